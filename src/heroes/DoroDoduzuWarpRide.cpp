@@ -94,6 +94,8 @@ void DoroDoduzu::EnterWarpRide(int32 s) {
             SetBodyGravity(0.0f);
             tbVector3 at;
             if (WarpPoint(&at)) SetPosition(tbVector3(at.x, at.y, 0.0f));
+            // The warp carries him where the view may not follow at once: no fall out of the level.
+            SetPitCheck(false);
             // The view glides after the warp rather than jumping with it.
             if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr) {
                 camera->StartHorizontalEase(kWarpCameraEase);
@@ -177,6 +179,7 @@ void DoroDoduzu::ExitWarpRide(int32 left, int32 next) {
     }
     if (left == kState_WarpHang) {
         if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr) camera->StopHorizontalEase();
+        SetPitCheck(true);
         RestoreCollisionFilter();
         ApplyGravity();
     }
