@@ -148,7 +148,8 @@ void DoroDoduzu::UpdateWarpRide(int32 s) {
             SetPosition(tbVector3(at.x, at.y, 0.0f));
             tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
             if (m_anim) m_anim->SetOffset(tbVector3(m_anim->GetOffset().x, m_anim->GetOffset().y, at.z));
-            if (BonusWarp* warp = GetWarpRide(); warp && warp->IsLeaving()) RequestState(kState_WarpJumpOff);
+            // At the target he lets go with a jump of his own.
+            if (BonusWarp* warp = GetWarpRide(); warp && warp->IsLeaving()) RequestState(kPlayerState_Jump);
             break;
         }
         case kState_WarpJumpOff:

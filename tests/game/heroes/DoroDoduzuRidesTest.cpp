@@ -100,6 +100,21 @@ TEST(DoroDoduzuRidesTest, GrabbingABonusWarpHeLeapsUpAndHangsOnWhileItCarriesHim
     EXPECT_EQ(king->GetWarpRide(), nullptr);
 }
 
+TEST(DoroDoduzuRidesTest, WhenTheWarpArrivesHeJumpsOffItAndFallsFreeAgain) {
+    WarpScene scene(3.0f);
+    K* king = scene.king;
+    ASSERT_TRUE(king->GrabBonusWarp(scene.warp));
+    for (int32 i = 0; i < 90 && king->GetPlayerState() != K::kState_WarpHang; ++i) scene.gym.Frames(1);
+    ASSERT_EQ(king->GetPlayerState(), K::kState_WarpHang);
+    for (int32 i = 0; i < 1200 && !scene.warp->IsLeaving(); ++i) scene.gym.Frames(1);
+    ASSERT_TRUE(scene.warp->IsLeaving()) << "warp state " << scene.warp->GetState();
+    scene.gym.Frames(2);
+    EXPECT_EQ(king->GetPlayerState(), Player::kPlayerState_Jump);
+    EXPECT_GT(tbPhysicsUtils::GetBodyVelocity(king->GetBody()).y, 0.0f) << "he jumps up off it";
+    EXPECT_TRUE(king->IsPitCheckOn());
+    EXPECT_EQ(king->GetBody()->GetMaskBits(), Player::kBodyMask) << "he collides again";
+}
+
 TEST(DoroDoduzuRidesTest, TheWarpLeapAlwaysEndsHangingOnAndAWarpGoneMidRideDropsHim) {
     WarpScene scene(3.0f);
     K* king = scene.king;
