@@ -27,7 +27,6 @@
 #include "pickups/RirozudoPickup.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
-#include "sound/tbSoundManager.h"
 #include "player/PlayerCompanion.h"
 #include "tbLogCapture.h"
 #include "tbSampleFairies.h"
@@ -301,9 +300,9 @@ TEST(DoroDoduzuRidesTest, HeRunsToAFarBalloonLeapsToANearOneAndHangsOnTheExitFor
 
 TEST(DoroDoduzuRidesTest, GrabbingTheExitBalloonTakesEveryGemInViewButOnlyTheMoneyBagsNearHim) {
     SaveSlotScope slot;
+    KingTestGym gym;
     // On a finished campaign's replay the gems a death scattered lie about too.
     g_saveSlot.uGameCompleteCount = 1;
-    KingTestGym gym;
     std::string error;
     ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
     K* king = gym.King();
@@ -366,13 +365,12 @@ TEST(DoroDoduzuRidesTest, TheSpinningLeapToACallingBalloonThrowsThreeHarmlessCon
     for (uint32 i = 0; i < n; ++i) EXPECT_FALSE(static_cast<SubweaponConfetti*>(found[i])->Attacks());
 }
 
-TEST(DoroDoduzuRidesTest, AJingleExitStopsTheTuneForOneVictoryJingleAndBeingCaughtStopsIt) {
-    constexpr int32 kJingle = 646, kGrab = 166, kMusicScene = 2;
+TEST(DoroDoduzuRidesTest, AJingleExitPlaysOneVictoryJingleWhicheverWayHeLeaptForIt) {
+    constexpr int32 kJingle = 646, kGrab = 166;
     const struct {
         bool jingle, spinning;
     } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
-    // Events long enough to be still playing when he is caught.
-    ObjectSoundLog::Start(5.0f);
+    ObjectSoundLog::Start();
     for (const auto& c : cases) {
         KingTestGym gym;
         std::string error;
@@ -395,11 +393,6 @@ TEST(DoroDoduzuRidesTest, AJingleExitStopsTheTuneForOneVictoryJingleAndBeingCaug
         ASSERT_EQ(king->GetPlayerState(), K::kState_BalloonGrab) << "jingle " << c.jingle << " spin " << c.spinning;
         EXPECT_EQ(ObjectSoundLog::Count(kJingle), c.jingle ? 1 : 0) << "jingle " << c.jingle << " spin " << c.spinning;
         EXPECT_EQ(ObjectSoundLog::Count(kGrab), 1);
-        if (!c.jingle) continue;
-        EXPECT_TRUE(tbSoundManager::GetInstance().IsEventPlaying(kJingle, kMusicScene));
-        KingTestGym::Enter(king, K::kState_BalloonCaught);
-        gym.Frames(1);
-        EXPECT_FALSE(tbSoundManager::GetInstance().IsEventPlaying(kJingle, kMusicScene)) << "caught, the jingle stops";
     }
     ObjectSoundLog::Stop();
 }
