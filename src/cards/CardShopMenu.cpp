@@ -51,6 +51,11 @@ constexpr const char* kCardShopMerchant = "NPC_relicGuy";
 constexpr uint32 kCardShopBandColour = 0xff000000u, kCardShopSeparatorColour = 0xffffffffu;
 /// Two bands and two separators of four lines each.
 constexpr int32 kCardShopOutlineLines = 16;
+/// The shop's own texts stand under the preview beside the grid, the message clear of it.
+constexpr f32 kCardShopTitleX = -0.4f, kCardShopTextDrop = 4.4f, kCardShopDescriptionShift = -0.4f;
+constexpr f32 kCardShopMessageShift = 2.4f;
+/// How much lower the description stands for each line of a card's name after the first.
+constexpr f32 kCardShopNameLineDrop = 0.6f;
 constexpr const char* kCardShopCardBundle = "cards/carder.anb";
 constexpr int32 kCardShopBackPalette = 447;
 constexpr int32 kCardShopLockedPalette = 654;
@@ -410,6 +415,14 @@ void CardShopMenu::SetupDisplay() {
         AddComponent(m_pCardBack, true);
     }
     ShopMenu::SetupDisplay();
+    m_titleBase = tbVector3(kCardShopTitleX, m_titleBase.y - kCardShopTextDrop, m_titleBase.z);
+    m_descriptionBase += tbVector3(kCardShopDescriptionShift, -kCardShopTextDrop, 0.0f);
+    if (m_pMessage) m_pMessage->SetOffset(m_pMessage->GetOffset() + tbVector3(kCardShopMessageShift, 0.0f, 0.0f));
+    // The first selection was shown before the texts moved: show it again where they stand now.
+    if (m_selectedItemId != 0) {
+        m_bSkipMoveSound = true;
+        OnSelectionChanged(m_selectedItemId);
+    }
 }
 
 void CardShopMenu::DestroyDisplay() {
@@ -477,6 +490,12 @@ void CardShopMenu::OnSelectionChanged(uint32 id) {
             ShowOwnerPanel(card, m_owners[cell]);
         } else if (m_pTitle && g_cardData.IsLoaded() && card > 0 && card < g_cardData.GetCardCount()) {
             m_pTitle->SetText(g_cardData.GetCard(card).GetName());
+            m_pTitle->Update(0.0f);
+            const int32 lines = m_pTitle->GetLineCount();
+            if (m_pDescription && lines > 0) {
+                m_pDescription->SetOffset(m_descriptionBase -
+                                          tbVector3(0.0f, kCardShopNameLineDrop * f32(lines - 1), 0.0f));
+            }
         }
         if (m_pHeading) {
             const char* key = m_bOwnerView ? "cardshop_card" : "cardshop_owner";

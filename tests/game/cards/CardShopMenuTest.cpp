@@ -300,6 +300,28 @@ TEST_F(CardShopMenuTest, AReclaimOffersOwnerViewNamesWhoHoldsTheCardAndWhere) {
     dialogue.Unload();
 }
 
+TEST_F(CardShopMenuTest, ItsTextsStandUnderThePreviewAndTheMessageClearOfIt) {
+    // The same layout opened as a plain shop gives where the texts would stand.
+    ShopMenu plain("zovaCard");
+    OpenToBrowsing(m_scope, plain);
+    ASSERT_NE(plain.GetMessageText(), nullptr);
+    const tbVector3 message = plain.GetMessageText()->GetOffset();
+    CardShopMenu shop;
+    OpenToBrowsing(m_scope, shop);
+    const int32 exit = 3;  // a fresh slot's exit stands in cell (3, 0)
+    ASSERT_TRUE(shop.GetEntry(exit)->IsExit());
+    shop.GetMenuManager()->SetSelection(shop.GetEntry(exit)->GetId(), true, false);
+    Frames(m_scope, shop, 2);
+    plain.GetMenuManager()->SetSelection(plain.GetExitItemId(), true, false);
+    Frames(m_scope, plain, 2);
+    const tbVector3 title = plain.GetTitleText()->GetOffset(), description = plain.GetDescriptionText()->GetOffset();
+    EXPECT_FLOAT_EQ(shop.GetMessageText()->GetOffset().x, message.x + 2.4f);
+    EXPECT_FLOAT_EQ(shop.GetTitleText()->GetOffset().x, -0.4f);
+    EXPECT_FLOAT_EQ(shop.GetTitleText()->GetOffset().y, title.y - 4.4f);
+    EXPECT_FLOAT_EQ(shop.GetDescriptionText()->GetOffset().x, description.x - 0.4f);
+    EXPECT_FLOAT_EQ(shop.GetDescriptionText()->GetOffset().y, description.y - 4.4f);
+}
+
 TEST_F(CardShopMenuTest, TheGridScrollsEasedOneRowAndItsBarAndArrowsFollow) {
     // Seventeen reclaim offers: nine rows, seven scroll positions.
     for (int32 k = 0; k < 12; ++k) g_saveSlot.AddNPCOwnedCard(uint32(3 + k), kHourglass);
