@@ -6,6 +6,7 @@
 #include "framework/gkEnvLevelEnd.h"
 #include "framework/gkEnvRooms.h"
 #include "framework/gkLayerSwap.h"
+#include "framework/gkLevelExit.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "physics/tbPhysicsCategories.h"
@@ -392,6 +393,9 @@ public:
     void ExitLevel(int32 state, bool carry, bool instant, bool slow) {
         m_levelEnd.ExitLevel(state, carry, instant, slow);
     }
+    /// Leaves the level toward `exit` unless the game is already leaving it (a second exit in
+    /// the same fade would book the level's completion twice); true when it left.
+    bool ExitLevelTo(const gkLevelExit& exit) { return m_levelEnd.ExitLevelTo(exit); }
     /// The end-of-level statistics; once per screen.
     void OnLevelExit() { m_levelEnd.OnLevelExit(); }
     void RestartLevel(bool quick) { m_levelEnd.RestartLevel(quick); }

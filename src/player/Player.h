@@ -339,6 +339,10 @@ public:
     bool CanEnter() const { return m_enterFlag; }
     /// Plays one of the player's sound events (event 253 is its refusal).
     void PlaySound(int32 event, f32 volume = 1.0f);
+    /// A one-shot event in another sound scene (2 holds the music and the jingles).
+    void PlayInScene(int32 event, int32 scene);
+    /// Stops the event in that scene, fading it out.
+    void StopInScene(int32 event, int32 scene);
     virtual bool IsPlayingMusic() const { return false; }
     virtual bool IsWhistling() const;
     /// In the hero's own performance pose; the musicians answer once it is over.
@@ -876,6 +880,9 @@ public:
     void SetSpikesKill(bool on) { m_spikesKill = on; }
     void SetReducedDeathLoss(bool on) { m_reducedDeathLoss = on; }
     void SetPitRescue(bool on) { m_pitRescue = on; }
+    /// While clear, falling out of the level does not kill (a scripted ride carries the hero).
+    void SetPitCheck(bool on) { m_pitDeathEnabled = on; }
+    bool IsPitCheckOn() const { return m_pitDeathEnabled; }
     void SetUntouchable(bool on) { m_untouchable = on; }
     void SetStrongAttack(bool on) { m_strongAttack = on; }
     void SetLaunchTarget(const tbVector3& target) { m_launchTarget = target; }

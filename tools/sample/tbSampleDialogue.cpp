@@ -752,6 +752,8 @@ const SpeakerRow kSpeakerRows[] = {
     // The card players of the sample battles.
     {"NPC_cardPlayer", "NPC_cardPlayer", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Card Player", "",
      ""},
+    // The card merchant, who keeps the cards a player lost.
+    {"NPC_relicGuy", "NPC_relicGuy", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Card Merchant", "", ""},
 };
 
 uint32 Hash(const std::string& text) { return text.empty() ? 0 : tbHash::HashString(text.c_str()); }
