@@ -43,6 +43,16 @@ public:
     bool IsRowSelectable(int32 row) const;
     void SetForcedRow(int32 row) { m_forcedRow = row; }
 
+    /// Queues `row` to start next, toward `direction` (+1 right, -1 left).
+    void QueueRow(int32 row, int32 direction);
+    /// -1 when nothing is queued.
+    int32 GetQueuedRow() const { return m_queuedRow; }
+    /// The direction of the current or last queued attack (0 before the first).
+    int32 GetQueuedDirection() const { return m_queuedDirection; }
+    /// The direction the chooser turns the fighter to for the attack it starts.
+    void SetDirectionValue(f32 value) { m_directionValue = value; }
+    f32 GetDirectionValue() const { return m_directionValue; }
+
     bool IsReachable(int32 row) const { return (void)row, false; }
     bool CanHit(int32 row) const { return (void)row, false; }
     f32 GetArcScore(int32 row) const { return (void)row, 0.0f; }
@@ -57,5 +67,8 @@ private:
     bool m_hold = false;
     int32 m_heldUpdates = 0;
     int32 m_forcedRow = -1;
+    int32 m_queuedRow = -1;
+    int32 m_queuedDirection = 0;
+    f32 m_directionValue = 0.0f;
     f32 m_rowTimes[kMaxRows] = {};
 };

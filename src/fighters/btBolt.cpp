@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
@@ -13,6 +14,7 @@
 #include "fighters/BattleAIScoreCurve.h"
 #include "effects/DebrisEffect.h"
 #include "enemies/Projectile.h"
+#include "enemies/ProjectileTweenComponent.h"
 #include "fighters/btBoltOrb.h"
 #include "fighters/btBoltTeleportOrb.h"
 #include "framework/PaletteManager.h"
@@ -34,6 +36,8 @@ const AttackDef kBoltAirSwipe = {1.0f, 20.0f, {0.5f, 1.2f, 0.0f}, 0, 1, 0.15f, 0
 const AttackDef kBoltLightning = {1.0f, 24.0f, {0.5f, 1.2f, 0.0f}, 0, 1, 0.0f, 0.3f, 2};
 
 constexpr uint32 kBoltTweenCurve = 16;
+constexpr f32 kBoltOverheadHeight = 4.5f, kBoltFairyOverhead = 0.2f, kBoltJumpVolume = 0.5f;
+constexpr int32 kBoltJumpSound = 870;
 constexpr f32 kBoltSoundTime = 0.0666667f;
 constexpr f32 kBoltBufferTime = 0.083333336f;
 constexpr int32 kBoltLongBuffer = 10;
@@ -52,6 +56,7 @@ constexpr f32 kBoltFlashSoundTime = 0.13333334f;
 constexpr f32 kBoltTeleportOrbDepth = 1.2f;
 constexpr f32 kBoltWaveTimes[2] = {0.06666667f, 0.25f};
 constexpr f32 kBoltWaveSlide = 4.48f, kBoltWaveTime = 1.0f / 6.0f;
+constexpr uint32 kBoltWaveCurve = 21;
 constexpr uint32 kBoltPlaceMask = 0x19E85;
 constexpr uint32 kBoltGroundRayMask = 2;
 constexpr f32 kBoltGroundRay = 1.8f;
@@ -90,6 +95,11 @@ btBolt::btBolt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
     SetShapeMargin(3, 0.1f);
+    SetArrowHeight(kBoltOverheadHeight);
+    SetOverheadBase(kBoltFairyOverhead);
+    m_jumpSoundVolume = kBoltJumpVolume;
+    m_jumpSoundId = kBoltJumpSound;
+    m_landSound = kBoltLandingSound;
     SetAttacks(kAttackRowCount, s_attackParameters);
 }
 
@@ -602,11 +612,16 @@ void btBolt::ThrowLightningWaves() {
         const f32 up = i < 2 ? 1.8f : -1.8f;
         const f32 side = (i % 2 == 0) ? -1.0f : 1.0f;
         const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(0.2f), up, 0.0f);
-        auto* p = new Projectile(env, at, tbVector3(side * kBoltWaveSlide / kBoltWaveTime, 0.0f, 0.0f), wave);
+        auto* p = new (std::nothrow) Projectile(env, at, tbVector3(), wave);
+        if (!p) continue;
         if (side < 0.0f)
             p->FaceLeft();
         else
             p->FaceRight();
+        // The wave shoots out and slows to a stop at its reach.
+        if (auto* slide = new (std::nothrow)
+                ProjectileTweenComponent(p->GetPhysics(), kBoltWaveCurve, kBoltWaveTime, side * kBoltWaveSlide, 0.0f, 0.0f))
+            p->AddComponent(slide, true);
         if (HasActorFlag1()) p->SetFlag(kFlag_UnscaledTime);
         env->AddActor(p);
     }

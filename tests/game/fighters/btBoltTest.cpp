@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
 #include "combat/CombatListener.h"
+#include "enemies/Projectile.h"
 #include "fighters/FighterAttributes.h"
 #include "heroes/FighterData.h"
 #include "fighters/btBolt.h"
@@ -26,6 +28,7 @@
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbRayCastResult.h"
+#include "scene/tbActorRef.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleEffects.h"
@@ -359,6 +362,51 @@ TEST_F(btBoltTest, TeleportBallChargesAndBurstsUnlessHeld) {
     EXPECT_EQ(ball->GetState(), btBoltTeleportOrb::kState_Explode);
     // The battle AI's threat time runs out with the ball's first second.
     EXPECT_EQ(ball->GetThreatTime(), 0.0f);
+}
+
+TEST_F(btBoltTest, HeldTeleportBallSparksOnlyUntilItsOwnerArrives) {
+    auto* ball = new btBoltTeleportOrb(&m_screen.Env(), tbVector3(-4, 1.5f, 0), tbVector3(4, 0, 0), 0);
+    m_screen.Env().AddActor(ball);
+    tbActorRef watch(ball);
+    Frame();
+    ball->RequestState(btBoltTeleportOrb::kState_Hold);
+    const int32 sparking = FramesUntil(120, [&] { return ball->GetStateComponent().GetTimeInState() >= 0.85f; });
+    const int32 sparks = ball->GetHoldSparkCount();
+    // Every second update of the first 0.85 s.
+    EXPECT_NEAR(sparks, sparking / 2, 2);
+    FramesUntil(30, [&] { return !watch.Get() || ball->GetStateComponent().GetTimeInState() >= 0.95f; });
+    ASSERT_NE(watch.Get(), nullptr);
+    EXPECT_EQ(ball->GetHoldSparkCount(), sparks) << "no sparks once the owner is nearly there";
+    EXPECT_LT(FramesUntil(30, [&] { return !watch.Get(); }), 30) << "the held ball goes after 1.0 s";
+}
+
+TEST_F(btBoltTest, CounterWavesShootOutAndSlowToTheirReach) {
+    btBolt* bolt = StandingBolt();
+    Enter(bolt, btPlayer::kStateParryCounter);
+    ASSERT_LT(FramesUntil(30, [&] { return m_screen.Env().CountActorsByType(Projectile::kTypeKey) >= 4; }), 30);
+    tbActor* waves[8] = {};
+    ASSERT_EQ(m_screen.Env().FindActorsByType(8, waves, Projectile::kTypeKey), 4u);
+    const f32 from = bolt->GetPosition().x + 0.2f;
+    std::vector<tbActorRef> refs(waves, waves + 4);
+    std::vector<f32> sides;
+    for (tbActor* wave : waves) {
+        if (wave) sides.push_back(wave->IsFacingLeft() ? -1.0f : 1.0f);
+    }
+    std::vector<std::vector<f32>> paths(4);
+    for (int32 frame = 0; frame < 12; ++frame) {
+        for (int32 i = 0; i < 4; ++i) {
+            if (refs[i].Get()) paths[i].push_back(refs[i].Get()->GetPosition().x - from);
+        }
+        Frame();
+    }
+    for (int32 i = 0; i < 4; ++i) {
+        const std::vector<f32>& path = paths[i];
+        ASSERT_GE(path.size(), 6u) << i;
+        EXPECT_NEAR(path.back() * sides[i], 4.48f, 0.05f) << "each wave slides its own way to its reach";
+        // Eased: every step is shorter than the one before.
+        for (size_t k = 2; k < path.size(); ++k)
+            EXPECT_LT(std::fabs(path[k] - path[k - 1]), std::fabs(path[k - 1] - path[k - 2]) + 1e-4f) << i << " " << k;
+    }
 }
 
 TEST_F(btBoltTest, MoveBlockReasonsByRowAndThrust) {
