@@ -66,3 +66,15 @@ void BattleAIAttacks::QueueRow(int32 row, int32 direction) {
     m_queuedRow = row;
     m_queuedDirection = direction < 0 ? -1 : 1;
 }
+
+void BattleAIAttacks::SetCurrentAttack(int32 row, tbActor* target) {
+    m_currentRow = row;
+    m_currentTarget.Set(target);
+    m_currentFresh = row >= 0;
+}
+
+bool BattleAIAttacks::TakeFreshAttack() {
+    const bool fresh = m_currentFresh;
+    m_currentFresh = false;
+    return fresh;
+}

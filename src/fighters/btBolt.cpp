@@ -11,6 +11,10 @@
 #include "effects/AnimEffect.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIOpportunity.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "effects/DebrisEffect.h"
 #include "enemies/Projectile.h"
@@ -36,6 +40,8 @@ const AttackDef kBoltAirSwipe = {1.0f, 20.0f, {0.5f, 1.2f, 0.0f}, 0, 1, 0.15f, 0
 const AttackDef kBoltLightning = {1.0f, 24.0f, {0.5f, 1.2f, 0.0f}, 0, 1, 0.0f, 0.3f, 2};
 
 constexpr uint32 kBoltTweenCurve = 16;
+constexpr uint32 kBoltAIRayMask = 0x82C7;
+constexpr f32 kBoltAIReach = 22.4f, kBoltAIDrop = 48.0f, kBoltAIReleaseNear = 0.5f;
 constexpr f32 kBoltOverheadHeight = 4.5f, kBoltFairyOverhead = 0.2f, kBoltJumpVolume = 0.5f;
 constexpr int32 kBoltJumpSound = 870;
 constexpr f32 kBoltSoundTime = 0.0666667f;
@@ -755,6 +761,86 @@ bool btBolt::AIQuery132(const BattleAIOpportunity& opportunity) const {
         }
     }
     return false;
+}
+
+bool btBolt::RayHits(const tbVector3& from, const tbVector3& to) const {
+    tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
+    return world && world->RayCastHit(from, to, kBoltAIRayMask);
+}
+
+f32 btBolt::AIQuery133(const BattleAIOpportunity& opportunity) const {
+    const BattleAIAttacks& chooser = const_cast<btBolt*>(this)->GetAttacks();
+    const f32 skill = GetBrain() ? GetBrain()->GetSkill() : 1.0f;
+    const int32 row = opportunity.row;
+    const bool usable = BattleAIAttacks::IsReasonGo(GetMoveBlockReason(row, &opportunity), skill);
+    const bool own = chooser.IsOwnRow(const_cast<btBolt*>(this), row);
+    const tbVector3 unitBox(0.5f, 0.5f, 0.5f);
+    if (row == kStrikeRow) {
+        if (!usable) return 0.0f;
+        return own ? 1.0f : chooser.ScoreBox(GetPosition(), unitBox);
+    }
+    const tbActor* target = opportunity.target;
+    if (!usable || !own || !target) return 0.0f;
+    const tbVector3 from = GetPosition(), at = target->GetPosition();
+    const f32 across = std::fabs(at.x - from.x), up = std::fabs(at.y - from.y);
+    if (across >= kBoltAIReach || !(across > 3.0f * up || at.y == from.y)) return 0.0f;
+    // A wall between them, or a target over a pit, is no chance for the foil.
+    if (RayHits(at, from)) return 0.0f;
+    if (!RayHits(at, at - tbVector3(0.0f, kBoltAIDrop, 0.0f))) return 0.0f;
+    return chooser.ScoreBox(from, unitBox);
+}
+
+void btBolt::SteerTowardHeight(f32 from, f32 target) {
+    BattleAICommandInput& pad = GetAIInput();
+    if (target > from) {
+        pad.Press(BattleAICommandInput::kButton_Up);
+        pad.Release(BattleAICommandInput::kButton_Down);
+    } else if (target < from) {
+        pad.Press(BattleAICommandInput::kButton_Down);
+        pad.Release(BattleAICommandInput::kButton_Up);
+    } else {
+        pad.Release(BattleAICommandInput::kButton_Up);
+        pad.Release(BattleAICommandInput::kButton_Down);
+    }
+}
+
+bool btBolt::AIQuery134(f32 seconds) const {
+    (void)seconds;
+    auto* self = const_cast<btBolt*>(this);
+    BattleAIAttacks& chooser = self->GetAttacks();
+    BattleAICommandInput& pad = self->GetAIInput();
+    const tbActor* target = chooser.GetCurrentTarget();
+    const btBoltOrb* ball = GetLightningOrb();
+    if (chooser.GetCurrentRow() == kStrikeRow && ball) {
+        if (target) self->SteerTowardHeight(ball->GetPosition().y, target->GetPosition().y);
+        return true;
+    }
+    if (chooser.TakeFreshAttack()) self->m_aiReleaseTeleport = false;
+    const btBoltTeleportOrb* orb = GetTeleportOrb();
+    if (!m_aiReleaseTeleport || !orb) {
+        if (!orb) {
+            if (m_state.GetState() != kState_TeleportOut) pad.Release(BattleAICommandInput::kButton_Item);
+            return true;
+        }
+        pad.Press(BattleAICommandInput::kButton_Item);
+        if (!target) return true;
+        const tbVector3 ballAt = orb->GetPosition(), at = target->GetPosition();
+        self->SteerTowardHeight(ballAt.y, at.y);
+        // The ball has come over the target (or past it): the teleport should end there.
+        const f32 lo = std::min(GetPosition().x, ballAt.x), hi = std::max(GetPosition().x, ballAt.x);
+        const bool passed = at.x >= lo && at.x <= hi;
+        if (std::fabs(ballAt.x - at.x) < kBoltAIReleaseNear || passed) {
+            // Over a pit the key stays held until there is ground under the fighter.
+            if (RayHits(at, at - tbVector3(0.0f, kBoltAIDrop, 0.0f)))
+                pad.Release(BattleAICommandInput::kButton_Item);
+            else
+                self->m_aiReleaseTeleport = true;
+        }
+        return true;
+    }
+    if (RayHits(GetPosition(), GetPosition() - tbVector3(0.0f, kBoltAIDrop, 0.0f)))
+        pad.Release(BattleAICommandInput::kButton_Item);
+    return true;
 }
 
 void btBolt::AIQuery136(int32 row, f32* out, int32, int32) const {

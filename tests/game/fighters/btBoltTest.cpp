@@ -17,6 +17,8 @@
 #include "combat/CombatCore.h"
 #include "combat/CombatListener.h"
 #include "enemies/Projectile.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAIOpportunity.h"
 #include "fighters/FighterAttributes.h"
 #include "heroes/FighterData.h"
 #include "fighters/btBolt.h"
@@ -407,6 +409,40 @@ TEST_F(btBoltTest, CounterWavesShootOutAndSlowToTheirReach) {
         for (size_t k = 2; k < path.size(); ++k)
             EXPECT_LT(std::fabs(path[k] - path[k - 1]), std::fabs(path[k - 1] - path[k - 2]) + 1e-4f) << i << " " << k;
     }
+}
+
+TEST_F(btBoltTest, TheBrainSteersTheTeleportBallAndLetsGoOverItsTarget) {
+    btBolt* bolt = StandingBolt();
+    BattleAICommandInput& pad = bolt->GetAIInput();
+    // From the ball: far ahead and above (keep flying, steer up), just ahead and below (let go),
+    // just ahead but high over nothing (keep holding until there is ground under the fighter).
+    const struct {
+        f32 ahead, up;
+        bool released;
+    } rows[] = {{12.0f, 3.0f, false}, {0.3f, -1.0f, true}, {0.3f, 200.0f, false}};
+    for (const auto& r : rows) {
+        pad.ReleaseAll();
+        Enter(bolt, btBolt::kState_TeleportOut);
+        ASSERT_LT(FramesUntil(10, [&] { return bolt->GetTeleportOrb() != nullptr; }), 10);
+        const tbVector3 at = bolt->GetTeleportOrb()->GetPosition() + tbVector3(r.ahead, r.up, 0.0f);
+        auto* target = new tbActor(&m_screen.Env(), nullptr);
+        target->SetPosition(at);
+        m_screen.Env().AddActor(target);
+        bolt->GetAttacks().SetCurrentAttack(5, target);
+        EXPECT_TRUE(bolt->AIQuery134(0.0f));
+        EXPECT_EQ(pad.IsDown(BattleAICommandInput::kButton_Item), !r.released) << r.ahead << " " << r.up;
+        EXPECT_EQ(pad.IsDown(BattleAICommandInput::kButton_Up), r.up > 0.0f) << r.ahead << " " << r.up;
+        EXPECT_EQ(pad.IsDown(BattleAICommandInput::kButton_Down), r.up < 0.0f) << r.ahead << " " << r.up;
+        target->SetFlag(tbActor::kFlag_DestroyPending);
+        bolt->GetAttacks().SetCurrentAttack(-1, nullptr);
+        Enter(bolt, btPlayer::kStateIdle);
+    }
+    // Without a ball the key goes, unless the teleport is just starting.
+    m_screen.Frame();
+    ASSERT_EQ(bolt->GetTeleportOrb(), nullptr);
+    pad.Press(BattleAICommandInput::kButton_Item);
+    EXPECT_TRUE(bolt->AIQuery134(0.0f));
+    EXPECT_FALSE(pad.IsDown(BattleAICommandInput::kButton_Item));
 }
 
 TEST_F(btBoltTest, MoveBlockReasonsByRowAndThrust) {
