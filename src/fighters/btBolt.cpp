@@ -106,6 +106,8 @@ btBolt::btBolt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_jumpSoundVolume = kBoltJumpVolume;
     m_jumpSoundId = kBoltJumpSound;
     m_landSound = kBoltLandingSound;
+    m_combat.SetDefenseShapeCount(2);
+    m_combat.SetAttackShapeCount(2);
     SetAttacks(kAttackRowCount, s_attackParameters);
 }
 

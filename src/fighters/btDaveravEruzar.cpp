@@ -46,6 +46,8 @@ const AttackDef kScytheProbe = {1.0f, 0.0f, {1.0f, 1.0f, 0.0f}, 0, 28, 0.0f, 1.0
 
 constexpr int32 kScytheDashAttackType = 27;
 constexpr int32 kScytheLandingSound = 831, kScytheJumpSound = 806;
+constexpr int32 kScytheChargeFlash = 14;
+constexpr f32 kScytheOverheadHeight = 3.5f, kScytheFairyOverhead = -0.1f;
 constexpr int32 kScytheSoundSlash = 809, kScytheSoundHover = 779, kScytheSoundTarget = 226, kScytheSoundDash = 327,
                 kScytheSoundStrike = 324, kScytheSoundThrough = 370, kScytheSoundSpin = 808, kScytheSoundHop = 198,
                 kScytheSoundWallKick = 325, kScytheSoundDashLand = 305;
@@ -138,6 +140,10 @@ btDaveravEruzar::btDaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         m_jumpSoundId = kScytheJumpSound;
         SetKnockbackScale(1.1f);
         SetDepthBase(0.002f);
+        SetChargeFlashPreset(kScytheChargeFlash);
+        // The reaper has no down action: the input step never asks for one.
+        SetDownGate(false);
+        SetOverheadBase(kScytheFairyOverhead);
     }
     const char* glow = WearsAltCostume() ? kGlowBundleAlt : kGlowBundle;
     const tbTexture* tint = ScythePalette(palette);
@@ -151,6 +157,8 @@ btDaveravEruzar::btDaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         AddComponent(anim, true);
         *piece = anim;
     }
+    SetArrowHeight(kScytheOverheadHeight);
+    m_combat.SetAttackShapeCount(2);
     SetAttacks(kAttackRowCount, s_attackParameters);
 }
 

@@ -162,6 +162,8 @@ btHat::btHat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f3
     SetArrowHeight(kHatOverheadHeight);
     SetOverheadBase(kHatFairyOverhead);
     if (PaletteFlashComponent* flash = GetPaletteFlash()) flash->SetEntryIndex(kHatFlashEntry);
+    m_combat.SetAttackShapeCount(2);
+    m_combat.SetDefenseShapeCount(2);
     m_jumpSoundId = kFancyJumpSound;
     m_jumpSoundVolume = 0.5f;
     if (IsComputerControlled()) m_aiStartMilitary = (tbRandom::Next() % 2) == 0;
