@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "enemies/EnemyTotemPiece.h"
 #include "anim/tbAnimComponent.h"
@@ -12,6 +13,7 @@
 #include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/ParticlePresets.h"
+#include "effects/SpakEffect.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
@@ -44,6 +46,8 @@ const AttackDef kZovaSpin = {1.0f, 24.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 0.0f, 0.416
 constexpr int32 kZovaBashAttackType = 34;
 constexpr int32 kZovaJumpSound = 734, kZovaChargeFlash = 17;
 constexpr f32 kZovaOverheadHeight = 4.0f;
+constexpr int32 kZovaImpactSparkRow = 7;
+constexpr f32 kZovaImpactSparkAhead = 0.8f, kZovaImpactSparkBeyond = 0.6f, kZovaImpactSparkRaise = 0.3f;
 constexpr int32 kZovaHotBlockType = 343;
 constexpr int32 kZovaHitRowboat = 2;
 constexpr int32 kZovaGuardedType = 168, kZovaPlatterType = 14, kZovaBubbleType = 422, kZovaBattleTargetType = 425;
@@ -918,6 +922,16 @@ void btDoroDoduzu::EnterBashImpact(int32 state) {
         m_body->SetLinearVelocity(tbVector3());
         m_body->ClearMovement();
     }
+    // The spark flies where the shoulder met the wall: at the wall a sweep was heading for.
+    const f32 reach = m_sweepDistance != 0.0f ? std::fabs(m_sweepDistance) + kZovaImpactSparkBeyond : kZovaImpactSparkAhead;
+    if (tbEnv* env = GetEnv()) {
+        const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(reach), kZovaImpactSparkRaise, 0.0f);
+        if (auto* spark = new (std::nothrow) SpakEffect(env, at, ApplyFacing(1.0f), kZovaImpactSparkRow, 0.0f)) {
+            if (HasActorFlag1()) spark->SetFlag(kFlag_UnscaledTime);
+            env->AddActor(spark);
+        }
+    }
+    m_sweepDistance = m_sweepRemaining;
     PlaySound(state == kState_ShoulderBashBounce ? kZovaSoundBounce : kZovaSoundRecoil);
     ClearMomentumChannel();
     m_speedX = 0.0f;
