@@ -295,6 +295,7 @@ uint32 btDaveravEruzar::ComputeHitFlags(const AttackData& hit) {
 void btDaveravEruzar::OnLand() {
     m_climbCount = 0;
     btPlayer::OnLand();
+    SetCeilingStop(true);
     m_carrySpeed = 0.0f;
 }
 
@@ -648,6 +649,7 @@ bool btDaveravEruzar::IsOffViewInDirection(f32 direction) const {
 }
 
 void btDaveravEruzar::UpdateCarry(f32 dt) {
+    if (m_body && m_body->GetLinearVelocity().y <= 0.0f) SetCeilingStop(true);
     if (m_carrySpeed == 0.0f) {
         m_flags.SetFlags(kRunBySpeedRule);
         return;
@@ -803,6 +805,8 @@ void btDaveravEruzar::ShowParryCounter() {
 void btDaveravEruzar::EndDash(bool ceiling) {
     if (ceiling) {
         m_carrySpeed = kDashCarry * m_dashDir.x;
+        // Up against the ceiling he slides along it rather than stopping dead.
+        SetCeilingStop(false);
         if (m_dashDir.y > 0.5f) SetSpeedY(8.0f);
     } else {
         if (!IsOffViewInDirection(m_dashDir.x)) m_carrySpeed = kDashCarry * m_dashDir.x;
@@ -968,6 +972,7 @@ void btDaveravEruzar::EnterOwnState(int32 state, int32 previous) {
             SetSpeedY(18.0f);
             m_moveTimer = 0.0f;
             m_spinCeilingHit = false;
+            SetCeilingStop(false);
             m_carrySpeed = 0.0f;
             break;
         case kStateDashSlashLand:
@@ -1452,6 +1457,9 @@ void btDaveravEruzar::OnExitState() {
             return;
         case kStateWallVault: ApplyGravity(); return;
         case kStateDashSlashSpin:
+            SetCeilingStop(true);
+            ApplyGravity();
+            return;
         case kStateDashSlashLand:
         case kStateSickleThrow: ApplyGravity(); return;
         case kStateSickleBlocked: RestoreSpriteOffset(); return;

@@ -782,6 +782,9 @@ public:
     void SetBlockChecks(bool on) const { m_blockChecks = on; }
     void SetActionAllowed(bool on) { m_actionAllowed = on; }
     void SetDownGate(bool on) { m_downGate = on; }
+    /// Whether rising ends at a ceiling (a character body only; on by default).
+    void SetCeilingStop(bool on);
+    bool GetCeilingStop() const;
     void SetHasChargeAttack(bool on) { m_hasChargeAttack = on; }
     void SetHasPropeller(bool on) { m_hasPropeller = on; }
     bool HasPropeller() const { return m_hasPropeller; }
