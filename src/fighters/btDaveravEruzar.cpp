@@ -231,6 +231,8 @@ void btDaveravEruzar::SetSpeedY(f32 y) {
 
 bool btDaveravEruzar::InWater() const { return IsInWater(); }
 
+bool btDaveravEruzar::OnSlipperyGround() const { return (GetMoveFlags() & kMove_OnIce) != 0; }
+
 uint32 btDaveravEruzar::ProbeCategories(const tbVector3& offset, f32 hx, f32 hy, uint32 mask) const {
     tbPhysicsWorldComponent* world = m_body ? m_body->GetPhysicsWorld() : nullptr;
     if (!world) return 0;
@@ -296,6 +298,8 @@ void btDaveravEruzar::OnLand() {
     m_climbCount = 0;
     btPlayer::OnLand();
     SetCeilingStop(true);
+    // On ice the speed he carried slides on along the ground.
+    if (m_carrySpeed != 0.0f && OnSlipperyGround()) m_speedX = m_carrySpeed;
     m_carrySpeed = 0.0f;
 }
 
@@ -903,7 +907,7 @@ void btDaveravEruzar::EnterOwnState(int32 state, int32 previous) {
             break;
         case kStateSickleThrow:
             if ((!IsFacingLeft() && IsHoldingLeft()) || (IsFacingLeft() && IsHoldingRight())) FlipFacing();
-            if (ground && m_body) m_body->ClearMovement();
+            if (ground && m_body && !OnSlipperyGround()) m_body->ClearMovement();
             if (m_anim) m_anim->PlaySequence(ground ? "useItem" : "useItemAir", 1, 1.0f, false);
             m_projectileSpawned = false;
             m_carrySpeed = 0.0f;
@@ -1183,6 +1187,7 @@ void btDaveravEruzar::UpdateSlash(f32 dt, f32 t) {
     if (!m_anim) return;
     if (IsOnGround()) {
         ResetAirActions();
+        if (m_carrySpeed != 0.0f && OnSlipperyGround()) m_speedX = m_carrySpeed;
         m_carrySpeed = 0.0f;
         if (m_jumpBuf > 0 && m_anim->GetBoolNode("buffer", false)) RearmJumpBuffer();
         if (m_attackBuf > 0 && m_anim->GetBoolNode("bufferAttack", false)) RearmAttackBuffer();
