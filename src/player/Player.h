@@ -274,6 +274,8 @@ public:
     virtual void OnMoneyPickup(tbActor* source) { (void)source; }
     /// A battle item handed to this player by `source` (a pickup, or null); only fighters take them.
     virtual void ApplyBattleItem(tbActor* source, int32 id, bool immediate, const tbVector3& position);
+    /// The player ate a piece of food in a battle; only fighters count it.
+    virtual void OnBattleFoodEaten() {}
     /// Seconds left of a damage boost; only fighters keep one.
     virtual f32 GetDamageBoostTime() const { return 0.0f; }
     virtual void OnDeathDrop(tbActor* bag) { (void)bag; }
