@@ -878,6 +878,8 @@ bool WritePortraits(const std::string& folder, std::string* error) {
         {kElderPortrait, 0xff70b0d0u},
         // The two-player card menu's face for a random deck.
         {"dialogue/charRandom.anb", 0xff909090u},
+        // The giant mirror's plate, before and after its monster shows.
+        {"dialogue/charPortraitGigaMirror1.anb", 0xffc42840u}, {"dialogue/charPortraitGigaMirror2.anb", 0xff802040u},
     };
     for (const auto& portrait : portraits) {
         if (!tbToolFiles::Write(folder + "/" + portrait.path, Portrait(portrait.colour), error)) return false;
