@@ -352,6 +352,7 @@ gkEnvPlayer::MatchCounters btPlayer::GetMatchCounters() const {
     counters.damageTaken = m_damageTaken;
     counters.foodEaten = m_foodEaten;
     counters.itemsTaken = m_itemsUsed;
+    counters.lastDamageKind = GetLastDamageKind();
     return counters;
 }
 

@@ -314,6 +314,8 @@ public:
         f32 damageTaken = 0.0f;
         int32 foodEaten = 0;
         int32 itemsTaken = 0;
+        /// The kind (attack type) of the last hit that hurt the fighter, -1 none.
+        int32 lastDamageKind = -1;
     };
     virtual MatchCounters GetMatchCounters() const { return MatchCounters(); }
 

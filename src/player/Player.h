@@ -422,6 +422,8 @@ public:
     // --- CombatListener ---------------------------------------------------------------------
     uint32 GetHitFlags(const AttackData& attack) override;
     void PrepareHit(AttackData& attack) override;
+    /// The kind (attack type) of the last hit that was to hurt the player, -1 before any.
+    int32 GetLastDamageKind() const { return m_lastDamageKind; }
     void OnDamaged(const AttackData& attack) override;
     void OnKilled(const AttackData& attack) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
@@ -1261,6 +1263,7 @@ protected:
     bool m_slammed = false;
     bool m_carriedHop = false;
     bool m_killInProgress = false;
+    int32 m_lastDamageKind = -1;
     bool m_untouchable = false;
     bool m_ignoreInvulnerability = false;
     bool m_protectBlinkShort = false;

@@ -487,6 +487,9 @@ void BattleManager::RecordResults() {
             record->gems = GetRecordedGems(slot);
         }
         if (!story) continue;
+        // Only a hit of this fight names the kind: the game over's own arena starts unhurt.
+        if (slot < BattleStoryRecord::kHumanMax && counters.lastDamageKind >= 0)
+            BattleStoryRecord::s_humans[slot].lastDamageKind = counters.lastDamageKind;
         BattleResults::Record* kept = BattleResults::Get(slot, true);
         kept->kos = record->kos;
         kept->deaths = record->deaths;

@@ -1,6 +1,7 @@
 // What a match leaves for the tally: the battle manager writes the fighters' knock-outs, deaths,
 // damage, food, items, gems or target score and the match time into the results while the match
-// runs, from nothing at each new arena, and into the story kind's own arrays in a story fight.
+// runs, from nothing at each new arena, and into the story kind's own arrays in a story fight,
+// where the story run also keeps the kind of the last blow.
 #include <gtest/gtest.h>
 
 #include "BattleGameTest.h"
@@ -15,6 +16,7 @@
 #include "versus/BattleManager.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleStoryRecord.h"
 
 namespace BattleMatchResultsTests {
 
@@ -24,6 +26,7 @@ class BattleMatchResultsTest : public BattleGameTest {
 protected:
     void TearDown() override {
         BattleResults::Reset();
+        BattleStoryRecord::Reset();
         BattleGameTest::TearDown();
     }
     /// The gym with a person in slot 0 and a computer in slot 1; its line-up still runs.
@@ -164,6 +167,12 @@ TEST_F(BattleMatchResultsTest, AStoryFightFillsTheStoryArraysToo) {
     }
     EXPECT_GT(Record(1, true).damage, 0);
     EXPECT_GT(Record(0, true).runTime, 0.9f);
+    // The story run keeps the kind of the blow for the game over; the recorded fight clears it.
+    EXPECT_EQ(BattleStoryRecord::s_humans[1].lastDamageKind, 5);
+    EXPECT_EQ(BattleStoryRecord::s_humans[0].lastDamageKind, -1) << "slot 0 was never hurt";
+    const bool won[BattleStoryRecord::kHumanMax] = {true, false};
+    BattleStoryRecord::RecordResult(won, 1, 1, 1.0f);
+    EXPECT_EQ(BattleStoryRecord::s_humans[1].lastDamageKind, -1);
 }
 
 }  // namespace
