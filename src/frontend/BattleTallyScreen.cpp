@@ -19,6 +19,7 @@
 #include "input/tbController.h"
 #include "frontend/FrontendMusic.h"
 #include "input/tbInput.h"
+#include "math/tbRandom.h"
 #include "menus/TextColorCycle.h"
 #include "objects/DoroDoduzuConfettiHorn.h"
 #include "player/HudText.h"
@@ -694,6 +695,8 @@ void BattleTallyScreen::EnterSpotlight() {
     }
     MenuSound::Play(m_sound, kTallySpotlightSound, MenuSound::kScene_Game);
     MenuSound::Play(m_sound, kTallyOpenSound, MenuSound::kScene_Game);
+    m_speaker = m_winners[tbRandom::Next() % uint32(m_winnerCount)];
+    m_victoryLine = nullptr;
     m_curtainTween.Start(kTweenCurve_OutExpo, 0.4f);
     for (int32 i = 0; i < kCurtainCount; ++i) m_curtain[1][i]->SetVisible(true);
     PlaceCurtains(1, kTallyCurtainSpotlight);
@@ -867,11 +870,25 @@ void BattleTallyScreen::UpdateState(f32 dt) {
             if (before < 0.25f && t >= 0.25f) MenuSound::Play(m_sound, kTallyPauseSound, MenuSound::kScene_Game);
             if (t >= 2.0f || (t > 0.25f && press)) NextCategory();
             break;
-        case kState_Spotlight:
+        case kState_Spotlight: {
             UpdateSpotlight(before, t);
-            // No victory lines are spoken, so the spotlight holds for its two seconds.
-            if (t > 2.0f) SetState(kState_SlideOut);
+            DialogueManager& dialogue = DialogueManager::GetInstance();
+            if (before < kSpotlightLineTime && t >= kSpotlightLineTime) {
+                m_victoryLine = BattleSettings::PickVictoryLine(m_speaker);
+                if (m_victoryLine) {
+                    // Any player may read the line on; the speaker's slot speaks it.
+                    static constexpr int32 kAllSlots[kSlotCount] = {0, 1, 2, 3, 4, 5, 6, 7};
+                    dialogue.Stop();
+                    dialogue.SetInputDevices(kSlotCount, kAllSlots);
+                    dialogue.SetVersusSlot(m_speaker);
+                    if (!dialogue.ShowDialogue(m_victoryLine, false, false)) m_victoryLine = nullptr;
+                }
+            }
+            const bool read = !m_victoryLine || !dialogue.IsRunning();
+            if (t > kSpotlightMaxTime && !read) dialogue.Stop();
+            if ((t > kSpotlightLineTime && read) || t > kSpotlightMaxTime) SetState(kState_SlideOut);
             break;
+        }
         case kState_SlideOut: {
             UpdateSlideOut(before, t);
             const int32 n = m_winnerCount > 4 ? 4 : m_winnerCount;
@@ -913,6 +930,7 @@ void BattleTallyScreen::Update(float dt) {
     if (m_requested != m_state) EnterState(m_requested);
     UpdateState(dt);
     tbEnv::Update(dt);
+    DialogueManager::GetInstance().Update(dt);
 }
 
 void BattleTallyScreen::Leave() {

@@ -103,6 +103,12 @@ public:
     int32 GetWinnerCount() const { return m_winnerCount; }
     int32 GetWinner(int32 i) const { return (i >= 0 && i < m_winnerCount) ? m_winners[i] : -1; }
     int32 GetSingleWinner() const { return m_singleWinner; }
+    /// The winner who speaks in the spotlight (-1 before it) and the victory line it was given
+    /// (null when none).
+    int32 GetSpeaker() const { return m_speaker; }
+    const char* GetVictoryLine() const { return m_victoryLine; }
+    /// The spotlight waits this long for its victory line to be read.
+    static constexpr f32 kSpotlightLineTime = 2.0f, kSpotlightMaxTime = 10.0f;
     bool IsStatShown(int32 slot, int32 index) const;
     bool IsStatBest(int32 slot, int32 index) const;
     tbTextComponent* GetStatValue(int32 slot, int32 index) const;
@@ -196,6 +202,8 @@ private:
     int32 m_winners[kSlotCount] = {};
     int32 m_winnerCount = 0;
     int32 m_singleWinner = -1;
+    int32 m_speaker = -1;
+    const char* m_victoryLine = nullptr;
     bool m_anyOut = false;
     bool m_locked = false;
     bool m_humanPressed = false;

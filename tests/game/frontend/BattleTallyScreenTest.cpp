@@ -13,6 +13,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
+#include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SessionManager.h"
 #include "framework/PlayerIndicator.h"
@@ -315,6 +316,36 @@ TEST_F(BattleTallyScreenTest, TheCurtainsPartTheSpotlightSlidesTheWinnerInAndThe
     EXPECT_LT(tally->GetColumnHeight(1), 0.4f) << "the loser's column sinks";
     EXPECT_GE(left->GetOffset().x, -17.6f - 0.01f);
     EXPECT_LE(left->GetOffset().x, -16.8f);
+}
+
+TEST_F(BattleTallyScreenTest, TheSpotlightsWinnerSpeaksAVictoryLineThatHoldsTheSpotlightAtMostTenSeconds) {
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    Fighter(0, 3, 0, 0, true);
+    Fighter(1, 0, 2, 0, false, true);
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    // Lines of the winner's fighter from the dialogue table; none for a slot without a fighter.
+    for (int32 i = 0; i < 8; ++i) {
+        const char* line = BattleSettings::PickVictoryLine(0);
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(std::string(line) == "battle_victory_00_0" || std::string(line) == "battle_victory_00_1") << line;
+    }
+    EXPECT_EQ(BattleSettings::PickVictoryLine(2), nullptr);
+    EXPECT_EQ(BattleSettings::PickVictoryLine(-1), nullptr);
+
+    RunTo(BattleTallyScreen::kState_Spotlight);
+    EXPECT_EQ(tally->GetSpeaker(), 0) << "the only winner speaks";
+    StepFrames(int32(1.9f / kFrameStep));
+    EXPECT_EQ(tally->GetVictoryLine(), nullptr) << "not before 2 s";
+    StepFrames(int32(0.2f / kFrameStep));
+    ASSERT_NE(tally->GetVictoryLine(), nullptr);
+    EXPECT_TRUE(DialogueManager::GetInstance().IsRunning());
+    // Nobody reads it on: the spotlight holds until 10 s, then goes on and the line closes.
+    StepFrames(int32(7.5f / kFrameStep));
+    EXPECT_EQ(tally->GetState(), BattleTallyScreen::kState_Spotlight);
+    StepFrames(int32(0.6f / kFrameStep));
+    EXPECT_NE(tally->GetState(), BattleTallyScreen::kState_Spotlight);
+    EXPECT_FALSE(DialogueManager::GetInstance().IsRunning());
 }
 
 TEST_F(BattleTallyScreenTest, APlayerWhoConfirmsLeavesAfterASecondAndOneWhoWithdrawsHoldsTheScreen) {
