@@ -11,6 +11,7 @@
 #include "data/tbFileReader.h"
 #include "data/tbStringTableFormat.h"
 #include "enemies/EnemyEntity.h"
+#include "fighters/GigaMirrorBoss.h"
 #include "fighters/btPlayer.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
@@ -355,6 +356,8 @@ void btPlayerHUD::UpdateBack(btPlayer* fighter, f32 dt) {
     const bool first = battle && battle->GetPlace(m_slot) == 0;
     const bool highlight = battle && (battle->IsFinalCountdown() || (IsTreasure() && battle->IsLeaderDisplayOn()));
     m_backCycling = (battle && battle->IsLeader(m_slot) && fighter->IsInLead()) || (first && highlight);
+    // Against the giant mirror nobody leads once it is beaten or the rule is no longer treasure.
+    if (GigaMirrorBoss::GetInstance() && (GigaMirrorBoss::IsDefeatedState() || !IsTreasure())) m_backCycling = false;
     if (m_backCycling) {
         m_backPalette = BattleSettings::GetWrapPalette(m_slot);
         m_backPhase -= kPlateBackCycleRate * dt;

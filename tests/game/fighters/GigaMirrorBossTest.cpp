@@ -447,6 +447,26 @@ TEST_F(GigaMirrorBossTest, TheStoryBossPlateSitsRightOfTheGapCountsItsColourAndS
     EXPECT_EQ(B::GetInstance(), nullptr);
 }
 
+TEST_F(GigaMirrorBossTest, WhileTheMirrorStandsOutsideTreasureNoFighterPlateCycles) {
+    EnterGym(BattleSettings::kKind_Versus);
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    // The last seconds of a timed match light the first place's plate.
+    m_manager->SetTimeLimit(1);
+    m_manager->SetElapsed(50.0f);
+    Frame();
+    const auto* plate = dynamic_cast<const btPlayerHUD*>(m_manager->GetHud(0));
+    ASSERT_NE(plate, nullptr);
+    ASSERT_TRUE(m_manager->IsFinalCountdown());
+    EXPECT_TRUE(plate->IsBackCycling());
+    B* boss = AddBoss();
+    Frame();
+    EXPECT_FALSE(plate->IsBackCycling()) << "the mirror stands and the rule is survival";
+    boss->SetFlag(tbActor::kFlag_DestroyPending);
+    Frame();
+    Frame();
+    EXPECT_TRUE(plate->IsBackCycling());
+}
+
 TEST_F(GigaMirrorBossTest, TheStoryFloorIsThirtyBlocksThrownByGroupsOfFourBeforeTheFirstRebuild) {
     EnterGym(BattleSettings::kKind_Story);
     tbRandom::Seed(9);
