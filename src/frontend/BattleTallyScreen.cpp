@@ -8,6 +8,7 @@
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "framework/AssetManager.h"
+#include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/MenuAnim.h"
@@ -17,6 +18,7 @@
 #include "framework/SessionManager.h"
 #include "framework/MenuSound.h"
 #include "input/tbController.h"
+#include "input/tbControllerDevicePC.h"
 #include "frontend/FrontendMusic.h"
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
@@ -335,7 +337,26 @@ void BattleTallyScreen::Build() {
     }
     m_currentCategory = IsTargetsMode() ? kCategory_Score : kCategory_KOs;
     ComputeValues();
+    // Each human's pad lights in its player's colour.
+    for (int32 slot = 0; slot < BattleSettings::kJoinSlotCount && tbInput::Exists(); ++slot) {
+        const BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+        if (!IsPresent(slot) || !setup || setup->computerLevel > 0) continue;
+        const int32 channel = tbInput::GetPlayerChannel(slot);
+        if (channel >= 0)
+            ControllerLight::SetColor(tbInput::GetController(channel), BattleSettings::GetPlayerColor(slot), ControllerLight::kPriority_Normal);
+    }
     if (g_sessionManager.IsFlagSet(kDemoFlag)) g_sessionManager.CountDemoTally();
+}
+
+void BattleTallyScreen::UpdateLostPads(f32 dt) {
+    const tbControllerDevicePC* device = tbInput::Exists() ? tbInput::GetDevice() : nullptr;
+    for (int32 slot = 0; slot < kSlotCount; ++slot) {
+        const BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+        const int32 channel = (device && slot < BattleSettings::kJoinSlotCount) ? tbInput::GetPlayerChannel(slot) : -1;
+        const bool lost = IsPresent(slot) && setup && setup->computerLevel == 0 && channel >= 0 &&
+                          channel < tbInput::kKeyboardChannel && !device->IsPresent(channel);
+        m_padLostTime[slot] = lost ? m_padLostTime[slot] + dt : 0.0f;
+    }
 }
 
 void BattleTallyScreen::BuildColumns() {
@@ -711,6 +732,22 @@ void BattleTallyScreen::EnterSpotlight() {
     }
 }
 
+void BattleTallyScreen::UpdateSpeakerLight(f32 t) {
+    m_speakerBlinking = false;
+    bool humanWinner = false;
+    for (int32 i = 0; i < m_winnerCount; ++i) {
+        const BattleSettings::Slot* setup = BattleSettings::GetSlot(m_winners[i]);
+        humanWinner = humanWinner || (setup && setup->computerLevel == 0);
+    }
+    if (!humanWinner || !IsPresent(m_speaker) || m_speaker >= BattleSettings::kJoinSlotCount || !tbInput::Exists()) return;
+    const int32 channel = tbInput::GetPlayerChannel(m_speaker);
+    tbController* controller = channel >= 0 ? tbInput::GetController(channel) : nullptr;
+    if (!controller || GetLostPadTime(m_speaker) >= kLostPadTime) return;
+    const uint32 colour = std::fmod(t, 0.2f) <= 0.1f ? BattleSettings::GetPlayerColor(m_speaker) : kTallyWhite;
+    ControllerLight::SetColor(controller, colour, ControllerLight::kPriority_Normal);
+    m_speakerBlinking = true;
+}
+
 void BattleTallyScreen::EnterResults() {
     FireConfetti();
     MenuSound::Play(m_sound, kTallyResultSound, MenuSound::kScene_Game);
@@ -808,7 +845,10 @@ void BattleTallyScreen::UpdateReady(f32 dt) {
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         const BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
         if (!IsPresent(slot) || setup->computerLevel > 0) continue;
-        if (t >= 2.0f && !m_ready[slot] && (SlotPressed(slot, "buttonA") || SlotPressed(slot, "start"))) {
+        const bool pressed = SlotPressed(slot, "buttonA") || SlotPressed(slot, "start");
+        // A player whose pad is gone cannot press: he is made ready once the results have run a while.
+        const bool padLost = t >= kLostPadReadyTime && GetLostPadTime(slot) >= kLostPadTime;
+        if (t >= 2.0f && !m_ready[slot] && (pressed || padLost)) {
             m_ready[slot] = true;
             m_readyTime[slot] = 0.0f;
             m_humanPressed = pressedNow = true;
@@ -872,14 +912,19 @@ void BattleTallyScreen::UpdateState(f32 dt) {
             break;
         case kState_Spotlight: {
             UpdateSpotlight(before, t);
+            UpdateSpeakerLight(t);
             DialogueManager& dialogue = DialogueManager::GetInstance();
             if (before < kSpotlightLineTime && t >= kSpotlightLineTime) {
                 m_victoryLine = BattleSettings::PickVictoryLine(m_speaker);
                 if (m_victoryLine) {
-                    // Any player may read the line on; the speaker's slot speaks it.
+                    // While the speaker's pad blinks the winners read the line on, else anybody;
+                    // the speaker's slot speaks it.
                     static constexpr int32 kAllSlots[kSlotCount] = {0, 1, 2, 3, 4, 5, 6, 7};
                     dialogue.Stop();
-                    dialogue.SetInputDevices(kSlotCount, kAllSlots);
+                    if (m_speakerBlinking)
+                        dialogue.SetInputDevices(m_winnerCount, m_winners);
+                    else
+                        dialogue.SetInputDevices(kSlotCount, kAllSlots);
                     dialogue.SetVersusSlot(m_speaker);
                     if (!dialogue.ShowDialogue(m_victoryLine, false, false)) m_victoryLine = nullptr;
                 }
@@ -927,6 +972,7 @@ void BattleTallyScreen::UpdateState(f32 dt) {
 
 void BattleTallyScreen::Update(float dt) {
     m_clock += dt;
+    UpdateLostPads(dt);
     if (m_requested != m_state) EnterState(m_requested);
     UpdateState(dt);
     tbEnv::Update(dt);

@@ -133,6 +133,8 @@ TEST_F(BattleTallyScreenTest, TreasureWithAnOutFighterCountsLivesThenGoldAndName
     Fighter(0, 1, 3, 4, false);
     Fighter(1, 3, 1, 9, true, true);
     BattleSettings::GetSlot(0)->stock = BattleSettings::GetSlot(1)->stock = 3;
+    // On the keyboard: a player whose pad is gone would be made ready before the minute.
+    tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
     BattleTallyScreen* tally = Open();
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(tally->GetColumnCount(), 2);
@@ -322,6 +324,7 @@ TEST_F(BattleTallyScreenTest, TheSpotlightsWinnerSpeaksAVictoryLineThatHoldsTheS
     BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
     Fighter(0, 3, 0, 0, true);
     Fighter(1, 0, 2, 0, false, true);
+    tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
     BattleTallyScreen* tally = Open();
     ASSERT_NE(tally, nullptr);
     // Lines of the winner's fighter from the dialogue table; none for a slot without a fighter.
@@ -335,6 +338,8 @@ TEST_F(BattleTallyScreenTest, TheSpotlightsWinnerSpeaksAVictoryLineThatHoldsTheS
 
     RunTo(BattleTallyScreen::kState_Spotlight);
     EXPECT_EQ(tally->GetSpeaker(), 0) << "the only winner speaks";
+    StepFrames(1);
+    EXPECT_TRUE(tally->IsSpeakerBlinking()) << "the speaker's controller is there";
     StepFrames(int32(1.9f / kFrameStep));
     EXPECT_EQ(tally->GetVictoryLine(), nullptr) << "not before 2 s";
     StepFrames(int32(0.2f / kFrameStep));
@@ -346,6 +351,29 @@ TEST_F(BattleTallyScreenTest, TheSpotlightsWinnerSpeaksAVictoryLineThatHoldsTheS
     StepFrames(int32(0.6f / kFrameStep));
     EXPECT_NE(tally->GetState(), BattleTallyScreen::kState_Spotlight);
     EXPECT_FALSE(DialogueManager::GetInstance().IsRunning());
+}
+
+TEST_F(BattleTallyScreenTest, APlayerWhosePadIsGoneIsMadeReadyAfterThreeSecondsAndDoesNotBlink) {
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    Fighter(0, 3, 0, 0, true);
+    Fighter(1, 0, 2, 0, false, true);
+    // Pad 0 is not plugged in.
+    tbInput::SetPlayerChannel(0, 0);
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    RunTo(BattleTallyScreen::kState_Spotlight);
+    StepFrames(1);
+    EXPECT_GE(tally->GetLostPadTime(0), BattleTallyScreen::kLostPadTime);
+    EXPECT_EQ(tally->GetLostPadTime(1), 0.0f) << "a computer has no pad to lose";
+    EXPECT_FALSE(tally->IsSpeakerBlinking());
+    RunTo(BattleTallyScreen::kState_Results);
+    StepFrames(int32(2.9f / kFrameStep));
+    EXPECT_FALSE(tally->IsReady(0));
+    StepFrames(int32(0.2f / kFrameStep));
+    EXPECT_TRUE(tally->IsReady(0)) << "made ready at 3 s";
+    EXPECT_TRUE(tally->IsReady(1)) << "the computer follows";
+    RunUntil(GAMESTATE_BATTLE_SETUP, 100, kTallyFrame);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
 }
 
 TEST_F(BattleTallyScreenTest, APlayerWhoConfirmsLeavesAfterASecondAndOneWhoWithdrawsHoldsTheScreen) {
