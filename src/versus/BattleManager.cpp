@@ -346,7 +346,8 @@ void BattleManager::OnPlayerAdded(gkEnvPlayer* player) {
         slot = player;
         ++m_playerCount;
         const int32 index = player ? player->GetPlayerIndex() : -1;
-        if (IsSlot(index) && !m_huds[index] && s_plateFactory) {
+        // A fighter that joins while the plates are held back (a boss's clone) gets none.
+        if (IsSlot(index) && !m_huds[index] && s_plateFactory && m_hudVisible) {
             const int32 team = BattleSettings::AreTeamsOn() ? BattleSettings::GetSlot(index)->team : -1;
             m_huds[index] = s_plateFactory(player, index, GetTeamColor(team));
         }

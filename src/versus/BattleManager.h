@@ -159,7 +159,7 @@ public:
     /// A fighter of `character` (1 to 20) for `slot` at the slot's respawn point, built through
     /// the installed factory; null without one.
     tbActor* CreateFighter(gkEnv* env, int32 unused, int32 character, int32 slot);
-    /// The fighters' plates are shown.
+    /// The fighters' plates are shown: a fighter that joins while they are not gets none.
     bool IsHudVisible() const { return m_hudVisible; }
     void SetHudVisible(bool visible) { m_hudVisible = visible; }
     /// Spawners of the stage may add actors.

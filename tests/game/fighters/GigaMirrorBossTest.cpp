@@ -582,6 +582,8 @@ TEST_F(GigaMirrorBossTest, OnEasyASecondCloneWaitsForTheFirstOnesDeath) {
     auto* first = dynamic_cast<btPlayer*>(boss->GetClone(0));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetPlayerIndex(), B::kFirstCloneSlot);
+    EXPECT_EQ(m_manager->GetHud(B::kFirstCloneSlot), nullptr) << "a clone has no plate";
+    EXPECT_NE(m_manager->GetHud(0), nullptr);
     EXPECT_TRUE(first->IsTransforming());
     EXPECT_GT(boss->GetAttackHoldTime(), 0.0f) << "the first clone holds the eyes";
     EXPECT_NE(BattleSettings::GetSlot(B::kFirstCloneSlot)->character, BattleStoryRecord::s_humans[0].character);
