@@ -377,7 +377,7 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     BattleSettings::ResolveHazards();
     ResetLives();
     // A new match counts from nothing; the last one's results were the tally's.
-    BattleResults::Reset();
+    BattleSettings::ClearMatchStats();
     m_elapsed = 0.0f;
     if (!m_targetManager && BattleTargetManager::IsTargetMatch()) m_targetManager = new BattleTargetManager();
     m_respawnerCount = 0;
