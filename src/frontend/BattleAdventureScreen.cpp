@@ -18,6 +18,7 @@
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
 #include "framework/PaletteManager.h"
+#include "effects/AnimEffect.h"
 #include "frontend/BattleArcadeBigAnim.h"
 #include "frontend/BattleRoundDisplay.h"
 #include "frontend/BattleSetupMenuEnv.h"
@@ -25,7 +26,9 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "player/HudText.h"
+#include "math/tbShape.h"
 #include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleCharacterTable.h"
@@ -52,6 +55,11 @@ constexpr uint32 kAdventureWhite = 0xFFFFFFFFu;
 constexpr const char* kAdventureMusicSet = "AdventureMap";
 constexpr const char* kAdventureSongScroll = "objects/songScroll.anb";
 constexpr f32 kAdventureSongTextX = 1.6f;
+/// In front of everything the map draws; the half extents cover any game width.
+constexpr f32 kAdventureFlashDepth = -5.0f;
+constexpr f32 kAdventureFlashHalfWidth = 40.0f, kAdventureFlashHalfHeight = 25.0f;
+/// With this screen-effect bit nothing flashes.
+constexpr uint32 kAdventureReducedFlashing = 1u;
 constexpr int32 kAdventureFinalPalette = 1138;
 constexpr int32 kAdventureNoOpponentPalette = 996;
 constexpr int32 kAdventureLatePalette = 997;
@@ -231,6 +239,9 @@ BattleAdventureScreen::BattleAdventureScreen() {
     m_round = new BattleRoundDisplay(&m_strings);
     AddComponent(m_round, true);
     BuildSongScroll();
+    m_launchFlash = new tbShapeDraw(&passMenu, 2, 0);
+    m_launchFlash->SetPosition(tbVector3(0.0f, 0.0f, kAdventureFlashDepth));
+    AddComponent(m_launchFlash, true);
     ShowStage();
     ApplyMapPalette(m_fresh ? kFreshPalette : GetMapPalette(false));
     const char* intro = BattleStoryRecord::GetDialogueKey();
@@ -647,6 +658,14 @@ void BattleAdventureScreen::EnterState(int32 state) {
             m_rivalScene = m_won && BattleStoryRecord::s_stageIndex == BattleStoryRecord::kRivalStage && stage &&
                            ((stage->opponent >= 0 && stage->opponent == BattleStoryRecord::s_rival) || stage->sceneFlag);
             ApplyMapPalette(GetMapPalette(m_rivalScene));
+            {
+                const tbVector3 at = GetMarkerPlace(BattleStoryRecord::GetCurrentStageClamped()) +
+                                     tbVector3(0.0f, kArrivalEffectLift, 0.0f);
+                auto* mark = new AnimEffect(this, at, kArrivalEffect, false);
+                mark->SetLifetime(kArrivalEffectTime);
+                mark->AddLightningFlash();
+                AddActor(mark);
+            }
             if (Participant* first = FirstOpponent()) {
                 if (first->big) first->big->Enter(false);
             }
@@ -820,6 +839,11 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
             if (t >= 0.5f) SetState(kState_Launch);
             break;
         case kState_Launch:
+            if (before < kLaunchFlashTime && (g_saveRecord.uScreenEffectType & kAdventureReducedFlashing) == 0) {
+                m_launchFlash->AddRect(tbShape(tbVector3(), kAdventureFlashHalfWidth, kAdventureFlashHalfHeight, 0.0f),
+                                       kAdventureWhite, true);
+                ++m_launchFlashFrames;
+            }
             if (tbInput::Exists() && t < 1.0f) {
                 for (int32 k = 0; k < m_humanCount; ++k) {
                     tbController* c = tbInput::GetControllerForPlayer(m_humanSlots[k]);

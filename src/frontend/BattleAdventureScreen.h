@@ -12,6 +12,7 @@
 class BattleArcadeBigAnim;
 class BattleRoundDisplay;
 class tbAnimComponent;
+class tbShapeDraw;
 class tbTextComponent;
 
 /// The map of the versus story run: nine stage markers with their opponents, the human players
@@ -80,6 +81,12 @@ public:
     static constexpr f32 kSongScrollIn = 0.667f, kSongScrollHold = 2.0f, kSongScrollOut = 0.367f;
     static constexpr f32 kSongScrollTravel = 41.6f;
     static tbVector3 GetSongScrollPlace();
+    /// The mark over the marker the figures arrive at: an effect of this type, this far above
+    /// it, for this long.
+    static constexpr int32 kArrivalEffect = 12;
+    static constexpr f32 kArrivalEffectLift = 2.5f, kArrivalEffectTime = 1.5f;
+    /// The white flash as the fight launches.
+    static constexpr f32 kLaunchFlashTime = 1.0f / 15.0f;
     /// The map's palette for the coming stage of the story record.
     static int32 GetMapPalette(bool rivalScene);
     /// Where stage marker `i` stands.
@@ -106,6 +113,8 @@ public:
     /// Null when no scroll was shown.
     tbAnimComponent* GetSongScroll() const { return m_songScroll; }
     tbTextComponent* GetSongText() const { return m_songText; }
+    /// The frames the launch's white flash was drawn.
+    int32 GetLaunchFlashFrames() const { return m_launchFlashFrames; }
     /// The game state the screen changes to for the coming fight.
     int32 GetArenaState() const;
 
@@ -168,6 +177,8 @@ private:
     std::vector<Participant> m_participants;
     tbTween m_walkTween;
     int32 m_music = kMapTheme;
+    tbShapeDraw* m_launchFlash = nullptr;
+    int32 m_launchFlashFrames = 0;
     tbAnimComponent* m_songScroll = nullptr;
     tbTextComponent* m_songText = nullptr;
     tbTween m_songTween;

@@ -14,6 +14,7 @@
 #include "VersusScreenTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "effects/AnimEffect.h"
 #include "framework/AssetManager.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
@@ -123,8 +124,15 @@ TEST_F(BattleAdventureScreenTest, AFreshRunWalksToTheFirstMarkerAndConfirmLeadsT
     EXPECT_EQ(screen->GetParticipant(1).character, BattleStoryRecord::GetStage(0)->opponent);
     EXPECT_EQ(screen->GetLifeIconsShown(), 4);
 
+    const uint32 effects = AnimEffect::GetCreatedCount();
     ASSERT_TRUE(RunTo(Map::kState_Arrive));
     EXPECT_NEAR(screen->GetFigure(0)->GetOffset().x, Map::GetMarkerPlace(0).x, 1e-3f);
+    StepFrames(1);
+    EXPECT_EQ(AnimEffect::GetCreatedCount(), effects + 1) << "a mark over the marker arrived at";
+    EXPECT_EQ(AnimEffect::GetLastType(), Map::kArrivalEffect);
+    tbActor* found[4] = {};
+    ASSERT_EQ(screen->FindActorsByType(4, found, AnimEffect::kTypeKey), 1u);
+    EXPECT_NEAR(found[0]->GetPosition().y, Map::GetMarkerPlace(0).y + Map::kArrivalEffectLift, 1e-3f);
     ASSERT_TRUE(RunTo(Map::kState_Versus));
     EXPECT_FALSE(screen->IsRivalScene());
     EXPECT_NE(screen->GetRoundDisplay()->GetState(), BattleRoundDisplay::kState_Hidden) << "the stage number is shown";
@@ -135,6 +143,8 @@ TEST_F(BattleAdventureScreenTest, AFreshRunWalksToTheFirstMarkerAndConfirmLeadsT
     StepFrames(60);
     Press(kConfirmKey);
     ASSERT_TRUE(RunTo(Map::kState_Launch));
+    StepFrames(10);
+    EXPECT_EQ(screen->GetLaunchFlashFrames(), 4) << "white for a fifteenth of a second";
     const int32 arena = BattleStageTable::GetStage(BattleStoryRecord::GetStage(0)->arena).state;
     for (int32 i = 0; i < 200 && !tbGameFlow::IsChangingState(); ++i) StepFrames(1);
     EXPECT_EQ(tbGameFlow::GetNextState(), arena);
