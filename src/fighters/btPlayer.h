@@ -501,6 +501,10 @@ public:
     f32 GetDamageDealt() const { return m_damageDealt; }
     int32 GetKoCount() const { return m_koCount; }
     int32 GetHitsTaken() const { return m_hitsTaken; }
+    f32 GetDamageTaken() const { return m_damageTaken; }
+    int32 GetFoodEaten() const { return m_foodEaten; }
+    void OnBattleFoodEaten() override { ++m_foodEaten; }
+    MatchCounters GetMatchCounters() const override;
     int32 GetKillerSerial() const { return m_killerSerial; }
     int32 GetKiller() const { return m_killer; }
     void SetHeldBomb(tbActor* bomb) { m_heldBomb.Set(bomb); }
@@ -1106,6 +1110,8 @@ protected:
     f32 m_damageDealt = 0.0f;
     int32 m_koCount = 0;
     int32 m_hitsTaken = 0;
+    f32 m_damageTaken = 0.0f;
+    int32 m_foodEaten = 0;
     int32 m_killerSerial = 0;
     int32 m_killer = -1;
     int32 m_latestCollected = 0;

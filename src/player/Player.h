@@ -274,6 +274,8 @@ public:
     virtual void OnMoneyPickup(tbActor* source) { (void)source; }
     /// A battle item handed to this player by `source` (a pickup, or null); only fighters take them.
     virtual void ApplyBattleItem(tbActor* source, int32 id, bool immediate, const tbVector3& position);
+    /// The player ate a piece of food in a battle; only fighters count it.
+    virtual void OnBattleFoodEaten() {}
     /// Seconds left of a damage boost; only fighters keep one.
     virtual f32 GetDamageBoostTime() const { return 0.0f; }
     virtual void OnDeathDrop(tbActor* bag) { (void)bag; }
@@ -424,6 +426,8 @@ public:
     // --- CombatListener ---------------------------------------------------------------------
     uint32 GetHitFlags(const AttackData& attack) override;
     void PrepareHit(AttackData& attack) override;
+    /// The kind (attack type) of the last hit that was to hurt the player, -1 before any.
+    int32 GetLastDamageKind() const { return m_lastDamageKind; }
     void OnDamaged(const AttackData& attack) override;
     void OnKilled(const AttackData& attack) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
@@ -1266,6 +1270,7 @@ protected:
     bool m_slammed = false;
     bool m_carriedHop = false;
     bool m_killInProgress = false;
+    int32 m_lastDamageKind = -1;
     bool m_untouchable = false;
     bool m_ignoreInvulnerability = false;
     bool m_protectBlinkShort = false;
