@@ -498,6 +498,8 @@ void SunfelRuzezeBoss::EnterPass() {
             rotation = -rotation;
             FaceLeft();
         }
+        // Turned on its side, its boxes turn with it.
+        m_combat.SetShapesRotate(true);
         SetBodyRotation(rotation);
         seconds = factor * 0.9f;
     }

@@ -14,6 +14,7 @@
 #include "FrameRun.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/SunfelRuzezeBoss.h"
+#include "combat/DefenseShape.h"
 #include "bosses/SunfelRuzezeDigPile.h"
 #include "bosses/SunfelRuzezeDirtProjectile.h"
 #include "bosses/SunfelRuzezeGooFloor.h"
@@ -375,7 +376,7 @@ TEST_F(SunfelRuzezeBossTest, InTheHarderFightEverySecondPassSetAfterGooLavaRunsU
     ASSERT_EQ(boss->GetPassSetCount(), 2) << ::testing::PrintToString(m_path);
     EXPECT_TRUE(boss->IsWallRunSet());
     // Its runs are upright: turned a quarter round, it moves up and down far more than across.
-    int32 upright = 0;
+    int32 upright = 0, unturnedBoxes = 0;
     f32 across = 0.0f, along = 0.0f;
     tbVector3 last = boss->GetPosition();
     ASSERT_TRUE(FrameRun::StepThenLook(
@@ -384,8 +385,10 @@ TEST_F(SunfelRuzezeBossTest, InTheHarderFightEverySecondPassSetAfterGooLavaRunsU
             m_kit.Frames(1);
             const bool turned = std::fabs(std::fabs(boss->GetBodyRotation()) - 1.5707964f) < 1e-3f;
             const tbVector3 now = boss->GetPosition();
+            const DefenseShape* boxes = boss->GetCombat().GetDefenseShape();
             if (turned && boss->GetState() == B::kState_Pass) {
                 ++upright;
+                unturnedBoxes += boxes && !boxes->IsRotating() ? 1 : 0;
                 across += std::fabs(now.x - last.x);
                 along += std::fabs(now.y - last.y);
             }
@@ -394,6 +397,9 @@ TEST_F(SunfelRuzezeBossTest, InTheHarderFightEverySecondPassSetAfterGooLavaRunsU
         [&] { return boss->GetState() == B::kState_Idle; }))
         << ::testing::PrintToString(m_path);
     EXPECT_GT(upright, 0);
+    EXPECT_EQ(unturnedBoxes, 0) << "its boxes turn with it on its side";
+    ASSERT_NE(boss->GetCombat().GetDefenseShape(), nullptr);
+    EXPECT_FALSE(boss->GetCombat().GetDefenseShape()->IsRotating()) << "and upright again after the runs";
     EXPECT_GT(along, 4.0f * across);
 }
 
@@ -532,6 +538,12 @@ TEST_F(SunfelRuzezeBossTest, LavaRocksTurnBackByKindAndOnlyAfterATenthOfASecond)
         EXPECT_GT(rock->GetVelocity().y, -vy - 2.0f);
         EXPECT_EQ(rock->GetCombat().GetAttackMask(), r.attackMask) << r.reflectable;
         EXPECT_TRUE(rock->GetCombat().GetAttackData().HasFlags(0x80000));
+        ASSERT_NE(rock->GetAnim(), nullptr);
+        if (r.reflectable) {
+            EXPECT_GT(rock->GetAnim()->GetEffectTime(), 0.15f) << "its glow runs on its own clock";
+        } else {
+            EXPECT_EQ(rock->GetAnim()->GetEffectTime(), 0.0f);
+        }
     }
 }
 
