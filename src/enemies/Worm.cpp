@@ -336,7 +336,7 @@ bool Worm::AddPiece(const tbVector3& position, int32 direction, int32 next, bool
             if (piece.body) piece.body->SetCollisionFlags(kWormCarrierFlags, kWormCarrierFlags);
         }
         if (piece.body) {
-            piece.body->SetUserIndex(reinterpret_cast<intptr_t>(this));
+            piece.body->SetUserIndex(reinterpret_cast<intptr_t>(static_cast<tbActor*>(this)));
             piece.body->SetContactListener(this);
             AddComponent(piece.body, true);
         }
