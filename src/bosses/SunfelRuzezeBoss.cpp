@@ -677,6 +677,7 @@ void SunfelRuzezeBoss::OnExitState() {
             SetFilter(kSunfelCategory, kSunfelMask);
             break;
         case kState_Pass:
+            m_combat.SetShapesRotate(false);
             SetBodyRotation(0.0f);
             m_bKeepAttackWhenHurt = false;
             SetAttackFlags(1);
