@@ -1,0 +1,115 @@
+#include "tbSampleDaveravExBoss.h"
+
+#include <cstring>
+#include <vector>
+
+#include "tbAnbBundleWriter.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleDaveravExBoss {
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Node = Writer::Node;
+
+struct ExSequence {
+    const char* name;
+    int frames;
+    /// The bool node its action frame carries, or null.
+    const char* action;
+};
+
+constexpr int kLoop = 2;
+/// The mirror's body in pixels (feet at the origin) and its boxes (half sizes, pixels).
+constexpr int kBodyW = 20, kBodyH = 32;
+constexpr float kBodyHalfX = 8.0f, kBodyHalfY = 15.0f;
+
+const ExSequence kMirror[] = {
+    {"idle", kLoop, nullptr},
+    {"introIdle", kLoop, nullptr},
+    {"intro", kOnceFrames, nullptr},
+    {"laugh", kLoop, nullptr},
+    {"jumpRise", kLoop, nullptr},
+    {"fall", kLoop, nullptr},
+    {"runLoop", kLoop, nullptr},
+    {"skid", kOnceFrames, nullptr},
+    {"spin", kLoop, nullptr},
+    {"wallClimb", 8, nullptr},
+    {"wallClimbEnd", kOnceFrames, nullptr},
+    {"slashStanding", kOnceFrames, "cancel"},
+    {"dashSlashStart", kOnceFrames, nullptr},
+    {"dashSlashUp", kOnceFrames, nullptr},
+    {"dashSlashUpFancy", kOnceFrames, nullptr},
+    {"dashSlashDown", kOnceFrames, nullptr},
+    {"dashSlashLand", kOnceFrames, nullptr},
+    {"dashSlashAimUpRise", kLoop, nullptr},
+    {"dashSlashAimUpFall", kLoop, nullptr},
+    {"dashSlashAimDownRise", kLoop, nullptr},
+    {"dashSlashAimDownFall", kLoop, nullptr},
+    {"useItem", kOnceFrames, "projectile"},
+    {"useItemAir", kOnceFrames, "projectile"},
+    {"scytheWheelIntro", kOnceFrames, "projectile"},
+    {"scytheWheelIntroAir", kOnceFrames, "projectile"},
+    {"deathTouchCharge", kLoop, nullptr},
+    {"deathTouch", kOnceFrames, nullptr},
+    {"summon", kOnceFrames, "cancel"},
+    {"summonAir", kOnceFrames, "cancel"},
+    {"blinkSlashIntro", kOnceFrames, nullptr},
+    {"blinkSlashMove", kLoop, nullptr},
+    {"getHit", kOnceFrames, nullptr},
+    {"deathFall", kOnceFrames, nullptr},
+    {"death", kOnceFrames, nullptr},
+    {"deathCloak", kOnceFrames, nullptr},
+    {"transformDevedidIntro", kLoop, nullptr},
+    {"transform", kOnceFrames, nullptr},
+    {"throwCoin", kOnceFrames, nullptr},
+    {"teleportOut", kOnceFrames, nullptr},
+    {"locketSit", kLoop, nullptr},
+    {"locketSitOutroLong", kOnceFrames, nullptr},
+    {"ladderClimb", kLoop, nullptr},
+};
+
+std::vector<uint8> BuildMirror() {
+    Writer w;
+    int frame = 0;
+    for (const ExSequence& s : kMirror) {
+        const int sequence = w.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            Writer::Picture p = Writer::SolidPicture(kBodyW, kBodyH, 0xff301830u);
+            p.pixels[size_t((frame * 3) % kBodyW)] = 0xffe0e0ffu;
+            ++frame;
+            const int f = w.AddFrame(p, -kBodyW * 0.5f, -float(kBodyH));
+            w.AddFrameNode(f, Node::Rect("world_collision_boss", 0.0f, kBodyHalfY, kBodyHalfX, kBodyHalfY));
+            w.AddFrameNode(f, Node::Rect("attack_collision", 0.0f, kBodyHalfY, kBodyHalfX, kBodyHalfY));
+            w.AddFrameNode(f, Node::Rect("defense_collision", 0.0f, kBodyHalfY, kBodyHalfX + 2.0f, kBodyHalfY + 2.0f));
+            w.AddFrameNode(f, Node::Point("projectile_point", 12.0f, 18.0f));
+            w.AddFrameNode(f, Node::Point("card_pos", 8.0f, 26.0f));
+            if (s.action && std::strcmp(s.action, "cancel") == 0 && i == s.frames - 1) w.AddFrameNode(f, Node::Bool("cancel", true));
+            if (s.action && std::strcmp(s.action, "projectile") == 0 && i == kActionFrame)
+                w.AddFrameNode(f, Node::Bool("projectile", true));
+            w.AddSequenceFrame(sequence, f, kFrameSeconds);
+        }
+    }
+    w.AddBundleNode(Node::Rect("world_collision_boss", 0.0f, kBodyHalfY, kBodyHalfX, kBodyHalfY));
+    return w.Build();
+}
+
+std::vector<uint8> BuildCard() {
+    Writer w;
+    const int sequence = w.AddSequence("cardDeck");
+    for (int i = 0; i < kLoop; ++i) {
+        Writer::Picture p = Writer::SolidPicture(8, 8, i ? 0xff30c0f0u : 0xff20a0d0u);
+        w.AddSequenceFrame(sequence, w.AddFrame(p, -4.0f, -4.0f), kFrameSeconds);
+    }
+    return w.Build();
+}
+
+}  // namespace
+
+bool WriteBundles(const std::string& folder, std::string* error) {
+    return tbToolFiles::MakeDirs(folder + "/enemies", error) && tbToolFiles::MakeDirs(folder + "/objects", error) &&
+           tbToolFiles::Write(folder + "/" + kBossPath, BuildMirror(), error) &&
+           tbToolFiles::Write(folder + "/" + kCardPath, BuildCard(), error);
+}
+
+}  // namespace tbSampleDaveravExBoss
