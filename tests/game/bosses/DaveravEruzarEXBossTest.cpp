@@ -359,16 +359,16 @@ TEST_F(DaveravEruzarEXBossTest, AHitKnocksBackCapsTheModeTimerAndOnlyTypeFifteen
 }
 
 TEST_F(DaveravEruzarEXBossTest, TheDashSlashNeverCarriesItPastAScreenEdge) {
+    // Before its fight walls stand, so only the dash's own rule holds it.
     Make(0);
-    ASSERT_TRUE(RunUntil(Mirror::kState_Idle, 12.0f)) << PathText();
-    m_boss->SetAIEnabled(false);
     tbShape view;
     m_kit.Env().GetGameCamera()->GetViewBounds(view);
     const f32 right = view.GetMax().x;
-    m_boss->SetPosition(tbVector3(right - 3.0f, 4.0f, 0.0f));
-    if (m_boss->GetPhysicsCharacter()) m_boss->GetPhysicsCharacter()->SetPosition(m_boss->GetPosition());
+    m_boss->SetPosition(tbVector3(right - 3.0f, 6.0f, 0.0f));
     m_boss->FaceRight();
     m_boss->GetStateComponent().SetState(Mirror::kState_DashSlash, true);
+    m_kit.Frames(1);
+    ASSERT_EQ(m_boss->GetState(), Mirror::kState_DashSlash);
     f32 most = m_boss->GetPosition().x;
     int32 atEdge = 0;
     for (int32 f = 0; f < 40 && m_boss->GetState() == Mirror::kState_DashSlash; ++f) {
