@@ -984,8 +984,8 @@ void DaveravEruzarEXBoss::EnterDeath() {
         m_pAnim->SetOffset(o);
     }
     if (m_bossType == 1) g_saveSlot.uProgressFlags |= uint64(kBeatenBit) << 32;
-    // The shared boss-defeat values (the screen's boss-defeated mark) are set here once the
-    // enemy base carries them: ArenaDeathValues.
+    // The one call of the enemy base's shared boss-defeat values (SetArenaDeathValues, with the
+    // screen's boss-defeated mark) belongs here; the base does not carry it yet.
     DismissShadow();
     HideMarkers();
     const f32 toCentre = MirrorSign(GetCameraPosition().x - GetPosition().x);

@@ -52,7 +52,7 @@ constexpr uint32 kMoveCurioMask = 5;
 /// The down aim near a floor compares the floor's height with the boss's own: a fixed world
 /// height would make the rule depend on where the level happens to lie.
 constexpr f32 kMoveNearFloorDrop = 4.0f, kMoveNearFloorTop = 3.45f;
-constexpr uint32 kMoveTargetDefence = 0x2 | 0x10;
+constexpr uint32 kMoveTargetDefence = 0x1 | 0x4;
 
 enum DaveravEruzarEXBossMoveSound : int32 {
     kMoveSound_Jump = 806,

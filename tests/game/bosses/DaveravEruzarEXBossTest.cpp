@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BossSpawn.h"
+#include "CombatFighter.h"
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
 #include "StatePath.h"
@@ -16,6 +17,7 @@
 #include "bosses/DaveravEruzarBoss.h"
 #include "bosses/DaveravEruzarEXBoss.h"
 #include "combat/CombatCore.h"
+#include "combat/CombatFlags.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/MotionRules.h"
 #include "framework/SaveData.h"
@@ -383,6 +385,48 @@ TEST_F(DaveravEruzarEXBossTest, TheDashSlashNeverCarriesItPastAScreenEdge) {
     }
     EXPECT_GT(atEdge, 0) << "the dash reached the edge";
     EXPECT_LE(most, right) << "the dash stops 1.0 inside the view";
+}
+
+TEST_F(DaveravEruzarEXBossTest, DashSlashTargetsAreAimedByHeightAndUpBeatsANearerDown) {
+    Make(0);
+    ASSERT_TRUE(RunUntil(Mirror::kState_Idle, 12.0f)) << PathText();
+    m_boss->SetAIEnabled(false);
+    m_hero->SetPosition(tbVector3(-16.0f, 1.6f, 0.0f));
+    // The boss hangs in the air facing right; hero-side dummies stand ahead of it.
+    const tbVector3 at(0.0f, 8.0f, 0.0f);
+    const auto hang = [&] {
+        m_boss->GetStateComponent().SetState(Mirror::kState_Still, true);
+        m_kit.Frames(1);
+        m_boss->SetPosition(at);
+        m_boss->FaceRight();
+    };
+    std::vector<std::string> log;
+    const auto dummy = [&](const tbVector3& offset) {
+        auto* d = new CombatFighter(&m_kit.Env(), "dummy", &log, 99.0f, kCombatMask_Heroes, 0);
+        m_kit.AddToScreen(d);
+        d->SetDefenseBox(at + offset, 1.0f, 1.0f);
+        return d;
+    };
+    hang();
+    CombatFighter* low = dummy({3.0f, -3.6f, 0.0f});
+    m_kit.Frames(1);
+    EXPECT_TRUE(m_boss->CanDashSlash());
+    EXPECT_FALSE(m_boss->IsDashAimUp()) << "a box whose top lies 0.6 below the boss is aimed down";
+    hang();
+    CombatFighter* high = dummy({4.0f, 0.7f, 0.0f});
+    m_kit.Frames(1);
+    EXPECT_TRUE(m_boss->CanDashSlash());
+    EXPECT_TRUE(m_boss->IsDashAimUp()) << "the farther up-aimed target wins";
+    EXPECT_NEAR(m_boss->GetDashTarget().x, at.x + 4.0f, 1e-3f);
+    (void)high;
+
+    // Turned away, the boss keeps the lost target for a thirtieth of a second, then drops it.
+    m_boss->FaceLeft();
+    m_kit.Frames(1);
+    EXPECT_TRUE(m_boss->CanDashSlash()) << "the grace of a thirtieth of a second";
+    m_kit.Frames(3);
+    EXPECT_FALSE(m_boss->CanDashSlash());
+    (void)low;
 }
 
 TEST_F(DaveravEruzarEXBossTest, ACutscenePlacesItSeatedAndScripted) {
