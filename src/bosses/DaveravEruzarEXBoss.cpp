@@ -12,6 +12,7 @@
 #include "combat/DefenseShape.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
+#include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/AnimTrailComponent.h"
 #include "effects/LightningArea.h"
@@ -26,7 +27,6 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
-#include "heroes/FairyFollower.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -81,6 +81,8 @@ constexpr f32 kMirrorCoinGravity = -64.0f, kMirrorCoinRise = 20.0f, kMirrorCoinD
 constexpr f32 kMirrorCoinNear = 0.2f, kMirrorCoinFar = 20.0f, kMirrorCoinTalk = 2.2f;
 constexpr f32 kMirrorTeleportWait = 2.5f, kMirrorLadderRise = 7.0f, kMirrorLadderTime = 5.0f;
 constexpr uint32 kMirrorSeatedMask = 0x43;
+/// What the curio effect sprites hold until a move loads its own.
+constexpr const char* kMirrorEffectBundle = "playerDevedid/deathTouch.anb";
 
 enum DaveravEruzarEXBossSound : int32 {
     kMirrorSound_Land = 200,
@@ -183,14 +185,15 @@ DaveravEruzarEXBoss::DaveravEruzarEXBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     FairyObjectLists::s_mirrorReaperBoss.Set(this);
 
     const tbVector3 effectOffset = anim ? anim->GetOffset() : tbVector3();
-    m_effectAnimA = PickupUtil::AddSprite(this, nullptr, tbVector3(effectOffset.x, effectOffset.y, kMirrorEffectDepthA));
-    m_effectAnimB = PickupUtil::AddSprite(this, nullptr, tbVector3(effectOffset.x, effectOffset.y, kMirrorEffectDepthB));
+    m_effectAnimA = PickupUtil::AddSprite(this, kMirrorEffectBundle, tbVector3(effectOffset.x, effectOffset.y, kMirrorEffectDepthA));
+    m_effectAnimB = PickupUtil::AddSprite(this, kMirrorEffectBundle, tbVector3(effectOffset.x, effectOffset.y, kMirrorEffectDepthB));
     m_glowAnimA = PickupUtil::AddSprite(this, kGlowBundle, tbVector3(0.0f, 0.0f, kMirrorGlowDepth));
     m_glowAnimB = PickupUtil::AddSprite(this, kGlowBundle, tbVector3(0.0f, 0.0f, kMirrorGlowDepth));
     for (tbAnimComponent* a : {m_effectAnimA, m_effectAnimB, m_glowAnimA, m_glowAnimB}) {
         if (a) a->SetVisible(false);
     }
-    if (anim) {
+    // The after-images load the bundle themselves, which a data folder without it cannot give.
+    if (anim && tbFileReader::IsAvailable(kBundle)) {
         m_trail = new (std::nothrow) AnimTrailComponent(anim, kBundle, "blinkSlashMove");
         if (m_trail) {
             m_trail->SetCopyCount(2);
@@ -356,16 +359,6 @@ void DaveravEruzarEXBoss::FaceTargetClamped() {
 void DaveravEruzarEXBoss::ReturnToIdleOrFall() {
     if (m_defeated && !m_scripted) return;
     m_state.SetState(IsOnGround() ? kState_Idle : kState_Fall, true);
-}
-
-void DaveravEruzarEXBoss::ReleaseFairies() {
-    const int32 count = PlayerUtil::GetPlayerActiveCount();
-    for (int32 i = 0; i < count; ++i) {
-        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-        Player* hero = player ? dynamic_cast<Player*>(player->GetActor()) : nullptr;
-        if (auto* fairy = hero ? dynamic_cast<FairyFollower*>(hero->GetFairy()) : nullptr)
-            fairy->AttachToBoss(false, nullptr);
-    }
 }
 
 bool DaveravEruzarEXBoss::CanSpawnHeart(f32* direction, tbVector3* position, int32 reason) {
@@ -620,7 +613,8 @@ void DaveravEruzarEXBoss::EnterEncounterState(int32 state) {
             m_aiEnabled = true;
             g_sessionManager.SetBossFightFlags(false, false);
             g_sessionManager.RefCheckpoint().m_word = -2;
-            if (gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr) first->SetInputEnabled(true);
+            // Every player the staged scene held gets control back, not only the first.
+            PlayerUtil::SetInputEnabledAllActive(true);
             if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 1.0f);
             SetHealthMeterRate(1.0f);
             if (screen) screen->SetBossReward(GetMoneyValue(), true);
@@ -722,7 +716,6 @@ void DaveravEruzarEXBoss::EnterEncounterState(int32 state) {
             if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(5.0f, 0.25f);
             Play("teleportOut", 1, 0.8f, true);
             Sound(kMirrorSound_Teleport);
-            ReleaseFairies();
             break;
         case kState_LevelEnd:
             if (screen) screen->CompleteLevel(true, false, false);
@@ -886,6 +879,7 @@ void DaveravEruzarEXBoss::UpdateEncounterState(int32 state, f32 dt) {
             SetVelocity(tbVector3());
             SetGravity(0.0f);
             DaveravEruzarBoss* reaper = GetReaperBoss();
+            if (m_state.IsStatePending()) break;
             if (!reaper) {
                 // Its partner is gone: nothing to wait for, the mirror takes its own defeat.
                 AttackData none;
@@ -1008,7 +1002,7 @@ void DaveravEruzarEXBoss::UpdateDying() {
         StopSound(kMirrorSound_Hurt);
         Sound(kMirrorSound_DeathLand);
     }
-    if (!m_cloakSpawned && IsPlaying("getHit") && v.y <= 2.0f && GetEnv()) {
+    if (!m_cloakSpawned && IsPlaying("getHit") && v.y <= 2.0f && GetEnv() && tbFileReader::IsAvailable(kBundle)) {
         m_cloakSpawned = true;
         const tbVector3 at = GetPosition() + (m_pAnim ? m_pAnim->GetOffset() : tbVector3());
         auto* cloak = new (std::nothrow) AnimEffect(GetEnv(), at, kBundle, "deathCloak", 0, IsFacingLeft());

@@ -292,7 +292,6 @@ private:
     void EnterDeath();
     void UpdateDying();
     void UpdateCoin(f32 dt);
-    void ReleaseFairies();
 
     void EnterEncounterState(int32 state);
     void UpdateEncounterState(int32 state, f32 dt);

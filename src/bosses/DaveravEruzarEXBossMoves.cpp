@@ -12,6 +12,7 @@
 #include "core/tbList.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
+#include "data/tbFileReader.h"
 #include "effects/AnimTrailComponent.h"
 #include "effects/ShadowRuzezeComponent.h"
 #include "enemies/Projectile.h"
@@ -74,6 +75,11 @@ enum DaveravEruzarEXBossMoveSound : int32 {
     kMoveSound_ShadowNew = 211,
     kMoveSound_ShadowRenew = 212,
 };
+
+/// Switches an effect sprite to `bundle` when the data has it; a missing effect leaves it blank.
+void MoveLoadEffect(tbAnimComponent* anim, const char* bundle) {
+    if (anim && tbFileReader::IsAvailable(bundle)) anim->SetAnimResource(bundle);
+}
 
 bool MoveIsZero(const tbVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
@@ -420,7 +426,7 @@ void DaveravEruzarEXBoss::EnterMoveState(int32 state) {
             SetGravity(0.0f);
             Play(air ? "scytheWheelIntroAir" : "scytheWheelIntro", 1, 1.0f, true);
             if (m_effectAnimB) {
-                m_effectAnimB->SetAnimResource("playerDevedid/scytheWheel.anb");
+                MoveLoadEffect(m_effectAnimB, "playerDevedid/scytheWheel.anb");
                 m_effectAnimB->PlaySequence("intro", -1, 1.0f, true);
                 m_effectAnimB->SetSpeed(1.0f);
                 m_effectAnimB->SetVisible(true);
@@ -438,13 +444,13 @@ void DaveravEruzarEXBoss::EnterMoveState(int32 state) {
                 SetGravity(0.0f);
             }
             if (m_effectAnimB) {
-                m_effectAnimB->SetAnimResource("playerDevedid/deathTouch.anb");
+                MoveLoadEffect(m_effectAnimB, "playerDevedid/deathTouch.anb");
                 m_effectAnimB->PlaySequence("chargeClaw", -1, 1.0f, true);
                 m_effectAnimB->SetSpeed(1.0f);
                 m_effectAnimB->SetVisible(true);
             }
             if (m_effectAnimA) {
-                m_effectAnimA->SetAnimResource("playerDevedid/deathTouchAura.anb");
+                MoveLoadEffect(m_effectAnimA, "playerDevedid/deathTouchAura.anb");
                 m_effectAnimA->PlaySequence("chargeEffect", -1, 1.0f, true);
                 m_effectAnimA->SetSpeed(1.0f);
                 m_effectAnimA->SetVisible(false);
@@ -457,7 +463,7 @@ void DaveravEruzarEXBoss::EnterMoveState(int32 state) {
             StartItemUse(from == kState_Jump);
             if (!m_shadow) {
                 Sound(kMoveSound_ShadowNew);
-                auto* shadow = m_pAnim ? new (std::nothrow) ShadowRuzezeComponent(m_pAnim, kBundle, this, &m_combat,
+                auto* shadow = (m_pAnim && tbFileReader::IsAvailable(kBundle)) ? new (std::nothrow) ShadowRuzezeComponent(m_pAnim, kBundle, this, &m_combat,
                                                                                   m_pBody, GetEnv())
                                        : nullptr;
                 if (shadow) {
@@ -482,7 +488,7 @@ void DaveravEruzarEXBoss::EnterMoveState(int32 state) {
             SetGravity(0.0f);
             m_motionTween.Start(kTweenCurve_InSine, 1.0f / 3.0f);
             if (m_effectAnimA) {
-                m_effectAnimA->SetAnimResource("playerDevedid/blinkSlash.anb");
+                MoveLoadEffect(m_effectAnimA, "playerDevedid/blinkSlash.anb");
                 m_effectAnimA->PlaySequence("introGlow", 1, 1.0f, true);
                 m_effectAnimA->SetSpeed(1.0f);
                 m_effectAnimA->SetVisible(true);
@@ -681,7 +687,7 @@ void DaveravEruzarEXBoss::UpdateMoveState(int32 state, f32 dt) {
                     Play("deathTouch", 1, 1.0f, true);
                     if (m_effectAnimB) m_effectAnimB->PlaySequence("attackClaw", 1, 1.0f, true);
                     if (m_effectAnimA) {
-                        m_effectAnimA->SetAnimResource("playerDevedid/deathTouch.anb");
+                        MoveLoadEffect(m_effectAnimA, "playerDevedid/deathTouch.anb");
                         m_effectAnimA->PlaySequence("attackEffect", 1, 1.0f, true);
                         m_effectAnimA->SetVisible(true);
                     }
@@ -745,7 +751,6 @@ void DaveravEruzarEXBoss::UpdateMoveState(int32 state, f32 dt) {
                     m_fighter.Dismiss([](tbActor* summon) {
                         if (auto* s = dynamic_cast<DevedidSkeletonSummon*>(summon)) s->Dismiss();
                     });
-                    ReleaseFairies();
                 }
             }
             if (CurrentFrameShows("cancel")) m_moveFlags.SetFlags(ground ? 0x419u : 0x410u);

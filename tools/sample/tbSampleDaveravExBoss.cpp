@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleItems.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleDaveravExBoss {
@@ -94,13 +95,21 @@ std::vector<uint8> BuildMirror() {
     return w.Build();
 }
 
+/// The card bundle is shared: the mystery cards' item pictures and the card debris's "spin"
+/// live in it beside the thrown coin's "cardDeck".
 std::vector<uint8> BuildCard() {
     Writer w;
-    const int sequence = w.AddSequence("cardDeck");
-    for (int i = 0; i < kLoop; ++i) {
-        Writer::Picture p = Writer::SolidPicture(8, 8, i ? 0xff30c0f0u : 0xff20a0d0u);
-        w.AddSequenceFrame(sequence, w.AddFrame(p, -4.0f, -4.0f), kFrameSeconds);
+    int first = -1;
+    for (const char* name : {"cardDeck", "spin"}) {
+        const int sequence = w.AddSequence(name);
+        for (int i = 0; i < kLoop; ++i) {
+            Writer::Picture p = Writer::SolidPicture(8, 8, i ? 0xff30c0f0u : 0xff20a0d0u);
+            const int frame = w.AddFrame(p, -4.0f, -4.0f);
+            if (first < 0) first = frame;
+            w.AddSequenceFrame(sequence, frame, kFrameSeconds);
+        }
     }
+    tbSampleItems::AddIconSequences(kCardPath, &w, first);
     return w.Build();
 }
 
