@@ -18,6 +18,7 @@
 #include "bosses/DaveravEruzarEXBoss.h"
 #include "combat/CombatCore.h"
 #include "combat/CombatFlags.h"
+#include "enemies/Projectile.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/MotionRules.h"
 #include "framework/SaveData.h"
@@ -427,6 +428,38 @@ TEST_F(DaveravEruzarEXBossTest, DashSlashTargetsAreAimedByHeightAndUpBeatsANeare
     m_kit.Frames(3);
     EXPECT_FALSE(m_boss->CanDashSlash());
     (void)low;
+}
+
+TEST_F(DaveravEruzarEXBossTest, AShotOfKind102WithinReachIsAThreatToJumpOver) {
+    Make(0);
+    ASSERT_TRUE(RunUntil(Mirror::kState_Idle, 12.0f)) << PathText();
+    m_boss->SetAIEnabled(false);
+    const tbVector3 at = m_boss->GetPosition();
+    // Reach 2.5 x 1.6 on either side; from 4.8 below to 1.6 above (a shot stands 0.2 above
+    // where it is made, lifted by its body's size).
+    const struct {
+        f32 dx, dy;
+        int32 kind;
+        bool threat;
+    } cases[] = {{2.0f, 0.0f, 102, true},  {-3.9f, 0.0f, 102, true}, {4.1f, 0.0f, 102, false},
+                 {0.0f, 1.3f, 102, true},  {0.0f, 1.5f, 102, false}, {0.0f, -4.9f, 102, true},
+                 {0.0f, -5.1f, 102, false}, {1.0f, 0.0f, 101, false}};
+    for (const auto& c : cases) {
+        ProjectileParams params;
+        params.attack.m_type = c.kind;
+        params.lifetime = 10.0f;
+        params.size = tbVector3(0.2f, 0.2f, 0.2f);
+        auto* shot = m_kit.Shoot<Projectile>(at + tbVector3(c.dx, c.dy, 0.0f), tbVector3(), params);
+        int32 type = 0;
+        tbActor* threat = m_boss->FindJumpThreat(&type);
+        EXPECT_EQ(threat == shot, c.threat) << c.dx << " " << c.dy << " " << c.kind;
+        if (c.threat) {
+            EXPECT_EQ(type, Projectile::kTypeKey);
+            EXPECT_FLOAT_EQ(Mirror::ThreatHoldTime(type), 0.1f);
+        }
+        shot->SetFlag(tbActor::kFlag_DestroyPending);
+        m_kit.Frames(1);
+    }
 }
 
 TEST_F(DaveravEruzarEXBossTest, ACutscenePlacesItSeatedAndScripted) {
