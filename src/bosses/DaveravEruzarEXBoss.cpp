@@ -377,9 +377,7 @@ uint32 DaveravEruzarEXBoss::GetHitFlags(const AttackData& attack) {
         if (!(dx > -reach && dx < reach)) return 0;
     }
     if (m_recoverTimer > 0.0f && attack.GetType() != kMirrorCleanAttackType) return 0;
-    uint32 flags = BossEntity::GetHitFlags(attack);
-    if (flags & 0x100u) flags = (flags & ~0x100u) | 0x10u;
-    return flags;
+    return DaveravEruzarBoss::RewriteHitFlags(BossEntity::GetHitFlags(attack));
 }
 
 void DaveravEruzarEXBoss::OnDamaged(const AttackData& attack) {
