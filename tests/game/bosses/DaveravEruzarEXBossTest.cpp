@@ -18,6 +18,7 @@
 #include "bosses/DaveravEruzarEXBoss.h"
 #include "combat/CombatCore.h"
 #include "combat/CombatFlags.h"
+#include "effects/ShadowRuzezeComponent.h"
 #include "enemies/Projectile.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/MotionRules.h"
@@ -460,6 +461,23 @@ TEST_F(DaveravEruzarEXBossTest, AShotOfKind102WithinReachIsAThreatToJumpOver) {
         shot->SetFlag(tbActor::kFlag_DestroyPending);
         m_kit.Frames(1);
     }
+}
+
+TEST_F(DaveravEruzarEXBossTest, TheShadowCopyComesAndIsForgottenOnceDismissed) {
+    Make(0);
+    ASSERT_TRUE(RunUntil(Mirror::kState_Idle, 12.0f)) << PathText();
+    m_boss->SetAIEnabled(false);
+    m_boss->GetStateComponent().SetState(Mirror::kState_Shadow, true);
+    m_kit.RunFor(0.5f);
+    ASSERT_NE(m_boss->GetShadow(), nullptr);
+    EXPECT_TRUE(m_boss->GetShadow()->IsEnabled());
+    // A second use sends the copy back and removes it; the slash that follows reads no copy.
+    m_boss->GetStateComponent().SetState(Mirror::kState_Shadow, true);
+    m_kit.RunFor(0.5f);
+    EXPECT_EQ(m_boss->GetShadow(), nullptr);
+    m_boss->GetStateComponent().SetState(Mirror::kState_Slash, true);
+    m_kit.RunFor(0.5f);
+    EXPECT_EQ(m_boss->GetShadow(), nullptr);
 }
 
 TEST_F(DaveravEruzarEXBossTest, ACutscenePlacesItSeatedAndScripted) {
