@@ -315,7 +315,10 @@ tbVector3 DaveravEruzarEXBoss::BodyHalf() const {
 void DaveravEruzarEXBoss::SetLayersPaletteSwap(int32 swap) {
     tbLayerManager* layers = MirrorLayers(GetEnv());
     if (!layers) return;
-    for (uint32 i = 0; i < layers->GetLayerCount(); ++i) layers->SetLayerPaletteSwap(int32(i), uint32(swap));
+    // A layer drawn without palettes for the swap keeps its own colours.
+    for (uint32 i = 0; i < layers->GetLayerCount(); ++i) {
+        if (layers->HasLayerPaletteSwap(int32(i), uint32(swap))) layers->SetLayerPaletteSwap(int32(i), uint32(swap));
+    }
 }
 
 void DaveravEruzarEXBoss::OffsetHiddenLayer() {

@@ -255,7 +255,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSamplePumbisBoss::Write(folder, error)) return false;
     if (!tbSampleRirozudoBoss::Write(folder, error)) return false;
     if (!tbSampleDaveravBoss::Write(folder, error)) return false;
-    if (!tbSampleDaveravExBoss::WriteBundles(folder, error)) return false;
+    if (!tbSampleDaveravExBoss::Write(folder, error)) return false;
     if (!tbSampleTownsfolk::Write(folder, error)) return false;
     if (!tbSamplePasserby::Write(folder, error)) return false;
     if (!tbSampleLevelMap::Write(folder, error)) return false;

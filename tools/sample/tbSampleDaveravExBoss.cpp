@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbSampleArena.h"
+#include "tbSamplePoints.h"
 #include "tbSampleItems.h"
 #include "tbToolFiles.h"
 
@@ -113,7 +117,54 @@ std::vector<uint8> BuildCard() {
     return w.Build();
 }
 
+// --- The arenas -----------------------------------------------------------------------------------
+
+using Shape = tbLevelWriter::Shape;
+
+constexpr uint32 kExTilePixels = 16;
+constexpr uint32 kExRoomW = 25, kExRoomH = 15;
+constexpr int32 kExRoomPixelsW = int32(kExRoomW * kExTilePixels), kExRoomPixelsH = int32(kExRoomH * kExTilePixels);
+constexpr int32 kExLeftPixels = -kExRoomPixelsW / 2, kExTopPixels = -kExRoomPixelsH / 2;
+constexpr uint16 kExTile = 0x8001;
+constexpr uint16 kExTypeLightningArea = 126;
+constexpr unsigned kExTileColour = 0xff2a2040u, kExSkyColour = 0xff403058u;
+
+std::vector<Shape> ExSolids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
+
+tbLayerWriter ExLayers() {
+    const tbSampleArena::Grid grid{kExTilePixels, kExRoomW,     kExRoomH,        1,
+                                   kExLeftPixels, kExTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    tbLayerWriter w(kExTilePixels, kExRoomW, kExRoomH);
+    const uint32 tile = tbSampleArena::AddPlainTile(w, kExTilePixels, kExTileColour);
+    const uint32 sky = tbSampleArena::AddPlainTile(w, kExTilePixels, kExSkyColour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", tile, uv, ExSolids(), kExTile));
+    // A lit storm sky: the lightning paints actors black while it is dark.
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "BG_Sky", sky, uv,
+                                         {tbSamplePoints::Box(kLeft, -kLeft, kTop, kTop - 24.0f)}, kExTile, 60.0f));
+    return w;
+}
+
+tbLevelWriter ExLevel() {
+    const std::vector<Shape> rooms = {{kExLeftPixels, kExTopPixels, kExRoomPixelsW, kExRoomPixelsH, 0, 0}};
+    tbLevelWriter w = tbSampleArena::ArenaLevel(ExSolids(), {}, rooms, kStartX, kFloorTop);
+    w.AddSpawnPoint(tbSampleArena::Permanent(
+        tbSamplePoints::At("daveravEruzarBoss", kTypeBoss, kBossX, kFloorTop, {{"bossType", "1"}}, 0.0f)));
+    tbLevelWriter::SpawnPoint area = tbSampleArena::Permanent(tbSamplePoints::At(
+        "devedid_storm", kExTypeLightningArea, 0.0f, 0.0f, {{"NOSTARTSTRIKE", "1"}}, 0.0f));
+    area.param0 = float(kExRoomPixelsW);
+    area.param1 = float(kExRoomPixelsH);
+    w.AddSpawnPoint(area);
+    return w;
+}
+
 }  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    return WriteBundles(folder, error) &&
+           tbSampleArena::WritePak(folder, kEncounterPak, kEncounterLevelPath, ExLevel(), kEncounterLayerPath,
+                                   ExLayers(), error);
+}
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/enemies", error) && tbToolFiles::MakeDirs(folder + "/objects", error) &&

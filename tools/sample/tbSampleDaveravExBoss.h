@@ -19,4 +19,17 @@ constexpr int kActionFrame = 2;
 /// The bundles alone (the curio effects and the dash-slash glow come with the reaper hero's).
 bool WriteBundles(const std::string& folder, std::string* error);
 
+/// The king's encounter with the staged mirror: one walled room 40 by 24 units with the hero's
+/// start on the left, the boss (type 124, "bossType" 1, which the king's campaign builds as the
+/// mirror) on the floor at the right and a lightning area over the whole room.
+constexpr const char* kEncounterPak = "zvk_encounter_devedid.pak";
+constexpr const char* kEncounterLevelPath = "levels/coreZova/zvk_encounter_devedid.lvb";
+constexpr const char* kEncounterLayerPath = "levels/coreZova/zvk_encounter_devedid.ltb";
+constexpr float kLeft = -20.0f, kTop = 12.0f, kFloorTop = -9.6f;
+constexpr float kStartX = -14.0f, kBossX = 10.0f;
+constexpr unsigned short kTypeBoss = 124;
+
+/// The bundles and the encounter.
+bool Write(const std::string& folder, std::string* error);
+
 }  // namespace tbSampleDaveravExBoss
