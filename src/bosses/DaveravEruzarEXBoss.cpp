@@ -509,7 +509,6 @@ void DaveravEruzarEXBoss::OnExitState() {
         case kState_WallClimb:
             if (next != kState_Jump) ClearWallValues();
             SetGravity(kMirrorGravity);
-            if (m_pBody) m_pBody->RemoveCategoryBits(0);
             m_sinceClimb = 0.0f;
             break;
         case kState_WallSpin:

@@ -17,6 +17,7 @@
 #include "effects/ShadowRuzezeComponent.h"
 #include "enemies/Projectile.h"
 #include "framework/MotionRules.h"
+#include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnvPlayer.h"
@@ -467,13 +468,14 @@ void DaveravEruzarEXBoss::EnterMoveState(int32 state) {
                                                                                   m_pBody, GetEnv())
                                        : nullptr;
                 if (shadow) {
+                    if (PaletteManager::Exists())
+                        shadow->SetPalette(PaletteManager::GetInstance()->GetPalette(kMoveShadowPalette, true));
                     shadow->SetEnabled(true);
                     shadow->MakeHittable();
                     shadow->SetFlickerPalettes(kMoveShadowPairA, kMoveShadowPairB);
                     AddComponent(shadow, false);
                     m_shadow = shadow;
                 }
-                (void)kMoveShadowPalette;
             } else {
                 Sound(kMoveSound_ShadowRenew);
                 m_shadow->SetMode(ShadowRuzezeComponent::kMode_GoingBack);
