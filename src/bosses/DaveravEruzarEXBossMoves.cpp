@@ -51,9 +51,10 @@ constexpr uint32 kMoveUpRays = 5, kMoveDownRays = 0x11A07;
 constexpr f32 kMoveGlowWide = 2.24f;
 /// The curios strike heroes and what the heroes field.
 constexpr uint32 kMoveCurioMask = 5;
-/// The down aim near a floor compares the floor's height with the boss's own: a fixed world
-/// height would make the rule depend on where the level happens to lie.
-constexpr f32 kMoveNearFloorDrop = 4.0f, kMoveNearFloorTop = 3.45f;
+/// Near a floor, a target standing low on it is aimed down. The floor's height is measured
+/// from the boss (within 4.0 above its own y), not as a world height, which would make the rule
+/// depend on where the level happens to lie.
+constexpr f32 kMoveNearFloorHeight = 4.0f, kMoveNearFloorTop = 3.45f;
 constexpr uint32 kMoveTargetDefence = 0x1 | 0x4;
 
 enum DaveravEruzarEXBossMoveSound : int32 {
@@ -1056,7 +1057,7 @@ void DaveravEruzarEXBoss::FindDashSlashTargets() {
                         }
                         if (groundBelow == 1) {
                             const f32 floorY = sightEnd(false).y;
-                            if (floorY < at.y - kMoveNearFloorDrop && hi.y < floorY + kMoveNearFloorTop) up = false;
+                            if (floorY < at.y + kMoveNearFloorHeight && hi.y < floorY + kMoveNearFloorTop) up = false;
                         }
                     }
                     const f32 distance = MoveDistance(searchPoint, box.GetCenterRef());

@@ -422,6 +422,36 @@ TEST_F(DaveravEruzarEXBossTest, DashSlashTargetsAreAimedByHeightAndUpBeatsANeare
     EXPECT_NEAR(m_boss->GetDashTarget().x, at.x + 4.0f, 1e-3f);
     (void)high;
 
+    // Just above a floor, a target standing low on it is aimed down although its top is level
+    // with the boss; the same box seen from high up is aimed up.
+    low->SetDefenseBox(tbVector3(50.0f, 50.0f, 0.0f), 0.1f, 0.1f);
+    high->SetDefenseBox(tbVector3(50.0f, 50.0f, 0.0f), 0.1f, 0.1f);
+    const struct {
+        f32 bossY;
+        bool up;
+    } floors[] = {{2.6f, false}, {8.0f, true}};
+    for (const auto& f : floors) {
+        m_boss->GetStateComponent().SetState(Mirror::kState_Still, true);
+        m_kit.Frames(1);
+        const tbVector3 here(0.0f, f.bossY, 0.0f);
+        m_boss->SetPosition(here);
+        m_boss->FaceRight();
+        CombatFighter* standing = dummy({0.0f, 0.0f, 0.0f});
+        standing->SetDefenseBox(here + tbVector3(3.0f, -0.49f, 0.0f), 1.0f, 1.0f);
+        m_kit.Frames(1);
+        ASSERT_TRUE(m_boss->CanDashSlash()) << f.bossY;
+        EXPECT_EQ(m_boss->IsDashAimUp(), f.up) << f.bossY;
+        standing->SetDefenseBox(tbVector3(50.0f, 50.0f, 0.0f), 0.1f, 0.1f);
+        m_kit.Frames(3);
+    }
+    m_boss->GetStateComponent().SetState(Mirror::kState_Still, true);
+    m_kit.Frames(1);
+    m_boss->SetPosition(at);
+    m_boss->FaceRight();
+    high->SetDefenseBox(at + tbVector3(4.0f, 0.7f, 0.0f), 1.0f, 1.0f);
+    m_kit.Frames(1);
+    ASSERT_TRUE(m_boss->CanDashSlash());
+
     // Turned away, the boss keeps the lost target for a thirtieth of a second, then drops it.
     m_boss->FaceLeft();
     m_kit.Frames(1);
