@@ -529,11 +529,14 @@ void DaveravEruzarBoss::OnEnterState() {
         case kState_Defeated:
             SetGravity(kDdkDefeatGravity);
             m_deathFlash.Trigger(false);
-            if (SuppressesDrops()) RetreatSkeletons();
+            if (SuppressesDrops()) {
+                SetArenaDeathValues();
+                RetreatSkeletons();
+            }
             m_celebrating = PlayerUtil::CelebrateAll(!SuppressesDrops());
             break;
         case kState_LevelEnd:
-            if (screen) screen->RestartLevel(false);
+            if (screen) screen->RequestStageClear();
             break;
         case kState_TableFling: m_state.SetState(kState_Flung); break;
         case kState_TableHang:

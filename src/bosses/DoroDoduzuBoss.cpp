@@ -371,6 +371,7 @@ void DoroDoduzuBoss::OnEnterState() {
             break;
         case kState_Celebrate:
             m_deathFlash.Trigger(false);
+            if (InRoundTable()) SetArenaDeathValues();
             m_celebrating = PlayerUtil::CelebrateAll(!InRoundTable());
             break;
         case kState_LevelEnd: m_state.SetState(kState_Restart); break;

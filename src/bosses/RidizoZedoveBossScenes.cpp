@@ -95,6 +95,7 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
         case kState_Defeat: EnterDefeat(); break;
         case kState_DefeatLanding:
             m_deathFlash.Trigger(false);
+            if (InRoundTable()) SetArenaDeathValues();
             m_celebrating = PlayerUtil::CelebrateAll(!InRoundTable());
             break;
         case kState_LevelEnd:

@@ -502,6 +502,7 @@ bool RirozudoRuzezeBoss::EnterCore(int32 state) {
             }
             m_chest.Set(nullptr);
             m_deathFlash.Trigger(false);
+            if (SuppressesDrops()) SetArenaDeathValues();
             return true;
         case kRzk_Restart:
             if (gkEnv* screen = GetScreen()) screen->RestartLevel(false);

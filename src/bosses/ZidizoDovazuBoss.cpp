@@ -437,7 +437,11 @@ void ZidizoDovazuBoss::EnterFootState(int32 s) {
             break;
         case kState_Death: EnterDefeat(); break;
         case kState_Down:
-            if (m_machineDestroyed) RemoveMachineParts();
+            if (m_machineDestroyed) {
+                RemoveMachineParts();
+                // Beaten for good at the round table: he stays there in front of its scenery.
+                if (IsInArena()) SetArenaDeathValues();
+            }
             m_deathFlash.Trigger(false);
             m_landed = false;
             m_celebrated = false;
@@ -773,6 +777,7 @@ void ZidizoDovazuBoss::EnterDefeat() {
     m_wrench.Set(nullptr);
     m_secondLife = true;
     m_combat.SetAttackEnabled(false);
+    if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(true);
     m_deathFlash.Trigger(true);
     FaceLeft();
     SetGravity(kGravity);
@@ -854,6 +859,7 @@ void ZidizoDovazuBoss::EnterCollapse() {
     Sound(kZidizoDovazuSound_FloorBreak);
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (camera) camera->AddShake(12.0f, 0.5f);
+    if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(false);
     SetVelocityY(-20.0f);
     PlayerUtil::SetSceneFlagAll(false);
     PlayerUtil::StartFallingAllActive();

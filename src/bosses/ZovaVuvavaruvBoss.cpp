@@ -602,6 +602,7 @@ void ZovaVuvavaruvBoss::EnterFight(int32 state) {
             SetVelocity(tbVector3());
             break;
         case kState_AfterDeath:
+            if (InRoundTable()) SetArenaDeathValues();
             m_deathFlash.Trigger(false);
             m_celebrating = PlayerUtil::CelebrateAll(!InRoundTable());
             break;
@@ -845,6 +846,7 @@ void ZovaVuvavaruvBoss::EnterDeath() {
     g_sessionManager.AddRopeBalloon(kThroneBundle, nullptr, 0, 0, 0);
     SetVelocity(tbVector3());
     SetGravity(0.0f);
+    if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(true);
     m_combat.SetDead(true);
     m_dead = true;
     m_combat.SetAttackMask(0);

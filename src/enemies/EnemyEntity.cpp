@@ -718,6 +718,14 @@ bool EnemyEntity::SuppressesDrops() const {
     return (m_uEnemyFlags & kEnemyFlag_LongDeath) != 0 || g_bossRoundTable != nullptr;
 }
 
+void EnemyEntity::SetArenaDeathValues() {
+    if (!m_pAnim) return;
+    tbVector3 offset = m_pAnim->GetOffset();
+    offset.z = kArenaDeathOffsetZ;
+    m_pAnim->SetOffset(offset);
+    m_pAnim->GetRenderObject().m_drawDepth = kArenaDeathDrawDepth;
+}
+
 void EnemyEntity::DiscardMainSprite() {
     if (!m_pAnim) return;
     RemoveComponent(m_pAnim);

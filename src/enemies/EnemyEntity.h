@@ -176,6 +176,11 @@ public:
     void SpawnDeathEffect();
     bool IsDeathFinished(int32 kind);
     bool SuppressesDrops() const;
+    /// A boss beaten at the round table stays there, in front of the table's scenery: its main
+    /// sprite moves toward the camera and draws before what shares its depth.
+    void SetArenaDeathValues();
+    static constexpr f32 kArenaDeathOffsetZ = -7.5f;
+    static constexpr f32 kArenaDeathDrawDepth = -2.0f;
     void OnHitExtras(const AttackData& attack);
     void OnKillExtras(const AttackData& attack);
     void DropMoneyShower(f32 direction);

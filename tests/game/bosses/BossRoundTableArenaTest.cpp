@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "EnemyTestKit.h"
 #include "bosses/BossRoundTable.h"
@@ -28,6 +29,7 @@
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "bosses/ZidizoDovazuBoss.h"
 #include "combat/CombatCore.h"
+#include "enemies/EnemyEntity.h"
 #include "framework/DialogueManager.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -200,6 +202,14 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
         reaperShown = reaperShown || arena->IsReaperLayerShown();
     }
     ASSERT_EQ(arena->GetState(), BossRoundTable::kState_Escape) << PathText();
+    // Every boss beaten at the table is drawn in front of its scenery from its defeat on.
+    for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) {
+        EnemyEntity* boss = arena->GetBoss(s);
+        if (!boss || !IsBuiltSeatBoss(boss->GetTypeKey()) || !boss->GetAnim()) continue;
+        EXPECT_FLOAT_EQ(boss->GetAnim()->GetOffset().z, EnemyEntity::kArenaDeathOffsetZ) << boss->GetTypeKey();
+        EXPECT_FLOAT_EQ(boss->GetAnim()->GetRenderObject().m_drawDepth, EnemyEntity::kArenaDeathDrawDepth)
+            << boss->GetTypeKey();
+    }
     // Seated, flown in, beaten and left hanging for the table.
     const int32 wamselPath[] = {ZadorazirOdaderBoss::kState_FlyIn, ZadorazirOdaderBoss::kState_Death,
                                 BossRoundTable::kBoss_Hanging};

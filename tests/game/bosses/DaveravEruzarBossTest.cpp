@@ -360,6 +360,7 @@ TEST_F(DaveravEruzarChallengeTest, TheMainDefeatEndsTheLevelAndTheAltDefeatLeave
     } rows[] = {{2, Ddk::kState_AltDefeated}, {0, Ddk::kState_Defeated}};
     for (const auto& r : rows) {
         m_path.clear();
+        m_kit.Env().SetDeathHandlingSuppressed(false);
         Make(r.campaign);
         ToTheFlight();
         m_boss->GetCombat().SetHealth(0.5f);
@@ -368,9 +369,15 @@ TEST_F(DaveravEruzarChallengeTest, TheMainDefeatEndsTheLevelAndTheAltDefeatLeave
         m_kit.Frames(1);
         EXPECT_TRUE(m_boss->GetScythe() == nullptr ||
                     m_boss->GetScythe()->GetState() == DevedidScythe::kState_Released);
+        // Beaten, a hero's death no longer ends the level; the script's defeat leaves that alone.
+        EXPECT_EQ(m_kit.Env().IsDeathHandlingSuppressed(), r.end == Ddk::kState_Defeated) << r.campaign;
         if (r.end == Ddk::kState_AltDefeated) {
             m_kit.Frames(120);
             EXPECT_EQ(m_boss->GetState(), Ddk::kState_AltDefeated) << "he waits for the level's script";
+            EXPECT_FALSE(m_kit.Env().IsStageClearRequested());
+        } else {
+            ASSERT_TRUE(RunUntil(Ddk::kState_LevelEnd, 20.0f)) << PathText();
+            EXPECT_TRUE(m_kit.Env().IsStageClearRequested()) << "the level is cleared, not restarted";
         }
         m_boss->SetFlag(tbActor::kFlag_DestroyPending);
         m_kit.Frames(1);
