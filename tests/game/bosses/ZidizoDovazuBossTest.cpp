@@ -217,7 +217,10 @@ TEST_F(ZidizoDovazuBossTest, DefeatCollapsesTheFloorAndTheMachineFightsToItsWrec
     Kit().Frames(10);
     Strike(boss, 30.0f);
     m_trace.clear();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Down, 10.0f)) << Trace();
+    EXPECT_TRUE(Kit().Env().IsDeathHandlingSuppressed()) << "beaten, a hero's death ends nothing";
     ASSERT_TRUE(RunUntilState(boss, Z::kState_Walk, 30.0f)) << Trace();
+    EXPECT_FALSE(Kit().Env().IsDeathHandlingSuppressed()) << "the floor's collapse gives the fight back";
     // (The fight start hands over to the walk in the frame it begins.)
     const std::vector<int32> expected = {Z::kState_Death,   Z::kState_Down,  Z::kState_Collapse, Z::kState_Reveal,
                                          Z::kState_LightUp, Z::kState_Ready, Z::kState_Walk};
@@ -314,6 +317,7 @@ TEST_F(ZidizoDovazuBossTest, BossRushEntryAndExit) {
     Strike(boss, 30.0f);
     m_trace.clear();
     ASSERT_TRUE(RunUntilState(boss, Z::kState_Walk, 20.0f)) << Trace();
+    EXPECT_FALSE(Kit().Env().IsDeathHandlingSuppressed()) << "the machine's arrival gives the fight back";
     // (The arrival aboard hands over to the fight start and the walk in its frame.)
     const std::vector<int32> entry = {Z::kState_Death,  Z::kState_Down, Z::kState_DropIn,
                                       Z::kState_Landing, Z::kState_JumpIn, Z::kState_Walk};
