@@ -533,7 +533,6 @@ void DaveravEruzarBoss::OnEnterState() {
                 SetArenaDeathValues();
                 RetreatSkeletons();
             }
-            m_celebrating = PlayerUtil::CelebrateAll(!SuppressesDrops());
             break;
         case kState_LevelEnd:
             if (screen) screen->RequestStageClear();
@@ -694,8 +693,9 @@ void DaveravEruzarBoss::UpdateState() {
         case kState_Death: UpdateDeath(true); break;
         case kState_Defeated:
             UpdateDeath(false);
-            if (m_celebrating) PlayerUtil::CelebrateAll(!SuppressesDrops());
-            if (t > kDdkDefeatTime && (!m_celebrating || PlayerUtil::AllCelebrationsDone(0.0f)))
+            // Asked every frame: a hero still in the air or hurt takes it up once it can.
+            if (CelebratesDefeat()) PlayerUtil::CelebrateAll(!SuppressesDrops());
+            if (t > kDdkDefeatTime && (!CelebratesDefeat() || PlayerUtil::AllCelebrationsDone(0.0f)))
                 m_state.SetState(SuppressesDrops() ? int32(kState_TableHang) : int32(kState_LevelEnd));
             break;
         case kState_AltDefeated:

@@ -376,12 +376,43 @@ TEST_F(DaveravEruzarChallengeTest, TheMainDefeatEndsTheLevelAndTheAltDefeatLeave
             EXPECT_EQ(m_boss->GetState(), Ddk::kState_AltDefeated) << "he waits for the level's script";
             EXPECT_FALSE(m_kit.Env().IsStageClearRequested());
         } else {
-            ASSERT_TRUE(RunUntil(Ddk::kState_LevelEnd, 20.0f)) << PathText();
+            bool celebrated = false;
+            ASSERT_TRUE(FrameRun::StepThenLook(
+                FrameRun::FramesIn(20.0f),
+                [&] {
+                    m_kit.Frames(1);
+                    celebrated = celebrated || m_hero->IsDeadOrCelebrating();
+                },
+                [&] { return m_boss->GetState() == Ddk::kState_LevelEnd; }))
+                << PathText();
+            EXPECT_TRUE(celebrated);
             EXPECT_TRUE(m_kit.Env().IsStageClearRequested()) << "the level is cleared, not restarted";
         }
         m_boss->SetFlag(tbActor::kFlag_DestroyPending);
         m_kit.Frames(1);
     }
+}
+
+TEST_F(DaveravEruzarChallengeTest, WithoutItsCelebrationTheDefeatEndsTheLevelAfterItsWait) {
+    Make(0);
+    ToTheFlight();
+    m_boss->SetCelebratesDefeat(false);
+    m_boss->GetCombat().SetHealth(0.5f);
+    m_boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, m_boss->GetPosition(), 1.0f, 3.0f), 0);
+    ASSERT_TRUE(RunUntil(Ddk::kState_Defeated, 20.0f)) << PathText();
+    bool celebrated = false;
+    int32 frames = 0;
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(20.0f),
+        [&] {
+            m_kit.Frames(1);
+            ++frames;
+            celebrated = celebrated || m_hero->IsDeadOrCelebrating();
+        },
+        [&] { return m_boss->GetState() == Ddk::kState_LevelEnd; }))
+        << PathText();
+    EXPECT_FALSE(celebrated);
+    EXPECT_NEAR(f32(frames) / 60.0f, 9.0f, 0.1f) << "the nine seconds of the defeat, no more";
 }
 
 // --- The scythe ----------------------------------------------------------------------------------
