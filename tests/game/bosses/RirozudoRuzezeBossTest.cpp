@@ -12,6 +12,7 @@
 #include "FrameRun.h"
 #include "StatePath.h"
 #include "TestHero.h"
+#include "anim/tbAnimComponent.h"
 #include "bosses/BossRetry.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/RirozudoRuzezeBrokenAnchor.h"
@@ -290,6 +291,9 @@ TEST_F(RirozudoRuzezeBossTest, BeatenHeThrowsHisBrokenAnchorWhichHoversAndDrops)
 
 TEST_F(RirozudoRuzezeBossTest, TheKingsIntroHangsGrabsAndThrowsBeforeTheTalk) {
     Spawn(B::kCampaign_King);
+    ASSERT_TRUE(RunUntilState(B::kRzk_IntroThrow, 12.0f)) << PathText();
+    ASSERT_NE(m_boss->GetAnim(), nullptr);
+    EXPECT_FLOAT_EQ(m_hero->GetSpriteOffset().z, m_boss->GetAnim()->GetOffset().z - 1.0f) << "held in front of him";
     ASSERT_TRUE(RunUntilState(B::kRzk_IntroReveal, 12.0f)) << PathText();
     // The wait gives way to the hang on the first frame: the knight is on screen at once.
     const std::vector<int32> intro = {B::kRzk_IntroHang, B::kRzk_IntroGrab, B::kRzk_IntroThrow, B::kRzk_IntroTalk,
