@@ -693,9 +693,7 @@ void DaveravEruzarBoss::UpdateState() {
         case kState_Death: UpdateDeath(true); break;
         case kState_Defeated:
             UpdateDeath(false);
-            // Asked every frame: a hero still in the air or hurt takes it up once it can.
-            if (CelebratesDefeat()) PlayerUtil::CelebrateAll(!SuppressesDrops());
-            if (t > kDdkDefeatTime && (!CelebratesDefeat() || PlayerUtil::AllCelebrationsDone(0.0f)))
+            if (CelebrateDefeat(kDdkDefeatTime))
                 m_state.SetState(SuppressesDrops() ? int32(kState_TableHang) : int32(kState_LevelEnd));
             break;
         case kState_AltDefeated:

@@ -96,7 +96,6 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
         case kState_DefeatLanding:
             m_deathFlash.Trigger(false);
             if (InRoundTable()) SetArenaDeathValues();
-            m_celebrating = PlayerUtil::CelebrateAll(!InRoundTable());
             break;
         case kState_LevelEnd:
             if (screen) screen->RestartLevel(false);
@@ -213,8 +212,7 @@ void RidizoZedoveBoss::UpdateDefeat() {
 }
 
 void RidizoZedoveBoss::UpdateDefeatLanding() {
-    if (m_celebrating) PlayerUtil::CelebrateAll(!InRoundTable());
-    if (m_state.GetTimeInState() > kDevoveDefeatWait && (!m_celebrating || PlayerUtil::AllCelebrationsDone(0.0f))) {
+    if (CelebrateDefeat(kDevoveDefeatWait)) {
         m_state.SetState(InRoundTable() ? int32(kState_TableReturn) : int32(kState_LevelEnd));
     }
 }
