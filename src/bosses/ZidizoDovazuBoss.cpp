@@ -835,7 +835,7 @@ void ZidizoDovazuBoss::UpdateDown(f32 t) {
     }
     if (m_machineDestroyed && !IsInArena()) PlayerUtil::SetSceneFlagAll(true);
     // The table's round ends on a celebration: the knight's first defeat there is none.
-    const bool celebrate = m_machinePhase || !IsInArena();
+    const bool celebrate = CelebratesDefeat() && (m_machinePhase || !IsInArena());
     if ((!challenge || m_machinePhase) && celebrate) {
         // The celebration is started until every player has taken it up, never again after.
         if (!m_celebrated) m_celebrated = PlayerUtil::CelebrateAll(m_machinePhase && !IsInArena());
