@@ -668,6 +668,8 @@ void EnemyEntity::OnEnterState() {
             m_bShowcaseReady = false;
             break;
         case kState_Hanging:
+            // Its defeat is over and the table's next round goes on: a hero's death counts again.
+            if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(false);
             m_combat.SetMasks(0, 0);
             if (m_pBody) {
                 m_pBody->SetLinearVelocity(tbVector3());

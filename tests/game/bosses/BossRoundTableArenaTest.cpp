@@ -194,10 +194,17 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     std::set<int32> wamselStates;
     EnemyEntity* wamsel = arena->GetBoss(wamselSeat);
     tbActorWatch wamselWatch(wamsel);
+    int32 reaperWas = -1;
+    bool hungWithDeathsCounting = false;
     for (int32 i = 0; i < 60 * 300 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
         StepRush(arena);
         if (wamselWatch.Get()) wamselStates.insert(wamsel->GetState());
-        if (reaperWatch.Get()) reaperStates.insert(reaper->GetState());
+        if (reaperWatch.Get()) {
+            reaperStates.insert(reaper->GetState());
+            if (reaper->GetState() == BossRoundTable::kBoss_Hanging && reaperWas != BossRoundTable::kBoss_Hanging)
+                hungWithDeathsCounting = !screen->IsDeathHandlingSuppressed();
+            reaperWas = reaper->GetState();
+        }
         highestWater = std::max(highestWater, arena->GetWaterOffset());
         reaperShown = reaperShown || arena->IsReaperLayerShown();
     }
@@ -222,6 +229,7 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
                         int32(BossRoundTable::kBoss_Hanging)})
         EXPECT_EQ(reaperStates.count(state), 1u) << state;
     EXPECT_NE(reaperWatch.Get(), nullptr);
+    EXPECT_TRUE(hungWithDeathsCounting) << "once he hangs at the table, a hero's death ends the rush again";
     auto* kelbun = dynamic_cast<VezadIzivavBoss*>(arena->GetBoss(kelbunSeat));
     ASSERT_NE(kelbun, nullptr);
     EXPECT_TRUE(kelbun->GetCombat().IsDead()) << "its round was fought";
