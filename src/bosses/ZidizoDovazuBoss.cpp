@@ -4,6 +4,7 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "bosses/ZidizoDovazuTrundleCog.h"
 #include "bosses/ZidizoDovazuWrench.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
@@ -135,12 +136,13 @@ ZidizoDovazuBoss::ZidizoDovazuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     SetStateAfterDialogue(kState_Ready);
     SetEnemyFlags(kZidizoDovazuEnemyFlags);
     FaceLeft();
-    if (IsAltCampaignBoss()) {
-        // The reaper's and king's ride and chase are not built: their knight fights as in the
-        // first campaigns, so that his fight can be won there too.
+    m_rideVariant = IsAltCampaignBoss();
+    if (m_rideVariant) {
+        // The reaper's and king's chase is not built: after his ride the knight's machine fights
+        // as in the first campaigns, so that his fight can be won there too.
         tbLogOnce(s_zidizoDovazuToldChase,
-                  "ZidizoDovazuBoss: the ride and chase of this campaign are not built; the first campaigns' fight "
-                  "runs\n");
+                  "ZidizoDovazuBoss: the chase of this campaign is not built; after the ride the first campaigns' "
+                  "machine fight runs\n");
     }
     m_chaseVariant = false;
     m_spawnTimePosition = IsChaseVariant() ? tbVector3() : GetPosition();
@@ -308,6 +310,7 @@ void ZidizoDovazuBoss::OnDamaged(const AttackData& attack) {
     m_hitMark = true;
     if (m_state.GetState() == kState_Run) m_speedUpTimer = 1.0f;
     BossEntity::OnDamaged(attack);
+    if (!m_combat.IsDead()) CheckRideThresholds();
 }
 
 void ZidizoDovazuBoss::OnKilled(const AttackData& attack) { BossEntity::OnKilled(attack); }
@@ -332,6 +335,10 @@ void ZidizoDovazuBoss::OnEnterState() {
         EnterMachineState(s);
         return;
     }
+    if (IsRideState(s)) {
+        EnterRideState(s);
+        return;
+    }
     EnterFootState(s);
 }
 
@@ -341,6 +348,8 @@ void ZidizoDovazuBoss::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     if ((m_machinePhase && s >= kState_FightStart && s <= kState_Return) || (s >= kState_DropIn && s <= kState_Aboard)) {
         UpdateMachineState(s, dt, t);
+    } else if (IsRideState(s)) {
+        UpdateRideState(s, dt, t);
     } else {
         UpdateFootState(s, dt, t);
     }
@@ -507,8 +516,7 @@ void ZidizoDovazuBoss::EnterFootState(int32 s) {
             // A retry that had reached the chase machine: without the chase the fight on foot
             // starts again.
             tbLogOnce(s_zidizoDovazuToldChase,
-                      "ZidizoDovazuBoss: the ride and chase of this campaign are not built; the first campaigns' "
-                      "fight runs\n");
+                      "ZidizoDovazuBoss: the chase of this campaign is not built; the fight on foot starts again\n");
             m_state.SetState(kState_Ready);
             break;
         case kState_Flung:
@@ -689,7 +697,7 @@ void ZidizoDovazuBoss::EnterFightStart() {
     }
     if (m_pAnim) m_pAnim->LockFrames();
     PlayMusic(kZidizoDovazuSound_MusicFight);
-    m_state.SetState(kState_Idle);
+    m_state.SetState(m_rideVariant ? kState_GearToss : kState_Idle);
 }
 
 // --- Running and throwing -------------------------------------------------------------------
@@ -772,6 +780,14 @@ void ZidizoDovazuBoss::EnterDefeat() {
     SetSweat(false);
     Play("death", 1);
     if (m_machinePhase) EnterMachineDestroyed();
+    if (m_riding || m_gear.Get()) {
+        // Thrown off his gear, which stands idle; he falls back onto the floor.
+        if (auto* gear = static_cast<ZidizoDovazuTrundleCog*>(m_gear.Get()))
+            gear->GetStateComponent().SetState(ZidizoDovazuTrundleCog::kState_Idle);
+        m_riding = false;
+        m_hopOffset = m_hopVelocity = m_hopGravity = tbVector3();
+        if (m_pBody) m_pBody->SetCollisionFilter(kZidizoDovazuCategory, kZidizoDovazuMask);
+    }
     if (auto* wrench = dynamic_cast<ZidizoDovazuWrench*>(m_wrench.Get()))
         wrench->GetStateComponent().SetState(ZidizoDovazuWrench::kState_Gone);
     m_wrench.Set(nullptr);

@@ -21,6 +21,7 @@
 #include "bosses/ZidizoDovazuGearBall.h"
 #include "bosses/ZidizoDovazuGearMissile.h"
 #include "bosses/ZidizoDovazuPlatformMissile.h"
+#include "bosses/ZidizoDovazuTrundleCog.h"
 #include "combat/AttackData.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -139,10 +140,50 @@ TEST_F(ZidizoDovazuBossTest, IntroAndRetriesChooseTheirWayOutOfTheArrival) {
         EXPECT_GE(m_trace.size(), 60u) << "the arrival lasts its second";
         const std::vector<int32> path = Path();
         EXPECT_EQ(std::count(path.begin(), path.end(), int32(Z::kState_Surprised)), 0) << Trace();
-        EXPECT_EQ(log.Contains("ride and chase"), c.chase);
+        EXPECT_EQ(log.Contains("chase of this campaign is not built"), c.chase);
         watches.clear();
         m_kit.reset();
     }
+}
+
+TEST_F(ZidizoDovazuBossTest, TheReapersKnightRidesHisGearAndRaisesItsBarOnceAtEachThreshold) {
+    Kit().AddHero(tbVector3(-12.0f, 0.0f, 0.0f));
+    g_saveSlot.uPlayerType = 2;
+    Z* boss = Boss();
+    EXPECT_TRUE(boss->IsRideVariant());
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_GearDrive, 10.0f)) << Trace();
+    const std::vector<int32> path = Path();
+    const std::vector<int32> mount = {Z::kState_GearToss, Z::kState_GearMount, Z::kState_GearIdle,
+                                      Z::kState_GearDrive};
+    ASSERT_GE(path.size(), mount.size());
+    EXPECT_EQ(std::vector<int32>(path.end() - mount.size(), path.end()), mount) << Trace();
+    auto* gear = static_cast<ZidizoDovazuTrundleCog*>(boss->GetGear());
+    ASSERT_NE(gear, nullptr);
+    ASSERT_TRUE(boss->IsRiding());
+    EXPECT_EQ(gear->GetState(), ZidizoDovazuTrundleCog::kState_Ridden);
+    Kit().Frames(30);
+    EXPECT_NEAR(boss->GetPosition().x, gear->GetRiderPosition().x, 0.05f) << "he stands on the gear as it drives";
+    EXPECT_GE(boss->GetPosition().y, gear->GetRiderPosition().y - 0.05f);
+
+    // Below 0.7 and again at 0.3 the bar rises; a hit between them or after does not.
+    // Each raise rolls and charges on the bar until he crashes into a wall and drives on.
+    const f32 max = boss->GetCombat().GetMaxHealth();
+    m_trace.clear();
+    for (const f32 health : {0.75f, 0.65f, 0.5f, 0.28f, 0.2f}) {
+        boss->GetCombat().SetHealth(health * max + 0.5f);
+        Strike(boss, 0.5f);
+        Step(boss);
+        ASSERT_TRUE(RunUntilState(boss, Z::kState_GearDrive, 20.0f)) << health << ": " << Trace();
+    }
+    const std::vector<int32> rides = Path();
+    EXPECT_EQ(std::count(rides.begin(), rides.end(), int32(Z::kState_RatchetUp)), 2) << Trace();
+    EXPECT_EQ(std::count(rides.begin(), rides.end(), int32(Z::kState_RatchetCrash)), 2) << Trace();
+
+    // Beaten, he is thrown off; the gear stands idle and the floor's collapse follows.
+    Strike(boss, max);
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Collapse, 10.0f)) << Trace();
+    EXPECT_FALSE(boss->IsRiding());
+    EXPECT_EQ(gear->GetState(), ZidizoDovazuTrundleCog::kState_Idle);
 }
 
 TEST_F(ZidizoDovazuBossTest, FirstRunTripsAfterOneSecondAndTwoTripsBringTheFreakOut) {
