@@ -186,6 +186,31 @@ TEST_F(ZidizoDovazuBossTest, TheReapersKnightRidesHisGearAndRaisesItsBarOnceAtEa
     EXPECT_EQ(gear->GetState(), ZidizoDovazuTrundleCog::kState_Idle);
 }
 
+TEST_F(ZidizoDovazuBossTest, OnHisGearHeThrowsVolleysOfSixOnlyOnceHurt) {
+    Kit().AddHero(tbVector3(-12.0f, 0.0f, 0.0f));
+    g_saveSlot.uPlayerType = 3;
+    Z* boss = Boss();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_GearDrive, 10.0f)) << Trace();
+    const struct {
+        f32 health;
+        bool volley;
+    } cases[] = {{1.0f, false}, {0.85f, true}};
+    for (const auto& c : cases) {
+        boss->GetCombat().SetHealth(c.health * boss->GetCombat().GetMaxHealth());
+        int32 most = -1;
+        bool ended = false;
+        for (int32 i = 0; i < 60 * 20 && !ended; ++i) {
+            Step(boss);
+            const int32 count = boss->GetSequenceCount();
+            ended = most >= 0 && count < 0;
+            most = std::max(most, count);
+        }
+        EXPECT_EQ(ended, c.volley) << c.health;
+        // The count stands at five after the fifth throw; the sixth ends the volley.
+        EXPECT_EQ(most, c.volley ? 5 : -1) << (c.volley ? "" : "unhurt he throws only the straight wrench");
+    }
+}
+
 TEST_F(ZidizoDovazuBossTest, FirstRunTripsAfterOneSecondAndTwoTripsBringTheFreakOut) {
     Kit().AddHero(tbVector3(-12.0f, 0.0f, 0.0f));
     Z* boss = FightingBoss();
