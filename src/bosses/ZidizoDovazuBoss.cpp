@@ -722,17 +722,7 @@ void ZidizoDovazuBoss::UpdateRun(f32 dt, f32 t) {
             }
         }
     }
-    const bool wrenchOut = m_wrench.Get() != nullptr;
-    if (m_volleyTimer <= 0.0f) {
-        if (m_wrenchCooldown > 0.0f) {
-            if (!wrenchOut) m_wrenchCooldown = std::fmax(0.0f, m_wrenchCooldown - dt);
-        } else if (!wrenchOut) {
-            ThrowWrench(GetPosition() + tbVector3(0.0f, 0.2f, 0.0f), tbVector3(kThrowSpeed * FacingSign(), 0.0f, 0.0f),
-                        ZidizoDovazuWrench::kMode_Straight);
-            m_wrenchCooldown = 1.0f;
-            m_throwPose = 0.1f;
-        }
-    }
+    if (m_volleyTimer <= 0.0f) ThrowStraightWrench(dt);
     if (m_throwPose > 0.0f) {
         m_throwPose -= dt;
         Play("runThrow", -1, 1.0f, false);
@@ -761,14 +751,30 @@ void ZidizoDovazuBoss::UpdateFreakOut(f32 dt, f32 t) {
         m_turnTimer = 0.3f;
     }
     SetVelocityX(kRunSpeed * FacingSign());
-    m_volleyTimer -= dt;
-    if (m_volleyTimer <= 0.0f) {
-        const f32 side = (tbRandom::Next() & 1u) ? 0.6f : -0.6f;
-        const tbVector3 v(tbRandom::RangeF(-15.0f, 15.0f), tbRandom::RangeF(30.0f, 40.0f), 0.0f);
-        ThrowWrench(GetPosition() + tbVector3(side, 0.0f, 0.0f), v, ZidizoDovazuWrench::kMode_Lob);
-        m_volleyTimer = tbRandom::RangeF(0.2f, 0.3f);
-    }
+    LobWrenches(dt);
     if (t >= 2.0f) m_state.SetState(kState_Run);
+}
+
+void ZidizoDovazuBoss::ThrowStraightWrench(f32 dt) {
+    // The returning wrench: once back and its cooldown over, thrown straight ahead again.
+    const bool wrenchOut = m_wrench.Get() != nullptr;
+    if (m_wrenchCooldown > 0.0f) {
+        if (!wrenchOut) m_wrenchCooldown = std::fmax(0.0f, m_wrenchCooldown - dt);
+    } else if (!wrenchOut) {
+        ThrowWrench(GetPosition() + tbVector3(0.0f, 0.2f, 0.0f), tbVector3(kThrowSpeed * FacingSign(), 0.0f, 0.0f),
+                    ZidizoDovazuWrench::kMode_Straight);
+        m_wrenchCooldown = 1.0f;
+        m_throwPose = 0.1f;
+    }
+}
+
+void ZidizoDovazuBoss::LobWrenches(f32 dt) {
+    m_volleyTimer -= dt;
+    if (m_volleyTimer > 0.0f) return;
+    const f32 side = (tbRandom::Next() & 1u) ? 0.6f : -0.6f;
+    const tbVector3 v(tbRandom::RangeF(-15.0f, 15.0f), tbRandom::RangeF(30.0f, 40.0f), 0.0f);
+    ThrowWrench(GetPosition() + tbVector3(side, 0.0f, 0.0f), v, ZidizoDovazuWrench::kMode_Lob);
+    m_volleyTimer = tbRandom::RangeF(0.2f, 0.3f);
 }
 
 // --- Defeat ---------------------------------------------------------------------------------

@@ -244,6 +244,9 @@ private:
     void UpdateFallingPlayers(bool steer);
     void UpdateRun(f32 dt, f32 t);
     void UpdateFreakOut(f32 dt, f32 t);
+    void ThrowStraightWrench(f32 dt);
+    /// The freak-out's wrenches lobbed all around, one every 0.2 to 0.3 s.
+    void LobWrenches(f32 dt);
 
     // The ride on the gear.
     static bool IsRideState(int32 state) { return state >= kState_GearToss && state <= kState_RatchetCrash; }
@@ -253,7 +256,6 @@ private:
     void UpdateDrive();
     void ThrowSequence(f32 dt, bool fromGear);
     void StartSequence(f32 throwTimer, int32 count, f32 cooldown);
-    void ThrowStraightFromGear(f32 dt);
     void CheckRideThresholds();
     void PlayRiding(const char* withWrench, const char* without);
 

@@ -161,20 +161,6 @@ void ZidizoDovazuBoss::ThrowSequence(f32 dt, bool fromGear) {
     }
 }
 
-void ZidizoDovazuBoss::ThrowStraightFromGear(f32 dt) {
-    // Between sequences he throws the returning wrench straight ahead, as on foot.
-    if (m_sequenceCount >= 0) return;
-    const bool wrenchOut = m_wrench.Get() != nullptr;
-    if (m_wrenchCooldown > 0.0f) {
-        if (!wrenchOut) m_wrenchCooldown = std::fmax(0.0f, m_wrenchCooldown - dt);
-    } else if (!wrenchOut) {
-        ThrowWrench(GetPosition() + tbVector3(0.0f, 0.2f, 0.0f), tbVector3(kThrowSpeed * FacingSign(), 0.0f, 0.0f),
-                    ZidizoDovazuWrench::kMode_Straight);
-        m_wrenchCooldown = 1.0f;
-        m_throwPose = 0.1f;
-    }
-}
-
 void ZidizoDovazuBoss::EnterRideState(int32 s) {
     auto* gear = static_cast<ZidizoDovazuTrundleCog*>(m_gear.Get());
     tbPhysicsCharacterBox2D* gearBody = gear ? gear->GetBody() : nullptr;
@@ -310,7 +296,8 @@ void ZidizoDovazuBoss::UpdateRideState(int32 s, f32 dt, f32 t) {
                 Sound(kZidizoDovazuRideSound_Jump);
                 m_hopTimer = tbRandom::RangeF(6.0f, 10.0f);
             }
-            ThrowStraightFromGear(dt);
+            // Between volleys he throws the returning wrench straight ahead, as on foot.
+            if (m_sequenceCount < 0) ThrowStraightWrench(dt);
             if (m_throwPose <= 0.0f) PlayRiding("runWrench", "run");
             UpdateDrive();
             if (m_sequenceCount < 0) {
@@ -401,13 +388,7 @@ void ZidizoDovazuBoss::UpdateRideState(int32 s, f32 dt, f32 t) {
                     m_turnTimer = 0.3f;
                 }
                 if (gearBody) gearBody->SetVelocity(tbVector3(4.0f * FacingSign(), gearBody->GetVelocity().y, 0.0f));
-                m_volleyTimer -= dt;
-                if (m_volleyTimer <= 0.0f) {
-                    const f32 side = (tbRandom::Next() & 1u) ? 0.6f : -0.6f;
-                    const tbVector3 v(tbRandom::RangeF(-15.0f, 15.0f), tbRandom::RangeF(30.0f, 40.0f), 0.0f);
-                    ThrowWrench(GetPosition() + tbVector3(side, 0.0f, 0.0f), v, ZidizoDovazuWrench::kMode_Lob);
-                    m_volleyTimer = tbRandom::RangeF(0.2f, 0.3f);
-                }
+                LobWrenches(dt);
             } else {
                 m_volleyTimer = 0.0f;
                 SetSweat(false);
