@@ -561,6 +561,7 @@ void ZadorazirOdaderBoss::EnterOwn(int32 s, int32 previous) {
         case kState_FightStart: EnterFightStart(); return;
         case kState_AfterDeath:
             m_deathFlash.Trigger(false);
+            if (InRoundTable()) SetArenaDeathValues();
             return;
         case kState_Leave:
             if (!m_restartRequested) {
@@ -769,6 +770,7 @@ void ZadorazirOdaderBoss::EnterDeath() {
         gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
         if (player && player->GetPlayerState() == kZadorazirPlayerHeld) player->RequestPlayerState(kZadorazirPlayerFall);
     }
+    if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(true);
     m_deathFlash.Trigger(true);
     PlaySound(kZadorazirSound_Die);
     const tbVector3 camera = GetCameraPosition();

@@ -249,7 +249,10 @@ public:
     /// A scripted exit takes over from a stage clear that was asked for.
     void CancelStageClear() { m_stageClearRequested = 0; }
     void RequestStopMusic() { m_stopMusicRequested = 1; }
+    /// The boss-defeated byte: a dying boss sets it so that the players' death during its defeat
+    /// ends nothing, and clears it once its defeat sequence hands the fight back.
     void SetDeathHandlingSuppressed(bool on) { m_deathHandlingSuppressed = on ? 1 : 0; }
+    bool IsDeathHandlingSuppressed() const { return m_deathHandlingSuppressed != 0; }
     /// While set, the screen gives control back once the running dialogue has finished, and
     /// clears it.
     void SetDialogueWait(bool on) { m_dialogueWait = on ? 1 : 0; }

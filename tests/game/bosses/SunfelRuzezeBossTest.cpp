@@ -314,6 +314,7 @@ TEST_F(SunfelRuzezeBossTest, ARevisitedSpawnSkipsTheIntroAndTheDefeatEndsInTheCa
                                  0);
     ASSERT_TRUE(RunUntil(boss, B::kState_Killed, 1.0f)) << ::testing::PrintToString(m_path);
     EXPECT_TRUE(boss->IsDying());
+    EXPECT_TRUE(m_kit.Env().IsDeathHandlingSuppressed()) << "beaten, a hero's death ends nothing";
     EXPECT_EQ(boss->GetHitFlags(EnemyTestKit::Blow(5, tbVector3())), 0u);
     ASSERT_TRUE(RunUntil(boss, B::kState_Defeat, 10.0f)) << ::testing::PrintToString(m_path);
     ASSERT_TRUE(FrameRun::StepThenLook(
