@@ -109,9 +109,9 @@ void HatBoss::SpawnShockwaves() {
         wave->SetAttackId(id);
         env->AddActor(wave);
         if (tbPhysicsComponentBox2D* body = wave->GetPhysics()) {
-            const tbVector3 p = wave->GetPosition();
-            auto* tween = new (std::nothrow)
-                ProjectileTweenComponent(body, 21, kCrownShockTime, p.x + kCrownShockReach * d, p.y, p.z);
+            // The tween takes the way to go, not the point to reach: each wave slides 4.8 along the floor.
+            auto* tween =
+                new (std::nothrow) ProjectileTweenComponent(body, 21, kCrownShockTime, kCrownShockReach * d, 0.0f, 0.0f);
             if (tween) wave->AddComponent(tween, true);
         }
     }

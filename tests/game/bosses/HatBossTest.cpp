@@ -22,6 +22,7 @@
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "enemies/OrbitProjectile.h"
+#include "enemies/Projectile.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
@@ -591,6 +592,26 @@ TEST_F(HatBossTest, AVisitTalkSendsHimAwayAndMovesHisSpawnPoint) {
     EXPECT_FLOAT_EQ(point->GetKeptValue(0), 2.0f);
     EXPECT_NEAR(point->GetPosition().x - before.x, 19.2f, 1e-3f);
     EXPECT_NEAR(point->GetPosition().y - before.y, 12.8f, 1e-3f);
+}
+
+TEST_F(HatBossTest, HisLandingShockwavesSlideTheirReachAlongTheFloorEitherWay) {
+    m_kit.AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
+    H* boss = Make(3, 0.0f, 0.0f, 30.0f);
+    m_kit.Frames(1);
+    const tbVector3 from = boss->GetPosition();
+    boss->SpawnShockwaves();
+    tbActor* waves[4] = {};
+    ASSERT_EQ(m_kit.ScreenEnv()->FindActorsByType(4, waves, Projectile::kTypeKey), 2u);
+    const f32 startY[2] = {waves[0]->GetPosition().y, waves[1]->GetPosition().y};
+    // Past the slide's quarter second, inside the waves' lifetime.
+    m_kit.Frames(FrameRun::FramesIn(0.26f));
+    f32 xs[2] = {};
+    for (int32 i = 0; i < 2; ++i) {
+        xs[i] = waves[i]->GetPosition().x - from.x;
+        EXPECT_NEAR(waves[i]->GetPosition().y, startY[i], 0.05f) << "a wave keeps to the floor";
+    }
+    EXPECT_NEAR(std::max(xs[0], xs[1]), 4.8f, 0.3f);
+    EXPECT_NEAR(std::min(xs[0], xs[1]), -4.8f, 0.3f);
 }
 
 TEST_F(HatBossTest, TheKingsSwapAtSixHealthCrownsHimAndTheCarpetComesOnce) {
