@@ -162,7 +162,9 @@ BattleAdventureScreen::BattleAdventureScreen() {
         AssetManager::GetInstance()->LoadPak(kAdventurePak, AssetManager::kPakGroup_Level);
         AssetManager::GetInstance()->LoadPak(kAdventureTargetPak, AssetManager::kPakGroup_Level);
     }
-    HudText::LoadStrings(m_strings, kAdventureStrings, tbPlatform::GetInstance().GetLanguage());
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    HudText::LoadStrings(m_strings, kAdventureStrings, language);
+    m_stage.Load(this, GetLevelFile(language), GetLayerFile(language), GetCameraBase(), kCameraView);
     AddComponent(&m_sound, false);
     m_music = PickMapMusic();
     FrontendMusic::Play(m_music);
@@ -251,6 +253,19 @@ BattleAdventureScreen::BattleAdventureScreen() {
     SetState(kState_Pause);
 }
 
+const char* BattleAdventureScreen::GetLevelFile(int32 language) {
+    // The Chinese scripts have map art of their own.
+    if (language == kLanguage_ChineseSimplified) return "levels/battleMode/battle_characterSelect_CHS.lvb";
+    if (language == kLanguage_ChineseTraditional) return "levels/battleMode/battle_characterSelect_CHT.lvb";
+    return "levels/battleMode/battle_characterSelect.lvb";
+}
+
+const char* BattleAdventureScreen::GetLayerFile(int32 language) {
+    if (language == kLanguage_ChineseSimplified) return "levels/battleMode/battle_characterSelect_CHS.ltb";
+    if (language == kLanguage_ChineseTraditional) return "levels/battleMode/battle_characterSelect_CHT.ltb";
+    return "levels/battleMode/battle_characterSelect.ltb";
+}
+
 int32 BattleAdventureScreen::PickMapMusic() {
     if (g_saveRecord.uBattleStageMusic != 1) return kMapTheme;
     const int32 pick = SongTables::PickStageMusic(tbHash::HashString(kAdventureMusicSet));
@@ -311,6 +326,7 @@ void BattleAdventureScreen::UpdateSongScroll(f32 dt) {
 }
 
 BattleAdventureScreen::~BattleAdventureScreen() {
+    m_stage.Unload();
     if (AssetManager::Exists()) {
         AssetManager::GetInstance()->UnloadPak(kAdventureTargetPak);
         AssetManager::GetInstance()->UnloadPak(kAdventurePak);
@@ -536,6 +552,7 @@ void BattleAdventureScreen::ApplyMapPalette(int32 palette) {
     for (tbAnimComponent* anim : {m_map, m_border, m_vsBackground[0], m_vsBackground[1], m_vsBackground[2]})
         MenuAnim::SetPalette(anim, palette);
     for (Participant& p : m_participants) MenuAnim::SetPalette(p.plate, palette);
+    if (PaletteManager::Exists()) m_stage.SetLayersPalette(PaletteManager::GetInstance()->GetPalette(palette, true));
     if (tbInput::Exists() && PaletteManager::Exists())
         ControllerLight::SetColorAll(PaletteManager::GetInstance()->GetColor(palette, 1), ControllerLight::kPriority_Normal);
 }
@@ -727,11 +744,14 @@ void BattleAdventureScreen::EnterState(int32 state) {
             FrontendMusic::StopAll();
             MenuSound::Play(m_sound, 75, MenuSound::kScene_Game);
             MenuSound::Play(m_sound, 850, MenuSound::kScene_Game);
+            m_stage.GlideTo(GetCameraBase() + tbVector3(0.0f, kCameraRise, 0.0f), kTweenCurve_InOutQuad, 0.5f);
             break;
         case kState_Launch:
             MenuSound::Play(m_sound, 380, MenuSound::kScene_Game);
             MenuSound::Play(m_sound, 151, MenuSound::kScene_Game);
+            m_stage.Shake(kLaunchShake, kLaunchShakeTime);
             m_map->SetVisible(false);
+            m_stage.SetLayerVisible(0, false);
             ApplyBattleData();
             if (tbInput::Exists()) ControllerLight::SetColorAll(kAdventureWhite, ControllerLight::kPriority_Normal);
             break;
@@ -765,6 +785,7 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
                 }
                 MenuSound::Play(m_sound, 134, MenuSound::kScene_Game);
                 MenuSound::Play(m_sound, 193, MenuSound::kScene_Game);
+                m_stage.Shake(kArrivalShake, kArrivalShakeTime);
             }
             if (t >= 0.7f) SetState(m_rivalScene ? kState_RivalScene : kState_Versus);
             break;
@@ -773,6 +794,7 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
                 for (Participant& p : m_participants) {
                     if (p.side > 0 && p.big) p.big->Enter(false);
                 }
+                m_stage.GlideTo(GetCameraBase() + tbVector3(0.0f, kCameraRise, 0.0f), kTweenCurve_InOutQuad, 0.4f);
             }
             if (t >= 0.8f) tbGameFlow::ChangeState(GetArenaState(), 11, 10);
             break;
@@ -781,6 +803,7 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
             if (passed(1.1f)) {
                 MenuSound::Play(m_sound, 256, MenuSound::kScene_Game);
                 MenuSound::Play(m_sound, 192, MenuSound::kScene_Game);
+                m_stage.Shake(kBlowShake, kBlowShakeTime);
             }
             if (t >= 2.4f) {
                 BattleStoryRecord::AdvanceStage();
@@ -796,6 +819,7 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
             if (passed(1.1f)) {
                 MenuSound::Play(m_sound, 307, MenuSound::kScene_Game);
                 MenuSound::Play(m_sound, 256, MenuSound::kScene_Game);
+                m_stage.Shake(kBlowShake, kBlowShakeTime);
                 if (BattleStoryRecord::s_stageIndex < BattleStoryRecord::kPastLastStage) SlidePlates(false, -1, true);
             }
             if (passed(2.2f)) {
@@ -858,6 +882,7 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
 }
 
 void BattleAdventureScreen::Update(float dt) {
+    m_stage.Update(dt);
     if (m_requested != m_state) EnterState(m_requested);
     const f32 before = m_stateTime;
     m_stateTime += dt;

@@ -5,6 +5,7 @@
 #include "anim/tbTween.h"
 #include "core/tbTypes.h"
 #include "data/tbStringTable.h"
+#include "framework/MenuLevel.h"
 #include "math/tbVector3.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
@@ -85,6 +86,18 @@ public:
     /// it, for this long.
     static constexpr int32 kArrivalEffect = 12;
     static constexpr f32 kArrivalEffectLift = 2.5f, kArrivalEffectTime = 1.5f;
+    /// The map's level and its tile layers, by the language's script.
+    static const char* GetLevelFile(int32 language);
+    static const char* GetLayerFile(int32 language);
+    /// The camera stands here and, as the fight comes, glides this far up from it.
+    static tbVector3 GetCameraBase() { return tbVector3(0.0f, 0.0f, -25.0f); }
+    static constexpr f32 kCameraView = 3.6f;
+    static constexpr f32 kCameraRise = 10.0f;
+    /// The camera's shakes: the arrival at a marker, the blow that ends the last fight, and the
+    /// launch.
+    static constexpr f32 kArrivalShake = 8.0f, kArrivalShakeTime = 0.3f;
+    static constexpr f32 kBlowShake = 12.0f, kBlowShakeTime = 0.3f;
+    static constexpr f32 kLaunchShake = 12.0f, kLaunchShakeTime = 0.4f;
     /// The white flash as the fight launches.
     static constexpr f32 kLaunchFlashTime = 1.0f / 15.0f;
     /// The map's palette for the coming stage of the story record.
@@ -95,6 +108,7 @@ public:
     static f32 GetFigureX(int32 p, int32 k, int32 n);
 
     int32 GetState() const { return m_state; }
+    const MenuLevel& GetStage() const { return m_stage; }
     bool IsFreshStart() const { return m_fresh; }
     bool HasWon() const { return m_won; }
     bool IsRivalScene() const { return m_rivalScene; }
@@ -150,6 +164,7 @@ private:
 
     tbStringTable m_strings;
     tbSoundComponent m_sound;
+    MenuLevel m_stage;
     int32 m_state = -1;
     int32 m_requested = kState_Pause;
     f32 m_stateTime = 0.0f;

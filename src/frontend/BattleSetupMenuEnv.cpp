@@ -15,6 +15,7 @@
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/MenuAnim.h"
+#include "framework/MenuLevel.h"
 #include "framework/MenuSound.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
@@ -188,16 +189,8 @@ BattleSetupMenuEnv::BattleSetupMenuEnv() : m_state(this) {
 }
 
 void BattleSetupMenuEnv::Build() {
-    m_camera = new tbGameCamera();
-    m_camera->Reset();
-    m_camera->SetUseBoundsOverride(false);
-    m_camera->SetZoomLimits(1.0f, 1.0f);
-    m_camera->SetVerticalDeadZone(3.6f);
-    m_camera->SetPosition(tbVector3(0.0f, 0.0f, -25.0f));
-    m_camera->SetFollowTargets(false);
+    m_camera = MenuLevel::MakeCamera(tbVector3(0.0f, 0.0f, -25.0f), 3.6f);
     SetGameCamera(m_camera);
-    for (tbRenderPass* pass : {&passWorld, &passWorldBlend, &passWorldBlend2, &passBackground, &passScreenOverlay})
-        pass->SetCamera(m_camera, 0);
 
     const int32 kind = m_kind >= 0 && m_kind < 4 ? m_kind : 0;
     m_background = MenuAnim::Make(&passBackground, kLevelBundle, kSetupBackgroundAnims[kind], tbVector3(0.0f, 0.0f, 20.0f));

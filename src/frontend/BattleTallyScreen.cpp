@@ -22,6 +22,7 @@
 #include "frontend/FrontendMusic.h"
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
+#include "math/tbVector3.h"
 #include "menus/TextColorCycle.h"
 #include "objects/DoroDoduzuConfettiHorn.h"
 #include "player/HudText.h"
@@ -66,6 +67,11 @@ constexpr int32 kTallyStatCap = 9999, kTallyStatCapWide = 9999999;
 constexpr const char* kTallyBundle = "menus/battleTally.anb";
 constexpr const char* kTallyBackdropBundle = "battle/victoryBG.anb";
 constexpr const char* kTallyPak = "battle_tally.pak";
+constexpr const char* kTallyLevel = "levels/battleMode/battle_tallyScreen.lvb";
+constexpr const char* kTallyLayers = "levels/battleMode/battle_tallyScreen.ltb";
+// The stage is seen from straight in front, as the versus menus are.
+const tbVector3 kTallyCameraBase(0.0f, 0.0f, -25.0f);
+constexpr f32 kTallyCameraView = 3.6f;
 constexpr const char* kTallyPortraitSequence = "Default";
 constexpr int32 kTallyBackdropPalettes[BattleTallyScreen::kBackdropPaletteCount] = {775, 776, 777, 778};
 constexpr f32 kTallyCurtainOpen = 16.8f, kTallyCurtainSpotlight = 25.0f, kTallyCurtainRow = 6.4f;
@@ -110,6 +116,8 @@ BattleTallyScreen::BattleTallyScreen() {
 BattleTallyScreen::~BattleTallyScreen() {
     DialogueManager::GetInstance().Stop();
     FrontendMusic::StopAll();
+    m_stage.Unload();
+    if (AssetManager::Exists()) AssetManager::GetInstance()->UnloadPak(kTallyPak);
     m_strings.Release();
     tbRenderPass::SetScreenClearColor(0xFF000000u);
 }
@@ -141,7 +149,8 @@ void BattleTallyScreen::BuildStaging() {
     }
     PlaceCurtains(0, 0.0f);
     PlaceCurtains(1, kTallyCurtainSpotlight);
-    m_roof = MakeSprite(kTallyBundle, "roof", 0.0f, 20.0f, -15.0f, true);
+    const tbVector3& base = m_stage.GetCameraBase();
+    m_roof = MakeSprite(kTallyBundle, "roof", base.x, base.y + 20.0f, -15.0f, true);
     m_backdrop[0] = MakeSprite(kTallyBackdropBundle, "victoryBG1", 0.0f, 5.0f, -20.0f, false);
     m_backdrop[1] = MakeSprite(kTallyBackdropBundle, "victoryBG2", 0.0f, 5.0f, -20.0f, false);
     m_blackout = MakeSprite(kTallyBundle, "blackout", 0.0f, 0.0f, -21.0f, false);
@@ -314,6 +323,7 @@ void BattleTallyScreen::GetBestColors(uint32 colour, uint32 out[3]) {
 }
 
 void BattleTallyScreen::Build() {
+    m_stage.Load(this, kTallyLevel, kTallyLayers, kTallyCameraBase, kTallyCameraView);
     BuildStaging();
     BuildColumns();
     BuildTitle();
@@ -971,6 +981,7 @@ void BattleTallyScreen::UpdateState(f32 dt) {
 }
 
 void BattleTallyScreen::Update(float dt) {
+    m_stage.Update(dt);
     m_clock += dt;
     UpdateLostPads(dt);
     if (m_requested != m_state) EnterState(m_requested);

@@ -4,6 +4,7 @@
 #include "core/tbTypes.h"
 #include "data/tbStringTable.h"
 #include "sound/tbSoundComponent.h"
+#include "framework/MenuLevel.h"
 #include "world/tbEnv.h"
 
 class PlayerIndicator;
@@ -133,6 +134,9 @@ public:
     /// The staging: curtain set 0 opens over the stage, set 1 closes and opens again around the
     /// spotlight.
     tbAnimComponent* GetCurtain(int32 set, int32 i) const;
+    /// The stage's level, its layers and the camera that sees them.
+    const MenuLevel& GetStage() const { return m_stage; }
+    tbAnimComponent* GetRoof() const { return m_roof; }
     tbAnimComponent* GetPedestal(int32 slot) const { return IsSlot(slot) ? m_pedestal[slot] : nullptr; }
     tbAnimComponent* GetFlag(int32 slot) const { return IsSlot(slot) ? m_flag[slot] : nullptr; }
     tbAnimComponent* GetPortrait(int32 slot) const { return IsSlot(slot) ? m_portrait[slot] : nullptr; }
@@ -150,6 +154,7 @@ public:
     TextColorCycle* GetStatPulse(int32 slot, int32 index, bool value) const;
 
 private:
+    MenuLevel m_stage;
     static bool IsSlot(int32 slot) { return slot >= 0 && slot < kSlotCount; }
     const char* String(const char* key) const;
     tbTextComponent* MakeText(const char* text, f32 x, f32 y, f32 z, uint32 colour, bool visible);

@@ -4,6 +4,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbPakWriter.h"
+#include "tbSampleMenuLevel.h"
 
 namespace tbSampleBattleAdventure {
 namespace {
@@ -33,8 +34,22 @@ bool WriteArchive(const std::string& path, const std::string& name,
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
+    const std::vector<uint8> layers = tbSampleMenuLevel::Layers(
+        {{"MAP", 0.0f, kMapColor}, {"MAPBG", 5.0f, 0xff203020u}}, error);
+    if (layers.empty()) return false;
+    // Each script's level names its script on a marker of its own, so a screen that read the
+    // wrong file is seen.
+    const auto level = [](const char* script) {
+        return tbSampleMenuLevel::Level({{"map_centre", 0.0f, 0.0f}, {script, 0.0f, 10.0f}});
+    };
     return WriteArchive(folder, "battle_adventure.pak",
-                        {{"menus/battleProgressionMap.anb", Blocks({"idle", "idle2", "idle3"}, 320, 40, kMapColor)},
+                        {{kLevelPath, level("latin")},
+                         {kLayerPath, layers},
+                         {kLevelPathCHS, level("CHS")},
+                         {kLayerPathCHS, layers},
+                         {kLevelPathCHT, level("CHT")},
+                         {kLayerPathCHT, layers},
+                         {"menus/battleProgressionMap.anb", Blocks({"idle", "idle2", "idle3"}, 320, 40, kMapColor)},
                          {"menus/battleProgressionBorders.anb",
                           Blocks({"mapBorder", "namePlateBorder", "frameBorder", "frameTallBorder"}, 324, 44, 0xff202020u)},
                          {"menus/battleVSBG.anb", Blocks({"Default", "VS", "BG", "lightningSmall", "VSIntro"}, 320, 240,

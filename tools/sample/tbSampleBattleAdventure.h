@@ -4,10 +4,21 @@
 
 #include "core/tbTypes.h"
 
-/// The versus story run's archives: "battle_adventure.pak" with the progression map (its three
-/// looks), its borders and the VS background; "battle_target.pak"; and "battle_gameover.pak"
+/// The versus story run's archives: "battle_adventure.pak" with the map's level and tile layers
+/// (and the Chinese scripts' pair of each), the progression map (its three looks), its borders
+/// and the VS background; "battle_target.pak"; and "battle_gameover.pak"
 /// with the game-over title. Each piece is a plain block in a colour of its own.
 namespace tbSampleBattleAdventure {
+
+constexpr const char* kLevelPath = "levels/battleMode/battle_characterSelect.lvb";
+constexpr const char* kLayerPath = "levels/battleMode/battle_characterSelect.ltb";
+constexpr const char* kLevelPathCHS = "levels/battleMode/battle_characterSelect_CHS.lvb";
+constexpr const char* kLayerPathCHS = "levels/battleMode/battle_characterSelect_CHS.ltb";
+constexpr const char* kLevelPathCHT = "levels/battleMode/battle_characterSelect_CHT.lvb";
+constexpr const char* kLayerPathCHT = "levels/battleMode/battle_characterSelect_CHT.ltb";
+/// The map's tile layers, in file order.
+constexpr const char* kMapLayer = "MAP";
+constexpr const char* kMapBackLayer = "MAPBG";
 
 constexpr uint32 kMapColor = 0xff3a6a3au;
 constexpr uint32 kVersusColor = 0xffa02020u;

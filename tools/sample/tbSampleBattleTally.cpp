@@ -4,6 +4,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbPakWriter.h"
+#include "tbSampleMenuLevel.h"
 
 namespace tbSampleBattleTally {
 namespace {
@@ -42,8 +43,13 @@ std::vector<uint8> BackdropBundle() {
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
+    const std::vector<uint8> layers =
+        tbSampleMenuLevel::Layers({{kStageLayer, 0.0f, kCurtainColor}, {"BACKDROP", 5.0f, kBackdropColor}}, error);
+    if (layers.empty()) return false;
     tbPakWriter pak;
     return pak.AddFile("sample/battle_tally.txt", "Sample data archive battle_tally.pak\n", false, error) &&
+           pak.AddFile(kLevelPath, tbSampleMenuLevel::Level({{"tally_centre", 0.0f, 0.0f}}), false, error) &&
+           pak.AddFile(kLayerPath, layers, false, error) &&
            pak.AddFile("menus/battleTally.anb", StageBundle(), false, error) &&
            pak.AddFile("battle/victoryBG.anb", BackdropBundle(), false, error) &&
            pak.WriteFile(folder + "/battle_tally.pak", error);

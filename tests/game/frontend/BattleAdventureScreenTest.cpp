@@ -18,6 +18,8 @@
 #include "framework/AssetManager.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/MenuLevel.h"
+#include "framework/PaletteManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/SongTables.h"
 #include "frontend/BattleAdventureScreen.h"
@@ -25,11 +27,17 @@
 #include "frontend/BattleRoundDisplay.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "system/tbPlatform.h"
+#include "tbSampleBattleAdventure.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStageTable.h"
 #include "versus/BattleStoryRecord.h"
+#include "world/tbCameraShake.h"
+#include "world/tbGameCamera.h"
+#include "world/tbLayerManager.h"
+#include "world/tbSpawnManager.h"
 
 namespace BattleAdventureScreenTests {
 
@@ -98,6 +106,28 @@ protected:
     }
     /// Runs until the screen reaches `state`; false when it never does or leaves.
     static bool RunTo(int32 state, int32 frames = 900) { return RunScreenTo<Map>(state, frames); }
+    /// Runs until the screen reaches `state`, noting each camera shake it starts as
+    /// "state:magnitude", in order.
+    static std::string ShakesUntil(int32 state, int32 frames = 900) {
+        std::string seen;
+        int32 count = 0;
+        int32 risenIn = -1;
+        for (int32 i = 0; i < frames; ++i) {
+            const Map* screen = CurrentScreen<Map>();
+            const tbGameCamera* camera = screen ? screen->GetStage().GetCamera() : nullptr;
+            if (!camera) break;
+            // The strongest shake is known once the camera has run a frame with it.
+            if (risenIn >= 0 && camera->GetCurrentShake()) {
+                seen += std::to_string(risenIn) + ":" + std::to_string(int32(camera->GetCurrentShake()->GetMagnitude())) + " ";
+                risenIn = -1;
+            }
+            if (camera->GetShakeCount() > count) risenIn = screen->GetState();
+            count = camera->GetShakeCount();
+            if (screen->GetState() == state) break;
+            StepFrames(1);
+        }
+        return seen;
+    }
     /// The map entered straight after a fight of the run (not a fresh start).
     Map* ReturnFromFight(bool won) {
         Enter(GAMESTATE_BATTLE_TITLE, 40, kFrameStep);
@@ -268,6 +298,73 @@ TEST_F(BattleAdventureScreenTest, TheLastStageGoesStraightToItsArenaAndTheRivalS
     for (int32 i = 0; i < 200 && !tbGameFlow::IsChangingState(); ++i) StepFrames(1);
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_GIGA_MIRROR);
     EXPECT_EQ(BattleStoryRecord::GetStateAfterFight(true), GAMESTATE_BATTLE_STORY_OUTRO) << "the boss beaten";
+}
+
+TEST_F(BattleAdventureScreenTest, TheMapStandsInItsLevelShakesOnArrivalAndGlidesUpForTheFight) {
+    Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
+    Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+    Map* screen = CurrentScreen<Map>();
+    ASSERT_NE(screen, nullptr);
+    DialogueManager::GetInstance().CloseNow();
+    const MenuLevel& stage = screen->GetStage();
+    EXPECT_TRUE(stage.IsLevelLoaded());
+    ASSERT_NE(stage.GetSpawnManager(), nullptr);
+    EXPECT_NE(stage.GetSpawnManager()->FindMarker("latin"), nullptr);
+    tbLayerManager* layers = stage.GetLayers();
+    ASSERT_NE(layers, nullptr);
+    EXPECT_EQ(layers->GetLayerIndex(tbSampleBattleAdventure::kMapLayer), 0);
+    EXPECT_EQ(screen->GetGameCamera(), stage.GetCamera());
+    ASSERT_TRUE(PaletteManager::Exists());
+    const tbTexture* fresh = PaletteManager::GetInstance()->GetPalette(Map::kFreshPalette, true);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(layers->GetLayerPalette(0), fresh) << "the map's layers take the map's palette";
+    EXPECT_EQ(layers->GetLayerPalette(1), fresh);
+
+    EXPECT_EQ(ShakesUntil(Map::kState_Versus), "3:8 ") << "one shake, at the marker arrived at";
+    EXPECT_NEAR(stage.GetCameraPosition().y, Map::GetCameraBase().y, 1e-4f) << "the shake has passed";
+    StepFrames(60);
+    Press(kConfirmKey);
+    ASSERT_TRUE(RunTo(Map::kState_Jump));
+    StepFrames(10);
+    const f32 rising = stage.GetCameraPosition().y;
+    EXPECT_GT(rising, 0.0f);
+    EXPECT_LT(rising, Map::kCameraRise) << "it glides rather than jumps";
+    EXPECT_EQ(ShakesUntil(Map::kState_Launch, 120), "") << "none while it glides";
+    StepFrames(1);
+    EXPECT_EQ(ShakesUntil(-1, 2), "12:12 ") << "the launch shakes";
+    EXPECT_FALSE(layers->IsLayerVisible(0)) << "the map layer goes at the launch";
+    EXPECT_TRUE(layers->IsLayerVisible(1));
+    const tbVector3 at = stage.GetCameraPosition();
+    EXPECT_NEAR(at.x, Map::GetCameraBase().x, 1e-3f);
+    EXPECT_NEAR(at.y, Map::GetCameraBase().y + Map::kCameraRise, 1e-3f);
+    EXPECT_NEAR(at.z, Map::GetCameraBase().z, 1e-3f);
+}
+
+TEST_F(BattleAdventureScreenTest, TheBlowThatEndedTheFightShakesTheMapWonOrLost) {
+    BattleStoryRecord::s_humans[0] = {2, false, false};
+    BattleStoryRecord::StartRun(2, 1);
+    ASSERT_NE(ReturnFromFight(true), nullptr);
+    EXPECT_EQ(ShakesUntil(Map::kState_Walk), "5:12 ");
+    ASSERT_NE(ReturnFromFight(false), nullptr);
+    EXPECT_EQ(ShakesUntil(Map::kState_Lives), "6:12 ");
+}
+
+TEST_F(BattleAdventureScreenTest, TheChineseScriptsReadTheirOwnMapLevel) {
+    const struct { int32 language; const char* marker; } cases[] = {
+        {kLanguage_ChineseSimplified, "CHS"}, {kLanguage_ChineseTraditional, "CHT"}, {kLanguage_Korean, "latin"}};
+    for (const auto& c : cases) {
+        tbPlatform::GetInstance().SetLanguage(c.language);
+        Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
+        Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+        const Map* screen = CurrentScreen<Map>();
+        ASSERT_NE(screen, nullptr) << c.marker;
+        const tbSpawnManager* spawns = screen->GetStage().GetSpawnManager();
+        ASSERT_NE(spawns, nullptr);
+        EXPECT_NE(spawns->FindMarker(c.marker), nullptr) << c.marker;
+        EXPECT_NE(screen->GetStage().GetLayers(), nullptr) << c.marker;
+        DialogueManager::GetInstance().CloseNow();
+    }
+    tbPlatform::GetInstance().SetLanguage(kLanguage_English);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "framework/AssetManager.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/MenuLevel.h"
 #include "framework/SessionManager.h"
 #include "framework/PlayerIndicator.h"
 #include "framework/TiledRectAnim.h"
@@ -26,6 +27,10 @@
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleTargetManager.h"
+#include "tbSampleBattleTally.h"
+#include "world/tbGameCamera.h"
+#include "world/tbLayerManager.h"
+#include "world/tbSpawnManager.h"
 
 namespace BattleTallyScreenTests {
 
@@ -125,6 +130,30 @@ protected:
         return next;
     }
 };
+
+TEST_F(BattleTallyScreenTest, TheTallyStandsInItsLevelSeenThroughItsOwnCamera) {
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    Fighter(0, 2, 0, 0, true);
+    Fighter(1, 0, 1, 0, false, true);
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    const MenuLevel& stage = tally->GetStage();
+    EXPECT_TRUE(stage.IsLevelLoaded());
+    ASSERT_NE(stage.GetSpawnManager(), nullptr);
+    EXPECT_NE(stage.GetSpawnManager()->FindMarker("tally_centre"), nullptr);
+    ASSERT_NE(stage.GetLayers(), nullptr);
+    const int32 layer = stage.GetLayers()->GetLayerIndex(tbSampleBattleTally::kStageLayer);
+    EXPECT_GE(layer, 0);
+    EXPECT_TRUE(stage.GetLayers()->IsLayerVisible(layer));
+    ASSERT_NE(stage.GetCamera(), nullptr);
+    EXPECT_EQ(tally->GetGameCamera(), stage.GetCamera());
+    StepFrames(30);
+    const tbVector3 at = stage.GetCameraPosition();
+    EXPECT_NEAR(at.x, stage.GetCameraBase().x, 1e-4f) << "the camera stands still";
+    EXPECT_NEAR(at.y, stage.GetCameraBase().y, 1e-4f);
+    EXPECT_NEAR(at.z, -25.0f, 1e-4f);
+    EXPECT_NEAR(tally->GetRoof()->GetOffset().y, stage.GetCameraBase().y + 20.0f, 1e-4f) << "the roof above the base";
+}
 
 TEST_F(BattleTallyScreenTest, TreasureWithAnOutFighterCountsLivesThenGoldAndNamesTheWinner) {
     BattleSettings::SetBattleMode(BattleSettings::kGameMode_Treasure);
