@@ -4,6 +4,7 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "bosses/BossRetry.h"
 #include "bosses/ZadorazirOdaderFloor.h"
 #include "combat/AttackData.h"
@@ -54,10 +55,10 @@ constexpr int32 kZadorazirBundleRecord = 81, kZadorazirAirRecord = 82, kZadorazi
 constexpr const char* kZadorazirBundle = "enemies/zadorazirOdader.anb";
 constexpr const char* kZadorazirEatingBundle = "enemies/zadorazirOdaderEating.anb";
 constexpr f32 kZadorazirAnimDepth = 2.0f;
-constexpr uint32 kZadorazirCategory = 16, kZadorazirMask = 33477;
 constexpr uint32 kZadorazirEnemyFlags = 0xC01C;
 constexpr int32 kZadorazirHeroAlchemist = 1, kZadorazirHeroKing = 3;
 constexpr uint32 kZadorazirKingMetFlag = 0x400000u;
+constexpr uint64 kZadorazirKingBeatenFlag = 0x1000u;
 constexpr int32 kZadorazirNoSecondBodyFlag = 170;
 /// Attack types that the guard reads.
 constexpr int32 kZadorazirType_Thrust = 19, kZadorazirType_Plain = 2, kZadorazirType_Push = 4;
@@ -153,8 +154,8 @@ ZadorazirOdaderBoss::ZadorazirOdaderBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     m_deathRoseAnim = part("deathRose");
     (void)kZadorazirAirRecord;
 
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 3.0f, 5, kZadorazirCategory)) {
-        body->SetCollisionFilter(kZadorazirCategory, kZadorazirMask);
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 3.0f, 5, kCategory)) {
+        body->SetCollisionFilter(kCategory, kMask);
         body->SetFriction(1.0f);
     }
     if (InRoundTable()) {
@@ -421,17 +422,12 @@ void ZadorazirOdaderBoss::Update(float dt) {
             m_altTimerB -= dt;
             if (m_altTimerB <= 0.0f) m_altTimerB = -1.0f;
         }
-        // The sky phase is not part of this fight yet: the countdown ends where the break would
-        // start, and the fight stays on the deck.
-        if (m_altTimerB < 0.0f) {
-            m_altTimerB = 0.0f;
-            static bool s_told = false;
-            if (!s_told) {
-                s_told = true;
-                tbLog("ZadorazirOdaderBoss: the deck break and the sky fight are not built; the fight stays on the deck\n");
-            }
+        // Past the countdown the break is asked for every frame until it begins.
+        if (m_altTimerB < 0.0f && !m_skyPhase && m_state.GetState() != kState_DeckBreak) {
+            m_state.SetState(kState_DeckBreak);
         }
     }
+    if (m_skyPhase) UpdateSky(dt);
     if (m_knockback && m_knockback->IsRunning() && TestCollisionAhead(0.0f, 0.3f) == false &&
         IsTouchingWallAhead()) {
         m_knockback->Start(0.0f, 0.0f, 0.0f);
@@ -446,6 +442,11 @@ void ZadorazirOdaderBoss::Update(float dt) {
         m_attackKind = kAttack_Lunges;
         m_attackCounter = 0;
         m_state.SetState(kState_Climb);
+    }
+    // Below the sky arena he drops out of sight and comes back from above.
+    if (m_skyPhase && !m_dead && s != kState_FellOut && s != kState_Gone && s != kState_Return &&
+        s != kState_DeckBreak && GetPosition().y < m_fallBox.GetMin().y - 0.16f) {
+        m_state.SetState(kState_FellOut);
     }
 }
 
@@ -463,6 +464,9 @@ void ZadorazirOdaderBoss::OnEnterState() {
     } else if (s == 8) {
         m_state.ForceState(kState_Flung);
         s = kState_Flung;
+    } else if (s == kState_Hover && m_skyPhase) {
+        m_state.ForceState(kState_SkyHover);
+        s = kState_SkyHover;
     }
     if (s == kState_Hover || s == kState_Death || s == kState_SeatNPC || s >= kState_FirstOwn) {
         EnterOwn(s, previous);
@@ -485,6 +489,14 @@ void ZadorazirOdaderBoss::OnExitState() {
     if (s == kState_Updraft || s == kState_Fan) {
         if (m_sound) m_sound->StopAll(true);
     }
+    if (s == kState_Chase || s == kState_SkyHover) {
+        SetVelocity(tbVector3());
+        if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration = tbVector3();
+    }
+    if (m_skyPhase && (s == kState_Chase || s == kState_SkyHover || s == kState_Lunge)) m_gravityScale = 0.4f;
+    if (m_skyPhase && s == kState_LungeWindUp) m_gravityScale = 0.7f;
+    if (s == kState_Gone && m_pAnim) m_pAnim->SetVisible(true);
+    SelectAirPose(false);
     if (s == kState_Hover || s == kState_Death || s == kState_SeatNPC || s >= kState_FirstOwn) return;
     EnemyEntity::OnExitState();
 }
@@ -561,11 +573,20 @@ void ZadorazirOdaderBoss::EnterOwn(int32 s, int32 previous) {
         case kState_FightStart: EnterFightStart(); return;
         case kState_AfterDeath:
             m_deathFlash.Trigger(false);
+            if (IsAltCampaign()) SlowSkiffsAtDeath();
             return;
         case kState_Leave:
             if (!m_restartRequested) {
                 m_restartRequested = true;
-                if (gkEnv* screen = GetScreen()) screen->RestartLevel(false);
+                if (IsKing()) {
+                    // The king's story goes on from the airship: the stage is entered afresh.
+                    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+                    if (camera) camera->ClearShakes();
+                    g_saveSlot.uProgressSecretFlags |= kZadorazirKingBeatenFlag;
+                    tbGameFlow::ChangeState(tbGameFlow::GetState(), 6, 5, 1.0f, 1.0f, 0.0f);
+                } else if (gkEnv* screen = GetScreen()) {
+                    screen->RestartLevel(false);
+                }
             }
             return;
         case kState_Flung:
@@ -578,7 +599,13 @@ void ZadorazirOdaderBoss::EnterOwn(int32 s, int32 previous) {
             ApplyGravity();
             return;
         case kState_FlungFall: ApplyGravity(); return;
-        default: EnterAttack(s, previous); return;
+        default:
+            if (IsSkyState(s)) {
+                EnterSky(s);
+            } else {
+                EnterAttack(s, previous);
+            }
+            return;
     }
 }
 
@@ -666,7 +693,13 @@ void ZadorazirOdaderBoss::UpdateOwn(int32 s, f32 dt) {
                 m_state.SetState(kState_SeatNPC);
             }
             return;
-        default: UpdateAttack(s, dt); return;
+        default:
+            if (IsSkyState(s)) {
+                UpdateSkyState(s, dt);
+            } else {
+                UpdateAttack(s, dt);
+            }
+            return;
     }
 }
 

@@ -358,21 +358,26 @@ void ZadorazirOdaderBoss::UpdateAttack(int32 s, f32 dt) {
             if (AnimDone()) m_state.SetState(kState_Hover);
             return;
         case kState_FanSpinUp:
+            PlayPoseSequence("attackBlowAwayIntro", "attackBlowAwayAirIntro");
             if (AnimDone()) m_state.SetState(kState_Fan);
             return;
         case kState_Fan:
+            PlayPoseSequence("attackBlowAwayLoop", "attackBlowAwayAir");
             UpdateFan();
             m_guarding = true;
             if (t > 2.5f || m_hitCount > (IsAlchemist() ? 2 : 0)) m_state.SetState(kState_FanDown);
             return;
         case kState_FanDown:
+            PlayPoseSequence("attackBlowAwayOutro", "attackBlowAwayAirOutro");
             if (AnimDone()) m_state.SetState(kState_Hover);
             return;
         case kState_LungeBrandish:
+            PlayPoseSequence("attackIntro", "attackAirIntro");
             m_guarding = true;
             if (AnimDone() || (m_hitCount > 0 && !IsAlchemist())) m_state.SetState(kState_LungeWindUp);
             return;
         case kState_LungeWindUp:
+            PlayPoseSequence("attackLungeIntro", "attackLungeAirIntro");
             if (m_skyPhase && GetVelocity().y < -10.0f) SetVelocityY(-10.0f);
             m_guarding = true;
             if (AnimDone() || (m_hitCount > 0 && t > 0.1f && !IsAlchemist())) m_state.SetState(kState_Lunge);
