@@ -352,7 +352,8 @@ void FlyingSkiff::UpdateState() {
             }
             tbVector3 move = step;
             SkyScenery sky;
-            if (m_riseWithScenery && ReadSkyScenery(&sky) && !sky.bossDead && sky.scrolling) move.y += sky.speed * dt;
+            // Once the boss of the sky fight is down, the skiffs are carried off with the scenery.
+            if (m_riseWithScenery && ReadSkyScenery(&sky) && sky.bossDead && sky.scrolling) move.y += sky.speed * dt;
             MoveBy(move);
             if (m_leaveAbove && camera && camera->IsAboveView(GetPosition().y, kLeaveAboveMargin, 1.0f, true)) {
                 SetFlag(kFlag_DestroyPending);

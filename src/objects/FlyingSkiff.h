@@ -87,8 +87,9 @@ public:
     using SkySceneryReader = bool (*)(SkyScenery* out);
     static void SetSkySceneryReader(SkySceneryReader reader);
     static bool ReadSkyScenery(SkyScenery* out);
-    /// The sky fight's rise: with `withScenery` the skiff rises with the scenery while the boss
-    /// lives and it scrolls; with `leaveAbove` it is removed once it has risen past the view.
+    /// The sky fight's rise: with `withScenery` the skiff is carried up with the scenery once the
+    /// boss is down and the scenery scrolls; with `leaveAbove` it is removed once it has risen
+    /// past the view.
     void SetSkyRise(bool withScenery, bool leaveAbove) {
         m_riseWithScenery = withScenery ? 1 : 0;
         m_leaveAbove = leaveAbove ? 1 : 0;

@@ -255,13 +255,14 @@ TEST_F(ZadorazirOdaderSkyTest, TheDeckBreaksFiveAndAHalfSecondsInAndHeLandsOnASk
     EXPECT_TRUE(boss->IsSkyScrolling());
     EXPECT_FLOAT_EQ(boss->GetSkySpeed(), 45.0f);
     // The first four skiffs took one motion pair each.
-    std::set<f32> decels;
+    // The first four skiffs took one motion pair each (the waves' skiffs only sink).
+    std::multiset<f32> decels;
     for (FlyingSkiff* skiff : Skiffs()) {
-        decels.insert(skiff->GetFlyOffAccel().y);
+        if (skiff->GetFlyOffAccel().y != 0.0f) decels.insert(skiff->GetFlyOffAccel().y);
         EXPECT_TRUE(skiff->RisesWithScenery());
         EXPECT_TRUE(skiff->LeavesAbove());
     }
-    EXPECT_EQ(decels, (std::set<f32>{-0.9f, -0.6f, -0.75f}));
+    EXPECT_EQ(decels, (std::multiset<f32>{-0.9f, -0.9f, -0.6f, -0.75f}));
     ASSERT_NE(boss->GetPhysicsCharacter(), nullptr);
     EXPECT_TRUE(boss->GetPhysicsCharacter()->IsOnGround());
 }
@@ -290,7 +291,7 @@ TEST_F(ZadorazirOdaderSkyTest, WavesOfSkiffsRiseAndTheSkiffsRiseWithTheScenery) 
     for (FlyingSkiff* skiff : Skiffs()) EXPECT_TRUE(skiff->LeavesAbove());
     Kit().RunFor(4.3f);
     EXPECT_EQ(boss->GetSkyWaves().count - before, 2);
-    // A skiff in open sky rises at the scenery's speed less its own slow sink.
+    // The skiffs sink slowly into the view as platforms; the scenery does not carry them.
     auto* skiff = new FlyingSkiff(Kit().ScreenEnv(), nullptr, tbVector3(-12.0f, 2.0f, 0.0f), tbVector3(1, 1, 1));
     skiff->SetCullMode(tbActor::kCull_Never);
     skiff->SetBossControlled(true, false);
@@ -301,13 +302,7 @@ TEST_F(ZadorazirOdaderSkyTest, WavesOfSkiffsRiseAndTheSkiffsRiseWithTheScenery) 
     Kit().Frames(3);
     const f32 y0 = skiff->GetPosition().y;
     Kit().Frames(3);
-    EXPECT_NEAR(skiff->GetPosition().y - y0, (45.0f - 1.65f) * 3.0f / 60.0f, 0.05f);
-    // Without the rise flag it only sinks.
-    skiff->SetSkyRise(false, false);
-    Kit().Frames(2);
-    const f32 y1 = skiff->GetPosition().y;
-    Kit().Frames(3);
-    EXPECT_NEAR(skiff->GetPosition().y - y1, -1.65f * 3.0f / 60.0f, 0.01f);
+    EXPECT_NEAR(skiff->GetPosition().y - y0, -1.65f * 3.0f / 60.0f, 0.01f);
 }
 
 TEST_F(ZadorazirOdaderSkyTest, BelowTheSkyArenaHeDropsOutOfSightAndComesBackOntoASkiff) {
@@ -343,21 +338,28 @@ TEST_F(ZadorazirOdaderSkyTest, ADeadHeroAtTheBreakKeepsTheCameraBounds) {
     EXPECT_FLOAT_EQ(boss->GetArenaBox().GetMin().y, arena.GetMin().y);
 }
 
-TEST_F(ZadorazirOdaderSkyTest, DefeatInTheSkySlowsTheSkiffsAndEndsTheFight) {
+TEST_F(ZadorazirOdaderSkyTest, DefeatInTheSkyCarriesTheSkiffsOffAndEndsTheFight) {
     B* boss = SkyBoss(2);
-    std::vector<f32> before;
+    // A skiff in open sky, under the boss's rule.
+    auto* skiff = new FlyingSkiff(Kit().ScreenEnv(), nullptr, tbVector3(-12.0f, 2.0f, 0.0f), tbVector3(1, 1, 1));
+    skiff->SetCullMode(tbActor::kCull_Never);
+    skiff->SetBossControlled(true, false);
+    skiff->SetSkyRise(true, false);
+    skiff->FlyOff(tbVector3(), tbVector3());
+    Kit().AddToScreen(skiff);
+    m_watch.emplace_back(new tbActorWatch(skiff));
     boss->GetCombat().SetHealth(0.0f);
     boss->GetStateComponent().SetState(B::kState_Death);
+    Kit().Frames(3);
+    ASSERT_TRUE(boss->IsDead());
+    Kit().Frames(2);
+    const f32 y0 = skiff->GetPosition().y;
+    Kit().Frames(3);
+    // It rises now, where it sank before (the death's flash slows the screen's bodies down).
+    EXPECT_GT(skiff->GetPosition().y - y0, 0.3f);
     m_trace.clear();
     ASSERT_TRUE(RunUntilState(boss, B::kState_Leave, 40.0f)) << Trace();
     EXPECT_NE(Trace().find("4 51 52"), std::string::npos) << Trace();
-    // With the boss down the skiffs keep their own slowed motion and stop rising with the scenery.
-    FlyingSkiff* skiff = Skiffs().empty() ? nullptr : Skiffs().front();
-    if (skiff) {
-        const f32 y0 = skiff->GetPosition().y;
-        Kit().Frames(30);
-        EXPECT_LT(std::fabs(skiff->GetPosition().y - y0), 2.0f);
-    }
 }
 
 }  // namespace ZadorazirOdaderSkyTests
