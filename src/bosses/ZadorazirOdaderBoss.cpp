@@ -59,6 +59,7 @@ constexpr uint32 kZadorazirEnemyFlags = 0xC01C;
 constexpr int32 kZadorazirHeroAlchemist = 1, kZadorazirHeroKing = 3;
 constexpr uint32 kZadorazirKingMetFlag = 0x400000u;
 constexpr uint64 kZadorazirKingBeatenFlag = 0x1000u;
+constexpr f32 kZadorazirSkyDeathDrop = 6.0f;
 constexpr int32 kZadorazirNoSecondBodyFlag = 170;
 /// Attack types that the guard reads.
 constexpr int32 kZadorazirType_Thrust = 19, kZadorazirType_Plain = 2, kZadorazirType_Push = 4;
@@ -860,6 +861,12 @@ void ZadorazirOdaderBoss::UpdateDeathParts(f32 dt, f32 roseFall) {
 void ZadorazirOdaderBoss::UpdateDeath(f32 dt, bool after) {
     if (!after && (InRoundTable() || IsAltCampaign())) BoatLeave();
     UpdateDeathParts(dt, after ? 40.0f : 60.0f);
+    // Beaten in the sky there is no deck to land on: once out of sight below the sky arena he is
+    // held there, where the world's rooms still keep him, until the defeat has run its course.
+    if (m_skyPhase && GetPosition().y < m_fallBox.GetMin().y - kZadorazirSkyDeathDrop) {
+        SetGravity(0.0f);
+        SetVelocity(tbVector3());
+    }
     const tbVector3 v = GetVelocity();
     if (IsOnGround() && v.y <= 0.0f && v.x != 0.0f) {
         TriggerEssence();
