@@ -599,7 +599,12 @@ void ZadorazirOdaderBoss::EnterOwn(int32 s, int32 previous) {
             SetVelocity(tbVector3(8.45f, 35.0f, 0.0f));
             ApplyGravity();
             return;
-        case kState_FlungFall: ApplyGravity(); return;
+        case kState_FlungFall:
+            // His defeat let him fall through everything; past the top of the fling he meets the
+            // floor again, to land on it and stay.
+            if (m_pBody) m_pBody->SetCollisionFilter(kCategory, kMask);
+            ApplyGravity();
+            return;
         default:
             if (IsSkyState(s)) {
                 EnterSky(s);

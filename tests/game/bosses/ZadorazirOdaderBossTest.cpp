@@ -383,6 +383,20 @@ TEST_F(ZadorazirOdaderTest, DefeatFliesOffThenRestartsTheLevel) {
     EXPECT_NE(Trace().find("4 51 52"), std::string::npos) << Trace();
 }
 
+TEST_F(ZadorazirOdaderTest, AtTheTableABeatenBossFlungFromHisChainLandsAndStaysToTalk) {
+    B* boss = FightingBoss();
+    // The boss-rush table's long death.
+    boss->AddEnemyFlags(EnemyEntity::kEnemyFlag_LongDeath);
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(-2.0f, 0, 0), 1.0f, 100.0f),
+                                 0);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Death, 1.0f)) << Trace();
+    // His defeat clears his collision; the table lets him fall from its chain.
+    m_trace.clear();
+    boss->GetStateComponent().SetState(8);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_SeatNPC, 10.0f)) << Trace();
+    EXPECT_EQ(Trace(), "53 54 9 ") << Trace();
+}
+
 // --- Boat and planks ------------------------------------------------------------------------------
 
 TEST_F(ZadorazirOdaderTest, BoatFiresAVolleyOnCommandAndStopsAfterFiveBombVolleys) {
