@@ -22,6 +22,8 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "player/WindSource.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
@@ -491,6 +493,43 @@ TEST_F(ZadorazirOdaderTest, BigBallFallsOutOfViewAndASlashCutsIt) {
         [&] { return fallingWatch.IsLeaving() && cutWatch.IsLeaving(); }));
 }
 
+TEST_F(ZadorazirOdaderTest, TheFanBlowsAFallingShotAside) {
+    Kit();
+    Shot::Params p;
+    p.start = tbVector3(0.0f, 6.0f, 0.0f);
+    p.kind = Shot::kKind_Cannonball;
+    p.fallVelocity = tbVector3(0.0f, -10.0f, 0.0f);
+    p.landing = tbVector3(-6.0f, 11.0f, 0.0f);
+    p.dropTime = 0.0f;
+    Shot* blown = Kit().Shoot<Shot>(p);
+    tbActorWatch blownWatch(blown);
+    p.landing.x = 6.0f;
+    Shot* still = Kit().Shoot<Shot>(p);
+    tbActorWatch stillWatch(still);
+    // A fan blowing right over the left half of the room.
+    WindSource fan;
+    fan.m_direction = tbVector3(1.0f, 0.0f, 0.0f);
+    fan.m_strength = 70.0f;
+    fan.m_maxSpeed = 20.0f;
+    tbShape area;
+    area.SetFromCorners(tbVector3(-20.0f, -20.0f, -5.0f), tbVector3(0.0f, 20.0f, 5.0f));
+    fan.SetArea(area);
+    tbActor holder(Kit().ScreenEnv(), nullptr);
+    holder.AddComponent(&fan, false);
+    fan.SetActive(true);
+    Kit().Frames(2);
+    ASSERT_EQ(blown->GetState(), Shot::kState_Fall);
+    const f32 blownX = blown->GetPosition().x, stillX = still->GetPosition().x;
+    for (int32 i = 0; i < 20; ++i) {
+        fan.Update(EnemyTestKit::kFrame);
+        Kit().Frames(1);
+    }
+    fan.SetActive(false);
+    holder.RemoveComponent(&fan);
+    ASSERT_FALSE(blownWatch.IsLeaving());
+    EXPECT_GT(blown->GetPosition().x, blownX + 0.5f);
+    EXPECT_FLOAT_EQ(still->GetPosition().x, stillX);
+}
 
 TEST_F(ZadorazirOdaderTest, AFallingBigBallBreaksThePlankUnderIt) {
     Kit();
