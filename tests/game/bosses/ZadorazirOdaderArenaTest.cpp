@@ -18,7 +18,10 @@
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "framework/LevelLayerBodies.h"
 #include "objects/FlyingSkiff.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "world/tbLevel.h"
 #include "tbActorWatch.h"
 #include "combat/CombatCore.h"
 #include "tbSampleWamsel.h"
@@ -149,6 +152,35 @@ TEST_F(ZadorazirOdaderArenaTest, TheReapersFightBreaksTheDeckAndIsWonInTheSky) {
     EXPECT_FALSE(hero->IsInDeathState());
     EXPECT_TRUE(boss->IsDead());
     EXPECT_LT(boss->GetPosition().y, boss->GetFallBox().GetMin().y);
+}
+
+TEST_F(ZadorazirOdaderArenaTest, TheKingsDeckHasPitsAndItsBreakOpensThemToo) {
+    m_keepHeroes = true;
+    B* boss = EnterArena(3, GAMESTATE_CHALLENGE_WAMSELZVK);
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(boss->IsAltCampaign());
+    EXPECT_EQ(boss->GetFloor(0), nullptr) << "no planks on the king's deck";
+    ASSERT_TRUE(RunUntil(boss, B::kState_Hover, 15.0f)) << boss->GetState();
+    tbLevel* level = Screen()->GetLevel();
+    ASSERT_NE(level, nullptr);
+    const int32 pit = level->FindLayerIndex("death_pit");
+    ASSERT_GE(pit, 0);
+    bool sky = false;
+    for (int32 i = 0; i < 60 * 7 && !sky; ++i) {
+        StepFrames(1);
+        DialogueManager::GetInstance().CloseNow();
+        KeepHeroesAlive();
+        sky = boss->IsSkyPhase();
+    }
+    ASSERT_TRUE(sky) << boss->GetState();
+    // The pits below the deck's gaps meet nothing any more, like the deck itself.
+    int32 bodies = 0, open = 0;
+    LevelLayerBodies::ForEach(level, &pit, 1, [&](int32, tbPhysicsComponentBox2D* body, uint32) {
+        ++bodies;
+        if (body->GetMaskBits() == 0u && body->GetCategoryBits() == 0u) ++open;
+    });
+    EXPECT_GT(bodies, 0);
+    EXPECT_EQ(open, bodies);
 }
 
 }  // namespace ZadorazirOdaderArenaTests
