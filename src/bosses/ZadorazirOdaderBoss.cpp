@@ -8,7 +8,9 @@
 #include "bosses/BossRetry.h"
 #include "bosses/ZadorazirOdaderFloor.h"
 #include "combat/AttackData.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "core/tbLogOnce.h"
+#include "effects/ParticlePresets.h"
 #include "framework/BodySwap.h"
 #include "framework/DialogueManager.h"
 #include "framework/PaletteManager.h"
@@ -187,6 +189,15 @@ ZadorazirOdaderBoss::ZadorazirOdaderBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     m_fan.m_strength = 190.0f;
     m_fan.m_maxSpeed = 30.0f;
     AddComponent(&m_fan, false);
+    if (env) {
+        for (tbParticleEffectComponent** effect : {&m_fanParticles, &m_updraftParticles}) {
+            *effect = ParticlePresets::WindStream(env, 1.2f, 0.4f);
+            if (!*effect) continue;
+            (*effect)->SetEffectOffset(tbVector3(0.0f, 0.0f, kParticleDepth));
+            AddComponent(*effect, true);
+            (*effect)->SetEmitting(false);
+        }
+    }
     FaceLeft();
 
     gkEnv* spawnScreen = LevelObjectUtil::GetGameplayScreen(env);
@@ -488,6 +499,7 @@ void ZadorazirOdaderBoss::UpdateState() {
 void ZadorazirOdaderBoss::OnExitState() {
     const int32 s = m_state.GetPreviousState();
     if (s == kState_Updraft || s == kState_Fan) {
+        ResetFanParticles();
         if (m_sound) m_sound->StopAll(true);
     }
     if (s == kState_Chase || s == kState_SkyHover) {
@@ -804,6 +816,8 @@ void ZadorazirOdaderBoss::EnterDeath() {
     m_combat.SetDead(true);
     m_combat.SetAttackMask(0);
     m_fan.SetActive(false);
+    SetParticles(m_fanParticles, false);
+    SetParticles(m_updraftParticles, false);
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
         gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
         if (player && player->GetPlayerState() == kZadorazirPlayerHeld) player->RequestPlayerState(kZadorazirPlayerFall);
@@ -840,6 +854,14 @@ void ZadorazirOdaderBoss::EnterDeath() {
         m_deathRoseAnim->SetOffset(tbVector3(forward * 0.5f, 0.5f, kZadorazirAnimDepth));
         m_deathRoseVelocity = tbVector3(forward * 15.0f, 28.0f, 0.0f);
     }
+    if (!m_deathBurst && GetEnv()) {
+        m_deathBurst = ParticlePresets::SparkleBurst(GetEnv());
+        if (m_deathBurst) {
+            m_deathBurst->SetEffectOffset(tbVector3(forward * 0.5f, 0.5f, 0.0f));
+            AddComponent(m_deathBurst, true);
+        }
+    }
+    SetParticles(m_deathBurst, true);
     (void)p;
     if (m_pAnim) {
         tbVector3 o = m_pAnim->GetOffset();
@@ -888,6 +910,7 @@ void ZadorazirOdaderBoss::UpdateDeath(f32 dt, bool after) {
     PlayerUtil::CelebrateAll(!InRoundTable());
     if (m_state.GetTimeInState() < 9.0f || !PlayerUtil::AllCelebrationsDone(0.0f)) return;
     if (InRoundTable()) {
+        SetParticles(m_deathBurst, false);
         m_state.SetState(kState_Hanging);
     } else {
         m_state.SetState(kState_Leave);

@@ -14,6 +14,7 @@
 class gkEnvPlayer;
 class KnockbackComponent;
 class tbAnimComponent;
+class tbParticleEffectComponent;
 class tbPhysicsComponentBox2D;
 class ZadorazirOdaderFloor;
 
@@ -29,6 +30,8 @@ public:
     static constexpr int32 kPalette = 25;
     /// The body's collision filter.
     static constexpr uint32 kCategory = 16, kMask = 33477;
+    /// The fan's and the updraft's particles are drawn this far in front of the body.
+    static constexpr f32 kParticleDepth = -1.1f;
 
     enum State : int32 {
         kState_Hover = 1,
@@ -178,6 +181,9 @@ public:
     bool IsGuarding() const { return m_guarding; }
     bool IsFanPulling() const { return m_fanPull; }
     const WindSource& GetFan() const { return m_fan; }
+    /// The fan's exhaust and the updraft's column (null without a screen).
+    const tbParticleEffectComponent* GetFanParticles() const { return m_fanParticles; }
+    const tbParticleEffectComponent* GetUpdraftParticles() const { return m_updraftParticles; }
     int32 GetLungeCount() const { return m_lungeCount; }
     bool IsLungeShort() const { return m_lungeShort; }
     f32 GetSummonHold() const { return m_summonHold; }
@@ -254,6 +260,9 @@ private:
     void UpdateAttack(int32 s, f32 dt);
     void SetUpFan();
     void UpdateFan();
+    void SetParticles(tbParticleEffectComponent* effect, bool on);
+    /// Puts the fan's exhaust back on the boss, blowing nothing.
+    void ResetFanParticles();
     void EnterLungeWindUp();
     void EnterLunge();
     void UpdateLunge(f32 dt);
@@ -285,6 +294,9 @@ private:
     KnockbackComponent* m_knockback = nullptr;
     BossDeathFlash m_deathFlash;
     WindSource m_fan;
+    tbParticleEffectComponent* m_fanParticles = nullptr;
+    tbParticleEffectComponent* m_updraftParticles = nullptr;
+    tbParticleEffectComponent* m_deathBurst = nullptr;
     tbActorRef m_boat;
     tbActorRef m_floors[2];
     tbPhysicsComponentBox2D* m_lowBodies[2] = {};

@@ -498,6 +498,7 @@ void ZadorazirOdaderBoss::EnterSky(int32 s) {
         case kState_FellOut:
             Play("flyingIdle", -1);
             m_fan.SetActive(false);
+            SetParticles(m_fanParticles, false);
             // Out of the arena he meets nothing, the kill planes under the sky included, until
             // he comes back.
             if (m_pBody) m_pBody->SetCollisionFilter(0, 0);

@@ -14,6 +14,7 @@
 #include "FrameRun.h"
 #include "StateTrace.h"
 #include "TestHero.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "bosses/ZadorazirOdaderCloud.h"
 #include "bosses/ZadorazirOdaderFloor.h"
@@ -355,11 +356,14 @@ TEST_F(ZadorazirOdaderTest, SixtyPercentHealthSummonsOnceAndTheFanAlternates) {
     // The summon's last pass hands over to the fan; the first second-phase fan pushes.
     EXPECT_FALSE(boss->IsFanPulling());
     EXPECT_TRUE(boss->GetFan().IsActive());
+    ASSERT_NE(boss->GetFanParticles(), nullptr);
+    EXPECT_TRUE(boss->GetFanParticles()->IsEmitting());
     EXPECT_FLOAT_EQ(boss->GetFan().m_strength, 40.0f);
     EXPECT_FLOAT_EQ(boss->GetFan().m_maxSpeed, 18.0f);
     EXPECT_GT(boss->GetFan().m_direction.x * (boss->IsFacingRight() ? 1.0f : -1.0f), 0.0f);
     // No second switch: back in the hover it chooses from the cycle again.
     ASSERT_TRUE(RunUntilState(boss, B::kState_Hover, 6.0f));
+    EXPECT_FALSE(boss->GetFanParticles()->IsEmitting());
     Kit().Frames(1);
     EXPECT_NE(boss->GetState(), B::kState_Climb);
 }
@@ -600,6 +604,8 @@ TEST_F(ZadorazirOdaderTest, ADropAttackOnTheBossStartsTheUpdraftAndTheStab) {
     hero->SetPosition(boss->GetPosition() + tbVector3(1.0f, 3.0f, 0.0f));
     ASSERT_TRUE(RunUntilState(boss, B::kState_SpinUp, 1.0f)) << Trace();
     EXPECT_EQ(boss->GetLiftedCount(), 1);
+    ASSERT_NE(boss->GetUpdraftParticles(), nullptr);
+    EXPECT_TRUE(boss->GetUpdraftParticles()->IsEmitting());
     EXPECT_GT(boss->GetStabCooldown(), 10.0f);
     hero->dropping = false;
     ASSERT_TRUE(RunUntilState(boss, B::kState_Hover, 20.0f)) << Trace();
