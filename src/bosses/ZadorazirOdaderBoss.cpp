@@ -518,13 +518,8 @@ void ZadorazirOdaderBoss::EnterOwn(int32 s, int32 previous) {
     gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
     switch (s) {
         case kState_Hover:
-            Play("idle", -1);
             m_gravityScale = 1.0f;
-            ApplyGravity();
-            SetAttack(kBodyAttack);
-            m_bombCancel = false;
-            m_hitCount = 0;
-            m_summoning = false;
+            EnterHover();
             return;
         case kState_Death: EnterDeath(); return;
         case kState_SeatNPC:
@@ -719,6 +714,15 @@ void ZadorazirOdaderBoss::UpdateOwn(int32 s, f32 dt) {
             }
             return;
     }
+}
+
+void ZadorazirOdaderBoss::EnterHover() {
+    Play("idle", -1);
+    ApplyGravity();
+    SetAttack(kBodyAttack);
+    m_bombCancel = false;
+    m_hitCount = 0;
+    m_summoning = false;
 }
 
 void ZadorazirOdaderBoss::UpdateChoice() {

@@ -249,6 +249,7 @@ private:
     // The base fight.
     void EnterOwn(int32 s, int32 previous);
     void UpdateOwn(int32 s, f32 dt);
+    void EnterHover();
     void UpdateChoice();
     void EnterFightStart();
     void EnterDeath();

@@ -483,12 +483,8 @@ void ZadorazirOdaderBoss::EnterSky(int32 s) {
             ApplyGravity();
             return;
         case kState_SkyHover:
-            Play("idle", -1);
-            ApplyGravity();
-            SetAttack(kBodyAttack);
-            m_bombCancel = false;
-            m_hitCount = 0;
-            m_summoning = false;
+            // As the deck's hover, keeping the sky's lighter gravity.
+            EnterHover();
             return;
         case kState_Chase:
             Play("flyingIdle", -1);

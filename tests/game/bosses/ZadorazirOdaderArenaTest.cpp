@@ -59,6 +59,16 @@ protected:
         }
         return false;
     }
+    /// The deck breaks 5.5 s into the fight of the reaper and the king.
+    bool RunUntilSky(B* boss) {
+        for (int32 i = 0; i < 60 * 7; ++i) {
+            StepFrames(1);
+            DialogueManager::GetInstance().CloseNow();
+            KeepHeroesAlive();
+            if (boss->IsSkyPhase()) return true;
+        }
+        return false;
+    }
     /// The sky fight's test watches the boss, not the heroes: his blows must not end it.
     void KeepHeroesAlive() {
         for (int32 i = 0; m_keepHeroes && i < PlayerUtil::GetPlayerActiveCount(); ++i) {
@@ -103,14 +113,7 @@ TEST_F(ZadorazirOdaderArenaTest, TheReapersFightBreaksTheDeckAndIsWonInTheSky) {
     ASSERT_NE(hero, nullptr);
     tbActor* heroActor = hero->GetActor();
     ASSERT_NE(heroActor, nullptr);
-    bool sky = false;
-    for (int32 i = 0; i < 60 * 7 && !sky; ++i) {
-        StepFrames(1);
-        DialogueManager::GetInstance().CloseNow();
-        KeepHeroesAlive();
-        sky = boss->IsSkyPhase();
-    }
-    ASSERT_TRUE(sky) << boss->GetState();
+    ASSERT_TRUE(RunUntilSky(boss)) << boss->GetState();
     StepFrames(2);
     // The hero falls toward the third of the four skiffs under the deck (the first lies lowest).
     std::vector<FlyingSkiff*> skiffs = All<FlyingSkiff>(Screen(), FlyingSkiff::kTypeKey);
@@ -165,14 +168,7 @@ TEST_F(ZadorazirOdaderArenaTest, TheKingsDeckHasPitsAndItsBreakOpensThemToo) {
     ASSERT_NE(level, nullptr);
     const int32 pit = level->FindLayerIndex("death_pit");
     ASSERT_GE(pit, 0);
-    bool sky = false;
-    for (int32 i = 0; i < 60 * 7 && !sky; ++i) {
-        StepFrames(1);
-        DialogueManager::GetInstance().CloseNow();
-        KeepHeroesAlive();
-        sky = boss->IsSkyPhase();
-    }
-    ASSERT_TRUE(sky) << boss->GetState();
+    ASSERT_TRUE(RunUntilSky(boss)) << boss->GetState();
     // The pits below the deck's gaps meet nothing any more, like the deck itself.
     int32 bodies = 0, open = 0;
     LevelLayerBodies::ForEach(level, &pit, 1, [&](int32, tbPhysicsComponentBox2D* body, uint32) {

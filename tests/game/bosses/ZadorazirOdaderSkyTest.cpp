@@ -15,6 +15,7 @@
 #include "FrameRun.h"
 #include "StateTrace.h"
 #include "TestHero.h"
+#include "WamselTestKit.h"
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "bosses/ZadorazirOdaderCloud.h"
 #include "combat/CombatCore.h"
@@ -168,36 +169,8 @@ TEST(ZadorazirOdaderSkyTablesTest, ChaseSteeringByPosition) {
 
 // --- The sky fight --------------------------------------------------------------------------------
 
-class ZadorazirOdaderSkyTest : public ::testing::Test {
+class ZadorazirOdaderSkyTest : public WamselKitTest {
 protected:
-    tbGLTestContext m_gl;
-    void SetUp() override {
-        m_savedHero = g_saveSlot.uPlayerType;
-        tbRandom::Seed(7);
-    }
-    void TearDown() override {
-        m_watch.clear();
-        m_kit.reset();
-        g_saveSlot.uPlayerType = m_savedHero;
-    }
-    EnemyTestKit& Kit() {
-        if (!m_kit) {
-            m_kit.reset(new EnemyTestKit(true, 0));
-            std::string error;
-            EXPECT_TRUE(tbSampleWamsel::WriteBundles(".", &error)) << error;
-            EXPECT_TRUE(tbSampleRiders::WriteBundles(".", &error)) << error;
-        }
-        return *m_kit;
-    }
-    bool RunUntilState(B* boss, int32 state, f32 seconds) {
-        return FrameRun::LookThenStep(
-            FrameRun::FramesIn(seconds),
-            [&] {
-                Kit().Frames(1);
-                m_trace.push_back(boss->GetState());
-            },
-            [&] { return boss->GetState() == state; });
-    }
     bool RunUntilSky(B* boss, f32 seconds) {
         return FrameRun::LookThenStep(
             FrameRun::FramesIn(seconds),
@@ -207,20 +180,22 @@ protected:
             },
             [&] { return boss->IsSkyPhase(); });
     }
-    std::string Trace() const { return StateTrace::Text(m_trace); }
-    /// The fight of `hero`'s campaign up to its first hover.
-    B* FightingBoss(int32 hero) {
-        if (!m_hero) m_hero = Kit().AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
-        B* boss = BossSpawn::ForHero<B>(Kit(), m_watch, hero, nullptr, 6.0f);
-        EXPECT_TRUE(RunUntilState(boss, B::kState_Hover, 12.0f)) << Trace();
-        m_trace.clear();
-        return boss;
-    }
     /// The sky fight of `hero`'s campaign up to the boss's first sky hover.
     B* SkyBoss(int32 hero) {
         B* boss = FightingBoss(hero);
         EXPECT_TRUE(RunUntilState(boss, B::kState_SkyHover, 20.0f)) << Trace();
         return boss;
+    }
+    /// A skiff of the sky fight's kind in the open air of the kit's room, still.
+    FlyingSkiff* OpenSkySkiff() {
+        auto* skiff = new FlyingSkiff(Kit().ScreenEnv(), nullptr, tbVector3(-12.0f, 2.0f, 0.0f), tbVector3(1, 1, 1));
+        skiff->SetCullMode(tbActor::kCull_Never);
+        skiff->SetBossControlled(true, false);
+        skiff->SetSkyRise(true, false);
+        skiff->FlyOff(tbVector3(), tbVector3());
+        Kit().AddToScreen(skiff);
+        m_watch.emplace_back(new tbActorWatch(skiff));
+        return skiff;
     }
     std::vector<FlyingSkiff*> Skiffs() {
         std::vector<FlyingSkiff*> out;
@@ -229,12 +204,6 @@ protected:
         for (uint32 i = 0; i < n; ++i) out.push_back(static_cast<FlyingSkiff*>(found[i]));
         return out;
     }
-
-    uint32 m_savedHero = 0;
-    std::unique_ptr<EnemyTestKit> m_kit;
-    std::vector<std::unique_ptr<tbActorWatch>> m_watch;
-    std::vector<int32> m_trace;
-    TestHero* m_hero = nullptr;
 };
 
 TEST_F(ZadorazirOdaderSkyTest, TheDeckBreaksFiveAndAHalfSecondsInAndHeLandsOnASkiff) {
@@ -292,12 +261,7 @@ TEST_F(ZadorazirOdaderSkyTest, WavesOfSkiffsRiseAndTheSkiffsRiseWithTheScenery) 
     Kit().RunFor(4.3f);
     EXPECT_EQ(boss->GetSkyWaves().count - before, 2);
     // The skiffs sink slowly into the view as platforms; the scenery does not carry them.
-    auto* skiff = new FlyingSkiff(Kit().ScreenEnv(), nullptr, tbVector3(-12.0f, 2.0f, 0.0f), tbVector3(1, 1, 1));
-    skiff->SetCullMode(tbActor::kCull_Never);
-    skiff->SetBossControlled(true, false);
-    skiff->SetSkyRise(true, false);
-    skiff->FlyOff(tbVector3(), tbVector3());
-    Kit().AddToScreen(skiff);
+    FlyingSkiff* skiff = OpenSkySkiff();
     // The body moves a frame after the skiff asks it to.
     Kit().Frames(3);
     const f32 y0 = skiff->GetPosition().y;
@@ -341,13 +305,7 @@ TEST_F(ZadorazirOdaderSkyTest, ADeadHeroAtTheBreakKeepsTheCameraBounds) {
 TEST_F(ZadorazirOdaderSkyTest, DefeatInTheSkyCarriesTheSkiffsOffAndEndsTheFight) {
     B* boss = SkyBoss(2);
     // A skiff in open sky, under the boss's rule.
-    auto* skiff = new FlyingSkiff(Kit().ScreenEnv(), nullptr, tbVector3(-12.0f, 2.0f, 0.0f), tbVector3(1, 1, 1));
-    skiff->SetCullMode(tbActor::kCull_Never);
-    skiff->SetBossControlled(true, false);
-    skiff->SetSkyRise(true, false);
-    skiff->FlyOff(tbVector3(), tbVector3());
-    Kit().AddToScreen(skiff);
-    m_watch.emplace_back(new tbActorWatch(skiff));
+    FlyingSkiff* skiff = OpenSkySkiff();
     boss->GetCombat().SetHealth(0.0f);
     boss->GetStateComponent().SetState(B::kState_Death);
     Kit().Frames(3);
