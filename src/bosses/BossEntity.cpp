@@ -57,6 +57,12 @@ NPCComponent* BossEntity::AddGuestTalk(tbAnimComponent* anim, const char* key, f
     return talk;
 }
 
+bool BossEntity::CelebrateDefeat(f32 wait) {
+    const bool fancy = !SuppressesDrops();
+    if (CelebratesDefeat()) PlayerUtil::CelebrateAll(fancy);
+    return m_state.GetTimeInState() > wait && (!CelebratesDefeat() || PlayerUtil::AllCelebrationsDone(0.0f));
+}
+
 KnockbackComponent* BossEntity::AddBodyKnockback(tbEnv* env) {
     auto* knockback = new (std::nothrow) KnockbackComponent(m_pBody, 0.0f, 0.0f);
     if (!knockback) return nullptr;

@@ -61,6 +61,11 @@ protected:
     /// A knockback on the boss's own body, owned by the boss; null when it cannot be made.
     KnockbackComponent* AddBodyKnockback(tbEnv* env);
     void SetHealthMeterRate(f32 rate);
+    /// One frame of the wait after a defeat: while the boss celebrates its defeat the heroes are
+    /// asked to celebrate every frame (one still in the air or hurt takes it up once it can);
+    /// true once `wait` seconds of the state have passed and every celebration is over (or the
+    /// boss has none).
+    bool CelebrateDefeat(f32 wait);
     /// One frame of a reveal state: the meter binds on the frame `at` seconds of the state pass.
     void RevealHealthMeter(f32 at, f32 rate = kKeepMeterRate);
 

@@ -529,11 +529,13 @@ void DaveravEruzarBoss::OnEnterState() {
         case kState_Defeated:
             SetGravity(kDdkDefeatGravity);
             m_deathFlash.Trigger(false);
-            if (SuppressesDrops()) RetreatSkeletons();
-            m_celebrating = PlayerUtil::CelebrateAll(!SuppressesDrops());
+            if (SuppressesDrops()) {
+                SetArenaDeathValues();
+                RetreatSkeletons();
+            }
             break;
         case kState_LevelEnd:
-            if (screen) screen->RestartLevel(false);
+            if (screen) screen->RequestStageClear();
             break;
         case kState_TableFling: m_state.SetState(kState_Flung); break;
         case kState_TableHang:
@@ -691,8 +693,7 @@ void DaveravEruzarBoss::UpdateState() {
         case kState_Death: UpdateDeath(true); break;
         case kState_Defeated:
             UpdateDeath(false);
-            if (m_celebrating) PlayerUtil::CelebrateAll(!SuppressesDrops());
-            if (t > kDdkDefeatTime && (!m_celebrating || PlayerUtil::AllCelebrationsDone(0.0f)))
+            if (CelebrateDefeat(kDdkDefeatTime))
                 m_state.SetState(SuppressesDrops() ? int32(kState_TableHang) : int32(kState_LevelEnd));
             break;
         case kState_AltDefeated:

@@ -191,7 +191,6 @@ private:
     bool m_skipIntroDialogue = false;
     bool m_turnedThisFrame = false;
     bool m_essenceTriggered = false;
-    bool m_celebrating = false;
 };
 
 /// The living reaper boss (null otherwise); the fairy companion reads it.

@@ -54,6 +54,7 @@ constexpr BossEntity::DefTable kKingBossDefs = {{DoroBoss::kHealth, DoroBoss::kC
 
 constexpr uint32 kKingBossCategory = 16, kKingBossMask = 0x82C5;
 constexpr uint32 kKingBossEnemyFlags = 0xC01C;
+constexpr f32 kKingDefeatWait = 9.0f;
 constexpr int32 kKingBossSwapLoadFlag = 233;
 constexpr int32 kKingBossThroneFlagA = 191, kKingBossThroneFlagB = 192;
 constexpr f32 kKingBossMeterRate = 0.4f;
@@ -371,7 +372,7 @@ void DoroDoduzuBoss::OnEnterState() {
             break;
         case kState_Celebrate:
             m_deathFlash.Trigger(false);
-            m_celebrating = PlayerUtil::CelebrateAll(!InRoundTable());
+            if (InRoundTable()) SetArenaDeathValues();
             break;
         case kState_LevelEnd: m_state.SetState(kState_Restart); break;
         case kState_Restart:
@@ -465,8 +466,7 @@ void DoroDoduzuBoss::UpdateState() {
             if (IsDeathFinished(-1)) m_state.SetState(kState_Celebrate);
             break;
         case kState_Celebrate:
-            if (m_celebrating) PlayerUtil::CelebrateAll(!InRoundTable());
-            if (t > 9.0f && (!m_celebrating || PlayerUtil::AllCelebrationsDone(0.0f))) {
+            if (CelebrateDefeat(kKingDefeatWait)) {
                 m_state.SetState(InRoundTable() ? kState_TableReturn : kState_LevelEnd);
             }
             break;

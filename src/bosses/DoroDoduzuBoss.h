@@ -236,7 +236,6 @@ private:
     bool m_throneFalling = false;
     bool m_throneHidden = false;
     bool m_doorClosed = false;
-    bool m_celebrating = false;
     bool m_leapLaunched = false;
     Decision m_decision;
     int32 m_proclamations = 0;

@@ -73,6 +73,7 @@ void HatBoss::EnterDefeat(int32 state) {
             Play("death", -1);
             m_combat.SetDead(true);
             m_combat.SetAttackMask(0);
+            if (screen) screen->SetDeathHandlingSuppressed(true);
             m_deathFlash.Trigger(true);
             Sound(kHatDefeatSound_Die);
             SetAccelerationX(0.0f);
@@ -109,6 +110,7 @@ void HatBoss::EnterDefeat(int32 state) {
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayLevelMusic();
             SetCullMode(kCull_Never);
             if (screen) {
+                screen->SetDeathHandlingSuppressed(false);
                 screen->RemoveScreenWalls(8);
                 screen->RemoveScreenWalls(1);
             }
@@ -239,6 +241,7 @@ void HatBoss::UpdateDefeat(int32 state) {
                 PlaceAt(shop);
                 FaceRight();
                 if (gkWorld::Exists()) gkWorld::GetInstance()->PlayLevelMusic();
+                if (screen) screen->SetDeathHandlingSuppressed(false);
             }
             if (t >= 2.0f * kHatDefeatFadeTime) m_state.SetState(kState_EpilogueTalk);
             break;

@@ -5,6 +5,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
+#include "core/tbAssert.h"
 #include "effects/Explosion.h"
 #include "effects/WaterCascadeExplosion.h"
 #include "enemies/EnemyEntity.h"

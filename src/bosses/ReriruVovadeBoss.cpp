@@ -815,7 +815,10 @@ void ReriruVovadeBoss::OnEnterState() {
             FaceScreenCenter();
             break;
         case kState_Death: EnterDeath(); break;
-        case kState_Collapse: m_deathFlash.Trigger(false); break;
+        case kState_Collapse:
+            m_deathFlash.Trigger(false);
+            if (SuppressesDrops()) SetArenaDeathValues();
+            break;
         case kState_Gathering:
             PlayAnim("idle", -1, 1.0f, false);
             m_partnerInterjected = m_partnerApproached = m_partnerStrikes = m_bossPlaced = false;

@@ -243,7 +243,6 @@ private:
     bool m_defeated = false;
     bool m_dialogueStarted = false;
     bool m_lowHealthSummonDone = false;
-    bool m_celebrating = false;
     bool m_landed = false;
     int32 m_maxBosses = 1;
     bool m_cloneStage1 = false, m_cloneStage2 = false, m_twoClones = false;

@@ -95,7 +95,7 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
         case kState_Defeat: EnterDefeat(); break;
         case kState_DefeatLanding:
             m_deathFlash.Trigger(false);
-            m_celebrating = PlayerUtil::CelebrateAll(!InRoundTable());
+            if (InRoundTable()) SetArenaDeathValues();
             break;
         case kState_LevelEnd:
             if (screen) screen->RestartLevel(false);
@@ -212,8 +212,7 @@ void RidizoZedoveBoss::UpdateDefeat() {
 }
 
 void RidizoZedoveBoss::UpdateDefeatLanding() {
-    if (m_celebrating) PlayerUtil::CelebrateAll(!InRoundTable());
-    if (m_state.GetTimeInState() > kDevoveDefeatWait && (!m_celebrating || PlayerUtil::AllCelebrationsDone(0.0f))) {
+    if (CelebrateDefeat(kDevoveDefeatWait)) {
         m_state.SetState(InRoundTable() ? int32(kState_TableReturn) : int32(kState_LevelEnd));
     }
 }

@@ -10,6 +10,7 @@
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
 #include "data/tbFileReader.h"
+#include "effects/DebrisEffect.h"
 #include "framework/BodySwap.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
@@ -502,6 +503,7 @@ bool RirozudoRuzezeBoss::EnterCore(int32 state) {
             }
             m_chest.Set(nullptr);
             m_deathFlash.Trigger(false);
+            if (SuppressesDrops()) SetArenaDeathValues();
             return true;
         case kRzk_Restart:
             if (gkEnv* screen = GetScreen()) screen->RestartLevel(false);
@@ -547,6 +549,12 @@ void RirozudoRuzezeBoss::EnterDeath() {
         angle = -kHalfPi;
         start.x += ApplyFacing(0.1f);
     }
+    if (tbEnv* env = GetEnv()) {
+        // The chain breaks between his gun and the anchor's head: its links fly off along it.
+        tbVector3 gun = NodeOffset("gun_point");
+        gun.x = (start.x >= GetPosition().x ? 1.0f : -1.0f) * std::fabs(gun.x);
+        DebrisEffect::SpawnChainLinks(env, GetPosition() + gun, start, 0.0f, -1.0f, 0);
+    }
     DropAnchor();
     if (tbEnv* env = GetEnv()) {
         auto* broken = new RirozudoRuzezeBrokenAnchor(env, nullptr, start, velocity, angle, SuppressesDrops(),
@@ -559,6 +567,7 @@ void RirozudoRuzezeBoss::EnterDeath() {
         }
     }
     m_bubbleTimer = 0.0f;
+    if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(true);
     m_combat.SetDead(true);
     m_combat.ClearAttackMask();
     m_deathFlash.Trigger(true);

@@ -182,6 +182,9 @@ bool RirozudoRuzezeBoss::EnterScene(int32 state) {
             if (tbActor* hero = player ? player->GetActor() : nullptr) {
                 TurnToward(hero->GetPosition().x);
                 player->RequestPlayerState(kRzkPlayerGrabbed);
+                // One still update takes the grabbed pose at once, before the hero is placed in
+                // the hand.
+                hero->Update(0.0f);
                 hero->SetPosition(GetPosition() + MakeFacingVector(3.8f, 0.3f));
             }
             return true;
@@ -192,7 +195,13 @@ bool RirozudoRuzezeBoss::EnterScene(int32 state) {
             FaceLeft();
             m_shotCounter = 0;
             gkEnvPlayer* player = GetScreen() ? GetScreen()->GetPlayer(0) : nullptr;
-            if (player) player->RequestPlayerState(kRzkPlayerHeld);
+            if (player) {
+                player->RequestPlayerState(kRzkPlayerHeld);
+                // Held in his hand, the hero is drawn just in front of him.
+                tbVector3 offset = player->GetSpriteOffset();
+                offset.z = (m_pAnim ? m_pAnim->GetOffset().z : 0.0f) - 1.0f;
+                player->SetSpriteOffset(offset);
+            }
             return true;
         }
         case kRzk_IntroTalk: return true;

@@ -677,6 +677,7 @@ void SunfelRuzezeBoss::OnExitState() {
             SetFilter(kSunfelCategory, kSunfelMask);
             break;
         case kState_Pass:
+            m_combat.SetShapesRotate(false);
             SetBodyRotation(0.0f);
             m_bKeepAttackWhenHurt = false;
             SetAttackFlags(1);
@@ -830,6 +831,7 @@ void SunfelRuzezeBoss::EnterDefeat() {
     m_dying = true;
     m_deathStopped = false;
     SetAttackFlags(0);
+    if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(true);
     if (IsKing()) g_saveSlot.uMapEncounterFlags |= kKingDefeatFlag;
     m_deathFlash.Trigger(true);
     Sound(kSound_BossDie);

@@ -29,6 +29,8 @@ namespace {
 
 constexpr f32 kSunfelHalfPi = 1.57079633f;
 constexpr uint32 kSunfelSlideCategory = 16;
+/// How long and how fast the king's push carries the boss aside as it rises from its pile.
+constexpr f32 kSunfelRevealPushTime = 0.18266666f, kSunfelRevealPushLimit = 15.0f;
 
 f32 SunfelCameraX(const tbEnv* env, f32 fallback) {
     const tbGameCamera* camera = env ? const_cast<tbEnv*>(env)->GetGameCamera() : nullptr;
@@ -238,7 +240,20 @@ void SunfelRuzezeBoss::UpdateAttack(int32 state) {
         case kState_Reveal: {
             m_passTween.Update(dt);
             tbVector3 p = PassPoint();
-            if (state == kState_Reveal) p.x = GetPosition().x;
+            if (state == kState_Reveal) {
+                p.x = GetPosition().x;
+                // The king's blow that broke its pile pushes it aside a little as it comes up,
+                // never the full push: it must rise inside the arena.
+                if (IsKing() && m_knockback && m_knockback->IsRunning()) {
+                    const f32 speed = m_knockback->GetSpeed();
+                    const f32 limited = std::fmin(std::fmax(speed, -kSunfelRevealPushLimit), kSunfelRevealPushLimit);
+                    if (t >= kSunfelRevealPushTime) {
+                        m_knockback->SetSpeed(0.0f);
+                    } else if (limited != speed) {
+                        m_knockback->SetSpeed(limited);
+                    }
+                }
+            }
             PlaceAt(p);
             if (!m_passTween.IsDone()) break;
             if (state == kState_DiveRise) m_state.SetState(kState_DiveFall);
@@ -498,6 +513,8 @@ void SunfelRuzezeBoss::EnterPass() {
             rotation = -rotation;
             FaceLeft();
         }
+        // Turned on its side, its boxes turn with it.
+        m_combat.SetShapesRotate(true);
         SetBodyRotation(rotation);
         seconds = factor * 0.9f;
     }

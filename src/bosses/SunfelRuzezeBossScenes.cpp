@@ -154,6 +154,7 @@ void SunfelRuzezeBoss::EnterScene(int32 state) {
         case kState_Defeat:
             m_deathFlash.Trigger(false);
             m_celebrating = PlayerUtil::CelebrateAll(!InRoundTable());
+            if (InRoundTable()) SetArenaDeathValues();
             m_defeatStarted = false;
             m_carried = false;
             m_carryTimer = 0.0f;

@@ -56,7 +56,11 @@ void SunfelRuzezeLavaProjectile::UpdateState() {
     // The rock's body collides with nothing (filter 0, 0): it flies on its own arc.
     m_velocity.y += kGravity * dt;
     SetPosition(GetPosition() + m_velocity * dt);
-    if (m_anim) m_anim->SetAngle(ArtAngle(m_velocity));
+    if (m_anim) {
+        m_anim->SetAngle(ArtAngle(m_velocity));
+        // A rock that can be struck back glows on a clock of its own.
+        if (m_reflectable) m_anim->SetEffectTime(m_anim->GetEffectTime() + dt);
+    }
     // Struck back it never meets the contact that would end it either: it goes once out of view.
     if (IsOutOfView()) m_state.SetState(kState_Removal);
 }

@@ -588,7 +588,10 @@ void VezadIzivavBoss::EnterFrame(int32 state) {
             }
             break;
         }
-        case kState_DeadOnGround: m_deathFlash.Trigger(false); break;
+        case kState_DeadOnGround:
+            m_deathFlash.Trigger(false);
+            if (m_roundTable) SetArenaDeathValues();
+            break;
         case kState_LevelEnd:
             if (screen) screen->RestartLevel(false);
             break;

@@ -18,6 +18,8 @@ constexpr f32 kGorvinSpin = 3.0f;
 constexpr f32 kGorvinMargin = 5.0f, kGorvinBelow = 3.0f;
 constexpr f32 kGorvinTremble = 20.0f, kGorvinTrembleTime = 0.5f, kGorvinTrembleScale = 0.03f;
 constexpr f32 kGorvinLandDepth = 1.8f;
+// Spinning it draws before the boss and the floor at its depth; landed it sorts with them again.
+constexpr f32 kGorvinFlyingDrawDepth = -1.5f;
 constexpr int32 kGorvinSound_Land = 350;  // "EFFECT_VEZADIZIVAV_GORVIN_LAND"
 
 }  // namespace
@@ -29,7 +31,10 @@ VezadIzivavGorvin::VezadIzivavGorvin(tbEnv* env, tbSpawnPoint* spawnPoint, const
     AddComponent(&m_state, false);
     const char* path = BodySwap::GetVariantPath(kGorvinBundleEntry, 0);
     m_sprite = PickupUtil::AddSprite(this, path ? path : kGorvinBundle, tbVector3(0.0f, 0.0f, 0.75f));
-    if (m_sprite) m_sprite->PlaySequence("gorvinSpin", -1, kGorvinSpin, true);
+    if (m_sprite) {
+        m_sprite->PlaySequence("gorvinSpin", -1, kGorvinSpin, true);
+        m_sprite->GetRenderObject().m_drawDepth = kGorvinFlyingDrawDepth;
+    }
     SetPosition(position);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         if (m_sprite) {
@@ -64,6 +69,7 @@ void VezadIzivavGorvin::OnEnterState() {
         tbVector3 o = m_sprite->GetOffset();
         o.z = kGorvinLandDepth;
         m_sprite->SetOffset(o);
+        m_sprite->GetRenderObject().m_drawDepth = 0.0f;
         m_savedOffset = o;
     }
     m_tremble.SetMagnitude(kGorvinTremble);

@@ -24,6 +24,7 @@ constexpr f32 kKelbunPillarPillarHalfWidth = 1.68f;
 constexpr uint32 kKelbunPillarPillarCategory = 4, kKelbunPillarPillarMask = 1;
 constexpr uint32 kKelbunPillarPillarDefense = 4;
 constexpr f32 kKelbunPillarPillarFallSpeed = -10.0f;
+constexpr f32 kKelbunPillarDepenetrationInset = 0.01f;
 constexpr f32 kKelbunPillarPillarShake = 6.0f, kKelbunPillarPillarShakeTime = 0.3f;
 constexpr f32 kPillarTrembleMagnitude = 40.0f, kPillarTrembleTime = 0.6f, kPillarTrembleScale = 0.08f;
 constexpr f32 kKelbunPillarPillarSettle = 0.5f;
@@ -62,6 +63,11 @@ VezadIzivavPillar::VezadIzivavPillar(tbEnv* env, f32 x, f32 y, f32 z, int32 heig
         m_body->SetCollisionFilter(kKelbunPillarPillarCategory, kKelbunPillarPillarMask);
         m_body->SetTargetTransform(&GetTransform());
         AttachPhysicsComponent(m_body, true);
+        // A hair inside the body, so a character merely touching its side is left alone.
+        m_depenetration.SetPhysics(m_body);
+        m_depenetration.m_grow = tbVector3(-kKelbunPillarDepenetrationInset, -kKelbunPillarDepenetrationInset, 0.0f);
+        AddComponent(&m_depenetration, false);
+        m_depenetration.SetEnabled(true);
     }
     m_combat.Init(env, nullptr, 1.0f, kKelbunPillarPillarDefense, 0);
     m_combat.SetOwnerEntity(this);
@@ -98,6 +104,8 @@ VezadIzivavPillar::VezadIzivavPillar(tbEnv* env, f32 x, f32 y, f32 z, int32 heig
 VezadIzivavPillar::~VezadIzivavPillar() {
     // Whatever still names this pillar lets go of it.
     if (VezadIzivavBoss* boss = g_vezadIzivavBoss) boss->ForgetPillar(this);
+    m_depenetration.SetEnabled(false);
+    if (m_body) RemoveComponent(&m_depenetration);
     RemoveComponent(&m_combat);
     RemoveComponent(&m_state);
 }
@@ -136,6 +144,7 @@ void VezadIzivavPillar::OnEnterState() {
             m_tremble.m_shakeX = m_tremble.m_shakeY = 1;
             m_tremble.SetDuration(kPillarTrembleTime);
             m_combat.SetAttackMask(0);
+            m_depenetration.SetEnabled(false);
             for (int32 e : {kPillarSound_Missile, kPillarSound_Boulder, kPillarSound_Stomp}) PickupUtil::PlaySound(m_sound, e);
             VezadIzivavBoss* boss = g_vezadIzivavBoss;
             if (boss && !boss->GetCombat().IsDead()) {

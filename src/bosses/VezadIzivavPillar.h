@@ -8,6 +8,7 @@
 #include "core/tbTypes.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
+#include "player/DepenetrationListener.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
@@ -50,12 +51,15 @@ public:
     const tbVector3& GetHalfExtents() const { return m_half; }
     tbActor* GetWolf() const { return m_wolf.Get(); }
     CombatCore& GetCombat() { return m_combat; }
+    const DepenetrationListener& GetDepenetration() const { return m_depenetration; }
 
 private:
     void PlaceParts();
 
     tbStateComponent m_state;
     CombatCore m_combat;
+    /// While it falls, characters in its way are pushed out of it instead of ending up inside.
+    DepenetrationListener m_depenetration;
     tbCameraShakeRandom m_tremble;
     tbPhysicsCharacterBox2D* m_body = nullptr;
     tbSoundComponent* m_sound = nullptr;

@@ -21,6 +21,8 @@ const AttackDef VezadIzivavSnowball::kSnowballAttack = {1.0f, 10.0f, {1.0f, 0.0f
 namespace {
 
 constexpr f32 kSnowballDepth = -0.75f;
+// The burst's flakes draw in front of what shares the snowball's depth.
+constexpr f32 kSnowballBurstDrawDepth = -2.0f;
 constexpr f32 kSnowballGravity = -64.0f;
 constexpr uint32 kSnowballArmedAttack = 1, kSnowballArmedDefense = 4;
 constexpr f32 kSnowballMargin = 3.0f, kSnowballEdge = 1.6f, kKelbunBallPillarReach = 1.6f;
@@ -203,7 +205,10 @@ void VezadIzivavSnowball::OnEnterState() {
             ArmAttack(kSnowballAttack);
             break;
         case kState_Burst:
-            if (m_pAnim) m_pAnim->PlaySequence("explode", 1, 1.0f, true);
+            if (m_pAnim) {
+                m_pAnim->PlaySequence("explode", 1, 1.0f, true);
+                m_pAnim->GetRenderObject().m_drawDepth = kSnowballBurstDrawDepth;
+            }
             m_velocity = tbVector3(0.0f, 0.0f, m_velocity.z);
             m_acceleration = tbVector3(0.0f, 0.0f, m_acceleration.z);
             m_combat.SetMasks(0, 0);

@@ -582,6 +582,7 @@ void ZadorazirOdaderBoss::EnterOwn(int32 s, int32 previous) {
         case kState_AfterDeath:
             m_deathFlash.Trigger(false);
             if (IsAltCampaign()) SlowSkiffsAtDeath();
+            if (InRoundTable()) SetArenaDeathValues();
             return;
         case kState_Leave:
             if (!m_restartRequested) {
@@ -826,6 +827,7 @@ void ZadorazirOdaderBoss::EnterDeath() {
         gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
         if (player && player->GetPlayerState() == kZadorazirPlayerHeld) player->RequestPlayerState(kZadorazirPlayerFall);
     }
+    if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(true);
     m_deathFlash.Trigger(true);
     PlaySound(kZadorazirSound_Die);
     const tbVector3 camera = GetCameraPosition();

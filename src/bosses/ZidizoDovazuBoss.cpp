@@ -4,6 +4,7 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "bosses/ZidizoDovazuTrundleCog.h"
 #include "bosses/ZidizoDovazuWrench.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
@@ -135,12 +136,13 @@ ZidizoDovazuBoss::ZidizoDovazuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     SetStateAfterDialogue(kState_Ready);
     SetEnemyFlags(kZidizoDovazuEnemyFlags);
     FaceLeft();
-    if (IsAltCampaignBoss()) {
-        // The reaper's and king's ride and chase are not built: their knight fights as in the
-        // first campaigns, so that his fight can be won there too.
+    m_rideVariant = IsAltCampaignBoss();
+    if (m_rideVariant) {
+        // The reaper's and king's chase is not built: after his ride the knight's machine fights
+        // as in the first campaigns, so that his fight can be won there too.
         tbLogOnce(s_zidizoDovazuToldChase,
-                  "ZidizoDovazuBoss: the ride and chase of this campaign are not built; the first campaigns' fight "
-                  "runs\n");
+                  "ZidizoDovazuBoss: the chase of this campaign is not built; after the ride the first campaigns' "
+                  "machine fight runs\n");
     }
     m_chaseVariant = false;
     m_spawnTimePosition = IsChaseVariant() ? tbVector3() : GetPosition();
@@ -308,6 +310,7 @@ void ZidizoDovazuBoss::OnDamaged(const AttackData& attack) {
     m_hitMark = true;
     if (m_state.GetState() == kState_Run) m_speedUpTimer = 1.0f;
     BossEntity::OnDamaged(attack);
+    if (!m_combat.IsDead()) CheckRideThresholds();
 }
 
 void ZidizoDovazuBoss::OnKilled(const AttackData& attack) { BossEntity::OnKilled(attack); }
@@ -332,6 +335,10 @@ void ZidizoDovazuBoss::OnEnterState() {
         EnterMachineState(s);
         return;
     }
+    if (IsRideState(s)) {
+        EnterRideState(s);
+        return;
+    }
     EnterFootState(s);
 }
 
@@ -341,6 +348,8 @@ void ZidizoDovazuBoss::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     if ((m_machinePhase && s >= kState_FightStart && s <= kState_Return) || (s >= kState_DropIn && s <= kState_Aboard)) {
         UpdateMachineState(s, dt, t);
+    } else if (IsRideState(s)) {
+        UpdateRideState(s, dt, t);
     } else {
         UpdateFootState(s, dt, t);
     }
@@ -437,7 +446,11 @@ void ZidizoDovazuBoss::EnterFootState(int32 s) {
             break;
         case kState_Death: EnterDefeat(); break;
         case kState_Down:
-            if (m_machineDestroyed) RemoveMachineParts();
+            if (m_machineDestroyed) {
+                RemoveMachineParts();
+                // Beaten for good at the round table: he stays there in front of its scenery.
+                if (IsInArena()) SetArenaDeathValues();
+            }
             m_deathFlash.Trigger(false);
             m_landed = false;
             m_celebrated = false;
@@ -503,8 +516,7 @@ void ZidizoDovazuBoss::EnterFootState(int32 s) {
             // A retry that had reached the chase machine: without the chase the fight on foot
             // starts again.
             tbLogOnce(s_zidizoDovazuToldChase,
-                      "ZidizoDovazuBoss: the ride and chase of this campaign are not built; the first campaigns' "
-                      "fight runs\n");
+                      "ZidizoDovazuBoss: the chase of this campaign is not built; the fight on foot starts again\n");
             m_state.SetState(kState_Ready);
             break;
         case kState_Flung:
@@ -685,7 +697,7 @@ void ZidizoDovazuBoss::EnterFightStart() {
     }
     if (m_pAnim) m_pAnim->LockFrames();
     PlayMusic(kZidizoDovazuSound_MusicFight);
-    m_state.SetState(kState_Idle);
+    m_state.SetState(m_rideVariant ? kState_GearToss : kState_Idle);
 }
 
 // --- Running and throwing -------------------------------------------------------------------
@@ -710,17 +722,7 @@ void ZidizoDovazuBoss::UpdateRun(f32 dt, f32 t) {
             }
         }
     }
-    const bool wrenchOut = m_wrench.Get() != nullptr;
-    if (m_volleyTimer <= 0.0f) {
-        if (m_wrenchCooldown > 0.0f) {
-            if (!wrenchOut) m_wrenchCooldown = std::fmax(0.0f, m_wrenchCooldown - dt);
-        } else if (!wrenchOut) {
-            ThrowWrench(GetPosition() + tbVector3(0.0f, 0.2f, 0.0f), tbVector3(kThrowSpeed * FacingSign(), 0.0f, 0.0f),
-                        ZidizoDovazuWrench::kMode_Straight);
-            m_wrenchCooldown = 1.0f;
-            m_throwPose = 0.1f;
-        }
-    }
+    if (m_volleyTimer <= 0.0f) ThrowStraightWrench(dt);
     if (m_throwPose > 0.0f) {
         m_throwPose -= dt;
         Play("runThrow", -1, 1.0f, false);
@@ -749,14 +751,30 @@ void ZidizoDovazuBoss::UpdateFreakOut(f32 dt, f32 t) {
         m_turnTimer = 0.3f;
     }
     SetVelocityX(kRunSpeed * FacingSign());
-    m_volleyTimer -= dt;
-    if (m_volleyTimer <= 0.0f) {
-        const f32 side = (tbRandom::Next() & 1u) ? 0.6f : -0.6f;
-        const tbVector3 v(tbRandom::RangeF(-15.0f, 15.0f), tbRandom::RangeF(30.0f, 40.0f), 0.0f);
-        ThrowWrench(GetPosition() + tbVector3(side, 0.0f, 0.0f), v, ZidizoDovazuWrench::kMode_Lob);
-        m_volleyTimer = tbRandom::RangeF(0.2f, 0.3f);
-    }
+    LobWrenches(dt);
     if (t >= 2.0f) m_state.SetState(kState_Run);
+}
+
+void ZidizoDovazuBoss::ThrowStraightWrench(f32 dt) {
+    // The returning wrench: once back and its cooldown over, thrown straight ahead again.
+    const bool wrenchOut = m_wrench.Get() != nullptr;
+    if (m_wrenchCooldown > 0.0f) {
+        if (!wrenchOut) m_wrenchCooldown = std::fmax(0.0f, m_wrenchCooldown - dt);
+    } else if (!wrenchOut) {
+        ThrowWrench(GetPosition() + tbVector3(0.0f, 0.2f, 0.0f), tbVector3(kThrowSpeed * FacingSign(), 0.0f, 0.0f),
+                    ZidizoDovazuWrench::kMode_Straight);
+        m_wrenchCooldown = 1.0f;
+        m_throwPose = 0.1f;
+    }
+}
+
+void ZidizoDovazuBoss::LobWrenches(f32 dt) {
+    m_volleyTimer -= dt;
+    if (m_volleyTimer > 0.0f) return;
+    const f32 side = (tbRandom::Next() & 1u) ? 0.6f : -0.6f;
+    const tbVector3 v(tbRandom::RangeF(-15.0f, 15.0f), tbRandom::RangeF(30.0f, 40.0f), 0.0f);
+    ThrowWrench(GetPosition() + tbVector3(side, 0.0f, 0.0f), v, ZidizoDovazuWrench::kMode_Lob);
+    m_volleyTimer = tbRandom::RangeF(0.2f, 0.3f);
 }
 
 // --- Defeat ---------------------------------------------------------------------------------
@@ -768,11 +786,20 @@ void ZidizoDovazuBoss::EnterDefeat() {
     SetSweat(false);
     Play("death", 1);
     if (m_machinePhase) EnterMachineDestroyed();
+    if (m_riding || m_gear.Get()) {
+        // Thrown off his gear, which stands idle; he falls back onto the floor.
+        if (auto* gear = static_cast<ZidizoDovazuTrundleCog*>(m_gear.Get()))
+            gear->GetStateComponent().SetState(ZidizoDovazuTrundleCog::kState_Idle);
+        m_riding = false;
+        m_hopOffset = m_hopVelocity = m_hopGravity = tbVector3();
+        if (m_pBody) m_pBody->SetCollisionFilter(kZidizoDovazuCategory, kZidizoDovazuMask);
+    }
     if (auto* wrench = dynamic_cast<ZidizoDovazuWrench*>(m_wrench.Get()))
         wrench->GetStateComponent().SetState(ZidizoDovazuWrench::kState_Gone);
     m_wrench.Set(nullptr);
     m_secondLife = true;
     m_combat.SetAttackEnabled(false);
+    if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(true);
     m_deathFlash.Trigger(true);
     FaceLeft();
     SetGravity(kGravity);
@@ -830,7 +857,7 @@ void ZidizoDovazuBoss::UpdateDown(f32 t) {
     }
     if (m_machineDestroyed && !IsInArena()) PlayerUtil::SetSceneFlagAll(true);
     // The table's round ends on a celebration: the knight's first defeat there is none.
-    const bool celebrate = m_machinePhase || !IsInArena();
+    const bool celebrate = CelebratesDefeat() && (m_machinePhase || !IsInArena());
     if ((!challenge || m_machinePhase) && celebrate) {
         // The celebration is started until every player has taken it up, never again after.
         if (!m_celebrated) m_celebrated = PlayerUtil::CelebrateAll(m_machinePhase && !IsInArena());
@@ -854,6 +881,7 @@ void ZidizoDovazuBoss::EnterCollapse() {
     Sound(kZidizoDovazuSound_FloorBreak);
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (camera) camera->AddShake(12.0f, 0.5f);
+    if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(false);
     SetVelocityY(-20.0f);
     PlayerUtil::SetSceneFlagAll(false);
     PlayerUtil::StartFallingAllActive();

@@ -71,6 +71,16 @@ public:
         kState_TripLand = 35,
         kState_GetUp = 36,
         kState_FreakOut = 37,
+        // The reaper's and king's fight on foot, riding the gear.
+        kState_GearToss = 38,
+        kState_GearMount = 39,
+        kState_GearIdle = 40,
+        kState_GearDrive = 41,
+        kState_GearJump = 44,
+        kState_RatchetUp = 45,
+        kState_RatchetRoll = 46,
+        kState_RatchetCharge = 47,
+        kState_RatchetCrash = 48,
         kState_Down = 54,
         kState_ChaseStart = 55,
         kState_Collapse = 56,
@@ -96,6 +106,22 @@ public:
     };
     static const TubeRow kVolley[3];
     static const char* const kBurstTubes[4];
+    /// One step of the gear's drive: its acceleration (toward the facing side, or against the
+    /// motion when braking) and the speed that ends it.
+    struct DriveStep {
+        f32 acceleration;
+        bool braking;
+        /// 0: at least `speed` either way; 1: at least `speed` toward the facing side; 2: below
+        /// `speed`; 3: at least `speed` against the facing side.
+        int32 test;
+        f32 speed;
+    };
+    static constexpr int32 kDriveSteps = 6;
+    static const DriveStep kDrive[kDriveSteps];
+    /// The wrench sequences thrown from the gear: the targets by throw (modulo 3) and the
+    /// vertical base.
+    static const f32 kSequenceTargets[3];
+    static constexpr f32 kSequenceBaseY = 23.0f;
 
     ZidizoDovazuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~ZidizoDovazuBoss() override;
@@ -136,6 +162,13 @@ public:
     // What the projectiles, the tests and the seat read.
     /// The reaper's and king's ride and chase run (never while they are not built).
     bool IsChaseVariant() const { return m_chaseVariant; }
+    /// The reaper's and king's fight on foot: he rides his gear.
+    bool IsRideVariant() const { return m_rideVariant; }
+    bool IsRiding() const { return m_riding; }
+    tbActor* GetGear() const { return m_gear.Get(); }
+    int32 GetDriveStep() const { return m_driveStep; }
+    int32 GetSequenceCount() const { return m_sequenceCount; }
+    const tbVector3& GetHopOffset() const { return m_hopOffset; }
     bool IsMachinePhase() const { return m_machinePhase; }
     bool IsSecondLife() const { return m_secondLife; }
     bool IsMachineDestroyed() const { return m_machineDestroyed; }
@@ -211,6 +244,20 @@ private:
     void UpdateFallingPlayers(bool steer);
     void UpdateRun(f32 dt, f32 t);
     void UpdateFreakOut(f32 dt, f32 t);
+    void ThrowStraightWrench(f32 dt);
+    /// The freak-out's wrenches lobbed all around, one every 0.2 to 0.3 s.
+    void LobWrenches(f32 dt);
+
+    // The ride on the gear.
+    static bool IsRideState(int32 state) { return state >= kState_GearToss && state <= kState_RatchetCrash; }
+    void EnterRideState(int32 state);
+    void UpdateRideState(int32 state, f32 dt, f32 t);
+    void UpdateRider(f32 dt);
+    void UpdateDrive();
+    void ThrowSequence(f32 dt, bool fromGear);
+    void StartSequence(f32 throwTimer, int32 count, f32 cooldown);
+    void CheckRideThresholds();
+    void PlayRiding(const char* withWrench, const char* without);
 
     // The machine.
     void EnterMachineState(int32 state);
@@ -252,6 +299,20 @@ private:
 
     // The fight.
     bool m_chaseVariant = false;
+    bool m_rideVariant = false;
+    bool m_riding = false;
+    bool m_sideFlag = false;
+    bool m_thresholdHigh = false;
+    bool m_thresholdLow = false;
+    tbActorRef m_gear;
+    tbVector3 m_hopOffset;
+    tbVector3 m_hopVelocity;
+    tbVector3 m_hopGravity;
+    f32 m_hopTimer = 0.0f;
+    int32 m_driveStep = 0;
+    f32 m_sequenceCooldown = 0.0f;
+    int32 m_sequenceCount = -1;
+    f32 m_throwTimer = 0.0f;
     bool m_machinePhase = false;
     bool m_fightRunning = false;
     bool m_secondLife = false;

@@ -462,6 +462,7 @@ void ZidizoDovazuBoss::EnterMachineState(int32 s) {
             for (tbAnimComponent* anim : {m_pAnim, m_lower, m_upper, m_muzzle})
                 SetSpriteOffset(anim, tbVector3(0.0f, -h, 2.0f));
             m_secondLife = false;
+            if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(false);
             m_combat.SetHealthAndMax(PlayerUtil::IsCoop() ? kCoopHealth : kHealth);
             m_combat.SetDead(false);
             StandFacingArenaCentre(tbVector3(m_bounds.GetMax().x - 12.8f, GetPosition().y - 12.0f, GetPosition().z));

@@ -54,6 +54,7 @@ constexpr uint32 kVuvArmourHitFlags = 70;
 constexpr uint32 kVuvIgnoreArmourFlag = 0x400;
 constexpr int32 kVuvSizeCheatFlagA = 191, kVuvSizeCheatFlagB = 192, kVuvDemoFlag = 233;
 constexpr uint64 kVuvReplayProgressFlag = 0x80;
+constexpr f32 kVuvDefeatWait = 9.0f;
 constexpr f32 kVuvGravity = -48.0f, kVuvHeavyGravity = -96.0f;
 constexpr f32 kVuvWallHitWait = 0.3f, kVuvLongIdleWait = 1.25f, kVuvIdleWait = 0.9f;
 constexpr f32 kVuvEdgeMargin = 5.0f;
@@ -602,8 +603,8 @@ void ZovaVuvavaruvBoss::EnterFight(int32 state) {
             SetVelocity(tbVector3());
             break;
         case kState_AfterDeath:
+            if (InRoundTable()) SetArenaDeathValues();
             m_deathFlash.Trigger(false);
-            m_celebrating = PlayerUtil::CelebrateAll(!InRoundTable());
             break;
         default: break;
     }
@@ -845,6 +846,7 @@ void ZovaVuvavaruvBoss::EnterDeath() {
     g_sessionManager.AddRopeBalloon(kThroneBundle, nullptr, 0, 0, 0);
     SetVelocity(tbVector3());
     SetGravity(0.0f);
+    if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(true);
     m_combat.SetDead(true);
     m_dead = true;
     m_combat.SetAttackMask(0);
@@ -879,8 +881,7 @@ void ZovaVuvavaruvBoss::EnterDeathFall() {
 }
 
 void ZovaVuvavaruvBoss::UpdateAfterDeath() {
-    if (m_celebrating) PlayerUtil::CelebrateAll(!InRoundTable());
-    if (m_state.GetTimeInState() <= 9.0f || (m_celebrating && !PlayerUtil::AllCelebrationsDone(0.0f))) return;
+    if (!CelebrateDefeat(kVuvDefeatWait)) return;
     gkEnv* screen = GetScreen();
     m_state.SetState(AfterDeathState(screen && screen->IsModeChallenge(),
                                      (g_saveSlot.uProgressFlags & kVuvReplayProgressFlag) != 0, InRoundTable(),

@@ -227,7 +227,6 @@ private:
     int32 m_lastMove = kState_Walk;
     bool m_rage = false;
     bool m_throwFast = false;
-    bool m_celebrating = false;
     /// Watched: a gryphon shot down or removed is never read again.
     tbActorRef m_gryphon;
     /// The seven records; their anims are owned by the component list, not by the records.

@@ -311,6 +311,8 @@ void CardInfoPanel::Update(float dt) {
     UpdateComponents(dt);
 }
 
+const char* CardInfoPanel::GetCardHouseNameKey() { return LevelName(CurrentCardHouse()); }
+
 const char* CardInfoPanel::GetCardLocationKey(int32 cardId, int32 hintKind, uint32* owner) {
     const SaveData& slot = SaveManager::GetSaveSlot();
     if (cardId < 0) return kMysteryKeys[0];
@@ -328,7 +330,7 @@ const char* CardInfoPanel::GetCardLocationKey(int32 cardId, int32 hintKind, uint
         const int32 i = -22 - hintKind;
         if (!slot.HasCampaignFlags(kMerchantBits[i])) return LevelName(kMerchantStates[i]);
         if (owner) *owner = tbHash::HashString("NPC_relicGuy");
-        return LevelName(CurrentCardHouse());
+        return GetCardHouseNameKey();
     }
     if (hintKind == -25) return LevelName(kMapHubState);
     if (hintKind == -26) return slot.HasCampaignFlags(0x1000) ? "zova_w3_hat_crater" : LevelName(113);

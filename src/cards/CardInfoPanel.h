@@ -61,6 +61,8 @@ public:
 
     /// The key of the place where a card is found, by its hint kind; may replace the owner.
     static const char* GetCardLocationKey(int32 cardId, int32 hintKind, uint32* owner);
+    /// The name key of the card house the game is in, or of the map hub outside one.
+    static const char* GetCardHouseNameKey();
 
 private:
     void AddLine(const Line& line);

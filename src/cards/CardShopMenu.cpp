@@ -6,17 +6,24 @@
 #include "cards/CardCollectionRules.h"
 #include "cards/CardDataManager.h"
 #include "cards/CardGameCard.h"
+#include "cards/CardInfoPanel.h"
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "core/tbHash.h"
+#include "framework/DialogueManager.h"
+#include "framework/DialogueSpeaker.h"
 #include "framework/MenuAnim.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbShape.h"
 #include "menus/BlinkingCursor.h"
+#include "menus/MenuVScrollBar.h"
 #include "menus/ShopMenuItem.h"
 #include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuAction.h"
 #include "ui/tbMenuInput.h"
@@ -35,6 +42,20 @@ constexpr int32 kCardShopStageLimit = 44;
 constexpr uint32 kCardShopHouseBit = 1u << 4;
 constexpr f32 kCardShopRowStep = 3.2f;
 constexpr f32 kCardShopScrollTime = 0.1f;
+constexpr uint32 kCardShopScrollCurve = kTweenCurve_OutSine;
+constexpr f32 kCardShopBarLength = 6.0f;
+const tbVector3 kCardShopBarAt(3.6f, 8.8f, -4.0f);
+const tbVector3 kCardShopArrowAt[2] = {tbVector3(3.5f, 10.9f, -10.0f), tbVector3(2.8f, 0.3f, -10.0f)};
+constexpr f32 kCardShopHalfPi = 1.5707964f;
+constexpr const char* kCardShopMerchant = "NPC_relicGuy";
+constexpr uint32 kCardShopBandColour = 0xff000000u, kCardShopSeparatorColour = 0xffffffffu;
+/// Two bands and two separators of four lines each.
+constexpr int32 kCardShopOutlineLines = 16;
+/// The shop's own texts stand under the preview beside the grid, the message clear of it.
+constexpr f32 kCardShopTitleX = -0.4f, kCardShopTextDrop = 4.4f, kCardShopDescriptionShift = -0.4f;
+constexpr f32 kCardShopMessageShift = 2.4f;
+/// How much lower the description stands for each line of a card's name after the first.
+constexpr f32 kCardShopNameLineDrop = 0.6f;
 constexpr const char* kCardShopCardBundle = "cards/carder.anb";
 constexpr int32 kCardShopBackPalette = 447;
 constexpr int32 kCardShopLockedPalette = 654;
@@ -212,10 +233,17 @@ void CardShopMenu::BuildGrid() {
     }
     if (m_exitIndex >= 0) m_exitItemId = m_entries[m_exitIndex]->GetId();
 
+    for (int32 k = 0; k < 2; ++k) {
+        RemoveOwned(m_pArrows[k]);
+        m_pArrows[k] = MenuAnim::Make(&passMenu, "menus/cursors.anb", "arrow_right", tbVector3());
+        m_pArrows[k]->SetAngle(k == 0 ? kCardShopHalfPi : -kCardShopHalfPi);
+        AddComponent(m_pArrows[k], true);
+    }
     m_topRow = 0;
-    m_scrollTime = -1.0f;
+    m_scroll = tbTween();
     m_scrollPositions = lastOfferRow > 2 ? 1 + (lastOfferRow - 2) : 1;
     ApplyVisibility();
+    PlaceScrollBar();
     if (m_entries[0]) m_pMenuManager->SetSelection(m_entries[0]->GetId(), true, false);
 }
 
@@ -243,6 +271,78 @@ int32 CardShopMenu::FindCell(const ShopMenuItem* entry) const {
 }
 
 // ---- display -------------------------------------------------------------------------------
+
+const char* CardShopMenu::Text(const char* key) const {
+    const char* text = key && m_pMenuManager ? m_pMenuManager->GetText(key) : nullptr;
+    return text ? text : (key ? key : " ");
+}
+
+void CardShopMenu::PlaceScrollBar() {
+    const f32 cameraY = ScreenOffsetY();
+    const f32 between = IsScrolling() ? (m_bScrollUp ? m_scroll.m_value : -m_scroll.m_value) : 0.0f;
+    const f32 row = f32(m_topRow) + between;
+    if (m_pScrollBar) {
+        m_pScrollBar->SetPosition(tbVector3(kCardShopBarAt.x, cameraY + kCardShopBarAt.y, kCardShopBarAt.z));
+        m_pScrollBar->SetVisible(m_scrollPositions > 1);
+        if (m_scrollPositions > 1) m_pScrollBar->SetScrollFraction(row / f32(m_scrollPositions - 1));
+    }
+    for (int32 k = 0; k < 2; ++k) {
+        if (!m_pArrows[k]) continue;
+        const tbVector3& at = kCardShopArrowAt[k];
+        m_pArrows[k]->SetPosition(tbVector3(at.x, cameraY + at.y, at.z));
+        m_pArrows[k]->SetVisible(k == 0 ? m_topRow > 0 : m_topRow < m_scrollPositions - 1);
+    }
+}
+
+void CardShopMenu::DrawOutlines() {
+    // Once a frame: the lines wait for the shape's next update to be drawn.
+    if (!m_pOutlines || m_pOutlines->GetLineVertCount() > 0) return;
+    const f32 cameraY = ScreenOffsetY();
+    for (f32 y : {11.1f, 0.1f}) {
+        m_pOutlines->AddRect(tbShape(tbVector3(-3.9f, cameraY + y, 0.0f), 7.36f, 0.8f, 0.0f), kCardShopBandColour,
+                             false);
+    }
+    for (f32 x : {-8.3f, -4.5f}) {
+        m_pOutlines->AddRect(tbShape(tbVector3(x, cameraY + 5.6f, 0.0f), 0.05f, 4.8f, 0.0f), kCardShopSeparatorColour,
+                             false);
+    }
+}
+
+void CardShopMenu::SetOwnerPanelVisible(bool visible) {
+    for (tbTextComponent* text : {m_pPanelCard, m_pOwnerLabel, m_pOwnerName, m_pLocationLabel, m_pLocation}) {
+        if (text) text->SetVisible(visible);
+    }
+    if (m_pOwnerPortrait) m_pOwnerPortrait->SetVisible(visible);
+}
+
+void CardShopMenu::ShowOwnerPanel(int32 card, int32 owner) {
+    // The merchant keeps the lost cards himself; a held card's owner is its battle's speaker.
+    const CardBattleRecord* battle = owner == kLostOwner ? nullptr : g_cardData.FindBattle(owner);
+    const uint32 speakerKey = battle ? battle->speakerKey : tbHash::HashString(kCardShopMerchant);
+    const DialogueSpeaker* speaker = DialogueManager::GetInstance().FindRowByKey(speakerKey);
+    RemoveOwned(m_pOwnerPortrait);
+    if (const char* portrait = speaker ? speaker->GetPortrait() : nullptr) {
+        m_pOwnerPortrait = MenuAnim::Make(&passMenu, portrait, "Default", tbVector3(6.2f, ScreenOffsetY() + 7.4f, 2.0f));
+        AddComponent(m_pOwnerPortrait, true);
+    }
+    const CardRecord* record = g_cardData.FindCard(card);
+    if (m_pPanelCard) m_pPanelCard->SetText(record ? record->GetName() : " ");
+    if (m_pOwnerName) {
+        m_pOwnerName->SetText(speaker && speaker->displayName ? speaker->displayName
+                              : battle                        ? battle->GetName()
+                                                              : kCardShopMerchant);
+    }
+    if (m_pLocation) {
+        const char* where = nullptr;
+        if (!battle) {
+            where = CardInfoPanel::GetCardHouseNameKey();
+        } else {
+            where = CardInfoPanel::GetCardLocationKey(card, battle->locationKind, nullptr);
+        }
+        m_pLocation->SetText(where ? Text(where) : " ");
+    }
+    SetOwnerPanelVisible(true);
+}
 
 tbTextComponent* CardShopMenu::MakeText(const char* key, const tbVector3& at, f32 scale) {
     const char* text = key && m_pMenuManager ? m_pMenuManager->GetText(key) : nullptr;
@@ -277,6 +377,7 @@ void CardShopMenu::ShowCardBack(int32 palette) {
 }
 
 void CardShopMenu::HidePanel() {
+    SetOwnerPanelVisible(false);
     if (m_pHeading) m_pHeading->SetVisible(false);
     if (m_pOwned) m_pOwned->SetVisible(false);
     if (m_pCardBack) m_pCardBack->SetVisible(false);
@@ -293,6 +394,18 @@ void CardShopMenu::SetupDisplay() {
             MakeText(kCardShopColumnKeys[k], tbVector3(3.8f * f32(k) - 10.2f, cameraY + 11.4f, -1.0f), 0.4f);
         m_pColumnHeadings[k]->SetVisible(true);
     }
+    if (!m_pPanelCard) {
+        m_pPanelCard = MakeText(nullptr, tbVector3(12.0f, cameraY + 11.2f, 2.0f), 0.2f);
+        m_pOwnerLabel = MakeText("deck_info_crystal_owner", tbVector3(14.2f, cameraY + 9.0f, 2.0f), 0.4f);
+        m_pOwnerName = MakeText(nullptr, tbVector3(14.2f, cameraY + 8.0f, 2.0f), 0.4f);
+        m_pLocationLabel = MakeText("deck_info_crystal_location", tbVector3(12.0f, cameraY + 5.2f, 2.0f), 0.4f);
+        m_pLocation = MakeText("UNKNOWN", tbVector3(12.0f, cameraY + 4.2f, 2.0f), 0.4f);
+    }
+    if (!m_pScrollBar) m_pScrollBar = new MenuVScrollBar(nullptr, &passMenu, kCardShopBarLength);
+    if (!m_pOutlines) {
+        m_pOutlines = new tbShapeDraw(&passMenu, 0, kCardShopOutlineLines);
+        AddComponent(m_pOutlines, true);
+    }
     if (!m_pCardBack) {
         m_pCardBack = new tbAnimComponent(&passMenu);
         if (MenuAnim::Load(m_pCardBack, kCardShopCardBundle)) m_pCardBack->PlaySequence("cardBack", -1, 1.0f);
@@ -302,6 +415,14 @@ void CardShopMenu::SetupDisplay() {
         AddComponent(m_pCardBack, true);
     }
     ShopMenu::SetupDisplay();
+    m_titleBase = tbVector3(kCardShopTitleX, m_titleBase.y - kCardShopTextDrop, m_titleBase.z);
+    m_descriptionBase += tbVector3(kCardShopDescriptionShift, -kCardShopTextDrop, 0.0f);
+    if (m_pMessage) m_pMessage->SetOffset(m_pMessage->GetOffset() + tbVector3(kCardShopMessageShift, 0.0f, 0.0f));
+    // The first selection was shown before the texts moved: show it again where they stand now.
+    if (m_selectedItemId != 0) {
+        m_bSkipMoveSound = true;
+        OnSelectionChanged(m_selectedItemId);
+    }
 }
 
 void CardShopMenu::DestroyDisplay() {
@@ -310,6 +431,16 @@ void CardShopMenu::DestroyDisplay() {
     RemoveOwned(m_pOwned);
     for (tbTextComponent*& heading : m_pColumnHeadings) RemoveOwned(heading);
     RemoveOwned(m_pCardBack);
+    RemoveOwned(m_pPanelCard);
+    RemoveOwned(m_pOwnerLabel);
+    RemoveOwned(m_pOwnerName);
+    RemoveOwned(m_pLocationLabel);
+    RemoveOwned(m_pLocation);
+    RemoveOwned(m_pOwnerPortrait);
+    RemoveOwned(m_pOutlines);
+    for (tbAnimComponent*& arrow : m_pArrows) RemoveOwned(arrow);
+    delete m_pScrollBar;
+    m_pScrollBar = nullptr;
     ShowPreview(0);
     m_exitIndex = -1;
 }
@@ -321,10 +452,12 @@ void CardShopMenu::OnSelectionChanged(uint32 id) {
     const int32 cell = FindCell(entry);
     const f32 cameraY = ScreenOffsetY();
     const f32 y = entry->GetPosition().y;
-    if (m_scrollTime < 0.0f && y <= cameraY + 1.6f && m_topRow + 1 < m_scrollPositions) {
-        m_scrollTime = 0.0f, m_scrollMoved = 0.0f, m_bScrollUp = true;
-    } else if (m_scrollTime < 0.0f && y >= cameraY + 9.8f && m_topRow > 0) {
-        m_scrollTime = 0.0f, m_scrollMoved = 0.0f, m_bScrollUp = false;
+    const bool up = !IsScrolling() && y <= cameraY + 1.6f && m_topRow + 1 < m_scrollPositions;
+    const bool down = !IsScrolling() && y >= cameraY + 9.8f && m_topRow > 0;
+    if (up || down) {
+        m_bScrollUp = up;
+        m_scroll = tbTween();
+        m_scroll.Start(kCardShopScrollCurve, kCardShopScrollTime);
     }
     HidePanel();
     const int32 item = entry->GetItemType();
@@ -354,8 +487,15 @@ void CardShopMenu::OnSelectionChanged(uint32 id) {
         if (m_bOwnerView) {
             if (m_pTitle) m_pTitle->SetText(" ");
             if (m_pDescription) m_pDescription->SetText(" ");
+            ShowOwnerPanel(card, m_owners[cell]);
         } else if (m_pTitle && g_cardData.IsLoaded() && card > 0 && card < g_cardData.GetCardCount()) {
             m_pTitle->SetText(g_cardData.GetCard(card).GetName());
+            m_pTitle->Update(0.0f);
+            const int32 lines = m_pTitle->GetLineCount();
+            if (m_pDescription && lines > 0) {
+                m_pDescription->SetOffset(m_descriptionBase -
+                                          tbVector3(0.0f, kCardShopNameLineDrop * f32(lines - 1), 0.0f));
+            }
         }
         if (m_pHeading) {
             const char* key = m_bOwnerView ? "cardshop_card" : "cardshop_owner";
@@ -391,16 +531,11 @@ void CardShopMenu::OnEnterState() {
 }
 
 void CardShopMenu::Update(float dt) {
-    if (m_scrollTime >= 0.0f) {
-        m_scrollTime += dt;
-        const f32 progress = m_scrollTime >= kCardShopScrollTime ? 1.0f : m_scrollTime / kCardShopScrollTime;
-        const f32 step = (progress - m_scrollMoved) * kCardShopRowStep;
-        m_scrollMoved = progress;
+    if (IsScrolling()) {
+        m_scroll.Update(dt);
+        const f32 step = (m_scroll.m_value - m_scroll.m_previousValue) * kCardShopRowStep;
         MoveCells(m_bScrollUp ? step : -step);
-        if (progress >= 1.0f) {
-            m_scrollTime = -1.0f;
-            m_topRow += m_bScrollUp ? 1 : -1;
-        }
+        if (!IsScrolling()) m_topRow += m_bScrollUp ? 1 : -1;
         if (ShopMenuItem* selected = GetSelectedEntry()) {
             if (m_pCursor) m_pCursor->SetTarget(selected->GetPosition());
         }
@@ -415,6 +550,9 @@ void CardShopMenu::Update(float dt) {
             OnSelectionChanged(m_selectedItemId);
         }
     }
+    PlaceScrollBar();
+    if (m_pScrollBar) m_pScrollBar->Update(dt);
+    DrawOutlines();
     ShopMenu::Update(dt);
 }
 

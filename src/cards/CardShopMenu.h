@@ -1,11 +1,14 @@
 #pragma once
 
+#include "anim/tbTween.h"
 #include "core/tbTypes.h"
 #include "menus/ShopMenu.h"
 
 class CardGameCard;
+class MenuVScrollBar;
 struct SaveData;
 class tbAnimComponent;
+class tbShapeDraw;
 class tbTextComponent;
 
 /// The card merchant's shop: packs of the four card groups, the three cheat cards, and the
@@ -56,8 +59,16 @@ public:
     int32 GetCellCard(int32 index) const;
     int32 GetTopRow() const { return m_topRow; }
     int32 GetScrollPositions() const { return m_scrollPositions; }
-    bool IsScrolling() const { return m_scrollTime >= 0.0f; }
+    bool IsScrolling() const { return !m_scroll.IsDone(); }
     bool IsOwnerView() const { return m_bOwnerView; }
+    /// The bar beside the grid showing how far it has scrolled, and its up and down arrows.
+    MenuVScrollBar* GetScrollBar() const { return m_pScrollBar; }
+    tbAnimComponent* GetArrow(int32 index) const { return index == 0 || index == 1 ? m_pArrows[index] : nullptr; }
+    // The owner panel of a reclaim offer: who holds the card and where to find them.
+    tbAnimComponent* GetOwnerPortrait() const { return m_pOwnerPortrait; }
+    tbTextComponent* GetPanelCardText() const { return m_pPanelCard; }
+    tbTextComponent* GetOwnerNameText() const { return m_pOwnerName; }
+    tbTextComponent* GetLocationText() const { return m_pLocation; }
     tbTextComponent* GetHeadingText() const { return m_pHeading; }
     tbTextComponent* GetOwnedText() const { return m_pOwned; }
     /// The card (or cheat card) shown beside the grid, and the card back of packs and reclaim-all.
@@ -96,15 +107,21 @@ private:
     void ShowPreview(int32 cardId);
     void ShowCardBack(int32 palette);
     void HidePanel();
+    void ShowOwnerPanel(int32 card, int32 owner);
+    void SetOwnerPanelVisible(bool visible);
+    /// The bar follows the top row (between rows while the grid scrolls); the arrows show
+    /// while there are rows to scroll to that way.
+    void PlaceScrollBar();
+    void DrawOutlines();
+    const char* Text(const char* key) const;
 
     int32 m_owners[SHOP_ITEM_MAX] = {};
     int32 m_npcEntries[SHOP_ITEM_MAX] = {};
     int32 m_topRow = 0;
     int32 m_scrollPositions = 1;
     int32 m_lastOfferRow = 0;
-    /// The running row scroll: its time (-1 none), how far it has moved and which way.
-    f32 m_scrollTime = -1.0f;
-    f32 m_scrollMoved = 0.0f;
+    /// The running row scroll, from 0 to 1 row, and which way.
+    tbTween m_scroll;
     bool m_bScrollUp = true;
     bool m_bOwnerView = false;
     int32 m_exitIndex = -1;
@@ -113,6 +130,15 @@ private:
     tbTextComponent* m_pColumnHeadings[3] = {};
     CardGameCard* m_pPreview = nullptr;
     tbAnimComponent* m_pCardBack = nullptr;
+    MenuVScrollBar* m_pScrollBar = nullptr;
+    tbAnimComponent* m_pArrows[2] = {};
+    tbAnimComponent* m_pOwnerPortrait = nullptr;
+    tbTextComponent* m_pPanelCard = nullptr;
+    tbTextComponent* m_pOwnerLabel = nullptr;
+    tbTextComponent* m_pOwnerName = nullptr;
+    tbTextComponent* m_pLocationLabel = nullptr;
+    tbTextComponent* m_pLocation = nullptr;
+    tbShapeDraw* m_pOutlines = nullptr;
 
     static int32 s_reclaimed[kReclaimRecordCount];
 };

@@ -20,6 +20,7 @@
 #include "math/tbRandom.h"
 #include "framework/DialogueManager.h"
 #include "framework/DialogueSpeaker.h"
+#include "framework/HeroTypeDefs.h"
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
 #include "framework/SaveData.h"
@@ -464,7 +465,11 @@ void VantrixMultiplayerMenu::RefreshPlayer(int32 player) {
     if (choice == 0) {
         std::snprintf(name, size, "%s", MultiplayerOwnName());
         settings.speakerKey[player] = tbHash::HashString(kMultiplayerOwnSpeaker);
-        settings.palette[player] = kingPortrait ? kMultiplayerPaletteRandom : -1;
+        // The own deck is played by the hero as the slot dresses them.
+        const SaveData& slot = SaveManager::GetSaveSlot();
+        settings.palette[player] = kingPortrait ? kMultiplayerPaletteRandom
+                                                : HeroTypeDefs::GetPaletteIndex(slot.uPlayerType, slot.uPlayerArmor, 0,
+                                                                                true, -1);
         ShowPortrait(player, own, kingPortrait ? -1 : settings.palette[player]);
     } else if (choice == 1) {
         std::snprintf(name, size, "%s %s", MultiplayerOwnName(), "2");

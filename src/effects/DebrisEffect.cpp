@@ -777,6 +777,14 @@ DebrisEffect* DebrisEffect::SpawnRisingPiece(tbEnv* env, const tbVector3& positi
                  DebrisEffectLook().Blink(kDebrisEffectBlinkFast).Gravity(0.0f).Life(2.0f / 3.0f).Depth(depth));
 }
 
+DebrisEffect* DebrisEffect::SpawnTossedPiece(tbEnv* env, const tbVector3& position, f32 direction, int32 kind) {
+    constexpr f32 kTossSpeed = 10.0f;
+    if (kind < 0 || kind >= kAnimCount) return nullptr;
+    const f32 side = direction < 0.0f ? -1.0f : 1.0f;
+    return Throw(env, position, tbVector3(kTossSpeed * side, kTossSpeed, 0.0f), kind, DebrisEffectLook().Front(),
+                 side < 0.0f);
+}
+
 void DebrisEffect::SpawnBottleToss(tbEnv* env, const tbVector3& position) {
     static bool s_told = false;
     tbLogOnce(s_told, "DebrisEffect: the tossed bottle's own sprite is not built; a shard flies in its place\n");

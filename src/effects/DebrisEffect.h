@@ -156,6 +156,9 @@ public:
     static DebrisEffect* SpawnRisingPiece(tbEnv* env, const tbVector3& position, f32 depth);
     /// Goop puffs about the point, one after another, where ichor has struck.
     static void SpawnPuffBurst(tbEnv* env, const tbVector3& position);
+    /// One piece of debris animation `kind` tossed up and out toward `direction` (-1 or +1),
+    /// drawn in front of what it leaves; the piece is returned (it is already on the screen).
+    static DebrisEffect* SpawnTossedPiece(tbEnv* env, const tbVector3& position, f32 direction, int32 kind);
     /// A bottle tossed in a high arc towards the left, where a cauldron stands.
     static void SpawnBottleToss(tbEnv* env, const tbVector3& position);
     /// Goop puffs thrown up and out from about the point.

@@ -668,6 +668,8 @@ void EnemyEntity::OnEnterState() {
             m_bShowcaseReady = false;
             break;
         case kState_Hanging:
+            // Its defeat is over and the table's next round goes on: a hero's death counts again.
+            if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(false);
             m_combat.SetMasks(0, 0);
             if (m_pBody) {
                 m_pBody->SetLinearVelocity(tbVector3());
@@ -716,6 +718,14 @@ void EnemyEntity::OnExitState() {
 // Defeat and drops.
 bool EnemyEntity::SuppressesDrops() const {
     return (m_uEnemyFlags & kEnemyFlag_LongDeath) != 0 || g_bossRoundTable != nullptr;
+}
+
+void EnemyEntity::SetArenaDeathValues() {
+    if (!m_pAnim) return;
+    tbVector3 offset = m_pAnim->GetOffset();
+    offset.z = kArenaDeathOffsetZ;
+    m_pAnim->SetOffset(offset);
+    m_pAnim->GetRenderObject().m_drawDepth = kArenaDeathDrawDepth;
 }
 
 void EnemyEntity::DiscardMainSprite() {

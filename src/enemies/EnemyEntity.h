@@ -176,6 +176,11 @@ public:
     void SpawnDeathEffect();
     bool IsDeathFinished(int32 kind);
     bool SuppressesDrops() const;
+    /// A boss beaten at the round table stays there, in front of the table's scenery: its main
+    /// sprite moves toward the camera and draws before what shares its depth.
+    void SetArenaDeathValues();
+    static constexpr f32 kArenaDeathOffsetZ = -7.5f;
+    static constexpr f32 kArenaDeathDrawDepth = -2.0f;
     void OnHitExtras(const AttackData& attack);
     void OnKillExtras(const AttackData& attack);
     void DropMoneyShower(f32 direction);
@@ -223,6 +228,10 @@ public:
     void SetBoss(bool boss) { m_bIsBoss = boss; }
     void SetPalette(uint16 palette) { m_uPalette = palette; }
     void SetStateAfterDialogue(int32 state) { m_iStateAfterDialogue = state; }
+    /// While set (from construction) the players celebrate the enemy's defeat; a scene that
+    /// stages the end of its fight otherwise clears it.
+    void SetCelebratesDefeat(bool on) { m_bCelebratesDefeat = on; }
+    bool CelebratesDefeat() const { return m_bCelebratesDefeat; }
     f32 GetHeartThreshold() const { return m_fHeartThreshold; }
 
     // Probes of the walking enemies: the camera's room bounds, the screen edges, the level
@@ -345,6 +354,7 @@ protected:
     uint32 m_uDeathFlags = 0;
     bool m_bDropsEssence = false;
     bool m_bIsBoss = false;
+    bool m_bCelebratesDefeat = true;
     bool m_bKeepAttackWhenHurt = false;
     bool m_bShowcaseReady = false;
     bool m_bHitStopDisablesAttack = true;

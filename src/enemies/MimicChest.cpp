@@ -398,8 +398,7 @@ void MimicChest::OnEnterState() {
             m_halvesLaunched = false;
             if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(kMimicKeptOpened, 1.0f);
             if (tbEnv* env = GetEnv()) {
-                DebrisEffect::SpawnPiece(env, fox->GetPosition(), kMimicDebrisLock, 1.0f, ApplyFacing(1.0f), 0.0f,
-                                         0.0f);
+                DebrisEffect::SpawnTossedPiece(env, fox->GetPosition(), ApplyFacing(1.0f), kMimicDebrisLock);
             }
             break;
         }

@@ -27,7 +27,10 @@ WizardDarkBall::WizardDarkBall(tbEnv* screen, const tbVector3& position, const t
                                bool lantern)
     : MagicProjectile(screen, position, velocity, kind), m_lantern(lantern) {
     Launch(lantern ? kWizardDarkBallLanternBundle : kWizardDarkBallBundle, lantern, kHalfSize);
-    if (m_pAnim) m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kWizardDarkBallDepth));
+    if (m_pAnim) {
+        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kWizardDarkBallDepth));
+        if (lantern) m_pAnim->SetEffectValue(kLanternGlow);
+    }
     if (kind == kKind_Hero || kind == kKind_VersusCharged) {
         Arm(kind == kKind_Hero ? kHeroAttack : kVersusAttack);
         m_combat.SetAttackMask(kWizardDarkBallHitsEnemies);
@@ -36,6 +39,7 @@ WizardDarkBall::WizardDarkBall(tbEnv* screen, const tbVector3& position, const t
 
 void WizardDarkBall::Update(float dt) {
     m_glowClock += dt;
+    if (m_pAnim) m_pAnim->SetEffectTime(GetGlowTime());
     MagicProjectile::Update(dt);
 }
 

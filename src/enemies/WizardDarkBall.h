@@ -18,6 +18,8 @@ public:
     static constexpr f32 kFlightCollisionDelay = 0.0833333f;
     /// How fast the glow runs through its cycle, per second of the ball's life.
     static constexpr f32 kGlowRate = 0.4f;
+    /// The strength of the lantern's glow on its sprite.
+    static constexpr f32 kLanternGlow = 5.0f;
 
     WizardDarkBall(tbEnv* screen, const tbVector3& position, const tbVector3& velocity, int32 kind, bool lantern);
 
@@ -34,7 +36,7 @@ public:
     void UpdateState() override;
 
     bool IsLantern() const { return m_lantern; }
-    /// The glow's place in its cycle, which the sprite's shading reads.
+    /// The glow's place in its cycle, handed to the sprite as its effect time.
     f32 GetGlowTime() const { return m_glowClock * kGlowRate; }
 
 private:

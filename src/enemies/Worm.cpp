@@ -47,6 +47,12 @@ constexpr int32 kWormPropagateMax = 24;
 constexpr f32 kWormStandNormal = -0.5f, kWormRiderLift = 0.007f;
 constexpr f32 kWormVersusWait = 1.0f, kWormVersusAntic = 0.6f;
 constexpr f32 kWormFrameSteps = 10.0f;
+constexpr uint32 kWormCharacterPriority = 4;
+/// The middle pieces carry what stands on them without friction: the worm moves riders itself.
+constexpr uint32 kWormCarrierFlags = 4;
+/// The tail's corner test: its box grown in height, against a thin box round the piece before.
+constexpr f32 kWormTailProbeGrow = 0.1f;
+constexpr tbVector3 kWormSeamHalf{0.1f, 0.8f, 0.8f};
 
 enum WormSound : int32 {
     kWormSound_Cauldron = 146,  // "EFFECT_CAULDRON_SHAKE"
@@ -313,9 +319,24 @@ bool Worm::AddPiece(const tbVector3& position, int32 direction, int32 next, bool
     const gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
     const uint32 category = (screen && screen->IsModeBattle()) ? kWormBattleCategory : kWormCategory;
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv())) {
-        piece.body = tbPhysicsUtils::CreateBoxBody(position, kWormHalf, world, nullptr, 0.0f, category, 0, true);
+        if (head || tail) {
+            // The ends move every frame: as characters they push and carry what they meet.
+            tbPhysicsCharacterBox2D* character = tbPhysicsUtils::CreateCharacterBody(
+                position, kWormHalf, world, nullptr, 0.0f, kWormCharacterPriority, false);
+            if (character) {
+                character->m_acceleration = tbVector3();
+                character->m_pusher = 1;
+                character->SetCollisionFilter(category, 0);
+                character->SetPosition(position);
+                if (tail) character->SetShouldCollide(&Worm::CanPassBody);
+            }
+            piece.body = character;
+        } else {
+            piece.body = tbPhysicsUtils::CreateBoxBody(position, kWormHalf, world, nullptr, 0.0f, category, 0, true);
+            if (piece.body) piece.body->SetCollisionFlags(kWormCarrierFlags, kWormCarrierFlags);
+        }
         if (piece.body) {
-            piece.body->SetUserIndex(reinterpret_cast<intptr_t>(this));
+            piece.body->SetUserIndex(reinterpret_cast<intptr_t>(static_cast<tbActor*>(this)));
             piece.body->SetContactListener(this);
             AddComponent(piece.body, true);
         }
@@ -450,8 +471,9 @@ bool Worm::MoveHead(f32 speed) {
         m_headMoved = true;
     }
     m_lastHeadStep = speed * dt;
-    if (head.body) head.body->SetPosition(after);
+    DriveBody(head, after, dt);
     head.step = d;
+    RefreshSteps();
     return end;
 }
 
@@ -585,6 +607,10 @@ void Worm::Update(float dt) {
     }
     m_dt = dt;
     m_carriedCount = 0;
+    // A head that does not move this frame carries nothing.
+    m_lastHeadStep = 0.0f;
+    m_headMoved = false;
+    RefreshSteps();
     if (m_firstUpdate) {
         m_firstUpdate = false;
         LinkPartner();
@@ -606,7 +632,7 @@ void Worm::PlaceSprites() {
     for (int32 i = 0; i < m_pieceCount; ++i) {
         WormPiece& piece = m_pieces[i];
         if (!piece.sprite) continue;
-        const tbVector3 base = i == 0 ? HeadPoint() : piece.position;
+        const tbVector3 base = i > 0 ? piece.position : (piece.body ? piece.body->GetPosition() : HeadPoint());
         tbVector3 p = base + m_headOffset;
         p.z = piece.sprite->GetPosition().z;
         piece.sprite->SetPosition(p);
@@ -614,16 +640,40 @@ void Worm::PlaceSprites() {
     }
 }
 
+f32 Worm::TravelDistance(f32 head, int32 index, int32 count, f32 reverse, f32 length) {
+    const bool end = index == 0 || index == count - 1;
+    // The middle pieces stand on whole tiles and their scrolling body shows the crawl; the ends
+    // carry the part of a tile the head is into.
+    const f32 base = end ? head : std::round(head / kPieceSize) * kPieceSize;
+    return std::clamp(base - reverse * kPieceSize * f32(index), 0.0f, length);
+}
+
 void Worm::UpdateTravel(f32 dt) {
     tbSplineComponent* mover = m_mover ? m_mover->GetMover() : nullptr;
     const f32 length = m_spline->GetLength();
     const bool waiting = !mover || mover->IsWaitingOrFinished() || m_mover->IsFrozen() || mover->IsPaused();
-    if (mover) m_headDistance = mover->GetLastValue() * length;
+    const f32 before = m_headDistance;
+    if (mover) {
+        const f32 value = mover->GetLastValue();
+        const bool still = value == m_lastMoverValue;
+        if (!still || m_lastMoverValue < 0.0f) {
+            m_headDistance = value * length;
+            m_moverMoved = m_lastMoverValue >= 0.0f;
+        } else if (m_moverMoved && !waiting && dt > 0.0f) {
+            // A frame in which the path reports no progress after it had moved: the head keeps
+            // its last speed rather than stutter.
+            m_headDistance = std::clamp(m_headDistance + m_headSpeed * dt, 0.0f, length);
+        }
+        m_lastMoverValue = value;
+    }
+    if (waiting) m_moverMoved = false;
+    m_headSpeed = dt > 0.0f ? (m_headDistance - before) / dt : 0.0f;
     m_frame = ScrollFrame(m_headDistance, m_firstFrame);
     const f32 reverse = (mover && mover->IsReversed()) ? -1.0f : 1.0f;
+    const tbVector3 headWas = m_pieces[0].position;
     for (int32 i = 0; i < m_pieceCount; ++i) {
         WormPiece& piece = m_pieces[i];
-        const f32 d = std::clamp(m_headDistance - reverse * kPieceSize * f32(i), 0.0f, length);
+        const f32 d = TravelDistance(m_headDistance, i, m_pieceCount, reverse, length);
         const f32 v = length > 0.0f ? d / length : 0.0f;
         const tbVector3 at = m_spline->GetPointAtValue(v) + kWormPathOffset;
         const uint32 segment = m_spline->FindBezierAtValue(v);
@@ -633,31 +683,72 @@ void Worm::UpdateTravel(f32 dt) {
         piece.nextDirection = i > 0 ? m_pieces[i - 1].direction : direction;
         piece.direction = direction;
         piece.straight = piece.direction == piece.nextDirection;
-        piece.step = piece.position - at;
-        piece.step = piece.step * -1.0f;
         piece.position = at;
-        if (piece.body) piece.body->SetPosition(at);
+        DriveBody(piece, at, dt);
         if (piece.sprite) {
             tbVector3 p = at;
             p.z = piece.sprite->GetPosition().z;
             piece.sprite->SetPosition(p);
             SetPieceLook(piece, i == 0, i == m_pieceCount - 1 && i > 0);
             if (i > 0 && i < m_pieceCount - 1) {
-                piece.sprite->SetFrame(m_frame);
+                // Only the straight body scrolls; a corner keeps its own frames.
+                if (piece.straight) piece.sprite->SetFrame(m_frame);
             } else {
                 piece.sprite->SetSpeed(1.0f);
             }
         }
         if (piece.hidden) HidePiece(piece, false);
     }
-    m_lastHeadStep = dt > 0.0f ? (m_pieces[0].step.Length()) : 0.0f;
+    m_pieces[0].step = m_pieces[0].position - headWas;
+    // The pieces point back along the run: the surface moves against their direction.
+    m_lastHeadStep = -m_pieces[0].step.Length();
     m_headMoved = m_lastHeadStep != 0.0f;
+    RefreshSteps();
     UpdateFire(waiting);
+}
+
+void Worm::DriveBody(WormPiece& piece, const tbVector3& target, f32 dt) {
+    if (!piece.body) return;
+    if (!tbPhysicsCharacterBox2D::IsCharacter(piece.body)) {
+        piece.body->SetPosition(target);
+        return;
+    }
+    auto* character = static_cast<tbPhysicsCharacterBox2D*>(piece.body);
+    const tbVector3 at = character->GetPosition();
+    character->SetVelocity(dt > 0.0f ? tbVector3((target.x - at.x) / dt, (target.y - at.y) / dt, 0.0f) : tbVector3());
+}
+
+void Worm::RefreshSteps() {
+    for (int32 i = 1; i < m_pieceCount - 1; ++i) {
+        WormPiece& piece = m_pieces[i];
+        piece.step = WormPiece::DirectionVector(piece.direction) * m_lastHeadStep;
+    }
+}
+
+bool Worm::TailCornerOverlaps() const {
+    if (!m_travelling || m_pieceCount < 2) return false;
+    const WormPiece& tail = m_pieces[m_pieceCount - 1];
+    const WormPiece& before = m_pieces[m_pieceCount - 2];
+    if (!tail.body || tail.nextDirection == before.nextDirection) return false;
+    const tbVector3 t = tail.body->GetPosition(), b = before.position;
+    const tbVector3 half = tail.body->GetHalfExtents();
+    const bool overlaps = std::fabs(t.x - b.x) < half.x + kWormSeamHalf.x &&
+                          std::fabs(t.y - b.y) < half.y + kWormTailProbeGrow + kWormSeamHalf.y;
+    return overlaps && !before.straight;
+}
+
+bool Worm::CanPassBody(tbPhysicsComponentBox2D* self, tbPhysicsComponentBox2D* other, const tbVector3& normal) {
+    (void)other;
+    if (!self || normal.y <= 0.0f) return true;
+    const Worm* worm = dynamic_cast<const Worm*>(reinterpret_cast<tbActor*>(self->GetUserIndex()));
+    if (!worm || worm->m_pieceCount < 2 || worm->m_pieces[worm->m_pieceCount - 1].body != self) return true;
+    return !worm->TailCornerOverlaps();
 }
 
 void Worm::UpdateFire(bool waiting) {
     if (m_fireCount <= 0 || m_fireLifetime <= 0.0f || !GetEnv()) return;
-    const tbVector3 head = m_pieces[0].position;
+    const WormPiece& piece = m_pieces[0];
+    const tbVector3 head = piece.body ? piece.body->GetPosition() : piece.position;
     const bool moved = head.x != m_lastFire.x || head.y != m_lastFire.y;
     if (m_hasLastFire && moved) {
         auto* fire = new (std::nothrow) WormFireball(GetEnv(), m_lastFire, m_fireCount, m_fireLifetime);

@@ -60,6 +60,13 @@ public:
     /// The look of a corner turning from `direction` into `next`: its sequence and rotation;
     /// null for no corner.
     static const char* CornerLook(int32 direction, int32 next, f32* rotation);
+    /// How far along the path piece `index` of `count` lies behind a travelling head at `head`
+    /// (`reverse` -1 when the run goes back toward the path's start): the middle pieces keep to
+    /// the whole tiles their scrolling body shows, the head and the tail follow the head exactly.
+    static f32 TravelDistance(f32 head, int32 index, int32 count, f32 reverse, f32 length);
+    /// The tail's contact filter: rounding a corner, a contact from above where the tail
+    /// overlaps the corner before it is dropped, so that what rides it does not catch on the seam.
+    static bool CanPassBody(tbPhysicsComponentBox2D* self, tbPhysicsComponentBox2D* other, const tbVector3& normal);
 
     Worm(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 rotation);
     ~Worm() override;
@@ -89,6 +96,10 @@ public:
     bool IsTail() const { return m_tail; }
     bool IsWaitingForPlayer() const { return m_waitForPlayer && !m_released; }
     const Travel& GetTravel() const { return m_travel; }
+    /// A travelling worm's run along its path; null on a track.
+    EntitySplineComponent* GetMover() const { return m_mover; }
+    /// How far along its path a travelling worm's head is.
+    f32 GetHeadDistance() const { return m_headDistance; }
     f32 GetFireLifetime() const { return m_fireLifetime; }
     int32 GetFireCount() const { return m_fireCount; }
     tbAnimComponent* GetSprite(int32 index) const { return m_pieces[index].sprite; }
@@ -110,6 +121,12 @@ private:
     void PlaceSprites();
     void UpdateTravel(f32 dt);
     void UpdateFire(bool waiting);
+    /// Moves a head or tail character toward `target` in the next physics step; places any
+    /// other body there at once.
+    void DriveBody(WormPiece& piece, const tbVector3& target, f32 dt);
+    /// Gives the middle pieces the surface step of the last head step, along each piece.
+    void RefreshSteps();
+    bool TailCornerOverlaps() const;
     void LinkPartner();
     void CarryRider(const tbCollisionContact& contact, int32 piece);
     void PlayWormSound(int32 event);
@@ -138,6 +155,9 @@ private:
     f32 m_fireLifetime = 0.0f;
     Travel m_travel;
     f32 m_headDistance = 0.0f;
+    /// The path value the mover reported last frame, and whether it had moved then.
+    f32 m_lastMoverValue = -1.0f;
+    bool m_moverMoved = false;
     bool m_tail = false, m_spin = false, m_waitForPlayer = false, m_travelling = false, m_partnerLinked = false;
     bool m_touchTrigger = true, m_jitter = true, m_released = false, m_headMoved = false;
     bool m_versusWait = false, m_firstUpdate = true, m_built = false;

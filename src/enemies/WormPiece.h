@@ -13,6 +13,7 @@ struct WormPiece {
     /// Directions along the path.
     enum Direction : int32 { kDown = 0, kRight = 1, kLeft = 2, kUp = 3 };
 
+    /// A character driven toward its point for the head and the tail, a placed box otherwise.
     tbPhysicsComponentBox2D* body = nullptr;
     tbAnimComponent* sprite = nullptr;
     /// Only on a worm that reacts to downward blows.
@@ -28,7 +29,7 @@ struct WormPiece {
     /// The head's progress inside the piece it stands on.
     f32 progress = 0.0f;
     tbVector3 position;
-    /// What the last placement moved the piece by; what it carries a rider by.
+    /// What the surface of the piece moved by in the last head step; what it carries a rider by.
     tbVector3 step;
     bool hidden = false;
 

@@ -10,6 +10,7 @@
 #include "core/tbAssert.h"
 #include "fighters/GigaMirrorAttack.h"
 #include "fighters/GigaMirrorGround.h"
+#include "fighters/btPlayerHUD.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -139,6 +140,8 @@ GigaMirrorBoss::GigaMirrorBoss(tbSpawnPoint* spawnPoint, tbEnv* env, const tbVec
     const gkEnv* screen = GetScreen();
     if (screen && screen->IsModeChallenge()) m_state.SetState(kState_Arrival);
     if (IsStoryKind()) {
+        const auto* battle = GetScreen() ? dynamic_cast<const BattleManager*>(GetScreen()->GetBattleManager()) : nullptr;
+        if (battle && battle->IsHudVisible()) m_bossHud = new btPlayerHUD(this, kHudColor);
         g_sessionManager.SetPlayerCount(BattleManager::kPlayerMax);
         BuildGround();
     } else {
@@ -149,6 +152,8 @@ GigaMirrorBoss::GigaMirrorBoss(tbSpawnPoint* spawnPoint, tbEnv* env, const tbVec
 
 GigaMirrorBoss::~GigaMirrorBoss() {
     ClearAttackQueue();
+    delete m_bossHud;
+    m_bossHud = nullptr;
     if (s_instance == this) s_instance = nullptr;
     if (IsStoryKind()) {
         for (int32 slot = kFirstCloneSlot; slot < BattleManager::kPlayerMax; ++slot) {
@@ -478,6 +483,7 @@ void GigaMirrorBoss::OnEnterState() {
             PlaySound(kGigaSound_Arrive);
             Shake(10.0f, 2.0f);
             PlayPupil("monsterIdlePupil");
+            if (m_bossHud) m_bossHud->SetPortrait(kMonsterPortrait);
             m_stepKind = -1;
             m_stepWait = 2.0f;
             m_stepTime = 0.0f;
@@ -559,6 +565,7 @@ void GigaMirrorBoss::UpdateState() {
     const int32 state = m_state.GetState();
     gkEnv* screen = GetScreen();
     auto* battle = screen ? dynamic_cast<BattleManager*>(screen->GetBattleManager()) : nullptr;
+    if (m_bossHud) m_bossHud->Update(dt);
     switch (state) {
         case kState_Inert: return;
         case kState_Intro:
@@ -672,8 +679,10 @@ void GigaMirrorBoss::UpdateReveal(f32 t) {
             if (m_pupil) m_pupil->SetVisible(true);
         }
     }
-    if (m_revealPupilShown && Playing(m_pupil, "monsterPupilIntro") && Ended(m_pupil))
+    if (m_revealPupilShown && Playing(m_pupil, "monsterPupilIntro") && Ended(m_pupil)) {
         Play(m_pupil, "monsterIdlePupil", -1);
+        if (m_bossHud) m_bossHud->SetPortrait(kMonsterPortrait);
+    }
     if (m_revealTween >= 1.0f) {
         // The palette steps back to the body's own, a quarter second a step.
         m_revealPaletteTimer -= dt;

@@ -8,6 +8,7 @@
 
 class GigaMirrorAttack;
 class GigaMirrorGround;
+class btPlayerHUD;
 class gkEnvPlayer;
 class tbAnimComponent;
 class tbEnv;
@@ -52,6 +53,9 @@ public:
     static constexpr int32 kRefusedAttackType = 44;
     /// The defence mask of the monster form; the mirror form has none.
     static constexpr uint32 kMonsterDefense = 2;
+    /// The boss plate's name colour and the portrait it takes once the monster shows.
+    static constexpr uint32 kHudColor = 0xFFC42840u;
+    static constexpr const char* kMonsterPortrait = "dialogue/charPortraitGigaMirror2.anb";
 
     GigaMirrorBoss(tbSpawnPoint* spawnPoint, tbEnv* env, const tbVector3& position);
     ~GigaMirrorBoss() override;
@@ -79,6 +83,8 @@ public:
 
     /// The slot of the fighter the boss holds for the stage, -1 none.
     int32 GetHeldPlayer() const { return m_captiveSlot; }
+    /// The boss's own plate in the story kind while the battle manager shows plates (null otherwise).
+    btPlayerHUD* GetHud() const { return m_bossHud; }
     void SetHeldPlayer(int32 slot) { m_captiveSlot = slot; }
 
     int32 GetState() const { return m_state.GetState(); }
@@ -310,6 +316,7 @@ private:
     f32 m_liftRise = 1.0f, m_liftFall = 1.0f;
     gkEnvPlayer* m_captiveFighter = nullptr;
     int32 m_captiveSlot = -1;
+    btPlayerHUD* m_bossHud = nullptr;
     f32 m_shakeClock = 0.0f;
     /// The slide of states 4 and 21: from, to, seconds run and its length.
     tbVector3 m_slideFrom, m_slideTo;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
+#include "enemies/EnemyTotemPiece.h"
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimRenderObject.h"
 #include "anim/tbParticleEffectComponent.h"
@@ -11,6 +13,7 @@
 #include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/ParticlePresets.h"
+#include "effects/SpakEffect.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
@@ -41,6 +44,10 @@ const AttackDef kZovaRoll = {1.0f, 20.0f, {0.3f, 1.2f, 0.0f}, 0, 35, 0.083333336
 const AttackDef kZovaSpin = {1.0f, 24.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 0.0f, 0.41666666f, 0x2002};
 
 constexpr int32 kZovaBashAttackType = 34;
+constexpr int32 kZovaJumpSound = 734, kZovaChargeFlash = 17;
+constexpr f32 kZovaOverheadHeight = 4.0f;
+constexpr int32 kZovaImpactSparkRow = 7;
+constexpr f32 kZovaImpactSparkAhead = 0.8f, kZovaImpactSparkBeyond = 0.6f, kZovaImpactSparkRaise = 0.3f;
 constexpr int32 kZovaHotBlockType = 343;
 constexpr int32 kZovaHitRowboat = 2;
 constexpr int32 kZovaGuardedType = 168, kZovaPlatterType = 14, kZovaBubbleType = 422, kZovaBattleTargetType = 425;
@@ -185,12 +192,17 @@ btDoroDoduzu::btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
                            const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
+    m_jumpSoundId = kZovaJumpSound;
+    SetChargeFlashPreset(kZovaChargeFlash);
+    m_combat.RefillHealth();
+    m_combat.SetAttackShapeCount(2);
     ParticlePresets::AddSweatPair(env, this, m_sweat);
     // The king rides grind rails on a thin box at his feet.
     if (m_body) {
         const f32 lift = m_anim ? m_anim->GetOffset().y : 0.0f;
         m_rail.Init(m_screen, m_body, m_body->GetHalfExtents().x, 0.4f, 0.0f, tbVector3(0.0f, -lift - 0.4f, 0.0f));
     }
+    SetArrowHeight(kZovaOverheadHeight);
     m_bashTween.m_progress = 1.0f;
     m_rollTween.m_progress = 1.0f;
     SetAttacks(kAttackRowCount, s_attackParameters);
@@ -216,6 +228,16 @@ DoroDoduzuBombRat* btDoroDoduzu::GetBombRat() const {
 }
 
 // --- Overrides ----------------------------------------------------------------------------------
+
+uint32 btDoroDoduzu::ComputeHitFlags(const AttackData& attack) {
+    if (m_state.GetState() == kState_ShoulderBashRecoil) {
+        tbActor* attacker = attack.GetAttacker();
+        if (attacker && attacker->GetTypeKey() == EnemyTotemPiece::kTypeKey &&
+            static_cast<EnemyTotemPiece*>(attacker)->HasRecentlyBlocked(this))
+            return 0;
+    }
+    return btPlayer::ComputeHitFlags(attack);
+}
 
 void btDoroDoduzu::UpdateControl(f32 dt) {
     if (auto* block = dynamic_cast<BlockObject*>(m_bashVictim.Get())) {
@@ -900,6 +922,16 @@ void btDoroDoduzu::EnterBashImpact(int32 state) {
         m_body->SetLinearVelocity(tbVector3());
         m_body->ClearMovement();
     }
+    // The spark flies where the shoulder met the wall: at the wall a sweep was heading for.
+    const f32 reach = m_sweepDistance != 0.0f ? std::fabs(m_sweepDistance) + kZovaImpactSparkBeyond : kZovaImpactSparkAhead;
+    if (tbEnv* env = GetEnv()) {
+        const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(reach), kZovaImpactSparkRaise, 0.0f);
+        if (auto* spark = new (std::nothrow) SpakEffect(env, at, ApplyFacing(1.0f), kZovaImpactSparkRow, 0.0f)) {
+            if (HasActorFlag1()) spark->SetFlag(kFlag_UnscaledTime);
+            env->AddActor(spark);
+        }
+    }
+    m_sweepDistance = m_sweepRemaining;
     PlaySound(state == kState_ShoulderBashBounce ? kZovaSoundBounce : kZovaSoundRecoil);
     ClearMomentumChannel();
     m_speedX = 0.0f;

@@ -90,6 +90,8 @@ public:
     void OnCollision(const tbCollisionContact& contact) override;
 
     // Fighter operations.
+    /// Recoiling from an owl totem, the king is not hit by the piece that just turned him aside.
+    uint32 ComputeHitFlags(const AttackData& attack) override;
     bool RequestAction(int32 kind) override;
     bool HasActiveEffect(int32 key) const override { return (void)key, m_bashHitFighter; }
     bool FighterQuery118() const override;

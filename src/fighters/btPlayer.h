@@ -501,6 +501,10 @@ public:
     f32 GetDamageDealt() const { return m_damageDealt; }
     int32 GetKoCount() const { return m_koCount; }
     int32 GetHitsTaken() const { return m_hitsTaken; }
+    f32 GetDamageTaken() const { return m_damageTaken; }
+    int32 GetFoodEaten() const { return m_foodEaten; }
+    void OnBattleFoodEaten() override { ++m_foodEaten; }
+    MatchCounters GetMatchCounters() const override;
     int32 GetKillerSerial() const { return m_killerSerial; }
     int32 GetKiller() const { return m_killer; }
     void SetHeldBomb(tbActor* bomb) { m_heldBomb.Set(bomb); }
@@ -607,8 +611,13 @@ public:
     void SetKnockbackScale(f32 scale) { m_knockbackScale = scale; }
     const tbShape* GetFairyDefenceBox() const { return m_fairyDefenceBox; }
     const tbShape* GetFairyAttackBox() const { return m_fairyAttackBox; }
-    /// The charge flash's preset on the fighter's palette flash.
+    /// The charge flash's preset on the fighter's palette flash, unless the fighter names its own.
     static constexpr int32 kChargeFlashPreset = 4;
+    void SetChargeFlashPreset(int32 preset) { m_chargeFlashPreset = preset; }
+    int32 GetChargeFlashPreset() const { return m_chargeFlashPreset; }
+    /// How far the fairy form's overhead displays sit above the usual fairy height.
+    void SetOverheadBase(f32 height) { m_overheadBase = height; }
+    f32 GetOverheadBase() const { return m_overheadBase; }
     static const AttackDef& GetFairyAttack();
 
     // --- Overhead display ---------------------------------------------------------------------
@@ -777,6 +786,9 @@ public:
     void SetBlockChecks(bool on) const { m_blockChecks = on; }
     void SetActionAllowed(bool on) { m_actionAllowed = on; }
     void SetDownGate(bool on) { m_downGate = on; }
+    /// Whether rising ends at a ceiling (a character body only; on by default).
+    void SetCeilingStop(bool on);
+    bool GetCeilingStop() const;
     void SetHasChargeAttack(bool on) { m_hasChargeAttack = on; }
     void SetHasPropeller(bool on) { m_hasPropeller = on; }
     bool HasPropeller() const { return m_hasPropeller; }
@@ -964,6 +976,7 @@ protected:
     bool m_koInPlace = false;
     /// Raises a fighter's overhead displays above the usual height.
     f32 m_overheadBase = 0.0f;
+    int32 m_chargeFlashPreset = kChargeFlashPreset;
     bool m_transforming = false;
     bool m_replacePending = false;
     tbShape* m_fairyDefenceBox = nullptr;
@@ -1097,6 +1110,8 @@ protected:
     f32 m_damageDealt = 0.0f;
     int32 m_koCount = 0;
     int32 m_hitsTaken = 0;
+    f32 m_damageTaken = 0.0f;
+    int32 m_foodEaten = 0;
     int32 m_killerSerial = 0;
     int32 m_killer = -1;
     int32 m_latestCollected = 0;

@@ -346,6 +346,16 @@ void btPlayer::UpdateLatestCollected() {
     m_latestCollected = latest < 0 ? 0 : m_collectedMoney[latest].serial;
 }
 
+gkEnvPlayer::MatchCounters btPlayer::GetMatchCounters() const {
+    MatchCounters counters;
+    counters.knockOuts = m_koCount;
+    counters.damageTaken = m_damageTaken;
+    counters.foodEaten = m_foodEaten;
+    counters.itemsTaken = m_itemsUsed;
+    counters.lastDamageKind = GetLastDamageKind();
+    return counters;
+}
+
 void btPlayer::RecordDamageDealt(btPlayer* victim, const AttackData* hit) {
     if (hit) m_damageDealt += hit->GetDamageDealt();
     ++m_koCount;
@@ -637,6 +647,7 @@ void btPlayer::OnDamaged(const AttackData& hit) {
     // The targets-mode manager is not built: nobody is told of the hit.
     if (m_combat.GetHealth() <= 0.0f && m_state.IsStatePending() && m_state.GetPendingState() == kStateKOLaunch) return;
     if (hit.IsFromPlayer()) ++m_hitsTaken;
+    if (hit.GetDamageDealt() > 0.0f) m_damageTaken += hit.GetDamageDealt();
     if (m_combat.IsInvulnerable() && m_combat.GetHitStopKind() == kHitStopMode_Clash) m_knockback.Start(0.0f, 0.0f, 0.0f);
     const int32 type = hit.GetType();
     if (hit.GetDamageDealt() > 0.0f) {
@@ -710,6 +721,7 @@ void btPlayer::OnKilled(const AttackData& hit) {
     if (m_anim) m_anim->SetVisible(true);
     StartHitFreeze(hit, kHitStopMode_KnockOut);
     if (hit.IsFromPlayer()) ++m_hitsTaken;
+    if (hit.GetDamageDealt() > 0.0f) m_damageTaken += hit.GetDamageDealt();
     m_knockback.Start(0.0f, 0.0f, 0.0f);
     m_flags.ClearFlags(kHurtClearedPermissions);
     m_jumpHoldTime = 0.0f;

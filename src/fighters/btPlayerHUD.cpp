@@ -10,6 +10,8 @@
 #include "core/tbReferenceHash.h"
 #include "data/tbFileReader.h"
 #include "data/tbStringTableFormat.h"
+#include "enemies/EnemyEntity.h"
+#include "fighters/GigaMirrorBoss.h"
 #include "fighters/btPlayer.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
@@ -60,6 +62,8 @@ constexpr PlateOffsets kPlateRespawnAt = {1.2f, -0.15f, 0.0f}, kPlateGemTextAt =
                        kPlateBubblesAt = {-0.2f, -0.05f, 0.0f};
 constexpr PlateOffsets kPlateTreasureGemIconAt = {0.8f, -1.5f, 0.0f}, kPlateTreasureGemTextAt = {1.8f, -0.75f, 0.0f},
                        kPlateTreasureStockAt = {-0.8f, -0.75f, 0.0f}, kPlateCrowdedPortraitShift = {0.4f, 0.0f, 1.0f};
+/// The boss plate's gems sit further left under a stock.
+constexpr f32 kPlateBossTreasureShift = -1.8f;
 
 int32 PlateJoinedPlayers() { return g_sessionManager.CountJoinedPlayers(); }
 
@@ -121,6 +125,11 @@ btPlayerHUD::btPlayerHUD(btPlayer* player, int32 slot, uint32 nameColor) : m_slo
     Init();
 }
 
+btPlayerHUD::btPlayerHUD(EnemyEntity* boss, uint32 nameColor) : m_bossForm(true), m_slot(-1), m_nameColor(nameColor) {
+    m_boss.Set(boss);
+    Init();
+}
+
 btPlayerHUD::~btPlayerHUD() {
     if (m_portrait && m_portrait->GetRenderObject().m_palette == m_defeatedPalette)
         m_portrait->GetRenderObject().m_palette = nullptr;
@@ -129,6 +138,8 @@ btPlayerHUD::~btPlayerHUD() {
 }
 
 btPlayer* btPlayerHUD::GetFighter() const { return static_cast<btPlayer*>(m_fighter.Get()); }
+
+EnemyEntity* btPlayerHUD::GetBoss() const { return static_cast<EnemyEntity*>(m_boss.Get()); }
 
 const char* btPlayerHUD::String(const char* key) const { return HudText::Lookup(m_strings, key); }
 
@@ -151,7 +162,7 @@ void btPlayerHUD::SetAnimPalette(tbAnimComponent* anim, int32 palette) {
 void btPlayerHUD::SetNameTag() {
     if (!m_nameText) return;
     const BattleSettings::Slot* slot = BattleSettings::GetSlot(m_slot);
-    const char* key = (slot && slot->computerLevel > 0) ? "battle_hud_cpu" : "battle_hud_player";
+    const char* key = m_bossForm ? "battle_hud_boss" : ((slot && slot->computerLevel > 0) ? "battle_hud_cpu" : "battle_hud_player");
     char text[64];
     std::snprintf(text, sizeof(text), String(key), m_slot + 1);
     m_nameText->SetText(text);
@@ -176,21 +187,24 @@ void btPlayerHUD::Init() {
     int32 width = tbRenderDevice::kBaseWidth, height = tbRenderDevice::kBaseHeight;
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetGameResolution(&width, &height);
     m_joined = PlateJoinedPlayers();
-    const Row row = GetRow(width, height, m_joined);
+    Row row = GetRow(width, height, m_joined);
     m_y = row.y;
     m_z = row.z;
     const auto* battle = g_currentEnv ? dynamic_cast<const BattleManager*>(g_currentEnv->GetBattleManager()) : nullptr;
     const bool fightLayout = BattleSettings::GetBattleMode() == BattleSettings::kGameMode_Targets || (battle && battle->IsFightOn());
     bool lowerPlaying = false;
     for (int32 lower = 0; lower < m_slot; ++lower) lowerPlaying = lowerPlaying || BattleSettings::IsSlotPlaying(lower, true);
-    m_column = GetColumn(fightLayout, false, m_slot, m_joined, lowerPlaying);
+    // The boss keeps the third column, right of the gap, whatever the layout: it has no slot
+    // that another layout could seat it by.
+    if (m_bossForm) row.x += kBossShift;
+    m_column = GetColumn(fightLayout || m_bossForm, m_bossForm, m_slot, m_joined, lowerPlaying);
     m_x = GetColumnX(row, m_column, m_joined, 10.0f * f32(width) / f32(height > 0 ? height : 1));
 
     m_nameText = MakeText("", m_nameColor, 0, true);
     SetNameTag();
-    const int32 colour = BattleSettings::GetColorIndex(m_slot);
+    const int32 colour = m_bossForm ? kBossColorIndex : BattleSettings::GetColorIndex(m_slot);
     m_colorIndex = colour < 0 ? 0 : colour;
-    m_slotColor = BattleSettings::GetPlayerColor(m_slot);
+    m_slotColor = m_bossForm ? m_nameColor : BattleSettings::GetPlayerColor(m_slot);
 
     m_stockDrawn = GetStockLeft();
     char stock[64];
@@ -199,15 +213,16 @@ void btPlayerHUD::Init() {
 
     m_gemIcon = MakeAnim(kBattleBundle, "gemIcon", IsTreasure());
     const char* back = m_joined <= 4 ? "characterBack" : (m_joined <= 7 ? "characterBackSmall" : "characterBackSuperSmall");
-    m_backPalette = BattleSettings::GetSlotHudPalette(m_slot);
+    if (m_bossForm) back = "characterBackBoss";
+    m_backPalette = m_bossForm ? kBossBackPalette : BattleSettings::GetSlotHudPalette(m_slot);
     m_back = MakeAnim(kBattleBundle, back, true);
     SetAnimPalette(m_back, m_backPalette);
     m_crownIcon = MakeAnim(kBattleBundle, "crownIcon", false);
     SetAnimPalette(m_crownIcon, m_backPalette);
     m_portrait = MakeAnim(nullptr, "Default", false);
-    const int32 portraitPalette = BattleSettings::GetTeamPalette(m_slot);
+    const int32 portraitPalette = m_bossForm ? kBossPortraitPalette : BattleSettings::GetTeamPalette(m_slot);
     // The fighter's bundle opens on its grid portrait.
-    SetPortrait(BattleCharacterTable::GetAnimBundle(BattleManager::ResolveCharacterIndex(m_slot)));
+    SetPortrait(m_bossForm ? kBossPortrait : BattleCharacterTable::GetAnimBundle(BattleManager::ResolveCharacterIndex(m_slot)));
     if (PaletteManager::Exists()) {
         PaletteManager* palettes = PaletteManager::GetInstance();
         m_portraitPalette = palettes->GetPalette(portraitPalette, true);
@@ -220,11 +235,16 @@ void btPlayerHUD::Init() {
 
     m_maxHealth = fighter ? fighter->GetMaxHealth() : 0;
     // The bubble rows "healthP1".."healthP8" follow the colour table's order.
-    const int32 kind = m_colorIndex + kPlateBubbleRowBase < HealthHUD::kKind_BossGold ? m_colorIndex + kPlateBubbleRowBase
-                                                                                      : HealthHUD::kKind_BossGold - 1;
+    int32 kind = m_colorIndex + kPlateBubbleRowBase < HealthHUD::kKind_BossGold ? m_colorIndex + kPlateBubbleRowBase
+                                                                                : HealthHUD::kKind_BossGold - 1;
+    if (m_bossForm) {
+        // The boss's bubbles follow nothing: its row stands full.
+        kind = HealthHUD::kKind_Boss;
+        if (EnemyEntity* boss = GetBoss()) m_maxHealth = int32(boss->GetCombat().GetMaxHealth());
+    }
     m_health = new HealthHUD(m_battleRenderer, m_x + kPlateBubblesAt.x, m_y + kPlateBubblesAt.y, m_z, kPlateMaxBubbles,
-                             kind, fighter, false);
-    m_health->SetMaxHealth(m_maxHealth);
+                             kind, fighter, m_bossForm);
+    m_health->SetMaxHealth(m_bossForm ? kPlateMaxBubbles : m_maxHealth);
     AddComponent(m_health, true);
     UpdateLayout(0.0f, 0.0f, 0.0f);
 }
@@ -249,7 +269,8 @@ void btPlayerHUD::UpdateLayout(f32 dx, f32 dy, f32 dz) {
     const auto at = [&base](const PlateOffsets& o) { return base + tbVector3(o.x, o.y, o.z); };
     const bool treasureStock = IsTreasure() && BattleSettings::GetOptions().stock != 0;
     if (m_respawnText) m_respawnText->SetPosition(at(kPlateRespawnAt));
-    if (m_gemText) m_gemText->SetPosition(at(treasureStock ? kPlateTreasureGemTextAt : kPlateGemTextAt));
+    const tbVector3 bossGems(treasureStock && m_bossForm ? kPlateBossTreasureShift : 0.0f, 0.0f, 0.0f);
+    if (m_gemText) m_gemText->SetPosition(at(treasureStock ? kPlateTreasureGemTextAt : kPlateGemTextAt) + bossGems);
     if (m_portrait) {
         tbVector3 p = at(kPlatePortraitAt);
         if (m_joined >= 5) p += tbVector3(kPlateCrowdedPortraitShift.x, kPlateCrowdedPortraitShift.y, kPlateCrowdedPortraitShift.z);
@@ -258,7 +279,7 @@ void btPlayerHUD::UpdateLayout(f32 dx, f32 dy, f32 dz) {
     if (m_back) m_back->SetOffset(at(kPlateBackAt));
     if (m_crownIcon) m_crownIcon->SetOffset(at(kPlateCrownAt));
     if (m_nameText) m_nameText->SetPosition(at(kPlateNameAt));
-    if (m_gemIcon) m_gemIcon->SetOffset(at(treasureStock ? kPlateTreasureGemIconAt : kPlateGemIconAt));
+    if (m_gemIcon) m_gemIcon->SetOffset(at(treasureStock ? kPlateTreasureGemIconAt : kPlateGemIconAt) + bossGems);
     if (m_stockText) m_stockText->SetPosition(at(treasureStock ? kPlateTreasureStockAt : kPlateStockAt));
     if (m_health) {
         const tbVector3 bubbles = at(kPlateBubblesAt);
@@ -274,10 +295,10 @@ int32 btPlayerHUD::GetStockLeft() const {
 }
 
 int32 btPlayerHUD::GetTeamScore() const {
-    const btPlayer* fighter = GetFighter();
     const auto* battle = g_currentEnv ? dynamic_cast<const BattleManager*>(g_currentEnv->GetBattleManager()) : nullptr;
-    if (!fighter || !battle) return 0;
-    return battle->GetScore(BattleSettings::GetTeamOrSlot(m_slot));
+    if (!battle) return 0;
+    if (m_bossForm) return GetBoss() ? battle->GetScore(m_colorIndex) : 0;
+    return GetFighter() ? battle->GetScore(BattleSettings::GetTeamOrSlot(m_slot)) : 0;
 }
 
 void btPlayerHUD::UpdateStock(btPlayer* fighter) {
@@ -335,6 +356,8 @@ void btPlayerHUD::UpdateBack(btPlayer* fighter, f32 dt) {
     const bool first = battle && battle->GetPlace(m_slot) == 0;
     const bool highlight = battle && (battle->IsFinalCountdown() || (IsTreasure() && battle->IsLeaderDisplayOn()));
     m_backCycling = (battle && battle->IsLeader(m_slot) && fighter->IsInLead()) || (first && highlight);
+    // Against the giant mirror nobody leads once it is beaten or the rule is no longer treasure.
+    if (GigaMirrorBoss::GetInstance() && (GigaMirrorBoss::IsDefeatedState() || !IsTreasure())) m_backCycling = false;
     if (m_backCycling) {
         m_backPalette = BattleSettings::GetWrapPalette(m_slot);
         m_backPhase -= kPlateBackCycleRate * dt;
@@ -359,33 +382,45 @@ void btPlayerHUD::HideAll() {
     if (m_health) m_health->SetBubblesVisible(false);
 }
 
+void btPlayerHUD::UpdateShake(btPlayer* fighter, f32 dt) {
+    if (m_shakeTimer <= 0.0f) {
+        UpdateLayout(0.0f, 0.0f, 0.0f);
+        return;
+    }
+    if (fighter && fighter->GetCombat().GetHealth() == 2.0f) {
+        m_bubbleFlash = m_shakeTimer * 0.25f;
+        m_bubblePalette = kBubbleLowPalette;
+    }
+    m_shakeTimer -= dt;
+    const f32 r1 = tbRandom::Unit(), r2 = tbRandom::Unit();
+    if (m_shakeTimer <= 0.0f) {
+        m_shakeTimer = 0.0f;
+        m_bubbleFlash = 0.0f;
+        m_bubblePalette = kBubblePalette;
+        UpdateLayout(0.0f, 0.0f, 0.0f);
+    } else {
+        UpdateLayout(r2 * 0.6f - 0.3f, r1 * 0.3f, 0.0f);
+    }
+}
+
+void btPlayerHUD::UpdatePortraitPalette(const CombatCore& core) {
+    m_portraitDefeated = core.GetHealthFraction() <= 0.0f;
+    if (m_portrait) m_portrait->GetRenderObject().m_palette = m_portraitDefeated && m_defeatedPalette ? m_defeatedPalette : m_portraitPalette;
+}
+
 void btPlayerHUD::Update(float dt) {
     btPlayer* fighter = GetFighter();
-    // A plate whose fighter went reads and draws nothing more.
-    if (!fighter || fighter->IsDestroyPending()) {
-        if (fighter) m_fighter.Set(nullptr);
+    EnemyEntity* boss = GetBoss();
+    tbActor* owner = m_bossForm ? static_cast<tbActor*>(boss) : static_cast<tbActor*>(fighter);
+    // A plate whose fighter (or boss) went reads and draws nothing more.
+    if (!owner || owner->IsDestroyPending()) {
+        m_fighter.Set(nullptr);
+        m_boss.Set(nullptr);
         HideAll();
         return;
     }
     SetNameTag();
-    if (m_shakeTimer > 0.0f) {
-        if (fighter->GetCombat().GetHealth() == 2.0f) {
-            m_bubbleFlash = m_shakeTimer * 0.25f;
-            m_bubblePalette = kBubbleLowPalette;
-        }
-        m_shakeTimer -= dt;
-        const f32 r1 = tbRandom::Unit(), r2 = tbRandom::Unit();
-        if (m_shakeTimer <= 0.0f) {
-            m_shakeTimer = 0.0f;
-            m_bubbleFlash = 0.0f;
-            m_bubblePalette = kBubblePalette;
-            UpdateLayout(0.0f, 0.0f, 0.0f);
-        } else {
-            UpdateLayout(r2 * 0.6f - 0.3f, r1 * 0.3f, 0.0f);
-        }
-    } else {
-        UpdateLayout(0.0f, 0.0f, 0.0f);
-    }
+    UpdateShake(fighter, dt);
     if (m_battleRenderer && PaletteManager::Exists())
         m_battleRenderer->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(m_bubblePalette, true);
 
@@ -398,17 +433,21 @@ void btPlayerHUD::Update(float dt) {
         m_gemText->SetTextF("%i", shown);
         m_gemDrawn = m_gemCounted;
     }
-    UpdateStock(fighter);
-
-    const auto* battle = dynamic_cast<const BattleManager*>(g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr);
-    m_crownIcon->SetVisible(battle && battle->IsLeader(m_slot) && fighter->IsInLead());
-    m_portraitDefeated = fighter->GetCombat().GetHealthFraction() <= 0.0f;
-    if (m_portrait) m_portrait->GetRenderObject().m_palette = m_portraitDefeated && m_defeatedPalette ? m_defeatedPalette : m_portraitPalette;
-    if (fighter->GetMaxHealth() != m_maxHealth) {
-        m_maxHealth = fighter->GetMaxHealth();
-        m_health->SetMaxHealth(m_maxHealth);
+    if (m_bossForm) {
+        m_stockText->SetVisible(false);
+        m_crownIcon->SetVisible(false);
+        UpdatePortraitPalette(boss->GetCombat());
+    } else {
+        UpdateStock(fighter);
+        const auto* battle = dynamic_cast<const BattleManager*>(g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr);
+        m_crownIcon->SetVisible(battle && battle->IsLeader(m_slot) && fighter->IsInLead());
+        UpdatePortraitPalette(fighter->GetCombat());
+        if (fighter->GetMaxHealth() != m_maxHealth) {
+            m_maxHealth = fighter->GetMaxHealth();
+            m_health->SetMaxHealth(m_maxHealth);
+        }
+        UpdateDownTexts(fighter);
     }
-    UpdateDownTexts(fighter);
 
     if (m_gemFlashTimer > 0.0f) {
         m_gemIconPalette = m_gemFlashGain ? kGemGainPalette : kGemLossPalette;
@@ -424,6 +463,6 @@ void btPlayerHUD::Update(float dt) {
         }
     }
     if (g_currentEnv && m_back) m_back->SetVisible(!g_currentEnv->IsHudMasked(1));
-    UpdateBack(fighter, dt);
+    if (fighter) UpdateBack(fighter, dt);
     UpdateComponents(dt);
 }

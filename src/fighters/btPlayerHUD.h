@@ -6,6 +6,8 @@
 #include "scene/tbComponentContainer.h"
 #include "versus/BattleHudPlate.h"
 
+class CombatCore;
+class EnemyEntity;
 class HealthHUD;
 class btPlayer;
 class gkEnvPlayer;
@@ -18,6 +20,8 @@ class tbTexture;
 /// health bubbles, stock, the treasure mode's gem count, the leader's crown and, while the
 /// fighter is down, its respawn countdown or the prompt to take a life from a team-mate. It
 /// reads its fighter every frame; once the fighter goes it lets go of it and shows nothing more.
+/// The boss form stands for the versus story's giant mirror: its name, portrait, a full row of
+/// bubbles and the score at its colour, in the third column.
 class btPlayerHUD : public BattleHudPlate, public tbComponentContainer {
 public:
     static constexpr f32 kShakeTime = 0.25f;
@@ -33,6 +37,12 @@ public:
     static constexpr int32 kGemLossPalette = 458;
     static constexpr const char* kBattleBundle = "HUD/HUD_battle.anb";
     static constexpr const char* kHudBundle = "HUD/HUD.anb";
+    /// The boss form's colour index, back and portrait palettes, portrait and its shift right.
+    static constexpr int32 kBossColorIndex = 2;
+    static constexpr int32 kBossBackPalette = 1062;
+    static constexpr int32 kBossPortraitPalette = 1097;
+    static constexpr const char* kBossPortrait = "dialogue/charPortraitGigaMirror1.anb";
+    static constexpr f32 kBossShift = 3.0f;
 
     /// Where the plates' row starts and how its columns are spaced, by game width and height and
     /// the number of joined players.
@@ -55,6 +65,8 @@ public:
     static BattleHudPlate* Create(gkEnvPlayer* player, int32 slot, uint32 nameColor);
 
     btPlayerHUD(btPlayer* player, int32 slot, uint32 nameColor);
+    /// The boss form.
+    btPlayerHUD(EnemyEntity* boss, uint32 nameColor);
     ~btPlayerHUD() override;
 
     void Update(float dt) override;
@@ -72,6 +84,12 @@ public:
     int32 GetTeamScore() const;
 
     btPlayer* GetFighter() const;
+    /// The boss of a boss plate (null for a fighter's plate or once the boss went).
+    EnemyEntity* GetBoss() const;
+    bool IsBossPlate() const { return m_bossForm; }
+    /// The boss's largest health as the plate recorded it (its bubbles show 20 whatever it is).
+    int32 GetMaxHealth() const { return m_maxHealth; }
+    int32 GetColorIndex() const { return m_colorIndex; }
     f32 GetBaseX() const { return m_x; }
     f32 GetBaseY() const { return m_y; }
     int32 GetColumn() const { return m_column; }
@@ -106,10 +124,14 @@ private:
     void UpdateStock(btPlayer* fighter);
     void UpdateDownTexts(btPlayer* fighter);
     void UpdateBack(btPlayer* fighter, f32 dt);
+    void UpdateShake(btPlayer* fighter, f32 dt);
+    void UpdatePortraitPalette(const CombatCore& core);
     bool IsTreasure() const;
 
     tbStringTable m_strings;
     tbActorRef m_fighter;
+    tbActorRef m_boss;
+    bool m_bossForm = false;
     int32 m_slot;
     uint32 m_nameColor;
     tbAnimInstanced* m_hudRenderer = nullptr;

@@ -867,6 +867,8 @@ void DialogueManager::CloseNow() {
 
 bool DialogueManager::IsFinished() const { return (!m_cardMatch || m_cardMatch->IsDone()) && IsAtEnd(); }
 
+bool DialogueManager::HasRow(const char* key) const { return key && FindRow(key) != tbStringTableFormat::kInvalidIndex; }
+
 bool DialogueManager::HasEntry(const char* name) const {
     return m_currentTrigger && name && std::strcmp(m_currentTrigger, name) == 0;
 }

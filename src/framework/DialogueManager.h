@@ -124,6 +124,8 @@ public:
     bool IsOnLastLine() const { return m_lineIndex + 1 >= m_lineCount; }
     bool IsRunning() const { return m_lineIndex < m_lineCount; }
     bool HasEntry(const char* name) const;
+    /// Whether the dialogue table holds a line under `key`.
+    bool HasRow(const char* key) const;
     void ClearCurrentEntry() { m_currentTrigger = nullptr; }
     const char* GetCurrentEntry() const { return m_currentTrigger; }
     f32 GetRevealCount() const;

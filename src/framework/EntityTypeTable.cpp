@@ -522,7 +522,7 @@ constexpr EntityTypeRow g_entityTypes[kEntityTypeCount] = {
     {463, "AirshipCardFlag", {kScreen, kPoint, kPosition, kEntityTypeTableExtents, kStoredValue}},
     {464, nullptr, {}},
     {465, nullptr, {}},
-    {466, nullptr, {}},
+    {466, "HeroSceneTrigger", {kScreen, kPoint, kPosition, kEntityTypeTableExtents, kStoredValue}},
     {467, "LayerHideEntity", {kScreen, kPoint, kPosition, kEntityTypeTableExtents, kStoredValue}},
     {468, "SecretPFDirtMarker", {kScreen, kPoint, kPosition}},
 };

@@ -8,6 +8,7 @@ tbActorRef FairyObjectLists::s_fairyPet;
 tbActorRef FairyObjectLists::s_cloakedPasserby;
 tbActorRef FairyObjectLists::s_walkingCompanion;
 tbActorRef FairyObjectLists::s_reaperBoss;
+tbActorRef FairyObjectLists::s_mirrorReaperBoss;
 uint8 g_fairyAttention = 0;
 
 void FairyObjectLists::Set(int32 slot, tbActor* actor) {
@@ -25,6 +26,7 @@ void FairyObjectLists::ClearAll() {
     s_cloakedPasserby.Set(nullptr);
     s_walkingCompanion.Set(nullptr);
     s_reaperBoss.Set(nullptr);
+    s_mirrorReaperBoss.Set(nullptr);
 }
 
 bool FairyObjectLists::IsAttentionRaised() { return g_fairyAttention != 0; }

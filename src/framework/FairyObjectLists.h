@@ -35,6 +35,9 @@ public:
     /// The reaper boss while he lives, put here by the boss himself: the companions cannot see
     /// the bosses, and the reaper's fairy turns to him from this.
     static tbActorRef s_reaperBoss;
+    /// The reaper's mirror in the king's campaign while it lives, put here by the mirror itself;
+    /// the king's fairy leaves it alone while it waits hidden for its partner.
+    static tbActorRef s_mirrorReaperBoss;
 
 private:
     static tbActorRef s_fairyObjectLists[kSlotCount];

@@ -205,6 +205,28 @@ bool GetSongNameKey(const SongEntry& entry, char* out, size_t size) {
     return written > 0 && size_t(written) < size;
 }
 
+bool FindSongNameKey(int32 musicId, char* out, size_t size) {
+    if (out && size > 0) out[0] = '\0';
+    if (musicId < 0) return false;
+    using Lookup = const SongEntry& (*)(int32);
+    using Counter = int32 (*)();
+    const struct {
+        Lookup get;
+        Counter count;
+    } lists[] = {{&GetBattleSong, &GetBattleSongCount},
+                 {&GetGorvinRuzezeSong, &GetGorvinRuzezeSongCount},
+                 {&GetRidizoZedoveSong, &GetRidizoZedoveSongCount},
+                 {&GetDaveravEruzarSong, &GetDaveravEruzarSongCount},
+                 {&GetDoroDoduzuSong, &GetDoroDoduzuSongCount}};
+    for (const auto& list : lists) {
+        for (int32 i = 0; i < list.count(); ++i) {
+            const SongEntry& entry = list.get(i);
+            if (entry.musicId == musicId) return GetSongNameKey(entry, out, size);
+        }
+    }
+    return false;
+}
+
 const StagePlaylist* FindStagePlaylist(uint32 nameHash) {
     for (const StagePlaylist& playlist : kStagePlaylists) {
         if (tbHash::HashString(playlist.name) == nameHash) return &playlist;

@@ -52,6 +52,9 @@ int32 GetMealTicketStageCount();
 /// The string key that names a song ("songscroll_%i_name" and its per-set forms); false and
 /// an empty key for an entry without a set.
 bool GetSongNameKey(const SongEntry& entry, char* out, size_t size);
+/// The name key of the song that plays `musicId`, looked up in the versus list and then the
+/// campaigns' lists; false and an empty key when no list has it.
+bool FindSongNameKey(int32 musicId, char* out, size_t size);
 /// The playlist whose name hashes to `nameHash`; null when none.
 const StagePlaylist* FindStagePlaylist(uint32 nameHash);
 /// A music id drawn by weight with `random` (a draw of the engine's generator); -1 when the

@@ -6,6 +6,7 @@
 #include "framework/gkEnvLevelEnd.h"
 #include "framework/gkEnvRooms.h"
 #include "framework/gkLayerSwap.h"
+#include "framework/gkLevelExit.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "physics/tbPhysicsCategories.h"
@@ -248,7 +249,10 @@ public:
     /// A scripted exit takes over from a stage clear that was asked for.
     void CancelStageClear() { m_stageClearRequested = 0; }
     void RequestStopMusic() { m_stopMusicRequested = 1; }
+    /// The boss-defeated byte: a dying boss sets it so that the players' death during its defeat
+    /// ends nothing, and clears it once its defeat sequence hands the fight back.
     void SetDeathHandlingSuppressed(bool on) { m_deathHandlingSuppressed = on ? 1 : 0; }
+    bool IsDeathHandlingSuppressed() const { return m_deathHandlingSuppressed != 0; }
     /// While set, the screen gives control back once the running dialogue has finished, and
     /// clears it.
     void SetDialogueWait(bool on) { m_dialogueWait = on ? 1 : 0; }
@@ -392,6 +396,9 @@ public:
     void ExitLevel(int32 state, bool carry, bool instant, bool slow) {
         m_levelEnd.ExitLevel(state, carry, instant, slow);
     }
+    /// Leaves the level toward `exit` unless the game is already leaving it (a second exit in
+    /// the same fade would book the level's completion twice); true when it left.
+    bool ExitLevelTo(const gkLevelExit& exit) { return m_levelEnd.ExitLevelTo(exit); }
     /// The end-of-level statistics; once per screen.
     void OnLevelExit() { m_levelEnd.OnLevelExit(); }
     void RestartLevel(bool quick) { m_levelEnd.RestartLevel(quick); }

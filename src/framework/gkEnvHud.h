@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
 
 class gkEnvChallenge;
 class gkEnvPlayer;
@@ -20,6 +21,10 @@ public:
     virtual void EnterDemoDisplay() = 0;
     /// One prompt at a time; a HUD without prompts has none open.
     virtual bool HasPromptOpen() const { return false; }
+    /// A frozen HUD keeps showing the values it last read from its player.
+    virtual void SetFrozen(bool frozen) { (void)frozen; }
+    /// Moves every read-out by `shift` from where it was built (a zero shift puts them back).
+    virtual void SetShift(const tbVector3& shift) { (void)shift; }
     /// Opens item information prompt `prompt` after `delay` seconds.
     virtual void ShowItemInfoPrompt(int32 prompt, f32 delay) {
         (void)prompt;

@@ -6,6 +6,7 @@
 
 #include "app/tbGameFlow.h"
 #include "app/tbGameFlowTransitionFade.h"
+#include "core/tbAssert.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/LevelProgressTable.h"
@@ -390,6 +391,19 @@ void gkEnvLevelEnd::ExitLevel(int32 state, bool carry, bool instant, bool slow) 
     } else {
         tbGameFlow::ChangeState(state, 4, 3, -1.0f, -1.0f, 0.0f);
     }
+}
+
+bool gkEnvLevelEnd::ExitLevelTo(const gkLevelExit& exit) {
+    if (tbGameFlow::IsChangingState()) {
+        tbLog("gkEnv: the level is already being left; a second exit toward state %d is ignored\n", exit.state);
+        return false;
+    }
+    if (exit.state == gkLevelExit::kCompleteLevel) {
+        CompleteLevel(true, exit.secret, exit.wipe);
+    } else {
+        ExitLevel(exit.state, true, false, false);
+    }
+    return true;
 }
 
 void gkEnvLevelEnd::OnLevelExit() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "framework/gkLevelExit.h"
 
 class gkEnv;
 struct SaveData;
@@ -26,6 +27,7 @@ public:
     void CompleteStage();
     void CompleteLevel(bool markProgress, bool secret, bool wipe);
     void ExitLevel(int32 state, bool carry, bool instant, bool slow);
+    bool ExitLevelTo(const gkLevelExit& exit);
     void OnLevelExit();
     void RestartLevel(bool quick);
     void OnLastPlayerDied(bool quick);

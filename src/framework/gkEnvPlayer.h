@@ -315,6 +315,18 @@ public:
     virtual bool IsComputerControlled() const { return false; }
     /// The lives the player has lost (its knock-outs in a battle).
     virtual int32 GetDeathCount() const { return 0; }
+    /// What a versus fighter has counted of its match so far, for the match's results; other
+    /// players count nothing.
+    struct MatchCounters {
+        int32 knockOuts = 0;
+        /// Health points taken by hits.
+        f32 damageTaken = 0.0f;
+        int32 foodEaten = 0;
+        int32 itemsTaken = 0;
+        /// The kind (attack type) of the last hit that hurt the fighter, -1 none.
+        int32 lastDamageKind = -1;
+    };
+    virtual MatchCounters GetMatchCounters() const { return MatchCounters(); }
 
     // The versus fighters' steps; other players have none.
     /// The step a fighter queued for itself (`gkEnv::QueueFighterStep`).

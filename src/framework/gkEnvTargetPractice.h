@@ -21,10 +21,13 @@ public:
     /// Adds to the player's match score; a player index outside the match's slots scores nothing.
     void AddScore(int32 playerIndex, int32 points);
     int32 GetScore(int32 playerIndex) const;
+    /// How many times the player scored: the targets it broke.
+    int32 GetTargetsHit(int32 playerIndex) const;
 
 private:
     int32 m_scoreFactor = 1;
     int32 m_scores[kMaxPlayers] = {};
+    int32 m_targetsHit[kMaxPlayers] = {};
 };
 
 /// Set by the target-practice manager while that mode runs, null otherwise.

@@ -173,7 +173,9 @@ public:
     int32 GetMusicId() const { return m_musicId; }
     int32 GetLevelMusicChoice() const { return m_levelMusicChoice; }
     void SetMusicAllowed(bool on) { m_musicAllowed = on ? 1 : 0; }
+    bool IsMusicAllowed() const { return m_musicAllowed != 0; }
     void SetKeepMusicOnExit(bool on) { m_keepMusicOnExit = on ? 1 : 0; }
+    bool KeepsMusicOnExit() const { return m_keepMusicOnExit != 0; }
     void SetPendingMusicPosition(int32 position) { m_pendingMusicPosition = position; }
 
 private:

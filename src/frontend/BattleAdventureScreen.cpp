@@ -12,9 +12,13 @@
 #include "framework/DialogueManager.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
+#include "core/tbHash.h"
+#include "framework/SaveRecord.h"
+#include "framework/SongTables.h"
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
 #include "framework/PaletteManager.h"
+#include "effects/AnimEffect.h"
 #include "frontend/BattleArcadeBigAnim.h"
 #include "frontend/BattleRoundDisplay.h"
 #include "frontend/BattleSetupMenuEnv.h"
@@ -22,7 +26,9 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "player/HudText.h"
+#include "math/tbShape.h"
 #include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleCharacterTable.h"
@@ -46,7 +52,14 @@ constexpr const char* kAdventurePreviews = "menus/battleLevelSelectPreviews.anb"
 constexpr const char* kAdventureMapSequences[3] = {"idle", "idle2", "idle3"};
 constexpr const char* kAdventureSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
 constexpr uint32 kAdventureWhite = 0xFFFFFFFFu;
-constexpr int32 kAdventureMapMusic = 848;
+constexpr const char* kAdventureMusicSet = "AdventureMap";
+constexpr const char* kAdventureSongScroll = "objects/songScroll.anb";
+constexpr f32 kAdventureSongTextX = 1.6f;
+/// In front of everything the map draws; the half extents cover any game width.
+constexpr f32 kAdventureFlashDepth = -5.0f;
+constexpr f32 kAdventureFlashHalfWidth = 40.0f, kAdventureFlashHalfHeight = 25.0f;
+/// With this screen-effect bit nothing flashes.
+constexpr uint32 kAdventureReducedFlashing = 1u;
 constexpr int32 kAdventureFinalPalette = 1138;
 constexpr int32 kAdventureNoOpponentPalette = 996;
 constexpr int32 kAdventureLatePalette = 997;
@@ -151,7 +164,8 @@ BattleAdventureScreen::BattleAdventureScreen() {
     }
     HudText::LoadStrings(m_strings, kAdventureStrings, tbPlatform::GetInstance().GetLanguage());
     AddComponent(&m_sound, false);
-    FrontendMusic::Play(kAdventureMapMusic);
+    m_music = PickMapMusic();
+    FrontendMusic::Play(m_music);
 
     BattleSettings::SetMode(BattleSettings::kKind_Story);
     for (int32 i = 0; i < kHumanMax; ++i) {
@@ -224,6 +238,10 @@ BattleAdventureScreen::BattleAdventureScreen() {
     BuildLineUp();
     m_round = new BattleRoundDisplay(&m_strings);
     AddComponent(m_round, true);
+    BuildSongScroll();
+    m_launchFlash = new tbShapeDraw(&passMenu, 2, 0);
+    m_launchFlash->SetPosition(tbVector3(0.0f, 0.0f, kAdventureFlashDepth));
+    AddComponent(m_launchFlash, true);
     ShowStage();
     ApplyMapPalette(m_fresh ? kFreshPalette : GetMapPalette(false));
     const char* intro = BattleStoryRecord::GetDialogueKey();
@@ -231,6 +249,65 @@ BattleAdventureScreen::BattleAdventureScreen() {
     if (m_fresh && intro && *intro) dialogue.ShowDialogue(intro, false, false);
     if (tbInput::Exists()) tbInput::SetSinglePlayerMode();
     SetState(kState_Pause);
+}
+
+int32 BattleAdventureScreen::PickMapMusic() {
+    if (g_saveRecord.uBattleStageMusic != 1) return kMapTheme;
+    const int32 pick = SongTables::PickStageMusic(tbHash::HashString(kAdventureMusicSet));
+    return pick >= 0 ? pick : kMapTheme;
+}
+
+tbVector3 BattleAdventureScreen::GetSongScrollPlace() { return tbVector3(-15.0f, -9.0f, -9.8f); }
+
+void BattleAdventureScreen::BuildSongScroll() {
+    char key[64];
+    if (g_saveRecord.uBattleStageMusic != 1 || !SongTables::FindSongNameKey(m_music, key, sizeof(key))) return;
+    const tbVector3 place = GetSongScrollPlace();
+    m_songScroll = MakeSprite(kAdventureSongScroll, "idle", place - tbVector3(kSongScrollTravel, 0.0f, 0.0f), true);
+    m_songText = MakeText(place + tbVector3(kAdventureSongTextX, 0.0f, 0.1f));
+    m_songText->SetAlignFlags(9);
+    m_songText->SetText(String(key));
+    m_songTween.Start(kTweenCurve_OutSine, kSongScrollIn);
+    m_songPhase = 0;
+    m_songTime = 0.0f;
+    UpdateSongScroll(0.0f);
+}
+
+void BattleAdventureScreen::SendSongScrollOff() {
+    if (m_songPhase >= 2) return;
+    m_songPhase = 2;
+    m_songTime = 0.0f;
+    m_songTween.Start(kTweenCurve_Linear, kSongScrollOut);
+}
+
+void BattleAdventureScreen::UpdateSongScroll(f32 dt) {
+    if (!m_songScroll || m_songPhase >= 3) return;
+    m_songTime += dt;
+    m_songTween.Update(dt);
+    f32 shift = 0.0f;
+    switch (m_songPhase) {
+        case 0:
+            shift = -kSongScrollTravel * (1.0f - m_songTween.m_value);
+            if (m_songTime >= kSongScrollIn) {
+                m_songPhase = 1;
+                m_songTime = 0.0f;
+            }
+            break;
+        case 1:
+            if (m_songTime >= kSongScrollHold) SendSongScrollOff();
+            break;
+        default:
+            shift = -kSongScrollTravel * m_songTween.m_value;
+            if (m_songTime >= kSongScrollOut) {
+                m_songPhase = 3;
+                m_songScroll->SetVisible(false);
+                m_songText->SetVisible(false);
+            }
+            break;
+    }
+    const tbVector3 at = GetSongScrollPlace() + tbVector3(shift, 0.0f, 0.0f);
+    m_songScroll->SetOffset(at);
+    m_songText->SetPosition(at + tbVector3(kAdventureSongTextX, 0.0f, 0.1f));
 }
 
 BattleAdventureScreen::~BattleAdventureScreen() {
@@ -581,13 +658,24 @@ void BattleAdventureScreen::EnterState(int32 state) {
             m_rivalScene = m_won && BattleStoryRecord::s_stageIndex == BattleStoryRecord::kRivalStage && stage &&
                            ((stage->opponent >= 0 && stage->opponent == BattleStoryRecord::s_rival) || stage->sceneFlag);
             ApplyMapPalette(GetMapPalette(m_rivalScene));
+            {
+                const tbVector3 at = GetMarkerPlace(BattleStoryRecord::GetCurrentStageClamped()) +
+                                     tbVector3(0.0f, kArrivalEffectLift, 0.0f);
+                auto* mark = new AnimEffect(this, at, kArrivalEffect, false);
+                mark->SetLifetime(kArrivalEffectTime);
+                mark->AddLightningFlash();
+                AddActor(mark);
+            }
             if (Participant* first = FirstOpponent()) {
                 if (first->big) first->big->Enter(false);
             }
             SlidePlates(true, -1, true);
             break;
         }
-        case kState_Final: SlidePlates(false, 0, false); break;
+        case kState_Final:
+            SendSongScrollOff();
+            SlidePlates(false, 0, false);
+            break;
         case kState_Won:
             if (Participant* first = FirstOpponent()) {
                 if (first->big) first->big->SetState(BattleArcadeBigAnim::kState_KnockedOff);
@@ -635,6 +723,7 @@ void BattleAdventureScreen::EnterState(int32 state) {
             }
             SlidePlates(false, 0, false);
             m_round->Hide();
+            SendSongScrollOff();
             FrontendMusic::StopAll();
             MenuSound::Play(m_sound, 75, MenuSound::kScene_Game);
             MenuSound::Play(m_sound, 850, MenuSound::kScene_Game);
@@ -750,6 +839,11 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
             if (t >= 0.5f) SetState(kState_Launch);
             break;
         case kState_Launch:
+            if (before < kLaunchFlashTime && (g_saveRecord.uScreenEffectType & kAdventureReducedFlashing) == 0) {
+                m_launchFlash->AddRect(tbShape(tbVector3(), kAdventureFlashHalfWidth, kAdventureFlashHalfHeight, 0.0f),
+                                       kAdventureWhite, true);
+                ++m_launchFlashFrames;
+            }
             if (tbInput::Exists() && t < 1.0f) {
                 for (int32 k = 0; k < m_humanCount; ++k) {
                     tbController* c = tbInput::GetControllerForPlayer(m_humanSlots[k]);
@@ -769,6 +863,7 @@ void BattleAdventureScreen::Update(float dt) {
     m_stateTime += dt;
     UpdateState(before, m_stateTime);
     UpdateWalk(dt);
+    UpdateSongScroll(dt);
     if (m_livesTween.m_duration > 0.0f && !m_livesTween.IsDone()) {
         m_livesTween.Update(dt);
         m_livesPlate->SetOffset(m_livesFrom + (m_livesTo - m_livesFrom) * m_livesTween.m_value);

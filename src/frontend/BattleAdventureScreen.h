@@ -12,6 +12,7 @@
 class BattleArcadeBigAnim;
 class BattleRoundDisplay;
 class tbAnimComponent;
+class tbShapeDraw;
 class tbTextComponent;
 
 /// The map of the versus story run: nine stage markers with their opponents, the human players
@@ -71,6 +72,21 @@ public:
     static FormationPlace GetFormation(int32 n, int32 k);
     /// The music of the rival scene by the player's fighter.
     static int32 GetTheme(int32 character);
+    /// The map's music: with the versus stage-music option on, a draw from the "AdventureMap"
+    /// set; otherwise, or without the set, its own theme.
+    static constexpr int32 kMapTheme = 848;
+    static int32 PickMapMusic();
+    /// The song scroll that names the map's music while the stage-music option is on: it slides
+    /// in from the left, holds, and leaves to the left again.
+    static constexpr f32 kSongScrollIn = 0.667f, kSongScrollHold = 2.0f, kSongScrollOut = 0.367f;
+    static constexpr f32 kSongScrollTravel = 41.6f;
+    static tbVector3 GetSongScrollPlace();
+    /// The mark over the marker the figures arrive at: an effect of this type, this far above
+    /// it, for this long.
+    static constexpr int32 kArrivalEffect = 12;
+    static constexpr f32 kArrivalEffectLift = 2.5f, kArrivalEffectTime = 1.5f;
+    /// The white flash as the fight launches.
+    static constexpr f32 kLaunchFlashTime = 1.0f / 15.0f;
     /// The map's palette for the coming stage of the story record.
     static int32 GetMapPalette(bool rivalScene);
     /// Where stage marker `i` stands.
@@ -93,6 +109,12 @@ public:
     tbAnimComponent* GetMarker(int32 i) const { return (i >= 0 && i < kMarkerCount) ? m_markers[i] : nullptr; }
     tbTextComponent* GetLivesText() const { return m_livesCount; }
     BattleRoundDisplay* GetRoundDisplay() const { return m_round; }
+    int32 GetMusic() const { return m_music; }
+    /// Null when no scroll was shown.
+    tbAnimComponent* GetSongScroll() const { return m_songScroll; }
+    tbTextComponent* GetSongText() const { return m_songText; }
+    /// The frames the launch's white flash was drawn.
+    int32 GetLaunchFlashFrames() const { return m_launchFlashFrames; }
     /// The game state the screen changes to for the coming fight.
     int32 GetArenaState() const;
 
@@ -103,6 +125,10 @@ private:
     void SetState(int32 state) { m_requested = state; }
     void EnterState(int32 state);
     void UpdateState(f32 before, f32 t);
+    void BuildSongScroll();
+    void UpdateSongScroll(f32 dt);
+    /// Sends the song scroll off now, unless it already goes.
+    void SendSongScrollOff();
     void BuildMarkers();
     void BuildFigures(int32 p);
     void BuildLineUp();
@@ -150,6 +176,15 @@ private:
     BattleRoundDisplay* m_round = nullptr;
     std::vector<Participant> m_participants;
     tbTween m_walkTween;
+    int32 m_music = kMapTheme;
+    tbShapeDraw* m_launchFlash = nullptr;
+    int32 m_launchFlashFrames = 0;
+    tbAnimComponent* m_songScroll = nullptr;
+    tbTextComponent* m_songText = nullptr;
+    tbTween m_songTween;
+    /// 0 sliding in, 1 holding, 2 leaving, 3 gone.
+    int32 m_songPhase = 3;
+    f32 m_songTime = 0.0f;
     bool m_walking = false;
     f32 m_walkFrom[kHumanMax] = {};
     f32 m_walkTo[kHumanMax] = {};

@@ -22,6 +22,7 @@
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleStoryRecord.h"
 #include "versus/BattleUnlocks.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -103,7 +104,9 @@ void BattleGameOver::LayPlayersDown() {
         }
         player->SetInputEnabled(false);
         tbAnimComponent* anim = player->GetAnim();
-        const char* lie = GetLieDownSequence(-1, anim && anim->CanPlaySequence("deathLand"));
+        const int32 slot = player->GetPlayerIndex();
+        const int32 kind = (slot >= 0 && slot < BattleStoryRecord::kHumanMax) ? BattleStoryRecord::s_humans[slot].lastDamageKind : -1;
+        const char* lie = GetLieDownSequence(kind, anim && anim->CanPlaySequence("deathLand"));
         player->PlayAnim(lie, 1, 1.0f, 0);
         if (anim && anim->CanPlaySequence(lie)) anim->SetFrame(anim->GetFrameCount() - 1);
     }

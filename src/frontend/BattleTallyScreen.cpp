@@ -8,6 +8,7 @@
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "framework/AssetManager.h"
+#include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/MenuAnim.h"
@@ -17,8 +18,10 @@
 #include "framework/SessionManager.h"
 #include "framework/MenuSound.h"
 #include "input/tbController.h"
+#include "input/tbControllerDevicePC.h"
 #include "frontend/FrontendMusic.h"
 #include "input/tbInput.h"
+#include "math/tbRandom.h"
 #include "menus/TextColorCycle.h"
 #include "objects/DoroDoduzuConfettiHorn.h"
 #include "player/HudText.h"
@@ -334,7 +337,26 @@ void BattleTallyScreen::Build() {
     }
     m_currentCategory = IsTargetsMode() ? kCategory_Score : kCategory_KOs;
     ComputeValues();
+    // Each human's pad lights in its player's colour.
+    for (int32 slot = 0; slot < BattleSettings::kJoinSlotCount && tbInput::Exists(); ++slot) {
+        const BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+        if (!IsPresent(slot) || !setup || setup->computerLevel > 0) continue;
+        const int32 channel = tbInput::GetPlayerChannel(slot);
+        if (channel >= 0)
+            ControllerLight::SetColor(tbInput::GetController(channel), BattleSettings::GetPlayerColor(slot), ControllerLight::kPriority_Normal);
+    }
     if (g_sessionManager.IsFlagSet(kDemoFlag)) g_sessionManager.CountDemoTally();
+}
+
+void BattleTallyScreen::UpdateLostPads(f32 dt) {
+    const tbControllerDevicePC* device = tbInput::Exists() ? tbInput::GetDevice() : nullptr;
+    for (int32 slot = 0; slot < kSlotCount; ++slot) {
+        const BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+        const int32 channel = (device && slot < BattleSettings::kJoinSlotCount) ? tbInput::GetPlayerChannel(slot) : -1;
+        const bool lost = IsPresent(slot) && setup && setup->computerLevel == 0 && channel >= 0 &&
+                          channel < tbInput::kKeyboardChannel && !device->IsPresent(channel);
+        m_padLostTime[slot] = lost ? m_padLostTime[slot] + dt : 0.0f;
+    }
 }
 
 void BattleTallyScreen::BuildColumns() {
@@ -694,6 +716,8 @@ void BattleTallyScreen::EnterSpotlight() {
     }
     MenuSound::Play(m_sound, kTallySpotlightSound, MenuSound::kScene_Game);
     MenuSound::Play(m_sound, kTallyOpenSound, MenuSound::kScene_Game);
+    m_speaker = m_winners[tbRandom::Next() % uint32(m_winnerCount)];
+    m_victoryLine = nullptr;
     m_curtainTween.Start(kTweenCurve_OutExpo, 0.4f);
     for (int32 i = 0; i < kCurtainCount; ++i) m_curtain[1][i]->SetVisible(true);
     PlaceCurtains(1, kTallyCurtainSpotlight);
@@ -706,6 +730,22 @@ void BattleTallyScreen::EnterSpotlight() {
         portrait->SetOffset(at);
         portrait->SetVisible(true);
     }
+}
+
+void BattleTallyScreen::UpdateSpeakerLight(f32 t) {
+    m_speakerBlinking = false;
+    bool humanWinner = false;
+    for (int32 i = 0; i < m_winnerCount; ++i) {
+        const BattleSettings::Slot* setup = BattleSettings::GetSlot(m_winners[i]);
+        humanWinner = humanWinner || (setup && setup->computerLevel == 0);
+    }
+    if (!humanWinner || !IsPresent(m_speaker) || m_speaker >= BattleSettings::kJoinSlotCount || !tbInput::Exists()) return;
+    const int32 channel = tbInput::GetPlayerChannel(m_speaker);
+    tbController* controller = channel >= 0 ? tbInput::GetController(channel) : nullptr;
+    if (!controller || GetLostPadTime(m_speaker) >= kLostPadTime) return;
+    const uint32 colour = std::fmod(t, 0.2f) <= 0.1f ? BattleSettings::GetPlayerColor(m_speaker) : kTallyWhite;
+    ControllerLight::SetColor(controller, colour, ControllerLight::kPriority_Normal);
+    m_speakerBlinking = true;
 }
 
 void BattleTallyScreen::EnterResults() {
@@ -805,7 +845,10 @@ void BattleTallyScreen::UpdateReady(f32 dt) {
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         const BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
         if (!IsPresent(slot) || setup->computerLevel > 0) continue;
-        if (t >= 2.0f && !m_ready[slot] && (SlotPressed(slot, "buttonA") || SlotPressed(slot, "start"))) {
+        const bool pressed = SlotPressed(slot, "buttonA") || SlotPressed(slot, "start");
+        // A player whose pad is gone cannot press: he is made ready once the results have run a while.
+        const bool padLost = t >= kLostPadReadyTime && GetLostPadTime(slot) >= kLostPadTime;
+        if (t >= 2.0f && !m_ready[slot] && (pressed || padLost)) {
             m_ready[slot] = true;
             m_readyTime[slot] = 0.0f;
             m_humanPressed = pressedNow = true;
@@ -867,11 +910,30 @@ void BattleTallyScreen::UpdateState(f32 dt) {
             if (before < 0.25f && t >= 0.25f) MenuSound::Play(m_sound, kTallyPauseSound, MenuSound::kScene_Game);
             if (t >= 2.0f || (t > 0.25f && press)) NextCategory();
             break;
-        case kState_Spotlight:
+        case kState_Spotlight: {
             UpdateSpotlight(before, t);
-            // No victory lines are spoken, so the spotlight holds for its two seconds.
-            if (t > 2.0f) SetState(kState_SlideOut);
+            UpdateSpeakerLight(t);
+            DialogueManager& dialogue = DialogueManager::GetInstance();
+            if (before < kSpotlightLineTime && t >= kSpotlightLineTime) {
+                m_victoryLine = BattleSettings::PickVictoryLine(m_speaker);
+                if (m_victoryLine) {
+                    // While the speaker's pad blinks the winners read the line on, else anybody;
+                    // the speaker's slot speaks it.
+                    static constexpr int32 kAllSlots[kSlotCount] = {0, 1, 2, 3, 4, 5, 6, 7};
+                    dialogue.Stop();
+                    if (m_speakerBlinking)
+                        dialogue.SetInputDevices(m_winnerCount, m_winners);
+                    else
+                        dialogue.SetInputDevices(kSlotCount, kAllSlots);
+                    dialogue.SetVersusSlot(m_speaker);
+                    if (!dialogue.ShowDialogue(m_victoryLine, false, false)) m_victoryLine = nullptr;
+                }
+            }
+            const bool read = !m_victoryLine || !dialogue.IsRunning();
+            if (t > kSpotlightMaxTime && !read) dialogue.Stop();
+            if ((t > kSpotlightLineTime && read) || t > kSpotlightMaxTime) SetState(kState_SlideOut);
             break;
+        }
         case kState_SlideOut: {
             UpdateSlideOut(before, t);
             const int32 n = m_winnerCount > 4 ? 4 : m_winnerCount;
@@ -910,9 +972,11 @@ void BattleTallyScreen::UpdateState(f32 dt) {
 
 void BattleTallyScreen::Update(float dt) {
     m_clock += dt;
+    UpdateLostPads(dt);
     if (m_requested != m_state) EnterState(m_requested);
     UpdateState(dt);
     tbEnv::Update(dt);
+    DialogueManager::GetInstance().Update(dt);
 }
 
 void BattleTallyScreen::Leave() {

@@ -103,6 +103,21 @@ public:
     int32 GetWinnerCount() const { return m_winnerCount; }
     int32 GetWinner(int32 i) const { return (i >= 0 && i < m_winnerCount) ? m_winners[i] : -1; }
     int32 GetSingleWinner() const { return m_singleWinner; }
+    /// The winner who speaks in the spotlight (-1 before it) and the victory line it was given
+    /// (null when none).
+    int32 GetSpeaker() const { return m_speaker; }
+    const char* GetVictoryLine() const { return m_victoryLine; }
+    /// The spotlight waits this long for its victory line to be read.
+    static constexpr f32 kSpotlightLineTime = 2.0f, kSpotlightMaxTime = 10.0f;
+    /// A pad gone this long counts as lost: its player is made ready once the results have run
+    /// kLostPadReadyTime, and it no longer blinks in the spotlight.
+    static constexpr f32 kLostPadTime = 0.5f, kLostPadReadyTime = 3.0f;
+    /// How long the human slot's pad has been gone (0 while it is there, for the keyboard, a
+    /// computer and a slot without a channel).
+    f32 GetLostPadTime(int32 slot) const { return IsSlot(slot) ? m_padLostTime[slot] : 0.0f; }
+    /// The speaker's pad blinked in its colour this frame (the winners alone may then read the
+    /// victory line on).
+    bool IsSpeakerBlinking() const { return m_speakerBlinking; }
     bool IsStatShown(int32 slot, int32 index) const;
     bool IsStatBest(int32 slot, int32 index) const;
     tbTextComponent* GetStatValue(int32 slot, int32 index) const;
@@ -149,6 +164,8 @@ private:
     void UpdateCounting(bool pressed);
     void NextCategory();
     void EnterSpotlight();
+    /// The speaking winner's pad blinks between its colour and white while it is there.
+    void UpdateSpeakerLight(f32 t);
     void EnterResults();
     void UpdateReady(f32 dt);
     void ShowCategory();
@@ -196,6 +213,11 @@ private:
     int32 m_winners[kSlotCount] = {};
     int32 m_winnerCount = 0;
     int32 m_singleWinner = -1;
+    int32 m_speaker = -1;
+    bool m_speakerBlinking = false;
+    f32 m_padLostTime[kSlotCount] = {};
+    void UpdateLostPads(f32 dt);
+    const char* m_victoryLine = nullptr;
     bool m_anyOut = false;
     bool m_locked = false;
     bool m_humanPressed = false;

@@ -770,6 +770,10 @@ private:
     void SweepTreasure();
     /// Three pieces of confetti from each hand, as the spinning leap opens.
     void ThrowLeapConfetti();
+    /// A jingle exit: the level music stops for the victory jingle, and no tune starts again.
+    void StartExitJingle();
+    /// He leaves by the balloon he hangs on: its level exit, or the balloon's scene of state 116.
+    void LeaveByBalloon(RatRopeBalloon* balloon);
     // The bonus warp's ride: jump off (141), leap (142), hang on (143).
     static bool IsWarpRideStateId(int32 s);
     void EnterWarpRide(int32 s);

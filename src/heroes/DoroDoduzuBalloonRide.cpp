@@ -36,6 +36,7 @@ constexpr int32 kBalloonGemType = 137;
 constexpr int32 kBalloonSound_Spin = 247;
 constexpr int32 kBalloonSound_Grab = 166;
 constexpr int32 kBalloonSound_Caught = 326;
+constexpr int32 kBalloonSound_Jingle = 646;
 constexpr int32 kBalloonLeaveFadeOut = 6, kBalloonLeaveFadeIn = 3;
 constexpr int32 kBalloonLeaveState = 116;
 const tbVector3 kBalloonCaughtMark(0.0f, 3.0f, -10.0f);
@@ -95,6 +96,34 @@ void DoroDoduzu::SweepTreasure() {
         if (!gem || gem->IsDestroyPending()) continue;
         if (camera && !view.ContainsPoint(gem->GetPosition())) continue;
         gem->OnTouchedBy(this, true);
+    }
+    // The gems a death scattered are his too, wherever they lie.
+    if (m_screen) m_screen->CollectBounceGems(this);
+}
+
+void DoroDoduzu::StartExitJingle() {
+    gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
+    if (world) world->StopMusic();
+    PlayInScene(kBalloonSound_Jingle, gkWorld::kMusicScene);
+    // Nothing brings the level's tune back over the jingle.
+    if (world) world->SetMusicAllowed(false);
+}
+
+void DoroDoduzu::LeaveByBalloon(RatRopeBalloon* balloon) {
+    g_saveSlot.uPlayerMoney = uint32(GetMoney());
+    m_exitMarked = true;
+    const bool ends = balloon->EndsLevel();
+    balloon->SetDone(true);
+    if (ends && m_screen) {
+        m_screen->ExitLevelTo(balloon->GetLevelExit());
+    } else {
+        tbGameFlow::ChangeState(kBalloonLeaveState, kBalloonLeaveFadeOut, kBalloonLeaveFadeIn);
+    }
+    if (gkWorld::Exists()) {
+        gkWorld* world = gkWorld::GetInstance();
+        // No pause menu over the fade; the jingle plays on into the next screen.
+        world->SetPauseAllowed(false);
+        if (balloon->HasJingle()) world->SetKeepMusicOnExit(true);
     }
 }
 
@@ -197,25 +226,34 @@ void DoroDoduzu::EnterBalloonRide(int32 s, int32 prev) {
             GetVelocityFade().Reset();
             m_speedX = 0.0f;
             PlaySound(kBalloonSound_Spin);
+            if (balloon->HasJingle()) StartExitJingle();
             g_saveSlot.uPlayerMoney = uint32(GetMoney());
+            g_sessionManager.SetFinalScore(GetMoney(), g_saveSlot.fPlayTime);
             return;
         }
-        case kState_BalloonGrab:
+        case kState_BalloonGrab: {
+            RatRopeBalloon* balloon = GetRopeBalloon();
+            const bool jingle = balloon && balloon->HasJingle();
+            // The spinning leap started the jingle already; the tune stops all the same.
+            if (jingle && prev == kState_BalloonSpinLeap && gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             PlaySound(kBalloonSound_Grab);
-            (void)prev;
+            if (jingle && prev != kState_BalloonSpinLeap) StartExitJingle();
             SweepTreasure();
-            if (RatRopeBalloon* balloon = GetRopeBalloon()) balloon->UpdateRopePieces();
+            if (balloon) balloon->UpdateRopePieces();
             HangOnBalloon();
             return;
+        }
         case kState_BalloonCaught: {
             PlayAnim("hangOn", -1, 0.0f, 0);
             tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
             SetBodyGravity(0.0f);
             if (RatRopeBalloon* balloon = GetRopeBalloon()) SetPosition(balloon->HangOnHands(m_anim));
             if (m_body) m_body->SetCollisionFilter(0u, 0u);
-            // Caught out: the tune breaks off, and a mark of surprise pops up over him.
+            // Caught out: the tune and any jingle break off, and a mark of surprise pops up over him.
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             PlaySound(kBalloonSound_Caught);
+            StopInScene(kBalloonSound_Jingle, gkWorld::kMusicScene);
+            if (gkWorld::Exists()) gkWorld::GetInstance()->SetMusicAllowed(false);
             if (tbEnv* env = GetEnv()) {
                 env->AddActor(new AnimEffect(env, GetPosition() + kBalloonCaughtMark, kBalloonCaughtMarkType, false));
             }
@@ -235,6 +273,8 @@ void DoroDoduzu::HangOnBalloon() {
     SetBodyGravity(0.0f);
     if (RatRopeBalloon* balloon = GetRopeBalloon()) SetPosition(balloon->HangOnHands(m_anim));
     m_exitMarked = false;
+    // The rope carries him off the top of the view: that is no fall out of the level.
+    SetPitCheck(false);
 }
 
 void DoroDoduzu::UpdateBalloonRide(int32 s) {
@@ -297,16 +337,7 @@ void DoroDoduzu::UpdateBalloonRide(int32 s) {
                 m_exitMarked = true;
                 if (balloon->EndsLevel() && m_screen) m_screen->OnLevelExit();
             }
-            if (t >= leaveTime && t - dt < leaveTime) {
-                g_saveSlot.uPlayerMoney = uint32(GetMoney());
-                const bool ends = balloon->EndsLevel();
-                balloon->SetDone(true);
-                if (ends && m_screen) {
-                    m_screen->CompleteLevel(true, false, false);
-                } else {
-                    tbGameFlow::ChangeState(kBalloonLeaveState, kBalloonLeaveFadeOut, kBalloonLeaveFadeIn);
-                }
-            }
+            if (t >= leaveTime && t - dt < leaveTime) LeaveByBalloon(balloon);
             break;
         }
         default: break;
@@ -319,6 +350,7 @@ void DoroDoduzu::ExitBalloonRide(int32 left, int32 next) {
         // Off the ride, he no longer calls his companion to the rope.
         if (RatRopeBalloon* balloon = GetRopeBalloon()) balloon->SetRiderCallsFairies(false);
     }
+    if (left >= kState_BalloonGrab) SetPitCheck(true);
     if (left == kState_BalloonSpinLeap || left >= kState_BalloonGrab) {
         RestoreCollisionFilter();
         tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());

@@ -94,6 +94,8 @@ void DoroDoduzu::EnterWarpRide(int32 s) {
             SetBodyGravity(0.0f);
             tbVector3 at;
             if (WarpPoint(&at)) SetPosition(tbVector3(at.x, at.y, 0.0f));
+            // The warp carries him where the view may not follow at once: no fall out of the level.
+            SetPitCheck(false);
             // The view glides after the warp rather than jumping with it.
             if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr) {
                 camera->StartHorizontalEase(kWarpCameraEase);
@@ -146,7 +148,8 @@ void DoroDoduzu::UpdateWarpRide(int32 s) {
             SetPosition(tbVector3(at.x, at.y, 0.0f));
             tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
             if (m_anim) m_anim->SetOffset(tbVector3(m_anim->GetOffset().x, m_anim->GetOffset().y, at.z));
-            if (BonusWarp* warp = GetWarpRide(); warp && warp->IsLeaving()) RequestState(kState_WarpJumpOff);
+            // At the target he lets go with a jump of his own.
+            if (BonusWarp* warp = GetWarpRide(); warp && warp->IsLeaving()) RequestState(kPlayerState_Jump);
             break;
         }
         case kState_WarpJumpOff:
@@ -177,6 +180,7 @@ void DoroDoduzu::ExitWarpRide(int32 left, int32 next) {
     }
     if (left == kState_WarpHang) {
         if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr) camera->StopHorizontalEase();
+        SetPitCheck(true);
         RestoreCollisionFilter();
         ApplyGravity();
     }

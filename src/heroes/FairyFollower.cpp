@@ -150,6 +150,8 @@ constexpr f32 kFairyFollowerPasserbyRadius = 40.0f;
 /// The reaper boss's state while he waits unseen for the fight to reach him; the fairy leaves
 /// him alone then.
 constexpr int32 kFairyFollowerReaperBossHiddenState = 27;
+/// The mirror's handover state, in which it waits unseen for the reaper it turned into.
+constexpr int32 kFairyFollowerMirrorBossHiddenState = 46;
 
 bool FairyFollowerIsNamedNpc(tbActor* actor, const char* name) {
     const gkEnvNpc* npc = dynamic_cast<const gkEnvNpc*>(actor);
@@ -1049,6 +1051,14 @@ void FairyFollower::LookAround() {
             AttendIfNear(FairyObjectLists::Get(9), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::Get(10), 16.0f, 0.0f);
             AttendIfNear(g_kingBoss, 16.0f, 0.0f);
+            // The reaper's mirror draws her eye, save while it waits hidden for its partner.
+            if (auto* mirror = dynamic_cast<EnemyEntity*>(FairyObjectLists::s_mirrorReaperBoss.Get())) {
+                if (mirror->GetState() == kFairyFollowerMirrorBossHiddenState) {
+                    if (m_focusRef.Get() == mirror) m_focusRef.Set(nullptr);
+                } else {
+                    AttendIfNear(mirror, 16.0f, 0.0f);
+                }
+            }
             break;
         }
         default: break;

@@ -5,6 +5,7 @@
 #include "framework/HeroTypeDefs.h"
 #include "framework/PaletteManager.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "player/HudText.h"
@@ -98,9 +99,8 @@ int32 ClimbGameHUD::CountRopePiecesShown() const {
 }
 
 void ClimbGameHUD::Update(float dt) {
-    if (!m_visible) return;
     const tbGameCamera* camera = m_env ? m_env->GetGameCamera() : nullptr;
-    if (m_strip && camera) {
+    if (m_visible && m_strip && camera) {
         // The HUD pass draws around the view's centre: the strip covers the view's left edge.
         tbShape view;
         camera->GetViewBounds(view);
@@ -109,5 +109,7 @@ void ClimbGameHUD::Update(float dt) {
         strip.SetFromCorners(tbVector3(-half.x, -half.y, 0.0f), tbVector3(-half.x + kStripWidth, half.y, 1.0f));
         m_strip->AddRect(strip, kClimbHudBlack, true);
     }
+    // A hidden meter still updates its pieces: the strip's drawer keeps its last rectangle on
+    // screen until an update finds none queued.
     UpdateComponents(dt);
 }

@@ -40,6 +40,7 @@ public:
     tbAnimComponent* GetTower() const { return m_tower; }
     tbAnimComponent* GetRopePiece(int32 i) const { return i >= 0 && i < kRopePieces ? m_rope[i] : nullptr; }
     int32 CountRopePiecesShown() const;
+    tbShapeDraw* GetStrip() const { return m_strip; }
     /// The y of rope piece i (0 to 35).
     static f32 RopePieceY(int32 i) { return kRopeStep * f32(i + 1) + kBottomY; }
 

@@ -28,7 +28,7 @@ constexpr uint32 kKillLineSparkFrameSpread = 5;
 
 ClimbGameKillLine::ClimbGameKillLine(tbEnv* env, const tbTransformComponent* owner, const tbVector3& baseOffset,
                                      const tbVector3& direction)
-    : tbActor(env, nullptr), m_state(this), m_owner(owner), m_baseOffset(baseOffset), m_direction(direction) {
+    : tbActor(env, nullptr), m_state(this), m_core(this), m_owner(owner), m_baseOffset(baseOffset), m_direction(direction) {
     const bool haveBundle = tbFileReader::IsAvailable(kBundle);
     for (int32 i = 0; i < kBoltCount; ++i) {
         auto* bolt = new tbAnimComponent(&passWorld);
@@ -42,13 +42,20 @@ ClimbGameKillLine::ClimbGameKillLine(tbEnv* env, const tbTransformComponent* own
         m_bolts[i] = bolt;
     }
     AddComponent(&m_state, false);
+    m_core.SetOwnerEntity(this);
+    AddComponent(&m_core, false);
+    AddComponent(&m_sound, false);
     SetCullMode(kCull_OnAreaChange);
     LayBolts();
     UpdateLayout();
     m_state.SetState(kState_Strike);
 }
 
-ClimbGameKillLine::~ClimbGameKillLine() { RemoveComponent(&m_state); }
+ClimbGameKillLine::~ClimbGameKillLine() {
+    RemoveComponent(&m_sound);
+    RemoveComponent(&m_core);
+    RemoveComponent(&m_state);
+}
 
 bool ClimbGameKillLine::OwnerFacesLeft() const { return m_owner && m_owner->GetScale().x < 0.0f; }
 

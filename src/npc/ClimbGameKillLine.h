@@ -1,10 +1,13 @@
 #pragma once
 
+#include "combat/CombatCore.h"
+#include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
+#include "sound/tbSoundComponent.h"
 
 class tbAnimComponent;
 class tbEnv;
@@ -12,8 +15,9 @@ class tbTransformComponent;
 
 /// The line of lightning bolts the climbing host drags behind it. The host decides when the
 /// line has caught a hero; the line only shoots out from its owner, draws as many bolts as it
-/// reaches, throws sparks while it stands and pulls back in.
-class ClimbGameKillLine final : public tbActor, public tbStateListener {
+/// reaches, throws sparks while it stands and pulls back in. Its combat core has no shapes: the
+/// line takes part in the screen's combat as an owner but strikes nobody by itself.
+class ClimbGameKillLine final : public tbActor, public tbStateListener, public CombatListener {
 public:
     enum State : int32 { kState_Idle = 0, kState_Strike = 1, kState_Retract = 2 };
     static constexpr int32 kBoltCount = 40;
@@ -42,6 +46,7 @@ public:
     tbStateComponent& GetStateComponent() { return m_state; }
     int32 GetState() const { return m_state.GetState(); }
     const tbVector3& GetBaseOffset() const { return m_baseOffset; }
+    CombatCore& GetCombat() { return m_core; }
 
 private:
     void LayBolts();
@@ -49,6 +54,8 @@ private:
     bool OwnerFacesLeft() const;
 
     tbStateComponent m_state;
+    CombatCore m_core;
+    tbSoundComponent m_sound;
     const tbTransformComponent* m_owner;
     tbVector3 m_baseOffset;
     tbVector3 m_direction;

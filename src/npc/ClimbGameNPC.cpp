@@ -1,5 +1,6 @@
 #include "npc/ClimbGameNPC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -7,8 +8,8 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "anim/tbSplineComponent.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "framework/DialogueManager.h"
 #include "framework/EntityFactory.h"
@@ -19,6 +20,7 @@
 #include "framework/SessionRecords.h"
 #include "framework/TransitionScreenComponent.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvHud.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "math/tbRandom.h"
@@ -28,7 +30,9 @@
 #include "objects/DoroDoduzuConfetti.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/MovingPlatform.h"
+#include "objects/TileBlock.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
+#include "player/EntitySplineComponent.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/Player.h"
 #include "render/tbRenderPass.h"
@@ -60,6 +64,7 @@ constexpr f32 kClimbNpcPlatformRise = 7.0f;
 constexpr f32 kClimbNpcCameraRise = 11.0f;
 constexpr f32 kClimbNpcPlatformTop = 7.2f;
 const tbVector3 kClimbNpcLineOffset(-0.8f, 1.6f, 0.0f);
+const tbVector3 kClimbNpcHudShift(0.0f, 2.4f, 0.0f);
 constexpr f32 kClimbNpcClimbDepth = -4.5f;
 constexpr f32 kClimbNpcBoundsRaise = 160.0f;
 constexpr f32 kClimbNpcClimbDeadZone = 0.8f;
@@ -77,7 +82,6 @@ constexpr int32 kClimbNpcCaughtState = 77;
 constexpr int32 kClimbNpcFallenState = 78;
 constexpr f32 kClimbNpcCullBelow = 4.8f;
 constexpr f32 kClimbNpcCullMargin = 0.6f;
-constexpr int32 kClimbNpcTallType = 314;
 constexpr f32 kClimbNpcSuccessFar = 6.4f;
 constexpr f32 kClimbNpcSuccessRise = 8.0f;
 constexpr f32 kClimbNpcSuccessCentreGap = 2.4f;
@@ -108,6 +112,7 @@ constexpr f32 kClimbNpcTemplateTop = 0.8f;
 constexpr f32 kClimbNpcMirrorShift = 3.2f;
 constexpr f32 kClimbNpcNarrowMirrorShift = 1.6f;
 constexpr f32 kClimbNpcPathShift = 0.8f;
+constexpr int32 kClimbNpcDigPileType = 13;
 
 const char* const kClimbNpcEmoLayers[] = {"EMO1", "EMO2", "EMO3", "EMO4", "EMO5", "EMO6"};
 
@@ -124,6 +129,18 @@ bool ClimbNpcIsNarrowMirrorType(int32 type) { return type == 3 || type == 66 || 
 Player* ClimbNpcHero(gkEnv* screen, int32 entry) {
     gkEnvPlayer* player = screen ? screen->GetActivePlayer(entry) : nullptr;
     return player ? dynamic_cast<Player*>(player) : nullptr;
+}
+
+/// Every player HUD of the screen once (the later slots share the last HUD).
+template <typename Fn>
+void ClimbNpcEachHud(gkEnv* screen, Fn fn) {
+    gkEnvHud* seen[gkEnv::kPlayerMax] = {};
+    for (int32 slot = 0; screen && slot < gkEnv::kPlayerMax; ++slot) {
+        gkEnvHud* hud = screen->GetHud(slot);
+        if (!hud || std::find(seen, seen + slot, hud) != seen + slot) continue;
+        seen[slot] = hud;
+        fn(*hud);
+    }
 }
 
 /// Every active hero stands (true with none), or with `any` at least one does.
@@ -372,6 +389,11 @@ void ClimbGameNPC::StampSpawnPoint(tbSpawnPoint* point, const tbShape& box, f32 
     tbActor* before = point->GetSpawnedActor();
 
     if (!moving) point->SetPosition(stamped);
+    // A dig pile keeps its damage and what it paid on its point: every copy starts whole.
+    if (type == kClimbNpcDigPileType) {
+        point->SetKeptValue(0, 0.0f);
+        point->SetKeptValue(1, 0.0f);
+    }
     tbActor* actor = point->Spawn(GetEnv() ? GetEnv()->GetRootActor() : nullptr, false);
     point->SetPosition(original);
     point->SetCreationVector(tbVector3(creation.x, creation.y, 0.0f));
@@ -396,9 +418,13 @@ void ClimbGameNPC::StampSpawnPoint(tbSpawnPoint* point, const tbShape& box, f32 
     actor->SetCullMode(kCull_Never);
     m_stamped.push_back(std::make_unique<tbActorRef>(actor));
     if (type == kClimbNpcPlatformType || (moving && (type == 39 || type == 147 || type == 246))) {
-        // A platform's path is laid in template coordinates: it moves with its copy.
-        if (auto* platform = dynamic_cast<MovingPlatform*>(actor))
-            platform->SetPathOffset(displacement.x + kClimbNpcPathShift, displacement.y - kClimbNpcPathShift, 0.0f);
+        // A path is laid in template coordinates: it moves with its copy.
+        EntitySplineComponent* path = actor->FindComponent<EntitySplineComponent>();
+        if (!path) {
+            if (auto* platform = dynamic_cast<MovingPlatform*>(actor)) path = platform->GetPath();
+        }
+        if (tbSplineComponent* mover = path ? path->GetMover() : nullptr)
+            mover->SetOffset(tbVector3(displacement.x + kClimbNpcPathShift, displacement.y - kClimbNpcPathShift, 0.0f));
     }
 }
 
@@ -481,7 +507,9 @@ void ClimbGameNPC::CullFallen() {
             it = m_stamped.erase(it);
             continue;
         }
-        const tbVector3 at = actor->GetPosition();
+        tbVector3 at = actor->GetPosition();
+        // A tile block stands on its centre: it goes once its top has fallen past the line.
+        if (auto* block = dynamic_cast<TileBlock*>(actor)) at.y += block->GetHalfExtents().y;
         if (at.y <= line && at.x >= area.GetMin().x &&
             at.x <= area.GetMax().x) {
             actor->Destroy();
@@ -597,6 +625,8 @@ void ClimbGameNPC::SpawnPlatforms() {
             continue;
         }
         platform->SetCullMode(kCull_Never);
+        // On the screen, so that it is updated with the level and really goes when removed.
+        GetEnv()->AddActor(platform);
         if (auto* moving = dynamic_cast<MovingPlatform*>(platform)) {
             if (tbAnimComponent* anim = moving->GetAnim()) {
                 if (anim->HasSequence("tower")) anim->PlaySequence("tower", -1, 1.0f);
@@ -705,8 +735,11 @@ void ClimbGameNPC::EnterState(int32 state) {
         case kState_Climb: {
             m_highestTop = ViewBounds().GetMax().y;
             if (camera) camera->SetFollowTargets(true);
-            static bool s_toldHud = false;
-            tbLogOnce(s_toldHud, "ClimbGameNPC: the player HUD keeps its place while the climbing meter shows\n");
+            // The player HUD stands still and makes room for the climbing meter.
+            ClimbNpcEachHud(screen, [](gkEnvHud& hud) {
+                hud.SetFrozen(true);
+                hud.SetShift(kClimbNpcHudShift);
+            });
             gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr;
             if (Player* hero = first ? dynamic_cast<Player*>(first) : nullptr) hero->ClearScriptedInput();
             PlayerUtil::SetInputEnabledAllActive(true);
@@ -744,6 +777,7 @@ void ClimbGameNPC::EnterState(int32 state) {
             SetTopBackgroundVisible(true);
             SetBottomBackgroundVisible(true);
             SetEmoLayersVisible(true);
+            ClimbNpcEachHud(screen, [](gkEnvHud& hud) { hud.SetShift(tbVector3()); });
             for (int32 event : kClimbNpcStoppedSounds) m_sound->Stop(event, false);
             if (m_hud) m_hud->SetVisible(false);
             break;
@@ -753,6 +787,7 @@ void ClimbGameNPC::EnterState(int32 state) {
             const char* key = m_success ? "minigame_success_01" : "minigame_over_01";
             SetDialogue(key);
             GetNPCComponent().TalkNow(key);
+            if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(true);
             break;
         }
         case kState_Close: {
@@ -766,6 +801,7 @@ void ClimbGameNPC::EnterState(int32 state) {
                 camera->SetUseBoundsOverride(m_savedUseBounds);
                 camera->SetVerticalDeadZone(kClimbNpcNormalDeadZone);
             }
+            ClimbNpcEachHud(screen, [](gkEnvHud& hud) { hud.SetFrozen(false); });
             SetDialogue("minigame_01");
             if (SaveManager::Exists()) SaveManager::GetInstance()->Save(true);
             RemoveKillLine();
@@ -824,6 +860,8 @@ void ClimbGameNPC::UpdateState() {
         case kState_Climb: UpdateClimbState(dt); break;
         case kState_Success: UpdateSuccess(dt); break;
         case kState_Fade:
+            // No pause or inventory over the fade and the reset: the heroes are moved under it.
+            if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(false);
             if (camera) {
                 tbShape bounds = camera->GetBoundsOverride();
                 bounds.SetMin(tbVector3(bounds.GetMin().x, ViewBounds().GetMin().y, bounds.GetMin().z));

@@ -167,6 +167,7 @@ void FloorMirrorReflection::UpdateSlot(Slot& slot, bool inside, f32 dt) {
             anim.SetFrame(slot.frame);
         }
         anim.SetSpeed(0.0f);
+        anim.SetEffectTime(source.GetEffectTime());
     }
     if (inside) {
         const auto* mirror = static_cast<const FloorMirror*>(m_mirror);

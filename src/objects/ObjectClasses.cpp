@@ -69,6 +69,7 @@
 #include "objects/MovingRoom.h"
 #include "objects/LayerHideEntity.h"
 #include "objects/LayerMotionEntity.h"
+#include "objects/HeroSceneTrigger.h"
 #include "objects/LayerToggleTrigger.h"
 #include "objects/Lilypad.h"
 #include "objects/MacePlatformHooks.h"
@@ -329,6 +330,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"RollerPlatform", &ObjectClassesMakeSized<RollerPlatform>},            // 138
     // The row is named for the bridge, but what a level places is the bird statue that barfs it.
     {"RainbowBridge", &MakeAt<RainbowBridgeBird>},                          // 141
+    {"HeroSceneTrigger", &MakeOnLayer<HeroSceneTrigger>},                   // 466
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "anim/tbTween.h"
 #include "core/tbTypes.h"
+#include "framework/gkLevelExit.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "player/FairyRopeRide.h"
@@ -217,7 +218,10 @@ public:
     bool IsFake() const { return m_isFake != 0; }
     bool IsFairy() const { return m_isFairy != 0; }
     bool IsSecret() const { return m_secret != 0; }
+    /// A jingle exit: the rider who grabs it stops the level music for the victory jingle.
     bool HasJingle() const { return m_jingle != 0; }
+    /// Where the ride leads when it ends the level: the level's completion.
+    gkLevelExit GetLevelExit() const { return gkLevelExit(); }
     bool Escapes() const { return m_escape != 0; }
     bool IsLifting() const { return m_lifting != 0; }
     void SetLifting(bool on) { m_lifting = on ? 1 : 0; }

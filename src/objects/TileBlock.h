@@ -39,6 +39,7 @@ public:
     static void WriteQuad(Vertex* out, const tbVector3& centre, const f32* uv, uint32 code, bool mirrored);
 
     tbPhysicsComponentBox2D* GetBody() const { return m_body; }
+    const tbVector3& GetHalfExtents() const { return m_halfExtents; }
     const std::vector<Vertex>& GetVertices() const { return m_vertices; }
     int32 GetQuadCount() const { return int32(m_vertices.size() / 4); }
     /// The block draws its tiles (a layer with tiles, and at least one in the rectangle).

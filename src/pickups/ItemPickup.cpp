@@ -426,6 +426,8 @@ bool ItemPickup::GrantReward(Player* collector) {
     using namespace ItemDefines;
     const int32 id = m_itemId;
     const bool battle = IsBattle();
+    const bool food = id == kItem_Apple || id == kItem_Carrot || id == kItem_Chicken || id == kItem_BattleChickenFlying;
+    if (food && battle) collector->OnBattleFoodEaten();
     switch (id) {
         case kItem_Apple: collector->Heal(battle ? 4 : 6); return true;
         case kItem_Carrot: collector->Heal(4); return true;

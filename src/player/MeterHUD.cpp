@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "scene/tbComponent.h"
 #include "data/tbFileReader.h"
 #include "math/tbMathUtil.h"
 
@@ -122,6 +123,13 @@ void MeterHUD::SetValue(int32 value, int32 max) {
     tbAnimComponent* bar = m_pips.front();
     bar->SetScale(tbVector3(length, 1.0f, 1.0f));
     bar->SetOffset(tbVector3(m_framePosition.x - kInset * length, m_framePosition.y + kInset, m_framePosition.z));
+}
+
+void MeterHUD::Shift(const tbVector3& delta) {
+    m_framePosition += delta;
+    for (tbListNode* n = m_components.GetHead(); n; n = n->GetNext()) {
+        if (auto* anim = dynamic_cast<tbAnimComponent*>(n->Get<tbComponent>())) anim->SetOffset(anim->GetOffset() + delta);
+    }
 }
 
 void MeterHUD::SetState(int32 state) {

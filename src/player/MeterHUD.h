@@ -37,6 +37,8 @@ public:
     tbVector3 GetEndPosition(int32 max) const;
     void SetFlashTime(f32 seconds) { m_flashTime = seconds; }
     void SetVisibleAll(bool visible);
+    /// Moves the frame and every piece by `delta`.
+    void Shift(const tbVector3& delta);
     void SetPalette(const tbTexture* palette);
     void SetTint(uint32 colour);
 

@@ -1306,17 +1306,22 @@ void Player::PlaySound(int32 event, f32 volume) {
     if (m_soundEnabled) PlaySceneSound(event, volume);
 }
 
+void Player::PlayInScene(int32 event, int32 scene) {
+    m_lastSound = event;
+    if (m_soundEnabled) PlaySceneSound(event, 1.0f, scene);
+}
+
+void Player::StopInScene(int32 event, int32 scene) {
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (sound.IsInitialised() && sound.GetSceneCount() > scene) sound.StopEvent(event, scene, true);
+}
+
 void Player::PlayCampaignSound() {
     if (!m_soundEnabled || PlayerUtil::GetPlayerActiveCount() <= 0 || PlayerUtil::GetPlayerActive(0) != this) return;
     PlaySceneSound(CampaignSound(), 1.0f, kCampaignSoundScene);
 }
 
-void Player::StopCampaignSound() {
-    tbSoundManager& sound = tbSoundManager::GetInstance();
-    if (sound.IsInitialised() && sound.GetSceneCount() > kCampaignSoundScene) {
-        sound.StopEvent(CampaignSound(), kCampaignSoundScene, true);
-    }
-}
+void Player::StopCampaignSound() { StopInScene(CampaignSound(), kCampaignSoundScene); }
 
 // --- The state machine -----------------------------------------------------------------------------
 

@@ -274,6 +274,8 @@ public:
     virtual void OnMoneyPickup(tbActor* source) { (void)source; }
     /// A battle item handed to this player by `source` (a pickup, or null); only fighters take them.
     virtual void ApplyBattleItem(tbActor* source, int32 id, bool immediate, const tbVector3& position);
+    /// The player ate a piece of food in a battle; only fighters count it.
+    virtual void OnBattleFoodEaten() {}
     /// Seconds left of a damage boost; only fighters keep one.
     virtual f32 GetDamageBoostTime() const { return 0.0f; }
     virtual void OnDeathDrop(tbActor* bag) { (void)bag; }
@@ -339,6 +341,10 @@ public:
     bool CanEnter() const { return m_enterFlag; }
     /// Plays one of the player's sound events (event 253 is its refusal).
     void PlaySound(int32 event, f32 volume = 1.0f);
+    /// A one-shot event in another sound scene (2 holds the music and the jingles).
+    void PlayInScene(int32 event, int32 scene);
+    /// Stops the event in that scene, fading it out.
+    void StopInScene(int32 event, int32 scene);
     virtual bool IsPlayingMusic() const { return false; }
     virtual bool IsWhistling() const;
     /// In the hero's own performance pose; the musicians answer once it is over.
@@ -420,6 +426,8 @@ public:
     // --- CombatListener ---------------------------------------------------------------------
     uint32 GetHitFlags(const AttackData& attack) override;
     void PrepareHit(AttackData& attack) override;
+    /// The kind (attack type) of the last hit that was to hurt the player, -1 before any.
+    int32 GetLastDamageKind() const { return m_lastDamageKind; }
     void OnDamaged(const AttackData& attack) override;
     void OnKilled(const AttackData& attack) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
@@ -886,6 +894,9 @@ public:
     void SetSpikesKill(bool on) { m_spikesKill = on; }
     void SetReducedDeathLoss(bool on) { m_reducedDeathLoss = on; }
     void SetPitRescue(bool on) { m_pitRescue = on; }
+    /// While clear, falling out of the level does not kill (a scripted ride carries the hero).
+    void SetPitCheck(bool on) { m_pitDeathEnabled = on; }
+    bool IsPitCheckOn() const { return m_pitDeathEnabled; }
     void SetUntouchable(bool on) { m_untouchable = on; }
     void SetStrongAttack(bool on) { m_strongAttack = on; }
     void SetLaunchTarget(const tbVector3& target) { m_launchTarget = target; }
@@ -1273,6 +1284,7 @@ protected:
     bool m_slammed = false;
     bool m_carriedHop = false;
     bool m_killInProgress = false;
+    int32 m_lastDamageKind = -1;
     bool m_untouchable = false;
     bool m_ignoreInvulnerability = false;
     bool m_protectBlinkShort = false;

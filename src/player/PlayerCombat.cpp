@@ -128,6 +128,7 @@ void Player::PrepareHit(AttackData& attack) {
             attack.SetDamage(attack.GetDamage() * m_damageTakenFactor);
         }
     }
+    if (attack.GetDamage() > 0.0f) m_lastDamageKind = attack.GetType();
 }
 
 void Player::OnDamaged(const AttackData& attack) {

@@ -28,6 +28,7 @@
 #include "player/Player.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
+#include "scene/tbComponent.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 
@@ -650,8 +651,8 @@ void PlayerHUD::Update(f32 dt) {
     m_flashTime = m_flashTime - dt > 0.0f ? m_flashTime - dt : 0.0f;
     if (m_timerText && m_timerMode == 0.0f) m_countdownElapsed += dt;
     UpdateMiniGameCounter(dt);
-    // 3. (A hero that went leaves the HUD through its reference.)
-    Player* hero = GetPlayer();
+    // 3. (A hero that went leaves the HUD through its reference.) A frozen HUD reads nobody.
+    Player* hero = m_frozen ? nullptr : GetPlayer();
     if (hero) {
         // 4. - 6.
         UpdateMagic();
@@ -673,6 +674,26 @@ void PlayerHUD::Update(f32 dt) {
     UpdateMenu(m_pauseMenu, dt);
     UpdateMenu(m_inventoryMenu, dt);
     UpdateItemPrompt(dt);
+}
+
+void PlayerHUD::SetShift(const tbVector3& shift) {
+    const tbVector3 delta = shift - m_shift;
+    m_shift = shift;
+    for (tbListNode* n = m_components.GetHead(); n; n = n->GetNext()) {
+        tbComponent* c = n->Get<tbComponent>();
+        if (auto* text = dynamic_cast<tbTextComponent*>(c)) {
+            text->SetPosition(text->GetPosition() + delta);
+        } else if (auto* anim = dynamic_cast<tbAnimComponent*>(c)) {
+            anim->SetOffset(anim->GetOffset() + delta);
+        } else if (auto* icons = dynamic_cast<tbAnimInstanced*>(c)) {
+            // The health bubbles and the icons are instances of this one renderer.
+            const tbVector3 at = icons->GetPosition() + delta;
+            icons->SetPosition(at.x, at.y, at.z);
+        } else if (auto* meter = dynamic_cast<MeterHUD*>(c)) {
+            meter->Shift(delta);
+        }
+    }
+    m_relicPosition += delta;
 }
 
 bool PlayerHUD::IsRunByWorld(const tbComponent* menu) {

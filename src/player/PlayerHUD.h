@@ -58,6 +58,10 @@ public:
     /// A challenge with a time limit shows its remaining time on the clock.
     void SetChallengeManager(gkEnvChallenge* manager) override;
     void EnterDemoDisplay() override { m_demoDisplay = true; }
+    void SetFrozen(bool frozen) override { m_frozen = frozen; }
+    void SetShift(const tbVector3& shift) override;
+    bool IsFrozen() const { return m_frozen; }
+    const tbVector3& GetShift() const { return m_shift; }
     /// One item information prompt at a time: a request while one is open is dropped.
     bool HasPromptOpen() const override { return m_itemPrompt != nullptr; }
     void ShowItemInfoPrompt(int32 itemType, f32 delay) override;
@@ -186,6 +190,8 @@ private:
     f32 m_runTimer = 0.0f;
     gkEnvChallenge* m_challenge = nullptr;
     bool m_demoDisplay = false;
+    bool m_frozen = false;
+    tbVector3 m_shift;
     int32 m_refreshCount = 0;
     tbComponent* m_pauseMenu = nullptr;
     tbComponent* m_inventoryMenu = nullptr;

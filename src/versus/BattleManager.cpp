@@ -17,6 +17,7 @@
 #include "math/tbRandom.h"
 #include "versus/BattleBGManager.h"
 #include "versus/BattleHudPlate.h"
+#include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStoryRecord.h"
 #include "versus/BattleTargetManager.h"
@@ -345,7 +346,8 @@ void BattleManager::OnPlayerAdded(gkEnvPlayer* player) {
         slot = player;
         ++m_playerCount;
         const int32 index = player ? player->GetPlayerIndex() : -1;
-        if (IsSlot(index) && !m_huds[index] && s_plateFactory) {
+        // A fighter that joins while the plates are held back (a boss's clone) gets none.
+        if (IsSlot(index) && !m_huds[index] && s_plateFactory && m_hudVisible) {
             const int32 team = BattleSettings::AreTeamsOn() ? BattleSettings::GetSlot(index)->team : -1;
             m_huds[index] = s_plateFactory(player, index, GetTeamColor(team));
         }
@@ -374,6 +376,9 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     // The match starts here: a random hazards option picks its side now.
     BattleSettings::ResolveHazards();
     ResetLives();
+    // A new match counts from nothing; the last one's results were the tally's.
+    BattleSettings::ClearMatchStats();
+    m_elapsed = 0.0f;
     if (!m_targetManager && BattleTargetManager::IsTargetMatch()) m_targetManager = new BattleTargetManager();
     m_respawnerCount = 0;
     for (int32& holder : m_respawnerHolder) holder = -1;
@@ -441,7 +446,9 @@ bool BattleManager::IsBackgroundFlagSet() const {
 }
 
 void BattleManager::UpdateMatch(f32 dt) {
+    if (m_playerCount > 0 && !IsLineUpRunning() && !m_hasResult && m_state < kState_Result) m_elapsed += dt;
     UpdateBossRound(dt);
+    RecordResults();
     for (BattleHudPlate* hud : m_huds) {
         if (hud) hud->Update(dt);
     }
@@ -449,6 +456,49 @@ void BattleManager::UpdateMatch(f32 dt) {
     if (m_lineUpTime > 0.0f) {
         m_lineUpTime -= dt;
         if (m_lineUpTime <= 0.0f) EndLineUp();
+    }
+}
+
+int32 BattleManager::GetRecordedGems(int32 slot) const {
+    const int32 team = BattleSettings::GetTeamOrSlot(slot);
+    for (int32 lower = 0; lower < slot; ++lower) {
+        if (BattleSettings::IsPlayerActive(lower) && BattleSettings::GetTeamOrSlot(lower) == team) return 0;
+    }
+    return GetScore(team);
+}
+
+void BattleManager::RecordResults() {
+    const bool story = BattleSettings::GetMode() == BattleSettings::kKind_Story;
+    for (const gkEnvPlayer* player : m_players) {
+        const int32 slot = player ? player->GetPlayerIndex() : -1;
+        BattleResults::Record* record = BattleResults::Get(slot, false);
+        if (!record) continue;
+        const gkEnvPlayer::MatchCounters counters = player->GetMatchCounters();
+        record->kos = counters.knockOuts;
+        record->deaths = player->GetDeathCount();
+        // Half points, as the tally halves them again.
+        record->damage = int32(counters.damageTaken * 2.0f);
+        record->food = counters.foodEaten;
+        record->powerups = counters.itemsTaken;
+        record->runTime = m_elapsed;
+        if (m_targetManager) {
+            record->gems = m_targetManager->GetScore(slot);
+            record->targetsHit = m_targetManager->GetTargetsHit(slot);
+        } else {
+            record->gems = GetRecordedGems(slot);
+        }
+        if (!story) continue;
+        // Only a hit of this fight names the kind: the game over's own arena starts unhurt.
+        if (slot < BattleStoryRecord::kHumanMax && counters.lastDamageKind >= 0)
+            BattleStoryRecord::s_humans[slot].lastDamageKind = counters.lastDamageKind;
+        BattleResults::Record* kept = BattleResults::Get(slot, true);
+        kept->kos = record->kos;
+        kept->deaths = record->deaths;
+        kept->damage = record->damage;
+        kept->gems = record->gems;
+        kept->food = record->food;
+        kept->powerups = record->powerups;
+        kept->runTime = record->runTime;
     }
 }
 

@@ -100,7 +100,7 @@ public:
     void SetTimeLimit(int32 minutes) { m_timeLimit = minutes; }
     void SetElapsed(f32 seconds) { m_elapsed = seconds; }
     f32 GetTimeLeft() const { return f32(m_timeLimit) * 60.0f - m_elapsed; }
-    /// The seconds the match has run.
+    /// The seconds the match has run: from the end of the line-up until its result.
     f32 GetMatchTime() const { return m_elapsed; }
     /// The last kFinalCountdown seconds of a timed match run and the match is not over.
     static constexpr f32 kFinalCountdown = 20.0f;
@@ -159,7 +159,7 @@ public:
     /// A fighter of `character` (1 to 20) for `slot` at the slot's respawn point, built through
     /// the installed factory; null without one.
     tbActor* CreateFighter(gkEnv* env, int32 unused, int32 character, int32 slot);
-    /// The fighters' plates are shown.
+    /// The fighters' plates are shown: a fighter that joins while they are not gets none.
     bool IsHudVisible() const { return m_hudVisible; }
     void SetHudVisible(bool visible) { m_hudVisible = visible; }
     /// Spawners of the stage may add actors.
@@ -344,6 +344,12 @@ private:
     tbActorRef m_crushingLayers[kCrushingLayerMax];
     /// The story boss's round flow, run from UpdateMatch.
     void UpdateBossRound(f32 dt);
+    /// Writes what the fighters have counted so far into the match's results (and the story
+    /// kind's own arrays), so that the tally reads them after the match.
+    void RecordResults();
+    /// The gems a slot's record holds: its team's score on the team's first playing slot and 0
+    /// on the others, so that the tally's team sums give the team's score once.
+    int32 GetRecordedGems(int32 slot) const;
     bool HumansHoldTarget() const;
     bool m_hudVisible = true;
     bool m_spawnAllowed = true;

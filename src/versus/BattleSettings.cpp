@@ -1,5 +1,6 @@
 #include "versus/BattleSettings.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -451,6 +452,18 @@ const char* BattleSettings::GetSlotArtBundle(int32 index) {
 
 const char* BattleSettings::GetCharacterSpeaker(int32 character) {
     return BattleCharacterTable::GetEntryCell(character, BattleCharacterTable::kSpeakerColumn);
+}
+
+const char* BattleSettings::PickVictoryLine(int32 index) {
+    const Slot* slot = GetSlot(index);
+    if (!slot || slot->character < 0) return nullptr;
+    static char s_lines[kVictoryLineMax][32];
+    int32 count = 0;
+    for (int32 n = 0; n < kVictoryLineMax; ++n) {
+        std::snprintf(s_lines[count], sizeof(s_lines[count]), kVictoryLineKey, int(slot->character), int(n));
+        if (DialogueManager::GetInstance().HasRow(s_lines[count])) ++count;
+    }
+    return count > 0 ? s_lines[tbRandom::Next() % uint32(count)] : nullptr;
 }
 
 const char* BattleSettings::GetCharacterName(int32 character) {

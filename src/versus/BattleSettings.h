@@ -305,6 +305,13 @@ public:
     static const char* GetSlotArtBundle(int32 index);
     /// The speaker key of a character entry (its "Speaker" cell); null when none.
     static const char* GetCharacterSpeaker(int32 character);
+    /// A fighter's victory lines are the dialogue rows "battle_victory_%02d_%d" of its character
+    /// and 0 to kVictoryLineMax - 1.
+    static constexpr int32 kVictoryLineMax = 4;
+    static constexpr const char* kVictoryLineKey = "battle_victory_%02d_%d";
+    /// A random victory line of the slot's fighter among those the loaded dialogue table holds;
+    /// null without a fighter or a line.
+    static const char* PickVictoryLine(int32 index);
     /// The name the character entry's speaker goes by in the loaded speaker table; null when the
     /// entry, its speaker or the name is missing.
     static const char* GetCharacterName(int32 character);

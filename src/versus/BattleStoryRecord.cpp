@@ -104,6 +104,7 @@ void BattleStoryRecord::StartRun(int32 character, int32 difficulty) {
     for (int32 i = 0; i < kHumanMax; ++i) {
         s_humans[i] = humans[i];
         s_humans[i].wonLast = false;
+        s_humans[i].lastDamageKind = -1;
     }
     s_character = StoryRecordFighter(character) ? character : 0;
     s_difficulty = std::clamp(difficulty, 0, kDifficultyCount - 1);
@@ -141,7 +142,11 @@ void BattleStoryRecord::PrepareStage(int32 index) {
 }
 
 void BattleStoryRecord::RecordResult(const bool won[kHumanMax], uint32 deaths, uint32 kos, f32 seconds) {
-    for (int32 i = 0; i < kHumanMax; ++i) s_humans[i].wonLast = won && won[i];
+    for (int32 i = 0; i < kHumanMax; ++i) {
+        s_humans[i].wonLast = won && won[i];
+        // The fight is over; the next one starts unhurt.
+        s_humans[i].lastDamageKind = -1;
+    }
     Stage& stage = s_stages[GetCurrentStageClamped()];
     stage.deaths += deaths;
     stage.kos += kos;

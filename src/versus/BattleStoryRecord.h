@@ -49,6 +49,9 @@ public:
         int32 character = -1;
         bool computer = false;
         bool wonLast = false;
+        /// The kind of the last hit that hurt this human's fighter in the fight being played
+        /// (-1 none); the game over lays the fighter down by it.
+        int32 lastDamageKind = -1;
     };
 
     /// Null for a stage outside 0 to 8.

@@ -129,6 +129,9 @@ std::vector<uint8> HudBundle() {
         const int32 s = w.AddSequence(name.c_str());
         for (int32 cell = 2; cell < 7; ++cell) w.AddSequenceFrame(s, frames[cell], 1.0f);
     }
+    // The giant mirror's plate draws its bubbles in the boss row.
+    const int32 boss = w.AddSequence("BossHealth");
+    for (int32 cell = 2; cell < 7; ++cell) w.AddSequenceFrame(boss, frames[cell], 1.0f);
     return w.Build();
 }
 

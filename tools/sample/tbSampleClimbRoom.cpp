@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
@@ -123,7 +124,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
 
 void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     level.AddSpawnPoint(tbSamplePoints::At(kHostName, kTypeHost, left + 30.0f, floorY,
-                                           {{"animResource", kHostPath}, {"npcName", kHostName}, {"dialog", "minigame_01"}}));
+                                           {{"animResource", kHostPath}, {"animSequence", "idle"}, {"npcName", kHostName}, {"dialog", "minigame_01"}}));
     level.AddMarker(Marker("climb_loop_bottom", left + kRoomWidth * 0.5f, floorY));
     level.AddMarker(Marker("climb_loop_top", left + kRoomWidth * 0.5f, floorY + kLoopHeight));
     level.AddMarker(Marker("climb_start", left + 20.0f, floorY));
@@ -134,6 +135,51 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     }
     for (int i = 0; i < kTemplateCount; ++i)
         AddTemplate(level, i, left + float(i) * (kRoomWidth + 8.0f), floorY - kTemplateDepth);
+}
+
+void AddLayers(tbLayerWriter& layers, unsigned roomW, unsigned roomH, float left, float top) {
+    // One flat colour a tile: door, wall, upper and lower background, emotion marks.
+    const uint32 colours[] = {0xff30486cu, 0xff5c5c64u, 0xff402818u, 0xff281810u, 0xff38d8f8u};
+    constexpr uint32 kTile = 16;
+    tbLayerWriter::Image sheet;
+    sheet.width = kTile * 5;
+    sheet.height = kTile;
+    for (uint32 y = 0; y < kTile; ++y) {
+        for (uint32 x = 0; x < sheet.width; ++x) sheet.pixels.push_back(colours[x / kTile]);
+    }
+    const uint32 image = layers.AddImage(sheet);
+    std::vector<float> uvs;
+    for (uint32 t = 0; t < 5; ++t) uvs.insert(uvs.end(), {float(t) / 5.0f, 0.0f, float(t + 1) / 5.0f, 1.0f});
+    const uint32 uvBase = layers.AddUvs(uvs);
+    const unsigned floorRow = roomH - 2;
+    auto add = [&](const char* name, float depth, uint16 tile, auto inside) {
+        tbLayerWriter::Layer layer;
+        layer.name = name;
+        layer.depth = depth;
+        layer.batches = {{1, image, 0, 0, uvBase}};
+        layer.roomsAcross = 1;
+        layer.roomsDown = 1;
+        layer.originX = left + 0.8f;
+        layer.originY = top - 0.8f;
+        std::vector<uint16> cells(size_t(roomW) * roomH, 0);
+        for (unsigned y = 0; y < roomH; ++y) {
+            for (unsigned x = 0; x < roomW; ++x) {
+                if (inside(x, y)) cells[size_t(y) * roomW + x] = uint16(0x8000u | tile);
+            }
+        }
+        layer.rooms.push_back(cells);
+        layers.AddLayer(layer);
+    };
+    // The door fills the room's right edge over four tiles: sunk by 6.4 it leaves the way open.
+    add("PF_GAME_DOOR", 0.5f, 1, [&](unsigned x, unsigned y) { return x == roomW - 1 && y >= floorRow - 4 && y < floorRow; });
+    add("PF", 0.0f, 2, [&](unsigned x, unsigned y) { return x == 0 && y < floorRow; });
+    add("game_bg_0_top", 20.0f, 3, [&](unsigned x, unsigned y) { return x > 0 && y < roomH / 2; });
+    add("game_bg_0_bottom", 20.0f, 4, [&](unsigned x, unsigned y) { return x > 0 && y >= roomH / 2 && y < floorRow; });
+    static const char* const kEmoLayers[] = {"EMO1", "EMO2", "EMO3", "EMO4", "EMO5", "EMO6"};
+    for (unsigned i = 0; i < 6; ++i) {
+        const unsigned column = 3 + 3 * i;
+        add(kEmoLayers[i], 1.0f, 5, [=](unsigned x, unsigned y) { return x == column && y == 2 + (i % 2); });
+    }
 }
 
 }  // namespace tbSampleClimbRoom

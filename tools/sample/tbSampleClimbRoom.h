@@ -2,6 +2,7 @@
 
 #include <string>
 
+class tbLayerWriter;
 class tbLevelWriter;
 
 /// The tower room of the level gym, where the climbing game's host offers his climb, and the
@@ -27,5 +28,10 @@ constexpr int kDisabledTemplate = 7;
 bool WriteBundles(const std::string& folder, std::string* error);
 /// The room's objects and markers, its left edge at `left`, its floor's top at `floorY`.
 void AddGymRoom(tbLevelWriter& level, float left, float floorY);
+/// The room's art layers on a grid of `roomW` x `roomH` tiles, its top-left tile's centre at
+/// (left + 0.8, top - 0.8): the host's door, the room's wall ("PF"), the two halves of the
+/// shaft's background, which the climb hides as it rises, and the six emotion layers it hides
+/// while the heroes climb.
+void AddLayers(tbLayerWriter& layers, unsigned roomW, unsigned roomH, float left, float top);
 
 }  // namespace tbSampleClimbRoom

@@ -13,6 +13,7 @@
 #include "tbSampleAlchemy.h"
 #include "tbSampleRirozudoBoss.h"
 #include "tbSampleDaveravBoss.h"
+#include "tbSampleDaveravExBoss.h"
 #include "tbSampleShops.h"
 #include "tbSampleInventory.h"
 #include "tbSampleAssets.h"
@@ -254,6 +255,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSamplePumbisBoss::Write(folder, error)) return false;
     if (!tbSampleRirozudoBoss::Write(folder, error)) return false;
     if (!tbSampleDaveravBoss::Write(folder, error)) return false;
+    if (!tbSampleDaveravExBoss::Write(folder, error)) return false;
     if (!tbSampleTownsfolk::Write(folder, error)) return false;
     if (!tbSamplePasserby::Write(folder, error)) return false;
     if (!tbSampleLevelMap::Write(folder, error)) return false;

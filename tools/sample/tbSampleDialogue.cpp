@@ -752,6 +752,8 @@ const SpeakerRow kSpeakerRows[] = {
     // The card players of the sample battles.
     {"NPC_cardPlayer", "NPC_cardPlayer", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Card Player", "",
      ""},
+    // The card merchant, who keeps the cards a player lost.
+    {"NPC_relicGuy", "NPC_relicGuy", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Card Merchant", "", ""},
 };
 
 uint32 Hash(const std::string& text) { return text.empty() ? 0 : tbHash::HashString(text.c_str()); }
@@ -821,6 +823,18 @@ std::vector<uint8> DialogueTable() {
             cells.push_back("My rival waits somewhere on this road.");
         writer.AddRow(key, cells, &error, Hashes(cells));
     }
+    // And two lines each to speak in the tally's spotlight.
+    const char* const victoryLines[] = {"Victory is mine!", "Again? Any time."};
+    for (int32 fighter = 0; fighter < tbSampleDevScreens::kFighterCount; ++fighter) {
+        for (int32 n = 0; n < 2; ++n) {
+            char key[40];
+            std::snprintf(key, sizeof(key), "battle_victory_%02d_%d", int(fighter), int(n));
+            std::vector<std::string> cells = {tbSampleDevScreens::FighterSpeaker(fighter), "", "", "", "", ""};
+            for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language)
+                cells.push_back(victoryLines[n]);
+            writer.AddRow(key, cells, &error, Hashes(cells));
+        }
+    }
     return writer.BuildTable();
 }
 
@@ -878,6 +892,8 @@ bool WritePortraits(const std::string& folder, std::string* error) {
         {kElderPortrait, 0xff70b0d0u},
         // The two-player card menu's face for a random deck.
         {"dialogue/charRandom.anb", 0xff909090u},
+        // The giant mirror's plate, before and after its monster shows.
+        {"dialogue/charPortraitGigaMirror1.anb", 0xffc42840u}, {"dialogue/charPortraitGigaMirror2.anb", 0xff802040u},
     };
     for (const auto& portrait : portraits) {
         if (!tbToolFiles::Write(folder + "/" + portrait.path, Portrait(portrait.colour), error)) return false;

@@ -293,6 +293,7 @@ tbLayerWriter Layers() {
     tbSampleTravellers::AddLayers(w, grid, ScreenLeft(kTravelScreen), kFloorTop);
     tbSampleWrapRoom::AddLayers(w, kRoomCount, kWrapScreen, kLeft, kTop);
     tbSampleWater::AddLayers(w, kRoomCount, kWaterScreen, kLeft, kTop);
+    tbSampleClimbRoom::AddLayers(w, kRoomW, kRoomH, kLeft - tbSampleClimbRoom::kRoomWidth, kTop);
     return w;
 }
 

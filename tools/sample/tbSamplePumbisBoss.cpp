@@ -28,6 +28,8 @@ const std::vector<Sequence> kKnightSequences = {
     {"runThrow", 2, kPumbisFrame},    {"trip", 3, kPumbisFrame},        {"tripLand", 3, kPumbisFrame},
     {"tripGetUp", 2, kPumbisFrame},   {"death", 3, kPumbisFrame},       {"head", 2, kPumbisFrame},
     {"flung", 2, kPumbisFrame},       {"idleStanding", 2, kPumbisFrame}, {"wrench", 4, 0.05f},
+    {"idleNoWrench", 2, kPumbisFrame}, {"wobble", 2, kPumbisFrame},     {"wobbleNoWrench", 2, kPumbisFrame},
+    {"ratchetUp", 2, kPumbisFrame},   {"ratchetDown", 2, kPumbisFrame}, {"throwStanding", 2, kPumbisFrame},
 };
 
 std::vector<uint8> BuildKnight(const char* path, unsigned colour) {

@@ -70,6 +70,9 @@ constexpr uint16 kTypeSunfel = 79;
 constexpr float kPoolLeft = -9.6f, kPoolRight = 6.4f, kPoolDepth = 2.4f, kPoolStartX = 4.0f;
 constexpr float kBankLeft = -11.2f, kBankHeight = 3.2f, kDrainFloorTop = -26.0f;
 constexpr float kKingHomeX = 10.0f;
+constexpr uint16 kTypeHeroSceneTrigger = 466;
+/// The box on the bank where a hero watches the bath: narrower than the gap to his start.
+constexpr float kBankWatchWidth = 2.4f, kBankWatchHeight = 4.8f;
 
 std::vector<tbLevelWriter::Shape> ArenaSolids(bool king) {
     std::vector<tbLevelWriter::Shape> solids = tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
@@ -118,6 +121,14 @@ tbLevelWriter ArenaLevel(bool king) {
         w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("pool_start", 0, kPoolStartX, kFloorTop, {}, 0.0f)));
         w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("mole_1", 0, kPoolStartX - 3.2f, kFloorTop, {}, 0.0f)));
         w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("mole_2", 0, kPoolStartX - 6.4f, kFloorTop, {}, 0.0f)));
+        // A hero who climbs the bank looks into the bath: he disturbs the boss, and it leaps out
+        // once the water is gone and he stands there still (or again).
+        tbLevelWriter::SpawnPoint bank = tbSampleArena::Permanent(tbSamplePoints::At(
+            "bath_watch", kTypeHeroSceneTrigger, 0.5f * (kBankLeft + kPoolLeft), kFloorTop + kBankHeight + 1.6f, {},
+            0.0f));
+        bank.param0 = float(tbSamplePoints::Px(kBankWatchWidth));
+        bank.param1 = float(tbSamplePoints::Px(kBankWatchHeight));
+        w.AddSpawnPoint(bank);
     }
     return w;
 }

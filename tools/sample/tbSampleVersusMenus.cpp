@@ -469,6 +469,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_config_deleted", "%s deleted"},
         {"shop_chicken_name", "Chicken"},
         {"relic_ddvk_time_name", "Stopwatch"},
+        {"battle_hud_boss", "BOSS"},
     };
     // The pause sub-menus: the options review, the controller sync, the practice menu.
     const std::pair<const char*, const char*> pauseRows[] = {

@@ -125,6 +125,12 @@ public:
     /// The strength of a hurt flash over the sprite (0 none); kept for the flash palette.
     void SetFlashValue(f32 value) { m_flashValue = value; }
     f32 GetFlashValue() const { return m_flashValue; }
+    /// A clock an owner drives from its own time (a glow, a sway) for the sprite's shading.
+    void SetEffectTime(f32 time) { m_effectTime = time; }
+    f32 GetEffectTime() const { return m_effectTime; }
+    /// The strength the owner gives that shading (0 none).
+    void SetEffectValue(f32 value) { m_effectValue = value; }
+    f32 GetEffectValue() const { return m_effectValue; }
 
 private:
     /// The playing position the frame advance works on.
@@ -163,6 +169,8 @@ private:
     f32 m_speed = 1.0f;
     const tbTexture* m_overridePalette = nullptr;
     f32 m_flashValue = 0.0f;
+    f32 m_effectTime = 0.0f;
+    f32 m_effectValue = 0.0f;
     tbAnbFormat* m_bundle = nullptr;
     tbAnimFrameSet* m_frameSet = nullptr;
     tbSceneNode m_sequence;

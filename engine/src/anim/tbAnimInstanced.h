@@ -30,6 +30,7 @@ public:
 
     void SetTexture(const tbTexture* palette);
     void SetPosition(f32 x, f32 y, f32 z) { m_offset = tbVector3(x, y, z); }
+    const tbVector3& GetPosition() const { return m_offset; }
     void SetDrawDepth(f32 depth) { m_renderObject.m_drawDepth = depth; }
     void SetPaletteCyclePhase(f32 phase) { m_renderObject.m_paletteCyclePhase = phase; }
     void SetVisible(bool visible);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "EnemyTestKit.h"
 #include "bosses/BossRoundTable.h"
@@ -28,6 +29,7 @@
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "bosses/ZidizoDovazuBoss.h"
 #include "combat/CombatCore.h"
+#include "enemies/EnemyEntity.h"
 #include "framework/DialogueManager.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -192,14 +194,29 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     std::set<int32> wamselStates;
     EnemyEntity* wamsel = arena->GetBoss(wamselSeat);
     tbActorWatch wamselWatch(wamsel);
+    int32 reaperWas = -1;
+    bool hungWithDeathsCounting = false;
     for (int32 i = 0; i < 60 * 300 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
         StepRush(arena);
         if (wamselWatch.Get()) wamselStates.insert(wamsel->GetState());
-        if (reaperWatch.Get()) reaperStates.insert(reaper->GetState());
+        if (reaperWatch.Get()) {
+            reaperStates.insert(reaper->GetState());
+            if (reaper->GetState() == BossRoundTable::kBoss_Hanging && reaperWas != BossRoundTable::kBoss_Hanging)
+                hungWithDeathsCounting = !screen->IsDeathHandlingSuppressed();
+            reaperWas = reaper->GetState();
+        }
         highestWater = std::max(highestWater, arena->GetWaterOffset());
         reaperShown = reaperShown || arena->IsReaperLayerShown();
     }
     ASSERT_EQ(arena->GetState(), BossRoundTable::kState_Escape) << PathText();
+    // Every boss beaten at the table is drawn in front of its scenery from its defeat on.
+    for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) {
+        EnemyEntity* boss = arena->GetBoss(s);
+        if (!boss || !IsBuiltSeatBoss(boss->GetTypeKey()) || !boss->GetAnim()) continue;
+        EXPECT_FLOAT_EQ(boss->GetAnim()->GetOffset().z, EnemyEntity::kArenaDeathOffsetZ) << boss->GetTypeKey();
+        EXPECT_FLOAT_EQ(boss->GetAnim()->GetRenderObject().m_drawDepth, EnemyEntity::kArenaDeathDrawDepth)
+            << boss->GetTypeKey();
+    }
     // Seated, flown in, beaten and left hanging for the table.
     const int32 wamselPath[] = {ZadorazirOdaderBoss::kState_FlyIn, ZadorazirOdaderBoss::kState_Death,
                                 BossRoundTable::kBoss_Hanging};
@@ -212,6 +229,7 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
                         int32(BossRoundTable::kBoss_Hanging)})
         EXPECT_EQ(reaperStates.count(state), 1u) << state;
     EXPECT_NE(reaperWatch.Get(), nullptr);
+    EXPECT_TRUE(hungWithDeathsCounting) << "once he hangs at the table, a hero's death ends the rush again";
     auto* kelbun = dynamic_cast<VezadIzivavBoss*>(arena->GetBoss(kelbunSeat));
     ASSERT_NE(kelbun, nullptr);
     EXPECT_TRUE(kelbun->GetCombat().IsDead()) << "its round was fought";

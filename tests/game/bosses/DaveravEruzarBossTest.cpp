@@ -360,6 +360,7 @@ TEST_F(DaveravEruzarChallengeTest, TheMainDefeatEndsTheLevelAndTheAltDefeatLeave
     } rows[] = {{2, Ddk::kState_AltDefeated}, {0, Ddk::kState_Defeated}};
     for (const auto& r : rows) {
         m_path.clear();
+        m_kit.Env().SetDeathHandlingSuppressed(false);
         Make(r.campaign);
         ToTheFlight();
         m_boss->GetCombat().SetHealth(0.5f);
@@ -368,13 +369,50 @@ TEST_F(DaveravEruzarChallengeTest, TheMainDefeatEndsTheLevelAndTheAltDefeatLeave
         m_kit.Frames(1);
         EXPECT_TRUE(m_boss->GetScythe() == nullptr ||
                     m_boss->GetScythe()->GetState() == DevedidScythe::kState_Released);
+        // Beaten, a hero's death no longer ends the level; the script's defeat leaves that alone.
+        EXPECT_EQ(m_kit.Env().IsDeathHandlingSuppressed(), r.end == Ddk::kState_Defeated) << r.campaign;
         if (r.end == Ddk::kState_AltDefeated) {
             m_kit.Frames(120);
             EXPECT_EQ(m_boss->GetState(), Ddk::kState_AltDefeated) << "he waits for the level's script";
+            EXPECT_FALSE(m_kit.Env().IsStageClearRequested());
+        } else {
+            bool celebrated = false;
+            ASSERT_TRUE(FrameRun::StepThenLook(
+                FrameRun::FramesIn(20.0f),
+                [&] {
+                    m_kit.Frames(1);
+                    celebrated = celebrated || m_hero->IsDeadOrCelebrating();
+                },
+                [&] { return m_boss->GetState() == Ddk::kState_LevelEnd; }))
+                << PathText();
+            EXPECT_TRUE(celebrated);
+            EXPECT_TRUE(m_kit.Env().IsStageClearRequested()) << "the level is cleared, not restarted";
         }
         m_boss->SetFlag(tbActor::kFlag_DestroyPending);
         m_kit.Frames(1);
     }
+}
+
+TEST_F(DaveravEruzarChallengeTest, WithoutItsCelebrationTheDefeatEndsTheLevelAfterItsWait) {
+    Make(0);
+    ToTheFlight();
+    m_boss->SetCelebratesDefeat(false);
+    m_boss->GetCombat().SetHealth(0.5f);
+    m_boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, m_boss->GetPosition(), 1.0f, 3.0f), 0);
+    ASSERT_TRUE(RunUntil(Ddk::kState_Defeated, 20.0f)) << PathText();
+    bool celebrated = false;
+    int32 frames = 0;
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(20.0f),
+        [&] {
+            m_kit.Frames(1);
+            ++frames;
+            celebrated = celebrated || m_hero->IsDeadOrCelebrating();
+        },
+        [&] { return m_boss->GetState() == Ddk::kState_LevelEnd; }))
+        << PathText();
+    EXPECT_FALSE(celebrated);
+    EXPECT_NEAR(f32(frames) / 60.0f, 9.0f, 0.1f) << "the nine seconds of the defeat, no more";
 }
 
 // --- The scythe ----------------------------------------------------------------------------------

@@ -440,6 +440,7 @@ TEST_F(HatBossTest, TheDeathFallBouncesOnceThenSettles) {
     boss->GetCombat().SetHealth(1.0f);
     boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, boss->GetPosition() - tbVector3(2.0f, 0.0f, 0.0f)), 0);
     ASSERT_TRUE(RunUntil(boss, H::kState_Death, 1.0f)) << ::testing::PrintToString(m_path);
+    EXPECT_TRUE(m_kit.Env().IsDeathHandlingSuppressed()) << "beaten, a hero's death ends nothing";
     int32 bounces = 0;
     bool wasBounced = false;
     ASSERT_TRUE(FrameRun::StepThenLook(
@@ -464,8 +465,10 @@ TEST_F(HatBossTest, BeatenHeDropsHisScrollBouncesAwayAndWaitsForAVisit) {
     tbSpawnPoint* point = m_points.back().get();
     const tbVector3 home = point->GetPosition();
     m_kit.Frames(1);
+    m_kit.Env().SetDeathHandlingSuppressed(true);  // as his death left it
     boss->GetStateComponent().SetState(H::kState_Defeated, true);
     ASSERT_TRUE(RunUntil(boss, H::kState_Visit, 20.0f)) << ::testing::PrintToString(m_path);
+    EXPECT_FALSE(m_kit.Env().IsDeathHandlingSuppressed()) << "once he tumbles off, a hero's death counts again";
     // The tumble hands over to the first bounce in the frame it comes.
     const std::vector<int32> path = {H::kState_Defeated, H::kState_BounceRise, H::kState_BounceFall,
                                      H::kState_BounceContact, H::kState_BounceRise};

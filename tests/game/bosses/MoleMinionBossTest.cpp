@@ -13,6 +13,7 @@
 #include "bosses/MoleMinionBlade.h"
 #include "bosses/MoleMinionBoss.h"
 #include "combat/AttackData.h"
+#include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "objects/RatRopeBalloon.h"
 #include "tbActorWatch.h"

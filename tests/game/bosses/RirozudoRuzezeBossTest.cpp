@@ -12,12 +12,14 @@
 #include "FrameRun.h"
 #include "StatePath.h"
 #include "TestHero.h"
+#include "anim/tbAnimComponent.h"
 #include "bosses/BossRetry.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/RirozudoRuzezeBrokenAnchor.h"
 #include "bosses/RirozudoRuzezeChest.h"
 #include "bosses/RirozudoRuzezeFloatProjectile.h"
 #include "combat/AttackData.h"
+#include "effects/DebrisEffect.h"
 #include "enemies/Projectile.h"
 #include "framework/gkEnv.h"
 #include "framework/SaveManager.h"
@@ -263,8 +265,12 @@ TEST_F(RirozudoRuzezeBossTest, BeatenHeThrowsHisBrokenAnchorWhichHoversAndDrops)
     Spawn(0);
     m_kit.Frames(2);
     m_boss->GetCombat().SetHealth(1.0f);
+    const size_t piecesBefore = tbRootChildren::OfClass<DebrisEffect>(m_kit.Env()).size();
     m_boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(2, m_boss->GetPosition() + tbVector3(-1.0f, 0.0f, 0.0f)), 0);
     ASSERT_TRUE(RunUntilState(B::kRzk_Death, 1.0f)) << PathText();
+    EXPECT_TRUE(m_kit.Env().IsDeathHandlingSuppressed()) << "beaten, a hero's death ends nothing";
+    // The broken chain's links fly off: at least ten of them, however short it was.
+    EXPECT_GE(tbRootChildren::OfClass<DebrisEffect>(m_kit.Env()).size(), piecesBefore + 10);
     m_kit.Frames(1);
     std::vector<RirozudoRuzezeBrokenAnchor*> broken = tbRootChildren::OfClass<RirozudoRuzezeBrokenAnchor>(m_kit.Env());
     ASSERT_EQ(broken.size(), 1u);
@@ -285,6 +291,9 @@ TEST_F(RirozudoRuzezeBossTest, BeatenHeThrowsHisBrokenAnchorWhichHoversAndDrops)
 
 TEST_F(RirozudoRuzezeBossTest, TheKingsIntroHangsGrabsAndThrowsBeforeTheTalk) {
     Spawn(B::kCampaign_King);
+    ASSERT_TRUE(RunUntilState(B::kRzk_IntroThrow, 12.0f)) << PathText();
+    ASSERT_NE(m_boss->GetAnim(), nullptr);
+    EXPECT_FLOAT_EQ(m_hero->GetSpriteOffset().z, m_boss->GetAnim()->GetOffset().z - 1.0f) << "held in front of him";
     ASSERT_TRUE(RunUntilState(B::kRzk_IntroReveal, 12.0f)) << PathText();
     // The wait gives way to the hang on the first frame: the knight is on screen at once.
     const std::vector<int32> intro = {B::kRzk_IntroHang, B::kRzk_IntroGrab, B::kRzk_IntroThrow, B::kRzk_IntroTalk,

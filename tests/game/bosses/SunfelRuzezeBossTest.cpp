@@ -14,6 +14,7 @@
 #include "FrameRun.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/SunfelRuzezeBoss.h"
+#include "combat/DefenseShape.h"
 #include "bosses/SunfelRuzezeDigPile.h"
 #include "bosses/SunfelRuzezeDirtProjectile.h"
 #include "bosses/SunfelRuzezeGooFloor.h"
@@ -120,6 +121,50 @@ protected:
     B* Make(int32 hero, f32 bossValue = 0.0f) {
         g_saveSlot.uPlayerType = uint32(hero);
         return BossSpawn::AtPoint<B>(m_kit, m_points, m_watches, tbVector3(0.0f, 0.0f, 0.0f), bossValue);
+    }
+    static constexpr int32 kKingHero = 3;
+
+    /// Sends the boss underground, breaks its real pile and follows it up: it rises within
+    /// `pushedAtMost` of the pile.
+    void DiveAndBreakTheRealPile(int32 hero, f32 pushedAtMost) {
+        B* boss = Make(hero, 1.0f);
+        m_kit.AddHero(tbVector3(-14.0f, 0.0f, 0.0f));
+        if (hero == kKingHero) {
+            // The king meets it bathing: the scene is cut short to the fight.
+            boss->GetStateComponent().SetState(B::kState_Intro, true);
+        }
+        ASSERT_TRUE(RunUntil(boss, B::kState_Idle, 12.0f)) << ::testing::PrintToString(m_path);
+        m_path.clear();
+        boss->GetStateComponent().SetState(B::kState_DiveRise, true);
+        ASSERT_TRUE(RunUntil(boss, B::kState_DigPiles, 4.0f)) << ::testing::PrintToString(m_path);
+        const std::vector<int32> dive = {B::kState_DiveRise, B::kState_DiveFall, B::kState_DiveLand,
+                                         B::kState_DiveWiggle, B::kState_Buried, B::kState_DigPiles};
+        EXPECT_EQ(m_path, dive);
+        EXPECT_EQ(boss->GetCombat().GetDefenseMask(), 0u) << "out of reach underground";
+
+        const std::vector<SunfelRuzezeDigPile*> piles = tbRootChildren::OfClass<SunfelRuzezeDigPile>(m_kit.Env());
+        ASSERT_EQ(piles.size(), 4u);
+        SunfelRuzezeDigPile* real = nullptr;
+        for (SunfelRuzezeDigPile* pile : piles) {
+            if (pile->GetKind() == SunfelRuzezeDigPile::kKind_Real) {
+                ASSERT_EQ(real, nullptr) << "one real pile";
+                real = pile;
+            }
+        }
+        ASSERT_NE(real, nullptr);
+        const f32 realX = real->GetPosition().x;
+        // It would come up by itself after a while; a broken real pile brings it up at once, there
+        // (the king's blow pushes it aside, but only a little).
+        m_kit.Frames(5);
+        real->OnKilled(EnemyTestKit::Blow(3, tbVector3(), -1.0f));
+        ASSERT_TRUE(RunUntil(boss, B::kState_Reveal, 0.2f)) << ::testing::PrintToString(m_path);
+        EXPECT_NEAR(boss->GetPosition().x, realX, 0.5f);
+        ASSERT_TRUE(RunUntil(boss, B::kState_Idle, 3.0f)) << ::testing::PrintToString(m_path);
+        EXPECT_NE(std::find(m_path.begin(), m_path.end(), B::kState_RevealLand), m_path.end());
+        EXPECT_NEAR(boss->GetPosition().x, realX, pushedAtMost);
+        if (hero == kKingHero) {
+            EXPECT_LT(boss->GetPosition().x, realX - 0.5f) << "pushed the way of the blow";
+        }
     }
     bool RunUntil(B* boss, int32 state, f32 seconds) {
         return FrameRun::StepThenLook(
@@ -269,6 +314,7 @@ TEST_F(SunfelRuzezeBossTest, ARevisitedSpawnSkipsTheIntroAndTheDefeatEndsInTheCa
                                  0);
     ASSERT_TRUE(RunUntil(boss, B::kState_Killed, 1.0f)) << ::testing::PrintToString(m_path);
     EXPECT_TRUE(boss->IsDying());
+    EXPECT_TRUE(m_kit.Env().IsDeathHandlingSuppressed()) << "beaten, a hero's death ends nothing";
     EXPECT_EQ(boss->GetHitFlags(EnemyTestKit::Blow(5, tbVector3())), 0u);
     ASSERT_TRUE(RunUntil(boss, B::kState_Defeat, 10.0f)) << ::testing::PrintToString(m_path);
     ASSERT_TRUE(FrameRun::StepThenLook(
@@ -375,7 +421,7 @@ TEST_F(SunfelRuzezeBossTest, InTheHarderFightEverySecondPassSetAfterGooLavaRunsU
     ASSERT_EQ(boss->GetPassSetCount(), 2) << ::testing::PrintToString(m_path);
     EXPECT_TRUE(boss->IsWallRunSet());
     // Its runs are upright: turned a quarter round, it moves up and down far more than across.
-    int32 upright = 0;
+    int32 upright = 0, unturnedBoxes = 0;
     f32 across = 0.0f, along = 0.0f;
     tbVector3 last = boss->GetPosition();
     ASSERT_TRUE(FrameRun::StepThenLook(
@@ -384,8 +430,10 @@ TEST_F(SunfelRuzezeBossTest, InTheHarderFightEverySecondPassSetAfterGooLavaRunsU
             m_kit.Frames(1);
             const bool turned = std::fabs(std::fabs(boss->GetBodyRotation()) - 1.5707964f) < 1e-3f;
             const tbVector3 now = boss->GetPosition();
+            const DefenseShape* boxes = boss->GetCombat().GetDefenseShape();
             if (turned && boss->GetState() == B::kState_Pass) {
                 ++upright;
+                unturnedBoxes += boxes && !boxes->IsRotating() ? 1 : 0;
                 across += std::fabs(now.x - last.x);
                 along += std::fabs(now.y - last.y);
             }
@@ -394,6 +442,9 @@ TEST_F(SunfelRuzezeBossTest, InTheHarderFightEverySecondPassSetAfterGooLavaRunsU
         [&] { return boss->GetState() == B::kState_Idle; }))
         << ::testing::PrintToString(m_path);
     EXPECT_GT(upright, 0);
+    EXPECT_EQ(unturnedBoxes, 0) << "its boxes turn with it on its side";
+    ASSERT_NE(boss->GetCombat().GetDefenseShape(), nullptr);
+    EXPECT_FALSE(boss->GetCombat().GetDefenseShape()->IsRotating()) << "and upright again after the runs";
     EXPECT_GT(along, 4.0f * across);
 }
 
@@ -472,36 +523,11 @@ TEST_F(SunfelRuzezeBossTest, BreakingTheRealPileRevealsTheBossAndBurstsTheRestWi
 }
 
 TEST_F(SunfelRuzezeBossTest, TheDiveBuriesTheBossUntilItsRealPileIsBrokenAndItRisesThere) {
-    B* boss = Make(0, 1.0f);
-    m_kit.AddHero(tbVector3(-14.0f, 0.0f, 0.0f));
-    ASSERT_TRUE(RunUntil(boss, B::kState_Idle, 12.0f)) << ::testing::PrintToString(m_path);
-    m_path.clear();
-    boss->GetStateComponent().SetState(B::kState_DiveRise, true);
-    ASSERT_TRUE(RunUntil(boss, B::kState_DigPiles, 4.0f)) << ::testing::PrintToString(m_path);
-    const std::vector<int32> dive = {B::kState_DiveRise, B::kState_DiveFall, B::kState_DiveLand,
-                                     B::kState_DiveWiggle, B::kState_Buried, B::kState_DigPiles};
-    EXPECT_EQ(m_path, dive);
-    EXPECT_EQ(boss->GetCombat().GetDefenseMask(), 0u) << "out of reach underground";
+    DiveAndBreakTheRealPile(0, 0.5f);
+}
 
-    const std::vector<SunfelRuzezeDigPile*> piles = tbRootChildren::OfClass<SunfelRuzezeDigPile>(m_kit.Env());
-    ASSERT_EQ(piles.size(), 4u);
-    SunfelRuzezeDigPile* real = nullptr;
-    for (SunfelRuzezeDigPile* pile : piles) {
-        if (pile->GetKind() == SunfelRuzezeDigPile::kKind_Real) {
-            ASSERT_EQ(real, nullptr) << "one real pile";
-            real = pile;
-        }
-    }
-    ASSERT_NE(real, nullptr);
-    const f32 realX = real->GetPosition().x;
-    // It would come up by itself after a while; a broken real pile brings it up at once, there.
-    m_kit.Frames(5);
-    real->OnKilled(EnemyTestKit::Blow(3, tbVector3(), -1.0f));
-    ASSERT_TRUE(RunUntil(boss, B::kState_Reveal, 0.2f)) << ::testing::PrintToString(m_path);
-    EXPECT_NEAR(boss->GetPosition().x, realX, 0.5f);
-    ASSERT_TRUE(RunUntil(boss, B::kState_Idle, 3.0f)) << ::testing::PrintToString(m_path);
-    EXPECT_NE(std::find(m_path.begin(), m_path.end(), B::kState_RevealLand), m_path.end());
-    EXPECT_NEAR(boss->GetPosition().x, realX, 0.5f);
+TEST_F(SunfelRuzezeBossTest, TheKingsBlowOnTheRealPilePushesTheRisingBossOnlyALittle) {
+    DiveAndBreakTheRealPile(kKingHero, 15.0f * 0.1827f + 0.3f);
 }
 
 TEST_F(SunfelRuzezeBossTest, LavaRocksTurnBackByKindAndOnlyAfterATenthOfASecond) {
@@ -532,6 +558,12 @@ TEST_F(SunfelRuzezeBossTest, LavaRocksTurnBackByKindAndOnlyAfterATenthOfASecond)
         EXPECT_GT(rock->GetVelocity().y, -vy - 2.0f);
         EXPECT_EQ(rock->GetCombat().GetAttackMask(), r.attackMask) << r.reflectable;
         EXPECT_TRUE(rock->GetCombat().GetAttackData().HasFlags(0x80000));
+        ASSERT_NE(rock->GetAnim(), nullptr);
+        if (r.reflectable) {
+            EXPECT_GT(rock->GetAnim()->GetEffectTime(), 0.15f) << "its glow runs on its own clock";
+        } else {
+            EXPECT_EQ(rock->GetAnim()->GetEffectTime(), 0.0f);
+        }
     }
 }
 

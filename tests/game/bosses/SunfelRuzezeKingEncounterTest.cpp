@@ -14,6 +14,8 @@
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "objects/HeroSceneTrigger.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
@@ -70,11 +72,20 @@ protected:
         }
         return out;
     }
-    /// The level's scene trigger, as a level script pulses it.
+    /// The hero steps up onto the bank, where the level's scene trigger lies, and back down.
     static void PulseSceneTrigger(gkEnv* screen) {
-        screen->SetHeroSceneFlag(true);
-        StepFrames(1);
-        screen->SetHeroSceneFlag(false);
+        const std::vector<HeroSceneTrigger*> triggers = All<HeroSceneTrigger>(screen, HeroSceneTrigger::kTypeKey);
+        ASSERT_EQ(triggers.size(), 1u);
+        ASSERT_GT(screen->GetActiveCount(), 0);
+        tbActor* hero = screen->GetActivePlayer(0)->GetActor();
+        const tbVector3 from = hero->GetPosition();
+        EXPECT_FALSE(triggers[0]->GetBox().ContainsPoint(from)) << "the hero starts off the bank";
+        hero->SetPosition(triggers[0]->GetBox().GetCenterRef());
+        StepFrames(2);
+        EXPECT_FALSE(screen->IsHeroSceneFlagClear());
+        hero->SetPosition(from);
+        StepFrames(2);
+        EXPECT_TRUE(screen->IsHeroSceneFlagClear());
     }
     decltype(g_saveSlot.uPlayerType) m_savedType{};
     decltype(g_saveSlot.uMapEncounterFlags) m_savedFlags{};

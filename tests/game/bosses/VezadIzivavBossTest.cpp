@@ -400,10 +400,13 @@ TEST_F(KelbunTest, APillarPinsTwoCellsAndReleasesOnlyItsOwn) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetSegmentCount(), 2);
     EXPECT_FLOAT_EQ(first->GetHalfExtents().y, 2.4f);
+    // Falling it pushes characters out of its way; landed it is plain floor and wall again.
+    EXPECT_TRUE(first->GetDepenetration().IsEnabled());
     ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(4.0f), [&] { Kit().Frames(1); }, [&] {
         return first->GetState() == VezadIzivavPillar::kState_Standing &&
                boss->GetPillar(1)->GetState() == VezadIzivavPillar::kState_Standing;
     }));
+    EXPECT_FALSE(first->GetDepenetration().IsEnabled());
     EXPECT_EQ(boss->GetCell(5)->GetCoveringPillar(), first);
     EXPECT_EQ(boss->GetCell(6)->GetCoveringPillar(), first);
     EXPECT_FALSE(boss->GetCell(5)->Strike(0, false, false, false)) << "a pinned cell cannot be struck";

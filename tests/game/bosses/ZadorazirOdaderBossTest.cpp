@@ -333,6 +333,7 @@ TEST_F(ZadorazirOdaderTest, DefeatFliesOffThenRestartsTheLevel) {
                                  0);
     ASSERT_TRUE(RunUntilState(boss, B::kState_Death, 1.0f)) << Trace();
     EXPECT_TRUE(boss->IsDead());
+    EXPECT_TRUE(Kit().Env().IsDeathHandlingSuppressed()) << "beaten, a hero's death ends nothing";
     EXPECT_EQ(boss->GetHitFlags(EnemyTestKit::Blow(1, boss->GetPosition())), 0u);
     ASSERT_TRUE(RunUntilState(boss, B::kState_Leave, 30.0f)) << Trace();
     EXPECT_NE(Trace().find("4 51 52"), std::string::npos) << Trace();

@@ -21,6 +21,7 @@
 #include "bosses/ZidizoDovazuGearBall.h"
 #include "bosses/ZidizoDovazuGearMissile.h"
 #include "bosses/ZidizoDovazuPlatformMissile.h"
+#include "bosses/ZidizoDovazuTrundleCog.h"
 #include "combat/AttackData.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -139,9 +140,74 @@ TEST_F(ZidizoDovazuBossTest, IntroAndRetriesChooseTheirWayOutOfTheArrival) {
         EXPECT_GE(m_trace.size(), 60u) << "the arrival lasts its second";
         const std::vector<int32> path = Path();
         EXPECT_EQ(std::count(path.begin(), path.end(), int32(Z::kState_Surprised)), 0) << Trace();
-        EXPECT_EQ(log.Contains("ride and chase"), c.chase);
+        EXPECT_EQ(log.Contains("chase of this campaign is not built"), c.chase);
         watches.clear();
         m_kit.reset();
+    }
+}
+
+TEST_F(ZidizoDovazuBossTest, TheReapersKnightRidesHisGearAndRaisesItsBarOnceAtEachThreshold) {
+    Kit().AddHero(tbVector3(-12.0f, 0.0f, 0.0f));
+    g_saveSlot.uPlayerType = 2;
+    Z* boss = Boss();
+    EXPECT_TRUE(boss->IsRideVariant());
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_GearDrive, 10.0f)) << Trace();
+    const std::vector<int32> path = Path();
+    const std::vector<int32> mount = {Z::kState_GearToss, Z::kState_GearMount, Z::kState_GearIdle,
+                                      Z::kState_GearDrive};
+    ASSERT_GE(path.size(), mount.size());
+    EXPECT_EQ(std::vector<int32>(path.end() - mount.size(), path.end()), mount) << Trace();
+    auto* gear = static_cast<ZidizoDovazuTrundleCog*>(boss->GetGear());
+    ASSERT_NE(gear, nullptr);
+    ASSERT_TRUE(boss->IsRiding());
+    EXPECT_EQ(gear->GetState(), ZidizoDovazuTrundleCog::kState_Ridden);
+    Kit().Frames(30);
+    EXPECT_NEAR(boss->GetPosition().x, gear->GetRiderPosition().x, 0.05f) << "he stands on the gear as it drives";
+    EXPECT_GE(boss->GetPosition().y, gear->GetRiderPosition().y - 0.05f);
+
+    // Below 0.7 and again at 0.3 the bar rises; a hit between them or after does not.
+    // Each raise rolls and charges on the bar until he crashes into a wall and drives on.
+    const f32 max = boss->GetCombat().GetMaxHealth();
+    m_trace.clear();
+    for (const f32 health : {0.75f, 0.65f, 0.5f, 0.28f, 0.2f}) {
+        boss->GetCombat().SetHealth(health * max + 0.5f);
+        Strike(boss, 0.5f);
+        Step(boss);
+        ASSERT_TRUE(RunUntilState(boss, Z::kState_GearDrive, 20.0f)) << health << ": " << Trace();
+    }
+    const std::vector<int32> rides = Path();
+    EXPECT_EQ(std::count(rides.begin(), rides.end(), int32(Z::kState_RatchetUp)), 2) << Trace();
+    EXPECT_EQ(std::count(rides.begin(), rides.end(), int32(Z::kState_RatchetCrash)), 2) << Trace();
+
+    // Beaten, he is thrown off; the gear stands idle and the floor's collapse follows.
+    Strike(boss, max);
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Collapse, 10.0f)) << Trace();
+    EXPECT_FALSE(boss->IsRiding());
+    EXPECT_EQ(gear->GetState(), ZidizoDovazuTrundleCog::kState_Idle);
+}
+
+TEST_F(ZidizoDovazuBossTest, OnHisGearHeThrowsVolleysOfSixOnlyOnceHurt) {
+    Kit().AddHero(tbVector3(-12.0f, 0.0f, 0.0f));
+    g_saveSlot.uPlayerType = 3;
+    Z* boss = Boss();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_GearDrive, 10.0f)) << Trace();
+    const struct {
+        f32 health;
+        bool volley;
+    } cases[] = {{1.0f, false}, {0.85f, true}};
+    for (const auto& c : cases) {
+        boss->GetCombat().SetHealth(c.health * boss->GetCombat().GetMaxHealth());
+        int32 most = -1;
+        bool ended = false;
+        for (int32 i = 0; i < 60 * 20 && !ended; ++i) {
+            Step(boss);
+            const int32 count = boss->GetSequenceCount();
+            ended = most >= 0 && count < 0;
+            most = std::max(most, count);
+        }
+        EXPECT_EQ(ended, c.volley) << c.health;
+        // The count stands at five after the fifth throw; the sixth ends the volley.
+        EXPECT_EQ(most, c.volley ? 5 : -1) << (c.volley ? "" : "unhurt he throws only the straight wrench");
     }
 }
 
@@ -217,7 +283,10 @@ TEST_F(ZidizoDovazuBossTest, DefeatCollapsesTheFloorAndTheMachineFightsToItsWrec
     Kit().Frames(10);
     Strike(boss, 30.0f);
     m_trace.clear();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Down, 10.0f)) << Trace();
+    EXPECT_TRUE(Kit().Env().IsDeathHandlingSuppressed()) << "beaten, a hero's death ends nothing";
     ASSERT_TRUE(RunUntilState(boss, Z::kState_Walk, 30.0f)) << Trace();
+    EXPECT_FALSE(Kit().Env().IsDeathHandlingSuppressed()) << "the floor's collapse gives the fight back";
     // (The fight start hands over to the walk in the frame it begins.)
     const std::vector<int32> expected = {Z::kState_Death,   Z::kState_Down,  Z::kState_Collapse, Z::kState_Reveal,
                                          Z::kState_LightUp, Z::kState_Ready, Z::kState_Walk};
@@ -314,6 +383,7 @@ TEST_F(ZidizoDovazuBossTest, BossRushEntryAndExit) {
     Strike(boss, 30.0f);
     m_trace.clear();
     ASSERT_TRUE(RunUntilState(boss, Z::kState_Walk, 20.0f)) << Trace();
+    EXPECT_FALSE(Kit().Env().IsDeathHandlingSuppressed()) << "the machine's arrival gives the fight back";
     // (The arrival aboard hands over to the fight start and the walk in its frame.)
     const std::vector<int32> entry = {Z::kState_Death,  Z::kState_Down, Z::kState_DropIn,
                                       Z::kState_Landing, Z::kState_JumpIn, Z::kState_Walk};

@@ -370,6 +370,7 @@ TEST_F(ZovaVuvavaruvBossTest, TheBeatenKingLosesHisCrownAndMacesThenTalksAndEsca
                                  0);
     ASSERT_TRUE(RunUntil(boss, V::kState_Killed, 1.0f)) << ::testing::PrintToString(m_path);
     EXPECT_TRUE(boss->IsDead());
+    EXPECT_TRUE(m_kit.Env().IsDeathHandlingSuppressed()) << "beaten, a hero's death ends nothing";
     EXPECT_EQ(boss->GetHitFlags(EnemyTestKit::Blow(5, tbVector3())), 0u);
     m_kit.Frames(1);
     EXPECT_TRUE(mace.IsDeleted());

@@ -3,6 +3,7 @@
 // share of a group, and what buying a locked pack, a reclaim card or everything at once does.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,12 @@
 #include "anim/tbAnimComponent.h"
 #include "cards/CardDataManager.h"
 #include "cards/CardShopMenu.h"
+#include "framework/DialogueManager.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/SaveData.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "menus/MenuVScrollBar.h"
 #include "menus/ShopMenuItem.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuManager.h"
@@ -240,6 +243,128 @@ TEST_F(CardShopMenuTest, ReclaimAllHandsBackEveryCardAndRecordsSixteen) {
     expected.insert(expected.end(), 4, kJester);
     EXPECT_EQ(ids, expected);
     EXPECT_EQ(g_saveSlot.uWiltopPurchases, 1u << 13);
+}
+
+}  // namespace CardShopMenuTests
+
+namespace CardShopMenuTests {
+
+TEST_F(CardShopMenuTest, AReclaimOffersOwnerViewNamesWhoHoldsTheCardAndWhere) {
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    dialogue.LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);
+    ASSERT_TRUE(dialogue.IsLoaded());
+    g_saveSlot.AddNPCOwnedCard(3, kHourglass);
+    g_saveSlot.rCardsLost[kJester] = 1;
+    CardShopMenu shop;
+    OpenToBrowsing(m_scope, shop);
+    ASSERT_EQ(CardShopCells(shop), "171 180 170 170 | . 181 183 X | . 182 . . | .");
+    ASSERT_NE(shop.GetOwnerNameText(), nullptr);
+    EXPECT_FALSE(shop.GetOwnerNameText()->IsVisible()) << "a pack shows no owner";
+
+    const struct {
+        int32 cell;
+        const char* owner;
+        const char* card;
+    } cases[] = {
+        {2, "Card Player", g_cardData.GetCard(kHourglass).GetName()},
+        // The merchant keeps what was lost, in the card house the game is in (the map hub here).
+        {3, "Card Merchant", g_cardData.GetCard(kJester).GetName()},
+    };
+    for (const auto& c : cases) {
+        shop.GetMenuManager()->SetSelection(shop.GetEntry(c.cell)->GetId(), true, false);
+        Frames(m_scope, shop, 2);
+        EXPECT_FALSE(shop.IsOwnerView());
+        EXPECT_NE(shop.GetPreview(), nullptr) << "the card view shows the card";
+        EXPECT_FALSE(shop.GetOwnerNameText()->IsVisible());
+        Tap(m_scope, shop, SDL_SCANCODE_M);
+        ASSERT_TRUE(shop.IsOwnerView()) << "select turns the offer over";
+        EXPECT_EQ(shop.GetState(), ShopMenu::kState_Browsing) << "and buys nothing";
+        EXPECT_EQ(shop.GetPreview(), nullptr);
+        EXPECT_TRUE(shop.GetOwnerNameText()->IsVisible());
+        EXPECT_STREQ(shop.GetOwnerNameText()->GetText(), c.owner) << c.cell;
+        EXPECT_STREQ(shop.GetPanelCardText()->GetText(), c.card) << c.cell;
+        ASSERT_NE(shop.GetOwnerPortrait(), nullptr);
+        EXPECT_TRUE(shop.GetOwnerPortrait()->IsPlaying("Default"));
+        EXPECT_TRUE(shop.GetLocationText()->IsVisible());
+        EXPECT_STRNE(shop.GetLocationText()->GetText(), "UNKNOWN") << c.cell;
+        Tap(m_scope, shop, SDL_SCANCODE_M);
+        EXPECT_FALSE(shop.IsOwnerView());
+        EXPECT_FALSE(shop.GetOwnerNameText()->IsVisible()) << "and back again";
+    }
+    // Away from a reclaim offer the panel goes, whatever view was left.
+    Tap(m_scope, shop, SDL_SCANCODE_M);
+    shop.GetMenuManager()->SetSelection(shop.GetEntry(0)->GetId(), true, false);
+    Frames(m_scope, shop, 2);
+    EXPECT_FALSE(shop.GetOwnerNameText()->IsVisible());
+    EXPECT_FALSE(shop.GetOwnerPortrait() && shop.GetOwnerPortrait()->IsVisible());
+    dialogue.Unload();
+}
+
+TEST_F(CardShopMenuTest, ItsTextsStandUnderThePreviewAndTheMessageClearOfIt) {
+    // The same layout opened as a plain shop gives where the texts would stand.
+    ShopMenu plain("zovaCard");
+    OpenToBrowsing(m_scope, plain);
+    ASSERT_NE(plain.GetMessageText(), nullptr);
+    const tbVector3 message = plain.GetMessageText()->GetOffset();
+    CardShopMenu shop;
+    OpenToBrowsing(m_scope, shop);
+    const int32 exit = 3;  // a fresh slot's exit stands in cell (3, 0)
+    ASSERT_TRUE(shop.GetEntry(exit)->IsExit());
+    shop.GetMenuManager()->SetSelection(shop.GetEntry(exit)->GetId(), true, false);
+    Frames(m_scope, shop, 2);
+    plain.GetMenuManager()->SetSelection(plain.GetExitItemId(), true, false);
+    Frames(m_scope, plain, 2);
+    const tbVector3 title = plain.GetTitleText()->GetOffset(), description = plain.GetDescriptionText()->GetOffset();
+    EXPECT_FLOAT_EQ(shop.GetMessageText()->GetOffset().x, message.x + 2.4f);
+    EXPECT_FLOAT_EQ(shop.GetTitleText()->GetOffset().x, -0.4f);
+    EXPECT_FLOAT_EQ(shop.GetTitleText()->GetOffset().y, title.y - 4.4f);
+    EXPECT_FLOAT_EQ(shop.GetDescriptionText()->GetOffset().x, description.x - 0.4f);
+    EXPECT_FLOAT_EQ(shop.GetDescriptionText()->GetOffset().y, description.y - 4.4f);
+}
+
+TEST_F(CardShopMenuTest, TheGridScrollsEasedOneRowAndItsBarAndArrowsFollow) {
+    // Seventeen reclaim offers: nine rows, seven scroll positions.
+    for (int32 k = 0; k < 12; ++k) g_saveSlot.AddNPCOwnedCard(uint32(3 + k), kHourglass);
+    for (int32 card : {10, 11, 12, 13, 14}) g_saveSlot.rCardsLost[card] = 1;
+    CardShopMenu shop;
+    OpenToBrowsing(m_scope, shop);
+    ASSERT_EQ(shop.GetScrollPositions(), 7);
+    ASSERT_NE(shop.GetScrollBar(), nullptr);
+    EXPECT_TRUE(shop.GetScrollBar()->IsVisible());
+    EXPECT_FLOAT_EQ(shop.GetScrollBar()->GetFraction(), 0.0f);
+    ASSERT_NE(shop.GetArrow(0), nullptr);
+    EXPECT_FALSE(shop.GetArrow(0)->IsVisible()) << "nothing above the top row";
+    EXPECT_TRUE(shop.GetArrow(1)->IsVisible());
+
+    // Row 3 lies below the visible band: choosing it scrolls the grid up by one row.
+    const f32 before = shop.GetEntry(14)->GetPosition().y;
+    shop.GetMenuManager()->SetSelection(shop.GetEntry(14)->GetId(), true, false);
+    for (int32 i = 0; i < 3 && !shop.IsScrolling(); ++i) Frames(m_scope, shop, 1);
+    ASSERT_TRUE(shop.IsScrolling());
+    EXPECT_FLOAT_EQ(shop.GetEntry(14)->GetPosition().y, before) << "the scroll starts from where the row stood";
+    Frames(m_scope, shop, 1);
+    // Eased out: a sixth of the time covers sin(pi / 12) of the row, not a sixth of it.
+    EXPECT_NEAR(shop.GetEntry(14)->GetPosition().y - before, 3.2f * std::sin(3.14159265f / 12.0f), 0.01f);
+    EXPECT_GT(shop.GetScrollBar()->GetFraction(), 0.0f) << "the bar moves between rows";
+    EXPECT_FALSE(shop.CanChangeSelection(shop.GetEntry(14)->GetId(), shop.GetEntry(15)->GetId()))
+        << "the selection waits for the grid";
+    Frames(m_scope, shop, 10);
+    EXPECT_FALSE(shop.IsScrolling());
+    EXPECT_EQ(shop.GetTopRow(), 1);
+    EXPECT_NEAR(shop.GetEntry(14)->GetPosition().y - before, 3.2f, 0.001f);
+    EXPECT_FLOAT_EQ(shop.GetScrollBar()->GetFraction(), 1.0f / 6.0f);
+    EXPECT_TRUE(shop.GetArrow(0)->IsVisible());
+    EXPECT_TRUE(shop.GetArrow(1)->IsVisible());
+
+    // A grid of three rows does not scroll: no bar, no arrows.
+    g_saveSlot = SaveData();
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    CardShopMenu small;
+    OpenToBrowsing(m_scope, small);
+    EXPECT_EQ(small.GetScrollPositions(), 1);
+    EXPECT_FALSE(small.GetScrollBar()->IsVisible());
+    EXPECT_FALSE(small.GetArrow(0)->IsVisible());
+    EXPECT_FALSE(small.GetArrow(1)->IsVisible());
 }
 
 }  // namespace CardShopMenuTests

@@ -195,6 +195,26 @@ TEST(VantrixMultiplayerMenu, RefusalsHintsAndTheCrownTheme) {
     EXPECT_EQ(crowned.MatchBoard(), 1);
 }
 
+TEST(VantrixMultiplayerMenu, TheOwnDeckShowsTheHeroInTheSlotsArmourUnlessTheKingsPortraitIsAsked) {
+    constexpr int32 kKingPortraitFlag = 258;
+    const struct {
+        uint32 armour;
+        bool kingPortrait;
+        int32 palette;
+    } cases[] = {{2, false, 536}, {5, false, 537}, {0, false, 414}, {2, true, 414}};
+    for (const auto& c : cases) {
+        MenuScope s;
+        SaveManager::GetSaveSlot().uPlayerArmor = c.armour;
+        g_sessionManager.SetFlag(kKingPortraitFlag, c.kingPortrait);
+        CardMultiplayerSettings& settings = g_sessionManager.RefCardMultiplayer();
+        settings.deckChoice[0] = 0;
+        Menu menu;
+        OpenToBrowsing(s, menu);
+        EXPECT_EQ(settings.palette[0], c.palette) << "armour " << c.armour << " king portrait " << c.kingPortrait;
+        g_sessionManager.SetFlag(kKingPortraitFlag, false);
+    }
+}
+
 TEST(VantrixMultiplayerMenu, ARandomSecondDeckIsTheSessionDeckOnlyOnceEdited) {
     for (const bool edited : {false, true}) {
         MenuScope s;

@@ -888,6 +888,15 @@ TEST_F(DebrisEffectTest, PresetPatternsByTheirSpeedsOffsetsAndFacing) {
               (Set{{5, 6}, {5, 10}, {-5, 6}, {-5, 10}}));
     EXPECT_EQ(speeds([&](tbEnv* e) { DebrisEffect::SpawnSparkleLine(e, at, -1.0f, 0, 0, nullptr, false); }),
               (Set{{-8, 0}, {-8, 0}, {-8, 0}, {-8, 0}}));
+    EXPECT_EQ(speeds([&](tbEnv* e) { DebrisEffect::SpawnTossedPiece(e, at, 1.0f, 10); }), (Set{{10, 10}}));
+    EXPECT_EQ(speeds([&](tbEnv* e) { DebrisEffect::SpawnTossedPiece(e, at, -1.0f, 109); }), (Set{{-10, 10}}));
+    EXPECT_EQ(speeds([&](tbEnv* e) { DebrisEffect::SpawnTossedPiece(e, at, 1.0f, DebrisEffect::kAnimCount); }),
+              Set{}) << "a kind outside the table tosses nothing";
+    Fresh();
+    const DebrisEffect* tossed = DebrisEffect::SpawnTossedPiece(&Env(), at, -1.0f, 10);
+    ASSERT_NE(tossed, nullptr);
+    EXPECT_EQ(tossed->GetAnimIndex(), 10);
+    EXPECT_TRUE(tossed->IsFacingLeft());
 
     // The high burst: frames and facing by piece; speeds z -4.
     Fresh();

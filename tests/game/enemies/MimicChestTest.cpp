@@ -8,8 +8,10 @@
 
 #include "EnemyTestKit.h"
 #include "TestHero.h"
+#include "tbRootChildren.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "effects/DebrisEffect.h"
 #include "enemies/MimicChest.h"
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -102,6 +104,11 @@ TEST_F(MimicChestTest, BlowsOnTheClosedChestTakeNoHealthAndTheFirstBurstsItOpen)
     EXPECT_EQ(mimic->GetMoney(), 10) << "the burst shakes no money loose";
     EXPECT_EQ(mimic->GetHurtDirection(), 1.0f);
     EXPECT_EQ(point->GetKeptValue(1), 1.0f) << "the point remembers the chest was opened";
+    int32 tossed = 0;
+    for (DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(m_kit.Env())) {
+        tossed += piece->GetAnimIndex() == 10 && (piece->m_velocity.x < 0.0f) == mimic->IsFacingLeft() ? 1 : 0;
+    }
+    EXPECT_EQ(tossed, 1) << "one piece is tossed the way it faces";
 
     m_kit.RunFor(1.05f);
     EXPECT_TRUE(mimic->AreHalvesFlying());

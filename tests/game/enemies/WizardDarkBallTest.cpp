@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EnemyTestKit.h"
+#include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "enemies/WizardDarkBall.h"
 
@@ -42,6 +43,16 @@ TEST_F(WizardDarkBallTest, WhatTheBallAndTheLanternAnswer) {
     lantern->PrepareHit(king);
     EXPECT_FLOAT_EQ(king.GetDamage(), 0.0f) << "the king's blows break it without harming it";
     EXPECT_EQ(ball->GetCombat().GetAttackMask(), 1u) << "a wizard's dark ball strikes the heroes";
+
+    // The glow runs on the sprite at 0.4 of the ball's age; only the lantern shines with it.
+    m_kit.RunFor(1.0f);
+    for (WD* b : {ball, lantern}) {
+        ASSERT_NE(b->GetAnim(), nullptr);
+        EXPECT_NEAR(b->GetAnim()->GetEffectTime(), b->GetGlowTime(), 1e-6f);
+        EXPECT_GT(b->GetGlowTime(), 0.4f);
+    }
+    EXPECT_EQ(ball->GetAnim()->GetEffectValue(), 0.0f);
+    EXPECT_EQ(lantern->GetAnim()->GetEffectValue(), WD::kLanternGlow);
 }
 
 TEST_F(WizardDarkBallTest, TheLanternBreaksOnItsFirstTouchThePlainBallFliesOn) {

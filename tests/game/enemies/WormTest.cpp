@@ -12,10 +12,13 @@
 #include "SplineLevelKit.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
+#include "anim/tbSplineComponent.h"
 #include "combat/AttackData.h"
 #include "enemies/Worm.h"
 #include "enemies/WormFireball.h"
 #include "framework/gkEnv.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "player/EntitySplineComponent.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbLogCapture.h"
 
@@ -162,10 +165,18 @@ TEST_F(WormTest, StruckFromAboveItsHeadWithdrawsHoldsAndComesBack) {
     worm->PrepareHit(prepared);
     EXPECT_EQ(prepared.GetDamage(), 0.0f);
 
+    // A hero standing on a middle piece rides its scrolling body toward the root and back.
+    TestHero* hero = m_kit.AddHero(tbVector3(worm->GetPiece(4).position.x, 2.0f, 0.0f));
+    m_kit.Frames(30);
+    const f32 standing = hero->GetPosition().x;
     worm->OnDamaged(stomp);
     ASSERT_GE(RunUntil(worm, W::kWormState_Retract, 1.0f), 0);
     ASSERT_GE(RunUntil(worm, W::kWormState_Hold, 2.0f), 0);
     EXPECT_EQ(worm->GetHeadPiece(), 3) << "three pieces back";
+    EXPECT_NEAR(worm->GetPiece(0).body->GetPosition().x, worm->GetPiece(3).position.x, 0.2f) << "its head went along";
+    const f32 carried = hero->GetPosition().x - standing;
+    EXPECT_GT(carried, 2.4f);
+    EXPECT_LT(carried, 4.8f + 0.1f);
     m_kit.Frames(1);
     for (int32 i = 1; i <= 3; ++i) EXPECT_FALSE(worm->GetSprite(i)->IsVisible()) << i << " is passed";
     EXPECT_TRUE(worm->GetSprite(4)->IsVisible());
@@ -173,6 +184,7 @@ TEST_F(WormTest, StruckFromAboveItsHeadWithdrawsHoldsAndComesBack) {
     ASSERT_GE(RunUntil(worm, W::kWormState_Rest, 3.0f), 0);
     m_kit.Frames(1);
     EXPECT_EQ(worm->GetHeadPiece(), 0);
+    EXPECT_LT(hero->GetPosition().x, standing + carried - 2.4f) << "coming back, it carries him back";
     for (int32 i = 1; i < worm->GetPieceCount(); ++i) EXPECT_TRUE(worm->GetSprite(i)->IsVisible()) << i;
 }
 
@@ -271,15 +283,87 @@ TEST_F(WormTest, ARiderWormWaitsUntilAHeroStandsOnItThenCarriesHim) {
     EXPECT_FALSE(worm->IsWaitingForPlayer()) << "a hero standing on it sets it off";
     m_kit.RunFor(1.5f);
     EXPECT_GT(std::fabs(worm->GetPiece(0).position.x - start.x), 1.0f) << "and it crawls on";
-    // On a middle piece under way he is carried along with it.
+    // On a middle piece under way he is carried along with the head, whose pieces keep to
+    // whole tiles while their bodies scroll.
     hero->SetPosition(tbVector3(worm->GetPiece(1).position.x, 4.0f, 0.0f));
     m_kit.RunFor(0.3f);
-    const f32 heroFrom = hero->GetPosition().x, pieceFrom = worm->GetPiece(1).position.x;
+    const f32 heroFrom = hero->GetPosition().x, headFrom = worm->GetPiece(0).position.x;
     m_kit.RunFor(0.3f);
-    const f32 pieceMoved = worm->GetPiece(1).position.x - pieceFrom;
-    ASSERT_GT(pieceMoved, 0.5f);
-    EXPECT_NEAR(hero->GetPosition().x - heroFrom, pieceMoved, 0.3f);
+    const f32 headMoved = worm->GetPiece(0).position.x - headFrom;
+    ASSERT_GT(headMoved, 0.5f);
+    EXPECT_NEAR(hero->GetPosition().x - heroFrom, headMoved, 0.3f);
     EXPECT_GT(hero->GetPosition().y, 2.0f) << "he rides on top";
+    for (int32 i = 1; i < worm->GetPieceCount() - 1; ++i) {
+        const f32 tiles = (worm->GetPiece(i).position.x + 8.8f) / W::kPieceSize;
+        EXPECT_NEAR(tiles, std::round(tiles), 1e-3f) << i;
+    }
+}
+
+TEST(WormTravelTest, TheMiddlePiecesKeepToWholeTilesAndTheEndsFollowTheHead) {
+    const struct {
+        f32 head;
+        int32 index;
+        f32 reverse, at;
+    } cases[] = {
+        {5.0f, 0, 1.0f, 5.0f},   {5.0f, 1, 1.0f, 3.2f},   {5.0f, 2, 1.0f, 1.6f},   {5.0f, 3, 1.0f, 0.2f},
+        {5.5f, 1, 1.0f, 3.2f},   {5.7f, 1, 1.0f, 4.8f},   {2.0f, 3, 1.0f, 0.0f},   {10.0f, 1, -1.0f, 11.2f},
+        {10.0f, 3, -1.0f, 14.8f}, {15.5f, 3, -1.0f, 16.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(W::TravelDistance(c.head, c.index, 4, c.reverse, 16.0f), c.at, 1e-4f)
+            << c.head << " " << c.index << " " << c.reverse;
+    }
+}
+
+TEST_F(WormTest, ItsHeadAndTailAreDrivenBodiesAndItsHeadKeepsItsPaceWhenThePathStalls) {
+    LoadPaths({{"run", {tbVector3(-8, 0, 0), tbVector3(8, 0, 0)}}});
+    W* worm = Make("w", {{"PATH", "run"}, {"LENGTH", "4"}, {"SPEED", "6"}}, tbVector3(-8.8f, 0.8f, 0));
+    m_kit.RunFor(1.0f);
+    const int32 n = worm->GetPieceCount();
+    EXPECT_TRUE(tbPhysicsCharacterBox2D::IsCharacter(worm->GetPiece(0).body));
+    EXPECT_TRUE(tbPhysicsCharacterBox2D::IsCharacter(worm->GetPiece(n - 1).body));
+    EXPECT_FALSE(tbPhysicsCharacterBox2D::IsCharacter(worm->GetPiece(1).body));
+    // Moved by the physics step toward the point the worm chose for it the frame before.
+    const tbVector3 aimed = worm->GetPiece(0).position;
+    m_kit.Frames(1);
+    EXPECT_NEAR(worm->GetPiece(0).body->GetPosition().x, aimed.x, 1e-3f);
+    EXPECT_NEAR(worm->GetPiece(n - 1).body->GetPosition().y, worm->GetPiece(n - 1).position.y, 1e-3f);
+
+    // A frame in which the path reports no progress: the head goes on at its pace.
+    tbSplineComponent* path = worm->GetMover()->GetMover();
+    const f32 before = worm->GetHeadDistance();
+    m_kit.Frames(1);
+    const f32 pace = worm->GetHeadDistance() - before;
+    ASSERT_GT(pace, 0.05f);
+    path->SetTimeScale(0.0f);
+    const f32 stalled = worm->GetHeadDistance();
+    m_kit.Frames(1);
+    EXPECT_NEAR(worm->GetHeadDistance() - stalled, pace, 1e-3f);
+    path->SetPaused(true);
+    const f32 paused = worm->GetHeadDistance();
+    m_kit.Frames(2);
+    EXPECT_EQ(worm->GetHeadDistance(), paused) << "a paused run holds the head where it is";
+}
+
+TEST_F(WormTest, RoundingACornerTheTailLetsGoOfWhatLandsOnItsSeam) {
+    // Right 8 then up 8: the tail of three pieces follows the head round the corner.
+    LoadPaths({{"ell", {tbVector3(-8, 0, 0), tbVector3(0, 0, 0), tbVector3(0, 8, 0)}}});
+    W* worm = Make("w", {{"PATH", "ell"}, {"LENGTH", "3"}, {"SPEED", "4"}}, tbVector3(-8.8f, 0.8f, 0));
+    tbPhysicsComponentBox2D* tail = worm->GetPiece(2).body;
+    tbPhysicsComponentBox2D* middle = worm->GetPiece(1).body;
+    const tbVector3 fromAbove(0, 1, 0), fromBelow(0, -1, 0);
+    int32 refused = 0;
+    for (int32 frame = 0; frame < 240; ++frame) {
+        m_kit.Frames(1);
+        EXPECT_TRUE(W::CanPassBody(tail, nullptr, fromBelow)) << frame;
+        EXPECT_TRUE(W::CanPassBody(middle, nullptr, fromAbove)) << frame << ": only the tail is filtered";
+        if (W::CanPassBody(tail, nullptr, fromAbove)) continue;
+        ++refused;
+        const WormPiece& before = worm->GetPiece(1);
+        EXPECT_NE(before.direction, before.nextDirection) << frame << ": the piece before it is a corner";
+        EXPECT_NE(worm->GetPiece(2).nextDirection, before.nextDirection) << frame;
+    }
+    EXPECT_GT(refused, 0) << "the seam is met on the way round";
 }
 
 TEST_F(WormTest, ATravellingRunOfNoTimeOrSpeedCrawlsAtTheDefaultSpeed) {

@@ -1,6 +1,7 @@
 // The giant mirror boss in the battle gym: its health and rests by table, the hits it refuses by
 // form, slot and type, the inert mirror of the other battle kinds, the first attack's timing,
-// its shots bursting as it dies, and the story fight through both forms to the stage end.
+// its shots bursting as it dies, the story fight through both forms to the stage end, and the
+// boss's own plate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,12 +20,16 @@
 #include "fighters/GigaMirrorProj.h"
 #include "fighters/GigaMirrorTractorBeam.h"
 #include "fighters/btPlayer.h"
+#include "fighters/btPlayerHUD.h"
 #include "framework/AssetManager.h"
 #include "framework/SaveManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
+#include "player/HealthHUD.h"
+#include "render/tbRenderDevice.h"
+#include "text/tbTextComponent.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStoryRecord.h"
@@ -217,6 +222,7 @@ TEST_F(GigaMirrorBossTest, OutsideTheStoryTheMirrorStandsInertAndNeverAttacks) {
         EXPECT_EQ(boss->GetAttackCount(), 0) << kind;
         EXPECT_EQ(boss->GetShotsFired(), 0) << kind;
         EXPECT_EQ(boss->GetHitFlags(Attack(0, 1)), 0u) << kind;
+        EXPECT_EQ(boss->GetHud(), nullptr) << kind << ": a plate only in the story";
         boss->SetFlag(tbActor::kFlag_DestroyPending);
         Frame();
         EXPECT_EQ(B::GetInstance(), nullptr);
@@ -397,6 +403,70 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
         << "the blocks are pulled in";
 }
 
+TEST_F(GigaMirrorBossTest, TheStoryBossPlateSitsRightOfTheGapCountsItsColourAndShowsTheMonster) {
+    EnterGym(BattleSettings::kKind_Story);
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Treasure);
+    B* boss = AddBoss();
+    btPlayerHUD* plate = boss->GetHud();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_TRUE(plate->IsBossPlate());
+    EXPECT_EQ(plate->GetColumn(), 2);
+    ASSERT_NE(m_manager->GetHud(1), nullptr);
+    const auto* second = dynamic_cast<const btPlayerHUD*>(m_manager->GetHud(1));
+    ASSERT_NE(second, nullptr);
+    // The gym fights at once: its fighters take columns 0 and 1, the boss 2 past the gap, 3 further.
+    EXPECT_EQ(second->GetColumn(), 1);
+    int32 width = 0, height = 0;
+    tbRenderDevice::GetInstance()->GetGameResolution(&width, &height);
+    const btPlayerHUD::Row row = btPlayerHUD::GetRow(width, height, 2);
+    EXPECT_NEAR(plate->GetBaseX() - second->GetBaseX(), btPlayerHUD::kBossShift + row.step + row.gap, 0.1f);
+    EXPECT_EQ(plate->GetColorIndex(), btPlayerHUD::kBossColorIndex);
+    EXPECT_EQ(plate->GetBackPalette(), btPlayerHUD::kBossBackPalette);
+    EXPECT_STREQ(plate->GetPortraitPath(), btPlayerHUD::kBossPortrait);
+    EXPECT_EQ(plate->GetMaxHealth(), int32(boss->GetCombat().GetMaxHealth()));
+    EXPECT_EQ(plate->GetHealth()->GetCount(), HealthHUD::kMaxBubbles) << "its bubbles stand full";
+    EXPECT_EQ(plate->GetStockLeft(), 0);
+
+    m_manager->SetScore(btPlayerHUD::kBossColorIndex, 5);
+    for (int32 i = 0; i < 10; ++i) Frame();
+    EXPECT_STREQ(plate->GetNameText()->GetText(), "BOSS");
+    EXPECT_EQ(plate->GetGemShown(), 5) << "the score at the boss's colour";
+    EXPECT_FALSE(plate->GetStockText()->IsVisible());
+    EXPECT_FALSE(plate->GetCrownIcon()->IsVisible());
+    EXPECT_FALSE(plate->IsPortraitDefeated());
+
+    boss->RequestPhase(B::kState_SecondPhase, false);
+    Frame();
+    EXPECT_STREQ(plate->GetPortraitPath(), B::kMonsterPortrait);
+    boss->GetCombat().SetHealth(0.0f);
+    Frame();
+    EXPECT_TRUE(plate->IsPortraitDefeated());
+    // The plate goes with its boss.
+    boss->SetFlag(tbActor::kFlag_DestroyPending);
+    Frame();
+    EXPECT_EQ(B::GetInstance(), nullptr);
+}
+
+TEST_F(GigaMirrorBossTest, WhileTheMirrorStandsOutsideTreasureNoFighterPlateCycles) {
+    EnterGym(BattleSettings::kKind_Versus);
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    // The last seconds of a timed match light the first place's plate.
+    m_manager->SetTimeLimit(1);
+    m_manager->SetElapsed(50.0f);
+    Frame();
+    const auto* plate = dynamic_cast<const btPlayerHUD*>(m_manager->GetHud(0));
+    ASSERT_NE(plate, nullptr);
+    ASSERT_TRUE(m_manager->IsFinalCountdown());
+    EXPECT_TRUE(plate->IsBackCycling());
+    B* boss = AddBoss();
+    Frame();
+    EXPECT_FALSE(plate->IsBackCycling()) << "the mirror stands and the rule is survival";
+    boss->SetFlag(tbActor::kFlag_DestroyPending);
+    Frame();
+    Frame();
+    EXPECT_TRUE(plate->IsBackCycling());
+}
+
 TEST_F(GigaMirrorBossTest, TheStoryFloorIsThirtyBlocksThrownByGroupsOfFourBeforeTheFirstRebuild) {
     EnterGym(BattleSettings::kKind_Story);
     tbRandom::Seed(9);
@@ -512,6 +582,8 @@ TEST_F(GigaMirrorBossTest, OnEasyASecondCloneWaitsForTheFirstOnesDeath) {
     auto* first = dynamic_cast<btPlayer*>(boss->GetClone(0));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetPlayerIndex(), B::kFirstCloneSlot);
+    EXPECT_EQ(m_manager->GetHud(B::kFirstCloneSlot), nullptr) << "a clone has no plate";
+    EXPECT_NE(m_manager->GetHud(0), nullptr);
     EXPECT_TRUE(first->IsTransforming());
     EXPECT_GT(boss->GetAttackHoldTime(), 0.0f) << "the first clone holds the eyes";
     EXPECT_NE(BattleSettings::GetSlot(B::kFirstCloneSlot)->character, BattleStoryRecord::s_humans[0].character);

@@ -295,10 +295,12 @@ TEST_F(btDaveravEruzarTest, AStrikingDashFreezesThenSpinsUpAndBack) {
     ASSERT_EQ(State(reaper), btDaveravEruzar::kStateDashSlashSpin) << "the dash struck";
     EXPECT_NEAR(frozen * PlayerTestScreen::kStep, btDaveravEruzar::kHitStopTime, 2.0f * PlayerTestScreen::kStep);
     EXPECT_GT(SpeedY(reaper), 15.0f) << "it spins up at 18.0";
+    EXPECT_FALSE(reaper->GetCeilingStop()) << "the spin slides along a ceiling";
     const f32 startX = reaper->GetPosition().x;
     const int32 spun = FramesUntil(60, [&] { return State(reaper) != btDaveravEruzar::kStateDashSlashSpin; });
     EXPECT_NEAR((spun + 1) * PlayerTestScreen::kStep, btDaveravEruzar::kSpinTime, 2.0f * PlayerTestScreen::kStep);
     EXPECT_EQ(State(reaper), btPlayer::kStateAir);
+    EXPECT_TRUE(reaper->GetCeilingStop()) << "and stops at one again once it is over";
     EXPECT_LT(reaper->GetPosition().x, startX) << "it drifts back against its facing";
 }
 

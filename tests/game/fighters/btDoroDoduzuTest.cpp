@@ -14,6 +14,8 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "fighters/BattleAIOpportunity.h"
+#include "enemies/EnemyTotem.h"
+#include "enemies/EnemyTotemPiece.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btDoroDoduzu.h"
 #include "framework/gkEnv.h"
@@ -146,6 +148,36 @@ TEST_F(btDoroDoduzuTest, EnteringAStateKeepsOrDropsTheMomentum) {
         EXPECT_FLOAT_EQ(king->GetMomentum(), c.kept);
         king->SetFlag(tbActor::kFlag_DestroyPending);
         m_screen.Frame();
+    }
+}
+
+TEST_F(btDoroDoduzuTest, RecoilingFromAnOwlTotemTheBlockThatTurnedHimIsNoHit) {
+    King* king = StandingKing();
+    tbSpawnPoint* point = m_screen.MakePoint({{"NAME", "totem"}});
+    auto* stack = new EnemyTotem(&m_screen.Env(), point, tbVector3(20.0f, 0.0f, 0.0f));
+    m_screen.Env().AddActor(stack);
+    m_screen.Frame();
+    EnemyTotemPiece* piece = stack->GetPiece(stack->GetFacePiece());
+    ASSERT_NE(piece, nullptr);
+    AttackDef def;
+    def.m_type = 1;
+    def.m_damage = 1.0f;
+    AttackData fromPiece(def);
+    fromPiece.SetAttacker(piece);
+    const struct {
+        int32 state;
+        bool blocked;
+        bool hit;
+    } rows[] = {{King::kState_ShoulderBashRecoil, true, false},
+                {King::kState_ShoulderBashRecoil, false, true},
+                {btPlayer::kStateIdle, true, true}};
+    for (const auto& r : rows) {
+        Enter(king, r.state);
+        ASSERT_EQ(State(king), r.state);
+        if (r.blocked) stack->RecordBlockedPlayer(king);
+        EXPECT_EQ(king->ComputeHitFlags(fromPiece) != 0, r.hit) << r.state << " " << r.blocked;
+        // The block's record runs out.
+        for (int32 i = 0; i < 20; ++i) m_screen.Frame();
     }
 }
 

@@ -375,6 +375,7 @@ const std::map<int32, const char*> kClasses = {{2, "Warp"},
                                                {445, "DigPileBig"},
                                                {462, "GigaMirrorHangingBG"},
                                                {463, "AirshipCardFlag"},
+                                               {466, "HeroSceneTrigger"},
                                                {467, "LayerHideEntity"},
                                                {468, "SecretPFDirtMarker"}};
 
@@ -383,7 +384,7 @@ const char* const kEmptyIds =
     "195, 197, 204-205, 208-211, 213, 218, 220, 223-225, 227-228, 233-234, 247, 249-251, 253, 255, 259-260, "
     "271, 280-283, 290-291, 293, 295, 300-301, 306, 310-313, 315, 320-321, 325, 328-330, 335-338, 344, 346, "
     "349, 356, 358-361, 363-364, 368, 371-372, 376, 379-382, 387, 392, 399, 402-403, 414-415, 420, 423, 425, "
-    "433-436, 439, 441, 443-444, 446-461, 464-466";
+    "433-436, 439, 441, 443-444, 446-461, 464-465";
 
 /// Rows whose arguments are screen, spawn point and position, then what the row adds.
 const struct {
@@ -404,7 +405,7 @@ const struct {
     {"screen, spawn point, position, extents, stored value",
      "46, 47, 92, 169, 170, 199, 222, 243, 275, 292, 294, 303, 307, 318, 326, 370, 377, 386, 388, 389, 396, "
      "397, 398, 408, 410, 411, 416, 417, 418, 419, 421, 462, 463"},
-    {"screen, spawn point, position, extents, stored value copy", "257, 467"},
+    {"screen, spawn point, position, extents, stored value copy", "257, 466, 467"},
     {"screen, spawn point, position, rotation", "85, 99, 231, 278, 347, 353, 383"},
     {"screen, spawn point, position, extents, rotation", "40, 111, 240"},
     {"screen, spawn point, position, extents, rotation copy", "87, 108, 156, 235"},
@@ -753,8 +754,8 @@ protected:
 
 TEST(EntityTypeTable, ListsEveryIdOnce) {
     const std::vector<int32> empty = ParseIds(kEmptyIds);
-    EXPECT_EQ(136u, empty.size());
-    EXPECT_EQ(330u, kClasses.size());  // and ids 1 and 124, which choose their class
+    EXPECT_EQ(135u, empty.size());
+    EXPECT_EQ(331u, kClasses.size());  // and ids 1 and 124, which choose their class
     for (int32 id : empty) {
         EXPECT_EQ(nullptr, g_entityTypes[id - 1].className) << id;
         EXPECT_EQ(0u, kClasses.count(id)) << id;
@@ -795,7 +796,7 @@ TEST_F(EntityFactoryTest, EveryIdBuildsItsRowsClassWithItsArguments) {
     }
     EXPECT_TRUE(g_heroCalls.empty());
     EXPECT_FALSE(log.Contains("EntityFactory")) << "ids without a class are not reported: " << log.Text();
-    EXPECT_EQ(332u + 136u, expected.size() + 1 + empty.size());
+    EXPECT_EQ(333u + 135u, expected.size() + 1 + empty.size());
 }
 
 TEST_F(EntityFactoryTest, SkeletonHeadTurnsOnlyForANegativeX) {

@@ -788,6 +788,36 @@ TEST_F(gkEnvLevelEndTest, ExitsCarryThePlayersAndPickTheirFades) {
     }
 }
 
+TEST_F(gkEnvLevelEndTest, AnExitLeadsToItsStateOrCompletesTheLevelButNeverTwiceInOneFade) {
+    GoToState(GAMESTATE_ZVK_WORLD1_PLAINS_1);
+    g_saveSlot.uPlayerType = 3;
+    gkEnv& env = MakeEnv(0);
+    AddPlayer(0);
+    gkLevelExit secret;
+    secret.secret = true;
+    EXPECT_TRUE(env.ExitLevelTo(secret));
+    EXPECT_EQ(g_saveSlot.uProgressSecretFlags, 0x1u) << "a secret completion books the secret bit";
+    EXPECT_EQ(g_saveSlot.uProgressFlags, 0u);
+    const int32 next = tbGameFlow::GetNextState();
+    // A second exit while the first one fades books nothing and changes nothing.
+    g_saveSlot.uProgressSecretFlags = 0;
+    gkLevelExit again;
+    again.state = GAMESTATE_VUVAVARUV;
+    EXPECT_FALSE(env.ExitLevelTo(again));
+    EXPECT_FALSE(env.ExitLevelTo(gkLevelExit()));
+    EXPECT_EQ(g_saveSlot.uProgressFlags, 0u);
+    EXPECT_EQ(g_saveSlot.uProgressSecretFlags, 0u);
+    EXPECT_EQ(tbGameFlow::GetNextState(), next);
+
+    GoToState(GAMESTATE_PLAINS);
+    ResetSession();
+    MakeEnv(0);
+    AddPlayer(0);
+    EXPECT_TRUE(m_env->ExitLevelTo(again));
+    EXPECT_EQ(g_sessionManager.GetCheckpointWord(), gkEnv::kEntry_LevelExit) << "a state exit carries the players";
+    ExpectChange({GAMESTATE_VUVAVARUV, {4, 0.75f, 0.0f}, {3, 0.75f, 0.0f}}, "state exit");
+}
+
 TEST_F(gkEnvLevelEndTest, RestartsAndDeathsPickTheirFades) {
     struct Case {
         const char* what;

@@ -1,9 +1,12 @@
 // The story run's map: the VS formations (table and rule), the rival themes, the map palettes
 // by stage, where the figures stand; scripted, a fresh run walks to marker 0 and opens the VS
 // panel whose confirm leads to the arena, a won fight walks on one stage, a lost one takes a
-// life at 2.2 s (never below zero), and the last stage goes straight to its arena.
+// life at 2.2 s (never below zero), and the last stage goes straight to its arena; with the
+// stage-music option on the map's music is drawn from its set and a song scroll names it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
 #include <string>
 
 #include "FrontendScreens.h"
@@ -11,15 +14,18 @@
 #include "VersusScreenTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "effects/AnimEffect.h"
 #include "framework/AssetManager.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
+#include "framework/SongTables.h"
 #include "frontend/BattleAdventureScreen.h"
 #include "frontend/BattleArcadeBigAnim.h"
 #include "frontend/BattleRoundDisplay.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "text/tbTextComponent.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStageTable.h"
@@ -118,8 +124,15 @@ TEST_F(BattleAdventureScreenTest, AFreshRunWalksToTheFirstMarkerAndConfirmLeadsT
     EXPECT_EQ(screen->GetParticipant(1).character, BattleStoryRecord::GetStage(0)->opponent);
     EXPECT_EQ(screen->GetLifeIconsShown(), 4);
 
+    const uint32 effects = AnimEffect::GetCreatedCount();
     ASSERT_TRUE(RunTo(Map::kState_Arrive));
     EXPECT_NEAR(screen->GetFigure(0)->GetOffset().x, Map::GetMarkerPlace(0).x, 1e-3f);
+    StepFrames(1);
+    EXPECT_EQ(AnimEffect::GetCreatedCount(), effects + 1) << "a mark over the marker arrived at";
+    EXPECT_EQ(AnimEffect::GetLastType(), Map::kArrivalEffect);
+    tbActor* found[4] = {};
+    ASSERT_EQ(screen->FindActorsByType(4, found, AnimEffect::kTypeKey), 1u);
+    EXPECT_NEAR(found[0]->GetPosition().y, Map::GetMarkerPlace(0).y + Map::kArrivalEffectLift, 1e-3f);
     ASSERT_TRUE(RunTo(Map::kState_Versus));
     EXPECT_FALSE(screen->IsRivalScene());
     EXPECT_NE(screen->GetRoundDisplay()->GetState(), BattleRoundDisplay::kState_Hidden) << "the stage number is shown";
@@ -130,11 +143,61 @@ TEST_F(BattleAdventureScreenTest, AFreshRunWalksToTheFirstMarkerAndConfirmLeadsT
     StepFrames(60);
     Press(kConfirmKey);
     ASSERT_TRUE(RunTo(Map::kState_Launch));
+    StepFrames(10);
+    EXPECT_EQ(screen->GetLaunchFlashFrames(), 4) << "white for a fifteenth of a second";
     const int32 arena = BattleStageTable::GetStage(BattleStoryRecord::GetStage(0)->arena).state;
     for (int32 i = 0; i < 200 && !tbGameFlow::IsChangingState(); ++i) StepFrames(1);
     EXPECT_EQ(tbGameFlow::GetNextState(), arena);
     EXPECT_EQ(BattleSettings::GetCurrentOpponentGroup()->count, 1);
     EXPECT_EQ(BattleSettings::GetCurrentOpponentGroup()->entries[0].character, BattleStoryRecord::GetStage(0)->opponent);
+}
+
+TEST(BattleAdventureScreenTable, TheMapMusicIsDrawnFromItsSetOnlyWithStageMusicOn) {
+    g_saveRecord.uBattleStageMusic = 0;
+    for (int32 i = 0; i < 10; ++i) EXPECT_EQ(Map::PickMapMusic(), Map::kMapTheme);
+    g_saveRecord.uBattleStageMusic = 1;
+    const std::set<int32> set = {848, 47, 33, 34, 642, 661, 643, 660};
+    std::set<int32> drawn;
+    for (int32 i = 0; i < 400; ++i) {
+        const int32 music = Map::PickMapMusic();
+        EXPECT_EQ(set.count(music), 1u) << music;
+        drawn.insert(music);
+    }
+    EXPECT_GE(drawn.size(), 4u) << "a draw by weight, not one track";
+    EXPECT_EQ(drawn.count(Map::kMapTheme), 1u);
+    g_saveRecord.uBattleStageMusic = 0;
+}
+
+TEST_F(BattleAdventureScreenTest, WithStageMusicOnASongScrollNamesTheTrackSlidesInHoldsAndLeaves) {
+    for (uint32 option : {0u, 1u}) {
+        g_saveRecord.uBattleStageMusic = option;
+        Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
+        Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+        Map* screen = CurrentScreen<Map>();
+        ASSERT_NE(screen, nullptr);
+        char key[64];
+        if (option == 0 || !SongTables::FindSongNameKey(screen->GetMusic(), key, sizeof(key))) {
+            EXPECT_EQ(screen->GetSongScroll(), nullptr) << option;
+            continue;
+        }
+        tbAnimComponent* scroll = screen->GetSongScroll();
+        ASSERT_NE(scroll, nullptr);
+        ASSERT_NE(screen->GetSongText(), nullptr);
+        EXPECT_STRNE(screen->GetSongText()->GetText(), "");
+        const f32 place = Map::GetSongScrollPlace().x;
+        bool arrived = false;
+        int32 frames = 0;
+        for (; frames < int32(5.0f / kFrameStep) && scroll->IsVisible(); ++frames) {
+            arrived = arrived || std::fabs(scroll->GetOffset().x - place) < 0.01f;
+            EXPECT_LE(scroll->GetOffset().x, place + 0.01f) << "it never passes its place";
+            StepFrames(1);
+        }
+        EXPECT_TRUE(arrived);
+        EXPECT_FALSE(scroll->IsVisible()) << "gone after its hold";
+        EXPECT_NEAR(scroll->GetOffset().x, place - Map::kSongScrollTravel, 0.5f) << "it left to the left";
+        EXPECT_GT(f32(frames) * kFrameStep, Map::kSongScrollHold) << "it held";
+    }
+    g_saveRecord.uBattleStageMusic = 0;
 }
 
 TEST_F(BattleAdventureScreenTest, AWinWalksOnOneStageAndALossTakesALifeButNeverBelowZero) {

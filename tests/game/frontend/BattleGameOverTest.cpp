@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "VersusScreenTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
@@ -21,6 +22,7 @@
 #include "input/tbInput.h"
 #include "scene/tbActor.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleStoryRecord.h"
 #include "versus/BattleUnlocks.h"
 
 namespace BattleGameOverTests {
@@ -101,6 +103,22 @@ TEST_F(BattleGameOverTest, OnYesTheBeatenFighterGetsUpWithSparklesAndWalksOffRig
     const f32 x = player->GetActor()->GetPosition().x;
     StepFrames(30);
     EXPECT_GT(player->GetActor()->GetPosition().x, x) << "walking off to the right";
+}
+
+TEST_F(BattleGameOverTest, TheFighterLiesDownByTheKindOfTheBlowThatBeatHim) {
+    // The story run kept the kind of the lost fight's last blow; the fighter of the game over's
+    // own arena was never hit and leaves it as it is.
+    BattleStoryRecord::s_humans[0].lastDamageKind = 14;
+    KeyboardFor(0);
+    Enter(GAMESTATE_BATTLE_GAMEOVER, 60, kFrameStep);
+    ASSERT_NE(Scene(), nullptr);
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player->GetAnim(), nullptr);
+    EXPECT_TRUE(player->GetAnim()->IsPlaying("death"));
+    StepFrames(10);
+    EXPECT_EQ(BattleStoryRecord::s_humans[0].lastDamageKind, 14);
+    BattleStoryRecord::Reset();
 }
 
 TEST_F(BattleGameOverTest, AWaitingUnlockIsShownFirstAndReturnsWhereTheAnswerLed) {

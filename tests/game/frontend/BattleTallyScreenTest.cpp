@@ -13,6 +13,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
+#include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SessionManager.h"
 #include "framework/PlayerIndicator.h"
@@ -132,6 +133,8 @@ TEST_F(BattleTallyScreenTest, TreasureWithAnOutFighterCountsLivesThenGoldAndName
     Fighter(0, 1, 3, 4, false);
     Fighter(1, 3, 1, 9, true, true);
     BattleSettings::GetSlot(0)->stock = BattleSettings::GetSlot(1)->stock = 3;
+    // On the keyboard: a player whose pad is gone would be made ready before the minute.
+    tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
     BattleTallyScreen* tally = Open();
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(tally->GetColumnCount(), 2);
@@ -315,6 +318,62 @@ TEST_F(BattleTallyScreenTest, TheCurtainsPartTheSpotlightSlidesTheWinnerInAndThe
     EXPECT_LT(tally->GetColumnHeight(1), 0.4f) << "the loser's column sinks";
     EXPECT_GE(left->GetOffset().x, -17.6f - 0.01f);
     EXPECT_LE(left->GetOffset().x, -16.8f);
+}
+
+TEST_F(BattleTallyScreenTest, TheSpotlightsWinnerSpeaksAVictoryLineThatHoldsTheSpotlightAtMostTenSeconds) {
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    Fighter(0, 3, 0, 0, true);
+    Fighter(1, 0, 2, 0, false, true);
+    tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    // Lines of the winner's fighter from the dialogue table; none for a slot without a fighter.
+    for (int32 i = 0; i < 8; ++i) {
+        const char* line = BattleSettings::PickVictoryLine(0);
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(std::string(line) == "battle_victory_00_0" || std::string(line) == "battle_victory_00_1") << line;
+    }
+    EXPECT_EQ(BattleSettings::PickVictoryLine(2), nullptr);
+    EXPECT_EQ(BattleSettings::PickVictoryLine(-1), nullptr);
+
+    RunTo(BattleTallyScreen::kState_Spotlight);
+    EXPECT_EQ(tally->GetSpeaker(), 0) << "the only winner speaks";
+    StepFrames(1);
+    EXPECT_TRUE(tally->IsSpeakerBlinking()) << "the speaker's controller is there";
+    StepFrames(int32(1.9f / kFrameStep));
+    EXPECT_EQ(tally->GetVictoryLine(), nullptr) << "not before 2 s";
+    StepFrames(int32(0.2f / kFrameStep));
+    ASSERT_NE(tally->GetVictoryLine(), nullptr);
+    EXPECT_TRUE(DialogueManager::GetInstance().IsRunning());
+    // Nobody reads it on: the spotlight holds until 10 s, then goes on and the line closes.
+    StepFrames(int32(7.5f / kFrameStep));
+    EXPECT_EQ(tally->GetState(), BattleTallyScreen::kState_Spotlight);
+    StepFrames(int32(0.6f / kFrameStep));
+    EXPECT_NE(tally->GetState(), BattleTallyScreen::kState_Spotlight);
+    EXPECT_FALSE(DialogueManager::GetInstance().IsRunning());
+}
+
+TEST_F(BattleTallyScreenTest, APlayerWhosePadIsGoneIsMadeReadyAfterThreeSecondsAndDoesNotBlink) {
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    Fighter(0, 3, 0, 0, true);
+    Fighter(1, 0, 2, 0, false, true);
+    // Pad 0 is not plugged in.
+    tbInput::SetPlayerChannel(0, 0);
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    RunTo(BattleTallyScreen::kState_Spotlight);
+    StepFrames(1);
+    EXPECT_GE(tally->GetLostPadTime(0), BattleTallyScreen::kLostPadTime);
+    EXPECT_EQ(tally->GetLostPadTime(1), 0.0f) << "a computer has no pad to lose";
+    EXPECT_FALSE(tally->IsSpeakerBlinking());
+    RunTo(BattleTallyScreen::kState_Results);
+    StepFrames(int32(2.9f / kFrameStep));
+    EXPECT_FALSE(tally->IsReady(0));
+    StepFrames(int32(0.2f / kFrameStep));
+    EXPECT_TRUE(tally->IsReady(0)) << "made ready at 3 s";
+    EXPECT_TRUE(tally->IsReady(1)) << "the computer follows";
+    RunUntil(GAMESTATE_BATTLE_SETUP, 100, kTallyFrame);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
 }
 
 TEST_F(BattleTallyScreenTest, APlayerWhoConfirmsLeavesAfterASecondAndOneWhoWithdrawsHoldsTheScreen) {

@@ -479,6 +479,10 @@ TEST_F(DoroDoduzuGymTest, JumpingToTheExitRopeHeGrabsItWithTheTreasureInViewAndL
     king->SetScriptedInput(Player::kScripted_JumpPressed, false);
     ASSERT_TRUE(leapt) << "the rope called him";
     ASSERT_TRUE(SeenState(king, K::kState_BalloonGrab, 90));
+    ASSERT_TRUE(gkWorld::Exists());
+    gkWorld* world = gkWorld::GetInstance();
+    EXPECT_FALSE(world->IsMusicAllowed()) << "the exit's jingle keeps the gym's tune from starting again";
+    EXPECT_FALSE(world->HasMusic());
     bool leaving = false;
     for (int32 i = 0; i < 240 && !leaving; ++i) {
         StepFrames(1);
@@ -486,6 +490,8 @@ TEST_F(DoroDoduzuGymTest, JumpingToTheExitRopeHeGrabsItWithTheTreasureInViewAndL
     }
     EXPECT_TRUE(leaving) << "hanging on the rope he leaves the gym";
     EXPECT_TRUE(king->IsExitMarked());
+    EXPECT_TRUE(world->KeepsMusicOnExit()) << "the jingle plays on into the next screen";
+    EXPECT_FALSE(world->IsPauseAllowed()) << "no pause over the fade";
     for (int32 i = 0; i < 600 && tbGameFlow::IsChangingState(); ++i) StepFrames(1);
 }
 

@@ -8,6 +8,8 @@
 
 #include "tbActorWatch.h"
 #include "KingTestGym.h"
+#include "ObjectSoundLog.h"
+#include "SaveSlotScope.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
@@ -19,6 +21,7 @@
 #include "heroes/SubweaponConfetti.h"
 #include "objects/BonusWarp.h"
 #include "objects/RatRopeBalloon.h"
+#include "pickups/BounceGemPickup.h"
 #include "pickups/MoneyBagPickup.h"
 #include "pickups/Pickup.h"
 #include "pickups/RirozudoPickup.h"
@@ -73,6 +76,7 @@ TEST(DoroDoduzuRidesTest, GrabbingABonusWarpHeLeapsUpAndHangsOnWhileItCarriesHim
         hung = king->GetState().GetState() == K::kState_WarpHang;
     }
     ASSERT_TRUE(hung) << "the leap reached the warp";
+    EXPECT_FALSE(king->IsPitCheckOn()) << "carried, he cannot fall out of the level";
     scene.gym.Frames(2);
     EXPECT_EQ(scene.warp->GetState(), BonusWarp::kState_Sinking) << "hanging on starts the ride";
     scene.gym.Frames(8);
@@ -91,7 +95,23 @@ TEST(DoroDoduzuRidesTest, GrabbingABonusWarpHeLeapsUpAndHangsOnWhileItCarriesHim
     EXPECT_GT(king->GetPosition().y, hangY + 1.0f) << "he jumps off, up and away from the warp";
     for (int32 i = 0; i < 180 && king->GetPlayerState() == K::kState_WarpJumpOff; ++i) scene.gym.Frames(1);
     EXPECT_EQ(king->GetPlayerState(), Player::kPlayerState_Idle) << "and lands standing";
+    EXPECT_TRUE(king->IsPitCheckOn());
     EXPECT_EQ(king->GetWarpRide(), nullptr);
+}
+
+TEST(DoroDoduzuRidesTest, WhenTheWarpArrivesHeJumpsOffItAndFallsFreeAgain) {
+    WarpScene scene(3.0f);
+    K* king = scene.king;
+    ASSERT_TRUE(king->GrabBonusWarp(scene.warp));
+    for (int32 i = 0; i < 90 && king->GetPlayerState() != K::kState_WarpHang; ++i) scene.gym.Frames(1);
+    ASSERT_EQ(king->GetPlayerState(), K::kState_WarpHang);
+    for (int32 i = 0; i < 1200 && !scene.warp->IsLeaving(); ++i) scene.gym.Frames(1);
+    ASSERT_TRUE(scene.warp->IsLeaving()) << "warp state " << scene.warp->GetState();
+    scene.gym.Frames(2);
+    EXPECT_EQ(king->GetPlayerState(), Player::kPlayerState_Jump);
+    EXPECT_GT(tbPhysicsUtils::GetBodyVelocity(king->GetBody()).y, 0.0f) << "he jumps up off it";
+    EXPECT_TRUE(king->IsPitCheckOn());
+    EXPECT_EQ(king->GetBody()->GetMaskBits(), Player::kBodyMask) << "he collides again";
 }
 
 TEST(DoroDoduzuRidesTest, TheWarpLeapAlwaysEndsHangingOnAndAWarpGoneMidRideDropsHim) {
@@ -273,29 +293,40 @@ TEST(DoroDoduzuRidesTest, HeRunsToAFarBalloonLeapsToANearOneAndHangsOnTheExitFor
     const std::vector<int32> path = {K::kState_BalloonRun, K::kState_BalloonLeap, K::kState_BalloonGrab};
     EXPECT_EQ(seen, path);
     EXPECT_EQ(king->GetRopeBalloon(), rope);
+    EXPECT_FALSE(king->IsPitCheckOn()) << "the rope carries him off the view's top";
+    KingTestGym::Enter(king, Player::kPlayerState_Fall);
+    EXPECT_TRUE(king->IsPitCheckOn());
 }
 
 TEST(DoroDoduzuRidesTest, GrabbingTheExitBalloonTakesEveryGemInViewButOnlyTheMoneyBagsNearHim) {
+    SaveSlotScope slot;
     KingTestGym gym;
+    // On a finished campaign's replay the gems a death scattered lie about too.
+    g_saveSlot.uGameCompleteCount = 1;
     std::string error;
     ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
     K* king = gym.King();
     const tbVector3 at = king->GetPosition();
     auto* rope = new RatRopeBalloon(&gym.Screen().Env(), nullptr, at + tbVector3(0.0f, 3.0f, 0.0f), 1.0f, false);
     gym.Screen().Env().AddActor(rope);
+    enum Kind { kBag, kGem, kDeathGem };
     const struct {
-        bool bag;
+        Kind kind;
         f32 dx;
         bool taken;
-    } pickups[] = {{true, 5.0f, true}, {true, -5.5f, true}, {true, 7.0f, false},
-                   {false, 8.0f, true}, {false, -9.0f, true}, {false, 60.0f, false}};
+    } pickups[] = {{kBag, 5.0f, true},       {kBag, -5.5f, true},    {kBag, 7.0f, false},
+                   {kGem, 8.0f, true},       {kGem, -9.0f, true},    {kGem, 60.0f, false},
+                   {kDeathGem, 4.0f, true},  {kDeathGem, 60.0f, true}};
+    const char* const kindNames[] = {"bag at ", "gem at ", "death gem at "};
     std::vector<Pickup*> placed;
     std::vector<tbActorWatch> watches;
     for (const auto& p : pickups) {
         const tbVector3 where = at + tbVector3(p.dx, 1.0f, 0.0f);
-        Pickup* pickup = p.bag ? static_cast<Pickup*>(new MoneyBagPickup(&gym.Screen().Env(), nullptr, where, 50, 0, 1,
-                                                                          -1, 0))
-                               : static_cast<Pickup*>(new RirozudoPickup(&gym.Screen().Env(), nullptr, where, 0));
+        tbEnv* env = &gym.Screen().Env();
+        Pickup* pickup = nullptr;
+        if (p.kind == kBag) pickup = new MoneyBagPickup(env, nullptr, where, 50, 0, 1, -1, 0);
+        if (p.kind == kGem) pickup = new RirozudoPickup(env, nullptr, where, 0);
+        if (p.kind == kDeathGem) pickup = new BounceGemPickup(env, nullptr, where, 100, false);
         // Out of view a pickup would be culled: kept, a deleted one was taken.
         pickup->SetCullMode(tbActor::kCull_Never);
         gym.Screen().Env().AddActor(pickup);
@@ -308,7 +339,7 @@ TEST(DoroDoduzuRidesTest, GrabbingTheExitBalloonTakesEveryGemInViewButOnlyTheMon
     for (size_t i = 0; i < placed.size(); ++i) {
         const bool gone = watches[i].IsDeleted() || placed[i]->GetState() == Pickup::kState_Collected ||
                           placed[i]->IsStatePending(Pickup::kState_Collected);
-        EXPECT_EQ(gone, pickups[i].taken) << (pickups[i].bag ? "bag at " : "gem at ") << pickups[i].dx;
+        EXPECT_EQ(gone, pickups[i].taken) << kindNames[pickups[i].kind] << pickups[i].dx;
     }
 }
 
@@ -332,6 +363,38 @@ TEST(DoroDoduzuRidesTest, TheSpinningLeapToACallingBalloonThrowsThreeHarmlessCon
     tbActor* found[16] = {};
     const uint32 n = gym.Screen().Env().FindActorsByType(16, found, SubweaponConfetti::kTypeKey);
     for (uint32 i = 0; i < n; ++i) EXPECT_FALSE(static_cast<SubweaponConfetti*>(found[i])->Attacks());
+}
+
+TEST(DoroDoduzuRidesTest, AJingleExitPlaysOneVictoryJingleWhicheverWayHeLeaptForIt) {
+    constexpr int32 kJingle = 646, kGrab = 166;
+    const struct {
+        bool jingle, spinning;
+    } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    ObjectSoundLog::Start();
+    for (const auto& c : cases) {
+        KingTestGym gym;
+        std::string error;
+        ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
+        K* king = gym.King();
+        ObjectTestScreen::Properties properties;
+        if (!c.jingle) properties.push_back({"NOJINGLE", ""});
+        // Spawned ropes hang 1.6 higher than their point.
+        auto* rope = gym.Screen().Spawn<RatRopeBalloon>(properties, king->GetPosition() + tbVector3(3.0f, 2.4f, 0.0f),
+                                                        1.0f, false);
+        gym.Frames(2);
+        ObjectSoundLog::Clear();
+        if (c.spinning) {
+            king->StartFollowerHold(rope);
+            for (int32 i = 0; i < 120 && king->GetPlayerState() != K::kState_BalloonGrab; ++i) gym.Frames(1);
+        } else {
+            king->SetRopeBalloon(rope);
+            KingTestGym::Enter(king, K::kState_BalloonGrab);
+        }
+        ASSERT_EQ(king->GetPlayerState(), K::kState_BalloonGrab) << "jingle " << c.jingle << " spin " << c.spinning;
+        EXPECT_EQ(ObjectSoundLog::Count(kJingle), c.jingle ? 1 : 0) << "jingle " << c.jingle << " spin " << c.spinning;
+        EXPECT_EQ(ObjectSoundLog::Count(kGrab), 1);
+    }
+    ObjectSoundLog::Stop();
 }
 
 TEST(DoroDoduzuRidesTest, CaughtOnABalloonHeHangsStillUnderAMarkOfSurprise) {

@@ -18,6 +18,8 @@
 #include "math/tbRandom.h"
 #include "npc/ClimbGameHUD.h"
 #include "npc/ClimbGameKillLine.h"
+#include "render/tbShapeDraw.h"
+#include "render/tbVertexBuffer.h"
 #include "npc/ClimbGameNPC.h"
 #include "scene/tbTransformComponent.h"
 #include "tbAnbBundleWriter.h"
@@ -41,8 +43,9 @@ protected:
 
     /// A level with the shaft's markers and `templates` section templates, one level each in
     /// turn (0, 1, 2, 3, 0, ...), every third mirrored, `disabled` switched off, and the goal
-    /// template after them without a level. Each template holds one spawn point of `pointType`.
-    void WriteLevel(int32 templates, int32 disabled, f32 loopTopY, uint16 pointType) {
+    /// template after them without a level. Each template holds one spawn point of `pointType`,
+    /// `size` pixels wide and high.
+    void WriteLevel(int32 templates, int32 disabled, f32 loopTopY, uint16 pointType, f32 size = 0.0f) {
         tbLevelWriter level;
         auto marker = [&level](const std::string& name, f32 x, f32 y, std::vector<tbLevelWriter::Property> props) {
             tbLevelWriter::SpawnPoint m;
@@ -68,6 +71,7 @@ protected:
             point.type = pointType;
             point.x = (x + 4.0f) * 10.0f;
             point.y = -8.0f * 10.0f;
+            point.param0 = point.param1 = size;
             level.AddSpawnPoint(point);
         }
         std::string error;
@@ -143,6 +147,18 @@ TEST_F(ClimbGameTest, TheMeterPlacesItsFiguresByProgressAndShowsTheRopeAboveTheH
         EXPECT_EQ(hud.CountRopePiecesShown(), 0) << "a hidden meter shows no rope";
         EXPECT_FALSE(hud.GetTower()->IsVisible());
     }
+    // The black strip stands while the meter shows and goes with it.
+    ASSERT_NE(hud.GetStrip(), nullptr);
+    const auto stripVertices = [&hud] {
+        const tbVertexBuffer* buffer = hud.GetStrip()->GetRenderObject().m_triangleBuffer;
+        return buffer ? buffer->GetVertexCount() : 0;
+    };
+    hud.SetVisible(true);
+    hud.Update(1.0f / 60.0f);
+    EXPECT_GT(stripVertices(), 0);
+    hud.SetVisible(false);
+    hud.Update(1.0f / 60.0f);
+    EXPECT_EQ(stripVertices(), 0);
 }
 
 TEST_F(ClimbGameTest, TheLightningLineReachesOutBoltByBoltAndTurnsWithItsOwner) {
@@ -356,6 +372,51 @@ TEST_F(ClimbGameTest, AMirroredStampTurnsItsPiecesAndTheNextMirrorableSectionSta
         EXPECT_EQ(host->IsLastSectionMirrored(), c.mirrored) << c.record;
         EXPECT_NEAR(piece->GetPosition().x, x, 1e-3f) << c.record;
         EXPECT_EQ(piece->GetTransform().GetScale().x < 0.0f, c.mirrored) << c.record;
+    }
+}
+
+TEST_F(ClimbGameTest, AStampedDigPileStartsWholeAndATallBlockStaysUntilItsTopHasFallenPast) {
+    EntityFactory::Install();
+    const struct {
+        uint16 type;
+        f32 size;
+    } cases[] = {{13, 0.0f}, {314, 160.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        m_screen.reset();
+        m_screen = std::make_unique<ObjectTestScreen>();
+        WriteLevel(19, -1, 4000.0f, c.type, c.size);
+        N* host = Host();
+        ASSERT_TRUE(host->BuildCourse());
+        m_screen->MoveCamera(0.0f, 0.0f);
+        m_screen->Frame();
+        host->BeginCourse();
+        tbSpawnPoint* source = nullptr;
+        for (tbListNode* n = m_screen->Env().GetSpawnManager()->GetSpawnPoints().GetHead(); n; n = n->GetNext()) {
+            if (!source && n->Get<tbSpawnPoint>()->GetType() == c.type) source = n->Get<tbSpawnPoint>();
+        }
+        ASSERT_NE(source, nullptr);
+        // A pile the hero dug at before, whose point kept its damage and its payout.
+        source->SetKeptValue(0, 2.0f);
+        source->SetKeptValue(1, 40.0f);
+        host->SetupSection(0);
+        ASSERT_EQ(host->CountStamped(), 1);
+        tbActor* piece = host->GetStamped(0);
+        if (c.type == 13) {
+            EXPECT_EQ(source->GetKeptValue(0), 0.0f);
+            EXPECT_EQ(source->GetKeptValue(1), 0.0f);
+            continue;
+        }
+        // The block is 16 units tall: with its centre 4.8 below the view it still reaches into it.
+        tbShape view;
+        m_screen->Camera().GetViewBounds(view);
+        const tbVector3 at = piece->GetPosition();
+        piece->SetPosition(tbVector3(at.x, view.GetMin().y - 5.0f, at.z));
+        host->CullFallen();
+        EXPECT_FALSE(piece->IsDestroyPending()) << "its top still stands above the line";
+        piece->SetPosition(tbVector3(at.x, view.GetMin().y - 5.0f - 8.0f, at.z));
+        host->CullFallen();
+        EXPECT_TRUE(piece->IsDestroyPending());
     }
 }
 

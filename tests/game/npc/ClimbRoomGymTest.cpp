@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "framework/GameStateTable.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
@@ -12,9 +13,11 @@
 #include "framework/gkWorld.h"
 #include "npc/ClimbGameKillLine.h"
 #include "npc/ClimbGameNPC.h"
+#include "player/PlayerHUD.h"
 #include "scene/tbActor.h"
 #include "tbSampleClimbRoom.h"
 #include "tbSampleLevelGym.h"
+#include "world/tbLayerManager.h"
 
 namespace ClimbRoomGymTests {
 
@@ -51,25 +54,48 @@ TEST_F(ClimbRoomGymTest, AnAcceptedClimbRisesIntoTheShaftAndTheLightningCatchesA
     tbActor* heroActor = nullptr;
     N* host = EnterTowerRoom(&heroActor);
     ASSERT_NE(host, nullptr) << m_log.Text();
+    ASSERT_NE(host->GetAnim(), nullptr);
+    EXPECT_TRUE(host->GetAnim()->IsPlaying("idle")) << "the host stands drawn by his shaft";
     const tbVector3 home = host->GetPosition();
     // What the offer's trigger does once the talk is over.
     host->GetStateComponent().SetState(N::kState_Door);
     ASSERT_TRUE(RunUntil(host, N::kState_Lightning, 900)) << m_log.Text();
     ASSERT_NE(host->GetKillLine(), nullptr);
     for (int32 i = 0; i < N::kPlatformCount; ++i) ASSERT_NE(host->GetPlatform(i), nullptr) << i;
+    EXPECT_NEAR(host->GetDoorOffset().y, -6.4f, 0.01f) << "the door sank open";
+    tbLayerManager* layers = World()->GetEnv()->GetLayerManager(0);
+    ASSERT_NE(layers, nullptr);
+    const int32 emo = layers->GetLayerIndex("EMO1");
+    ASSERT_GE(emo, 0) << "the tower room has its emotion layers";
+    ASSERT_GE(layers->GetLayerIndex("PF_GAME_DOOR"), 0);
     ASSERT_TRUE(RunUntil(host, N::kState_Climb, 900)) << m_log.Text();
     EXPECT_GT(heroActor->GetPosition().y, home.y + 4.0f) << "the platforms carried the hero up";
     EXPECT_EQ(host->GetSectionCount(), tbSampleClimbRoom::kTemplateCount - 1);
+    EXPECT_FALSE(layers->IsLayerVisible(emo));
+    auto* hud = dynamic_cast<PlayerHUD*>(World()->GetEnv()->GetHud(0));
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->IsFrozen());
+    EXPECT_NEAR(hud->GetShift().y, 2.4f, 1e-5f) << "the player HUD makes room for the meter";
     ASSERT_TRUE(RunUntil(host, N::kState_Fade, 60 * 60)) << m_log.Text();
     EXPECT_GE(host->GetSectionsBuilt(), 1) << "a section stood above the view";
+    StepFrames(1);
+    EXPECT_FALSE(World()->IsMenuGateOpen()) << "no menu opens over the fade";
     ASSERT_TRUE(RunUntil(host, N::kState_Result, 600))
         << "state " << host->GetState() << " hero at " << heroActor->GetPosition().y << " on ground "
         << dynamic_cast<gkEnvPlayer*>(heroActor)->IsOnGround() << " player state "
         << dynamic_cast<gkEnvPlayer*>(heroActor)->GetPlayerState();
     EXPECT_FALSE(host->IsSuccess());
+    EXPECT_EQ(hud->GetShift().y, 0.0f);
+    EXPECT_TRUE(layers->IsLayerVisible(emo));
+    StepFrames(1);
+    EXPECT_TRUE(World()->IsMenuGateOpen()) << "the result's talk opens the menus again";
     EXPECT_EQ(host->GetKillLine(), nullptr);
     for (int32 i = 0; i < N::kPlatformCount; ++i) EXPECT_EQ(host->GetPlatform(i), nullptr) << i;
     EXPECT_NEAR(host->GetPosition().y, home.y, 0.01f);
+    ASSERT_TRUE(RunUntil(host, N::kState_Idle, 60 * 30)) << host->GetState();
+    EXPECT_LT(heroActor->GetPosition().y, home.y + 3.2f) << "the climbing platforms left with the climb: he stands on the floor";
+    EXPECT_FALSE(hud->IsFrozen());
+    EXPECT_NEAR(host->GetDoorOffset().y, 0.0f, 0.01f) << "the door closed again";
     EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
 }
 

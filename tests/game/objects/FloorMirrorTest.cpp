@@ -127,10 +127,12 @@ TEST_F(FloorMirrorTest, ReflectionShowsOnlyInsideTheArea) {
     auto* reflection = new FloorMirrorReflection(owner, nullptr);
     owner->AddComponent(reflection, true);
     ASSERT_EQ(reflection->GetSlotCount(), 1);
+    owner->sprite->SetEffectTime(0.75f);
     Run(0.1f);
     EXPECT_EQ(reflection->GetMirror(), mirror) << "found by its type key";
     tbAnimComponent* shown = reflection->GetMirrorAnim(0);
     EXPECT_TRUE(shown->IsVisible());
+    EXPECT_FLOAT_EQ(shown->GetEffectTime(), 0.75f) << "the reflection shades in step with its source";
     // The area is centred 4.6 right of the mirror; the owner stands one unit right of that.
     EXPECT_NEAR(shown->GetPosition().x, 5.6f - 5.4f, 1e-3f);
     EXPECT_GE(shown->GetPosition().z, FloorMirrorReflection::kNearestDepth);
