@@ -4,10 +4,13 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "bosses/BossRetry.h"
 #include "bosses/ZadorazirOdaderFloor.h"
 #include "combat/AttackData.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "core/tbLogOnce.h"
+#include "effects/ParticlePresets.h"
 #include "framework/BodySwap.h"
 #include "framework/DialogueManager.h"
 #include "framework/PaletteManager.h"
@@ -54,10 +57,11 @@ constexpr int32 kZadorazirBundleRecord = 81, kZadorazirAirRecord = 82, kZadorazi
 constexpr const char* kZadorazirBundle = "enemies/zadorazirOdader.anb";
 constexpr const char* kZadorazirEatingBundle = "enemies/zadorazirOdaderEating.anb";
 constexpr f32 kZadorazirAnimDepth = 2.0f;
-constexpr uint32 kZadorazirCategory = 16, kZadorazirMask = 33477;
 constexpr uint32 kZadorazirEnemyFlags = 0xC01C;
 constexpr int32 kZadorazirHeroAlchemist = 1, kZadorazirHeroKing = 3;
 constexpr uint32 kZadorazirKingMetFlag = 0x400000u;
+constexpr uint64 kZadorazirKingBeatenFlag = 0x1000u;
+constexpr f32 kZadorazirSkyDeathDrop = 6.0f;
 constexpr int32 kZadorazirNoSecondBodyFlag = 170;
 /// Attack types that the guard reads.
 constexpr int32 kZadorazirType_Thrust = 19, kZadorazirType_Plain = 2, kZadorazirType_Push = 4;
@@ -153,8 +157,8 @@ ZadorazirOdaderBoss::ZadorazirOdaderBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     m_deathRoseAnim = part("deathRose");
     (void)kZadorazirAirRecord;
 
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 3.0f, 5, kZadorazirCategory)) {
-        body->SetCollisionFilter(kZadorazirCategory, kZadorazirMask);
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 3.0f, 5, kCategory)) {
+        body->SetCollisionFilter(kCategory, kMask);
         body->SetFriction(1.0f);
     }
     if (InRoundTable()) {
@@ -185,6 +189,15 @@ ZadorazirOdaderBoss::ZadorazirOdaderBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     m_fan.m_strength = 190.0f;
     m_fan.m_maxSpeed = 30.0f;
     AddComponent(&m_fan, false);
+    if (env) {
+        for (tbParticleEffectComponent** effect : {&m_fanParticles, &m_updraftParticles}) {
+            *effect = ParticlePresets::WindStream(env, 1.2f, 0.4f);
+            if (!*effect) continue;
+            (*effect)->SetEffectOffset(tbVector3(0.0f, 0.0f, kParticleDepth));
+            AddComponent(*effect, true);
+            (*effect)->SetEmitting(false);
+        }
+    }
     FaceLeft();
 
     gkEnv* spawnScreen = LevelObjectUtil::GetGameplayScreen(env);
@@ -421,17 +434,12 @@ void ZadorazirOdaderBoss::Update(float dt) {
             m_altTimerB -= dt;
             if (m_altTimerB <= 0.0f) m_altTimerB = -1.0f;
         }
-        // The sky phase is not part of this fight yet: the countdown ends where the break would
-        // start, and the fight stays on the deck.
-        if (m_altTimerB < 0.0f) {
-            m_altTimerB = 0.0f;
-            static bool s_told = false;
-            if (!s_told) {
-                s_told = true;
-                tbLog("ZadorazirOdaderBoss: the deck break and the sky fight are not built; the fight stays on the deck\n");
-            }
+        // Past the countdown the break is asked for every frame until it begins.
+        if (m_altTimerB < 0.0f && !m_skyPhase && m_state.GetState() != kState_DeckBreak) {
+            m_state.SetState(kState_DeckBreak);
         }
     }
+    if (m_skyPhase) UpdateSky(dt);
     if (m_knockback && m_knockback->IsRunning() && TestCollisionAhead(0.0f, 0.3f) == false &&
         IsTouchingWallAhead()) {
         m_knockback->Start(0.0f, 0.0f, 0.0f);
@@ -446,6 +454,11 @@ void ZadorazirOdaderBoss::Update(float dt) {
         m_attackKind = kAttack_Lunges;
         m_attackCounter = 0;
         m_state.SetState(kState_Climb);
+    }
+    // Below the sky arena he drops out of sight and comes back from above.
+    if (m_skyPhase && !m_dead && s != kState_FellOut && s != kState_Gone && s != kState_Return &&
+        s != kState_DeckBreak && GetPosition().y < m_fallBox.GetMin().y - 0.16f) {
+        m_state.SetState(kState_FellOut);
     }
 }
 
@@ -463,6 +476,9 @@ void ZadorazirOdaderBoss::OnEnterState() {
     } else if (s == 8) {
         m_state.ForceState(kState_Flung);
         s = kState_Flung;
+    } else if (s == kState_Hover && m_skyPhase) {
+        m_state.ForceState(kState_SkyHover);
+        s = kState_SkyHover;
     }
     if (s == kState_Hover || s == kState_Death || s == kState_SeatNPC || s >= kState_FirstOwn) {
         EnterOwn(s, previous);
@@ -483,8 +499,17 @@ void ZadorazirOdaderBoss::UpdateState() {
 void ZadorazirOdaderBoss::OnExitState() {
     const int32 s = m_state.GetPreviousState();
     if (s == kState_Updraft || s == kState_Fan) {
+        ResetFanParticles();
         if (m_sound) m_sound->StopAll(true);
     }
+    if (s == kState_Chase || s == kState_SkyHover) {
+        SetVelocity(tbVector3());
+        if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration = tbVector3();
+    }
+    if (m_skyPhase && (s == kState_Chase || s == kState_SkyHover || s == kState_Lunge)) m_gravityScale = 0.4f;
+    if (m_skyPhase && s == kState_LungeWindUp) m_gravityScale = 0.7f;
+    if (s == kState_Gone && m_pAnim) m_pAnim->SetVisible(true);
+    SelectAirPose(false);
     if (s == kState_Hover || s == kState_Death || s == kState_SeatNPC || s >= kState_FirstOwn) return;
     EnemyEntity::OnExitState();
 }
@@ -493,13 +518,8 @@ void ZadorazirOdaderBoss::EnterOwn(int32 s, int32 previous) {
     gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
     switch (s) {
         case kState_Hover:
-            Play("idle", -1);
             m_gravityScale = 1.0f;
-            ApplyGravity();
-            SetAttack(kBodyAttack);
-            m_bombCancel = false;
-            m_hitCount = 0;
-            m_summoning = false;
+            EnterHover();
             return;
         case kState_Death: EnterDeath(); return;
         case kState_SeatNPC:
@@ -561,12 +581,21 @@ void ZadorazirOdaderBoss::EnterOwn(int32 s, int32 previous) {
         case kState_FightStart: EnterFightStart(); return;
         case kState_AfterDeath:
             m_deathFlash.Trigger(false);
+            if (IsAltCampaign()) SlowSkiffsAtDeath();
             if (InRoundTable()) SetArenaDeathValues();
             return;
         case kState_Leave:
             if (!m_restartRequested) {
                 m_restartRequested = true;
-                if (gkEnv* screen = GetScreen()) screen->RestartLevel(false);
+                if (IsKing()) {
+                    // The king's story goes on from the airship: the stage is entered afresh.
+                    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+                    if (camera) camera->ClearShakes();
+                    g_saveSlot.uProgressSecretFlags |= kZadorazirKingBeatenFlag;
+                    tbGameFlow::ChangeState(tbGameFlow::GetState(), 6, 5, 1.0f, 1.0f, 0.0f);
+                } else if (gkEnv* screen = GetScreen()) {
+                    screen->RestartLevel(false);
+                }
             }
             return;
         case kState_Flung:
@@ -578,8 +607,19 @@ void ZadorazirOdaderBoss::EnterOwn(int32 s, int32 previous) {
             SetVelocity(tbVector3(8.45f, 35.0f, 0.0f));
             ApplyGravity();
             return;
-        case kState_FlungFall: ApplyGravity(); return;
-        default: EnterAttack(s, previous); return;
+        case kState_FlungFall:
+            // His defeat let him fall through everything; past the top of the fling he meets the
+            // floor again, to land on it and stay.
+            if (m_pBody) m_pBody->SetCollisionFilter(kCategory, kMask);
+            ApplyGravity();
+            return;
+        default:
+            if (IsSkyState(s)) {
+                EnterSky(s);
+            } else {
+                EnterAttack(s, previous);
+            }
+            return;
     }
 }
 
@@ -667,8 +707,23 @@ void ZadorazirOdaderBoss::UpdateOwn(int32 s, f32 dt) {
                 m_state.SetState(kState_SeatNPC);
             }
             return;
-        default: UpdateAttack(s, dt); return;
+        default:
+            if (IsSkyState(s)) {
+                UpdateSkyState(s, dt);
+            } else {
+                UpdateAttack(s, dt);
+            }
+            return;
     }
+}
+
+void ZadorazirOdaderBoss::EnterHover() {
+    Play("idle", -1);
+    ApplyGravity();
+    SetAttack(kBodyAttack);
+    m_bombCancel = false;
+    m_hitCount = 0;
+    m_summoning = false;
 }
 
 void ZadorazirOdaderBoss::UpdateChoice() {
@@ -766,6 +821,8 @@ void ZadorazirOdaderBoss::EnterDeath() {
     m_combat.SetDead(true);
     m_combat.SetAttackMask(0);
     m_fan.SetActive(false);
+    SetParticles(m_fanParticles, false);
+    SetParticles(m_updraftParticles, false);
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
         gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
         if (player && player->GetPlayerState() == kZadorazirPlayerHeld) player->RequestPlayerState(kZadorazirPlayerFall);
@@ -803,6 +860,14 @@ void ZadorazirOdaderBoss::EnterDeath() {
         m_deathRoseAnim->SetOffset(tbVector3(forward * 0.5f, 0.5f, kZadorazirAnimDepth));
         m_deathRoseVelocity = tbVector3(forward * 15.0f, 28.0f, 0.0f);
     }
+    if (!m_deathBurst && GetEnv()) {
+        m_deathBurst = ParticlePresets::SparkleBurst(GetEnv());
+        if (m_deathBurst) {
+            m_deathBurst->SetEffectOffset(tbVector3(forward * 0.5f, 0.5f, 0.0f));
+            AddComponent(m_deathBurst, true);
+        }
+    }
+    SetParticles(m_deathBurst, true);
     (void)p;
     if (m_pAnim) {
         tbVector3 o = m_pAnim->GetOffset();
@@ -829,6 +894,12 @@ void ZadorazirOdaderBoss::UpdateDeathParts(f32 dt, f32 roseFall) {
 void ZadorazirOdaderBoss::UpdateDeath(f32 dt, bool after) {
     if (!after && (InRoundTable() || IsAltCampaign())) BoatLeave();
     UpdateDeathParts(dt, after ? 40.0f : 60.0f);
+    // Beaten in the sky there is no deck to land on: once out of sight below the sky arena he is
+    // held there, where the world's rooms still keep him, until the defeat has run its course.
+    if (m_skyPhase && GetPosition().y < m_fallBox.GetMin().y - kZadorazirSkyDeathDrop) {
+        SetGravity(0.0f);
+        SetVelocity(tbVector3());
+    }
     const tbVector3 v = GetVelocity();
     if (IsOnGround() && v.y <= 0.0f && v.x != 0.0f) {
         TriggerEssence();
@@ -845,6 +916,7 @@ void ZadorazirOdaderBoss::UpdateDeath(f32 dt, bool after) {
     PlayerUtil::CelebrateAll(!InRoundTable());
     if (m_state.GetTimeInState() < 9.0f || !PlayerUtil::AllCelebrationsDone(0.0f)) return;
     if (InRoundTable()) {
+        SetParticles(m_deathBurst, false);
         m_state.SetState(kState_Hanging);
     } else {
         m_state.SetState(kState_Leave);

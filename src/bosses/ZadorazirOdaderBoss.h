@@ -14,6 +14,7 @@
 class gkEnvPlayer;
 class KnockbackComponent;
 class tbAnimComponent;
+class tbParticleEffectComponent;
 class tbPhysicsComponentBox2D;
 class ZadorazirOdaderFloor;
 
@@ -27,6 +28,10 @@ public:
     static constexpr int32 kTypeKey = 49;
     static constexpr f32 kHealth = 20.0f, kCoopHealth = 26.0f;
     static constexpr int32 kPalette = 25;
+    /// The body's collision filter.
+    static constexpr uint32 kCategory = 16, kMask = 33477;
+    /// The fan's and the updraft's particles are drawn this far in front of the body.
+    static constexpr f32 kParticleDepth = -1.1f;
 
     enum State : int32 {
         kState_Hover = 1,
@@ -45,15 +50,26 @@ public:
         kState_FanSpinUp = 26,
         kState_Fan = 27,
         kState_FanDown = 28,
+        kState_Chase = 29,
         kState_LungeBrandish = 30,
         kState_LungeWindUp = 31,
         kState_Lunge = 32,
         kState_LungeRecover = 33,
         kState_LaughShort = 34,
+        kState_SkyHover = 35,
         kState_Climb = 36,
         kState_Summon = 37,
         kState_SummonHover = 38,
         kState_Swoop = 39,
+        kState_DeckBreak = 40,
+        kState_SkyStart = 41,
+        kState_SkyLand = 42,
+        kState_SkySettle = 43,
+        kState_SkyTaunt = 44,
+        kState_FellOut = 45,
+        kState_Gone = 46,
+        kState_Return = 47,
+        kState_ReturnSettle = 48,
         kState_FightStart = 50,
         kState_AfterDeath = 51,
         kState_Leave = 52,
@@ -88,6 +104,71 @@ public:
     static f32 SkyColumnX(const tbShape& fallBox, int32 column);
     f32 GetSkyColumnX(int32 column) const { return SkyColumnX(m_fallBox, column); }
 
+    // The sky fight's tables, drawn from `tbRandom`.
+    static constexpr int32 kSkyColumnCount = 6;
+    /// The rise speed and its deceleration of motion pair `pair` (0 to 3), which the first four
+    /// skiffs of the sky fight share out.
+    static void SkiffMotion(int32 pair, f32* speed, f32* decel);
+    /// The order in which the first four skiffs take the motion pairs: 0..3 after eight swaps.
+    static void ShuffleSkiffMotions(int32 order[4]);
+    /// The columns the skiff waves rise in.
+    struct SkyWaves {
+        int32 order[kSkyColumnCount] = {0, 1, 2, 3, 4, 5};
+        int32 index = 0;
+        int32 count = 0;
+        int32 lastColumn = -1;
+        /// The column of the previous wave's second skiff, -1 when it had one skiff.
+        int32 pairColumn = -1;
+    };
+    /// One wave: its column and the column of its second skiff (-1 for none).
+    struct SkyWave {
+        int32 column = 0;
+        int32 second = -1;
+    };
+    /// The next wave, advancing `waves` past it.
+    static SkyWave NextSkyWave(SkyWaves& waves);
+    /// One burst of clouds: how many (0 to 3) and, in `timer`, the wait before the next.
+    static int32 CloudBurst(bool fast, f32* timer);
+    /// The chase toward a skiff: what the boss knows of himself and his goal this frame.
+    struct ChaseInput {
+        tbVector3 position, velocity, point;
+        f32 halfHeight = 0.0f;
+        /// The x of the hero nearest the boss, and of the fall box's centre.
+        f32 heroX = 0.0f, fallCentreX = 0.0f;
+        f32 dt = 0.0f;
+        bool onCeiling = false, onWall = false, onRightWall = false;
+    };
+    /// The steering the chase keeps from frame to frame.
+    struct ChaseMemory {
+        bool glide = false, ceilingHold = false, ceilingDirRight = false;
+    };
+    struct ChaseSteer {
+        f32 gravity = 0.0f, accelX = 0.0f, thrust = 1.0f;
+        tbVector3 velocity;
+        bool right = false;
+        /// A wall stopped the approach: choose the highest skiff again.
+        bool retarget = false;
+    };
+    static ChaseSteer SteerChase(const ChaseInput& in, ChaseMemory& memory);
+
+    /// The skiffs of the sky fight (null when there is none).
+    tbActor* FindRightmostSkiff() const;
+    tbActor* FindLeftmostSkiff() const;
+    /// The highest skiff at least 3.2 below the view's top.
+    tbActor* FindHighestVisibleSkiff() const;
+    /// Where a hero of the sky fight comes back: the highest skiff at least 4.8 below the view's
+    /// top, else a little above the camera. False when there is no camera.
+    bool FindSkiffForHero(tbVector3* out) const;
+    const tbShape& GetFallBox() const { return m_fallBox; }
+    const tbShape& GetArenaBox() const { return m_arenaBox; }
+    const SkyWaves& GetSkyWaves() const { return m_waves; }
+    bool HasHalfHealthReturn() const { return m_halfHealthDone; }
+    /// The air pose: in the reaper and king campaigns the body swaps to its air bundle while
+    /// airborne and back on the ground, keeping its palette and the sequence's place.
+    void SelectAirPose(bool inAir);
+    void PlayPoseSequence(const char* ground, const char* air);
+    bool IsInAirPose() const { return m_airPose; }
+
     bool IsSkyPhase() const { return m_skyPhase; }
     /// The scenery of the sky fight scrolls, at this speed (units per second, upward).
     bool IsSkyScrolling() const { return m_skyScrolling; }
@@ -100,6 +181,9 @@ public:
     bool IsGuarding() const { return m_guarding; }
     bool IsFanPulling() const { return m_fanPull; }
     const WindSource& GetFan() const { return m_fan; }
+    /// The fan's exhaust and the updraft's column (null without a screen).
+    const tbParticleEffectComponent* GetFanParticles() const { return m_fanParticles; }
+    const tbParticleEffectComponent* GetUpdraftParticles() const { return m_updraftParticles; }
     int32 GetLungeCount() const { return m_lungeCount; }
     bool IsLungeShort() const { return m_lungeShort; }
     f32 GetSummonHold() const { return m_summonHold; }
@@ -165,6 +249,7 @@ private:
     // The base fight.
     void EnterOwn(int32 s, int32 previous);
     void UpdateOwn(int32 s, f32 dt);
+    void EnterHover();
     void UpdateChoice();
     void EnterFightStart();
     void EnterDeath();
@@ -176,11 +261,33 @@ private:
     void UpdateAttack(int32 s, f32 dt);
     void SetUpFan();
     void UpdateFan();
+    void SetParticles(tbParticleEffectComponent* effect, bool on);
+    /// Puts the fan's exhaust back on the boss, blowing nothing.
+    void ResetFanParticles();
     void EnterLungeWindUp();
     void EnterLunge();
     void UpdateLunge(f32 dt);
     void UpdateStabWalk(f32 dt);
     void UpdateSwoop();
+
+    // The sky fight.
+    void EnterSky(int32 s);
+    void UpdateSkyState(int32 s, f32 dt);
+    void EnterDeckBreak();
+    void EnterSkyStart();
+    void UpdateSky(f32 dt);
+    void UpdateSkyChoice();
+    void UpdateChase(f32 dt);
+    void StartSkyWave();
+    void AddWaveSkiff(f32 x, f32 y);
+    void AddCloud(const tbVector3& at);
+    /// Aims a flight at `skiff`'s top, a little to the side the screen's centre lies.
+    tbVector3 SkiffLanding(const tbActor* skiff, bool sideways) const;
+    tbActor* FindSkiff(int32 which) const;
+    f32 HalfHeight() const;
+    f32 ViewHalfHeight() const;
+    bool IsSkyState(int32 s) const;
+    void SlowSkiffsAtDeath();
 
     tbAnimComponent* m_deathPropellerAnim = nullptr;
     tbAnimComponent* m_deathRoseAnim = nullptr;
@@ -188,6 +295,9 @@ private:
     KnockbackComponent* m_knockback = nullptr;
     BossDeathFlash m_deathFlash;
     WindSource m_fan;
+    tbParticleEffectComponent* m_fanParticles = nullptr;
+    tbParticleEffectComponent* m_updraftParticles = nullptr;
+    tbParticleEffectComponent* m_deathBurst = nullptr;
     tbActorRef m_boat;
     tbActorRef m_floors[2];
     tbPhysicsComponentBox2D* m_lowBodies[2] = {};
@@ -241,4 +351,17 @@ private:
     bool m_deckBroken = false;
     tbShape m_arenaBox, m_fallBox;
     f32 m_altTimerA = 0.0f, m_altTimerB = 0.0f;
+    tbActorRef m_chaseTarget, m_rightSkiff, m_leftSkiff;
+    tbVector3 m_chasePoint;
+    ChaseMemory m_chase;
+    f32 m_cloudTimer = 0.0f;
+    bool m_cloudsOn = false, m_cloudsFast = false;
+    f32 m_waveTimer = 0.0f;
+    bool m_wavesOn = false;
+    SkyWaves m_waves;
+    bool m_halfHealthDone = false;
+    bool m_slowMotionOver = false;
+    bool m_roosterGiven = false;
+    f32 m_sceneryOffset = 0.0f;
+    bool m_airPose = false;
 };

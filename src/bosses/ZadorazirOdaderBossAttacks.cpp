@@ -1,7 +1,9 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "bosses/ZadorazirOdaderBoss.h"
+#include "effects/ParticlePresets.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
@@ -66,10 +68,34 @@ void ZadorazirOdaderBoss::SetUpFan() {
     PlaySound(kZadorazirAttackSound_SpinUp);
 }
 
+void ZadorazirOdaderBoss::SetParticles(tbParticleEffectComponent* effect, bool on) {
+    if (effect && effect->IsEmitting() != on) effect->SetEmitting(on);
+}
+
+void ZadorazirOdaderBoss::ResetFanParticles() {
+    if (m_fanParticles) m_fanParticles->SetEffectOffset(tbVector3(0.0f, 0.0f, kParticleDepth));
+}
+
 void ZadorazirOdaderBoss::UpdateFan() {
     const f32 blow = IsFacingRight() ? 1.0f : -1.0f;
     m_fan.m_direction = tbVector3(m_fanPull ? -blow : blow, 0.0f, 0.0f);
     m_fan.SetArea(GetFanBox());
+    if (!m_fanParticles) return;
+    // The streaks start at the fan and run out to the box's far side; drawn in, they start out
+    // there and run back to the fan.
+    tbVector3 node = kZadorazirFanNode;
+    if (m_pAnim && m_pAnim->HasNode("fan_pos")) node = m_pAnim->GetNodePosition("fan_pos");
+    const f32 reach = GetFanReach();
+    const f32 travel = std::fabs(reach - node.x);
+    const f32 range = m_fan.m_maxSpeed;
+    if (!m_fanPull) {
+        m_fanParticles->SetEffectOffset(tbVector3(node.x, node.y, kParticleDepth));
+        ParticlePresets::SetVelocity(m_fanParticles, m_fan.m_direction * (0.7f * range), uint32(m_fanDirection), travel);
+    } else {
+        const uint32 reversed = m_fanDirection == kFan_Right ? uint32(kFan_Left) : uint32(kFan_Right);
+        m_fanParticles->SetEffectOffset(tbVector3(node.x + reach, node.y, kParticleDepth));
+        ParticlePresets::SetVelocity(m_fanParticles, m_fan.m_direction * (1.2f * range), reversed, travel);
+    }
 }
 
 void ZadorazirOdaderBoss::EnterLungeWindUp() {
@@ -230,6 +256,8 @@ void ZadorazirOdaderBoss::EnterAttack(int32 s, int32 previous) {
         case kState_SpinUp:
             Play("blowUpIntro", 1, 1.0f, true);
             m_fanDirection = kFan_Up;
+            SetParticles(m_updraftParticles, true);
+            if (m_updraftParticles) ParticlePresets::SetVelocity(m_updraftParticles, tbVector3(0.0f, 25.0f, 0.0f), 0, 17.0f);
             m_liftedCount = 0;
             m_stabCooldown = 12.0f;
             for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount() && m_liftedCount < kMaxLifted; ++i) {
@@ -250,6 +278,7 @@ void ZadorazirOdaderBoss::EnterAttack(int32 s, int32 previous) {
             return;
         case kState_StabDraw:
             Play("stabUpIntro", 1, 1.0f, true);
+            SetParticles(m_updraftParticles, false);
             PlaySound(kZadorazirAttackSound_Brandish);
             m_stabCooldown = 12.0f;
             return;
@@ -272,11 +301,13 @@ void ZadorazirOdaderBoss::EnterAttack(int32 s, int32 previous) {
             m_hitCount = 0;
             SetAttack(kFanAttack);
             Play("attackBlowAwayLoop", -1, 1.0f, true);
+            SetParticles(m_fanParticles, true);
             m_fan.SetActive(true);
             UpdateFan();
             return;
         case kState_FanDown:
             SetAttack(kBodyAttack);
+            SetParticles(m_fanParticles, false);
             m_fan.SetActive(false);
             Play("attackBlowAwayOutro", 1, 1.0f, true);
             return;
@@ -358,21 +389,26 @@ void ZadorazirOdaderBoss::UpdateAttack(int32 s, f32 dt) {
             if (AnimDone()) m_state.SetState(kState_Hover);
             return;
         case kState_FanSpinUp:
+            PlayPoseSequence("attackBlowAwayIntro", "attackBlowAwayAirIntro");
             if (AnimDone()) m_state.SetState(kState_Fan);
             return;
         case kState_Fan:
+            PlayPoseSequence("attackBlowAwayLoop", "attackBlowAwayAir");
             UpdateFan();
             m_guarding = true;
             if (t > 2.5f || m_hitCount > (IsAlchemist() ? 2 : 0)) m_state.SetState(kState_FanDown);
             return;
         case kState_FanDown:
+            PlayPoseSequence("attackBlowAwayOutro", "attackBlowAwayAirOutro");
             if (AnimDone()) m_state.SetState(kState_Hover);
             return;
         case kState_LungeBrandish:
+            PlayPoseSequence("attackIntro", "attackAirIntro");
             m_guarding = true;
             if (AnimDone() || (m_hitCount > 0 && !IsAlchemist())) m_state.SetState(kState_LungeWindUp);
             return;
         case kState_LungeWindUp:
+            PlayPoseSequence("attackLungeIntro", "attackLungeAirIntro");
             if (m_skyPhase && GetVelocity().y < -10.0f) SetVelocityY(-10.0f);
             m_guarding = true;
             if (AnimDone() || (m_hitCount > 0 && t > 0.1f && !IsAlchemist())) m_state.SetState(kState_Lunge);

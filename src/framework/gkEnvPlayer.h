@@ -33,6 +33,15 @@ public:
     /// Set on every player when the level is to be left for the level map.
     virtual bool WantsReturnToMap() const = 0;
     virtual void StartFalling() = 0;
+    /// The falling-sky movement of a fight that drops through the sky, entered each frame the
+    /// player stands on something there; heroes with no such movement keep their own.
+    virtual void EnterSkyFallMode() {}
+    /// Where a fall through the sky is held to (x and z from the one who broke the floor, y from
+    /// the camera) with the hold's strength.
+    virtual void SetFallAnchor(const tbVector3& anchor, f32 strength) {
+        (void)anchor;
+        (void)strength;
+    }
     virtual void StartHiddenPose(tbActor* leader) = 0;
     virtual void SetVisible(bool visible) = 0;
     /// While the screen is frozen, keeps the jump and attack presses buffered.

@@ -44,6 +44,8 @@ constexpr f32 kRoseMargin = 5.0f;
 constexpr f32 kRoseLeaveY = 2.0f;
 constexpr f32 kParadeBackDepth = 17.0f;
 
+FlyingSkiff::SkySceneryReader g_flyingSkiffSkyReader = nullptr;
+
 bool ReadPositive(tbSpawnPoint* point, const char* key, f32* value) {
     if (!point->HasProperty(key)) return false;
     const f32 read = point->GetPropertyFloat(key, *value);
@@ -66,6 +68,13 @@ tbVector3 FlyingSkiff::PatrolTarget(const tbVector3& home, f32 t, f32 periodX, f
 bool FlyingSkiff::CanBeShot(bool noHit, f32 viewTop, f32 y, uint64 attackFlags, int32 attackerType) {
     if (noHit || !(viewTop > y + kTopSafeZone)) return false;
     return (attackFlags & kSpecialHitFlag) != 0 || attackerType == kCannonballType;
+}
+
+void FlyingSkiff::SetSkySceneryReader(SkySceneryReader reader) { g_flyingSkiffSkyReader = reader; }
+
+bool FlyingSkiff::ReadSkyScenery(SkyScenery* out) {
+    *out = SkyScenery();
+    return g_flyingSkiffSkyReader && g_flyingSkiffSkyReader(out);
 }
 
 FlyingSkiff::FlyingSkiff(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale)
@@ -341,7 +350,14 @@ void FlyingSkiff::UpdateState() {
             } else if (m_bossControlled) {
                 m_velocity.y = kMinFallSpeed;
             }
-            MoveBy(step);
+            tbVector3 move = step;
+            SkyScenery sky;
+            // Once the boss of the sky fight is down, the skiffs are carried off with the scenery.
+            if (m_riseWithScenery && ReadSkyScenery(&sky) && sky.bossDead && sky.scrolling) move.y += sky.speed * dt;
+            MoveBy(move);
+            if (m_leaveAbove && camera && camera->IsAboveView(GetPosition().y, kLeaveAboveMargin, 1.0f, true)) {
+                SetFlag(kFlag_DestroyPending);
+            }
             break;
         }
         case kState_Destroyed: SetFlag(kFlag_DestroyPending); break;

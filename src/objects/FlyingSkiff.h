@@ -74,6 +74,33 @@ public:
         m_waitUntilSeen = waitUntilSeen ? 1 : 0;
     }
     void FlyOff(const tbVector3& velocity, const tbVector3& accel);
+
+    /// What a skiff of the airship boss's sky fight reads of the boss each frame.
+    struct SkyScenery {
+        bool bossDead = false;
+        /// The sky's scenery scrolls upward at `speed` units per second.
+        bool scrolling = false;
+        f32 speed = 0.0f;
+    };
+    /// Fills `out` and answers true while a boss of the sky fight lives on the screen; the
+    /// bosses install it, as objects may not read them.
+    using SkySceneryReader = bool (*)(SkyScenery* out);
+    static void SetSkySceneryReader(SkySceneryReader reader);
+    static bool ReadSkyScenery(SkyScenery* out);
+    /// The sky fight's rise: with `withScenery` the skiff is carried up with the scenery once the
+    /// boss is down and the scenery scrolls; with `leaveAbove` it is removed once it has risen
+    /// past the view.
+    void SetSkyRise(bool withScenery, bool leaveAbove) {
+        m_riseWithScenery = withScenery ? 1 : 0;
+        m_leaveAbove = leaveAbove ? 1 : 0;
+    }
+    bool RisesWithScenery() const { return m_riseWithScenery != 0; }
+    bool LeavesAbove() const { return m_leaveAbove != 0; }
+    const tbVector3& GetFlyOffAccel() const { return m_accel; }
+    /// Scales the flight's own speed (the boss's death slows the skiffs).
+    void ScaleFlightSpeed(f32 factor) { m_velocity = m_velocity * factor; }
+    /// A skiff this far above the view has left the sky fight.
+    static constexpr f32 kLeaveAboveMargin = 12.0f;
     /// A scene's summons: the skiff no longer waits to be seen before it sets off.
     void ClearStartFlag() { m_waitUntilSeen = 0; }
     bool HasStartFlag() const { return m_waitUntilSeen != 0; }
@@ -112,6 +139,8 @@ private:
     uint8 m_halfTile = 1;
     uint8 m_notParade = 1;
     uint8 m_rooster = 0;
+    uint8 m_riseWithScenery = 0;
+    uint8 m_leaveAbove = 0;
     LightningFlashComponent m_lightning;
     tbAnimComponent* m_pAnim = nullptr;
     tbStateComponent m_state;

@@ -685,6 +685,16 @@ public:
     bool IsOnGround() const override;
     bool WantsReturnToMap() const override { return m_returnToMap; }
     void StartFalling() override;
+    void EnterSkyFallMode() override { m_skyFall = true; }
+    void SetFallAnchor(const tbVector3& anchor, f32 strength) override {
+        m_fallAnchor = anchor;
+        m_fallAnchorStrength = strength;
+        m_hasFallAnchor = true;
+    }
+    bool IsInSkyFall() const { return m_skyFall; }
+    bool HasFallAnchor() const { return m_hasFallAnchor; }
+    const tbVector3& GetFallAnchor() const { return m_fallAnchor; }
+    f32 GetFallAnchorStrength() const { return m_fallAnchorStrength; }
     void StartHiddenPose(tbActor* leader) override;
     void KeepBufferedInput(f32 dt) override { UpdateRecordedInput(dt); }
     bool AllowsRoomChange() const override;
@@ -1140,6 +1150,10 @@ protected:
     f32 m_roomUpHeight = 0.0f;
     tbActorRef m_carrier;
     int32 m_movementMode = 0;
+    /// The sky fight's fall: the mode and the anchor the movement reads.
+    bool m_skyFall = false, m_hasFallAnchor = false;
+    tbVector3 m_fallAnchor;
+    f32 m_fallAnchorStrength = 0.0f;
     f32 m_frameStartX = 0.0f;
     tbActor* m_holder = nullptr;
     tbActor* m_chestLink = nullptr;

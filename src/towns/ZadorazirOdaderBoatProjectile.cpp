@@ -59,9 +59,13 @@ ZadorazirOdaderBoatProjectile::ZadorazirOdaderBoatProjectile(tbEnv* env, const P
     m_combat.SetMasks(4, (hero == kShotHeroReaper || hero == kShotHeroKing) ? 0u : 5u);
     AddComponent(&m_state, false);
     m_state.SetState(kState_Rise);
+    // The boss's fan blows the shots about as they fall.
+    m_wind.SetTargetActor(this, kShotHalf, kShotHalf, kShotHalf);
+    AddComponent(&m_wind, false);
 }
 
 ZadorazirOdaderBoatProjectile::~ZadorazirOdaderBoatProjectile() {
+    RemoveComponent(&m_wind);
     RemoveComponent(&m_state);
     RemoveComponent(&m_combat);
 }
@@ -167,7 +171,12 @@ void ZadorazirOdaderBoatProjectile::UpdateState() {
             return;
         }
         case kState_Fall: {
-            SetPosition(GetPosition() + m_params.fallVelocity * dt);
+            // The wind gives its push each frame it blows; the drift it builds up stays.
+            if (m_wind.IsInWind()) {
+                const f32 drift = m_windDrift + m_wind.GetWindVelocity().x;
+                m_windDrift = std::min(std::max(drift, -kMostWindDrift), kMostWindDrift);
+            }
+            SetPosition(GetPosition() + (m_params.fallVelocity + tbVector3(m_windDrift, 0.0f, 0.0f)) * dt);
             const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
             if (camera) {
                 tbVector3 c;

@@ -4,6 +4,7 @@
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "player/WindReceiver.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -46,6 +47,9 @@ public:
     int32 GetCutKind() const { return m_cutKind; }
     const Params& GetParams() const { return m_params; }
     CombatCore& GetCombat() { return m_combat; }
+    /// The drift across that the wind has given the falling shot (the fan blows sideways).
+    f32 GetWindDrift() const { return m_windDrift; }
+    static constexpr f32 kMostWindDrift = 20.0f;
 
     // tbActor.
     void Update(float dt) override;
@@ -65,6 +69,8 @@ private:
     bool m_big = true;
     tbStateComponent m_state;
     CombatCore m_combat;
+    WindReceiver m_wind;
+    f32 m_windDrift = 0.0f;
     tbAnimComponent* m_anim = nullptr;
     tbAnimComponent* m_cutPart = nullptr;
     f32 m_lastPlayerX = 0.0f;

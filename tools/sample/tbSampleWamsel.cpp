@@ -140,9 +140,14 @@ constexpr uint32 kArenaRoomW = 25, kArenaRoomH = 15;
 constexpr int32 kArenaPixelsW = int32(kArenaRoomW * kArenaTilePixels), kArenaPixelsH = int32(kArenaRoomH * kArenaTilePixels);
 constexpr int32 kArenaLeftPixels = -kArenaPixelsW / 2, kArenaTopPixels = -kArenaPixelsH / 2;
 constexpr float kArenaLeft = -20.0f, kArenaTop = 12.0f;
+/// The sky room under the deck: 48 units deep.
+constexpr int32 kSkyPixelsH = 480;
+constexpr uint32 kArenaKillCategory = 0x20;
 constexpr uint16 kArenaTile = 0x8001;
 constexpr uint16 kArenaTypePlayer = 1, kArenaTypeBoss = 49;
 constexpr unsigned kDeckColour = 0xff6a4a30u;
+constexpr unsigned kRiggingColour = 0xff403020u;
+constexpr unsigned kSkyColour = 0xffe0c090u;
 
 /// The deck, with a gap under each plank, and both walls.
 std::vector<Shape> DeckSolids() {
@@ -162,14 +167,37 @@ tbLayerWriter ArenaLayers() {
     const uint32 image = tbSampleArena::AddPlainTile(w, kArenaTilePixels, kDeckColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, DeckSolids(), kArenaTile));
+    // The airship's rigging, hidden when the deck breaks, and the sky behind, which scrolls up
+    // through the fall.
+    const uint32 rigging = tbSampleArena::AddPlainTile(w, kArenaTilePixels, kRiggingColour);
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "MG3", rigging, uv,
+                                         {Box(kArenaLeft + 3.2f, kArenaLeft + 4.8f, kArenaTop, kFloorTop)}, kArenaTile,
+                                         1.0f));
+    const uint32 sky = tbSampleArena::AddPlainTile(w, kArenaTilePixels, kSkyColour);
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "MG4", sky, uv,
+                                         {Box(kArenaLeft, -kArenaLeft, kArenaTop, kArenaTop - 1.6f)}, kArenaTile, 8.0f));
     return w;
 }
 
-tbLevelWriter ArenaLevel() {
+tbLevelWriter ArenaLevel(bool king) {
     tbLevelWriter w;
-    w.AddCollisionLayer({"ground", 0x1, 0x2, DeckSolids()});
-    w.AddCollisionLayer(
-        {"rooms", 0, 0x4, {{kArenaLeftPixels, kArenaTopPixels, kArenaPixelsW, kArenaPixelsH, 0, 0}}});
+    // The deck is the boss's own hard collision: the sky fight opens it. Below the deck lies
+    // the sky the fight falls through.
+    w.AddCollisionLayer({"collision_hard_boss", 0x1, 0x2, DeckSolids()});
+    w.AddCollisionLayer({"rooms",
+                         0,
+                         0x4,
+                         {{kArenaLeftPixels, kArenaTopPixels, kArenaPixelsW, kArenaPixelsH, 0, 0},
+                          {kArenaLeftPixels, kArenaTopPixels + kArenaPixelsH, kArenaPixelsW, kSkyPixelsH, 0, 0}}});
+    // The king's deck has no planks: its gaps are pits, until the sky fight opens them too.
+    if (king) {
+        const float pit = kFloorTop - 2.4f;
+        w.AddCollisionLayer({"death_pit",
+                             kArenaKillCategory,
+                             0x2,
+                             {Box(kPlankLeftX - kPlankHalfWidth, kPlankLeftX + kPlankHalfWidth, pit, pit - 0.8f),
+                              Box(kPlankRightX - kPlankHalfWidth, kPlankRightX + kPlankHalfWidth, pit, pit - 0.8f)}});
+    }
     w.AddSpawnPoint(
         tbSampleArena::Permanent(tbSamplePoints::At("player", kArenaTypePlayer, kStartX, kFloorTop, {})));
     w.AddSpawnPoint(
@@ -185,7 +213,12 @@ tbLevelWriter ArenaLevel() {
 
 bool Write(const std::string& folder, std::string* error) {
     if (!WriteBundles(folder, error)) return false;
-    return tbSampleArena::WritePak(folder, kArenaPak, kArenaLevelPath, ArenaLevel(), kArenaLayerPath, ArenaLayers(), error);
+    return tbSampleArena::WritePak(folder, kArenaPak, kArenaLevelPath, ArenaLevel(false), kArenaLayerPath,
+                                   ArenaLayers(), error) &&
+           tbSampleArena::WritePak(folder, kReaperArenaPak, kReaperArenaLevelPath, ArenaLevel(false),
+                                   kReaperArenaLayerPath, ArenaLayers(), error) &&
+           tbSampleArena::WritePak(folder, kKingArenaPak, kKingArenaLevelPath, ArenaLevel(true), kKingArenaLayerPath,
+                                   ArenaLayers(), error);
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {

@@ -20,6 +20,15 @@ constexpr const char* kCloudsPath = "objects/clouds.anb";
 constexpr const char* kArenaPak = "challenge_wamselgk.pak";
 constexpr const char* kArenaLevelPath = "levels/challenge/challenge_wamselgk.lvb";
 constexpr const char* kArenaLayerPath = "levels/challenge/challenge_wamselgk.ltb";
+/// The reaper's and the king's copies, whose fights fall through the sky; the king's deck has
+/// pits ("death_pit") where the others have planks. The reaper's challenges of this row of
+/// states read the second version of their level.
+constexpr const char* kReaperArenaPak = "challenge_wamselddvk_v2.pak";
+constexpr const char* kReaperArenaLevelPath = "levels/challenge/challenge_wamselddvk_v2.lvb";
+constexpr const char* kReaperArenaLayerPath = "levels/challenge/challenge_wamselddvk_v2.ltb";
+constexpr const char* kKingArenaPak = "challenge_wamselzvk.pak";
+constexpr const char* kKingArenaLevelPath = "levels/challenge/challenge_wamselzvk.lvb";
+constexpr const char* kKingArenaLayerPath = "levels/challenge/challenge_wamselzvk.ltb";
 
 /// World units of the challenge arena (a room of 40 x 24 about the origin): the deck's top,
 /// the hero's start, the boss's spawn point and the two planks over gaps in the deck.
@@ -27,12 +36,16 @@ constexpr float kFloorTop = -9.6f;
 constexpr float kStartX = -12.0f;
 constexpr float kBossX = 4.0f;
 constexpr float kPlankLeftX = -6.4f, kPlankRightX = 9.6f, kPlankHalfWidth = 2.4f;
+/// The bottom of the sky room under the deck.
+constexpr float kSkyBottom = -60.0f;
 
 /// Writes the bundles under `folder`; false (with the reason) when one cannot be written.
 bool WriteBundles(const std::string& folder, std::string* error);
-/// The bundles and the arena of GAMESTATE_CHALLENGE_WAMSELGK: the deck with its planks' markers
-/// ("floor_left", "floor_right"), the "boat_idle" marker, the hero on the left and the boss's
-/// spawn point (type 49).
+/// The bundles and the arenas of GAMESTATE_CHALLENGE_WAMSELGK, -DDVK and -ZVK: the deck (collision layer
+/// "collision_hard_boss") with its planks' markers ("floor_left", "floor_right"), the
+/// "boat_idle" marker, the hero on the left, the boss's spawn point (type 49), the rigging and
+/// sky layers "MG3" and "MG4", and the sky room 48 units deep under the deck that the reaper's
+/// and king's fights fall through.
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleWamsel

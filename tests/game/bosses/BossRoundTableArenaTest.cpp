@@ -261,9 +261,15 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     EXPECT_GT(layers->GetLayerOffset(platform).y, -9.6f - 0.3f);
 
     // Blows on the chain let the bodies go down to the reaper, who is flung up off it and falls.
+    std::vector<int32> wamselExit;
+    auto watchWamsel = [&] {
+        if (!wamselWatch.Get()) return;
+        if (wamselExit.empty() || wamselExit.back() != wamsel->GetState()) wamselExit.push_back(wamsel->GetState());
+    };
     for (int32 d = 0; d < BossRoundTable::kSeatCount && reaper->GetState() != BossRoundTable::kBoss_Fall; ++d) {
         arena->GetCombat().ReceiveHit(EnemyTestKit::Blow(3, tbVector3(), 1.0f, 1.0f, 0), 0);
         StepFrames(1);
+        watchWamsel();
     }
     ASSERT_NE(reaperWatch.Get(), nullptr);
     const f32 hungAt = reaper->GetPosition().y;
@@ -273,10 +279,28 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
         if (reaperExit.empty() || reaperExit.back() != reaper->GetState()) reaperExit.push_back(reaper->GetState());
         top = std::max(top, reaper->GetPosition().y);
         StepFrames(1);
+        watchWamsel();
     }
     const std::vector<int32> flungPath = {DaveravEruzarBoss::kState_Flung, DaveravEruzarBoss::kState_FlungFall};
     EXPECT_EQ(reaperExit, flungPath);
     EXPECT_GT(top, hungAt + 3.0f);
+
+    // The wamsel's body is let go from the chain too: he is flung off it and falls (the sample
+    // arena has no floor under the chain for him to land on and stay as a talking NPC).
+    for (int32 d = 0; d < BossRoundTable::kSeatCount && wamselWatch.Get() &&
+                      wamsel->GetState() == BossRoundTable::kBoss_Hanging;
+         ++d) {
+        arena->GetCombat().ReceiveHit(EnemyTestKit::Blow(3, tbVector3(), 1.0f, 1.0f, 0), 0);
+        StepFrames(1);
+        watchWamsel();
+    }
+    for (int32 i = 0; i < 60 && wamselWatch.Get(); ++i) {
+        StepFrames(1);
+        watchWamsel();
+    }
+    const std::vector<int32> wamselFlung = {BossRoundTable::kBoss_Hanging, ZadorazirOdaderBoss::kState_Flung,
+                                            ZadorazirOdaderBoss::kState_FlungFall};
+    EXPECT_EQ(wamselExit, wamselFlung);
 
     gkEnvPlayer* hero = PlayerUtil::GetPlayerActive(0);
     ASSERT_NE(hero, nullptr);

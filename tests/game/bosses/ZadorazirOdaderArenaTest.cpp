@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "EnemyTestKit.h"
@@ -14,7 +15,15 @@
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "framework/LevelLayerBodies.h"
+#include "objects/FlyingSkiff.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "world/tbLevel.h"
+#include "tbActorWatch.h"
+#include "combat/CombatCore.h"
 #include "tbSampleWamsel.h"
 #include "tbTestFrame.h"
 
@@ -26,24 +35,47 @@ using B = ZadorazirOdaderBoss;
 
 class ZadorazirOdaderArenaTest : public SampleGameTest {
 protected:
-    B* EnterArena() {
+    void TearDown() override {
         g_saveSlot.uPlayerType = 0;
+        SampleGameTest::TearDown();
+    }
+    B* EnterArena(uint32 hero = 0, int32 state = GAMESTATE_CHALLENGE_WAMSELGK) {
+        g_saveSlot.uPlayerType = hero;
         BuildHeroes();
-        Enter(GAMESTATE_CHALLENGE_WAMSELGK, 60, kFrame);
-        EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_CHALLENGE_WAMSELGK));
+        Enter(state, 120, kFrame);
+        EXPECT_EQ(tbGameFlow::GetState(), state);
         gkEnv* screen = Screen();
         if (!screen) return nullptr;
         const std::vector<B*> bosses = All<B>(screen, B::kTypeKey);
+        EXPECT_EQ(bosses.size(), 1u) << state;
         return bosses.size() == 1 ? bosses[0] : nullptr;
     }
     bool RunUntil(B* boss, int32 state, f32 seconds) {
         for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
             StepFrames(1);
             DialogueManager::GetInstance().CloseNow();
+            KeepHeroesAlive();
             if (boss->GetState() == state) return true;
         }
         return false;
     }
+    /// The deck breaks 5.5 s into the fight of the reaper and the king.
+    bool RunUntilSky(B* boss) {
+        for (int32 i = 0; i < 60 * 7; ++i) {
+            StepFrames(1);
+            DialogueManager::GetInstance().CloseNow();
+            KeepHeroesAlive();
+            if (boss->IsSkyPhase()) return true;
+        }
+        return false;
+    }
+    /// The sky fight's test watches the boss, not the heroes: his blows must not end it.
+    void KeepHeroesAlive() {
+        for (int32 i = 0; m_keepHeroes && i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+            if (gkEnvPlayer* hero = PlayerUtil::GetPlayerActive(i)) hero->SetCombatHealth(f32(hero->GetMaxHealth()));
+        }
+    }
+    bool m_keepHeroes = false;
 };
 
 }  // namespace
@@ -69,6 +101,82 @@ TEST_F(ZadorazirOdaderArenaTest, PlanksStandAtTheirMarkersAndACannonBallBreaksOn
     }
     EXPECT_TRUE(broken);
     EXPECT_TRUE(boss->IsSecondPhase());
+}
+
+TEST_F(ZadorazirOdaderArenaTest, TheReapersFightBreaksTheDeckAndIsWonInTheSky) {
+    m_keepHeroes = true;
+    B* boss = EnterArena(2, GAMESTATE_CHALLENGE_WAMSELDDVK);
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(boss->IsAltCampaign());
+    ASSERT_TRUE(RunUntil(boss, B::kState_Hover, 15.0f)) << boss->GetState();
+    gkEnvPlayer* hero = PlayerUtil::GetPlayerActive(0);
+    ASSERT_NE(hero, nullptr);
+    tbActor* heroActor = hero->GetActor();
+    ASSERT_NE(heroActor, nullptr);
+    ASSERT_TRUE(RunUntilSky(boss)) << boss->GetState();
+    StepFrames(2);
+    // The hero falls toward the third of the four skiffs under the deck (the first lies lowest).
+    std::vector<FlyingSkiff*> skiffs = All<FlyingSkiff>(Screen(), FlyingSkiff::kTypeKey);
+    ASSERT_EQ(skiffs.size(), 4u);
+    std::sort(skiffs.begin(), skiffs.end(),
+              [](const FlyingSkiff* l, const FlyingSkiff* r) { return l->GetPosition().x < r->GetPosition().x; });
+    hero->SetPosition(tbVector3(skiffs[2]->GetPosition().x, heroActor->GetPosition().y, heroActor->GetPosition().z), true);
+    EXPECT_TRUE(boss->IsDeckBroken());
+    for (int32 k = 0; k < 2; ++k) {
+        ZadorazirOdaderFloor* plank = boss->GetFloor(k);
+        ASSERT_NE(plank, nullptr);
+        EXPECT_FALSE(plank->IsSolid()) << k;
+    }
+    // The fall box is the sky room under the deck, and the camera may follow the fall into it.
+    EXPECT_NEAR(boss->GetFallBox().GetMin().y, tbSampleWamsel::kSkyBottom, 0.01f);
+    EXPECT_NEAR(boss->GetArenaBox().GetMin().y, tbSampleWamsel::kSkyBottom, 0.01f);
+    // Everyone falls; the boss lands on a skiff and fights from there.
+    ASSERT_TRUE(RunUntil(boss, B::kState_SkyHover, 20.0f)) << boss->GetState();
+    EXPECT_TRUE(boss->IsSkyScrolling());
+    EXPECT_LT(heroActor->GetPosition().y, tbSampleWamsel::kFloorTop - 20.0f);
+    EXPECT_GE(Screen()->CountActorsByType(FlyingSkiff::kTypeKey), 4u);
+    // He is beaten in the sky: he falls away out of sight, is held there, and his defeat runs on
+    // (what a challenge makes of the win is the challenge's).
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(-2.0f, 0, 0), 1.0f, 100.0f), 0);
+    ASSERT_TRUE(RunUntil(boss, B::kState_Death, 1.0f)) << boss->GetState();
+    bool after = false;
+    for (int32 i = 0; i < 60 * 20 && !after; ++i) {
+        // The hero keeps to the skiffs, which sink into the pit below in time: he stands on
+        // the one the boss names for a hero of the sky fight.
+        tbVector3 skiff;
+        if (!hero->IsOnGround() && B::s_instance == boss && boss->FindSkiffForHero(&skiff)) {
+            hero->SetPosition(skiff + tbVector3(0.0f, 2.0f, 0.0f), true);
+        }
+        StepFrames(1);
+        KeepHeroesAlive();
+        after = boss->GetState() == B::kState_AfterDeath;
+    }
+    EXPECT_TRUE(after) << boss->GetState();
+    EXPECT_FALSE(hero->IsInDeathState());
+    EXPECT_TRUE(boss->IsDead());
+    EXPECT_LT(boss->GetPosition().y, boss->GetFallBox().GetMin().y);
+}
+
+TEST_F(ZadorazirOdaderArenaTest, TheKingsDeckHasPitsAndItsBreakOpensThemToo) {
+    m_keepHeroes = true;
+    B* boss = EnterArena(3, GAMESTATE_CHALLENGE_WAMSELZVK);
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(boss->IsAltCampaign());
+    EXPECT_EQ(boss->GetFloor(0), nullptr) << "no planks on the king's deck";
+    ASSERT_TRUE(RunUntil(boss, B::kState_Hover, 15.0f)) << boss->GetState();
+    tbLevel* level = Screen()->GetLevel();
+    ASSERT_NE(level, nullptr);
+    const int32 pit = level->FindLayerIndex("death_pit");
+    ASSERT_GE(pit, 0);
+    ASSERT_TRUE(RunUntilSky(boss)) << boss->GetState();
+    // The pits below the deck's gaps meet nothing any more, like the deck itself.
+    int32 bodies = 0, open = 0;
+    LevelLayerBodies::ForEach(level, &pit, 1, [&](int32, tbPhysicsComponentBox2D* body, uint32) {
+        ++bodies;
+        if (body->GetMaskBits() == 0u && body->GetCategoryBits() == 0u) ++open;
+    });
+    EXPECT_GT(bodies, 0);
+    EXPECT_EQ(open, bodies);
 }
 
 }  // namespace ZadorazirOdaderArenaTests

@@ -14,6 +14,8 @@
 #include "FrameRun.h"
 #include "StateTrace.h"
 #include "TestHero.h"
+#include "WamselTestKit.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "bosses/ZadorazirOdaderCloud.h"
 #include "bosses/ZadorazirOdaderFloor.h"
@@ -22,6 +24,8 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "player/WindSource.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
@@ -176,60 +180,8 @@ TEST(ZadorazirOdaderTablesTest, ShotHitAnswersAndCutKinds) {
 
 // --- The fight ------------------------------------------------------------------------------------
 
-class ZadorazirOdaderTest : public ::testing::Test {
-protected:
-    tbGLTestContext m_gl;
-    void SetUp() override {
-        m_savedHero = g_saveSlot.uPlayerType;
-        tbRandom::Seed(7);
-    }
-    void TearDown() override {
-        m_watch.clear();
-        m_kit.reset();
-        g_saveSlot.uPlayerType = m_savedHero;
-    }
-    EnemyTestKit& Kit() {
-        if (!m_kit) {
-            m_kit.reset(new EnemyTestKit(true, 0));
-            std::string error;
-            EXPECT_TRUE(tbSampleWamsel::WriteBundles(".", &error)) << error;
-        }
-        return *m_kit;
-    }
-    B* Boss(int32 hero, f32 x = 6.0f) {
-        B* boss = BossSpawn::ForHero<B>(Kit(), m_watch, hero, nullptr, x);
-        return boss;
-    }
-    TestHero* Hero(f32 x) {
-        if (!m_hero) m_hero = Kit().AddHero(tbVector3(x, 0.0f, 0.0f));
-        return m_hero;
-    }
-    bool RunUntilState(B* boss, int32 state, f32 seconds) {
-        return FrameRun::LookThenStep(
-            FrameRun::FramesIn(seconds),
-            [&] {
-                Kit().Frames(1);
-                m_trace.push_back(boss->GetState());
-            },
-            [&] { return boss->GetState() == state; });
-    }
-    std::string Trace() const { return StateTrace::Text(m_trace); }
-    std::set<int32> Seen() const { return std::set<int32>(m_trace.begin(), m_trace.end()); }
-    /// The fight up to its first hover.
-    B* FightingBoss(int32 hero = 0) {
-        Hero(-8.0f);
-        B* boss = Boss(hero);
-        EXPECT_TRUE(RunUntilState(boss, B::kState_Hover, 12.0f)) << Trace();
-        m_trace.clear();
-        return boss;
-    }
-
-    uint32 m_savedHero = 0;
-    std::unique_ptr<EnemyTestKit> m_kit;
-    std::vector<std::unique_ptr<tbActorWatch>> m_watch;
-    std::vector<int32> m_trace;
-    TestHero* m_hero = nullptr;
-};
+/// The fight in the kit's room.
+class ZadorazirOdaderTest : public WamselKitTest {};
 
 TEST_F(ZadorazirOdaderTest, BuildsHisBoatAndNoPlankWithoutItsMarker) {
     tbLogCapture log;
@@ -353,11 +305,14 @@ TEST_F(ZadorazirOdaderTest, SixtyPercentHealthSummonsOnceAndTheFanAlternates) {
     // The summon's last pass hands over to the fan; the first second-phase fan pushes.
     EXPECT_FALSE(boss->IsFanPulling());
     EXPECT_TRUE(boss->GetFan().IsActive());
+    ASSERT_NE(boss->GetFanParticles(), nullptr);
+    EXPECT_TRUE(boss->GetFanParticles()->IsEmitting());
     EXPECT_FLOAT_EQ(boss->GetFan().m_strength, 40.0f);
     EXPECT_FLOAT_EQ(boss->GetFan().m_maxSpeed, 18.0f);
     EXPECT_GT(boss->GetFan().m_direction.x * (boss->IsFacingRight() ? 1.0f : -1.0f), 0.0f);
     // No second switch: back in the hover it chooses from the cycle again.
     ASSERT_TRUE(RunUntilState(boss, B::kState_Hover, 6.0f));
+    EXPECT_FALSE(boss->GetFanParticles()->IsEmitting());
     Kit().Frames(1);
     EXPECT_NE(boss->GetState(), B::kState_Climb);
 }
@@ -382,6 +337,20 @@ TEST_F(ZadorazirOdaderTest, DefeatFliesOffThenRestartsTheLevel) {
     EXPECT_EQ(boss->GetHitFlags(EnemyTestKit::Blow(1, boss->GetPosition())), 0u);
     ASSERT_TRUE(RunUntilState(boss, B::kState_Leave, 30.0f)) << Trace();
     EXPECT_NE(Trace().find("4 51 52"), std::string::npos) << Trace();
+}
+
+TEST_F(ZadorazirOdaderTest, AtTheTableABeatenBossFlungFromHisChainLandsAndStaysToTalk) {
+    B* boss = FightingBoss();
+    // The boss-rush table's long death.
+    boss->AddEnemyFlags(EnemyEntity::kEnemyFlag_LongDeath);
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(-2.0f, 0, 0), 1.0f, 100.0f),
+                                 0);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Death, 1.0f)) << Trace();
+    // His defeat clears his collision; the table lets him fall from its chain.
+    m_trace.clear();
+    boss->GetStateComponent().SetState(8);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_SeatNPC, 10.0f)) << Trace();
+    EXPECT_EQ(Trace(), "53 54 9 ") << Trace();
 }
 
 // --- Boat and planks ------------------------------------------------------------------------------
@@ -478,6 +447,43 @@ TEST_F(ZadorazirOdaderTest, BigBallFallsOutOfViewAndASlashCutsIt) {
         [&] { return fallingWatch.IsLeaving() && cutWatch.IsLeaving(); }));
 }
 
+TEST_F(ZadorazirOdaderTest, TheFanBlowsAFallingShotAside) {
+    Kit();
+    Shot::Params p;
+    p.start = tbVector3(0.0f, 6.0f, 0.0f);
+    p.kind = Shot::kKind_Cannonball;
+    p.fallVelocity = tbVector3(0.0f, -10.0f, 0.0f);
+    p.landing = tbVector3(-6.0f, 11.0f, 0.0f);
+    p.dropTime = 0.0f;
+    Shot* blown = Kit().Shoot<Shot>(p);
+    tbActorWatch blownWatch(blown);
+    p.landing.x = 6.0f;
+    Shot* still = Kit().Shoot<Shot>(p);
+    tbActorWatch stillWatch(still);
+    // A fan blowing right over the left half of the room.
+    WindSource fan;
+    fan.m_direction = tbVector3(1.0f, 0.0f, 0.0f);
+    fan.m_strength = 70.0f;
+    fan.m_maxSpeed = 20.0f;
+    tbShape area;
+    area.SetFromCorners(tbVector3(-20.0f, -20.0f, -5.0f), tbVector3(0.0f, 20.0f, 5.0f));
+    fan.SetArea(area);
+    tbActor holder(Kit().ScreenEnv(), nullptr);
+    holder.AddComponent(&fan, false);
+    fan.SetActive(true);
+    Kit().Frames(2);
+    ASSERT_EQ(blown->GetState(), Shot::kState_Fall);
+    const f32 blownX = blown->GetPosition().x, stillX = still->GetPosition().x;
+    for (int32 i = 0; i < 20; ++i) {
+        fan.Update(EnemyTestKit::kFrame);
+        Kit().Frames(1);
+    }
+    fan.SetActive(false);
+    holder.RemoveComponent(&fan);
+    ASSERT_FALSE(blownWatch.IsLeaving());
+    EXPECT_GT(blown->GetPosition().x, blownX + 0.5f);
+    EXPECT_FLOAT_EQ(still->GetPosition().x, stillX);
+}
 
 TEST_F(ZadorazirOdaderTest, AFallingBigBallBreaksThePlankUnderIt) {
     Kit();
@@ -518,8 +524,7 @@ TEST_F(ZadorazirOdaderTest, CloudsKeepStillAndUnculledUntilTheSceneryScrolls) {
     }
 }
 
-TEST_F(ZadorazirOdaderTest, ReaperCampaignCallsTheAirshipFourSecondsInAndFightsOnTheDeck) {
-    tbLogCapture log;
+TEST_F(ZadorazirOdaderTest, ReaperCampaignCallsTheAirshipFourSecondsIn) {
     B* boss = FightingBoss(2);
     ASSERT_TRUE(boss->IsAltCampaign());
     auto* boat = static_cast<Boat*>(boss->GetBoat());
@@ -527,10 +532,7 @@ TEST_F(ZadorazirOdaderTest, ReaperCampaignCallsTheAirshipFourSecondsInAndFightsO
     EXPECT_FALSE(boat->IsFireOn());
     Kit().RunFor(4.1f);
     EXPECT_TRUE(boat->IsFireOn());
-    Kit().RunFor(2.0f);
-    EXPECT_TRUE(log.Contains("the deck break and the sky fight are not built"));
     EXPECT_FALSE(boss->IsSkyPhase());
-    EXPECT_FALSE(boss->IsDead());
 }
 
 /// A hero whose drop attack the test switches on.
@@ -552,6 +554,8 @@ TEST_F(ZadorazirOdaderTest, ADropAttackOnTheBossStartsTheUpdraftAndTheStab) {
     hero->SetPosition(boss->GetPosition() + tbVector3(1.0f, 3.0f, 0.0f));
     ASSERT_TRUE(RunUntilState(boss, B::kState_SpinUp, 1.0f)) << Trace();
     EXPECT_EQ(boss->GetLiftedCount(), 1);
+    ASSERT_NE(boss->GetUpdraftParticles(), nullptr);
+    EXPECT_TRUE(boss->GetUpdraftParticles()->IsEmitting());
     EXPECT_GT(boss->GetStabCooldown(), 10.0f);
     hero->dropping = false;
     ASSERT_TRUE(RunUntilState(boss, B::kState_Hover, 20.0f)) << Trace();
