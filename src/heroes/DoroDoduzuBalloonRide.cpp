@@ -204,7 +204,12 @@ void DoroDoduzu::EnterBalloonRide(int32 s, int32 prev) {
             PlaySound(kBalloonSound_Grab);
             (void)prev;
             SweepTreasure();
-            if (RatRopeBalloon* balloon = GetRopeBalloon()) balloon->UpdateRopePieces();
+            if (RatRopeBalloon* balloon = GetRopeBalloon()) {
+                // A rope a boss has taken over ends no level: it lifts him up at once, into the
+                // boss's scene.
+                if (balloon->IsBossRope() && balloon->IsReadyToBoard()) balloon->StartLift();
+                balloon->UpdateRopePieces();
+            }
             HangOnBalloon();
             return;
         case kState_BalloonCaught: {

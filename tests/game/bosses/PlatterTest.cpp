@@ -12,6 +12,7 @@
 #include "SaveSlotScope.h"
 #include "StruckObjectKit.h"
 #include "tbActorWatch.h"
+#include "anim/tbAnimComponent.h"
 #include "bosses/Platter.h"
 #include "combat/CombatCore.h"
 #include "framework/ItemDefines.h"
