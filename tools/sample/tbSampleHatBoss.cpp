@@ -175,6 +175,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
                                  {"wave", 4, 0.08f}},
                                 16, 8, 0xffb02020u, "billow"),
                     error) &&
+           WriteOne(folder, kHaloSparkPath,
+                    PlainBundle({{"idle", 4, 0.06f}, {"gone", 3, 0.05f}}, 6, 6, 0xfffff0a0u, nullptr), error) &&
            WriteOne(folder, kStonePath, PlainBundle({{"idle", 1, 0.1f}}, 32, 16, 0xff808080u, nullptr), error) &&
            WriteOne(folder, kHaloPath,
                     PlainBundle({{"intro", 4, 0.05f}, {"idle", 2, 0.1f}, {"outro", 4, 0.05f}}, 40, 40, 0xffffe060u,

@@ -22,6 +22,8 @@ constexpr const char* kHorsePath = "enemies/hatRuzezeHorse.anb";
 constexpr const char* kCarpetPath = "enemies/hatRuzezeCarpet.anb";
 constexpr const char* kStonePath = "enemies/hatRuzezeStone.anb";
 constexpr const char* kHaloPath = "enemies/hatRuzezeHalo.anb";
+/// The sparks that rise about him while his halo shines.
+constexpr const char* kHaloSparkPath = "effects/hatRuzezeHaloParticles.anb";
 /// The figure in pixels (feet at the origin).
 constexpr int kW = 40, kH = 64;
 
