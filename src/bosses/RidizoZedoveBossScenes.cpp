@@ -6,9 +6,12 @@
 #include "bosses/BossRetry.h"
 #include "bosses/RidizoZedoveBoss.h"
 #include "bosses/RidizoZedoveCane.h"
+#include "bosses/ZidevBoss.h"
 #include "core/tbLogOnce.h"
 #include "framework/DialogueManager.h"
 #include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -26,6 +29,7 @@ constexpr int32 kDevoveSceneSound_Arrive = 200, kDevoveSceneSound_Teleport = 297
 constexpr int32 kDevoveSceneSound_Flung = 300, kDevoveSceneSound_Land = 193;
 constexpr f32 kDevoveMeterIntroRate = 0.4f, kDevoveMeterFightRate = 1.0f;
 constexpr f32 kDevoveDefeatWait = 9.0f;
+constexpr uint32 kDevoveSceneKingReachedFlag = 0x1000000, kDevoveSceneKingSeenFlag = 0x2000;
 
 }  // namespace
 
@@ -128,7 +132,7 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
             }
             break;
         }
-        default: break;
+        default: EnterPartnerScene(state); break;
     }
 }
 
@@ -145,6 +149,9 @@ void RidizoZedoveBoss::EnterFightStart() {
     }
     FaceTargetInRoom(true);
     if (m_state.GetPreviousState() != kState_MeterFill && !IsKing()) SetPosition(m_homePos);
+    if (IsKing()) g_saveSlot.uDialogueFlags |= kDevoveSceneKingSeenFlag;
+    if (IsKing() && m_partnerPending && HandFightToPartner()) return;
+    if (IsKing()) g_saveSlot.uDialogueFlags |= kDevoveSceneKingReachedFlag;
     SetMasks(1, 2);
     SetGravity(kGravityStand);
     if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
@@ -226,7 +233,15 @@ void RidizoZedoveBoss::UpdateScene(int32 state) {
             if (m_variant == kVariant_Hesmalin) break;
             const gkEnv* screen = GetScreen();
             const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-            if (spawns && spawns->GetSpawnBox().ContainsPoint(m_homePos)) m_state.SetState(kState_Intro);
+            if (!spawns || !spawns->GetSpawnBox().ContainsPoint(m_homePos)) break;
+            // The king meets the scientist first; without him the alchemist comes in alone.
+            if (IsKing() && !IsClone() && ZidevBoss::s_pInstance) {
+                const bool reached = (g_saveSlot.uDialogueFlags & kDevoveSceneKingReachedFlag) != 0;
+                m_state.SetState(reached ? kState_KingRetry : kState_PartnerIntro);
+            } else {
+                m_partnerPending = false;
+                m_state.SetState(kState_Intro);
+            }
             break;
         }
         case kState_Intro:
@@ -257,6 +272,11 @@ void RidizoZedoveBoss::UpdateScene(int32 state) {
             break;
         case kState_Defeat: UpdateDefeat(); break;
         case kState_DefeatLanding: UpdateDefeatLanding(); break;
+        case kState_PartnerIntro:
+        case kState_PartnerThrow:
+        case kState_PartnerTeleportIn:
+        case kState_KingRetry:
+        case kState_WalkIn: UpdatePartnerScene(state); break;
         case kState_TableFlung:
             if (GetVelocity().y <= 0.0f) m_state.SetState(kState_TableFall);
             break;
