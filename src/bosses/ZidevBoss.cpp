@@ -8,7 +8,6 @@
 #include "bosses/BossRetry.h"
 #include "bosses/RidizoZedoveBoss.h"
 #include "bosses/ZidevScienceThing.h"
-#include "core/tbLogOnce.h"
 #include "effects/Explosion.h"
 #include "effects/ParticlePresets.h"
 #include "framework/ControllerLight.h"
@@ -145,8 +144,6 @@ ZidevBoss::ZidevBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
         m_pBlackoutDraw->SetPosition(tbVector3(0.0f, 0.0f, -10.0f));
         AddComponent(m_pBlackoutDraw, true);
     }
-    static bool s_told = false;
-    tbLogOnce(s_told, "ZidevBoss: the catapult only fires empty; he flies up by himself\n");
     ApplyDifficulty();
 }
 
