@@ -200,6 +200,8 @@ private:
     void UpdateLanding();
     void EnterArrive();
     void PlaceTeleportIn(f32 distance);
+    /// He reappears in a puff behind the first hero, `distance` from him, facing him.
+    void TeleportInBehindHero(f32 distance);
     void SetLayerShown(const char* name, bool shown);
     void SetLayerPalette(const char* name, int32 palette);
 

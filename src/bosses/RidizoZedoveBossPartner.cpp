@@ -16,7 +16,7 @@ constexpr const char* kDevovePartnerIntro2Key = "DVK_ZidevIntro2_01";
 constexpr const char* kDevovePartnerCatapultLayer = "catapult";
 constexpr f32 kDevovePartnerHideShift = -12.8f;
 constexpr f32 kDevovePartnerWalkIn = 7.2f;
-constexpr int32 kDevovePartnerSound_Arrive = 200, kDevovePartnerSound_Vanish = 297;
+constexpr int32 kDevovePartnerSound_Vanish = 297;
 constexpr int32 kDevovePartnerVanishFrame = 3, kDevovePartnerHideFrame = 5;
 
 /// The heroes wait out of sight while the two bosses meet.
@@ -44,7 +44,6 @@ bool RidizoZedoveBoss::HandFightToPartner() {
 }
 
 void RidizoZedoveBoss::EnterPartnerScene(int32 state) {
-    DialogueManager& dialogue = DialogueManager::GetInstance();
     switch (state) {
         case kState_PartnerIntro:
             DevovePartnerHidePlayers();
@@ -64,16 +63,10 @@ void RidizoZedoveBoss::EnterPartnerScene(int32 state) {
             break;
         case kState_PartnerFight: m_skipIntro = false; break;
         case kState_PartnerTeleportIn:
-            Play("teleportRecover", 1, 1.0f, true);
             m_partnerPending = false;
             m_dialogueStarted = false;
-            if (m_pAnim) m_pAnim->SetVisible(true);
             PlayerUtil::SetInputEnabledAllActive(false);
-            PlaceTeleportIn(PlayerUtil::GetPlayerActiveCount() > 1 ? 7.0f : 5.5f);
-            dialogue.StopVoice();
-            Sound(kDevovePartnerSound_Arrive);
-            ShowVanish(m_vanishFx, GetPosition() + tbVector3(0.0f, -2.0f, 0.0f));
-            FaceTargetInRoom(true);
+            TeleportInBehindHero(PlayerUtil::GetPlayerActiveCount() > 1 ? 7.0f : 5.5f);
             break;
         case kState_KingRetry:
             DevovePartnerHidePlayers();

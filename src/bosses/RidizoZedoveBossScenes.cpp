@@ -60,9 +60,18 @@ void RidizoZedoveBoss::PlaceTeleportIn(f32 distance) {
     SetPosition(tbVector3(x, GetPosition().y, GetPosition().z));
 }
 
+void RidizoZedoveBoss::TeleportInBehindHero(f32 distance) {
+    Play("teleportRecover", 1, 1.0f, true);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    PlaceTeleportIn(distance);
+    DialogueManager::GetInstance().StopVoice();
+    Sound(kDevoveSceneSound_Arrive);
+    ShowVanish(m_vanishFx, GetPosition() + tbVector3(0.0f, -2.0f, 0.0f));
+    FaceTargetInRoom(true);
+}
+
 void RidizoZedoveBoss::EnterScene(int32 state) {
     gkEnv* screen = GetScreen();
-    DialogueManager& dialogue = DialogueManager::GetInstance();
     switch (state) {
         case kState_Waiting:
             SetGravity(0.0f);
@@ -80,15 +89,7 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
             SetGravity(kGravityStand);
             m_dialogueStarted = false;
             break;
-        case kState_TeleportIn:
-            Play("teleportRecover", 1, 1.0f, true);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            PlaceTeleportIn(PlayerUtil::GetPlayerActiveCount() > 1 ? 5.5f : 4.0f);
-            dialogue.StopVoice();
-            Sound(kDevoveSceneSound_Arrive);
-            ShowVanish(m_vanishFx, GetPosition() + tbVector3(0.0f, -2.0f, 0.0f));
-            FaceTargetInRoom(true);
-            break;
+        case kState_TeleportIn: TeleportInBehindHero(PlayerUtil::GetPlayerActiveCount() > 1 ? 5.5f : 4.0f); break;
         case kState_MeterFill:
             Play("idle", -1);
             BindHealthMeter(kDevoveMeterIntroRate);
