@@ -30,6 +30,7 @@ constexpr int32 kDevoveSceneSound_Flung = 300, kDevoveSceneSound_Land = 193;
 constexpr f32 kDevoveMeterIntroRate = 0.4f, kDevoveMeterFightRate = 1.0f;
 constexpr f32 kDevoveDefeatWait = 9.0f;
 constexpr uint32 kDevoveSceneKingReachedFlag = 0x1000000, kDevoveSceneKingSeenFlag = 0x2000;
+constexpr uint32 kDevoveSceneKingBeatenFlag = 0x4000;
 
 }  // namespace
 
@@ -172,6 +173,7 @@ void RidizoZedoveBoss::EnterFightStart() {
 
 void RidizoZedoveBoss::EnterDefeat() {
     m_defeated = true;
+    if (IsKing()) g_saveSlot.uMapEncounterFlags |= kDevoveSceneKingBeatenFlag;
     SpawnEssence();
     Play("death", -1);
     m_fightActive = false;

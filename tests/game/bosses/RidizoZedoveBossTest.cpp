@@ -258,6 +258,10 @@ TEST_F(RidizoZedoveBossTest, InTheKingsStagingTheScientistFightsFirstAndHisDefea
     EXPECT_FALSE(boss->IsPartnerPending());
     EXPECT_TRUE(boss->GetAnim()->IsVisible());
     EXPECT_NE(g_saveSlot.uDialogueFlags & 0x1000000u, 0u) << "a retry starts at his own fight";
+    boss->GetCombat().SetHealth(1.0f);
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() - tbVector3(1.0f, 0.0f, 0.0f)), 0);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Defeat, 2.0f)) << Trace();
+    EXPECT_NE(g_saveSlot.uMapEncounterFlags & 0x4000u, 0u) << "the king's save keeps him beaten";
 
     // The retry: the scientist leaves the scene and the alchemist teleports straight in.
     m_trace.clear();
