@@ -7,6 +7,7 @@
 #include "framework/DialogueManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
+#include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -135,6 +136,13 @@ void RidizoZedoveBoss::UpdatePartnerScene(int32 state) {
             PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kDevovePartnerWalkIn);
             PlayerUtil::SetVisibleAllActive(true);
             if (ZidevBoss* partner = ZidevBoss::s_pInstance) partner->GetStateComponent().SetState(ZidevBoss::kState_Gone);
+            // The scientist's catapults have no part in the retry: they go, and stay gone.
+            for (const char* name : {"c_left", "c_right"}) {
+                tbActor* catapult = GetEnv() ? GetEnv()->FindActorBySpawnName(name) : nullptr;
+                if (!catapult || catapult->IsDestroyPending()) continue;
+                if (tbSpawnPoint* point = catapult->GetSpawnPoint()) point->SetPersistMode(1);
+                catapult->SetFlag(kFlag_DestroyPending);
+            }
             if (t > 1.0f) m_state.SetState(kState_PartnerTeleportIn);
             break;
         default: break;
