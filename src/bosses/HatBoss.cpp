@@ -10,11 +10,11 @@
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "app/tbGameFlowTransitionFade.h"
 #include "bosses/HatBossHorse.h"
 #include "bosses/HatBossJavelin.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "enemies/OrbitProjectile.h"
 #include "framework/BodySwap.h"
 #include "framework/DialogueManager.h"
@@ -280,6 +280,10 @@ HatBoss::~HatBoss() {
     if (HatBossHorse* horse = GetHorse()) horse->Dismount();
     RemoveHats();
     RemoveComponent(&m_deathFlash);
+    for (tbGameFlowTransitionFade*& fade : m_fades) {
+        delete fade;
+        fade = nullptr;
+    }
 }
 
 // --- Helpers -------------------------------------------------------------------------------------

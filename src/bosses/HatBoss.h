@@ -18,6 +18,8 @@ class NPCComponent;
 class NPCWalkBehavior;
 class OrbitProjectile;
 class tbEnv;
+class tbGameFlowTransitionFade;
+class tbShapeDraw;
 class tbSpawnPoint;
 
 /// The hat-shop keeper who is fought as a boss (entity type 160). He talks in his shop until
@@ -212,6 +214,9 @@ public:
     HatBossHorse* GetHorse() const;
     HatBossCarpet* GetCarpet() const;
     uint32 GetCrownJumpCount() const { return m_crownJumpCount; }
+    int32 GetFadeIndex() const { return m_fadeIndex; }
+    const tbGameFlowTransitionFade* GetFade(int32 i) const { return i >= 0 && i < 2 ? m_fades[i] : nullptr; }
+    const tbShapeDraw* GetScreenTint() const { return m_screenTint; }
     f32 GetProgress() const;
     f32 GetTalkLevel() const;
 
@@ -265,6 +270,8 @@ private:
     void UpdateFight(int32 state);
     void EnterFightStart();
     void UpdateSummon();
+    /// Partners within reach of the first summon step in behind the lead hero.
+    void GatherPartnersBehindLead();
     void UpdateGrab();
     void GrabHats(bool* anyHeld);
     void UpdateJumpRise();
@@ -291,6 +298,7 @@ private:
     /// A boss killed in a charge or a leap off screen is brought back into the view.
     void ReturnIntoView();
     void UpdateDefeatTalk();
+    void UpdateEpilogueFades();
     void EnterVisit();
     void UpdateVisit();
 
@@ -350,4 +358,10 @@ private:
     tbActorRef m_carpet;
     bool m_afterHorse = false;
     NPCWalkBehavior* m_walkBehavior = nullptr;
+    /// The king epilogue's two fades (owned; the current one is deleted once it is done).
+    int32 m_fadeIndex = 0;
+    tbGameFlowTransitionFade* m_fades[2] = {};
+    /// The outline drawn round the view while the crowning's halo shows (an owned component).
+    tbShapeDraw* m_screenTint = nullptr;
+    f32 m_haloSparkTimer = 0.0f;
 };

@@ -14,10 +14,13 @@
 #include "enemies/Projectile.h"
 #include "enemies/ProjectileTweenComponent.h"
 #include "framework/gkEnv.h"
+#include "math/tbRandom.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 #include "world/tbSpawnManager.h"
@@ -39,6 +42,10 @@ constexpr int32 kCrownSound_Carpet = 247, kCrownSound_CarpetWhoosh = 334, kCrown
 constexpr int32 kCrownSound_Billow = 142;
 constexpr uint32 kCrownFilterCategory = 16, kCrownFilterMask = 0x82C7;
 constexpr f32 kCrownTwoPi = 6.2831853f;
+constexpr int32 kCrownTintLines = 8;
+constexpr f32 kCrownTintDepth = 10.0f, kCrownTintMargin = 1.6f;
+constexpr uint32 kCrownTintColour = 0xFF000000u;
+constexpr f32 kCrownSparkLow = -2.4f, kCrownSparkHigh = 12.8f, kCrownSparkWidth = 2.4f, kCrownSparkNarrowing = 1.3f;
 const tbVector3 kCrownStoneOffset(0.0f, -1.4f, 0.0f);
 
 }  // namespace
@@ -166,6 +173,14 @@ void HatBoss::EnterCrown(int32 state) {
             break;
         }
         case kState_CrownSummon:
+            if (!m_screenTint) {
+                m_screenTint = new (std::nothrow) tbShapeDraw(&passWorld, 0, kCrownTintLines);
+                if (m_screenTint) {
+                    m_screenTint->SetPosition(tbVector3(0.0f, 0.0f, kCrownTintDepth));
+                    AddComponent(m_screenTint, true);
+                }
+            }
+            m_haloSparkTimer = 0.0f;
             Play("crownSummonIntro", 1);
             m_hopFrom = GetPosition();
             m_tween.m_begin = 0.0f;
@@ -422,6 +437,26 @@ void HatBoss::UpdateCrown(int32 state) {
 
 void HatBoss::UpdateCrownSummon() {
     const f32 dt = m_state.GetDeltaTime();
+    const bool haloShown = m_haloAnim && m_haloAnim->IsVisible();
+    if (m_screenTint && haloShown) {
+        // The view is framed in black while the halo shines.
+        const tbShape view = ViewBounds();
+        const tbVector3 camera = GetCameraPosition();
+        const tbShape frame(tbVector3(camera.x, camera.y, 0.0f), view.GetHalfExtentsRef().x + kCrownTintMargin,
+                            view.GetHalfExtentsRef().y + kCrownTintMargin, 0.0f);
+        m_screenTint->AddRect(frame, kCrownTintColour, false);
+    }
+    if (haloShown && m_haloAnim->IsPlaying("idle")) {
+        if (m_haloSparkTimer <= 0.0f) {
+            const f32 dy = tbRandom::Range(kCrownSparkLow, kCrownSparkHigh);
+            const f32 w = dy > 0.0f ? kCrownSparkWidth - (dy / kCrownSparkHigh) * kCrownSparkNarrowing : kCrownSparkWidth;
+            const tbVector3& p = GetPosition();
+            DebrisEffect::SpawnHaloSpark(GetEnv(), tbVector3(p.x + tbRandom::Range(-w, w), p.y + dy, p.z));
+            m_haloSparkTimer = 1.0f / 60.0f;
+        } else {
+            m_haloSparkTimer -= dt;
+        }
+    }
     if (Playing("crownSummonIntro") && m_pAnim) {
         if (m_pAnim->HasNode("rise")) {
             m_tween.Update(dt);

@@ -5,10 +5,10 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlowTransitionFade.h"
 #include "bosses/HatBoss.h"
 #include "bosses/HatBossCarpet.h"
 #include "bosses/HatBossHorse.h"
-#include "core/tbLogOnce.h"
 #include "framework/DialogueManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
@@ -42,6 +42,7 @@ constexpr f32 kHatDefeatTalkGate = 7.0f;
 constexpr f32 kHatDefeatCatapultWait = 0.466667f;
 constexpr f32 kHatDefeatFlightSpeed = 100.0f;
 constexpr f32 kHatDefeatFadeTime = 1.0f;
+constexpr int32 kHatDefeatFadeOutKind = 5, kHatDefeatFadeInKind = 6;
 constexpr int32 kHatDefeatEpiloguePlayerState = 133;
 
 
@@ -118,12 +119,15 @@ void HatBoss::EnterDefeat(int32 state) {
             m_state.SetState(kState_BounceRise);
             break;
         case kState_Visit: EnterVisit(); break;
-        case kState_EpilogueFades: {
-            static bool s_told = false;
-            tbLogOnce(s_told, "HatBoss: the epilogue's two fades keep their timing but are not drawn\n");
+        case kState_EpilogueFades:
+            for (int32 i = 0; i < 2; ++i) {
+                delete m_fades[i];
+                m_fades[i] = new (std::nothrow)
+                    tbGameFlowTransitionFade(i == 0 ? kHatDefeatFadeOutKind : kHatDefeatFadeInKind, kHatDefeatFadeTime, 0.0f);
+            }
+            m_fadeIndex = 0;
             m_hatKind = kHat_Military;
             break;
-        }
         case kState_EpilogueTalk:
             if (tbActor* rope = GetEnv() ? GetEnv()->FindActorBySpawnName("END_ROPE") : nullptr) {
                 if (auto* balloon = dynamic_cast<RatRopeBalloon*>(rope)) balloon->Activate();
@@ -223,28 +227,7 @@ void HatBoss::UpdateDefeat(int32 state) {
             UpdateDefeatTalk();
             break;
         case kState_Visit: UpdateVisit(); break;
-        case kState_EpilogueFades:
-            if (t >= kHatDefeatFadeTime && m_state.GetTimeInState() - m_state.GetDeltaTime() < kHatDefeatFadeTime) {
-                PlayerUtil::SetInputEnabledAllActive(false);
-                PlayerUtil::SetAllActiveIdle(true);
-                const tbVector3 shop = GetHatMarkerPosition(0);
-                gkEnv* screen = GetScreen();
-                tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-                const tbVector3 first = spawns ? spawns->GetMarkerPosition("hat_0") : shop;
-                PlayerUtil::SetPositionAllActive(first.x + 8.0f, first.y + 1.41f, first.z, 1.5f, 0);
-                PlayerUtil::ClearFlagsAllActive(0x200);
-                PlayerUtil::SetSceneFlagAll(true);
-                PlayerUtil::SetVisibleAllActive(true);
-                PlayerUtil::FaceAllActiveLeft();
-                PlayerUtil::UpdateAllActive(0.0f);
-                if (screen) screen->MoveCameraTo(first);
-                PlaceAt(shop);
-                FaceRight();
-                if (gkWorld::Exists()) gkWorld::GetInstance()->PlayLevelMusic();
-                if (screen) screen->SetDeathHandlingSuppressed(false);
-            }
-            if (t >= 2.0f * kHatDefeatFadeTime) m_state.SetState(kState_EpilogueTalk);
-            break;
+        case kState_EpilogueFades: UpdateEpilogueFades(); break;
         case kState_EpilogueTalk:
             if (DialogueManager::GetInstance().IsFinished()) m_state.SetState(kState_EpilogueWalk);
             break;
@@ -303,6 +286,41 @@ void HatBoss::UpdateDefeat(int32 state) {
             break;
         default: break;
     }
+}
+
+void HatBoss::UpdateEpilogueFades() {
+    // The first fade covers the arena; under its cover the heroes and the keeper are put back
+    // in his shop, and the second uncovers them there.
+    tbGameFlowTransitionFade*& fade = m_fades[m_fadeIndex];
+    if (fade) {
+        fade->Update(m_state.GetDeltaTime());
+        if (!fade->IsDone()) return;
+        delete fade;
+        fade = nullptr;
+    }
+    if (m_fadeIndex == 1) {
+        m_state.SetState(kState_EpilogueTalk);
+        return;
+    }
+    m_fadeIndex = 1;
+    PlayerUtil::SetInputEnabledAllActive(false);
+    PlayerUtil::SetAllActiveIdle(true);
+    const tbVector3 shop = GetHatMarkerPosition(0);
+    gkEnv* screen = GetScreen();
+    tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+    const tbVector3 first = spawns ? spawns->GetMarkerPosition("hat_0") : shop;
+    PlayerUtil::SetPositionAllActive(first.x + 8.0f, first.y + 1.41f, first.z, 1.5f, 0);
+    PlayerUtil::ClearFlagsAllActive(0x200);
+    PlayerUtil::SetSceneFlagAll(true);
+    PlayerUtil::SetVisibleAllActive(true);
+    PlayerUtil::ClearFlagsAllActive(0x200);
+    PlayerUtil::FaceAllActiveLeft();
+    PlayerUtil::UpdateAllActive(0.0f);
+    if (screen) screen->MoveCameraTo(first);
+    PlaceAt(shop);
+    FaceRight();
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayLevelMusic();
+    if (screen) screen->SetDeathHandlingSuppressed(false);
 }
 
 void HatBoss::UpdateDefeatTalk() {

@@ -40,6 +40,8 @@ constexpr f32 kHatFightRunSpeed = 16.0f, kHatFightSlashSpeed = 12.0f, kHatFightS
 constexpr f32 kHatFightRunReach = 3.2f;
 constexpr f32 kHatFightJavelinUp = 37.0f;
 constexpr f32 kHatFightRevealDrop = -6.4f;
+constexpr f32 kHatFightPartnerStepTime = 0.25f, kHatFightPartnerNear = 6.4f, kHatFightPartnerStepBack = 2.4f;
+constexpr f32 kHatFightPartnerStepSeconds = 0.4f;
 
 
 }  // namespace
@@ -322,11 +324,32 @@ void HatBoss::UpdateFight(int32 state) {
     }
 }
 
+void HatBoss::GatherPartnersBehindLead() {
+    // Partners standing too close to him step in behind the lead hero, so that the first
+    // summon's hats do not open the fight on top of them.
+    gkEnvPlayer* lead = nullptr;
+    const int32 count = PlayerUtil::GetPlayerActiveCount();
+    for (int32 i = 0; i < count && !lead; ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        if (player && player->GetActor() && player->GetPlayerIndex() == 0) lead = player;
+    }
+    if (!lead) return;
+    const tbVector3 behind = lead->GetActor()->GetPosition() - tbVector3(kHatFightPartnerStepBack, 0.0f, 0.0f);
+    for (int32 i = 0; i < count; ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        if (!player || player == lead || !player->GetActor() || player->GetPlayerIndex() == 0) continue;
+        const tbVector3& at = player->GetActor()->GetPosition();
+        if (std::fabs(at.x - GetPosition().x) >= kHatFightPartnerNear) continue;
+        player->MoveToPoint(tbVector3(behind.x, behind.y, at.z), kHatFightPartnerStepSeconds, false);
+    }
+}
+
 void HatBoss::UpdateSummon() {
     const f32 dt = m_state.GetDeltaTime();
     const int32 previous = m_state.GetPreviousState();
     if (m_state.PassedTime(0.3f)) Sound(kHatFightSound_SummonSwirl);
     if (previous == kState_RemoveHat && AnimDone()) Play("summonHats", -1);
+    if (m_firstSummon && !m_creditsFlag && m_state.PassedTime(kHatFightPartnerStepTime)) GatherPartnersBehindLead();
     if (m_hatCount < kHatSlots) {
         m_hatSpawnTimer -= dt;
         if (m_hatSpawnTimer > 0.0f) return;

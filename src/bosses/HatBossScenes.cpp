@@ -73,6 +73,9 @@ void HatBoss::EnterScene(int32 state) {
     switch (state) {
         case kState_Shop: Play("idle", -1); break;
         case kState_Lurk:
+            // The stalk is played out while the view slides between rooms: only such a cull
+            // mode keeps him stepping through the slide, and he stays if he lands in the new room.
+            SetCullMode(kCull_OutsideNewArea);
             SetGravity(0.0f);
             GetRoomBounds(&m_arenaBounds, GetPosition());
             m_arenaCenter = m_arenaBounds.GetCenterRef();
@@ -82,6 +85,7 @@ void HatBoss::EnterScene(int32 state) {
             if (m_npc) m_npc->SetTalkEnabled(true);
             break;
         case kState_Stalk:
+            SetCullMode(kCull_OutsideNewArea);
             if (m_pAnim) m_pAnim->SetVisible(true);
             if (m_npc) m_npc->SetTalkEnabled(false);
             m_inRoom = true;
@@ -394,15 +398,22 @@ void HatBoss::UpdateStalkTalk(const tbShape& bounds, bool has1, bool has3) {
     }
     if (!line) return;
     HatScenesHaltFacingLeft();
+    // No hero may start a talk during the stalk, but his own lines run their course: the talk
+    // is open until the line ends and hands the heroes back their control.
+    m_npc->SetTalkEnabled(true);
     m_npc->TalkNow(line);
 }
 
 void HatBoss::UpdateStalk() {
     gkEnv* screen = GetScreen();
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-    const tbShape bounds = HatScenesRoomAt(GetEnv(), camera ? camera->GetPosition() : GetPosition());
+    // While the view scrolls he asks where it is going: the room it enters decides his marker.
+    const bool scrolling = screen && screen->IsRoomTransitionRunning();
+    const tbVector3 tracked =
+        scrolling ? screen->GetCameraTarget() : (camera ? camera->GetPosition() : GetPosition());
+    const tbShape bounds = HatScenesRoomAt(GetEnv(), tracked);
     auto inside = [&](int32 i) { return bounds.ContainsPoint(GetHatMarkerPosition(i)); };
-    if (screen && screen->IsRoomTransitionRunning()) {
+    if (scrolling) {
         if (m_pAnim) m_pAnim->SetVisible(false);
         if (m_inRoom) {
             if (inside(0)) {
@@ -424,6 +435,7 @@ void HatBoss::UpdateStalk() {
         return;
     }
     m_inRoom = true;
+    if (m_npc && !m_npc->IsTalking()) m_npc->SetTalkEnabled(false);
     tbVector3 leftmost;
     PlayerUtil::GetLeftmostActivePlayerPosition(&leftmost);
     if (GetProgress() >= 5.0f) {
@@ -433,7 +445,13 @@ void HatBoss::UpdateStalk() {
         } else {
             if (m_pAnim) m_pAnim->SetVisible(false);
             RatRopeBalloon* balloon = HatScenesBalloon(GetEnv());
-            const f32 y = GetHatMarkerPosition(6).y - kHatScenesRopeDrop;
+            // He takes the rope over: riding it no longer ends the level, and nobody leaves by it.
+            if (balloon) {
+                balloon->SetBossRope(true);
+                balloon->SetDone(true);
+            }
+            tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+            const f32 y = (spawns ? spawns->GetMarkerPosition("hat_rope").y : 0.0f) - kHatScenesRopeDrop;
             if (balloon && balloon->GetHangPoint().y >= y && balloon->IsReady()) {
                 m_ropeTimer = 0.0f;
                 const tbVector3 hook = balloon->GetHangPoint();
@@ -466,6 +484,7 @@ void HatBoss::UpdateReEntry() {
             const tbVector3 start = spawns->GetMarkerPosition("hat_player_start");
             PlayerUtil::SetPositionAllActive(start.x, start.y, start.z, 1.5f, 0);
         }
+        balloon->SetDone(false);
         balloon->RequestState(RatRopeBalloon::kState_HiddenAbove);
         balloon->Update(0.0f);
         --m_retryCount;

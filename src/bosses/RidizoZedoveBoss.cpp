@@ -234,11 +234,9 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     if (IsKing() && !IsClone() && (g_saveSlot.uDialogueFlags & kDevoveBossKingReachedFlag) != 0) {
         m_skipIntro = true;
     }
-    if (IsKing() || IsClone()) {
+    if (IsClone()) {
         static bool s_told = false;
-        tbLogOnce(s_told,
-                  "RidizoZedoveBoss: the king's staging with his partner and the clones are not built; he fights "
-                  "alone\n");
+        tbLogOnce(s_told, "RidizoZedoveBoss: the clones are not built; he fights alone\n");
     }
     ApplyDifficulty();
 }
@@ -450,6 +448,13 @@ bool RidizoZedoveBoss::IsFightState(int32 state) {
 
 bool RidizoZedoveBoss::IsSceneState(int32 state) {
     switch (state) {
+        case kState_PartnerIntro:
+        case kState_PartnerThrow:
+        case kState_PartnerBeaten:
+        case kState_PartnerTeleportIn:
+        case kState_KingRetry:
+        case kState_WalkIn:
+        case kState_PartnerFight:
         case kState_Waiting:
         case kState_Intro:
         case kState_TeleportIn:

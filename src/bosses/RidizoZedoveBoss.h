@@ -54,10 +54,17 @@ public:
         kState_TableFling = 8,
         kState_TableGuest = 9,
         kState_Waiting = 16,
+        kState_PartnerIntro = 17,
+        kState_PartnerThrow = 18,
+        kState_PartnerBeaten = 19,
+        kState_PartnerTeleportIn = 20,
+        kState_KingRetry = 21,
         kState_Intro = 22,
         kState_TeleportIn = 23,
         kState_MeterFill = 24,
+        kState_WalkIn = 25,
         kState_FightStart = 28,
+        kState_PartnerFight = 29,
         kState_Throw = 30,
         kState_HighJump = 31,
         kState_AirThrow = 32,
@@ -78,6 +85,7 @@ public:
     };
     /// The state the hesmalin's request starts his finale in.
     static constexpr int32 kState_FinalPhase = kState_Intro;
+    bool IsPartnerPending() const { return m_partnerPending; }
     static constexpr int32 kNoState = -1;
 
     /// The touch attack of the fight.
@@ -192,6 +200,8 @@ private:
     void UpdateLanding();
     void EnterArrive();
     void PlaceTeleportIn(f32 distance);
+    /// He reappears in a puff behind the first hero, `distance` from him, facing him.
+    void TeleportInBehindHero(f32 distance);
     void SetLayerShown(const char* name, bool shown);
     void SetLayerPalette(const char* name, int32 palette);
 
@@ -206,6 +216,11 @@ private:
     void EnterScene(int32 state);
     void UpdateScene(int32 state);
     void EnterFightStart();
+    // The king campaign's staging with the scientist as his partner (RidizoZedoveBossPartner.cpp).
+    void EnterPartnerScene(int32 state);
+    void UpdatePartnerScene(int32 state);
+    /// The fight handed to the scientist: true when he took it.
+    bool HandFightToPartner();
     void EnterDefeat();
     void UpdateDefeat();
     void UpdateDefeatLanding();
@@ -242,6 +257,9 @@ private:
     bool m_fightActive = false;
     bool m_defeated = false;
     bool m_dialogueStarted = false;
+    /// In the king campaign the scientist fights first; cleared once he is beaten.
+    bool m_partnerPending = true;
+    bool m_throwVanished = false;
     bool m_lowHealthSummonDone = false;
     bool m_landed = false;
     int32 m_maxBosses = 1;

@@ -6,9 +6,12 @@
 #include "bosses/BossRetry.h"
 #include "bosses/RidizoZedoveBoss.h"
 #include "bosses/RidizoZedoveCane.h"
+#include "bosses/ZidevBoss.h"
 #include "core/tbLogOnce.h"
 #include "framework/DialogueManager.h"
 #include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -26,6 +29,8 @@ constexpr int32 kDevoveSceneSound_Arrive = 200, kDevoveSceneSound_Teleport = 297
 constexpr int32 kDevoveSceneSound_Flung = 300, kDevoveSceneSound_Land = 193;
 constexpr f32 kDevoveMeterIntroRate = 0.4f, kDevoveMeterFightRate = 1.0f;
 constexpr f32 kDevoveDefeatWait = 9.0f;
+constexpr uint32 kDevoveSceneKingReachedFlag = 0x1000000, kDevoveSceneKingSeenFlag = 0x2000;
+constexpr uint32 kDevoveSceneKingBeatenFlag = 0x4000;
 
 }  // namespace
 
@@ -56,9 +61,18 @@ void RidizoZedoveBoss::PlaceTeleportIn(f32 distance) {
     SetPosition(tbVector3(x, GetPosition().y, GetPosition().z));
 }
 
+void RidizoZedoveBoss::TeleportInBehindHero(f32 distance) {
+    Play("teleportRecover", 1, 1.0f, true);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    PlaceTeleportIn(distance);
+    DialogueManager::GetInstance().StopVoice();
+    Sound(kDevoveSceneSound_Arrive);
+    ShowVanish(m_vanishFx, GetPosition() + tbVector3(0.0f, -2.0f, 0.0f));
+    FaceTargetInRoom(true);
+}
+
 void RidizoZedoveBoss::EnterScene(int32 state) {
     gkEnv* screen = GetScreen();
-    DialogueManager& dialogue = DialogueManager::GetInstance();
     switch (state) {
         case kState_Waiting:
             SetGravity(0.0f);
@@ -76,15 +90,7 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
             SetGravity(kGravityStand);
             m_dialogueStarted = false;
             break;
-        case kState_TeleportIn:
-            Play("teleportRecover", 1, 1.0f, true);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            PlaceTeleportIn(PlayerUtil::GetPlayerActiveCount() > 1 ? 5.5f : 4.0f);
-            dialogue.StopVoice();
-            Sound(kDevoveSceneSound_Arrive);
-            ShowVanish(m_vanishFx, GetPosition() + tbVector3(0.0f, -2.0f, 0.0f));
-            FaceTargetInRoom(true);
-            break;
+        case kState_TeleportIn: TeleportInBehindHero(PlayerUtil::GetPlayerActiveCount() > 1 ? 5.5f : 4.0f); break;
         case kState_MeterFill:
             Play("idle", -1);
             BindHealthMeter(kDevoveMeterIntroRate);
@@ -128,7 +134,7 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
             }
             break;
         }
-        default: break;
+        default: EnterPartnerScene(state); break;
     }
 }
 
@@ -145,6 +151,9 @@ void RidizoZedoveBoss::EnterFightStart() {
     }
     FaceTargetInRoom(true);
     if (m_state.GetPreviousState() != kState_MeterFill && !IsKing()) SetPosition(m_homePos);
+    if (IsKing()) g_saveSlot.uDialogueFlags |= kDevoveSceneKingSeenFlag;
+    if (IsKing() && m_partnerPending && HandFightToPartner()) return;
+    if (IsKing()) g_saveSlot.uDialogueFlags |= kDevoveSceneKingReachedFlag;
     SetMasks(1, 2);
     SetGravity(kGravityStand);
     if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
@@ -164,6 +173,7 @@ void RidizoZedoveBoss::EnterFightStart() {
 
 void RidizoZedoveBoss::EnterDefeat() {
     m_defeated = true;
+    if (IsKing()) g_saveSlot.uMapEncounterFlags |= kDevoveSceneKingBeatenFlag;
     SpawnEssence();
     Play("death", -1);
     m_fightActive = false;
@@ -225,7 +235,15 @@ void RidizoZedoveBoss::UpdateScene(int32 state) {
             if (m_variant == kVariant_Hesmalin) break;
             const gkEnv* screen = GetScreen();
             const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-            if (spawns && spawns->GetSpawnBox().ContainsPoint(m_homePos)) m_state.SetState(kState_Intro);
+            if (!spawns || !spawns->GetSpawnBox().ContainsPoint(m_homePos)) break;
+            // The king meets the scientist first; without him the alchemist comes in alone.
+            if (IsKing() && !IsClone() && ZidevBoss::s_pInstance) {
+                const bool reached = (g_saveSlot.uDialogueFlags & kDevoveSceneKingReachedFlag) != 0;
+                m_state.SetState(reached ? kState_KingRetry : kState_PartnerIntro);
+            } else {
+                m_partnerPending = false;
+                m_state.SetState(kState_Intro);
+            }
             break;
         }
         case kState_Intro:
@@ -256,6 +274,11 @@ void RidizoZedoveBoss::UpdateScene(int32 state) {
             break;
         case kState_Defeat: UpdateDefeat(); break;
         case kState_DefeatLanding: UpdateDefeatLanding(); break;
+        case kState_PartnerIntro:
+        case kState_PartnerThrow:
+        case kState_PartnerTeleportIn:
+        case kState_KingRetry:
+        case kState_WalkIn: UpdatePartnerScene(state); break;
         case kState_TableFlung:
             if (GetVelocity().y <= 0.0f) m_state.SetState(kState_TableFall);
             break;

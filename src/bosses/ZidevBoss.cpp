@@ -8,7 +8,6 @@
 #include "bosses/BossRetry.h"
 #include "bosses/RidizoZedoveBoss.h"
 #include "bosses/ZidevScienceThing.h"
-#include "core/tbLogOnce.h"
 #include "effects/Explosion.h"
 #include "effects/ParticlePresets.h"
 #include "framework/ControllerLight.h"
@@ -145,8 +144,6 @@ ZidevBoss::ZidevBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
         m_pBlackoutDraw->SetPosition(tbVector3(0.0f, 0.0f, -10.0f));
         AddComponent(m_pBlackoutDraw, true);
     }
-    static bool s_told = false;
-    tbLogOnce(s_told, "ZidevBoss: the catapult only fires empty; he flies up by himself\n");
     ApplyDifficulty();
 }
 
@@ -353,11 +350,9 @@ void ZidevBoss::UpdateBlackout(f32 dt) {
     m_blackoutShown = true;
 }
 
-void ZidevBoss::TellPartnerNotBuilt() {
-    // The alchemist boss has no states yet that answer his partner's defeat; rather than push
-    // him into a state he does not have, the news is only logged.
-    static bool s_told = false;
-    tbLogOnce(s_told, "ZidevBoss: the alchemist boss does not answer his partner's defeat; that staging is not built\n");
+void ZidevBoss::TellPartner(int32 state) {
+    // Reached through the alchemist's own pointer, tested each time: he may be gone already.
+    if (RidizoZedoveBoss* partner = RidizoZedoveBoss::s_devoveBoss) partner->GetStateComponent().SetState(state);
 }
 
 // --- Combat --------------------------------------------------------------------------------------
@@ -597,7 +592,7 @@ void ZidevBoss::OnEnterState() {
                 const uint32 n = env->FindActorsByType(64, things, ZidevScienceThing::kTypeKey);
                 for (uint32 i = 0; i < n; ++i) things[i]->SetFlag(kFlag_DestroyPending);
             }
-            if (RidizoZedoveBoss::s_devoveBoss) TellPartnerNotBuilt();
+            TellPartner(RidizoZedoveBoss::kState_PartnerBeaten);
             m_unhittable = true;
             SetMasks(0, 0);
             PlaySound(kZidevSound_Die);
@@ -616,7 +611,7 @@ void ZidevBoss::OnEnterState() {
             break;
         }
         case kState_Aftermath:
-            if (RidizoZedoveBoss::s_devoveBoss) TellPartnerNotBuilt();
+            TellPartner(RidizoZedoveBoss::kState_PartnerTeleportIn);
             m_deathFlash.Trigger(false);
             break;
         case kState_WalkOff: m_walkingOff = false; break;

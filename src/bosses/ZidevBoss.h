@@ -25,6 +25,8 @@ class tbSpawnPoint;
 /// ends his fight himself; beside the alchemist boss he waits for that boss to start him.
 class ZidevBoss final : public BossEntity {
 public:
+    /// The players' health bar follows him: the alchemist boss hands him the staged fight.
+    void FollowWithHealthMeter() { BindHealthMeter(0.4f); }
     static constexpr int32 kTypeKey = 400;
     static constexpr const char* kBundle = "enemies/zidevBoss.anb";
     static constexpr const char* kBombBundle = "enemies/zidevBossBomb.anb";
@@ -125,7 +127,9 @@ private:
     void SpawnPillar(bool fromBlowUp);
     void DropPillar();
     void SetSweat(bool on);
-    void TellPartnerNotBuilt();
+    /// The alchemist boss, when he stands beside him, hears of his defeat: `state` is the
+    /// alchemist's next state.
+    void TellPartner(int32 state);
     void StartBlackout(bool flickerIn);
     void StopBlackout();
     void UpdateBlackout(f32 dt);

@@ -785,6 +785,10 @@ DebrisEffect* DebrisEffect::SpawnTossedPiece(tbEnv* env, const tbVector3& positi
                  side < 0.0f);
 }
 
+DebrisEffect* DebrisEffect::SpawnHaloSpark(tbEnv* env, const tbVector3& point) {
+    return Throw(env, point, tbVector3(0.0f, 3.0f, 0.0f), kAnim_Halo, DebrisEffectLook().Gravity(0.0f));
+}
+
 void DebrisEffect::SpawnBottleToss(tbEnv* env, const tbVector3& position) {
     static bool s_told = false;
     tbLogOnce(s_told, "DebrisEffect: the tossed bottle's own sprite is not built; a shard flies in its place\n");

@@ -154,6 +154,8 @@ public:
     static void SpawnAnvilStars(tbEnv* env, const tbVector3& position);
     /// One heart rising; the piece is returned (it is already on the screen).
     static DebrisEffect* SpawnRisingPiece(tbEnv* env, const tbVector3& position, f32 depth);
+    /// One halo spark that rises at 3 units a second without falling (the halo row's own life).
+    static DebrisEffect* SpawnHaloSpark(tbEnv* env, const tbVector3& point);
     /// Goop puffs about the point, one after another, where ichor has struck.
     static void SpawnPuffBurst(tbEnv* env, const tbVector3& position);
     /// One piece of debris animation `kind` tossed up and out toward `direction` (-1 or +1),

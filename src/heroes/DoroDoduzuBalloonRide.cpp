@@ -239,7 +239,12 @@ void DoroDoduzu::EnterBalloonRide(int32 s, int32 prev) {
             PlaySound(kBalloonSound_Grab);
             if (jingle && prev != kState_BalloonSpinLeap) StartExitJingle();
             SweepTreasure();
-            if (balloon) balloon->UpdateRopePieces();
+            if (balloon) {
+                // A rope a boss has taken over ends no level: it lifts him up at once, into the
+                // boss's scene.
+                if (balloon->IsBossRope() && balloon->IsReadyToBoard()) balloon->StartLift();
+                balloon->UpdateRopePieces();
+            }
             HangOnBalloon();
             return;
         }

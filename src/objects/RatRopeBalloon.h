@@ -228,6 +228,7 @@ public:
     bool IsHeld() const { return m_held != 0; }
     void SetHeld(bool held) { m_held = held ? 1 : 0; }
     void SetBossRope(bool on) { m_bossRope = on ? 1 : 0; }
+    bool IsBossRope() const { return m_bossRope != 0; }
     void SetHatHoisting(bool on) { m_hatHoisting = on ? 1 : 0; }
     void PushHat(const tbVector3& push) { m_hatPush = m_hatPush + push; }
     void SetArrivalOffset(const tbVector3& offset) { m_arrivalOffset = offset; }

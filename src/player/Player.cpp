@@ -1252,6 +1252,11 @@ void Player::MoveToPoint(const tbVector3& target, f32 seconds, bool flag) {
     m_moveTarget = target;
     m_moveTime = seconds;
     m_moveFlag = flag;
+    // The move plays out in the relocation state (the same state id): it must take this target
+    // and time, not whatever an earlier relocation left behind.
+    m_relocateTarget = target;
+    m_relocateDelay = seconds;
+    m_relocateFaceLeft = IsFacingLeft();
     m_state.SetState(kPlayerState_MoveToPoint);
 }
 

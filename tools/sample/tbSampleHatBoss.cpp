@@ -175,11 +175,77 @@ bool WriteBundles(const std::string& folder, std::string* error) {
                                  {"wave", 4, 0.08f}},
                                 16, 8, 0xffb02020u, "billow"),
                     error) &&
+           WriteOne(folder, kHaloSparkPath,
+                    PlainBundle({{"idle", 4, 0.06f}, {"gone", 3, 0.05f}}, 6, 6, 0xfffff0a0u, nullptr), error) &&
            WriteOne(folder, kStonePath, PlainBundle({{"idle", 1, 0.1f}}, 32, 16, 0xff808080u, nullptr), error) &&
            WriteOne(folder, kHaloPath,
                     PlainBundle({{"intro", 4, 0.05f}, {"idle", 2, 0.1f}, {"outro", 4, 0.05f}}, 40, 40, 0xffffe060u,
                                 nullptr),
                     error);
+}
+
+// --- The shop beside the armorer ----------------------------------------------------------------
+
+namespace {
+
+constexpr unsigned short kHatShopTypeBalloon = 323, kHatShopTypeLayerMarker = 198;
+
+tbLevelWriter::Shape HatShopCounter(float left, float floorTop) {
+    const float x = left + Shop::kKeeperX;
+    return tbSamplePoints::Box(x - 6.4f, x - 4.8f, floorTop + 1.6f, floorTop);
+}
+
+}  // namespace
+
+void AddShopPoints(tbLevelWriter& w, float left, float floorTop) {
+    // The keeper comes with his shop's screen; the stalk keeps him in the screen the view
+    // enters, and his point keeps his stalk's values while he is away.
+    w.AddSpawnPoint(tbSamplePoints::At("hatBoss", kTypeBoss, left + Shop::kKeeperX, floorTop, {}, 0.0f));
+    w.AddSpawnPoint(tbSamplePoints::At("hatLayerMarker", kHatShopTypeLayerMarker, left + Shop::kLayerMarkerX,
+                                       floorTop, {}));
+    w.AddSpawnPoint(tbSamplePoints::At(Shop::kEndRopeName, kHatShopTypeBalloon, left + Shop::kEndRopeX, floorTop,
+                                       {{"OFFSCREEN", ""}}));
+    w.AddSpawnPoint(tbSamplePoints::At("hatRope", kHatShopTypeBalloon, left + Shop::kBalloonX, floorTop, {}));
+    w.AddSpawnPoint(tbSamplePoints::At("hatCredits", kTypeBoss, left + Shop::kCreditsX, floorTop, {{"credits", ""}},
+                                       0.0f));
+    w.AddSpawnPoint(tbSamplePoints::At("hatCreditsWindow", kTypeBoss, left + Shop::kCreditsWindowBreakX, floorTop,
+                                       {{"creditsWindowBreak", ""}}, 0.0f));
+    const char* const names[7] = {"hat_0", "hat_1", "hat_2", "hat_3", "hat_4", "hat_5", "hat_6"};
+    for (int32 i = 0; i < 7; ++i) {
+        const float y = i == 6 ? Shop::kRopeHoldY : 0.0f;
+        w.AddMarker(tbSamplePoints::At(names[i], 0, left + Shop::kMarkerX[i], floorTop + y, {}, 0.0f));
+    }
+    w.AddMarker(tbSamplePoints::At("hat_rope", 0, left + Shop::kBalloonX, floorTop + Shop::kRopeY, {}, 0.0f));
+    w.AddMarker(tbSamplePoints::At("hat_player_start", 0, left + Shop::kPlayerStartX, floorTop, {}, 0.0f));
+}
+
+std::vector<tbLevelWriter::CollisionLayer> ShopCollisionLayers(float left, float floorTop) {
+    return {
+        {"collision_hard_hat", 0x1, 0x2, {HatShopCounter(left, floorTop)}},
+        {"collision_soft_hat", 0x1, 0x2, {}},
+        {"death_pit_hole", 0x1, 0x2, {}},
+        {"collision_hard_hole", 0x1, 0x2, {}},
+    };
+}
+
+void AddShopLayers(tbLayerWriter& w, const tbSampleArena::Grid& grid, uint32 image, uint32 uv, uint16 tile,
+                   float left, float floorTop) {
+    using tbSamplePoints::Box;
+    const float x = left + Shop::kKeeperX;
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "FSHOP_GROUND", image, uv,
+                                         {Box(x - 8.0f, x + 6.4f, floorTop, floorTop - 0.8f)}, tile));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "FSHOP_PF", image, uv, {HatShopCounter(left, floorTop)}, tile));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "FSHOP_MG", image, uv,
+                                         {Box(x - 1.6f, x + 4.8f, floorTop + 6.4f, floorTop + 5.6f)}, tile, 5.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "FSHOP_BG", image, uv,
+                                         {Box(x - 3.2f, x + 6.4f, floorTop + 9.6f, floorTop + 8.8f)}, tile, 8.0f));
+    // The door the keeper lowers over the shop's entrance as the fight starts.
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_HIDDEN", image, uv,
+                                         {Box(left + 1.6f, left + 3.2f, floorTop + 12.8f, floorTop + 6.4f)}, tile));
+    // The hole the king's visit leaves where the shop stood: hidden while the shop stands.
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "HOLE_PF", image, uv,
+                                         {Box(x - 4.8f, x + 4.8f, floorTop - 0.8f, floorTop - 1.6f)}, tile));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "HOLE_MG", image, uv, {}, tile, 5.0f));
 }
 
 // --- The challenge shop ---------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "tbPakWriter.h"
+#include "tbSampleArena.h"
+#include "tbSampleHatBoss.h"
 #include "tbSampleSongs.h"
 #include "tbSampleTownResidents.h"
 #include "tbSampleTownsfolk.h"
@@ -27,6 +29,12 @@ constexpr float kLeft = -20.0f, kTop = 12.0f;
 
 /// The village's screens: the first four and the square.
 constexpr int32 kVillageRooms = 5;
+/// The armorer's screen and the hat shop's beside it.
+constexpr int32 kArmorerRooms = 1 + tbSampleHatBoss::Shop::kScreens;
+/// Where the hat shop's screens begin: right of the armorer's own.
+constexpr float kHatShopLeft = kLeft + 40.0f;
+
+int32 RoomsOf(bool street, bool armorer) { return street ? kVillageRooms : armorer ? kArmorerRooms : 1; }
 
 constexpr uint16 kTypePlayer = 1;
 constexpr uint16 kTypeGoal = 103;
@@ -228,7 +236,7 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level) {
     tbLevelWriter w;
     const bool street = level == kLevel_Village;
     const bool alchemist = level == kLevel_VillageDevove;
-    const int32 rooms = street ? kVillageRooms : 1;
+    const int32 rooms = RoomsOf(street, armorer);
     w.AddCollisionLayer(
         {"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW * rooms, 32, 0, 0}}});
     tbLevelWriter::CollisionLayer roomLayer = {"rooms", 0, 0x4, {}};
@@ -248,6 +256,9 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level) {
         const int32 height = int32(kLadderTiles * kTilePixels);
         w.AddCollisionLayer(
             {"ladder_hidden", 0x1, 0x2, {{x, kTopPixels + kRoomPixelsH - 32 - height, 16, height, 0, 0}}});
+        for (const tbLevelWriter::CollisionLayer& layer : tbSampleHatBoss::ShopCollisionLayers(kHatShopLeft, kGroundY))
+            w.AddCollisionLayer(layer);
+        tbSampleHatBoss::AddShopPoints(w, kHatShopLeft, kGroundY);
     }
     w.AddSpawnPoint(Object("player", kTypePlayer, -14.0f, kGroundY, {}));
     if (street) {
@@ -328,7 +339,7 @@ tbLayerWriter MakeLayers(bool armorer, bool street, bool alchemist) {
         tbLayerWriter::Layer l;
         l.name = name;
         l.batches = {{1, image, 0, 0, uvBase}};
-        l.roomsAcross = street ? kVillageRooms : 1;
+        l.roomsAcross = RoomsOf(street, armorer);
         l.roomsDown = 1;
         l.originX = kLeft + 0.8f;
         l.originY = kTop - 0.8f;
@@ -339,7 +350,7 @@ tbLayerWriter MakeLayers(bool armorer, bool street, bool alchemist) {
             }
         }
         const std::vector<uint16> empty(kRoomW * kRoomH, 0);
-        const int32 count = street ? kVillageRooms : 1;
+        const int32 count = RoomsOf(street, armorer);
         for (int32 r = 0; r < count; ++r) l.rooms.push_back(onlyRoom < 0 || onlyRoom == r ? room : empty);
         w.AddLayer(l);
     };
@@ -375,9 +386,13 @@ tbLayerWriter MakeLayers(bool armorer, bool street, bool alchemist) {
             "PF_GAME_HIDDEN", kGround, [](uint32 x, uint32 y) { return y == kRoomH - 3 && x % 4 == 0; }, 3);
     }
     if (armorer) {
-        layer("LADDER_HIDE", kLadder, [](uint32 x, uint32 y) {
-            return x == kLadderColumn && y < kRoomH - 2 && y >= kRoomH - 2 - kLadderTiles;
-        });
+        layer(
+            "LADDER_HIDE", kLadder,
+            [](uint32 x, uint32 y) { return x == kLadderColumn && y < kRoomH - 2 && y >= kRoomH - 2 - kLadderTiles; },
+            0);
+        const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, uint32(kArmorerRooms),
+                                       kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+        tbSampleHatBoss::AddShopLayers(w, grid, image, uvBase, kLadder, kHatShopLeft, kGroundY);
     }
     return w;
 }

@@ -13,7 +13,9 @@
 
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
+#include "TestHero.h"
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlowTransitionFade.h"
 #include "bosses/HatBoss.h"
 #include "bosses/HatBossCarpet.h"
 #include "bosses/HatBossHorse.h"
@@ -21,8 +23,10 @@
 #include "bosses/HatBossSaucer.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
+#include "effects/DebrisEffect.h"
 #include "enemies/OrbitProjectile.h"
 #include "enemies/Projectile.h"
+#include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
@@ -30,11 +34,15 @@
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "render/tbShapeDraw.h"
+#include "render/tbVertexBuffer.h"
 #include "world/tbGameCamera.h"
 #include "npc/NPCComponent.h"
 #include "pickups/ItemPickup.h"
+#include "player/Player.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 #include "tbGLTestContext.h"
 #include "tbSampleHatBoss.h"
 #include "world/tbLevel.h"
@@ -371,6 +379,26 @@ TEST_F(HatBossTest, TheKingsRetryGoesStraightToTheSummonOrThroughTheCrown) {
     }
 }
 
+TEST_F(HatBossTest, AtTheFirstSummonAPartnerBesideHimStepsInBehindTheLead) {
+    m_kit.AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
+    TestHero* near = m_kit.Screen().AddHero(1, nullptr, tbVector3(4.0f, 0.0f, 0.0f));
+    TestHero* far = m_kit.Screen().AddHero(2, nullptr, tbVector3(-8.0f, 0.0f, 0.0f));
+    for (TestHero* partner : {near, far}) m_kit.Env().RegisterPlayer(partner, true);
+    // Without the level's markers the king's retry lands him at the origin.
+    H* boss = Make(3, 6.0f);
+    ASSERT_TRUE(RunUntil(boss, H::kState_SummonHats, 5.0f)) << ::testing::PrintToString(m_path);
+    bool nearMoved = false, farMoved = false;
+    for (int32 i = 0; i < FrameRun::FramesIn(0.6f); ++i) {
+        m_kit.Frames(1);
+        nearMoved = nearMoved || near->GetPlayerState() == Player::kPlayerState_MoveToPoint;
+        farMoved = farMoved || far->GetPlayerState() == Player::kPlayerState_MoveToPoint;
+    }
+    EXPECT_TRUE(nearMoved) << "the partner within 6.4 of him steps away";
+    EXPECT_FALSE(farMoved) << "one farther off stays";
+    EXPECT_NEAR(near->GetPosition().x, -12.4f, 0.5f) << "2.4 behind the lead";
+    EXPECT_NEAR(far->GetPosition().x, -8.0f, 0.5f);
+}
+
 TEST_F(HatBossTest, ThreePurchasesOpenTheFightWhichSwapsHats) {
     m_kit.AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
     H* boss = Make(0, 0.0f, 0.0f, 10.0f);
@@ -527,9 +555,17 @@ TEST_F(HatBossTest, TheKingsEpilogueFadesTalksAndWalksHimOff) {
     H* boss = Make(3, 7.0f);
     m_kit.Frames(1);
     boss->GetStateComponent().SetState(H::kState_Defeated, true);
+    ASSERT_TRUE(RunUntil(boss, H::kState_EpilogueFades, 15.0f)) << ::testing::PrintToString(m_path);
+    ASSERT_NE(boss->GetFade(0), nullptr);
+    ASSERT_NE(boss->GetFade(1), nullptr);
+    EXPECT_EQ(boss->GetFade(0)->GetKind(), 5);
+    EXPECT_EQ(boss->GetFade(1)->GetKind(), 6);
     ASSERT_TRUE(RunUntil(boss, H::kState_EpilogueWalk, 15.0f)) << ::testing::PrintToString(m_path);
     EXPECT_EQ(m_path, (std::vector<int32>{H::kState_Defeated, H::kState_EpilogueFades, H::kState_EpilogueTalk,
                                           H::kState_EpilogueWalk}));
+    EXPECT_EQ(boss->GetFade(0), nullptr) << "each fade is gone once it has run";
+    EXPECT_EQ(boss->GetFade(1), nullptr);
+    EXPECT_EQ(boss->GetFadeIndex(), 1);
     const f32 x = boss->GetPosition().x;
     m_kit.RunFor(1.0f);
     ASSERT_TRUE(Alive()) << "he stays as a walking figure";
@@ -623,7 +659,32 @@ TEST_F(HatBossTest, TheKingsSwapAtSixHealthCrownsHimAndTheCarpetComesOnce) {
     ASSERT_TRUE(RunUntil(boss, H::kState_MilitaryIdle, 20.0f)) << ::testing::PrintToString(m_path);
     boss->GetCombat().SetHealth(5.0f);
     m_path.clear();
-    ASSERT_TRUE(RunUntil(boss, H::kState_CrownIdle, 30.0f)) << ::testing::PrintToString(m_path);
+    // While his halo shines the view is framed in black and sparks rise about him; the frame
+    // goes with the halo.
+    int32 framedFrames = 0, mostSparks = 0;
+    auto drawnEdges = [&] {
+        const tbShapeDraw* tint = boss->GetScreenTint();
+        const tbVertexBuffer* lines = tint ? tint->GetRenderObject().m_lineBuffer : nullptr;
+        return lines ? lines->GetVertexCount() : 0;
+    };
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(30.0f),
+        [&] {
+            m_kit.Frames(1);
+            if (m_path.empty() || m_path.back() != boss->GetState()) m_path.push_back(boss->GetState());
+            if (drawnEdges() == 8) ++framedFrames;
+            int32 sparks = 0;
+            for (DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(m_kit.Env())) {
+                if (piece->GetAnimIndex() == DebrisEffect::kAnim_Halo) ++sparks;
+            }
+            mostSparks = std::max(mostSparks, sparks);
+        },
+        [&] { return boss->GetState() == H::kState_CrownIdle; }))
+        << ::testing::PrintToString(m_path);
+    EXPECT_GT(framedFrames, 0);
+    EXPECT_GT(mostSparks, 1);
+    m_kit.Frames(2);
+    EXPECT_EQ(drawnEdges(), 0) << "the frame goes with the halo";
     const std::vector<int32> crowning = {H::kState_RemoveHat, H::kState_SummonHats, H::kState_CrownLeap,
                                          H::kState_CrownSummon, H::kState_CrownIdle};
     EXPECT_EQ(m_path, crowning);

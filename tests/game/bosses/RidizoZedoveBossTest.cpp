@@ -24,6 +24,7 @@
 #include "bosses/RidizoZedoveFloorCrawl.h"
 #include "combat/AttackData.h"
 #include "framework/SaveData.h"
+#include "bosses/ZidevBoss.h"
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
 #include "objects/DevoveBlockManager.h"
@@ -226,6 +227,58 @@ TEST_F(RidizoZedoveBossTest, BuiltAsTheLevelBossWithHisGridAndTheGlobal) {
     Kit().Frames(1);
     EXPECT_EQ(B::s_devoveBoss, nullptr);
     EXPECT_FALSE(DevoveBlockManager::Exists());
+}
+
+TEST_F(RidizoZedoveBossTest, InTheKingsStagingTheScientistFightsFirstAndHisDefeatBringsTheAlchemistIn) {
+    // The room resets the save slot: the king's campaign is chosen once it stands.
+    Kit();
+    g_saveSlot.uPlayerType = 3;
+    g_saveSlot.uDialogueFlags = 0;
+    Hero(-12.0f);
+    ZidevBoss* zidev = Kit().Spawn<ZidevBoss>({}, tbVector3(2.0f, 0.0f, 0.0f));
+    tbActorWatch scientist(zidev);
+    B* boss = Boss();
+    ASSERT_TRUE(RunUntilState(boss, B::kState_PartnerFight, 20.0f)) << Trace();
+    for (int32 s : {B::kState_PartnerIntro, B::kState_PartnerThrow, B::kState_WalkIn}) {
+        EXPECT_EQ(Seen().count(s), 1u) << s << " in " << Trace();
+    }
+    EXPECT_TRUE(boss->IsPartnerPending());
+    EXPECT_FALSE(boss->GetAnim()->IsVisible()) << "he watches from out of sight";
+    Kit().Frames(2);
+    EXPECT_TRUE(zidev->IsFighting()) << "the scientist took the fight";
+    EXPECT_EQ(g_saveSlot.uDialogueFlags & 0x1000000u, 0u) << "his own fight is not reached yet";
+
+    zidev->GetCombat().SetHealth(1.0f);
+    zidev->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, zidev->GetPosition() - tbVector3(1.0f, 0.0f, 0.0f)), 0);
+    m_trace.clear();
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Decide, 20.0f)) << Trace();
+    for (int32 s : {B::kState_PartnerBeaten, B::kState_PartnerTeleportIn, B::kState_MeterFill}) {
+        EXPECT_EQ(Seen().count(s), 1u) << s << " in " << Trace();
+    }
+    EXPECT_FALSE(boss->IsPartnerPending());
+    EXPECT_TRUE(boss->GetAnim()->IsVisible());
+    EXPECT_NE(g_saveSlot.uDialogueFlags & 0x1000000u, 0u) << "a retry starts at his own fight";
+    boss->GetCombat().SetHealth(1.0f);
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() - tbVector3(1.0f, 0.0f, 0.0f)), 0);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Defeat, 2.0f)) << Trace();
+    EXPECT_NE(g_saveSlot.uMapEncounterFlags & 0x4000u, 0u) << "the king's save keeps him beaten";
+
+    // The retry: the scientist leaves the scene and the alchemist teleports straight in.
+    m_trace.clear();
+    m_watches.clear();
+    const uint32 flags = g_saveSlot.uDialogueFlags;
+    m_kit.reset();
+    Kit();
+    g_saveSlot.uPlayerType = 3;
+    g_saveSlot.uDialogueFlags = flags;
+    Hero(-12.0f);
+    ZidevBoss* again = Kit().Spawn<ZidevBoss>({}, tbVector3(2.0f, 0.0f, 0.0f));
+    tbActorWatch second(again);
+    B* retry = Boss();
+    ASSERT_TRUE(RunUntilState(retry, B::kState_Decide, 20.0f)) << Trace();
+    EXPECT_EQ(Seen().count(B::kState_KingRetry), 1u) << Trace();
+    EXPECT_EQ(Seen().count(B::kState_PartnerIntro), 0u) << Trace();
+    EXPECT_TRUE(!second.Get() || again->GetState() == ZidevBoss::kState_Gone);
 }
 
 TEST_F(RidizoZedoveBossTest, FlashBackgroundOnlyWhenAskedAndNotAtTheRoundTable) {

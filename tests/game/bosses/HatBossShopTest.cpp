@@ -1,0 +1,224 @@
+// The hat shop beside the armorer, played over the sample data through the game flow: the king
+// walks in, the keeper slips away from his shop and is stalked through the screens, rides the
+// balloon's rope up and drops into the arena, fights to his crown and is beaten into the king's
+// epilogue; the first hero's purchases open the fight in the shop, and the beaten keeper bounces
+// off to wait at his next spot.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EnemyTestKit.h"
+#include "SampleGameTest.h"
+#include "app/tbGameFlow.h"
+#include "bosses/HatBoss.h"
+#include "combat/CombatCore.h"
+#include "framework/AssetManager.h"
+#include "framework/DialogueManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
+#include "math/tbRandom.h"
+#include "objects/RatRopeBalloon.h"
+#include "pickups/ItemPickup.h"
+#include "player/Player.h"
+#include "scene/tbSpawnPoint.h"
+#include "tbActorWatch.h"
+#include "tbSampleHatBoss.h"
+#include "tbTestFrame.h"
+
+namespace HatBossShopTests {
+
+namespace {
+
+using H = HatBoss;
+
+class HatBossShopTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        // The dialogue tables come with the global assets, as the game loads them at boot.
+        AssetManager::GetInstance()->LoadGlobalAssets();
+        g_saveSlot.uMapEncounterFlags = 0;
+        g_saveSlot.uDialogueFlags = 0;
+    }
+    void TearDown() override {
+        g_saveSlot.uPlayerType = 0;
+        SampleGameTest::TearDown();
+    }
+
+    /// The shop's keeper (the one point without a credits pose).
+    static H* Keeper() {
+        return static_cast<H*>(Named(Screen(), H::kTypeKey, "hatBoss"));
+    }
+    /// Frames with any dialogue line closed as a player would, the keeper's states recorded,
+    /// until `done` holds; at most `seconds`.
+    template <typename Done>
+    bool RunUntil(f32 seconds, Done done) {
+        for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
+            // A walking player hops now and then, over the shop's counter among others.
+            // Not in the armorer's screen: its catapult would fling him off to the village.
+            const tbActor* hero = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
+            if (m_hopping) m_input.Key(kJumpKey, hero && hero->GetPosition().x > kHopFromX && i % 40 < 12);
+            Frame();
+            DialogueManager::GetInstance().CloseNow();
+            const H* keeper = m_keeper && m_keeper->Get() ? static_cast<const H*>(m_keeper->Get()) : nullptr;
+            const int32 now = keeper ? keeper->GetState() : -1;
+            if (m_path.empty() || m_path.back() != now) m_path.push_back(now);
+            if (done()) return true;
+        }
+        return false;
+    }
+    static f32 ShopX(f32 x) { return kShopLeft + x; }
+    /// The hero stays on his feet for the fight's length: the test is about the keeper.
+    static void KeepHeroUp() {
+        if (PlayerUtil::GetPlayerActiveCount() == 0) return;
+        if (auto* hero = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(0))) {
+            hero->GetCombat().SetHealth(hero->GetCombat().GetMaxHealth());
+        }
+    }
+    /// The killing blow of a crowned or shop keeper.
+    void Fell(H* keeper) {
+        keeper->GetCombat().SetHealth(1.0f);
+        keeper->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, keeper->GetPosition() - tbVector3(2.0f, 0.0f, 0.0f)), 0);
+        ASSERT_TRUE(RunUntil(2.0f, [&] { return keeper->GetState() == H::kState_Death; }))
+            << ::testing::PrintToString(m_path);
+    }
+    bool Visited(int32 state) const { return std::find(m_path.begin(), m_path.end(), state) != m_path.end(); }
+
+    static constexpr int32 kJumpKey = SDL_SCANCODE_K;
+    /// The shop's screens begin right of the armorer's, which is centred on the origin.
+    static constexpr f32 kShopLeft = 20.0f;
+    static constexpr f32 kHopFromX = 20.0f;
+    bool m_hopping = false;
+    std::unique_ptr<tbActorWatch> m_keeper;
+    std::vector<int32> m_path;
+};
+
+}  // namespace
+
+TEST_F(HatBossShopTest, TheKingStalksTheKeeperThroughTheScreensUpTheRopeAndIntoTheFight) {
+    tbRandom::Seed(5);
+    g_saveSlot.uPlayerType = 3;
+    BuildHeroes();
+    Enter(GAMESTATE_ARMORER, 60, kFrame);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ARMORER));
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Keeper(), nullptr) << "the keeper comes with his shop's screen";
+    EXPECT_EQ(FindAll(screen, RatRopeBalloon::kTypeKey).size(), 0u) << "the ropes wait in their own screens";
+
+    // The king walks right, as a player holding the stick would, into the shop.
+    m_input.Key(SDL_SCANCODE_RIGHT, true);
+    m_hopping = true;
+    ASSERT_TRUE(RunUntil(20.0f, [&] { return Keeper() != nullptr; }));
+    H* keeper = Keeper();
+    m_keeper = std::make_unique<tbActorWatch>(keeper);
+    ASSERT_TRUE(keeper->IsZovaCampaign());
+    // On until the keeper drops in.
+    const bool dropped = RunUntil(90.0f, [&] { return Visited(H::kState_Drop); });
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    m_hopping = false;
+    m_input.Key(kJumpKey, false);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ARMORER)) << ::testing::PrintToString(m_path);
+    ASSERT_GT(PlayerUtil::GetPlayerActiveCount(), 0);
+    tbActor* hero = PlayerUtil::GetPlayerActiveEntity(0);
+    ASSERT_TRUE(dropped) << ::testing::PrintToString(m_path) << " hero at " << hero->GetPosition().x << ", "
+                         << hero->GetPosition().y;
+    ASSERT_NE(m_keeper->Get(), nullptr);
+    const std::vector<int32> stalk = {H::kState_Lurk, H::kState_Stalk, H::kState_RopeRide, H::kState_Drop};
+    std::vector<int32> seen;
+    for (int32 s : m_path) {
+        if (std::find(stalk.begin(), stalk.end(), s) != stalk.end() && (seen.empty() || seen.back() != s)) seen.push_back(s);
+    }
+    EXPECT_EQ(seen, stalk) << ::testing::PrintToString(m_path);
+    const tbSpawnPoint* point = keeper->GetSpawnPoint();
+    ASSERT_NE(point, nullptr);
+    EXPECT_GE(point->GetKeptValue(1), 4.0f) << "both stalk lines were spoken";
+
+    // He lands on the arena's marker and the first summon opens the fight; the retry will
+    // start here.
+    ASSERT_TRUE(RunUntil(20.0f, [&] { return keeper->GetState() == H::kState_FightReady; }))
+        << ::testing::PrintToString(m_path);
+    EXPECT_FLOAT_EQ(point->GetKeptValue(0), 6.0f);
+    EXPECT_NEAR(keeper->GetPosition().x, ShopX(tbSampleHatBoss::Shop::kMarkerX[5]), 2.0f);
+
+    // Worn down to six, the next swap crowns him; crowned, he can be felled.
+    KeepHeroUp();
+    ASSERT_TRUE(RunUntil(30.0f, [&] { return keeper->GetState() == H::kState_MilitaryIdle; }))
+        << ::testing::PrintToString(m_path);
+    keeper->GetCombat().SetHealth(5.0f);
+    ASSERT_TRUE(RunUntil(40.0f, [&] {
+        KeepHeroUp();
+        return keeper->GetState() == H::kState_CrownIdle;
+    })) << ::testing::PrintToString(m_path);
+    EXPECT_EQ(keeper->GetHatKind(), H::kHat_Crown);
+    EXPECT_FLOAT_EQ(point->GetKeptValue(0), 7.0f);
+    Fell(keeper);
+
+    // Beaten, he talks, the view fades back to his shop, and the king's rope comes down for him.
+    m_path.clear();
+    ASSERT_TRUE(RunUntil(40.0f, [&] { return keeper->GetState() == H::kState_EpilogueWalk; }))
+        << ::testing::PrintToString(m_path);
+    for (int32 s : {H::kState_Death, H::kState_Defeated, H::kState_EpilogueFades, H::kState_EpilogueTalk}) {
+        EXPECT_TRUE(Visited(s)) << s << " in " << ::testing::PrintToString(m_path);
+    }
+    EXPECT_TRUE(g_saveSlot.uMapEncounterFlags & 0x800u);
+    EXPECT_NEAR(keeper->GetPosition().x, ShopX(tbSampleHatBoss::Shop::kMarkerX[0]), 1.0f) << "back in his shop";
+    auto* rope = static_cast<RatRopeBalloon*>(Named(screen, RatRopeBalloon::kTypeKey, tbSampleHatBoss::Shop::kEndRopeName));
+    ASSERT_NE(rope, nullptr) << "the shop's screen brought its rope";
+    EXPECT_NE(rope->GetState(), RatRopeBalloon::kState_HiddenAbove) << "the king's way out comes down";
+}
+
+TEST_F(HatBossShopTest, TheFirstHerosPurchasesOpenTheFightAndTheBeatenKeeperBouncesAwayToHisNextSpot) {
+    tbRandom::Seed(6);
+    g_saveSlot.uPlayerType = 0;
+    // Three hats bought: the keeper fights once the hero comes in.
+    g_saveSlot.uDialogueFlags = 0x70;
+    BuildHeroes();
+    Enter(GAMESTATE_ARMORER, 60, kFrame);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ARMORER));
+    m_input.Key(SDL_SCANCODE_RIGHT, true);
+    m_hopping = true;
+    ASSERT_TRUE(RunUntil(20.0f, [&] { return Keeper() != nullptr; }));
+    H* keeper = Keeper();
+    m_keeper = std::make_unique<tbActorWatch>(keeper);
+    ASSERT_FALSE(keeper->IsZovaCampaign());
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return keeper->GetState() == H::kState_Intro; }))
+        << ::testing::PrintToString(m_path);
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    m_hopping = false;
+    m_input.Key(kJumpKey, false);
+    ASSERT_TRUE(RunUntil(20.0f, [&] {
+        KeepHeroUp();
+        return keeper->GetState() == H::kState_MilitaryIdle;
+    })) << ::testing::PrintToString(m_path);
+    const tbSpawnPoint* point = keeper->GetSpawnPoint();
+    ASSERT_NE(point, nullptr);
+    const tbVector3 home = point->GetPosition();
+    // The hero stands well inside the view, where the defeat gathers the players.
+    tbActor* hero = PlayerUtil::GetPlayerActiveEntity(0);
+    MoveHero(hero, tbVector3(keeper->GetPosition().x - 8.0f, hero->GetPosition().y + 0.2f, 0.0f));
+    Fell(keeper);
+
+    // The defeat talk, his scroll, the bounces off the screen; he waits at his next spot.
+    ASSERT_TRUE(RunUntil(40.0f, [&] { return !m_keeper->Get() || keeper->GetState() == H::kState_Visit; }))
+        << ::testing::PrintToString(m_path);
+    ASSERT_NE(m_keeper->Get(), nullptr);
+    // (The tumble hands on to the bounces in the frame it begins.)
+    for (int32 s : {H::kState_Death, H::kState_Defeated, H::kState_BounceRise}) {
+        EXPECT_TRUE(Visited(s)) << s << " in " << ::testing::PrintToString(m_path);
+    }
+    EXPECT_FALSE(FindAll(Screen(), ItemPickup::kTypeKey).empty()) << "his song scroll stays behind";
+    EXPECT_TRUE(g_saveSlot.uMapEncounterFlags & 0x800u);
+    EXPECT_FLOAT_EQ(point->GetKeptValue(0), 1.0f);
+    EXPECT_NEAR(point->GetPosition().x - home.x, 11.2f, 1e-3f);
+    EXPECT_NEAR(point->GetPosition().y - home.y, 9.6f, 1e-3f);
+}
+
+}  // namespace HatBossShopTests
