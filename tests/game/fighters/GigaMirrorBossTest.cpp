@@ -24,6 +24,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
@@ -324,6 +325,50 @@ TEST_F(GigaMirrorBossTest, OrbitingShotsCircleTheBossThenLaunchAtFiveAndTheHomin
     ASSERT_TRUE(RunUntil(16.0f, [&] { return homing->GetState() != GigaMirrorProj::kState_Fly; }));
     EXPECT_EQ(homing->GetState(), GigaMirrorProj::kState_Burst);
     EXPECT_NEAR(homing->GetAge(), 15.0f, 2.0f * kFrameStep);
+}
+
+TEST(GigaMirrorBossRules, AWeavingShotSwingsWiderAwayFromItsHeadingThanAlongIt) {
+    // The ages at which the swing's sine is 1 and -1.
+    const f32 peak = kPi / 2.0f / GigaMirrorProj::kWeaveRate, trough = 3.0f * kPi / 2.0f / GigaMirrorProj::kWeaveRate;
+    struct Case {
+        f32 age, velocityX, offset;
+    } cases[] = {
+        {peak, 5.0f, 10.0f},     {trough, 5.0f, -16.0f},  {peak, -5.0f, -10.0f},
+        {trough, -5.0f, 16.0f},  {peak, 0.0f, 16.0f},     {0.0f, 5.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(GigaMirrorProj::WeaveOffset(c.age, c.velocityX), c.offset, 1e-4f) << c.age << " " << c.velocityX;
+}
+
+TEST_F(GigaMirrorBossTest, AWeavingPairFliesInMirrorImageAndOnlyTheLeftShotMarksTheCrossings) {
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    // High above the fighters, so that neither shot strikes one and bursts.
+    const tbVector3 from = boss->GetPosition() + tbVector3(0.0f, 10.0f, 0.0f);
+    auto* right = new GigaMirrorProj(Screen(), from, tbVector3(5.0f, -0.5f, 0.0f), boss, GigaMirrorProj::kKind_Weaving);
+    auto* left = new GigaMirrorProj(Screen(), from, tbVector3(-5.0f, -0.5f, 0.0f), boss, GigaMirrorProj::kKind_Weaving);
+    right->SetPartner(left);
+    left->SetPartner(right);
+    Screen()->AddActor(right);
+    Screen()->AddActor(left);
+    Frame();
+    ASSERT_TRUE(RunUntil(5.0f, [&] { return left->GetCrossings() >= 2 || right->GetState() != GigaMirrorProj::kState_Fly; }));
+    ASSERT_EQ(right->GetState(), GigaMirrorProj::kState_Fly);
+    ASSERT_EQ(left->GetCrossings(), 2) << "one spark at each of the first two crossings";
+    EXPECT_NEAR(right->GetPosition().x - from.x, from.x - left->GetPosition().x, 1e-3f);
+    EXPECT_NEAR(right->GetPosition().y, left->GetPosition().y, 1e-4f);
+    EXPECT_EQ(right->GetCrossings(), 0) << "a pair sparks once per crossing";
+    // A shot that bursts first leaves its partner weaving on without sparks.
+    AttackData strike = Attack(0, GigaMirrorProj::kStruckAttackType);
+    right->OnKilled(strike);
+    Frame();
+    EXPECT_EQ(right->GetState(), GigaMirrorProj::kState_Burst);
+    EXPECT_EQ(left->GetPartner(), nullptr);
+    const int32 crossings = left->GetCrossings();
+    const f32 age = left->GetAge();
+    RunUntil(20.0f, [&] { return left->GetAge() > age + 1.5f || left->GetState() != GigaMirrorProj::kState_Fly; });
+    EXPECT_EQ(left->GetCrossings(), crossings);
 }
 
 TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
