@@ -10,6 +10,7 @@
 #include "core/tbAssert.h"
 #include "fighters/GigaMirrorAttack.h"
 #include "fighters/GigaMirrorGround.h"
+#include "fighters/btPlayer.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -150,14 +151,35 @@ GigaMirrorBoss::GigaMirrorBoss(tbSpawnPoint* spawnPoint, tbEnv* env, const tbVec
 GigaMirrorBoss::~GigaMirrorBoss() {
     ClearAttackQueue();
     if (s_instance == this) s_instance = nullptr;
-    if (IsStoryKind()) {
-        for (int32 slot = kFirstCloneSlot; slot < BattleManager::kPlayerMax; ++slot) {
-            if (BattleSettings::Slot* setup = BattleSettings::GetSlot(slot)) {
-                setup->character = BattleSettings::kNoCharacter;
-                setup->computerLevel = 0;
-            }
+    const auto empty = [](int32 slot) {
+        if (BattleSettings::Slot* setup = BattleSettings::GetSlot(slot)) {
+            setup->character = BattleSettings::kNoCharacter;
+            setup->computerLevel = 0;
+            setup->temporary = 0;
         }
+    };
+    if (IsStoryKind()) {
+        for (int32 slot = kFirstCloneSlot; slot < BattleManager::kPlayerMax; ++slot) empty(slot);
     }
+    if (m_captiveSlot >= 0) empty(m_captiveSlot);
+}
+
+void GigaMirrorBoss::TakeCaptive() {
+    gkEnv* screen = GetScreen();
+    auto* battle = screen ? dynamic_cast<BattleManager*>(screen->GetBattleManager()) : nullptr;
+    if (!battle) return;
+    // The manager forgets a captive that leaves the screen; the boss must not hold on to it.
+    if (m_captiveFighter && battle->GetCaptiveFighter() != m_captiveFighter) m_captiveFighter = nullptr;
+    if (m_captiveFighter) return;
+    gkEnvPlayer* captive = battle->GetCaptiveFighter();
+    BattleSettings::Slot* setup = captive ? BattleSettings::GetSlot(captive->GetPlayerIndex()) : nullptr;
+    if (!setup) return;
+    m_captiveFighter = captive;
+    m_captiveSlot = captive->GetPlayerIndex();
+    setup->temporary = kCaptiveAttribute;
+    setup->computerLevel = kCaptiveComputerLevel;
+    g_sessionManager.SetPlayerJoined(m_captiveSlot, true);
+    if (auto* fighter = dynamic_cast<btPlayer*>(captive)) fighter->CacheTeamOrSlot();
 }
 
 bool GigaMirrorBoss::IsStoryKind() const { return BattleSettings::GetMode() == BattleSettings::kKind_Story; }
@@ -554,6 +576,7 @@ void GigaMirrorBoss::OnEnterState() {
 }
 
 void GigaMirrorBoss::UpdateState() {
+    TakeCaptive();
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     const int32 state = m_state.GetState();

@@ -49,6 +49,9 @@ public:
     static constexpr f32 kHealthTwoPlayers = 40.0f, kHealthOther = 20.0f;
     /// Attacks from the mirror clones' slots and of this type never hurt the boss.
     static constexpr int32 kFirstCloneSlot = 5;
+    /// What the boss makes of the battle manager's captive fighter's slot: the stage's own
+    /// attribute and a strong computer.
+    static constexpr int32 kCaptiveAttribute = 2, kCaptiveComputerLevel = 3;
     static constexpr int32 kRefusedAttackType = 44;
     /// The defence mask of the monster form; the mirror form has none.
     static constexpr uint32 kMonsterDefense = 2;
@@ -254,6 +257,8 @@ private:
     void NewDriftX();
     void NewDriftY();
     void UpdateBody(f32 dt);
+    /// Takes over the fighter the battle manager keeps for the stage, once there is one.
+    void TakeCaptive();
     void UpdateEyes(f32 dt);
     void UpdatePupil(f32 dt);
     void UpdateMaceBlob();

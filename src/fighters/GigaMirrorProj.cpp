@@ -11,6 +11,7 @@
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "pickups/PickupUtil.h"
+#include "player/Player.h"
 #include "sound/tbSoundComponent.h"
 #include "sound/tbSoundHandle.h"
 #include "sound/tbSoundManager.h"
@@ -122,6 +123,18 @@ void GigaMirrorProj::Weave(f32 dt) {
     m_velocity = m_velocity + half;
 }
 
+void GigaMirrorProj::ActFor(Player* fighter) {
+    m_actFor.Set(fighter);
+    if (fighter && m_combat.GetAttackMask() != 0) fighter->ModifyCombatCore(&m_combat, true, true);
+}
+
+// Armed for flight: the attack is set again, which forgets whom it acts for, so that is laid on anew.
+void GigaMirrorProj::Arm() {
+    m_combat.SetMasks(kArmedDefense, kArmedAttack);
+    ArmAttack(kAttack);
+    if (auto* fighter = dynamic_cast<Player*>(m_actFor.Get())) fighter->ModifyCombatCore(&m_combat, true, true);
+}
+
 bool GigaMirrorProj::IsHarmful() const {
     return m_state.GetState() == kState_Fly && m_spawnDelay <= 0.0f && m_combat.GetAttackMask() != 0;
 }
@@ -166,11 +179,11 @@ void GigaMirrorProj::OnEnterState() {
     switch (m_state.GetState()) {
         case kState_Fly: {
             if (m_harmDelay <= 0.0f) {
-                m_combat.SetMasks(kArmedDefense, kArmedAttack);
+                Arm();
             } else {
                 m_combat.SetMasks(0, 0);
+                ArmAttack(kAttack);
             }
-            ArmAttack(kAttack);
             break;
         }
         case kState_Burst:
@@ -293,7 +306,7 @@ void GigaMirrorProj::UpdateState() {
         if (m_pAnim) m_pAnim->SetVisible(false);
         if (m_spawnDelay <= 0.0f) {
             if (m_pAnim) m_pAnim->SetVisible(true);
-            if (state == kState_Fly) m_combat.SetMasks(kArmedDefense, kArmedAttack);
+            if (state == kState_Fly) Arm();
         }
         return;
     }

@@ -9,6 +9,7 @@
 #include "scene/tbStateListener.h"
 
 class GigaMirrorBoss;
+class Player;
 
 /// The giant mirror's shots: one class for every kind, whose kind picks the look, the motion and
 /// the burst. They hurt fighters, can be struck down by attacks of type 44, and burst when the
@@ -52,6 +53,8 @@ public:
     /// How long an orbiting shot circles its owner before it launches.
     void SetOrbitDelay(f32 seconds) { m_orbitDelay = seconds; }
     void SetTarget(tbActor* target) { m_target.Set(target); }
+    /// The shot's hits count as `fighter`'s, with its team kept safe; kept each time it arms.
+    void ActFor(Player* fighter);
     /// Weaving shots fly in pairs: the one going left marks each crossing with a spark.
     /// Each names the other; a shot that bursts lets its partner weave on alone.
     void SetPartner(GigaMirrorProj* partner) { m_partner = partner; }
@@ -89,6 +92,7 @@ private:
     void Weave(f32 dt);
     bool Orbit();
     void Burst();
+    void Arm();
     bool IsOwnerDone() const;
 
     tbStateComponent m_state;
@@ -112,6 +116,7 @@ private:
     tbVector3 m_launchPoint;
     tbVector3 m_orbitOffset;
     GigaMirrorProj* m_partner = nullptr;
+    tbActorRef m_actFor;
     // Weaving: the straight line's x and the offset of the last frame, whose sign change is a crossing.
     f32 m_weaveBaseX = 0.0f;
     f32 m_weaveOffset = 0.0f;

@@ -21,6 +21,7 @@
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "input/tbInput.h"
@@ -369,6 +370,59 @@ TEST_F(GigaMirrorBossTest, AWeavingPairFliesInMirrorImageAndOnlyTheLeftShotMarks
     const f32 age = left->GetAge();
     RunUntil(20.0f, [&] { return left->GetAge() > age + 1.5f || left->GetState() != GigaMirrorProj::kState_Fly; });
     EXPECT_EQ(left->GetCrossings(), crossings);
+}
+
+TEST_F(GigaMirrorBossTest, TheBossTakesTheManagersCaptiveWhoseSlotItEmptiesWhenItGoesAndItsShotsActForIt) {
+    EnterGym(BattleSettings::kKind_Story);
+    gkEnvPlayer* captive = Screen()->GetPlayer(1);
+    ASSERT_NE(captive, nullptr);
+    ASSERT_EQ(captive->GetPlayerIndex(), 1);
+    g_sessionManager.SetPlayerJoined(1, false);
+    B* boss = AddBoss();
+    Frame();
+    EXPECT_EQ(boss->GetCaptiveFighter(), nullptr) << "no captive until the manager keeps one";
+    EXPECT_EQ(boss->GetHeldPlayer(), -1);
+    m_manager->SetCaptiveFighter(captive);
+    Frame();
+    ASSERT_EQ(boss->GetCaptiveFighter(), captive);
+    EXPECT_EQ(boss->GetHeldPlayer(), 1);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->temporary, B::kCaptiveAttribute);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->computerLevel, B::kCaptiveComputerLevel);
+    EXPECT_TRUE(g_sessionManager.IsPlayerJoined(1));
+    // The first shot in flight strikes in the captive's name.
+    GigaMirrorProj* shot = nullptr;
+    const auto pick = [&](tbActor* actor) {
+        auto* flying = dynamic_cast<GigaMirrorProj*>(actor);
+        if (flying && flying->IsHarmful()) shot = flying;
+    };
+    ASSERT_TRUE(RunUntil(15.0f, [&] {
+        for (GigaMirrorProj* s : All<GigaMirrorProj>(Screen(), GigaMirrorProj::kTypeKey)) pick(s);
+        boss->GetChildren().ForEach<tbActor>(pick);  // some shots ride on the boss
+        return shot != nullptr;
+    }));
+    EXPECT_EQ(shot->GetCombat().GetAttackData().GetPlayerIndex(), 1);
+    // The boss leaves the slot empty behind it.
+    boss->SetFlag(tbActor::kFlag_DestroyPending);
+    Frame();
+    ASSERT_EQ(B::GetInstance(), nullptr);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->character, BattleSettings::kNoCharacter);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->temporary, 0);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->computerLevel, 0);
+}
+
+TEST_F(GigaMirrorBossTest, ACaptiveThatIsDeletedIsForgottenByTheManagerAndTheBoss) {
+    EnterGym(BattleSettings::kKind_Story);
+    gkEnvPlayer* captive = Screen()->GetPlayer(1);
+    ASSERT_NE(captive, nullptr);
+    B* boss = AddBoss();
+    m_manager->SetCaptiveFighter(captive);
+    Frame();
+    ASSERT_EQ(boss->GetCaptiveFighter(), captive);
+    captive->GetActor()->SetFlag(tbActor::kFlag_DestroyPending);
+    Frame();
+    EXPECT_EQ(m_manager->GetCaptiveFighter(), nullptr);
+    Frame();
+    EXPECT_EQ(boss->GetCaptiveFighter(), nullptr);
 }
 
 TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
