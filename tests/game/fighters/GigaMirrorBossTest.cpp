@@ -627,7 +627,7 @@ TEST_F(GigaMirrorBossTest, OnEasyASecondCloneWaitsForTheFirstOnesDeath) {
     EXPECT_EQ(dynamic_cast<btPlayer*>(boss->GetClone(0))->GetPlayerIndex(), B::kFirstCloneSlot);
 }
 
-TEST_F(GigaMirrorBossTest, TheFirstBeamPullsOneTreasureAloneAndDelaysTheNextEyeAttack) {
+TEST_F(GigaMirrorBossTest, TheFirstBeamPullsOneTreasureAloneDelaysTheNextEyeAttackAndShuddersAsItGrabs) {
     BattleSettings::GetOptions().storyDifficulty = BattleSettings::kStory_Hard;
     EnterGym(BattleSettings::kKind_Story);
     B* boss = AddBoss();
@@ -661,6 +661,18 @@ TEST_F(GigaMirrorBossTest, TheFirstBeamPullsOneTreasureAloneAndDelaysTheNextEyeA
     ASSERT_EQ(boss->ChooseBeamPickups(chosen), 2);
     EXPECT_EQ(chosen[0], pickups[2]) << "a pulled treasure is not chosen again";
     EXPECT_EQ(chosen[1], pickups[3]);
+    // The sphere shudders a little about the point where it closed on the gem.
+    ASSERT_TRUE(RunUntil(5.0f, [&] { return beam->GetState() == GigaMirrorTractorBeam::kState_Grab; }));
+    const f32 reach = GigaMirrorTractorBeam::kGrabShake * 0.05f * GigaMirrorTractorBeam::kGrabShakeScale + 1e-4f;
+    int32 moved = 0;
+    while (boss->GetBeam(0) && beam->GetState() == GigaMirrorTractorBeam::kState_Grab) {
+        const tbVector3 d = beam->GetSphere() - beam->GetGrabPoint();
+        EXPECT_LE(std::fabs(d.x), reach);
+        EXPECT_LE(std::fabs(d.y), reach);
+        moved += d.x != 0.0f || d.y != 0.0f;
+        Frame();
+    }
+    EXPECT_GT(moved, 0);
     // The beam seizes the gem in a holder and hauls it into the boss.
     ASSERT_TRUE(RunUntil(5.0f, [&] { return boss->GetBeam(0) == nullptr; }));
 }
