@@ -240,6 +240,13 @@ void GigaMirrorGround::OnEnterState() {
             break;
         }
         case kState_Floor: SetSolid(true); break;
+        case kState_Climb:
+            if (m_state.GetPreviousState() != kState_Floor) SetPosition(m_home - tbVector3(0.0f, kClimbStart, 0.0f));
+            StartMove(m_home + tbVector3(0.0f, kClimbHeight, 0.0f), kCurveLinear, kClimbTime);
+            m_anchor = m_moveTo;
+            StartTremble(kMirrorGroundTrembleTime);
+            SetSolid(true);
+            break;
         case kState_Settle:
             StartMove(m_home - tbVector3(0.0f, kGroundSettleDrop, 0.0f), kCurveLinear, 1.0f);
             StartTremble(kMirrorGroundTrembleTime);
@@ -328,6 +335,11 @@ void GigaMirrorGround::UpdateState() {
         case kState_Raise:
             Tremble(dt);
             if (MoveAlong(dt, bob)) m_state.SetState(kState_Follow);
+            break;
+        case kState_Climb:
+            if (t < m_delay) break;
+            Tremble(dt);
+            if (MoveAlong(dt, tbVector3())) m_state.SetState(kState_Follow);
             break;
         case kState_Follow: MoveTo(m_anchor + bob, dt); break;
         case kState_Settle:

@@ -561,6 +561,31 @@ TEST_F(GigaMirrorBossTest, ABlockRefusesAThrowWhileBusyAndFliesAtTheTargetOtherw
     EXPECT_EQ(block->GetState(), GigaMirrorGround::kState_Raise);
 }
 
+TEST_F(GigaMirrorBossTest, AClimbingBlockRisesFromItsPlaceOnTheFloorOrFromFarBelowAfterItsDelay) {
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    ASSERT_EQ(boss->GetBlockCount(), GigaMirrorGround::kFloorCount);
+    GigaMirrorGround* fromFloor = boss->GetBlock(12);
+    GigaMirrorGround* fromGone = boss->GetBlock(14);
+    fromFloor->Request(GigaMirrorGround::kState_Floor);
+    fromGone->Request(GigaMirrorGround::kState_Gone);
+    Frame();
+    const f32 floorY = fromFloor->GetPosition().y;
+    fromFloor->Request(GigaMirrorGround::kState_Climb, 0.5f);
+    fromGone->Request(GigaMirrorGround::kState_Climb, 0.5f);
+    Frame();
+    Frame();
+    ASSERT_EQ(fromFloor->GetState(), GigaMirrorGround::kState_Climb);
+    EXPECT_NEAR(fromFloor->GetPosition().y, floorY, 0.05f) << "a floor block climbs from where it stands";
+    EXPECT_NEAR(fromGone->GetPosition().y, fromGone->GetHome().y - GigaMirrorGround::kClimbStart, 0.05f);
+    ASSERT_TRUE(RunUntil(6.0f, [&] {
+        return fromFloor->GetState() == GigaMirrorGround::kState_Follow &&
+               fromGone->GetState() == GigaMirrorGround::kState_Follow;
+    }));
+    for (GigaMirrorGround* block : {fromFloor, fromGone})
+        EXPECT_NEAR(block->GetPosition().y, block->GetHome().y + GigaMirrorGround::kClimbHeight, 0.5f);
+}
+
 TEST_F(GigaMirrorBossTest, ABlockWhoseTrembleIsCutShortSitsStillAgain) {
     EnterGym(BattleSettings::kKind_Story);
     B* boss = AddBoss();
