@@ -4,6 +4,7 @@
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "player/DepenetrationListener.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -81,6 +82,8 @@ public:
     const tbVector3& GetHome() const { return m_home; }
     tbPhysicsComponentBox2D* GetBlockBody() const { return m_blockBody; }
     CombatCore& GetCombat() { return m_combat; }
+    /// Fighters caught inside a standing floor block are pushed out of it.
+    const DepenetrationListener& GetDepenetration() const { return m_depenetration; }
 
     // CombatListener.
     uint32 GetHitFlags(const AttackData& attack) override;
@@ -101,12 +104,14 @@ private:
     void StartTremble(f32 seconds);
     void Tremble(f32 dt);
     void SetSolid(bool solid);
+    void SetDepenetrating(bool on);
     void SetHarmful(bool harmful);
 
     tbStateComponent m_state;
     CombatCore m_combat;
     tbAnimComponent* m_anim = nullptr;
     tbPhysicsComponentBox2D* m_blockBody = nullptr;
+    DepenetrationListener m_depenetration;
     f32 m_delay = 0.0f;
     tbVector3 m_moveFrom, m_moveTo;
     uint32 m_curve = 0;

@@ -539,14 +539,22 @@ TEST_F(GigaMirrorBossTest, ABlockRefusesAThrowWhileBusyAndFliesAtTheTargetOtherw
     GigaMirrorGround* block = boss->GetBlock(12);
     block->Request(GigaMirrorGround::kState_Floor);
     Frame();
+    EXPECT_TRUE(block->GetDepenetration().IsEnabled()) << "a standing block pushes fighters out of it";
     for (int32 state : {GigaMirrorGround::kState_Hold, GigaMirrorGround::kState_Gone}) {
         block->Request(state);
         Frame();
         EXPECT_FALSE(block->ArmThrow()) << state;
         EXPECT_FLOAT_EQ(block->GetThrowTimer(), 0.0f) << state;
+        EXPECT_FALSE(block->GetDepenetration().IsEnabled()) << state;
     }
     block->Request(GigaMirrorGround::kState_Floor);
     Frame();
+    EXPECT_TRUE(block->GetDepenetration().IsEnabled());
+    for (GigaMirrorGround* wall : All<GigaMirrorGround>(Screen(), GigaMirrorGround::kTypeKey)) {
+        if (!wall->GetBlockBody()) {
+            EXPECT_FALSE(wall->GetDepenetration().IsEnabled()) << "walls are decor";
+        }
+    }
     ASSERT_TRUE(block->ArmThrow());
     EXPECT_FALSE(block->ArmThrow()) << "its throw timer already runs";
     Frame();
@@ -555,6 +563,7 @@ TEST_F(GigaMirrorBossTest, ABlockRefusesAThrowWhileBusyAndFliesAtTheTargetOtherw
     EXPECT_FALSE(block->ArmThrow()) << "winding up";
     ASSERT_TRUE(RunUntil(2.0f, [&] { return block->GetState() == GigaMirrorGround::kState_Thrown; }));
     EXPECT_FALSE(block->ArmThrow()) << "flying";
+    EXPECT_FALSE(block->GetDepenetration().IsEnabled()) << "flying";
     // Once it has left the screen it bursts, then lies gone until it rises back 20 s later.
     ASSERT_TRUE(RunUntil(5.0f, [&] { return block->GetState() == GigaMirrorGround::kState_Gone; }));
     ASSERT_TRUE(RunUntil(21.0f, [&] { return block->GetState() != GigaMirrorGround::kState_Gone; }));
