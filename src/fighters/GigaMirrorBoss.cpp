@@ -15,9 +15,11 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "framework/gkWorld.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "pickups/PickupUtil.h"
+#include "sound/tbSoundComponent.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 #include "world/tbEnv.h"
@@ -38,6 +40,10 @@ enum GigaMirrorSound : int32 {
     kGigaSound_Death = 185,
     kGigaSound_DeathBlast = 410,
     kGigaSound_EyePops = 172,
+    kGigaSound_MonsterRoar = 220,
+    kGigaSound_DeathCrack = 187,
+    kGigaSound_DeathShatter = 161,
+    kGigaSound_DeathRumble = 218,
 };
 
 constexpr uint32 kGigaMirrorFlags = 0xC01C;
@@ -48,6 +54,7 @@ const tbVector3 kGigaThroatOffset(0.0f, 0.0f, 0.2f);
 const tbVector3 kGigaMaceOffset(0.0f, 0.0f, 0.15f);
 constexpr f32 kGigaEyeDepth = -0.2f;
 constexpr int32 kGigaMusicFight = 754;
+constexpr int32 kGigaMusicMonster = 22;
 constexpr f32 kGigaBeamTimerOne = 17.5f, kGigaBeamTimerTwo = 10.0f, kGigaCloneTimer = 27.5f;
 constexpr f32 kGigaCloseHit = 163.84f;
 constexpr f32 kGigaRecoilStep = 1.25f;
@@ -497,7 +504,14 @@ void GigaMirrorBoss::OnEnterState() {
         case kState_SecondPhase:
             m_monsterForm = true;
             SetForm(false);
+            if (m_sound) m_sound->Stop(kGigaSound_Hum, false);
             PlaySound(kGigaSound_Arrive);
+            PlaySound(kGigaSound_MonsterRoar);
+            // A retry keeps the fight quiet a moment before the monster's music comes back.
+            if (gkWorld::Exists()) {
+                gkWorld::GetInstance()->StopMusic();
+                if (!m_retry) gkWorld::GetInstance()->PlayMusic(kGigaMusicMonster);
+            }
             Shake(10.0f, 2.0f);
             PlayPupil("monsterIdlePupil");
             m_stepKind = -1;
@@ -535,6 +549,7 @@ void GigaMirrorBoss::OnEnterState() {
             m_rebuildTimer = 0.0f;
             if (m_maceBlob) m_maceBlob->SetVisible(false);
             StartHurtFlash(10000.0f);
+            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             PlaySound(kGigaSound_Death);
             m_shakeClock = 0.0f;
             m_combat.SetDead(true);
@@ -547,6 +562,9 @@ void GigaMirrorBoss::OnEnterState() {
             ClearAttackQueue();
             Play(m_pAnim, "monsterDeathIntro", 1, true);
             Play(m_monsterEye, "monsterEyeDeathIntro", 1, true);
+            PlaySound(kGigaSound_DeathCrack);
+            PlaySound(kGigaSound_DeathShatter);
+            PlaySound(kGigaSound_DeathRumble);
             Shake(13.0f, 0.4f);
             RequestBlocks(GigaMirrorGround::kState_Settle, true);
             m_glassPhase = kGlass_Hidden;
@@ -597,6 +615,7 @@ void GigaMirrorBoss::UpdateState() {
         case kState_PhaseWon: UpdateSlide(dt); break;
         case kState_Reveal: UpdateReveal(t); break;
         case kState_SecondPhase:
+            if (m_retry && m_state.PassedTime(0.5f) && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kGigaMusicMonster);
             if (m_retry && m_state.PassedTime(1.5f)) RequestBlocks(GigaMirrorGround::kState_Tremble, false);
             if (m_state.PassedTime(2.0f)) {
                 if (battle) battle->StartSurvivalRound();
