@@ -171,17 +171,20 @@ GigaMirrorBoss::~GigaMirrorBoss() {
     if (m_captiveSlot >= 0) empty(m_captiveSlot);
 }
 
+gkEnvPlayer* GigaMirrorBoss::GetCaptiveFighter() const { return dynamic_cast<gkEnvPlayer*>(m_captiveFighter.Get()); }
+
 void GigaMirrorBoss::TakeCaptive() {
     gkEnv* screen = GetScreen();
     auto* battle = screen ? dynamic_cast<BattleManager*>(screen->GetBattleManager()) : nullptr;
     if (!battle) return;
     // The manager forgets a captive that leaves the screen; the boss must not hold on to it.
-    if (m_captiveFighter && battle->GetCaptiveFighter() != m_captiveFighter) m_captiveFighter = nullptr;
-    if (m_captiveFighter) return;
+    gkEnvPlayer* held = GetCaptiveFighter();
+    if (held && battle->GetCaptiveFighter() != held) m_captiveFighter.Set(nullptr);
+    if (m_captiveFighter.Get()) return;
     gkEnvPlayer* captive = battle->GetCaptiveFighter();
     BattleSettings::Slot* setup = captive ? BattleSettings::GetSlot(captive->GetPlayerIndex()) : nullptr;
     if (!setup) return;
-    m_captiveFighter = captive;
+    m_captiveFighter.Set(captive->GetActor());
     m_captiveSlot = captive->GetPlayerIndex();
     setup->temporary = kCaptiveAttribute;
     setup->computerLevel = kCaptiveComputerLevel;

@@ -218,7 +218,7 @@ public:
     /// Throws the floor's loose blocks at the fighters.
     void LaunchFloorBlocks();
     /// The fighter the boss holds for the stage, whom its shots act for.
-    gkEnvPlayer* GetCaptiveFighter() const { return m_captiveFighter; }
+    gkEnvPlayer* GetCaptiveFighter() const;
 
     // EnemyEntity.
     gkEnvPlayer* GetTarget(bool fresh = false) override;
@@ -313,7 +313,8 @@ private:
     int32 m_repeatHitCount = 0;
     f32 m_spawnHoldTime = 5.0f;
     f32 m_liftRise = 1.0f, m_liftFall = 1.0f;
-    gkEnvPlayer* m_captiveFighter = nullptr;
+    // Watched, so that a captive deleted mid-frame reads as none.
+    tbActorRef m_captiveFighter;
     int32 m_captiveSlot = -1;
     f32 m_shakeClock = 0.0f;
     /// The slide of states 4 and 21: from, to, seconds run and its length.

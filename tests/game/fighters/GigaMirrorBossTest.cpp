@@ -421,8 +421,9 @@ TEST_F(GigaMirrorBossTest, ACaptiveThatIsDeletedIsForgottenByTheManagerAndTheBos
     captive->GetActor()->SetFlag(tbActor::kFlag_DestroyPending);
     Frame();
     EXPECT_EQ(m_manager->GetCaptiveFighter(), nullptr);
-    Frame();
     EXPECT_EQ(boss->GetCaptiveFighter(), nullptr);
+    Frame();
+    EXPECT_EQ(boss->GetCaptiveFighter(), nullptr) << "and takes no other";
 }
 
 TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
