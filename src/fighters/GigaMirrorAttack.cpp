@@ -7,6 +7,7 @@
 #include "fighters/GigaMirrorBoss.h"
 #include "fighters/GigaMirrorProj.h"
 #include "framework/gkEnvPlayer.h"
+#include "player/Player.h"
 #include "math/tbRandom.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -128,6 +129,8 @@ GigaMirrorProj* GigaMirrorAttack::Fire(const tbVector3& at, const tbVector3& vel
         GigaMirrorProj(env, at + tbVector3(0.0f, 0.0f, kShotDepth), velocity, boss, projKind);
     if (!shot) return nullptr;
     if (spawnDelay > 0.0f) shot->SetSpawnDelay(spawnDelay);
+    // Its hits count as the captive fighter's.
+    if (auto* captive = dynamic_cast<Player*>(boss->GetCaptiveFighter())) shot->ActFor(captive);
     if (homing) {
         gkEnvPlayer* target = boss->GetTarget(false);
         shot->SetTarget(target ? target->GetActor() : nullptr);

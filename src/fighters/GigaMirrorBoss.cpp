@@ -10,14 +10,17 @@
 #include "core/tbAssert.h"
 #include "fighters/GigaMirrorAttack.h"
 #include "fighters/GigaMirrorGround.h"
+#include "fighters/btPlayer.h"
 #include "fighters/btPlayerHUD.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "framework/gkWorld.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "pickups/PickupUtil.h"
+#include "sound/tbSoundComponent.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 #include "world/tbEnv.h"
@@ -38,6 +41,10 @@ enum GigaMirrorSound : int32 {
     kGigaSound_Death = 185,
     kGigaSound_DeathBlast = 410,
     kGigaSound_EyePops = 172,
+    kGigaSound_MonsterRoar = 220,
+    kGigaSound_DeathCrack = 187,
+    kGigaSound_DeathShatter = 161,
+    kGigaSound_DeathRumble = 218,
 };
 
 constexpr uint32 kGigaMirrorFlags = 0xC01C;
@@ -48,6 +55,7 @@ const tbVector3 kGigaThroatOffset(0.0f, 0.0f, 0.2f);
 const tbVector3 kGigaMaceOffset(0.0f, 0.0f, 0.15f);
 constexpr f32 kGigaEyeDepth = -0.2f;
 constexpr int32 kGigaMusicFight = 754;
+constexpr int32 kGigaMusicMonster = 22;
 constexpr f32 kGigaBeamTimerOne = 17.5f, kGigaBeamTimerTwo = 10.0f, kGigaCloneTimer = 27.5f;
 constexpr f32 kGigaCloseHit = 163.84f;
 constexpr f32 kGigaRecoilStep = 1.25f;
@@ -155,14 +163,38 @@ GigaMirrorBoss::~GigaMirrorBoss() {
     delete m_bossHud;
     m_bossHud = nullptr;
     if (s_instance == this) s_instance = nullptr;
-    if (IsStoryKind()) {
-        for (int32 slot = kFirstCloneSlot; slot < BattleManager::kPlayerMax; ++slot) {
-            if (BattleSettings::Slot* setup = BattleSettings::GetSlot(slot)) {
-                setup->character = BattleSettings::kNoCharacter;
-                setup->computerLevel = 0;
-            }
+    const auto empty = [](int32 slot) {
+        if (BattleSettings::Slot* setup = BattleSettings::GetSlot(slot)) {
+            setup->character = BattleSettings::kNoCharacter;
+            setup->computerLevel = 0;
+            setup->temporary = 0;
         }
+    };
+    if (IsStoryKind()) {
+        for (int32 slot = kFirstCloneSlot; slot < BattleManager::kPlayerMax; ++slot) empty(slot);
     }
+    if (m_captiveSlot >= 0) empty(m_captiveSlot);
+}
+
+gkEnvPlayer* GigaMirrorBoss::GetCaptiveFighter() const { return dynamic_cast<gkEnvPlayer*>(m_captiveFighter.Get()); }
+
+void GigaMirrorBoss::TakeCaptive() {
+    gkEnv* screen = GetScreen();
+    auto* battle = screen ? dynamic_cast<BattleManager*>(screen->GetBattleManager()) : nullptr;
+    if (!battle) return;
+    // The manager forgets a captive that leaves the screen; the boss must not hold on to it.
+    gkEnvPlayer* held = GetCaptiveFighter();
+    if (held && battle->GetCaptiveFighter() != held) m_captiveFighter.Set(nullptr);
+    if (m_captiveFighter.Get()) return;
+    gkEnvPlayer* captive = battle->GetCaptiveFighter();
+    BattleSettings::Slot* setup = captive ? BattleSettings::GetSlot(captive->GetPlayerIndex()) : nullptr;
+    if (!setup) return;
+    m_captiveFighter.Set(captive->GetActor());
+    m_captiveSlot = captive->GetPlayerIndex();
+    setup->temporary = kCaptiveAttribute;
+    setup->computerLevel = kCaptiveComputerLevel;
+    g_sessionManager.SetPlayerJoined(m_captiveSlot, true);
+    if (auto* fighter = dynamic_cast<btPlayer*>(captive)) fighter->CacheTeamOrSlot();
 }
 
 bool GigaMirrorBoss::IsStoryKind() const { return BattleSettings::GetMode() == BattleSettings::kKind_Story; }
@@ -480,7 +512,14 @@ void GigaMirrorBoss::OnEnterState() {
         case kState_SecondPhase:
             m_monsterForm = true;
             SetForm(false);
+            if (m_sound) m_sound->Stop(kGigaSound_Hum, false);
             PlaySound(kGigaSound_Arrive);
+            PlaySound(kGigaSound_MonsterRoar);
+            // A retry keeps the fight quiet a moment before the monster's music comes back.
+            if (gkWorld::Exists()) {
+                gkWorld::GetInstance()->StopMusic();
+                if (!m_retry) gkWorld::GetInstance()->PlayMusic(kGigaMusicMonster);
+            }
             Shake(10.0f, 2.0f);
             PlayPupil("monsterIdlePupil");
             if (m_bossHud) m_bossHud->SetPortrait(kMonsterPortrait);
@@ -519,6 +558,7 @@ void GigaMirrorBoss::OnEnterState() {
             m_rebuildTimer = 0.0f;
             if (m_maceBlob) m_maceBlob->SetVisible(false);
             StartHurtFlash(10000.0f);
+            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             PlaySound(kGigaSound_Death);
             m_shakeClock = 0.0f;
             m_combat.SetDead(true);
@@ -531,6 +571,9 @@ void GigaMirrorBoss::OnEnterState() {
             ClearAttackQueue();
             Play(m_pAnim, "monsterDeathIntro", 1, true);
             Play(m_monsterEye, "monsterEyeDeathIntro", 1, true);
+            PlaySound(kGigaSound_DeathCrack);
+            PlaySound(kGigaSound_DeathShatter);
+            PlaySound(kGigaSound_DeathRumble);
             Shake(13.0f, 0.4f);
             RequestBlocks(GigaMirrorGround::kState_Settle, true);
             m_glassPhase = kGlass_Hidden;
@@ -560,6 +603,7 @@ void GigaMirrorBoss::OnEnterState() {
 }
 
 void GigaMirrorBoss::UpdateState() {
+    TakeCaptive();
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     const int32 state = m_state.GetState();
@@ -581,6 +625,7 @@ void GigaMirrorBoss::UpdateState() {
         case kState_PhaseWon: UpdateSlide(dt); break;
         case kState_Reveal: UpdateReveal(t); break;
         case kState_SecondPhase:
+            if (m_retry && m_state.PassedTime(0.5f) && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kGigaMusicMonster);
             if (m_retry && m_state.PassedTime(1.5f)) RequestBlocks(GigaMirrorGround::kState_Tremble, false);
             if (m_state.PassedTime(2.0f)) {
                 if (battle) battle->StartSurvivalRound();

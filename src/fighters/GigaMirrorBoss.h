@@ -50,6 +50,9 @@ public:
     static constexpr f32 kHealthTwoPlayers = 40.0f, kHealthOther = 20.0f;
     /// Attacks from the mirror clones' slots and of this type never hurt the boss.
     static constexpr int32 kFirstCloneSlot = 5;
+    /// What the boss makes of the battle manager's captive fighter's slot: the stage's own
+    /// attribute and a strong computer.
+    static constexpr int32 kCaptiveAttribute = 2, kCaptiveComputerLevel = 3;
     static constexpr int32 kRefusedAttackType = 44;
     /// The defence mask of the monster form; the mirror form has none.
     static constexpr uint32 kMonsterDefense = 2;
@@ -221,7 +224,7 @@ public:
     /// Throws the floor's loose blocks at the fighters.
     void LaunchFloorBlocks();
     /// The fighter the boss holds for the stage, whom its shots act for.
-    gkEnvPlayer* GetCaptiveFighter() const { return m_captiveFighter; }
+    gkEnvPlayer* GetCaptiveFighter() const;
 
     // EnemyEntity.
     gkEnvPlayer* GetTarget(bool fresh = false) override;
@@ -260,6 +263,8 @@ private:
     void NewDriftX();
     void NewDriftY();
     void UpdateBody(f32 dt);
+    /// Takes over the fighter the battle manager keeps for the stage, once there is one.
+    void TakeCaptive();
     void UpdateEyes(f32 dt);
     void UpdatePupil(f32 dt);
     void UpdateMaceBlob();
@@ -314,7 +319,8 @@ private:
     int32 m_repeatHitCount = 0;
     f32 m_spawnHoldTime = 5.0f;
     f32 m_liftRise = 1.0f, m_liftFall = 1.0f;
-    gkEnvPlayer* m_captiveFighter = nullptr;
+    // Watched, so that a captive deleted mid-frame reads as none.
+    tbActorRef m_captiveFighter;
     int32 m_captiveSlot = -1;
     btPlayerHUD* m_bossHud = nullptr;
     f32 m_shakeClock = 0.0f;

@@ -29,6 +29,7 @@ constexpr f32 kGroundAbsorbSpeed = 30.0f, kGroundAbsorbReach = 6.0f;
 constexpr uint32 kCurveSineIn = 16, kCurveSineOut = 17, kCurveLinear = 40;
 constexpr int32 kGroundOuterBlocks = 3;
 constexpr uint32 kGroundHitFlags = 0x45;
+constexpr f32 kGroundDepenetrationInset = 0.01f, kGroundDepenetrationPush = 0.3f;
 constexpr f32 kWallEdgeDrop = 4.0f, kWallRightInset = 2.4f, kWallTravel = 22.4f, kWallTravelTime = 2.0f;
 constexpr f32 kWallTravelWait = 1.0f, kGroundHiddenAbove = 3.2f;
 
@@ -60,6 +61,13 @@ GigaMirrorGround::GigaMirrorGround(tbEnv* env, const tbVector3& position, int32 
             m_blockBody->SetGravityScale(0.0f);
             m_blockBody->SetKinematic();
             AttachPhysicsComponent(m_blockBody, true);
+            // A little inside the block's edges, so that a fighter merely touching it is left
+            // alone, and never pushed far sideways at once.
+            m_depenetration.SetPhysics(m_blockBody);
+            m_depenetration.m_grow = tbVector3(-kGroundDepenetrationInset, -kGroundDepenetrationInset, 0.0f);
+            m_depenetration.m_pushLimit = kGroundDepenetrationPush;
+            AddComponent(&m_depenetration, false);
+            m_depenetration.SetEnabled(true);
         }
     }
     SetPosition(at);
@@ -68,6 +76,8 @@ GigaMirrorGround::GigaMirrorGround(tbEnv* env, const tbVector3& position, int32 
 }
 
 GigaMirrorGround::~GigaMirrorGround() {
+    m_depenetration.SetEnabled(false);
+    if (m_blockBody) RemoveComponent(&m_depenetration);
     RemoveComponent(&m_state);
     RemoveComponent(&m_combat);
 }
@@ -207,8 +217,14 @@ void GigaMirrorGround::Tremble(f32 dt) {
     m_anim->SetOffset(m_spriteOffset + tbVector3(x, y, 0.0f));
 }
 
+// A solid block stands as floor, so it also pushes out fighters caught inside it.
 void GigaMirrorGround::SetSolid(bool solid) {
     if (m_blockBody) m_blockBody->SetCollisionFilter(solid ? kGigaGroundCategory : 0, 0);
+    SetDepenetrating(solid);
+}
+
+void GigaMirrorGround::SetDepenetrating(bool on) {
+    if (m_blockBody) m_depenetration.SetEnabled(on);
 }
 
 void GigaMirrorGround::SetHarmful(bool harmful) {
@@ -240,6 +256,13 @@ void GigaMirrorGround::OnEnterState() {
             break;
         }
         case kState_Floor: SetSolid(true); break;
+        case kState_Climb:
+            if (m_state.GetPreviousState() != kState_Floor) SetPosition(m_home - tbVector3(0.0f, kClimbStart, 0.0f));
+            StartMove(m_home + tbVector3(0.0f, kClimbHeight, 0.0f), kCurveLinear, kClimbTime);
+            m_anchor = m_moveTo;
+            StartTremble(kMirrorGroundTrembleTime);
+            SetSolid(true);
+            break;
         case kState_Settle:
             StartMove(m_home - tbVector3(0.0f, kGroundSettleDrop, 0.0f), kCurveLinear, 1.0f);
             StartTremble(kMirrorGroundTrembleTime);
@@ -250,8 +273,12 @@ void GigaMirrorGround::OnEnterState() {
             m_throwTimer = 0.0f;
             break;
         case kState_Tremble: StartTremble(kMirrorGroundTrembleTime); break;
-        case kState_Hold: SetHarmful(false); break;
+        case kState_Hold:
+            SetHarmful(false);
+            SetDepenetrating(false);
+            break;
         case kState_WindUp:
+            SetDepenetrating(false);
             m_active = true;
             if (m_anim) m_anim->PlaySequence("launch", -1, 1.0f, true);
             StartTremble(kMirrorGroundTrembleTime);
@@ -282,6 +309,7 @@ void GigaMirrorGround::OnEnterState() {
             m_active = false;
             SetPosition(m_home - tbVector3(0.0f, kGoneDrop, 0.0f));
             if (m_blockBody) m_blockBody->SetCollisionFilter(0, 1);
+            SetDepenetrating(false);
             SetHarmful(false);
             break;
         case kState_Sink: StartMove(m_home - tbVector3(0.0f, kGoneDrop, 0.0f), kCurveSineIn, 1.0f); break;
@@ -328,6 +356,11 @@ void GigaMirrorGround::UpdateState() {
         case kState_Raise:
             Tremble(dt);
             if (MoveAlong(dt, bob)) m_state.SetState(kState_Follow);
+            break;
+        case kState_Climb:
+            if (t < m_delay) break;
+            Tremble(dt);
+            if (MoveAlong(dt, tbVector3())) m_state.SetState(kState_Follow);
             break;
         case kState_Follow: MoveTo(m_anchor + bob, dt); break;
         case kState_Settle:

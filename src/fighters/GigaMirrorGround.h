@@ -4,6 +4,7 @@
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "player/DepenetrationListener.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -25,6 +26,7 @@ public:
         kState_Rise = 0,
         kState_Raise = 1,
         kState_Floor = 2,
+        kState_Climb = 3,
         kState_Settle = 4,
         kState_Tremble = 5,
         kState_Follow = 6,
@@ -40,6 +42,9 @@ public:
         kState_Absorbed = 16,
     };
     static constexpr f32 kRaiseStep = 4.8f, kSunkDrop = 5.6f, kGoneDrop = 7.2f;
+    /// A climbing block comes up from this far below its place (unless it starts on the floor)
+    /// to this far above it, in `kClimbTime` seconds.
+    static constexpr f32 kClimbStart = 12.8f, kClimbHeight = 24.0f, kClimbTime = 4.0f;
     static constexpr f32 kThrowSpeed = 20.0f, kReturnTime = 20.0f;
     static constexpr int32 kWallColumns = 3, kWallRows = 20;
 
@@ -65,7 +70,8 @@ public:
     bool ArmThrow();
     void SetThrowTimer(f32 seconds) { m_throwTimer = seconds; }
     f32 GetThrowTimer() const { return m_throwTimer; }
-    /// The boss's direct requests (settle, tremble, hold, absorbed).
+    /// The boss's direct requests (climb, settle, tremble, hold, absorbed); climb and absorbed
+    /// wait `delay` seconds before they move.
     void Request(int32 state, f32 delay = 0.0f);
 
     int32 GetSlot() const { return m_slot; }
@@ -76,6 +82,8 @@ public:
     const tbVector3& GetHome() const { return m_home; }
     tbPhysicsComponentBox2D* GetBlockBody() const { return m_blockBody; }
     CombatCore& GetCombat() { return m_combat; }
+    /// Fighters caught inside a standing floor block are pushed out of it.
+    const DepenetrationListener& GetDepenetration() const { return m_depenetration; }
 
     // CombatListener.
     uint32 GetHitFlags(const AttackData& attack) override;
@@ -96,12 +104,14 @@ private:
     void StartTremble(f32 seconds);
     void Tremble(f32 dt);
     void SetSolid(bool solid);
+    void SetDepenetrating(bool on);
     void SetHarmful(bool harmful);
 
     tbStateComponent m_state;
     CombatCore m_combat;
     tbAnimComponent* m_anim = nullptr;
     tbPhysicsComponentBox2D* m_blockBody = nullptr;
+    DepenetrationListener m_depenetration;
     f32 m_delay = 0.0f;
     tbVector3 m_moveFrom, m_moveTo;
     uint32 m_curve = 0;

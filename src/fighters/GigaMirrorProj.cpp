@@ -4,11 +4,14 @@
 
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "effects/AnimEffect.h"
 #include "effects/SpakEffect.h"
 #include "fighters/GigaMirrorBoss.h"
+#include "framework/SaveManager.h"
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "pickups/PickupUtil.h"
+#include "player/Player.h"
 #include "sound/tbSoundComponent.h"
 #include "sound/tbSoundHandle.h"
 #include "sound/tbSoundManager.h"
@@ -78,6 +81,7 @@ GigaMirrorProj::GigaMirrorProj(tbEnv* env, const tbVector3& position, const tbVe
         m_turnRate = tbRandom::UnitF() < 0.5f ? -0.8f : 0.8f;
     }
     if (m_kind == kKind_Mace) m_acceleration = tbVector3(0.0f, -kMaceGravity, 0.0f);
+    m_weaveBaseX = position.x;
     if (m_kind == kKind_Orbit || m_kind == kKind_OrbitHoming) {
         m_velocity = tbVector3();
         m_base = owner ? position - owner->GetPosition() : tbVector3();
@@ -85,7 +89,51 @@ GigaMirrorProj::GigaMirrorProj(tbEnv* env, const tbVector3& position, const tbVe
     m_state.SetState(kState_Fly);
 }
 
-GigaMirrorProj::~GigaMirrorProj() { RemoveComponent(&m_state); }
+GigaMirrorProj::~GigaMirrorProj() {
+    if (m_partner && m_partner->m_partner == this) m_partner->m_partner = nullptr;
+    RemoveComponent(&m_state);
+}
+
+f32 GigaMirrorProj::WeaveOffset(f32 age, f32 velocityX) {
+    f32 w = std::sin(kWeaveRate * age);
+    if (velocityX < 0.0f) w = -w;
+    const bool along = velocityX != 0.0f && (w == 0.0f || (w > 0.0f) == (velocityX > 0.0f));
+    return w * (along ? kWeaveAlong : kWeaveAway);
+}
+
+// The weave swings x about the straight line while y and z fly on; the left-going shot of a
+// pair marks every crossing, so a pair sparks once per crossing, not twice.
+void GigaMirrorProj::Weave(f32 dt) {
+    const tbVector3 half = m_acceleration * (dt * 0.5f);
+    m_velocity = m_velocity + half;
+    tbVector3 at = GetPosition();
+    at.y += m_velocity.y * dt;
+    at.z += m_velocity.z * dt;
+    m_weaveBaseX += m_velocity.x * dt;
+    const f32 offset = WeaveOffset(m_age, m_velocity.x);
+    at.x = m_weaveBaseX + offset;
+    SetPosition(at);
+    const bool crossed = (offset < 0.0f && m_weaveOffset > 0.0f) || (offset > 0.0f && m_weaveOffset < 0.0f);
+    if (crossed && m_velocity.x < 0.0f && m_partner) {
+        ++m_crossings;
+        const int32 type = (SaveManager::GetSaveData().uScreenEffectType & 1u) ? kWeaveCrossEffectMinimal : kWeaveCrossEffect;
+        if (tbEnv* env = GetEnv()) env->AddActor(new AnimEffect(env, at, type, false));
+    }
+    m_weaveOffset = offset;
+    m_velocity = m_velocity + half;
+}
+
+void GigaMirrorProj::ActFor(Player* fighter) {
+    m_actFor.Set(fighter);
+    if (fighter && m_combat.GetAttackMask() != 0) fighter->ModifyCombatCore(&m_combat, true, true);
+}
+
+// Armed for flight: the attack is set again, which forgets whom it acts for, so that is laid on anew.
+void GigaMirrorProj::Arm() {
+    m_combat.SetMasks(kArmedDefense, kArmedAttack);
+    ArmAttack(kAttack);
+    if (auto* fighter = dynamic_cast<Player*>(m_actFor.Get())) fighter->ModifyCombatCore(&m_combat, true, true);
+}
 
 bool GigaMirrorProj::IsHarmful() const {
     return m_state.GetState() == kState_Fly && m_spawnDelay <= 0.0f && m_combat.GetAttackMask() != 0;
@@ -131,11 +179,11 @@ void GigaMirrorProj::OnEnterState() {
     switch (m_state.GetState()) {
         case kState_Fly: {
             if (m_harmDelay <= 0.0f) {
-                m_combat.SetMasks(kArmedDefense, kArmedAttack);
+                Arm();
             } else {
                 m_combat.SetMasks(0, 0);
+                ArmAttack(kAttack);
             }
-            ArmAttack(kAttack);
             break;
         }
         case kState_Burst:
@@ -147,6 +195,10 @@ void GigaMirrorProj::OnEnterState() {
             m_acceleration = tbVector3();
             m_combat.SetMasks(0, 0);
             m_kind = kKind_Fireball;
+            if (m_partner) {
+                if (m_partner->m_partner == this) m_partner->m_partner = nullptr;
+                m_partner = nullptr;
+            }
             break;
         case kState_Gone: SetFlag(kFlag_DestroyPending); break;
         default: break;
@@ -192,6 +244,7 @@ bool GigaMirrorProj::Orbit() {
 
 void GigaMirrorProj::Move(f32 dt) {
     switch (m_kind) {
+        case kKind_Weaving: Weave(dt); return;
         case kKind_Orbit:
             if (Orbit() || m_kind == kKind_Orbit) return;
             break;
@@ -253,7 +306,7 @@ void GigaMirrorProj::UpdateState() {
         if (m_pAnim) m_pAnim->SetVisible(false);
         if (m_spawnDelay <= 0.0f) {
             if (m_pAnim) m_pAnim->SetVisible(true);
-            if (state == kState_Fly) m_combat.SetMasks(kArmedDefense, kArmedAttack);
+            if (state == kState_Fly) Arm();
         }
         return;
     }
@@ -262,8 +315,13 @@ void GigaMirrorProj::UpdateState() {
         Move(dt);
         const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
         const tbVector3 at = GetPosition();
-        if (camera && !camera->IsPointOnScreen(at.x, at.y, at.z, kOffScreenMargin, false))
+        // A weaving shot swings out past the sides and comes back, so only falling below the
+        // view ends it.
+        if (camera && m_kind == kKind_Weaving) {
+            if (camera->IsBelowView(at.y, kOffScreenMargin, 1.0f, false)) m_state.SetState(kState_Gone);
+        } else if (camera && !camera->IsPointOnScreen(at.x, at.y, at.z, kOffScreenMargin, false)) {
             m_state.SetState(kState_Gone);
+        }
     } else if (state == kState_Burst) {
         if (!m_pAnim || m_pAnim->GetLoopsRemaining() == 0) m_state.SetState(kState_Gone);
     }

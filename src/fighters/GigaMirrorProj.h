@@ -9,6 +9,7 @@
 #include "scene/tbStateListener.h"
 
 class GigaMirrorBoss;
+class Player;
 
 /// The giant mirror's shots: one class for every kind, whose kind picks the look, the motion and
 /// the burst. They hurt fighters, can be struck down by attacks of type 44, and burst when the
@@ -38,6 +39,8 @@ public:
     static constexpr f32 kLanternRadius = 2.5f;
     static constexpr f32 kHomingEarlyTurn = 0.06f, kHomingTurn = 0.03f;
     static constexpr f32 kHomingEarlyTime = 1.0f, kHomingStart = 0.08f, kHomingEnd = 4.0f;
+    static constexpr f32 kWeaveRate = 2.75f, kWeaveAlong = 10.0f, kWeaveAway = 16.0f;
+    static constexpr int32 kWeaveCrossEffect = 10, kWeaveCrossEffectMinimal = 11;
     static const AttackDef kAttack;
 
     GigaMirrorProj(tbEnv* env, const tbVector3& position, const tbVector3& velocity, GigaMirrorBoss* owner,
@@ -50,6 +53,17 @@ public:
     /// How long an orbiting shot circles its owner before it launches.
     void SetOrbitDelay(f32 seconds) { m_orbitDelay = seconds; }
     void SetTarget(tbActor* target) { m_target.Set(target); }
+    /// The shot's hits count as `fighter`'s, with its team kept safe; kept each time it arms.
+    void ActFor(Player* fighter);
+    /// Weaving shots fly in pairs: the one going left marks each crossing with a spark.
+    /// Each names the other; a shot that bursts lets its partner weave on alone.
+    void SetPartner(GigaMirrorProj* partner) { m_partner = partner; }
+    GigaMirrorProj* GetPartner() const { return m_partner; }
+    /// How far a weaving shot sits from its straight line after `age` seconds, for a shot
+    /// whose x velocity is `velocityX`: a wider swing away from its heading than along it.
+    static f32 WeaveOffset(f32 age, f32 velocityX);
+    /// How many crossings this shot has marked with a spark.
+    int32 GetCrossings() const { return m_crossings; }
     tbActor* GetTarget() const { return m_target.Get(); }
     int32 GetKind() const { return m_kind; }
     int32 GetState() const { return m_state.GetState(); }
@@ -75,8 +89,10 @@ public:
 
 private:
     void Move(f32 dt);
+    void Weave(f32 dt);
     bool Orbit();
     void Burst();
+    void Arm();
     bool IsOwnerDone() const;
 
     tbStateComponent m_state;
@@ -99,4 +115,10 @@ private:
     tbVector3 m_base;
     tbVector3 m_launchPoint;
     tbVector3 m_orbitOffset;
+    GigaMirrorProj* m_partner = nullptr;
+    tbActorRef m_actFor;
+    // Weaving: the straight line's x and the offset of the last frame, whose sign change is a crossing.
+    f32 m_weaveBaseX = 0.0f;
+    f32 m_weaveOffset = 0.0f;
+    int32 m_crossings = 0;
 };

@@ -125,6 +125,10 @@ void GigaMirrorTractorBeam::OnEnterState() {
                 if (piece) piece->SetVisible(true);
             }
             m_sphere.y += kBeamGrabLift;
+            m_grabPoint = m_sphere;
+            m_shake.m_shakeX = m_shake.m_shakeY = 1;
+            m_shake.SetMagnitude(kGrabShake);
+            m_shake.SetDuration(kGrabShakeTime);
             tbActor* target = m_target.Get();
             tbEnv* env = GetEnv();
             if (m_forPickup && target && env) {
@@ -193,6 +197,11 @@ void GigaMirrorTractorBeam::UpdateState() {
             if (!m_forPickup && !m_target.Get()) {
                 Release();
                 break;
+            }
+            m_sphere = m_grabPoint;
+            if (m_shake.GetTimeLeft() > 0.0f) {
+                m_shake.Update(dt);
+                m_sphere = m_sphere + m_shake.GetOffset() * kGrabShakeScale;
             }
             Carry();
             auto* holder = static_cast<FloatingGemPickup*>(m_holder.Get());

@@ -8,6 +8,7 @@
 #include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
+#include "world/tbCameraShakeRandom.h"
 
 class tbAnimComponent;
 
@@ -21,6 +22,9 @@ public:
     static constexpr f32 kLinkSpacing = 0.8f;
     static constexpr f32 kExtendTime = 0.4f, kGrabTime = 0.3f, kRetractTime = 1.2f, kBrokenRetractTime = 1.6f;
     static constexpr f32 kDeliverWait = 0.1f;
+    /// The sphere shudders as it grabs: the shake's magnitude and length, and the share of its
+    /// offset that moves the sphere.
+    static constexpr f32 kGrabShake = 25.0f, kGrabShakeTime = 0.5f, kGrabShakeScale = 0.1f;
     enum State : int32 {
         kState_Wait = 0,
         kState_Extend = 1,
@@ -46,6 +50,8 @@ public:
     /// The holder of a caught pickup (null before the grab, or once it broke free).
     tbActor* GetHolder() const { return m_holder.Get(); }
     const tbVector3& GetSphere() const { return m_sphere; }
+    /// Where the sphere closed on its target; it shudders about this point while it grabs.
+    const tbVector3& GetGrabPoint() const { return m_grabPoint; }
     /// The load reached the boss.
     bool IsDelivered() const { return m_delivered; }
 
@@ -66,6 +72,8 @@ private:
     bool m_forPickup = false;
     f32 m_wait = 0.0f;
     tbVector3 m_sphere;
+    tbVector3 m_grabPoint;
+    tbCameraShakeRandom m_shake;
     tbVector3 m_from, m_to;
     f32 m_tweenTime = 0.0f, m_tweenLength = 1.0f;
     f32 m_retractTime = 0.0f;

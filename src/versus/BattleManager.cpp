@@ -356,7 +356,12 @@ void BattleManager::OnPlayerAdded(gkEnvPlayer* player) {
     }
 }
 
+gkEnvPlayer* BattleManager::GetCaptiveFighter() const { return dynamic_cast<gkEnvPlayer*>(m_captive.Get()); }
+
+void BattleManager::SetCaptiveFighter(gkEnvPlayer* fighter) { m_captive.Set(fighter ? fighter->GetActor() : nullptr); }
+
 void BattleManager::OnPlayerRemoved(gkEnvPlayer* player) {
+    if (player && player == GetCaptiveFighter()) m_captive.Set(nullptr);
     for (gkEnvPlayer*& slot : m_players) {
         if (slot != player || !player) continue;
         slot = nullptr;

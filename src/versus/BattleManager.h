@@ -162,6 +162,10 @@ public:
     /// The fighters' plates are shown: a fighter that joins while they are not gets none.
     bool IsHudVisible() const { return m_hudVisible; }
     void SetHudVisible(bool visible) { m_hudVisible = visible; }
+    /// The fighter the manager keeps aside for a boss stage, for the boss to take over; null when
+    /// there is none. It is forgotten when that fighter leaves the manager or is deleted.
+    gkEnvPlayer* GetCaptiveFighter() const;
+    void SetCaptiveFighter(gkEnvPlayer* fighter);
     /// Spawners of the stage may add actors.
     bool IsSpawnAllowed() const { return m_spawnAllowed; }
     void SetSpawnAllowed(bool allowed) { m_spawnAllowed = allowed; }
@@ -299,6 +303,7 @@ private:
     /// The lives the slot has not lost yet (the life count less its fighter's deaths).
     int32 GetLivesLeft(int32 slot) const;
     gkEnvPlayer* m_players[kPlayerMax] = {};
+    tbActorRef m_captive;
     bool m_livesLimited[kPlayerMax] = {};
     int32 m_timeLimit = 0;
     f32 m_lineUpTime = 0.0f;

@@ -23,9 +23,11 @@
 #include "fighters/btPlayerHUD.h"
 #include "framework/AssetManager.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "player/HealthHUD.h"
 #include "render/tbRenderDevice.h"
@@ -332,6 +334,104 @@ TEST_F(GigaMirrorBossTest, OrbitingShotsCircleTheBossThenLaunchAtFiveAndTheHomin
     EXPECT_NEAR(homing->GetAge(), 15.0f, 2.0f * kFrameStep);
 }
 
+TEST(GigaMirrorBossRules, AWeavingShotSwingsWiderAwayFromItsHeadingThanAlongIt) {
+    // The ages at which the swing's sine is 1 and -1.
+    const f32 peak = kPi / 2.0f / GigaMirrorProj::kWeaveRate, trough = 3.0f * kPi / 2.0f / GigaMirrorProj::kWeaveRate;
+    struct Case {
+        f32 age, velocityX, offset;
+    } cases[] = {
+        {peak, 5.0f, 10.0f},     {trough, 5.0f, -16.0f},  {peak, -5.0f, -10.0f},
+        {trough, -5.0f, 16.0f},  {peak, 0.0f, 16.0f},     {0.0f, 5.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(GigaMirrorProj::WeaveOffset(c.age, c.velocityX), c.offset, 1e-4f) << c.age << " " << c.velocityX;
+}
+
+TEST_F(GigaMirrorBossTest, AWeavingPairFliesInMirrorImageAndOnlyTheLeftShotMarksTheCrossings) {
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    // High above the fighters, so that neither shot strikes one and bursts.
+    const tbVector3 from = boss->GetPosition() + tbVector3(0.0f, 10.0f, 0.0f);
+    auto* right = new GigaMirrorProj(Screen(), from, tbVector3(5.0f, -0.5f, 0.0f), boss, GigaMirrorProj::kKind_Weaving);
+    auto* left = new GigaMirrorProj(Screen(), from, tbVector3(-5.0f, -0.5f, 0.0f), boss, GigaMirrorProj::kKind_Weaving);
+    right->SetPartner(left);
+    left->SetPartner(right);
+    Screen()->AddActor(right);
+    Screen()->AddActor(left);
+    Frame();
+    ASSERT_TRUE(RunUntil(5.0f, [&] { return left->GetCrossings() >= 2 || right->GetState() != GigaMirrorProj::kState_Fly; }));
+    ASSERT_EQ(right->GetState(), GigaMirrorProj::kState_Fly);
+    ASSERT_EQ(left->GetCrossings(), 2) << "one spark at each of the first two crossings";
+    EXPECT_NEAR(right->GetPosition().x - from.x, from.x - left->GetPosition().x, 1e-3f);
+    EXPECT_NEAR(right->GetPosition().y, left->GetPosition().y, 1e-4f);
+    EXPECT_EQ(right->GetCrossings(), 0) << "a pair sparks once per crossing";
+    // A shot that bursts first leaves its partner weaving on without sparks.
+    AttackData strike = Attack(0, GigaMirrorProj::kStruckAttackType);
+    right->OnKilled(strike);
+    Frame();
+    EXPECT_EQ(right->GetState(), GigaMirrorProj::kState_Burst);
+    EXPECT_EQ(left->GetPartner(), nullptr);
+    const int32 crossings = left->GetCrossings();
+    const f32 age = left->GetAge();
+    RunUntil(20.0f, [&] { return left->GetAge() > age + 1.5f || left->GetState() != GigaMirrorProj::kState_Fly; });
+    EXPECT_EQ(left->GetCrossings(), crossings);
+}
+
+TEST_F(GigaMirrorBossTest, TheBossTakesTheManagersCaptiveWhoseSlotItEmptiesWhenItGoesAndItsShotsActForIt) {
+    EnterGym(BattleSettings::kKind_Story);
+    gkEnvPlayer* captive = Screen()->GetPlayer(1);
+    ASSERT_NE(captive, nullptr);
+    ASSERT_EQ(captive->GetPlayerIndex(), 1);
+    g_sessionManager.SetPlayerJoined(1, false);
+    B* boss = AddBoss();
+    Frame();
+    EXPECT_EQ(boss->GetCaptiveFighter(), nullptr) << "no captive until the manager keeps one";
+    EXPECT_EQ(boss->GetHeldPlayer(), -1);
+    m_manager->SetCaptiveFighter(captive);
+    Frame();
+    ASSERT_EQ(boss->GetCaptiveFighter(), captive);
+    EXPECT_EQ(boss->GetHeldPlayer(), 1);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->temporary, B::kCaptiveAttribute);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->computerLevel, B::kCaptiveComputerLevel);
+    EXPECT_TRUE(g_sessionManager.IsPlayerJoined(1));
+    // The first shot in flight strikes in the captive's name.
+    GigaMirrorProj* shot = nullptr;
+    const auto pick = [&](tbActor* actor) {
+        auto* flying = dynamic_cast<GigaMirrorProj*>(actor);
+        if (flying && flying->IsHarmful()) shot = flying;
+    };
+    ASSERT_TRUE(RunUntil(15.0f, [&] {
+        for (GigaMirrorProj* s : All<GigaMirrorProj>(Screen(), GigaMirrorProj::kTypeKey)) pick(s);
+        boss->GetChildren().ForEach<tbActor>(pick);  // some shots ride on the boss
+        return shot != nullptr;
+    }));
+    EXPECT_EQ(shot->GetCombat().GetAttackData().GetPlayerIndex(), 1);
+    // The boss leaves the slot empty behind it.
+    boss->SetFlag(tbActor::kFlag_DestroyPending);
+    Frame();
+    ASSERT_EQ(B::GetInstance(), nullptr);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->character, BattleSettings::kNoCharacter);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->temporary, 0);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->computerLevel, 0);
+}
+
+TEST_F(GigaMirrorBossTest, ACaptiveThatIsDeletedIsForgottenByTheManagerAndTheBoss) {
+    EnterGym(BattleSettings::kKind_Story);
+    gkEnvPlayer* captive = Screen()->GetPlayer(1);
+    ASSERT_NE(captive, nullptr);
+    B* boss = AddBoss();
+    m_manager->SetCaptiveFighter(captive);
+    Frame();
+    ASSERT_EQ(boss->GetCaptiveFighter(), captive);
+    captive->GetActor()->SetFlag(tbActor::kFlag_DestroyPending);
+    Frame();
+    EXPECT_EQ(m_manager->GetCaptiveFighter(), nullptr);
+    EXPECT_EQ(boss->GetCaptiveFighter(), nullptr);
+    Frame();
+    EXPECT_EQ(boss->GetCaptiveFighter(), nullptr) << "and takes no other";
+}
+
 TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     BattleStoryRecord::StartRun(0, BattleSettings::kStory_Medium);
     BattleStoryRecord::s_stageIndex = BattleStoryRecord::kBossStage;
@@ -510,14 +610,22 @@ TEST_F(GigaMirrorBossTest, ABlockRefusesAThrowWhileBusyAndFliesAtTheTargetOtherw
     GigaMirrorGround* block = boss->GetBlock(12);
     block->Request(GigaMirrorGround::kState_Floor);
     Frame();
+    EXPECT_TRUE(block->GetDepenetration().IsEnabled()) << "a standing block pushes fighters out of it";
     for (int32 state : {GigaMirrorGround::kState_Hold, GigaMirrorGround::kState_Gone}) {
         block->Request(state);
         Frame();
         EXPECT_FALSE(block->ArmThrow()) << state;
         EXPECT_FLOAT_EQ(block->GetThrowTimer(), 0.0f) << state;
+        EXPECT_FALSE(block->GetDepenetration().IsEnabled()) << state;
     }
     block->Request(GigaMirrorGround::kState_Floor);
     Frame();
+    EXPECT_TRUE(block->GetDepenetration().IsEnabled());
+    for (GigaMirrorGround* wall : All<GigaMirrorGround>(Screen(), GigaMirrorGround::kTypeKey)) {
+        if (!wall->GetBlockBody()) {
+            EXPECT_FALSE(wall->GetDepenetration().IsEnabled()) << "walls are decor";
+        }
+    }
     ASSERT_TRUE(block->ArmThrow());
     EXPECT_FALSE(block->ArmThrow()) << "its throw timer already runs";
     Frame();
@@ -526,10 +634,36 @@ TEST_F(GigaMirrorBossTest, ABlockRefusesAThrowWhileBusyAndFliesAtTheTargetOtherw
     EXPECT_FALSE(block->ArmThrow()) << "winding up";
     ASSERT_TRUE(RunUntil(2.0f, [&] { return block->GetState() == GigaMirrorGround::kState_Thrown; }));
     EXPECT_FALSE(block->ArmThrow()) << "flying";
+    EXPECT_FALSE(block->GetDepenetration().IsEnabled()) << "flying";
     // Once it has left the screen it bursts, then lies gone until it rises back 20 s later.
     ASSERT_TRUE(RunUntil(5.0f, [&] { return block->GetState() == GigaMirrorGround::kState_Gone; }));
     ASSERT_TRUE(RunUntil(21.0f, [&] { return block->GetState() != GigaMirrorGround::kState_Gone; }));
     EXPECT_EQ(block->GetState(), GigaMirrorGround::kState_Raise);
+}
+
+TEST_F(GigaMirrorBossTest, AClimbingBlockRisesFromItsPlaceOnTheFloorOrFromFarBelowAfterItsDelay) {
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    ASSERT_EQ(boss->GetBlockCount(), GigaMirrorGround::kFloorCount);
+    GigaMirrorGround* fromFloor = boss->GetBlock(12);
+    GigaMirrorGround* fromGone = boss->GetBlock(14);
+    fromFloor->Request(GigaMirrorGround::kState_Floor);
+    fromGone->Request(GigaMirrorGround::kState_Gone);
+    Frame();
+    const f32 floorY = fromFloor->GetPosition().y;
+    fromFloor->Request(GigaMirrorGround::kState_Climb, 0.5f);
+    fromGone->Request(GigaMirrorGround::kState_Climb, 0.5f);
+    Frame();
+    Frame();
+    ASSERT_EQ(fromFloor->GetState(), GigaMirrorGround::kState_Climb);
+    EXPECT_NEAR(fromFloor->GetPosition().y, floorY, 0.05f) << "a floor block climbs from where it stands";
+    EXPECT_NEAR(fromGone->GetPosition().y, fromGone->GetHome().y - GigaMirrorGround::kClimbStart, 0.05f);
+    ASSERT_TRUE(RunUntil(6.0f, [&] {
+        return fromFloor->GetState() == GigaMirrorGround::kState_Follow &&
+               fromGone->GetState() == GigaMirrorGround::kState_Follow;
+    }));
+    for (GigaMirrorGround* block : {fromFloor, fromGone})
+        EXPECT_NEAR(block->GetPosition().y, block->GetHome().y + GigaMirrorGround::kClimbHeight, 0.5f);
 }
 
 TEST_F(GigaMirrorBossTest, ABlockWhoseTrembleIsCutShortSitsStillAgain) {
@@ -600,7 +734,7 @@ TEST_F(GigaMirrorBossTest, OnEasyASecondCloneWaitsForTheFirstOnesDeath) {
     EXPECT_EQ(dynamic_cast<btPlayer*>(boss->GetClone(0))->GetPlayerIndex(), B::kFirstCloneSlot);
 }
 
-TEST_F(GigaMirrorBossTest, TheFirstBeamPullsOneTreasureAloneAndDelaysTheNextEyeAttack) {
+TEST_F(GigaMirrorBossTest, TheFirstBeamPullsOneTreasureAloneDelaysTheNextEyeAttackAndShuddersAsItGrabs) {
     BattleSettings::GetOptions().storyDifficulty = BattleSettings::kStory_Hard;
     EnterGym(BattleSettings::kKind_Story);
     B* boss = AddBoss();
@@ -634,6 +768,18 @@ TEST_F(GigaMirrorBossTest, TheFirstBeamPullsOneTreasureAloneAndDelaysTheNextEyeA
     ASSERT_EQ(boss->ChooseBeamPickups(chosen), 2);
     EXPECT_EQ(chosen[0], pickups[2]) << "a pulled treasure is not chosen again";
     EXPECT_EQ(chosen[1], pickups[3]);
+    // The sphere shudders a little about the point where it closed on the gem.
+    ASSERT_TRUE(RunUntil(5.0f, [&] { return beam->GetState() == GigaMirrorTractorBeam::kState_Grab; }));
+    const f32 reach = GigaMirrorTractorBeam::kGrabShake * 0.05f * GigaMirrorTractorBeam::kGrabShakeScale + 1e-4f;
+    int32 moved = 0;
+    while (boss->GetBeam(0) && beam->GetState() == GigaMirrorTractorBeam::kState_Grab) {
+        const tbVector3 d = beam->GetSphere() - beam->GetGrabPoint();
+        EXPECT_LE(std::fabs(d.x), reach);
+        EXPECT_LE(std::fabs(d.y), reach);
+        moved += d.x != 0.0f || d.y != 0.0f;
+        Frame();
+    }
+    EXPECT_GT(moved, 0);
     // The beam seizes the gem in a holder and hauls it into the boss.
     ASSERT_TRUE(RunUntil(5.0f, [&] { return boss->GetBeam(0) == nullptr; }));
 }
