@@ -1163,7 +1163,8 @@ void btDoroDoduzu::UpdateState() {
             break;
         case kStateKOBlastOff:
             btPlayer::UpdateState();
-            if (m_state.PassedTime(0.25f)) DropCrown(true);
+            // A splatted king keeps his crown: he hit the wall, not the sky.
+            if (m_state.PassedTime(0.25f) && !IsSplat()) DropCrown(true);
             break;
         default: btPlayer::UpdateState(); break;
     }
