@@ -13,7 +13,6 @@
 #include "combat/DefenseShape.h"
 #include "core/tbList.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
@@ -33,6 +32,7 @@
 #include "physics/tbShapeQuery.h"
 #include "render/tbRenderPass.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleCostumeTable.h"
 #include "versus/BattleUnlocks.h"
 #include "world/tbGameCamera.h"
 
@@ -168,13 +168,7 @@ btDaveravEruzar::~btDaveravEruzar() {
     for (tbActorRef& ref : m_parryEffects) ref.Set(nullptr);
 }
 
-bool btDaveravEruzar::WearsAltCostume() const {
-    // The battle costume table is not read by the versus settings yet, so no slot can choose
-    // the reaper's second art set.
-    static bool s_told = false;
-    tbLogOnce(s_told, "btDaveravEruzar: battle costumes are not built; the reaper wears his usual art\n");
-    return false;
-}
+bool btDaveravEruzar::WearsAltCostume() const { return WearsCostume(BattleCostumeTable::kCostume_ReaperJ); }
 
 int32 btDaveravEruzar::SicklePalette(int32 palette, bool altCostume) {
     switch (palette) {

@@ -23,6 +23,8 @@
 #include "framework/gkEnvPlayer.h"
 #include "heroes/DoroDoduzuBombRat.h"
 #include "heroes/DoroDoduzuCrown.h"
+#include "objects/FloatingCrown.h"
+#include "effects/PaletteFlashComponent.h"
 #include "heroes/ZovaPoseThrone.h"
 #include "objects/BlockObject.h"
 #include "objects/LavaGooPool.h"
@@ -34,6 +36,7 @@
 #include "physics/tbRayCastResult.h"
 #include "physics/tbShapeQuery.h"
 #include "math/tbShape.h"
+#include "versus/BattleCostumeTable.h"
 #include "world/tbGameCamera.h"
 
 namespace {
@@ -196,6 +199,14 @@ btDoroDoduzu::btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     SetChargeFlashPreset(kZovaChargeFlash);
     m_combat.RefillHealth();
     m_combat.SetAttackShapeCount(2);
+    // The crown costume: a crown floats over his head, drawn before his state runs.
+    if (m_anim && WearsCostume(BattleCostumeTable::kCostume_KingCrown)) {
+        m_floatingCrown = new (std::nothrow) FloatingCrown(m_anim, this, FloatingCrown::kKind_Baron);
+        if (m_floatingCrown) {
+            m_floatingCrown->SetShown(true);
+            InsertComponent(m_floatingCrown, &m_state, true);
+        }
+    }
     ParticlePresets::AddSweatPair(env, this, m_sweat);
     // The king rides grind rails on a thin box at his feet.
     if (m_body) {
@@ -254,6 +265,17 @@ void btDoroDoduzu::UpdateControl(f32 dt) {
         m_droppedCrown.Set(nullptr);
     }
     btPlayer::UpdateControl(dt);
+}
+
+void btDoroDoduzu::MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to,
+                                     f32 fraction) {
+    btPlayer::MoveBetweenPoints(dt, follower, from, to, fraction);
+    // A scripted move skips the control step: keep up what it would have kept.
+    UpdateInputBuffers(dt);
+    if (m_momentumClock > 0.0f) m_momentumClock = std::max(m_momentumClock, kBashHoldTime);
+    if (m_bashTween.m_duration * m_bashTween.m_progress < 1.0f / 30.0f) m_bashTween.Update(1.0f / 30.0f);
+    if (PaletteFlashComponent* flash = GetPaletteFlash()) flash->Update(dt);
+    if (m_floatingCrown) m_floatingCrown->Update(dt);
 }
 
 void btDoroDoduzu::PostUpdate(f32 dt) {
@@ -892,6 +914,28 @@ void btDoroDoduzu::OnEnterState() {
             btPlayer::OnEnterState();
             DropCrown(false);
             break;
+        case kStateRespawn:
+            if (m_floatingCrown) {
+                m_floatingCrown->SetShown(true);
+                m_floatingCrown->Update(0.0f);
+            }
+            btPlayer::OnEnterState();
+            break;
+        case kStateFairyFly:
+        case kStateLineUpTaunt:
+            if (m_floatingCrown && IsFairyForm()) m_floatingCrown->SetShown(false);
+            btPlayer::OnEnterState();
+            break;
+        case kStateFairyTransformOut:
+            if (m_floatingCrown && IsFairyForm()) m_floatingCrown->SetShown(true);
+            btPlayer::OnEnterState();
+            break;
+        case kStateDropIn:
+            ClearMomentumChannel();
+            ClearSpinChannel();
+            if (m_floatingCrown) m_floatingCrown->SetShown(true);
+            btPlayer::OnEnterState();
+            break;
         default: btPlayer::OnEnterState(); break;
     }
 }
@@ -996,10 +1040,16 @@ void btDoroDoduzu::DropCrown(bool poppedUp) {
     if (!env || IsFairyForm()) return;
     tbVector3 point = m_anim ? m_anim->GetNodePosition("crown") : tbVector3();
     point.x = ApplyFacing(point.x);
-    const tbVector3 at = GetPosition() + point - tbVector3(0.0f, poppedUp ? 3.0f : 1.0f, 0.0f);
+    tbVector3 at = GetPosition() + point - tbVector3(0.0f, poppedUp ? 3.0f : 1.0f, 0.0f);
+    // A worn crown leaves from where it floats.
+    if (!poppedUp && m_floatingCrown && m_floatingCrown->GetAnim()) {
+        const tbVector3 worn = m_floatingCrown->GetAnim()->GetPosition();
+        at = tbVector3(worn.x, worn.y, GetPosition().z);
+    }
     const f32 toCentre = env->GetCameraTarget().x >= GetPosition().x ? 1.0f : -1.0f;
     const tbVector3 velocity = poppedUp ? tbVector3(0.0f, 52.0f, 0.0f) : tbVector3(15.0f * toCentre, 25.0f, 0.0f);
-    auto* crown = new DoroDoduzuCrown(env, at, velocity, kCrownPalette, false);
+    auto* crown = new DoroDoduzuCrown(env, at, velocity, kCrownPalette, !poppedUp && m_floatingCrown);
+    if (m_floatingCrown) m_floatingCrown->SetShown(false);
     if (crown->GetAnim() && m_anim) crown->GetAnim()->GetRenderObject().m_palette = m_anim->GetRenderObject().m_palette;
     if (poppedUp) crown->SetCullMode(0);
     env->AddActor(crown);
@@ -1113,7 +1163,8 @@ void btDoroDoduzu::UpdateState() {
             break;
         case kStateKOBlastOff:
             btPlayer::UpdateState();
-            if (m_state.PassedTime(0.25f)) DropCrown(true);
+            // A splatted king keeps his crown: he hit the wall, not the sky.
+            if (m_state.PassedTime(0.25f) && !IsSplat()) DropCrown(true);
             break;
         default: btPlayer::UpdateState(); break;
     }

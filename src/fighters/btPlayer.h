@@ -365,6 +365,8 @@ public:
     int32 GetBlockReasonOr(int32 row, const BattleAIOpportunity* opportunity, int32 otherwise) const;
     void SetAITravelTarget(tbActor* object, const tbVector3& point);
     bool IsComputerSlot() const;
+    /// The fighter's battle slot wears the costume (a row of the versus costume table).
+    bool WearsCostume(int32 costume) const;
     void CacheTeamOrSlot();
     int32 GetCachedTeamOrSlot() const { return m_cachedTeamOrSlot; }
     /// The attack tables' measuring aid: the largest reach from the start point while it is on.

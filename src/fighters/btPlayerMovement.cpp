@@ -375,6 +375,8 @@ bool btPlayer::IsComputerSlot() const {
     return m_brain || (slot && slot->computerLevel > 0);
 }
 
+bool btPlayer::WearsCostume(int32 costume) const { return BattleSettings::IsSlotWearing(m_playerIndex, costume); }
+
 void btPlayer::CacheTeamOrSlot() {
     const int32 team = BattleSettings::GetTeamOrSlot(m_playerIndex);
     m_cachedTeamOrSlot = team < 0 ? 0 : team;
