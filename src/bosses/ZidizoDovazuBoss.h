@@ -144,6 +144,17 @@ public:
     /// very first block is two rows high.
     static ChaseBlock DrawChaseBlock(int32 stage, bool king, int32 count);
 
+    /// One of the chase arena's static bodies: its box and collision category.
+    struct ArenaBody {
+        f32 left, bottom, right, top;
+        uint32 category;
+    };
+    /// The body of `side` (4 left wall, 8 right wall, 1 floor) around the view bounds (left,
+    /// right, bottom, top), moved by `xOffset` tiles, reaching `reach` beyond them and
+    /// `thickness` + 1.6 thick; false for any other side.
+    static bool ArenaBodyFor(int32 side, f32 left, f32 right, f32 bottom, f32 top, f32 xOffset, f32 reach,
+                             f32 thickness, bool king, ArenaBody* out);
+
     ZidizoDovazuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~ZidizoDovazuBoss() override;
 

@@ -83,3 +83,23 @@ ZidizoDovazuBoss::ChaseBlock ZidizoDovazuBoss::DrawChaseBlock(int32 stage, bool 
     if (count == 0) b.rows = 2;
     return b;
 }
+
+bool ZidizoDovazuBoss::ArenaBodyFor(int32 side, f32 left, f32 right, f32 bottom, f32 top, f32 xOffset, f32 reach,
+                                    f32 thickness, bool king, ArenaBody* out) {
+    const f32 x = xOffset * 1.6f;
+    const f32 w = thickness + 1.6f;
+    switch (side) {
+        case 4:
+            *out = ArenaBody{left + x - w, bottom - reach, left + x, top + reach, king ? 0x81001u : 0x11001u};
+            return true;
+        case 8:
+            *out = ArenaBody{right + x, bottom - reach, right + x + w, top + reach, king ? 0x81004u : 0x11004u};
+            return true;
+        case 1:
+            // The floor lies well below the view: it only catches what falls through the gaps.
+            *out = ArenaBody{left + x - 1000.0f, bottom - w - reach - 6.4f, right + x + 1000.0f, bottom + reach - 6.4f,
+                             32u};
+            return true;
+        default: return false;
+    }
+}
