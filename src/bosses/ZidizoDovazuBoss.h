@@ -155,6 +155,11 @@ public:
     static bool ArenaBodyFor(int32 side, f32 left, f32 right, f32 bottom, f32 top, f32 xOffset, f32 reach,
                              f32 thickness, bool king, ArenaBody* out);
 
+    /// One frame of the food platter's slide in from the left: it moves by `*vx` and slows by
+    /// 42 per second; true once it stops, at `stopX` or where its speed runs out (it never
+    /// slides back).
+    static bool SlidePlatter(f32* x, f32* vx, f32 stopX, f32 dt);
+
     ZidizoDovazuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~ZidizoDovazuBoss() override;
 

@@ -103,3 +103,19 @@ bool ZidizoDovazuBoss::ArenaBodyFor(int32 side, f32 left, f32 right, f32 bottom,
         default: return false;
     }
 }
+
+bool ZidizoDovazuBoss::SlidePlatter(f32* x, f32* vx, f32 stopX, f32 dt) {
+    if (*vx <= 0.0f || *x >= stopX) {
+        *vx = 0.0f;
+        return true;
+    }
+    *x += *vx * dt;
+    *vx += -42.0f * dt;
+    if (*x >= stopX) *x = stopX;
+    // In a wide room its speed runs out first: there it stays rather than sliding back.
+    if (*x >= stopX || *vx <= 0.0f) {
+        *vx = 0.0f;
+        return true;
+    }
+    return false;
+}

@@ -180,6 +180,33 @@ TEST(ZidizoDovazuBossTables, ArenaBodiesAroundAFixedView) {
     EXPECT_FALSE(Z::ArenaBodyFor(2, 0.0f, 32.0f, 0.0f, 18.0f, 0.0f, 0.0f, 0.0f, false, &unused));
 }
 
+TEST(ZidizoDovazuBossTables, ThePlatterSlidesInAndStopsAtItsMarkOrWhereItsSpeedRunsOut) {
+    const struct {
+        f32 stopX;
+        bool atMark;
+    } cases[] = {{9.6f, true}, {100.0f, false}};
+    for (const auto& c : cases) {
+        f32 x = 0.0f, vx = 50.0f, furthest = 0.0f;
+        int32 frames = 0;
+        while (!Z::SlidePlatter(&x, &vx, c.stopX, 1.0f / 60.0f) && frames < 600) {
+            ++frames;
+            furthest = std::max(furthest, x);
+        }
+        ASSERT_LT(frames, 600) << c.stopX;
+        EXPECT_FLOAT_EQ(vx, 0.0f);
+        EXPECT_GE(x, furthest) << "it never slides back";
+        if (c.atMark) {
+            EXPECT_FLOAT_EQ(x, c.stopX);
+        } else {
+            EXPECT_NEAR(x, 50.0f * 50.0f / (2.0f * 42.0f), 0.5f) << "about 29.76 at most";
+        }
+        // Stopped, it stays.
+        const f32 rest = x;
+        EXPECT_TRUE(Z::SlidePlatter(&x, &vx, c.stopX, 1.0f / 60.0f));
+        EXPECT_FLOAT_EQ(x, rest);
+    }
+}
+
 class ZidizoDovazuBossTest : public PumbisKitTest {
 protected:
     bool RunUntilState(Z* boss, int32 state, f32 seconds) {
