@@ -347,7 +347,6 @@ private:
 
     bool m_defeatStarted = false;
     bool m_deathStopped = false;
-    bool m_celebrating = false;
     f32 m_carryTimer = 0.0f;
     bool m_carried = false;
 };

@@ -27,6 +27,7 @@ using namespace SunfelRuzezeBossSounds;
 namespace {
 
 constexpr f32 kSceneWaterDrop = -4.8f;
+constexpr f32 kSunfelDefeatWait = 9.0f;
 
 /// The level marker's place, or false (logged once per name) when the level has none.
 bool SunfelMarker(gkEnv* env, const char* name, tbVector3* out) {
@@ -153,7 +154,6 @@ void SunfelRuzezeBoss::EnterScene(int32 state) {
             break;
         case kState_Defeat:
             m_deathFlash.Trigger(false);
-            m_celebrating = PlayerUtil::CelebrateAll(!InRoundTable());
             if (InRoundTable()) SetArenaDeathValues();
             m_defeatStarted = false;
             m_carried = false;
@@ -369,8 +369,7 @@ void SunfelRuzezeBoss::UpdateCarry() {
         SetVelocity(tbVector3());
         TriggerEssence();
     }
-    if (m_celebrating) PlayerUtil::CelebrateAll(!InRoundTable());
-    if (t > 9.0f && (!m_celebrating || PlayerUtil::AllCelebrationsDone(0.0f))) {
+    if (CelebrateDefeat(kSunfelDefeatWait)) {
         m_state.SetState(InRoundTable() ? kState_TableReturn : kState_LevelEnd);
     }
 }

@@ -123,6 +123,43 @@ public:
     static const f32 kSequenceTargets[3];
     static constexpr f32 kSequenceBaseY = 23.0f;
 
+    /// The chase's stage by the knight's health fraction: 0 from 0.9 up, then 1 to 4 below 0.9,
+    /// 0.7, 0.5 and 0.3.
+    static int32 ChaseStageFor(f32 health);
+    /// The scroll speed the chase cruises at in a stage (negative: the arena moves right).
+    static f32 ChaseCruiseSpeed(int32 stage, bool king);
+    /// One leg of the scroll speed's easing: its target, length in seconds and tween curve.
+    struct ScrollLeg {
+        f32 target, seconds;
+        int32 curve;
+    };
+    /// Whether a new leg follows the leg that reached `reached` in `stage`, and which: after a
+    /// slowed leg (above -3.0) the sprint to -10.0, else the stage's cruise.
+    static bool NextScrollLeg(int32 stage, f32 reached, bool king, ScrollLeg* out);
+    /// A block of the chase's ground: its rows, columns and the gap after it in tiles.
+    struct ChaseBlock {
+        int32 rows, columns, gap;
+    };
+    /// The size of the `count`-th block (counted from 0) in a stage, drawn from tbRandom; the
+    /// very first block is two rows high.
+    static ChaseBlock DrawChaseBlock(int32 stage, bool king, int32 count);
+
+    /// One of the chase arena's static bodies: its box and collision category.
+    struct ArenaBody {
+        f32 left, bottom, right, top;
+        uint32 category;
+    };
+    /// The body of `side` (4 left wall, 8 right wall, 1 floor) around the view bounds (left,
+    /// right, bottom, top), moved by `xOffset` tiles, reaching `reach` beyond them and
+    /// `thickness` + 1.6 thick; false for any other side.
+    static bool ArenaBodyFor(int32 side, f32 left, f32 right, f32 bottom, f32 top, f32 xOffset, f32 reach,
+                             f32 thickness, bool king, ArenaBody* out);
+
+    /// One frame of the food platter's slide in from the left: it moves by `*vx` and slows by
+    /// 42 per second; true once it stops, at `stopX` or where its speed runs out (it never
+    /// slides back).
+    static bool SlidePlatter(f32* x, f32* vx, f32 stopX, f32 dt);
+
     ZidizoDovazuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~ZidizoDovazuBoss() override;
 

@@ -12,6 +12,7 @@
 #include "BossSpawn.h"
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
+#include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/SunfelRuzezeBoss.h"
 #include "combat/DefenseShape.h"
@@ -327,6 +328,38 @@ TEST_F(SunfelRuzezeBossTest, ARevisitedSpawnSkipsTheIntroAndTheDefeatEndsInTheCa
     m_kit.Frames(1);
     EXPECT_NEAR(boss->GetPosition().x, carrier->anim->GetPosition().x, 1e-3f) << "it rides on the fifth mole";
     ASSERT_TRUE(RunUntil(boss, B::kState_LevelEnd, 12.0f)) << ::testing::PrintToString(m_path);
+}
+
+TEST_F(SunfelRuzezeBossTest, AHeroInTheAirAtTheDefeatCelebratesOnceHeLandsAndTheLevelWaitsForIt) {
+    B* boss = Make(0, 1.0f);
+    TestHero* hero = m_kit.AddHero(tbVector3(-14.0f, 0.0f, 0.0f));
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(RunUntil(boss, B::kState_Idle, 12.0f)) << ::testing::PrintToString(m_path);
+    boss->GetCombat().SetHealth(1.0f);
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, boss->GetPosition() - tbVector3(2.0f, 0.0f, 0.0f), 1.0f, 3.0f),
+                                 0);
+    ASSERT_TRUE(RunUntil(boss, B::kState_Killed, 1.0f)) << ::testing::PrintToString(m_path);
+    // Shortly before the death's two and a half seconds (slowed at first) run out the hero is
+    // lifted well off the ground, so the defeat begins while he is in the air.
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(12.0f), [&] { m_kit.Frames(1); },
+        [&] { return boss->GetStateComponent().GetTimeInState() > 2.4f; }));
+    ASSERT_EQ(boss->GetState(), B::kState_Killed);
+    hero->SetPosition(hero->GetPosition() + tbVector3(0.0f, 5.0f, 0.0f));
+    ASSERT_TRUE(RunUntil(boss, B::kState_Defeat, 1.0f)) << ::testing::PrintToString(m_path);
+    ASSERT_FALSE(hero->IsOnGround());
+    ASSERT_FALSE(hero->IsDeadOrCelebrating());
+    bool celebrated = false;
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(20.0f),
+        [&] {
+            m_kit.Frames(1);
+            celebrated = celebrated || hero->IsDeadOrCelebrating();
+        },
+        [&] { return boss->GetState() == B::kState_LevelEnd; }))
+        << ::testing::PrintToString(m_path);
+    EXPECT_TRUE(celebrated) << "asked again every frame, he takes the pose once he lands";
+    EXPECT_TRUE(hero->IsDeathOrCelebrationDone(0.0f)) << "the level ends only after his celebration";
 }
 
 TEST_F(SunfelRuzezeBossTest, AHitDuringTheHarderBlockJumpCallsOffTheDrop) {

@@ -71,6 +71,142 @@ TEST(ZidizoDovazuBossTables, BeltByStateAndPlatformPassOrHold) {
             << c.bodyBottom << " " << c.vy;
 }
 
+TEST(ZidizoDovazuBossTables, ChaseStagesByHealthAndTheScrollLegsAfterAStageChange) {
+    const struct {
+        f32 health;
+        int32 stage;
+    } stages[] = {{1.0f, 0}, {0.9f, 0}, {0.89f, 1}, {0.7f, 1}, {0.69f, 2}, {0.5f, 2},
+                  {0.49f, 3}, {0.3f, 3}, {0.29f, 4}, {0.0f, 4}};
+    for (const auto& c : stages) EXPECT_EQ(Z::ChaseStageFor(c.health), c.stage) << c.health;
+
+    // A stage change eases the scroll to -0.5; from there the sprint to -10.0 over a second,
+    // then the stage's cruise over three, where it holds until the next change.
+    const struct {
+        bool king;
+        int32 stage;
+        f32 cruise;
+    } cruises[] = {{false, 0, -5.5f}, {false, 1, -6.0f}, {false, 3, -6.5f}, {false, 4, -7.0f},
+                   {true, 0, -4.75f}, {true, 2, -5.25f}, {true, 4, -6.0f}};
+    for (const auto& c : cruises) {
+        Z::ScrollLeg leg{};
+        ASSERT_TRUE(Z::NextScrollLeg(c.stage, -0.5f, c.king, &leg)) << c.stage;
+        EXPECT_FLOAT_EQ(leg.target, -10.0f);
+        EXPECT_FLOAT_EQ(leg.seconds, 1.0f);
+        EXPECT_EQ(leg.curve, 0);
+        ASSERT_TRUE(Z::NextScrollLeg(c.stage, leg.target, c.king, &leg)) << c.stage;
+        EXPECT_FLOAT_EQ(leg.target, c.cruise) << c.king << " " << c.stage;
+        EXPECT_FLOAT_EQ(leg.seconds, 3.0f);
+        EXPECT_EQ(leg.curve, 40);
+        EXPECT_EQ(Z::NextScrollLeg(c.stage, leg.target, c.king, &leg), c.stage == 0)
+            << "only the first stage keeps starting legs at its cruise";
+    }
+    // The chase's opening leg toward -7.0 is followed by the first stage's cruise.
+    Z::ScrollLeg leg{};
+    ASSERT_TRUE(Z::NextScrollLeg(0, -7.0f, false, &leg));
+    EXPECT_FLOAT_EQ(leg.target, -5.5f);
+}
+
+TEST(ZidizoDovazuBossTables, ChaseBlocksByStageCampaignAndCount) {
+    struct Bounds {
+        int32 rowsLo, rowsHi, colsLo, colsHi, gapLo, gapHi;
+    };
+    const struct {
+        int32 stage;
+        bool king;
+        Bounds b;
+    } cases[] = {
+        {0, false, {2, 4, 3, 4, 2, 3}}, {0, true, {2, 4, 3, 4, 1, 2}}, {1, false, {2, 4, 3, 4, 2, 4}},
+        {1, true, {2, 4, 6, 7, 2, 3}},  {2, false, {2, 4, 2, 5, 2, 3}}, {2, true, {2, 4, 4, 7, 2, 3}},
+        {3, false, {2, 3, 3, 5, 3, 4}}, {3, true, {2, 3, 4, 6, 2, 3}},  {4, false, {2, 2, 6, 9, 2, 4}},
+        {4, true, {2, 2, 7, 10, 2, 3}},
+    };
+    tbRandom::Seed(7);
+    for (const auto& c : cases) {
+        std::set<int32> rows, cols, gaps;
+        // Counts that none of the stages' special rows or gaps fall on.
+        for (int32 draw = 0; draw < 200; ++draw) {
+            const Z::ChaseBlock b = Z::DrawChaseBlock(c.stage, c.king, 120);
+            rows.insert(b.rows);
+            cols.insert(b.columns);
+            gaps.insert(b.gap);
+        }
+        const auto spans = [](const std::set<int32>& got, int32 lo, int32 hi) {
+            return *got.begin() == lo && *got.rbegin() == hi && int32(got.size()) == hi - lo + 1;
+        };
+        EXPECT_TRUE(spans(rows, c.b.rowsLo, c.b.rowsHi)) << c.stage << " " << c.king;
+        EXPECT_TRUE(spans(cols, c.b.colsLo, c.b.colsHi)) << c.stage << " " << c.king;
+        EXPECT_TRUE(spans(gaps, c.b.gapLo, c.b.gapHi)) << c.stage << " " << c.king;
+    }
+    // The count's own rules: the very first block is two rows high; in the first stage the
+    // blocks 3 and 5 of every eight follow without a gap and every fourth from 3 is five high.
+    for (bool king : {false, true}) {
+        EXPECT_EQ(Z::DrawChaseBlock(0, king, 0).rows, 2);
+        EXPECT_EQ(Z::DrawChaseBlock(4, king, 0).rows, 2);
+        const Z::ChaseBlock third = Z::DrawChaseBlock(0, king, 3);
+        EXPECT_EQ(third.gap, 0);
+        EXPECT_EQ(third.rows, 5);
+        EXPECT_EQ(Z::DrawChaseBlock(0, king, 5).gap, 0);
+        EXPECT_EQ(Z::DrawChaseBlock(0, king, 7).rows, 5);
+        EXPECT_NE(Z::DrawChaseBlock(0, king, 12).gap, 0);
+        EXPECT_EQ(Z::DrawChaseBlock(1, king, 4).rows, 4);
+        EXPECT_EQ(Z::DrawChaseBlock(2, king, king ? 4 : 5).rows, 4);
+    }
+}
+
+TEST(ZidizoDovazuBossTables, ArenaBodiesAroundAFixedView) {
+    // The chase's three calls around a view from (0, 0) to (32, 18).
+    const struct {
+        int32 side;
+        f32 xOffset, reach;
+        bool king;
+        Z::ArenaBody body;
+    } cases[] = {
+        {4, 0.0f, 500.0f, false, {-1.6f, -500.0f, 0.0f, 518.0f, 0x11001u}},
+        {4, 0.0f, 500.0f, true, {-1.6f, -500.0f, 0.0f, 518.0f, 0x81001u}},
+        {8, 0.0f, 500.0f, false, {32.0f, -500.0f, 33.6f, 518.0f, 0x11004u}},
+        {8, 0.0f, 500.0f, true, {32.0f, -500.0f, 33.6f, 518.0f, 0x81004u}},
+        {1, -0.5f, 0.0f, false, {-1000.8f, -8.0f, 1031.2f, -6.4f, 32u}},
+    };
+    for (const auto& c : cases) {
+        Z::ArenaBody b{};
+        ASSERT_TRUE(Z::ArenaBodyFor(c.side, 0.0f, 32.0f, 0.0f, 18.0f, c.xOffset, c.reach, 0.0f, c.king, &b)) << c.side;
+        EXPECT_NEAR(b.left, c.body.left, 1e-3f) << c.side;
+        EXPECT_NEAR(b.bottom, c.body.bottom, 1e-3f) << c.side;
+        EXPECT_NEAR(b.right, c.body.right, 1e-3f) << c.side;
+        EXPECT_NEAR(b.top, c.body.top, 1e-3f) << c.side;
+        EXPECT_EQ(b.category, c.body.category) << c.side;
+    }
+    Z::ArenaBody unused{};
+    EXPECT_FALSE(Z::ArenaBodyFor(2, 0.0f, 32.0f, 0.0f, 18.0f, 0.0f, 0.0f, 0.0f, false, &unused));
+}
+
+TEST(ZidizoDovazuBossTables, ThePlatterSlidesInAndStopsAtItsMarkOrWhereItsSpeedRunsOut) {
+    const struct {
+        f32 stopX;
+        bool atMark;
+    } cases[] = {{9.6f, true}, {100.0f, false}};
+    for (const auto& c : cases) {
+        f32 x = 0.0f, vx = 50.0f, furthest = 0.0f;
+        int32 frames = 0;
+        while (!Z::SlidePlatter(&x, &vx, c.stopX, 1.0f / 60.0f) && frames < 600) {
+            ++frames;
+            furthest = std::max(furthest, x);
+        }
+        ASSERT_LT(frames, 600) << c.stopX;
+        EXPECT_FLOAT_EQ(vx, 0.0f);
+        EXPECT_GE(x, furthest) << "it never slides back";
+        if (c.atMark) {
+            EXPECT_FLOAT_EQ(x, c.stopX);
+        } else {
+            EXPECT_NEAR(x, 50.0f * 50.0f / (2.0f * 42.0f), 0.5f) << "about 29.76 at most";
+        }
+        // Stopped, it stays.
+        const f32 rest = x;
+        EXPECT_TRUE(Z::SlidePlatter(&x, &vx, c.stopX, 1.0f / 60.0f));
+        EXPECT_FLOAT_EQ(x, rest);
+    }
+}
+
 class ZidizoDovazuBossTest : public PumbisKitTest {
 protected:
     bool RunUntilState(Z* boss, int32 state, f32 seconds) {
