@@ -62,6 +62,8 @@ constexpr int32 kZadorazirHeroAlchemist = 1, kZadorazirHeroKing = 3;
 constexpr uint32 kZadorazirKingMetFlag = 0x400000u;
 constexpr uint64 kZadorazirKingBeatenFlag = 0x1000u;
 constexpr f32 kZadorazirSkyDeathDrop = 6.0f;
+/// How long the heroes celebrate his defeat before the fight is left.
+constexpr f32 kZadorazirDefeatWait = 9.0f;
 constexpr int32 kZadorazirNoSecondBodyFlag = 170;
 /// Attack types that the guard reads.
 constexpr int32 kZadorazirType_Thrust = 19, kZadorazirType_Plain = 2, kZadorazirType_Push = 4;
@@ -913,8 +915,7 @@ void ZadorazirOdaderBoss::UpdateDeath(f32 dt, bool after) {
         if (IsDeathFinished(-1)) m_state.SetState(kState_AfterDeath);
         return;
     }
-    PlayerUtil::CelebrateAll(!InRoundTable());
-    if (m_state.GetTimeInState() < 9.0f || !PlayerUtil::AllCelebrationsDone(0.0f)) return;
+    if (!CelebrateDefeat(kZadorazirDefeatWait)) return;
     if (InRoundTable()) {
         SetParticles(m_deathBurst, false);
         m_state.SetState(kState_Hanging);

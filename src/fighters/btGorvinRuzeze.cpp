@@ -12,6 +12,7 @@
 #include "fighters/BattleAIScoreCurve.h"
 #include "framework/ObjectUtil.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "world/tbEnv.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/KnockbackComponent.h"
+#include "world/tbEnv.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The wamsel's challenge arena of the sample data: the planks at their markers, the fight from
-// the fly-in, and a cannon-ball of the second phase that breaks a plank.
+// the fly-in, a cannon-ball of the second phase that breaks a plank, and the challenge won by
+// his defeat on the deck.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/LevelLayerBodies.h"
+#include "minigames/ChallengeManager.h"
 #include "objects/FlyingSkiff.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "world/tbLevel.h"
@@ -74,6 +76,33 @@ protected:
         for (int32 i = 0; m_keepHeroes && i < PlayerUtil::GetPlayerActiveCount(); ++i) {
             if (gkEnvPlayer* hero = PlayerUtil::GetPlayerActive(i)) hero->SetCombatHealth(f32(hero->GetMaxHealth()));
         }
+    }
+    /// His defeat runs on into the heroes' celebration, which wins the challenge while he lies
+    /// beaten; the run then goes back to the challenge screen and never restarts the level.
+    void ExpectChallengeWon(B* boss) {
+        gkEnv* screen = Screen();
+        ASSERT_NE(screen, nullptr);
+        const auto* challenge = dynamic_cast<const ChallengeManager*>(screen->GetChallengeManager());
+        ASSERT_NE(challenge, nullptr);
+        ASSERT_TRUE(boss->IsDead());
+        EXPECT_TRUE(screen->IsDeathHandlingSuppressed()) << "a beaten boss holds off the heroes' deaths";
+        for (int32 i = 0; i < 60 * 12 && !challenge->IsCleared(); ++i) {
+            StepFrames(1);
+            KeepHeroesAlive();
+        }
+        ASSERT_TRUE(challenge->IsCleared()) << boss->GetState();
+        EXPECT_EQ(boss->GetState(), B::kState_AfterDeath);
+        gkEnvPlayer* hero = PlayerUtil::GetPlayerActive(0);
+        ASSERT_NE(hero, nullptr);
+        EXPECT_TRUE(hero->IsDeadOrCelebrating());
+        tbActorWatch watch(boss);
+        bool left = false;
+        for (int32 i = 0; i < 60 * 15 && tbGameFlow::GetState() != GAMESTATE_MENU_CHALLENGE; ++i) {
+            left = left || (watch.Get() && boss->GetState() == B::kState_Leave);
+            StepFrames(1);
+        }
+        EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_CHALLENGE));
+        EXPECT_FALSE(left) << "the won challenge is not restarted";
     }
     bool m_keepHeroes = false;
 };
@@ -155,6 +184,19 @@ TEST_F(ZadorazirOdaderArenaTest, TheReapersFightBreaksTheDeckAndIsWonInTheSky) {
     EXPECT_FALSE(hero->IsInDeathState());
     EXPECT_TRUE(boss->IsDead());
     EXPECT_LT(boss->GetPosition().y, boss->GetFallBox().GetMin().y);
+}
+
+TEST_F(ZadorazirOdaderArenaTest, TheFirstHerosChallengeIsWonByHisDefeatOnTheDeck) {
+    m_keepHeroes = true;
+    B* boss = EnterArena();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_FALSE(boss->IsAltCampaign());
+    ASSERT_TRUE(RunUntil(boss, B::kState_Hover, 15.0f)) << boss->GetState();
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(-2.0f, 0, 0), 1.0f, 100.0f), 0);
+    ASSERT_TRUE(RunUntil(boss, B::kState_Death, 1.0f)) << boss->GetState();
+    ASSERT_TRUE(RunUntil(boss, B::kState_AfterDeath, 20.0f)) << boss->GetState();
+    EXPECT_FALSE(boss->IsSkyPhase());
+    ExpectChallengeWon(boss);
 }
 
 TEST_F(ZadorazirOdaderArenaTest, TheKingsDeckHasPitsAndItsBreakOpensThemToo) {
