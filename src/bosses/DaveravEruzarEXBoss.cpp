@@ -709,6 +709,7 @@ void DaveravEruzarEXBoss::EnterEncounterState(int32 state) {
             PlayerUtil::EndCelebrationAllActive();
             PlayerUtil::SetInputEnabledAllActive(false);
             PlayerUtil::FaceAllActiveToward(this);
+            if (world) world->SetMenuGateFlag(false);
             m_dialogueStarted = m_outroDialogueShown = m_coinThrown = m_coinLanded = false;
             m_outroTimer = 0.0f;
             break;

@@ -22,6 +22,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkWorld.h"
 #include "math/tbRandom.h"
 #include "tbActorWatch.h"
 
@@ -122,6 +123,9 @@ TEST_F(DaveravEruzarEXBossEncounterTest, AKingWhoBeatTheStagedMirrorDuelsItToThe
     ASSERT_GE(ending.size(), defeat.size());
     EXPECT_EQ(std::vector<int32>(ending.begin(), ending.begin() + 3), defeat);
     EXPECT_TRUE(duel->IsCoinThrown()) << "the coin flies in the outro";
+    ASSERT_TRUE(gkWorld::Exists());
+    EXPECT_FALSE(gkWorld::GetInstance()->IsMenuGateOpen()) << "the outro shuts the menus";
+    gkWorld::GetInstance()->SetMenuGateFlag(true);
 }
 
 }  // namespace
