@@ -709,6 +709,7 @@ void DaveravEruzarEXBoss::EnterEncounterState(int32 state) {
             PlayerUtil::EndCelebrationAllActive();
             PlayerUtil::SetInputEnabledAllActive(false);
             PlayerUtil::FaceAllActiveToward(this);
+            if (world) world->SetMenuGateFlag(false);
             m_dialogueStarted = m_outroDialogueShown = m_coinThrown = m_coinLanded = false;
             m_outroTimer = 0.0f;
             break;
@@ -749,7 +750,10 @@ void DaveravEruzarEXBoss::UpdateEncounterState(int32 state, f32 dt) {
             if (screen && screen->GetCurrentRoom().GetHalfExtentsRef().x > 0.0f) {
                 room = screen->GetCurrentRoom();
             } else if (camera) {
-                camera->GetBoundsAtPoint(room, camera->GetPosition(), true);
+                // Before the hero's first room change the room is the one he stands in: the
+                // camera may still be on its way there.
+                gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr;
+                camera->GetBoundsAtPoint(room, first ? first->GetActor()->GetPosition() : camera->GetPosition(), true);
             }
             if (!camera || room.ContainsPoint(m_spawnPosition))
                 m_state.SetState(m_stagedIntro && !m_skipIntroDialogue ? kState_Scene : kState_Intro);

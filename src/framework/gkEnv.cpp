@@ -48,6 +48,8 @@
 
 gkEnv* g_currentEnv = nullptr;
 const tbVector3 gkEnv::kCheckpointRespawnOffset(-0.6f, 0.0f, 0.0f);
+// The king's second progress word records the staged mirror beaten (the mirror boss sets it).
+constexpr uint64 kMirrorBeatenProgress = uint64(0x80u) << 32;
 void (*gkEnv::s_releasePasserbyTable)() = nullptr;
 
 namespace {
@@ -764,6 +766,16 @@ void gkEnv::RegisterPlayer(gkEnvPlayer* player, bool force) {
             m_pChallengeManager->SetHUD(m_hud[0]);
             m_hud[0]->SetChallengeManager(m_pChallengeManager);
         }
+    }
+    // The staged mirror plays once: a king who has beaten it comes back to the plain duel in the
+    // level's other room.
+    if (index == 0 && hero == kPlayerType_Zova && state == GAMESTATE_ZVK_ENCOUNTER_DEVEDID &&
+        (g_saveSlot.uProgressFlags & kMirrorBeatenProgress) != 0 && m_pSpawnManager &&
+        m_pSpawnManager->FindMarker("duel_start") && m_pSpawnManager->FindMarker("player_start")) {
+        // Moved by the gap between the two starts, the hero keeps his height over the floor.
+        const tbVector3 shift =
+            m_pSpawnManager->GetMarkerPosition("duel_start") - m_pSpawnManager->GetMarkerPosition("player_start");
+        player->SetPosition(actor->GetPosition() + shift, false);
     }
     MoveCameraTo(actor->GetPosition());
     g_sessionManager.SetCheckpointWord(kEntry_FirstJoin);

@@ -127,26 +127,47 @@ constexpr int32 kExRoomPixelsW = int32(kExRoomW * kExTilePixels), kExRoomPixelsH
 constexpr int32 kExLeftPixels = -kExRoomPixelsW / 2, kExTopPixels = -kExRoomPixelsH / 2;
 constexpr uint16 kExTile = 0x8001;
 constexpr uint16 kExTypeLightningArea = 126;
-constexpr unsigned kExTileColour = 0xff2a2040u, kExSkyColour = 0xff403058u;
+constexpr unsigned kExTileColour = 0xff2a2040u, kExSkyColour = 0xff403058u, kExGateColour = 0xff605070u;
+constexpr float kExWall = 1.6f;
 
-std::vector<Shape> ExSolids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
+/// One floor under both rooms, the outer walls and the wall that parts them, open below so that
+/// the hero walks into the duel's room.
+std::vector<Shape> ExSolids() {
+    using tbSamplePoints::Box;
+    std::vector<Shape> solids = tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
+    solids.push_back(Box(-kLeft, kDuelRight, kFloorTop, kFloorTop - 2.4f));
+    solids.push_back(Box(-kLeft, -kLeft + kExWall, kTop, kFloorTop + kGateDrop));
+    solids.push_back(Box(kDuelRight - kExWall, kDuelRight, kTop, kFloorTop));
+    return solids;
+}
+
+/// The duel's bar: a block in the parting wall above the doorway, so that lowering the layer by
+/// the doorway's height shuts the room behind the hero.
+std::vector<Shape> ExGates() {
+    return {tbSamplePoints::Box(-kLeft, -kLeft + kExWall, kFloorTop + 2.0f * kGateDrop, kFloorTop + kGateDrop)};
+}
 
 tbLayerWriter ExLayers() {
-    const tbSampleArena::Grid grid{kExTilePixels, kExRoomW,     kExRoomH,        1,
+    const tbSampleArena::Grid grid{kExTilePixels, kExRoomW,     kExRoomH,        2,
                                    kExLeftPixels, kExTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kExTilePixels, kExRoomW, kExRoomH);
     const uint32 tile = tbSampleArena::AddPlainTile(w, kExTilePixels, kExTileColour);
     const uint32 sky = tbSampleArena::AddPlainTile(w, kExTilePixels, kExSkyColour);
+    const uint32 gate = tbSampleArena::AddPlainTile(w, kExTilePixels, kExGateColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", tile, uv, ExSolids(), kExTile));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, kHiddenLayer, gate, uv, ExGates(), kExTile));
     // A lit storm sky: the lightning paints actors black while it is dark.
     w.AddLayer(tbSampleArena::SolidLayer(grid, "BG_Sky", sky, uv,
-                                         {tbSamplePoints::Box(kLeft, -kLeft, kTop, kTop - 24.0f)}, kExTile, 60.0f));
+                                         {tbSamplePoints::Box(kLeft, kDuelRight, kTop, kTop - 24.0f)}, kExTile,
+                                         60.0f));
     return w;
 }
 
 tbLevelWriter ExLevel() {
-    const std::vector<Shape> rooms = {{kExLeftPixels, kExTopPixels, kExRoomPixelsW, kExRoomPixelsH, 0, 0}};
+    const std::vector<Shape> rooms = {{kExLeftPixels, kExTopPixels, kExRoomPixelsW, kExRoomPixelsH, 0, 0},
+                                      {kExLeftPixels + kExRoomPixelsW, kExTopPixels, kExRoomPixelsW, kExRoomPixelsH,
+                                       0, 0}};
     tbLevelWriter w = tbSampleArena::ArenaLevel(ExSolids(), {}, rooms, kStartX, kFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(
         tbSamplePoints::At("daveravEruzarBoss", kTypeBoss, kBossX, kFloorTop, {{"bossType", "1"}}, 0.0f)));
@@ -155,6 +176,11 @@ tbLevelWriter ExLevel() {
     area.param0 = float(kExRoomPixelsW);
     area.param1 = float(kExRoomPixelsH);
     w.AddSpawnPoint(area);
+    // The duel's mirror comes out only when the hero nears its room, so the staged mirror is
+    // the only one while the hero is in the first room.
+    w.AddSpawnPoint(tbSamplePoints::At("daveravEruzarDuel", kTypeBoss, kDuelBossX, kFloorTop, {{"bossType", "0"}},
+                                       0.0f));
+    w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At(kDuelStartMarker, 0, kDuelStartX, kFloorTop, {})));
     return w;
 }
 

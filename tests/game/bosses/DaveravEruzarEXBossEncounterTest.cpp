@@ -1,23 +1,28 @@
 // The reaper's mirror in the king's encounter from the sample data: the staged scene plays on a
 // first visit under the room's storm, the fight starts, and at 40 % the mirror hands the fight
-// to the hidden reaper.
+// to the hidden reaper; a king who has beaten it comes back to the plain duel in the other room,
+// fought to the coin and the level's end.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <set>
 #include <vector>
 
+#include "EnemyTestKit.h"
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "bosses/DaveravEruzarBoss.h"
 #include "bosses/DaveravEruzarEXBoss.h"
 #include "combat/AttackData.h"
 #include "effects/LightningArea.h"
+#include "world/tbLayerManager.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkWorld.h"
 #include "math/tbRandom.h"
 #include "tbActorWatch.h"
 
@@ -38,7 +43,7 @@ TEST_F(DaveravEruzarEXBossEncounterTest, TheKingsEncounterStagesTheMirrorAndItTr
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
     const std::vector<Mirror*> mirrors = All<Mirror>(screen, Mirror::kTypeKey);
-    ASSERT_EQ(mirrors.size(), 1u);
+    ASSERT_EQ(mirrors.size(), 1u) << "the duel's mirror stays unbuilt far from its room";
     Mirror* mirror = mirrors[0];
     tbActorWatch watch(mirror);
     EXPECT_EQ(mirror->GetBossType(), 1);
@@ -66,6 +71,61 @@ TEST_F(DaveravEruzarEXBossEncounterTest, TheKingsEncounterStagesTheMirrorAndItTr
     ASSERT_EQ(mirror->GetState(), Mirror::kState_Handover);
     tbGameFlow::Update(kFrameStep);
     EXPECT_NE(mirror->GetReaperBoss()->GetState(), DaveravEruzarBoss::kState_Parked) << "the reaper took over";
+}
+
+TEST_F(DaveravEruzarEXBossEncounterTest, AKingWhoBeatTheStagedMirrorDuelsItToTheCoin) {
+    tbRandom::Seed(1760);
+    g_saveSlot.uPlayerType = 3;
+    g_saveSlot.uProgressFlags |= Mirror::kReachedBit | (uint64(Mirror::kBeatenBit) << 32);
+    BuildHeroes();
+    Enter(GAMESTATE_ZVK_ENCOUNTER_DEVEDID, 20, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_ENCOUNTER_DEVEDID));
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    Mirror* duel = nullptr;
+    Mirror* staged = nullptr;
+    // The duel's mirror comes out once the camera has settled on the king's room.
+    for (int32 i = 0; i < 60 && !duel; ++i) {
+        for (Mirror* m : All<Mirror>(screen, Mirror::kTypeKey)) (m->GetBossType() == 0 ? duel : staged) = m;
+        if (!duel) StepFrames(1);
+    }
+    ASSERT_NE(duel, nullptr) << "the king starts in the duel's room";
+    ASSERT_NE(staged, nullptr);
+    tbActorWatch watch(duel);
+
+    std::vector<int32> path = {duel->GetState()};
+    auto run = [&](int32 until, int32 frames) {
+        for (int32 i = 0; i < frames && watch.Get() && duel->GetState() != until; ++i) {
+            tbGameFlow::Update(kFrameStep);
+            DialogueManager::GetInstance().CloseNow();
+            PlayerUtil::RefillHealthAllActive();
+            if (watch.Get() && duel->GetState() != path.back()) path.push_back(duel->GetState());
+        }
+        return watch.Get() && duel->GetState() == until;
+    };
+    ASSERT_TRUE(run(Mirror::kState_Idle, 60 * 20));
+    // The wait ends on the level's first frame and the fight start hands over to idle as it begins.
+    const std::vector<int32> opening = {Mirror::kState_Intro, Mirror::kState_Music, Mirror::kState_Idle};
+    EXPECT_EQ(path, opening);
+    EXPECT_EQ(staged->GetState(), Mirror::kState_Wait) << "the staged mirror's room is empty";
+    tbLayerManager* layers = screen->GetLayerManager(0);
+    ASSERT_NE(layers, nullptr);
+    const int32 bars = layers->GetLayerIndex("PF_HIDDEN");
+    ASSERT_GE(bars, 0);
+    EXPECT_FLOAT_EQ(layers->GetLayerOffset(bars).y, -4.8f) << "the bar dropped to shut the room";
+
+    duel->GetCombat().SetHealth(0.5f);
+    duel->GetCombat().ReceiveHit(EnemyTestKit::Blow(15, duel->GetPosition(), 1.0f, 3.0f), 0);
+    const size_t fought = path.size();
+    run(Mirror::kState_Teleport, 60 * 40);
+    const std::vector<int32> ending(path.begin() + std::ptrdiff_t(fought), path.end());
+    const std::vector<int32> defeat = {Mirror::kState_Death, Mirror::kState_Defeated, Mirror::kState_Outro};
+    ASSERT_GE(ending.size(), defeat.size());
+    EXPECT_EQ(std::vector<int32>(ending.begin(), ending.begin() + 3), defeat);
+    EXPECT_TRUE(duel->IsCoinThrown()) << "the coin flies in the outro";
+    ASSERT_TRUE(gkWorld::Exists());
+    EXPECT_FALSE(gkWorld::GetInstance()->IsMenuGateOpen()) << "the outro shuts the menus";
+    gkWorld::GetInstance()->SetMenuGateFlag(true);
 }
 
 }  // namespace
