@@ -5,6 +5,7 @@
 #include "framework/HeroTypeDefs.h"
 #include "framework/PaletteManager.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "player/HudText.h"
