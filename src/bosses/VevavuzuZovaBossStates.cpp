@@ -368,12 +368,15 @@ void VevavuzuZovaBoss::EnterFight(int32 state, int32 from) {
         case kState_DashIntro:
             Play("dashIntro", 1);
             m_dashesLeft = m_attackParam == 5 ? 3 : 1;
+            m_volleyCount = m_volleyWait = 0;
             if (from == kState_UnderWater) {
                 PlaceAt(tbVector3(TargetRightOfCentre() ? cx + 32.0f : cx - 32.0f, m_homePosition.y, m_homePosition.z));
             }
             break;
         case kState_DashWindUp: {
-            m_volleyCount = m_volleyWait = 0;
+            // The attack's volley count lives from the dash intro on, so that three dashes
+            // launch their volley once.
+            m_volleyWait = 0;
             SideChoice();
             const tbVector3 p = GetPosition();
             StartLerp(p, tbVector3(IsFacingLeft() ? cx + 24.8f : cx - 24.8f, p.y, p.z), kVZCurveDash, 1.0f);
@@ -383,7 +386,7 @@ void VevavuzuZovaBoss::EnterFight(int32 state, int32 from) {
             break;
         }
         case kState_Dash: {
-            m_volleyCount = m_volleyWait = 0;
+            m_volleyWait = 0;
             SideChoice();
             const tbVector3 p = GetPosition();
             StartLerp(p, tbVector3(IsFacingLeft() ? cx - 32.0f : cx + 32.0f, p.y, p.z), kVZCurveDash,
@@ -643,7 +646,8 @@ void VevavuzuZovaBoss::UpdateFight(int32 state, f32 t, f32 dt) {
             if (t > 0.01f && !m_state.IsStatePending()) StartNextAttack();
             break;
         case kState_DashIntro:
-            if (!m_pAnim || m_pAnim->GetLoopsRemaining() == 0) m_state.SetState(kState_Dash);
+            // A bundle without the sequence must not hold the dash back.
+            if (!Playing("dashIntro") || m_pAnim->GetLoopsRemaining() == 0) m_state.SetState(kState_Dash);
             break;
         case kState_DashWindUp:
             if (t > 0.5f) {
