@@ -274,6 +274,56 @@ TEST_F(VevavuzuZovaBossTest, ADanceCutShortByHitsSubmerges) {
     EXPECT_FALSE(Visited(VZ::kState_DanceEnd));
 }
 
+TEST_F(VevavuzuZovaBossTest, TheSpitArcsUnderItsCapCannotBeHitAndAVersusBlobFallsAtTheFullPull) {
+    using S = VevavuzuZovaBossSpit;
+    // A far, high target: the up speed is held at the cap and the blob undershoots.
+    S* far = m_kit.Shoot<S>(tbVector3(0.0f, 0.0f, 0.0f), tbVector3(60.0f, 40.0f, 0.0f), 0, 0, 2.0f, false);
+    EXPECT_LE(far->GetVelocity().y, S::kMaxUpSpeed);
+    EXPECT_FLOAT_EQ(far->GetAcceleration().y, S::kGravity);
+    EXPECT_EQ(far->GetHitFlags(EnemyTestKit::Blow(1, far->GetPosition())), 0u);
+    EXPECT_FLOAT_EQ(far->GetCombat()->GetAttackData().GetDamage(), 1.0f);
+
+    S* versus = m_kit.Shoot<S>(tbVector3(0.0f, 0.0f, 0.0f), tbVector3(8.0f, 0.0f, 0.0f), 0, 0, 2.0f, true);
+    EXPECT_FLOAT_EQ(versus->GetAcceleration().y, S::kVersusLaunchGravity);
+    EXPECT_FLOAT_EQ(versus->GetCombat()->GetAttackData().GetDamage(), 0.0f);
+    m_kit.Frames(1);
+    EXPECT_FLOAT_EQ(versus->GetAcceleration().y, S::kGravity) << "the weaker pull is the launch's only";
+
+    // It passes through the level and bursts when it lands its attack.
+    tbActorWatch watch(versus);
+    versus->OnAttackLanded(nullptr, 0);
+    m_kit.Frames(2);
+    EXPECT_EQ(watch.Get(), nullptr);
+}
+
+TEST_F(VevavuzuZovaBossTest, ASubmergeThatDrawsTheSneakAttackSwimsHiddenWithoutResurfacing) {
+    VZ* boss = Make(1.0f);
+    m_kit.AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(RunUntil(boss, VZ::kState_Idle, 12.0f)) << StatePath::Text(m_path);
+    // Cycle 0 ends with the submerge and the sneak attack.
+    boss->BuildAttackPattern();
+    for (int32 i = 0; i < 4; ++i) boss->StartNextAttack();
+    EXPECT_EQ(boss->StartNextAttack(), VZ::kState_Submerge);
+    m_path.clear();
+    ASSERT_TRUE(RunUntil(boss, VZ::kState_Leap, 12.0f)) << StatePath::Text(m_path);
+    EXPECT_TRUE(StatePath::InOrder(m_path, {VZ::kState_Sink, VZ::kState_UnderWater, VZ::kState_HiddenSwim,
+                                            VZ::kState_Dive, VZ::kState_Leap}))
+        << StatePath::Text(m_path);
+    EXPECT_FALSE(Visited(VZ::kState_Resurface));
+    EXPECT_EQ(boss->GetCombat().GetDefenseMask(), 0u) << "untouchable as the leap starts";
+}
+
+TEST_F(VevavuzuZovaBossTest, TheSpitIsSkippedWhenTheKingFacesAwayFromHisTarget) {
+    VZ* boss = Make(1.0f);
+    m_kit.AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(RunUntil(boss, VZ::kState_Idle, 12.0f)) << StatePath::Text(m_path);
+    boss->BuildAttackPattern();
+    boss->FaceRight();  // the hero is on his left
+    boss->GetStateComponent().SetState(VZ::kState_SpitAim, true);
+    m_kit.Frames(1);
+    EXPECT_EQ(boss->GetState(), VZ::kState_DanceWait) << "the next attack at once";
+}
+
 class VevavuzuZovaChallengeTest : public VevavuzuZovaBossTest {
 protected:
     VevavuzuZovaChallengeTest() : VevavuzuZovaBossTest(3) {}
