@@ -11,6 +11,7 @@
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
 #include "StatePath.h"
+#include "TestHero.h"
 #include "bosses/VevavuzuZovaBoss.h"
 #include "bosses/VevavuzuZovaBossSpit.h"
 #include "combat/AttackData.h"
@@ -322,6 +323,22 @@ TEST_F(VevavuzuZovaBossTest, TheSpitIsSkippedWhenTheKingFacesAwayFromHisTarget) 
     boss->GetStateComponent().SetState(VZ::kState_SpitAim, true);
     m_kit.Frames(1);
     EXPECT_EQ(boss->GetState(), VZ::kState_DanceWait) << "the next attack at once";
+}
+
+TEST_F(VevavuzuZovaBossTest, AHeroDrownedInTheFightIsPutBackOnABoatAfterTheDefeat) {
+    VZ* boss = Make(1.0f);
+    TestHero* hero = m_kit.AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(RunUntil(boss, VZ::kState_Idle, 12.0f)) << StatePath::Text(m_path);
+    // The hero sank below the pond's bottom line and stands on its bed.
+    const f32 bottom = boss->GetRoom().GetMin().y;
+    m_kit.AddSolid(-10.0f, 2.0f, bottom - 4.0f, bottom - 2.0f);
+    hero->SetPosition(tbVector3(-4.0f, bottom - 2.0f, 0.0f));
+    boss->GetCombat().SetHealth(0.0f);
+    boss->GetStateComponent().SetState(VZ::kState_Death, true);
+    ASSERT_TRUE(RunUntil(boss, VZ::kState_Rescue, 30.0f)) << StatePath::Text(m_path);
+    m_kit.Frames(2);
+    EXPECT_EQ(hero->GetPlayerState(), 148);
+    EXPECT_TRUE(StatePath::InOrder(m_path, {VZ::kState_Death, VZ::kState_Defeated, VZ::kState_Rescue}));
 }
 
 class VevavuzuZovaChallengeTest : public VevavuzuZovaBossTest {
