@@ -46,7 +46,7 @@ constexpr int32 kVZAfterIntro = 18;
 constexpr int32 kVZSplashEffect = 34;
 constexpr int32 kVZRescuedPlayerState = 148, kVZRiddenPlayerState = 73;
 
-void VevavuzuZovaShake(tbEnv* env, f32 magnitude, f32 seconds) { LevelObjectUtil::ShakeCamera(env, magnitude, seconds); }
+void VevavuzuZovaBossShake(tbEnv* env, f32 magnitude, f32 seconds) { LevelObjectUtil::ShakeCamera(env, magnitude, seconds); }
 
 void VevavuzuZovaShowDialogue(const char* key) {
     if (!DialogueManager::GetInstance().ShowDialogue(key, true, false)) {
@@ -178,7 +178,7 @@ void VevavuzuZovaBoss::EnterIntro(int32 state, int32 from) {
             Play("rise", -1);
             StartLerp(low, m_homePosition, kVZCurveRise, 5.5f);
             m_riseSoundRestarted = false;
-            VevavuzuZovaShake(env, 2.0f, 5.5f);
+            VevavuzuZovaBossShake(env, 2.0f, 5.5f);
             PondFishState(VevavuzuFish::kState_Shiver);
             PlaySound(436, 0.6f);
             break;
@@ -199,7 +199,7 @@ void VevavuzuZovaBoss::EnterIntro(int32 state, int32 from) {
                 Play("rise", -1);
                 StartLerp(m_homePosition - tbVector3(0.0f, 7.0f * kVZTile, 0.0f), m_homePosition, kVZCurveRise, 2.5f);
                 PlaceAt(m_lerpStart);
-                VevavuzuZovaShake(env, 2.0f, 2.5f);
+                VevavuzuZovaBossShake(env, 2.0f, 2.5f);
                 PondFishState(VevavuzuFish::kState_Shiver);
             }
             break;
@@ -302,7 +302,7 @@ void VevavuzuZovaBoss::UpdateIntro(int32 state, f32 t, f32 dt) {
             Lerp(dt);
             if (fromDance) {
                 if (!wasDone && m_moveTween.IsDone()) {
-                    VevavuzuZovaShake(env, 8.0f, 0.5f);
+                    VevavuzuZovaBossShake(env, 8.0f, 0.5f);
                     PlaySound(439, 0.55f);
                     Play("descend", -1);
                     PondFishState(VevavuzuFish::kState_Drop);
@@ -453,7 +453,7 @@ void VevavuzuZovaBoss::EnterFight(int32 state, int32 from) {
         case kState_Spit:
             Play("spit", -1, 1.0f, true);
             if (m_pAnim) m_pAnim->SetOffset(m_animRestOffset);
-            VevavuzuZovaShake(env, 8.0f, 0.25f);
+            VevavuzuZovaBossShake(env, 8.0f, 0.25f);
             --m_spitsLeft;
             PlaySound(434);
             SpitAtTarget();
@@ -474,7 +474,7 @@ void VevavuzuZovaBoss::EnterFight(int32 state, int32 from) {
             break;
         }
         case kState_Fountain:
-            VevavuzuZovaShake(env, 8.0f, 0.5f);
+            VevavuzuZovaBossShake(env, 8.0f, 0.5f);
             PlaySound(432);
             break;
         case kState_Sneak: {

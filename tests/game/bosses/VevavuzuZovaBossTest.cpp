@@ -10,6 +10,7 @@
 #include "BossSpawn.h"
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
+#include "SampleBundleCache.h"
 #include "StatePath.h"
 #include "TestHero.h"
 #include "bosses/VevavuzuZovaBoss.h"
@@ -17,10 +18,12 @@
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "enemies/VevavuzuFishEnemy.h"
+#include "framework/FairyObjectLists.h"
 #include "math/tbRandom.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
+#include "tbSampleVevavuzuZova.h"
 
 namespace VevavuzuZovaBossTests {
 
@@ -121,7 +124,11 @@ TEST(VevavuzuZovaTables, SpitLiftByGapAndTheCapOnItsUpSpeed) {
 
 class VevavuzuZovaBossTest : public ::testing::Test {
 protected:
-    explicit VevavuzuZovaBossTest(int32 mode = 0) : m_kit(true, mode) { tbRandom::Seed(11); }
+    explicit VevavuzuZovaBossTest(int32 mode = 0) : m_kit(true, mode) {
+        std::string error;
+        if (!SampleBundleCache::Write(&tbSampleVevavuzuZova::WriteBundles, ".", &error)) ADD_FAILURE() << error;
+        tbRandom::Seed(11);
+    }
 
     VZ* Make(f32 bossValue = 0.0f) {
         return BossSpawn::AtPoint<VZ>(m_kit, m_points, m_watches, tbVector3(6.0f, 1.6f, 0.0f), bossValue);
@@ -153,6 +160,7 @@ protected:
 TEST_F(VevavuzuZovaBossTest, MadeUntouchableWithItsHealthAndTheFairysEye) {
     VZ* boss = Make();
     EXPECT_EQ(VZ::s_instance, boss);
+    EXPECT_EQ(FairyObjectLists::Get(0), boss);
     EXPECT_FLOAT_EQ(boss->GetCombat().GetHealth(), VZ::kHealth);
     EXPECT_EQ(boss->GetCombat().GetAttackMask(), 0u);
     EXPECT_EQ(boss->GetCombat().GetDefenseMask(), 0u);
