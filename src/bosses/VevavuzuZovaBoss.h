@@ -207,6 +207,7 @@ private:
     void SideChoice();
     void DropFirstBoatApples();
     bool AnyPlayerDrowned() const;
+    bool AnyBoatCarriesPlayer() const;
 
     // States.
     void EnterIntro(int32 state, int32 from);

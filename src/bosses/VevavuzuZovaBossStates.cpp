@@ -11,6 +11,7 @@
 #include "bosses/BossRetry.h"
 #include "bosses/VevavuzuZovaBossSpit.h"
 #include "combat/CombatCore.h"
+#include "core/tbList.h"
 #include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
@@ -21,6 +22,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "framework/gkEnvRowboat.h"
 #include "framework/gkWorld.h"
 #include "math/tbRandom.h"
 #include "objects/LevelObjectUtil.h"
@@ -258,7 +260,7 @@ void VevavuzuZovaBoss::UpdateIntro(int32 state, f32 t, f32 dt) {
                 DropFirstBoatApples();
                 if (PlayerUtil::AllActiveOnGround()) {
                     PlayerUtil::SetInputEnabledAllActive(false);
-                    PlayerUtil::StopAndIdleAllActive();
+                    if (!AnyBoatCarriesPlayer()) PlayerUtil::StopAndIdleAllActive();
                     m_state.SetState(next);
                 }
             }
@@ -320,6 +322,17 @@ void VevavuzuZovaBoss::UpdateIntro(int32 state, f32 t, f32 dt) {
         }
         default: break;
     }
+}
+
+bool VevavuzuZovaBoss::AnyBoatCarriesPlayer() const {
+    gkEnv* screen = GetScreen();
+    if (!screen) return false;
+    tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_Rowboats));
+    while (gkEnvRowboat* entry = it.NextItem<gkEnvRowboat>()) {
+        auto* boat = dynamic_cast<Rowboat*>(entry->GetRowboatActor());
+        if (boat && boat->IsPlayerAboard()) return true;
+    }
+    return false;
 }
 
 void VevavuzuZovaBoss::DropFirstBoatApples() {
