@@ -32,6 +32,7 @@
 #include "bosses/ReriruVovadeFall.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/VezadIzivavBoss.h"
+#include "bosses/VevavuzuZovaBoss.h"
 #include "bosses/SunfelRuzezeBoss.h"
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "bosses/ZidevBoss.h"
@@ -103,6 +104,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"HatBossLayerMarker", &BossClassesMakePlaced<HatBossDepthTrigger>},         // 198
     {"PotionMaster", &BossClassesMakeFacing<PotionMaster>},                      // 121
     {"RainbowBird", &BossClassesMakeFacing<RainbowBird>},                        // 285
+    {"VevavuzuZovaBoss", &BossClassesMakePlaced<VevavuzuZovaBoss>},              // 357
 };
 
 /// A water belt breaks the potion master's bottle as it breaks the crow bomber's.

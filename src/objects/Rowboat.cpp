@@ -299,6 +299,11 @@ void Rowboat::Shove(f32 force) {
     m_shoveDir = force;
 }
 
+void Rowboat::Push(f32 strength) {
+    m_waveVelocity.x = RowboatClamp(m_waveVelocity.x + strength, kTopSpeed);
+    m_shoveDir = strength;
+}
+
 void Rowboat::MoveAlong(const tbVector3& from, const tbVector3& to, f32 fraction) {
     if (m_apples) {
         m_apples->SetVisible(m_hasApples != 0);

@@ -74,6 +74,8 @@ public:
     bool OnPlayerBash(gkEnvPlayer* basher, f32 basherX, f32 unusedA, f32 unusedB, f32 direction);
     /// A wave's push: `force` per second toward its sign.
     void Shove(f32 force);
+    /// A boss's blow: `strength` of sideways speed at once toward its sign.
+    void Push(f32 strength);
     /// Travel from `from` to `to`, `fraction` of the way.
     void MoveAlong(const tbVector3& from, const tbVector3& to, f32 fraction);
     void SpillApples();

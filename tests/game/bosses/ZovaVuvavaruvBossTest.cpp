@@ -20,6 +20,8 @@
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "enemies/Projectile.h"
+#include "framework/gkEnv.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
