@@ -199,11 +199,8 @@ void OrbitProjectile::Update(float dt) {
     m_spinTimer -= step;
     if (IsHatKind(m_kind)) {
         if (m_released) {
-            // A released hat is thrown at the heroes: it strikes after its first moments.
-            if (m_age > kOrbitHatReleasedArm) {
-                m_combat->SetAttackMask(kOrbitAttackMask);
-                m_combat->SetAttackEnabled(true);
-            }
+            // A released hat strikes after its first moments, for the side its owner gave it.
+            if (m_age > kOrbitHatReleasedArm) m_combat->SetAttackEnabled(true);
         } else if (m_age > kOrbitHatArm) {
             m_combat->SetAttackMask(kOrbitAttackMask);
         }

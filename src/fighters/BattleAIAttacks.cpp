@@ -60,3 +60,21 @@ bool BattleAIAttacks::IsRowSelectable(int32 row) const {
     if (row < 0 || row >= GetRowCount() || !GetRows()[row].m_enabled) return false;
     return m_forcedRow < 0 || m_forcedRow == row;
 }
+
+void BattleAIAttacks::QueueRow(int32 row, int32 direction) {
+    if (row < 0 || row >= GetRowCount()) return;
+    m_queuedRow = row;
+    m_queuedDirection = direction < 0 ? -1 : 1;
+}
+
+void BattleAIAttacks::SetCurrentAttack(int32 row, tbActor* target) {
+    m_currentRow = row;
+    m_currentTarget.Set(target);
+    m_currentFresh = row >= 0;
+}
+
+bool BattleAIAttacks::TakeFreshAttack() {
+    const bool fresh = m_currentFresh;
+    m_currentFresh = false;
+    return fresh;
+}

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
 
 struct BattleAIAttackEntry;
 class btPlayer;
+class tbActor;
 
 /// The attack chooser every fighter embeds: the fighter's table of attack rows (or, while the
 /// fighter is a fairy, the shared fairy-dash table), the hold flag and the rows' times. Reach,
@@ -43,7 +46,26 @@ public:
     bool IsRowSelectable(int32 row) const;
     void SetForcedRow(int32 row) { m_forcedRow = row; }
 
+    /// Queues `row` to start next, toward `direction` (+1 right, -1 left).
+    void QueueRow(int32 row, int32 direction);
+    /// -1 when nothing is queued.
+    int32 GetQueuedRow() const { return m_queuedRow; }
+    /// The direction of the current or last queued attack (0 before the first).
+    int32 GetQueuedDirection() const { return m_queuedDirection; }
+    /// The direction the chooser turns the fighter to for the attack it starts.
+    void SetDirectionValue(f32 value) { m_directionValue = value; }
+    f32 GetDirectionValue() const { return m_directionValue; }
+
+    /// The attack the brain has chosen and its target (watched); -1 and null for none. A newly
+    /// chosen attack counts as fresh until `TakeFreshAttack` has seen it.
+    void SetCurrentAttack(int32 row, tbActor* target);
+    int32 GetCurrentRow() const { return m_currentRow; }
+    tbActor* GetCurrentTarget() const { return m_currentTarget.Get(); }
+    bool TakeFreshAttack();
+
     bool IsReachable(int32 row) const { return (void)row, false; }
+    /// The brain's score for the fighter standing in a box.
+    f32 ScoreBox(const tbVector3& centre, const tbVector3& half) const { return (void)centre, (void)half, 0.0f; }
     bool CanHit(int32 row) const { return (void)row, false; }
     f32 GetArcScore(int32 row) const { return (void)row, 0.0f; }
     bool PredictsHit(int32 row) const { return (void)row, false; }
@@ -57,5 +79,11 @@ private:
     bool m_hold = false;
     int32 m_heldUpdates = 0;
     int32 m_forcedRow = -1;
+    int32 m_queuedRow = -1;
+    int32 m_queuedDirection = 0;
+    f32 m_directionValue = 0.0f;
+    int32 m_currentRow = -1;
+    tbActorRef m_currentTarget;
+    bool m_currentFresh = false;
     f32 m_rowTimes[kMaxRows] = {};
 };

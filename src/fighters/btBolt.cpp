@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
@@ -10,9 +11,14 @@
 #include "effects/AnimEffect.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIOpportunity.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "effects/DebrisEffect.h"
 #include "enemies/Projectile.h"
+#include "enemies/ProjectileTweenComponent.h"
 #include "fighters/btBoltOrb.h"
 #include "fighters/btBoltTeleportOrb.h"
 #include "framework/PaletteManager.h"
@@ -34,6 +40,10 @@ const AttackDef kBoltAirSwipe = {1.0f, 20.0f, {0.5f, 1.2f, 0.0f}, 0, 1, 0.15f, 0
 const AttackDef kBoltLightning = {1.0f, 24.0f, {0.5f, 1.2f, 0.0f}, 0, 1, 0.0f, 0.3f, 2};
 
 constexpr uint32 kBoltTweenCurve = 16;
+constexpr uint32 kBoltAIRayMask = 0x82C7;
+constexpr f32 kBoltAIReach = 22.4f, kBoltAIDrop = 48.0f, kBoltAIReleaseNear = 0.5f;
+constexpr f32 kBoltOverheadHeight = 4.5f, kBoltFairyOverhead = 0.2f, kBoltJumpVolume = 0.5f;
+constexpr int32 kBoltJumpSound = 870;
 constexpr f32 kBoltSoundTime = 0.0666667f;
 constexpr f32 kBoltBufferTime = 0.083333336f;
 constexpr int32 kBoltLongBuffer = 10;
@@ -52,6 +62,7 @@ constexpr f32 kBoltFlashSoundTime = 0.13333334f;
 constexpr f32 kBoltTeleportOrbDepth = 1.2f;
 constexpr f32 kBoltWaveTimes[2] = {0.06666667f, 0.25f};
 constexpr f32 kBoltWaveSlide = 4.48f, kBoltWaveTime = 1.0f / 6.0f;
+constexpr uint32 kBoltWaveCurve = 21;
 constexpr uint32 kBoltPlaceMask = 0x19E85;
 constexpr uint32 kBoltGroundRayMask = 2;
 constexpr f32 kBoltGroundRay = 1.8f;
@@ -90,6 +101,13 @@ btBolt::btBolt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
     SetShapeMargin(3, 0.1f);
+    SetArrowHeight(kBoltOverheadHeight);
+    SetOverheadBase(kBoltFairyOverhead);
+    m_jumpSoundVolume = kBoltJumpVolume;
+    m_jumpSoundId = kBoltJumpSound;
+    m_landSound = kBoltLandingSound;
+    m_combat.SetDefenseShapeCount(2);
+    m_combat.SetAttackShapeCount(2);
     SetAttacks(kAttackRowCount, s_attackParameters);
 }
 
@@ -602,11 +620,16 @@ void btBolt::ThrowLightningWaves() {
         const f32 up = i < 2 ? 1.8f : -1.8f;
         const f32 side = (i % 2 == 0) ? -1.0f : 1.0f;
         const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(0.2f), up, 0.0f);
-        auto* p = new Projectile(env, at, tbVector3(side * kBoltWaveSlide / kBoltWaveTime, 0.0f, 0.0f), wave);
+        auto* p = new (std::nothrow) Projectile(env, at, tbVector3(), wave);
+        if (!p) continue;
         if (side < 0.0f)
             p->FaceLeft();
         else
             p->FaceRight();
+        // The wave shoots out and slows to a stop at its reach.
+        if (auto* slide = new (std::nothrow)
+                ProjectileTweenComponent(p->GetPhysics(), kBoltWaveCurve, kBoltWaveTime, side * kBoltWaveSlide, 0.0f, 0.0f))
+            p->AddComponent(slide, true);
         if (HasActorFlag1()) p->SetFlag(kFlag_UnscaledTime);
         env->AddActor(p);
     }
@@ -740,6 +763,86 @@ bool btBolt::AIQuery132(const BattleAIOpportunity& opportunity) const {
         }
     }
     return false;
+}
+
+bool btBolt::RayHits(const tbVector3& from, const tbVector3& to) const {
+    tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
+    return world && world->RayCastHit(from, to, kBoltAIRayMask);
+}
+
+f32 btBolt::AIQuery133(const BattleAIOpportunity& opportunity) const {
+    const BattleAIAttacks& chooser = const_cast<btBolt*>(this)->GetAttacks();
+    const f32 skill = GetBrain() ? GetBrain()->GetSkill() : 1.0f;
+    const int32 row = opportunity.row;
+    const bool usable = BattleAIAttacks::IsReasonGo(GetMoveBlockReason(row, &opportunity), skill);
+    const bool own = chooser.IsOwnRow(const_cast<btBolt*>(this), row);
+    const tbVector3 unitBox(0.5f, 0.5f, 0.5f);
+    if (row == kStrikeRow) {
+        if (!usable) return 0.0f;
+        return own ? 1.0f : chooser.ScoreBox(GetPosition(), unitBox);
+    }
+    const tbActor* target = opportunity.target;
+    if (!usable || !own || !target) return 0.0f;
+    const tbVector3 from = GetPosition(), at = target->GetPosition();
+    const f32 across = std::fabs(at.x - from.x), up = std::fabs(at.y - from.y);
+    if (across >= kBoltAIReach || !(across > 3.0f * up || at.y == from.y)) return 0.0f;
+    // A wall between them, or a target over a pit, is no chance for the foil.
+    if (RayHits(at, from)) return 0.0f;
+    if (!RayHits(at, at - tbVector3(0.0f, kBoltAIDrop, 0.0f))) return 0.0f;
+    return chooser.ScoreBox(from, unitBox);
+}
+
+void btBolt::SteerTowardHeight(f32 from, f32 target) {
+    BattleAICommandInput& pad = GetAIInput();
+    if (target > from) {
+        pad.Press(BattleAICommandInput::kButton_Up);
+        pad.Release(BattleAICommandInput::kButton_Down);
+    } else if (target < from) {
+        pad.Press(BattleAICommandInput::kButton_Down);
+        pad.Release(BattleAICommandInput::kButton_Up);
+    } else {
+        pad.Release(BattleAICommandInput::kButton_Up);
+        pad.Release(BattleAICommandInput::kButton_Down);
+    }
+}
+
+bool btBolt::AIQuery134(f32 seconds) const {
+    (void)seconds;
+    auto* self = const_cast<btBolt*>(this);
+    BattleAIAttacks& chooser = self->GetAttacks();
+    BattleAICommandInput& pad = self->GetAIInput();
+    const tbActor* target = chooser.GetCurrentTarget();
+    const btBoltOrb* ball = GetLightningOrb();
+    if (chooser.GetCurrentRow() == kStrikeRow && ball) {
+        if (target) self->SteerTowardHeight(ball->GetPosition().y, target->GetPosition().y);
+        return true;
+    }
+    if (chooser.TakeFreshAttack()) self->m_aiReleaseTeleport = false;
+    const btBoltTeleportOrb* orb = GetTeleportOrb();
+    if (!m_aiReleaseTeleport || !orb) {
+        if (!orb) {
+            if (m_state.GetState() != kState_TeleportOut) pad.Release(BattleAICommandInput::kButton_Item);
+            return true;
+        }
+        pad.Press(BattleAICommandInput::kButton_Item);
+        if (!target) return true;
+        const tbVector3 ballAt = orb->GetPosition(), at = target->GetPosition();
+        self->SteerTowardHeight(ballAt.y, at.y);
+        // The ball has come over the target (or past it): the teleport should end there.
+        const f32 lo = std::min(GetPosition().x, ballAt.x), hi = std::max(GetPosition().x, ballAt.x);
+        const bool passed = at.x >= lo && at.x <= hi;
+        if (std::fabs(ballAt.x - at.x) < kBoltAIReleaseNear || passed) {
+            // Over a pit the key stays held until there is ground under the fighter.
+            if (RayHits(at, at - tbVector3(0.0f, kBoltAIDrop, 0.0f)))
+                pad.Release(BattleAICommandInput::kButton_Item);
+            else
+                self->m_aiReleaseTeleport = true;
+        }
+        return true;
+    }
+    if (RayHits(GetPosition(), GetPosition() - tbVector3(0.0f, kBoltAIDrop, 0.0f)))
+        pad.Release(BattleAICommandInput::kButton_Item);
+    return true;
 }
 
 void btBolt::AIQuery136(int32 row, f32* out, int32, int32) const {

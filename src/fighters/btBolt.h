@@ -66,6 +66,12 @@ public:
     /// For the strike's row, whether the target stands where the strike or its ball reaches:
     /// ahead, or behind when the row lets the fighter turn.
     bool AIQuery132(const BattleAIOpportunity& opportunity) const override;
+    /// The score of an opportunity: the strike by the brain's tests, the other rows only for a
+    /// target in open ground not far above or below.
+    f32 AIQuery133(const BattleAIOpportunity& opportunity) const override;
+    /// Steering while the brain's attack runs: the lightning ball toward the target's height,
+    /// and the teleport ball too, with the item key let go where the teleport should end.
+    bool AIQuery134(f32 seconds) const override;
     void AIQuery136(int32 row, f32* out, int32 c, int32 d) const override;
     bool FighterQuery139(int32 row, int32 b, int32 c) const override;
     /// The box the teleport would land in, about the teleport ball; false without a ball.
@@ -102,6 +108,9 @@ private:
     bool InCancelWindow() const;
     bool IsPlaying(const char* name) const;
     void AddTeleportCollision(bool on);
+    /// Holds up or down on the brain's pad while `target` is above or below `from`.
+    void SteerTowardHeight(f32 from, f32 target);
+    bool RayHits(const tbVector3& from, const tbVector3& to) const;
 
     tbActorRef m_teleportOrb;
     tbActorRef m_lightningOrb;
@@ -116,4 +125,6 @@ private:
     bool m_orbStoppedAtEdge = false;
     tbTween m_attackTween;
     bool m_stanceOver = true;
+    /// The brain may let go of the item key to finish a teleport.
+    bool m_aiReleaseTeleport = false;
 };

@@ -1,10 +1,14 @@
 #include "fighters/btBoltTeleportOrb.h"
 
+#include <new>
+
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimRenderObject.h"
+#include "effects/DebrisEffect.h"
 #include "fighters/btBoltOrb.h"
 #include "framework/PaletteManager.h"
 #include "framework/gkEnvAutoScroll.h"
+#include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -194,6 +198,7 @@ void btBoltTeleportOrb::UpdateState() {
             }
             break;
         case kState_Hold:
+            if (t < kHoldSparkTime && m_updates % 2 == 0) ThrowHoldSpark();
             SetHorizontalSpeed(ScrollSpeed(0.0f));
             if (t >= kHoldTime) SetFlag(kFlag_DestroyPending);
             break;
@@ -205,4 +210,30 @@ void btBoltTeleportOrb::UpdateState() {
             break;
         default: break;
     }
+}
+
+void btBoltTeleportOrb::ThrowHoldSpark() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    // Each axis goes one way, the other or not at all; a spark that would stand still goes
+    // sideways now and then and otherwise up.
+    const auto axis = [] {
+        const uint32 pick = tbRandom::Next() % 3;
+        return pick == 0 ? 1.0f : (pick == 1 ? -1.0f : 0.0f);
+    };
+    tbVector3 direction(axis(), axis(), 0.0f);
+    if (direction.x == 0.0f && direction.y == 0.0f)
+        direction = m_updates % 6 == 0 ? tbVector3(1.0f, 0.0f, 0.0f) : tbVector3(0.0f, 1.0f, 0.0f);
+    const tbVector3 at = GetPosition() + direction * tbRandom::UnitF();
+    const tbVector3 velocity(direction.x * (7.0f + 4.0f * tbRandom::UnitF()),
+                             direction.y * (7.0f + 4.0f * tbRandom::UnitF()), 0.0f);
+    auto* spark = new (std::nothrow) DebrisEffect(env, at, velocity, kHoldSparkPiece, nullptr);
+    if (!spark) return;
+    spark->m_life = kHoldSparkLife;
+    spark->m_gravity = 0.0f;
+    spark->SetDepthBias(kHoldSparkDepth);
+    spark->m_minDepthBias = kHoldSparkDepth;
+    if (HasFlag(kFlag_UnscaledTime)) spark->SetFlag(kFlag_UnscaledTime);
+    env->AddActor(spark);
+    ++m_holdSparks;
 }

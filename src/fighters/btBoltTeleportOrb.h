@@ -37,6 +37,11 @@ public:
     /// scaled down for the sprite.
     static constexpr f32 kShakeMagnitude = 30.0f;
     static constexpr f32 kShakeScale = 0.04f;
+    /// While the owner teleports to it, the held ball sprays sparks for this long.
+    static constexpr f32 kHoldSparkTime = 0.85f;
+    static constexpr f32 kHoldSparkLife = 0.13333334f;
+    static constexpr f32 kHoldSparkDepth = -6.0f;
+    static constexpr int32 kHoldSparkPiece = 125;
 
     btBoltTeleportOrb(tbEnv* env, const tbVector3& position, const tbVector3& velocity, int32 playerIndex);
     ~btBoltTeleportOrb() override;
@@ -46,6 +51,7 @@ public:
 
     void RequestState(int32 state) { m_state.SetState(state, true); }
     int32 GetState() const { return m_state.GetState(); }
+    const tbStateComponent& GetStateComponent() const { return m_state; }
     tbAnimComponent* GetAnim() const { return m_anim; }
     tbPhysicsCharacterBox2D* GetBody() const { return m_body; }
     f32 GetVerticalSpeed() const { return m_velocityY; }
@@ -55,6 +61,7 @@ public:
     tbVector3 GetVelocity() const;
     /// The battle AI's threat time, from the ball's own clock.
     f32 GetThreatTime() const;
+    int32 GetHoldSparkCount() const { return m_holdSparks; }
 
 private:
     void Blink(f32 dt);
@@ -64,6 +71,7 @@ private:
     f32 ScrollSpeed(f32 own) const;
     void SetHorizontalSpeed(f32 vx);
     void UsePalette(int32 palette);
+    void ThrowHoldSpark();
 
     tbAnimComponent* m_anim = nullptr;
     tbPhysicsCharacterBox2D* m_body = nullptr;
@@ -78,4 +86,5 @@ private:
     f32 m_velocityY = 0.0f;
     f32 m_age = 0.0f;
     int32 m_updates = 0;
+    int32 m_holdSparks = 0;
 };

@@ -7,7 +7,8 @@
 #include "anim/tbAnimRenderObject.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
-#include "core/tbLogOnce.h"
+#include "data/tbFileReader.h"
+#include "effects/AnimTrailComponent.h"
 #include "effects/AnimEffect.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
@@ -33,6 +34,10 @@ const AttackDef kRiririRebound = {1.0f, 24.0f, {0.6f, 1.2f, 0.0f}, 0, 1, 0.08333
 
 const tbVector3 kRiririHop(-15.84f, 33.44f, 0.0f);
 const tbVector3 kRiririDiveVelocity(26.2f, -44.0f, 0.0f);
+constexpr uint8 kRiririTrailCopies = 2;
+constexpr f32 kRiririFairyOverhead = -0.2f, kRiririJumpVolume = 0.65f;
+constexpr int32 kRiririJumpSound = 865;
+constexpr f32 kRiririTrailShow = 0.13333334f, kRiririDiveJumpBack = 0.53333336f;
 constexpr f32 kRiririSpikeAngle = 1.0f;
 constexpr f32 kRiririTeleportReachX = 1.6f * 9.0f, kRiririTeleportReachY = 1.6f * 6.5f;
 constexpr f32 kRiririTeleportDelay = 0.2f, kRiririTeleportMoveTime = 0.5f, kRiririTeleportAim = 0.18333334f;
@@ -122,14 +127,23 @@ btDarkRirir::btDarkRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
                          const char* animResource, int32 palette, int32 basePalette,
                          const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
-    static bool s_told = false;
-    tbLogOnce(s_told, "btDarkRirir: the dive kick's trail is not built\n");
     SetKnockbackScale(1.05f);
     SetCharacterType(kCharacterId);
+    SetOverheadBase(kRiririFairyOverhead);
+    m_jumpSoundVolume = kRiririJumpVolume;
+    m_jumpSoundId = kRiririJumpSound;
+    m_landSound = kRiririLandingSound;
     const f32 margins[4] = {0.2f, 0.1f, 0.2f, 0.1f};
     for (int32 i = 0; i < 4; ++i) SetShapeMargin(i, margins[i]);
     m_gravity = kGravity;
     SetBodyGravity(kGravity);
+    if (m_anim) {
+        const bool present = animResource && tbFileReader::IsAvailable(animResource);
+        m_diveTrail = new AnimTrailComponent(m_anim, present ? animResource : nullptr, nullptr);
+        m_diveTrail->SetCopyCount(kRiririTrailCopies);
+        m_diveTrail->SetEnabled(false);
+        AddComponent(m_diveTrail, true);
+    }
     SetAttacks(kAttackRowCount, s_attackParameters);
     if (BattleAIBrain* brain = GetBrain())
         brain->SetMovementConfigurations(int32(sizeof(kDarkRiririMovements) / sizeof(kDarkRiririMovements[0])),
@@ -612,6 +626,11 @@ void btDarkRirir::UpdateState() {
                 if (IsFighterAttackPressed()) m_attackBuf = 10;
             }
             if (t > 0.3f) m_flags.SetFlags(kWallGrabAllowed);
+            if (m_state.PassedTime(kRiririTrailShow)) ShowDiveTrail(true);
+            // A long dive still leaves the air jump the fighter has not used.
+            if (t > kRiririDiveJumpBack && !ground && GetAirJumpCount() < GetMovement().airJumps)
+                m_flags.SetFlags(kAllow_Jump);
+            if (m_diveTrail && GetHitStopTime() > 0.0f) m_diveTrail->Update(GetHitStopTime());
             if (ground && m_body->GetLinearVelocity().y <= 0.0f && t >= 0.2f && !m_state.IsStatePending()) {
                 ResetAirActions();
                 m_combat.SetAttackEnabled(false);
@@ -703,7 +722,10 @@ void btDarkRirir::UpdateState() {
                 const f32 rest = 1.0f - m_moveTween.m_value;
                 m_body->AddMovement(tbVector3(ApplyFacing(rest * 28.0f), rest * 48.0f, 0.0f));
             }
-            if (t >= 0.5f) RequestState(kState_Flip);
+            if (t >= 0.5f) {
+                RequestState(kState_Flip);
+                ShowDiveTrail(false);
+            }
             break;
         case kState_Flip:
             if (ground) OnLand();
@@ -756,6 +778,12 @@ void btDarkRirir::UpdateState() {
     }
 }
 
+void btDarkRirir::ShowDiveTrail(bool on) {
+    if (!m_diveTrail) return;
+    if (on) m_diveTrail->ResetFrames();
+    m_diveTrail->SetEnabled(on);
+}
+
 void btDarkRirir::EndAttackState(int32 next) {
     if (m_body && IsUnhurt()) m_body->SetVelocityX(0.0f);
     (void)next;
@@ -774,6 +802,7 @@ void btDarkRirir::OnExitState() {
             if (isDive(next)) return;
             SetDisplacerEnabled(true);
             EndAttackState(next);
+            ShowDiveTrail(false);
             return;
         case kState_ThrowGround:
         case kState_ThrowAir:

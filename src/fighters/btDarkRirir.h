@@ -73,6 +73,7 @@ public:
     int32 GetWallGrabCount() const { return m_wallGrabCount; }
     f32 GetWallGrabBlink() const { return m_wallGrabBlink; }
     tbActor* GetParryFlare() const { return m_parryFlare.Get(); }
+    AnimTrailComponent* GetDiveTrail() const { return m_diveTrail; }
     static constexpr const char* kParryBundle = "battle/parryVFXDarkRirir.anb";
     int32 GetQualifyingHits() const { return m_qualifyingHits; }
     int32 GetQueuedState() const { return m_queuedState; }
@@ -88,6 +89,7 @@ private:
     void TryWallGrab();
     bool HasGroundBelow() const;
     void EndAttackState(int32 next);
+    void ShowDiveTrail(bool on);
     bool IsThrowState(int32 s) const { return s == kState_ThrowGround || s == kState_ThrowAir; }
 
     tbActorRef m_boomerang;
@@ -112,4 +114,6 @@ private:
     tbVector3 m_tweenEnd;
     tbTween m_moveTween;
     bool m_flippedOnHit = false;
+    /// The dive kick's two ghost copies; owned by the fighter's component list.
+    AnimTrailComponent* m_diveTrail = nullptr;
 };

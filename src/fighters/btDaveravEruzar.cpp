@@ -13,7 +13,6 @@
 #include "combat/DefenseShape.h"
 #include "core/tbList.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
@@ -33,6 +32,7 @@
 #include "physics/tbShapeQuery.h"
 #include "render/tbRenderPass.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleCostumeTable.h"
 #include "versus/BattleUnlocks.h"
 #include "world/tbGameCamera.h"
 
@@ -46,6 +46,8 @@ const AttackDef kScytheProbe = {1.0f, 0.0f, {1.0f, 1.0f, 0.0f}, 0, 28, 0.0f, 1.0
 
 constexpr int32 kScytheDashAttackType = 27;
 constexpr int32 kScytheLandingSound = 831, kScytheJumpSound = 806;
+constexpr int32 kScytheChargeFlash = 14;
+constexpr f32 kScytheOverheadHeight = 3.5f, kScytheFairyOverhead = -0.1f;
 constexpr int32 kScytheSoundSlash = 809, kScytheSoundHover = 779, kScytheSoundTarget = 226, kScytheSoundDash = 327,
                 kScytheSoundStrike = 324, kScytheSoundThrough = 370, kScytheSoundSpin = 808, kScytheSoundHop = 198,
                 kScytheSoundWallKick = 325, kScytheSoundDashLand = 305;
@@ -138,6 +140,10 @@ btDaveravEruzar::btDaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         m_jumpSoundId = kScytheJumpSound;
         SetKnockbackScale(1.1f);
         SetDepthBase(0.002f);
+        SetChargeFlashPreset(kScytheChargeFlash);
+        // The reaper has no down action: the input step never asks for one.
+        SetDownGate(false);
+        SetOverheadBase(kScytheFairyOverhead);
     }
     const char* glow = WearsAltCostume() ? kGlowBundleAlt : kGlowBundle;
     const tbTexture* tint = ScythePalette(palette);
@@ -151,6 +157,8 @@ btDaveravEruzar::btDaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         AddComponent(anim, true);
         *piece = anim;
     }
+    SetArrowHeight(kScytheOverheadHeight);
+    m_combat.SetAttackShapeCount(2);
     SetAttacks(kAttackRowCount, s_attackParameters);
 }
 
@@ -160,13 +168,7 @@ btDaveravEruzar::~btDaveravEruzar() {
     for (tbActorRef& ref : m_parryEffects) ref.Set(nullptr);
 }
 
-bool btDaveravEruzar::WearsAltCostume() const {
-    // The battle costume table is not read by the versus settings yet, so no slot can choose
-    // the reaper's second art set.
-    static bool s_told = false;
-    tbLogOnce(s_told, "btDaveravEruzar: battle costumes are not built; the reaper wears his usual art\n");
-    return false;
-}
+bool btDaveravEruzar::WearsAltCostume() const { return WearsCostume(BattleCostumeTable::kCostume_ReaperJ); }
 
 int32 btDaveravEruzar::SicklePalette(int32 palette, bool altCostume) {
     switch (palette) {
@@ -222,6 +224,8 @@ void btDaveravEruzar::SetSpeedY(f32 y) {
 }
 
 bool btDaveravEruzar::InWater() const { return IsInWater(); }
+
+bool btDaveravEruzar::OnSlipperyGround() const { return (GetMoveFlags() & kMove_OnIce) != 0; }
 
 uint32 btDaveravEruzar::ProbeCategories(const tbVector3& offset, f32 hx, f32 hy, uint32 mask) const {
     tbPhysicsWorldComponent* world = m_body ? m_body->GetPhysicsWorld() : nullptr;
@@ -287,6 +291,9 @@ uint32 btDaveravEruzar::ComputeHitFlags(const AttackData& hit) {
 void btDaveravEruzar::OnLand() {
     m_climbCount = 0;
     btPlayer::OnLand();
+    SetCeilingStop(true);
+    // On ice the speed he carried slides on along the ground.
+    if (m_carrySpeed != 0.0f && OnSlipperyGround()) m_speedX = m_carrySpeed;
     m_carrySpeed = 0.0f;
 }
 
@@ -640,6 +647,7 @@ bool btDaveravEruzar::IsOffViewInDirection(f32 direction) const {
 }
 
 void btDaveravEruzar::UpdateCarry(f32 dt) {
+    if (m_body && m_body->GetLinearVelocity().y <= 0.0f) SetCeilingStop(true);
     if (m_carrySpeed == 0.0f) {
         m_flags.SetFlags(kRunBySpeedRule);
         return;
@@ -795,6 +803,8 @@ void btDaveravEruzar::ShowParryCounter() {
 void btDaveravEruzar::EndDash(bool ceiling) {
     if (ceiling) {
         m_carrySpeed = kDashCarry * m_dashDir.x;
+        // Up against the ceiling he slides along it rather than stopping dead.
+        SetCeilingStop(false);
         if (m_dashDir.y > 0.5f) SetSpeedY(8.0f);
     } else {
         if (!IsOffViewInDirection(m_dashDir.x)) m_carrySpeed = kDashCarry * m_dashDir.x;
@@ -891,7 +901,7 @@ void btDaveravEruzar::EnterOwnState(int32 state, int32 previous) {
             break;
         case kStateSickleThrow:
             if ((!IsFacingLeft() && IsHoldingLeft()) || (IsFacingLeft() && IsHoldingRight())) FlipFacing();
-            if (ground && m_body) m_body->ClearMovement();
+            if (ground && m_body && !OnSlipperyGround()) m_body->ClearMovement();
             if (m_anim) m_anim->PlaySequence(ground ? "useItem" : "useItemAir", 1, 1.0f, false);
             m_projectileSpawned = false;
             m_carrySpeed = 0.0f;
@@ -960,6 +970,7 @@ void btDaveravEruzar::EnterOwnState(int32 state, int32 previous) {
             SetSpeedY(18.0f);
             m_moveTimer = 0.0f;
             m_spinCeilingHit = false;
+            SetCeilingStop(false);
             m_carrySpeed = 0.0f;
             break;
         case kStateDashSlashLand:
@@ -1170,6 +1181,7 @@ void btDaveravEruzar::UpdateSlash(f32 dt, f32 t) {
     if (!m_anim) return;
     if (IsOnGround()) {
         ResetAirActions();
+        if (m_carrySpeed != 0.0f && OnSlipperyGround()) m_speedX = m_carrySpeed;
         m_carrySpeed = 0.0f;
         if (m_jumpBuf > 0 && m_anim->GetBoolNode("buffer", false)) RearmJumpBuffer();
         if (m_attackBuf > 0 && m_anim->GetBoolNode("bufferAttack", false)) RearmAttackBuffer();
@@ -1444,6 +1456,9 @@ void btDaveravEruzar::OnExitState() {
             return;
         case kStateWallVault: ApplyGravity(); return;
         case kStateDashSlashSpin:
+            SetCeilingStop(true);
+            ApplyGravity();
+            return;
         case kStateDashSlashLand:
         case kStateSickleThrow: ApplyGravity(); return;
         case kStateSickleBlocked: RestoreSpriteOffset(); return;

@@ -129,6 +129,8 @@ private:
     uint32 ProbeCategories(const tbVector3& offset, f32 hx, f32 hy, uint32 mask) const;
     void SetSpeedY(f32 y);
     f32 GetSpeedY() const;
+    /// Ice under him (or everywhere, by the session's rule): speeds are kept on landing.
+    bool OnSlipperyGround() const;
     bool InWater() const;
     void EnterOwnState(int32 state, int32 previous);
     void UpdateSlash(f32 dt, f32 t);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
+#include "enemies/EnemyTotemPiece.h"
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimRenderObject.h"
 #include "anim/tbParticleEffectComponent.h"
@@ -11,6 +13,7 @@
 #include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/ParticlePresets.h"
+#include "effects/SpakEffect.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
@@ -20,6 +23,8 @@
 #include "framework/gkEnvPlayer.h"
 #include "heroes/DoroDoduzuBombRat.h"
 #include "heroes/DoroDoduzuCrown.h"
+#include "objects/FloatingCrown.h"
+#include "effects/PaletteFlashComponent.h"
 #include "heroes/ZovaPoseThrone.h"
 #include "objects/BlockObject.h"
 #include "objects/LavaGooPool.h"
@@ -31,6 +36,7 @@
 #include "physics/tbRayCastResult.h"
 #include "physics/tbShapeQuery.h"
 #include "math/tbShape.h"
+#include "versus/BattleCostumeTable.h"
 #include "world/tbGameCamera.h"
 
 namespace {
@@ -41,6 +47,10 @@ const AttackDef kZovaRoll = {1.0f, 20.0f, {0.3f, 1.2f, 0.0f}, 0, 35, 0.083333336
 const AttackDef kZovaSpin = {1.0f, 24.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 0.0f, 0.41666666f, 0x2002};
 
 constexpr int32 kZovaBashAttackType = 34;
+constexpr int32 kZovaJumpSound = 734, kZovaChargeFlash = 17;
+constexpr f32 kZovaOverheadHeight = 4.0f;
+constexpr int32 kZovaImpactSparkRow = 7;
+constexpr f32 kZovaImpactSparkAhead = 0.8f, kZovaImpactSparkBeyond = 0.6f, kZovaImpactSparkRaise = 0.3f;
 constexpr int32 kZovaHotBlockType = 343;
 constexpr int32 kZovaHitRowboat = 2;
 constexpr int32 kZovaGuardedType = 168, kZovaPlatterType = 14, kZovaBubbleType = 422, kZovaBattleTargetType = 425;
@@ -185,12 +195,25 @@ btDoroDoduzu::btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
                            const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
+    m_jumpSoundId = kZovaJumpSound;
+    SetChargeFlashPreset(kZovaChargeFlash);
+    m_combat.RefillHealth();
+    m_combat.SetAttackShapeCount(2);
+    // The crown costume: a crown floats over his head, drawn before his state runs.
+    if (m_anim && WearsCostume(BattleCostumeTable::kCostume_KingCrown)) {
+        m_floatingCrown = new (std::nothrow) FloatingCrown(m_anim, this, FloatingCrown::kKind_Baron);
+        if (m_floatingCrown) {
+            m_floatingCrown->SetShown(true);
+            InsertComponent(m_floatingCrown, &m_state, true);
+        }
+    }
     ParticlePresets::AddSweatPair(env, this, m_sweat);
     // The king rides grind rails on a thin box at his feet.
     if (m_body) {
         const f32 lift = m_anim ? m_anim->GetOffset().y : 0.0f;
         m_rail.Init(m_screen, m_body, m_body->GetHalfExtents().x, 0.4f, 0.0f, tbVector3(0.0f, -lift - 0.4f, 0.0f));
     }
+    SetArrowHeight(kZovaOverheadHeight);
     m_bashTween.m_progress = 1.0f;
     m_rollTween.m_progress = 1.0f;
     SetAttacks(kAttackRowCount, s_attackParameters);
@@ -217,6 +240,16 @@ DoroDoduzuBombRat* btDoroDoduzu::GetBombRat() const {
 
 // --- Overrides ----------------------------------------------------------------------------------
 
+uint32 btDoroDoduzu::ComputeHitFlags(const AttackData& attack) {
+    if (m_state.GetState() == kState_ShoulderBashRecoil) {
+        tbActor* attacker = attack.GetAttacker();
+        if (attacker && attacker->GetTypeKey() == EnemyTotemPiece::kTypeKey &&
+            static_cast<EnemyTotemPiece*>(attacker)->HasRecentlyBlocked(this))
+            return 0;
+    }
+    return btPlayer::ComputeHitFlags(attack);
+}
+
 void btDoroDoduzu::UpdateControl(f32 dt) {
     if (auto* block = dynamic_cast<BlockObject*>(m_bashVictim.Get())) {
         // The bash ran into it: its heat strikes once the bash's own update is over.
@@ -232,6 +265,17 @@ void btDoroDoduzu::UpdateControl(f32 dt) {
         m_droppedCrown.Set(nullptr);
     }
     btPlayer::UpdateControl(dt);
+}
+
+void btDoroDoduzu::MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to,
+                                     f32 fraction) {
+    btPlayer::MoveBetweenPoints(dt, follower, from, to, fraction);
+    // A scripted move skips the control step: keep up what it would have kept.
+    UpdateInputBuffers(dt);
+    if (m_momentumClock > 0.0f) m_momentumClock = std::max(m_momentumClock, kBashHoldTime);
+    if (m_bashTween.m_duration * m_bashTween.m_progress < 1.0f / 30.0f) m_bashTween.Update(1.0f / 30.0f);
+    if (PaletteFlashComponent* flash = GetPaletteFlash()) flash->Update(dt);
+    if (m_floatingCrown) m_floatingCrown->Update(dt);
 }
 
 void btDoroDoduzu::PostUpdate(f32 dt) {
@@ -870,6 +914,28 @@ void btDoroDoduzu::OnEnterState() {
             btPlayer::OnEnterState();
             DropCrown(false);
             break;
+        case kStateRespawn:
+            if (m_floatingCrown) {
+                m_floatingCrown->SetShown(true);
+                m_floatingCrown->Update(0.0f);
+            }
+            btPlayer::OnEnterState();
+            break;
+        case kStateFairyFly:
+        case kStateLineUpTaunt:
+            if (m_floatingCrown && IsFairyForm()) m_floatingCrown->SetShown(false);
+            btPlayer::OnEnterState();
+            break;
+        case kStateFairyTransformOut:
+            if (m_floatingCrown && IsFairyForm()) m_floatingCrown->SetShown(true);
+            btPlayer::OnEnterState();
+            break;
+        case kStateDropIn:
+            ClearMomentumChannel();
+            ClearSpinChannel();
+            if (m_floatingCrown) m_floatingCrown->SetShown(true);
+            btPlayer::OnEnterState();
+            break;
         default: btPlayer::OnEnterState(); break;
     }
 }
@@ -900,6 +966,16 @@ void btDoroDoduzu::EnterBashImpact(int32 state) {
         m_body->SetLinearVelocity(tbVector3());
         m_body->ClearMovement();
     }
+    // The spark flies where the shoulder met the wall: at the wall a sweep was heading for.
+    const f32 reach = m_sweepDistance != 0.0f ? std::fabs(m_sweepDistance) + kZovaImpactSparkBeyond : kZovaImpactSparkAhead;
+    if (tbEnv* env = GetEnv()) {
+        const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(reach), kZovaImpactSparkRaise, 0.0f);
+        if (auto* spark = new (std::nothrow) SpakEffect(env, at, ApplyFacing(1.0f), kZovaImpactSparkRow, 0.0f)) {
+            if (HasActorFlag1()) spark->SetFlag(kFlag_UnscaledTime);
+            env->AddActor(spark);
+        }
+    }
+    m_sweepDistance = m_sweepRemaining;
     PlaySound(state == kState_ShoulderBashBounce ? kZovaSoundBounce : kZovaSoundRecoil);
     ClearMomentumChannel();
     m_speedX = 0.0f;
@@ -964,10 +1040,16 @@ void btDoroDoduzu::DropCrown(bool poppedUp) {
     if (!env || IsFairyForm()) return;
     tbVector3 point = m_anim ? m_anim->GetNodePosition("crown") : tbVector3();
     point.x = ApplyFacing(point.x);
-    const tbVector3 at = GetPosition() + point - tbVector3(0.0f, poppedUp ? 3.0f : 1.0f, 0.0f);
+    tbVector3 at = GetPosition() + point - tbVector3(0.0f, poppedUp ? 3.0f : 1.0f, 0.0f);
+    // A worn crown leaves from where it floats.
+    if (!poppedUp && m_floatingCrown && m_floatingCrown->GetAnim()) {
+        const tbVector3 worn = m_floatingCrown->GetAnim()->GetPosition();
+        at = tbVector3(worn.x, worn.y, GetPosition().z);
+    }
     const f32 toCentre = env->GetCameraTarget().x >= GetPosition().x ? 1.0f : -1.0f;
     const tbVector3 velocity = poppedUp ? tbVector3(0.0f, 52.0f, 0.0f) : tbVector3(15.0f * toCentre, 25.0f, 0.0f);
-    auto* crown = new DoroDoduzuCrown(env, at, velocity, kCrownPalette, false);
+    auto* crown = new DoroDoduzuCrown(env, at, velocity, kCrownPalette, !poppedUp && m_floatingCrown);
+    if (m_floatingCrown) m_floatingCrown->SetShown(false);
     if (crown->GetAnim() && m_anim) crown->GetAnim()->GetRenderObject().m_palette = m_anim->GetRenderObject().m_palette;
     if (poppedUp) crown->SetCullMode(0);
     env->AddActor(crown);
@@ -1081,7 +1163,8 @@ void btDoroDoduzu::UpdateState() {
             break;
         case kStateKOBlastOff:
             btPlayer::UpdateState();
-            if (m_state.PassedTime(0.25f)) DropCrown(true);
+            // A splatted king keeps his crown: he hit the wall, not the sky.
+            if (m_state.PassedTime(0.25f) && !IsSplat()) DropCrown(true);
             break;
         default: btPlayer::UpdateState(); break;
     }

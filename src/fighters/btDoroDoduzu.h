@@ -5,6 +5,7 @@
 #include "scene/tbActorRef.h"
 
 class DoroDoduzuBombRat;
+class FloatingCrown;
 class tbParticleEffectComponent;
 
 /// The king: a three-stage shoulder bash that bounces him into a spin off walls and strikes, a
@@ -68,6 +69,7 @@ public:
     // Player operations.
     void UpdateControl(f32 dt) override;
     void PostUpdate(f32 dt) override;
+    void MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to, f32 fraction) override;
     void OnDownHeld(f32 time, bool up) override;
     void OnDownReleased() override;
     void Jolt(f32 speedY, f32 seconds) override;
@@ -90,6 +92,8 @@ public:
     void OnCollision(const tbCollisionContact& contact) override;
 
     // Fighter operations.
+    /// Recoiling from an owl totem, the king is not hit by the piece that just turned him aside.
+    uint32 ComputeHitFlags(const AttackData& attack) override;
     bool RequestAction(int32 kind) override;
     bool HasActiveEffect(int32 key) const override { return (void)key, m_bashHitFighter; }
     bool FighterQuery118() const override;
@@ -126,6 +130,8 @@ public:
     DoroDoduzuBombRat* GetBombRat() const;
     tbActor* GetThrone() const { return m_throne.Get(); }
     tbActor* GetDroppedCrown() const { return m_droppedCrown.Get(); }
+    /// The crown he wears in the crown costume; null otherwise.
+    FloatingCrown* GetFloatingCrown() const { return m_floatingCrown; }
     f32 GetMomentum() const { return m_momentum; }
     void SetMomentum(f32 momentum) { m_momentum = momentum; }
     int32 GetAirBashCount() const { return m_airBashCount; }
@@ -222,6 +228,7 @@ private:
     /// Bit 2: the bash struck a rowboat.
     int32 m_bashHitBits = 0;
     tbActorRef m_droppedCrown;
+    FloatingCrown* m_floatingCrown = nullptr;
     tbActorRef m_throne;
     tbActorRef m_bashVictim;
     tbParticleEffectComponent* m_sweat[2] = {};

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
-#include "core/tbLogOnce.h"
+#include "combat/CombatCore.h"
 #include "effects/AnimEffect.h"
 #include "effects/Explosion.h"
+#include "effects/PaletteFlashComponent.h"
 #include "enemies/OrbitProjectile.h"
 #include "enemies/Projectile.h"
 #include "fighters/BattleAIAttackEntry.h"
@@ -38,6 +40,13 @@ const AttackDef kHatCane = {1.0f, 20.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 1.0f / 12.0f
 const AttackDef kHatSlash = {1.0f, 24.0f, {0.45f, 1.3f, 0.0f}, 0, 1, 0.15f, 1.0f, 0};
 const AttackDef kHatSlashAir = {1.0f, 24.0f, {0.5f, 1.1f, 0.0f}, 0, 1, 0.15f, 1.0f, 0x2};
 const AttackDef kHatWallKick = {0.0f, 0.0f, {1.0f, 0.5f, 0.0f}, 0, 30, 0.0f, 1.0f, 0};
+const AttackDef kHatOrbitAttack = {1.0f, 34.0f, {0.3f, 1.15f, 0.0f}, 0, 58, 0.5333333f, 1.0f, 0x2};
+constexpr uint32 kHatOrbitAttackBits = 4;
+constexpr int32 kHatChargeFlash = 2;
+constexpr int32 kHatRowSlashJavelin = 11, kHatRowJavelinLaunch = 12;
+constexpr f32 kHatJavelinHalfWidth = 0.45f, kHatJavelinHalfHeight = 1.9f;
+constexpr uint8 kHatFlashEntry = 8;
+constexpr f32 kHatOverheadHeight = 4.6f, kHatFairyOverhead = 0.2f;
 
 /// The military form's movement values; the others keep the row's.
 struct HatMilitaryTuning {
@@ -146,12 +155,15 @@ btHat::btHat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f3
              int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex),
       m_rowMovement(GetMovement()) {
-    static bool s_told = false;
-    tbLogOnce(s_told, "btHat: the orbiting hats carry no attack and hold still, and the computer never aims a "
-                      "slash at a stuck javelin\n");
     SetCharacterType(kCharacterId);
     SetInchOutAllowed(true);
     SetHasChargeAttack(true);
+    SetChargeFlashPreset(kHatChargeFlash);
+    SetArrowHeight(kHatOverheadHeight);
+    SetOverheadBase(kHatFairyOverhead);
+    if (PaletteFlashComponent* flash = GetPaletteFlash()) flash->SetEntryIndex(kHatFlashEntry);
+    m_combat.SetAttackShapeCount(2);
+    m_combat.SetDefenseShapeCount(2);
     m_jumpSoundId = kFancyJumpSound;
     m_jumpSoundVolume = 0.5f;
     if (IsComputerControlled()) m_aiStartMilitary = (tbRandom::Next() % 2) == 0;
@@ -333,9 +345,12 @@ bool btHat::CanBeHit(const AttackData& hit) {
 }
 
 void btHat::OnAttackLanded(CombatCore* target, uint32 flags) {
-    const bool stunPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
+    // A stun about to start, or a hit by one of the core's extra shapes (a harmful body an item
+    // gave the fighter), is no cane bounce.
+    const bool plainHit = (m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState())) ||
+                          m_combat.IsLandedByExtraShape();
     btPlayer::OnAttackLanded(target, flags);
-    if (stunPending) return;
+    if (plainHit) return;
     const tbActor* owner = target ? target->GetOwnerEntity() : nullptr;
     if (GetHitStopTime() > 0.0f && !(owner && owner->GetTypeKey() == kHatFloatingGem)) return;
     const int32 s = m_state.GetState();
@@ -471,18 +486,48 @@ int32 btHat::CountOrbitHats() const {
     return count;
 }
 
+OrbitProjectile* btHat::GetOrbitHat(int32 i) const {
+    return (i >= 0 && i < kOrbitHatCount) ? static_cast<OrbitProjectile*>(m_orbitHats[i].Get()) : nullptr;
+}
+
 void btHat::SpawnOrbitHat(int32 kind) {
     const int32 slot = m_orbitHatCount++;
     tbEnv* env = GetEnv();
     if (!env || slot >= kOrbitHatCount) return;
-    auto* hat = new OrbitProjectile(env, GetPosition(), kind);
-    hat->SetOrbitAngle(IsFacingLeft() ? -kHatOrbitSpin : kHatOrbitSpin);
+    auto* hat = new (std::nothrow) OrbitProjectile(env, GetPosition(), kind);
+    if (!hat) return;
+    hat->SetSpin(IsFacingLeft() ? -kHatOrbitSpin : kHatOrbitSpin);
     hat->SetOrbitParam(-10.0f * ApplyFacing(1.0f));
     hat->SetOrbitCenter(GetPosition().x, GetPosition().y, GetPosition().z);
-    hat->SetCullMode(kCull_Never);
+    CombatCore& core = hat->GetCombat();
+    core.SetAttack(kHatOrbitAttack);
+    core.GetAttackData().SetAttacker(hat);
+    core.SetAttackEnabled(false);
+    if (hat->GetAnim() && PaletteManager::Exists())
+        hat->GetAnim()->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(GetPaletteIndex(), true));
+    // Released, the hat arms itself a moment after it appears instead of waiting half a second.
+    hat->m_released = true;
+    if (kind == kHatOrbitHelmet) {
+        // The helmet's hats take the fighter's side before they add his attack set-up.
+        ModifyCombatCore(&core, false, false);
+        core.SetAttackEnabled(false);
+        core.SetDefenseMask(GetTeamMask());
+        core.AddAttackMask(kHatOrbitAttackBits);
+    } else {
+        core.AddAttackMask(kHatOrbitAttackBits);
+        hat->SetCullMode(kCull_Never);
+    }
+    ModifyCombatCore(&core, true, false);
+    core.GetAttackData().SetOrigin(GetPosition());
     SetActorScreenWrapRecursive(hat, false);
     if (IsFacingLeft()) hat->FaceLeft();
     env->AddActor(hat);
+    // The six hats are one attack: a target struck by several of them in one window is hit once.
+    if (slot == 0) {
+        m_orbitAttackId = core.GetAttackData().GetId();
+    } else {
+        core.GetAttackData().SetId(m_orbitAttackId);
+    }
     m_orbitHats[slot].Set(hat);
 }
 
@@ -1202,13 +1247,42 @@ f32 btHat::AIQuery133(const BattleAIOpportunity& o) const {
     const int32 reason = GetMoveBlockReason(o.row, &o);
     const f32 skill = GetBrain() ? GetBrain()->GetSkill() : 1.0f;
     if (!BattleAIAttacks::IsReasonGo(reason, skill)) return 0.0f;
-    // The javelin launch needs the chooser's own reach test, which the stand-in brain lacks.
-    if (o.row == 11) return 0.0f;
+    if (o.row == kHatRowSlashJavelin) return const_cast<btHat*>(this)->TryJavelinLaunch() ? 1.0f : 0.0f;
     return m_aiSwapTime <= 0.0f ? 1.0f : 0.0f;
 }
 
+bool btHat::TryJavelinLaunch() {
+    // Slashing a stuck javelin sends it at the nearest opponent: worth it when the launch, seen
+    // from the javelin, can hit the target.
+    BattleAIAttacks& chooser = GetAttacks();
+    if (!chooser.IsRowSelectable(kHatRowJavelinLaunch)) return false;
+    const tbVector3 reachCentre = GetPosition() + tbVector3(0.0f, kHatR2.P(4), 0.0f);
+    for (int32 i = 0; i < FighterData::GetCapacity(kGroup_Javelin); ++i) {
+        auto* javelin = static_cast<btHatJavelin*>(m_objectRefs.Get(kGroup_Javelin, i));
+        if (!javelin || javelin->GetState() != btHatJavelin::kState_Stuck) continue;
+        const tbVector3 at = javelin->GetPosition();
+        if (std::fabs(at.x - reachCentre.x) > kHatJavelinHalfWidth + kHatR2.P(1) ||
+            std::fabs(at.y - reachCentre.y) > kHatJavelinHalfHeight + kHatR2.P(2))
+            continue;
+        const tbVector3 stood = GetPosition();
+        FaceTowardX(at.x);
+        SetPosition(at);
+        const bool hits = chooser.CanHit(kHatRowJavelinLaunch);
+        SetPosition(stood);
+        if (hits) {
+            chooser.QueueRow(kHatRowJavelinLaunch, IsFacingLeft() ? -1 : 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 int32 btHat::AIQuery135(const BattleAIOpportunity& o) const {
-    if (o.row == 11) return 1;
+    if (o.row == kHatRowSlashJavelin) {
+        BattleAIAttacks& chooser = const_cast<btHat*>(this)->GetAttacks();
+        chooser.SetDirectionValue(f32(chooser.GetQueuedDirection()));
+        return 1;
+    }
     return GetMoveBlockReason(o.row, &o) == 0 ? 1 : 0;
 }
 

@@ -93,6 +93,8 @@ public:
     int32 GetOrbitHatCount() const { return m_orbitHatCount; }
     /// The live orbiting hats (a hat the screen removed is skipped).
     int32 CountOrbitHats() const;
+    /// Null for a hat not spawned yet or already gone.
+    OrbitProjectile* GetOrbitHat(int32 i) const;
     bool GetAIStartMilitary() const { return m_aiStartMilitary; }
     void SetAIStartMilitary(bool on) { m_aiStartMilitary = on; }
     f32 GetAISwapTime() const { return m_aiSwapTime; }
@@ -126,6 +128,9 @@ private:
     void RefreshBuffers();
     void UpdateTauntLoops();
     void ShowParryFlare();
+    /// The computer's javelin test: turns toward a stuck javelin in reach and queues the launch
+    /// when it can hit from there.
+    bool TryJavelinLaunch();
 
     bool m_projectileThrown = false;
     int32 m_form = kForm_Fancy;
@@ -134,6 +139,7 @@ private:
     tbActorRef m_orbitHats[kOrbitHatCount];
     f32 m_orbitSpawnTime = 0.0f;
     int32 m_orbitHatCount = 0;
+    int32 m_orbitAttackId = 0;
     tbVector3 m_windupSpriteOffset;
     f32 m_windupShakeTime = 0.0f;
     bool m_windupDone = false;

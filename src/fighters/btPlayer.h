@@ -365,6 +365,8 @@ public:
     int32 GetBlockReasonOr(int32 row, const BattleAIOpportunity* opportunity, int32 otherwise) const;
     void SetAITravelTarget(tbActor* object, const tbVector3& point);
     bool IsComputerSlot() const;
+    /// The fighter's battle slot wears the costume (a row of the versus costume table).
+    bool WearsCostume(int32 costume) const;
     void CacheTeamOrSlot();
     int32 GetCachedTeamOrSlot() const { return m_cachedTeamOrSlot; }
     /// The attack tables' measuring aid: the largest reach from the start point while it is on.
@@ -611,8 +613,13 @@ public:
     void SetKnockbackScale(f32 scale) { m_knockbackScale = scale; }
     const tbShape* GetFairyDefenceBox() const { return m_fairyDefenceBox; }
     const tbShape* GetFairyAttackBox() const { return m_fairyAttackBox; }
-    /// The charge flash's preset on the fighter's palette flash.
+    /// The charge flash's preset on the fighter's palette flash, unless the fighter names its own.
     static constexpr int32 kChargeFlashPreset = 4;
+    void SetChargeFlashPreset(int32 preset) { m_chargeFlashPreset = preset; }
+    int32 GetChargeFlashPreset() const { return m_chargeFlashPreset; }
+    /// How far the fairy form's overhead displays sit above the usual fairy height.
+    void SetOverheadBase(f32 height) { m_overheadBase = height; }
+    f32 GetOverheadBase() const { return m_overheadBase; }
     static const AttackDef& GetFairyAttack();
 
     // --- Overhead display ---------------------------------------------------------------------
@@ -781,6 +788,9 @@ public:
     void SetBlockChecks(bool on) const { m_blockChecks = on; }
     void SetActionAllowed(bool on) { m_actionAllowed = on; }
     void SetDownGate(bool on) { m_downGate = on; }
+    /// Whether rising ends at a ceiling (a character body only; on by default).
+    void SetCeilingStop(bool on);
+    bool GetCeilingStop() const;
     void SetHasChargeAttack(bool on) { m_hasChargeAttack = on; }
     void SetHasPropeller(bool on) { m_hasPropeller = on; }
     bool HasPropeller() const { return m_hasPropeller; }
@@ -968,6 +978,7 @@ protected:
     bool m_koInPlace = false;
     /// Raises a fighter's overhead displays above the usual height.
     f32 m_overheadBase = 0.0f;
+    int32 m_chargeFlashPreset = kChargeFlashPreset;
     bool m_transforming = false;
     bool m_replacePending = false;
     tbShape* m_fairyDefenceBox = nullptr;

@@ -176,7 +176,7 @@ void btPlayer::RemoveFairyBoxes() {
 
 void btPlayer::EnterFairyForm(bool probeRoom) {
     SetFormBody(tbVector3(kFairyHalfSize, kFairyHalfSize, 1.0f), kFairyHalfSize);
-    if (m_paletteFlash) m_paletteFlash->StopFlash(kChargeFlashPreset, true);
+    if (m_paletteFlash) m_paletteFlash->StopFlash(m_chargeFlashPreset, true);
     if (probeRoom) NudgeOutOfWalls(kFairyHalfSize, kFairyProbeHalfHeight, 1.0f, true);
     const char* fairy = BattleManager::GetFairyBundle(m_playerIndex);
     if (!fairy) tbLog("btPlayer: slot %d has no fairy bundle; its fairy keeps the fighter's look\n", m_playerIndex);
@@ -283,9 +283,9 @@ void btPlayer::UpdateFlash(f32) {
     const bool charged = m_charge >= m_chargeTime && !m_combat.IsDead() && !IsInDeathState() && !m_fairyForm &&
                          m_invulnTime <= 0.0f && !IsNoChargeFlashState(state);
     if (charged) {
-        if (!m_paletteFlash->IsPlaying(kChargeFlashPreset)) m_paletteFlash->PlayPreset(kChargeFlashPreset, false, -1.0f);
-    } else if (m_paletteFlash->IsPlaying(kChargeFlashPreset)) {
-        m_paletteFlash->StopFlash(kChargeFlashPreset, true);
+        if (!m_paletteFlash->IsPlaying(m_chargeFlashPreset)) m_paletteFlash->PlayPreset(m_chargeFlashPreset, false, -1.0f);
+    } else if (m_paletteFlash->IsPlaying(m_chargeFlashPreset)) {
+        m_paletteFlash->StopFlash(m_chargeFlashPreset, true);
     }
 }
 

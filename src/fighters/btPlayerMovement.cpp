@@ -9,6 +9,7 @@
 #include "core/tbAssert.h"
 #include "fighters/BattleAIBrain.h"
 #include "framework/gkEnv.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -374,6 +375,8 @@ bool btPlayer::IsComputerSlot() const {
     return m_brain || (slot && slot->computerLevel > 0);
 }
 
+bool btPlayer::WearsCostume(int32 costume) const { return BattleSettings::IsSlotWearing(m_playerIndex, costume); }
+
 void btPlayer::CacheTeamOrSlot() {
     const int32 team = BattleSettings::GetTeamOrSlot(m_playerIndex);
     m_cachedTeamOrSlot = team < 0 ? 0 : team;
@@ -438,4 +441,12 @@ void btPlayer::GetMeasure(f32* maxX, f32* maxY, f32* endX, f32* endY) {
     *maxY = s_measure.maxY;
     *endX = s_measure.endX;
     *endY = s_measure.endY;
+}
+
+void btPlayer::SetCeilingStop(bool on) {
+    if (tbPhysicsCharacterBox2D::IsCharacter(m_body)) static_cast<tbPhysicsCharacterBox2D*>(m_body)->m_stopAtCeiling = on;
+}
+
+bool btPlayer::GetCeilingStop() const {
+    return !tbPhysicsCharacterBox2D::IsCharacter(m_body) || static_cast<const tbPhysicsCharacterBox2D*>(m_body)->m_stopAtCeiling;
 }

@@ -193,10 +193,6 @@ void btReriruVovade::SetVelocityY(f32 y) {
 
 void btReriruVovade::SetBodyGravityOnly(f32 g) { SetBodyGravity(g); }
 
-void btReriruVovade::SetCeilingStop(bool on) {
-    if (tbPhysicsCharacterBox2D::IsCharacter(m_body)) static_cast<tbPhysicsCharacterBox2D*>(m_body)->m_stopAtCeiling = on;
-}
-
 void btReriruVovade::ClampCarry(f32 limit) {
     if (m_speedX > limit) m_speedX = limit;
     if (m_speedX < -limit) m_speedX = -limit;

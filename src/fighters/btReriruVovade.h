@@ -86,7 +86,6 @@ private:
     void GroundExit();
     void ClampCarry(f32 limit);
     void Spark(f32 ahead, int32 kind);
-    void SetCeilingStop(bool on);
     void ShowParryEffect();
     bool IsPlaying(const char* name) const;
     bool AnimEnded() const;

@@ -20,6 +20,7 @@
 #include "versus/BattleResults.h"
 #include "versus/BattleRouletteRules.h"
 #include "versus/BattleCharacterTable.h"
+#include "versus/BattleCostumeTable.h"
 #include "versus/BattleStageTable.h"
 #include "versus/BattleStoryRecord.h"
 #include "versus/BattleUnlocks.h"
@@ -158,6 +159,40 @@ void BattleSettings::SetSlotCharacter(int32 index, int32 character) {
     Slot* slot = GetSlot(index);
     if (!slot) return;
     slot->character = (character >= 0 && character < s_entryCount) ? character : kNoCharacter;
+}
+
+bool BattleSettings::SetSlotCostume(int32 index, int32 costume) {
+    Slot* slot = GetSlot(index);
+    if (!slot) return false;
+    if (costume != BattleCostumeTable::kNoCostume && !BattleCostumeTable::Fits(costume, slot->character)) return false;
+    slot->costume = costume;
+    return true;
+}
+
+int32 BattleSettings::GetSlotCostume(int32 index) {
+    const Slot* slot = GetSlot(index);
+    return slot ? slot->costume : BattleCostumeTable::kNoCostume;
+}
+
+int32 BattleSettings::GetSlotAltPalette(int32 index) {
+    const Slot* slot = GetSlot(index);
+    if (!slot || !BattleCostumeTable::Fits(slot->costume, slot->character)) return 0;
+    return BattleCostumeTable::Get(slot->costume).altPalette;
+}
+
+int32 BattleSettings::GetCostumeValue(int32 costume) {
+    return (costume >= 0 && costume < BattleCostumeTable::kCostumeCount) ? BattleCostumeTable::Get(costume).altPalette
+                                                                         : 0;
+}
+
+bool BattleSettings::IsSlotWearing(int32 index, int32 costume) {
+    const int32 value = GetSlotAltPalette(index);
+    return value != 0 && value == GetCostumeValue(costume);
+}
+
+const char* BattleSettings::GetCostumeNameKey(int32 costume) {
+    return (costume >= 0 && costume < BattleCostumeTable::kCostumeCount) ? BattleCostumeTable::Get(costume).textKey
+                                                                         : "";
 }
 
 void BattleSettings::SetSlotComputerLevel(int32 index, int32 level) {
@@ -352,6 +387,7 @@ void BattleSettings::ClearSlot(int32 index, bool keepWins) {
     slot->activeCharacter = kNoCharacter;
     slot->healthAdjustment = 0;
     slot->secondAdjustment = 0;
+    slot->costume = BattleCostumeTable::kNoCostume;
     if (!keepWins) {
         slot->winCount = 0;
         slot->autoBalanceLevel = 0;

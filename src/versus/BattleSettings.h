@@ -78,6 +78,8 @@ public:
         int32 activeCharacter = kNoCharacter;
         /// The controller channel recorded when the setup screen closed (-1 none).
         int32 channel = -1;
+        /// The costume table row the slot's fighter wears (0 its usual look).
+        int32 costume = 0;
     };
     /// Who steers the practice opponent (the fighter of slot 1) and what it does.
     enum PracticeControl : int32 { kPracticeControl_Computer = 0, kPracticeControl_SecondPlayer = 1 };
@@ -301,6 +303,19 @@ public:
     /// menus draw it with; false (outputs untouched) without a fighter.
     static bool SetPlayerCharacterData(int32 index, const char** iconBundle, int32* paletteIndex, f32* animSpeed,
                                        bool confirmed);
+    /// The costume the slot's fighter wears: 0 (its usual look) always takes; a costume only
+    /// when it fits the slot's fighter (false, nothing changed, otherwise).
+    static bool SetSlotCostume(int32 index, int32 costume);
+    static int32 GetSlotCostume(int32 index);
+    /// The alternate palette value of the costume the slot's fighter wears; 0 for none, for a
+    /// costume of another fighter (the slot changed fighters since) and for a bad index.
+    static int32 GetSlotAltPalette(int32 index);
+    /// The alternate palette value of a costume table row (0 outside the table).
+    static int32 GetCostumeValue(int32 costume);
+    /// The slot wears the costume: its alternate palette value is the costume's own, not 0.
+    static bool IsSlotWearing(int32 index, int32 costume);
+    /// The text key of a costume's name ("" outside the table).
+    static const char* GetCostumeNameKey(int32 costume);
     /// The slot's large fighter art ("Portrait" of its entry); null without a character.
     static const char* GetSlotArtBundle(int32 index);
     /// The speaker key of a character entry (its "Speaker" cell); null when none.

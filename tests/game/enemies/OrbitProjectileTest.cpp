@@ -103,11 +103,16 @@ TEST_F(OrbitProjectileTest, HatsArmLateOutsideTheAlchemistsCampaignAndSoonerWhen
         bool released;
         f32 harmlessFor;
     } rows[] = {{0, false, 0.5f}, {1, false, 0.0f}, {2, true, 0.1f}};
+    constexpr uint32 kOwnerMask = 0x18;
     for (const auto& r : rows) {
         g_saveSlot.uPlayerType = r.hero;
         Orb* hat = Make(Orb::kKind_FancyHat);
         hat->m_released = r.released;
-        if (r.released) hat->GetCombat().SetAttackEnabled(false);
+        // A released hat strikes for the side its owner gave it.
+        if (r.released) {
+            hat->GetCombat().SetAttackEnabled(false);
+            hat->GetCombat().SetAttackMask(kOwnerMask);
+        }
         auto armed = [&] {
             return hat->GetCombat().GetAttackMask() != 0 && hat->GetCombat().IsAttackEnabled();
         };
@@ -117,6 +122,9 @@ TEST_F(OrbitProjectileTest, HatsArmLateOutsideTheAlchemistsCampaignAndSoonerWhen
             ++frames;
         }
         EXPECT_NEAR(f32(frames) * kFrame, r.harmlessFor, 1.5f * kFrame) << r.hero << " " << r.released;
+        if (r.released) {
+            EXPECT_EQ(hat->GetCombat().GetAttackMask(), kOwnerMask) << "the owner's mask is kept";
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
 #include "combat/CombatListener.h"
+#include "enemies/Projectile.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAIOpportunity.h"
 #include "fighters/FighterAttributes.h"
 #include "heroes/FighterData.h"
 #include "fighters/btBolt.h"
@@ -26,6 +30,7 @@
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbRayCastResult.h"
+#include "scene/tbActorRef.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleEffects.h"
@@ -359,6 +364,85 @@ TEST_F(btBoltTest, TeleportBallChargesAndBurstsUnlessHeld) {
     EXPECT_EQ(ball->GetState(), btBoltTeleportOrb::kState_Explode);
     // The battle AI's threat time runs out with the ball's first second.
     EXPECT_EQ(ball->GetThreatTime(), 0.0f);
+}
+
+TEST_F(btBoltTest, HeldTeleportBallSparksOnlyUntilItsOwnerArrives) {
+    auto* ball = new btBoltTeleportOrb(&m_screen.Env(), tbVector3(-4, 1.5f, 0), tbVector3(4, 0, 0), 0);
+    m_screen.Env().AddActor(ball);
+    tbActorRef watch(ball);
+    Frame();
+    ball->RequestState(btBoltTeleportOrb::kState_Hold);
+    const int32 sparking = FramesUntil(120, [&] { return ball->GetStateComponent().GetTimeInState() >= 0.85f; });
+    const int32 sparks = ball->GetHoldSparkCount();
+    // Every second update of the first 0.85 s.
+    EXPECT_NEAR(sparks, sparking / 2, 2);
+    FramesUntil(30, [&] { return !watch.Get() || ball->GetStateComponent().GetTimeInState() >= 0.95f; });
+    ASSERT_NE(watch.Get(), nullptr);
+    EXPECT_EQ(ball->GetHoldSparkCount(), sparks) << "no sparks once the owner is nearly there";
+    EXPECT_LT(FramesUntil(30, [&] { return !watch.Get(); }), 30) << "the held ball goes after 1.0 s";
+}
+
+TEST_F(btBoltTest, CounterWavesShootOutAndSlowToTheirReach) {
+    btBolt* bolt = StandingBolt();
+    Enter(bolt, btPlayer::kStateParryCounter);
+    ASSERT_LT(FramesUntil(30, [&] { return m_screen.Env().CountActorsByType(Projectile::kTypeKey) >= 4; }), 30);
+    tbActor* waves[8] = {};
+    ASSERT_EQ(m_screen.Env().FindActorsByType(8, waves, Projectile::kTypeKey), 4u);
+    const f32 from = bolt->GetPosition().x + 0.2f;
+    std::vector<tbActorRef> refs(waves, waves + 4);
+    std::vector<f32> sides;
+    for (tbActor* wave : waves) {
+        if (wave) sides.push_back(wave->IsFacingLeft() ? -1.0f : 1.0f);
+    }
+    std::vector<std::vector<f32>> paths(4);
+    for (int32 frame = 0; frame < 12; ++frame) {
+        for (int32 i = 0; i < 4; ++i) {
+            if (refs[i].Get()) paths[i].push_back(refs[i].Get()->GetPosition().x - from);
+        }
+        Frame();
+    }
+    for (int32 i = 0; i < 4; ++i) {
+        const std::vector<f32>& path = paths[i];
+        ASSERT_GE(path.size(), 6u) << i;
+        EXPECT_NEAR(path.back() * sides[i], 4.48f, 0.05f) << "each wave slides its own way to its reach";
+        // Eased: every step is shorter than the one before.
+        for (size_t k = 2; k < path.size(); ++k)
+            EXPECT_LT(std::fabs(path[k] - path[k - 1]), std::fabs(path[k - 1] - path[k - 2]) + 1e-4f) << i << " " << k;
+    }
+}
+
+TEST_F(btBoltTest, TheBrainSteersTheTeleportBallAndLetsGoOverItsTarget) {
+    btBolt* bolt = StandingBolt();
+    BattleAICommandInput& pad = bolt->GetAIInput();
+    // From the ball: far ahead and above (keep flying, steer up), just ahead and below (let go),
+    // just ahead but high over nothing (keep holding until there is ground under the fighter).
+    const struct {
+        f32 ahead, up;
+        bool released;
+    } rows[] = {{12.0f, 3.0f, false}, {0.3f, -1.0f, true}, {0.3f, 200.0f, false}};
+    for (const auto& r : rows) {
+        pad.ReleaseAll();
+        Enter(bolt, btBolt::kState_TeleportOut);
+        ASSERT_LT(FramesUntil(10, [&] { return bolt->GetTeleportOrb() != nullptr; }), 10);
+        const tbVector3 at = bolt->GetTeleportOrb()->GetPosition() + tbVector3(r.ahead, r.up, 0.0f);
+        auto* target = new tbActor(&m_screen.Env(), nullptr);
+        target->SetPosition(at);
+        m_screen.Env().AddActor(target);
+        bolt->GetAttacks().SetCurrentAttack(5, target);
+        EXPECT_TRUE(bolt->AIQuery134(0.0f));
+        EXPECT_EQ(pad.IsDown(BattleAICommandInput::kButton_Item), !r.released) << r.ahead << " " << r.up;
+        EXPECT_EQ(pad.IsDown(BattleAICommandInput::kButton_Up), r.up > 0.0f) << r.ahead << " " << r.up;
+        EXPECT_EQ(pad.IsDown(BattleAICommandInput::kButton_Down), r.up < 0.0f) << r.ahead << " " << r.up;
+        target->SetFlag(tbActor::kFlag_DestroyPending);
+        bolt->GetAttacks().SetCurrentAttack(-1, nullptr);
+        Enter(bolt, btPlayer::kStateIdle);
+    }
+    // Without a ball the key goes, unless the teleport is just starting.
+    m_screen.Frame();
+    ASSERT_EQ(bolt->GetTeleportOrb(), nullptr);
+    pad.Press(BattleAICommandInput::kButton_Item);
+    EXPECT_TRUE(bolt->AIQuery134(0.0f));
+    EXPECT_FALSE(pad.IsDown(BattleAICommandInput::kButton_Item));
 }
 
 TEST_F(btBoltTest, MoveBlockReasonsByRowAndThrust) {

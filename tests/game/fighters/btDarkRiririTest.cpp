@@ -6,6 +6,7 @@
 #include "FighterTestKit.h"
 #include "tbActorWatch.h"
 #include "anim/tbAnimComponent.h"
+#include "effects/AnimTrailComponent.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btDarkRirir.h"
 #include "fighters/btDarkRirirBoomerang.h"
@@ -55,6 +56,22 @@ TEST_F(btDarkRiririTest, ActionRequestsByKindAndPlace) {
     EXPECT_EQ(flier->GetState().GetPendingState(), btDarkRirir::kState_SlashAir);
     EXPECT_TRUE(flier->RequestAction(btPlayer::kAction_Special));
     EXPECT_EQ(flier->GetState().GetPendingState(), btDarkRirir::kState_ThrowAir);
+}
+
+TEST_F(btDarkRiririTest, TheDiveKickShowsItsTrailUntilTheDiveIsOver) {
+    btDarkRirir* knight = AddKnight(tbVector3(0, 12, 0));
+    AnimTrailComponent* trail = knight->GetDiveTrail();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_FALSE(trail->IsEnabled());
+    Enter(knight, btDarkRirir::kState_DiveKick);
+    ASSERT_EQ(State(knight), btDarkRirir::kState_DiveKick);
+    const int32 shown = FramesUntil(30, [&] { return trail->IsEnabled(); });
+    EXPECT_NEAR((shown + 1) * PlayerTestScreen::kStep, 0.13333334f, 1.5f * PlayerTestScreen::kStep);
+    // The slide and the rebound after the dive keep it; leaving them takes it away.
+    Enter(knight, btDarkRirir::kState_Rebound);
+    EXPECT_TRUE(trail->IsEnabled());
+    Enter(knight, btPlayer::kStateAir);
+    EXPECT_FALSE(trail->IsEnabled());
 }
 
 TEST_F(btDarkRiririTest, AFourthTeleportBeforeLandingIsRefused) {

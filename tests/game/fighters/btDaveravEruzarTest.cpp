@@ -23,6 +23,7 @@
 #include "tbSampleEffects.h"
 #include "tbSampleReaperFighter.h"
 #include "tbToolFiles.h"
+#include "versus/BattleCostumeTable.h"
 #include "versus/BattleSettings.h"
 
 namespace btDaveravEruzarTests {
@@ -295,10 +296,12 @@ TEST_F(btDaveravEruzarTest, AStrikingDashFreezesThenSpinsUpAndBack) {
     ASSERT_EQ(State(reaper), btDaveravEruzar::kStateDashSlashSpin) << "the dash struck";
     EXPECT_NEAR(frozen * PlayerTestScreen::kStep, btDaveravEruzar::kHitStopTime, 2.0f * PlayerTestScreen::kStep);
     EXPECT_GT(SpeedY(reaper), 15.0f) << "it spins up at 18.0";
+    EXPECT_FALSE(reaper->GetCeilingStop()) << "the spin slides along a ceiling";
     const f32 startX = reaper->GetPosition().x;
     const int32 spun = FramesUntil(60, [&] { return State(reaper) != btDaveravEruzar::kStateDashSlashSpin; });
     EXPECT_NEAR((spun + 1) * PlayerTestScreen::kStep, btDaveravEruzar::kSpinTime, 2.0f * PlayerTestScreen::kStep);
     EXPECT_EQ(State(reaper), btPlayer::kStateAir);
+    EXPECT_TRUE(reaper->GetCeilingStop()) << "and stops at one again once it is over";
     EXPECT_LT(reaper->GetPosition().x, startX) << "it drifts back against its facing";
 }
 
@@ -343,6 +346,24 @@ TEST_F(btDaveravEruzarTest, AKnockedOutReaperLeavesHisCloakOnceAndFalls) {
     EXPECT_EQ(cloaks(), 1);
     for (int32 i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(cloaks(), 1) << "one cloak per fall";
+}
+
+TEST_F(btDaveravEruzarTest, InHisSecondCostumeHeKeepsHisCloakAndGlowsInItsArt) {
+    btDaveravEruzar* usual = AddReaper(tbVector3(-20, 20, 0));
+    BattleSettings::GetSlot(0)->character = 2;
+    ASSERT_TRUE(BattleSettings::SetSlotCostume(0, BattleCostumeTable::kCostume_ReaperJ));
+    btDaveravEruzar* reaper = FlyingReaper();
+    ASSERT_TRUE(reaper->GetGlowTip() && usual->GetGlowTip());
+    EXPECT_NE(reaper->GetGlowTip()->GetBundle(), usual->GetGlowTip()->GetBundle());
+    usual->SetFlag(tbActor::kFlag_DestroyPending);
+    Enter(reaper, btPlayer::kStateKOAir);
+    ASSERT_LT(FramesUntil(60, [&] { return reaper->GetAnim()->IsPlaying("deathFall"); }), 60);
+    tbActor* found[256] = {};
+    const uint32 n = m_screen.Env().FindActorsByType(256, found, AnimEffect::kTypeKey);
+    for (uint32 i = 0; i < n; ++i) {
+        const auto* effect = dynamic_cast<const AnimEffect*>(found[i]);
+        EXPECT_FALSE(effect && effect->GetAnim() && effect->GetAnim()->IsPlaying("deathCloak"));
+    }
 }
 
 TEST_F(btDaveravEruzarTest, OnTheGroundAttackIsTheSlashEvenWithATarget) {

@@ -14,11 +14,15 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "fighters/BattleAIOpportunity.h"
+#include "enemies/EnemyTotem.h"
+#include "enemies/EnemyTotemPiece.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btDoroDoduzu.h"
 #include "framework/gkEnv.h"
 #include "heroes/DoroDoduzuBombRat.h"
+#include "heroes/DoroDoduzuCrown.h"
 #include "objects/BlockObject.h"
+#include "objects/FloatingCrown.h"
 #include "objects/LavaGooPool.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -32,6 +36,7 @@
 #include "tbSampleZovaFighter.h"
 #include "tbSampleZovaHero.h"
 #include "tbSampleZovaRelics.h"
+#include "versus/BattleCostumeTable.h"
 #include "versus/BattleSettings.h"
 
 namespace btDoroDoduzuTests {
@@ -146,6 +151,36 @@ TEST_F(btDoroDoduzuTest, EnteringAStateKeepsOrDropsTheMomentum) {
         EXPECT_FLOAT_EQ(king->GetMomentum(), c.kept);
         king->SetFlag(tbActor::kFlag_DestroyPending);
         m_screen.Frame();
+    }
+}
+
+TEST_F(btDoroDoduzuTest, RecoilingFromAnOwlTotemTheBlockThatTurnedHimIsNoHit) {
+    King* king = StandingKing();
+    tbSpawnPoint* point = m_screen.MakePoint({{"NAME", "totem"}});
+    auto* stack = new EnemyTotem(&m_screen.Env(), point, tbVector3(20.0f, 0.0f, 0.0f));
+    m_screen.Env().AddActor(stack);
+    m_screen.Frame();
+    EnemyTotemPiece* piece = stack->GetPiece(stack->GetFacePiece());
+    ASSERT_NE(piece, nullptr);
+    AttackDef def;
+    def.m_type = 1;
+    def.m_damage = 1.0f;
+    AttackData fromPiece(def);
+    fromPiece.SetAttacker(piece);
+    const struct {
+        int32 state;
+        bool blocked;
+        bool hit;
+    } rows[] = {{King::kState_ShoulderBashRecoil, true, false},
+                {King::kState_ShoulderBashRecoil, false, true},
+                {btPlayer::kStateIdle, true, true}};
+    for (const auto& r : rows) {
+        Enter(king, r.state);
+        ASSERT_EQ(State(king), r.state);
+        if (r.blocked) stack->RecordBlockedPlayer(king);
+        EXPECT_EQ(king->ComputeHitFlags(fromPiece) != 0, r.hit) << r.state << " " << r.blocked;
+        // The block's record runs out.
+        for (int32 i = 0; i < 20; ++i) m_screen.Frame();
     }
 }
 
@@ -546,6 +581,61 @@ TEST_F(btDoroDoduzuTest, TheCrownFliesOffAtAKnockOutAndGoesWhenHeIsBack) {
     m_screen.Frame();
     EXPECT_TRUE(watch.IsLeaving() || watch.IsDeleted());
     EXPECT_EQ(king->GetDroppedCrown(), nullptr);
+}
+
+TEST_F(btDoroDoduzuTest, OnlyTheCrownCostumeFloatsACrown) {
+    struct Case {
+        int32 character;
+        int32 costume;
+        bool crown;
+    };
+    // The slot's fighter is the king (3) unless it changed to the reaper (2) since choosing.
+    const Case cases[] = {
+        {3, BattleCostumeTable::kCostume_KingCrown, true},
+        {3, BattleCostumeTable::kNoCostume, false},
+        {2, BattleCostumeTable::kCostume_ReaperJ, false},
+    };
+    for (const Case& c : cases) {
+        BattleSettings::Reset();
+        BattleSettings::GetSlot(0)->character = c.character;
+        ASSERT_TRUE(BattleSettings::SetSlotCostume(0, c.costume));
+        King* king = AddKing();
+        m_screen.Frame();
+        FloatingCrown* crown = king->GetFloatingCrown();
+        EXPECT_EQ(crown != nullptr, c.crown) << c.costume;
+        EXPECT_EQ(king->FindComponent(FloatingCrown::GetStaticTypeId()), crown);
+        if (crown) {
+            EXPECT_TRUE(crown->IsShown());
+            EXPECT_TRUE(crown->GetAnim()->IsVisible());
+        }
+        king->SetFlag(tbActor::kFlag_DestroyPending);
+        m_screen.Frame();
+    }
+}
+
+TEST_F(btDoroDoduzuTest, TheWornCrownLeavesFromWhereItFloatsAndComesBackWithHim) {
+    BattleSettings::GetSlot(0)->character = 3;
+    ASSERT_TRUE(BattleSettings::SetSlotCostume(0, BattleCostumeTable::kCostume_KingCrown));
+    King* king = StandingKing();
+    FloatingCrown* worn = king->GetFloatingCrown();
+    ASSERT_NE(worn, nullptr);
+    // Floated well clear of the crown point on his head, so the two starts cannot be mistaken.
+    worn->SetExtraOffset(tbVector3(3.0f, 5.0f, 0.0f));
+    m_screen.Frame();
+    const tbVector3 floating = worn->GetAnim()->GetPosition();
+    tbVector3 node = king->GetAnim()->GetNodePosition("crown");
+    node.x = -node.x;
+    const tbVector3 onHead = king->GetPosition() + node - tbVector3(0.0f, 1.0f, 0.0f);
+    Enter(king, btPlayer::kStateKOGround);
+    auto* crown = static_cast<DoroDoduzuCrown*>(king->GetDroppedCrown());
+    ASSERT_NE(crown, nullptr);
+    // One frame of flight: it moved less than a unit from where it floated.
+    EXPECT_NEAR(crown->GetPosition().x, floating.x, 1.0f);
+    EXPECT_NEAR(crown->GetPosition().y, floating.y, 1.0f);
+    EXPECT_GT(crown->GetPosition().y, onHead.y + 3.0f);
+    EXPECT_FALSE(worn->IsShown()) << "the crown flew off his head";
+    Enter(king, btPlayer::kStateRespawn);
+    EXPECT_TRUE(worn->IsShown());
 }
 
 TEST_F(btDoroDoduzuTest, BashKnocksAWallGemLooseButRunningIntoItDoesNot) {

@@ -9,6 +9,9 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
+#include "combat/AttackShape.h"
+#include "combat/CombatCore.h"
+#include "enemies/OrbitProjectile.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btHat.h"
 #include "fighters/btHatJavelin.h"
@@ -374,6 +377,97 @@ TEST_F(btHatTest, HelmetSummonTurnsTheFormAndHoldsForTheScene) {
     EXPECT_EQ(hat->CountOrbitHats(), 0);
     ASSERT_LT(FramesUntil(60, [&] { return State(hat) == Player::kPlayerState_ScriptHold; }), 60);
     EXPECT_TRUE(hat->GetAnim()->IsPlaying("zerodivozIdle"));
+}
+
+TEST_F(btHatTest, OrbitingHatsStrikeAsOneAttackOfTheirFighter) {
+    const struct {
+        int32 state;
+        int32 kind;
+        bool ownDefence;  ///< the hat keeps its own defence bit besides the fighter's team
+    } rows[] = {{btHat::kState_HatSwap, OrbitProjectile::kKind_BattleFancyHat, true},
+                {btHat::kState_HelmetSummon, OrbitProjectile::kKind_BattleMilitaryHat, false}};
+    int32 index = 0;
+    for (const auto& r : rows) {
+        btHat* hat = StandingFighter(tbVector3(30.0f * index, 1, 0), index);
+        ++index;
+        Enter(hat, r.state);
+        ASSERT_LT(FramesUntil(200, [&] { return hat->CountOrbitHats() >= 3; }), 200) << r.state;
+        OrbitProjectile* first = hat->GetOrbitHat(0);
+        ASSERT_NE(first, nullptr);
+        const int32 id = first->GetCombat().GetAttackData().GetId();
+        for (int32 i = 0; i < 3; ++i) {
+            OrbitProjectile* orbit = hat->GetOrbitHat(i);
+            ASSERT_NE(orbit, nullptr) << i;
+            const CombatCore& core = orbit->GetCombat();
+            const AttackData& attack = core.GetAttackData();
+            EXPECT_EQ(attack.GetType(), 58) << i;
+            EXPECT_FLOAT_EQ(attack.GetForce(), 34.0f) << i;
+            EXPECT_EQ(attack.GetId(), id) << "one opponent is struck once by the six hats";
+            EXPECT_EQ(core.GetAttackPlayerIndex(), hat->GetPlayerIndex()) << i;
+            EXPECT_EQ(core.GetAttackMask() & 4u, 4u) << i;
+            EXPECT_EQ(core.GetDefenseMask() & hat->GetTeamMask(), hat->GetTeamMask()) << i;
+            EXPECT_EQ((core.GetDefenseMask() & ~hat->GetTeamMask()) != 0, r.ownDefence) << i;
+        }
+        EXPECT_EQ(first->GetKind() == r.kind, r.state == btHat::kState_HatSwap) << "the helmet's hats are helmets";
+        // Each hat arms itself a moment after it appears, and circles its fighter.
+        EXPECT_TRUE(first->GetCombat().IsAttackEnabled());
+        const tbVector3 away = first->GetPosition() - hat->GetPosition();
+        EXPECT_NEAR(std::sqrt(away.x * away.x + away.y * away.y), OrbitProjectile::kHatRadius, 0.5f);
+    }
+}
+
+TEST_F(btHatTest, AHitByAnExtraShapeIsNoCaneBounce) {
+    int32 index = 0;
+    for (const bool byExtra : {true, false}) {
+        btHat* hat = AddFighter(tbVector3(30.0f * index, 8, 0), index);
+        ++index;
+        // Rising from a hop bounces off what the cane lands on, as the hop itself does.
+        Enter(hat, btPlayer::kStateLaunchedUp);
+        ASSERT_EQ(State(hat), btPlayer::kStateLaunchedUp);
+        hat->GetAnim()->PlaySequence("fancyCaneBounceRise", -1, 1.0f, true);
+        CombatCore& core = hat->GetCombat();
+        AttackShape* extra = core.AddAttackShape(1);
+        ASSERT_NE(extra, nullptr);
+        AttackData attack(AttackDef{1.0f, 20.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 1.0f / 12.0f, 0.5f, 0x42});
+        attack.SetSourceShape(byExtra ? extra : core.GetAttackShape());
+        core.OnAttackLanded(nullptr, attack, 0x2, 0, 0);
+        EXPECT_EQ(hat->GetAnim()->IsPlaying("fancyCaneBounceContact"), !byExtra) << byExtra;
+    }
+}
+
+TEST_F(btHatTest, TheComputerTurnsTowardAStuckJavelinInReach) {
+    btHat* hat = StandingHat(tbVector3(0, 1, 0));
+    hat->SetForm(btHat::kForm_Military);
+    const struct {
+        f32 x;
+        bool turns;
+    } rows[] = {{-3.0f, true}, {-8.0f, false}};
+    for (const auto& r : rows) {
+        hat->FaceRight();
+        auto* javelin = new btHatJavelin(&m_screen.Env(), hat->GetPosition() + tbVector3(r.x, 0.5f, 0.0f),
+                                         hat->GetPosition(), tbVector3(0.0f, -1.0f, 0.0f));
+        javelin->SetOwner(hat);
+        m_screen.Env().AddActor(javelin);
+        ASSERT_FALSE(hat->GetObjectRefs().Add(btHat::kGroup_Javelin, javelin));
+        ASSERT_LT(FramesUntil(60, [&] { return javelin->GetState() == btHatJavelin::kState_Stuck; }), 60);
+        const tbVector3 stood = hat->GetPosition();
+        BattleAIOpportunity o;
+        o.row = 11;
+        // The launch cannot be judged yet (the chooser's hit test always says no), so the score
+        // stays 0, but the fighter has turned and stands where it stood.
+        EXPECT_EQ(hat->AIQuery133(o), 0.0f) << r.x;
+        EXPECT_EQ(hat->IsFacingLeft(), r.turns) << r.x;
+        EXPECT_EQ(hat->GetPosition().x, stood.x) << r.x;
+        hat->GetObjectRefs().Clear(btHat::kGroup_Javelin);
+        javelin->SetFlag(tbActor::kFlag_DestroyPending);
+        m_screen.Frame();
+    }
+    // The slash toward the javelin takes the queued launch's direction.
+    hat->GetAttacks().QueueRow(12, -1);
+    BattleAIOpportunity slash;
+    slash.row = 11;
+    EXPECT_EQ(hat->AIQuery135(slash), 1);
+    EXPECT_EQ(hat->GetAttacks().GetDirectionValue(), -1.0f);
 }
 
 TEST_F(btHatTest, ThrustSeriesRunsThreeThrustsThenHolds) {
