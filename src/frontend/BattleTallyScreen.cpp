@@ -25,11 +25,13 @@
 #include "math/tbVector3.h"
 #include "menus/TextColorCycle.h"
 #include "objects/DoroDoduzuConfettiHorn.h"
+#include "objects/FloatingCrown.h"
 #include "player/HudText.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleCharacterTable.h"
+#include "versus/BattleCostumeTable.h"
 #include "versus/BattleItemTable.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
@@ -394,6 +396,13 @@ void BattleTallyScreen::BuildColumns() {
             m_fighter[slot]->GetRenderObject().m_palette =
                 PaletteManager::GetInstance()->GetPalette(BattleSettings::GetTeamPalette(slot), true);
         AddComponent(m_fighter[slot], true);
+        // The crown costume fits the king alone, so wearing it names him. Added after his sprite,
+        // the crown follows the frame the sprite has just taken.
+        if (BattleSettings::IsSlotWearing(slot, BattleCostumeTable::kCostume_KingCrown)) {
+            m_crown[slot] = new FloatingCrown(m_fighter[slot], nullptr, FloatingCrown::kKind_Baron);
+            m_crown[slot]->SetShown(true);
+            AddComponent(m_crown[slot], true);
+        }
         char art[32];
         std::snprintf(art, sizeof(art), "%sFlag%s", TallyColourName(BattleSettings::GetColorIndex(slot)),
                       IsTargetsMode() || story ? "Wide" : "");

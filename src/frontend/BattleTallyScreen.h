@@ -7,6 +7,7 @@
 #include "framework/MenuLevel.h"
 #include "world/tbEnv.h"
 
+class FloatingCrown;
 class PlayerIndicator;
 class TextColorCycle;
 class TiledRectAnim;
@@ -127,6 +128,8 @@ public:
     tbTextComponent* GetTitleText() const { return m_titleText; }
     tbTextComponent* GetCategoryText() const { return m_categoryText; }
     tbAnimComponent* GetFighterSprite(int32 slot) const { return IsSlot(slot) ? m_fighter[slot] : nullptr; }
+    /// The crown floating over the slot's fighter (the king in his crown costume); null otherwise.
+    FloatingCrown* GetFighterCrown(int32 slot) const { return IsSlot(slot) ? m_crown[slot] : nullptr; }
     tbTextComponent* GetPlacingText(int32 slot) const { return IsSlot(slot) ? m_placingText[slot] : nullptr; }
     int32 GetLeaveCount() const { return m_leaveCount; }
     /// The sequence the slot's fighter plays (empty without one).
@@ -229,6 +232,7 @@ private:
     f32 m_lastKoSound = -1.0f;
     int32 m_leaveCount = 0;
     tbAnimComponent* m_fighter[kSlotCount] = {};
+    FloatingCrown* m_crown[kSlotCount] = {};
     tbTextComponent* m_titleText = nullptr;
     tbTextComponent* m_resultText = nullptr;
     tbTextComponent* m_categoryText = nullptr;

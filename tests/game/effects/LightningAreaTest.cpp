@@ -168,6 +168,11 @@ TEST_F(LightningAreaTest, FlashTargetsTurnBlackWhileAnAreaIsDark) {
     flash->SetTargets(owner, anim);
     auto* seqFlash = new LightningFlashComponent();
     seqFlash->SetTiledSeqTarget(owner, &seq);
+    // A sprite that belongs to no actor (a menu's crown) is left alone, even in the dark.
+    tbAnimComponent unowned(&passWorld);
+    unowned.GetRenderObject().m_tint = 0xff123456u;
+    LightningFlashComponent ownerless(nullptr);
+    ownerless.SetTargets(nullptr, &unowned);
 
     // No area: the targets are left alone.
     anim->GetRenderObject().m_tint = 0xff123456u;
@@ -185,7 +190,10 @@ TEST_F(LightningAreaTest, FlashTargetsTurnBlackWhileAnAreaIsDark) {
         area->m_dark = f.dark ? 1 : 0;
         flash->Update(kFrame);
         seqFlash->Update(kFrame);
+        ownerless.Update(kFrame);
         EXPECT_EQ(anim->GetRenderObject().m_tint, f.tint) << f.what;
+        EXPECT_EQ(unowned.GetRenderObject().m_tint, 0xff123456u) << f.what;
+        EXPECT_FALSE(ownerless.IsFlashing()) << f.what;
         EXPECT_EQ(seqAnim->GetRenderObject().m_tint, f.tint) << f.what;
     }
     flash->SetEnabled(false);

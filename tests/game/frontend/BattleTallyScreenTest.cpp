@@ -23,7 +23,10 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "objects/DoroDoduzuConfettiHorn.h"
+#include "objects/FloatingCrown.h"
+#include "render/tbRenderObject.h"
 #include "text/tbTextComponent.h"
+#include "versus/BattleCostumeTable.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleTargetManager.h"
@@ -455,6 +458,39 @@ TEST_F(BattleTallyScreenTest, LosersFallOrCryByFighter) {
         EXPECT_STREQ(tally->GetFighterPose(1), c.pose) << c.entry;
         EXPECT_NEAR(tally->GetFighterSprite(1)->GetOffset().x - tally->GetColumnXOf(1), c.shift, 0.001f) << c.entry;
     }
+}
+
+TEST_F(BattleTallyScreenTest, OnlyTheKingInHisCrownCostumeStandsWithAFloatingCrown) {
+    constexpr int32 kKing = 3;
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    Fighter(0, 2, 0, 0, true);
+    Fighter(1, 0, 1, 0, false, true);
+    Fighter(2, 0, 1, 0, false, true);
+    BattleSettings::SetSlotCharacter(0, kKing);
+    ASSERT_TRUE(BattleSettings::SetSlotCostume(0, BattleCostumeTable::kCostume_KingCrown));
+    // The king in his usual look, and another fighter the costume does not fit.
+    BattleSettings::SetSlotCharacter(1, kKing);
+    EXPECT_FALSE(BattleSettings::SetSlotCostume(2, BattleCostumeTable::kCostume_KingCrown));
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->GetFighterCrown(1), nullptr);
+    EXPECT_EQ(tally->GetFighterCrown(2), nullptr);
+    FloatingCrown* crown = tally->GetFighterCrown(0);
+    ASSERT_NE(crown, nullptr);
+    EXPECT_EQ(crown->GetKind(), FloatingCrown::kKind_Baron);
+    ASSERT_NE(crown->GetAnim(), nullptr);
+
+    // Without a player behind it the crown still follows the sprite through the counting and the
+    // celebration, in its palette.
+    RunTo(BattleTallyScreen::kState_Results);
+    StepFrames(2);
+    const tbAnimComponent* sprite = tally->GetFighterSprite(0);
+    EXPECT_TRUE(crown->IsShown());
+    EXPECT_TRUE(crown->GetAnim()->IsVisible());
+    const tbVector3 expected = sprite->GetPosition() + crown->GetCrownPoint();
+    EXPECT_NEAR(crown->GetAnim()->GetPosition().x, expected.x, 0.001f);
+    EXPECT_NEAR(crown->GetAnim()->GetPosition().y, expected.y, 0.001f);
+    EXPECT_EQ(crown->GetAnim()->GetRenderObject().m_palette, sprite->GetRenderObject().m_palette);
 }
 
 TEST_F(BattleTallyScreenTest, ASingleFighterPulsesForNothing) {
