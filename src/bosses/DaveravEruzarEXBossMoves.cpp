@@ -85,24 +85,6 @@ void MoveLoadEffect(tbAnimComponent* anim, const char* bundle) {
 
 bool MoveIsZero(const tbVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
-bool MoveBoundingBox(const tbShape* box, tbShape* out) {
-    if (box->GetType() == tbShape::kShapeType_AABB) {
-        *out = tbShape(box->GetCenterRef(), box->GetHalfExtentsRef().x, box->GetHalfExtentsRef().y,
-                       box->GetHalfExtentsRef().z);
-        return true;
-    }
-    if (box->GetType() != tbShape::kShapeType_OrientedBox) return false;
-    tbVector3 corners[tbShapeOrientedBox::kCornerCount];
-    static_cast<const tbShapeOrientedBox*>(box)->GetCorners(corners);
-    tbVector3 lo = corners[0], hi = corners[0];
-    for (const tbVector3& c : corners) {
-        lo = tbVector3(std::fmin(lo.x, c.x), std::fmin(lo.y, c.y), std::fmin(lo.z, c.z));
-        hi = tbVector3(std::fmax(hi.x, c.x), std::fmax(hi.y, c.y), std::fmax(hi.z, c.z));
-    }
-    out->SetFromCorners(lo, hi);
-    return true;
-}
-
 f32 MoveDistance(const tbVector3& a, const tbVector3& b) {
     const tbVector3 d = a - b;
     return std::sqrt(d.x * d.x + d.y * d.y);
@@ -1040,7 +1022,7 @@ void DaveravEruzarEXBoss::FindDashSlashTargets() {
                     const tbShape* raw = shape->GetBox(slot);
                     if (!raw || MoveIsZero(raw->GetCenterRef())) continue;
                     tbShape box;
-                    if (!MoveBoundingBox(raw, &box)) {
+                    if (!tbShape::GetAxisAlignedBounds(*raw, &box)) {
                         static bool s_toldShape = false;
                         tbLogOnce(s_toldShape, "Warning! Can't Dash slash Target because non-AABB Collision\n");
                         continue;

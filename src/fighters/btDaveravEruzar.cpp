@@ -102,17 +102,6 @@ const tbTexture* ScythePalette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
-/// The axis-aligned box a defence box stands for; false for a kind the dash cannot aim at.
-bool ScytheAxisBox(const tbShape* box, tbShape* out) {
-    if (box->GetType() == tbShape::kShapeType_AABB) {
-        *out = *box;
-        return true;
-    }
-    if (box->GetType() != tbShape::kShapeType_OrientedBox) return false;
-    out->SetFromOrientedBox(*static_cast<const tbShapeOrientedBox*>(box));
-    return true;
-}
-
 }  // namespace
 
 const BattleAIAttackEntry btDaveravEruzar::s_attackParameters[kAttackRowCount] = {
@@ -457,7 +446,7 @@ btDaveravEruzar::SearchResult btDaveravEruzar::FindTarget(f32 aim, const tbVecto
                 const tbVector3& c = raw->GetCenterRef();
                 if (c.x == 0.0f && c.y == 0.0f && c.z == 0.0f) continue;
                 tbShape box;
-                if (!ScytheAxisBox(raw, &box)) {
+                if (!tbShape::GetAxisAlignedBounds(*raw, &box)) {
                     tbLog("Warning! Can't Dash slash Target because non-AABB Collision\n");
                     continue;
                 }

@@ -106,26 +106,6 @@ bool DashFlag(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
 
 bool DashIsZero(const tbVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
-/// The axis-aligned box a defence box stands for: itself, or an oriented box's bounds; false for
-/// shapes a dash cannot aim at.
-bool DashBoundingBox(const tbShape* box, tbShape* out) {
-    if (box->GetType() == tbShape::kShapeType_AABB) {
-        *out = tbShape(box->GetCenterRef(), box->GetHalfExtentsRef().x, box->GetHalfExtentsRef().y,
-                       box->GetHalfExtentsRef().z);
-        return true;
-    }
-    if (box->GetType() != tbShape::kShapeType_OrientedBox) return false;
-    tbVector3 corners[tbShapeOrientedBox::kCornerCount];
-    static_cast<const tbShapeOrientedBox*>(box)->GetCorners(corners);
-    tbVector3 lo = corners[0], hi = corners[0];
-    for (const tbVector3& c : corners) {
-        lo = tbVector3(std::fmin(lo.x, c.x), std::fmin(lo.y, c.y), std::fmin(lo.z, c.z));
-        hi = tbVector3(std::fmax(hi.x, c.x), std::fmax(hi.y, c.y), std::fmax(hi.z, c.z));
-    }
-    out->SetFromCorners(lo, hi);
-    return true;
-}
-
 f32 DashDistance(const tbVector3& a, const tbVector3& b) {
     const tbVector3 d = a - b;
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
@@ -242,7 +222,7 @@ void DaveravEruzar::UpdateDashSlashTarget(f32 dt) {
                     const tbShape* raw = shape->GetBox(slot);
                     if (!raw || DashIsZero(raw->GetCenterRef())) continue;
                     tbShape box;
-                    if (!DashBoundingBox(raw, &box)) {
+                    if (!tbShape::GetAxisAlignedBounds(*raw, &box)) {
                         // Told once per shape: the search runs every frame.
                         bool told = false;
                         for (const void* warned : m_warnedShapes) told = told || warned == shape;
@@ -437,7 +417,7 @@ bool DaveravEruzar::FindBlinkSlashDestination(tbVector3* out) {
             for (int32 slot = 0; slot < CombatShape::kCombatShapeCount; ++slot) {
                 const tbShape* raw = shape->GetBox(slot);
                 tbShape box;
-                if (!raw || DashIsZero(raw->GetCenterRef()) || !DashBoundingBox(raw, &box)) continue;
+                if (!raw || DashIsZero(raw->GetCenterRef()) || !tbShape::GetAxisAlignedBounds(*raw, &box)) continue;
                 const tbVector3& c = box.GetCenterRef();
                 if (!camera->IsPointOnScreen(c.x, c.y, c.z, 0.0f, false)) continue;
                 probe.SetTargetCore(core);

@@ -59,6 +59,16 @@ void tbShape::SetFromOrientedBox(const tbShapeOrientedBox& box) {
     m_halfExtents = tbVector3(out[0], out[1], out[2]);
 }
 
+bool tbShape::GetAxisAlignedBounds(const tbShape& box, tbShape* out) {
+    if (box.GetType() == kShapeType_AABB) {
+        *out = box;
+        return true;
+    }
+    if (box.GetType() != kShapeType_OrientedBox) return false;
+    out->SetFromOrientedBox(static_cast<const tbShapeOrientedBox&>(box));
+    return true;
+}
+
 void tbShape::Intersect(tbShape& out, const tbShape& other) const {
     out.SetFromCorners(tbVector3::Max(GetMin(), other.GetMin()), tbVector3::Min(GetMax(), other.GetMax()));
 }

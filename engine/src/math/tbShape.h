@@ -44,6 +44,9 @@ public:
 
     /// This box becomes the axis-aligned box enclosing the oriented box.
     void SetFromOrientedBox(const tbShapeOrientedBox& box);
+    /// The axis-aligned box enclosing `box`: itself, or an oriented box's bounds; false, with
+    /// `out` untouched, for any other kind of shape.
+    static bool GetAxisAlignedBounds(const tbShape& box, tbShape* out);
 
     /// out := the common part; an axis on which the boxes are apart gets a negative half extent.
     void Intersect(tbShape& out, const tbShape& other) const;

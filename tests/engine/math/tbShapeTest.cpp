@@ -6,6 +6,7 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "math/tbShapeOrientedBox.h"
+#include "math/tbShapeTriangle.h"
 
 namespace tbShapeTests {
 
@@ -114,6 +115,24 @@ TEST(tbShape, EnclosesAnOrientedBox) {
         tbShapeOrientedBox(tbVector3(), tbVector3(1, 1, 0), QuatFromAxisAngle(0.7853982f, tbVector3(0, 0, 1))));
     EXPECT_NEAR(s.GetHalfExtentsRef().x, std::sqrt(2.0f), 1e-5f);
     EXPECT_NEAR(s.GetHalfExtentsRef().y, std::sqrt(2.0f), 1e-5f);
+}
+
+TEST(tbShape, AxisAlignedBoundsAreTheBoxItselfOrATurnedBoxsBoundsAndNothingElse) {
+    tbShape out(tbVector3(9, 9, 9), 1, 1, 1);
+    const tbShape plain(tbVector3(1, 2, 0), 3, 4, 0);
+    ASSERT_TRUE(tbShape::GetAxisAlignedBounds(plain, &out));
+    EXPECT_EQ(out.GetCenterRef().x, 1.0f);
+    EXPECT_EQ(out.GetHalfExtentsRef().y, 4.0f);
+    const tbShapeOrientedBox turned(tbVector3(5, 0, 0), tbVector3(2, 1, 0),
+                                    QuatFromAxisAngle(1.5707964f, tbVector3(0, 0, 1)));
+    ASSERT_TRUE(tbShape::GetAxisAlignedBounds(turned, &out));
+    EXPECT_EQ(out.GetType(), tbShape::kShapeType_AABB);
+    EXPECT_NEAR(out.GetCenterRef().x, 5.0f, 1e-6f);
+    EXPECT_NEAR(out.GetHalfExtentsRef().x, 1.0f, 1e-6f);
+    EXPECT_NEAR(out.GetHalfExtentsRef().y, 2.0f, 1e-6f);
+    const tbShapeTriangle triangle(tbVector3(0, 0, 0), tbVector3(1, 0, 0), tbVector3(0, 1, 0));
+    EXPECT_FALSE(tbShape::GetAxisAlignedBounds(triangle, &out));
+    EXPECT_NEAR(out.GetCenterRef().x, 5.0f, 1e-6f) << "a refused shape leaves the result as it was";
 }
 
 TEST(tbShape, RandomPointsStayOnOrInTheBox) {

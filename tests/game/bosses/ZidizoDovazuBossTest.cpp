@@ -25,6 +25,7 @@
 #include "combat/AttackData.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
