@@ -172,7 +172,12 @@ void RidizoZedoveBoss::EnterFightStart() {
 }
 
 void RidizoZedoveBoss::EnterDefeat() {
+    if (IsClone()) {
+        m_state.SetState(m_variant == kVariant_BombCarrier ? kState_CarrierFall : kState_CloneDefeat);
+        return;
+    }
     m_defeated = true;
+    DefeatClones();
     if (IsKing()) g_saveSlot.uMapEncounterFlags |= kDevoveSceneKingBeatenFlag;
     SpawnEssence();
     Play("death", -1);

@@ -21,6 +21,7 @@
 #include "player/KnockbackComponent.h"
 #include "render/tbRenderPass.h"
 #include "versus/BattleUnlocks.h"
+#include "world/tbEnv.h"
 
 namespace {
 
