@@ -167,6 +167,7 @@ public:
     bool GetFinalFromCheckpoint() const { return m_finalFromCheckpoint; }
     int32 GetFlag() const { return m_variant; }
     bool IsDefeated() const { return m_defeated; }
+    bool IsSilhouette() const { return m_silhouette; }
     bool IsFightActive() const { return m_fightActive; }
     int32 GetMaxBosses() const { return m_maxBosses; }
     uint32 GetActionCount() const { return m_actionCount; }
@@ -213,6 +214,8 @@ private:
     /// He reappears in a puff behind the first hero, `distance` from him, facing him.
     void TeleportInBehindHero(f32 distance);
     void SetLayerShown(const char* name, bool shown);
+    /// The tower opponent shows as a black figure until he is beaten.
+    void PaintSilhouette(bool on);
     void SetLayerPalette(const char* name, int32 palette);
 
     // Fight states.
@@ -290,6 +293,7 @@ private:
     bool m_lowHealthSummonDone = false;
     bool m_celebrating = false;
     bool m_landed = false;
+    bool m_silhouette = false;
     int32 m_maxBosses = 1;
     bool m_cloneStage1 = false, m_cloneStage2 = false, m_twoClones = false;
     f32 m_cloneTimer = 0.0f;

@@ -345,11 +345,15 @@ TEST_F(RidizoZedoveBossTest, BeatenHeDropsHisCaneClearsTheGridAndTheLevelEnds) {
     DevoveBlockManager* grid = boss->GetBlockManager();
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(grid->PlaceBlock(6, 2, false));
+    // Drawn dark as a figure before, he shows in his own colours once beaten.
+    boss->GetMainAnim()->GetRenderObject().m_tint = 0xff000000u;
     boss->GetCombat().SetHealth(1.0f);
     boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() - tbVector3(1.0f, 0.0f, 0.0f), 1.0f, 1.0f),
                                  0);
     ASSERT_TRUE(RunUntilState(boss, B::kState_Defeat, 1.0f)) << Trace();
     EXPECT_TRUE(boss->IsDefeated());
+    EXPECT_EQ(boss->GetMainAnim()->GetRenderObject().m_tint, 0xffffffffu);
+    EXPECT_FALSE(boss->IsSilhouette());
     EXPECT_EQ(boss->GetHitFlags(EnemyTestKit::Blow(1, boss->GetPosition())), 0u) << "no hits once beaten";
     Kit().Frames(1);
     EXPECT_EQ(grid->GetTileBlock(6, 2), nullptr) << "his blocks break";
