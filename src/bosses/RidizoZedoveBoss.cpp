@@ -15,6 +15,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
+#include "framework/SessionManager.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
@@ -40,6 +41,7 @@ namespace {
 constexpr uint32 kDevoveBossCategory = 0x10, kDevoveBossMask = 0x82c5;
 constexpr uint32 kDevoveBossEnemyFlags = 0xc01c;
 constexpr uint32 kDevoveBossDefense = 2, kDevoveBossAttack = 1;
+constexpr int32 kDevoveBossOneHeartFlag = 80;
 constexpr uint32 kDevoveBossPlayerKing = 3, kDevoveBossPlayerAlchemist = 1;
 constexpr uint32 kDevoveBossKingReachedFlag = 0x1000000, kDevoveBossKingSeenFlag = 0x2000;
 constexpr int32 kDevoveBossStagePalette = 110, kDevoveBossGlassPalette = 111, kDevoveBossPlainPalette = 109;
@@ -299,6 +301,14 @@ tbVector3 RidizoZedoveBoss::ThrowPoint() const {
     tbVector3 at = GetPosition();
     if (!m_pAnim) return at;
     return at + m_pAnim->GetOffset() + m_pAnim->GetNodePosition("throw");
+}
+
+void RidizoZedoveBoss::ApplyPlayerHealth(bool refill) {
+    if (g_sessionManager.IsFlagSet(kDevoveBossOneHeartFlag)) {
+        PlayerUtil::SetHealthAllActive(IsKing() ? 2.0f : 1.0f);
+    } else if (refill) {
+        PlayerUtil::RefillHealthAllActive();
+    }
 }
 
 void RidizoZedoveBoss::ShowVanish(tbAnimComponent* fx, const tbVector3& at) {

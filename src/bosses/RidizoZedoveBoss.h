@@ -216,6 +216,9 @@ private:
     void SetLayerShown(const char* name, bool shown);
     /// The tower opponent shows as a black figure until he is beaten.
     void PaintSilhouette(bool on);
+    /// The session's one-heart modifier leaves every player 2 health in the king campaign, 1
+    /// elsewhere; without it `refill` fills their health up.
+    void ApplyPlayerHealth(bool refill);
     void SetLayerPalette(const char* name, int32 palette);
 
     // Fight states.

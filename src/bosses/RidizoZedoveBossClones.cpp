@@ -172,6 +172,7 @@ void RidizoZedoveBoss::EnterCloneState(int32 state) {
             SetMasks(0, 0);
             m_defeated = true;
             Sound(kDevoveCloneSound_CarrierDie);
+            ApplyPlayerHealth(false);
             StartHurtFlash(0.0001f);
             if (screen) screen->SetDeathTimeFactor(kDevoveCloneDeathTime);
             break;

@@ -98,6 +98,7 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
             BindHealthMeter(kDevoveMeterIntroRate);
             SetGravity(kGravityStand);
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic);
+            ApplyPlayerHealth(false);
             break;
         case kState_FightStart: EnterFightStart(); break;
         case kState_Defeat: EnterDefeat(); break;

@@ -24,6 +24,9 @@
 #include "bosses/RidizoZedoveFloorCrawl.h"
 #include "combat/AttackData.h"
 #include "framework/SaveData.h"
+#include "framework/gkEnvPlayer.h"
+#include "framework/SessionManager.h"
+#include "framework/PlayerUtil.h"
 #include "bosses/ZidevBoss.h"
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
@@ -319,6 +322,20 @@ TEST_F(RidizoZedoveBossTest, IntroThenHopsThenAThrowWithABomb) {
     EXPECT_EQ(Seen().count(B::kState_HopDown), 1u) << Trace();
     ASSERT_TRUE(RunUntil(boss, [&] { return Count<RidizoZedoveBossBomb>() > 0; }, 2.0f))
         << Trace();
+}
+
+TEST_F(RidizoZedoveBossTest, TheOneHeartModifierLeavesThePlayersOneHealthAsHisMeterFills) {
+    Hero(-8.0f);
+    B* boss = Boss();
+    g_sessionManager.SetFlag(80, true);
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
+    ASSERT_NE(player, nullptr);
+    ASSERT_GT(player->GetCombatHealth(), 1.0f);
+    const bool reached = RunUntilState(boss, B::kState_MeterFill, 10.0f);
+    const f32 health = player->GetCombatHealth();
+    g_sessionManager.SetFlag(80, false);
+    ASSERT_TRUE(reached) << Trace();
+    EXPECT_FLOAT_EQ(health, 1.0f);
 }
 
 TEST_F(RidizoZedoveBossTest, LowHealthThrowsComeInThrees) {
