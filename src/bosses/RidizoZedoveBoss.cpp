@@ -15,6 +15,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
+#include "framework/SessionManager.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
@@ -40,6 +41,7 @@ namespace {
 constexpr uint32 kDevoveBossCategory = 0x10, kDevoveBossMask = 0x82c5;
 constexpr uint32 kDevoveBossEnemyFlags = 0xc01c;
 constexpr uint32 kDevoveBossDefense = 2, kDevoveBossAttack = 1;
+constexpr int32 kDevoveBossOneHeartFlag = 80;
 constexpr uint32 kDevoveBossPlayerKing = 3, kDevoveBossPlayerAlchemist = 1;
 constexpr uint32 kDevoveBossKingReachedFlag = 0x1000000, kDevoveBossKingSeenFlag = 0x2000;
 constexpr int32 kDevoveBossStagePalette = 110, kDevoveBossGlassPalette = 111, kDevoveBossPlainPalette = 109;
@@ -191,7 +193,7 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
         if (m_pAnim) m_pAnim->SetVisible(false);
     }
     m_roomCenter = m_room.GetCenterRef();
-    m_cloneTimer = (!IsClone() && IsAltCampaign()) ? 12.0f : 0.0f;
+    m_cloneTimer = m_cloneTimerStart = (!IsClone() && IsAltCampaign()) ? 12.0f : 0.0f;
 
     if (IsClone()) {
         // Clones share the main boss's grid; without one they simply summon and land on nothing.
@@ -233,10 +235,6 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     }
     if (IsKing() && !IsClone() && (g_saveSlot.uDialogueFlags & kDevoveBossKingReachedFlag) != 0) {
         m_skipIntro = true;
-    }
-    if (IsClone()) {
-        static bool s_told = false;
-        tbLogOnce(s_told, "RidizoZedoveBoss: the clones are not built; he fights alone\n");
     }
     ApplyDifficulty();
 }
@@ -303,6 +301,14 @@ tbVector3 RidizoZedoveBoss::ThrowPoint() const {
     tbVector3 at = GetPosition();
     if (!m_pAnim) return at;
     return at + m_pAnim->GetOffset() + m_pAnim->GetNodePosition("throw");
+}
+
+void RidizoZedoveBoss::ApplyPlayerHealth(bool refill) {
+    if (g_sessionManager.IsFlagSet(kDevoveBossOneHeartFlag)) {
+        PlayerUtil::SetHealthAllActive(IsKing() ? 2.0f : 1.0f);
+    } else if (refill) {
+        PlayerUtil::RefillHealthAllActive();
+    }
 }
 
 void RidizoZedoveBoss::ShowVanish(tbAnimComponent* fx, const tbVector3& at) {
@@ -475,7 +481,9 @@ bool RidizoZedoveBoss::IsSceneState(int32 state) {
 
 void RidizoZedoveBoss::OnEnterState() {
     const int32 state = GetState();
-    if (IsFightState(state)) {
+    if (IsCloneState(state)) {
+        EnterCloneState(state);
+    } else if (IsFightState(state)) {
         EnterFight(state);
     } else if (IsSceneState(state)) {
         EnterScene(state);
@@ -488,9 +496,12 @@ void RidizoZedoveBoss::UpdateState() {
     if (HasFlag(kFlag_DestroyPending)) return;
     const f32 dt = m_state.GetDeltaTime();
     m_fightTime = m_fightActive ? m_fightTime + dt : 0.0f;
-    if (IsAltCampaign()) CountBosses();
+    if (IsAltCampaign()) {
+        AltCampaignTick(dt);
+    } else if (m_reflectWindow > 0.0f) {
+        m_reflectWindow -= dt;
+    }
     m_soloTime = m_bossCount > 1 ? 0.0f : m_soloTime + dt;
-    if (m_reflectWindow > 0.0f) m_reflectWindow -= dt;
     // A player's chain of air hits ends once that player lands or stops attacking.
     for (int32 i = 0; m_lastAttacker.Get() && i < PlayerUtil::GetPlayerActiveCount(); ++i) {
         gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
@@ -511,8 +522,14 @@ void RidizoZedoveBoss::UpdateState() {
         }
     }
 
+    // A clone falls with its beaten main boss.
+    if (IsClone() && IsAltCampaign() && !m_defeated && s_devoveBoss && s_devoveBoss->m_defeated) {
+        m_state.SetState(m_variant == kVariant_BombCarrier ? kState_CarrierFall : kState_CloneDefeat);
+    }
     const int32 state = GetState();
-    if (IsFightState(state)) {
+    if (IsCloneState(state)) {
+        UpdateCloneState(state);
+    } else if (IsFightState(state)) {
         UpdateFight(state);
     } else if (IsSceneState(state)) {
         UpdateScene(state);

@@ -70,6 +70,7 @@ public:
         kState_AirThrow = 32,
         kState_JumpFall = 33,
         kState_HopPause = 34,
+        kState_CloneWait = 35,
         kState_HopUp = 36,
         kState_HopDown = 37,
         kState_Run = 38,
@@ -78,6 +79,9 @@ public:
         kState_Arrive = 41,
         kState_Drink = 42,
         kState_Summon = 43,
+        kState_CarrierFall = 44,
+        kState_CloneDefeat = 45,
+        kState_CloneExit = 46,
         kState_DefeatLanding = 48,
         kState_LevelEnd = 49,
         kState_TableFlung = 52,
@@ -163,6 +167,7 @@ public:
     bool GetFinalFromCheckpoint() const { return m_finalFromCheckpoint; }
     int32 GetFlag() const { return m_variant; }
     bool IsDefeated() const { return m_defeated; }
+    bool IsSilhouette() const { return m_silhouette; }
     bool IsFightActive() const { return m_fightActive; }
     int32 GetMaxBosses() const { return m_maxBosses; }
     uint32 GetActionCount() const { return m_actionCount; }
@@ -174,6 +179,12 @@ public:
     /// default colour (red in the lowest byte) at 1.
     static uint32 FlashLightColour(f32 t, uint32 defaultColour);
     bool WantsTwoClones() const { return m_twoClones; }
+    /// 1 or 2 for a clone, by the order it came in; 0 for a main boss.
+    int32 GetCloneIndex() const { return m_cloneIndex; }
+    f32 GetCloneTimer() const { return m_cloneTimer; }
+    /// The variant of the next clone: every second one in the king campaign carries a bomb,
+    /// while no other carrier is about.
+    static int32 NextCloneVariant(int32 cloneCounter, bool carrierExists, bool king);
     const tbShape& GetRoom() const { return m_room; }
     f32 HealthFraction() const;
 
@@ -203,6 +214,11 @@ private:
     /// He reappears in a puff behind the first hero, `distance` from him, facing him.
     void TeleportInBehindHero(f32 distance);
     void SetLayerShown(const char* name, bool shown);
+    /// The tower opponent shows as a black figure until he is beaten.
+    void PaintSilhouette(bool on);
+    /// The session's one-heart modifier leaves every player 2 health in the king campaign, 1
+    /// elsewhere; without it `refill` fills their health up.
+    void ApplyPlayerHealth(bool refill);
     void SetLayerPalette(const char* name, int32 palette);
 
     // Fight states.
@@ -224,6 +240,23 @@ private:
     void EnterDefeat();
     void UpdateDefeat();
     void UpdateDefeatLanding();
+
+    // The clones of the reaper and king campaigns (RidizoZedoveBossClones.cpp).
+    static bool IsCloneState(int32 state);
+    void AltCampaignTick(f32 dt);
+    void ScheduleCloneTimer(f32 x);
+    void SpawnClones();
+    /// His defeat takes every clone still fighting down with him.
+    void DefeatClones();
+    /// Builds one clone at his position, arriving with him; null when none could be built.
+    RidizoZedoveBoss* SpawnClone(int32 index);
+    /// A clone takes its series and counts from the main boss as it arrives or hops.
+    void FollowMainBoss(bool counts);
+    void UpdateGather();
+    void EnterCloneState(int32 state);
+    void UpdateCloneState(int32 state);
+    void FlingAwayFromCamera(f32 speed);
+    bool IsFarBelowView() const;
 
     int32 m_variant = kVariant_Level;
     int32 m_bossCount = 1;
@@ -262,9 +295,14 @@ private:
     bool m_throwVanished = false;
     bool m_lowHealthSummonDone = false;
     bool m_landed = false;
+    bool m_silhouette = false;
     int32 m_maxBosses = 1;
     bool m_cloneStage1 = false, m_cloneStage2 = false, m_twoClones = false;
     f32 m_cloneTimer = 0.0f;
+    f32 m_cloneTimerStart = 0.0f;
+    int32 m_cloneIndex = 0;
+    int32 m_cloneCounter = 0;
+    bool m_blewUp = false;
     f32 m_reflectWindow = 0.0f;
     f32 m_soloTime = 10.0f;
     f32 m_fightTime = 0.0f;

@@ -92,6 +92,8 @@ void RidizoZedoveBoss::EnterFight(int32 state) {
         case kState_HopUp: {
             Play("jumpRise", -1);
             SetGravity(kGravityHop);
+            // Clones hop out of step with him.
+            if (IsClone() && s_devoveBoss) m_jumpCount = s_devoveBoss->m_jumpCount + uint32(m_cloneIndex);
             const bool big = m_jumpCount % 3 == 0;
             const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
             SetVelocity(tbVector3(facing * (big ? 20.0f : 10.0f), big ? 50.0f : (IsAltCampaign() ? 40.0f : 37.0f), 0.0f));
@@ -146,8 +148,9 @@ void RidizoZedoveBoss::ChooseNextAction() {
             m_state.SetState(kState_Throw);
         } else {
             DrawHops();
+            FollowMainBoss(false);
             ++m_actionCount;
-            m_state.SetState(kState_HopUp);
+            m_state.SetState(IsClone() && m_hopsLeft == 0 ? kState_CloneWait : kState_HopUp);
         }
         return;
     }
@@ -308,6 +311,8 @@ void RidizoZedoveBoss::EnterArrive() {
     ShowVanish(m_arriveFx, to + tbVector3(0.0f, -2.0f, 0.0f));
     SetMasks(IsAltCampaign() ? 0u : 1u, 2u);
     CountBosses();
+    SpawnClones();
+    FollowMainBoss(true);
 }
 
 void RidizoZedoveBoss::UpdateFight(int32 state) {
@@ -360,6 +365,7 @@ void RidizoZedoveBoss::UpdateFight(int32 state) {
                 if (m_hopsLeft > 0) --m_hopsLeft;
             }
             if (m_hopsLeft < 2 && DevoveWallContact(m_pBody)) m_hopsLeft = 0;
+            FollowMainBoss(false);
             if (m_pBody && m_pBody->IsTouchingCeiling()) SetVelocityY(0.0f);
             if (GetVelocity().y < 0.0f) m_state.SetState(kState_HopDown);
             break;
@@ -371,11 +377,7 @@ void RidizoZedoveBoss::UpdateFight(int32 state) {
             }
             if (t > 5.0f) m_state.SetState(kState_Decide);
             break;
-        case kState_Gather: {
-            // Clones are not built: he never waits for another boss.
-            m_state.SetState(kState_Vanish);
-            break;
-        }
+        case kState_Gather: UpdateGather(); break;
         case kState_Vanish:
             if (FrameChangedTo(3)) {
                 Sound(kDevoveSound_Teleport);

@@ -121,6 +121,9 @@ void RidizoZedoveBoss::UpdatePartnerScene(int32 state) {
             if (m_state.PassedTime(0.25f)) {
                 const gkEnv* screen = GetScreen();
                 if (!m_skipIntro && !(screen && screen->IsModeChallenge())) dialogue.ShowDialogue(kIntroKey, true, false);
+                // The scientist's fight is over: the players start his own with their health back.
+                ApplyPlayerHealth(true);
+                PlayerUtil::RefillMeterAllActive();
                 m_dialogueStarted = true;
             }
             if (m_dialogueStarted) PlayerUtil::FaceAllActiveTowardX(GetPosition().x);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "anim/tbAnimRenderObject.h"
 #include "bosses/BossRetry.h"
 #include "bosses/RidizoZedoveBoss.h"
 #include "bosses/RidizoZedoveCane.h"
@@ -31,6 +32,7 @@ constexpr f32 kDevoveMeterIntroRate = 0.4f, kDevoveMeterFightRate = 1.0f;
 constexpr f32 kDevoveDefeatWait = 9.0f;
 constexpr uint32 kDevoveSceneKingReachedFlag = 0x1000000, kDevoveSceneKingSeenFlag = 0x2000;
 constexpr uint32 kDevoveSceneKingBeatenFlag = 0x4000;
+constexpr uint32 kDevoveSceneSilhouetteTint = 0xff000000u, kDevoveSceneWhiteTint = 0xffffffffu;
 
 }  // namespace
 
@@ -96,6 +98,7 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
             BindHealthMeter(kDevoveMeterIntroRate);
             SetGravity(kGravityStand);
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic);
+            ApplyPlayerHealth(false);
             break;
         case kState_FightStart: EnterFightStart(); break;
         case kState_Defeat: EnterDefeat(); break;
@@ -138,6 +141,11 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
     }
 }
 
+void RidizoZedoveBoss::PaintSilhouette(bool on) {
+    m_silhouette = on;
+    if (m_pAnim) m_pAnim->GetRenderObject().m_tint = on ? kDevoveSceneSilhouetteTint : kDevoveSceneWhiteTint;
+}
+
 void RidizoZedoveBoss::EnterFightStart() {
     m_fightTime = 0.0f;
     g_sessionManager.SetBossFightFlags(true, true);
@@ -172,7 +180,13 @@ void RidizoZedoveBoss::EnterFightStart() {
 }
 
 void RidizoZedoveBoss::EnterDefeat() {
+    if (IsClone()) {
+        m_state.SetState(m_variant == kVariant_BombCarrier ? kState_CarrierFall : kState_CloneDefeat);
+        return;
+    }
     m_defeated = true;
+    DefeatClones();
+    PaintSilhouette(false);
     if (IsKing()) g_saveSlot.uMapEncounterFlags |= kDevoveSceneKingBeatenFlag;
     SpawnEssence();
     Play("death", -1);
@@ -247,6 +261,7 @@ void RidizoZedoveBoss::UpdateScene(int32 state) {
             break;
         }
         case kState_Intro:
+            if (m_variant == kVariant_Hesmalin) PaintSilhouette(true);
             if (t < 1.0f) break;
             if (!m_dialogueStarted) {
                 m_dialogueStarted = true;
@@ -262,6 +277,7 @@ void RidizoZedoveBoss::UpdateScene(int32 state) {
             if (dialogue.IsFinished()) m_state.SetState(kState_TeleportIn);
             break;
         case kState_TeleportIn:
+            if (m_variant == kVariant_Hesmalin) PaintSilhouette(true);
             if (m_pAnim && m_pAnim->IsPlaying("teleportRecover") && AnimEnded()) Play("idle", -1);
             if (m_pAnim && m_pAnim->IsPlaying("idle") && (t > 0.5f || dialogue.IsFinished())) {
                 PlayerUtil::ReleaseAllButtonsAllActive();

@@ -24,6 +24,9 @@
 #include "bosses/RidizoZedoveFloorCrawl.h"
 #include "combat/AttackData.h"
 #include "framework/SaveData.h"
+#include "framework/gkEnvPlayer.h"
+#include "framework/SessionManager.h"
+#include "framework/PlayerUtil.h"
 #include "bosses/ZidevBoss.h"
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
@@ -114,6 +117,19 @@ TEST(RidizoZedoveBossTablesTest, ActionCountAndCountersPickTheNextAction) {
          B::kState_Vanish},
     };
     for (const Row& r : rows) EXPECT_EQ(B::ChooseAction(r.c), r.next) << r.what;
+}
+
+TEST(RidizoZedoveBossTablesTest, EverySecondCloneOfTheKingCarriesABombWhileNoneIsAbout) {
+    struct Row {
+        int32 counter;
+        bool carrier, king;
+        int32 variant;
+    };
+    const Row rows[] = {{0, false, true, B::kVariant_Clone},  {1, false, true, B::kVariant_BombCarrier},
+                        {3, false, true, B::kVariant_BombCarrier}, {1, true, true, B::kVariant_Clone},
+                        {1, false, false, B::kVariant_Clone}, {2, false, true, B::kVariant_Clone}};
+    for (const Row& r : rows)
+        EXPECT_EQ(B::NextCloneVariant(r.counter, r.carrier, r.king), r.variant) << r.counter << r.carrier << r.king;
 }
 
 TEST(RidizoZedoveBossTablesTest, TheFlashLightEasesFromMagentaToTheDefault) {
@@ -308,6 +324,20 @@ TEST_F(RidizoZedoveBossTest, IntroThenHopsThenAThrowWithABomb) {
         << Trace();
 }
 
+TEST_F(RidizoZedoveBossTest, TheOneHeartModifierLeavesThePlayersOneHealthAsHisMeterFills) {
+    Hero(-8.0f);
+    B* boss = Boss();
+    g_sessionManager.SetFlag(80, true);
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
+    ASSERT_NE(player, nullptr);
+    ASSERT_GT(player->GetCombatHealth(), 1.0f);
+    const bool reached = RunUntilState(boss, B::kState_MeterFill, 10.0f);
+    const f32 health = player->GetCombatHealth();
+    g_sessionManager.SetFlag(80, false);
+    ASSERT_TRUE(reached) << Trace();
+    EXPECT_FLOAT_EQ(health, 1.0f);
+}
+
 TEST_F(RidizoZedoveBossTest, LowHealthThrowsComeInThrees) {
     Hero(-8.0f);
     B* boss = Boss();
@@ -332,11 +362,15 @@ TEST_F(RidizoZedoveBossTest, BeatenHeDropsHisCaneClearsTheGridAndTheLevelEnds) {
     DevoveBlockManager* grid = boss->GetBlockManager();
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(grid->PlaceBlock(6, 2, false));
+    // Drawn dark as a figure before, he shows in his own colours once beaten.
+    boss->GetMainAnim()->GetRenderObject().m_tint = 0xff000000u;
     boss->GetCombat().SetHealth(1.0f);
     boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() - tbVector3(1.0f, 0.0f, 0.0f), 1.0f, 1.0f),
                                  0);
     ASSERT_TRUE(RunUntilState(boss, B::kState_Defeat, 1.0f)) << Trace();
     EXPECT_TRUE(boss->IsDefeated());
+    EXPECT_EQ(boss->GetMainAnim()->GetRenderObject().m_tint, 0xffffffffu);
+    EXPECT_FALSE(boss->IsSilhouette());
     EXPECT_EQ(boss->GetHitFlags(EnemyTestKit::Blow(1, boss->GetPosition())), 0u) << "no hits once beaten";
     Kit().Frames(1);
     EXPECT_EQ(grid->GetTileBlock(6, 2), nullptr) << "his blocks break";
@@ -368,6 +402,95 @@ TEST_F(RidizoZedoveBossTest, ATeleportLandsOnAColumnNoPlayerStandsIn) {
         EXPECT_LE(boss->GetPosition().x, room.GetMax().x - 2.8f + 1e-3f);
         ASSERT_TRUE(RunUntilState(boss, B::kState_Decide, 2.0f)) << Trace();
     }
+}
+
+namespace {
+B* RidizoZedoveBossTestOtherBoss(tbEnv* env, const B* main) {
+    tbActor* found[8];
+    const uint32 count = env->FindActorsByType(8, found, B::kTypeKey);
+    for (uint32 i = 0; i < count; ++i) {
+        if (found[i] != main && !found[i]->HasFlag(tbActor::kFlag_DestroyPending)) return static_cast<B*>(found[i]);
+    }
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(RidizoZedoveBossTest, InTheReaperCampaignClonesArriveWithHimGatherWithHimAndFallWithHim) {
+    Kit();
+    g_saveSlot.uPlayerType = kPlayerType_Devedid;
+    Hero(-8.0f);
+    B* boss = Boss();
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Decide, 10.0f)) << Trace();
+    tbEnv* env = &Kit().Env();
+    auto hit = [&](B* who, f32 health) {
+        who->GetCombat().SetHealth(health);
+        who->GetCombat().ReceiveHit(
+            EnemyTestKit::Blow(1, who->GetPosition() - tbVector3(1.0f, 0.0f, 0.0f), 1.0f, 1.0f), 0);
+    };
+    // Below nine tenths a second boss is allowed; the next teleport brings him.
+    hit(boss, 18.5f);
+    EXPECT_EQ(boss->GetMaxBosses(), 2);
+    m_trace.clear();
+    B* clone = nullptr;
+    ASSERT_TRUE(RunUntil(boss, [&] { return (clone = RidizoZedoveBossTestOtherBoss(env, boss)) != nullptr; }, 5.0f))
+        << Trace();
+    EXPECT_EQ(Seen().count(B::kState_Gather), 1u) << "every vanish of this campaign gathers first: " << Trace();
+    EXPECT_EQ(clone->GetVariant(), B::kVariant_Clone) << "the first clone carries no bomb";
+    EXPECT_EQ(clone->GetCloneIndex(), 1);
+    EXPECT_FLOAT_EQ(clone->GetCombat().GetMaxHealth(), 2.0f);
+    EXPECT_EQ(clone->GetState(), B::kState_Arrive) << "it arrives with him";
+    EXPECT_EQ(clone->GetActionCount(), boss->GetActionCount());
+    EXPECT_EQ(clone->GetBlockManager(), boss->GetBlockManager()) << "clones share his grid";
+    tbActorWatch cloneWatch(clone);
+
+    // His teleport takes the clone along: it gathers too before either vanishes.
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Decide, 3.0f)) << Trace();
+    boss->GetStateComponent().SetState(B::kState_Vanish);
+    bool cloneGathered = false;
+    ASSERT_TRUE(RunUntil(
+        boss,
+        [&] {
+            cloneGathered = cloneGathered || (cloneWatch.Get() && clone->GetState() == B::kState_Gather);
+            return boss->GetState() == B::kState_Arrive;
+        },
+        8.0f))
+        << Trace();
+    EXPECT_TRUE(cloneGathered);
+
+    // Struck down alone, the clone drops its cane and leaves; he fights on.
+    ASSERT_NE(cloneWatch.Get(), nullptr);
+    const int32 canes = Count<RidizoZedoveCane>();
+    // Flung from the middle of the room it lands on the floor before it goes.
+    clone->SetPosition(tbVector3(2.0f, 0.5f, 0.0f));
+    hit(clone, 1.0f);
+    ASSERT_TRUE(RunUntil(boss, [&] { return cloneWatch.Get() && clone->GetState() == B::kState_CloneDefeat; }, 1.0f));
+    EXPECT_TRUE(clone->IsDefeated());
+    EXPECT_EQ(Count<RidizoZedoveCane>(), canes + 1);
+    bool vanished = false;
+    ASSERT_TRUE(RunUntil(
+        boss,
+        [&] {
+            if (cloneWatch.Get() && clone->GetState() == B::kState_CloneExit && clone->GetMainAnim() &&
+                !clone->GetMainAnim()->IsVisible()) {
+                vanished = true;
+                EXPECT_GE(clone->GetPosition().y, -1.0f) << "it vanishes where it lands";
+            }
+            return cloneWatch.Get() == nullptr;
+        },
+        6.0f))
+        << "the beaten clone goes";
+    EXPECT_TRUE(vanished);
+    EXPECT_FALSE(boss->IsDefeated());
+
+    // The timer brings another clone; beating him then takes it down with him.
+    ASSERT_TRUE(RunUntil(boss, [&] { return (clone = RidizoZedoveBossTestOtherBoss(env, boss)) != nullptr; }, 15.0f))
+        << Trace();
+    tbActorWatch secondWatch(clone);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Decide, 3.0f)) << Trace();
+    hit(boss, 1.0f);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Defeat, 1.0f)) << Trace();
+    ASSERT_TRUE(RunUntil(boss, [&] { return !secondWatch.Get() || clone->IsDefeated(); }, 1.0f));
+    ASSERT_TRUE(RunUntil(boss, [&] { return secondWatch.Get() == nullptr; }, 6.0f)) << "the clone falls with him";
 }
 
 // --- Bombs, flames and the cane -----------------------------------------------------------------
