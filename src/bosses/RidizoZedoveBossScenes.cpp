@@ -19,6 +19,7 @@
 #include "framework/gkWorld.h"
 #include "npc/NPCComponent.h"
 #include "objects/DevoveBlockManager.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
