@@ -265,6 +265,8 @@ void gkEnv::AddPlayer(gkEnvPlayer* player) {
 }
 
 void gkEnv::RemovePlayer(gkEnvPlayer* player) {
+    // The battle manager keeps its fighters too: one deleted here must not be read by it again.
+    if (m_pBattleManager && player) m_pBattleManager->OnPlayerRemoved(player);
     for (gkEnvPlayer*& queued : m_fighterQueue) {
         if (queued == player) queued = nullptr;
     }
