@@ -16,6 +16,7 @@
 #include "framework/TiledRectAnim.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
+#include "framework/SessionRecords.h"
 #include "framework/MenuSound.h"
 #include "input/tbController.h"
 #include "input/tbControllerDevicePC.h"
@@ -79,12 +80,16 @@ constexpr int32 kTallyBackdropPalettes[BattleTallyScreen::kBackdropPaletteCount]
 constexpr f32 kTallyCurtainOpen = 16.8f, kTallyCurtainSpotlight = 25.0f, kTallyCurtainRow = 6.4f;
 constexpr f32 kTallyHornX = 18.0f;
 constexpr int32 kTallyPanelFrameStyle = 14;
-// Fighters (by character id) whose tally poses differ from the rest.
+// Fighters (by slot character) whose tally poses differ from the rest.
 constexpr int32 kTallyCharacterBrief1 = 2, kTallyCharacterBrief2 = 3, kTallyCharacterOnce = 6;
 constexpr int32 kTallyCharacterFallFar = 3, kTallyCharacterFallNear = 7;
 constexpr int32 kTallyCharacterBobber = 11, kTallyCharacterCrier = 12, kTallyCharacterTurner = 12;
 constexpr int32 kTallySpotlightSound = 446, kTallyDrumSound = 385, kTallySlideSound = 243;
 constexpr int32 kTallyFlashSound = 421, kTallyBackdropSound = 387, kTallyCheerSound = 291;
+// The spotlight's black square, and how fast the cycling backdrop runs through its palette.
+constexpr int32 kTallyBlackoutStyle = 2;
+constexpr f32 kTallyBlackoutZ = -21.0f;
+constexpr f32 kTallyBackdropCycle = 0.8f;
 constexpr int32 kTallyPauseSound = 154, kTallyFallSound = 461, kTallyReadySound = 162, kTallyCountingSound = 195;
 
 /// The colour name of a team's art: teams 1, 2 and 3 take the first, fourth and third player's
@@ -115,7 +120,14 @@ BattleTallyScreen::BattleTallyScreen() {
     if (!FrontendMusic::IsPlaying(kMusicEvent)) FrontendMusic::Play(kMusicEvent);
 }
 
+BattleTallyScreen::CelebrationFactory BattleTallyScreen::s_celebrationFactory = nullptr;
+
 BattleTallyScreen::~BattleTallyScreen() {
+    // The moles follow the fighter's sprite: they go before the screen deletes it.
+    for (tbComponent*& celebration : m_celebration) {
+        delete celebration;
+        celebration = nullptr;
+    }
     DialogueManager::GetInstance().Stop();
     FrontendMusic::StopAll();
     m_stage.Unload();
@@ -155,7 +167,15 @@ void BattleTallyScreen::BuildStaging() {
     m_roof = MakeSprite(kTallyBundle, "roof", base.x, base.y + 20.0f, -15.0f, true);
     m_backdrop[0] = MakeSprite(kTallyBackdropBundle, "victoryBG1", 0.0f, 5.0f, -20.0f, false);
     m_backdrop[1] = MakeSprite(kTallyBackdropBundle, "victoryBG2", 0.0f, 5.0f, -20.0f, false);
-    m_blackout = MakeSprite(kTallyBundle, "blackout", 0.0f, 0.0f, -21.0f, false);
+    // Nothing but the black fill: the square has no frame of its own.
+    m_blackout = new TiledRectAnim(kTallyBlackoutStyle);
+    m_blackout->m_cornerPiece = nullptr;
+    m_blackout->m_barPiece = nullptr;
+    m_blackout->SetRenderList(&passMenu);
+    m_blackout->SetSize(kBlackoutTiles, kBlackoutTiles, true);
+    m_blackout->SetCenteredPosition(0.0f, 0.0f, kTallyBlackoutZ);
+    m_blackout->SetVisible(false);
+    AddComponent(m_blackout, true);
 }
 
 void BattleTallyScreen::PlaceCurtains(int32 set, f32 x) {
@@ -201,7 +221,7 @@ void BattleTallyScreen::UpdateSpotlight(f32 before, f32 t) {
     }
     if (t >= 0.6f) PlaceCurtains(1, kTallyCurtainSpotlight * m_curtainTween.m_value);
     if (before < 0.5f && t >= 0.5f && m_blackout) m_blackout->SetVisible(true);
-    m_backdropPhase -= 0.8f * (t - before);
+    CycleBackdrop(t - before);
     if (before < 0.85f && t >= 0.85f) {
         MenuSound::Play(m_sound, kTallySlideSound, MenuSound::kScene_Game);
         for (int32 i = 0; i < m_winnerCount && i < 4; ++i) {
@@ -233,7 +253,13 @@ void BattleTallyScreen::UpdateSpotlight(f32 before, f32 t) {
     }
 }
 
+void BattleTallyScreen::CycleBackdrop(f32 dt) {
+    m_backdropPhase -= kTallyBackdropCycle * dt;
+    if (m_backdrop[0]) m_backdrop[0]->GetRenderObject().m_paletteCyclePhase = m_backdropPhase;
+}
+
 void BattleTallyScreen::UpdateSlideOut(f32 before, f32 t) {
+    CycleBackdrop(t - before);
     const int32 n = m_winnerCount > 4 ? 4 : m_winnerCount;
     const f32 d = f32(n - 1) * 0.1f + 0.4f;
     // The last winner leaves first, the others a tenth of a second apart.
@@ -403,6 +429,10 @@ void BattleTallyScreen::BuildColumns() {
             m_crown[slot]->SetShown(true);
             AddComponent(m_crown[slot], true);
         }
+        if (setup->character == kMoleCharacter && s_celebrationFactory) {
+            m_celebration[slot] = s_celebrationFactory(m_fighter[slot]);
+            if (m_celebration[slot]) AddComponent(m_celebration[slot], true);
+        }
         char art[32];
         std::snprintf(art, sizeof(art), "%sFlag%s", TallyColourName(BattleSettings::GetColorIndex(slot)),
                       IsTargetsMode() || story ? "Wide" : "");
@@ -520,9 +550,9 @@ void BattleTallyScreen::SetPose(int32 slot, const char* pose, int32 loops) {
     if (sprite && sprite->CanPlaySequence(pose)) sprite->PlaySequence(pose, loops, 1.0f, true);
 }
 
-int32 BattleTallyScreen::GetCharacterId(int32 slot) const {
+int32 BattleTallyScreen::GetSlotCharacter(int32 slot) const {
     const BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
-    return setup ? setup->character + 1 : 0;
+    return setup ? setup->character : BattleSettings::kNoCharacter;
 }
 
 void BattleTallyScreen::UpdatePoses() {
@@ -530,7 +560,7 @@ void BattleTallyScreen::UpdatePoses() {
         tbAnimComponent* sprite = m_fighter[slot];
         if (!IsPresent(slot) || !sprite) continue;
         // A celebration runs its intro, its loop, then its outro and holds.
-        const int32 id = GetCharacterId(slot);
+        const int32 id = GetSlotCharacter(slot);
         if (std::strcmp(m_pose[slot], "celebrateIntro") == 0 && sprite->HasFinished("celebrateIntro")) {
             SetPose(slot, "celebrate", (id == kTallyCharacterBrief1 || id == kTallyCharacterBrief2) ? 3 : -1);
         } else if (std::strcmp(m_pose[slot], "celebrate") == 0 && sprite->HasFinished("celebrate") &&
@@ -841,7 +871,7 @@ void BattleTallyScreen::EnterResults() {
 
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         if (!IsPresent(slot)) continue;
-        const int32 id = GetCharacterId(slot);
+        const int32 id = GetSlotCharacter(slot);
         const bool crier = id == kTallyCharacterCrier;
         if (BattleResults::IsWinner(slot)) {
             const bool intro = m_fighter[slot] && m_fighter[slot]->CanPlaySequence("celebrateIntro");
@@ -934,6 +964,9 @@ void BattleTallyScreen::UpdateState(f32 dt) {
             UpdateSpeakerLight(t);
             DialogueManager& dialogue = DialogueManager::GetInstance();
             if (before < kSpotlightLineTime && t >= kSpotlightLineTime) {
+                // The line's text may name how many lines the speaker has given before.
+                if (const BattleSettings::Slot* speaker = BattleSettings::GetSlot(m_speaker))
+                    g_sessionManager.GetPlayerRecord(0).m_battleWord = speaker->quoteCounter;
                 m_victoryLine = BattleSettings::PickVictoryLine(m_speaker);
                 if (m_victoryLine) {
                     // While the speaker's pad blinks the winners read the line on, else anybody;

@@ -12,6 +12,7 @@ class PlayerIndicator;
 class TextColorCycle;
 class TiledRectAnim;
 class tbAnimComponent;
+class tbComponent;
 class tbTextComponent;
 
 /// The screen after every versus match, target run and story battle. It stands the fighters in
@@ -59,6 +60,14 @@ public:
     static constexpr int32 kHornCount = 6;
     static constexpr int32 kBackdropPaletteCount = 4;
     static constexpr int32 kMusicEvent = 846;
+
+    /// The fighter (by slot character) whose moles celebrate beside it, and how the tally makes
+    /// them: the game installs the factory; without one the fighter celebrates alone.
+    static constexpr int32 kMoleCharacter = 7;
+    using CelebrationFactory = tbComponent* (*)(tbAnimComponent* followed);
+    static void SetCelebrationFactory(CelebrationFactory factory) { s_celebrationFactory = factory; }
+    /// The spotlight's black backdrop: a square of black tiles behind the winners' portraits.
+    static constexpr int32 kBlackoutTiles = 19;
 
     BattleTallyScreen();
     ~BattleTallyScreen() override;
@@ -144,7 +153,11 @@ public:
     tbAnimComponent* GetFlag(int32 slot) const { return IsSlot(slot) ? m_flag[slot] : nullptr; }
     tbAnimComponent* GetPortrait(int32 slot) const { return IsSlot(slot) ? m_portrait[slot] : nullptr; }
     tbAnimComponent* GetBackdrop(int32 i) const { return (i >= 0 && i < 2) ? m_backdrop[i] : nullptr; }
-    tbAnimComponent* GetBlackout() const { return m_blackout; }
+    TiledRectAnim* GetBlackout() const { return m_blackout; }
+    /// The palette phase of the cycling spotlight backdrop (the first backdrop sprite).
+    f32 GetBackdropPhase() const { return m_backdropPhase; }
+    /// The moles celebrating beside the slot's fighter (null for every other fighter).
+    tbComponent* GetCelebration(int32 slot) const { return IsSlot(slot) ? m_celebration[slot] : nullptr; }
     /// The palette entry (0 to 3) the backdrops show while the portraits slide out.
     int32 GetBackdropPaletteEntry() const { return m_backdropEntry; }
     /// Where a winner's portrait stands in the spotlight, and which way it faces (+1 right).
@@ -179,8 +192,8 @@ private:
     void ShowCategory();
     /// The slot's fighter plays `pose` `loops` times (-1 endless) when its bundle has it.
     void SetPose(int32 slot, const char* pose, int32 loops);
-    /// The slot's fighter by character id (its entry + 1); 0 without a slot.
-    int32 GetCharacterId(int32 slot) const;
+    /// The slot's fighter as the character rules number it (its character entry); -1 without one.
+    int32 GetSlotCharacter(int32 slot) const;
     void UpdatePoses();
     bool HumanPressed(const char* action) const;
     bool SlotPressed(int32 slot, const char* action) const;
@@ -194,6 +207,8 @@ private:
     void PlaceCurtains(int32 set, f32 x);
     void UpdateSpotlight(f32 before, f32 t);
     void UpdateSlideOut(f32 before, f32 t);
+    /// The cycling backdrop runs down its palette while the spotlight and the slide-out last.
+    void CycleBackdrop(f32 dt);
     void ExitState(int32 state);
     void FireConfetti();
     void PulseBest(int32 slot, int32 index);
@@ -255,7 +270,9 @@ private:
     tbAnimComponent* m_curtain[2][kCurtainCount] = {};
     tbAnimComponent* m_roof = nullptr;
     tbAnimComponent* m_backdrop[2] = {};
-    tbAnimComponent* m_blackout = nullptr;
+    TiledRectAnim* m_blackout = nullptr;
+    tbComponent* m_celebration[kSlotCount] = {};
+    static CelebrationFactory s_celebrationFactory;
     tbAnimComponent* m_pedestal[kSlotCount] = {};
     tbAnimComponent* m_flag[kSlotCount] = {};
     tbAnimComponent* m_portrait[kSlotCount] = {};

@@ -14,6 +14,7 @@
 #include "fighters/FighterClasses.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/btFighterFactory.h"
+#include "fighters/btMoleCelebrate.h"
 #include "fighters/btPlayer.h"
 #include "fighters/btPlayerHUD.h"
 #include "fighters/btScoreHUD.h"
@@ -23,6 +24,7 @@
 #include "framework/gkCreditsHooks.h"
 #include "framework/gkLevelHooks.h"
 #include "framework/AirshipHubState.h"
+#include "frontend/BattleTallyScreen.h"
 #include "frontend/FrontendClasses.h"
 #include "frontend/StartToSkip.h"
 #include "game/MenuPlayerLinks.h"
@@ -190,6 +192,7 @@ void GameAreas::Install() {
     BattleManager::SetPlateFactory(&btPlayerHUD::Create);
     BattleManager::SetBrainSetter(&SetFighterBrain);
     BattleManager::SetScoreHudFactory(&btScoreHUD::Create);
+    BattleTallyScreen::SetCelebrationFactory(&btMoleCelebrate::Create);
     level.createChallengeManager = &CreateChallengeManager;
     level.getChallengeHero = &GetChallengeHero;
     level.getBattleStageSize = &BattleStageTable::GetSizeClass;

@@ -391,6 +391,7 @@ void BattleSettings::ClearSlot(int32 index, bool keepWins) {
     if (!keepWins) {
         slot->winCount = 0;
         slot->autoBalanceLevel = 0;
+        slot->quoteCounter = 0;
     }
 }
 
@@ -491,7 +492,7 @@ const char* BattleSettings::GetCharacterSpeaker(int32 character) {
 }
 
 const char* BattleSettings::PickVictoryLine(int32 index) {
-    const Slot* slot = GetSlot(index);
+    Slot* slot = GetSlot(index);
     if (!slot || slot->character < 0) return nullptr;
     static char s_lines[kVictoryLineMax][32];
     int32 count = 0;
@@ -499,7 +500,9 @@ const char* BattleSettings::PickVictoryLine(int32 index) {
         std::snprintf(s_lines[count], sizeof(s_lines[count]), kVictoryLineKey, int(slot->character), int(n));
         if (DialogueManager::GetInstance().HasRow(s_lines[count])) ++count;
     }
-    return count > 0 ? s_lines[tbRandom::Next() % uint32(count)] : nullptr;
+    if (count == 0) return nullptr;
+    ++slot->quoteCounter;
+    return s_lines[tbRandom::Next() % uint32(count)];
 }
 
 const char* BattleSettings::GetCharacterName(int32 character) {

@@ -71,6 +71,8 @@ public:
         int32 lastStoryPlacing = -1;
         int32 winCount = 0;
         int32 autoBalanceLevel = 0;
+        /// The victory lines the slot's fighter has been given; kept with the win count.
+        int32 quoteCounter = 0;
         /// The tally's result entry of the slot, -1 none.
         int32 resultEntry = -1;
         /// The fighter the slot held before its last change, and the fighter a match plays.
@@ -325,7 +327,7 @@ public:
     static constexpr int32 kVictoryLineMax = 4;
     static constexpr const char* kVictoryLineKey = "battle_victory_%02d_%d";
     /// A random victory line of the slot's fighter among those the loaded dialogue table holds;
-    /// null without a fighter or a line.
+    /// null without a fighter or a line. A line given counts in the slot's quote counter.
     static const char* PickVictoryLine(int32 index);
     /// The name the character entry's speaker goes by in the loaded speaker table; null when the
     /// entry, its speaker or the name is missing.

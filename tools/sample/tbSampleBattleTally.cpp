@@ -23,13 +23,26 @@ std::vector<uint8> StageBundle() {
     Writer w;
     Still(w, "curtain", 64, 64, kCurtainColor);
     Still(w, "roof", 320, 24, kCurtainColor);
-    Still(w, "blackout", 300, 300, 0xff000000u);
     for (int32 team = 0; team < 4; ++team) {
         const std::string name = kTeams[team];
         Still(w, (name + "Flag").c_str(), 24, 16, kTeamColors[team]);
         Still(w, (name + "FlagWide").c_str(), 40, 16, kTeamColors[team]);
         Still(w, (name + "Pedestal").c_str(), 48, 20, kTeamColors[team]);
     }
+    return w.Build();
+}
+
+/// The claw fighter's moles: they pop up over two frames, then bob.
+std::vector<uint8> MolesBundle() {
+    Writer w;
+    const int32 low = w.AddFrame(Writer::SolidPicture(32, 6, kMoleColor), -16.0f, 0.0f);
+    const int32 high = w.AddFrame(Writer::SolidPicture(32, 10, kMoleColor), -16.0f, 0.0f);
+    const int32 intro = w.AddSequence("celebrateIntro");
+    w.AddSequenceFrame(intro, low, 0.1f);
+    w.AddSequenceFrame(intro, high, 0.1f);
+    const int32 loop = w.AddSequence("celebrate");
+    w.AddSequenceFrame(loop, high, 0.15f);
+    w.AddSequenceFrame(loop, low, 0.15f);
     return w.Build();
 }
 
@@ -52,6 +65,7 @@ bool Write(const std::string& folder, std::string* error) {
            pak.AddFile(kLayerPath, layers, false, error) &&
            pak.AddFile("menus/battleTally.anb", StageBundle(), false, error) &&
            pak.AddFile("battle/victoryBG.anb", BackdropBundle(), false, error) &&
+           pak.AddFile(kMolesBundle, MolesBundle(), false, error) &&
            pak.WriteFile(folder + "/battle_tally.pak", error);
 }
 

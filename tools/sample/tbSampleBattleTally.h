@@ -5,9 +5,9 @@
 #include "core/tbTypes.h"
 
 /// The versus tally's stage in "battle_tally.pak": its level and tile layers, "menus/battleTally.anb" with the curtain,
-/// the roof, the spotlight's black backdrop and each team's flag (plain and wide) and
-/// pedestal, and "battle/victoryBG.anb" with the two spotlight backdrops. Each team's pieces
-/// take that team's colour, so a frame read back tells the columns apart.
+/// the roof and each team's flag (plain and wide) and pedestal, "battle/victoryBG.anb" with the
+/// two spotlight backdrops, and the claw fighter's celebrating moles. Each team's pieces take
+/// that team's colour, so a frame read back tells the columns apart.
 namespace tbSampleBattleTally {
 
 constexpr const char* kLevelPath = "levels/battleMode/battle_tallyScreen.lvb";
@@ -16,6 +16,8 @@ constexpr const char* kStageLayer = "STAGE";
 
 constexpr uint32 kCurtainColor = 0xff2020a0u;
 constexpr uint32 kBackdropColor = 0xff60d0f0u;
+constexpr uint32 kMoleColor = 0xff604020u;
+constexpr const char* kMolesBundle = "battle/btSunfelRuzezeMoles.anb";
 
 /// Writes the archive under the data folder.
 bool Write(const std::string& folder, std::string* error);

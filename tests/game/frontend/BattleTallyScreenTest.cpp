@@ -12,11 +12,13 @@
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "fighters/btMoleCelebrate.h"
 #include "framework/AssetManager.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/MenuLevel.h"
 #include "framework/SessionManager.h"
+#include "framework/SessionRecords.h"
 #include "framework/PlayerIndicator.h"
 #include "framework/TiledRectAnim.h"
 #include "frontend/BattleTallyScreen.h"
@@ -331,11 +333,18 @@ TEST_F(BattleTallyScreenTest, TheCurtainsPartTheSpotlightSlidesTheWinnerInAndThe
     StepFrames(90);  // 1.5 s into the spotlight
     EXPECT_NEAR(portrait->GetOffset().x, place.x, 0.5f) << "slid in";
     EXPECT_TRUE(tally->GetBackdrop(0)->IsVisible());
+    ASSERT_NE(tally->GetBlackout(), nullptr);
     EXPECT_TRUE(tally->GetBlackout()->IsVisible());
+    EXPECT_EQ(tally->GetBlackout()->GetWidth(), BattleTallyScreen::kBlackoutTiles) << "a square of black tiles";
+    EXPECT_GE(f32(BattleTallyScreen::kBlackoutTiles) * TiledRectAnim::kTileSize, 30.0f);
+    // The cycling backdrop has run down its palette for 1.5 s.
+    EXPECT_NEAR(tally->GetBackdropPhase(), -0.8f * 1.5f, 0.06f);
+    EXPECT_FLOAT_EQ(tally->GetBackdrop(0)->GetRenderObject().m_paletteCyclePhase, tally->GetBackdropPhase());
 
     RunTo(BattleTallyScreen::kState_SlideOut);
     RunTo(BattleTallyScreen::kState_Results);
     EXPECT_EQ(tally->GetBackdropPaletteEntry(), 3) << "the backdrops ran through their palettes";
+    EXPECT_LT(tally->GetBackdropPhase(), -0.8f * 1.5f) << "and it kept cycling";
     StepFrames(1);
     EXPECT_FALSE(portrait->IsVisible());
     EXPECT_FALSE(tally->GetBackdrop(1)->IsVisible());
@@ -367,6 +376,8 @@ TEST_F(BattleTallyScreenTest, TheSpotlightsWinnerSpeaksAVictoryLineThatHoldsTheS
     }
     EXPECT_EQ(BattleSettings::PickVictoryLine(2), nullptr);
     EXPECT_EQ(BattleSettings::PickVictoryLine(-1), nullptr);
+    EXPECT_EQ(BattleSettings::GetSlot(0)->quoteCounter, 8) << "each line given counts";
+    EXPECT_EQ(BattleSettings::GetSlot(2)->quoteCounter, 0);
 
     RunTo(BattleTallyScreen::kState_Spotlight);
     EXPECT_EQ(tally->GetSpeaker(), 0) << "the only winner speaks";
@@ -374,9 +385,12 @@ TEST_F(BattleTallyScreenTest, TheSpotlightsWinnerSpeaksAVictoryLineThatHoldsTheS
     EXPECT_TRUE(tally->IsSpeakerBlinking()) << "the speaker's controller is there";
     StepFrames(int32(1.9f / kFrameStep));
     EXPECT_EQ(tally->GetVictoryLine(), nullptr) << "not before 2 s";
+    EXPECT_EQ(g_sessionManager.GetPlayerRecord(0).m_battleWord, 0);
     StepFrames(int32(0.2f / kFrameStep));
     ASSERT_NE(tally->GetVictoryLine(), nullptr);
     EXPECT_TRUE(DialogueManager::GetInstance().IsRunning());
+    EXPECT_EQ(g_sessionManager.GetPlayerRecord(0).m_battleWord, 8) << "the speaker's count before this line";
+    EXPECT_EQ(BattleSettings::GetSlot(0)->quoteCounter, 9);
     // Nobody reads it on: the spotlight holds until 10 s, then goes on and the line closes.
     StepFrames(int32(7.5f / kFrameStep));
     EXPECT_EQ(tally->GetState(), BattleTallyScreen::kState_Spotlight);
@@ -440,24 +454,79 @@ TEST_F(BattleTallyScreenTest, ADemonstrationThatCarriesOnGoesBackToTheSetUp) {
     EXPECT_EQ(DemoThirdTallyLeadsTo(true), GAMESTATE_BATTLE_SETUP);
 }
 
-TEST_F(BattleTallyScreenTest, LosersFallOrCryByFighter) {
-    // Character ids are entries + 1: the twelfth cries, the third and seventh fall forward.
-    const struct { int32 entry; const char* pose; f32 shift; } cases[] = {
-        {0, "death", 0.0f}, {11, "cry", 0.0f}, {2, "death", 1.2f}, {6, "death", 0.8f}};
+TEST_F(BattleTallyScreenTest, LosersFallOrCryByTheirSlotCharacter) {
+    // The rules number fighters as the set-up stores them: the king (3) and the claw fighter (7)
+    // fall forward, the twelfth cries; their neighbours below them do neither.
+    const struct { int32 character; const char* pose; f32 shift; } cases[] = {
+        {0, "death", 0.0f}, {12, "cry", 0.0f}, {3, "death", 1.2f}, {7, "death", 0.8f},
+        {11, "death", 0.0f}, {2, "death", 0.0f}, {6, "death", 0.0f}};
     for (const auto& c : cases) {
         BattleSettings::Reset();
         BattleResults::Reset();
         BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
         Fighter(0, 2, 0, 0, true);
         Fighter(1, 0, 1, 0, false, true);
-        BattleSettings::SetSlotCharacter(1, c.entry);
+        BattleSettings::SetSlotCharacter(1, c.character);
         BattleTallyScreen* tally = Open();
         ASSERT_NE(tally, nullptr);
         RunTo(BattleTallyScreen::kState_Results);
         StepFrames(1);
-        EXPECT_STREQ(tally->GetFighterPose(1), c.pose) << c.entry;
-        EXPECT_NEAR(tally->GetFighterSprite(1)->GetOffset().x - tally->GetColumnXOf(1), c.shift, 0.001f) << c.entry;
+        EXPECT_STREQ(tally->GetFighterPose(1), c.pose) << c.character;
+        EXPECT_NEAR(tally->GetFighterSprite(1)->GetOffset().x - tally->GetColumnXOf(1), c.shift, 0.001f) << c.character;
     }
+}
+
+TEST_F(BattleTallyScreenTest, TheEleventhBobsAsItCelebratesAndTheTenthStandsStill) {
+    for (const int32 character : {11, 10}) {
+        BattleSettings::Reset();
+        BattleResults::Reset();
+        BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+        Fighter(0, 2, 0, 0, true);
+        Fighter(1, 0, 1, 0, false, true);
+        BattleSettings::SetSlotCharacter(0, character);
+        BattleTallyScreen* tally = Open();
+        ASSERT_NE(tally, nullptr);
+        RunTo(BattleTallyScreen::kState_Results);
+        f32 widest = 0.0f;
+        for (int32 i = 0; i < 20; ++i) {
+            StepFrames(1);
+            const f32 standing = 1.0f * 6.6f - 9.0f - 0.2f;
+            widest = std::fmax(widest, std::fabs(tally->GetFighterSprite(0)->GetOffset().y - standing));
+        }
+        if (character == 11) {
+            EXPECT_GT(widest, 0.2f) << "it bobs";
+        } else {
+            EXPECT_NEAR(widest, 0.0f, 1e-4f);
+        }
+    }
+}
+
+TEST_F(BattleTallyScreenTest, TheClawFightersMolesComeUpWithItsCelebration) {
+    constexpr int32 kClawFighter = 7;
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    Fighter(0, 2, 0, 0, true);
+    Fighter(1, 0, 1, 0, false, true);
+    BattleSettings::SetSlotCharacter(0, kClawFighter);
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->GetCelebration(1), nullptr) << "only the claw fighter has moles";
+    auto* moles = dynamic_cast<btMoleCelebrate*>(tally->GetCelebration(0));
+    ASSERT_NE(moles, nullptr);
+    ASSERT_NE(moles->GetMoles(), nullptr);
+    EXPECT_EQ(moles->GetFollowed(), tally->GetFighterSprite(0));
+    RunTo(BattleTallyScreen::kState_Spotlight);
+    EXPECT_FALSE(moles->GetMoles()->IsVisible()) << "hidden through the counting";
+    RunTo(BattleTallyScreen::kState_Results);
+    StepFrames(1);
+    const tbAnimComponent* sprite = tally->GetFighterSprite(0);
+    ASSERT_TRUE(sprite->IsPlaying("celebrateIntro"));
+    EXPECT_TRUE(moles->GetMoles()->IsVisible());
+    EXPECT_TRUE(moles->GetMoles()->IsPlaying("celebrateIntro"));
+    EXPECT_NEAR(moles->GetMoles()->GetPosition().x, sprite->GetPosition().x, 1e-4f);
+    EXPECT_NEAR(moles->GetMoles()->GetPosition().z, sprite->GetPosition().z - btMoleCelebrate::kDepthAhead, 1e-4f);
+    StepFrames(10);  // their two-frame intro is over
+    EXPECT_TRUE(moles->GetMoles()->IsPlaying("celebrate"));
+    EXPECT_EQ(moles->GetMoles()->GetLoopsRemaining(), -1) << "and they celebrate for good";
 }
 
 TEST_F(BattleTallyScreenTest, OnlyTheKingInHisCrownCostumeStandsWithAFloatingCrown) {
