@@ -13,6 +13,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/MenuAnim.h"
 #include "framework/PlayerIndicator.h"
+#include "framework/PlayerUtil.h"
 #include "framework/TiledRectAnim.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
@@ -29,6 +30,9 @@
 #include "objects/FloatingCrown.h"
 #include "player/HudText.h"
 #include "render/tbRenderPass.h"
+#include "sound/tbSoundEvent.h"
+#include "sound/tbSoundHandle.h"
+#include "sound/tbSoundManager.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleCharacterTable.h"
@@ -46,6 +50,8 @@ constexpr const char* kTallyFont = "fonts/pressStart_8.fnt";
 constexpr uint32 kTallyWhite = 0xFFFFFFFFu;
 constexpr uint32 kTallyResultColor = 0xFF00B8FCu;
 constexpr uint32 kTallyMixedTeamsColor = 0xFFFCC038u;
+constexpr uint32 kTallyOutlineColor = 0xFF000000u;
+constexpr f32 kTallyResultY = 5.0f, kTallyResultSpacing = 0.2f;
 constexpr f32 kTallyStoryWeights[BattleTallyScreen::kTallyCategoryCount] = {1.0f, 4000.0f, -5000.0f, 2500.0f};
 constexpr const char* kTallyCategoryTitles[BattleTallyScreen::kTallyCategoryCount] = {
     "stageTally_Score", "stageTally_KO", "stageTally_LivesRemaining", "stageTally_GoldCollected"};
@@ -63,7 +69,9 @@ constexpr int32 kTallyStoryOrder[BattleTallyScreen::kTallyCategoryCount] = {1, 2
 constexpr f32 kTallyFourColumns[4] = {-12.8f, -4.2f, 4.3f, 12.9f};
 constexpr int32 kTallyFoodItems[] = {0, 2};
 constexpr int32 kTallyOpenSound = 386, kTallyConfirmSound = 78, kTallyCancelSound = 77;
-constexpr int32 kTallyKoSound = 192, kTallyCountSound = 170, kTallyResultSound = 384;
+constexpr int32 kTallyKoSound = 192, kTallyCountSound = 170, kTallyClinkSound = 166, kTallyResultSound = 384;
+constexpr int32 kTallyTickSound = 86, kTallyTickEndSound = 87, kTallyRollSound = 118;
+constexpr f32 kTallyKoPitch = -0.1f, kTallyKoSoundGap = 0.07f;
 constexpr f32 kTallyColumnTop = 6.6f, kTallyColumnBase = -9.0f;
 constexpr int32 kTallyStatCap = 9999, kTallyStatCapWide = 9999999;
 
@@ -355,9 +363,17 @@ void BattleTallyScreen::Build() {
     BuildStaging();
     BuildColumns();
     BuildTitle();
-    m_resultText = MakeText("", 0.0f, 5.0f, 0.0f, kTallyResultColor, false);
+    // The Chinese, Japanese and Korean scripts stand taller: their result sits a little higher,
+    // higher still over the target score's two words.
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    const bool tallScript = language >= 9 && language <= 11;
+    f32 resultY = kTallyResultY;
+    if (language == 5 || tallScript) resultY += (tallScript ? 0.5f : 0.2f) + (IsTargetsMode() ? (tallScript ? 0.2f : 0.1f) : 0.0f);
+    m_resultText = MakeText("", 0.0f, resultY, 0.0f, kTallyResultColor, false);
     m_resultText->SetBox(true, 32.0f, 0.0f, nullptr);
     m_resultText->SetAlignFlags(4);
+    m_resultText->SetSpacing(kTallyResultSpacing);
+    m_resultText->GetRenderObject().SetOutlineColor(kTallyOutlineColor);
     m_categoryText = MakeText("", 0.0f, 9.5f, 0.0f, kTallyWhite, false);
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         if (IsPresent(slot)) BuildStatRows(slot);
@@ -404,6 +420,16 @@ void BattleTallyScreen::BuildColumns() {
         if (!BattleSettings::IsSlotPlaying(slot, !story)) continue;
         BattleSettings::ResolveRandomCharacter(slot, true);
         m_column[slot] = m_columnCount++;
+    }
+    if (m_columnCount == 0) {
+        // Nobody to stand up (a story run left with computers alone): the players get their
+        // pads back in order, as the co-op session has them, before the screen asks them.
+        PlayerUtil::SetupCoopSession();
+        int32 channel = 0;
+        for (int32 slot = 0; slot < kSlotCount && tbInput::Exists(); ++slot) {
+            const BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+            if (setup && setup->character != BattleSettings::kNoCharacter) tbInput::SetPlayerChannel(slot, channel++);
+        }
     }
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         if (!IsPresent(slot)) continue;
@@ -612,6 +638,9 @@ void BattleTallyScreen::EnterState(int32 state) {
         case kState_Counting:
             PlaceCurtains(0, kTallyCurtainOpen);
             for (bool& finished : m_finished) finished = false;
+            for (bool& played : m_countingSoundPlayed) played = false;
+            for (bool& played : m_doneSoundPlayed) played = false;
+            m_allCounted = false;
             ShowCategory();
             for (int32 slot = 0; slot < kSlotCount; ++slot) {
                 if (IsPresent(slot) && !m_out[slot] && std::strcmp(m_pose[slot], "idleDown") != 0 &&
@@ -687,15 +716,23 @@ void BattleTallyScreen::UpdateCounting(bool pressed) {
         }
         SetColumnHeight(slot, h);
     }
-    if (changed) {
-        if (category == kCategory_KOs) {
-            if (m_lastKoSound < 0.0f || m_stateTime - m_lastKoSound >= 0.07f) {
-                MenuSound::Play(m_sound, kTallyKoSound, MenuSound::kScene_Game);
-                m_lastKoSound = m_stateTime;
-            }
-        } else {
-            MenuSound::Play(m_sound, kTallyCountSound, MenuSound::kScene_Game);
+    if (changed) PlayCountSound(category);
+    if (t > 0.0f || pressed) {
+        for (int32 slot = 0; slot < kSlotCount; ++slot) {
+            if (!IsPresent(slot)) continue;
+            bool& played = m_finished[slot] ? m_doneSoundPlayed[slot] : m_countingSoundPlayed[slot];
+            if (played) continue;
+            played = true;
+            MenuSound::Play(m_sound, m_finished[slot] ? kTallyReadySound : kTallyCountingSound, MenuSound::kScene_Game);
         }
+    }
+    if (all && !m_allCounted) {
+        m_allCounted = true;
+        if (m_sound.IsPlaying(kTallyTickSound)) {
+            m_sound.Stop(kTallyTickSound, false);
+            MenuSound::Play(m_sound, kTallyTickEndSound, MenuSound::kScene_Game);
+        }
+        m_sound.Stop(kTallyRollSound, false);
     }
     if (all && (m_stateTime >= 1.0f || pressed)) {
         for (int32 slot = 0; slot < kSlotCount; ++slot) {
@@ -705,6 +742,27 @@ void BattleTallyScreen::UpdateCounting(bool pressed) {
         }
         SetState(kState_Pause);
     }
+}
+
+void BattleTallyScreen::PlayCountSound(int32 category) {
+    const bool story = IsStoryKind();
+    if (category == kCategory_KOs) {
+        // The knock-out tick runs a little low and no faster than its own length.
+        if (m_lastKoSound >= 0.0f && m_stateTime - m_lastKoSound < kTallyKoSoundGap) return;
+        m_lastKoSound = m_stateTime;
+        tbSoundHandle handle;
+        if (tbSoundManager::GetInstance().IsInitialised()) m_sound.Play(handle, kTallyKoSound, MenuSound::kScene_Game);
+        if (!handle.IsEmpty()) handle->SetPitch(kTallyKoPitch);
+        handle.Release();
+        return;
+    }
+    // Scores tick on one long sound; lives and gold clink, except the story's gold, which ticks.
+    if (category == kCategory_Score || (category == kCategory_Gold && story)) {
+        if (!m_sound.IsPlaying(kTallyTickSound)) MenuSound::Play(m_sound, kTallyTickSound, MenuSound::kScene_Game);
+        return;
+    }
+    MenuSound::Play(m_sound, kTallyCountSound, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, kTallyClinkSound, MenuSound::kScene_Game);
 }
 
 void BattleTallyScreen::NextCategory() {
@@ -1073,6 +1131,21 @@ int32 BattleTallyScreen::GetStat(int32 slot, int32 index) const {
     }
 }
 
+BattleTallyScreen::TallyStatLayout BattleTallyScreen::GetStatLayout(int32 language) {
+    // Taller scripts need more room: their rows start higher, stand farther apart and drop
+    // their values further under the label line.
+    TallyStatLayout layout;
+    switch (language) {
+        case 5: layout = {1.2f, 1.2f, 0.2f, 0.0f}; break;
+        case 9: layout = {1.6f, 1.3f, 0.3f, 0.0f}; break;
+        case 10: layout = {1.9f, 1.3f, 0.4f, 0.0f}; break;
+        case 11: layout = {1.9f, 1.3f, 0.5f, 0.0f}; break;
+        default: break;
+    }
+    if (language != 0) layout.labelShift = 0.2f;
+    return layout;
+}
+
 void BattleTallyScreen::BuildStatRows(int32 slot) {
     const bool targets = IsTargetsMode();
     const BattleSettings::Options& options = BattleSettings::GetOptions();
@@ -1094,15 +1167,16 @@ void BattleTallyScreen::BuildStatRows(int32 slot) {
     const bool wide = targets || BattleSettings::GetMode() == BattleSettings::kKind_Targets || IsStoryKind();
     const f32 w = wide ? 1.6f : 0.0f;
     const bool leftOut = !targets && !(shown[kStat_Gems] && shown[kStat_Food] && shown[kStat_Powerups]);
-    const f32 y0 = leftOut ? -4.8f : -4.25f;
+    const TallyStatLayout layout = GetStatLayout(tbPlatform::GetInstance().GetLanguage());
+    const f32 y0 = (leftOut ? -4.8f : -4.25f) + layout.lift;
     const f32 x = m_columnX[slot];
     int32 row = 0;
     for (int32 index = 0; index < kStatCount; ++index) {
         if (!shown[index]) continue;
-        const f32 y = y0 - f32(row++) * 1.0f;
-        m_statLabel[slot][index] = MakeText("", x - 3.5f - w, y, -6.0f, kTallyWhite, false);
+        const f32 y = y0 - f32(row++) * layout.rowStep;
+        m_statLabel[slot][index] = MakeText("", x - 3.5f - w - layout.labelShift, y, -6.0f, kTallyWhite, false);
         m_statLabel[slot][index]->SetAlignFlags(1);
-        m_statValue[slot][index] = MakeText("", x + 3.6f + w, y - 0.4f, -6.0f, kTallyWhite, false);
+        m_statValue[slot][index] = MakeText("", x + 3.6f + w, y - 0.4f - layout.valueDrop, -6.0f, kTallyWhite, false);
         m_statValue[slot][index]->SetAlignFlags(10);
     }
     for (int32 index = 0; index < kStatCount; ++index) {

@@ -79,6 +79,15 @@ public:
     /// The statistics time text: minutes, seconds and hundredths below an hour, else hours,
     /// minutes and seconds; 0:00:00 for a negative or non-finite time.
     static void FormatStatTime(f32 seconds, char* out, int32 size);
+    /// How a language's statistics rows stand: added to the first row's height, the step between
+    /// rows, how far each value sits below its row and how far the labels move left.
+    struct TallyStatLayout {
+        f32 lift = 0.0f;
+        f32 rowStep = 1.0f;
+        f32 valueDrop = 0.0f;
+        f32 labelShift = 0.0f;
+    };
+    static TallyStatLayout GetStatLayout(int32 language);
     /// The pulse colours of a best value: the player colour lightened toward white in thirds.
     static void GetBestColors(uint32 colour, uint32 out[3]);
 
@@ -184,6 +193,8 @@ private:
     void UpdateState(f32 dt);
     void UpdateCounting(bool pressed);
     void NextCategory();
+    /// The sound of a frame whose shown numbers changed, by category.
+    void PlayCountSound(int32 category);
     void EnterSpotlight();
     /// The speaking winner's pad blinks between its colour and white while it is there.
     void UpdateSpeakerLight(f32 t);
@@ -227,6 +238,10 @@ private:
     bool m_ready[kSlotCount] = {};
     f32 m_readyTime[kSlotCount] = {};
     bool m_finished[kSlotCount] = {};
+    /// Each fighter's two count sounds, once a category: still counting, and done.
+    bool m_countingSoundPlayed[kSlotCount] = {};
+    bool m_doneSoundPlayed[kSlotCount] = {};
+    bool m_allCounted = false;
     const char* m_pose[kSlotCount] = {"", "", "", "", "", "", "", ""};
     int32 m_columnCount = 0;
     int32 m_weighted[kSlotCount][kTallyCategoryCount] = {};

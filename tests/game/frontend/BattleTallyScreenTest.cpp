@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FrontendScreens.h"
+#include "ObjectSoundLog.h"
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
@@ -62,6 +63,19 @@ TEST(BattleTallyScreenTableTest, ColumnsTimesAndBestColours) {
     EXPECT_EQ(colours[0], 0xFF3060C0u);
     EXPECT_EQ(colours[1], 0xFF7595D5u);
     EXPECT_EQ(colours[2], 0xFFBACAEAu);
+}
+
+TEST(BattleTallyScreenTableTest, StatisticsRowsByLanguage) {
+    const struct { int32 language; f32 lift, step, drop, shift; } cases[] = {
+        {0, 0.0f, 1.0f, 0.0f, 0.0f}, {1, 0.0f, 1.0f, 0.0f, 0.2f}, {5, 1.2f, 1.2f, 0.2f, 0.2f},
+        {9, 1.6f, 1.3f, 0.3f, 0.2f}, {10, 1.9f, 1.3f, 0.4f, 0.2f}, {11, 1.9f, 1.3f, 0.5f, 0.2f}};
+    for (const auto& c : cases) {
+        const BattleTallyScreen::TallyStatLayout layout = BattleTallyScreen::GetStatLayout(c.language);
+        EXPECT_FLOAT_EQ(layout.lift, c.lift) << c.language;
+        EXPECT_FLOAT_EQ(layout.rowStep, c.step) << c.language;
+        EXPECT_FLOAT_EQ(layout.valueDrop, c.drop) << c.language;
+        EXPECT_FLOAT_EQ(layout.labelShift, c.shift) << c.language;
+    }
 }
 
 class BattleTallyScreenTest : public SampleGameTest {
@@ -196,6 +210,48 @@ TEST_F(BattleTallyScreenTest, TreasureWithAnOutFighterCountsLivesThenGoldAndName
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
 }
 
+TEST_F(BattleTallyScreenTest, EachCategoryCountsWithItsOwnSounds) {
+    // Every sound lasts ten seconds, so a tick that is already playing is not started again.
+    ObjectSoundLog::Start(10.0f);
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    Fighter(0, 3, 0, 0, false);
+    Fighter(1, 0, 1, 0, false);
+    BattleSettings::GetSlot(0)->stock = BattleSettings::GetSlot(1)->stock = 3;
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    RunTo(BattleTallyScreen::kState_Counting);
+    ObjectSoundLog::Clear();
+    RunTo(BattleTallyScreen::kState_Pause);
+    EXPECT_GE(ObjectSoundLog::Count(192), 1) << "the knock-outs tick";
+    EXPECT_LE(ObjectSoundLog::Count(192), 3);
+    EXPECT_EQ(ObjectSoundLog::Count(195), 1) << "only the fighter with knock-outs was still counting";
+    EXPECT_EQ(ObjectSoundLog::Count(162), 2) << "both finished";
+    EXPECT_EQ(ObjectSoundLog::Count(170), 0);
+
+    // Lives left clink on two sounds together.
+    RunTo(BattleTallyScreen::kState_Counting);
+    ObjectSoundLog::Clear();
+    RunTo(BattleTallyScreen::kState_Pause);
+    EXPECT_GE(ObjectSoundLog::Count(170), 1);
+    EXPECT_EQ(ObjectSoundLog::Count(166), ObjectSoundLog::Count(170));
+    EXPECT_EQ(ObjectSoundLog::Count(192), 0);
+    ObjectSoundLog::Stop();
+
+    // A target score ticks on one sound that ends with its own when the count is done.
+    ObjectSoundLog::Start(10.0f);
+    BattleSettings::Reset();
+    BattleResults::Reset();
+    BattleSettings::SetMode(BattleSettings::kKind_Targets);
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Targets);
+    Fighter(0, 0, 0, 150, false);
+    tally = Open();
+    ASSERT_NE(tally, nullptr);
+    RunTo(BattleTallyScreen::kState_Pause);
+    EXPECT_EQ(ObjectSoundLog::Count(86), 1) << "started once";
+    EXPECT_EQ(ObjectSoundLog::Count(87), 1) << "and stopped with its ending";
+    ObjectSoundLog::Stop();
+}
+
 TEST_F(BattleTallyScreenTest, SurvivalCountsKOsAndLivesAndADrawGoesStraightToTheResults) {
     BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
     Fighter(0, 2, 0, 0, false);
@@ -271,6 +327,22 @@ TEST_F(BattleTallyScreenTest, StoryTiesAllWinAndAZeroTotalKeepsColumnsDown) {
     StepFrames(1);
     EXPECT_EQ(tally->GetWinnerCount(), 2) << "equal totals all win";
     EXPECT_STREQ(Text(tally->GetResultText()), "WINNERS:\nP1 P2");
+}
+
+TEST_F(BattleTallyScreenTest, AStoryTallyWithoutHumansHandsThePadsOutInOrderAndLeaves) {
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    Fighter(1, 0, 0, 0, false, true);
+    Fighter(3, 0, 0, 0, true, true);
+    tbInput::SetPlayerChannel(1, 7);
+    tbInput::SetPlayerChannel(3, 7);
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->GetColumnCount(), 0);
+    EXPECT_TRUE(g_sessionManager.IsCoop());
+    EXPECT_EQ(tbInput::GetPlayerChannel(1), 0);
+    EXPECT_EQ(tbInput::GetPlayerChannel(3), 1);
+    RunUntil(GAMESTATE_BATTLE_SETUP, 600, kTallyFrame);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP) << "nobody to wait for";
 }
 
 TEST_F(BattleTallyScreenTest, StatisticsBestFlags) {
