@@ -88,6 +88,7 @@ constexpr int32 kTallyBackdropPalettes[BattleTallyScreen::kBackdropPaletteCount]
 constexpr f32 kTallyCurtainOpen = 16.8f, kTallyCurtainSpotlight = 25.0f, kTallyCurtainRow = 6.4f;
 constexpr f32 kTallyHornX = 18.0f;
 constexpr int32 kTallyPanelFrameStyle = 14;
+constexpr f32 kTallyPanelGrowStep = 1.0f / 120.0f;
 // Fighters (by slot character) whose tally poses differ from the rest.
 constexpr int32 kTallyCharacterBrief1 = 2, kTallyCharacterBrief2 = 3, kTallyCharacterOnce = 6;
 constexpr int32 kTallyCharacterFallFar = 3, kTallyCharacterFallNear = 7;
@@ -1195,6 +1196,7 @@ void BattleTallyScreen::BuildPanel(int32 slot) {
     frame->SetRenderList(&passMenu);
     frame->SetSize(w > 0.0f ? 7 : 5, cjk ? 6 : 4, true);
     frame->SetPosition(x - 4.0f - w, lift - 5.4f, -5.0f);
+    frame->m_stepInterval = kTallyPanelGrowStep;
     frame->StartGrowRows();
     frame->SetVisible(false);
     AddComponent(frame, true);
