@@ -1,5 +1,7 @@
 #include "fighters/BattleAIMovementProfile.h"
 
+#include "enemies/DirtProjectile.h"
+
 namespace {
 
 /// One word of one fighter's profile.
@@ -31,7 +33,15 @@ constexpr BattleAIProfileWord kBattleAIProfileWords[] = {
     {1, 28, 6.5f},
     // The reaper.
     {2, 4, BattleAIMovementProfile::kSharedStep},
+    // The dark digger: his step and his dig's reach; his clod's two throws come from the clod.
+    {5, 2, 5.0f},
+    {5, 0, 2.5f},
+    {5, 1, 2.0f},
+    {5, 4, BattleAIMovementProfile::kSharedStep},
 };
+
+constexpr int32 kBattleAIProfileDarkDigger = 5;
+constexpr int32 kBattleAIProfileClodWord = 29;
 
 }  // namespace
 
@@ -40,5 +50,11 @@ void BattleAIMovementProfile::Fill(int32 characterIndex) {
     for (const BattleAIProfileWord& entry : kBattleAIProfileWords) {
         if (entry.characterIndex == characterIndex && entry.word >= 0 && entry.word < kWordCount)
             words[entry.word] = entry.value;
+    }
+    if (characterIndex == kBattleAIProfileDarkDigger) {
+        f32 first[2] = {}, second[2] = {};
+        DirtProjectile::GetBattleAIThrowParams(DirtProjectile::kKind_BattleDirt, first, second);
+        const f32 clod[4] = {first[0], first[1], second[0], second[1]};
+        for (int32 i = 0; i < 4; ++i) words[kBattleAIProfileClodWord + i] = clod[i];
     }
 }

@@ -6,6 +6,7 @@
 #include "fighters/btDarkRirir.h"
 #include "fighters/btDaveravEruzar.h"
 #include "fighters/btDefaultFighter.h"
+#include "fighters/btDoderUvedir.h"
 #include "fighters/btDoroDoduzu.h"
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btHat.h"
@@ -49,6 +50,8 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         fighter = FactoryMakeFighter<btDoroDoduzu>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kHatKnight) {
         fighter = FactoryMakeFighter<btHat>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kDarkDigger) {
+        fighter = FactoryMakeFighter<btDoderUvedir>(env, spawn, bundle, attributes);
     } else {
         // Told once for every character number, so that each missing fighter shows in the log.
         static bool s_told[kToldNumbers + 1] = {};

@@ -25,6 +25,7 @@
 #include "tbSampleAlchemistFighter.h"
 #include "tbSampleGigaMirror.h"
 #include "tbSampleBoltFighter.h"
+#include "tbSampleDoderFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
@@ -225,6 +226,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleZovaFighter::Write(folder, error)) return false;
     if (!tbSampleHatFighter::Write(folder, error)) return false;
     if (!tbSampleGorvinFighter::Write(folder, error)) return false;
+    if (!tbSampleDoderFighter::Write(folder, error)) return false;
     if (!tbSampleShieldFighter::Write(folder, error)) return false;
     if (!tbSampleAlchemistFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.

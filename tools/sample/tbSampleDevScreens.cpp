@@ -8,6 +8,7 @@
 #include "tbSampleBattleGym.h"
 #include "tbSampleAlchemistFighter.h"
 #include "tbSampleBoltFighter.h"
+#include "tbSampleDoderFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
@@ -117,6 +118,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleZovaFighter::kEntryRow   ? tbSampleZovaFighter::kBundle
                        : i == tbSampleHatFighter::kEntryRow    ? tbSampleHatFighter::kBundle
                        : i == tbSampleGorvinFighter::kEntryRow ? tbSampleGorvinFighter::kBundle
+                       : i == tbSampleDoderFighter::kEntryRow  ? tbSampleDoderFighter::kBundle
                        : i == tbSampleShieldFighter::kEntryRow ? tbSampleShieldFighter::kBundle
                        : i == tbSampleAlchemistFighter::kEntryRow ? tbSampleAlchemistFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,

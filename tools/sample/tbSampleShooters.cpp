@@ -1,5 +1,6 @@
 #include "tbSampleShooters.h"
 
+#include "tbSampleDoderFighter.h"
 #include "tbSampleRiririFighter.h"
 
 #include <vector>
@@ -154,9 +155,6 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     const std::vector<Sequence> dirt = {{"dangerDirt", 2, kLoop}};
-    // The battle rival's bundle also carries the spark its dark wave leaves on contact: the effect
-    // writer leaves a bundle that is already written alone.
-    const std::vector<Sequence> battleDirt = {{"dangerDirt", 2, kLoop}, {"darkWaveBallContact", 3, kOnce}};
     const Bundle bundles[] = {
         {kWhelpPath, 16, 12, false, 6.0f, 5.0f, kWhelpColor, WhelpSequences(), "fire_pos", kFirePosX, kFirePosY},
         {kWhelpIcePath, 16, 12, false, 6.0f, 5.0f, kWhelpIceColor, WhelpSequences(), "fire_pos", kFirePosX, kFirePosY},
@@ -241,7 +239,6 @@ bool WriteBundles(const std::string& folder, std::string* error) {
         {kDarkLanternPath, 6, 8, true, 3.0f, 4.0f, kLanternColor, SpellSequences({{"bar", 2, kLoop}})},
         {kRivalPath, 8, 8, true, 4.0f, 4.0f, kDirtColor, dirt},
         {kRivalSwapPath, 8, 8, true, 4.0f, 4.0f, kDirtColor, dirt},
-        {kRivalBattlePath, 8, 8, true, 4.0f, 4.0f, kDirtColor, battleDirt},
         {kRiririPath,
          24,
          24,
@@ -257,8 +254,10 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     for (const Bundle& b : bundles) {
         if (!tbToolFiles::Write(folder + "/" + b.path, Build(b), error)) return false;
     }
-    // The beam the dark knight's boomerang fires is drawn in his fighter bundle.
-    return tbToolFiles::Write(folder + "/" + kRiririBattlePath, tbSampleRiririFighter::FighterBundle(), error);
+    // The beam the dark knight's boomerang fires is drawn in his fighter bundle, and the battle
+    // rival's clod and the spark his dark wave leaves on contact in his.
+    return tbToolFiles::Write(folder + "/" + kRiririBattlePath, tbSampleRiririFighter::FighterBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kRivalBattlePath, tbSampleDoderFighter::FighterBundle(), error);
 }
 
 }  // namespace tbSampleShooters

@@ -16,6 +16,8 @@ TEST(BattleAIMovementProfileTest, RowsFillTheirWordsAndNothingElse) {
                  {1, {{14, 4.5f}, {15, -10.0f}, {16, 5.0f}, {17, -10.0f}, {18, 0.96f}, {28, 6.5f}}},
                  {2, {{4, 2.88f}}},
                  {4, {{8, 0.29761907f}, {9, 0.0f}, {10, 0.7f}, {27, 10.416f}}},
+                 // The dark digger's clod throws come from the clod's own answer.
+                 {5, {{0, 2.5f}, {1, 2.0f}, {2, 5.0f}, {4, 2.88f}, {29, 4.0f}, {30, 9.5f}, {31, 17.0f}, {32, -30.0f}}},
                  {14, {}},
                  {-1, {}},
                  {99, {}}};

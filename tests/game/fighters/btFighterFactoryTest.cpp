@@ -11,6 +11,7 @@
 #include "fighters/btReriruVovade.h"
 #include "fighters/btRidizoZedove.h"
 #include "fighters/btDefaultFighter.h"
+#include "fighters/btDoderUvedir.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btGorvinRuzeze.h"
 #include "framework/gkEnv.h"
@@ -26,7 +27,7 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     PlayerTestScreen screen;
     BattleManager manager;
     manager.SetupArena(&screen.Env(), nullptr, nullptr);
-    BattleSettings::SetSlotCharacter(0, 5);
+    BattleSettings::SetSlotCharacter(0, 6);
     BattleSettings::SetSlotCharacter(5, 16);
     BattleSettings::SetSlotComputerLevel(5, 4);
     EXPECT_EQ(manager.SpawnFighter(1, tbVector3(), 1.0f), nullptr) << "slot 1 does not play";
@@ -34,7 +35,7 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     const struct {
         int32 slot, characterId;
         bool computer;
-    } cases[] = {{0, 5, false}, {5, 16, true}};
+    } cases[] = {{0, 6, false}, {5, 16, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         tbActor* actor = manager.SpawnFighter(c.slot, tbVector3(3.0f, 2.0f, 0.0f), -1.0f);
@@ -61,6 +62,11 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     ASSERT_NE(reaper, nullptr);
     EXPECT_EQ(reaper->GetCharacterType(), btDaveravEruzar::kCharacterId);
     EXPECT_EQ(reaper->GetAttacks().GetOwnRowCount(), btDaveravEruzar::kAttackRowCount);
+    BattleSettings::SetSlotCharacter(1, btFighterFactory::kDarkDigger - 1);
+    auto* digger = dynamic_cast<btDoderUvedir*>(manager.SpawnFighter(1, tbVector3(-9.0f, 2.0f, 0.0f), 1.0f));
+    ASSERT_NE(digger, nullptr);
+    EXPECT_EQ(digger->GetCharacterType(), btDoderUvedir::kCharacterId);
+    EXPECT_EQ(digger->GetAttacks().GetOwnRowCount(), btDoderUvedir::kAttackRowCount);
     BattleSettings::SetSlotCharacter(7, btFighterFactory::kHatKnight - 1);
     auto* hat = dynamic_cast<btHat*>(manager.SpawnFighter(7, tbVector3(9.0f, 2.0f, 0.0f), 1.0f));
     ASSERT_NE(hat, nullptr);
@@ -68,7 +74,7 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     // A slot whose stored character is out of range plays the first row.
     BattleSettings::GetSlot(3)->character = 44;
     EXPECT_EQ(BattleManager::ResolveCharacterIndex(3), BattleManager::kFirstCharacterIndex);
-    EXPECT_EQ(BattleManager::ResolveCharacterIndex(0), 6);
+    EXPECT_EQ(BattleManager::ResolveCharacterIndex(0), 7);
     BattleSettings::Reset();
 }
 

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "fighters/btPlayer.h"
+#include "math/tbShape.h"
+#include "scene/tbActorRef.h"
+
+class DirtProjectile;
+
+/// The dark digging knight: a dig slash on the ground and in the air, a dark wave ball thrown
+/// along the ground (standing, or after a dodging hop backwards that remembers who swung at
+/// him), a pogo dive that bounces off what it strikes, and a stone strike that digs a clod out of
+/// the floor with a spray of rocks and kicks it at the opponent, up to three digs in a chain and
+/// two clods on the field. Walking, jumping, the parry and being hit are the base's.
+class btDoderUvedir final : public btPlayer {
+public:
+    enum : int32 {
+        kStateDigSlash = kStateFirstOwn,
+        kStateDigSlashAir = 103,
+        kStateDarkWave = 104,
+        kStateDodge = 106,
+        kStateDive = 107,
+        kStateDiveLanding = 108,
+        kStateStoneStrike = 109,
+        kStateFailedDig = 110,
+    };
+    static constexpr int32 kCharacterId = 5;
+    static constexpr const char* kBundle = "battle/btDoderUvedir.anb";
+    static constexpr const char* kParryBundle = "battle/parryVFXDoderUvedir.anb";
+    /// The arrays of the fighter's object references: its dark wave balls and its clods.
+    static constexpr int32 kBallGroup = FighterData::kGroup_FirstShots;
+    static constexpr int32 kClodGroup = 19;
+    /// Two clods on the field refuse a third dig; a chain kicks at most three.
+    static constexpr int32 kMaxClods = 2, kMaxChainKicks = 3;
+    static constexpr int32 kAttackRowCount = 5;
+    static constexpr int32 kStoneStrikeRow = 2;
+    static constexpr int32 kRockCount = 4;
+    static constexpr f32 kStrongBounce = 37.0f, kMediumBounce = 24.0f, kSmallBounce = 12.0f;
+    static constexpr f32 kBallSpeed = 22.0f, kBallLifetime = 1.5f;
+    static constexpr f32 kClodLaunchY = 33.0f, kClodLifetime = 1.5666667f;
+    static constexpr f32 kKickSpeed = 4.3f, kKickSpeedToward = 6.4f, kKickSpeedAway = 2.0f;
+    /// Only these attack types reach him while he dodges.
+    static constexpr int32 kDodgePassType1 = 44, kDodgePassType2 = 51;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btDoderUvedir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                  const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
+                  int32 playerIndex);
+    ~btDoderUvedir() override;
+
+    void PostUpdate(f32 dt) override;
+    bool RequestAction(int32 kind) override;
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    uint32 ComputeHitFlags(const AttackData& hit) override;
+    void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
+    bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const override;
+    void OnDamaged(const AttackData& hit) override;
+    void OnKilled(const AttackData& hit) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    /// The rocks' flight for rock `i` of a dig after `kicks` kicks of its chain, facing `facing`
+    /// (+1 right): their offset from the aim point and their velocity.
+    static tbVector3 RockOffset(int32 i, f32 facing);
+    static tbVector3 RockVelocity(int32 i, int32 kicks, f32 facing);
+    /// The clod's sideways kick by the held directions, facing `facing` (+1 right).
+    static f32 KickSpeed(f32 facing, bool leftHeld, bool rightHeld);
+    /// The dive's bounce off a target by the hit flags: the vertical speed (0 for none) and the
+    /// sideways push (0 for none).
+    static f32 BounceSpeed(uint32 flags, f32* push);
+
+    int32 CountClods() const;
+    int32 CountBalls() const;
+    int32 GetChainKicks() const { return m_chainKicks; }
+    tbActor* GetRock(int32 i) const { return (i >= 0 && i < kRockCount) ? m_rocks[i].Get() : nullptr; }
+    bool AreRocksThrown() const { return m_rocksThrown; }
+    f32 GetDigTimer() const { return m_digTimer; }
+    /// Whoever swung at him while he dodged, and whom he tagged, by player index (null outside
+    /// 0 to 7).
+    const tbActor* GetDodgeAttacker(int32 index) const;
+    const tbActor* GetTaggedVictim(int32 index) const;
+    const tbShape& GetDodgeBox() const { return m_dodgeBox; }
+    /// Records an attacker's player index while he dodges; other indices are ignored.
+    void RecordDodgeAttacker(int32 index);
+
+private:
+    void UpdateDigSlash(f32 t, f32 dt);
+    void UpdateDarkWave(f32 t, f32 dt);
+    void UpdateDodge(f32 t, f32 dt);
+    void UpdateDive(f32 t, f32 dt);
+    void UpdateStoneStrike(f32 t, f32 dt);
+    void EnterStoneStrike();
+    void FireBall();
+    void QueryDodge();
+    void ThrowRocks(f32 life);
+    void ReleaseRocks();
+    void KickClod();
+    void ClearDodgeRecords();
+    void ShowParryEffect();
+    bool WallAhead(f32 margin) const;
+    bool AnimEnded() const;
+    f32 VelocityY() const;
+    void SetVelocityY(f32 y);
+    /// Attack of sub-kind 2, or his own during the dodge: the hits that tag a victim.
+    bool IsTaggingHit(const AttackData* hit) const;
+
+    tbActorRef m_tagged[8];
+    tbActorRef m_dodgeAttackers[8];
+    tbActorRef m_rocks[kRockCount];
+    tbActorRef m_parryEffect;
+    tbShape m_dodgeBox;
+    f32 m_digTimer = 0.0f;
+    int32 m_chainKicks = 0;
+    int32 m_ballsFired = 0;
+    bool m_rocksThrown = false;
+    bool m_diveCancel = false;
+    bool m_parryEffectShown = false;
+};
