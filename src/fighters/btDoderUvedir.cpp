@@ -66,6 +66,9 @@ constexpr f32 kDoderRockAim = 0.8f, kDoderRockDrop = -1.4f, kDoderRockDepth = -2
 constexpr f32 kDoderRockReleaseBlink = 1.0f / 30.0f, kDoderRockReleaseLife = 0.3f;
 constexpr f32 kDoderClodAhead = 0.7f, kDoderClodDrop = -1.2f, kDoderShapeTimeout = 10.0f;
 constexpr f32 kDoderChainRenewFrom = 0.6f;
+constexpr uint32 kDoderClodAttackBits = 6;
+/// Launched upwards he may not use his down attack for the first quarter second.
+constexpr f32 kDoderLaunchedDownLock = 0.25f;
 constexpr uint32 kDoderDigBlockedContacts = 0x200 | 0x20000;
 constexpr f32 kDoderParryEffectDepth = -1.0f;
 
@@ -429,6 +432,13 @@ void btDoderUvedir::UpdateState() {
             if (!m_parryEffectShown && m_anim && (m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir")))
                 ShowParryEffect();
             return;
+        case kStateLaunchedUp:
+            btPlayer::UpdateState();
+            if (t < kDoderLaunchedDownLock)
+                m_flags.ClearFlags(kAllow_Down);
+            else
+                m_flags.SetFlags(kAllow_Down);
+            return;
         default: btPlayer::UpdateState(); return;
     }
 }
@@ -662,6 +672,7 @@ void btDoderUvedir::KickClod() {
         clod->SetThrower(this);
         SetActorScreenWrapRecursive(clod, false);
         ModifyCombatCore(&clod->GetCombatCore(), true, true);
+        clod->GetCombatCore().AddAttackMask(kDoderClodAttackBits);
         // His own second hit box does not strike the clod it has just kicked.
         AttackData::TimeoutEntry timeout = m_combat.GetAttackData().GetTimeoutEntry();
         timeout.m_seconds = kDoderShapeTimeout;
