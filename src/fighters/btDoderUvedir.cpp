@@ -55,10 +55,9 @@ constexpr uint32 kDoderDodgeCleared = 0x6A;
 constexpr f32 kDoderDiveHop = 28.0f, kDoderDiveDrop = -36.0f, kDoderDiveDropAt = 0.21666667f;
 constexpr f32 kDoderDiveLimit = 0.6f, kDoderDiveSteer = 3.0f;
 constexpr f32 kDoderLandingShake = 0.2f, kDoderLandingJitter = 0.1f;
-// The hit flags a dive bounces by.
-constexpr uint32 kDoderHitStrong = 0x40, kDoderHitPushLeft = 0x800, kDoderHitPushRight = 0x1000,
-                 kDoderHitSmall = 0x10, kDoderHitMedium = 0x2 | 0x20, kDoderHitNoBounce = 0x400;
-constexpr f32 kDoderPushTime = 0.33333334f, kDoderPushBounceScale = 0.9f;
+// A dive that strikes with this flag does not bounce.
+constexpr uint32 kDoderHitNoBounce = 0x400;
+constexpr f32 kDoderPushTime = 0.33333334f;
 constexpr uint32 kDoderLandedBits = 0x10010, kDoderDiveSteerBit = 0x10000, kDoderDiveKeepBit = 0x80000;
 /// The dig: when the rocks fly, how long the clod waits, and where the kick starts.
 constexpr f32 kDoderRocksBy = 0.3f, kDoderDigWait = 0.33333334f + 0.1f, kDoderRocksLife = 0.35f;
@@ -169,19 +168,6 @@ f32 btDoderUvedir::KickSpeed(f32 facing, bool leftHeld, bool rightHeld) {
     return toward ? kKickSpeedToward : (away ? kKickSpeedAway : kKickSpeed);
 }
 
-f32 btDoderUvedir::BounceSpeed(uint32 flags, f32* push) {
-    *push = 0.0f;
-    if (flags & kDoderHitStrong) {
-        const f32 side = (flags & kDoderHitPushLeft) ? -1.0f : ((flags & kDoderHitPushRight) ? 1.0f : 0.0f);
-        if (side == 0.0f) return kStrongBounce;
-        *push = side * kStrongBounce * 0.5f;
-        return kStrongBounce * kDoderPushBounceScale;
-    }
-    if (flags & kDoderHitSmall) return kSmallBounce;
-    if (flags & kDoderHitMedium) return kMediumBounce;
-    return 0.0f;
-}
-
 // --- Queries ------------------------------------------------------------------------------------
 
 int32 btDoderUvedir::CountClods() const { return m_objectRefs.CountLive(kClodGroup); }
@@ -206,16 +192,6 @@ void btDoderUvedir::RecordDodgeAttacker(int32 index) {
 void btDoderUvedir::ClearDodgeRecords() {
     for (tbActorRef& ref : m_dodgeAttackers) ref.Set(nullptr);
     for (tbActorRef& ref : m_tagged) ref.Set(nullptr);
-}
-
-bool btDoderUvedir::AnimEnded() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
-
-f32 btDoderUvedir::VelocityY() const { return GetBodyVelocity().y; }
-
-void btDoderUvedir::SetVelocityY(f32 y) {
-    tbVector3 v = GetBodyVelocity();
-    v.y = y;
-    SetVelocity(v);
 }
 
 bool btDoderUvedir::WallAhead(f32 margin) const {
@@ -294,7 +270,7 @@ void btDoderUvedir::OnAttackLanded(CombatCore* target, uint32 flags) {
     const int32 state = m_state.GetState();
     if (state == kStateDive && !(flags & kDoderHitNoBounce) && GetHitStopTime() <= 0.0f) {
         f32 push = 0.0f;
-        const f32 speed = BounceSpeed(flags, &push);
+        const f32 speed = GetDownThrustBounce(flags, &push);
         if (speed > 0.0f) {
             m_flags.ClearFlags(kJumpPhysics);
             SetVelocity(tbVector3(0.0f, speed, 0.0f));

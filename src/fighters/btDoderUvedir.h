@@ -34,7 +34,6 @@ public:
     static constexpr int32 kAttackRowCount = 5;
     static constexpr int32 kStoneStrikeRow = 2;
     static constexpr int32 kRockCount = 4;
-    static constexpr f32 kStrongBounce = 37.0f, kMediumBounce = 24.0f, kSmallBounce = 12.0f;
     static constexpr f32 kBallSpeed = 22.0f, kBallLifetime = 1.5f;
     static constexpr f32 kClodLaunchY = 33.0f, kClodLifetime = 1.5666667f;
     static constexpr f32 kKickSpeed = 4.3f, kKickSpeedToward = 6.4f, kKickSpeedAway = 2.0f;
@@ -66,9 +65,6 @@ public:
     static tbVector3 RockVelocity(int32 i, int32 kicks, f32 facing);
     /// The clod's sideways kick by the held directions, facing `facing` (+1 right).
     static f32 KickSpeed(f32 facing, bool leftHeld, bool rightHeld);
-    /// The dive's bounce off a target by the hit flags: the vertical speed (0 for none) and the
-    /// sideways push (0 for none).
-    static f32 BounceSpeed(uint32 flags, f32* push);
 
     int32 CountClods() const;
     int32 CountBalls() const;
@@ -99,9 +95,6 @@ private:
     void ClearDodgeRecords();
     void ShowParryEffect();
     bool WallAhead(f32 margin) const;
-    bool AnimEnded() const;
-    f32 VelocityY() const;
-    void SetVelocityY(f32 y);
     /// Attack of sub-kind 2, or his own during the dodge: the hits that tag a victim.
     bool IsTaggingHit(const AttackData* hit) const;
 

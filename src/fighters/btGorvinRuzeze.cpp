@@ -34,12 +34,10 @@ constexpr f32 kGorvinAirControlTime = 0.3f, kGorvinAirControl = 0.5f;
 constexpr f32 kGorvinWandAimTime = 0.2f;
 constexpr f32 kGorvinFlareInvulnerability = 0.083333336f;
 constexpr f32 kGorvinParryEffectTime = 0.31666667f, kGorvinParryEffectDepth = -1.0f;
-/// A strong bounce that also pushes sideways: the push, the time it fades over and the bounce
-/// that follows it.
-constexpr f32 kGorvinSidePushTime = 0.33333334f, kGorvinSideBounceScale = 0.9f;
-// The hit flags a down thrust bounces by.
-constexpr uint32 kGorvinHitStrong = 0x40, kGorvinHitPushLeft = 0x800, kGorvinHitPushRight = 0x1000,
-                 kGorvinHitSmall = 0x10, kGorvinHitMedium = 0x2 | 0x20, kGorvinHitNoBounce = 0x400;
+/// A strong bounce that also pushes sideways: the time the push fades over.
+constexpr f32 kGorvinSidePushTime = 0.33333334f;
+// A strong bounce tells the brain; a thrust with the last flag does not bounce.
+constexpr uint32 kGorvinHitStrong = 0x40, kGorvinHitNoBounce = 0x400;
 // Bits of the hero's motion word: the attack lunges, and the jump was still rising.
 constexpr uint8 kGorvinMoveLunge = 0x4, kGorvinMoveRising = 0x2;
 constexpr uint32 kGorvinWandCommand = 0x1002;
@@ -120,16 +118,6 @@ const btPlayer* btGorvinRuzeze::GetMarkedVictim(int32 index) const {
 }
 
 bool btGorvinRuzeze::IsPlaying(const char* name) const { return m_anim && m_anim->IsPlaying(name); }
-
-bool btGorvinRuzeze::AnimEnded() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
-
-f32 btGorvinRuzeze::VelocityY() const { return GetBodyVelocity().y; }
-
-void btGorvinRuzeze::SetVelocityY(f32 y) {
-    tbVector3 v = GetBodyVelocity();
-    v.y = y;
-    SetVelocity(v);
-}
 
 // --- Overrides ------------------------------------------------------------------------------------
 
@@ -214,23 +202,15 @@ void btGorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
             m_flags.SetFlags(kAllow_Jump);
     } else {
         m_flags.ClearFlags(kJumpPhysics);
-        bool bounced = true;
-        if (flags & kGorvinHitStrong) {
-            SetVelocity(tbVector3(0.0f, kStrongBounce, 0.0f));
-            const f32 side = (flags & kGorvinHitPushLeft) ? -1.0f : ((flags & kGorvinHitPushRight) ? 1.0f : 0.0f);
-            if (side != 0.0f) {
-                m_velocityFade.SetX(side * kStrongBounce * 0.5f, kGorvinSidePushTime);
-                SetVelocity(tbVector3(0.0f, kStrongBounce * kGorvinSideBounceScale, 0.0f));
-            }
-            if (BattleAIBrain* brain = GetBrain()) brain->NotifyMove(kGorvinBounceMoveKind, 0, kGorvinWandCommand);
-        } else if (flags & kGorvinHitSmall) {
-            SetVelocity(tbVector3(0.0f, kSmallBounce, 0.0f));
-        } else if (flags & kGorvinHitMedium) {
-            SetVelocity(tbVector3(0.0f, kMediumBounce, 0.0f));
-        } else {
-            bounced = false;
+        f32 push = 0.0f;
+        const f32 rise = GetDownThrustBounce(flags, &push);
+        if (rise > 0.0f) {
+            SetVelocity(tbVector3(0.0f, rise, 0.0f));
+            if (push != 0.0f) m_velocityFade.SetX(push, kGorvinSidePushTime);
+            if ((flags & kGorvinHitStrong) && GetBrain())
+                GetBrain()->NotifyMove(kGorvinBounceMoveKind, 0, kGorvinWandCommand);
+            PlaySound(kGorvinSoundBounce);
         }
-        if (bounced) PlaySound(kGorvinSoundBounce);
     }
     btPlayer::OnAttackLanded(target, flags);
     // A charge slash through a target-mode target turns the fighter once, to face it again.

@@ -34,7 +34,6 @@ public:
     static constexpr uint32 kWandAirPermissions = 0x490880;
     /// A hit that carries this flag marks its victim for the knock-out records.
     static constexpr uint32 kMarkHitFlag = 0x80000;
-    static constexpr f32 kStrongBounce = 37.0f, kMediumBounce = 24.0f, kSmallBounce = 12.0f;
     static constexpr f32 kFlareSpeed = 20.0f, kFlareLifetime = 1.1f;
     /// The wand holds the fighter in the air this long, under a lighter gravity.
     static constexpr f32 kWandHangTime = 0.31666667f, kWandAirGravity = -48.0f;
@@ -77,9 +76,6 @@ private:
     /// A move entered out of a jump (or the recovery) keeps the jump's rise.
     void KeepRisingJump();
     bool IsPlaying(const char* name) const;
-    bool AnimEnded() const;
-    f32 VelocityY() const;
-    void SetVelocityY(f32 y);
 
     tbActorRef m_markedVictims[8];
     tbActorRef m_parryEffect;

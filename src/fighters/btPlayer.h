@@ -339,6 +339,16 @@ public:
     // --- Movement states and helpers ------------------------------------------------------------
     /// The end of a move: run or stand by the held direction on the ground, fall in the air.
     void EndMove();
+    /// A down thrust's bounce off what it struck, by the hit flags: the rise (0 for none) and a
+    /// sideways push to fade out (0 for none). Strong hits rise highest, and a strong hit that
+    /// also pushes sideways rises a little less.
+    static f32 GetDownThrustBounce(uint32 hitFlags, f32* push);
+    static constexpr f32 kThrustBounceStrong = 37.0f, kThrustBounceMedium = 24.0f, kThrustBounceSmall = 12.0f;
+    static constexpr f32 kThrustBouncePushScale = 0.9f;
+    /// The sequence has run its loops out (or there is no sprite).
+    bool AnimEnded() const;
+    f32 VelocityY() const { return GetBodyVelocity().y; }
+    void SetVelocityY(f32 y);
     /// Enters the stagger of state 94 (also the fighters' own staggers).
     void EnterStagger();
     /// The stagger's frame: the shaking sprite, then stand on the ground or fall in the air.

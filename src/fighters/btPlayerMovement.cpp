@@ -169,6 +169,28 @@ bool btPlayer::ExitMovementState(int32 left) {
     }
 }
 
+f32 btPlayer::GetDownThrustBounce(uint32 hitFlags, f32* push) {
+    constexpr uint32 kStrong = 0x40, kPushLeft = 0x800, kPushRight = 0x1000, kSmall = 0x10, kMedium = 0x2 | 0x20;
+    *push = 0.0f;
+    if (hitFlags & kStrong) {
+        const f32 side = (hitFlags & kPushLeft) ? -1.0f : ((hitFlags & kPushRight) ? 1.0f : 0.0f);
+        if (side == 0.0f) return kThrustBounceStrong;
+        *push = side * kThrustBounceStrong * 0.5f;
+        return kThrustBounceStrong * kThrustBouncePushScale;
+    }
+    if (hitFlags & kSmall) return kThrustBounceSmall;
+    if (hitFlags & kMedium) return kThrustBounceMedium;
+    return 0.0f;
+}
+
+bool btPlayer::AnimEnded() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
+
+void btPlayer::SetVelocityY(f32 y) {
+    tbVector3 v = GetBodyVelocity();
+    v.y = y;
+    SetVelocity(v);
+}
+
 void btPlayer::EnterStagger() {
     TryTurnAround();
     m_staggerShakeTime = 0.0f;

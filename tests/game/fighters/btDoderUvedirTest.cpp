@@ -81,7 +81,7 @@ TEST(btDoderUvedirTableTest, RocksKickAndBounce) {
         {0x10, 12.0f, 0.0f}, {0x20, 24.0f, 0.0f}, {0x2, 24.0f, 0.0f}, {0x0, 0.0f, 0.0f}};
     for (const auto& c : bounces) {
         f32 push = 1.0f;
-        EXPECT_NEAR(btDoderUvedir::BounceSpeed(c.flags, &push), c.speed, 1e-4f) << c.flags;
+        EXPECT_NEAR(btPlayer::GetDownThrustBounce(c.flags, &push), c.speed, 1e-4f) << c.flags;
         EXPECT_FLOAT_EQ(push, c.push) << c.flags;
     }
 }
