@@ -42,8 +42,9 @@ std::vector<uint8_t> FighterBundle() {
     // The ball: a dark ring rolling along the ground.
     const int32_t s = w.AddSequence("darkWaveBall");
     own.push_back("darkWaveBall");
-    w.AddSequenceFrame(s, AddRingFrame(w, 16, kDoderDark, 4), 0.08f);
-    w.AddSequenceFrame(s, AddRingFrame(w, 14, kDoderEarth, 3), 0.08f);
+    const Node ballHit = Node::Rect("attack_collision", 0.0f, 0.0f, 8.0f, 8.0f);
+    w.AddEntryNode(s, w.AddSequenceFrame(s, AddRingFrame(w, 16, kDoderDark, 4), 0.08f), ballHit);
+    w.AddEntryNode(s, w.AddSequenceFrame(s, AddRingFrame(w, 14, kDoderEarth, 3), 0.08f), ballHit);
     // The clod he kicks and the spark his ball leaves on contact are drawn from his bundle too.
     AddOwnSequence(w, &own, "dangerDirt", {{w.AddFrame(Writer::SolidPicture(8, 8, kDoderEarth), -4.0f, -4.0f), 0.1f, {}},
                                            {w.AddFrame(Writer::SolidPicture(7, 7, kDoderEarth), -3.5f, -3.5f), 0.1f, {}}});

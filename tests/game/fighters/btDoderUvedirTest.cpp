@@ -9,7 +9,10 @@
 #include "effects/DebrisEffect.h"
 #include "enemies/DirtProjectile.h"
 #include "enemies/Projectile.h"
+#include "fighters/btDefaultFighter.h"
 #include "fighters/btDoderUvedir.h"
+#include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
 #include "fighters/btFighterFactory.h"
 #include "tbRootChildren.h"
 #include "tbSampleBattleGym.h"
@@ -215,6 +218,33 @@ TEST_F(btDoderUvedirTest, TheDodgeLetsOnlyTwoAttackTypesThroughAndNotesOnlyRealS
     EXPECT_EQ(knight->GetDodgeAttacker(8), nullptr);
     ASSERT_LT(FramesUntil(120, [&] { return State(knight) != btDoderUvedir::kStateDodge; }), 120);
     EXPECT_EQ(knight->CountBalls(), 1) << "the dodge throws its ball too";
+}
+
+TEST_F(btDoderUvedirTest, TheDodgeNotesTheRivalWhoseShotReachesItsBox) {
+    btDoderUvedir* knight = StandingFighter();
+    auto* rival = new btDefaultFighter(&m_screen.Env(), nullptr, tbVector3(8, 1, 0), -1.0f,
+                                       tbSampleBattleGym::kFighterBundle, 0, 0, FighterAttributes(), 1);
+    m_screen.Env().AddActor(rival);
+    m_screen.Env().AddPlayer(knight);
+    m_screen.Env().AddPlayer(rival);
+    g_sessionManager.SetPlayerCount(2);
+    Frame();
+    // A shot of the rival's hanging just in front of him.
+    ProjectileParams params;
+    params.anbPath = tbSampleDoderFighter::kBundle;
+    params.animName = "darkWaveBall";
+    params.attackMask = ~0u;
+    params.size = tbVector3(1.0f, 1.0f, 0.0f);
+    params.lifetime = 3.0f;
+    params.attack = {1.0f, 10.0f, {0.5f, 1.0f, 0.0f}, 3, 5, 0.1f, 1.0f, 0};
+    auto* shot = new Projectile(&m_screen.Env(), knight->GetPosition() + tbVector3(knight->ApplyFacing(0.8f), 0.0f, 0.0f),
+                                tbVector3(), params);
+    shot->GetCombat().GetAttackData().SetPlayerIndex(rival->GetPlayerIndex());
+    m_screen.Env().AddActor(shot);
+    Enter(knight, btDoderUvedir::kStateDodge);
+    Frame();
+    EXPECT_EQ(knight->GetDodgeAttacker(1), rival);
+    EXPECT_EQ(knight->GetDodgeAttacker(0), nullptr) << "never himself";
 }
 
 }  // namespace
