@@ -20,6 +20,8 @@
 #include "bosses/HesmalinNPC.h"
 #include "bosses/MoleMinionBoss.h"
 #include "bosses/Platter.h"
+#include "bosses/PlayerBlocker.h"
+#include "bosses/RirirBoss.h"
 #include "bosses/PotionMaster.h"
 #include "bosses/PotionMasterBottle.h"
 #include "bosses/RainbowBird.h"
@@ -73,6 +75,11 @@ tbActor* MakeCrushingPlatform(const EntityCreateArgs& args) {
         CrushingPlatform(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4));
 }
 
+/// (screen, spawn point, position, size).
+tbActor* MakePlayerBlocker(const EntityCreateArgs& args) {
+    return new (std::nothrow) PlayerBlocker(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3));
+}
+
 struct BossClassRow {
     const char* className;
     EntityFactory::CreateFn create;
@@ -105,6 +112,8 @@ constexpr BossClassRow kBossClasses[] = {
     {"PotionMaster", &BossClassesMakeFacing<PotionMaster>},                      // 121
     {"RainbowBird", &BossClassesMakeFacing<RainbowBird>},                        // 285
     {"VevavuzuZovaBoss", &BossClassesMakePlaced<VevavuzuZovaBoss>},              // 357
+    {"RirirBoss", &BossClassesMakePlaced<RirirBoss>},                            // 158
+    {"DarkRirirBossBarrier", &MakePlayerBlocker},                                // 149
 };
 
 /// A water belt breaks the potion master's bottle as it breaks the crow bomber's.

@@ -50,6 +50,7 @@
 #include "tbSampleSunfel.h"
 #include "tbSampleHesmalinEndings.h"
 #include "tbSampleKelbun.h"
+#include "tbSampleRirir.h"
 #include "tbSampleReriruVovade.h"
 #include "tbSampleSepiaScenes.h"
 #include "tbSampleRivalKnight.h"
@@ -302,6 +303,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     // After the airship crew: the king's throne figure and the armour carriers add their own
     // sequences to the crew's bundles of the same names.
     if (!tbSampleVuvavaruv::Write(folder, error)) return false;
+    if (!tbSampleRirir::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

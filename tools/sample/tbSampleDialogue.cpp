@@ -408,6 +408,9 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_Bolt_BossDefeat_Good_01", "Bolt", "", {"", "", ""}, "", "Not a scratch on you... I yield, this time."},
     {"DEF_Bolt_BossDefeat_Bad_01", "Bolt", "", {"", "", ""}, "", "You won, but my lightning left its mark."},
     {"DEF_Bolt_BossDefeat_Bad_01_tonic", "Bolt", "", {"", "", ""}, "", "You needed your tonics to beat me."},
+    // The boomerang boy: his greeting as he drops in, and his sulk once beaten.
+    {"DEF_Ririr_BossIntro_01", "Rival", "", {"", "", ""}, "", "Catch these if you can!"},
+    {"DEF_Ririr_BossDefeat_01", "Rival", "", {"", "", ""}, "", "Fine, keep your shiny coins. I was bored anyway."},
     {"DEF_Bolt_BossDefeat_Post", "Hero", "", {"", "", ""}, "", "The storm has passed. On to the next road."},
     // The first hero's double in the alchemist's laboratory: his greeting as he lands, then the
     // words before the drop-in, whose last line (the "Yes") starts the face-off at once. The keys

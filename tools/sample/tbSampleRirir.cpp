@@ -1,0 +1,148 @@
+#include "tbSampleRirir.h"
+
+#include <cstring>
+#include <vector>
+
+#include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbPakWriter.h"
+#include "tbSampleArena.h"
+#include "tbSampleParts.h"
+#include "tbSamplePoints.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleRirir {
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Node = Writer::Node;
+using Shape = tbLevelWriter::Shape;
+using tbSampleParts::Sequence;
+
+constexpr Sequence kBossSequences[] = {
+    {"idleCombat", 2, 0.2f},         {"idleCombatNoBoom", 2, 0.2f},     {"idleMap", 2, 0.3f},
+    {"idleStandingNoBoom", 2, 0.3f}, {"idleStandingToCombat", 3, 0.1f}, {"idleEmbarrassed", 2, 0.3f},
+    {"jumpRise", 1, 0.2f},           {"jumpRiseNoBoom", 1, 0.2f},       {"jumpFall", 1, 0.2f},
+    {"jumpFallNoBoom", 1, 0.2f},     {"getHit", 2, 0.1f},               {"throw", 4, 0.08f},
+    {"diveKick", 2, 0.1f},           {"diveKickNoBoom", 2, 0.1f},       {"fireSummonIntro", 3, 0.1f},
+    {"fireSummonLift", 2, 0.1f},     {"fireSummonLoop", 2, 0.1f},       {"fireSummonOutro", 3, 0.1f},
+    {"death", 2, 0.2f},              {"deathLand", 2, 0.2f},            {"deathJumpBack", 2, 0.2f},
+};
+
+constexpr unsigned kBossColour = 0xff40a0d0u, kBoomerangColour = 0xffe0b040u;
+constexpr unsigned kFireColour = 0xffff8020u;
+constexpr int kBossW = 16, kBossH = 30, kBoomerangSize = 20, kFireSize = 12;
+/// The hands the boomerangs leave from, in pixels from his feet (y up).
+constexpr float kHandX = 10.0f, kHandY = 20.0f;
+
+void AddBoxes(Writer& out, int frame, float cx, float cy, float hw, float hh) {
+    out.AddFrameNode(frame, Node::Rect("world_collision", cx, cy, hw, hh));
+    out.AddFrameNode(frame, Node::Rect("attack_collision", cx, cy, hw, hh));
+    out.AddFrameNode(frame, Node::Rect("defense_collision", cx, cy, hw + 1.0f, hh + 1.0f));
+}
+
+std::vector<uint8> BossBundle() {
+    Writer out;
+    int n = 0;
+    for (const Sequence& s : kBossSequences) {
+        const int sequence = out.AddSequence(s.name);
+        const bool throwing = std::strcmp(s.name, "throw") == 0;
+        for (int i = 0; i < s.frames; ++i) {
+            const int frame =
+                out.AddFrame(tbSampleParts::StripedPicture(kBossW, kBossH, kBossColour, n++), -kBossW * 0.5f, -float(kBossH));
+            AddBoxes(out, frame, 0.0f, kBossH * 0.5f, kBossW * 0.5f, kBossH * 0.5f);
+            if (throwing && i == kThrow2Frame) out.AddFrameNode(frame, Node::Point("throw2", kHandX, kHandY));
+            if (throwing && i == kThrow1Frame) out.AddFrameNode(frame, Node::Point("throw1", kHandX, kHandY - 4.0f));
+            out.AddSequenceFrame(sequence, frame, s.seconds);
+        }
+    }
+    // The boomerang spins in his bundle.
+    const int spin = out.AddSequence("boomerangSpin");
+    for (int i = 0; i < 2; ++i) {
+        const int frame = out.AddFrame(Writer::DiscPicture(kBoomerangSize, kBoomerangColour - unsigned(i) * 0x00202000u),
+                                       -kBoomerangSize * 0.5f, -kBoomerangSize * 0.5f);
+        AddBoxes(out, frame, 0.0f, 0.0f, kBoomerangSize * 0.5f, kBoomerangSize * 0.5f);
+        out.AddSequenceFrame(spin, frame, 0.05f);
+    }
+    return out.Build();
+}
+
+// --- The room ------------------------------------------------------------------------------------
+
+constexpr uint32 kTilePixels = 16;
+constexpr uint32 kRoomW = 25, kRoomH = 15;
+constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32(kRoomH * kTilePixels);
+constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
+constexpr float kLeft = -20.0f, kTop = 12.0f;
+constexpr uint16 kTile = 0x8001;
+constexpr uint16 kTypePlayer = 1, kTypeBoss = 158, kTypeBlocker = 149;
+constexpr unsigned kTileColour = 0xff6a5a48u;
+
+std::vector<Shape> Solids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
+
+tbLayerWriter Layers() {
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    const uint32 image = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, Solids(), kTile));
+    return w;
+}
+
+tbLevelWriter Level() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
+    w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {})));
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("ririr", kTypeBoss, kBossX, kFloorTop, {{"SONG", "6"}})));
+    // A blocker in front of each wall: 1.6 wide and the room's height, in tenths of a unit.
+    for (const float x : {kLeft + 0.8f, -kLeft - 0.8f}) {
+        tbLevelWriter::SpawnPoint blocker =
+            tbSampleArena::Permanent(tbSamplePoints::At("blocker", kTypeBlocker, x, 1.6f, {}));
+        blocker.param0 = 16.0f;
+        blocker.param1 = 240.0f;
+        w.AddSpawnPoint(blocker);
+    }
+    w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {})));
+    return w;
+}
+
+bool WriteRoom(const std::string& folder, const char* pakName, const std::string& stem, std::string* error) {
+    const std::vector<uint8> layers = Layers().Build(error);
+    if (layers.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(stem + ".lvb", Level().Build(), false, error) && pak.AddFile(stem + ".ltb", layers, false, error) &&
+           pak.WriteFile(folder + "/" + pakName, error);
+}
+
+/// The fireballs he summons: a small flame that flickers.
+std::vector<uint8> FireBundle() {
+    Writer out;
+    const int flame = out.AddSequence("ririrFire");
+    for (int i = 0; i < 2; ++i) {
+        const int frame = out.AddFrame(Writer::DiscPicture(kFireSize, kFireColour - unsigned(i) * 0x00300000u),
+                                       -kFireSize * 0.5f, -kFireSize * 0.5f);
+        AddBoxes(out, frame, 0.0f, 0.0f, kFireSize * 0.5f, kFireSize * 0.5f);
+        out.AddSequenceFrame(flame, frame, 0.08f);
+    }
+    return out.Build();
+}
+
+}  // namespace
+
+bool WriteBundles(const std::string& folder, std::string* error) {
+    return tbToolFiles::MakeDir(folder + "/enemies", error) &&
+           tbToolFiles::Write(folder + "/" + kBossPath, BossBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kFirePath, FireBundle(), error);
+}
+
+bool Write(const std::string& folder, std::string* error) {
+    if (!WriteBundles(folder, error) || !WriteRoom(folder, kEncounterPak, kEncounterStem, error)) return false;
+    for (int i = 0; i < 2; ++i) {
+        if (!WriteRoom(folder, kChallengePaks[i], kChallengeStems[i], error)) return false;
+    }
+    return true;
+}
+
+}  // namespace tbSampleRirir
