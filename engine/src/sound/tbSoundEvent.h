@@ -57,7 +57,7 @@ private:
     uint8 m_pausedByManager = 0;
     uint8 m_paused = 0;
     uint8 m_inUse = 0;
-    uint32 m_reserved[2] = {0, 0};
+    [[maybe_unused]] uint32 m_reserved[2] = {0, 0};
     tbSoundScene* m_scene = nullptr;
     int32 m_eventId = -1;
     int32 m_slotNumber = 0;
