@@ -27,6 +27,7 @@
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
+#include "render/tbRenderPass.h"
 #include "tbInputTestScope.h"
 #include "text/tbFont.h"
 #include "text/tbTextComponent.h"
@@ -355,6 +356,10 @@ TEST(VantrixMultiplayerMenu, TheLayoutsWindowsRowsAndTextsFollowTheVisit) {
     for (int32 i = 0; i < Menu::kWindowCount; ++i) EXPECT_TRUE(menu.GetWindow(i)->IsVisible()) << i;
     Frames(scope, menu, 20);
     EXPECT_FALSE(rows->IsAnimating());
+    // The players' windows draw in their side colours.
+    scope.Draw({&passMenu});
+    EXPECT_GT(scope.CountLit(-15.8f, 2.6f, -11.4f, 7.0f), 0);
+    EXPECT_GT(scope.CountLit(-15.8f, -2.2f, -11.4f, 2.2f), 0);
     EXPECT_EQ(menu.GetMenuManager()->GetSelectedId(), uint32(Menu::kItem_Player1Deck));
     for (int32 t = 0; t < Menu::kTextCount; ++t) ASSERT_NE(menu.GetTextView(t), nullptr) << Menu::kTextNames[t];
     tbTextComponent* p1 = menu.GetTextView(Menu::kText_P1Name);
