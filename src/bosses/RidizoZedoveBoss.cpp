@@ -128,10 +128,14 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     SetBoss(true);
     m_bDropsEssence = !IsClone();
     m_state.SetState(kState_Waiting);
-    SetPalette(variant == kVariant_Clone ? kClonePalette : kPalette);
+    SetPalette(variant == kVariant_Clone ? kClonePalette : (variant == kVariant_BombCarrier ? kCarrierPalette : kPalette));
 
-    const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);
-    MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, 2.0f));
+    if (variant == kVariant_BombCarrier) {
+        MakeSprite(kCarrierBundle, tbVector3(0.0f, 0.0f, 2.3f));
+    } else {
+        const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);
+        MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, 2.0f));
+    }
     Play("idle", -1);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         tbPhysicsCharacterBox2D* body =
@@ -179,8 +183,10 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     AddComponent(&m_deathFlash, false);
     FaceLeft();
     if (variant == kVariant_Level || variant == kVariant_Hesmalin) s_devoveBoss = this;
-    // The alchemist's fairy looks out for the fighting boss.
-    if (variant == kVariant_Level) FairyObjectLists::Set(kFairySlot, this);
+    // The alchemist's fairy looks out for the fighting boss, and for the bomb carrier once it
+    // comes in.
+    if (variant == kVariant_Level || variant == kVariant_BombCarrier) FairyObjectLists::Set(kFairySlot, this);
+    if (variant == kVariant_BombCarrier) MakeCarrierParts();
 
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     if (camera) {
@@ -536,6 +542,7 @@ void RidizoZedoveBoss::UpdateState() {
     } else {
         EnemyEntity::UpdateState();
     }
+    UpdateHeldBomb(dt);
 }
 
 void RidizoZedoveBoss::OnExitState() {

@@ -14,6 +14,7 @@ class BGPalLitFlash;
 class DevoveBlockManager;
 class gkEnvPlayer;
 class tbAnimComponent;
+class tbParticleEffectComponent;
 class tbEnv;
 class tbSpawnPoint;
 
@@ -30,6 +31,11 @@ public:
     static constexpr const char* kBundle = "enemies/ridizoZedove.anb";
     static constexpr const char* kEatingBundle = "enemies/ridizoZedoveEating.anb";
     static constexpr const char* kEffectsBundle = "effects/ridizoZedoveEffects.anb";
+    /// The bomb carrier wears the scientist's figure and holds his bomb.
+    static constexpr const char* kCarrierBundle = "enemies/zidevBoss.anb";
+    static constexpr const char* kCarrierBombBundle = "enemies/zidevBossBomb.anb";
+    static constexpr uint16 kCarrierPalette = 615;
+    static constexpr f32 kCarrierFuse = 8.0f;
     static constexpr const char* kIntroKey = "DVK_BossIntro_01";
     static constexpr const char* kGuestKey = "RoundTableNPC_DVK";
     static constexpr uint16 kPalette = 56, kClonePalette = 472;
@@ -182,6 +188,16 @@ public:
     /// 1 or 2 for a clone, by the order it came in; 0 for a main boss.
     int32 GetCloneIndex() const { return m_cloneIndex; }
     f32 GetCloneTimer() const { return m_cloneTimer; }
+    /// The bomb carrier's fuse: what is left and what it started with (0 once it is spent).
+    f32 GetFuse() const { return m_fuse; }
+    f32 GetFuseStart() const { return m_fuseStart; }
+    /// Shortens the carrier's fuse to `left` (its start stays).
+    void SetFuse(f32 left) { m_fuse = left; }
+    bool HasBlownUp() const { return m_blewUp; }
+    tbAnimComponent* GetHeldBomb() const { return m_heldBomb; }
+    bool IsSweating() const;
+    /// The held bomb's animation speed: it blinks faster once the fuse is under three tenths.
+    static f32 CarrierFuseSpeed(f32 left, f32 start);
     /// The variant of the next clone: every second one in the king campaign carries a bomb,
     /// while no other carrier is about.
     static int32 NextCloneVariant(int32 cloneCounter, bool carrierExists, bool king);
@@ -257,6 +273,18 @@ private:
     void UpdateCloneState(int32 state);
     void FlingAwayFromCamera(f32 speed);
     bool IsFarBelowView() const;
+    // The bomb carrier (RidizoZedoveBossClones.cpp).
+    bool IsCarrier() const { return m_variant == kVariant_BombCarrier; }
+    void MakeCarrierParts();
+    void PoseHoldBomb();
+    void PoseJumpRiseBomb();
+    void PoseJumpFallBomb();
+    void PoseBomb(const char* name);
+    /// "idle", or the carrier's hold on his bomb.
+    void PlayStanding();
+    void SetSweat(bool on);
+    void UpdateHeldBomb(f32 dt);
+    void BlowUpCarrier();
 
     int32 m_variant = kVariant_Level;
     int32 m_bossCount = 1;
@@ -303,6 +331,11 @@ private:
     int32 m_cloneIndex = 0;
     int32 m_cloneCounter = 0;
     bool m_blewUp = false;
+    tbAnimComponent* m_heldBomb = nullptr;
+    bool m_bombSwap = true;
+    f32 m_fuse = kCarrierFuse;
+    f32 m_fuseStart = kCarrierFuse;
+    tbParticleEffectComponent* m_sweat[2] = {};
     f32 m_reflectWindow = 0.0f;
     f32 m_soloTime = 10.0f;
     f32 m_fightTime = 0.0f;

@@ -23,6 +23,8 @@
 #include "bosses/RidizoZedoveCane.h"
 #include "bosses/RidizoZedoveFloorCrawl.h"
 #include "combat/AttackData.h"
+#include "effects/Explosion.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/SaveData.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/SessionManager.h"
@@ -491,6 +493,68 @@ TEST_F(RidizoZedoveBossTest, InTheReaperCampaignClonesArriveWithHimGatherWithHim
     ASSERT_TRUE(RunUntilState(boss, B::kState_Defeat, 1.0f)) << Trace();
     ASSERT_TRUE(RunUntil(boss, [&] { return !secondWatch.Get() || clone->IsDefeated(); }, 1.0f));
     ASSERT_TRUE(RunUntil(boss, [&] { return secondWatch.Get() == nullptr; }, 6.0f)) << "the clone falls with him";
+}
+
+TEST_F(RidizoZedoveBossTest, TheBombCarriersFuseBlinksFasterAndGoesOffInHisHandsOnceHeLands) {
+    Kit();
+    g_saveSlot.uPlayerType = 3;
+    Hero(-8.0f);
+    const int32 bursts = Count<Explosion>();
+    B* carrier = Kit().Spawn<B>({}, tbVector3(6.0f, 0.0f, 0.0f), int32(B::kVariant_BombCarrier));
+    m_watches.emplace_back(new tbActorWatch(carrier));
+    EXPECT_FLOAT_EQ(carrier->GetCombat().GetMaxHealth(), 5.0f);
+    EXPECT_EQ(FairyObjectLists::Get(B::kFairySlot), carrier) << "the fairy looks out for him";
+    ASSERT_NE(carrier->GetHeldBomb(), nullptr);
+    EXPECT_FALSE(carrier->GetHeldBomb()->IsVisible());
+    EXPECT_FLOAT_EQ(carrier->GetFuse(), B::kCarrierFuse);
+
+    // Fighting he holds the bomb up; its fuse burns at twice the speed, four times under
+    // three tenths, and he sweats through its last second.
+    carrier->GetStateComponent().SetState(B::kState_Decide);
+    Kit().Frames(2);
+    EXPECT_TRUE(carrier->GetHeldBomb()->IsVisible());
+    EXPECT_LT(carrier->GetFuse(), B::kCarrierFuse);
+    EXPECT_FLOAT_EQ(carrier->GetMainAnim()->GetSpeed(), 2.0f);
+    EXPECT_FLOAT_EQ(carrier->GetHeldBomb()->GetSpeed(), 2.0f);
+    EXPECT_FALSE(carrier->IsSweating());
+    carrier->SetFuse(2.0f);
+    Kit().Frames(1);
+    EXPECT_FLOAT_EQ(carrier->GetHeldBomb()->GetSpeed(), 4.0f);
+    EXPECT_FALSE(carrier->IsSweating());
+    carrier->SetFuse(1.0f);
+    Kit().Frames(1);
+    EXPECT_TRUE(carrier->IsSweating());
+
+    // Spent in the air, it waits for his landing, then goes off in six bursts.
+    carrier->SetFuse(5.0f);
+    ASSERT_TRUE(RunUntilState(carrier, B::kState_HopUp, 3.0f)) << Trace();
+    Kit().Frames(2);
+    carrier->SetFuse(0.005f);
+    Kit().Frames(2);
+    EXPECT_NE(carrier->GetState(), B::kState_CarrierFall) << "not in the air";
+    EXPECT_FLOAT_EQ(carrier->GetFuse(), 0.01f);
+    m_trace.clear();
+    ASSERT_TRUE(RunUntilState(carrier, B::kState_CarrierFall, 3.0f)) << Trace();
+    EXPECT_EQ(Seen().count(B::kState_HopDown), 1u) << Trace();
+    EXPECT_TRUE(carrier->HasBlownUp());
+    EXPECT_TRUE(carrier->IsDefeated());
+    EXPECT_FALSE(carrier->GetHeldBomb()->IsVisible());
+    EXPECT_FALSE(carrier->IsSweating());
+    EXPECT_EQ(Count<Explosion>(), bursts + 6);
+
+    // Struck down instead, a carrier falls without a blast.
+    B* second = Kit().Spawn<B>({}, tbVector3(6.0f, 0.0f, 0.0f), int32(B::kVariant_BombCarrier));
+    tbActorWatch secondWatch(second);
+    second->GetStateComponent().SetState(B::kState_Decide);
+    Kit().Frames(2);
+    const int32 before = Count<Explosion>();
+    second->GetCombat().SetHealth(1.0f);
+    second->GetCombat().ReceiveHit(
+        EnemyTestKit::Blow(1, second->GetPosition() - tbVector3(1.0f, 0.0f, 0.0f), 1.0f, 1.0f), 0);
+    ASSERT_TRUE(RunUntil(second, [&] { return second->GetState() == B::kState_CarrierFall; }, 1.0f));
+    EXPECT_FALSE(second->HasBlownUp());
+    EXPECT_EQ(Count<Explosion>(), before);
+    EXPECT_FLOAT_EQ(second->GetFuse(), 0.0f);
 }
 
 // --- Bombs, flames and the cane -----------------------------------------------------------------
