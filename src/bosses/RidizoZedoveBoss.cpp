@@ -22,6 +22,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "objects/DevoveBlockManager.h"
 #include "objects/LevelObjectUtil.h"
+#include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -243,6 +244,7 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
         m_skipIntro = true;
     }
     ApplyDifficulty();
+    if (m_pAnim) m_animRest = m_pAnim->GetOffset();
 }
 
 RidizoZedoveBoss::~RidizoZedoveBoss() {
@@ -315,6 +317,14 @@ void RidizoZedoveBoss::ApplyPlayerHealth(bool refill) {
     } else if (refill) {
         PlayerUtil::RefillHealthAllActive();
     }
+}
+
+void RidizoZedoveBoss::StunJitter() {
+    if (!m_pAnim) return;
+    constexpr f32 kStep = 0.08f;
+    static const tbVector3 kSteps[] = {{-kStep, 0.0f, 0.0f}, {kStep, 0.0f, 0.0f}, {0.0f, -kStep, 0.0f}, {0.0f, kStep, 0.0f}};
+    m_pAnim->SetOffset(m_animRest + kSteps[tbRandom::Next() % 4u]);
+    m_jitterClock += m_state.GetDeltaTime();
 }
 
 void RidizoZedoveBoss::ShowVanish(tbAnimComponent* fx, const tbVector3& at) {

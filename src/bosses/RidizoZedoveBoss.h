@@ -190,6 +190,7 @@ public:
     f32 GetCloneTimer() const { return m_cloneTimer; }
     /// The bomb carrier's fuse: what is left and what it started with (0 once it is spent).
     f32 GetFuse() const { return m_fuse; }
+    tbVector3 GetAnimRest() const { return m_animRest; }
     f32 GetFuseStart() const { return m_fuseStart; }
     /// Shortens the carrier's fuse to `left` (its start stays).
     void SetFuse(f32 left) { m_fuse = left; }
@@ -273,6 +274,8 @@ private:
     void UpdateCloneState(int32 state);
     void FlingAwayFromCamera(f32 speed);
     bool IsFarBelowView() const;
+    /// A stunned shake: the main anim steps a little off its rest offset, a random way each frame.
+    void StunJitter();
     // The bomb carrier (RidizoZedoveBossClones.cpp).
     bool IsCarrier() const { return m_variant == kVariant_BombCarrier; }
     void MakeCarrierParts();
@@ -340,6 +343,8 @@ private:
     f32 m_soloTime = 10.0f;
     f32 m_fightTime = 0.0f;
     f32 m_floorY = 0.0f;
+    tbVector3 m_animRest;
+    f32 m_jitterClock = 0.0f;
 
     int32 m_stageShown = -1;
     int32 m_requestedState = kNoState;

@@ -310,6 +310,7 @@ void RidizoZedoveBoss::EnterCloneState(int32 state) {
             break;
         }
         case kState_CloneExit:
+            if (m_pAnim) m_pAnim->SetOffset(m_animRest);
             SetVelocityY(27.0f);
             SetGravity(kGravityStand);
             FlingAwayFromCamera(13.0f);
@@ -340,9 +341,10 @@ void RidizoZedoveBoss::UpdateCloneState(int32 state) {
                 }
                 SetVelocityY(32.0f);
             } else if (t < 0.5f && !m_blewUp) {
-                // It hangs a moment before it drops.
+                // It hangs a moment, shaking, before it drops.
                 SetVelocity(tbVector3());
                 StartHurtFlash(0.0001f);
+                StunJitter();
             }
             if (t > 2.0f && IsFarBelowView()) SetFlag(kFlag_DestroyPending);
             break;
@@ -351,6 +353,7 @@ void RidizoZedoveBoss::UpdateCloneState(int32 state) {
             m_defeated = true;
             StartHurtFlash(m_variant == kVariant_BombCarrier ? 0.1f : 0.0001f);
             SetVelocity(tbVector3());
+            StunJitter();
             if (t > 0.5f) m_state.SetState(kState_CloneExit);
             break;
         case kState_CloneExit: {

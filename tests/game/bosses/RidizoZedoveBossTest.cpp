@@ -467,6 +467,13 @@ TEST_F(RidizoZedoveBossTest, InTheReaperCampaignClonesArriveWithHimGatherWithHim
     hit(clone, 1.0f);
     ASSERT_TRUE(RunUntil(boss, [&] { return cloneWatch.Get() && clone->GetState() == B::kState_CloneDefeat; }, 1.0f));
     EXPECT_TRUE(clone->IsDefeated());
+    // Struck, it shakes a step off its rest, and stands still again as it leaps away.
+    Kit().Frames(1);
+    const tbVector3 shaken = clone->GetMainAnim()->GetOffset() - clone->GetAnimRest();
+    EXPECT_NEAR(std::fabs(shaken.x) + std::fabs(shaken.y), 0.08f, 1e-4f);
+    ASSERT_TRUE(RunUntil(boss, [&] { return cloneWatch.Get() && clone->GetState() == B::kState_CloneExit; }, 1.0f));
+    EXPECT_NEAR(clone->GetMainAnim()->GetOffset().x, clone->GetAnimRest().x, 1e-5f);
+    EXPECT_NEAR(clone->GetMainAnim()->GetOffset().y, clone->GetAnimRest().y, 1e-5f);
     EXPECT_EQ(Count<RidizoZedoveCane>(), canes + 1);
     bool vanished = false;
     ASSERT_TRUE(RunUntil(
