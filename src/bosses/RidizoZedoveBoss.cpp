@@ -43,6 +43,8 @@ constexpr uint32 kDevoveBossCategory = 0x10, kDevoveBossMask = 0x82c5;
 constexpr uint32 kDevoveBossEnemyFlags = 0xc01c;
 constexpr uint32 kDevoveBossDefense = 2, kDevoveBossAttack = 1;
 constexpr int32 kDevoveBossOneHeartFlag = 80;
+/// The players' mask bit that would let them stand on the boss.
+constexpr uint16 kDevoveBossPlayerMaskOff = 0x20;
 constexpr uint32 kDevoveBossPlayerKing = 3, kDevoveBossPlayerAlchemist = 1;
 constexpr uint32 kDevoveBossKingReachedFlag = 0x1000000, kDevoveBossKingSeenFlag = 0x2000;
 constexpr int32 kDevoveBossStagePalette = 110, kDevoveBossGlassPalette = 111, kDevoveBossPlainPalette = 109;
@@ -511,6 +513,7 @@ void RidizoZedoveBoss::OnEnterState() {
 void RidizoZedoveBoss::UpdateState() {
     if (HasFlag(kFlag_DestroyPending)) return;
     const f32 dt = m_state.GetDeltaTime();
+    m_lifeTime += dt;
     m_fightTime = m_fightActive ? m_fightTime + dt : 0.0f;
     if (IsAltCampaign()) {
         AltCampaignTick(dt);
@@ -518,6 +521,7 @@ void RidizoZedoveBoss::UpdateState() {
         m_reflectWindow -= dt;
     }
     m_soloTime = m_bossCount > 1 ? 0.0f : m_soloTime + dt;
+    PlayerUtil::RemoveMaskBitsAllActive(kDevoveBossPlayerMaskOff);
     // A player's chain of air hits ends once that player lands or stops attacking.
     for (int32 i = 0; m_lastAttacker.Get() && i < PlayerUtil::GetPlayerActiveCount(); ++i) {
         gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
@@ -552,6 +556,7 @@ void RidizoZedoveBoss::UpdateState() {
     } else {
         EnemyEntity::UpdateState();
     }
+    UpdateSinkingCamera(dt);
     UpdateHeldBomb(dt);
 }
 

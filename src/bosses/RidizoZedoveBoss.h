@@ -13,6 +13,7 @@
 class BGPalLitFlash;
 class DevoveBlockManager;
 class gkEnvPlayer;
+class tbPhysicsComponentBox2D;
 class tbAnimComponent;
 class tbParticleEffectComponent;
 class tbEnv;
@@ -189,6 +190,14 @@ public:
     int32 GetCloneIndex() const { return m_cloneIndex; }
     f32 GetCloneTimer() const { return m_cloneTimer; }
     /// The bomb carrier's fuse: what is left and what it started with (0 once it is spent).
+    /// The arena's bodies: its left and right walls and the wide floor far below the view.
+    enum ArenaSide : int32 { kArena_Floor = 1, kArena_Left = 4, kArena_Right = 8 };
+    tbPhysicsComponentBox2D* GetArenaBody(int32 index) const { return m_arenaWalls[index]; }
+    tbPhysicsComponentBox2D* GetLevelLid() const { return m_levelLid; }
+    /// How fast the shaft sinks (units a second): with his health early in the fight, then by
+    /// the blocks still in view (fewer blocks, faster), `blockDivisor` 70 in the king's shaft.
+    static f32 SinkSpeed(f32 fightTime, f32 healthFraction, int32 visibleBlocks, f32 blockDivisor);
+    f32 GetSinkDelay() const { return m_sinkDelay; }
     f32 GetFuse() const { return m_fuse; }
     tbVector3 GetAnimRest() const { return m_animRest; }
     f32 GetFuseStart() const { return m_fuseStart; }
@@ -276,6 +285,13 @@ private:
     bool IsFarBelowView() const;
     /// A stunned shake: the main anim steps a little off its rest offset, a random way each frame.
     void StunJitter();
+    // The arena bodies, the lid over the room and the sinking shafts (RidizoZedoveBossShaft.cpp).
+    void CreateArenaBodies(int32 sides, f32 xOffset, f32 halfHeight, f32 depth);
+    void AddLevelLid();
+    /// Every body of the level layer "no_bounce" stops colliding.
+    void SilenceNoBounceLayer();
+    void UpdateSinkingCamera(f32 dt);
+    void MoveShaft(f32 dy);
     // The bomb carrier (RidizoZedoveBossClones.cpp).
     bool IsCarrier() const { return m_variant == kVariant_BombCarrier; }
     void MakeCarrierParts();
@@ -345,6 +361,11 @@ private:
     f32 m_floorY = 0.0f;
     tbVector3 m_animRest;
     f32 m_jitterClock = 0.0f;
+    tbPhysicsComponentBox2D* m_arenaWalls[3] = {};
+    tbPhysicsComponentBox2D* m_levelLid = nullptr;
+    f32 m_sinkDelay = 3.0f;
+    tbTween m_sinkTween;
+    f32 m_lifeTime = 0.0f;
 
     int32 m_stageShown = -1;
     int32 m_requestedState = kNoState;

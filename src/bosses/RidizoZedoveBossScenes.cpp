@@ -160,11 +160,6 @@ void RidizoZedoveBoss::EnterFightStart() {
     }
     FaceTargetInRoom(true);
     if (m_state.GetPreviousState() != kState_MeterFill && !IsKing()) SetPosition(m_homePos);
-    if (IsKing()) g_saveSlot.uDialogueFlags |= kDevoveSceneKingSeenFlag;
-    if (IsKing() && m_partnerPending && HandFightToPartner()) return;
-    if (IsKing()) g_saveSlot.uDialogueFlags |= kDevoveSceneKingReachedFlag;
-    SetMasks(1, 2);
-    SetGravity(kGravityStand);
     if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
         tbShape bounds;
         camera->GetBoundsAtPoint(bounds, GetPosition(), true);
@@ -172,10 +167,29 @@ void RidizoZedoveBoss::EnterFightStart() {
         camera->SetUseBoundsOverride(true);
         m_floorY = bounds.GetMin().y + 2.48f;
     }
+    if (IsKing()) {
+        g_saveSlot.uDialogueFlags |= kDevoveSceneKingSeenFlag;
+        if (!m_fightActive) {
+            // The shaft's first start: a lid far over the room, walls that sink with the
+            // camera, a wide floor far below, and the level's bouncy edges made inert.
+            AddLevelLid();
+            CreateArenaBodies(kArena_Left | kArena_Right, 0.0f, 500.0f, 0.0f);
+            CreateArenaBodies(kArena_Floor, -0.5f, 0.0f, 0.0f);
+            SilenceNoBounceLayer();
+        }
+    }
+    if (IsKing() && m_partnerPending && HandFightToPartner()) return;
+    if (IsKing()) {
+        g_saveSlot.uDialogueFlags |= kDevoveSceneKingReachedFlag;
+        m_sinkDelay = 0.0f;
+    }
+    SetMasks(1, 2);
+    SetGravity(kGravityStand);
     if (m_blockGrid) {
         m_blockGrid->SetVisible(true);
         m_blockGrid->SetBlockDefenseMask(4);
     }
+    if (!InRoundTable() && !IsKing()) AddLevelLid();
     m_fightActive = true;
     m_state.SetState(kState_Decide);
 }

@@ -40,7 +40,9 @@
 #include "tbSampleBlocks.h"
 #include "tbSampleDevoveBombs.h"
 #include "tbSampleDevoveBoss.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 
 namespace RidizoZedoveBossTests {
 
@@ -297,6 +299,37 @@ TEST_F(RidizoZedoveBossTest, InTheKingsStagingTheScientistFightsFirstAndHisDefea
     EXPECT_EQ(Seen().count(B::kState_KingRetry), 1u) << Trace();
     EXPECT_EQ(Seen().count(B::kState_PartnerIntro), 0u) << Trace();
     EXPECT_TRUE(!second.Get() || again->GetState() == ZidevBoss::kState_Gone);
+
+    // His fight sinks the shaft in steps, and his walls and the floor far below go with it.
+    for (int32 i = 0; i < 3; ++i) ASSERT_NE(retry->GetArenaBody(i), nullptr) << i;
+    ASSERT_NE(retry->GetLevelLid(), nullptr);
+    const f32 wallY = retry->GetArenaBody(0)->GetPosition().y;
+    const f32 floorY = retry->GetArenaBody(2)->GetPosition().y;
+    bool paused = false;
+    ASSERT_TRUE(RunUntil(
+        retry,
+        [&] {
+            paused = paused || retry->GetSinkDelay() > 0.0f;
+            return wallY - retry->GetArenaBody(0)->GetPosition().y > 0.02f;
+        },
+        8.0f));
+    EXPECT_TRUE(paused) << "it waits between its steps";
+    EXPECT_NEAR(floorY - retry->GetArenaBody(2)->GetPosition().y, wallY - retry->GetArenaBody(0)->GetPosition().y,
+                1e-3f);
+}
+
+TEST(RidizoZedoveBossTablesTest, TheShaftSinksFasterAsHisHealthAndTheBlocksInViewGo) {
+    const struct {
+        f32 time, health;
+        int32 blocks;
+        f32 divisor, speed;
+    } rows[] = {{0.0f, 1.0f, 200, 70.0f, 0.5f},  {7.9f, 0.5f, 200, 70.0f, 0.75f}, {8.0f, 0.5f, 80, 70.0f, 1.5f},
+                {9.0f, 1.0f, 150, 70.0f, 0.25f}, {9.0f, 1.0f, 115, 70.0f, 0.875f}, {9.0f, 1.0f, 120, 80.0f, 0.875f},
+                {9.0f, 1.0f, 0, 80.0f, 1.5f}};
+    for (const auto& r : rows) {
+        EXPECT_NEAR(B::SinkSpeed(r.time, r.health, r.blocks, r.divisor), r.speed, 1e-5f)
+            << r.time << " " << r.health << " " << r.blocks;
+    }
 }
 
 TEST_F(RidizoZedoveBossTest, FlashBackgroundOnlyWhenAskedAndNotAtTheRoundTable) {
