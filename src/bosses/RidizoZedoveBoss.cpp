@@ -200,6 +200,8 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     if (variant == kVariant_Hesmalin) {
         m_room.GetCenterRef().y -= kDevoveBossTowerDrop;
         if (m_pAnim) m_pAnim->SetVisible(false);
+        const gkEnv* towerScreen = GetScreen();
+        m_waitSecret = !(towerScreen && towerScreen->IsModeChallenge());
     }
     m_roomCenter = m_room.GetCenterRef();
     m_cloneTimer = m_cloneTimerStart = (!IsClone() && IsAltCampaign()) ? 12.0f : 0.0f;
@@ -398,13 +400,6 @@ void RidizoZedoveBoss::ShowStage(bool show) {
     }
 }
 
-void RidizoZedoveBoss::StartFinalPhase(bool bossValueAtLeast2) {
-    static bool s_told = false;
-    tbLogOnce(s_told, "RidizoZedoveBoss: the tower finale is not built; he keeps standing in her scene\n");
-    m_requestedState = kState_FinalPhase;
-    m_finalFromCheckpoint = bossValueAtLeast2;
-}
-
 // --- Combat --------------------------------------------------------------------------------------
 
 uint32 RidizoZedoveBoss::GetHitFlags(const AttackData& attack) {
@@ -492,6 +487,8 @@ bool RidizoZedoveBoss::IsSceneState(int32 state) {
         case kState_TableGuest:
         case kState_TableFlung:
         case kState_TableFall:
+        case kState_TowerSecret:
+        case kState_TowerHandOver:
             return true;
         default: return false;
     }
@@ -556,6 +553,7 @@ void RidizoZedoveBoss::UpdateState() {
     } else {
         EnemyEntity::UpdateState();
     }
+    UpdateSecretWait(dt);
     UpdateSinkingCamera(dt);
     UpdateHeldBomb(dt);
 }

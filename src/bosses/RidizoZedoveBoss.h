@@ -89,8 +89,10 @@ public:
         kState_CarrierFall = 44,
         kState_CloneDefeat = 45,
         kState_CloneExit = 46,
+        kState_TowerSecret = 47,
         kState_DefeatLanding = 48,
         kState_LevelEnd = 49,
+        kState_TowerHandOver = 51,
         kState_TableFlung = 52,
         kState_TableFall = 53,
     };
@@ -176,6 +178,8 @@ public:
     bool IsDefeated() const { return m_defeated; }
     bool IsSilhouette() const { return m_silhouette; }
     bool IsFightActive() const { return m_fightActive; }
+    bool IsStartedByHesmalin() const { return m_startedByHesmalin; }
+    bool IsWaitingForSecret() const { return m_waitSecret; }
     int32 GetMaxBosses() const { return m_maxBosses; }
     uint32 GetActionCount() const { return m_actionCount; }
     uint32 GetLandings() const { return m_landings; }
@@ -291,6 +295,16 @@ private:
     /// Every body of the level layer "no_bounce" stops colliding.
     void SilenceNoBounceLayer();
     void UpdateSinkingCamera(f32 dt);
+    // The hesmalin's tower (RidizoZedoveBossTower.cpp).
+    void EnterTowerFightStart();
+    /// Players who never move for 35 s of his fight in the tower end it through its secret.
+    void UpdateSecretWait(f32 dt);
+    void EnterTowerState(int32 state);
+    void UpdateTowerState(int32 state);
+    void EnterTowerDefeat();
+    /// The tower's beaten figure comes down on a piece of the giant's ground: true once he
+    /// stands on one.
+    bool LandOnTowerGround();
     void MoveShaft(f32 dy);
     // The bomb carrier (RidizoZedoveBossClones.cpp).
     bool IsCarrier() const { return m_variant == kVariant_BombCarrier; }
@@ -366,6 +380,9 @@ private:
     f32 m_sinkDelay = 3.0f;
     tbTween m_sinkTween;
     f32 m_lifeTime = 0.0f;
+    bool m_startedByHesmalin = false;
+    bool m_waitSecret = false;
+    f32 m_secretTime = 0.0f;
 
     int32 m_stageShown = -1;
     int32 m_requestedState = kNoState;

@@ -222,6 +222,8 @@ void RidizoZedoveBoss::ThrowBombs() {
     const f32 s = u >= 0.0f ? 1.0f : -1.0f;
     f32 lead = s * kDevoveFightTile * (IsAltCampaign() ? 1.3f : 1.1f);
     if (std::fabs(u) < kDevoveFightTile) lead = 0.0f;
+    // Waiting for the players to move, the tower's figure throws well wide of them.
+    if (m_variant == kVariant_Hesmalin && m_waitSecret) lead = s * kDevoveFightTile * 2.1f;
     auto launch = [&](const tbVector3& to, f32 minUp, int32 kind) {
         tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(start, to, RidizoZedoveBossBomb::kGravity, minUp, true);
         v.x = -s * std::fabs(v.x);
@@ -238,8 +240,8 @@ void RidizoZedoveBoss::ThrowBombs() {
         return;
     }
     if (m_tripleCountdown < 1) m_tripleCountdown = 4;
-    const bool crawl =
-        s_devoveBombToggle == 1 && m_bossCount <= 1 && (!IsAltCampaign() || m_soloTime > 8.0f);
+    const bool crawl = s_devoveBombToggle == 1 && !(m_variant == kVariant_Hesmalin && m_waitSecret) &&
+                       m_bossCount <= 1 && (!IsAltCampaign() || m_soloTime > 8.0f);
     launch(tbVector3(aim.x + lead, aim.y, aim.z), 30.0f,
            crawl ? RidizoZedoveBossBomb::kKind_FloorCrawl : RidizoZedoveBossBomb::kKind_Plain);
     s_devoveBombToggle = s_devoveBombToggle == 0 ? 1 : 0;
