@@ -22,6 +22,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "objects/DevoveBlockManager.h"
 #include "objects/LevelObjectUtil.h"
+#include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -42,6 +43,8 @@ constexpr uint32 kDevoveBossCategory = 0x10, kDevoveBossMask = 0x82c5;
 constexpr uint32 kDevoveBossEnemyFlags = 0xc01c;
 constexpr uint32 kDevoveBossDefense = 2, kDevoveBossAttack = 1;
 constexpr int32 kDevoveBossOneHeartFlag = 80;
+/// The players' mask bit that would let them stand on the boss.
+constexpr uint16 kDevoveBossPlayerMaskOff = 0x20;
 constexpr uint32 kDevoveBossPlayerKing = 3, kDevoveBossPlayerAlchemist = 1;
 constexpr uint32 kDevoveBossKingReachedFlag = 0x1000000, kDevoveBossKingSeenFlag = 0x2000;
 constexpr int32 kDevoveBossStagePalette = 110, kDevoveBossGlassPalette = 111, kDevoveBossPlainPalette = 109;
@@ -128,10 +131,14 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     SetBoss(true);
     m_bDropsEssence = !IsClone();
     m_state.SetState(kState_Waiting);
-    SetPalette(variant == kVariant_Clone ? kClonePalette : kPalette);
+    SetPalette(variant == kVariant_Clone ? kClonePalette : (variant == kVariant_BombCarrier ? kCarrierPalette : kPalette));
 
-    const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);
-    MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, 2.0f));
+    if (variant == kVariant_BombCarrier) {
+        MakeSprite(kCarrierBundle, tbVector3(0.0f, 0.0f, 2.3f));
+    } else {
+        const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);
+        MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, 2.0f));
+    }
     Play("idle", -1);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         tbPhysicsCharacterBox2D* body =
@@ -179,8 +186,10 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     AddComponent(&m_deathFlash, false);
     FaceLeft();
     if (variant == kVariant_Level || variant == kVariant_Hesmalin) s_devoveBoss = this;
-    // The alchemist's fairy looks out for the fighting boss.
-    if (variant == kVariant_Level) FairyObjectLists::Set(kFairySlot, this);
+    // The alchemist's fairy looks out for the fighting boss, and for the bomb carrier once it
+    // comes in.
+    if (variant == kVariant_Level || variant == kVariant_BombCarrier) FairyObjectLists::Set(kFairySlot, this);
+    if (variant == kVariant_BombCarrier) MakeCarrierParts();
 
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     if (camera) {
@@ -191,6 +200,8 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     if (variant == kVariant_Hesmalin) {
         m_room.GetCenterRef().y -= kDevoveBossTowerDrop;
         if (m_pAnim) m_pAnim->SetVisible(false);
+        const gkEnv* towerScreen = GetScreen();
+        m_waitSecret = !(towerScreen && towerScreen->IsModeChallenge());
     }
     m_roomCenter = m_room.GetCenterRef();
     m_cloneTimer = m_cloneTimerStart = (!IsClone() && IsAltCampaign()) ? 12.0f : 0.0f;
@@ -237,6 +248,7 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
         m_skipIntro = true;
     }
     ApplyDifficulty();
+    if (m_pAnim) m_animRest = m_pAnim->GetOffset();
 }
 
 RidizoZedoveBoss::~RidizoZedoveBoss() {
@@ -311,6 +323,14 @@ void RidizoZedoveBoss::ApplyPlayerHealth(bool refill) {
     }
 }
 
+void RidizoZedoveBoss::StunJitter() {
+    if (!m_pAnim) return;
+    constexpr f32 kStep = 0.08f;
+    static const tbVector3 kSteps[] = {{-kStep, 0.0f, 0.0f}, {kStep, 0.0f, 0.0f}, {0.0f, -kStep, 0.0f}, {0.0f, kStep, 0.0f}};
+    m_pAnim->SetOffset(m_animRest + kSteps[tbRandom::Next() % 4u]);
+    m_jitterClock += m_state.GetDeltaTime();
+}
+
 void RidizoZedoveBoss::ShowVanish(tbAnimComponent* fx, const tbVector3& at) {
     if (!fx) return;
     fx->SetPosition(at);
@@ -378,13 +398,6 @@ void RidizoZedoveBoss::ShowStage(bool show) {
         SetLayerPalette("PF_BG2", kDevoveBossPlainPalette);
         SetLayerShown("PF", false);
     }
-}
-
-void RidizoZedoveBoss::StartFinalPhase(bool bossValueAtLeast2) {
-    static bool s_told = false;
-    tbLogOnce(s_told, "RidizoZedoveBoss: the tower finale is not built; he keeps standing in her scene\n");
-    m_requestedState = kState_FinalPhase;
-    m_finalFromCheckpoint = bossValueAtLeast2;
 }
 
 // --- Combat --------------------------------------------------------------------------------------
@@ -474,6 +487,8 @@ bool RidizoZedoveBoss::IsSceneState(int32 state) {
         case kState_TableGuest:
         case kState_TableFlung:
         case kState_TableFall:
+        case kState_TowerSecret:
+        case kState_TowerHandOver:
             return true;
         default: return false;
     }
@@ -495,6 +510,7 @@ void RidizoZedoveBoss::OnEnterState() {
 void RidizoZedoveBoss::UpdateState() {
     if (HasFlag(kFlag_DestroyPending)) return;
     const f32 dt = m_state.GetDeltaTime();
+    m_lifeTime += dt;
     m_fightTime = m_fightActive ? m_fightTime + dt : 0.0f;
     if (IsAltCampaign()) {
         AltCampaignTick(dt);
@@ -502,6 +518,7 @@ void RidizoZedoveBoss::UpdateState() {
         m_reflectWindow -= dt;
     }
     m_soloTime = m_bossCount > 1 ? 0.0f : m_soloTime + dt;
+    PlayerUtil::RemoveMaskBitsAllActive(kDevoveBossPlayerMaskOff);
     // A player's chain of air hits ends once that player lands or stops attacking.
     for (int32 i = 0; m_lastAttacker.Get() && i < PlayerUtil::GetPlayerActiveCount(); ++i) {
         gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
@@ -536,6 +553,9 @@ void RidizoZedoveBoss::UpdateState() {
     } else {
         EnemyEntity::UpdateState();
     }
+    UpdateSecretWait(dt);
+    UpdateSinkingCamera(dt);
+    UpdateHeldBomb(dt);
 }
 
 void RidizoZedoveBoss::OnExitState() {

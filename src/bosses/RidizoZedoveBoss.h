@@ -13,7 +13,9 @@
 class BGPalLitFlash;
 class DevoveBlockManager;
 class gkEnvPlayer;
+class tbPhysicsComponentBox2D;
 class tbAnimComponent;
+class tbParticleEffectComponent;
 class tbEnv;
 class tbSpawnPoint;
 
@@ -30,6 +32,11 @@ public:
     static constexpr const char* kBundle = "enemies/ridizoZedove.anb";
     static constexpr const char* kEatingBundle = "enemies/ridizoZedoveEating.anb";
     static constexpr const char* kEffectsBundle = "effects/ridizoZedoveEffects.anb";
+    /// The bomb carrier wears the scientist's figure and holds his bomb.
+    static constexpr const char* kCarrierBundle = "enemies/zidevBoss.anb";
+    static constexpr const char* kCarrierBombBundle = "enemies/zidevBossBomb.anb";
+    static constexpr uint16 kCarrierPalette = 615;
+    static constexpr f32 kCarrierFuse = 8.0f;
     static constexpr const char* kIntroKey = "DVK_BossIntro_01";
     static constexpr const char* kGuestKey = "RoundTableNPC_DVK";
     static constexpr uint16 kPalette = 56, kClonePalette = 472;
@@ -82,8 +89,10 @@ public:
         kState_CarrierFall = 44,
         kState_CloneDefeat = 45,
         kState_CloneExit = 46,
+        kState_TowerSecret = 47,
         kState_DefeatLanding = 48,
         kState_LevelEnd = 49,
+        kState_TowerHandOver = 51,
         kState_TableFlung = 52,
         kState_TableFall = 53,
     };
@@ -169,6 +178,8 @@ public:
     bool IsDefeated() const { return m_defeated; }
     bool IsSilhouette() const { return m_silhouette; }
     bool IsFightActive() const { return m_fightActive; }
+    bool IsStartedByHesmalin() const { return m_startedByHesmalin; }
+    bool IsWaitingForSecret() const { return m_waitSecret; }
     int32 GetMaxBosses() const { return m_maxBosses; }
     uint32 GetActionCount() const { return m_actionCount; }
     uint32 GetLandings() const { return m_landings; }
@@ -182,6 +193,25 @@ public:
     /// 1 or 2 for a clone, by the order it came in; 0 for a main boss.
     int32 GetCloneIndex() const { return m_cloneIndex; }
     f32 GetCloneTimer() const { return m_cloneTimer; }
+    /// The bomb carrier's fuse: what is left and what it started with (0 once it is spent).
+    /// The arena's bodies: its left and right walls and the wide floor far below the view.
+    enum ArenaSide : int32 { kArena_Floor = 1, kArena_Left = 4, kArena_Right = 8 };
+    tbPhysicsComponentBox2D* GetArenaBody(int32 index) const { return m_arenaWalls[index]; }
+    tbPhysicsComponentBox2D* GetLevelLid() const { return m_levelLid; }
+    /// How fast the shaft sinks (units a second): with his health early in the fight, then by
+    /// the blocks still in view (fewer blocks, faster), `blockDivisor` 70 in the king's shaft.
+    static f32 SinkSpeed(f32 fightTime, f32 healthFraction, int32 visibleBlocks, f32 blockDivisor);
+    f32 GetSinkDelay() const { return m_sinkDelay; }
+    f32 GetFuse() const { return m_fuse; }
+    tbVector3 GetAnimRest() const { return m_animRest; }
+    f32 GetFuseStart() const { return m_fuseStart; }
+    /// Shortens the carrier's fuse to `left` (its start stays).
+    void SetFuse(f32 left) { m_fuse = left; }
+    bool HasBlownUp() const { return m_blewUp; }
+    tbAnimComponent* GetHeldBomb() const { return m_heldBomb; }
+    bool IsSweating() const;
+    /// The held bomb's animation speed: it blinks faster once the fuse is under three tenths.
+    static f32 CarrierFuseSpeed(f32 left, f32 start);
     /// The variant of the next clone: every second one in the king campaign carries a bomb,
     /// while no other carrier is about.
     static int32 NextCloneVariant(int32 cloneCounter, bool carrierExists, bool king);
@@ -257,6 +287,37 @@ private:
     void UpdateCloneState(int32 state);
     void FlingAwayFromCamera(f32 speed);
     bool IsFarBelowView() const;
+    /// A stunned shake: the main anim steps a little off its rest offset, a random way each frame.
+    void StunJitter();
+    // The arena bodies, the lid over the room and the sinking shafts (RidizoZedoveBossShaft.cpp).
+    void CreateArenaBodies(int32 sides, f32 xOffset, f32 halfHeight, f32 depth);
+    void AddLevelLid();
+    /// Every body of the level layer "no_bounce" stops colliding.
+    void SilenceNoBounceLayer();
+    void UpdateSinkingCamera(f32 dt);
+    // The hesmalin's tower (RidizoZedoveBossTower.cpp).
+    void EnterTowerFightStart();
+    /// Players who never move for 35 s of his fight in the tower end it through its secret.
+    void UpdateSecretWait(f32 dt);
+    void EnterTowerState(int32 state);
+    void UpdateTowerState(int32 state);
+    void EnterTowerDefeat();
+    /// The tower's beaten figure comes down on a piece of the giant's ground: true once he
+    /// stands on one.
+    bool LandOnTowerGround();
+    void MoveShaft(f32 dy);
+    // The bomb carrier (RidizoZedoveBossClones.cpp).
+    bool IsCarrier() const { return m_variant == kVariant_BombCarrier; }
+    void MakeCarrierParts();
+    void PoseHoldBomb();
+    void PoseJumpRiseBomb();
+    void PoseJumpFallBomb();
+    void PoseBomb(const char* name);
+    /// "idle", or the carrier's hold on his bomb.
+    void PlayStanding();
+    void SetSweat(bool on);
+    void UpdateHeldBomb(f32 dt);
+    void BlowUpCarrier();
 
     int32 m_variant = kVariant_Level;
     int32 m_bossCount = 1;
@@ -303,10 +364,25 @@ private:
     int32 m_cloneIndex = 0;
     int32 m_cloneCounter = 0;
     bool m_blewUp = false;
+    tbAnimComponent* m_heldBomb = nullptr;
+    bool m_bombSwap = true;
+    f32 m_fuse = kCarrierFuse;
+    f32 m_fuseStart = kCarrierFuse;
+    tbParticleEffectComponent* m_sweat[2] = {};
     f32 m_reflectWindow = 0.0f;
     f32 m_soloTime = 10.0f;
     f32 m_fightTime = 0.0f;
     f32 m_floorY = 0.0f;
+    tbVector3 m_animRest;
+    f32 m_jitterClock = 0.0f;
+    tbPhysicsComponentBox2D* m_arenaWalls[3] = {};
+    tbPhysicsComponentBox2D* m_levelLid = nullptr;
+    f32 m_sinkDelay = 3.0f;
+    tbTween m_sinkTween;
+    f32 m_lifeTime = 0.0f;
+    bool m_startedByHesmalin = false;
+    bool m_waitSecret = false;
+    f32 m_secretTime = 0.0f;
 
     int32 m_stageShown = -1;
     int32 m_requestedState = kNoState;

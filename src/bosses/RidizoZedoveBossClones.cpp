@@ -1,12 +1,17 @@
 // The alchemist boss's clones in the reaper and king campaigns: the clone timer, the gather
-// before a shared teleport, the clones that arrive with him, their waits and their defeats.
+// before a shared teleport, the clones that arrive with him, the bomb carrier's burning fuse,
+// their waits and their defeats.
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "bosses/RidizoZedoveBoss.h"
 #include "bosses/RidizoZedoveBossBomb.h"
 #include "bosses/RidizoZedoveCane.h"
+#include "effects/Explosion.h"
+#include "effects/ParticlePresets.h"
 #include "framework/gkEnv.h"
+#include "objects/LevelObjectUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -19,8 +24,94 @@ constexpr int32 kDevoveCloneFlashPalette = 29;
 constexpr f32 kDevoveCloneDeathTime = 1.0f / 6.0f;
 constexpr f32 kDevoveGatherMost = 5.0f;
 constexpr int32 kDevoveCloneMostFound = 50;
+constexpr int32 kDevoveCarrierSound_Hop = 198;
+constexpr int32 kDevoveCarrierSound_Booms[] = {128, 558, 560};
+/// The six bursts of a carrier's bomb going off, about the carrier.
+constexpr f32 kDevoveCarrierBurstX[] = {-5.76f, -1.92f, 1.92f};
+constexpr f32 kDevoveCarrierBurstY[] = {-0.8f, 0.8f};
+constexpr f32 kDevoveCarrierSweatAt = 1.0f;
+constexpr f32 kDevoveCarrierSweatDepth = 15.0f;
 
 }  // namespace
+
+// --- The bomb carrier ------------------------------------------------------------------------------
+
+f32 RidizoZedoveBoss::CarrierFuseSpeed(f32 left, f32 start) { return left > 0.3f * start ? 2.0f : 4.0f; }
+
+void RidizoZedoveBoss::MakeCarrierParts() {
+    tbEnv* env = GetEnv();
+    const tbVector3 offset = m_pAnim ? m_pAnim->GetOffset() : tbVector3(0.0f, 0.0f, 2.3f);
+    m_heldBomb = LevelObjectUtil::AddSprite(this, kCarrierBombBundle, offset - tbVector3(0.0f, 0.0f, 0.1f));
+    if (m_heldBomb) {
+        m_heldBomb->PlaySequence("holdBomb", -1, 1.0f, true);
+        m_heldBomb->SetVisible(false);
+    }
+    for (int32 i = 0; i < 2 && env; ++i) {
+        const f32 side = i == 0 ? 1.0f : -1.0f;
+        m_sweat[i] = ParticlePresets::Sweat(env, side, kDevoveCarrierSweatDepth);
+        if (!m_sweat[i]) continue;
+        m_sweat[i]->SetEmitting(false);
+        m_sweat[i]->SetEffectOffset(tbVector3(0.5f * side, 2.5f, 0.0f));
+        AddComponent(m_sweat[i], true);
+    }
+}
+
+bool RidizoZedoveBoss::IsSweating() const { return m_sweat[0] && m_sweat[0]->IsEmitting(); }
+
+void RidizoZedoveBoss::SetSweat(bool on) {
+    for (tbParticleEffectComponent* sweat : m_sweat) {
+        if (sweat) sweat->SetEmitting(on);
+    }
+}
+
+void RidizoZedoveBoss::PoseBomb(const char* name) {
+    Play(name, -1);
+    if (!m_heldBomb) return;
+    m_heldBomb->PlaySequence(name, -1, CarrierFuseSpeed(m_fuse, m_fuseStart), false);
+    m_heldBomb->SetVisible(true);
+}
+
+void RidizoZedoveBoss::PoseHoldBomb() { PoseBomb("holdBomb"); }
+void RidizoZedoveBoss::PoseJumpRiseBomb() { PoseBomb("jumpRiseBomb"); }
+void RidizoZedoveBoss::PoseJumpFallBomb() { PoseBomb("jumpFallBomb"); }
+
+void RidizoZedoveBoss::UpdateHeldBomb(f32 dt) {
+    if (!IsCarrier() || m_fuse <= 0.0f || !m_pAnim || !m_pAnim->IsVisible()) return;
+    const f32 speed = CarrierFuseSpeed(m_fuse, m_fuseStart);
+    if (m_heldBomb) {
+        // The bomb's own held pose swaps on the carrier's second frame of holding it.
+        if (m_bombSwap && m_pAnim->IsPlaying("holdBomb"))
+            m_heldBomb->PlaySequence(m_pAnim->GetFrame() == 1 ? "holdBomb2" : "holdBomb", -1, speed, false);
+        m_heldBomb->SetSpeed(speed);
+    }
+    m_pAnim->SetSpeed(speed);
+    m_fuse -= dt;
+    if (m_fuse <= kDevoveCarrierSweatAt) SetSweat(true);
+    if (m_fuse > 0.0f) return;
+    if (IsOnGround()) {
+        m_fuse = 0.0f;
+        SetSweat(false);
+        // Spent on the ground it goes off in his hands.
+        m_blewUp = true;
+        m_state.SetState(kState_CarrierFall);
+    } else {
+        // It goes off once he lands.
+        m_fuse = 0.01f;
+    }
+}
+
+void RidizoZedoveBoss::BlowUpCarrier() {
+    tbEnv* env = GetEnv();
+    for (int32 sound : kDevoveCarrierSound_Booms) Sound(sound);
+    for (f32 x : kDevoveCarrierBurstX) {
+        for (f32 y : kDevoveCarrierBurstY) {
+            auto* burst = env ? new (std::nothrow) Explosion(env, GetPosition() + tbVector3(x, y, 0.0f), 0, true, 0.0f,
+                                                             false, -1)
+                              : nullptr;
+            if (burst) env->AddActor(burst);
+        }
+    }
+}
 
 bool RidizoZedoveBoss::IsCloneState(int32 state) {
     return state == kState_CloneWait || state == kState_CarrierFall || state == kState_CloneDefeat ||
@@ -162,10 +253,20 @@ void RidizoZedoveBoss::EnterCloneState(int32 state) {
     switch (state) {
         case kState_CloneWait: FollowMainBoss(false); break;
         case kState_CarrierFall:
-            // Not blown up by a fuse: it drops off the bottom of the view.
-            m_blewUp = false;
-            Play("death", -1);
-            FlingAwayFromCamera(12.0f);
+            // Blown up by its spent fuse it is thrown off the view; struck down it first hangs.
+            if (m_heldBomb) m_heldBomb->SetVisible(false);
+            m_bombSwap = false;
+            m_fuse = m_fuseStart = 0.0f;
+            SetSweat(false);
+            if (m_blewUp) BlowUpCarrier();
+            LevelObjectUtil::ShakeCamera(GetEnv(), 8.0f, 0.3f);
+            Play("death", -1, 1.0f, true);
+            if (m_pAnim) m_pAnim->SetSpeed(1.0f);
+            if (m_blewUp) {
+                SetVelocityX(IsFacingLeft() ? 12.0f : -12.0f);
+            } else {
+                FlingAwayFromCamera(12.0f);
+            }
             SetVelocityY(32.0f);
             if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
             m_combat.SetDead(true);
@@ -173,6 +274,7 @@ void RidizoZedoveBoss::EnterCloneState(int32 state) {
             m_defeated = true;
             Sound(kDevoveCloneSound_CarrierDie);
             ApplyPlayerHealth(false);
+            if (m_blewUp) break;
             StartHurtFlash(0.0001f);
             if (screen) screen->SetDeathTimeFactor(kDevoveCloneDeathTime);
             break;
@@ -182,6 +284,7 @@ void RidizoZedoveBoss::EnterCloneState(int32 state) {
             m_combat.SetAttackMask(0);
             m_defeated = true;
             if (m_variant == kVariant_BombCarrier) {
+                if (m_heldBomb) m_heldBomb->SetVisible(false);
                 Sound(kDevoveCloneSound_CarrierDie);
                 StartHurtFlash(0.1f);
                 break;
@@ -207,6 +310,7 @@ void RidizoZedoveBoss::EnterCloneState(int32 state) {
             break;
         }
         case kState_CloneExit:
+            if (m_pAnim) m_pAnim->SetOffset(m_animRest);
             SetVelocityY(27.0f);
             SetGravity(kGravityStand);
             FlingAwayFromCamera(13.0f);
@@ -230,12 +334,17 @@ void RidizoZedoveBoss::UpdateCloneState(int32 state) {
         }
         case kState_CarrierFall: {
             if (m_state.PassedTime(0.5f)) {
-                FlingAwayFromCamera(12.0f);
+                if (m_blewUp) {
+                    SetVelocityX(IsFacingLeft() ? 12.0f : -12.0f);
+                } else {
+                    FlingAwayFromCamera(12.0f);
+                }
                 SetVelocityY(32.0f);
             } else if (t < 0.5f && !m_blewUp) {
-                // It hangs a moment before it drops.
+                // It hangs a moment, shaking, before it drops.
                 SetVelocity(tbVector3());
                 StartHurtFlash(0.0001f);
+                StunJitter();
             }
             if (t > 2.0f && IsFarBelowView()) SetFlag(kFlag_DestroyPending);
             break;
@@ -244,6 +353,7 @@ void RidizoZedoveBoss::UpdateCloneState(int32 state) {
             m_defeated = true;
             StartHurtFlash(m_variant == kVariant_BombCarrier ? 0.1f : 0.0001f);
             SetVelocity(tbVector3());
+            StunJitter();
             if (t > 0.5f) m_state.SetState(kState_CloneExit);
             break;
         case kState_CloneExit: {

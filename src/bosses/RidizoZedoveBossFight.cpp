@@ -20,7 +20,10 @@ namespace {
 
 constexpr f32 kDevoveFightTile = 1.6f;
 constexpr int32 kDevoveSound_Throw = 296, kDevoveSound_Jump = 300, kDevoveSound_Teleport = 297;
-constexpr int32 kDevoveSound_Summon = 298, kDevoveSound_SummonBurst = 299;
+constexpr int32 kDevoveSound_Summon = 298, kDevoveSound_SummonBurst = 299, kDevoveSound_CarrierHop = 198;
+/// The bomb carrier's vanish, by its time in the state: the puff, gone from sight, away.
+constexpr f32 kDevoveCarrierPuffAt = 0.4f, kDevoveCarrierGoneAt = 0.6f, kDevoveCarrierAwayAt = 0.8f;
+constexpr f32 kDevoveCarrierThrowTime = 0.8f, kDevoveCarrierSummonTime = 0.85f;
 /// Draws of a teleport's column before it settles for where it stands.
 constexpr int32 kDevoveTeleportDraws = 64;
 
@@ -47,17 +50,27 @@ void RidizoZedoveBoss::DrawHops() {
     m_hopsPlanned = int32(m_hopsLeft);
 }
 
+void RidizoZedoveBoss::PlayStanding() {
+    if (IsCarrier())
+        PoseHoldBomb();
+    else
+        Play("idle", -1);
+}
+
 void RidizoZedoveBoss::EnterFight(int32 state) {
     switch (state) {
         case kState_Decide:
-            Play("idle", -1);
+            PlayStanding();
             SetVelocityX(0.0f);
             SetGravity(kGravityStand);
             SetTouchAttackDef();
             break;
         case kState_Throw:
             m_thrown = false;
-            Play("throw", 1, IsAltCampaign() ? 0.9f : 1.25f, true);
+            if (IsCarrier())
+                PoseHoldBomb();
+            else
+                Play("throw", 1, IsAltCampaign() ? 0.9f : 1.25f, true);
             SetGravity(kGravityStand);
             FaceTargetInRoom(true);
             Sound(kDevoveSound_Throw);
@@ -86,29 +99,37 @@ void RidizoZedoveBoss::EnterFight(int32 state) {
             SetGravity(kGravityHop);
             break;
         case kState_HopPause:
-            Play("idle", -1);
+            PlayStanding();
             SetVelocityX(0.0f);
             break;
         case kState_HopUp: {
-            Play("jumpRise", -1);
+            if (IsCarrier())
+                PoseJumpRiseBomb();
+            else
+                Play("jumpRise", -1);
             SetGravity(kGravityHop);
             // Clones hop out of step with him.
             if (IsClone() && s_devoveBoss) m_jumpCount = s_devoveBoss->m_jumpCount + uint32(m_cloneIndex);
             const bool big = m_jumpCount % 3 == 0;
             const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
             SetVelocity(tbVector3(facing * (big ? 20.0f : 10.0f), big ? 50.0f : (IsAltCampaign() ? 40.0f : 37.0f), 0.0f));
-            Sound(kDevoveSound_Jump);
+            Sound(IsCarrier() ? kDevoveSound_CarrierHop : kDevoveSound_Jump);
             m_hopPending = true;
             break;
         }
-        case kState_HopDown: Play("jumpFall", -1); break;
+        case kState_HopDown:
+            if (IsCarrier())
+                PoseJumpFallBomb();
+            else
+                Play("jumpFall", -1);
+            break;
         case kState_Run:
             Play("run", -1);
             SetVelocityX(IsFacingLeft() ? -10.0f : 10.0f);
             SetGravity(kGravityHop);
             break;
         case kState_Gather:
-            Play("idle", -1);
+            PlayStanding();
             SetVelocityX(0.0f);
             SetGravity(kGravityStand);
             break;
@@ -117,14 +138,20 @@ void RidizoZedoveBoss::EnterFight(int32 state) {
                 m_state.SetState(kState_Gather);
                 break;
             }
-            Play("throw", 1, 1.0f, true);
+            if (IsCarrier())
+                PoseHoldBomb();
+            else
+                Play("throw", 1, 1.0f, true);
             SetVelocityX(0.0f);
             break;
         case kState_Arrive: EnterArrive(); break;
         case kState_Drink: Play("drink", 1, 1.0f, true); break;
         case kState_Summon:
             Sound(kDevoveSound_Summon);
-            Play("caneAttack", 1, 1.0f, true);
+            if (IsCarrier())
+                PoseHoldBomb();
+            else
+                Play("caneAttack", 1, 1.0f, true);
             break;
         default: break;
     }
@@ -195,6 +222,8 @@ void RidizoZedoveBoss::ThrowBombs() {
     const f32 s = u >= 0.0f ? 1.0f : -1.0f;
     f32 lead = s * kDevoveFightTile * (IsAltCampaign() ? 1.3f : 1.1f);
     if (std::fabs(u) < kDevoveFightTile) lead = 0.0f;
+    // Waiting for the players to move, the tower's figure throws well wide of them.
+    if (m_variant == kVariant_Hesmalin && m_waitSecret) lead = s * kDevoveFightTile * 2.1f;
     auto launch = [&](const tbVector3& to, f32 minUp, int32 kind) {
         tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(start, to, RidizoZedoveBossBomb::kGravity, minUp, true);
         v.x = -s * std::fabs(v.x);
@@ -211,8 +240,8 @@ void RidizoZedoveBoss::ThrowBombs() {
         return;
     }
     if (m_tripleCountdown < 1) m_tripleCountdown = 4;
-    const bool crawl =
-        s_devoveBombToggle == 1 && m_bossCount <= 1 && (!IsAltCampaign() || m_soloTime > 8.0f);
+    const bool crawl = s_devoveBombToggle == 1 && !(m_variant == kVariant_Hesmalin && m_waitSecret) &&
+                       m_bossCount <= 1 && (!IsAltCampaign() || m_soloTime > 8.0f);
     launch(tbVector3(aim.x + lead, aim.y, aim.z), 30.0f,
            crawl ? RidizoZedoveBossBomb::kKind_FloorCrawl : RidizoZedoveBossBomb::kKind_Plain);
     s_devoveBombToggle = s_devoveBombToggle == 0 ? 1 : 0;
@@ -283,8 +312,11 @@ void RidizoZedoveBoss::UpdateLanding() {
 }
 
 void RidizoZedoveBoss::EnterArrive() {
-    Play("teleportRecover", 1, 1.0f, true);
     if (m_pAnim) m_pAnim->SetVisible(true);
+    if (IsCarrier())
+        PoseHoldBomb();
+    else
+        Play("teleportRecover", 1, 1.0f, true);
     tbVector3 to = GetPosition();
     if (m_blockGrid && m_blockGrid->GetCols() > 0) {
         int32 tops[DevoveBlockManager::kTilesCol], bottom[DevoveBlockManager::kTilesCol],
@@ -320,6 +352,11 @@ void RidizoZedoveBoss::UpdateFight(int32 state) {
     switch (state) {
         case kState_Decide: ChooseNextAction(); break;
         case kState_Throw:
+            // The carrier holds on to his bomb and only stands a moment.
+            if (IsCarrier()) {
+                if (t > kDevoveCarrierThrowTime) m_state.SetState(kState_Decide);
+                break;
+            }
             if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->HasNode("throw") && !m_thrown) {
                 FaceTargetInRoom(true);
                 m_thrown = true;
@@ -378,14 +415,18 @@ void RidizoZedoveBoss::UpdateFight(int32 state) {
             if (t > 5.0f) m_state.SetState(kState_Decide);
             break;
         case kState_Gather: UpdateGather(); break;
-        case kState_Vanish:
-            if (FrameChangedTo(3)) {
+        case kState_Vanish: {
+            const bool carrier = IsCarrier();
+            if (carrier ? m_state.PassedTime(kDevoveCarrierPuffAt) : FrameChangedTo(3)) {
                 Sound(kDevoveSound_Teleport);
                 ShowVanish(m_vanishFx, GetPosition() + tbVector3(0.0f, -2.0f, 0.0f));
                 SetMasks(0, 0);
             }
-            if (FrameChangedTo(5) && m_pAnim) m_pAnim->SetVisible(false);
-            if (AnimEnded()) {
+            if (carrier ? m_state.PassedTime(kDevoveCarrierGoneAt) : FrameChangedTo(5)) {
+                if (m_pAnim) m_pAnim->SetVisible(false);
+                if (m_heldBomb) m_heldBomb->SetVisible(false);
+            }
+            if (carrier ? t > kDevoveCarrierAwayAt : AnimEnded()) {
                 if (m_state.GetPreviousState() == kState_TableStart) {
                     SetPosition(GetPosition() + tbVector3(0.0f, 1.65f, 0.0f));
                     m_state.SetState(kState_TeleportIn);
@@ -394,9 +435,17 @@ void RidizoZedoveBoss::UpdateFight(int32 state) {
                 }
             }
             break;
+        }
         case kState_Arrive:
             if (IsAltCampaign() && t >= 0.4f) m_combat.SetAttackMask(1);
-            if (AnimEnded() || t > 0.4f) m_state.SetState(kState_Decide);
+            if (m_bossCount >= 2) {
+                // Among others he turns on his target before he acts, once he stands.
+                if (!IsCarrier() && m_pAnim && m_pAnim->IsPlaying("teleportRecover") && AnimEnded()) Play("idle", -1);
+                if (IsCarrier() || (m_pAnim && m_pAnim->IsPlaying("idle"))) FaceTarget(0.0f);
+                if (t > 0.5f) m_state.SetState(kState_Decide);
+            } else if (AnimEnded() || t > 0.4f) {
+                m_state.SetState(kState_Decide);
+            }
             break;
         case kState_Drink:
             if (AnimEnded()) m_state.SetState(kState_Decide);
@@ -410,7 +459,7 @@ void RidizoZedoveBoss::UpdateFight(int32 state) {
                 }
                 Sound(kDevoveSound_SummonBurst);
             }
-            if (AnimEnded()) m_state.SetState(kState_Decide);
+            if (IsCarrier() ? t > kDevoveCarrierSummonTime : AnimEnded()) m_state.SetState(kState_Decide);
             break;
         default: break;
     }

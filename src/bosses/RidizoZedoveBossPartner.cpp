@@ -119,8 +119,13 @@ void RidizoZedoveBoss::UpdatePartnerScene(int32 state) {
         case kState_PartnerTeleportIn: {
             FaceTargetInRoom(false);
             if (m_state.PassedTime(0.25f)) {
-                const gkEnv* screen = GetScreen();
-                if (!m_skipIntro && !(screen && screen->IsModeChallenge())) dialogue.ShowDialogue(kIntroKey, true, false);
+                gkEnv* screen = GetScreen();
+                if (!m_skipIntro && !(screen && screen->IsModeChallenge())) {
+                    dialogue.ShowDialogue(kIntroKey, true, false);
+                    // What the scientist's fight left lying about goes to the first player.
+                    if (screen && PlayerUtil::GetPlayerActiveCount() > 0)
+                        screen->CollectBounceGems(PlayerUtil::GetPlayerActive(0));
+                }
                 // The scientist's fight is over: the players start his own with their health back.
                 ApplyPlayerHealth(true);
                 PlayerUtil::RefillMeterAllActive();

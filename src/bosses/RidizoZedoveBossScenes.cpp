@@ -9,6 +9,7 @@
 #include "bosses/RidizoZedoveCane.h"
 #include "bosses/ZidevBoss.h"
 #include "core/tbLogOnce.h"
+#include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
@@ -34,6 +35,9 @@ constexpr f32 kDevoveDefeatWait = 9.0f;
 constexpr uint32 kDevoveSceneKingReachedFlag = 0x1000000, kDevoveSceneKingSeenFlag = 0x2000;
 constexpr uint32 kDevoveSceneKingBeatenFlag = 0x4000;
 constexpr uint32 kDevoveSceneSilhouetteTint = 0xff000000u, kDevoveSceneWhiteTint = 0xffffffffu;
+constexpr uint32 kDevoveSceneTowerGreen = 0xff006400u;
+constexpr int32 kDevoveSceneSound_TowerLand = 218;
+constexpr f32 kDevoveTowerDefeatWait = 2.0f;
 
 }  // namespace
 
@@ -99,6 +103,7 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
             BindHealthMeter(kDevoveMeterIntroRate);
             SetGravity(kGravityStand);
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic);
+            if (m_variant == kVariant_Hesmalin) ControllerLight::SetColorAll(kDevoveSceneTowerGreen, 5);
             ApplyPlayerHealth(false);
             break;
         case kState_FightStart: EnterFightStart(); break;
@@ -106,7 +111,11 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
         case kState_DefeatLanding:
             m_deathFlash.Trigger(false);
             if (InRoundTable()) SetArenaDeathValues();
+            if (IsKing() && m_blockGrid) m_blockGrid->SetVisible(true);
+            if (m_variant == kVariant_Hesmalin) ShowStage(false);
             break;
+        case kState_TowerSecret:
+        case kState_TowerHandOver: EnterTowerState(state); break;
         case kState_LevelEnd:
             if (screen) screen->RestartLevel(false);
             break;
@@ -160,11 +169,6 @@ void RidizoZedoveBoss::EnterFightStart() {
     }
     FaceTargetInRoom(true);
     if (m_state.GetPreviousState() != kState_MeterFill && !IsKing()) SetPosition(m_homePos);
-    if (IsKing()) g_saveSlot.uDialogueFlags |= kDevoveSceneKingSeenFlag;
-    if (IsKing() && m_partnerPending && HandFightToPartner()) return;
-    if (IsKing()) g_saveSlot.uDialogueFlags |= kDevoveSceneKingReachedFlag;
-    SetMasks(1, 2);
-    SetGravity(kGravityStand);
     if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
         tbShape bounds;
         camera->GetBoundsAtPoint(bounds, GetPosition(), true);
@@ -172,10 +176,30 @@ void RidizoZedoveBoss::EnterFightStart() {
         camera->SetUseBoundsOverride(true);
         m_floorY = bounds.GetMin().y + 2.48f;
     }
+    if (IsKing()) {
+        g_saveSlot.uDialogueFlags |= kDevoveSceneKingSeenFlag;
+        if (!m_fightActive) {
+            // The shaft's first start: a lid far over the room, walls that sink with the
+            // camera, a wide floor far below, and the level's bouncy edges made inert.
+            AddLevelLid();
+            CreateArenaBodies(kArena_Left | kArena_Right, 0.0f, 500.0f, 0.0f);
+            CreateArenaBodies(kArena_Floor, -0.5f, 0.0f, 0.0f);
+            SilenceNoBounceLayer();
+        }
+    }
+    if (IsKing() && m_partnerPending && HandFightToPartner()) return;
+    if (IsKing()) {
+        g_saveSlot.uDialogueFlags |= kDevoveSceneKingReachedFlag;
+        m_sinkDelay = 0.0f;
+    }
+    SetMasks(1, 2);
+    SetGravity(kGravityStand);
     if (m_blockGrid) {
         m_blockGrid->SetVisible(true);
         m_blockGrid->SetBlockDefenseMask(4);
     }
+    if (m_variant == kVariant_Hesmalin) EnterTowerFightStart();
+    if (!InRoundTable() && !IsKing()) AddLevelLid();
     m_fightActive = true;
     m_state.SetState(kState_Decide);
 }
@@ -188,6 +212,7 @@ void RidizoZedoveBoss::EnterDefeat() {
     m_defeated = true;
     DefeatClones();
     PaintSilhouette(false);
+    if (m_variant == kVariant_Hesmalin) EnterTowerDefeat();
     if (IsKing()) g_saveSlot.uMapEncounterFlags |= kDevoveSceneKingBeatenFlag;
     SpawnEssence();
     Play("death", -1);
@@ -225,18 +250,40 @@ void RidizoZedoveBoss::EnterDefeat() {
 }
 
 void RidizoZedoveBoss::UpdateDefeat() {
-    if (!m_landed && GetVelocity().y <= 0.0f && IsOnGround()) {
+    // The tower's figure comes down on the giant's ground; one flung past it stops once far
+    // below the view rather than fall for ever.
+    const bool onGround = IsOnGround() || (m_variant == kVariant_Hesmalin && (LandOnTowerGround() || IsFarBelowView()));
+    if (!m_landed && GetVelocity().y <= 0.0f && onGround) {
         m_landed = true;
         TriggerEssence();
-        Sound(kDevoveSceneSound_Teleport);
-        ShowVanish(m_vanishFx, GetPosition() + tbVector3(0.0f, -2.0f, 0.0f));
-        if (m_pAnim) m_pAnim->SetVisible(false);
+        if (m_variant == kVariant_Hesmalin) {
+            // The tower's figure stays, stunned, on the giant's ground.
+            Sound(kDevoveSceneSound_Arrive);
+            Sound(kDevoveSceneSound_TowerLand);
+            Play("stunned", -1);
+        } else {
+            Sound(kDevoveSceneSound_Teleport);
+            ShowVanish(m_vanishFx, GetPosition() + tbVector3(0.0f, -2.0f, 0.0f));
+            if (m_pAnim) m_pAnim->SetVisible(false);
+        }
         SetVelocity(tbVector3());
+    }
+    if (m_landed && m_variant == kVariant_Hesmalin) {
+        // He stays stunned where he came down.
+        SetGravity(0.0f);
+        SetVelocity(tbVector3(0.0f, -0.001f, 0.0f));
+        StunJitter();
     }
     if (IsDeathFinished(-1)) m_state.SetState(kState_DefeatLanding);
 }
 
 void RidizoZedoveBoss::UpdateDefeatLanding() {
+    if (m_variant == kVariant_Hesmalin) {
+        // The tower's beaten figure shakes a moment, then his giant form takes over.
+        StunJitter();
+        if (m_state.GetTimeInState() > kDevoveTowerDefeatWait) m_state.SetState(kState_TowerHandOver);
+        return;
+    }
     if (CelebrateDefeat(kDevoveDefeatWait)) {
         m_state.SetState(InRoundTable() ? int32(kState_TableReturn) : int32(kState_LevelEnd));
     }
@@ -266,7 +313,11 @@ void RidizoZedoveBoss::UpdateScene(int32 state) {
             if (t < 1.0f) break;
             if (!m_dialogueStarted) {
                 m_dialogueStarted = true;
-                if (m_skipIntro) {
+                if (m_variant == kVariant_Hesmalin) {
+                    // The tower's figure comes in silent.
+                    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+                    m_state.SetState(kState_TeleportIn);
+                } else if (m_skipIntro) {
                     m_state.SetState(kState_TeleportIn);
                 } else if (!dialogue.ShowDialogue(kIntroKey, true, false)) {
                     static bool s_told = false;
@@ -277,14 +328,20 @@ void RidizoZedoveBoss::UpdateScene(int32 state) {
             }
             if (dialogue.IsFinished()) m_state.SetState(kState_TeleportIn);
             break;
-        case kState_TeleportIn:
-            if (m_variant == kVariant_Hesmalin) PaintSilhouette(true);
+        case kState_TeleportIn: {
+            const bool tower = m_variant == kVariant_Hesmalin;
+            if (tower) PaintSilhouette(true);
+            if (tower && m_state.PassedTime(0.01f) && gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             if (m_pAnim && m_pAnim->IsPlaying("teleportRecover") && AnimEnded()) Play("idle", -1);
-            if (m_pAnim && m_pAnim->IsPlaying("idle") && (t > 0.5f || dialogue.IsFinished())) {
+            const bool ready = tower ? t > 1.0f : (t > 0.5f || dialogue.IsFinished());
+            if (m_pAnim && m_pAnim->IsPlaying("idle") && ready) {
                 PlayerUtil::ReleaseAllButtonsAllActive();
                 m_state.SetState(kState_MeterFill);
             }
             break;
+        }
+        case kState_TowerSecret:
+        case kState_TowerHandOver: UpdateTowerState(state); break;
         case kState_MeterFill:
             if (m_state.PassedTime(0.5f)) BindHealthMeter(kDevoveMeterIntroRate);
             if (t > 2.4f) m_state.SetState(kState_FightStart);

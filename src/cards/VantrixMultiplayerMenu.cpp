@@ -19,6 +19,7 @@
 #include "data/tbStringTableFormat.h"
 #include "math/tbRandom.h"
 #include "framework/DialogueManager.h"
+#include "framework/CornerCursor.h"
 #include "framework/DialogueSpeaker.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/MenuAnim.h"
@@ -26,19 +27,23 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "framework/TiledRectAnim.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "menus/MenuLayout.h"
 #include "render/tbRenderPass.h"
-#include "sound/tbSoundManager.h"
+#include "scene/tbTransformComponent.h"
+#include "scene/tbTransformFollowerComponent.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
+#include "ui/tbMenuFrame.h"
+#include "ui/tbMenuItem.h"
+#include "ui/tbMenuManager.h"
 
 namespace {
 
-constexpr const char* kMultiplayerFont = "fonts/pressStart_8.fnt";
-constexpr const char* kMultiplayerStrings = "loctext/menus.stb";
 constexpr const char* kMultiplayerOwnSpeaker = "ZVK";
 constexpr const char* kMultiplayerRandomName = "bodyswap_random";
 constexpr const char* kMultiplayerRandomPortrait = "dialogue/charRandom.anb";
@@ -54,6 +59,11 @@ constexpr int32 kMultiplayerThemeHouses[3] = {55, 68, 78};
 constexpr int32 kMultiplayerCrownItem = 222;
 constexpr f32 kMultiplayerMatchFade = 0.9f;
 constexpr f32 kMultiplayerEditorFade = 0.5f;
+/// The side colours the two players' portrait windows take.
+constexpr int32 kMultiplayerWindowPalettes[VantrixMultiplayerMenu::kWindowCount] = {-1, -1, -1, 447, 448};
+constexpr const char* kMultiplayerPortraitNames[2] = {"p1portrait", "p2portrait"};
+/// The cursor brackets a whole row.
+const tbVector3 kMultiplayerCursorHalfSize(8.8f, 0.9f, 1.0f);
 
 enum : int32 {
     kMultiplayerSound_Select = 78,
@@ -87,6 +97,11 @@ const CardBattleRecord* MultiplayerBattle(int32 index) {
 
 }  // namespace
 
+const char* const VantrixMultiplayerMenu::kTextNames[kTextCount] = {"p1name", "p2name", "board", "theme",
+                                                                    "info_deck"};
+const char* const VantrixMultiplayerMenu::kWindowNames[kWindowCount] = {"window1", "window2", "window3", "window4",
+                                                                        "window5"};
+
 const int32 VantrixMultiplayerMenu::kDeckBattles[kDeckBattleCount] = {6,  7,  8,  9,  13, 14, 15, 16, 17, 21, 22, 23,
                                                                       24, 25, 26, 27, 28, 36, 37, 29, 30, 31, 32, 33,
                                                                       34, 35, 38, 39, 40, 41, 42, 43, 44, 45, 46};
@@ -95,8 +110,8 @@ VantrixMultiplayerMenu::VantrixMultiplayerMenu() : m_state(this) {
     AddComponent(&m_state, false);
     AddComponent(&m_sound, false);
     m_state.ForceState(kState_Closed);
-    if (tbStringTableFormat::GetCache().Find(kMultiplayerStrings) || tbFileReader::IsAvailable(kMultiplayerStrings))
-        m_strings.Load(kMultiplayerStrings, tbPlatform::GetInstance().GetLanguage());
+    if (tbStringTableFormat::GetCache().Find(kStrings) || tbFileReader::IsAvailable(kStrings))
+        m_strings.Load(kStrings, tbPlatform::GetInstance().GetLanguage());
     g_cardData.LoadCardData();
     const SaveData& slot = SaveManager::GetSaveSlot();
     const bool all = g_sessionManager.IsFlagSet(kAllUnlockedFlag);
@@ -108,7 +123,9 @@ VantrixMultiplayerMenu::VantrixMultiplayerMenu() : m_state(this) {
 
 VantrixMultiplayerMenu::~VantrixMultiplayerMenu() {
     DeleteFades();
-    DeleteTexts();
+    DeleteMenu();
+    DeleteWindows();
+    if (m_state.GetState() != kState_Closed) SetCardMenuFlag(false);
     if (m_match) {
         RemoveComponent(m_match);
         delete m_match;
@@ -119,7 +136,11 @@ VantrixMultiplayerMenu::~VantrixMultiplayerMenu() {
         delete m_editor;
         m_editor = nullptr;
     }
-    if (m_worldPaused && gkWorld::Exists()) gkWorld::GetInstance()->ClosePause();
+    if (m_worldPaused && gkWorld::Exists()) {
+        gkWorld::GetInstance()->ResumeGameSounds();
+        gkWorld::GetInstance()->ClosePause();
+    }
+    if (gkWorld::Exists()) gkWorld::GetInstance()->ForgetPauseComponent(this);
     RemoveComponent(&m_state);
     RemoveComponent(&m_sound);
 }
@@ -204,6 +225,10 @@ void VantrixMultiplayerMenu::Open() {
 void VantrixMultiplayerMenu::Update(float dt) {
     m_dt = dt;
     UpdateComponents(dt);
+    // The windows outlive the menu manager while they close, so they are updated here.
+    for (tbMenuItem* window : m_windows) {
+        if (window) window->UpdateComponents(dt);
+    }
 }
 
 void VantrixMultiplayerMenu::PlaySound(int32 event) { MenuSound::Play(m_sound, event, MenuSound::kScene_Game); }
@@ -214,8 +239,120 @@ void VantrixMultiplayerMenu::PauseWorld() {
         gkWorld* world = gkWorld::GetInstance();
         world->SetPauseState(gkWorld::kPause_Card, this);
         world->PauseMusic();
+        world->PauseGameSounds();
     }
-    tbSoundManager::GetInstance().SetPaused(true);
+}
+
+void VantrixMultiplayerMenu::SetCardMenuFlag(bool on) {
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetCardMenuOpen(on);
+}
+
+// ---- the menu and its windows -----------------------------------------------------------------
+
+void VantrixMultiplayerMenu::CreateMenu() {
+    if (m_menu) return;
+    m_menu = new tbMenuManager(this);
+    m_menu->SetApplyScreenOffset(true);
+    MenuLayout::Open(m_menu, "VantrixMultiplayerMenu", kLayout, kStrings);
+    MenuLayout::LoadPage(m_menu, kWindowPage);
+    AddComponent(m_menu, true);
+    // The windows are taken from the menu: they close after it is gone.
+    for (int32 i = 0; i < kWindowCount; ++i) {
+        TB_ASSERT(m_windows[i] == nullptr, "m_rWindows[i] == NULL");
+        TB_ASSERT(m_windowFrames[i] == nullptr, "m_rWindowObjects[i] == NULL");
+        tbMenuItem* item = m_menu->FindItemByName(kWindowNames[i]);
+        if (!item) continue;
+        m_menu->RemoveItem(item);
+        m_windows[i] = item;
+        TiledRectAnim* frame = dynamic_cast<TiledRectAnim*>(item->FindComponent<tbMenuFrame>());
+        m_windowFrames[i] = frame;
+        if (!frame) continue;
+        frame->m_stepInterval = kWindowStep;
+        if (kMultiplayerWindowPalettes[i] >= 0) frame->SetPalette(MenuAnim::GetPalette(kMultiplayerWindowPalettes[i]));
+        frame->m_rowsShown = 0;
+        frame->SetVisible(false);
+    }
+}
+
+void VantrixMultiplayerMenu::OpenWindows() {
+    for (int32 i = 0; i < kWindowCount; ++i) {
+        TiledRectAnim* frame = m_windowFrames[i];
+        if (!frame) continue;
+        frame->SetVisible(true);
+        if (i == kOpeningWindow) {
+            frame->m_rowsShown = 0;
+            frame->StartGrowRows();
+        }
+    }
+}
+
+void VantrixMultiplayerMenu::CloseWindows() {
+    for (int32 i = 0; i < kWindowCount; ++i) {
+        TiledRectAnim* frame = m_windowFrames[i];
+        if (!frame) continue;
+        if (i == kOpeningWindow)
+            frame->StartShrinkRows();
+        else
+            frame->SetVisible(false);
+    }
+}
+
+bool VantrixMultiplayerMenu::IsOpeningWindowAnimating() const {
+    const TiledRectAnim* frame = m_windowFrames[kOpeningWindow];
+    return frame && frame->IsAnimating();
+}
+
+void VantrixMultiplayerMenu::DeleteWindows() {
+    for (int32 i = 0; i < kWindowCount; ++i) {
+        delete m_windows[i];
+        m_windows[i] = nullptr;
+        m_windowFrames[i] = nullptr;
+    }
+}
+
+void VantrixMultiplayerMenu::DeleteMenu() {
+    DeleteOptions();
+    if (!m_menu) return;
+    RemoveComponent(m_menu);
+    delete m_menu;
+    m_menu = nullptr;
+}
+
+void VantrixMultiplayerMenu::BuildOptions() {
+    if (m_menu && !m_textViews[kText_P1Name]) {
+        MenuLayout::LoadPage(m_menu, kOptionPage);
+        for (int32 i = 0; i < kTextCount; ++i) {
+            tbMenuItem* item = m_menu->FindItemByName(kTextNames[i]);
+            m_textViews[i] = item ? item->FindComponent<tbTextComponent>() : nullptr;
+        }
+        if (!m_cursor) {
+            m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
+            m_cursor->SetRenderPass(&passMenu);
+            m_cursor->m_defaultHalfSize = kMultiplayerCursorHalfSize;
+            m_cursor->SetFollowTarget(m_menu->GetRoot(), tbTransformFollowerComponent::kFollow_Position);
+            AddComponent(m_cursor, true);
+            m_menu->SetListener(m_cursor);
+        }
+    }
+    RefreshOptions(-1);
+}
+
+void VantrixMultiplayerMenu::DeleteOptions() {
+    for (tbAnimComponent*& anim : m_portraits) {
+        if (!anim) continue;
+        RemoveComponent(anim);
+        delete anim;
+        anim = nullptr;
+    }
+    if (m_cursor) {
+        if (m_menu) m_menu->SetListener(nullptr);
+        RemoveComponent(m_cursor);
+        delete m_cursor;
+        m_cursor = nullptr;
+    }
+    for (tbTextComponent*& text : m_textViews) text = nullptr;
+    if (m_menu) m_menu->RemovePage(kOptionPage);
+    m_optionsBuilt = false;
 }
 
 void VantrixMultiplayerMenu::MakeFades(int32 outKind, int32 inKind, f32 time) {
@@ -258,22 +395,23 @@ void VantrixMultiplayerMenu::OnEnterState() {
     CardMultiplayerSettings& settings = Settings();
     switch (m_state.GetState()) {
         case kState_Browsing:
-            if (!m_optionsBuilt) {
-                CreateTexts();
-                RefreshOptions(-1);
-            }
+            if (!m_optionsBuilt) BuildOptions();
             SelectItem(m_lastChange);
             m_repeat = kRepeatFirst;
             break;
         case kState_Opening:
             if (m_state.GetPreviousState() == kState_BackFromMatch) PlaySound(kMultiplayerSound_Return);
+            CreateMenu();
+            SetCardMenuFlag(true);
             break;
         case kState_Leaving:
             PlaySound(kMultiplayerSound_Close);
-            DeleteTexts();
+            DeleteMenu();
+            CloseWindows();
             break;
         case kState_Playing:
-            DeleteTexts();
+            DeleteMenu();
+            DeleteWindows();
             MakeFades(23, 24, kMultiplayerMatchFade);
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             PauseWorld();
@@ -290,22 +428,32 @@ void VantrixMultiplayerMenu::OnEnterState() {
     }
 }
 
+void VantrixMultiplayerMenu::OnExitState() {
+    if (m_state.GetPreviousState() != kState_Leaving) return;
+    DeleteWindows();
+    SetCardMenuFlag(false);
+}
+
 void VantrixMultiplayerMenu::UpdateState() {
     const f32 dt = m_dt;
     bool ended = false;
     switch (m_state.GetState()) {
         case kState_Browsing: UpdateBrowsing(dt); break;
         case kState_Opening:
-            // The layout's windows open over 0.3 s; the options follow them.
-            if (m_state.GetTimeInState() > kInputDelay) m_state.SetState(kState_Browsing);
+            // The options wait for the windows' first rows, unless there is no window to wait for.
+            if (m_windowFrames[kOpeningWindow] && m_state.GetTimeInState() <= kInputDelay) break;
+            BuildOptions();
+            OpenWindows();
+            m_state.SetState(kState_Browsing);
             break;
         case kState_Leaving:
+            if (IsOpeningWindowAnimating()) break;
             if (gkWorld::Exists()) {
                 gkWorld* world = gkWorld::GetInstance();
                 world->ResumeMusic();
+                if (m_worldPaused) world->ResumeGameSounds();
                 world->ClosePause();
             }
-            if (m_worldPaused) tbSoundManager::GetInstance().SetPaused(false);
             m_worldPaused = false;
             m_state.SetState(kState_Closed);
             break;
@@ -351,20 +499,31 @@ bool VantrixMultiplayerMenu::CanChangeSelection() const {
     return m_state.GetState() == kState_Browsing && !m_state.IsStatePending();
 }
 
+bool VantrixMultiplayerMenu::CanChangeSelection(uint32, uint32) { return CanChangeSelection(); }
+
 void VantrixMultiplayerMenu::SelectItem(int32 item) {
     if (item < kItem_Player1Deck || item > kItem_Theme) return;
-    m_selected = item;
-    OnSelectionChanged(item);
+    if (m_menu && m_menu->FindItemById(uint32(item))) {
+        m_menu->SetSelection(uint32(item), true, false);
+        return;
+    }
+    // Without the layout's rows the choice is kept all the same.
+    OnSelectionChanged(uint32(item));
 }
 
-void VantrixMultiplayerMenu::OnSelectionChanged(int32 item) {
+void VantrixMultiplayerMenu::OnSelectionChanged(uint32 id) {
+    const int32 item = int32(id);
+    // The layout selects its first row as it loads, before the options stand: that is no
+    // choice of the players'.
+    if (!m_optionsBuilt || item < kItem_Player1Deck || item > kItem_Theme) return;
     if (!m_quietSelection) PlaySound(kMultiplayerSound_Cursor);
     m_quietSelection = false;
+    m_selected = item;
     m_lastChange = item;
     UpdateHint();
 }
 
-void VantrixMultiplayerMenu::OnSelectAction() {
+void VantrixMultiplayerMenu::OnSelectAction(uint32) {
     if (!CanChangeSelection() || tbGameFlow::IsChangingState() || m_state.GetTimeInState() < kInputDelay) return;
     PlaySound(kMultiplayerSound_Select);
     m_state.SetState(kState_Playing);
@@ -380,7 +539,7 @@ bool VantrixMultiplayerMenu::OnEditAction() {
     return true;
 }
 
-void VantrixMultiplayerMenu::OnSecondaryAction() {
+void VantrixMultiplayerMenu::OnSecondaryAction(uint32) {
     if (!CanChangeSelection() || m_state.GetTimeInState() < kInputDelay) return;
     PlaySound(kMultiplayerSound_Back);
     m_state.SetState(kState_Leaving);
@@ -414,9 +573,7 @@ void VantrixMultiplayerMenu::UpdateBrowsing(f32 dt) {
     if (m_state.IsStatePending()) return;
     const tbController* pad = tbInput::GetControllerForPlayer(0);
     if (!pad) return;
-    // Up and down walk the four rows.
-    if (MultiplayerPressed(pad, "up") && m_selected > kItem_Player1Deck) SelectItem(m_selected - 1);
-    if (MultiplayerPressed(pad, "down") && m_selected < kItem_Theme) SelectItem(m_selected + 1);
+    // Up and down, play and leave are the menu manager's; the rows change here.
     int32 direction = MultiplayerPressed(pad, "left") ? -1 : MultiplayerPressed(pad, "right") ? 1 : 0;
     bool repeated = false;
     if (direction == 0) {
@@ -435,11 +592,7 @@ void VantrixMultiplayerMenu::UpdateBrowsing(f32 dt) {
         MoveSelection(direction);
         m_repeat = repeated ? kRepeatNext : kRepeatFirst;
     }
-    if (MultiplayerPressed(pad, "select") && OnEditAction()) return;
-    if (MultiplayerPressed(pad, "start"))
-        OnSelectAction();
-    else if (MultiplayerPressed(pad, "back"))
-        OnSecondaryAction();
+    if (MultiplayerPressed(pad, "select")) OnEditAction();
 }
 
 // ---- option texts -----------------------------------------------------------------------------
@@ -524,20 +677,6 @@ void VantrixMultiplayerMenu::RefreshOptions(int32 item) {
     }
 }
 
-void VantrixMultiplayerMenu::CreateTexts() {
-    static constexpr f32 kRowY[kTextCount] = {4.0f, 2.0f, 0.0f, -2.0f, -5.0f};
-    for (int32 i = 0; i < kTextCount; ++i) {
-        if (m_textViews[i]) continue;
-        tbTextComponent* text = new tbTextComponent();
-        text->Init(&passHud, kMultiplayerFont, " ", kMultiplayerHeaderColour, false, 0.0f, 0.0f, nullptr, 0, 0.75f,
-                   0.75f, 0.75f, 0, 0, false, 0);
-        text->SetPosition(tbVector3(-8.0f, kRowY[i], 0.0f));
-        text->SetVisible(true);
-        AddComponent(text, true);
-        m_textViews[i] = text;
-    }
-}
-
 void VantrixMultiplayerMenu::ShowPortrait(int32 player, const char* path, int32 palette) {
     m_portraitPaths[player] = path;
     if (tbAnimComponent*& old = m_portraits[player]) {
@@ -545,29 +684,13 @@ void VantrixMultiplayerMenu::ShowPortrait(int32 player, const char* path, int32 
         delete old;
         old = nullptr;
     }
-    if (!m_textViews[kText_P1Name + player] || !path || !*path) return;
-    const tbVector3 at(-12.0f, player == 0 ? 4.0f : 2.0f, 0.0f);
-    tbAnimComponent* anim = MenuAnim::Make(&passHud, path, "Default", at);
+    tbMenuItem* place = m_menu ? m_menu->FindItemByName(kMultiplayerPortraitNames[player]) : nullptr;
+    if (!place || !path || !*path) return;
+    tbAnimComponent* anim = MenuAnim::Make(&passMenu, path, "Default", place->GetVisualPosition());
     MenuAnim::SetPalette(anim, palette);
     anim->SetVisible(true);
     AddComponent(anim, true);
     m_portraits[player] = anim;
-}
-
-void VantrixMultiplayerMenu::DeleteTexts() {
-    for (tbAnimComponent*& anim : m_portraits) {
-        if (!anim) continue;
-        RemoveComponent(anim);
-        delete anim;
-        anim = nullptr;
-    }
-    for (tbTextComponent*& text : m_textViews) {
-        if (!text) continue;
-        RemoveComponent(text);
-        delete text;
-        text = nullptr;
-    }
-    m_optionsBuilt = false;
 }
 
 void VantrixMultiplayerMenu::ShowText(int32 index) {
@@ -577,8 +700,8 @@ void VantrixMultiplayerMenu::ShowText(int32 index) {
     uint32 colour = kMultiplayerHeaderColour;
     if (index == kText_P1Name || index == kText_P2Name) colour = kMultiplayerColour[index - kText_P1Name];
     if (index == kText_Board && ChosenTheme() == kThemeCardia) colour = kMultiplayerGreyColour;
-    const int32 row = index == kText_DeckHint ? -1 : kItem_Player1Deck + index;
-    text->SetColor(row == m_selected ? 0xffffffffu : colour);
+    text->SetColor(colour);
+    text->Relayout();
 }
 
 // ---- the match --------------------------------------------------------------------------------

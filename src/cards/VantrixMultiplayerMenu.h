@@ -7,11 +7,16 @@
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 #include "sound/tbSoundComponent.h"
+#include "ui/tbMenuImplementor.h"
 
 class CardDeckManager;
 class CardGameManager;
+class CornerCursor;
+class TiledRectAnim;
 class tbAnimComponent;
 class tbGameFlowTransitionFade;
+class tbMenuItem;
+class tbMenuManager;
 class tbTextComponent;
 struct CardMatchParams;
 struct CardMultiplayerSettings;
@@ -22,7 +27,13 @@ struct SaveData;
 /// the match runs inside the menu, which comes back afterwards. The choices live in the
 /// session, so they stay from one visit to the next. A floor mirror creates it, adds it to
 /// itself, opens it and waits until it is closed.
-class VantrixMultiplayerMenu : public tbComponent, public tbComponentContainer, public tbStateListener {
+///
+/// The rows, texts and windows come from the menu layout; without it the menu still keeps and
+/// changes the choices, and draws nothing.
+class VantrixMultiplayerMenu : public tbMenuImplementor,
+                               public tbComponent,
+                               public tbComponentContainer,
+                               public tbStateListener {
     TB_COMPONENT_TYPE(VantrixMultiplayerMenu)
 
 public:
@@ -38,6 +49,19 @@ public:
     };
     enum : int32 { kItem_Player1Deck = 12, kItem_Player2Deck = 13, kItem_Board = 14, kItem_Theme = 15 };
     enum : int32 { kText_P1Name, kText_P2Name, kText_Board, kText_Theme, kText_DeckHint, kTextCount };
+    /// The layout's texts, by text.
+    static const char* const kTextNames[kTextCount];
+    static constexpr const char* kLayout = "menus/cardMultiplayer.mnb";
+    static constexpr const char* kStrings = "loctext/menus.stb";
+    /// The layout's pages: the windows, made as the menu opens, and the rows and texts, made
+    /// with the options.
+    static constexpr const char* kWindowPage = "base";
+    static constexpr const char* kOptionPage = "options";
+    static constexpr int32 kWindowCount = 5;
+    /// The window that opens and closes row by row; the others are shown and hidden.
+    static constexpr int32 kOpeningWindow = 1;
+    static const char* const kWindowNames[kWindowCount];
+    static constexpr f32 kWindowStep = 1.0f / 60.0f;
 
     static constexpr int32 kMaxDecks = 64;
     static constexpr int32 kMaxThemes = 8;
@@ -60,6 +84,7 @@ public:
     bool IsClosed() const { return m_state.GetState() == kState_Closed && !m_state.IsStatePending(); }
     int32 GetState() const { return m_state.GetState(); }
     bool IsStatePending() const { return m_state.IsStatePending(); }
+    f32 GetStateTime() const { return m_state.GetTimeInState(); }
 
     /// The decks on offer: the own deck, the second own deck, then every listed battle the
     /// slot has won (every one with `all`). Returns the count.
@@ -86,11 +111,14 @@ public:
     /// The portrait bundle a player's row shows; null before the options are built.
     const char* GetPortrait(int32 player) const { return m_portraitPaths[player]; }
 
-    void OnSelectAction();
-    void OnSecondaryAction();
+    // The menu manager's answers; the ids are the row items.
+    void OnSelectAction(uint32 id) override;
+    void OnSecondaryAction(uint32 id) override;
+    void OnSelectionChanged(uint32 id) override;
+    bool CanChangeSelection(uint32 currentId, uint32 newId) override;
+    void OnCancelAction(uint32) override {}
     /// "select" on a row holding one of the own decks opens the deck editor on it.
     bool OnEditAction();
-    void OnSelectionChanged(int32 item);
     bool CanChangeSelection() const;
 
     /// The match's params with both decks, speaker keys and palettes chosen (and logged).
@@ -104,10 +132,18 @@ public:
     CardDeckManager* GetDeckEditor() const { return m_editor; }
     bool IsWorldPaused() const { return m_worldPaused; }
     bool HasOptions() const { return m_optionsBuilt; }
+    tbMenuManager* GetMenuManager() const { return m_menu; }
+    /// A decoration window of the layout; null before the menu opens, after it closes or
+    /// when the layout has none of that name.
+    TiledRectAnim* GetWindow(int32 index) const { return m_windowFrames[index]; }
+    tbTextComponent* GetTextView(int32 text) const { return m_textViews[text]; }
+    tbAnimComponent* GetPortraitAnim(int32 player) const { return m_portraits[player]; }
+    CornerCursor* GetCursor() const { return m_cursor; }
 
 protected:
     void OnEnterState() override;
     void UpdateState() override;
+    void OnExitState() override;
 
 private:
     static CardMultiplayerSettings& Settings();
@@ -124,8 +160,15 @@ private:
     void MakeFades(int32 outKind, int32 inKind, f32 time);
     void DeleteFades();
     void PauseWorld();
-    void CreateTexts();
-    void DeleteTexts();
+    void CreateMenu();
+    void DeleteMenu();
+    void OpenWindows();
+    void CloseWindows();
+    void DeleteWindows();
+    bool IsOpeningWindowAnimating() const;
+    void BuildOptions();
+    void DeleteOptions();
+    void SetCardMenuFlag(bool on);
     void StartMatch();
     void PlaySound(int32 event);
 
@@ -150,6 +193,11 @@ private:
     bool m_optionsBuilt = false;
     bool m_hintShown = false;
     char m_texts[kTextCount][96] = {};
+    tbMenuManager* m_menu = nullptr;
+    CornerCursor* m_cursor = nullptr;
+    tbMenuItem* m_windows[kWindowCount] = {};
+    TiledRectAnim* m_windowFrames[kWindowCount] = {};
+    /// The layout's texts, which the menu manager owns.
     tbTextComponent* m_textViews[kTextCount] = {};
     tbAnimComponent* m_portraits[2] = {};
     const char* m_portraitPaths[2] = {};

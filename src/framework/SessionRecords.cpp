@@ -37,10 +37,12 @@ void JoinRecord::Clear() {
 }
 
 void CardMultiplayerSettings::Reset() {
-    deckChoice[0] = deckChoice[1] = 0;
+    // Player 2 starts on the second own deck, both on the first board.
+    deckChoice[0] = 0;
+    deckChoice[1] = 1;
     speakerKey[0] = speakerKey[1] = 0;
     palette[0] = palette[1] = -1;
-    board = 0;
+    board = 1;
     theme = 0;
     sessionDeckValid = 0;
     std::memset(sessionDeck, 0, sizeof(sessionDeck));

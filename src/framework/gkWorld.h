@@ -112,6 +112,9 @@ public:
     /// Kept while a shop (or the relic upgrade menu) is open.
     void SetShopOpen(bool on) { m_shopOpen = on ? 1 : 0; }
     bool IsShopOpen() const { return m_shopOpen != 0; }
+    /// Kept while the two-player card menu is open.
+    void SetCardMenuOpen(bool on) { m_cardMenuOpen = on ? 1 : 0; }
+    bool IsCardMenuOpen() const { return m_cardMenuOpen != 0; }
     int32 GetPauseState() const { return m_pauseState; }
     bool IsPaused() const { return m_pauseState != kPause_None; }
     tbComponent* GetPauseComponent() const { return m_pauseComponent; }
@@ -221,6 +224,7 @@ private:
     uint8 m_pauseComponentOwned = 0;
     int32 m_pauseState = kPause_None;
     uint8 m_shopOpen = 0;
+    uint8 m_cardMenuOpen = 0;
     tbComponent* m_pauseComponent = nullptr;
     tbComponent* m_extraPauseObject = nullptr;
     tbComponent* m_pauseComponents[kPauseComponentCount] = {};

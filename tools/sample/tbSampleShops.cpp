@@ -1,6 +1,7 @@
 #include "tbSampleShops.h"
 
 #include <cstdio>
+#include <string>
 
 #include "menus/RelicUpgradeMenu.h"
 #include "tbMenuLayoutWriter.h"
@@ -74,6 +75,36 @@ std::vector<Page> RelicUpgradePages() {
     return {base, selection};
 }
 
+/// The two-player card menu: a title bar, the rows' window (the one that opens row by row),
+/// the bottom bar, and a window behind each player's portrait in the player's side colour.
+/// Rows 12 to 15 are the two decks, the board and the theme; each text stands on its row.
+std::vector<Page> CardMultiplayerPages() {
+    Page base{"base",
+              {tbSampleShopsWindow("window1", -16.0f, 11.6f, 20, 2), tbSampleShopsWindow("window2", -10.4f, 8.0f, 17, 10),
+               tbSampleShopsWindow("window3", -16.0f, -8.8f, 20, 2), tbSampleShopsWindow("window4", -16.0f, 7.2f, 3, 3),
+               tbSampleShopsWindow("window5", -16.0f, 2.4f, 3, 3)}};
+    constexpr uint32 kFirstRow = 12, kLastRow = 15;
+    constexpr f32 kRowY[] = {4.8f, 0.0f, -2.8f, -5.2f};
+    Page options{"options", {}};
+    for (uint32 id = kFirstRow; id <= kLastRow; ++id) {
+        Item row = tbSampleShopsAt("row" + std::to_string(id), 3.2f, kRowY[id - kFirstRow], 2.0f);
+        row.id = id;
+        row.up = id == kFirstRow ? kLastRow : id - 1;
+        row.down = id == kLastRow ? kFirstRow : id + 1;
+        options.items.push_back(row);
+    }
+    const char* const texts[] = {"p1name", "p2name", "board", "theme"};
+    for (int32 i = 0; i < 4; ++i) options.items.push_back(tbSampleShopsText(texts[i], -8.8f, kRowY[i] + 0.4f));
+    for (const Item& item :
+         {tbSampleShopsAt("p1portrait", -13.6f, 4.8f, 2.0f), tbSampleShopsAt("p2portrait", -13.6f, 0.0f, 2.0f),
+          tbSampleShopsText("title", -14.4f, 10.8f, "cardMultiplayer_title"),
+          tbSampleShopsText("info_play", -14.4f, -9.6f, "cardMultiplayer_play"),
+          tbSampleShopsText("info_exit", -4.0f, -9.6f, "cardMultiplayer_exit"),
+          tbSampleShopsText("info_deck", 5.6f, -9.6f)})
+        options.items.push_back(item);
+    return {base, options};
+}
+
 bool tbSampleShopsWriteLayout(const std::string& path, const std::vector<Page>& pages, std::string* error) {
     tbMenuLayoutWriter writer;
     for (const Page& page : pages) {
@@ -89,6 +120,7 @@ namespace tbSampleShops {
 bool Write(const std::string& folder, std::string* error) {
     return tbSampleShopsWriteLayout(folder + "/menus/shop.mnb", GeneralShopPages(), error) &&
            tbSampleShopsWriteLayout(folder + "/menus/cardShop.mnb", ShopPages(), error) &&
+           tbSampleShopsWriteLayout(folder + "/menus/cardMultiplayer.mnb", CardMultiplayerPages(), error) &&
            tbSampleShopsWriteLayout(folder + "/menus/recipeShop.mnb", ShopPages(), error) &&
            tbSampleShopsWriteLayout(folder + "/menus/relicUpgradeShop.mnb", RelicUpgradePages(), error);
 }
@@ -130,7 +162,10 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"zova_w3_card_1", "SNOW CARD HOUSE"},
         {"zova_w4_card_1", "SKY CARD HOUSE"},
         {"cardBattleTheme_cardia", "CROWN HALL"},
-        {"info_deck", "Select: edit this deck"},
+        {"info_deck", "Select: edit"},
+        {"cardMultiplayer_title", "FREE CARD DUEL"},
+        {"cardMultiplayer_play", "Start: play"},
+        {"cardMultiplayer_exit", "Back: leave"},
         {"shop_trade_label", "Trade for"},
         {"shop_upgrade_label", "Upgrade"},
         {"upgradeShop_split", "%s: %s"},

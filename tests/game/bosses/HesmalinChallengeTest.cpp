@@ -11,6 +11,7 @@
 #include "SampleGameTest.h"
 #include "StatePath.h"
 #include "app/tbGameFlow.h"
+#include "bosses/GigaDevoveBoss.h"
 #include "bosses/HesmalinBoss.h"
 #include "bosses/ReriruVovadeGiga.h"
 #include "bosses/RidizoZedoveBoss.h"
@@ -18,11 +19,14 @@
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "objects/BlockObject.h"
+#include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 #include "tbTestFrame.h"
 
 namespace HesmalinChallengeTests {
@@ -173,9 +177,43 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
     ASSERT_NE(alchemist, nullptr);
     EXPECT_EQ(alchemist->GetStageShown(), 1);
     EXPECT_EQ(alchemist->GetRequestedState(), RidizoZedoveBoss::kState_FinalPhase);
-    // She waits while his finale, which is not built, would play.
-    StepFrames(120);
+    EXPECT_TRUE(alchemist->IsStartedByHesmalin());
+    // His finale plays while she waits: silent, he comes in as a black figure, his bar fills
+    // and his fight starts over the sinking shaft.
+    tbActorWatch alchemistWatch(alchemist);
+    std::vector<int32> finale;
+    for (int32 i = 0; i < 900 && alchemistWatch.Get() && alchemist->GetState() != RidizoZedoveBoss::kState_Decide;
+         ++i) {
+        StepFrames(1);
+        if (finale.empty() || finale.back() != alchemist->GetState()) finale.push_back(alchemist->GetState());
+    }
+    ASSERT_TRUE(alchemistWatch.Get());
+    EXPECT_TRUE(StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Intro, RidizoZedoveBoss::kState_TeleportIn,
+                                            RidizoZedoveBoss::kState_MeterFill, RidizoZedoveBoss::kState_Decide}))
+        << StatePath::Text(finale);
+    EXPECT_TRUE(alchemist->IsFightActive());
+    EXPECT_TRUE(alchemist->IsSilhouette());
+    EXPECT_TRUE(alchemist->IsWaitingForSecret()) << "nobody moved yet";
+    EXPECT_NE(alchemist->GetArenaBody(0), nullptr);
+    EXPECT_EQ(g_sessionManager.RefCheckpoint().m_word, -3) << "a death comes back to his fight";
     EXPECT_EQ(boss->GetState(), 61);
+
+    // Beaten, he drops onto the giant's ground and hands over to his giant form.
+    alchemist->GetCombat().SetHealth(1.0f);
+    alchemist->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, alchemist->GetPosition(), 1.0f, 5.0f), 0);
+    finale.clear();
+    for (int32 i = 0; i < 1200 && alchemistWatch.Get(); ++i) {
+        StepFrames(1);
+        if (alchemistWatch.Get() && (finale.empty() || finale.back() != alchemist->GetState()))
+            finale.push_back(alchemist->GetState());
+    }
+    EXPECT_EQ(alchemistWatch.Get(), nullptr) << StatePath::Text(finale);
+    EXPECT_TRUE(StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Defeat, RidizoZedoveBoss::kState_DefeatLanding,
+                                            RidizoZedoveBoss::kState_TowerHandOver}))
+        << StatePath::Text(finale);
+    EXPECT_EQ(tbRootChildren::CountLiveOfClass<GigaDevoveBoss>(*Screen()), 1) << "the giant takes over";
+    ASSERT_NE(boss->GetSpawnPoint(), nullptr);
+    EXPECT_FLOAT_EQ(boss->GetSpawnPoint()->GetKeptValue(0), 3.0f) << "a retry starts at the giant";
     g_saveSlot.uPlayerType = kPlayerType_Gorvin;
 }
 

@@ -23,6 +23,8 @@
 #include "bosses/RidizoZedoveCane.h"
 #include "bosses/RidizoZedoveFloorCrawl.h"
 #include "combat/AttackData.h"
+#include "effects/Explosion.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/SaveData.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/SessionManager.h"
@@ -38,7 +40,9 @@
 #include "tbSampleBlocks.h"
 #include "tbSampleDevoveBombs.h"
 #include "tbSampleDevoveBoss.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 
 namespace RidizoZedoveBossTests {
 
@@ -295,6 +299,37 @@ TEST_F(RidizoZedoveBossTest, InTheKingsStagingTheScientistFightsFirstAndHisDefea
     EXPECT_EQ(Seen().count(B::kState_KingRetry), 1u) << Trace();
     EXPECT_EQ(Seen().count(B::kState_PartnerIntro), 0u) << Trace();
     EXPECT_TRUE(!second.Get() || again->GetState() == ZidevBoss::kState_Gone);
+
+    // His fight sinks the shaft in steps, and his walls and the floor far below go with it.
+    for (int32 i = 0; i < 3; ++i) ASSERT_NE(retry->GetArenaBody(i), nullptr) << i;
+    ASSERT_NE(retry->GetLevelLid(), nullptr);
+    const f32 wallY = retry->GetArenaBody(0)->GetPosition().y;
+    const f32 floorY = retry->GetArenaBody(2)->GetPosition().y;
+    bool paused = false;
+    ASSERT_TRUE(RunUntil(
+        retry,
+        [&] {
+            paused = paused || retry->GetSinkDelay() > 0.0f;
+            return wallY - retry->GetArenaBody(0)->GetPosition().y > 0.02f;
+        },
+        8.0f));
+    EXPECT_TRUE(paused) << "it waits between its steps";
+    EXPECT_NEAR(floorY - retry->GetArenaBody(2)->GetPosition().y, wallY - retry->GetArenaBody(0)->GetPosition().y,
+                1e-3f);
+}
+
+TEST(RidizoZedoveBossTablesTest, TheShaftSinksFasterAsHisHealthAndTheBlocksInViewGo) {
+    const struct {
+        f32 time, health;
+        int32 blocks;
+        f32 divisor, speed;
+    } rows[] = {{0.0f, 1.0f, 200, 70.0f, 0.5f},  {7.9f, 0.5f, 200, 70.0f, 0.75f}, {8.0f, 0.5f, 80, 70.0f, 1.5f},
+                {9.0f, 1.0f, 150, 70.0f, 0.25f}, {9.0f, 1.0f, 115, 70.0f, 0.875f}, {9.0f, 1.0f, 120, 80.0f, 0.875f},
+                {9.0f, 1.0f, 0, 80.0f, 1.5f}};
+    for (const auto& r : rows) {
+        EXPECT_NEAR(B::SinkSpeed(r.time, r.health, r.blocks, r.divisor), r.speed, 1e-5f)
+            << r.time << " " << r.health << " " << r.blocks;
+    }
 }
 
 TEST_F(RidizoZedoveBossTest, FlashBackgroundOnlyWhenAskedAndNotAtTheRoundTable) {
@@ -465,6 +500,13 @@ TEST_F(RidizoZedoveBossTest, InTheReaperCampaignClonesArriveWithHimGatherWithHim
     hit(clone, 1.0f);
     ASSERT_TRUE(RunUntil(boss, [&] { return cloneWatch.Get() && clone->GetState() == B::kState_CloneDefeat; }, 1.0f));
     EXPECT_TRUE(clone->IsDefeated());
+    // Struck, it shakes a step off its rest, and stands still again as it leaps away.
+    Kit().Frames(1);
+    const tbVector3 shaken = clone->GetMainAnim()->GetOffset() - clone->GetAnimRest();
+    EXPECT_NEAR(std::fabs(shaken.x) + std::fabs(shaken.y), 0.08f, 1e-4f);
+    ASSERT_TRUE(RunUntil(boss, [&] { return cloneWatch.Get() && clone->GetState() == B::kState_CloneExit; }, 1.0f));
+    EXPECT_NEAR(clone->GetMainAnim()->GetOffset().x, clone->GetAnimRest().x, 1e-5f);
+    EXPECT_NEAR(clone->GetMainAnim()->GetOffset().y, clone->GetAnimRest().y, 1e-5f);
     EXPECT_EQ(Count<RidizoZedoveCane>(), canes + 1);
     bool vanished = false;
     ASSERT_TRUE(RunUntil(
@@ -491,6 +533,68 @@ TEST_F(RidizoZedoveBossTest, InTheReaperCampaignClonesArriveWithHimGatherWithHim
     ASSERT_TRUE(RunUntilState(boss, B::kState_Defeat, 1.0f)) << Trace();
     ASSERT_TRUE(RunUntil(boss, [&] { return !secondWatch.Get() || clone->IsDefeated(); }, 1.0f));
     ASSERT_TRUE(RunUntil(boss, [&] { return secondWatch.Get() == nullptr; }, 6.0f)) << "the clone falls with him";
+}
+
+TEST_F(RidizoZedoveBossTest, TheBombCarriersFuseBlinksFasterAndGoesOffInHisHandsOnceHeLands) {
+    Kit();
+    g_saveSlot.uPlayerType = 3;
+    Hero(-8.0f);
+    const int32 bursts = Count<Explosion>();
+    B* carrier = Kit().Spawn<B>({}, tbVector3(6.0f, 0.0f, 0.0f), int32(B::kVariant_BombCarrier));
+    m_watches.emplace_back(new tbActorWatch(carrier));
+    EXPECT_FLOAT_EQ(carrier->GetCombat().GetMaxHealth(), 5.0f);
+    EXPECT_EQ(FairyObjectLists::Get(B::kFairySlot), carrier) << "the fairy looks out for him";
+    ASSERT_NE(carrier->GetHeldBomb(), nullptr);
+    EXPECT_FALSE(carrier->GetHeldBomb()->IsVisible());
+    EXPECT_FLOAT_EQ(carrier->GetFuse(), B::kCarrierFuse);
+
+    // Fighting he holds the bomb up; its fuse burns at twice the speed, four times under
+    // three tenths, and he sweats through its last second.
+    carrier->GetStateComponent().SetState(B::kState_Decide);
+    Kit().Frames(2);
+    EXPECT_TRUE(carrier->GetHeldBomb()->IsVisible());
+    EXPECT_LT(carrier->GetFuse(), B::kCarrierFuse);
+    EXPECT_FLOAT_EQ(carrier->GetMainAnim()->GetSpeed(), 2.0f);
+    EXPECT_FLOAT_EQ(carrier->GetHeldBomb()->GetSpeed(), 2.0f);
+    EXPECT_FALSE(carrier->IsSweating());
+    carrier->SetFuse(2.0f);
+    Kit().Frames(1);
+    EXPECT_FLOAT_EQ(carrier->GetHeldBomb()->GetSpeed(), 4.0f);
+    EXPECT_FALSE(carrier->IsSweating());
+    carrier->SetFuse(1.0f);
+    Kit().Frames(1);
+    EXPECT_TRUE(carrier->IsSweating());
+
+    // Spent in the air, it waits for his landing, then goes off in six bursts.
+    carrier->SetFuse(5.0f);
+    ASSERT_TRUE(RunUntilState(carrier, B::kState_HopUp, 3.0f)) << Trace();
+    Kit().Frames(2);
+    carrier->SetFuse(0.005f);
+    Kit().Frames(2);
+    EXPECT_NE(carrier->GetState(), B::kState_CarrierFall) << "not in the air";
+    EXPECT_FLOAT_EQ(carrier->GetFuse(), 0.01f);
+    m_trace.clear();
+    ASSERT_TRUE(RunUntilState(carrier, B::kState_CarrierFall, 3.0f)) << Trace();
+    EXPECT_EQ(Seen().count(B::kState_HopDown), 1u) << Trace();
+    EXPECT_TRUE(carrier->HasBlownUp());
+    EXPECT_TRUE(carrier->IsDefeated());
+    EXPECT_FALSE(carrier->GetHeldBomb()->IsVisible());
+    EXPECT_FALSE(carrier->IsSweating());
+    EXPECT_EQ(Count<Explosion>(), bursts + 6);
+
+    // Struck down instead, a carrier falls without a blast.
+    B* second = Kit().Spawn<B>({}, tbVector3(6.0f, 0.0f, 0.0f), int32(B::kVariant_BombCarrier));
+    tbActorWatch secondWatch(second);
+    second->GetStateComponent().SetState(B::kState_Decide);
+    Kit().Frames(2);
+    const int32 before = Count<Explosion>();
+    second->GetCombat().SetHealth(1.0f);
+    second->GetCombat().ReceiveHit(
+        EnemyTestKit::Blow(1, second->GetPosition() - tbVector3(1.0f, 0.0f, 0.0f), 1.0f, 1.0f), 0);
+    ASSERT_TRUE(RunUntil(second, [&] { return second->GetState() == B::kState_CarrierFall; }, 1.0f));
+    EXPECT_FALSE(second->HasBlownUp());
+    EXPECT_EQ(Count<Explosion>(), before);
+    EXPECT_FLOAT_EQ(second->GetFuse(), 0.0f);
 }
 
 // --- Bombs, flames and the cane -----------------------------------------------------------------

@@ -1,26 +1,38 @@
 // The two-player card menu: which decks and themes a slot offers, how the rows wrap and refuse,
 // what a random board and a random deck become, and a visit from opening through a match and
-// back to closed.
+// back to closed; over the sample layout, its windows, rows, texts and keys.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../menus/ShopTestDriver.h"
 #include "CardDataScope.h"
+#include "MenuTestScope.h"
 #include "SaveSlotScope.h"
+#include "anim/tbAnimComponent.h"
+#include "cards/CardDataManager.h"
 #include "cards/CardDeckManager.h"
 #include "cards/CardGameManager.h"
 #include "cards/CardMatchParams.h"
 #include "cards/VantrixMultiplayerMenu.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/CornerCursor.h"
+#include "framework/MenuAnim.h"
 #include "framework/SessionManager.h"
+#include "framework/TiledRectAnim.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
+#include "render/tbRenderPass.h"
 #include "tbInputTestScope.h"
 #include "text/tbFont.h"
+#include "text/tbTextComponent.h"
+#include "ui/tbMenuItem.h"
+#include "ui/tbMenuManager.h"
 
 namespace VantrixMultiplayerMenuTests {
 
@@ -156,12 +168,18 @@ TEST(VantrixMultiplayerMenu, RefusalsHintsAndTheCrownTheme) {
     EXPECT_EQ(settings.theme, 0);
     EXPECT_FALSE(menu.IsDeckHintShown());
 
-    // The deck hint shows on a player row while it holds one of the own decks.
+    // A fresh session gives player 2 the second own deck and the first board. The deck hint
+    // shows on a player row while it holds one of the own decks.
+    EXPECT_EQ(settings.deckChoice[0], 0);
+    EXPECT_EQ(settings.deckChoice[1], 1);
+    EXPECT_EQ(settings.board, 1);
+    EXPECT_STREQ(menu.GetText(Menu::kText_Board), "credits_stats_stage: 1");
     menu.SelectItem(Menu::kItem_Player2Deck);
     EXPECT_TRUE(menu.IsDeckHintShown());
-    ASSERT_TRUE(menu.MoveSelection(1));
-    EXPECT_EQ(settings.deckChoice[1], 1);
+    ASSERT_TRUE(menu.MoveSelection(-1));
+    EXPECT_EQ(settings.deckChoice[1], 0);
     EXPECT_TRUE(menu.IsDeckHintShown());
+    ASSERT_TRUE(menu.MoveSelection(1));
     ASSERT_TRUE(menu.MoveSelection(1));
     EXPECT_EQ(settings.deckChoice[1], 2) << "random";
     EXPECT_FALSE(menu.IsDeckHintShown());
@@ -170,8 +188,6 @@ TEST(VantrixMultiplayerMenu, RefusalsHintsAndTheCrownTheme) {
     EXPECT_STREQ(menu.GetPortrait(1), "dialogue/charRandom.anb");
     menu.SelectItem(Menu::kItem_Board);
     EXPECT_FALSE(menu.IsDeckHintShown());
-    EXPECT_TRUE(menu.MoveSelection(-1));
-    EXPECT_EQ(settings.board, 1);
     EXPECT_TRUE(menu.MoveSelection(-1));
     EXPECT_EQ(settings.board, Menu::kRandomBoard);
     EXPECT_STREQ(menu.GetText(Menu::kText_Board), "credits_stats_stage: bodyswap_random");
@@ -258,7 +274,7 @@ TEST(VantrixMultiplayerMenu, AVisitPlaysAMatchAndComesBackClosed) {
     EXPECT_FALSE(menu.IsClosed());
     EXPECT_TRUE(menu.HasOptions());
 
-    menu.OnSelectAction();
+    menu.OnSelectAction(0);
     ASSERT_TRUE(RunMenuUntil(s, menu, [&] { return menu.GetMatch() != nullptr; }));
     EXPECT_EQ(menu.GetState(), Menu::kState_Playing);
     EXPECT_TRUE(menu.IsWorldPaused());
@@ -277,7 +293,7 @@ TEST(VantrixMultiplayerMenu, AVisitPlaysAMatchAndComesBackClosed) {
     menu.SelectItem(Menu::kItem_Board);
     EXPECT_FALSE(menu.OnEditAction()) << "the board row edits nothing";
     menu.SelectItem(Menu::kItem_Player2Deck);
-    ASSERT_TRUE(menu.MoveSelection(1));
+    ASSERT_EQ(g_sessionManager.RefCardMultiplayer().deckChoice[1], 1);
     ASSERT_TRUE(menu.OnEditAction());
     ASSERT_TRUE(RunMenuUntil(s, menu, [&] { return menu.GetDeckEditor() != nullptr; }));
     EXPECT_EQ(menu.GetState(), Menu::kState_EditDeck);
@@ -288,13 +304,110 @@ TEST(VantrixMultiplayerMenu, AVisitPlaysAMatchAndComesBackClosed) {
     EXPECT_EQ(menu.GetDeckEditor(), nullptr);
 
     // Leaving is refused in the first 0.3 s back, then taken.
-    menu.OnSecondaryAction();
+    menu.OnSecondaryAction(0);
     EXPECT_FALSE(menu.IsStatePending());
     for (int32 i = 0; i < 12; ++i) menu.Update(kMenuStep);
-    menu.OnSecondaryAction();
+    menu.OnSecondaryAction(0);
     ASSERT_TRUE(RunMenuUntil(s, menu, [&] { return menu.IsClosed(); }));
     EXPECT_FALSE(menu.IsWorldPaused());
     EXPECT_FALSE(menu.HasOptions());
+}
+
+TEST(VantrixMultiplayerMenu, TheLayoutsWindowsRowsAndTextsFollowTheVisit) {
+    using ShopTestDriver::Frames;
+    using ShopTestDriver::Tap;
+    MenuTestScope scope;
+    ASSERT_TRUE(scope.Ok()) << scope.Error();
+    struct FrameHooks {
+        FrameHooks() {
+            tbMenuManager::GameHooks hooks;
+            hooks.createFrame = &TiledRectAnim::Create;
+            tbMenuManager::SetGameHooks(hooks);
+        }
+        ~FrameHooks() { tbMenuManager::SetGameHooks(tbMenuManager::GameHooks()); }
+    } frames;
+    SaveSlotScope slot;
+    g_sessionManager.Reset();
+    SaveManager::GetSaveSlot().uPlayerType = kPlayerType_Zova;
+    g_cardData.LoadCardData();
+    Menu menu;
+    menu.Open();
+    Frames(scope, menu, 1);
+
+    // Opening: the five windows stand closed, the rows and texts wait.
+    ASSERT_EQ(menu.GetState(), Menu::kState_Opening);
+    ASSERT_NE(menu.GetMenuManager(), nullptr);
+    for (int32 i = 0; i < Menu::kWindowCount; ++i) {
+        ASSERT_NE(menu.GetWindow(i), nullptr) << Menu::kWindowNames[i];
+        EXPECT_FALSE(menu.GetWindow(i)->IsVisible()) << i;
+        EXPECT_FLOAT_EQ(menu.GetWindow(i)->m_stepInterval, Menu::kWindowStep);
+    }
+    EXPECT_EQ(menu.GetWindow(3)->GetPalette(), MenuAnim::GetPalette(447));
+    EXPECT_EQ(menu.GetWindow(4)->GetPalette(), MenuAnim::GetPalette(448));
+    EXPECT_EQ(menu.GetTextView(Menu::kText_P1Name), nullptr);
+
+    // Browsing: every window shows, the second grows open row by row; the rows, texts,
+    // portraits and cursor stand, on player 1's deck.
+    for (int32 i = 0; i < 40 && menu.GetState() != Menu::kState_Browsing; ++i) Frames(scope, menu, 1);
+    ASSERT_EQ(menu.GetState(), Menu::kState_Browsing);
+    TiledRectAnim* rows = menu.GetWindow(Menu::kOpeningWindow);
+    EXPECT_TRUE(rows->IsAnimating());
+    EXPECT_LT(rows->m_rowsShown, rows->GetHeight());
+    for (int32 i = 0; i < Menu::kWindowCount; ++i) EXPECT_TRUE(menu.GetWindow(i)->IsVisible()) << i;
+    Frames(scope, menu, 20);
+    EXPECT_FALSE(rows->IsAnimating());
+    // The players' windows draw in their side colours.
+    scope.Draw({&passMenu});
+    EXPECT_GT(scope.CountLit(-15.8f, 2.6f, -11.4f, 7.0f), 0);
+    EXPECT_GT(scope.CountLit(-15.8f, -2.2f, -11.4f, 2.2f), 0);
+    EXPECT_EQ(menu.GetMenuManager()->GetSelectedId(), uint32(Menu::kItem_Player1Deck));
+    for (int32 t = 0; t < Menu::kTextCount; ++t) ASSERT_NE(menu.GetTextView(t), nullptr) << Menu::kTextNames[t];
+    tbTextComponent* p1 = menu.GetTextView(Menu::kText_P1Name);
+    EXPECT_STREQ(p1->GetText(), menu.GetText(Menu::kText_P1Name));
+    EXPECT_EQ(p1->GetColor(), 0xfffc7800u);
+    EXPECT_EQ(menu.GetTextView(Menu::kText_P2Name)->GetColor(), 0xff0010acu);
+    EXPECT_STREQ(menu.GetTextView(Menu::kText_DeckHint)->GetText(), "Select: edit");
+    EXPECT_STREQ(menu.GetTextView(Menu::kText_Board)->GetText(), "STAGE: 1");
+    ASSERT_NE(menu.GetCursor(), nullptr);
+    scope.TakeSounds();
+
+    // Down moves to player 2's row with the cursor sound; right steps its deck; the random
+    // deck hides the hint.
+    Tap(scope, menu, SDL_SCANCODE_DOWN);
+    EXPECT_EQ(menu.GetSelectedItem(), Menu::kItem_Player2Deck);
+    Tap(scope, menu, SDL_SCANCODE_RIGHT);
+    Tap(scope, menu, SDL_SCANCODE_LEFT);
+    Tap(scope, menu, SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(g_sessionManager.RefCardMultiplayer().deckChoice[1], 2);
+    EXPECT_STREQ(menu.GetTextView(Menu::kText_P2Name)->GetText(), "RANDOM");
+    EXPECT_STREQ(menu.GetTextView(Menu::kText_DeckHint)->GetText(), " ");
+    // The random face stands where the layout puts player 2's portrait.
+    ASSERT_NE(menu.GetPortraitAnim(1), nullptr);
+    const tbMenuItem* place = menu.GetMenuManager()->FindItemByName("p2portrait");
+    ASSERT_NE(place, nullptr);
+    EXPECT_NEAR(menu.GetPortraitAnim(1)->GetPosition().y, place->GetVisualPosition().y, 1e-4f);
+    std::vector<int32> events;
+    for (const MenuTestScope::Sound& sound : scope.TakeSounds()) events.push_back(sound.event);
+    EXPECT_EQ(events, (std::vector<int32>{72, 82, 82, 82}));
+    // Up past the first row wraps to the theme.
+    Tap(scope, menu, SDL_SCANCODE_UP);
+    Tap(scope, menu, SDL_SCANCODE_UP);
+    EXPECT_EQ(menu.GetSelectedItem(), Menu::kItem_Theme);
+
+    // Leaving: the menu goes at once, the second window shrinks shut, the others hide; then
+    // the windows go too.
+    Tap(scope, menu, SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(menu.GetState(), Menu::kState_Leaving);
+    EXPECT_EQ(menu.GetMenuManager(), nullptr);
+    EXPECT_EQ(menu.GetTextView(Menu::kText_P1Name), nullptr);
+    ASSERT_NE(menu.GetWindow(Menu::kOpeningWindow), nullptr);
+    EXPECT_TRUE(menu.GetWindow(Menu::kOpeningWindow)->IsAnimating());
+    EXPECT_FALSE(menu.GetWindow(0)->IsVisible());
+    for (int32 i = 0; i < 40 && !menu.IsClosed(); ++i) Frames(scope, menu, 1);
+    EXPECT_TRUE(menu.IsClosed());
+    for (int32 i = 0; i < Menu::kWindowCount; ++i) EXPECT_EQ(menu.GetWindow(i), nullptr) << i;
+    g_cardData.Release();
+    g_sessionManager.Reset();
 }
 
 }  // namespace VantrixMultiplayerMenuTests

@@ -183,7 +183,7 @@ TEST_F(FloorMirrorTest, KingStandsFacingRightAndEntersAfterTheCooldown) {
             Run(StruckObjectKit::kFrame);
         Run(0.4f);
         EXPECT_FALSE(king->IsInputEnabled());
-        menu->OnSecondaryAction();
+        menu->OnSecondaryAction(0);
         Run(0.2f);
         EXPECT_EQ(mirror->GetState(), FloorMirror::kState_Idle) << quick;
         EXPECT_EQ(king->walks, 1);

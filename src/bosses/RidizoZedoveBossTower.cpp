@@ -1,0 +1,162 @@
+// The alchemist boss at the top of the hesmalin's tower: her finale hands the fight to him, he
+// comes in as a black figure over his stained-glass stage, fights as the shaft sinks, gives up
+// the fight if the players never move for long enough, and once beaten hands over to his giant
+// form.
+#include <cmath>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "bosses/GigaDevoveBoss.h"
+#include "bosses/GigaHesmalinGround.h"
+#include "bosses/RidizoZedoveBoss.h"
+#include "core/tbLogOnce.h"
+#include "framework/ControllerLight.h"
+#include "framework/DialogueManager.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
+#include "framework/gkWorld.h"
+#include "objects/DevoveBlockManager.h"
+#include "objects/LevelObjectUtil.h"
+#include "scene/tbSpawnPoint.h"
+#include "world/tbEnv.h"
+#include "sound/tbSoundComponent.h"
+#include "world/tbGameCamera.h"
+
+namespace {
+
+constexpr uint32 kDevoveTowerGreen = 0xff006400u;
+constexpr int32 kDevoveTowerLightPriority = 5;
+constexpr int32 kDevoveTowerGroundType = 171;
+constexpr int32 kDevoveTowerMostGround = 9;
+constexpr f32 kDevoveTowerSecretTime = 35.0f;
+constexpr const char* kDevoveTowerSecretKey = "Enc_ShadowDevoveSecret_01";
+constexpr f32 kDevoveTowerGiantValue = 3.0f;
+constexpr int32 kDevoveTowerSound_Gone = 96;
+constexpr f32 kDevoveTowerHandOverTime = 1.0f;
+
+}  // namespace
+
+void RidizoZedoveBoss::StartFinalPhase(bool bossValueAtLeast2) {
+    m_requestedState = kState_FinalPhase;
+    m_finalFromCheckpoint = bossValueAtLeast2;
+    m_skipIntro = bossValueAtLeast2;
+    m_startedByHesmalin = true;
+    if (m_blockGrid) m_blockGrid->SetVisible(true);
+    ShowStage(true);
+    // Her ground goes: he brings his own stage.
+    if (tbEnv* env = GetEnv()) {
+        tbActor* ground[kDevoveTowerMostGround];
+        const uint32 count = env->FindActorsByType(kDevoveTowerMostGround, ground, kDevoveTowerGroundType);
+        for (uint32 i = 0; i < count; ++i) ground[i]->SetFlag(kFlag_DestroyPending);
+    }
+    m_state.SetState(kState_FinalPhase);
+}
+
+void RidizoZedoveBoss::EnterTowerFightStart() {
+    // A death from here on comes back to his fight, not to hers.
+    CheckpointRecord record;
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    const tbVector3 centre = camera ? camera->GetBoundsOverride().GetCenterRef() : GetPosition();
+    record.m_position = tbVector3(centre.x, m_floorY + 4.0f, centre.z);
+    record.m_levelId = tbGameFlow::GetState();
+    record.m_order = -2;
+    record.m_valid = true;
+    record.m_word = -3;
+    g_sessionManager.SetCheckpoint(record);
+    ApplyPlayerHealth(true);
+    PlayerUtil::RefillMeterAllActive();
+    const gkEnv* screen = GetScreen();
+    if (g_saveSlot.uGameCompleteCount == 0 && !(screen && screen->IsModeChallenge()) && g_saveSlot.uPlayerPotion < 2)
+        g_saveSlot.uPlayerPotion = 2;
+    CreateArenaBodies(kArena_Left | kArena_Right, 0.0f, 500.0f, 0.0f);
+    CreateArenaBodies(kArena_Floor, -0.5f, 0.0f, 0.0f);
+    static bool s_told = false;
+    tbLogOnce(s_told, "RidizoZedoveBoss: the tower's waiting markers and death-drop lock are not built\n");
+}
+
+void RidizoZedoveBoss::UpdateSecretWait(f32 dt) {
+    if (m_variant != kVariant_Hesmalin || !m_fightActive || !m_waitSecret) return;
+    m_secretTime += dt;
+    if (PlayerUtil::IsAnyActivePlayerHoldingInput()) {
+        m_waitSecret = false;
+        return;
+    }
+    if (m_secretTime > kDevoveTowerSecretTime && GetState() == kState_Decide) {
+        m_combat.SetHealth(0.0f);
+        m_state.SetState(kState_TowerSecret);
+    }
+}
+
+void RidizoZedoveBoss::EnterTowerState(int32 state) {
+    switch (state) {
+        case kState_TowerSecret:
+            // Left standing long enough, he talks himself out of the fight.
+            DialogueManager::GetInstance().ShowDialogue(kDevoveTowerSecretKey, true, false);
+            PlayerUtil::SetInputEnabledAllActive(false);
+            m_fightActive = false;
+            break;
+        case kState_TowerHandOver: {
+            if (m_sound) m_sound->StopAll(true);
+            Sound(kDevoveTowerSound_Gone);
+            if (m_pAnim) m_pAnim->SetVisible(false);
+            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->ClearShakes();
+            LevelObjectUtil::ShakeCamera(GetEnv(), 35.0f, 0.4f);
+            LevelObjectUtil::ShakeCamera(GetEnv(), 8.0f, 2.0f);
+            GigaDevoveBoss::Spawn(GetEnv(), GetPosition() - tbVector3(0.0f, 3.2f, 0.0f), false, m_floorY);
+            ControllerLight::SetColorAll(kDevoveTowerGreen, kDevoveTowerLightPriority);
+            break;
+        }
+        default: break;
+    }
+}
+
+void RidizoZedoveBoss::UpdateTowerState(int32 state) {
+    switch (state) {
+        case kState_TowerSecret:
+            if (DialogueManager::GetInstance().IsFinished()) {
+                m_combat.SetHealth(0.0f);
+                m_state.SetState(kState_Defeat);
+            }
+            break;
+        case kState_TowerHandOver:
+            if (m_state.GetTimeInState() > kDevoveTowerHandOverTime) {
+                ReleaseHealthMeter();
+                SetFlag(kFlag_DestroyPending);
+            }
+            break;
+        default: break;
+    }
+}
+
+bool RidizoZedoveBoss::LandOnTowerGround() {
+    tbEnv* env = GetEnv();
+    if (!env || GetVelocity().y > 0.0f) return false;
+    tbActor* pieces[kDevoveTowerMostGround];
+    const uint32 count = env->FindActorsByType(kDevoveTowerMostGround, pieces, kDevoveTowerGroundType);
+    const tbVector3 at = GetPosition();
+    const f32 fall = -GetVelocity().y * m_state.GetDeltaTime();
+    for (uint32 i = 0; i < count; ++i) {
+        const auto* piece = dynamic_cast<const GigaHesmalinGround*>(pieces[i]);
+        if (!piece) continue;
+        tbVector3 top;
+        piece->GetTopPoint(&top);
+        // Falling onto the piece's top this frame: he stands on it.
+        if (std::fabs(at.x - top.x) > GigaHesmalinGround::kHalfWidth || at.y > top.y + 0.01f ||
+            at.y < top.y - fall - 0.5f)
+            continue;
+        SetPosition(tbVector3(at.x, top.y, at.z));
+        return true;
+    }
+    return false;
+}
+
+void RidizoZedoveBoss::EnterTowerDefeat() {
+    GigaHesmalinGround::Spawn(false, true);
+    // A retry after a death comes back to the giant.
+    if (m_spawnPointOfScene) m_spawnPointOfScene->SetKeptValue(0, kDevoveTowerGiantValue);
+    PlayerUtil::SetInputEnabledAllActive(false);
+}
