@@ -35,10 +35,12 @@
 #include "pickups/WallGem.h"
 #include "player/RailListener.h"
 #include "effects/DebrisEffect.h"
+#include "effects/SpakEffect.h"
 #include "framework/SessionManager.h"
 #include "tbRootChildren.h"
 #include "tbActorWatch.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleEffects.h"
 #include "tbSampleHazards.h"
 #include "tbSamplePickups.h"
 #include "tbToolFiles.h"
@@ -782,6 +784,26 @@ TEST_F(btDoroDoduzuTest, TheRollKicksUpDustOnlyOffDustyGround) {
         }
         tbRootChildren::DeleteAll(m_screen.Env());
         m_screen.AddFloor();
+    }
+}
+
+TEST_F(btDoroDoduzuTest, AWallStruckThrowsASparkAtTheShoulder) {
+    std::string error;
+    ASSERT_TRUE(SampleBundleCache::Write(&tbSampleEffects::Write, ".", &error)) << error;
+    for (const f32 facing : {1.0f, -1.0f}) {
+        SCOPED_TRACE(facing);
+        const f32 x = facing > 0.0f ? -30.0f : 30.0f;
+        AddWall(tbVector3(x + 4.0f * facing, 2.0f, 0.0f), tbVector3(0.5f, 2.5f, 1.0f));
+        King* king = StandingKing(tbVector3(x, 1, 0), facing);
+        king->RequestAction(btPlayer::kAction_Attack);
+        ASSERT_TRUE(RunUntil(60, [&] { return State(king) == King::kState_ShoulderBashBounce; }));
+        SpakEffect* spark = nullptr;
+        for (SpakEffect* s : tbRootChildren::LiveOfClass<SpakEffect>(m_screen.Env()))
+            if (s->GetRow() == 7) spark = s;
+        ASSERT_NE(spark, nullptr);
+        EXPECT_NEAR(spark->GetPosition().x, king->GetPosition().x + 0.8f * facing, 0.45f) << "just ahead of him";
+        EXPECT_NEAR(spark->GetPosition().y, king->GetPosition().y + 0.3f, 0.45f);
+        EXPECT_FLOAT_EQ(spark->GetFacing(), facing);
     }
 }
 
