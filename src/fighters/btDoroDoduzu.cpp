@@ -23,6 +23,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuBombRat.h"
 #include "heroes/DoroDoduzuCrown.h"
 #include "objects/FloatingCrown.h"
@@ -243,6 +244,7 @@ btDoroDoduzu::btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
 btDoroDoduzu::~btDoroDoduzu() {
     if (tbActor* throne = m_throne.Get()) throne->SetFlag(kFlag_DestroyPending);
     m_throne.Set(nullptr);
+    DoroDoduzu::SetAbilitySwitches(true, false, false);
     m_bashVictim.Set(nullptr);
     m_droppedCrown.Set(nullptr);
 }

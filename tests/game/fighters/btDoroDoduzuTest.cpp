@@ -22,6 +22,7 @@
 #include "fighters/FighterAttributes.h"
 #include "fighters/btDoroDoduzu.h"
 #include "framework/gkEnv.h"
+#include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuBombRat.h"
 #include "heroes/DoroDoduzuCrown.h"
 #include "objects/BlockObject.h"
@@ -583,12 +584,20 @@ TEST_F(btDoroDoduzuTest, CryingAndThroneTaunts) {
     EXPECT_EQ(king->GetThrone(), throne);
     ASSERT_TRUE(RunUntil(60, [&] { return king->GetAnim()->IsPlaying("throneIdle"); })) << "he sits on it";
 
-    // A king that leaves takes his throne with him.
+    // A king that leaves takes his throne with him, and leaves the shared switches as the hero
+    // expects them.
+    DoroDoduzu::SetAbilitySwitches(false, true, true);
     tbActorWatch watch(throne);
+    tbActorWatch kingWatch(king);
     king->SetFlag(tbActor::kFlag_DestroyPending);
     m_screen.Frame();
     m_screen.Frame();
     EXPECT_TRUE(watch.IsLeaving() || watch.IsDeleted());
+    ASSERT_TRUE(kingWatch.IsDeleted());
+    EXPECT_TRUE(DoroDoduzu::GetAbilitySwitch(0));
+    EXPECT_FALSE(DoroDoduzu::GetAbilitySwitch(1));
+    EXPECT_FALSE(DoroDoduzu::GetAbilitySwitch(2));
+    DoroDoduzu::SetAbilitySwitches(false, false, false);
 }
 
 TEST_F(btDoroDoduzuTest, TheCrownFliesOffAtAKnockOutAndGoesWhenHeIsBack) {
