@@ -1262,9 +1262,12 @@ void btDoroDoduzu::UpdateBash(f32 dt, f32 t) {
         }
     }
     if (m_state.IsStatePending()) return;
-    const bool slipping =
-        t > 0.23333333f && m_body->IsTouchingWall(left) && (m_body->GetWallCategories(left) & kZovaSlipCategory) != 0;
-    if (!slipping) {
+    // Late in the bash, a slippery wall or the view's edge ahead ends it where it is.
+    const bool heldUp =
+        t > 0.23333333f &&
+        ((m_body->IsTouchingWall(left) && (m_body->GetWallCategories(left) & kZovaSlipCategory) != 0) ||
+         m_cameraEdgeBlock.IsBlockedOnSide(left));
+    if (!heldUp) {
         if (m_sweepActive) {
             // The sweep has reached the wall it found: the bash ends against it.
             FreezeStrikeWithHitStop();
@@ -1291,8 +1294,8 @@ void btDoroDoduzu::UpdateBash(f32 dt, f32 t) {
                 return;
             }
         }
+        if (!m_bashTween.IsDone()) return;
     }
-    if (!m_bashTween.IsDone()) return;
     if (IsOnGround()) {
         m_speedX = ApplyFacing(m_move.maxRunSpeed);
         ResetAirActions();

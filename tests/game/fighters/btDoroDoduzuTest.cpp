@@ -25,6 +25,7 @@
 #include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuBombRat.h"
 #include "heroes/DoroDoduzuCrown.h"
+#include "math/tbShape.h"
 #include "objects/BlockObject.h"
 #include "objects/FloatingCrown.h"
 #include "objects/LavaGooPool.h"
@@ -33,6 +34,7 @@
 #include "physics/tbCollisionListener.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
+#include "world/tbGameCamera.h"
 #include "pickups/WallGem.h"
 #include "player/RailListener.h"
 #include "effects/DebrisEffect.h"
@@ -814,6 +816,27 @@ TEST_F(btDoroDoduzuTest, AWallStruckThrowsASparkAtTheShoulder) {
         EXPECT_NEAR(spark->GetPosition().y, king->GetPosition().y + 0.3f, 0.45f);
         EXPECT_FLOAT_EQ(spark->GetFacing(), facing);
     }
+}
+
+TEST_F(btDoroDoduzuTest, HeldAtTheViewsEdgeTheBashEndsWithoutEasingOut) {
+    tbShape view;
+    m_screen.Camera().GetViewBounds(view);
+    const f32 right = view.GetMax().x;
+    // Two units short of the edge he is soon held there, and the bash stops once it may.
+    King* king = StandingKing(tbVector3(right - 2.0f, 1, 0));
+    // The test camera keeps no play bounds: the view's edge alone holds him.
+    king->GetCameraEdgeBlock().SetRespectBoundsOverride(false);
+    king->RequestAction(btPlayer::kAction_Attack);
+    ASSERT_TRUE(RunUntil(30, [&] { return State(king) == King::kState_ShoulderBash; }));
+    f32 last = 0.0f;
+    ASSERT_TRUE(RunUntil(60, [&] {
+        if (State(king) == King::kState_ShoulderBash) last = king->GetState().GetTimeInState();
+        return State(king) != King::kState_ShoulderBash;
+    }));
+    EXPECT_EQ(State(king), King::kState_ShoulderBashStop);
+    EXPECT_TRUE(king->GetCameraEdgeBlock().IsBlockedRight());
+    EXPECT_LT(last, King::kBashHoldTime + King::kBashEaseTime - 1.5f / 60.0f) << "ended before the ease ran out";
+    EXPECT_GE(last, 0.23333333f - 1.0f / 60.0f);
 }
 
 /// Hears what touches a wall.
