@@ -115,6 +115,15 @@ protected:
             frames, [&] { m_screen.Frame(); }, done);
     }
     static int32 State(const King* king) { return king->GetState().GetState(); }
+    /// How far a bash on open floor carries a king (from x = -30), and his body's half width.
+    bool OpenFloorBashReach(f32* reach, f32* half) {
+        King* open = StandingKing(tbVector3(-30, 1, 0));
+        open->RequestAction(btPlayer::kAction_Attack);
+        if (!RunUntil(90, [&] { return State(open) == King::kState_ShoulderBashStop; })) return false;
+        *reach = open->GetPosition().x + 30.0f;
+        *half = open->GetBody()->GetHalfExtents().x;
+        return true;
+    }
 
     PlayerTestScreen m_screen;
 };
@@ -294,12 +303,9 @@ TEST_F(btDoroDoduzuTest, WallsTurnTheBashIntoASpinOrARecoil) {
 
 TEST_F(btDoroDoduzuTest, ABashEndingJustShortOfAWallCarriesOnIntoIt) {
     // Where a bash on open floor stops...
-    King* open = StandingKing(tbVector3(-30, 1, 0));
-    open->RequestAction(btPlayer::kAction_Attack);
-    ASSERT_TRUE(RunUntil(90, [&] { return State(open) == King::kState_ShoulderBashStop; }));
-    const f32 reach = open->GetPosition().x + 30.0f;
+    f32 reach = 0.0f, half = 0.0f;
+    ASSERT_TRUE(OpenFloorBashReach(&reach, &half));
     // ...a wall a little beyond it is found, and the bash goes on into it.
-    const f32 half = open->GetBody()->GetHalfExtents().x;
     AddWall(tbVector3(10.0f + reach + half + 0.5f + 0.6f, 1.0f, 0.0f), tbVector3(0.5f, 2.5f, 1.0f));
     King* king = StandingKing(tbVector3(10, 1, 0));
     king->RequestAction(btPlayer::kAction_Attack);
@@ -852,11 +858,8 @@ public:
 
 TEST_F(btDoroDoduzuTest, AWallFoundAheadHearsOfTheShoulderAndTakesTheStrikeFirst) {
     // Where a bash on open floor stops, and a wall just beyond it.
-    King* open = StandingKing(tbVector3(-30, 1, 0));
-    open->RequestAction(btPlayer::kAction_Attack);
-    ASSERT_TRUE(RunUntil(90, [&] { return State(open) == King::kState_ShoulderBashStop; }));
-    const f32 reach = open->GetPosition().x + 30.0f;
-    const f32 half = open->GetBody()->GetHalfExtents().x;
+    f32 reach = 0.0f, half = 0.0f;
+    ASSERT_TRUE(OpenFloorBashReach(&reach, &half));
     const f32 wallLeft = 10.0f + reach + half + 0.6f;
     tbPhysicsComponentBox2D* wall =
         AddTypedWall(tbVector3(wallLeft + 0.5f, 1.0f, 0.0f), tbVector3(0.5f, 2.5f, 1.0f), 0);
