@@ -142,6 +142,8 @@ btRidizoZedove::btRidizoZedove(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
+    SetChargeFlashPreset(kChargeFlash);
+    SetArrowHeight(kOverheadHeight);
     ApplyGravity();
     m_jet = JetMotion(this, tbPhysicsCharacterBox2D::IsCharacter(m_body) ? static_cast<tbPhysicsCharacterBox2D*>(m_body)
                                                                           : nullptr,

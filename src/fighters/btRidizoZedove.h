@@ -21,6 +21,9 @@ public:
         kStateStaff = 108,
     };
     static constexpr int32 kCharacterId = 1;
+    static constexpr int32 kChargeFlash = 8;
+    /// How high his overhead markers sit.
+    static constexpr f32 kOverheadHeight = 3.3f;
     static constexpr const char* kBundle = "battle/btRidizoZedove.anb";
     static constexpr const char* kBombBundle = "battle/btDevoveBomb.anb";
     static constexpr const char* kSmokeBundle = "battle/btDevoveSmokeBomb.anb";
