@@ -1336,6 +1336,8 @@ bool btDoroDoduzu::ProbeWall(f32* touch, bool* bounce) {
         tbCollisionContact contact;
         contact.other = m_body;
         contact.self = wall;
+        contact.otherShape = m_body->GetPrimaryShape();
+        contact.ownShape = wall->GetPrimaryShape();
         contact.normal = tbVector3(facing, 0.0f, 0.0f);
         listener->OnCollision(contact);
     }
