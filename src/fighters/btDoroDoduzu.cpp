@@ -76,6 +76,7 @@ constexpr f32 kZovaDeceleration = 45.0f, kZovaRollBrake = 170.0f;
 constexpr f32 kZovaMomentumFadeStart = 0.33333334f;
 constexpr f32 kZovaSpinAirSpeed = 11.0f;
 constexpr f32 kZovaSpinHover = 0.083333336f, kZovaSpinHoverRise = 0.8f, kZovaSpinCeiling = 7.0f;
+constexpr f32 kZovaLowCeilingRise = 4.0f;
 constexpr f32 kZovaImpulseLaunch = 38.5f;
 constexpr f32 kZovaRatSpawnBack = 1.4f;
 constexpr f32 kZovaRedirectTime = 0.13333334f, kZovaDetonateTime = 0.21666667f;
@@ -1216,6 +1217,9 @@ void btDoroDoduzu::UpdateState() {
             break;
         default: btPlayer::UpdateState(); break;
     }
+    // Floating in low gravity he does not press on along a ceiling, whatever the state asked.
+    if (m_lowGravity && m_body && m_body->IsTouchingCeiling() && m_body->GetLinearVelocity().y > kZovaLowCeilingRise)
+        m_body->SetVelocityY(kZovaLowCeilingRise);
 }
 
 void btDoroDoduzu::PlayFanfare() {

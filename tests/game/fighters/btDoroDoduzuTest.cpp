@@ -5,6 +5,7 @@
 // the wall it finds ahead, and the dust his roll kicks up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "BlockTestKit.h"
@@ -843,6 +844,28 @@ TEST_F(btDoroDoduzuTest, HeldAtTheViewsEdgeTheBashEndsWithoutEasingOut) {
     EXPECT_TRUE(king->GetCameraEdgeBlock().IsBlockedRight());
     EXPECT_LT(last, King::kBashHoldTime + King::kBashEaseTime - 1.5f / 60.0f) << "ended before the ease ran out";
     EXPECT_GE(last, 0.23333333f - 1.0f / 60.0f);
+}
+
+TEST_F(btDoroDoduzuTest, UnderACeilingALowGravityRiseIsCutToFour) {
+    const struct {
+        bool lowGravity, ceiling;
+        f32 rise;
+    } cases[] = {{false, true, 30.0f}, {true, false, 30.0f}, {true, true, 4.0f}};
+    f32 x = -20.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "low gravity " << c.lowGravity << " ceiling " << c.ceiling);
+        King* king = AddKing(tbVector3(x, 30, 0));
+        m_screen.Frame();
+        if (c.lowGravity) king->EnterLowGravity();
+        Enter(king, btPlayer::kStateAir);
+        ASSERT_EQ(State(king), btPlayer::kStateAir);
+        // One state step with the body rising fast, pressed to a ceiling or not.
+        king->GetBody()->SetVelocityY(30.0f);
+        if (c.ceiling) king->GetBody()->AddContactBits(tbPhysicsComponentBox2D::kContactCeiling);
+        king->UpdateState();
+        EXPECT_FLOAT_EQ(king->GetBody()->GetLinearVelocity().y, c.rise);
+        x += 20.0f;
+    }
 }
 
 /// Hears what touches a wall.
