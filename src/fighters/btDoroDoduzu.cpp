@@ -300,6 +300,12 @@ void btDoroDoduzu::MoveBetweenPoints(f32 dt, bool follower, const tbVector3& fro
     if (m_floatingCrown) m_floatingCrown->Update(dt);
 }
 
+void btDoroDoduzu::UpdateMovementPhysics(f32 dt) {
+    btPlayer::UpdateMovementPhysics(dt);
+    const int32 state = m_state.GetState();
+    if ((state == kState_RatThrow || state == kStateStagger) && IsOnGround()) m_flags.ClearFlags(kJumpPhysics);
+}
+
 void btDoroDoduzu::PostUpdate(f32 dt) {
     btPlayer::PostUpdate(dt);
     m_wallLeft = m_wallRight = m_cornerLeft = m_cornerRight = 0;

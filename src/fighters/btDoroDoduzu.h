@@ -72,6 +72,8 @@ public:
     // Player operations.
     void UpdateControl(f32 dt) override;
     void PostUpdate(f32 dt) override;
+    /// Standing again after a throw or a redirect, he no longer jumps with the air's physics.
+    void UpdateMovementPhysics(f32 dt) override;
     void MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to, f32 fraction) override;
     void OnDownHeld(f32 time, bool up) override;
     void OnDownReleased() override;

@@ -868,6 +868,31 @@ TEST_F(btDoroDoduzuTest, UnderACeilingALowGravityRiseIsCutToFour) {
     }
 }
 
+TEST_F(btDoroDoduzuTest, OnGroundAfterAThrowOrARedirectTheAirsJumpPhysicsGo) {
+    King* king = StandingKing();
+    King* flier = AddKing(tbVector3(-20, 30, 0));
+    m_screen.Frame();
+    const struct {
+        bool airborne;
+        int32 state;
+        bool kept;
+    } cases[] = {{false, King::kState_RatThrow, false},
+                 {false, btPlayer::kStateStagger, false},
+                 {false, btPlayer::kStateIdle, true},
+                 {true, King::kState_RatThrow, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " airborne " << c.airborne);
+        King* k = c.airborne ? flier : king;
+        k->GetState().SetState(c.state, true);
+        k->GetState().Update(0.0f);
+        ASSERT_EQ(State(k), c.state);
+        ASSERT_EQ(k->IsOnGround(), !c.airborne);
+        k->GetFlags().SetFlags(btPlayer::kJumpPhysics);
+        k->UpdateMovementPhysics(1.0f / 60.0f);
+        EXPECT_EQ(k->GetFlags().HasAnyFlag(btPlayer::kJumpPhysics), c.kept);
+    }
+}
+
 /// Hears what touches a wall.
 class btDoroDoduzuWallEar : public tbCollisionListener {
 public:
