@@ -796,6 +796,13 @@ void DebrisEffect::SpawnBottleToss(tbEnv* env, const tbVector3& position) {
     Throw(env, position, toss, kAnim_Shard, DebrisEffectLook().Life(0.6f), true);
 }
 
+void DebrisEffect::SpawnKickUp(tbEnv* env, const tbVector3& position, f32 direction) {
+    const int32 puffs = DebrisEffectR() < 0.5f ? 1 : 2;
+    for (int32 i = 0; i < puffs; ++i)
+        Throw(env, position, tbVector3(-12.0f * direction, Range(18.0f, 22.0f), 0.0f), kAnim_TinyPoof,
+              DebrisEffectLook());
+}
+
 void DebrisEffect::SpawnPuffBurst(tbEnv* env, const tbVector3& position) {
     constexpr int32 kPuffs = 15;
     for (int32 i = 0; i < kPuffs; ++i) {

@@ -149,6 +149,8 @@ public:
     static void SpawnPotionBurst(tbEnv* env, const tbVector3& position, bool noTimeScale = false);
     static void SpawnShardBurst(tbEnv* env, const tbVector3& position, f32 delay);
     static void SpawnSweatDrop(tbEnv* env, const tbVector3& position, f32 direction, bool noTimeScale = false);
+    /// One or two puffs of dust kicked up and back, against `direction` (+1 or -1).
+    static void SpawnKickUp(tbEnv* env, const tbVector3& position, f32 direction);
     static void SpawnSweatSplash(tbEnv* env, const tbVector3& position, f32 direction);
     static void SpawnSweatPair(tbEnv* env, const tbVector3& position, f32 zoffAdd, f32 depthBase);
     static void SpawnAnvilStars(tbEnv* env, const tbVector3& position);

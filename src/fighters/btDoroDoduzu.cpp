@@ -10,6 +10,7 @@
 #include "anim/tbParticleEffectComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
+#include "combat/AttackShape.h"
 #include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/ParticlePresets.h"
@@ -19,8 +20,10 @@
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "framework/ObjectUtil.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuBombRat.h"
 #include "heroes/DoroDoduzuCrown.h"
 #include "objects/FloatingCrown.h"
@@ -29,7 +32,9 @@
 #include "objects/BlockObject.h"
 #include "objects/LavaGooPool.h"
 #include "objects/Rowboat.h"
+#include "objects/VariableBlockObject.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbCollisionListener.h"
 #include "physics/tbPhysicsFixtureData.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -37,6 +42,7 @@
 #include "physics/tbShapeQuery.h"
 #include "math/tbShape.h"
 #include "versus/BattleCostumeTable.h"
+#include "scene/tbTransformComponent.h"
 #include "world/tbGameCamera.h"
 
 namespace {
@@ -49,9 +55,15 @@ const AttackDef kZovaSpin = {1.0f, 24.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 0.0f, 0.416
 constexpr int32 kZovaBashAttackType = 34;
 constexpr int32 kZovaJumpSound = 734, kZovaChargeFlash = 17;
 constexpr f32 kZovaOverheadHeight = 4.0f;
+constexpr f32 kZovaLadderSpeed = 8.3f;
+constexpr f32 kZovaTransformCrownTime = 3.0f;
+constexpr int32 kZovaFlag_FastRails = 243;
+constexpr f32 kZovaRailSlopeDrop = -0.1f;
 constexpr int32 kZovaImpactSparkRow = 7;
 constexpr f32 kZovaImpactSparkAhead = 0.8f, kZovaImpactSparkBeyond = 0.6f, kZovaImpactSparkRaise = 0.3f;
 constexpr int32 kZovaHotBlockType = 343;
+/// The breakable blocks that the bash goes through.
+constexpr int32 kZovaBreakableBlockTypes[] = {73, 74};
 constexpr int32 kZovaHitRowboat = 2;
 constexpr int32 kZovaGuardedType = 168, kZovaPlatterType = 14, kZovaBubbleType = 422, kZovaBattleTargetType = 425;
 constexpr uint32 kZovaTweenCurve = 16;
@@ -64,6 +76,7 @@ constexpr f32 kZovaDeceleration = 45.0f, kZovaRollBrake = 170.0f;
 constexpr f32 kZovaMomentumFadeStart = 0.33333334f;
 constexpr f32 kZovaSpinAirSpeed = 11.0f;
 constexpr f32 kZovaSpinHover = 0.083333336f, kZovaSpinHoverRise = 0.8f, kZovaSpinCeiling = 7.0f;
+constexpr f32 kZovaLowCeilingRise = 4.0f;
 constexpr f32 kZovaImpulseLaunch = 38.5f;
 constexpr f32 kZovaRatSpawnBack = 1.4f;
 constexpr f32 kZovaRedirectTime = 0.13333334f, kZovaDetonateTime = 0.21666667f;
@@ -72,6 +85,9 @@ constexpr uint32 kZovaProbeMask = 0x8205;
 constexpr uint32 kZovaPlainWallCategories = kZovaOneWayCategory | 0x10000;
 constexpr uint32 kZovaSlipCategory = 0x80000;
 constexpr uint32 kZovaCanJumpGround = 0xc047;
+/// Ground the roll kicks dust off, and how often.
+constexpr uint32 kZovaDustyGround = 0x100000;
+constexpr f32 kZovaDustPeriod = 0.05f;
 constexpr int32 kZovaSoundBash = 728, kZovaSoundBounce = 729, kZovaSoundRecoil = 730, kZovaSoundRoll = 736,
                 kZovaSoundRebound = 737, kZovaSoundPogo = 739, kZovaSoundSpin = 740, kZovaSoundThrow = 695,
                 kZovaSoundJolt = 325, kZovaSoundRedirect = 374;
@@ -195,6 +211,7 @@ btDoroDoduzu::btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
                            const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
+    m_ladderSpeed = kZovaLadderSpeed;
     m_jumpSoundId = kZovaJumpSound;
     SetChargeFlashPreset(kZovaChargeFlash);
     m_combat.RefillHealth();
@@ -212,6 +229,10 @@ btDoroDoduzu::btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     if (m_body) {
         const f32 lift = m_anim ? m_anim->GetOffset().y : 0.0f;
         m_rail.Init(m_screen, m_body, m_body->GetHalfExtents().x, 0.4f, 0.0f, tbVector3(0.0f, -lift - 0.4f, 0.0f));
+        if (g_sessionManager.IsFlagSet(kZovaFlag_FastRails)) m_rail.m_speedScale = 2.0f;
+        m_rail.m_slopeDrop = kZovaRailSlopeDrop;
+        m_rail.m_noMove = 0;
+        m_body->SetShouldCollide(&btDoroDoduzu::KeepsContact);
     }
     SetArrowHeight(kZovaOverheadHeight);
     m_bashTween.m_progress = 1.0f;
@@ -224,6 +245,7 @@ btDoroDoduzu::btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
 btDoroDoduzu::~btDoroDoduzu() {
     if (tbActor* throne = m_throne.Get()) throne->SetFlag(kFlag_DestroyPending);
     m_throne.Set(nullptr);
+    DoroDoduzu::SetAbilitySwitches(true, false, false);
     m_bashVictim.Set(nullptr);
     m_droppedCrown.Set(nullptr);
 }
@@ -276,6 +298,12 @@ void btDoroDoduzu::MoveBetweenPoints(f32 dt, bool follower, const tbVector3& fro
     if (m_bashTween.m_duration * m_bashTween.m_progress < 1.0f / 30.0f) m_bashTween.Update(1.0f / 30.0f);
     if (PaletteFlashComponent* flash = GetPaletteFlash()) flash->Update(dt);
     if (m_floatingCrown) m_floatingCrown->Update(dt);
+}
+
+void btDoroDoduzu::UpdateMovementPhysics(f32 dt) {
+    btPlayer::UpdateMovementPhysics(dt);
+    const int32 state = m_state.GetState();
+    if ((state == kState_RatThrow || state == kStateStagger) && IsOnGround()) m_flags.ClearFlags(kJumpPhysics);
 }
 
 void btDoroDoduzu::PostUpdate(f32 dt) {
@@ -405,6 +433,18 @@ bool btDoroDoduzu::CanCollide(const tbCollisionContact& contact) {
         return true;
     }
     return btPlayer::CanCollide(contact);
+}
+
+bool btDoroDoduzu::KeepsContact(tbPhysicsComponentBox2D* self, tbPhysicsComponentBox2D* other,
+                                const tbVector3& direction) {
+    const auto* king = self ? dynamic_cast<const btDoroDoduzu*>(reinterpret_cast<tbActor*>(self->GetUserIndex())) : nullptr;
+    const tbActor* owner = other ? reinterpret_cast<const tbActor*>(other->GetUserIndex()) : nullptr;
+    if (!king || !owner || king->m_state.GetState() != kState_ShoulderBash || std::fabs(direction.x) <= 0.3f) return true;
+    const int32 type = owner->GetTypeKey();
+    for (int32 breakable : kZovaBreakableBlockTypes)
+        if (type == breakable) return false;
+    const auto* block = type == VariableBlockObject::kTypeKey ? dynamic_cast<const VariableBlockObject*>(owner) : nullptr;
+    return !(block && block->GetKind() == VariableBlockObject::kKind_Sand);
 }
 
 bool btDoroDoduzu::AcceptsOneWayContact(uint32 flags, const tbVector3& n) {
@@ -768,6 +808,9 @@ void btDoroDoduzu::OnEnterState() {
     const int32 state = m_state.GetState();
     const int32 previous = m_state.GetPreviousState();
     EntryPrologue(state);
+    // Attack boxes held at a wall are let go by any state but the bash's impacts.
+    if (state != kState_ShoulderBashBounce && state != kState_ShoulderBashRecoil)
+        if (AttackShape* shape = m_combat.GetAttackShape()) shape->SetFrozen(false);
     switch (state) {
         case kState_ShoulderBashStart:
             m_bashHitBits = 0;
@@ -789,6 +832,7 @@ void btDoroDoduzu::OnEnterState() {
         case kState_ShoulderBash: EnterBash(); break;
         case kState_ShoulderBashStop: {
             m_flags.SetFlagWord(0xc004c0);
+            m_dustTimer = 0.0f;
             if (CanJump()) {
                 m_flags.SetFlags(kAllow_Jump);
                 m_airBashCount = 0;
@@ -817,6 +861,7 @@ void btDoroDoduzu::OnEnterState() {
             ResetAttackMask();
             m_combat.SetAttackEnabled(true);
             m_rollByte = true;
+            m_dustTimer = 0.0f;
             m_momentum = m_entryMomentum < 0.0f ? -kBashSpeed : kBashSpeed;
             m_momentumClock = 0.13333333f;
             m_bashTween.m_begin = 0.0f;
@@ -942,6 +987,7 @@ void btDoroDoduzu::OnEnterState() {
 
 void btDoroDoduzu::EnterBash() {
     ++m_airBashCount;
+    m_dustTimer = 0.0f;
     m_skidStop = false;
     ResetAttackMask();
     m_flags.SetFlagWord(0xc00480);
@@ -1052,6 +1098,8 @@ void btDoroDoduzu::DropCrown(bool poppedUp) {
     if (m_floatingCrown) m_floatingCrown->SetShown(false);
     if (crown->GetAnim() && m_anim) crown->GetAnim()->GetRenderObject().m_palette = m_anim->GetRenderObject().m_palette;
     if (poppedUp) crown->SetCullMode(0);
+    // Knocked out mid-transformation, his crown is gone sooner.
+    if (!poppedUp && IsTransforming()) crown->SetVanishTimer(kZovaTransformCrownTime);
     env->AddActor(crown);
     m_droppedCrown.Set(crown);
 }
@@ -1095,6 +1143,13 @@ void btDoroDoduzu::UpdateState() {
         case kState_RollIntro: {
             if (m_anim && m_anim->IsPlaying("rollIntro") && m_anim->GetLoopsRemaining() == 0)
                 m_anim->PlaySequence("roll", 1, 1.0f, true);
+            if (m_body && m_body->IsOnGround() && (m_body->GetGroundCategories() & kZovaDustyGround)) {
+                m_dustTimer -= dt;
+                if (m_dustTimer <= 0.0f) {
+                    SpawnDust();
+                    m_dustTimer = kZovaDustPeriod;
+                }
+            }
             if (t > 0.2f && IsOnGround()) m_airBashCount = 0;
             if (m_anim && m_anim->GetBoolNode("cancel", false)) {
                 RearmJumpBuffer();
@@ -1168,6 +1223,9 @@ void btDoroDoduzu::UpdateState() {
             break;
         default: btPlayer::UpdateState(); break;
     }
+    // Floating in low gravity he does not press on along a ceiling, whatever the state asked.
+    if (m_lowGravity && m_body && m_body->IsTouchingCeiling() && m_body->GetLinearVelocity().y > kZovaLowCeilingRise)
+        m_body->SetVelocityY(kZovaLowCeilingRise);
 }
 
 void btDoroDoduzu::PlayFanfare() {
@@ -1214,11 +1272,15 @@ void btDoroDoduzu::UpdateBash(f32 dt, f32 t) {
         }
     }
     if (m_state.IsStatePending()) return;
-    const bool slipping =
-        t > 0.23333333f && m_body->IsTouchingWall(left) && (m_body->GetWallCategories(left) & kZovaSlipCategory) != 0;
-    if (!slipping) {
+    // Late in the bash, a slippery wall or the view's edge ahead ends it where it is.
+    const bool heldUp =
+        t > 0.23333333f &&
+        ((m_body->IsTouchingWall(left) && (m_body->GetWallCategories(left) & kZovaSlipCategory) != 0) ||
+         m_cameraEdgeBlock.IsBlockedOnSide(left));
+    if (!heldUp) {
         if (m_sweepActive) {
             // The sweep has reached the wall it found: the bash ends against it.
+            FreezeStrikeWithHitStop();
             f32 touch = 0.0f;
             bool bounce = false;
             const bool found = ProbeWall(&touch, &bounce);
@@ -1237,12 +1299,13 @@ void btDoroDoduzu::UpdateBash(f32 dt, f32 t) {
                 m_sweepActive = true;
                 m_sweepBounce = bounce;
                 m_sweepRemaining = m_sweepDistance = touch - GetPosition().x;
+                StrikeAt(touch);
                 StepSweep(dt);
                 return;
             }
         }
+        if (!m_bashTween.IsDone()) return;
     }
-    if (!m_bashTween.IsDone()) return;
     if (IsOnGround()) {
         m_speedX = ApplyFacing(m_move.maxRunSpeed);
         ResetAirActions();
@@ -1253,7 +1316,7 @@ void btDoroDoduzu::UpdateBash(f32 dt, f32 t) {
     RequestState(kState_ShoulderBashStop);
 }
 
-bool btDoroDoduzu::ProbeWall(f32* touch, bool* bounce) const {
+bool btDoroDoduzu::ProbeWall(f32* touch, bool* bounce) {
     tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
     if (!world || !m_body) return false;
     const tbVector3 h = m_body->GetHalfExtents();
@@ -1261,10 +1324,10 @@ bool btDoroDoduzu::ProbeWall(f32* touch, bool* bounce) const {
     const tbVector3 centre = m_probeOrigin + tbVector3(facing, 0.1f, 0.0f);
     tbShapeQuery query(kZovaProbeMask, 0, true);
     world->QueryShapeInto(query, tbShape(centre, h.x, h.y - 0.1f, h.z), kZovaProbeMask, true, false, 0);
-    bool found = false;
+    tbPhysicsComponentBox2D* wall = nullptr;
     f32 best = m_probeOrigin.x;
     for (int32 i = 0; i < query.m_count && i < tbShapeQuery::kMaxFound; ++i) {
-        const tbPhysicsComponentBox2D* body = query.m_found[i];
+        tbPhysicsComponentBox2D* body = query.m_found[i];
         if (!body || body == m_body) continue;
         const uint32 categories = body->GetCategoryBits();
         if (categories & kZovaSlipCategory) continue;
@@ -1272,12 +1335,48 @@ bool btDoroDoduzu::ProbeWall(f32* touch, bool* bounce) const {
         const f32 at = facing > 0.0f ? x - half - h.x : x + half + h.x;
         if ((at - best) * facing <= 0.0f) continue;
         best = at;
-        found = true;
+        wall = body;
         *bounce = (categories & kZovaPlainWallCategories) == 0 ||
                   ((categories & kZovaOneWayCategory) && (body->GetCollisionFlags() & 0x800));
     }
-    if (found) *touch = best;
-    return found;
+    if (!wall) return false;
+    *touch = best;
+    // The wall hears of the shoulder coming, as it would of a touch.
+    if (tbCollisionListener* listener = wall->GetContactListener()) {
+        tbCollisionContact contact;
+        contact.other = m_body;
+        contact.self = wall;
+        contact.otherShape = m_body->GetPrimaryShape();
+        contact.ownShape = wall->GetPrimaryShape();
+        contact.normal = tbVector3(facing, 0.0f, 0.0f);
+        listener->OnCollision(contact);
+    }
+    auto* owner = reinterpret_cast<tbActor*>(wall->GetUserIndex());
+    auto* boat = owner && owner->GetTypeKey() == Rowboat::kTypeKey ? dynamic_cast<Rowboat*>(owner) : nullptr;
+    if (boat) {
+        *bounce = boat->OnPlayerBash(this, GetPosition().x, 0.0f, 0.0f, facing);
+        m_bashHitBits |= kZovaHitRowboat;
+    }
+    return true;
+}
+
+void btDoroDoduzu::StrikeAt(f32 x) {
+    // The shoulder reaches the wall before the body does: the attack boxes are built there and
+    // held while he sweeps in.
+    AttackShape* shape = m_combat.GetAttackShape();
+    if (shape) shape->SetFrozen(false);
+    tbTransformComponent& transform = GetTransform();
+    const tbVector3 home = transform.GetPosition();
+    transform.SetPosition(tbVector3(x, home.y, home.z));
+    if (m_anim) m_anim->Update(0.0f);
+    m_combat.Update(0.0f);
+    transform.SetPosition(home);
+    if (m_anim) m_anim->Update(0.0f);
+    if (shape) shape->SetFrozen(true);
+}
+
+void btDoroDoduzu::FreezeStrikeWithHitStop() {
+    if (AttackShape* shape = m_combat.GetAttackShape()) shape->SetFrozen(m_hitStopTime > 0.0f);
 }
 
 void btDoroDoduzu::StepSweep(f32 dt) {
@@ -1381,6 +1480,7 @@ void btDoroDoduzu::OnExitState() {
         case kState_ShoulderBashStart:
             if (left == kState_ShoulderBash) {
                 m_sound.Stop(kZovaSoundBash, true);
+                if (m_sweepActive) FreezeStrikeWithHitStop();
                 m_sweepActive = false;
             }
             if (next < 90) ApplyGravity();
@@ -1397,6 +1497,7 @@ void btDoroDoduzu::OnExitState() {
             if (left == kState_ShoulderBashRecoil) m_bashHitBits = 0;
             m_sweepRemaining = m_sweepDistance = 0.0f;
             m_sweepActive = false;
+            if (AttackShape* shape = m_combat.GetAttackShape()) shape->SetFrozen(false);
             ApplyGravity();
             m_bashRecoilKnock = 0.0f;
             if (next != kState_SpinAttack) m_bashHitFighter = false;

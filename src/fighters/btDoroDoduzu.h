@@ -7,6 +7,7 @@
 class DoroDoduzuBombRat;
 class FloatingCrown;
 class tbParticleEffectComponent;
+class tbPhysicsComponentBox2D;
 
 /// The king: a three-stage shoulder bash that bounces him into a spin off walls and strikes, a
 /// roll that cancels the bash, the spin jump that pogoes off what it strikes, and a bomb rat
@@ -63,12 +64,16 @@ public:
     /// Whether a one-way fixture whose body has these collision flags lets a contact with normal
     /// `n` (from it toward the king) through as a floor, ceiling or wall.
     static bool AcceptsOneWayContact(uint32 flags, const tbVector3& n);
+    /// His body's contact filter: mid-bash he passes sideways through breakable blocks and sand.
+    static bool KeepsContact(tbPhysicsComponentBox2D* self, tbPhysicsComponentBox2D* other, const tbVector3& direction);
     /// The bomb rat's palette for a king's palette; 1001 for one without a rat of its own.
     static int32 RatPalette(int32 kingPalette);
 
     // Player operations.
     void UpdateControl(f32 dt) override;
     void PostUpdate(f32 dt) override;
+    /// Standing again after a throw or a redirect, he no longer jumps with the air's physics.
+    void UpdateMovementPhysics(f32 dt) override;
     void MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to, f32 fraction) override;
     void OnDownHeld(f32 time, bool up) override;
     void OnDownReleased() override;
@@ -179,8 +184,13 @@ private:
     /// Trumpets in front and a glow behind him as his parry counter strikes.
     void PlayFanfare();
     /// The farthest place ahead (within a step of his width) where his body would touch a
-    /// wall, and whether that wall bounces him; false when there is none.
-    bool ProbeWall(f32* touch, bool* bounce) const;
+    /// wall, and whether that wall bounces him; false when there is none. The wall found hears
+    /// of the contact, and a boat found is shoved off.
+    bool ProbeWall(f32* touch, bool* bounce);
+    /// Builds his attack boxes as if he stood at `x` and holds them there.
+    void StrikeAt(f32 x);
+    /// The held attack boxes stay held only while a hit stop freezes him.
+    void FreezeStrikeWithHitStop();
     /// A third of the way on toward the wall the probe found.
     void StepSweep(f32 dt);
     /// Keeps the categories of a wall met on either side for the bash's wall test.
@@ -197,6 +207,8 @@ private:
     int32 m_airBashCount = 0;
     tbTween m_bashTween;
     f32 m_momentumClock = 0.0f;
+    /// Counts down to the roll's next puff of dust.
+    f32 m_dustTimer = 0.0f;
     f32 m_entryMomentum = 0.0f;
     f32 m_spinLaunchSpeed = 29.5f;
     f32 m_pogoHighSpeed = 29.5f, m_pogoMidSpeed = 18.0f, m_pogoLowSpeed = 10.0f;

@@ -93,6 +93,7 @@ btGorvinRuzeze::btGorvinRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
+    SetChargeFlashPreset(kChargeFlash);
     SetAttacks(kAttackRowCount, s_attackParameters);
     if (BattleAIBrain* brain = GetBrain())
         brain->SetMovementConfigurations(int32(sizeof(kGorvinMovements) / sizeof(kGorvinMovements[0])),

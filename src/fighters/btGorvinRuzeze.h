@@ -20,6 +20,8 @@ public:
         kStateWandEmpty,
     };
     static constexpr int32 kCharacterId = 0;
+    /// The palette flash shown while his charge builds.
+    static constexpr int32 kChargeFlash = 2;
     static constexpr const char* kBundle = "battle/btGorvinRuzeze.anb";
     static constexpr const char* kParryBundle = "battle/parryVFXGorvinRuzeze.anb";
     /// The array of the fighter's object references that holds its flares.

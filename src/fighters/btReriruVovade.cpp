@@ -161,6 +161,7 @@ btReriruVovade::btReriruVovade(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     SetCharacterType(kCharacterId);
     m_gravity = kGravity;
     ApplyGravity();
+    SetArrowHeight(kOverheadHeight);
     SetAttacks(kAttackRowCount, s_attackParameters);
     if (BattleAIBrain* brain = GetBrain())
         brain->SetMovementConfigurations(int32(sizeof(kShieldMovements) / sizeof(kShieldMovements[0])),

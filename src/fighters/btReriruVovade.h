@@ -21,6 +21,8 @@ public:
         kStatePunchAir,
     };
     static constexpr int32 kCharacterId = 4;
+    /// How high his overhead markers sit.
+    static constexpr f32 kOverheadHeight = 4.6f;
     static constexpr const char* kBundle = "battle/btReriruVovade.anb";
     static constexpr const char* kParryBundle = "battle/parryVFXReriruVovade.anb";
     static constexpr int32 kAttackRowCount = 6;

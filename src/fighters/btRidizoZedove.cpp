@@ -6,6 +6,7 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "effects/AnimEffect.h"
+#include "effects/PaletteFlashComponent.h"
 #include "effects/Explosion.h"
 #include "effects/SmokeExplosion.h"
 #include "effects/SpakEffect.h"
@@ -38,6 +39,10 @@ constexpr uint32 kAlchemistAltThrowFlag = 0x100000, kAlchemistOriginHit = 2;
 constexpr f32 kAlchemistChargeTime = 0.05f, kAlchemistJetTime = 0.15f, kAlchemistJetEnd = 0.2f;
 constexpr int32 kAlchemistJet2Frame = 7;
 constexpr int32 kAlchemistJetPalette = 237;
+/// The smoke-bomb counter's colours: a flash, a fade, then his own again.
+constexpr int32 kAlchemistParryFlashPalette = 8, kAlchemistParryFadePalette = 7;
+constexpr f32 kAlchemistParryFlashPaletteAt = 0.21666667f, kAlchemistParryFadePaletteAt = 1.0f,
+              kAlchemistParryOwnPaletteAt = 2.0f;
 constexpr f32 kAlchemistThrowFriction = 23.0f, kAlchemistAirThrowBrake = 20.8f;
 constexpr f32 kAlchemistAirCarry = 0.7f, kAlchemistAirCarryLater = 0.6f;
 constexpr f32 kAlchemistThrowHop = 8.0f, kAlchemistThrowHopLow = 5.0f, kAlchemistThrowGravity = -40.0f;
@@ -142,6 +147,8 @@ btRidizoZedove::btRidizoZedove(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
+    SetChargeFlashPreset(kChargeFlash);
+    SetArrowHeight(kOverheadHeight);
     ApplyGravity();
     m_jet = JetMotion(this, tbPhysicsCharacterBox2D::IsCharacter(m_body) ? static_cast<tbPhysicsCharacterBox2D*>(m_body)
                                                                           : nullptr,
@@ -191,6 +198,23 @@ void btRidizoZedove::ShowSmoke(bool on) {
 }
 
 // --- Overrides ------------------------------------------------------------------------------------
+
+int32 btRidizoZedove::ParryPaletteAt(f32 seconds, int32 own) {
+    if (seconds >= kAlchemistParryOwnPaletteAt) return own;
+    if (seconds >= kAlchemistParryFadePaletteAt) return kAlchemistParryFadePalette;
+    if (seconds >= kAlchemistParryFlashPaletteAt) return kAlchemistParryFlashPalette;
+    return -1;
+}
+
+void btRidizoZedove::UpdateControl(f32 dt) {
+    if (m_flashPending) {
+        if (GetPaletteFlashTime() <= 0.0f && (!m_paletteFlash || m_paletteFlash->IsIdle()))
+            SetSpritePalette(m_paletteIndex);
+        m_flashPending = false;
+        if (m_paletteFlash && m_paletteFlash->IsPlaying(kChargeFlash)) m_paletteFlash->StopFlash(kChargeFlash, true);
+    }
+    btPlayer::UpdateControl(dt);
+}
 
 void btRidizoZedove::PostUpdate(f32 dt) {
     if (m_smoke && m_anim) {
@@ -433,7 +457,6 @@ void btRidizoZedove::UpdateBurstJet(f32 t, f32 dt) {
         ResetAttackMask();
         m_combat.SetAttackEnabled(true);
         SetSpritePalette(kAlchemistJetPalette);
-        m_burstPalette = true;
     }
     m_jet.SetHeld(IsFighterInputHeld2(), IsFighterInputHeld3());
     m_jet.Update(true, false, dt);
@@ -665,6 +688,13 @@ void btRidizoZedove::UpdateState() {
         case kStateParryCounter:
             btPlayer::UpdateState();
             if (t >= kAlchemistOverlayHideCounter) ShowSmoke(false);
+            if (GetPaletteFlashTime() <= 0.0f) {
+                const int32 palette = ParryPaletteAt(t, m_paletteIndex);
+                if (palette >= 0) SetSpritePalette(palette);
+                // The counter's own colours take over from the charge flash.
+                if (palette >= 0 && palette != m_paletteIndex && m_paletteFlash)
+                    m_paletteFlash->StopFlash(kChargeFlash, true);
+            }
             if (!m_smokeBlast.Get() && !m_bombThrown && (IsPlaying("parryAttack") || IsPlaying("parryAttackAir"))) {
                 m_bombThrown = true;
                 if (tbEnv* env = GetEnv()) {
@@ -715,10 +745,7 @@ void btRidizoZedove::OnExitState() {
         case kStateBurstJet:
             if (next != kStateAir && IsPlaying("burstJet2")) {
                 ResetAttackMask();
-                if (m_burstPalette) {
-                    RefreshFlash();
-                    m_burstPalette = false;
-                }
+                m_flashPending = true;
             }
             if (state == kStateBurstJet && next != kStateAir) ApplyGravity();
             break;
@@ -738,8 +765,11 @@ void btRidizoZedove::OnExitState() {
         case kStateParry:
             if (next != kStateParryMiss && next != kStateParryCounter) ShowSmoke(false);
             break;
-        case kStateParryMiss:
-        case kStateParryCounter: ShowSmoke(false); break;
+        case kStateParryMiss: ShowSmoke(false); break;
+        case kStateParryCounter:
+            ShowSmoke(false);
+            m_flashPending = true;
+            break;
         default: break;
     }
     btPlayer::OnExitState();

@@ -21,6 +21,9 @@ public:
         kStateStaff = 108,
     };
     static constexpr int32 kCharacterId = 1;
+    static constexpr int32 kChargeFlash = 8;
+    /// How high his overhead markers sit.
+    static constexpr f32 kOverheadHeight = 3.3f;
     static constexpr const char* kBundle = "battle/btRidizoZedove.anb";
     static constexpr const char* kBombBundle = "battle/btDevoveBomb.anb";
     static constexpr const char* kSmokeBundle = "battle/btDevoveSmokeBomb.anb";
@@ -44,6 +47,8 @@ public:
                    int32 playerIndex);
     ~btRidizoZedove() override;
 
+    /// A pending palette flash ends here: his own palette comes back once no flash runs.
+    void UpdateControl(f32 dt) override;
     void PostUpdate(f32 dt) override;
     void OnLand() override;
     void ResetAirActions() override;
@@ -54,6 +59,9 @@ public:
     void RecordDamageDealt(btPlayer* victim, const AttackData* hit) override;
     static constexpr int32 kBurstUnlockEntry = 16;
     int32 GetBurstTally() const { return m_burstTally; }
+    /// The palette the smoke-bomb counter shows `seconds` in: -1 (none yet), 8, 7, then `own`.
+    static int32 ParryPaletteAt(f32 seconds, int32 own);
+    bool IsPaletteFlashPending() const { return m_flashPending; }
     bool RequestAction(int32 kind) override;
     bool IsCooldownOver() const override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
@@ -104,7 +112,7 @@ private:
     bool m_rising = false;
     bool m_staffStop = false;
     bool m_smokePuffs = false;
-    bool m_burstPalette = false;
+    bool m_flashPending = false;
     int32 m_lastThrowFrame = -1;
     int32 m_smokeUpdates = 0;
 };

@@ -83,6 +83,20 @@ bool KeepsChargeByte(int32 state) { return state == 90 || state == 91 || state =
 
 // --- Construction ---------------------------------------------------------------------------------------
 
+namespace {
+bool s_kingAbilitySwitches[DoroDoduzu::kAbilitySwitchCount] = {};
+}  // namespace
+
+bool DoroDoduzu::GetAbilitySwitch(int32 index) {
+    return index >= 0 && index < kAbilitySwitchCount && s_kingAbilitySwitches[index];
+}
+
+void DoroDoduzu::SetAbilitySwitches(bool first, bool second, bool third) {
+    s_kingAbilitySwitches[0] = first;
+    s_kingAbilitySwitches[1] = second;
+    s_kingAbilitySwitches[2] = third;
+}
+
 f32 DoroDoduzu::ScaleRunSpeed(f32 speed) {
     if (KingFlag(kKingFlag_FastRun)) speed *= 1.5f;
     if (KingFlag(kKingFlag_FasterRun)) speed *= 3.0f;

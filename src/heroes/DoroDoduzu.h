@@ -327,6 +327,10 @@ public:
     void ClearComboValues() { m_bounceCount = m_pendingBounce = 0; }
     bool IsOnSpecialGround() const;
     void GetHeroColor(uint32* out) const { *out = kHeroColor; }
+    /// The three ability switches the king hero shares with his versus fighter.
+    static constexpr int32 kAbilitySwitchCount = 3;
+    static bool GetAbilitySwitch(int32 index);
+    static void SetAbilitySwitches(bool first, bool second, bool third);
     bool HasThroneAbility() const { return (m_upgradeFlags & kUpgrade_Throne) != 0; }
     bool HasAbility215Pose() const { return (m_upgradeFlags & kUpgrade_Pose) != 0; }
     bool HasFancyArmor() const { return m_armor == kArmour_Fancy; }

@@ -30,6 +30,7 @@ public:
     void Vanish();
     void AddLightningFlash();
     void SetVanishTimer(f32 seconds) { m_vanishTimer = seconds; }
+    f32 GetVanishTimer() const { return m_vanishTimer; }
 
     // tbStateListener.
     void OnEnterState() override;

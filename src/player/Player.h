@@ -474,6 +474,8 @@ public:
     /// The body shape grown by the hero's collect padding, for pickups.
     tbShape GetCollectBox() const;
     tbShape GetFeetBox() const;
+    /// Dust kicked up behind the feet, against the way the player faces.
+    void SpawnDust();
     void SetCollectPadding(const tbVector3& padding) { m_collectPadding = padding; }
     /// The level's second and third hard collision layers stop blocking anything.
     void MakeLayersPassable();

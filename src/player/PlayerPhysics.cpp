@@ -8,6 +8,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
+#include "effects/DebrisEffect.h"
 #include "framework/NoRespawnZone.h"
 #include "framework/gkEnv.h"
 #include "framework/SaveData.h"
@@ -611,6 +612,13 @@ tbShape Player::GetCollectBox() const {
 tbShape Player::GetFeetBox() const {
     const tbVector3 half = m_body ? m_body->GetHalfExtents() : tbVector3();
     return tbShape(GetPosition(), half.x, half.y, kProbeDepth);
+}
+
+void Player::SpawnDust() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const f32 feet = m_body ? m_body->GetHalfExtents().y : 0.0f;
+    DebrisEffect::SpawnKickUp(env, GetPosition() - tbVector3(0.0f, feet, 0.0f), ApplyFacing(1.0f));
 }
 
 void Player::MakeLayersPassable() {

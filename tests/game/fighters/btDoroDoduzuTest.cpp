@@ -1,9 +1,11 @@
 // The king fighter on a plain floor: his move requests and their limits, the momentum kept or
 // dropped on entering a state, the bash's speed curve and what walls do to it, the spin's
 // relaunch off a strike, the jolt's limits, the bomb rat's throw, palette and redirect, the
-// battle AI's block reasons, and the wall gem his bash knocks loose.
+// battle AI's block reasons, the wall gem his bash knocks loose, the blocks it passes through,
+// the wall it finds ahead, and the dust his roll kicks up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "BlockTestKit.h"
@@ -13,23 +15,36 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
+#include "combat/AttackShape.h"
+#include "combat/CombatCore.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "enemies/EnemyTotem.h"
 #include "enemies/EnemyTotemPiece.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btDoroDoduzu.h"
 #include "framework/gkEnv.h"
+#include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuBombRat.h"
 #include "heroes/DoroDoduzuCrown.h"
+#include "math/tbShape.h"
 #include "objects/BlockObject.h"
 #include "objects/FloatingCrown.h"
 #include "objects/LavaGooPool.h"
+#include "objects/VariableBlockObject.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbCollisionListener.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
+#include "world/tbGameCamera.h"
 #include "pickups/WallGem.h"
+#include "player/RailListener.h"
+#include "effects/DebrisEffect.h"
+#include "effects/SpakEffect.h"
+#include "framework/SessionManager.h"
+#include "tbRootChildren.h"
 #include "tbActorWatch.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleEffects.h"
 #include "tbSampleHazards.h"
 #include "tbSamplePickups.h"
 #include "tbToolFiles.h"
@@ -82,6 +97,18 @@ protected:
                                      true);
         m_screen.Env().AddActor(wall);
     }
+    /// A static box owned by an actor of type key `typeKey`; its body.
+    tbPhysicsComponentBox2D* AddTypedWall(const tbVector3& center, const tbVector3& half, int32 typeKey,
+                                          uint32 categories = 0x1) {
+        auto* wall = new tbActor(&m_screen.Env(), nullptr);
+        wall->SetCullMode(0);
+        wall->SetTypeKey(typeKey);
+        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(center, half, m_screen.Env().GetPhysicsWorld(),
+                                                                      wall, 0.0f, categories, 0xffff, true);
+        wall->AttachPhysicsComponent(body, true);
+        m_screen.Env().AddActor(wall);
+        return body;
+    }
     /// Frames until `done` holds, at most `frames` of them.
     template <typename Fn>
     bool RunUntil(int32 frames, Fn done) {
@@ -89,6 +116,15 @@ protected:
             frames, [&] { m_screen.Frame(); }, done);
     }
     static int32 State(const King* king) { return king->GetState().GetState(); }
+    /// How far a bash on open floor carries a king (from x = -30), and his body's half width.
+    bool OpenFloorBashReach(f32* reach, f32* half) {
+        King* open = StandingKing(tbVector3(-30, 1, 0));
+        open->RequestAction(btPlayer::kAction_Attack);
+        if (!RunUntil(90, [&] { return State(open) == King::kState_ShoulderBashStop; })) return false;
+        *reach = open->GetPosition().x + 30.0f;
+        *half = open->GetBody()->GetHalfExtents().x;
+        return true;
+    }
 
     PlayerTestScreen m_screen;
 };
@@ -268,12 +304,9 @@ TEST_F(btDoroDoduzuTest, WallsTurnTheBashIntoASpinOrARecoil) {
 
 TEST_F(btDoroDoduzuTest, ABashEndingJustShortOfAWallCarriesOnIntoIt) {
     // Where a bash on open floor stops...
-    King* open = StandingKing(tbVector3(-30, 1, 0));
-    open->RequestAction(btPlayer::kAction_Attack);
-    ASSERT_TRUE(RunUntil(90, [&] { return State(open) == King::kState_ShoulderBashStop; }));
-    const f32 reach = open->GetPosition().x + 30.0f;
+    f32 reach = 0.0f, half = 0.0f;
+    ASSERT_TRUE(OpenFloorBashReach(&reach, &half));
     // ...a wall a little beyond it is found, and the bash goes on into it.
-    const f32 half = open->GetBody()->GetHalfExtents().x;
     AddWall(tbVector3(10.0f + reach + half + 0.5f + 0.6f, 1.0f, 0.0f), tbVector3(0.5f, 2.5f, 1.0f));
     King* king = StandingKing(tbVector3(10, 1, 0));
     king->RequestAction(btPlayer::kAction_Attack);
@@ -560,12 +593,20 @@ TEST_F(btDoroDoduzuTest, CryingAndThroneTaunts) {
     EXPECT_EQ(king->GetThrone(), throne);
     ASSERT_TRUE(RunUntil(60, [&] { return king->GetAnim()->IsPlaying("throneIdle"); })) << "he sits on it";
 
-    // A king that leaves takes his throne with him.
+    // A king that leaves takes his throne with him, and leaves the shared switches as the hero
+    // expects them.
+    DoroDoduzu::SetAbilitySwitches(false, true, true);
     tbActorWatch watch(throne);
+    tbActorWatch kingWatch(king);
     king->SetFlag(tbActor::kFlag_DestroyPending);
     m_screen.Frame();
     m_screen.Frame();
     EXPECT_TRUE(watch.IsLeaving() || watch.IsDeleted());
+    ASSERT_TRUE(kingWatch.IsDeleted());
+    EXPECT_TRUE(DoroDoduzu::GetAbilitySwitch(0));
+    EXPECT_FALSE(DoroDoduzu::GetAbilitySwitch(1));
+    EXPECT_FALSE(DoroDoduzu::GetAbilitySwitch(2));
+    DoroDoduzu::SetAbilitySwitches(false, false, false);
 }
 
 TEST_F(btDoroDoduzuTest, TheCrownFliesOffAtAKnockOutAndGoesWhenHeIsBack) {
@@ -665,6 +706,229 @@ TEST_F(btDoroDoduzuTest, BashKnocksAWallGemLooseButRunningIntoItDoesNot) {
         m_screen.Env().RemovePlayer(king);
         x += 30.0f;
     }
+}
+
+TEST_F(btDoroDoduzuTest, RailsAndLaddersTakeHisOwnValues) {
+    King* king = AddKing();
+    EXPECT_FLOAT_EQ(king->GetRailListener().m_slopeDrop, -0.1f);
+    EXPECT_FLOAT_EQ(king->GetRailListener().m_speedScale, 1.0f);
+    EXPECT_TRUE(king->GetRailListener().IsEnabled());
+    g_sessionManager.SetFlagsActive(true);
+    g_sessionManager.SetFlag(243, true);
+    King* fast = AddKing(tbVector3(10, 1, 0));
+    g_sessionManager.SetFlag(243, false);
+    g_sessionManager.SetFlagsActive(false);
+    EXPECT_FLOAT_EQ(fast->GetRailListener().m_speedScale, 2.0f) << "the fast-rails modifier";
+}
+
+TEST_F(btDoroDoduzuTest, TheBashGoesSidewaysThroughBreakableBlocksAndSand) {
+    // Each obstacle stands in the bash's way, 4 ahead; he either stops at it or comes out beyond.
+    tbSpawnPoint* sand = m_screen.MakePoint({{"TYPE", "SAND"}, {"RECT", "1"}});
+    tbSpawnPoint* dirt = m_screen.MakePoint({{"RECT", "1"}});
+    const struct {
+        const char* what;
+        int32 typeKey;
+        tbSpawnPoint* block;  // a variable block of this point, else a plain box of the type key
+        bool passes;
+    } cases[] = {{"wall", 0, nullptr, false},      {"breakable 73", 73, nullptr, true},
+                 {"breakable 74", 74, nullptr, true}, {"sand", 0, sand, true},
+                 {"dirt", 0, dirt, false},            {"other 362", 362, nullptr, false}};
+    f32 x = -60.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tbVector3 at(x + 4.0f, 1.0f, 0.0f), half(0.5f, 1.5f, 1.0f);
+        if (c.block) {
+            auto* block = new VariableBlockObject(&m_screen.Env(), c.block, at, half * 2.0f);
+            block->SetCullMode(0);
+            m_screen.Env().AddActor(block);
+        } else {
+            AddTypedWall(at, half, c.typeKey);
+        }
+        King* king = StandingKing(tbVector3(x, 1, 0));
+        king->RequestAction(btPlayer::kAction_Attack);
+        int32 ended = -1;
+        RunUntil(90, [&] {
+            const int32 s = State(king);
+            if (s == King::kState_ShoulderBashStop || s == King::kState_ShoulderBashBounce ||
+                s == King::kState_ShoulderBashRecoil)
+                ended = s;
+            return ended >= 0;
+        });
+        EXPECT_EQ(ended == King::kState_ShoulderBashStop, c.passes) << "ended in " << ended;
+        EXPECT_EQ(king->GetPosition().x > at.x + half.x, c.passes) << king->GetPosition().x;
+        x += 20.0f;
+    }
+}
+
+TEST_F(btDoroDoduzuTest, KnockedOutMidTransformationHisCrownGoesSooner) {
+    for (const bool transforming : {false, true}) {
+        SCOPED_TRACE(transforming);
+        King* king = StandingKing(tbVector3(transforming ? 10.0f : -10.0f, 1.0f, 0.0f));
+        if (transforming) king->StartTransform();
+        Enter(king, btPlayer::kStateKOGround);
+        auto* crown = static_cast<DoroDoduzuCrown*>(king->GetDroppedCrown());
+        ASSERT_NE(crown, nullptr);
+        if (transforming) {
+            EXPECT_NEAR(crown->GetVanishTimer(), 3.0f, 2.0f / 60.0f);
+        } else {
+            EXPECT_FLOAT_EQ(crown->GetVanishTimer(), 0.0f) << "no timer of his own: it flies its full time";
+        }
+    }
+}
+
+TEST_F(btDoroDoduzuTest, TheRollKicksUpDustOnlyOffDustyGround) {
+    constexpr uint32 kDusty = 0x100000;
+    const auto puffs = [&] {
+        int32 n = 0;
+        for (DebrisEffect* piece : tbRootChildren::LiveOfClass<DebrisEffect>(m_screen.Env()))
+            n += piece->GetAnimIndex() == DebrisEffect::kAnim_TinyPoof ? 1 : 0;
+        return n;
+    };
+    for (const bool dusty : {false, true}) {
+        SCOPED_TRACE(dusty);
+        const f32 x = dusty ? 6.0f : -12.0f;
+        // A strip of floor of its own under the bash and the roll, the dusty one flagged so.
+        AddWall(tbVector3(x + 4.0f, -0.4f, 0.0f), tbVector3(6.0f, 0.5f, 1.0f), 0x1 | (dusty ? kDusty : 0u));
+        King* king = StandingKing(tbVector3(x, 1.5f, 0));
+        king->RequestAction(btPlayer::kAction_Attack);
+        ASSERT_TRUE(RunUntil(30, [&] { return State(king) == King::kState_ShoulderBash; }));
+        king->RequestAction(btPlayer::kAction_Attack);
+        ASSERT_TRUE(RunUntil(10, [&] { return State(king) == King::kState_RollIntro; }));
+        for (int32 i = 0; i < 8 && State(king) == King::kState_RollIntro; ++i) m_screen.Frame();
+        if (dusty) {
+            EXPECT_GE(puffs(), 3) << "a puff or two every 0.05 s";
+        } else {
+            EXPECT_EQ(puffs(), 0);
+        }
+        tbRootChildren::DeleteAll(m_screen.Env());
+        m_screen.AddFloor();
+    }
+}
+
+TEST_F(btDoroDoduzuTest, AWallStruckThrowsASparkAtTheShoulder) {
+    std::string error;
+    ASSERT_TRUE(SampleBundleCache::Write(&tbSampleEffects::Write, ".", &error)) << error;
+    for (const f32 facing : {1.0f, -1.0f}) {
+        SCOPED_TRACE(facing);
+        const f32 x = facing > 0.0f ? -30.0f : 30.0f;
+        AddWall(tbVector3(x + 4.0f * facing, 2.0f, 0.0f), tbVector3(0.5f, 2.5f, 1.0f));
+        King* king = StandingKing(tbVector3(x, 1, 0), facing);
+        king->RequestAction(btPlayer::kAction_Attack);
+        ASSERT_TRUE(RunUntil(60, [&] { return State(king) == King::kState_ShoulderBashBounce; }));
+        SpakEffect* spark = nullptr;
+        for (SpakEffect* s : tbRootChildren::LiveOfClass<SpakEffect>(m_screen.Env()))
+            if (s->GetRow() == 7) spark = s;
+        ASSERT_NE(spark, nullptr);
+        EXPECT_NEAR(spark->GetPosition().x, king->GetPosition().x + 0.8f * facing, 0.45f) << "just ahead of him";
+        EXPECT_NEAR(spark->GetPosition().y, king->GetPosition().y + 0.3f, 0.45f);
+        EXPECT_FLOAT_EQ(spark->GetFacing(), facing);
+    }
+}
+
+TEST_F(btDoroDoduzuTest, HeldAtTheViewsEdgeTheBashEndsWithoutEasingOut) {
+    tbShape view;
+    m_screen.Camera().GetViewBounds(view);
+    const f32 right = view.GetMax().x;
+    // Two units short of the edge he is soon held there, and the bash stops once it may.
+    King* king = StandingKing(tbVector3(right - 2.0f, 1, 0));
+    // The test camera keeps no play bounds: the view's edge alone holds him.
+    king->GetCameraEdgeBlock().SetRespectBoundsOverride(false);
+    king->RequestAction(btPlayer::kAction_Attack);
+    ASSERT_TRUE(RunUntil(30, [&] { return State(king) == King::kState_ShoulderBash; }));
+    f32 last = 0.0f;
+    ASSERT_TRUE(RunUntil(60, [&] {
+        if (State(king) == King::kState_ShoulderBash) last = king->GetState().GetTimeInState();
+        return State(king) != King::kState_ShoulderBash;
+    }));
+    EXPECT_EQ(State(king), King::kState_ShoulderBashStop);
+    EXPECT_TRUE(king->GetCameraEdgeBlock().IsBlockedRight());
+    EXPECT_LT(last, King::kBashHoldTime + King::kBashEaseTime - 1.5f / 60.0f) << "ended before the ease ran out";
+    EXPECT_GE(last, 0.23333333f - 1.0f / 60.0f);
+}
+
+TEST_F(btDoroDoduzuTest, UnderACeilingALowGravityRiseIsCutToFour) {
+    const struct {
+        bool lowGravity, ceiling;
+        f32 rise;
+    } cases[] = {{false, true, 30.0f}, {true, false, 30.0f}, {true, true, 4.0f}};
+    f32 x = -20.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "low gravity " << c.lowGravity << " ceiling " << c.ceiling);
+        King* king = AddKing(tbVector3(x, 30, 0));
+        m_screen.Frame();
+        if (c.lowGravity) king->EnterLowGravity();
+        Enter(king, btPlayer::kStateAir);
+        ASSERT_EQ(State(king), btPlayer::kStateAir);
+        // One state step with the body rising fast, pressed to a ceiling or not.
+        king->GetBody()->SetVelocityY(30.0f);
+        if (c.ceiling) king->GetBody()->AddContactBits(tbPhysicsComponentBox2D::kContactCeiling);
+        king->UpdateState();
+        EXPECT_FLOAT_EQ(king->GetBody()->GetLinearVelocity().y, c.rise);
+        x += 20.0f;
+    }
+}
+
+TEST_F(btDoroDoduzuTest, OnGroundAfterAThrowOrARedirectTheAirsJumpPhysicsGo) {
+    King* king = StandingKing();
+    King* flier = AddKing(tbVector3(-20, 30, 0));
+    m_screen.Frame();
+    const struct {
+        bool airborne;
+        int32 state;
+        bool kept;
+    } cases[] = {{false, King::kState_RatThrow, false},
+                 {false, btPlayer::kStateStagger, false},
+                 {false, btPlayer::kStateIdle, true},
+                 {true, King::kState_RatThrow, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " airborne " << c.airborne);
+        King* k = c.airborne ? flier : king;
+        k->GetState().SetState(c.state, true);
+        k->GetState().Update(0.0f);
+        ASSERT_EQ(State(k), c.state);
+        ASSERT_EQ(k->IsOnGround(), !c.airborne);
+        k->GetFlags().SetFlags(btPlayer::kJumpPhysics);
+        k->UpdateMovementPhysics(1.0f / 60.0f);
+        EXPECT_EQ(k->GetFlags().HasAnyFlag(btPlayer::kJumpPhysics), c.kept);
+    }
+}
+
+/// Hears what touches a wall.
+class btDoroDoduzuWallEar : public tbCollisionListener {
+public:
+    void OnCollision(const tbCollisionContact& contact) override {
+        if (m_heardAt < 0.0f && contact.normal.x > 0.5f && m_king && contact.other == m_king->GetBody())
+            m_heardAt = m_king->GetPosition().x;
+    }
+    const btDoroDoduzu* m_king = nullptr;
+    f32 m_heardAt = -1.0f;
+};
+
+TEST_F(btDoroDoduzuTest, AWallFoundAheadHearsOfTheShoulderAndTakesTheStrikeFirst) {
+    // Where a bash on open floor stops, and a wall just beyond it.
+    f32 reach = 0.0f, half = 0.0f;
+    ASSERT_TRUE(OpenFloorBashReach(&reach, &half));
+    const f32 wallLeft = 10.0f + reach + half + 0.6f;
+    tbPhysicsComponentBox2D* wall =
+        AddTypedWall(tbVector3(wallLeft + 0.5f, 1.0f, 0.0f), tbVector3(0.5f, 2.5f, 1.0f), 0);
+    btDoroDoduzuWallEar ear;
+    wall->SetContactListener(&ear);
+    King* king = StandingKing(tbVector3(10, 1, 0));
+    ear.m_king = king;
+    king->RequestAction(btPlayer::kAction_Attack);
+    AttackShape* strike = king->GetCombat().GetAttackShape();
+    ASSERT_NE(strike, nullptr);
+    bool held = false;
+    ASSERT_TRUE(RunUntil(90, [&] {
+        held = held || (State(king) == King::kState_ShoulderBash && (strike->GetFlags() & CombatShape::kFlag_Frozen));
+        return State(king) == King::kState_ShoulderBashBounce;
+    }));
+    EXPECT_TRUE(held) << "the strike is held at the wall while he sweeps in";
+    ASSERT_GE(ear.m_heardAt, 0.0f) << "the wall heard of him";
+    EXPECT_LT(ear.m_heardAt + half, wallLeft - 0.1f) << "before his body touched it";
+    ASSERT_TRUE(RunUntil(20, [&] { return State(king) == King::kState_SpinAttack; }));
+    EXPECT_EQ(strike->GetFlags() & CombatShape::kFlag_Frozen, 0u) << "let go once the bash is over";
+    wall->SetContactListener(nullptr);
 }
 
 }  // namespace

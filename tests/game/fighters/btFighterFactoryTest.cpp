@@ -83,12 +83,16 @@ TEST(btFighterFactoryTest, ComputerFightersOfTheirOwnGetTheirMovesAndTravelConst
     PlayerTestScreen screen;
     BattleManager manager;
     manager.SetupArena(&screen.Env(), nullptr, nullptr);
+    // The charge flash and overhead height each sets on the base (0: the base's own height).
     const struct {
         int32 number, rows, movements, profileWord;
         f32 profileValue;
-    } cases[] = {{btFighterFactory::kDigger, btGorvinRuzeze::kAttackRowCount, 3, 24, 20.0f},
-                 {btFighterFactory::kShieldFighter, btReriruVovade::kAttackRowCount, 2, 27, 10.416f},
-                 {btFighterFactory::kAlchemist, btRidizoZedove::kAttackRowCount, 5, 18, 0.96f}};
+        int32 chargeFlash;
+        f32 overhead;
+    } cases[] = {{btFighterFactory::kDigger, btGorvinRuzeze::kAttackRowCount, 3, 24, 20.0f, 2, 0.0f},
+                 {btFighterFactory::kShieldFighter, btReriruVovade::kAttackRowCount, 2, 27, 10.416f,
+                  btPlayer::kChargeFlashPreset, 4.6f},
+                 {btFighterFactory::kAlchemist, btRidizoZedove::kAttackRowCount, 5, 18, 0.96f, 8, 3.3f}};
     int32 slot = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
@@ -102,6 +106,10 @@ TEST(btFighterFactoryTest, ComputerFightersOfTheirOwnGetTheirMovesAndTravelConst
         ASSERT_NE(fighter->GetBrain(), nullptr);
         EXPECT_EQ(int32(fighter->GetBrain()->GetMovementConfigurations().size()), c.movements);
         EXPECT_FLOAT_EQ(fighter->GetBrain()->GetMovementProfile().words[c.profileWord], c.profileValue);
+        EXPECT_EQ(fighter->GetChargeFlashPreset(), c.chargeFlash);
+        if (c.overhead > 0.0f) {
+            EXPECT_NEAR(fighter->GetArrowHeight(), c.overhead, 1e-5f);
+        }
     }
     EXPECT_NE(dynamic_cast<btGorvinRuzeze*>(screen.Env().GetPlayer(2)->GetActor()), nullptr);
     EXPECT_NE(dynamic_cast<btReriruVovade*>(screen.Env().GetPlayer(3)->GetActor()), nullptr);

@@ -254,6 +254,29 @@ TEST_F(btRidizoZedoveTest, StaffThreeTimesAnAirtime) {
     EXPECT_TRUE(a->RequestAction(btPlayer::kAction_Special));
 }
 
+TEST(btRidizoZedoveTables, SmokeCounterPaletteByTime) {
+    constexpr int32 kOwn = 512;
+    const struct {
+        f32 t;
+        int32 palette;
+    } cases[] = {{0.0f, -1}, {0.2f, -1}, {0.21666667f, 8}, {0.9f, 8}, {1.0f, 7}, {1.99f, 7}, {2.0f, kOwn}, {5.0f, kOwn}};
+    for (const auto& c : cases) EXPECT_EQ(btRidizoZedove::ParryPaletteAt(c.t, kOwn), c.palette) << c.t;
+}
+
+TEST_F(btRidizoZedoveTest, TheJetsColoursEndAtTheNextControlStepAfterIt) {
+    btRidizoZedove* a = Standing();
+    Enter(a, btRidizoZedove::kStateBurstCharge);
+    ASSERT_LT(FramesUntil(10, [&] { return State(a) == btRidizoZedove::kStateBurstJet; }), 10);
+    ASSERT_LT(FramesUntil(30, [&] { return a->GetAnim()->IsPlaying("burstJet2"); }), 30);
+    EXPECT_FALSE(a->IsPaletteFlashPending());
+    // The jet ends in a hurt: the flash is marked, and the next control step ends it.
+    a->GetState().SetState(btPlayer::kStateHurt, true);
+    a->GetState().Update(0.0f);
+    EXPECT_TRUE(a->IsPaletteFlashPending());
+    a->UpdateControl(1.0f / 60.0f);
+    EXPECT_FALSE(a->IsPaletteFlashPending());
+}
+
 }  // namespace
 
 }  // namespace btRidizoZedoveTests
