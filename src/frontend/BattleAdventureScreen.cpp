@@ -165,6 +165,7 @@ BattleAdventureScreen::BattleAdventureScreen() {
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     HudText::LoadStrings(m_strings, kAdventureStrings, language);
     m_stage.Load(this, GetLevelFile(language), GetLayerFile(language), GetCameraBase(), kCameraView);
+    m_stage.ShowPiecesThroughCamera();
     AddComponent(&m_sound, false);
     m_music = PickMapMusic();
     FrontendMusic::Play(m_music);
@@ -220,6 +221,7 @@ BattleAdventureScreen::BattleAdventureScreen() {
     const f32 depths[3] = {19.9f, 19.8f, 20.0f};
     for (int32 i = 0; i < 3; ++i) {
         m_vsBackground[i] = MakeSprite(kAdventureVsBackground, "Default", tbVector3(0.0f, 0.0f, -depths[i]), false);
+        KeepOnScreen(m_vsBackground[i], nullptr);
     }
 
     BuildMarkers();
@@ -236,6 +238,9 @@ BattleAdventureScreen::BattleAdventureScreen() {
     m_stageName = MakeText(tbVector3(14.0f, -8.0f, -9.9f));
     m_preview = MakeSprite(kAdventurePreviews, "colosseum3Platforms", tbVector3(14.0f, -3.0f, -10.0f), false);
     m_sizeIndicator = MakeSprite(kAdventurePlates, kAdventureSizeIndicators[0], tbVector3(14.0f, -5.5f, -9.9f), false);
+    KeepOnScreen(nullptr, m_stageName);
+    KeepOnScreen(m_preview, nullptr);
+    KeepOnScreen(m_sizeIndicator, nullptr);
 
     BuildLineUp();
     m_round = new BattleRoundDisplay(&m_strings);
@@ -320,7 +325,7 @@ void BattleAdventureScreen::UpdateSongScroll(f32 dt) {
             }
             break;
     }
-    const tbVector3 at = GetSongScrollPlace() + tbVector3(shift, 0.0f, 0.0f);
+    const tbVector3 at = GetSongScrollPlace() + tbVector3(shift, 0.0f, 0.0f) + m_stage.GetCameraShift();
     m_songScroll->SetOffset(at);
     m_songText->SetPosition(at + tbVector3(kAdventureSongTextX, 0.0f, 0.1f));
 }
@@ -580,6 +585,19 @@ void BattleAdventureScreen::ShowStage() {
 int32 BattleAdventureScreen::GetArenaState() const {
     const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
     return BattleStageTable::GetStage(stage ? stage->arena : 0).state;
+}
+
+void BattleAdventureScreen::KeepOnScreen(tbAnimComponent* anim, tbTextComponent* text) {
+    const tbVector3 home = anim ? anim->GetOffset() : text->GetPosition();
+    m_screenPieces.push_back({anim, text, home});
+}
+
+void BattleAdventureScreen::PlaceScreenPieces() {
+    const tbVector3 shift = m_stage.GetCameraShift();
+    for (const ScreenPiece& piece : m_screenPieces) {
+        if (piece.anim) piece.anim->SetOffset(piece.home + shift);
+        if (piece.text) piece.text->SetPosition(piece.home + shift);
+    }
 }
 
 // --- Figures -----------------------------------------------------------------------------------
@@ -864,6 +882,7 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
             break;
         case kState_Launch:
             if (before < kLaunchFlashTime && (g_saveRecord.uScreenEffectType & kAdventureReducedFlashing) == 0) {
+                m_launchFlash->SetPosition(m_stage.GetCameraShift() + tbVector3(0.0f, 0.0f, kAdventureFlashDepth));
                 m_launchFlash->AddRect(tbShape(tbVector3(), kAdventureFlashHalfWidth, kAdventureFlashHalfHeight, 0.0f),
                                        kAdventureWhite, true);
                 ++m_launchFlashFrames;
@@ -883,6 +902,7 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
 
 void BattleAdventureScreen::Update(float dt) {
     m_stage.Update(dt);
+    PlaceScreenPieces();
     if (m_requested != m_state) EnterState(m_requested);
     const f32 before = m_stateTime;
     m_stateTime += dt;

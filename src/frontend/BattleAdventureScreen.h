@@ -102,7 +102,8 @@ public:
     static constexpr f32 kLaunchFlashTime = 1.0f / 15.0f;
     /// The map's palette for the coming stage of the story record.
     static int32 GetMapPalette(bool rivalScene);
-    /// Where stage marker `i` stands.
+    /// Where stage marker `i` stands on the map (the map moves with the camera's glide and
+    /// shakes; the VS panel, its backdrop, the song scroll and the round plate stay on screen).
     static tbVector3 GetMarkerPlace(int32 i);
     /// The x of the k-th of n human figures at marker position p (0 one spacing left of marker 0).
     static f32 GetFigureX(int32 p, int32 k, int32 n);
@@ -122,6 +123,8 @@ public:
     tbAnimComponent* GetFigure(int32 k) const { return (k >= 0 && k < kHumanMax) ? m_figures[k] : nullptr; }
     tbAnimComponent* GetMarker(int32 i) const { return (i >= 0 && i < kMarkerCount) ? m_markers[i] : nullptr; }
     tbTextComponent* GetLivesText() const { return m_livesCount; }
+    /// The VS panel's stage line.
+    tbTextComponent* GetStageName() const { return m_stageName; }
     BattleRoundDisplay* GetRoundDisplay() const { return m_round; }
     int32 GetMusic() const { return m_music; }
     /// Null when no scroll was shown.
@@ -161,6 +164,10 @@ private:
     Participant* FirstOpponent();
     bool PlatesEntered() const;
     void ApplyBattleData();
+    /// The pieces that keep their place on the screen while the map glides and shakes under
+    /// the camera: the VS backdrop and the VS panel.
+    void KeepOnScreen(tbAnimComponent* anim, tbTextComponent* text);
+    void PlaceScreenPieces();
 
     tbStringTable m_strings;
     tbSoundComponent m_sound;
@@ -206,4 +213,10 @@ private:
     tbTween m_livesTween;
     tbVector3 m_livesFrom, m_livesTo;
     bool m_dialogueStarted = false;
+    struct ScreenPiece {
+        tbAnimComponent* anim;
+        tbTextComponent* text;
+        tbVector3 home;
+    };
+    std::vector<ScreenPiece> m_screenPieces;
 };

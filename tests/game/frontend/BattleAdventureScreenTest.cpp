@@ -27,6 +27,7 @@
 #include "frontend/BattleRoundDisplay.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "tbSampleBattleAdventure.h"
 #include "text/tbTextComponent.h"
@@ -322,6 +323,7 @@ TEST_F(BattleAdventureScreenTest, TheMapStandsInItsLevelShakesOnArrivalAndGlides
 
     EXPECT_EQ(ShakesUntil(Map::kState_Versus), "3:8 ") << "one shake, at the marker arrived at";
     EXPECT_NEAR(stage.GetCameraPosition().y, Map::GetCameraBase().y, 1e-4f) << "the shake has passed";
+    const f32 panelOnScreen = screen->GetStageName()->GetPosition().y - stage.GetCameraPosition().y;
     StepFrames(60);
     Press(kConfirmKey);
     ASSERT_TRUE(RunTo(Map::kState_Jump));
@@ -329,6 +331,8 @@ TEST_F(BattleAdventureScreenTest, TheMapStandsInItsLevelShakesOnArrivalAndGlides
     const f32 rising = stage.GetCameraPosition().y;
     EXPECT_GT(rising, 0.0f);
     EXPECT_LT(rising, Map::kCameraRise) << "it glides rather than jumps";
+    EXPECT_EQ(passMenu.GetCamera(0), stage.GetCamera()) << "the map's own pieces are seen through its camera";
+    EXPECT_EQ(passHud.GetCamera(0), stage.GetCamera());
     EXPECT_EQ(ShakesUntil(Map::kState_Launch, 120), "") << "none while it glides";
     StepFrames(1);
     EXPECT_EQ(ShakesUntil(-1, 2), "12:12 ") << "the launch shakes";
@@ -338,6 +342,14 @@ TEST_F(BattleAdventureScreenTest, TheMapStandsInItsLevelShakesOnArrivalAndGlides
     EXPECT_NEAR(at.x, Map::GetCameraBase().x, 1e-3f);
     EXPECT_NEAR(at.y, Map::GetCameraBase().y + Map::kCameraRise, 1e-3f);
     EXPECT_NEAR(at.z, Map::GetCameraBase().z, 1e-3f);
+    // The map stays where it lies and so leaves the view downwards; the VS panel rode up with
+    // the camera and keeps its place on the screen.
+    EXPECT_NEAR(screen->GetMarker(0)->GetOffset().y, Map::GetMarkerPlace(0).y, 1e-4f);
+    EXPECT_NEAR(screen->GetStageName()->GetPosition().y - at.y, panelOnScreen, 1e-3f);
+
+    Enter(GAMESTATE_BATTLE_TITLE, 40, kFrameStep);
+    EXPECT_EQ(passMenu.GetCamera(0), &screenCamera) << "the passes get their screen camera back";
+    EXPECT_EQ(passHud.GetCamera(0), &screenCamera);
 }
 
 TEST_F(BattleAdventureScreenTest, TheBlowThatEndedTheFightShakesTheMapWonOrLost) {

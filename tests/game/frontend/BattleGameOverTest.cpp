@@ -108,16 +108,21 @@ TEST_F(BattleGameOverTest, OnYesTheBeatenFighterGetsUpWithSparklesAndWalksOffRig
 TEST_F(BattleGameOverTest, TheFighterLiesDownByTheKindOfTheBlowThatBeatHim) {
     // The story run kept the kind of the lost fight's last blow; the fighter of the game over's
     // own arena was never hit and leaves it as it is.
-    BattleStoryRecord::s_humans[0].lastDamageKind = 14;
-    KeyboardFor(0);
-    Enter(GAMESTATE_BATTLE_GAMEOVER, 60, kFrameStep);
-    ASSERT_NE(Scene(), nullptr);
-    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
-    ASSERT_NE(player, nullptr);
-    ASSERT_NE(player->GetAnim(), nullptr);
-    EXPECT_TRUE(player->GetAnim()->IsPlaying("death"));
-    StepFrames(10);
-    EXPECT_EQ(BattleStoryRecord::s_humans[0].lastDamageKind, 14);
+    const struct { int32 kind; const char* lies; } cases[] = {{14, "death"}, {17, "death"}, {3, "deathLand"}, {-1, "deathLand"}};
+    for (const auto& c : cases) {
+        BattleStoryRecord::s_humans[0].lastDamageKind = c.kind;
+        KeyboardFor(0);
+        Enter(GAMESTATE_BATTLE_GAMEOVER, 60, kFrameStep);
+        ASSERT_NE(Scene(), nullptr);
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
+        ASSERT_NE(player, nullptr);
+        tbAnimComponent* anim = player->GetAnim();
+        ASSERT_NE(anim, nullptr);
+        EXPECT_TRUE(anim->IsPlaying(c.lies)) << c.kind;
+        EXPECT_EQ(anim->GetFrame(), anim->GetFrameCount() - 1) << c.kind << ": lying still from the first frame";
+        StepFrames(10);
+        EXPECT_EQ(BattleStoryRecord::s_humans[0].lastDamageKind, c.kind);
+    }
     BattleStoryRecord::Reset();
 }
 
