@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "anim/tbAnimComponent.h"
+#include "anim/tbSplineFormat.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
 #include "framework/ControllerLight.h"
@@ -31,6 +32,7 @@
 #include "render/tbShapeDraw.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
+#include "world/tbLevel.h"
 #include "versus/BattleCharacterTable.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
@@ -602,11 +604,23 @@ void BattleAdventureScreen::PlaceScreenPieces() {
 
 // --- Figures -----------------------------------------------------------------------------------
 
-void BattleAdventureScreen::StartWalk(f32 step, uint32 curve, f32 seconds) {
+tbVector3 BattleAdventureScreen::GetPathBend(const tbSplineFormat* path, f32 progress) {
+    if (!path) return tbVector3();
+    const f32 v = std::clamp(progress, 0.0f, 1.0f);
+    const tbVector3 start = path->GetPointAtValue(0.0f);
+    const tbVector3 chord = path->GetPointAtValue(1.0f) - start;
+    return path->GetPointAtValue(v) - (start + chord * v);
+}
+
+void BattleAdventureScreen::StartWalk(f32 step, uint32 curve, f32 seconds, int32 marker, bool back) {
     for (int32 k = 0; k < m_humanCount; ++k) {
         m_walkFrom[k] = m_figures[k]->GetOffset().x;
         m_walkTo[k] = m_walkFrom[k] + step;
     }
+    char name[32];
+    std::snprintf(name, sizeof(name), kStepPathFormat, int(std::clamp(marker, 0, kMarkerCount - 1)));
+    m_walkPath = GetLevel() ? GetLevel()->FindSpline(name) : nullptr;
+    m_walkBack = back;
     m_walkTween.Start(curve, seconds);
     m_walking = true;
 }
@@ -614,9 +628,12 @@ void BattleAdventureScreen::StartWalk(f32 step, uint32 curve, f32 seconds) {
 void BattleAdventureScreen::UpdateWalk(f32 dt) {
     if (!m_walking) return;
     m_walkTween.Update(dt);
+    const f32 v = m_walkTween.m_value;
+    const tbVector3 bend = GetPathBend(m_walkPath, m_walkBack ? 1.0f - v : v);
     for (int32 k = 0; k < m_humanCount; ++k) {
         tbVector3 at = m_figures[k]->GetOffset();
-        at.x = m_walkFrom[k] + (m_walkTo[k] - m_walkFrom[k]) * m_walkTween.m_value;
+        at.x = m_walkFrom[k] + (m_walkTo[k] - m_walkFrom[k]) * v + bend.x;
+        at.y = kAdventureMarkerY + bend.y;
         m_figures[k]->SetOffset(at);
     }
     if (m_walkTween.IsDone()) m_walking = false;
@@ -683,7 +700,7 @@ void BattleAdventureScreen::EnterState(int32 state) {
             }
             MenuSound::Play(m_sound, 259, MenuSound::kScene_Game);
             MenuSound::Play(m_sound, 822, MenuSound::kScene_Game);
-            StartWalk(kAdventureSpacing, kTweenCurve_InQuad, 1.0f);
+            StartWalk(kAdventureSpacing, kTweenCurve_InQuad, 1.0f, BattleStoryRecord::s_stageIndex, false);
             break;
         case kState_Arrive: {
             MenuSound::Play(m_sound, 326, MenuSound::kScene_Game);
@@ -731,7 +748,7 @@ void BattleAdventureScreen::EnterState(int32 state) {
             m_livesFrom = m_livesPlate->GetOffset() - tbVector3(0.0f, 15.0f, 0.0f);
             m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
             m_livesTween.Start(kTweenCurve_OutQuad, 0.4f);
-            StartWalk(-kAdventureSpacing, kTweenCurve_OutQuad, 0.25f);
+            StartWalk(-kAdventureSpacing, kTweenCurve_OutQuad, 0.25f, BattleStoryRecord::s_stageIndex, true);
             break;
         case kState_RivalScene: m_dialogueStarted = false; break;
         case kState_Versus: {

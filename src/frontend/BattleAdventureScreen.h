@@ -14,6 +14,7 @@ class BattleArcadeBigAnim;
 class BattleRoundDisplay;
 class tbAnimComponent;
 class tbShapeDraw;
+class tbSplineFormat;
 class tbTextComponent;
 
 /// The map of the versus story run: nine stage markers with their opponents, the human players
@@ -107,6 +108,13 @@ public:
     static tbVector3 GetMarkerPlace(int32 i);
     /// The x of the k-th of n human figures at marker position p (0 one spacing left of marker 0).
     static f32 GetFigureX(int32 p, int32 k, int32 n);
+    /// The name of the map level's path of the step that ends at marker `marker`. The figures
+    /// walk its bends; it need not start or end exactly at the markers, since only its
+    /// departure from its own chord is added to the straight step. A map without it is walked
+    /// straight.
+    static constexpr const char* kStepPathFormat = "markerPath%i";
+    /// How far from the straight step a figure stands at `progress` (0 to 1) along `path`.
+    static tbVector3 GetPathBend(const tbSplineFormat* path, f32 progress);
 
     int32 GetState() const { return m_state; }
     const MenuLevel& GetStage() const { return m_stage; }
@@ -157,7 +165,9 @@ private:
     void UpdateLives();
     void ApplyMapPalette(int32 palette);
     void ShowStage();
-    void StartWalk(f32 step, uint32 curve, f32 seconds);
+    /// The figures step `step` along x; with a path for the step that ends at `marker` in the
+    /// map's level they follow its bends (backwards when `back`).
+    void StartWalk(f32 step, uint32 curve, f32 seconds, int32 marker, bool back);
     void UpdateWalk(f32 dt);
     bool ConfirmPressed() const;
     bool SelectPressed() const;
@@ -210,6 +220,8 @@ private:
     bool m_walking = false;
     f32 m_walkFrom[kHumanMax] = {};
     f32 m_walkTo[kHumanMax] = {};
+    const tbSplineFormat* m_walkPath = nullptr;
+    bool m_walkBack = false;
     tbTween m_livesTween;
     tbVector3 m_livesFrom, m_livesTo;
     bool m_dialogueStarted = false;

@@ -5,6 +5,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleMenuLevel.h"
+#include "tbSplineWriter.h"
 
 namespace tbSampleBattleAdventure {
 namespace {
@@ -39,8 +40,14 @@ bool Write(const std::string& folder, std::string* error) {
     if (layers.empty()) return false;
     // Each script's level names its script on a marker of its own, so a screen that read the
     // wrong file is seen.
-    const auto level = [](const char* script) {
-        return tbSampleMenuLevel::Level({{"map_centre", 0.0f, 0.0f}, {script, 0.0f, 10.0f}});
+    // The first step bows upward on its way from the start to marker 0 (x -18 to -14 at the
+    // markers' height); the other steps are walked straight.
+    const float y = 7.5f, up = kFirstStepRise * 4.0f / 3.0f;
+    const std::vector<uint8> firstStep = tbSplineWriter::Build(
+        kFirstStepPath, {{tbVector3(-18.0f, y, 0.0f), tbVector3(-16.6667f, y + up, 0.0f),
+                          tbVector3(-15.3333f, y + up, 0.0f), tbVector3(-14.0f, y, 0.0f)}});
+    const auto level = [&firstStep](const char* script) {
+        return tbSampleMenuLevel::Level({{"map_centre", 0.0f, 0.0f}, {script, 0.0f, 10.0f}}, {firstStep});
     };
     return WriteArchive(folder, "battle_adventure.pak",
                         {{kLevelPath, level("latin")},

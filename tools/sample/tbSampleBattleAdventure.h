@@ -6,7 +6,7 @@
 
 /// The versus story run's archives: "battle_adventure.pak" with the map's level and tile layers
 /// (and the Chinese scripts' pair of each), the progression map (its three looks), its borders
-/// and the VS background; "battle_target.pak"; and "battle_gameover.pak"
+/// and the VS background; the map level's path onto the first marker; "battle_target.pak"; and "battle_gameover.pak"
 /// with the game-over title. Each piece is a plain block in a colour of its own.
 namespace tbSampleBattleAdventure {
 
@@ -19,6 +19,11 @@ constexpr const char* kLayerPathCHT = "levels/battleMode/battle_characterSelect_
 /// The map's tile layers, in file order.
 constexpr const char* kMapLayer = "MAP";
 constexpr const char* kMapBackLayer = "MAPBG";
+
+/// The path of the first step, onto marker 0: it rises this far above the straight line
+/// halfway and comes down again.
+constexpr const char* kFirstStepPath = "markerPath0";
+constexpr float kFirstStepRise = 1.5f;
 
 constexpr uint32 kMapColor = 0xff3a6a3au;
 constexpr uint32 kVersusColor = 0xffa02020u;

@@ -5,9 +5,11 @@
 // stage-music option on the map's music is drawn from its set and a song scroll names it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
@@ -181,6 +183,39 @@ TEST_F(BattleAdventureScreenTest, AFreshRunWalksToTheFirstMarkerAndConfirmLeadsT
     EXPECT_EQ(tbGameFlow::GetNextState(), arena);
     EXPECT_EQ(BattleSettings::GetCurrentOpponentGroup()->count, 1);
     EXPECT_EQ(BattleSettings::GetCurrentOpponentGroup()->entries[0].character, BattleStoryRecord::GetStage(0)->opponent);
+}
+
+TEST_F(BattleAdventureScreenTest, TheFiguresWalkTheMapsPathOntoAMarkerAndStraightWhereItHasNone) {
+    // Highest and lowest the first figure stands during the walk of the current state.
+    const auto walk = [](Map* screen, int32 until) {
+        f32 low = 1e9f, high = -1e9f;
+        for (int32 i = 0; i < 300 && screen->GetState() != until; ++i) {
+            const f32 y = screen->GetFigure(0)->GetOffset().y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+            StepFrames(1);
+        }
+        return std::make_pair(low, high);
+    };
+    Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
+    Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+    Map* screen = CurrentScreen<Map>();
+    ASSERT_NE(screen, nullptr);
+    DialogueManager::GetInstance().CloseNow();
+    ASSERT_TRUE(RunTo(Map::kState_Walk));
+    const auto onto0 = walk(screen, Map::kState_Arrive);
+    EXPECT_NEAR(onto0.second, Map::GetMarkerPlace(0).y + tbSampleBattleAdventure::kFirstStepRise, 0.05f)
+        << "the path bows up halfway";
+    EXPECT_NEAR(screen->GetFigure(0)->GetOffset().y, Map::GetMarkerPlace(0).y, 1e-4f) << "and lands on the marker";
+    EXPECT_NEAR(screen->GetFigure(0)->GetOffset().x, Map::GetMarkerPlace(0).x, 1e-3f);
+
+    BattleStoryRecord::s_humans[0] = {2, false, false};
+    screen = ReturnFromFight(true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunTo(Map::kState_Walk));
+    const auto onto1 = walk(screen, Map::kState_Arrive);
+    EXPECT_FLOAT_EQ(onto1.first, Map::GetMarkerPlace(1).y) << "no path onto marker 1: a straight step";
+    EXPECT_FLOAT_EQ(onto1.second, Map::GetMarkerPlace(1).y);
 }
 
 TEST(BattleAdventureScreenTable, TheMapMusicIsDrawnFromItsSetOnlyWithStageMusicOn) {
