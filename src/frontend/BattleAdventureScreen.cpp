@@ -29,6 +29,8 @@
 #include "player/HudText.h"
 #include "math/tbShape.h"
 #include "render/tbRenderPass.h"
+#include "scene/tbActor.h"
+#include "scene/tbTransformFollowerComponent.h"
 #include "render/tbShapeDraw.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
@@ -57,8 +59,9 @@ constexpr uint32 kAdventureWhite = 0xFFFFFFFFu;
 constexpr const char* kAdventureMusicSet = "AdventureMap";
 constexpr const char* kAdventureSongScroll = "objects/songScroll.anb";
 constexpr f32 kAdventureSongTextX = 1.6f;
-/// In front of everything the map draws; the half extents cover any game width.
-constexpr f32 kAdventureFlashDepth = -5.0f;
+/// In front of everything the map draws (the nearer, the later it is drawn); the half extents
+/// cover any game width.
+constexpr f32 kAdventureFlashDepth = -15.0f;
 constexpr f32 kAdventureFlashHalfWidth = 40.0f, kAdventureFlashHalfHeight = 25.0f;
 /// With this screen-effect bit nothing flashes.
 constexpr uint32 kAdventureReducedFlashing = 1u;
@@ -222,7 +225,8 @@ BattleAdventureScreen::BattleAdventureScreen() {
     MenuAnim::SetPalette(m_border, BattleSetupMenuEnv::GetKindPalette(BattleSettings::kKind_Story));
     const f32 depths[3] = {19.9f, 19.8f, 20.0f};
     for (int32 i = 0; i < 3; ++i) {
-        m_vsBackground[i] = MakeSprite(kAdventureVsBackground, "Default", tbVector3(0.0f, 0.0f, -depths[i]), false);
+        // Far behind the map, the plates and the fighters.
+        m_vsBackground[i] = MakeSprite(kAdventureVsBackground, "Default", tbVector3(0.0f, 0.0f, depths[i]), false);
         KeepOnScreen(m_vsBackground[i], nullptr);
     }
 
@@ -346,6 +350,8 @@ const char* BattleAdventureScreen::String(const char* key) const { return HudTex
 tbAnimComponent* BattleAdventureScreen::MakeSprite(const char* bundle, const char* sequence, const tbVector3& at,
                                                   bool visible) {
     tbAnimComponent* sprite = MenuAnim::Make(&passMenu, bundle, sequence, tbVector3());
+    // Every sprite stands at its offset from the screen's root, which stays at the origin.
+    sprite->SetFollowTarget(&GetRootActor()->GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     sprite->SetOffset(at);
     sprite->SetVisible(visible);
     AddComponent(sprite, true);
@@ -354,6 +360,8 @@ tbAnimComponent* BattleAdventureScreen::MakeSprite(const char* bundle, const cha
 
 tbTextComponent* BattleAdventureScreen::MakeText(const tbVector3& at) {
     tbTextComponent* text = HudText::Make(this, kAdventureFont, "", kAdventureWhite, true);
+    // With the screen's sprites, so that a text lies over the plate it names.
+    text->SetRenderPass(&passMenu);
     text->SetAlignFlags(10);
     text->SetSpacing(0.3f);
     text->SetPosition(at);
@@ -401,7 +409,8 @@ void BattleAdventureScreen::BuildFigures(int32 p) {
 void BattleAdventureScreen::ClearLineUp() {
     for (Participant& p : m_participants) {
         for (tbComponent* c : {static_cast<tbComponent*>(p.plate), static_cast<tbComponent*>(p.name),
-                               static_cast<tbComponent*>(p.label), static_cast<tbComponent*>(p.big)}) {
+                               static_cast<tbComponent*>(p.label), static_cast<tbComponent*>(p.big),
+                               static_cast<tbComponent*>(p.lives), static_cast<tbComponent*>(p.continues)}) {
             if (!c) continue;
             RemoveComponent(c);
             delete c;
@@ -416,6 +425,7 @@ void BattleAdventureScreen::AddParticipant(int32 character, int32 side, int32 sl
     p.side = side;
     p.slot = slot;
     p.ally = ally;
+    for (const Participant& other : m_participants) p.row += other.side == side ? 1 : 0;
     const char* name = AdventureFighter(character) ? BattleSettings::GetCharacterName(character) : nullptr;
     // Names too long for the plate in some languages: a shorter form, or a break at the hyphen.
     const int32 language = tbPlatform::GetInstance().GetLanguage();
@@ -467,11 +477,16 @@ void BattleAdventureScreen::BuildLineUp() {
     for (int32 e = 0; e < stage->extraCount; ++e) {
         if (stage->extras[e].ally) AddParticipant(stage->extras[e].character, 1, -1, true);
     }
-    if (m_leadSlot >= 0 && !m_participants.empty()) {
+    for (Participant& p : m_participants) {
+        if (p.slot < 0 || p.slot != m_leadSlot) continue;
+        p.continues = MakeSprite(kAdventurePlates, "namePlateContinues", p.plate->GetOffset(), true);
+        MenuAnim::SetPalette(p.continues, m_mapPalette);
+        p.lives = MakeText(p.plate->GetOffset());
         char text[32];
         std::snprintf(text, sizeof(text), String("battle_story_lives"), BattleStoryRecord::s_lives);
-        m_participants.front().name->SetText(text);
+        p.lives->SetText(text);
     }
+    UpdatePlates(0.0f);
 }
 
 BattleAdventureScreen::Participant* BattleAdventureScreen::FirstOpponent() {
@@ -519,9 +534,14 @@ void BattleAdventureScreen::UpdatePlates(f32 dt) {
             p.plate->SetOffset(p.from + (p.to - p.from) * p.tween.m_value);
             if (p.tween.IsDone()) p.moving = false;
         }
+        // The top plate of a column carries its pieces above it, the others below, so that none
+        // lies over the next plate down.
         const tbVector3 at = p.plate->GetOffset();
+        const f32 away = p.row == 0 ? 1.0f : -1.0f;
         p.name->SetPosition(at + tbVector3(0.0f, 0.0f, 0.1f));
-        p.label->SetPosition(at + tbVector3(0.0f, 1.2f, 0.1f));
+        p.label->SetPosition(at + tbVector3(0.0f, 1.2f * away, 0.1f));
+        if (p.continues) p.continues->SetOffset(at + tbVector3(0.0f, 2.4f * away, 0.05f));
+        if (p.lives) p.lives->SetPosition(at + tbVector3(0.0f, 2.4f * away, 0.1f));
     }
 }
 
@@ -558,7 +578,10 @@ void BattleAdventureScreen::ApplyMapPalette(int32 palette) {
     m_mapPalette = palette;
     for (tbAnimComponent* anim : {m_map, m_border, m_vsBackground[0], m_vsBackground[1], m_vsBackground[2]})
         MenuAnim::SetPalette(anim, palette);
-    for (Participant& p : m_participants) MenuAnim::SetPalette(p.plate, palette);
+    for (Participant& p : m_participants) {
+        MenuAnim::SetPalette(p.plate, palette);
+        MenuAnim::SetPalette(p.continues, palette);
+    }
     if (PaletteManager::Exists()) m_stage.SetLayersPalette(PaletteManager::GetInstance()->GetPalette(palette, true));
     if (tbInput::Exists() && PaletteManager::Exists())
         ControllerLight::SetColorAll(PaletteManager::GetInstance()->GetColor(palette, 1), ControllerLight::kPriority_Normal);

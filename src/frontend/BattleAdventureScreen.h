@@ -56,6 +56,11 @@ public:
         tbTextComponent* name = nullptr;
         tbTextComponent* label = nullptr;
         BattleArcadeBigAnim* big = nullptr;
+        /// The leading player's lives and the plate they stand on; null for the others.
+        tbTextComponent* lives = nullptr;
+        tbAnimComponent* continues = nullptr;
+        /// Its place in its side's column of plates, from the top.
+        int32 row = 0;
         tbTween tween;
         tbVector3 from, to;
         bool moving = false;

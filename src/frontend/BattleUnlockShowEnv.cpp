@@ -23,6 +23,8 @@
 #include "player/HudText.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
+#include "scene/tbActor.h"
+#include "scene/tbTransformFollowerComponent.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleCharacterTable.h"
@@ -148,6 +150,8 @@ tbAnimComponent* BattleUnlockShowEnv::MakeSprite(const char* bundle, const char*
     tbAnimComponent* sprite = new tbAnimComponent(&passMenu);
     if (bundle && *bundle && MenuAnim::Load(sprite, bundle) && sprite->CanPlaySequence(sequence))
         sprite->PlaySequence(sequence, -1, 1.0f, true);
+    // Every sprite stands at its offset from the screen's root, which stays at the origin.
+    sprite->SetFollowTarget(&GetRootActor()->GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     sprite->SetOffset(at);
     sprite->SetVisible(visible);
     AddComponent(sprite, true);

@@ -59,7 +59,7 @@ bool Write(const std::string& folder, std::string* error) {
                          {"menus/battleProgressionMap.anb", Blocks({"idle", "idle2", "idle3"}, 320, 40, kMapColor)},
                          {"menus/battleProgressionBorders.anb",
                           Blocks({"mapBorder", "namePlateBorder", "frameBorder", "frameTallBorder"}, 324, 44, 0xff202020u)},
-                         {"menus/battleVSBG.anb", Blocks({"Default", "VS", "BG", "lightningSmall", "VSIntro"}, 320, 240,
+                         {"menus/battleVSBG.anb", Blocks({"Default", "VS", "BG", "lightningSmall", "VSIntro", "BGIntro"}, 320, 240,
                                                          kVersusColor)}},
                         error) &&
            WriteArchive(folder, "battle_target.pak", {}, error) &&

@@ -156,6 +156,12 @@ TEST_F(BattleAdventureScreenTest, AFreshRunWalksToTheFirstMarkerAndConfirmLeadsT
     ASSERT_EQ(screen->GetParticipantCount(), 2) << "the player and stage 0's opponent";
     EXPECT_EQ(screen->GetParticipant(1).character, BattleStoryRecord::GetStage(0)->opponent);
     EXPECT_EQ(screen->GetLifeIconsShown(), 4);
+    const Map::Participant& lead = screen->GetParticipant(0);
+    ASSERT_NE(lead.lives, nullptr) << "the leading player's plate carries the lives";
+    EXPECT_STREQ(lead.lives->GetText(), "LIVES 4");
+    EXPECT_NE(lead.continues, nullptr);
+    EXPECT_STREQ(lead.name->GetText(), BattleSettings::GetCharacterName(2)) << "beside the fighter's name";
+    EXPECT_EQ(screen->GetParticipant(1).lives, nullptr);
 
     const uint32 effects = AnimEffect::GetCreatedCount();
     ASSERT_TRUE(RunTo(Map::kState_Arrive));
@@ -204,6 +210,7 @@ TEST_F(BattleAdventureScreenTest, TheFiguresWalkTheMapsPathOntoAMarkerAndStraigh
     DialogueManager::GetInstance().CloseNow();
     ASSERT_TRUE(RunTo(Map::kState_Walk));
     const auto onto0 = walk(screen, Map::kState_Arrive);
+    EXPECT_NEAR(screen->GetFigure(0)->GetPosition().x, Map::GetMarkerPlace(0).x, 1e-3f) << "drawn where it stands";
     EXPECT_NEAR(onto0.second, Map::GetMarkerPlace(0).y + tbSampleBattleAdventure::kFirstStepRise, 0.05f)
         << "the path bows up halfway";
     EXPECT_NEAR(screen->GetFigure(0)->GetOffset().y, Map::GetMarkerPlace(0).y, 1e-4f) << "and lands on the marker";
@@ -379,7 +386,7 @@ TEST_F(BattleAdventureScreenTest, TheMapStandsInItsLevelShakesOnArrivalAndGlides
     EXPECT_NEAR(at.z, Map::GetCameraBase().z, 1e-3f);
     // The map stays where it lies and so leaves the view downwards; the VS panel rode up with
     // the camera and keeps its place on the screen.
-    EXPECT_NEAR(screen->GetMarker(0)->GetOffset().y, Map::GetMarkerPlace(0).y, 1e-4f);
+    EXPECT_NEAR(screen->GetMarker(0)->GetPosition().y, Map::GetMarkerPlace(0).y, 1e-4f);
     EXPECT_NEAR(screen->GetStageName()->GetPosition().y - at.y, panelOnScreen, 1e-3f);
 
     Enter(GAMESTATE_BATTLE_TITLE, 40, kFrameStep);

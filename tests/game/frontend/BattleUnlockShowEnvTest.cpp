@@ -81,6 +81,13 @@ TEST_F(BattleUnlockShowEnvTest, EachWaitingUnlockIsPresentedOnceInCategoryOrder)
             ASSERT_TRUE(RunTo(BattleUnlockShowEnv::kState_OtherShown));
             StepFrames(1);
             shown.push_back(screen->GetCurrentEntry());
+            if (shown.back() == 15) {
+                // Drawn where they are placed, not at the screen's origin.
+                for (int32 k = 0; k < BattleUnlockShowEnv::kIconCount; ++k) {
+                    EXPECT_NEAR(screen->GetIcon(k)->GetPosition().x, BattleUnlockShowEnv::GetPaletteIconPlace(k).x, 1e-4f) << k;
+                    EXPECT_NEAR(screen->GetIcon(k)->GetPosition().y, BattleUnlockShowEnv::GetPaletteIconPlace(k).y, 1e-4f) << k;
+                }
+            }
         } else {
             StepFrames(1);
             continue;
