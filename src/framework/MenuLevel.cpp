@@ -113,3 +113,8 @@ void MenuLevel::SetLayerVisible(int32 index, bool visible) {
     tbLayerManager* layers = GetLayers();
     if (layers && index >= 0 && uint32(index) < layers->GetLayerCount()) layers->SetLayerVisible(index, visible);
 }
+
+void MenuLevel::SetLayersVisible(bool visible) {
+    tbLayerManager* layers = GetLayers();
+    for (uint32 i = 0; layers && i < layers->GetLayerCount(); ++i) layers->SetLayerVisible(int32(i), visible);
+}

@@ -64,6 +64,8 @@ public:
     void SetLayersPalette(const tbTexture* palette);
     /// Shows or hides layer `index`; an index the file lacks changes nothing.
     void SetLayerVisible(int32 index, bool visible);
+    /// Shows or hides every layer.
+    void SetLayersVisible(bool visible);
 
 private:
     tbEnv* m_env = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/tbTypes.h"
 
@@ -28,6 +30,10 @@ constexpr float kFirstStepRise = 1.5f;
 constexpr uint32 kMapColor = 0xff3a6a3au;
 constexpr uint32 kVersusColor = 0xffa02020u;
 constexpr uint32 kGameOverColor = 0xffe0e0e0u;
+
+/// The map's level and tile layers of each script, by path: the unlock reveal stands in front of
+/// them too, from "battle_tally.pak". Empty (with `error` set) when they cannot be built.
+std::vector<std::pair<const char*, std::vector<uint8>>> MapFiles(std::string* error);
 
 /// Writes the archives under the data folder.
 bool Write(const std::string& folder, std::string* error);
