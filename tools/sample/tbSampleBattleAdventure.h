@@ -29,7 +29,8 @@ constexpr float kFirstStepRise = 1.5f;
 
 constexpr uint32 kMapColor = 0xff3a6a3au;
 constexpr uint32 kVersusColor = 0xffa02020u;
-constexpr uint32 kGameOverColor = 0xffe0e0e0u;
+/// Dark, so that the white question and answers read on it.
+constexpr uint32 kGameOverColor = 0xff202060u;
 
 /// The map's level and tile layers of each script, by path: the unlock reveal stands in front of
 /// them too, from "battle_tally.pak". Empty (with `error` set) when they cannot be built.

@@ -21,6 +21,7 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "scene/tbActor.h"
+#include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStoryRecord.h"
 #include "versus/BattleUnlocks.h"
@@ -91,6 +92,11 @@ TEST_F(BattleGameOverTest, OnYesTheBeatenFighterGetsUpWithSparklesAndWalksOffRig
     Enter(GAMESTATE_BATTLE_GAMEOVER, 60, kFrameStep);
     BattleGameOver* scene = Scene();
     ASSERT_NE(scene, nullptr);
+    // The answers stand either side of the title, which keeps to the camera.
+    const tbVector3 title = scene->GetPosition();
+    EXPECT_NEAR(scene->GetYes()->GetPosition().x, title.x - 4.0f, 1e-4f);
+    EXPECT_NEAR(scene->GetNo()->GetPosition().x, title.x + 4.0f, 1e-4f);
+    EXPECT_NEAR(scene->GetNo()->GetPosition().y, title.y - 1.0f, 1e-4f);
     ASSERT_EQ(PlayerUtil::GetPlayerActiveCount(), 1) << "slot 0's fighter stands in the level";
     gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
     ASSERT_NE(player, nullptr);
