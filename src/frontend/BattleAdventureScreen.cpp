@@ -54,6 +54,10 @@ constexpr const char* kAdventureBoss = "menus/deathTally.anb";
 constexpr const char* kAdventurePlates = "menus/battleLevelSelect.anb";
 constexpr const char* kAdventurePreviews = "menus/battleLevelSelectPreviews.anb";
 constexpr const char* kAdventureMapSequences[3] = {"idle", "idle2", "idle3"};
+// The VS backdrop's three layers: the opening each plays once, then the loop it goes on with.
+constexpr const char* kAdventureVsOpenings[3] = {"VS", "Default", "Default"};
+constexpr const char* kAdventureVsLoops[3] = {"BG", "lightningSmall", "VSIntro"};
+constexpr f32 kAdventurePi = 3.14159265f;
 constexpr const char* kAdventureSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
 constexpr uint32 kAdventureWhite = 0xFFFFFFFFu;
 constexpr const char* kAdventureMusicSet = "AdventureMap";
@@ -662,6 +666,39 @@ void BattleAdventureScreen::UpdateWalk(f32 dt) {
     if (m_walkTween.IsDone()) m_walking = false;
 }
 
+void BattleAdventureScreen::UpdateHopAndShake(f32 dt) {
+    if (m_hopTime >= 0.0f) {
+        m_hopTime += dt;
+        const f32 f = std::min(m_hopTime / kHopTime, 1.0f);
+        for (int32 k = 0; k < m_humanCount; ++k) {
+            tbVector3 at = m_figures[k]->GetOffset();
+            at.y = kAdventureMarkerY + kHopHeight * std::sin(kAdventurePi * f);
+            m_figures[k]->SetOffset(at);
+        }
+        if (f >= 1.0f) m_hopTime = -1.0f;
+    }
+    if (m_shakeTime >= 0.0f) {
+        m_shakeTime += dt;
+        const bool done = m_shakeTime >= kShakeTime;
+        // A quick side to side, back on its place as it ends.
+        const f32 dx = done ? 0.0f : kShakeWidth * std::sin(m_shakeTime * 2.0f * kAdventurePi * 15.0f);
+        for (int32 k = 0; k < m_humanCount && !m_walking; ++k) {
+            tbVector3 at = m_figures[k]->GetOffset();
+            at.x = m_shakeFrom[k] + dx;
+            m_figures[k]->SetOffset(at);
+        }
+        if (done) m_shakeTime = -1.0f;
+    }
+}
+
+void BattleAdventureScreen::UpdateVsBackground() {
+    for (int32 i = 0; i < 3; ++i) {
+        tbAnimComponent* layer = m_vsBackground[i];
+        if (!layer->IsVisible() || !layer->HasFinished(kAdventureVsOpenings[i])) continue;
+        if (layer->CanPlaySequence(kAdventureVsLoops[i])) layer->PlaySequence(kAdventureVsLoops[i], -1, 1.0f, true);
+    }
+}
+
 // --- Input -------------------------------------------------------------------------------------
 
 bool BattleAdventureScreen::ConfirmPressed() const {
@@ -726,6 +763,7 @@ void BattleAdventureScreen::EnterState(int32 state) {
             StartWalk(kAdventureSpacing, kTweenCurve_InQuad, 1.0f, BattleStoryRecord::s_stageIndex, false);
             break;
         case kState_Arrive: {
+            m_hopTime = 0.0f;
             MenuSound::Play(m_sound, 326, MenuSound::kScene_Game);
             MenuSound::Play(m_sound, 243, MenuSound::kScene_Game);
             MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
@@ -771,7 +809,8 @@ void BattleAdventureScreen::EnterState(int32 state) {
             m_livesFrom = m_livesPlate->GetOffset() - tbVector3(0.0f, 15.0f, 0.0f);
             m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
             m_livesTween.Start(kTweenCurve_OutQuad, 0.4f);
-            StartWalk(-kAdventureSpacing, kTweenCurve_OutQuad, 0.25f, BattleStoryRecord::s_stageIndex, true);
+            m_shakeTime = 0.0f;
+            for (int32 k = 0; k < m_humanCount; ++k) m_shakeFrom[k] = m_figures[k]->GetOffset().x;
             break;
         case kState_RivalScene: m_dialogueStarted = false; break;
         case kState_Versus: {
@@ -788,8 +827,11 @@ void BattleAdventureScreen::EnterState(int32 state) {
             }
             SlidePlates(true, 0, false);
             m_preview->SetVisible(true);
-            for (tbAnimComponent* bg : m_vsBackground) bg->SetVisible(true);
-            if (m_vsBackground[0]->CanPlaySequence("VS")) m_vsBackground[0]->PlaySequence("VS", -1, 1.0f, false);
+            for (int32 i = 0; i < 3; ++i) {
+                m_vsBackground[i]->SetVisible(true);
+                if (m_vsBackground[i]->CanPlaySequence(kAdventureVsOpenings[i]))
+                    m_vsBackground[i]->PlaySequence(kAdventureVsOpenings[i], 1, 1.0f, true);
+            }
             break;
         }
         case kState_Jump:
@@ -805,6 +847,8 @@ void BattleAdventureScreen::EnterState(int32 state) {
             m_stage.GlideTo(GetCameraBase() + tbVector3(0.0f, kCameraRise, 0.0f), kTweenCurve_InOutQuad, 0.5f);
             break;
         case kState_Launch:
+            // The backdrop's front layer is the overlay that opens onto the arena.
+            if (m_vsBackground[0]->CanPlaySequence("BGIntro")) m_vsBackground[0]->PlaySequence("BGIntro", 1, 1.0f, true);
             MenuSound::Play(m_sound, 380, MenuSound::kScene_Game);
             MenuSound::Play(m_sound, 151, MenuSound::kScene_Game);
             m_stage.Shake(kLaunchShake, kLaunchShakeTime);
@@ -873,6 +917,7 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
             }
             break;
         case kState_Lost:
+            if (passed(kShakeTime)) StartWalk(-kAdventureSpacing, kTweenCurve_OutQuad, 0.25f, BattleStoryRecord::s_stageIndex, true);
             if (passed(1.0f)) SlidePlates(false, 1, false);
             if (passed(1.1f)) {
                 MenuSound::Play(m_sound, 307, MenuSound::kScene_Game);
@@ -948,6 +993,8 @@ void BattleAdventureScreen::Update(float dt) {
     m_stateTime += dt;
     UpdateState(before, m_stateTime);
     UpdateWalk(dt);
+    UpdateHopAndShake(dt);
+    UpdateVsBackground();
     UpdateSongScroll(dt);
     if (m_livesTween.m_duration > 0.0f && !m_livesTween.IsDone()) {
         m_livesTween.Update(dt);

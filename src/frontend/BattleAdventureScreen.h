@@ -99,6 +99,9 @@ public:
     static tbVector3 GetCameraBase() { return tbVector3(0.0f, 0.0f, -25.0f); }
     static constexpr f32 kCameraView = 3.6f;
     static constexpr f32 kCameraRise = 10.0f;
+    /// The figures hop where they arrive, and shake before they step back from a lost fight.
+    static constexpr f32 kHopHeight = 0.8f, kHopTime = 0.3f;
+    static constexpr f32 kShakeWidth = 0.15f, kShakeTime = 0.3f;
     /// The camera's shakes: the arrival at a marker, the blow that ends the last fight, and the
     /// launch.
     static constexpr f32 kArrivalShake = 8.0f, kArrivalShakeTime = 0.3f;
@@ -174,6 +177,10 @@ private:
     /// map's level they follow its bends (backwards when `back`).
     void StartWalk(f32 step, uint32 curve, f32 seconds, int32 marker, bool back);
     void UpdateWalk(f32 dt);
+    /// The hop at a new marker and the shake after a lost fight, on top of the walk.
+    void UpdateHopAndShake(f32 dt);
+    /// The VS backdrop's layers go on with their loops once their openings end.
+    void UpdateVsBackground();
     bool ConfirmPressed() const;
     bool SelectPressed() const;
     Participant* FirstOpponent();
@@ -227,6 +234,10 @@ private:
     f32 m_walkTo[kHumanMax] = {};
     const tbSplineFormat* m_walkPath = nullptr;
     bool m_walkBack = false;
+    /// Time into the hop or the shake; negative while neither runs.
+    f32 m_hopTime = -1.0f;
+    f32 m_shakeTime = -1.0f;
+    f32 m_shakeFrom[kHumanMax] = {};
     tbTween m_livesTween;
     tbVector3 m_livesFrom, m_livesTo;
     bool m_dialogueStarted = false;

@@ -192,10 +192,11 @@ TEST_F(BattleAdventureScreenTest, AFreshRunWalksToTheFirstMarkerAndConfirmLeadsT
 }
 
 TEST_F(BattleAdventureScreenTest, TheFiguresWalkTheMapsPathOntoAMarkerAndStraightWhereItHasNone) {
-    // Highest and lowest the first figure stands during the walk of the current state.
-    const auto walk = [](Map* screen, int32 until) {
+    // Highest and lowest the first figure stands until the screen reaches `until` (or for
+    // `frames`).
+    const auto walk = [](Map* screen, int32 until, int32 frames = 300) {
         f32 low = 1e9f, high = -1e9f;
-        for (int32 i = 0; i < 300 && screen->GetState() != until; ++i) {
+        for (int32 i = 0; i < frames && screen->GetState() != until; ++i) {
             const f32 y = screen->GetFigure(0)->GetOffset().y;
             low = std::min(low, y);
             high = std::max(high, y);
@@ -213,8 +214,11 @@ TEST_F(BattleAdventureScreenTest, TheFiguresWalkTheMapsPathOntoAMarkerAndStraigh
     EXPECT_NEAR(screen->GetFigure(0)->GetPosition().x, Map::GetMarkerPlace(0).x, 1e-3f) << "drawn where it stands";
     EXPECT_NEAR(onto0.second, Map::GetMarkerPlace(0).y + tbSampleBattleAdventure::kFirstStepRise, 0.05f)
         << "the path bows up halfway";
-    EXPECT_NEAR(screen->GetFigure(0)->GetOffset().y, Map::GetMarkerPlace(0).y, 1e-4f) << "and lands on the marker";
-    EXPECT_NEAR(screen->GetFigure(0)->GetOffset().x, Map::GetMarkerPlace(0).x, 1e-3f);
+    EXPECT_NEAR(screen->GetFigure(0)->GetOffset().x, Map::GetMarkerPlace(0).x, 1e-3f) << "and lands on the marker";
+    // There it hops once and stands.
+    const auto hop = walk(screen, -1, int32(Map::kHopTime / kFrameStep) + 2);
+    EXPECT_NEAR(hop.second, Map::GetMarkerPlace(0).y + Map::kHopHeight, 0.05f);
+    EXPECT_NEAR(screen->GetFigure(0)->GetOffset().y, Map::GetMarkerPlace(0).y, 1e-4f);
 
     BattleStoryRecord::s_humans[0] = {2, false, false};
     screen = ReturnFromFight(true);
@@ -293,7 +297,15 @@ TEST_F(BattleAdventureScreenTest, AWinWalksOnOneStageAndALossTakesALifeButNeverB
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->HasWon());
     ASSERT_TRUE(RunTo(Map::kState_Lost));
-    StepFrames(int32(2.1f / kFrameStep));
+    // The beaten figure shakes where it stands, then steps back one marker.
+    const f32 stood = screen->GetFigure(0)->GetOffset().x;
+    StepFrames(3);
+    const f32 shaken = std::fabs(screen->GetFigure(0)->GetOffset().x - stood);
+    EXPECT_GT(shaken, 0.0f);
+    EXPECT_LE(shaken, Map::kShakeWidth);
+    StepFrames(int32(0.6f / kFrameStep) - 3);
+    EXPECT_NEAR(screen->GetFigure(0)->GetOffset().x, stood - 4.0f, 1e-3f);
+    StepFrames(int32(1.5f / kFrameStep));
     EXPECT_EQ(BattleStoryRecord::s_lives, 1) << "not before 2.2 s";
     StepFrames(int32(0.2f / kFrameStep));
     EXPECT_EQ(BattleStoryRecord::s_lives, 0);
