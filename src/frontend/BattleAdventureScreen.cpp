@@ -24,6 +24,7 @@
 #include "frontend/BattleRoundDisplay.h"
 #include "frontend/BattleSetupMenuEnv.h"
 #include "frontend/FrontendMusic.h"
+#include "framework/TiledRectAnim.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "player/HudText.h"
@@ -58,6 +59,11 @@ constexpr const char* kAdventureMapSequences[3] = {"idle", "idle2", "idle3"};
 constexpr const char* kAdventureVsOpenings[3] = {"VS", "Default", "Default"};
 constexpr const char* kAdventureVsLoops[3] = {"BG", "lightningSmall", "VSIntro"};
 constexpr f32 kAdventurePi = 3.14159265f;
+// The VS panel: frames of this style and width in tiles, its top edge and depth.
+constexpr int32 kAdventurePanelStyle = 14;
+constexpr int32 kAdventurePanelTiles = 10;
+constexpr f32 kAdventurePanelTop = 6.4f;
+constexpr f32 kAdventurePanelZ = -10.5f;
 constexpr const char* kAdventureSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
 constexpr uint32 kAdventureWhite = 0xFFFFFFFFu;
 constexpr const char* kAdventureMusicSet = "AdventureMap";
@@ -245,12 +251,7 @@ BattleAdventureScreen::BattleAdventureScreen() {
     m_livesFrom = m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
     UpdateLives();
 
-    m_stageName = MakeText(tbVector3(14.0f, -8.0f, -9.9f));
-    m_preview = MakeSprite(kAdventurePreviews, "colosseum3Platforms", tbVector3(14.0f, -3.0f, -10.0f), false);
-    m_sizeIndicator = MakeSprite(kAdventurePlates, kAdventureSizeIndicators[0], tbVector3(14.0f, -5.5f, -9.9f), false);
-    KeepOnScreen(nullptr, m_stageName);
-    KeepOnScreen(m_preview, nullptr);
-    KeepOnScreen(m_sizeIndicator, nullptr);
+    BuildPanel();
 
     BuildLineUp();
     m_round = new BattleRoundDisplay(&m_strings);
@@ -603,12 +604,15 @@ void BattleAdventureScreen::ShowStage() {
         }
     }
     m_stageName->SetText(line);
+    char description[96] = "";
+    if (stage && stage->nameKey) std::snprintf(description, sizeof(description), "%s_desc", stage->nameKey);
+    m_stageDescription->SetText(description[0] ? String(description) : "");
     if (arena.previewAnim && m_preview->CanPlaySequence(arena.previewAnim))
         m_preview->PlaySequence(arena.previewAnim, -1, 1.0f, true);
     const int32 size = std::clamp(arena.sizeClass, 0, 2);
     if (m_sizeIndicator->CanPlaySequence(kAdventureSizeIndicators[size]))
         m_sizeIndicator->PlaySequence(kAdventureSizeIndicators[size], -1, 1.0f, true);
-    m_sizeIndicator->SetVisible(arena.state != GAMESTATE_BLANK);
+    if (m_panelShown) ShowPanel(true, m_panelPage);
 }
 
 int32 BattleAdventureScreen::GetArenaState() const {
@@ -616,17 +620,89 @@ int32 BattleAdventureScreen::GetArenaState() const {
     return BattleStageTable::GetStage(stage ? stage->arena : 0).state;
 }
 
-void BattleAdventureScreen::KeepOnScreen(tbAnimComponent* anim, tbTextComponent* text) {
-    const tbVector3 home = anim ? anim->GetOffset() : text->GetPosition();
-    m_screenPieces.push_back({anim, text, home});
+void BattleAdventureScreen::KeepOnScreen(tbAnimComponent* anim, tbTextComponent* text, TiledRectAnim* frame) {
+    tbVector3 home;
+    if (anim) home = anim->GetOffset();
+    if (text) home = text->GetPosition();
+    if (frame) home = frame->GetPosition() - frame->GetCenterOffset();
+    m_screenPieces.push_back({anim, text, frame, home});
 }
 
 void BattleAdventureScreen::PlaceScreenPieces() {
     const tbVector3 shift = m_stage.GetCameraShift();
     for (const ScreenPiece& piece : m_screenPieces) {
-        if (piece.anim) piece.anim->SetOffset(piece.home + shift);
-        if (piece.text) piece.text->SetPosition(piece.home + shift);
+        const tbVector3 at = piece.home + shift;
+        if (piece.anim) piece.anim->SetOffset(at);
+        if (piece.text) piece.text->SetPosition(at);
+        if (piece.frame) piece.frame->SetCenteredPosition(at.x, at.y, at.z);
     }
+}
+
+void BattleAdventureScreen::BuildPanel() {
+    // Between the two sides, below the markers: the stage page's name bar, preview box and
+    // description line, and the team page's frame in the same place. In front of the lives
+    // plate, which it covers while it shows.
+    const bool cjk = Game::IsCjkLanguage();
+    const int32 heights[3] = {2, 5, 1};
+    const f32 centres[3] = {kAdventurePanelTop - 1.6f, kAdventurePanelTop - 3.2f - 4.0f, kAdventurePanelTop - 11.2f - 0.8f};
+    for (int32 i = 0; i < 3; ++i) {
+        m_panelFrames[i] = new TiledRectAnim(kAdventurePanelStyle);
+        m_panelFrames[i]->SetRenderList(&passMenu);
+        m_panelFrames[i]->SetSize(kAdventurePanelTiles, heights[i], 1);
+        m_panelFrames[i]->SetCenteredPosition(0.0f, centres[i], kAdventurePanelZ);
+        m_panelFrames[i]->SetVisible(false);
+        AddComponent(m_panelFrames[i], true);
+        KeepOnScreen(nullptr, nullptr, m_panelFrames[i]);
+    }
+    const f32 front = kAdventurePanelZ - 0.2f;
+    m_namePlate = MakeSprite(kAdventurePlates, "namePlate", tbVector3(0.0f, centres[0], kAdventurePanelZ - 0.1f), false);
+    m_namePlateBorder =
+        MakeSprite(kAdventureBorders, "namePlateBorder", tbVector3(0.0f, centres[0], kAdventurePanelZ - 0.05f), false);
+    m_stageName = MakeText(tbVector3(0.0f, centres[0], front));
+    m_preview = MakeSprite(kAdventurePreviews, "colosseum3Platforms", tbVector3(0.0f, centres[1], front), false);
+    m_stageFrame = MakeSprite(kAdventurePlates, "levelSelect", tbVector3(0.0f, centres[1], front - 0.1f), false);
+    m_sizeIndicator =
+        MakeSprite(kAdventurePlates, kAdventureSizeIndicators[0], tbVector3(6.4f, centres[1] - 2.8f, front - 0.2f), false);
+    m_stageDescription = MakeText(tbVector3(0.0f, centres[2], front));
+    m_stageName->SetVisible(false);
+    m_stageDescription->SetVisible(false);
+
+    const f32 middle = centres[1];
+    m_teamFrame = MakeSprite("menus/battleRoulette.anb", cjk ? "frameTall" : "frame", tbVector3(0.0f, middle, kAdventurePanelZ), false);
+    m_teamBorder = MakeSprite(kAdventureBorders, cjk ? "frameTallBorder" : "frameBorder",
+                              tbVector3(0.0f, middle, kAdventurePanelZ - 0.05f), false);
+    const char* const keys[3] = {"battle_roulette_info", "battle_roulette_info", "battle_team"};
+    const f32 rows[3] = {middle + 0.8f, middle - 1.6f, middle + 3.2f};
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    const f32 width = (language >= 9 && language <= 11) ? 15.6f : 15.0f;
+    for (int32 i = 0; i < 3; ++i) {
+        m_teamTexts[i] = MakeText(tbVector3(0.0f, rows[i], front));
+        m_teamTexts[i]->SetBox(true, width, 0.0f, nullptr);
+        m_teamTexts[i]->SetText(String(keys[i]));
+        m_teamTexts[i]->SetVisible(false);
+    }
+    for (tbAnimComponent* anim : {m_namePlate, m_namePlateBorder, m_preview, m_stageFrame, m_sizeIndicator, m_teamFrame,
+                                  m_teamBorder})
+        KeepOnScreen(anim, nullptr);
+    for (tbTextComponent* text : {m_stageName, m_stageDescription, m_teamTexts[0], m_teamTexts[1], m_teamTexts[2]})
+        KeepOnScreen(nullptr, text);
+}
+
+void BattleAdventureScreen::ShowPanel(bool shown, int32 page) {
+    m_panelShown = shown;
+    m_panelPage = page;
+    const bool stage = shown && page == 0, team = shown && page == 1;
+    for (TiledRectAnim* frame : m_panelFrames) frame->SetVisible(stage);
+    for (tbAnimComponent* anim : {m_namePlate, m_namePlateBorder, m_preview, m_stageFrame}) anim->SetVisible(stage);
+    m_stageName->SetVisible(stage);
+    m_stageDescription->SetVisible(stage);
+    const BattleStoryRecord::Stage* record = BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
+    const BattleStage& arena = BattleStageTable::GetStage(record ? record->arena : 0);
+    // The random stage has no size to show.
+    m_sizeIndicator->SetVisible(stage && arena.state != GAMESTATE_BLANK);
+    m_teamFrame->SetVisible(team);
+    m_teamBorder->SetVisible(team);
+    for (tbTextComponent* text : m_teamTexts) text->SetVisible(team);
 }
 
 // --- Figures -----------------------------------------------------------------------------------
@@ -826,7 +902,7 @@ void BattleAdventureScreen::EnterState(int32 state) {
                 if (p.side < 0) firstOpponent = false;
             }
             SlidePlates(true, 0, false);
-            m_preview->SetVisible(true);
+            ShowPanel(true, 0);
             for (int32 i = 0; i < 3; ++i) {
                 m_vsBackground[i]->SetVisible(true);
                 if (m_vsBackground[i]->CanPlaySequence(kAdventureVsOpenings[i]))
@@ -954,8 +1030,7 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
         case kState_Versus:
             if (SelectPressed()) {
                 MenuSound::Play(m_sound, 80, MenuSound::kScene_Game);
-                m_panelPage = 1 - m_panelPage;
-                m_preview->SetVisible(m_panelPage == 0);
+                ShowPanel(true, 1 - m_panelPage);
             }
             if (t >= 0.26f && PlatesEntered() && ConfirmPressed()) SetState(kState_Jump);
             break;

@@ -12,6 +12,7 @@
 
 class BattleArcadeBigAnim;
 class BattleRoundDisplay;
+class TiledRectAnim;
 class tbAnimComponent;
 class tbShapeDraw;
 class tbSplineFormat;
@@ -139,8 +140,11 @@ public:
     tbAnimComponent* GetFigure(int32 k) const { return (k >= 0 && k < kHumanMax) ? m_figures[k] : nullptr; }
     tbAnimComponent* GetMarker(int32 i) const { return (i >= 0 && i < kMarkerCount) ? m_markers[i] : nullptr; }
     tbTextComponent* GetLivesText() const { return m_livesCount; }
-    /// The VS panel's stage line.
+    /// The VS panel's stage line, the stage's description and the team page's title.
     tbTextComponent* GetStageName() const { return m_stageName; }
+    tbTextComponent* GetStageDescription() const { return m_stageDescription; }
+    tbTextComponent* GetTeamTitle() const { return m_teamTexts[2]; }
+    bool IsPanelShown() const { return m_panelShown; }
     BattleRoundDisplay* GetRoundDisplay() const { return m_round; }
     int32 GetMusic() const { return m_music; }
     /// Null when no scroll was shown.
@@ -188,7 +192,11 @@ private:
     void ApplyBattleData();
     /// The pieces that keep their place on the screen while the map glides and shakes under
     /// the camera: the VS backdrop and the VS panel.
-    void KeepOnScreen(tbAnimComponent* anim, tbTextComponent* text);
+    void KeepOnScreen(tbAnimComponent* anim, tbTextComponent* text, TiledRectAnim* frame = nullptr);
+    /// The VS panel's two pages: the stage (its name, description, preview and size) and the
+    /// team rules. Hidden until the VS introduction.
+    void BuildPanel();
+    void ShowPanel(bool shown, int32 page);
     void PlaceScreenPieces();
 
     tbStringTable m_strings;
@@ -244,7 +252,17 @@ private:
     struct ScreenPiece {
         tbAnimComponent* anim;
         tbTextComponent* text;
+        TiledRectAnim* frame;
         tbVector3 home;
     };
+    bool m_panelShown = false;
+    tbTextComponent* m_stageDescription = nullptr;
+    tbAnimComponent* m_stageFrame = nullptr;
+    tbAnimComponent* m_namePlate = nullptr;
+    tbAnimComponent* m_namePlateBorder = nullptr;
+    TiledRectAnim* m_panelFrames[3] = {};
+    tbTextComponent* m_teamTexts[3] = {};
+    tbAnimComponent* m_teamFrame = nullptr;
+    tbAnimComponent* m_teamBorder = nullptr;
     std::vector<ScreenPiece> m_screenPieces;
 };

@@ -22,6 +22,20 @@ std::vector<uint8> Blocks(const std::vector<const char*>& names, int32 width, in
     return w.Build();
 }
 
+struct SizedBlock {
+    const char* name;
+    int32 width, height;
+};
+std::vector<uint8> SizedBlocks(const std::vector<SizedBlock>& blocks, uint32 colour) {
+    Writer w;
+    for (const SizedBlock& b : blocks) {
+        const int32 s = w.AddSequence(b.name);
+        w.AddSequenceFrame(s, w.AddFrame(Writer::SolidPicture(b.width, b.height, colour), -b.width * 0.5f, -b.height * 0.5f),
+                           1.0f);
+    }
+    return w.Build();
+}
+
 bool WriteArchive(const std::string& path, const std::string& name,
                   const std::vector<std::pair<const char*, std::vector<uint8>>>& files, std::string* error) {
     tbPakWriter pak;
@@ -57,8 +71,11 @@ bool Write(const std::string& folder, std::string* error) {
     std::vector<std::pair<const char*, std::vector<uint8>>> files = MapFiles(error);
     if (files.empty()) return false;
     files.insert(files.end(), {{"menus/battleProgressionMap.anb", Blocks({"idle", "idle2", "idle3"}, 320, 40, kMapColor)},
+                         // Each border a little larger than what it rims.
                          {"menus/battleProgressionBorders.anb",
-                          Blocks({"mapBorder", "namePlateBorder", "frameBorder", "frameTallBorder"}, 324, 44, 0xff202020u)},
+                          SizedBlocks({{"mapBorder", 324, 44}, {"namePlateBorder", 84, 18}, {"frameBorder", 44, 44},
+                                       {"frameTallBorder", 44, 60}},
+                                      0xff202020u)},
                          {"menus/battleVSBG.anb", Blocks({"Default", "VS", "BG", "lightningSmall", "VSIntro", "BGIntro"}, 320, 240,
                                                          kVersusColor)}});
     return WriteArchive(folder, "battle_adventure.pak", files, error) &&

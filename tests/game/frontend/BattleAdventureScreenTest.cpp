@@ -47,6 +47,8 @@ namespace BattleAdventureScreenTests {
 namespace {
 
 using Map = BattleAdventureScreen;
+/// The keyboard's "select" (M).
+constexpr int32 kSelectKey = 16;
 
 TEST(BattleAdventureScreenTable, FormationsFollowTheTableUpToEightAndTheRuleBeyond) {
     const struct { int32 n, k; f32 d, y, e; } cases[] = {
@@ -172,8 +174,22 @@ TEST_F(BattleAdventureScreenTest, AFreshRunWalksToTheFirstMarkerAndConfirmLeadsT
     tbActor* found[4] = {};
     ASSERT_EQ(screen->FindActorsByType(4, found, AnimEffect::kTypeKey), 1u);
     EXPECT_NEAR(found[0]->GetPosition().y, Map::GetMarkerPlace(0).y + Map::kArrivalEffectLift, 1e-3f);
+    EXPECT_FALSE(screen->IsPanelShown()) << "the VS panel waits for the introduction";
     ASSERT_TRUE(RunTo(Map::kState_Versus));
     EXPECT_FALSE(screen->IsRivalScene());
+    // The panel's stage page, then "select" turns it to the team page and back.
+    EXPECT_TRUE(screen->IsPanelShown());
+    EXPECT_EQ(std::string(screen->GetStageDescription()->GetText()).rfind("Fight on ", 0), 0u)
+        << screen->GetStageDescription()->GetText();
+    EXPECT_TRUE(screen->GetStageName()->IsVisible());
+    EXPECT_FALSE(screen->GetTeamTitle()->IsVisible());
+    Press(kSelectKey);
+    EXPECT_EQ(screen->GetPanelPage(), 1);
+    EXPECT_FALSE(screen->GetStageName()->IsVisible());
+    EXPECT_STREQ(screen->GetTeamTitle()->GetText(), "Teams");
+    EXPECT_TRUE(screen->GetTeamTitle()->IsVisible());
+    Press(kSelectKey);
+    EXPECT_EQ(screen->GetPanelPage(), 0);
     EXPECT_NE(screen->GetRoundDisplay()->GetState(), BattleRoundDisplay::kState_Hidden) << "the stage number is shown";
     const BattleArcadeBigAnim* opponent = screen->GetParticipant(1).big;
     ASSERT_NE(opponent, nullptr);
