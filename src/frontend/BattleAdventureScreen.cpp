@@ -857,6 +857,14 @@ void BattleAdventureScreen::EnterState(int32 state) {
             }
             if (Participant* first = FirstOpponent()) {
                 if (first->big) first->big->Enter(false);
+                // On a stage flagged for the scene the first ally steps out of the opponent's
+                // place and turns to the players' side.
+                Participant* ally = nullptr;
+                for (Participant& p : m_participants) {
+                    if (p.ally && !ally) ally = &p;
+                }
+                if (m_rivalScene && stage && stage->sceneFlag && ally && ally->big && first->big)
+                    ally->big->EnterFrom(*first->big);
             }
             SlidePlates(true, -1, true);
             break;
