@@ -49,6 +49,9 @@ void MenuLevel::Unload() {
     m_env->SetLayerManager(nullptr);
     delete m_layers;
     m_layers = nullptr;
+    // The HUD pass gets its screen camera back with the world passes' reset.
+    if (m_menuPassCamera) passMenu.SetCamera(m_menuPassCamera, 0);
+    m_menuPassCamera = nullptr;
     tbRenderPass::ResetCameras();
     m_env->SetGameCamera(nullptr);
     delete m_camera;
@@ -57,6 +60,13 @@ void MenuLevel::Unload() {
     m_spawnManager = nullptr;
     m_env = nullptr;
     m_gliding = false;
+}
+
+void MenuLevel::ShowPiecesThroughCamera() {
+    if (!m_camera) return;
+    if (!m_menuPassCamera) m_menuPassCamera = passMenu.GetCamera(0);
+    passMenu.SetCamera(m_camera, 0);
+    passHud.SetCamera(m_camera, 0);
 }
 
 tbVector3 MenuLevel::GetCameraPosition() const {
@@ -102,4 +112,9 @@ void MenuLevel::SetLayersPalette(const tbTexture* palette) {
 void MenuLevel::SetLayerVisible(int32 index, bool visible) {
     tbLayerManager* layers = GetLayers();
     if (layers && index >= 0 && uint32(index) < layers->GetLayerCount()) layers->SetLayerVisible(index, visible);
+}
+
+void MenuLevel::SetLayersVisible(bool visible) {
+    tbLayerManager* layers = GetLayers();
+    for (uint32 i = 0; layers && i < layers->GetLayerCount(); ++i) layers->SetLayerVisible(int32(i), visible);
 }

@@ -4,6 +4,7 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 
+class tbCamera;
 class tbEnv;
 class tbGameCamera;
 class tbLayerManager;
@@ -33,6 +34,11 @@ public:
     /// manager and the level go with the screen.
     void Unload();
 
+    /// The screen's own pieces, on the HUD and menu passes, are seen through the camera too, so
+    /// that they glide and shake with the level; `Unload` gives the passes their screen camera
+    /// back.
+    void ShowPiecesThroughCamera();
+
     /// The glide, then the camera (with its shakes), then the layers around it.
     void Update(f32 dt);
 
@@ -45,6 +51,9 @@ public:
     const tbVector3& GetCameraBase() const { return m_base; }
     /// Where the camera stands now, without its shake.
     tbVector3 GetCameraPosition() const;
+    /// How far the camera has moved from its base, without its shake: a piece that keeps its
+    /// place on the screen adds it.
+    tbVector3 GetCameraShift() const { return GetCameraPosition() - m_base; }
     tbGameCamera* GetCamera() const { return m_camera; }
     tbSpawnManager* GetSpawnManager() const { return m_spawnManager; }
     /// Null when the layer file did not load.
@@ -55,6 +64,8 @@ public:
     void SetLayersPalette(const tbTexture* palette);
     /// Shows or hides layer `index`; an index the file lacks changes nothing.
     void SetLayerVisible(int32 index, bool visible);
+    /// Shows or hides every layer.
+    void SetLayersVisible(bool visible);
 
 private:
     tbEnv* m_env = nullptr;
@@ -66,4 +77,6 @@ private:
     tbTween m_glide;
     tbVector3 m_glideFrom, m_glideTo;
     bool m_gliding = false;
+    /// The menu pass's camera before the pieces were shown through ours; null while they are not.
+    tbCamera* m_menuPassCamera = nullptr;
 };

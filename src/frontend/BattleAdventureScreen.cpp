@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "anim/tbAnimComponent.h"
+#include "anim/tbSplineFormat.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
 #include "framework/ControllerLight.h"
@@ -23,14 +24,18 @@
 #include "frontend/BattleRoundDisplay.h"
 #include "frontend/BattleSetupMenuEnv.h"
 #include "frontend/FrontendMusic.h"
+#include "framework/TiledRectAnim.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "player/HudText.h"
 #include "math/tbShape.h"
 #include "render/tbRenderPass.h"
+#include "scene/tbActor.h"
+#include "scene/tbTransformFollowerComponent.h"
 #include "render/tbShapeDraw.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
+#include "world/tbLevel.h"
 #include "versus/BattleCharacterTable.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
@@ -50,13 +55,23 @@ constexpr const char* kAdventureBoss = "menus/deathTally.anb";
 constexpr const char* kAdventurePlates = "menus/battleLevelSelect.anb";
 constexpr const char* kAdventurePreviews = "menus/battleLevelSelectPreviews.anb";
 constexpr const char* kAdventureMapSequences[3] = {"idle", "idle2", "idle3"};
+// The VS backdrop's three layers: the opening each plays once, then the loop it goes on with.
+constexpr const char* kAdventureVsOpenings[3] = {"VS", "Default", "Default"};
+constexpr const char* kAdventureVsLoops[3] = {"BG", "lightningSmall", "VSIntro"};
+constexpr f32 kAdventurePi = 3.14159265f;
+// The VS panel: frames of this style and width in tiles, its top edge and depth.
+constexpr int32 kAdventurePanelStyle = 14;
+constexpr int32 kAdventurePanelTiles = 10;
+constexpr f32 kAdventurePanelTop = 6.4f;
+constexpr f32 kAdventurePanelZ = -10.5f;
 constexpr const char* kAdventureSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
 constexpr uint32 kAdventureWhite = 0xFFFFFFFFu;
 constexpr const char* kAdventureMusicSet = "AdventureMap";
 constexpr const char* kAdventureSongScroll = "objects/songScroll.anb";
 constexpr f32 kAdventureSongTextX = 1.6f;
-/// In front of everything the map draws; the half extents cover any game width.
-constexpr f32 kAdventureFlashDepth = -5.0f;
+/// In front of everything the map draws (the nearer, the later it is drawn); the half extents
+/// cover any game width.
+constexpr f32 kAdventureFlashDepth = -15.0f;
 constexpr f32 kAdventureFlashHalfWidth = 40.0f, kAdventureFlashHalfHeight = 25.0f;
 /// With this screen-effect bit nothing flashes.
 constexpr uint32 kAdventureReducedFlashing = 1u;
@@ -165,6 +180,7 @@ BattleAdventureScreen::BattleAdventureScreen() {
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     HudText::LoadStrings(m_strings, kAdventureStrings, language);
     m_stage.Load(this, GetLevelFile(language), GetLayerFile(language), GetCameraBase(), kCameraView);
+    m_stage.ShowPiecesThroughCamera();
     AddComponent(&m_sound, false);
     m_music = PickMapMusic();
     FrontendMusic::Play(m_music);
@@ -219,7 +235,9 @@ BattleAdventureScreen::BattleAdventureScreen() {
     MenuAnim::SetPalette(m_border, BattleSetupMenuEnv::GetKindPalette(BattleSettings::kKind_Story));
     const f32 depths[3] = {19.9f, 19.8f, 20.0f};
     for (int32 i = 0; i < 3; ++i) {
-        m_vsBackground[i] = MakeSprite(kAdventureVsBackground, "Default", tbVector3(0.0f, 0.0f, -depths[i]), false);
+        // Far behind the map, the plates and the fighters.
+        m_vsBackground[i] = MakeSprite(kAdventureVsBackground, "Default", tbVector3(0.0f, 0.0f, depths[i]), false);
+        KeepOnScreen(m_vsBackground[i], nullptr);
     }
 
     BuildMarkers();
@@ -233,9 +251,7 @@ BattleAdventureScreen::BattleAdventureScreen() {
     m_livesFrom = m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
     UpdateLives();
 
-    m_stageName = MakeText(tbVector3(14.0f, -8.0f, -9.9f));
-    m_preview = MakeSprite(kAdventurePreviews, "colosseum3Platforms", tbVector3(14.0f, -3.0f, -10.0f), false);
-    m_sizeIndicator = MakeSprite(kAdventurePlates, kAdventureSizeIndicators[0], tbVector3(14.0f, -5.5f, -9.9f), false);
+    BuildPanel();
 
     BuildLineUp();
     m_round = new BattleRoundDisplay(&m_strings);
@@ -320,7 +336,7 @@ void BattleAdventureScreen::UpdateSongScroll(f32 dt) {
             }
             break;
     }
-    const tbVector3 at = GetSongScrollPlace() + tbVector3(shift, 0.0f, 0.0f);
+    const tbVector3 at = GetSongScrollPlace() + tbVector3(shift, 0.0f, 0.0f) + m_stage.GetCameraShift();
     m_songScroll->SetOffset(at);
     m_songText->SetPosition(at + tbVector3(kAdventureSongTextX, 0.0f, 0.1f));
 }
@@ -339,6 +355,8 @@ const char* BattleAdventureScreen::String(const char* key) const { return HudTex
 tbAnimComponent* BattleAdventureScreen::MakeSprite(const char* bundle, const char* sequence, const tbVector3& at,
                                                   bool visible) {
     tbAnimComponent* sprite = MenuAnim::Make(&passMenu, bundle, sequence, tbVector3());
+    // Every sprite stands at its offset from the screen's root, which stays at the origin.
+    sprite->SetFollowTarget(&GetRootActor()->GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     sprite->SetOffset(at);
     sprite->SetVisible(visible);
     AddComponent(sprite, true);
@@ -347,6 +365,8 @@ tbAnimComponent* BattleAdventureScreen::MakeSprite(const char* bundle, const cha
 
 tbTextComponent* BattleAdventureScreen::MakeText(const tbVector3& at) {
     tbTextComponent* text = HudText::Make(this, kAdventureFont, "", kAdventureWhite, true);
+    // With the screen's sprites, so that a text lies over the plate it names.
+    text->SetRenderPass(&passMenu);
     text->SetAlignFlags(10);
     text->SetSpacing(0.3f);
     text->SetPosition(at);
@@ -394,7 +414,8 @@ void BattleAdventureScreen::BuildFigures(int32 p) {
 void BattleAdventureScreen::ClearLineUp() {
     for (Participant& p : m_participants) {
         for (tbComponent* c : {static_cast<tbComponent*>(p.plate), static_cast<tbComponent*>(p.name),
-                               static_cast<tbComponent*>(p.label), static_cast<tbComponent*>(p.big)}) {
+                               static_cast<tbComponent*>(p.label), static_cast<tbComponent*>(p.big),
+                               static_cast<tbComponent*>(p.lives), static_cast<tbComponent*>(p.continues)}) {
             if (!c) continue;
             RemoveComponent(c);
             delete c;
@@ -409,6 +430,7 @@ void BattleAdventureScreen::AddParticipant(int32 character, int32 side, int32 sl
     p.side = side;
     p.slot = slot;
     p.ally = ally;
+    for (const Participant& other : m_participants) p.row += other.side == side ? 1 : 0;
     const char* name = AdventureFighter(character) ? BattleSettings::GetCharacterName(character) : nullptr;
     // Names too long for the plate in some languages: a shorter form, or a break at the hyphen.
     const int32 language = tbPlatform::GetInstance().GetLanguage();
@@ -460,11 +482,16 @@ void BattleAdventureScreen::BuildLineUp() {
     for (int32 e = 0; e < stage->extraCount; ++e) {
         if (stage->extras[e].ally) AddParticipant(stage->extras[e].character, 1, -1, true);
     }
-    if (m_leadSlot >= 0 && !m_participants.empty()) {
+    for (Participant& p : m_participants) {
+        if (p.slot < 0 || p.slot != m_leadSlot) continue;
+        p.continues = MakeSprite(kAdventurePlates, "namePlateContinues", p.plate->GetOffset(), true);
+        MenuAnim::SetPalette(p.continues, m_mapPalette);
+        p.lives = MakeText(p.plate->GetOffset());
         char text[32];
         std::snprintf(text, sizeof(text), String("battle_story_lives"), BattleStoryRecord::s_lives);
-        m_participants.front().name->SetText(text);
+        p.lives->SetText(text);
     }
+    UpdatePlates(0.0f);
 }
 
 BattleAdventureScreen::Participant* BattleAdventureScreen::FirstOpponent() {
@@ -512,9 +539,14 @@ void BattleAdventureScreen::UpdatePlates(f32 dt) {
             p.plate->SetOffset(p.from + (p.to - p.from) * p.tween.m_value);
             if (p.tween.IsDone()) p.moving = false;
         }
+        // The top plate of a column carries its pieces above it, the others below, so that none
+        // lies over the next plate down.
         const tbVector3 at = p.plate->GetOffset();
+        const f32 away = p.row == 0 ? 1.0f : -1.0f;
         p.name->SetPosition(at + tbVector3(0.0f, 0.0f, 0.1f));
-        p.label->SetPosition(at + tbVector3(0.0f, 1.2f, 0.1f));
+        p.label->SetPosition(at + tbVector3(0.0f, 1.2f * away, 0.1f));
+        if (p.continues) p.continues->SetOffset(at + tbVector3(0.0f, 2.4f * away, 0.05f));
+        if (p.lives) p.lives->SetPosition(at + tbVector3(0.0f, 2.4f * away, 0.1f));
     }
 }
 
@@ -551,7 +583,10 @@ void BattleAdventureScreen::ApplyMapPalette(int32 palette) {
     m_mapPalette = palette;
     for (tbAnimComponent* anim : {m_map, m_border, m_vsBackground[0], m_vsBackground[1], m_vsBackground[2]})
         MenuAnim::SetPalette(anim, palette);
-    for (Participant& p : m_participants) MenuAnim::SetPalette(p.plate, palette);
+    for (Participant& p : m_participants) {
+        MenuAnim::SetPalette(p.plate, palette);
+        MenuAnim::SetPalette(p.continues, palette);
+    }
     if (PaletteManager::Exists()) m_stage.SetLayersPalette(PaletteManager::GetInstance()->GetPalette(palette, true));
     if (tbInput::Exists() && PaletteManager::Exists())
         ControllerLight::SetColorAll(PaletteManager::GetInstance()->GetColor(palette, 1), ControllerLight::kPriority_Normal);
@@ -569,12 +604,15 @@ void BattleAdventureScreen::ShowStage() {
         }
     }
     m_stageName->SetText(line);
+    char description[96] = "";
+    if (stage && stage->nameKey) std::snprintf(description, sizeof(description), "%s_desc", stage->nameKey);
+    m_stageDescription->SetText(description[0] ? String(description) : "");
     if (arena.previewAnim && m_preview->CanPlaySequence(arena.previewAnim))
         m_preview->PlaySequence(arena.previewAnim, -1, 1.0f, true);
     const int32 size = std::clamp(arena.sizeClass, 0, 2);
     if (m_sizeIndicator->CanPlaySequence(kAdventureSizeIndicators[size]))
         m_sizeIndicator->PlaySequence(kAdventureSizeIndicators[size], -1, 1.0f, true);
-    m_sizeIndicator->SetVisible(arena.state != GAMESTATE_BLANK);
+    if (m_panelShown) ShowPanel(true, m_panelPage);
 }
 
 int32 BattleAdventureScreen::GetArenaState() const {
@@ -582,13 +620,110 @@ int32 BattleAdventureScreen::GetArenaState() const {
     return BattleStageTable::GetStage(stage ? stage->arena : 0).state;
 }
 
+void BattleAdventureScreen::KeepOnScreen(tbAnimComponent* anim, tbTextComponent* text, TiledRectAnim* frame) {
+    tbVector3 home;
+    if (anim) home = anim->GetOffset();
+    if (text) home = text->GetPosition();
+    if (frame) home = frame->GetPosition() - frame->GetCenterOffset();
+    m_screenPieces.push_back({anim, text, frame, home});
+}
+
+void BattleAdventureScreen::PlaceScreenPieces() {
+    const tbVector3 shift = m_stage.GetCameraShift();
+    for (const ScreenPiece& piece : m_screenPieces) {
+        const tbVector3 at = piece.home + shift;
+        if (piece.anim) piece.anim->SetOffset(at);
+        if (piece.text) piece.text->SetPosition(at);
+        if (piece.frame) piece.frame->SetCenteredPosition(at.x, at.y, at.z);
+    }
+}
+
+void BattleAdventureScreen::BuildPanel() {
+    // Between the two sides, below the markers: the stage page's name bar, preview box and
+    // description line, and the team page's frame in the same place. In front of the lives
+    // plate, which it covers while it shows.
+    const bool cjk = Game::IsCjkLanguage();
+    const int32 heights[3] = {2, 5, 1};
+    const f32 centres[3] = {kAdventurePanelTop - 1.6f, kAdventurePanelTop - 3.2f - 4.0f, kAdventurePanelTop - 11.2f - 0.8f};
+    for (int32 i = 0; i < 3; ++i) {
+        m_panelFrames[i] = new TiledRectAnim(kAdventurePanelStyle);
+        m_panelFrames[i]->SetRenderList(&passMenu);
+        m_panelFrames[i]->SetSize(kAdventurePanelTiles, heights[i], 1);
+        m_panelFrames[i]->SetCenteredPosition(0.0f, centres[i], kAdventurePanelZ);
+        m_panelFrames[i]->SetVisible(false);
+        AddComponent(m_panelFrames[i], true);
+        KeepOnScreen(nullptr, nullptr, m_panelFrames[i]);
+    }
+    const f32 front = kAdventurePanelZ - 0.2f;
+    m_namePlate = MakeSprite(kAdventurePlates, "namePlate", tbVector3(0.0f, centres[0], kAdventurePanelZ - 0.1f), false);
+    m_namePlateBorder =
+        MakeSprite(kAdventureBorders, "namePlateBorder", tbVector3(0.0f, centres[0], kAdventurePanelZ - 0.05f), false);
+    m_stageName = MakeText(tbVector3(0.0f, centres[0], front));
+    m_preview = MakeSprite(kAdventurePreviews, "colosseum3Platforms", tbVector3(0.0f, centres[1], front), false);
+    m_stageFrame = MakeSprite(kAdventurePlates, "levelSelect", tbVector3(0.0f, centres[1], front - 0.1f), false);
+    m_sizeIndicator =
+        MakeSprite(kAdventurePlates, kAdventureSizeIndicators[0], tbVector3(6.4f, centres[1] - 2.8f, front - 0.2f), false);
+    m_stageDescription = MakeText(tbVector3(0.0f, centres[2], front));
+    m_stageName->SetVisible(false);
+    m_stageDescription->SetVisible(false);
+
+    const f32 middle = centres[1];
+    m_teamFrame = MakeSprite("menus/battleRoulette.anb", cjk ? "frameTall" : "frame", tbVector3(0.0f, middle, kAdventurePanelZ), false);
+    m_teamBorder = MakeSprite(kAdventureBorders, cjk ? "frameTallBorder" : "frameBorder",
+                              tbVector3(0.0f, middle, kAdventurePanelZ - 0.05f), false);
+    const char* const keys[3] = {"battle_roulette_info", "battle_roulette_info", "battle_team"};
+    const f32 rows[3] = {middle + 0.8f, middle - 1.6f, middle + 3.2f};
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    const f32 width = (language >= 9 && language <= 11) ? 15.6f : 15.0f;
+    for (int32 i = 0; i < 3; ++i) {
+        m_teamTexts[i] = MakeText(tbVector3(0.0f, rows[i], front));
+        m_teamTexts[i]->SetBox(true, width, 0.0f, nullptr);
+        m_teamTexts[i]->SetText(String(keys[i]));
+        m_teamTexts[i]->SetVisible(false);
+    }
+    for (tbAnimComponent* anim : {m_namePlate, m_namePlateBorder, m_preview, m_stageFrame, m_sizeIndicator, m_teamFrame,
+                                  m_teamBorder})
+        KeepOnScreen(anim, nullptr);
+    for (tbTextComponent* text : {m_stageName, m_stageDescription, m_teamTexts[0], m_teamTexts[1], m_teamTexts[2]})
+        KeepOnScreen(nullptr, text);
+}
+
+void BattleAdventureScreen::ShowPanel(bool shown, int32 page) {
+    m_panelShown = shown;
+    m_panelPage = page;
+    const bool stage = shown && page == 0, team = shown && page == 1;
+    for (TiledRectAnim* frame : m_panelFrames) frame->SetVisible(stage);
+    for (tbAnimComponent* anim : {m_namePlate, m_namePlateBorder, m_preview, m_stageFrame}) anim->SetVisible(stage);
+    m_stageName->SetVisible(stage);
+    m_stageDescription->SetVisible(stage);
+    const BattleStoryRecord::Stage* record = BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
+    const BattleStage& arena = BattleStageTable::GetStage(record ? record->arena : 0);
+    // The random stage has no size to show.
+    m_sizeIndicator->SetVisible(stage && arena.state != GAMESTATE_BLANK);
+    m_teamFrame->SetVisible(team);
+    m_teamBorder->SetVisible(team);
+    for (tbTextComponent* text : m_teamTexts) text->SetVisible(team);
+}
+
 // --- Figures -----------------------------------------------------------------------------------
 
-void BattleAdventureScreen::StartWalk(f32 step, uint32 curve, f32 seconds) {
+tbVector3 BattleAdventureScreen::GetPathBend(const tbSplineFormat* path, f32 progress) {
+    if (!path) return tbVector3();
+    const f32 v = std::clamp(progress, 0.0f, 1.0f);
+    const tbVector3 start = path->GetPointAtValue(0.0f);
+    const tbVector3 chord = path->GetPointAtValue(1.0f) - start;
+    return path->GetPointAtValue(v) - (start + chord * v);
+}
+
+void BattleAdventureScreen::StartWalk(f32 step, uint32 curve, f32 seconds, int32 marker, bool back) {
     for (int32 k = 0; k < m_humanCount; ++k) {
         m_walkFrom[k] = m_figures[k]->GetOffset().x;
         m_walkTo[k] = m_walkFrom[k] + step;
     }
+    char name[32];
+    std::snprintf(name, sizeof(name), kStepPathFormat, int(std::clamp(marker, 0, kMarkerCount - 1)));
+    m_walkPath = GetLevel() ? GetLevel()->FindSpline(name) : nullptr;
+    m_walkBack = back;
     m_walkTween.Start(curve, seconds);
     m_walking = true;
 }
@@ -596,12 +731,48 @@ void BattleAdventureScreen::StartWalk(f32 step, uint32 curve, f32 seconds) {
 void BattleAdventureScreen::UpdateWalk(f32 dt) {
     if (!m_walking) return;
     m_walkTween.Update(dt);
+    const f32 v = m_walkTween.m_value;
+    const tbVector3 bend = GetPathBend(m_walkPath, m_walkBack ? 1.0f - v : v);
     for (int32 k = 0; k < m_humanCount; ++k) {
         tbVector3 at = m_figures[k]->GetOffset();
-        at.x = m_walkFrom[k] + (m_walkTo[k] - m_walkFrom[k]) * m_walkTween.m_value;
+        at.x = m_walkFrom[k] + (m_walkTo[k] - m_walkFrom[k]) * v + bend.x;
+        at.y = kAdventureMarkerY + bend.y;
         m_figures[k]->SetOffset(at);
     }
     if (m_walkTween.IsDone()) m_walking = false;
+}
+
+void BattleAdventureScreen::UpdateHopAndShake(f32 dt) {
+    if (m_hopTime >= 0.0f) {
+        m_hopTime += dt;
+        const f32 f = std::min(m_hopTime / kHopTime, 1.0f);
+        for (int32 k = 0; k < m_humanCount; ++k) {
+            tbVector3 at = m_figures[k]->GetOffset();
+            at.y = kAdventureMarkerY + kHopHeight * std::sin(kAdventurePi * f);
+            m_figures[k]->SetOffset(at);
+        }
+        if (f >= 1.0f) m_hopTime = -1.0f;
+    }
+    if (m_shakeTime >= 0.0f) {
+        m_shakeTime += dt;
+        const bool done = m_shakeTime >= kShakeTime;
+        // A quick side to side, back on its place as it ends.
+        const f32 dx = done ? 0.0f : kShakeWidth * std::sin(m_shakeTime * 2.0f * kAdventurePi * 15.0f);
+        for (int32 k = 0; k < m_humanCount && !m_walking; ++k) {
+            tbVector3 at = m_figures[k]->GetOffset();
+            at.x = m_shakeFrom[k] + dx;
+            m_figures[k]->SetOffset(at);
+        }
+        if (done) m_shakeTime = -1.0f;
+    }
+}
+
+void BattleAdventureScreen::UpdateVsBackground() {
+    for (int32 i = 0; i < 3; ++i) {
+        tbAnimComponent* layer = m_vsBackground[i];
+        if (!layer->IsVisible() || !layer->HasFinished(kAdventureVsOpenings[i])) continue;
+        if (layer->CanPlaySequence(kAdventureVsLoops[i])) layer->PlaySequence(kAdventureVsLoops[i], -1, 1.0f, true);
+    }
 }
 
 // --- Input -------------------------------------------------------------------------------------
@@ -665,9 +836,10 @@ void BattleAdventureScreen::EnterState(int32 state) {
             }
             MenuSound::Play(m_sound, 259, MenuSound::kScene_Game);
             MenuSound::Play(m_sound, 822, MenuSound::kScene_Game);
-            StartWalk(kAdventureSpacing, kTweenCurve_InQuad, 1.0f);
+            StartWalk(kAdventureSpacing, kTweenCurve_InQuad, 1.0f, BattleStoryRecord::s_stageIndex, false);
             break;
         case kState_Arrive: {
+            m_hopTime = 0.0f;
             MenuSound::Play(m_sound, 326, MenuSound::kScene_Game);
             MenuSound::Play(m_sound, 243, MenuSound::kScene_Game);
             MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
@@ -685,6 +857,14 @@ void BattleAdventureScreen::EnterState(int32 state) {
             }
             if (Participant* first = FirstOpponent()) {
                 if (first->big) first->big->Enter(false);
+                // On a stage flagged for the scene the first ally steps out of the opponent's
+                // place and turns to the players' side.
+                Participant* ally = nullptr;
+                for (Participant& p : m_participants) {
+                    if (p.ally && !ally) ally = &p;
+                }
+                if (m_rivalScene && stage && stage->sceneFlag && ally && ally->big && first->big)
+                    ally->big->EnterFrom(*first->big);
             }
             SlidePlates(true, -1, true);
             break;
@@ -713,7 +893,8 @@ void BattleAdventureScreen::EnterState(int32 state) {
             m_livesFrom = m_livesPlate->GetOffset() - tbVector3(0.0f, 15.0f, 0.0f);
             m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
             m_livesTween.Start(kTweenCurve_OutQuad, 0.4f);
-            StartWalk(-kAdventureSpacing, kTweenCurve_OutQuad, 0.25f);
+            m_shakeTime = 0.0f;
+            for (int32 k = 0; k < m_humanCount; ++k) m_shakeFrom[k] = m_figures[k]->GetOffset().x;
             break;
         case kState_RivalScene: m_dialogueStarted = false; break;
         case kState_Versus: {
@@ -729,9 +910,12 @@ void BattleAdventureScreen::EnterState(int32 state) {
                 if (p.side < 0) firstOpponent = false;
             }
             SlidePlates(true, 0, false);
-            m_preview->SetVisible(true);
-            for (tbAnimComponent* bg : m_vsBackground) bg->SetVisible(true);
-            if (m_vsBackground[0]->CanPlaySequence("VS")) m_vsBackground[0]->PlaySequence("VS", -1, 1.0f, false);
+            ShowPanel(true, 0);
+            for (int32 i = 0; i < 3; ++i) {
+                m_vsBackground[i]->SetVisible(true);
+                if (m_vsBackground[i]->CanPlaySequence(kAdventureVsOpenings[i]))
+                    m_vsBackground[i]->PlaySequence(kAdventureVsOpenings[i], 1, 1.0f, true);
+            }
             break;
         }
         case kState_Jump:
@@ -747,6 +931,8 @@ void BattleAdventureScreen::EnterState(int32 state) {
             m_stage.GlideTo(GetCameraBase() + tbVector3(0.0f, kCameraRise, 0.0f), kTweenCurve_InOutQuad, 0.5f);
             break;
         case kState_Launch:
+            // The backdrop's front layer is the overlay that opens onto the arena.
+            if (m_vsBackground[0]->CanPlaySequence("BGIntro")) m_vsBackground[0]->PlaySequence("BGIntro", 1, 1.0f, true);
             MenuSound::Play(m_sound, 380, MenuSound::kScene_Game);
             MenuSound::Play(m_sound, 151, MenuSound::kScene_Game);
             m_stage.Shake(kLaunchShake, kLaunchShakeTime);
@@ -815,6 +1001,7 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
             }
             break;
         case kState_Lost:
+            if (passed(kShakeTime)) StartWalk(-kAdventureSpacing, kTweenCurve_OutQuad, 0.25f, BattleStoryRecord::s_stageIndex, true);
             if (passed(1.0f)) SlidePlates(false, 1, false);
             if (passed(1.1f)) {
                 MenuSound::Play(m_sound, 307, MenuSound::kScene_Game);
@@ -851,8 +1038,7 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
         case kState_Versus:
             if (SelectPressed()) {
                 MenuSound::Play(m_sound, 80, MenuSound::kScene_Game);
-                m_panelPage = 1 - m_panelPage;
-                m_preview->SetVisible(m_panelPage == 0);
+                ShowPanel(true, 1 - m_panelPage);
             }
             if (t >= 0.26f && PlatesEntered() && ConfirmPressed()) SetState(kState_Jump);
             break;
@@ -864,6 +1050,7 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
             break;
         case kState_Launch:
             if (before < kLaunchFlashTime && (g_saveRecord.uScreenEffectType & kAdventureReducedFlashing) == 0) {
+                m_launchFlash->SetPosition(m_stage.GetCameraShift() + tbVector3(0.0f, 0.0f, kAdventureFlashDepth));
                 m_launchFlash->AddRect(tbShape(tbVector3(), kAdventureFlashHalfWidth, kAdventureFlashHalfHeight, 0.0f),
                                        kAdventureWhite, true);
                 ++m_launchFlashFrames;
@@ -883,11 +1070,14 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
 
 void BattleAdventureScreen::Update(float dt) {
     m_stage.Update(dt);
+    PlaceScreenPieces();
     if (m_requested != m_state) EnterState(m_requested);
     const f32 before = m_stateTime;
     m_stateTime += dt;
     UpdateState(before, m_stateTime);
     UpdateWalk(dt);
+    UpdateHopAndShake(dt);
+    UpdateVsBackground();
     UpdateSongScroll(dt);
     if (m_livesTween.m_duration > 0.0f && !m_livesTween.IsDone()) {
         m_livesTween.Update(dt);

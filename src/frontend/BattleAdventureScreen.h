@@ -12,8 +12,10 @@
 
 class BattleArcadeBigAnim;
 class BattleRoundDisplay;
+class TiledRectAnim;
 class tbAnimComponent;
 class tbShapeDraw;
+class tbSplineFormat;
 class tbTextComponent;
 
 /// The map of the versus story run: nine stage markers with their opponents, the human players
@@ -55,6 +57,11 @@ public:
         tbTextComponent* name = nullptr;
         tbTextComponent* label = nullptr;
         BattleArcadeBigAnim* big = nullptr;
+        /// The leading player's lives and the plate they stand on; null for the others.
+        tbTextComponent* lives = nullptr;
+        tbAnimComponent* continues = nullptr;
+        /// Its place in its side's column of plates, from the top.
+        int32 row = 0;
         tbTween tween;
         tbVector3 from, to;
         bool moving = false;
@@ -93,6 +100,9 @@ public:
     static tbVector3 GetCameraBase() { return tbVector3(0.0f, 0.0f, -25.0f); }
     static constexpr f32 kCameraView = 3.6f;
     static constexpr f32 kCameraRise = 10.0f;
+    /// The figures hop where they arrive, and shake before they step back from a lost fight.
+    static constexpr f32 kHopHeight = 0.8f, kHopTime = 0.3f;
+    static constexpr f32 kShakeWidth = 0.15f, kShakeTime = 0.3f;
     /// The camera's shakes: the arrival at a marker, the blow that ends the last fight, and the
     /// launch.
     static constexpr f32 kArrivalShake = 8.0f, kArrivalShakeTime = 0.3f;
@@ -102,10 +112,18 @@ public:
     static constexpr f32 kLaunchFlashTime = 1.0f / 15.0f;
     /// The map's palette for the coming stage of the story record.
     static int32 GetMapPalette(bool rivalScene);
-    /// Where stage marker `i` stands.
+    /// Where stage marker `i` stands on the map (the map moves with the camera's glide and
+    /// shakes; the VS panel, its backdrop, the song scroll and the round plate stay on screen).
     static tbVector3 GetMarkerPlace(int32 i);
     /// The x of the k-th of n human figures at marker position p (0 one spacing left of marker 0).
     static f32 GetFigureX(int32 p, int32 k, int32 n);
+    /// The name of the map level's path of the step that ends at marker `marker`. The figures
+    /// walk its bends; it need not start or end exactly at the markers, since only its
+    /// departure from its own chord is added to the straight step. A map without it is walked
+    /// straight.
+    static constexpr const char* kStepPathFormat = "markerPath%i";
+    /// How far from the straight step a figure stands at `progress` (0 to 1) along `path`.
+    static tbVector3 GetPathBend(const tbSplineFormat* path, f32 progress);
 
     int32 GetState() const { return m_state; }
     const MenuLevel& GetStage() const { return m_stage; }
@@ -122,6 +140,11 @@ public:
     tbAnimComponent* GetFigure(int32 k) const { return (k >= 0 && k < kHumanMax) ? m_figures[k] : nullptr; }
     tbAnimComponent* GetMarker(int32 i) const { return (i >= 0 && i < kMarkerCount) ? m_markers[i] : nullptr; }
     tbTextComponent* GetLivesText() const { return m_livesCount; }
+    /// The VS panel's stage line, the stage's description and the team page's title.
+    tbTextComponent* GetStageName() const { return m_stageName; }
+    tbTextComponent* GetStageDescription() const { return m_stageDescription; }
+    tbTextComponent* GetTeamTitle() const { return m_teamTexts[2]; }
+    bool IsPanelShown() const { return m_panelShown; }
     BattleRoundDisplay* GetRoundDisplay() const { return m_round; }
     int32 GetMusic() const { return m_music; }
     /// Null when no scroll was shown.
@@ -154,13 +177,27 @@ private:
     void UpdateLives();
     void ApplyMapPalette(int32 palette);
     void ShowStage();
-    void StartWalk(f32 step, uint32 curve, f32 seconds);
+    /// The figures step `step` along x; with a path for the step that ends at `marker` in the
+    /// map's level they follow its bends (backwards when `back`).
+    void StartWalk(f32 step, uint32 curve, f32 seconds, int32 marker, bool back);
     void UpdateWalk(f32 dt);
+    /// The hop at a new marker and the shake after a lost fight, on top of the walk.
+    void UpdateHopAndShake(f32 dt);
+    /// The VS backdrop's layers go on with their loops once their openings end.
+    void UpdateVsBackground();
     bool ConfirmPressed() const;
     bool SelectPressed() const;
     Participant* FirstOpponent();
     bool PlatesEntered() const;
     void ApplyBattleData();
+    /// The pieces that keep their place on the screen while the map glides and shakes under
+    /// the camera: the VS backdrop and the VS panel.
+    void KeepOnScreen(tbAnimComponent* anim, tbTextComponent* text, TiledRectAnim* frame = nullptr);
+    /// The VS panel's two pages: the stage (its name, description, preview and size) and the
+    /// team rules. Hidden until the VS introduction.
+    void BuildPanel();
+    void ShowPanel(bool shown, int32 page);
+    void PlaceScreenPieces();
 
     tbStringTable m_strings;
     tbSoundComponent m_sound;
@@ -203,7 +240,29 @@ private:
     bool m_walking = false;
     f32 m_walkFrom[kHumanMax] = {};
     f32 m_walkTo[kHumanMax] = {};
+    const tbSplineFormat* m_walkPath = nullptr;
+    bool m_walkBack = false;
+    /// Time into the hop or the shake; negative while neither runs.
+    f32 m_hopTime = -1.0f;
+    f32 m_shakeTime = -1.0f;
+    f32 m_shakeFrom[kHumanMax] = {};
     tbTween m_livesTween;
     tbVector3 m_livesFrom, m_livesTo;
     bool m_dialogueStarted = false;
+    struct ScreenPiece {
+        tbAnimComponent* anim;
+        tbTextComponent* text;
+        TiledRectAnim* frame;
+        tbVector3 home;
+    };
+    bool m_panelShown = false;
+    tbTextComponent* m_stageDescription = nullptr;
+    tbAnimComponent* m_stageFrame = nullptr;
+    tbAnimComponent* m_namePlate = nullptr;
+    tbAnimComponent* m_namePlateBorder = nullptr;
+    TiledRectAnim* m_panelFrames[3] = {};
+    tbTextComponent* m_teamTexts[3] = {};
+    tbAnimComponent* m_teamFrame = nullptr;
+    tbAnimComponent* m_teamBorder = nullptr;
+    std::vector<ScreenPiece> m_screenPieces;
 };

@@ -17,7 +17,7 @@ constexpr f32 kBigAnimFlipAt = 0.9f;
 BattleArcadeBigAnim::BattleArcadeBigAnim(f32 x, f32 y, f32 z, int32 side, int32 index)
     : m_state(this), m_home(x, y, z), m_side(side < 0 ? -1 : 1), m_index(index) {
     m_offscreen = tbVector3(x - f32(m_side) * kOffscreen, y, z);
-    m_anim = new tbAnimComponent(&passHud);
+    m_anim = new tbAnimComponent(&passMenu);
     m_anim->SetVisible(false);
     AddComponent(m_anim, true);
     m_shake.m_shakeX = 1;
@@ -30,9 +30,10 @@ BattleArcadeBigAnim::BattleArcadeBigAnim(f32 x, f32 y, f32 z, int32 side, int32 
 
 BattleArcadeBigAnim::~BattleArcadeBigAnim() = default;
 
-tbVector3 BattleArcadeBigAnim::GetPosition() const { return m_anim->GetOffset(); }
+tbVector3 BattleArcadeBigAnim::GetPosition() const { return m_anim->GetPosition(); }
 
-void BattleArcadeBigAnim::SetPosition(const tbVector3& at) { m_anim->SetOffset(at); }
+// The figure follows nothing: its place is the anim's own (an offset would never be applied).
+void BattleArcadeBigAnim::SetPosition(const tbVector3& at) { m_anim->SetPosition(at); }
 
 void BattleArcadeBigAnim::SetHome(const tbVector3& home) {
     m_home = home;

@@ -19,6 +19,7 @@
 #include "player/HudText.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbSpawnMarker.h"
+#include "scene/tbTransformFollowerComponent.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
@@ -62,10 +63,16 @@ BattleGameOver::BattleGameOver(tbEnv* env, tbSpawnPoint* spawnPoint) : tbActor(e
     if (MenuAnim::Load(m_title, kGameOverBundle) && m_title->CanPlaySequence(kGameOverSequence))
         m_title->PlaySequence(kGameOverSequence, 1, 1.0f, true);
     m_title->SetVisible(true);
+    // The title, its texts and the cursor stand around the actor, which keeps to the camera.
+    const uint32 follow = tbTransformFollowerComponent::kFollow_Position;
+    m_title->SetFollowTarget(&GetTransform(), follow);
     AddComponent(m_title, true);
     const auto text = [&](const char* key, const tbVector3& at) {
         tbTextComponent* t = HudText::Make(this, kGameOverFont, HudText::Lookup(m_strings, key), kGameOverWhite, true);
+        // Drawn with the title, after it, so that they lie on it.
+        t->SetRenderPass(&passMenu);
         t->SetAlignFlags(10);
+        t->SetFollowTarget(&GetTransform(), follow);
         t->SetOffset(at);
         return t;
     };
@@ -73,6 +80,7 @@ BattleGameOver::BattleGameOver(tbEnv* env, tbSpawnPoint* spawnPoint) : tbActor(e
     m_yes = text("yes", tbVector3(-4.0f, -1.0f, 0.0f));
     m_no_text = text("no", tbVector3(4.0f, -1.0f, 0.0f));
     m_cursor = new ArrowCursor();
+    m_cursor->SetFollowTarget(&GetTransform(), follow);
     m_cursor->m_offset = tbVector3(-0.8f, 0.4f + GameOverCursorDrop(tbPlatform::GetInstance().GetLanguage()), 0.0f);
     AddComponent(m_cursor, true);
     m_cursor->MoveToText(m_yes, -1);

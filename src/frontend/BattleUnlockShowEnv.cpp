@@ -20,9 +20,12 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "menus/TextColorCycle.h"
+#include "frontend/BattleAdventureScreen.h"
 #include "player/HudText.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
+#include "scene/tbActor.h"
+#include "scene/tbTransformFollowerComponent.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleCharacterTable.h"
@@ -79,6 +82,14 @@ BattleUnlockShowEnv::BattleUnlockShowEnv() {
         BattleSettings::ResetControllers();
     }
     AddComponent(&m_sound, false);
+    {
+        tbVector3 centre;
+        if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&centre);
+        const int32 language = tbPlatform::GetInstance().GetLanguage();
+        m_stage.Load(this, BattleAdventureScreen::GetLevelFile(language), BattleAdventureScreen::GetLayerFile(language),
+                     tbVector3(centre.x, centre.y, BattleAdventureScreen::GetCameraBase().z),
+                     BattleAdventureScreen::kCameraView);
+    }
 
     // The first entry waiting, by category; with none, the fallback stage is shown (and only
     // marked revealed once it is really unlocked, so that a later unlock of it is presented).
@@ -127,6 +138,7 @@ BattleUnlockShowEnv::BattleUnlockShowEnv() {
 }
 
 BattleUnlockShowEnv::~BattleUnlockShowEnv() {
+    m_stage.Unload();
     if (AssetManager::Exists()) AssetManager::GetInstance()->UnloadPak(kUnlockShowPak);
     FrontendMusic::StopAll();
     m_strings.Release();
@@ -137,6 +149,8 @@ const char* BattleUnlockShowEnv::String(const char* key) const { return HudText:
 
 tbTextComponent* BattleUnlockShowEnv::MakeText(f32 width, f32 spacing) {
     tbTextComponent* text = HudText::Make(this, kUnlockShowFont, "", kUnlockShowWhite, false);
+    // Over every sprite, the text box they are shown in among them.
+    text->SetRenderPass(&passTop);
     text->SetBox(true, width, 0.0f, nullptr);
     text->SetAlignFlags(4);
     text->SetSpacing(spacing);
@@ -148,6 +162,8 @@ tbAnimComponent* BattleUnlockShowEnv::MakeSprite(const char* bundle, const char*
     tbAnimComponent* sprite = new tbAnimComponent(&passMenu);
     if (bundle && *bundle && MenuAnim::Load(sprite, bundle) && sprite->CanPlaySequence(sequence))
         sprite->PlaySequence(sequence, -1, 1.0f, true);
+    // Every sprite stands at its offset from the screen's root, which stays at the origin.
+    sprite->SetFollowTarget(&GetRootActor()->GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     sprite->SetOffset(at);
     sprite->SetVisible(visible);
     AddComponent(sprite, true);
@@ -351,6 +367,7 @@ void BattleUnlockShowEnv::EnterState(int32 state) {
     m_stateTime = 0.0f;
     switch (state) {
         case kState_CharacterReveal:
+            m_stage.SetLayersVisible(false);
             m_rayCounter = 0.0f;
             m_current = m_next;
             m_category = CategoryOf(m_current);
@@ -374,6 +391,7 @@ void BattleUnlockShowEnv::EnterState(int32 state) {
         case kState_CharacterLeaves: StartFigure(false); break;
         case kState_OtherReveal:
             if (tbInput::Exists()) ControllerLight::SetColorAll(kUnlockShowLight, ControllerLight::kPriority_Normal);
+            m_stage.SetLayersVisible(true);
             for (tbAnimComponent* ray : m_rays) ray->SetVisible(false);
             m_frameOpened = false;
             break;
@@ -437,6 +455,7 @@ void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
             break;
         case kState_CharacterLeaves:
             if (m_next >= 0 && CategoryOf(m_next) != BattleUnlocks::kCategory_Character) {
+                m_stage.SetLayersVisible(true);
                 const f32 f = t >= 0.33f ? 1.0f : t / 0.33f;
                 SetRayPalette(775 + int32(f * 3.0f));
             }
@@ -449,7 +468,9 @@ void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
                     m_textBox = new TiledRectAnim(2);
                     m_textBox->SetRenderList(&passMenu);
                     m_textBox->SetSize(17, 13, true);
-                    m_textBox->SetPosition(-13.6f, 10.4f, -10.5f);
+                    // Behind the preview, the frame and the icons it holds (the nearer is drawn
+                    // later).
+                    m_textBox->SetPosition(-13.6f, 10.4f, -9.5f);
                     AddComponent(m_textBox, true);
                 }
                 m_textBox->m_stepInterval = 1.0f / 30.0f;
@@ -480,6 +501,7 @@ void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
 }
 
 void BattleUnlockShowEnv::Update(float dt) {
+    m_stage.Update(dt);
     if (m_requested != m_state && m_state != kState_Leave) EnterState(m_requested);
     const f32 before = m_stateTime;
     m_stateTime += dt;

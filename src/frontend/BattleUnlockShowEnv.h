@@ -3,6 +3,7 @@
 #include "anim/tbTween.h"
 #include "core/tbTypes.h"
 #include "data/tbStringTable.h"
+#include "framework/MenuLevel.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
 
@@ -36,6 +37,7 @@ public:
     ~BattleUnlockShowEnv() override;
 
     void Update(float dt) override;
+    const MenuLevel& GetStage() const { return m_stage; }
 
     /// The first unlocked, unrevealed entry from category `fromCategory` up to the last (each
     /// category searched from its start), marked revealed; -1 when none is left.
@@ -79,6 +81,8 @@ private:
 
     tbStringTable m_strings;
     tbSoundComponent m_sound;
+    /// The versus character-select level behind the reveals, with its camera.
+    MenuLevel m_stage;
     int32 m_state = -1;
     int32 m_requested = kState_CharacterReveal;
     int32 m_previousState = -1;

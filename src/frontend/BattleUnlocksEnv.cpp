@@ -127,7 +127,8 @@ BattleUnlocksEnv::BattleUnlocksEnv(bool inGame) : m_inGame(inGame) {
     m_clock = new tbAnimComponent(&passMenu);
     if (MenuAnim::Load(m_clock, "HUD/HUD.anb") && m_clock->CanPlaySequence("profileClock"))
         m_clock->PlaySequence("profileClock", -1, 1.0f, true);
-    m_clock->SetOffset(tbVector3(-13.6f, -11.6f, -2.0f));
+    // It follows nothing: its place is its own.
+    m_clock->SetPosition(tbVector3(-13.6f, -11.6f, -2.0f));
     AddComponent(m_clock, true);
 
     m_rules = new tbShapeDraw(&passMenu, 16, 32);

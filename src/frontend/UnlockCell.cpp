@@ -68,7 +68,8 @@ tbTextComponent* UnlockCell::MakeText(const char* font, const tbVector3& offset,
     tbTextComponent* text = new tbTextComponent();
     text->Init(&passMenu, font, "", kEarnedColor, true, width, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     text->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
-    text->SetOffset(offset);
+    // A boxed text stands at its box's centre: its left edge goes where it is placed.
+    text->SetOffset(offset + tbVector3(width * 0.5f, 0.0f, 0.0f));
     AddComponent(text, true);
     return text;
 }

@@ -371,17 +371,17 @@ void AddFighterSequences(tbAnbBundleWriter& w, const std::vector<std::string>& o
         const int32 story = w.AddSequence(pose);
         for (int32 frame : {stand, breathe, lean, recover}) w.AddSequenceFrame(story, frame, 0.1f);
     }
-    // The match's own poses: the taunts, the celebration, the line-up stances and the tally's
-    // defeats.
+    // The match's own poses: the taunts, the celebration, the line-up stances, the tally's
+    // defeats and the story's game over, where the beaten fall and land.
     const auto story = tbSampleBattleCinema::StoryPoses();
     for (const char* pose : {"taunt", "tauntIntro", "tauntUp", "celebrate", "hatlessIdle", "idleStanding", "idleDown",
-                             "death", "cry"}) {
+                             "death", "cry", "deathLand"}) {
         if (ownSequence(pose)) continue;
         if (std::find_if(story.begin(), story.end(), [pose](const char* p) { return std::strcmp(p, pose) == 0; }) !=
             story.end()) {
             continue;
         }
-        const bool once = std::strcmp(pose, "tauntIntro") == 0;
+        const bool once = std::strcmp(pose, "tauntIntro") == 0 || std::strcmp(pose, "deathLand") == 0;
         const int32 s = w.AddSequence(pose);
         for (int32 frame : {rise, stand, breathe, rise}) w.AddSequenceFrame(s, frame, once ? 0.08f : 0.15f);
     }

@@ -4,6 +4,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbPakWriter.h"
+#include "tbSampleBattleAdventure.h"
 #include "tbSampleMenuLevel.h"
 
 namespace tbSampleBattleTally {
@@ -60,6 +61,12 @@ bool Write(const std::string& folder, std::string* error) {
         tbSampleMenuLevel::Layers({{kStageLayer, 0.0f, kCurtainColor}, {"BACKDROP", 5.0f, kBackdropColor}}, error);
     if (layers.empty()) return false;
     tbPakWriter pak;
+    // The unlock reveal, which loads only this archive, stands in front of the story map's level.
+    const auto map = tbSampleBattleAdventure::MapFiles(error);
+    if (map.empty()) return false;
+    for (const auto& file : map) {
+        if (!pak.AddFile(file.first, file.second, false, error)) return false;
+    }
     return pak.AddFile("sample/battle_tally.txt", "Sample data archive battle_tally.pak\n", false, error) &&
            pak.AddFile(kLevelPath, tbSampleMenuLevel::Level({{"tally_centre", 0.0f, 0.0f}}), false, error) &&
            pak.AddFile(kLayerPath, layers, false, error) &&

@@ -7,7 +7,8 @@
 /// The versus tally's stage in "battle_tally.pak": its level and tile layers, "menus/battleTally.anb" with the curtain,
 /// the roof and each team's flag (plain and wide) and pedestal, "battle/victoryBG.anb" with the
 /// two spotlight backdrops, and the claw fighter's celebrating moles. Each team's pieces take
-/// that team's colour, so a frame read back tells the columns apart.
+/// that team's colour, so a frame read back tells the columns apart. The archive also holds the
+/// story map's level and layers, which the unlock reveal stands in front of.
 namespace tbSampleBattleTally {
 
 constexpr const char* kLevelPath = "levels/battleMode/battle_tallyScreen.lvb";

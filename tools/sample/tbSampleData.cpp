@@ -28,6 +28,7 @@
 #include "tbSampleDoderFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
+#include "tbSampleHesmalinFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
@@ -230,6 +231,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleDoderFighter::Write(folder, error)) return false;
     if (!tbSampleShieldFighter::Write(folder, error)) return false;
     if (!tbSampleAlchemistFighter::Write(folder, error)) return false;
+    if (!tbSampleHesmalinFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

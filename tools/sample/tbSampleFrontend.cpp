@@ -198,10 +198,12 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         if (what.size() > 5 && what.compare(what.size() - 5, 5, "_desc") == 0) what.resize(what.size() - 5);
         rows.push_back({row.descriptionKey, "Win challenge " + tbSampleWords::Name(what, 1) + " to earn its medal."});
     }
-    // The versus stage menus' stage names.
+    // The versus stage menus' stage names, and the descriptions the story map's VS panel shows.
     for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) {
         const std::string key = BattleStageTable::GetStage(i).nameKey;
-        rows.push_back({key, tbSampleWords::Name(key, key.compare(0, 11, "map_battle_") == 0 ? 2 : 1)});
+        const std::string name = tbSampleWords::Name(key, key.compare(0, 11, "map_battle_") == 0 ? 2 : 1);
+        rows.push_back({key, name});
+        rows.push_back({key + "_desc", "Fight on " + name + "."});
     }
     return rows;
 }

@@ -12,9 +12,10 @@ constexpr uint32 kMenuLevelRoomW = 25, kMenuLevelRoomH = 15;
 
 }  // namespace
 
-std::vector<uint8> Level(const std::vector<Marker>& markers) {
+std::vector<uint8> Level(const std::vector<Marker>& markers, const std::vector<std::vector<uint8>>& splines) {
     tbLevelWriter w;
     for (const Marker& m : markers) w.AddMarker(tbSamplePoints::At(m.name, 0, m.x, m.y, {}, 0.0f));
+    for (const std::vector<uint8>& spline : splines) w.AddSpline(spline);
     return w.Build();
 }
 

@@ -13,7 +13,8 @@ struct Marker {
     const char* name;
     float x, y;
 };
-std::vector<uint8> Level(const std::vector<Marker>& markers);
+/// `splines` are stored spline records (tbSplineWriter) the level carries as its paths.
+std::vector<uint8> Level(const std::vector<Marker>& markers, const std::vector<std::vector<uint8>>& splines = {});
 
 struct Layer {
     const char* name;

@@ -132,6 +132,12 @@ std::vector<uint8> LevelBundle() {
     Sequence(w, "sizeIndicatorSM", {Centred(w, Frame(10, 10, kVersusWhite, 1, kVersusGrey))}, 1.0f);
     Sequence(w, "sizeIndicatorMID", {Centred(w, Frame(14, 14, kVersusWhite, 1, kVersusGrey))}, 1.0f);
     Sequence(w, "sizeIndicatorLG", {Centred(w, Frame(18, 18, kVersusWhite, 1, kVersusGrey))}, 1.0f);
+    // The story map's name plates (the blank one for a fighter without a name, the leading
+    // player's lives plate) and the frame around a stage's preview.
+    Sequence(w, "namePlate", {Centred(w, Frame(80, 14, kVersusWhite, 1, kVersusDark))}, 1.0f);
+    Sequence(w, "namePlateBlank", {Centred(w, Frame(80, 14, kVersusGrey, 1, kVersusDark))}, 1.0f);
+    Sequence(w, "namePlateContinues", {Centred(w, Frame(56, 12, kVersusGold, 1, kVersusDark))}, 1.0f);
+    Sequence(w, "levelSelect", {Centred(w, Frame(100, 60, kVersusGold, 2, 0))}, 1.0f);
     return w.Build();
 }
 
@@ -158,6 +164,8 @@ std::vector<uint8> RouletteBundle() {
     Sequence(w, "frameLit", {lit}, 1.0f);
     Sequence(w, "frameIntro", {lit, frame}, 0.05f);
     Sequence(w, "frameArrow", {Centred(w, Frame(8, 8, kVersusGold, 1, kVersusGold))}, 1.0f);
+    // The taller frame the Chinese, Japanese and Korean texts need.
+    Sequence(w, "frameTall", {Centred(w, Frame(40, 56, kVersusWhite, 2, kVersusDark))}, 1.0f);
     return w.Build();
 }
 

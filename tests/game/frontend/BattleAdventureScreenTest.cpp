@@ -5,9 +5,11 @@
 // stage-music option on the map's music is drawn from its set and a song scroll names it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
@@ -27,6 +29,7 @@
 #include "frontend/BattleRoundDisplay.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "tbSampleBattleAdventure.h"
 #include "text/tbTextComponent.h"
@@ -44,6 +47,8 @@ namespace BattleAdventureScreenTests {
 namespace {
 
 using Map = BattleAdventureScreen;
+/// The keyboard's "select" (M).
+constexpr int32 kSelectKey = 16;
 
 TEST(BattleAdventureScreenTable, FormationsFollowTheTableUpToEightAndTheRuleBeyond) {
     const struct { int32 n, k; f32 d, y, e; } cases[] = {
@@ -153,6 +158,12 @@ TEST_F(BattleAdventureScreenTest, AFreshRunWalksToTheFirstMarkerAndConfirmLeadsT
     ASSERT_EQ(screen->GetParticipantCount(), 2) << "the player and stage 0's opponent";
     EXPECT_EQ(screen->GetParticipant(1).character, BattleStoryRecord::GetStage(0)->opponent);
     EXPECT_EQ(screen->GetLifeIconsShown(), 4);
+    const Map::Participant& lead = screen->GetParticipant(0);
+    ASSERT_NE(lead.lives, nullptr) << "the leading player's plate carries the lives";
+    EXPECT_STREQ(lead.lives->GetText(), "LIVES 4");
+    EXPECT_NE(lead.continues, nullptr);
+    EXPECT_STREQ(lead.name->GetText(), BattleSettings::GetCharacterName(2)) << "beside the fighter's name";
+    EXPECT_EQ(screen->GetParticipant(1).lives, nullptr);
 
     const uint32 effects = AnimEffect::GetCreatedCount();
     ASSERT_TRUE(RunTo(Map::kState_Arrive));
@@ -163,8 +174,22 @@ TEST_F(BattleAdventureScreenTest, AFreshRunWalksToTheFirstMarkerAndConfirmLeadsT
     tbActor* found[4] = {};
     ASSERT_EQ(screen->FindActorsByType(4, found, AnimEffect::kTypeKey), 1u);
     EXPECT_NEAR(found[0]->GetPosition().y, Map::GetMarkerPlace(0).y + Map::kArrivalEffectLift, 1e-3f);
+    EXPECT_FALSE(screen->IsPanelShown()) << "the VS panel waits for the introduction";
     ASSERT_TRUE(RunTo(Map::kState_Versus));
     EXPECT_FALSE(screen->IsRivalScene());
+    // The panel's stage page, then "select" turns it to the team page and back.
+    EXPECT_TRUE(screen->IsPanelShown());
+    EXPECT_EQ(std::string(screen->GetStageDescription()->GetText()).rfind("Fight on ", 0), 0u)
+        << screen->GetStageDescription()->GetText();
+    EXPECT_TRUE(screen->GetStageName()->IsVisible());
+    EXPECT_FALSE(screen->GetTeamTitle()->IsVisible());
+    Press(kSelectKey);
+    EXPECT_EQ(screen->GetPanelPage(), 1);
+    EXPECT_FALSE(screen->GetStageName()->IsVisible());
+    EXPECT_STREQ(screen->GetTeamTitle()->GetText(), "Teams");
+    EXPECT_TRUE(screen->GetTeamTitle()->IsVisible());
+    Press(kSelectKey);
+    EXPECT_EQ(screen->GetPanelPage(), 0);
     EXPECT_NE(screen->GetRoundDisplay()->GetState(), BattleRoundDisplay::kState_Hidden) << "the stage number is shown";
     const BattleArcadeBigAnim* opponent = screen->GetParticipant(1).big;
     ASSERT_NE(opponent, nullptr);
@@ -180,6 +205,44 @@ TEST_F(BattleAdventureScreenTest, AFreshRunWalksToTheFirstMarkerAndConfirmLeadsT
     EXPECT_EQ(tbGameFlow::GetNextState(), arena);
     EXPECT_EQ(BattleSettings::GetCurrentOpponentGroup()->count, 1);
     EXPECT_EQ(BattleSettings::GetCurrentOpponentGroup()->entries[0].character, BattleStoryRecord::GetStage(0)->opponent);
+}
+
+TEST_F(BattleAdventureScreenTest, TheFiguresWalkTheMapsPathOntoAMarkerAndStraightWhereItHasNone) {
+    // Highest and lowest the first figure stands until the screen reaches `until` (or for
+    // `frames`).
+    const auto walk = [](Map* screen, int32 until, int32 frames = 300) {
+        f32 low = 1e9f, high = -1e9f;
+        for (int32 i = 0; i < frames && screen->GetState() != until; ++i) {
+            const f32 y = screen->GetFigure(0)->GetOffset().y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+            StepFrames(1);
+        }
+        return std::make_pair(low, high);
+    };
+    Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
+    Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+    Map* screen = CurrentScreen<Map>();
+    ASSERT_NE(screen, nullptr);
+    DialogueManager::GetInstance().CloseNow();
+    ASSERT_TRUE(RunTo(Map::kState_Walk));
+    const auto onto0 = walk(screen, Map::kState_Arrive);
+    EXPECT_NEAR(screen->GetFigure(0)->GetPosition().x, Map::GetMarkerPlace(0).x, 1e-3f) << "drawn where it stands";
+    EXPECT_NEAR(onto0.second, Map::GetMarkerPlace(0).y + tbSampleBattleAdventure::kFirstStepRise, 0.05f)
+        << "the path bows up halfway";
+    EXPECT_NEAR(screen->GetFigure(0)->GetOffset().x, Map::GetMarkerPlace(0).x, 1e-3f) << "and lands on the marker";
+    // There it hops once and stands.
+    const auto hop = walk(screen, -1, int32(Map::kHopTime / kFrameStep) + 2);
+    EXPECT_NEAR(hop.second, Map::GetMarkerPlace(0).y + Map::kHopHeight, 0.05f);
+    EXPECT_NEAR(screen->GetFigure(0)->GetOffset().y, Map::GetMarkerPlace(0).y, 1e-4f);
+
+    BattleStoryRecord::s_humans[0] = {2, false, false};
+    screen = ReturnFromFight(true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunTo(Map::kState_Walk));
+    const auto onto1 = walk(screen, Map::kState_Arrive);
+    EXPECT_FLOAT_EQ(onto1.first, Map::GetMarkerPlace(1).y) << "no path onto marker 1: a straight step";
+    EXPECT_FLOAT_EQ(onto1.second, Map::GetMarkerPlace(1).y);
 }
 
 TEST(BattleAdventureScreenTable, TheMapMusicIsDrawnFromItsSetOnlyWithStageMusicOn) {
@@ -250,7 +313,15 @@ TEST_F(BattleAdventureScreenTest, AWinWalksOnOneStageAndALossTakesALifeButNeverB
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->HasWon());
     ASSERT_TRUE(RunTo(Map::kState_Lost));
-    StepFrames(int32(2.1f / kFrameStep));
+    // The beaten figure shakes where it stands, then steps back one marker.
+    const f32 stood = screen->GetFigure(0)->GetOffset().x;
+    StepFrames(3);
+    const f32 shaken = std::fabs(screen->GetFigure(0)->GetOffset().x - stood);
+    EXPECT_GT(shaken, 0.0f);
+    EXPECT_LE(shaken, Map::kShakeWidth);
+    StepFrames(int32(0.6f / kFrameStep) - 3);
+    EXPECT_NEAR(screen->GetFigure(0)->GetOffset().x, stood - 4.0f, 1e-3f);
+    StepFrames(int32(1.5f / kFrameStep));
     EXPECT_EQ(BattleStoryRecord::s_lives, 1) << "not before 2.2 s";
     StepFrames(int32(0.2f / kFrameStep));
     EXPECT_EQ(BattleStoryRecord::s_lives, 0);
@@ -322,6 +393,7 @@ TEST_F(BattleAdventureScreenTest, TheMapStandsInItsLevelShakesOnArrivalAndGlides
 
     EXPECT_EQ(ShakesUntil(Map::kState_Versus), "3:8 ") << "one shake, at the marker arrived at";
     EXPECT_NEAR(stage.GetCameraPosition().y, Map::GetCameraBase().y, 1e-4f) << "the shake has passed";
+    const f32 panelOnScreen = screen->GetStageName()->GetPosition().y - stage.GetCameraPosition().y;
     StepFrames(60);
     Press(kConfirmKey);
     ASSERT_TRUE(RunTo(Map::kState_Jump));
@@ -329,6 +401,8 @@ TEST_F(BattleAdventureScreenTest, TheMapStandsInItsLevelShakesOnArrivalAndGlides
     const f32 rising = stage.GetCameraPosition().y;
     EXPECT_GT(rising, 0.0f);
     EXPECT_LT(rising, Map::kCameraRise) << "it glides rather than jumps";
+    EXPECT_EQ(passMenu.GetCamera(0), stage.GetCamera()) << "the map's own pieces are seen through its camera";
+    EXPECT_EQ(passHud.GetCamera(0), stage.GetCamera());
     EXPECT_EQ(ShakesUntil(Map::kState_Launch, 120), "") << "none while it glides";
     StepFrames(1);
     EXPECT_EQ(ShakesUntil(-1, 2), "12:12 ") << "the launch shakes";
@@ -338,6 +412,14 @@ TEST_F(BattleAdventureScreenTest, TheMapStandsInItsLevelShakesOnArrivalAndGlides
     EXPECT_NEAR(at.x, Map::GetCameraBase().x, 1e-3f);
     EXPECT_NEAR(at.y, Map::GetCameraBase().y + Map::kCameraRise, 1e-3f);
     EXPECT_NEAR(at.z, Map::GetCameraBase().z, 1e-3f);
+    // The map stays where it lies and so leaves the view downwards; the VS panel rode up with
+    // the camera and keeps its place on the screen.
+    EXPECT_NEAR(screen->GetMarker(0)->GetPosition().y, Map::GetMarkerPlace(0).y, 1e-4f);
+    EXPECT_NEAR(screen->GetStageName()->GetPosition().y - at.y, panelOnScreen, 1e-3f);
+
+    Enter(GAMESTATE_BATTLE_TITLE, 40, kFrameStep);
+    EXPECT_EQ(passMenu.GetCamera(0), &screenCamera) << "the passes get their screen camera back";
+    EXPECT_EQ(passHud.GetCamera(0), &screenCamera);
 }
 
 TEST_F(BattleAdventureScreenTest, TheBlowThatEndedTheFightShakesTheMapWonOrLost) {

@@ -21,6 +21,7 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "scene/tbActor.h"
+#include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStoryRecord.h"
 #include "versus/BattleUnlocks.h"
@@ -91,6 +92,11 @@ TEST_F(BattleGameOverTest, OnYesTheBeatenFighterGetsUpWithSparklesAndWalksOffRig
     Enter(GAMESTATE_BATTLE_GAMEOVER, 60, kFrameStep);
     BattleGameOver* scene = Scene();
     ASSERT_NE(scene, nullptr);
+    // The answers stand either side of the title, which keeps to the camera.
+    const tbVector3 title = scene->GetPosition();
+    EXPECT_NEAR(scene->GetYes()->GetPosition().x, title.x - 4.0f, 1e-4f);
+    EXPECT_NEAR(scene->GetNo()->GetPosition().x, title.x + 4.0f, 1e-4f);
+    EXPECT_NEAR(scene->GetNo()->GetPosition().y, title.y - 1.0f, 1e-4f);
     ASSERT_EQ(PlayerUtil::GetPlayerActiveCount(), 1) << "slot 0's fighter stands in the level";
     gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
     ASSERT_NE(player, nullptr);
@@ -108,16 +114,21 @@ TEST_F(BattleGameOverTest, OnYesTheBeatenFighterGetsUpWithSparklesAndWalksOffRig
 TEST_F(BattleGameOverTest, TheFighterLiesDownByTheKindOfTheBlowThatBeatHim) {
     // The story run kept the kind of the lost fight's last blow; the fighter of the game over's
     // own arena was never hit and leaves it as it is.
-    BattleStoryRecord::s_humans[0].lastDamageKind = 14;
-    KeyboardFor(0);
-    Enter(GAMESTATE_BATTLE_GAMEOVER, 60, kFrameStep);
-    ASSERT_NE(Scene(), nullptr);
-    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
-    ASSERT_NE(player, nullptr);
-    ASSERT_NE(player->GetAnim(), nullptr);
-    EXPECT_TRUE(player->GetAnim()->IsPlaying("death"));
-    StepFrames(10);
-    EXPECT_EQ(BattleStoryRecord::s_humans[0].lastDamageKind, 14);
+    const struct { int32 kind; const char* lies; } cases[] = {{14, "death"}, {17, "death"}, {3, "deathLand"}, {-1, "deathLand"}};
+    for (const auto& c : cases) {
+        BattleStoryRecord::s_humans[0].lastDamageKind = c.kind;
+        KeyboardFor(0);
+        Enter(GAMESTATE_BATTLE_GAMEOVER, 60, kFrameStep);
+        ASSERT_NE(Scene(), nullptr);
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
+        ASSERT_NE(player, nullptr);
+        tbAnimComponent* anim = player->GetAnim();
+        ASSERT_NE(anim, nullptr);
+        EXPECT_TRUE(anim->IsPlaying(c.lies)) << c.kind;
+        EXPECT_EQ(anim->GetFrame(), anim->GetFrameCount() - 1) << c.kind << ": lying still from the first frame";
+        StepFrames(10);
+        EXPECT_EQ(BattleStoryRecord::s_humans[0].lastDamageKind, c.kind);
+    }
     BattleStoryRecord::Reset();
 }
 

@@ -13,6 +13,7 @@
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/MenuLevel.h"
 #include "framework/SaveRecord.h"
 #include "frontend/BattleUnlockShowEnv.h"
 #include "input/tbController.h"
@@ -20,6 +21,8 @@
 #include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleUnlocks.h"
+#include "world/tbLayerManager.h"
+#include "world/tbSpawnManager.h"
 
 namespace BattleUnlockShowEnvTests {
 
@@ -66,6 +69,13 @@ TEST_F(BattleUnlockShowEnvTest, EachWaitingUnlockIsPresentedOnceInCategoryOrder)
     EXPECT_TRUE(BattleUnlocks::IsRevealed(0));
     EXPECT_TRUE(BattleUnlocks::IsRevealed(1)) << "the next is picked, and marked, at once";
     EXPECT_GT(screen->GetRayDuration(), 0.4f);
+    // The reveals stand in front of the versus character-select level; a fighter's rays hide it.
+    ASSERT_TRUE(screen->GetStage().IsLevelLoaded());
+    EXPECT_NE(screen->GetStage().GetSpawnManager()->FindMarker("latin"), nullptr);
+    tbLayerManager* layers = screen->GetStage().GetLayers();
+    ASSERT_NE(layers, nullptr);
+    StepFrames(1);
+    EXPECT_FALSE(layers->IsLayerVisible(0));
 
     std::vector<int32> shown;
     for (int32 step = 0; step < 6 && CurrentScreen<BattleUnlockShowEnv>() == screen; ++step) {
@@ -81,6 +91,14 @@ TEST_F(BattleUnlockShowEnvTest, EachWaitingUnlockIsPresentedOnceInCategoryOrder)
             ASSERT_TRUE(RunTo(BattleUnlockShowEnv::kState_OtherShown));
             StepFrames(1);
             shown.push_back(screen->GetCurrentEntry());
+            EXPECT_TRUE(layers->IsLayerVisible(0)) << "shown again for a stage or a palette";
+            if (shown.back() == 15) {
+                // Drawn where they are placed, not at the screen's origin.
+                for (int32 k = 0; k < BattleUnlockShowEnv::kIconCount; ++k) {
+                    EXPECT_NEAR(screen->GetIcon(k)->GetPosition().x, BattleUnlockShowEnv::GetPaletteIconPlace(k).x, 1e-4f) << k;
+                    EXPECT_NEAR(screen->GetIcon(k)->GetPosition().y, BattleUnlockShowEnv::GetPaletteIconPlace(k).y, 1e-4f) << k;
+                }
+            }
         } else {
             StepFrames(1);
             continue;

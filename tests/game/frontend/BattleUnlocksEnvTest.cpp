@@ -88,6 +88,9 @@ TEST_F(BattleUnlocksEnvTest, PagesWrapTheListsToggleAndALockedEntryIsDarkAndEmpt
     EXPECT_STREQ(grid->GetCell(0)->GetIconSequence(), "character");
     EXPECT_EQ(grid->GetCell(1)->GetName()->GetColor(), UnlockCell::kLockedColor) << "locked, its name still known";
     EXPECT_STREQ(grid->GetCell(1)->GetIconSequence(), "empty");
+    // The name's box starts right of the icon, inside the view, not half its width further left.
+    const tbTextComponent* name = grid->GetCell(0)->GetName();
+    EXPECT_NEAR(name->GetPosition().x - name->GetBoxWidth() * 0.5f, UnlockGrid::kLeft + 3.2f, 1e-3f);
     const std::string single = screen->GetListName()->GetText();
 
     Press(kUnlocksSelectKey);
