@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "anim/tbAnimComponent.h"
@@ -35,7 +36,7 @@ const char* const PumbisKnight::kBurstTubes[4] = {"missile2", "missile3", "missi
 
 namespace {
 
-constexpr f32 kMachineSwayAmplitude = 5.0f;
+constexpr f32 kMachineSwayAmplitude = 5.0f, kMachineChaseSwayAmplitude = 1.0f;
 constexpr uint32 kMachinePlatformFlags = 0x18;
 constexpr uint32 kMachinePlatformCategory = 0x4004, kMachineHullCategory = 4;
 constexpr f32 kMachineThresholdRound1 = 0.66f, kMachineThresholdRound2 = 0.33f;
@@ -155,8 +156,17 @@ tbPhysicsComponentBox2D* ZidizoDovazuBoss::MakeMachineBox(const char* node, tbVe
     const tbVector3 at = m_upper->GetRectNodePosition(node);
     *half = tbVector3(size.x, size.y, 0.5f);
     *offset = tbVector3(-at.x, at.y, 0.0f);
-    tbPhysicsComponentBox2D* box =
-        tbPhysicsUtils::CreateBoxBody(GetPosition() + *offset, *half, world, this, 0.0f, 0, 0, true);
+    tbVector3 origin = GetPosition();
+    if (m_chaseVariant) {
+        // The chase machine faces right and stands on its own transform, not on the knight.
+        *offset = tbVector3(at.x, at.y + 1.3f, 0.0f);
+        if (std::strcmp(node, "world_collision1") == 0) half->y += 0.2f;
+        origin = tbVector3();
+    }
+    // The factory stands its owner on the new box: the knight stays where he is.
+    const tbVector3 standing = GetPosition();
+    tbPhysicsComponentBox2D* box = tbPhysicsUtils::CreateBoxBody(origin + *offset, *half, world, this, 0.0f, 0, 0, true);
+    SetPosition(standing);
     if (box) AddComponent(box, true);
     return box;
 }
@@ -187,20 +197,21 @@ tbVector3 ZidizoDovazuBoss::UpperNode(const char* node) const {
 // --- Sway, rumble, belt and boxes -----------------------------------------------------------
 
 void ZidizoDovazuBoss::StartMachineSway() {
-    m_swayAmplitude = kMachineSwayAmplitude;
+    m_swayAmplitude = m_chaseVariant ? kMachineChaseSwayAmplitude : kMachineSwayAmplitude;
     m_swayDuration = 10.0f + 10.0f * tbRandom::UnitF();
     m_sway.m_begin = 0.0f;
     m_sway.m_change = 1.0f;
     m_sway.Start(kTweenCurve_Linear, m_swayDuration);
     m_swayOffset = 0.0f;
-    const f32 phase = (GetPosition().x - m_machineStartX + m_swayAmplitude) / (2.0f * m_swayAmplitude);
+    const f32 x = m_chaseVariant ? m_machinePos.x : GetPosition().x;
+    const f32 phase = (x - m_machineStartX + m_swayAmplitude) / (2.0f * m_swayAmplitude);
     m_sway.SeekToValue(std::fmin(1.0f, std::fmax(0.0f, phase)), 1.0f / 6.0f, true);
 }
 
 void ZidizoDovazuBoss::UpdateMachineSway(f32 dt) {
     m_sway.Update(dt);
     if (m_sway.m_value >= 1.0f) {
-        m_swayAmplitude = kMachineSwayAmplitude;
+        m_swayAmplitude = m_chaseVariant ? kMachineChaseSwayAmplitude : kMachineSwayAmplitude;
         m_swayDuration = 10.0f + 10.0f * tbRandom::UnitF();
         m_sway.Start(kTweenCurve_Linear, m_swayDuration);
         m_swayReverse = !m_swayReverse;
@@ -218,7 +229,9 @@ void ZidizoDovazuBoss::ShakeMachineParts(f32 a, f32 b, f32 dt) {
     m_rumbleLast[1] = m_rumble[1].GetOffset();
     for (tbAnimComponent* anim : {m_upper, m_muzzle, m_lower})
         if (anim) anim->SetOffset(anim->GetOffset() + tbVector3(d1.x, d1.y, 0.0f));
-    if (m_pAnim) m_pAnim->SetOffset(m_pAnim->GetOffset() + tbVector3(d1.x + d0.x, d1.y + d0.y, 0.0f));
+    // The chase's knight rides his gear, which the rig moves: he keeps still in the rumble.
+    if (m_pAnim && !m_chaseVariant)
+        m_pAnim->SetOffset(m_pAnim->GetOffset() + tbVector3(d1.x + d0.x, d1.y + d0.y, 0.0f));
 }
 
 void ZidizoDovazuBoss::MoveMachineTo(const tbVector3& target, f32 dt) {
@@ -236,7 +249,8 @@ void ZidizoDovazuBoss::MoveMachineTo(const tbVector3& target, f32 dt) {
 }
 
 void ZidizoDovazuBoss::FollowMachineBoxes(f32 dt) {
-    const tbVector3 reference = GetPosition();
+    // The chase machine walks on its own transform, the first campaigns' one on the knight's.
+    const tbVector3 reference = m_chaseVariant ? m_machinePos : GetPosition();
     const tbVector3 delta = reference - m_lastReference;
     // The boxes are static bodies, which take no pending movement: they are placed, with or
     // without time in the frame.
