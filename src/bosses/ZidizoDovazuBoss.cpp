@@ -31,6 +31,8 @@
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
+#include "sound/tbSoundComponent.h"
+#include "world/tbLayerManager.h"
 #include "world/tbLevel.h"
 #include "world/tbSpawnManager.h"
 
@@ -79,6 +81,8 @@ enum ZidizoDovazuSound : int32 {
     kZidizoDovazuSound_JumpOff = 443,
     kZidizoDovazuSound_BossDie = 837,
     kZidizoDovazuSound_MachineDeath = 840,
+    kZidizoDovazuSound_DoorSlide = 195,
+    kZidizoDovazuSound_ExplodeMedium = 200,
 };
 
 bool ZidizoDovazuIsKing() { return g_saveSlot.uPlayerType == kPlayerType_Zova; }
@@ -304,6 +308,8 @@ uint32 ZidizoDovazuBoss::GetHitFlags(const AttackData& attack) {
     if (m_secondLife) return 0;
     uint32 flags = BossEntity::GetHitFlags(attack);
     if (flags & 8u) flags = (flags & ~8u) | 4u;
+    // A chase machine falling back fast in an odd stage carries him past the blow.
+    if (m_chaseVariant && m_machinePhase && std::fabs(m_machineSpeed) > 5.0f && (m_stage & 1)) flags |= 0x100000u;
     return flags;
 }
 
@@ -604,6 +610,7 @@ void ZidizoDovazuBoss::UpdateFootState(int32 s, f32 dt, f32 t) {
             break;
         }
         case kState_Ready:
+            if (m_chaseVariant) SlideDoor(dt);
             if (t >= 1.9f) m_state.SetState(kState_FightStart);
             break;
         case kState_Idle:
@@ -719,6 +726,14 @@ void ZidizoDovazuBoss::EnterFightStart() {
     }
     if (m_pAnim) m_pAnim->LockFrames();
     PlayMusic(kZidizoDovazuSound_MusicFight);
+    if (m_rideVariant) {
+        // The room is shut on both sides for the ride; the door stands where it slid to.
+        if (gkEnv* walls = GetScreen()) {
+            walls->AddScreenWallsAt(gkEnv::kWall_Left, 0.0f, 500.0f, 0.0f, 1);
+            walls->AddScreenWallsAt(gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, 1);
+        }
+        SetDoorOffset(kDoorDrop);
+    }
     m_state.SetState(m_rideVariant ? kState_GearToss : kState_Idle);
 }
 
@@ -931,6 +946,26 @@ void ZidizoDovazuBoss::EnterCollapse() {
         }
     }
     ClearLevelLayer("collision_hard1");
+}
+
+void ZidizoDovazuBoss::SetDoorOffset(f32 y) {
+    m_doorOffset = y;
+    gkEnv* screen = GetScreen();
+    tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
+    const int32 door = layers && layers->IsSetup() ? layers->GetLayerIndex("PF_DOOR") : -1;
+    if (door >= 0) layers->SetLayerOffset(door, 0.0f, y, 0.0f);
+}
+
+void ZidizoDovazuBoss::SlideDoor(f32 dt) {
+    if (m_doorOffset <= kDoorDrop) return;
+    if (m_doorOffset >= 0.0f) Sound(kZidizoDovazuSound_DoorSlide);
+    const f32 y = std::fmax(kDoorDrop, m_doorOffset - kDoorSpeed * dt);
+    SetDoorOffset(y);
+    if (y > kDoorDrop) return;
+    // Shut: the slide's sound stops with a thud.
+    if (m_sound) m_sound->Stop(kZidizoDovazuSound_DoorSlide, true);
+    Sound(kZidizoDovazuSound_ExplodeMedium);
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(5.0f, 0.25f);
 }
 
 void ZidizoDovazuBoss::ClearLevelLayer(const char* name) {

@@ -141,6 +141,8 @@ public:
     static const ThrowRow kThrows[3];
     /// The world shift the chase asks for after this much travel, and its length.
     static constexpr f32 kShiftEvery = 1000.0f, kShiftBy = -900.0f;
+    /// The "PF_DOOR" layer of the later campaigns' room slides down to shut it before the ride.
+    static constexpr f32 kDoorDrop = -9.6f, kDoorSpeed = 20.0f;
     /// The scroll speed at or below which the chase machine fires (the king's is slower).
     static f32 ChaseFireSpeed(bool king) { return king ? -4.5f : -5.0f; }
 
@@ -281,6 +283,8 @@ public:
     void ThrowFromMachine(f32 dt) { ThrowSequence(dt, kThrow_FromMachine); }
 
     f32 GetScrollSpeed() const { return m_scrollSpeed; }
+    f32 GetMachineSpeed() const { return m_machineSpeed; }
+    f32 GetDoorOffset() const { return m_doorOffset; }
     f32 GetScrollTarget() const { return m_scrollTarget; }
     f32 GetTravelled() const { return m_travelled; }
     int32 GetChaseStage() const { return m_stage; }
@@ -332,6 +336,8 @@ private:
     void EnterCollapse();
     /// Every shape of the named level layer loses its filter; a missing layer is logged.
     void ClearLevelLayer(const char* name);
+    void SetDoorOffset(f32 y);
+    void SlideDoor(f32 dt);
     void UpdateCollapse(f32 dt, f32 t);
     void UpdateFallingPlayers(bool steer);
     void UpdateRun(f32 dt, f32 t);
@@ -509,4 +515,6 @@ private:
     tbActorRef m_platter;
     f32 m_platterVx = 0.0f;
     tbPhysicsComponentBox2D* m_arenaBodies[3] = {};
+    f32 m_machineSpeed = 0.0f;
+    f32 m_doorOffset = 0.0f;
 };

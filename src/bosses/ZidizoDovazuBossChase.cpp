@@ -336,7 +336,10 @@ void ZidizoDovazuBoss::UpdateChaseMachine(f32 dt) {
     }
     UpdateScrollSpeed(dt);
     UpdateChaseScroll(m_scrollSpeed, dt);
+    const f32 wasX = m_machinePos.x;
     m_machinePos = ZidizoDovazuChaseLerp(m_lerpFrom, m_lerpTo, m_placement.m_value) - tbVector3(m_swayOffset, 0.0f, 0.0f);
+    // Its own pace, apart from the scrolling that carried it (already moved above).
+    if (dt > 0.0f) m_machineSpeed = (m_machinePos.x - wasX) / dt;
     m_wreck.SetPosition(m_machinePos);
     if (m_lower) {
         const f32 pace = 1.0f + 0.5f * (1.0f - (m_swayDuration - 10.0f) / 10.0f);

@@ -139,6 +139,8 @@ Shape FightFloor() { return Box(kRoomLeft, -kRoomLeft, kFightFloorTop, kFightFlo
 /// The gearwork spire's room in the later campaigns: the fight room's right wall is the door the
 /// chase machine opens ("collision_hard_boss"); beyond it the arena has no floor of its own.
 Shape SpireDoor() { return Box(-kRoomLeft - kPumbisWall, -kRoomLeft, kRoomTop, kFightFloorTop); }
+/// The door's tiles stand 9.6 higher in the layer: the knight's fight start slides them down.
+Shape SpireDoorTiles() { return Box(-kRoomLeft - kPumbisWall, -kRoomLeft, kRoomTop, kFightFloorTop + 9.6f); }
 
 /// The spire's walls and lower floor: the lower room keeps both walls, the fight room only its
 /// left one.
@@ -149,6 +151,7 @@ std::vector<Shape> SpireGround() {
 }
 
 tbLayerWriter Layers(const std::vector<Shape>& ground, const std::vector<Shape>& door) {
+    // (`door` holds the door's tiles, drawn where they stand before they slide.)
     // One layer room covers both rooms of the level, the fight room over the lower one.
     const tbSampleArena::Grid grid{kPumbisTilePixels, kPumbisRoomW,    kPumbisRoomH * 2,    1,
                                    kPumbisLeftPixels, kPumbisTopPixels, kRoomLeft + 0.8f, kRoomTop - 0.8f};
@@ -185,7 +188,7 @@ bool WriteArena(const std::string& folder, std::string* error) {
            tbSampleArena::WritePak(folder, kSpirePak, kSpireLevelPath, Level(Ground(), {}), kSpireLayerPath,
                                    Layers(Ground(), {}), error) &&
            tbSampleArena::WritePak(folder, kChaseSpirePak, kChaseSpireLevelPath, Level(SpireGround(), door),
-                                   kChaseSpireLayerPath, Layers(SpireGround(), door), error);
+                                   kChaseSpireLayerPath, Layers(SpireGround(), {SpireDoorTiles()}), error);
 }
 
 }  // namespace

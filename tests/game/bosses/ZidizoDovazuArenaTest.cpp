@@ -125,6 +125,7 @@ void ZidizoDovazuArenaTest::RunChase(uint32 heroType) {
     ASSERT_TRUE(boss->IsChaseVariant());
 
     ASSERT_TRUE(RunUntil(boss, Z::kState_GearDrive, 20.0f)) << PathText();
+    EXPECT_FLOAT_EQ(boss->GetDoorOffset(), Z::kDoorDrop) << "the room's door slid shut before the ride";
     Strike(boss, 40.0f);
     m_path.clear();
     ASSERT_TRUE(RunUntil(boss, Z::kState_Chase, 40.0f)) << PathText();

@@ -13,6 +13,7 @@
 #include "TestHero.h"
 #include "PumbisTestKit.h"
 #include "bosses/Platter.h"
+#include "combat/AttackData.h"
 #include "bosses/ZidizoDovazuBoss.h"
 #include "bosses/ZidizoDovazuGround.h"
 #include "bosses/ZidizoDovazuTrundleCog.h"
@@ -130,13 +131,19 @@ TEST_F(ZidizoDovazuChaseTest, AStageChangeHoldsTheFireUntilTheArenaIsFastAgain) 
     EXPECT_EQ(boss->GetMissileCount(), 0u) << "a new round of fire";
     std::vector<f32> targets = {boss->GetScrollTarget()};
     bool held = true;
+    // It falls back fast in the odd stage: blows then carry a flag of their own.
+    const AttackData blow = EnemyTestKit::Blow(1, boss->GetPosition() - tbVector3(2.0f, 0, 0));
+    bool fastFlag = false;
     for (int32 i = 0; i < 60 * 6; ++i) {
         Step(boss);
+        if (std::fabs(boss->GetMachineSpeed()) > 5.0f) fastFlag = (boss->GetHitFlags(blow) & 0x100000u) != 0;
         if (boss->GetScrollTarget() != targets.back()) targets.push_back(boss->GetScrollTarget());
         if (boss->GetScrollSpeed() > Z::ChaseFireSpeed(false) && targets.size() < 3)
             held = held && boss->GetMissileCount() == 0u;
     }
     EXPECT_TRUE(held) << "no missile while the arena is slow";
+    EXPECT_TRUE(fastFlag);
+    EXPECT_EQ(boss->GetHitFlags(blow) & 0x100000u, 0u) << "at rest at its base";
     EXPECT_EQ(targets, (std::vector<f32>{-0.5f, -10.0f, -6.0f}));
     EXPECT_FLOAT_EQ(boss->GetScrollSpeed(), -6.0f) << "a later stage's cruise holds";
     EXPECT_GT(boss->GetMissileCount(), 0u);
