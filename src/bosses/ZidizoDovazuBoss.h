@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "anim/tbTween.h"
 #include "bosses/BossEntity.h"
 #include "combat/AttackDef.h"
@@ -32,6 +34,9 @@ public:
     static constexpr const char* kBundle = "enemies/zidizoDovazu.anb";
     static constexpr const char* kEatingBundle = "enemies/zidizoDovazuEating.anb";
     static constexpr const char* kMachineBundle = "enemies/pumbisBot.anb";
+    /// The wreck's bodies in the reaper's campaign, each on a texture of its own to crumble.
+    static constexpr const char* kMachineTopFrames = "enemies/pumbisBotTopFrame.anb";
+    static constexpr const char* kMachineBottomFrames = "enemies/pumbisBotBottomFrame.anb";
     static constexpr const char* kIntroKey = "PBK_BossIntro_01";
     static constexpr f32 kHealth = 20.0f, kCoopHealth = 30.0f;
     static constexpr f32 kGravity = -64.0f;
@@ -267,6 +272,24 @@ public:
     void FireMissileBurst(f32 dt);
     void FireMissileRain(f32 dt);
     void RemoveMachineParts();
+
+    /// A body of the reaper's wreck crumbling away, row by row of its texture.
+    struct Crumble {
+        std::vector<int32> widths;
+        std::vector<f32> starts;
+        f32 elapsed = 0.0f;
+        f32 step = 0.0f;
+        bool switched = false;
+    };
+    /// The rows' widths (the texture's width) and start times: the later a row in the pixel
+    /// data, the sooner it starts; every fifth row, from the first, at half its time.
+    static void StartCrumble(int32 width, int32 rows, Crumble* crumble);
+    /// One 0.02 s step: every started row narrows (by 48, 24 or 12 pixels, the later rows the
+    /// more, never below 0) and its pixels from its width on are cleared; `bpp` bytes a pixel,
+    /// rows `pitch` bytes apart.
+    static void CrumbleStep(uint8* pixels, int32 pitch, int32 bpp, Crumble* crumble);
+    void UpdateDisintegration(f32 dt);
+    const Crumble& GetCrumble(int32 part) const { return m_crumble[part]; }
 
     // The chase (public for the tests).
     /// One of the chase arena's bodies (4 left wall, 8 right wall, 1 floor), made from the
@@ -516,5 +539,6 @@ private:
     f32 m_platterVx = 0.0f;
     tbPhysicsComponentBox2D* m_arenaBodies[3] = {};
     f32 m_machineSpeed = 0.0f;
+    Crumble m_crumble[2];
     f32 m_doorOffset = 0.0f;
 };

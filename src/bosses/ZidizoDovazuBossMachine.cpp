@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -22,6 +23,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "render/tbTexture.h"
 #include "pickups/PickupUtil.h"
 #include "scene/tbTransformFollowerComponent.h"
 #include "world/tbEnv.h"
@@ -45,6 +47,7 @@ constexpr f32 kMachineRainTop = 3.2f;
 constexpr uint32 kMachineRainCount = 11;
 constexpr f32 kMachineVisualStep = 0.1f;
 constexpr f32 kMachineFlashStep = 0.02f;
+constexpr f32 kMachineCrumbleStep = 0.02f;
 constexpr uint16 kMachineWreckPalette = 9;
 constexpr int32 kMachineFollowAll =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
@@ -620,8 +623,70 @@ void ZidizoDovazuBoss::EnterMachineDestroyed() {
                         0.3f);
 }
 
+void ZidizoDovazuBoss::StartCrumble(int32 width, int32 rows, Crumble* crumble) {
+    crumble->widths.assign(size_t(std::max(0, rows)), width);
+    crumble->starts.resize(size_t(std::max(0, rows)));
+    for (int32 row = 0; row < rows; ++row) {
+        f32 start = (1.0f - f32(row) / f32(rows)) * 0.4f;
+        start = row % 5 == 0 ? start * 0.5f : start + 0.2f * tbRandom::UnitF();
+        crumble->starts[size_t(row)] = start;
+    }
+    crumble->elapsed = 0.0f;
+    crumble->step = 0.0f;
+}
+
+void ZidizoDovazuBoss::CrumbleStep(uint8* pixels, int32 pitch, int32 bpp, Crumble* crumble) {
+    const int32 rows = int32(crumble->widths.size());
+    for (int32 row = 0; row < rows; ++row) {
+        if (crumble->starts[size_t(row)] >= crumble->elapsed) continue;
+        const f32 late = 1.0f - f32(row) / f32(rows);
+        const int32 shrink = late < 0.25f ? 48 : (late < 0.5f ? 24 : 12);
+        int32& width = crumble->widths[size_t(row)];
+        // A row that has crumbled away stays at 0: nothing before it is ever written.
+        width = std::max(0, width - shrink);
+        if (!pixels) continue;
+        uint8* line = pixels + size_t(row) * size_t(pitch);
+        const int32 from = width * bpp;
+        if (from < pitch) std::memset(line + from, 0, size_t(pitch - from));
+    }
+}
+
+void ZidizoDovazuBoss::UpdateDisintegration(f32 dt) {
+    for (int32 part = 0; part < 2; ++part) {
+        tbAnimComponent* anim = part == 0 ? m_upper : m_lower;
+        if (!anim) continue;
+        Crumble& crumble = m_crumble[part];
+        if (!crumble.switched) {
+            crumble.switched = true;
+            anim->SetAnimResource(part == 0 ? kMachineTopFrames : kMachineBottomFrames);
+            anim->PlaySequence(part == 0 ? "top" : "bottom", -1, 1.0f, true);
+            anim->Update(0.0f);
+        }
+        SetSpritePalette(anim, kMachineWreckPalette);
+        anim->GetRenderObject().m_paletteCyclePhase += 10.0f * dt;
+        tbTexture* texture = anim->GetRenderObject().m_texture;
+        uint8* pixels = texture ? texture->GetWritableData() : nullptr;
+        if (!pixels) continue;
+        if (crumble.widths.empty()) StartCrumble(texture->GetWidth(), texture->GetHeight(), &crumble);
+        crumble.elapsed += dt;
+        crumble.step -= dt;
+        if (crumble.step > 0.0f) continue;
+        crumble.step = kMachineCrumbleStep;
+        const int32 bpp = tbTexture::GetBytesPerPixel(texture->GetFormat());
+        const int32 pitch = texture->GetPitch() > 0 ? texture->GetPitch() : texture->GetWidth() * bpp;
+        CrumbleStep(pixels, pitch, bpp, &crumble);
+        texture->UploadAll();
+        texture->RenewId();
+    }
+}
+
 void ZidizoDovazuBoss::UpdateDeathVisuals(f32 dt) {
     if (!m_deathFlash.IsActive()) return;
+    if (g_saveSlot.uPlayerType == kPlayerType_Devedid) {
+        // The reaper's wreck crumbles away row by row.
+        UpdateDisintegration(dt);
+        return;
+    }
     m_visualTimer -= dt;
     if (m_visualTimer > 0.0f) return;
     if (g_saveSlot.uPlayerType == kPlayerType_Devove) {
@@ -652,4 +717,5 @@ void ZidizoDovazuBoss::RemoveMachineParts() {
     }
     m_lowerCore.SetAnimation(nullptr);
     m_upperCore.SetAnimation(nullptr);
+    for (Crumble& crumble : m_crumble) crumble = Crumble();
 }

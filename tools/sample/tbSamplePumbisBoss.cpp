@@ -82,6 +82,13 @@ std::vector<uint8> BuildMachine() {
     return w.Build();
 }
 
+/// The reaper's wreck: each body alone in a bundle of its own, whose texture it crumbles.
+std::vector<uint8> BuildWreckFrames(const MachinePart& part) {
+    Writer w;
+    AddParts(w, &part, 1);
+    return w.Build();
+}
+
 constexpr MachinePart kTrundleCogParts[] = {
     {"box", 2, 16, 16, 0xff806848u, false},  {"move", 4, 16, 16, 0xff8a8a8au, false},
     {"bottom", 4, 16, 12, 0xff8a8a8au, false}, {"fire", 4, 16, 16, 0xffa0a0a0u, false},
@@ -199,6 +206,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kKnightSwapPath, BuildKnight(kKnightSwapPath, kKnightSwapColour),
                               error) &&
            tbToolFiles::Write(folder + "/" + kMachinePath, BuildMachine(), error) &&
+           tbToolFiles::Write(folder + "/" + kMachineTopFramesPath, BuildWreckFrames(kMachineParts[1]), error) &&
+           tbToolFiles::Write(folder + "/" + kMachineBottomFramesPath, BuildWreckFrames(kMachineParts[0]), error) &&
            tbToolFiles::Write(folder + "/" + kTrundleCogPath, BuildTrundleCog(), error) &&
            tbToolFiles::MakeDirs(folder + "/levels/tilesets_v2/gearwork_spire/animatedTiles", error) &&
            tbToolFiles::MakeDirs(folder + "/levels/tilesets_v2/cinder_citadel/animatedTiles", error) &&

@@ -12,6 +12,9 @@ namespace tbSamplePumbisBoss {
 constexpr const char* kKnightPath = "enemies/zidizoDovazu.anb";
 constexpr const char* kKnightSwapPath = "enemies/zidizoDovazuBSwap.anb";
 constexpr const char* kMachinePath = "enemies/pumbisBot.anb";
+/// The reaper's wreck's upper and lower body, a bundle each.
+constexpr const char* kMachineTopFramesPath = "enemies/pumbisBotTopFrame.anb";
+constexpr const char* kMachineBottomFramesPath = "enemies/pumbisBotBottomFrame.anb";
 /// The one-wheeled gear he rides in the later campaigns, its ratchet bar's sixteen frames.
 constexpr const char* kTrundleCogPath = "enemies/zidizoDovazuTrundleCog.anb";
 /// The chase ground's tiles of the reaper's and of the king's campaign, their nine places each.

@@ -13,6 +13,8 @@
 #include "TestHero.h"
 #include "PumbisTestKit.h"
 #include "bosses/Platter.h"
+#include "anim/tbAnimComponent.h"
+#include "anim/tbAnimRenderObject.h"
 #include "combat/AttackData.h"
 #include "bosses/ZidizoDovazuBoss.h"
 #include "bosses/ZidizoDovazuGround.h"
@@ -21,7 +23,9 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "render/tbTexture.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 #include "world/tbEnv.h"
@@ -32,6 +36,45 @@ namespace ZidizoDovazuChaseTests {
 namespace {
 
 using Z = ZidizoDovazuBoss;
+
+TEST(ZidizoDovazuCrumbleTable, RowsStartLateFirstAndNarrowToNothingWithinTheirOwnBytes) {
+    tbRandom::Seed(3);
+    constexpr int32 kWidth = 60, kRows = 8, kGuard = 16;
+    Z::Crumble crumble;
+    Z::StartCrumble(kWidth, kRows, &crumble);
+    ASSERT_EQ(crumble.widths, std::vector<int32>(kRows, kWidth));
+    for (int32 row = 0; row < kRows; ++row) {
+        const f32 base = (1.0f - f32(row) / f32(kRows)) * 0.4f;
+        if (row % 5 == 0) {
+            EXPECT_FLOAT_EQ(crumble.starts[size_t(row)], base * 0.5f) << row;
+        } else {
+            EXPECT_GE(crumble.starts[size_t(row)], base) << row;
+            EXPECT_LT(crumble.starts[size_t(row)], base + 0.2f) << row;
+        }
+    }
+    // Two bytes a pixel; guards on both sides of the rows catch a write outside them.
+    constexpr int32 kBpp = 2, kPitch = kWidth * kBpp;
+    std::vector<uint8> buffer(size_t(kGuard + kPitch * kRows + kGuard), 0xAB);
+    uint8* pixels = buffer.data() + kGuard;
+    // Only the rows that have started narrow, the late rows by 48, the middle by 24, the early by 12.
+    crumble.elapsed = crumble.starts[7] + 0.001f;
+    const std::vector<f32> starts = crumble.starts;
+    Z::CrumbleStep(pixels, kPitch, kBpp, &crumble);
+    for (int32 row = 0; row < kRows; ++row) {
+        const f32 late = 1.0f - f32(row) / f32(kRows);
+        const int32 shrink = late < 0.25f ? 48 : (late < 0.5f ? 24 : 12);
+        const bool started = starts[size_t(row)] < crumble.elapsed;
+        EXPECT_EQ(crumble.widths[size_t(row)], started ? kWidth - shrink : kWidth) << row;
+    }
+    EXPECT_EQ(crumble.widths[7], kWidth - 48);
+    // Every row narrows to nothing and stays there; nothing outside the rows is written.
+    crumble.elapsed = 10.0f;
+    for (int32 i = 0; i < 10; ++i) Z::CrumbleStep(pixels, kPitch, kBpp, &crumble);
+    EXPECT_EQ(crumble.widths, std::vector<int32>(kRows, 0));
+    EXPECT_TRUE(std::all_of(pixels, pixels + kPitch * kRows, [](uint8 b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.begin() + kGuard, [](uint8 b) { return b == 0xAB; }));
+    EXPECT_TRUE(std::all_of(buffer.end() - kGuard, buffer.end(), [](uint8 b) { return b == 0xAB; }));
+}
 
 class ZidizoDovazuChaseTest : public PumbisKitTest {
 protected:
@@ -238,6 +281,19 @@ TEST_F(ZidizoDovazuChaseTest, AWreckedMachineStopsTheArenaAtOnceAndTheFightEnds)
     EXPECT_FALSE(boss->IsRiding());
     EXPECT_EQ(boss->GetGear(), nullptr);
     const f32 x = Camera()->GetBoundsOverride().GetMin().x;
+    // The reaper's wreck crumbles away: its upper body's own texture loses its pixels.
+    const auto drawn = [&] {
+        const tbTexture* texture = boss->GetUpperBody() ? boss->GetUpperBody()->GetRenderObject().m_texture : nullptr;
+        if (!texture || !texture->GetData()) return -1;
+        const int32 bytes = texture->GetPitch() * texture->GetHeight();
+        return int32(std::count_if(texture->GetData(), texture->GetData() + bytes, [](uint8 b) { return b != 0; }));
+    };
+    Step(boss);
+    const int32 before = drawn();
+    EXPECT_TRUE(boss->GetCrumble(0).switched) << "the upper body shows its own frames";
+    ASSERT_GT(before, 0);
+    for (int32 i = 0; i < 30; ++i) Step(boss);
+    EXPECT_LT(drawn(), before);
     ASSERT_TRUE(RunUntilState(boss, Z::kState_End, 30.0f)) << Trace();
     EXPECT_EQ(Camera()->GetBoundsOverride().GetMin().x, x) << "the arena stays where it stopped";
     EXPECT_TRUE(gearWatch.IsDeleted() || gearWatch.IsLeaving()) << "the gear is blown up with the machine";
