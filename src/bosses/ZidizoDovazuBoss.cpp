@@ -141,6 +141,8 @@ ZidizoDovazuBoss::ZidizoDovazuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     SetStateAfterDialogue(kState_Ready);
     SetEnemyFlags(kZidizoDovazuEnemyFlags);
     FaceLeft();
+    // The king's wreck takes its first flash colour as a change.
+    m_wreckFlash = ZidizoDovazuIsKing() ? 0x1000000u : 0u;
     // He arrives where he was placed in every campaign: the world origin lies outside most
     // arenas, and a knight placed there falls out of the level.
     m_spawnTimePosition = GetPosition();
@@ -160,6 +162,7 @@ ZidizoDovazuBoss::ZidizoDovazuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
 }
 
 ZidizoDovazuBoss::~ZidizoDovazuBoss() {
+    ReleaseWreckPalette();
     RemoveComponent(&m_deathFlash);
     RemoveComponent(&m_lightning);
     RemoveComponent(&m_upperCore);

@@ -16,6 +16,7 @@
 #include "world/tbCameraShakeRandom.h"
 
 class KnockbackComponent;
+class tbTexture;
 class ZidizoDovazuTrundleCog;
 class tbAnimComponent;
 class tbParticleEffectComponent;
@@ -290,6 +291,12 @@ public:
     static void CrumbleStep(uint8* pixels, int32 pitch, int32 bpp, Crumble* crumble);
     void UpdateDisintegration(f32 dt);
     const Crumble& GetCrumble(int32 part) const { return m_crumble[part]; }
+    /// The wreck's flashing palette in the first hero's and king's campaigns: entries 1 to 14 in
+    /// the flash colour but two drawn at random (0 to 14), which keep the machine's own colours
+    /// of `base` (null: none), entry 8 the flash inverted; entry 0 and 15 on are clear.
+    static constexpr int32 kWreckPaletteSize = 32;
+    static void BuildWreckPalette(uint32 flash, const uint32* base, int32 baseCount, uint32 out[kWreckPaletteSize]);
+    const tbTexture* GetWreckPalette() const { return m_wreckPalette; }
 
     // The chase (public for the tests).
     /// One of the chase arena's bodies (4 left wall, 8 right wall, 1 floor), made from the
@@ -391,6 +398,8 @@ private:
     void MoveMachineTo(const tbVector3& target, f32 dt);
     void FollowMachineBoxes(f32 dt);
     void UpdateDeathVisuals(f32 dt);
+    void UpdateWreckPalette();
+    void ReleaseWreckPalette();
     tbVector3 UpperNode(const char* node) const;
     void SetPartsAttack(bool on);
     /// The machine's sprites follow the kept transform (`detached`) or the knight's own.
@@ -540,5 +549,7 @@ private:
     tbPhysicsComponentBox2D* m_arenaBodies[3] = {};
     f32 m_machineSpeed = 0.0f;
     Crumble m_crumble[2];
+    tbTexture* m_wreckPalette = nullptr;
+    uint32 m_wreckFlash = 0;
     f32 m_doorOffset = 0.0f;
 };

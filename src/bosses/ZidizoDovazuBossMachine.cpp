@@ -23,6 +23,8 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "framework/PaletteManager.h"
+#include "render/tbRenderDevice.h"
 #include "render/tbTexture.h"
 #include "pickups/PickupUtil.h"
 #include "scene/tbTransformFollowerComponent.h"
@@ -688,7 +690,9 @@ void ZidizoDovazuBoss::UpdateDeathVisuals(f32 dt) {
         return;
     }
     m_visualTimer -= dt;
-    if (m_visualTimer > 0.0f) return;
+    // A new flash colour is taken up at once.
+    const bool flashing = g_saveSlot.uPlayerType != kPlayerType_Devove;
+    if (m_visualTimer > 0.0f && !(flashing && m_deathFlash.GetColor() != m_wreckFlash)) return;
     if (g_saveSlot.uPlayerType == kPlayerType_Devove) {
         m_visualTimer = kMachineVisualStep;
         m_visualRow += 1.0f;
@@ -699,14 +703,53 @@ void ZidizoDovazuBoss::UpdateDeathVisuals(f32 dt) {
         }
         return;
     }
-    // The wreck flickers in the death flash's colour.
     m_visualTimer = kMachineFlashStep;
-    const uint32 colour = m_deathFlash.GetColor();
+    UpdateWreckPalette();
+}
+
+void ZidizoDovazuBoss::BuildWreckPalette(uint32 flash, const uint32* base, int32 baseCount,
+                                         uint32 out[kWreckPaletteSize]) {
+    for (int32 i = 0; i < kWreckPaletteSize; ++i) out[i] = (i >= 1 && i < 15) ? flash : 0u;
+    // Two entries show through in the machine's own colours.
+    for (int32 k = 0; k < 2; ++k) {
+        const int32 i = int32(tbRandom::Next() % 15u);
+        if (i >= 1) out[i] = (base && i < baseCount) ? base[i] : 0u;
+    }
+    out[8] = flash ^ 0x00FFFFFFu;
+}
+
+void ZidizoDovazuBoss::UpdateWreckPalette() {
+    if (!tbRenderDevice::Exists()) return;
+    const uint32 flash = m_deathFlash.GetColor();
+    const tbTexture* own = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kMachinePalette, true) : nullptr;
+    const bool rgba = own && own->GetData() && own->GetFormat() == tbTexture::kFormat_RGBA8888;
+    const auto* base = rgba ? reinterpret_cast<const uint32*>(own->GetData()) : nullptr;
+    uint32 colours[kWreckPaletteSize];
+    BuildWreckPalette(flash, base, rgba ? own->GetWidth() : 0, colours);
+    auto* palette = new tbTexture();
+    palette->CreateFromPixels(colours, kWreckPaletteSize, 1, tbTexture::kFormat_RGBA8888, nullptr, 0);
+    palette->SetPaletteLength(15.0f);
+    ReleaseWreckPalette();
+    m_wreckPalette = palette;
+    m_wreckFlash = flash;
     for (tbAnimComponent* anim : {m_lower, m_upper, m_muzzle})
-        if (anim) anim->GetRenderObject().m_addColour = (tbRandom::Next() % 8u == 0) ? 0u : colour;
+        if (anim) anim->SetOverridePalette(palette);
+}
+
+void ZidizoDovazuBoss::ReleaseWreckPalette() {
+    if (!m_wreckPalette) return;
+    for (tbAnimComponent* anim : {m_lower, m_upper, m_muzzle})
+        if (anim && anim->GetOverridePalette() == m_wreckPalette) anim->SetOverridePalette(nullptr);
+    if (tbRenderDevice::Exists()) {
+        tbRenderDevice::GetInstance()->QueueFree(m_wreckPalette);
+    } else {
+        delete m_wreckPalette;
+    }
+    m_wreckPalette = nullptr;
 }
 
 void ZidizoDovazuBoss::RemoveMachineParts() {
+    ReleaseWreckPalette();
     for (tbAnimComponent** anim : {&m_lower, &m_upper, &m_muzzle}) {
         if (!*anim) continue;
         (*anim)->SetVisible(false);

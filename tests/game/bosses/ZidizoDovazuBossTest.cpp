@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BossSpawn.h"
+#include "anim/tbAnimComponent.h"
 #include "EnemyTestKit.h"
 #include "PumbisTestKit.h"
 #include "FrameRun.h"
@@ -47,6 +48,27 @@ TEST(ZidizoDovazuBossTables, FootDamageByAttackType) {
     } cases[] = {{1, 1.0f, 2.0f}, {2, 1.5f, 3.0f}, {3, 1.0f, 1.0f}, {4, 2.0f, 2.0f},
                  {5, 1.0f, 1.0f}, {11, 1.0f, 40.0f}, {17, 1.0f, 4.0f}, {26, 1.0f, 2.0f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(Z::FootDamage(c.type, c.damage), c.dealt) << c.type;
+}
+
+TEST(ZidizoDovazuBossTables, TheWreckPaletteFlashesButForTwoEntriesAndTheInvertedEighth) {
+    uint32 base[Z::kWreckPaletteSize];
+    for (int32 i = 0; i < Z::kWreckPaletteSize; ++i) base[i] = 0xff000000u | uint32(i);
+    const uint32 flash = 0xff2040e0u;
+    for (uint32 seed = 1; seed <= 20; ++seed) {
+        tbRandom::Seed(seed);
+        uint32 out[Z::kWreckPaletteSize];
+        Z::BuildWreckPalette(flash, base, Z::kWreckPaletteSize, out);
+        EXPECT_EQ(out[0], 0u);
+        for (int32 i = 15; i < Z::kWreckPaletteSize; ++i) EXPECT_EQ(out[i], 0u) << i;
+        EXPECT_EQ(out[8], 0xffdfbf1fu) << "the flash with its colour bytes inverted";
+        int32 own = 0;
+        for (int32 i = 1; i < 15; ++i) {
+            if (i == 8) continue;
+            EXPECT_TRUE(out[i] == flash || out[i] == base[i]) << i;
+            own += out[i] == base[i] ? 1 : 0;
+        }
+        EXPECT_LE(own, 2) << seed;
+    }
 }
 
 TEST(ZidizoDovazuBossTables, BeltByStateAndPlatformPassOrHold) {
@@ -442,6 +464,9 @@ TEST_F(ZidizoDovazuBossTest, DefeatCollapsesTheFloorAndTheMachineFightsToItsWrec
     // Wrecked: the knight is flung, the players celebrate, and the stage restarts.
     Strike(boss, 40.0f);
     m_trace.clear();
+    Kit().Frames(2);
+    ASSERT_NE(boss->GetWreckPalette(), nullptr) << "the wreck flashes through a palette of its own";
+    EXPECT_EQ(boss->GetUpperBody()->GetOverridePalette(), boss->GetWreckPalette());
     ASSERT_TRUE(RunUntilState(boss, Z::kState_End, 30.0f)) << Trace();
     EXPECT_TRUE(boss->IsMachineDestroyed());
     EXPECT_EQ(boss->GetUpperBody(), nullptr) << "the wreck is cleared";
