@@ -91,6 +91,7 @@
 #include "tbSamplePasserby.h"
 #include "tbSampleTownsfolk.h"
 #include "tbSampleVevavuzuPond.h"
+#include "tbSampleRadarBoss.h"
 #include "tbSoundProjectWriter.h"
 #include "tbToolFiles.h"
 
@@ -300,6 +301,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     // After the airship crew: the king's throne figure and the armour carriers add their own
     // sequences to the crew's bundles of the same names.
     if (!tbSampleVuvavaruv::Write(folder, error)) return false;
+    if (!tbSampleRadarBoss::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;
