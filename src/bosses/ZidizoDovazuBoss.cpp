@@ -270,16 +270,12 @@ tbShape ZidizoDovazuBoss::CameraBoundsHere() const {
 void ZidizoDovazuBoss::OffsetStoredPositions(const tbVector3& offset) {
     BossEntity::OffsetStoredPositions(offset);
     m_spawnTimePosition += offset;
-    m_arenaCenter += offset;
-    m_machineBase += offset;
     m_machineDrop += offset;
     m_lastReference += offset;
     m_deathFlashTransform += offset;
-    m_bounds.GetCenterRef() += offset;
-    // The chase's points (the machine's own transform is moved with the sprites that follow it).
-    m_machinePos += offset;
-    m_lerpFrom += offset;
-    m_lerpTo += offset;
+    // The arena and the chase's points (the machine's own transform is moved with the sprites
+    // that follow it).
+    ShiftChasePoints(offset);
     m_rigStart += offset;
     m_rigTarget += offset;
     m_restLeft += offset;

@@ -272,6 +272,11 @@ public:
     void FireMissileVolley(f32 dt);
     void FireMissileBurst(f32 dt);
     void FireMissileRain(f32 dt);
+    /// The second round's cannon: three platform missiles and three gear balls in turn.
+    void FireAlternatingCannon(f32 dt);
+    /// A new round of fire: the round's delay, the cannon's first wait, the counts cleared and
+    /// the tubes' first wait `missileTimer`.
+    void StartFireRound(f32 missileTimer);
     void RemoveMachineParts();
 
     /// A body of the reaper's wreck crumbling away, row by row of its texture.
@@ -401,6 +406,8 @@ private:
     void UpdateWreckPalette();
     void ReleaseWreckPalette();
     tbVector3 UpperNode(const char* node) const;
+    /// A node of the upper body on the chase machine's own transform.
+    tbVector3 MachineNode(const char* node) const;
     void SetPartsAttack(bool on);
     /// The machine's sprites follow the kept transform (`detached`) or the knight's own.
     void DetachMachine(bool detached);
@@ -423,9 +430,6 @@ private:
     void UpdateScrollSpeed(f32 dt);
     void LayGround();
     void UpdateChaseAttacks(f32 dt);
-    void FireChaseCannonMissile(f32 dt);
-    void FireChaseCannonBall(f32 dt);
-    void FireChaseVolley(f32 dt);
     void SlideChasePlatter(f32 dt);
     void PlaceGear(const tbVector3& at);
     void ShiftChasePoints(const tbVector3& by);

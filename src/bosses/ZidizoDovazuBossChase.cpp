@@ -8,10 +8,7 @@
 #include "anim/tbTween.h"
 #include "bosses/Platter.h"
 #include "bosses/ZidizoDovazuBoss.h"
-#include "bosses/ZidizoDovazuGearBall.h"
-#include "bosses/ZidizoDovazuGearMissile.h"
 #include "bosses/ZidizoDovazuGround.h"
-#include "bosses/ZidizoDovazuPlatformMissile.h"
 #include "bosses/ZidizoDovazuTrundleCog.h"
 #include "core/tbAssert.h"
 #include "core/tbTypes.h"
@@ -164,9 +161,6 @@ enum ZidizoDovazuChaseSound : int32 {
     kZidizoDovazuChaseSound_WallSlam = 421,
     kZidizoDovazuChaseSound_LargeLand = 193,
     kZidizoDovazuChaseSound_HeavyLand = 246,  // "EFFECT_DORODODUZU_LAND"
-    kZidizoDovazuChaseSound_MissileSmall = 424,
-    kZidizoDovazuChaseSound_MissileBig = 425,
-    kZidizoDovazuChaseSound_MissileLarge = 418,
 };
 
 constexpr uint16 kZidizoDovazuChasePalette = 63;
@@ -406,13 +400,7 @@ void ZidizoDovazuBoss::StartChaseStage(int32 stage) {
     m_placement.m_begin = 0.0f;
     m_placement.m_change = 1.0f;
     m_placement.Start(kTweenCurve_InOutQuad, odd ? 1.15f : 0.8f);
-    m_round += 1;
-    m_roundDelay = m_round == 2 ? 0.5f : (m_round == 3 ? 0.8f : 0.0f);
-    m_cannonTimer = 1.2f;
-    m_cannonCount = 0;
-    m_missileCount = 0;
-    m_cannonMode = 1;
-    m_missileTimer = 2.3f;
+    StartFireRound(2.3f);
     StartSequence(0.0f, -1, 1.5f);
     m_stageWindow = 1.5f;
     if (const ZidizoDovazuTrundleCog* gear = Gear())
@@ -425,102 +413,17 @@ void ZidizoDovazuBoss::StartChaseStage(int32 stage) {
 
 // --- The chase's shots ----------------------------------------------------------------------
 
-void ZidizoDovazuBoss::FireChaseVolley(f32 dt) {
-    if (m_missileTimer > 0.0f) {
-        m_missileTimer -= dt;
-        return;
-    }
-    Sound(kZidizoDovazuChaseSound_MissileSmall);
-    const TubeRow& row = kVolley[m_missileCount % 3];
-    tbVector3 at = m_machinePos;
-    if (m_upper) at += m_upper->GetNodePosition(row.node) + m_upper->GetOffset();
-    at += tbVector3(-0.5f, ZidizoDovazuChaseIsKing() ? 0.5f : 0.2f, 0.0f);
-    at.z = 0.0f;
-    const bool third = m_missileCount % 3 == 2;
-    if (tbEnv* env = GetEnv()) {
-        // Fired ahead of the scrolling arena, faster than it moves.
-        const tbVector3 v(-row.vx - (m_scrollSpeed + 0.01f), row.vy, 0.0f);
-        if (auto* missile = new (std::nothrow) ZidizoDovazuGearMissile(env, at, v)) {
-            missile->SetBackward(third);
-            env->AddActor(missile);
-        }
-    }
-    m_missileTimer = third ? 2.5f : row.next;
-    m_missileCount += 1;
-}
-
-void ZidizoDovazuBoss::FireChaseCannonMissile(f32 dt) {
-    if (m_cannonTimer > 0.0f) {
-        m_cannonTimer -= dt;
-        return;
-    }
-    static const f32 kChaseNext[3] = {0.85f, 0.85f, 6.1f};
-    const int32 k = int32(m_cannonCount % 3);
-    tbVector3 at = m_machinePos + tbVector3(3.0f, 0.0f, 0.0f);
-    if (m_upper) at += m_upper->GetNodePosition("cannon") + m_upper->GetOffset();
-    at.z = 0.0f;
-    if (tbEnv* env = GetEnv()) {
-        const tbVector3 launch((11.5f - m_scrollSpeed) * 0.75f, -11.5f, 0.0f);
-        if (auto* missile = new (std::nothrow)
-                ZidizoDovazuPlatformMissile(env, at, launch, kCannonMissiles[k].descent)) {
-            missile->SetCruiseVelocity(tbVector3(15.0f - m_scrollSpeed, 0.0f, 0.0f));
-            env->AddActor(missile);
-        }
-    }
-    Sound(kZidizoDovazuChaseSound_MissileBig);
-    m_cannonTimer = kChaseNext[k];
-    if (m_muzzle) {
-        m_muzzle->SetVisible(true);
-        m_muzzle->PlaySequence("shoot", 1, 1.0f, true);
-    }
-    m_cannonCount += 1;
-}
-
-void ZidizoDovazuBoss::FireChaseCannonBall(f32 dt) {
-    if (m_cannonTimer > 0.0f) {
-        m_cannonTimer -= dt;
-        return;
-    }
-    tbVector3 at = m_machinePos;
-    if (m_upper) at += m_upper->GetNodePosition("cannon") + m_upper->GetOffset();
-    at.z = 0.0f;
-    if (tbEnv* env = GetEnv()) {
-        if (auto* ball = new (std::nothrow)
-                ZidizoDovazuGearBall(env, at, tbVector3((15.0f - m_scrollSpeed) * -0.6f, 0.0f, 0.0f)))
-            env->AddActor(ball);
-    }
-    if (m_muzzle) {
-        m_muzzle->SetVisible(true);
-        m_muzzle->PlaySequence("shoot", 1, 1.0f, true);
-    }
-    Sound(kZidizoDovazuChaseSound_MissileLarge);
-    m_cannonCount += 1;
-    m_cannonTimer = m_cannonCount % 3 == 0 ? 7.333333f : 1.8333333f;
-}
-
 void ZidizoDovazuBoss::UpdateChaseAttacks(f32 dt) {
     // The machine holds its fire while the arena scrolls slower than its firing speed: at the
     // start of the chase and while it slows down after a stage change.
     if (m_scrollSpeed > ChaseFireSpeed(ZidizoDovazuChaseIsKing())) return;
-    FireChaseVolley(dt);
+    FireMissileVolley(dt);
     if (m_stage < 4) {
-        if (m_stage >= 2) FireChaseCannonMissile(dt);
+        if (m_stage >= 2) FireCannonMissile(dt);
     } else if (m_roundDelay > 0.0f) {
         m_roundDelay -= dt;
-    } else if (m_cannonMode == 0) {
-        FireChaseCannonMissile(dt);
-        if (m_cannonCount >= 3) {
-            m_cannonMode = 1;
-            m_cannonTimer = 2.1f;
-            m_cannonCount = 0;
-        }
     } else {
-        FireChaseCannonBall(dt);
-        if (m_cannonCount >= 3) {
-            m_cannonMode = 0;
-            m_cannonTimer = 1.8333333f;
-            m_cannonCount = 0;
-        }
+        FireAlternatingCannon(dt);
     }
     if (m_throwPose <= 0.0f) Play("idle", -1, 1.0f, false);
     if (m_sequenceCount < 0) {
@@ -724,13 +627,7 @@ void ZidizoDovazuBoss::EnterChaseState(int32 s) {
             Play("idle");
             m_combat.SetMasks(2, 1);
             if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(1, 1.0f);
-            m_round += 1;
-            m_roundDelay = m_round == 2 ? 0.5f : (m_round == 3 ? 0.8f : 0.0f);
-            m_cannonTimer = 1.2f;
-            m_cannonCount = 0;
-            m_missileCount = 0;
-            m_cannonMode = 1;
-            m_missileTimer = 0.1f;
+            StartFireRound(0.1f);
             break;
         default: break;
     }

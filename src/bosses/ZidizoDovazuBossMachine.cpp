@@ -50,6 +50,9 @@ constexpr uint32 kMachineRainCount = 11;
 constexpr f32 kMachineVisualStep = 0.1f;
 constexpr f32 kMachineFlashStep = 0.02f;
 constexpr f32 kMachineCrumbleStep = 0.02f;
+// The chase's cannon and tubes pause longer between their shots.
+constexpr f32 kMachineChaseCannonNext[3] = {0.85f, 0.85f, 6.1f};
+constexpr f32 kMachineChaseBallPause = 7.333333f, kMachineChaseVolleyPause = 2.5f;
 constexpr uint16 kMachineWreckPalette = 9;
 constexpr int32 kMachineFollowAll =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
@@ -192,6 +195,13 @@ void ZidizoDovazuBoss::SetPartsAttack(bool on) {
     m_upperCore.SetAttackMask(on ? 1 : 0);
 }
 
+tbVector3 ZidizoDovazuBoss::MachineNode(const char* node) const {
+    tbVector3 at = m_machinePos;
+    if (m_upper) at += m_upper->GetNodePosition(node) + m_upper->GetOffset();
+    at.z = 0.0f;
+    return at;
+}
+
 tbVector3 ZidizoDovazuBoss::UpperNode(const char* node) const {
     tbVector3 at = GetPosition();
     if (m_upper) at += m_upper->GetNodePosition(node) + m_upper->GetOffset();
@@ -290,14 +300,19 @@ void ZidizoDovazuBoss::FireCannonMissile(f32 dt) {
     }
     tbEnv* env = GetEnv();
     const CannonMissileRow& row = kCannonMissiles[m_cannonCount % 3];
-    const tbVector3 at = UpperNode("cannon") + tbVector3(-3.0f, 0.0f, 0.0f);
+    // The chase machine faces right and fires ahead of the scrolling arena.
+    const tbVector3 at = m_chaseVariant ? MachineNode("cannon") + tbVector3(3.0f, 0.0f, 0.0f)
+                                        : UpperNode("cannon") + tbVector3(-3.0f, 0.0f, 0.0f);
+    const tbVector3 launch =
+        m_chaseVariant ? tbVector3((11.5f - m_scrollSpeed) * 0.75f, -11.5f, 0.0f) : tbVector3(-11.5f, -11.5f, 0.0f);
     if (env) {
-        auto* missile = new (std::nothrow)
-            ZidizoDovazuPlatformMissile(env, at, tbVector3(-11.5f, -11.5f, 0.0f), row.descent);
-        if (missile) env->AddActor(missile);
+        if (auto* missile = new (std::nothrow) ZidizoDovazuPlatformMissile(env, at, launch, row.descent)) {
+            if (m_chaseVariant) missile->SetCruiseVelocity(tbVector3(15.0f - m_scrollSpeed, 0.0f, 0.0f));
+            env->AddActor(missile);
+        }
     }
     Sound(kMachineSound_MissileBig);
-    m_cannonTimer = row.next;
+    m_cannonTimer = m_chaseVariant ? kMachineChaseCannonNext[m_cannonCount % 3] : row.next;
     if (m_muzzle) {
         m_muzzle->SetVisible(true);
         m_muzzle->PlaySequence("shoot", 1, 1.0f, true);
@@ -311,9 +326,10 @@ void ZidizoDovazuBoss::FireCannonBall(f32 dt) {
         return;
     }
     tbEnv* env = GetEnv();
-    const tbVector3 at = UpperNode("cannon") + tbVector3(-0.1f, 0.0f, 0.0f);
+    const tbVector3 at = m_chaseVariant ? MachineNode("cannon") : UpperNode("cannon") + tbVector3(-0.1f, 0.0f, 0.0f);
+    const f32 vx = m_chaseVariant ? (15.0f - m_scrollSpeed) * -0.6f : -15.0f;
     if (env) {
-        auto* ball = new (std::nothrow) ZidizoDovazuGearBall(env, at, tbVector3(-15.0f, 0.0f, 0.0f));
+        auto* ball = new (std::nothrow) ZidizoDovazuGearBall(env, at, tbVector3(vx, 0.0f, 0.0f));
         if (ball) env->AddActor(ball);
     }
     if (m_muzzle) {
@@ -322,7 +338,8 @@ void ZidizoDovazuBoss::FireCannonBall(f32 dt) {
     }
     Sound(kMachineSound_MissileLarge);
     m_cannonCount += 1;
-    m_cannonTimer = m_cannonCount % 3 == 0 ? kMachineBallPause : kMachineBallTimer;
+    const f32 pause = m_chaseVariant ? kMachineChaseBallPause : kMachineBallPause;
+    m_cannonTimer = m_cannonCount % 3 == 0 ? pause : kMachineBallTimer;
 }
 
 void ZidizoDovazuBoss::FireMissileVolley(f32 dt) {
@@ -332,13 +349,50 @@ void ZidizoDovazuBoss::FireMissileVolley(f32 dt) {
     }
     Sound(kMachineSound_MissileSmall);
     const TubeRow& row = kVolley[m_missileCount % 3];
+    const bool third = m_missileCount % 3 == 2;
     if (tbEnv* env = GetEnv()) {
-        auto* missile =
-            new (std::nothrow) ZidizoDovazuGearMissile(env, UpperNode(row.node), tbVector3(row.vx, row.vy, 0.0f));
-        if (missile) env->AddActor(missile);
+        tbVector3 at = UpperNode(row.node);
+        tbVector3 v(row.vx, row.vy, 0.0f);
+        if (m_chaseVariant) {
+            // From the chase machine, ahead of the scrolling arena and faster than it.
+            at = MachineNode(row.node) + tbVector3(-0.5f, g_saveSlot.uPlayerType == kPlayerType_Zova ? 0.5f : 0.2f, 0.0f);
+            v.x = -row.vx - (m_scrollSpeed + 0.01f);
+        }
+        if (auto* missile = new (std::nothrow) ZidizoDovazuGearMissile(env, at, v)) {
+            if (m_chaseVariant) missile->SetBackward(third);
+            env->AddActor(missile);
+        }
     }
-    m_missileTimer = row.next;
+    m_missileTimer = (m_chaseVariant && third) ? kMachineChaseVolleyPause : row.next;
     m_missileCount += 1;
+}
+
+void ZidizoDovazuBoss::FireAlternatingCannon(f32 dt) {
+    if (m_cannonMode == 0) {
+        FireCannonMissile(dt);
+        if (m_cannonCount >= 3) {
+            m_cannonMode = 1;
+            m_cannonTimer = 2.1f;
+            m_cannonCount = 0;
+        }
+        return;
+    }
+    FireCannonBall(dt);
+    if (m_cannonCount >= 3) {
+        m_cannonMode = 0;
+        m_cannonTimer = 1.8333333f;
+        m_cannonCount = 0;
+    }
+}
+
+void ZidizoDovazuBoss::StartFireRound(f32 missileTimer) {
+    m_round += 1;
+    m_roundDelay = m_round == 2 ? 0.5f : (m_round == 3 ? 0.8f : 0.0f);
+    m_cannonTimer = 1.2f;
+    m_cannonCount = 0;
+    m_missileCount = 0;
+    m_cannonMode = 1;
+    m_missileTimer = missileTimer;
 }
 
 void ZidizoDovazuBoss::FireMissileBurst(f32 dt) {
@@ -419,13 +473,7 @@ void ZidizoDovazuBoss::EnterMachineState(int32 s) {
             m_machineBase = GetPosition();
             if (m_upper) m_upper->PlaySequence("top", -1, -1.25f, true);
             if (m_lower) m_lower->PlaySequence("bottom", -1, 1.0f, true);
-            m_round += 1;
-            m_roundDelay = m_round == 2 ? 0.5f : (m_round == 3 ? 0.8f : 0.0f);
-            m_cannonTimer = 1.2f;
-            m_missileTimer = 0.1f;
-            m_cannonCount = 0;
-            m_missileCount = 0;
-            m_cannonMode = 1;
+            StartFireRound(0.1f);
             SetVelocity(tbVector3());
             break;
         case kState_WindUp:
@@ -513,21 +561,7 @@ void ZidizoDovazuBoss::UpdateMachineState(int32 s, f32 dt, f32 t) {
             } else if (m_roundDelay > 0.0f) {
                 m_roundDelay -= dt;
             } else if (m_round == 2) {
-                if (m_cannonMode == 0) {
-                    FireCannonMissile(dt);
-                    if (m_cannonCount >= 3) {
-                        m_cannonMode = 1;
-                        m_cannonTimer = 2.1f;
-                        m_cannonCount = 0;
-                    }
-                } else {
-                    FireCannonBall(dt);
-                    if (m_cannonCount >= 3) {
-                        m_cannonMode = 0;
-                        m_cannonTimer = 1.8333333f;
-                        m_cannonCount = 0;
-                    }
-                }
+                FireAlternatingCannon(dt);
             } else {
                 FireCannonBall(dt);
             }
