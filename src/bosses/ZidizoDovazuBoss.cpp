@@ -8,7 +8,6 @@
 #include "bosses/ZidizoDovazuWrench.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "effects/ParticlePresets.h"
 #include "framework/BodySwap.h"
 #include "framework/DialogueManager.h"
@@ -32,6 +31,8 @@
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
+#include "sound/tbSoundComponent.h"
+#include "world/tbLayerManager.h"
 #include "world/tbLevel.h"
 #include "world/tbSpawnManager.h"
 
@@ -45,7 +46,6 @@ const AttackDef PumbisKnight::kRiderAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0
 namespace {
 
 ZidizoDovazuBoss* s_zidizoDovazuBoss = nullptr;
-bool s_zidizoDovazuToldChase = false;
 
 constexpr BossEntity::DefTable kZidizoDovazuDefs = {{PumbisKnight::kHealth, PumbisKnight::kCoopHealth, EnemyEntity::kNoPalette, 0},
                                                     {PumbisKnight::kHealth, PumbisKnight::kCoopHealth, EnemyEntity::kNoPalette, 0},
@@ -81,6 +81,8 @@ enum ZidizoDovazuSound : int32 {
     kZidizoDovazuSound_JumpOff = 443,
     kZidizoDovazuSound_BossDie = 837,
     kZidizoDovazuSound_MachineDeath = 840,
+    kZidizoDovazuSound_DoorSlide = 195,
+    kZidizoDovazuSound_ExplodeMedium = 200,
 };
 
 bool ZidizoDovazuIsKing() { return g_saveSlot.uPlayerType == kPlayerType_Zova; }
@@ -106,6 +108,9 @@ ZidizoDovazuBoss::ZidizoDovazuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     SetTypeKey(kTypeKey);
     SetBoss(true);
     m_bDropsEssence = true;
+    // The reaper's and king's fight: he rides his gear, then his machine chases the players.
+    m_rideVariant = IsAltCampaignBoss();
+    m_chaseVariant = m_rideVariant;
 
     const char* variant = BodySwap::GetVariantPath(kZidizoDovazuBundleRecord, 0);
     MakeSprite(variant ? variant : kBundle, tbVector3(0.0f, 0.0f, kZidizoDovazuDepth));
@@ -136,16 +141,11 @@ ZidizoDovazuBoss::ZidizoDovazuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     SetStateAfterDialogue(kState_Ready);
     SetEnemyFlags(kZidizoDovazuEnemyFlags);
     FaceLeft();
-    m_rideVariant = IsAltCampaignBoss();
-    if (m_rideVariant) {
-        // The reaper's and king's chase is not built: after his ride the knight's machine fights
-        // as in the first campaigns, so that his fight can be won there too.
-        tbLogOnce(s_zidizoDovazuToldChase,
-                  "ZidizoDovazuBoss: the chase of this campaign is not built; after the ride the first campaigns' "
-                  "machine fight runs\n");
-    }
-    m_chaseVariant = false;
-    m_spawnTimePosition = IsChaseVariant() ? tbVector3() : GetPosition();
+    // The king's wreck takes its first flash colour as a change.
+    m_wreckFlash = ZidizoDovazuIsKing() ? 0x1000000u : 0u;
+    // He arrives where he was placed in every campaign: the world origin lies outside most
+    // arenas, and a knight placed there falls out of the level.
+    m_spawnTimePosition = GetPosition();
 
     if (ZidizoDovazuIsKing() && spawnPoint) {
         if (g_saveSlot.uProgressFlags & kZidizoDovazuKingIntroFlag) spawnPoint->SetKeptValue(0, 1.0f);
@@ -162,6 +162,7 @@ ZidizoDovazuBoss::ZidizoDovazuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
 }
 
 ZidizoDovazuBoss::~ZidizoDovazuBoss() {
+    ReleaseWreckPalette();
     RemoveComponent(&m_deathFlash);
     RemoveComponent(&m_lightning);
     RemoveComponent(&m_upperCore);
@@ -269,12 +270,17 @@ tbShape ZidizoDovazuBoss::CameraBoundsHere() const {
 void ZidizoDovazuBoss::OffsetStoredPositions(const tbVector3& offset) {
     BossEntity::OffsetStoredPositions(offset);
     m_spawnTimePosition += offset;
-    m_arenaCenter += offset;
-    m_machineBase += offset;
     m_machineDrop += offset;
     m_lastReference += offset;
     m_deathFlashTransform += offset;
-    m_bounds.GetCenterRef() += offset;
+    // The arena and the chase's points (the machine's own transform is moved with the sprites
+    // that follow it).
+    ShiftChasePoints(offset);
+    m_rigStart += offset;
+    m_rigTarget += offset;
+    m_restLeft += offset;
+    m_restRight += offset;
+    if (m_nextBlockX != 0.0f) m_nextBlockX += offset.x;
 }
 
 // --- Per frame ------------------------------------------------------------------------------
@@ -287,6 +293,9 @@ void ZidizoDovazuBoss::Update(float dt) {
                             (m_state.IsStatePending() && m_state.GetPendingState() == kState_Idle);
     if (m_wrench.Get() && idleComing) m_wrench.Set(nullptr);
     if (m_speedUpTimer > 0.0f) m_speedUpTimer = std::fmax(0.0f, m_speedUpTimer - dt);
+    m_stageWindow = std::fmax(0.0f, m_stageWindow - dt);
+    m_rigHurry = std::fmax(0.0f, m_rigHurry - dt);
+    SlideChasePlatter(dt);
     if (m_machineDestroyed) UpdateDeathVisuals(dt);
     BossEntity::Update(dt);
     if (!m_machineDestroyed && m_machinePhase) FollowMachineBoxes(dt);
@@ -298,22 +307,40 @@ uint32 ZidizoDovazuBoss::GetHitFlags(const AttackData& attack) {
     if (m_secondLife) return 0;
     uint32 flags = BossEntity::GetHitFlags(attack);
     if (flags & 8u) flags = (flags & ~8u) | 4u;
+    // A chase machine falling back fast in an odd stage carries him past the blow.
+    if (m_chaseVariant && m_machinePhase && std::fabs(m_machineSpeed) > 5.0f && (m_stage & 1)) flags |= 0x100000u;
     return flags;
 }
 
 void ZidizoDovazuBoss::PrepareHit(AttackData& attack) {
     if (!m_machinePhase && !IsAltCampaignBoss()) attack.SetDamage(FootDamage(attack.GetType(), attack.GetDamage()));
     BossEntity::PrepareHit(attack);
+    // The assembling machine's armour takes every hit for nothing.
+    if (m_armour) attack.SetDamage(0.0f);
 }
 
 void ZidizoDovazuBoss::OnDamaged(const AttackData& attack) {
     m_hitMark = true;
-    if (m_state.GetState() == kState_Run) m_speedUpTimer = 1.0f;
+    const int32 s = m_state.GetState();
+    if (s == kState_Run || s == kState_GearDrive) m_speedUpTimer = 1.0f;
+    if (m_stageWindow > 0.0f && attack.GetType() == 27) m_rigHurry = 0.3f;
     BossEntity::OnDamaged(attack);
-    if (!m_combat.IsDead()) CheckRideThresholds();
+    if (m_combat.IsDead()) return;
+    CheckRideThresholds();
+    if (m_chaseVariant && m_machinePhase && !m_armour && s == kState_Chase) {
+        const int32 stage = ChaseStageFor(m_combat.GetHealthFraction());
+        if (stage != m_stage) StartChaseStage(stage);
+    }
 }
 
-void ZidizoDovazuBoss::OnKilled(const AttackData& attack) { BossEntity::OnKilled(attack); }
+void ZidizoDovazuBoss::OnKilled(const AttackData& attack) {
+    // Under the armour a lethal blow is only a hit.
+    if (m_armour) {
+        OnDamaged(attack);
+        return;
+    }
+    BossEntity::OnKilled(attack);
+}
 
 bool ZidizoDovazuBoss::ApplySizeCheat() {
     const int32 s = m_state.GetState();
@@ -335,6 +362,10 @@ void ZidizoDovazuBoss::OnEnterState() {
         EnterMachineState(s);
         return;
     }
+    if (IsChaseState(s)) {
+        EnterChaseState(s);
+        return;
+    }
     if (IsRideState(s)) {
         EnterRideState(s);
         return;
@@ -348,6 +379,8 @@ void ZidizoDovazuBoss::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     if ((m_machinePhase && s >= kState_FightStart && s <= kState_Return) || (s >= kState_DropIn && s <= kState_Aboard)) {
         UpdateMachineState(s, dt, t);
+    } else if (IsChaseState(s)) {
+        UpdateChaseState(s, dt, t);
     } else if (IsRideState(s)) {
         UpdateRideState(s, dt, t);
     } else {
@@ -512,13 +545,6 @@ void ZidizoDovazuBoss::EnterFootState(int32 s) {
             }
             break;
         case kState_RoundFall: m_state.SetState(kState_Flung); break;
-        case kState_ChaseStart:
-            // A retry that had reached the chase machine: without the chase the fight on foot
-            // starts again.
-            tbLogOnce(s_zidizoDovazuToldChase,
-                      "ZidizoDovazuBoss: the chase of this campaign is not built; the fight on foot starts again\n");
-            m_state.SetState(kState_Ready);
-            break;
         case kState_Flung:
             FaceLeft();
             Play("flung", 1);
@@ -554,7 +580,8 @@ void ZidizoDovazuBoss::UpdateFootState(int32 s, f32 dt, f32 t) {
             if (t >= 1.0f && !m_dialogueStarted) {
                 PlayerUtil::ReleaseAllButtonsAllActive();
                 const tbSpawnPoint* point = GetSpawnPoint();
-                if (point && point->GetKeptValue(1) >= 1.0f) {
+                // Only the chase keeps the machine-reached value; the first campaigns never read it.
+                if (m_chaseVariant && point && point->GetKeptValue(1) >= 1.0f) {
                     m_state.SetState(kState_ChaseStart);
                 } else {
                     m_state.SetState(m_skipIntro ? kState_Ready : kState_Surprise);
@@ -582,6 +609,7 @@ void ZidizoDovazuBoss::UpdateFootState(int32 s, f32 dt, f32 t) {
             break;
         }
         case kState_Ready:
+            if (m_chaseVariant) SlideDoor(dt);
             if (t >= 1.9f) m_state.SetState(kState_FightStart);
             break;
         case kState_Idle:
@@ -697,6 +725,14 @@ void ZidizoDovazuBoss::EnterFightStart() {
     }
     if (m_pAnim) m_pAnim->LockFrames();
     PlayMusic(kZidizoDovazuSound_MusicFight);
+    if (m_rideVariant) {
+        // The room is shut on both sides for the ride; the door stands where it slid to.
+        if (gkEnv* walls = GetScreen()) {
+            walls->AddScreenWallsAt(gkEnv::kWall_Left, 0.0f, 500.0f, 0.0f, 1);
+            walls->AddScreenWallsAt(gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, 1);
+        }
+        SetDoorOffset(kDoorDrop);
+    }
     m_state.SetState(m_rideVariant ? kState_GearToss : kState_Idle);
 }
 
@@ -785,7 +821,11 @@ void ZidizoDovazuBoss::EnterDefeat() {
     m_combat.SetMasks(0, 0);
     SetSweat(false);
     Play("death", 1);
-    if (m_machinePhase) EnterMachineDestroyed();
+    if (m_machinePhase && m_chaseVariant) {
+        EnterChaseDestroyed();
+    } else if (m_machinePhase) {
+        EnterMachineDestroyed();
+    }
     if (m_riding || m_gear.Get()) {
         // Thrown off his gear, which stands idle; he falls back onto the floor.
         if (auto* gear = static_cast<ZidizoDovazuTrundleCog*>(m_gear.Get()))
@@ -904,11 +944,35 @@ void ZidizoDovazuBoss::EnterCollapse() {
                 block->Hit(tbRandom::RangeF(-20.0f, 20.0f), tbRandom::RangeF(20.0f, 40.0f), 0.0f);
         }
     }
+    ClearLevelLayer("collision_hard1");
+}
+
+void ZidizoDovazuBoss::SetDoorOffset(f32 y) {
+    m_doorOffset = y;
+    gkEnv* screen = GetScreen();
+    tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
+    const int32 door = layers && layers->IsSetup() ? layers->GetLayerIndex("PF_DOOR") : -1;
+    if (door >= 0) layers->SetLayerOffset(door, 0.0f, y, 0.0f);
+}
+
+void ZidizoDovazuBoss::SlideDoor(f32 dt) {
+    if (m_doorOffset <= kDoorDrop) return;
+    if (m_doorOffset >= 0.0f) Sound(kZidizoDovazuSound_DoorSlide);
+    const f32 y = std::fmax(kDoorDrop, m_doorOffset - kDoorSpeed * dt);
+    SetDoorOffset(y);
+    if (y > kDoorDrop) return;
+    // Shut: the slide's sound stops with a thud.
+    if (m_sound) m_sound->Stop(kZidizoDovazuSound_DoorSlide, true);
+    Sound(kZidizoDovazuSound_ExplodeMedium);
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(5.0f, 0.25f);
+}
+
+void ZidizoDovazuBoss::ClearLevelLayer(const char* name) {
     tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
-    const int32 layer = level ? level->FindLayerIndex("collision_hard1") : -1;
+    const int32 layer = level ? level->FindLayerIndex(name) : -1;
     if (layer < 0) {
-        // Bad level data: the floor has nothing to give way, the rest of the fall goes on.
-        tbLog("ZidizoDovazuBoss: the level has no collision layer \"collision_hard1\"; the floor stays\n");
+        // Bad level data: the layer has nothing to give way, the rest of the scene goes on.
+        tbLog("ZidizoDovazuBoss: the level has no collision layer \"%s\"; it stays\n", name);
         return;
     }
     tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(layer);

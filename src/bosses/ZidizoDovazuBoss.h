@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "anim/tbTween.h"
 #include "bosses/BossEntity.h"
 #include "combat/AttackDef.h"
@@ -14,6 +16,8 @@
 #include "world/tbCameraShakeRandom.h"
 
 class KnockbackComponent;
+class tbTexture;
+class ZidizoDovazuTrundleCog;
 class tbAnimComponent;
 class tbParticleEffectComponent;
 class tbPhysicsComponentBox2D;
@@ -31,6 +35,9 @@ public:
     static constexpr const char* kBundle = "enemies/zidizoDovazu.anb";
     static constexpr const char* kEatingBundle = "enemies/zidizoDovazuEating.anb";
     static constexpr const char* kMachineBundle = "enemies/pumbisBot.anb";
+    /// The wreck's bodies in the reaper's campaign, each on a texture of its own to crumble.
+    static constexpr const char* kMachineTopFrames = "enemies/pumbisBotTopFrame.anb";
+    static constexpr const char* kMachineBottomFrames = "enemies/pumbisBotBottomFrame.anb";
     static constexpr const char* kIntroKey = "PBK_BossIntro_01";
     static constexpr f32 kHealth = 20.0f, kCoopHealth = 30.0f;
     static constexpr f32 kGravity = -64.0f;
@@ -81,6 +88,11 @@ public:
         kState_RatchetRoll = 46,
         kState_RatchetCharge = 47,
         kState_RatchetCrash = 48,
+        // The reaper's and king's chase: the machine assembles and chases the players right.
+        kState_ToGear = 49,
+        kState_JumpOnGear = 50,
+        kState_MachineCloses = 51,
+        kState_Chase = 53,
         kState_Down = 54,
         kState_ChaseStart = 55,
         kState_Collapse = 56,
@@ -122,6 +134,23 @@ public:
     /// vertical base.
     static const f32 kSequenceTargets[3];
     static constexpr f32 kSequenceBaseY = 23.0f;
+    /// The three wrench sequences: from the driving gear, standing on the raised bar, and from
+    /// the chase machine's top.
+    enum ThrowKind : int32 { kThrow_FromGear = 0, kThrow_StandingOnGear = 1, kThrow_FromMachine = 2 };
+    struct ThrowRow {
+        const char* sequence;
+        f32 targets[3];
+        f32 baseY;
+        /// Whether the wrench leaves ahead of him (else behind).
+        bool ahead;
+    };
+    static const ThrowRow kThrows[3];
+    /// The world shift the chase asks for after this much travel, and its length.
+    static constexpr f32 kShiftEvery = 1000.0f, kShiftBy = -900.0f;
+    /// The "PF_DOOR" layer of the later campaigns' room slides down to shut it before the ride.
+    static constexpr f32 kDoorDrop = -9.6f, kDoorSpeed = 20.0f;
+    /// The scroll speed at or below which the chase machine fires (the king's is slower).
+    static f32 ChaseFireSpeed(bool king) { return king ? -4.5f : -5.0f; }
 
     /// The chase's stage by the knight's health fraction: 0 from 0.9 up, then 1 to 4 below 0.9,
     /// 0.7, 0.5 and 0.3.
@@ -197,7 +226,7 @@ public:
                                    const tbVector3& normal);
 
     // What the projectiles, the tests and the seat read.
-    /// The reaper's and king's ride and chase run (never while they are not built).
+    /// The reaper's and king's ride and chase run.
     bool IsChaseVariant() const { return m_chaseVariant; }
     /// The reaper's and king's fight on foot: he rides his gear.
     bool IsRideVariant() const { return m_rideVariant; }
@@ -243,7 +272,70 @@ public:
     void FireMissileVolley(f32 dt);
     void FireMissileBurst(f32 dt);
     void FireMissileRain(f32 dt);
+    /// The second round's cannon: three platform missiles and three gear balls in turn.
+    void FireAlternatingCannon(f32 dt);
+    /// A new round of fire: the round's delay, the cannon's first wait, the counts cleared and
+    /// the tubes' first wait `missileTimer`.
+    void StartFireRound(f32 missileTimer);
     void RemoveMachineParts();
+
+    /// A body of the reaper's wreck crumbling away, row by row of its texture.
+    struct Crumble {
+        std::vector<int32> widths;
+        std::vector<f32> starts;
+        f32 elapsed = 0.0f;
+        f32 step = 0.0f;
+        bool switched = false;
+    };
+    /// The rows' widths (the texture's width) and start times: the later a row in the pixel
+    /// data, the sooner it starts; every fifth row, from the first, at half its time.
+    static void StartCrumble(int32 width, int32 rows, Crumble* crumble);
+    /// One 0.02 s step: every started row narrows (by 48, 24 or 12 pixels, the later rows the
+    /// more, never below 0) and its pixels from its width on are cleared; `bpp` bytes a pixel,
+    /// rows `pitch` bytes apart.
+    static void CrumbleStep(uint8* pixels, int32 pitch, int32 bpp, Crumble* crumble);
+    void UpdateDisintegration(f32 dt);
+    const Crumble& GetCrumble(int32 part) const { return m_crumble[part]; }
+    /// The wreck's flashing palette in the first hero's and king's campaigns: entries 1 to 14 in
+    /// the flash colour but two drawn at random (0 to 14), which keep the machine's own colours
+    /// of `base` (null: none), entry 8 the flash inverted; entry 0 and 15 on are clear.
+    static constexpr int32 kWreckPaletteSize = 32;
+    static void BuildWreckPalette(uint32 flash, const uint32* base, int32 baseCount, uint32 out[kWreckPaletteSize]);
+    const tbTexture* GetWreckPalette() const { return m_wreckPalette; }
+
+    // The chase (public for the tests).
+    /// One of the chase arena's bodies (4 left wall, 8 right wall, 1 floor), made from the
+    /// camera's bounds override, static and moving with the scroll.
+    void AddArenaBodies(int32 side, f32 xOffset, f32 reach, f32 thickness);
+    /// The arena scrolls at `speed` this frame (negative: to the right) and the ground ahead is
+    /// laid; every 1000 units of travel the world is shifted back by 900.
+    void UpdateChaseScroll(f32 speed, f32 dt);
+    void UpdateChaseMachine(f32 dt);
+    void StartChaseBob();
+    void UpdateChaseRig(f32 dt);
+    void ThrowFromGear(f32 dt) { ThrowSequence(dt, kThrow_FromGear); }
+    void ThrowStandingOnGear(f32 dt) { ThrowSequence(dt, kThrow_StandingOnGear); }
+    void ThrowFromMachine(f32 dt) { ThrowSequence(dt, kThrow_FromMachine); }
+
+    f32 GetScrollSpeed() const { return m_scrollSpeed; }
+    f32 GetMachineSpeed() const { return m_machineSpeed; }
+    f32 GetDoorOffset() const { return m_doorOffset; }
+    f32 GetScrollTarget() const { return m_scrollTarget; }
+    f32 GetTravelled() const { return m_travelled; }
+    int32 GetChaseStage() const { return m_stage; }
+    int32 GetBlockCount() const { return m_blockCount; }
+    f32 GetNextBlockX() const { return m_nextBlockX; }
+    bool IsArmoured() const { return m_armour; }
+    bool IsAdvancing() const { return m_advance; }
+    const tbVector3& GetMachinePosition() const { return m_machinePos; }
+    const tbVector3& GetMachineBase() const { return m_machineBase; }
+    const tbVector3& GetRigTarget() const { return m_rigTarget; }
+    const tbVector3& GetRestLeft() const { return m_restLeft; }
+    const tbVector3& GetRestRight() const { return m_restRight; }
+    const tbShape& GetArenaBounds() const { return m_bounds; }
+    tbPhysicsComponentBox2D* GetArenaBody(int32 index) const { return m_arenaBodies[index]; }
+    tbActor* GetPlatter() const { return m_platter.Get(); }
+    const tbTransformComponent& GetMachineTransform() const { return m_wreck; }
 
 private:
     // Construction.
@@ -277,6 +369,10 @@ private:
     void UpdateDefeat(f32 dt);
     void UpdateDown(f32 t);
     void EnterCollapse();
+    /// Every shape of the named level layer loses its filter; a missing layer is logged.
+    void ClearLevelLayer(const char* name);
+    void SetDoorOffset(f32 y);
+    void SlideDoor(f32 dt);
     void UpdateCollapse(f32 dt, f32 t);
     void UpdateFallingPlayers(bool steer);
     void UpdateRun(f32 dt, f32 t);
@@ -291,7 +387,7 @@ private:
     void UpdateRideState(int32 state, f32 dt, f32 t);
     void UpdateRider(f32 dt);
     void UpdateDrive();
-    void ThrowSequence(f32 dt, bool fromGear);
+    void ThrowSequence(f32 dt, ThrowKind kind);
     void StartSequence(f32 throwTimer, int32 count, f32 cooldown);
     void CheckRideThresholds();
     void PlayRiding(const char* withWrench, const char* without);
@@ -307,11 +403,37 @@ private:
     void MoveMachineTo(const tbVector3& target, f32 dt);
     void FollowMachineBoxes(f32 dt);
     void UpdateDeathVisuals(f32 dt);
+    void UpdateWreckPalette();
+    void ReleaseWreckPalette();
     tbVector3 UpperNode(const char* node) const;
+    /// A node of the upper body on the chase machine's own transform.
+    tbVector3 MachineNode(const char* node) const;
     void SetPartsAttack(bool on);
     /// The machine's sprites follow the kept transform (`detached`) or the knight's own.
     void DetachMachine(bool detached);
     void CarryPlayersOnBelt();
+
+    // The chase.
+    static bool IsChaseState(int32 state) {
+        return state == kState_ToGear || state == kState_JumpOnGear || state == kState_MachineCloses ||
+               state == kState_Chase || state == kState_ChaseStart;
+    }
+    ZidizoDovazuTrundleCog* Gear() const;
+    void EnterChaseState(int32 state);
+    void UpdateChaseState(int32 state, f32 dt, f32 t);
+    void EnterChaseStart();
+    void EnterToGear();
+    void EnterMachineCloses();
+    void EnterChaseDestroyed();
+    void StartChaseStage(int32 stage);
+    void StartScrollLeg(f32 target, f32 seconds, int32 curve);
+    void UpdateScrollSpeed(f32 dt);
+    void LayGround();
+    void UpdateChaseAttacks(f32 dt);
+    void SlideChasePlatter(f32 dt);
+    void PlaceGear(const tbVector3& at);
+    void ShiftChasePoints(const tbVector3& by);
+    bool IsChaseRetry() const;
 
     // Sprites and bodies.
     tbAnimComponent* m_eating = nullptr;
@@ -400,4 +522,38 @@ private:
     uint32 m_missileCount = 0;
     f32 m_visualTimer = 0.0f;
     f32 m_visualRow = 0.0f;
+
+    // The chase.
+    tbVector3 m_machinePos;
+    tbVector3 m_lerpFrom, m_lerpTo;
+    tbTween m_placement;
+    bool m_advance = false;
+    f32 m_advanceTimer = 0.0f;
+    bool m_armour = false;
+    f32 m_scrollSpeed = 0.0f;
+    f32 m_scrollStart = 0.0f;
+    f32 m_scrollTarget = 0.0f;
+    tbTween m_scrollTween;
+    f32 m_travelled = 0.0f;
+    f32 m_groundSince = 12.8f;
+    f32 m_groundNeeded = 3.2f;
+    f32 m_nextBlockX = 0.0f;
+    int32 m_blockCount = 0;
+    int32 m_stage = 0;
+    f32 m_stageWindow = 0.0f;
+    f32 m_rigHurry = 0.0f;
+    f32 m_chaseWait = 2.0f;
+    bool m_chaseBob = false;
+    tbVector3 m_rigStart, m_rigTarget, m_restLeft, m_restRight;
+    tbTween m_rigX, m_rigY, m_bobA, m_bobB;
+    bool m_bobAFlip = false, m_bobBFlip = false, m_rigDrop = false;
+    f32 m_bobX = 0.0f, m_bobY = 0.0f;
+    tbActorRef m_platter;
+    f32 m_platterVx = 0.0f;
+    tbPhysicsComponentBox2D* m_arenaBodies[3] = {};
+    f32 m_machineSpeed = 0.0f;
+    Crumble m_crumble[2];
+    tbTexture* m_wreckPalette = nullptr;
+    uint32 m_wreckFlash = 0;
+    f32 m_doorOffset = 0.0f;
 };

@@ -1,10 +1,36 @@
 // The rules of the pumbis knight's chase: its stages, the scroll speed's legs and the sizes of
 // the ground blocks the machine lays out ahead of the players.
 #include <algorithm>
+#include <cmath>
+#include <new>
 
+#include "anim/tbAnimComponent.h"
+#include "anim/tbTween.h"
+#include "bosses/Platter.h"
 #include "bosses/ZidizoDovazuBoss.h"
+#include "bosses/ZidizoDovazuGround.h"
+#include "bosses/ZidizoDovazuTrundleCog.h"
+#include "core/tbAssert.h"
 #include "core/tbTypes.h"
+#include "effects/ExplodingDeath.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
+#include "heroes/DaveravEruzar.h"
 #include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "objects/BreakBlock.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "scene/tbSpawnPoint.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+#include "world/tbLayerAutoScroll.h"
+#include "world/tbLayerAutoScrollManager.h"
+#include "world/tbLayerManager.h"
 
 namespace {
 
@@ -118,4 +144,621 @@ bool ZidizoDovazuBoss::SlidePlatter(f32* x, f32* vx, f32 stopX, f32 dt) {
         return true;
     }
     return false;
+}
+
+// --- The chase ------------------------------------------------------------------------------
+//
+// After his first defeat in the reaper's and king's campaigns the machine walks in from the left
+// around the gear, the knight rides the gear up onto its top, and the arena scrolls right while
+// the machine lays the ground ahead of the players, fires its tubes and cannon, and the knight
+// throws wrenches from the top.
+
+namespace {
+
+enum ZidizoDovazuChaseSound : int32 {
+    kZidizoDovazuChaseSound_MachineMusic = 50,
+    kZidizoDovazuChaseSound_Jump = 413,
+    kZidizoDovazuChaseSound_WallSlam = 421,
+    kZidizoDovazuChaseSound_LargeLand = 193,
+    kZidizoDovazuChaseSound_HeavyLand = 246,  // "EFFECT_DORODODUZU_LAND"
+};
+
+constexpr uint16 kZidizoDovazuChasePalette = 63;
+constexpr uint32 kZidizoDovazuChaseKingMachineFlag = 0x200000;
+constexpr int32 kZidizoDovazuChaseBlocks = 128;
+constexpr uint32 kZidizoDovazuChaseCategory = 16, kZidizoDovazuChaseMask = 0x82C5, kZidizoDovazuChaseJumpMask = 0x82C7;
+constexpr uint32 kZidizoDovazuChasePlatform = 0x4004, kZidizoDovazuChaseHull = 4;
+constexpr f32 kZidizoDovazuChaseGravity = -64.0f;
+constexpr f32 kZidizoDovazuChaseGearTop = 3.2f;
+constexpr f32 kZidizoDovazuChaseReference = 8.0f;
+
+bool ZidizoDovazuChaseIsKing() { return g_saveSlot.uPlayerType == kPlayerType_Zova; }
+
+tbVector3 ZidizoDovazuChaseLerp(const tbVector3& a, const tbVector3& b, f32 k) { return a + (b - a) * k; }
+
+}  // namespace
+
+ZidizoDovazuTrundleCog* ZidizoDovazuBoss::Gear() const {
+    return static_cast<ZidizoDovazuTrundleCog*>(m_gear.Get());
+}
+
+bool ZidizoDovazuBoss::IsChaseRetry() const {
+    const tbSpawnPoint* point = GetSpawnPoint();
+    return point && point->GetKeptValue(1) >= 1.0f;
+}
+
+void ZidizoDovazuBoss::PlaceGear(const tbVector3& at) {
+    ZidizoDovazuTrundleCog* gear = Gear();
+    if (!gear) return;
+    gear->SetPosition(at);
+    if (tbPhysicsCharacterBox2D* body = gear->GetBody()) {
+        body->SetVelocity(tbVector3());
+        body->m_acceleration = tbVector3();
+    }
+}
+
+// --- Arena bodies, scrolling and the ground ---------------------------------------------------
+
+void ZidizoDovazuBoss::AddArenaBodies(int32 side, f32 xOffset, f32 reach, f32 thickness) {
+    const int32 index = side == 4 ? 0 : (side == 8 ? 1 : (side == 1 ? 2 : -1));
+    ArenaBody box{};
+    tbShape view = m_bounds;
+    if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) view = camera->GetBoundsOverride();
+    if (index < 0 || !ArenaBodyFor(side, view.GetMin().x, view.GetMax().x, view.GetMin().y, view.GetMax().y, xOffset,
+                                   reach, thickness, ZidizoDovazuChaseIsKing(), &box)) {
+        tbLog("ZidizoDovazuBoss: no arena body for side %d\n", side);
+        return;
+    }
+    tbEnv* env = GetEnv();
+    auto* world = env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
+                      : nullptr;
+    if (!world || m_arenaBodies[index]) return;
+    const tbVector3 half((box.right - box.left) * 0.5f, (box.top - box.bottom) * 0.5f, 0.5f);
+    const tbVector3 centre((box.left + box.right) * 0.5f, (box.bottom + box.top) * 0.5f, 0.0f);
+    // The factory stands its owner on the new body: the knight stays where he is.
+    const tbVector3 standing = GetPosition();
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(centre, half, world, this, 0.0f, 0, 0, true);
+    SetPosition(standing);
+    if (!body) return;
+    body->SetCollisionFilter(box.category, 0);
+    AddComponent(body, true);
+    m_arenaBodies[index] = body;
+}
+
+void ZidizoDovazuBoss::ShiftChasePoints(const tbVector3& by) {
+    m_lerpFrom += by;
+    m_lerpTo += by;
+    m_machineBase += by;
+    m_machinePos += by;
+    m_bounds.GetCenterRef() += by;
+    m_arenaCenter += by;
+}
+
+void ZidizoDovazuBoss::UpdateChaseScroll(f32 speed, f32 dt) {
+    m_scrollSpeed = speed;
+    if (tbLayerAutoScrollManager::Exists()) {
+        const tbLayerAutoScrollManager* scrollers = tbLayerAutoScrollManager::GetInstance();
+        for (tbActor* actor = scrollers->GetFirst(); actor;) {
+            auto* scroller = static_cast<tbLayerAutoScroll*>(actor);
+            scroller->SetSpeed(tbVector3(speed, 0.0f, 0.0f));
+            actor = scrollers->GetNext(&scroller->GetScrollNode());
+        }
+    }
+    const f32 z = -speed * dt;
+    const tbVector3 shift(z, 0.0f, 0.0f);
+    ShiftChasePoints(shift);
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        camera->SetPosition(camera->GetPosition() + shift);
+        tbShape room = camera->GetBoundsOverride();
+        room.GetCenterRef() += shift;
+        camera->SetBoundsOverride(room);
+    }
+    // The arena's static bodies take no pending movement: they are placed.
+    for (tbPhysicsComponentBox2D* body : m_arenaBodies)
+        if (body) body->SetPosition(body->GetPosition() + shift);
+    m_travelled += z;
+    if (m_travelled > kShiftEvery) {
+        // Far from the origin the world loses precision: it is moved back, with everything in it.
+        if (gkEnv* screen = GetScreen()) screen->SetViewOffset(kShiftBy, 0.0f, 0.0f, false);
+        m_travelled = 0.0f;
+    }
+    LayGround();
+    m_groundSince += z;
+}
+
+void ZidizoDovazuBoss::LayGround() {
+    if (m_groundSince < m_groundNeeded) return;
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const f32 edge = m_bounds.GetMax().x + 8.0f;
+    if (m_nextBlockX == 0.0f) m_nextBlockX = edge;
+    // A view that ran ahead of the laid ground gets two blocks at once.
+    const int32 blocks = m_nextBlockX < edge ? 2 : 1;
+    const bool king = ZidizoDovazuChaseIsKing();
+    for (int32 i = 0; i < blocks; ++i) {
+        const ChaseBlock b = DrawChaseBlock(m_stage, king, m_blockCount);
+        const tbVector3 at(m_nextBlockX, m_bounds.GetMin().y, 0.0f);
+        auto* ground = new (std::nothrow)
+            ZidizoDovazuGround(env, nullptr, at, tbVector3(f32(b.columns), f32(b.rows), 0.0f), &m_wreck);
+        if (!ground) return;
+        env->AddActor(ground);
+        m_blockCount += 1;
+        const f32 gap = ZidizoDovazuGround::kTile * f32(b.gap);
+        m_nextBlockX = ground->GetRightEdge().x + gap;
+        m_groundNeeded = ZidizoDovazuGround::kTile * f32(b.columns) + gap;
+        m_groundSince = 0.0f;
+    }
+}
+
+void ZidizoDovazuBoss::StartScrollLeg(f32 target, f32 seconds, int32 curve) {
+    m_scrollStart = m_scrollSpeed;
+    m_scrollTarget = target;
+    m_scrollTween.m_begin = 0.0f;
+    m_scrollTween.m_change = 1.0f;
+    m_scrollTween.Start(uint32(curve), seconds);
+}
+
+void ZidizoDovazuBoss::UpdateScrollSpeed(f32 dt) {
+    m_scrollTween.Update(dt);
+    m_scrollSpeed = m_scrollStart + (m_scrollTarget - m_scrollStart) * m_scrollTween.m_value;
+    if (!m_scrollTween.IsDone()) return;
+    ScrollLeg leg{};
+    if (NextScrollLeg(m_stage, m_scrollTarget, ZidizoDovazuChaseIsKing(), &leg)) {
+        m_scrollSpeed = m_scrollTarget;
+        StartScrollLeg(leg.target, leg.seconds, leg.curve);
+    }
+}
+
+// --- The machine and the rig ----------------------------------------------------------------
+
+void ZidizoDovazuBoss::UpdateChaseMachine(f32 dt) {
+    ShakeMachineParts(0.025f, 0.01f, dt);
+    const f32 before = m_swayOffset;
+    UpdateMachineSway(dt);
+    m_placement.Update(dt);
+    if (m_placement.IsDone() && m_advance) {
+        m_advanceTimer += dt;
+        if (m_advanceTimer >= 0.5f) {
+            // Back to the base after the lunge or the fall-back, a little further left later on.
+            m_lerpFrom = m_lerpTo;
+            m_lerpTo = m_machineBase - tbVector3(m_stage >= 2 ? 0.32f : 0.0f, 0.0f, 0.0f);
+            m_placement.m_begin = 0.0f;
+            m_placement.m_change = 1.0f;
+            m_placement.Start(kTweenCurve_OutQuad, 1.5f);
+            m_advance = false;
+        }
+    }
+    UpdateScrollSpeed(dt);
+    UpdateChaseScroll(m_scrollSpeed, dt);
+    const f32 wasX = m_machinePos.x;
+    m_machinePos = ZidizoDovazuChaseLerp(m_lerpFrom, m_lerpTo, m_placement.m_value) - tbVector3(m_swayOffset, 0.0f, 0.0f);
+    // Its own pace, apart from the scrolling that carried it (already moved above).
+    if (dt > 0.0f) m_machineSpeed = (m_machinePos.x - wasX) / dt;
+    m_wreck.SetPosition(m_machinePos);
+    if (m_lower) {
+        const f32 pace = 1.0f + 0.5f * (1.0f - (m_swayDuration - 10.0f) / 10.0f);
+        const f32 run = 4.0f * std::clamp(std::fabs(m_scrollSpeed) / kZidizoDovazuChaseReference, 0.2f, 1.0f);
+        m_lower->SetSpeed(m_swayOffset > before ? run - pace : run + pace);
+    }
+}
+
+void ZidizoDovazuBoss::StartChaseBob() {
+    m_bobX = m_bobY = 0.0f;
+    m_bobAFlip = m_bobBFlip = false;
+    for (tbTween* bob : {&m_bobA, &m_bobB}) {
+        bob->m_begin = 0.0f;
+        bob->m_change = 1.0f;
+        bob->Start(kTweenCurve_InOutSine, bob == &m_bobA ? 1.6f : 0.8f);
+        bob->SeekToValue(0.5f, 1.0f / 60.0f, true);
+    }
+}
+
+void ZidizoDovazuBoss::UpdateChaseRig(f32 dt) {
+    m_bobA.Update(dt);
+    if (m_bobA.IsDone()) {
+        m_bobA.Start(kTweenCurve_InOutSine, tbRandom::RangeF(2.4f, 3.2f));
+        m_bobAFlip = !m_bobAFlip;
+    }
+    m_bobB.Update(dt);
+    if (m_bobB.IsDone()) {
+        m_bobB.Start(kTweenCurve_InOutSine, 0.8f);
+        m_bobBFlip = !m_bobBFlip;
+    }
+    const f32 a = m_bobA.m_value, b = m_bobB.m_value;
+    m_bobX = m_bobAFlip ? 1.6f - 3.2f * a : 3.2f * a - 1.6f;
+    m_bobY = m_bobBFlip ? 0.4f - 0.8f * b : 0.8f * b - 0.4f;
+    const f32 slide = -m_scrollSpeed * dt;
+    m_rigTarget.x += slide;
+    m_restLeft.x += slide;
+    m_restRight.x += slide;
+    const f32 step = m_rigHurry > 0.0f ? dt * 1.5f : dt;
+    m_rigX.Update(step);
+    m_rigY.Update(step);
+    const f32 targetY = m_rigDrop ? m_rigTarget.y - 9.6f : m_rigTarget.y;
+    tbVector3 at(m_rigStart.x + (m_rigTarget.x - m_rigStart.x) * m_rigX.m_value + m_bobX,
+                 m_rigStart.y + (targetY - m_rigStart.y) * m_rigY.m_value + m_bobY, m_rigStart.z);
+    if (m_rigDrop && m_rigY.IsDone()) {
+        // The gear dipped with the stage change; it comes back up.
+        m_rigStart.y = m_rigTarget.y - 9.6f;
+        m_rigY.Start(kTweenCurve_InQuad, 0.72f);
+        m_rigDrop = false;
+    }
+    PlaceGear(at);
+}
+
+// --- Stages ---------------------------------------------------------------------------------
+
+void ZidizoDovazuBoss::StartChaseStage(int32 stage) {
+    m_stage = stage;
+    StartScrollLeg(-0.5f, 1.25f, kTweenCurve_OutQuad);
+    m_advance = true;
+    m_advanceTimer = 0.0f;
+    // Odd stages fall back, even ones lunge forward.
+    const bool odd = (stage & 1) != 0;
+    m_lerpFrom = m_machinePos + tbVector3(m_swayOffset, 0.0f, 0.0f);
+    m_lerpTo = m_machineBase + tbVector3(odd ? -12.0f : 8.8f, 0.0f, 0.0f);
+    m_placement.m_begin = 0.0f;
+    m_placement.m_change = 1.0f;
+    m_placement.Start(kTweenCurve_InOutQuad, odd ? 1.15f : 0.8f);
+    StartFireRound(2.3f);
+    StartSequence(0.0f, -1, 1.5f);
+    m_stageWindow = 1.5f;
+    if (const ZidizoDovazuTrundleCog* gear = Gear())
+        m_rigStart = gear->GetPosition() - tbVector3(m_bobX, m_bobY, 0.0f);
+    m_rigTarget = odd ? m_restLeft : m_restRight;
+    m_rigDrop = true;
+    m_rigX.Start(kTweenCurve_OutQuad, 1.8f);
+    m_rigY.Start(kTweenCurve_OutQuad, 0.72f);
+}
+
+// --- The chase's shots ----------------------------------------------------------------------
+
+void ZidizoDovazuBoss::UpdateChaseAttacks(f32 dt) {
+    // The machine holds its fire while the arena scrolls slower than its firing speed: at the
+    // start of the chase and while it slows down after a stage change.
+    if (m_scrollSpeed > ChaseFireSpeed(ZidizoDovazuChaseIsKing())) return;
+    FireMissileVolley(dt);
+    if (m_stage < 4) {
+        if (m_stage >= 2) FireCannonMissile(dt);
+    } else if (m_roundDelay > 0.0f) {
+        m_roundDelay -= dt;
+    } else {
+        FireAlternatingCannon(dt);
+    }
+    if (m_throwPose <= 0.0f) Play("idle", -1, 1.0f, false);
+    if (m_sequenceCount < 0) {
+        m_sequenceCooldown = std::fmax(0.0f, m_sequenceCooldown - dt);
+        if (m_sequenceCooldown <= 0.0f && IsFacingTarget()) {
+            StartSequence(0.01f, 0, 100.0f);
+            m_wrenchCooldown = 100.0f;
+        }
+    }
+    ThrowFromMachine(dt);
+}
+
+void ZidizoDovazuBoss::SlideChasePlatter(f32 dt) {
+    tbActor* platter = m_platter.Get();
+    if (!platter) return;
+    if (platter->HasFlag(kFlag_DestroyPending)) {
+        m_platter.Set(nullptr);
+        return;
+    }
+    if (m_platterVx <= 0.0f) return;
+    tbVector3 at = platter->GetPosition();
+    SlidePlatter(&at.x, &m_platterVx, m_arenaCenter.x + 9.6f, dt);
+    platter->SetPosition(at);
+}
+
+// --- The chase's states ---------------------------------------------------------------------
+
+void ZidizoDovazuBoss::EnterChaseStart() {
+    const bool retry = IsChaseRetry();
+    gkEnv* screen = GetScreen();
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    for (tbAnimComponent* anim : {m_lower, m_upper}) {
+        if (!anim) continue;
+        anim->SetVisible(true);
+        SetSpritePalette(anim, kZidizoDovazuChasePalette);
+    }
+    m_bounds = CameraBoundsHere();
+    if (camera) {
+        camera->SetBoundsOverride(m_bounds);
+        camera->SetUseBoundsOverride(true);
+    }
+    m_arenaCenter = m_bounds.GetCenterRef();
+    // The machine walks in from the left, facing right, on a transform of its own.
+    DetachMachine(true);
+    m_wreck.SetScale(tbVector3(1.0f, 1.0f, 1.0f));
+    const f32 left = m_bounds.GetMin().x, bottom = m_bounds.GetMin().y;
+    m_machinePos = tbVector3(left - 6.4f, bottom + 1.6f, GetPosition().z);
+    m_wreck.SetPosition(m_machinePos);
+    m_surprise.m_begin = 0.0f;
+    m_surprise.m_change = 1.0f;
+    m_surprise.Start(kTweenCurve_OutQuad, 0.75f);
+    m_lerpFrom = m_machinePos;
+    m_machineBase = tbVector3(left + 9.6f, m_machinePos.y, m_machinePos.z);
+    if (m_upper) m_upper->SetSpeed(1.6f);
+    if (m_lower) m_lower->SetSpeed(-1.0f);
+    SetSpriteOffset(m_pAnim, tbVector3(0.0f, -HalfBodyHeight(), 2.0f));
+    PlayMusic(kZidizoDovazuChaseSound_MachineMusic);
+    Sound(kZidizoDovazuChaseSound_WallSlam);
+    Sound(kZidizoDovazuChaseSound_LargeLand);
+    Sound(kZidizoDovazuChaseSound_HeavyLand);
+    if (screen) {
+        screen->RemoveScreenWalls(4);
+        screen->RemoveScreenWalls(8);
+        // The scrolling arena carries the view out of the fight room: no room change may take
+        // the camera from it.
+        screen->SetRoomTransitionsEnabled(false);
+    }
+    AddArenaBodies(4, 0.0f, 500.0f, 0.0f);
+    AddArenaBodies(8, 0.0f, 500.0f, 0.0f);
+    AddArenaBodies(1, -0.5f, 0.0f, 0.0f);
+    if (tbEnv* env = GetEnv()) {
+        tbActor* blocks[kZidizoDovazuChaseBlocks] = {};
+        const uint32 n = env->FindActorsByType(kZidizoDovazuChaseBlocks, blocks, kBreakBlockType);
+        for (uint32 i = 0; i < n; ++i) {
+            if (auto* block = dynamic_cast<BreakBlock*>(blocks[i]))
+                block->Hit(tbRandom::RangeF(-20.0f, 20.0f), tbRandom::RangeF(10.0f, 40.0f), 0.0f);
+        }
+    }
+    if (screen) {
+        tbLayerManager* layers = screen->GetLayerManager(0);
+        const int32 door = layers && layers->IsSetup() ? layers->GetLayerIndex("PF_DOOR") : -1;
+        if (door >= 0) screen->SetLayerHidden(door, true);
+    }
+    ClearLevelLayer("collision_hard_boss");
+    if (camera) camera->AddShake(12.0f, 0.5f);
+    if (screen) screen->SetDeathHandlingSuppressed(false);
+    PlayerUtil::ResetAllActive();
+    PlayerUtil::FaceAllActiveLeft();
+    PlayerUtil::ExtendInvulnerabilityAllActive(2.0f);
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        if (auto* reaper = dynamic_cast<DaveravEruzar*>(PlayerUtil::GetPlayerActiveEntity(i))) reaper->SetSceneByte(true);
+    }
+    m_beltVelocity = tbVector3(-6.0f, -1.2f, 0.0f);
+    m_machinePhase = true;
+    m_lastReference = m_machinePos;
+    for (tbPhysicsComponentBox2D* box : {m_hull, m_platform})
+        if (box) box->SetCollisionFilter(0, 0);
+    if (m_hull) m_hull->SetPosition(m_machinePos + m_hullOffset);
+    if (m_platform) m_platform->SetPosition(m_machinePos + m_platformOffset);
+    if (!retry && !m_platter.Get()) {
+        if (tbEnv* env = GetEnv()) {
+            const int32 kind = g_saveSlot.uGameCompleteCount != 0 ? Platter::kKind_ChickenMagic : Platter::kKind_Chicken;
+            const tbVector3 at(left, bottom + 1.6f, -8.0f);
+            if (auto* platter = new (std::nothrow) Platter(env, nullptr, at, kind, 0)) {
+                env->AddActor(platter);
+                m_platter.Set(platter);
+                m_platterVx = 50.0f;
+            }
+        }
+    }
+    if (ZidizoDovazuChaseIsKing()) {
+        if (screen) screen->SetBossReward(GetMoneyValue(), true);
+        g_saveSlot.uProgressFlags |= kZidizoDovazuChaseKingMachineFlag;
+    }
+}
+
+void ZidizoDovazuBoss::EnterToGear() {
+    const bool king = ZidizoDovazuChaseIsKing();
+    m_machineStartX = m_machinePos.x;
+    StartMachineSway();
+    m_machineBase = m_machinePos;
+    m_lerpFrom = m_lerpTo = m_machineBase;
+    m_placement.m_begin = 0.0f;
+    m_placement.m_change = 1.0f;
+    m_placement.Start(kTweenCurve_OutQuad, 0.0f);
+    m_placement.Update(0.0f);
+    if (m_lower) m_lower->PlaySequence("bottom", -1, -1.0f, true);
+    if (m_upper) m_upper->SetSpeed(king ? 1.3f : 1.6f);
+    m_beltVelocity = king ? tbVector3(-4.875f, -1.1f, 0.0f) : tbVector3(-6.0f, -1.2f, 0.0f);
+    if (m_platform) m_platform->SetCollisionFilter(kZidizoDovazuChasePlatform, 0);
+    if (m_hull) m_hull->SetCollisionFilter(kZidizoDovazuChaseHull, 0);
+    m_scrollSpeed = 0.0f;
+    StartScrollLeg(-7.0f, 4.0f, kTweenCurve_Linear);
+    UpdateChaseScroll(0.0f, 0.0f);
+    Sound(kZidizoDovazuChaseSound_Jump);
+    Play("surpriseJumpBack", -1, 0.0f);
+    SetGravity(kZidizoDovazuChaseGravity);
+    SetVelocity(tbVector3(-3.0f * FacingSign(), 10.0f, 0.0f));
+    m_combat.SetMasks(2, 1);
+    m_armour = true;
+    if (IsChaseRetry()) {
+        SetVelocity(tbVector3());
+        Play("idle");
+        if (!Gear()) {
+            if (tbEnv* env = GetEnv()) {
+                const tbVector3 at = GetPosition() + tbVector3(6.4f * FacingSign(), 0.0f, 0.0f);
+                if (auto* made = new (std::nothrow) ZidizoDovazuTrundleCog(env, at, FacingSign())) {
+                    env->AddActor(made);
+                    m_gear.Set(made);
+                }
+            }
+        }
+    }
+    m_machinePhase = true;
+    m_secondLife = false;
+}
+
+void ZidizoDovazuBoss::EnterMachineCloses() {
+    const bool king = ZidizoDovazuChaseIsKing();
+    const bool retry = IsChaseRetry();
+    Play("idle", -1, 0.0f, true);
+    const tbVector3 c = m_bounds.GetCenterRef();
+    m_rigStart = Gear() ? Gear()->GetPosition() : GetPosition();
+    m_rigStart.z = c.z;
+    m_rigTarget = tbVector3(c.x + 12.8f, c.y + (king ? 2.64f : 4.8f), c.z);
+    m_restRight = tbVector3(m_rigTarget.x - (king ? 1.12f : 0.0f), m_rigTarget.y + 0.8f, c.z);
+    m_restLeft = king ? tbVector3(c.x - 12.0f, c.y + 4.0f, c.z) : tbVector3(c.x - 12.96f, c.y + 4.8f, c.z);
+    const f32 seconds = retry ? 1.4f : 2.25f;
+    for (tbTween* rig : {&m_rigX, &m_rigY}) {
+        rig->m_begin = 0.0f;
+        rig->m_change = 1.0f;
+        rig->Start(kTweenCurve_OutQuad, seconds);
+    }
+    m_rigDrop = false;
+    m_chaseBob = false;
+    m_combat.SetMasks(2, 1);
+    SetVelocity(tbVector3());
+    SetGravity(0.0f);
+    m_chaseWait = retry ? 1.0f : 2.0f;
+}
+
+void ZidizoDovazuBoss::EnterChaseState(int32 s) {
+    switch (s) {
+        case kState_ChaseStart: EnterChaseStart(); break;
+        case kState_ToGear: EnterToGear(); break;
+        case kState_JumpOnGear: {
+            if (m_pBody) m_pBody->SetCollisionFilter(kZidizoDovazuChaseCategory, kZidizoDovazuChaseJumpMask);
+            SetGravity(kZidizoDovazuChaseGravity);
+            if (const ZidizoDovazuTrundleCog* gear = Gear()) {
+                const tbVector3 to = gear->GetPosition() + tbVector3(0.0f, 1.6f, 0.0f);
+                // He comes down onto the gear, not through its height on the way up.
+                SetVelocity(
+                    tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), to, kZidizoDovazuChaseGravity, 20.0f, true));
+            }
+            PlayRiding("runWrench", "run");
+            Sound(kZidizoDovazuChaseSound_Jump);
+            break;
+        }
+        case kState_MachineCloses: EnterMachineCloses(); break;
+        case kState_Chase:
+            Play("idle");
+            m_combat.SetMasks(2, 1);
+            if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(1, 1.0f);
+            StartFireRound(0.1f);
+            break;
+        default: break;
+    }
+}
+
+void ZidizoDovazuBoss::UpdateChaseState(int32 s, f32 dt, f32 t) {
+    ZidizoDovazuTrundleCog* gear = Gear();
+    switch (s) {
+        case kState_ChaseStart: {
+            if (IsChaseRetry()) PlayerUtil::FaceAllActiveRight();
+            ShakeMachineParts(0.025f, 0.01f, dt);
+            m_surprise.Update(dt);
+            m_machinePos = ZidizoDovazuChaseLerp(m_lerpFrom, m_machineBase, m_surprise.m_value);
+            m_wreck.SetPosition(m_machinePos);
+            if (m_upper) m_upper->SetSpeed(2.0f);
+            if (m_surprise.IsDone()) m_state.SetState(kState_ToGear);
+            break;
+        }
+        case kState_ToGear: {
+            UpdateChaseMachine(dt);
+            if (t < 0.4f) {
+                if (IsOnGround()) {
+                    SetVelocityX(0.0f);
+                    Play("idle", -1, 1.0f, false);
+                }
+                break;
+            }
+            if (!gear) {
+                // Without his gear he climbs straight up onto the machine.
+                m_state.SetState(kState_JumpOnGear);
+                break;
+            }
+            Play("run", -1, 1.0f, false);
+            if (gear->GetPosition().x < GetPosition().x) {
+                FaceLeft();
+            } else {
+                FaceRight();
+            }
+            SetVelocityX(13.0f * FacingSign());
+            if (std::fabs(gear->GetPosition().x - GetPosition().x) < 4.8f) m_state.SetState(kState_JumpOnGear);
+            break;
+        }
+        case kState_JumpOnGear: {
+            UpdateChaseMachine(dt);
+            const bool falling = GetVelocity().y <= 0.0f && t > 0.0f;
+            const bool landed = gear ? falling && GetPosition().y < gear->GetPosition().y + kZidizoDovazuChaseGearTop
+                                     : falling && IsOnGround();
+            if (!landed) break;
+            if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
+            m_riding = gear != nullptr;
+            if (gear) {
+                gear->GetStateComponent().SetState(ZidizoDovazuTrundleCog::kState_Folding);
+                PlaceGear(gear->GetPosition());
+            }
+            SetVelocity(tbVector3());
+            m_state.SetState(kState_MachineCloses);
+            break;
+        }
+        case kState_MachineCloses: {
+            FaceTarget(0.0f);
+            UpdateChaseMachine(dt);
+            const f32 w = m_chaseWait;
+            if (IsChaseRetry() && t < w) PlayerUtil::SetInputEnabledAllActive(true);
+            if (m_state.PassedTime(w)) {
+                m_combat.SetHealthAndMax(PlayerUtil::IsCoop() ? kCoopHealth : kHealth);
+                if (!m_meterBound) {
+                    BindHealthMeter();
+                    m_meterBound = true;
+                }
+                m_armour = false;
+                m_combat.SetDead(false);
+            }
+            if (t >= 0.5f) {
+                if (!m_rigX.IsDone() && !m_fightRunning) {
+                    // The gear rides up to the machine's top with the scrolling arena.
+                    const f32 slide = -m_scrollSpeed * dt;
+                    m_rigTarget.x += slide;
+                    m_restLeft.x += slide;
+                    m_restRight.x += slide;
+                    m_rigX.Update(dt);
+                    m_rigY.Update(dt);
+                    PlaceGear(tbVector3(m_rigStart.x + (m_rigTarget.x - m_rigStart.x) * m_rigX.m_value,
+                                        m_rigStart.y + (m_rigTarget.y - m_rigStart.y) * m_rigY.m_value, m_rigStart.z));
+                } else {
+                    m_fightRunning = true;
+                    if (!m_chaseBob) {
+                        m_chaseBob = true;
+                        StartChaseBob();
+                    }
+                    UpdateChaseRig(dt);
+                }
+            } else if (gear) {
+                PlaceGear(gear->GetPosition());
+            }
+            if (m_state.PassedTime(w + 0.9f)) PlayerUtil::SetInputEnabledAllActive(true);
+            if (m_rigX.IsDone() && t >= w + 1.9f) m_state.SetState(kState_Chase);
+            break;
+        }
+        case kState_Chase:
+            FaceTarget(0.0f);
+            UpdateChaseMachine(dt);
+            UpdateChaseRig(dt);
+            UpdateChaseAttacks(dt);
+            break;
+        default: break;
+    }
+    UpdateRider(dt);
+}
+
+void ZidizoDovazuBoss::EnterChaseDestroyed() {
+    SetSpritePalette(m_lower, kZidizoDovazuChasePalette);
+    SetSpritePalette(m_upper, kZidizoDovazuChasePalette);
+    // A wrecked machine stops the arena at once.
+    m_scrollStart = m_scrollTarget = 0.0f;
+    m_scrollTween.Start(kTweenCurve_Linear, 0.0f);
+    UpdateChaseScroll(0.0f, 0.0f);
+    m_combat.SetDead(true);
+    m_riding = false;
+    m_hopOffset = m_hopVelocity = m_hopGravity = tbVector3();
+    if (m_pBody) m_pBody->SetCollisionFilter(kZidizoDovazuChaseCategory, kZidizoDovazuChaseMask);
+    if (ZidizoDovazuTrundleCog* gear = Gear()) gear->GetStateComponent().SetState(ZidizoDovazuTrundleCog::kState_Destroyed);
+    m_gear.Set(nullptr);
+    m_machineDestroyed = true;
+    m_armour = false;
+    for (tbPhysicsComponentBox2D* box : {m_hull, m_platform})
+        if (box) box->SetCollisionFilter(0, 0);
+    m_beltVelocity = tbVector3();
+    m_visualTimer = 0.0f;
+    const tbVector3 at = GetPosition();
+    // The exploding death bursts over the machine, not over the knight on its top.
+    SetPosition(m_machinePos + tbVector3(0.0f, 10.0f, 0.0f));
+    StartExplodingDeath(1.0f, 5.0f, ExplodingDeath::kDrop_Nothing, 8.0f, 6.0f, 50.0f, 0.3f);
+    SetPosition(at);
 }

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "anim/tbAnimComponent.h"
@@ -21,6 +23,9 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "framework/PaletteManager.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbTexture.h"
 #include "pickups/PickupUtil.h"
 #include "scene/tbTransformFollowerComponent.h"
 #include "world/tbEnv.h"
@@ -35,7 +40,7 @@ const char* const PumbisKnight::kBurstTubes[4] = {"missile2", "missile3", "missi
 
 namespace {
 
-constexpr f32 kMachineSwayAmplitude = 5.0f;
+constexpr f32 kMachineSwayAmplitude = 5.0f, kMachineChaseSwayAmplitude = 1.0f;
 constexpr uint32 kMachinePlatformFlags = 0x18;
 constexpr uint32 kMachinePlatformCategory = 0x4004, kMachineHullCategory = 4;
 constexpr f32 kMachineThresholdRound1 = 0.66f, kMachineThresholdRound2 = 0.33f;
@@ -44,6 +49,10 @@ constexpr f32 kMachineRainTop = 3.2f;
 constexpr uint32 kMachineRainCount = 11;
 constexpr f32 kMachineVisualStep = 0.1f;
 constexpr f32 kMachineFlashStep = 0.02f;
+constexpr f32 kMachineCrumbleStep = 0.02f;
+// The chase's cannon and tubes pause longer between their shots.
+constexpr f32 kMachineChaseCannonNext[3] = {0.85f, 0.85f, 6.1f};
+constexpr f32 kMachineChaseBallPause = 7.333333f, kMachineChaseVolleyPause = 2.5f;
 constexpr uint16 kMachineWreckPalette = 9;
 constexpr int32 kMachineFollowAll =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
@@ -155,8 +164,17 @@ tbPhysicsComponentBox2D* ZidizoDovazuBoss::MakeMachineBox(const char* node, tbVe
     const tbVector3 at = m_upper->GetRectNodePosition(node);
     *half = tbVector3(size.x, size.y, 0.5f);
     *offset = tbVector3(-at.x, at.y, 0.0f);
-    tbPhysicsComponentBox2D* box =
-        tbPhysicsUtils::CreateBoxBody(GetPosition() + *offset, *half, world, this, 0.0f, 0, 0, true);
+    tbVector3 origin = GetPosition();
+    if (m_chaseVariant) {
+        // The chase machine faces right and stands on its own transform, not on the knight.
+        *offset = tbVector3(at.x, at.y + 1.3f, 0.0f);
+        if (std::strcmp(node, "world_collision1") == 0) half->y += 0.2f;
+        origin = tbVector3();
+    }
+    // The factory stands its owner on the new box: the knight stays where he is.
+    const tbVector3 standing = GetPosition();
+    tbPhysicsComponentBox2D* box = tbPhysicsUtils::CreateBoxBody(origin + *offset, *half, world, this, 0.0f, 0, 0, true);
+    SetPosition(standing);
     if (box) AddComponent(box, true);
     return box;
 }
@@ -177,6 +195,13 @@ void ZidizoDovazuBoss::SetPartsAttack(bool on) {
     m_upperCore.SetAttackMask(on ? 1 : 0);
 }
 
+tbVector3 ZidizoDovazuBoss::MachineNode(const char* node) const {
+    tbVector3 at = m_machinePos;
+    if (m_upper) at += m_upper->GetNodePosition(node) + m_upper->GetOffset();
+    at.z = 0.0f;
+    return at;
+}
+
 tbVector3 ZidizoDovazuBoss::UpperNode(const char* node) const {
     tbVector3 at = GetPosition();
     if (m_upper) at += m_upper->GetNodePosition(node) + m_upper->GetOffset();
@@ -187,20 +212,21 @@ tbVector3 ZidizoDovazuBoss::UpperNode(const char* node) const {
 // --- Sway, rumble, belt and boxes -----------------------------------------------------------
 
 void ZidizoDovazuBoss::StartMachineSway() {
-    m_swayAmplitude = kMachineSwayAmplitude;
+    m_swayAmplitude = m_chaseVariant ? kMachineChaseSwayAmplitude : kMachineSwayAmplitude;
     m_swayDuration = 10.0f + 10.0f * tbRandom::UnitF();
     m_sway.m_begin = 0.0f;
     m_sway.m_change = 1.0f;
     m_sway.Start(kTweenCurve_Linear, m_swayDuration);
     m_swayOffset = 0.0f;
-    const f32 phase = (GetPosition().x - m_machineStartX + m_swayAmplitude) / (2.0f * m_swayAmplitude);
+    const f32 x = m_chaseVariant ? m_machinePos.x : GetPosition().x;
+    const f32 phase = (x - m_machineStartX + m_swayAmplitude) / (2.0f * m_swayAmplitude);
     m_sway.SeekToValue(std::fmin(1.0f, std::fmax(0.0f, phase)), 1.0f / 6.0f, true);
 }
 
 void ZidizoDovazuBoss::UpdateMachineSway(f32 dt) {
     m_sway.Update(dt);
     if (m_sway.m_value >= 1.0f) {
-        m_swayAmplitude = kMachineSwayAmplitude;
+        m_swayAmplitude = m_chaseVariant ? kMachineChaseSwayAmplitude : kMachineSwayAmplitude;
         m_swayDuration = 10.0f + 10.0f * tbRandom::UnitF();
         m_sway.Start(kTweenCurve_Linear, m_swayDuration);
         m_swayReverse = !m_swayReverse;
@@ -218,7 +244,9 @@ void ZidizoDovazuBoss::ShakeMachineParts(f32 a, f32 b, f32 dt) {
     m_rumbleLast[1] = m_rumble[1].GetOffset();
     for (tbAnimComponent* anim : {m_upper, m_muzzle, m_lower})
         if (anim) anim->SetOffset(anim->GetOffset() + tbVector3(d1.x, d1.y, 0.0f));
-    if (m_pAnim) m_pAnim->SetOffset(m_pAnim->GetOffset() + tbVector3(d1.x + d0.x, d1.y + d0.y, 0.0f));
+    // The chase's knight rides his gear, which the rig moves: he keeps still in the rumble.
+    if (m_pAnim && !m_chaseVariant)
+        m_pAnim->SetOffset(m_pAnim->GetOffset() + tbVector3(d1.x + d0.x, d1.y + d0.y, 0.0f));
 }
 
 void ZidizoDovazuBoss::MoveMachineTo(const tbVector3& target, f32 dt) {
@@ -236,7 +264,8 @@ void ZidizoDovazuBoss::MoveMachineTo(const tbVector3& target, f32 dt) {
 }
 
 void ZidizoDovazuBoss::FollowMachineBoxes(f32 dt) {
-    const tbVector3 reference = GetPosition();
+    // The chase machine walks on its own transform, the first campaigns' one on the knight's.
+    const tbVector3 reference = m_chaseVariant ? m_machinePos : GetPosition();
     const tbVector3 delta = reference - m_lastReference;
     // The boxes are static bodies, which take no pending movement: they are placed, with or
     // without time in the frame.
@@ -271,14 +300,19 @@ void ZidizoDovazuBoss::FireCannonMissile(f32 dt) {
     }
     tbEnv* env = GetEnv();
     const CannonMissileRow& row = kCannonMissiles[m_cannonCount % 3];
-    const tbVector3 at = UpperNode("cannon") + tbVector3(-3.0f, 0.0f, 0.0f);
+    // The chase machine faces right and fires ahead of the scrolling arena.
+    const tbVector3 at = m_chaseVariant ? MachineNode("cannon") + tbVector3(3.0f, 0.0f, 0.0f)
+                                        : UpperNode("cannon") + tbVector3(-3.0f, 0.0f, 0.0f);
+    const tbVector3 launch =
+        m_chaseVariant ? tbVector3((11.5f - m_scrollSpeed) * 0.75f, -11.5f, 0.0f) : tbVector3(-11.5f, -11.5f, 0.0f);
     if (env) {
-        auto* missile = new (std::nothrow)
-            ZidizoDovazuPlatformMissile(env, at, tbVector3(-11.5f, -11.5f, 0.0f), row.descent);
-        if (missile) env->AddActor(missile);
+        if (auto* missile = new (std::nothrow) ZidizoDovazuPlatformMissile(env, at, launch, row.descent)) {
+            if (m_chaseVariant) missile->SetCruiseVelocity(tbVector3(15.0f - m_scrollSpeed, 0.0f, 0.0f));
+            env->AddActor(missile);
+        }
     }
     Sound(kMachineSound_MissileBig);
-    m_cannonTimer = row.next;
+    m_cannonTimer = m_chaseVariant ? kMachineChaseCannonNext[m_cannonCount % 3] : row.next;
     if (m_muzzle) {
         m_muzzle->SetVisible(true);
         m_muzzle->PlaySequence("shoot", 1, 1.0f, true);
@@ -292,9 +326,10 @@ void ZidizoDovazuBoss::FireCannonBall(f32 dt) {
         return;
     }
     tbEnv* env = GetEnv();
-    const tbVector3 at = UpperNode("cannon") + tbVector3(-0.1f, 0.0f, 0.0f);
+    const tbVector3 at = m_chaseVariant ? MachineNode("cannon") : UpperNode("cannon") + tbVector3(-0.1f, 0.0f, 0.0f);
+    const f32 vx = m_chaseVariant ? (15.0f - m_scrollSpeed) * -0.6f : -15.0f;
     if (env) {
-        auto* ball = new (std::nothrow) ZidizoDovazuGearBall(env, at, tbVector3(-15.0f, 0.0f, 0.0f));
+        auto* ball = new (std::nothrow) ZidizoDovazuGearBall(env, at, tbVector3(vx, 0.0f, 0.0f));
         if (ball) env->AddActor(ball);
     }
     if (m_muzzle) {
@@ -303,7 +338,8 @@ void ZidizoDovazuBoss::FireCannonBall(f32 dt) {
     }
     Sound(kMachineSound_MissileLarge);
     m_cannonCount += 1;
-    m_cannonTimer = m_cannonCount % 3 == 0 ? kMachineBallPause : kMachineBallTimer;
+    const f32 pause = m_chaseVariant ? kMachineChaseBallPause : kMachineBallPause;
+    m_cannonTimer = m_cannonCount % 3 == 0 ? pause : kMachineBallTimer;
 }
 
 void ZidizoDovazuBoss::FireMissileVolley(f32 dt) {
@@ -313,13 +349,50 @@ void ZidizoDovazuBoss::FireMissileVolley(f32 dt) {
     }
     Sound(kMachineSound_MissileSmall);
     const TubeRow& row = kVolley[m_missileCount % 3];
+    const bool third = m_missileCount % 3 == 2;
     if (tbEnv* env = GetEnv()) {
-        auto* missile =
-            new (std::nothrow) ZidizoDovazuGearMissile(env, UpperNode(row.node), tbVector3(row.vx, row.vy, 0.0f));
-        if (missile) env->AddActor(missile);
+        tbVector3 at = UpperNode(row.node);
+        tbVector3 v(row.vx, row.vy, 0.0f);
+        if (m_chaseVariant) {
+            // From the chase machine, ahead of the scrolling arena and faster than it.
+            at = MachineNode(row.node) + tbVector3(-0.5f, g_saveSlot.uPlayerType == kPlayerType_Zova ? 0.5f : 0.2f, 0.0f);
+            v.x = -row.vx - (m_scrollSpeed + 0.01f);
+        }
+        if (auto* missile = new (std::nothrow) ZidizoDovazuGearMissile(env, at, v)) {
+            if (m_chaseVariant) missile->SetBackward(third);
+            env->AddActor(missile);
+        }
     }
-    m_missileTimer = row.next;
+    m_missileTimer = (m_chaseVariant && third) ? kMachineChaseVolleyPause : row.next;
     m_missileCount += 1;
+}
+
+void ZidizoDovazuBoss::FireAlternatingCannon(f32 dt) {
+    if (m_cannonMode == 0) {
+        FireCannonMissile(dt);
+        if (m_cannonCount >= 3) {
+            m_cannonMode = 1;
+            m_cannonTimer = 2.1f;
+            m_cannonCount = 0;
+        }
+        return;
+    }
+    FireCannonBall(dt);
+    if (m_cannonCount >= 3) {
+        m_cannonMode = 0;
+        m_cannonTimer = 1.8333333f;
+        m_cannonCount = 0;
+    }
+}
+
+void ZidizoDovazuBoss::StartFireRound(f32 missileTimer) {
+    m_round += 1;
+    m_roundDelay = m_round == 2 ? 0.5f : (m_round == 3 ? 0.8f : 0.0f);
+    m_cannonTimer = 1.2f;
+    m_cannonCount = 0;
+    m_missileCount = 0;
+    m_cannonMode = 1;
+    m_missileTimer = missileTimer;
 }
 
 void ZidizoDovazuBoss::FireMissileBurst(f32 dt) {
@@ -400,13 +473,7 @@ void ZidizoDovazuBoss::EnterMachineState(int32 s) {
             m_machineBase = GetPosition();
             if (m_upper) m_upper->PlaySequence("top", -1, -1.25f, true);
             if (m_lower) m_lower->PlaySequence("bottom", -1, 1.0f, true);
-            m_round += 1;
-            m_roundDelay = m_round == 2 ? 0.5f : (m_round == 3 ? 0.8f : 0.0f);
-            m_cannonTimer = 1.2f;
-            m_missileTimer = 0.1f;
-            m_cannonCount = 0;
-            m_missileCount = 0;
-            m_cannonMode = 1;
+            StartFireRound(0.1f);
             SetVelocity(tbVector3());
             break;
         case kState_WindUp:
@@ -494,21 +561,7 @@ void ZidizoDovazuBoss::UpdateMachineState(int32 s, f32 dt, f32 t) {
             } else if (m_roundDelay > 0.0f) {
                 m_roundDelay -= dt;
             } else if (m_round == 2) {
-                if (m_cannonMode == 0) {
-                    FireCannonMissile(dt);
-                    if (m_cannonCount >= 3) {
-                        m_cannonMode = 1;
-                        m_cannonTimer = 2.1f;
-                        m_cannonCount = 0;
-                    }
-                } else {
-                    FireCannonBall(dt);
-                    if (m_cannonCount >= 3) {
-                        m_cannonMode = 0;
-                        m_cannonTimer = 1.8333333f;
-                        m_cannonCount = 0;
-                    }
-                }
+                FireAlternatingCannon(dt);
             } else {
                 FireCannonBall(dt);
             }
@@ -606,10 +659,74 @@ void ZidizoDovazuBoss::EnterMachineDestroyed() {
                         0.3f);
 }
 
+void ZidizoDovazuBoss::StartCrumble(int32 width, int32 rows, Crumble* crumble) {
+    crumble->widths.assign(size_t(std::max(0, rows)), width);
+    crumble->starts.resize(size_t(std::max(0, rows)));
+    for (int32 row = 0; row < rows; ++row) {
+        f32 start = (1.0f - f32(row) / f32(rows)) * 0.4f;
+        start = row % 5 == 0 ? start * 0.5f : start + 0.2f * tbRandom::UnitF();
+        crumble->starts[size_t(row)] = start;
+    }
+    crumble->elapsed = 0.0f;
+    crumble->step = 0.0f;
+}
+
+void ZidizoDovazuBoss::CrumbleStep(uint8* pixels, int32 pitch, int32 bpp, Crumble* crumble) {
+    const int32 rows = int32(crumble->widths.size());
+    for (int32 row = 0; row < rows; ++row) {
+        if (crumble->starts[size_t(row)] >= crumble->elapsed) continue;
+        const f32 late = 1.0f - f32(row) / f32(rows);
+        const int32 shrink = late < 0.25f ? 48 : (late < 0.5f ? 24 : 12);
+        int32& width = crumble->widths[size_t(row)];
+        // A row that has crumbled away stays at 0: nothing before it is ever written.
+        width = std::max(0, width - shrink);
+        if (!pixels) continue;
+        uint8* line = pixels + size_t(row) * size_t(pitch);
+        const int32 from = width * bpp;
+        if (from < pitch) std::memset(line + from, 0, size_t(pitch - from));
+    }
+}
+
+void ZidizoDovazuBoss::UpdateDisintegration(f32 dt) {
+    for (int32 part = 0; part < 2; ++part) {
+        tbAnimComponent* anim = part == 0 ? m_upper : m_lower;
+        if (!anim) continue;
+        Crumble& crumble = m_crumble[part];
+        if (!crumble.switched) {
+            crumble.switched = true;
+            anim->SetAnimResource(part == 0 ? kMachineTopFrames : kMachineBottomFrames);
+            anim->PlaySequence(part == 0 ? "top" : "bottom", -1, 1.0f, true);
+            anim->Update(0.0f);
+        }
+        SetSpritePalette(anim, kMachineWreckPalette);
+        anim->GetRenderObject().m_paletteCyclePhase += 10.0f * dt;
+        tbTexture* texture = anim->GetRenderObject().m_texture;
+        uint8* pixels = texture ? texture->GetWritableData() : nullptr;
+        if (!pixels) continue;
+        if (crumble.widths.empty()) StartCrumble(texture->GetWidth(), texture->GetHeight(), &crumble);
+        crumble.elapsed += dt;
+        crumble.step -= dt;
+        if (crumble.step > 0.0f) continue;
+        crumble.step = kMachineCrumbleStep;
+        const int32 bpp = tbTexture::GetBytesPerPixel(texture->GetFormat());
+        const int32 pitch = texture->GetPitch() > 0 ? texture->GetPitch() : texture->GetWidth() * bpp;
+        CrumbleStep(pixels, pitch, bpp, &crumble);
+        texture->UploadAll();
+        texture->RenewId();
+    }
+}
+
 void ZidizoDovazuBoss::UpdateDeathVisuals(f32 dt) {
     if (!m_deathFlash.IsActive()) return;
+    if (g_saveSlot.uPlayerType == kPlayerType_Devedid) {
+        // The reaper's wreck crumbles away row by row.
+        UpdateDisintegration(dt);
+        return;
+    }
     m_visualTimer -= dt;
-    if (m_visualTimer > 0.0f) return;
+    // A new flash colour is taken up at once.
+    const bool flashing = g_saveSlot.uPlayerType != kPlayerType_Devove;
+    if (m_visualTimer > 0.0f && !(flashing && m_deathFlash.GetColor() != m_wreckFlash)) return;
     if (g_saveSlot.uPlayerType == kPlayerType_Devove) {
         m_visualTimer = kMachineVisualStep;
         m_visualRow += 1.0f;
@@ -620,14 +737,53 @@ void ZidizoDovazuBoss::UpdateDeathVisuals(f32 dt) {
         }
         return;
     }
-    // The wreck flickers in the death flash's colour.
     m_visualTimer = kMachineFlashStep;
-    const uint32 colour = m_deathFlash.GetColor();
+    UpdateWreckPalette();
+}
+
+void ZidizoDovazuBoss::BuildWreckPalette(uint32 flash, const uint32* base, int32 baseCount,
+                                         uint32 out[kWreckPaletteSize]) {
+    for (int32 i = 0; i < kWreckPaletteSize; ++i) out[i] = (i >= 1 && i < 15) ? flash : 0u;
+    // Two entries show through in the machine's own colours.
+    for (int32 k = 0; k < 2; ++k) {
+        const int32 i = int32(tbRandom::Next() % 15u);
+        if (i >= 1) out[i] = (base && i < baseCount) ? base[i] : 0u;
+    }
+    out[8] = flash ^ 0x00FFFFFFu;
+}
+
+void ZidizoDovazuBoss::UpdateWreckPalette() {
+    if (!tbRenderDevice::Exists()) return;
+    const uint32 flash = m_deathFlash.GetColor();
+    const tbTexture* own = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kMachinePalette, true) : nullptr;
+    const bool rgba = own && own->GetData() && own->GetFormat() == tbTexture::kFormat_RGBA8888;
+    const auto* base = rgba ? reinterpret_cast<const uint32*>(own->GetData()) : nullptr;
+    uint32 colours[kWreckPaletteSize];
+    BuildWreckPalette(flash, base, rgba ? own->GetWidth() : 0, colours);
+    auto* palette = new tbTexture();
+    palette->CreateFromPixels(colours, kWreckPaletteSize, 1, tbTexture::kFormat_RGBA8888, nullptr, 0);
+    palette->SetPaletteLength(15.0f);
+    ReleaseWreckPalette();
+    m_wreckPalette = palette;
+    m_wreckFlash = flash;
     for (tbAnimComponent* anim : {m_lower, m_upper, m_muzzle})
-        if (anim) anim->GetRenderObject().m_addColour = (tbRandom::Next() % 8u == 0) ? 0u : colour;
+        if (anim) anim->SetOverridePalette(palette);
+}
+
+void ZidizoDovazuBoss::ReleaseWreckPalette() {
+    if (!m_wreckPalette) return;
+    for (tbAnimComponent* anim : {m_lower, m_upper, m_muzzle})
+        if (anim && anim->GetOverridePalette() == m_wreckPalette) anim->SetOverridePalette(nullptr);
+    if (tbRenderDevice::Exists()) {
+        tbRenderDevice::GetInstance()->QueueFree(m_wreckPalette);
+    } else {
+        delete m_wreckPalette;
+    }
+    m_wreckPalette = nullptr;
 }
 
 void ZidizoDovazuBoss::RemoveMachineParts() {
+    ReleaseWreckPalette();
     for (tbAnimComponent** anim : {&m_lower, &m_upper, &m_muzzle}) {
         if (!*anim) continue;
         (*anim)->SetVisible(false);
@@ -638,4 +794,5 @@ void ZidizoDovazuBoss::RemoveMachineParts() {
     }
     m_lowerCore.SetAnimation(nullptr);
     m_upperCore.SetAnimation(nullptr);
+    for (Crumble& crumble : m_crumble) crumble = Crumble();
 }

@@ -23,6 +23,11 @@ const ZidizoDovazuBoss::DriveStep ZidizoDovazuBoss::kDrive[kDriveSteps] = {
     {24.0f, false, 0, 30.0f},  {-20.0f, false, 3, 10.0f}, {24.0f, true, 2, 2.0f},
 };
 const f32 ZidizoDovazuBoss::kSequenceTargets[3] = {7.25f, 1.25f, 9.0f};
+const ZidizoDovazuBoss::ThrowRow ZidizoDovazuBoss::kThrows[3] = {
+    {"runThrow", {7.25f, 1.25f, 9.0f}, kSequenceBaseY, true},
+    {"throwStanding", {7.25f, 1.25f, 9.0f}, kSequenceBaseY, false},
+    {"throwStanding", {2.25f, 0.25f, 4.0f}, 11.0f, false},
+};
 
 namespace {
 
@@ -115,49 +120,65 @@ void ZidizoDovazuBoss::UpdateDrive() {
     m_driveStep = (m_driveStep + 1) % kDriveSteps;
 }
 
-void ZidizoDovazuBoss::ThrowSequence(f32 dt, bool fromGear) {
+void ZidizoDovazuBoss::ThrowSequence(f32 dt, ThrowKind kind) {
     if (m_throwTimer <= 0.0f) return;
     auto* gear = static_cast<ZidizoDovazuTrundleCog*>(m_gear.Get());
     tbPhysicsCharacterBox2D* body = gear ? gear->GetBody() : nullptr;
     // While a sequence throws, no other throw starts.
     m_sequenceCooldown = 1000.0f;
     m_wrenchCooldown = 1000.0f;
-    if (fromGear) {
+    const bool fromGear = kind == kThrow_FromGear;
+    if (kind != kThrow_FromMachine) {
         // The first throw of a triple waits for the gear to slow down.
         const f32 speed = body ? std::fabs(body->GetVelocity().x) : 0.0f;
         const bool waits = m_state.GetState() == kState_GearDrive && m_combat.GetHealthFraction() > 0.3f &&
                            speed >= 5.0f && (m_sequenceCount == 0 || m_sequenceCount == 3);
         if (waits) return;
-        if (m_wrench.Get()) return;
-        FaceTarget(0.0f);
+        if (fromGear && m_wrench.Get()) return;
+        if (fromGear) FaceTarget(0.0f);
+        if (body) body->m_acceleration.x *= 0.5f;
     }
-    if (body) body->m_acceleration.x *= 0.5f;
     m_throwTimer -= dt;
     if (m_throwTimer > 0.0f) return;
+    const ThrowRow& row = kThrows[kind];
     const int32 n = m_sequenceCount < 0 ? 0 : m_sequenceCount;
-    const f32 out = fromGear ? kZidizoDovazuThrowOut : -kZidizoDovazuThrowOut;
+    const f32 out = row.ahead ? kZidizoDovazuThrowOut : -kZidizoDovazuThrowOut;
     const tbVector3 at = GetPosition() + tbVector3(out * FacingSign(), kZidizoDovazuThrowOut, 0.0f);
-    const tbVector3 velocity(kSequenceTargets[n % 3] * FacingSign(), 5.0f * f32((n + 1) % 3) + kSequenceBaseY, 0.0f);
+    // From the machine the wrench also keeps up with the scrolling arena.
+    f32 vx = row.targets[n % 3] * FacingSign();
+    if (kind == kThrow_FromMachine) vx -= m_scrollSpeed;
+    const tbVector3 velocity(vx, 5.0f * f32((n + 1) % 3) + row.baseY, 0.0f);
     Sound(kZidizoDovazuRideSound_Throw);
     if (tbEnv* env = GetEnv()) {
         if (auto* wrench = new (std::nothrow) ZidizoDovazuWrench(env, at, velocity, ZidizoDovazuWrench::kMode_Variant))
             env->AddActor(wrench);
     }
-    Play(fromGear ? "runThrow" : "throwStanding", -1, 1.0f, true);
+    Play(row.sequence, -1, 1.0f, true);
     m_throwPose = 0.2f;
     m_sequenceCount = n + 1;
     m_throwTimer = 0.4f;
     const bool king = ZidizoDovazuRideIsKing();
-    if (m_sequenceCount == 3) m_throwTimer = (!fromGear && king) ? 2.0f : 1.5f;
+    if (m_sequenceCount == 3) {
+        m_throwTimer = 1.5f;
+        if (kind == kThrow_StandingOnGear && king) m_throwTimer = 2.0f;
+        if (kind == kThrow_FromMachine) m_throwTimer = 2.0f;
+    }
     if (m_sequenceCount < 6) return;
-    if (fromGear) {
-        m_throwTimer = 0.0f;
-        m_wrenchCooldown = 2.5f;
-        m_sequenceCooldown = m_combat.GetHealthFraction() <= 0.35f ? 1.0f : 3.0f;
-        m_sequenceCount = -1;
-    } else {
-        m_throwTimer = king ? 2.0f : 1.5f;
-        m_sequenceCount = 0;
+    switch (kind) {
+        case kThrow_FromGear:
+            m_throwTimer = 0.0f;
+            m_wrenchCooldown = 2.5f;
+            m_sequenceCooldown = m_combat.GetHealthFraction() <= 0.35f ? 1.0f : 3.0f;
+            m_sequenceCount = -1;
+            break;
+        case kThrow_StandingOnGear:
+            m_throwTimer = king ? 2.0f : 1.5f;
+            m_sequenceCount = 0;
+            break;
+        default:
+            m_throwTimer = 5.25f;
+            m_sequenceCount = 0;
+            break;
     }
 }
 
@@ -310,7 +331,7 @@ void ZidizoDovazuBoss::UpdateRideState(int32 s, f32 dt, f32 t) {
                     m_wrenchCooldown = 100.0f;
                 }
             }
-            ThrowSequence(dt, true);
+            ThrowFromGear(dt);
             if (m_pAnim && gearBody) {
                 const f32 vx = gearBody->GetVelocity().x;
                 f32 rate = 0.5f + 1.4f * std::max(0.0f, std::min(1.0f, (std::fabs(vx) - 8.0f) * 0.125f));
@@ -329,7 +350,7 @@ void ZidizoDovazuBoss::UpdateRideState(int32 s, f32 dt, f32 t) {
             break;
         }
         case kState_GearJump:
-            ThrowSequence(dt, true);
+            ThrowFromGear(dt);
             if (t > 0.1f && (!gearBody || gearBody->IsOnGround())) m_state.SetState(kState_GearDrive);
             break;
         case kState_RatchetUp:
@@ -350,10 +371,10 @@ void ZidizoDovazuBoss::UpdateRideState(int32 s, f32 dt, f32 t) {
                     }
                     gearBody->SetVelocity(v);
                 }
-                ThrowSequence(dt, false);
+                ThrowStandingOnGear(dt);
                 if (t >= 1.5f) m_state.SetState(kState_RatchetRoll);
             } else if (s == kState_RatchetRoll) {
-                ThrowSequence(dt, false);
+                ThrowStandingOnGear(dt);
                 if (!IsFacingTarget() || !IsOnScreen(4.8f) || m_hitMark) m_state.SetState(kState_RatchetCharge);
             } else if (gearBody) {
                 const f32 facing = FacingSign();

@@ -229,7 +229,13 @@ void ZidizoDovazuTrundleCog::OnEnterState() {
         case kState_Idle:
             if (m_gear) m_gear->PlaySequence("move", -1, 0.0f, true);
             m_core.SetDefenseMask(4);
-            if (!fromRidden) SetBodyFilter(2, 0x82C7);
+            // Left by its rider it stays passable to the players, but it still stands on the
+            // level: a gear with no filter at all would fall out of the world.
+            if (fromRidden) {
+                SetBodyFilter(0, 1);
+            } else {
+                SetBodyFilter(2, 0x82C7);
+            }
             SetRatchetExtension(0.0f, 2.0f);
             m_core.SetAttackEnabled(false);
             break;

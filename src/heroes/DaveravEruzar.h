@@ -441,6 +441,9 @@ public:
     /// The actors a scene gives his poses: the one he flies to and carries, and the boss who watches.
     void SetScenePartner(tbActor* partner) { m_scenePartner.Set(partner); }
     void SetSceneBoss(tbActor* boss) { m_sceneBoss.Set(boss); }
+    /// A byte a boss's scene writes for him (the pumbis's machine sets it as it assembles).
+    void SetSceneByte(bool on) { m_sceneByte = on ? 1 : 0; }
+    bool GetSceneByte() const { return m_sceneByte != 0; }
     int32 GetRedemptionStage() const { return m_redemptionStage; }
     /// The states 90 to 153 whose moves are not here yet have each told the log once.
     bool HasToldMissingState(int32 state) const;
@@ -697,6 +700,7 @@ private:
     tbActorRef m_scenePartner;
     tbActorRef m_sceneBoss;
     int32 m_redemptionStage = 0;
+    uint8 m_sceneByte = 0;
     bool m_sceneHit = false;
     bool m_slamLanded = false;
     f32 m_wiggleTimer = 0.0f;

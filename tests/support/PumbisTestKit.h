@@ -4,8 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "EnemyTestKit.h"
+#include "FrameRun.h"
+#include "StateTrace.h"
 #include "bosses/ZidizoDovazuBoss.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -15,7 +18,8 @@
 #include "tbSamplePumbisBoss.h"
 
 /// The pumbis knight's tests: an enemy kit room walled on both sides with the knight's and his
-/// machine's bundles, in the first campaign, from one seed; the knight is watched once made.
+/// machine's bundles, in the first campaign, from one seed; the knight is watched once made and
+/// his states traced frame by frame.
 class PumbisKitTest : public ::testing::Test {
 protected:
     tbGLTestContext m_gl;
@@ -45,7 +49,24 @@ protected:
         return boss;
     }
 
+    bool RunUntilState(ZidizoDovazuBoss* boss, int32 state, f32 seconds) {
+        return FrameRun::LookThenStep(
+            FrameRun::FramesIn(seconds), [&] { Step(boss); }, [&] { return boss->GetState() == state; });
+    }
+    void Step(ZidizoDovazuBoss* boss) {
+        Kit().Frames(1);
+        m_trace.push_back(boss->GetState());
+    }
+    std::string Trace() const { return StateTrace::Text(m_trace); }
+    /// The states in the order they came, each once in a row.
+    std::vector<int32> Path() const { return StateTrace::Path(m_trace); }
+    static void Strike(ZidizoDovazuBoss* boss, f32 damage, int32 type = 1) {
+        boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(type, boss->GetPosition() - tbVector3(2.0f, 0, 0), 1.0f, damage),
+                                     0);
+    }
+
     uint32 m_savedHero = 0;
     std::unique_ptr<EnemyTestKit> m_kit;
     std::unique_ptr<tbActorWatch> m_watch;
+    std::vector<int32> m_trace;
 };

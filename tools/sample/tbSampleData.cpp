@@ -94,6 +94,7 @@
 #include "tbSamplePasserby.h"
 #include "tbSampleTownsfolk.h"
 #include "tbSampleVevavuzuPond.h"
+#include "tbSampleRadarBoss.h"
 #include "tbSoundProjectWriter.h"
 #include "tbToolFiles.h"
 
@@ -306,6 +307,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     // sequences to the crew's bundles of the same names.
     if (!tbSampleVuvavaruv::Write(folder, error)) return false;
     if (!tbSampleRirir::Write(folder, error)) return false;
+    if (!tbSampleRadarBoss::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

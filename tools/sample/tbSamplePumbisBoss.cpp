@@ -5,7 +5,6 @@
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
-#include "tbPakWriter.h"
 #include "tbSampleArena.h"
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
@@ -83,6 +82,13 @@ std::vector<uint8> BuildMachine() {
     return w.Build();
 }
 
+/// The reaper's wreck: each body alone in a bundle of its own, whose texture it crumbles.
+std::vector<uint8> BuildWreckFrames(const MachinePart& part) {
+    Writer w;
+    AddParts(w, &part, 1);
+    return w.Build();
+}
+
 constexpr MachinePart kTrundleCogParts[] = {
     {"box", 2, 16, 16, 0xff806848u, false},  {"move", 4, 16, 16, 0xff8a8a8au, false},
     {"bottom", 4, 16, 12, 0xff8a8a8au, false}, {"fire", 4, 16, 16, 0xffa0a0a0u, false},
@@ -137,42 +143,59 @@ std::vector<Shape> Ground() {
 
 Shape FightFloor() { return Box(kRoomLeft, -kRoomLeft, kFightFloorTop, kFightFloorTop - kPumbisFloorDepth); }
 
-tbLayerWriter Layers() {
+/// The gearwork spire's room in the later campaigns: the fight room's right wall is the door the
+/// chase machine opens ("collision_hard_boss"); beyond it the arena has no floor of its own.
+Shape SpireDoor() { return Box(-kRoomLeft - kPumbisWall, -kRoomLeft, kRoomTop, kFightFloorTop); }
+/// The door's tiles stand 9.6 higher in the layer: the knight's fight start slides them down.
+Shape SpireDoorTiles() { return Box(-kRoomLeft - kPumbisWall, -kRoomLeft, kRoomTop, kFightFloorTop + 9.6f); }
+
+/// The spire's walls and lower floor: the lower room keeps both walls, the fight room only its
+/// left one.
+std::vector<Shape> SpireGround() {
+    const float bottom = kRoomTop - 2.0f * kRoomHeight;
+    return {Box(kRoomLeft, -kRoomLeft, kLowerFloorTop, bottom), Box(kRoomLeft, kRoomLeft + kPumbisWall, kRoomTop, bottom),
+            Box(-kRoomLeft - kPumbisWall, -kRoomLeft, kFightFloorTop - kPumbisFloorDepth, bottom)};
+}
+
+tbLayerWriter Layers(const std::vector<Shape>& ground, const std::vector<Shape>& door) {
+    // (`door` holds the door's tiles, drawn where they stand before they slide.)
     // One layer room covers both rooms of the level, the fight room over the lower one.
     const tbSampleArena::Grid grid{kPumbisTilePixels, kPumbisRoomW,    kPumbisRoomH * 2,    1,
                                    kPumbisLeftPixels, kPumbisTopPixels, kRoomLeft + 0.8f, kRoomTop - 0.8f};
     tbLayerWriter w(kPumbisTilePixels, kPumbisRoomW, kPumbisRoomH * 2);
     const uint32 tile = tbSampleArena::AddPlainTile(w, kPumbisTilePixels, kPumbisTileColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    std::vector<Shape> solids = Ground();
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", tile, uv, solids, kPumbisTile));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", tile, uv, ground, kPumbisTile));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_FLOOR", tile, uv, {FightFloor()}, kPumbisTile));
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_DOOR", tile, uv, {}, kPumbisTile));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_DOOR", tile, uv, door, kPumbisTile));
     return w;
 }
 
-tbLevelWriter Level() {
-    // The fight room's floor is a layer of bodies of its own, which the knight's defeat opens.
+/// The arena level on `ground`: the fight room's floor is a layer of bodies of its own, which
+/// the knight's defeat opens, and `door`, when given, the layer the chase machine opens.
+tbLevelWriter Level(const std::vector<Shape>& ground, const std::vector<Shape>& door) {
     constexpr uint32 kLayerBodies = 0x2;
-    const std::vector<tbLevelWriter::CollisionLayer> colliders = {
+    std::vector<tbLevelWriter::CollisionLayer> colliders = {
         {"collision_hard1", 0x1, kLayerBodies, {FightFloor()}},
     };
+    if (!door.empty()) colliders.push_back({"collision_hard_boss", 0x1, kLayerBodies, door});
     const std::vector<Shape> rooms = {
         {kPumbisLeftPixels, kPumbisTopPixels, kPumbisRoomPixelsW, kPumbisRoomPixelsH, 0, 0},
         {kPumbisLeftPixels, kPumbisTopPixels + kPumbisRoomPixelsH, kPumbisRoomPixelsW, kPumbisRoomPixelsH, 0, 0},
     };
-    tbLevelWriter w = tbSampleArena::ArenaLevel(Ground(), colliders, rooms, kStartX, kFightFloorTop);
+    tbLevelWriter w = tbSampleArena::ArenaLevel(ground, colliders, rooms, kStartX, kFightFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("pumbis", kTypePumbis, kBossX, kFightFloorTop, {})));
     return w;
 }
 
 bool WriteArena(const std::string& folder, std::string* error) {
-    const std::vector<uint8> layers = Layers().Build(error);
-    if (layers.empty()) return false;
-    tbPakWriter pak;
-    return pak.AddFile(kChallengeLevelPath, Level().Build(), false, error) &&
-           pak.AddFile(kChallengeLayerPath, layers, false, error) &&
-           pak.WriteFile(folder + "/" + kChallengePak, error);
+    const std::vector<Shape> door = {SpireDoor()};
+    return tbSampleArena::WritePak(folder, kChallengePak, kChallengeLevelPath, Level(Ground(), {}), kChallengeLayerPath,
+                                   Layers(Ground(), {}), error) &&
+           tbSampleArena::WritePak(folder, kSpirePak, kSpireLevelPath, Level(Ground(), {}), kSpireLayerPath,
+                                   Layers(Ground(), {}), error) &&
+           tbSampleArena::WritePak(folder, kChaseSpirePak, kChaseSpireLevelPath, Level(SpireGround(), door),
+                                   kChaseSpireLayerPath, Layers(SpireGround(), {SpireDoorTiles()}), error);
 }
 
 }  // namespace
@@ -183,6 +206,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kKnightSwapPath, BuildKnight(kKnightSwapPath, kKnightSwapColour),
                               error) &&
            tbToolFiles::Write(folder + "/" + kMachinePath, BuildMachine(), error) &&
+           tbToolFiles::Write(folder + "/" + kMachineTopFramesPath, BuildWreckFrames(kMachineParts[1]), error) &&
+           tbToolFiles::Write(folder + "/" + kMachineBottomFramesPath, BuildWreckFrames(kMachineParts[0]), error) &&
            tbToolFiles::Write(folder + "/" + kTrundleCogPath, BuildTrundleCog(), error) &&
            tbToolFiles::MakeDirs(folder + "/levels/tilesets_v2/gearwork_spire/animatedTiles", error) &&
            tbToolFiles::MakeDirs(folder + "/levels/tilesets_v2/cinder_citadel/animatedTiles", error) &&

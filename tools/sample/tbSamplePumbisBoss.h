@@ -6,12 +6,15 @@
 /// knight's bundles (and his body-swap look) with every sequence he plays, the machine's bundle
 /// with its bodies, shots and the nodes its cannon and tubes fire from, and the challenge arena
 /// of his fight: a fight room whose floor ("collision_hard1") gives way over a lower room where
-/// the machine stands.
+/// the machine stands; and the gearwork spire's stage, the same rooms with a door to the chase.
 namespace tbSamplePumbisBoss {
 
 constexpr const char* kKnightPath = "enemies/zidizoDovazu.anb";
 constexpr const char* kKnightSwapPath = "enemies/zidizoDovazuBSwap.anb";
 constexpr const char* kMachinePath = "enemies/pumbisBot.anb";
+/// The reaper's wreck's upper and lower body, a bundle each.
+constexpr const char* kMachineTopFramesPath = "enemies/pumbisBotTopFrame.anb";
+constexpr const char* kMachineBottomFramesPath = "enemies/pumbisBotBottomFrame.anb";
 /// The one-wheeled gear he rides in the later campaigns, its ratchet bar's sixteen frames.
 constexpr const char* kTrundleCogPath = "enemies/zidizoDovazuTrundleCog.anb";
 /// The chase ground's tiles of the reaper's and of the king's campaign, their nine places each.
@@ -21,6 +24,15 @@ constexpr const char* kCitadelTilesPath = "levels/tilesets_v2/cinder_citadel/ani
 constexpr const char* kChallengePak = "challenge_pumbisgk.pak";
 constexpr const char* kChallengeLevelPath = "levels/challenge/challenge_pumbisgk.lvb";
 constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_pumbisgk.ltb";
+/// The gearwork spire's stage: in the first campaigns the challenge's rooms; in the reaper's and
+/// king's the same rooms with the fight room's right wall a door that the chase machine opens
+/// onto the ground it lays.
+constexpr const char* kSpirePak = "gearworkSpire.pak";
+constexpr const char* kSpireLevelPath = "levels/core/gearworkSpire.lvb";
+constexpr const char* kSpireLayerPath = "levels/core/gearworkSpire.ltb";
+constexpr const char* kChaseSpirePak = "gearworkSpire_v2.pak";
+constexpr const char* kChaseSpireLevelPath = "levels/core_v2/gearworkSpire_v2.lvb";
+constexpr const char* kChaseSpireLayerPath = "levels/core_v2/gearworkSpire_v2.ltb";
 
 /// World units: the fight room's floor top and the lower room's, the hero's start and the
 /// boss's place; the rooms are 40 x 24 units, the lower one right below the fight room.

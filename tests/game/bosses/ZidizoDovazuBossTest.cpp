@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BossSpawn.h"
+#include "anim/tbAnimComponent.h"
 #include "EnemyTestKit.h"
 #include "PumbisTestKit.h"
 #include "FrameRun.h"
@@ -30,9 +31,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
-#include "core/tbLogOnce.h"
 #include "tbGLTestContext.h"
-#include "tbLogCapture.h"
 #include "tbSamplePumbisBoss.h"
 #include "world/tbEnv.h"
 
@@ -49,6 +48,27 @@ TEST(ZidizoDovazuBossTables, FootDamageByAttackType) {
     } cases[] = {{1, 1.0f, 2.0f}, {2, 1.5f, 3.0f}, {3, 1.0f, 1.0f}, {4, 2.0f, 2.0f},
                  {5, 1.0f, 1.0f}, {11, 1.0f, 40.0f}, {17, 1.0f, 4.0f}, {26, 1.0f, 2.0f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(Z::FootDamage(c.type, c.damage), c.dealt) << c.type;
+}
+
+TEST(ZidizoDovazuBossTables, TheWreckPaletteFlashesButForTwoEntriesAndTheInvertedEighth) {
+    uint32 base[Z::kWreckPaletteSize];
+    for (int32 i = 0; i < Z::kWreckPaletteSize; ++i) base[i] = 0xff000000u | uint32(i);
+    const uint32 flash = 0xff2040e0u;
+    for (uint32 seed = 1; seed <= 20; ++seed) {
+        tbRandom::Seed(seed);
+        uint32 out[Z::kWreckPaletteSize];
+        Z::BuildWreckPalette(flash, base, Z::kWreckPaletteSize, out);
+        EXPECT_EQ(out[0], 0u);
+        for (int32 i = 15; i < Z::kWreckPaletteSize; ++i) EXPECT_EQ(out[i], 0u) << i;
+        EXPECT_EQ(out[8], 0xffdfbf1fu) << "the flash with its colour bytes inverted";
+        int32 own = 0;
+        for (int32 i = 1; i < 15; ++i) {
+            if (i == 8) continue;
+            EXPECT_TRUE(out[i] == flash || out[i] == base[i]) << i;
+            own += out[i] == base[i] ? 1 : 0;
+        }
+        EXPECT_LE(own, 2) << seed;
+    }
 }
 
 TEST(ZidizoDovazuBossTables, BeltByStateAndPlatformPassOrHold) {
@@ -210,21 +230,6 @@ TEST(ZidizoDovazuBossTables, ThePlatterSlidesInAndStopsAtItsMarkOrWhereItsSpeedR
 
 class ZidizoDovazuBossTest : public PumbisKitTest {
 protected:
-    bool RunUntilState(Z* boss, int32 state, f32 seconds) {
-        return FrameRun::LookThenStep(
-            FrameRun::FramesIn(seconds), [&] { Step(boss); }, [&] { return boss->GetState() == state; });
-    }
-    void Step(Z* boss) {
-        Kit().Frames(1);
-        m_trace.push_back(boss->GetState());
-    }
-    std::string Trace() const { return StateTrace::Text(m_trace); }
-    /// The states in the order they came, each once in a row.
-    std::vector<int32> Path() const { return StateTrace::Path(m_trace); }
-    static void Strike(Z* boss, f32 damage, int32 type = 1) {
-        boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(type, boss->GetPosition() - tbVector3(2.0f, 0, 0), 1.0f, damage),
-                                     0);
-    }
     /// Through his arrival and intro (the test data has no dialogue tables, so it ends at once)
     /// to his fight on foot.
     Z* FightingBoss() {
@@ -232,8 +237,6 @@ protected:
         EXPECT_TRUE(RunUntilState(boss, Z::kState_Idle, 6.0f)) << Trace();
         return boss;
     }
-
-    std::vector<int32> m_trace;
 };
 
 TEST_F(ZidizoDovazuBossTest, ConstructionSetsThePointerAndTheFirstState) {
@@ -252,21 +255,22 @@ TEST_F(ZidizoDovazuBossTest, ConstructionSetsThePointerAndTheFirstState) {
 TEST_F(ZidizoDovazuBossTest, IntroAndRetriesChooseTheirWayOutOfTheArrival) {
     const struct {
         f32 introSeen, machineReached;
+        uint32 hero;
         int32 after;
-        bool chase;
     } cases[] = {
-        {0.0f, 0.0f, Z::kState_Surprise, false},
-        {1.0f, 0.0f, Z::kState_Ready, false},
-        // A retry that had reached the chase machine goes to its start, which (while the chase
-        // is not built) hands over to the fight on foot in the same frame.
-        {1.0f, 1.0f, Z::kState_Ready, true},
+        {0.0f, 0.0f, 0, Z::kState_Surprise},
+        {1.0f, 0.0f, 0, Z::kState_Ready},
+        // Only the chase keeps the machine-reached value: the first campaigns skip the intro.
+        {1.0f, 1.0f, 0, Z::kState_Ready},
+        // A retry of the reaper's chase starts at the machine's assembly.
+        {1.0f, 1.0f, 2, Z::kState_ChaseStart},
     };
     for (const auto& c : cases) {
         m_watch.reset();
         m_kit.reset();
         m_trace.clear();
-        tbLogOnceReset();
-        tbLogCapture log;
+        Kit();  // (the kit sets up its own save slot)
+        g_saveSlot.uPlayerType = c.hero;
         // The intro-seen value is read as he is made, from the spawn point's value.
         BossSpawn::Points points;
         BossSpawn::Watches watches;
@@ -277,7 +281,6 @@ TEST_F(ZidizoDovazuBossTest, IntroAndRetriesChooseTheirWayOutOfTheArrival) {
         EXPECT_GE(m_trace.size(), 60u) << "the arrival lasts its second";
         const std::vector<int32> path = Path();
         EXPECT_EQ(std::count(path.begin(), path.end(), int32(Z::kState_Surprised)), 0) << Trace();
-        EXPECT_EQ(log.Contains("chase of this campaign is not built"), c.chase);
         watches.clear();
         m_kit.reset();
     }
@@ -316,11 +319,13 @@ TEST_F(ZidizoDovazuBossTest, TheReapersKnightRidesHisGearAndRaisesItsBarOnceAtEa
     EXPECT_EQ(std::count(rides.begin(), rides.end(), int32(Z::kState_RatchetUp)), 2) << Trace();
     EXPECT_EQ(std::count(rides.begin(), rides.end(), int32(Z::kState_RatchetCrash)), 2) << Trace();
 
-    // Beaten, he is thrown off; the gear stands idle and the floor's collapse follows.
+    // Beaten, he is thrown off; the gear stands idle and, after his wait, the machine assembles.
     Strike(boss, max);
-    ASSERT_TRUE(RunUntilState(boss, Z::kState_Collapse, 10.0f)) << Trace();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Down, 10.0f)) << Trace();
     EXPECT_FALSE(boss->IsRiding());
     EXPECT_EQ(gear->GetState(), ZidizoDovazuTrundleCog::kState_Idle);
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_ChaseStart, 10.0f)) << Trace();
+    EXPECT_EQ(std::count(m_trace.begin(), m_trace.end(), int32(Z::kState_Collapse)), 0) << "no floor collapses here";
 }
 
 TEST_F(ZidizoDovazuBossTest, OnHisGearHeThrowsVolleysOfSixOnlyOnceHurt) {
@@ -459,6 +464,9 @@ TEST_F(ZidizoDovazuBossTest, DefeatCollapsesTheFloorAndTheMachineFightsToItsWrec
     // Wrecked: the knight is flung, the players celebrate, and the stage restarts.
     Strike(boss, 40.0f);
     m_trace.clear();
+    Kit().Frames(2);
+    ASSERT_NE(boss->GetWreckPalette(), nullptr) << "the wreck flashes through a palette of its own";
+    EXPECT_EQ(boss->GetUpperBody()->GetOverridePalette(), boss->GetWreckPalette());
     ASSERT_TRUE(RunUntilState(boss, Z::kState_End, 30.0f)) << Trace();
     EXPECT_TRUE(boss->IsMachineDestroyed());
     EXPECT_EQ(boss->GetUpperBody(), nullptr) << "the wreck is cleared";

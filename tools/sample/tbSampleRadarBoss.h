@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+/// The whip boss of the reaper's tower in the sample data, drawn from simple shapes: his
+/// bundle's whip chain ("whipSegment", frame 0 for the segments and frames 0 to 3 for the tip's
+/// angles) and the versus whip fighter's bundle with the same chain.
+namespace tbSampleRadarBoss {
+
+constexpr const char* kBossPath = "enemies/radar.anb";
+constexpr const char* kVersusPath = "battle/btRadar.anb";
+
+bool WriteBundles(const std::string& folder, std::string* error);
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleRadarBoss
