@@ -13,7 +13,7 @@ using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 
 constexpr int kKingW = 96, kKingH = 112;
-constexpr unsigned kKingColour = 0xff3a8a5au, kSpitColour = 0xff9a40c0u;
+constexpr unsigned kKingColour = 0xff3a8a5au, kSpitColour = 0xff9a40c0u, kGuestColour = 0xffd08a3au;
 
 struct VevavuzuZovaSequence {
     const char* name;
@@ -67,6 +67,19 @@ std::vector<uint8> SpitBundle() {
     return out.Build();
 }
 
+std::vector<uint8> GuestBundle() {
+    Writer out;
+    int n = 0;
+    for (const char* name : {"idle", "walk"}) {
+        const int sequence = out.AddSequence(name);
+        for (int i = 0; i < 2; ++i) {
+            const int f = out.AddFrame(tbSampleParts::StripedPicture(24, 32, kGuestColour, n++), -12.0f, -32.0f);
+            out.AddSequenceFrame(sequence, f, 0.2f);
+        }
+    }
+    return out.Build();
+}
+
 bool VevavuzuZovaWriteFile(const std::string& folder, const char* path, const std::vector<uint8>& data,
                            std::string* error) {
     const std::string file = folder + "/" + path;
@@ -77,7 +90,8 @@ bool VevavuzuZovaWriteFile(const std::string& folder, const char* path, const st
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     return VevavuzuZovaWriteFile(folder, kKingPath, KingBundle(), error) &&
-           VevavuzuZovaWriteFile(folder, kSpitPath, SpitBundle(), error);
+           VevavuzuZovaWriteFile(folder, kSpitPath, SpitBundle(), error) &&
+           VevavuzuZovaWriteFile(folder, kGuestPath, GuestBundle(), error);
 }
 
 }  // namespace tbSampleVevavuzuZova

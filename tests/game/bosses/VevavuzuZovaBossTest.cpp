@@ -23,6 +23,7 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
+#include "tbSampleFliers.h"
 #include "tbSampleVevavuzuZova.h"
 
 namespace VevavuzuZovaBossTests {
@@ -349,6 +350,21 @@ TEST_F(VevavuzuZovaBossTest, AHeroDrownedInTheFightIsPutBackOnABoatAfterTheDefea
     EXPECT_TRUE(StatePath::InOrder(m_path, {VZ::kState_Death, VZ::kState_Defeated, VZ::kState_Rescue}));
 }
 
+TEST_F(VevavuzuZovaBossTest, TheCarryOffHoldsTheCaughtHeroInFrontOfTheKing) {
+    std::string error;
+    ASSERT_TRUE(SampleBundleCache::Write(&tbSampleFliers::WriteBundles, ".", &error)) << error;
+    VZ* boss = Make(1.0f);
+    TestHero* hero = m_kit.AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(RunUntil(boss, VZ::kState_Idle, 12.0f)) << StatePath::Text(m_path);
+    boss->GetStateComponent().SetState(VZ::kState_CarryOff, true);
+    // His body stops colliding, he falls through the floor and is caught below the king.
+    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); },
+                                       [&] { return boss->IsPlayerCaught(); }));
+    m_kit.Frames(1);
+    EXPECT_FLOAT_EQ(hero->GetSpriteOffset().z, 1.0f);
+    EXPECT_TRUE(hero->IsFacingRight());
+}
+
 class VevavuzuZovaChallengeTest : public VevavuzuZovaBossTest {
 protected:
     VevavuzuZovaChallengeTest() : VevavuzuZovaBossTest(3) {}
@@ -370,6 +386,28 @@ TEST_F(VevavuzuZovaChallengeTest, TheChallengeSkipsTheRiseAndTheOutro) {
     boss->GetCombat().SetHealth(5.0f);
     boss->Heal();
     EXPECT_FLOAT_EQ(boss->GetCombat().GetHealth(), 5.0f) << "a dying king heals nothing";
+}
+
+TEST_F(VevavuzuZovaChallengeTest, WithoutHisCelebrationTheDefeatEndsTheLevelAfterItsWait) {
+    VZ* boss = Make(0.0f);
+    TestHero* hero = m_kit.AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(RunUntil(boss, VZ::kState_Idle, 12.0f)) << StatePath::Text(m_path);
+    boss->SetCelebratesDefeat(false);
+    boss->GetCombat().SetHealth(0.0f);
+    boss->GetStateComponent().SetState(VZ::kState_Death, true);
+    bool celebrated = false;
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(30.0f),
+        [&] {
+            m_kit.Frames(1);
+            StatePath::Note(m_path, boss->GetState());
+            // The level's completion has the heroes celebrate it: only the defeat's wait counts.
+            if (boss->GetState() != VZ::kState_LevelEnd) celebrated = celebrated || hero->IsDeadOrCelebrating();
+        },
+        [&] { return boss->GetState() == VZ::kState_LevelEnd; }))
+        << StatePath::Text(m_path);
+    EXPECT_FALSE(celebrated) << "no one is asked to celebrate";
+    EXPECT_TRUE(StatePath::InOrder(m_path, {VZ::kState_Defeated, VZ::kState_LevelEnd}));
 }
 
 }  // namespace
