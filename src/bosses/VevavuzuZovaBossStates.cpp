@@ -35,6 +35,7 @@
 #include "towns/VevavuzuFish.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
+#include "world/tbSpawnManager.h"
 #include "world/tbLayerManager.h"
 
 namespace {
@@ -237,10 +238,19 @@ void VevavuzuZovaBoss::UpdateIntro(int32 state, f32 t, f32 dt) {
     const bool challenge = screen && screen->IsModeChallenge();
     switch (state) {
         case kState_Hidden: {
+            // He wakes once the level's activation area reaches his place (on his first update
+            // the view has not yet gone to the hero's start); a screen without a level's
+            // spawning asks the view.
+            const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
             const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-            if (!camera || camera->IsPointOnScreen(m_homePosition.x, m_homePosition.y, m_homePosition.z, 0.0f, true)) {
-                m_state.SetState(kState_ArenaLock);
+            bool reached;
+            if (spawns) {
+                reached = spawns->GetSpawnBox().ContainsPoint(m_homePosition);
+            } else {
+                reached = !camera ||
+                          camera->IsPointOnScreen(m_homePosition.x, m_homePosition.y, m_homePosition.z, 0.0f, true);
             }
+            if (reached && m_state.GetUpdateCount() > 1) m_state.SetState(kState_ArenaLock);
             break;
         }
         case kState_ArenaLock: {

@@ -54,6 +54,7 @@
 #include "tbSampleRivalKnight.h"
 #include "tbSampleWamsel.h"
 #include "tbSampleVudi.h"
+#include "tbSampleVevavuzuZova.h"
 #include "tbSampleVuvavaruv.h"
 #include "tbSampleSpriteLooks.h"
 #include "tbSampleEffects.h"
@@ -300,6 +301,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     // After the airship crew: the king's throne figure and the armour carriers add their own
     // sequences to the crew's bundles of the same names.
     if (!tbSampleVuvavaruv::Write(folder, error)) return false;
+    if (!tbSampleVevavuzuZova::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;
