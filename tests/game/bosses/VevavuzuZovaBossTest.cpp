@@ -25,6 +25,7 @@
 #include "tbGLTestContext.h"
 #include "tbSampleFliers.h"
 #include "tbSampleVevavuzuZova.h"
+#include "versus/VevavuzuZovaBattle.h"
 
 namespace VevavuzuZovaBossTests {
 
@@ -304,6 +305,30 @@ TEST_F(VevavuzuZovaBossTest, TheSpitArcsUnderItsCapCannotBeHitAndAVersusBlobFall
     versus->OnAttackLanded(nullptr, 0);
     m_kit.Frames(2);
     EXPECT_EQ(watch.Get(), nullptr);
+}
+
+TEST_F(VevavuzuZovaBossTest, AVersusBlobLandingOnAFighterTellsTheStagesKingAndTheFighter) {
+    using S = VevavuzuZovaBossSpit;
+    TestHero* hero = m_kit.AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    hero->SetTypeKey(1);  // as the factory makes heroes and fighters
+    VevavuzuZovaBattle stageKing;
+    VevavuzuZovaBattle::s_instance = &stageKing;
+    const auto results = [&] {
+        int32 n = 0;
+        for (const TestHero::Call& call : hero->trace) n += call.what == "PlayResults 235" ? 1 : 0;
+        return n;
+    };
+    // The fish king's own blob tells no one.
+    m_kit.Shoot<S>(tbVector3(), tbVector3(8.0f, 0.0f, 0.0f), 0, 0, 2.0f, false)->OnAttackLanded(&hero->GetCombat(), 1);
+    EXPECT_FALSE(stageKing.HasLanded());
+    EXPECT_EQ(results(), 0);
+    m_kit.Shoot<S>(tbVector3(), tbVector3(8.0f, 0.0f, 0.0f), 0, 0, 2.0f, true)->OnAttackLanded(&hero->GetCombat(), 1);
+    EXPECT_TRUE(stageKing.HasLanded());
+    EXPECT_EQ(results(), 1);
+    // Without the stage's king the fighter is still told.
+    VevavuzuZovaBattle::s_instance = nullptr;
+    m_kit.Shoot<S>(tbVector3(), tbVector3(8.0f, 0.0f, 0.0f), 0, 0, 2.0f, true)->OnAttackLanded(&hero->GetCombat(), 1);
+    EXPECT_EQ(results(), 2);
 }
 
 TEST_F(VevavuzuZovaBossTest, ASubmergeThatDrawsTheSneakAttackSwimsHiddenWithoutResurfacing) {
