@@ -381,6 +381,8 @@ TEST_F(RirozudoRuzezeBossTest, WithoutHisCelebrationTheAftermathEndsAfterNineSec
 
 TEST_F(RirozudoRuzezeBossTest, OnceHisEssenceIsOutTheWaterStopsSlowingHisFall) {
     EXPECT_LT(FastestDeathFall(B::kCampaign_Alchemist, true), -20.0f) << "falling freely";
+    // Landed, he sets his essence off; once it has gone to the hero his defeat goes on.
+    EXPECT_TRUE(RunUntilState(B::kRzk_Aftermath, 30.0f)) << PathText();
 }
 
 TEST_F(RirozudoRuzezeBossTest, WithoutAnEssenceTheWaterSlowsHisFallToTheEnd) {
