@@ -12,7 +12,6 @@
 #include "data/tbFileReader.h"
 #include "effects/DebrisEffect.h"
 #include "framework/BodySwap.h"
-#include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -69,7 +68,9 @@ enum RirozudoRuzezeBossSound : int32 { kRzkSound_ExplodeMedium = 200, kRzkSound_
 RirozudoRuzezeBoss::RirozudoRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : BossEntity(env, spawnPoint, position, kRirozudoDefs), m_lightning(this) {
     SetTypeKey(kTypeKey);
+    // His two boss bytes: the kill counts as a boss's, and he carries an essence.
     SetBoss(true);
+    m_bDropsEssence = true;
     m_scripted = spawnPoint && spawnPoint->HasProperty("SCRIPTED");
     SetCullMode(kCull_Never);
     SetStateAfterDialogue(kRzk_IntroReveal);
@@ -431,7 +432,7 @@ void RirozudoRuzezeBoss::UpdateState() {
     ++m_updateCount;
     if (tbPhysicsCharacterBox2D* body = GetCharacter()) {
         tbVector3 v = body->GetVelocity();
-        if (m_waterMode == 0 && v.y < kFallCap) {
+        if (m_waterMode == 0 && v.y < kFallCap && !IsFallHeldOff()) {
             v.y = kFallCap;
             body->SetVelocity(v);
         }
@@ -440,6 +441,13 @@ void RirozudoRuzezeBoss::UpdateState() {
     const int32 state = m_state.GetState();
     if (UpdateCore(state, dt) || UpdateAnchor(state, dt) || UpdateScene(state, dt) || UpdateAttack(state, dt)) return;
     BossEntity::UpdateState();
+}
+
+bool RirozudoRuzezeBoss::IsFallHeldOff() const {
+    // Once his essence is out the water no longer slows him: he lands and the essence is set off.
+    const gkEnv* screen = GetScreen();
+    const f32 factor = screen ? screen->GetDeathTimeFactor() : 1.0f;
+    return GetEssence() && m_state.GetTimeInState() > kRzkFallHoldFactor * factor;
 }
 
 void RirozudoRuzezeBoss::OnExitState() {
@@ -599,15 +607,11 @@ bool RirozudoRuzezeBoss::UpdateCore(int32 state, f32 dt) {
             SetVelocity(tbVector3());
             if (IsDeathFinished(-1)) m_state.SetState(kRzk_Aftermath);
             return true;
-        case kRzk_Aftermath: {
-            gkEnv* screen = GetScreen();
-            PlayerUtil::CelebrateAll(!SuppressesDrops());
-            if (t > kRzkAftermathTime && PlayerUtil::AllCelebrationsDone(0.0f)) {
+        case kRzk_Aftermath:
+            if (CelebrateDefeat(kRzkAftermathTime)) {
                 m_state.SetState(SuppressesDrops() ? int32(kRzk_BaseHanging) : int32(kRzk_Restart));
             }
-            (void)screen;
             return true;
-        }
         case kRzk_Restart: return true;
         default: return false;
     }

@@ -211,6 +211,9 @@ private:
     }
     tbVector3 NodeOffset(const char* node) const;
     tbVector3 FeetPosition() const;
+    /// True while his fall is let past the water's cap: his essence is out and 1.5 times the
+    /// screen's death-time factor has passed in the state.
+    bool IsFallHeldOff() const;
     void SetDamage(f32 damage);
     void DropAnchor();
     void LowerWater();

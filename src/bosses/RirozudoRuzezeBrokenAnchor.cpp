@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "core/tbAssert.h"
+#include "effects/ParticlePresets.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbMathUtil.h"
@@ -24,6 +26,10 @@ constexpr uint32 kBrokenAnchorMask = 0x82C7;
 constexpr int32 kBrokenAnchorCullMode = 4;
 constexpr f32 kBrokenAnchorHoverRise = 1.0f;
 constexpr f32 kBrokenAnchorShake = 7.0f, kBrokenAnchorShakeTime = 0.8f;
+// The dust rises from under the anchor's head, in front of it; grains settling half a unit
+// under the landing line are gone.
+constexpr tbVector3 kBrokenAnchorDustOffset(0.0f, -1.6f, 4.0f);
+constexpr f32 kBrokenAnchorDustFloor = -0.5f;
 enum RirozudoRuzezeBrokenAnchorSound : int32 { kBrokenSound_BoulderLand = 138, kBrokenSound_CoinWave = 432 };
 
 }  // namespace
@@ -144,6 +150,14 @@ void RirozudoRuzezeBrokenAnchor::UpdateState() {
             if (m_pBody->IsOnGround() && !m_arena) {
                 tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
                 if (camera) camera->AddShake(kBrokenAnchorShake, kBrokenAnchorShakeTime);
+                if (!m_dust) {
+                    m_dust = ParticlePresets::DustBurst(GetEnv(), kBrokenAnchorDustFloor);
+                    if (m_dust) {
+                        m_dust->SetEffectOffset(kBrokenAnchorDustOffset);
+                        m_dust->SetEmitting(true);
+                        AddComponent(m_dust, true);
+                    }
+                }
                 PickupUtil::PlaySound(m_sound, kBrokenSound_CoinWave);
                 PickupUtil::PlaySound(m_sound, kBrokenSound_BoulderLand);
                 m_state.SetState(kState_Resting);

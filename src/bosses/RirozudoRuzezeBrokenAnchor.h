@@ -7,6 +7,7 @@
 #include "scene/tbStateListener.h"
 
 class tbAnimComponent;
+class tbParticleEffectComponent;
 class tbPhysicsCharacterBox2D;
 class tbSoundComponent;
 class tbSpawnPoint;
@@ -36,6 +37,8 @@ public:
     tbPhysicsCharacterBox2D* GetBody() const { return m_pBody; }
     tbAnimComponent* GetAnim() const { return m_pAnim; }
     const tbVector3& GetStartPoint() const { return m_start; }
+    /// The dust thrown up where it landed (owned), or null before it lands or in the arena.
+    tbParticleEffectComponent* GetDust() const { return m_dust; }
 
 private:
     /// The first active hero's horizontal distance, or a negative value without one.
@@ -47,6 +50,7 @@ private:
     tbAnimComponent* m_pAnim = nullptr;
     tbPhysicsCharacterBox2D* m_pBody = nullptr;
     tbSoundComponent* m_sound = nullptr;
+    tbParticleEffectComponent* m_dust = nullptr;
     tbVector3 m_start;
     f32 m_spin = kSpinStep;
     f32 m_frameTime = 0.0f;

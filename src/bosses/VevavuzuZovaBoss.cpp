@@ -22,6 +22,7 @@
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbActorComponent.h"
 #include "scene/tbSpawnPoint.h"
+#include "sound/tbSoundComponent.h"
 #include "towns/VevavuzuFish.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -308,6 +309,10 @@ tbActor* VevavuzuZovaBoss::FirstRowboat() const {
 }
 
 bool VevavuzuZovaBoss::TargetRightOfCentre() { return GetTargetPosition().x > m_roomCenter.x; }
+
+void VevavuzuZovaBoss::StopSounds() {
+    if (m_sound) m_sound->StopAll(false);
+}
 
 void VevavuzuZovaBoss::PlayDanceStepSound() { PlaySound(kVevavuzuZovaDanceStepSound, kVevavuzuZovaDanceStepVolume); }
 

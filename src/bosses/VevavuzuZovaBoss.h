@@ -202,6 +202,7 @@ private:
     bool IsFacingLeft() const;
     tbActor* FirstRowboat() const;
     bool TargetRightOfCentre();
+    void StopSounds();
     void PlayDanceStepSound();
     void SpitAtTarget();
     void SideChoice();

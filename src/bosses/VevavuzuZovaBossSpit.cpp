@@ -21,6 +21,7 @@
 #include "pickups/PickupUtil.h"
 #include "player/Player.h"
 #include "sound/tbSoundComponent.h"
+#include "versus/VevavuzuZovaBattle.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
@@ -30,6 +31,9 @@ constexpr f32 kBossSpitStraightSpeed = 1.0f;
 constexpr int32 kBossSpitGoopState = 53;
 constexpr int32 kBossSpitAlchemistHero = 1;
 constexpr int32 kBossSpitSpakRow = 0;
+constexpr int32 kBossSpitPlayerType = 1;
+/// The sound of the result a fighter shows when a versus blob lands on it.
+constexpr int32 kBossSpitLandedEvent = 235;
 const tbVector3 kBossSpitOffset(0.0f, 0.0f, -1.0f);
 const tbVector3 kBossSpitGoopOffset(0.25f, -0.25f, -5.1f);
 const AttackDef kBossSpitAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.0f, 0, nullptr, 0.0f};
@@ -176,4 +180,13 @@ void VevavuzuZovaBossSpit::OnEnterState() {
 
 void VevavuzuZovaBossSpit::OnKilled(const AttackData&) { m_state.SetState(kState_Burst); }
 
-void VevavuzuZovaBossSpit::OnAttackLanded(CombatCore*, uint32) { m_state.SetState(kState_Burst); }
+void VevavuzuZovaBossSpit::OnAttackLanded(CombatCore* struck, uint32) {
+    m_state.SetState(kState_Burst);
+    // A versus blob tells the stage's king it landed, and the fighter it struck shows it.
+    if (!m_versus || !struck) return;
+    tbActor* owner = struck->GetOwnerEntity();
+    if (!owner) owner = dynamic_cast<tbActor*>(struck->GetOwner());
+    if (!owner || owner->GetTypeKey() != kBossSpitPlayerType) return;
+    if (VevavuzuZovaBattle::s_instance) VevavuzuZovaBattle::s_instance->SetLanded(true);
+    if (auto* fighter = dynamic_cast<Player*>(owner)) fighter->PlayResults(0, kBossSpitLandedEvent, 1, tbVector3());
+}

@@ -35,6 +35,7 @@
 #include "towns/VevavuzuFish.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
+#include "world/tbSpawnManager.h"
 #include "world/tbLayerManager.h"
 
 namespace {
@@ -47,6 +48,9 @@ constexpr uint32 kVZLevelCategory = 0x1, kVZWallFlags = 0x80001;
 constexpr int32 kVZAfterIntro = 18;
 constexpr int32 kVZSplashEffect = 34;
 constexpr int32 kVZRescuedPlayerState = 148, kVZRiddenPlayerState = 73;
+// The carried hero is drawn just in front of the king.
+constexpr f32 kVZRiderDepth = 1.0f;
+constexpr f32 kVZDefeatWait = 9.0f;
 
 void VevavuzuZovaBossShake(tbEnv* env, f32 magnitude, f32 seconds) { LevelObjectUtil::ShakeCamera(env, magnitude, seconds); }
 
@@ -234,10 +238,19 @@ void VevavuzuZovaBoss::UpdateIntro(int32 state, f32 t, f32 dt) {
     const bool challenge = screen && screen->IsModeChallenge();
     switch (state) {
         case kState_Hidden: {
+            // He wakes once the level's activation area reaches his place (on his first update
+            // the view has not yet gone to the hero's start); a screen without a level's
+            // spawning asks the view.
+            const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
             const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-            if (!camera || camera->IsPointOnScreen(m_homePosition.x, m_homePosition.y, m_homePosition.z, 0.0f, true)) {
-                m_state.SetState(kState_ArenaLock);
+            bool reached;
+            if (spawns) {
+                reached = spawns->GetSpawnBox().ContainsPoint(m_homePosition);
+            } else {
+                reached = !camera ||
+                          camera->IsPointOnScreen(m_homePosition.x, m_homePosition.y, m_homePosition.z, 0.0f, true);
             }
+            if (reached && m_state.GetUpdateCount() > 1) m_state.SetState(kState_ArenaLock);
             break;
         }
         case kState_ArenaLock: {
@@ -275,12 +288,14 @@ void VevavuzuZovaBoss::UpdateIntro(int32 state, f32 t, f32 dt) {
             }
             if (t >= 5.5f && !m_riseSoundRestarted) {
                 m_riseSoundRestarted = true;
+                StopSounds();
                 PlaySound(435, 0.6f);
                 Play("idle", -1);
             }
             if (t > 4.0f && VevavuzuZovaDialogueDone()) {
                 if (!m_riseSoundRestarted) {
                     m_riseSoundRestarted = true;
+                    StopSounds();
                     PlaySound(435, 0.6f);
                     Play("idle", -1);
                 }
@@ -312,6 +327,7 @@ void VevavuzuZovaBoss::UpdateIntro(int32 state, f32 t, f32 dt) {
             } else {
                 if (m_state.PassedTime(1.5f)) Play("descend", -1);
                 if (m_state.PassedTime(2.5f)) {
+                    StopSounds();
                     PlaySound(435, 0.6f);
                     PondFishState(VevavuzuFish::kState_Drop);
                 }
@@ -853,7 +869,7 @@ void VevavuzuZovaBoss::EnterOutro(int32 state) {
     switch (state) {
         case kState_Death: {
             SpawnEssence();
-            if (m_sound) m_sound->StopAll(false);
+            StopSounds();
             Play("death", -1, 1.0f, false);
             m_combat.SetDead(true);
             m_dying = true;
@@ -875,7 +891,8 @@ void VevavuzuZovaBoss::EnterOutro(int32 state) {
         case kState_Defeated:
             Play("rise", -1);
             m_deathFlash.Trigger(false);
-            PlayerUtil::CelebrateAll(!SuppressesDrops());
+            if (CelebratesDefeat()) PlayerUtil::CelebrateAll(!SuppressesDrops());
+            if (SuppressesDrops()) SetArenaDeathValues();
             break;
         case kState_Rescue: {
             Play("idle", -1);
@@ -941,8 +958,7 @@ void VevavuzuZovaBoss::UpdateOutro(int32 state, f32 t, f32 dt) {
             break;
         case kState_Defeated: {
             LerpWithLift(dt);
-            PlayerUtil::CelebrateAll(!SuppressesDrops());
-            if (t <= 9.0f || !PlayerUtil::AllCelebrationsDone(0.0f)) break;
+            if (!CelebrateDefeat(kVZDefeatWait)) break;
             PlayerUtil::SetInputEnabledAllActive(false);
             const bool challenge = screen && screen->IsModeChallenge();
             if (challenge || g_saveSlot.HasProgressFlags(kVZBeatenFlag)) {
@@ -985,7 +1001,11 @@ void VevavuzuZovaBoss::UpdateOutro(int32 state, f32 t, f32 dt) {
                 first->RequestPlayerState(kVZRiddenPlayerState);
                 first->SetScriptedInput(6, false);
                 rider->SetPosition(tbVector3(GetPosition().x - F(3.0f * kVZTile), GetPosition().y - 0.16f, 0.0f));
+                first->PlayAnim("timeOut", -1, 1.0f, 0);
                 rider->FaceRight();
+                tbVector3 offset = first->GetSpriteOffset();
+                offset.z = kVZRiderDepth;
+                first->SetSpriteOffset(offset);
                 if (first->GetBody()) first->GetBody()->SetCollisionFilter(0, 0);
             } else if (first) {
                 first->SetScriptedInput(6, true);

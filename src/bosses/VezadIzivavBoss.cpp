@@ -684,8 +684,9 @@ void VezadIzivavBoss::UpdateFrame(int32 state) {
                 SetAccelerationX(0.0f);
                 PlayMain("deathLand", 1);
             }
-            const bool celebrating = PlayerUtil::CelebrateAll(!m_roundTable);
-            if (t > kKelbunDeadWait && celebrating) m_state.SetState(m_roundTable ? int32(kState_Hanging) : int32(kState_LevelEnd));
+            if (CelebrateDefeat(kKelbunDeadWait)) {
+                m_state.SetState(m_roundTable ? int32(kState_Hanging) : int32(kState_LevelEnd));
+            }
             break;
         }
         case kState_Flung:

@@ -387,6 +387,18 @@ tbParticleEffectComponent* ParticlePresets::CoinFlip(tbEnv* env, f32 floorY) {
     return Build(env, s, "CoinFlip");
 }
 
+tbParticleEffectComponent* ParticlePresets::DustBurst(tbEnv* env, f32 floorY) {
+    PresetSpec s = Burst(12, 12.0f);
+    s.extents = tbVector3(1.6f, 0.2f, 0.0f);
+    s.velocity = tbVector3(-6.0f, 1.0f, 0.0f);
+    s.velocityRange = tbVector3(12.0f, 5.0f, 0.0f);
+    Accelerate(s, tbVector3(0.0f, -6.0f, 0.0f));
+    Life(s, 0.6f, 0.4f);
+    Kill(s, floorY, tbParticleBoundKill::kMode_BelowY);
+    s.look = {"effects/sandPoofAnchor.anb", "idle", tbParticleAnimRenderer::kFrameMode_Rate, 20.0f, false, 0.0f};
+    return Build(env, s, "DustBurst");
+}
+
 tbParticleEffectComponent* ParticlePresets::Sweat(tbEnv* env, f32 d, f32 depth) {
     return Build(env, SweatSpec(10, 3.0f, d, depth), "Sweat");
 }

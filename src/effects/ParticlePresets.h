@@ -21,6 +21,9 @@ public:
     /// Side is the x offset of the burst (and the sign of its throw).
     static tbParticleEffectComponent* SweatBurst(tbEnv* env, f32 side, f32 depth);
     static tbParticleEffectComponent* CoinFlip(tbEnv* env, f32 floorY);
+    /// A puff of dust thrown up where something heavy lands; a grain that sinks below `floorY`
+    /// (in the effect's own frame: 0 is where it stands) is gone.
+    static tbParticleEffectComponent* DustBurst(tbEnv* env, f32 floorY);
     /// Direction -1 or +1: one effect per side of the head.
     static tbParticleEffectComponent* Sweat(tbEnv* env, f32 direction, f32 depth);
     /// One sweat effect on each side of the head, not emitting, attached to (and deleted by)

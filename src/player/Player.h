@@ -278,6 +278,11 @@ public:
     virtual void OnBattleFoodEaten() {}
     /// Seconds left of a damage boost; only fighters keep one.
     virtual f32 GetDamageBoostTime() const { return 0.0f; }
+    /// A versus result shown on the player (`kind`, sound `event`, `flag`, at `offset`), as the
+    /// versus stage's pond king's spit asks of the fighter it lands on; only fighters show one.
+    virtual void PlayResults(int32 kind, int32 event, int32 flag, const tbVector3& offset) {
+        (void)kind, (void)event, (void)flag, (void)offset;
+    }
     virtual void OnDeathDrop(tbActor* bag) { (void)bag; }
     virtual void OnMoneyChanged() {}
     /// Returns the sum before the cap.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "tbSamplePlayer.h"
 #include "tbToolFiles.h"
@@ -47,4 +48,9 @@ void TestHero::UpdateMovementPhysics(f32 dt) {
 void TestHero::ProcessInput(f32 dt) {
     trace.push_back({"ProcessInput", dt});
     Player::ProcessInput(dt);
+}
+
+void TestHero::PlayResults(int32 kind, int32 event, int32 flag, const tbVector3& offset) {
+    trace.push_back({"PlayResults " + std::to_string(event), 0.0f});
+    Player::PlayResults(kind, event, flag, offset);
 }

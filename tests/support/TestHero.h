@@ -35,6 +35,8 @@ public:
     void PostUpdate(f32 dt) override;
     void UpdateMovementPhysics(f32 dt) override;
     void ProcessInput(f32 dt) override;
+    /// Traced as "PlayResults <event>".
+    void PlayResults(int32 kind, int32 event, int32 flag, const tbVector3& offset) override;
 
     // The protected parts the tests look at.
     using Player::m_cameraLag;

@@ -57,6 +57,7 @@
 #include "tbSampleRivalKnight.h"
 #include "tbSampleWamsel.h"
 #include "tbSampleVudi.h"
+#include "tbSampleVevavuzuZova.h"
 #include "tbSampleVuvavaruv.h"
 #include "tbSampleSpriteLooks.h"
 #include "tbSampleEffects.h"
@@ -308,6 +309,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleVuvavaruv::Write(folder, error)) return false;
     if (!tbSampleRirir::Write(folder, error)) return false;
     if (!tbSampleRadarBoss::Write(folder, error)) return false;
+    if (!tbSampleVevavuzuZova::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

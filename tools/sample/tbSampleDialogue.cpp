@@ -698,6 +698,14 @@ const DialogueRow kDialogueRows[] = {
     {"NPC_cardTeacher_tutorial_03", "NPC_cardPlayer", "", {"", "", ""}, "", "Hold the gem squares to win."},
     {"NPC_cardTeacher_tutorial_04", "NPC_cardPlayer", "", {"", "", ""}, "", "Push from the edge of the board."},
     {"NPC_cardTeacher_tutorial_06", "NPC_cardPlayer", "", {"", "", ""}, "", "Now finish the match on your own."},
+    // The pond king's fight: his two intro lines, the rescue of a hero who fell in and the outro,
+    // whose second line brings in his guests.
+    {"DEF_VevavuzuBoss_Intro01_01", "Vevavuzu", "", {"", "", ""}, "", "Who splashes about in my pond?"},
+    {"DEF_VevavuzuBoss_Intro02_01", "Vevavuzu", "", {"", "", ""}, "", "Then dance with the king of the fish!"},
+    {"DEF_VevavuzuBoss_OutroSave_01", "Vevavuzu", "", {"", "", ""}, "", "Up you come. Nobody drowns in my pond."},
+    {"DEF_VevavuzuBoss_Outro_01", "Vevavuzu", "", {"DEF_VevavuzuBoss_Outro_02", "", ""}, "",
+     "You dance better than my whole court."},
+    {"DEF_VevavuzuBoss_Outro_02", "Vevavuzu", "", {"", "", ""}, "acolyteAppear", "Come, friends! We ride!"},
 };
 
 struct SpeakerRow {

@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleArena.h"
 #include "tbSampleParts.h"
+#include "tbSamplePoints.h"
+#include "tbSampleWater.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleVevavuzuZova {
@@ -13,7 +16,7 @@ using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 
 constexpr int kKingW = 96, kKingH = 112;
-constexpr unsigned kKingColour = 0xff3a8a5au, kSpitColour = 0xff9a40c0u;
+constexpr unsigned kKingColour = 0xff3a8a5au, kSpitColour = 0xff9a40c0u, kGuestColour = 0xffd08a3au;
 
 struct VevavuzuZovaSequence {
     const char* name;
@@ -67,17 +70,113 @@ std::vector<uint8> SpitBundle() {
     return out.Build();
 }
 
+std::vector<uint8> GuestBundle() {
+    Writer out;
+    int n = 0;
+    for (const char* name : {"idle", "walk"}) {
+        const int sequence = out.AddSequence(name);
+        for (int i = 0; i < 2; ++i) {
+            const int f = out.AddFrame(tbSampleParts::StripedPicture(24, 32, kGuestColour, n++), -12.0f, -32.0f);
+            out.AddSequenceFrame(sequence, f, 0.2f);
+        }
+    }
+    return out.Build();
+}
+
 bool VevavuzuZovaWriteFile(const std::string& folder, const char* path, const std::vector<uint8>& data,
                            std::string* error) {
     const std::string file = folder + "/" + path;
     return tbToolFiles::MakeDirsFor(file, error) && tbToolFiles::Write(file, data, error);
 }
 
+// --- The pond arena ------------------------------------------------------------------------------
+
+using Shape = tbLevelWriter::Shape;
+using tbSamplePoints::Box;
+
+constexpr uint32 kPondTilePixels = 16;
+constexpr uint32 kPondRoomW = 25, kPondRoomH = 15;
+constexpr int32 kPondRoomPixelsW = int32(kPondRoomW * kPondTilePixels);
+constexpr int32 kPondRoomPixelsH = int32(kPondRoomH * kPondTilePixels);
+constexpr float kPondLeft = -20.0f, kPondTop = 12.0f, kPondRight = 20.0f;
+/// The shore room the hero comes in by, left of the pond's.
+constexpr float kShoreLeft = kPondLeft - 40.0f;
+/// The pond's bed and the banks reach below the room: a hero who falls in sinks below its
+/// bottom line, where the king's rescue finds him.
+constexpr float kPondBed = -16.0f, kPondBase = -18.0f;
+constexpr uint16 kPondTile = 0x8001;
+constexpr uint16 kPondModePermanent = 3, kPondModeOrdinary = 1;
+constexpr uint32 kPondWaterCategory = 0x100, kPondBodies = 0x2;
+constexpr float kPondBoatAboveWater = 1.0f;
+constexpr unsigned kPondBankColour = 0xff386048u, kPondBackColour = 0xff402818u, kPondWaterColour = 0xffc07830u,
+                   kPondSurfaceColour = 0xffe0a060u;
+
+std::vector<Shape> PondSolids() {
+    return {Box(kShoreLeft, kBankRight, kWaterTop, kPondBase),          // the shore and the hero's bank
+            Box(kBankRight, kPondRight, kPondBed, kPondBase),           // the bed
+            Box(kShoreLeft - 1.6f, kShoreLeft, kPondTop, kPondBase),    // the walls
+            Box(kPondRight, kPondRight + 1.6f, kPondTop, kPondBase)};
+}
+
+std::vector<Shape> PondWater() { return {Box(kBankRight, kPondRight, kWaterTop, kPondBed)}; }
+
+tbLayerWriter PondLayers() {
+    const tbSampleArena::Grid grid{kPondTilePixels, kPondRoomW, kPondRoomH, 2, -kPondRoomPixelsW * 3 / 2,
+                                   -kPondRoomPixelsH / 2, kShoreLeft + 0.8f, kPondTop - 0.8f};
+    tbLayerWriter w(kPondTilePixels, kPondRoomW, kPondRoomH);
+    const uint32 bank = tbSampleArena::AddPlainTile(w, kPondTilePixels, kPondBankColour);
+    const uint32 back = tbSampleArena::AddPlainTile(w, kPondTilePixels, kPondBackColour);
+    const uint32 water = tbSampleArena::AddPlainTile(w, kPondTilePixels, kPondWaterColour);
+    const uint32 surface = tbSampleArena::AddPlainTile(w, kPondTilePixels, kPondSurfaceColour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", bank, uv, PondSolids(), kPondTile));
+    // The far bank behind the pond, where its fish rest.
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BG", back, uv, {Box(kBankRight, kPondRight, kWaterTop + 4.8f, kWaterTop)},
+                                         kPondTile, tbSampleArena::kBehindHeroDepth + 10.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_WATER", water, uv, PondWater(), kPondTile,
+                                         tbSampleArena::kBehindHeroDepth));
+    // The surface in front of the king, who stands in the water up to his waist.
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "waterFG", surface, uv, {Box(kBankRight, kPondRight, kWaterTop, kWaterTop - 1.6f)},
+                                         kPondTile, 1.0f));
+    return w;
+}
+
+tbLevelWriter PondLevel() {
+    const std::vector<Shape> rooms = {
+        {-kPondRoomPixelsW * 3 / 2, -kPondRoomPixelsH / 2, kPondRoomPixelsW, kPondRoomPixelsH, 0, 0},
+        {-kPondRoomPixelsW / 2, -kPondRoomPixelsH / 2, kPondRoomPixelsW, kPondRoomPixelsH, 0, 0}};
+    const std::vector<tbLevelWriter::CollisionLayer> layers = {{"water", kPondWaterCategory, kPondBodies, PondWater()}};
+    tbLevelWriter w = tbSampleArena::ArenaLevel(PondSolids(), layers, rooms, kStartX, kWaterTop);
+    tbLevelWriter::SpawnPoint king = tbSamplePoints::At("vevavuzuZovaBoss", kTypeKing, kKingX, kKingY, {});
+    king.mode = kPondModePermanent;
+    w.AddSpawnPoint(king);
+    for (int32 i = 0; i < 2; ++i) {
+        tbLevelWriter::SpawnPoint boat =
+            tbSamplePoints::At(i == 0 ? "pondRowboatApples" : "pondRowboat", kTypeRowboat, kBoatXs[i],
+                               kWaterTop + kPondBoatAboveWater, {});
+        if (i == 0) boat.properties.push_back({"APPLE", "1"});
+        boat.param0 = 2.0f * tbSampleWater::kHullHalfX;
+        boat.param1 = 2.0f * tbSampleWater::kHullHalfY;
+        boat.mode = kPondModeOrdinary;
+        w.AddSpawnPoint(boat);
+    }
+    return w;
+}
+
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     return VevavuzuZovaWriteFile(folder, kKingPath, KingBundle(), error) &&
-           VevavuzuZovaWriteFile(folder, kSpitPath, SpitBundle(), error);
+           VevavuzuZovaWriteFile(folder, kSpitPath, SpitBundle(), error) &&
+           VevavuzuZovaWriteFile(folder, kGuestPath, GuestBundle(), error);
+}
+
+bool Write(const std::string& folder, std::string* error) {
+    return WriteBundles(folder, error) &&
+           tbSampleArena::WritePak(folder, kStagePak, kStageLevelPath, PondLevel(), kStageLayerPath, PondLayers(),
+                                   error) &&
+           tbSampleArena::WritePak(folder, kChallengePak, kChallengeLevelPath, PondLevel(), kChallengeLayerPath,
+                                   PondLayers(), error);
 }
 
 }  // namespace tbSampleVevavuzuZova

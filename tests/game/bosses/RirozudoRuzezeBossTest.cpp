@@ -2,9 +2,11 @@
 // and anchor decisions by campaign, the move targets from a fixed camera, the drained arena's
 // cycle, the coins and diamonds of his attacks, and real frames beside a test hero: the plain
 // intro to the fight start with the hiding layer's slide, his reaction to hits, the water of the
-// later campaigns' slams and his defeat with the broken anchor.
+// later campaigns' slams, his defeat with the broken anchor and its dust, the fall his essence
+// lets through the water and the aftermath's wait for the heroes' celebration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "StatePath.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "bosses/BossRetry.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/RirozudoRuzezeBrokenAnchor.h"
@@ -20,15 +23,19 @@
 #include "bosses/RirozudoRuzezeFloatProjectile.h"
 #include "combat/AttackData.h"
 #include "effects/DebrisEffect.h"
+#include "enemies/EnemyEssence.h"
 #include "enemies/Projectile.h"
 #include "framework/gkEnv.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "heroes/DevoveEssence.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "scene/tbSpawnPoint.h"
 #include "math/tbRandom.h"
 #include "player/KnockbackComponent.h"
 #include "tbGLTestContext.h"
 #include "tbRootChildren.h"
+#include "tbSampleDevoveHero.h"
 #include "tbSampleRirozudoBoss.h"
 
 namespace RirozudoRuzezeBossTests {
@@ -200,6 +207,60 @@ protected:
             },
             [&] { return m_boss->GetState() == state; });
     }
+    /// Beaten with his last point: on the frame his defeat begins.
+    void Beat() {
+        m_boss->GetCombat().SetHealth(1.0f);
+        m_boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(2, m_boss->GetPosition() + tbVector3(-1.0f, 0.0f, 0.0f)),
+                                       0);
+        ASSERT_TRUE(RunUntilState(B::kRzk_Death, 1.0f)) << PathText();
+    }
+    /// From the aftermath to the restart; the hero is held in the air until 8.9 s, so he can
+    /// celebrate only just before the nine seconds are up. True when he ever celebrated.
+    bool AftermathToRestart(bool* celebrated) {
+        *celebrated = false;
+        return FrameRun::StepThenLook(
+            FrameRun::FramesIn(30.0f),
+            [&] {
+                if (m_boss->GetState() == B::kRzk_Aftermath && m_boss->GetStateComponent().GetTimeInState() < 8.9f) {
+                    m_hero->SetPosition(tbVector3(-6.0f, 6.0f, 0.0f));
+                    if (m_hero->GetBody()) {
+                        m_hero->GetBody()->SetVelocityX(0.0f);
+                        m_hero->GetBody()->SetVelocityY(0.0f);
+                    }
+                }
+                m_kit.Frames(1);
+                StatePath::Note(m_path, m_boss->GetState());
+                *celebrated = *celebrated || m_hero->IsDeadOrCelebrating();
+            },
+            [&] { return m_boss->GetState() == B::kRzk_Restart; });
+    }
+    /// Beaten in `campaign`, held high until just before 1.5 s of his defeat and let fall: the
+    /// fastest fall seen until he lands.
+    f32 FastestDeathFall(uint32 campaign, bool essence) {
+        std::string error;
+        EXPECT_TRUE(tbSampleDevoveHero::Write(".", &error)) << error;
+        const bool hadMaker = EnemyEssence::HasMaker();
+        EnemyEssence::InstallMaker(&DevoveEssence::MakeDormant);
+        Spawn(campaign);
+        m_kit.Frames(2);
+        Beat();
+        EXPECT_EQ(m_boss->GetEssence() != nullptr, essence);
+        tbPhysicsCharacterBox2D* body = m_boss->GetCharacter();
+        f32 fastest = 0.0f;
+        const tbVector3 high(m_boss->GetPosition().x, 8.0f, 0.0f);
+        for (int32 f = 0; body && f < 60 * 20 && m_boss->GetState() == B::kRzk_Death; ++f) {
+            if (m_boss->GetStateComponent().GetTimeInState() < 1.4f) {
+                m_boss->SetPosition(high);
+                body->SetVelocity(tbVector3());
+            }
+            m_kit.Frames(1);
+            if (m_boss->GetState() == B::kRzk_Death) fastest = std::min(fastest, body->GetVelocity().y);
+        }
+        EXPECT_NE(body, nullptr);
+        EXPECT_EQ(m_boss->GetState(), B::kRzk_DeathLand) << "he lands";
+        EnemyEssence::InstallMaker(hadMaker ? &DevoveEssence::MakeDormant : nullptr);
+        return fastest;
+    }
     std::string PathText() const {
         std::string s;
         for (int32 p : m_path) s += std::to_string(p) + " ";
@@ -285,8 +346,48 @@ TEST_F(RirozudoRuzezeBossTest, BeatenHeThrowsHisBrokenAnchorWhichHoversAndDrops)
     }
     EXPECT_TRUE(hovered);
     EXPECT_EQ(anchor->GetState(), RirozudoRuzezeBrokenAnchor::kState_Resting) << "it drops and rests";
+    tbParticleEffectComponent* dust = anchor->GetDust();
+    ASSERT_NE(dust, nullptr) << "dust rises where it lands";
+    EXPECT_EQ(dust->GetOwner(), anchor);
+    EXPECT_TRUE(dust->IsEmitting());
+    EXPECT_EQ(dust->GetEffectOffset().y, -1.6f);
+    EXPECT_EQ(dust->GetEffectOffset().z, 4.0f);
     ASSERT_TRUE(RunUntilState(B::kRzk_Aftermath, 20.0f)) << PathText();
     EXPECT_EQ(m_boss->GetStateComponent().GetPreviousState(), B::kRzk_DeathLand) << "he landed first";
+}
+
+TEST_F(RirozudoRuzezeBossTest, TheAftermathWaitsForAHeroWhoLandsLateToFinishCelebrating) {
+    Spawn(0);
+    m_kit.Frames(2);
+    Beat();
+    ASSERT_TRUE(RunUntilState(B::kRzk_Aftermath, 20.0f)) << PathText();
+    bool celebrated = false;
+    ASSERT_TRUE(AftermathToRestart(&celebrated)) << PathText();
+    EXPECT_TRUE(celebrated) << "asked every frame, he celebrates once he lands";
+    EXPECT_TRUE(m_hero->IsDeathOrCelebrationDone(0.0f)) << "the restart waits for the end of his celebration";
+}
+
+TEST_F(RirozudoRuzezeBossTest, WithoutHisCelebrationTheAftermathEndsAfterNineSeconds) {
+    Spawn(0);
+    m_kit.Frames(2);
+    m_boss->SetCelebratesDefeat(false);
+    Beat();
+    ASSERT_TRUE(RunUntilState(B::kRzk_Aftermath, 20.0f)) << PathText();
+    bool celebrated = false;
+    ASSERT_TRUE(AftermathToRestart(&celebrated)) << PathText();
+    EXPECT_FALSE(celebrated) << "no one is asked to celebrate";
+    EXPECT_NEAR(m_boss->GetStateComponent().GetTimeInState(), 0.0f, 0.001f);
+}
+
+TEST_F(RirozudoRuzezeBossTest, OnceHisEssenceIsOutTheWaterStopsSlowingHisFall) {
+    EXPECT_LT(FastestDeathFall(B::kCampaign_Alchemist, true), -20.0f) << "falling freely";
+    // Landed, he sets his essence off; once it has gone to the hero his defeat goes on.
+    EXPECT_TRUE(RunUntilState(B::kRzk_Aftermath, 30.0f)) << PathText();
+}
+
+TEST_F(RirozudoRuzezeBossTest, WithoutAnEssenceTheWaterSlowsHisFallToTheEnd) {
+    EXPECT_GT(FastestDeathFall(B::kCampaign_Hero, false), -12.0f)
+        << "held near 10 by the water (one frame's gravity past it at most)";
 }
 
 TEST_F(RirozudoRuzezeBossTest, TheKingsIntroHangsGrabsAndThrowsBeforeTheTalk) {

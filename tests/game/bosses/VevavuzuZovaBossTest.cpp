@@ -23,7 +23,9 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
+#include "tbSampleFliers.h"
 #include "tbSampleVevavuzuZova.h"
+#include "versus/VevavuzuZovaBattle.h"
 
 namespace VevavuzuZovaBossTests {
 
@@ -305,6 +307,30 @@ TEST_F(VevavuzuZovaBossTest, TheSpitArcsUnderItsCapCannotBeHitAndAVersusBlobFall
     EXPECT_EQ(watch.Get(), nullptr);
 }
 
+TEST_F(VevavuzuZovaBossTest, AVersusBlobLandingOnAFighterTellsTheStagesKingAndTheFighter) {
+    using S = VevavuzuZovaBossSpit;
+    TestHero* hero = m_kit.AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    hero->SetTypeKey(1);  // as the factory makes heroes and fighters
+    VevavuzuZovaBattle stageKing;
+    VevavuzuZovaBattle::s_instance = &stageKing;
+    const auto results = [&] {
+        int32 n = 0;
+        for (const TestHero::Call& call : hero->trace) n += call.what == "PlayResults 235" ? 1 : 0;
+        return n;
+    };
+    // The fish king's own blob tells no one.
+    m_kit.Shoot<S>(tbVector3(), tbVector3(8.0f, 0.0f, 0.0f), 0, 0, 2.0f, false)->OnAttackLanded(&hero->GetCombat(), 1);
+    EXPECT_FALSE(stageKing.HasLanded());
+    EXPECT_EQ(results(), 0);
+    m_kit.Shoot<S>(tbVector3(), tbVector3(8.0f, 0.0f, 0.0f), 0, 0, 2.0f, true)->OnAttackLanded(&hero->GetCombat(), 1);
+    EXPECT_TRUE(stageKing.HasLanded());
+    EXPECT_EQ(results(), 1);
+    // Without the stage's king the fighter is still told.
+    VevavuzuZovaBattle::s_instance = nullptr;
+    m_kit.Shoot<S>(tbVector3(), tbVector3(8.0f, 0.0f, 0.0f), 0, 0, 2.0f, true)->OnAttackLanded(&hero->GetCombat(), 1);
+    EXPECT_EQ(results(), 2);
+}
+
 TEST_F(VevavuzuZovaBossTest, ASubmergeThatDrawsTheSneakAttackSwimsHiddenWithoutResurfacing) {
     VZ* boss = Make(1.0f);
     m_kit.AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
@@ -349,6 +375,21 @@ TEST_F(VevavuzuZovaBossTest, AHeroDrownedInTheFightIsPutBackOnABoatAfterTheDefea
     EXPECT_TRUE(StatePath::InOrder(m_path, {VZ::kState_Death, VZ::kState_Defeated, VZ::kState_Rescue}));
 }
 
+TEST_F(VevavuzuZovaBossTest, TheCarryOffHoldsTheCaughtHeroInFrontOfTheKing) {
+    std::string error;
+    ASSERT_TRUE(SampleBundleCache::Write(&tbSampleFliers::WriteBundles, ".", &error)) << error;
+    VZ* boss = Make(1.0f);
+    TestHero* hero = m_kit.AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(RunUntil(boss, VZ::kState_Idle, 12.0f)) << StatePath::Text(m_path);
+    boss->GetStateComponent().SetState(VZ::kState_CarryOff, true);
+    // His body stops colliding, he falls through the floor and is caught below the king.
+    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); },
+                                       [&] { return boss->IsPlayerCaught(); }));
+    m_kit.Frames(1);
+    EXPECT_FLOAT_EQ(hero->GetSpriteOffset().z, 1.0f);
+    EXPECT_TRUE(hero->IsFacingRight());
+}
+
 class VevavuzuZovaChallengeTest : public VevavuzuZovaBossTest {
 protected:
     VevavuzuZovaChallengeTest() : VevavuzuZovaBossTest(3) {}
@@ -370,6 +411,28 @@ TEST_F(VevavuzuZovaChallengeTest, TheChallengeSkipsTheRiseAndTheOutro) {
     boss->GetCombat().SetHealth(5.0f);
     boss->Heal();
     EXPECT_FLOAT_EQ(boss->GetCombat().GetHealth(), 5.0f) << "a dying king heals nothing";
+}
+
+TEST_F(VevavuzuZovaChallengeTest, WithoutHisCelebrationTheDefeatEndsTheLevelAfterItsWait) {
+    VZ* boss = Make(0.0f);
+    TestHero* hero = m_kit.AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(RunUntil(boss, VZ::kState_Idle, 12.0f)) << StatePath::Text(m_path);
+    boss->SetCelebratesDefeat(false);
+    boss->GetCombat().SetHealth(0.0f);
+    boss->GetStateComponent().SetState(VZ::kState_Death, true);
+    bool celebrated = false;
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(30.0f),
+        [&] {
+            m_kit.Frames(1);
+            StatePath::Note(m_path, boss->GetState());
+            // The level's completion has the heroes celebrate it: only the defeat's wait counts.
+            if (boss->GetState() != VZ::kState_LevelEnd) celebrated = celebrated || hero->IsDeadOrCelebrating();
+        },
+        [&] { return boss->GetState() == VZ::kState_LevelEnd; }))
+        << StatePath::Text(m_path);
+    EXPECT_FALSE(celebrated) << "no one is asked to celebrate";
+    EXPECT_TRUE(StatePath::InOrder(m_path, {VZ::kState_Defeated, VZ::kState_LevelEnd}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "BossSpawn.h"
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
+#include "TestHero.h"
 #include "bosses/VezadIzivavBoss.h"
 #include "bosses/VezadIzivavPillar.h"
 #include "bosses/VezadIzivavProjectile.h"
@@ -22,6 +23,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
@@ -510,6 +512,33 @@ TEST_F(KelbunTest, KilledItFlingsItsToolFallsAndEndsTheLevel) {
     EXPECT_FALSE(boss->GetDeathFlash().IsActive());
     ASSERT_TRUE(RunUntilState(boss, B::kState_LevelEnd, 12.0f));
     EXPECT_TRUE(m_seen.count(EnemyEntity::kState_Death));
+}
+
+TEST_F(KelbunTest, TheLevelEndWaitsForAHeroWhoLandsLateToFinishCelebrating) {
+    B* boss = Boss(kPlayerType_Gorvin);
+    TestHero* hero = Kit().AddHero(tbVector3(kLeft + 10.0f, kStand, 0.0f));
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Kick, 8.0f));
+    boss->GetCombat().SetHealth(0.5f);
+    boss->GetCombat().ReceiveHit(KelbunBlow(1, boss->GetPosition() + tbVector3(-2.0f, 1.0f, 0.0f)), 0);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_DeadOnGround, 40.0f)) << boss->GetState();
+    // Held in the air until just before the nine seconds, he can celebrate only then.
+    bool celebrated = false;
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(30.0f),
+        [&] {
+            if (boss->GetState() == B::kState_DeadOnGround && boss->GetStateComponent().GetTimeInState() < 8.9f) {
+                hero->SetPosition(tbVector3(kLeft + 10.0f, kStand + 6.0f, 0.0f));
+                if (hero->GetBody()) {
+                    hero->GetBody()->SetVelocityX(0.0f);
+                    hero->GetBody()->SetVelocityY(0.0f);
+                }
+            }
+            Kit().Frames(1);
+            celebrated = celebrated || hero->IsDeadOrCelebrating();
+        },
+        [&] { return boss->GetState() == B::kState_LevelEnd; }));
+    EXPECT_TRUE(celebrated);
+    EXPECT_TRUE(hero->IsDeathOrCelebrationDone(0.0f)) << "the level ends once his celebration is over";
 }
 
 }  // namespace VezadIzivavBossTests

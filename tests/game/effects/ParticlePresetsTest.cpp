@@ -206,6 +206,18 @@ TEST(ParticlePresetsTest, EveryPresetDescribesItsEmitterAndBirthsOnTheFirstUpdat
          0},
         {"CreditStars", [](tbEnv* e) { return ParticlePresets::CreditStars(e, 8); }, kPlain, 8, 56, true, 5, 0, 24,
          true, 8, 0},
+        {"DustBurst",
+         [](tbEnv* e) { return ParticlePresets::DustBurst(e, -0.5f); },
+         {kBurst, kShape, kVelocity, kAccel, kAnim, kLife, kKill},
+         12,
+         56,
+         true,
+         12,
+         2,
+         20,
+         false,
+         0,
+         12},
     };
     for (const auto& c : cases) {
         tbRandom::Seed(11);

@@ -1,0 +1,3 @@
+#include "versus/VevavuzuZovaBattle.h"
+
+VevavuzuZovaBattle* VevavuzuZovaBattle::s_instance = nullptr;
