@@ -164,26 +164,24 @@ TEST_F(ZadorazirOdaderArenaTest, TheReapersFightBreaksTheDeckAndIsWonInTheSky) {
     EXPECT_TRUE(boss->IsSkyScrolling());
     EXPECT_LT(heroActor->GetPosition().y, tbSampleWamsel::kFloorTop - 20.0f);
     EXPECT_GE(Screen()->CountActorsByType(FlyingSkiff::kTypeKey), 4u);
-    // He is beaten in the sky: he falls away out of sight, is held there, and his defeat runs on
-    // (what a challenge makes of the win is the challenge's).
-    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(-2.0f, 0, 0), 1.0f, 100.0f), 0);
-    ASSERT_TRUE(RunUntil(boss, B::kState_Death, 1.0f)) << boss->GetState();
-    bool after = false;
-    for (int32 i = 0; i < 60 * 20 && !after; ++i) {
-        // The hero keeps to the skiffs, which sink into the pit below in time: he stands on
-        // the one the boss names for a hero of the sky fight.
+    // The hero keeps to the skiffs, which sink into the pit below in time: he stands on the one
+    // the boss names for a hero of the sky fight.
+    for (int32 i = 0; i < 60 && !hero->IsOnGround(); ++i) {
         tbVector3 skiff;
-        if (!hero->IsOnGround() && B::s_instance == boss && boss->FindSkiffForHero(&skiff)) {
-            hero->SetPosition(skiff + tbVector3(0.0f, 2.0f, 0.0f), true);
-        }
+        if (boss->FindSkiffForHero(&skiff)) hero->SetPosition(skiff + tbVector3(0.0f, 2.0f, 0.0f), true);
         StepFrames(1);
         KeepHeroesAlive();
-        after = boss->GetState() == B::kState_AfterDeath;
     }
-    EXPECT_TRUE(after) << boss->GetState();
+    ASSERT_TRUE(hero->IsOnGround());
+    // He is beaten in the sky: he falls away out of sight and is held there, while the skiffs
+    // barely sink and the hero on his celebrates the win of the challenge.
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(-2.0f, 0, 0), 1.0f, 100.0f), 0);
+    ASSERT_TRUE(RunUntil(boss, B::kState_Death, 1.0f)) << boss->GetState();
+    ASSERT_TRUE(RunUntil(boss, B::kState_AfterDeath, 20.0f)) << boss->GetState();
     EXPECT_FALSE(hero->IsInDeathState());
     EXPECT_TRUE(boss->IsDead());
     EXPECT_LT(boss->GetPosition().y, boss->GetFallBox().GetMin().y);
+    ExpectChallengeWon(boss);
 }
 
 TEST_F(ZadorazirOdaderArenaTest, TheFirstHerosChallengeIsWonByHisDefeatOnTheDeck) {
@@ -220,5 +218,6 @@ TEST_F(ZadorazirOdaderArenaTest, TheKingsDeckHasPitsAndItsBreakOpensThemToo) {
     EXPECT_GT(bodies, 0);
     EXPECT_EQ(open, bodies);
 }
+
 
 }  // namespace ZadorazirOdaderArenaTests
