@@ -79,10 +79,10 @@ public:
 
     /// What a skiff of the airship boss's sky fight reads of the boss each frame.
     struct SkyScenery {
+        /// The skiffs then only sink slowly.
         bool bossDead = false;
-        /// The sky's scenery scrolls upward at `speed` units per second.
+        /// The sky's scenery scrolls: skiffs sunk below the camera may be culled.
         bool scrolling = false;
-        f32 speed = 0.0f;
     };
     /// Fills `out` and answers true while a boss of the sky fight lives on the screen; the
     /// bosses install it, as objects may not read them.

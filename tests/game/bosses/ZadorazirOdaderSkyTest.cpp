@@ -19,6 +19,7 @@
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "bosses/ZadorazirOdaderCloud.h"
 #include "combat/CombatCore.h"
+#include "framework/PlayerUtilHooks.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
@@ -210,6 +211,10 @@ TEST_F(ZadorazirOdaderSkyTest, TheDeckBreaksFiveAndAHalfSecondsInAndHeLandsOnASk
     B* boss = FightingBoss(2);
     auto* boat = static_cast<ZadorazirOdaderBoat*>(boss->GetBoat());
     ASSERT_NE(boat, nullptr);
+    // A hero rescued from a fall is put back on the deck's ground until the sky fight.
+    const PlayerUtilHooks& hooks = PlayerUtilHooks::Get();
+    tbVector3 respawn;
+    EXPECT_FALSE(hooks.findBossRespawnPoint && hooks.findBossRespawnPoint(&respawn));
     ASSERT_TRUE(RunUntilSky(boss, 7.0f)) << Trace();
     // 4.0 s to the airship's volley, 1.5 s more to the break.
     EXPECT_NEAR(f32(m_trace.size()) / 60.0f, 5.5f, 0.1f);
@@ -234,6 +239,13 @@ TEST_F(ZadorazirOdaderSkyTest, TheDeckBreaksFiveAndAHalfSecondsInAndHeLandsOnASk
     EXPECT_EQ(decels, (std::multiset<f32>{-0.9f, -0.9f, -0.6f, -0.75f}));
     ASSERT_NE(boss->GetPhysicsCharacter(), nullptr);
     EXPECT_TRUE(boss->GetPhysicsCharacter()->IsOnGround());
+    // In the sky he is put back on the skiff the boss names for a hero.
+    ASSERT_NE(hooks.findBossRespawnPoint, nullptr);
+    ASSERT_TRUE(hooks.findBossRespawnPoint(&respawn));
+    tbVector3 skiff;
+    ASSERT_TRUE(boss->FindSkiffForHero(&skiff));
+    EXPECT_FLOAT_EQ(respawn.x, skiff.x);
+    EXPECT_FLOAT_EQ(respawn.y, skiff.y);
 }
 
 TEST_F(ZadorazirOdaderSkyTest, TheMainCampaignsNeverLeaveTheDeck) {
