@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "EnemyTestKit.h"
@@ -21,6 +22,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "framework/LevelLayerBodies.h"
 #include "minigames/ChallengeManager.h"
+#include "objects/Cannonball.h"
 #include "objects/FlyingSkiff.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "world/tbLevel.h"
@@ -28,6 +30,7 @@
 #include "combat/CombatCore.h"
 #include "tbSampleWamsel.h"
 #include "tbTestFrame.h"
+#include "towns/ZadorazirOdaderBoat.h"
 
 namespace ZadorazirOdaderArenaTests {
 
@@ -219,5 +222,29 @@ TEST_F(ZadorazirOdaderArenaTest, TheKingsDeckHasPitsAndItsBreakOpensThemToo) {
     EXPECT_EQ(open, bodies);
 }
 
+
+TEST_F(ZadorazirOdaderArenaTest, TheSkyGalleonsAirshipFiresOverTheHerosArea) {
+    g_saveSlot.uPlayerType = 0;
+    BuildHeroes();
+    Enter(GAMESTATE_SKY_GALLEON, 120, kFrame);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_SKY_GALLEON));
+    const std::vector<ZadorazirOdaderBoat*> boats = All<ZadorazirOdaderBoat>(Screen(), ZadorazirOdaderBoat::kTypeKey);
+    ASSERT_EQ(boats.size(), 1u);
+    ZadorazirOdaderBoat* boat = boats[0];
+    EXPECT_EQ(boat->GetMarkerCount(), 2);
+    // The hero stands in the left fire area: the airship closes in over it and its volley
+    // drops the level's cannon-balls there.
+    const f32 aimX = tbSampleWamsel::kGalleonFireLeftX;
+    bool dropped = false;
+    for (int32 i = 0; i < 60 * 12 && !dropped; ++i) {
+        StepFrames(1);
+        KeepHeroesAlive();
+        for (Cannonball* ball : All<Cannonball>(Screen(), Cannonball::kTypeBig)) {
+            dropped = dropped || std::fabs(ball->GetPosition().x - (aimX - 1.92f)) < 0.1f;
+        }
+    }
+    EXPECT_TRUE(dropped) << boat->GetState();
+    EXPECT_NEAR(boat->GetChasePoint().x, aimX, 0.01f);
+}
 
 }  // namespace ZadorazirOdaderArenaTests
