@@ -20,14 +20,20 @@ const std::vector<Sequence> kBirdKingSequences = {
 };
 
 constexpr unsigned kBirdKingColour = 0xffd04020u;
+constexpr unsigned kBlockColour = 0xff707880u;
 
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    if (!tbToolFiles::MakeDirs(folder + "/enemies", error)) return false;
+    for (const char* dir : {"/enemies", "/objects"}) {
+        if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
+    }
     // A 1.6-unit figure: the bomb's body is that size.
     const tbSampleParts::BodyBundle body{kBundlePath, 16, 16, 8.0f, 8.0f, kBirdKingColour, kBirdKingSequences};
-    return tbToolFiles::Write(folder + "/" + kBundlePath, tbSampleParts::BuildBody(body), error);
+    const int side = int(kBlockSide * 10.0f);
+    const tbSampleParts::BodyBundle block{kBlockPath, side, side, side * 0.5f, side * 0.5f, kBlockColour, {{"idle", 2, 0.2f}}};
+    return tbToolFiles::Write(folder + "/" + kBundlePath, tbSampleParts::BuildBody(body), error) &&
+           tbToolFiles::Write(folder + "/" + kBlockPath, tbSampleParts::BuildBody(block), error);
 }
 
 }  // namespace tbSampleBirdKing
