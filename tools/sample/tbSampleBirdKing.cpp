@@ -17,6 +17,9 @@ const std::vector<Sequence> kBirdKingSequences = {
     {"bomb", 2, 0.1f},           {"bombBurst", 3, 0.05f},       {"firePillarBase", 2, 0.1f},
     {"firePillar", 2, 0.1f},     {"firePillarIntro", 2, 0.05f}, {"firePillarOutro", 2, 0.05f},
     {"capeFlutter", 4, 0.1f},    {"cloakThrown", 4, 0.1f},
+    // The beam's segments: frame 10 a whole piece, frame k a piece k tenths long.
+    {"laser", 11, 0.1f},         {"laserHorizontal", 11, 0.1f}, {"laserReady", 2, 0.1f},
+    {"laserBlast", 3, 0.05f},
 };
 
 constexpr unsigned kBirdKingColour = 0xffd04020u;

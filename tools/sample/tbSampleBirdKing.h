@@ -3,7 +3,8 @@
 #include <string>
 
 /// The bird king's fight in the sample data, drawn from simple shapes: his bundle with the
-/// bouncing bomb, its burst and the fire pillar's base, segment, intro and outro, and his
+/// bouncing bomb, its burst, the fire pillar's base, segment, intro and outro and the laser
+/// beam's segments, ready flash and blast, and his
 /// crusher block, four tiles square.
 namespace tbSampleBirdKing {
 
