@@ -352,8 +352,6 @@ void ZovaHawfelLaser::LayoutSegments() {
     m_segmentCount = count;
     m_length = (head - m_tail).Length();
     const int32 lastFrame = int32(distance * 10.0f) % kZovaLaserFrames;
-    // The segments follow the actor's transform, whose x scale carries the facing.
-    const f32 facing = GetTransform().GetScale().x < 0.0f ? -1.0f : 1.0f;
     for (int32 i = 0; i < kSegments; ++i) {
         tbAnimComponent* segment = m_segments[i];
         if (!segment) continue;
@@ -362,7 +360,7 @@ void ZovaHawfelLaser::LayoutSegments() {
             continue;
         }
         const tbVector3 at = m_tail + spacing * f32(i);
-        segment->SetOffset(tbVector3((at.x - head.x) * facing, at.y - head.y,
+        segment->SetOffset(tbVector3(at.x - head.x, at.y - head.y,
                                      m_kind == kKind_GiantKing ? kZovaLaserGiantDepth : kZovaLaserSegmentDepth));
         segment->SetFrame(i == count - 1 ? lastFrame : kZovaLaserFullFrame);
         segment->SetVisible(true);

@@ -106,6 +106,16 @@ TEST_F(ZovaHawfelLaserTest, ABeamThatMeetsNothingTravelsOnAtItsFullLengthAndNeve
     for (int32 i = 1; i < Laser::kSegments; ++i) EXPECT_EQ(beam->GetSegmentCore(i)->GetAttackData().GetId(), id) << i;
 }
 
+TEST_F(ZovaHawfelLaserTest, ALeftwardBeamLaysItsSegmentsBehindItsHead) {
+    Laser* beam = Fire(tbVector3(18.0f, 5.0f, 0.0f), tbVector3(-1.0f, 0.0f, 0.0f));
+    Kit().RunFor(0.3f);
+    ASSERT_GT(beam->GetSegmentCount(), 2);
+    // Segment 0 sits at the tail, right of the head; the last one at the head.
+    tbAnimComponent* first = beam->GetSegment(0);
+    EXPECT_NEAR(first->GetPosition().x, beam->GetTail().x, 0.05f);
+    EXPECT_GT(first->GetPosition().x, beam->GetPosition().x);
+}
+
 TEST_F(ZovaHawfelLaserTest, CrusherBlocksAreTransparentToTheBeam) {
     auto* block = new ZovaHawfelBlock(Kit().ScreenEnv(), tbVector3(4.0f, 3.0f, 0.0f), 0);
     Kit().AddToScreen(block);
