@@ -39,9 +39,11 @@
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "bosses/ZidevBoss.h"
 #include "bosses/ZidizoDovazuBoss.h"
+#include "bosses/ZovaHawfelBomb.h"
 #include "bosses/ZovaVuvavaruvBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "objects/AngleBouncer.h"
 #include "objects/BlockHooks.h"
 #include "objects/CameraSwitchEntity.h"
 #include "objects/DoroDoduzuConfettiHorn.h"
@@ -50,6 +52,7 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "towns/CampFire.h"
 #include "towns/TowerHubScene.h"
+#include "world/tbEnv.h"
 
 namespace {
 
@@ -78,6 +81,18 @@ tbActor* MakeCrushingPlatform(const EntityCreateArgs& args) {
 /// (screen, spawn point, position, size).
 tbActor* MakePlayerBlocker(const EntityCreateArgs& args) {
     return new (std::nothrow) PlayerBlocker(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3));
+}
+
+/// The bird king's bomb, as a bomber angle bouncer turns into it.
+tbActor* MakeBomberBomb(tbEnv* env, const tbVector3& position, bool faceLeft, f32 velocityX, f32 pillarTime) {
+    if (!env) return nullptr;
+    auto* bomb = new (std::nothrow) ZovaHawfelBomb(env, nullptr, position);
+    if (!bomb) return nullptr;
+    if (faceLeft) bomb->FaceLeft();
+    bomb->SetVelocity(tbVector3(velocityX, 0.0f, 0.0f));
+    if (pillarTime > 0.0f) bomb->m_pillarTime = pillarTime;
+    env->AddActor(bomb);
+    return bomb;
 }
 
 struct BossClassRow {
@@ -148,6 +163,7 @@ void BossClasses::Register() {
         if (RidizoZedoveBoss* boss = RidizoZedoveBoss::s_devoveBoss) boss->FlashBackground(value != 0);
     };
     ConveyorBelt::SetWaterBreakHook(&BreakPotionMasterBottleOnWater);
+    AngleBouncer::SetBombMaker(&MakeBomberBomb);
     // The tower hub's bosses: the mirror's keeper brings them, the hub's scene the hesmalin.
     MirrorNPC::BossHooks& bosses = MirrorNPC::Bosses();
     bosses.spawnRival = [](const tbVector3& at) { DarkRirirBoss::Spawn(at); };

@@ -9,6 +9,7 @@
 #include "framework/BodySwap.h"
 #include "framework/LevelLayerBodies.h"
 #include "framework/PlayerUtil.h"
+#include "framework/PlayerUtilHooks.h"
 #include "framework/SaveData.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -54,8 +55,13 @@ bool ZadorazirSkyReadScenery(FlyingSkiff::SkyScenery* out) {
     if (!boss) return false;
     out->bossDead = boss->IsDead();
     out->scrolling = boss->IsSkyScrolling();
-    out->speed = boss->GetSkySpeed();
     return true;
+}
+
+/// The rescued hero's point in the sky fight: the skiff the boss names for a hero.
+bool ZadorazirSkyRespawnPoint(tbVector3* out) {
+    const ZadorazirOdaderBoss* boss = ZadorazirOdaderBoss::s_instance;
+    return boss && boss->IsSkyPhase() && boss->FindSkiffForHero(out);
 }
 
 }  // namespace
@@ -309,6 +315,7 @@ void ZadorazirOdaderBoss::AddWaveSkiff(f32 x, f32 y) {
 
 void ZadorazirOdaderBoss::EnterDeckBreak() {
     FlyingSkiff::SetSkySceneryReader(&ZadorazirSkyReadScenery);
+    PlayerUtilHooks::Get().findBossRespawnPoint = &ZadorazirSkyRespawnPoint;
     tbEnv* env = GetEnv();
     gkEnv* screen = GetScreen();
     tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;

@@ -12,6 +12,9 @@ struct PlayerUtilHooks {
     bool (*isOnBikeTrack)(const gkEnvPlayer* rider, const tbVector3& point) = nullptr;
     /// Shows the notice of a card the hero gained or lost outside a match; none while unset.
     void (*showCardNotice)(int32 card, bool gained) = nullptr;
+    /// Where a boss fight with no ground to stand on puts back a hero rescued from a fall:
+    /// answers false while no such fight is on.
+    bool (*findBossRespawnPoint)(tbVector3* out) = nullptr;
 
     static PlayerUtilHooks& Get();
 };

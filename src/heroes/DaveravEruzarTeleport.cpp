@@ -5,6 +5,7 @@
 #include "combat/CombatCore.h"
 #include "core/tbLogOnce.h"
 #include "effects/DebrisEffect.h"
+#include "framework/PlayerUtilHooks.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnvAutoScroll.h"
 #include "heroes/DaveravEruzar.h"
@@ -56,8 +57,15 @@ constexpr int32 kLeapFlag_Faster = 162;
 
 void DaveravEruzar::FindHurtTeleportTarget(bool fromPit) {
     static bool s_toldRooms = false;
-    tbLogOnce(s_toldRooms, "DaveravEruzar: no boss respawn point and no moving room offer a safe point yet; "
-                           "the hurt teleport keeps to the auto-scroll's markers and his safe ground\n");
+    tbLogOnce(s_toldRooms, "DaveravEruzar: no moving room offers a safe point yet; the hurt teleport keeps "
+                           "to a boss's respawn point, the auto-scroll's markers and his safe ground\n");
+    // A boss fight without ground (the sky fight) places him itself, wherever he fell from.
+    tbVector3 respawn;
+    const PlayerUtilHooks& hooks = PlayerUtilHooks::Get();
+    if (!fromPit && hooks.findBossRespawnPoint && hooks.findBossRespawnPoint(&respawn)) {
+        m_teleportTarget = respawn;
+        return;
+    }
     if (!fromPit && m_cameraAnchored) {
         const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
         if (camera) m_cameraOffset = GetPosition() - camera->GetPosition();

@@ -36,7 +36,7 @@ constexpr f32 kStunDepth = 7.5f;
 constexpr f32 kSummonedArmTime = 0.1f;
 constexpr f32 kAppearMargin = 1.6f;
 constexpr f32 kAngleBouncerOnTop = -0.5f;
-/// The bomb a bomber merges into has no class yet: said once, not at every merge.
+/// A screen without the bosses' bomb: said once, not at every merge.
 bool s_bombLogged = false;
 
 f32 TileKey(tbSpawnPoint* point, const char* key, f32 value) {
@@ -487,8 +487,13 @@ void AngleBouncer::UpdateState() {
         case kState_Merge:
             Move(dt);
             if (LevelObjectUtil::IsSequenceDone(m_pAnim, "merge")) {
-                tbLogOnce(s_bombLogged,
-                          "AngleBouncer: no bomb class yet; the bomber merges and leaves without a bomb\n");
+                // The bouncer turns into the bomb.
+                const bool left = IsFacingLeft();
+                const f32 speed = (m_bombSpeed != 0.0f ? m_bombSpeed : m_speed) * (left ? -1.0f : 1.0f);
+                const tbVector3 at = GetPosition() + tbVector3(kBombOffset, kBombOffset, 0.0f);
+                if (!s_bombMaker || !s_bombMaker(GetEnv(), at, left, speed, m_explosionTime)) {
+                    tbLogOnce(s_bombLogged, "AngleBouncer: no bomb could be made; the bomber merges and leaves without one\n");
+                }
                 SetFlag(kFlag_DestroyPending);
             }
             break;

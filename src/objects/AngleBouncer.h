@@ -49,6 +49,14 @@ public:
 
     /// The direction after the screen's edges: y turns back moving up within the margin of the
     /// view's top or down within it of the bottom; x likewise at the sides unless `rider`.
+    /// Builds the bomb a bomber turns into at `position`, facing left or not, flying sideways at
+    /// `velocityX`, whose fire burns `pillarTime` when that is above 0, and adds it to the screen.
+    /// The bomb is a boss's: the bosses install it; without it a bomber leaves no bomb.
+    using BombMaker = tbActor* (*)(tbEnv* env, const tbVector3& position, bool faceLeft, f32 velocityX, f32 pillarTime);
+    static void SetBombMaker(BombMaker maker) { s_bombMaker = maker; }
+    /// Where a bomber's bomb starts, from the bouncer's position.
+    static constexpr f32 kBombOffset = -0.3f;
+
     static tbVector3 BounceAtView(const tbVector3& direction, const tbVector3& position, const tbVector3& viewMin,
                                   const tbVector3& viewMax, bool rider);
     /// The direction inside a plain zone: y turns back when the point half a height ahead in y
@@ -122,6 +130,7 @@ private:
     f32 m_triggerRangeX = 12.8f;
     f32 m_triggerRangeY = 24.0f;
     f32 m_triggerTime = 0.0f;
+    static inline BombMaker s_bombMaker = nullptr;
     bool m_bomber = false;
     f32 m_speed = kSpeed;
     f32 m_bombSpeed = 0.0f;

@@ -317,6 +317,12 @@ void FlyingSkiff::UpdateState() {
     if (m_bossControlled && camera) {
         const tbVector3& p = GetPosition();
         if (camera->IsPointOnScreen(p.x, p.y, p.z, 0.0f, false)) m_seen = 1;
+        // While the sky fight's scenery scrolls, a skiff sunk below the camera may be culled.
+        SkyScenery sky;
+        if ((!m_waitUntilSeen || m_seen) && ReadSkyScenery(&sky) && sky.scrolling &&
+            camera->GetPosition().y > p.y) {
+            SetCullMode(kCull_OutsideActive);
+        }
     }
     UpdateRooster(dt);
 
@@ -345,16 +351,18 @@ void FlyingSkiff::UpdateState() {
             m_velocity += m_accel * (dt * 0.5f);
             const tbVector3 step = m_velocity * dt;
             m_velocity += m_accel * (dt * 0.5f);
-            if (m_accel.y != 0.0f) {
+            SkyScenery sky;
+            if (m_riseWithScenery && ReadSkyScenery(&sky) && sky.bossDead) {
+                // Once the boss of the sky fight is down the skiffs barely sink: the heroes
+                // standing on them stay in sight for the celebration.
+                m_accel.y = 0.0f;
+                m_velocity.y = kBossDownFallSpeed;
+            } else if (m_accel.y != 0.0f) {
                 if (m_velocity.y < kMinFallSpeed) m_velocity.y = kMinFallSpeed;
             } else if (m_bossControlled) {
                 m_velocity.y = kMinFallSpeed;
             }
-            tbVector3 move = step;
-            SkyScenery sky;
-            // Once the boss of the sky fight is down, the skiffs are carried off with the scenery.
-            if (m_riseWithScenery && ReadSkyScenery(&sky) && sky.bossDead && sky.scrolling) move.y += sky.speed * dt;
-            MoveBy(move);
+            MoveBy(step);
             if (m_leaveAbove && camera && camera->IsAboveView(GetPosition().y, kLeaveAboveMargin, 1.0f, true)) {
                 SetFlag(kFlag_DestroyPending);
             }

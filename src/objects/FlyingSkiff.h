@@ -41,6 +41,8 @@ public:
     static constexpr f32 kRoseWait = 12.5f;
     static constexpr f32 kLookTime = 2.5f;
     static constexpr f32 kMinFallSpeed = -1.65f;
+    /// The sky fight's skiffs sink at this speed once its boss is down.
+    static constexpr f32 kBossDownFallSpeed = -0.6f;
     static constexpr uint32 kFlyOffMask = kPhysMask_Solid;
 
     /// The patrol's target t seconds in (phase included): an ellipse round `home`.
@@ -77,19 +79,19 @@ public:
 
     /// What a skiff of the airship boss's sky fight reads of the boss each frame.
     struct SkyScenery {
+        /// The skiffs then only sink slowly.
         bool bossDead = false;
-        /// The sky's scenery scrolls upward at `speed` units per second.
+        /// The sky's scenery scrolls: skiffs sunk below the camera may be culled.
         bool scrolling = false;
-        f32 speed = 0.0f;
     };
     /// Fills `out` and answers true while a boss of the sky fight lives on the screen; the
     /// bosses install it, as objects may not read them.
     using SkySceneryReader = bool (*)(SkyScenery* out);
     static void SetSkySceneryReader(SkySceneryReader reader);
     static bool ReadSkyScenery(SkyScenery* out);
-    /// The sky fight's rise: with `withScenery` the skiff is carried up with the scenery once the
-    /// boss is down and the scenery scrolls; with `leaveAbove` it is removed once it has risen
-    /// past the view.
+    /// The sky fight's rise: with `withScenery` the skiff keeps to the boss's sky (it sinks
+    /// slowly once he is down, and may be culled below the camera while the scenery scrolls);
+    /// with `leaveAbove` it is removed once it has risen past the view.
     void SetSkyRise(bool withScenery, bool leaveAbove) {
         m_riseWithScenery = withScenery ? 1 : 0;
         m_leaveAbove = leaveAbove ? 1 : 0;

@@ -131,6 +131,9 @@ void ZadorazirOdaderBoatProjectile::EnterFall() {
         if (m_params.kind == kKind_Cannonball) {
             auto* ball = new (std::nothrow) Cannonball(env, nullptr, m_params.landing, Cannonball::kSize_Big, 1.0f, 0.0f);
             if (ball) {
+                // A ball is built at a cannon's muzzle, ahead of the point given: this one drops
+                // out of the sky at the landing point itself.
+                ball->SetPosition(m_params.landing);
                 ball->Drop(std::fabs(m_params.fallVelocity.y));
                 env->AddActor(ball);
             }

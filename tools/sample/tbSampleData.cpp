@@ -56,6 +56,7 @@
 #include "tbSampleSepiaScenes.h"
 #include "tbSampleRivalKnight.h"
 #include "tbSampleWamsel.h"
+#include "tbSampleBirdKing.h"
 #include "tbSampleVudi.h"
 #include "tbSampleVevavuzuZova.h"
 #include "tbSampleVuvavaruv.h"
@@ -283,6 +284,8 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleEffects::Write(folder, error)) return false;
     // After the effects: its deck figure stands in only for the crew bundles no other writer made.
     if (!tbSampleWamsel::Write(folder, error)) return false;
+    // Before the debris, whose cloak pieces lie in the bird king's bundle.
+    if (!tbSampleBirdKing::WriteBundles(folder, error)) return false;
     if (!tbSampleAirshipHub::Write(folder, error)) return false;
     if (!tbSampleDebris::Write(folder, error)) return false;
     if (!tbSampleReriruVovade::Write(folder, error)) return false;

@@ -209,10 +209,44 @@ tbLevelWriter ArenaLevel(bool king) {
     return w;
 }
 
+// --- The sky galleon --------------------------------------------------------------------------------
+
+constexpr uint16 kGalleonTypeBoat = 279;
+/// The fire areas' tops; an area reaches 26 tiles down from there by default.
+constexpr float kGalleonFireTop = kFloorTop + 16.0f;
+
+std::vector<Shape> GalleonSolids() { return tbSampleArena::WalledFloor(kArenaLeft, kArenaTop, kFloorTop); }
+
+tbLayerWriter GalleonLayers() {
+    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaRoomW, kArenaRoomH, 1, kArenaLeftPixels, kArenaTopPixels,
+                                   kArenaLeft + 0.8f, kArenaTop - 0.8f};
+    tbLayerWriter w(kArenaTilePixels, kArenaRoomW, kArenaRoomH);
+    const uint32 image = tbSampleArena::AddPlainTile(w, kArenaTilePixels, kDeckColour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, GalleonSolids(), kArenaTile));
+    return w;
+}
+
+tbLevelWriter GalleonLevel() {
+    tbLevelWriter w = tbSampleArena::ArenaLevel(
+        GalleonSolids(), {}, {{kArenaLeftPixels, kArenaTopPixels, kArenaPixelsW, kArenaPixelsH, 0, 0}}, kStartX,
+        kFloorTop);
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
+        "airship", kGalleonTypeBoat, kGalleonBoatX, kGalleonBoatY, {{"MARKER_1", "fire_left"}, {"MARKER_2", "fire_right"}},
+        0.0f)));
+    w.AddMarker(tbSamplePoints::At("fire_left", 0, kGalleonFireLeftX, kGalleonFireTop, {}, 0.0f));
+    w.AddMarker(tbSamplePoints::At("fire_right", 0, kGalleonFireRightX, kGalleonFireTop, {}, 0.0f));
+    return w;
+}
+
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
     if (!WriteBundles(folder, error)) return false;
+    if (!tbSampleArena::WritePak(folder, kGalleonPak, kGalleonLevelPath, GalleonLevel(), kGalleonLayerPath,
+                                 GalleonLayers(), error)) {
+        return false;
+    }
     return tbSampleArena::WritePak(folder, kArenaPak, kArenaLevelPath, ArenaLevel(false), kArenaLayerPath,
                                    ArenaLayers(), error) &&
            tbSampleArena::WritePak(folder, kReaperArenaPak, kReaperArenaLevelPath, ArenaLevel(false),

@@ -30,6 +30,17 @@ constexpr const char* kKingArenaPak = "challenge_wamselzvk.pak";
 constexpr const char* kKingArenaLevelPath = "levels/challenge/challenge_wamselzvk.lvb";
 constexpr const char* kKingArenaLayerPath = "levels/challenge/challenge_wamselzvk.ltb";
 
+/// The sky galleon's level of the first hero: a walled deck under a level airship (type 279)
+/// that fires over two fire areas ("fire_left", "fire_right" through its "MARKER_1" and
+/// "MARKER_2").
+constexpr const char* kGalleonPak = "skyGalleon.pak";
+constexpr const char* kGalleonLevelPath = "levels/core/skyGalleon.lvb";
+constexpr const char* kGalleonLayerPath = "levels/core/skyGalleon.ltb";
+/// The galleon's level airship and the centres of its fire areas (its shots land 1.92 left
+/// of the centre over the hero).
+constexpr float kGalleonBoatX = 8.0f, kGalleonBoatY = 4.0f;
+constexpr float kGalleonFireLeftX = -8.0f, kGalleonFireRightX = 12.0f;
+
 /// World units of the challenge arena (a room of 40 x 24 about the origin): the deck's top,
 /// the hero's start, the boss's spawn point and the two planks over gaps in the deck.
 constexpr float kFloorTop = -9.6f;
@@ -41,7 +52,8 @@ constexpr float kSkyBottom = -60.0f;
 
 /// Writes the bundles under `folder`; false (with the reason) when one cannot be written.
 bool WriteBundles(const std::string& folder, std::string* error);
-/// The bundles and the arenas of GAMESTATE_CHALLENGE_WAMSELGK, -DDVK and -ZVK: the deck (collision layer
+/// The bundles, the sky galleon's level, and the arenas of GAMESTATE_CHALLENGE_WAMSELGK, -DDVK
+/// and -ZVK: the deck (collision layer
 /// "collision_hard_boss") with its planks' markers ("floor_left", "floor_right"), the
 /// "boat_idle" marker, the hero on the left, the boss's spawn point (type 49), the rigging and
 /// sky layers "MG3" and "MG4", and the sky room 48 units deep under the deck that the reaper's

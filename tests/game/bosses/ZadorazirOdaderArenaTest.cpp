@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "EnemyTestKit.h"
@@ -21,6 +22,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "framework/LevelLayerBodies.h"
 #include "minigames/ChallengeManager.h"
+#include "objects/Cannonball.h"
 #include "objects/FlyingSkiff.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "world/tbLevel.h"
@@ -28,6 +30,7 @@
 #include "combat/CombatCore.h"
 #include "tbSampleWamsel.h"
 #include "tbTestFrame.h"
+#include "towns/ZadorazirOdaderBoat.h"
 
 namespace ZadorazirOdaderArenaTests {
 
@@ -164,26 +167,24 @@ TEST_F(ZadorazirOdaderArenaTest, TheReapersFightBreaksTheDeckAndIsWonInTheSky) {
     EXPECT_TRUE(boss->IsSkyScrolling());
     EXPECT_LT(heroActor->GetPosition().y, tbSampleWamsel::kFloorTop - 20.0f);
     EXPECT_GE(Screen()->CountActorsByType(FlyingSkiff::kTypeKey), 4u);
-    // He is beaten in the sky: he falls away out of sight, is held there, and his defeat runs on
-    // (what a challenge makes of the win is the challenge's).
-    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(-2.0f, 0, 0), 1.0f, 100.0f), 0);
-    ASSERT_TRUE(RunUntil(boss, B::kState_Death, 1.0f)) << boss->GetState();
-    bool after = false;
-    for (int32 i = 0; i < 60 * 20 && !after; ++i) {
-        // The hero keeps to the skiffs, which sink into the pit below in time: he stands on
-        // the one the boss names for a hero of the sky fight.
+    // The hero keeps to the skiffs, which sink into the pit below in time: he stands on the one
+    // the boss names for a hero of the sky fight.
+    for (int32 i = 0; i < 60 && !hero->IsOnGround(); ++i) {
         tbVector3 skiff;
-        if (!hero->IsOnGround() && B::s_instance == boss && boss->FindSkiffForHero(&skiff)) {
-            hero->SetPosition(skiff + tbVector3(0.0f, 2.0f, 0.0f), true);
-        }
+        if (boss->FindSkiffForHero(&skiff)) hero->SetPosition(skiff + tbVector3(0.0f, 2.0f, 0.0f), true);
         StepFrames(1);
         KeepHeroesAlive();
-        after = boss->GetState() == B::kState_AfterDeath;
     }
-    EXPECT_TRUE(after) << boss->GetState();
+    ASSERT_TRUE(hero->IsOnGround());
+    // He is beaten in the sky: he falls away out of sight and is held there, while the skiffs
+    // barely sink and the hero on his celebrates the win of the challenge.
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(-2.0f, 0, 0), 1.0f, 100.0f), 0);
+    ASSERT_TRUE(RunUntil(boss, B::kState_Death, 1.0f)) << boss->GetState();
+    ASSERT_TRUE(RunUntil(boss, B::kState_AfterDeath, 20.0f)) << boss->GetState();
     EXPECT_FALSE(hero->IsInDeathState());
     EXPECT_TRUE(boss->IsDead());
     EXPECT_LT(boss->GetPosition().y, boss->GetFallBox().GetMin().y);
+    ExpectChallengeWon(boss);
 }
 
 TEST_F(ZadorazirOdaderArenaTest, TheFirstHerosChallengeIsWonByHisDefeatOnTheDeck) {
@@ -219,6 +220,31 @@ TEST_F(ZadorazirOdaderArenaTest, TheKingsDeckHasPitsAndItsBreakOpensThemToo) {
     });
     EXPECT_GT(bodies, 0);
     EXPECT_EQ(open, bodies);
+}
+
+
+TEST_F(ZadorazirOdaderArenaTest, TheSkyGalleonsAirshipFiresOverTheHerosArea) {
+    g_saveSlot.uPlayerType = 0;
+    BuildHeroes();
+    Enter(GAMESTATE_SKY_GALLEON, 120, kFrame);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_SKY_GALLEON));
+    const std::vector<ZadorazirOdaderBoat*> boats = All<ZadorazirOdaderBoat>(Screen(), ZadorazirOdaderBoat::kTypeKey);
+    ASSERT_EQ(boats.size(), 1u);
+    ZadorazirOdaderBoat* boat = boats[0];
+    EXPECT_EQ(boat->GetMarkerCount(), 2);
+    // The hero stands in the left fire area: the airship closes in over it and its volley
+    // drops the level's cannon-balls there.
+    const f32 aimX = tbSampleWamsel::kGalleonFireLeftX;
+    bool dropped = false;
+    for (int32 i = 0; i < 60 * 12 && !dropped; ++i) {
+        StepFrames(1);
+        KeepHeroesAlive();
+        for (Cannonball* ball : All<Cannonball>(Screen(), Cannonball::kTypeBig)) {
+            dropped = dropped || std::fabs(ball->GetPosition().x - (aimX - 1.92f)) < 0.1f;
+        }
+    }
+    EXPECT_TRUE(dropped) << boat->GetState();
+    EXPECT_NEAR(boat->GetChasePoint().x, aimX, 0.01f);
 }
 
 }  // namespace ZadorazirOdaderArenaTests

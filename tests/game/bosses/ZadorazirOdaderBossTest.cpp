@@ -25,11 +25,13 @@
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
+#include "objects/Cannonball.h"
 #include "player/WindSource.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
+#include "tbLevelWriter.h"
 #include "tbSampleWamsel.h"
 #include "towns/ZadorazirOdaderBoat.h"
 #include "towns/ZadorazirOdaderBoatProjectile.h"
@@ -400,6 +402,64 @@ TEST_F(ZadorazirOdaderTest, LevelBoatTakesOneToFourShotsAndSkipsBadMarkers) {
         EXPECT_EQ(boat->GetMarkerCount(), 0);
         EXPECT_EQ(boat->GetState(), Boat::kState_Patrol);
     }
+}
+
+TEST_F(ZadorazirOdaderTest, ALevelBoatPatrolsToTheHerosMarkerAndDropsCannonballsThere) {
+    Hero(-8.0f);
+    // Two fire areas: the hero's, whose boat shifts 2 tiles right of its centre, and one far off.
+    tbLevelWriter level;
+    auto marker = [&](const char* name, f32 x, const char* offsetTiles) {
+        tbLevelWriter::SpawnPoint m;
+        m.name = name;
+        m.x = x * 10.0f;
+        m.y = -10.0f * 10.0f;
+        m.properties.push_back({"OFFSET_X", offsetTiles});
+        level.AddMarker(m);
+    };
+    marker("fire_far", 60.0f, "0");
+    marker("fire_hero", -8.0f, "2");
+    std::string error;
+    ASSERT_TRUE(level.WriteFile("galleon.lvb", &error)) << error;
+    Kit().Env().LoadLevel("galleon.lvb");
+    Boat* boat = Kit().Spawn<Boat>({{"MARKER_1", "fire_far"}, {"MARKER_2", "fire_hero"}}, tbVector3(10.0f, 8.0f, 0.0f),
+                                   true);
+    m_watch.emplace_back(new tbActorWatch(boat));
+    ASSERT_EQ(boat->GetMarkerCount(), 2);
+    Kit().Frames(1);
+    ASSERT_EQ(boat->GetState(), Boat::kState_Patrol);
+    // It waits out its patrol time, closes in over the hero's area and fires there.
+    const f32 aimX = -8.0f + 2.0f * 1.6f;
+    std::vector<int32> states;
+    // The level boat's shots hand over to the level's cannon-balls, which appear at its aim.
+    std::set<const tbActor*> balls;
+    std::vector<f32> ballX;
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(12.0f),
+        [&] {
+            Kit().Frames(1);
+            if (states.empty() || states.back() != boat->GetState()) states.push_back(boat->GetState());
+            tbActor* found[16] = {};
+            const uint32 n = Kit().ScreenEnv()->FindActorsByType(16, found, Cannonball::kTypeBig);
+            for (uint32 i = 0; i < n; ++i) {
+                if (balls.insert(found[i]).second) ballX.push_back(found[i]->GetPosition().x);
+            }
+        },
+        [&] { return balls.size() >= 4u; }))
+        << StateTrace::Text(states);
+    EXPECT_NEAR(boat->GetChasePoint().x, aimX, 0.01f);
+    EXPECT_NEAR(boat->GetPosition().x, aimX, 1.7f);
+    EXPECT_NE(StateTrace::Text(states).find("5 6 7"), std::string::npos) << StateTrace::Text(states);
+    for (f32 x : ballX) EXPECT_NEAR(x, aimX - 1.92f, 0.1f);
+    // and fall straight down from there.
+    Kit().Frames(10);
+    tbActor* falling[16] = {};
+    const uint32 n = Kit().ScreenEnv()->FindActorsByType(16, falling, Cannonball::kTypeBig);
+    EXPECT_GT(n, 0u);
+    for (uint32 i = 0; i < n; ++i) EXPECT_NEAR(falling[i]->GetPosition().x, aimX - 1.92f, 0.1f) << i;
+    EXPECT_EQ(Kit().ScreenEnv()->CountActorsByType(Shot::kTypeKey), 0u);
+    // Its volley done, it patrols again.
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(3.0f), [&] { Kit().Frames(1); }, [&] { return boat->GetState() == Boat::kState_Patrol; }));
 }
 
 TEST_F(ZadorazirOdaderTest, OnlyTheBoatsShotsBreakAPlankAndItStaysBroken) {

@@ -19,6 +19,7 @@
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "bosses/ZadorazirOdaderCloud.h"
 #include "combat/CombatCore.h"
+#include "framework/PlayerUtilHooks.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
@@ -210,6 +211,10 @@ TEST_F(ZadorazirOdaderSkyTest, TheDeckBreaksFiveAndAHalfSecondsInAndHeLandsOnASk
     B* boss = FightingBoss(2);
     auto* boat = static_cast<ZadorazirOdaderBoat*>(boss->GetBoat());
     ASSERT_NE(boat, nullptr);
+    // A hero rescued from a fall is put back on the deck's ground until the sky fight.
+    const PlayerUtilHooks& hooks = PlayerUtilHooks::Get();
+    tbVector3 respawn;
+    EXPECT_FALSE(hooks.findBossRespawnPoint && hooks.findBossRespawnPoint(&respawn));
     ASSERT_TRUE(RunUntilSky(boss, 7.0f)) << Trace();
     // 4.0 s to the airship's volley, 1.5 s more to the break.
     EXPECT_NEAR(f32(m_trace.size()) / 60.0f, 5.5f, 0.1f);
@@ -234,6 +239,13 @@ TEST_F(ZadorazirOdaderSkyTest, TheDeckBreaksFiveAndAHalfSecondsInAndHeLandsOnASk
     EXPECT_EQ(decels, (std::multiset<f32>{-0.9f, -0.9f, -0.6f, -0.75f}));
     ASSERT_NE(boss->GetPhysicsCharacter(), nullptr);
     EXPECT_TRUE(boss->GetPhysicsCharacter()->IsOnGround());
+    // In the sky he is put back on the skiff the boss names for a hero.
+    ASSERT_NE(hooks.findBossRespawnPoint, nullptr);
+    ASSERT_TRUE(hooks.findBossRespawnPoint(&respawn));
+    tbVector3 skiff;
+    ASSERT_TRUE(boss->FindSkiffForHero(&skiff));
+    EXPECT_FLOAT_EQ(respawn.x, skiff.x);
+    EXPECT_FLOAT_EQ(respawn.y, skiff.y);
 }
 
 TEST_F(ZadorazirOdaderSkyTest, TheMainCampaignsNeverLeaveTheDeck) {
@@ -249,7 +261,7 @@ TEST_F(ZadorazirOdaderSkyTest, TheMainCampaignsNeverLeaveTheDeck) {
     }
 }
 
-TEST_F(ZadorazirOdaderSkyTest, WavesOfSkiffsRiseAndTheSkiffsRiseWithTheScenery) {
+TEST_F(ZadorazirOdaderSkyTest, WavesOfSkiffsRiseAndSinkAsPlatformsCulledBelowTheCamera) {
     B* boss = SkyBoss(2);
     const int32 before = boss->GetSkyWaves().count;
     const size_t skiffs = Skiffs().size();
@@ -267,6 +279,18 @@ TEST_F(ZadorazirOdaderSkyTest, WavesOfSkiffsRiseAndTheSkiffsRiseWithTheScenery) 
     const f32 y0 = skiff->GetPosition().y;
     Kit().Frames(3);
     EXPECT_NEAR(skiff->GetPosition().y - y0, -1.65f * 3.0f / 60.0f, 0.01f);
+    // While the scenery scrolls, a skiff sunk below the camera may be culled; one above it not.
+    const tbGameCamera* camera = Kit().ScreenEnv()->GetGameCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(skiff->GetPosition().y < camera->GetPosition().y, skiff->GetCullMode() == tbActor::kCull_OutsideActive)
+        << skiff->GetPosition().y << " " << camera->GetPosition().y;
+    FlyingSkiff* high = OpenSkySkiff();
+    high->SetPosition(camera->GetPosition() + tbVector3(4.0f, 2.0f, 0.0f));
+    FlyingSkiff* low = OpenSkySkiff();
+    low->SetPosition(camera->GetPosition() + tbVector3(-4.0f, -2.0f, 0.0f));
+    Kit().Frames(1);
+    EXPECT_EQ(high->GetCullMode(), tbActor::kCull_Never);
+    EXPECT_EQ(low->GetCullMode(), tbActor::kCull_OutsideActive);
 }
 
 TEST_F(ZadorazirOdaderSkyTest, BelowTheSkyArenaHeDropsOutOfSightAndComesBackOntoASkiff) {
@@ -302,19 +326,24 @@ TEST_F(ZadorazirOdaderSkyTest, ADeadHeroAtTheBreakKeepsTheCameraBounds) {
     EXPECT_FLOAT_EQ(boss->GetArenaBox().GetMin().y, arena.GetMin().y);
 }
 
-TEST_F(ZadorazirOdaderSkyTest, DefeatInTheSkyCarriesTheSkiffsOffAndEndsTheFight) {
+TEST_F(ZadorazirOdaderSkyTest, DefeatInTheSkySlowsTheSkiffsAndEndsTheFight) {
     B* boss = SkyBoss(2);
-    // A skiff in open sky, under the boss's rule.
+    // A rising skiff in open sky, under the boss's rule.
     FlyingSkiff* skiff = OpenSkySkiff();
+    skiff->FlyOff(tbVector3(0.0f, 3.0f, 0.0f), tbVector3(0.0f, -0.9f, 0.0f));
+    Kit().Frames(2);
+    EXPECT_GT(skiff->GetVelocity().y, 0.0f);
     boss->GetCombat().SetHealth(0.0f);
     boss->GetStateComponent().SetState(B::kState_Death);
     Kit().Frames(3);
     ASSERT_TRUE(boss->IsDead());
-    Kit().Frames(2);
     const f32 y0 = skiff->GetPosition().y;
     Kit().Frames(3);
-    // It rises now, where it sank before (the death's flash slows the screen's bodies down).
-    EXPECT_GT(skiff->GetPosition().y - y0, 0.3f);
+    // Now it only sinks, slowly, for the heroes standing on it to celebrate there.
+    EXPECT_FLOAT_EQ(skiff->GetVelocity().y, FlyingSkiff::kBossDownFallSpeed);
+    EXPECT_FLOAT_EQ(skiff->GetFlyOffAccel().y, 0.0f);
+    EXPECT_LT(skiff->GetPosition().y, y0);
+    EXPECT_GT(skiff->GetPosition().y, y0 - 0.1f);
     m_trace.clear();
     ASSERT_TRUE(RunUntilState(boss, B::kState_Leave, 40.0f)) << Trace();
     EXPECT_NE(Trace().find("4 51 52"), std::string::npos) << Trace();

@@ -3,7 +3,9 @@
 #include "ReaperTestGym.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/CombatCore.h"
+#include "framework/PlayerUtilHooks.h"
 #include "heroes/DaveravEruzar.h"
+#include "math/tbVector3.h"
 #include "objects/TeleportPlatform.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/Player.h"
@@ -42,6 +44,36 @@ TEST(DaveravEruzarTeleportTest, ASpikeHitTeleportsHimToHisSafeGroundForEightHeal
     ASSERT_TRUE(gym.SeenState(reaper, Player::kPlayerState_Idle, 700)) << reaper->GetPlayerState();
     EXPECT_EQ(reaper->GetTeleportPlatform(), nullptr);
     EXPECT_TRUE(reaper->GetAnim()->IsVisible());
+}
+
+namespace {
+/// A boss fight with no ground that puts rescued heroes back at one point.
+struct DaveravEruzarTeleportTestRespawn {
+    DaveravEruzarTeleportTestRespawn() { PlayerUtilHooks::Get().findBossRespawnPoint = &Find; }
+    ~DaveravEruzarTeleportTestRespawn() { PlayerUtilHooks::Get().findBossRespawnPoint = nullptr; }
+    static bool Find(tbVector3* out) {
+        *out = tbVector3(5.0f, 6.0f, 0.0f);
+        return true;
+    }
+};
+}  // namespace
+
+TEST(DaveravEruzarTeleportTest, ABossRespawnPointTakesHimFromASpikeOrAPit) {
+    const DaveravEruzarTeleportTestRespawn respawn;
+    for (const bool pit : {false, true}) {
+        ReaperTestGym gym;
+        DaveravEruzar* reaper = pit ? gym.Reaper(0.0f) : Hurt(gym, 20.0f);
+        if (pit) {
+            reaper->SetArmor(DaveravEruzar::kArmour_Rescue);
+            reaper->SetMagic(reaper->GetMaxMagic());
+            reaper->GetCombat().SetHealth(20.0f);
+            reaper->SetSafeGround(tbVector3(-6.0f, 1.601f, 0.0f));
+            ASSERT_TRUE(reaper->TrySurvivePit());
+        }
+        ASSERT_TRUE(gym.SeenState(reaper, DaveravEruzar::kState_TeleportIn, 150)) << pit << " " << reaper->GetPlayerState();
+        EXPECT_NEAR(reaper->GetPosition().x, 5.0f, 0.01f) << pit;
+        EXPECT_NEAR(reaper->GetPosition().y, 6.0f, 0.1f) << pit;
+    }
 }
 
 TEST(DaveravEruzarTeleportTest, DyingOnATickSendsHimIntoTheDeathFallAtNineTenths) {

@@ -3,6 +3,8 @@
 // the palettes of its forms and their cycle, one-hit forms and the stone.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
+#include "bosses/ZovaHawfelBomb.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "enemies/AngleBouncerZone.h"
@@ -22,6 +25,7 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
+#include "tbSampleBirdKing.h"
 #include "tbSampleRiders.h"
 
 namespace AngleBouncerTests {
@@ -216,9 +220,13 @@ TEST_F(AngleBouncerTest, OneHitFormsAndTheStone) {
     EXPECT_NEAR(stone->GetPosition().x, -5.0f, 1e-4f) << "and stays put";
 }
 
-TEST_F(AngleBouncerTest, ABomberMergesOnceAHeroComesNearAndLeaves) {
+TEST_F(AngleBouncerTest, ABomberMergesOnceAHeroComesNearAndTurnsIntoABomb) {
     tbLogCapture log;
-    AngleBouncer* bomber = Make({{"BOMBER", "1"}, {"TRIGGER_TIME", "0.2"}}, tbVector3(-10.0f, 0.0f, 0.0f));
+    std::string error;
+    ASSERT_TRUE(tbSampleBirdKing::WriteBundles(".", &error)) << error;
+    AngleBouncer* bomber =
+        Make({{"BOMBER", "1"}, {"TRIGGER_TIME", "0.2"}, {"BOMB_SPEED", "5"}, {"EXPLOSION_TIME", "6"}},
+             tbVector3(-10.0f, 0.0f, 0.0f));
     EXPECT_EQ(bomber->GetSpeed(), AngleBouncer::kBomberSpeed);
     EXPECT_NEAR(bomber->GetTriggerRangeX(), 16.0f, 1e-5f);
     StruckObjectKit::RunFor(*m_screen, 0.5f);
@@ -230,7 +238,13 @@ TEST_F(AngleBouncerTest, ABomberMergesOnceAHeroComesNearAndLeaves) {
         gone = m_screen->Env().CountActorsByType(AngleBouncer::kTypeKey) == 0;
     }
     EXPECT_TRUE(gone) << "merged and left";
-    EXPECT_TRUE(log.Contains("without a bomb")) << log.Text();
+    EXPECT_FALSE(log.Contains("without")) << log.Text();
+    // It left the bird king's bomb in its place, sent off its way with its fire's time.
+    tbActor* found[4] = {};
+    ASSERT_EQ(m_screen->Env().FindActorsByType(4, found, ZovaHawfelBomb::kTypeKey), 1u);
+    auto* bomb = static_cast<ZovaHawfelBomb*>(found[0]);
+    EXPECT_FLOAT_EQ(bomb->m_pillarTime, 6.0f);
+    EXPECT_FLOAT_EQ(std::fabs(bomb->GetVelocity().x), 5.0f);
 }
 
 }  // namespace
