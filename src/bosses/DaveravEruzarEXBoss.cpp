@@ -510,6 +510,7 @@ void DaveravEruzarEXBoss::OnExitState() {
             if (next != kState_Jump) ClearWallValues();
             SetGravity(kMirrorGravity);
             m_sinceClimb = 0.0f;
+            if (body) body->ClearCollisionFlags(kClimbBodyFlags, 0);
             break;
         case kState_WallSpin:
         case kState_Wheel:
@@ -522,7 +523,9 @@ void DaveravEruzarEXBoss::OnExitState() {
         case kState_DashSlash:
             if (next != kState_DashSlash && m_trail) m_trail->StartTimer(0.13333334f);
             break;
-        case kState_BounceSpin: break;
+        case kState_BounceSpin:
+            if (body) body->m_stopAtCeiling = 1;
+            break;
         case kState_Blink:
             if (m_pAnim) {
                 tbVector3 o = m_pAnim->GetOffset();

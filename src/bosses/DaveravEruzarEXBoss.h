@@ -44,6 +44,8 @@ public:
     static constexpr const char* kDuelOutroKey = "DdvK_BossOutro_01";
     static constexpr const char* kStagedOutroKey = "DdvK_Map_BossOutro_01";
     static constexpr const char* kCoinOutroKey = "DdvK_BossOutro_04";
+    /// The body's collision flags while it climbs a wall, as the hero's own climb sets them.
+    static constexpr uint32 kClimbBodyFlags = 0x80000u | 0x20000u;
     /// The progress bits: the staged fight was reached, and (second word) the staged boss beaten.
     static constexpr uint32 kReachedBit = 0x40000000u, kBeatenBit = 0x80u;
 

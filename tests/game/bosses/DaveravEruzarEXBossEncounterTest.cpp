@@ -21,6 +21,7 @@
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "math/tbRandom.h"
@@ -158,6 +159,24 @@ TEST_F(DaveravEruzarEXBossEncounterTest, AKingWhoBeatTheStagedMirrorDuelsItToThe
     world->SetMenuGateFlag(true);
     RunUntil(GAMESTATE_MENU_LEVELMAP, 60 * 10, kFrameStep);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_LEVELMAP)) << "the level is complete";
+}
+
+TEST_F(DaveravEruzarEXBossEncounterTest, TheDeveloperSelectorBringsTheKingStraightToTheDuel) {
+    g_saveSlot.uPlayerType = 3;
+    g_sessionManager.SetDevSceneSelector(1);
+    BuildHeroes();
+    Enter(GAMESTATE_ZVK_ENCOUNTER_DEVEDID, 20, kFrameStep);
+    g_sessionManager.SetDevSceneSelector(0);
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    const uint64 beaten = Mirror::kReachedBit | (uint64(Mirror::kBeatenBit) << 32);
+    EXPECT_EQ(g_saveSlot.uProgressFlags & beaten, beaten);
+    bool duel = false;
+    for (int32 i = 0; i < 60 && !duel; ++i) {
+        for (Mirror* m : All<Mirror>(screen, Mirror::kTypeKey)) duel = duel || m->GetBossType() == 0;
+        if (!duel) StepFrames(1);
+    }
+    EXPECT_TRUE(duel) << "the king starts in the duel's room";
 }
 
 }  // namespace

@@ -389,6 +389,33 @@ TEST_F(DaveravEruzarEXBossTest, TheDashSlashNeverCarriesItPastAScreenEdge) {
     EXPECT_LE(most, right) << "the dash stops 1.0 inside the view";
 }
 
+TEST_F(DaveravEruzarEXBossTest, AClimbMarksTheBodyAndTheTopOfTheViewEndsItsRise) {
+    Make(0);
+    tbShape view;
+    m_kit.Env().GetGameCamera()->GetViewBounds(view);
+    tbPhysicsCharacterBox2D* body = m_boss->GetCharacter();
+    ASSERT_NE(body, nullptr);
+    // High in the view, so the point above it lies past the top.
+    m_boss->SetPosition(tbVector3(0.0f, view.GetMax().y - 2.0f, 0.0f));
+    m_boss->GetStateComponent().SetState(Mirror::kState_WallClimb, true);
+    m_kit.Frames(1);
+    ASSERT_EQ(m_boss->GetState(), Mirror::kState_WallClimb);
+    EXPECT_EQ(body->GetCollisionFlags() & Mirror::kClimbBodyFlags, uint64(Mirror::kClimbBodyFlags));
+    EXPECT_GE(m_boss->GetAnim()->GetFrame(), 7) << "the climb skips to its top";
+    m_boss->GetStateComponent().SetState(Mirror::kState_Fall, true);
+    m_kit.Frames(1);
+    EXPECT_EQ(body->GetCollisionFlags() & Mirror::kClimbBodyFlags, 0u);
+
+    // The bounce spin rises through a ceiling's stop until it is left.
+    m_boss->GetStateComponent().SetState(Mirror::kState_BounceSpin, true);
+    m_kit.Frames(1);
+    ASSERT_EQ(m_boss->GetState(), Mirror::kState_BounceSpin);
+    EXPECT_EQ(body->m_stopAtCeiling, 0);
+    m_boss->GetStateComponent().SetState(Mirror::kState_Fall, true);
+    m_kit.Frames(1);
+    EXPECT_EQ(body->m_stopAtCeiling, 1);
+}
+
 TEST_F(DaveravEruzarEXBossTest, DashSlashTargetsAreAimedByHeightAndUpBeatsANearerDown) {
     Make(0);
     ASSERT_TRUE(RunUntil(Mirror::kState_Idle, 12.0f)) << PathText();
