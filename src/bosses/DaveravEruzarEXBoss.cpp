@@ -909,10 +909,14 @@ void DaveravEruzarEXBoss::UpdateEncounterState(int32 state, f32 dt) {
                 if (IsDeathFinished(-1)) m_state.SetState(kState_Defeated);
                 break;
             }
-            const bool celebrate = screen && screen->GetPlayer(0);
+            gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr;
+            const bool celebrate = CelebratesDefeat() && first;
             if (celebrate) {
-                if (gkEnvPlayer* first = screen->GetPlayer(0)) {
-                    if (!first->IsDeadOrCelebrating()) first->StartCelebrate(false, 0.0f, false);
+                if (!first->IsDeadOrCelebrating()) first->StartCelebrate(false, 0.0f, false);
+                // The boss-rush arena cheers the win once the celebration has run a second.
+                if (SuppressesDrops() && !m_campaignSoundPlayed && first->IsDeathOrCelebrationDone(1.0f)) {
+                    first->PlayCampaignSound();
+                    m_campaignSoundPlayed = true;
                 }
             }
             if (t > kMirrorDefeatWait && (!celebrate || PlayerUtil::AllCelebrationsDone(0.0f)) &&

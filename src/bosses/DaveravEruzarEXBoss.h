@@ -253,6 +253,7 @@ public:
     const tbVector3& GetDashDir() const { return m_dashDir; }
     f32 GetRecoverTimer() const { return m_recoverTimer; }
     bool IsCoinThrown() const { return m_coinThrown; }
+    bool HasPlayedCampaignSound() const { return m_campaignSoundPlayed; }
     ShadowRuzezeComponent* GetShadow() const { return m_shadow; }
     DaveravEruzarBoss* GetReaperBoss() const;
     HesmalinNPC* GetCinemaActor(int32 which) const;
@@ -336,6 +337,7 @@ private:
     bool m_deathLanded = false;
     bool m_cloakSpawned = false;
     bool m_seated = false;
+    bool m_campaignSoundPlayed = false;
     f32 m_introTime = 0.0f;
     tbVector3 m_coinOrigin, m_coinTarget, m_coinVelocity;
     f32 m_outroTimer = 0.0f;

@@ -232,6 +232,18 @@ TEST_F(DaveravEruzarEXBossTest, TheDuelRunsFromItsWaitToTheCoinAndTheLevelsEnd) 
     EXPECT_TRUE(Saw(Mirror::kState_Teleport)) << PathText();
     EXPECT_TRUE(m_boss->IsCoinThrown()) << "the coin flies before the teleport";
     EXPECT_TRUE(m_boss->IsDefeated());
+    EXPECT_FALSE(m_boss->HasPlayedCampaignSound()) << "only the boss-rush arena cheers";
+}
+
+TEST_F(DaveravEruzarEXBossTest, BeatenInTheBossRushArenaItsWinIsCheeredOnce) {
+    Make(0);
+    ASSERT_TRUE(RunUntil(Mirror::kState_Idle, 12.0f)) << PathText();
+    m_boss->AddEnemyFlags(EnemyEntity::kEnemyFlag_LongDeath);
+    Finish(m_boss);
+    ASSERT_TRUE(RunUntil(Mirror::kState_Defeated, 10.0f)) << PathText();
+    EXPECT_FALSE(m_boss->HasPlayedCampaignSound());
+    ASSERT_TRUE(RunUntil(Mirror::kState_Outro, 20.0f)) << PathText();
+    EXPECT_TRUE(m_boss->HasPlayedCampaignSound()) << "after a second of the hero's celebration";
 }
 
 TEST_F(DaveravEruzarEXBossTest, TheStagedEncounterTransformsAndTheMirrorTakesTheReapersDefeat) {
