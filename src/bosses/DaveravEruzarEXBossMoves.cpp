@@ -53,6 +53,7 @@ constexpr f32 kMoveGlowWide = 2.24f;
 constexpr uint32 kMoveCurioMask = 5;
 constexpr int32 kMoveClimbLedgeFrame = 6, kMoveClimbTopFrame = 7;
 constexpr f32 kMoveClimbLookAbove = 3.2f;
+const tbVector3 kMoveWallKickSize(0.6f, 0.6f, 0.5f);
 /// Near a floor, a target standing low on it is aimed down. The floor's height is measured
 /// from the boss (within 4.0 above its own y), not as a world height, which would make the rule
 /// depend on where the level happens to lie.
@@ -284,6 +285,8 @@ void DaveravEruzarEXBoss::EnterMoveState(int32 state) {
                         kick.animName = "wallKickOut";
                         kick.attack = kWallAttack;
                         kick.lifetime = 1.0f / 3.0f;
+                        // The hero's own kick's box: a body of no size cannot be built.
+                        kick.size = kMoveWallKickSize;
                         auto* effect = new (std::nothrow)
                             Projectile(GetEnv(), GetPosition() + MakeFacingVector(-0.6f, -1.4f), tbVector3(), kick);
                         if (effect) {

@@ -33,6 +33,7 @@
 #include "tbSampleDaveravBoss.h"
 #include "tbSampleDaveravExBoss.h"
 #include "tbSampleDevedidHero.h"
+#include "tbSampleEffects.h"
 #include "tbSampleHero.h"
 #include "tbSampleHesmalin.h"
 #include "tbSampleReaperCurios.h"
@@ -401,7 +402,9 @@ TEST_F(DaveravEruzarEXBossTest, TheDashSlashNeverCarriesItPastAScreenEdge) {
     EXPECT_LE(most, right) << "the dash stops 1.0 inside the view";
 }
 
-TEST_F(DaveravEruzarEXBossTest, AClimbMarksTheBodyAndTheTopOfTheViewEndsItsRise) {
+TEST_F(DaveravEruzarEXBossTest, AClimbMarksTheBodyTheTopOfTheViewEndsItsRiseAndAKickLeavesASpark) {
+    std::string error;
+    ASSERT_TRUE(tbSampleEffects::Write(".", &error)) << error;  // the kick's spark
     Make(0);
     tbShape view;
     m_kit.Env().GetGameCamera()->GetViewBounds(view);
@@ -414,6 +417,15 @@ TEST_F(DaveravEruzarEXBossTest, AClimbMarksTheBodyAndTheTopOfTheViewEndsItsRise)
     ASSERT_EQ(m_boss->GetState(), Mirror::kState_WallClimb);
     EXPECT_EQ(body->GetCollisionFlags() & Mirror::kClimbBodyFlags, uint64(Mirror::kClimbBodyFlags));
     EXPECT_GE(m_boss->GetAnim()->GetFrame(), 7) << "the climb skips to its top";
+    // Kicking off the wall leaves a spark with a body of its own size.
+    m_boss->GetStateComponent().SetState(Mirror::kState_Jump, true);
+    m_kit.Frames(1);
+    tbActor* kick = m_kit.Env().FindActorByType(Projectile::kTypeKey);
+    ASSERT_NE(kick, nullptr);
+    const tbPhysicsComponentBox2D* kickBody = static_cast<Projectile*>(kick)->GetPhysics();
+    ASSERT_NE(kickBody, nullptr);
+    EXPECT_GT(kickBody->GetHalfExtents().x, 0.0f);
+    EXPECT_GT(kickBody->GetHalfExtents().y, 0.0f);
     m_boss->GetStateComponent().SetState(Mirror::kState_Fall, true);
     m_kit.Frames(1);
     EXPECT_EQ(body->GetCollisionFlags() & Mirror::kClimbBodyFlags, 0u);
