@@ -510,6 +510,7 @@ void DaveravEruzarEXBoss::OnExitState() {
             if (next != kState_Jump) ClearWallValues();
             SetGravity(kMirrorGravity);
             m_sinceClimb = 0.0f;
+            if (body) body->ClearCollisionFlags(kClimbBodyFlags, 0);
             break;
         case kState_WallSpin:
         case kState_Wheel:
@@ -522,7 +523,9 @@ void DaveravEruzarEXBoss::OnExitState() {
         case kState_DashSlash:
             if (next != kState_DashSlash && m_trail) m_trail->StartTimer(0.13333334f);
             break;
-        case kState_BounceSpin: break;
+        case kState_BounceSpin:
+            if (body) body->m_stopAtCeiling = 1;
+            break;
         case kState_Blink:
             if (m_pAnim) {
                 tbVector3 o = m_pAnim->GetOffset();
@@ -906,10 +909,14 @@ void DaveravEruzarEXBoss::UpdateEncounterState(int32 state, f32 dt) {
                 if (IsDeathFinished(-1)) m_state.SetState(kState_Defeated);
                 break;
             }
-            const bool celebrate = screen && screen->GetPlayer(0);
+            gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr;
+            const bool celebrate = CelebratesDefeat() && first;
             if (celebrate) {
-                if (gkEnvPlayer* first = screen->GetPlayer(0)) {
-                    if (!first->IsDeadOrCelebrating()) first->StartCelebrate(false, 0.0f, false);
+                if (!first->IsDeadOrCelebrating()) first->StartCelebrate(false, 0.0f, false);
+                // The boss-rush arena cheers the win once the celebration has run a second.
+                if (SuppressesDrops() && !m_campaignSoundPlayed && first->IsDeathOrCelebrationDone(1.0f)) {
+                    first->PlayCampaignSound();
+                    m_campaignSoundPlayed = true;
                 }
             }
             if (t > kMirrorDefeatWait && (!celebrate || PlayerUtil::AllCelebrationsDone(0.0f)) &&

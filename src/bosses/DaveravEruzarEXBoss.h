@@ -44,6 +44,8 @@ public:
     static constexpr const char* kDuelOutroKey = "DdvK_BossOutro_01";
     static constexpr const char* kStagedOutroKey = "DdvK_Map_BossOutro_01";
     static constexpr const char* kCoinOutroKey = "DdvK_BossOutro_04";
+    /// The body's collision flags while it climbs a wall, as the hero's own climb sets them.
+    static constexpr uint32 kClimbBodyFlags = 0x80000u | 0x20000u;
     /// The progress bits: the staged fight was reached, and (second word) the staged boss beaten.
     static constexpr uint32 kReachedBit = 0x40000000u, kBeatenBit = 0x80u;
 
@@ -251,6 +253,7 @@ public:
     const tbVector3& GetDashDir() const { return m_dashDir; }
     f32 GetRecoverTimer() const { return m_recoverTimer; }
     bool IsCoinThrown() const { return m_coinThrown; }
+    bool HasPlayedCampaignSound() const { return m_campaignSoundPlayed; }
     ShadowRuzezeComponent* GetShadow() const { return m_shadow; }
     DaveravEruzarBoss* GetReaperBoss() const;
     HesmalinNPC* GetCinemaActor(int32 which) const;
@@ -334,6 +337,7 @@ private:
     bool m_deathLanded = false;
     bool m_cloakSpawned = false;
     bool m_seated = false;
+    bool m_campaignSoundPlayed = false;
     f32 m_introTime = 0.0f;
     tbVector3 m_coinOrigin, m_coinTarget, m_coinVelocity;
     f32 m_outroTimer = 0.0f;

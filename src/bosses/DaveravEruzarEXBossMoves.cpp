@@ -51,6 +51,9 @@ constexpr uint32 kMoveUpRays = 5, kMoveDownRays = 0x11A07;
 constexpr f32 kMoveGlowWide = 2.24f;
 /// The curios strike heroes and what the heroes field.
 constexpr uint32 kMoveCurioMask = 5;
+constexpr int32 kMoveClimbLedgeFrame = 6, kMoveClimbTopFrame = 7;
+constexpr f32 kMoveClimbLookAbove = 3.2f;
+const tbVector3 kMoveWallKickSize(0.6f, 0.6f, 0.5f);
 /// Near a floor, a target standing low on it is aimed down. The floor's height is measured
 /// from the boss (within 4.0 above its own y), not as a world height, which would make the rule
 /// depend on where the level happens to lie.
@@ -282,6 +285,8 @@ void DaveravEruzarEXBoss::EnterMoveState(int32 state) {
                         kick.animName = "wallKickOut";
                         kick.attack = kWallAttack;
                         kick.lifetime = 1.0f / 3.0f;
+                        // The hero's own kick's box: a body of no size cannot be built.
+                        kick.size = kMoveWallKickSize;
                         auto* effect = new (std::nothrow)
                             Projectile(GetEnv(), GetPosition() + MakeFacingVector(-0.6f, -1.4f), tbVector3(), kick);
                         if (effect) {
@@ -319,6 +324,7 @@ void DaveravEruzarEXBoss::EnterMoveState(int32 state) {
             m_combat.GetAttackData().SetAttacker(this);
             m_climbTime = 0.0f;
             m_motionTween.Start(kTweenCurve_OutSine, 0.25f);
+            if (body) body->AddCollisionFlags(kClimbBodyFlags, 0);
             break;
         case kState_WallSpin: {
             Sound(kMoveSound_Spin);
@@ -392,6 +398,8 @@ void DaveravEruzarEXBoss::EnterMoveState(int32 state) {
             m_motionTween.Start(kTweenCurve_OutSine, 0.3f);
             SetVelocityY(18.0f);
             m_climbTime = 0.0f;
+            // The spin carries on through a ceiling until the state is left.
+            if (body) body->m_stopAtCeiling = 0;
             break;
         case kState_DashLand:
             Play("dashSlashLand", 1, -1.0f, true);
@@ -792,6 +800,17 @@ void DaveravEruzarEXBoss::UpdateWallClimb(f32 dt) {
     } else {
         SetVelocityY(0.0f);
     }
+    if (climbing && m_pAnim) {
+        // A ceiling or the top of the view ends the climb's rise early.
+        const int32 frames = m_pAnim->GetFrameCount();
+        if (TouchingCeiling() && m_pAnim->GetFrame() < kMoveClimbLedgeFrame && kMoveClimbLedgeFrame < frames)
+            m_pAnim->SetFrame(kMoveClimbLedgeFrame);
+        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        if (camera && m_pAnim->GetFrame() < kMoveClimbTopFrame && kMoveClimbTopFrame < frames &&
+            camera->IsAboveView(GetPosition().y + kMoveClimbLookAbove, 0.0f, 1.0f, false)) {
+            m_pAnim->SetFrame(kMoveClimbTopFrame);
+        }
+    }
     if (IsPlaying("wallClimbEnd")) {
         if (IsOnGround()) {
             Land();
@@ -862,6 +881,7 @@ void DaveravEruzarEXBoss::UpdateDashSlash(f32 dt) {
     if (TouchingCeiling() && !m_dashFromBlink) {
         m_wallSpeed = m_dashDir.x * kMoveDashCarry;
         m_wallSpeedTime = m_wallLock = 0.0f;
+        if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_stopAtCeiling = 0;
         if (m_dashDir.y > 0.5f) SetVelocityY(8.0f);
         m_canDashSlash = false;
         m_state.SetState(kState_Fall, true);

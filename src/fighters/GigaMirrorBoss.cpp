@@ -21,6 +21,8 @@
 #include "math/tbShape.h"
 #include "pickups/PickupUtil.h"
 #include "sound/tbSoundComponent.h"
+#include "sound/tbSoundManager.h"
+#include "sound/tbSoundScene.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 #include "world/tbEnv.h"
@@ -160,6 +162,8 @@ GigaMirrorBoss::GigaMirrorBoss(tbSpawnPoint* spawnPoint, tbEnv* env, const tbVec
 
 GigaMirrorBoss::~GigaMirrorBoss() {
     ClearAttackQueue();
+    ReleaseHoleTexture(m_pAnim, &m_bodyHoleTexture);
+    ReleaseHoleTexture(m_glass, &m_glassHoleTexture);
     delete m_bossHud;
     m_bossHud = nullptr;
     if (s_instance == this) s_instance = nullptr;
@@ -595,6 +599,7 @@ void GigaMirrorBoss::OnEnterState() {
         case kState_GlassDeath:
             m_glassPhase = kGlass_Broken;
             m_glassTime = 0.0f;
+            EnterGlassDeath();
             KillMirrorClones();
             return;
         case kState_Over: KillMirrorClones(); return;
@@ -669,8 +674,19 @@ void GigaMirrorBoss::UpdateState() {
             if (t >= 7.0f) m_state.SetState(kState_GlassDeath);
             break;
         case kState_GlassDeath:
+            UpdateGlassHole(dt);
             if (m_state.PassedTime(2.0f) && battle) battle->FinishStoryStage();
-            if (t >= 3.0f) m_state.SetState(kState_Over);
+            if (m_state.PassedTime(2.5f)) {
+                if (m_throat) m_throat->SetVisible(false);
+                if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->ClearShakes();
+                if (m_sound) m_sound->StopAll(true);
+                tbSoundManager& sounds = tbSoundManager::GetInstance();
+                if (sounds.IsInitialised() && sounds.GetSceneCount() > 0) sounds.GetScene(0)->StopAll(true);
+            }
+            if (t >= 3.0f) {
+                m_glassPhase = kGlass_Hidden;
+                m_state.SetState(kState_Over);
+            }
             break;
         case kState_Over: break;
         default: EnemyEntity::UpdateState(); return;

@@ -13,6 +13,7 @@ class gkEnvPlayer;
 class tbAnimComponent;
 class tbEnv;
 class tbSpawnPoint;
+class tbTexture;
 
 /// The machine boss that ends the versus story. A giant mirror framed by machinery and eight
 /// eyes fights first under the treasure rule and cannot be hurt; once the humans win that round
@@ -24,6 +25,7 @@ public:
     static constexpr int32 kTypeKey = 432;
     static constexpr const char* kBundle = "enemies/gigaMirror.anb";
     static constexpr const char* kGlassBundle = "enemies/gigaMirrorGlass.anb";
+    static constexpr const char* kGlassDeathBundle = "enemies/gigaMirrorGlassDeath.anb";
     static constexpr const char* kPipesBundle = "levels/tilesets/tower_of_end/animatedTiles/battleMirrorPipes.anb";
     static constexpr int32 kEyeCount = 8;
     /// The eyes 0 to 4 are small, 5 to 7 large.
@@ -94,6 +96,7 @@ public:
     tbStateComponent& GetStateComponent() { return m_state; }
     CombatCore& GetCombat() { return m_combat; }
     tbAnimComponent* GetBody() const { return m_pAnim; }
+    tbAnimComponent* GetGlass() const { return m_glass; }
     tbAnimComponent* GetEye(int32 index) const { return (index >= 0 && index < kEyeCount) ? m_eyes[index] : nullptr; }
     bool IsEyePresent(int32 index) const { return index >= 0 && index < kEyeCount && m_eyePresent[index]; }
     tbAnimComponent* GetPupil() const { return m_pupil; }
@@ -191,11 +194,16 @@ public:
     int32 GetFlashCount() const { return m_flashCount; }
     /// The flash draws its outline now (never with the minimal screen effects).
     bool IsFlashDrawn() const;
-    /// Clears the texels of an 8-bit image inside (or, with `outside`, beyond `scale` of) the
-    /// ellipse at (cx, cy) with radii (rx, ry); a zero radius with `outside` clears all. The
-    /// texels cleared.
+    /// Clears the texels of an image (8-bit unless `texelBytes` says otherwise) inside (or, with
+    /// `outside`, beyond `scale` of) the ellipse at (cx, cy) with radii (rx, ry); a zero radius
+    /// with `outside` clears all. The texels cleared.
     static int32 ClearEllipse(uint8* pixels, int32 width, int32 height, int32 pitch, f32 cx, f32 cy, f32 rx, f32 ry,
-                              bool outside, f32 scale = 1.0f);
+                              bool outside, f32 scale = 1.0f, int32 texelBytes = 1);
+    /// The outro's holes draw on the boss's own copies of the body's and the glass's textures
+    /// (null until the first step, or when the sprite keeps no pixels to cut).
+    tbTexture* GetBodyHoleTexture() const { return m_bodyHoleTexture; }
+    tbTexture* GetGlassHoleTexture() const { return m_glassHoleTexture; }
+    const tbVector3& GetHoleRadius() const { return m_holeRadius; }
     /// Where a fighter of the walk-in stops: its start x, 4.8 further for the first player and
     /// 28 short for the second when two or more play.
     static f32 WalkInTarget(f32 startX, int32 playerIndex, bool twoOrMore);
@@ -284,6 +292,18 @@ private:
     void UpdateEyePops(f32 t);
     void EnterAbsorb();
     void UpdateAbsorb(f32 dt, f32 t);
+    /// The body hole grows, the glass shrinks from its rim: a step at most every 0.02 s.
+    void UpdateBodyHole(f32 dt);
+    void EnterGlassDeath();
+    void UpdateGlassHole(f32 dt);
+    /// Counts the hole's step timer down; true when a step is due (the timer is then rewound).
+    bool HoleStepDue(f32 dt);
+    f32 HoleSpeed() const;
+    /// The boss's copy of `anim`'s current frame texture in `*slot`, drawn in its place; made
+    /// again when the frame shows another texture (`*source` remembers which).
+    tbTexture* HoleTexture(tbAnimComponent* anim, tbTexture** slot, const tbTexture** source);
+    void ClearHole(tbAnimComponent* anim, tbTexture** slot, const tbTexture** source, bool outside, f32 scale);
+    void ReleaseHoleTexture(tbAnimComponent* anim, tbTexture** slot);
     void GatherHumansOnScreen();
     void SetCollisionLayerOff(const char* name);
     void UpdateFallingBase(f32 dt);
@@ -402,6 +422,14 @@ private:
     int32 m_popCount = 0;
     f32 m_blockSpawnTimer = 0.0f;
     tbVector3 m_walkStart[8];
+    bool m_holeStarted = false;
+    tbVector3 m_holeCenter, m_holeRadius;
+    f32 m_holeTimer = 0.0f, m_holeElapsed = 0.0f;
+    tbTexture* m_bodyHoleTexture = nullptr;
+    tbTexture* m_glassHoleTexture = nullptr;
+    /// The frame textures the copies were taken from: a new frame is copied afresh.
+    const tbTexture* m_bodyHoleSource = nullptr;
+    const tbTexture* m_glassHoleSource = nullptr;
     tbAnimComponent* m_glass = nullptr;
     int32 m_glassPhase = kGlass_Idle;
     f32 m_glassTime = 0.0f;

@@ -8,7 +8,10 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "anim/tbAnimFrame.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
+#include "data/tbFileReader.h"
 #include "effects/DebrisEffect.h"
 #include "fighters/GigaMirrorGround.h"
 #include "fighters/btPlayer.h"
@@ -21,6 +24,8 @@
 #include "math/tbShape.h"
 #include "objects/BreakBlock.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbTexture.h"
 #include "player/Player.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
@@ -49,6 +54,13 @@ constexpr f32 kGatherMargin = 6.4f, kGatherReach = 8.0f;
 constexpr int32 kGatherState = 98;
 constexpr f32 kBaseGravity = -64.0f, kBaseGone = 6.8f;
 constexpr f32 kStreamReach = 10.0f;
+// The outro's holes: steps at least 0.02 s apart, growing faster over the first two seconds,
+// each ellipse 1.75 times as tall as it is wide.
+constexpr f32 kGigaHoleStep = 0.02f, kGigaHoleSpeedBase = 60.0f, kGigaHoleSpeedSpan = 80.0f, kGigaHoleTall = 1.75f;
+const tbVector3 kGigaBodyHoleCenter(119.0f, 146.0f, 0.0f);
+const tbVector3 kGigaGlassHoleCenter(37.0f, 60.0f, 0.0f), kGigaGlassHoleRadius(100.0f, 175.0f, 0.0f);
+// The glass keeps only the texels well inside its shrinking ellipse.
+constexpr f32 kGigaGlassHoleKeep = 0.1f;
 
 bool GigaIsHangingLayer(int32 layer) { return layer == 1 || layer == 2; }
 
@@ -279,6 +291,7 @@ void GigaMirrorBoss::EnterAbsorb() {
 
 void GigaMirrorBoss::UpdateAbsorb(f32 dt, f32 t) {
     if (t < 0.3f) GatherHumansOnScreen();
+    UpdateBodyHole(dt);
     m_blockSpawnTimer -= dt;
     tbEnv* env = GetEnv();
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
@@ -295,9 +308,115 @@ void GigaMirrorBoss::UpdateAbsorb(f32 dt, f32 t) {
     }
 }
 
+// --- The outro's holes ---------------------------------------------------------------------------
+
+bool GigaMirrorBoss::HoleStepDue(f32 dt) {
+    if (m_holeTimer > 0.0f) {
+        m_holeTimer -= dt;
+        return false;
+    }
+    m_holeTimer = kGigaHoleStep;
+    return true;
+}
+
+f32 GigaMirrorBoss::HoleSpeed() const {
+    return std::clamp(m_holeElapsed * 0.5f * kGigaHoleSpeedSpan, 0.0f, kGigaHoleSpeedSpan) + kGigaHoleSpeedBase;
+}
+
+void GigaMirrorBoss::UpdateBodyHole(f32 dt) {
+    if (!m_holeStarted) {
+        m_holeStarted = true;
+        m_holeCenter = kGigaBodyHoleCenter;
+        m_holeRadius = tbVector3(1.0f, kGigaHoleTall, 0.0f);
+        m_holeElapsed = 0.0f;
+    }
+    if (HoleStepDue(dt)) {
+        const f32 speed = HoleSpeed();
+        m_holeRadius.x += speed * dt;
+        m_holeRadius.y += kGigaHoleTall * speed * dt;
+        ClearHole(m_pAnim, &m_bodyHoleTexture, &m_bodyHoleSource, false, 1.0f);
+    }
+    m_holeElapsed += dt;
+}
+
+void GigaMirrorBoss::EnterGlassDeath() {
+    if (m_glass) {
+        // A glass whose breaking bundle is missing keeps its own frames for the dissolve.
+        if (tbFileReader::IsAvailable(kGlassDeathBundle)) {
+            ReleaseHoleTexture(m_glass, &m_glassHoleTexture);
+            m_glass->SetAnimResource(kGlassDeathBundle);
+        } else {
+            static bool s_toldGlassDeath = false;
+            tbLogOnce(s_toldGlassDeath, "GigaMirrorBoss: no \"%s\"; the glass dissolves as it is\n", kGlassDeathBundle);
+        }
+        Play(m_glass, "mirror", -1, true);
+        m_glass->Update(0.0f);
+    }
+    m_holeStarted = true;
+    m_holeCenter = kGigaGlassHoleCenter;
+    m_holeRadius = kGigaGlassHoleRadius;
+    m_holeElapsed = 0.0f;
+    m_holeTimer = 0.0f;
+}
+
+void GigaMirrorBoss::UpdateGlassHole(f32 dt) {
+    if (HoleStepDue(dt)) {
+        const f32 speed = HoleSpeed();
+        m_holeRadius.x = std::max(0.0f, m_holeRadius.x - speed * dt);
+        m_holeRadius.y = std::max(0.0f, m_holeRadius.y - kGigaHoleTall * speed * dt);
+        ClearHole(m_glass, &m_glassHoleTexture, &m_glassHoleSource, true, kGigaGlassHoleKeep);
+    }
+    m_holeElapsed += dt;
+}
+
+tbTexture* GigaMirrorBoss::HoleTexture(tbAnimComponent* anim, tbTexture** slot, const tbTexture** source) {
+    const tbAnimFrame* frame = anim ? anim->GetCurrentFrame() : nullptr;
+    const tbTexture* shown = frame ? frame->GetTexture() : nullptr;
+    if (*slot && shown == *source) return *slot;
+    if (!shown || !shown->GetData() || !tbRenderDevice::Exists()) {
+        static bool s_toldNoPixels = false;
+        tbLogOnce(s_toldNoPixels, "GigaMirrorBoss: a sprite keeps no pixels to cut; its hole is not drawn\n");
+        return *slot;
+    }
+    // The frame's texture is shared with every sprite of the bundle: the hole goes into a copy,
+    // cut afresh from the whole ellipse, which only ever takes more.
+    auto* copy = new (std::nothrow) tbTexture();
+    if (!copy) return *slot;
+    copy->CreateFromPixels(shown->GetData(), shown->GetWidth(), shown->GetHeight(), shown->GetFormat(), nullptr,
+                           shown->GetPitch());
+    copy->SetPaletteLength(shown->GetPaletteLength());
+    ReleaseHoleTexture(anim, slot);
+    anim->SetTextureOverride(copy);
+    *slot = copy;
+    *source = shown;
+    return copy;
+}
+
+void GigaMirrorBoss::ClearHole(tbAnimComponent* anim, tbTexture** slot, const tbTexture** source, bool outside,
+                               f32 scale) {
+    tbTexture* texture = HoleTexture(anim, slot, source);
+    if (!texture || !texture->GetWritableData()) return;
+    ClearEllipse(texture->GetWritableData(), texture->GetWidth(), texture->GetHeight(), texture->GetPitch(),
+                 m_holeCenter.x, m_holeCenter.y, m_holeRadius.x, m_holeRadius.y, outside, scale,
+                 tbTexture::GetBytesPerPixel(texture->GetFormat()));
+    texture->UploadAll();
+    texture->RenewId();
+}
+
+void GigaMirrorBoss::ReleaseHoleTexture(tbAnimComponent* anim, tbTexture** slot) {
+    if (!*slot) return;
+    if (anim && anim->GetTextureOverride() == *slot) anim->SetTextureOverride(nullptr);
+    if (tbRenderDevice::Exists()) {
+        tbRenderDevice::GetInstance()->QueueFree(*slot);
+    } else {
+        delete *slot;
+    }
+    *slot = nullptr;
+}
+
 int32 GigaMirrorBoss::ClearEllipse(uint8* pixels, int32 width, int32 height, int32 pitch, f32 cx, f32 cy, f32 rx,
-                                   f32 ry, bool outside, f32 scale) {
-    if (!pixels || width <= 0 || height <= 0) return 0;
+                                   f32 ry, bool outside, f32 scale, int32 texelBytes) {
+    if (!pixels || width <= 0 || height <= 0 || texelBytes <= 0) return 0;
     int32 cleared = 0;
     for (int32 y = 0; y < height; ++y) {
         uint8* row = pixels + size_t(y) * size_t(pitch);
@@ -310,10 +429,13 @@ int32 GigaMirrorBoss::ClearEllipse(uint8* pixels, int32 width, int32 height, int
                 const f32 d = dx * dx + dy * dy;
                 clear = outside ? d > scale : d <= scale;
             }
-            if (clear && row[x] != 0) {
-                row[x] = 0;
-                ++cleared;
-            }
+            if (!clear) continue;
+            uint8* texel = row + size_t(x) * size_t(texelBytes);
+            bool set = false;
+            for (int32 b = 0; b < texelBytes; ++b) set = set || texel[b] != 0;
+            if (!set) continue;
+            std::fill(texel, texel + texelBytes, uint8(0));
+            ++cleared;
         }
     }
     return cleared;

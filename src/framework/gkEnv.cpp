@@ -48,8 +48,10 @@
 
 gkEnv* g_currentEnv = nullptr;
 const tbVector3 gkEnv::kCheckpointRespawnOffset(-0.6f, 0.0f, 0.0f);
-// The king's second progress word records the staged mirror beaten (the mirror boss sets it).
+// The king's second progress word records the staged mirror beaten (the mirror boss sets it);
+// the first records its fight reached.
 constexpr uint64 kMirrorBeatenProgress = uint64(0x80u) << 32;
+constexpr uint64 kMirrorReachedProgress = 0x40000000ull;
 void (*gkEnv::s_releasePasserbyTable)() = nullptr;
 
 namespace {
@@ -768,6 +770,12 @@ void gkEnv::RegisterPlayer(gkEnvPlayer* player, bool force) {
             m_pChallengeManager->SetHUD(m_hud[0]);
             m_hud[0]->SetChallengeManager(m_pChallengeManager);
         }
+    }
+    // A developer's addition: entered from the developer menu with its scene selector set, the
+    // king comes as one who has beaten the staged mirror, so the duel can be reached at once.
+    if (index == 0 && hero == kPlayerType_Zova && state == GAMESTATE_ZVK_ENCOUNTER_DEVEDID &&
+        g_sessionManager.GetDevSceneSelector() != 0) {
+        g_saveSlot.uProgressFlags |= kMirrorReachedProgress | kMirrorBeatenProgress;
     }
     // The staged mirror plays once: a king who has beaten it comes back to the plain duel in the
     // level's other room.

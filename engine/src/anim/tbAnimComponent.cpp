@@ -53,8 +53,15 @@ tbAnimComponent::~tbAnimComponent() {
 void tbAnimComponent::ReleaseCurrentFrame() {
     if (m_currentFrame) m_currentFrame->Release();
     m_currentFrame = nullptr;
-    // The frame's texture may be on its way out: the sprite must not draw it again.
+    // The frame's texture may be on its way out: the sprite must not draw it again, nor a copy
+    // of it that belongs to the old frames.
     m_renderObject.m_texture = nullptr;
+    m_textureOverride = nullptr;
+}
+
+void tbAnimComponent::SetTextureOverride(tbTexture* texture) {
+    m_textureOverride = texture;
+    m_renderObject.m_texture = texture ? texture : (m_currentFrame ? m_currentFrame->GetTexture() : nullptr);
 }
 
 void tbAnimComponent::Reset() {
@@ -306,7 +313,11 @@ void tbAnimComponent::Update(float dt) {
         m_renderObject.m_firstVertex = m_currentFrame->GetFirstVertex();
         m_renderObject.m_vertexCount = m_currentFrame->GetVertexCount();
         // A streamed frame may have been re-made since it was chosen.
-        if (changed || !m_renderObject.m_texture) m_renderObject.m_texture = m_currentFrame->GetTexture();
+        if (m_textureOverride) {
+            m_renderObject.m_texture = m_textureOverride;
+        } else if (changed || !m_renderObject.m_texture) {
+            m_renderObject.m_texture = m_currentFrame->GetTexture();
+        }
     }
 
     if (m_lateAdvance) AdvanceFrames();

@@ -122,6 +122,11 @@ public:
     const char* GetPath() const { return m_path; }
     void SetOverridePalette(const tbTexture* palette) { m_overridePalette = palette; }
     const tbTexture* GetOverridePalette() const { return m_overridePalette; }
+    /// Draws every frame from `texture` (an owner's edited copy of the frames' own texture, so
+    /// the frames' places in it still hold) instead of the frame's; null draws the frame's
+    /// own again. The owner keeps the texture alive while it is set; a new resource drops it.
+    void SetTextureOverride(tbTexture* texture);
+    tbTexture* GetTextureOverride() const { return m_textureOverride; }
     /// The strength of a hurt flash over the sprite (0 none); kept for the flash palette.
     void SetFlashValue(f32 value) { m_flashValue = value; }
     f32 GetFlashValue() const { return m_flashValue; }
@@ -168,6 +173,7 @@ private:
     uint8 m_lateAdvance = 1;
     f32 m_speed = 1.0f;
     const tbTexture* m_overridePalette = nullptr;
+    tbTexture* m_textureOverride = nullptr;
     f32 m_flashValue = 0.0f;
     f32 m_effectTime = 0.0f;
     f32 m_effectValue = 0.0f;

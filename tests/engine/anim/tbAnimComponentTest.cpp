@@ -8,6 +8,7 @@
 #include "anim/tbAnimFrameSetCache.h"
 #include "core/tbHash.h"
 #include "render/tbRenderPass.h"
+#include "render/tbTexture.h"
 #include "tbAnbBundleWriter.h"
 #include "tbLogCapture.h"
 #include "tbTempFolder.h"
@@ -312,6 +313,26 @@ TEST_F(tbAnimComponentTest, VisibilityLinksAndUnlinksOnce) {
     EXPECT_EQ(0x7fu, m_anim.GetRenderObject().m_tint >> 24);
     m_anim.SetAlpha(3.0f);
     EXPECT_EQ(0xffffffffu, m_anim.GetRenderObject().m_tint);
+}
+
+TEST_F(tbAnimComponentTest, ATextureOverrideHoldsThroughFramesUntilClearedOrANewResource) {
+    tbTexture copy;
+    m_anim.PlaySequence("walk", -1, 1.0f, true);
+    m_anim.SetTextureOverride(&copy);
+    for (int32 i = 0; i < 4; ++i) {
+        m_anim.Update(0.1f);
+        EXPECT_EQ(m_anim.GetRenderObject().m_texture, &copy) << "frame " << m_anim.GetFrame();
+    }
+    m_anim.SetTextureOverride(nullptr);
+    m_anim.Update(0.1f);
+    EXPECT_NE(m_anim.GetRenderObject().m_texture, &copy);
+
+    m_anim.SetTextureOverride(&copy);
+    m_anim.SetAnimResource("timing.anb");
+    EXPECT_EQ(m_anim.GetTextureOverride(), nullptr) << "a copy belongs to the old frames";
+    m_anim.PlaySequence("walk", -1, 1.0f, true);
+    m_anim.Update(0.1f);
+    EXPECT_NE(m_anim.GetRenderObject().m_texture, &copy);
 }
 
 TEST(tbAnimCacheTest, OneBundleAndOneFrameSetPerPath) {

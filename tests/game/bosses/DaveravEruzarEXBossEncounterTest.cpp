@@ -1,7 +1,7 @@
 // The reaper's mirror in the king's encounter from the sample data: the staged scene plays on a
 // first visit under the room's storm, the fight starts, and at 40 % the mirror hands the fight
 // to the hidden reaper; a king who has beaten it comes back to the plain duel in the other room,
-// fought to the coin and the level's end.
+// fought to the coin, through the card deck's prompt, to the level's end.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -21,9 +21,12 @@
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "math/tbRandom.h"
+#include "menus/ItemInfoPrompt.h"
+#include "player/PlayerHUD.h"
 #include "tbActorWatch.h"
 
 namespace DaveravEruzarEXBossEncounterTests {
@@ -124,8 +127,56 @@ TEST_F(DaveravEruzarEXBossEncounterTest, AKingWhoBeatTheStagedMirrorDuelsItToThe
     EXPECT_EQ(std::vector<int32>(ending.begin(), ending.begin() + 3), defeat);
     EXPECT_TRUE(duel->IsCoinThrown()) << "the coin flies in the outro";
     ASSERT_TRUE(gkWorld::Exists());
-    EXPECT_FALSE(gkWorld::GetInstance()->IsMenuGateOpen()) << "the outro shuts the menus";
-    gkWorld::GetInstance()->SetMenuGateFlag(true);
+    gkWorld* world = gkWorld::GetInstance();
+    EXPECT_FALSE(world->IsMenuGateOpen()) << "the outro shuts the menus";
+
+    // The coin is the king's card deck: its prompt holds play, the mirror with it, until the
+    // player confirms it; then the outro goes on to the teleport and the level's end.
+    auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0));
+    ASSERT_NE(hud, nullptr);
+    ItemInfoPrompt* prompt = nullptr;
+    for (int32 i = 0; i < 60 * 10 && watch.Get() && !prompt; ++i) {
+        tbGameFlow::Update(kFrameStep);
+        DialogueManager::GetInstance().CloseNow();
+        auto* open = static_cast<ItemInfoPrompt*>(hud->GetItemPrompt());
+        if (open && open->GetState() == ItemInfoPrompt::kState_Shown) prompt = open;
+    }
+    ASSERT_NE(prompt, nullptr) << "the deck's prompt is shown";
+    EXPECT_EQ(prompt->GetItemType(), Mirror::kCoinItem);
+    EXPECT_TRUE(world->IsPaused());
+    const f32 held = duel->GetClock();
+    StepFrames(30);
+    EXPECT_EQ(duel->GetState(), Mirror::kState_Outro);
+    EXPECT_EQ(duel->GetClock(), held) << "play waits for the prompt";
+    Press(kConfirmKey);
+    for (int32 i = 0; i < 60 && hud->GetItemPrompt(); ++i) StepFrames(1);
+    EXPECT_EQ(hud->GetItemPrompt(), nullptr) << "the confirmed prompt closes";
+
+    run(Mirror::kState_LevelEnd, 60 * 20);
+    const std::vector<int32> leaving = {Mirror::kState_Outro, Mirror::kState_Teleport, Mirror::kState_LevelEnd};
+    ASSERT_GE(path.size(), leaving.size());
+    EXPECT_EQ(std::vector<int32>(path.end() - 3, path.end()), leaving);
+    world->SetMenuGateFlag(true);
+    RunUntil(GAMESTATE_MENU_LEVELMAP, 60 * 10, kFrameStep);
+    EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_LEVELMAP)) << "the level is complete";
+}
+
+TEST_F(DaveravEruzarEXBossEncounterTest, TheDeveloperSelectorBringsTheKingStraightToTheDuel) {
+    g_saveSlot.uPlayerType = 3;
+    g_sessionManager.SetDevSceneSelector(1);
+    BuildHeroes();
+    Enter(GAMESTATE_ZVK_ENCOUNTER_DEVEDID, 20, kFrameStep);
+    g_sessionManager.SetDevSceneSelector(0);
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    const uint64 beaten = Mirror::kReachedBit | (uint64(Mirror::kBeatenBit) << 32);
+    EXPECT_EQ(g_saveSlot.uProgressFlags & beaten, beaten);
+    bool duel = false;
+    for (int32 i = 0; i < 60 && !duel; ++i) {
+        for (Mirror* m : All<Mirror>(screen, Mirror::kTypeKey)) duel = duel || m->GetBossType() == 0;
+        if (!duel) StepFrames(1);
+    }
+    EXPECT_TRUE(duel) << "the king starts in the duel's room";
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "tbSampleDaveravBoss.h"
 #include "tbSampleDaveravExBoss.h"
 #include "tbSampleDevedidHero.h"
+#include "tbSampleEffects.h"
 #include "tbSampleHero.h"
 #include "tbSampleHesmalin.h"
 #include "tbSampleReaperCurios.h"
@@ -232,6 +233,18 @@ TEST_F(DaveravEruzarEXBossTest, TheDuelRunsFromItsWaitToTheCoinAndTheLevelsEnd) 
     EXPECT_TRUE(Saw(Mirror::kState_Teleport)) << PathText();
     EXPECT_TRUE(m_boss->IsCoinThrown()) << "the coin flies before the teleport";
     EXPECT_TRUE(m_boss->IsDefeated());
+    EXPECT_FALSE(m_boss->HasPlayedCampaignSound()) << "only the boss-rush arena cheers";
+}
+
+TEST_F(DaveravEruzarEXBossTest, BeatenInTheBossRushArenaItsWinIsCheeredOnce) {
+    Make(0);
+    ASSERT_TRUE(RunUntil(Mirror::kState_Idle, 12.0f)) << PathText();
+    m_boss->AddEnemyFlags(EnemyEntity::kEnemyFlag_LongDeath);
+    Finish(m_boss);
+    ASSERT_TRUE(RunUntil(Mirror::kState_Defeated, 10.0f)) << PathText();
+    EXPECT_FALSE(m_boss->HasPlayedCampaignSound());
+    ASSERT_TRUE(RunUntil(Mirror::kState_Outro, 20.0f)) << PathText();
+    EXPECT_TRUE(m_boss->HasPlayedCampaignSound()) << "after a second of the hero's celebration";
 }
 
 TEST_F(DaveravEruzarEXBossTest, TheStagedEncounterTransformsAndTheMirrorTakesTheReapersDefeat) {
@@ -387,6 +400,44 @@ TEST_F(DaveravEruzarEXBossTest, TheDashSlashNeverCarriesItPastAScreenEdge) {
     }
     EXPECT_GT(atEdge, 0) << "the dash reached the edge";
     EXPECT_LE(most, right) << "the dash stops 1.0 inside the view";
+}
+
+TEST_F(DaveravEruzarEXBossTest, AClimbMarksTheBodyTheTopOfTheViewEndsItsRiseAndAKickLeavesASpark) {
+    std::string error;
+    ASSERT_TRUE(tbSampleEffects::Write(".", &error)) << error;  // the kick's spark
+    Make(0);
+    tbShape view;
+    m_kit.Env().GetGameCamera()->GetViewBounds(view);
+    tbPhysicsCharacterBox2D* body = m_boss->GetCharacter();
+    ASSERT_NE(body, nullptr);
+    // High in the view, so the point above it lies past the top.
+    m_boss->SetPosition(tbVector3(0.0f, view.GetMax().y - 2.0f, 0.0f));
+    m_boss->GetStateComponent().SetState(Mirror::kState_WallClimb, true);
+    m_kit.Frames(1);
+    ASSERT_EQ(m_boss->GetState(), Mirror::kState_WallClimb);
+    EXPECT_EQ(body->GetCollisionFlags() & Mirror::kClimbBodyFlags, uint64(Mirror::kClimbBodyFlags));
+    EXPECT_GE(m_boss->GetAnim()->GetFrame(), 7) << "the climb skips to its top";
+    // Kicking off the wall leaves a spark with a body of its own size.
+    m_boss->GetStateComponent().SetState(Mirror::kState_Jump, true);
+    m_kit.Frames(1);
+    tbActor* kick = m_kit.Env().FindActorByType(Projectile::kTypeKey);
+    ASSERT_NE(kick, nullptr);
+    const tbPhysicsComponentBox2D* kickBody = static_cast<Projectile*>(kick)->GetPhysics();
+    ASSERT_NE(kickBody, nullptr);
+    EXPECT_GT(kickBody->GetHalfExtents().x, 0.0f);
+    EXPECT_GT(kickBody->GetHalfExtents().y, 0.0f);
+    m_boss->GetStateComponent().SetState(Mirror::kState_Fall, true);
+    m_kit.Frames(1);
+    EXPECT_EQ(body->GetCollisionFlags() & Mirror::kClimbBodyFlags, 0u);
+
+    // The bounce spin rises through a ceiling's stop until it is left.
+    m_boss->GetStateComponent().SetState(Mirror::kState_BounceSpin, true);
+    m_kit.Frames(1);
+    ASSERT_EQ(m_boss->GetState(), Mirror::kState_BounceSpin);
+    EXPECT_EQ(body->m_stopAtCeiling, 0);
+    m_boss->GetStateComponent().SetState(Mirror::kState_Fall, true);
+    m_kit.Frames(1);
+    EXPECT_EQ(body->m_stopAtCeiling, 1);
 }
 
 TEST_F(DaveravEruzarEXBossTest, DashSlashTargetsAreAimedByHeightAndUpBeatsANearerDown) {

@@ -11,6 +11,7 @@
 #include "BattleGameTest.h"
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
+#include "anim/tbAnimFrame.h"
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "fighters/GigaMirrorAttack.h"
@@ -31,6 +32,7 @@
 #include "math/tbRandom.h"
 #include "player/HealthHUD.h"
 #include "render/tbRenderDevice.h"
+#include "render/tbTexture.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
@@ -495,6 +497,37 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     EXPECT_GE(boss->GetFlashCount(), 8);
     EXPECT_FALSE(boss->IsFlashOn());
     SaveManager::GetSaveData().uScreenEffectType &= ~1u;
+    // A hole eats the body and the glass dissolves, each on the boss's own copy of its texture.
+    ASSERT_TRUE(RunUntil(12.0f, [&] { return boss->GetState() == B::kState_Absorb; }));
+    StepFrames(30);
+    tbTexture* body = boss->GetBodyHoleTexture();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(boss->GetBody()->GetTextureOverride(), body) << "the body draws its own copy";
+    const auto texelAt = [](const tbTexture* t, int32 x, int32 y) {
+        const int32 bytes = tbTexture::GetBytesPerPixel(t->GetFormat());
+        const uint8* p = t->GetData() + size_t(std::min(y, t->GetHeight() - 1)) * size_t(t->GetPitch()) +
+                         size_t(std::min(x, t->GetWidth() - 1) * bytes);
+        uint32 v = 0;
+        for (int32 b = 0; b < bytes; ++b) v |= uint32(p[b]) << (8 * b);
+        return v;
+    };
+    // The hole opens at (119, 146): the sample's body is smaller, so its nearest texel shows it.
+    EXPECT_EQ(texelAt(body, 119, 146), 0u) << "the hole is cut";
+    EXPECT_NE(texelAt(boss->GetBody()->GetCurrentFrame()->GetTexture(), 119, 146), 0u)
+        << "the bundle's own texture is untouched";
+    EXPECT_NE(texelAt(body, 0, 0), 0u) << "the hole has not reached the far corner";
+    const f32 grown = boss->GetHoleRadius().x;
+    StepFrames(30);
+    EXPECT_GT(boss->GetHoleRadius().x, grown);
+    ASSERT_TRUE(RunUntil(8.0f, [&] { return boss->GetState() == B::kState_GlassDeath; }));
+    StepFrames(60);
+    EXPECT_STREQ(boss->GetGlass()->GetPath(), B::kGlassDeathBundle);
+    tbTexture* glass = boss->GetGlassHoleTexture();
+    ASSERT_NE(glass, nullptr);
+    EXPECT_EQ(boss->GetGlass()->GetTextureOverride(), glass);
+    EXPECT_LT(boss->GetHoleRadius().x, 100.0f) << "the glass shrinks from its rim";
+    EXPECT_EQ(texelAt(glass, 0, 0), 0u) << "its rim is gone";
+    EXPECT_NE(texelAt(glass, 37, 60), 0u) << "its middle is left";
     ASSERT_TRUE(RunUntil(25.0f, [&] { return tbGameFlow::IsChangingState(); })) << boss->GetState();
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_STORY_OUTRO);
     EXPECT_EQ(boss->GetPopCount(), 7) << "the monster's seven eyes burst";
