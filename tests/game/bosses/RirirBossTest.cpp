@@ -19,6 +19,7 @@
 #include "bosses/RirirBoss.h"
 #include "enemies/OrbitProjectile.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "pickups/ItemPickup.h"
