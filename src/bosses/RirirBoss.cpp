@@ -100,21 +100,9 @@ RirirBoss::RirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     SetPalette(kPalette);
     MakeSprite(BodySwap::GetVariantPathByName(kBundle, 0), tbVector3(0.0f, 0.0f, 2.0f));
     Play("idleCombat", -1, true);
-    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        tbPhysicsCharacterBox2D* body =
-            m_pAnim ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 3.0f, 5,
-                                                                   "world_collision")
-                    : nullptr;
-        if (body) {
-            body->SetCollisionFilter(kRirirCategory, kRirirMask);
-            body->SetFriction(1.0f);
-            body->SetContactListener(this);
-            body->SetTargetTransform(&GetTransform());
-            AttachPhysicsComponent(body, true);
-            m_pBody = body;
-        } else {
-            tbLog("RirirBoss: \"%s\" has no \"world_collision\"; he has no body\n", kBundle);
-        }
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 3.0f, 5, kRirirCategory)) {
+        body->SetCollisionFilter(kRirirCategory, kRirirMask);
+        body->SetFriction(1.0f);
     }
     m_combat.Init(env, m_pAnim, GetBossHealth(), kRirirDefenseMask, kRirirAttackMask);
     SetAttack(kTouchAttack);

@@ -4,28 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-#include <set>
 #include <string>
-#include <vector>
 
+#include "BossRoomTest.h"
 #include "EnemyTestKit.h"
-#include "FrameRun.h"
-#include "StateTrace.h"
 #include "TestHero.h"
 #include "bosses/PlayerBlocker.h"
 #include "bosses/RirirBoomerang.h"
 #include "bosses/RirirBoss.h"
 #include "enemies/OrbitProjectile.h"
 #include "framework/SaveData.h"
-#include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
-#include "math/tbRandom.h"
 #include "pickups/ItemPickup.h"
-#include "tbActorWatch.h"
-#include "tbGLTestContext.h"
-#include "tbRootChildren.h"
 #include "tbSampleRirir.h"
 #include "world/tbEnv.h"
 
@@ -114,47 +104,16 @@ TEST(PlayerBlockerTablesTest, TheBoxIgnoresTheSignsOfItsSize) {
 
 // --- The boss in a room -----------------------------------------------------------------------------
 
-class RirirBossTest : public ::testing::Test {
+class RirirBossTest : public BossRoomTest<R> {
 protected:
-    tbGLTestContext m_gl;
-    void SetUp() override {
-        m_saved = g_saveSlot;
-        g_saveSlot.uPlayerType = 0;
-        tbRandom::Seed(7);
+    RirirBossTest() : BossRoomTest<R>(7) {}
+    void WriteBundles() override {
+        std::string error;
+        EXPECT_TRUE(tbSampleRirir::WriteBundles(".", &error)) << error;
+        m_kit->AddSolid(-20.0f, -18.4f, -1.0f, 24.0f);
+        m_kit->AddSolid(18.4f, 20.0f, -1.0f, 24.0f);
     }
-    void TearDown() override {
-        m_watch.reset();
-        m_kit.reset();
-        g_saveSlot = m_saved;
-    }
-    EnemyTestKit& Kit(int32 mode = 0) {
-        if (!m_kit) {
-            m_kit.reset(new EnemyTestKit(true, mode));
-            std::string error;
-            EXPECT_TRUE(tbSampleRirir::WriteBundles(".", &error)) << error;
-            m_kit->AddSolid(-20.0f, -18.4f, -1.0f, 24.0f);
-            m_kit->AddSolid(18.4f, 20.0f, -1.0f, 24.0f);
-        }
-        return *m_kit;
-    }
-    R* Boss(f32 x = 8.0f) {
-        R* boss = Kit().Spawn<R>({}, tbVector3(x, 0.0f, 0.0f));
-        m_watch.reset(new tbActorWatch(boss));
-        return boss;
-    }
-    TestHero* Hero(f32 x) { return Kit().AddHero(tbVector3(x, 0.0f, 0.0f)); }
-    bool RunUntil(R* boss, const std::function<bool()>& done, f32 seconds) {
-        return FrameRun::LookThenStep(
-            FrameRun::FramesIn(seconds),
-            [&] {
-                Kit().Frames(1);
-                if (m_watch->Get()) m_trace.push_back(boss->GetState());
-            },
-            done);
-    }
-    bool RunUntilState(R* boss, int32 state, f32 seconds) {
-        return RunUntil(boss, [&] { return boss->GetState() == state; }, seconds);
-    }
+    R* Boss(f32 x = 8.0f) { return BossRoomTest<R>::Boss(x); }
     /// A second visit: no drop-in, straight through his ready state to the fight.
     R* FightingBoss(f32 x = 8.0f) {
         g_saveSlot.uDialogueFlags |= R::kIntroSeenFlag;
@@ -163,17 +122,6 @@ protected:
         EXPECT_TRUE(RunUntilState(boss, R::kState_Idle, 6.0f)) << Trace();
         return boss;
     }
-    std::string Trace() const { return StateTrace::Text(m_trace); }
-    std::set<int32> Seen() const { return std::set<int32>(m_trace.begin(), m_trace.end()); }
-    template <class T>
-    int32 Count() {
-        return tbRootChildren::CountLiveOfClass<T>(Kit().Env());
-    }
-
-    SaveData m_saved;
-    std::unique_ptr<EnemyTestKit> m_kit;
-    std::unique_ptr<tbActorWatch> m_watch;
-    std::vector<int32> m_trace;
 };
 
 TEST_F(RirirBossTest, ASecondVisitSkipsTheDropInAndHeThrowsTwoBoomerangsHeCatchesAgain) {

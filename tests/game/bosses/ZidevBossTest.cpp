@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BossRoomTest.h"
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
 #include "SampleBundleCache.h"
@@ -63,64 +64,22 @@ TEST(ZidevBossTablesTest, RainSlotsSpanTheRoomInsideItsEdges) {
 
 // --- The boss in a room -----------------------------------------------------------------------------
 
-class ZidevBossTest : public ::testing::Test {
+class ZidevBossTest : public BossRoomTest<Z> {
 protected:
-    tbGLTestContext m_gl;
-    void SetUp() override {
-        m_saved = g_saveSlot;
-        g_saveSlot.uPlayerType = 0;
-        tbRandom::Seed(5);
+    ZidevBossTest() : BossRoomTest<Z>(5) {}
+    void WriteBundles() override {
+        std::string error;
+        EXPECT_TRUE(tbSampleDevoveBoss::WriteBundles(".", &error)) << error;
+        EXPECT_TRUE(tbSampleDevoveBombs::WriteBundles(".", &error)) << error;
+        EXPECT_TRUE(SampleBundleCache::Write(&tbSampleBlocks::WriteBundles, ".", &error)) << error;
     }
-    void TearDown() override {
-        m_watch.reset();
-        m_kit.reset();
-        g_saveSlot = m_saved;
-    }
-    EnemyTestKit& Kit() {
-        if (!m_kit) {
-            m_kit.reset(new EnemyTestKit(true, 0));
-            std::string error;
-            EXPECT_TRUE(tbSampleDevoveBoss::WriteBundles(".", &error)) << error;
-            EXPECT_TRUE(tbSampleDevoveBombs::WriteBundles(".", &error)) << error;
-            EXPECT_TRUE(SampleBundleCache::Write(&tbSampleBlocks::WriteBundles, ".", &error)) << error;
-        }
-        return *m_kit;
-    }
-    Z* Boss(f32 x = 8.0f) {
-        Z* boss = Kit().Spawn<Z>({}, tbVector3(x, 0.0f, 0.0f));
-        m_watch.reset(new tbActorWatch(boss));
-        return boss;
-    }
-    TestHero* Hero(f32 x) { return Kit().AddHero(tbVector3(x, 0.0f, 0.0f)); }
-    bool RunUntil(Z* boss, const std::function<bool()>& done, f32 seconds) {
-        return FrameRun::LookThenStep(
-            FrameRun::FramesIn(seconds),
-            [&] {
-                Kit().Frames(1);
-                if (m_watch->Get()) m_trace.push_back(boss->GetState());
-            },
-            done);
-    }
-    bool RunUntilState(Z* boss, int32 state, f32 seconds) {
-        return RunUntil(boss, [&] { return boss->GetState() == state; }, seconds);
-    }
+    Z* Boss(f32 x = 8.0f) { return BossRoomTest<Z>::Boss(x); }
     /// Alone in his room, through his intro to his first decision.
     Z* FightingBoss(f32 x = 8.0f) {
         Z* boss = Boss(x);
         EXPECT_TRUE(RunUntil(boss, [&] { return boss->IsFighting(); }, 5.0f)) << Trace();
         return boss;
     }
-    std::string Trace() const { return StateTrace::Text(m_trace); }
-    std::set<int32> Seen() const { return std::set<int32>(m_trace.begin(), m_trace.end()); }
-    template <class T>
-    int32 Count() {
-        return tbRootChildren::CountLiveOfClass<T>(Kit().Env());
-    }
-
-    SaveData m_saved;
-    std::unique_ptr<EnemyTestKit> m_kit;
-    std::unique_ptr<tbActorWatch> m_watch;
-    std::vector<int32> m_trace;
 };
 
 TEST_F(ZidevBossTest, AloneHeStartsHisFightAndFirstWalksThenPicksUpABomb) {
