@@ -28,6 +28,7 @@
 #include "render/tbTexture.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
+#include "tbLogCapture.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
@@ -110,7 +111,9 @@ protected:
 };
 
 TEST_F(ZidizoDovazuChaseTest, BeatenOnHisGearHeRidesUpOntoTheAssembledMachineAndTheArenaScrolls) {
+    tbLogCapture log;
     Z* boss = Chasing(2, false);
+    EXPECT_TRUE(log.Contains("no collision layer \"collision_hard_boss\"")) << "a room without the door says so";
     EXPECT_TRUE(boss->IsMachinePhase());
     ASSERT_NE(boss->GetGear(), nullptr);
     EXPECT_GT(boss->GetGear()->GetPosition().y, -1.0f) << "left by its rider, the gear still stands on the floor";
@@ -252,6 +255,18 @@ TEST_F(ZidizoDovazuChaseTest, AThousandUnitsOfTravelShiftTheWorldBackOnceWithEve
     const std::vector<Point> to = points();
     for (size_t i = 0; i < from.size(); ++i)
         EXPECT_NEAR(to[i].x - from[i].x, Z::kShiftBy, 2.0f * step + 0.05f) << from[i].name;
+}
+
+TEST_F(ZidizoDovazuChaseTest, WithoutHisGearTheMachineStillClosesAndChases) {
+    Z* boss = Chasing(2, false);
+    ASSERT_NE(boss->GetGear(), nullptr);
+    boss->GetGear()->SetFlag(tbActor::kFlag_DestroyPending);
+    m_trace.clear();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Chase, 12.0f)) << Trace();
+    EXPECT_EQ(boss->GetGear(), nullptr);
+    EXPECT_FALSE(boss->IsRiding());
+    Kit().RunFor(1.0f);
+    EXPECT_LT(boss->GetScrollSpeed(), 0.0f);
 }
 
 TEST_F(ZidizoDovazuChaseTest, ARetryStartsAtTheMachineWithoutAPlatterAndWaitsLess) {
