@@ -21,6 +21,7 @@
 #include "effects/AnimTrailComponent.h"
 #include "effects/PaletteFlashComponent.h"
 #include "framework/ControllerLight.h"
+#include "framework/EntityTypeTable.h"
 #include "framework/GameStateTable.h"
 #include "framework/PaletteManager.h"
 #include "framework/ScreenWrapArea.h"
@@ -61,7 +62,6 @@ constexpr f32 kWalkTestDistanceSq = 64.00001f;
 constexpr f32 kWalkTestSpeedSlack = 0.5f;
 constexpr f32 kWalkTestBaseChance = 0.3f;
 constexpr f32 kFairyDashLock = 0.4666667f;
-constexpr int32 kEntityType_Player = 1;
 constexpr int32 kFairyDashRowCount = 5;
 
 /// The unit vector of (1, 1, 0), shared by the tables that dash diagonally.

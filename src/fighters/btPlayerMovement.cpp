@@ -9,6 +9,7 @@
 #include "core/tbAssert.h"
 #include "fighters/BattleAIBrain.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -38,7 +39,6 @@ constexpr f32 kDepthNudgeLow = 0.0f, kDepthNudgeHigh = 2.0f, kDepthNudgeLift = 1
 constexpr f32 kFighterViewTopMargin = 4.8f;
 constexpr int32 kSmallRenderHeight = 240;
 constexpr f32 kSmallRenderMargin = 3.0f;
-constexpr f32 kPixelsToUnits = 0.1f;
 constexpr f32 kMovingEpsilon = 0.0001f;
 constexpr f32 kNoMeasureTarget = -100.0f;
 constexpr f32 kProbeThickness = 0.1f;

@@ -5,6 +5,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
+#include "combat/CombatFlags.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
@@ -25,7 +26,6 @@ constexpr f32 kLanternFlameDepth = -1.0f;
 constexpr uint32 kLanternFlameDefenseMask = 1;
 constexpr uint32 kLanternFlameAttackMask = 6;
 constexpr uint32 kFiredAttackMask = 2;
-constexpr uint64 kAttackFlag_Probe = 0x20;
 constexpr AttackDef kLanternFlameFlameAttack = {
     1.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, LanternFlame::kAttackType, 0.0f, LanternFlame::kDamageTimeout, 0,
     nullptr, 0.0f};
