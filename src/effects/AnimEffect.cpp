@@ -299,3 +299,13 @@ void AnimEffect::SpawnRing(tbEnv* screen, const tbVector3& centre, f32 radius, i
         screen->AddActor(effect);
     }
 }
+
+bool AnimEffect::PuffAway(tbActor& shot) {
+    auto* screen = dynamic_cast<gkEnv*>(shot.GetEnv());
+    if (!screen || !screen->IsModeBattle()) return false;
+    auto* puff = new AnimEffect(screen, shot.GetPosition(), 0, false);
+    puff->SetFlag(kFlag_UnscaledTime);
+    screen->AddActor(puff);
+    shot.SetFlag(kFlag_DestroyPending);
+    return true;
+}

@@ -47,6 +47,9 @@ public:
     /// Loads a bundle into an effect's sprite when the data has it; a missing bundle is
     /// logged (once per path) and leaves the sprite empty, so the effect ends at once.
     static bool LoadBundle(tbAnimComponent* anim, const char* path, bool frameSetOption = false);
+    /// At a battle's end a versus shot goes up in a puff (effect type 0, running on through a
+    /// slowed screen) and is removed; false, with nothing done, off a battle screen.
+    static bool PuffAway(tbActor& shot);
     /// Plays the sequence when it is there; otherwise the sprite counts as played through.
     static void PlayOrEnd(tbAnimComponent* anim, bool loaded, const char* sequence, int32 loops);
 

@@ -94,12 +94,7 @@ void btHatTeaProjectile::Shatter() {
 
 void btHatTeaProjectile::OnBattleOver() {
     Shatter();
-    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
-    if (!screen || !screen->IsModeBattle()) return;
-    auto* poof = new AnimEffect(screen, GetPosition(), 0, false);
-    poof->SetFlag(kFlag_UnscaledTime);
-    screen->AddActor(poof);
-    SetFlag(kFlag_DestroyPending);
+    AnimEffect::PuffAway(*this);
 }
 
 void btHatTeaProjectile::Update(float dt) {

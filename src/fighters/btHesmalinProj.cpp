@@ -179,14 +179,7 @@ void btHesmalinProj::OnAttackLanded(CombatCore* target, uint32 flags) {
     RequestState(kState_Burst);
 }
 
-void btHesmalinProj::OnBattleOver() {
-    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
-    if (!screen || !screen->IsModeBattle()) return;
-    auto* poof = new AnimEffect(screen, GetPosition(), 0, false);
-    poof->SetFlag(kFlag_UnscaledTime);
-    screen->AddActor(poof);
-    SetFlag(kFlag_DestroyPending);
-}
+void btHesmalinProj::OnBattleOver() { AnimEffect::PuffAway(*this); }
 
 void btHesmalinProj::OnEnterState() {
     switch (m_state.GetState()) {

@@ -13,6 +13,7 @@
 #include "fighters/btHesmalinProj.h"
 #include "framework/gkEnv.h"
 #include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
 #include "tbSampleHesmalinFighter.h"
 
 namespace btHesmalinProjTests {
@@ -44,10 +45,11 @@ protected:
         m_screen.Env().AddActor(ball);
         return ball;
     }
-    /// Frames until the ball asks to go (the limit when it never does).
+    /// Frames until the ball is gone from the screen (the limit when it never goes).
     int32 FramesUntilGone(Ball* ball, int32 limit) {
+        const tbActorRef watched(ball);
         int32 frames = 0;
-        while (!ball->IsDestroyPending() && frames < limit) {
+        while (watched.Get() && frames < limit) {
             m_screen.Frame();
             ++frames;
         }
