@@ -343,6 +343,7 @@ void RidizoZedoveBoss::UpdateScene(int32 state) {
         case kState_TowerSecret:
         case kState_TowerHandOver: UpdateTowerState(state); break;
         case kState_MeterFill:
+            if (IsKing()) PlayerUtil::FaceAllActiveTowardX(GetPosition().x);
             if (m_state.PassedTime(0.5f)) BindHealthMeter(kDevoveMeterIntroRate);
             if (t > 2.4f) m_state.SetState(kState_FightStart);
             break;
