@@ -179,6 +179,7 @@ public:
     bool IsSilhouette() const { return m_silhouette; }
     bool IsFightActive() const { return m_fightActive; }
     bool IsStartedByHesmalin() const { return m_startedByHesmalin; }
+    const tbVector3& GetGlideTarget() const { return m_glideTo; }
     bool IsWaitingForSecret() const { return m_waitSecret; }
     int32 GetMaxBosses() const { return m_maxBosses; }
     uint32 GetActionCount() const { return m_actionCount; }
@@ -305,6 +306,11 @@ private:
     /// The tower's beaten figure comes down on a piece of the giant's ground: true once he
     /// stands on one.
     bool LandOnTowerGround();
+    /// The tower's beaten figure starts its glide to 6.4 inside the room's edge on its side,
+    /// at the camera's height (once).
+    void StartTowerGlide();
+    /// The glide, 1.0 s into the landing; true once it has arrived.
+    bool UpdateTowerGlide(f32 dt);
     void MoveShaft(f32 dy);
     // The bomb carrier (RidizoZedoveBossClones.cpp).
     bool IsCarrier() const { return m_variant == kVariant_BombCarrier; }
@@ -381,6 +387,10 @@ private:
     tbTween m_sinkTween;
     f32 m_lifeTime = 0.0f;
     bool m_startedByHesmalin = false;
+    bool m_glideStarted = false;
+    f32 m_revealTime = 0.0f;
+    tbTween m_glideTween;
+    tbVector3 m_glideFrom, m_glideTo;
     bool m_waitSecret = false;
     f32 m_secretTime = 0.0f;
 

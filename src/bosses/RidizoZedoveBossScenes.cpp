@@ -279,9 +279,13 @@ void RidizoZedoveBoss::UpdateDefeat() {
 
 void RidizoZedoveBoss::UpdateDefeatLanding() {
     if (m_variant == kVariant_Hesmalin) {
-        // The tower's beaten figure shakes a moment, then his giant form takes over.
+        // The tower's beaten figure shakes, glides up before the camera, then his giant form
+        // takes over.
+        StartTowerGlide();
+        Play("stunned", -1);
         StunJitter();
-        if (m_state.GetTimeInState() > kDevoveTowerDefeatWait) m_state.SetState(kState_TowerHandOver);
+        const bool arrived = UpdateTowerGlide(m_state.GetDeltaTime());
+        if (arrived && m_state.GetTimeInState() > kDevoveTowerDefeatWait) m_state.SetState(kState_TowerHandOver);
         return;
     }
     if (CelebrateDefeat(kDevoveDefeatWait)) {

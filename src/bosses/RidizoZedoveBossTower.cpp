@@ -37,6 +37,7 @@ constexpr const char* kDevoveTowerSecretKey = "Enc_ShadowDevoveSecret_01";
 constexpr f32 kDevoveTowerGiantValue = 3.0f;
 constexpr int32 kDevoveTowerSound_Gone = 96;
 constexpr f32 kDevoveTowerHandOverTime = 1.0f;
+constexpr f32 kDevoveTowerGlideInset = 6.4f, kDevoveTowerGlideTime = 3.0f, kDevoveTowerGlideDelay = 1.0f;
 
 }  // namespace
 
@@ -152,6 +153,33 @@ bool RidizoZedoveBoss::LandOnTowerGround() {
         return true;
     }
     return false;
+}
+
+void RidizoZedoveBoss::StartTowerGlide() {
+    if (m_glideStarted) return;
+    m_glideStarted = true;
+    m_revealTime = 0.0f;
+    m_glideFrom = m_glideTo = GetPosition();
+    const tbVector3 cameraAt = GetCameraPosition();
+    tbShape room = m_room;
+    room.GetCenterRef() = tbVector3(cameraAt.x, cameraAt.y, room.GetCenterRef().z);
+    m_glideTo.x = room.GetCenterRef().x > GetPosition().x ? room.GetMin().x + kDevoveTowerGlideInset
+                                                          : room.GetMax().x - kDevoveTowerGlideInset;
+    m_glideTo.y = cameraAt.y;
+    m_glideTween.m_begin = 0.0f;
+    m_glideTween.m_change = 1.0f;
+    m_glideTween.Start(kTweenCurve_InOutQuad, kDevoveTowerGlideTime);
+}
+
+bool RidizoZedoveBoss::UpdateTowerGlide(f32 dt) {
+    m_revealTime += dt;
+    if (m_revealTime < kDevoveTowerGlideDelay) return false;
+    SetVelocity(tbVector3());
+    m_glideTween.Update(dt);
+    const f32 t = m_glideTween.m_value;
+    SetPosition(m_glideFrom + (m_glideTo - m_glideFrom) * t);
+    TurnToward(GetCameraPosition().x - GetPosition().x);
+    return m_glideTween.IsDone();
 }
 
 void RidizoZedoveBoss::EnterTowerDefeat() {
