@@ -180,6 +180,9 @@ public:
     bool IsFightActive() const { return m_fightActive; }
     bool IsStartedByHesmalin() const { return m_startedByHesmalin; }
     const tbVector3& GetGlideTarget() const { return m_glideTo; }
+    tbActor* GetRingEssence(int32 index) const {
+        return index >= 0 && index < kEssenceRingCount ? m_essences[index].Get() : nullptr;
+    }
     bool IsWaitingForSecret() const { return m_waitSecret; }
     int32 GetMaxBosses() const { return m_maxBosses; }
     uint32 GetActionCount() const { return m_actionCount; }
@@ -311,6 +314,9 @@ private:
     void StartTowerGlide();
     /// The glide, 1.0 s into the landing; true once it has arrived.
     bool UpdateTowerGlide(f32 dt);
+    /// The nine knights' essences come out of him and circle him (once).
+    void SpawnEssenceRing();
+    void RemoveEssenceRing();
     void MoveShaft(f32 dy);
     // The bomb carrier (RidizoZedoveBossClones.cpp).
     bool IsCarrier() const { return m_variant == kVariant_BombCarrier; }
@@ -391,6 +397,9 @@ private:
     f32 m_revealTime = 0.0f;
     tbTween m_glideTween;
     tbVector3 m_glideFrom, m_glideTo;
+    static constexpr int32 kEssenceRingCount = 9;
+    tbActorRef m_essences[kEssenceRingCount];
+    bool m_essenceRingDone = false;
     bool m_waitSecret = false;
     f32 m_secretTime = 0.0f;
 

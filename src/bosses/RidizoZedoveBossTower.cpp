@@ -19,6 +19,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "heroes/DevoveEssence.h"
 #include "objects/DevoveBlockManager.h"
 #include "objects/LevelObjectUtil.h"
 #include "scene/tbSpawnPoint.h"
@@ -37,6 +38,10 @@ constexpr const char* kDevoveTowerSecretKey = "Enc_ShadowDevoveSecret_01";
 constexpr f32 kDevoveTowerGiantValue = 3.0f;
 constexpr int32 kDevoveTowerSound_Gone = 96;
 constexpr f32 kDevoveTowerHandOverTime = 1.0f;
+/// The knights whose essences ring him, by their boss types, and the slot each circles in.
+constexpr int32 kDevoveRingTypes[] = {28, 79, 194, 49, 124, 122, 109, 129, 167};
+constexpr int32 kDevoveRingSlots[] = {8, 0, 4, 2, 6, 1, 5, 7, 3};
+constexpr f32 kDevoveRingSpeed = 9.0f;
 constexpr f32 kDevoveTowerGlideInset = 6.4f, kDevoveTowerGlideTime = 3.0f, kDevoveTowerGlideDelay = 1.0f;
 
 }  // namespace
@@ -108,6 +113,7 @@ void RidizoZedoveBoss::EnterTowerState(int32 state) {
             LevelObjectUtil::ShakeCamera(GetEnv(), 35.0f, 0.4f);
             LevelObjectUtil::ShakeCamera(GetEnv(), 8.0f, 2.0f);
             GigaDevoveBoss::Spawn(GetEnv(), GetPosition() - tbVector3(0.0f, 3.2f, 0.0f), false, m_floorY);
+            RemoveEssenceRing();
             ControllerLight::SetColorAll(kDevoveTowerGreen, kDevoveTowerLightPriority);
             break;
         }
@@ -174,12 +180,43 @@ void RidizoZedoveBoss::StartTowerGlide() {
 bool RidizoZedoveBoss::UpdateTowerGlide(f32 dt) {
     m_revealTime += dt;
     if (m_revealTime < kDevoveTowerGlideDelay) return false;
+    const gkEnv* screen = GetScreen();
+    if (!(screen && screen->IsModeChallenge())) SpawnEssenceRing();
     SetVelocity(tbVector3());
     m_glideTween.Update(dt);
     const f32 t = m_glideTween.m_value;
     SetPosition(m_glideFrom + (m_glideTo - m_glideFrom) * t);
     TurnToward(GetCameraPosition().x - GetPosition().x);
+    for (tbActorRef& ref : m_essences) {
+        if (auto* essence = dynamic_cast<DevoveEssence*>(ref.Get())) essence->SetAnchor(GetPosition());
+    }
     return m_glideTween.IsDone();
+}
+
+void RidizoZedoveBoss::SpawnEssenceRing() {
+    tbEnv* env = GetEnv();
+    if (m_essenceRingDone || !env) return;
+    m_essenceRingDone = true;
+    DevoveEssence* leader = nullptr;
+    for (int32 i = 0; i < kEssenceRingCount; ++i) {
+        auto* essence = new (std::nothrow) DevoveEssence(env, nullptr, GetPosition(), nullptr, kDevoveRingTypes[i]);
+        if (!essence) continue;
+        if (!leader) leader = essence;
+        essence->GetStateComponent().ForceState(DevoveEssence::kState_OrbitRise);
+        essence->SetLeader(leader);
+        essence->SetSpeed(kDevoveRingSpeed);
+        essence->SetSlot(kDevoveRingSlots[i]);
+        essence->SetAnchor(GetPosition());
+        env->AddActor(essence);
+        m_essences[i].Set(essence);
+    }
+}
+
+void RidizoZedoveBoss::RemoveEssenceRing() {
+    for (tbActorRef& ref : m_essences) {
+        if (tbActor* essence = ref.Get()) essence->SetFlag(kFlag_DestroyPending);
+        ref.Set(nullptr);
+    }
 }
 
 void RidizoZedoveBoss::EnterTowerDefeat() {

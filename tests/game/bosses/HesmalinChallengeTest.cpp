@@ -206,8 +206,14 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
     finale.clear();
     tbVector3 handedOverAt, glideTarget;
     f32 roomHalfWidth = 0.0f;
+    int32 ringed = 0;
     for (int32 i = 0; i < 1200 && alchemistWatch.Get(); ++i) {
         StepFrames(1);
+        if (alchemistWatch.Get() && alchemist->GetState() == RidizoZedoveBoss::kState_DefeatLanding) {
+            int32 now = 0;
+            for (int32 k = 0; k < 9; ++k) now += alchemist->GetRingEssence(k) != nullptr ? 1 : 0;
+            ringed = std::max(ringed, now);
+        }
         if (alchemistWatch.Get() && (finale.empty() || finale.back() != alchemist->GetState())) {
             finale.push_back(alchemist->GetState());
             if (alchemist->GetState() == RidizoZedoveBoss::kState_TowerHandOver) {
@@ -220,6 +226,7 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
     // Before that his figure glides up to 6.4 inside the room's edge, at the camera's height.
     EXPECT_NEAR(handedOverAt.x, glideTarget.x, 0.2f);
     EXPECT_NEAR(handedOverAt.y, glideTarget.y, 0.2f);
+    EXPECT_EQ(ringed, 9) << "the knights' essences ring him as he glides";
     ASSERT_NE(Screen()->GetGameCamera(), nullptr);
     const tbVector3 camera = Screen()->GetGameCamera()->GetPosition();
     EXPECT_NEAR(glideTarget.y, camera.y, 0.5f);
