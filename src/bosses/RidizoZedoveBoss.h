@@ -16,6 +16,7 @@ class gkEnvPlayer;
 class tbPhysicsComponentBox2D;
 class tbAnimComponent;
 class tbParticleEffectComponent;
+class tbShapeDraw;
 class tbEnv;
 class tbSpawnPoint;
 
@@ -180,6 +181,8 @@ public:
     bool IsFightActive() const { return m_fightActive; }
     bool IsStartedByHesmalin() const { return m_startedByHesmalin; }
     const tbVector3& GetGlideTarget() const { return m_glideTo; }
+    int32 GetFrameBlinks() const { return m_frameBlinks; }
+    bool IsFrameShown() const { return m_frameOn; }
     tbActor* GetRingEssence(int32 index) const {
         return index >= 0 && index < kEssenceRingCount ? m_essences[index].Get() : nullptr;
     }
@@ -317,6 +320,10 @@ private:
     /// The nine knights' essences come out of him and circle him (once).
     void SpawnEssenceRing();
     void RemoveEssenceRing();
+    /// The tower's screen frame: a blink run starts it flickering; drawn, it outlines the view.
+    void StartFrameBlinks();
+    void StepFrameBlinks(f32 dt);
+    void DrawScreenFrame(uint32 colour);
     void MoveShaft(f32 dy);
     // The bomb carrier (RidizoZedoveBossClones.cpp).
     bool IsCarrier() const { return m_variant == kVariant_BombCarrier; }
@@ -400,6 +407,11 @@ private:
     static constexpr int32 kEssenceRingCount = 9;
     tbActorRef m_essences[kEssenceRingCount];
     bool m_essenceRingDone = false;
+    tbShapeDraw* m_frameDraw = nullptr;
+    f32 m_frameInterval = 0.0f;
+    f32 m_frameTimer = 0.0f;
+    int32 m_frameBlinks = 0;
+    bool m_frameOn = false;
     bool m_waitSecret = false;
     f32 m_secretTime = 0.0f;
 

@@ -16,12 +16,15 @@
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "heroes/DevoveEssence.h"
 #include "objects/DevoveBlockManager.h"
 #include "objects/LevelObjectUtil.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "sound/tbSoundComponent.h"
@@ -38,6 +41,8 @@ constexpr const char* kDevoveTowerSecretKey = "Enc_ShadowDevoveSecret_01";
 constexpr f32 kDevoveTowerGiantValue = 3.0f;
 constexpr int32 kDevoveTowerSound_Gone = 96;
 constexpr f32 kDevoveTowerHandOverTime = 1.0f;
+constexpr f32 kDevoveFrameFirstStep = 0.025f, kDevoveFrameMargin = 1.6f, kDevoveFrameDepth = 4.0f;
+constexpr int32 kDevoveFrameToggles = 8, kDevoveFrameSound = 409;
 /// The knights whose essences ring him, by their boss types, and the slot each circles in.
 constexpr int32 kDevoveRingTypes[] = {28, 79, 194, 49, 124, 122, 109, 129, 167};
 constexpr int32 kDevoveRingSlots[] = {8, 0, 4, 2, 6, 1, 5, 7, 3};
@@ -219,8 +224,44 @@ void RidizoZedoveBoss::RemoveEssenceRing() {
     }
 }
 
+void RidizoZedoveBoss::StartFrameBlinks() {
+    if (!m_frameDraw) {
+        m_frameDraw = new (std::nothrow) tbShapeDraw(&passWorld, 0, 8);
+        if (m_frameDraw) AddComponent(m_frameDraw, true);
+    }
+    m_frameInterval = m_frameTimer = kDevoveFrameFirstStep;
+    m_frameOn = true;
+    m_frameBlinks = 0;
+}
+
+void RidizoZedoveBoss::StepFrameBlinks(f32 dt) {
+    m_frameTimer -= dt;
+    if (m_frameTimer > 0.0f) return;
+    if (m_frameBlinks == 0) Sound(kDevoveFrameSound);
+    ++m_frameBlinks;
+    if (m_frameBlinks % 2 == 0) m_frameInterval *= 1.5f;
+    m_frameTimer = m_frameInterval;
+    if (m_frameBlinks < kDevoveFrameToggles) m_frameOn = !m_frameOn;
+}
+
+void RidizoZedoveBoss::DrawScreenFrame(uint32 colour) {
+    // The option for fewer screen effects keeps the frame away; its rhythm and sound stay.
+    if ((g_saveRecord.uScreenEffectType & 1u) != 0) return;
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!m_frameDraw || !camera) return;
+    tbShape view;
+    camera->GetViewBounds(view);
+    const tbVector3 centre = (view.GetMax() + view.GetMin()) * 0.5f;
+    const tbVector3 half = view.GetMax() - centre;
+    tbShape frame;
+    frame.SetCenter(tbVector3(centre.x, centre.y, GetPosition().z + kDevoveFrameDepth));
+    frame.SetHalfExtents(tbVector3(half.x + kDevoveFrameMargin, half.y + kDevoveFrameMargin, 0.0f));
+    m_frameDraw->AddRect(frame, colour, false);
+}
+
 void RidizoZedoveBoss::EnterTowerDefeat() {
     GigaHesmalinGround::Spawn(false, true);
+    if (!m_frameDraw) StartFrameBlinks();
     // A retry after a death comes back to the giant.
     if (m_spawnPointOfScene) m_spawnPointOfScene->SetKeptValue(0, kDevoveTowerGiantValue);
     PlayerUtil::SetInputEnabledAllActive(false);

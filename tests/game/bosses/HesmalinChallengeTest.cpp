@@ -184,11 +184,15 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
     // and his fight starts over the sinking shaft.
     tbActorWatch alchemistWatch(alchemist);
     std::vector<int32> finale;
+    int32 blinks = 0;
     for (int32 i = 0; i < 900 && alchemistWatch.Get() && alchemist->GetState() != RidizoZedoveBoss::kState_Decide;
          ++i) {
         StepFrames(1);
         if (finale.empty() || finale.back() != alchemist->GetState()) finale.push_back(alchemist->GetState());
+        if (alchemist->GetState() == RidizoZedoveBoss::kState_TeleportIn)
+            blinks = std::max(blinks, alchemist->GetFrameBlinks());
     }
+    EXPECT_GE(blinks, 8) << "the screen's frame flickers as he comes in";
     ASSERT_TRUE(alchemistWatch.Get());
     EXPECT_TRUE(StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Intro, RidizoZedoveBoss::kState_TeleportIn,
                                             RidizoZedoveBoss::kState_MeterFill, RidizoZedoveBoss::kState_Decide}))
