@@ -43,7 +43,8 @@ constexpr uint32 kDevoveBossCategory = 0x10, kDevoveBossMask = 0x82c5;
 constexpr uint32 kDevoveBossEnemyFlags = 0xc01c;
 constexpr uint32 kDevoveBossDefense = 2, kDevoveBossAttack = 1;
 constexpr int32 kDevoveBossOneHeartFlag = 80;
-/// The players' mask bit that would let them stand on the boss.
+/// The players' mask bit for the fixtures that kill what falls in: in his rooms a fall is not
+/// a death.
 constexpr uint16 kDevoveBossPlayerMaskOff = 0x20;
 constexpr uint32 kDevoveBossPlayerKing = 3, kDevoveBossPlayerAlchemist = 1;
 constexpr uint32 kDevoveBossKingReachedFlag = 0x1000000, kDevoveBossKingSeenFlag = 0x2000;

@@ -16,6 +16,7 @@ class gkEnvPlayer;
 class tbPhysicsComponentBox2D;
 class tbAnimComponent;
 class tbParticleEffectComponent;
+class tbShapeDraw;
 class tbEnv;
 class tbSpawnPoint;
 
@@ -179,6 +180,12 @@ public:
     bool IsSilhouette() const { return m_silhouette; }
     bool IsFightActive() const { return m_fightActive; }
     bool IsStartedByHesmalin() const { return m_startedByHesmalin; }
+    const tbVector3& GetGlideTarget() const { return m_glideTo; }
+    int32 GetFrameBlinks() const { return m_frameBlinks; }
+    bool IsFrameShown() const { return m_frameOn; }
+    tbActor* GetRingEssence(int32 index) const {
+        return index >= 0 && index < kEssenceRingCount ? m_essences[index].Get() : nullptr;
+    }
     bool IsWaitingForSecret() const { return m_waitSecret; }
     int32 GetMaxBosses() const { return m_maxBosses; }
     uint32 GetActionCount() const { return m_actionCount; }
@@ -305,6 +312,18 @@ private:
     /// The tower's beaten figure comes down on a piece of the giant's ground: true once he
     /// stands on one.
     bool LandOnTowerGround();
+    /// The tower's beaten figure starts its glide to 6.4 inside the room's edge on its side,
+    /// at the camera's height (once).
+    void StartTowerGlide();
+    /// The glide, 1.0 s into the landing; true once it has arrived.
+    bool UpdateTowerGlide(f32 dt);
+    /// The nine knights' essences come out of him and circle him (once).
+    void SpawnEssenceRing();
+    void RemoveEssenceRing();
+    /// The tower's screen frame: a blink run starts it flickering; drawn, it outlines the view.
+    void StartFrameBlinks();
+    void StepFrameBlinks(f32 dt);
+    void DrawScreenFrame(uint32 colour);
     void MoveShaft(f32 dy);
     // The bomb carrier (RidizoZedoveBossClones.cpp).
     bool IsCarrier() const { return m_variant == kVariant_BombCarrier; }
@@ -381,6 +400,18 @@ private:
     tbTween m_sinkTween;
     f32 m_lifeTime = 0.0f;
     bool m_startedByHesmalin = false;
+    bool m_glideStarted = false;
+    f32 m_revealTime = 0.0f;
+    tbTween m_glideTween;
+    tbVector3 m_glideFrom, m_glideTo;
+    static constexpr int32 kEssenceRingCount = 9;
+    tbActorRef m_essences[kEssenceRingCount];
+    bool m_essenceRingDone = false;
+    tbShapeDraw* m_frameDraw = nullptr;
+    f32 m_frameInterval = 0.0f;
+    f32 m_frameTimer = 0.0f;
+    int32 m_frameBlinks = 0;
+    bool m_frameOn = false;
     bool m_waitSecret = false;
     f32 m_secretTime = 0.0f;
 

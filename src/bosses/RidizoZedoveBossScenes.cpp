@@ -97,7 +97,10 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
             SetGravity(kGravityStand);
             m_dialogueStarted = false;
             break;
-        case kState_TeleportIn: TeleportInBehindHero(PlayerUtil::GetPlayerActiveCount() > 1 ? 5.5f : 4.0f); break;
+        case kState_TeleportIn:
+            TeleportInBehindHero(PlayerUtil::GetPlayerActiveCount() > 1 ? 5.5f : 4.0f);
+            if (m_variant == kVariant_Hesmalin) StartFrameBlinks();
+            break;
         case kState_MeterFill:
             Play("idle", -1);
             BindHealthMeter(kDevoveMeterIntroRate);
@@ -112,7 +115,10 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
             m_deathFlash.Trigger(false);
             if (InRoundTable()) SetArenaDeathValues();
             if (IsKing() && m_blockGrid) m_blockGrid->SetVisible(true);
-            if (m_variant == kVariant_Hesmalin) ShowStage(false);
+            if (m_variant == kVariant_Hesmalin) {
+                ShowStage(false);
+                StartFrameBlinks();
+            }
             break;
         case kState_TowerSecret:
         case kState_TowerHandOver: EnterTowerState(state); break;
@@ -268,6 +274,7 @@ void RidizoZedoveBoss::UpdateDefeat() {
         }
         SetVelocity(tbVector3());
     }
+    if (m_variant == kVariant_Hesmalin) DrawScreenFrame(kDevoveSceneSilhouetteTint);
     if (m_landed && m_variant == kVariant_Hesmalin) {
         // He stays stunned where he came down.
         SetGravity(0.0f);
@@ -279,9 +286,14 @@ void RidizoZedoveBoss::UpdateDefeat() {
 
 void RidizoZedoveBoss::UpdateDefeatLanding() {
     if (m_variant == kVariant_Hesmalin) {
-        // The tower's beaten figure shakes a moment, then his giant form takes over.
+        // The tower's beaten figure shakes, glides up before the camera, then his giant form
+        // takes over.
+        StartTowerGlide();
+        DrawScreenFrame(kDevoveSceneSilhouetteTint);
+        Play("stunned", -1);
         StunJitter();
-        if (m_state.GetTimeInState() > kDevoveTowerDefeatWait) m_state.SetState(kState_TowerHandOver);
+        const bool arrived = UpdateTowerGlide(m_state.GetDeltaTime());
+        if (arrived && m_state.GetTimeInState() > kDevoveTowerDefeatWait) m_state.SetState(kState_TowerHandOver);
         return;
     }
     if (CelebrateDefeat(kDevoveDefeatWait)) {
@@ -332,6 +344,10 @@ void RidizoZedoveBoss::UpdateScene(int32 state) {
             const bool tower = m_variant == kVariant_Hesmalin;
             if (tower) PaintSilhouette(true);
             if (tower && m_state.PassedTime(0.01f) && gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+            if (tower) {
+                StepFrameBlinks(m_state.GetDeltaTime());
+                if (m_frameOn) DrawScreenFrame(kDevoveSceneSilhouetteTint);
+            }
             if (m_pAnim && m_pAnim->IsPlaying("teleportRecover") && AnimEnded()) Play("idle", -1);
             const bool ready = tower ? t > 1.0f : (t > 0.5f || dialogue.IsFinished());
             if (m_pAnim && m_pAnim->IsPlaying("idle") && ready) {
@@ -343,6 +359,7 @@ void RidizoZedoveBoss::UpdateScene(int32 state) {
         case kState_TowerSecret:
         case kState_TowerHandOver: UpdateTowerState(state); break;
         case kState_MeterFill:
+            if (IsKing()) PlayerUtil::FaceAllActiveTowardX(GetPosition().x);
             if (m_state.PassedTime(0.5f)) BindHealthMeter(kDevoveMeterIntroRate);
             if (t > 2.4f) m_state.SetState(kState_FightStart);
             break;

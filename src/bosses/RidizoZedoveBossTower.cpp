@@ -16,11 +16,15 @@
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "heroes/DevoveEssence.h"
 #include "objects/DevoveBlockManager.h"
 #include "objects/LevelObjectUtil.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "sound/tbSoundComponent.h"
@@ -37,6 +41,13 @@ constexpr const char* kDevoveTowerSecretKey = "Enc_ShadowDevoveSecret_01";
 constexpr f32 kDevoveTowerGiantValue = 3.0f;
 constexpr int32 kDevoveTowerSound_Gone = 96;
 constexpr f32 kDevoveTowerHandOverTime = 1.0f;
+constexpr f32 kDevoveFrameFirstStep = 0.025f, kDevoveFrameMargin = 1.6f, kDevoveFrameDepth = 4.0f;
+constexpr int32 kDevoveFrameToggles = 8, kDevoveFrameSound = 409;
+/// The knights whose essences ring him, by their boss types, and the slot each circles in.
+constexpr int32 kDevoveRingTypes[] = {28, 79, 194, 49, 124, 122, 109, 129, 167};
+constexpr int32 kDevoveRingSlots[] = {8, 0, 4, 2, 6, 1, 5, 7, 3};
+constexpr f32 kDevoveRingSpeed = 9.0f;
+constexpr f32 kDevoveTowerGlideInset = 6.4f, kDevoveTowerGlideTime = 3.0f, kDevoveTowerGlideDelay = 1.0f;
 
 }  // namespace
 
@@ -107,6 +118,7 @@ void RidizoZedoveBoss::EnterTowerState(int32 state) {
             LevelObjectUtil::ShakeCamera(GetEnv(), 35.0f, 0.4f);
             LevelObjectUtil::ShakeCamera(GetEnv(), 8.0f, 2.0f);
             GigaDevoveBoss::Spawn(GetEnv(), GetPosition() - tbVector3(0.0f, 3.2f, 0.0f), false, m_floorY);
+            RemoveEssenceRing();
             ControllerLight::SetColorAll(kDevoveTowerGreen, kDevoveTowerLightPriority);
             break;
         }
@@ -154,8 +166,102 @@ bool RidizoZedoveBoss::LandOnTowerGround() {
     return false;
 }
 
+void RidizoZedoveBoss::StartTowerGlide() {
+    if (m_glideStarted) return;
+    m_glideStarted = true;
+    m_revealTime = 0.0f;
+    m_glideFrom = m_glideTo = GetPosition();
+    const tbVector3 cameraAt = GetCameraPosition();
+    tbShape room = m_room;
+    room.GetCenterRef() = tbVector3(cameraAt.x, cameraAt.y, room.GetCenterRef().z);
+    m_glideTo.x = room.GetCenterRef().x > GetPosition().x ? room.GetMin().x + kDevoveTowerGlideInset
+                                                          : room.GetMax().x - kDevoveTowerGlideInset;
+    m_glideTo.y = cameraAt.y;
+    m_glideTween.m_begin = 0.0f;
+    m_glideTween.m_change = 1.0f;
+    m_glideTween.Start(kTweenCurve_InOutQuad, kDevoveTowerGlideTime);
+}
+
+bool RidizoZedoveBoss::UpdateTowerGlide(f32 dt) {
+    m_revealTime += dt;
+    if (m_revealTime < kDevoveTowerGlideDelay) return false;
+    const gkEnv* screen = GetScreen();
+    if (!(screen && screen->IsModeChallenge())) SpawnEssenceRing();
+    SetVelocity(tbVector3());
+    m_glideTween.Update(dt);
+    const f32 t = m_glideTween.m_value;
+    SetPosition(m_glideFrom + (m_glideTo - m_glideFrom) * t);
+    TurnToward(GetCameraPosition().x - GetPosition().x);
+    for (tbActorRef& ref : m_essences) {
+        if (auto* essence = dynamic_cast<DevoveEssence*>(ref.Get())) essence->SetAnchor(GetPosition());
+    }
+    return m_glideTween.IsDone();
+}
+
+void RidizoZedoveBoss::SpawnEssenceRing() {
+    tbEnv* env = GetEnv();
+    if (m_essenceRingDone || !env) return;
+    m_essenceRingDone = true;
+    DevoveEssence* leader = nullptr;
+    for (int32 i = 0; i < kEssenceRingCount; ++i) {
+        auto* essence = new (std::nothrow) DevoveEssence(env, nullptr, GetPosition(), nullptr, kDevoveRingTypes[i]);
+        if (!essence) continue;
+        if (!leader) leader = essence;
+        essence->GetStateComponent().ForceState(DevoveEssence::kState_OrbitRise);
+        essence->SetLeader(leader);
+        essence->SetSpeed(kDevoveRingSpeed);
+        essence->SetSlot(kDevoveRingSlots[i]);
+        essence->SetAnchor(GetPosition());
+        env->AddActor(essence);
+        m_essences[i].Set(essence);
+    }
+}
+
+void RidizoZedoveBoss::RemoveEssenceRing() {
+    for (tbActorRef& ref : m_essences) {
+        if (tbActor* essence = ref.Get()) essence->SetFlag(kFlag_DestroyPending);
+        ref.Set(nullptr);
+    }
+}
+
+void RidizoZedoveBoss::StartFrameBlinks() {
+    if (!m_frameDraw) {
+        m_frameDraw = new (std::nothrow) tbShapeDraw(&passWorld, 0, 8);
+        if (m_frameDraw) AddComponent(m_frameDraw, true);
+    }
+    m_frameInterval = m_frameTimer = kDevoveFrameFirstStep;
+    m_frameOn = true;
+    m_frameBlinks = 0;
+}
+
+void RidizoZedoveBoss::StepFrameBlinks(f32 dt) {
+    m_frameTimer -= dt;
+    if (m_frameTimer > 0.0f) return;
+    if (m_frameBlinks == 0) Sound(kDevoveFrameSound);
+    ++m_frameBlinks;
+    if (m_frameBlinks % 2 == 0) m_frameInterval *= 1.5f;
+    m_frameTimer = m_frameInterval;
+    if (m_frameBlinks < kDevoveFrameToggles) m_frameOn = !m_frameOn;
+}
+
+void RidizoZedoveBoss::DrawScreenFrame(uint32 colour) {
+    // The option for fewer screen effects keeps the frame away; its rhythm and sound stay.
+    if ((g_saveRecord.uScreenEffectType & 1u) != 0) return;
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!m_frameDraw || !camera) return;
+    tbShape view;
+    camera->GetViewBounds(view);
+    const tbVector3 centre = (view.GetMax() + view.GetMin()) * 0.5f;
+    const tbVector3 half = view.GetMax() - centre;
+    tbShape frame;
+    frame.SetCenter(tbVector3(centre.x, centre.y, GetPosition().z + kDevoveFrameDepth));
+    frame.SetHalfExtents(tbVector3(half.x + kDevoveFrameMargin, half.y + kDevoveFrameMargin, 0.0f));
+    m_frameDraw->AddRect(frame, colour, false);
+}
+
 void RidizoZedoveBoss::EnterTowerDefeat() {
     GigaHesmalinGround::Spawn(false, true);
+    if (!m_frameDraw) StartFrameBlinks();
     // A retry after a death comes back to the giant.
     if (m_spawnPointOfScene) m_spawnPointOfScene->SetKeptValue(0, kDevoveTowerGiantValue);
     PlayerUtil::SetInputEnabledAllActive(false);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "tbActorWatch.h"
 #include "tbRootChildren.h"
 #include "tbTestFrame.h"
+#include "world/tbGameCamera.h"
 
 namespace HesmalinChallengeTests {
 
@@ -182,11 +184,15 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
     // and his fight starts over the sinking shaft.
     tbActorWatch alchemistWatch(alchemist);
     std::vector<int32> finale;
+    int32 blinks = 0;
     for (int32 i = 0; i < 900 && alchemistWatch.Get() && alchemist->GetState() != RidizoZedoveBoss::kState_Decide;
          ++i) {
         StepFrames(1);
         if (finale.empty() || finale.back() != alchemist->GetState()) finale.push_back(alchemist->GetState());
+        if (alchemist->GetState() == RidizoZedoveBoss::kState_TeleportIn)
+            blinks = std::max(blinks, alchemist->GetFrameBlinks());
     }
+    EXPECT_GE(blinks, 8) << "the screen's frame flickers as he comes in";
     ASSERT_TRUE(alchemistWatch.Get());
     EXPECT_TRUE(StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Intro, RidizoZedoveBoss::kState_TeleportIn,
                                             RidizoZedoveBoss::kState_MeterFill, RidizoZedoveBoss::kState_Decide}))
@@ -202,11 +208,33 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
     alchemist->GetCombat().SetHealth(1.0f);
     alchemist->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, alchemist->GetPosition(), 1.0f, 5.0f), 0);
     finale.clear();
+    tbVector3 handedOverAt, glideTarget;
+    f32 roomHalfWidth = 0.0f;
+    int32 ringed = 0;
     for (int32 i = 0; i < 1200 && alchemistWatch.Get(); ++i) {
         StepFrames(1);
-        if (alchemistWatch.Get() && (finale.empty() || finale.back() != alchemist->GetState()))
+        if (alchemistWatch.Get() && alchemist->GetState() == RidizoZedoveBoss::kState_DefeatLanding) {
+            int32 now = 0;
+            for (int32 k = 0; k < 9; ++k) now += alchemist->GetRingEssence(k) != nullptr ? 1 : 0;
+            ringed = std::max(ringed, now);
+        }
+        if (alchemistWatch.Get() && (finale.empty() || finale.back() != alchemist->GetState())) {
             finale.push_back(alchemist->GetState());
+            if (alchemist->GetState() == RidizoZedoveBoss::kState_TowerHandOver) {
+                handedOverAt = alchemist->GetPosition();
+                glideTarget = alchemist->GetGlideTarget();
+                roomHalfWidth = alchemist->GetRoom().GetHalfExtentsRef().x;
+            }
+        }
     }
+    // Before that his figure glides up to 6.4 inside the room's edge, at the camera's height.
+    EXPECT_NEAR(handedOverAt.x, glideTarget.x, 0.2f);
+    EXPECT_NEAR(handedOverAt.y, glideTarget.y, 0.2f);
+    EXPECT_EQ(ringed, 9) << "the knights' essences ring him as he glides";
+    ASSERT_NE(Screen()->GetGameCamera(), nullptr);
+    const tbVector3 camera = Screen()->GetGameCamera()->GetPosition();
+    EXPECT_NEAR(glideTarget.y, camera.y, 0.5f);
+    EXPECT_NEAR(std::fabs(glideTarget.x - camera.x), roomHalfWidth - 6.4f, 0.5f);
     EXPECT_EQ(alchemistWatch.Get(), nullptr) << StatePath::Text(finale);
     EXPECT_TRUE(StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Defeat, RidizoZedoveBoss::kState_DefeatLanding,
                                             RidizoZedoveBoss::kState_TowerHandOver}))
