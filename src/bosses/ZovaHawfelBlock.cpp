@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "bosses/ZovaHawfelPalette.h"
 #include "combat/AttackData.h"
 #include "combat/CombatShape.h"
-#include "framework/PaletteManager.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
@@ -231,17 +231,9 @@ void ZovaHawfelBlock::UpdateState() {
 }
 
 void ZovaHawfelBlock::UpdatePaletteCycle(f32 dt) {
-    if (!m_anim) return;
-    tbAnimRenderObject& look = m_anim->GetRenderObject();
     const int32 s = m_state.GetState();
-    const tbTexture* own = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPalette, true) : nullptr;
-    if (own && m_anim->GetOverridePalette() == own && (s == kState_WarmUp || s == kState_Run || s == kState_RiseIn)) {
-        look.m_paletteCycleStart = kZovaBlockCycleSpan;
-        look.m_paletteCyclePhase -= kZovaBlockCycleRate * dt;
-    } else {
-        look.m_paletteCycleStart = 1.0f;
-        look.m_paletteCyclePhase = 0.0f;
-    }
+    const bool moving = s == kState_WarmUp || s == kState_Run || s == kState_RiseIn;
+    ZovaHawfelPalette::Cycle(m_anim, kPalette, moving, kZovaBlockCycleSpan, kZovaBlockCycleRate, dt);
 }
 
 void ZovaHawfelBlock::Crush(Player* player) {

@@ -4,8 +4,8 @@
 
 #include "anim/tbAnimComponent.h"
 #include "bosses/ZovaHawfelFirePillar.h"
+#include "bosses/ZovaHawfelPalette.h"
 #include "combat/AttackData.h"
-#include "framework/PaletteManager.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -244,15 +244,6 @@ void ZovaHawfelBomb::UpdateState() {
 }
 
 void ZovaHawfelBomb::UpdatePaletteCycle() {
-    if (!m_anim) return;
-    tbAnimRenderObject& look = m_anim->GetRenderObject();
-    const tbTexture* own = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPalette, true) : nullptr;
-    if (own && m_anim->GetOverridePalette() == own) {
-        look.m_paletteCycleStart = kZovaBombCycleSpan;
-        const f32 rate = m_state.GetState() == kState_Blink ? kZovaBombBlinkCycleRate : kZovaBombCycleRate;
-        look.m_paletteCyclePhase -= GetDeltaTime() * rate;
-    } else {
-        look.m_paletteCycleStart = 1.0f;
-        look.m_paletteCyclePhase = 0.0f;
-    }
+    const f32 rate = m_state.GetState() == kState_Blink ? kZovaBombBlinkCycleRate : kZovaBombCycleRate;
+    ZovaHawfelPalette::Cycle(m_anim, kPalette, true, kZovaBombCycleSpan, rate, GetDeltaTime());
 }

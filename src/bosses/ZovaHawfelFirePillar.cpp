@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "bosses/ZovaHawfelPalette.h"
 #include "combat/AttackShape.h"
 #include "framework/PaletteManager.h"
 #include "math/tbShape.h"
@@ -151,15 +152,8 @@ void ZovaHawfelFirePillar::UpdateLook() {
                                     tbVector3(p.x + kZovaPillarBoxHalfWidth, m_top.y, p.z + kZovaPillarBoxHalfDepth));
     }
     if (!m_baseAnim) return;
-    tbAnimRenderObject& look = m_baseAnim->GetRenderObject();
-    const tbTexture* own = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPalette, true) : nullptr;
-    if (own && m_baseAnim->GetOverridePalette() == own) {
-        look.m_paletteCycleStart = kZovaPillarCycleSpan;
-        look.m_paletteCyclePhase -= kZovaPillarCycleRate * GetDeltaTime();
-    } else {
-        look.m_paletteCycleStart = 1.0f;
-        look.m_paletteCyclePhase = 0.0f;
-    }
+    ZovaHawfelPalette::Cycle(m_baseAnim, kPalette, true, kZovaPillarCycleSpan, kZovaPillarCycleRate, GetDeltaTime());
+    const tbAnimRenderObject& look = m_baseAnim->GetRenderObject();
     auto copy = [&](tbAnimComponent* piece) {
         if (!piece) return;
         piece->GetRenderObject().m_paletteCyclePhase = look.m_paletteCyclePhase;

@@ -15,7 +15,9 @@
 #include "pickups/PickupUtil.h"
 #include "player/Player.h"
 #include "versus/BattleSettings.h"
+#include "math/tbShape.h"
 #include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 
 namespace {
 
@@ -332,6 +334,19 @@ void ZovaHawfelLaser::UpdateState() {
     SetPosition(pos);
     LayoutSegments();
     if (m_state.GetState() == kState_Retract && !(m_length < before)) SetFlag(kFlag_DestroyPending);
+    if (GetCullMode() == kCull_Never && IsFarBeyondView()) SetFlag(kFlag_DestroyPending);
+}
+
+bool ZovaHawfelLaser::IsFarBeyondView() const {
+    // A beam nothing culls and nothing stops would live for ever: once its head is a whole view
+    // beyond the view it has left the fight.
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera) return false;
+    tbShape view;
+    camera->GetViewBounds(view);
+    const tbVector3 p = GetPosition(), lo = view.GetMin(), size = view.GetSize();
+    const tbVector3 hi = lo + size;
+    return p.x < lo.x - size.x || p.x > hi.x + size.x || p.y < lo.y - size.y || p.y > hi.y + size.y;
 }
 
 void ZovaHawfelLaser::LayoutSegments() {

@@ -91,6 +91,7 @@ private:
     void Shift(const tbVector3& d);
     void LayoutSegments();
     void UpdateWaistLaser();
+    bool IsFarBeyondView() const;
 
     tbAnimComponent* m_segments[kSegments] = {};
     /// One core a segment, owned here (the actor only lists them).

@@ -101,7 +101,14 @@ TEST_F(ZovaHawfelLaserTest, ABeamThatMeetsNothingTravelsOnAtItsFullLengthAndNeve
     EXPECT_TRUE(beam->GetSegment(beam->GetSegmentCount() - 1)->IsVisible());
     EXPECT_EQ(beam->GetChild(), nullptr);
     EXPECT_EQ(Beams(), 1u);
-    // The ten segments strike as one attack.
+    // Never culled, it goes once its head is a whole view beyond the view.
+    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(6.0f), [&] { Kit().Frames(1); },
+                                       [&] { return !m_watch[0]->Get(); }));
+}
+
+TEST_F(ZovaHawfelLaserTest, TheTenSegmentsOfABeamStrikeAsOneAttack) {
+    Laser* beam = Fire(tbVector3(-18.0f, 5.0f, 0.0f), tbVector3(1.0f, 0.0f, 0.0f));
+    Kit().Frames(1);
     const int32 id = beam->GetSegmentCore(0)->GetAttackData().GetId();
     for (int32 i = 1; i < Laser::kSegments; ++i) EXPECT_EQ(beam->GetSegmentCore(i)->GetAttackData().GetId(), id) << i;
 }
