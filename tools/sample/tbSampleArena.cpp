@@ -102,6 +102,32 @@ std::vector<tbLevelWriter::Shape> WalledFloor(f32 left, f32 top, f32 floorTop) {
             Box(-left - 1.6f, -left, top, floorTop)};
 }
 
+namespace {
+
+constexpr uint32 kOneRoomTilePixels = 16;
+constexpr uint32 kOneRoomW = 25, kOneRoomH = 15;
+constexpr int32 kOneRoomPixelsW = int32(kOneRoomW * kOneRoomTilePixels), kOneRoomPixelsH = int32(kOneRoomH * kOneRoomTilePixels);
+constexpr f32 kOneRoomLeft = -20.0f, kOneRoomTop = 12.0f;
+constexpr uint16 kOneRoomTile = 0x8001;
+
+}  // namespace
+
+std::vector<tbLevelWriter::Shape> OneRoomSolids(f32 floorTop) { return WalledFloor(kOneRoomLeft, kOneRoomTop, floorTop); }
+
+tbLevelWriter::Shape OneRoomRect() {
+    return {-kOneRoomPixelsW / 2, -kOneRoomPixelsH / 2, kOneRoomPixelsW, kOneRoomPixelsH, 0, 0};
+}
+
+tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour) {
+    const Grid grid{kOneRoomTilePixels, kOneRoomW,          kOneRoomH,           1,
+                    -kOneRoomPixelsW / 2, -kOneRoomPixelsH / 2, kOneRoomLeft + 0.8f, kOneRoomTop - 0.8f};
+    tbLayerWriter w(kOneRoomTilePixels, kOneRoomW, kOneRoomH);
+    const uint32 image = AddPlainTile(w, kOneRoomTilePixels, colour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(SolidLayer(grid, "PF", image, uv, OneRoomSolids(floorTop), kOneRoomTile));
+    return w;
+}
+
 bool WritePak(const std::string& folder, const char* pak, const char* levelPath, const tbLevelWriter& level,
               const char* layerPath, const tbLayerWriter& layers, std::string* error) {
     const std::vector<uint8> layerBytes = layers.Build(error);

@@ -45,6 +45,13 @@ tbLayerWriter::Layer SolidLayer(const Grid& grid, const char* name, uint32 image
 /// to `top`) of an arena that spans x = `left` to -`left`.
 std::vector<tbLevelWriter::Shape> WalledFloor(f32 left, f32 top, f32 floorTop);
 
+/// The one-room arena many bosses share: 25 x 15 tiles of 16 pixels (40 x 24 units) centred on
+/// the origin, walled on both sides, its floor's top at `floorTop`: the solids, the room's pixel
+/// rectangle and its "PF" tile layer of one colour.
+std::vector<tbLevelWriter::Shape> OneRoomSolids(f32 floorTop);
+tbLevelWriter::Shape OneRoomRect();
+tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour);
+
 /// The point in the level's permanent mode: it is spawned once and never culled.
 tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point);
 

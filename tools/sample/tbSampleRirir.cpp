@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
-#include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
-#include "tbPakWriter.h"
 #include "tbSampleArena.h"
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
@@ -70,50 +68,29 @@ std::vector<uint8> BossBundle() {
 
 // --- The room ------------------------------------------------------------------------------------
 
-constexpr uint32 kTilePixels = 16;
-constexpr uint32 kRoomW = 25, kRoomH = 15;
-constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32(kRoomH * kTilePixels);
-constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
-constexpr float kLeft = -20.0f, kTop = 12.0f;
-constexpr uint16 kTile = 0x8001;
-constexpr uint16 kTypePlayer = 1, kTypeBoss = 158, kTypeBlocker = 149;
+constexpr uint16 kTypeBoss = 158, kTypeBlocker = 149;
 constexpr unsigned kTileColour = 0xff6a5a48u;
-
-std::vector<Shape> Solids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
-
-tbLayerWriter Layers() {
-    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
-    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
-    const uint32 image = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColour);
-    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, Solids(), kTile));
-    return w;
-}
+/// The room's walls stand 20 either side of its centre, 1.6 thick.
+constexpr float kWallX = 20.0f;
 
 tbLevelWriter Level() {
-    tbLevelWriter w;
-    w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
-    w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {})));
+    tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kFloorTop), {},
+                                                {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("ririr", kTypeBoss, kBossX, kFloorTop, {{"SONG", "6"}})));
     // A blocker in front of each wall: 1.6 wide and the room's height, in tenths of a unit.
-    for (const float x : {kLeft + 0.8f, -kLeft - 0.8f}) {
+    for (const float x : {-kWallX + 0.8f, kWallX - 0.8f}) {
         tbLevelWriter::SpawnPoint blocker =
             tbSampleArena::Permanent(tbSamplePoints::At("blocker", kTypeBlocker, x, 1.6f, {}));
         blocker.param0 = 16.0f;
         blocker.param1 = 240.0f;
         w.AddSpawnPoint(blocker);
     }
-    w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {})));
     return w;
 }
 
 bool WriteRoom(const std::string& folder, const char* pakName, const std::string& stem, std::string* error) {
-    const std::vector<uint8> layers = Layers().Build(error);
-    if (layers.empty()) return false;
-    tbPakWriter pak;
-    return pak.AddFile(stem + ".lvb", Level().Build(), false, error) && pak.AddFile(stem + ".ltb", layers, false, error) &&
-           pak.WriteFile(folder + "/" + pakName, error);
+    return tbSampleArena::WritePak(folder, pakName, (stem + ".lvb").c_str(), Level(), (stem + ".ltb").c_str(),
+                                   tbSampleArena::OneRoomLayers(kFloorTop, kTileColour), error);
 }
 
 /// The fireballs he summons: a small flame that flickers.

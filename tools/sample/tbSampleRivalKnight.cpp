@@ -292,16 +292,9 @@ constexpr unsigned kTileColour = 0xff584838u;
 
 using tbSamplePoints::Box;
 
-std::vector<Shape> Solids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
+std::vector<Shape> Solids() { return tbSampleArena::OneRoomSolids(kFloorTop); }
 
-tbLayerWriter Layers() {
-    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
-    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
-    const uint32 image = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColour);
-    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, Solids(), kTile));
-    return w;
-}
+tbLayerWriter Layers() { return tbSampleArena::OneRoomLayers(kFloorTop, kTileColour); }
 
 tbLevelWriter Level() {
     tbLevelWriter w;
