@@ -195,7 +195,11 @@ bool WriteArena(const std::string& folder, std::string* error) {
            tbSampleArena::WritePak(folder, kSpirePak, kSpireLevelPath, Level(Ground(), {}), kSpireLayerPath,
                                    Layers(Ground(), {}), error) &&
            tbSampleArena::WritePak(folder, kChaseSpirePak, kChaseSpireLevelPath, Level(SpireGround(), door),
-                                   kChaseSpireLayerPath, Layers(SpireGround(), {SpireDoorTiles()}), error);
+                                   kChaseSpireLayerPath, Layers(SpireGround(), {SpireDoorTiles()}), error) &&
+           tbSampleArena::WritePak(folder, kReaperChallengePak, kReaperChallengeLevelPath, Level(SpireGround(), door),
+                                   kReaperChallengeLayerPath, Layers(SpireGround(), {SpireDoorTiles()}), error) &&
+           tbSampleArena::WritePak(folder, kKingChallengePak, kKingChallengeLevelPath, Level(SpireGround(), door),
+                                   kKingChallengeLayerPath, Layers(SpireGround(), {SpireDoorTiles()}), error);
 }
 
 }  // namespace

@@ -33,6 +33,13 @@ constexpr const char* kSpireLayerPath = "levels/core/gearworkSpire.ltb";
 constexpr const char* kChaseSpirePak = "gearworkSpire_v2.pak";
 constexpr const char* kChaseSpireLevelPath = "levels/core_v2/gearworkSpire_v2.lvb";
 constexpr const char* kChaseSpireLayerPath = "levels/core_v2/gearworkSpire_v2.ltb";
+/// The reaper's and the king's challenges fight the chase in the same rooms.
+constexpr const char* kReaperChallengePak = "challenge_pumbisddvk_v2.pak";
+constexpr const char* kReaperChallengeLevelPath = "levels/challenge/challenge_pumbisddvk_v2.lvb";
+constexpr const char* kReaperChallengeLayerPath = "levels/challenge/challenge_pumbisddvk_v2.ltb";
+constexpr const char* kKingChallengePak = "challenge_pumbiszvk.pak";
+constexpr const char* kKingChallengeLevelPath = "levels/challenge/challenge_pumbiszvk.lvb";
+constexpr const char* kKingChallengeLayerPath = "levels/challenge/challenge_pumbiszvk.ltb";
 
 /// World units: the fight room's floor top and the lower room's, the hero's start and the
 /// boss's place; the rooms are 40 x 24 units, the lower one right below the fight room.
