@@ -27,6 +27,7 @@
 #include "tbSampleBoltFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
+#include "tbSampleTospelFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
@@ -224,6 +225,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSamplePumbisFighter::Write(folder, error)) return false;
     if (!tbSampleZovaFighter::Write(folder, error)) return false;
     if (!tbSampleHatFighter::Write(folder, error)) return false;
+    if (!tbSampleTospelFighter::Write(folder, error)) return false;
     if (!tbSampleGorvinFighter::Write(folder, error)) return false;
     if (!tbSampleShieldFighter::Write(folder, error)) return false;
     if (!tbSampleAlchemistFighter::Write(folder, error)) return false;

@@ -10,6 +10,7 @@
 #include "tbSampleBoltFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
+#include "tbSampleTospelFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
@@ -119,6 +120,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleGorvinFighter::kEntryRow ? tbSampleGorvinFighter::kBundle
                        : i == tbSampleShieldFighter::kEntryRow ? tbSampleShieldFighter::kBundle
                        : i == tbSampleAlchemistFighter::kEntryRow ? tbSampleAlchemistFighter::kBundle
+                       : i == tbSampleTospelFighter::kEntryRow ? tbSampleTospelFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},
