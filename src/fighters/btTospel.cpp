@@ -12,6 +12,8 @@
 #include "enemies/Projectile.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/PropellerPack.h"
@@ -92,6 +94,13 @@ TospelParams TospelCustom() {
     return record;
 }
 
+// The brain's movement records: two leaps at the target's height and the short approach.
+const BattleAIMovementConfig kTospelMovements[] = {
+    {4, {4.8f, 4.4f, 4.8f}, 1, 4, -1, 0x2002, 32, 0x400, {45, 2}},
+    {4, {4.8f, 4.4f, 4.8f}, 1, 3, -1, 0x2001, 32, 0x420, {45, 2}},
+    {5, {0.0f, 2.56f, 0.0f}, 1, 1, -1, 0x2000, 0, 0, {0, 2}},
+};
+
 BattleAIAttackEntry TospelHeader(BattleAIAttackEntry row, int32 a, int32 b, int32 c) {
     row.m_ints[0] = a;
     row.m_ints[1] = b;
@@ -155,6 +164,9 @@ btTospel::btTospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     // Read once: a later change of the setting leaves the platform as it was.
     m_showTeleportPlatform = g_saveRecord.uBattleHUDEnabled == 0;
     SetAttacks(kAttackRowCount, s_attackParameters);
+    if (BattleAIBrain* brain = GetBrain())
+        brain->SetMovementConfigurations(int32(sizeof(kTospelMovements) / sizeof(kTospelMovements[0])),
+                                         kTospelMovements);
 }
 
 btTospel::~btTospel() { m_parryFlare.Set(nullptr); }
@@ -400,6 +412,27 @@ int32 btTospel::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportu
     return btPlayer::GetMoveBlockReason(row, opportunity);
 }
 
+void btTospel::ResetAITactic() {
+    m_aiTactic = 1;
+    m_aiTacticTimer = 1.0f;
+}
+
+void btTospel::OnAIAttackEnd(int32 row) {
+    if (row != kBlobTacticRow || !m_blobForm) return;
+    // The blob keeps attack held until it turns back into the sword form.
+    m_aiHoldAttack = true;
+    m_aiInput.Release(BattleAICommandInput::kButton_Attack);
+    m_aiInput.Press(BattleAICommandInput::kButton_Attack);
+}
+
+bool btTospel::IsAIAttackUnderWay(int32 row) const { return row == kBlobTacticRow && m_blobForm; }
+
+bool btTospel::GetAIAttackHoldTime(int32 row, f32* seconds) const {
+    (void)seconds;
+    if (row >= 3 && row <= 5) return m_state.GetState() == kStateBowLeap;
+    return row != kBlobTacticRow;
+}
+
 // --- Arrows -----------------------------------------------------------------------------------------
 
 void btTospel::FireArrow(bool angled) {
@@ -476,6 +509,7 @@ void btTospel::EnterBaseState(int32 state, int32 previous) {
         m_speedFactor = kDashFactor;
     }
     if (state == kStateMirrorHeld) m_blobForm = false;
+    if (state == kStateRespawn) ResetAITactic();
     btPlayer::OnEnterState();
     if (state == kStateRun && m_speedFactor <= 0.0f) m_fullSpeedTime = 0.0f;
     if (state == kStateParryCounter) m_parryFlareShown = false;
@@ -717,10 +751,7 @@ void btTospel::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     m_aiTacticTimer -= dt;
-    if (m_aiTacticTimer <= 0.0f && m_aiTactic == 0 && m_aiTacticTimer <= -20.0f) {
-        m_aiTactic = 1;
-        m_aiTacticTimer = 1.0f;
-    }
+    if (m_aiTacticTimer <= 0.0f && m_aiTactic == 0 && m_aiTacticTimer <= kTacticResetAfter) ResetAITactic();
     if (m_speedFactor < 1.0f) m_dashMoney = 0;
     UpdateBlobPrelude();
     const bool ground = IsOnGround();

@@ -58,6 +58,9 @@ public:
     static constexpr uint32 kDashMoneyEffect = 3;
     /// The landed tospel enemy's claw: his claw spin does not take it.
     static constexpr int32 kClawAttackType = 57;
+    /// The attack row of the blob tactic, and how long an unused first tactic waits for its reset.
+    static constexpr int32 kBlobTacticRow = 6;
+    static constexpr f32 kTacticResetAfter = -20.0f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
     btTospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
@@ -80,6 +83,16 @@ public:
     bool HasNoProjectiles() const { return !m_objectRefs.IsAnySet(kArrowGroup); }
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    /// The computer player's blob tactic starts over: tactic 1, a second to wait.
+    void ResetAITactic();
+    /// The blob tactic's row ending in the blob keeps his attack button held.
+    void OnAIAttackEnd(int32 row) override;
+    bool IsAIAttackUnderWay(int32 row) const override;
+    /// The leap rows count their time only in the leap; the blob tactic's never.
+    bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
+    int32 GetAITactic() const { return m_aiTactic; }
+    f32 GetAITacticTimer() const { return m_aiTacticTimer; }
+    bool IsAIHoldingAttack() const { return m_aiHoldAttack; }
     void OnEnterState() override;
     void UpdateState() override;
     void OnExitState() override;

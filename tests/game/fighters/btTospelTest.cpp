@@ -11,6 +11,7 @@
 #include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/CombatCore.h"
+#include "fighters/BattleAICommandInput.h"
 #include "fighters/btTospel.h"
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
@@ -387,6 +388,45 @@ TEST_F(btTospelTest, BlockReasonsByRowFormAndState) {
     EXPECT_STREQ(btTospel::s_attackParameters[3].m_name, "Arrow Back");
     EXPECT_EQ(btTospel::s_attackParameters[3].m_ints[1], 1);
     EXPECT_EQ(btTospel::s_attackParameters[4].m_ints[1], 0);
+}
+
+TEST_F(btTospelTest, TheComputerBlobKeepsAttackHeldAndTheTacticStartsOver) {
+    BattleSettings::SetSlotComputerLevel(0, 5);
+    btTospel* t = StandingFighter();
+    ASSERT_NE(t->GetBrain(), nullptr);
+    EXPECT_EQ(t->GetAITactic(), 0);
+    // Unused, the first tactic gives way to the second once its timer is 20 s past.
+    int32 steps = 0;
+    while (t->GetAITactic() == 0 && steps < 30) {
+        m_screen.Frame(1.0f);
+        ++steps;
+    }
+    EXPECT_EQ(t->GetAITactic(), 1);
+    EXPECT_GE(steps, 20);
+    EXPECT_LE(t->GetAITacticTimer(), 1.0f);
+    // The tactic's row ending in the blob holds attack; the sword form lets it go again.
+    t->SetBlobForm(true);
+    Enter(t, btTospel::kStateBlob);
+    t->OnAIAttackEnd(btTospel::kBlobTacticRow);
+    EXPECT_TRUE(t->IsAIHoldingAttack());
+    EXPECT_TRUE(t->GetAIInput().IsDown(BattleAICommandInput::kButton_Attack));
+    EXPECT_TRUE(t->IsAIAttackUnderWay(btTospel::kBlobTacticRow));
+    t->SetBlobForm(false);
+    Frame();
+    EXPECT_FALSE(t->IsAIHoldingAttack());
+    EXPECT_FALSE(t->IsAIAttackUnderWay(btTospel::kBlobTacticRow));
+    // The leap rows count their time only in the leap, the tactic's never, the others always.
+    f32 cap = 2.0f;
+    EXPECT_FALSE(t->GetAIAttackHoldTime(3, &cap));
+    EXPECT_FALSE(t->GetAIAttackHoldTime(btTospel::kBlobTacticRow, &cap));
+    EXPECT_TRUE(t->GetAIAttackHoldTime(0, &cap));
+    Enter(t, btTospel::kStateBowLeap);
+    EXPECT_TRUE(t->GetAIAttackHoldTime(5, &cap));
+    EXPECT_FLOAT_EQ(cap, 2.0f);
+    // A respawn starts the tactic over.
+    Enter(t, btPlayer::kStateRespawn);
+    EXPECT_EQ(t->GetAITactic(), 1);
+    EXPECT_NEAR(t->GetAITacticTimer(), 1.0f, 0.05f);
 }
 
 }  // namespace
