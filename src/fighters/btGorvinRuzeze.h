@@ -78,10 +78,6 @@ private:
     void ShowParryEffect();
     /// A move entered out of a jump (or the recovery) keeps the jump's rise.
     void KeepRisingJump();
-    bool IsPlaying(const char* name) const;
-    bool AnimEnded() const;
-    f32 VelocityY() const;
-    void SetVelocityY(f32 y);
 
     tbActorRef m_markedVictims[8];
     tbActorRef m_parryEffect;

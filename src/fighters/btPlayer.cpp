@@ -614,6 +614,10 @@ tbVector3 btPlayer::WrapAttackPoint(const tbVector3& point) const {
     return wrappedPoint;
 }
 
+bool btPlayer::IsAnimPlaying(const char* name) const { return m_anim && m_anim->IsPlaying(name); }
+
+bool btPlayer::IsAnimDone() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
+
 tbActor* btPlayer::SpawnParryFlare(const char* bundle, f32 depth, const char* sequence) {
     tbEnv* env = GetEnv();
     if (!env || !m_anim) return nullptr;

@@ -173,18 +173,6 @@ btTospel::~btTospel() { m_parryFlare.Set(nullptr); }
 
 // --- Small helpers ---------------------------------------------------------------------------------
 
-bool btTospel::IsPlaying(const char* name) const { return m_anim && m_anim->IsPlaying(name); }
-
-bool btTospel::AnimEnded() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
-
-f32 btTospel::VelocityY() const { return GetBodyVelocity().y; }
-
-void btTospel::SetVelocityY(f32 y) {
-    tbVector3 v = GetBodyVelocity();
-    v.y = y;
-    SetVelocity(v);
-}
-
 f32 btTospel::BodyHalfHeight() const { return m_body ? m_body->GetHalfExtents().y : 1.0f; }
 
 bool btTospel::IsLevelFreeAt(f32 up, f32 ahead) const {
@@ -376,7 +364,7 @@ void btTospel::OnAttackLanded(CombatCore* target, uint32 flags) {
         m_hitStopTime = kTospelDashHitStop;
     } else if (s == kStateClawSpin && !IsOnGround()) {
         // A claw spin that strikes bounces him up and lasts anew.
-        SetVelocityY(kClawHitBounce);
+        SetBodyVY(kClawHitBounce);
         m_clawSpinTimeLeft = kClawSpinTime;
     }
 }
@@ -401,7 +389,7 @@ int32 btTospel::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportu
             break;
         case 5:
             if (!m_arrowFired && s == kStateBowLeap && m_state.GetTimeInState() >= kLeapFireAfter &&
-                !IsPlaying("bowToSword"))
+                !IsAnimPlaying("bowToSword"))
                 return 0;
             return 5;
         case 6:
@@ -568,7 +556,7 @@ void btTospel::OnEnterState() {
             const bool air = state == kStateBowAir;
             TryTurnAround();
             m_flags.SetFlagWord(air ? kTospelBowAirWord : kTospelBowWord);
-            if (IsPlaying("blobToBow")) {
+            if (IsAnimPlaying("blobToBow")) {
                 if (m_anim) m_anim->PlaySequence(air ? "bowFireAir" : "bowFire", 2, 1.0f, false);
             } else if (m_anim) {
                 m_anim->PlaySequence("swordToBow", 1, 1.0f, true);
@@ -579,7 +567,7 @@ void btTospel::OnEnterState() {
             m_secondArrowDelay = 0.0f;
             if (air) {
                 SetBodyGravity(kTospelTransformDrop);
-                SetVelocityY(0.0f);
+                SetBodyVY(0.0f);
                 SetCeilingStop(false);
             }
             break;
@@ -607,7 +595,7 @@ void btTospel::OnEnterState() {
             m_transformVertical = IsFighterInputHeld0() ? 1 : (IsFighterInputHeld1() ? -1 : 0);
             PlaySound(kTospelSoundToBlob, 0.7f);
             if (!IsOnGround()) {
-                SetVelocityY(previous == kStateClawSpin ? kTospelToBlobHopFromSpin : kTospelToBlobHop);
+                SetBodyVY(previous == kStateClawSpin ? kTospelToBlobHopFromSpin : kTospelToBlobHop);
                 SetBodyGravity(kBlobGravity);
                 tbVector3 v = GetBodyVelocity();
                 v.x = 0.0f;
@@ -631,7 +619,7 @@ void btTospel::OnEnterState() {
             if (move != 0 && !IsOnGround()) {
                 m_unacceleratedRun = 0.5f;
                 SetBodyGravity(kTospelTransformDrop);
-                SetVelocityY(0.0f);
+                SetBodyVY(0.0f);
             }
             break;
         }
@@ -673,7 +661,7 @@ void btTospel::OnEnterState() {
                     m_teleportPlatform->SetVisible(true);
                 }
             }
-            SetVelocityY(0.0f);
+            SetBodyVY(0.0f);
             break;
         case kStateLetGo:
             m_flags.SetFlagWord(kTospelMoveWord);
@@ -734,7 +722,7 @@ void btTospel::OnEnterState() {
 
 void btTospel::UpdateBlobPrelude() {
     tbActor* pack = GetPropeller();
-    const bool ceilingIdle = IsPlaying("blobToCeilingIdle");
+    const bool ceilingIdle = IsAnimPlaying("blobToCeilingIdle");
     const bool upsideDown = m_anim && m_anim->GetScale().y < 0.0f;
     if (!m_blobForm) {
         m_aiHoldAttack = false;
@@ -760,7 +748,7 @@ void btTospel::UpdateState() {
     switch (m_state.GetState()) {
         case kStateSlash: UpdateSlash(t, dt); return;
         case kStateClawSpin:
-            if (landed && !IsPlaying("clawLand")) PlaySound(m_landSound);
+            if (landed && !IsAnimPlaying("clawLand")) PlaySound(m_landSound);
             UpdateClawSpin(t, dt);
             return;
         case kStateBow:
@@ -778,7 +766,7 @@ void btTospel::UpdateState() {
         case kStateSwordToBlob: UpdateSwordToBlob(); return;
         case kStateBlobToSword:
             MatchAnimToGround("blobToSword", "blobToSwordAir");
-            if (!AnimEnded()) return;
+            if (!IsAnimDone()) return;
             if (IsQueueableMove(m_moveAfterTransform)) {
                 RequestState(m_moveAfterTransform, true);
                 m_moveAfterTransform = 0;
@@ -797,8 +785,8 @@ void btTospel::UpdateState() {
             }
             return;
         case kStateClawDrop:
-            if (!AnimEnded()) return;
-            if (IsPlaying("clawSpinReady")) {
+            if (!IsAnimDone()) return;
+            if (IsAnimPlaying("clawSpinReady")) {
                 RequestState(kStateClawSpin, true);
             } else if (m_anim) {
                 m_anim->PlaySequence("clawSpinReady", 1, 1.5f, false);
@@ -806,12 +794,12 @@ void btTospel::UpdateState() {
             return;
         case kStateRise: UpdateRise(); return;
         case kStateDive:
-            if (IsPlaying("blobToCeilingIntro") && AnimEnded() && m_anim) {
+            if (IsAnimPlaying("blobToCeilingIntro") && IsAnimDone() && m_anim) {
                 m_anim->PlaySequence("blobToCeilingIdle", -1, 1.0f, false);
                 m_flags.SetFlags(0x90000);
                 m_unacceleratedRun = 1.3f;
             }
-            SetVelocityY(kDiveSpeed);
+            SetBodyVY(kDiveSpeed);
             if (ground) RequestState(kStateBlob);
             return;
         case kStateRun:
@@ -839,7 +827,7 @@ void btTospel::UpdateState() {
             return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryFlareShown && (IsPlaying("parryAttack") || IsPlaying("parryAttackAir"))) {
+            if (!m_parryFlareShown && (IsAnimPlaying("parryAttack") || IsAnimPlaying("parryAttackAir"))) {
                 m_parryFlareShown = true;
                 m_parryFlare.Set(SpawnParryFlare(kParryBundle, -1.0f));
             }
@@ -858,7 +846,7 @@ void btTospel::UpdateSlash(f32 t, f32 dt) {
         m_flags.ClearFlags(0x2000008);
         m_flags.SetFlags(0x90000);
         m_speedX = 0.0f;
-        if (AnimEnded()) RequestState(kStateAir);
+        if (IsAnimDone()) RequestState(kStateAir);
         return;
     }
     if (IsLevelFreeAt(0.3f, 0.4f)) {
@@ -876,18 +864,18 @@ void btTospel::UpdateSlash(f32 t, f32 dt) {
     }
     m_flags.SetFlags(0x2000000);
     m_flags.ClearFlags(kRunBySpeedRule);
-    if (AnimEnded()) {
+    if (IsAnimDone()) {
         m_flags.SetFlags(kAllow_Run);
         RequestState(kStateIdle);
     }
 }
 
 void btTospel::UpdateClawSpin(f32 t, f32 dt) {
-    if (IsPlaying("clawSpinReady") || IsPlaying("clawSpinReadyAir")) {
-        SetVelocityY(0.0f);
-        if (AnimEnded() && m_anim) {
+    if (IsAnimPlaying("clawSpinReady") || IsAnimPlaying("clawSpinReadyAir")) {
+        SetBodyVY(0.0f);
+        if (IsAnimDone() && m_anim) {
             m_anim->PlaySequence("clawSpin", -1, 1.0f, false);
-            SetVelocityY(kClawSpinRise);
+            SetBodyVY(kClawSpinRise);
             m_flags.SetFlags(kRunBySpeedRule);
             m_unacceleratedRun = 1.5f;
             PlaySound(kTospelSoundClaw);
@@ -895,10 +883,10 @@ void btTospel::UpdateClawSpin(f32 t, f32 dt) {
         }
         return;
     }
-    if (!IsOnGround() && !IsPlaying("clawLand")) {
+    if (!IsOnGround() && !IsAnimPlaying("clawLand")) {
         m_flags.ClearFlags(0x2000008);
         m_flags.SetFlags(kRunBySpeedRule);
-        const f32 vy = VelocityY();
+        const f32 vy = GetBodyVY();
         if (vy > kTospelFallSpin) {
             if (!m_combat.HasAttackLanded()) m_flags.ClearFlags(0x410);
         } else {
@@ -914,7 +902,7 @@ void btTospel::UpdateClawSpin(f32 t, f32 dt) {
                     FaceLeft();
                 }
                 m_wallBounceTime = kWallBounceTime;
-                SetVelocityY(kClawSpinRise);
+                SetBodyVY(kClawSpinRise);
                 ++m_wallBounceCount;
             }
         }
@@ -925,13 +913,13 @@ void btTospel::UpdateClawSpin(f32 t, f32 dt) {
         }
         m_speedX = 0.0f;
         m_clawSpinTimeLeft -= dt;
-        SetFallingByte(VelocityY() <= 0.0f);
+        SetFallingByte(GetBodyVY() <= 0.0f);
         if (HasPropeller() && IsFighterJumpHeld()) m_clawSpinEndless = true;
         const bool goesOn = m_clawSpinTimeLeft > 0.0f || (m_clawSpinEndless && t < kClawSpinEndlessTime);
         if (!goesOn) RequestState(kStateAir);
         return;
     }
-    if (m_anim && !IsPlaying("clawLand")) m_anim->PlaySequence("clawLand", 1, 1.0f, false);
+    if (m_anim && !IsAnimPlaying("clawLand")) m_anim->PlaySequence("clawLand", 1, 1.0f, false);
     m_flags.ClearFlags(0x10414);
     if (AnimEndedOn("clawLand")) {
         m_flags.SetFlags(kAllow_Run);
@@ -948,7 +936,7 @@ void btTospel::UpdateBow(bool air, f32 t, f32 dt) {
         m_unacceleratedRun = (1.0f - m_state.GetProgress(1.0f / 6.0f)) * 0.6f + 0.4f;
     } else {
         m_unacceleratedRun = 1.0f - m_state.GetProgress(0.2f);
-        SetVelocityY(0.0f);
+        SetBodyVY(0.0f);
     }
     if (!m_arrowFired) {
         if (m_anim && m_anim->HasNode("projectile")) {
@@ -956,16 +944,16 @@ void btTospel::UpdateBow(bool air, f32 t, f32 dt) {
             ApplyGravity();
             m_arrowFired = true;
             FireArrow(false);
-            if (air && !IsOnGround()) SetVelocityY(kTospelBowAirHop);
+            if (air && !IsOnGround()) SetBodyVY(kTospelBowAirHop);
         }
     } else if (m_anim && m_anim->HasNode("reload")) {
         m_arrowFired = false;
     }
-    if (AnimEnded() && m_anim) {
-        if (IsPlaying("swordToBow")) {
+    if (IsAnimDone() && m_anim) {
+        if (IsAnimPlaying("swordToBow")) {
             m_anim->PlaySequence(air ? "bowFireAir" : "bowFire", 2, 1.0f, false);
-        } else if (IsPlaying("bowFire") || IsPlaying("bowFireAir")) {
-            if (!air && IsPlaying("bowFireAir")) {
+        } else if (IsAnimPlaying("bowFire") || IsAnimPlaying("bowFireAir")) {
+            if (!air && IsAnimPlaying("bowFireAir")) {
                 EndMove();
                 return;
             }
@@ -976,7 +964,7 @@ void btTospel::UpdateBow(bool air, f32 t, f32 dt) {
         }
     }
     if (IsOnGround()) {
-        if (air && IsPlaying("bowFireAir") && m_anim) m_anim->SetSequenceByName("bowFire");
+        if (air && IsAnimPlaying("bowFireAir") && m_anim) m_anim->SetSequenceByName("bowFire");
         if (air || IsLevelFreeAt(0.4f, 0.0f)) ApplyFriction(kTospelFriction * dt);
         m_flags.ClearFlags(kRunBySpeedRule);
     } else {
@@ -986,11 +974,11 @@ void btTospel::UpdateBow(bool air, f32 t, f32 dt) {
 }
 
 void btTospel::UpdateBowLeap(f32 t, f32 dt) {
-    if (t >= kTospelLeapRiseFrom && t <= kTospelLeapRiseTo) SetVelocityY(kTospelLeapRise);
+    if (t >= kTospelLeapRiseFrom && t <= kTospelLeapRiseTo) SetBodyVY(kTospelLeapRise);
     const f32 back = m_leapBackward ? -1.0f : 1.0f;
-    if (IsPlaying("swordToBow")) {
-        SetVelocityY(-1.0f);
-    } else if ((m_arrowFired && m_secondArrowDelay <= 0.0f) || (IsOnGround() && VelocityY() <= 0.0f)) {
+    if (IsAnimPlaying("swordToBow")) {
+        SetBodyVY(-1.0f);
+    } else if ((m_arrowFired && m_secondArrowDelay <= 0.0f) || (IsOnGround() && GetBodyVY() <= 0.0f)) {
         if (t >= kTospelLeapDriftFrom) {
             if (!IsOnGround()) {
                 if (m_body) m_body->AddMovementX(ApplyFacing(2.0f * back));
@@ -1008,10 +996,10 @@ void btTospel::UpdateBowLeap(f32 t, f32 dt) {
         PlaySound(kTospelSoundBowLeap);
     } else if (t > kTospelLeapRiseFrom) {
         const bool asked = IsFighterAttackPressed() || m_attackBuf >= 1;
-        if (!m_arrowFired && t >= kLeapFireAfter && asked && !IsPlaying("bowToSword")) {
+        if (!m_arrowFired && t >= kLeapFireAfter && asked && !IsAnimPlaying("bowToSword")) {
             m_secondArrowDelay = kSecondArrowDelay;
             if (m_anim) m_anim->PlaySequence("bowJumpBackFire", 1, 1.0f, false);
-            SetVelocityY(kTospelLeapHop);
+            SetBodyVY(kTospelLeapHop);
             m_arrowFired = true;
             FireArrow(true);
         } else if (m_secondArrowDelay > 0.0f) {
@@ -1020,7 +1008,7 @@ void btTospel::UpdateBowLeap(f32 t, f32 dt) {
                 if (m_secondArrowDelay <= 0.1f && m_anim) m_anim->PlaySequence("bowJumpBack", -1, 1.0f, false);
             } else {
                 if (m_anim) m_anim->PlaySequence("bowJumpBackFire", 1, 1.0f, false);
-                SetVelocityY(kTospelLeapHop);
+                SetBodyVY(kTospelLeapHop);
                 ApplyGravity();
                 FireArrow(true);
                 m_unacceleratedRun = 0.75f;
@@ -1037,11 +1025,11 @@ void btTospel::UpdateBowLeap(f32 t, f32 dt) {
         }
         return;
     }
-    if (IsOnGround() && VelocityY() <= 0.0f && t > 1.0f / 6.0f) {
-        if (!m_state.IsStatePending() && m_anim && !IsPlaying("bowToSword"))
+    if (IsOnGround() && GetBodyVY() <= 0.0f && t > 1.0f / 6.0f) {
+        if (!m_state.IsStatePending() && m_anim && !IsAnimPlaying("bowToSword"))
             m_anim->PlaySequence("bowToSword", 1, 1.0f, false);
-    } else if ((IsPlaying("bowJumpFall") && m_anim->GetPlayTime() >= kTospelLeapFallFor) ||
-               (IsPlaying("bowJumpBack") && m_anim->GetPlayTime() >= kTospelLeapHangFor)) {
+    } else if ((IsAnimPlaying("bowJumpFall") && m_anim->GetPlayTime() >= kTospelLeapFallFor) ||
+               (IsAnimPlaying("bowJumpBack") && m_anim->GetPlayTime() >= kTospelLeapHangFor)) {
         RequestState(kStateAir);
     }
 }
@@ -1054,7 +1042,7 @@ void btTospel::UpdateSwordToBlob() {
     } else if (IsFighterDownPressed()) {
         m_transformVertical = -1;
     }
-    if (!AnimEnded()) return;
+    if (!IsAnimDone()) return;
     SetBlobForm(true);
     const bool upward = IsFighterInputHeld0() || m_transformVertical == 1;
     if (upward && GetPosition().y <= ScreenTopMargin() && m_ceilingRiseCount == 0) {
@@ -1074,7 +1062,7 @@ void btTospel::UpdateTaunt(f32 dt) {
         if (m_tauntHoldTime >= TauntThreshold(select, IsComputerControlled()) && m_anim)
             m_anim->PlaySequence("blobTaunt", -1, 1.0f, false);
     } else {
-        if (IsPlaying("blobTaunt") && m_anim) m_anim->PlaySequence("blobIdle", -1, 1.0f, false);
+        if (IsAnimPlaying("blobTaunt") && m_anim) m_anim->PlaySequence("blobIdle", -1, 1.0f, false);
         m_tauntHoldTime = 0.0f;
     }
 }
@@ -1123,20 +1111,20 @@ void btTospel::UpdateCling(f32 t, f32 dt) {
 }
 
 void btTospel::UpdateRise() {
-    if (IsPlaying("blobToCeilingIntro") && AnimEnded() && m_anim)
+    if (IsAnimPlaying("blobToCeilingIntro") && IsAnimDone() && m_anim)
         m_anim->PlaySequence("blobToCeilingIdle", -1, 1.0f, false);
-    if (IsPlaying("blobToCeilingIdle")) {
-        SetVelocityY(kRiseSpeed);
+    if (IsAnimPlaying("blobToCeilingIdle")) {
+        SetBodyVY(kRiseSpeed);
         m_flags.SetFlags(0x90000);
         m_unacceleratedRun = 1.3f;
     }
     if (m_body && m_body->IsTouchingCeiling()) {
         m_atScreenTop = false;
-        SetVelocityY(0.0f);
+        SetBodyVY(0.0f);
         RequestState(kStateCling);
     } else if (GetPosition().y >= ScreenTopMargin()) {
         m_atScreenTop = true;
-        SetVelocityY(0.0f);
+        SetBodyVY(0.0f);
         RequestState(kStateCling);
         tbVector3 at = GetPosition();
         at.y = ScreenTopMargin();
