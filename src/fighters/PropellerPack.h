@@ -15,8 +15,13 @@ public:
     /// Its blades turn while the wearer takes off or lifts.
     void SetSpinning(bool on) { m_spinning = on; }
     bool IsSpinning() const { return m_spinning; }
+    /// Where the pack sits on its wearer, from the wearer's centre; a wearer changing shape
+    /// moves it.
+    void SetWearOffset(const tbVector3& offset) { m_wearOffset = offset; }
+    const tbVector3& GetWearOffset() const { return m_wearOffset; }
 
 private:
     static bool s_told;
     bool m_spinning = false;
+    tbVector3 m_wearOffset;
 };

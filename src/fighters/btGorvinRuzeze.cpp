@@ -118,8 +118,6 @@ const btPlayer* btGorvinRuzeze::GetMarkedVictim(int32 index) const {
     return static_cast<const btPlayer*>(m_markedVictims[index].Get());
 }
 
-bool btGorvinRuzeze::IsPlaying(const char* name) const { return m_anim && m_anim->IsPlaying(name); }
-
 // --- Overrides ------------------------------------------------------------------------------------
 
 void btGorvinRuzeze::PostUpdate(f32 dt) {
@@ -184,7 +182,7 @@ void btGorvinRuzeze::GetAIMovementChoices(int32* codes, int32* count, const tbVe
 
 bool btGorvinRuzeze::CanBeHit(const AttackData& hit) {
     // The thrust's point meets only another thrust.
-    if (m_combat.GetAttackData().GetType() == kGorvinThrustType && IsPlaying("downThrust") &&
+    if (m_combat.GetAttackData().GetType() == kGorvinThrustType && IsAnimPlaying("downThrust") &&
         hit.GetType() != kGorvinThrustType) {
         return false;
     }
@@ -290,7 +288,7 @@ void btGorvinRuzeze::UpdateState() {
         case kStateDigSlash:
         case kStateDigSlashAir: UpdateDigSlash(t, dt); return;
         case kStateDownThrust: {
-            const f32 vy = VelocityY();
+            const f32 vy = GetBodyVY();
             SetFallingByte(vy <= 0.0f);
             if (IsOnGround() && vy <= 0.0f) OnLand();
             return;
@@ -300,7 +298,7 @@ void btGorvinRuzeze::UpdateState() {
         case kStateWandEmpty: UpdateStagger(dt); return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && (IsPlaying("parryAttack") || IsPlaying("parryAttackAir"))) ShowParryEffect();
+            if (!m_parryEffectShown && (IsAnimPlaying("parryAttack") || IsAnimPlaying("parryAttackAir"))) ShowParryEffect();
             return;
         default: btPlayer::UpdateState(); return;
     }
@@ -320,13 +318,13 @@ void btGorvinRuzeze::OnExitState() {
 void btGorvinRuzeze::UpdateDigSlash(f32 t, f32 dt) {
     if (t >= kGorvinSwishTime && t - dt < kGorvinSwishTime) PlaySound(kGorvinSoundSwish);
     const bool lunge = (m_moveFlags & kGorvinMoveLunge) != 0;
-    if (lunge && !m_combat.HasAttackLanded()) SetVelocityY(0.0f);
+    if (lunge && !m_combat.HasAttackLanded()) SetBodyVY(0.0f);
     const bool pushed = m_velocityFade.GetFadeX() != 0.0f;
     if (IsOnGround()) {
         if (!lunge || !pushed) ApplyFriction(kGorvinFriction * dt);
         m_flags.SetFlags(kTurningRun);
         m_flags.ClearFlags(kRunBySpeedRule);
-        if (AnimEnded()) {
+        if (IsAnimDone()) {
             m_flags.SetFlags(kAllow_Run);
             RequestState(kStateIdle);
         }
@@ -340,7 +338,7 @@ void btGorvinRuzeze::UpdateDigSlash(f32 t, f32 dt) {
         ApplyFriction(kGorvinFriction * dt);
         m_flags.ClearFlags(kRunBySpeedRule);
     }
-    if (AnimEnded()) {
+    if (IsAnimDone()) {
         const bool rising = m_jumpHoldByte && m_flags.HasAnyFlag(kJumpPhysics) && (m_moveFlags & kGorvinMoveRising);
         RequestState(rising ? kStateJumpRise : kStateAir);
     }
@@ -350,7 +348,7 @@ void btGorvinRuzeze::UpdateChargeSlash(f32 t, f32 dt) {
     if (t >= kGorvinChargeSwishTime && t - dt < kGorvinChargeSwishTime) PlaySound(kGorvinSoundChargeSwish);
     const f32 p = m_state.GetProgress(kGorvinDashTime);
     if (m_body) m_body->AddMovementX(ApplyFacing((1.0f - p) * kGorvinDashFast + kGorvinDashSlow));
-    if (t >= 0.0f && t <= kGorvinHopTime) SetVelocityY(kGorvinHopSpeed);
+    if (t >= 0.0f && t <= kGorvinHopTime) SetBodyVY(kGorvinHopSpeed);
     if (IsOnGround()) {
         m_flags.ClearFlags(kRunBySpeedRule);
         if (m_velocityFade.GetFadeX() == 0.0f) ApplyFriction(kGorvinFriction * dt);
@@ -363,7 +361,7 @@ void btGorvinRuzeze::UpdateChargeSlash(f32 t, f32 dt) {
     }
     if (IsOnGround() && m_anim && m_anim->GetBoolNode("land", false)) {
         RequestState(kStateIdle);
-    } else if (AnimEnded()) {
+    } else if (IsAnimDone()) {
         RequestState(kStateAir);
     }
 }
@@ -374,7 +372,7 @@ void btGorvinRuzeze::UpdateWand(f32 t, f32 dt) {
         ApplyGravity();
     } else {
         m_parrySlideFactor = 1.0f - m_state.GetProgress(kGorvinWandAimTime);
-        SetVelocityY(0.0f);
+        SetBodyVY(0.0f);
     }
     if (!m_flareFired && m_anim && m_anim->HasNode("projectile")) {
         ApplyGravity();
@@ -384,12 +382,12 @@ void btGorvinRuzeze::UpdateWand(f32 t, f32 dt) {
     if (!ground) {
         m_flags.SetFlags(kRunBySpeedRule);
         m_speedX = 0.0f;
-        if (AnimEnded()) RequestState(kStateAir);
+        if (IsAnimDone()) RequestState(kStateAir);
     } else {
         if (!m_wasOnGround && m_body) m_speedX = m_body->GetMovement().x;
         ApplyFriction(kGorvinFriction * dt);
         m_flags.ClearFlags(kRunBySpeedRule);
-        if (AnimEnded()) {
+        if (IsAnimDone()) {
             m_flags.SetFlags(kAllow_Run);
             RequestState(kStateIdle);
         }

@@ -77,7 +77,6 @@ private:
     void ShowParryEffect();
     /// A move entered out of a jump (or the recovery) keeps the jump's rise.
     void KeepRisingJump();
-    bool IsPlaying(const char* name) const;
 
     tbActorRef m_markedVictims[8];
     tbActorRef m_parryEffect;

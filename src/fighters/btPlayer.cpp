@@ -418,7 +418,9 @@ bool btPlayer::IsItemHeldOnController() const {
 }
 
 bool btPlayer::IsFighterInputHeld0() const {
-    return ReadsVirtualPad() ? m_aiInput.IsDown(0) : ActionHeldOrPressed("up");
+    // A script's held up counts as the other three directions' do.
+    if (ReadsVirtualPad()) return m_aiInput.IsDown(0);
+    return IsScriptedButtonHeld(kScripted_UpHeld) || ActionHeldOrPressed("up");
 }
 bool btPlayer::IsFighterInputHeld1() const { return ReadsVirtualPad() ? m_aiInput.IsDown(1) : IsHoldingDown(); }
 bool btPlayer::IsFighterInputHeld2() const { return ReadsVirtualPad() ? m_aiInput.IsDown(2) : IsHoldingLeft(); }
@@ -611,6 +613,10 @@ tbVector3 btPlayer::WrapAttackPoint(const tbVector3& point) const {
     if (wrappedPoint == point || wrappedCorner == corner) return point;
     return wrappedPoint;
 }
+
+bool btPlayer::IsAnimPlaying(const char* name) const { return m_anim && m_anim->IsPlaying(name); }
+
+bool btPlayer::IsAnimDone() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
 
 tbActor* btPlayer::SpawnParryFlare(const char* bundle, f32 depth, const char* sequence) {
     tbEnv* env = GetEnv();

@@ -865,6 +865,12 @@ protected:
     static bool IsGiantMirrorPresent() { return GigaMirrorBoss::GetInstance() != nullptr; }
     static bool IsGiantMirrorDefeated() { return GigaMirrorBoss::IsDefeatedState(); }
     BattleManager* GetBattle() const;
+    /// The fighter's animation has `name` as its sequence (whether or not its loops ran out).
+    bool IsAnimPlaying(const char* name) const;
+    /// The sequence's loops have run out (or there is no animation).
+    bool IsAnimDone() const;
+    /// The body's vertical velocity.
+    f32 GetBodyVY() const { return GetBodyVelocity().y; }
     /// The body and sensor of a form: half extents and the sensor's height.
     void SetFormBody(const tbVector3& half, f32 sensorHalfHeight);
     void ApplyFormBundle(const char* bundle, const tbVector3& offset);

@@ -181,18 +181,6 @@ bool btReriruVovade::WantsShieldless(bool shieldAway, f32 flickerTime, f32 flick
     return flickerTime > 0.0f && int32(flickerClock * 60.0f) % 6 < 3;
 }
 
-bool btReriruVovade::IsPlaying(const char* name) const { return m_anim && m_anim->IsPlaying(name); }
-
-bool btReriruVovade::AnimEnded() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
-
-f32 btReriruVovade::VelocityY() const { return GetBodyVelocity().y; }
-
-void btReriruVovade::SetVelocityY(f32 y) {
-    tbVector3 v = GetBodyVelocity();
-    v.y = y;
-    SetVelocity(v);
-}
-
 void btReriruVovade::SetBodyGravityOnly(f32 g) { SetBodyGravity(g); }
 
 void btReriruVovade::ClampCarry(f32 limit) {
@@ -289,8 +277,8 @@ uint32 btReriruVovade::ComputeHitFlags(const AttackData& hit) {
     const tbActor* attacker = hit.GetAttacker();
     if ((attacker && attacker == m_shield.Get()) || hit.GetType() == kShieldSparkType) return 0;
     const bool bashing = m_state.GetState() == kStateBash;
-    if (!bashing || IsShieldAway() || IsPlaying("shoulderBashRecoverAir") || IsPlaying("blockRecover") ||
-        IsPlaying("blockRecoverAir")) {
+    if (!bashing || IsShieldAway() || IsAnimPlaying("shoulderBashRecoverAir") || IsAnimPlaying("blockRecover") ||
+        IsAnimPlaying("blockRecoverAir")) {
         return btPlayer::ComputeHitFlags(hit);
     }
     const int32 type = hit.GetType();
@@ -425,7 +413,7 @@ void btReriruVovade::TossShield() {
     const tbVector3 offset = m_anim->GetOffset();
     tbVector3 at = GetPosition() + tbVector3(offset.x + node.x, offset.y + node.y, 0.0f);
     tbVector3 direction(ApplyFacing(1.0f), 0.0f, 0.0f);
-    if (IsPlaying("tossBigDizadiDown") || IsPlaying("tossBigDizadiDownAir")) {
+    if (IsAnimPlaying("tossBigDizadiDown") || IsAnimPlaying("tossBigDizadiDownAir")) {
         direction = tbVector3(ApplyFacing(GetDownThrow().x), GetDownThrow().y, 0.0f);
         at.y += kShieldThrowLift;
     } else if (IsFighterInputHeld0()) {
@@ -466,7 +454,7 @@ void btReriruVovade::OnEnterState() {
             if (state == kStateToss) {
                 ClampCarry(kShieldTossCarry);
             } else {
-                SetVelocityY(kShieldTossRise);
+                SetBodyVY(kShieldTossRise);
                 if (m_body) m_speedX = m_body->GetMovement().x;
                 ClampCarry(kShieldAirCarry);
             }
@@ -501,7 +489,7 @@ void btReriruVovade::OnEnterState() {
                 SetupCombatCore(kShieldForwardBash, false);
             } else {
                 m_bashDirection = 0.0f;
-                SetVelocityY(kUpwardBashSpeed);
+                SetBodyVY(kUpwardBashSpeed);
                 SetBodyGravityOnly(kUpwardBashGravity);
                 // The rise carries on under a ceiling: the bash is what strikes it.
                 SetCeilingStop(false);
@@ -528,7 +516,7 @@ void btReriruVovade::OnEnterState() {
             if (state == kStatePunch) {
                 ClampCarry(kShieldTossCarry);
             } else {
-                SetVelocityY(kShieldPunchRise);
+                SetBodyVY(kShieldPunchRise);
                 if (m_body) m_speedX = m_body->GetMovement().x;
                 ClampCarry(kShieldAirCarry);
             }
@@ -560,7 +548,7 @@ void btReriruVovade::UpdateState() {
         case kStatePunchAir: UpdatePunch(t, dt); break;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && (IsPlaying("parryAttack") || IsPlaying("parryAttackAir"))) ShowParryEffect();
+            if (!m_parryEffectShown && (IsAnimPlaying("parryAttack") || IsAnimPlaying("parryAttackAir"))) ShowParryEffect();
             break;
         default: btPlayer::UpdateState(); break;
     }
@@ -619,7 +607,7 @@ void btReriruVovade::GroundExit() {
 
 void btReriruVovade::UpdateToss(f32 t, f32 dt) {
     const bool ground = IsOnGround();
-    if ((m_state.GetState() == kStateTossAir || !ground) && VelocityY() < -1.0f) SetVelocityY(-1.0f);
+    if ((m_state.GetState() == kStateTossAir || !ground) && GetBodyVY() < -1.0f) SetBodyVY(-1.0f);
     if (!ground) {
         DecelerateX(kShieldAirBrake * dt);
         m_flags.ClearFlags(kTurningRun | kAllow_Jump);
@@ -633,7 +621,7 @@ void btReriruVovade::UpdateToss(f32 t, f32 dt) {
     if (m_state.GetPreviousState() == kStateBash && m_body)
         m_body->AddMovementX(m_bashDirection * kShieldTossPush * (1.0f - m_state.GetProgress(kShieldPushTime)));
     if (ground) ResetAirActions();
-    if (AnimEnded()) RequestState(ground ? kStateIdle : kStateAir);
+    if (IsAnimDone()) RequestState(ground ? kStateIdle : kStateAir);
 }
 
 void btReriruVovade::UpdateBash(f32 t, f32 dt) {
@@ -695,7 +683,7 @@ void btReriruVovade::UpdateRebound(f32 t) {
         m_anim->SetOffset(offset);
     }
     if (m_state.PassedTime(kShieldReboundShakeTime)) {
-        SetVelocityY(kShieldReboundRise);
+        SetBodyVY(kShieldReboundRise);
         if (m_anim) m_anim->PlaySequence("getHit", 1, 1.0f, true);
         ApplyGravity();
     }
@@ -718,7 +706,7 @@ void btReriruVovade::UpdateRebound(f32 t) {
 void btReriruVovade::UpdatePunch(f32 t, f32 dt) {
     (void)dt;
     const bool ground = IsOnGround();
-    if (m_state.GetState() == kStatePunch && VelocityY() < -1.0f) SetVelocityY(-1.0f);
+    if (m_state.GetState() == kStatePunch && GetBodyVY() < -1.0f) SetBodyVY(-1.0f);
     if (m_anim) {
         const int32 frame = m_anim->GetFrame();
         if (frame == kShieldPunchStepFrame && m_lastFrame != frame) m_speedX += ApplyFacing(kShieldPunchStep);
@@ -746,7 +734,7 @@ void btReriruVovade::UpdatePunch(f32 t, f32 dt) {
     }
     (void)t;
     if (ground) ResetAirActions();
-    if (AnimEnded()) {
+    if (IsAnimDone()) {
         if (!ground)
             RequestState(kStateAir);
         else

@@ -89,10 +89,6 @@ private:
     void ClampCarry(f32 limit);
     void Spark(f32 ahead, int32 kind);
     void ShowParryEffect();
-    bool IsPlaying(const char* name) const;
-    bool AnimEnded() const;
-    f32 VelocityY() const;
-    void SetVelocityY(f32 y);
     void SetBodyGravityOnly(f32 g);
 
     tbActorRef m_shield;

@@ -176,21 +176,9 @@ btRidizoZedove::~btRidizoZedove() {
     m_smokeBlast.Set(nullptr);
 }
 
-bool btRidizoZedove::IsPlaying(const char* name) const { return m_anim && m_anim->IsPlaying(name); }
-
-bool btRidizoZedove::AnimEnded() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
-
-f32 btRidizoZedove::VelocityY() const { return GetBodyVelocity().y; }
-
-void btRidizoZedove::SetVelocityY(f32 y) {
-    tbVector3 v = GetBodyVelocity();
-    v.y = y;
-    SetVelocity(v);
-}
-
 bool btRidizoZedove::IsJetting() const {
     const int32 s = m_state.GetState();
-    return s == kStateBurstJet || (s == kStateAir && IsPlaying("burstJet2"));
+    return s == kStateBurstJet || (s == kStateAir && IsAnimPlaying("burstJet2"));
 }
 
 void btRidizoZedove::ShowSmoke(bool on) {
@@ -344,7 +332,7 @@ void btRidizoZedove::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {
 }
 
 bool btRidizoZedove::IsAIAttackStateActive(int32 row) const {
-    if ((row == 2 || row == 3) && m_state.GetState() == kStateAir) return IsPlaying("burstJet2");
+    if ((row == 2 || row == 3) && m_state.GetState() == kStateAir) return IsAnimPlaying("burstJet2");
     return true;
 }
 
@@ -359,7 +347,7 @@ void btRidizoZedove::OnAttackRegistered(CombatCore* other, uint32 flags) {
     if (!m_knockback.IsRunning() || m_knockback.GetSpeed() == 0.0f || !IsJetting()) return;
     const f32 share = kClashJetShare * std::fabs(m_jet.GetSpeed());
     m_jet.SetSpeed(m_knockback.GetSpeed() < 0.0f ? -share : share);
-    if (VelocityY() <= kClashLiftBelow) SetVelocityY(kClashLift);
+    if (GetBodyVY() <= kClashLiftBelow) SetBodyVY(kClashLift);
 }
 
 void btRidizoZedove::OnAttackLanded(CombatCore* target, uint32 flags) {
@@ -371,7 +359,7 @@ void btRidizoZedove::OnAttackLanded(CombatCore* target, uint32 flags) {
     }
     if (jetting && GetHitStopTime() <= 0.0f && (flags & 2) && !(flags & 0x4000)) {
         m_jet.SetSpeed(m_jet.GetSpeed() * kBurstReverse);
-        SetVelocityY(kBurstBounce);
+        SetBodyVY(kBurstBounce);
         if (tbEnv* env = GetEnv()) {
             auto* spark = new (std::nothrow) SpakEffect(env, GetPosition() + tbVector3(0.0f, -1.5f, 0.0f),
                                                         ApplyFacing(1.0f), kAlchemistBounceSpark, 0.0f);
@@ -383,7 +371,7 @@ void btRidizoZedove::OnAttackLanded(CombatCore* target, uint32 flags) {
     const tbActor* owner = target ? target->GetOwnerEntity() : nullptr;
     if (!(flags & 0x80000) || !owner || owner->GetTypeKey() != kAlchemistTargetType) return;
     if (jetting) {
-        SetVelocityY(kAlchemistTargetBounce);
+        SetBodyVY(kAlchemistTargetBounce);
         const f32 dx = GetPosition().x - owner->GetPosition().x;
         if (std::fabs(dx) < kAlchemistTargetNear)
             m_jet.SetSpeed(-m_jet.GetSpeed());
@@ -445,7 +433,7 @@ void btRidizoZedove::EnterBurstJet() {
         m_combat.GetAttackData().SetFlags(m_combat.GetAttackData().GetFlags() | kAlchemistOriginHit);
         m_jet.SetSpeed(0.0f);
     }
-    SetVelocityY(kBurstRise);
+    SetBodyVY(kBurstRise);
 }
 
 void btRidizoZedove::UpdateBurstJet(f32 t, f32 dt) {
@@ -478,7 +466,7 @@ void btRidizoZedove::UpdateThrow(bool air, f32 t, f32 dt) {
     if (!m_bombThrown && m_anim && m_anim->HasNode("throw") && m_anim->GetFrame() != m_lastThrowFrame) {
         ThrowBomb(air);
         if (air) {
-            SetVelocityY(m_anim->GetPlayTime() > 1.0f ? kAlchemistThrowHopLow : kAlchemistThrowHop);
+            SetBodyVY(m_anim->GetPlayTime() > 1.0f ? kAlchemistThrowHopLow : kAlchemistThrowHop);
             SetBodyGravity(kAlchemistThrowGravity);
         }
     }
@@ -490,7 +478,7 @@ void btRidizoZedove::UpdateThrow(bool air, f32 t, f32 dt) {
         ApplyFriction(kAlchemistThrowFriction * dt);
     }
     if (m_anim && m_anim->GetBoolNode("buffer", false) && m_jumpBuf > 0) m_jumpBuf = kBufferFrames;
-    if (!AnimEnded()) return;
+    if (!IsAnimDone()) return;
     if (air) {
         m_jet.SetSpeed(m_speedX);
         RequestState(kStateAir);
@@ -518,16 +506,16 @@ void btRidizoZedove::StaffSpark() {
 
 void btRidizoZedove::UpdateStaff(f32 t, f32 dt) {
     (void)t;
-    if (!m_rising && IsPlaying("staffOfSurgingIntro") && AnimEnded()) {
+    if (!m_rising && IsAnimPlaying("staffOfSurgingIntro") && IsAnimDone()) {
         if (m_anim) m_anim->PlaySequence("staffOfSurgingRise", 1, 1.0f, true);
         m_rise.Start(kTweenCurve_Linear, kAlchemistStaffRiseTime);
         m_rising = true;
         if (m_body) m_body->ClearCollisionFlags(0x1000000u, 8);
     }
-    if (m_rising && IsPlaying("staffOfSurgingRise")) {
+    if (m_rising && IsAnimPlaying("staffOfSurgingRise")) {
         m_rise.Update(dt);
         if (!m_rise.IsDone() && !m_staffStop && m_body) m_body->AddMovementX(ApplyFacing(kAlchemistStaffPush));
-        SetVelocityY((1.0f - m_rise.m_value) * kAlchemistStaffRise);
+        SetBodyVY((1.0f - m_rise.m_value) * kAlchemistStaffRise);
         if (m_rise.m_value < 0.8f) {
             m_sparkTimer -= dt;
             while (m_sparkTimer <= 0.0f) {
@@ -535,15 +523,15 @@ void btRidizoZedove::UpdateStaff(f32 t, f32 dt) {
                 m_sparkTimer += kAlchemistSparkStep;
             }
         }
-        if (AnimEnded()) {
+        if (IsAnimDone()) {
             m_flags.SetFlagWord(kAlchemistStaffFallPermissions);
             SetBodyGravity(m_gravity * kAlchemistStaffFallGravity);
-            SetVelocityY(kAlchemistStaffFallSpeed);
+            SetBodyVY(kAlchemistStaffFallSpeed);
             if (m_anim) m_anim->PlaySequence("staffOfSurgingFall", -1, 1.0f, true);
         }
         return;
     }
-    if (IsPlaying("staffOfSurgingFall")) {
+    if (IsAnimPlaying("staffOfSurgingFall")) {
         if (!m_staffStop && m_body) m_body->AddMovementX(ApplyFacing(kAlchemistStaffPush));
         if (m_itemBuf == 1) m_itemBuf = 2;
         if (IsOnGround()) {
@@ -568,7 +556,7 @@ void btRidizoZedove::OnEnterState() {
     btPlayer::OnEnterState();
     switch (state) {
         case kStateAir:
-            if (IsPlaying("burstJet2")) {
+            if (IsAnimPlaying("burstJet2")) {
                 m_flags.SetFlagWord(kAlchemistFallJetPermissions);
                 ApplyGravity();
                 m_combat.SetAttackEnabled(true);
@@ -623,7 +611,7 @@ void btRidizoZedove::OnEnterState() {
             m_lastThrowFrame = -1;
             m_speedX = m_lastMovement.x * (m_airThrows > 0 ? kAlchemistAirCarryLater : kAlchemistAirCarry);
             if (previous != kStateThrowAir && m_airThrows == 0) {
-                SetVelocityY(0.0f);
+                SetBodyVY(0.0f);
                 SetBodyGravity(0.0f);
             }
             ++m_airThrows;
@@ -695,7 +683,7 @@ void btRidizoZedove::UpdateState() {
                 if (palette >= 0 && palette != m_paletteIndex && m_paletteFlash)
                     m_paletteFlash->StopFlash(kChargeFlash, true);
             }
-            if (!m_smokeBlast.Get() && !m_bombThrown && (IsPlaying("parryAttack") || IsPlaying("parryAttackAir"))) {
+            if (!m_smokeBlast.Get() && !m_bombThrown && (IsAnimPlaying("parryAttack") || IsAnimPlaying("parryAttackAir"))) {
                 m_bombThrown = true;
                 if (tbEnv* env = GetEnv()) {
                     auto* smoke = new (std::nothrow) SmokeExplosion(
@@ -743,7 +731,7 @@ void btRidizoZedove::OnExitState() {
     switch (state) {
         case kStateAir:
         case kStateBurstJet:
-            if (next != kStateAir && IsPlaying("burstJet2")) {
+            if (next != kStateAir && IsAnimPlaying("burstJet2")) {
                 ResetAttackMask();
                 m_flashPending = true;
             }

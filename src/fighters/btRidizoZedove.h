@@ -93,10 +93,6 @@ private:
     void EnterBurstJet();
     void UpdateBurstJet(f32 t, f32 dt);
     void ShowSmoke(bool on);
-    bool IsPlaying(const char* name) const;
-    bool AnimEnded() const;
-    f32 VelocityY() const;
-    void SetVelocityY(f32 y);
 
     JetMotion m_jet;
     tbActorRef m_markedVictims[8];

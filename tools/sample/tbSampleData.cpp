@@ -29,6 +29,7 @@
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleHesmalinFighter.h"
+#include "tbSampleTospelFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
@@ -230,6 +231,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSamplePumbisFighter::Write(folder, error)) return false;
     if (!tbSampleZovaFighter::Write(folder, error)) return false;
     if (!tbSampleHatFighter::Write(folder, error)) return false;
+    if (!tbSampleTospelFighter::Write(folder, error)) return false;
     if (!tbSampleGorvinFighter::Write(folder, error)) return false;
     if (!tbSampleDoderFighter::Write(folder, error)) return false;
     if (!tbSampleShieldFighter::Write(folder, error)) return false;

@@ -11,6 +11,7 @@
 #include "tbSampleDoderFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
+#include "tbSampleTospelFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
@@ -121,6 +122,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleDoderFighter::kEntryRow  ? tbSampleDoderFighter::kBundle
                        : i == tbSampleShieldFighter::kEntryRow ? tbSampleShieldFighter::kBundle
                        : i == tbSampleAlchemistFighter::kEntryRow ? tbSampleAlchemistFighter::kBundle
+                       : i == tbSampleTospelFighter::kEntryRow ? tbSampleTospelFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},

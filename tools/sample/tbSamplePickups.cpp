@@ -6,6 +6,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSamplePoints.h"
+#include "tbSampleTospelFighter.h"
 #include "tbToolFiles.h"
 
 namespace tbSamplePickups {
@@ -18,7 +19,6 @@ constexpr unsigned kLeechColor = 0xff4040f0u;
 constexpr unsigned kDarknessColor = 0xff802060u;
 constexpr unsigned kBubbleColor = 0xfff0d0a0u;
 constexpr unsigned kLightningColor = 0xff40f0ffu;
-constexpr unsigned kArrowColor = 0xffd0d0d0u;
 constexpr unsigned kLastColor = 0xff2020f0u;
 constexpr unsigned kDeathGemColor = 0xff2040f0u;
 constexpr unsigned kCrackColor = 0xffffffffu;
@@ -119,14 +119,6 @@ std::vector<uint8> LightningBallBundle() {
     return w.Build();
 }
 
-std::vector<uint8> TospelBundle() {
-    Writer w;
-    const int32 angle = Centred(w, Writer::SolidPicture(8, 3, kArrowColor));
-    const int32 forward = Centred(w, Writer::SolidPicture(10, 2, kArrowColor));
-    AddLoop(w, "arrowSpakAngle", {angle}, 0.25f);
-    AddLoop(w, "arrowSpakForward", {forward}, 0.25f);
-    return w.Build();
-}
 
 /// The death gem: one bouncing gem of the hero's colour.
 std::vector<uint8> DeathGemBundle() {
@@ -207,7 +199,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kDarknessOrbPath, OrbBundle(kDarknessColor, 10), error) &&
            tbToolFiles::Write(folder + "/" + kBubblesPath, BubblesBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kLightningBallPath, LightningBallBundle(), error) &&
-           tbToolFiles::Write(folder + "/" + kTospelPath, TospelBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kTospelPath, tbSampleTospelFighter::FighterBundle(), error) &&
            WriteDeathDropBundles(folder, error);
 }
 

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "fighters/btPlayer.h"
+
+class tbAnimComponent;
+
+/// The liquid samurai fighter: in his sword form he slashes (a dash slash at full run), spins
+/// with a claw in the air and shoots arrows from a bow on the ground, in the air or from a
+/// leap; with special he melts into a blob that creeps, clings to the ceiling or the view's
+/// top (under a teleport platform) and drops, turning back into the sword form through a
+/// transformation whenever an attack is asked for, which then carries the attack out.
+class btTospel final : public btPlayer {
+public:
+    enum : int32 {
+        kStateSlash = kStateFirstOwn,
+        kStateClawSpin = 103,
+        kStateBow = 104,
+        kStateBowAir = 105,
+        kStateBowLeap = 106,
+        kStateSwordToBlob = 107,
+        kStateBlobToSword = 108,
+        kStateBlob = 109,
+        kStateCling = 110,
+        kStateLetGo = 111,
+        kStateClawDrop = 112,
+        kStateRise = 113,
+        kStateDive = 114,
+    };
+    static constexpr int32 kCharacterId = 19;
+    static constexpr const char* kBundle = "battle/btTospel.anb";
+    static constexpr const char* kPlatformBundle = "battle/btTeleportPlatform.anb";
+    static constexpr const char* kParryBundle = "battle/parryVFXTospel.anb";
+    /// The array of the fighter's object references that holds his arrows in flight.
+    static constexpr int32 kArrowGroup = FighterData::kGroup_FirstShots;
+    static constexpr int32 kAttackRowCount = 7;
+    static constexpr int32 kMaxClawSpins = 3;
+    static constexpr f32 kSwordGravity = -96.0f, kBlobGravity = -64.0f;
+    /// The blob's movement values (its walk speed x kFastBlobFactor under session flag 161).
+    static constexpr f32 kBlobWalkSpeed = 8.75f, kBlobWalkAccel = 600.0f, kBlobJumpSpeed = 17.0f,
+                         kBlobJumpBreak = 20.0f, kBlobJumpHoldMin = 0.13333334f, kBlobJumpHoldMax = 0.4f,
+                         kBlobJumpHoldFloat = 0.033333335f;
+    static constexpr f32 kFastBlobFactor = 1.5f;
+    static constexpr int32 kSessionFlag_FastWalk = 161;
+    static constexpr f32 kDashFactor = 2.0f, kDashAfter = 0.3f, kDashSlashSpeed = 25.0f;
+    static constexpr f32 kClawSpinTime = 0.8f, kClawSpinEndlessTime = 10.0f, kClawSpinRise = 24.0f,
+                         kClawHitBounce = 28.0f;
+    static constexpr f32 kWallBounceTime = 0.23333333f, kWallBounceSpeed = 9.0f;
+    static constexpr f32 kLeapFireAfter = 0.25f, kSecondArrowDelay = 0.26666668f;
+    /// In the first this-many seconds of the launch (base state 34) a blob may not dive.
+    static constexpr f32 kLaunchDiveLock = 0.23333333f;
+    static constexpr f32 kRiseSpeed = 44.0f, kDiveSpeed = -44.0f;
+    static constexpr f32 kClingShakeAfter = 3.25f, kClingLetGoAfter = 4.0f, kScreenTopBand = 0.16f;
+    static constexpr f32 kArrowSpeed = 28.0f, kAngledArrowSpeed = 24.0f, kArrowLife = 0.9f;
+    static constexpr f32 kArrowMaskDelay = 0.1f;
+    static constexpr uint32 kArrowLateMask = 0x8007;
+    /// Money collected in one dash at least this much counts as his dash effect.
+    static constexpr uint32 kDashMoneyEffect = 3;
+    /// The landed tospel enemy's claw: his claw spin does not take it.
+    static constexpr int32 kClawAttackType = 57;
+    /// The attack row of the blob tactic, and how long an unused first tactic waits for its reset.
+    static constexpr int32 kBlobTacticRow = 6;
+    static constexpr f32 kTacticResetAfter = -20.0f;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btTospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+             int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    ~btTospel() override;
+
+    /// Switches the movement values, gravity, sounds and pass byte to the blob's or back to the
+    /// sword form's (his row of the attribute table; a missing row keeps the current values).
+    void SetBlobForm(bool on);
+    bool IsBlobForm() const { return m_blobForm; }
+
+    void PostUpdate(f32 dt) override;
+    void OnWrapped(const tbVector3& offset) override;
+    void OffsetStoredPositions(const tbVector3& offset) override;
+    uint32 ComputeHitFlags(const AttackData& hit) override;
+    void OnMoneyCollected(int32 amount, int32 value) override;
+    void ResetAirActions() override;
+    bool HasActiveEffect(int32 key) const override;
+    bool RequestAction(int32 kind) override;
+    bool HasNoProjectiles() const { return !m_objectRefs.IsAnySet(kArrowGroup); }
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    /// The computer player's blob tactic starts over: tactic 1, a second to wait.
+    void ResetAITactic();
+    /// The blob tactic's row ending in the blob keeps his attack button held.
+    void OnAIAttackEnd(int32 row) override;
+    bool IsAIAttackUnderWay(int32 row) const override;
+    /// The leap rows count their time only in the leap; the blob tactic's never.
+    bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
+    int32 GetAITactic() const { return m_aiTactic; }
+    f32 GetAITacticTimer() const { return m_aiTacticTimer; }
+    bool IsAIHoldingAttack() const { return m_aiHoldAttack; }
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    /// The seconds down must be held in a blob state before he taunts.
+    static f32 TauntThreshold(bool selectScreen, bool computer);
+    /// Where a worn propeller pack sits on him, by form and pose.
+    static f32 PropellerOffsetY(bool blob, bool upsideDown, bool ceilingIdle);
+    /// Whether a queued move after the blob-to-sword change is one of his moves.
+    static bool IsQueueableMove(int32 state);
+
+    int32 GetClawSpinCount() const { return m_clawSpinCount; }
+    int32 GetCeilingRiseCount() const { return m_ceilingRiseCount; }
+    int32 GetMoveAfterTransform() const { return m_moveAfterTransform; }
+    void SetMoveAfterTransform(int32 state) { m_moveAfterTransform = state; }
+    f32 GetClawSpinTimeLeft() const { return m_clawSpinTimeLeft; }
+    int32 GetWallBounceCount() const { return m_wallBounceCount; }
+    f32 GetFullSpeedTime() const { return m_fullSpeedTime; }
+    f32 GetDashFactor() const { return m_speedFactor; }
+    f32 GetDashStartSpeed() const { return m_dashStartSpeed; }
+    uint32 GetDashMoney() const { return m_dashMoney; }
+    bool IsAtScreenTop() const { return m_atScreenTop; }
+    bool ShowsTeleportPlatform() const { return m_showTeleportPlatform; }
+    tbAnimComponent* GetTeleportPlatform() const { return m_teleportPlatform; }
+    f32 GetRunSpeedScale() const { return m_unacceleratedRun; }
+    /// Raised in his blob states and on the dash slash's "pass" frames: he passes through
+    /// other fighters.
+    bool IsPassing() const { return m_passByte; }
+    void SetPassByte(bool on) { m_passByte = on; }
+
+private:
+    void FireArrow(bool angled);
+    void UpdateBlobPrelude();
+    void UpdateSlash(f32 t, f32 dt);
+    void UpdateClawSpin(f32 t, f32 dt);
+    void UpdateBow(bool air, f32 t, f32 dt);
+    void UpdateBowLeap(f32 t, f32 dt);
+    void UpdateSwordToBlob();
+    void UpdateBlob(f32 t, f32 dt);
+    void UpdateCling(f32 t, f32 dt);
+    void UpdateRise();
+    void UpdateTaunt(f32 dt);
+    void DecelerateBlob(f32 t, f32 dt);
+    void EnterBaseState(int32 state, int32 previous);
+    void LeaveHanging(int32 next);
+    void PlayBlobPose(int32 state);
+    /// The view's top, where a rising blob stops.
+    f32 ScreenTopMargin() const { return GetViewTopLimit(); }
+    bool AnimEndedOn(const char* name) const { return IsAnimPlaying(name) && IsAnimDone(); }
+    /// The level is free at a point `up` above and `ahead` along the facing of his centre.
+    bool IsLevelFreeAt(f32 up, f32 ahead) const;
+    /// A ray from the top of his body ahead and up meets the level (the ceiling goes on).
+    bool ProbeAhead(f32 up, f32 ahead) const;
+    f32 BodyHalfHeight() const;
+
+    bool m_arrowFired = false;
+    f32 m_secondArrowDelay = 0.0f;
+    bool m_blobForm = false;
+    f32 m_fullSpeedTime = 0.0f;
+    int32 m_moveAfterTransform = 0;
+    bool m_atScreenTop = false;
+    bool m_leapBackward = false;
+    bool m_skidFromDash = false;
+    bool m_clawSpinEndless = false;
+    bool m_showTeleportPlatform = false;
+    f32 m_wallBounceTime = 0.0f;
+    f32 m_clawSpinTimeLeft = 0.0f;
+    f32 m_tauntHoldTime = 0.0f;
+    int32 m_transformVertical = 0;
+    int32 m_wallBounceCount = 0;
+    int32 m_ceilingRiseCount = 0;
+    uint32 m_dashMoney = 0;
+    tbAnimComponent* m_teleportPlatform = nullptr;
+    f32 m_aiTacticTimer = 0.0f;
+    int32 m_clawSpinCount = 0;
+    bool m_aiHoldAttack = false;
+    int32 m_aiTactic = 0;
+    /// The dash slash's speed at its start, which its ease slows from.
+    f32 m_dashStartSpeed = 0.0f;
+    tbTween m_slashTween;
+    bool m_parryFlareShown = false;
+    bool m_passByte = false;
+    bool m_groundBefore = false;
+    tbActorRef m_parryFlare;
+};
