@@ -14,11 +14,13 @@
 #include "effects/SpakEffect.h"
 #include "enemies/Projectile.h"
 #include "framework/BodySwap.h"
+#include "framework/ControllerLight.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "framework/gkWorld.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -49,6 +51,8 @@ constexpr uint32 kRadarEnemyFlags = 0xC01C;
 constexpr uint16 kRadarBarrierPalette = 620;
 constexpr int32 kRadarSoundBarrier = 207, kRadarSoundBolt = 451;
 constexpr int32 kRadarWallLayers = 5;
+constexpr uint32 kRadarPoweredLight = 0xFF963232u;
+constexpr int32 kRadarLightPriority = 5;
 constexpr f32 kRadarPi = 3.14159265f;
 constexpr int32 kRadarDodgeTypes[] = {152, 184, 185, 186, 195, 218, 225};
 constexpr uint32 kRadarDodgeSearch = 10;
@@ -60,7 +64,7 @@ bool s_radarMissingMarkerTold = false;
 RadarBoss::RadarBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : BossEntity(env, spawnPoint, position, kRadarBossDefs), m_bgFlash(env) {
     static bool s_told = false;
-    tbLogOnce(s_told, "RadarBoss: the whip boss's fight states are not built; he waits where he is placed\n");
+    tbLogOnce(s_told, "RadarBoss: the whip boss's power-up, ball forms, hub cameo and defeat are not built; beaten he falls as a plain enemy\n");
     SetTypeKey(kTypeKey);
     SetBoss(true);
     m_zovaVariant = GetCampaign() == 3;
@@ -190,7 +194,10 @@ uint32 RadarBoss::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();
     if (m_zovaVariant && m_barrierTime > 0.0f && attack.IsFromPlayer() &&
         (type == 4 || type == 40 || type == 34 || type == 35)) {
-        auto* player = dynamic_cast<Player*>(PlayerUtil::GetPlayer(attack.GetPlayerIndex()));
+        // The striker may have left the screen since his blow was made.
+        const int32 index = attack.GetPlayerIndex();
+        auto* player =
+            index < PlayerUtil::GetPlayerCount() ? dynamic_cast<Player*>(PlayerUtil::GetPlayer(index)) : nullptr;
         if (!player || !player->IsActive()) return 0;
         // A striker the barrier's shock could not hurt (guarding, protected) strikes nothing;
         // one it can hurt lands his blow and takes the shock on the next update.
@@ -488,7 +495,13 @@ void RadarBoss::SpawnGroundBolts(bool powered) {
 
 void RadarBoss::UpdateLightFlash(f32 dt) {
     if (m_lightFlashTime <= 0.0f) return;
+    // The lights fade in from black to their own colour as the flash runs out.
+    const uint32 base = ControllerLight::GetDefaultColor();
+    const f32 k = 1.0f - m_lightFlashTime / 0.4f;
+    auto scale = [&](int32 shift) { return uint32(f32((base >> shift) & 0xFFu) * k) << shift; };
+    ControllerLight::SetColorAll(0xFF000000u | scale(16) | scale(8) | scale(0), kRadarLightPriority);
     m_lightFlashTime -= dt;
+    if (m_lightFlashTime <= 0.0f) ControllerLight::SetColorAll(base, kRadarLightPriority);
 }
 
 void RadarBoss::UpdateBarrier(f32 dt) {
@@ -538,6 +551,9 @@ void RadarBoss::EnterSwing() {
 
 void RadarBoss::OnExitState() {
     EnemyEntity::OnExitState();
+    if (m_state.GetPreviousState() == kState_PowerUp && gkWorld::Exists() && gkWorld::GetInstance()->GetEnv()) {
+        ControllerLight::SetDefaultColor(kRadarPoweredLight, true);
+    }
     const int32 left = m_state.GetPreviousState();
     const int32 next = m_state.GetState();
     if ((left == kState_WhipThrow || left == kState_Swing) && next != kState_WhipThrow && next != kState_Swing) {
@@ -557,10 +573,8 @@ void RadarBoss::OnEnterState() {
             SetGravity(-96.0f);
             SetAttack(kBodyAttack);
             break;
-        case kState_Swing:
-            EnterSwing();
-            break;
         default:
+            EnterFightState(m_state.GetState());
             break;
     }
 }
@@ -570,12 +584,7 @@ void RadarBoss::UpdateState() {
     if (!m_combat.IsDead()) UpdateLightningBolts();
     UpdateLightFlash(dt);
     UpdateBarrier(dt);
-    switch (m_state.GetState()) {
-        case kState_Swing:
-            UpdateSwing();
-            break;
-        default:
-            if (m_state.GetState() <= 15) EnemyEntity::UpdateState();
-            break;
-    }
+    const int32 state = m_state.GetState();
+    if (UpdateFightState(state)) return;
+    if (state <= 15) EnemyEntity::UpdateState();
 }

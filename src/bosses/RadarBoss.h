@@ -42,6 +42,9 @@ public:
         kState_Death = 4,
         kState_CameoHidden = 16,
         kState_Wait = 27,
+        kState_ArenaLock = 28,
+        kState_Ready = 29,
+        kState_FightStart = 30,
         kState_WhipIdle = 37,
         kState_Run = 38,
         kState_WhipAttack = 39,
@@ -54,6 +57,8 @@ public:
         kState_PowerUp = 46,
         kState_AirBall = 47,
         kState_BounceBall = 48,
+        kState_BallOutro = 49,
+        kState_AirBallOutro = 50,
         kState_Beaten = 32,
     };
     enum JumpReason : int32 { kJump_Back = 0, kJump_Forward = 1, kJump_Projectile = 2, kJump_Swing = 3 };
@@ -74,6 +79,13 @@ public:
     static bool IsDodged(const tbVector3& offset, bool facingRight);
     /// The health fraction at or below which the power-up comes.
     static f32 PowerUpFraction(bool king) { return king ? 0.4f : 0.5f; }
+    /// How long a jump holds its rise, by its reason and campaign.
+    static f32 RiseHoldFor(int32 reason, bool king);
+    /// Whether a boss let go of his swing, falling at `vy` with `dx` (his x minus the target's),
+    /// takes the drop attack.
+    static bool TakesDropAttack(f32 vy, f32 dx);
+    /// Seconds between the power-up flash's colours, slower with reduced screen effects.
+    static f32 FlashStepFor(bool reduced);
 
     // CombatListener.
     uint32 GetHitFlags(const AttackData& attack) override;
@@ -102,10 +114,14 @@ public:
     bool HasQuickIntro() const { return m_quickIntro; }
     RadarWhip* GetWhip() const { return m_whip; }
     f32 GetBoltTimer() const { return m_boltTimer; }
+    uint8 GetFlashColorIndex() const { return m_flashColorIndex; }
     f32 GetBarrierTime() const { return m_barrierTime; }
     f32 GetLightFlashTime() const { return m_lightFlashTime; }
     int32 GetWallBreaks() const { return m_wallBreaks; }
     int32 GetJumpReason() const { return m_jumpReason; }
+    int32 GetFleeing() const { return m_fleeing; }
+    int32 GetSwingCount() const { return m_swingCount; }
+    f32 GetRiseHoldTime() const { return m_riseHoldTime; }
     tbActor* GetShockedPlayer() const { return m_shockedPlayer.Get(); }
     const tbVector3& GetMoveVector() const { return m_moveVector; }
     uint32 GetBounceCount() const { return m_bounceCount; }
@@ -130,6 +146,21 @@ private:
     void UpdateBarrier(f32 dt);
     void Shake(f32 magnitude, f32 seconds);
     void EnterSwing();
+    void EnterFightState(int32 state);
+    /// The fight's per-frame work; false for a state that is not the fight's.
+    bool UpdateFightState(int32 state);
+    static f32 RandomStep();
+    bool DialogueDone() const;
+    void ShowDialogue(const char* key);
+    bool AnimFinished() const;
+    f32 BodyVX() const;
+    f32 BodyVY() const;
+    bool OnGround() const;
+    void MoveX(f32 speed);
+    void PlaceAtHome(bool keepX);
+    void JumpMove(f32 speed);
+    void UpdatePowerUp();
+    void SetPaletteSwapLayers(bool on);
 
     f32 m_lightFlashTime = 0.0f;
     BGPalLitFlash m_bgFlash;
@@ -137,7 +168,10 @@ private:
     tbVector3 m_homePosition;
     KnockbackComponent* m_knockback = nullptr;
     tbVector3 m_roomCenter;
+    bool m_dialogueStarted = false;
     bool m_quickIntro = false;
+    f32 m_actionTime = 0.0f;
+    f32 m_riseHoldTime = 0.0f;
     f32 m_boltTimer = -1.0f;
     uint8 m_swingsInRow = 0;
     tbVector3 m_swingAnchor;
@@ -145,8 +179,11 @@ private:
     f32 m_swingSpeed = 0.0f;
     f32 m_swingDir = 1.0f;
     RadarWhip* m_whip = nullptr;
+    int32 m_fleeing = 0;
     int32 m_jumpReason = kJump_Back;
     uint8 m_halfSwings = 0;
+    f32 m_flashColorTime = 0.0f;
+    uint8 m_flashColorIndex = 0;
     tbVector3 m_swingMarkers[2];
     bool m_zovaVariant = false;
     bool m_ballHit = false;
@@ -154,6 +191,7 @@ private:
     uint32 m_bounceCount = 0;
     int32 m_swingCount = -1;
     f32 m_barrierTime = 0.0f;
+    int32 m_retreatCount = 0;
     /// The hero the barrier shocks on the next update; watched, so one removed meanwhile is
     /// never touched.
     tbActorRef m_shockedPlayer;

@@ -8,13 +8,17 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "EnemyTestKit.h"
+#include "StateTrace.h"
 #include "TestHero.h"
+#include "anim/tbAnimComponent.h"
 #include "bosses/RadarBoss.h"
 #include "bosses/RadarWhip.h"
 #include "data/tbFileReader.h"
 #include "enemies/Projectile.h"
+#include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
@@ -74,6 +78,23 @@ TEST(RadarBossRules, SwingAnchorChoice) {
     }
     // Both in front at one distance: the second.
     EXPECT_FLOAT_EQ(B::ChooseAnchor(tbVector3(4.0f, 8.0f, 0.0f), tbVector3(4.0f, 9.0f, 0.0f), 0.0f, true, 0.0f).y, 9.0f);
+}
+
+TEST(RadarBossRules, JumpHoldAndDropAttack) {
+    const struct {
+        int32 reason;
+        bool king;
+        f32 hold;
+    } holds[] = {{B::kJump_Back, false, 1.0f / 30.0f}, {B::kJump_Forward, true, 0.05f},
+                 {B::kJump_Projectile, false, 1.0f / 30.0f}, {B::kJump_Swing, false, 2.0f / 15.0f},
+                 {B::kJump_Swing, true, 2.0f / 15.0f}};
+    for (const auto& h : holds) EXPECT_FLOAT_EQ(B::RiseHoldFor(h.reason, h.king), h.hold) << h.reason << " " << h.king;
+    const struct {
+        f32 vy, dx;
+        bool drops;
+    } drops[] = {{-2.0f, 16.0f, true}, {-1.9f, 0.0f, false}, {-2.0f, 16.1f, false},
+                 {-5.0f, -30.0f, true}};  // from the target's left side dx is always below 16
+    for (const auto& d : drops) EXPECT_EQ(B::TakesDropAttack(d.vy, d.dx), d.drops) << d.vy << " " << d.dx;
 }
 
 class RadarBossTest : public ::testing::Test {
@@ -182,33 +203,35 @@ TEST_F(RadarBossTest, TheBarrierShocksTheStrikerOnTheNextUpdateButNeverOneWhoLef
     TestHero* hero = m_kit->AddHero(tbVector3(-6.0f, 0.0f, 0.0f));
     ASSERT_NE(hero, nullptr);
     Make(3);
+    // In the fight, past the intro that holds the heroes.
+    m_boss->GetStateComponent().ForceState(B::kState_WhipIdle);
     m_kit->Frames(2);
     const int32 before = CountShots();
     m_boss->OnInvulnerabilityHit(EnemyTestKit::Blow(B::kBoltAttackType, m_boss->GetPosition()));
     EXPECT_FLOAT_EQ(m_boss->GetBarrierTime(), 1.0f);
     EXPECT_EQ(CountShots(), before) << "in the king's campaign the bolt raises the barrier instead";
 
-    m_boss->GetStateComponent().SetState(B::kState_Run, true);
     AttackData strike = EnemyTestKit::Blow(35, hero->GetPosition());
-    strike.SetPlayerIndex(hero->GetPlayerIndex());
-
-    // A striker removed before the next update is forgotten, not touched.
-    m_boss->GetHitFlags(strike);
-    ASSERT_EQ(m_boss->GetShockedPlayer(), hero);
-    delete hero;
-    EXPECT_EQ(m_boss->GetShockedPlayer(), nullptr);
-    m_kit->Frames(1);
-
-    // One who stays takes the shock on the next update, once.
-    hero = m_kit->AddHero(tbVector3(-6.0f, 0.0f, 0.0f));
-    ASSERT_NE(hero, nullptr);
     strike.SetPlayerIndex(hero->GetPlayerIndex());
     m_boss->GetHitFlags(strike);
     EXPECT_EQ(m_boss->GetShockedPlayer(), hero);
     const f32 health = hero->GetCombat().GetHealth();
     m_kit->Frames(1);
     EXPECT_EQ(m_boss->GetShockedPlayer(), nullptr);
-    EXPECT_LT(hero->GetCombat().GetHealth(), health) << "the striker is shocked";
+    EXPECT_LT(hero->GetCombat().GetHealth(), health) << "the striker is shocked, once";
+
+    // A striker removed before the next update is forgotten, not touched: once his hurt has
+    // passed, a new bolt raises the barrier again.
+    for (int32 i = 0; i < 60 * 4 && hero->GetCombat().TestHit(m_boss->GetCombat().GetAttackData(), 0) == 0; ++i) {
+        m_kit->Frames(1);
+        m_boss->GetCombat().GetAttackData().RenewId();
+    }
+    m_boss->OnInvulnerabilityHit(EnemyTestKit::Blow(B::kBoltAttackType, m_boss->GetPosition()));
+    m_boss->GetHitFlags(strike);
+    ASSERT_EQ(m_boss->GetShockedPlayer(), hero);
+    delete hero;
+    EXPECT_EQ(m_boss->GetShockedPlayer(), nullptr);
+    m_kit->Frames(1);
 
     // Without a barrier, a strike names nobody.
     m_boss->GetHitFlags(strike);
@@ -275,7 +298,7 @@ TEST_F(RadarBossTest, ThePendulumTurnsPastFortyDegreesOnAFixedRope) {
     EXPECT_NEAR(std::fabs(m_boss->SwingAngle()), 3.14159265f, 0.05f);
     ASSERT_TRUE(m_boss->GetWhip()->IsShown()) << "the whip reaches for the anchor";
     int32 turns = 0;
-    f32 lastDir = 1.0f;
+    f32 lastDir = m_boss->SwingDir();
     for (int32 i = 0; i < 240 && turns < 2; ++i) {
         const f32 before = m_boss->SwingSpeed();
         m_kit->Frames(1);
@@ -285,7 +308,8 @@ TEST_F(RadarBossTest, ThePendulumTurnsPastFortyDegreesOnAFixedRope) {
             ++turns;
             lastDir = m_boss->SwingDir();
             // The turn cuts the speed by a quarter before the new pull.
-            EXPECT_NEAR(m_boss->SwingSpeed(), before * 0.75f + lastDir * 12.0f / 60.0f, 1e-3f);
+            const f32 dt = m_boss->GetStateComponent().GetDeltaTime();
+            EXPECT_NEAR(m_boss->SwingSpeed(), before * 0.75f + lastDir * 12.0f * dt, 1e-3f);
         }
         ASSERT_LE(std::fabs(m_boss->SwingSpeed()), 3.6f + 1e-4f);
     }
@@ -306,6 +330,86 @@ TEST_F(RadarBossTest, TheBustInTakesTheMarkerForTheZeroPosition) {
     ASSERT_NE(boss, nullptr);
     EXPECT_FLOAT_EQ(boss->GetPosition().x, 3.0f);
     EXPECT_EQ(boss->GetStateComponent().GetPendingState(), B::kState_CameoHidden);
+}
+
+TEST_F(RadarBossTest, TheQuickIntroLocksTheArenaAndStartsTheFight) {
+    g_saveSlot.uDialogueFlags = 0x4000;
+    m_kit->AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
+    Make(0, tbVector3(6.0f, 3.0f, 0.0f));
+    std::vector<int32> frames = {m_boss->GetStateComponent().GetPendingState()};
+    for (int32 i = 0; i < 60 * 6 && m_boss->GetState() != B::kState_Run; ++i) {
+        m_kit->Frames(1);
+        frames.push_back(m_boss->GetState());
+    }
+    // The fight start passes in the frame it is entered: it asks for the run at once.
+    const std::vector<int32> path = {B::kState_Wait, B::kState_ArenaLock, B::kState_Ready, B::kState_Run};
+    EXPECT_EQ(StateTrace::Path(frames), path) << StateTrace::Text(frames);
+    // The arena lock still waits its second with the quick intro, and the ready state 2.4 s.
+    int32 lock = 0, ready = 0;
+    for (int32 s : frames) {
+        lock += s == B::kState_ArenaLock;
+        ready += s == B::kState_Ready;
+    }
+    EXPECT_NEAR(lock / 60.0f, 1.0f, 0.05f);
+    EXPECT_NEAR(ready / 60.0f, 2.4f, 0.05f);
+    EXPECT_NE(g_saveSlot.uDialogueFlags & 0x4000u, 0u);
+}
+
+TEST_F(RadarBossTest, AJumpHoldsItsRiseAndTheWhipStrikesOnlyBeforeTheActiveFrame) {
+    m_kit->AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
+    Make(0, tbVector3(6.0f, 3.0f, 0.0f));
+    m_kit->Frames(2);
+    m_boss->GetStateComponent().SetState(B::kState_Jump, true);
+    m_kit->Frames(1);
+    ASSERT_EQ(m_boss->GetState(), B::kState_Jump);
+    EXPECT_FLOAT_EQ(m_boss->GetRiseHoldTime(), 1.0f / 30.0f);
+
+    m_boss->GetStateComponent().SetState(B::kState_WhipAttack, true);
+    m_kit->Frames(1);
+    tbAnimComponent* anim = m_boss->GetAnim();
+    ASSERT_NE(anim, nullptr);
+    int32 whipFrames = 0;
+    for (int32 i = 0; i < 40 && m_boss->GetState() == B::kState_WhipAttack; ++i) {
+        const int32 next = anim->PeekFrameAfter(1.0f / 60.0f);
+        m_kit->Frames(1);
+        if (m_boss->GetState() != B::kState_WhipAttack) break;
+        const f32 timeout = m_boss->GetCombat().GetAttackData().GetDef().m_damageTimeout;
+        const bool whip = timeout == B::kWhipAttack.m_damageTimeout;
+        whipFrames += whip;
+        EXPECT_EQ(whip, anim->HasNode("active", next) || anim->HasNode("active", anim->PeekFrameAfter(0.0f)))
+            << "frame " << i;
+    }
+    EXPECT_GT(whipFrames, 0) << "the lash frame carries the whip attack";
+}
+
+TEST_F(RadarBossTest, ThePowerUpStartsTheFallingBoltsOnceAndFlashesOnlyAfterItsFirstMoments) {
+    EXPECT_FLOAT_EQ(B::FlashStepFor(false), 0.1f);
+    EXPECT_FLOAT_EQ(B::FlashStepFor(true), 0.2f);
+    m_kit->AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
+    Make(0, tbVector3(6.0f, 3.0f, 0.0f));
+    m_boss->GetStateComponent().ForceState(B::kState_WhipIdle);
+    m_kit->Frames(2);
+    m_boss->GetCombat().SetHealth(m_boss->GetCombat().GetMaxHealth() * 0.5f);
+    m_kit->Frames(1);
+    ASSERT_EQ(m_boss->GetState(), B::kState_PowerUp);
+    std::vector<int32> frames;
+    f32 firstChange = -1.0f;
+    uint8 index = m_boss->GetFlashColorIndex();
+    for (int32 i = 0; i < 60 * 8 && m_boss->GetState() == B::kState_PowerUp; ++i) {
+        m_kit->Frames(1);
+        frames.push_back(m_boss->GetState());
+        if (m_boss->GetBoltTimer() >= 0.0f && firstChange < 0.0f && m_boss->GetFlashColorIndex() != index &&
+            m_boss->GetFlashColorIndex() != 2) {
+            firstChange = m_boss->GetStateComponent().GetTimeInState();
+        }
+        index = m_boss->GetFlashColorIndex();
+    }
+    EXPECT_EQ(m_boss->GetState(), B::kState_Run) << StateTrace::Text(frames);
+    EXPECT_GE(m_boss->GetBoltTimer(), 0.0f) << "the bolts keep falling from the power-up on";
+    EXPECT_GT(firstChange, 0.8f) << "the flash holds its colour for the first 0.8 s";
+    // Once powered, the threshold asks for nothing more.
+    m_boss->CheckPhase();
+    EXPECT_NE(m_boss->GetStateComponent().GetPendingState(), B::kState_PowerUp);
 }
 
 }  // namespace
