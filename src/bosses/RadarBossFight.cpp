@@ -118,9 +118,9 @@ void RadarBoss::ShowDialogue(const char* key) { DialogueManager::GetInstance().S
 
 bool RadarBoss::AnimFinished() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
 
-f32 RadarBoss::BodyVX() const { return m_pBody ? m_pBody->GetLinearVelocity().x : 0.0f; }
+f32 RadarBoss::BodyVX() const { return GetVelocity().x; }
 
-f32 RadarBoss::BodyVY() const { return m_pBody ? m_pBody->GetLinearVelocity().y : 0.0f; }
+f32 RadarBoss::BodyVY() const { return GetVelocity().y; }
 
 bool RadarBoss::OnGround() const { return m_pBody && m_pBody->IsOnGround(); }
 
@@ -350,9 +350,12 @@ bool RadarBoss::UpdateFightState(int32 state) {
             if (m_pBody && m_pBody->IsTouchingWall(!IsFacingRight())) FlipFacing();
             JumpOverProjectiles();
             m_actionTime -= dt;
-            if (m_fleeing == 1) {
-                CheckSwingPoint();
-            } else if (!m_state.IsStatePending()) {
+            if (m_fleeing == 1) CheckSwingPoint();
+            // A room without swing markers gives the fleeing run nothing to reach: he jumps
+            // from it as from a chase, so that the fight goes on.
+            const tbVector3 anchor = ChooseSwingPoint();
+            const bool noAnchor = anchor.x == 0.0f && anchor.y == 0.0f && anchor.z == 0.0f;
+            if ((m_fleeing == 0 || noAnchor) && !m_state.IsStatePending()) {
                 const f32 dx = std::fabs(GetVectorFromTarget().x);
                 const bool jump = t < 0.8f ? m_actionTime <= 0.0f : (dx <= 9.6f || m_actionTime <= 0.0f);
                 if (jump) {

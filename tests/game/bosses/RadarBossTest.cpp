@@ -5,6 +5,7 @@
 // points and rope, the walls that break at most five times, and the whip he keeps and deletes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -410,6 +411,34 @@ TEST_F(RadarBossTest, ThePowerUpStartsTheFallingBoltsOnceAndFlashesOnlyAfterItsF
     // Once powered, the threshold asks for nothing more.
     m_boss->CheckPhase();
     EXPECT_NE(m_boss->GetStateComponent().GetPendingState(), B::kState_PowerUp);
+}
+
+TEST_F(RadarBossTest, TheFightLoopRunsJumpsAndWhipsAndABeatenBossDies) {
+    // The room's own walls, inside the screen's.
+    m_kit->AddSolid(-20.0f, -17.6f, 0.0f, 12.0f);
+    m_kit->AddSolid(17.6f, 20.0f, 0.0f, 12.0f);
+    m_kit->AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
+    Make(0, tbVector3(6.0f, 3.0f, 0.0f));
+    m_boss->GetStateComponent().ForceState(B::kState_Run);
+    std::vector<int32> frames;
+    for (int32 i = 0; i < 60 * 12; ++i) {
+        m_kit->Frames(1);
+        frames.push_back(m_boss->GetState());
+    }
+    const std::vector<int32> path = StateTrace::Path(frames);
+    auto saw = [&](int32 state) { return std::find(path.begin(), path.end(), state) != path.end(); };
+    EXPECT_TRUE(saw(B::kState_Jump)) << StateTrace::Text(frames);
+    EXPECT_TRUE(saw(B::kState_Fall)) << StateTrace::Text(frames);
+    EXPECT_TRUE(saw(B::kState_WhipAttack)) << StateTrace::Text(frames);
+    EXPECT_GT(path.size(), 6u) << "he keeps moving: " << StateTrace::Text(frames);
+    const tbVector3 p = m_boss->GetPosition();
+    EXPECT_TRUE(std::fabs(p.x) < 20.0f && p.y > -2.0f && p.y < 14.0f) << p.x << ", " << p.y;
+
+    tbActorWatch watch(m_boss);
+    m_boss->GetCombat().SetHealth(0.5f);
+    m_boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, m_boss->GetPosition(), 1.0f, 5.0f), 0);
+    m_kit->RunFor(0.5f);
+    EXPECT_TRUE(watch.IsDeleted() || m_boss->GetCombat().IsDead());
 }
 
 }  // namespace
