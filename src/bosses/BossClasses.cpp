@@ -129,6 +129,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"VevavuzuZovaBoss", &BossClassesMakePlaced<VevavuzuZovaBoss>},              // 357
     {"RirirBoss", &BossClassesMakePlaced<RirirBoss>},                            // 158
     {"DarkRirirBossBarrier", &MakePlayerBlocker},                                // 149
+    {"RadarBoss", &BossClassesMakePlaced<RadarBoss>},                            // 153
 };
 
 /// A water belt breaks the potion master's bottle as it breaks the crow bomber's.
@@ -167,7 +168,7 @@ void BossClasses::Register() {
     // The tower hub's bosses: the mirror's keeper brings them, the hub's scene the hesmalin.
     MirrorNPC::BossHooks& bosses = MirrorNPC::Bosses();
     bosses.spawnRival = [](const tbVector3& at) { DarkRirirBoss::Spawn(at); };
-    bosses.spawnRadar = [](const tbVector3& at) { RadarBoss::Spawn(at); };
+    bosses.spawnRadar = [](const tbVector3& at) { RadarBoss::SpawnBustIn(at); };
     bosses.spawnKnight = [](const tbVector3& at) { DoderUvedirBoss::SpawnBustIn(at); };
     // The camp fire's dream: the falling reriru vovade.
     CampFire::FigureHooks& figure = CampFire::Figure();

@@ -1,5 +1,6 @@
 #include "tbSampleRadarBoss.h"
 
+#include <string>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
@@ -12,12 +13,81 @@ using Writer = tbAnbBundleWriter;
 
 /// The chain: a link for the segments (frame 0) and the tip turned through its four angles,
 /// each frame a shade lighter so that a test can tell them apart.
-std::vector<uint8> BuildChain(unsigned colour) {
-    Writer w;
+void AddChain(Writer& w, unsigned colour) {
     const int sequence = w.AddSequence("whipSegment");
     for (int frame = 0; frame < 4; ++frame) {
         Writer::Picture p = Writer::SolidPicture(6, 6, colour + unsigned(frame) * 0x101010u);
         w.AddSequenceFrame(sequence, w.AddFrame(p, -3.0f, -3.0f), 0.1f);
+    }
+}
+
+std::vector<uint8> BuildChain(unsigned colour) {
+    Writer w;
+    AddChain(w, colour);
+    return w.Build();
+}
+
+/// Every sequence of the boss, each frame with his body's boxes, the whip's hand points and
+/// the point he lets go toward; the whip attack's third frame is the one that lashes.
+void AddBoss(Writer& w) {
+    using Node = Writer::Node;
+    const struct {
+        const char* name;
+        int frames;
+        float seconds;
+    } kSequences[] = {
+        {"idle", 2, 0.2f},           {"whipIdle", 2, 0.2f},          {"whipRun", 4, 0.1f},
+        {"whipAttack", 5, 0.06f},    {"jumpRise", 2, 0.1f},          {"jumpFall", 2, 0.1f},
+        {"whipAir", 3, 0.08f},       {"whipSwingForward", 3, 0.1f},  {"whipSwingBackward", 3, 0.1f},
+        {"whipSwingBallIntro", 3, 0.1f}, {"dropAttack", 2, 0.1f},    {"dropLand", 3, 0.1f},
+        {"ballIntroGround", 3, 0.1f}, {"ballMode", 4, 0.05f},        {"ballOutro", 3, 0.1f},
+        {"ballOutroAir", 3, 0.1f},   {"powerUpIntroCharge", 2, 0.1f}, {"powerUpTransition", 3, 0.1f},
+        {"powerUpIdle", 2, 0.1f},    {"death", 2, 0.1f},             {"deathLand", 2, 0.1f},
+        {"deathCry", 2, 0.2f},       {"deathGetUp", 3, 0.1f},        {"windowLand", 2, 0.1f},
+        {"pose", 2, 0.2f},           {"poseIntro", 2, 0.1f},         {"sad", 2, 0.2f},
+    };
+    int shade = 0;
+    for (const auto& q : kSequences) {
+        const int sequence = w.AddSequence(q.name);
+        const std::string name = q.name;
+        for (int i = 0; i < q.frames; ++i, ++shade) {
+            const int f = w.AddFrame(Writer::SolidPicture(32, 56, 0xff2050c0u + unsigned(shade % 8) * 0x080808u),
+                                     -16.0f, -28.0f);
+            w.AddFrameNode(f, Node::Rect("world_collision", 0.0f, 0.0f, 12.0f, 26.0f));
+            w.AddFrameNode(f, Node::Rect("attack_collision", 0.0f, 0.0f, 12.0f, 26.0f));
+            w.AddFrameNode(f, Node::Rect("defense_collision", 0.0f, 0.0f, 13.0f, 27.0f));
+            w.AddFrameNode(f, Node::Point("whip_point", 14.0f, 24.0f));
+            w.AddFrameNode(f, Node::Point("whip_point_ball", 0.0f, 10.0f));
+            w.AddFrameNode(f, Node::Point("snapTo", 32.0f, -16.0f));
+            if (name == "whipAttack" && i == 2) w.AddFrameNode(f, Node::Bool("active", true));
+            w.AddSequenceFrame(sequence, f, q.seconds);
+        }
+    }
+}
+
+std::vector<uint8> BuildBoss(unsigned colour) {
+    Writer w;
+    AddBoss(w);
+    AddChain(w, colour);
+    return w.Build();
+}
+
+/// A bolt straight ("lightningBolt") and slanted ("lightningBoltAngle"), or the barrier's
+/// crackling ball.
+std::vector<uint8> BuildLightning(const char* first, const char* second, int size) {
+    using Node = Writer::Node;
+    Writer w;
+    for (const char* name : {first, second}) {
+        if (!name) continue;
+        const int sequence = w.AddSequence(name);
+        for (int frame = 0; frame < 2; ++frame) {
+            const int f = w.AddFrame(Writer::SolidPicture(size, size, 0xfff0f060u + unsigned(frame) * 0x000010u),
+                                     -size * 0.5f, -size * 0.5f);
+            w.AddFrameNode(f, Node::Rect("world_collision", 0.0f, 0.0f, size * 0.4f, size * 0.4f));
+            w.AddFrameNode(f, Node::Rect("attack_collision", 0.0f, 0.0f, size * 0.5f, size * 0.5f));
+            w.AddFrameNode(f, Node::Rect("defense_collision", 0.0f, 0.0f, size * 0.5f, size * 0.5f));
+            w.AddSequenceFrame(sequence, f, 0.05f);
+        }
     }
     return w.Build();
 }
@@ -26,7 +96,11 @@ std::vector<uint8> BuildChain(unsigned colour) {
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/enemies", error) && tbToolFiles::MakeDirs(folder + "/battle", error) &&
-           tbToolFiles::Write(folder + "/" + kBossPath, BuildChain(0xff604030u), error) &&
+           tbToolFiles::Write(folder + "/" + kBossPath, BuildBoss(0xff604030u), error) &&
+           tbToolFiles::Write(folder + "/" + kKingPath, BuildBoss(0xff406030u), error) &&
+           tbToolFiles::Write(folder + "/" + kBoltPath, BuildLightning("lightningBolt", "lightningBoltAngle", 16),
+                              error) &&
+           tbToolFiles::Write(folder + "/" + kBarrierPath, BuildLightning("ballLightning", nullptr, 64), error) &&
            tbToolFiles::Write(folder + "/" + kVersusPath, BuildChain(0xff304060u), error);
 }
 

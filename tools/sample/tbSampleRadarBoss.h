@@ -3,12 +3,16 @@
 #include <string>
 
 /// The whip boss of the reaper's tower in the sample data, drawn from simple shapes: his
-/// bundle's whip chain ("whipSegment", frame 0 for the segments and frames 0 to 3 for the tip's
-/// angles) and the versus whip fighter's bundle with the same chain.
+/// bundle (every sequence with his boxes and hand points, and the whip chain "whipSegment",
+/// frame 0 for the segments and frames 0 to 3 for the tip's angles), the king's campaign's look
+/// of him, his bolts and barrier, and the versus whip fighter's bundle with the same chain.
 namespace tbSampleRadarBoss {
 
 constexpr const char* kBossPath = "enemies/radar.anb";
 constexpr const char* kVersusPath = "battle/btRadar.anb";
+constexpr const char* kKingPath = "enemies/radarZova.anb";
+constexpr const char* kBoltPath = "enemies/radarLightningBolt.anb";
+constexpr const char* kBarrierPath = "enemies/radarLightningBarrier.anb";
 
 bool WriteBundles(const std::string& folder, std::string* error);
 bool Write(const std::string& folder, std::string* error);

@@ -57,8 +57,9 @@ protected:
     tbGLTestContext m_gl;
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(tbSampleRadarBoss::WriteBundles(".", &error)) << error;
+        // After the kit, which moves into the test's own data folder.
         m_kit.reset(new EnemyTestKit(true, 0));
+        ASSERT_TRUE(tbSampleRadarBoss::WriteBundles(".", &error)) << error;
         m_owner.SetPosition(tbVector3(2.0f, 1.0f, 0.0f));
         // The owner keeps the whip: no screen holds it.
         m_whip.reset(new RadarWhip(m_kit->ScreenEnv(), &m_owner, tbVector3(0.5f, 1.0f, 0.0f), false));

@@ -1,0 +1,471 @@
+// The whip boss's fight: the arena intro, the run-jump-whip loop and the swing.
+#include <cmath>
+
+#include "anim/tbAnimComponent.h"
+#include "bosses/RadarBoss.h"
+#include "bosses/RadarWhip.h"
+#include "framework/ControllerLight.h"
+#include "framework/DialogueManager.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
+#include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
+#include "framework/gkWorld.h"
+#include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "world/tbGameCamera.h"
+#include "world/tbLayerManager.h"
+
+namespace {
+
+constexpr f32 kRadarFightGravity = -96.0f;
+constexpr int32 kRadarFightMusic = 21;
+constexpr int32 kRadarFightSoundWhip = 92, kRadarFightSoundCrack = 312, kRadarFightSoundJump = 245;
+constexpr int32 kRadarFightSoundDrop = 109, kRadarFightSoundLand = 246;
+constexpr uint32 kRadarFightWallFlags = 0x80001;
+// The session flags of enlarged enemies.
+constexpr int32 kRadarFightFlagDoubleSize = 191, kRadarFightFlagQuadSize = 192;
+
+constexpr int32 kRadarFightSoundPowered = 410, kRadarFightSoundPowerEnd = 409;
+constexpr uint32 kRadarFightFlashColours[] = {0xFF00B800u, 0xFF005800u, 0xFF000000u};
+constexpr uint32 kRadarFightReducedFlashing = 0x1;
+constexpr int32 kRadarFightLightPriority = 5;
+const char* const kRadarFightSwapLayers[] = {"BG", "MG4", "MG3", "MG2", "MG1", "PF_BG", "PF", "PF_BG_hook"};
+const char* const kRadarFightWallSwapLayers[] = {"PF_Wall1", "PF_Wall2", "PF_Wall3", "PF_Wall4"};
+
+}  // namespace
+
+f32 RadarBoss::FlashStepFor(bool reduced) { return reduced ? 0.2f : 0.1f; }
+
+void RadarBoss::SetPaletteSwapLayers(bool on) {
+    gkEnv* screen = GetScreen();
+    tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
+    if (!layers) return;
+    auto swap = [&](const char* name) {
+        const int32 index = layers->GetLayerIndex(name);
+        if (index >= 0) layers->SetLayerPaletteSwap(index, on ? 1u : 0u);
+    };
+    for (const char* name : kRadarFightSwapLayers) swap(name);
+    if (m_zovaVariant) {
+        for (const char* name : kRadarFightWallSwapLayers) swap(name);
+    }
+}
+
+void RadarBoss::UpdatePowerUp() {
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    if (Playing("powerUpIntroCharge")) {
+        if (AnimFinished()) {
+            tbVector3 offset = m_pAnim->GetOffset();
+            offset.x = 0.0f;
+            m_pAnim->SetOffset(offset);
+            Play("powerUpTransition", 1);
+        } else if (t >= 11.0f / 60.0f && m_pAnim) {
+            // He shivers.
+            tbVector3 offset = m_pAnim->GetOffset();
+            offset.x = offset.x > 0.0f ? -0.25f : 0.25f;
+            m_pAnim->SetOffset(offset);
+        }
+        return;
+    }
+    if (Playing("powerUpTransition")) {
+        if (AnimFinished()) {
+            Play("powerUpIdle", 12);
+            Shake(7.0f, 0.8f);
+            m_boltTimer = 0.0001f;
+            PlaySound(kRadarFightSoundPowered);
+            m_bgFlash.SetEnabled(true);
+            SetPaletteSwapLayers(true);
+        }
+        return;
+    }
+    for (int32 j = 0; j < 6; ++j) {
+        if (m_state.PassedTime(0.8f + f32(j) / 6.0f)) SpawnGroundBolts(true);
+    }
+    if (t <= 0.8f) {
+        m_flashColorTime = 0.001f;
+        m_flashColorIndex = 2;
+    } else {
+        m_flashColorTime -= dt;
+        if (m_flashColorTime <= 0.0f) {
+            m_flashColorIndex = uint8((m_flashColorIndex + 1) % 3);
+            m_flashColorTime = FlashStepFor((g_saveRecord.uScreenEffectType & kRadarFightReducedFlashing) != 0);
+            ControllerLight::SetColorAll(kRadarFightFlashColours[m_flashColorIndex], kRadarFightLightPriority);
+        }
+    }
+    if (AnimFinished()) {
+        PlaySound(kRadarFightSoundPowerEnd);
+        FaceTarget(0.0f);
+        m_state.SetState(kState_Run);
+    }
+}
+
+f32 RadarBoss::RandomStep() { return f32(tbRandom::Next() % 4) * 20.0f / 60.0f; }
+
+f32 RadarBoss::RiseHoldFor(int32 reason, bool king) {
+    if (reason == kJump_Swing) return 2.0f / 15.0f;
+    return king ? 0.05f : 1.0f / 30.0f;
+}
+
+bool RadarBoss::TakesDropAttack(f32 vy, f32 dx) { return vy <= -2.0f && dx <= 16.0f; }
+
+bool RadarBoss::DialogueDone() const { return DialogueManager::GetInstance().IsFinished(); }
+
+void RadarBoss::ShowDialogue(const char* key) { DialogueManager::GetInstance().ShowDialogue(key, true, false); }
+
+bool RadarBoss::AnimFinished() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
+
+f32 RadarBoss::BodyVX() const { return GetVelocity().x; }
+
+f32 RadarBoss::BodyVY() const { return GetVelocity().y; }
+
+bool RadarBoss::OnGround() const { return m_pBody && m_pBody->IsOnGround(); }
+
+void RadarBoss::MoveX(f32 speed) {
+    if (m_pBody) m_pBody->AddMovementX(speed);
+}
+
+void RadarBoss::PlaceAtHome(bool keepX) {
+    const tbVector3 at(keepX ? GetPosition().x : m_homePosition.x, m_homePosition.y, m_homePosition.z);
+    SetPosition(at);
+    if (m_pBody) m_pBody->SetPosition(at);
+}
+
+void RadarBoss::EnterFightState(int32 state) {
+    gkEnv* screen = GetScreen();
+    switch (state) {
+        case kState_Wait: {
+            SetGravity(0.0f);
+            const tbVector3 above = m_homePosition + tbVector3(0.0f, 7.0f, 0.0f);
+            SetPosition(above);
+            if (m_pBody) m_pBody->SetPosition(above);
+            if (m_quickIntro) {
+                Play("idle", -1);
+                FaceTarget(0.0f);
+            }
+            break;
+        }
+        case kState_ArenaLock:
+            m_dialogueStarted = false;
+            if (!m_quickIntro) {
+                FaceAwayFromScreenCenter();
+                if (m_zovaVariant) {
+                    Play("whipAttack", 2);
+                } else {
+                    Play("powerUpIntroCharge", -1);
+                }
+            }
+            PlayerUtil::SetInputEnabledAllActive(false);
+            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+            PlaceAtHome(false);
+            SetCullMode(kCull_Never);
+            SetGravity(kRadarFightGravity);
+            break;
+        case kState_Ready:
+            if (m_zovaVariant) FaceTarget(0.0f);
+            Play("whipIdle", -1);
+            SetGravity(kRadarFightGravity);
+            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kRadarFightMusic);
+            break;
+        case kState_FightStart: {
+            g_sessionManager.SetBossFightFlags(false, false);
+            PlayerUtil::SetInputEnabledAllActive(true);
+            SetHealthMeterRate(1.0f);
+            if (screen) screen->SetBossReward(GetMoneyValue(), true);
+            g_saveSlot.uDialogueFlags |= 0x4000u;
+            FaceTarget(0.0f);
+            PlaceAtHome(false);
+            SetGravity(kRadarFightGravity);
+            m_state.SetState(kState_Run);
+            if (tbGameCamera* camera = screen ? screen->GetGameCamera() : nullptr) {
+                tbShape room;
+                camera->GetBoundsAtPoint(room, GetPosition(), true);
+                camera->SetBoundsOverride(room);
+                camera->SetUseBoundsOverride(true);
+                m_roomCenter = room.GetCenterRef();
+            }
+            if (screen) {
+                screen->AddScreenWallsAt(gkEnv::kWall_Left, 0.0f, 500.0f, 0.0f, kRadarFightWallFlags);
+                screen->AddScreenWallsAt(gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, kRadarFightWallFlags);
+                screen->AddScreenWalls(gkEnv::kWall_Bottom, 0.0f, 0.0f, m_zovaVariant ? 3.2f : 1.6f, 0.0f, 0, 500.0f);
+            }
+            m_fleeing = 0;
+            m_jumpReason = kJump_Back;
+            break;
+        }
+        case kState_WhipIdle:
+            Play("whipIdle", -1);
+            SetGravity(kRadarFightGravity);
+            SetAttack(kBodyAttack);
+            PlaceAtHome(true);
+            m_actionTime = RandomStep() + 0.6f;
+            break;
+        case kState_Run:
+            Play("whipRun", -1);
+            SetAttack(kBodyAttack);
+            m_actionTime = RandomStep() + 0.8f;
+            if (m_fleeing == 1) {
+                FaceTarget(0.0f);
+                FlipFacing();
+            }
+            break;
+        case kState_WhipAttack:
+            Play("whipAttack", 1);
+            PlaySound(kRadarFightSoundWhip);
+            m_retreatCount = 0;
+            break;
+        case kState_Jump:
+            Play("jumpRise", 1);
+            PlaySound(kRadarFightSoundJump);
+            SetVelocityX(0.0f);
+            m_riseHoldTime = RiseHoldFor(m_jumpReason, m_zovaVariant);
+            if (m_jumpReason == kJump_Swing) {
+                SetVelocityY(38.0f);
+            } else {
+                if (m_jumpReason != kJump_Projectile) FaceTarget(0.0f);
+                SetVelocityY(22.0f);
+            }
+            break;
+        case kState_Fall:
+            Play("jumpFall", 1);
+            break;
+        case kState_WhipThrow:
+            Play("whipAir", 1);
+            m_swingAnchor = ChooseSwingPoint();
+            if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
+            PlaySound(kRadarFightSoundWhip);
+            FaceTowardX(m_swingAnchor.x);
+            m_retreatCount = 0;
+            break;
+        case kState_Swing:
+            EnterSwing();
+            break;
+        case kState_LetGo: {
+            const tbVector3 at = GetPosition() + AnimNode("snapTo");
+            SetPosition(at);
+            if (m_pBody) m_pBody->SetPosition(at);
+            Play("jumpRise", 1);
+            m_riseHoldTime = 0.0f;
+            SetVelocityY(34.0f);
+            SetVelocityX(0.0f);
+            break;
+        }
+        case kState_DropAttack:
+            Play("dropAttack", -1);
+            PlaySound(kRadarFightSoundDrop);
+            break;
+        case kState_PowerUp:
+            Play("powerUpIntroCharge", 6);
+            m_flashColorTime = 0.0f;
+            m_flashColorIndex = 0;
+            m_retreatCount = 0;
+            break;
+        default:
+            break;
+    }
+}
+
+void RadarBoss::JumpMove(f32 speed) {
+    if (m_jumpReason == kJump_Back) {
+        MoveX(ApplyFacing(-speed));
+    } else if (m_jumpReason != kJump_Swing) {
+        MoveX(ApplyFacing(speed));
+    }
+}
+
+bool RadarBoss::UpdateFightState(int32 state) {
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    switch (state) {
+        case kState_Wait: {
+            gkEnv* screen = GetScreen();
+            tbGameCamera* camera = screen ? screen->GetGameCamera() : nullptr;
+            if (!camera || camera->IsPointOnScreen(m_homePosition.x, m_homePosition.y, m_homePosition.z, 0.0f, true)) {
+                m_state.SetState(kState_ArenaLock);
+            }
+            return true;
+        }
+        case kState_ArenaLock: {
+            f32 wait = 1.0f;
+            if (m_zovaVariant) {
+                wait = 2.7f;
+                if (Playing("whipAttack") && AnimFinished()) {
+                    if (IsFacingRight()) {
+                        Play("whipAttack", 1, 1.0f, true);
+                        FaceTarget(0.0f);
+                    } else {
+                        Play("idle", -1);
+                    }
+                }
+            }
+            if (t < 0.7f) {
+                if (gkEnv* screen = GetScreen()) PlayerUtil::WalkAllActiveToViewEdge(screen, true, 7.2f);
+            } else {
+                PlayerUtil::ReleaseAllButtonsAllActive();
+            }
+            if (t > wait && !m_dialogueStarted) {
+                m_dialogueStarted = true;
+                if (m_quickIntro) {
+                    PlayerUtil::ReleaseAllButtonsAllActive();
+                    m_state.SetState(kState_Ready);
+                    return true;
+                }
+                ShowDialogue("Radar_BossIntro_01");
+            }
+            if (m_dialogueStarted && !DialogueDone() && Playing("powerUpIntroCharge")) {
+                FaceTarget(0.0f);
+                Play("idle", -1);
+            }
+            if (m_dialogueStarted && DialogueDone()) {
+                PlayerUtil::ReleaseAllButtonsAllActive();
+                m_state.SetState(kState_Ready);
+            }
+            return true;
+        }
+        case kState_Ready:
+            RevealHealthMeter(0.5f, 0.4f);
+            if (t > 2.4f) m_state.SetState(kState_FightStart);
+            return true;
+        case kState_FightStart:
+            return true;
+        case kState_WhipIdle: {
+            m_actionTime -= dt;
+            const f32 dx = std::fabs(GetVectorFromTarget().x);
+            if (t >= 32.0f / 60.0f && dx <= 12.8f) {
+                m_fleeing ^= 1;
+                FaceTarget(0.0f);
+                m_state.SetState(kState_WhipAttack);
+            } else if (m_actionTime <= 0.0f) {
+                if (m_state.GetPreviousState() == kState_Fall && m_jumpReason == kJump_Back) ++m_retreatCount;
+                m_fleeing ^= 1;
+                m_state.SetState(kState_Run);
+            }
+            CheckPhase();
+            return true;
+        }
+        case kState_Run: {
+            if (m_pBody && m_pBody->IsTouchingWall(!IsFacingRight())) FlipFacing();
+            JumpOverProjectiles();
+            m_actionTime -= dt;
+            if (m_fleeing == 1) CheckSwingPoint();
+            // A room without swing markers gives the fleeing run nothing to reach: he jumps
+            // from it as from a chase, so that the fight goes on.
+            const tbVector3 anchor = ChooseSwingPoint();
+            const bool noAnchor = anchor.x == 0.0f && anchor.y == 0.0f && anchor.z == 0.0f;
+            if ((m_fleeing == 0 || noAnchor) && !m_state.IsStatePending()) {
+                const f32 dx = std::fabs(GetVectorFromTarget().x);
+                const bool jump = t < 0.8f ? m_actionTime <= 0.0f : (dx <= 9.6f || m_actionTime <= 0.0f);
+                if (jump) {
+                    if (dx > 9.2f && !(m_zovaVariant && m_retreatCount == 0)) {
+                        m_jumpReason = kJump_Forward;
+                        m_retreatCount = 0;
+                    } else {
+                        m_jumpReason = kJump_Back;
+                    }
+                    m_state.SetState(kState_Jump);
+                }
+            }
+            MoveX(ApplyFacing(7.0f));
+            CheckPhase();
+            return true;
+        }
+        case kState_WhipAttack: {
+            const int32 next = m_pAnim ? m_pAnim->PeekFrameAfter(dt) : -1;
+            const bool active = m_pAnim && next >= 0 && m_pAnim->HasNode("active", next);
+            const AttackDef& want = active ? kWhipAttack : kBodyAttack;
+            if (m_combat.GetAttackData().GetDef().m_damageTimeout != want.m_damageTimeout) SetAttack(want);
+            if (m_state.PassedTime(1.0f / 12.0f)) PlaySound(kRadarFightSoundCrack);
+            if (AnimFinished()) m_state.SetState(kState_Run);
+            CheckPhase();
+            return true;
+        }
+        case kState_Jump: {
+            const f32 speed = 7.0f * (m_zovaVariant ? 1.2f : 1.0f);
+            JumpMove(speed);
+            const f32 vy = BodyVY();
+            if (t <= m_riseHoldTime) {
+                SetVelocityY(36.0f);
+            } else if (vy <= 4.0f && m_jumpReason == kJump_Swing) {
+                m_state.SetState(kState_WhipThrow);
+            } else if (vy <= -8.0f) {
+                m_state.SetState(kState_Fall);
+            }
+            if (vy <= 0.0f && OnGround() && t > m_riseHoldTime) m_state.SetState(kState_Run);
+            return true;
+        }
+        case kState_Fall:
+            JumpMove(7.0f);
+            if (OnGround()) {
+                FaceTarget(0.0f);
+                m_fleeing ^= 1;
+                if (std::fabs(GetVectorFromTarget().x) <= 17.6f) {
+                    m_state.SetState(kState_WhipAttack);
+                } else if (m_jumpReason == kJump_Back) {
+                    m_state.SetState(kState_WhipIdle);
+                } else {
+                    m_state.SetState(kState_Run);
+                }
+            }
+            return true;
+        case kState_WhipThrow:
+            if (AnimFinished()) m_state.SetState(kState_Swing);
+            return true;
+        case kState_Swing:
+            UpdateSwing();
+            return true;
+        case kState_LetGo: {
+            const f32 vy = BodyVY();
+            if (m_swingsInRow >= 3) {
+                if (vy <= -7.0f) {
+                    m_swingsInRow = 0;
+                    m_state.SetState(kState_WhipThrow);
+                }
+            } else if (TakesDropAttack(vy, GetVectorFromTarget().x)) {
+                if (g_sessionManager.IsFlagSet(kRadarFightFlagDoubleSize) || g_sessionManager.IsFlagSet(kRadarFightFlagQuadSize)) {
+                    tbVector3 at = GetPosition();
+                    if (at.x > m_roomCenter.x + 20.8f) at.x = m_roomCenter.x + 20.8f;
+                    if (at.x < m_roomCenter.x - 20.8f) at.x = m_roomCenter.x - 20.8f;
+                    SetPosition(at);
+                    if (m_pBody) m_pBody->SetPosition(at);
+                }
+                m_state.SetState(kState_DropAttack);
+            } else if (vy <= -12.0f) {
+                m_state.SetState(kState_Fall);
+            }
+            return true;
+        }
+        case kState_DropAttack:
+            SetVelocityY(-42.0f);
+            if (Playing("dropLand")) {
+                CheckPhase();
+                if (AnimFinished() && !m_state.IsStatePending()) {
+                    m_fleeing ^= 1;
+                    FaceTarget(0.0f);
+                    m_state.SetState(kState_Run);
+                }
+            } else if (Playing("ballIntroGround")) {
+                if (AnimFinished()) {
+                    m_fleeing ^= 1;
+                    m_state.SetState(kState_BounceBall);
+                }
+            } else if (OnGround()) {
+                const bool ball = m_zovaVariant && m_state.GetPreviousState() != kState_AirBallOutro &&
+                                  m_swingCount % 3 == 1;
+                Play(ball ? "ballIntroGround" : "dropLand", 1);
+                Shake(7.0f, 0.8f);
+                PlaySound(kRadarFightSoundLand);
+                QuakePlayers();
+                SpawnGroundBolts(false);
+                BreakNextWall();
+            }
+            return true;
+        case kState_PowerUp:
+            UpdatePowerUp();
+            return true;
+        default:
+            return false;
+    }
+}
