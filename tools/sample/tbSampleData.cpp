@@ -26,6 +26,7 @@
 #include "tbSampleGigaMirror.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleDoderFighter.h"
+#include "tbSampleRirozudoFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
@@ -227,6 +228,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleHatFighter::Write(folder, error)) return false;
     if (!tbSampleGorvinFighter::Write(folder, error)) return false;
     if (!tbSampleDoderFighter::Write(folder, error)) return false;
+    if (!tbSampleRirozudoFighter::Write(folder, error)) return false;
     if (!tbSampleShieldFighter::Write(folder, error)) return false;
     if (!tbSampleAlchemistFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.

@@ -9,6 +9,7 @@
 #include "tbSampleAlchemistFighter.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleDoderFighter.h"
+#include "tbSampleRirozudoFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
@@ -119,6 +120,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleHatFighter::kEntryRow    ? tbSampleHatFighter::kBundle
                        : i == tbSampleGorvinFighter::kEntryRow ? tbSampleGorvinFighter::kBundle
                        : i == tbSampleDoderFighter::kEntryRow  ? tbSampleDoderFighter::kBundle
+                       : i == tbSampleRirozudoFighter::kEntryRow ? tbSampleRirozudoFighter::kBundle
                        : i == tbSampleShieldFighter::kEntryRow ? tbSampleShieldFighter::kBundle
                        : i == tbSampleAlchemistFighter::kEntryRow ? tbSampleAlchemistFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
