@@ -44,6 +44,9 @@ constexpr BattleAIProfileWord kBattleAIProfileWords[] = {
     {8, 26, 0.2333333f},
     {8, 22, 27.2f},
     {8, 23, 1.0f},
+    // The whip fighter's step.
+    {12, 4, 7.2f},
+    {12, 5, 2.0f},
 };
 
 constexpr int32 kBattleAIProfileDarkDigger = 5;

@@ -11,6 +11,7 @@
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btHat.h"
 #include "fighters/btReriruVovade.h"
+#include "fighters/btRadar.h"
 #include "fighters/btRirozudoRuzeze.h"
 #include "fighters/btRidizoZedove.h"
 #include "fighters/btZidizoDovazu.h"
@@ -55,6 +56,8 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         fighter = FactoryMakeFighter<btDoderUvedir>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kDiver) {
         fighter = FactoryMakeFighter<btRirozudoRuzeze>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kWhipFighter) {
+        fighter = FactoryMakeFighter<btRadar>(env, spawn, bundle, attributes);
     } else {
         // Told once for every character number, so that each missing fighter shows in the log.
         static bool s_told[kToldNumbers + 1] = {};

@@ -5,7 +5,6 @@
 
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimRenderObject.h"
-#include "bosses/RirozudoRuzezeFloatProjectile.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
@@ -17,6 +16,7 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIScoreCurve.h"
+#include "fighters/btFighterHooks.h"
 #include "fighters/btRirozudoAnchor.h"
 #include "framework/ObjectUtil.h"
 #include "math/tbShape.h"
@@ -56,7 +56,7 @@ constexpr f32 kRirozudoSlamRise = 9.0f, kRirozudoSlamRiseTime = 0.28333333f, kRi
               kRirozudoSlamPause = 0.25f, kRirozudoSlamMovement = 0.6f;
 constexpr uint32 kRirozudoSlamNoPause = 0x4000, kRirozudoSlamBounceFlag = 0x8000, kRirozudoSlamSolid = 0x80,
                  kRirozudoSlamSkip = 0x400;
-constexpr int32 kRirozudoBubbleEntity = RirozudoRuzezeFloatProjectile::kTypeKey, kRirozudoFishEntity = 351;
+constexpr int32 kRirozudoBubbleEntity = 110, kRirozudoFishEntity = 351;
 constexpr f32 kRirozudoBubbleFloat = 0.2333333f;
 constexpr f32 kRirozudoGunDepth = 0.9f, kRirozudoGunAheadX = 4.8f, kRirozudoGunAheadY = 3.1f;
 constexpr f32 kRirozudoLift = 0.5f, kRirozudoCoinAnimDrop = -0.4f, kRirozudoCoinRise = 0.3f;
@@ -271,8 +271,10 @@ uint32 btRirozudoRuzeze::ComputeHitFlags(const AttackData& hit) {
 }
 
 bool btRirozudoRuzeze::IsMarkedBubble(const AttackData* hit) const {
-    const auto* bubble = hit ? dynamic_cast<const RirozudoRuzezeFloatProjectile*>(hit->GetAttacker()) : nullptr;
-    return bubble && bubble->GetTypeKey() == kRirozudoBubbleEntity && bubble->IsFighterOwned();
+    tbActor* attacker = hit ? hit->GetAttacker() : nullptr;
+    const btFighterHooks& hooks = btFighterHooks::Get();
+    return attacker && attacker->GetTypeKey() == kRirozudoBubbleEntity && hooks.getFighterBubbleCore &&
+           hooks.getFighterBubbleCore(attacker);
 }
 
 void btRirozudoRuzeze::OnVictimHit(btPlayer* victim, const AttackData* hit) {
@@ -779,21 +781,19 @@ void btRirozudoRuzeze::UpdatePullThrough(f32 t, f32 dt) {
 
 void btRirozudoRuzeze::FireBubble() {
     tbEnv* env = GetEnv();
-    if (!env) return;
+    const btFighterHooks& hooks = btFighterHooks::Get();
+    if (!env || !hooks.createBubble || !hooks.getFighterBubbleCore) return;
     PlaySound(kRirozudoSoundBubble);
     const tbVector3 at = WrapAttackPoint(GetPosition() + GunPoint());
-    auto* bubble = new (std::nothrow) RirozudoRuzezeFloatProjectile(env, at, RirozudoSign(IsFacingLeft()),
-                                                                    kRirozudoBubbleFloat, false, true);
-    if (!bubble) return;
+    tbActor* bubble = hooks.createBubble(
+        env, at, RirozudoSign(IsFacingLeft()), kRirozudoBubbleFloat,
+        [](void* owner, tbActor* diamond) { static_cast<btRirozudoRuzeze*>(owner)->ReleaseBubble(diamond); }, this);
+    CombatCore* core = bubble ? hooks.getFighterBubbleCore(bubble) : nullptr;
+    if (!core) return;
     SetActorScreenWrapRecursive(bubble, false);
-    ModifyCombatCore(&bubble->GetCombat(), true, true);
-    bubble->SetOwnerCallback(
-        [](void* owner, RirozudoRuzezeFloatProjectile* diamond) {
-            static_cast<btRirozudoRuzeze*>(owner)->ReleaseBubble(diamond);
-        },
-        this);
+    ModifyCombatCore(core, true, true);
     m_objectRefs.Add(kBubbleGroup, bubble);
-    bubble->GetCombat().AddDamageTimeout(m_combat.GetAttackData().GetTimeoutEntry(), 0.0f);
+    core->AddDamageTimeout(m_combat.GetAttackData().GetTimeoutEntry(), 0.0f);
     env->AddActor(bubble);
     ++m_shotCount;
 }

@@ -7,6 +7,7 @@
 #include "PlayerTestScreen.h"
 #include "SampleBundleCache.h"
 #include "fighters/FighterAttributes.h"
+#include "framework/gkEnv.h"
 #include "math/tbVector3.h"
 #include "versus/BattleSettings.h"
 

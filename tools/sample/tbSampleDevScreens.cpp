@@ -10,6 +10,7 @@
 #include "tbSampleBoltFighter.h"
 #include "tbSampleDoderFighter.h"
 #include "tbSampleRirozudoFighter.h"
+#include "tbSampleRadarFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
@@ -121,6 +122,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleGorvinFighter::kEntryRow ? tbSampleGorvinFighter::kBundle
                        : i == tbSampleDoderFighter::kEntryRow  ? tbSampleDoderFighter::kBundle
                        : i == tbSampleRirozudoFighter::kEntryRow ? tbSampleRirozudoFighter::kBundle
+                       : i == tbSampleRadarFighter::kEntryRow ? tbSampleRadarFighter::kBundle
                        : i == tbSampleShieldFighter::kEntryRow ? tbSampleShieldFighter::kBundle
                        : i == tbSampleAlchemistFighter::kEntryRow ? tbSampleAlchemistFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
