@@ -206,6 +206,11 @@ void btRadar::ResetAirActions() {
     btPlayer::ResetAirActions();
 }
 
+void btRadar::GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) {
+    btPlayer::GetAIMovementChoices(codes, count, from, to);
+    if (*count < kMaxMovementChoices) codes[(*count)++] = kGrappleTravel;
+}
+
 void btRadar::OnWrapped(const tbVector3& offset) {
     if (m_state.GetState() == kStateDrop) RequestState(kStateAir, true);
     if (tbActor* whip = GetWhip()) {
@@ -514,8 +519,29 @@ void btRadar::UpdateState() {
                 if (tbFileReader::IsAvailable(kParryBundle)) m_parryEffect.Set(SpawnParryFlare(kParryBundle, kRadarParryDepth));
             }
             return;
+        case kStateAir:
+        case kStateJumpRise:
+            btPlayer::UpdateState();
+            // Bouncing off a drop, the down attack waits a moment.
+            if (m_state.GetPreviousState() == kStateDropRebound) LockDownAttackFor(t, 0.3f);
+            return;
+        case kStateJump:
+            LockDownAttackFor(t, 0.25f);
+            btPlayer::UpdateState();
+            return;
+        case kStateLaunchedUp:
+            btPlayer::UpdateState();
+            LockDownAttackFor(t, 0.3f);
+            return;
         default: btPlayer::UpdateState(); return;
     }
+}
+
+void btRadar::LockDownAttackFor(f32 t, f32 seconds) {
+    if (t < seconds)
+        m_flags.ClearFlags(kAllow_Down);
+    else
+        m_flags.SetFlags(kAllow_Down);
 }
 
 void btRadar::OnExitState() {

@@ -50,6 +50,9 @@ public:
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnWrapped(const tbVector3& offset) override;
     void ResetAirActions() override;
+    /// The base's choices and the grapple travel (kind 9).
+    void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+    static constexpr int32 kGrappleTravel = 9;
     void OnEnterState() override;
     void UpdateState() override;
     void OnExitState() override;
@@ -89,6 +92,8 @@ private:
     void UpdateGrapple(f32 t, f32 dt);
     void UpdateBall(f32 t, f32 dt);
     void UpdateDropStart(f32 t, f32 dt);
+    /// The down attack is closed for the first `seconds` of a state.
+    void LockDownAttackFor(f32 t, f32 seconds);
     void UpdateWhipOrigin();
     void SetWhipTarget(bool on, const tbVector3& target);
     tbVector3 HookPoint() const;

@@ -86,6 +86,10 @@ TEST_F(btRadarTest, TheGrappleSwingsIntoABallThatBouncesOnceAndStops) {
     EXPECT_NE(radar->GetMoveBlockReason(btRadar::kSwingRow), 5);
     ASSERT_LT(FramesUntil(120, [&] { return State(radar) == btRadar::kStateBallStop; }), 120) << "the second contact stops it";
     ASSERT_LT(FramesUntil(30, [&] { return State(radar) == btPlayer::kStateIdle; }), 30);
+    int32 codes[btPlayer::kMaxMovementChoices] = {}, count = 0;
+    radar->GetAIMovementChoices(codes, &count, radar->GetPosition(), radar->GetPosition() + tbVector3(8, 0, 0));
+    ASSERT_EQ(count, 9);
+    EXPECT_EQ(codes[8], btRadar::kGrappleTravel) << "the grapple travel comes last";
 }
 
 TEST_F(btRadarTest, DownFromTheBallHopsThenDropsWithoutTheHangAndLandsWithTwoWaves) {
