@@ -13,6 +13,7 @@
 #include "fighters/btReriruVovade.h"
 #include "fighters/btRadar.h"
 #include "fighters/btRirozudoRuzeze.h"
+#include "fighters/btZerodivoz.h"
 #include "fighters/btRidizoZedove.h"
 #include "fighters/btZidizoDovazu.h"
 #include "framework/gkEnv.h"
@@ -58,6 +59,8 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         fighter = FactoryMakeFighter<btRirozudoRuzeze>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kWhipFighter) {
         fighter = FactoryMakeFighter<btRadar>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kShieldKnight) {
+        fighter = FactoryMakeFighter<btZerodivoz>(env, spawn, bundle, attributes);
     } else {
         // Told once for every character number, so that each missing fighter shows in the log.
         static bool s_told[kToldNumbers + 1] = {};

@@ -28,6 +28,7 @@
 #include "tbSampleDoderFighter.h"
 #include "tbSampleRirozudoFighter.h"
 #include "tbSampleRadarFighter.h"
+#include "tbSampleZerodivozFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
@@ -231,6 +232,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleDoderFighter::Write(folder, error)) return false;
     if (!tbSampleRirozudoFighter::Write(folder, error)) return false;
     if (!tbSampleRadarFighter::Write(folder, error)) return false;
+    if (!tbSampleZerodivozFighter::Write(folder, error)) return false;
     if (!tbSampleShieldFighter::Write(folder, error)) return false;
     if (!tbSampleAlchemistFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.

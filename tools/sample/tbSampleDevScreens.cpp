@@ -11,6 +11,7 @@
 #include "tbSampleDoderFighter.h"
 #include "tbSampleRirozudoFighter.h"
 #include "tbSampleRadarFighter.h"
+#include "tbSampleZerodivozFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
@@ -123,6 +124,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleDoderFighter::kEntryRow  ? tbSampleDoderFighter::kBundle
                        : i == tbSampleRirozudoFighter::kEntryRow ? tbSampleRirozudoFighter::kBundle
                        : i == tbSampleRadarFighter::kEntryRow ? tbSampleRadarFighter::kBundle
+                       : i == tbSampleZerodivozFighter::kEntryRow ? tbSampleZerodivozFighter::kBundle
                        : i == tbSampleShieldFighter::kEntryRow ? tbSampleShieldFighter::kBundle
                        : i == tbSampleAlchemistFighter::kEntryRow ? tbSampleAlchemistFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
