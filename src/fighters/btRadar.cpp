@@ -61,19 +61,6 @@ constexpr int32 kRadarSoundLash = 92, kRadarSoundDrop = 393, kRadarSoundLand = 1
 using RadarParams = BattleAIAttackParameters;
 using RadarCurve = BattleAIScoreCurve;
 
-RadarParams RadarMelee(f32 w, f32 h, f32 y, int32 last = 0) {
-    RadarParams p = RadarParams::Melee(w, h, y);
-    if (last) p.m_word = last;
-    return p;
-}
-
-RadarParams RadarDrop(f32 w, f32 h, f32 y) {
-    RadarParams p = RadarParams::Melee(w, h, y);
-    p.m_type = RadarParams::kDropAttack;
-    p.P(5) = 4.8f;
-    return p;
-}
-
 RadarParams RadarCustom() {
     RadarParams p;
     p.m_type = RadarParams::kNoAttack;
@@ -90,21 +77,21 @@ BattleAIAttackEntry RadarDropRow(BattleAIAttackEntry row) {
 }  // namespace
 
 const BattleAIAttackEntry btRadar::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Lash", {kStateLash, kStateLashAir}, 0, 0x7, 0.25f, RadarMelee(11.9f, 1.45f, -0.05f),
-                              RadarMelee(11.9f, 1.45f, -0.05f), RadarMelee(11.9f, 1.45f, -0.05f),
-                              RadarCurve::Kind1(0.25f, 2.0f)),
-    RadarDropRow(BattleAIAttackEntry::Make(1, "Drop", {kStateDrop, kStateDropLanding, kStateDropStart}, 2, 0x3,
-                                           1.0f / 6.0f, RadarMelee(1.5f, 1.9f, -1.2f, 2), RadarDrop(1.45f, 1.85f, -1.2f),
-                                           RadarDrop(1.45f, 6.85f, -3.7f), RadarCurve::Kind3(1.0f, 1.0f))),
+    BattleAIAttackEntry::Make(0, "Lash", {kStateLash, kStateLashAir}, 0, 0x7, 0.25f,
+                              RadarParams::Melee(11.9f, 1.45f, -0.05f), RadarParams::Melee(11.9f, 1.45f, -0.05f),
+                              RadarParams::Melee(11.9f, 1.45f, -0.05f), RadarCurve::Kind1(0.25f, 2.0f)),
+    RadarDropRow(BattleAIAttackEntry::Make(
+        1, "Drop", {kStateDrop, kStateDropLanding, kStateDropStart}, 2, 0x3, 1.0f / 6.0f,
+        RadarParams::MeleeWord(1.5f, 1.9f, -1.2f, 2), RadarParams::Drop(1.45f, 1.85f, -1.2f, 4.8f),
+        RadarParams::Drop(1.45f, 6.85f, -3.7f, 4.8f), RadarCurve::Kind3(1.0f, 1.0f))),
     BattleAIAttackEntry::Make(2, "Electrify", {kStatePowerUp, kStateDropStart}, 5, 0x7, 0.3166667f, RadarCustom(),
                               RadarCustom(), RadarCustom(), RadarCurve::Kind2(1.0f, 0.75f)),
     BattleAIAttackEntry::Make(3, "Swing", {kStateGrapple}, 1, 0x807, 0.0f, RadarCustom(), RadarCustom(), RadarCustom(),
                               RadarCurve::Kind4(1.0f, 3.0f)),
 };
 
-btRadar::btRadar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                 const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-                 int32 playerIndex)
+btRadar::btRadar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+                 int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
@@ -153,7 +140,7 @@ f32 btRadar::SkyBoltSpeed(f32 y, f32 top) {
 }
 
 tbVector3 btRadar::BurstOffset(int32 i) {
-    static const tbVector3 kOffsets[8] = {{1, -1, 0}, {1, 1, 0}, {-1, -1, 0}, {-1, 1, 0},
+    static const tbVector3 kOffsets[8] = {{1, -1, 0},    {1, 1, 0}, {-1, -1, 0},  {-1, 1, 0},
                                           {0, -0.4f, 0}, {0, 0, 0}, {0.1f, 0, 0}, {0, 0, 0}};
     return (i >= 0 && i < 8) ? kOffsets[i] : tbVector3();
 }
@@ -514,9 +501,11 @@ void btRadar::UpdateState() {
         case kStateDropStart: UpdateDropStart(t, dt); return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && m_anim && (m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir"))) {
+            if (!m_parryEffectShown && m_anim &&
+                (m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir"))) {
                 m_parryEffectShown = true;
-                if (tbFileReader::IsAvailable(kParryBundle)) m_parryEffect.Set(SpawnParryFlare(kParryBundle, kRadarParryDepth));
+                if (tbFileReader::IsAvailable(kParryBundle))
+                    m_parryEffect.Set(SpawnParryFlare(kParryBundle, kRadarParryDepth));
             }
             return;
         case kStateAir:
@@ -684,8 +673,8 @@ void btRadar::UpdateGrapple(f32 t, f32 dt) {
             whip->Update(0.0f);
         }
         if (m_hookAnim) {
-            m_hookAnim->SetOffset(tbVector3(ApplyFacing(m_hookPoint.x - GetPosition().x), m_hookPoint.y - GetPosition().y,
-                                            kRadarHookDepth));
+            m_hookAnim->SetOffset(tbVector3(ApplyFacing(m_hookPoint.x - GetPosition().x),
+                                            m_hookPoint.y - GetPosition().y, kRadarHookDepth));
             m_hookAnim->SetVisible(true);
         }
         return;
@@ -729,8 +718,8 @@ void btRadar::UpdateBall(f32 t, f32 dt) {
             PlaySound(kRadarSoundBounce);
             if (tbEnv* env = GetEnv()) {
                 const f32 lift = m_anim ? m_anim->GetOffset().y + 0.1f : 0.1f;
-                auto* spark = new (std::nothrow)
-                    SpakEffect(env, GetPosition() + tbVector3(0.0f, lift, 0.0f), IsFacingLeft() ? -1.0f : 1.0f, 1, 0.0f);
+                auto* spark = new (std::nothrow) SpakEffect(env, GetPosition() + tbVector3(0.0f, lift, 0.0f),
+                                                            IsFacingLeft() ? -1.0f : 1.0f, 1, 0.0f);
                 if (spark) {
                     if (!IsVisible()) SetActorVisibleRecursive(spark, false);
                     env->AddActor(spark);

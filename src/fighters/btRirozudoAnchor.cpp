@@ -46,21 +46,16 @@ constexpr f32 kBtAnchorSoundOutVolume = 0.9f;
 btRirozudoAnchor::btRirozudoAnchor(tbEnv* env, tbActor* owner, const tbVector3& originOffset,
                                    const tbVector3& direction, int32 linkCount, const tbTexture* palette,
                                    const tbVector3& overrideOrigin)
-    : tbActor(env, nullptr),
-      m_state(this),
-      m_core(this),
-      m_owner(owner),
-      m_originOffset(originOffset),
-      m_overrideOrigin(overrideOrigin),
-      m_direction(direction),
-      m_flash(this) {
+    : tbActor(env, nullptr), m_state(this), m_core(this), m_owner(owner), m_originOffset(originOffset),
+      m_overrideOrigin(overrideOrigin), m_direction(direction), m_flash(this) {
     SetCullMode(kCull_Never);
     const bool facingLeft = owner && owner->IsFacingLeft();
     auto* screen = dynamic_cast<gkEnv*>(env);
     m_anim = new tbAnimComponent(&passWorld);
     AnimEffect::LoadBundle(m_anim, screen && screen->IsModeBattle() ? kBattleBundle : kBundle);
     m_anim->SetFollowTarget(&GetTransform(), 5);
-    m_anim->SetOffset(tbVector3(-kBtAnchorAnimBack * direction.x, -kBtAnchorAnimBack * direction.y, kBtAnchorAnimDepth));
+    m_anim->SetOffset(
+        tbVector3(-kBtAnchorAnimBack * direction.x, -kBtAnchorAnimBack * direction.y, kBtAnchorAnimDepth));
     // A vertical throw turns the anchor a quarter, the way the gun points.
     f32 angle = 0.0f;
     if (IsVertical()) angle = ((direction.y > 0.0f) != facingLeft) ? kBtAnchorHalfPi : -kBtAnchorHalfPi;
@@ -260,9 +255,7 @@ void btRirozudoAnchor::OnEnterState() {
             if (m_shakeOnStick && camera) camera->AddShake(kBtAnchorShake, kBtAnchorShakeTime);
             break;
         }
-        case kState_Pulling:
-            PickupUtil::PlaySound(&m_sound, kBtAnchorSoundPull);
-            [[fallthrough]];
+        case kState_Pulling: PickupUtil::PlaySound(&m_sound, kBtAnchorSoundPull); [[fallthrough]];
         case kState_Reeling:
             StopCollision();
             m_keptAnimOffset = m_anim->GetOffset();
@@ -293,8 +286,8 @@ void btRirozudoAnchor::UpdateOut() {
         tbShape probe = IsVertical()
                             ? tbShape(GetPosition() - m_direction * kBtAnchorQueryBackUp + tbVector3(0.0f, 0.0f, 0.0f),
                                       half.x, half.y + kBtAnchorQueryTaller, half.z)
-                            : tbShape(GetPosition() - m_direction * kBtAnchorQueryBackSide, half.x + kBtAnchorQueryWiden,
-                                      half.y, half.z);
+                            : tbShape(GetPosition() - m_direction * kBtAnchorQueryBackSide,
+                                      half.x + kBtAnchorQueryWiden, half.y, half.z);
         if (world->QueryShape(probe, kBtAnchorBodyMask, 0, false, 0)) {
             m_state.SetState(kState_Stuck, true);
             return;

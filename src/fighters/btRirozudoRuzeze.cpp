@@ -68,19 +68,6 @@ constexpr int32 kRirozudoSoundFire = 552, kRirozudoSoundBubble = 139, kRirozudoS
 using RirozudoParams = BattleAIAttackParameters;
 using RirozudoCurve = BattleAIScoreCurve;
 
-RirozudoParams RirozudoMelee(f32 w, f32 h, f32 y, int32 last = 0) {
-    RirozudoParams p = RirozudoParams::Melee(w, h, y);
-    if (last) p.m_word = last;
-    return p;
-}
-
-RirozudoParams RirozudoDrop(f32 w, f32 h, f32 y) {
-    RirozudoParams p = RirozudoParams::Melee(w, h, y);
-    p.m_type = RirozudoParams::kDropAttack;
-    p.P(5) = 4.8f;
-    return p;
-}
-
 RirozudoParams RirozudoHook(f32 p3, f32 p4, int32 lastWord) {
     RirozudoParams p;
     p.m_type = RirozudoParams::kHookAttack;
@@ -127,28 +114,30 @@ BattleAIAttackEntry RirozudoSlamRow(BattleAIAttackEntry row) {
 f32 RirozudoSign(bool left) { return left ? -1.0f : 1.0f; }
 
 const char* const kRirozudoGunPoses[7][2] = {
-    {"shootFwd", "shootFwdAir"},         {"shootFwdHold", "shootFwdAirHold"},
-    {"shootFwdWithdraw", "shootFwdAirWithdraw"}, {"shootUp", "shootUpAir"},
-    {"shootUpHold", "shootUpAirHold"},   {"shootDown", "shootDown"},
+    {"shootFwd", "shootFwdAir"},       {"shootFwdHold", "shootFwdAirHold"}, {"shootFwdWithdraw", "shootFwdAirWithdraw"},
+    {"shootUp", "shootUpAir"},         {"shootUpHold", "shootUpAirHold"},   {"shootDown", "shootDown"},
     {"shootDownHold", "shootDownHold"}};
 
 }  // namespace
 
 const BattleAIAttackEntry btRirozudoRuzeze::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Shot", {kStateBubbleShot}, 0, 0x7, 1.0f / 12.0f, RirozudoMelee(4.9f, 1.65f, 0.35f),
-                              RirozudoPath(), RirozudoPath(), RirozudoCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(1, "Melee", {kStateBubbleShot}, 0, 0x7, 1.0f / 12.0f, RirozudoMelee(4.9f, 1.65f, 0.35f),
-                              RirozudoMelee(4.9f, 1.35f, 0.8f), RirozudoMelee(5.2f, 1.55f, 0.8f),
+    BattleAIAttackEntry::Make(0, "Shot", {kStateBubbleShot}, 0, 0x7, 1.0f / 12.0f,
+                              RirozudoParams::Melee(4.9f, 1.65f, 0.35f), RirozudoPath(), RirozudoPath(),
                               RirozudoCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Make(1, "Melee", {kStateBubbleShot}, 0, 0x7, 1.0f / 12.0f,
+                              RirozudoParams::Melee(4.9f, 1.65f, 0.35f), RirozudoParams::Melee(4.9f, 1.35f, 0.8f),
+                              RirozudoParams::Melee(5.2f, 1.55f, 0.8f), RirozudoCurve::Kind1(1.0f, 2.0f)),
     BattleAIAttackEntry::Make(2, "Anchor", {kStateWithdraw, kStateAnchorPull, kStateAnchorFire}, 1, 0x7, 0.2333333f,
-                              RirozudoMelee(8.0f, 1.65f, 0.35f), RirozudoHook(4.8f, 1.0f, 7),
+                              RirozudoParams::Melee(8.0f, 1.65f, 0.35f), RirozudoHook(4.8f, 1.0f, 7),
                               RirozudoHook(4.8f, 1.0f, 7), RirozudoCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(3, "Anchor Up", {kStateWithdraw, kStateAnchorPull, kStateAnchorFire}, 13, 0x7,
-                              0.2333333f, RirozudoMelee(2.8f, 4.0f, 5.0f, 2), RirozudoHook(0.5f, 6.8f, 8),
+    BattleAIAttackEntry::Make(3, "Anchor Up", {kStateWithdraw, kStateAnchorPull, kStateAnchorFire}, 13, 0x7, 0.2333333f,
+                              RirozudoParams::MeleeWord(2.8f, 4.0f, 5.0f, 2), RirozudoHook(0.5f, 6.8f, 8),
                               RirozudoHook(0.5f, 6.8f, 8), RirozudoCurve::Kind3(1.0f, 1.5f)),
     RirozudoSlamRow(BattleAIAttackEntry::Make(4, "Anchor Slam", {kStateGroundSlam}, 14, 0x3, 0.2833333f,
-                                              RirozudoMelee(1.8f, 1.6f, -1.8f, 2), RirozudoDrop(1.7f, 1.05f, -1.9f),
-                                              RirozudoDrop(2.4f, 5.4f, -3.85f), RirozudoCurve::Kind3(1.0f, 1.5f))),
+                                              RirozudoParams::MeleeWord(1.8f, 1.6f, -1.8f, 2),
+                                              RirozudoParams::Drop(1.7f, 1.05f, -1.9f, 4.8f),
+                                              RirozudoParams::Drop(2.4f, 5.4f, -3.85f, 4.8f),
+                                              RirozudoCurve::Kind3(1.0f, 1.5f))),
     BattleAIAttackEntry::Make(5, "Anchor Bubble", {kStateWithdraw, kStateAnchorPull, kStateAnchorFire}, 1, 0x7, 0.0f,
                               RirozudoParams::None(), RirozudoParams::None(), RirozudoParams::None(),
                               RirozudoCurve::Kind1(1.0f, 2.0f)),
@@ -519,7 +508,8 @@ void btRirozudoRuzeze::UpdateState() {
             return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && m_anim && (m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir"))) {
+            if (!m_parryEffectShown && m_anim &&
+                (m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir"))) {
                 m_parryEffectShown = true;
                 if (tbFileReader::IsAvailable(kParryBundle))
                     m_parryEffect.Set(SpawnParryFlare(kParryBundle, kRirozudoParryDepth));
@@ -574,7 +564,8 @@ void btRirozudoRuzeze::UpdateSideMomentum(f32 dt) {
     const bool slam = m_state.GetState() == kStateGroundSlam;
     if (!slam) m_flags.ClearFlags(kRirozudoMomentumBit);
     const f32 step = kSideMomentumFade * dt;
-    m_sideMomentum = m_sideMomentum > 0.0f ? std::fmax(0.0f, m_sideMomentum - step) : std::fmin(0.0f, m_sideMomentum + step);
+    m_sideMomentum =
+        m_sideMomentum > 0.0f ? std::fmax(0.0f, m_sideMomentum - step) : std::fmin(0.0f, m_sideMomentum + step);
     if (m_body) m_body->AddMovementX(m_sideMomentum);
     const f32 threshold = slam ? kRirozudoSlamMovement : 0.0f;
     if (std::fabs(m_sideMomentum) <= threshold || (m_body && m_body->IsBlockedHorizontally(m_sideMomentum))) {
@@ -591,7 +582,6 @@ void btRirozudoRuzeze::UpdateAnchorFire(f32 t, f32 dt) {
     if (m_shotCount == 0 && !GetAnchor() && m_anim && m_anim->GetBoolNode("shoot", false)) {
         m_shotCount = 1;
         FireAnchor();
-
     }
     if (!GetAnchor()) {
         if (m_gunPose == 0 && t >= 2.0f / 60.0f) ShowGun(true);
@@ -813,7 +803,8 @@ void btRirozudoRuzeze::UpdateBubbleShot(f32 t, f32 dt) {
     const bool gun = m_anim && m_anim->GetBoolNode("bubble", false) && !GetBubble() && !m_shotUp;
     if (gun && m_gunAnim) {
         const tbVector3 offset = m_anim->GetOffset();
-        m_gunAnim->SetOffset(tbVector3(offset.x + kRirozudoGunAheadX, offset.y + kRirozudoGunAheadY, kRirozudoGunDepth));
+        m_gunAnim->SetOffset(
+            tbVector3(offset.x + kRirozudoGunAheadX, offset.y + kRirozudoGunAheadY, kRirozudoGunDepth));
         m_gunShown = true;
     }
     ShowGun(gun);
@@ -865,8 +856,8 @@ void btRirozudoRuzeze::SpawnCoins(bool second) {
         if (startOffset.x < 0.0f) coin->FaceLeft();
         if (tbPhysicsComponentBox2D* body = coin->GetPhysics()) {
             const tbVector3 to = GetPosition() + CoinEnd(i) - body->GetPosition();
-            coin->AddComponent(new ProjectileTweenComponent(body, kRirozudoCoinCurve, kRirozudoCoinRise, to.x, to.y, 0.0f),
-                               true);
+            coin->AddComponent(
+                new ProjectileTweenComponent(body, kRirozudoCoinCurve, kRirozudoCoinRise, to.x, to.y, 0.0f), true);
         }
         ++m_coinsSpawned;
     }
@@ -884,8 +875,8 @@ void btRirozudoRuzeze::UpdateGroundSlam(f32 t, f32 dt) {
     const bool impact = m_anim && m_anim->IsPlaying("groundSlamImpact");
     if (m_anim) {
         tbVector3 offset = m_anim->GetOffset();
-        const bool shake = (t >= 0.2333333f && t < 0.3333333f) ||
-                           (impact && IsOnGround() && m_anim->GetSequenceTime() < 1.0f / 12.0f);
+        const bool shake =
+            (t >= 0.2333333f && t < 0.3333333f) || (impact && IsOnGround() && m_anim->GetSequenceTime() < 1.0f / 12.0f);
         offset.x = shake ? ((int32(t * 60.0f) % 2 == 0) ? 0.2f : -0.2f) : 0.0f;
         m_anim->SetOffset(offset);
     }

@@ -53,22 +53,10 @@ constexpr int32 kZerodivozParrySpark = 7;
 using ZerodivozParams = BattleAIAttackParameters;
 using ZerodivozCurve = BattleAIScoreCurve;
 
-ZerodivozParams ZerodivozMelee(f32 w, f32 h, f32 y = 0.0f, int32 last = 0) {
-    ZerodivozParams p = ZerodivozParams::Melee(w, h, y);
-    if (last) p.m_word = last;
-    return p;
-}
-
-ZerodivozParams ZerodivozDrop(f32 w, f32 h, f32 y) {
-    ZerodivozParams p = ZerodivozParams::Melee(w, h, y);
-    p.m_type = ZerodivozParams::kDropAttack;
-    return p;
-}
-
 ZerodivozParams ZerodivozToss(f32 size, f32 offset) {
     ZerodivozParams p;
-    ZerodivozParams::MakeGrenade(&p, size, kZerodivozTossX, kZerodivozTossY,
-                                 0.0f, 0.0f, -80.0f, 0.0f, kZerodivozAnchorLife, offset, 0.0f, 0.0f, -1);
+    ZerodivozParams::MakeGrenade(&p, size, kZerodivozTossX, kZerodivozTossY, 0.0f, 0.0f, -80.0f, 0.0f,
+                                 kZerodivozAnchorLife, offset, 0.0f, 0.0f, -1);
     return p;
 }
 
@@ -92,16 +80,19 @@ f32 ZerodivozSign(bool left) { return left ? -1.0f : 1.0f; }
 
 const BattleAIAttackEntry btZerodivoz::s_attackParameters[kAttackRowCount] = {
     BattleAIAttackEntry::Make(0, "Lunge", {kStateThrustReady, kStateThrust}, 8, 0x7, 1.0f / 6.0f,
-                              ZerodivozMelee(3.8f, 0.6f), ZerodivozMelee(3.8f, 0.6f), ZerodivozMelee(4.1f, 0.6f),
-                              ZerodivozCurve::Kind1(1.0f, 2.0f)),
-    ZerodivozStrikesRow(BattleAIAttackEntry::Make(1, "Strikes", {kStateThrustReady, kStateThrust}, 9, 0x7, 0.1333333f,
-                                                  ZerodivozMelee(9.6f, 0.6f), ZerodivozMelee(9.6f, 0.6f),
-                                                  ZerodivozMelee(11.6f, 1.5f), ZerodivozCurve::Kind2(1.0f, 1.3f))),
+                              ZerodivozParams::Melee(3.8f, 0.6f, 0.0f), ZerodivozParams::Melee(3.8f, 0.6f, 0.0f),
+                              ZerodivozParams::Melee(4.1f, 0.6f, 0.0f), ZerodivozCurve::Kind1(1.0f, 2.0f)),
+    ZerodivozStrikesRow(
+        BattleAIAttackEntry::Make(1, "Strikes", {kStateThrustReady, kStateThrust}, 9, 0x7, 0.1333333f,
+                                  ZerodivozParams::Melee(9.6f, 0.6f, 0.0f), ZerodivozParams::Melee(9.6f, 0.6f, 0.0f),
+                                  ZerodivozParams::Melee(11.6f, 1.5f, 0.0f), ZerodivozCurve::Kind2(1.0f, 1.3f))),
     BattleAIAttackEntry::Make(2, "Toss", {kStateAnchorToss, kStateEmptyThrow}, 1, 0x7, 0.2666667f, ZerodivozTossMelee(),
-                              ZerodivozToss(0.4f, -1.2f), ZerodivozToss(0.8f, -0.8f), ZerodivozCurve::Kind1(1.0f, 2.0f)),
+                              ZerodivozToss(0.4f, -1.2f), ZerodivozToss(0.8f, -0.8f),
+                              ZerodivozCurve::Kind1(1.0f, 2.0f)),
     BattleAIAttackEntry::Make(3, "Downthrust", {kStateDownThrust}, 2, 0x3, 1.0f / 12.0f,
-                              ZerodivozMelee(0.7f, 0.7f, -1.4f, 2), ZerodivozDrop(0.8f, 0.7f, -0.4f),
-                              ZerodivozDrop(2.5f, 5.4f, -3.85f), ZerodivozCurve::Kind3(1.0f, 1.5f)),
+                              ZerodivozParams::MeleeWord(0.7f, 0.7f, -1.4f, 2),
+                              ZerodivozParams::Drop(0.8f, 0.7f, -0.4f, 0.0f),
+                              ZerodivozParams::Drop(2.5f, 5.4f, -3.85f, 0.0f), ZerodivozCurve::Kind3(1.0f, 1.5f)),
 };
 
 btZerodivoz::btZerodivoz(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
@@ -148,9 +139,7 @@ void btZerodivoz::GetTravelVectors(tbVector3* up, tbVector3* down) {
 
 // --- Overrides ----------------------------------------------------------------------------------
 
-bool btZerodivoz::ShieldCondition() const {
-    return IsFighterAttackHeld() && GetPotionTime() <= 0.0f;
-}
+bool btZerodivoz::ShieldCondition() const { return IsFighterAttackHeld() && GetPotionTime() <= 0.0f; }
 
 void btZerodivoz::PostUpdate(f32 dt) {
     btPlayer::PostUpdate(dt);
@@ -178,9 +167,7 @@ bool btZerodivoz::RequestAction(int32 kind) {
             if (GetCharge() <= kZerodivozShortCharge) return false;
             RequestState(IsFighterInputHeld0() ? kStateBlockUp : kStateShield, true);
             return true;
-        case kAction_Special:
-            RequestState(CountAnchors() > 0 ? kStateEmptyThrow : kStateAnchorToss, true);
-            return true;
+        case kAction_Special: RequestState(CountAnchors() > 0 ? kStateEmptyThrow : kStateAnchorToss, true); return true;
         case kAction_Down: RequestState(kStateDownThrust, true); return true;
         case kAction_ChargeRelease:
         case kAction_FullChargeRelease:
@@ -326,8 +313,8 @@ void btZerodivoz::OnEnterState() {
             break;
         case kStateShield:
             if (m_anim)
-                m_anim->PlaySequence(IsFighterInputHeld2() || IsFighterInputHeld3() ? "runDizadi" : "idleDizadi", -1, 1.0f,
-                                     true);
+                m_anim->PlaySequence(IsFighterInputHeld2() || IsFighterInputHeld3() ? "runDizadi" : "idleDizadi", -1,
+                                     1.0f, true);
             m_speedX = 0.0f;
             m_flags.SetFlagWord(kZerodivozShieldWord);
             m_lastInput = ZerodivozSign(IsFacingLeft());
@@ -371,8 +358,11 @@ void btZerodivoz::OnEnterState() {
 }
 
 void btZerodivoz::UpdateShieldAnims() {
-    static const char* const kPairs[][2] = {{"getHitDizadi", "getHit"}, {"idleDizadi", "idle"}, {"runDizadi", "run"},
-                                            {"fallDizadi", "fall"},     {"jumpRiseDizadi", "jumpRise"}};
+    static const char* const kPairs[][2] = {{"getHitDizadi", "getHit"},
+                                            {"idleDizadi", "idle"},
+                                            {"runDizadi", "run"},
+                                            {"fallDizadi", "fall"},
+                                            {"jumpRiseDizadi", "jumpRise"}};
     if (!m_anim) return;
     const bool shield = ShieldCondition();
     for (const auto& pair : kPairs) {
@@ -405,7 +395,8 @@ void btZerodivoz::UpdateState() {
                 UpdateFlurry(t, dt);
                 return;
             }
-            if (t < kZerodivozPlainTime && IsOnGround() && !OverlapsLevel(GetPosition() + tbVector3(ApplyFacing(0.4f), 0.0f, 0.0f), 0.5f, 0.9f, 1.0f) && m_body)
+            if (t < kZerodivozPlainTime && IsOnGround() &&
+                !OverlapsLevel(GetPosition() + tbVector3(ApplyFacing(0.4f), 0.0f, 0.0f), 0.5f, 0.9f, 1.0f) && m_body)
                 m_body->AddMovementX(ApplyFacing(kZerodivozLunge));
             if (t >= kZerodivozPlainTime) {
                 if (!IsOnGround())
@@ -475,7 +466,8 @@ void btZerodivoz::UpdateState() {
             if (t >= kZerodivozParryOpen) {
                 m_flags.SetFlags(0x410);
                 const char* pose = IsOnGround() ? "parryRecover" : "parryRecoverAir";
-                if (m_anim && !m_anim->IsPlaying(pose) && m_anim->HasSequence(pose)) m_anim->PlaySequence(pose, -1, 1.0f, true);
+                if (m_anim && !m_anim->IsPlaying(pose) && m_anim->HasSequence(pose))
+                    m_anim->PlaySequence(pose, -1, 1.0f, true);
             }
             m_moveTween.Update(dt);
             if (m_body) m_body->AddMovementX(ApplyFacing(kZerodivozRecoilBack * (1.0f - m_moveTween.m_value)));
@@ -515,7 +507,8 @@ void btZerodivoz::OnExitState() {
 void btZerodivoz::UpdateStance(f32 dt) {
     const f32 d = IsFighterInputHeld3() ? 1.0f : (IsFighterInputHeld2() ? -1.0f : 0.0f);
     if (d == 0.0f) {
-        if (m_lastInput != 0.0f && m_inputHoldTime < kZerodivozTurnWithin && m_lastInput != ZerodivozSign(IsFacingLeft()))
+        if (m_lastInput != 0.0f && m_inputHoldTime < kZerodivozTurnWithin &&
+            m_lastInput != ZerodivozSign(IsFacingLeft()))
             FlipFacing();
         if (m_anim) {
             const char* pose = IsFighterInputHeld1() ? "idleDownDizadi" : "idleDizadi";
@@ -570,7 +563,8 @@ void btZerodivoz::UpdateFlurry(f32 t, f32 dt) {
             return;
         }
     }
-    if (m_anim && m_anim->IsPlaying("thrustFlurry") && AnimEnded()) m_anim->PlaySequence("thrustFlurryFinal", 1, 1.0f, true);
+    if (m_anim && m_anim->IsPlaying("thrustFlurry") && AnimEnded())
+        m_anim->PlaySequence("thrustFlurryFinal", 1, 1.0f, true);
     if (t >= kZerodivozFlurryEnd) {
         if (!IsOnGround())
             RequestState(kStateAir);
@@ -593,9 +587,10 @@ void btZerodivoz::ThrowAnchor() {
     PlaySound(kZerodivozSoundLob);
     const tbVector3 node = m_anim ? m_anim->GetNodePosition("anchor_throw") : tbVector3();
     const tbVector3 offset = m_anim ? m_anim->GetOffset() : tbVector3();
-    const tbVector3 at = WrapAttackPoint(GetPosition() + tbVector3(ApplyFacing(node.x + offset.x), node.y + offset.y, 0.0f));
-    auto* anchor = new (std::nothrow)
-        Projectile(env, at, tbVector3(ApplyFacing(kZerodivozTossX), kZerodivozTossY, 0.0f), params);
+    const tbVector3 at =
+        WrapAttackPoint(GetPosition() + tbVector3(ApplyFacing(node.x + offset.x), node.y + offset.y, 0.0f));
+    auto* anchor =
+        new (std::nothrow) Projectile(env, at, tbVector3(ApplyFacing(kZerodivozTossX), kZerodivozTossY, 0.0f), params);
     if (!anchor) return;
     m_objectRefs.Add(kAnchorGroup, anchor);
     if (tbPhysicsComponentBox2D* body = anchor->GetPhysics()) {
