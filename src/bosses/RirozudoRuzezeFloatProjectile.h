@@ -59,7 +59,7 @@ public:
     /// The push a strike of stick direction (x, y) would give it.
     tbVector3 GetKickVelocity(f32 x, f32 y) const;
     /// A fighter's diamond tells its owner when it drops.
-    void SetOwnerCallback(void (*callback)(void* owner, RirozudoRuzezeFloatProjectile* diamond), void* owner) {
+    void SetOwnerCallback(void (*callback)(void* owner, tbActor* diamond), void* owner) {
         m_callback = callback;
         m_callbackOwner = owner;
     }
@@ -91,6 +91,6 @@ private:
     bool m_kicked = false;
     bool m_wasOnGround = false;
     int32 m_bounces = 0;
-    void (*m_callback)(void* owner, RirozudoRuzezeFloatProjectile* diamond) = nullptr;
+    void (*m_callback)(void* owner, tbActor* diamond) = nullptr;
     void* m_callbackOwner = nullptr;
 };

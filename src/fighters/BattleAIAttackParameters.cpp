@@ -61,6 +61,19 @@ BattleAIAttackParameters BattleAIAttackParameters::Melee(f32 p1, f32 p2, f32 p4)
     return record;
 }
 
+BattleAIAttackParameters BattleAIAttackParameters::MeleeWord(f32 p1, f32 p2, f32 p4, int32 word) {
+    BattleAIAttackParameters record = Melee(p1, p2, p4);
+    if (word) record.m_word = word;
+    return record;
+}
+
+BattleAIAttackParameters BattleAIAttackParameters::Drop(f32 p1, f32 p2, f32 p4, f32 p5) {
+    BattleAIAttackParameters record = Melee(p1, p2, p4);
+    record.m_type = kDropAttack;
+    record.P(5) = p5;
+    return record;
+}
+
 BattleAIAttackParameters BattleAIAttackParameters::Dash(f32 p1, f32 p2, f32 p5, const tbVector3& direction) {
     BattleAIAttackParameters record;
     record.m_type = kDashAttack;

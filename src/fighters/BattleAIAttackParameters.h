@@ -47,6 +47,10 @@ struct BattleAIAttackParameters {
                                     f32 az, f32 t, f32 b, f32 c, const void* data);
     /// A melee record: P1, P2 and P4.
     static BattleAIAttackParameters Melee(f32 p1, f32 p2, f32 p4);
+    /// A melee record with `word` in its last word before the sentinels (0 leaves it alone).
+    static BattleAIAttackParameters MeleeWord(f32 p1, f32 p2, f32 p4, int32 word);
+    /// A drop record: P1, P2, P4 and P5.
+    static BattleAIAttackParameters Drop(f32 p1, f32 p2, f32 p4, f32 p5);
     /// A dash record: P1, P2, P5 and the direction.
     static BattleAIAttackParameters Dash(f32 p1, f32 p2, f32 p5, const tbVector3& direction);
     static BattleAIAttackParameters None();

@@ -38,6 +38,15 @@ constexpr BattleAIProfileWord kBattleAIProfileWords[] = {
     {5, 0, 2.5f},
     {5, 1, 2.0f},
     {5, 4, BattleAIMovementProfile::kSharedStep},
+    // The diver: his anchor pull's speed and wait, and his slam's reach.
+    {8, 24, 38.57143f},
+    {8, 25, 0.0f},
+    {8, 26, 0.2333333f},
+    {8, 22, 27.2f},
+    {8, 23, 1.0f},
+    // The whip fighter's step.
+    {12, 4, 7.2f},
+    {12, 5, 2.0f},
 };
 
 constexpr int32 kBattleAIProfileDarkDigger = 5;

@@ -76,12 +76,6 @@ using DoderCurve = BattleAIScoreCurve;
 
 f32 DoderSign(bool left) { return left ? -1.0f : 1.0f; }
 
-DoderParams DoderDrop(f32 p1, f32 p2, f32 p4) {
-    DoderParams record = DoderParams::Melee(p1, p2, p4);
-    record.m_type = DoderParams::kDropAttack;
-    return record;
-}
-
 DoderParams DoderGrenade(f32 time) {
     DoderParams record;
     DoderParams::MakeGrenade(&record, 0.6f, btDoderUvedir::kKickSpeed, btDoderUvedir::kClodLaunchY, 0.0f, 0.0f, -48.0f,
@@ -120,8 +114,8 @@ const BattleAIAttackEntry btDoderUvedir::s_attackParameters[kAttackRowCount] = {
                               DoderParams::Melee(3.7f, 0.7f, -0.2f), DoderParams::Melee(3.7f, 0.7f, -0.2f),
                               DoderParams::Melee(4.2f, 1.2f, -0.2f), DoderCurve::Kind1(1.0f, 2.0f)),
     DoderRow(BattleAIAttackEntry::Make(1, "Gorvin Dive", {kStateDive}, 2, 0x2, 1.0f / 6.0f,
-                                       DoderParams::Melee(1.0f, 1.5f, -1.5f), DoderDrop(0.8f, 0.8f, -1.9f),
-                                       DoderDrop(3.0f, 5.4f, -3.85f), DoderCurve::Kind3(1.0f, 1.0f)),
+                                       DoderParams::Melee(1.0f, 1.5f, -1.5f), DoderParams::Drop(0.8f, 0.8f, -1.9f, 0.0f),
+                                       DoderParams::Drop(3.0f, 5.4f, -3.85f, 0.0f), DoderCurve::Kind3(1.0f, 1.0f)),
              0),
     BattleAIAttackEntry::Make(2, "Stone Strike", {kStateStoneStrike, kStateFailedDig}, 1, 0x10085, 0.25f,
                               DoderParams::Melee(2.4f, 1.3f, -0.2f), DoderGrenade(kClodLifetime), DoderGrenade(1.5f),

@@ -11,6 +11,9 @@
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btHat.h"
 #include "fighters/btReriruVovade.h"
+#include "fighters/btRadar.h"
+#include "fighters/btRirozudoRuzeze.h"
+#include "fighters/btZerodivoz.h"
 #include "fighters/btRidizoZedove.h"
 #include "fighters/btTospel.h"
 #include "fighters/btZidizoDovazu.h"
@@ -55,6 +58,12 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         fighter = FactoryMakeFighter<btDoderUvedir>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kTospel) {
         fighter = FactoryMakeFighter<btTospel>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kDiver) {
+        fighter = FactoryMakeFighter<btRirozudoRuzeze>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kWhipFighter) {
+        fighter = FactoryMakeFighter<btRadar>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kShieldKnight) {
+        fighter = FactoryMakeFighter<btZerodivoz>(env, spawn, bundle, attributes);
     } else {
         // Told once for every character number, so that each missing fighter shows in the log.
         static bool s_told[kToldNumbers + 1] = {};

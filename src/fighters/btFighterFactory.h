@@ -22,6 +22,9 @@ public:
     static constexpr int32 kHatKnight = 15;
     static constexpr int32 kDarkDigger = 6;
     static constexpr int32 kTospel = 20;
+    static constexpr int32 kDiver = 9;
+    static constexpr int32 kWhipFighter = 13;
+    static constexpr int32 kShieldKnight = 19;
     /// The character numbers whose default fighter is logged one by one; the rest share a line.
     static constexpr int32 kToldNumbers = 32;
 

@@ -21,6 +21,7 @@
 #include "enemies/EnemyClasses.h"
 #include "game/CardLinks.h"
 #include "game/EffectLinks.h"
+#include "game/FighterLinks.h"
 #include "framework/gkCreditsHooks.h"
 #include "framework/gkLevelHooks.h"
 #include "framework/AirshipHubState.h"
@@ -228,6 +229,7 @@ void GameAreas::Install() {
     FrontendClasses::Register();
     EffectClasses::Register();
     EffectLinks::Install();
+    FighterLinks::Install();
     EnemyClasses::Register();
     BossClasses::Register();
     TownClasses::Register();

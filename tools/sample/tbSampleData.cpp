@@ -26,6 +26,9 @@
 #include "tbSampleGigaMirror.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleDoderFighter.h"
+#include "tbSampleRirozudoFighter.h"
+#include "tbSampleRadarFighter.h"
+#include "tbSampleZerodivozFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleHesmalinFighter.h"
@@ -234,6 +237,9 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleTospelFighter::Write(folder, error)) return false;
     if (!tbSampleGorvinFighter::Write(folder, error)) return false;
     if (!tbSampleDoderFighter::Write(folder, error)) return false;
+    if (!tbSampleRirozudoFighter::Write(folder, error)) return false;
+    if (!tbSampleRadarFighter::Write(folder, error)) return false;
+    if (!tbSampleZerodivozFighter::Write(folder, error)) return false;
     if (!tbSampleShieldFighter::Write(folder, error)) return false;
     if (!tbSampleAlchemistFighter::Write(folder, error)) return false;
     if (!tbSampleHesmalinFighter::Write(folder, error)) return false;

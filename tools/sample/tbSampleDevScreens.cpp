@@ -9,6 +9,9 @@
 #include "tbSampleAlchemistFighter.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleDoderFighter.h"
+#include "tbSampleRirozudoFighter.h"
+#include "tbSampleRadarFighter.h"
+#include "tbSampleZerodivozFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleTospelFighter.h"
@@ -120,6 +123,9 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleHatFighter::kEntryRow    ? tbSampleHatFighter::kBundle
                        : i == tbSampleGorvinFighter::kEntryRow ? tbSampleGorvinFighter::kBundle
                        : i == tbSampleDoderFighter::kEntryRow  ? tbSampleDoderFighter::kBundle
+                       : i == tbSampleRirozudoFighter::kEntryRow ? tbSampleRirozudoFighter::kBundle
+                       : i == tbSampleRadarFighter::kEntryRow ? tbSampleRadarFighter::kBundle
+                       : i == tbSampleZerodivozFighter::kEntryRow ? tbSampleZerodivozFighter::kBundle
                        : i == tbSampleShieldFighter::kEntryRow ? tbSampleShieldFighter::kBundle
                        : i == tbSampleAlchemistFighter::kEntryRow ? tbSampleAlchemistFighter::kBundle
                        : i == tbSampleTospelFighter::kEntryRow ? tbSampleTospelFighter::kBundle

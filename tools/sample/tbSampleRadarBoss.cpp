@@ -11,22 +11,6 @@ namespace {
 
 using Writer = tbAnbBundleWriter;
 
-/// The chain: a link for the segments (frame 0) and the tip turned through its four angles,
-/// each frame a shade lighter so that a test can tell them apart.
-void AddChain(Writer& w, unsigned colour) {
-    const int sequence = w.AddSequence("whipSegment");
-    for (int frame = 0; frame < 4; ++frame) {
-        Writer::Picture p = Writer::SolidPicture(6, 6, colour + unsigned(frame) * 0x101010u);
-        w.AddSequenceFrame(sequence, w.AddFrame(p, -3.0f, -3.0f), 0.1f);
-    }
-}
-
-std::vector<uint8> BuildChain(unsigned colour) {
-    Writer w;
-    AddChain(w, colour);
-    return w.Build();
-}
-
 /// Every sequence of the boss, each frame with his body's boxes, the whip's hand points and
 /// the point he lets go toward; the whip attack's third frame is the one that lashes.
 void AddBoss(Writer& w) {
@@ -94,14 +78,23 @@ std::vector<uint8> BuildLightning(const char* first, const char* second, int siz
 
 }  // namespace
 
+/// The chain: a link for the segments (frame 0) and the tip turned through its four angles,
+/// each frame a shade lighter so that a test can tell them apart.
+void AddChain(tbAnbBundleWriter& w, unsigned colour) {
+    const int sequence = w.AddSequence("whipSegment");
+    for (int frame = 0; frame < 4; ++frame) {
+        tbAnbBundleWriter::Picture p = tbAnbBundleWriter::SolidPicture(6, 6, colour + unsigned(frame) * 0x101010u);
+        w.AddSequenceFrame(sequence, w.AddFrame(p, -3.0f, -3.0f), 0.1f);
+    }
+}
+
 bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/enemies", error) && tbToolFiles::MakeDirs(folder + "/battle", error) &&
            tbToolFiles::Write(folder + "/" + kBossPath, BuildBoss(0xff604030u), error) &&
            tbToolFiles::Write(folder + "/" + kKingPath, BuildBoss(0xff406030u), error) &&
            tbToolFiles::Write(folder + "/" + kBoltPath, BuildLightning("lightningBolt", "lightningBoltAngle", 16),
                               error) &&
-           tbToolFiles::Write(folder + "/" + kBarrierPath, BuildLightning("ballLightning", nullptr, 64), error) &&
-           tbToolFiles::Write(folder + "/" + kVersusPath, BuildChain(0xff304060u), error);
+           tbToolFiles::Write(folder + "/" + kBarrierPath, BuildLightning("ballLightning", nullptr, 64), error);
 }
 
 bool Write(const std::string& folder, std::string* error) { return WriteBundles(folder, error); }

@@ -134,7 +134,7 @@ const RzkPiece kPieces[] = {
      16,
      16,
      0xff80c0ffu,
-     {{"idle", kLoop, nullptr}, {"pop", kOnceFrames, nullptr}, {"bubbless", kLoop, nullptr}}},
+     {{"idle", kLoop, nullptr}, {"pop", kOnceFrames, nullptr}, {"bubbless", kLoop, nullptr}, {"shoot", kLoop, nullptr}}},
     {"effects/sandPoofAnchor.anb", 32, 16, 0xffd0b080u, {{"idle", kOnceFrames, nullptr}}},
 };
 

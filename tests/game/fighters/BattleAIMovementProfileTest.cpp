@@ -18,6 +18,8 @@ TEST(BattleAIMovementProfileTest, RowsFillTheirWordsAndNothingElse) {
                  {4, {{8, 0.29761907f}, {9, 0.0f}, {10, 0.7f}, {27, 10.416f}}},
                  // The dark digger's clod throws come from the clod's own answer.
                  {5, {{0, 2.5f}, {1, 2.0f}, {2, 5.0f}, {4, 2.88f}, {29, 4.0f}, {30, 9.5f}, {31, 17.0f}, {32, -30.0f}}},
+                 {8, {{22, 27.2f}, {23, 1.0f}, {24, 38.57143f}, {25, 0.0f}, {26, 0.2333333f}}},
+                 {12, {{4, 7.2f}, {5, 2.0f}}},
                  {14, {}},
                  {-1, {}},
                  {99, {}}};

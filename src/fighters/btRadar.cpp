@@ -1,0 +1,754 @@
+#include "fighters/btRadar.h"
+
+#include <cmath>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "data/tbFileReader.h"
+#include "effects/AnimEffect.h"
+#include "effects/SpakEffect.h"
+#include "enemies/Projectile.h"
+#include "enemies/ProjectileTweenComponent.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIScoreCurve.h"
+#include "fighters/btFighterHooks.h"
+#include "framework/ObjectUtil.h"
+#include "framework/PhysicsAxisFollower.h"
+#include "framework/gkEnv.h"
+#include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "render/tbRenderPass.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+
+namespace {
+
+// Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
+const AttackDef kRadarLash = {1.0f, 20.0f, {0.55f, 1.25f, 0.0f}, 0, 1, 1.0f / 12.0f, 1.5f, 0};
+const AttackDef kRadarDrop = {1.0f, 34.0f, {0.0f, -1.0f, 0.0f}, 0, 4, 0.0f, 0.5f, 0x42};
+const AttackDef kRadarSpin = {1.0f, 34.0f, {0.3f, 0.8f, 0.0f}, 0, 2, 1.0f / 12.0f, 0.5f, 0};
+const AttackDef kRadarElectrify = {0.0f, 24.0f, {0.6f, 0.85f, 0.0f}, 12, 59, 0.25f, 1.5f, 0xA};
+
+constexpr uint32 kRadarLashGround = 0x03404080, kRadarLashAir = 0x01494080, kRadarDropWord = 0x00480080;
+constexpr uint32 kRadarLandingWord = 0x00400084, kRadarReboundWord = 0x00400080, kRadarPowerWord = 0x00480080;
+constexpr uint32 kRadarGrappleWord = 0x00490000, kRadarBallWord = 0x00400438, kRadarBallStopWord = 0x00400004;
+constexpr uint32 kRadarSteerBit = 0x10000, kRadarJumpBit = 0x8;
+constexpr f32 kRadarFriction = 31.0f;
+constexpr f32 kRadarDropHang = 0.1833333f, kRadarDropFall = -50.0f, kRadarDropGlide = -2.0f, kRadarDropLimit = 1.0f,
+              kRadarDropGlideLimit = 10.0f;
+constexpr f32 kRadarLandingShake = 0.25f, kRadarReboundHold = 0.1f, kRadarReboundRise = 32.0f;
+constexpr f32 kRadarPowerHalt = 1.0f / 6.0f, kRadarPowerEnd = 0.8666667f, kRadarPowerExitRise = 9.0f,
+              kRadarSecondStrikeWithin = 1.0f / 3.0f, kRadarSecondStrikeGap = 0.15f, kRadarNoMoreStrikes = 10.0f,
+              kRadarPowerSink = -7.0f;
+constexpr f32 kRadarGrappleRise = 12.0f, kRadarGrappleHold = 14.0f, kRadarGrappleHoldTime = 0.15f,
+              kRadarSwingTweenFrom = 0.3666667f, kRadarHookBlink = 0.3f;
+constexpr f32 kRadarHookAheadX = 11.2f, kRadarHookAheadY = 5.2f, kRadarSwingEndPush = 24.0f;
+constexpr f32 kRadarBallSettle = 0.05f, kRadarBallStopTime = 0.1333333f, kRadarBallStopFriction = 5.0f;
+constexpr f32 kRadarDropStartHop = 8.0f, kRadarDropStartGravity = -25.0f, kRadarDropStartAt = 0.35f;
+constexpr f32 kRadarSpinAheadX = 0.8f, kRadarSpinDrop = -0.8f, kRadarSpinReach = 4.8f, kRadarSpinTime = 0.2666667f;
+constexpr uint32 kRadarSpinCurve = 21;
+constexpr f32 kRadarHookDepth = 0.8f, kRadarParryDepth = -1.0f;
+constexpr f32 kRadarBoltSide = 4.2f, kRadarBoltFollow = 0.6f, kRadarQuarterTurn = 1.5707964f;
+constexpr int32 kRadarSoundLash = 92, kRadarSoundDrop = 393, kRadarSoundLand = 110, kRadarSoundPower = 409,
+                kRadarSoundPowerHum = 578, kRadarSoundGrapple = 550, kRadarSoundBall = 404, kRadarSoundBounce = 238,
+                kRadarSoundDropStart = 247, kRadarSoundBolt = 451;
+
+using RadarParams = BattleAIAttackParameters;
+using RadarCurve = BattleAIScoreCurve;
+
+RadarParams RadarCustom() {
+    RadarParams p;
+    p.m_type = RadarParams::kNoAttack;
+    return p;
+}
+
+BattleAIAttackEntry RadarDropRow(BattleAIAttackEntry row) {
+    row.m_ints[0] = 1;
+    row.m_ints[1] = 2;
+    row.m_ints[2] = -1;
+    return row;
+}
+
+}  // namespace
+
+const BattleAIAttackEntry btRadar::s_attackParameters[kAttackRowCount] = {
+    BattleAIAttackEntry::Make(0, "Lash", {kStateLash, kStateLashAir}, 0, 0x7, 0.25f,
+                              RadarParams::Melee(11.9f, 1.45f, -0.05f), RadarParams::Melee(11.9f, 1.45f, -0.05f),
+                              RadarParams::Melee(11.9f, 1.45f, -0.05f), RadarCurve::Kind1(0.25f, 2.0f)),
+    RadarDropRow(BattleAIAttackEntry::Make(
+        1, "Drop", {kStateDrop, kStateDropLanding, kStateDropStart}, 2, 0x3, 1.0f / 6.0f,
+        RadarParams::MeleeWord(1.5f, 1.9f, -1.2f, 2), RadarParams::Drop(1.45f, 1.85f, -1.2f, 4.8f),
+        RadarParams::Drop(1.45f, 6.85f, -3.7f, 4.8f), RadarCurve::Kind3(1.0f, 1.0f))),
+    BattleAIAttackEntry::Make(2, "Electrify", {kStatePowerUp, kStateDropStart}, 5, 0x7, 0.3166667f, RadarCustom(),
+                              RadarCustom(), RadarCustom(), RadarCurve::Kind2(1.0f, 0.75f)),
+    BattleAIAttackEntry::Make(3, "Swing", {kStateGrapple}, 1, 0x807, 0.0f, RadarCustom(), RadarCustom(), RadarCustom(),
+                              RadarCurve::Kind4(1.0f, 3.0f)),
+};
+
+btRadar::btRadar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+                 int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex)
+    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+    SetCharacterType(kCharacterId);
+    SetHasChargeAttack(true);
+    if (env && btFighterHooks::Get().createWhip) {
+        const tbVector3 node = m_anim ? m_anim->GetNodePosition("whip_point") : tbVector3();
+        tbActor* whip = btFighterHooks::Get().createWhip(env, this, node + tbVector3(1.0f, -0.4f, 0.0f));
+        // His own: no screen holds it; he runs its update and deletes it.
+        if (whip) m_whip.Set(whip);
+    }
+    m_hookAnim = new (std::nothrow) tbAnimComponent(&passWorld);
+    if (m_hookAnim) {
+        AnimEffect::LoadBundle(m_hookAnim, kHookBundle);
+        if (m_hookAnim->HasSequence("Default")) m_hookAnim->PlaySequence("Default", -1, 1.0f, true);
+        m_hookAnim->SetOffset(tbVector3(0.0f, 0.0f, kRadarHookDepth));
+        m_hookAnim->SetVisible(false);
+        AddComponent(m_hookAnim, true);
+    }
+    SetAttacks(kAttackRowCount, s_attackParameters);
+}
+
+btRadar::~btRadar() {
+    tbActor* whip = m_whip.Get();
+    m_whip.Set(nullptr);
+    delete whip;
+    m_parryEffect.Set(nullptr);
+}
+
+bool btRadar::IsWhipHidden() const {
+    const btFighterHooks& hooks = btFighterHooks::Get();
+    return !m_whip.Get() || !hooks.isWhipHidden || hooks.isWhipHidden(m_whip.Get());
+}
+
+void btRadar::SetWhipTarget(bool on, const tbVector3& target) {
+    if (tbActor* whip = m_whip.Get(); whip && btFighterHooks::Get().setWhipTarget)
+        btFighterHooks::Get().setWhipTarget(whip, on, target);
+}
+
+// --- Tables -------------------------------------------------------------------------------------
+
+f32 btRadar::SkyBoltTop(f32 y, f32 viewTop) { return y >= viewTop ? y + kSkyBoltAbove : viewTop; }
+
+f32 btRadar::SkyBoltSpeed(f32 y, f32 top) {
+    // The distance the bolts fall, whatever the signs of the two heights.
+    return std::fabs(top - y) / kSkyBoltLife;
+}
+
+tbVector3 btRadar::BurstOffset(int32 i) {
+    static const tbVector3 kOffsets[8] = {{1, -1, 0},    {1, 1, 0}, {-1, -1, 0},  {-1, 1, 0},
+                                          {0, -0.4f, 0}, {0, 0, 0}, {0.1f, 0, 0}, {0, 0, 0}};
+    return (i >= 0 && i < 8) ? kOffsets[i] : tbVector3();
+}
+
+tbVector3 btRadar::BurstVelocity(int32 i) {
+    static const tbVector3 kVelocities[8] = {{30, -28, 0}, {30, 28, 0}, {-30, -28, 0}, {-30, 28, 0},
+                                             {0, -32, 0},  {0, 32, 0},  {-32, 0, 0},   {32, 0, 0}};
+    return (i >= 0 && i < 8) ? kVelocities[i] : tbVector3();
+}
+
+f32 btRadar::SwingPush(f32 tween) { return (1.0f - tween) * 16.0f + 18.0f; }
+
+f32 btRadar::SwingRise(f32 swingTime) {
+    const f32 k = swingTime / 0.35f;
+    return (k < 1.0f ? k : 1.0f) * 30.0f - 20.0f;
+}
+
+// --- Overrides ----------------------------------------------------------------------------------
+
+void btRadar::UpdateControl(f32 dt) {
+    if (m_skyBoltCooldown >= 0.0f) m_skyBoltCooldown -= dt;
+    if (m_burst1 > 0.0f) m_burst1 -= dt;
+    if (m_burst2 > 0.0f) m_burst2 -= dt;
+    for (f32* burst : {&m_burst1, &m_burst2}) {
+        if (*burst < 0.0f) {
+            ElectrifyBurst();
+            *burst = 0.0f;
+            m_attackWindow = kBurstWindow;
+        }
+    }
+    if (tbActor* whip = GetWhip()) {
+        UpdateWhipOrigin();
+        whip->Update(dt);
+    }
+    if (m_hookBlink > 0.0f && m_hookAnim) {
+        m_hookBlink -= dt;
+        m_hookAnim->ToggleVisible();
+        if (m_hookBlink <= 0.0f) {
+            m_hookAnim->SetVisible(false);
+            m_hookBlink = 0.0f;
+        }
+    }
+    btPlayer::UpdateControl(dt);
+}
+
+void btRadar::PostUpdate(f32 dt) {
+    btPlayer::PostUpdate(dt);
+    m_objectRefs.SetHiddenAll(kSpinGroup, !IsVisible());
+}
+
+void btRadar::ResetAirActions() {
+    m_grappleCount = 0;
+    btPlayer::ResetAirActions();
+}
+
+void btRadar::GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) {
+    btPlayer::GetAIMovementChoices(codes, count, from, to);
+    if (*count < kMaxMovementChoices) codes[(*count)++] = kGrappleTravel;
+}
+
+void btRadar::OnWrapped(const tbVector3& offset) {
+    if (m_state.GetState() == kStateDrop) RequestState(kStateAir, true);
+    if (tbActor* whip = GetWhip()) {
+        whip->OnWrapped(offset);
+        UpdateWhipOrigin();
+        whip->Update(0.0f);
+    }
+    m_hookPoint += offset;
+    btPlayer::OnWrapped(offset);
+}
+
+bool btRadar::RequestAction(int32 kind) {
+    const int32 state = m_state.GetState();
+    switch (kind) {
+        case kAction_Attack: RequestState(IsOnGround() ? kStateLash : kStateLashAir, true); return true;
+        case kAction_Special:
+            // A second grapple waits for a landing or a ball bounce: swallowed, not refused.
+            if (m_grappleCount == 0) RequestState(kStateGrapple);
+            return true;
+        case kAction_Down:
+            if (state == kStateDrop || state == kStateDropLanding) return true;
+            if (state == kStateGrapple || state == kStateBall) {
+                m_returnState = kStateDrop;
+                RequestState(kStateDropStart, true);
+                return true;
+            }
+            RequestState(kStateDrop, true);
+            return true;
+        case kAction_FullChargeRelease: RequestState(kStatePowerUp); return true;
+        default: return btPlayer::RequestAction(kind);
+    }
+}
+
+int32 btRadar::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
+    if (row == kSwingRow && m_grappleCount != 0) return 5;
+    return btPlayer::GetMoveBlockReason(row, opportunity);
+}
+
+void btRadar::OnAttackLanded(CombatCore* target, uint32 flags) {
+    const bool hurtPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
+    if (hurtPending || m_combat.IsLandedByExtraShape()) {
+        btPlayer::OnAttackLanded(target, flags);
+        return;
+    }
+    const int32 state = m_state.GetState();
+    if (state == kStateDrop && (flags & 0x80) &&
+        (!m_state.IsStatePending() || m_state.GetPendingState() == kStateDropLanding)) {
+        flags &= ~0x80000C7Fu;
+        RequestState(kStateDropRebound, true);
+    }
+    if (state == kStatePowerUp) flags |= 0x8000;
+    btPlayer::OnAttackLanded(target, flags);
+}
+
+// --- The whip -----------------------------------------------------------------------------------
+
+void btRadar::UpdateWhipOrigin() {
+    tbActor* whip = GetWhip();
+    if (!whip || IsWhipHidden() || !m_anim || !btFighterHooks::Get().setWhipOrigin) return;
+    tbVector3 node = m_anim->GetNodePosition("whip_point");
+    node.x = std::fabs(node.x);
+    btFighterHooks::Get().setWhipOrigin(whip, node + tbVector3(1.0f, -0.4f, 0.0f));
+}
+
+tbVector3 btRadar::HookPoint() const {
+    if (m_anim && m_anim->GetBoolNode("whip_end", false)) {
+        const tbVector3 end = m_anim->GetNodePosition("whip_end");
+        return GetPosition() + tbVector3(ApplyFacing(end.x), end.y, 0.0f);
+    }
+    return GetPosition() + tbVector3(ApplyFacing(kRadarHookAheadX), kRadarHookAheadY, 0.0f);
+}
+
+// --- Lightning ----------------------------------------------------------------------------------
+
+tbActor* btRadar::MakeBolt(const tbVector3& at, const tbVector3& velocity, const char* anim, f32 size, f32 life,
+                           uint32 flags, int32 sound) {
+    tbEnv* env = GetEnv();
+    if (!env) return nullptr;
+    ProjectileParams params;
+    params.anbPath = kBoltBundle;
+    params.animName = anim;
+    params.collisionCategory = 7;
+    params.size = tbVector3(size, size, 0.0f);
+    params.hitSound = sound;
+    params.lifetime = life;
+    params.flags = flags;
+    params.attack = kRadarElectrify;
+    auto* bolt = new (std::nothrow) Projectile(env, at, velocity, params);
+    if (!bolt) return nullptr;
+    bolt->SetTypeKey(kBoltEntity);
+    ModifyCombatCore(&bolt->GetCombat(), true, true);
+    bolt->GetCombat().GetAttackData().SetId(m_sharedAttackId);
+    SetActorScreenWrapRecursive(bolt, false);
+    if (!IsVisible()) SetActorVisibleRecursive(bolt, false);
+    return bolt;
+}
+
+void btRadar::CallSkyBolts() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    f32 viewTop = GetViewTopLimit();
+    if (const tbGameCamera* camera = env->GetGameCamera()) {
+        tbShape view;
+        camera->GetViewBounds(view);
+        viewTop = view.GetCenterRef().y + view.GetHalfExtentsRef().y;
+    }
+    const f32 y = GetPosition().y;
+    const f32 top = SkyBoltTop(y, viewTop);
+    const f32 speed = SkyBoltSpeed(y, top);
+    for (int32 i = 0; i < 2; ++i) {
+        const tbVector3 at(GetPosition().x - (i == 0 ? kRadarBoltSide : 0.0f), top, 0.0f);
+        auto* bolt = static_cast<Projectile*>(
+            MakeBolt(at, tbVector3(0.0f, -speed, 0.0f), "lightningBolt", 1.0f, kSkyBoltLife, 14, kRadarSoundBolt));
+        if (!bolt) continue;
+        bolt->SetRotation(-kRadarQuarterTurn);
+        if (bolt->GetPhysics() && m_body) {
+            auto* follow = new PhysicsAxisFollower(bolt->GetPhysics(), m_body, 1);
+            follow->SetOffset(tbVector3(i == 0 ? -kRadarBoltFollow : kRadarBoltFollow, 0.0f, 0.0f));
+            bolt->AddComponent(follow, true);
+        }
+        env->AddActor(bolt);
+    }
+}
+
+void btRadar::ElectrifyBurst() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    ++m_burstsDone;
+    auto* spark = new (std::nothrow) SpakEffect(env, GetPosition(), IsFacingLeft() ? -1.0f : 1.0f, 2, 0.0f);
+    if (spark) {
+        if (!IsVisible()) SetActorVisibleRecursive(spark, false);
+        env->AddActor(spark);
+    }
+    for (int32 i = 0; i < 8; ++i) {
+        const bool angled = i < 4;
+        const tbVector3 v = BurstVelocity(i);
+        auto* bolt = static_cast<Projectile*>(MakeBolt(GetPosition() + BurstOffset(i), v,
+                                                       angled ? "lightningBoltAngle" : "lightningBolt", 0.2f,
+                                                       0.1333333f, 12, -1));
+        if (!bolt) continue;
+        if (angled && v.y > 0.0f) bolt->FlipVertical();
+        if (!angled && v.x == 0.0f) bolt->SetRotation(kRadarQuarterTurn);
+        env->AddActor(bolt);
+    }
+}
+
+void btRadar::SpawnSpinProjectiles() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    ProjectileParams params;
+    params.anbPath = kSpinBundle;
+    params.animName = "projectile";
+    params.collisionCategory = 6;
+    params.size = tbVector3(0.8f, 0.8f, 0.0f);
+    params.lifetime = 0.3f;
+    params.flags = 4;
+    params.attack = kRadarSpin;
+    const tbVector3 animOffset = m_anim ? m_anim->GetOffset() : tbVector3();
+    const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
+    for (f32 s : {1.0f, -1.0f}) {
+        tbVector3 start = GetPosition() + tbVector3(animOffset.x, animOffset.y, 0.0f) +
+                          tbVector3(kRadarSpinAheadX * s, kRadarSpinDrop, 0.0f);
+        if (s == facing) start = WrapAttackPoint(start);
+        auto* wave = new (std::nothrow) Projectile(env, start, tbVector3(), params);
+        if (!wave) continue;
+        ModifyCombatCore(&wave->GetCombat(), true, false);
+        wave->GetCombat().GetAttackData().SetId(m_combat.GetAttackData().GetTimeoutEntry().m_id);
+        env->AddActor(wave);
+        SetActorScreenWrapRecursive(wave, false);
+        m_objectRefs.Register(kSpinGroup, wave);
+        if (s < 0.0f) wave->FaceLeft();
+        if (tbPhysicsComponentBox2D* body = wave->GetPhysics())
+            wave->AddComponent(
+                new ProjectileTweenComponent(body, kRadarSpinCurve, kRadarSpinTime, kRadarSpinReach * s, 0.0f, 0.0f),
+                true);
+    }
+}
+
+// --- States -------------------------------------------------------------------------------------
+
+void btRadar::OnEnterState() {
+    const int32 state = m_state.GetState();
+    const int32 previous = m_state.GetPreviousState();
+    btPlayer::OnEnterState();
+    if (state == kStateParryCounter) m_parryEffectShown = false;
+    if (state == kStateJump && previous == kStateBall && m_anim) m_anim->PlaySequence("jumpAirStart", 1, 1.0f, true);
+    if (state < kStateFirstOwn) return;
+    switch (state) {
+        case kStateLash:
+        case kStateLashAir:
+            TryTurnAround();
+            m_speedX = 0.0f;
+            m_flags.SetFlagWord(state == kStateLash ? kRadarLashGround : kRadarLashAir);
+            SetupCombatCore(kRadarLash, false);
+            if (m_anim) m_anim->PlaySequence("whipAttack", 1, 1.0f, true);
+            if (previous != kStateLash && previous != kStateLashAir) PlaySound(kRadarSoundLash, 0.8f);
+            break;
+        case kStateDrop:
+            m_flags.SetFlagWord(kRadarDropWord);
+            if (m_anim) m_anim->PlaySequence("dropAttack", 1, 1.0f, true);
+            if (previous != kStateDrop) PlaySound(kRadarSoundDrop);
+            SetupCombatCore(kRadarDrop, false);
+            m_combat.SetAttackEnabled(false);
+            m_glide = false;
+            m_fromDropStart = previous == kStateDropStart;
+            break;
+        case kStateDropLanding:
+        case kStateDropRebound:
+            m_flags.SetFlagWord(state == kStateDropLanding ? kRadarLandingWord : kRadarReboundWord);
+            m_combat.SetAttackEnabled(false);
+            if (m_anim) m_anim->PlaySequence(state == kStateDropLanding ? "dropLand" : "ballOutro", -1, 1.0f, true);
+            SetVelocity(state == kStateDropLanding ? tbVector3(0.0f, VelocityY(), 0.0f) : tbVector3());
+            m_speedX = 0.0f;
+            PlaySound(kRadarSoundLand);
+            ResetAirActions();
+            SpawnSpinProjectiles();
+            break;
+        case kStatePowerUp:
+            TryTurnAround();
+            m_skyBoltCooldown = 0.0f;
+            m_burst1 = m_burst2 = 0.0f;
+            m_flags.SetFlagWord(kRadarPowerWord);
+            if (!IsOnGround()) m_flags.SetFlags(kRadarSteerBit);
+            if (m_anim) m_anim->PlaySequence("powerUpTransition", 1, 1.0f, true);
+            PlaySound(kRadarSoundPower);
+            SetupCombatCore(kRadarElectrify, false);
+            m_combat.SetAttackEnabled(false);
+            m_sharedAttackId = m_combat.GetAttackData().GetTimeoutEntry().m_id;
+            break;
+        case kStateGrapple:
+            TryTurnAround();
+            m_flags.SetFlagWord(kRadarGrappleWord);
+            if (m_anim) m_anim->PlaySequence("grappleStart", 1, 1.0f, true);
+            m_swingTween.m_begin = 0.0f;
+            m_swingTween.m_change = 1.0f;
+            m_swingTween.Start(16, 1.0f / 15.0f);
+            m_swingTime = 0.0f;
+            ++m_grappleCount;
+            SetVelocityY(kRadarGrappleRise);
+            PlaySound(kRadarSoundGrapple);
+            m_hookBlink = 0.0f;
+            break;
+        case kStateBall:
+            m_flags.SetFlagWord(kRadarBallWord);
+            if (m_anim) m_anim->PlaySequence("ballMode", -1, 1.0f, true);
+            m_ballRise = 1.0f / 6.0f;
+            m_bounceCount = 0;
+            SetVelocityY(kBallRise);
+            m_speedX = ApplyFacing(kBallSpeed);
+            m_ballContact = 0.0f;
+            m_wasOnGround = false;
+            PlaySound(kRadarSoundBall, 0.5f);
+            break;
+        case kStateBallStop:
+            m_flags.SetFlagWord(kRadarBallStopWord);
+            if (m_anim) m_anim->PlaySequence("ballOutro", 1, 1.0f, true);
+            break;
+        case kStateDropStart:
+            m_flags.SetFlagWord(0);
+            if (m_anim) m_anim->PlaySequence("ballOutroAir", 1, 1.0f, true);
+            SetBodyGravity(kRadarDropStartGravity);
+            SetVelocity(tbVector3(0.0f, kRadarDropStartHop, 0.0f));
+            m_speedX = 0.0f;
+            PlaySound(kRadarSoundDropStart);
+            break;
+        default: break;
+    }
+}
+
+void btRadar::UpdateState() {
+    if (IsDestroyPending() || IsCopyActor()) return;
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    switch (m_state.GetState()) {
+        case kStateLash: UpdateLash(false, t, dt); return;
+        case kStateLashAir: UpdateLash(true, t, dt); return;
+        case kStateDrop: UpdateDrop(t, dt); return;
+        case kStateDropLanding:
+            if (m_anim) {
+                tbVector3 offset = m_anim->GetOffset();
+                offset.x = t < kRadarLandingShake ? tbRandom::Range(-0.1f, 0.1f) : 0.0f;
+                m_anim->SetOffset(offset);
+            }
+            if (t >= kRadarLandingShake) RequestState(kStateIdle);
+            return;
+        case kStateDropRebound:
+            if (t < kRadarReboundHold) {
+                SetVelocityY(0.0f);
+            } else {
+                SetVelocityY(kRadarReboundRise);
+                RequestState(kStateJumpRise);
+            }
+            return;
+        case kStatePowerUp: UpdatePowerUp(t, dt); return;
+        case kStateGrapple: UpdateGrapple(t, dt); return;
+        case kStateBall: UpdateBall(t, dt); return;
+        case kStateBallStop:
+            ApplyFriction(kRadarBallStopFriction);
+            if (t >= kRadarBallStopTime) RequestState(kStateIdle);
+            return;
+        case kStateDropStart: UpdateDropStart(t, dt); return;
+        case kStateParryCounter:
+            btPlayer::UpdateState();
+            if (!m_parryEffectShown && m_anim &&
+                (m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir"))) {
+                m_parryEffectShown = true;
+                if (tbFileReader::IsAvailable(kParryBundle))
+                    m_parryEffect.Set(SpawnParryFlare(kParryBundle, kRadarParryDepth));
+            }
+            return;
+        case kStateAir:
+        case kStateJumpRise:
+            btPlayer::UpdateState();
+            // Bouncing off a drop, the down attack waits a moment.
+            if (m_state.GetPreviousState() == kStateDropRebound) LockDownAttackFor(t, 0.3f);
+            return;
+        case kStateJump:
+            LockDownAttackFor(t, 0.25f);
+            btPlayer::UpdateState();
+            return;
+        case kStateLaunchedUp:
+            btPlayer::UpdateState();
+            LockDownAttackFor(t, 0.3f);
+            return;
+        default: btPlayer::UpdateState(); return;
+    }
+}
+
+void btRadar::LockDownAttackFor(f32 t, f32 seconds) {
+    if (t < seconds)
+        m_flags.ClearFlags(kAllow_Down);
+    else
+        m_flags.SetFlags(kAllow_Down);
+}
+
+void btRadar::OnExitState() {
+    const int32 left = m_state.GetPreviousState();
+    switch (left) {
+        case kStateDrop:
+            ResetGravity();
+            m_combat.SetAttackEnabled(true);
+            break;
+        case kStateDropLanding:
+        case kStateDropRebound:
+            m_combat.SetAttackEnabled(true);
+            AlignSpriteToBody();
+            break;
+        case kStatePowerUp:
+            m_burst1 = m_burst2 = 0.0f;
+            ResetGravity();
+            m_combat.SetAttackEnabled(true);
+            m_speedX = 0.0f;
+            break;
+        case kStateGrapple:
+            ResetGravity();
+            m_hookBlink = kRadarHookBlink;
+            SetWhipTarget(false, tbVector3());
+            break;
+        case kStateDropStart: ApplyGravity(); break;
+        default: break;
+    }
+    btPlayer::OnExitState();
+}
+
+void btRadar::UpdateLash(bool air, f32 t, f32 dt) {
+    (void)t;
+    if (air && m_anim) {
+        if (m_anim->GetBoolNode("gravity", false)) ApplyGravity();
+        if (m_anim->GetBoolNode("pop", false)) SetVelocityY(11.0f);
+    }
+    if (!IsOnGround()) {
+        MatchAnimToGround("whipAttack", "whipAttackAir");
+        m_flags.ClearFlags(0x2000008);
+        m_flags.SetFlags(kRadarSteerBit);
+        m_speedX = 0.0f;
+        if (AnimEnded()) RequestState(kStateAir);
+        return;
+    }
+    ResetAirActions();
+    MatchAnimToGround("whipAttack", "whipAttackAir");
+    ApplyFriction(kRadarFriction * dt);
+    m_flags.SetFlags(0x2000000);
+    m_flags.ClearFlags(kRadarSteerBit);
+    if (AnimEnded()) {
+        m_flags.SetFlags(kAllow_Run);
+        RequestState(kStateIdle);
+    }
+}
+
+void btRadar::UpdateDrop(f32 t, f32 dt) {
+    (void)dt;
+    if (t < kRadarDropHang && !m_fromDropStart) {
+        SetVelocityY(0.0f);
+        SetBodyGravity(0.0f);
+        return;
+    }
+    ApplyGravity();
+    if (IsFighterJumpHeld() && HasPropeller()) {
+        m_flags.SetFlags(kRadarSteerBit);
+        m_glide = true;
+        if (VelocityY() < kRadarDropGlide) SetVelocityY(kRadarDropGlide);
+    } else if (!m_glide) {
+        SetVelocityY(kRadarDropFall);
+        m_flags.ClearFlags(kRadarSteerBit);
+    }
+    m_combat.SetAttackEnabled(true);
+    if (m_state.IsStatePending()) return;
+    if (IsOnGround() && t > dt) {
+        RequestState(kStateDropLanding);
+    } else if (t >= (m_glide ? kRadarDropGlideLimit : kRadarDropLimit)) {
+        RequestState(kStateAir);
+    }
+}
+
+void btRadar::UpdatePowerUp(f32 t, f32 dt) {
+    const bool ground = IsOnGround();
+    if (ground) {
+        ApplyFriction(kRadarFriction * dt);
+        MatchAnimToGround("powerUpIdle", "powerUpIdleAir");
+        m_flags.ClearFlags(kRadarSteerBit);
+    }
+    if (t >= kRadarPowerHalt && t - dt < kRadarPowerHalt) {
+        m_speedX = 0.0f;
+        if (!ground) {
+            SetVelocityY(0.0f);
+            SetBodyGravity(0.0f);
+        }
+        m_flags.ClearFlags(kRadarSteerBit);
+    }
+    const f32 progress = t < kRadarPowerHalt ? t / kRadarPowerHalt : 1.0f;
+    if (VelocityY() < kRadarPowerSink * (1.0f - progress)) SetVelocityY(kRadarPowerSink * (1.0f - progress));
+    // The window after each burst: his body strikes for a twelfth of a second.
+    if (m_attackWindow > 0.0f) m_attackWindow -= dt;
+    m_combat.SetAttackEnabled(m_attackWindow > 0.0f && m_attackWindow <= 1.0f / 12.0f);
+    const bool idle = m_anim && (m_anim->IsPlaying("powerUpIdle") || m_anim->IsPlaying("powerUpIdleAir"));
+    if (idle && m_skyBoltCooldown < 0.0f) {
+        if (m_burst1 > 0.0f) m_burst2 = m_burst1;
+        CallSkyBolts();
+        m_burst1 = kBurstDelay;
+        m_skyBoltCooldown = t < kRadarSecondStrikeWithin ? kRadarSecondStrikeGap : kRadarNoMoreStrikes;
+    }
+    if (t >= 0.25f && t - dt < 0.25f) PlaySound(kRadarSoundPowerHum);
+    if (!idle && AnimEnded() && m_anim) m_anim->PlaySequence(ground ? "powerUpIdle" : "powerUpIdleAir", -1, 1.0f, true);
+    if (t >= kRadarPowerEnd) {
+        if (ground) {
+            RequestState(kStateIdle);
+        } else {
+            SetVelocityY(kRadarPowerExitRise);
+            RequestState(kStateAir);
+        }
+    }
+}
+
+void btRadar::UpdateGrapple(f32 t, f32 dt) {
+    if (t >= kRadarSwingTweenFrom) m_flags.SetFlags(0x28);
+    if (!m_anim) return;
+    if (m_anim->IsPlaying("grappleStart")) {
+        if (t < kRadarGrappleHoldTime) SetVelocityY(kRadarGrappleHold);
+        if (m_anim->GetBoolNode("ring", false)) {
+            m_hookPoint = HookPoint();
+            if (m_hookAnim) m_hookAnim->ToggleVisible();
+        }
+        if (!AnimEnded()) return;
+        m_anim->PlaySequence("whipSwingForward", 1, 1.0f, true);
+        m_flags.ClearFlags(kRadarSteerBit);
+        SetVelocity(tbVector3());
+        SetBodyGravity(0.0f);
+        StopKnockback();
+        m_hookPoint = HookPoint();
+        if (tbActor* whip = GetWhip()) {
+            SetWhipTarget(true, m_hookPoint);
+            UpdateWhipOrigin();
+            whip->Update(0.0f);
+        }
+        if (m_hookAnim) {
+            m_hookAnim->SetOffset(tbVector3(ApplyFacing(m_hookPoint.x - GetPosition().x),
+                                            m_hookPoint.y - GetPosition().y, kRadarHookDepth));
+            m_hookAnim->SetVisible(true);
+        }
+        return;
+    }
+    if (m_anim->IsPlaying("whipSwingForward") && !AnimEnded()) {
+        m_swingTime += dt;
+        if (m_swingTime > kRadarSwingTweenFrom) m_swingTween.Update(dt);
+        if (m_body) m_body->AddMovementX(ApplyFacing(SwingPush(m_swingTween.m_value)));
+        SetVelocityY(SwingRise(m_swingTime));
+        if (m_anim->GetBoolNode("bounce", false) && !m_state.IsStatePending() && m_body &&
+            m_body->IsBlockedHorizontally(ApplyFacing(1.0f))) {
+            FlipFacing();
+            RequestState(kStateBall);
+        }
+        return;
+    }
+    if (m_body) m_body->AddMovementX(ApplyFacing(kRadarSwingEndPush));
+    RequestState(kStateBall);
+}
+
+void btRadar::UpdateBall(f32 t, f32 dt) {
+    (void)t;
+    if (IsFighterInputHeld2())
+        m_speedX -= kBallSteer * dt;
+    else if (IsFighterInputHeld3())
+        m_speedX += kBallSteer * dt;
+    m_speedX = m_speedX < -kBallSpeedMax ? -kBallSpeedMax : (m_speedX > kBallSpeedMax ? kBallSpeedMax : m_speedX);
+    if (m_body && m_body->IsBlockedHorizontally(m_speedX)) m_speedX = -m_speedX;
+    const bool ground = IsOnGround() && VelocityY() <= 0.0f;
+    if (!ground) {
+        m_flags.SetFlags(kRadarJumpBit);
+        m_ballContact = 0.0f;
+    } else {
+        m_flags.ClearFlags(kRadarJumpBit);
+        if (m_bounceCount >= 1) {
+            // The second contact stops the ball.
+            RequestState(kStateBallStop);
+            return;
+        }
+        if (m_ballContact == 0.0f) {
+            PlaySound(kRadarSoundBounce);
+            if (tbEnv* env = GetEnv()) {
+                const f32 lift = m_anim ? m_anim->GetOffset().y + 0.1f : 0.1f;
+                auto* spark = new (std::nothrow) SpakEffect(env, GetPosition() + tbVector3(0.0f, lift, 0.0f),
+                                                            IsFacingLeft() ? -1.0f : 1.0f, 1, 0.0f);
+                if (spark) {
+                    if (!IsVisible()) SetActorVisibleRecursive(spark, false);
+                    env->AddActor(spark);
+                }
+            }
+        }
+        m_ballContact += dt;
+        if (m_ballContact >= kRadarBallSettle) {
+            // The bounce: up again, and a fresh grapple is allowed.
+            ++m_bounceCount;
+            m_grappleCount = 0;
+            m_ballRise = 1.0f / 6.0f;
+            m_ballContact = 0.0f;
+        }
+    }
+    if (m_ballContact == 0.0f && m_body) m_body->AddMovementX(m_speedX);
+    if (m_ballRise > 0.0f) {
+        m_ballRise -= dt;
+        SetVelocityY(kBallRise);
+    }
+}
+
+void btRadar::UpdateDropStart(f32 t, f32 dt) {
+    (void)dt;
+    if (m_anim && m_anim->IsPlaying("ballOutroAir") && m_bounceCount == 0 && VelocityY() > 2.0f) m_bounceCount = 1;
+    if (t >= kRadarDropStartAt) {
+        ApplyGravity();
+        RequestState(m_returnState);
+    }
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "fighters/btPlayer.h"
+#include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
+
+class tbAnimComponent;
+
+/// The whip fighter: a long lash on the ground and in the air, a grapple that throws the whip to
+/// a hook ahead and above and swings him forward on it into a bouncing ball roll, a straight drop
+/// that lands with two spinning shock waves (or rebounds off what it strikes), and a power-up
+/// that calls lightning down onto himself and bursts into eight bolts around him.
+class btRadar final : public btPlayer {
+public:
+    enum : int32 {
+        kStateLash = kStateFirstOwn,
+        kStateLashAir = 103,
+        kStateDrop = 104,
+        kStateDropLanding = 105,
+        kStateDropRebound = 106,
+        kStatePowerUp = 107,
+        kStateGrapple = 108,
+        kStateBall = 109,
+        kStateBallStop = 110,
+        kStateDropStart = 111,
+    };
+    static constexpr int32 kCharacterId = 12;
+    static constexpr const char* kBundle = "battle/btRadar.anb";
+    static constexpr const char* kHookBundle = "battle/btRadarHook.anb";
+    static constexpr const char* kBoltBundle = "battle/btRadarLightningBolt.anb";
+    static constexpr const char* kSpinBundle = "effects/spinAttackProjectile.anb";
+    static constexpr const char* kParryBundle = "battle/parryVFXRadar.anb";
+    static constexpr int32 kSpinGroup = FighterData::kGroup_FirstShots;
+    static constexpr int32 kAttackRowCount = 4;
+    static constexpr int32 kSwingRow = 3;
+    static constexpr int32 kBoltEntity = 449;
+    static constexpr f32 kSkyBoltLife = 0.1833333f, kSkyBoltAbove = 6.4f;
+    static constexpr f32 kBurstDelay = 1.0f / 6.0f, kBurstWindow = 2.0f / 15.0f;
+    static constexpr f32 kBallSpeed = 18.0f, kBallSpeedMax = 20.0f, kBallSteer = 68.0f, kBallRise = 28.5f;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btRadar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+            int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    ~btRadar() override;
+
+    void UpdateControl(f32 dt) override;
+    void PostUpdate(f32 dt) override;
+    bool RequestAction(int32 kind) override;
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnWrapped(const tbVector3& offset) override;
+    void ResetAirActions() override;
+    /// The base's choices and the grapple travel (kind 9).
+    void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+    static constexpr int32 kGrappleTravel = 9;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    /// Where the sky bolts start and how fast they fall for a fighter at height `y` under a view
+    /// whose top is `viewTop`: they reach his height as their lifetime ends.
+    static f32 SkyBoltTop(f32 y, f32 viewTop);
+    static f32 SkyBoltSpeed(f32 y, f32 top);
+    /// Bolt `i` of a burst (0 to 3 angled, 4 to 7 straight): its offset from him and velocity.
+    static tbVector3 BurstOffset(int32 i);
+    static tbVector3 BurstVelocity(int32 i);
+    /// The swing's pending x movement (facing right) and vertical speed after `swingTime` s,
+    /// with the swing tween at `tween`.
+    static f32 SwingPush(f32 tween);
+    static f32 SwingRise(f32 swingTime);
+
+    void CallSkyBolts();
+    void ElectrifyBurst();
+    void SpawnSpinProjectiles();
+
+    /// The whip (null in a program without the bosses' whip).
+    tbActor* GetWhip() const { return m_whip.Get(); }
+    bool IsWhipHidden() const;
+    tbAnimComponent* GetHookAnim() const { return m_hookAnim; }
+    int32 GetGrappleCount() const { return m_grappleCount; }
+    int32 GetBounceCount() const { return m_bounceCount; }
+    int32 GetBurstsDone() const { return m_burstsDone; }
+    f32 GetBurstTimer(int32 i) const { return i == 0 ? m_burst1 : m_burst2; }
+    int32 GetSharedAttackId() const { return m_sharedAttackId; }
+    int32 GetReturnState() const { return m_returnState; }
+    const tbVector3& GetHookPoint() const { return m_hookPoint; }
+
+private:
+    void UpdateLash(bool air, f32 t, f32 dt);
+    void UpdateDrop(f32 t, f32 dt);
+    void UpdatePowerUp(f32 t, f32 dt);
+    void UpdateGrapple(f32 t, f32 dt);
+    void UpdateBall(f32 t, f32 dt);
+    void UpdateDropStart(f32 t, f32 dt);
+    /// The down attack is closed for the first `seconds` of a state.
+    void LockDownAttackFor(f32 t, f32 seconds);
+    void UpdateWhipOrigin();
+    void SetWhipTarget(bool on, const tbVector3& target);
+    tbVector3 HookPoint() const;
+    tbActor* MakeBolt(const tbVector3& at, const tbVector3& velocity, const char* anim, f32 size, f32 life,
+                      uint32 flags, int32 sound);
+
+    f32 m_attackWindow = 0.0f;
+    f32 m_skyBoltCooldown = 0.0f;
+    f32 m_burst1 = 0.0f, m_burst2 = 0.0f;
+    int32 m_bounceCount = 0;
+    int32 m_grappleCount = 0;
+    f32 m_ballRise = 0.0f;
+    f32 m_swingTime = 0.0f;
+    tbActorRef m_whip;
+    int32 m_returnState = kStateDrop;
+    int32 m_sharedAttackId = 0;
+    bool m_glide = false;
+    bool m_fromDropStart = false;
+    tbAnimComponent* m_hookAnim = nullptr;
+    f32 m_hookBlink = 0.0f;
+    f32 m_ballContact = 0.0f;
+    bool m_wasOnGround = false;
+    int32 m_burstsDone = 0;
+    bool m_parryEffectShown = false;
+    tbVector3 m_hookPoint;
+    tbTween m_swingTween;
+    tbActorRef m_parryEffect;
+};

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "fighters/btPlayer.h"
+#include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
+
+class btRirozudoAnchor;
+class tbAnimComponent;
+
+/// The heavy diver: his gun fires an anchor on a chain (forward, or straight up with up held)
+/// that sticks in walls and ceilings and drags him to it, fires a diamond in a floating bubble,
+/// and he ground-slams with a shower of coins. Walking, jumping, the parry and being hit are the
+/// base's.
+class btRirozudoRuzeze final : public btPlayer {
+public:
+    enum : int32 {
+        kStateAnchorFire = kStateFirstOwn,
+        kStateWithdraw = 103,
+        kStateAnchorPull = 104,
+        kStatePullThrough = 105,
+        kStatePullJump = 106,
+        kStateBubbleShot = 107,
+        kStateGroundSlam = 108,
+    };
+    static constexpr int32 kCharacterId = 8;
+    static constexpr const char* kBundle = "battle/btRirozudoRuzeze.anb";
+    static constexpr const char* kGunBundle = "battle/wokenk.anb";
+    static constexpr const char* kCoinBundle = "battle/btRirozudoRuzezeCoinShot.anb";
+    static constexpr const char* kParryBundle = "battle/parryVFXRirozudoRuzeze.anb";
+    /// His arrays of object references: the bubble, the anchor and the two coins the AI watches.
+    static constexpr int32 kBubbleGroup = FighterData::kGroup_FirstShots;
+    static constexpr int32 kAnchorGroup = FighterData::kGroup_AnchorAndOrb;
+    static constexpr int32 kCoinGroup = FighterData::kGroup_FireShot;
+    static constexpr int32 kAttackRowCount = 9;
+    static constexpr int32 kChainLinks = 36;
+    static constexpr f32 kAnchorOutSpeed = 34.0f, kAnchorReelSpeed = 52.0f, kPullSpeed = 41.0f;
+    /// Every hold starts a cooldown of the anchor gun; the third pull in a row ending in the air
+    /// starts a longer one.
+    static constexpr f32 kHoldCooldown = 1.25f, kAirPullCooldown = 1.45f;
+    static constexpr int32 kAirPullLimit = 3;
+    static constexpr f32 kCoinDelay = 0.13333334f;
+    static constexpr f32 kSideMomentumFade = 20.0f;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btRirozudoRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                     const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
+                     int32 playerIndex);
+    ~btRirozudoRuzeze() override;
+
+    f32 PreUpdate(f32 dt) override;
+    void PostUpdate(f32 dt) override;
+    bool RequestAction(int32 kind) override;
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    uint32 ComputeHitFlags(const AttackData& hit) override;
+    void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
+    bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const override;
+    void OnDamaged(const AttackData& hit) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnWrapped(const tbVector3& offset) override;
+    void OffsetStoredPositions(const tbVector3& offset) override;
+    void StopKnockback() override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    /// Whether the special cooldown's flash shows in the frame with `timeLeft` seconds left: it
+    /// blinks faster as the cooldown runs out.
+    static bool IsCooldownFlashFrame(f32 timeLeft);
+    /// A pull ended in the air: the third in a row starts the long cooldown.
+    void CountAirPull();
+    /// The bubble has dropped or burst: it is no longer his live bubble.
+    void ReleaseBubble(tbActor* bubble);
+    /// The coins of one half of the shower: 0 and 1 first, 2 and 3 after kCoinDelay.
+    void SpawnCoins(bool second);
+    /// The start and end of coin `i`'s rise, relative to the fighter facing right.
+    static tbVector3 CoinStart(int32 i);
+    static tbVector3 CoinEnd(int32 i);
+
+    btRirozudoAnchor* GetAnchor() const;
+    tbActor* GetBubble() const { return m_objectRefs.Get(kBubbleGroup, 0); }
+    int32 CountCoins() const { return m_objectRefs.CountLive(kCoinGroup); }
+    int32 GetCoinsSpawned() const { return m_coinsSpawned; }
+    f32 GetSpecialCooldown() const { return m_specialCooldown; }
+    void SetSpecialCooldown(f32 seconds) { m_specialCooldown = seconds; }
+    int32 GetPullCount() const { return m_pullCount; }
+    f32 GetSideMomentum() const { return m_sideMomentum; }
+    void SetSideMomentum(f32 speed) { m_sideMomentum = speed; }
+    const tbVector3& GetThrowDirection() const { return m_throwDirection; }
+    int32 GetGunPose() const { return m_gunPose; }
+    bool IsShotUp() const { return m_shotUp; }
+    bool IsSlamHit() const { return m_slamHit; }
+    tbAnimComponent* GetGunAnim() const { return m_gunAnim; }
+    const tbActor* GetBubbleVictim(int32 index) const {
+        return (index >= 0 && index < 8) ? m_bubbleVictims[index].Get() : nullptr;
+    }
+
+private:
+    void EnterAnchorFire();
+    void EnterGroundSlam();
+    void UpdateAnchorFire(f32 t, f32 dt);
+    void UpdatePull(f32 t, f32 dt);
+    void UpdatePullThrough(f32 t, f32 dt);
+    void UpdateBubbleShot(f32 t, f32 dt);
+    void UpdateGroundSlam(f32 t, f32 dt);
+    void UpdateSideMomentum(f32 dt);
+    void UpdateCooldownBlink(f32 dt);
+    void FireAnchor();
+    void FireBubble();
+    void DestroyAnchor();
+    void FinishPull();
+    void PlayGunPose();
+    void LandSlam();
+    void ShowGun(bool shown);
+    tbVector3 GunPoint() const;
+    bool IsMarkedBubble(const AttackData* hit) const;
+
+    tbVector3 m_throwDirection{1.0f, 0.0f, 0.0f};
+    int32 m_gunPose = 0;
+    int32 m_airPose = 0;
+    tbActorRef m_anchor;
+    tbVector3 m_pullStart;
+    int32 m_shotCount = 0;
+    f32 m_sideMomentum = 0.0f;
+    f32 m_specialCooldown = 0.0f;
+    f32 m_coinTimer = 0.0f;
+    int32 m_coinsSpawned = 0;
+    int32 m_pullCount = 0;
+    bool m_slamLanded = false, m_slamFloat = false, m_slamHit = false;
+    bool m_shotUp = false;
+    bool m_wrappedInThrow = false;
+    bool m_atWrapEdge = false;
+    bool m_pulling = false;
+    bool m_gunShown = false;
+    bool m_parryEffectShown = false;
+    f32 m_pullTime = 0.0f;
+    tbTween m_tween;
+    tbAnimComponent* m_gunAnim = nullptr;
+    tbActorRef m_bubbleVictims[8];
+    tbActorRef m_parryEffect;
+};

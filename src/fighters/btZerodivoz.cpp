@@ -1,0 +1,603 @@
+#include "fighters/btZerodivoz.h"
+
+#include <cmath>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "effects/SpakEffect.h"
+#include "enemies/FallSpeedCapComponent.h"
+#include "enemies/Projectile.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIScoreCurve.h"
+#include "framework/ObjectUtil.h"
+#include "framework/gkEnv.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "player/KnockbackComponent.h"
+#include "world/tbEnv.h"
+
+namespace {
+
+// Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
+const AttackDef kZerodivozThrust = {1.0f, 20.0f, {0.55f, 1.25f, 0.0f}, 0, 1, 1.0f / 12.0f, 0.5f, 0};
+const AttackDef kZerodivozFlurry = {1.0f, 24.0f, {0.55f, 1.25f, 0.0f}, 0, 1, 0.15f, 0.5f, 0};
+const AttackDef kZerodivozDownThrust = {1.0f, 24.0f, {0.0f, -0.8f, 0.0f}, 4, 4, 0.0f, 0.25f, 0x42};
+const AttackDef kZerodivozAnchor = {1.0f, 9.0f, {1.0f, 2.75f, 0.0f}, 0, 2, 1.0f / 12.0f, 0.5f, 0};
+
+constexpr uint32 kZerodivozThrustWord = 0x2C80080, kZerodivozDownWord = 0x1410480, kZerodivozTossGround = 0x2480880,
+                 kZerodivozTossAir = 0x490880, kZerodivozShieldWord = 0x2C00490, kZerodivozBlockWord = 0xC00490,
+                 kZerodivozRecoilEnd = 0x404904F0, kZerodivozParryWord = 0x2C00080;
+constexpr uint32 kZerodivozShieldBit = 0x80000, kZerodivozSteerBit = 0x10000, kZerodivozNoShield = 0x400;
+constexpr uint32 kZerodivozCollisionLow = 0x1000000, kZerodivozCollisionHigh = 8;
+constexpr f32 kZerodivozShortCharge = 1.0f / 12.0f, kZerodivozPlainTime = 0.1333333f, kZerodivozLunge = 15.0f;
+constexpr f32 kZerodivozFlurryEnd = 0.8333333f, kZerodivozStrike = 25.0f, kZerodivozStrikeLast = 30.0f,
+              kZerodivozStrikeRise = 7.0f, kZerodivozWindUp = -18.0f;
+constexpr f32 kZerodivozStepAhead = 0.8f, kZerodivozStepUp = 1.2f, kZerodivozStepRise = 25.0f;
+constexpr uint32 kZerodivozStepMask = 0x8287;
+constexpr f32 kZerodivozTossHang = 0.2333333f, kZerodivozTossX = 8.4f, kZerodivozTossY = 35.0f,
+              kZerodivozTossGravity = -48.0f, kZerodivozAnchorLife = 1.0833334f;
+constexpr f32 kZerodivozTurnWithin = 0.1333333f, kZerodivozBlockMin = 0.3f, kZerodivozHighOrigin = 0.8f;
+constexpr f32 kZerodivozRecoilTime = 0.3f, kZerodivozRecoilBack = -5.0f;
+constexpr f32 kZerodivozParryHold = 0.2f, kZerodivozParryOpen = 0.2333333f, kZerodivozParryEnd = 0.8f,
+              kZerodivozHitStop = 0.1666667f;
+constexpr f32 kZerodivozPush = 15.0f, kZerodivozPushStrong = 30.0f, kZerodivozPushFade = 210.0f;
+constexpr int32 kZerodivozSoundThrust = 240, kZerodivozSoundBounce = 310, kZerodivozSoundWhirl = 550,
+                kZerodivozSoundLob = 554, kZerodivozSoundParry = 278;
+constexpr int32 kZerodivozParrySpark = 7;
+
+using ZerodivozParams = BattleAIAttackParameters;
+using ZerodivozCurve = BattleAIScoreCurve;
+
+ZerodivozParams ZerodivozToss(f32 size, f32 offset) {
+    ZerodivozParams p;
+    ZerodivozParams::MakeGrenade(&p, size, kZerodivozTossX, kZerodivozTossY, 0.0f, 0.0f, -80.0f, 0.0f,
+                                 kZerodivozAnchorLife, offset, 0.0f, 0.0f, -1);
+    return p;
+}
+
+ZerodivozParams ZerodivozTossMelee() {
+    ZerodivozParams p = ZerodivozParams::Melee(0.8f, 0.8f, 1.8f);
+    p.P(3) = -0.95f;
+    p.m_word = 1;
+    return p;
+}
+
+BattleAIAttackEntry ZerodivozStrikesRow(BattleAIAttackEntry row) {
+    row.m_ints[0] = 1;
+    row.m_ints[1] = 0;
+    row.m_ints[2] = -1;
+    return row;
+}
+
+f32 ZerodivozSign(bool left) { return left ? -1.0f : 1.0f; }
+
+}  // namespace
+
+const BattleAIAttackEntry btZerodivoz::s_attackParameters[kAttackRowCount] = {
+    BattleAIAttackEntry::Make(0, "Lunge", {kStateThrustReady, kStateThrust}, 8, 0x7, 1.0f / 6.0f,
+                              ZerodivozParams::Melee(3.8f, 0.6f, 0.0f), ZerodivozParams::Melee(3.8f, 0.6f, 0.0f),
+                              ZerodivozParams::Melee(4.1f, 0.6f, 0.0f), ZerodivozCurve::Kind1(1.0f, 2.0f)),
+    ZerodivozStrikesRow(
+        BattleAIAttackEntry::Make(1, "Strikes", {kStateThrustReady, kStateThrust}, 9, 0x7, 0.1333333f,
+                                  ZerodivozParams::Melee(9.6f, 0.6f, 0.0f), ZerodivozParams::Melee(9.6f, 0.6f, 0.0f),
+                                  ZerodivozParams::Melee(11.6f, 1.5f, 0.0f), ZerodivozCurve::Kind2(1.0f, 1.3f))),
+    BattleAIAttackEntry::Make(2, "Toss", {kStateAnchorToss, kStateEmptyThrow}, 1, 0x7, 0.2666667f, ZerodivozTossMelee(),
+                              ZerodivozToss(0.4f, -1.2f), ZerodivozToss(0.8f, -0.8f),
+                              ZerodivozCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Make(3, "Downthrust", {kStateDownThrust}, 2, 0x3, 1.0f / 12.0f,
+                              ZerodivozParams::MeleeWord(0.7f, 0.7f, -1.4f, 2),
+                              ZerodivozParams::Drop(0.8f, 0.7f, -0.4f, 0.0f),
+                              ZerodivozParams::Drop(2.5f, 5.4f, -3.85f, 0.0f), ZerodivozCurve::Kind3(1.0f, 1.5f)),
+};
+
+btZerodivoz::btZerodivoz(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                         const char* animResource, int32 palette, int32 basePalette,
+                         const FighterAttributes& attributes, int32 playerIndex)
+    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+    SetCharacterType(kCharacterId);
+    SetHasChargeAttack(true);
+    SetAttacks(kAttackRowCount, s_attackParameters);
+}
+
+// --- Tables -------------------------------------------------------------------------------------
+
+uint32 btZerodivoz::ShieldHitFlags(int32 state, bool shieldAnim, int32 type, uint32 hitFlags, const tbVector3& origin,
+                                   f32 knockX, bool facingLeft) {
+    if (hitFlags & kZerodivozNoShield) return 0;
+    if (state == kStateBlockUp) {
+        if (type == 4) return 70;
+        const bool high = origin.y >= kZerodivozHighOrigin;
+        if (high && (type == 20 || type == 27 || type == 48 || type == 2)) return 38;
+        return 0;
+    }
+    if (state == kStateShield || shieldAnim) {
+        const bool front = facingLeft ? (origin.x < 0.0f && knockX > 0.0f) : (origin.x > 0.0f && knockX < 0.0f);
+        if (front) return 6;
+    }
+    return 0;
+}
+
+void btZerodivoz::BlockPush(uint32 hitFlags, const tbVector3& origin, f32 knockX, f32* speed, f32* deceleration) {
+    *speed = (hitFlags & 0x20000) ? kZerodivozPushStrong : kZerodivozPush;
+    *deceleration = kZerodivozPushFade;
+    const bool fromRight = (hitFlags & 2) ? origin.x > 0.0f : knockX < 0.0f;
+    if (fromRight) {
+        *speed = -*speed;
+        *deceleration = -*deceleration;
+    }
+}
+
+void btZerodivoz::GetTravelVectors(tbVector3* up, tbVector3* down) {
+    *up = tbVector3(3.0f, 9.0f, 0.0f);
+    *down = tbVector3(3.0f, -9.0f, 0.0f);
+}
+
+// --- Overrides ----------------------------------------------------------------------------------
+
+bool btZerodivoz::ShieldCondition() const { return IsFighterAttackHeld() && GetPotionTime() <= 0.0f; }
+
+void btZerodivoz::PostUpdate(f32 dt) {
+    btPlayer::PostUpdate(dt);
+    m_objectRefs.SetHiddenAll(kAnchorGroup, !IsVisible());
+}
+
+void btZerodivoz::ProcessInput(f32 dt) {
+    if (ShieldCondition()) m_flags.SetFlags(kZerodivozShieldBit);
+    btPlayer::ProcessInput(dt);
+}
+
+void btZerodivoz::OnLand() {
+    btPlayer::OnLand();
+    if (ShieldCondition()) RequestState(kStateShield);
+}
+
+bool btZerodivoz::RequestAction(int32 kind) {
+    switch (kind) {
+        case kAction_Attack:
+            if (m_state.GetState() == kStateShieldParry) {
+                m_flurry = false;
+                RequestState(kStateThrustReady, true);
+                return true;
+            }
+            if (GetCharge() <= kZerodivozShortCharge) return false;
+            RequestState(IsFighterInputHeld0() ? kStateBlockUp : kStateShield, true);
+            return true;
+        case kAction_Special: RequestState(CountAnchors() > 0 ? kStateEmptyThrow : kStateAnchorToss, true); return true;
+        case kAction_Down: RequestState(kStateDownThrust, true); return true;
+        case kAction_ChargeRelease:
+        case kAction_FullChargeRelease:
+            m_flurry = kind == kAction_FullChargeRelease;
+            RequestState(kStateThrustReady, true);
+            return true;
+        default: return btPlayer::RequestAction(kind);
+    }
+}
+
+int32 btZerodivoz::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
+    if (row == kTossRow && CountAnchors() > 0) return GetBlockReasonOr(row, opportunity, 1);
+    return btPlayer::GetMoveBlockReason(row, opportunity);
+}
+
+uint32 btZerodivoz::ComputeHitFlags(const AttackData& hit) {
+    const bool shieldAnim = m_anim && (m_anim->IsPlaying("fallDizadi") || m_anim->IsPlaying("jumpRiseDizadi"));
+    const uint32 shield = ShieldHitFlags(m_state.GetState(), shieldAnim, hit.GetType(), uint32(hit.GetFlags()),
+                                         hit.GetOrigin() - GetPosition(), hit.GetKnockbackDir().x, IsFacingLeft());
+    return shield ? shield : btPlayer::ComputeHitFlags(hit);
+}
+
+void btZerodivoz::OnInvulnerabilityHit(const AttackData& hit) {
+    const int32 state = m_state.GetState();
+    if (state == kStateParry) {
+        btPlayer::OnInvulnerabilityHit(hit);
+        return;
+    }
+    // A shot his shield stops changes nothing.
+    if (hit.GetType() == 2) return;
+    f32 speed = 0.0f, deceleration = 0.0f;
+    BlockPush(uint32(hit.GetFlags()), hit.GetOrigin() - GetPosition(), hit.GetKnockbackDir().x, &speed, &deceleration);
+    if (!(state == kStateBlockUp && (hit.GetType() == 4 || hit.GetType() == 48))) {
+        m_flags.ClearFlags(0x80000C7Fu);
+        RequestState(kStateShieldParry, true);
+        m_flags.SetFlagWord(0);
+        if (tbEnv* env = GetEnv()) {
+            auto* spark = new (std::nothrow) SpakEffect(env, GetPosition() + tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f),
+                                                        -ZerodivozSign(IsFacingLeft()), kZerodivozParrySpark, 0.0f);
+            if (spark) env->AddActor(spark);
+        }
+        StartHitStop(kZerodivozHitStop);
+        m_combat.StartHitStop(m_anim, GetHitStopTime(), 4);
+    }
+    m_knockback.Start(speed, kZerodivozHitStop, deceleration);
+}
+
+void btZerodivoz::OnAttackLanded(CombatCore* target, uint32 flags) {
+    const bool hurtPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
+    if (hurtPending || m_combat.HasHitStopStarted()) {
+        btPlayer::OnAttackLanded(target, flags);
+        return;
+    }
+    if (m_state.GetState() == kStateDownThrust) {
+        const tbActor* entity = target ? target->GetOwnerEntity() : nullptr;
+        for (int32 i = 0; i < FighterData::GetCapacity(kAnchorGroup); ++i) {
+            if (entity && m_objectRefs.Get(kAnchorGroup, i) == entity) m_anchorBounce = true;
+        }
+        m_flags.ClearFlags(0x20008);
+        const f32 rise = (flags & 0x40) ? 37.0f : (flags & 0x10) ? 12.0f : (flags & 0x22) ? 24.0f : 0.0f;
+        if (rise > 0.0f) {
+            SetVelocity(tbVector3(0.0f, rise, 0.0f));
+            PlaySound(kZerodivozSoundBounce);
+        }
+    }
+    btPlayer::OnAttackLanded(target, flags);
+    m_knockback.SetSpeed(0.0f);
+}
+
+// --- States -------------------------------------------------------------------------------------
+
+void btZerodivoz::OnEnterState() {
+    const int32 state = m_state.GetState();
+    const int32 previous = m_state.GetPreviousState();
+    btPlayer::OnEnterState();
+    if (state < kStateFirstOwn) return;
+    switch (state) {
+        case kStateThrustReady:
+            m_thrustCount = previous == kStateThrust ? m_thrustCount + 1 : 0;
+            m_flags.SetFlagWord(kZerodivozThrustWord);
+            if (m_anim) m_anim->PlaySequence("thrustReady", 1, 1.0f, true);
+            m_speedX = 0.0f;
+            m_startedOnGround = false;
+            if (m_flurry) {
+                SetVelocityY(0.0f);
+                SetBodyGravity(0.0f);
+                m_moveTween.m_begin = 0.0f;
+                m_moveTween.m_change = 1.0f;
+                m_moveTween.Start(16, 0.1333333f);
+                m_startedOnGround = IsOnGround();
+                if (m_body) m_body->AddCollisionFlags(kZerodivozCollisionLow, kZerodivozCollisionHigh);
+            } else if (!IsOnGround()) {
+                m_flags.SetFlags(kZerodivozSteerBit);
+            }
+            break;
+        case kStateThrust:
+            m_speedX = 0.0f;
+            m_attackBuf = 0;
+            m_flags.SetFlagWord(kZerodivozThrustWord);
+            ResetAttackMask();
+            m_aim = tbVector3(ZerodivozSign(IsFacingLeft()), 0.0f, 0.0f);
+            PlaySound(kZerodivozSoundThrust);
+            if (m_flurry) {
+                m_thrustCount = 0;
+                if (m_anim) m_anim->PlaySequence("thrustFlurry", 2, 1.0f, true);
+                SetupCombatCore(kZerodivozFlurry, false);
+                m_moveTween.m_begin = 0.0f;
+                m_moveTween.m_change = 1.0f;
+                m_moveTween.Start(16, 0.2f);
+                m_strike = m_aim;
+            } else {
+                if (m_anim) m_anim->PlaySequence("thrust", 1, 1.0f, true);
+                SetupCombatCore(kZerodivozThrust, false);
+            }
+            break;
+        case kStateDownThrust:
+            m_flags.SetFlagWord(kZerodivozDownWord);
+            if (m_anim) m_anim->PlaySequence("downThrustIntro", 1, 1.0f, true);
+            SetupCombatCore(kZerodivozDownThrust, false);
+            ResetAttackMask();
+            break;
+        case kStateAnchorToss:
+            TryTurnAround();
+            if (m_anim) m_anim->PlaySequence(IsOnGround() ? "throw" : "throwAir", 1, 1.0f, true);
+            m_speedX = 0.0f;
+            m_anchorThrown = false;
+            if (previous == kStateShield && m_lastInput != 0.0f && m_inputHoldTime < kZerodivozTurnWithin &&
+                m_lastInput != ZerodivozSign(IsFacingLeft()))
+                FlipFacing();
+            if (IsOnGround()) {
+                SetBodyGravity(kZerodivozTossGravity);
+                m_flags.SetFlagWord(kZerodivozTossGround);
+            } else {
+                m_flags.SetFlagWord(kZerodivozTossAir);
+            }
+            break;
+        case kStateEmptyThrow:
+            if (m_anim) {
+                m_anim->PlaySequence(IsOnGround() ? "throw" : "throwAir", 1, 1.0f, true);
+                m_anim->SetFrame(1);
+            }
+            EnterStagger();
+            break;
+        case kStateShield:
+            if (m_anim)
+                m_anim->PlaySequence(IsFighterInputHeld2() || IsFighterInputHeld3() ? "runDizadi" : "idleDizadi", -1,
+                                     1.0f, true);
+            m_speedX = 0.0f;
+            m_flags.SetFlagWord(kZerodivozShieldWord);
+            m_lastInput = ZerodivozSign(IsFacingLeft());
+            if (IsOnGround()) m_flags.SetFlags(0xC);
+            break;
+        case kStateBlockUp:
+            m_flags.SetFlagWord(kZerodivozBlockWord);
+            if (m_anim) {
+                if (IsOnGround())
+                    m_anim->PlaySequence("blockUp", -1, 1.0f, true);
+                else
+                    m_anim->PlaySequence(VelocityY() > -8.0f ? "blockUpJumpRise" : "blockUpJumpFall", -1, 1.0f, true);
+            }
+            if (!IsOnGround()) m_flags.SetFlags(kZerodivozSteerBit);
+            break;
+        case kStateRecoil:
+            if (m_anim) m_anim->PlaySequence("thrustRecover", 1, 1.0f, true);
+            SetVelocity(tbVector3(0.0f, kRecoilHop, 0.0f));
+            m_moveTween.m_begin = 0.0f;
+            m_moveTween.m_change = 1.0f;
+            m_moveTween.Start(16, kZerodivozRecoilTime);
+            break;
+        case kStateShieldParry:
+            if (IsOnGround()) {
+                if (m_anim) m_anim->PlaySequence("parry", -1, 1.0f, true);
+            } else {
+                SetVelocity(tbVector3());
+                SetBodyGravity(0.0f);
+                if (m_anim) m_anim->PlaySequence("parryAir", -1, 1.0f, true);
+            }
+            m_flags.SetFlagWord(kZerodivozParryWord);
+            if (m_anim) m_anim->SetFrameTimeLeft(kZerodivozParryHold);
+            m_speedX = 0.0f;
+            m_moveTween.m_begin = 0.0f;
+            m_moveTween.m_change = 1.0f;
+            m_moveTween.Start(16, 0.4f);
+            PlaySound(kZerodivozSoundParry);
+            break;
+        default: break;
+    }
+}
+
+void btZerodivoz::UpdateShieldAnims() {
+    static const char* const kPairs[][2] = {{"getHitDizadi", "getHit"},
+                                            {"idleDizadi", "idle"},
+                                            {"runDizadi", "run"},
+                                            {"fallDizadi", "fall"},
+                                            {"jumpRiseDizadi", "jumpRise"}};
+    if (!m_anim) return;
+    const bool shield = ShieldCondition();
+    for (const auto& pair : kPairs) {
+        const char* from = shield ? pair[1] : pair[0];
+        const char* to = shield ? pair[0] : pair[1];
+        if (m_anim->IsPlaying(from) && m_anim->HasSequence(to)) {
+            m_anim->PlaySequence(to, -1, 1.0f, false);
+            return;
+        }
+    }
+}
+
+void btZerodivoz::UpdateState() {
+    if (IsDestroyPending() || IsCopyActor()) return;
+    if (IsOnGround() || IsDead()) m_anchorBounce = false;
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    switch (m_state.GetState()) {
+        case kStateThrustReady:
+            if (m_flurry) {
+                m_moveTween.Update(dt);
+                if (m_body) m_body->AddMovementX(ApplyFacing(kZerodivozWindUp * (1.0f - m_moveTween.m_value)));
+            } else if (IsOnGround()) {
+                m_flags.ClearFlags(kZerodivozSteerBit);
+            }
+            if (AnimEnded()) RequestState(kStateThrust);
+            return;
+        case kStateThrust:
+            if (m_flurry) {
+                UpdateFlurry(t, dt);
+                return;
+            }
+            if (t < kZerodivozPlainTime && IsOnGround() &&
+                !OverlapsLevel(GetPosition() + tbVector3(ApplyFacing(0.4f), 0.0f, 0.0f), 0.5f, 0.9f, 1.0f) && m_body)
+                m_body->AddMovementX(ApplyFacing(kZerodivozLunge));
+            if (t >= kZerodivozPlainTime) {
+                if (!IsOnGround())
+                    RequestState(kStateAir);
+                else if (IsFighterAttackPressed() || ShieldCondition())
+                    RequestState(kStateShield);
+                else if (AnimEnded())
+                    EndMove();
+            }
+            return;
+        case kStateDownThrust:
+            if (m_anim && m_anim->IsPlaying("downThrustIntro") && AnimEnded()) {
+                m_anim->PlaySequence("downThrust", -1, 1.0f, true);
+                m_flags.SetFlags(0x10);
+            }
+            if (IsOnGround() && VelocityY() <= 0.0f && t > dt) OnLand();
+            return;
+        case kStateAnchorToss:
+            if (t <= kZerodivozTossHang) {
+                SetVelocityY(0.0f);
+            } else {
+                ApplyGravity();
+            }
+            if (!m_anchorThrown && m_anim && m_anim->GetBoolNode("projectile", false)) {
+                m_anchorThrown = true;
+                ThrowAnchor();
+            }
+            if (AnimEnded()) {
+                if (!IsOnGround()) {
+                    RequestState(kStateAir);
+                } else {
+                    ResetAirActions();
+                    RequestState(ShieldCondition() ? int32(kStateShield) : int32(kStateIdle));
+                }
+            }
+            return;
+        case kStateEmptyThrow: UpdateStagger(dt); return;
+        case kStateShield: UpdateStance(dt); return;
+        case kStateBlockUp:
+            if (m_anim) {
+                if (IsOnGround()) {
+                    if (!m_anim->IsPlaying("blockUp")) m_anim->PlaySequence("blockUp", -1, 1.0f, true);
+                } else {
+                    const char* pose = VelocityY() > -7.0f ? "blockUpJumpRise" : "blockUpJumpFall";
+                    if (!m_anim->IsPlaying(pose)) m_anim->PlaySequence(pose, -1, 1.0f, true);
+                }
+            }
+            m_blockUpTime += dt;
+            if (IsFighterInputHeld0()) return;
+            if (m_blockUpTime >= kZerodivozBlockMin) {
+                m_blockUpTime = 0.0f;
+                if (!IsOnGround())
+                    RequestState(kStateAir);
+                else
+                    RequestState(ShieldCondition() ? int32(kStateShield) : int32(kStateIdle));
+            }
+            return;
+        case kStateRecoil:
+            m_moveTween.Update(dt);
+            if (m_body) m_body->AddMovementX(ApplyFacing(kZerodivozRecoilBack * (1.0f - m_moveTween.m_value)));
+            if (t >= kZerodivozRecoilTime) {
+                m_flags.SetFlagWord(kZerodivozRecoilEnd);
+                RequestState(IsOnGround() ? kStateIdle : kStateAir);
+            }
+            return;
+        case kStateShieldParry:
+            if (t >= kZerodivozParryOpen) {
+                m_flags.SetFlags(0x410);
+                const char* pose = IsOnGround() ? "parryRecover" : "parryRecoverAir";
+                if (m_anim && !m_anim->IsPlaying(pose) && m_anim->HasSequence(pose))
+                    m_anim->PlaySequence(pose, -1, 1.0f, true);
+            }
+            m_moveTween.Update(dt);
+            if (m_body) m_body->AddMovementX(ApplyFacing(kZerodivozRecoilBack * (1.0f - m_moveTween.m_value)));
+            if (t >= kZerodivozParryEnd) EndMove();
+            return;
+        case kStateIdle:
+        case kStateRun:
+            btPlayer::UpdateState();
+            UpdateShieldAnims();
+            if (ShieldCondition() && !m_state.IsStatePending())
+                RequestState(IsFighterInputHeld0() ? kStateBlockUp : kStateShield);
+            return;
+        default:
+            btPlayer::UpdateState();
+            UpdateShieldAnims();
+            return;
+    }
+}
+
+void btZerodivoz::OnExitState() {
+    const int32 left = m_state.GetPreviousState();
+    const int32 next = m_state.GetState();
+    if (left == kStateThrustReady && next != kStateThrust) {
+        ApplyGravity();
+        if (m_body) m_body->ClearCollisionFlags(kZerodivozCollisionLow, kZerodivozCollisionHigh);
+    } else if (left == kStateThrust) {
+        ApplyGravity();
+        if (m_body) m_body->ClearCollisionFlags(kZerodivozCollisionLow, kZerodivozCollisionHigh);
+    } else if (left == kStateEmptyThrow) {
+        RestoreSpriteOffset();
+    } else if (left == kStateShieldParry || left == kStateAnchorToss) {
+        ApplyGravity();
+    }
+    btPlayer::OnExitState();
+}
+
+void btZerodivoz::UpdateStance(f32 dt) {
+    const f32 d = IsFighterInputHeld3() ? 1.0f : (IsFighterInputHeld2() ? -1.0f : 0.0f);
+    if (d == 0.0f) {
+        if (m_lastInput != 0.0f && m_inputHoldTime < kZerodivozTurnWithin &&
+            m_lastInput != ZerodivozSign(IsFacingLeft()))
+            FlipFacing();
+        if (m_anim) {
+            const char* pose = IsFighterInputHeld1() ? "idleDownDizadi" : "idleDizadi";
+            if (!m_anim->IsPlaying(pose) && m_anim->HasSequence(pose)) m_anim->PlaySequence(pose, -1, 1.0f, true);
+        }
+        m_inputHoldTime = 0.0f;
+    } else {
+        if (m_anim && !m_anim->IsPlaying("runDizadi")) m_anim->PlaySequence("runDizadi", -1, 1.0f, true);
+        m_inputHoldTime = d == m_lastInput ? m_inputHoldTime + dt : 0.0f;
+    }
+    m_lastInput = d;
+    if (IsFighterInputHeld0() && !m_state.IsStatePending()) RequestState(kStateBlockUp);
+    if (!ShieldCondition() && !m_state.IsStatePending()) RequestState(kStateIdle);
+}
+
+void btZerodivoz::UpdateFlurry(f32 t, f32 dt) {
+    const bool motion = m_anim && m_anim->GetBoolNode("motion", false);
+    if (motion && m_moveTween.IsDone()) {
+        ++m_thrustCount;
+        PlaySound(kZerodivozSoundThrust);
+        m_moveTween.m_begin = 0.0f;
+        m_moveTween.m_change = 1.0f;
+        m_moveTween.Start(16, m_thrustCount == 2 ? 0.25f : 0.2f);
+    } else {
+        m_moveTween.Update(dt);
+    }
+    if (motion) {
+        if (IsFighterInputHeld2()) m_aim.x = -1.0f;
+        if (IsFighterInputHeld3()) m_aim.x = 1.0f;
+        if (IsFighterInputHeld0()) m_aim.y = 1.0f;
+        if (IsFighterInputHeld1()) m_aim.y = -1.0f;
+        m_strike = tbVector3(ZerodivozSign(IsFacingLeft()), m_aim.y, 0.0f);
+    }
+    const f32 s = m_thrustCount == 2 ? kZerodivozStrikeLast : kZerodivozStrike;
+    const f32 push = (1.0f - m_moveTween.m_value) * s * m_strike.x;
+    if (m_body) {
+        m_body->AddMovementX(push);
+        if (m_strike.y != 0.0f) m_body->AddMovementY((1.0f - m_moveTween.m_value) * kZerodivozStrikeRise * m_strike.y);
+    }
+    if (m_body && m_body->IsBlockedHorizontally(push) && m_strike.y <= 0.0f) {
+        // A ledge in the way: step up onto it when there is room, else recoil off the wall.
+        tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
+        const tbVector3 half = m_body->GetHalfExtents();
+        const tbShape probe(GetPosition() + tbVector3(ApplyFacing(kZerodivozStepAhead), kZerodivozStepUp, 0.0f), half.x,
+                            half.y, half.z);
+        if (world && !world->QueryShape(probe, kZerodivozStepMask, 0, false, 0)) {
+            SetVelocityY(0.0f);
+            m_body->AddMovementY(kZerodivozStepRise);
+            ApplyGravity();
+        } else {
+            RequestState(kStateRecoil);
+            return;
+        }
+    }
+    if (m_anim && m_anim->IsPlaying("thrustFlurry") && AnimEnded())
+        m_anim->PlaySequence("thrustFlurryFinal", 1, 1.0f, true);
+    if (t >= kZerodivozFlurryEnd) {
+        if (!IsOnGround())
+            RequestState(kStateAir);
+        else
+            RequestState(IsFighterAttackPressed() ? int32(kStateShield) : int32(kStateIdle));
+    }
+}
+
+void btZerodivoz::ThrowAnchor() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    ProjectileParams params;
+    params.anbPath = WearsCostume(kDragonCostume) ? kDragonAnchorBundle : kAnchorBundle;
+    params.animName = "idle";
+    params.collisionCategory = 6;
+    params.size = tbVector3(0.4f, 0.4f, 0.0f);
+    params.lifetime = kZerodivozAnchorLife;
+    params.attack = kZerodivozAnchor;
+    PlaySound(kZerodivozSoundWhirl);
+    PlaySound(kZerodivozSoundLob);
+    const tbVector3 node = m_anim ? m_anim->GetNodePosition("anchor_throw") : tbVector3();
+    const tbVector3 offset = m_anim ? m_anim->GetOffset() : tbVector3();
+    const tbVector3 at =
+        WrapAttackPoint(GetPosition() + tbVector3(ApplyFacing(node.x + offset.x), node.y + offset.y, 0.0f));
+    auto* anchor =
+        new (std::nothrow) Projectile(env, at, tbVector3(ApplyFacing(kZerodivozTossX), kZerodivozTossY, 0.0f), params);
+    if (!anchor) return;
+    m_objectRefs.Add(kAnchorGroup, anchor);
+    if (tbPhysicsComponentBox2D* body = anchor->GetPhysics()) {
+        body->SetGravityScale(kAnchorGravityScale);
+        anchor->AddComponent(new FallSpeedCapComponent(body, kAnchorFallCap), true);
+    }
+    ModifyCombatCore(&anchor->GetCombat(), true, false);
+    if (!IsFrontInWrapArea()) SetActorScreenWrapRecursive(anchor, false);
+    env->AddActor(anchor);
+}

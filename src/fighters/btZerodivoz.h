@@ -1,0 +1,85 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "fighters/btPlayer.h"
+#include "math/tbVector3.h"
+
+/// The shield-and-thrust knight: holding attack raises his shield (a stance on the ground, an
+/// upward block with up held), releasing it thrusts once or, fully charged, in a steered flurry;
+/// his down thrust bounces off what it strikes, his own anchors among them; his special tosses
+/// an anchor in an arc, one at a time. A blow his shield stops becomes a parry he can riposte from.
+class btZerodivoz final : public btPlayer {
+public:
+    enum : int32 {
+        kStateThrustReady = kStateFirstOwn,
+        kStateThrust = 103,
+        kStateDownThrust = 104,
+        kStateAnchorToss = 105,
+        kStateEmptyThrow = 106,
+        kStateShield = 107,
+        kStateBlockUp = 108,
+        kStateRecoil = 109,
+        kStateShieldParry = 110,
+    };
+    static constexpr int32 kCharacterId = 18;
+    static constexpr const char* kBundle = "battle/btZerodivoz.anb";
+    static constexpr const char* kAnchorBundle = "battle/anchorProjectile.anb";
+    static constexpr const char* kDragonAnchorBundle = "battle/anchorProjectileDrg.anb";
+    static constexpr int32 kAnchorGroup = 1;
+    static constexpr int32 kAttackRowCount = 4;
+    static constexpr int32 kTossRow = 2;
+    static constexpr int32 kDragonCostume = 8;
+    static constexpr f32 kAnchorFallCap = -34.0f, kAnchorGravityScale = 2.5f;
+    static constexpr f32 kRecoilHop = 18.0f;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btZerodivoz(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+                int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+
+    void PostUpdate(f32 dt) override;
+    bool RequestAction(int32 kind) override;
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    bool HasActiveEffect(int32 key) const override { return (void)key, m_anchorBounce; }
+    uint32 ComputeHitFlags(const AttackData& hit) override;
+    void OnInvulnerabilityHit(const AttackData& hit) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void ProcessInput(f32 dt) override;
+    void OnLand() override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    /// The shield's hit flags in `state` for an attack of `type` and `hitFlags` from `origin`
+    /// (relative to him), with knockback x `knockX`, facing left or not; 0 leaves it to the base.
+    static uint32 ShieldHitFlags(int32 state, bool shieldAnim, int32 type, uint32 hitFlags, const tbVector3& origin,
+                                 f32 knockX, bool facingLeft);
+    /// The block's push: its speed and deceleration, negative when the attacker stands right.
+    static void BlockPush(uint32 hitFlags, const tbVector3& origin, f32 knockX, f32* speed, f32* deceleration);
+    /// The travel vectors the battle AI reads for him.
+    static void GetTravelVectors(tbVector3* up, tbVector3* down);
+
+    int32 CountAnchors() const { return m_objectRefs.CountLive(kAnchorGroup); }
+    bool IsFlurry() const { return m_flurry; }
+    bool HasAnchorBounce() const { return m_anchorBounce; }
+    int32 GetThrustCount() const { return m_thrustCount; }
+    f32 GetBlockUpTime() const { return m_blockUpTime; }
+
+private:
+    bool ShieldCondition() const;
+    void UpdateFlurry(f32 t, f32 dt);
+    void UpdateStance(f32 dt);
+    void ThrowAnchor();
+    void UpdateShieldAnims();
+
+    int32 m_thrustCount = 0;
+    f32 m_lastInput = 0.0f;
+    f32 m_inputHoldTime = 0.0f;
+    bool m_flurry = false;
+    bool m_anchorThrown = false;
+    bool m_startedOnGround = false;
+    tbVector3 m_aim;
+    tbVector3 m_strike;
+    f32 m_blockUpTime = 0.0f;
+    bool m_anchorBounce = false;
+    tbTween m_moveTween;
+};

@@ -1,0 +1,143 @@
+// The whip fighter on a plain floor: the sky bolts' start and speed by height, the burst's eight
+// bolts, the swing's push and rise, the grapple that swings into a ball bouncing once and
+// stopping, a second grapple swallowed until the bounce, the down attack from the ball through
+// the hop into a drop without its hang, the drop's landing waves, and the power-up's strikes
+// bursting a sixth of a second later.
+#include <gtest/gtest.h>
+
+#include "FighterTestKit.h"
+#include "anim/tbAnimComponent.h"
+#include "enemies/Projectile.h"
+#include "fighters/btFighterFactory.h"
+#include "fighters/btRadar.h"
+#include "framework/gkEnv.h"
+#include "tbRootChildren.h"
+#include "tbSampleBattleGym.h"
+#include "tbSampleEffects.h"
+#include "tbSampleRadarFighter.h"
+#include "tbToolFiles.h"
+
+namespace btRadarTests {
+
+namespace {
+
+bool WriteRadarData(const std::string& folder, std::string* error) {
+    return tbSampleRadarFighter::Write(folder, error) && tbSampleEffects::Write(folder, error) &&
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+}
+
+class btRadarTest : public FighterTestKit<btRadar> {
+protected:
+    btRadarTest() : FighterTestKit(&WriteRadarData, tbSampleRadarFighter::kBundle) {}
+    void Frame() { m_screen.Frame(); }
+    int32 CountShots() { return tbRootChildren::CountLiveOfClass<Projectile>(m_screen.Env()); }
+};
+
+TEST(btRadarTableTest, SkyBoltsBurstAndSwing) {
+    // Below, at and above the view's top, and at heights of either sign: the bolts cover the
+    // distance to him in their lifetime.
+    const struct { f32 y, viewTop, top, speed; } bolts[] = {
+        {0.0f, 11.0f, 11.0f, 11.0f / 0.1833333f},   {-5.0f, 6.0f, 6.0f, 11.0f / 0.1833333f},
+        {6.0f, 6.0f, 12.4f, 6.4f / 0.1833333f},     {9.0f, 6.0f, 15.4f, 6.4f / 0.1833333f},
+        {-8.0f, -2.0f, -2.0f, 6.0f / 0.1833333f},   {2.0f, 5.0f, 5.0f, 3.0f / 0.1833333f}};
+    for (const auto& c : bolts) {
+        const f32 top = btRadar::SkyBoltTop(c.y, c.viewTop);
+        EXPECT_FLOAT_EQ(top, c.top) << c.y;
+        EXPECT_NEAR(btRadar::SkyBoltSpeed(c.y, top), c.speed, 1e-2f) << c.y;
+    }
+    const struct { f32 ox, oy, vx, vy; } burst[] = {{1, -1, 30, -28}, {1, 1, 30, 28},   {-1, -1, -30, -28}, {-1, 1, -30, 28},
+                                                    {0, -0.4f, 0, -32}, {0, 0, 0, 32}, {0.1f, 0, -32, 0},  {0, 0, 32, 0}};
+    for (int32 i = 0; i < 8; ++i) {
+        EXPECT_FLOAT_EQ(btRadar::BurstOffset(i).x, burst[i].ox) << i;
+        EXPECT_FLOAT_EQ(btRadar::BurstOffset(i).y, burst[i].oy) << i;
+        EXPECT_FLOAT_EQ(btRadar::BurstVelocity(i).x, burst[i].vx) << i;
+        EXPECT_FLOAT_EQ(btRadar::BurstVelocity(i).y, burst[i].vy) << i;
+    }
+    EXPECT_FLOAT_EQ(btRadar::BurstVelocity(8).x, 0.0f) << "no ninth bolt";
+    // The swing runs at 34 and eases to 18; it sinks at 20 and rises to 10 by 0.35 s.
+    const struct { f32 time, rise; } swing[] = {{0.0f, -20.0f}, {0.175f, -5.0f}, {0.35f, 10.0f}, {0.6f, 10.0f}};
+    for (const auto& c : swing) EXPECT_NEAR(btRadar::SwingRise(c.time), c.rise, 1e-4f) << c.time;
+    EXPECT_FLOAT_EQ(btRadar::SwingPush(0.0f), 34.0f);
+    EXPECT_FLOAT_EQ(btRadar::SwingPush(1.0f), 18.0f);
+}
+
+TEST_F(btRadarTest, TheGrappleSwingsIntoABallThatBouncesOnceAndStops) {
+    btRadar* radar = StandingFighter(tbVector3(-20, 1, 0));
+    ASSERT_NE(radar->GetWhip(), nullptr);
+    EXPECT_TRUE(radar->IsWhipHidden());
+    EXPECT_TRUE(radar->RequestAction(btPlayer::kAction_Special));
+    Frame();
+    ASSERT_EQ(State(radar), btRadar::kStateGrapple);
+    EXPECT_EQ(radar->GetGrappleCount(), 1);
+    ASSERT_LT(FramesUntil(60, [&] { return radar->GetAnim()->IsPlaying("whipSwingForward"); }), 60);
+    EXPECT_FALSE(radar->IsWhipHidden()) << "stretched to the hook";
+    EXPECT_GT(radar->GetHookPoint().x, radar->GetPosition().x + 5.0f);
+    EXPECT_GT(radar->GetHookPoint().y, radar->GetPosition().y);
+    // A second special in the air is swallowed.
+    EXPECT_TRUE(radar->RequestAction(btPlayer::kAction_Special));
+    EXPECT_FALSE(radar->GetState().IsStatePending() && radar->GetState().GetPendingState() == btRadar::kStateGrapple);
+    EXPECT_EQ(radar->GetMoveBlockReason(btRadar::kSwingRow), 5);
+    const f32 startX = radar->GetPosition().x;
+    ASSERT_LT(FramesUntil(90, [&] { return State(radar) == btRadar::kStateBall; }), 90);
+    EXPECT_TRUE(radar->IsWhipHidden()) << "let go of the hook";
+    EXPECT_GT(radar->GetPosition().x, startX) << "swung forward";
+    ASSERT_LT(FramesUntil(120, [&] { return radar->GetBounceCount() == 1; }), 120);
+    EXPECT_EQ(radar->GetGrappleCount(), 0) << "the first bounce allows a new grapple";
+    EXPECT_NE(radar->GetMoveBlockReason(btRadar::kSwingRow), 5);
+    ASSERT_LT(FramesUntil(120, [&] { return State(radar) == btRadar::kStateBallStop; }), 120) << "the second contact stops it";
+    ASSERT_LT(FramesUntil(30, [&] { return State(radar) == btPlayer::kStateIdle; }), 30);
+    int32 codes[btPlayer::kMaxMovementChoices] = {}, count = 0;
+    radar->GetAIMovementChoices(codes, &count, radar->GetPosition(), radar->GetPosition() + tbVector3(8, 0, 0));
+    ASSERT_EQ(count, 9);
+    EXPECT_EQ(codes[8], btRadar::kGrappleTravel) << "the grapple travel comes last";
+}
+
+TEST_F(btRadarTest, DownFromTheBallHopsThenDropsWithoutTheHangAndLandsWithTwoWaves) {
+    btRadar* radar = StandingFighter();
+    Enter(radar, btRadar::kStateBall);
+    Frame();
+    ASSERT_TRUE(radar->RequestAction(btPlayer::kAction_Down));
+    Frame();
+    ASSERT_EQ(State(radar), btRadar::kStateDropStart);
+    EXPECT_GT(radar->GetBodyVelocity().y, 0.0f) << "a hop first";
+    ASSERT_LT(FramesUntil(40, [&] { return State(radar) == btRadar::kStateDrop; }), 40);
+    Frame();
+    EXPECT_LT(radar->GetBodyVelocity().y, -20.0f) << "falls at once";
+    const int32 before = CountShots();
+    ASSERT_LT(FramesUntil(60, [&] { return State(radar) == btRadar::kStateDropLanding; }), 60);
+    EXPECT_EQ(CountShots(), before + 2) << "a shock wave to each side";
+
+    // A standing drop hangs a moment first.
+    btRadar* high = AddFighter(tbVector3(10, 8, 0), 1);
+    Frame();
+    Enter(high, btRadar::kStateDrop);
+    Frame();
+    EXPECT_NEAR(high->GetBodyVelocity().y, 0.0f, 1e-3f);
+}
+
+TEST_F(btRadarTest, ThePowerUpsStrikesBurstASixthOfASecondLater) {
+    btRadar* radar = StandingFighter();
+    Enter(radar, btRadar::kStatePowerUp);
+    ASSERT_LT(FramesUntil(40, [&] { return radar->GetBurstTimer(0) > 0.0f; }), 40) << "the first strike falls";
+    const int32 strikeFrames = FramesUntil(40, [&] { return radar->GetBurstsDone() == 1; });
+    EXPECT_GE(strikeFrames, 9);
+    EXPECT_LE(strikeFrames, 11);
+    ASSERT_LT(FramesUntil(60, [&] { return State(radar) != btRadar::kStatePowerUp; }), 60) << "it ends by itself";
+    EXPECT_GE(radar->GetBurstsDone(), 1);
+    EXPECT_LE(radar->GetBurstsDone(), 2);
+}
+
+TEST_F(btRadarTest, FactoryNumberThirteenBuildsHim) {
+    BattleManager::FighterSpawn spawn;
+    spawn.characterIndex = btFighterFactory::kWhipFighter;
+    spawn.bundle = tbSampleRadarFighter::kBundle;
+    spawn.position = tbVector3(0, 1, 0);
+    auto* radar = dynamic_cast<btRadar*>(btFighterFactory::Create(&m_screen.Env(), spawn));
+    ASSERT_NE(radar, nullptr);
+    EXPECT_EQ(radar->GetCharacterType(), btRadar::kCharacterId);
+    EXPECT_EQ(radar->GetAttacks().GetOwnRowCount(), btRadar::kAttackRowCount);
+}
+
+}  // namespace
+
+}  // namespace btRadarTests

@@ -1,0 +1,270 @@
+// The diving-suit fighter and his anchor on a plain floor: the cooldown's blink table, the
+// anchor's hit rules, threat answers and finish tests, the actions by held direction and
+// cooldown, the anchor that sticks unaided and is reeled in or pulls him, the anchor gone when
+// he leaves the anchor states or is deleted, the three air pulls' cooldown, the one bubble, the
+// slam's two pairs of coins and its single hit pause.
+#include <gtest/gtest.h>
+
+#include "FighterTestKit.h"
+#include "anim/tbAnimComponent.h"
+#include "bosses/RirozudoRuzezeFloatProjectile.h"
+#include "combat/AttackData.h"
+#include "combat/CombatCore.h"
+#include "enemies/Projectile.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/btFighterFactory.h"
+#include "fighters/btRirozudoAnchor.h"
+#include "fighters/btRirozudoRuzeze.h"
+#include "framework/gkEnv.h"
+#include "tbRootChildren.h"
+#include "tbSampleBattleGym.h"
+#include "tbSampleRirozudoBoss.h"
+#include "tbSampleRirozudoFighter.h"
+#include "tbToolFiles.h"
+
+namespace btRirozudoRuzezeTests {
+
+namespace {
+
+bool WriteRirozudoData(const std::string& folder, std::string* error) {
+    return tbSampleRirozudoFighter::Write(folder, error) && tbSampleRirozudoBoss::Write(folder, error) &&
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+}
+
+class btRirozudoRuzezeTest : public FighterTestKit<btRirozudoRuzeze> {
+protected:
+    btRirozudoRuzezeTest() : FighterTestKit(&WriteRirozudoData, tbSampleRirozudoFighter::kBundle) {}
+
+    void Frame() { m_screen.Frame(); }
+    /// A computer diver, whose held buttons the tests set on his virtual pad.
+    btRirozudoRuzeze* PadDiver(const tbVector3& at = tbVector3(0, 1, 0)) {
+        BattleSettings::SetSlotComputerLevel(0, 5);
+        btRirozudoRuzeze* diver = StandingFighter(at);
+        EXPECT_NE(diver->GetBrain(), nullptr);
+        return diver;
+    }
+    btRirozudoAnchor* AddAnchor(btRirozudoRuzeze* owner, const tbVector3& direction) {
+        auto* anchor = new btRirozudoAnchor(&m_screen.Env(), owner, tbVector3(1.0f, 0.5f, 0.0f), direction, 8, nullptr,
+                                            tbVector3());
+        m_screen.Env().AddActor(anchor);
+        return anchor;
+    }
+    int32 CountLiveAnchors() { return tbRootChildren::CountLiveOfClass<btRirozudoAnchor>(m_screen.Env()); }
+    int32 CountLiveCoins() { return tbRootChildren::CountLiveOfClass<Projectile>(m_screen.Env()); }
+};
+
+TEST(btRirozudoRuzezeTableTest, TheCooldownBlinksFasterAsItRunsOut) {
+    // The frame count of the time left: on 10 of 22 above 0.4 s, then 5 of 10, 3 of 8, 2 of 4.
+    const struct { f32 left; bool on; } cases[] = {
+        {0.5f, true},  {0.6f, false},  {0.35f, false}, {0.32f, true}, {0.2f, false},
+        {0.25f, true}, {0.1f, true},   {0.05f, true},  {0.02f, false}};
+    for (const auto& c : cases) EXPECT_EQ(btRirozudoRuzeze::IsCooldownFlashFrame(c.left), c.on) << c.left;
+
+    // Coins: the inner pair first, the outer pair rising less.
+    EXPECT_FLOAT_EQ(btRirozudoRuzeze::CoinStart(0).x, 2.7f);
+    EXPECT_FLOAT_EQ(btRirozudoRuzeze::CoinStart(1).x, -2.7f);
+    EXPECT_FLOAT_EQ(btRirozudoRuzeze::CoinStart(3).y, -0.4f);
+    EXPECT_FLOAT_EQ(btRirozudoRuzeze::CoinEnd(2).x, 1.3f);
+    EXPECT_FLOAT_EQ(btRirozudoRuzeze::CoinEnd(1).y, 4.4f);
+}
+
+TEST_F(btRirozudoRuzezeTest, TheAnchorsHitRulesThreatAndFinish) {
+    btRirozudoRuzeze* diver = StandingFighter();
+    btRirozudoAnchor* anchor = AddAnchor(diver, tbVector3(1, 0, 0));
+    Frame();
+    const struct { int32 type; uint32 flags; } hits[] = {{28, 0}, {2, 0}, {7, 0}, {57, 0}, {4, 65}, {5, 1}, {49, 1}};
+    for (const auto& c : hits) {
+        AttackData attack;
+        attack.SetType(c.type);
+        EXPECT_EQ(anchor->GetHitFlags(attack), c.flags) << c.type;
+    }
+    // Flying out: its full speed, and the time left until it sticks.
+    EXPECT_EQ(anchor->GetState(), btRirozudoAnchor::kState_Out);
+    EXPECT_FLOAT_EQ(anchor->GetThreatVelocity().x, btRirozudoAnchor::kDefaultSpeed);
+    EXPECT_NEAR(anchor->GetThreatTime(), 1.0f / 6.0f + 1.0f / 60.0f - anchor->GetStateComponent().GetTimeInState(), 1e-4f);
+    EXPECT_EQ(anchor->GetThreatOffset().x, 0.0f);
+    EXPECT_FALSE(anchor->IsFinished(true));
+    // Nothing to hit: it sticks anyway after a sixth of a second.
+    const int32 flight = FramesUntil(20, [&] { return anchor->IsStuck(); });
+    EXPECT_GE(flight, 8);
+    EXPECT_LE(flight, 11);
+    EXPECT_FLOAT_EQ(anchor->GetThreatVelocity().x, 1.0f) << "stuck: the unit direction";
+    EXPECT_FLOAT_EQ(anchor->GetThreatTime(), 0.3f);
+    anchor->Retract(60.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(anchor->GetReelSpeed(), 60.0f);
+    EXPECT_FLOAT_EQ(anchor->GetThreatVelocity().x, -btRirozudoAnchor::kDefaultSpeed) << "reeling: negated on x";
+    const f32 dx = anchor->GetPosition().x - diver->GetPosition().x;
+    EXPECT_NEAR(anchor->GetThreatTime(), dx / btRirozudoAnchor::kDefaultSpeed, 1e-3f);
+    EXPECT_FALSE(anchor->IsFinished(false));
+    ASSERT_LT(FramesUntil(30, [&] { return anchor->IsFinished(true); }), 30);
+    EXPECT_TRUE(anchor->IsPastOrigin(anchor->GetPosition(), btRirozudoAnchor::kOriginMargin));
+    ASSERT_LT(FramesUntil(3, [&] { return anchor->IsFinished(false); }), 3);
+    EXPECT_FALSE(anchor->GetAnim()->IsVisible());
+    for (int32 i = 0; i < anchor->GetLinkCount(); ++i) EXPECT_FALSE(anchor->GetLink(i)->IsVisible()) << i;
+
+    // An upward anchor reels back negated on y.
+    btRirozudoAnchor* up = AddAnchor(diver, tbVector3(0, 1, 0));
+    Frame();
+    up->Retract(0.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(up->GetThreatVelocity().y, -btRirozudoAnchor::kDefaultSpeed);
+    EXPECT_FLOAT_EQ(up->GetReelSpeed(), btRirozudoAnchor::kDefaultSpeed) << "no speed given keeps the reel speed";
+}
+
+TEST_F(btRirozudoRuzezeTest, ActionsByHeldDirectionAndCooldown) {
+    btRirozudoRuzeze* diver = PadDiver();
+    EXPECT_TRUE(diver->RequestAction(btPlayer::kAction_Special));
+    EXPECT_EQ(diver->GetState().GetPendingState(), btRirozudoRuzeze::kStateAnchorFire);
+    EXPECT_TRUE(diver->RequestAction(btPlayer::kAction_Attack));
+    EXPECT_EQ(diver->GetState().GetPendingState(), btRirozudoRuzeze::kStateBubbleShot);
+    EXPECT_FALSE(diver->IsShotUp());
+    EXPECT_FALSE(diver->RequestAction(btPlayer::kAction_Down));
+    diver->SetSpecialCooldown(0.5f);
+    diver->GetState().SetState(btPlayer::kStateIdle, true);
+    EXPECT_FALSE(diver->RequestAction(btPlayer::kAction_Special)) << "the gun cools down";
+    EXPECT_EQ(diver->GetMoveBlockReason(2), 5);
+    EXPECT_EQ(diver->GetMoveBlockReason(7), 5);
+    EXPECT_EQ(diver->GetMoveBlockReason(1), 5) << "no bubble to melee";
+    diver->GetAIInput().Press(BattleAICommandInput::kButton_Up);
+    EXPECT_TRUE(diver->RequestAction(btPlayer::kAction_Special));
+    EXPECT_EQ(diver->GetState().GetPendingState(), btRirozudoRuzeze::kStateGroundSlam) << "up makes it the slam";
+    diver->RequestAction(btPlayer::kAction_Attack);
+    EXPECT_TRUE(diver->IsShotUp());
+}
+
+TEST_F(btRirozudoRuzezeTest, TheAnchorIsReeledInWithoutSpecialAndGoesWhenHeLeaves) {
+    btRirozudoRuzeze* diver = StandingFighter();
+    Enter(diver, btRirozudoRuzeze::kStateAnchorFire);
+    ASSERT_LT(FramesUntil(30, [&] { return diver->GetAnchor() != nullptr; }), 30);
+    btRirozudoAnchor* anchor = diver->GetAnchor();
+    EXPECT_EQ(diver->GetThrowDirection().x, 1.0f);
+    EXPECT_EQ(anchor->GetDirection().x, 1.0f);
+    ASSERT_LT(FramesUntil(30, [&] { return State(diver) == btRirozudoRuzeze::kStateAnchorPull; }), 30);
+    EXPECT_NEAR(diver->GetSpecialCooldown(), btRirozudoRuzeze::kHoldCooldown, 0.05f) << "every hold cools the gun";
+    ASSERT_LT(FramesUntil(60, [&] { return State(diver) != btRirozudoRuzeze::kStateAnchorPull; }), 60)
+        << "reeled in and done";
+    EXPECT_EQ(diver->GetAnchor(), nullptr);
+    Frame();
+    EXPECT_EQ(CountLiveAnchors(), 0);
+
+    // Knocked out of the hold by any other state, the anchor goes at once.
+    diver->SetSpecialCooldown(0.0f);
+    Enter(diver, btRirozudoRuzeze::kStateAnchorFire);
+    ASSERT_LT(FramesUntil(30, [&] { return diver->GetAnchor() != nullptr; }), 30);
+    Enter(diver, btPlayer::kStateHurt);
+    EXPECT_EQ(diver->GetAnchor(), nullptr);
+    EXPECT_EQ(CountLiveAnchors(), 0);
+
+    // Deleted with a live anchor, he takes it with him.
+    btRirozudoRuzeze* second = StandingFighter(tbVector3(-12, 1, 0), 1);
+    Enter(second, btRirozudoRuzeze::kStateAnchorFire);
+    ASSERT_LT(FramesUntil(30, [&] { return second->GetAnchor() != nullptr; }), 30);
+    second->SetFlag(tbActor::kFlag_DestroyPending);
+    Frame();
+    Frame();
+    EXPECT_EQ(CountLiveAnchors(), 0);
+}
+
+TEST_F(btRirozudoRuzezeTest, APullingAnchorIsDoneOnceItsOwnerReachesItAndShowsOnlyLinksBehindIt) {
+    btRirozudoRuzeze* diver = StandingFighter();
+    btRirozudoAnchor* anchor = AddAnchor(diver, tbVector3(1, 0, 0));
+    ASSERT_LT(FramesUntil(20, [&] { return anchor->IsStuck(); }), 20);
+    Frame();
+    // Only the links between the gun and the anchor show.
+    const f32 reach = anchor->GetPosition().x - anchor->GetChainOrigin().x;
+    int32 shown = 0;
+    for (int32 i = 0; i < anchor->GetLinkCount(); ++i) shown += anchor->GetLink(i)->IsVisible() ? 1 : 0;
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, anchor->GetLinkCount()) << "a link past the gun stays hidden (reach " << reach << ")";
+    anchor->StartPull();
+    Frame();
+    EXPECT_TRUE(anchor->IsReeling());
+    EXPECT_FALSE(anchor->IsFinished(true));
+    // The owner dragged up to the anchor passes the chain origin over it: done.
+    diver->SetPosition(anchor->GetPosition());
+    ASSERT_LT(FramesUntil(3, [&] { return anchor->IsFinished(false); }), 3);
+    EXPECT_TRUE(anchor->IsReeling()) << "it was pulling";
+}
+
+TEST_F(btRirozudoRuzezeTest, ThreePullsEndingInTheAirStartTheLongCooldown) {
+    btRirozudoRuzeze* diver = StandingFighter();
+    diver->CountAirPull();
+    diver->CountAirPull();
+    EXPECT_EQ(diver->GetPullCount(), 2);
+    EXPECT_LE(diver->GetSpecialCooldown(), 0.0f);
+    diver->CountAirPull();
+    EXPECT_EQ(diver->GetPullCount(), 0);
+    EXPECT_FLOAT_EQ(diver->GetSpecialCooldown(), btRirozudoRuzeze::kAirPullCooldown);
+    // The cooldown runs down with the frames.
+    Frame();
+    EXPECT_NEAR(diver->GetSpecialCooldown(), btRirozudoRuzeze::kAirPullCooldown - PlayerTestScreen::kStep, 1e-4f);
+}
+
+TEST_F(btRirozudoRuzezeTest, OneBubbleAtATimeAndItsDropReleasesIt) {
+    btRirozudoRuzeze* diver = StandingFighter();
+    Enter(diver, btRirozudoRuzeze::kStateBubbleShot);
+    ASSERT_LT(FramesUntil(30, [&] { return diver->GetBubble() != nullptr; }), 30);
+    auto* bubble = dynamic_cast<RirozudoRuzezeFloatProjectile*>(diver->GetBubble());
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(bubble->IsFighterOwned());
+    EXPECT_GT(bubble->GetPosition().x, diver->GetPosition().x);
+    ASSERT_LT(FramesUntil(60, [&] { return State(diver) == btPlayer::kStateIdle; }), 60);
+    EXPECT_EQ(diver->GetMoveBlockReason(0), 5) << "no second shot while it floats";
+    Enter(diver, btRirozudoRuzeze::kStateBubbleShot);
+    FramesUntil(60, [&] { return State(diver) == btPlayer::kStateIdle; });
+    EXPECT_EQ(tbRootChildren::CountLiveOfClass<RirozudoRuzezeFloatProjectile>(m_screen.Env()), 1);
+    diver->ReleaseBubble(nullptr);
+    EXPECT_EQ(diver->GetBubble(), bubble) << "only its own bubble is released";
+    diver->ReleaseBubble(bubble);
+    EXPECT_EQ(diver->GetBubble(), nullptr);
+}
+
+TEST_F(btRirozudoRuzezeTest, TheSlamThrowsTwoPairsOfCoinsAndPausesOncePerSlam) {
+    btRirozudoRuzeze* diver = AddFighter(tbVector3(0, 8, 0));
+    Frame();
+    Enter(diver, btRirozudoRuzeze::kStateGroundSlam);
+    ASSERT_LT(FramesUntil(120, [&] { return diver->GetCoinsSpawned() == 2; }), 120);
+    EXPECT_TRUE(diver->GetAnim()->IsPlaying("groundSlamImpact"));
+    EXPECT_EQ(CountLiveCoins(), 2);
+    // 0.1333 s later the second pair.
+    const int32 frames = FramesUntil(20, [&] { return diver->GetCoinsSpawned() == 4; });
+    EXPECT_GE(frames, 7);
+    EXPECT_LE(frames, 9);
+    EXPECT_EQ(CountLiveCoins(), 4);
+    ASSERT_LT(FramesUntil(60, [&] { return State(diver) != btRirozudoRuzeze::kStateGroundSlam; }), 60);
+
+    // The hit pause: once a slam, and not against a bubble.
+    Enter(diver, btRirozudoRuzeze::kStateGroundSlam);
+    diver->OnAttackLanded(nullptr, 0);
+    EXPECT_TRUE(diver->IsSlamHit());
+    EXPECT_NEAR(diver->GetHitStopTime(), 0.25f, 1e-4f);
+    Frame();
+    const f32 left = diver->GetHitStopTime();
+    diver->OnAttackLanded(nullptr, 0);
+    EXPECT_LT(diver->GetHitStopTime(), 0.25f) << "no second pause";
+    EXPECT_NEAR(diver->GetHitStopTime(), left, 1e-4f);
+    Enter(diver, btPlayer::kStateIdle);
+    FramesUntil(30, [&] { return diver->GetHitStopTime() <= 0.0f; });
+    Enter(diver, btRirozudoRuzeze::kStateGroundSlam);
+    ASSERT_EQ(State(diver), btRirozudoRuzeze::kStateGroundSlam);
+    auto* bubble = new RirozudoRuzezeFloatProjectile(&m_screen.Env(), tbVector3(5, 5, 0), 1.0f, 0.2f, false, true);
+    m_screen.Env().AddActor(bubble);
+    diver->OnAttackLanded(&bubble->GetCombat(), 0);
+    EXPECT_FALSE(diver->IsSlamHit()) << "a bubble bounces the slam instead";
+}
+
+TEST_F(btRirozudoRuzezeTest, FactoryNumberNineBuildsHim) {
+    BattleManager::FighterSpawn spawn;
+    spawn.characterIndex = btFighterFactory::kDiver;
+    spawn.bundle = tbSampleRirozudoFighter::kBundle;
+    spawn.position = tbVector3(0, 1, 0);
+    auto* diver = dynamic_cast<btRirozudoRuzeze*>(btFighterFactory::Create(&m_screen.Env(), spawn));
+    ASSERT_NE(diver, nullptr);
+    EXPECT_EQ(diver->GetCharacterType(), btRirozudoRuzeze::kCharacterId);
+    EXPECT_EQ(diver->GetAttacks().GetOwnRowCount(), btRirozudoRuzeze::kAttackRowCount);
+}
+
+}  // namespace
+
+}  // namespace btRirozudoRuzezeTests
