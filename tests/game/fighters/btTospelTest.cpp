@@ -11,6 +11,7 @@
 #include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/CombatCore.h"
+#include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btTospel.h"
 #include "framework/SaveRecord.h"
