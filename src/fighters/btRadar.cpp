@@ -56,7 +56,7 @@ constexpr f32 kRadarHookDepth = 0.8f, kRadarParryDepth = -1.0f;
 constexpr f32 kRadarBoltSide = 4.2f, kRadarBoltFollow = 0.6f, kRadarQuarterTurn = 1.5707964f;
 constexpr int32 kRadarSoundLash = 92, kRadarSoundDrop = 393, kRadarSoundLand = 110, kRadarSoundPower = 409,
                 kRadarSoundPowerHum = 578, kRadarSoundGrapple = 550, kRadarSoundBall = 404, kRadarSoundBounce = 238,
-                kRadarSoundDropStart = 247, kRadarSoundBolt = 451;
+                kRadarSoundDropStart = 247, kRadarFighterSoundBolt = 451;
 
 using RadarParams = BattleAIAttackParameters;
 using RadarCurve = BattleAIScoreCurve;
@@ -312,7 +312,7 @@ void btRadar::CallSkyBolts() {
     for (int32 i = 0; i < 2; ++i) {
         const tbVector3 at(GetPosition().x - (i == 0 ? kRadarBoltSide : 0.0f), top, 0.0f);
         auto* bolt = static_cast<Projectile*>(
-            MakeBolt(at, tbVector3(0.0f, -speed, 0.0f), "lightningBolt", 1.0f, kSkyBoltLife, 14, kRadarSoundBolt));
+            MakeBolt(at, tbVector3(0.0f, -speed, 0.0f), "lightningBolt", 1.0f, kSkyBoltLife, 14, kRadarFighterSoundBolt));
         if (!bolt) continue;
         bolt->SetRotation(-kRadarQuarterTurn);
         if (bolt->GetPhysics() && m_body) {
