@@ -11,6 +11,7 @@
 #include "fighters/btHat.h"
 #include "fighters/btReriruVovade.h"
 #include "fighters/btRidizoZedove.h"
+#include "fighters/btSunfelRuzeze.h"
 #include "fighters/btZidizoDovazu.h"
 #include "framework/gkEnv.h"
 
@@ -49,6 +50,8 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         fighter = FactoryMakeFighter<btDoroDoduzu>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kHatKnight) {
         fighter = FactoryMakeFighter<btHat>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kClawDigger) {
+        fighter = FactoryMakeFighter<btSunfelRuzeze>(env, spawn, bundle, attributes);
     } else {
         // Told once for every character number, so that each missing fighter shows in the log.
         static bool s_told[kToldNumbers + 1] = {};

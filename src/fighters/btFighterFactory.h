@@ -20,6 +20,7 @@ public:
     static constexpr int32 kDarkKnight = 18;
     static constexpr int32 kReaper = 3;
     static constexpr int32 kHatKnight = 15;
+    static constexpr int32 kClawDigger = 8;
     /// The character numbers whose default fighter is logged one by one; the rest share a line.
     static constexpr int32 kToldNumbers = 32;
 

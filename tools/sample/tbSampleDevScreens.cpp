@@ -9,6 +9,7 @@
 #include "tbSampleAlchemistFighter.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleGorvinFighter.h"
+#include "tbSampleSunfelFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
@@ -119,6 +120,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleGorvinFighter::kEntryRow ? tbSampleGorvinFighter::kBundle
                        : i == tbSampleShieldFighter::kEntryRow ? tbSampleShieldFighter::kBundle
                        : i == tbSampleAlchemistFighter::kEntryRow ? tbSampleAlchemistFighter::kBundle
+                       : i == tbSampleSunfelFighter::kEntryRow ? tbSampleSunfelFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},
