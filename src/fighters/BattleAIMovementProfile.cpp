@@ -31,6 +31,12 @@ constexpr BattleAIProfileWord kBattleAIProfileWords[] = {
     {1, 28, 6.5f},
     // The reaper.
     {2, 4, BattleAIMovementProfile::kSharedStep},
+    // The claw fighter: its slide's reach and rise.
+    {7, 0, 2.0f},
+    {7, 1, 3.0f},
+    {7, 2, 8.0f},
+    {7, 3, -2.5f},
+    {7, 4, 3.36f},
 };
 
 }  // namespace

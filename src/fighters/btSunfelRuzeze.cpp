@@ -9,6 +9,8 @@
 #include "effects/DebrisEffect.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -68,6 +70,11 @@ BattleAIAttackEntry SunfelSlideRow() {
     return row;
 }
 
+// The computer's one travelling move: the charged belly slide.
+const BattleAIMovementConfig kSunfelMovements[] = {
+    {4, {19.2f, 0.0f, 0.0f}, 1, 1, -1, 6912, 3, 32, {1024, 44, 0, 0}},
+};
+
 }  // namespace
 
 const BattleAIAttackEntry btSunfelRuzeze::s_attackParameters[kAttackRowCount] = {
@@ -94,6 +101,9 @@ btSunfelRuzeze::btSunfelRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_inchOutAllowed = true;
     if (m_body) m_bodyHalfExtents = m_body->GetHalfExtents();
     SetAttacks(kAttackRowCount, s_attackParameters);
+    if (BattleAIBrain* brain = GetBrain())
+        brain->SetMovementConfigurations(int32(sizeof(kSunfelMovements) / sizeof(kSunfelMovements[0])),
+                                         kSunfelMovements);
     m_aiDigTimerA = SunfelRandom(2.0f, 18.0f);
     m_aiDigTimerB = SunfelRandom(6.0f, 18.0f);
     (void)kSunfelSoundJump;
@@ -243,7 +253,39 @@ bool btSunfelRuzeze::CanBeHit(const AttackData& hit) {
 }
 
 void btSunfelRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
+    const bool stunPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
+    if (stunPending || GetHitStopTime() > 0.0f) {
+        btPlayer::OnAttackLanded(target, flags);
+        return;
+    }
     btPlayer::OnAttackLanded(target, flags);
+    const int32 state = m_state.GetState();
+    const tbActor* owner = target ? target->GetOwnerEntity() : nullptr;
+    if (state == kStateSlide && (flags & kMarkHitFlag) && owner && owner->GetTypeKey() == kSplineEntityType) {
+        RequestState(kStateSlideBounce);
+        m_velocityFade.Reset();
+    } else if (state == kStateErupt) {
+        // The flame stops on what it strikes, open to its answer.
+        m_combat.ClearInvulnerable();
+        StartHitStop(0.15f);
+    }
+}
+
+void btSunfelRuzeze::OnWrapped(const tbVector3& offset) {
+    const int32 state = m_state.GetState();
+    if (offset.y != 0.0f && (state == kStateDive || state == kStateErupt)) RequestState(kStateAir);
+    btPlayer::OnWrapped(offset);
+}
+
+bool btSunfelRuzeze::IsAIAttackStateActive(int32 row) const {
+    if (row == kEruptRow) return m_state.GetState() == kStateErupt && !IsOnGround() && VelocityY() <= 0.0f;
+    if (row == kDigRow) return IsPlaying("diveStartAttack");
+    return btPlayer::IsAIAttackStateActive(row);
+}
+
+void btSunfelRuzeze::FighterHook121() {
+    m_aiDigTimerA = SunfelRandom(2.0f, 18.0f);
+    m_aiDigTimerB = SunfelRandom(6.0f, 18.0f);
 }
 
 // --- States -----------------------------------------------------------------------------------------

@@ -35,6 +35,10 @@ public:
     static constexpr f32 kSlideMinTime = 0.6f, kSlideWallTime = 0.2f, kSlideMaxTime = 1.6666666f;
     static constexpr f32 kEruptRise = 30.0f, kEruptCap = 11.0f, kEruptBoostTime = 0.2166667f, kEruptMinTime = 0.05f;
     static constexpr f32 kBurrowSpeedMultiplier = 2.4f;
+    /// A slide into the spline-driven entity bounces off it as off a wall.
+    static constexpr int32 kSplineEntityType = 425;
+    static constexpr uint32 kMarkHitFlag = 0x80000;
+    static constexpr int32 kEruptRow = 2, kDigRow = 3;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
     btSunfelRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
@@ -52,6 +56,10 @@ public:
     void OnDamaged(const AttackData& hit) override;
     bool CanBeHit(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnWrapped(const tbVector3& offset) override;
+    bool IsAIAttackStateActive(int32 row) const override;
+    /// The respawn draws the computer's dig timers again.
+    void FighterHook121() override;
     void OnEnterState() override;
     void UpdateState() override;
     void OnExitState() override;

@@ -6,7 +6,6 @@
 #include "FighterTestKit.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
-#include "fighters/BattleAICommandInput.h"
 #include "fighters/btSunfelRuzeze.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -14,7 +13,6 @@
 #include "tbSampleEffects.h"
 #include "tbSampleSunfelFighter.h"
 #include "tbToolFiles.h"
-#include "versus/BattleSettings.h"
 #include "versus/BattleUnlocks.h"
 
 namespace btSunfelRuzezeTests {
@@ -174,12 +172,35 @@ TEST_F(btSunfelRuzezeTest, EruptReleasedEarlyCapsItsRise) {
         t += PlayerTestScreen::kStep;
         if (t > Sunfel::kEruptMinTime + PlayerTestScreen::kStep) {
             EXPECT_LE(SpeedY(mole), Sunfel::kEruptCap + 1e-3f) << t;
+        } else if (t < Sunfel::kEruptMinTime) {
+            EXPECT_NEAR(SpeedY(mole), Sunfel::kEruptRise, 1e-3f) << "the first rise is always full, at " << t;
         }
     }
     AttackData hit = Hit(1);
     EXPECT_FALSE(mole->CanBeHit(hit)) << "only another Erupt reaches it";
     hit.SetSubKind(Sunfel::kEruptSubKind);
     EXPECT_EQ(mole->CanBeHit(hit), mole->btPlayer::CanBeHit(hit));
+}
+
+TEST_F(btSunfelRuzezeTest, VerticalWrapEndsADiveOrEruptInAFall) {
+    const struct {
+        int32 state;
+        tbVector3 offset;
+        bool falls;
+    } cases[] = {{Sunfel::kStateDive, {0, 30, 0}, true},
+                 {Sunfel::kStateDive, {40, 0, 0}, false},
+                 {Sunfel::kStateSwipe, {0, 30, 0}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        Sunfel* mole = AddFighter(tbVector3(0, 10, 0));
+        Enter(mole, c.state);
+        mole->OnWrapped(c.offset);
+        EXPECT_EQ(mole->GetState().IsStatePending() && mole->GetState().GetPendingState() == btPlayer::kStateAir,
+                  c.falls);
+        EXPECT_EQ(mole->IsAIAttackStateActive(Sunfel::kDigRow), false) << "the plain dive is no dig attack";
+        mole->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
 }
 
 }  // namespace
