@@ -7,12 +7,14 @@
 #include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
+#include "enemies/Projectile.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "sound/tbSoundComponent.h"
 #include "versus/BattleUnlocks.h"
@@ -137,6 +139,15 @@ bool btSunfelRuzeze::IsOnDiggableGround() const {
 f32 btSunfelRuzeze::SlideSpeed(f32 t, f32 moveTween, bool stopping, f32 brakeTween) {
     if (!stopping || t < kSlideMinTime) return (1.0f - moveTween) * kSlideSpeedBoost + kSlideSpeedBase;
     return (1.0f - brakeTween) * kSlideBrakeSpeed;
+}
+
+void btSunfelRuzeze::BreakBlockBelow() {
+    if (!m_body || !(m_body->GetGroundCategories() & kPhysCategory_Block)) return;
+    auto* spark = static_cast<Projectile*>(SpawnGroundSpark(GetPosition() + tbVector3(ApplyFacing(-0.1f), -2.3f - 0.4f, 0.0f),
+                                      kBlockBreakTime, 0));
+    if (!spark) return;
+    if (IsFacingLeft()) spark->FaceLeft();
+    if (tbAnimComponent* anim = spark->GetAnim()) anim->SetVisible(false);
 }
 
 void btSunfelRuzeze::ThrowDirtBurst(f32 below) {
@@ -317,6 +328,7 @@ void btSunfelRuzeze::OnEnterState() {
             m_flags.SetFlagWord(kSunfelSlideFlags);
             SetupCombatCore(kSunfelSlide, false);
             if (m_anim) m_anim->PlaySequence("slideStart", 1, 1.0f, true);
+            if (previous == kStateBurrowed) BreakBlockBelow();
             SetVelocityY(14.0f);
             m_moveTween.Start(kSunfelCurveLinear, 0.15f);
             m_slideStopTween.Start(kSunfelCurveLinear, 0.15f);
@@ -440,6 +452,7 @@ void btSunfelRuzeze::UpdateState() {
         case kStateBurrowed: UpdateBurrowed(t, dt); return;
         case kStatePileExit:
             if (AnimEnded()) {
+                BreakBlockBelow();
                 if (m_exitState == kStateJump && m_body) m_body->AddMovementY(34.0f);
                 RequestState(m_exitState);
             }

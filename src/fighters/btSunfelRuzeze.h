@@ -39,6 +39,7 @@ public:
     static constexpr int32 kSplineEntityType = 425;
     static constexpr uint32 kMarkHitFlag = 0x80000;
     static constexpr int32 kEruptRow = 2, kDigRow = 3;
+    static constexpr f32 kBlockBreakTime = 0.266667f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
     btSunfelRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
@@ -91,6 +92,8 @@ private:
     void SetVelocityY(f32 y);
     void ThrowDirtBurst(f32 below);
     void RenewBuffers();
+    /// The invisible hit under the fighter that breaks a block it leaves the ground from.
+    void BreakBlockBelow();
 
     tbTween m_moveTween;
     tbTween m_slideStopTween;
