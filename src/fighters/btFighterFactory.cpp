@@ -12,6 +12,7 @@
 #include "fighters/btReriruVovade.h"
 #include "fighters/btRidizoZedove.h"
 #include "fighters/btSunfelRuzeze.h"
+#include "fighters/btZadorazirOdader.h"
 #include "fighters/btZidizoDovazu.h"
 #include "framework/gkEnv.h"
 
@@ -52,6 +53,8 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         fighter = FactoryMakeFighter<btHat>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kClawDigger) {
         fighter = FactoryMakeFighter<btSunfelRuzeze>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kRapierFlier) {
+        fighter = FactoryMakeFighter<btZadorazirOdader>(env, spawn, bundle, attributes);
     } else {
         // Told once for every character number, so that each missing fighter shows in the log.
         static bool s_told[kToldNumbers + 1] = {};

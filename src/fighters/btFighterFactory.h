@@ -21,6 +21,7 @@ public:
     static constexpr int32 kReaper = 3;
     static constexpr int32 kHatKnight = 15;
     static constexpr int32 kClawDigger = 8;
+    static constexpr int32 kRapierFlier = 7;
     /// The character numbers whose default fighter is logged one by one; the rest share a line.
     static constexpr int32 kToldNumbers = 32;
 

@@ -26,6 +26,7 @@
 #include "tbSampleGigaMirror.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleGorvinFighter.h"
+#include "tbSampleRapierFighter.h"
 #include "tbSampleSunfelFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
@@ -229,6 +230,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleShieldFighter::Write(folder, error)) return false;
     if (!tbSampleAlchemistFighter::Write(folder, error)) return false;
     if (!tbSampleSunfelFighter::Write(folder, error)) return false;
+    if (!tbSampleRapierFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

@@ -9,6 +9,7 @@
 #include "tbSampleAlchemistFighter.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleGorvinFighter.h"
+#include "tbSampleRapierFighter.h"
 #include "tbSampleSunfelFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
@@ -121,6 +122,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleShieldFighter::kEntryRow ? tbSampleShieldFighter::kBundle
                        : i == tbSampleAlchemistFighter::kEntryRow ? tbSampleAlchemistFighter::kBundle
                        : i == tbSampleSunfelFighter::kEntryRow ? tbSampleSunfelFighter::kBundle
+                       : i == tbSampleRapierFighter::kEntryRow ? tbSampleRapierFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},
