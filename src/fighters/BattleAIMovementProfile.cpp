@@ -37,6 +37,11 @@ constexpr BattleAIProfileWord kBattleAIProfileWords[] = {
     {7, 2, 8.0f},
     {7, 3, -2.5f},
     {7, 4, 3.36f},
+    // The rapier fighter: his lunge's reach, rise and charge, and his fan's reach.
+    {6, 24, 4.3f},
+    {6, 25, 10.4f},
+    {6, 26, 0.25f},
+    {6, 27, 17.6f},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "fighters/btZadorazirOdader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
@@ -8,6 +9,8 @@
 #include "combat/CombatCore.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "sound/tbSoundComponent.h"
@@ -41,6 +44,13 @@ BattleAIAttackEntry RapierRow(int32 index, const char* name, std::initializer_li
                                      curve);
 }
 
+// The computer's travelling moves: the charged lunge, the dive kick and its bounce.
+const BattleAIMovementConfig kRapierMovements[] = {
+    {4, {8.0f, 0.0f, 0.0f}, 1, 1, -1, 6657, 3, 1024, {0, 0, 0, 0}},
+    {6, {4.8f, 4.8f, 3.2f}, 1, 4, -1, 6656, 3, 8, {0, 2, 0, 0}},
+    {8, {0.0f, 14.4f, 0.0f}, 0, 0, 0, 6658, 2, 0, {0, 2, 0, 0}},
+};
+
 }  // namespace
 
 const BattleAIAttackEntry btZadorazirOdader::s_attackParameters[kAttackRowCount] = {
@@ -70,6 +80,9 @@ btZadorazirOdader::btZadorazirOdader(tbEnv* env, tbSpawnPoint* spawnPoint, const
     m_wind.m_ownerIndex = playerIndex;
     AddComponent(&m_wind, false);
     SetAttacks(kAttackRowCount, s_attackParameters);
+    if (BattleAIBrain* brain = GetBrain())
+        brain->SetMovementConfigurations(int32(sizeof(kRapierMovements) / sizeof(kRapierMovements[0])),
+                                         kRapierMovements);
 }
 
 btZadorazirOdader::~btZadorazirOdader() { m_wind.SetActive(false); }
@@ -159,6 +172,10 @@ void btZadorazirOdader::OnEnterState() {
     const int32 previous = m_state.GetPreviousState();
     btPlayer::OnEnterState();
     if (state == kStateIdle || state == kStateRun) m_airBlowCount = 0;
+    if (state == kStateAir) {
+        if (IsFighterJumpHeld() && m_anim) m_anim->PlaySequence("flyingIdle", -1, 1.0f, false);
+        m_lastFacingLeft = IsFacingLeft();
+    }
     if (state < kStateFirstOwn) return;
     const bool ground = IsOnGround();
     switch (state) {
@@ -241,6 +258,15 @@ void btZadorazirOdader::UpdateState() {
         case kStateBlowing:
         case kStateBlowEnd: UpdateBlow(t, dt); return;
         case kStateDiveKick: UpdateDiveKick(t, dt); return;
+        case kStateAir:
+            btPlayer::UpdateState();
+            UpdateHover(dt);
+            return;
+        case kStateJump:
+            btPlayer::UpdateState();
+            if (IsFighterJumpHeld() && (VelocityY() <= 0.0f || (IsFighterInputHeld1() && t > 1.0f / 15.0f)))
+                RequestState(kStateAir);
+            return;
         case kStateLaunchedUp:
             btPlayer::UpdateState();
             if (t < 0.1333333f) {
@@ -257,6 +283,7 @@ void btZadorazirOdader::OnExitState() {
     const int32 left = m_state.GetPreviousState();
     const int32 next = m_state.GetState();
     switch (left) {
+        case kStateAir: m_unacceleratedRun = 1.0f; break;
         case kStateLungeCharge:
         case kStateLunge:
         case kStateLungeOutro:
@@ -279,6 +306,24 @@ void btZadorazirOdader::OnExitState() {
         default: break;
     }
     btPlayer::OnExitState();
+}
+
+void btZadorazirOdader::UpdateHover(f32 dt) {
+    if (m_state.GetState() != kStateAir) return;
+    if (!IsFighterJumpHeld()) {
+        m_unacceleratedRun = 1.0f;
+        if (m_anim && !IsPlaying("fall")) m_anim->PlaySequence("fall", -1, 1.0f, true);
+    } else {
+        if (m_anim && !IsPlaying("flyingIdle")) m_anim->PlaySequence("flyingIdle", -1, 1.0f, true);
+        const bool left = IsFighterInputHeld2(), right = IsFighterInputHeld3();
+        if (IsFacingLeft() != m_lastFacingLeft || (!left && !right) || m_unacceleratedRun < 1.0f) {
+            m_unacceleratedRun = 1.0f;
+        } else {
+            m_unacceleratedRun = std::min(m_unacceleratedRun + 2.0f * dt, kHoverTopSpeed);
+        }
+        if (VelocityY() < kHoverFall) SetVelocityY(kHoverFall);
+    }
+    m_lastFacingLeft = IsFacingLeft();
 }
 
 void btZadorazirOdader::StopWind() {

@@ -29,6 +29,9 @@ public:
     static constexpr int32 kMaxAirBlows = 3, kMaxChain = 2;
     static constexpr f32 kFanReach = 17.6f, kBlowLimit = 4.0f;
     static constexpr f32 kKickBounce = 37.0f, kKickLandCarry = 0.4f;
+    /// Holding jump while falling hovers: the fall held at this speed, a held direction
+    /// speeding the drift up to the top multiplier.
+    static constexpr f32 kHoverFall = -3.0f, kHoverTopSpeed = 2.3f;
     /// Attack types a lunge's charge turns aside from the front.
     static constexpr uint32 kParriedHitFlags = 0x2;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
@@ -66,6 +69,7 @@ private:
     void UpdateDiveKick(f32 t, f32 dt);
     void Bob(f32 amplitude, f32 offset);
     void StopWind();
+    void UpdateHover(f32 dt);
     bool IsPlaying(const char* name) const;
     bool AnimEnded() const;
     f32 VelocityY() const;
@@ -82,4 +86,5 @@ private:
     bool m_lungeGround = false;
     bool m_kickLanded = false;
     bool m_blowIn = false;
+    bool m_lastFacingLeft = false;
 };
