@@ -165,13 +165,23 @@ void btZadorazirOdader::OnAttackLanded(CombatCore* target, uint32 flags) {
     if (m_state.GetState() == kStateDiveKick && GetHitStopTime() <= 0.0f) m_kickLanded = true;
 }
 
+void btZadorazirOdader::OnDamaged(const AttackData& hit) {
+    // A hit gives back the air jumps, so that he can fly out of a combo.
+    m_airJumpCount = 0;
+    btPlayer::OnDamaged(hit);
+}
+
+void btZadorazirOdader::ResetAirActions() {
+    m_airBlowCount = 0;
+    btPlayer::ResetAirActions();
+}
+
 // --- States -----------------------------------------------------------------------------------------
 
 void btZadorazirOdader::OnEnterState() {
     const int32 state = m_state.GetState();
     const int32 previous = m_state.GetPreviousState();
     btPlayer::OnEnterState();
-    if (state == kStateIdle || state == kStateRun) m_airBlowCount = 0;
     if (state == kStateAir) {
         if (IsFighterJumpHeld() && m_anim) m_anim->PlaySequence("flyingIdle", -1, 1.0f, false);
         m_lastFacingLeft = IsFacingLeft();

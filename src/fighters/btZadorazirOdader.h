@@ -47,6 +47,9 @@ public:
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     uint32 ComputeHitFlags(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnDamaged(const AttackData& hit) override;
+    /// A landing gives back the air blows with the air jumps.
+    void ResetAirActions() override;
     void OnEnterState() override;
     void UpdateState() override;
     void OnExitState() override;

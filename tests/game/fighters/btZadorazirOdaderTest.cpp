@@ -117,6 +117,9 @@ TEST_F(btZadorazirOdaderTest, ThreeBlowsInTheAirBeforeLanding) {
     Enter(rapier, btPlayer::kStateAir);
     rapier->RequestAction(btPlayer::kAction_Special);
     EXPECT_NE(rapier->GetState().GetPendingState(), Rapier::kStateBlowStart) << "the fourth is refused";
+    ASSERT_LT(FramesUntil(120, [&] { return rapier->IsOnGround() && State(rapier) != btPlayer::kStateAir; }), 120);
+    Frame();
+    EXPECT_EQ(rapier->GetAirBlowCount(), 0) << "a landing gives the blows back";
 }
 
 TEST_F(btZadorazirOdaderTest, DiveKickBouncesWhenItLandsAndRunsWhenItMisses) {
