@@ -79,6 +79,7 @@ btZadorazirOdader::btZadorazirOdader(tbEnv* env, tbSpawnPoint* spawnPoint, const
     m_wind.m_maxSpeed = 30.0f;
     m_wind.m_ownerIndex = playerIndex;
     AddComponent(&m_wind, false);
+    m_gleam = MakeAttachedAnim(kGleamBundle, "idle", nullptr);
     SetAttacks(kAttackRowCount, s_attackParameters);
     if (BattleAIBrain* brain = GetBrain())
         brain->SetMovementConfigurations(int32(sizeof(kRapierMovements) / sizeof(kRapierMovements[0])),
@@ -120,6 +121,14 @@ void btZadorazirOdader::Update(f32 dt) {
     if (HasActorFlag1()) return;
     m_clock += dt;
     btPlayer::Update(dt);
+    if (!m_gleam) return;
+    if (m_state.GetState() == kStateLungeCharge) {
+        const tbVector3 offset = m_gleam->GetOffset();
+        m_gleam->SetOffset(tbVector3(ApplyFacing(1.0f), 3.4f, offset.z));
+        if (m_gleam->GetLoopsRemaining() == 0) m_gleam->SetVisible(false);
+    } else {
+        m_gleam->SetVisible(false);
+    }
 }
 
 bool btZadorazirOdader::RequestAction(int32 kind) {
@@ -356,6 +365,10 @@ void btZadorazirOdader::UpdateLungeCharge(f32 t, f32 dt) {
         if (RapierCrossed(t, dt, kChargeTime)) {
             m_lungeUncharged = false;
             PlaySound(kRapierSoundBrandish, 0.7f);
+            if (m_gleam) {
+                m_gleam->PlaySequence("idle", 1, 1.5f, true);
+                m_gleam->SetVisible(true);
+            }
         }
         if ((IsPlaying("attackIntroHold") || IsPlaying("attackAirIntroHover")) &&
             (!IsFighterAttackHeld() || t >= kChargeHoldLimit)) {

@@ -22,6 +22,7 @@ public:
     };
     static constexpr int32 kCharacterId = 6;
     static constexpr const char* kBundle = "battle/btZadorazirOdader.anb";
+    static constexpr const char* kGleamBundle = "effects/gleamSparkle.anb";
     static constexpr int32 kAttackRowCount = 5;
     static constexpr f32 kChargeTime = 0.25f, kChargeHoldLimit = 1.2f;
     static constexpr f32 kChargedLungeSpeed = 70.0f, kLungeSpeed = 30.0f;
@@ -59,6 +60,8 @@ public:
     int32 GetAirBlowCount() const { return m_airBlowCount; }
     bool IsBlowingIn() const { return m_blowIn; }
     const WindSource& GetFanWind() const { return m_wind; }
+    /// The sparkle on the blade that shows the charge is complete.
+    tbAnimComponent* GetGleam() const { return m_gleam; }
     /// The fan's wind box from the fan point `p`: `direction` 0 up, 1 right, 2 down, 3 left; `h`
     /// and `l` the sparkle box's half sizes, `reach` the wind's length beyond the point.
     static tbShape WindBox(const tbVector3& p, int32 direction, f32 reach, f32 h, f32 l);
@@ -79,6 +82,7 @@ private:
     void SetVelocityY(f32 y);
 
     WindSource m_wind;
+    tbAnimComponent* m_gleam = nullptr;
     tbTween m_windTween;
     tbTween m_kickTween;
     f32 m_lungeSpeed = 0.0f;

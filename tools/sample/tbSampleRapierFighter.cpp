@@ -1,6 +1,7 @@
 #include "tbSampleRapierFighter.h"
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
 #include "tbToolFiles.h"
 
@@ -38,9 +39,21 @@ std::vector<uint8_t> FighterBundle() {
     return w.Build();
 }
 
+std::vector<uint8_t> GleamBundle() {
+    tbAnbBundleWriter w;
+    const int32_t big = tbSampleBattleGym::AddRingFrame(w, 10, tbSampleAssets::PaletteColour(7), 2);
+    const int32_t small = tbSampleBattleGym::AddRingFrame(w, 6, tbSampleAssets::PaletteColour(7), 1);
+    const int32_t s = w.AddSequence("idle");
+    w.AddSequenceFrame(s, small, 0.05f);
+    w.AddSequenceFrame(s, big, 0.05f);
+    w.AddSequenceFrame(s, small, 0.05f);
+    return w.Build();
+}
+
 bool Write(const std::string& folder, std::string* error) {
-    return tbToolFiles::MakeDirs(folder + "/battle", error) &&
-           tbToolFiles::Write(folder + "/" + kBundle, FighterBundle(), error);
+    return tbToolFiles::MakeDirs(folder + "/battle", error) && tbToolFiles::MakeDirs(folder + "/effects", error) &&
+           tbToolFiles::Write(folder + "/" + kBundle, FighterBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kGleamBundle, GleamBundle(), error);
 }
 
 }  // namespace tbSampleRapierFighter

@@ -11,10 +11,13 @@
 namespace tbSampleRapierFighter {
 
 constexpr const char* kBundle = "battle/btZadorazirOdader.anb";
+/// The sparkle on his blade when a lunge's charge completes.
+constexpr const char* kGleamBundle = "effects/gleamSparkle.anb";
 /// The row of the versus character entry table that names the bundle (character index 7).
 constexpr int kEntryRow = 6;
 
 std::vector<uint8_t> FighterBundle();
+std::vector<uint8_t> GleamBundle();
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleRapierFighter

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FighterTestKit.h"
+#include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "fighters/btZadorazirOdader.h"
@@ -51,8 +52,16 @@ TEST_F(btZadorazirOdaderTest, LungeSpeedAndAttackByCharge) {
         SCOPED_TRACE(c.air);
         Rapier* rapier = c.air ? Flying() : StandingFighter();
         Enter(rapier, Rapier::kStateLungeCharge);
-        ASSERT_LT(FramesUntil(60, [&] { return State(rapier) == Rapier::kStateLunge; }), 60);
+        ASSERT_NE(rapier->GetGleam(), nullptr);
+        bool gleamed = false;
+        ASSERT_LT(FramesUntil(60, [&] {
+                      gleamed = gleamed || rapier->GetGleam()->IsVisible();
+                      return State(rapier) == Rapier::kStateLunge;
+                  }),
+                  60);
+        EXPECT_EQ(gleamed, c.charged) << "the gleam shows a complete charge";
         EXPECT_EQ(rapier->IsLungeCharged(), c.charged);
+        EXPECT_FALSE(rapier->GetGleam()->IsVisible()) << "the gleam shows only while charging";
         EXPECT_FLOAT_EQ(rapier->GetCombat().GetAttackData().GetForce(), c.force);
         const f32 x = rapier->GetPosition().x;
         const int32 frames = FramesUntil(30, [&] { return State(rapier) != Rapier::kStateLunge; });
