@@ -598,6 +598,19 @@ void DebrisEffect::SpawnDirtBurst(tbEnv* env, const tbVector3& position, int32 p
     }
 }
 
+void DebrisEffect::SpawnWindPuffs(tbEnv* env, const tbVector3& point, f32 direction, f32 depthOffset,
+                                  const tbTexture* palette, bool hidden) {
+    DebrisEffectLook look;
+    look.Life(0.4f).Hold(1.0f / 15.0f).Depth(depthOffset);
+    if (palette) look.WithPalette(palette);
+    const int32 anim = palette ? kAnim_SparklePalette : kAnim_Sparkle;
+    for (f32 y : {1.1f, 0.35f, -0.4f, -1.15f}) {
+        DebrisEffect* piece = Throw(env, point + tbVector3(0.0f, y, 0.0f), tbVector3(8.0f * direction, 0.0f, 0.0f),
+                                    anim, look);
+        if (piece && hidden) piece->SetFlag(kFlag_UnscaledTime);
+    }
+}
+
 void DebrisEffect::SpawnDirtSpread(tbEnv* env, const tbVector3& position, f32 directionX, int32 count, f32 a, f32 b,
                                    f32 life, int32 paletteIndex, bool hidden) {
     DebrisEffectLook look;

@@ -157,6 +157,10 @@ public:
     static void SpawnDirtBurst(tbEnv* env, const tbVector3& position, int32 paletteIndex, bool hidden);
     /// `count` clods thrown from the point toward `directionX` (an even fan when it is 0), rising
     /// at 2a plus a random share of b - a; `life` above 0 replaces the row's own.
+    /// Four puffs in a column at the point, drifting along `direction`, their depth moved by
+    /// `depthOffset`; a palette picks the tinted puff.
+    static void SpawnWindPuffs(tbEnv* env, const tbVector3& point, f32 direction, f32 depthOffset,
+                               const tbTexture* palette, bool hidden);
     static void SpawnDirtSpread(tbEnv* env, const tbVector3& position, f32 directionX, int32 count, f32 a, f32 b,
                                 f32 life, int32 paletteIndex, bool hidden);
     /// One heart rising; the piece is returned (it is already on the screen).

@@ -7,11 +7,13 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
+#include "effects/DebrisEffect.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIScoreCurve.h"
+#include "framework/PaletteManager.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "sound/tbSoundComponent.h"
 
@@ -432,9 +434,11 @@ void btZadorazirOdader::UpdateBlow(f32 t, f32 dt) {
 }
 
 void btZadorazirOdader::UpdateWind(f32 dt) {
+    bool turned = false;
     if (m_state.GetState() == kStateBlowing) {
         const bool in = IsFacingLeft() ? IsFighterInputHeld3() : IsFighterInputHeld2();
         if (in != m_blowIn) {
+            turned = true;
             m_blowIn = in;
             // A turn of the fan ramps its strength up again.
             m_windTween.Start(kRapierCurveLinear, kRapierWindRamp);
@@ -453,8 +457,14 @@ void btZadorazirOdader::UpdateWind(f32 dt) {
     m_wind.m_direction = tbVector3(m_blowIn ? -along : along, 0.0f, 0.0f);
     tbVector3 point = GetPosition();
     if (m_anim && m_anim->HasNode("fan_pos")) point = m_anim->GetNodePosition("fan_pos") + GetPosition();
-    m_wind.SetArea(WindBox(WrapAttackPoint(point), IsFacingLeft() ? 3 : 1, kFanReach, kRapierSparkleHalfLong,
-                           kRapierSparkleHalfShort));
+    point = WrapAttackPoint(point);
+    m_wind.SetArea(WindBox(point, IsFacingLeft() ? 3 : 1, kFanReach, kRapierSparkleHalfLong, kRapierSparkleHalfShort));
+    // Puffs mark where the fan starts to blow, and each turn of it.
+    if (m_state.GetUpdateCount() < 2 || turned)
+        DebrisEffect::SpawnWindPuffs(GetEnv(), point, m_wind.m_direction.x, 0.0f,
+                                     PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(145, true)
+                                                              : nullptr,
+                                     HasActorFlag1());
     if (m_state.GetState() == kStateBlowing) m_wind.SetActive(true);
 }
 

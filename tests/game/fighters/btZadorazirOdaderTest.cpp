@@ -10,6 +10,7 @@
 #include "fighters/btZadorazirOdader.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "player/WindSource.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleRapierFighter.h"
 #include "tbToolFiles.h"
@@ -146,6 +147,24 @@ TEST_F(btZadorazirOdaderTest, DiveKickBouncesWhenItLandsAndRunsWhenItMisses) {
     Enter(misser, Rapier::kStateDiveKick);
     ASSERT_LT(FramesUntil(120, [&] { return State(misser) != Rapier::kStateDiveKick; }), 120);
     EXPECT_EQ(State(misser), btPlayer::kStateRun);
+}
+
+TEST_F(btZadorazirOdaderTest, FanBlowsAwayAlongTheFacingUntilSpecialIsLetGo) {
+    Rapier* rapier = StandingFighter();
+    Enter(rapier, Rapier::kStateBlowStart);
+    ASSERT_LT(FramesUntil(60, [&] { return State(rapier) == Rapier::kStateBlowing; }), 60);
+    Frame();
+    const WindSource& wind = rapier->GetFanWind();
+    EXPECT_TRUE(wind.IsActive());
+    EXPECT_FALSE(rapier->IsBlowingIn());
+    EXPECT_FLOAT_EQ(wind.m_direction.x, 1.0f) << "blows away along the facing";
+    const tbShape& area = wind.GetArea();
+    EXPECT_GT(area.GetCenterRef().x + area.GetSize().x * 0.5f, rapier->GetPosition().x + Rapier::kFanReach);
+    EXPECT_GT(wind.m_strength, 55.0f - 1e-3f);
+    // Special is not held: the blow ends after its shortest time and the wind stops.
+    ASSERT_LT(FramesUntil(60, [&] { return State(rapier) != Rapier::kStateBlowing; }), 60);
+    EXPECT_EQ(State(rapier), Rapier::kStateBlowEnd);
+    EXPECT_FALSE(wind.IsActive());
 }
 
 }  // namespace
