@@ -7,6 +7,7 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
+#include "data/tbFileReader.h"
 #include "effects/DebrisEffect.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
@@ -88,7 +89,10 @@ btZadorazirOdader::btZadorazirOdader(tbEnv* env, tbSpawnPoint* spawnPoint, const
                                          kRapierMovements);
 }
 
-btZadorazirOdader::~btZadorazirOdader() { m_wind.SetActive(false); }
+btZadorazirOdader::~btZadorazirOdader() {
+    m_wind.SetActive(false);
+    m_parryEffect.Set(nullptr);
+}
 
 bool btZadorazirOdader::IsPlaying(const char* name) const { return m_anim && m_anim->IsPlaying(name); }
 
@@ -197,6 +201,7 @@ void btZadorazirOdader::OnEnterState() {
         if (IsFighterJumpHeld() && m_anim) m_anim->PlaySequence("flyingIdle", -1, 1.0f, false);
         m_lastFacingLeft = IsFacingLeft();
     }
+    if (state == kStateParryCounter) m_parryEffectShown = false;
     if (state < kStateFirstOwn) return;
     const bool ground = IsOnGround();
     switch (state) {
@@ -287,6 +292,14 @@ void btZadorazirOdader::UpdateState() {
             btPlayer::UpdateState();
             if (IsFighterJumpHeld() && (VelocityY() <= 0.0f || (IsFighterInputHeld1() && t > 1.0f / 15.0f)))
                 RequestState(kStateAir);
+            return;
+        case kStateParryCounter:
+            btPlayer::UpdateState();
+            if (!m_parryEffectShown && (IsPlaying("parryAttack") || IsPlaying("parryAttackAir"))) {
+                m_parryEffectShown = true;
+                if (tbFileReader::IsAvailable(kParryBundle))
+                    m_parryEffect.Set(SpawnParryFlare(kParryBundle, -1.0f, "idle"));
+            }
             return;
         case kStateLaunchedUp:
             btPlayer::UpdateState();

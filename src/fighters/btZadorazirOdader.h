@@ -5,6 +5,7 @@
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "player/WindSource.h"
+#include "scene/tbActorRef.h"
 
 /// The flying rapier fighter: a charged lunge that chains from its outro, a propeller fan whose
 /// wind blows opponents away or sucks them in, and a diagonal dive kick that bounces him up when
@@ -23,6 +24,7 @@ public:
     static constexpr int32 kCharacterId = 6;
     static constexpr const char* kBundle = "battle/btZadorazirOdader.anb";
     static constexpr const char* kGleamBundle = "effects/gleamSparkle.anb";
+    static constexpr const char* kParryBundle = "battle/parryVFXZadorazirOdader.anb";
     static constexpr int32 kAttackRowCount = 5;
     static constexpr f32 kChargeTime = 0.25f, kChargeHoldLimit = 1.2f;
     static constexpr f32 kChargedLungeSpeed = 70.0f, kLungeSpeed = 30.0f;
@@ -62,6 +64,7 @@ public:
     const WindSource& GetFanWind() const { return m_wind; }
     /// The sparkle on the blade that shows the charge is complete.
     tbAnimComponent* GetGleam() const { return m_gleam; }
+    tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
     /// The fan's wind box from the fan point `p`: `direction` 0 up, 1 right, 2 down, 3 left; `h`
     /// and `l` the sparkle box's half sizes, `reach` the wind's length beyond the point.
     static tbShape WindBox(const tbVector3& p, int32 direction, f32 reach, f32 h, f32 l);
@@ -83,6 +86,8 @@ private:
 
     WindSource m_wind;
     tbAnimComponent* m_gleam = nullptr;
+    tbActorRef m_parryEffect;
+    bool m_parryEffectShown = false;
     tbTween m_windTween;
     tbTween m_kickTween;
     f32 m_lungeSpeed = 0.0f;

@@ -39,10 +39,12 @@ std::vector<uint8_t> FighterBundle() {
     return w.Build();
 }
 
-std::vector<uint8_t> GleamBundle() {
+std::vector<uint8_t> GleamBundle() { return RingBundle(10); }
+
+std::vector<uint8_t> RingBundle(int size) {
     tbAnbBundleWriter w;
-    const int32_t big = tbSampleBattleGym::AddRingFrame(w, 10, tbSampleAssets::PaletteColour(7), 2);
-    const int32_t small = tbSampleBattleGym::AddRingFrame(w, 6, tbSampleAssets::PaletteColour(7), 1);
+    const int32_t big = tbSampleBattleGym::AddRingFrame(w, size, tbSampleAssets::PaletteColour(7), 2);
+    const int32_t small = tbSampleBattleGym::AddRingFrame(w, size * 2 / 3, tbSampleAssets::PaletteColour(7), 1);
     const int32_t s = w.AddSequence("idle");
     w.AddSequenceFrame(s, small, 0.05f);
     w.AddSequenceFrame(s, big, 0.05f);
@@ -53,7 +55,8 @@ std::vector<uint8_t> GleamBundle() {
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/battle", error) && tbToolFiles::MakeDirs(folder + "/effects", error) &&
            tbToolFiles::Write(folder + "/" + kBundle, FighterBundle(), error) &&
-           tbToolFiles::Write(folder + "/" + kGleamBundle, GleamBundle(), error);
+           tbToolFiles::Write(folder + "/" + kGleamBundle, GleamBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kParryBundle, RingBundle(28), error);
 }
 
 }  // namespace tbSampleRapierFighter

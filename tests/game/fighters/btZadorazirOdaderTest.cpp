@@ -167,6 +167,15 @@ TEST_F(btZadorazirOdaderTest, FanBlowsAwayAlongTheFacingUntilSpecialIsLetGo) {
     EXPECT_FALSE(wind.IsActive());
 }
 
+TEST_F(btZadorazirOdaderTest, ParryCounterShowsItsFlashOnce) {
+    Rapier* rapier = StandingFighter();
+    Enter(rapier, btPlayer::kStateParryCounter);
+    ASSERT_LT(FramesUntil(30, [&] { return rapier->GetParryEffect() != nullptr; }), 30);
+    tbActor* flash = rapier->GetParryEffect();
+    for (int32 i = 0; i < 3 && State(rapier) == btPlayer::kStateParryCounter; ++i) Frame();
+    EXPECT_EQ(rapier->GetParryEffect(), flash) << "one flash per parry";
+}
+
 }  // namespace
 
 }  // namespace btZadorazirOdaderTests
