@@ -585,6 +585,46 @@ void DebrisEffect::SpawnDigBurst(tbEnv* env, const tbVector3& position, const tb
     ThrowPattern(env, position, kDigBurstPieces, look, SparkleFor(palette));
 }
 
+void DebrisEffect::SpawnDirtBurst(tbEnv* env, const tbVector3& position, int32 paletteIndex, bool hidden) {
+    DebrisEffectLook look;
+    look.Depth(-2.0f).Life(0.75f).Hold(1.0f / 30.0f).Front();
+    if (const tbTexture* palette = DebrisEffectPalette(paletteIndex)) look.WithPalette(palette);
+    for (int32 i = 0; i < 6; ++i) {
+        const f32 share = f32(i) / 6.0f;
+        const tbVector3 at(position.x + 3.2f * share - 1.2f, position.y, position.z);
+        const tbVector3 speed(6.4f * share - 3.2f, (i % 2) ? 43.5f : 42.0f, 0.0f);
+        DebrisEffect* piece = Throw(env, at, speed, kAnim_Dirt, look);
+        if (piece && hidden) piece->SetFlag(kFlag_UnscaledTime);
+    }
+}
+
+void DebrisEffect::SpawnWindPuffs(tbEnv* env, const tbVector3& point, f32 direction, f32 depthOffset,
+                                  const tbTexture* palette, bool hidden) {
+    DebrisEffectLook look;
+    look.Life(0.4f).Hold(1.0f / 15.0f).Depth(depthOffset);
+    if (palette) look.WithPalette(palette);
+    const int32 anim = palette ? kAnim_SparklePalette : kAnim_Sparkle;
+    for (f32 y : {1.1f, 0.35f, -0.4f, -1.15f}) {
+        DebrisEffect* piece = Throw(env, point + tbVector3(0.0f, y, 0.0f), tbVector3(8.0f * direction, 0.0f, 0.0f),
+                                    anim, look);
+        if (piece && hidden) piece->SetFlag(kFlag_UnscaledTime);
+    }
+}
+
+void DebrisEffect::SpawnDirtSpread(tbEnv* env, const tbVector3& position, f32 directionX, int32 count, f32 a, f32 b,
+                                   f32 life, int32 paletteIndex, bool hidden) {
+    DebrisEffectLook look;
+    if (life > 0.0f) look.Life(life);
+    if (const tbTexture* palette = DebrisEffectPalette(paletteIndex)) look.WithPalette(palette);
+    for (int32 i = 0; i < count; ++i) {
+        const f32 share = 12.0f * f32(i) / f32(count);
+        const f32 vx = directionX != 0.0f ? (share + 8.0f) * directionX : share - 6.0f;
+        const f32 vy = 2.0f * a + DebrisEffectR() * (b - a);
+        DebrisEffect* piece = Throw(env, position, tbVector3(vx, vy, 0.0f), kAnim_Dirt, look);
+        if (piece && hidden) piece->SetFlag(kFlag_UnscaledTime);
+    }
+}
+
 void DebrisEffect::SpawnLandingBurst(tbEnv* env, const tbVector3& position) {
     ThrowPattern(env, position, kLandingBurstPieces, DebrisEffectLook().Playback(1.0f), 0);
 }

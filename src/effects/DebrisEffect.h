@@ -51,6 +51,7 @@ public:
         kAnim_HornPulse = 127,
         kAnim_Shard = 128,
         kAnim_OrbPath = 129,
+        kAnim_Dirt = 137,
         kAnim_Stars = 138,
         kAnim_Ripple = 140,
         kAnim_PipePiece = 142,
@@ -154,6 +155,16 @@ public:
     static void SpawnSweatSplash(tbEnv* env, const tbVector3& position, f32 direction);
     static void SpawnSweatPair(tbEnv* env, const tbVector3& position, f32 zoffAdd, f32 depthBase);
     static void SpawnAnvilStars(tbEnv* env, const tbVector3& position);
+    /// Six clods thrown up in a fan across the point, in front (a palette index below 0 is none).
+    static void SpawnDirtBurst(tbEnv* env, const tbVector3& position, int32 paletteIndex, bool hidden);
+    /// `count` clods thrown from the point toward `directionX` (an even fan when it is 0), rising
+    /// at 2a plus a random share of b - a; `life` above 0 replaces the row's own.
+    /// Four puffs in a column at the point, drifting along `direction`, their depth moved by
+    /// `depthOffset`; a palette picks the tinted puff.
+    static void SpawnWindPuffs(tbEnv* env, const tbVector3& point, f32 direction, f32 depthOffset,
+                               const tbTexture* palette, bool hidden);
+    static void SpawnDirtSpread(tbEnv* env, const tbVector3& position, f32 directionX, int32 count, f32 a, f32 b,
+                                f32 life, int32 paletteIndex, bool hidden);
     /// One heart rising; the piece is returned (it is already on the screen).
     static DebrisEffect* SpawnRisingPiece(tbEnv* env, const tbVector3& position, f32 depth);
     /// One halo spark that rises at 3 units a second without falling (the halo row's own life).

@@ -47,6 +47,17 @@ constexpr BattleAIProfileWord kBattleAIProfileWords[] = {
     // The whip fighter's step.
     {12, 4, 7.2f},
     {12, 5, 2.0f},
+    // The claw fighter: its slide's reach and rise.
+    {7, 0, 2.0f},
+    {7, 1, 3.0f},
+    {7, 2, 8.0f},
+    {7, 3, -2.5f},
+    {7, 4, 3.36f},
+    // The rapier fighter: his lunge's reach, rise and charge, and his fan's reach.
+    {6, 24, 4.3f},
+    {6, 25, 10.4f},
+    {6, 26, 0.25f},
+    {6, 27, 17.6f},
 };
 
 constexpr int32 kBattleAIProfileDarkDigger = 5;

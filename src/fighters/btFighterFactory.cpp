@@ -16,6 +16,8 @@
 #include "fighters/btZerodivoz.h"
 #include "fighters/btRidizoZedove.h"
 #include "fighters/btTospel.h"
+#include "fighters/btSunfelRuzeze.h"
+#include "fighters/btZadorazirOdader.h"
 #include "fighters/btZidizoDovazu.h"
 #include "framework/gkEnv.h"
 
@@ -64,6 +66,10 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         fighter = FactoryMakeFighter<btRadar>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kShieldKnight) {
         fighter = FactoryMakeFighter<btZerodivoz>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kClawDigger) {
+        fighter = FactoryMakeFighter<btSunfelRuzeze>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kRapierFlier) {
+        fighter = FactoryMakeFighter<btZadorazirOdader>(env, spawn, bundle, attributes);
     } else {
         // Told once for every character number, so that each missing fighter shows in the log.
         static bool s_told[kToldNumbers + 1] = {};

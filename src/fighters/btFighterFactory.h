@@ -25,6 +25,8 @@ public:
     static constexpr int32 kDiver = 9;
     static constexpr int32 kWhipFighter = 13;
     static constexpr int32 kShieldKnight = 19;
+    static constexpr int32 kClawDigger = 8;
+    static constexpr int32 kRapierFlier = 7;
     /// The character numbers whose default fighter is logged one by one; the rest share a line.
     static constexpr int32 kToldNumbers = 32;
 

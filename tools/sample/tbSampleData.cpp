@@ -30,6 +30,8 @@
 #include "tbSampleRadarFighter.h"
 #include "tbSampleZerodivozFighter.h"
 #include "tbSampleGorvinFighter.h"
+#include "tbSampleRapierFighter.h"
+#include "tbSampleSunfelFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleHesmalinFighter.h"
 #include "tbSampleTospelFighter.h"
@@ -243,6 +245,8 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleShieldFighter::Write(folder, error)) return false;
     if (!tbSampleAlchemistFighter::Write(folder, error)) return false;
     if (!tbSampleHesmalinFighter::Write(folder, error)) return false;
+    if (!tbSampleSunfelFighter::Write(folder, error)) return false;
+    if (!tbSampleRapierFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

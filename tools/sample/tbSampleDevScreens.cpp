@@ -13,6 +13,8 @@
 #include "tbSampleRadarFighter.h"
 #include "tbSampleZerodivozFighter.h"
 #include "tbSampleGorvinFighter.h"
+#include "tbSampleRapierFighter.h"
+#include "tbSampleSunfelFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleTospelFighter.h"
 #include "tbSampleReaperFighter.h"
@@ -129,6 +131,8 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleShieldFighter::kEntryRow ? tbSampleShieldFighter::kBundle
                        : i == tbSampleAlchemistFighter::kEntryRow ? tbSampleAlchemistFighter::kBundle
                        : i == tbSampleTospelFighter::kEntryRow ? tbSampleTospelFighter::kBundle
+                       : i == tbSampleSunfelFighter::kEntryRow ? tbSampleSunfelFighter::kBundle
+                       : i == tbSampleRapierFighter::kEntryRow ? tbSampleRapierFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},

@@ -1,0 +1,688 @@
+#include "fighters/btSunfelRuzeze.h"
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "data/tbFileReader.h"
+#include "effects/AnimEffect.h"
+#include "effects/DebrisEffect.h"
+#include "enemies/Projectile.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIMovementConfig.h"
+#include "fighters/BattleAIScoreCurve.h"
+#include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "sound/tbSoundComponent.h"
+#include "versus/BattleUnlocks.h"
+#include "world/tbEnv.h"
+
+namespace {
+
+// Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
+const AttackDef kSunfelSwipe = {1.0f, 20.0f, {0.5f, 1.1f, 0.0f}, 0, 1, 1.0f / 12.0f, 0.5f, 0};
+const AttackDef kSunfelSlide = {1.0f, 24.0f, {0.45f, 1.2f, 0.0f}, 0, 1, 0.15f, 0.8f, 0};
+const AttackDef kSunfelAttackDive = {1.0f, 20.0f, {0.6f, 1.45f, 0.0f}, 0, 1, 1.0f / 12.0f, 0.5f, 0x2};
+const AttackDef kSunfelErupt = {1.0f, 34.0f, {0.44f, 1.15f, 0.0f}, 17, 1, 0.533333f, 1.0f, 0x2};
+
+// Flag words of the states' entries.
+constexpr uint32 kSunfelSwipeFlags = 0x2c80080, kSunfelSlideFlags = 0x2c90080, kSunfelBounceFlags = 0x2c80080;
+constexpr uint32 kSunfelDiveFlags = 0x6c00080, kSunfelDigInFlags = 0x400080, kSunfelDiveLandFlags = 0x490080;
+constexpr uint32 kSunfelBurrowFlags = 0x408000, kSunfelPileExitFlags = 0x400080, kSunfelEruptFlags = 0x490080;
+constexpr uint32 kSunfelBurrowMoves = 0x418, kSunfelAirSwipe = 0x1000000, kSunfelJumpKept = 0x20000;
+
+constexpr int32 kSunfelSoundScratch = 222, kSunfelSoundSlide = 264, kSunfelSoundBounce = 785;
+constexpr int32 kSunfelSoundDiveAttack = 329, kSunfelSoundDive = 338, kSunfelSoundDig = 266;
+constexpr int32 kSunfelSoundLand = 262, kSunfelSoundPiles = 272, kSunfelSoundPileHit = 314;
+constexpr int32 kSunfelSoundPileBreak = 115, kSunfelSoundEruptExit = 775, kSunfelSoundJumpExit = 344;
+constexpr int32 kSunfelSoundRockLand = 373, kSunfelSoundFlameLand = 776, kSunfelSoundDiveFall = 265;
+constexpr int32 kSunfelSoundJump = 867;
+constexpr uint32 kSunfelCurveLinear = 40, kSunfelCurveSineOut = 17;
+constexpr f32 kSunfelDiveFall = -58.0f, kSunfelDivePush = 27.0f, kSunfelDiveTimeout = 1.5f;
+constexpr int32 kSunfelDivePushes = 5;
+constexpr uint32 kSunfelLedgeCategories = 0x8287;
+constexpr f32 kSunfelParryDepth = -1.0f;
+
+f32 SunfelRandom(f32 a, f32 b) { return a + tbRandom::Range(0.0f, 1.0f) * (b - a); }
+
+bool SunfelCrossed(f32 t, f32 dt, f32 at) { return t >= at && t - dt < at; }
+
+using SunfelParams = BattleAIAttackParameters;
+using SunfelCurve = BattleAIScoreCurve;
+
+SunfelParams SunfelMelee(f32 halfWidth, f32 halfHeight, f32 yOffset, int32 type) {
+    SunfelParams record = SunfelParams::Melee(halfWidth, halfHeight, yOffset);
+    record.m_type = type;
+    return record;
+}
+
+BattleAIAttackEntry SunfelSlideRow() {
+    SunfelParams grenade;
+    SunfelParams::MakeMeleeGrenade(&grenade, 1.7f, 20.0f, 14.0f, 0.0f, 0.0f, -92.0f, 0.0f, 2.0f, 1.7f, -0.8f, 20.0f,
+                                   1.0f);
+    BattleAIAttackEntry row =
+        BattleAIAttackEntry::Make(1, "Belly Slide", {btSunfelRuzeze::kStateSlide}, 5, 0x10043, 1.0f / 6.0f,
+                                  SunfelParams::Melee(4.3f, 0.6f, -0.8f), grenade, grenade, SunfelCurve::Kind2(1.0f, 1.3f));
+    row.m_ints[0] = 1;
+    row.m_ints[1] = 0;
+    row.m_ints[2] = -1;
+    return row;
+}
+
+// The computer's one travelling move: the charged belly slide.
+const BattleAIMovementConfig kSunfelMovements[] = {
+    {4, {19.2f, 0.0f, 0.0f}, 1, 1, -1, 6912, 3, 32, {1024, 44, 0, 0}},
+};
+
+}  // namespace
+
+const BattleAIAttackEntry btSunfelRuzeze::s_attackParameters[kAttackRowCount] = {
+    BattleAIAttackEntry::Make(0, "Claw Swipe", {kStateSwipe}, 0, 0x7, 1.0f / 12.0f,
+                              SunfelParams::Melee(4.3f, 1.65f, 0.35f), SunfelParams::Melee(4.3f, 1.65f, 0.35f),
+                              SunfelParams::Melee(4.3f, 1.65f, 0.35f), SunfelCurve::Kind1(1.0f, 2.0f)),
+    SunfelSlideRow(),
+    BattleAIAttackEntry::Make(2, "Erupt", {kStateErupt, kStatePileExit}, 1, 0x5, 0.25f,
+                              SunfelParams::Melee(4.7f, 2.4f, 1.6f),
+                              SunfelMelee(4.6f, 2.5f, -5.5f, SunfelParams::kDropLandAttack),
+                              SunfelMelee(4.6f, 2.5f, -5.5f, SunfelParams::kDropLandAttack),
+                              SunfelCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Make(3, "Dig", {kStateDive, kStateDigIn, kStateBurrowed}, 1, 0x10105, 0.116667f,
+                              SunfelParams::Melee(1.8f, 3.9f, 5.5f), SunfelParams::None(), SunfelParams::None(),
+                              SunfelCurve::Kind3(1.0f, 1.5f)),
+};
+
+btSunfelRuzeze::btSunfelRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                               const char* animResource, int32 palette, int32 basePalette,
+                               const FighterAttributes& attributes, int32 playerIndex)
+    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+    SetCharacterType(kCharacterId);
+    SetHasChargeAttack(true);
+    m_inchOutAllowed = true;
+    if (m_body) m_bodyHalfExtents = m_body->GetHalfExtents();
+    SetAttacks(kAttackRowCount, s_attackParameters);
+    if (BattleAIBrain* brain = GetBrain())
+        brain->SetMovementConfigurations(int32(sizeof(kSunfelMovements) / sizeof(kSunfelMovements[0])),
+                                         kSunfelMovements);
+    m_aiDigTimerA = SunfelRandom(2.0f, 18.0f);
+    m_aiDigTimerB = SunfelRandom(6.0f, 18.0f);
+    (void)kSunfelSoundJump;
+}
+
+btSunfelRuzeze::~btSunfelRuzeze() { m_parryEffect.Set(nullptr); }
+
+bool btSunfelRuzeze::IsPlaying(const char* name) const { return m_anim && m_anim->IsPlaying(name); }
+
+bool btSunfelRuzeze::AnimEnded() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
+
+bool btSunfelRuzeze::IsFrame(const char* node) const { return m_anim && m_anim->GetBoolNode(node, false); }
+
+f32 btSunfelRuzeze::VelocityY() const { return GetBodyVelocity().y; }
+
+void btSunfelRuzeze::SetVelocityY(f32 y) {
+    tbVector3 v = GetBodyVelocity();
+    v.y = y;
+    SetVelocity(v);
+}
+
+void btSunfelRuzeze::RenewBuffers() {
+    RearmJumpBuffer();
+    RearmAttackBuffer();
+}
+
+bool btSunfelRuzeze::IsOnDiggableGround() const {
+    return m_body && m_body->IsOnGround() && (m_body->GetGroundCategories() & kDiggableCategories) != 0;
+}
+
+f32 btSunfelRuzeze::SlideSpeed(f32 t, f32 moveTween, bool stopping, f32 brakeTween) {
+    if (!stopping || t < kSlideMinTime) return (1.0f - moveTween) * kSlideSpeedBoost + kSlideSpeedBase;
+    return (1.0f - brakeTween) * kSlideBrakeSpeed;
+}
+
+void btSunfelRuzeze::BreakBlockBelow() {
+    if (!m_body || !(m_body->GetGroundCategories() & kPhysCategory_Block)) return;
+    auto* spark = static_cast<Projectile*>(SpawnGroundSpark(GetPosition() + tbVector3(ApplyFacing(-0.1f), -2.3f - 0.4f, 0.0f),
+                                      kBlockBreakTime, 0));
+    if (!spark) return;
+    if (IsFacingLeft()) spark->FaceLeft();
+    if (tbAnimComponent* anim = spark->GetAnim()) anim->SetVisible(false);
+}
+
+void btSunfelRuzeze::ThrowDirtBurst(f32 below) {
+    DebrisEffect::SpawnDirtBurst(GetEnv(), GetPosition() - tbVector3(0.0f, below, 0.0f), GetPaletteIndex(),
+                                 HasActorFlag1());
+}
+
+// --- Overrides ------------------------------------------------------------------------------------
+
+void btSunfelRuzeze::Update(f32 dt) {
+    // A hidden fighter stands still, piles and timers included.
+    if (HasActorFlag1()) return;
+    m_aiDigTimerA -= dt;
+    m_aiDigTimerB -= dt;
+    if (m_aiDigTimerB < -5.0f) m_aiDigTimerB = SunfelRandom(6.0f, 18.0f);
+    btPlayer::Update(dt);
+}
+
+bool btSunfelRuzeze::RequestAction(int32 kind) {
+    const bool burrowed = IsBurrowed();
+    switch (kind) {
+        case kAction_Jump:
+            if (!burrowed) return false;
+            m_exitState = kStateJump;
+            RequestState(kStatePileExit, true);
+            return true;
+        case kAction_Attack:
+            if (burrowed) return true;
+            RequestState(kStateSwipe, true);
+            return true;
+        case kAction_Special:
+            if (burrowed) {
+                m_exitState = kStateErupt;
+                RequestState(kStatePileExit, true);
+            } else if (IsOnGround() && IsFighterInputHeld1()) {
+                if (IsOnDiggableGround()) RequestState(kStateDigIn, true);
+            } else {
+                RequestState(kStateDive, true);
+            }
+            return true;
+        case kAction_Down: return true;
+        case kAction_FullChargeRelease: RequestState(kStateSlide, true); return true;
+        default: return btPlayer::RequestAction(kind);
+    }
+}
+
+int32 btSunfelRuzeze::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
+    if (row == 0 && IsBurrowed()) return m_flags.HasAnyFlag(kAllow_Jump) ? GetBlockReasonOr(0, opportunity, 2) : 5;
+    if (row == 2 && !IsBurrowed()) return 5;
+    return btPlayer::GetMoveBlockReason(row, opportunity);
+}
+
+bool btSunfelRuzeze::IsCooldownOver() const { return btPlayer::IsCooldownOver() && !IsBurrowed(); }
+
+void btSunfelRuzeze::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {
+    *a = int32(m_releasedCharge);
+    *b = int32(m_chargeTime);
+    *c = 5;
+}
+
+void btSunfelRuzeze::GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) {
+    const bool walk = IsAIWalkChoice(from, to);
+    const int32 list[] = {walk ? 1 : 2, 5, walk ? 2 : 1, 6, 3, 4, 7, 10};
+    *count = 0;
+    for (int32 code : list) {
+        if (*count >= kMaxMovementChoices) break;
+        codes[(*count)++] = code;
+    }
+}
+
+void btSunfelRuzeze::PrepareHit(AttackData& hit) {
+    // A pile swallows the blow whole: only a piercing attack keeps its damage.
+    if (IsBurrowed() && m_digPileCount > 0 && hit.GetType() != kPiercingType) {
+        hit.SetDamage(0.0f);
+        return;
+    }
+    btPlayer::PrepareHit(hit);
+}
+
+void btSunfelRuzeze::PlayPile() {
+    // Without a restart the frame carries over, which only a pile already shown may keep.
+    const char* pile = m_digPileCount < 1 ? "digPile3" : "digPile5";
+    if (m_anim) m_anim->PlaySequence(pile, -1, 1.0f, !IsPlaying(pile));
+}
+
+void btSunfelRuzeze::OnDamaged(const AttackData& hit) {
+    if (!IsBurrowed()) {
+        btPlayer::OnDamaged(hit);
+        return;
+    }
+    PlaySound(kSunfelSoundPileHit);
+    if (m_digPileCount == 0) {
+        PlaySound(kSunfelSoundPileBreak);
+        ThrowDirtBurst(1.9f);
+        btPlayer::OnDamaged(hit);
+        return;
+    }
+    if (!IsComputerSlot() && ++m_absorbedHits >= kUnlockHits)
+        BattleUnlocks::Grant(kUnlockEntry, true, m_playerIndex);
+    --m_digPileCount;
+    if (m_anim) m_anim->PlaySequence(m_digPileCount < 1 ? "digPile3" : "digPile5", -1, 1.0f, true);
+    m_combat.SetInvulnerableTime(0.1f);
+    const f32 stop = hit.GetInvulnerableTime();
+    if (stop > 0.0f && hit.GetPlayerIndex() >= 0) {
+        DebrisEffect::SpawnDirtSpread(GetEnv(), GetPosition() - tbVector3(0.0f, 1.6f, 0.0f), hit.GetKnockbackDir().x,
+                                      4, 19.0f, 21.0f, 0.0f, GetPaletteIndex(), HasActorFlag1());
+        StartHitStop(stop);
+    }
+}
+
+bool btSunfelRuzeze::CanBeHit(const AttackData& hit) {
+    if (m_state.GetState() == kStateErupt && hit.GetSubKind() != kEruptSubKind) return false;
+    return btPlayer::CanBeHit(hit);
+}
+
+void btSunfelRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
+    const bool stunPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
+    if (stunPending || GetHitStopTime() > 0.0f) {
+        btPlayer::OnAttackLanded(target, flags);
+        return;
+    }
+    btPlayer::OnAttackLanded(target, flags);
+    const int32 state = m_state.GetState();
+    const tbActor* owner = target ? target->GetOwnerEntity() : nullptr;
+    if (state == kStateSlide && (flags & kMarkHitFlag) && owner && owner->GetTypeKey() == kSplineEntityType) {
+        RequestState(kStateSlideBounce);
+        m_velocityFade.Reset();
+    } else if (state == kStateErupt) {
+        // The flame stops on what it strikes, open to its answer.
+        m_combat.ClearInvulnerable();
+        StartHitStop(0.15f);
+    }
+}
+
+void btSunfelRuzeze::OnWrapped(const tbVector3& offset) {
+    const int32 state = m_state.GetState();
+    if (offset.y != 0.0f && (state == kStateDive || state == kStateErupt)) RequestState(kStateAir);
+    btPlayer::OnWrapped(offset);
+}
+
+bool btSunfelRuzeze::IsAIAttackStateActive(int32 row) const {
+    if (row == kEruptRow) return m_state.GetState() == kStateErupt && !IsOnGround() && VelocityY() <= 0.0f;
+    if (row == kDigRow) return IsPlaying("diveStartAttack");
+    return btPlayer::IsAIAttackStateActive(row);
+}
+
+void btSunfelRuzeze::FighterHook121() {
+    m_aiDigTimerA = SunfelRandom(2.0f, 18.0f);
+    m_aiDigTimerB = SunfelRandom(6.0f, 18.0f);
+}
+
+// --- States -----------------------------------------------------------------------------------------
+
+void btSunfelRuzeze::OnEnterState() {
+    const int32 state = m_state.GetState();
+    const int32 previous = m_state.GetPreviousState();
+    btPlayer::OnEnterState();
+    if (state == kStateParryCounter) m_parryEffectShown = false;
+    if (state < kStateFirstOwn) return;
+    switch (state) {
+        case kStateSwipe:
+            m_charge = 0.0f;
+            TryTurnAround();
+            m_attackBuf = 0;
+            m_flags.SetFlagWord(kSunfelSwipeFlags);
+            SetupCombatCore(kSunfelSwipe, false);
+            if (m_anim) m_anim->PlaySequence("slash", 1, 1.0f, true);
+            if (!IsOnGround()) {
+                m_flags.SetFlags(kSunfelAirSwipe);
+                if (previous == kStateJump) m_flags.SetFlags(kSunfelJumpKept);
+            }
+            break;
+        case kStateSlide:
+            m_charge = 0.0f;
+            TryTurnAround();
+            StopKnockback();
+            m_attackBuf = 0;
+            m_flags.SetFlagWord(kSunfelSlideFlags);
+            SetupCombatCore(kSunfelSlide, false);
+            if (m_anim) m_anim->PlaySequence("slideStart", 1, 1.0f, true);
+            if (previous == kStateBurrowed) BreakBlockBelow();
+            SetVelocityY(14.0f);
+            m_moveTween.Start(kSunfelCurveLinear, 0.15f);
+            m_slideStopTween.Start(kSunfelCurveLinear, 0.15f);
+            m_slideStop = false;
+            PlaySound(kSunfelSoundSlide);
+            break;
+        case kStateSlideBounce:
+            m_flags.SetFlagWord(kSunfelBounceFlags);
+            if (m_anim) m_anim->PlaySequence("slideBounce", 1, 1.0f, true);
+            SetVelocityY(16.0f);
+            m_slideStop = false;
+            PlaySound(kSunfelSoundBounce);
+            if (m_body) m_body->AddMovementX(ApplyFacing(-38.0f));
+            break;
+        case kStateDive:
+            TryTurnAround();
+            StopKnockback();
+            m_attackBuf = 0;
+            m_flags.SetFlagWord(kSunfelDiveFlags);
+            m_attackDive = GetBrain() ? false : IsFighterInputHeld0();
+            if (m_attackDive) {
+                SetupCombatCore(kSunfelAttackDive, false);
+                if (m_anim) m_anim->PlaySequence("diveStartAttack", 1, 1.0f, true);
+                SetVelocityY(29.0f);
+                m_flags.SetFlags(0x10000);
+                SetSpeedFactor(0.6f);
+                m_moveTween.Start(kSunfelCurveLinear, 0.25f);
+                PlaySound(kSunfelSoundDiveAttack);
+            } else {
+                if (m_anim) m_anim->PlaySequence("diveStart", 1, 1.0f, true);
+                SetVelocityY(0.0f);
+                m_moveTween.Start(kSunfelCurveLinear, 0.2f);
+                PlaySound(kSunfelSoundDive);
+            }
+            m_landingAttempts = 0;
+            break;
+        case kStateDigIn:
+            m_flags.SetFlagWord(kSunfelDigInFlags);
+            if (m_anim) {
+                m_anim->PlaySequence("dive", 1, 1.0f, !IsPlaying("dive"));
+                if (previous == kStateDive) m_anim->SetFrame(1);
+            }
+            SetVelocity(tbVector3(0.0f, GetBodyVelocity().y, 0.0f));
+            m_speedX = 0.0f;
+            m_digPileCount = 1;
+            PlaySound(kSunfelSoundDig);
+            break;
+        case kStateDiveLand:
+            TryTurnAround();
+            StopKnockback();
+            m_attackBuf = 0;
+            m_flags.SetFlagWord(kSunfelDiveLandFlags);
+            if (m_anim) m_anim->PlaySequence("diveLand", 1, 1.0f, true);
+            ApplyGravity();
+            SetVelocityY(10.0f);
+            SetSpeedFactor(0.5f);
+            PlaySound(kSunfelSoundLand);
+            break;
+        case kStateBurrowed:
+            m_flags.SetFlagWord(kSunfelBurrowFlags);
+            if (!IsPlaying("dive")) PlayPile();
+            m_speedX = 0.0f;
+            m_unacceleratedRun = kBurrowSpeedMultiplier;
+            ApplyGravity();
+            m_dustTimer = 0.0f;
+            m_slideStop = false;
+            PlaySound(kSunfelSoundPiles);
+            break;
+        case kStatePileExit:
+            m_flags.SetFlagWord(kSunfelPileExitFlags);
+            SetupCombatCore(kSunfelErupt, false);
+            if (m_anim) m_anim->PlaySequence("digPileExit", 1, 1.0f, true);
+            SetVelocity(tbVector3());
+            m_speedX = 0.0f;
+            ApplyGravity();
+            PlaySound(m_exitState == kStateErupt ? kSunfelSoundEruptExit : kSunfelSoundJumpExit);
+            break;
+        case kStateErupt: {
+            SetSpeedFactor(0.5f);
+            m_unacceleratedRun = 1.0f;
+            const f32 cap = GetMovement().maxRunSpeed;
+            m_speedX = m_speedX > cap ? cap : (m_speedX < -cap ? -cap : m_speedX);
+            m_flags.SetFlagWord(kSunfelEruptFlags);
+            SetupCombatCore(kSunfelErupt, false);
+            if (m_anim) m_anim->PlaySequence("flameJump", 1, 1.0f, true);
+            m_moveTween.Start(kSunfelCurveLinear, 0.2333333f);
+            SetVelocityY(39.0f);
+            SetBodyGravity(-128.0f);
+            m_eruptBoost = true;
+            m_flameLandDelay = 0.0f;
+            m_flameLanded = false;
+            break;
+        }
+        default: break;
+    }
+}
+
+void btSunfelRuzeze::UpdateState() {
+    if (IsDestroyPending() || IsCopyActor()) return;
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    switch (m_state.GetState()) {
+        case kStateSwipe: UpdateSwipe(t, dt); return;
+        case kStateSlide: UpdateSlide(t, dt); return;
+        case kStateSlideBounce: {
+            const f32 p = m_state.GetProgress(0.2f);
+            if (m_body) m_body->AddMovementX(ApplyFacing(-((1.0f - p) * 13.0f + 4.0f)));
+            if (SunfelCrossed(t, dt, 1.0f / 15.0f)) m_flags.SetFlags(kAllow_Special);
+            if (t >= 0.2333333f) EndMove();
+            return;
+        }
+        case kStateDive: UpdateDive(t, dt); return;
+        case kStateDigIn:
+            m_bounced = false;
+            if (AnimEnded() || IsFrame("move")) RequestState(kStateBurrowed);
+            return;
+        case kStateDiveLand:
+            if (t > 0.1f && IsOnGround()) m_flags.ClearFlags(0x10000);
+            if (t >= 0.2666667f) EndMove();
+            return;
+        case kStateBurrowed: UpdateBurrowed(t, dt); return;
+        case kStatePileExit:
+            if (AnimEnded()) {
+                BreakBlockBelow();
+                if (m_exitState == kStateJump && m_body) m_body->AddMovementY(34.0f);
+                RequestState(m_exitState);
+            }
+            return;
+        case kStateErupt: UpdateErupt(t, dt); return;
+        case kStateLaunchedUp:
+            btPlayer::UpdateState();
+            if (t < 0.1333333f) {
+                m_flags.ClearFlags(kAllow_Special);
+            } else {
+                m_flags.SetFlags(kAllow_Special);
+            }
+            return;
+        case kStateParryCounter:
+            btPlayer::UpdateState();
+            if (!m_parryEffectShown && (IsPlaying("parryAttack") || IsPlaying("parryAttackAir"))) ShowParryEffect();
+            return;
+        default: btPlayer::UpdateState(); return;
+    }
+}
+
+void btSunfelRuzeze::OnExitState() {
+    const int32 left = m_state.GetPreviousState();
+    const int32 next = m_state.GetState();
+    switch (left) {
+        case kStateSlide:
+            m_sound.Stop(kSunfelSoundSlide, true);
+            SetSpeedFactor(1.0f);
+            if (m_body) m_body->SetBoxSize(m_bodyHalfExtents - tbVector3(0.002f, 0.002f, 0.0f));
+            if (m_anim) m_anim->SetOffset(tbVector3(0.0f, m_anim->GetOffset().y, m_anim->GetOffset().z));
+            break;
+        case kStateDive:
+            ResetMaxFallSpeed();
+            ApplyGravity();
+            break;
+        case kStateDiveLand: SetSpeedFactor(1.0f); break;
+        case kStateBurrowed:
+            m_unacceleratedRun = 1.0f;
+            if (next != kStatePileExit) ThrowDirtBurst(1.1f);
+            break;
+        case kStatePileExit: ThrowDirtBurst(1.1f); break;
+        case kStateErupt: ApplyGravity(); break;
+        default: break;
+    }
+    btPlayer::OnExitState();
+}
+
+void btSunfelRuzeze::UpdateSwipe(f32 t, f32 dt) {
+    if (SunfelCrossed(t, dt, 1.0f / 12.0f)) PlaySound(kSunfelSoundScratch);
+    if (IsFrame("buffer")) RenewBuffers();
+    if (IsOnGround()) {
+        if (t < 0.1f) {
+            ApplyFriction(dt * 100.0f);
+        } else {
+            m_speedX = 0.0f;
+        }
+        if (IsFrame("motion") && !m_combat.IsInvulnerable() && m_body) {
+            const f32 p = m_state.GetProgress(0.2f, 1.0f / 12.0f);
+            m_body->AddMovementX(ApplyFacing((1.0f - p) * 18.0f));
+        }
+        m_flags.SetFlags(0x2000000);
+        m_flags.ClearFlags(0x10000);
+        if (IsFrame("cancel")) m_flags.SetFlags(0x408);
+        if (AnimEnded()) {
+            m_flags.SetFlags(kAllow_Run);
+            RequestState(kStateIdle);
+        }
+        return;
+    }
+    m_flags.ClearFlags(0x2000008);
+    m_flags.SetFlags(0x10000);
+    m_speedX = 0.0f;
+    if (IsFrame("cancel")) m_flags.SetFlags(kAllow_Special);
+    if (AnimEnded()) RequestState(kStateAir);
+}
+
+void btSunfelRuzeze::UpdateSlide(f32 t, f32 dt) {
+    if (IsPlaying("slideStart") && AnimEnded()) {
+        if (m_anim) m_anim->PlaySequence("slide", -1, 1.0f, true);
+        if (m_body) {
+            m_body->SetBoxSize(m_bodyHalfExtents + tbVector3(0.8f - 0.002f, -0.002f, 0.0f));
+            m_body->AddMovementX(ApplyFacing(-0.8f));
+        }
+    }
+    if (SunfelCrossed(t, dt, 0.1f) && m_anim)
+        m_anim->SetOffset(tbVector3(ApplyFacing(-1.2f), m_anim->GetOffset().y, m_anim->GetOffset().z));
+    if (t > 1.0f / 3.0f || m_combat.HasAttackLanded()) m_flags.SetFlags(kAllow_Special);
+    if (IsPlaying("slideStart") && !IsFrame("motion")) {
+        m_moveTween.Update(dt);
+        SetVelocityY(24.0f - 10.0f * m_moveTween.m_value);
+        SetSpeedFactor(0.8f);
+        return;
+    }
+    m_flags.ClearFlags(0x10000);
+    SetSpeedFactor(1.0f);
+    m_moveTween.Update(dt);
+    const bool facingLeft = IsFacingLeft();
+    if (t > kSlideWallTime && m_body && m_body->IsTouchingWall(facingLeft)) {
+        RequestState((m_body->GetWallCategories(facingLeft) & kBlastWallCategories) ? int32(kStateKOBlastOff)
+                                                                                    : int32(kStateSlideBounce));
+    } else {
+        const bool against = facingLeft ? IsFighterInputHeld3() : IsFighterInputHeld2();
+        if (against || (IsFighterJumpPressed() && IsOnGround()) || t >= kSlideMaxTime) m_slideStop = true;
+    }
+    bool ended = false;
+    if (m_slideStop && t >= kSlideMinTime) {
+        m_slideStopTween.Update(dt);
+        RenewBuffers();
+        ended = m_slideStopTween.IsDone();
+    }
+    m_speedX = 0.0f;
+    if (m_body) m_body->AddMovementX(ApplyFacing(SlideSpeed(t, m_moveTween.m_value, m_slideStop,
+                                                            m_slideStopTween.m_value)));
+    if (ended) {
+        if (IsOnGround()) {
+            m_speedX = 0.0f;
+            RequestState(kStateIdle);
+        } else {
+            RequestState(kStateAir);
+        }
+    }
+}
+
+void btSunfelRuzeze::UpdateDive(f32 t, f32 dt) {
+    if (!m_attackDive) {
+        m_moveTween.Update(dt);
+        SetVelocityY((1.0f - m_moveTween.m_value) * 82.0f - 58.0f);
+    } else {
+        if (t > 0.2333333f) m_moveTween.Update(dt);
+        if (t < 0.1f) {
+            SetVelocityY(0.0f);
+        } else {
+            SetSpeedFactor(0.75f);
+            if (!AnimEnded()) SetBodyGravity(-192.0f);
+            else if (VelocityY() <= kSunfelDiveFall) SetBodyGravity(0.0f);
+            if (t < 0.2666667f) SetVelocityY(29.0f);
+        }
+        if (t > 0.5333333f) m_flags.ClearFlags(0x10000);
+        if (SunfelCrossed(t, dt, 0.5333333f)) PlaySound(kSunfelSoundDive);
+    }
+    if (VelocityY() < kSunfelDiveFall) SetVelocityY(kSunfelDiveFall);
+    if ((AnimEnded() || IsFrame("diving")) && IsOnGround()) {
+        m_sound.Stop(kSunfelSoundDiveFall, true);
+        // A dive onto a ledge's lip slips off it, a few times at most, before it lands.
+        if (VelocityY() <= 0.0f && m_landingAttempts < kSunfelDivePushes && !m_attackDive && m_body) {
+            const bool frontFree = IsClearAt(1.6f, 1.28f, IsFacingLeft());
+            const bool backFree = IsClearAt(1.6f, 1.28f, !IsFacingLeft());
+            if (frontFree || backFree) {
+                m_body->AddMovementX(ApplyFacing(frontFree ? kSunfelDivePush : -kSunfelDivePush));
+                ++m_landingAttempts;
+                return;
+            }
+        }
+        RequestState(IsOnDiggableGround() ? kStateDigIn : kStateDiveLand);
+        return;
+    }
+    if (t >= kSunfelDiveTimeout) RequestState(kStateAir);
+}
+
+void btSunfelRuzeze::UpdateBurrowed(f32 t, f32 dt) {
+    (void)t;
+    if (IsPlaying("dive")) {
+        RenewBuffers();
+        if (AnimEnded()) {
+            PlayPile();
+            m_flags.SetFlags(kSunfelBurrowMoves);
+        }
+    } else {
+        m_flags.SetFlags(kSunfelBurrowMoves);
+    }
+    m_bounced = false;
+    const bool left = IsFighterInputHeld2(), right = IsFighterInputHeld3();
+    if (left || right) {
+        m_speedX = ComputeRunSpeed(dt, left, right, false);
+    } else {
+        DecelerateX(dt * 25.0f);
+    }
+    if (m_body && m_speedX != 0.0f && m_body->IsTouchingWall(m_speedX < 0.0f)) {
+        m_bounced = true;
+        m_speedX *= -0.7f;
+    }
+    if (m_body) m_body->AddMovementX(m_speedX);
+    if (!IsOnGround()) {
+        RequestState(kStateAir);
+        return;
+    }
+    if (m_speedX > 10.0f || m_speedX < -10.0f) {
+        m_dustTimer -= dt;
+        if (m_dustTimer <= 0.0f) {
+            DebrisEffect::SpawnDirtSpread(GetEnv(), GetPosition() + tbVector3(ApplyFacing(1.8f), -1.4f, 0.0f),
+                                          ApplyFacing(-1.0f), 2, 10.0f, 14.0f, 0.4f, GetPaletteIndex(),
+                                          HasActorFlag1());
+            m_dustTimer = 0.1166667f;
+        }
+    } else {
+        m_dustTimer = 0.0f;
+    }
+}
+
+void btSunfelRuzeze::UpdateErupt(f32 t, f32 dt) {
+    if (m_eruptBoost) m_eruptBoost = IsFighterItemHeld();
+    if (t <= kEruptMinTime || (m_eruptBoost && t <= kEruptBoostTime)) {
+        SetVelocityY(kEruptRise);
+    } else if (VelocityY() > kEruptCap) {
+        SetVelocityY(kEruptCap);
+    }
+    if (IsPlaying("flameJump")) {
+        if (m_body) m_body->AddMovementX(m_speedX);
+        if (IsOnGround() && t > 1.0f / 15.0f && VelocityY() <= 0.0f) {
+            if (m_anim) m_anim->PlaySequence("flameLand", 1, 1.0f, true);
+            m_flags.SetFlags(0x4);
+            m_flags.ClearFlags(0x10000);
+            PlaySound(kSunfelSoundRockLand);
+            PlaySound(kSunfelSoundEruptExit);
+            m_combat.SetInvulnerableTime(1.0f / 30.0f);
+            m_flameLandDelay = 0.15f;
+        }
+    }
+    if (m_flameLandDelay > 0.0f) {
+        m_flameLandDelay -= dt;
+        if (m_flameLandDelay <= 0.0f) PlaySound(kSunfelSoundFlameLand);
+    }
+    if (IsPlaying("flameLand") && AnimEnded()) {
+        m_speedX = 0.0f;
+        RequestState(kStateIdle);
+    }
+}
+
+void btSunfelRuzeze::ShowParryEffect() {
+    m_parryEffectShown = true;
+    if (!tbFileReader::IsAvailable(kParryBundle)) return;
+    m_parryEffect.Set(SpawnParryFlare(kParryBundle, kSunfelParryDepth, "Default"));
+}

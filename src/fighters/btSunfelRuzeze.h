@@ -1,0 +1,116 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "fighters/btPlayer.h"
+#include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
+
+/// The burrowing claw fighter: a claw swipe, a belly slide that bounces off walls, a dive that
+/// digs into soft ground, a burrowed travel under a dig pile that swallows hits, and a flaming
+/// leap (Erupt) out of the ground. Walking, jumping, the parry and being hit are the base's.
+class btSunfelRuzeze final : public btPlayer {
+public:
+    enum : int32 {
+        kStateSwipe = kStateFirstOwn,
+        kStateSlide,
+        kStateSlideBounce,
+        kStateDive,
+        kStateDigIn,
+        kStateDiveLand,
+        kStateBurrowed,
+        kStatePileExit,
+        kStateErupt,
+    };
+    static constexpr int32 kCharacterId = 7;
+    static constexpr const char* kBundle = "battle/btSunfelRuzeze.anb";
+    static constexpr const char* kParryBundle = "battle/parryVFXSunfelRuzeze.anb";
+    static constexpr int32 kAttackRowCount = 4;
+    /// Ground of these categories takes a dig; a wall of these ends a slide in a blast-off.
+    static constexpr uint32 kDiggableCategories = 0x8007, kBlastWallCategories = 0x420;
+    /// The one attack type a dig pile lets through, and the only sub-kind that reaches an Erupt.
+    static constexpr int32 kPiercingType = 51, kEruptSubKind = 17;
+    /// The absorbed hits of a human player's piles that earn the unlock, and its entry.
+    static constexpr int32 kUnlockHits = 10, kUnlockEntry = 22;
+    static constexpr f32 kSlideSpeedBase = 21.5f, kSlideSpeedBoost = 12.0f, kSlideBrakeSpeed = 13.0f;
+    static constexpr f32 kSlideMinTime = 0.6f, kSlideWallTime = 0.2f, kSlideMaxTime = 1.6666666f;
+    static constexpr f32 kEruptRise = 30.0f, kEruptCap = 11.0f, kEruptBoostTime = 0.2166667f, kEruptMinTime = 0.05f;
+    static constexpr f32 kBurrowSpeedMultiplier = 2.4f;
+    /// A slide into the spline-driven entity bounces off it as off a wall.
+    static constexpr int32 kSplineEntityType = 425;
+    static constexpr uint32 kMarkHitFlag = 0x80000;
+    static constexpr int32 kEruptRow = 2, kDigRow = 3;
+    static constexpr f32 kBlockBreakTime = 0.266667f;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btSunfelRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                   const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
+                   int32 playerIndex);
+    ~btSunfelRuzeze() override;
+
+    void Update(f32 dt) override;
+    bool RequestAction(int32 kind) override;
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    bool IsCooldownOver() const override;
+    void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
+    void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+    void PrepareHit(AttackData& hit) override;
+    void OnDamaged(const AttackData& hit) override;
+    bool CanBeHit(const AttackData& hit) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnWrapped(const tbVector3& offset) override;
+    bool IsAIAttackStateActive(int32 row) const override;
+    /// The respawn draws the computer's dig timers again.
+    void FighterHook121() override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    bool IsBurrowed() const { return m_state.GetState() == kStateBurrowed; }
+    int32 GetDigPileCount() const { return m_digPileCount; }
+    int32 GetAbsorbedHitCount() const { return m_absorbedHits; }
+    int32 GetExitState() const { return m_exitState; }
+    bool IsSlideStopping() const { return m_slideStop; }
+    tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
+    /// Whether the ground under the fighter takes a dig.
+    bool IsOnDiggableGround() const;
+    /// The belly slide's horizontal speed at `t` with the brake state given (speed by the rules
+    /// alone, before the facing).
+    static f32 SlideSpeed(f32 t, f32 moveTween, bool stopping, f32 brakeTween);
+
+private:
+    void UpdateSwipe(f32 t, f32 dt);
+    void UpdateSlide(f32 t, f32 dt);
+    void UpdateDive(f32 t, f32 dt);
+    void UpdateBurrowed(f32 t, f32 dt);
+    void UpdateErupt(f32 t, f32 dt);
+    void PlayPile();
+    void ShowParryEffect();
+    bool IsPlaying(const char* name) const;
+    bool AnimEnded() const;
+    bool IsFrame(const char* node) const;
+    f32 VelocityY() const;
+    void SetVelocityY(f32 y);
+    void ThrowDirtBurst(f32 below);
+    void RenewBuffers();
+    /// The invisible hit under the fighter that breaks a block it leaves the ground from.
+    void BreakBlockBelow();
+
+    tbTween m_moveTween;
+    tbTween m_slideStopTween;
+    tbVector3 m_bodyHalfExtents;
+    tbActorRef m_parryEffect;
+    int32 m_digPileCount = 0;
+    int32 m_exitState = kStateJump;
+    int32 m_absorbedHits = 0;
+    int32 m_landingAttempts = 0;
+    f32 m_dustTimer = 0.0f;
+    f32 m_flameLandDelay = 0.0f;
+    f32 m_aiDigTimerA = 0.0f;
+    f32 m_aiDigTimerB = 0.0f;
+    bool m_slideStop = false;
+    bool m_bounced = false;
+    bool m_eruptBoost = false;
+    bool m_attackDive = false;
+    bool m_parryEffectShown = false;
+    bool m_flameLanded = false;
+};

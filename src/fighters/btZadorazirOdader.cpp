@@ -1,0 +1,509 @@
+#include "fighters/btZadorazirOdader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "data/tbFileReader.h"
+#include "effects/DebrisEffect.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIMovementConfig.h"
+#include "fighters/BattleAIScoreCurve.h"
+#include "framework/PaletteManager.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "sound/tbSoundComponent.h"
+
+namespace {
+
+// Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
+const AttackDef kRapierLunge = {1.0f, 20.0f, {0.2f, 1.4f, 0.0f}, 0, 1, 1.0f / 12.0f, 2.0f, 0};
+const AttackDef kRapierChargedLunge = {1.0f, 24.0f, {0.4f, 1.4f, 0.0f}, 0, 1, 0.15f, 2.0f, 0};
+const AttackDef kRapierFan = {1.0f, 20.0f, {0.4f, 1.5f, 0.0f}, 0, 36, 1.0f / 12.0f, 1.0f, 0};
+const AttackDef kRapierDiveKick = {1.0f, 24.0f, {0.5f, -1.0f, 0.0f}, 4, 4, 1.0f / 12.0f, 0.5f, 0x40};
+
+constexpr uint32 kRapierMoveFlags = 0xc00080, kRapierKickFlags = 0x6800c0, kRapierAirDrift = 0x90000;
+constexpr int32 kRapierSoundBrandish = 361, kRapierSoundThrust = 360, kRapierSoundSwing = 130;
+constexpr int32 kRapierSoundSpinUp = 368, kRapierSoundFan = 366, kRapierSoundKick = 873, kRapierSoundBounce = 310;
+constexpr uint32 kRapierCurveLinear = 40, kRapierCurveSineOut = 17;
+constexpr f32 kRapierWindRamp = 0.2333333f, kRapierWindRange = 17.0f;
+constexpr f32 kRapierSparkleHalfLong = 1.2f, kRapierSparkleHalfShort = 0.4f, kRapierWindDepth = 5.0f;
+constexpr int32 kRapierParriedTypes[] = {2, 7, 19, 20, 56};
+
+bool RapierCrossed(f32 t, f32 dt, f32 at) { return t >= at && t - dt < at; }
+
+using RapierParams = BattleAIAttackParameters;
+using RapierCurve = BattleAIScoreCurve;
+
+RapierParams RapierNone() { return RapierParams::None(); }
+
+BattleAIAttackEntry RapierRow(int32 index, const char* name, std::initializer_list<int32> states, int32 inputKind,
+                              uint32 flags, f32 time, const RapierParams& melee, const RapierCurve& curve) {
+    return BattleAIAttackEntry::Make(index, name, states, inputKind, flags, time, melee, RapierNone(), RapierNone(),
+                                     curve);
+}
+
+// The computer's travelling moves: the charged lunge, the dive kick and its bounce.
+const BattleAIMovementConfig kRapierMovements[] = {
+    {4, {8.0f, 0.0f, 0.0f}, 1, 1, -1, 6657, 3, 1024, {0, 0, 0, 0}},
+    {6, {4.8f, 4.8f, 3.2f}, 1, 4, -1, 6656, 3, 8, {0, 2, 0, 0}},
+    {8, {0.0f, 14.4f, 0.0f}, 0, 0, 0, 6658, 2, 0, {0, 2, 0, 0}},
+};
+
+}  // namespace
+
+const BattleAIAttackEntry btZadorazirOdader::s_attackParameters[kAttackRowCount] = {
+    RapierRow(0, "Strike", {kStateLungeCharge, kStateLunge, kStateLungeOutro}, 0, 0x7, 1.0f / 6.0f,
+              RapierParams::Melee(6.3f, 0.9f, 0.0f), RapierCurve::Kind1(1.0f, 2.0f)),
+    RapierRow(1, "Lunge", {kStateLungeCharge, kStateLunge, kStateLungeOutro}, 4, 0x7, 1.0f / 6.0f,
+              RapierParams::Melee(11.4f, 0.9f, 0.0f), RapierCurve::Kind4(1.0f, 2.0f)),
+    RapierRow(2, "Wind", {kStateBlowStart, kStateBlowing, kStateBlowEnd}, 1, 0x18007, 0.2f,
+              RapierParams::Melee(15.0f, 1.5f, -0.2f), RapierCurve::Kind3(0.7f, 1.5f)),
+    RapierRow(3, "Wind In", {kStateBlowStart, kStateBlowing, kStateBlowEnd}, 1, 0x18007, 0.0f,
+              RapierParams::Melee(3.7f, 0.7f, -0.2f), RapierCurve::Kind3(0.7f, 1.5f)),
+    RapierRow(4, "Kick", {kStateDiveKick}, 12, 0x3, 0.233333f, RapierParams::Melee(1.5f, 1.0f, -1.4f),
+              RapierCurve::Kind3(1.0f, 1.5f)),
+};
+
+btZadorazirOdader::btZadorazirOdader(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                                     const char* animResource, int32 palette, int32 basePalette,
+                                     const FighterAttributes& attributes, int32 playerIndex)
+    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+    SetCharacterType(kCharacterId);
+    SetHasChargeAttack(true);
+    SetChargeTime(0.3f);
+    m_inchOutAllowed = true;
+    ApplyGravity();
+    m_wind.m_strength = 190.0f;
+    m_wind.m_maxSpeed = 30.0f;
+    m_wind.m_ownerIndex = playerIndex;
+    AddComponent(&m_wind, false);
+    m_gleam = MakeAttachedAnim(kGleamBundle, "idle", nullptr);
+    SetAttacks(kAttackRowCount, s_attackParameters);
+    if (BattleAIBrain* brain = GetBrain())
+        brain->SetMovementConfigurations(int32(sizeof(kRapierMovements) / sizeof(kRapierMovements[0])),
+                                         kRapierMovements);
+}
+
+btZadorazirOdader::~btZadorazirOdader() {
+    m_wind.SetActive(false);
+    m_parryEffect.Set(nullptr);
+}
+
+bool btZadorazirOdader::IsPlaying(const char* name) const { return m_anim && m_anim->IsPlaying(name); }
+
+bool btZadorazirOdader::AnimEnded() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
+
+f32 btZadorazirOdader::VelocityY() const { return GetBodyVelocity().y; }
+
+void btZadorazirOdader::SetVelocityY(f32 y) {
+    tbVector3 v = GetBodyVelocity();
+    v.y = y;
+    SetVelocity(v);
+}
+
+tbShape btZadorazirOdader::WindBox(const tbVector3& p, int32 direction, f32 reach, f32 h, f32 l) {
+    h = std::fabs(h);
+    l = std::fabs(l);
+    f32 x0 = p.x - h, x1 = p.x + h, y0 = p.y - l, y1 = p.y + l;
+    switch (direction) {
+        case 0: y1 += reach; break;
+        case 1: x1 += reach; break;
+        case 2: y0 -= reach; break;
+        default: x0 -= reach; break;
+    }
+    return tbShape(tbVector3((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, p.z), (x1 - x0) * 0.5f, (y1 - y0) * 0.5f,
+                   kRapierWindDepth);
+}
+
+// --- Overrides ------------------------------------------------------------------------------------
+
+void btZadorazirOdader::Update(f32 dt) {
+    // A hidden fighter stands still.
+    if (HasActorFlag1()) return;
+    m_clock += dt;
+    btPlayer::Update(dt);
+    if (!m_gleam) return;
+    if (m_state.GetState() == kStateLungeCharge) {
+        const tbVector3 offset = m_gleam->GetOffset();
+        m_gleam->SetOffset(tbVector3(ApplyFacing(1.0f), 3.4f, offset.z));
+        if (m_gleam->GetLoopsRemaining() == 0) m_gleam->SetVisible(false);
+    } else {
+        m_gleam->SetVisible(false);
+    }
+}
+
+bool btZadorazirOdader::RequestAction(int32 kind) {
+    switch (kind) {
+        case kAction_Attack:
+            if (!IsOnGround() && IsFighterInputHeld1()) {
+                if (m_flags.HasAnyFlag(kAllow_Down)) RequestState(kStateDiveKick, true);
+            } else {
+                RequestState(kStateLungeCharge, true);
+            }
+            return true;
+        case kAction_Special:
+            if (IsOnGround() || m_airBlowCount < kMaxAirBlows) RequestState(kStateBlowStart, true);
+            return true;
+        case kAction_Down: return true;
+        default: return btPlayer::RequestAction(kind);
+    }
+}
+
+int32 btZadorazirOdader::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
+    if ((row == 2 || row == 3) && !IsOnGround() && m_airBlowCount >= kMaxAirBlows) return 5;
+    return btPlayer::GetMoveBlockReason(row, opportunity);
+}
+
+void btZadorazirOdader::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {
+    *a = int32(m_releasedCharge);
+    *b = int32(m_chargeTime);
+    *c = 5;
+}
+
+uint32 btZadorazirOdader::ComputeHitFlags(const AttackData& hit) {
+    if (m_state.GetState() == kStateLungeCharge && m_state.GetTimeInState() > 1.0f / 15.0f) {
+        const bool front = IsFacingLeft() ? hit.GetOrigin().x <= GetPosition().x : hit.GetOrigin().x >= GetPosition().x;
+        for (int32 type : kRapierParriedTypes) {
+            if (front && hit.GetType() == type) return kParriedHitFlags;
+        }
+    }
+    return btPlayer::ComputeHitFlags(hit);
+}
+
+void btZadorazirOdader::OnAttackLanded(CombatCore* target, uint32 flags) {
+    btPlayer::OnAttackLanded(target, flags);
+    if (m_state.GetState() == kStateDiveKick && GetHitStopTime() <= 0.0f) m_kickLanded = true;
+}
+
+void btZadorazirOdader::OnDamaged(const AttackData& hit) {
+    // A hit gives back the air jumps, so that he can fly out of a combo.
+    m_airJumpCount = 0;
+    btPlayer::OnDamaged(hit);
+}
+
+void btZadorazirOdader::ResetAirActions() {
+    m_airBlowCount = 0;
+    btPlayer::ResetAirActions();
+}
+
+// --- States -----------------------------------------------------------------------------------------
+
+void btZadorazirOdader::OnEnterState() {
+    const int32 state = m_state.GetState();
+    const int32 previous = m_state.GetPreviousState();
+    btPlayer::OnEnterState();
+    if (state == kStateAir) {
+        if (IsFighterJumpHeld() && m_anim) m_anim->PlaySequence("flyingIdle", -1, 1.0f, false);
+        m_lastFacingLeft = IsFacingLeft();
+    }
+    if (state == kStateParryCounter) m_parryEffectShown = false;
+    if (state < kStateFirstOwn) return;
+    const bool ground = IsOnGround();
+    switch (state) {
+        case kStateLungeCharge:
+            m_lungeUncharged = true;
+            m_chainCount = previous == kStateLungeOutro ? m_chainCount + 1 : 0;
+            if (m_anim) m_anim->PlaySequence(ground ? "attackIntro" : "attackAirIntro", 1, 1.0f, true);
+            TryTurnAround();
+            m_flags.SetFlagWord(kRapierMoveFlags);
+            if (ground) {
+                m_lungeGround = true;
+            } else {
+                SetVelocityY(12.0f);
+            }
+            break;
+        case kStateLunge: {
+            const bool charged = !m_lungeUncharged;
+            if (m_anim) m_anim->PlaySequence("attackLungeLoop", -1, 1.0f, true);
+            SetVelocityY(charged && !m_lungeGround ? 12.0f : 9.0f);
+            SetupCombatCore(charged ? kRapierChargedLunge : kRapierLunge, false);
+            m_lungeSpeed = charged ? kChargedLungeSpeed : kLungeSpeed;
+            PlaySound(charged ? kRapierSoundThrust : kRapierSoundSwing, charged ? 0.7f : 0.85f);
+            break;
+        }
+        case kStateLungeOutro:
+            if (m_anim) m_anim->PlaySequence("attackLungeOutro", 1, 1.0f, true);
+            m_flags.SetFlags(kRapierAirDrift);
+            SetSpeedFactor(0.35f);
+            break;
+        case kStateBlowStart:
+            if (!ground) ++m_airBlowCount;
+            m_flags.SetFlagWord(kRapierMoveFlags);
+            TryTurnAround();
+            if (m_anim) m_anim->PlaySequence(ground ? "attackBlowAwayIntro" : "attackBlowAwayAirIntro", 1, 1.25f, true);
+            PlaySound(kRapierSoundSpinUp);
+            SetupCombatCore(kRapierFan, false);
+            m_windTween.Start(kRapierCurveLinear, kRapierWindRamp);
+            break;
+        case kStateBlowing:
+            m_flags.SetFlagWord(kRapierMoveFlags);
+            PlaySound(kRapierSoundFan);
+            SetupCombatCore(kRapierFan, false);
+            m_blowIn = false;
+            if (m_anim) m_anim->PlaySequence(ground ? "attackBlowAway" : "attackBlowAwayAir", -1, 1.0f, true);
+            SetVelocity(tbVector3());
+            m_speedX = 0.0f;
+            SetBodyGravity(0.0f);
+            break;
+        case kStateBlowEnd:
+            m_flags.SetFlagWord(kRapierMoveFlags);
+            m_wind.SetActive(false);
+            if (m_anim) m_anim->PlaySequence(ground ? "attackBlowAwayOutro" : "attackBlowAwayAirOutro", 1, 1.0f, true);
+            break;
+        case kStateDiveKick:
+            TryTurnAround();
+            SetupCombatCore(kRapierDiveKick, false);
+            m_flags.SetFlagWord(kRapierKickFlags);
+            m_kickTween.Start(kRapierCurveSineOut, 0.2666667f);
+            m_kickLanded = false;
+            m_combat.SetAttackEnabled(false);
+            if (m_anim) m_anim->PlaySequence("diveKickIntro", 1, 1.0f, true);
+            SetBodyGravity(0.0f);
+            SetVelocity(tbVector3());
+            m_speedX = 0.0f;
+            PlaySound(kRapierSoundKick, 0.75f);
+            break;
+        default: break;
+    }
+}
+
+void btZadorazirOdader::UpdateState() {
+    if (IsDestroyPending() || IsCopyActor()) return;
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    switch (m_state.GetState()) {
+        case kStateLungeCharge: UpdateLungeCharge(t, dt); return;
+        case kStateLunge: UpdateLunge(t, dt); return;
+        case kStateLungeOutro: UpdateLungeOutro(t); return;
+        case kStateBlowStart:
+        case kStateBlowing:
+        case kStateBlowEnd: UpdateBlow(t, dt); return;
+        case kStateDiveKick: UpdateDiveKick(t, dt); return;
+        case kStateAir:
+            btPlayer::UpdateState();
+            UpdateHover(dt);
+            return;
+        case kStateJump:
+            btPlayer::UpdateState();
+            if (IsFighterJumpHeld() && (VelocityY() <= 0.0f || (IsFighterInputHeld1() && t > 1.0f / 15.0f)))
+                RequestState(kStateAir);
+            return;
+        case kStateParryCounter:
+            btPlayer::UpdateState();
+            if (!m_parryEffectShown && (IsPlaying("parryAttack") || IsPlaying("parryAttackAir"))) {
+                m_parryEffectShown = true;
+                if (tbFileReader::IsAvailable(kParryBundle))
+                    m_parryEffect.Set(SpawnParryFlare(kParryBundle, -1.0f, "idle"));
+            }
+            return;
+        case kStateLaunchedUp:
+            btPlayer::UpdateState();
+            if (t < 0.1333333f) {
+                m_flags.ClearFlags(kAllow_Down);
+            } else {
+                m_flags.SetFlags(kAllow_Down);
+            }
+            return;
+        default: btPlayer::UpdateState(); return;
+    }
+}
+
+void btZadorazirOdader::OnExitState() {
+    const int32 left = m_state.GetPreviousState();
+    const int32 next = m_state.GetState();
+    switch (left) {
+        case kStateAir: m_unacceleratedRun = 1.0f; break;
+        case kStateLungeCharge:
+        case kStateLunge:
+        case kStateLungeOutro:
+            ApplyGravity();
+            m_speedX = 0.0f;
+            if (next != kStateLungeCharge && next != kStateLunge && next != kStateLungeOutro) m_lungeGround = false;
+            SetSpeedFactor(1.0f);
+            break;
+        case kStateBlowStart: ApplyGravity(); break;
+        case kStateBlowing:
+            if (next != kStateBlowEnd) StopWind();
+            break;
+        case kStateBlowEnd: StopWind(); break;
+        case kStateDiveKick:
+            if (!IsStunStateId(next)) SetVelocity(tbVector3(0.0f, GetBodyVelocity().y, 0.0f));
+            m_sound.Stop(kRapierSoundKick, true);
+            ApplyGravity();
+            m_combat.SetAttackEnabled(true);
+            break;
+        default: break;
+    }
+    btPlayer::OnExitState();
+}
+
+void btZadorazirOdader::UpdateHover(f32 dt) {
+    if (m_state.GetState() != kStateAir) return;
+    if (!IsFighterJumpHeld()) {
+        m_unacceleratedRun = 1.0f;
+        if (m_anim && !IsPlaying("fall")) m_anim->PlaySequence("fall", -1, 1.0f, true);
+    } else {
+        if (m_anim && !IsPlaying("flyingIdle")) m_anim->PlaySequence("flyingIdle", -1, 1.0f, true);
+        const bool left = IsFighterInputHeld2(), right = IsFighterInputHeld3();
+        if (IsFacingLeft() != m_lastFacingLeft || (!left && !right) || m_unacceleratedRun < 1.0f) {
+            m_unacceleratedRun = 1.0f;
+        } else {
+            m_unacceleratedRun = std::min(m_unacceleratedRun + 2.0f * dt, kHoverTopSpeed);
+        }
+        if (VelocityY() < kHoverFall) SetVelocityY(kHoverFall);
+    }
+    m_lastFacingLeft = IsFacingLeft();
+}
+
+void btZadorazirOdader::StopWind() {
+    m_sound.StopAll(true);
+    m_wind.SetActive(false);
+    ApplyGravity();
+}
+
+void btZadorazirOdader::UpdateLungeCharge(f32 t, f32 dt) {
+    if (VelocityY() < -3.0f) SetVelocityY(-3.0f);
+    if (m_lungeGround && !IsOnGround() && !IsGroundBelow()) m_lungeGround = false;
+    const bool ground = IsOnGround();
+    if ((IsPlaying("attackIntro") || IsPlaying("attackAirIntro")) && AnimEnded()) {
+        m_flags.SetFlags(kAllow_Special);
+        if (m_anim) m_anim->PlaySequence(ground ? "attackIntroHold" : "attackAirIntroHover", -1, 1.0f, true);
+    }
+    if (IsPlaying("attackLungeIntro") || IsPlaying("attackLungeAirIntro")) {
+        if (AnimEnded()) RequestState(kStateLunge);
+    } else {
+        if (RapierCrossed(t, dt, kChargeTime)) {
+            m_lungeUncharged = false;
+            PlaySound(kRapierSoundBrandish, 0.7f);
+            if (m_gleam) {
+                m_gleam->PlaySequence("idle", 1, 1.5f, true);
+                m_gleam->SetVisible(true);
+            }
+        }
+        if ((IsPlaying("attackIntroHold") || IsPlaying("attackAirIntroHover")) &&
+            (!IsFighterAttackHeld() || t >= kChargeHoldLimit)) {
+            if (m_anim) m_anim->PlaySequence(ground ? "attackLungeIntro" : "attackLungeAirIntro", 1, 1.0f, true);
+            if (!ground) SetVelocityY(0.0f);
+            TryTurnAround();
+        }
+    }
+    if (ground) {
+        SetSpeedFactor(0.0f);
+        m_flags.ClearFlags(kRapierAirDrift);
+    } else {
+        SetSpeedFactor(0.45f);
+        m_flags.SetFlags(kRapierAirDrift);
+    }
+}
+
+void btZadorazirOdader::UpdateLunge(f32 t, f32 dt) {
+    if (VelocityY() < -7.0f) SetVelocityY(-7.0f);
+    if (m_chainCount < kMaxChain) RearmAttackBuffer();
+    m_lungeSpeed -= (m_lungeSpeed - 0.92f * m_lungeSpeed) * 60.0f * dt;
+    if (m_body) m_body->AddMovementX(ApplyFacing(m_lungeSpeed));
+    if (t >= (IsLungeCharged() ? kChargedLungeTime : kLungeTime)) RequestState(kStateLungeOutro);
+}
+
+void btZadorazirOdader::UpdateLungeOutro(f32 t) {
+    RearmJumpBuffer();
+    if (m_chainCount < kMaxChain) RearmAttackBuffer();
+    const bool wants = IsFighterAttackHeld() && !IsFighterInputHeld1();
+    if (t > 0.05f && wants && m_chainCount <= 1) {
+        RequestState(kStateLungeCharge);
+    } else if (AnimEnded()) {
+        RequestState(wants ? int32(kStateLungeCharge) : (IsOnGround() ? int32(kStateIdle) : int32(kStateAir)));
+    }
+}
+
+void btZadorazirOdader::Bob(f32 amplitude, f32 offset) {
+    if (IsOnGround()) {
+        ApplyGravity();
+        return;
+    }
+    SetBodyGravity(0.0f);
+    SetVelocity(tbVector3(0.0f, std::sin(4.0f * m_clock) * amplitude + offset, 0.0f));
+}
+
+void btZadorazirOdader::UpdateBlow(f32 t, f32 dt) {
+    const int32 state = m_state.GetState();
+    if (state == kStateBlowStart) {
+        Bob(1.0f, 0.0f);
+        if (AnimEnded()) RequestState(kStateBlowing);
+        return;
+    }
+    m_speedX = 0.0f;
+    if (state == kStateBlowing) Bob(1.5f, -1.0f);
+    UpdateWind(dt);
+    if (state == kStateBlowing) {
+        if ((t > 0.2f && !IsFighterItemHeld()) || t >= kBlowLimit) RequestState(kStateBlowEnd);
+    } else if (AnimEnded()) {
+        RequestState(IsOnGround() ? kStateIdle : kStateAir);
+    }
+}
+
+void btZadorazirOdader::UpdateWind(f32 dt) {
+    bool turned = false;
+    if (m_state.GetState() == kStateBlowing) {
+        const bool in = IsFacingLeft() ? IsFighterInputHeld3() : IsFighterInputHeld2();
+        if (in != m_blowIn) {
+            turned = true;
+            m_blowIn = in;
+            // A turn of the fan ramps its strength up again.
+            m_windTween.Start(kRapierCurveLinear, kRapierWindRamp);
+            const bool ground = IsOnGround();
+            if (m_anim)
+                m_anim->PlaySequence(in ? (ground ? "attackBlowIn" : "attackBlowInAir")
+                                        : (ground ? "attackBlowAway" : "attackBlowAwayAir"),
+                                     -1, 1.0f, true);
+        }
+    }
+    m_windTween.Update(dt);
+    m_wind.m_strength = 90.0f - 35.0f * m_windTween.m_value;
+    m_wind.m_maxSpeed = kRapierWindRange;
+    m_wind.m_categoryMask = GetTeamMask() | 4u;
+    const f32 along = IsFacingLeft() ? -1.0f : 1.0f;
+    m_wind.m_direction = tbVector3(m_blowIn ? -along : along, 0.0f, 0.0f);
+    tbVector3 point = GetPosition();
+    if (m_anim && m_anim->HasNode("fan_pos")) point = m_anim->GetNodePosition("fan_pos") + GetPosition();
+    point = WrapAttackPoint(point);
+    m_wind.SetArea(WindBox(point, IsFacingLeft() ? 3 : 1, kFanReach, kRapierSparkleHalfLong, kRapierSparkleHalfShort));
+    // Puffs mark where the fan starts to blow, and each turn of it.
+    if (m_state.GetUpdateCount() < 2 || turned)
+        DebrisEffect::SpawnWindPuffs(GetEnv(), point, m_wind.m_direction.x, 0.0f,
+                                     PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(145, true)
+                                                              : nullptr,
+                                     HasActorFlag1());
+    if (m_state.GetState() == kStateBlowing) m_wind.SetActive(true);
+}
+
+void btZadorazirOdader::UpdateDiveKick(f32 t, f32 dt) {
+    if (t > 0.35f && m_body) m_body->AddMaskBits(0x2);
+    if (!m_kickTween.IsDone()) {
+        m_kickTween.Update(dt);
+        const f32 rise = (1.0f - m_kickTween.m_value) * 38.0f;
+        tbVector3 v(ApplyFacing(-0.6f * rise), rise, 0.0f);
+        if (m_body && (m_body->IsTouchingAnyWall() || m_body->GetCeilingCategories())) v = tbVector3();
+        SetVelocity(v);
+    } else {
+        if (IsPlaying("diveKickIntro") && AnimEnded()) {
+            if (m_anim) m_anim->PlaySequence("diveKick", -1, 1.0f, true);
+            m_combat.SetAttackEnabled(true);
+        }
+        const f32 steer = IsFighterInputHeld2() ? -6.0f : (IsFighterInputHeld3() ? 6.0f : 0.0f);
+        SetVelocity(tbVector3(ApplyFacing(20.4f) + steer, -34.0f, 0.0f));
+    }
+    if (m_kickLanded) {
+        SetVelocity(tbVector3(0.0f, kKickBounce, 0.0f));
+        RequestState(kStateLaunchedUp);
+        PlaySound(kRapierSoundBounce);
+    } else if (IsOnGround() && t > dt) {
+        m_speedX = kKickLandCarry * GetBodyVelocity().x;
+        SetVelocity(tbVector3());
+        RequestState(kStateRun);
+    }
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "fighters/btPlayer.h"
+#include "math/tbShape.h"
+#include "math/tbVector3.h"
+#include "player/WindSource.h"
+#include "scene/tbActorRef.h"
+
+/// The flying rapier fighter: a charged lunge that chains from its outro, a propeller fan whose
+/// wind blows opponents away or sucks them in, and a diagonal dive kick that bounces him up when
+/// it lands. Walking, jumping, the parry and being hit are the base's.
+class btZadorazirOdader final : public btPlayer {
+public:
+    enum : int32 {
+        kStateLungeCharge = kStateFirstOwn,
+        kStateLunge,
+        kStateLungeOutro,
+        kStateBlowStart,
+        kStateBlowing,
+        kStateBlowEnd,
+        kStateDiveKick,
+    };
+    static constexpr int32 kCharacterId = 6;
+    static constexpr const char* kBundle = "battle/btZadorazirOdader.anb";
+    static constexpr const char* kGleamBundle = "effects/gleamSparkle.anb";
+    static constexpr const char* kParryBundle = "battle/parryVFXZadorazirOdader.anb";
+    static constexpr int32 kAttackRowCount = 5;
+    static constexpr f32 kChargeTime = 0.25f, kChargeHoldLimit = 1.2f;
+    static constexpr f32 kChargedLungeSpeed = 70.0f, kLungeSpeed = 30.0f;
+    static constexpr f32 kChargedLungeTime = 0.2166667f, kLungeTime = 0.1666667f;
+    static constexpr int32 kMaxAirBlows = 3, kMaxChain = 2;
+    static constexpr f32 kFanReach = 17.6f, kBlowLimit = 4.0f;
+    static constexpr f32 kKickBounce = 37.0f, kKickLandCarry = 0.4f;
+    /// Holding jump while falling hovers: the fall held at this speed, a held direction
+    /// speeding the drift up to the top multiplier.
+    static constexpr f32 kHoverFall = -3.0f, kHoverTopSpeed = 2.3f;
+    /// Attack types a lunge's charge turns aside from the front.
+    static constexpr uint32 kParriedHitFlags = 0x2;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btZadorazirOdader(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                      const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
+                      int32 playerIndex);
+    ~btZadorazirOdader() override;
+
+    void Update(f32 dt) override;
+    bool RequestAction(int32 kind) override;
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
+    uint32 ComputeHitFlags(const AttackData& hit) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnDamaged(const AttackData& hit) override;
+    /// A landing gives back the air blows with the air jumps.
+    void ResetAirActions() override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    bool IsLungeCharged() const { return !m_lungeUncharged; }
+    int32 GetChainCount() const { return m_chainCount; }
+    int32 GetAirBlowCount() const { return m_airBlowCount; }
+    bool IsBlowingIn() const { return m_blowIn; }
+    const WindSource& GetFanWind() const { return m_wind; }
+    /// The sparkle on the blade that shows the charge is complete.
+    tbAnimComponent* GetGleam() const { return m_gleam; }
+    tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
+    /// The fan's wind box from the fan point `p`: `direction` 0 up, 1 right, 2 down, 3 left; `h`
+    /// and `l` the sparkle box's half sizes, `reach` the wind's length beyond the point.
+    static tbShape WindBox(const tbVector3& p, int32 direction, f32 reach, f32 h, f32 l);
+
+private:
+    void UpdateLungeCharge(f32 t, f32 dt);
+    void UpdateLunge(f32 t, f32 dt);
+    void UpdateLungeOutro(f32 t);
+    void UpdateBlow(f32 t, f32 dt);
+    void UpdateWind(f32 dt);
+    void UpdateDiveKick(f32 t, f32 dt);
+    void Bob(f32 amplitude, f32 offset);
+    void StopWind();
+    void UpdateHover(f32 dt);
+    bool IsPlaying(const char* name) const;
+    bool AnimEnded() const;
+    f32 VelocityY() const;
+    void SetVelocityY(f32 y);
+
+    WindSource m_wind;
+    tbAnimComponent* m_gleam = nullptr;
+    tbActorRef m_parryEffect;
+    bool m_parryEffectShown = false;
+    tbTween m_windTween;
+    tbTween m_kickTween;
+    f32 m_lungeSpeed = 0.0f;
+    f32 m_clock = 0.0f;
+    int32 m_chainCount = 0;
+    int32 m_airBlowCount = 0;
+    bool m_lungeUncharged = true;
+    bool m_lungeGround = false;
+    bool m_kickLanded = false;
+    bool m_blowIn = false;
+    bool m_lastFacingLeft = false;
+};

@@ -1,0 +1,208 @@
+// The claw fighter on a plain floor: its move requests by burrow and ground, the dig pile that
+// swallows hits and its unlock, the slide's speed and stop rules, the dive onto soft and hard
+// ground and the Erupt's rise.
+#include <gtest/gtest.h>
+
+#include "FighterTestKit.h"
+#include "combat/AttackData.h"
+#include "combat/CombatCore.h"
+#include "fighters/btSunfelRuzeze.h"
+#include "physics/tbPhysicsCategories.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "tbSampleBattleGym.h"
+#include "tbSampleEffects.h"
+#include "tbSampleSunfelFighter.h"
+#include "tbToolFiles.h"
+#include "versus/BattleUnlocks.h"
+
+namespace btSunfelRuzezeTests {
+
+namespace {
+
+bool WriteSunfelData(const std::string& folder, std::string* error) {
+    return tbSampleSunfelFighter::Write(folder, error) && tbSampleEffects::Write(folder, error) &&
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+}
+
+using Sunfel = btSunfelRuzeze;
+
+class btSunfelRuzezeTest : public FighterTestKit<btSunfelRuzeze> {
+protected:
+    btSunfelRuzezeTest() : FighterTestKit(&WriteSunfelData, tbSampleSunfelFighter::kBundle) {}
+
+    void Frame() { m_screen.Frame(); }
+    static f32 SpeedY(const btPlayer* fighter) { return fighter->GetBodyVelocity().y; }
+    Sunfel* Burrowed() {
+        Sunfel* mole = StandingFighter();
+        Enter(mole, Sunfel::kStateDigIn);
+        EXPECT_LT(FramesUntil(60, [&] { return State(mole) == Sunfel::kStateBurrowed; }), 60);
+        return mole;
+    }
+    static AttackData Hit(int32 type, f32 invulnerable = 0.0f) {
+        AttackData hit;
+        hit.SetType(type);
+        hit.SetDamage(1.0f);
+        hit.SetInvulnerableTime(invulnerable);
+        return hit;
+    }
+};
+
+TEST_F(btSunfelRuzezeTest, MoveRequestsByBurrowGroundAndDown) {
+    const struct {
+        const char* what;
+        bool burrowed;
+        int32 action;
+        int32 state;
+        int32 exitState;
+    } cases[] = {{"attack on the ground", false, btPlayer::kAction_Attack, Sunfel::kStateSwipe, btPlayer::kStateJump},
+                 {"special without down", false, btPlayer::kAction_Special, Sunfel::kStateDive, btPlayer::kStateJump},
+                 {"full charge", false, btPlayer::kAction_FullChargeRelease, Sunfel::kStateSlide, btPlayer::kStateJump},
+                 {"jump while burrowed", true, btPlayer::kAction_Jump, Sunfel::kStatePileExit, btPlayer::kStateJump},
+                 {"special while burrowed", true, btPlayer::kAction_Special, Sunfel::kStatePileExit, Sunfel::kStateErupt},
+                 {"attack while burrowed", true, btPlayer::kAction_Attack, -1, btPlayer::kStateJump}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sunfel* mole = c.burrowed ? Burrowed() : StandingFighter();
+        mole->GetState().SetState(mole->GetState().GetState(), false);
+        EXPECT_TRUE(mole->RequestAction(c.action));
+        if (c.state >= 0) {
+            EXPECT_EQ(mole->GetState().GetPendingState(), c.state);
+            EXPECT_EQ(mole->GetExitState(), c.exitState);
+        } else {
+            EXPECT_FALSE(mole->GetState().IsStatePending() &&
+                         mole->GetState().GetPendingState() != Sunfel::kStateBurrowed);
+        }
+        mole->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
+    EXPECT_FALSE(StandingFighter()->RequestAction(btPlayer::kAction_Jump)) << "a plain jump is the base's";
+}
+
+TEST_F(btSunfelRuzezeTest, DigPileSwallowsOneHitThenBreaks) {
+    Sunfel* mole = Burrowed();
+    ASSERT_EQ(mole->GetDigPileCount(), 1);
+    AttackData hit = Hit(1);
+    mole->PrepareHit(hit);
+    EXPECT_FLOAT_EQ(hit.GetDamage(), 0.0f) << "a pile takes the damage";
+    AttackData piercing = Hit(Sunfel::kPiercingType);
+    mole->PrepareHit(piercing);
+    EXPECT_GT(piercing.GetDamage(), 0.0f) << "type 51 passes the pile";
+
+    const f32 health = mole->GetCombatHealth();
+    mole->OnDamaged(Hit(1));
+    EXPECT_EQ(mole->GetDigPileCount(), 0);
+    EXPECT_FLOAT_EQ(mole->GetCombatHealth(), health) << "the absorbed hit does no harm";
+    EXPECT_EQ(State(mole), Sunfel::kStateBurrowed);
+    AttackData second = Hit(1);
+    mole->PrepareHit(second);
+    EXPECT_GT(second.GetDamage(), 0.0f) << "no pile is left to swallow the next";
+}
+
+TEST_F(btSunfelRuzezeTest, TenthAbsorbedHitOfAHumanUnlocks) {
+    ASSERT_TRUE(BattleUnlocks::MayRecord());
+    const bool before = BattleUnlocks::IsUnlocked(Sunfel::kUnlockEntry);
+    Sunfel* mole = Burrowed();
+    for (int32 i = 0; i < Sunfel::kUnlockHits; ++i) {
+        if (i + 1 == Sunfel::kUnlockHits) {
+            EXPECT_EQ(BattleUnlocks::IsUnlocked(Sunfel::kUnlockEntry), before);
+        }
+        Enter(mole, Sunfel::kStateDigIn);
+        ASSERT_LT(FramesUntil(60, [&] { return State(mole) == Sunfel::kStateBurrowed; }), 60);
+        mole->OnDamaged(Hit(1));
+    }
+    EXPECT_EQ(mole->GetAbsorbedHitCount(), Sunfel::kUnlockHits);
+    EXPECT_TRUE(BattleUnlocks::IsUnlocked(Sunfel::kUnlockEntry));
+    if (!before) BattleUnlocks::Grant(Sunfel::kUnlockEntry, false, 0);
+}
+
+TEST_F(btSunfelRuzezeTest, SlideSpeedByTimeAndBrake) {
+    const struct {
+        f32 t, moveTween;
+        bool stopping;
+        f32 brake, speed;
+    } cases[] = {{0.1f, 0.0f, false, 0.0f, 33.5f}, {0.5f, 1.0f, false, 0.0f, 21.5f},
+                 {0.5f, 1.0f, true, 0.5f, 21.5f},  {0.7f, 1.0f, true, 0.0f, 13.0f},
+                 {0.7f, 1.0f, true, 0.5f, 6.5f},   {1.0f, 1.0f, true, 1.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.t);
+        EXPECT_FLOAT_EQ(Sunfel::SlideSpeed(c.t, c.moveTween, c.stopping, c.brake), c.speed);
+    }
+}
+
+TEST_F(btSunfelRuzezeTest, SlideBrakesByItselfAndEnds) {
+    Sunfel* mole = StandingFighter();
+    Enter(mole, Sunfel::kStateSlide);
+    const int32 limit = 180;
+    const int32 frames = FramesUntil(limit, [&] { return State(mole) != Sunfel::kStateSlide; });
+    ASSERT_LT(frames, limit);
+    EXPECT_GE((frames + 1) * PlayerTestScreen::kStep, Sunfel::kSlideMaxTime) << "no input: brakes at 1.67 s";
+    EXPECT_GT(mole->GetPosition().x, 20.0f) << "slid along its facing";
+}
+
+TEST_F(btSunfelRuzezeTest, DiveDigsIntoSoftGroundAndLandsOnHard) {
+    // The kit's floor is solid ground (category 1), which takes a dig.
+    Sunfel* mole = AddFighter(tbVector3(0, 6, 0));
+    Frame();
+    Enter(mole, Sunfel::kStateDive);
+    std::vector<int32> seen;
+    for (int32 i = 0; i < 120 && State(mole) != Sunfel::kStateBurrowed; ++i) {
+        if (seen.empty() || seen.back() != State(mole)) seen.push_back(State(mole));
+        Frame();
+    }
+    seen.push_back(State(mole));
+    EXPECT_EQ(seen, (std::vector<int32>{Sunfel::kStateDive, Sunfel::kStateDigIn, Sunfel::kStateBurrowed}));
+
+    // Ice shares no bit with the diggable categories: the dive only lands.
+    m_screen.AddBlock(tbVector3(40, 0, 0), tbVector3(6, 1, 1), kPhysCategory_Ice);
+    Sunfel* other = AddFighter(tbVector3(40, 8, 0), 1);
+    Frame();
+    Enter(other, Sunfel::kStateDive);
+    ASSERT_LT(FramesUntil(120, [&] { return State(other) != Sunfel::kStateDive; }), 120);
+    EXPECT_EQ(State(other), Sunfel::kStateDiveLand);
+    EXPECT_FALSE(other->IsOnDiggableGround()) << std::hex << other->GetBody()->GetGroundCategories();
+}
+
+TEST_F(btSunfelRuzezeTest, EruptReleasedEarlyCapsItsRise) {
+    Sunfel* mole = Burrowed();
+    mole->RequestAction(btPlayer::kAction_Special);
+    ASSERT_LT(FramesUntil(60, [&] { return State(mole) == Sunfel::kStateErupt; }), 60);
+    f32 t = 0.0f;
+    while (t < 0.2f) {
+        Frame();
+        t += PlayerTestScreen::kStep;
+        if (t > Sunfel::kEruptMinTime + PlayerTestScreen::kStep) {
+            EXPECT_LE(SpeedY(mole), Sunfel::kEruptCap + 1e-3f) << t;
+        } else if (t < Sunfel::kEruptMinTime) {
+            EXPECT_NEAR(SpeedY(mole), Sunfel::kEruptRise, 1e-3f) << "the first rise is always full, at " << t;
+        }
+    }
+    AttackData hit = Hit(1);
+    EXPECT_FALSE(mole->CanBeHit(hit)) << "only another Erupt reaches it";
+    hit.SetSubKind(Sunfel::kEruptSubKind);
+    EXPECT_EQ(mole->CanBeHit(hit), mole->btPlayer::CanBeHit(hit));
+}
+
+TEST_F(btSunfelRuzezeTest, VerticalWrapEndsADiveOrEruptInAFall) {
+    const struct {
+        int32 state;
+        tbVector3 offset;
+        bool falls;
+    } cases[] = {{Sunfel::kStateDive, {0, 30, 0}, true},
+                 {Sunfel::kStateDive, {40, 0, 0}, false},
+                 {Sunfel::kStateSwipe, {0, 30, 0}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        Sunfel* mole = AddFighter(tbVector3(0, 10, 0));
+        Enter(mole, c.state);
+        mole->OnWrapped(c.offset);
+        EXPECT_EQ(mole->GetState().IsStatePending() && mole->GetState().GetPendingState() == btPlayer::kStateAir,
+                  c.falls);
+        EXPECT_EQ(mole->IsAIAttackStateActive(Sunfel::kDigRow), false) << "the plain dive is no dig attack";
+        mole->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
+}
+
+}  // namespace
+
+}  // namespace btSunfelRuzezeTests

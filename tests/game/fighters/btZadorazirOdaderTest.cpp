@@ -1,0 +1,181 @@
+// The flying rapier fighter on a plain floor: the lunge by its charge, the wind box of the fan,
+// the charge's turn of thrown attacks from the front, the air blow limit and the dive kick's
+// bounce or landing run.
+#include <gtest/gtest.h>
+
+#include "FighterTestKit.h"
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/CombatCore.h"
+#include "fighters/btZadorazirOdader.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "player/WindSource.h"
+#include "tbSampleBattleGym.h"
+#include "tbSampleRapierFighter.h"
+#include "tbToolFiles.h"
+
+namespace btZadorazirOdaderTests {
+
+namespace {
+
+bool WriteRapierData(const std::string& folder, std::string* error) {
+    return tbSampleRapierFighter::Write(folder, error) &&
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+}
+
+using Rapier = btZadorazirOdader;
+
+class btZadorazirOdaderTest : public FighterTestKit<btZadorazirOdader> {
+protected:
+    btZadorazirOdaderTest() : FighterTestKit(&WriteRapierData, tbSampleRapierFighter::kBundle) {}
+
+    void Frame() { m_screen.Frame(); }
+    Rapier* Flying() {
+        Rapier* flier = AddFighter(tbVector3(0, 20, 0));
+        Frame();
+        Enter(flier, btPlayer::kStateAir);
+        return flier;
+    }
+};
+
+TEST_F(btZadorazirOdaderTest, LungeSpeedAndAttackByCharge) {
+    // Attack is never held here, so the hold ends at once: the sample's ground intro outlasts
+    // the charge time and its air intro does not.
+    const struct {
+        bool air;
+        bool charged;
+        f32 force;
+    } cases[] = {{true, false, 20.0f}, {false, true, 24.0f}};
+    f32 reach[2] = {};
+    int32 lasted[2] = {};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.air);
+        Rapier* rapier = c.air ? Flying() : StandingFighter();
+        Enter(rapier, Rapier::kStateLungeCharge);
+        ASSERT_NE(rapier->GetGleam(), nullptr);
+        bool gleamed = false;
+        ASSERT_LT(FramesUntil(60, [&] {
+                      gleamed = gleamed || rapier->GetGleam()->IsVisible();
+                      return State(rapier) == Rapier::kStateLunge;
+                  }),
+                  60);
+        EXPECT_EQ(gleamed, c.charged) << "the gleam shows a complete charge";
+        EXPECT_EQ(rapier->IsLungeCharged(), c.charged);
+        EXPECT_FALSE(rapier->GetGleam()->IsVisible()) << "the gleam shows only while charging";
+        EXPECT_FLOAT_EQ(rapier->GetCombat().GetAttackData().GetForce(), c.force);
+        const f32 x = rapier->GetPosition().x;
+        const int32 frames = FramesUntil(30, [&] { return State(rapier) != Rapier::kStateLunge; });
+        lasted[c.charged ? 1 : 0] = frames;
+        EXPECT_EQ(State(rapier), Rapier::kStateLungeOutro);
+        reach[c.charged ? 1 : 0] = rapier->GetPosition().x - x;
+        rapier->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
+    EXPECT_GT(reach[0], 2.0f);
+    EXPECT_GT(reach[1], 2.0f * reach[0]) << "70 against 30, and for longer";
+    EXPECT_NEAR((lasted[1] - lasted[0]) * PlayerTestScreen::kStep, Rapier::kChargedLungeTime - Rapier::kLungeTime,
+                0.5f * PlayerTestScreen::kStep);
+}
+
+TEST_F(btZadorazirOdaderTest, WindBoxSpansTheReachAlongTheFan) {
+    const tbVector3 p(2.0f, 3.0f, 0.0f);
+    const struct {
+        int32 direction;
+        f32 x0, x1, y0, y1;
+    } cases[] = {{1, 0.8f, 2.0f + 1.2f + Rapier::kFanReach, 2.6f, 3.4f},
+                 {3, 2.0f - 1.2f - Rapier::kFanReach, 3.2f, 2.6f, 3.4f},
+                 {0, 0.8f, 3.2f, 2.6f, 3.4f + Rapier::kFanReach}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
+        const tbShape box = Rapier::WindBox(p, c.direction, Rapier::kFanReach, -1.2f, 0.4f);
+        const tbVector3 centre = box.GetCenterRef();
+        const tbVector3 size = box.GetSize();
+        EXPECT_NEAR(centre.x - size.x * 0.5f, c.x0, 1e-4f);
+        EXPECT_NEAR(centre.x + size.x * 0.5f, c.x1, 1e-4f);
+        EXPECT_NEAR(centre.y - size.y * 0.5f, c.y0, 1e-4f);
+        EXPECT_NEAR(centre.y + size.y * 0.5f, c.y1, 1e-4f);
+    }
+}
+
+TEST_F(btZadorazirOdaderTest, ChargeTurnsThrownAttacksFromTheFront) {
+    Rapier* rapier = StandingFighter();
+    Enter(rapier, Rapier::kStateLungeCharge);
+    for (int32 i = 0; i < 5; ++i) Frame();
+    const tbVector3 at = rapier->GetPosition();
+    const struct {
+        int32 type;
+        f32 side;
+        bool turned;
+    } cases[] = {{2, 1.0f, true}, {56, 1.0f, true}, {19, 1.0f, true}, {2, -1.0f, false}, {1, 1.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.side);
+        AttackData hit;
+        hit.SetType(c.type);
+        hit.SetOrigin(at + tbVector3(3.0f * c.side, 0.0f, 0.0f));
+        EXPECT_EQ(rapier->ComputeHitFlags(hit) == Rapier::kParriedHitFlags, c.turned);
+    }
+}
+
+TEST_F(btZadorazirOdaderTest, ThreeBlowsInTheAirBeforeLanding) {
+    Rapier* rapier = Flying();
+    for (int32 i = 0; i < Rapier::kMaxAirBlows; ++i) {
+        Enter(rapier, Rapier::kStateBlowStart);
+        EXPECT_EQ(rapier->GetAirBlowCount(), i + 1);
+    }
+    EXPECT_EQ(rapier->GetMoveBlockReason(2), 5);
+    Enter(rapier, btPlayer::kStateAir);
+    rapier->RequestAction(btPlayer::kAction_Special);
+    EXPECT_NE(rapier->GetState().GetPendingState(), Rapier::kStateBlowStart) << "the fourth is refused";
+    ASSERT_LT(FramesUntil(120, [&] { return rapier->IsOnGround() && State(rapier) != btPlayer::kStateAir; }), 120);
+    Frame();
+    EXPECT_EQ(rapier->GetAirBlowCount(), 0) << "a landing gives the blows back";
+}
+
+TEST_F(btZadorazirOdaderTest, DiveKickBouncesWhenItLandsAndRunsWhenItMisses) {
+    Rapier* hitter = Flying();
+    Enter(hitter, Rapier::kStateDiveKick);
+    for (int32 i = 0; i < 20; ++i) Frame();
+    ASSERT_EQ(State(hitter), Rapier::kStateDiveKick);
+    hitter->OnAttackLanded(nullptr, 0);
+    Frame();
+    EXPECT_EQ(State(hitter), btPlayer::kStateLaunchedUp);
+    EXPECT_GT(hitter->GetBodyVelocity().y, 30.0f) << "bounced up at " << Rapier::kKickBounce;
+
+    Rapier* misser = AddFighter(tbVector3(30, 8, 0), 1);
+    Frame();
+    Enter(misser, Rapier::kStateDiveKick);
+    ASSERT_LT(FramesUntil(120, [&] { return State(misser) != Rapier::kStateDiveKick; }), 120);
+    EXPECT_EQ(State(misser), btPlayer::kStateRun);
+}
+
+TEST_F(btZadorazirOdaderTest, FanBlowsAwayAlongTheFacingUntilSpecialIsLetGo) {
+    Rapier* rapier = StandingFighter();
+    Enter(rapier, Rapier::kStateBlowStart);
+    ASSERT_LT(FramesUntil(60, [&] { return State(rapier) == Rapier::kStateBlowing; }), 60);
+    Frame();
+    const WindSource& wind = rapier->GetFanWind();
+    EXPECT_TRUE(wind.IsActive());
+    EXPECT_FALSE(rapier->IsBlowingIn());
+    EXPECT_FLOAT_EQ(wind.m_direction.x, 1.0f) << "blows away along the facing";
+    const tbShape& area = wind.GetArea();
+    EXPECT_GT(area.GetCenterRef().x + area.GetSize().x * 0.5f, rapier->GetPosition().x + Rapier::kFanReach);
+    EXPECT_GT(wind.m_strength, 55.0f - 1e-3f);
+    // Special is not held: the blow ends after its shortest time and the wind stops.
+    ASSERT_LT(FramesUntil(60, [&] { return State(rapier) != Rapier::kStateBlowing; }), 60);
+    EXPECT_EQ(State(rapier), Rapier::kStateBlowEnd);
+    EXPECT_FALSE(wind.IsActive());
+}
+
+TEST_F(btZadorazirOdaderTest, ParryCounterShowsItsFlashOnce) {
+    Rapier* rapier = StandingFighter();
+    Enter(rapier, btPlayer::kStateParryCounter);
+    ASSERT_LT(FramesUntil(30, [&] { return rapier->GetParryEffect() != nullptr; }), 30);
+    tbActor* flash = rapier->GetParryEffect();
+    for (int32 i = 0; i < 3 && State(rapier) == btPlayer::kStateParryCounter; ++i) Frame();
+    EXPECT_EQ(rapier->GetParryEffect(), flash) << "one flash per parry";
+}
+
+}  // namespace
+
+}  // namespace btZadorazirOdaderTests
