@@ -1,0 +1,103 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "bosses/BossEntity.h"
+#include "core/tbTypes.h"
+#include "effects/BossDeathFlash.h"
+#include "math/tbShape.h"
+#include "math/tbVector3.h"
+
+class tbEnv;
+class tbPhysicsComponentBox2D;
+class tbSpawnPoint;
+
+/// The bird king: he fights in a walled arena whose side walls close in stage by stage as his
+/// health falls, hovering and bouncing round the room between his attacks (lasers, bombs,
+/// teleports, wall dashes and crusher-block moves), in a cycle that changes with his phase.
+class ZovaHawfelBoss final : public BossEntity {
+public:
+    static constexpr int32 kTypeKey = 378;
+    static constexpr const char* kBundle = "enemies/zovaHawfel.anb";
+    static constexpr f32 kHealth = 20.0f, kCoopHealth = 40.0f;
+    static constexpr int32 kPalette = 576;
+    enum State : int32 {
+        kState_Idle = 1,
+        kState_Intro = 16,
+        kState_BlockMoveIntro = 22,
+        kState_BlockMoveIdle = 23,
+        kState_TeleportOut = 25,
+        kState_DashIntro = 28,
+        kState_LaserShotIntro = 31,
+        kState_BombDrop = 35,
+    };
+    enum Attack : int32 { kAttack_Laser = 0, kAttack_Bombs = 1, kAttack_Teleport = 2, kAttack_BlockMove = 4, kAttack_Dash = 5 };
+    /// The wall shift of each wall stage, and the heal a new stage brings.
+    static constexpr f32 kWallShift[4] = {0.0f, 3.2f, 6.4f, 8.0f};
+    static constexpr f32 kStageHeal = 4.0f;
+
+    static ZovaHawfelBoss* s_instance;
+
+    ZovaHawfelBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
+    ~ZovaHawfelBoss() override;
+
+    // CombatListener.
+    uint32 GetHitFlags(const AttackData& attack) override;
+    void OnDamaged(const AttackData& attack) override;
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+
+    /// Picks the next attack of the phase's cycle and requests its first state.
+    void ChooseNextAttack();
+
+    int32 GetPhase() const { return m_phase; }
+    int32 GetWallStage() const { return m_wallStage; }
+    bool IsWallStagePending() const { return m_wallStagePending; }
+    /// The wall shift the current wall tween moves to.
+    f32 GetWallTarget() const { return m_wallTo.x; }
+    int32 GetAttackKind() const { return m_attackKind; }
+    uint32 GetAttackCounter() const { return m_attackCounter; }
+    bool IsBelowNinety() const { return m_belowNinety; }
+    f32 GetIdleTime() const { return m_idleTime; }
+    f32 GetDashTime() const { return m_dashTime; }
+    f32 GetHoverSpeedX() const { return m_hoverSpeedX; }
+    f32 GetFlipCooldown() const { return m_flipCooldown; }
+
+private:
+    static const BossEntity::DefTable kDefs;
+    /// The boss's contact test: he passes through a crusher block while standing still or just
+    /// after turning on a wall.
+    static bool CanCollideWith(tbPhysicsComponentBox2D* own, tbPhysicsComponentBox2D* other, const tbVector3& normal);
+    void SetBodyAttack();
+    void ReachWallStage(int32 stage, f32 hoverSpeedX);
+    void StartWallStage();
+    void SetHoverSpeed(f32 x, f32 y);
+    void RequestAttack(int32 attack);
+
+    f32 m_flipCooldown = 0.0f;
+    bool m_skipIntro = false;
+    int32 m_attackRepeats = 0;
+    bool m_dead = false;
+    BossDeathFlash m_deathFlash;
+    tbVector3 m_spawnPos, m_seatPos;
+    tbVector3 m_arenaCentre;
+    tbShape m_arenaBounds;
+    tbVector3 m_baseAnimOffset;
+    f32 m_dashTime = 3.5f;
+    int32 m_wallStage = 0;
+    tbTween m_wallTween;
+    bool m_wallStagePending = false;
+    tbVector3 m_wallFrom, m_wallTo;
+    int32 m_hoverMode = 3;
+    f32 m_speedFactor = 1.0f;
+    f32 m_bandAbove = 0.0f, m_bandBelow = 0.0f, m_bandCentreY = 0.0f;
+    f32 m_hoverSpeedX = 14.0f, m_hoverSpeedY = 9.0f;
+    int32 m_phase = 0;
+    uint32 m_attackCounter = 0;
+    int32 m_attackKind = 0;
+    bool m_phaseChanged = false;
+    f32 m_idleTime = 2.0f;
+    bool m_belowNinety = false;
+    bool m_wasHit = false;
+    bool m_fast = false;
+};
