@@ -1,7 +1,12 @@
 #include "bosses/ZovaHawfelBoss.h"
 
+#include <cmath>
+#include <new>
+
 #include "anim/tbAnimComponent.h"
 #include "bosses/ZovaHawfelBlock.h"
+#include "bosses/ZovaHawfelBomb.h"
+#include "bosses/ZovaHawfelLaser.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
@@ -232,20 +237,280 @@ void ZovaHawfelBoss::StartWallStage() {
     m_combat.AddHealth(kStageHeal, true);
 }
 
+void ZovaHawfelBoss::Play(const char* name, int32 loops, f32 speed) {
+    if (m_pAnim) m_pAnim->PlaySequence(name, loops, speed, true);
+}
+
+bool ZovaHawfelBoss::AnimDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
+
+int32 ZovaHawfelBoss::EnteredFrame() {
+    const int32 frame = m_pAnim ? m_pAnim->GetFrame() : -1;
+    const bool entered = frame != m_lastFrame;
+    m_lastFrame = frame;
+    return entered ? frame : -1;
+}
+
+tbPhysicsCharacterBox2D* ZovaHawfelBoss::Body() const {
+    return m_pBody && tbPhysicsCharacterBox2D::IsCharacter(m_pBody) ? static_cast<tbPhysicsCharacterBox2D*>(m_pBody)
+                                                                     : nullptr;
+}
+
+void ZovaHawfelBoss::SetBodyVelocity(const tbVector3& v) {
+    if (tbPhysicsCharacterBox2D* body = Body()) body->SetVelocity(v);
+}
+
+ZovaHawfelBlock* ZovaHawfelBoss::GetBlock(int32 i) const {
+    return (i == 0 || i == 1) ? static_cast<ZovaHawfelBlock*>(m_blocks[i].Get()) : nullptr;
+}
+
+void ZovaHawfelBoss::PickHoverDirectionX() {
+    tbPhysicsCharacterBox2D* body = Body();
+    if (!body || (m_hoverMode != 3 && m_hoverMode != 4)) return;
+    tbVector3 v = body->GetVelocity();
+    v.x = ApplyFacing(1.0f);
+    body->SetVelocity(v);
+}
+
+void ZovaHawfelBoss::PickHoverDirectionY() {
+    tbPhysicsCharacterBox2D* body = Body();
+    if (!body || (m_hoverMode != 3 && m_hoverMode != 4)) return;
+    tbVector3 v = body->GetVelocity();
+    v.y = (tbRandom::Next() % 2u == 0u) ? -1.0f : 1.0f;
+    body->SetVelocity(v);
+}
+
+void ZovaHawfelBoss::BounceInRoom() {
+    tbPhysicsCharacterBox2D* body = Body();
+    if (!body) return;
+    tbVector3 v = body->GetVelocity();
+    auto turn = [&] {
+        v.x = -v.x;
+        FlipFacing();
+        m_flipCooldown = 0.2f;
+    };
+    if ((body->IsTouchingWallLeft() && v.x < 0.0f) || (body->IsTouchingWallRight() && v.x > 0.0f)) turn();
+    if ((body->IsTouchingCeiling() && v.y > 0.0f) || (body->IsOnGround() && v.y < 0.0f)) v.y = -v.y;
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (camera) {
+        const tbVector3& p = GetPosition();
+        if ((camera->IsAboveView(p.y, -1.0f, 1.0f, false) && v.y > 0.0f) ||
+            (camera->IsBelowView(p.y, -1.0f, 1.0f, false) && v.y < 0.0f))
+            v.y = -v.y;
+        if ((camera->IsRightOfView(p.x, -1.0f, 1.0f, false) && v.x > 0.0f) ||
+            (camera->IsLeftOfView(p.x, -1.0f, 1.0f, false) && v.x < 0.0f))
+            turn();
+    }
+    body->SetVelocity(v);
+}
+
+void ZovaHawfelBoss::UpdateMoveAnim() {
+    tbPhysicsCharacterBox2D* body = Body();
+    if (!body || !m_pAnim) return;
+    const f32 dx = body->GetStepDisplacement().x;
+    if (!(std::fabs(dx) > 0.1f)) return;
+    const bool forward = (dx < 0.0f) == IsFacingLeft();
+    const char* name = forward ? "moveForward" : "moveBack";
+    if (m_pAnim->IsPlaying("idle") || m_pAnim->IsPlaying("moveForward") || m_pAnim->IsPlaying("moveBack")) {
+        if (!m_pAnim->IsPlaying(name)) m_pAnim->PlaySequence(name, -1, 1.0f, false);
+    }
+}
+
+void ZovaHawfelBoss::UpdateHover() {
+    FaceTarget(0.0f);
+    if (m_hoverReset || m_hoverMode != m_hoverModeLast) {
+        PickHoverDirectionX();
+        PickHoverDirectionY();
+        m_hoverReset = false;
+    }
+    f32 factor = m_speedFactor;
+    if (m_fast && GetHurtFlashTime() > 0.0f) factor *= 1.5f;
+    tbPhysicsCharacterBox2D* body = Body();
+    if (body && (m_hoverMode == 3 || m_hoverMode == 4)) {
+        BounceInRoom();
+        if (m_hoverMode == 3 && (body->IsTouchingCeiling() || body->IsOnGround())) PickHoverDirectionY();
+        if (body->GetVelocity() == tbVector3()) {
+            PickHoverDirectionX();
+            PickHoverDirectionY();
+        }
+        tbVector3 v = body->GetVelocity();
+        v.x = (v.x < 0.0f ? -1.0f : 1.0f) * m_hoverSpeedX * factor;
+        v.y = (v.y < 0.0f ? -1.0f : 1.0f) * m_hoverSpeedY * factor;
+        if (m_hoverMode == 3) {
+            const f32 y = GetPosition().y;
+            if ((y >= m_bandCentreY + m_bandAbove && v.y > 0.0f) || (y <= m_bandCentreY - m_bandBelow && v.y < 0.0f))
+                v.y = -v.y;
+        }
+        body->SetVelocity(v);
+    }
+    FaceTarget(0.0f);
+    UpdateMoveAnim();
+    m_hoverModeLast = m_hoverMode;
+}
+
+void ZovaHawfelBoss::UpdateBlocks() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    if (!GetBlock(0) && !GetBlock(1)) {
+        PlaySound(159);
+        PlaySound(162);
+        if (tbGameCamera* camera = env->GetGameCamera()) camera->AddShake(7.0f, 0.8f);
+        for (int32 i = 0; i < 2; ++i) {
+            const tbVector3 at(m_arenaCentre.x, m_arenaCentre.y + (i == 0 ? -12.8f : 12.8f), m_arenaCentre.z);
+            auto* block = new (std::nothrow) ZovaHawfelBlock(env, at, i);
+            if (!block) continue;
+            block->RiseIn();
+            env->AddActor(block);
+            m_blocks[i].Set(block);
+        }
+    }
+    ZovaHawfelBlock* a = GetBlock(0);
+    ZovaHawfelBlock* b = GetBlock(1);
+    if (m_blocksStarted || !a || !b || !a->IsReady() || !b->IsReady()) return;
+    m_blocksStarted = true;
+    const uint32 turns = tbRandom::Next() % 3u;
+    for (uint32 i = 0; i < turns; ++i) {
+        a->ReverseDirection();
+        b->ReverseDirection();
+    }
+    const f32 duration = f32(f64(tbRandom::Next()) / 2147483647.0 * 5.0 + 10.0);
+    PlaySound(159);
+    PlaySound(162);
+    if (tbGameCamera* camera = env->GetGameCamera()) camera->AddShake(5.0f, 0.5f);
+    a->StartRun(duration, kBlockSpeed);
+    b->StartRun(duration, kBlockSpeed);
+}
+
+void ZovaHawfelBoss::FireLaser() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const f32 f = ApplyFacing(1.0f);
+    const f32 speed = kLaserSpeed;
+    auto* laser = new (std::nothrow) ZovaHawfelLaser(env, GetPosition() + tbVector3(1.1f * f, 1.0f, 0.0f),
+                                                     tbVector3(f, 0.0f, 0.0f), tbVector3(), speed, 0, nullptr, 0);
+    if (laser) env->AddActor(laser);
+}
+
+void ZovaHawfelBoss::DropBomb() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    tbVector3 at = GetPosition();
+    if (m_pAnim) at += m_pAnim->GetOffset() + m_pAnim->GetNodePosition("bomb");
+    auto* bomb = new (std::nothrow) ZovaHawfelBomb(env, nullptr, at);
+    if (!bomb) return;
+    bomb->SetVelocity(tbVector3(10.0f * ApplyFacing(1.0f), 5.0f, 0.0f));
+    bomb->Arm();
+    env->AddActor(bomb);
+}
+
+void ZovaHawfelBoss::FinishRepeat(int32 again) {
+    m_attackRepeats -= 1;
+    m_state.SetState(m_attackRepeats > 0 ? again : kState_Idle);
+}
+
 void ZovaHawfelBoss::OnEnterState() {
     m_speedFactor = 1.0f;
     if (m_pAnim) m_pAnim->SetOffset(m_baseAnimOffset);
     SetBodyAttack();
+    m_lastFrame = m_pAnim ? m_pAnim->GetFrame() : -1;
     switch (m_state.GetState()) {
-        case kState_BlockMoveIdle: StartWallStage(); return;
+        case kState_Idle:
+            Play("idle", -1);
+            UpdateMoveAnim();
+            m_combat.SetDefenseMask(2);
+            return;
+        case kState_BlockMoveIntro:
+            Play("blockMoveIntro", 1);
+            m_blocksStarted = false;
+            SetBodyVelocity(tbVector3());
+            m_blockMoveHits = 0;
+            break;
+        case kState_BlockMoveIdle:
+            Play("blockMoveIdle", -1);
+            StartWallStage();
+            break;
+        case kState_BlockMoveOutro: Play("blockMoveOutro", 1); break;
+        case kState_LaserShotIntro:
+            Play("laserShotIntro", 1);
+            SetBodyVelocity(tbVector3());
+            FaceTarget(0.0f);
+            break;
+        case kState_LaserShotHold:
+            Play("laserShotHold", -1);
+            FireLaser();
+            break;
+        case kState_LaserRecover: Play("idle", -1); break;
+        case kState_BombDrop:
+            Play("bombDrop", 1, 0.8f);
+            m_speedFactor = 0.75f;
+            break;
+        case kState_BombDropEnd: m_speedFactor = 0.75f; break;
+        case kState_BombRecover: Play("idle", -1); break;
         default: EnemyEntity::OnEnterState(); return;
     }
+    m_lastFrame = m_pAnim ? m_pAnim->GetFrame() : -1;
 }
 
 void ZovaHawfelBoss::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
     if (m_flipCooldown > 0.0f) m_flipCooldown -= dt;
-    EnemyEntity::UpdateState();
+    switch (m_state.GetState()) {
+        case kState_Idle:
+            UpdateHover();
+            if (t > m_idleTime) ChooseNextAttack();
+            break;
+        case kState_BlockMoveIntro:
+            if (m_pAnim && m_pAnim->GetFrame() >= 7) UpdateBlocks();
+            if (m_wasHit) ++m_blockMoveHits;
+            if (AnimDone()) m_state.SetState(kState_BlockMoveIdle);
+            break;
+        case kState_BlockMoveIdle:
+            if (m_wasHit) ++m_blockMoveHits;
+            UpdateBlocks();
+            if (t > 0.8f || (m_blockMoveHits >= 2 && m_blocksStarted)) m_state.SetState(kState_BlockMoveOutro);
+            break;
+        case kState_BlockMoveOutro:
+            UpdateBlocks();
+            if (AnimDone()) FinishRepeat(kState_BlockMoveIntro);
+            break;
+        case kState_LaserShotIntro:
+            if (AnimDone()) m_state.SetState(kState_LaserShotHold);
+            break;
+        case kState_LaserShotHold:
+            if (t > 1.0f) m_state.SetState(kState_LaserRecover);
+            break;
+        case kState_LaserRecover:
+            if (t > 0.1f) FinishRepeat(kState_LaserShotIntro);
+            break;
+        case kState_BombDrop:
+            UpdateHover();
+            if (EnteredFrame() == 2) {
+                DropBomb();
+                m_state.SetState(kState_BombDropEnd);
+            }
+            break;
+        case kState_BombDropEnd:
+            UpdateHover();
+            if (AnimDone()) m_state.SetState(kState_BombRecover);
+            break;
+        case kState_BombRecover:
+            UpdateHover();
+            if (t > 0.5f) FinishRepeat(kState_BombDrop);
+            break;
+        case 9:
+            EnemyEntity::UpdateState();
+            FaceTarget(0.0f);
+            break;
+        default: EnemyEntity::UpdateState(); break;
+    }
     m_wallTween.Update(dt);
     m_wasHit = false;
+}
+
+void ZovaHawfelBoss::OnExitState() {
+    switch (m_state.GetState()) {
+        case kState_BombDrop:
+        case kState_BombDropEnd: m_speedFactor = 1.0f; return;
+        default: EnemyEntity::OnExitState(); return;
+    }
 }

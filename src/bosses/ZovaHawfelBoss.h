@@ -6,8 +6,11 @@
 #include "effects/BossDeathFlash.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
 
+class ZovaHawfelBlock;
 class tbEnv;
+class tbPhysicsCharacterBox2D;
 class tbPhysicsComponentBox2D;
 class tbSpawnPoint;
 
@@ -25,15 +28,21 @@ public:
         kState_Intro = 16,
         kState_BlockMoveIntro = 22,
         kState_BlockMoveIdle = 23,
+        kState_BlockMoveOutro = 24,
         kState_TeleportOut = 25,
         kState_DashIntro = 28,
         kState_LaserShotIntro = 31,
+        kState_LaserShotHold = 32,
+        kState_LaserRecover = 33,
         kState_BombDrop = 35,
+        kState_BombDropEnd = 36,
+        kState_BombRecover = 37,
     };
     enum Attack : int32 { kAttack_Laser = 0, kAttack_Bombs = 1, kAttack_Teleport = 2, kAttack_BlockMove = 4, kAttack_Dash = 5 };
     /// The wall shift of each wall stage, and the heal a new stage brings.
     static constexpr f32 kWallShift[4] = {0.0f, 3.2f, 6.4f, 8.0f};
     static constexpr f32 kStageHeal = 4.0f;
+    static constexpr f32 kBlockSpeed = 10.0f, kLaserSpeed = 24.0f;
 
     static ZovaHawfelBoss* s_instance;
 
@@ -46,6 +55,7 @@ public:
     // tbStateListener.
     void OnEnterState() override;
     void UpdateState() override;
+    void OnExitState() override;
 
     /// Picks the next attack of the phase's cycle and requests its first state.
     void ChooseNextAttack();
@@ -62,6 +72,7 @@ public:
     f32 GetDashTime() const { return m_dashTime; }
     f32 GetHoverSpeedX() const { return m_hoverSpeedX; }
     f32 GetFlipCooldown() const { return m_flipCooldown; }
+    ZovaHawfelBlock* GetBlock(int32 i) const;
 
 private:
     static const BossEntity::DefTable kDefs;
@@ -73,8 +84,29 @@ private:
     void StartWallStage();
     void SetHoverSpeed(f32 x, f32 y);
     void RequestAttack(int32 attack);
+    void Play(const char* name, int32 loops, f32 speed = 1.0f);
+    bool AnimDone() const;
+    /// The frame the anim entered this update, or -1 when it stayed on its frame.
+    int32 EnteredFrame();
+    tbPhysicsCharacterBox2D* Body() const;
+    void SetBodyVelocity(const tbVector3& v);
+    void UpdateHover();
+    void UpdateMoveAnim();
+    void PickHoverDirectionX();
+    void PickHoverDirectionY();
+    void BounceInRoom();
+    void UpdateBlocks();
+    void FireLaser();
+    void DropBomb();
+    void FinishRepeat(int32 again);
 
     f32 m_flipCooldown = 0.0f;
+    tbActorRef m_blocks[2];
+    bool m_blocksStarted = false;
+    int32 m_blockMoveHits = 0;
+    int32 m_lastFrame = -1;
+    int32 m_hoverModeLast = 0;
+    bool m_hoverReset = true;
     bool m_skipIntro = false;
     int32 m_attackRepeats = 0;
     bool m_dead = false;

@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "FrameRun.h"
 #include "bosses/ZovaHawfelBlock.h"
+#include "bosses/ZovaHawfelBomb.h"
 #include "bosses/ZovaHawfelBoss.h"
+#include "bosses/ZovaHawfelLaser.h"
 #include "combat/CombatCore.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
+#include "world/tbEnv.h"
+#include "scene/tbActor.h"
 #include "tbGLTestContext.h"
 #include "tbSampleBirdKing.h"
 
@@ -149,5 +155,54 @@ TEST_F(ZovaHawfelBossTest, HeIsTheOneBirdKingWhileHeExists) {
     EXPECT_EQ(Boss::s_instance, nullptr);
     SetUp();
 }
+
+/// The actors of one entity type on the kit's screen.
+std::set<tbActor*> ZovaHawfelBossActors(EnemyTestKit& kit, int32 type) {
+    std::set<tbActor*> found;
+    kit.ScreenEnv()->GetRootActor()->GetChildren().ForEach<tbActor>([&](tbActor* a) {
+        if (a->GetTypeKey() == type) found.insert(a);
+    });
+    return found;
+}
+int32 ZovaHawfelBossCount(EnemyTestKit& kit, int32 type) { return int32(ZovaHawfelBossActors(kit, type).size()); }
+
+TEST_F(ZovaHawfelBossTest, FromIdleHeFiresTwoLasersThenDropsABombAndRaisesTwoBlocksInABlockMove) {
+    m_kit->AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
+    m_boss->GetStateComponent().SetState(Boss::kState_Idle, true);
+    // The phase-0 cycle: laser, laser, bombs; each leaves its shot on the screen.
+    struct Step {
+        int32 state, type;
+    };
+    const Step steps[] = {{Boss::kState_LaserShotHold, ZovaHawfelLaser::kTypeKey},
+                          {Boss::kState_LaserShotHold, ZovaHawfelLaser::kTypeKey},
+                          {Boss::kState_BombDropEnd, ZovaHawfelBomb::kTypeKey}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.type);
+        const std::set<tbActor*> before = ZovaHawfelBossActors(*m_kit, s.type);
+        ASSERT_TRUE(FrameRun::LookThenStep(
+            FrameRun::FramesIn(5.0f), [&] { m_kit->Frames(1); }, [&] { return m_boss->GetState() == s.state; }));
+        m_kit->Frames(1);
+        // A shot fired on entering the state: a bomb not there before, or a beam just grown.
+        bool fresh = false;
+        for (tbActor* a : ZovaHawfelBossActors(*m_kit, s.type)) {
+            auto* beam = dynamic_cast<ZovaHawfelLaser*>(a);
+            fresh = fresh || (beam ? beam->GetLength() < 1.0f : before.count(a) == 0);
+        }
+        EXPECT_TRUE(fresh);
+        ASSERT_TRUE(FrameRun::LookThenStep(
+            FrameRun::FramesIn(5.0f), [&] { m_kit->Frames(1); }, [&] { return m_boss->GetState() == Boss::kState_Idle; }));
+    }
+    // A block move raises the two blocks, starts them once both are up, and returns to idle.
+    m_boss->GetStateComponent().SetState(Boss::kState_BlockMoveIntro, true);
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(5.0f), [&] { m_kit->Frames(1); },
+        [&] { return m_boss->GetBlock(0) && m_boss->GetBlock(0)->GetState() == ZovaHawfelBlock::kState_Run; }));
+    ASSERT_NE(m_boss->GetBlock(1), nullptr);
+    EXPECT_EQ(ZovaHawfelBossCount(*m_kit, ZovaHawfelBlock::kTypeKey), 2);
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(5.0f), [&] { m_kit->Frames(1); }, [&] { return m_boss->GetState() == Boss::kState_Idle; }));
+    EXPECT_EQ(ZovaHawfelBossCount(*m_kit, ZovaHawfelBlock::kTypeKey), 2);
+}
+
 
 }  // namespace ZovaHawfelBossTests
