@@ -12,7 +12,10 @@
 #include "combat/CombatCore.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
+#include "objects/AngleBouncer.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -407,6 +410,92 @@ void ZovaHawfelBoss::FinishRepeat(int32 again) {
     m_state.SetState(m_attackRepeats > 0 ? again : kState_Idle);
 }
 
+void ZovaHawfelBoss::AimTeleport() {
+    m_flyFrom = GetPosition();
+    m_flyTo = m_flyFrom;
+    tbEnv* env = GetEnv();
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (!camera) return;
+    // Across the camera from the hero, inside the walls as far as they have closed.
+    const f32 d = 12.8f - (m_wallFrom.x + (m_wallTo.x - m_wallFrom.x) * m_wallTween.m_value);
+    tbVector3 hero = m_flyFrom;
+    gkEnvPlayer* target = GetTarget();
+    if (tbActor* actor = target ? target->GetActor() : nullptr) hero = actor->GetPosition();
+    const tbVector3& c = camera->GetPosition();
+    f32 x = c.x > hero.x ? c.x + d : c.x - d;
+    if (std::fabs(x - m_flyFrom.x) < 9.6f) x = c.x < hero.x ? c.x + d : c.x - d;
+    m_flyTo.x = x;
+    m_flyTo.y = hero.y >= c.y - 1.6f ? c.y - 4.0f : c.y + 4.0f;
+    TurnToward(m_flyTo.x - m_flyFrom.x);
+    FlipFacing();
+}
+
+void ZovaHawfelBoss::LeaveBouncer() {
+    tbEnv* env = GetEnv();
+    if (!env || env->CountActorsByType(AngleBouncer::kTypeKey) >= kMaxBouncers) return;
+    tbVector3 at = GetPosition();
+    at.y += 1.44f;
+    if (const tbGameCamera* camera = env->GetGameCamera()) {
+        tbShape view;
+        camera->GetViewBounds(view);
+        at.y = std::fmin(at.y, camera->GetPosition().y + view.GetHalfExtentsRef().y - 6.4f - 0.5f);
+    }
+    const tbVector3& scale = GetTransform().GetScale();
+    auto* bouncer =
+        new (std::nothrow) AngleBouncer(env, nullptr, at, tbVector3(-scale.x, scale.y, scale.z), true);
+    if (!bouncer) return;
+    bouncer->SetCullMode(kCull_Never);
+    env->AddActor(bouncer);
+}
+
+void ZovaHawfelBoss::StartDash() {
+    Play("dash", -1);
+    PlaySound(722);
+    m_dashDir = tbVector3(ApplyFacing(1.0f), (tbRandom::Next() % 2u == 0u) ? -1.0f : 1.0f, 0.0f);
+    tbVector3::Normalize(m_dashDir, m_dashDir);
+    m_dashSpeed = tbRandom::Range(30.0f, 31.0f);
+    m_dashBounced = false;
+}
+
+void ZovaHawfelBoss::UpdateDash() {
+    tbPhysicsCharacterBox2D* body = Body();
+    if (!body || !m_pAnim) return;
+    const tbVector3 v = body->GetVelocity();
+    if ((body->IsTouchingWallLeft() && v.x < 0.0f) || (body->IsTouchingWallRight() && v.x > 0.0f)) {
+        m_dashDir.x = -m_dashDir.x;
+        tbVector3::Normalize(m_dashDir, m_dashDir);
+        m_dashSpeed = tbRandom::Range(30.0f, 31.0f);
+        m_pAnim->PlaySequence("dashOutro", 1, 2.0f, true);
+        m_dashBounced = true;
+    }
+    if ((body->IsTouchingCeiling() && v.y > 0.0f) || (body->IsOnGround() && v.y < 0.0f)) {
+        m_dashDir.y = -m_dashDir.y;
+        tbVector3::Normalize(m_dashDir, m_dashDir);
+        m_dashSpeed = tbRandom::Range(30.0f, 31.0f);
+        m_pAnim->PlaySequence("dashOutro", 1, 1.0f, true);
+    }
+    if (m_pAnim->IsPlaying("dashOutro")) {
+        // The bounce pause: still until the sequence is through, then the dash goes on.
+        body->SetVelocity(tbVector3());
+        if (!AnimDone()) return;
+        m_pAnim->PlaySequence("dash", -1, 1.0f, true);
+        PlaySoundPitched(722, tbRandom::Range(0.65f, 0.8f), tbRandom::Range(-0.05f, 0.05f));
+    }
+    body->SetVelocity(m_dashDir * m_dashSpeed);
+    if (m_dashBounced) {
+        FlipFacing();
+        m_dashBounced = false;
+    }
+    if (m_dashDir.y < 0.0f) {
+        const bool left = IsFacingLeft();
+        m_pAnim->SetAngle(left ? kHalfPi : -kHalfPi);
+        m_pAnim->SetOffset(m_baseAnimOffset + tbVector3(left ? 2.8f : -2.8f, 2.5f, 0.0f));
+    } else {
+        m_pAnim->SetAngle(0.0f);
+        m_pAnim->SetOffset(m_baseAnimOffset);
+    }
+}
+
 void ZovaHawfelBoss::OnEnterState() {
     m_speedFactor = 1.0f;
     if (m_pAnim) m_pAnim->SetOffset(m_baseAnimOffset);
@@ -445,6 +534,34 @@ void ZovaHawfelBoss::OnEnterState() {
             break;
         case kState_BombDropEnd: m_speedFactor = 0.75f; break;
         case kState_BombRecover: Play("idle", -1); break;
+        case kState_TeleportOut:
+            Play("teleportOut", 1);
+            PlaySound(719);
+            SetBodyVelocity(tbVector3());
+            break;
+        case kState_Teleport:
+            if (m_pAnim) m_pAnim->SetVisible(false);
+            m_combat.SetAttackMask(0);
+            m_combat.SetDefenseMask(0);
+            PlaySound(108);
+            m_tweenX.Start(1, 0.8f);
+            m_tweenY.Start(1, 1.0f);
+            SetBodyVelocity(tbVector3());
+            AimTeleport();
+            break;
+        case kState_TeleportIn:
+            Play("teleportIn", 1);
+            PlaySound(211);
+            break;
+        case kState_DashIntro:
+            Play("dashIntro", 1);
+            FaceTarget(0.0f);
+            m_animShake.SetMagnitude(40.0f);
+            m_animShake.SetDuration(0.6f);
+            SetBodyVelocity(tbVector3());
+            break;
+        case kState_Dash: StartDash(); break;
+        case kState_DashOutro: Play("dashOutro", 1); break;
         default: EnemyEntity::OnEnterState(); return;
     }
     m_lastFrame = m_pAnim ? m_pAnim->GetFrame() : -1;
@@ -497,6 +614,47 @@ void ZovaHawfelBoss::UpdateState() {
             UpdateHover();
             if (t > 0.5f) FinishRepeat(kState_BombDrop);
             break;
+        case kState_TeleportOut:
+            if (EnteredFrame() == 4) LeaveBouncer();
+            if (AnimDone()) m_state.SetState(kState_Teleport);
+            break;
+        case kState_Teleport: {
+            m_tweenX.Update(dt);
+            m_tweenY.Update(dt);
+            const tbVector3 p(m_flyFrom.x + (m_flyTo.x - m_flyFrom.x) * m_tweenX.m_value,
+                              m_flyFrom.y + (m_flyTo.y - m_flyFrom.y) * m_tweenY.m_value, GetPosition().z);
+            SetPosition(p);
+            if (m_pBody) m_pBody->SetPosition(p);
+            if (t > 1.0f) m_state.SetState(kState_TeleportIn);
+            break;
+        }
+        case kState_TeleportIn:
+            if (!AnimDone()) break;
+            m_attackRepeats -= 1;
+            if (m_attackRepeats > 0) {
+                m_state.SetState(kState_TeleportOut);
+            } else if (m_pAnim && m_pAnim->IsPlaying("laugh")) {
+                m_state.SetState(kState_Idle);
+            } else {
+                PlaySound(718);
+                Play("laugh", 6);
+            }
+            break;
+        case kState_DashIntro:
+            m_animShake.Update(dt);
+            if (m_pAnim) {
+                const tbVector3& o = m_animShake.GetOffset();
+                m_pAnim->SetOffset(m_baseAnimOffset + tbVector3(o.x, o.y, 0.0f) * 0.04f);
+            }
+            if (!(m_animShake.GetTimeLeft() > 0.0f)) m_state.SetState(kState_Dash);
+            break;
+        case kState_Dash:
+            UpdateDash();
+            if (t > m_dashTime) m_state.SetState(kState_DashOutro);
+            break;
+        case kState_DashOutro:
+            if (AnimDone()) FinishRepeat(kState_DashIntro);
+            break;
         case 9:
             EnemyEntity::UpdateState();
             FaceTarget(0.0f);
@@ -509,6 +667,17 @@ void ZovaHawfelBoss::UpdateState() {
 
 void ZovaHawfelBoss::OnExitState() {
     switch (m_state.GetState()) {
+        case kState_Teleport:
+            if (m_pAnim) m_pAnim->SetVisible(true);
+            m_combat.SetAttackMask(1);
+            m_combat.SetDefenseMask(2);
+            return;
+        case kState_Dash:
+            if (m_pAnim) {
+                m_pAnim->SetOffset(m_baseAnimOffset);
+                m_pAnim->SetAngle(0.0f);
+            }
+            return;
         case kState_BombDrop:
         case kState_BombDropEnd: m_speedFactor = 1.0f; return;
         default: EnemyEntity::OnExitState(); return;

@@ -2,6 +2,7 @@
 
 #include "anim/tbTween.h"
 #include "bosses/BossEntity.h"
+#include "world/tbCameraShakeRandom.h"
 #include "core/tbTypes.h"
 #include "effects/BossDeathFlash.h"
 #include "math/tbShape.h"
@@ -30,7 +31,11 @@ public:
         kState_BlockMoveIdle = 23,
         kState_BlockMoveOutro = 24,
         kState_TeleportOut = 25,
+        kState_Teleport = 26,
+        kState_TeleportIn = 27,
         kState_DashIntro = 28,
+        kState_Dash = 29,
+        kState_DashOutro = 30,
         kState_LaserShotIntro = 31,
         kState_LaserShotHold = 32,
         kState_LaserRecover = 33,
@@ -39,6 +44,8 @@ public:
         kState_BombRecover = 37,
     };
     enum Attack : int32 { kAttack_Laser = 0, kAttack_Bombs = 1, kAttack_Teleport = 2, kAttack_BlockMove = 4, kAttack_Dash = 5 };
+    /// At most this many angle bouncers stand in the arena; a teleport leaves one more below it.
+    static constexpr uint32 kMaxBouncers = 3;
     /// The wall shift of each wall stage, and the heal a new stage brings.
     static constexpr f32 kWallShift[4] = {0.0f, 3.2f, 6.4f, 8.0f};
     static constexpr f32 kStageHeal = 4.0f;
@@ -99,6 +106,10 @@ private:
     void FireLaser();
     void DropBomb();
     void FinishRepeat(int32 again);
+    void AimTeleport();
+    void LeaveBouncer();
+    void StartDash();
+    void UpdateDash();
 
     f32 m_flipCooldown = 0.0f;
     tbActorRef m_blocks[2];
@@ -107,6 +118,12 @@ private:
     int32 m_lastFrame = -1;
     int32 m_hoverModeLast = 0;
     bool m_hoverReset = true;
+    tbTween m_tweenX, m_tweenY;
+    tbVector3 m_flyFrom, m_flyTo;
+    tbCameraShakeRandom m_animShake;
+    tbVector3 m_dashDir;
+    f32 m_dashSpeed = 30.0f;
+    bool m_dashBounced = false;
     bool m_skipIntro = false;
     int32 m_attackRepeats = 0;
     bool m_dead = false;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 #include "bosses/ZovaHawfelBomb.h"
 #include "bosses/ZovaHawfelBoss.h"
 #include "bosses/ZovaHawfelLaser.h"
+#include "objects/AngleBouncer.h"
 #include "combat/CombatCore.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "world/tbEnv.h"
@@ -202,6 +205,33 @@ TEST_F(ZovaHawfelBossTest, FromIdleHeFiresTwoLasersThenDropsABombAndRaisesTwoBlo
     ASSERT_TRUE(FrameRun::LookThenStep(
         FrameRun::FramesIn(5.0f), [&] { m_kit->Frames(1); }, [&] { return m_boss->GetState() == Boss::kState_Idle; }));
     EXPECT_EQ(ZovaHawfelBossCount(*m_kit, ZovaHawfelBlock::kTypeKey), 2);
+}
+
+
+TEST_F(ZovaHawfelBossTest, ATeleportLeavesABouncerOnlyWhileFewerThanThreeStandAndLandsAcrossTheView) {
+    for (const uint32 standing : {0u, 2u, 3u}) {
+        SCOPED_TRACE(standing);
+        TearDown();
+        SetUp();
+        m_kit->AddHero(tbVector3(-6.0f, 0.0f, 0.0f));
+        for (uint32 i = 0; i < standing; ++i) {
+            auto* bouncer = new AngleBouncer(m_kit->ScreenEnv(), nullptr, tbVector3(-12.0f + 3.0f * f32(i), 8.0f, 0.0f),
+                                             tbVector3(1.0f, 1.0f, 1.0f), true);
+            bouncer->SetCullMode(tbActor::kCull_Never);
+            m_kit->AddToScreen(bouncer);
+        }
+        m_kit->Frames(1);
+        ASSERT_EQ(m_kit->ScreenEnv()->CountActorsByType(AngleBouncer::kTypeKey), standing);
+        const f32 x0 = m_boss->GetPosition().x;
+        m_boss->GetStateComponent().SetState(Boss::kState_TeleportOut, true);
+        ASSERT_TRUE(FrameRun::LookThenStep(
+            FrameRun::FramesIn(3.0f), [&] { m_kit->Frames(1); },
+            [&] { return m_boss->GetState() == Boss::kState_TeleportIn; }));
+        EXPECT_EQ(m_kit->ScreenEnv()->CountActorsByType(AngleBouncer::kTypeKey),
+                  std::min(standing + 1u, Boss::kMaxBouncers));
+        // He lands at least 9.6 from where he left, 12.8 from the camera's centre.
+        EXPECT_GE(std::fabs(m_boss->GetPosition().x - x0), 9.6f);
+    }
 }
 
 
