@@ -13,6 +13,7 @@
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "core/tbLogOnce.h"
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "objects/AngleBouncer.h"
@@ -23,6 +24,8 @@
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
+#include "world/tbLayerManager.h"
+#include "world/tbLevel.h"
 
 ZovaHawfelBoss* ZovaHawfelBoss::s_instance = nullptr;
 
@@ -97,10 +100,107 @@ ZovaHawfelBoss::ZovaHawfelBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_arenaCentre = m_arenaBounds.GetCenterRef();
     ApplyDifficulty();
     m_baseAnimOffset = m_pAnim ? m_pAnim->GetOffset() : kZovaHawfelAnimOffset;
+    InitArenaLayers();
+}
+
+void ZovaHawfelBoss::ForEachWallBody(int32 record, void (*fn)(tbPhysicsCharacterBox2D*, void*), void* context) const {
+    tbEnv* env = GetEnv();
+    tbLevel* level = env ? env->GetLevel() : nullptr;
+    const int32 index = m_layers[record].bodyLayer;
+    if (!level || index < 0) return;
+    tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
+    const uint32 count = level->GetLayerBodyCount(index);
+    for (uint32 i = 0; bodies && i < count; ++i) {
+        if (bodies[i] && tbPhysicsCharacterBox2D::IsCharacter(bodies[i]))
+            fn(static_cast<tbPhysicsCharacterBox2D*>(bodies[i]), context);
+    }
+}
+
+void ZovaHawfelBoss::InitArenaLayers() {
+    static const char* const kLayerNames[kArenaLayers] = {"PF_DOOR", "PF_WALL", "throneFront", "throneEggs",
+                                                          "throneBack"};
+    static const char* const kBodyLayerNames[kWallLayers] = {"no_climb_l", "no_climb_r"};
+    gkEnv* screen = GetScreen();
+    tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
+    tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
+    for (int32 i = 0; i < kArenaLayers; ++i) m_layers[i].layer = layers ? layers->GetLayerIndex(kLayerNames[i]) : -1;
+    if (!level) return;
+    for (int32 i = 0; i < kWallLayers; ++i) {
+        ArenaLayer& record = m_layers[i];
+        record.bodyLayer = level->FindLayerIndex(kBodyLayerNames[i]);
+        if (record.bodyLayer < 0) {
+            // A level without the arena's wall bodies is bad data: the walls then close as
+            // pictures only.
+            static bool s_told = false;
+            tbLogOnce(s_told, "ZovaHawfelBoss: the level has no body layer \"%s\"; its walls do not move\n",
+                      kBodyLayerNames[i]);
+            continue;
+        }
+        record.category = level->GetLayerCategory(record.bodyLayer);
+        struct Read {
+            ArenaLayer* record;
+        } read{&record};
+        ForEachWallBody(
+            i,
+            [](tbPhysicsCharacterBox2D* body, void* context) {
+                static_cast<Read*>(context)->record->mask = body->GetMaskBits();
+                // The closing walls shove the heroes before them.
+                body->m_pusher = 1;
+                if (!body->IsInManager()) body->AddToManager();
+            },
+            &read);
+    }
+}
+
+void ZovaHawfelBoss::UpdateArenaLayers(f32 dt) {
+    m_wallTween.Update(dt);
+    const f32 t = m_wallTween.m_value;
+    const tbVector3 wall = m_wallFrom + (m_wallTo - m_wallFrom) * t;
+    m_layers[0].offset = m_doorOffset + wall;
+    m_layers[1].offset = tbVector3(-wall.x, wall.y, 0.0f);
+    const tbVector3 throne = m_throneFrom + (m_throneTo - m_throneFrom) * t;
+    for (int32 i = kWallLayers; i < kArenaLayers; ++i) m_layers[i].offset = throne;
+    gkEnv* screen = GetScreen();
+    tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
+    for (int32 i = 0; i < kArenaLayers; ++i) {
+        const ArenaLayer& record = m_layers[i];
+        if (layers && record.layer >= 0)
+            layers->SetLayerOffset(record.layer, record.prevOffset.x, record.prevOffset.y, record.prevOffset.z);
+    }
+    for (int32 i = 0; i < kWallLayers; ++i) {
+        struct Move {
+            tbVector3 delta;
+            f32 dt;
+        } move{m_layers[i].offset - m_layers[i].prevOffset, dt};
+        if (move.delta == tbVector3()) continue;
+        ForEachWallBody(
+            i,
+            [](tbPhysicsCharacterBox2D* body, void* context) {
+                const Move& m = *static_cast<Move*>(context);
+                if (m.dt != 0.0f) {
+                    body->AddMovement(m.delta * (1.0f / m.dt));
+                } else {
+                    body->SetPosition(body->GetPosition() + m.delta);
+                }
+            },
+            &move);
+    }
+    for (ArenaLayer& record : m_layers) record.prevOffset = record.offset;
 }
 
 ZovaHawfelBoss::~ZovaHawfelBoss() {
     if (s_instance == this) s_instance = nullptr;
+    // The level keeps its wall bodies: they go back to where the level put them.
+    for (int32 i = 0; i < kWallLayers; ++i) {
+        tbVector3 back = m_layers[i].prevOffset * -1.0f;
+        ForEachWallBody(
+            i,
+            [](tbPhysicsCharacterBox2D* body, void* context) {
+                body->SetPosition(body->GetPosition() + *static_cast<tbVector3*>(context));
+                if (body->IsInManager()) body->RemoveFromManager();
+            },
+            &back);
+    }
     RemoveComponent(&m_deathFlash);
 }
 
@@ -661,7 +761,7 @@ void ZovaHawfelBoss::UpdateState() {
             break;
         default: EnemyEntity::UpdateState(); break;
     }
-    m_wallTween.Update(dt);
+    UpdateArenaLayers(dt);
     m_wasHit = false;
 }
 

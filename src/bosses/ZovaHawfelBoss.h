@@ -80,9 +80,23 @@ public:
     f32 GetHoverSpeedX() const { return m_hoverSpeedX; }
     f32 GetFlipCooldown() const { return m_flipCooldown; }
     ZovaHawfelBlock* GetBlock(int32 i) const;
+    /// The offset an arena layer was moved by in the last update (0 the left wall with the door,
+    /// 1 the right wall, 2 to 4 the throne).
+    const tbVector3& GetLayerOffset(int32 i) const { return m_layers[i].prevOffset; }
 
 private:
+    static constexpr int32 kArenaLayers = 5, kWallLayers = 2;
+    /// A level layer the fight moves; the two walls move their collision bodies with them.
+    struct ArenaLayer {
+        int32 layer = -1;
+        int32 bodyLayer = -1;
+        uint32 category = 0, mask = 0;
+        tbVector3 offset, prevOffset;
+    };
     static const BossEntity::DefTable kDefs;
+    void InitArenaLayers();
+    void UpdateArenaLayers(f32 dt);
+    void ForEachWallBody(int32 record, void (*fn)(tbPhysicsCharacterBox2D*, void*), void* context) const;
     /// The boss's contact test: he passes through a crusher block while standing still or just
     /// after turning on a wall.
     static bool CanCollideWith(tbPhysicsComponentBox2D* own, tbPhysicsComponentBox2D* other, const tbVector3& normal);
@@ -118,6 +132,9 @@ private:
     int32 m_lastFrame = -1;
     int32 m_hoverModeLast = 0;
     bool m_hoverReset = true;
+    ArenaLayer m_layers[kArenaLayers];
+    tbVector3 m_doorOffset;
+    tbVector3 m_throneFrom, m_throneTo;
     tbTween m_tweenX, m_tweenY;
     tbVector3 m_flyFrom, m_flyTo;
     tbCameraShakeRandom m_animShake;

@@ -83,6 +83,14 @@ TEST_F(ZovaHawfelBossTest, HealthStepsSetTheWallStageAndOneHealFollows) {
         m_kit->Frames(1);
         EXPECT_FLOAT_EQ(m_boss->GetWallTarget(), c.shift);
         EXPECT_FALSE(m_boss->IsWallStagePending());
+        if (c.stage > 0) {
+            // The walls close over the tween's 1.5 s: the door's wall right, the other left.
+            m_kit->Frames(FrameRun::FramesIn(1.6f));
+            EXPECT_NEAR(m_boss->GetLayerOffset(0).x, c.shift, 1e-4f);
+            EXPECT_NEAR(m_boss->GetLayerOffset(1).x, -c.shift, 1e-4f);
+            m_boss->GetStateComponent().SetState(Boss::kState_Idle, true);
+            m_kit->Frames(1);
+        }
         EXPECT_NEAR(m_boss->GetCombat().GetHealth() - before, c.stage > 0 ? Boss::kStageHeal : 0.0f, 1e-4f);
         // Entering the block-move idle again without a new stage heals no more.
         const f32 healed = m_boss->GetCombat().GetHealth();
