@@ -38,6 +38,7 @@
 #include "bosses/ZidevBoss.h"
 #include "bosses/ZidizoDovazuBoss.h"
 #include "bosses/ZovaHawfelBomb.h"
+#include "bosses/ZovaHawfelBoss.h"
 #include "bosses/ZovaVuvavaruvBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
@@ -120,6 +121,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"PotionMaster", &BossClassesMakeFacing<PotionMaster>},                      // 121
     {"RainbowBird", &BossClassesMakeFacing<RainbowBird>},                        // 285
     {"VevavuzuZovaBoss", &BossClassesMakePlaced<VevavuzuZovaBoss>},              // 357
+    {"ZovaHawfelBoss", &BossClassesMakePlaced<ZovaHawfelBoss>},                  // 378
 };
 
 /// A water belt breaks the potion master's bottle as it breaks the crow bomber's.

@@ -10,7 +10,7 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
-#include "framework/PlayerUtil.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "core/tbLogOnce.h"
@@ -88,6 +88,8 @@ ZovaHawfelBoss::ZovaHawfelBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
     FaceLeft();
+    // The companion fairy keeps an eye on the king.
+    FairyObjectLists::Set(0, this);
 
     gkEnv* screen = GetScreen();
     m_skipIntro = (spawnPoint && spawnPoint->GetKeptValue(0) >= 1.0f) || (screen && screen->IsModeChallenge());
@@ -602,6 +604,12 @@ void ZovaHawfelBoss::OnEnterState() {
     SetBodyAttack();
     m_lastFrame = m_pAnim ? m_pAnim->GetFrame() : -1;
     switch (m_state.GetState()) {
+        case kState_Intro: {
+            static bool s_told = false;
+            tbLogOnce(s_told, "ZovaHawfelBoss: the throne intro is not built; the fight starts at once\n");
+            m_state.SetState(kState_Idle);
+            return;
+        }
         case kState_Idle:
             Play("idle", -1);
             UpdateMoveAnim();
