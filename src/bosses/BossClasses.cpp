@@ -40,6 +40,7 @@
 #include "bosses/ZidevBoss.h"
 #include "bosses/ZidizoDovazuBoss.h"
 #include "bosses/ZovaHawfelBomb.h"
+#include "bosses/ZovaHawfelBoss.h"
 #include "bosses/ZovaVuvavaruvBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
@@ -130,6 +131,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"RirirBoss", &BossClassesMakePlaced<RirirBoss>},                            // 158
     {"DarkRirirBossBarrier", &MakePlayerBlocker},                                // 149
     {"RadarBoss", &BossClassesMakePlaced<RadarBoss>},                            // 153
+    {"ZovaHawfelBoss", &BossClassesMakePlaced<ZovaHawfelBoss>},                  // 378
 };
 
 /// A water belt breaks the potion master's bottle as it breaks the crow bomber's.

@@ -54,7 +54,10 @@ ZovaHawfelBlock::ZovaHawfelBlock(tbEnv* env, const tbVector3& position, int32 in
     }
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env);
     if (world && m_anim) {
-        m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 0.0f, 2,
+        // It steps before the heroes (as the moving platforms do), so a hero it shoves moves in
+        // the same step; stepping after them, it would sink a step's motion into him every frame
+        // until it had passed through.
+        m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 0.0f, 0,
                                                                  "world_collision");
     }
     if (m_physics) {

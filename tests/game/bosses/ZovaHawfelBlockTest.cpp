@@ -147,4 +147,35 @@ TEST_F(ZovaHawfelBlockTest, OnlyAHeroPinnedAgainstTheLevelIsCrushedAndKeepsBeing
     }
 }
 
+TEST_F(ZovaHawfelBlockTest, ARunningBlockShovesAHeroAheadAndCrushesHimOnlyAtTheWall) {
+    // The block runs right into a standing hero: on open ground he is shoved ahead of it, never
+    // passed through; with a wall ahead he is pinned there and crushed.
+    for (const bool wall : {false, true}) {
+        SCOPED_TRACE(wall ? "a wall ahead" : "open ground");
+        m_kit.reset();
+        EnemyTestKit& kit = Kit();
+        if (wall) kit.AddSolid(6.0f, 8.0f, 0.0f, 16.0f);
+        TestHero* hero = kit.AddHero(tbVector3(3.0f, 0.0f, 0.0f));
+        Block* block = MakeBlock(tbVector3(-2.0f, 0.0f, 0.0f), 0);
+        kit.Frames(20);
+        ASSERT_NE(hero->GetBody(), nullptr);
+        ASSERT_NE(block->GetBody(), nullptr);
+        hero->EndInvulnerability();
+        const f32 x0 = hero->GetPosition().x, health = hero->GetCombat().GetHealth();
+        block->StartRun(20.0f, 6.0f);
+        bool crushed = false;
+        ASSERT_TRUE(FrameRun::LookThenStep(
+            FrameRun::FramesIn(4.0f),
+            [&] {
+                kit.Frames(1);
+                crushed = crushed || block->IsCrushing(hero->GetPlayerIndex());
+                EXPECT_GT(hero->GetPosition().x, block->GetPosition().x);
+            },
+            [&] { return wall ? crushed : block->GetPosition().x > x0 + 1.0f; }));
+        EXPECT_GT(hero->GetPosition().x, x0 + 1.0f);
+        EXPECT_EQ(hero->GetCombat().GetHealth() < health, wall);
+        EXPECT_EQ(crushed, wall);
+    }
+}
+
 }  // namespace ZovaHawfelBlockTests
