@@ -243,6 +243,15 @@ std::vector<uint8> OneSequence(const char* name, int w, int h, unsigned colour) 
     return out.Build();
 }
 
+std::vector<uint8> PillarBundle() {
+    Writer out;
+    const int w = 48, h = 64;
+    const int s = out.AddSequence("idle");
+    out.AddSequenceFrame(s, out.AddFrame(Writer::SolidPicture(w, h, 0xff8a8478u), -w * 0.5f, -h * 0.5f), 1.0f);
+    out.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, w * 0.5f, h * 0.5f));
+    return out.Build();
+}
+
 std::vector<uint8> JewelFragmentsBundle() {
     Writer out;
     const int s = out.AddSequence("flash");
@@ -358,7 +367,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            put(kCompanionPath, CompanionBundle()) && put(kCompanionSwapPath, CompanionBundle()) &&
            put(kBallPath, BallBundle(kBallColour)) && put(kLanternBallPath, BallBundle(kLanternColour)) &&
            put(kSparklerPath, OneSequence("Default", 8, 8, 0xfff0f080u)) && put(kCandlePath, CandleBundle()) &&
-           put(kJewelFragmentsPath, JewelFragmentsBundle());
+           put(kJewelFragmentsPath, JewelFragmentsBundle()) && put(kPillarPath, PillarBundle());
 }
 
 bool Write(const std::string& folder, std::string* error) {
