@@ -21,7 +21,7 @@ namespace {
 constexpr f32 kPillarPitDepth = 12.8f;
 constexpr f32 kPillarRiseTime = 1.0f, kPillarSinkTime = 1.4f;
 constexpr f32 kPillarDownTime = 50.0f;
-constexpr f32 kPillarTrembleMagnitude = 5.0f, kPillarTrembleTime = 1.0f, kPillarTrembleScale = 0.04f;
+constexpr f32 kGigaPillarTrembleMagnitude = 5.0f, kGigaPillarTrembleTime = 1.0f, kGigaPillarTrembleScale = 0.04f;
 constexpr f32 kPillarRowLift = 2.4f;
 constexpr uint32 kPillarCategory = 1;
 constexpr uint32 kPillarKnockDownFlag = 0x10;
@@ -161,8 +161,8 @@ void GigaHesmalinGround::StartMove(const tbVector3& to, uint32 curve, f32 second
     m_move.m_begin = 0.0f;
     m_move.m_change = 1.0f;
     m_move.Start(curve, seconds);
-    m_tremble.SetMagnitude(kPillarTrembleMagnitude);
-    m_tremble.SetDuration(kPillarTrembleTime);
+    m_tremble.SetMagnitude(kGigaPillarTrembleMagnitude);
+    m_tremble.SetDuration(kGigaPillarTrembleTime);
     if (m_anim) m_spriteBase = m_anim->GetOffset();
 }
 
@@ -182,7 +182,7 @@ void GigaHesmalinGround::FollowMove(f32 dt, int32 next) {
     m_tremble.Update(dt);
     if (m_anim) {
         const tbVector3 o = m_tremble.GetOffset();
-        m_anim->SetOffset(m_spriteBase + tbVector3(o.x, o.y, 0.0f) * kPillarTrembleScale);
+        m_anim->SetOffset(m_spriteBase + tbVector3(o.x, o.y, 0.0f) * kGigaPillarTrembleScale);
     }
     const tbVector3 p = m_moveStart + (m_moveTarget - m_moveStart) * m_move.m_value;
     m_move.Update(dt);
