@@ -128,7 +128,13 @@ void GigaHesmalinGround::SetStaggered(bool staggered) {
     } else {
         return;
     }
-    m_state.SetState(kState_Rise, true);
+    if (m_state.GetState() == kState_Rise && !m_state.IsStatePending()) {
+        // Already on its way up: it turns toward the new height from where it is.
+        if (m_anim) m_anim->SetOffset(m_spriteBase);
+        StartMove(m_home + tbVector3(0.0f, m_offset, 0.0f), kTweenCurve_OutQuad, kPillarRiseTime);
+        return;
+    }
+    m_state.SetState(kState_Rise);
 }
 
 void GigaHesmalinGround::Stomp() {

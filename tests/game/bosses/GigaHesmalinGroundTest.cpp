@@ -77,12 +77,20 @@ TEST_F(GigaHesmalinGroundTest, TheRowLiesAlongTheViewBottomAndRisesOrStands) {
     // They come up out of the pit and stop at their heights, odd ones a step lower.
     m_kit->Frames(2);
     EXPECT_LT(m_row[0]->GetPosition().y, m_row[0]->GetHome().y - 6.0f);
+    // Levelled on its way up, a pillar turns toward its new height without falling back.
+    m_kit->Frames(20);
+    const f32 midway = m_row[1]->GetPosition().y;
+    m_row[1]->SetStaggered(false);
+    m_kit->Frames(1);
+    EXPECT_GE(m_row[1]->GetPosition().y, midway);
     ASSERT_TRUE(RunUntil(m_row[8], Pillar::kState_Standing, 1.5f));
+    ASSERT_TRUE(RunUntil(m_row[1], Pillar::kState_Standing, 1.5f));
     m_kit->Frames(1);
     for (int32 i = 0; i < Pillar::kCount; ++i) {
         EXPECT_TRUE(m_row[i]->IsStanding()) << i;
         EXPECT_NEAR(m_row[i]->GetPosition().y, m_row[i]->GetHome().y + m_row[i]->GetOffset(), 1e-3f) << i;
     }
+    EXPECT_EQ(m_row[1]->GetOffset(), 0.0f);
     tbVector3 top;
     m_row[2]->GetTopPoint(&top);
     EXPECT_NEAR(top.y, m_row[2]->GetPosition().y + m_row[2]->GetHalfExtents().y, 1e-4f);
