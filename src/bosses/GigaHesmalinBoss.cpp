@@ -6,6 +6,7 @@
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "world/tbEnv.h"
 
@@ -15,6 +16,31 @@ GigaHesmalinBoss::GigaHesmalinBoss(tbEnv* env, const tbVector3& position, bool s
     SetCullMode(kCull_Never);
     SetPosition(position);
     m_restX = m_wanderX = position.x;
+    s_instance = this;
+}
+
+GigaHesmalinBoss* GigaHesmalinBoss::s_instance = nullptr;
+
+GigaHesmalinBoss::~GigaHesmalinBoss() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+tbActor* GigaHesmalinBoss::GetTargetActor() const {
+    const auto* screen = dynamic_cast<const gkEnv*>(GetEnv());
+    if (!screen) return nullptr;
+    tbActor* best = nullptr;
+    f32 bestDistance = 0.0f;
+    for (int32 i = 0; i < screen->GetPlayerCount(); ++i) {
+        gkEnvPlayer* player = screen->GetPlayer(i);
+        tbActor* actor = player && !player->IsDeadOrCelebrating() ? player->GetActor() : nullptr;
+        if (!actor) continue;
+        const f32 distance = std::fabs(actor->GetPosition().x - GetPosition().x);
+        if (!best || distance < bestDistance) {
+            best = actor;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 bool GigaHesmalinBoss::WantsDizadiPlatformAt(f32 x) const {

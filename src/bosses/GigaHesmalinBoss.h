@@ -15,6 +15,12 @@ public:
     static constexpr int32 kState_Start = 18;
 
     GigaHesmalinBoss(tbEnv* env, const tbVector3& position, bool skipIntro);
+    ~GigaHesmalinBoss() override;
+
+    /// The giant hesmalin standing now (null: none); her fireballs aim through it.
+    static GigaHesmalinBoss* s_instance;
+    /// The player her shots fly at: the nearest living one (null: none).
+    tbActor* GetTargetActor() const;
 
     /// Made on the world's gameplay screen in state 18; null without one.
     static GigaHesmalinBoss* Spawn(const tbVector3& position, bool skipIntro);

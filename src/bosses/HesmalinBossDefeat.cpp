@@ -51,7 +51,6 @@ constexpr int32 kEndingMusic = 17;
 constexpr int32 kHesmalinBossDefeatButton_Left = 44, kHesmalinBossDefeatButton_Right = 47;
 constexpr f32 kCatchReachSq = 4.0f, kWalkReachSq = 1.0f;
 constexpr f32 kSlowFallScale = 0.3f;
-constexpr int32 kGroundMakeRow = 9;
 enum HesmalinBossDefeatSound : int32 {
     kHesmalinBossDefeatSound_Crack1 = 172,
     kHesmalinBossDefeatSound_Crack2 = 173,
@@ -217,7 +216,7 @@ void HesmalinBoss::StartLate() {
         m_state.SetState(75);
     } else {
         place(centre);
-        GigaHesmalinGround::SpawnOn(GetEnv(), true);
+        GigaHesmalinGround::CreateRowOn(GetEnv(), true, true);
         const tbVector3 at = centre + tbVector3(0.0f, -9.32f, GetPosition().z);
         m_reriruVovade.Set(ReriruVovadeGiga::CreateOn(GetEnv(), at, false));
         m_state.SetState(kState_GiantHandOver);
@@ -239,23 +238,14 @@ void HesmalinBoss::EnterFirstDefeat() {
     }
     Play("jewelShatterIntro", -1);
     if (!IsAltCampaign()) {
-        GigaHesmalinGround::SpawnOn(GetEnv(), true);
+        GigaHesmalinGround::CreateRowOn(GetEnv(), false, false);
     } else if (tbEnv* env = GetEnv()) {
         tbActor* found[64] = {};
         const uint32 n = env->FindActorsByType(64, found, kBreakBlockTypeKey);
         for (uint32 i = 0; i < n; ++i) {
             if (auto* block = dynamic_cast<BreakBlock*>(found[i])) block->Shatter(false);
         }
-        tbShape view;
-        if (const tbGameCamera* camera = env->GetGameCamera()) {
-            camera->GetViewBounds(view);
-        } else {
-            view = m_arena;
-        }
-        for (int32 i = 0; i < kGroundMakeRow; ++i) {
-            const tbVector3 at(view.GetMin().x + 4.8f * f32(i), view.GetMin().y + 4.8f, 0.0f);
-            if (auto* piece = new (std::nothrow) GigaHesmalinGround(env, at, i, 0.0f)) env->AddActor(piece);
-        }
+        GigaHesmalinGround::CreateRowOn(env, false, false);
     }
     if (GetCampaign() == kPlayerType_Devove && !challenge) MakeAlchemistActor();
 

@@ -1428,7 +1428,7 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
             break;
         }
         case kEnd_GiantAlchemist:
-            GigaHesmalinGround::Spawn(true, true);
+            GigaHesmalinGround::CreateRow(true, true);
             GigaDevoveBoss::Spawn(env, tbVector3(m_arena.GetMax().x - 6.4f, cam.y - 3.2f, cam.z), true, 0.0f);
             break;
         default: break;

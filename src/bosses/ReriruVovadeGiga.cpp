@@ -113,7 +113,10 @@ ReriruVovadeGiga::ReriruVovadeGiga(tbEnv* env, const tbVector3& position)
 
     tbActor* found[kGroundCount + 1] = {};
     const uint32 n = env ? env->FindActorsByType(kGroundCount + 1, found, GigaHesmalinGround::kTypeKey) : 0;
-    if (n != uint32(kGroundCount)) TB_ASSERT_TEXT("uEntityCount == kGroundCount");
+    // A row short of pillars (or with extras) still works: a missing pillar counts as fallen.
+    if (n != uint32(kGroundCount)) {
+        tbLog("ReriruVovadeGiga: %u pillars found instead of %d; she works with those\n", n, kGroundCount);
+    }
     // The row is walked by index, left to right, whatever order the screen keeps them in.
     std::sort(found, found + std::min<uint32>(n, kGroundCount),
               [](tbActor* a, tbActor* b) { return a->GetPosition().x < b->GetPosition().x; });
@@ -183,7 +186,7 @@ f32 ReriruVovadeGiga::PieceLeft() const {
 
 bool ReriruVovadeGiga::IsUsable(int32 index) const {
     const GigaHesmalinGround* piece = GetGround(index);
-    return piece && piece->IsUsable();
+    return piece && piece->IsStanding();
 }
 
 tbVector3 ReriruVovadeGiga::TopPoint(int32 index) const {

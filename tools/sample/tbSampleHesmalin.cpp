@@ -243,6 +243,40 @@ std::vector<uint8> OneSequence(const char* name, int w, int h, unsigned colour) 
     return out.Build();
 }
 
+std::vector<uint8> GigaFireballBundle() {
+    Writer out;
+    const struct {
+        const char* name;
+        int size, frames;
+        unsigned colour;
+    } rows[] = {
+        {"smallProjectile", 8, 1, 0xfff08030u},        {"fireball", 14, 1, 0xfff05020u},
+        {"fireballMinimal", 14, 1, 0xffc05020u},       {"smallProjectileContact", 10, 3, 0xfff0c060u},
+        {"fireballExplode", 16, 3, 0xfff0a040u},       {"fireballExplodeMinimal", 16, 2, 0xffc08040u},
+        {"fireBallToBallContact", 12, 3, 0xfffff080u}, {"fireBallToBallContactMinimal", 12, 2, 0xffc0c080u},
+    };
+    for (const auto& r : rows) {
+        const int s = out.AddSequence(r.name);
+        for (int f = 0; f < r.frames; ++f) {
+            const int size = r.size + 2 * f;
+            out.AddSequenceFrame(s, out.AddFrame(Writer::DiscPicture(size, r.colour), -size * 0.5f, -size * 0.5f),
+                                 0.05f);
+        }
+    }
+    out.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, 4.0f, 4.0f));
+    out.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, 5.0f, 5.0f));
+    return out.Build();
+}
+
+std::vector<uint8> PillarBundle() {
+    Writer out;
+    const int w = 48, h = 64;
+    const int s = out.AddSequence("idle");
+    out.AddSequenceFrame(s, out.AddFrame(Writer::SolidPicture(w, h, 0xff8a8478u), -w * 0.5f, -h * 0.5f), 1.0f);
+    out.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, w * 0.5f, h * 0.5f));
+    return out.Build();
+}
+
 std::vector<uint8> JewelFragmentsBundle() {
     Writer out;
     const int s = out.AddSequence("flash");
@@ -358,7 +392,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            put(kCompanionPath, CompanionBundle()) && put(kCompanionSwapPath, CompanionBundle()) &&
            put(kBallPath, BallBundle(kBallColour)) && put(kLanternBallPath, BallBundle(kLanternColour)) &&
            put(kSparklerPath, OneSequence("Default", 8, 8, 0xfff0f080u)) && put(kCandlePath, CandleBundle()) &&
-           put(kJewelFragmentsPath, JewelFragmentsBundle());
+           put(kJewelFragmentsPath, JewelFragmentsBundle()) && put(kPillarPath, PillarBundle()) &&
+           put(kGigaFireballPath, GigaFireballBundle());
 }
 
 bool Write(const std::string& folder, std::string* error) {

@@ -32,6 +32,12 @@ constexpr const char* kSparklerPath = "playerDevove/sparkler.anb";
 constexpr const char* kCandlePath = "levels/tower/hesmalinCandle.anb";
 /// The fragments the tower window bursts into: "flash", two glints.
 constexpr const char* kJewelFragmentsPath = "enemies/hesmalinJewelFragments.anb";
+/// One stone pillar of the giant fight's row: "idle", 4.8 wide and 6.4 high, its collision box
+/// the whole picture.
+constexpr const char* kPillarPath = "enemies/giga_pillar.anb";
+/// The giant hesmalin's fireballs: the mouth's small shot and the hands' fireball (with its
+/// minimal form), their bursts and the puff where two weaving shots cross.
+constexpr const char* kGigaFireballPath = "enemies/gigaHesmalinFireball.anb";
 
 constexpr const char* kChallengePak = "challenge_hesmalingk.pak";
 constexpr const char* kChallengeLevelPath = "levels/challenge/challenge_hesmalingk.lvb";

@@ -373,7 +373,7 @@ protected:
         m_kit.reset(new EnemyTestKit(false));
         std::string error;
         EXPECT_TRUE(tbSampleHesmalin::WriteBundles(".", &error)) << error;
-        EXPECT_EQ(Ground::SpawnOn(m_kit->ScreenEnv(), true), Ground::kCount);
+        EXPECT_EQ(Ground::CreateRowOn(m_kit->ScreenEnv(), true, false), Ground::kCount);
         m_giant = GigaHesmalinBoss::SpawnOn(m_kit->ScreenEnv(), tbVector3(0.0f, 4.0f, 0.0f), false);
         m_giga = Giga::CreateOn(m_kit->ScreenEnv(), Top(2) + tbVector3(0.0f, 0.2f, 0.0f), false);
         m_kit->Frames(30);
@@ -390,8 +390,8 @@ protected:
         return p;
     }
     void SetMissing(std::initializer_list<int32> pieces) {
-        for (int32 i = 0; i < Ground::kCount; ++i) Piece(i)->SetPieceState(Ground::kState_Usable);
-        for (int32 i : pieces) Piece(i)->SetPieceState(Ground::kState_Waiting);
+        for (int32 i = 0; i < Ground::kCount; ++i) Piece(i)->SetPieceState(Ground::kState_Standing);
+        for (int32 i : pieces) Piece(i)->SetPieceState(Ground::kState_Rise);
     }
     /// She stands on piece `at`; the state she asks for next.
     int32 PlanFrom(int32 at, f32 goalX) {
@@ -443,7 +443,7 @@ TEST_F(CompanionTest, GoToRunsJumpsOrStands) {
     };
     for (const auto& c : cases) {
         SetMissing(std::initializer_list<int32>());
-        for (int32 i : c.missing) Piece(i)->SetPieceState(Ground::kState_Waiting);
+        for (int32 i : c.missing) Piece(i)->SetPieceState(Ground::kState_Rise);
         const f32 goalX = (c.goalPiece == c.at ? Top(c.at).x : Top(c.goalPiece).x) + c.goalShift;
         EXPECT_EQ(PlanFrom(c.at, goalX), c.state) << c.at << " to " << c.goalPiece;
         if (c.next >= 0) {
@@ -492,7 +492,7 @@ TEST_F(CompanionTest, SheJumpsOffAPieceThatGivesWay) {
     m_kit->Frames(10);
     ASSERT_TRUE(m_giga->IsOnGround());
     m_giga->FaceRight();
-    Piece(2)->SetPieceState(Ground::kState_Falling);
+    Piece(2)->SetPieceState(Ground::kState_Sink);
     m_kit->Frames(2);
     EXPECT_EQ(m_giga->GetState(), Giga::kState_Jump);
     // Equal distances: the side she faces.
