@@ -55,6 +55,7 @@
 #include "tbSampleWamsel.h"
 #include "tbSampleVudi.h"
 #include "tbSampleVevavuzuZova.h"
+#include "tbSampleGigaZova.h"
 #include "tbSampleVuvavaruv.h"
 #include "tbSampleSpriteLooks.h"
 #include "tbSampleEffects.h"
@@ -302,6 +303,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     // sequences to the crew's bundles of the same names.
     if (!tbSampleVuvavaruv::Write(folder, error)) return false;
     if (!tbSampleVevavuzuZova::Write(folder, error)) return false;
+    if (!tbSampleGigaZova::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;
