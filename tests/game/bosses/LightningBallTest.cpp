@@ -13,6 +13,7 @@
 #include "bosses/LightningBeam.h"
 #include "combat/CombatCore.h"
 #include "enemies/OrbitProjectile.h"
+#include "framework/gkEnv.h"
 #include "tbActorWatch.h"
 #include "tbRootChildren.h"
 #include "tbSampleLightningSorcerer.h"

@@ -19,6 +19,8 @@
 #include "bosses/ZidevScienceThing.h"
 #include "effects/AnimEffect.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
 #include "heroes/RidizoZedoveBomb.h"
 #include "math/tbRandom.h"
 #include "objects/PotionPillar.h"

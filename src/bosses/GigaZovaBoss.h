@@ -1,0 +1,173 @@
+#pragma once
+
+#include "combat/AttackDef.h"
+#include "core/tbTypes.h"
+#include "enemies/EnemyEntity.h"
+#include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
+#include "math/tbShape.h"
+
+class tbAnimComponent;
+class tbEnv;
+class tbSpawnPoint;
+
+/// The giant king: a screen-filling head with a crown ring and a body, eyes that follow the
+/// players and a mouth that laughs. Two phases: with whole eyes, then, once the head breaks, a
+/// second and shorter health bar. This file holds the body, its parts, the face and the rules
+/// of which hits land and how much they hurt.
+class GigaZovaBoss final : public EnemyEntity {
+public:
+    static constexpr int32 kTypeKey = 404;
+    static constexpr const char* kBundle = "enemies/gigaZova.anb";
+    static constexpr uint16 kPalette = 623;
+    static constexpr f32 kHealth = 20.0f, kCoopHealth = 40.0f;
+    static constexpr uint32 kEnemyFlags = 0xC01C;
+    static constexpr f32 kCameraRise = 3.1f;
+    /// A spawn point whose kept value is above this began the fight before.
+    static constexpr f32 kFightBegunValue = 2.0f;
+
+    enum State : int32 {
+        kState_Idle = 1,
+        kState_Death = 4,
+        kState_IntroRise = 16,
+        kState_IntroSkipped = 21,
+        kState_FightStart = 22,
+        kState_FirstDefeat = 23,
+        kState_BodySinks = 24,
+        kState_FinalDefeat = 25,
+        kState_Laugh = 40,
+        kState_HeadBreak = 41,
+        kState_Travel = 42,
+        kState_Recoil = 43,
+        kState_HandStepHold = 46,
+        kState_SpecialSpit = 52,
+        kState_SpecialSink = 53,
+        kState_SpecialBubbles = 54,
+        kState_SpecialFish = 55,
+        kState_Desperation = 56,
+        kState_Last = 57,
+    };
+
+    /// Hit flag words the rules answer with.
+    enum HitFlags : uint32 {
+        kHit_None = 0,
+        kHit_Damage = 0x1,
+        kHit_Blocked = 0x6,
+        kHit_Armoured = 0x42,
+        kHit_Broken = 0x45,
+        kHit_Lethal = 0x201,
+    };
+
+    /// The eye frame for a look along the normalised direction `d` (0 is straight ahead).
+    static int32 EyeFrameFor(const tbVector3& d);
+
+    GigaZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
+    ~GigaZovaBoss() override;
+
+    void Update(float dt) override;
+
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    // CombatListener.
+    uint32 GetHitFlags(const AttackData& attack) override;
+    void PrepareHit(AttackData& attack) override;
+    void OnDamaged(const AttackData& attack) override;
+    void OnInvulnerabilityHit(const AttackData& attack) override;
+    void OnKilled(const AttackData& attack) override;
+
+    /// The hit rules for a blow that struck defence box `box` (0 to 2).
+    uint32 HitFlagsFor(const AttackData& attack, int32 box);
+
+    /// The eye point (`left` or right) of the head, or with `emission` the point the eye's
+    /// fireballs leave from; in world units.
+    tbVector3 GetEyePoint(bool left, bool emission) const;
+    void SetPartsVisible(bool face, bool body);
+    void SetPalette(int32 index);
+    void ReadyLaser(bool left, int32 loops);
+    void ReadyBothLasers();
+    void IncrementSlamCount() { ++m_slamCount; }
+    /// True on the frame the eye attack clock crossed `t`.
+    bool AttackClockPassed(f32 t) const { return m_prevEyeAttackClock < t && t <= m_eyeAttackClock; }
+    /// The recoil side of a blow: the sign of its knockback, else by the attacker's side of the
+    /// arena centre; 0 at an arena edge it would push through.
+    f32 RecoilSideFor(const AttackData& attack) const;
+
+    // Facts.
+    bool AreEyesBroken() const { return m_eyesBroken; }
+    void SetEyesBroken(bool broken) { m_eyesBroken = broken; }
+    bool IsEnraged() const { return m_enraged; }
+    void SetEnraged(bool enraged) { m_enraged = enraged; }
+    f32 GetDizadiTime() const { return m_dizadiTime; }
+    void SetDizadiTime(f32 seconds) { m_dizadiTime = seconds; }
+    f32 GetEyeHitTime() const { return m_eyeHitTime; }
+    f32 GetEyeRollTime() const { return m_eyeRollTime; }
+    f32 GetDamageTaken() const { return m_damageTaken; }
+    int32 GetHitsInState() const { return m_hitsInState; }
+    const tbVector3& GetRecoil() const { return m_recoil; }
+    const tbVector3& GetArenaCentre() const { return m_arenaCentre; }
+    const tbShape& GetArenaShape() const { return m_arenaShape; }
+    int32 GetSlamCount() const { return m_slamCount; }
+    int32 GetNextState() const { return m_nextState; }
+    int32 GetNextHandStep() const { return m_nextHandStep; }
+    int32 GetEyeAttackMode() const { return m_eyeAttackMode; }
+    void SetEyeAttackMode(int32 mode) { m_eyeAttackMode = mode; }
+    f32 GetEyeAttackCountdown() const { return m_eyeAttackCountdown; }
+    f32 GetEyeAttackClock() const { return m_eyeAttackClock; }
+    int32 GetEyeFrame(bool left) const { return left ? m_eyeFrameLeft : m_eyeFrameRight; }
+    tbAnimComponent* GetMouth() const { return m_pMouthAnim; }
+    tbAnimComponent* GetEye(bool left) const { return left ? m_pEyeLeftAnim : m_pEyeRightAnim; }
+    tbAnimComponent* GetBody() const { return m_pBodyAnim; }
+    tbAnimComponent* GetRing() const { return m_pRingAnim; }
+    tbAnimComponent* GetLaser(bool left) const { return left ? m_pLaserLeftAnim : m_pLaserRightAnim; }
+    tbActor* GetHand(bool left) const { return left ? m_handLeft.Get() : m_handRight.Get(); }
+
+private:
+    /// Eye sequences, frames and laser placement, after the enemy update.
+    void UpdateFace();
+    void UpdateEyes();
+    /// Whether the eyes follow the target this frame.
+    bool EyesLook() const;
+
+    tbAnimComponent* m_pMouthAnim = nullptr;
+    tbAnimComponent* m_pEyeLeftAnim = nullptr;
+    tbAnimComponent* m_pEyeRightAnim = nullptr;
+    tbAnimComponent* m_pBodyAnim = nullptr;
+    tbAnimComponent* m_pRingAnim = nullptr;
+    tbAnimComponent* m_pLaserLeftAnim = nullptr;
+    tbAnimComponent* m_pLaserRightAnim = nullptr;
+    tbActorRef m_handLeft;
+    tbActorRef m_handRight;
+
+    tbVector3 m_arenaCentre;
+    tbShape m_arenaShape;
+    tbVector3 m_headOffset0;
+    tbVector3 m_bodyOffset0;
+    tbVector3 m_headRest;
+    tbVector3 m_bodyRest;
+    tbVector3 m_recoil;
+    bool m_eyesBroken = false;
+    bool m_enraged = false;
+    int32 m_eyeAttackMode = 0;
+    f32 m_eyeAttackCountdown = 0.75f;
+    f32 m_eyeAttackClock = 0.0f;
+    f32 m_prevEyeAttackClock = 0.0f;
+    f32 m_eyeHitTime = 0.0f;
+    f32 m_eyeRollTime = 0.0f;
+    f32 m_dizadiTime = 0.0f;
+    f32 m_damageTaken = 0.0f;
+    f32 m_blockMarkTime = 0.25f;
+    f32 m_lightClock = 0.0f;
+    int32 m_hitsInState = 0;
+    int32 m_eyeVolleys = 0;
+    int32 m_nextState = kState_Idle;
+    int32 m_nextHandStep = 45;
+    int32 m_handStepsSinceSpecial = 0;
+    int32 m_specialIndex = 0;
+    int32 m_slamCount = 0;
+    int32 m_eyeFrameLeft = 0;
+    int32 m_eyeFrameRight = 0;
+    f32 m_frameTime = 0.0f;
+};

@@ -1,0 +1,265 @@
+// The giant king's body and rules: where his construction starts him, which blows land on
+// which defence box in each phase, how much they hurt, the recoil side, the two defeats, and
+// the frame his eyes show for a look.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EnemyTestKit.h"
+#include "anim/tbAnimComponent.h"
+#include "bosses/GigaZovaBoss.h"
+#include "combat/AttackData.h"
+#include "combat/CombatCore.h"
+#include "framework/gkEnv.h"
+#include "scene/tbSpawnPoint.h"
+#include "tbSampleGigaZova.h"
+
+namespace GigaZovaBossTests {
+
+namespace {
+
+using GZ = GigaZovaBoss;
+
+class GigaZovaBossTest : public ::testing::Test {
+protected:
+    explicit GigaZovaBossTest(int32 mode = 0) : m_kit(true, mode) {}
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(tbSampleGigaZova::Write(".", &error)) << error;
+    }
+    GZ* Make(f32 keptValue = 0.0f) {
+        tbSpawnPoint* point = m_kit.Screen().MakePoint({});
+        if (point && keptValue != 0.0f) point->SetKeptValue(0, keptValue);
+        auto* boss = new GZ(m_kit.ScreenEnv(), point, tbVector3(0.0f, 4.0f, 0.0f));
+        m_kit.AddToScreen(boss);
+        return boss;
+    }
+    void Enter(GZ* boss, int32 state) {
+        boss->GetStateComponent().SetState(state, true);
+        m_kit.Frames(1);
+        ASSERT_EQ(boss->GetState(), state);
+    }
+    static AttackData Blow(int32 type, f32 knockX, f32 knockY = 0.5f, f32 damage = 1.0f, uint64 flags = 0) {
+        AttackData attack = EnemyTestKit::Blow(type, tbVector3(), knockX, damage, flags);
+        attack.SetKnockbackDirY(knockY);
+        return attack;
+    }
+    EnemyTestKit m_kit;
+};
+
+class GigaZovaBossChallengeTest : public GigaZovaBossTest {
+protected:
+    GigaZovaBossChallengeTest() : GigaZovaBossTest(gkEnv::kMode_Challenge) {}
+};
+
+TEST_F(GigaZovaBossTest, BuildsItsPartsAndStartsTheIntroUnlessTheFightBegunBefore) {
+    GZ* boss = Make();
+    EXPECT_EQ(boss->GetTypeKey(), GZ::kTypeKey);
+    EXPECT_EQ(boss->GetStateComponent().GetPendingState(), GZ::kState_IntroRise);
+    EXPECT_EQ(boss->GetEnemyFlags(), GZ::kEnemyFlags);
+    EXPECT_FLOAT_EQ(boss->GetCombat().GetHealth(), GZ::kHealth);
+    EXPECT_EQ(boss->GetCombat().GetDefenseShapeCount(), 3);
+    EXPECT_EQ(boss->GetNextHandStep(), 45);
+    EXPECT_FLOAT_EQ(boss->GetEyeAttackCountdown(), 0.75f);
+    // Everything starts hidden; the lasers do not follow him.
+    for (tbAnimComponent* part : {boss->GetAnim(), boss->GetEye(true), boss->GetEye(false), boss->GetMouth(),
+                                  boss->GetBody(), boss->GetRing(), boss->GetLaser(true), boss->GetLaser(false)}) {
+        ASSERT_NE(part, nullptr);
+        EXPECT_FALSE(part->IsVisible());
+    }
+    EXPECT_EQ(boss->GetLaser(true)->GetFollowTarget(), nullptr);
+    EXPECT_TRUE(boss->GetBody()->HasNode("arm_left"));
+    // The eye points come from the head's nodes, the emission points from the eyes'.
+    const tbVector3 eye = boss->GetEyePoint(true, false) - boss->GetPosition();
+    EXPECT_NEAR(eye.x, tbSampleGigaZova::kEyeLeftX * 0.1f, 1e-4f);
+    EXPECT_NEAR(eye.y, tbSampleGigaZova::kEyeY * 0.1f, 1e-4f);
+    EXPECT_NEAR((boss->GetEyePoint(false, true) - boss->GetPosition()).y, tbSampleGigaZova::kEmissionY * 0.1f, 1e-4f);
+
+    GZ* again = Make(3.0f);
+    EXPECT_EQ(again->GetStateComponent().GetPendingState(), GZ::kState_IntroSkipped);
+    GZ* early = Make(2.0f);
+    EXPECT_EQ(early->GetStateComponent().GetPendingState(), GZ::kState_IntroRise);
+}
+
+TEST_F(GigaZovaBossChallengeTest, AChallengeSkipsTheIntro) {
+    EXPECT_EQ(Make()->GetStateComponent().GetPendingState(), GZ::kState_IntroSkipped);
+}
+
+TEST_F(GigaZovaBossTest, HitRulesByBoxTypeKnockbackAndPhase) {
+    GZ* boss = Make();
+    m_kit.Frames(1);
+    tbActor* ignored = new tbActor(m_kit.ScreenEnv(), nullptr);
+    ignored->SetTypeKey(356);
+    m_kit.AddToScreen(ignored);
+    enum Phase { kWhole, kBroken, kHeadBreak, kDizadi };
+    const struct {
+        Phase phase;
+        int32 box, type;
+        f32 knockX, knockY, damage;
+        uint32 flags;
+        bool ignoredAttacker;
+        uint32 expected;
+    } cases[] = {
+        {kWhole, 0, 1, 1.0f, 0.5f, 150.0f, 0, false, 0x201},   // 1: lethal, whatever the phase
+        {kBroken, 1, 1, 1.0f, 0.5f, 150.0f, 0, false, 0x201},  // 1
+        {kWhole, 2, 34, 0.5f, 1.0f, 1.0f, 0, false, 0},        // 2: an upward poke on whole eyes
+        {kWhole, 2, 34, 0.5f, 0.0f, 1.0f, 0, false, 0x42},     // 2 misses; 5
+        {kBroken, 2, 34, 0.5f, 1.0f, 1.0f, 0, false, 0x42},    // 2 holds for whole eyes only; 5
+        {kWhole, 0, 1, 1.0f, 0.5f, 1.0f, 0, true, 0},          // 3: an ignored attacker
+        {kBroken, 0, 33, 1.0f, 0.5f, 1.0f, 0, false, 6},       // 4
+        {kWhole, 2, 35, 1.0f, 0.5f, 1.0f, 0, false, 0x42},     // 5
+        {kWhole, 2, 4, 1.0f, 0.5f, 1.0f, 0, false, 0},         // 5
+        {kHeadBreak, 1, 4, 1.0f, 0.5f, 1.0f, 0, false, 0x45},  // 6
+        {kHeadBreak, 1, 1, 1.0f, 0.5f, 1.0f, 0, false, 6},     // 6
+        {kHeadBreak, 0, 4, 1.0f, 0.5f, 1.0f, 0, false, 0x45},  // 6
+        {kHeadBreak, 0, 35, 1.0f, 0.5f, 1.0f, 0, false, 6},    // 6
+        {kHeadBreak, 0, 1, 1.0f, 0.5f, 1.0f, 0, false, 0},     // 6
+        {kWhole, 0, 1, 1.0f, 0.5f, 1.0f, 0x1000, false, 6},    // 7: guard break
+        {kDizadi, 0, 1, -1.0f, 0.5f, 1.0f, 0, false, 0},       // 7: dizzy
+        {kWhole, 0, 4, -1.0f, 0.5f, 1.0f, 0, false, 0},        // 7
+        {kWhole, 1, 40, 1.0f, 0.5f, 1.0f, 0, false, 6},        // 7
+        {kWhole, 0, 2, -1.0f, 0.5f, 1.0f, 0, false, 6},        // 7: box 0 from the wrong side
+        {kWhole, 0, 1, -1.0f, 0.5f, 1.0f, 0, false, 0},        // 7
+        {kWhole, 1, 1, 1.0f, 0.5f, 1.0f, 0, false, 0},         // 7: box 1 from the wrong side
+        {kBroken, 1, 4, 1.0f, 0.5f, 1.0f, 0, false, 0x45},     // 8
+        {kBroken, 2, 1, 1.0f, 0.5f, 1.0f, 0, false, 6},        // 8
+        {kBroken, 0, 34, 1.0f, 0.5f, 1.0f, 0, false, 6},       // 8
+        {kBroken, 0, 1, 1.0f, 0.5f, 1.0f, 0, false, 0},        // 8
+    };
+    for (const auto& c : cases) {
+        boss->SetEyesBroken(c.phase == kBroken);
+        boss->SetDizadiTime(c.phase == kDizadi ? 1.0f : 0.0f);
+        boss->GetStateComponent().SetState(c.phase == kHeadBreak ? GZ::kState_HeadBreak : GZ::kState_Idle, true);
+        m_kit.Frames(1);
+        boss->SetDizadiTime(c.phase == kDizadi ? 1.0f : 0.0f);
+        AttackData attack = Blow(c.type, c.knockX, c.knockY, c.damage, c.flags);
+        if (c.ignoredAttacker) attack.SetAttacker(ignored);
+        EXPECT_EQ(boss->HitFlagsFor(attack, c.box), c.expected)
+            << "phase " << c.phase << " box " << c.box << " type " << c.type << " knock " << c.knockX;
+    }
+    // The ordinary blows that land go through the enemy rules and apply damage.
+    boss->SetEyesBroken(false);
+    boss->GetStateComponent().SetState(GZ::kState_Idle, true);
+    m_kit.Frames(1);
+    EXPECT_NE(boss->HitFlagsFor(Blow(1, 1.0f), 0) & 0x1, 0u);
+    EXPECT_NE(boss->HitFlagsFor(Blow(1, -1.0f), 1) & 0x1, 0u);
+    boss->SetEyesBroken(true);
+    EXPECT_NE(boss->HitFlagsFor(Blow(4, 1.0f), 0) & 0x1, 0u);
+    boss->GetCombat().SetDead(true);
+    EXPECT_EQ(boss->HitFlagsFor(Blow(4, 1.0f), 1), 0u);
+    boss->SetEyesBroken(false);
+    EXPECT_EQ(boss->HitFlagsFor(Blow(1, 1.0f), 0), 6u);
+}
+
+TEST_F(GigaZovaBossTest, DamageIsClampedByPhase) {
+    GZ* boss = Make();
+    Enter(boss, GZ::kState_Idle);
+    const struct {
+        bool broken, headBreak;
+        f32 damage, expected;
+    } cases[] = {{false, false, 0.5f, 0.5f}, {false, false, 5.0f, 1.0f},  {false, false, 12.0f, 12.0f},
+                 {false, false, 10.0f, 10.0f}, {true, false, 0.5f, 2.0f}, {true, false, 5.0f, 5.0f},
+                 {true, true, 5.0f, 0.0f}};
+    for (const auto& c : cases) {
+        boss->SetEyesBroken(c.broken);
+        Enter(boss, c.headBreak ? GZ::kState_HeadBreak : GZ::kState_Idle);
+        AttackData attack = Blow(1, 1.0f, 0.5f, c.damage);
+        boss->PrepareHit(attack);
+        EXPECT_FLOAT_EQ(attack.GetDamage(), c.expected) << c.broken << " " << c.headBreak << " " << c.damage;
+    }
+}
+
+TEST_F(GigaZovaBossTest, EnoughDamageStartsARecoilAwayFromTheBlow) {
+    GZ* boss = Make();
+    Enter(boss, GZ::kState_Idle);
+    const f32 centreX = boss->GetArenaCentre().x;
+    tbActor* attacker = new tbActor(m_kit.ScreenEnv(), nullptr);
+    m_kit.AddToScreen(attacker);
+    const struct {
+        f32 bossX, knockX, attackerX;
+        bool withAttacker;
+        f32 side;
+    } sides[] = {
+        {0.0f, 1.0f, 0.0f, false, 1.0f},  {0.0f, -1.0f, 0.0f, false, -1.0f},
+        {0.0f, 0.0f, 0.0f, false, 1.0f},  {0.0f, 0.0f, 4.0f, true, -1.0f},   // no push: away from the attacker
+        {0.0f, 0.0f, -4.0f, true, 1.0f},  {10.0f, 1.0f, 0.0f, false, 0.0f},  // at the arena's edge
+        {-10.0f, -1.0f, 0.0f, false, 0.0f}, {10.0f, -1.0f, 0.0f, false, -1.0f},
+    };
+    for (const auto& c : sides) {
+        boss->SetPosition(tbVector3(centreX + c.bossX, boss->GetPosition().y, 0.0f));
+        attacker->SetPosition(tbVector3(centreX + c.attackerX, 0.0f, 0.0f));
+        AttackData attack = Blow(1, c.knockX);
+        if (c.withAttacker) attack.SetAttacker(attacker);
+        EXPECT_FLOAT_EQ(boss->RecoilSideFor(attack), c.side) << c.bossX << " " << c.knockX << " " << c.attackerX;
+    }
+    boss->SetPosition(tbVector3(centreX, boss->GetPosition().y, 0.0f));
+
+    // Three units of damage in all start the recoil; fewer do not.
+    boss->OnDamaged(Blow(1, -1.0f, 0.5f, 2.0f));
+    EXPECT_EQ(boss->GetHitsInState(), 1);
+    EXPECT_FALSE(boss->GetStateComponent().IsStatePending());
+    boss->OnDamaged(Blow(1, -1.0f, 0.5f, 1.0f));
+    EXPECT_EQ(boss->GetStateComponent().GetPendingState(), GZ::kState_Recoil);
+    EXPECT_FLOAT_EQ(boss->GetRecoil().x, -1.0f);
+    EXPECT_GT(boss->GetEyeHitTime(), 0.0f);
+
+    // The dizzy flag and a poke's longer eye hit.
+    Enter(boss, GZ::kState_HandStepHold);
+    boss->OnDamaged(Blow(34, 1.0f, 0.0f, 1.0f, uint64(0x2000000)));
+    EXPECT_FLOAT_EQ(boss->GetDizadiTime(), 1.0f);
+    EXPECT_FLOAT_EQ(boss->GetEyeHitTime(), 52.0f / 60.0f);
+}
+
+TEST_F(GigaZovaBossTest, TheFirstKillBreaksTheHeadAndTheSecondEndsTheFight) {
+    GZ* boss = Make();
+    Enter(boss, GZ::kState_Idle);
+    boss->OnKilled(Blow(1, 1.0f));
+    EXPECT_TRUE(boss->GetCombat().IsDead());
+    EXPECT_EQ(boss->GetStateComponent().GetPendingState(), GZ::kState_FirstDefeat);
+    boss->GetCombat().SetDead(false);
+    boss->SetEyesBroken(true);
+    boss->OnKilled(Blow(1, 1.0f));
+    EXPECT_EQ(boss->GetStateComponent().GetPendingState(), GZ::kState_FinalDefeat);
+}
+
+TEST(GigaZovaBossRules, EyeFramesByLookDirection) {
+    const struct {
+        f32 x, y;
+        int32 frame;
+    } cases[] = {{1.0f, 0.0f, 7},    {-1.0f, 0.0f, 3},  {0.7f, 0.7f, 8},  {-0.7f, 0.7f, 2},  {0.0f, 1.0f, 1},
+                 {0.7f, -0.7f, 6},   {-0.7f, -0.7f, 4}, {0.0f, -1.0f, 5}, {0.5f, 0.86f, 1},  {0.9f, 0.43f, 7},
+                 {0.6f, -0.8f, 5},   {0.61f, -0.79f, 6}};
+    for (const auto& c : cases) EXPECT_EQ(GZ::EyeFrameFor(tbVector3(c.x, c.y, 0.0f)), c.frame) << c.x << ", " << c.y;
+}
+
+TEST_F(GigaZovaBossTest, TheEyesFollowAFarTargetAndALaserHidesWhenItsSequenceEnds) {
+    GZ* boss = Make();
+    Enter(boss, GZ::kState_Idle);
+    m_kit.AddHero(boss->GetPosition() + tbVector3(12.0f, 2.88f, 0.0f));
+    m_kit.Frames(2);
+    EXPECT_EQ(boss->GetEyeFrame(true), 7);
+    EXPECT_EQ(boss->GetEyeFrame(false), 7);
+    // The sideways laser mode looks out of both eyes.
+    boss->SetEyeAttackMode(2);
+    m_kit.Frames(1);
+    EXPECT_EQ(boss->GetEyeFrame(true), 7);
+    EXPECT_EQ(boss->GetEyeFrame(false), 3);
+    boss->SetEyeAttackMode(0);
+
+    boss->ReadyLaser(true, 1);
+    EXPECT_TRUE(boss->GetLaser(true)->IsVisible());
+    m_kit.Frames(1);
+    const tbVector3 at = boss->GetLaser(true)->GetPosition();
+    EXPECT_FLOAT_EQ(at.z, 0.9f);
+    EXPECT_NEAR(at.x, boss->GetEyePoint(true, true).x, 1e-4f);
+    bool hidden = false;
+    for (int32 f = 0; f < 30 && !hidden; ++f) {
+        m_kit.Frames(1);
+        hidden = !boss->GetLaser(true)->IsVisible();
+    }
+    EXPECT_TRUE(hidden);
+}
+
+}  // namespace
+
+}  // namespace GigaZovaBossTests
