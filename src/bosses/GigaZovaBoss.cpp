@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "bosses/GigaZovaProj.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
@@ -57,7 +58,12 @@ constexpr f32 kGigaZovaPokeCountdown = 1.1f;
 constexpr f32 kGigaZovaHeadShakeTime = 34.0f / 60.0f;
 constexpr f32 kGigaZovaRollTime = 0.8f;
 
-enum GigaZovaSound : int32 { kGigaZovaSound_Debris = 172, kGigaZovaSound_Ting = 554 };
+enum GigaZovaSound : int32 { kGigaZovaSound_Recoil = 89, kGigaZovaSound_Debris = 172, kGigaZovaSound_Ting = 554 };
+constexpr f32 kGigaZovaRecoilPitch = -0.15f;
+constexpr f32 kGigaZovaRecoilStep = 3.6f, kGigaZovaRecoilRise = 1.28f;
+// From this far into the recoil he sinks back at a steady rate.
+constexpr f32 kGigaZovaRecoilHold = 0.4f, kGigaZovaRecoilFall = 8.0f;
+constexpr f32 kGigaZovaLandingShake = 5.0f, kGigaZovaLandingShakeTime = 0.3f;
 
 bool GigaZovaIsPoke(int32 type) { return type == kGigaZovaAttack_EyePoke || type == kGigaZovaAttack_EyePokeAlt; }
 
@@ -70,6 +76,16 @@ int32 GigaZovaBoss::EyeFrameFor(const tbVector3& d) {
     if (d.x < -0.85f) return 3;
     if (d.y > 0.0f) return d.x > 0.6f ? 8 : (d.x < -0.6f ? 2 : 1);
     return d.x > 0.6f ? 6 : (d.x < -0.6f ? 4 : 5);
+}
+
+f32 GigaZovaBoss::VolleyShotTime(int32 n, bool enraged) {
+    const f32 spacing = enraged ? 1.8f * f32(n) : (n <= 0 ? 0.0f : (n == 1 ? 1.4f : 2.8f));
+    return spacing + 16.0f / 60.0f;
+}
+
+bool GigaZovaBoss::EyeClockRunsIn(int32 state, bool eyesBroken) {
+    if (state == kState_Idle) return !eyesBroken;
+    return (state >= 44 && state <= 48) || state == kState_SpecialSpit || state == kState_Last;
 }
 
 // --- Construction --------------------------------------------------------------------------------
@@ -154,6 +170,10 @@ void GigaZovaBoss::OnEnterState() {
     m_hitsInState = 0;
     m_eyeVolleys = 0;
     const int32 state = m_state.GetState();
+    if (state == kState_Recoil) {
+        EnterRecoil();
+        return;
+    }
     if (state < kState_Idle || state > kState_Last || (state >= 2 && state <= 15 && state != kState_Death)) {
         EnemyEntity::OnEnterState();
     }
@@ -165,12 +185,141 @@ void GigaZovaBoss::UpdateState() {
     if (m_eyeHitTime > 0.0f) m_eyeHitTime -= dt;
     if (m_eyeRollTime > 0.0f) m_eyeRollTime -= dt;
     const int32 state = m_state.GetState();
+    if (EyeClockRunsIn(state, m_eyesBroken)) UpdateEyeAttack(dt);
     if (state < kState_Idle || state > kState_Last || (state >= 2 && state <= 15 && state != kState_Death)) {
         EnemyEntity::UpdateState();
         return;
     }
+    if (state == kState_Recoil) {
+        UpdateRecoil(m_state.GetTimeInState());
+        return;
+    }
     static bool s_told = false;
     tbLogOnce(s_told, "GigaZovaBoss: the giant king's fight loop is not built; he keeps his state\n");
+}
+
+void GigaZovaBoss::EnterRecoil() {
+    m_tweenX.m_begin = m_tweenY.m_begin = 0.0f;
+    m_tweenX.m_change = m_tweenY.m_change = 1.0f;
+    m_tweenX.Start(kTweenCurve_OutBack, 1.0f / 3.0f);
+    m_tweenY.Start(kTweenCurve_OutSine, 13.0f / 60.0f);
+    m_moveFrom = GetPosition();
+    m_moveTo = m_moveFrom + tbVector3(m_recoil.x * kGigaZovaRecoilStep, kGigaZovaRecoilRise, 0.0f);
+    if (m_pMouthAnim) {
+        m_pMouthAnim->PlaySequence("mouthOpen", 1, 2.5f, true);
+        m_pMouthAnim->SetFrame(1);
+        m_pMouthAnim->SetVisible(true);
+    }
+    m_damageTaken = 0.0f;
+    m_landings = 0;
+    // Ends a running volley: no further shot of it leaves.
+    m_shotsFired = 100;
+    m_eyeAttackCountdown = 1.0f;
+    m_eyeAttackClock = m_prevEyeAttackClock = 100.0f;
+    PlaySoundPitched(kGigaZovaSound_Recoil, -1.0f, kGigaZovaRecoilPitch);
+    if (m_pAnim) {
+        tbVector3 head = m_pAnim->GetOffset();
+        head.x = m_headOffset0.x;
+        head.y = m_headOffset0.y;
+        m_pAnim->SetOffset(head);
+    }
+}
+
+void GigaZovaBoss::LandingShake() {
+    if (m_landings != 0) return;
+    const f32 y = GetPosition().y;
+    const bool rising = m_moveTo.y > m_moveFrom.y;
+    const bool landed = rising ? y >= m_moveTo.y : y <= m_moveTo.y;
+    if (!landed || (m_moveTo.y == m_moveFrom.y)) return;
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        camera->AddShake(kGigaZovaLandingShake, kGigaZovaLandingShakeTime);
+    }
+    ++m_landings;
+}
+
+void GigaZovaBoss::UpdateRecoil(f32 t) {
+    const f32 dt = m_frameTime;
+    m_tweenX.Update(dt);
+    m_tweenY.Update(dt);
+    tbVector3 at = GetPosition();
+    if (t < kGigaZovaRecoilHold) {
+        at.x = m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_tweenX.m_value;
+        at.y = m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_tweenY.m_value;
+    } else {
+        at.x = m_moveTo.x;
+        at.y = std::fmax(at.y - kGigaZovaRecoilFall * dt, m_moveFrom.y);
+    }
+    SetPosition(at);
+    LandingShake();
+    const f32 before = t - dt;
+    if (m_pMouthAnim) {
+        if (before < 0.5f && t >= 0.5f) m_pMouthAnim->PlaySequence("mouthClose", 1, 1.5f, true);
+        if (t > 0.5f && m_pMouthAnim->IsPlaying("mouthClose") && m_pMouthAnim->GetLoopsRemaining() == 0) {
+            m_pMouthAnim->SetVisible(false);
+        }
+    }
+    m_eyeAttackCountdown = 2.0f;
+    if (t >= 44.0f / 60.0f) {
+        if (!m_enraged && m_combat.GetHealth() < kGigaZovaRecoilDamage) {
+            m_state.SetState(kState_Desperation);
+        } else {
+            if (m_pMouthAnim) m_pMouthAnim->SetVisible(false);
+            m_state.SetState(kState_Idle);
+        }
+    }
+}
+
+void GigaZovaBoss::Aim() {
+    const tbVector3 target = GetTargetPosition();
+    m_aimLeftEye = target.x > GetPosition().x;
+    tbVector3 d = target - GetEyePoint(m_aimLeftEye, false);
+    d.z = 0.0f;
+    const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
+    m_aimDir = length > 0.0f ? d * (1.0f / length) : tbVector3(m_aimLeftEye ? 1.0f : -1.0f, 0.0f, 0.0f);
+}
+
+void GigaZovaBoss::FireVolleyShot() {
+    tbVector3 at = GetEyePoint(m_aimLeftEye, true) + m_aimDir * 0.2f;
+    GetEnv()->AddActor(new GigaZovaProj(GetEnv(), at, m_aimDir, m_shotsFired));
+    ++m_shotsFired;
+}
+
+void GigaZovaBoss::UpdateEyeAttack(f32 dt) {
+    m_eyeAttackCountdown -= dt;
+    if (m_eyeAttackCountdown <= 0.0f) {
+        ++m_eyeVolleys;
+        ++m_eyeAttackMode;
+        if (m_eyesBroken || m_eyeAttackMode >= 5) m_eyeAttackMode = 1;
+        if (m_enraged && m_eyeAttackMode == 4) m_eyeAttackMode = 5;
+        m_eyeAttackClock = 0.0f;
+        m_eyeAttackCountdown = 4.25f;
+        if (m_eyeAttackMode == 1 || m_eyeAttackMode == 3) {
+            Aim();
+            m_shotsFired = 0;
+            ReadyLaser(m_aimLeftEye, 1);
+            m_eyeAttackCountdown += 2.15f;
+        }
+    }
+    m_prevEyeAttackClock = m_eyeAttackClock;
+    m_eyeAttackClock += dt;
+    if (m_eyeAttackMode == 1 || m_eyeAttackMode == 3) {
+        const int32 shots = VolleyShots(m_enraged);
+        const int32 n = m_shotsFired;
+        if (n >= 1 && n < shots && AttackClockPassed(VolleyShotTime(n, m_enraged) - 1.0f / 60.0f)) {
+            Aim();
+            ReadyLaser(m_aimLeftEye, 1);
+        }
+        if (n < shots && AttackClockPassed(VolleyShotTime(n, m_enraged))) {
+            Aim();
+            FireVolleyShot();
+        }
+    } else if (m_eyeAttackMode == 2 || m_eyeAttackMode == 4) {
+        if (AttackClockPassed(25.0f / 60.0f)) ReadyBothLasers();
+        if (AttackClockPassed(0.9f)) {
+            static bool s_noBeams = false;
+            tbLogOnce(s_noBeams, "GigaZovaBoss: the eye beams are not built; the lasers only flash\n");
+        }
+    }
 }
 
 void GigaZovaBoss::OnExitState() {

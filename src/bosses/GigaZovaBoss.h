@@ -1,5 +1,6 @@
 #pragma once
 
+#include "anim/tbTween.h"
 #include "combat/AttackDef.h"
 #include "core/tbTypes.h"
 #include "enemies/EnemyEntity.h"
@@ -60,6 +61,11 @@ public:
 
     /// The eye frame for a look along the normalised direction `d` (0 is straight ahead).
     static int32 EyeFrameFor(const tbVector3& d);
+    /// Fireballs in a volley, and the moment on the eye attack clock at which shot `n` leaves.
+    static int32 VolleyShots(bool enraged) { return enraged ? 2 : 3; }
+    static f32 VolleyShotTime(int32 n, bool enraged);
+    /// Whether the eye attack clock runs in `state`.
+    static bool EyeClockRunsIn(int32 state, bool eyesBroken);
 
     GigaZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~GigaZovaBoss() override;
@@ -113,6 +119,12 @@ public:
     int32 GetNextState() const { return m_nextState; }
     int32 GetNextHandStep() const { return m_nextHandStep; }
     int32 GetEyeAttackMode() const { return m_eyeAttackMode; }
+    int32 GetShotsFired() const { return m_shotsFired; }
+    const tbVector3& GetMoveFrom() const { return m_moveFrom; }
+    const tbVector3& GetMoveTo() const { return m_moveTo; }
+    int32 GetLandings() const { return m_landings; }
+    int32 GetEyeVolleys() const { return m_eyeVolleys; }
+    bool IsAimingLeftEye() const { return m_aimLeftEye; }
     void SetEyeAttackMode(int32 mode) { m_eyeAttackMode = mode; }
     f32 GetEyeAttackCountdown() const { return m_eyeAttackCountdown; }
     f32 GetEyeAttackClock() const { return m_eyeAttackClock; }
@@ -125,6 +137,16 @@ public:
     tbActor* GetHand(bool left) const { return left ? m_handLeft.Get() : m_handRight.Get(); }
 
 private:
+    /// The eye attack clock: picks the next attack when its countdown runs out and plays the
+    /// fireball volleys and laser readying along it.
+    void UpdateEyeAttack(f32 dt);
+    /// Chooses the eye facing the target and the direction from it to the target.
+    void Aim();
+    void FireVolleyShot();
+    void EnterRecoil();
+    void UpdateRecoil(f32 t);
+    /// The camera shakes once per travel as the king lands at the end height of his travel.
+    void LandingShake();
     /// Eye sequences, frames and laser placement, after the enemy update.
     void UpdateFace();
     void UpdateEyes();
@@ -141,6 +163,11 @@ private:
     tbActorRef m_handLeft;
     tbActorRef m_handRight;
 
+    tbTween m_tweenX;
+    tbTween m_tweenY;
+    tbVector3 m_moveFrom;
+    tbVector3 m_moveTo;
+    int32 m_landings = 0;
     tbVector3 m_arenaCentre;
     tbShape m_arenaShape;
     tbVector3 m_headOffset0;
@@ -154,6 +181,9 @@ private:
     f32 m_eyeAttackCountdown = 0.75f;
     f32 m_eyeAttackClock = 0.0f;
     f32 m_prevEyeAttackClock = 0.0f;
+    bool m_aimLeftEye = false;
+    tbVector3 m_aimDir;
+    int32 m_shotsFired = 0;
     f32 m_eyeHitTime = 0.0f;
     f32 m_eyeRollTime = 0.0f;
     f32 m_dizadiTime = 0.0f;

@@ -3,15 +3,20 @@
 // the frame his eyes show for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "EnemyTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/GigaZovaBoss.h"
+#include "bosses/GigaZovaProj.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "framework/gkEnv.h"
 #include "scene/tbSpawnPoint.h"
+#include "tbRootChildren.h"
 #include "tbSampleGigaZova.h"
 
 namespace GigaZovaBossTests {
@@ -258,6 +263,113 @@ TEST_F(GigaZovaBossTest, TheEyesFollowAFarTargetAndALaserHidesWhenItsSequenceEnd
         hidden = !boss->GetLaser(true)->IsVisible();
     }
     EXPECT_TRUE(hidden);
+}
+
+}  // namespace
+
+}  // namespace GigaZovaBossTests
+
+namespace GigaZovaBossTests {
+
+namespace {
+
+TEST(GigaZovaBossVolley, ShotTimesNormalAndEnraged) {
+    const struct {
+        int32 n;
+        bool enraged;
+        f32 t;
+    } cases[] = {{0, false, 16.0f / 60.0f}, {1, false, 1.4f + 16.0f / 60.0f}, {2, false, 2.8f + 16.0f / 60.0f},
+                 {3, false, 2.8f + 16.0f / 60.0f}, {0, true, 16.0f / 60.0f}, {1, true, 1.8f + 16.0f / 60.0f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(GZ::VolleyShotTime(c.n, c.enraged), c.t) << c.n << " " << c.enraged;
+    EXPECT_EQ(GZ::VolleyShots(false), 3);
+    EXPECT_EQ(GZ::VolleyShots(true), 2);
+    EXPECT_TRUE(GZ::EyeClockRunsIn(GZ::kState_Idle, false));
+    EXPECT_FALSE(GZ::EyeClockRunsIn(GZ::kState_Idle, true));
+    EXPECT_TRUE(GZ::EyeClockRunsIn(44, true));
+    EXPECT_FALSE(GZ::EyeClockRunsIn(GZ::kState_Recoil, false));
+}
+
+TEST_F(GigaZovaBossTest, TheFirstEyeAttackIsAVolleyOfThreeFromTheEyeFacingTheTarget) {
+    GZ* boss = Make();
+    m_kit.AddHero(boss->GetPosition() + tbVector3(10.0f, -6.0f, 0.0f));
+    Enter(boss, GZ::kState_Idle);
+    const f32 start = boss->GetStateComponent().GetTimeInState();
+    std::vector<f32> shotTimes;
+    std::vector<GigaZovaProj*> shots;
+    for (int32 f = 0; f < 300 && shotTimes.size() < 4; ++f) {
+        m_kit.Frames(1);
+        std::vector<GigaZovaProj*> now = tbRootChildren::OfClass<GigaZovaProj>(m_kit.Env());
+        for (GigaZovaProj* p : now) {
+            if (std::find(shots.begin(), shots.end(), p) == shots.end()) {
+                shots.push_back(p);
+                shotTimes.push_back(boss->GetEyeAttackClock());
+                EXPECT_EQ(p->GetShot(), int32(shotTimes.size()) - 1);
+                EXPECT_GT(p->GetDirection().x, 0.0f);
+                EXPECT_LT(p->GetDirection().y, 0.0f);
+            }
+        }
+    }
+    (void)start;
+    EXPECT_EQ(boss->GetEyeAttackMode(), 1);
+    EXPECT_EQ(boss->GetEyeVolleys(), 1);
+    EXPECT_TRUE(boss->IsAimingLeftEye());
+    ASSERT_EQ(shotTimes.size(), 3u);
+    for (int32 n = 0; n < 3; ++n) EXPECT_NEAR(shotTimes[n], GZ::VolleyShotTime(n, false), 1.5f / 60.0f) << n;
+    EXPECT_EQ(boss->GetShotsFired(), 3);
+}
+
+}  // namespace
+
+}  // namespace GigaZovaBossTests
+
+namespace GigaZovaBossTests {
+
+namespace {
+
+TEST_F(GigaZovaBossTest, ARecoilCancelsTheVolleyRisesAwayAndReturnsToIdle) {
+    GZ* boss = Make();
+    m_kit.AddHero(boss->GetPosition() + tbVector3(10.0f, -6.0f, 0.0f));
+    Enter(boss, GZ::kState_Idle);
+    for (int32 f = 0; f < 200 && boss->GetShotsFired() < 1; ++f) m_kit.Frames(1);
+    ASSERT_EQ(boss->GetShotsFired(), 1);
+    const tbVector3 from = boss->GetPosition();
+    boss->OnDamaged(Blow(1, -1.0f, 0.5f, 3.0f));
+    m_kit.Frames(1);
+    ASSERT_EQ(boss->GetState(), GZ::kState_Recoil);
+    EXPECT_TRUE(boss->GetMouth()->IsVisible());
+    EXPECT_FLOAT_EQ(boss->GetDamageTaken(), 0.0f);
+    EXPECT_NEAR(boss->GetMoveTo().x, from.x - 3.6f, 1e-4f);
+    EXPECT_NEAR(boss->GetMoveTo().y, from.y + 1.28f, 1e-4f);
+    f32 highest = from.y;
+    for (int32 f = 0; f < 60 && boss->GetState() == GZ::kState_Recoil; ++f) {
+        m_kit.Frames(1);
+        highest = std::fmax(highest, boss->GetPosition().y);
+        if (boss->GetState() == GZ::kState_Recoil) {
+            EXPECT_FLOAT_EQ(boss->GetEyeAttackCountdown(), 2.0f);
+        }
+    }
+    EXPECT_EQ(boss->GetState(), GZ::kState_Idle);
+    EXPECT_NEAR(highest, from.y + 1.28f, 0.05f);
+    EXPECT_NEAR(boss->GetPosition().x, from.x - 3.6f, 1e-4f);
+    EXPECT_EQ(boss->GetLandings(), 1);
+    EXPECT_FALSE(boss->GetMouth()->IsVisible());
+    // No further shot of the cancelled volley leaves.
+    const int32 shots = tbRootChildren::CountOfClass<GigaZovaProj>(m_kit.Env());
+    m_kit.Frames(30);
+    EXPECT_EQ(tbRootChildren::CountOfClass<GigaZovaProj>(m_kit.Env()), shots);
+}
+
+TEST_F(GigaZovaBossTest, ARecoilAtTheArenaEdgeRisesStraightUp) {
+    GZ* boss = Make();
+    Enter(boss, GZ::kState_Idle);
+    boss->SetPosition(tbVector3(boss->GetArenaCentre().x + 10.0f, boss->GetPosition().y, 0.0f));
+    const tbVector3 from = boss->GetPosition();
+    boss->OnDamaged(Blow(1, 1.0f, 0.5f, 3.0f));
+    m_kit.Frames(1);
+    ASSERT_EQ(boss->GetState(), GZ::kState_Recoil);
+    EXPECT_FLOAT_EQ(boss->GetRecoil().x, 0.0f);
+    EXPECT_NEAR(boss->GetMoveTo().x, from.x, 1e-4f);
+    EXPECT_NEAR(boss->GetMoveTo().y, from.y + 1.28f, 1e-4f);
 }
 
 }  // namespace
