@@ -13,6 +13,7 @@
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "pickups/PickupUtil.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
@@ -58,7 +59,7 @@ constexpr f32 kGigaZovaPokeCountdown = 1.1f;
 constexpr f32 kGigaZovaHeadShakeTime = 34.0f / 60.0f;
 constexpr f32 kGigaZovaRollTime = 0.8f;
 
-enum GigaZovaSound : int32 { kGigaZovaSound_Recoil = 89, kGigaZovaSound_Debris = 172, kGigaZovaSound_Ting = 554 };
+enum GigaZovaSound : int32 { kGigaZovaSound_Laugh = 680, kGigaZovaSound_Recoil = 89, kGigaZovaSound_Debris = 172, kGigaZovaSound_Ting = 554 };
 constexpr f32 kGigaZovaRecoilPitch = -0.15f;
 constexpr f32 kGigaZovaRecoilStep = 3.6f, kGigaZovaRecoilRise = 1.28f;
 // From this far into the recoil he sinks back at a steady rate.
@@ -174,24 +175,49 @@ void GigaZovaBoss::OnEnterState() {
         EnterRecoil();
         return;
     }
+    if (state == kState_Laugh || state == kState_IntroLaugh) {
+        EnterLaugh();
+        return;
+    }
     if (state < kState_Idle || state > kState_Last || (state >= 2 && state <= 15 && state != kState_Death)) {
         EnemyEntity::OnEnterState();
     }
 }
 
+void GigaZovaBoss::UpdateBlockClearing(f32 dt) {
+    if (m_blockMarkTime <= 0.0f || m_state.GetState() == kState_FinalDefeat) return;
+    m_blockMarkTime -= dt;
+    if (m_blockMarkTime > 0.0f || !GetEnv()) return;
+    tbActor* blocks[kMaxBlocks];
+    const uint32 found = GetEnv()->FindActorsByType(kMaxBlocks, blocks, kBlockType);
+    for (uint32 i = 0; i < found; ++i) {
+        if (blocks[i]->GetPosition().y > m_arenaCentre.y) blocks[i]->SetFlag(kFlag_DestroyPending);
+    }
+}
+
 void GigaZovaBoss::UpdateState() {
     const f32 dt = m_frameTime;
+    UpdateBlockClearing(dt);
     if (m_dizadiTime > 0.0f) m_dizadiTime -= dt;
     if (m_eyeHitTime > 0.0f) m_eyeHitTime -= dt;
     if (m_eyeRollTime > 0.0f) m_eyeRollTime -= dt;
     const int32 state = m_state.GetState();
     if (EyeClockRunsIn(state, m_eyesBroken)) UpdateEyeAttack(dt);
+    // Every hero down: he laughs at them, once per time they are all down.
+    if (!m_combat.IsDead() && !m_eyesBroken && m_state.GetPreviousState() != kState_Laugh && state != kState_Laugh &&
+        PlayerUtil::AreAllActivePlayersDying()) {
+        m_state.SetState(kState_Laugh);
+    }
     if (state < kState_Idle || state > kState_Last || (state >= 2 && state <= 15 && state != kState_Death)) {
         EnemyEntity::UpdateState();
         return;
     }
     if (state == kState_Recoil) {
         UpdateRecoil(m_state.GetTimeInState());
+        return;
+    }
+    if (state == kState_Laugh || state == kState_IntroLaugh) {
+        UpdateLaugh();
         return;
     }
     static bool s_told = false;
@@ -223,6 +249,53 @@ void GigaZovaBoss::EnterRecoil() {
         head.y = m_headOffset0.y;
         m_pAnim->SetOffset(head);
     }
+}
+
+void GigaZovaBoss::EnterLaugh() {
+    PlaySound(kGigaZovaSound_Laugh);
+    PlaySound(kGigaZovaSound_Laugh);
+    if (m_pMouthAnim) m_pMouthAnim->SetVisible(true);
+    m_headRest = m_headOffset0;
+    m_bodyRest = m_bodyOffset0;
+}
+
+void GigaZovaBoss::UpdateLaugh() {
+    const f32 t = m_state.GetTimeInState();
+    if (m_pMouthAnim) {
+        if (m_state.PassedTime(5.0f / 60.0f)) {
+            m_pMouthAnim->SetVisible(true);
+            m_pMouthAnim->PlaySequence("mouthLaugh", 4, 1.0f, true);
+        }
+        if (m_state.PassedTime(2.4f)) m_pMouthAnim->PlaySequence("mouthClose", 1, 1.0f, true);
+        if (m_pMouthAnim->GetLoopsRemaining() == 0) {
+            if (m_pMouthAnim->IsPlaying("mouthLaugh")) {
+                m_pMouthAnim->PlaySequence("mouthLaughEnd", 1, 1.0f, true);
+            } else if (m_pMouthAnim->IsPlaying("mouthClose")) {
+                m_pMouthAnim->SetVisible(false);
+            }
+        }
+    }
+    if (!m_pAnim || !m_pBodyAnim) return;
+    tbVector3 head = m_pAnim->GetOffset(), body = m_pBodyAnim->GetOffset();
+    if (t >= 0.1f && t <= 2.1f) {
+        const f32 u = t - 0.1f;
+        const f32 p = m_state.GetProgress(1.9f, 1.6f);
+        head = m_headRest;
+        head.y += std::sin(-1.4f * kPi * u / 0.4f) / 6.0f + 0.4f * p;
+        body = m_bodyRest;
+        body.y += std::sin(2.0f * kPi * u / 0.6f) * 0.2333333f + 0.4f * p;
+    }
+    if (t >= 2.4f) {
+        ApproachValue(head.y, 0.8f * m_frameTime, m_headRest.y);
+        ApproachValue(body.y, 0.8f * m_frameTime, m_bodyRest.y);
+    }
+    if (t >= 2.75f) {
+        head = m_headRest;
+        body = m_bodyRest;
+        m_state.SetState(m_state.GetState() == kState_Laugh ? kState_Idle : kState_IntroSkipped);
+    }
+    m_pAnim->SetOffset(head);
+    m_pBodyAnim->SetOffset(body);
 }
 
 void GigaZovaBoss::LandingShake() {

@@ -24,6 +24,9 @@ public:
     static constexpr f32 kHealth = 20.0f, kCoopHealth = 40.0f;
     static constexpr uint32 kEnemyFlags = 0xC01C;
     static constexpr f32 kCameraRise = 3.1f;
+    /// Breakable blocks, at most this many of which are searched.
+    static constexpr int32 kBlockType = 165;
+    static constexpr uint32 kMaxBlocks = 128;
     /// A spawn point whose kept value is above this began the fight before.
     static constexpr f32 kFightBegunValue = 2.0f;
 
@@ -36,6 +39,7 @@ public:
         kState_FirstDefeat = 23,
         kState_BodySinks = 24,
         kState_FinalDefeat = 25,
+        kState_IntroLaugh = 20,
         kState_Laugh = 40,
         kState_HeadBreak = 41,
         kState_Travel = 42,
@@ -144,6 +148,10 @@ private:
     void Aim();
     void FireVolleyShot();
     void EnterRecoil();
+    void EnterLaugh();
+    void UpdateLaugh();
+    /// Once the countdown set before runs out, the breakable blocks above the arena's middle go.
+    void UpdateBlockClearing(f32 dt);
     void UpdateRecoil(f32 t);
     /// The camera shakes once per travel as the king lands at the end height of his travel.
     void LandingShake();

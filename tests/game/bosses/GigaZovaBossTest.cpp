@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/GigaZovaBoss.h"
 #include "bosses/GigaZovaProj.h"
@@ -16,6 +17,7 @@
 #include "combat/CombatCore.h"
 #include "framework/gkEnv.h"
 #include "scene/tbSpawnPoint.h"
+#include "tbActorWatch.h"
 #include "tbRootChildren.h"
 #include "tbSampleGigaZova.h"
 
@@ -37,6 +39,8 @@ protected:
         if (point && keptValue != 0.0f) point->SetKeptValue(0, keptValue);
         auto* boss = new GZ(m_kit.ScreenEnv(), point, tbVector3(0.0f, 4.0f, 0.0f));
         m_kit.AddToScreen(boss);
+        // A hero standing keeps him from laughing; he stands below and right of the king.
+        if (m_addHero && !m_hero) m_hero = m_kit.AddHero(boss->GetPosition() + tbVector3(10.0f, -6.0f, 0.0f));
         return boss;
     }
     void Enter(GZ* boss, int32 state) {
@@ -50,6 +54,8 @@ protected:
         return attack;
     }
     EnemyTestKit m_kit;
+    bool m_addHero = true;
+    TestHero* m_hero = nullptr;
 };
 
 class GigaZovaBossChallengeTest : public GigaZovaBossTest {
@@ -238,9 +244,10 @@ TEST(GigaZovaBossRules, EyeFramesByLookDirection) {
 }
 
 TEST_F(GigaZovaBossTest, TheEyesFollowAFarTargetAndALaserHidesWhenItsSequenceEnds) {
+    m_addHero = false;
     GZ* boss = Make();
-    Enter(boss, GZ::kState_Idle);
     m_kit.AddHero(boss->GetPosition() + tbVector3(12.0f, 2.88f, 0.0f));
+    Enter(boss, GZ::kState_Idle);
     m_kit.Frames(2);
     EXPECT_EQ(boss->GetEyeFrame(true), 7);
     EXPECT_EQ(boss->GetEyeFrame(false), 7);
@@ -291,7 +298,6 @@ TEST(GigaZovaBossVolley, ShotTimesNormalAndEnraged) {
 
 TEST_F(GigaZovaBossTest, TheFirstEyeAttackIsAVolleyOfThreeFromTheEyeFacingTheTarget) {
     GZ* boss = Make();
-    m_kit.AddHero(boss->GetPosition() + tbVector3(10.0f, -6.0f, 0.0f));
     Enter(boss, GZ::kState_Idle);
     const f32 start = boss->GetStateComponent().GetTimeInState();
     std::vector<f32> shotTimes;
@@ -328,7 +334,6 @@ namespace {
 
 TEST_F(GigaZovaBossTest, ARecoilCancelsTheVolleyRisesAwayAndReturnsToIdle) {
     GZ* boss = Make();
-    m_kit.AddHero(boss->GetPosition() + tbVector3(10.0f, -6.0f, 0.0f));
     Enter(boss, GZ::kState_Idle);
     for (int32 f = 0; f < 200 && boss->GetShotsFired() < 1; ++f) m_kit.Frames(1);
     ASSERT_EQ(boss->GetShotsFired(), 1);
@@ -370,6 +375,51 @@ TEST_F(GigaZovaBossTest, ARecoilAtTheArenaEdgeRisesStraightUp) {
     EXPECT_FLOAT_EQ(boss->GetRecoil().x, 0.0f);
     EXPECT_NEAR(boss->GetMoveTo().x, from.x, 1e-4f);
     EXPECT_NEAR(boss->GetMoveTo().y, from.y + 1.28f, 1e-4f);
+}
+
+}  // namespace
+
+}  // namespace GigaZovaBossTests
+
+namespace GigaZovaBossTests {
+
+namespace {
+
+TEST_F(GigaZovaBossTest, WithNoHeroStandingHeLaughsOnceAndIdlesAgain) {
+    m_addHero = false;
+    GZ* boss = Make();
+    boss->GetStateComponent().SetState(GZ::kState_Idle, true);
+    for (int32 f = 0; f < 3 && boss->GetState() != GZ::kState_Laugh; ++f) m_kit.Frames(1);
+    ASSERT_EQ(boss->GetState(), GZ::kState_Laugh);
+    EXPECT_EQ(boss->GetStateComponent().GetPreviousState(), GZ::kState_Idle);
+    m_kit.Frames(10);
+    EXPECT_TRUE(boss->GetMouth()->IsVisible());
+    EXPECT_TRUE(boss->GetMouth()->IsPlaying("mouthLaugh"));
+    for (int32 f = 0; f < 200 && boss->GetState() == GZ::kState_Laugh; ++f) m_kit.Frames(1);
+    EXPECT_EQ(boss->GetState(), GZ::kState_Idle);
+    EXPECT_FALSE(boss->GetMouth()->IsVisible());
+    m_kit.Frames(30);
+    EXPECT_EQ(boss->GetState(), GZ::kState_Idle);
+}
+
+TEST_F(GigaZovaBossTest, TheBreakableBlocksAboveTheArenaMiddleGoAfterAQuarterSecond) {
+    GZ* boss = Make();
+    const f32 middle = boss->GetArenaCentre().y;
+    tbActor* above = new tbActor(m_kit.ScreenEnv(), nullptr);
+    tbActor* below = new tbActor(m_kit.ScreenEnv(), nullptr);
+    for (tbActor* block : {above, below}) {
+        block->SetTypeKey(GZ::kBlockType);
+        block->SetCullMode(tbActor::kCull_Never);
+        m_kit.AddToScreen(block);
+    }
+    above->SetPosition(tbVector3(0.0f, middle + 2.0f, 0.0f));
+    below->SetPosition(tbVector3(0.0f, middle - 2.0f, 0.0f));
+    tbActorWatch aboveWatch(above), belowWatch(below);
+    m_kit.Frames(12);
+    EXPECT_FALSE(aboveWatch.IsLeaving());
+    m_kit.Frames(6);
+    EXPECT_TRUE(aboveWatch.IsLeaving());
+    EXPECT_FALSE(belowWatch.IsLeaving());
 }
 
 }  // namespace
