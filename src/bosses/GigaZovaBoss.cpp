@@ -64,6 +64,10 @@ constexpr f32 kGigaZovaRecoilPitch = -0.15f;
 constexpr f32 kGigaZovaRecoilStep = 3.6f, kGigaZovaRecoilRise = 1.28f;
 // From this far into the recoil he sinks back at a steady rate.
 constexpr f32 kGigaZovaRecoilHold = 0.4f, kGigaZovaRecoilFall = 8.0f;
+constexpr f32 kGigaZovaFarTravel = 6.4f, kGigaZovaHopTravel = 8.0f, kGigaZovaHopHeight = 1.6f;
+constexpr f32 kGigaZovaStepX = 10.4f, kGigaZovaFistsY = -3.2f, kGigaZovaCatchY = 1.6f, kGigaZovaMiddleY = 3.2f;
+constexpr uint32 kGigaZovaCurve_SineOut = 17, kGigaZovaCurve_BackOut = 33, kGigaZovaCurve_BackInOut = 34,
+                 kGigaZovaCurve_Linear = 40;
 constexpr f32 kGigaZovaLandingShake = 5.0f, kGigaZovaLandingShakeTime = 0.3f;
 
 bool GigaZovaIsPoke(int32 type) { return type == kGigaZovaAttack_EyePoke || type == kGigaZovaAttack_EyePokeAlt; }
@@ -87,6 +91,33 @@ f32 GigaZovaBoss::VolleyShotTime(int32 n, bool enraged) {
 bool GigaZovaBoss::EyeClockRunsIn(int32 state, bool eyesBroken) {
     if (state == kState_Idle) return !eyesBroken;
     return (state >= 44 && state <= 48) || state == kState_SpecialSpit || state == kState_Last;
+}
+
+GigaZovaBoss::TravelTweens GigaZovaBoss::PlanTravel(int32 next, int32 previous, f32 dx) {
+    const bool far = std::fabs(dx) >= kGigaZovaFarTravel;
+    switch (next) {
+        case kState_SpecialSink:
+        case kState_HandStepFists:
+            return far ? TravelTweens{kGigaZovaCurve_Linear, 32.0f / 60.0f, kGigaZovaCurve_BackInOut, 0.8f}
+                       : TravelTweens{kGigaZovaCurve_SineOut, 28.0f / 60.0f, kGigaZovaCurve_BackOut, 28.0f / 60.0f};
+        case kState_HandStepCatch:
+            return previous == kState_HandStepCatch
+                       ? TravelTweens{kGigaZovaCurve_SineOut, 40.0f / 60.0f, kGigaZovaCurve_SineOut, 40.0f / 60.0f}
+                       : TravelTweens{kGigaZovaCurve_SineOut, 28.0f / 60.0f, kGigaZovaCurve_BackOut, 28.0f / 60.0f};
+        case kState_SpecialSpit:
+        case kState_SpecialBubbles: return {kGigaZovaCurve_SineOut, 0.9f, kGigaZovaCurve_SineOut, 0.9f};
+        default:
+            return far ? TravelTweens{kGigaZovaCurve_Linear, 80.0f / 60.0f, kGigaZovaCurve_BackInOut, 80.0f / 60.0f}
+                       : TravelTweens{kGigaZovaCurve_SineOut, 38.0f / 60.0f, kGigaZovaCurve_BackOut, 38.0f / 60.0f};
+    }
+}
+
+int32 GigaZovaBoss::ChooseAttack(int32 nextHandStep, int32 handStepsSinceSpecial, int32 specialIndex,
+                                 uint32 blocksLeft) {
+    if (handStepsSinceSpecial == 0) return nextHandStep;
+    if (blocksLeft < kFewBlocks) return kState_SpecialBubbles;
+    static const int32 kSpecials[3] = {kState_SpecialSpit, kState_SpecialSink, kState_SpecialBubbles};
+    return kSpecials[((specialIndex % 3) + 3) % 3];
 }
 
 // --- Construction --------------------------------------------------------------------------------
@@ -171,6 +202,14 @@ void GigaZovaBoss::OnEnterState() {
     m_hitsInState = 0;
     m_eyeVolleys = 0;
     const int32 state = m_state.GetState();
+    if (state == kState_Idle) {
+        EnterIdle();
+        return;
+    }
+    if (state == kState_Travel) {
+        EnterTravel();
+        return;
+    }
     if (state == kState_Recoil) {
         EnterRecoil();
         return;
@@ -212,6 +251,14 @@ void GigaZovaBoss::UpdateState() {
         EnemyEntity::UpdateState();
         return;
     }
+    if (state == kState_Idle) {
+        UpdateIdle();
+        return;
+    }
+    if (state == kState_Travel) {
+        UpdateTravel();
+        return;
+    }
     if (state == kState_Recoil) {
         UpdateRecoil(m_state.GetTimeInState());
         return;
@@ -222,6 +269,101 @@ void GigaZovaBoss::UpdateState() {
     }
     static bool s_told = false;
     tbLogOnce(s_told, "GigaZovaBoss: the giant king's fight loop is not built; he keeps his state\n");
+}
+
+uint32 GigaZovaBoss::CountBlocks() const {
+    tbActor* blocks[kMaxBlocks];
+    return GetEnv() ? GetEnv()->FindActorsByType(kMaxBlocks, blocks, kBlockType) : 0;
+}
+
+void GigaZovaBoss::EnterIdle() {
+    AttackDef contact = kGigaZovaContactAttack;
+    contact.m_pAttacker = this;
+    m_combat.SetAttack(contact);
+    m_slamCount = 0;
+}
+
+void GigaZovaBoss::UpdateIdle() {
+    const f32 t = m_state.GetTimeInState();
+    const int32 previous = m_state.GetPreviousState();
+    if (m_pMouthAnim && m_pMouthAnim->GetLoopsRemaining() == 0) m_pMouthAnim->SetVisible(false);
+    if (m_enraged) {
+        if (t >= 0.5f && m_eyesBroken && m_hitsInState > 0) {
+            m_nextState = kState_Flight;
+            m_state.SetState(kState_Flight);
+        }
+        return;
+    }
+    f32 wait = 5.0f;
+    bool ready = true;
+    if (previous == kState_FightStart) {
+        ready = m_eyeAttackClock > 3.5f && m_eyeVolleys >= 2;
+    } else {
+        m_eyeAttackCountdown = m_eyesBroken ? 3.0f : 0.85f;
+        wait = previous == kState_Recoil ? 0.2f : 1.0f;
+    }
+    if (t < wait || !ready) return;
+    const int32 next = ChooseAttack(m_nextHandStep, m_handStepsSinceSpecial, m_specialIndex, CountBlocks());
+    if (m_handStepsSinceSpecial != 0) {
+        m_specialIndex = (m_specialIndex + 1) % 3;
+        m_handStepsSinceSpecial = 0;
+    }
+    m_moveFrom = m_moveTo = GetPosition();
+    m_sideFlag = GetTargetPosition().x > GetPosition().x;
+    switch (next) {
+        case kState_HandStepFists:
+        case kState_HandStepCatch:
+            m_moveTo.x = m_arenaCentre.x + (m_sideFlag ? -kGigaZovaStepX : kGigaZovaStepX);
+            m_moveTo.y = m_arenaCentre.y + (next == kState_HandStepFists ? kGigaZovaFistsY : kGigaZovaCatchY);
+            break;
+        case kState_HandStepHold:
+        case kState_HandStepSlam:
+        case kState_SpecialSpit:
+        case kState_SpecialSink:
+        case kState_SpecialBubbles:
+            m_moveTo = m_arenaCentre + tbVector3(0.0f, kGigaZovaMiddleY, 0.0f);
+            m_moveTo.z = m_moveFrom.z;
+            break;
+        default: break;
+    }
+    m_eyeAttackCountdown = 0.8f;
+    m_nextState = next;
+    const bool moves = m_moveTo.x != m_moveFrom.x || m_moveTo.y != m_moveFrom.y;
+    m_state.SetState(moves ? kState_Travel : next);
+}
+
+void GigaZovaBoss::EnterTravel() {
+    if (!(m_state.GetPreviousState() == kState_HandStepCatch && m_nextState == kState_HandStepCatch)) {
+        m_damageTaken = 0.0f;
+    }
+    const f32 dx = m_moveFrom.x - m_moveTo.x;
+    m_tweenX.m_begin = m_tweenY.m_begin = 0.0f;
+    m_tweenX.m_change = m_tweenY.m_change = 1.0f;
+    if (dx == 0.0f) {
+        m_tweenX.Start(kGigaZovaCurve_Linear, 0.0f);
+        m_tweenX.Step();
+        m_tweenY.Start(kGigaZovaCurve_BackInOut, 80.0f / 60.0f);
+    } else {
+        const TravelTweens plan = PlanTravel(m_nextState, m_state.GetPreviousState(), dx);
+        m_tweenX.Start(plan.curveX, plan.secondsX);
+        m_tweenY.Start(plan.curveY, plan.secondsY);
+    }
+    m_landings = 0;
+}
+
+void GigaZovaBoss::UpdateTravel() {
+    m_tweenX.Update(m_frameTime);
+    m_tweenY.Update(m_frameTime);
+    tbVector3 at = GetPosition();
+    at.x = m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_tweenX.m_value;
+    at.y = m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_tweenY.m_value;
+    // A long level travel hops.
+    if (m_moveTo.y == m_moveFrom.y && std::fabs(m_moveTo.x - m_moveFrom.x) > kGigaZovaHopTravel) {
+        at.y += std::sin(kPi * m_tweenY.m_value) * kGigaZovaHopHeight;
+    }
+    SetPosition(at);
+    if (m_nextState != kState_SpecialSpit) LandingShake();
+    if (m_tweenX.IsDone() && m_tweenY.IsDone()) m_state.SetState(m_nextState);
 }
 
 void GigaZovaBoss::EnterRecoil() {

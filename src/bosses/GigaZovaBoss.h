@@ -44,7 +44,11 @@ public:
         kState_HeadBreak = 41,
         kState_Travel = 42,
         kState_Recoil = 43,
+        kState_HandStepFists = 44,
+        kState_HandStepCatch = 45,
         kState_HandStepHold = 46,
+        kState_HandStepSlam = 48,
+        kState_Flight = 50,
         kState_SpecialSpit = 52,
         kState_SpecialSink = 53,
         kState_SpecialBubbles = 54,
@@ -68,6 +72,19 @@ public:
     /// Fireballs in a volley, and the moment on the eye attack clock at which shot `n` leaves.
     static int32 VolleyShots(bool enraged) { return enraged ? 2 : 3; }
     static f32 VolleyShotTime(int32 n, bool enraged);
+    /// The curves and lengths of a travel's two tweens.
+    struct TravelTweens {
+        uint32 curveX;
+        f32 secondsX;
+        uint32 curveY;
+        f32 secondsY;
+    };
+    /// The tweens of a level travel of `dx` before state `next`, entered from `previous`.
+    static TravelTweens PlanTravel(int32 next, int32 previous, f32 dx);
+    /// The state state 1 chooses next: the hand step, or the special attack of the rotation
+    /// (the bubbles whenever fewer than 11 breakable blocks remain).
+    static int32 ChooseAttack(int32 nextHandStep, int32 handStepsSinceSpecial, int32 specialIndex, uint32 blocksLeft);
+    static constexpr uint32 kFewBlocks = 11;
     /// Whether the eye attack clock runs in `state`.
     static bool EyeClockRunsIn(int32 state, bool eyesBroken);
 
@@ -127,6 +144,10 @@ public:
     const tbVector3& GetMoveFrom() const { return m_moveFrom; }
     const tbVector3& GetMoveTo() const { return m_moveTo; }
     int32 GetLandings() const { return m_landings; }
+    void SetHandStepsSinceSpecial(int32 steps) { m_handStepsSinceSpecial = steps; }
+    int32 GetSpecialIndex() const { return m_specialIndex; }
+    const tbTween& GetTweenX() const { return m_tweenX; }
+    const tbTween& GetTweenY() const { return m_tweenY; }
     int32 GetEyeVolleys() const { return m_eyeVolleys; }
     bool IsAimingLeftEye() const { return m_aimLeftEye; }
     void SetEyeAttackMode(int32 mode) { m_eyeAttackMode = mode; }
@@ -147,6 +168,11 @@ private:
     /// Chooses the eye facing the target and the direction from it to the target.
     void Aim();
     void FireVolleyShot();
+    void EnterIdle();
+    void UpdateIdle();
+    void EnterTravel();
+    void UpdateTravel();
+    uint32 CountBlocks() const;
     void EnterRecoil();
     void EnterLaugh();
     void UpdateLaugh();
@@ -176,6 +202,7 @@ private:
     tbVector3 m_moveFrom;
     tbVector3 m_moveTo;
     int32 m_landings = 0;
+    bool m_sideFlag = false;
     tbVector3 m_arenaCentre;
     tbShape m_arenaShape;
     tbVector3 m_headOffset0;

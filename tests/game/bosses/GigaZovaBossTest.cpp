@@ -298,6 +298,7 @@ TEST(GigaZovaBossVolley, ShotTimesNormalAndEnraged) {
 
 TEST_F(GigaZovaBossTest, TheFirstEyeAttackIsAVolleyOfThreeFromTheEyeFacingTheTarget) {
     GZ* boss = Make();
+    Enter(boss, GZ::kState_FightStart);
     Enter(boss, GZ::kState_Idle);
     const f32 start = boss->GetStateComponent().GetTimeInState();
     std::vector<f32> shotTimes;
@@ -334,6 +335,7 @@ namespace {
 
 TEST_F(GigaZovaBossTest, ARecoilCancelsTheVolleyRisesAwayAndReturnsToIdle) {
     GZ* boss = Make();
+    Enter(boss, GZ::kState_FightStart);
     Enter(boss, GZ::kState_Idle);
     for (int32 f = 0; f < 200 && boss->GetShotsFired() < 1; ++f) m_kit.Frames(1);
     ASSERT_EQ(boss->GetShotsFired(), 1);
@@ -420,6 +422,67 @@ TEST_F(GigaZovaBossTest, TheBreakableBlocksAboveTheArenaMiddleGoAfterAQuarterSec
     m_kit.Frames(6);
     EXPECT_TRUE(aboveWatch.IsLeaving());
     EXPECT_FALSE(belowWatch.IsLeaving());
+}
+
+}  // namespace
+
+}  // namespace GigaZovaBossTests
+
+namespace GigaZovaBossTests {
+
+namespace {
+
+TEST(GigaZovaBossTravel, TweensByNextStatePreviousStateAndDistance) {
+    const struct {
+        int32 next, previous;
+        f32 dx;
+        uint32 curveX;
+        f32 secondsX;
+        uint32 curveY;
+        f32 secondsY;
+    } cases[] = {
+        {53, 1, 7.0f, 40, 32.0f / 60.0f, 34, 0.8f},          {44, 1, -6.4f, 40, 32.0f / 60.0f, 34, 0.8f},
+        {44, 1, 6.3f, 17, 28.0f / 60.0f, 33, 28.0f / 60.0f}, {45, 45, 2.0f, 17, 40.0f / 60.0f, 17, 40.0f / 60.0f},
+        {45, 1, 12.0f, 17, 28.0f / 60.0f, 33, 28.0f / 60.0f}, {52, 1, 12.0f, 17, 0.9f, 17, 0.9f},
+        {54, 1, 1.0f, 17, 0.9f, 17, 0.9f},                    {46, 1, 6.0f, 17, 38.0f / 60.0f, 33, 38.0f / 60.0f},
+        {48, 1, -9.0f, 40, 80.0f / 60.0f, 34, 80.0f / 60.0f},
+    };
+    for (const auto& c : cases) {
+        const GZ::TravelTweens t = GZ::PlanTravel(c.next, c.previous, c.dx);
+        EXPECT_EQ(t.curveX, c.curveX) << c.next << " " << c.previous << " " << c.dx;
+        EXPECT_FLOAT_EQ(t.secondsX, c.secondsX) << c.next << " " << c.previous << " " << c.dx;
+        EXPECT_EQ(t.curveY, c.curveY) << c.next << " " << c.previous << " " << c.dx;
+        EXPECT_FLOAT_EQ(t.secondsY, c.secondsY) << c.next << " " << c.previous << " " << c.dx;
+    }
+}
+
+TEST(GigaZovaBossTravel, TheAttackChoiceAndTheBubblesWhenFewBlocksRemain) {
+    EXPECT_EQ(GZ::ChooseAttack(45, 0, 1, 40), 45);
+    EXPECT_EQ(GZ::ChooseAttack(45, 0, 1, 0), 45);
+    EXPECT_EQ(GZ::ChooseAttack(45, 2, 0, 40), 52);
+    EXPECT_EQ(GZ::ChooseAttack(45, 2, 1, 11), 53);
+    EXPECT_EQ(GZ::ChooseAttack(45, 2, 2, 40), 54);
+    for (int32 index = 0; index < 3; ++index) EXPECT_EQ(GZ::ChooseAttack(44, 1, index, 10), 54) << index;
+}
+
+TEST_F(GigaZovaBossTest, FromIdleHeTravelsToTheHandStepsPlaceFacingTheHero) {
+    GZ* boss = Make();
+    Enter(boss, GZ::kState_Recoil);
+    boss->GetStateComponent().SetState(GZ::kState_Idle, true);
+    m_kit.Frames(1);
+    // After a recoil the choice waits a fifth of a second.
+    for (int32 f = 0; f < 30 && boss->GetState() == GZ::kState_Idle; ++f) m_kit.Frames(1);
+    ASSERT_EQ(boss->GetState(), GZ::kState_Travel);
+    EXPECT_EQ(boss->GetNextState(), GZ::kState_HandStepCatch);
+    // The hero stands right of him: he goes to the left side, above the arena's middle.
+    const tbVector3 centre = boss->GetArenaCentre();
+    EXPECT_NEAR(boss->GetMoveTo().x, centre.x - 10.4f, 1e-4f);
+    EXPECT_NEAR(boss->GetMoveTo().y, centre.y + 1.6f, 1e-4f);
+    EXPECT_FLOAT_EQ(boss->GetEyeAttackCountdown(), 0.8f);
+    for (int32 f = 0; f < 60 && boss->GetState() == GZ::kState_Travel; ++f) m_kit.Frames(1);
+    EXPECT_EQ(boss->GetState(), GZ::kState_HandStepCatch);
+    EXPECT_NEAR(boss->GetPosition().x, centre.x - 10.4f, 1e-4f);
+    EXPECT_NEAR(boss->GetPosition().y, centre.y + 1.6f, 1e-4f);
 }
 
 }  // namespace
