@@ -56,7 +56,7 @@ constexpr f32 kGigaZovaBrokenMinDamage = 2.0f;
 constexpr f32 kGigaZovaRecoilDamage = 3.0f;
 constexpr f32 kGigaZovaPokeEyeTime = 52.0f / 60.0f;
 constexpr f32 kGigaZovaPokeCountdown = 1.1f;
-constexpr f32 kGigaZovaHeadShakeTime = 34.0f / 60.0f;
+constexpr f32 kGigaZovaHeadShakeTime = 34.0f / 60.0f, kGigaZovaHeadShake = 3.75f;
 constexpr f32 kGigaZovaRollTime = 0.8f;
 
 enum GigaZovaSound : int32 { kGigaZovaSound_Laugh = 680, kGigaZovaSound_Recoil = 89, kGigaZovaSound_Debris = 172, kGigaZovaSound_Ting = 554 };
@@ -170,6 +170,11 @@ GigaZovaBoss::GigaZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     static bool s_noHands = false;
     tbLogOnce(s_noHands, "GigaZovaBoss: the giant king's hands are not built; he fights without them\n");
     SetPartsVisible(false, false);
+    for (tbCameraShakeRandom* shake : {&m_headShake, &m_bodyShake}) {
+        shake->m_shakeX = shake->m_shakeY = 1;
+        shake->SetDuration(0.0f);
+        shake->SetMagnitude(0.0f);
+    }
     m_headOffset0 = m_pAnim->GetOffset();
     m_bodyOffset0 = m_pBodyAnim->GetOffset();
 
@@ -242,6 +247,10 @@ void GigaZovaBoss::UpdateState() {
     if (m_eyeRollTime > 0.0f) m_eyeRollTime -= dt;
     const int32 state = m_state.GetState();
     if (EyeClockRunsIn(state, m_eyesBroken)) UpdateEyeAttack(dt);
+    if (!m_combat.IsDead()) {
+        UpdatePartShake(m_headShake, m_pAnim, m_headRest, m_headOffset0, dt);
+        UpdatePartShake(m_bodyShake, m_pBodyAnim, m_bodyRest, m_bodyOffset0, dt);
+    }
     // Every hero down: he laughs at them, once per time they are all down.
     if (!m_combat.IsDead() && !m_eyesBroken && m_state.GetPreviousState() != kState_Laugh && state != kState_Laugh &&
         PlayerUtil::AreAllActivePlayersDying()) {
@@ -484,6 +493,20 @@ void GigaZovaBoss::UpdateRecoil(f32 t) {
     }
 }
 
+void GigaZovaBoss::UpdatePartShake(tbCameraShakeRandom& shake, tbAnimComponent* part, const tbVector3& rest,
+                                   const tbVector3& home, f32 dt) {
+    if (!part || shake.GetTimeLeft() <= 0.0f) return;
+    shake.Update(dt);
+    tbVector3 offset = part->GetOffset();
+    if (shake.GetTimeLeft() > 0.0f) {
+        offset.x = rest.x + shake.GetOffset().x;
+        offset.y = rest.y + shake.GetOffset().y;
+    } else {
+        offset = home;
+    }
+    part->SetOffset(offset);
+}
+
 void GigaZovaBoss::Aim() {
     const tbVector3 target = GetTargetPosition();
     m_aimLeftEye = target.x > GetPosition().x;
@@ -500,7 +523,7 @@ void GigaZovaBoss::FireVolleyShot() {
 }
 
 void GigaZovaBoss::UpdateEyeAttack(f32 dt) {
-    m_eyeAttackCountdown -= dt;
+    if (m_headShake.GetTimeLeft() <= 0.0f) m_eyeAttackCountdown -= dt;
     if (m_eyeAttackCountdown <= 0.0f) {
         ++m_eyeVolleys;
         ++m_eyeAttackMode;
@@ -749,7 +772,11 @@ void GigaZovaBoss::OnDamaged(const AttackData& attack) {
     if (attack.HasFlags(kGigaZovaFlagDizadi)) m_dizadiTime = 1.0f;
     const int32 type = attack.GetType();
     const f32 damage = attack.GetDamage();
-    if (GigaZovaIsPoke(type)) m_headRest = m_headOffset0;
+    if (GigaZovaIsPoke(type)) {
+        m_headShake.SetDuration(kGigaZovaHeadShakeTime);
+        m_headShake.SetMagnitude(kGigaZovaHeadShake);
+        m_headRest = m_headOffset0;
+    }
     if (m_eyesBroken) {
         DebrisEffect::SpawnBurst(GetEnv(), GetPosition() + tbVector3(0.0f, 3.0f, 0.0f));
         PlaySound(kGigaZovaSound_Debris);
@@ -770,7 +797,6 @@ void GigaZovaBoss::OnDamaged(const AttackData& attack) {
         m_eyeAttackCountdown > kGigaZovaPokeCountdown) {
         m_eyeAttackCountdown = kGigaZovaPokeCountdown;
     }
-    (void)kGigaZovaHeadShakeTime;
 }
 
 void GigaZovaBoss::OnInvulnerabilityHit(const AttackData& attack) {

@@ -6,6 +6,7 @@
 #include "enemies/EnemyEntity.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
+#include "world/tbCameraShakeRandom.h"
 #include "math/tbShape.h"
 
 class tbAnimComponent;
@@ -130,6 +131,7 @@ public:
     f32 GetDizadiTime() const { return m_dizadiTime; }
     void SetDizadiTime(f32 seconds) { m_dizadiTime = seconds; }
     f32 GetEyeHitTime() const { return m_eyeHitTime; }
+    const tbCameraShakeRandom& GetHeadShake() const { return m_headShake; }
     f32 GetEyeRollTime() const { return m_eyeRollTime; }
     f32 GetDamageTaken() const { return m_damageTaken; }
     int32 GetHitsInState() const { return m_hitsInState; }
@@ -168,6 +170,10 @@ private:
     /// Chooses the eye facing the target and the direction from it to the target.
     void Aim();
     void FireVolleyShot();
+    /// Plays a local shake on a part: while it has time left the part sits at `rest` plus the
+    /// shake; on the frame it runs out the part returns to `home`.
+    void UpdatePartShake(tbCameraShakeRandom& shake, tbAnimComponent* part, const tbVector3& rest,
+                         const tbVector3& home, f32 dt);
     void EnterIdle();
     void UpdateIdle();
     void EnterTravel();
@@ -197,6 +203,8 @@ private:
     tbActorRef m_handLeft;
     tbActorRef m_handRight;
 
+    tbCameraShakeRandom m_headShake;
+    tbCameraShakeRandom m_bodyShake;
     tbTween m_tweenX;
     tbTween m_tweenY;
     tbVector3 m_moveFrom;

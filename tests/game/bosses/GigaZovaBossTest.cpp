@@ -488,3 +488,34 @@ TEST_F(GigaZovaBossTest, FromIdleHeTravelsToTheHandStepsPlaceFacingTheHero) {
 }  // namespace
 
 }  // namespace GigaZovaBossTests
+
+namespace GigaZovaBossTests {
+
+namespace {
+
+TEST_F(GigaZovaBossTest, APokeShakesTheHeadAndHoldsTheEyeAttackUntilTheShakeEnds) {
+    GZ* boss = Make();
+    Enter(boss, GZ::kState_FightStart);
+    Enter(boss, GZ::kState_Idle);
+    const tbVector3 rest = boss->GetAnim()->GetOffset();
+    boss->OnDamaged(Blow(34, 1.0f, 0.0f, 1.0f));
+    EXPECT_GT(boss->GetHeadShake().GetTimeLeft(), 0.0f);
+    const f32 countdown = boss->GetEyeAttackCountdown();
+    bool moved = false;
+    for (int32 f = 0; f < 60 && boss->GetHeadShake().GetTimeLeft() > 0.0f; ++f) {
+        m_kit.Frames(1);
+        const tbVector3 at = boss->GetAnim()->GetOffset();
+        moved = moved || at.x != rest.x || at.y != rest.y;
+        EXPECT_FLOAT_EQ(at.z, rest.z);
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_LE(boss->GetHeadShake().GetTimeLeft(), 0.0f);
+    EXPECT_FLOAT_EQ(boss->GetEyeAttackCountdown(), countdown);
+    const tbVector3 back = boss->GetAnim()->GetOffset();
+    EXPECT_FLOAT_EQ(back.x, rest.x);
+    EXPECT_FLOAT_EQ(back.y, rest.y);
+}
+
+}  // namespace
+
+}  // namespace GigaZovaBossTests
