@@ -232,7 +232,6 @@ private:
     f32 m_dizadiTime = 0.0f;
     f32 m_damageTaken = 0.0f;
     f32 m_blockMarkTime = 0.25f;
-    f32 m_lightClock = 0.0f;
     int32 m_hitsInState = 0;
     int32 m_eyeVolleys = 0;
     int32 m_nextState = kState_Idle;
