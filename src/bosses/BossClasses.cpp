@@ -12,6 +12,7 @@
 #include "bosses/DoderUvedirBoss.h"
 #include "bosses/DoroDoduzuBoss.h"
 #include "bosses/DoroDoduzuBossCard.h"
+#include "bosses/GigaZovaBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/BossRoundTable.h"
 #include "bosses/HatBoss.h"
@@ -132,6 +133,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"DarkRirirBossBarrier", &MakePlayerBlocker},                                // 149
     {"RadarBoss", &BossClassesMakePlaced<RadarBoss>},                            // 153
     {"ZovaHawfelBoss", &BossClassesMakePlaced<ZovaHawfelBoss>},                  // 378
+    {"GigaZovaBoss", &BossClassesMakePlaced<GigaZovaBoss>},                      // 404
 };
 
 /// A water belt breaks the potion master's bottle as it breaks the crow bomber's.

@@ -1,0 +1,245 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "combat/AttackDef.h"
+#include "core/tbTypes.h"
+#include "enemies/EnemyEntity.h"
+#include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
+#include "world/tbCameraShakeRandom.h"
+#include "math/tbShape.h"
+
+class tbAnimComponent;
+class tbEnv;
+class tbSpawnPoint;
+
+/// The giant king: a screen-filling head with a crown ring and a body, eyes that follow the
+/// players and a mouth that laughs. Two phases: with whole eyes, then, once the head breaks, a
+/// second and shorter health bar. This file holds the body, its parts, the face and the rules
+/// of which hits land and how much they hurt.
+class GigaZovaBoss final : public EnemyEntity {
+public:
+    static constexpr int32 kTypeKey = 404;
+    static constexpr const char* kBundle = "enemies/gigaZova.anb";
+    static constexpr uint16 kPalette = 623;
+    static constexpr f32 kHealth = 20.0f, kCoopHealth = 40.0f;
+    static constexpr uint32 kEnemyFlags = 0xC01C;
+    static constexpr f32 kCameraRise = 3.1f;
+    /// Breakable blocks, at most this many of which are searched.
+    static constexpr int32 kBlockType = 165;
+    static constexpr uint32 kMaxBlocks = 128;
+    /// A spawn point whose kept value is above this began the fight before.
+    static constexpr f32 kFightBegunValue = 2.0f;
+
+    enum State : int32 {
+        kState_Idle = 1,
+        kState_Death = 4,
+        kState_IntroRise = 16,
+        kState_IntroSkipped = 21,
+        kState_FightStart = 22,
+        kState_FirstDefeat = 23,
+        kState_BodySinks = 24,
+        kState_FinalDefeat = 25,
+        kState_IntroLaugh = 20,
+        kState_Laugh = 40,
+        kState_HeadBreak = 41,
+        kState_Travel = 42,
+        kState_Recoil = 43,
+        kState_HandStepFists = 44,
+        kState_HandStepCatch = 45,
+        kState_HandStepHold = 46,
+        kState_HandStepSlam = 48,
+        kState_Flight = 50,
+        kState_SpecialSpit = 52,
+        kState_SpecialSink = 53,
+        kState_SpecialBubbles = 54,
+        kState_SpecialFish = 55,
+        kState_Desperation = 56,
+        kState_Last = 57,
+    };
+
+    /// Hit flag words the rules answer with.
+    enum HitFlags : uint32 {
+        kHit_None = 0,
+        kHit_Damage = 0x1,
+        kHit_Blocked = 0x6,
+        kHit_Armoured = 0x42,
+        kHit_Broken = 0x45,
+        kHit_Lethal = 0x201,
+    };
+
+    /// The eye frame for a look along the normalised direction `d` (0 is straight ahead).
+    static int32 EyeFrameFor(const tbVector3& d);
+    /// Fireballs in a volley, and the moment on the eye attack clock at which shot `n` leaves.
+    static int32 VolleyShots(bool enraged) { return enraged ? 2 : 3; }
+    static f32 VolleyShotTime(int32 n, bool enraged);
+    /// The curves and lengths of a travel's two tweens.
+    struct TravelTweens {
+        uint32 curveX;
+        f32 secondsX;
+        uint32 curveY;
+        f32 secondsY;
+    };
+    /// The tweens of a level travel of `dx` before state `next`, entered from `previous`.
+    static TravelTweens PlanTravel(int32 next, int32 previous, f32 dx);
+    /// The state state 1 chooses next: the hand step, or the special attack of the rotation
+    /// (the bubbles whenever fewer than 11 breakable blocks remain).
+    static int32 ChooseAttack(int32 nextHandStep, int32 handStepsSinceSpecial, int32 specialIndex, uint32 blocksLeft);
+    static constexpr uint32 kFewBlocks = 11;
+    /// Whether the eye attack clock runs in `state`.
+    static bool EyeClockRunsIn(int32 state, bool eyesBroken);
+
+    GigaZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
+    ~GigaZovaBoss() override;
+
+    void Update(float dt) override;
+
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    // CombatListener.
+    uint32 GetHitFlags(const AttackData& attack) override;
+    void PrepareHit(AttackData& attack) override;
+    void OnDamaged(const AttackData& attack) override;
+    void OnInvulnerabilityHit(const AttackData& attack) override;
+    void OnKilled(const AttackData& attack) override;
+
+    /// The hit rules for a blow that struck defence box `box` (0 to 2).
+    uint32 HitFlagsFor(const AttackData& attack, int32 box);
+
+    /// The eye point (`left` or right) of the head, or with `emission` the point the eye's
+    /// fireballs leave from; in world units.
+    tbVector3 GetEyePoint(bool left, bool emission) const;
+    void SetPartsVisible(bool face, bool body);
+    void SetPalette(int32 index);
+    void ReadyLaser(bool left, int32 loops);
+    void ReadyBothLasers();
+    void IncrementSlamCount() { ++m_slamCount; }
+    /// True on the frame the eye attack clock crossed `t`.
+    bool AttackClockPassed(f32 t) const { return m_prevEyeAttackClock < t && t <= m_eyeAttackClock; }
+    /// The recoil side of a blow: the sign of its knockback, else by the attacker's side of the
+    /// arena centre; 0 at an arena edge it would push through.
+    f32 RecoilSideFor(const AttackData& attack) const;
+
+    // Facts.
+    bool AreEyesBroken() const { return m_eyesBroken; }
+    void SetEyesBroken(bool broken) { m_eyesBroken = broken; }
+    bool IsEnraged() const { return m_enraged; }
+    void SetEnraged(bool enraged) { m_enraged = enraged; }
+    f32 GetDizadiTime() const { return m_dizadiTime; }
+    void SetDizadiTime(f32 seconds) { m_dizadiTime = seconds; }
+    f32 GetEyeHitTime() const { return m_eyeHitTime; }
+    const tbCameraShakeRandom& GetHeadShake() const { return m_headShake; }
+    f32 GetEyeRollTime() const { return m_eyeRollTime; }
+    f32 GetDamageTaken() const { return m_damageTaken; }
+    int32 GetHitsInState() const { return m_hitsInState; }
+    const tbVector3& GetRecoil() const { return m_recoil; }
+    const tbVector3& GetArenaCentre() const { return m_arenaCentre; }
+    const tbShape& GetArenaShape() const { return m_arenaShape; }
+    int32 GetSlamCount() const { return m_slamCount; }
+    int32 GetNextState() const { return m_nextState; }
+    int32 GetNextHandStep() const { return m_nextHandStep; }
+    int32 GetEyeAttackMode() const { return m_eyeAttackMode; }
+    int32 GetShotsFired() const { return m_shotsFired; }
+    const tbVector3& GetMoveFrom() const { return m_moveFrom; }
+    const tbVector3& GetMoveTo() const { return m_moveTo; }
+    int32 GetLandings() const { return m_landings; }
+    void SetHandStepsSinceSpecial(int32 steps) { m_handStepsSinceSpecial = steps; }
+    int32 GetSpecialIndex() const { return m_specialIndex; }
+    const tbTween& GetTweenX() const { return m_tweenX; }
+    const tbTween& GetTweenY() const { return m_tweenY; }
+    int32 GetEyeVolleys() const { return m_eyeVolleys; }
+    bool IsAimingLeftEye() const { return m_aimLeftEye; }
+    void SetEyeAttackMode(int32 mode) { m_eyeAttackMode = mode; }
+    f32 GetEyeAttackCountdown() const { return m_eyeAttackCountdown; }
+    f32 GetEyeAttackClock() const { return m_eyeAttackClock; }
+    int32 GetEyeFrame(bool left) const { return left ? m_eyeFrameLeft : m_eyeFrameRight; }
+    tbAnimComponent* GetMouth() const { return m_pMouthAnim; }
+    tbAnimComponent* GetEye(bool left) const { return left ? m_pEyeLeftAnim : m_pEyeRightAnim; }
+    tbAnimComponent* GetBody() const { return m_pBodyAnim; }
+    tbAnimComponent* GetRing() const { return m_pRingAnim; }
+    tbAnimComponent* GetLaser(bool left) const { return left ? m_pLaserLeftAnim : m_pLaserRightAnim; }
+    tbActor* GetHand(bool left) const { return left ? m_handLeft.Get() : m_handRight.Get(); }
+
+private:
+    /// The eye attack clock: picks the next attack when its countdown runs out and plays the
+    /// fireball volleys and laser readying along it.
+    void UpdateEyeAttack(f32 dt);
+    /// Chooses the eye facing the target and the direction from it to the target.
+    void Aim();
+    void FireVolleyShot();
+    /// Plays a local shake on a part: while it has time left the part sits at `rest` plus the
+    /// shake; on the frame it runs out the part returns to `home`.
+    void UpdatePartShake(tbCameraShakeRandom& shake, tbAnimComponent* part, const tbVector3& rest,
+                         const tbVector3& home, f32 dt);
+    void EnterIdle();
+    void UpdateIdle();
+    void EnterTravel();
+    void UpdateTravel();
+    uint32 CountBlocks() const;
+    void EnterRecoil();
+    void EnterLaugh();
+    void UpdateLaugh();
+    /// Once the countdown set before runs out, the breakable blocks above the arena's middle go.
+    void UpdateBlockClearing(f32 dt);
+    void UpdateRecoil(f32 t);
+    /// The camera shakes once per travel as the king lands at the end height of his travel.
+    void LandingShake();
+    /// Eye sequences, frames and laser placement, after the enemy update.
+    void UpdateFace();
+    void UpdateEyes();
+    /// Whether the eyes follow the target this frame.
+    bool EyesLook() const;
+
+    tbAnimComponent* m_pMouthAnim = nullptr;
+    tbAnimComponent* m_pEyeLeftAnim = nullptr;
+    tbAnimComponent* m_pEyeRightAnim = nullptr;
+    tbAnimComponent* m_pBodyAnim = nullptr;
+    tbAnimComponent* m_pRingAnim = nullptr;
+    tbAnimComponent* m_pLaserLeftAnim = nullptr;
+    tbAnimComponent* m_pLaserRightAnim = nullptr;
+    tbActorRef m_handLeft;
+    tbActorRef m_handRight;
+
+    tbCameraShakeRandom m_headShake;
+    tbCameraShakeRandom m_bodyShake;
+    tbTween m_tweenX;
+    tbTween m_tweenY;
+    tbVector3 m_moveFrom;
+    tbVector3 m_moveTo;
+    int32 m_landings = 0;
+    bool m_sideFlag = false;
+    tbVector3 m_arenaCentre;
+    tbShape m_arenaShape;
+    tbVector3 m_headOffset0;
+    tbVector3 m_bodyOffset0;
+    tbVector3 m_headRest;
+    tbVector3 m_bodyRest;
+    tbVector3 m_recoil;
+    bool m_eyesBroken = false;
+    bool m_enraged = false;
+    int32 m_eyeAttackMode = 0;
+    f32 m_eyeAttackCountdown = 0.75f;
+    f32 m_eyeAttackClock = 0.0f;
+    f32 m_prevEyeAttackClock = 0.0f;
+    bool m_aimLeftEye = false;
+    tbVector3 m_aimDir;
+    int32 m_shotsFired = 0;
+    f32 m_eyeHitTime = 0.0f;
+    f32 m_eyeRollTime = 0.0f;
+    f32 m_dizadiTime = 0.0f;
+    f32 m_damageTaken = 0.0f;
+    f32 m_blockMarkTime = 0.25f;
+    int32 m_hitsInState = 0;
+    int32 m_eyeVolleys = 0;
+    int32 m_nextState = kState_Idle;
+    int32 m_nextHandStep = 45;
+    int32 m_handStepsSinceSpecial = 0;
+    int32 m_specialIndex = 0;
+    int32 m_slamCount = 0;
+    int32 m_eyeFrameLeft = 0;
+    int32 m_eyeFrameRight = 0;
+    f32 m_frameTime = 0.0f;
+};
