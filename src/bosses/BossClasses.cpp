@@ -12,6 +12,7 @@
 #include "bosses/DoderUvedirBoss.h"
 #include "bosses/DoroDoduzuBoss.h"
 #include "bosses/DoroDoduzuBossCard.h"
+#include "bosses/GigaCardiaBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/BossRoundTable.h"
 #include "bosses/HatBoss.h"
@@ -105,6 +106,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"PotionMaster", &BossClassesMakeFacing<PotionMaster>},                      // 121
     {"RainbowBird", &BossClassesMakeFacing<RainbowBird>},                        // 285
     {"VevavuzuZovaBoss", &BossClassesMakePlaced<VevavuzuZovaBoss>},              // 357
+    {"GigaCardiaBoss", &BossClassesMakePlaced<GigaCardiaBoss>},                  // 412
 };
 
 /// A water belt breaks the potion master's bottle as it breaks the crow bomber's.

@@ -13,6 +13,7 @@
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "enemies/Projectile.h"
+#include "framework/gkEnv.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
