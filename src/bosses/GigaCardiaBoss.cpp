@@ -6,6 +6,7 @@
 #include "combat/AttackData.h"
 #include "core/tbLogOnce.h"
 #include "framework/PlayerUtil.h"
+#include "pickups/PickupUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/gkEnv.h"
@@ -60,6 +61,10 @@ constexpr uint32 kGigaCardiaCurveOutQuad = 1, kGigaCardiaCurveInQuad = 0, kGigaC
 
 constexpr int32 kGigaCardiaSplashAttackType = 34;
 
+constexpr const char* kGigaCardiaRingFront = "cardRingFront";
+constexpr const char* kGigaCardiaRingBack = "cardRingBack";
+constexpr f32 kGigaCardiaRingBackDepth = 0.2f;
+
 }  // namespace
 
 GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
@@ -93,8 +98,20 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         }
     }
 
+    // The card rings drawn in front of and behind the giant form.
+    const tbVector3 spriteOffset = anim ? anim->GetOffset() : tbVector3(0.0f, 0.0f, kGigaCardiaSpriteZ);
+    m_ringFront = PickupUtil::AddSprite(this, kBundle, spriteOffset);
+    m_ringBack = PickupUtil::AddSprite(this, kBundle, spriteOffset);
+    if (m_ringFront) m_ringFront->PlaySequence(kGigaCardiaRingFront, -1);
+    if (m_ringBack) m_ringBack->PlaySequence(kGigaCardiaRingBack, -1);
+    for (tbAnimComponent* ring : {m_ringFront, m_ringBack}) {
+        if (ring) ring->SetVisible(false);
+    }
+
     m_combat.Init(env, anim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 2, 1);
     SetTouchAttack(false);
+    static const char* const kAttackBoxes[] = {"attack_collision", "attack_collision2", "attack_collision3"};
+    m_combat.SetAttackBoxNames(kAttackBoxes);
     SetEnemyFlags(kEnemyFlags);
     if (m_pBody) InitPhysics();
 
@@ -306,8 +323,28 @@ void GigaCardiaBoss::UpdateState() {
             EnemyEntity::UpdateState();
             break;
     }
+    UpdateRings();
     m_previousPosition = m_currentPosition;
     m_currentPosition = GetPosition();
+}
+
+void GigaCardiaBoss::UpdateRings() {
+    const bool mainShown = m_pAnim && m_pAnim->IsVisible();
+    const struct {
+        tbAnimComponent* ring;
+        const char* sequence;
+        f32 depth;
+    } rings[] = {{m_ringFront, kGigaCardiaRingFront, 0.0f}, {m_ringBack, kGigaCardiaRingBack, kGigaCardiaRingBackDepth}};
+    for (const auto& r : rings) {
+        if (!r.ring) continue;
+        if (!m_ringsShown || !mainShown) {
+            r.ring->SetVisible(false);
+            continue;
+        }
+        r.ring->SetOffset(m_pAnim->GetOffset() + tbVector3(0.0f, 0.0f, r.depth));
+        r.ring->SetOverridePalette(m_pAnim->GetOverridePalette());
+        r.ring->SetVisible(r.ring->IsPlaying(r.sequence));
+    }
 }
 
 void GigaCardiaBoss::UpdateCasting() {

@@ -101,6 +101,9 @@ public:
     const tbVector3& GetHoverTarget() const { return m_hoverTarget; }
     f32 GetHoverXDuration() const { return m_hoverX.m_duration; }
     f32 GetHoverYDuration() const { return m_hoverY.m_duration; }
+    tbAnimComponent* GetRingFront() const { return m_ringFront; }
+    tbAnimComponent* GetRingBack() const { return m_ringBack; }
+    void SetRingsShown(bool shown) { m_ringsShown = shown; }
 
 private:
     void Play(const char* name, int32 loops, bool restart = false);
@@ -119,6 +122,8 @@ private:
     void EnterHopAcross();
     void EnterHopReturn();
     void UpdateHop();
+    /// The card rings follow the main sprite while they are shown and it is.
+    void UpdateRings();
 
     f32 m_orbitClock = 0.0f;
     f32 m_orbitPause = 0.0f;
@@ -152,4 +157,7 @@ private:
     /// By player index: who hit the boss and has not landed since.
     gkEnvPlayer* m_hitPlayers[kMaxHitPlayers] = {};
     f32 m_castTimer = 0.0f;
+    tbAnimComponent* m_ringFront = nullptr;
+    tbAnimComponent* m_ringBack = nullptr;
+    bool m_ringsShown = true;
 };

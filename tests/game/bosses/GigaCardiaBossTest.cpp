@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
@@ -16,6 +17,9 @@
 #include "framework/SaveRecord.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
+#include "SampleBundleCache.h"
+#include "anim/tbAnimComponent.h"
+#include "tbSampleGigaCardia.h"
 
 namespace GigaCardiaBossTests {
 
@@ -41,6 +45,10 @@ TEST(GigaCardiaBossRules, PhasesPassByHealthFraction) {
 
 class GigaCardiaBossTest : public ::testing::Test {
 protected:
+    GigaCardiaBossTest() {
+        std::string error;
+        if (!SampleBundleCache::Write(&tbSampleGigaCardia::WriteBundles, ".", &error)) ADD_FAILURE() << error;
+    }
     G* Make(const EnemyTestKit::Properties& keys = {}) {
         G* boss = m_kit.Spawn<G>(keys, tbVector3(6.0f, 4.0f, 0.0f));
         m_watch.reset(new tbActorWatch(boss));
@@ -202,6 +210,33 @@ TEST_F(GigaCardiaBossTest, HoverTargetsByPatternKeepHerHomeDistance) {
             EXPECT_NEAR(std::fabs(boss->GetHoverTarget().x - (centre + boss->GetStartOffset())), 10.0f, 1e-4f);
         }
     }
+}
+
+TEST_F(GigaCardiaBossTest, CastingRunsIntroIdleOutroThenIdleWithTheRingsAlong) {
+    G* boss = Fighting();
+    tbAnimComponent* anim = boss->GetAnim();
+    ASSERT_NE(anim, nullptr);
+    ASSERT_TRUE(anim->HasSequence("castMagicIdle"));
+    anim->SetVisible(true);
+    boss->SetCastTimer(1.0f);
+    m_kit.Frames(1);
+    EXPECT_TRUE(anim->IsPlaying("castMagicIntro"));
+    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(0.5f), [&] { m_kit.Frames(1); },
+                                       [&] { return anim->IsPlaying("castMagicIdle"); }));
+    // Its time runs out while it loops: the outro plays once, then the idle.
+    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); },
+                                       [&] { return anim->IsPlaying("castMagicOutro"); }));
+    EXPECT_FLOAT_EQ(boss->GetCastTimer(), 0.0f);
+    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(0.5f), [&] { m_kit.Frames(1); },
+                                       [&] { return anim->IsPlaying("idle"); }));
+
+    ASSERT_NE(boss->GetRingBack(), nullptr);
+    EXPECT_TRUE(boss->GetRingFront()->IsVisible());
+    EXPECT_FLOAT_EQ(boss->GetRingBack()->GetOffset().z, anim->GetOffset().z + 0.2f);
+    boss->SetRingsShown(false);
+    m_kit.Frames(1);
+    EXPECT_FALSE(boss->GetRingFront()->IsVisible());
+    EXPECT_FALSE(boss->GetRingBack()->IsVisible());
 }
 
 }  // namespace
