@@ -5,6 +5,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "core/tbLogOnce.h"
+#include "framework/LevelLayerBodies.h"
 #include "framework/PlayerUtil.h"
 #include "pickups/PickupUtil.h"
 #include "framework/SaveManager.h"
@@ -60,6 +61,7 @@ constexpr int32 kGigaCardiaReturnLatePhase = 4;
 constexpr uint32 kGigaCardiaCurveOutQuad = 1, kGigaCardiaCurveInQuad = 0, kGigaCardiaCurveOutSine = 17;
 
 constexpr int32 kGigaCardiaSplashAttackType = 34;
+constexpr const char* kGigaCardiaNoBounceLayer = "no_bounce2";
 
 constexpr const char* kGigaCardiaRingFront = "cardRingFront";
 constexpr const char* kGigaCardiaRingBack = "cardRingBack";
@@ -252,6 +254,14 @@ void GigaCardiaBoss::OnEnterState() {
 void GigaCardiaBoss::UpdateState() {
     if (m_hitGrace > 0) --m_hitGrace;
     if (m_cancelGrace > 0) --m_cancelGrace;
+    if (m_noBounceCountdown > 0 && --m_noBounceCountdown == 1) {
+        // Her level's bouncy floor stops colliding once she is there.
+        tbEnv* env = GetEnv();
+        if (!LevelLayerBodies::SilenceLayer(env ? env->GetLevel() : nullptr, kGigaCardiaNoBounceLayer)) {
+            static bool s_told = false;
+            tbLogOnce(s_told, "GigaCardiaBoss: the level has no layer \"no_bounce2\"; nothing to switch off\n");
+        }
+    }
     for (gkEnvPlayer*& player : m_hitPlayers) {
         if (player && (!player->IsActive() || player->IsOnGround())) player = nullptr;
     }

@@ -160,4 +160,6 @@ private:
     tbAnimComponent* m_ringFront = nullptr;
     tbAnimComponent* m_ringBack = nullptr;
     bool m_ringsShown = true;
+    /// Frames until the level's "no_bounce2" layer is switched off (on the frame it reaches 1).
+    int32 m_noBounceCountdown = 3;
 };

@@ -17,6 +17,8 @@
 #include "framework/SaveRecord.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
+#include "tbLogCapture.h"
+#include "core/tbLogOnce.h"
 #include "SampleBundleCache.h"
 #include "anim/tbAnimComponent.h"
 #include "tbSampleGigaCardia.h"
@@ -89,7 +91,14 @@ TEST_F(GigaCardiaBossTest, BuiltAsTheFactoryBuildsHerSheOpensHerChallengeAndFace
     EXPECT_EQ(boss->GetScriptCursor(), -1);
     // Home sits 6 right of the room's centre: she keeps that distance as she hovers.
     EXPECT_FLOAT_EQ(boss->GetStartOffset(), 6.0f);
+    // A level without the "no_bounce2" layer is told once on her second frame, and she goes on.
+    tbLogOnceReset();
+    tbLogCapture log;
     m_kit.Frames(1);
+    EXPECT_FALSE(log.Contains("no_bounce2"));
+    m_kit.Frames(3);
+    EXPECT_TRUE(log.Contains("no layer \"no_bounce2\"")) << log.Text();
+    EXPECT_EQ(boss->GetState(), G::kState_Fight);
     delete boss;
     EXPECT_EQ(G::s_instance, nullptr);
 }
