@@ -158,6 +158,28 @@ TEST_F(GigaCardiaBossTest, AHitThroughThreeThresholdsStartsOneEscapeHopAndAFresh
     EXPECT_NEAR(boss->GetPosition().y, boss->GetHome().y + 0.32f, 0.05f);
 }
 
+TEST_F(GigaCardiaBossTest, ARepositionHopBacksUpRisesAndCrossesLow) {
+    G* boss = Fighting();
+    const tbVector3 from = boss->GetPosition();
+    boss->GetStateComponent().SetState(G::kState_HopStart);
+    ASSERT_TRUE(RunUntil(boss, G::kState_HopAcross, 1.1f));
+    EXPECT_FALSE(boss->IsEscapeHop());
+    EXPECT_EQ(boss->GetHopParity(), 1);
+    // Facing left she backs 3 to the right and rises 1 on an even hop.
+    EXPECT_NEAR(boss->GetPosition().x, from.x + 3.0f, 0.05f);
+    EXPECT_NEAR(boss->GetPosition().y, from.y + 1.0f, 0.05f);
+    // The first hop's parity is now odd: the crossing dips toward 9.6 below home over 2.5 s.
+    f32 lowest = boss->GetPosition().y;
+    for (int32 i = 0; i < 160 && boss->GetState() == G::kState_HopAcross; ++i) {
+        m_kit.Frames(1);
+        lowest = std::fmin(lowest, boss->GetPosition().y);
+    }
+    EXPECT_EQ(boss->GetState(), G::kState_HopRest);
+    EXPECT_NEAR(lowest, boss->GetHome().y - 9.6f, 0.1f);
+    EXPECT_NEAR(std::fabs(boss->GetPosition().x - boss->GetArenaCentre().x), 32.0f, 0.01f);
+    ASSERT_TRUE(RunUntil(boss, G::kState_Fight, 2.0f));
+}
+
 TEST_F(GigaCardiaBossTest, TheThirdAirHitInARowStartsAHopAndLandingResetsTheRun) {
     TestHero* hero = m_kit.AddHero(tbVector3(-6.0f, 9.0f, 0.0f));
     ASSERT_NE(hero, nullptr);
