@@ -285,6 +285,8 @@ void GigaCardiaBoss::UpdateState() {
             // The summon, the card match, the transformation and the health bar come later.
             static bool s_told = false;
             tbLogOnce(s_told, "GigaCardiaBoss: her intro and transformation are not built; she starts fighting\n");
+            // As the fight's set-up does, the players get their control back.
+            PlayerUtil::SetInputEnabledAllActive(true);
             m_state.SetState(kState_Fight);
             break;
         }

@@ -183,7 +183,10 @@ TEST_F(GigaCardiaBossTest, ARepositionHopBacksUpRisesAndCrossesLow) {
 TEST_F(GigaCardiaBossTest, TheThirdAirHitInARowStartsAHopAndLandingResetsTheRun) {
     TestHero* hero = m_kit.AddHero(tbVector3(-6.0f, 9.0f, 0.0f));
     ASSERT_NE(hero, nullptr);
-    G* boss = Fighting();
+    G* boss = Make();
+    EXPECT_FALSE(hero->IsInputEnabled()) << "she takes the players' control as she comes";
+    ASSERT_TRUE(RunUntil(boss, G::kState_Fight, 0.5f));
+    EXPECT_TRUE(hero->IsInputEnabled()) << "and gives it back as the fight starts";
     ASSERT_FALSE(hero->IsOnGround());
     boss->GetCombat().ReceiveHit(Hit(boss, 0), 0);
     m_kit.Frames(1);
