@@ -98,6 +98,9 @@ public:
     f32 GetStartOffset() const { return m_startOffset; }
     const ScriptEntry& GetScriptEntry(int32 index) const { return m_script[index]; }
     int32 GetScriptCursor() const { return m_scriptCursor; }
+    int32 GetScriptLength() const { return m_scriptLength; }
+    bool IsFirstCycle() const { return m_firstCycle; }
+    int32 GetCrystalCount() const { return m_crystalCount; }
     const tbVector3& GetHoverTarget() const { return m_hoverTarget; }
     f32 GetHoverXDuration() const { return m_hoverX.m_duration; }
     f32 GetHoverYDuration() const { return m_hoverY.m_duration; }
