@@ -13,6 +13,7 @@
 #include "bosses/DoroDoduzuBoss.h"
 #include "bosses/DoroDoduzuBossCard.h"
 #include "bosses/GigaZovaBoss.h"
+#include "bosses/GigaCardiaBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/BossRoundTable.h"
 #include "bosses/HatBoss.h"
@@ -134,6 +135,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"RadarBoss", &BossClassesMakePlaced<RadarBoss>},                            // 153
     {"ZovaHawfelBoss", &BossClassesMakePlaced<ZovaHawfelBoss>},                  // 378
     {"GigaZovaBoss", &BossClassesMakePlaced<GigaZovaBoss>},                      // 404
+    {"GigaCardiaBoss", &BossClassesMakePlaced<GigaCardiaBoss>},                  // 412
 };
 
 /// A water belt breaks the potion master's bottle as it breaks the crow bomber's.

@@ -5,6 +5,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "bosses/RidizoZedoveBoss.h"
+#include "framework/LevelLayerBodies.h"
 #include "objects/DevoveBlockManager.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -87,14 +88,7 @@ void RidizoZedoveBoss::AddLevelLid() {
 
 void RidizoZedoveBoss::SilenceNoBounceLayer() {
     tbEnv* env = GetEnv();
-    tbLevel* level = env ? env->GetLevel() : nullptr;
-    const int32 layer = level ? level->FindLayerIndex("no_bounce") : -1;
-    if (layer < 0) return;
-    tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(layer);
-    const uint32 count = level->GetLayerBodyCount(layer);
-    for (uint32 i = 0; bodies && i < count; ++i) {
-        if (bodies[i]) bodies[i]->SetCollisionFilter(0, 0);
-    }
+    LevelLayerBodies::SilenceLayer(env ? env->GetLevel() : nullptr, "no_bounce");
 }
 
 void RidizoZedoveBoss::MoveShaft(f32 dy) {

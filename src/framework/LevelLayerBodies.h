@@ -22,6 +22,9 @@ void TakeCharacter(tbPhysicsCharacterBox2D* body);
 void ReturnCharacter(tbPhysicsCharacterBox2D* body);
 /// The body as a character, or null when it is a plain body.
 tbPhysicsCharacterBox2D* AsCharacter(tbPhysicsComponentBox2D* body);
+/// Every body of the level's layer `name` stops colliding (filter 0, 0); false when there is no
+/// level or no layer of that name.
+bool SilenceLayer(tbLevel* level, const char* name);
 
 }  // namespace LevelLayerBodies
 

@@ -14,6 +14,7 @@
 #include "tbSampleSetPieces.h"
 #include "tbSampleKnights.h"
 #include "tbSampleHatBoss.h"
+#include "tbSampleGigaCardia.h"
 #include "tbSampleMoleBoss.h"
 #include "tbSamplePotionMaster.h"
 #include "tbSampleRainbowBird.h"
@@ -161,7 +162,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbSamplePacers::WriteBundles(folder, error) && tbSampleCasters::WriteBundles(folder, error) &&
            tbSampleMimics::WriteBundles(folder, error) && tbSampleSunfel::WriteBundles(folder, error) &&
            tbSampleMoleBoss::WriteBundles(folder, error) && tbSampleHatBoss::WriteBundles(folder, error) &&
-           tbSamplePotionMaster::WriteBundles(folder, error) && tbSampleRainbowBird::WriteBundles(folder, error);
+           tbSamplePotionMaster::WriteBundles(folder, error) && tbSampleRainbowBird::WriteBundles(folder, error) &&
+           tbSampleGigaCardia::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleEnemies

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "combat/AttackDef.h"
+#include "core/tbTypes.h"
+#include "enemies/EnemyEntity.h"
+#include "math/tbShape.h"
+#include "anim/tbTween.h"
+#include "math/tbVector3.h"
+
+class gkEnvPlayer;
+
+/// The giant card sorceress of the king hero's airship card hall (entity type 412, her own type
+/// word 306 once built). She floats over her arena, drifting between hover targets, casting,
+/// and running her attack script; health phases and repeated air hits send her into a hop
+/// sequence that carries her off screen and back in. Her intro, crystals, script and defeat
+/// are not built yet: each logs once and hands the fight on to the next state that is.
+class GigaCardiaBoss final : public EnemyEntity {
+public:
+    static constexpr int32 kEntityType = 412;
+    static constexpr int32 kTypeKey = 306;
+    static constexpr const char* kBundle = "enemies/gigaCardia.anb";
+    static constexpr uint16 kPalette = 677;
+    static constexpr f32 kHealth = 20.0f, kCoopHealth = 40.0f;
+    static constexpr uint32 kEnemyFlags = 0xC01C;
+    static constexpr int32 kMaxScript = 32;
+    static constexpr int32 kLastPhase = 5;
+    static constexpr int32 kMaxHitPlayers = 8;
+    static constexpr uint64 kChallengeBit = 0x4;
+    static const AttackDef kBodyAttack;
+
+    enum State : int32 {
+        kState_Fight = 1,
+        kState_Death = 4,
+        kState_Summon = 16,
+        kState_HealthBar = 23,
+        kState_FightSetUp = 24,
+        kState_Idle25 = 25,
+        kState_Idle26 = 26,
+        kState_Idle27 = 27,
+        kState_HopStart = 28,
+        kState_HopAcross = 29,
+        kState_HopRest = 30,
+        kState_HopReturn = 31,
+    };
+
+    /// One entry of the attack script.
+    struct ScriptEntry {
+        int32 kind = 0;
+        int32 slot = 0;
+        f32 time = 0.0f;
+        uint8 spawn = 0;
+        int32 param = 0;
+    };
+    static constexpr int32 kScriptWait = 6;
+
+    GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
+    ~GigaCardiaBoss() override;
+
+    /// The living boss, or null.
+    static GigaCardiaBoss* s_instance;
+
+    /// The phase that `phase` reaches at the health fraction `fraction`: phases pass while the
+    /// fraction is below the current phase's threshold (several can pass in one hit).
+    static int32 AdvancePhase(int32 phase, f32 fraction);
+    /// Hits in a row after which a hit in `phase` starts an escape hop (the count must exceed it).
+    static int32 RepeatHitLimit(int32 phase) { return phase >= kLastPhase ? 0 : 1; }
+
+    bool ApplySizeCheat() override { return false; }
+
+    // CombatListener.
+    uint32 GetHitFlags(const AttackData& attack) override;
+    void OnDamaged(const AttackData& attack) override;
+
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+
+    void RunScript();
+    void CancelCrystals();
+
+    int32 GetPhase() const { return m_phase; }
+    int32 GetCycle() const { return m_cycle; }
+    int32 GetRepeatHits() const { return m_repeatHits; }
+    int32 GetHitGrace() const { return m_hitGrace; }
+    int32 GetCancelGrace() const { return m_cancelGrace; }
+    int32 GetHopParity() const { return m_hopParity; }
+    int32 GetHoverPattern() const { return m_hoverPattern; }
+    void SetHoverPattern(int32 pattern) { m_hoverPattern = pattern; }
+    bool IsEscapeHop() const { return m_escapeHop; }
+    bool IsInvulnerable() const { return m_invulnerable; }
+    void SetInvulnerable(bool on) { m_invulnerable = on; }
+    f32 GetCastTimer() const { return m_castTimer; }
+    void SetCastTimer(f32 seconds) { m_castTimer = seconds; }
+    f32 GetOrbitClock() const { return m_orbitClock; }
+    void PauseOrbit(f32 seconds) { m_orbitPause = seconds; }
+    const tbVector3& GetHome() const { return m_home; }
+    const tbVector3& GetArenaCentre() const { return m_arenaCentre; }
+    f32 GetStartOffset() const { return m_startOffset; }
+    const ScriptEntry& GetScriptEntry(int32 index) const { return m_script[index]; }
+    int32 GetScriptCursor() const { return m_scriptCursor; }
+    int32 GetScriptLength() const { return m_scriptLength; }
+    bool IsFirstCycle() const { return m_firstCycle; }
+    int32 GetCrystalCount() const { return m_crystalCount; }
+    const tbVector3& GetHoverTarget() const { return m_hoverTarget; }
+    f32 GetHoverXDuration() const { return m_hoverX.m_duration; }
+    f32 GetHoverYDuration() const { return m_hoverY.m_duration; }
+    tbAnimComponent* GetRingFront() const { return m_ringFront; }
+    tbAnimComponent* GetRingBack() const { return m_ringBack; }
+    void SetRingsShown(bool shown) { m_ringsShown = shown; }
+
+private:
+    void Play(const char* name, int32 loops, bool restart = false);
+    bool Playing(const char* name) const;
+    bool SequenceDone() const;
+    void UpdateCasting();
+    void UpdateHover();
+    void PickHoverTargetX();
+    void PickHoverTargetY();
+    void ResetScript(f32 waitTime);
+    void StartTween(tbTween& tween, uint32 curve, f32 seconds);
+    /// The y the boss takes from the hover y tween between `m_hoverStart.y` and `m_hoverTarget.y`.
+    f32 HoverY() const;
+    tbVector3 MovePoint() const;
+    void EnterHopStart();
+    void EnterHopAcross();
+    void EnterHopReturn();
+    void UpdateHop();
+    /// The card rings follow the main sprite while they are shown and it is.
+    void UpdateRings();
+
+    f32 m_orbitClock = 0.0f;
+    f32 m_orbitPause = 0.0f;
+    int32 m_crystalCount = 0;
+    int32 m_scriptCursor = -1;
+    ScriptEntry m_script[kMaxScript];
+    int32 m_scriptLength = 0;
+    int32 m_phase = 0;
+    int32 m_cycle = 0;
+    bool m_firstCycle = true;
+    tbVector3 m_previousPosition, m_currentPosition;
+    bool m_hoverRefresh = true;
+    bool m_hoverYSide = true, m_hoverXSide = false;
+    int32 m_hoverPattern = 0, m_lastHoverPattern = 0;
+    tbTween m_move, m_flash, m_hoverX, m_hoverY;
+    tbVector3 m_moveStart, m_moveTarget;
+    tbVector3 m_hoverStart, m_hoverTarget;
+    f32 m_moveDuration = 0.0f;
+    bool m_hopFalling = false;
+    bool m_invulnerable = false;
+    tbVector3 m_home;
+    tbVector3 m_arenaCentre;
+    tbShape m_arena;
+    int32 m_hopCount = 0;
+    f32 m_startOffset = 0.0f;
+    bool m_escapeHop = false;
+    int32 m_hopParity = 0;
+    int32 m_repeatHits = 0;
+    int32 m_hitGrace = 0;
+    int32 m_cancelGrace = 0;
+    /// By player index: who hit the boss and has not landed since.
+    gkEnvPlayer* m_hitPlayers[kMaxHitPlayers] = {};
+    f32 m_castTimer = 0.0f;
+    tbAnimComponent* m_ringFront = nullptr;
+    tbAnimComponent* m_ringBack = nullptr;
+    bool m_ringsShown = true;
+    /// Frames until the level's "no_bounce2" layer is switched off (on the frame it reaches 1).
+    int32 m_noBounceCountdown = 3;
+};
