@@ -24,6 +24,8 @@ public:
     static constexpr int32 kTypeKey = 171;
     static constexpr int32 kCount = 9;
     static constexpr f32 kSpacing = 4.8f;
+    /// Half a pillar's width: the row's tops meet with no gap between them.
+    static constexpr f32 kHalfWidth = kSpacing * 0.5f;
     static constexpr f32 kStep = 1.6f;
     static constexpr const char* kBundle = "enemies/giga_pillar.anb";
     enum State : int32 { kState_Rise = 0, kState_Standing = 1, kState_Sink = 2, kState_Down = 3, kState_Shatter = 4 };

@@ -260,7 +260,7 @@ void RidizoZedoveBoss::DrawScreenFrame(uint32 colour) {
 }
 
 void RidizoZedoveBoss::EnterTowerDefeat() {
-    GigaHesmalinGround::Spawn(false, true);
+    GigaHesmalinGround::CreateRow(false, true);
     if (!m_frameDraw) StartFrameBlinks();
     // A retry after a death comes back to the giant.
     if (m_spawnPointOfScene) m_spawnPointOfScene->SetKeptValue(0, kDevoveTowerGiantValue);

@@ -19,6 +19,7 @@
 #include "fighters/btFighterHooks.h"
 #include "fighters/btRirozudoAnchor.h"
 #include "framework/ObjectUtil.h"
+#include "framework/gkEnv.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
