@@ -27,7 +27,8 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     PlayerTestScreen screen;
     BattleManager manager;
     manager.SetupArena(&screen.Env(), nullptr, nullptr);
-    BattleSettings::SetSlotCharacter(0, 6);
+    // Character 9 (index 10) has no fighter class of its own.
+    BattleSettings::SetSlotCharacter(0, 9);
     BattleSettings::SetSlotCharacter(5, 16);
     BattleSettings::SetSlotComputerLevel(5, 4);
     EXPECT_EQ(manager.SpawnFighter(1, tbVector3(), 1.0f), nullptr) << "slot 1 does not play";
@@ -35,7 +36,7 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     const struct {
         int32 slot, characterId;
         bool computer;
-    } cases[] = {{0, 6, false}, {5, 16, true}};
+    } cases[] = {{0, 9, false}, {5, 16, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         tbActor* actor = manager.SpawnFighter(c.slot, tbVector3(3.0f, 2.0f, 0.0f), -1.0f);
@@ -74,7 +75,7 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     // A slot whose stored character is out of range plays the first row.
     BattleSettings::GetSlot(3)->character = 44;
     EXPECT_EQ(BattleManager::ResolveCharacterIndex(3), BattleManager::kFirstCharacterIndex);
-    EXPECT_EQ(BattleManager::ResolveCharacterIndex(0), 7);
+    EXPECT_EQ(BattleManager::ResolveCharacterIndex(0), 10);
     BattleSettings::Reset();
 }
 
