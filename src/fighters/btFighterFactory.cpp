@@ -64,7 +64,7 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         fighter = FactoryMakeFighter<btRirozudoRuzeze>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kWhipFighter) {
         fighter = FactoryMakeFighter<btRadar>(env, spawn, bundle, attributes);
-    } else if (spawn.characterIndex == kShieldKnight) {
+    } else if (spawn.characterIndex == kThrustKnight) {
         fighter = FactoryMakeFighter<btZerodivoz>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kClawDigger) {
         fighter = FactoryMakeFighter<btSunfelRuzeze>(env, spawn, bundle, attributes);

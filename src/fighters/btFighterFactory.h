@@ -24,7 +24,7 @@ public:
     static constexpr int32 kTospel = 20;
     static constexpr int32 kDiver = 9;
     static constexpr int32 kWhipFighter = 13;
-    static constexpr int32 kShieldKnight = 19;
+    static constexpr int32 kThrustKnight = 19;
     static constexpr int32 kClawDigger = 8;
     static constexpr int32 kRapierFlier = 7;
     /// The character numbers whose default fighter is logged one by one; the rest share a line.

@@ -5,7 +5,7 @@
 
 class tbAnimComponent;
 
-/// The liquid samurai fighter: in his sword form he slashes (a dash slash at full run), spins
+/// The tospel fighter: in his sword form he slashes (a dash slash at full run), spins
 /// with a claw in the air and shoots arrows from a bow on the ground, in the air or from a
 /// leap; with special he melts into a blob that creeps, clings to the ceiling or the view's
 /// top (under a teleport platform) and drops, turning back into the sword form through a

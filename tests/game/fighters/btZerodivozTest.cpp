@@ -139,7 +139,7 @@ TEST_F(btZerodivozTest, ABlowTheShieldStopsBecomesTheParryAndAShotChangesNothing
 
 TEST_F(btZerodivozTest, FactoryNumberNineteenBuildsHim) {
     BattleManager::FighterSpawn spawn;
-    spawn.characterIndex = btFighterFactory::kShieldKnight;
+    spawn.characterIndex = btFighterFactory::kThrustKnight;
     spawn.bundle = tbSampleZerodivozFighter::kBundle;
     spawn.position = tbVector3(0, 1, 0);
     auto* knight = dynamic_cast<btZerodivoz*>(btFighterFactory::Create(&m_screen.Env(), spawn));
