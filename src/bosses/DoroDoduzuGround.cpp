@@ -4,6 +4,7 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "bosses/GroundPieceBody.h"
 #include "combat/AttackData.h"
 #include "effects/BossDeathFlash.h"
 #include "math/tbRandom.h"
@@ -67,29 +68,7 @@ DoroDoduzuGround::DoroDoduzuGround(tbEnv* env, const tbVector3& position, int32 
     tbVector3 p = position;
     // The king's floor lines up on a tenth so neighbouring pieces meet without seams.
     if (style == kStyle_King) p.x = std::floor(p.x * 10.0f + 0.5f) / 10.0f;
-    tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env);
-    if (world) {
-        const f32 before = m_anim ? m_anim->GetOffset().y : 0.0f;
-        if (m_anim && m_anim->HasNode("world_collision")) {
-            m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(p, m_anim, world, this, nullptr, 0.0f, 0,
-                                                                  "world_collision");
-        }
-        if (m_body) {
-            // The shape's offset moved the sprite; the piece moves the other way to stay put.
-            p.y -= before - m_anim->GetOffset().y;
-        } else {
-            m_body = tbPhysicsUtils::CreateCharacterBody(p, kGroundFallbackHalf, world, this, 0.0f, 0, true);
-        }
-    }
-    if (m_body) {
-        m_body->SetCollisionFilter(kGroundSolidCategory, 0);
-        // A moving piece carries and lifts whoever stands on it.
-        m_body->m_pusher = 1;
-        m_body->m_acceleration = tbVector3();
-        m_body->SetPosition(p);
-        m_body->SetTargetTransform(&GetTransform());
-        AttachPhysicsComponent(m_body, true);
-    }
+    m_body = GroundPieceBody::Make(this, m_anim, &p, kGroundFallbackHalf, kGroundSolidCategory, nullptr);
     SetPosition(p);
 
     m_combat.Init(env, m_anim, 1.0f, 4, 0);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "bosses/GroundPieceBody.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
 #include "effects/AnimEffect.h"
@@ -44,29 +45,10 @@ GigaHesmalinGround::GigaHesmalinGround(tbEnv* env, const tbVector3& position)
 
     tbVector3 p = position;
     m_half = kPillarFallbackHalf;
-    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        const f32 before = m_anim ? m_anim->GetOffset().y : 0.0f;
-        if (m_anim && m_anim->HasNode("world_collision")) {
-            m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(p, m_anim, world, this, &m_half, 0.0f, 0,
-                                                                  "world_collision");
-        }
-        if (m_body) {
-            // The shape's offset moved the picture; the pillar moves the other way to stay put.
-            p.y -= before - m_anim->GetOffset().y;
-        } else {
-            tbLog("GigaHesmalinGround: \"%s\" has no collision box; the pillar stands as a plain block\n", kBundle);
-            m_body = tbPhysicsUtils::CreateCharacterBody(p, m_half, world, this, 0.0f, 0, true);
-        }
+    if (m_anim && !m_anim->HasNode("world_collision")) {
+        tbLog("GigaHesmalinGround: \"%s\" has no collision box; the pillar stands as a plain block\n", kBundle);
     }
-    if (m_body) {
-        m_body->SetCollisionFilter(kPillarCategory, 0);
-        // A moving pillar carries whoever stands on it.
-        m_body->m_pusher = 1;
-        m_body->m_acceleration = tbVector3();
-        m_body->SetPosition(p);
-        m_body->SetTargetTransform(&GetTransform());
-        AttachPhysicsComponent(m_body, true);
-    }
+    m_body = GroundPieceBody::Make(this, m_anim, &p, kPillarFallbackHalf, kPillarCategory, &m_half);
     SetPosition(p);
 
     m_combat.Init(env, m_anim, 1.0f, 4, 0);
