@@ -64,7 +64,7 @@ bool s_radarMissingMarkerTold = false;
 RadarBoss::RadarBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : BossEntity(env, spawnPoint, position, kRadarBossDefs), m_bgFlash(env) {
     static bool s_told = false;
-    tbLogOnce(s_told, "RadarBoss: the whip boss's power-up, ball forms, hub cameo and defeat are not built; beaten he falls as a plain enemy\n");
+    tbLogOnce(s_told, "RadarBoss: the whip boss's ball forms, hub cameo and defeat are not built; beaten he falls as a plain enemy\n");
     SetTypeKey(kTypeKey);
     SetBoss(true);
     m_zovaVariant = GetCampaign() == 3;
