@@ -769,7 +769,7 @@ void btDarkRirir::UpdateState() {
             break;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryFlareShown && m_anim && (m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir"))) {
+            if (!m_parryFlareShown && IsPlayingParryAttack()) {
                 m_parryFlareShown = true;
                 m_parryFlare.Set(SpawnParryFlare(kParryBundle, -1.0f));
             }

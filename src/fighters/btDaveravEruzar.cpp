@@ -1154,7 +1154,7 @@ void btDaveravEruzar::UpdateState() {
             return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && m_anim && (m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir")))
+            if (!m_parryEffectShown && IsPlayingParryAttack())
                 ShowParryCounter();
             return;
         case kStateDropIn:

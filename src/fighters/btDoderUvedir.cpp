@@ -399,7 +399,7 @@ void btDoderUvedir::UpdateState() {
         case kStateFailedDig: UpdateStagger(dt); return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && m_anim && (m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir")))
+            if (!m_parryEffectShown && IsPlayingParryAttack())
                 ShowParryEffect();
             return;
         case kStateLaunchedUp:

@@ -1201,8 +1201,7 @@ void btDoroDoduzu::UpdateState() {
             break;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_fanfareShown && m_anim && (m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir")))
-                PlayFanfare();
+            if (!m_fanfareShown && IsPlayingParryAttack()) PlayFanfare();
             break;
         case kStateAir:
             btPlayer::UpdateState();

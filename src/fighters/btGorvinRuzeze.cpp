@@ -298,7 +298,7 @@ void btGorvinRuzeze::UpdateState() {
         case kStateWandEmpty: UpdateStagger(dt); return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && (IsAnimPlaying("parryAttack") || IsAnimPlaying("parryAttackAir"))) ShowParryEffect();
+            if (!m_parryEffectShown && IsPlayingParryAttack()) ShowParryEffect();
             return;
         default: btPlayer::UpdateState(); return;
     }

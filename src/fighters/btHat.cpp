@@ -1132,8 +1132,7 @@ void btHat::UpdateState() {
 }
 
 void btHat::ShowParryFlare() {
-    if (m_parryFlareShown || !m_anim || !(m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir")))
-        return;
+    if (m_parryFlareShown || !IsPlayingParryAttack()) return;
     m_parryFlareShown = true;
     m_parryFlare.Set(SpawnParryFlare("battle/parryVFXHatRuzeze.anb", 1.5f));
 }

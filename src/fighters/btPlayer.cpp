@@ -618,6 +618,8 @@ bool btPlayer::IsAnimPlaying(const char* name) const { return m_anim && m_anim->
 
 bool btPlayer::IsAnimDone() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
 
+bool btPlayer::IsPlayingParryAttack() const { return IsAnimPlaying("parryAttack") || IsAnimPlaying("parryAttackAir"); }
+
 tbActor* btPlayer::SpawnParryFlare(const char* bundle, f32 depth, const char* sequence) {
     tbEnv* env = GetEnv();
     if (!env || !m_anim) return nullptr;

@@ -869,6 +869,8 @@ protected:
     bool IsAnimPlaying(const char* name) const;
     /// The sequence's loops have run out (or there is no animation).
     bool IsAnimDone() const;
+    /// The parry counter plays its attack (on the ground or in the air): the moment its flare shows.
+    bool IsPlayingParryAttack() const;
     /// The body's vertical velocity.
     f32 GetBodyVY() const { return GetBodyVelocity().y; }
     /// The body and sensor of a form: half extents and the sensor's height.

@@ -503,8 +503,7 @@ void btRadar::UpdateState() {
         case kStateDropStart: UpdateDropStart(t, dt); return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && m_anim &&
-                (m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir"))) {
+            if (!m_parryEffectShown && IsPlayingParryAttack()) {
                 m_parryEffectShown = true;
                 if (tbFileReader::IsAvailable(kParryBundle))
                     m_parryEffect.Set(SpawnParryFlare(kParryBundle, kRadarParryDepth));

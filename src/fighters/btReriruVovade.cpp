@@ -548,7 +548,7 @@ void btReriruVovade::UpdateState() {
         case kStatePunchAir: UpdatePunch(t, dt); break;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && (IsAnimPlaying("parryAttack") || IsAnimPlaying("parryAttackAir"))) ShowParryEffect();
+            if (!m_parryEffectShown && IsPlayingParryAttack()) ShowParryEffect();
             break;
         default: btPlayer::UpdateState(); break;
     }

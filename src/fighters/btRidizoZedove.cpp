@@ -683,7 +683,7 @@ void btRidizoZedove::UpdateState() {
                 if (palette >= 0 && palette != m_paletteIndex && m_paletteFlash)
                     m_paletteFlash->StopFlash(kChargeFlash, true);
             }
-            if (!m_smokeBlast.Get() && !m_bombThrown && (IsAnimPlaying("parryAttack") || IsAnimPlaying("parryAttackAir"))) {
+            if (!m_smokeBlast.Get() && !m_bombThrown && IsPlayingParryAttack()) {
                 m_bombThrown = true;
                 if (tbEnv* env = GetEnv()) {
                     auto* smoke = new (std::nothrow) SmokeExplosion(

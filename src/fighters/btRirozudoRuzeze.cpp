@@ -509,8 +509,7 @@ void btRirozudoRuzeze::UpdateState() {
             return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && m_anim &&
-                (m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir"))) {
+            if (!m_parryEffectShown && IsPlayingParryAttack()) {
                 m_parryEffectShown = true;
                 if (tbFileReader::IsAvailable(kParryBundle))
                     m_parryEffect.Set(SpawnParryFlare(kParryBundle, kRirozudoParryDepth));

@@ -468,7 +468,7 @@ void btSunfelRuzeze::UpdateState() {
             return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && (IsPlaying("parryAttack") || IsPlaying("parryAttackAir"))) ShowParryEffect();
+            if (!m_parryEffectShown && IsPlayingParryAttack()) ShowParryEffect();
             return;
         default: btPlayer::UpdateState(); return;
     }

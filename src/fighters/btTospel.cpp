@@ -827,7 +827,7 @@ void btTospel::UpdateState() {
             return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryFlareShown && (IsAnimPlaying("parryAttack") || IsAnimPlaying("parryAttackAir"))) {
+            if (!m_parryFlareShown && IsPlayingParryAttack()) {
                 m_parryFlareShown = true;
                 m_parryFlare.Set(SpawnParryFlare(kParryBundle, -1.0f));
             }

@@ -295,7 +295,7 @@ void btZadorazirOdader::UpdateState() {
             return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && (IsPlaying("parryAttack") || IsPlaying("parryAttackAir"))) {
+            if (!m_parryEffectShown && IsPlayingParryAttack()) {
                 m_parryEffectShown = true;
                 if (tbFileReader::IsAvailable(kParryBundle))
                     m_parryEffect.Set(SpawnParryFlare(kParryBundle, -1.0f, "idle"));
