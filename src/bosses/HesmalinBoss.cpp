@@ -375,22 +375,14 @@ void HesmalinBoss::SetContactAttackOn() {
 
 void HesmalinBoss::SetLayerShown(const char* name, bool shown) {
     gkEnv* screen = GetScreen();
-    tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
-    const int32 index = layers ? layers->GetLayerIndex(name) : -1;
-    if (index < 0) {
+    if (!screen || !screen->ShowLayer(name, shown)) {
         static bool s_told = false;
         tbLogOnce(s_told, "HesmalinBoss: the level has no layer \"%s\"; it is skipped\n", name);
-        return;
     }
-    layers->SetLayerVisible(index, shown);
 }
 
 void HesmalinBoss::SetLayerPalette(const char* name, int32 palette) {
-    gkEnv* screen = GetScreen();
-    tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
-    const int32 index = layers ? layers->GetLayerIndex(name) : -1;
-    if (index < 0 || !PaletteManager::Exists()) return;
-    layers->SetLayerPalette(index, PaletteManager::GetInstance()->GetPalette(palette, true));
+    if (gkEnv* screen = GetScreen()) screen->SetLayerPaletteByName(name, palette);
 }
 
 bool HesmalinBoss::SkipPressed() const {

@@ -8,6 +8,7 @@
 #include "anim/tbTween.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
+#include "effects/SpriteTextureCopy.h"
 #include "fighters/GigaMirrorAttack.h"
 #include "fighters/GigaMirrorGround.h"
 #include "fighters/btPlayer.h"
@@ -162,8 +163,8 @@ GigaMirrorBoss::GigaMirrorBoss(tbSpawnPoint* spawnPoint, tbEnv* env, const tbVec
 
 GigaMirrorBoss::~GigaMirrorBoss() {
     ClearAttackQueue();
-    ReleaseHoleTexture(m_pAnim, &m_bodyHoleTexture);
-    ReleaseHoleTexture(m_glass, &m_glassHoleTexture);
+    SpriteTextureCopy::Release(m_pAnim, &m_bodyHoleTexture);
+    SpriteTextureCopy::Release(m_glass, &m_glassHoleTexture);
     delete m_bossHud;
     m_bossHud = nullptr;
     if (s_instance == this) s_instance = nullptr;

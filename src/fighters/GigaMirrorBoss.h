@@ -299,11 +299,7 @@ private:
     /// Counts the hole's step timer down; true when a step is due (the timer is then rewound).
     bool HoleStepDue(f32 dt);
     f32 HoleSpeed() const;
-    /// The boss's copy of `anim`'s current frame texture in `*slot`, drawn in its place; made
-    /// again when the frame shows another texture (`*source` remembers which).
-    tbTexture* HoleTexture(tbAnimComponent* anim, tbTexture** slot, const tbTexture** source);
     void ClearHole(tbAnimComponent* anim, tbTexture** slot, const tbTexture** source, bool outside, f32 scale);
-    void ReleaseHoleTexture(tbAnimComponent* anim, tbTexture** slot);
     void GatherHumansOnScreen();
     void SetCollisionLayerOff(const char* name);
     void UpdateFallingBase(f32 dt);

@@ -13,6 +13,7 @@
 #include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "effects/DebrisEffect.h"
+#include "effects/SpriteTextureCopy.h"
 #include "fighters/GigaMirrorGround.h"
 #include "fighters/btPlayer.h"
 #include "framework/ControllerLight.h"
@@ -343,7 +344,7 @@ void GigaMirrorBoss::EnterGlassDeath() {
     if (m_glass) {
         // A glass whose breaking bundle is missing keeps its own frames for the dissolve.
         if (tbFileReader::IsAvailable(kGlassDeathBundle)) {
-            ReleaseHoleTexture(m_glass, &m_glassHoleTexture);
+            SpriteTextureCopy::Release(m_glass, &m_glassHoleTexture);
             m_glass->SetAnimResource(kGlassDeathBundle);
         } else {
             static bool s_toldGlassDeath = false;
@@ -369,49 +370,17 @@ void GigaMirrorBoss::UpdateGlassHole(f32 dt) {
     m_holeElapsed += dt;
 }
 
-tbTexture* GigaMirrorBoss::HoleTexture(tbAnimComponent* anim, tbTexture** slot, const tbTexture** source) {
-    const tbAnimFrame* frame = anim ? anim->GetCurrentFrame() : nullptr;
-    const tbTexture* shown = frame ? frame->GetTexture() : nullptr;
-    if (*slot && shown == *source) return *slot;
-    if (!shown || !shown->GetData() || !tbRenderDevice::Exists()) {
-        static bool s_toldNoPixels = false;
-        tbLogOnce(s_toldNoPixels, "GigaMirrorBoss: a sprite keeps no pixels to cut; its hole is not drawn\n");
-        return *slot;
-    }
-    // The frame's texture is shared with every sprite of the bundle: the hole goes into a copy,
-    // cut afresh from the whole ellipse, which only ever takes more.
-    auto* copy = new (std::nothrow) tbTexture();
-    if (!copy) return *slot;
-    copy->CreateFromPixels(shown->GetData(), shown->GetWidth(), shown->GetHeight(), shown->GetFormat(), nullptr,
-                           shown->GetPitch());
-    copy->SetPaletteLength(shown->GetPaletteLength());
-    ReleaseHoleTexture(anim, slot);
-    anim->SetTextureOverride(copy);
-    *slot = copy;
-    *source = shown;
-    return copy;
-}
-
 void GigaMirrorBoss::ClearHole(tbAnimComponent* anim, tbTexture** slot, const tbTexture** source, bool outside,
                                f32 scale) {
-    tbTexture* texture = HoleTexture(anim, slot, source);
+    // The frame's texture is shared with every sprite of the bundle: the hole goes into a copy,
+    // cut afresh from the whole ellipse, which only ever takes more.
+    tbTexture* texture = SpriteTextureCopy::Get(anim, slot, source, "GigaMirrorBoss");
     if (!texture || !texture->GetWritableData()) return;
     ClearEllipse(texture->GetWritableData(), texture->GetWidth(), texture->GetHeight(), texture->GetPitch(),
                  m_holeCenter.x, m_holeCenter.y, m_holeRadius.x, m_holeRadius.y, outside, scale,
                  tbTexture::GetBytesPerPixel(texture->GetFormat()));
     texture->UploadAll();
     texture->RenewId();
-}
-
-void GigaMirrorBoss::ReleaseHoleTexture(tbAnimComponent* anim, tbTexture** slot) {
-    if (!*slot) return;
-    if (anim && anim->GetTextureOverride() == *slot) anim->SetTextureOverride(nullptr);
-    if (tbRenderDevice::Exists()) {
-        tbRenderDevice::GetInstance()->QueueFree(*slot);
-    } else {
-        delete *slot;
-    }
-    *slot = nullptr;
 }
 
 int32 GigaMirrorBoss::ClearEllipse(uint8* pixels, int32 width, int32 height, int32 pitch, f32 cx, f32 cy, f32 rx,

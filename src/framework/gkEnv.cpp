@@ -1121,3 +1121,19 @@ bool gkEnv::GetLevelLightColor(int32 state, uint32* colour) {
     *colour = found;
     return true;
 }
+
+bool gkEnv::ShowLayer(const char* name, bool shown) {
+    tbLayerManager* layers = GetLayerManager(0);
+    const int32 index = layers ? layers->GetLayerIndex(name) : -1;
+    if (index < 0) return false;
+    layers->SetLayerVisible(index, shown);
+    return true;
+}
+
+bool gkEnv::SetLayerPaletteByName(const char* name, int32 palette) {
+    tbLayerManager* layers = GetLayerManager(0);
+    const int32 index = layers ? layers->GetLayerIndex(name) : -1;
+    if (index < 0 || !PaletteManager::Exists()) return false;
+    layers->SetLayerPalette(index, PaletteManager::GetInstance()->GetPalette(palette, true));
+    return true;
+}

@@ -342,6 +342,10 @@ public:
         m_rooms.AddScreenWalls(sides, xOffset, 0.0f, extraHeight, thickness, collisionData, 0.0f);
     }
     void RemoveScreenWalls(int32 sides) { m_rooms.RemoveScreenWalls(sides); }
+    /// Shows or hides the level layer `name` of the first layer set; false when there is none.
+    bool ShowLayer(const char* name, bool shown);
+    /// Draws the level layer `name` with palette `palette`; false when either is missing.
+    bool SetLayerPaletteByName(const char* name, int32 palette);
     const tbPhysicsShape& GetScreenWall(int32 side) const { return m_rooms.GetScreenWall(side); }
 
     // Level components, physics step and intro banner.
