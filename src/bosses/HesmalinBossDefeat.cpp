@@ -502,7 +502,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
             m_lightningFlash.SetTargets(this, nullptr);
             DiscardMainSprite();
             RemoveComponent(&m_combat);
-            GigaHesmalinBoss::SpawnOn(GetEnv(), m_arena.GetCenterRef(), m_startLate);
+            GigaHesmalinBoss::CreateOn(GetEnv(), m_arena.GetCenterRef(), m_startLate);
             WriteBossValue(2.0f);
             m_state.SetState(kState_Dormant);
             break;

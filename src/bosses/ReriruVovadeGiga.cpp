@@ -202,16 +202,16 @@ tbVector3 ReriruVovadeGiga::TopPoint(int32 index) const {
 
 f32 ReriruVovadeGiga::HesmalinGoalX() const {
     const GigaHesmalinBoss* giant = GetHesmalin();
-    return giant ? giant->m_companionGoalX : -1.0f;
+    return giant ? giant->GetCompanionGoalX() : -1.0f;
 }
 
 bool ReriruVovadeGiga::BlockSignalled() const {
     const GigaHesmalinBoss* giant = GetHesmalin();
-    return giant && giant->m_blockSignal != 0;
+    return giant && giant->IsBlockSignalled();
 }
 
 void ReriruVovadeGiga::BounceFlag() {
-    if (GigaHesmalinBoss* giant = GetHesmalin()) giant->m_bounceFlag = 1;
+    if (GigaHesmalinBoss* giant = GetHesmalin()) giant->SetHoldFlag();
 }
 
 int32 ReriruVovadeGiga::GroundIndexAt(f32 x) const {
@@ -566,7 +566,8 @@ void ReriruVovadeGiga::UpdateState() {
                 }
             } else if (m_platformJumps > 0) {
                 if (t > 0.25f) m_state.SetState(kState_PlatformJump);
-            } else {
+            } else if (!m_hesmalinDefeated) {
+                // Once the giant is beaten she stays where she stands for the outro.
                 m_wanderTimer -= dt;
                 const GigaHesmalinBoss* giant = GetHesmalin();
                 if (m_wanderTimer <= 0.0f && giant && giant->WantsDizadiPlatformAt(GetPosition().x)) {

@@ -87,6 +87,9 @@ public:
     void SetEscortMode(bool on) { m_escortMode = on; }
     void SetWanderTimer(f32 seconds) { m_wanderTimer = seconds; }
     void SetPlatformJumps(int32 n) { m_platformJumps = n; }
+    /// The giant hesmalin is beaten.
+    void SetHesmalinDefeated(bool on) { m_hesmalinDefeated = on; }
+    bool IsHesmalinDefeated() const { return m_hesmalinDefeated; }
 
     // What tests and scenes read.
     int32 GetState() const { return m_state.GetState(); }
@@ -130,6 +133,7 @@ private:
     void BounceFlag();
 
     f32 m_wanderTimer = 4.0f;
+    bool m_hesmalinDefeated = false;
     bool m_escortMode = false;
     f32 m_floorY = 0.0f;
     tbActorRef m_riders[8];

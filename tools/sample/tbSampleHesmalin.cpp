@@ -1,5 +1,8 @@
 #include "tbSampleHesmalin.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
@@ -277,6 +280,67 @@ std::vector<uint8> PillarBundle() {
     return out.Build();
 }
 
+/// The giant: a gown widening to the hem, her hands and mouth as the shots' emission points.
+constexpr int kGigaW = 120, kGigaH = 140;
+constexpr Sequence kGigaSequences[] = {
+    {"idle", 2, 0.2f},
+    {"eyesIntro", 3, 0.3f},
+    {"mightyRoarIntro", 2, 0.1f},
+    {"mightyRoar", 2, 0.1f},
+    {"leftHandRaise", 2, 0.1f},
+    {"rightHandRaise", 2, 0.1f},
+    {"bothHandsRaise", 2, 0.1f},
+    {"leftHandRaisedIdle", 2, 0.2f},
+    {"rightHandRaisedIdle", 2, 0.2f},
+    {"bothHandsRaisedIdle", 2, 0.2f},
+    {"leftHandLower", 2, 0.1f},
+    {"rightHandLower", 2, 0.1f},
+    {"bothHandsLower", 2, 0.1f},
+    {"fall", 2, 0.1f},
+    {"pillarStomp", 2, 0.2f},
+    {"rise", 2, 0.2f},
+};
+
+Writer::Picture GigaGown(unsigned colour, int stripe) {
+    Writer::Picture p = Writer::ShapePicture(kGigaW, kGigaH, colour, [](int32 x, int32 y) {
+        // Narrow at the head (top rows), widening down to the hem.
+        const float half = 16.0f + 44.0f * float(y) / float(kGigaH);
+        return std::abs(float(x) - kGigaW * 0.5f) <= half;
+    });
+    for (int y = kGigaH / 3; y < kGigaH; ++y) p.pixels[size_t(y * kGigaW + kGigaW / 2 + stripe % 8)] = 0xffe0e0e0u;
+    return p;
+}
+
+std::vector<uint8> GigaBundle() {
+    Writer out;
+    int shade = 0;
+    for (const Sequence& s : kGigaSequences) {
+        const int sequence = out.AddSequence(s.name);
+        const bool eyes = std::string(s.name) == "eyesIntro";
+        for (int i = 0; i < s.frames; ++i) {
+            const int f = eyes ? out.AddFrame(Writer::SolidPicture(40, 8, 0xfff04040u), -20.0f, -58.0f)
+                               : out.AddFrame(GigaGown(0xff7a3090u, shade++), -kGigaW * 0.5f, -kGigaH * 0.5f);
+            out.AddFrameNode(f, Node::Point("mouthEmission", 0.0f, 48.0f));
+            out.AddFrameNode(f, Node::Point("leftHandEmission", -48.0f, 24.0f));
+            out.AddFrameNode(f, Node::Point("rightHandEmission", 48.0f, 24.0f));
+            // The eyes shake the screen as they open.
+            if (eyes && i == 1) out.AddFrameNode(f, Node::Point("shake", 0.0f, 0.0f));
+            out.AddSequenceFrame(sequence, f, s.seconds);
+        }
+    }
+    out.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, kGigaW * 0.4f, kGigaH * 0.5f));
+    out.AddBundleNode(Node::Rect("attack_collision", 0.0f, -20.0f, kGigaW * 0.4f, kGigaH * 0.3f));
+    out.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, kGigaW * 0.45f, kGigaH * 0.5f));
+    return out.Build();
+}
+
+std::vector<uint8> GigaDieBundle() {
+    Writer out;
+    const int s = out.AddSequence("Default");
+    out.AddSequenceFrame(s, out.AddFrame(GigaGown(0xff503070u, 0), -kGigaW * 0.5f, -kGigaH * 0.5f), 1.0f);
+    return out.Build();
+}
+
 std::vector<uint8> JewelFragmentsBundle() {
     Writer out;
     const int s = out.AddSequence("flash");
@@ -393,7 +457,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            put(kBallPath, BallBundle(kBallColour)) && put(kLanternBallPath, BallBundle(kLanternColour)) &&
            put(kSparklerPath, OneSequence("Default", 8, 8, 0xfff0f080u)) && put(kCandlePath, CandleBundle()) &&
            put(kJewelFragmentsPath, JewelFragmentsBundle()) && put(kPillarPath, PillarBundle()) &&
-           put(kGigaFireballPath, GigaFireballBundle());
+           put(kGigaFireballPath, GigaFireballBundle()) && put(kGigaPath, GigaBundle()) &&
+           put(kGigaDiePath, GigaDieBundle());
 }
 
 bool Write(const std::string& folder, std::string* error) {

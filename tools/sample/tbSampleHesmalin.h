@@ -38,6 +38,9 @@ constexpr const char* kPillarPath = "enemies/giga_pillar.anb";
 /// The giant hesmalin's fireballs: the mouth's small shot and the hands' fireball (with its
 /// minimal form), their bursts and the puff where two weaving shots cross.
 constexpr const char* kGigaFireballPath = "enemies/gigaHesmalinFireball.anb";
+/// The giant hesmalin and her dissolving body.
+constexpr const char* kGigaPath = "enemies/gigaHesmalin.anb";
+constexpr const char* kGigaDiePath = "enemies/gigaHesmalinDie.anb";
 
 constexpr const char* kChallengePak = "challenge_hesmalingk.pak";
 constexpr const char* kChallengeLevelPath = "levels/challenge/challenge_hesmalingk.lvb";

@@ -374,7 +374,7 @@ protected:
         std::string error;
         EXPECT_TRUE(tbSampleHesmalin::WriteBundles(".", &error)) << error;
         EXPECT_EQ(Ground::CreateRowOn(m_kit->ScreenEnv(), true, false), Ground::kCount);
-        m_giant = GigaHesmalinBoss::SpawnOn(m_kit->ScreenEnv(), tbVector3(0.0f, 4.0f, 0.0f), false);
+        m_giant = GigaHesmalinBoss::CreateOn(m_kit->ScreenEnv(), tbVector3(0.0f, 4.0f, 0.0f), false);
         m_giga = Giga::CreateOn(m_kit->ScreenEnv(), Top(2) + tbVector3(0.0f, 0.2f, 0.0f), false);
         m_kit->Frames(30);
     }
@@ -473,13 +473,13 @@ TEST_F(CompanionTest, HitAnswersByStateAndAttack) {
         {Giga::kState_PlatformFall, 27, 2u, 0.0f},
     };
     for (const auto& c : cases) {
-        m_giant->m_bounceFlag = 0;
+        m_giant->SetHoldFlag(false);
         m_giga->FaceRight();
         m_giga->GetStateComponent().ForceState(c.state, true);
         m_giga->OnEnterState();
         EXPECT_EQ(m_giga->GetHitFlags(EnemyTestKit::Blow(c.attack, m_giga->GetPosition())), c.flags) << c.state;
         EXPECT_NEAR(m_giga->GetBounceExtension(), c.extension, 1e-4f) << c.state;
-        EXPECT_EQ(m_giant->m_bounceFlag != 0, c.attack == 4 && c.flags != 0u) << c.state;
+        EXPECT_EQ(m_giant->IsHolding(), c.attack == 4 && c.flags != 0u) << c.state;
     }
     // Facing left she throws the other way.
     m_giga->FaceLeft();
@@ -505,19 +505,19 @@ TEST_F(CompanionTest, TheGiantsGoalDrivesHerAndEscortModeBlocksAtItsSignal) {
     const f32 start = m_giga->GetPosition().x;
     // A negative goal x means none: the goal lies right of the room's centre.
     ASSERT_GT(Top(5).x, 0.0f);
-    m_giant->m_companionGoalX = Top(5).x;
+    m_giant->SetShieldSpotX(Top(5).x);
     m_kit->Frames(1);
     EXPECT_EQ(m_giga->GetState(), Giga::kState_Run);  // the next piece is usable: a run
     EXPECT_EQ(m_giga->GetNextGround(), 3);
     m_kit->Frames(30);
     EXPECT_GT(m_giga->GetPosition().x, start + 2.0f);
     // Escort mode: a block signal raises the shield at once.
-    m_giant->m_companionGoalX = -1.0f;
+    m_giant->SetShieldSpotX(-1.0f);
     m_kit->Frames(90);
     m_giga->SetEscortMode(true);
     m_giga->GetStateComponent().SetState(Giga::kState_Decide, true);
     m_kit->Frames(1);
-    m_giant->m_blockSignal = 1;
+    m_giant->SetShieldReached(true);
     m_kit->Frames(2);
     EXPECT_TRUE(m_giga->GetState() == Giga::kState_BlockJump || m_giga->GetState() == Giga::kState_BlockHover)
         << m_giga->GetState();
