@@ -152,6 +152,7 @@ GigaHesmalinBoss::GigaHesmalinBoss(tbEnv* env, const tbVector3& position)
     ApplyDifficulty();
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
+    m_tremble.m_shakeX = m_tremble.m_shakeY = 1;
 
     m_spawn = m_previousPosition = m_currentPosition = m_hoverStart = m_hoverTarget = position;
     m_arenaCentreX = position.x;

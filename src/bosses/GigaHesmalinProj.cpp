@@ -16,6 +16,7 @@
 #include "math/tbRandom.h"
 #include "pickups/PickupUtil.h"
 #include "sound/tbSoundComponent.h"
+#include "sound/tbSoundHandle.h"
 #include "sound/tbSoundManager.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"

@@ -1429,7 +1429,7 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
         }
         case kEnd_GiantAlchemist:
             GigaHesmalinGround::CreateRow(true, true);
-            GigaDevoveBoss::Spawn(env, tbVector3(m_arena.GetMax().x - 6.4f, cam.y - 3.2f, cam.z), true, 0.0f);
+            GigaDevoveBoss::CreateOn(env, tbVector3(m_arena.GetMax().x - 6.4f, cam.y - 3.2f, cam.z), true, 0.0f);
             break;
         default: break;
     }

@@ -117,7 +117,7 @@ void RidizoZedoveBoss::EnterTowerState(int32 state) {
             if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->ClearShakes();
             LevelObjectUtil::ShakeCamera(GetEnv(), 35.0f, 0.4f);
             LevelObjectUtil::ShakeCamera(GetEnv(), 8.0f, 2.0f);
-            GigaDevoveBoss::Spawn(GetEnv(), GetPosition() - tbVector3(0.0f, 3.2f, 0.0f), false, m_floorY);
+            GigaDevoveBoss::CreateOn(GetEnv(), GetPosition() - tbVector3(0.0f, 3.2f, 0.0f), false, m_floorY);
             RemoveEssenceRing();
             ControllerLight::SetColorAll(kDevoveTowerGreen, kDevoveTowerLightPriority);
             break;

@@ -1,5 +1,6 @@
 #include "tbSampleDevoveBoss.h"
 
+#include <string>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
@@ -167,6 +168,76 @@ bool WriteScientistRoom(const std::string& folder, std::string* error) {
                                    error);
 }
 
+/// The giant head: its mouth shut, open and stunned, the shots' points in every frame.
+std::vector<uint8> GigaTop() {
+    Writer w;
+    const struct {
+        const char* name;
+        int frames;
+    } rows[] = {{"closed", 2}, {"open", 2}, {"stunned", 2}, {"openToStunned", 2}, {"stunnedToOpen", 2}};
+    int shade = 0;
+    for (const auto& r : rows) {
+        const int sequence = w.AddSequence(r.name);
+        for (int i = 0; i < r.frames; ++i) {
+            const bool open = std::string(r.name) != "closed";
+            Writer::Picture p = Writer::SolidPicture(80, 70, 0xff8a4aa0u);
+            // The mouth: a dark slot when shut, a wide hole when open.
+            for (int y = 46; y < (open ? 62 : 50); ++y)
+                for (int x = 24; x < 56; ++x) p.pixels[size_t(y * 80 + x)] = 0xff201020u;
+            p.pixels[size_t(10 * 80 + 10 + (shade++ % 40))] = 0xffffffffu;
+            const int f = w.AddFrame(p, -40.0f, -35.0f);
+            w.AddFrameNode(f, Node::Point("mouth_pos", 0.0f, -18.0f));
+            w.AddFrameNode(f, Node::Point("vudi_pos", 0.0f, -18.0f));
+            w.AddSequenceFrame(sequence, f, 0.15f);
+        }
+    }
+    w.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, 36.0f, 30.0f));
+    w.AddBundleNode(Node::Rect("defense_collision", 0.0f, -18.0f, 16.0f, 10.0f));
+    w.AddBundleNode(Node::Rect("defense_collision2", 0.0f, 8.0f, 38.0f, 24.0f));
+    return w.Build();
+}
+
+/// The flask: eight frames of damage while open, stunned and its closing.
+std::vector<uint8> GigaBottom() {
+    Writer w;
+    const int open = w.AddSequence("open");
+    for (int i = 0; i < 8; ++i) {
+        Writer::Picture p = Writer::SolidPicture(60, 60, 0xff40a0c0u);
+        for (int k = 0; k < i * 6; ++k) p.pixels[size_t((k % 60) * 60 + (k * 7) % 60)] = 0xffffffffu;
+        const int f = w.AddFrame(p, -30.0f, -30.0f);
+        w.AddFrameNode(f, Node::Point("laser_shot", 0.0f, -24.0f));
+        w.AddSequenceFrame(open, f, 0.1f);
+    }
+    for (const char* name : {"stunned", "close"}) {
+        const int sequence = w.AddSequence(name);
+        for (int i = 0; i < 2; ++i) {
+            const int f = w.AddFrame(Writer::SolidPicture(60, 56 - 4 * i, 0xff3080a0u), -30.0f, -30.0f);
+            w.AddFrameNode(f, Node::Point("laser_shot", 0.0f, -24.0f));
+            w.AddSequenceFrame(sequence, f, 0.15f);
+        }
+    }
+    w.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, 26.0f, 26.0f));
+    w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, 24.0f, 24.0f));
+    w.AddBundleNode(Node::Rect("defense_collision2", 0.0f, 28.0f, 20.0f, 4.0f));
+    w.AddBundleNode(Node::Rect("defense_collision3", 0.0f, -28.0f, 20.0f, 4.0f));
+    return w.Build();
+}
+
+/// One looping sequence per name, a small block of a colour each, with its attack box.
+std::vector<uint8> GigaShots(std::initializer_list<const char*> names, int width, int height, unsigned colour) {
+    Writer w;
+    for (const char* name : names) {
+        const int sequence = w.AddSequence(name);
+        for (int i = 0; i < 2; ++i) {
+            const int f = w.AddFrame(Writer::SolidPicture(width, height - i, colour), -width * 0.5f, -height * 0.5f);
+            w.AddSequenceFrame(sequence, f, 0.1f);
+        }
+    }
+    w.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, width * 0.4f, height * 0.4f));
+    w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, width * 0.5f, height * 0.5f));
+    return w.Build();
+}
+
 bool WriteBundles(const std::string& folder, std::string* error) {
     const std::string f = folder + "/";
     return tbToolFiles::MakeDirs(f + "enemies", error) && tbToolFiles::MakeDirs(f + "objects", error) &&
@@ -176,7 +247,14 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(f + kEatingSwapPath, Eating(kSwapColour), error) &&
            tbToolFiles::Write(f + kBombPath, Bomb(), error) && tbToolFiles::Write(f + kZidevPath, Zidev(), error) &&
            tbToolFiles::Write(f + kZidevBombPath, ZidevBomb(), error) &&
-           tbToolFiles::Write(f + kScienceThingsPath, ScienceThings(), error);
+           tbToolFiles::Write(f + kScienceThingsPath, ScienceThings(), error) &&
+           tbToolFiles::Write(f + kGigaTopPath, GigaTop(), error) &&
+           tbToolFiles::Write(f + kGigaBottomPath, GigaBottom(), error) &&
+           tbToolFiles::Write(f + kGigaLaserPath, GigaShots({"bottomChargeEffect", "bottomLaser"}, 16, 6, 0xfff04080u),
+                              error) &&
+           tbToolFiles::Write(f + kGigaBubblePath, GigaShots({"bubble"}, 8, 8, 0xff80e0f0u), error) &&
+           tbToolFiles::Write(f + kGigaVudiPath,
+                              GigaShots({"phantomVudiIdle", "phantomVudiGonnaBlow", "phantomVudiExplode"}, 12, 12, 0xffa060e0u), error);
 }
 
 }  // namespace tbSampleDevoveBoss

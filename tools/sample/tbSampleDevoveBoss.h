@@ -17,6 +17,12 @@ constexpr const char* kBombPath = "objects/devoveBomb.anb";
 constexpr const char* kZidevPath = "enemies/zidevBoss.anb";
 constexpr const char* kZidevBombPath = "enemies/zidevBossBomb.anb";
 constexpr const char* kScienceThingsPath = "enemies/zidevScienceThings.anb";
+/// The giant alchemist: head, flask, laser and charge, bubbles and phantom bombs.
+constexpr const char* kGigaTopPath = "enemies/gigaRidizoZedoveTop.anb";
+constexpr const char* kGigaBottomPath = "enemies/gigaDevoveBottom.anb";
+constexpr const char* kGigaLaserPath = "enemies/gigaDevoveLaser.anb";
+constexpr const char* kGigaBubblePath = "enemies/gigaDevoveProj.anb";
+constexpr const char* kGigaVudiPath = "enemies/phantomVudiBomb.anb";
 
 /// Every frame of the boss's sequences lasts this long.
 constexpr float kFrameSeconds = 0.05f;

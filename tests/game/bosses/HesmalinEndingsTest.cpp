@@ -15,6 +15,7 @@
 #include "FrameRun.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
+#include "bosses/GigaDevoveBoss.h"
 #include "bosses/DarkRirirBoss.h"
 #include "bosses/GigaRirirBoss.h"
 #include "bosses/HesmalinBoss.h"
@@ -36,6 +37,7 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
+#include "tbRootChildren.h"
 #include "tbLogCapture.h"
 #include "tbSampleBlocks.h"
 #include "tbSampleDevoveBombs.h"
@@ -817,7 +819,7 @@ TEST_F(HesmalinEndingsTest, ACheckpointOfTheGiantAlchemistOpensHisFight) {
     Kit().AddHero(tbVector3(0.0f, -7.0f, 0.0f));
     B* boss = Boss(kPlayerType_Devove, 3.0f);
     ASSERT_TRUE(RunUntilState(boss, 62, 2.0f)) << boss->GetState();
-    EXPECT_NE(log.Text().find("GigaDevoveBoss: the giant alchemist's fight is not built"), std::string::npos);
+    EXPECT_EQ(tbRootChildren::CountLiveOfClass<GigaDevoveBoss>(*Kit().ScreenEnv()), 1) << log.Text();
 }
 
 // --- From her first defeat ---------------------------------------------------------------------
