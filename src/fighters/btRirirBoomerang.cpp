@@ -28,27 +28,27 @@ const tbVector3 btRirirBoomerang::kDropHop(5.0f, 11.0f, 0.0f);
 
 namespace {
 
-constexpr f32 kRirirBoomerangDepth = 0.19999999f, kRirirBoomerangRecallDepth = -5.1f;
-constexpr uint32 kRirirBoomerangMask = 0xa27, kRirirBoomerangStartMask = 0x8285, kRirirBoomerangDropMask = 0x8ac7;
-constexpr uint32 kRirirBoomerangMaskBit = 4;
-constexpr f32 kRirirBoomerangStartBack = 0.35f;
-constexpr f32 kRirirBoomerangViewMargin = 0.2f;
-constexpr f32 kRirirBoomerangWobble = 0.5f, kRirirBoomerangWobbleY = 8.0f, kRirirBoomerangWobbleX = 10.4f;
-constexpr f32 kRirirBoomerangDropGravity = -72.0f, kRirirBoomerangDropBounce = -1.25f,
-              kRirirBoomerangDropEdge = 0.4f, kRirirBoomerangDropFriction = 3.0f;
-constexpr f32 kRirirBoomerangGoneBelow = 1.6f, kRirirBoomerangGoneSide = 1.6f, kRirirBoomerangGoneAbove = 3.2f;
-constexpr f32 kRirirBoomerangRemoveAfter = 0.02f;
-constexpr f32 kRirirBoomerangHangThreat = 0.2f, kRirirBoomerangReturnThreat = 0.6f, kRirirBoomerangThreat = 0.4f;
-constexpr int32 kRirirBoomerangIgnoredTypes[] = {46, 47, 57};
-constexpr uint32 kRirirBoomerangIgnoredHigh = 0x20;
-constexpr int32 kRirirBoomerangTargetType = 425, kRirirBoomerangPassType = 351;
-constexpr uint32 kRirirBoomerangTargetBreak = 0x80000, kRirirBoomerangKnockFlags = 0x4000 | 0x2;
-constexpr int32 kRirirBoomerangSoftTypes[] = {2, 19};
-constexpr int32 kRirirBoomerangCatchPuff = 7, kRirirBoomerangEndPuff = 0;
-constexpr int32 kRirirBoomerangSoundKnock = 553, kRirirBoomerangSoundCatch = 370;
-constexpr uint32 kRirirBoomerangUntinted = 0xFFFFFFFFu;
+constexpr f32 kFighterBoomerangDepth = 0.19999999f, kFighterBoomerangRecallDepth = -5.1f;
+constexpr uint32 kFighterBoomerangMask = 0xa27, kFighterBoomerangStartMask = 0x8285, kFighterBoomerangDropMask = 0x8ac7;
+constexpr uint32 kFighterBoomerangMaskBit = 4;
+constexpr f32 kFighterBoomerangStartBack = 0.35f;
+constexpr f32 kFighterBoomerangViewMargin = 0.2f;
+constexpr f32 kFighterBoomerangWobble = 0.5f, kFighterBoomerangWobbleY = 8.0f, kFighterBoomerangWobbleX = 10.4f;
+constexpr f32 kFighterBoomerangDropGravity = -72.0f, kFighterBoomerangDropBounce = -1.25f,
+              kFighterBoomerangDropEdge = 0.4f, kFighterBoomerangDropFriction = 3.0f;
+constexpr f32 kFighterBoomerangGoneBelow = 1.6f, kFighterBoomerangGoneSide = 1.6f, kFighterBoomerangGoneAbove = 3.2f;
+constexpr f32 kFighterBoomerangRemoveAfter = 0.02f;
+constexpr f32 kFighterBoomerangHangThreat = 0.2f, kFighterBoomerangReturnThreat = 0.6f, kFighterBoomerangThreat = 0.4f;
+constexpr int32 kFighterBoomerangIgnoredTypes[] = {46, 47, 57};
+constexpr uint32 kFighterBoomerangIgnoredHigh = 0x20;
+constexpr int32 kFighterBoomerangTargetType = 425, kFighterBoomerangPassType = 351;
+constexpr uint32 kFighterBoomerangTargetBreak = 0x80000, kFighterBoomerangKnockFlags = 0x4000 | 0x2;
+constexpr int32 kFighterBoomerangSoftTypes[] = {2, 19};
+constexpr int32 kFighterBoomerangCatchPuff = 7, kFighterBoomerangEndPuff = 0;
+constexpr int32 kFighterBoomerangSoundKnock = 553, kFighterBoomerangSoundCatch = 370;
+constexpr uint32 kFighterBoomerangUntinted = 0xFFFFFFFFu;
 
-f32 RirirBoomerangSign(f32 v) { return v < 0.0f ? -1.0f : 1.0f; }
+f32 FighterBoomerangSign(f32 v) { return v < 0.0f ? -1.0f : 1.0f; }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ btRirirBoomerang::btRirirBoomerang(tbEnv* env, tbActor* owner, const tbVector3& 
     if (fighter && fighter->IsFrontInWrapArea()) m_anchor = tbVector3(position.x, position.y, 0.0f);
     m_anim = btBoltOrb::SetUpBall(*this, kTypeKey, m_direction.x, dark ? kDarkBundle : kBundle, "boomerangSpin", -1);
     tbVector3 offset = m_anim->GetOffset();
-    offset.z = kRirirBoomerangDepth;
+    offset.z = kFighterBoomerangDepth;
     m_anim->SetOffset(offset);
     if (fighter && fighter->GetAnim()) m_anim->SetOverridePalette(fighter->GetAnim()->GetRenderObject().m_palette);
     m_flash.SetTargets(this, m_anim);
@@ -77,8 +77,8 @@ btRirirBoomerang::btRirirBoomerang(tbEnv* env, tbActor* owner, const tbVector3& 
     tbVector3 half(0.4f, 0.4f, 1.0f);
     // Thrown into a wall beside him, it starts behind him instead.
     if (world && owner &&
-        world->QueryShape(tbShape(position, half.x, half.y, half.z), kRirirBoomerangStartMask, 0, false, 0))
-        start = owner->GetPosition() - tbVector3(owner->ApplyFacing(kRirirBoomerangStartBack), 0.0f, 0.0f);
+        world->QueryShape(tbShape(position, half.x, half.y, half.z), kFighterBoomerangStartMask, 0, false, 0))
+        start = owner->GetPosition() - tbVector3(owner->ApplyFacing(kFighterBoomerangStartBack), 0.0f, 0.0f);
     SetPosition(start);
     if (world) {
         m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(start, m_anim, world, this, &half, 0.0f, 5,
@@ -87,7 +87,7 @@ btRirirBoomerang::btRirirBoomerang(tbEnv* env, tbActor* owner, const tbVector3& 
             m_body = tbPhysicsUtils::CreateCharacterBody(start - tbVector3(0.0f, half.y, 0.0f), half, world, this,
                                                          0.0f, 5, false);
         if (m_body) {
-            m_body->SetCollisionFilter(0, kRirirBoomerangMask);
+            m_body->SetCollisionFilter(0, kFighterBoomerangMask);
             m_body->m_stopAtCeiling = 0;
             m_body->m_stopOnLanding = 0;
             m_body->m_acceleration = tbVector3();
@@ -120,9 +120,9 @@ bool btRirirBoomerang::IsEnding() const {
 f32 btRirirBoomerang::GetTimeLeft() const {
     const f32 t = m_state.GetTimeInState();
     switch (m_state.GetState()) {
-        case kState_Hanging: return kRirirBoomerangHangThreat;
-        case kState_Returning: return kRirirBoomerangReturnThreat - t;
-        default: return kRirirBoomerangThreat - t;
+        case kState_Hanging: return kFighterBoomerangHangThreat;
+        case kState_Returning: return kFighterBoomerangReturnThreat - t;
+        default: return kFighterBoomerangThreat - t;
     }
 }
 
@@ -141,7 +141,7 @@ bool btRirirBoomerang::TryCatch() {
     if (!owner) return false;
     const tbVector3 d = owner->GetPosition() - GetPosition();
     if (d.x * d.x + d.y * d.y >= kCatchDistanceSq) return false;
-    Explosion::PlayEvent(m_sound, kRirirBoomerangSoundCatch);
+    Explosion::PlayEvent(m_sound, kFighterBoomerangSoundCatch);
     m_state.SetState(kState_Caught);
     return true;
 }
@@ -180,16 +180,16 @@ tbActor* btRirirBoomerang::StruckActor(CombatCore* core) {
 uint32 btRirirBoomerang::GetHitFlags(const AttackData& attack) {
     const auto* owner = dynamic_cast<const btPlayer*>(m_owner.Get());
     if (owner && attack.GetPlayerIndex() == owner->GetPlayerIndex()) return 0;
-    for (int32 type : kRirirBoomerangIgnoredTypes) {
+    for (int32 type : kFighterBoomerangIgnoredTypes) {
         if (attack.GetType() == type) return 0;
     }
-    if (attack.HasFlags(0, kRirirBoomerangIgnoredHigh)) return 0;
+    if (attack.HasFlags(0, kFighterBoomerangIgnoredHigh)) return 0;
     if (AttackTypeMatches(m_core.GetDefenseMask(), attack)) return 0;
     return 1;
 }
 
 void btRirirBoomerang::OnKilled(const AttackData& attack) {
-    Explosion::PlayEvent(m_sound, kRirirBoomerangSoundKnock);
+    Explosion::PlayEvent(m_sound, kFighterBoomerangSoundKnock);
     SetVelocity(Signed(kKnockDown, attack.GetKnockbackDir().x));
     m_state.SetState(kState_Dropped);
 }
@@ -198,9 +198,9 @@ void btRirirBoomerang::OnAttackLanded(CombatCore* target, uint32 flags) {
     const tbActor* other = StruckActor(target);
     const int32 type = other ? other->GetTypeKey() : -1;
     // A target-mode target counts only when the blow breaks it.
-    if (type == kRirirBoomerangTargetType && (flags & kRirirBoomerangTargetBreak) == 0) return;
+    if (type == kFighterBoomerangTargetType && (flags & kFighterBoomerangTargetBreak) == 0) return;
     const int32 pending = GetPendingState();
-    if (type == kRirirBoomerangPassType || pending == kState_Dropped || pending == kState_Caught ||
+    if (type == kFighterBoomerangPassType || pending == kState_Dropped || pending == kState_Caught ||
         pending == kState_Destroyed)
         return;
     SetAcceleration(tbVector3());
@@ -209,10 +209,10 @@ void btRirirBoomerang::OnAttackLanded(CombatCore* target, uint32 flags) {
     m_state.SetState(kState_Returning);
     m_bounced = true;
     const int32 struck = (target && target->GetAttackShape()) ? target->GetAttackData().GetType() : -1;
-    if (struck == kRirirBoomerangSoftTypes[0] || struck == kRirirBoomerangSoftTypes[1]) {
+    if (struck == kFighterBoomerangSoftTypes[0] || struck == kFighterBoomerangSoftTypes[1]) {
         m_core.ClearInvulnerable();
-    } else if (flags & kRirirBoomerangKnockFlags) {
-        Explosion::PlayEvent(m_sound, kRirirBoomerangSoundKnock);
+    } else if (flags & kFighterBoomerangKnockFlags) {
+        Explosion::PlayEvent(m_sound, kFighterBoomerangSoundKnock);
         SetVelocity(Signed(kKnockDown, ApplyFacing(-1.0f)));
         m_state.SetState(kState_Dropped);
     } else {
@@ -233,15 +233,15 @@ void btRirirBoomerang::OnEnterState() {
     const int32 state = m_state.GetState();
     switch (state) {
         case kState_Thrown:
-            m_core.AddAttackMask(kRirirBoomerangMaskBit);
-            m_core.AddDefenseMask(kRirirBoomerangMaskBit);
+            m_core.AddAttackMask(kFighterBoomerangMaskBit);
+            m_core.AddDefenseMask(kFighterBoomerangMaskBit);
             m_core.SetAttack(kAttack);
             m_core.GetAttackData().SetAttacker(this);
             break;
         case kState_Returning: m_returnStart = GetPosition(); break;
         case kState_Caught:
         case kState_Destroyed:
-            SpawnPuff(GetPosition(), state == kState_Caught ? kRirirBoomerangCatchPuff : kRirirBoomerangEndPuff);
+            SpawnPuff(GetPosition(), state == kState_Caught ? kFighterBoomerangCatchPuff : kFighterBoomerangEndPuff);
             m_anim->SetVisible(false);
             m_core.SetAttackMask(0);
             m_core.SetDefenseMask(0);
@@ -252,11 +252,11 @@ void btRirirBoomerang::OnEnterState() {
                 m_anim->SetVisible(true);
                 const f32 side = m_slot == 1 ? -kRecallAppearX : kRecallAppearX;
                 SetPosition(owner->GetPosition() + tbVector3(side, kRecallAppearY, 0.0f));
-                SpawnPuff(GetPosition(), kRirirBoomerangCatchPuff);
+                SpawnPuff(GetPosition(), kFighterBoomerangCatchPuff);
             }
             m_anim->PlaySequence("boomerangSpin", -1, 1.0f, false);
             tbVector3 offset = m_anim->GetOffset();
-            offset.z = kRirirBoomerangRecallDepth;
+            offset.z = kFighterBoomerangRecallDepth;
             m_anim->SetOffset(offset);
             m_returnStart = GetPosition();
             m_core.SetAttackEnabled(false);
@@ -277,9 +277,9 @@ void btRirirBoomerang::OnEnterState() {
                 FaceRight();
             }
             m_anim->SetVisible(true);
-            SetAcceleration(tbVector3(0.0f, kRirirBoomerangDropGravity, 0.0f));
+            SetAcceleration(tbVector3(0.0f, kFighterBoomerangDropGravity, 0.0f));
             if (m_body) {
-                m_body->AddMaskBits(kRirirBoomerangDropMask);
+                m_body->AddMaskBits(kFighterBoomerangDropMask);
                 m_body->m_stopOnLanding = 1;
             }
             break;
@@ -302,7 +302,7 @@ void btRirirBoomerang::UpdateThrown(f32 dt) {
         tbShape view;
         camera->GetViewBounds(view);
         const tbVector3 lo = view.GetMin(), hi = view.GetMax(), p = GetPosition();
-        const f32 m = kRirirBoomerangViewMargin;
+        const f32 m = kFighterBoomerangViewMargin;
         // Falling or flat, it may pass above the view; rising, the top holds it too.
         inside = p.x >= lo.x - m && p.x <= hi.x + m && p.y >= lo.y - m && (GetVelocity().y <= 0.0f || p.y <= hi.y + m);
     }
@@ -328,10 +328,10 @@ void btRirirBoomerang::UpdateDropped(f32 dt) {
         camera->GetViewBounds(view);
         const tbVector3 lo = view.GetMin(), hi = view.GetMax(), p = GetPosition();
         // It slides back into view off a side edge.
-        if ((v.x > 0.0f && p.x + kRirirBoomerangDropEdge > hi.x) || (v.x < 0.0f && p.x - kRirirBoomerangDropEdge < lo.x))
-            v.x *= kRirirBoomerangDropBounce;
-        if (p.y <= lo.y - kRirirBoomerangGoneBelow || p.x <= lo.x - kRirirBoomerangGoneSide ||
-            p.x >= hi.x + kRirirBoomerangGoneSide || p.y >= hi.y + kRirirBoomerangGoneAbove) {
+        if ((v.x > 0.0f && p.x + kFighterBoomerangDropEdge > hi.x) || (v.x < 0.0f && p.x - kFighterBoomerangDropEdge < lo.x))
+            v.x *= kFighterBoomerangDropBounce;
+        if (p.y <= lo.y - kFighterBoomerangGoneBelow || p.x <= lo.x - kFighterBoomerangGoneSide ||
+            p.x >= hi.x + kFighterBoomerangGoneSide || p.y >= hi.y + kFighterBoomerangGoneAbove) {
             SetVelocity(v);
             m_state.SetState(kState_OffScreen);
             return;
@@ -340,8 +340,8 @@ void btRirirBoomerang::UpdateDropped(f32 dt) {
     if (m_body && m_body->IsOnGround()) {
         v = tbVector3();
     } else if (!m_core.IsInvulnerable() && v.x != 0.0f) {
-        const f32 slowed = std::fabs(v.x) * (1.0f - kRirirBoomerangDropFriction * dt);
-        v.x = slowed > 0.0f ? RirirBoomerangSign(v.x) * slowed : 0.0f;
+        const f32 slowed = std::fabs(v.x) * (1.0f - kFighterBoomerangDropFriction * dt);
+        v.x = slowed > 0.0f ? FighterBoomerangSign(v.x) * slowed : 0.0f;
     }
     SetVelocity(v);
 }
@@ -353,7 +353,7 @@ void btRirirBoomerang::UpdateState() {
     m_clock += dt;
     if (state != kState_Dropped) {
         tbVector3 scale = m_anim->GetScale();
-        scale.x = std::fabs(scale.x) * RirirBoomerangSign(GetVelocity().x);
+        scale.x = std::fabs(scale.x) * FighterBoomerangSign(GetVelocity().x);
         scale.z = 0.0f;
         m_anim->SetScale(scale);
     }
@@ -369,12 +369,12 @@ void btRirirBoomerang::UpdateState() {
     tbAnimRenderObject& look = m_anim->GetRenderObject();
     const int32 player = m_core.GetAttackShape() ? m_core.GetAttackData().GetPlayerIndex() : -1;
     look.m_tint = (player >= 0 && BattleSettings::IsPlayerActive(player)) ? BattleSettings::GetPlayerColor2(player)
-                                                                          : kRirirBoomerangUntinted;
+                                                                          : kFighterBoomerangUntinted;
     const bool ending = state == kState_Caught || state == kState_Destroyed;
     if (state != kState_Recalled && state != kState_Dropped && !ending && m_body && m_body->HasContact()) {
         m_bounced = true;
-        Explosion::PlayEvent(m_sound, kRirirBoomerangSoundKnock);
-        const f32 moving = RirirBoomerangSign(GetVelocity().x);
+        Explosion::PlayEvent(m_sound, kFighterBoomerangSoundKnock);
+        const f32 moving = FighterBoomerangSign(GetVelocity().x);
         const bool wall = m_body->IsTouchingWallLeft() || m_body->IsTouchingWallRight();
         SetVelocity(Signed(kKnockDown, wall ? -moving : moving));
         const int32 pending = GetPendingState();
@@ -394,8 +394,8 @@ void btRirirBoomerang::UpdateState() {
         case kState_Hanging:
             if (!m_core.IsInvulnerable()) {
                 SetAcceleration(tbVector3());
-                SetVelocity(tbVector3(kRirirBoomerangWobble * std::sin(kRirirBoomerangWobbleX * m_clock),
-                                      kRirirBoomerangWobble * std::sin(kRirirBoomerangWobbleY * m_clock), 0.0f));
+                SetVelocity(tbVector3(kFighterBoomerangWobble * std::sin(kFighterBoomerangWobbleX * m_clock),
+                                      kFighterBoomerangWobble * std::sin(kFighterBoomerangWobbleY * m_clock), 0.0f));
                 if (m_clock > m_turnTime) {
                     m_acceleration = kReturnAcceleration;
                     m_maxSpeed = kReturnSpeedFactor * m_speed;
@@ -417,19 +417,19 @@ void btRirirBoomerang::UpdateState() {
             HomeOn(m_anchor, grow, dt);
             if (TryCatch()) break;
             if (left <= kDropDistanceSq) {
-                const f32 moving = RirirBoomerangSign(GetVelocity().x);
+                const f32 moving = FighterBoomerangSign(GetVelocity().x);
                 SetPosition(m_anchor);
                 SetVelocity(Signed(kDropHop, moving));
                 SetAcceleration(tbVector3());
                 m_state.SetState(kState_Dropped);
-                Explosion::PlayEvent(m_sound, kRirirBoomerangSoundKnock);
+                Explosion::PlayEvent(m_sound, kFighterBoomerangSoundKnock);
             }
             break;
         }
         case kState_Caught:
         case kState_Destroyed:
             m_anim->SetVisible(false);
-            if (t > kRirirBoomerangRemoveAfter) SetFlag(kFlag_DestroyPending);
+            if (t > kFighterBoomerangRemoveAfter) SetFlag(kFlag_DestroyPending);
             break;
         case kState_Recalled: {
             const tbActor* home = m_owner.Get();
