@@ -71,29 +71,11 @@ btRirirBoomerang::btRirirBoomerang(tbEnv* env, tbActor* owner, const tbVector3& 
     AddComponent(&m_flash, false);
     AddComponent(&m_sound, false);
 
-    tbVector3 start = position;
-    auto* screen = dynamic_cast<gkEnv*>(env);
-    tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
-    tbVector3 half(0.4f, 0.4f, 1.0f);
-    // Thrown into a wall beside him, it starts behind him instead.
-    if (world && owner &&
-        world->QueryShape(tbShape(position, half.x, half.y, half.z), kFighterBoomerangStartMask, 0, false, 0))
-        start = owner->GetPosition() - tbVector3(owner->ApplyFacing(kFighterBoomerangStartBack), 0.0f, 0.0f);
-    SetPosition(start);
-    if (world) {
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(start, m_anim, world, this, &half, 0.0f, 5,
-                                                              "world_collision_boom");
-        if (!m_body)
-            m_body = tbPhysicsUtils::CreateCharacterBody(start - tbVector3(0.0f, half.y, 0.0f), half, world, this,
-                                                         0.0f, 5, false);
-        if (m_body) {
-            m_body->SetCollisionFilter(0, kFighterBoomerangMask);
-            m_body->m_stopAtCeiling = 0;
-            m_body->m_stopOnLanding = 0;
-            m_body->m_acceleration = tbVector3();
-            m_body->SetVelocity(velocity);
-            AttachPhysicsComponent(m_body, true);
-        }
+    m_body = PlaceWithBody(*this, m_anim, owner, position, velocity, kFighterBoomerangMask);
+    if (m_body) {
+        m_body->m_stopAtCeiling = 0;
+        m_body->m_stopOnLanding = 0;
+        m_body->m_acceleration = tbVector3();
     }
     m_core.Init(env, m_anim, 1.0f, 0, 0);
     m_core.SetOwnerEntity(this);
@@ -169,6 +151,40 @@ void btRirirBoomerang::SpawnPuff(const tbVector3& at, int32 type) {
     env->AddActor(puff);
 }
 
+tbPhysicsCharacterBox2D* btRirirBoomerang::PlaceWithBody(tbActor& boomerang, tbAnimComponent* anim,
+                                                          const tbActor* owner, const tbVector3& position,
+                                                          const tbVector3& velocity, uint32 mask) {
+    tbVector3 start = position;
+    auto* screen = dynamic_cast<gkEnv*>(boomerang.GetEnv());
+    tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
+    tbVector3 half(0.4f, 0.4f, 1.0f);
+    // Thrown into a wall beside him, it starts behind him instead.
+    if (world && owner &&
+        world->QueryShape(tbShape(position, half.x, half.y, half.z), kFighterBoomerangStartMask, 0, false, 0))
+        start = owner->GetPosition() - tbVector3(owner->ApplyFacing(kFighterBoomerangStartBack), 0.0f, 0.0f);
+    boomerang.SetPosition(start);
+    if (!world) return nullptr;
+    tbPhysicsCharacterBox2D* body =
+        tbPhysicsUtils::CreateCharacterFromAnimShape(start, anim, world, &boomerang, &half, 0.0f, 5, "world_collision_boom");
+    if (!body)
+        body = tbPhysicsUtils::CreateCharacterBody(start - tbVector3(0.0f, half.y, 0.0f), half, world, &boomerang, 0.0f, 5,
+                                                   false);
+    if (!body) return nullptr;
+    body->SetCollisionFilter(0, mask);
+    body->SetVelocity(velocity);
+    boomerang.AttachPhysicsComponent(body, true);
+    return body;
+}
+
+bool btRirirBoomerang::IgnoresHit(const AttackData& attack, const tbActor* owner, uint32 defenseMask) {
+    const auto* fighter = dynamic_cast<const btPlayer*>(owner);
+    if (fighter && attack.GetPlayerIndex() == fighter->GetPlayerIndex()) return true;
+    for (int32 type : kFighterBoomerangIgnoredTypes) {
+        if (attack.GetType() == type) return true;
+    }
+    return attack.HasFlags(0, kFighterBoomerangIgnoredHigh) || AttackTypeMatches(defenseMask, attack);
+}
+
 // --- Combat ------------------------------------------------------------------------------------
 
 tbActor* btRirirBoomerang::StruckActor(CombatCore* core) {
@@ -178,14 +194,7 @@ tbActor* btRirirBoomerang::StruckActor(CombatCore* core) {
 }
 
 uint32 btRirirBoomerang::GetHitFlags(const AttackData& attack) {
-    const auto* owner = dynamic_cast<const btPlayer*>(m_owner.Get());
-    if (owner && attack.GetPlayerIndex() == owner->GetPlayerIndex()) return 0;
-    for (int32 type : kFighterBoomerangIgnoredTypes) {
-        if (attack.GetType() == type) return 0;
-    }
-    if (attack.HasFlags(0, kFighterBoomerangIgnoredHigh)) return 0;
-    if (AttackTypeMatches(m_core.GetDefenseMask(), attack)) return 0;
-    return 1;
+    return IgnoresHit(attack, m_owner.Get(), m_core.GetDefenseMask()) ? 0u : 1u;
 }
 
 void btRirirBoomerang::OnKilled(const AttackData& attack) {

@@ -74,6 +74,13 @@ public:
     bool IsRecalled() const { return m_state.GetState() == kState_Recalled; }
     /// Caught within kCatchDistanceSq of the thrower; true when it was.
     bool TryCatch();
+    /// Places a thrown boomerang at `position` (0.35 behind its thrower when that lies in the
+    /// level) and gives it its body from the "world_collision_boom" box, flying at `velocity`.
+    static tbPhysicsCharacterBox2D* PlaceWithBody(tbActor& boomerang, tbAnimComponent* anim, const tbActor* owner,
+                                                  const tbVector3& position, const tbVector3& velocity, uint32 mask);
+    /// What no boomerang takes a hit from: its own player, the kinds of attack that pass
+    /// boomerangs by, and attacks its defence matches.
+    static bool IgnoresHit(const AttackData& attack, const tbActor* owner, uint32 defenseMask);
     /// The actor a struck combat core belongs to: the one it names, or the actor that listens to it.
     static tbActor* StruckActor(CombatCore* core);
     /// The threat tracker's time: how soon it acts in the state it is in.
