@@ -217,7 +217,7 @@ void btRirir::OnWrapped(const tbVector3& offset) {
 }
 
 void btRirir::OffsetStoredPositions(const tbVector3& offset) {
-    OffsetStoredPositionsWithCarried(offset);
+    btPlayer::OffsetStoredPositions(offset);
     if (!m_trail) return;
     // The after-images start again where he now is rather than streak across the arena.
     m_trail->SetAllPositions(GetPosition() + tbVector3(0.0f, 0.0f, kRirirTrailRaise));

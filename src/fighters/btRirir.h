@@ -59,8 +59,12 @@ public:
     bool RequestAction(int32 kind) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    /// The recall needs no reach: wherever the boomerangs are, they can come home through him.
+    bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }
     /// The recall row's score; every other custom row scores nothing.
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    /// The recall is aimed as the fourth kind of custom attack.
+    void AIQuery136(int32 row, f32* out, int32 c, int32 d) const override { (void)row, (void)c, (void)d, *out = 4.0f; }
     /// The computer player's wish to recall both boomerangs to strike `target`: 0 to 0.95,
     /// growing with the time both have been out and the distance to the target.
     f32 ScoreRecall(const tbActor* target) const;
