@@ -392,6 +392,22 @@ TEST_F(btRirirTest, TheDiveKickBouncesHigherOffAHitThanOffAWall) {
     EXPECT_LT(r->GetBodyVelocity().x, 0.0f) << "away from the wall";
 }
 
+TEST_F(btRirirTest, ADiveKickThatMissesLandsShakingAndStandsUp) {
+    btRirir* r = AddFighter(tbVector3(0, 8, 0));
+    m_screen.Frame();
+    const tbVector3 offset = r->GetAnim()->GetOffset();
+    Enter(r, btRirir::kStateDiveKick);
+    ASSERT_LT(FramesUntil(90, [&] { return State(r) != btRirir::kStateDiveKick; }), 90);
+    ASSERT_EQ(State(r), btRirir::kStateDiveLand);
+    EXPECT_FALSE(r->HasActiveEffect(0));
+    m_screen.Frame();
+    EXPECT_LE(std::fabs(r->GetAnim()->GetOffset().x - offset.x), 0.1f);
+    const int32 shook = FramesUntil(30, [&] { return State(r) != btRirir::kStateDiveLand; });
+    EXPECT_NEAR((shook + 2) * PlayerTestScreen::kStep, 0.2f, 2.0f * PlayerTestScreen::kStep);
+    EXPECT_EQ(State(r), btPlayer::kStateIdle);
+    EXPECT_FLOAT_EQ(r->GetAnim()->GetOffset().x, offset.x) << "the shake ends where the sprite was";
+}
+
 TEST_F(btRirirTest, AVerticalWrapEndsTheDiveKickAndTheForwardJump) {
     for (int32 state : {int32(btRirir::kStateDiveKick), int32(btRirir::kStateForwardJump), int32(btRirir::kStateTornadoAir)}) {
         SCOPED_TRACE(state);
