@@ -58,6 +58,14 @@ constexpr BattleAIProfileWord kBattleAIProfileWords[] = {
     {6, 25, 10.4f},
     {6, 26, 0.25f},
     {6, 27, 17.6f},
+    // The boomerang fighter: the shared step and his own travel constants.
+    {13, 4, BattleAIMovementProfile::kSharedStep},
+    {13, 24, 15.0f},
+    {13, 25, 0.0f},
+    {13, 26, 1.0f},
+    {13, 2, 13.0f},
+    {13, 0, 1.0f},
+    {13, 1, 4.0f},
 };
 
 constexpr int32 kBattleAIProfileDarkDigger = 5;

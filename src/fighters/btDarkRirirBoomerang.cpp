@@ -5,18 +5,15 @@
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimRenderObject.h"
 #include "combat/AttackData.h"
-#include "combat/gkAttackListener.h"
 #include "effects/Explosion.h"
 #include "effects/SpakEffect.h"
 #include "enemies/BoomerangBeam.h"
 #include "fighters/btBoltOrb.h"
 #include "fighters/btPlayer.h"
+#include "fighters/btRirirBoomerang.h"
 #include "framework/ObjectUtil.h"
 #include "framework/gkEnv.h"
-#include "math/tbShape.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
-#include "physics/tbPhysicsUtils.h"
-#include "physics/tbPhysicsWorldComponent.h"
 #include "render/tbRenderPass.h"
 #include "versus/BattleSettings.h"
 #include "world/tbEnv.h"
@@ -28,15 +25,12 @@ namespace {
 
 constexpr f32 kBoomerangDepth = 0.19999999f;
 constexpr uint32 kBoomerangBodyMask = 0x8A27;
-constexpr uint32 kBoomerangStartMask = 0x8285;
 constexpr uint32 kBoomerangMaskBit = 0x10;
 constexpr f32 kBoomerangBrake = -2.5f;
 constexpr f32 kBoomerangWobble = 0.5f, kBoomerangWobbleRate = 8.0f, kBoomerangWobbleRatio = 1.3f;
 constexpr f32 kBoomerangReturnEndSq = 4.8f;
 constexpr f32 kBoomerangKnockSpeed = 18.0f, kBoomerangKnockGravity = -80.0f;
 constexpr f32 kBoomerangWindUpShake = 0.2f, kBoomerangWindUpTime = 0.13333334f;
-constexpr int32 kBoomerangIgnoredTypes[] = {46, 47, 57};
-constexpr uint32 kBoomerangIgnoredHigh = 0x20;
 constexpr int32 kBoomerangStrongType = 4;
 constexpr uint32 kBoomerangStrongAnswer = 65;
 constexpr int32 kBoomerangTargetTypes[] = {425, 351};
@@ -74,25 +68,7 @@ btDarkRirirBoomerang::btDarkRirirBoomerang(tbEnv* env, tbActor* owner, const tbV
     m_flash.SetTargets(this, m_anim);
     AddComponent(&m_flash, false);
 
-    tbVector3 start = position;
-    auto* screen = dynamic_cast<gkEnv*>(env);
-    tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
-    tbVector3 half(0.4f, 0.4f, 1.0f);
-    if (world && owner && world->QueryShape(tbShape(position, half.x, half.y, half.z), kBoomerangStartMask, 0, false, 0))
-        start = owner->GetPosition() - tbVector3(owner->ApplyFacing(0.35f), 0.0f, 0.0f);
-    SetPosition(start);
-    if (world) {
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(start, m_anim, world, this, &half, 0.0f, 5,
-                                                              "world_collision_boom");
-        if (!m_body)
-            m_body = tbPhysicsUtils::CreateCharacterBody(start - tbVector3(0.0f, half.y, 0.0f), half, world, this,
-                                                         0.0f, 5, false);
-        if (m_body) {
-            m_body->SetCollisionFilter(0, kBoomerangBodyMask);
-            m_body->SetVelocity(velocity);
-            AttachPhysicsComponent(m_body, true);
-        }
-    }
+    m_body = btRirirBoomerang::PlaceWithBody(*this, m_anim, owner, position, velocity, kBoomerangBodyMask);
     m_core.Init(env, m_anim, 1.0f, 0, 0);
     m_core.SetOwnerEntity(this);
     AddComponent(&m_core, false);
@@ -131,11 +107,7 @@ f32 btDarkRirirBoomerang::GetThreatTime() const {
 }
 
 uint32 btDarkRirirBoomerang::GetHitFlags(const AttackData& attack) {
-    const auto* owner = dynamic_cast<const btPlayer*>(m_owner.Get());
-    if (owner && attack.GetPlayerIndex() == owner->GetPlayerIndex()) return 0;
-    if (BoomerangTypeIn(attack.GetType(), {46, 47, 57})) return 0;
-    if (attack.HasFlags(0, kBoomerangIgnoredHigh)) return 0;
-    if (AttackTypeMatches(m_core.GetDefenseMask(), attack)) return 0;
+    if (btRirirBoomerang::IgnoresHit(attack, m_owner.Get(), m_core.GetDefenseMask())) return 0;
     return attack.GetType() == kBoomerangStrongType ? kBoomerangStrongAnswer : 1u;
 }
 

@@ -12,6 +12,7 @@
 #include "fighters/btHat.h"
 #include "fighters/btReriruVovade.h"
 #include "fighters/btRadar.h"
+#include "fighters/btRirir.h"
 #include "fighters/btRirozudoRuzeze.h"
 #include "fighters/btZerodivoz.h"
 #include "fighters/btRidizoZedove.h"
@@ -70,6 +71,8 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         fighter = FactoryMakeFighter<btSunfelRuzeze>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kRapierFlier) {
         fighter = FactoryMakeFighter<btZadorazirOdader>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kBoomerangFighter) {
+        fighter = FactoryMakeFighter<btRirir>(env, spawn, bundle, attributes);
     } else {
         // Told once for every character number, so that each missing fighter shows in the log.
         static bool s_told[kToldNumbers + 1] = {};

@@ -38,6 +38,7 @@
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
+#include "tbSampleRirirFighter.h"
 #include "tbSampleShieldFighter.h"
 #include "tbSampleZovaFighter.h"
 #include "tbSampleDevScreens.h"
@@ -248,6 +249,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleHesmalinFighter::Write(folder, error)) return false;
     if (!tbSampleSunfelFighter::Write(folder, error)) return false;
     if (!tbSampleRapierFighter::Write(folder, error)) return false;
+    if (!tbSampleRirirFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

@@ -20,6 +20,7 @@
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
+#include "tbSampleRirirFighter.h"
 #include "tbSampleShieldFighter.h"
 #include "tbSampleZovaFighter.h"
 #include "tbSampleItems.h"
@@ -133,6 +134,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleTospelFighter::kEntryRow ? tbSampleTospelFighter::kBundle
                        : i == tbSampleSunfelFighter::kEntryRow ? tbSampleSunfelFighter::kBundle
                        : i == tbSampleRapierFighter::kEntryRow ? tbSampleRapierFighter::kBundle
+                       : i == tbSampleRirirFighter::kEntryRow ? tbSampleRirirFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},

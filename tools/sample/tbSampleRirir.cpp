@@ -93,8 +93,9 @@ bool WriteRoom(const std::string& folder, const char* pakName, const std::string
                                    tbSampleArena::OneRoomLayers(kFloorTop, kTileColour), error);
 }
 
-/// The fireballs he summons: a small flame that flickers.
-std::vector<uint8> FireBundle() {
+}  // namespace
+
+std::vector<uint8_t> FireBundle() {
     Writer out;
     const int flame = out.AddSequence("ririrFire");
     for (int i = 0; i < 2; ++i) {
@@ -105,8 +106,6 @@ std::vector<uint8> FireBundle() {
     }
     return out.Build();
 }
-
-}  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/enemies", error) &&

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 /// The boomerang boy boss in the sample data, drawn from simple shapes: his bundle with every
 /// sequence of his fight (its "throw" frames carry the "throw2" and "throw1" hands, one frame
@@ -24,6 +26,9 @@ constexpr float kBossX = 10.0f;
 /// The frames of "throw" that carry the hands.
 constexpr int kThrow2Frame = 1, kThrow1Frame = 2;
 
+/// The fireballs he summons (the boomerang fighter's parry rings himself with them too): a small
+/// flame that flickers.
+std::vector<uint8_t> FireBundle();
 /// The boss's bundle alone (tests write it into their own folders).
 bool WriteBundles(const std::string& folder, std::string* error);
 bool Write(const std::string& folder, std::string* error);

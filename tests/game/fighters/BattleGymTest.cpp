@@ -20,6 +20,8 @@
 #include "fighters/btFighterFactory.h"
 #include "fighters/btHat.h"
 #include "fighters/btHatJavelin.h"
+#include "fighters/btRirir.h"
+#include "fighters/btRirirBoomerang.h"
 #include "fighters/btPlayerHUD.h"
 #include "scene/tbActorRef.h"
 #include "framework/AssetManager.h"
@@ -292,6 +294,34 @@ TEST_F(BattleGymTest, TheDarkKnightThrowsHisBoomerangAndGetsItBack) {
     ASSERT_TRUE(FramesUntil(600, [&] { return boomerang.Get() == nullptr; }))
         << "the boomerang comes back to his hand or fades";
     EXPECT_EQ(knight->GetBoomerang(), nullptr);
+}
+
+TEST_F(BattleGymTest, TheBoomerangFighterThrowsBothBoomerangsAndRecallsThem) {
+    BattleSettings::SetSlotCharacter(0, btFighterFactory::kBoomerangFighter - 1);
+    Enter(GAMESTATE_BATTLE_GYM);
+    ClearBattleItemPickups();
+    gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(0) : nullptr;
+    auto* ririr = player ? dynamic_cast<btRirir*>(player->GetActor()) : nullptr;
+    ASSERT_NE(ririr, nullptr);
+    ASSERT_TRUE(ririr->GetAnim()->HasSequence("tornadoAttack")) << "the entry table names his own bundle";
+    SkipLineUp();
+    ASSERT_TRUE(FramesUntil(180, [&] { return ririr->IsOnGround() && ririr->GetState().GetState() == 0; }));
+    for (int32 slot = 0; slot < btRirir::kBoomerangSlots; ++slot) {
+        ririr->GetState().SetState(btRirir::kStateThrow, true);
+        ASSERT_TRUE(FramesUntil(30, [&] { return ririr->GetBoomerang(slot) != nullptr; })) << slot;
+    }
+    tbActorRef first(ririr->GetBoomerang(0)), second(ririr->GetBoomerang(1));
+    EXPECT_EQ(ririr->GetMoveBlockReason(1), 5) << "no third throw";
+    // Both out, special is the recall: both fly home to him and are caught.
+    ASSERT_TRUE(FramesUntil(30, [&] { return ririr->GetState().GetState() != btRirir::kStateThrow; }));
+    ASSERT_NE(ririr->GetBoomerang(0), nullptr);
+    ririr->GetState().SetState(btRirir::kStateRecall, true);
+    ASSERT_TRUE(FramesUntil(60, [&] {
+        const btRirirBoomerang* b = ririr->GetBoomerang(1);
+        return b && b->IsRecalled();
+    }));
+    ASSERT_TRUE(FramesUntil(120, [&] { return !first.Get() && !second.Get(); })) << "both caught";
+    EXPECT_TRUE(ririr->HasNoProjectiles());
 }
 
 TEST_F(BattleGymTest, TheHatKnightSwapsHatsAndThrowsAJavelin) {

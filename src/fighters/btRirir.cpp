@@ -1,0 +1,809 @@
+#include "fighters/btRirir.h"
+
+#include <cmath>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "anim/tbAnimRenderObject.h"
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "data/tbFileReader.h"
+#include "effects/AnimTrailComponent.h"
+#include "effects/PaletteFlashComponent.h"
+#include "enemies/OrbitProjectile.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIMovementConfig.h"
+#include "fighters/BattleAIScoreCurve.h"
+#include "fighters/btRirirBoomerang.h"
+#include "framework/ObjectUtil.h"
+#include "framework/PaletteManager.h"
+#include "math/tbRandom.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "world/tbEnv.h"
+
+namespace {
+
+// Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
+const AttackDef kRirirTornado = {1.0f, 20.0f, {0.48f, 1.16f, 0.0f}, 0, 1, 1.0f / 12.0f, 1.5f, 2};
+const AttackDef kRirirRecall = {1.0f, 34.0f, {0.32f, 1.1f, 0.0f}, 0, 1, 0.25f, 1.5f, 2};
+const AttackDef kRirirDive = {1.0f, 24.0f, {0.5f, -0.75f, 0.0f}, 4, 1, 1.0f / 12.0f, 0.5f, 0};
+
+constexpr uint32 kRirirThrowWord = 0x400880, kRirirRecallWord = 0x2480888, kRirirRecallAirWord = 0x1490880,
+                 kRirirTornadoWord = 0x3c00080, kRirirTornadoAirWord = 0x1c80080, kRirirDiveWord = 0x6800c0,
+                 kRirirJumpWord = 0x4004d0;
+constexpr uint32 kRirirClearOnAir = 0x2000008, kRirirDriftFlags = 0x90000;
+constexpr uint32 kRirirDiveMaskBit = 2;
+constexpr uint32 kRirirLockedHit = 0x4000, kRirirRecallHit = 0x8000;
+constexpr int32 kRirirPlayerType = 1;
+constexpr f32 kRirirRecallGravity = -48.0f, kRirirRecallDrift = 0.2f, kRirirRecallFall = 0.8666667f,
+              kRirirRecallSlow = 0.3f, kRirirRecallSoundAt = 0.26666668f, kRirirRecallFriction = 31.0f;
+constexpr f32 kRirirPassFor = 0.083333f;
+constexpr f32 kRirirTornadoFriction = 60.0f / 28.0f;
+constexpr f32 kRirirHopX = -14.4f, kRirirHopY = 30.4f, kRirirHopScale = 1.1f, kRirirHopBrake = 120.0f;
+constexpr f32 kRirirDiveAfter = 0.2f, kRirirDiveMaskAfter = 0.3f, kRirirDiveMaskRise = 0.5f,
+              kRirirDiveJumpAfter = 0.26666668f, kRirirDiveFallSpeed = -43.0f;
+constexpr f32 kRirirLandShake = 0.1f, kRirirLandFor = 0.2f;
+constexpr f32 kRirirBounceGroundAfter = 1.0f / 30.0f, kRirirBounceFallAfter = 0.41666666f,
+              kRirirBounceRearmAfter = 1.0f / 6.0f;
+constexpr f32 kRirirBounceSlow = 40.0f, kRirirBounceSlowBack = 55.0f, kRirirBounceSlowOn = 10.0f;
+constexpr f32 kRirirJumpLandAfter = 0.15f;
+constexpr f32 kRirirBoostFade = 16.0f, kRirirBoostPush = 8.25f, kRirirBoostWalkShare = 0.4f,
+              kRirirBoostSteerFrom = 0.7f, kRirirBoostSteerOver = 0.3f;
+constexpr f32 kRirirTrailRaise = 0.5f;
+constexpr f32 kRirirShotRaise = 0.2f;
+constexpr f32 kRirirRecallNear = 31.36f, kRirirRecallScoreCap = 0.95f, kRirirRecallDistanceScale = 400.0f;
+constexpr f32 kRirirKnockbackScale = 1.125f, kRirirJumpVolume = 0.65f, kRirirOverhead = 3.6f;
+constexpr f32 kRirirShapeMargins[4] = {0.1f, 0.0f, 0.1f, 0.0f};
+constexpr int32 kRirirSoundThrow = 371, kRirirSoundRecall = 553, kRirirSoundRecallFly = 816,
+                kRirirSoundRecallCall = 555, kRirirSoundTornado = 807, kRirirSoundDive = 682, kRirirSoundDiveLand = 737,
+                kRirirSoundBounce = 739, kRirirSoundJump = 799, kRirirJumpSound = 866, kRirirLandingSound = 831;
+constexpr f32 kRirirDiveVolume = 0.8f;
+
+using RirirParams = BattleAIAttackParameters;
+using RirirCurve = BattleAIScoreCurve;
+
+tbVector3 RirirUnit(const tbVector3& v) {
+    const f32 length = v.Length();
+    return length > 0.0f ? v * (1.0f / length) : v;
+}
+
+// The angled throws' speeds and the dive's direction, worked out once before the program starts.
+const tbVector3 kRirirAngledThrow = tbVector3(std::cos(btRirir::kThrowAngle), std::sin(btRirir::kThrowAngle), 0.0f) *
+                                    btRirir::kThrowSpeed;
+const tbVector3 kRirirDiveUnit = RirirUnit(tbVector3(btRirir::kDiveSpeedX, btRirir::kDiveSpeedY, 0.0f));
+
+RirirParams RirirMelee(f32 p1, f32 p2, f32 p4) { return RirirParams::Melee(p1, p2, p4); }
+
+RirirParams RirirThrow(f32 vx, f32 vy) { return RirirParams::Projectile(0.9f, 0.9f, 1.4f, 0.1f, vx, vy, 0.4f); }
+
+RirirParams RirirCustom() {
+    RirirParams record;
+    record.m_type = RirirParams::kNoAttack;
+    return record;
+}
+
+RirirParams RirirDiveDash(f32 p3) {
+    RirirParams record = RirirParams::Dash(0.9f, 0.9f, 20.0f, kRirirDiveUnit);
+    record.P(3) = p3;
+    record.P(4) = -1.3f;
+    return record;
+}
+
+BattleAIAttackEntry RirirDiveRow() {
+    BattleAIAttackEntry row = BattleAIAttackEntry::Make(
+        5, "Divekick", {btRirir::kStateDiveKick, btRirir::kStateDiveLand, btRirir::kStateDiveBounce}, 12, 3,
+        0.1833333f, RirirMelee(1.6f, 0.9f, -1.3f), RirirDiveDash(0.8f), RirirDiveDash(0.7f), RirirCurve::Kind3(1.0f, 1.5f));
+    row.m_ints[0] = 1;
+    row.m_ints[1] = 1;
+    row.m_ints[2] = -1;
+    return row;
+}
+
+// The brain's two extra movements: the approach that throws and the jump that recalls.
+const BattleAIMovementConfig kRirirMovements[] = {
+    {5, {5.6f, 4.8f, 5.6f}, 0, 0, 0, 0x1700, 0, 8, {0, 2}},
+    {6, {4.8f, 4.8f, 3.2f}, 1, 5, -1, 0x1701, 0, 8, {0, 2}},
+};
+
+}  // namespace
+
+const BattleAIAttackEntry btRirir::s_attackParameters[kAttackRowCount] = {
+    BattleAIAttackEntry::Make(0, "Spin", {kStateTornado, kStateTornadoAir}, 0, 7, 1.0f / 15.0f,
+                              RirirMelee(2.4f, 1.65f, 0.25f), RirirMelee(2.4f, 1.65f, 0.25f),
+                              RirirMelee(2.8f, 1.65f, 0.25f), RirirCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Make(1, "Boomerang", {kStateThrow, kStateThrowAir}, 1, 3, 0.1833333f,
+                              RirirMelee(2.5f, 0.8f, 0.0f), RirirThrow(kThrowSpeed, 0.0f), RirirThrow(kThrowSpeed, 0.0f),
+                              RirirCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Make(2, "Boomerang Up", {kStateThrow, kStateThrowAir}, 13, 3, 1.0f / 12.0f,
+                              RirirMelee(2.5f, 0.8f, 0.6f), RirirThrow(kRirirAngledThrow.x, kRirirAngledThrow.y),
+                              RirirThrow(kRirirAngledThrow.x, kRirirAngledThrow.y), RirirCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Make(3, "Boomerang Down", {kStateThrow, kStateThrowAir}, 14, 3, 1.0f / 12.0f,
+                              RirirMelee(2.5f, 0.8f, 0.0f), RirirThrow(kRirirAngledThrow.x, -kRirirAngledThrow.y),
+                              RirirThrow(kRirirAngledThrow.x, -kRirirAngledThrow.y), RirirCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Make(4, "Recall", {kStateRecall}, 1, 0x807, 0.4333333f,
+                              RirirParams::MeleeWord(2.5f, 2.5f, 0.8f, 2), RirirCustom(), RirirCustom(),
+                              RirirCurve::Kind3(1.0f, 1.5f)),
+    RirirDiveRow(),
+};
+
+btRirir::btRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+                 int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex)
+    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+    SetKnockbackScale(kRirirKnockbackScale);
+    m_jumpSoundVolume = kRirirJumpVolume;
+    SetCharacterType(kCharacterId);
+    m_jumpSoundId = kRirirJumpSound;
+    m_landSound = kRirirLandingSound;
+    SetArrowHeight(kRirirOverhead);
+    for (int32 i = 0; i < 4; ++i) SetShapeMargin(i, kRirirShapeMargins[i]);
+    m_gravity = kGravity;
+    SetBodyGravity(kGravity);
+    SetChargeFlashPreset(kFlashPreset);
+    if (m_anim) {
+        // Without his bundle the after-images copy whatever he shows.
+        const bool present = tbFileReader::IsAvailable(kBundle);
+        m_trail = new (std::nothrow) AnimTrailComponent(m_anim, present ? kBundle : nullptr, present ? "jumpForward" : nullptr);
+        if (m_trail) {
+            if (PaletteManager::Exists()) m_trail->SetPalette(PaletteManager::GetInstance()->GetPalette(kTrailPalette, true));
+            m_trail->SetCopyCount(2);
+            m_trail->SetEnabled(false);
+            AddComponent(m_trail, true);
+        }
+    }
+    SetAttacks(kAttackRowCount, s_attackParameters);
+    if (BattleAIBrain* brain = GetBrain())
+        brain->SetMovementConfigurations(int32(sizeof(kRirirMovements) / sizeof(kRirirMovements[0])), kRirirMovements);
+}
+
+btRirir::~btRirir() {
+    // The boomerangs live on and end by themselves once they find him gone; the parry's fire
+    // would circle an empty place for ever, so it leaves now.
+    ReleaseOrbitShots();
+    for (tbActorRef& ref : m_boomerangs) ref.Set(nullptr);
+}
+
+// --- Small helpers -----------------------------------------------------------------------------
+
+btRirirBoomerang* btRirir::GetBoomerang(int32 slot) const {
+    return (slot >= 0 && slot < kBoomerangSlots) ? static_cast<btRirirBoomerang*>(m_boomerangs[slot].Get()) : nullptr;
+}
+
+int32 btRirir::FindFreeBoomerangSlot() const {
+    for (int32 i = 0; i < kBoomerangSlots; ++i) {
+        if (!m_boomerangs[i].Get()) return i;
+    }
+    return -1;
+}
+
+f32 btRirir::ThrowAngle(bool up, bool down, bool facingLeft) {
+    if ((up && !facingLeft) || (down && facingLeft)) return kThrowAngle;
+    if ((up && facingLeft) || (down && !facingLeft)) return -kThrowAngle;
+    return 0.0f;
+}
+
+bool btRirir::IsBlinkOn(f32 clock) {
+    const int32 f = int32(clock * 60.0f);
+    return f % kBlinkPeriod <= kBlinkFrames && f % kBlinkStep < kBlinkStep / 2;
+}
+
+void btRirir::SetPassByte(bool on) {
+    // Passing, he neither pushes other fighters nor is pushed by them.
+    m_passByte = on;
+    SetDisplacerEnabled(!on);
+}
+
+void btRirir::SetTrailOn(bool on) {
+    if (m_trail) m_trail->SetEnabled(on);
+}
+
+bool btRirir::ShowsOwnPalette() const {
+    if (!m_anim) return false;
+    if (!PaletteManager::Exists()) return true;
+    return m_anim->GetRenderObject().m_palette == PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true);
+}
+
+bool btRirir::FallsAgainstWall() const {
+    return m_body && GetBodyVY() < 0.0f && m_body->IsTouchingWall(IsFacingLeft());
+}
+
+// --- Overrides ---------------------------------------------------------------------------------
+
+void btRirir::OnWrapped(const tbVector3& offset) {
+    const int32 s = m_state.GetState();
+    if (offset.y != 0.0f && (s == kStateDiveKick || s == kStateForwardJump)) RequestState(kStateAir);
+    btPlayer::OnWrapped(offset);
+}
+
+void btRirir::OffsetStoredPositions(const tbVector3& offset) {
+    btPlayer::OffsetStoredPositions(offset);
+    if (!m_trail) return;
+    // The after-images start again where he now is rather than streak across the arena.
+    m_trail->SetAllPositions(GetPosition() + tbVector3(0.0f, 0.0f, kRirirTrailRaise));
+    m_trail->SetVisible(false);
+}
+
+bool btRirir::RequestAction(int32 kind) {
+    const int32 s = m_state.GetState();
+    const bool ground = IsOnGround();
+    switch (kind) {
+        case kAction_Jump:
+            if (ground || !CanAirJump()) return false;
+            RequestState(kStateForwardJump, true);
+            return true;
+        case kAction_Attack:
+            if (IsFighterInputHeld1() && !ground) {
+                if (s == kStateLaunchedUp && m_state.GetTimeInState() <= kLaunchDiveLock) return false;
+                RequestState(kStateDiveKick);
+                return true;
+            }
+            RequestState(ground ? kStateTornado : kStateTornadoAir, true);
+            return true;
+        case kAction_Special:
+            if (FindFreeBoomerangSlot() >= 0) {
+                RequestState(ground ? kStateThrow : kStateThrowAir);
+                return true;
+            }
+            for (int32 i = 0; i < kBoomerangSlots; ++i) {
+                const btRirirBoomerang* boomerang = GetBoomerang(i);
+                if (boomerang && boomerang->IsRecalled()) return false;
+            }
+            RequestState(kStateRecall);
+            return true;
+        default: return btPlayer::RequestAction(kind);
+    }
+}
+
+void btRirir::OnAttackLanded(CombatCore* target, uint32 flags) {
+    const bool stunPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
+    if (!stunPending && !m_combat.IsLandedByExtraShape() && target) {
+        const tbActor* other = btRirirBoomerang::StruckActor(target);
+        if (other && other->GetTypeKey() == kRirirPlayerType && m_state.GetState() == kStateDiveKick)
+            m_diveKickHit = true;
+    }
+    if (!m_sound.IsPlaying(kRirirSoundBounce)) PlaySound(kRirirSoundBounce);
+    if (m_state.GetState() == kStateRecall && (flags & kRirirLockedHit) == 0) flags |= kRirirRecallHit;
+    btPlayer::OnAttackLanded(target, flags);
+}
+
+int32 btRirir::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
+    const bool bothOut = FindFreeBoomerangSlot() < 0;
+    switch (row) {
+        case 1:
+        case 2:
+        case 3:
+            if (bothOut) return 5;
+            break;
+        case kRecallRow:
+            if (!bothOut) return 5;
+            break;
+        case 5:
+            if (m_state.GetState() == kStateLaunchedUp && m_state.GetTimeInState() <= kLaunchDiveLock) return 5;
+            break;
+        default: break;
+    }
+    return btPlayer::GetMoveBlockReason(row, opportunity);
+}
+
+f32 btRirir::AIQuery133(const BattleAIOpportunity& o) const {
+    return o.row == kRecallRow ? ScoreRecall(o.target) : 0.0f;
+}
+
+f32 btRirir::ScoreRecall(const tbActor* target) const {
+    const f32 skill = GetBrain() ? GetBrain()->GetSkill() : 0.0f;
+    if (!target || FindFreeBoomerangSlot() >= 0) return 0.0f;
+    if (!BattleAIAttacks::IsReasonGo(GetMoveBlockReason(kRecallRow), skill)) return 0.0f;
+    const tbVector3 d = target->GetPosition() - GetPosition();
+    const f32 d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+    if (d2 < kRirirRecallNear) return 0.0f;
+    // The brain's difficulty blend of 0 is its skill.
+    const f32 score = skill * m_bothOutTime * 0.5f + d2 / kRirirRecallDistanceScale;
+    return std::fmin(kRirirRecallScoreCap, std::fmax(0.0f, score));
+}
+
+// --- Per-frame work ----------------------------------------------------------------------------
+
+void btRirir::UpdateBlink(f32 dt) {
+    PaletteFlashComponent* flash = GetPaletteFlash();
+    if (FindFreeBoomerangSlot() >= 0) {
+        if (m_flashClock > 0.0f && flash) flash->StopFlash(kFlashPreset, true);
+        m_flashClock = 0.0f;
+        return;
+    }
+    const int32 s = m_state.GetState();
+    if (IsInDeathState() || s == kStateParry || s == kStateKOBlastOff || s == kStateKOGround || s == kStateKOLaunch)
+        return;
+    if (!ShowsOwnPalette() && !(flash && flash->IsPlaying(kFlashPreset))) return;
+    if (flash) {
+        if (IsBlinkOn(m_flashClock)) {
+            flash->PlayPreset(kFlashPreset, false, -1.0f);
+        } else {
+            flash->StopFlash(kFlashPreset, true);
+        }
+    }
+    m_flashClock += dt;
+}
+
+void btRirir::UpdateBoost(f32 dt) {
+    if (m_boostTime <= 0.0f) return;
+    m_flags.ClearFlags(kRunBySpeedRule);
+    const f32 f = std::fmin(1.0f, std::fmax(0.0f, m_boostTime / kBoostTime));
+    const bool left = IsFighterInputHeld2(), right = IsFighterInputHeld3();
+    if (m_boostSpeed < 0.0f && (right || m_boostSpeed > -kBoostSpeed)) {
+        m_boostSpeed = std::fmin(0.0f, m_boostSpeed + kRirirBoostFade * dt);
+    } else if (m_boostSpeed > 0.0f && (left || m_boostSpeed < kBoostSpeed)) {
+        m_boostSpeed = std::fmax(0.0f, m_boostSpeed - kRirirBoostFade * dt);
+    }
+    if (!IsAnimPlaying("jumpForward")) m_boostRunTime += dt;
+    if (std::fabs(m_boostSpeed) > kRirirBoostWalkShare * m_move.maxRunSpeed) {
+        const f32 sign = m_boostSpeed < 0.0f ? -1.0f : 1.0f;
+        if (m_body) m_body->AddMovementX(f * kRirirBoostPush * sign + m_boostSpeed);
+    } else {
+        // Normal air steering comes back over the next moments.
+        m_flags.SetFlags(kRirirDriftFlags);
+        m_boostSpeed = 0.0f;
+        m_unacceleratedRun = kRirirBoostSteerFrom + (1.0f - kRirirBoostSteerFrom) *
+                                                        std::fmin(1.0f, m_boostRunTime / kRirirBoostSteerOver);
+    }
+    m_boostTime -= dt;
+    if (m_boostTime <= 1.0f / 60.0f) SetTrailOn(false);
+    const bool wall = m_body && GetBodyVY() <= 0.0f && m_body->IsTouchingWall(m_boostSpeed < 0.0f);
+    if (m_boostTime <= 0.0f || wall) {
+        m_boostTime = 0.0f;
+        m_boostSpeed = 0.0f;
+        if (m_state.GetState() == kStateForwardJump) RequestState(kStateAir);
+        m_flags.SetFlags(kRunBySpeedRule);
+        m_flags.ClearFlags(kNoTurning);
+        SetTrailOn(false);
+    }
+}
+
+// --- Throws and the parry's fire ---------------------------------------------------------------
+
+void btRirir::Throw() {
+    tbEnv* env = GetEnv();
+    const int32 slot = FindFreeBoomerangSlot();
+    if (!env || slot < 0) return;
+    tbVector3 start = GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3());
+    if (m_anim) start += m_anim->GetNodePosition("throw2");
+    SetBodyGravity(kGravity);
+    const f32 angle = ThrowAngle(IsFighterInputHeld0(), IsFighterInputHeld1(), IsFacingLeft());
+    const f32 facing = ApplyFacing(1.0f);
+    const tbVector3 direction = RirirUnit(tbVector3(facing * std::cos(angle), facing * std::sin(angle), 0.0f));
+    const tbVector3 velocity = direction * kThrowSpeed;
+    auto* boomerang = new (std::nothrow) btRirirBoomerang(env, this, WrapAttackPoint(start), velocity, false);
+    if (!boomerang) return;
+    m_boomerangs[slot].Set(boomerang);
+    if (boomerang->GetAnim() && PaletteManager::Exists()) {
+        if (const tbTexture* own = PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true))
+            boomerang->GetAnim()->SetOverridePalette(own);
+    }
+    boomerang->SetSlot(slot);
+    env->AddActor(boomerang, true);
+    PlaySound(kRirirSoundThrow);
+    SetActorScreenWrapRecursive(boomerang, false);
+    ModifyCombatCore(&boomerang->GetCombat(), true, false);
+    m_objectRefs.Add(kBoomerangGroup, boomerang);
+}
+
+void btRirir::MakeOrbitShots() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbVector3 centre = GetPosition() + tbVector3(0.0f, kRirirShotRaise, 0.0f);
+    for (int32 i = 0; i < kOrbitShots; ++i) {
+        auto* shot = new (std::nothrow) OrbitProjectile(env, centre, OrbitProjectile::kKind_FireBall);
+        if (!shot) return;
+        // A fifth of a turn apart, turning against his facing.
+        shot->SetSpin(ApplyFacing(kOrbitShotSpin) + f32(i) * kOrbitShotGap);
+        shot->GetCombat().SetAttackEnabled(false);
+        shot->GetCombat().SetDefenseMask(0);
+        shot->SetOrbitParam(kOrbitShotParam);
+        shot->m_released = true;
+        shot->SetCullMode(kCull_Never);
+        env->AddActor(shot);
+        m_orbitShots[i].Set(shot);
+    }
+}
+
+void btRirir::ReleaseOrbitShots() {
+    for (tbActorRef& ref : m_orbitShots) {
+        if (auto* shot = static_cast<OrbitProjectile*>(ref.Get())) shot->Dismiss();
+        ref.Set(nullptr);
+    }
+}
+
+// --- States ------------------------------------------------------------------------------------
+
+void btRirir::EnterBaseState(int32 state, int32 previous) {
+    if (state == kStateIdle) {
+        if (previous == kStateLineUpTaunt && m_anim && m_anim->GetSpeed() == 0.0f) m_anim->SetSpeed(1.0f);
+        SetBodyGravity(kGravity);
+        SetBodyVX(0.0f);
+    }
+    btPlayer::OnEnterState();
+    if (state == kStateAir && m_boostTime > 0.0f) {
+        m_flags.SetFlags(kNoTurning);
+        m_flags.ClearFlags(kRunBySpeedRule);
+    } else if (state == kStateParryCounter) {
+        MakeOrbitShots();
+    }
+}
+
+void btRirir::OnEnterState() {
+    const int32 state = m_state.GetState();
+    const int32 previous = m_state.GetPreviousState();
+    if (state != kStateAir && state != kStateTornadoAir) {
+        m_boostSpeed = 0.0f;
+        m_boostTime = 0.0f;
+        // A drift left unfinished gives his steering back whole.
+        if (state != kStateForwardJump) m_unacceleratedRun = 1.0f;
+    }
+    if (m_boostTime <= 0.0f) SetTrailOn(false);
+    if (state < kStateFirstOwn) {
+        EnterBaseState(state, previous);
+        return;
+    }
+    const bool ground = IsOnGround();
+    switch (state) {
+        case kStateThrow:
+        case kStateThrowAir:
+            if (state == kStateThrowAir) {
+                SetBodyGravity(0.0f);
+                SetBodyVY(0.0f);
+            }
+            TryTurnAround();
+            m_flags.SetFlagWord(kRirirThrowWord);
+            if (m_anim) m_anim->PlaySequence("throw", 1, 1.0f, false);
+            m_speedX = 0.0f;
+            break;
+        case kStateRecall:
+            TryTurnAround();
+            if (m_anim) m_anim->PlaySequence("recall", 1, 1.0f, false);
+            m_speedX = (m_speedX < 0.0f ? -1.0f : 1.0f) * std::fmin(std::fabs(m_speedX), kRirirRecallDrift);
+            StopKnockback();
+            SetupCombatCore(kRirirRecall, false);
+            PlaySound(kRirirSoundRecall);
+            if (ground) {
+                m_flags.SetFlagWord(kRirirRecallWord);
+            } else {
+                SetBodyGravity(kRirirRecallGravity);
+                m_flags.SetFlagWord(kRirirRecallAirWord);
+            }
+            break;
+        case kStateTornado:
+            TryTurnAround();
+            SetupCombatCore(kRirirTornado, false);
+            m_flags.SetFlagWord(kRirirTornadoWord);
+            if (m_anim) m_anim->PlaySequence("tornadoAttack", 1, 1.0f, true);
+            if (previous != kStateTornadoAir) PlaySound(kRirirSoundTornado);
+            break;
+        case kStateTornadoAir:
+            TryTurnAround();
+            SetupCombatCore(kRirirTornado, false);
+            m_flags.SetFlagWord(kRirirTornadoAirWord);
+            if (m_anim) m_anim->PlaySequence("tornadoAttackAir", 1, 1.0f, true);
+            PlaySound(kRirirSoundTornado);
+            SetPassByte(true);
+            if (GetJumpHoldTime() > 0.0f || previous == kStateJump) m_flags.SetFlags(kJumpPhysics);
+            m_flags.SetFlags(kRunBySpeedRule);
+            break;
+        case kStateDiveKick:
+            TryTurnAround();
+            m_flags.SetFlagWord(kRirirDiveWord);
+            m_velocityFade.Reset();
+            SetupCombatCore(kRirirDive, false);
+            m_combat.SetAttackEnabled(false);
+            m_diveStartY = GetPosition().y;
+            if (m_body) m_body->RemoveMaskBits(kRirirDiveMaskBit);
+            if (m_anim) m_anim->PlaySequence("diveKick", 1, 1.0f, true);
+            SetBodyGravity(0.0f);
+            PlaySound(kRirirSoundDive, kRirirDiveVolume);
+            SetVelocity(tbVector3(ApplyFacing(kRirirHopX * kRirirHopScale), kRirirHopY * kRirirHopScale, 0.0f));
+            m_diveKickHit = false;
+            m_maxFallSpeed = kRirirDiveFallSpeed;
+            break;
+        case kStateDiveLand:
+            if (m_anim) {
+                m_anim->PlaySequence("diveKickLand", 1, 1.0f, true);
+                m_landOffset = m_anim->GetOffset();
+            }
+            SetBodyVX(0.0f);
+            m_airJumpCount = 0;
+            PlaySound(kRirirSoundDiveLand);
+            break;
+        case kStateDiveBounce: {
+            const bool landed = m_combat.HasAttackLanded();
+            if (landed) {
+                m_airJumpCount = 0;
+                // He bounces away from the way he holds.
+                if (IsFighterInputHeld3()) {
+                    FaceLeft();
+                } else if (IsFighterInputHeld2()) {
+                    FaceRight();
+                }
+            }
+            SetVelocity(tbVector3(ApplyFacing(kBounceBackX), landed ? kHitBounceY : kWallBounceY, 0.0f));
+            if (m_anim) m_anim->PlaySequence("jumpBack", 1, 1.0f, true);
+            ApplyGravity();
+            SetPassByte(true);
+            if (!m_sound.IsPlaying(kRirirSoundBounce)) PlaySound(kRirirSoundBounce);
+            break;
+        }
+        case kStateForwardJump: {
+            m_flags.SetFlagWord(kRirirJumpWord);
+            SetBodyVY(kForwardJumpSpeed);
+            ++m_airJumpCount;
+            SetPassByte(true);
+            SetCeilingStop(false);
+            SetTrailOn(true);
+            if (m_trail) m_trail->ResetFrames();
+            if (m_anim) m_anim->PlaySequence("jumpForward", 1, 1.0f, false);
+            m_velocityFade.Reset();
+            if (IsFighterInputHeld3()) {
+                m_boostTime = kBoostTime;
+                m_boostSpeed = kBoostSpeed;
+                FaceRight();
+            } else if (IsFighterInputHeld2()) {
+                m_boostTime = kBoostTime;
+                m_boostSpeed = -kBoostSpeed;
+                FaceLeft();
+            } else {
+                m_boostTime = kShortBoostTime;
+                m_boostSpeed = 0.0f;
+            }
+            m_boostRunTime = 0.0f;
+            PlaySound(kRirirSoundJump);
+            break;
+        }
+        default: break;
+    }
+}
+
+void btRirir::UpdateThrow() {
+    if (IsAnimDone()) {
+        if (IsOnGround()) {
+            ResetAirActions();
+            RequestState(kStateIdle);
+        } else {
+            RequestState(kStateAir);
+        }
+        return;
+    }
+    if (m_anim && (m_state.GetUpdateCount() <= 1 || m_anim->HasFrameChanged()) && m_anim->HasNode("throw2")) Throw();
+}
+
+void btRirir::UpdateRecall(f32 t, f32 dt) {
+    // The blink pauses, to start again a second short of its next show.
+    m_flashClock = 1.0f;
+    if (t > kRirirRecallFall) {
+        m_unacceleratedRun = 1.0f;
+        ApplyGravity();
+    } else {
+        m_unacceleratedRun = 1.0f - m_state.GetProgress(kRirirRecallSlow);
+        SetBodyVY(0.0f);
+    }
+    if (m_state.PassedTime(kRirirRecallSoundAt)) PlaySound(kRirirSoundRecall);
+    if (m_anim && m_anim->HasFrameChanged() && m_anim->HasBoolNode("recall")) {
+        m_flags.ClearFlags(kAllow_Jump);
+        PlaySound(kRirirSoundRecallFly);
+        PlaySound(kRirirSoundRecallCall);
+        for (int32 i = 0; i < kBoomerangSlots; ++i) {
+            if (btRirirBoomerang* boomerang = GetBoomerang(i)) boomerang->Recall();
+        }
+    }
+    if (!IsOnGround()) {
+        m_flags.SetFlags(kRunBySpeedRule);
+        m_speedX = 0.0f;
+        if (IsAnimDone()) RequestState(kStateAir);
+        return;
+    }
+    ResetAirActions();
+    if (m_body && !m_body->WasOnGround()) m_speedX = m_body->GetMovement().x;
+    ApplyFriction(kRirirRecallFriction * dt);
+    m_flags.ClearFlags(kRunBySpeedRule);
+    if (IsAnimDone()) {
+        m_flags.SetFlags(kAllow_Run);
+        RequestState(kStateIdle);
+    }
+}
+
+void btRirir::UpdateTornado(f32 t, f32 dt) {
+    (void)t;
+    if (m_state.PassedTime(kRirirPassFor)) SetPassByte(false);
+    const bool ground = IsOnGround();
+    if (!ground) {
+        if (IsAnimPlaying("tornadoAttack") && m_anim) m_anim->SetSequenceByName("tornadoAttackAir");
+        m_flags.ClearFlags(kRirirClearOnAir);
+        m_flags.SetFlags(kRunBySpeedRule);
+        UpdateBoost(dt);
+    } else {
+        if (IsAnimPlaying("tornadoAttackAir") && m_anim) m_anim->SetSequenceByName("tornadoAttack");
+        if (m_body && !m_body->WasOnGround()) m_speedX = m_body->GetMovement().x;
+        m_flags.ClearFlags(kRunBySpeedRule);
+        ApplyFriction(m_move.maxRunSpeed * kRirirTornadoFriction * dt);
+        ResetAirActions();
+    }
+    if (!IsAnimDone()) return;
+    if (ground) m_flags.SetFlags(kAllow_Run);
+    RequestState(ground ? kStateIdle : kStateAir);
+}
+
+void btRirir::UpdateDiveKick(f32 t, f32 dt) {
+    if (!m_body) return;
+    if (t > kRirirDiveMaskAfter || (m_state.GetUpdateCount() > 1 && GetPosition().y <= m_diveStartY + kRirirDiveMaskRise) ||
+        m_body->IsTouchingCeiling())
+        m_body->AddMaskBits(kRirirDiveMaskBit);
+    const bool locked = GetHitStopTime() > 0.0f;
+    if (t < kRirirDiveAfter) {
+        // The hop back is braked to a stop before the kick.
+        tbVector3 v = GetBodyVelocity();
+        const f32 speed = v.Length();
+        if (speed > 0.0f) v = v - v * (kRirirHopBrake * dt / speed);
+        if (v.y <= 0.0f || m_body->IsTouchingCeiling() || m_body->IsBlockedHorizontally(v.x)) v = tbVector3();
+        SetVelocity(v);
+    } else {
+        m_combat.SetAttackEnabled(true);
+        if (!locked) {
+            const f32 steer = IsFighterInputHeld2() ? -kDiveSteer : (IsFighterInputHeld3() ? kDiveSteer : 0.0f);
+            SetVelocity(tbVector3(ApplyFacing(kDiveSpeedX) + steer, kDiveSpeedY, 0.0f));
+        }
+    }
+    const bool landed = m_combat.HasAttackLanded();
+    const bool wall = FallsAgainstWall();
+    if (!landed || locked) {
+        if (IsOnGround() && GetBodyVY() <= 0.0f && t >= kRirirDiveAfter) {
+            ResetAirActions();
+            RequestState(kStateDiveLand);
+            m_combat.SetAttackEnabled(false);
+            return;
+        }
+        if (!wall) {
+            if (t > kRirirDiveJumpAfter && f32(m_airJumpCount) < m_move.airJumps && !IsOnGround())
+                m_flags.SetFlags(kAllow_Jump);
+            return;
+        }
+    }
+    if ((landed && !locked) || wall) RequestState(kStateDiveBounce);
+}
+
+void btRirir::UpdateDiveBounce(f32 t, f32 dt) {
+    if (IsOnGround() && t > kRirirBounceGroundAfter) {
+        ResetAirActions();
+        RequestState(kStateIdle);
+    } else if (t > kRirirBounceFallAfter) {
+        RequestState(kStateAir);
+    }
+    if (t > kRirirBounceRearmAfter) {
+        RearmJumpBuffer();
+        if (m_jumpBuf > 0) m_jumpBuf = kBufferFrames;
+    }
+    const f32 vx = GetBodyVelocity().x;
+    if (vx == 0.0f) return;
+    const bool left = IsHoldingLeft(), right = IsHoldingRight();
+    // Holding against the bounce slows it sooner, holding with it keeps it longer.
+    const f32 slow = vx > 0.0f ? (left ? kRirirBounceSlowBack : (right ? kRirirBounceSlowOn : kRirirBounceSlow))
+                               : (right ? kRirirBounceSlowBack : (left ? kRirirBounceSlowOn : kRirirBounceSlow));
+    const f32 next = vx > 0.0f ? std::fmax(0.0f, vx - slow * dt) : std::fmin(0.0f, vx + slow * dt);
+    SetBodyVX(next);
+    if (next == 0.0f) m_flags.SetFlags(kRunBySpeedRule);
+}
+
+void btRirir::UpdateState() {
+    if (IsDestroyPending()) return;
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    const int32 state = m_state.GetState();
+    const bool bothOut = FindFreeBoomerangSlot() < 0;
+    m_bothOutTime = bothOut ? m_bothOutTime + dt : 0.0f;
+    if (IsOnGround() || IsInDeathState()) m_diveKickHit = false;
+    UpdateBlink(dt);
+    for (int32 i = 0; i < kBoomerangSlots; ++i) {
+        const btRirirBoomerang* boomerang = GetBoomerang(i);
+        if (boomerang && boomerang->IsEnding()) m_boomerangs[i].Set(nullptr);
+    }
+    switch (state) {
+        case kStateThrow:
+        case kStateThrowAir: UpdateThrow(); break;
+        case kStateRecall: UpdateRecall(t, dt); break;
+        case kStateTornado:
+        case kStateTornadoAir: UpdateTornado(t, dt); break;
+        case kStateDiveKick: UpdateDiveKick(t, dt); break;
+        case kStateDiveLand:
+            if (!IsOnGround()) {
+                RequestState(kStateAir);
+            } else if (t < kRirirLandFor) {
+                if (m_anim) {
+                    tbVector3 offset = m_anim->GetOffset();
+                    offset.x = m_landOffset.x + tbRandom::Range(-kRirirLandShake, kRirirLandShake);
+                    m_anim->SetOffset(offset);
+                }
+            } else {
+                RequestState(kStateIdle);
+            }
+            break;
+        case kStateDiveBounce: UpdateDiveBounce(t, dt); break;
+        case kStateForwardJump:
+            UpdateBoost(dt);
+            if (IsAnimDone() && IsAnimPlaying("jumpForward") && m_anim) m_anim->PlaySequence("jumpRise", -1, 1.0f, false);
+            if (GetBodyVY() <= 0.0f) {
+                RequestState(kStateAir);
+            } else if (IsOnGround() && t > kRirirJumpLandAfter) {
+                OnLand();
+            }
+            break;
+        case kStateAir:
+            btPlayer::UpdateState();
+            UpdateBoost(dt);
+            break;
+        case kStateParryCounter:
+            for (tbActorRef& ref : m_orbitShots) {
+                tbActor* shot = ref.Get();
+                if (!shot) continue;
+                if (HasActorFlag1()) {
+                    shot->SetFlag(kFlag_UnscaledTime);
+                } else {
+                    shot->ClearFlag(kFlag_UnscaledTime);
+                }
+            }
+            if (m_state.PassedTime(kOrbitShotRelease)) ReleaseOrbitShots();
+            btPlayer::UpdateState();
+            break;
+        default: btPlayer::UpdateState(); break;
+    }
+}
+
+void btRirir::EndAttackState() {
+    const int32 next = m_state.GetState();
+    if (next == kStateHurt || next == kStateHurtHeavy || next == kStateKOGround) {
+        // Struck, he keeps what the blow gave him.
+    } else {
+        SetBodyVX(0.0f);
+    }
+    SetBodyGravity(kGravity);
+    if (m_body) m_body->AddMaskBits(kRirirDiveMaskBit);
+}
+
+void btRirir::OnExitState() {
+    const int32 left = m_state.GetPreviousState();
+    switch (left) {
+        case kStateThrow:
+        case kStateThrowAir:
+            m_combat.SetAttackEnabled(true);
+            EndAttackState();
+            return;
+        case kStateTornado:
+        case kStateTornadoAir:
+            SetPassByte(false);
+            m_combat.SetAttackEnabled(true);
+            EndAttackState();
+            return;
+        case kStateDiveKick:
+            m_combat.SetAttackEnabled(true);
+            ResetMaxFallSpeed();
+            if (m_state.GetState() != kStateDiveBounce) m_diveKickHit = false;
+            EndAttackState();
+            return;
+        case kStateDiveLand:
+            EndAttackState();
+            if (m_anim) m_anim->SetOffset(m_landOffset);
+            return;
+        case kStateDiveBounce:
+            EndAttackState();
+            SetPassByte(false);
+            return;
+        case kStateForwardJump:
+            SetPassByte(false);
+            SetCeilingStop(true);
+            return;
+        case kStateRecall:
+            m_unacceleratedRun = 1.0f;
+            btPlayer::OnExitState();
+            return;
+        case kStateParryCounter:
+            ReleaseOrbitShots();
+            btPlayer::OnExitState();
+            return;
+        default: btPlayer::OnExitState(); return;
+    }
+}
