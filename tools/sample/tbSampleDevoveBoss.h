@@ -17,6 +17,8 @@ constexpr const char* kBombPath = "objects/devoveBomb.anb";
 constexpr const char* kZidevPath = "enemies/zidevBoss.anb";
 constexpr const char* kZidevBombPath = "enemies/zidevBossBomb.anb";
 constexpr const char* kScienceThingsPath = "enemies/zidevScienceThings.anb";
+/// The smoke his giant form comes through at the top of the tower: "intro", "idle", "outro".
+constexpr const char* kRevealSmokePath = "effects/gigaDevoveRevealSmoke.anb";
 
 /// Every frame of the boss's sequences lasts this long.
 constexpr float kFrameSeconds = 0.05f;

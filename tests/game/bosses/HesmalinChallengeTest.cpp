@@ -11,6 +11,7 @@
 #include "EnemyTestKit.h"
 #include "SampleGameTest.h"
 #include "StatePath.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "bosses/GigaDevoveBoss.h"
 #include "bosses/HesmalinBoss.h"
@@ -204,41 +205,79 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
     EXPECT_EQ(g_sessionManager.RefCheckpoint().m_word, -3) << "a death comes back to his fight";
     EXPECT_EQ(boss->GetState(), 61);
 
-    // Beaten, he drops onto the giant's ground and hands over to his giant form.
+    EXPECT_TRUE(PlayerUtil::GetPlayerActive(0)->HasWaitingMarker()) << "he waits on the players";
+
+    // Beaten, he drops onto the giant's ground, glides up stunned, flickers white as the smoke
+    // rises behind him and hands over to his giant form.
     alchemist->GetCombat().SetHealth(1.0f);
     alchemist->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, alchemist->GetPosition(), 1.0f, 5.0f), 0);
     finale.clear();
-    tbVector3 handedOverAt, glideTarget;
+    tbVector3 handedOverAt, glideEnd;
     f32 roomHalfWidth = 0.0f;
-    int32 ringed = 0;
-    for (int32 i = 0; i < 1200 && alchemistWatch.Get(); ++i) {
+    int32 ringed = 0, smokeLeft = -1;
+    std::vector<f32> blinkRuns;
+    int32 lastBlinks = 0;
+    bool smokeFacingLeft = false;
+    std::vector<f32> smokeShownAt(RidizoZedoveBoss::kSmokeCount, -1.0f);
+    for (int32 i = 0; i < 1500 && alchemistWatch.Get(); ++i) {
         StepFrames(1);
-        if (alchemistWatch.Get() && alchemist->GetState() == RidizoZedoveBoss::kState_DefeatLanding) {
+        if (!alchemistWatch.Get()) break;
+        const int32 state = alchemist->GetState();
+        const f32 t = alchemist->GetStateComponent().GetTimeInState();
+        if (state == RidizoZedoveBoss::kState_DefeatLanding) {
             int32 now = 0;
             for (int32 k = 0; k < 9; ++k) now += alchemist->GetRingEssence(k) != nullptr ? 1 : 0;
             ringed = std::max(ringed, now);
         }
-        if (alchemistWatch.Get() && (finale.empty() || finale.back() != alchemist->GetState())) {
-            finale.push_back(alchemist->GetState());
-            if (alchemist->GetState() == RidizoZedoveBoss::kState_TowerHandOver) {
+        if (state == RidizoZedoveBoss::kState_TowerReveal) {
+            glideEnd = alchemist->GetGlideTarget();
+            smokeFacingLeft = alchemist->IsFacingLeft();
+            if (alchemist->GetFrameBlinks() < lastBlinks) blinkRuns.push_back(t);
+            lastBlinks = alchemist->GetFrameBlinks();
+            for (int32 k = 0; k < RidizoZedoveBoss::kSmokeCount; ++k) {
+                const tbAnimComponent* smoke = alchemist->GetRevealSmoke(k);
+                if (smoke && smoke->IsVisible() && smokeShownAt[k] < 0.0f) smokeShownAt[k] = t;
+            }
+        }
+        if (state == RidizoZedoveBoss::kState_TowerHandOver && t > 0.5f && smokeLeft < 0) {
+            smokeLeft = 0;
+            for (int32 k = 0; k < RidizoZedoveBoss::kSmokeCount; ++k) smokeLeft += alchemist->GetRevealSmoke(k) ? 1 : 0;
+        }
+        if (finale.empty() || finale.back() != state) {
+            finale.push_back(state);
+            if (state == RidizoZedoveBoss::kState_TowerHandOver) {
                 handedOverAt = alchemist->GetPosition();
-                glideTarget = alchemist->GetGlideTarget();
                 roomHalfWidth = alchemist->GetRoom().GetHalfExtentsRef().x;
             }
         }
     }
-    // Before that his figure glides up to 6.4 inside the room's edge, at the camera's height.
-    EXPECT_NEAR(handedOverAt.x, glideTarget.x, 0.2f);
-    EXPECT_NEAR(handedOverAt.y, glideTarget.y, 0.2f);
+    EXPECT_EQ(alchemistWatch.Get(), nullptr) << StatePath::Text(finale);
+    EXPECT_TRUE(StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Defeat, RidizoZedoveBoss::kState_DefeatLanding,
+                                            RidizoZedoveBoss::kState_TowerReveal,
+                                            RidizoZedoveBoss::kState_TowerHandOver}))
+        << StatePath::Text(finale);
+    // His figure glided up to 6.4 inside the room's edge, at the camera's height; the giant
+    // comes up 3.2 below that.
     EXPECT_EQ(ringed, 9) << "the knights' essences ring him as he glides";
     ASSERT_NE(Screen()->GetGameCamera(), nullptr);
     const tbVector3 camera = Screen()->GetGameCamera()->GetPosition();
-    EXPECT_NEAR(glideTarget.y, camera.y, 0.5f);
-    EXPECT_NEAR(std::fabs(glideTarget.x - camera.x), roomHalfWidth - 6.4f, 0.5f);
-    EXPECT_EQ(alchemistWatch.Get(), nullptr) << StatePath::Text(finale);
-    EXPECT_TRUE(StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Defeat, RidizoZedoveBoss::kState_DefeatLanding,
-                                            RidizoZedoveBoss::kState_TowerHandOver}))
-        << StatePath::Text(finale);
+    EXPECT_NEAR(glideEnd.y, camera.y, 0.5f);
+    EXPECT_NEAR(std::fabs(glideEnd.x - camera.x), roomHalfWidth - 6.4f, 0.5f);
+    EXPECT_NEAR(handedOverAt.x, glideEnd.x, 0.01f);
+    EXPECT_NEAR(handedOverAt.y, glideEnd.y - 3.2f, 0.01f);
+    // New blink runs at 3.0 and 6.0 s.
+    ASSERT_EQ(blinkRuns.size(), 2u);
+    EXPECT_NEAR(blinkRuns[0], 3.0f, 0.02f);
+    EXPECT_NEAR(blinkRuns[1], 6.0f, 0.02f);
+    // Every piece of smoke came in at its turn, row after row from the bottom, and was gone
+    // once its outro had played.
+    for (int32 k = 0; k < RidizoZedoveBoss::kSmokeCount; ++k) {
+        const int32 column = k % RidizoZedoveBoss::kSmokeColumns, row = k / RidizoZedoveBoss::kSmokeColumns;
+        const f32 due = RidizoZedoveBoss::RevealSmokeTime(column, row, smokeFacingLeft);
+        EXPECT_GE(smokeShownAt[k], due - 0.001f) << k;
+        EXPECT_LT(smokeShownAt[k], due + 0.02f) << k;
+    }
+    EXPECT_EQ(smokeLeft, 0);
     EXPECT_EQ(tbRootChildren::CountLiveOfClass<GigaDevoveBoss>(*Screen()), 1) << "the giant takes over";
     ASSERT_NE(boss->GetSpawnPoint(), nullptr);
     EXPECT_FLOAT_EQ(boss->GetSpawnPoint()->GetKeptValue(0), 3.0f) << "a retry starts at the giant";
