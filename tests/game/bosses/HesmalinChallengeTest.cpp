@@ -70,6 +70,63 @@ protected:
         }
         return path;
     }
+    /// Beats her at the top of the tower in the alchemist's campaign and plays his finale up
+    /// to his first choice of attack; null (with the failure told) when it did not get there.
+    RidizoZedoveBoss* StartAlchemistsFight() {
+        BuildHeroes();
+        g_saveSlot.uPlayerType = kPlayerType_Devove;
+        Enter(GAMESTATE_TOWER_OF_END_4, 20, kFrame);
+        EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_4));
+        const std::vector<B*> bosses = All<B>(Screen(), B::kTypeKey);
+        EXPECT_EQ(bosses.size(), 1u);
+        if (bosses.size() != 1u) return nullptr;
+        B* boss = bosses[0];
+        m_hesmalin = boss;
+        tbActorWatch watch(boss);
+        RunToFight(boss, watch, 40.0f);
+        EXPECT_TRUE(watch.Get());
+        if (!watch.Get() || boss->GetState() != B::kState_Choose) return nullptr;
+        Beat(boss, watch);
+        EXPECT_EQ(boss->GetState(), EnemyEntity::kState_Death);
+        if (!watch.Get() || !boss->GetAlchemistActor()) return nullptr;
+        const std::vector<int32> path = RunScene(boss, watch, 61, 120.0f, [] {});
+        EXPECT_TRUE(watch.Get());
+        if (!watch.Get() || boss->GetState() != 61) return nullptr;
+        EXPECT_EQ(path, (std::vector<int32>{4, 37, 40, 41, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61}))
+            << StatePath::Text(path);
+        RidizoZedoveBoss* alchemist = boss->GetAlchemistActor();
+        if (!alchemist) return nullptr;
+        EXPECT_EQ(alchemist->GetStageShown(), 1);
+        EXPECT_EQ(alchemist->GetRequestedState(), RidizoZedoveBoss::kState_FinalPhase);
+        EXPECT_TRUE(alchemist->IsStartedByHesmalin());
+        // His finale plays while she waits: silent, he comes in as a black figure, his bar fills
+        // and his fight starts over the sinking shaft.
+        tbActorWatch alchemistWatch(alchemist);
+        std::vector<int32> finale;
+        int32 blinks = 0;
+        for (int32 i = 0; i < 900 && alchemistWatch.Get(); ++i) {
+            if (alchemist->GetState() == RidizoZedoveBoss::kState_Decide) break;
+            StepFrames(1);
+            if (finale.empty() || finale.back() != alchemist->GetState()) finale.push_back(alchemist->GetState());
+            if (alchemist->GetState() == RidizoZedoveBoss::kState_TeleportIn)
+                blinks = std::max(blinks, alchemist->GetFrameBlinks());
+        }
+        EXPECT_GE(blinks, 8) << "the screen's frame flickers as he comes in";
+        if (!alchemistWatch.Get()) return nullptr;
+        EXPECT_TRUE(StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Intro, RidizoZedoveBoss::kState_TeleportIn,
+                                                RidizoZedoveBoss::kState_MeterFill,
+                                                RidizoZedoveBoss::kState_Decide}))
+            << StatePath::Text(finale);
+        EXPECT_TRUE(alchemist->IsFightActive());
+        EXPECT_TRUE(alchemist->IsSilhouette());
+        EXPECT_TRUE(alchemist->IsWaitingForSecret()) << "nobody moved yet";
+        EXPECT_NE(alchemist->GetArenaBody(0), nullptr);
+        EXPECT_EQ(g_sessionManager.RefCheckpoint().m_word, -3) << "a death comes back to his fight";
+        EXPECT_EQ(boss->GetState(), 61);
+        return alchemist;
+    }
+
+    B* m_hesmalin = nullptr;
 };
 
 }  // namespace
@@ -157,54 +214,11 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheFirstHerosEnding) {
 }
 
 TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHeTakesOver) {
-    BuildHeroes();
-    g_saveSlot.uPlayerType = kPlayerType_Devove;
-    Enter(GAMESTATE_TOWER_OF_END_4, 20, kFrame);
-    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_4));
-    const std::vector<B*> bosses = All<B>(Screen(), B::kTypeKey);
-    ASSERT_EQ(bosses.size(), 1u);
-    B* boss = bosses[0];
-    tbActorWatch watch(boss);
-    RunToFight(boss, watch, 40.0f);
-    ASSERT_TRUE(watch.Get());
-    ASSERT_EQ(boss->GetState(), B::kState_Choose);
-    Beat(boss, watch);
-    ASSERT_EQ(boss->GetState(), EnemyEntity::kState_Death);
-    ASSERT_NE(boss->GetAlchemistActor(), nullptr);
-    const std::vector<int32> path = RunScene(boss, watch, 61, 120.0f, [] {});
-    ASSERT_TRUE(watch.Get());
-    ASSERT_EQ(boss->GetState(), 61) << StatePath::Text(path);
-    EXPECT_EQ(path, (std::vector<int32>{4, 37, 40, 41, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61}))
-        << StatePath::Text(path);
-    RidizoZedoveBoss* alchemist = boss->GetAlchemistActor();
+    RidizoZedoveBoss* alchemist = StartAlchemistsFight();
     ASSERT_NE(alchemist, nullptr);
-    EXPECT_EQ(alchemist->GetStageShown(), 1);
-    EXPECT_EQ(alchemist->GetRequestedState(), RidizoZedoveBoss::kState_FinalPhase);
-    EXPECT_TRUE(alchemist->IsStartedByHesmalin());
-    // His finale plays while she waits: silent, he comes in as a black figure, his bar fills
-    // and his fight starts over the sinking shaft.
+    B* boss = m_hesmalin;
     tbActorWatch alchemistWatch(alchemist);
     std::vector<int32> finale;
-    int32 blinks = 0;
-    for (int32 i = 0; i < 900 && alchemistWatch.Get() && alchemist->GetState() != RidizoZedoveBoss::kState_Decide;
-         ++i) {
-        StepFrames(1);
-        if (finale.empty() || finale.back() != alchemist->GetState()) finale.push_back(alchemist->GetState());
-        if (alchemist->GetState() == RidizoZedoveBoss::kState_TeleportIn)
-            blinks = std::max(blinks, alchemist->GetFrameBlinks());
-    }
-    EXPECT_GE(blinks, 8) << "the screen's frame flickers as he comes in";
-    ASSERT_TRUE(alchemistWatch.Get());
-    EXPECT_TRUE(StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Intro, RidizoZedoveBoss::kState_TeleportIn,
-                                            RidizoZedoveBoss::kState_MeterFill, RidizoZedoveBoss::kState_Decide}))
-        << StatePath::Text(finale);
-    EXPECT_TRUE(alchemist->IsFightActive());
-    EXPECT_TRUE(alchemist->IsSilhouette());
-    EXPECT_TRUE(alchemist->IsWaitingForSecret()) << "nobody moved yet";
-    EXPECT_NE(alchemist->GetArenaBody(0), nullptr);
-    EXPECT_EQ(g_sessionManager.RefCheckpoint().m_word, -3) << "a death comes back to his fight";
-    EXPECT_EQ(boss->GetState(), 61);
-
     EXPECT_TRUE(PlayerUtil::GetPlayerActive(0)->HasWaitingMarker()) << "he waits on the players";
 
     // Beaten, he drops onto the giant's ground, glides up stunned, flickers white as the smoke
@@ -281,6 +295,37 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
     EXPECT_EQ(tbRootChildren::CountLiveOfClass<GigaDevoveBoss>(*Screen()), 1) << "the giant takes over";
     ASSERT_NE(boss->GetSpawnPoint(), nullptr);
     EXPECT_FLOAT_EQ(boss->GetSpawnPoint()->GetKeptValue(0), 3.0f) << "a retry starts at the giant";
+    g_saveSlot.uPlayerType = kPlayerType_Gorvin;
+}
+
+TEST_F(HesmalinChallengeTest, PlayersWhoNeverMoveInHisTowerFightEndItThroughTheSecret) {
+    RidizoZedoveBoss* alchemist = StartAlchemistsFight();
+    ASSERT_NE(alchemist, nullptr);
+    tbActorWatch watch(alchemist);
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
+    ASSERT_NE(player, nullptr);
+    // The hero stands still through his whole fight and takes no harm from it.
+    std::vector<int32> path;
+    bool markerInSecret = true, markerInFight = true;
+    int32 secretAt = -1;
+    for (int32 i = 0; i < 60 * 45 && watch.Get(); ++i) {
+        PlayerUtil::ExtendInvulnerabilityAllActive(1.0f);
+        StepFrames(1);
+        if (!watch.Get()) break;
+        const int32 state = alchemist->GetState();
+        if (path.empty() || path.back() != state) path.push_back(state);
+        if (state == RidizoZedoveBoss::kState_TowerSecret && secretAt < 0) secretAt = i + 1;
+        if (state == RidizoZedoveBoss::kState_TowerSecret) markerInSecret = player->HasWaitingMarker();
+        if (state == RidizoZedoveBoss::kState_Defeat) break;
+        if (state != RidizoZedoveBoss::kState_TowerSecret) markerInFight = markerInFight && player->HasWaitingMarker();
+    }
+    ASSERT_TRUE(watch.Get());
+    EXPECT_EQ(alchemist->GetState(), RidizoZedoveBoss::kState_Defeat) << StatePath::Text(path);
+    EXPECT_TRUE(StatePath::InOrder(path, {RidizoZedoveBoss::kState_TowerSecret, RidizoZedoveBoss::kState_Defeat}))
+        << StatePath::Text(path);
+    EXPECT_TRUE(markerInFight) << "he waits on the players while they stand still";
+    EXPECT_FALSE(markerInSecret) << "the secret takes the waiting marker off";
+    EXPECT_GE(secretAt, 35 * 60) << "not before 35 s of his fight";
     g_saveSlot.uPlayerType = kPlayerType_Gorvin;
 }
 

@@ -150,6 +150,20 @@ TEST(RidizoZedoveBossTablesTest, TheFlashLightEasesFromMagentaToTheDefault) {
     }
 }
 
+TEST(RidizoZedoveBossTablesTest, TheRevealSmokeRisesRowByRowFromTheSideHeFacesAwayFrom) {
+    struct Row {
+        int32 column, row;
+        bool facingLeft;
+        f32 at;
+    };
+    const Row rows[] = {{7, 0, false, 0.1f},  {0, 0, false, 0.52f}, {0, 0, true, 0.1f},
+                        {3, 2, false, 1.14f}, {7, 11, true, 4.92f}, {0, 11, false, 4.92f}};
+    for (const Row& r : rows) {
+        EXPECT_NEAR(B::RevealSmokeTime(r.column, r.row, r.facingLeft), r.at, 1e-5f)
+            << r.column << " " << r.row << " " << r.facingLeft;
+    }
+}
+
 TEST(RidizoZedoveBossTablesTest, FloorFlamesFollowTheSurface) {
     using F = RidizoZedoveFloorCrawl;
     F::Contacts none, ground, wallLeft, wallRight, ceiling;
