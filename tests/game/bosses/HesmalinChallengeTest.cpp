@@ -26,6 +26,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "objects/BlockObject.h"
+#include "player/Player.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 #include "tbRootChildren.h"
@@ -123,6 +124,8 @@ protected:
         EXPECT_NE(alchemist->GetArenaBody(0), nullptr);
         EXPECT_EQ(g_sessionManager.RefCheckpoint().m_word, -3) << "a death comes back to his fight";
         EXPECT_EQ(boss->GetState(), 61);
+        const auto* hero = dynamic_cast<const Player*>(PlayerUtil::GetPlayerActive(0));
+        EXPECT_TRUE(hero && hero->GetScriptBytes().noDeathDrop) << "a death up here drops nothing";
         return alchemist;
     }
 
@@ -223,6 +226,12 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
 
     // Beaten, he drops onto the giant's ground, glides up stunned, flickers white as the smoke
     // rises behind him and hands over to his giant form.
+    // The first hero stands off to the left, facing away, when the blow lands.
+    gkEnvPlayer* first = PlayerUtil::GetPlayerActive(0);
+    const tbVector3 heroAt = first->GetActor()->GetPosition();
+    first->GetActor()->SetPosition(
+        tbVector3(Screen()->GetGameCamera()->GetPosition().x - 8.0f, heroAt.y, heroAt.z));
+    first->GetActor()->FaceLeft();
     alchemist->GetCombat().SetHealth(1.0f);
     alchemist->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, alchemist->GetPosition(), 1.0f, 5.0f), 0);
     finale.clear();
@@ -231,7 +240,8 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
     int32 ringed = 0, smokeLeft = -1;
     std::vector<f32> blinkRuns;
     int32 lastBlinks = 0;
-    bool smokeFacingLeft = false;
+    bool smokeFacingLeft = false, heroFacesHim = false;
+    f32 heroFromCentre = 100.0f;
     std::vector<f32> smokeShownAt(RidizoZedoveBoss::kSmokeCount, -1.0f);
     for (int32 i = 0; i < 1500 && alchemistWatch.Get(); ++i) {
         StepFrames(1);
@@ -242,6 +252,12 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
             int32 now = 0;
             for (int32 k = 0; k < 9; ++k) now += alchemist->GetRingEssence(k) != nullptr ? 1 : 0;
             ringed = std::max(ringed, now);
+        }
+        if (state == RidizoZedoveBoss::kState_TowerReveal && glideEnd.x == 0.0f) {
+            // The first hero was walked to the camera's centre and faces him.
+            tbActor* hero = PlayerUtil::GetPlayerActive(0)->GetActor();
+            heroFromCentre = hero->GetPosition().x - Screen()->GetGameCamera()->GetPosition().x;
+            heroFacesHim = hero->IsFacingLeft() == (alchemist->GetPosition().x < hero->GetPosition().x);
         }
         if (state == RidizoZedoveBoss::kState_TowerReveal) {
             glideEnd = alchemist->GetGlideTarget();
@@ -279,6 +295,8 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
     EXPECT_NEAR(std::fabs(glideEnd.x - camera.x), roomHalfWidth - 6.4f, 0.5f);
     EXPECT_NEAR(handedOverAt.x, glideEnd.x, 0.01f);
     EXPECT_NEAR(handedOverAt.y, glideEnd.y - 3.2f, 0.01f);
+    EXPECT_LE(std::fabs(heroFromCentre), 1.6f + 0.5f);
+    EXPECT_TRUE(heroFacesHim);
     // New blink runs at 3.0 and 6.0 s.
     ASSERT_EQ(blinkRuns.size(), 2u);
     EXPECT_NEAR(blinkRuns[0], 3.0f, 0.02f);

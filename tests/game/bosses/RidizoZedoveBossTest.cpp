@@ -257,6 +257,7 @@ TEST_F(RidizoZedoveBossTest, BuiltAsTheLevelBossWithHisGridAndTheGlobal) {
     ASSERT_NE(boss->GetBlockManager(), nullptr);
     EXPECT_EQ(boss->GetBlockManager()->GetGridMode(), DevoveBlockManager::kMode_Level);
     EXPECT_EQ(DevoveBlockManager::GetInstance(), boss->GetBlockManager()) << "the screen's hit test reads his grid";
+    EXPECT_TRUE(Kit().Env().IsCameraFollowAfter()) << "his level room keeps the camera on the players";
     boss->SetFlag(tbActor::kFlag_DestroyPending);
     Kit().Frames(1);
     EXPECT_EQ(B::s_devoveBoss, nullptr);
@@ -272,6 +273,7 @@ TEST_F(RidizoZedoveBossTest, InTheKingsStagingTheScientistFightsFirstAndHisDefea
     ZidevBoss* zidev = Kit().Spawn<ZidevBoss>({}, tbVector3(2.0f, 0.0f, 0.0f));
     tbActorWatch scientist(zidev);
     B* boss = Boss();
+    EXPECT_FALSE(Kit().Env().IsCameraFollowAfter()) << "his sinking shaft keeps the camera after a room change";
     ASSERT_TRUE(RunUntilState(boss, B::kState_PartnerFight, 20.0f)) << Trace();
     for (int32 s : {B::kState_PartnerIntro, B::kState_PartnerThrow, B::kState_WalkIn}) {
         EXPECT_EQ(Seen().count(s), 1u) << s << " in " << Trace();
