@@ -76,12 +76,8 @@ protected:
     RidizoZedoveBoss* StartAlchemistsFight() {
         BuildHeroes();
         g_saveSlot.uPlayerType = kPlayerType_Devove;
-        Enter(GAMESTATE_TOWER_OF_END_4, 20, kFrame);
-        EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_4));
-        const std::vector<B*> bosses = All<B>(Screen(), B::kTypeKey);
-        EXPECT_EQ(bosses.size(), 1u);
-        if (bosses.size() != 1u) return nullptr;
-        B* boss = bosses[0];
+        B* boss = static_cast<B*>(EnterAndFindOne(GAMESTATE_TOWER_OF_END_4, B::kTypeKey, kFrame));
+        if (!boss) return nullptr;
         m_hesmalin = boss;
         tbActorWatch watch(boss);
         RunToFight(boss, watch, 40.0f);
@@ -186,11 +182,8 @@ TEST_F(HesmalinChallengeTest, TheTowerTopPlaysTheWindowIntro) {
 TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheFirstHerosEnding) {
     BuildHeroes();
     g_saveSlot.uPlayerType = kPlayerType_Gorvin;
-    Enter(GAMESTATE_TOWER_OF_END_4, 20, kFrame);
-    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_4));
-    const std::vector<B*> bosses = All<B>(Screen(), B::kTypeKey);
-    ASSERT_EQ(bosses.size(), 1u);
-    B* boss = bosses[0];
+    B* boss = static_cast<B*>(EnterAndFindOne(GAMESTATE_TOWER_OF_END_4, B::kTypeKey, kFrame));
+    ASSERT_NE(boss, nullptr);
     tbActorWatch watch(boss);
     RunToFight(boss, watch, 40.0f);
     ASSERT_TRUE(watch.Get());
