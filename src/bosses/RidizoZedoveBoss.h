@@ -193,7 +193,7 @@ public:
     static constexpr int32 kSmokeColumns = 8, kSmokeRows = 12, kSmokeCount = kSmokeColumns * kSmokeRows;
     static constexpr const char* kRevealSmokeBundle = "effects/gigaDevoveRevealSmoke.anb";
     /// When the white reveal starts the smoke piece at (column, row): a row at a time from the
-    /// bottom, each row sweeping from the side he faces away from.
+    /// bottom, each row sweeping in from the side he faces.
     static f32 RevealSmokeTime(int32 column, int32 row, bool facingLeft);
     tbAnimComponent* GetRevealSmoke(int32 index) const {
         return index >= 0 && index < kSmokeCount ? m_revealSmoke[index] : nullptr;
@@ -329,7 +329,7 @@ private:
     /// The piece's index, or -1 past the array (told once).
     static int32 RevealSmokeIndex(int32 column, int32 row);
     void UpdateRevealSmoke(f32 t);
-    /// Smoke pieces whose outro has ended are hidden and deleted.
+    /// Smoke pieces that never showed or whose outro has ended are deleted.
     void DropSpentRevealSmoke();
     void EnterTowerReveal();
     void UpdateTowerReveal();

@@ -107,7 +107,9 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
             BindHealthMeter(kDevoveMeterIntroRate);
             SetGravity(kGravityStand);
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic);
-            if (m_variant == kVariant_Hesmalin) ControllerLight::SetColorAll(kDevoveSceneTowerGreen, kDevoveSceneLightPriority);
+            if (m_variant == kVariant_Hesmalin) {
+                ControllerLight::SetColorAll(kDevoveSceneTowerGreen, kDevoveSceneLightPriority);
+            }
             ApplyPlayerHealth(false);
             break;
         case kState_FightStart: EnterFightStart(); break;

@@ -111,8 +111,7 @@ protected:
         EXPECT_GE(blinks, 8) << "the screen's frame flickers as he comes in";
         if (!alchemistWatch.Get()) return nullptr;
         EXPECT_TRUE(StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Intro, RidizoZedoveBoss::kState_TeleportIn,
-                                                RidizoZedoveBoss::kState_MeterFill,
-                                                RidizoZedoveBoss::kState_Decide}))
+                                                RidizoZedoveBoss::kState_MeterFill, RidizoZedoveBoss::kState_Decide}))
             << StatePath::Text(finale);
         EXPECT_TRUE(alchemist->IsFightActive());
         EXPECT_TRUE(alchemist->IsSilhouette());
@@ -222,8 +221,7 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
     // The first hero stands off to the left, facing away, when the blow lands.
     gkEnvPlayer* first = PlayerUtil::GetPlayerActive(0);
     const tbVector3 heroAt = first->GetActor()->GetPosition();
-    first->GetActor()->SetPosition(
-        tbVector3(Screen()->GetGameCamera()->GetPosition().x - 8.0f, heroAt.y, heroAt.z));
+    first->GetActor()->SetPosition(tbVector3(Screen()->GetGameCamera()->GetPosition().x - 8.0f, heroAt.y, heroAt.z));
     first->GetActor()->FaceLeft();
     alchemist->GetCombat().SetHealth(1.0f);
     alchemist->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, alchemist->GetPosition(), 1.0f, 5.0f), 0);
@@ -275,9 +273,9 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
         }
     }
     EXPECT_EQ(alchemistWatch.Get(), nullptr) << StatePath::Text(finale);
-    EXPECT_TRUE(StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Defeat, RidizoZedoveBoss::kState_DefeatLanding,
-                                            RidizoZedoveBoss::kState_TowerReveal,
-                                            RidizoZedoveBoss::kState_TowerHandOver}))
+    EXPECT_TRUE(
+        StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Defeat, RidizoZedoveBoss::kState_DefeatLanding,
+                                    RidizoZedoveBoss::kState_TowerReveal, RidizoZedoveBoss::kState_TowerHandOver}))
         << StatePath::Text(finale);
     // His figure glided up to 6.4 inside the room's edge, at the camera's height; the giant
     // comes up 3.2 below that.

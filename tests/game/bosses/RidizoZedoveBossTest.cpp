@@ -150,7 +150,7 @@ TEST(RidizoZedoveBossTablesTest, TheFlashLightEasesFromMagentaToTheDefault) {
     }
 }
 
-TEST(RidizoZedoveBossTablesTest, TheRevealSmokeRisesRowByRowFromTheSideHeFacesAwayFrom) {
+TEST(RidizoZedoveBossTablesTest, TheRevealSmokeRisesRowByRowSweepingInFromTheSideHeFaces) {
     struct Row {
         int32 column, row;
         bool facingLeft;
