@@ -245,6 +245,8 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
             AddComponent(m_bgFlash, true);
         }
     }
+    // His shafts move the camera themselves: a room change must not hand it back to the players.
+    if ((variant == kVariant_Hesmalin || IsKing()) && screen) screen->SetCameraFollowAfter(false);
     if (IsKing() && !IsClone() && (g_saveSlot.uDialogueFlags & kDevoveBossKingReachedFlag) != 0) {
         m_skipIntro = true;
     }
@@ -489,6 +491,7 @@ bool RidizoZedoveBoss::IsSceneState(int32 state) {
         case kState_TableFlung:
         case kState_TableFall:
         case kState_TowerSecret:
+        case kState_TowerReveal:
         case kState_TowerHandOver:
             return true;
         default: return false;

@@ -93,6 +93,7 @@ public:
         kState_TowerSecret = 47,
         kState_DefeatLanding = 48,
         kState_LevelEnd = 49,
+        kState_TowerReveal = 50,
         kState_TowerHandOver = 51,
         kState_TableFlung = 52,
         kState_TableFall = 53,
@@ -187,6 +188,16 @@ public:
         return index >= 0 && index < kEssenceRingCount ? m_essences[index].Get() : nullptr;
     }
     bool IsWaitingForSecret() const { return m_waitSecret; }
+    /// The smoke that veils his giant form coming through: 12 rows of 8 pieces over the glide's
+    /// end, stored column + 8 x row.
+    static constexpr int32 kSmokeColumns = 8, kSmokeRows = 12, kSmokeCount = kSmokeColumns * kSmokeRows;
+    static constexpr const char* kRevealSmokeBundle = "effects/gigaDevoveRevealSmoke.anb";
+    /// When the white reveal starts the smoke piece at (column, row): a row at a time from the
+    /// bottom, each row sweeping in from the side he faces.
+    static f32 RevealSmokeTime(int32 column, int32 row, bool facingLeft);
+    tbAnimComponent* GetRevealSmoke(int32 index) const {
+        return index >= 0 && index < kSmokeCount ? m_revealSmoke[index] : nullptr;
+    }
     int32 GetMaxBosses() const { return m_maxBosses; }
     uint32 GetActionCount() const { return m_actionCount; }
     uint32 GetLandings() const { return m_landings; }
@@ -313,8 +324,20 @@ private:
     /// stands on one.
     bool LandOnTowerGround();
     /// The tower's beaten figure starts its glide to 6.4 inside the room's edge on its side,
-    /// at the camera's height (once).
-    void StartTowerGlide();
+    /// at the camera's height, and lays the hidden smoke out over its end (once).
+    void StartRevealSmoke();
+    /// The piece's index, or -1 past the array (told once).
+    static int32 RevealSmokeIndex(int32 column, int32 row);
+    void UpdateRevealSmoke(f32 t);
+    /// Smoke pieces that never showed or whose outro has ended are deleted.
+    void DropSpentRevealSmoke();
+    void EnterTowerReveal();
+    void UpdateTowerReveal();
+    /// The tower's defeat walks the first hero to the camera's centre, where he faces the
+    /// boss: true while he is still walking.
+    bool WalkFirstHeroToCentre();
+    /// Players standing on the ground stay idle, but for the first one while he is walked.
+    void HoldGroundedPlayersIdle(bool firstWalking);
     /// The glide, 1.0 s into the landing; true once it has arrived.
     bool UpdateTowerGlide(f32 dt);
     /// The nine knights' essences come out of him and circle him (once).
@@ -400,7 +423,8 @@ private:
     tbTween m_sinkTween;
     f32 m_lifeTime = 0.0f;
     bool m_startedByHesmalin = false;
-    bool m_glideStarted = false;
+    bool m_revealSmokeDone = false;
+    tbAnimComponent* m_revealSmoke[kSmokeCount] = {};
     f32 m_revealTime = 0.0f;
     tbTween m_glideTween;
     tbVector3 m_glideFrom, m_glideTo;

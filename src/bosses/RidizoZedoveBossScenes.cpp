@@ -36,6 +36,7 @@ constexpr uint32 kDevoveSceneKingReachedFlag = 0x1000000, kDevoveSceneKingSeenFl
 constexpr uint32 kDevoveSceneKingBeatenFlag = 0x4000;
 constexpr uint32 kDevoveSceneSilhouetteTint = 0xff000000u, kDevoveSceneWhiteTint = 0xffffffffu;
 constexpr uint32 kDevoveSceneTowerGreen = 0xff006400u;
+constexpr int32 kDevoveSceneLightPriority = 5;
 constexpr int32 kDevoveSceneSound_TowerLand = 218;
 constexpr f32 kDevoveTowerDefeatWait = 2.0f;
 
@@ -106,7 +107,9 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
             BindHealthMeter(kDevoveMeterIntroRate);
             SetGravity(kGravityStand);
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic);
-            if (m_variant == kVariant_Hesmalin) ControllerLight::SetColorAll(kDevoveSceneTowerGreen, 5);
+            if (m_variant == kVariant_Hesmalin) {
+                ControllerLight::SetColorAll(kDevoveSceneTowerGreen, kDevoveSceneLightPriority);
+            }
             ApplyPlayerHealth(false);
             break;
         case kState_FightStart: EnterFightStart(); break;
@@ -121,6 +124,7 @@ void RidizoZedoveBoss::EnterScene(int32 state) {
             }
             break;
         case kState_TowerSecret:
+        case kState_TowerReveal:
         case kState_TowerHandOver: EnterTowerState(state); break;
         case kState_LevelEnd:
             if (screen) screen->RestartLevel(false);
@@ -166,6 +170,7 @@ void RidizoZedoveBoss::EnterFightStart() {
     m_fightTime = 0.0f;
     g_sessionManager.SetBossFightFlags(true, true);
     PlayerUtil::SetInputEnabledAllActive(true);
+    PlayerUtil::SetAllPlayersWaitMarker(false);
     BossRetry::MarkFightStarted(GetSpawnPoint(), 2.0f);
     SetHealthMeterRate(kDevoveMeterFightRate);
     if (gkEnv* screen = GetScreen()) screen->SetBossReward(GetMoneyValue(), true);
@@ -274,7 +279,10 @@ void RidizoZedoveBoss::UpdateDefeat() {
         }
         SetVelocity(tbVector3());
     }
-    if (m_variant == kVariant_Hesmalin) DrawScreenFrame(kDevoveSceneSilhouetteTint);
+    if (m_variant == kVariant_Hesmalin) {
+        WalkFirstHeroToCentre();
+        DrawScreenFrame(kDevoveSceneSilhouetteTint);
+    }
     if (m_landed && m_variant == kVariant_Hesmalin) {
         // He stays stunned where he came down.
         SetGravity(0.0f);
@@ -286,14 +294,29 @@ void RidizoZedoveBoss::UpdateDefeat() {
 
 void RidizoZedoveBoss::UpdateDefeatLanding() {
     if (m_variant == kVariant_Hesmalin) {
-        // The tower's beaten figure shakes, glides up before the camera, then his giant form
-        // takes over.
-        StartTowerGlide();
+        // The tower's beaten figure shakes, glides up before the camera, then the white reveal
+        // of his giant form follows.
+        HoldGroundedPlayersIdle(WalkFirstHeroToCentre());
+        ControllerLight::SetColorAll(kDevoveSceneTowerGreen, kDevoveSceneLightPriority);
         DrawScreenFrame(kDevoveSceneSilhouetteTint);
+        if (!m_revealSmokeDone) {
+            if (m_landed || LandOnTowerGround() || IsOnGround() || IsFarBelowView()) {
+                StartRevealSmoke();
+            } else {
+                SetVelocity(tbVector3(0.0f, -0.001f, 0.0f));
+                return;
+            }
+        }
         Play("stunned", -1);
         StunJitter();
         const bool arrived = UpdateTowerGlide(m_state.GetDeltaTime());
-        if (arrived && m_state.GetTimeInState() > kDevoveTowerDefeatWait) m_state.SetState(kState_TowerHandOver);
+        const gkEnv* screen = GetScreen();
+        if (screen && screen->IsModeChallenge()) {
+            // A challenge ends on his defeat: the players celebrate and the giant never comes.
+            PlayerUtil::CelebrateAll(true);
+            return;
+        }
+        if (arrived && m_state.GetTimeInState() > kDevoveTowerDefeatWait) m_state.SetState(kState_TowerReveal);
         return;
     }
     if (CelebrateDefeat(kDevoveDefeatWait)) {
@@ -357,6 +380,7 @@ void RidizoZedoveBoss::UpdateScene(int32 state) {
             break;
         }
         case kState_TowerSecret:
+        case kState_TowerReveal:
         case kState_TowerHandOver: UpdateTowerState(state); break;
         case kState_MeterFill:
             if (IsKing()) PlayerUtil::FaceAllActiveTowardX(GetPosition().x);

@@ -19,6 +19,7 @@
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "heroes/DevoveEssence.h"
 #include "objects/DevoveBlockManager.h"
@@ -48,6 +49,17 @@ constexpr int32 kDevoveRingTypes[] = {28, 79, 194, 49, 124, 122, 109, 129, 167};
 constexpr int32 kDevoveRingSlots[] = {8, 0, 4, 2, 6, 1, 5, 7, 3};
 constexpr f32 kDevoveRingSpeed = 9.0f;
 constexpr f32 kDevoveTowerGlideInset = 6.4f, kDevoveTowerGlideTime = 3.0f, kDevoveTowerGlideDelay = 1.0f;
+constexpr f32 kDevoveTowerFormTime = 2.0f;
+constexpr int32 kDevoveTowerSound_Form = 97, kDevoveTowerSound_Rumble = 838;
+constexpr f32 kDevoveTowerRumbleVolume = 0.2f;
+constexpr uint32 kDevoveTowerWhite = 0xffffffffu;
+constexpr f32 kDevoveTowerWalkSlack = 1.6f, kDevoveTowerHandOverDrop = 3.2f;
+/// The reveal's smoke: its grid, its depth behind the glide's end and its timing.
+constexpr f32 kDevoveSmokeSpacing = 1.6f, kDevoveSmokeDepth = 9.5f;
+constexpr f32 kDevoveSmokeFirst = 0.1f, kDevoveSmokeColumnStep = 0.06f, kDevoveSmokeRowStep = 8.0f * 0.05f;
+constexpr f32 kDevoveRevealRumble = 5.0f, kDevoveRevealShake = 13.0f, kDevoveRevealShakeTime = 0.4f;
+constexpr f32 kDevoveRevealShakes[] = {3.0f, 3.8f, 4.2f, 5.0f};
+constexpr f32 kDevoveRevealTime = 6.25f;
 
 }  // namespace
 
@@ -68,6 +80,7 @@ void RidizoZedoveBoss::StartFinalPhase(bool bossValueAtLeast2) {
 }
 
 void RidizoZedoveBoss::EnterTowerFightStart() {
+    PlayerUtil::SetAllPlayersWaitMarker(true);
     // A death from here on comes back to his fight, not to hers.
     CheckpointRecord record;
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
@@ -85,17 +98,19 @@ void RidizoZedoveBoss::EnterTowerFightStart() {
         g_saveSlot.uPlayerPotion = 2;
     CreateArenaBodies(kArena_Left | kArena_Right, 0.0f, 500.0f, 0.0f);
     CreateArenaBodies(kArena_Floor, -0.5f, 0.0f, 0.0f);
-    static bool s_told = false;
-    tbLogOnce(s_told, "RidizoZedoveBoss: the tower's waiting markers and death-drop lock are not built\n");
+    // Up here a death costs the players nothing they carry.
+    PlayerUtil::SetNoDeathDropAll(true);
 }
 
 void RidizoZedoveBoss::UpdateSecretWait(f32 dt) {
     if (m_variant != kVariant_Hesmalin || !m_fightActive || !m_waitSecret) return;
     m_secretTime += dt;
     if (PlayerUtil::IsAnyActivePlayerHoldingInput()) {
+        PlayerUtil::SetWaitingMarkerAll(false);
         m_waitSecret = false;
         return;
     }
+    PlayerUtil::SetWaitingMarkerAll(true);
     if (m_secretTime > kDevoveTowerSecretTime && GetState() == kState_Decide) {
         m_combat.SetHealth(0.0f);
         m_state.SetState(kState_TowerSecret);
@@ -108,16 +123,21 @@ void RidizoZedoveBoss::EnterTowerState(int32 state) {
             // Left standing long enough, he talks himself out of the fight.
             DialogueManager::GetInstance().ShowDialogue(kDevoveTowerSecretKey, true, false);
             PlayerUtil::SetInputEnabledAllActive(false);
+            PlayerUtil::SetWaitingMarkerAll(false);
             m_fightActive = false;
             break;
+        case kState_TowerReveal: EnterTowerReveal(); break;
         case kState_TowerHandOver: {
             if (m_sound) m_sound->StopAll(true);
             Sound(kDevoveTowerSound_Gone);
             if (m_pAnim) m_pAnim->SetVisible(false);
+            // The giant comes up a little below where his small form stood.
+            m_glideTo.y -= kDevoveTowerHandOverDrop;
+            SetPosition(m_glideTo);
             if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->ClearShakes();
             LevelObjectUtil::ShakeCamera(GetEnv(), 35.0f, 0.4f);
             LevelObjectUtil::ShakeCamera(GetEnv(), 8.0f, 2.0f);
-            GigaDevoveBoss::CreateOn(GetEnv(), GetPosition() - tbVector3(0.0f, 3.2f, 0.0f), false, m_floorY);
+            GigaDevoveBoss::CreateOn(GetEnv(), GetPosition(), false, m_floorY);
             RemoveEssenceRing();
             ControllerLight::SetColorAll(kDevoveTowerGreen, kDevoveTowerLightPriority);
             break;
@@ -134,7 +154,9 @@ void RidizoZedoveBoss::UpdateTowerState(int32 state) {
                 m_state.SetState(kState_Defeat);
             }
             break;
+        case kState_TowerReveal: UpdateTowerReveal(); break;
         case kState_TowerHandOver:
+            DropSpentRevealSmoke();
             if (m_state.GetTimeInState() > kDevoveTowerHandOverTime) {
                 ReleaseHealthMeter();
                 SetFlag(kFlag_DestroyPending);
@@ -166,9 +188,9 @@ bool RidizoZedoveBoss::LandOnTowerGround() {
     return false;
 }
 
-void RidizoZedoveBoss::StartTowerGlide() {
-    if (m_glideStarted) return;
-    m_glideStarted = true;
+void RidizoZedoveBoss::StartRevealSmoke() {
+    if (m_revealSmokeDone) return;
+    m_revealSmokeDone = true;
     m_revealTime = 0.0f;
     m_glideFrom = m_glideTo = GetPosition();
     const tbVector3 cameraAt = GetCameraPosition();
@@ -180,10 +202,117 @@ void RidizoZedoveBoss::StartTowerGlide() {
     m_glideTween.m_begin = 0.0f;
     m_glideTween.m_change = 1.0f;
     m_glideTween.Start(kTweenCurve_InOutQuad, kDevoveTowerGlideTime);
+    // The veil his giant form comes through, laid out hidden behind where he glides to.
+    for (int32 row = 0; row < kSmokeRows; ++row) {
+        for (int32 column = 0; column < kSmokeColumns; ++column) {
+            const int32 index = RevealSmokeIndex(column, row);
+            if (index < 0 || m_revealSmoke[index]) continue;
+            tbAnimComponent* smoke = LevelObjectUtil::AddSprite(this, kRevealSmokeBundle, tbVector3());
+            smoke->SetFollowTarget(nullptr, 0);
+            smoke->SetPosition(m_glideTo + tbVector3(kDevoveSmokeSpacing * f32(column - kSmokeColumns / 2),
+                                                     kDevoveSmokeSpacing * f32(row - kSmokeRows / 2),
+                                                     -kDevoveSmokeDepth));
+            smoke->PlaySequence("idle", -1, 1.0f, false);
+            smoke->SetVisible(false);
+            m_revealSmoke[index] = smoke;
+        }
+    }
+    LevelObjectUtil::ShakeCamera(GetEnv(), kDevoveRevealRumble, -1.0f);
+}
+
+int32 RidizoZedoveBoss::RevealSmokeIndex(int32 column, int32 row) {
+    const int32 index = column + kSmokeColumns * row;
+    if (column < 0 || column >= kSmokeColumns || row < 0 || index >= kSmokeCount) {
+        static bool s_told = false;
+        tbLogOnce(s_told, "RidizoZedoveBoss: no reveal smoke at column %d, row %d; it is skipped\n", column, row);
+        return -1;
+    }
+    return index;
+}
+
+f32 RidizoZedoveBoss::RevealSmokeTime(int32 column, int32 row, bool facingLeft) {
+    const int32 sweep = facingLeft ? column : kSmokeColumns - 1 - column;
+    return f32(sweep) * kDevoveSmokeColumnStep + kDevoveSmokeFirst + f32(row) * kDevoveSmokeRowStep;
+}
+
+void RidizoZedoveBoss::UpdateRevealSmoke(f32 t) {
+    for (int32 row = 0; row < kSmokeRows; ++row) {
+        for (int32 column = 0; column < kSmokeColumns; ++column) {
+            const int32 index = RevealSmokeIndex(column, row);
+            tbAnimComponent* smoke = index >= 0 ? m_revealSmoke[index] : nullptr;
+            if (!smoke) continue;
+            if (!smoke->IsVisible()) {
+                if (t < RevealSmokeTime(column, row, IsFacingLeft())) continue;
+                smoke->PlaySequence("intro", 1, 1.0f, true);
+                smoke->SetVisible(true);
+            } else if (smoke->IsPlaying("intro") && LevelObjectUtil::IsSequenceDone(smoke, "intro")) {
+                smoke->PlaySequence("idle", -1, 1.0f, false);
+            }
+        }
+    }
+}
+
+void RidizoZedoveBoss::DropSpentRevealSmoke() {
+    for (tbAnimComponent*& smoke : m_revealSmoke) {
+        if (!smoke || (smoke->IsVisible() && !LevelObjectUtil::IsSequenceDone(smoke, "outro"))) continue;
+        RemoveComponent(smoke);
+        delete smoke;
+        smoke = nullptr;
+    }
+}
+
+void RidizoZedoveBoss::EnterTowerReveal() { PlaySound(kDevoveTowerSound_Rumble, kDevoveTowerRumbleVolume); }
+
+void RidizoZedoveBoss::UpdateTowerReveal() {
+    const f32 dt = m_state.GetDeltaTime(), t = m_state.GetTimeInState();
+    // The frame now flickers white; the lights follow it even where the frame is not drawn.
+    StepFrameBlinks(dt);
+    ControllerLight::SetColorAll(m_frameOn ? kDevoveTowerWhite : kDevoveTowerGreen, kDevoveTowerLightPriority);
+    if (m_frameOn) DrawScreenFrame(kDevoveTowerWhite);
+    HoldGroundedPlayersIdle(false);
+    StunJitter();
+    UpdateTowerGlide(dt);
+    if (m_state.PassedTime(3.0f) || m_state.PassedTime(6.0f)) StartFrameBlinks();
+    for (f32 at : kDevoveRevealShakes) {
+        if (m_state.PassedTime(at)) LevelObjectUtil::ShakeCamera(GetEnv(), kDevoveRevealShake, kDevoveRevealShakeTime);
+    }
+    if (t < kDevoveRevealTime) {
+        UpdateRevealSmoke(t);
+        return;
+    }
+    for (tbAnimComponent* smoke : m_revealSmoke) {
+        if (smoke) smoke->PlaySequence("outro", 1, 1.0f, true);
+    }
+    ControllerLight::SetColorAll(kDevoveTowerGreen, kDevoveTowerLightPriority);
+    m_state.SetState(kState_TowerHandOver);
+}
+
+bool RidizoZedoveBoss::WalkFirstHeroToCentre() {
+    gkEnvPlayer* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+    tbActor* hero = first ? first->GetActor() : nullptr;
+    if (!hero) return false;
+    const f32 dx = GetCameraPosition().x - hero->GetPosition().x;
+    if (std::fabs(dx) <= kDevoveTowerWalkSlack) {
+        first->ClearScriptedInput();
+        hero->FaceTowardX(GetPosition().x);
+        return false;
+    }
+    first->SetScriptedInput(PlayerUtil::kButtonRight, dx > 0.0f);
+    first->SetScriptedInput(PlayerUtil::kButtonLeft, dx < 0.0f);
+    return true;
+}
+
+void RidizoZedoveBoss::HoldGroundedPlayersIdle(bool firstWalking) {
+    for (int32 i = firstWalking ? 1 : 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        if (player && player->IsOnGround()) player->RequestIdle();
+    }
 }
 
 bool RidizoZedoveBoss::UpdateTowerGlide(f32 dt) {
+    const f32 before = m_revealTime;
     m_revealTime += dt;
+    if (before < kDevoveTowerFormTime && m_revealTime >= kDevoveTowerFormTime) Sound(kDevoveTowerSound_Form);
     if (m_revealTime < kDevoveTowerGlideDelay) return false;
     const gkEnv* screen = GetScreen();
     if (!(screen && screen->IsModeChallenge())) SpawnEssenceRing();

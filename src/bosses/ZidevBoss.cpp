@@ -435,6 +435,7 @@ void ZidevBoss::OnEnterState() {
             g_sessionManager.SetBossFightFlags(true, true);
             BossRetry::MarkFightStarted(GetSpawnPoint(), 1.0f);
             PlayerUtil::SetInputEnabledAllActive(true);
+            PlayerUtil::SetAllPlayersWaitMarker(false);
             SetHealthMeterRate(1.0f);
             if (screen) screen->SetBossReward(GetMoneyValue(), true);
             FaceTarget(0.0f);

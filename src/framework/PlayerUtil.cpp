@@ -66,6 +66,9 @@ constexpr uint32 kFlag_NoControlArea = 0x200u;
 constexpr uint32 kFlag_IdleMarks = 0x451u;
 constexpr uint32 kFlag_Status = 0x80000c7fu;
 
+/// The session modifier flag that keeps the players' script and waiting markers as they are.
+constexpr int32 kPlayerUtilKeepMarkersFlag = 107;
+
 constexpr f32 kFar = 1000000.0f;
 constexpr f32 kLowestStart = -10000.0f;
 constexpr f32 kFloatMax = 3.4028235e38f;
@@ -896,6 +899,14 @@ void SetSceneFlagAll(bool flag) {
 }
 void SetNoDeathDropAll(bool flag) {
     ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetNoDeathDrop(flag); });
+}
+void SetAllPlayersWaitMarker(bool on) {
+    ForEachInArray(false, [=](gkEnvPlayer& p) {
+        if (!p.IsInDeathState()) p.SetWaitingMarker(on);
+    });
+}
+void SetWaitingMarkerAll(bool on) {
+    if (!g_sessionManager.IsFlagSet(kPlayerUtilKeepMarkersFlag)) SetAllPlayersWaitMarker(on);
 }
 void SetQuickDeathAll(bool flag) {
     ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetQuickDeath(flag); });

@@ -222,6 +222,10 @@ void SetBossFightFlagAll(bool flag);
 void SetControlMarkAll(bool flag);
 void SetSceneFlagAll(bool flag);
 void SetNoDeathDropAll(bool flag);
+/// The waiting marker on every player not in its death state.
+void SetAllPlayersWaitMarker(bool on);
+/// The same, left alone while session modifier flag 107 is set.
+void SetWaitingMarkerAll(bool on);
 void SetQuickDeathAll(bool flag);
 void SetDisplaceFlagAll(bool flag);
 void SetScriptFlagAll(bool flag);

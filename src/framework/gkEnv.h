@@ -330,6 +330,7 @@ public:
     void SetOverlapCut(bool on) { m_rooms.SetOverlapCut(on); }
     void SetAllPlayersTrigger(bool on) { m_rooms.SetAllPlayersTrigger(on); }
     void SetCameraFollowAfter(bool on) { m_rooms.SetCameraFollowAfter(on); }
+    bool IsCameraFollowAfter() const { return m_rooms.IsCameraFollowAfter(); }
     void IncrementRoomCounter() { m_rooms.IncrementRoomCounter(); }
     int32 GetRoomCounter() const { return m_rooms.GetRoomCounter(); }
     void SetViewOffset(f32 x, f32 y, f32 z, bool cameraOnly);

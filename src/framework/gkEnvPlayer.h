@@ -245,6 +245,9 @@ public:
     virtual void SetControlMark(bool on) = 0;
     /// While set, the death-drop routine does nothing.
     virtual void SetNoDeathDrop(bool on) = 0;
+    /// Marks a player that a scene waits on to move; players that cannot wait ignore it.
+    virtual void SetWaitingMarker(bool on) { (void)on; }
+    virtual bool HasWaitingMarker() const { return false; }
     /// The settled-death test waits 0.1 s instead of 1.0 s.
     virtual void SetQuickDeath(bool on) = 0;
     /// The down button counts as held while set.

@@ -47,6 +47,7 @@ public:
     void SetOverlapCut(bool on) { m_overlapCut = on ? 1 : 0; }
     void SetAllPlayersTrigger(bool on) { m_allPlayersTrigger = on ? 1 : 0; }
     void SetCameraFollowAfter(bool on) { m_cameraFollowAfter = on ? 1 : 0; }
+    bool IsCameraFollowAfter() const { return m_cameraFollowAfter != 0; }
     void IncrementRoomCounter() { ++m_roomCounter; }
     int32 GetRoomCounter() const { return m_roomCounter; }
     void AddScreenWalls(int32 sides, f32 xOffset, f32 yOffset, f32 extraHeight, f32 thickness, uint32 collisionData,

@@ -803,6 +803,8 @@ public:
     void SetScriptFlag(bool on) override;
     void SetControlMark(bool on) override { m_controlMark = on; }
     void SetNoDeathDrop(bool on) override { m_noDeathDrop = on; }
+    void SetWaitingMarker(bool on) override { m_waitingMarker = on; }
+    bool HasWaitingMarker() const override { return m_waitingMarker; }
     void SetQuickDeath(bool on) override { m_quickDeath = on; }
     void SetForceDown(bool on) override { m_forceDownHeld = on; }
 
@@ -1202,6 +1204,7 @@ protected:
     bool m_scriptFlag = false;
     bool m_controlMark = false;
     bool m_noDeathDrop = false;
+    bool m_waitingMarker = false;
     bool m_celebrateOverride = false;
 
     // Movement (the ground, air and contact rules).

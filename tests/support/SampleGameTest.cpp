@@ -86,6 +86,15 @@ std::vector<tbActor*> SampleGameTest::FindAll(gkEnv* env, int32 type) {
     return std::vector<tbActor*>(found, found + count);
 }
 
+tbActor* SampleGameTest::EnterAndFindOne(int32 state, int32 type, f32 step) {
+    Enter(state, 20, step);
+    EXPECT_EQ(tbGameFlow::GetState(), state);
+    if (tbGameFlow::GetState() != state || !Screen()) return nullptr;
+    const std::vector<tbActor*> found = FindAll(Screen(), type);
+    EXPECT_EQ(found.size(), 1u) << "actors of type " << type;
+    return found.size() == 1u ? found[0] : nullptr;
+}
+
 tbActor* SampleGameTest::Named(gkEnv* env, int32 type, const char* name) {
     for (tbActor* actor : FindAll(env, type)) {
         const tbSpawnPoint* point = actor->GetSpawnPoint();

@@ -90,6 +90,9 @@ protected:
         return out;
     }
     static std::vector<tbActor*> FindAll(gkEnv* env, int32 type);
+    /// Enters `state` (frames of `step` seconds) and finds the one actor of `type` there; null,
+    /// with the failure told, when the game is not in the state or not exactly one stands there.
+    static tbActor* EnterAndFindOne(int32 state, int32 type, f32 step = 0.05f);
     /// The actor of an entity type built from the spawn point of that name; null when none is.
     static tbActor* Named(gkEnv* env, int32 type, const char* name);
 

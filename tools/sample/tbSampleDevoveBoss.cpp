@@ -1,6 +1,7 @@
 #include "tbSampleDevoveBoss.h"
 
 #include <string>
+#include <initializer_list>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
@@ -16,7 +17,7 @@ using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 
 constexpr unsigned kRobeColour = 0xff8040a0u, kSwapColour = 0xff40a080u, kBombColour = 0xff303050u;
-constexpr unsigned kCoatColour = 0xffe0e0d0u, kFuseColour = 0xff30a0ffu;
+constexpr unsigned kCoatColour = 0xffe0e0d0u, kFuseColour = 0xff30a0ffu, kSmokeColour = 0xfff0f0f0u;
 constexpr int kPixelsPerUnit = 10;
 
 struct BossSequence {
@@ -139,6 +140,26 @@ std::vector<uint8> Bomb() {
     return w.Build();
 }
 
+/// A puff of smoke that swells in, drifts and thins out again.
+std::vector<uint8> RevealSmoke() {
+    struct Puff {
+        const char* name;
+        int firstSize, step;
+    };
+    Writer w;
+    int frame = 0;
+    for (const Puff& puff : {Puff{"intro", 6, 4}, Puff{"idle", 16, 0}, Puff{"outro", 14, -4}}) {
+        const int sequence = w.AddSequence(puff.name);
+        for (int i = 0; i < 3; ++i) {
+            const int size = puff.firstSize + puff.step * i;
+            const int f = w.AddFrame(tbSampleParts::StripedPicture(size, size, kSmokeColour, frame++), -size * 0.5f,
+                                     -size * 0.5f);
+            w.AddSequenceFrame(sequence, f, kFrameSeconds);
+        }
+    }
+    return w.Build();
+}
+
 // --- The scientist's room ------------------------------------------------------------------------
 
 constexpr uint32 kTilePixels = 16;
@@ -241,6 +262,7 @@ std::vector<uint8> GigaShots(std::initializer_list<const char*> names, int width
 bool WriteBundles(const std::string& folder, std::string* error) {
     const std::string f = folder + "/";
     return tbToolFiles::MakeDirs(f + "enemies", error) && tbToolFiles::MakeDirs(f + "objects", error) &&
+           tbToolFiles::MakeDirs(f + "effects", error) && tbToolFiles::Write(f + kRevealSmokePath, RevealSmoke(), error) &&
            tbToolFiles::Write(f + kBossPath, Boss(kRobeColour), error) &&
            tbToolFiles::Write(f + kSwapPath, Boss(kSwapColour), error) &&
            tbToolFiles::Write(f + kEatingPath, Eating(kRobeColour), error) &&

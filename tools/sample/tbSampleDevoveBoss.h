@@ -23,6 +23,8 @@ constexpr const char* kGigaBottomPath = "enemies/gigaDevoveBottom.anb";
 constexpr const char* kGigaLaserPath = "enemies/gigaDevoveLaser.anb";
 constexpr const char* kGigaBubblePath = "enemies/gigaDevoveProj.anb";
 constexpr const char* kGigaVudiPath = "enemies/phantomVudiBomb.anb";
+/// The smoke his giant form comes through at the top of the tower: "intro", "idle", "outro".
+constexpr const char* kRevealSmokePath = "effects/gigaDevoveRevealSmoke.anb";
 
 /// Every frame of the boss's sequences lasts this long.
 constexpr float kFrameSeconds = 0.05f;

@@ -11,6 +11,7 @@
 #include "EnemyTestKit.h"
 #include "SampleGameTest.h"
 #include "StatePath.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "bosses/GigaDevoveBoss.h"
 #include "bosses/HesmalinBoss.h"
@@ -25,6 +26,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "objects/BlockObject.h"
+#include "player/Player.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 #include "tbRootChildren.h"
@@ -69,6 +71,60 @@ protected:
         }
         return path;
     }
+    /// Beats her at the top of the tower in the alchemist's campaign and plays his finale up
+    /// to his first choice of attack; null (with the failure told) when it did not get there.
+    RidizoZedoveBoss* StartAlchemistsFight() {
+        BuildHeroes();
+        g_saveSlot.uPlayerType = kPlayerType_Devove;
+        B* boss = static_cast<B*>(EnterAndFindOne(GAMESTATE_TOWER_OF_END_4, B::kTypeKey, kFrame));
+        if (!boss) return nullptr;
+        m_hesmalin = boss;
+        tbActorWatch watch(boss);
+        RunToFight(boss, watch, 40.0f);
+        EXPECT_TRUE(watch.Get());
+        if (!watch.Get() || boss->GetState() != B::kState_Choose) return nullptr;
+        Beat(boss, watch);
+        EXPECT_EQ(boss->GetState(), EnemyEntity::kState_Death);
+        if (!watch.Get() || !boss->GetAlchemistActor()) return nullptr;
+        const std::vector<int32> path = RunScene(boss, watch, 61, 120.0f, [] {});
+        EXPECT_TRUE(watch.Get());
+        if (!watch.Get() || boss->GetState() != 61) return nullptr;
+        EXPECT_EQ(path, (std::vector<int32>{4, 37, 40, 41, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61}))
+            << StatePath::Text(path);
+        RidizoZedoveBoss* alchemist = boss->GetAlchemistActor();
+        if (!alchemist) return nullptr;
+        EXPECT_EQ(alchemist->GetStageShown(), 1);
+        EXPECT_EQ(alchemist->GetRequestedState(), RidizoZedoveBoss::kState_FinalPhase);
+        EXPECT_TRUE(alchemist->IsStartedByHesmalin());
+        // His finale plays while she waits: silent, he comes in as a black figure, his bar fills
+        // and his fight starts over the sinking shaft.
+        tbActorWatch alchemistWatch(alchemist);
+        std::vector<int32> finale;
+        int32 blinks = 0;
+        for (int32 i = 0; i < 900 && alchemistWatch.Get(); ++i) {
+            if (alchemist->GetState() == RidizoZedoveBoss::kState_Decide) break;
+            StepFrames(1);
+            if (finale.empty() || finale.back() != alchemist->GetState()) finale.push_back(alchemist->GetState());
+            if (alchemist->GetState() == RidizoZedoveBoss::kState_TeleportIn)
+                blinks = std::max(blinks, alchemist->GetFrameBlinks());
+        }
+        EXPECT_GE(blinks, 8) << "the screen's frame flickers as he comes in";
+        if (!alchemistWatch.Get()) return nullptr;
+        EXPECT_TRUE(StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Intro, RidizoZedoveBoss::kState_TeleportIn,
+                                                RidizoZedoveBoss::kState_MeterFill, RidizoZedoveBoss::kState_Decide}))
+            << StatePath::Text(finale);
+        EXPECT_TRUE(alchemist->IsFightActive());
+        EXPECT_TRUE(alchemist->IsSilhouette());
+        EXPECT_TRUE(alchemist->IsWaitingForSecret()) << "nobody moved yet";
+        EXPECT_NE(alchemist->GetArenaBody(0), nullptr);
+        EXPECT_EQ(g_sessionManager.RefCheckpoint().m_word, -3) << "a death comes back to his fight";
+        EXPECT_EQ(boss->GetState(), 61);
+        const auto* hero = dynamic_cast<const Player*>(PlayerUtil::GetPlayerActive(0));
+        EXPECT_TRUE(hero && hero->GetScriptBytes().noDeathDrop) << "a death up here drops nothing";
+        return alchemist;
+    }
+
+    B* m_hesmalin = nullptr;
 };
 
 }  // namespace
@@ -125,11 +181,8 @@ TEST_F(HesmalinChallengeTest, TheTowerTopPlaysTheWindowIntro) {
 TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheFirstHerosEnding) {
     BuildHeroes();
     g_saveSlot.uPlayerType = kPlayerType_Gorvin;
-    Enter(GAMESTATE_TOWER_OF_END_4, 20, kFrame);
-    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_4));
-    const std::vector<B*> bosses = All<B>(Screen(), B::kTypeKey);
-    ASSERT_EQ(bosses.size(), 1u);
-    B* boss = bosses[0];
+    B* boss = static_cast<B*>(EnterAndFindOne(GAMESTATE_TOWER_OF_END_4, B::kTypeKey, kFrame));
+    ASSERT_NE(boss, nullptr);
     tbActorWatch watch(boss);
     RunToFight(boss, watch, 40.0f);
     ASSERT_TRUE(watch.Get());
@@ -156,92 +209,132 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheFirstHerosEnding) {
 }
 
 TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHeTakesOver) {
-    BuildHeroes();
-    g_saveSlot.uPlayerType = kPlayerType_Devove;
-    Enter(GAMESTATE_TOWER_OF_END_4, 20, kFrame);
-    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_4));
-    const std::vector<B*> bosses = All<B>(Screen(), B::kTypeKey);
-    ASSERT_EQ(bosses.size(), 1u);
-    B* boss = bosses[0];
-    tbActorWatch watch(boss);
-    RunToFight(boss, watch, 40.0f);
-    ASSERT_TRUE(watch.Get());
-    ASSERT_EQ(boss->GetState(), B::kState_Choose);
-    Beat(boss, watch);
-    ASSERT_EQ(boss->GetState(), EnemyEntity::kState_Death);
-    ASSERT_NE(boss->GetAlchemistActor(), nullptr);
-    const std::vector<int32> path = RunScene(boss, watch, 61, 120.0f, [] {});
-    ASSERT_TRUE(watch.Get());
-    ASSERT_EQ(boss->GetState(), 61) << StatePath::Text(path);
-    EXPECT_EQ(path, (std::vector<int32>{4, 37, 40, 41, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61}))
-        << StatePath::Text(path);
-    RidizoZedoveBoss* alchemist = boss->GetAlchemistActor();
+    RidizoZedoveBoss* alchemist = StartAlchemistsFight();
     ASSERT_NE(alchemist, nullptr);
-    EXPECT_EQ(alchemist->GetStageShown(), 1);
-    EXPECT_EQ(alchemist->GetRequestedState(), RidizoZedoveBoss::kState_FinalPhase);
-    EXPECT_TRUE(alchemist->IsStartedByHesmalin());
-    // His finale plays while she waits: silent, he comes in as a black figure, his bar fills
-    // and his fight starts over the sinking shaft.
+    B* boss = m_hesmalin;
     tbActorWatch alchemistWatch(alchemist);
     std::vector<int32> finale;
-    int32 blinks = 0;
-    for (int32 i = 0; i < 900 && alchemistWatch.Get() && alchemist->GetState() != RidizoZedoveBoss::kState_Decide;
-         ++i) {
-        StepFrames(1);
-        if (finale.empty() || finale.back() != alchemist->GetState()) finale.push_back(alchemist->GetState());
-        if (alchemist->GetState() == RidizoZedoveBoss::kState_TeleportIn)
-            blinks = std::max(blinks, alchemist->GetFrameBlinks());
-    }
-    EXPECT_GE(blinks, 8) << "the screen's frame flickers as he comes in";
-    ASSERT_TRUE(alchemistWatch.Get());
-    EXPECT_TRUE(StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Intro, RidizoZedoveBoss::kState_TeleportIn,
-                                            RidizoZedoveBoss::kState_MeterFill, RidizoZedoveBoss::kState_Decide}))
-        << StatePath::Text(finale);
-    EXPECT_TRUE(alchemist->IsFightActive());
-    EXPECT_TRUE(alchemist->IsSilhouette());
-    EXPECT_TRUE(alchemist->IsWaitingForSecret()) << "nobody moved yet";
-    EXPECT_NE(alchemist->GetArenaBody(0), nullptr);
-    EXPECT_EQ(g_sessionManager.RefCheckpoint().m_word, -3) << "a death comes back to his fight";
-    EXPECT_EQ(boss->GetState(), 61);
+    EXPECT_TRUE(PlayerUtil::GetPlayerActive(0)->HasWaitingMarker()) << "he waits on the players";
 
-    // Beaten, he drops onto the giant's ground and hands over to his giant form.
+    // Beaten, he drops onto the giant's ground, glides up stunned, flickers white as the smoke
+    // rises behind him and hands over to his giant form.
+    // The first hero stands off to the left, facing away, when the blow lands.
+    gkEnvPlayer* first = PlayerUtil::GetPlayerActive(0);
+    const tbVector3 heroAt = first->GetActor()->GetPosition();
+    first->GetActor()->SetPosition(tbVector3(Screen()->GetGameCamera()->GetPosition().x - 8.0f, heroAt.y, heroAt.z));
+    first->GetActor()->FaceLeft();
     alchemist->GetCombat().SetHealth(1.0f);
     alchemist->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, alchemist->GetPosition(), 1.0f, 5.0f), 0);
     finale.clear();
-    tbVector3 handedOverAt, glideTarget;
+    tbVector3 handedOverAt, glideEnd;
     f32 roomHalfWidth = 0.0f;
-    int32 ringed = 0;
-    for (int32 i = 0; i < 1200 && alchemistWatch.Get(); ++i) {
+    int32 ringed = 0, smokeLeft = -1;
+    std::vector<f32> blinkRuns;
+    int32 lastBlinks = 0;
+    bool smokeFacingLeft = false, heroFacesHim = false;
+    f32 heroFromCentre = 100.0f;
+    std::vector<f32> smokeShownAt(RidizoZedoveBoss::kSmokeCount, -1.0f);
+    for (int32 i = 0; i < 1500 && alchemistWatch.Get(); ++i) {
         StepFrames(1);
-        if (alchemistWatch.Get() && alchemist->GetState() == RidizoZedoveBoss::kState_DefeatLanding) {
+        if (!alchemistWatch.Get()) break;
+        const int32 state = alchemist->GetState();
+        const f32 t = alchemist->GetStateComponent().GetTimeInState();
+        if (state == RidizoZedoveBoss::kState_DefeatLanding) {
             int32 now = 0;
             for (int32 k = 0; k < 9; ++k) now += alchemist->GetRingEssence(k) != nullptr ? 1 : 0;
             ringed = std::max(ringed, now);
         }
-        if (alchemistWatch.Get() && (finale.empty() || finale.back() != alchemist->GetState())) {
-            finale.push_back(alchemist->GetState());
-            if (alchemist->GetState() == RidizoZedoveBoss::kState_TowerHandOver) {
+        if (state == RidizoZedoveBoss::kState_TowerReveal && glideEnd.x == 0.0f) {
+            // The first hero was walked to the camera's centre and faces him.
+            tbActor* hero = PlayerUtil::GetPlayerActive(0)->GetActor();
+            heroFromCentre = hero->GetPosition().x - Screen()->GetGameCamera()->GetPosition().x;
+            heroFacesHim = hero->IsFacingLeft() == (alchemist->GetPosition().x < hero->GetPosition().x);
+        }
+        if (state == RidizoZedoveBoss::kState_TowerReveal) {
+            glideEnd = alchemist->GetGlideTarget();
+            smokeFacingLeft = alchemist->IsFacingLeft();
+            if (alchemist->GetFrameBlinks() < lastBlinks) blinkRuns.push_back(t);
+            lastBlinks = alchemist->GetFrameBlinks();
+            for (int32 k = 0; k < RidizoZedoveBoss::kSmokeCount; ++k) {
+                const tbAnimComponent* smoke = alchemist->GetRevealSmoke(k);
+                if (smoke && smoke->IsVisible() && smokeShownAt[k] < 0.0f) smokeShownAt[k] = t;
+            }
+        }
+        if (state == RidizoZedoveBoss::kState_TowerHandOver && t > 0.5f && smokeLeft < 0) {
+            smokeLeft = 0;
+            for (int32 k = 0; k < RidizoZedoveBoss::kSmokeCount; ++k) smokeLeft += alchemist->GetRevealSmoke(k) ? 1 : 0;
+        }
+        if (finale.empty() || finale.back() != state) {
+            finale.push_back(state);
+            if (state == RidizoZedoveBoss::kState_TowerHandOver) {
                 handedOverAt = alchemist->GetPosition();
-                glideTarget = alchemist->GetGlideTarget();
                 roomHalfWidth = alchemist->GetRoom().GetHalfExtentsRef().x;
             }
         }
     }
-    // Before that his figure glides up to 6.4 inside the room's edge, at the camera's height.
-    EXPECT_NEAR(handedOverAt.x, glideTarget.x, 0.2f);
-    EXPECT_NEAR(handedOverAt.y, glideTarget.y, 0.2f);
+    EXPECT_EQ(alchemistWatch.Get(), nullptr) << StatePath::Text(finale);
+    EXPECT_TRUE(
+        StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Defeat, RidizoZedoveBoss::kState_DefeatLanding,
+                                    RidizoZedoveBoss::kState_TowerReveal, RidizoZedoveBoss::kState_TowerHandOver}))
+        << StatePath::Text(finale);
+    // His figure glided up to 6.4 inside the room's edge, at the camera's height; the giant
+    // comes up 3.2 below that.
     EXPECT_EQ(ringed, 9) << "the knights' essences ring him as he glides";
     ASSERT_NE(Screen()->GetGameCamera(), nullptr);
     const tbVector3 camera = Screen()->GetGameCamera()->GetPosition();
-    EXPECT_NEAR(glideTarget.y, camera.y, 0.5f);
-    EXPECT_NEAR(std::fabs(glideTarget.x - camera.x), roomHalfWidth - 6.4f, 0.5f);
-    EXPECT_EQ(alchemistWatch.Get(), nullptr) << StatePath::Text(finale);
-    EXPECT_TRUE(StatePath::InOrder(finale, {RidizoZedoveBoss::kState_Defeat, RidizoZedoveBoss::kState_DefeatLanding,
-                                            RidizoZedoveBoss::kState_TowerHandOver}))
-        << StatePath::Text(finale);
+    EXPECT_NEAR(glideEnd.y, camera.y, 0.5f);
+    EXPECT_NEAR(std::fabs(glideEnd.x - camera.x), roomHalfWidth - 6.4f, 0.5f);
+    EXPECT_NEAR(handedOverAt.x, glideEnd.x, 0.01f);
+    EXPECT_NEAR(handedOverAt.y, glideEnd.y - 3.2f, 0.01f);
+    EXPECT_LE(std::fabs(heroFromCentre), 1.6f + 0.5f);
+    EXPECT_TRUE(heroFacesHim);
+    // New blink runs at 3.0 and 6.0 s.
+    ASSERT_EQ(blinkRuns.size(), 2u);
+    EXPECT_NEAR(blinkRuns[0], 3.0f, 0.02f);
+    EXPECT_NEAR(blinkRuns[1], 6.0f, 0.02f);
+    // Every piece of smoke came in at its turn, row after row from the bottom, and was gone
+    // once its outro had played.
+    for (int32 k = 0; k < RidizoZedoveBoss::kSmokeCount; ++k) {
+        const int32 column = k % RidizoZedoveBoss::kSmokeColumns, row = k / RidizoZedoveBoss::kSmokeColumns;
+        const f32 due = RidizoZedoveBoss::RevealSmokeTime(column, row, smokeFacingLeft);
+        EXPECT_GE(smokeShownAt[k], due - 0.001f) << k;
+        EXPECT_LT(smokeShownAt[k], due + 0.02f) << k;
+    }
+    EXPECT_EQ(smokeLeft, 0);
     EXPECT_EQ(tbRootChildren::CountLiveOfClass<GigaDevoveBoss>(*Screen()), 1) << "the giant takes over";
     ASSERT_NE(boss->GetSpawnPoint(), nullptr);
     EXPECT_FLOAT_EQ(boss->GetSpawnPoint()->GetKeptValue(0), 3.0f) << "a retry starts at the giant";
+    g_saveSlot.uPlayerType = kPlayerType_Gorvin;
+}
+
+TEST_F(HesmalinChallengeTest, PlayersWhoNeverMoveInHisTowerFightEndItThroughTheSecret) {
+    RidizoZedoveBoss* alchemist = StartAlchemistsFight();
+    ASSERT_NE(alchemist, nullptr);
+    tbActorWatch watch(alchemist);
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
+    ASSERT_NE(player, nullptr);
+    // The hero stands still through his whole fight and takes no harm from it.
+    std::vector<int32> path;
+    bool markerInSecret = true, markerInFight = true;
+    int32 secretAt = -1;
+    for (int32 i = 0; i < 60 * 45 && watch.Get(); ++i) {
+        PlayerUtil::ExtendInvulnerabilityAllActive(1.0f);
+        StepFrames(1);
+        if (!watch.Get()) break;
+        const int32 state = alchemist->GetState();
+        if (path.empty() || path.back() != state) path.push_back(state);
+        if (state == RidizoZedoveBoss::kState_TowerSecret && secretAt < 0) secretAt = i + 1;
+        if (state == RidizoZedoveBoss::kState_TowerSecret) markerInSecret = player->HasWaitingMarker();
+        if (state == RidizoZedoveBoss::kState_Defeat) break;
+        if (state != RidizoZedoveBoss::kState_TowerSecret) markerInFight = markerInFight && player->HasWaitingMarker();
+    }
+    ASSERT_TRUE(watch.Get());
+    EXPECT_EQ(alchemist->GetState(), RidizoZedoveBoss::kState_Defeat) << StatePath::Text(path);
+    EXPECT_TRUE(StatePath::InOrder(path, {RidizoZedoveBoss::kState_TowerSecret, RidizoZedoveBoss::kState_Defeat}))
+        << StatePath::Text(path);
+    EXPECT_TRUE(markerInFight) << "he waits on the players while they stand still";
+    EXPECT_FALSE(markerInSecret) << "the secret takes the waiting marker off";
+    EXPECT_GE(secretAt, 35 * 60) << "not before 35 s of his fight";
     g_saveSlot.uPlayerType = kPlayerType_Gorvin;
 }
 

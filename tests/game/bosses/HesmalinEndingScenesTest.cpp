@@ -13,7 +13,6 @@
 #include "SampleGameTest.h"
 #include "StatePath.h"
 #include "anim/tbAnimComponent.h"
-#include "app/tbGameFlow.h"
 #include "bosses/GigaRirirBoss.h"
 #include "bosses/HesmalinBoss.h"
 #include "framework/AssetManager.h"
@@ -72,12 +71,8 @@ protected:
         g_saveSlot.uPlayerType = campaign;
         // As a file of the campaign starts: its lines are the campaign hero's.
         g_sessionManager.SetPlayersHero();
-        Enter(GAMESTATE_TOWER_OF_END_4, 20, kFrame);
-        EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_4));
-        const std::vector<B*> bosses = All<B>(Screen(), B::kTypeKey);
-        EXPECT_EQ(bosses.size(), 1u);
-        if (bosses.size() != 1u) return nullptr;
-        B* boss = bosses[0];
+        B* boss = static_cast<B*>(EnterAndFindOne(GAMESTATE_TOWER_OF_END_4, B::kTypeKey, kFrame));
+        if (!boss) return nullptr;
         watch->reset(new tbActorWatch(boss));
         EndHeroIntro();
         const std::vector<int32> intro = ReadScene(boss, **watch, B::kState_Choose, 60.0f);

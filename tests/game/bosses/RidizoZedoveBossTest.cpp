@@ -150,6 +150,20 @@ TEST(RidizoZedoveBossTablesTest, TheFlashLightEasesFromMagentaToTheDefault) {
     }
 }
 
+TEST(RidizoZedoveBossTablesTest, TheRevealSmokeRisesRowByRowSweepingInFromTheSideHeFaces) {
+    struct Row {
+        int32 column, row;
+        bool facingLeft;
+        f32 at;
+    };
+    const Row rows[] = {{7, 0, false, 0.1f},  {0, 0, false, 0.52f}, {0, 0, true, 0.1f},
+                        {3, 2, false, 1.14f}, {7, 11, true, 4.92f}, {0, 11, false, 4.92f}};
+    for (const Row& r : rows) {
+        EXPECT_NEAR(B::RevealSmokeTime(r.column, r.row, r.facingLeft), r.at, 1e-5f)
+            << r.column << " " << r.row << " " << r.facingLeft;
+    }
+}
+
 TEST(RidizoZedoveBossTablesTest, FloorFlamesFollowTheSurface) {
     using F = RidizoZedoveFloorCrawl;
     F::Contacts none, ground, wallLeft, wallRight, ceiling;
@@ -243,6 +257,7 @@ TEST_F(RidizoZedoveBossTest, BuiltAsTheLevelBossWithHisGridAndTheGlobal) {
     ASSERT_NE(boss->GetBlockManager(), nullptr);
     EXPECT_EQ(boss->GetBlockManager()->GetGridMode(), DevoveBlockManager::kMode_Level);
     EXPECT_EQ(DevoveBlockManager::GetInstance(), boss->GetBlockManager()) << "the screen's hit test reads his grid";
+    EXPECT_TRUE(Kit().Env().IsCameraFollowAfter()) << "his level room keeps the camera on the players";
     boss->SetFlag(tbActor::kFlag_DestroyPending);
     Kit().Frames(1);
     EXPECT_EQ(B::s_devoveBoss, nullptr);
@@ -258,6 +273,7 @@ TEST_F(RidizoZedoveBossTest, InTheKingsStagingTheScientistFightsFirstAndHisDefea
     ZidevBoss* zidev = Kit().Spawn<ZidevBoss>({}, tbVector3(2.0f, 0.0f, 0.0f));
     tbActorWatch scientist(zidev);
     B* boss = Boss();
+    EXPECT_FALSE(Kit().Env().IsCameraFollowAfter()) << "his sinking shaft keeps the camera after a room change";
     ASSERT_TRUE(RunUntilState(boss, B::kState_PartnerFight, 20.0f)) << Trace();
     for (int32 s : {B::kState_PartnerIntro, B::kState_PartnerThrow, B::kState_WalkIn}) {
         EXPECT_EQ(Seen().count(s), 1u) << s << " in " << Trace();
