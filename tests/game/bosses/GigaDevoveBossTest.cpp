@@ -22,6 +22,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
+#include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbRootChildren.h"
 #include "tbSampleDevoveBombs.h"
@@ -260,9 +261,10 @@ TEST_F(GigaDevoveBossTest, SixPhantomBombsOnePerRowAndColumnWithShuffledDelays) 
     }
     ASSERT_NE(flying, nullptr);
     EXPECT_EQ(flying->GetHitFlags(EnemyTestKit::Blow(1, flying->GetPosition())), 0u);
+    tbActorWatch watch(flying);
     flying->OnDamaged(EnemyTestKit::Blow(2, flying->GetPosition()));
     m_kit->Frames(1);
-    EXPECT_TRUE(flying->IsDestroyPending());
+    EXPECT_TRUE(watch.IsLeaving());
 }
 
 TEST_F(GigaDevoveBossTest, BombsStillWaitingWhenTheSummoningEndsAreNeverShown) {
