@@ -14,6 +14,7 @@
 #include "effects/SpakEffect.h"
 #include "enemies/Projectile.h"
 #include "framework/BodySwap.h"
+#include "framework/PaletteManager.h"
 #include "framework/ControllerLight.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
@@ -28,6 +29,8 @@
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/PickupUtil.h"
 #include "player/Player.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "scene/tbSpawnMarker.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -63,8 +66,6 @@ bool s_radarMissingMarkerTold = false;
 
 RadarBoss::RadarBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : BossEntity(env, spawnPoint, position, kRadarBossDefs), m_bgFlash(env) {
-    static bool s_told = false;
-    tbLogOnce(s_told, "RadarBoss: the whip boss's ball forms, hub cameo and defeat are not built; beaten he falls as a plain enemy\n");
     SetTypeKey(kTypeKey);
     SetBoss(true);
     m_zovaVariant = GetCampaign() == 3;
@@ -120,6 +121,9 @@ RadarBoss::RadarBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
         }
         SetWallLayer(1);
     }
+    // The power-up's outline round the view: one rectangle's four edges.
+    m_shapeDraw = new (std::nothrow) tbShapeDraw(&passWorld, 0, 8);
+    if (m_shapeDraw) AddComponent(m_shapeDraw, true);
     if (tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr) {
         m_swingMarkers[0] = spawns->GetMarkerPosition("whip_marker_1");
         m_swingMarkers[1] = spawns->GetMarkerPosition("whip_marker_2");
@@ -246,9 +250,11 @@ void RadarBoss::OnInvulnerabilityHit(const AttackData& attack) {
         ShockBurst();
         return;
     }
-    if (m_state.GetState() == kState_Beaten && attack.GetType() == 5 && m_pBody && m_pBody->IsOnGround()) {
-        SetVelocityY(15.0f);
+    if (m_state.GetState() == kState_Beaten && attack.GetType() == 5) {
+        // Struck while beaten, he is tossed up (from the ground) and cries faster for a while.
+        if (m_pBody && m_pBody->IsOnGround()) SetVelocityY(15.0f);
         if (m_pAnim) m_pAnim->SetSpeed(2.0f);
+        m_cryTime = 2.0f;
     }
 }
 
@@ -508,6 +514,9 @@ void RadarBoss::UpdateBarrier(f32 dt) {
     if (!m_zovaVariant || m_combat.IsDead()) return;
     if (m_barrierTime > 0.0f) {
         m_barrierTime -= dt;
+        if (m_pAnim && PaletteManager::Exists()) {
+            m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kRadarBarrierPalette, true));
+        }
         const bool ball = Playing("ballMode");
         if (m_barrierAnim) m_barrierAnim->SetVisible(!ball);
         m_combat.SetAttackShapeCount(ball ? 2 : 3);
@@ -521,9 +530,17 @@ void RadarBoss::UpdateBarrier(f32 dt) {
         }
         m_shockedPlayer.Set(nullptr);
     } else if (GetHurtFlashTime() <= 0.0f) {
+        SetOwnPalette();
         if (m_barrierAnim) m_barrierAnim->SetVisible(false);
         m_combat.SetAttackShapeCount(2);
         m_shockedPlayer.Set(nullptr);
+    }
+}
+
+void RadarBoss::SetOwnPalette() {
+    const uint16 own = GetBossDef().palette;
+    if (m_pAnim && PaletteManager::Exists() && own != kNoPalette) {
+        m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(own, true));
     }
 }
 
@@ -574,7 +591,7 @@ void RadarBoss::OnEnterState() {
             SetAttack(kBodyAttack);
             break;
         default:
-            EnterFightState(m_state.GetState());
+            if (!EnterSceneState(m_state.GetState())) EnterFightState(m_state.GetState());
             break;
     }
 }
@@ -585,6 +602,6 @@ void RadarBoss::UpdateState() {
     UpdateLightFlash(dt);
     UpdateBarrier(dt);
     const int32 state = m_state.GetState();
-    if (UpdateFightState(state)) return;
+    if (UpdateFightState(state) || UpdateSceneState(state)) return;
     if (state <= 15) EnemyEntity::UpdateState();
 }
