@@ -573,6 +573,12 @@ void RadarBoss::OnExitState() {
     }
     const int32 left = m_state.GetPreviousState();
     const int32 next = m_state.GetState();
+    if (left == kState_CameoBurst && m_slowMotion) {
+        // A burst that lands before its slow motion has run its course must not leave the hub
+        // slowed for good.
+        if (gkEnv* screen = GetScreen()) screen->SetSpeedFactor(1.0f);
+        m_slowMotion = false;
+    }
     if ((left == kState_WhipThrow || left == kState_Swing) && next != kState_WhipThrow && next != kState_Swing) {
         SetGravity(-96.0f);
         if (m_pBody) m_pBody->SetCollisionFilter(kRadarCategory, kRadarExitMask);

@@ -122,6 +122,7 @@ bool RadarBoss::EnterSceneState(int32 state) {
             }
             if (MirrorNPC* mirror = RadarSceneMirror(GetEnv())) mirror->LockTalk();
             PlayerUtil::FaceAllActiveLeft();
+            PlayerUtil::SetInputEnabledAllActive(false);
             if (screen) {
                 screen->SetSpeedFactor(kCameoSlowMotion);
                 m_slowMotion = true;

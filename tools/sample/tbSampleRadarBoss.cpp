@@ -1,9 +1,13 @@
 #include "tbSampleRadarBoss.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbLevelWriter.h"
+#include "tbSampleArena.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleRadarBoss {
@@ -76,6 +80,53 @@ std::vector<uint8> BuildLightning(const char* first, const char* second, int siz
     return w.Build();
 }
 
+// --- The arenas -----------------------------------------------------------------------------
+
+constexpr uint16 kTypeBoss = 153;
+constexpr unsigned kTileColour = 0xff50506au;
+
+/// The king's arena: wall layer i (1 to 4) is a block against one of the walls, each higher
+/// than the last; layer 0 shows nothing.
+std::vector<tbSampleArena::NamedSolids> WallLayers(bool king) {
+    std::vector<tbSampleArena::NamedSolids> layers;
+    if (!king) return layers;
+    for (int i = 0; i < 5; ++i) {
+        tbSampleArena::NamedSolids layer{"PF_Wall" + std::to_string(i), {}};
+        if (i > 0) {
+            const float side = (i % 2) ? -1.0f : 1.0f;
+            const float inner = side * 16.8f, outer = side * 18.4f;
+            const float bottom = kFloorTop + 2.4f * float(i - 1);
+            layer.solids.push_back(tbSamplePoints::Box(std::min(inner, outer), std::max(inner, outer), bottom + 2.4f,
+                                                       bottom));
+        }
+        layers.push_back(layer);
+    }
+    return layers;
+}
+
+tbLevelWriter Level(bool king) {
+    tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kFloorTop), {},
+                                                {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("radar", kTypeBoss, kBossX, kFloorTop, {})));
+    w.AddMarker(tbSamplePoints::At("whip_marker_1", 0, -kMarkerX, kMarkerY, {}, 0.0f));
+    w.AddMarker(tbSamplePoints::At("whip_marker_2", 0, kMarkerX, kMarkerY, {}, 0.0f));
+    w.AddMarker(tbSamplePoints::At("radar_bust_in", 0, kBossX, kFloorTop + 4.8f, {}, 0.0f));
+    if (king) {
+        for (int i = 0; i < 6; ++i) {
+            const float side = (i % 2) ? 1.0f : -1.0f;
+            w.AddMarker(tbSamplePoints::At("breakWall" + std::to_string(i), 0, side * 17.6f,
+                                           kFloorTop + 1.2f + 2.4f * float(i), {}, 0.0f));
+        }
+    }
+    return w;
+}
+
+bool WriteRoom(const std::string& folder, const char* pakName, const std::string& stem, bool king,
+               std::string* error) {
+    return tbSampleArena::WritePak(folder, pakName, (stem + ".lvb").c_str(), Level(king), (stem + ".ltb").c_str(),
+                                   tbSampleArena::OneRoomLayers(kFloorTop, kTileColour, WallLayers(king)), error);
+}
+
 }  // namespace
 
 /// The chain: a link for the segments (frame 0) and the tip turned through its four angles,
@@ -90,13 +141,18 @@ void AddChain(tbAnbBundleWriter& w, unsigned colour) {
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/enemies", error) && tbToolFiles::MakeDirs(folder + "/battle", error) &&
+           tbToolFiles::MakeDirs(folder + "/NPCs", error) &&
            tbToolFiles::Write(folder + "/" + kBossPath, BuildBoss(0xff604030u), error) &&
            tbToolFiles::Write(folder + "/" + kKingPath, BuildBoss(0xff406030u), error) &&
+           tbToolFiles::Write(folder + "/" + kRecruitPath, BuildBoss(0xff7040a0u), error) &&
            tbToolFiles::Write(folder + "/" + kBoltPath, BuildLightning("lightningBolt", "lightningBoltAngle", 16),
                               error) &&
            tbToolFiles::Write(folder + "/" + kBarrierPath, BuildLightning("ballLightning", nullptr, 64), error);
 }
 
-bool Write(const std::string& folder, std::string* error) { return WriteBundles(folder, error); }
+bool Write(const std::string& folder, std::string* error) {
+    return WriteBundles(folder, error) && WriteRoom(folder, kEncounterPak, kEncounterStem, false, error) &&
+           WriteRoom(folder, kKingEncounterPak, kKingEncounterStem, true, error);
+}
 
 }  // namespace tbSampleRadarBoss
