@@ -77,19 +77,9 @@ RadarBoss::RadarBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     if (!bundle) bundle = m_zovaVariant ? kKingBundle : kBundle;
     tbAnimComponent* anim = MakeSprite(bundle, kRadarAnimOffset);
     Play("idle", -1, 1.0f, true);
-    tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
-    if (world && anim && anim->HasNode("world_collision")) {
-        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, anim, world, this, nullptr, 3.0f, 0,
-                                                               "world_collision");
-    }
-    if (auto* body = dynamic_cast<tbPhysicsCharacterBox2D*>(m_pBody)) {
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 3.0f, 5, kRadarCategory)) {
         body->SetFriction(1.0f);
         body->SetCollisionFilter(kRadarCategory, kRadarMask);
-        body->SetTargetTransform(&GetTransform());
-        AttachPhysicsComponent(body, true);
-    } else if (env) {
-        static bool s_toldBody = false;
-        tbLogOnce(s_toldBody, "RadarBoss: his bundle has no \"world_collision\" box; he has no body\n");
     }
 
     m_combat.Init(env, anim, GetBossHealth(), 2, 5);
@@ -100,7 +90,8 @@ RadarBoss::RadarBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     InitPhysics();
     m_knockback = AddBodyKnockback(env);
     SetEnemyFlags(kRadarEnemyFlags);
-    m_homePosition = position;
+    // He stands where his body puts him: its centre, above the spawn point at his feet.
+    m_homePosition = GetPosition();
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
     FaceLeft();

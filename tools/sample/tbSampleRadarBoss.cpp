@@ -39,13 +39,14 @@ void AddBoss(Writer& w) {
         const int sequence = w.AddSequence(q.name);
         const std::string name = q.name;
         for (int i = 0; i < q.frames; ++i, ++shade) {
+            // His feet stand at the frame's origin, as a spawn point places him.
             const int f = w.AddFrame(Writer::SolidPicture(32, 56, 0xff2050c0u + unsigned(shade % 8) * 0x080808u),
-                                     -16.0f, -28.0f);
-            w.AddFrameNode(f, Node::Rect("world_collision", 0.0f, 0.0f, 12.0f, 26.0f));
-            w.AddFrameNode(f, Node::Rect("attack_collision", 0.0f, 0.0f, 12.0f, 26.0f));
-            w.AddFrameNode(f, Node::Rect("defense_collision", 0.0f, 0.0f, 13.0f, 27.0f));
-            w.AddFrameNode(f, Node::Point("whip_point", 14.0f, 24.0f));
-            w.AddFrameNode(f, Node::Point("whip_point_ball", 0.0f, 10.0f));
+                                     -16.0f, -56.0f);
+            w.AddFrameNode(f, Node::Rect("world_collision", 0.0f, 26.0f, 12.0f, 26.0f));
+            w.AddFrameNode(f, Node::Rect("attack_collision", 0.0f, 26.0f, 12.0f, 26.0f));
+            w.AddFrameNode(f, Node::Rect("defense_collision", 0.0f, 27.0f, 13.0f, 27.0f));
+            w.AddFrameNode(f, Node::Point("whip_point", 14.0f, 50.0f));
+            w.AddFrameNode(f, Node::Point("whip_point_ball", 0.0f, 36.0f));
             w.AddFrameNode(f, Node::Point("snapTo", 32.0f, -16.0f));
             if (name == "whipAttack" && i == 2) w.AddFrameNode(f, Node::Bool("active", true));
             w.AddSequenceFrame(sequence, f, q.seconds);
@@ -84,6 +85,7 @@ std::vector<uint8> BuildLightning(const char* first, const char* second, int siz
 
 constexpr uint16 kTypeBoss = 153;
 constexpr unsigned kTileColour = 0xff50506au;
+constexpr float kRoomHalfWidth = 20.0f;
 
 /// The king's arena: wall layer i (1 to 4) is a block against one of the walls, each higher
 /// than the last; layer 0 shows nothing.
@@ -104,8 +106,12 @@ std::vector<tbSampleArena::NamedSolids> WallLayers(bool king) {
     return layers;
 }
 
+/// The floor and walls: the walls stand just outside the room's view, so that a hero can walk
+/// to the view's edge, which ends the stage once the boss is beaten.
+std::vector<tbLevelWriter::Shape> Solids() { return tbSampleArena::WalledFloor(-kRoomHalfWidth - 1.6f, 12.0f, kFloorTop); }
+
 tbLevelWriter Level(bool king) {
-    tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kFloorTop), {},
+    tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(), {},
                                                 {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("radar", kTypeBoss, kBossX, kFloorTop, {})));
     w.AddMarker(tbSamplePoints::At("whip_marker_1", 0, -kMarkerX, kMarkerY, {}, 0.0f));
@@ -124,7 +130,7 @@ tbLevelWriter Level(bool king) {
 bool WriteRoom(const std::string& folder, const char* pakName, const std::string& stem, bool king,
                std::string* error) {
     return tbSampleArena::WritePak(folder, pakName, (stem + ".lvb").c_str(), Level(king), (stem + ".ltb").c_str(),
-                                   tbSampleArena::OneRoomLayers(kFloorTop, kTileColour, WallLayers(king)), error);
+                                   tbSampleArena::OneRoomLayers(Solids(), kTileColour, WallLayers(king)), error);
 }
 
 }  // namespace
