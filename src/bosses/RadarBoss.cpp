@@ -146,7 +146,7 @@ RadarBoss* RadarBoss::SpawnBustIn(const tbVector3& position) {
     boss->SetCullMode(kCull_Never);
     env->AddActor(boss);
     boss->GetStateComponent().SetState(kState_CameoHidden);
-    boss->SetPosition(at);
+    // He was made standing at the point: his body holds him above it, not sunk into the floor.
     return boss;
 }
 
