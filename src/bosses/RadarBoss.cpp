@@ -13,6 +13,7 @@
 #include "effects/DebrisEffect.h"
 #include "effects/SpakEffect.h"
 #include "enemies/Projectile.h"
+#include "framework/BodyFollowComponent.h"
 #include "framework/BodySwap.h"
 #include "framework/PaletteManager.h"
 #include "framework/ControllerLight.h"
@@ -466,6 +467,12 @@ void RadarBoss::UpdateLightningBolts() {
     if (Projectile* bolt = FireBolt("lightningBolt", at, tbVector3(0.0f, -64.0f, 0.0f), tbVector3(1.0f, 1.0f, 0.0f),
                                     14, 3, 0, 1, kRadarSoundBolt, 30.0f)) {
         bolt->SetRotation(-kRadarPi * 0.5f);
+        // The bolt keeps above him as it falls.
+        if (bolt->GetPhysics() && m_pBody) {
+            auto* follow = new (std::nothrow)
+                BodyFollowComponent(bolt->GetPhysics(), m_pBody, this, BodyFollowComponent::kAxis_X);
+            if (follow) bolt->AddComponent(follow, true);
+        }
     }
     const bool powering = m_state.GetState() == kState_PowerUp;
     if (powering) {

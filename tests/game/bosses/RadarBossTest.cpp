@@ -417,6 +417,29 @@ TEST_F(RadarBossTest, ThePowerUpStartsTheFallingBoltsOnceAndFlashesOnlyAfterItsF
     // Once powered, the threshold asks for nothing more.
     m_boss->CheckPhase();
     EXPECT_NE(m_boss->GetStateComponent().GetPendingState(), B::kState_PowerUp);
+
+    // The next bolt falls from the view's top and keeps above him as he runs.
+    tbActor* bolt = nullptr;
+    const f32 top = m_boss->GetPosition().y + 4.0f;
+    for (int32 i = 0; i < 60 * 3 && !bolt; ++i) {
+        m_kit->Frames(1);
+        tbActor* found[32];
+        const uint32 n = m_kit->ScreenEnv()->FindActorsByType(32, found, Projectile::kTypeKey);
+        for (uint32 k = 0; k < n && !bolt; ++k) {
+            if (found[k]->GetPosition().y > top) bolt = found[k];
+        }
+    }
+    ASSERT_NE(bolt, nullptr);
+    tbActorWatch falling(bolt);
+    for (int32 i = 0; i < 4 && !falling.IsDeleted(); ++i) {
+        // Wherever he goes meanwhile.
+        const tbVector3 to = m_boss->GetPosition() + tbVector3(1.5f, 0.0f, 0.0f);
+        m_boss->SetPosition(to);
+        m_boss->GetPhysicsCharacter()->SetPosition(to);
+        m_kit->Frames(1);
+        if (falling.IsDeleted()) break;
+        EXPECT_NEAR(bolt->GetPosition().x, m_boss->GetPosition().x, 0.2f) << "frame " << i;
+    }
 }
 
 TEST_F(RadarBossTest, TheFightLoopRunsJumpsAndWhipsAndABeatenBossDies) {
