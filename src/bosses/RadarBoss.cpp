@@ -396,8 +396,7 @@ void RadarBoss::UpdateSwing() {
     tbVector3 step(now.x - was.x, now.y - was.y, 0.0f);
     const f32 stepLen = std::sqrt(step.x * step.x + step.y * step.y);
     if (stepLen > 0.0f) m_moveVector = step * (1.0f / stepLen);
-    SetPosition(now);
-    if (m_pBody) m_pBody->SetPosition(now);
+    PlaceAt(now);
     if (m_whip) m_whip->Update(dt);
 }
 

@@ -201,6 +201,8 @@ private:
     f32 BodyVY() const;
     bool OnGround() const;
     void MoveX(f32 speed);
+    /// Moves him and his body to `at` (where his body's centre stands).
+    void PlaceAt(const tbVector3& at);
     void PlaceAtHome(bool keepX);
     void JumpMove(f32 speed);
     void UpdatePowerUp();

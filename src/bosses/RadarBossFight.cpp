@@ -157,10 +157,13 @@ void RadarBoss::MoveX(f32 speed) {
     if (m_pBody) m_pBody->AddMovementX(speed);
 }
 
-void RadarBoss::PlaceAtHome(bool keepX) {
-    const tbVector3 at(keepX ? GetPosition().x : m_homePosition.x, m_homePosition.y, m_homePosition.z);
+void RadarBoss::PlaceAt(const tbVector3& at) {
     SetPosition(at);
     if (m_pBody) m_pBody->SetPosition(at);
+}
+
+void RadarBoss::PlaceAtHome(bool keepX) {
+    PlaceAt(tbVector3(keepX ? GetPosition().x : m_homePosition.x, m_homePosition.y, m_homePosition.z));
 }
 
 void RadarBoss::EnterFightState(int32 state) {
@@ -169,8 +172,7 @@ void RadarBoss::EnterFightState(int32 state) {
         case kState_Wait: {
             SetGravity(0.0f);
             const tbVector3 above = m_homePosition + tbVector3(0.0f, 7.0f, 0.0f);
-            SetPosition(above);
-            if (m_pBody) m_pBody->SetPosition(above);
+            PlaceAt(above);
             if (m_quickIntro) {
                 Play("idle", -1);
                 FaceTarget(0.0f);
@@ -274,8 +276,7 @@ void RadarBoss::EnterFightState(int32 state) {
             break;
         case kState_LetGo: {
             const tbVector3 at = GetPosition() + AnimNode("snapTo");
-            SetPosition(at);
-            if (m_pBody) m_pBody->SetPosition(at);
+            PlaceAt(at);
             Play("jumpRise", 1);
             m_riseHoldTime = 0.0f;
             SetVelocityY(34.0f);
@@ -306,8 +307,7 @@ void RadarBoss::EnterBallState(int32 state) {
             SetGravity(0.0f);
             m_bounceCount = 0;
             const tbVector3 at = GetPosition() + MakeFacingVector(1.8f, 1.2f);
-            SetPosition(at);
-            if (m_pBody) m_pBody->SetPosition(at);
+            PlaceAt(at);
             m_ballTween.m_begin = 0.0f;
             m_ballTween.m_change = 1.0f;
             m_ballTween.Start(kRadarFightBallCurve, 5.0f);
@@ -335,8 +335,7 @@ void RadarBoss::EnterBallState(int32 state) {
             SetGravity(-48.0f);
             SetVelocity(tbVector3(13.0f * d, 37.0f, 0.0f));
             const tbVector3 at = GetPosition() + tbVector3(0.4f * d, 0.4f, 0.0f);
-            SetPosition(at);
-            if (m_pBody) m_pBody->SetPosition(at);
+            PlaceAt(at);
             m_bounceCount = 0;
             m_ballHit = false;
             PlaySound(kRadarFightSoundBall);
@@ -603,8 +602,7 @@ bool RadarBoss::UpdateFightState(int32 state) {
                     tbVector3 at = GetPosition();
                     if (at.x > m_roomCenter.x + 20.8f) at.x = m_roomCenter.x + 20.8f;
                     if (at.x < m_roomCenter.x - 20.8f) at.x = m_roomCenter.x - 20.8f;
-                    SetPosition(at);
-                    if (m_pBody) m_pBody->SetPosition(at);
+                    PlaceAt(at);
                 }
                 m_state.SetState(kState_DropAttack);
             } else if (vy <= -12.0f) {

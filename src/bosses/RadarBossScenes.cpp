@@ -208,8 +208,7 @@ bool RadarBoss::EnterSceneState(int32 state) {
             m_dialogueStarted = false;
             m_talkDone = false;
             const tbVector3 at(m_roomCenter.x + 4.8f, GetPosition().y, 0.0f);
-            SetPosition(at);
-            if (m_pBody) m_pBody->SetPosition(at);
+            PlaceAt(at);
             FaceLeft();
             const tbActor* first = PlayerUtil::GetPlayerActiveEntity(0);
             const f32 y = first ? first->GetPosition().y : at.y;

@@ -43,6 +43,7 @@ namespace {
 
 constexpr uint64 kAllStages = 0x1feu;
 constexpr uint64 kThreeStages = 0x0eu;  // bits 1 to 3
+constexpr uint64 kSixStages = 0x7eu;    // bits 1 to 6: the first row's stage is not among them
 constexpr int32 kDemoFlag = 233;
 
 class MirrorMenuTest : public SampleGameTest {
@@ -108,6 +109,24 @@ protected:
     std::string Text(const char* key) const {
         const char* text = m_menu && m_menu->GetMenuManager() ? m_menu->GetMenuManager()->GetText(key) : nullptr;
         return text ? text : key;
+    }
+    /// Confirms the first row's stage at a story point whose walk ends in `arrival`'s burst, and
+    /// waits for the mirror to close; no stage is entered and the world is not paused.
+    MirrorMenu* WalkIntoBurst(uint64 progress, int32 arrival) {
+        g_saveSlot.uProgressFlags = progress;
+        g_saveSlot.uDialogueFlags = 0;
+        g_saveSlot.uPreviousMapNode = 0;
+        MirrorMenu* menu = OpenMenu();
+        EXPECT_EQ(menu->GetStage(), 0);
+        Press(SDL_SCANCODE_K);
+        Answer(true);
+        for (int32 i = 0; i < 60 && menu->GetState() != MirrorMenu::kState_WalkingIn; ++i) Frames(1);
+        EXPECT_EQ(menu->GetArrival(), arrival);
+        for (int32 i = 0; i < 900 && !menu->IsClosed(); ++i) Frames(1);
+        EXPECT_TRUE(menu->IsClosed());
+        EXPECT_FALSE(tbGameFlow::IsChangingState()) << "no stage is entered";
+        EXPECT_EQ(World()->GetPauseState(), gkWorld::kPause_None);
+        return menu;
     }
     std::unique_ptr<MirrorMenu> m_menu;
 };
@@ -237,19 +256,8 @@ TEST_F(MirrorMenuTest, TheTowerGateShowsNoKeeperAndWalksTheHeroesPastTheGlass) {
 }
 
 TEST_F(MirrorMenuTest, TheAcolyteBurstInClosesTheMirrorWhileTheAcolyteIsAbsent) {
-    g_saveSlot.uProgressFlags = kThreeStages;
-    g_saveSlot.uDialogueFlags = 0;
-    g_saveSlot.uPreviousMapNode = 0;
-    MirrorMenu* menu = OpenMenu();
-    ASSERT_EQ(menu->GetStage(), 0);
-    Press(SDL_SCANCODE_K);
-    Answer(true);
-    for (int32 i = 0; i < 60 && menu->GetState() != MirrorMenu::kState_WalkingIn; ++i) Frames(1);
-    ASSERT_EQ(menu->GetArrival(), ZovaMenuLayouts::kArrival_Acolyte);
-    for (int32 i = 0; i < 900 && !menu->IsClosed(); ++i) Frames(1);
-    ASSERT_TRUE(menu->IsClosed());
-    EXPECT_FALSE(tbGameFlow::IsChangingState()) << "no stage is entered";
-    EXPECT_EQ(World()->GetPauseState(), gkWorld::kPause_None);
+    MirrorMenu* menu = WalkIntoBurst(kThreeStages, ZovaMenuLayouts::kArrival_Acolyte);
+    ASSERT_FALSE(HasFailure());
     EXPECT_FALSE(World()->IsShopOpen());
     EXPECT_EQ(menu->GetReflection(), nullptr);
     EXPECT_TRUE(LayerShown(MirrorMenu::kReflectionLayer));
@@ -272,19 +280,8 @@ TEST_F(MirrorMenuTest, TheAcolyteBurstInClosesTheMirrorWhileTheAcolyteIsAbsent) 
 }
 
 TEST_F(MirrorMenuTest, TheTowersBossBurstsFromTheGlassAndTakesTheHeroesOver) {
-    g_saveSlot.uProgressFlags = 0x7eu;  // six stages, the first row's not among them
-    g_saveSlot.uDialogueFlags = 0;
-    g_saveSlot.uPreviousMapNode = 0;
-    MirrorMenu* menu = OpenMenu();
-    ASSERT_EQ(menu->GetStage(), 0);
-    Press(SDL_SCANCODE_K);
-    Answer(true);
-    for (int32 i = 0; i < 60 && menu->GetState() != MirrorMenu::kState_WalkingIn; ++i) Frames(1);
-    ASSERT_EQ(menu->GetArrival(), ZovaMenuLayouts::kArrival_Radar);
-    for (int32 i = 0; i < 900 && !menu->IsClosed(); ++i) Frames(1);
-    ASSERT_TRUE(menu->IsClosed());
-    EXPECT_FALSE(tbGameFlow::IsChangingState()) << "no stage is entered";
-    EXPECT_EQ(World()->GetPauseState(), gkWorld::kPause_None);
+    MirrorMenu* menu = WalkIntoBurst(kSixStages, ZovaMenuLayouts::kArrival_Radar);
+    ASSERT_FALSE(HasFailure());
     EXPECT_NE(menu->GetReflection(), nullptr) << "the tower's boss leaves the reflection";
     EXPECT_FALSE(m_log.Contains("mirror closes")) << m_log.Text();
 
