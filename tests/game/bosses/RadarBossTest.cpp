@@ -661,7 +661,10 @@ TEST_F(RadarBossScenesTest, StruckWhileCryingHeThrowsOutEightGemsAtMostAlternati
 
     std::vector<f32> sides;
     for (int32 hit = 0; hit < 2; ++hit) {
-        m_boss->OnInvulnerabilityHit(EnemyTestKit::Blow(5, m_boss->GetPosition()));
+        // His core answers the blow as one it cannot hurt, and the answer makes him cry.
+        AttackData blow = EnemyTestKit::Blow(5, m_boss->GetPosition());
+        blow.RenewId();
+        m_boss->GetCombat().ReceiveHit(blow, 0);
         EXPECT_FLOAT_EQ(m_boss->GetCryTime(), 2.0f);
         EXPECT_FLOAT_EQ(m_boss->GetAnim()->GetSpeed(), 2.0f) << "he cries faster";
         for (int32 i = 0; i < 60 * 3; ++i) {
