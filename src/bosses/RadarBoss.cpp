@@ -13,7 +13,9 @@
 #include "effects/DebrisEffect.h"
 #include "effects/SpakEffect.h"
 #include "enemies/Projectile.h"
+#include "framework/BodyFollowComponent.h"
 #include "framework/BodySwap.h"
+#include "framework/PaletteManager.h"
 #include "framework/ControllerLight.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
@@ -28,6 +30,8 @@
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/PickupUtil.h"
 #include "player/Player.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "scene/tbSpawnMarker.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -63,8 +67,6 @@ bool s_radarMissingMarkerTold = false;
 
 RadarBoss::RadarBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : BossEntity(env, spawnPoint, position, kRadarBossDefs), m_bgFlash(env) {
-    static bool s_told = false;
-    tbLogOnce(s_told, "RadarBoss: the whip boss's ball forms, hub cameo and defeat are not built; beaten he falls as a plain enemy\n");
     SetTypeKey(kTypeKey);
     SetBoss(true);
     m_zovaVariant = GetCampaign() == 3;
@@ -76,19 +78,9 @@ RadarBoss::RadarBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     if (!bundle) bundle = m_zovaVariant ? kKingBundle : kBundle;
     tbAnimComponent* anim = MakeSprite(bundle, kRadarAnimOffset);
     Play("idle", -1, 1.0f, true);
-    tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
-    if (world && anim && anim->HasNode("world_collision")) {
-        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, anim, world, this, nullptr, 3.0f, 0,
-                                                               "world_collision");
-    }
-    if (auto* body = dynamic_cast<tbPhysicsCharacterBox2D*>(m_pBody)) {
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 3.0f, 5, kRadarCategory)) {
         body->SetFriction(1.0f);
         body->SetCollisionFilter(kRadarCategory, kRadarMask);
-        body->SetTargetTransform(&GetTransform());
-        AttachPhysicsComponent(body, true);
-    } else if (env) {
-        static bool s_toldBody = false;
-        tbLogOnce(s_toldBody, "RadarBoss: his bundle has no \"world_collision\" box; he has no body\n");
     }
 
     m_combat.Init(env, anim, GetBossHealth(), 2, 5);
@@ -99,7 +91,8 @@ RadarBoss::RadarBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     InitPhysics();
     m_knockback = AddBodyKnockback(env);
     SetEnemyFlags(kRadarEnemyFlags);
-    m_homePosition = position;
+    // He stands where his body puts him: its centre, above the spawn point at his feet.
+    m_homePosition = GetPosition();
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
     FaceLeft();
@@ -120,6 +113,9 @@ RadarBoss::RadarBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
         }
         SetWallLayer(1);
     }
+    // The power-up's outline round the view: one rectangle's four edges.
+    m_shapeDraw = new (std::nothrow) tbShapeDraw(&passWorld, 0, 8);
+    if (m_shapeDraw) AddComponent(m_shapeDraw, true);
     if (tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr) {
         m_swingMarkers[0] = spawns->GetMarkerPosition("whip_marker_1");
         m_swingMarkers[1] = spawns->GetMarkerPosition("whip_marker_2");
@@ -151,7 +147,7 @@ RadarBoss* RadarBoss::SpawnBustIn(const tbVector3& position) {
     boss->SetCullMode(kCull_Never);
     env->AddActor(boss);
     boss->GetStateComponent().SetState(kState_CameoHidden);
-    boss->SetPosition(at);
+    // He was made standing at the point: his body holds him above it, not sunk into the floor.
     return boss;
 }
 
@@ -246,9 +242,11 @@ void RadarBoss::OnInvulnerabilityHit(const AttackData& attack) {
         ShockBurst();
         return;
     }
-    if (m_state.GetState() == kState_Beaten && attack.GetType() == 5 && m_pBody && m_pBody->IsOnGround()) {
-        SetVelocityY(15.0f);
+    if (m_state.GetState() == kState_Beaten && attack.GetType() == 5) {
+        // Struck while beaten, he is tossed up (from the ground) and cries faster for a while.
+        if (m_pBody && m_pBody->IsOnGround()) SetVelocityY(15.0f);
         if (m_pAnim) m_pAnim->SetSpeed(2.0f);
+        m_cryTime = 2.0f;
     }
 }
 
@@ -398,8 +396,7 @@ void RadarBoss::UpdateSwing() {
     tbVector3 step(now.x - was.x, now.y - was.y, 0.0f);
     const f32 stepLen = std::sqrt(step.x * step.x + step.y * step.y);
     if (stepLen > 0.0f) m_moveVector = step * (1.0f / stepLen);
-    SetPosition(now);
-    if (m_pBody) m_pBody->SetPosition(now);
+    PlaceAt(now);
     if (m_whip) m_whip->Update(dt);
 }
 
@@ -469,6 +466,12 @@ void RadarBoss::UpdateLightningBolts() {
     if (Projectile* bolt = FireBolt("lightningBolt", at, tbVector3(0.0f, -64.0f, 0.0f), tbVector3(1.0f, 1.0f, 0.0f),
                                     14, 3, 0, 1, kRadarSoundBolt, 30.0f)) {
         bolt->SetRotation(-kRadarPi * 0.5f);
+        // The bolt keeps above him as it falls.
+        if (bolt->GetPhysics() && m_pBody) {
+            auto* follow = new (std::nothrow)
+                BodyFollowComponent(bolt->GetPhysics(), m_pBody, this, BodyFollowComponent::kAxis_X);
+            if (follow) bolt->AddComponent(follow, true);
+        }
     }
     const bool powering = m_state.GetState() == kState_PowerUp;
     if (powering) {
@@ -508,6 +511,9 @@ void RadarBoss::UpdateBarrier(f32 dt) {
     if (!m_zovaVariant || m_combat.IsDead()) return;
     if (m_barrierTime > 0.0f) {
         m_barrierTime -= dt;
+        if (m_pAnim && PaletteManager::Exists()) {
+            m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kRadarBarrierPalette, true));
+        }
         const bool ball = Playing("ballMode");
         if (m_barrierAnim) m_barrierAnim->SetVisible(!ball);
         m_combat.SetAttackShapeCount(ball ? 2 : 3);
@@ -521,9 +527,17 @@ void RadarBoss::UpdateBarrier(f32 dt) {
         }
         m_shockedPlayer.Set(nullptr);
     } else if (GetHurtFlashTime() <= 0.0f) {
+        SetOwnPalette();
         if (m_barrierAnim) m_barrierAnim->SetVisible(false);
         m_combat.SetAttackShapeCount(2);
         m_shockedPlayer.Set(nullptr);
+    }
+}
+
+void RadarBoss::SetOwnPalette() {
+    const uint16 own = GetBossDef().palette;
+    if (m_pAnim && PaletteManager::Exists() && own != kNoPalette) {
+        m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(own, true));
     }
 }
 
@@ -556,6 +570,12 @@ void RadarBoss::OnExitState() {
     }
     const int32 left = m_state.GetPreviousState();
     const int32 next = m_state.GetState();
+    if (left == kState_CameoBurst && m_slowMotion) {
+        // A burst that lands before its slow motion has run its course must not leave the hub
+        // slowed for good.
+        if (gkEnv* screen = GetScreen()) screen->SetSpeedFactor(1.0f);
+        m_slowMotion = false;
+    }
     if ((left == kState_WhipThrow || left == kState_Swing) && next != kState_WhipThrow && next != kState_Swing) {
         SetGravity(-96.0f);
         if (m_pBody) m_pBody->SetCollisionFilter(kRadarCategory, kRadarExitMask);
@@ -574,7 +594,7 @@ void RadarBoss::OnEnterState() {
             SetAttack(kBodyAttack);
             break;
         default:
-            EnterFightState(m_state.GetState());
+            if (!EnterSceneState(m_state.GetState())) EnterFightState(m_state.GetState());
             break;
     }
 }
@@ -585,6 +605,6 @@ void RadarBoss::UpdateState() {
     UpdateLightFlash(dt);
     UpdateBarrier(dt);
     const int32 state = m_state.GetState();
-    if (UpdateFightState(state)) return;
+    if (UpdateFightState(state) || UpdateSceneState(state)) return;
     if (state <= 15) EnemyEntity::UpdateState();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "anim/tbTween.h"
 #include "bosses/BossEntity.h"
 #include "combat/AttackDef.h"
 #include "core/tbTypes.h"
@@ -9,10 +10,14 @@
 #include "scene/tbActorRef.h"
 
 class KnockbackComponent;
+class NPCComponent;
 class Projectile;
 class RadarWhip;
+class ScreenTransitionComponent;
 class tbAnimComponent;
 class tbEnv;
+class tbParticleEffectComponent;
+class tbShapeDraw;
 class tbSpawnPoint;
 
 /// The whip boss (entity type 153), fought in a closed arena. He runs and whips at the heroes,
@@ -21,7 +26,11 @@ class tbSpawnPoint;
 /// that sends bolts along the floor. Below half health (two fifths in the king's campaign) bolts
 /// keep falling on him from the top of the view; his own bolts never hurt him but burst into
 /// more. In the king's campaign a bolt's strike raises a lightning barrier that shocks the hero
-/// who strikes through it, and every landing breaks the next arena wall.
+/// who strikes through it, every third swing ends in a ball that ricochets round the room or
+/// bounces along its floor, and every landing breaks the next arena wall. In the tower hub he
+/// bursts through the mirror's window, poses, talks and runs off. Beaten, he ends the king's
+/// level at once; elsewhere he cries and drops gems when struck, and in the alchemist's
+/// campaign he can be recruited and comes back in a new look.
 class RadarBoss final : public BossEntity {
 public:
     static constexpr int32 kTypeKey = 153;
@@ -41,10 +50,26 @@ public:
         kState_Idle = 1,
         kState_Death = 4,
         kState_CameoHidden = 16,
+        kState_CameoBurst = 17,
+        kState_CameoLand = 18,
+        kState_CameoPose = 19,
+        kState_CameoTalk1 = 20,
+        kState_CameoTalk2 = 21,
+        kState_CameoTalk3 = 22,
+        kState_CameoSad = 23,
+        kState_CameoPause = 24,
+        kState_CameoRunOff = 25,
+        kState_CameoGone = 26,
         kState_Wait = 27,
         kState_ArenaLock = 28,
         kState_Ready = 29,
         kState_FightStart = 30,
+        kState_Defeated = 31,
+        kState_Beaten = 32,
+        kState_Crying = 33,
+        kState_GetUp = 34,
+        kState_Recruit = 35,
+        kState_NewLook = 36,
         kState_WhipIdle = 37,
         kState_Run = 38,
         kState_WhipAttack = 39,
@@ -59,8 +84,17 @@ public:
         kState_BounceBall = 48,
         kState_BallOutro = 49,
         kState_AirBallOutro = 50,
-        kState_Beaten = 32,
     };
+    /// The cameo's slow motion: the screen's speed factor from the burst until the burst's
+    /// clock passes 0.8 times it.
+    static constexpr f32 kCameoSlowMotion = 0.15f;
+    /// Save bits: the cameo or the fight has been seen (later fights start short); he has posed.
+    static constexpr uint32 kDialogue_RadarSeen = 0x4000u;
+    static constexpr uint32 kDialogue_RadarPosed = 0x400000u;
+    /// The map-encounter bit of his defeat in the king's campaign.
+    static constexpr uint32 kEncounter_RadarBeaten = 0x100u;
+    static constexpr uint8 kTearCount = 8;
+    static constexpr const char* kRecruitBundle = "NPCs/devoveRadar.anb";
     enum JumpReason : int32 { kJump_Back = 0, kJump_Forward = 1, kJump_Projectile = 2, kJump_Swing = 3 };
 
     RadarBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
@@ -86,6 +120,10 @@ public:
     static bool TakesDropAttack(f32 vy, f32 dx);
     /// Seconds between the power-up flash's colours, slower with reduced screen effects.
     static f32 FlashStepFor(bool reduced);
+    /// The bouncing ball's rebound speed off the floor after `bounces` earlier bounces.
+    static f32 BallBounceSpeed(uint32 bounces);
+    /// The side (-1 or 1) the crying boss throws a gem to with `remaining` gems left after it.
+    static f32 TearSide(uint32 remaining) { return (remaining & 1u) ? -1.0f : 1.0f; }
 
     // CombatListener.
     uint32 GetHitFlags(const AttackData& attack) override;
@@ -126,6 +164,12 @@ public:
     const tbVector3& GetMoveVector() const { return m_moveVector; }
     uint32 GetBounceCount() const { return m_bounceCount; }
     bool WasBallHit() const { return m_ballHit; }
+    uint8 GetTearsLeft() const { return m_tearsLeft; }
+    f32 GetCryTime() const { return m_cryTime; }
+    bool IsPlayersGathered() const { return m_playersGathered; }
+    NPCComponent* GetRecruitTalk() const { return m_npc; }
+    tbShapeDraw* GetOutline() const { return m_shapeDraw; }
+    uint32 GetFlashColor() const;
     const tbVector3& GetSwingMarker(int32 i) const { return m_swingMarkers[i & 1]; }
     /// The swing's pendulum, for the swing states and their tests.
     f32& SwingAngle() { return m_swingAngle; }
@@ -157,10 +201,34 @@ private:
     f32 BodyVY() const;
     bool OnGround() const;
     void MoveX(f32 speed);
+    /// Moves him and his body to `at` (where his body's centre stands).
+    void PlaceAt(const tbVector3& at);
     void PlaceAtHome(bool keepX);
     void JumpMove(f32 speed);
     void UpdatePowerUp();
+    void DrawPowerUpOutline();
     void SetPaletteSwapLayers(bool on);
+    void EnterBallState(int32 state);
+    bool UpdateBallState(int32 state);
+    void BallRebound();
+    /// The cameo's and the defeat's enter and per-frame work; false for a state of neither.
+    bool EnterSceneState(int32 state);
+    bool UpdateSceneState(int32 state);
+    void UpdateCameoBurst();
+    void UpdateCameoPose(f32 lastPose);
+    void UpdateCameoTalk3();
+    void EnterDeath();
+    void UpdateDeath();
+    void UpdateDefeated();
+    void UpdateBeaten();
+    void UpdateNewLook();
+    void EnterBeaten();
+    void AddTears();
+    void AddSfxEmitter();
+    void SetOwnPalette();
+    void CompleteLevelAtViewEdge();
+    void DebrisBurst();
+    bool IsChallenge() const;
 
     f32 m_lightFlashTime = 0.0f;
     BGPalLitFlash m_bgFlash;
@@ -171,6 +239,7 @@ private:
     bool m_dialogueStarted = false;
     bool m_quickIntro = false;
     f32 m_actionTime = 0.0f;
+    bool m_playersGathered = false;
     f32 m_riseHoldTime = 0.0f;
     f32 m_boltTimer = -1.0f;
     uint8 m_swingsInRow = 0;
@@ -179,12 +248,19 @@ private:
     f32 m_swingSpeed = 0.0f;
     f32 m_swingDir = 1.0f;
     RadarWhip* m_whip = nullptr;
+    f32 m_cryTime = 0.0f;
+    uint8 m_tearsLeft = kTearCount;
+    f32 m_tearTime = 0.0f;
     int32 m_fleeing = 0;
     int32 m_jumpReason = kJump_Back;
     uint8 m_halfSwings = 0;
     f32 m_flashColorTime = 0.0f;
     uint8 m_flashColorIndex = 0;
+    tbShapeDraw* m_shapeDraw = nullptr;
     tbVector3 m_swingMarkers[2];
+    tbParticleEffectComponent* m_tearEmitters[2] = {};
+    NPCComponent* m_npc = nullptr;
+    f32 m_introTalkTime = 0.0f;
     bool m_zovaVariant = false;
     bool m_ballHit = false;
     tbVector3 m_moveVector;
@@ -197,4 +273,14 @@ private:
     tbActorRef m_shockedPlayer;
     int32 m_wallBreaks = 1;
     tbAnimComponent* m_barrierAnim = nullptr;
+    tbTween m_ballTween;
+    /// The beaten boss came to state 32 crying: he keeps his pose and cries gems when struck.
+    bool m_crying = false;
+    /// The cameo's slow motion is running; the level has been asked to end.
+    bool m_slowMotion = false;
+    bool m_levelEnded = false;
+    bool m_sfxAdded = false;
+    /// The defeat's last talk has finished and the heroes have their control back.
+    bool m_talkDone = false;
+    ScreenTransitionComponent* m_transition = nullptr;
 };

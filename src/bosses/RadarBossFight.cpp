@@ -1,9 +1,12 @@
-// The whip boss's fight: the arena intro, the run-jump-whip loop and the swing.
+// The whip boss's fight: the arena intro, the run-jump-whip loop, the swing, the power-up and
+// the king's campaign's two ball forms.
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
 #include "bosses/RadarBoss.h"
 #include "bosses/RadarWhip.h"
+#include "effects/DebrisEffect.h"
+#include "effects/SpakEffect.h"
 #include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
 #include "framework/PlayerUtil.h"
@@ -16,6 +19,8 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "render/tbShapeDraw.h"
+#include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
 
@@ -36,9 +41,32 @@ constexpr int32 kRadarFightLightPriority = 5;
 const char* const kRadarFightSwapLayers[] = {"BG", "MG4", "MG3", "MG2", "MG1", "PF_BG", "PF", "PF_BG_hook"};
 const char* const kRadarFightWallSwapLayers[] = {"PF_Wall1", "PF_Wall2", "PF_Wall3", "PF_Wall4"};
 
+constexpr uint32 kRadarFightBallCurve = 17;
+constexpr f32 kRadarFightBallTime = 6.0f;
+constexpr int32 kRadarFightSoundBall = 310, kRadarFightSoundBallOut = 247;
+/// Below this many broken walls a ball's rebound shakes rubble from the ceiling.
+constexpr int32 kRadarFightRubbleBreaks = 5;
+
 }  // namespace
 
 f32 RadarBoss::FlashStepFor(bool reduced) { return reduced ? 0.2f : 0.1f; }
+
+f32 RadarBoss::BallBounceSpeed(uint32 bounces) { return bounces < 2 ? 32.0f : bounces < 4 ? 24.0f : 22.0f; }
+
+uint32 RadarBoss::GetFlashColor() const { return kRadarFightFlashColours[m_flashColorIndex % 3]; }
+
+void RadarBoss::DrawPowerUpOutline() {
+    gkEnv* screen = GetScreen();
+    tbGameCamera* camera = screen ? screen->GetGameCamera() : nullptr;
+    if (!m_shapeDraw || !m_shapeDraw->IsInitialised() || !camera) return;
+    tbShape view;
+    camera->GetViewBounds(view);
+    const tbVector3 grow(1.0f, 1.0f, 0.0f);
+    m_shapeDraw->SetPosition(tbVector3(0.0f, 0.0f, GetPosition().z + 4.0f));
+    tbVector3 low = view.GetMin() - grow, high = view.GetMax() + grow;
+    low.z = high.z = 0.0f;
+    m_shapeDraw->AddRect(tbShapeFromCorners(low, high), GetFlashColor(), false);
+}
 
 void RadarBoss::SetPaletteSwapLayers(bool on) {
     gkEnv* screen = GetScreen();
@@ -96,6 +124,7 @@ void RadarBoss::UpdatePowerUp() {
             ControllerLight::SetColorAll(kRadarFightFlashColours[m_flashColorIndex], kRadarFightLightPriority);
         }
     }
+    if (Playing("powerUpIdle")) DrawPowerUpOutline();
     if (AnimFinished()) {
         PlaySound(kRadarFightSoundPowerEnd);
         FaceTarget(0.0f);
@@ -128,10 +157,13 @@ void RadarBoss::MoveX(f32 speed) {
     if (m_pBody) m_pBody->AddMovementX(speed);
 }
 
-void RadarBoss::PlaceAtHome(bool keepX) {
-    const tbVector3 at(keepX ? GetPosition().x : m_homePosition.x, m_homePosition.y, m_homePosition.z);
+void RadarBoss::PlaceAt(const tbVector3& at) {
     SetPosition(at);
     if (m_pBody) m_pBody->SetPosition(at);
+}
+
+void RadarBoss::PlaceAtHome(bool keepX) {
+    PlaceAt(tbVector3(keepX ? GetPosition().x : m_homePosition.x, m_homePosition.y, m_homePosition.z));
 }
 
 void RadarBoss::EnterFightState(int32 state) {
@@ -140,8 +172,7 @@ void RadarBoss::EnterFightState(int32 state) {
         case kState_Wait: {
             SetGravity(0.0f);
             const tbVector3 above = m_homePosition + tbVector3(0.0f, 7.0f, 0.0f);
-            SetPosition(above);
-            if (m_pBody) m_pBody->SetPosition(above);
+            PlaceAt(above);
             if (m_quickIntro) {
                 Play("idle", -1);
                 FaceTarget(0.0f);
@@ -245,8 +276,7 @@ void RadarBoss::EnterFightState(int32 state) {
             break;
         case kState_LetGo: {
             const tbVector3 at = GetPosition() + AnimNode("snapTo");
-            SetPosition(at);
-            if (m_pBody) m_pBody->SetPosition(at);
+            PlaceAt(at);
             Play("jumpRise", 1);
             m_riseHoldTime = 0.0f;
             SetVelocityY(34.0f);
@@ -264,7 +294,151 @@ void RadarBoss::EnterFightState(int32 state) {
             m_retreatCount = 0;
             break;
         default:
+            EnterBallState(state);
             break;
+    }
+}
+
+void RadarBoss::EnterBallState(int32 state) {
+    switch (state) {
+        case kState_AirBall: {
+            Play("ballMode", -1, -2.0f);
+            if (m_pAnim) m_pAnim->SetFrame(2);
+            SetGravity(0.0f);
+            m_bounceCount = 0;
+            const tbVector3 at = GetPosition() + MakeFacingVector(1.8f, 1.2f);
+            PlaceAt(at);
+            m_ballTween.m_begin = 0.0f;
+            m_ballTween.m_change = 1.0f;
+            m_ballTween.Start(kRadarFightBallCurve, 5.0f);
+            m_moveVector = tbVector3(ApplyFacing(25.0f), 25.0f, 0.0f);
+            m_ballHit = false;
+            SetVelocity(m_moveVector);
+            break;
+        }
+        case kState_BounceBall: {
+            f32 d = ApplyFacing(1.0f);
+            const bool enlarged = g_sessionManager.IsFlagSet(kRadarFightFlagDoubleSize) ||
+                                  g_sessionManager.IsFlagSet(kRadarFightFlagQuadSize);
+            if (enlarged && !IsFacingScreenCenter() && std::fabs(GetPosition().x - m_roomCenter.x) > 17.6f) {
+                FaceScreenCenter();
+                d = -d;
+            }
+            if (tbEnv* env = GetEnv()) {
+                const tbVector3 offset = m_pAnim ? m_pAnim->GetOffset() : tbVector3();
+                const f32 mirror = IsFacingRight() ? 1.0f : -1.0f;
+                if (auto* spark = new (std::nothrow) SpakEffect(env, GetPosition() + offset, mirror, 1, 0.0f)) {
+                    env->AddActor(spark);
+                }
+            }
+            Play("ballMode", -1);
+            SetGravity(-48.0f);
+            SetVelocity(tbVector3(13.0f * d, 37.0f, 0.0f));
+            const tbVector3 at = GetPosition() + tbVector3(0.4f * d, 0.4f, 0.0f);
+            PlaceAt(at);
+            m_bounceCount = 0;
+            m_ballHit = false;
+            PlaySound(kRadarFightSoundBall);
+            break;
+        }
+        case kState_BallOutro:
+            FaceTarget(1.6f);
+            Play("ballOutro", 1);
+            SetGravity(kRadarFightGravity);
+            SetVelocityY(0.0f);
+            m_ballTween.m_begin = 0.0f;
+            m_ballTween.m_change = 1.0f;
+            m_ballTween.Start(kRadarFightBallCurve, 1.0f / 12.0f);
+            break;
+        case kState_AirBallOutro:
+            Play("ballOutroAir", 1);
+            SetGravity(-9.6f);
+            SetVelocity(tbVector3(0.0f, 6.0f, 0.0f));
+            m_bounceCount = 0;
+            FaceScreenCenter();
+            PlaySound(kRadarFightSoundBallOut);
+            break;
+        default:
+            break;
+    }
+}
+
+void RadarBoss::BallRebound() {
+    Shake(6.0f, 1.0f / 6.0f);
+    if (m_wallBreaks < kRadarFightRubbleBreaks) DebrisEffect::SpawnWallRain(GetEnv(), true);
+}
+
+bool RadarBoss::UpdateBallState(int32 state) {
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    switch (state) {
+        case kState_AirBall: {
+            // It ricochets between the view's top, the floor and the walls.
+            gkEnv* screen = GetScreen();
+            tbGameCamera* camera = screen ? screen->GetGameCamera() : nullptr;
+            const tbVector3 p = GetPosition();
+            bool rebound = false;
+            if (m_moveVector.y >= 0.0f) {
+                if (camera && camera->IsAboveView(p.y + 5.12f, 0.0f, 1.0f, false)) {
+                    m_moveVector.y = -m_moveVector.y;
+                    rebound = true;
+                }
+            } else if (m_pBody && m_pBody->IsBlockedVertically(m_moveVector.y)) {
+                m_moveVector.y = -m_moveVector.y;
+                rebound = true;
+            }
+            if (m_pBody && m_pBody->IsBlockedHorizontally(m_moveVector.x)) {
+                m_moveVector.x = -m_moveVector.x;
+                rebound = true;
+            }
+            if (rebound) BallRebound();
+            m_ballTween.Update(dt);
+            SetVelocity(m_moveVector);
+            if (t > kRadarFightBallTime && p.y - (m_roomCenter.y + 3.2f) <= 1.6f) m_state.SetState(kState_AirBallOutro);
+            return true;
+        }
+        case kState_BounceBall: {
+            f32 vx = BodyVX();
+            if (m_pBody && m_pBody->IsBlockedHorizontally(vx)) {
+                if (m_ballHit) {
+                    m_ballHit = false;
+                    BallRebound();
+                }
+                vx = -vx;
+                SetVelocityX(vx);
+            }
+            if (OnGround()) {
+                m_ballHit = false;
+                if (BodyVY() <= 0.0f) {
+                    if (t > kRadarFightBallTime) m_state.SetState(kState_BallOutro);
+                    SetVelocityY(BallBounceSpeed(m_bounceCount));
+                    ++m_bounceCount;
+                }
+            }
+            return true;
+        }
+        case kState_BallOutro: {
+            m_ballTween.Update(dt);
+            const f32 s = BodyVX() >= 0.0f ? 1.0f : -1.0f;
+            SetVelocityX((1.0f - m_ballTween.m_value) * 12.0f * s);
+            if (AnimFinished()) {
+                SetVelocityX(0.0f);
+                m_state.SetState(kState_Run);
+            }
+            return true;
+        }
+        case kState_AirBallOutro:
+            if (BodyVY() > 2.0f && m_bounceCount == 0) {
+                m_bounceCount = 1;
+                DebrisBurst();
+            }
+            if (BodyVY() <= 0.0f) {
+                SetGravity(kRadarFightGravity);
+                m_state.SetState(kState_DropAttack);
+            }
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -428,8 +602,7 @@ bool RadarBoss::UpdateFightState(int32 state) {
                     tbVector3 at = GetPosition();
                     if (at.x > m_roomCenter.x + 20.8f) at.x = m_roomCenter.x + 20.8f;
                     if (at.x < m_roomCenter.x - 20.8f) at.x = m_roomCenter.x - 20.8f;
-                    SetPosition(at);
-                    if (m_pBody) m_pBody->SetPosition(at);
+                    PlaceAt(at);
                 }
                 m_state.SetState(kState_DropAttack);
             } else if (vy <= -12.0f) {
@@ -466,6 +639,6 @@ bool RadarBoss::UpdateFightState(int32 state) {
             UpdatePowerUp();
             return true;
         default:
-            return false;
+            return UpdateBallState(state);
     }
 }

@@ -422,6 +422,16 @@ tbParticleEffectComponent* ParticlePresets::SweatDrip(tbEnv* env, f32 d) {
     return Build(env, SweatSpec(8, 2.0f, d, 0.0f), "SweatDrip");
 }
 
+tbParticleEffectComponent* ParticlePresets::CreateTears(tbEnv* env, f32 side) {
+    // Crying drops: faster and more of them than sweat, thrown out further before they fall.
+    PresetSpec s = SweatSpec(16, 8.0f, side, 0.0f);
+    s.extents = tbVector3(0.1f, 0.1f, 0.0f);
+    s.velocity = tbVector3(3.0f * side, 4.0f, 0.0f);
+    s.velocityRange = tbVector3(2.0f * side, 2.0f, 0.0f);
+    Life(s, 0.5f);
+    return Build(env, s, "Tears");
+}
+
 tbParticleEffectComponent* ParticlePresets::PickupSparkles(tbEnv* env, uint32 count) {
     PresetSpec s = Burst(count, (f32)count);
     s.extents = tbVector3(1.4f, 0.0f, 0.0f);

@@ -31,6 +31,8 @@ public:
     static void AddSweatPair(tbEnv* env, tbActor* owner, tbParticleEffectComponent* (&sweat)[2]);
     static tbParticleEffectComponent* SweatTrickle(tbEnv* env, f32 direction, f32 depth);
     static tbParticleEffectComponent* SweatDrip(tbEnv* env, f32 direction);
+    /// A stream of tears thrown out to `side` (-1 or +1) and falling.
+    static tbParticleEffectComponent* CreateTears(tbEnv* env, f32 side);
     static tbParticleEffectComponent* PickupSparkles(tbEnv* env, uint32 count);
     static tbParticleEffectComponent* DreamStars(tbEnv* env, f32 depth);
     static tbParticleEffectComponent* CreditsBubbles(tbEnv* env, f32 depth);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "bosses/BossClasses.h"
+#include "bosses/RadarBoss.h"
 #include "core/tbList.h"
 #include "framework/gkEnv.h"
 #include "player/PlayerCompanion.h"
@@ -34,6 +35,8 @@
 #include "heroes/FairyFollower.h"
 #include "heroes/HeroClasses.h"
 #include "maps/MapClasses.h"
+#include "maps/MirrorMenu.h"
+#include "math/tbVector3.h"
 #include "menus/MenuClasses.h"
 #include "menus/TitleBanner.h"
 #include "minigames/ChallengeManager.h"
@@ -237,6 +240,7 @@ void GameAreas::Install() {
     NpcClasses::Register();
     ZidevScrollBehavior::SetPaperMaker(&SkeletonHead::ThrowPaper);
     MapClasses::Register();
+    MirrorMenu::Bursts().burstRadar = [](const tbVector3& at) { RadarBoss::SpawnBustIn(at); };
     PauseScreens::Install();
     MenuPlayerLinks::Install();
     CardLinks::Install();

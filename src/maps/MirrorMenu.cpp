@@ -736,17 +736,26 @@ void MirrorMenu::UpdateWalkIn() {
     EndInBurst();
 }
 
+MirrorMenu::BurstHooks& MirrorMenu::Bursts() {
+    static BurstHooks s_hooks;
+    return s_hooks;
+}
+
 void MirrorMenu::EndInBurst() {
     m_sound.StopAll(false);
     PlayerUtil::RequestStateAllActive(kPlayerState_Idle);
+    bool taken = false;
     if (m_arrival == ZovaMenuLayouts::kArrival_Acolyte) {
         tbLogOnce(s_toldAcolyte, "MirrorMenu: the dark acolyte cannot burst from the glass yet; the mirror closes\n");
+    } else if (Bursts().burstRadar) {
+        Bursts().burstRadar(tbVector3());
+        taken = true;
     } else {
-        tbLogOnce(s_toldRadar, "MirrorMenu: the tower's boss cannot burst from the glass yet; the mirror closes\n");
+        tbLogOnce(s_toldRadar, "MirrorMenu: no maker of the tower's boss is installed; the mirror closes\n");
     }
     SetGlassDepth(1.0f);
-    // No boss takes the heroes over, so they are given back their control.
-    PlayerUtil::SetInputEnabledAllActive(true);
+    // Without a boss to take the heroes over they are given back their control.
+    if (!taken) PlayerUtil::SetInputEnabledAllActive(true);
     ControllerLight::RestoreDefaultColor();
     SetLayerShown(kReflectionLayer, true);
     if (m_arrival == ZovaMenuLayouts::kArrival_Acolyte) RemoveReflection();

@@ -61,6 +61,14 @@ public:
                                                   {"mirrorDepth4", 0.25f}};
     static constexpr const char* kReflectionLayer = "mirrorGlass2";
 
+    /// The tower's boss who bursts from the glass lives in an area above the maps; the game
+    /// installs his maker, which makes him at the position (his bust-in marker for the zero
+    /// vector) and takes the heroes over.
+    struct BurstHooks {
+        void (*burstRadar)(const tbVector3& position) = nullptr;
+    };
+    static BurstHooks& Bursts();
+
     MirrorMenu();
     ~MirrorMenu() override;
 

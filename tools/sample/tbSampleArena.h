@@ -51,6 +51,14 @@ std::vector<tbLevelWriter::Shape> WalledFloor(f32 left, f32 top, f32 floorTop);
 std::vector<tbLevelWriter::Shape> OneRoomSolids(f32 floorTop);
 tbLevelWriter::Shape OneRoomRect();
 tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour);
+/// The same room's layers with the "PF" layer filled over `solids` instead and further tile
+/// layers of that colour, each filled where its own boxes lie.
+struct NamedSolids {
+    std::string name;
+    std::vector<tbLevelWriter::Shape> solids;
+};
+tbLayerWriter OneRoomLayers(const std::vector<tbLevelWriter::Shape>& solids, uint32 colour,
+                            const std::vector<NamedSolids>& more);
 
 /// The point in the level's permanent mode: it is spawned once and never culled.
 tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point);

@@ -706,6 +706,20 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_VevavuzuBoss_Outro_01", "Vevavuzu", "", {"DEF_VevavuzuBoss_Outro_02", "", ""}, "",
      "You dance better than my whole court."},
     {"DEF_VevavuzuBoss_Outro_02", "Vevavuzu", "", {"", "", ""}, "acolyteAppear", "Come, friends! We ride!"},
+    // The whip boss: his arena greeting; his cameo in the tower hub (a sulk on "down"), the last
+    // line said with the heroes turned to the mirror; his defeat and, in the alchemist's
+    // campaign, the talk whose "Recruit" line brings him over and his words in his new look.
+    {"DEF_Radar_BossIntro_01", "Radar", "", {"", "", ""}, "", "Nobody outruns my whip. Nobody!"},
+    {"DEF_Radar_BossIntro1_01", "Radar", "", {"", "", ""}, "", "Ta-daa! Did you miss me?"},
+    {"DEF_Radar_BossIntro2_01", "Radar", "", {"", "", ""}, "", "Behold the fastest whip in the tower!"},
+    {"DEF_Radar_BossIntro3_01", "Radar", "", {"", "", ""}, "down", "You do not look impressed..."},
+    {"DEF_Radar_BossIntro4_01", "Radar", "", {"", "", ""}, "", "Fine. Meet me in the arena, then."},
+    {"DEF_Radar_BossIntro5_01", "Radar", "", {"", "", ""}, "", "Nobody ever claps for me."},
+    {"DEF_Radar_BossIntro6_01", "Hero", "", {"", "", ""}, "", "Who let him in here?"},
+    {"DEF_Radar_BossDefeat_01", "Radar", "", {"", "", ""}, "", "My whip... my beautiful whip..."},
+    {"DEF_Radar_BossDefeat_post_01", "Radar", "", {"DEF_Radar_BossDefeat_post_02", "", ""}, "", "Are you still here?"},
+    {"DEF_Radar_BossDefeat_post_02", "Hero", "", {"", "", ""}, "Recruit", "Come and work for me."},
+    {"DEF_Radar_BossDefeat_post_04", "Radar", "", {"", "", ""}, "", "New coat, new whip, new boss!"},
 };
 
 struct SpeakerRow {
@@ -765,6 +779,7 @@ const SpeakerRow kSpeakerRows[] = {
      ""},
     // The card merchant, who keeps the cards a player lost.
     {"NPC_relicGuy", "NPC_relicGuy", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Card Merchant", "", ""},
+    {"Radar", "Radar", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Radar", "", ""},
 };
 
 uint32 Hash(const std::string& text) { return text.empty() ? 0 : tbHash::HashString(text.c_str()); }

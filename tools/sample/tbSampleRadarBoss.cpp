@@ -1,9 +1,13 @@
 #include "tbSampleRadarBoss.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbLevelWriter.h"
+#include "tbSampleArena.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleRadarBoss {
@@ -35,13 +39,14 @@ void AddBoss(Writer& w) {
         const int sequence = w.AddSequence(q.name);
         const std::string name = q.name;
         for (int i = 0; i < q.frames; ++i, ++shade) {
+            // His feet stand at the frame's origin, as a spawn point places him.
             const int f = w.AddFrame(Writer::SolidPicture(32, 56, 0xff2050c0u + unsigned(shade % 8) * 0x080808u),
-                                     -16.0f, -28.0f);
-            w.AddFrameNode(f, Node::Rect("world_collision", 0.0f, 0.0f, 12.0f, 26.0f));
-            w.AddFrameNode(f, Node::Rect("attack_collision", 0.0f, 0.0f, 12.0f, 26.0f));
-            w.AddFrameNode(f, Node::Rect("defense_collision", 0.0f, 0.0f, 13.0f, 27.0f));
-            w.AddFrameNode(f, Node::Point("whip_point", 14.0f, 24.0f));
-            w.AddFrameNode(f, Node::Point("whip_point_ball", 0.0f, 10.0f));
+                                     -16.0f, -56.0f);
+            w.AddFrameNode(f, Node::Rect("world_collision", 0.0f, 26.0f, 12.0f, 26.0f));
+            w.AddFrameNode(f, Node::Rect("attack_collision", 0.0f, 26.0f, 12.0f, 26.0f));
+            w.AddFrameNode(f, Node::Rect("defense_collision", 0.0f, 27.0f, 13.0f, 27.0f));
+            w.AddFrameNode(f, Node::Point("whip_point", 14.0f, 50.0f));
+            w.AddFrameNode(f, Node::Point("whip_point_ball", 0.0f, 36.0f));
             w.AddFrameNode(f, Node::Point("snapTo", 32.0f, -16.0f));
             if (name == "whipAttack" && i == 2) w.AddFrameNode(f, Node::Bool("active", true));
             w.AddSequenceFrame(sequence, f, q.seconds);
@@ -76,6 +81,58 @@ std::vector<uint8> BuildLightning(const char* first, const char* second, int siz
     return w.Build();
 }
 
+// --- The arenas -----------------------------------------------------------------------------
+
+constexpr uint16 kTypeBoss = 153;
+constexpr unsigned kTileColour = 0xff50506au;
+constexpr float kRoomHalfWidth = 20.0f;
+
+/// The king's arena: wall layer i (1 to 4) is a block against one of the walls, each higher
+/// than the last; layer 0 shows nothing.
+std::vector<tbSampleArena::NamedSolids> WallLayers(bool king) {
+    std::vector<tbSampleArena::NamedSolids> layers;
+    if (!king) return layers;
+    for (int i = 0; i < 5; ++i) {
+        tbSampleArena::NamedSolids layer{"PF_Wall" + std::to_string(i), {}};
+        if (i > 0) {
+            const float side = (i % 2) ? -1.0f : 1.0f;
+            const float inner = side * 16.8f, outer = side * 18.4f;
+            const float bottom = kFloorTop + 2.4f * float(i - 1);
+            layer.solids.push_back(tbSamplePoints::Box(std::min(inner, outer), std::max(inner, outer), bottom + 2.4f,
+                                                       bottom));
+        }
+        layers.push_back(layer);
+    }
+    return layers;
+}
+
+/// The floor and walls: the walls stand just outside the room's view, so that a hero can walk
+/// to the view's edge, which ends the stage once the boss is beaten.
+std::vector<tbLevelWriter::Shape> Solids() { return tbSampleArena::WalledFloor(-kRoomHalfWidth - 1.6f, 12.0f, kFloorTop); }
+
+tbLevelWriter Level(bool king) {
+    tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(), {},
+                                                {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("radar", kTypeBoss, kBossX, kFloorTop, {})));
+    w.AddMarker(tbSamplePoints::At("whip_marker_1", 0, -kMarkerX, kMarkerY, {}, 0.0f));
+    w.AddMarker(tbSamplePoints::At("whip_marker_2", 0, kMarkerX, kMarkerY, {}, 0.0f));
+    w.AddMarker(tbSamplePoints::At("radar_bust_in", 0, kBossX, kFloorTop + 4.8f, {}, 0.0f));
+    if (king) {
+        for (int i = 0; i < 6; ++i) {
+            const float side = (i % 2) ? 1.0f : -1.0f;
+            w.AddMarker(tbSamplePoints::At("breakWall" + std::to_string(i), 0, side * 17.6f,
+                                           kFloorTop + 1.2f + 2.4f * float(i), {}, 0.0f));
+        }
+    }
+    return w;
+}
+
+bool WriteRoom(const std::string& folder, const char* pakName, const std::string& stem, bool king,
+               std::string* error) {
+    return tbSampleArena::WritePak(folder, pakName, (stem + ".lvb").c_str(), Level(king), (stem + ".ltb").c_str(),
+                                   tbSampleArena::OneRoomLayers(Solids(), kTileColour, WallLayers(king)), error);
+}
+
 }  // namespace
 
 /// The chain: a link for the segments (frame 0) and the tip turned through its four angles,
@@ -90,13 +147,18 @@ void AddChain(tbAnbBundleWriter& w, unsigned colour) {
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/enemies", error) && tbToolFiles::MakeDirs(folder + "/battle", error) &&
+           tbToolFiles::MakeDirs(folder + "/NPCs", error) &&
            tbToolFiles::Write(folder + "/" + kBossPath, BuildBoss(0xff604030u), error) &&
            tbToolFiles::Write(folder + "/" + kKingPath, BuildBoss(0xff406030u), error) &&
+           tbToolFiles::Write(folder + "/" + kRecruitPath, BuildBoss(0xff7040a0u), error) &&
            tbToolFiles::Write(folder + "/" + kBoltPath, BuildLightning("lightningBolt", "lightningBoltAngle", 16),
                               error) &&
            tbToolFiles::Write(folder + "/" + kBarrierPath, BuildLightning("ballLightning", nullptr, 64), error);
 }
 
-bool Write(const std::string& folder, std::string* error) { return WriteBundles(folder, error); }
+bool Write(const std::string& folder, std::string* error) {
+    return WriteBundles(folder, error) && WriteRoom(folder, kEncounterPak, kEncounterStem, false, error) &&
+           WriteRoom(folder, kKingEncounterPak, kKingEncounterStem, true, error);
+}
 
 }  // namespace tbSampleRadarBoss

@@ -71,6 +71,8 @@ public:
 
     int32 GetTriangleVertCount() const { return m_triangleVertCount; }
     int32 GetLineVertCount() const { return m_lineVertCount; }
+    /// The line vertices the last update uploaded (what is drawn until the next update).
+    int32 GetDrawnLineVertCount() const { return m_previousLineVertCount; }
     int32 GetMaxTriangleVerts() const { return m_maxTriangleVerts; }
     int32 GetMaxLineVerts() const { return m_maxLineVerts; }
     const RenderObject& GetRenderObject() const { return m_renderObject; }

@@ -2,7 +2,9 @@
 // state, type and height, his own bolts bursting on him, the king's campaign's barrier that
 // shocks the striker on the next update (and never one who left), the power-up threshold by
 // campaign, the projectiles he jumps over, the swing anchor he picks, the pendulum's turning
-// points and rope, the walls that break at most five times, and the whip he keeps and deletes.
+// points and rope, the walls that break at most five times, and the whip he keeps and deletes;
+// the king's campaign's two ball forms; the hub cameo in slow motion; his defeat by campaign
+// (the king's level end, the challenge's held defeat, the crying gems, the recruit).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +26,10 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbVector3.h"
+#include "math/tbShape.h"
+#include "pickups/RirozudoPickup.h"
+#include "render/tbShapeDraw.h"
+#include "world/tbGameCamera.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbSampleRadarBoss.h"
@@ -411,6 +417,29 @@ TEST_F(RadarBossTest, ThePowerUpStartsTheFallingBoltsOnceAndFlashesOnlyAfterItsF
     // Once powered, the threshold asks for nothing more.
     m_boss->CheckPhase();
     EXPECT_NE(m_boss->GetStateComponent().GetPendingState(), B::kState_PowerUp);
+
+    // The next bolt falls from the view's top and keeps above him as he runs.
+    tbActor* bolt = nullptr;
+    const f32 top = m_boss->GetPosition().y + 4.0f;
+    for (int32 i = 0; i < 60 * 3 && !bolt; ++i) {
+        m_kit->Frames(1);
+        tbActor* found[32];
+        const uint32 n = m_kit->ScreenEnv()->FindActorsByType(32, found, Projectile::kTypeKey);
+        for (uint32 k = 0; k < n && !bolt; ++k) {
+            if (found[k]->GetPosition().y > top) bolt = found[k];
+        }
+    }
+    ASSERT_NE(bolt, nullptr);
+    tbActorWatch falling(bolt);
+    for (int32 i = 0; i < 4 && !falling.IsDeleted(); ++i) {
+        // Wherever he goes meanwhile.
+        const tbVector3 to = m_boss->GetPosition() + tbVector3(1.5f, 0.0f, 0.0f);
+        m_boss->SetPosition(to);
+        m_boss->GetPhysicsCharacter()->SetPosition(to);
+        m_kit->Frames(1);
+        if (falling.IsDeleted()) break;
+        EXPECT_NEAR(bolt->GetPosition().x, m_boss->GetPosition().x, 0.2f) << "frame " << i;
+    }
 }
 
 TEST_F(RadarBossTest, TheFightLoopRunsJumpsAndWhipsAndABeatenBossDies) {
@@ -439,6 +468,271 @@ TEST_F(RadarBossTest, TheFightLoopRunsJumpsAndWhipsAndABeatenBossDies) {
     m_boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, m_boss->GetPosition(), 1.0f, 5.0f), 0);
     m_kit->RunFor(0.5f);
     EXPECT_TRUE(watch.IsDeleted() || m_boss->GetCombat().IsDead());
+}
+
+TEST(RadarBossRules, BallReboundsAndTearSides) {
+    const struct {
+        uint32 bounces;
+        f32 speed;
+    } rows[] = {{0, 32.0f}, {1, 32.0f}, {2, 24.0f}, {3, 24.0f}, {4, 22.0f}, {9, 22.0f}};
+    for (const auto& r : rows) EXPECT_FLOAT_EQ(B::BallBounceSpeed(r.bounces), r.speed) << r.bounces;
+    // The first of the eight gems leaves seven: thrown left, then right, and so on.
+    for (uint32 left = 0; left < 8; ++left) EXPECT_FLOAT_EQ(B::TearSide(left), (left & 1u) ? -1.0f : 1.0f) << left;
+}
+
+/// The boss beaten: health gone, his death runs from the next frame.
+void RadarBossKill(RadarBoss* boss) {
+    boss->GetCombat().SetHealth(0.5f);
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition(), 1.0f, 5.0f), 0);
+}
+
+class RadarBossScenesTest : public RadarBossTest {
+protected:
+    void Walls() {
+        m_kit->AddSolid(-20.0f, -17.6f, 0.0f, 40.0f);
+        m_kit->AddSolid(17.6f, 20.0f, 0.0f, 40.0f);
+    }
+    /// Plays until the boss is in `state` (or `seconds` have passed); the states seen.
+    std::vector<int32> RunUntil(int32 state, f32 seconds) {
+        std::vector<int32> frames;
+        for (int32 i = 0; i < int32(seconds * 60.0f) && m_boss->GetState() != state; ++i) {
+            m_kit->Frames(1);
+            frames.push_back(m_boss->GetState());
+        }
+        return frames;
+    }
+    int32 CountGems() {
+        tbActor* found[32];
+        return int32(m_kit->ScreenEnv()->FindActorsByType(32, found, RirozudoPickup::kTypeKey));
+    }
+};
+
+TEST_F(RadarBossScenesTest, TheBouncingBallReboundsLowerEachTimeAndRollsOutAfterSixSeconds) {
+    Walls();
+    m_kit->AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
+    Make(3, tbVector3(6.0f, 3.0f, 0.0f));
+    m_kit->Frames(2);
+    m_boss->SetRoomCenter(tbVector3(0.0f, 3.0f, 0.0f));
+    m_boss->GetStateComponent().SetState(B::kState_BounceBall, true);
+    std::vector<f32> rebounds;
+    std::vector<int32> frames;
+    uint32 bounces = 0;
+    f32 minX = 100.0f, maxX = -100.0f;
+    for (int32 i = 0; i < 60 * 10 && m_boss->GetState() != B::kState_Run; ++i) {
+        m_kit->Frames(1);
+        frames.push_back(m_boss->GetState());
+        minX = std::min(minX, m_boss->GetPosition().x);
+        maxX = std::max(maxX, m_boss->GetPosition().x);
+        if (m_boss->GetState() == B::kState_BounceBall && m_boss->GetBounceCount() != bounces) {
+            bounces = m_boss->GetBounceCount();
+            rebounds.push_back(m_boss->GetVelocity().y);
+        }
+    }
+    const std::vector<int32> path = {B::kState_BounceBall, B::kState_BallOutro, B::kState_Run};
+    EXPECT_EQ(StateTrace::Path(frames), path) << StateTrace::Text(frames);
+    int32 ballFrames = 0;
+    for (int32 s : frames) ballFrames += s == B::kState_BounceBall;
+    EXPECT_GT(ballFrames / 60.0f, 6.0f) << "the ball bounces for six seconds";
+    ASSERT_GE(rebounds.size(), 4u);
+    for (size_t i = 0; i < rebounds.size(); ++i) {
+        // Read after the frame's physics step: gravity has taken one frame's speed.
+        EXPECT_NEAR(rebounds[i], B::BallBounceSpeed(uint32(i)), 1.0f) << "bounce " << i;
+    }
+    EXPECT_TRUE(minX > -17.6f && maxX < 17.6f) << "the walls turn the ball: " << minX << " to " << maxX;
+    EXPECT_FLOAT_EQ(m_boss->GetVelocity().x, 0.0f) << "the roll-out ends standing";
+}
+
+TEST_F(RadarBossScenesTest, TheAirBallRicochetsThenLandsInTheDropAttack) {
+    Walls();
+    m_kit->AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
+    Make(3, tbVector3(0.0f, 3.0f, 0.0f));
+    m_kit->Frames(2);
+    m_boss->SetRoomCenter(tbVector3(0.0f, 0.0f, 0.0f));
+    m_boss->FaceRight();
+    m_boss->GetStateComponent().SetState(B::kState_AirBall, true);
+    std::vector<int32> frames;
+    int32 turnsX = 0, turnsY = 0;
+    tbVector3 last(25.0f, 25.0f, 0.0f);
+    for (int32 i = 0; i < 60 * 9 && m_boss->GetState() != B::kState_Run; ++i) {
+        m_kit->Frames(1);
+        frames.push_back(m_boss->GetState());
+        const tbVector3 v = m_boss->GetMoveVector();
+        if (m_boss->GetState() != B::kState_AirBall || v.x == 0.0f) continue;
+        turnsX += (v.x > 0.0f) != (last.x > 0.0f);
+        turnsY += (v.y > 0.0f) != (last.y > 0.0f);
+        ASSERT_FLOAT_EQ(std::fabs(v.x), 25.0f);
+        ASSERT_FLOAT_EQ(std::fabs(v.y), 25.0f);
+        last = v;
+    }
+    const std::vector<int32> path = {B::kState_AirBall, B::kState_AirBallOutro, B::kState_DropAttack, B::kState_Run};
+    EXPECT_EQ(StateTrace::Path(frames), path) << StateTrace::Text(frames);
+    EXPECT_GT(turnsX, 0) << "the walls turn it";
+    EXPECT_GT(turnsY, 1) << "the floor and the view's top turn it";
+}
+
+TEST_F(RadarBossScenesTest, TheCameoRunsInSlowMotionUntilItsBurstHasPassedThenHandsTheHubBack) {
+    TestHero* hero = m_kit->AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    ASSERT_NE(hero, nullptr);
+    // High in the air, as at the hub's window.
+    m_boss = RadarBoss::SpawnBustIn(tbVector3(4.0f, 8.0f, 0.0f));
+    ASSERT_NE(m_boss, nullptr);
+    tbActorWatch watch(m_boss);
+    gkEnv& screen = m_kit->Env();
+    std::vector<int32> frames;
+    f32 slowUntil = -1.0f, lastSlowTime = -1.0f;
+    bool lockedInBurst = true;
+    for (int32 i = 0; i < 60 * 30 && !watch.IsDeleted(); ++i) {
+        m_kit->Frames(1);
+        if (watch.IsDeleted()) break;
+        frames.push_back(m_boss->GetState());
+        if (m_boss->GetState() != B::kState_CameoBurst) continue;
+        const f32 t = m_boss->GetStateComponent().GetTimeInState();
+        lockedInBurst = lockedInBurst && !hero->IsInputEnabled();
+        if (screen.GetSpeedFactor() < 1.0f) {
+            EXPECT_FLOAT_EQ(screen.GetSpeedFactor(), B::kCameoSlowMotion);
+            lastSlowTime = t;
+        } else if (slowUntil < 0.0f) {
+            slowUntil = t;
+        }
+    }
+    ASSERT_TRUE(watch.IsDeleted()) << StateTrace::Text(frames);
+    std::vector<int32> path;
+    for (int32 s = B::kState_CameoHidden; s <= B::kState_CameoGone; ++s) path.push_back(s);
+    EXPECT_EQ(StateTrace::Path(frames), path) << StateTrace::Text(frames);
+    // The factor comes back on the first frame whose burst clock passes 0.8 x 0.15.
+    EXPECT_LE(lastSlowTime, 0.8f * B::kCameoSlowMotion);
+    EXPECT_GT(slowUntil, 0.8f * B::kCameoSlowMotion);
+    EXPECT_LT(slowUntil, 0.8f * B::kCameoSlowMotion + 0.02f);
+    EXPECT_FLOAT_EQ(screen.GetSpeedFactor(), 1.0f);
+    EXPECT_TRUE(lockedInBurst) << "the heroes are held through the burst";
+    EXPECT_TRUE(hero->IsInputEnabled()) << "the hub is handed back";
+    EXPECT_NE(g_saveSlot.uDialogueFlags & B::kDialogue_RadarSeen, 0u) << "a later fight starts short";
+    EXPECT_NE(g_saveSlot.uDialogueFlags & B::kDialogue_RadarPosed, 0u);
+}
+
+TEST_F(RadarBossScenesTest, TheKingsDefeatEndsTheLevelWithoutTalk) {
+    m_kit->AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    const uint32 encounters = g_saveSlot.uMapEncounterFlags;
+    g_saveSlot.uMapEncounterFlags = 0;
+    Make(3, tbVector3(4.0f, 3.0f, 0.0f));
+    m_boss->GetStateComponent().ForceState(B::kState_WhipIdle);
+    m_kit->Frames(2);
+    RadarBossKill(m_boss);
+    std::vector<int32> frames;
+    for (int32 i = 0; i < 60 * 30 && !m_kit->Env().IsStageClearRequested(); ++i) {
+        m_kit->Frames(1);
+        frames.push_back(m_boss->GetState());
+    }
+    EXPECT_EQ(StateTrace::Path(frames).back(), B::kState_Defeated) << StateTrace::Text(frames);
+    EXPECT_GT(m_boss->GetStateComponent().GetTimeInState(), 7.0f);
+    EXPECT_TRUE(m_kit->Env().IsStageClearRequested());
+    EXPECT_NE(g_saveSlot.uMapEncounterFlags & B::kEncounter_RadarBeaten, 0u);
+    g_saveSlot.uMapEncounterFlags = encounters;
+}
+
+TEST_F(RadarBossScenesTest, AChallengesBeatenBossIsHeldInHisDefeatWithTheHeroesGathered) {
+    m_kit.reset();
+    m_kit.reset(new EnemyTestKit(true, gkEnv::kMode_Challenge));
+    m_kit->AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    Make(0, tbVector3(4.0f, 3.0f, 0.0f));
+    m_boss->GetStateComponent().ForceState(B::kState_WhipIdle);
+    m_kit->Frames(2);
+    RadarBossKill(m_boss);
+    std::vector<int32> frames = RunUntil(-1, 20.0f);
+    EXPECT_EQ(StateTrace::Path(frames).back(), B::kState_Defeated) << StateTrace::Text(frames);
+    EXPECT_GT(m_boss->GetStateComponent().GetTimeInState(), 8.0f);
+    EXPECT_TRUE(m_boss->IsPlayersGathered());
+    EXPECT_FALSE(m_kit->Env().IsStageClearRequested());
+}
+
+TEST_F(RadarBossScenesTest, StruckWhileCryingHeThrowsOutEightGemsAtMostAlternatingSides) {
+    TestHero* hero = m_kit->AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    Make(2, tbVector3(4.0f, 3.0f, 0.0f));
+    m_boss->GetStateComponent().ForceState(B::kState_WhipIdle);
+    m_kit->Frames(2);
+    RadarBossKill(m_boss);
+    std::vector<int32> frames = RunUntil(B::kState_Beaten, 30.0f);
+    const std::vector<int32> path = {B::kState_Death, B::kState_Defeated, B::kState_Crying,
+                                     B::kState_Beaten};
+    ASSERT_EQ(StateTrace::Path(frames), path) << StateTrace::Text(frames);
+    m_kit->Frames(30);
+    EXPECT_EQ(CountGems(), 0) << "no gems until he is struck";
+    EXPECT_TRUE(hero->IsInputEnabled());
+
+    std::vector<f32> sides;
+    for (int32 hit = 0; hit < 2; ++hit) {
+        // His core answers the blow as one it cannot hurt, and the answer makes him cry.
+        AttackData blow = EnemyTestKit::Blow(5, m_boss->GetPosition());
+        blow.RenewId();
+        m_boss->GetCombat().ReceiveHit(blow, 0);
+        EXPECT_FLOAT_EQ(m_boss->GetCryTime(), 2.0f);
+        EXPECT_FLOAT_EQ(m_boss->GetAnim()->GetSpeed(), 2.0f) << "he cries faster";
+        for (int32 i = 0; i < 60 * 3; ++i) {
+            const uint8 before = m_boss->GetTearsLeft();
+            const tbVector3 eye = m_boss->GetPosition() + m_boss->MakeFacingVector(0.8f, 0.0f);
+            m_kit->Frames(1);
+            if (m_boss->GetTearsLeft() == before) continue;
+            tbActor* found[32];
+            const uint32 n = m_kit->ScreenEnv()->FindActorsByType(32, found, RirozudoPickup::kTypeKey);
+            ASSERT_GT(n, 0u);
+            sides.push_back(found[n - 1]->GetPosition().x < eye.x ? -1.0f : 1.0f);
+        }
+        EXPECT_FLOAT_EQ(m_boss->GetAnim()->GetSpeed(), 1.0f) << "the fast crying ends";
+    }
+    EXPECT_EQ(m_boss->GetTearsLeft(), 0);
+    ASSERT_EQ(sides.size(), size_t(B::kTearCount)) << "eight gems in all, however often he is struck";
+    for (size_t i = 0; i < sides.size(); ++i) EXPECT_FLOAT_EQ(sides[i], (i % 2 == 0) ? -1.0f : 1.0f) << "gem " << i;
+
+    // A hero walking to the edge of the view ends the level.
+    EXPECT_FALSE(m_kit->Env().IsStageClearRequested());
+    tbShape view;
+    m_kit->Env().GetGameCamera()->GetViewBounds(view);
+    hero->SetPosition(tbVector3(view.GetMin().x + 1.0f, hero->GetPosition().y, 0.0f));
+    m_kit->Frames(1);
+    EXPECT_TRUE(m_kit->Env().IsStageClearRequested());
+}
+
+TEST_F(RadarBossScenesTest, TheAlchemistTalksToHimAndRecruitsHimInANewLook) {
+    m_kit->AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    Make(1, tbVector3(4.0f, 3.0f, 0.0f));
+    m_boss->GetStateComponent().ForceState(B::kState_WhipIdle);
+    m_kit->Frames(2);
+    m_boss->SetRoomCenter(tbVector3(0.0f, 3.0f, 0.0f));
+    RadarBossKill(m_boss);
+    std::vector<int32> frames = RunUntil(B::kState_Beaten, 30.0f);
+    const std::vector<int32> path = {B::kState_Death, B::kState_Defeated, B::kState_GetUp,
+                                     B::kState_Beaten};
+    ASSERT_EQ(StateTrace::Path(frames), path) << StateTrace::Text(frames);
+    m_kit->Frames(1);
+    ASSERT_NE(m_boss->GetRecruitTalk(), nullptr) << "beaten he can be talked to";
+
+    m_boss->GetStateComponent().SetState(B::kState_Recruit);
+    frames = RunUntil(B::kState_NewLook, 6.0f);
+    ASSERT_EQ(m_boss->GetState(), B::kState_NewLook) << StateTrace::Text(frames);
+    m_kit->Frames(1);
+    EXPECT_NEAR(m_boss->GetPosition().x, 4.8f, 0.1f);
+    tbActor* first = PlayerUtil::GetPlayerActiveEntity(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NEAR(first->GetPosition().x, -4.8f, 0.8f);
+    EXPECT_NE(g_saveSlot.uDialogueFlags & B::kDialogue_RadarPosed, 0u);
+    EXPECT_TRUE(m_boss->GetAnim()->IsPlaying("idle"));
+}
+
+TEST_F(RadarBossScenesTest, ThePowerUpOutlinesTheViewInTheFlashColour) {
+    m_kit->AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
+    Make(0, tbVector3(6.0f, 3.0f, 0.0f));
+    m_boss->GetStateComponent().SetState(B::kState_PowerUp, true);
+    m_kit->Frames(1);
+    ASSERT_EQ(m_boss->GetState(), B::kState_PowerUp);
+    ASSERT_NE(m_boss->GetOutline(), nullptr);
+    int32 outlined = 0;
+    for (int32 i = 0; i < 60 * 8 && m_boss->GetState() == B::kState_PowerUp; ++i) {
+        m_kit->Frames(1);
+        if (m_boss->GetAnim()->IsPlaying("powerUpIdle")) outlined += m_boss->GetOutline()->GetDrawnLineVertCount() == 8;
+    }
+    EXPECT_GT(outlined, 0) << "four edges a frame while he stands powered";
+    m_kit->Frames(2);
+    EXPECT_EQ(m_boss->GetOutline()->GetDrawnLineVertCount(), 0) << "gone once the power-up is over";
 }
 
 }  // namespace

@@ -218,6 +218,8 @@ TEST(ParticlePresetsTest, EveryPresetDescribesItsEmitterAndBirthsOnTheFirstUpdat
          false,
          0,
          12},
+        {"Tears", [](tbEnv* e) { return ParticlePresets::CreateTears(e, -1); }, kRateLife, 16, 56, true, 8, 3, 6, false,
+         0, 0},
     };
     for (const auto& c : cases) {
         tbRandom::Seed(11);

@@ -1,17 +1,20 @@
 // The magic mirror over the sample tower hub, driven by keys: the stages it
 // lists and the one it selects first, a stage confirmed in the dialogue with the heroes'
 // walk into the receding glass and the stage entered, and the story point at which the walk
-// ends in the dark acolyte's burst-in, which closes the mirror while the acolyte is absent.
+// ends in the dark acolyte's burst-in, which closes the mirror while the acolyte is absent, and
+// the later one at which the tower's whip boss bursts from the glass and takes the heroes over.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "bosses/RadarBoss.h"
 #include "framework/AssetManager.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
@@ -27,9 +30,11 @@
 #include "scene/tbActor.h"
 #include "tbSampleZovaMenus.h"
 #include "text/tbTextComponent.h"
+#include "towns/TowerHubWindow.h"
 #include "ui/tbMenuManager.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
+#include "tbActorWatch.h"
 #include "tbTestFrame.h"
 
 namespace MirrorMenuTests {
@@ -38,6 +43,7 @@ namespace {
 
 constexpr uint64 kAllStages = 0x1feu;
 constexpr uint64 kThreeStages = 0x0eu;  // bits 1 to 3
+constexpr uint64 kSixStages = 0x7eu;    // bits 1 to 6: the first row's stage is not among them
 constexpr int32 kDemoFlag = 233;
 
 class MirrorMenuTest : public SampleGameTest {
@@ -103,6 +109,24 @@ protected:
     std::string Text(const char* key) const {
         const char* text = m_menu && m_menu->GetMenuManager() ? m_menu->GetMenuManager()->GetText(key) : nullptr;
         return text ? text : key;
+    }
+    /// Confirms the first row's stage at a story point whose walk ends in `arrival`'s burst, and
+    /// waits for the mirror to close; no stage is entered and the world is not paused.
+    MirrorMenu* WalkIntoBurst(uint64 progress, int32 arrival) {
+        g_saveSlot.uProgressFlags = progress;
+        g_saveSlot.uDialogueFlags = 0;
+        g_saveSlot.uPreviousMapNode = 0;
+        MirrorMenu* menu = OpenMenu();
+        EXPECT_EQ(menu->GetStage(), 0);
+        Press(SDL_SCANCODE_K);
+        Answer(true);
+        for (int32 i = 0; i < 60 && menu->GetState() != MirrorMenu::kState_WalkingIn; ++i) Frames(1);
+        EXPECT_EQ(menu->GetArrival(), arrival);
+        for (int32 i = 0; i < 900 && !menu->IsClosed(); ++i) Frames(1);
+        EXPECT_TRUE(menu->IsClosed());
+        EXPECT_FALSE(tbGameFlow::IsChangingState()) << "no stage is entered";
+        EXPECT_EQ(World()->GetPauseState(), gkWorld::kPause_None);
+        return menu;
     }
     std::unique_ptr<MirrorMenu> m_menu;
 };
@@ -232,19 +256,8 @@ TEST_F(MirrorMenuTest, TheTowerGateShowsNoKeeperAndWalksTheHeroesPastTheGlass) {
 }
 
 TEST_F(MirrorMenuTest, TheAcolyteBurstInClosesTheMirrorWhileTheAcolyteIsAbsent) {
-    g_saveSlot.uProgressFlags = kThreeStages;
-    g_saveSlot.uDialogueFlags = 0;
-    g_saveSlot.uPreviousMapNode = 0;
-    MirrorMenu* menu = OpenMenu();
-    ASSERT_EQ(menu->GetStage(), 0);
-    Press(SDL_SCANCODE_K);
-    Answer(true);
-    for (int32 i = 0; i < 60 && menu->GetState() != MirrorMenu::kState_WalkingIn; ++i) Frames(1);
-    ASSERT_EQ(menu->GetArrival(), ZovaMenuLayouts::kArrival_Acolyte);
-    for (int32 i = 0; i < 900 && !menu->IsClosed(); ++i) Frames(1);
-    ASSERT_TRUE(menu->IsClosed());
-    EXPECT_FALSE(tbGameFlow::IsChangingState()) << "no stage is entered";
-    EXPECT_EQ(World()->GetPauseState(), gkWorld::kPause_None);
+    MirrorMenu* menu = WalkIntoBurst(kThreeStages, ZovaMenuLayouts::kArrival_Acolyte);
+    ASSERT_FALSE(HasFailure());
     EXPECT_FALSE(World()->IsShopOpen());
     EXPECT_EQ(menu->GetReflection(), nullptr);
     EXPECT_TRUE(LayerShown(MirrorMenu::kReflectionLayer));
@@ -264,6 +277,42 @@ TEST_F(MirrorMenuTest, TheAcolyteBurstInClosesTheMirrorWhileTheAcolyteIsAbsent) 
     Answer(true);
     for (int32 i = 0; i < 60 && menu->GetState() != MirrorMenu::kState_WalkingIn; ++i) Frames(1);
     EXPECT_EQ(menu->GetArrival(), ZovaMenuLayouts::kArrival_Stage);
+}
+
+TEST_F(MirrorMenuTest, TheTowersBossBurstsFromTheGlassAndTakesTheHeroesOver) {
+    MirrorMenu* menu = WalkIntoBurst(kSixStages, ZovaMenuLayouts::kArrival_Radar);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_NE(menu->GetReflection(), nullptr) << "the tower's boss leaves the reflection";
+    EXPECT_FALSE(m_log.Contains("mirror closes")) << m_log.Text();
+
+    // The boss bursts in at the hub's marker and holds the heroes through his scene.
+    const std::vector<tbActor*> bosses = FindAll(Screen(), RadarBoss::kTypeKey);
+    ASSERT_EQ(bosses.size(), 1u);
+    auto* boss = static_cast<RadarBoss*>(bosses[0]);
+    tbActorWatch watch(boss);
+    EXPECT_NEAR(boss->GetPosition().x, tbSampleZovaMenus::kBurstX, 0.1f);
+    ASSERT_NE(PlayerUtil::GetPlayerActive(0), nullptr);
+    EXPECT_FALSE(PlayerUtil::GetPlayerActive(0)->IsInputEnabled());
+    std::vector<int32> states;
+    bool held = true;
+    for (int32 i = 0; i < 60 * 40 && !watch.IsDeleted(); ++i) {
+        Frames(1);
+        if (IsLineTyped()) ConfirmLine();
+        if (watch.IsDeleted()) break;
+        if (states.empty() || states.back() != boss->GetState()) states.push_back(boss->GetState());
+        held = held && !PlayerUtil::GetPlayerActive(0)->IsInputEnabled();
+    }
+    ASSERT_TRUE(watch.IsDeleted()) << "he runs off and is gone; states " << states.size();
+    EXPECT_TRUE(held) << "the heroes stay held until he has gone";
+    EXPECT_EQ(states.back(), int32(RadarBoss::kState_CameoGone));
+    EXPECT_TRUE(PlayerUtil::GetPlayerActive(0)->IsInputEnabled()) << "the keeper hands the hub back";
+    EXPECT_NE(g_saveSlot.uDialogueFlags & RadarBoss::kDialogue_RadarSeen, 0u);
+    for (tbActor* window : FindAll(Screen(), TowerHubWindow::kTypeKey)) {
+        auto* glass = static_cast<TowerHubWindow*>(window);
+        if (glass->GetMirrorSide() == 0) {
+            EXPECT_NE(glass->GetState(), int32(TowerHubWindow::kState_Unbroken));
+        }
+    }
 }
 
 }  // namespace

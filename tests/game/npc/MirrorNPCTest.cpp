@@ -21,10 +21,12 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "maps/MirrorMenu.h"
 #include "npc/MirrorNPC.h"
 #include "npc/NPCComponent.h"
 #include "scene/tbSpawnPoint.h"
+#include "tbActorWatch.h"
 #include "tbSampleZovaMenus.h"
 #include "towns/TowerHubScene.h"
 #include "towns/TowerHubUnlockTile.h"
@@ -194,6 +196,29 @@ TEST_F(MirrorNPCTest, TheSelectorsBringTheirBossesAndTheBossesCallBack) {
     EXPECT_TRUE(Shown(mirror));
     EXPECT_STREQ(mirror->GetNPCComponent().GetDialogueKey(), "ririrMirrorDark_01");
     EXPECT_EQ(point->GetKeptValue(0), 0.0f);
+}
+
+TEST_F(MirrorNPCTest, TheRadarBossCameoHoldsTheKeepersTalkUntilHeHasRunOff) {
+    g_saveSlot.uDialogueFlags = 0;
+    g_sessionManager.SetDevSceneSelector(M::kDevSelect_Radar);
+    M* mirror = EnterHub();
+    g_sessionManager.SetDevSceneSelector(0);
+    ASSERT_NE(mirror, nullptr);
+    const std::vector<tbActor*> bosses = FindAll(Screen(), RadarBoss::kTypeKey);
+    ASSERT_EQ(bosses.size(), 1u);
+    tbActorWatch boss(bosses[0]);
+    bool locked = false;
+    for (int32 i = 0; i < 60 * 40 && !boss.IsDeleted(); ++i) {
+        Frame();
+        if (IsLineTyped()) ConfirmLine();
+        locked = locked || mirror->GetNPCComponent().m_locked;
+    }
+    ASSERT_TRUE(boss.IsDeleted()) << "he runs off and is gone";
+    EXPECT_TRUE(locked) << "no talk with the keeper while the boss is about";
+    EXPECT_FALSE(mirror->GetNPCComponent().m_locked);
+    ASSERT_NE(PlayerUtil::GetPlayerActive(0), nullptr);
+    EXPECT_TRUE(PlayerUtil::GetPlayerActive(0)->IsInputEnabled());
+    EXPECT_NE(g_saveSlot.uDialogueFlags & RadarBoss::kDialogue_RadarSeen, 0u);
 }
 
 TEST_F(MirrorNPCTest, TheAcolyteCallsAfterAHeroWhoCameNearAndWalkedAwayOnce) {
