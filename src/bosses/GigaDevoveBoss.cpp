@@ -28,7 +28,6 @@
 #include "math/tbRandom.h"
 #include "physics/tbActorComponent.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
-#include "physics/tbPhysicsUtils.h"
 #include "player/PlayerHUD.h"
 #include "pickups/PickupUtil.h"
 #include "sound/tbSoundComponent.h"
@@ -150,16 +149,11 @@ GigaDevoveBoss::GigaDevoveBoss(tbEnv* env, const tbVector3& position, const tbVe
         m_charge->SetVisible(false);
     }
     gkEnv* screen = GetScreen();
-    if (tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr) {
-        if (tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(position, tbVector3(0.2f, 0.2f, 0.2f),
-                                                                                world, this, 0.0f, 0, true)) {
-            body->SetFriction(1.0f);
-            body->SetCollisionFilter(0, 0);
-            body->SetVelocity(tbVector3());
-            body->SetTargetTransform(&GetTransform());
-            AttachPhysicsComponent(body, true);
-            m_pBody = body;
-        }
+    const tbVector3 half(0.2f, 0.2f, 0.2f);
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, &half, 0.0f, 0)) {
+        body->SetFriction(1.0f);
+        body->SetCollisionFilter(0, 0);
+        body->SetVelocity(tbVector3());
     }
     m_combat.Init(env, top, kHealth, 2, 1);
     static const char* const kAttackBoxes[] = {"attack_collision", "attack_collision2", "attack_collision3"};

@@ -25,7 +25,6 @@
 
 #include "physics/tbActorComponent.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
-#include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
 #include "render/tbTexture.h"
 #include "sound/tbSoundComponent.h"
@@ -129,20 +128,9 @@ GigaHesmalinBoss::GigaHesmalinBoss(tbEnv* env, const tbVector3& position)
         m_eyes->SetVisible(false);
     }
     gkEnv* screen = GetScreen();
-    if (tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr) {
-        tbPhysicsCharacterBox2D* body =
-            anim ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, anim, world, this, nullptr, 0.0f, 0,
-                                                                "world_collision")
-                 : nullptr;
-        if (body) {
-            body->SetFriction(1.0f);
-            body->SetCollisionFilter(0, 0);
-            body->SetTargetTransform(&GetTransform());
-            AttachPhysicsComponent(body, true);
-            m_pBody = body;
-        } else {
-            tbLog("GigaHesmalinBoss: her bundle has no \"world_collision\" box; she has no body\n");
-        }
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 0.0f, 0)) {
+        body->SetFriction(1.0f);
+        body->SetCollisionFilter(0, 0);
     }
     m_combat.Init(env, anim, GetBossHealth(), 2, 1);
     SetTouchAttack(false);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "StateTrace.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/GigaDevoveBoss.h"
 #include "bosses/GigaDevoveLaser.h"
@@ -76,11 +77,7 @@ protected:
         }
         return m_giant->GetPart(part).machine.GetState() == sub;
     }
-    std::string Trace() const {
-        std::string out;
-        for (int32 s : m_trace) out += std::to_string(s) + " ";
-        return out;
-    }
+    std::string Trace() const { return StateTrace::Text(m_trace); }
     void Fight(int32 mode = gkEnv::kMode_Stage) {
         Build(mode, true);
         ASSERT_TRUE(RunUntil(Giant::kState_Hub, 4.0f)) << Trace();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "StateTrace.h"
 #include "bosses/GigaHesmalinBoss.h"
 #include "bosses/GigaHesmalinGround.h"
 #include "bosses/GigaHesmalinProj.h"
@@ -73,11 +74,7 @@ protected:
         }
         return m_giant->GetState() == state;
     }
-    std::string Trace() const {
-        std::string out;
-        for (int32 s : m_trace) out += std::to_string(s) + " ";
-        return out;
-    }
+    std::string Trace() const { return StateTrace::Text(m_trace); }
     /// Into the fight at once, with the hero standing on a pillar.
     void Fight(int32 mode = gkEnv::kMode_Stage) {
         Build(mode, true);
