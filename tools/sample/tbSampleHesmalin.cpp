@@ -334,6 +334,18 @@ std::vector<uint8> GigaBundle() {
     return out.Build();
 }
 
+/// Four stones of the breaking tower, one a frame.
+std::vector<uint8> TowerDebrisBundle() {
+    Writer out;
+    const int s = out.AddSequence("towerDebris");
+    for (int i = 0; i < 4; ++i) {
+        const int size = 4 + 2 * i;
+        out.AddSequenceFrame(s, out.AddFrame(Writer::SolidPicture(size, size - 1, 0xff6a6258u), -size * 0.5f, -size * 0.5f),
+                             0.1f);
+    }
+    return out.Build();
+}
+
 std::vector<uint8> GigaDieBundle() {
     Writer out;
     const int s = out.AddSequence("Default");
@@ -443,7 +455,7 @@ bool WriteArena(const std::string& folder, const char* pakName, const char* leve
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    for (const char* dir : {"/enemies", "/NPCs", "/playerDevove", "/levels/tower"}) {
+    for (const char* dir : {"/enemies", "/NPCs", "/playerDevove", "/levels/tower", "/effects"}) {
         if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
     }
     auto put = [&](const char* path, const std::vector<uint8>& bytes) {
@@ -458,7 +470,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            put(kSparklerPath, OneSequence("Default", 8, 8, 0xfff0f080u)) && put(kCandlePath, CandleBundle()) &&
            put(kJewelFragmentsPath, JewelFragmentsBundle()) && put(kPillarPath, PillarBundle()) &&
            put(kGigaFireballPath, GigaFireballBundle()) && put(kGigaPath, GigaBundle()) &&
-           put(kGigaDiePath, GigaDieBundle());
+           put(kGigaDiePath, GigaDieBundle()) && put(kTowerDebrisPath, TowerDebrisBundle());
 }
 
 bool Write(const std::string& folder, std::string* error) {

@@ -41,6 +41,8 @@ constexpr const char* kGigaFireballPath = "enemies/gigaHesmalinFireball.anb";
 /// The giant hesmalin and her dissolving body.
 constexpr const char* kGigaPath = "enemies/gigaHesmalin.anb";
 constexpr const char* kGigaDiePath = "enemies/gigaHesmalinDie.anb";
+/// The stones that fall while the tower breaks up around the giants.
+constexpr const char* kTowerDebrisPath = "effects/gigaHesmalinDebris.anb";
 
 constexpr const char* kChallengePak = "challenge_hesmalingk.pak";
 constexpr const char* kChallengeLevelPath = "levels/challenge/challenge_hesmalingk.lvb";
