@@ -227,9 +227,9 @@ bool RirirBoss::TryDiveKick() {
 
 bool RirirBoss::DispelFireballs() {
     if (!m_orbitActive) return false;
-    for (OrbitProjectile*& fireball : m_fireballs) {
-        if (fireball) fireball->LaunchFromCenter();
-        fireball = nullptr;
+    for (tbActorRef& slot : m_fireballs) {
+        if (auto* fireball = static_cast<OrbitProjectile*>(slot.Get())) fireball->LaunchFromCenter();
+        slot.Set(nullptr);
     }
     m_orbitActive = false;
     return true;
@@ -246,11 +246,15 @@ void RirirBoss::ThrowBoomerang(const char* node, const tbVector3& direction, boo
     m_hasBoomerang = false;
 }
 
+OrbitProjectile* RirirBoss::GetFireball(int32 i) const {
+    return i >= 0 && i < kFireballCount ? static_cast<OrbitProjectile*>(m_fireballs[i].Get()) : nullptr;
+}
+
 void RirirBoss::SummonFireball() {
     tbEnv* env = GetEnv();
     if (!env) return;
-    for (OrbitProjectile*& slot : m_fireballs) {
-        if (slot) continue;
+    for (tbActorRef& slot : m_fireballs) {
+        if (slot.Get()) continue;
         auto* fireball = new (std::nothrow)
             OrbitProjectile(env, GetPosition() + kRirirFireballCentre, OrbitProjectile::kKind_FireBall);
         if (!fireball) return;
@@ -260,7 +264,7 @@ void RirirBoss::SummonFireball() {
         const tbVector3 centre = GetPosition() + kRirirFireballCentre;
         fireball->SetOrbitCenter(centre.x, centre.y, centre.z);
         env->AddActor(fireball);
-        slot = fireball;
+        slot.Set(fireball);
         ++m_fireballCount;
         return;
     }
@@ -449,8 +453,8 @@ void RirirBoss::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     if (m_orbitActive) {
         const tbVector3 centre = GetPosition() + kRirirFireballCentre;
-        for (OrbitProjectile* fireball : m_fireballs) {
-            if (fireball) fireball->SetOrbitCenter(centre.x, centre.y, centre.z);
+        for (int32 i = 0; i < kFireballCount; ++i) {
+            if (OrbitProjectile* fireball = GetFireball(i)) fireball->SetOrbitCenter(centre.x, centre.y, centre.z);
         }
     }
     const int32 state = GetState();
@@ -612,8 +616,8 @@ void RirirBoss::UpdateState() {
             if (m_state.PassedTime(kRirirFireballsOrbitAt)) {
                 Play("fireSummonOutro", 1, true);
                 m_orbitActive = true;
-                for (OrbitProjectile* fireball : m_fireballs) {
-                    if (fireball) fireball->SetOrbitParam(kRirirFireballSpin);
+                for (int32 i = 0; i < kFireballCount; ++i) {
+                    if (OrbitProjectile* fireball = GetFireball(i)) fireball->SetOrbitParam(kRirirFireballSpin);
                 }
             }
             if (AnimEnded()) {

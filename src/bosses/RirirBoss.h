@@ -4,6 +4,7 @@
 #include "bosses/BossEntity.h"
 #include "combat/AttackDef.h"
 #include "core/tbTypes.h"
+#include "scene/tbActorRef.h"
 #include "effects/BossDeathFlash.h"
 #include "math/tbVector3.h"
 
@@ -96,7 +97,7 @@ public:
     void SetJumpDelay(f32 seconds) { m_jumpDelay = seconds; }
     uint8 GetJumpKind() const { return m_jumpKind; }
     int32 GetFireballsMade() const { return m_fireballCount; }
-    OrbitProjectile* GetFireball(int32 i) const { return i >= 0 && i < kFireballCount ? m_fireballs[i] : nullptr; }
+    OrbitProjectile* GetFireball(int32 i) const;
     const tbVector3& GetSpawnPosition() const { return m_spawnPosition; }
     const tbVector3& GetArenaCentre() const { return m_arenaCentre; }
     bool ArePlayersGathered() const { return m_playersGathered; }
@@ -135,7 +136,8 @@ private:
     bool m_orbitActive = false;
     f32 m_jumpDelay = kJumpDelay;
     uint8 m_jumpKind = kJump_Throw;
-    OrbitProjectile* m_fireballs[kFireballCount] = {};
+    /// Watched: a fireball the screen removes leaves its slot empty.
+    tbActorRef m_fireballs[kFireballCount];
     f32 m_fireballTime = 0.0f;
     uint8 m_fireballCount = 0;
 };

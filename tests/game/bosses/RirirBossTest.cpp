@@ -183,6 +183,11 @@ TEST_F(RirirBossTest, BelowFortyPercentHeSummonsFiveFireballsOnceAndAnyHitIsDefl
     ASSERT_TRUE(RunUntil(boss, [&] { return boss->IsOrbitActive(); }, 3.0f)) << Trace();
     EXPECT_EQ(boss->GetFireballsMade(), R::kFireballCount);
     EXPECT_EQ(Count<OrbitProjectile>(), R::kFireballCount);
+    // A fireball the screen removes while it orbits leaves its slot empty; he goes on with the rest.
+    ASSERT_NE(boss->GetFireball(0), nullptr);
+    boss->GetFireball(0)->SetFlag(tbActor::kFlag_DestroyPending);
+    Kit().Frames(2);
+    EXPECT_EQ(boss->GetFireball(0), nullptr);
     ASSERT_TRUE(RunUntilState(boss, R::kState_Idle, 3.0f)) << Trace();
     m_trace.clear();
     Kit().RunFor(2.0f);
