@@ -35,6 +35,8 @@ protected:
         std::string error;
         ASSERT_TRUE(tbSampleBirdKing::WriteBundles(".", &error)) << error;
         m_boss = m_kit->Spawn<Boss>({}, tbVector3(0.0f, 4.0f, 0.0f));
+        // These cases look at his fight: he starts it at once, without the throne intro.
+        m_boss->GetStateComponent().SetState(Boss::kState_Idle, true);
         m_kit->Frames(1);
     }
     void TearDown() override { m_kit.reset(); }
