@@ -73,7 +73,8 @@ std::vector<uint8> SpitBundle() {
 std::vector<uint8> GuestBundle() {
     Writer out;
     int n = 0;
-    for (const char* name : {"idle", "walk"}) {
+    // He is also the bird king's first onlooker, who idles, freaks out, cheers and peeks.
+    for (const char* name : {"idle", "walk", "idleBasic", "freakOut", "idleRight", "peek"}) {
         const int sequence = out.AddSequence(name);
         for (int i = 0; i < 2; ++i) {
             const int f = out.AddFrame(tbSampleParts::StripedPicture(24, 32, kGuestColour, n++), -12.0f, -32.0f);
