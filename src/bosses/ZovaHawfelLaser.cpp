@@ -6,6 +6,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "effects/DebrisEffect.h"
+#include "framework/ObjectUtil.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "objects/LevelObjectUtil.h"
@@ -263,6 +264,15 @@ void ZovaHawfelLaser::FollowCarrier() {
     Shift(d);
     if (ZovaHawfelLaser* child = GetChild()) child->Shift(d);
     if (ZovaHawfelLaser* parent = GetParent()) parent->Shift(d);
+}
+
+void ZovaHawfelLaser::HandTo(const Player& player) {
+    for (CombatCore* core : m_segmentCores) {
+        if (core) player.ModifyCombatCore(core, false, false);
+    }
+    SetActorVisibleRecursive(this, false);
+    SetCullMode(kCull_OutsideActive);
+    m_maxBounces = 0;
 }
 
 void ZovaHawfelLaser::UpdateWaistLaser() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "TestHero.h"
 #include "FrameRun.h"
 #include "bosses/ZovaHawfelBlock.h"
 #include "bosses/ZovaHawfelBomb.h"
@@ -244,5 +245,23 @@ TEST_F(ZovaHawfelBossTest, ATeleportLeavesABouncerOnlyWhileFewerThanThreeStandAn
     }
 }
 
+
+TEST_F(ZovaHawfelBossTest, AHeroWhoNeverLandsOnTheBirdIsSeatedOnItAfterTheWait) {
+    // Right of the bird behind a wall, walked left and jumping, he never reaches it.
+    m_kit->AddSolid(3.0f, 4.0f, 0.0f, 14.0f);
+    TestHero* hero = m_kit->AddHero(tbVector3(8.0f, 0.0f, 0.0f));
+    m_boss->GetStateComponent().SetState(Boss::kState_WaitForRider, true);
+    m_kit->Frames(1);
+    ASSERT_FALSE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(Boss::kRiderWait - 0.2f), [&] { m_kit->Frames(1); },
+        [&] { return m_boss->GetState() != Boss::kState_WaitForRider; }))
+        << m_boss->GetState() << " " << hero->GetPosition().x;
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(0.5f), [&] { m_kit->Frames(1); }, [&] { return m_boss->GetState() == Boss::kState_FlyAway; }));
+    EXPECT_TRUE(m_boss->IsRiderLanded());
+    m_kit->Frames(2);
+    EXPECT_EQ(hero->GetPlayerState(), Boss::kRiderPlayerState);
+    EXPECT_NEAR(hero->GetPosition().y, m_boss->GetPosition().y + 1.6f, 0.2f);
+}
 
 }  // namespace ZovaHawfelBossTests
