@@ -96,6 +96,7 @@ ZovaHawfelBoss::ZovaHawfelBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     FaceLeft();
     // The companion fairy keeps an eye on the king.
     FairyObjectLists::Set(0, this);
+    FairyObjectLists::s_birdKingBoss.Set(this);
 
     gkEnv* screen = GetScreen();
     m_skipIntro = (spawnPoint && spawnPoint->GetKeptValue(0) >= 1.0f) || (screen && screen->IsModeChallenge());
