@@ -618,32 +618,22 @@ void ZovaHawfelBoss::UpdateDash() {
     }
 }
 
+bool ZovaHawfelBoss::IsSceneState(int32 state) {
+    return state == kState_Death || (state >= kState_Dormant && state <= kState_FightStart) ||
+           (state >= kState_Defeated && state <= kState_LevelEnd);
+}
+
 void ZovaHawfelBoss::OnEnterState() {
     m_speedFactor = 1.0f;
     if (m_pAnim) m_pAnim->SetOffset(m_baseAnimOffset);
     SetBodyAttack();
     m_lastFrame = m_pAnim ? m_pAnim->GetFrame() : -1;
+    if (IsSceneState(m_state.GetState())) {
+        EnterScene(m_state.GetState());
+        m_lastFrame = m_pAnim ? m_pAnim->GetFrame() : -1;
+        return;
+    }
     switch (m_state.GetState()) {
-        case kState_Death:
-        case kState_Dormant:
-        case kState_IntroTalk:
-        case kState_Rise:
-        case kState_Reveal:
-        case kState_CloakThrow:
-        case kState_FightStart:
-        case kState_Defeated:
-        case kState_OutroTalk:
-        case kState_OutroPause:
-        case kState_Lightning:
-        case kState_VillainTalk:
-        case kState_Transform:
-        case kState_VillainTalk2:
-        case kState_VillainLeaves:
-        case kState_BirdTalk:
-        case kState_WaitForRider:
-        case kState_FlyDown:
-        case kState_FlyAway:
-        case kState_LevelEnd: EnterScene(m_state.GetState()); break;
         case kState_Idle:
             Play("idle", -1);
             UpdateMoveAnim();
@@ -723,6 +713,16 @@ void ZovaHawfelBoss::UpdateState() {
     ZovaHawfelPalette::Cycle(m_pAnim, kPalette, true, 4.0f, 0.8f, dt);
     if (m_audienceActive) UpdateAudience(kAudience_Hide);
     const int32 state = m_state.GetState();
+    if (IsSceneState(state)) {
+        UpdateScene(state, t, dt);
+    } else {
+        UpdateFightState(state, t, dt);
+    }
+    UpdateArenaLayers(dt);
+    m_wasHit = false;
+}
+
+void ZovaHawfelBoss::UpdateFightState(int32 state, f32 t, f32 dt) {
     switch (state) {
         case kState_Idle:
             UpdateHover();
@@ -807,30 +807,8 @@ void ZovaHawfelBoss::UpdateState() {
             EnemyEntity::UpdateState();
             FaceTarget(0.0f);
             break;
-        case kState_Death:
-        case kState_Dormant:
-        case kState_IntroTalk:
-        case kState_Rise:
-        case kState_Reveal:
-        case kState_CloakThrow:
-        case kState_FightStart:
-        case kState_Defeated:
-        case kState_OutroTalk:
-        case kState_OutroPause:
-        case kState_Lightning:
-        case kState_VillainTalk:
-        case kState_Transform:
-        case kState_VillainTalk2:
-        case kState_VillainLeaves:
-        case kState_BirdTalk:
-        case kState_WaitForRider:
-        case kState_FlyDown:
-        case kState_FlyAway:
-        case kState_LevelEnd: UpdateScene(state, t, dt); break;
         default: EnemyEntity::UpdateState(); break;
     }
-    UpdateArenaLayers(dt);
-    m_wasHit = false;
 }
 
 void ZovaHawfelBoss::OnExitState() {

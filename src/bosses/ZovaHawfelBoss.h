@@ -188,6 +188,8 @@ private:
     void UpdateDash();
     void BounceInHoverBox();
     // The scenes: the throne intro, the death and the ride-off.
+    static bool IsSceneState(int32 state);
+    void UpdateFightState(int32 state, f32 t, f32 dt);
     void EnterScene(int32 state);
     void UpdateScene(int32 state, f32 t, f32 dt);
     void StartTweenMove(f32 timeX, int32 curveX, f32 timeY, int32 curveY, const tbVector3& to);
