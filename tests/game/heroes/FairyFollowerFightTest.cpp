@@ -336,7 +336,7 @@ TEST(FairyFollowerFightTest, ReapersFairyLeavesTheFirstSlotAloneWhileTheBirdKing
         SCOPED_TRACE(king);
         FightRoom room;
         TestEnemy* near = room.Enemy(tbVector3(2, 0, 0));
-        TestEnemy* birdKing = room.Enemy(tbVector3(30, 0, 0));
+        TestEnemy* birdKing = room.Enemy(tbVector3(-6, 0, 0));
         F* fairy = room.Fairy(F::kKind_Devedid, tbVector3(-2, 1, 0));
         FairyObjectLists::Set(0, near);
         if (king) FairyObjectLists::s_birdKingBoss.Set(birdKing);
