@@ -9,6 +9,7 @@
 #include "bosses/ZovaHawfelBlock.h"
 #include "combat/CombatCore.h"
 #include "core/tbLogOnce.h"
+#include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/AnimTrailComponent.h"
 #include "effects/BossDeathFlash.h"
@@ -157,6 +158,13 @@ void ZovaHawfelBoss::SpawnAudience(bool again) {
     const f32 y = min.y + 1.6f;
     for (int32 i = 0; i < kAudienceCount; ++i) {
         if (!GetAudience(i)) {
+            // An onlooker whose bundle the data lacks stays away rather than stopping the scene.
+            if (!tbFileReader::IsAvailable(kAudienceBundles[i])) {
+                static bool s_told = false;
+                tbLogOnce(s_told, "ZovaHawfelBoss: onlooker bundle \"%s\" is not in the data; it stays away\n",
+                          kAudienceBundles[i]);
+                continue;
+            }
             const tbVector3 at(min.x - (i == 0 ? 4.8f : 6.4f), y, min.z);
             tbActorComponent* made = ObjectUtil::SpawnSimpleActor(env, at, kAudienceBundles[i]);
             auto* actor = made ? static_cast<tbActor*>(made->GetOwner()) : nullptr;
