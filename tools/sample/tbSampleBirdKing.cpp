@@ -111,9 +111,10 @@ tbLayerWriter HallLayers() {
     // The throne under the seat (the seat 8 left of and 6.4 above where he fights), sinking away
     // as the fight starts.
     const float seatX = kKingX - 8.0f, seatY = kKingY + 6.4f;
-    w.AddLayer(SolidLayer(grid, "throneBack", throne, uv, {Box(seatX - 2.4f, seatX + 2.4f, seatY + 3.2f, seatY)},
+    // No part stands higher than the seat: the throne sinks by the seat's height above the floor.
+    w.AddLayer(SolidLayer(grid, "throneBack", throne, uv, {Box(seatX - 3.2f, seatX + 3.2f, seatY, kFloorTop)},
                           kHallTile, tbSampleArena::kBehindHeroDepth + 2.0f));
-    w.AddLayer(SolidLayer(grid, "throneFront", throne, uv, {Box(seatX - 2.4f, seatX + 2.4f, seatY, kFloorTop)},
+    w.AddLayer(SolidLayer(grid, "throneFront", egg, uv, {Box(seatX - 2.4f, seatX + 2.4f, seatY - 1.6f, kFloorTop)},
                           kHallTile, tbSampleArena::kBehindHeroDepth));
     w.AddLayer(SolidLayer(grid, "throneEggs", egg, uv, {Box(seatX + 2.4f, seatX + 4.0f, kFloorTop + 1.6f, kFloorTop)},
                           kHallTile, tbSampleArena::kBehindHeroDepth + 1.0f));
