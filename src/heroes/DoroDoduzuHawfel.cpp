@@ -47,6 +47,7 @@ DoroDoduzuHawfel::DoroDoduzuHawfel(tbEnv* env, DoroDoduzu* hero, const tbVector3
     m_sweat = new (std::nothrow) OxygenBubbleComponent(this);
     if (m_sweat) {
         m_sweat->SetAnim("effects/sweat.anb", "sweat");
+        m_sweat->m_waterCheck = 1;
         AddComponent(m_sweat, true);
     }
 
