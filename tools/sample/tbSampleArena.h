@@ -52,6 +52,11 @@ std::vector<tbLevelWriter::Shape> OneRoomSolids(f32 floorTop);
 tbLevelWriter::Shape OneRoomRect();
 tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour);
 
+/// The one-room arena with a second room of its size left of it, the way its hero comes in (40 x
+/// 24 units from x -60 to -20): both rooms' pixel rectangles, left first, and their tile grid.
+std::vector<tbLevelWriter::Shape> TwoRoomRects();
+Grid TwoRoomGrid();
+
 /// The point in the level's permanent mode: it is spawned once and never culled.
 tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point);
 

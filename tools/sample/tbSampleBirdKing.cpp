@@ -62,10 +62,6 @@ namespace {
 using Shape = tbLevelWriter::Shape;
 using tbSamplePoints::Box;
 
-constexpr uint32 kHallTilePixels = 16;
-constexpr uint32 kHallRoomW = 25, kHallRoomH = 15;
-constexpr int32 kHallRoomPixelsW = int32(kHallRoomW * kHallTilePixels);
-constexpr int32 kHallRoomPixelsH = int32(kHallRoomH * kHallTilePixels);
 constexpr float kHallLeft = -60.0f, kHallTop = 12.0f, kHallRight = 20.0f;
 constexpr uint16 kHallTile = 0x8001;
 constexpr uint16 kHallTypeLightningArea = 126;
@@ -89,15 +85,14 @@ Shape DoorBox() { return Box(kArenaLeft, kArenaLeft + 1.6f, kDoorTop + kDoorHeig
 Shape RightWallBox() { return Box(kHallRight - 1.6f, kHallRight, kHallTop - kWallGap, kFloorTop + kWallGap); }
 
 tbLayerWriter HallLayers() {
-    const tbSampleArena::Grid grid{kHallTilePixels, kHallRoomW, kHallRoomH, 2, -kHallRoomPixelsW * 3 / 2,
-                                   -kHallRoomPixelsH / 2, kHallLeft + 0.8f, kHallTop - 0.8f};
-    tbLayerWriter w(kHallTilePixels, kHallRoomW, kHallRoomH);
-    const uint32 stone = tbSampleArena::AddPlainTile(w, kHallTilePixels, kHallStoneColour);
-    const uint32 door = tbSampleArena::AddPlainTile(w, kHallTilePixels, kHallDoorColour);
-    const uint32 wall = tbSampleArena::AddPlainTile(w, kHallTilePixels, kHallWallColour);
-    const uint32 throne = tbSampleArena::AddPlainTile(w, kHallTilePixels, kHallThroneColour);
-    const uint32 egg = tbSampleArena::AddPlainTile(w, kHallTilePixels, kHallEggColour);
-    const uint32 ceiling = tbSampleArena::AddPlainTile(w, kHallTilePixels, kHallCeilColour);
+    const tbSampleArena::Grid grid = tbSampleArena::TwoRoomGrid();
+    tbLayerWriter w(grid.tilePixels, grid.roomW, grid.roomH);
+    const uint32 stone = tbSampleArena::AddPlainTile(w, grid.tilePixels, kHallStoneColour);
+    const uint32 door = tbSampleArena::AddPlainTile(w, grid.tilePixels, kHallDoorColour);
+    const uint32 wall = tbSampleArena::AddPlainTile(w, grid.tilePixels, kHallWallColour);
+    const uint32 throne = tbSampleArena::AddPlainTile(w, grid.tilePixels, kHallThroneColour);
+    const uint32 egg = tbSampleArena::AddPlainTile(w, grid.tilePixels, kHallEggColour);
+    const uint32 ceiling = tbSampleArena::AddPlainTile(w, grid.tilePixels, kHallCeilColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     using tbSampleArena::SolidLayer;
     w.AddLayer(SolidLayer(grid, "PF", stone, uv, HallSolids(), kHallTile));
@@ -122,17 +117,15 @@ tbLayerWriter HallLayers() {
 }
 
 tbLevelWriter HallLevel() {
-    const std::vector<Shape> rooms = {
-        {-kHallRoomPixelsW * 3 / 2, -kHallRoomPixelsH / 2, kHallRoomPixelsW, kHallRoomPixelsH, 0, 0},
-        {-kHallRoomPixelsW / 2, -kHallRoomPixelsH / 2, kHallRoomPixelsW, kHallRoomPixelsH, 0, 0}};
+    const std::vector<Shape> rooms = tbSampleArena::TwoRoomRects();
     const std::vector<tbLevelWriter::CollisionLayer> walls = {{"no_climb_l", 0x1, kHallWallFlags, {DoorBox()}},
                                                               {"no_climb_r", 0x1, kHallWallFlags, {RightWallBox()}}};
     tbLevelWriter w = tbSampleArena::ArenaLevel(HallSolids(), walls, rooms, kStartX, kFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("zovaHawfelBoss", kTypeKing, kKingX, kKingY, {}, 0.0f)));
     tbLevelWriter::SpawnPoint storm = tbSampleArena::Permanent(
         tbSamplePoints::At("hawfel_storm", kHallTypeLightningArea, 0.0f, 0.0f, {{"NOSTARTSTRIKE", "1"}}, 0.0f));
-    storm.param0 = float(kHallRoomPixelsW);
-    storm.param1 = float(kHallRoomPixelsH);
+    storm.param0 = float(rooms[1].width);
+    storm.param1 = float(rooms[1].height);
     w.AddSpawnPoint(storm);
     // Where the onlookers hide from the fight, behind the throne.
     w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("hide", 0, kHideXs[0], kFloorTop, {}, 0.0f)));
