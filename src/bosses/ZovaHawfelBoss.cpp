@@ -4,13 +4,17 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "bosses/ZovaHawfelPalette.h"
 #include "bosses/ZovaHawfelBlock.h"
 #include "bosses/ZovaHawfelBomb.h"
 #include "bosses/ZovaHawfelLaser.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
+#include "effects/AnimTrailComponent.h"
+#include "effects/LightningFlashComponent.h"
 #include "framework/FairyObjectLists.h"
+#include "framework/PaletteManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "core/tbLogOnce.h"
@@ -45,6 +49,8 @@ const tbVector3 kZovaHawfelSeatOffset(-8.0f, 6.4f, 0.0f);
 const AttackDef kZovaHawfelBodyAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
 constexpr f32 kZovaHawfelWallTime = 1.5f;
 constexpr int32 kZovaHawfelWallCurve = 40;
+constexpr int32 kTrailPalette = 577;
+constexpr f32 kTrailOffTime = 2.0f / 15.0f;
 
 }  // namespace
 
@@ -57,7 +63,7 @@ ZovaHawfelBoss::ZovaHawfelBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_bDropsEssence = true;
     SetBoss(true);
     SetStateAfterDialogue(kZovaHawfelAfterDialogue);
-    m_state.SetState(kState_Intro);
+    m_state.SetState(kState_Dormant);
 
     MakeSprite(kBundle, kZovaHawfelAnimOffset);
     if (m_pAnim) m_pAnim->PlaySequence("idle", -1, 1.0f, false);
@@ -90,6 +96,7 @@ ZovaHawfelBoss::ZovaHawfelBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     FaceLeft();
     // The companion fairy keeps an eye on the king.
     FairyObjectLists::Set(0, this);
+    FairyObjectLists::s_birdKingBoss.Set(this);
 
     gkEnv* screen = GetScreen();
     m_skipIntro = (spawnPoint && spawnPoint->GetKeptValue(0) >= 1.0f) || (screen && screen->IsModeChallenge());
@@ -103,6 +110,19 @@ ZovaHawfelBoss::ZovaHawfelBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     ApplyDifficulty();
     m_baseAnimOffset = m_pAnim ? m_pAnim->GetOffset() : kZovaHawfelAnimOffset;
     InitArenaLayers();
+    if (m_pAnim) {
+        // The teleport leaves copies of him behind; it is off until he teleports.
+        m_trail = new (std::nothrow) AnimTrailComponent(m_pAnim, kBundle, "teleport");
+        if (m_trail) {
+            m_trail->SetEnabled(false);
+            AddComponent(m_trail, true);
+        }
+    }
+    m_lightningFlash = new (std::nothrow) LightningFlashComponent(this);
+    if (m_lightningFlash) {
+        m_lightningFlash->SetTargets(this, m_pAnim);
+        AddComponent(m_lightningFlash, true);
+    }
 }
 
 void ZovaHawfelBoss::ForEachWallBody(int32 record, void (*fn)(tbPhysicsCharacterBox2D*, void*), void* context) const {
@@ -598,18 +618,22 @@ void ZovaHawfelBoss::UpdateDash() {
     }
 }
 
+bool ZovaHawfelBoss::IsSceneState(int32 state) {
+    return state == kState_Death || (state >= kState_Dormant && state <= kState_FightStart) ||
+           (state >= kState_Defeated && state <= kState_LevelEnd);
+}
+
 void ZovaHawfelBoss::OnEnterState() {
     m_speedFactor = 1.0f;
     if (m_pAnim) m_pAnim->SetOffset(m_baseAnimOffset);
     SetBodyAttack();
     m_lastFrame = m_pAnim ? m_pAnim->GetFrame() : -1;
+    if (IsSceneState(m_state.GetState())) {
+        EnterScene(m_state.GetState());
+        m_lastFrame = m_pAnim ? m_pAnim->GetFrame() : -1;
+        return;
+    }
     switch (m_state.GetState()) {
-        case kState_Intro: {
-            static bool s_told = false;
-            tbLogOnce(s_told, "ZovaHawfelBoss: the throne intro is not built; the fight starts at once\n");
-            m_state.SetState(kState_Idle);
-            return;
-        }
         case kState_Idle:
             Play("idle", -1);
             UpdateMoveAnim();
@@ -655,6 +679,13 @@ void ZovaHawfelBoss::OnEnterState() {
             m_tweenX.Start(1, 0.8f);
             m_tweenY.Start(1, 1.0f);
             SetBodyVelocity(tbVector3());
+            if (m_trail) {
+                m_trail->PlayAnim("teleport");
+                m_trail->SetCopyCount(3);
+                m_trail->SetCopyFrames(false);
+                if (PaletteManager::Exists())
+                    m_trail->SetPalette(PaletteManager::GetInstance()->GetPalette(kTrailPalette, true));
+            }
             AimTeleport();
             break;
         case kState_TeleportIn:
@@ -679,7 +710,20 @@ void ZovaHawfelBoss::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     if (m_flipCooldown > 0.0f) m_flipCooldown -= dt;
-    switch (m_state.GetState()) {
+    ZovaHawfelPalette::Cycle(m_pAnim, kPalette, true, 4.0f, 0.8f, dt);
+    if (m_audienceActive) UpdateAudience(kAudience_Hide);
+    const int32 state = m_state.GetState();
+    if (IsSceneState(state)) {
+        UpdateScene(state, t, dt);
+    } else {
+        UpdateFightState(state, t, dt);
+    }
+    UpdateArenaLayers(dt);
+    m_wasHit = false;
+}
+
+void ZovaHawfelBoss::UpdateFightState(int32 state, f32 t, f32 dt) {
+    switch (state) {
         case kState_Idle:
             UpdateHover();
             if (t > m_idleTime) ChooseNextAttack();
@@ -726,16 +770,12 @@ void ZovaHawfelBoss::UpdateState() {
             if (EnteredFrame() == 4) LeaveBouncer();
             if (AnimDone()) m_state.SetState(kState_Teleport);
             break;
-        case kState_Teleport: {
-            m_tweenX.Update(dt);
-            m_tweenY.Update(dt);
-            const tbVector3 p(m_flyFrom.x + (m_flyTo.x - m_flyFrom.x) * m_tweenX.m_value,
-                              m_flyFrom.y + (m_flyTo.y - m_flyFrom.y) * m_tweenY.m_value, GetPosition().z);
-            SetPosition(p);
-            if (m_pBody) m_pBody->SetPosition(p);
+        case kState_Teleport:
+            if (m_trail && m_state.PassedTime(0.1f)) m_trail->SetEnabled(true);
+            if (m_trail && m_state.PassedTime(0.8f)) m_trail->StartTimer(kTrailOffTime);
+            StepTweenMove(dt);
             if (t > 1.0f) m_state.SetState(kState_TeleportIn);
             break;
-        }
         case kState_TeleportIn:
             if (!AnimDone()) break;
             m_attackRepeats -= 1;
@@ -769,8 +809,6 @@ void ZovaHawfelBoss::UpdateState() {
             break;
         default: EnemyEntity::UpdateState(); break;
     }
-    UpdateArenaLayers(dt);
-    m_wasHit = false;
 }
 
 void ZovaHawfelBoss::OnExitState() {
@@ -779,6 +817,7 @@ void ZovaHawfelBoss::OnExitState() {
             if (m_pAnim) m_pAnim->SetVisible(true);
             m_combat.SetAttackMask(1);
             m_combat.SetDefenseMask(2);
+            if (m_trail) m_trail->StartTimer(kTrailOffTime);
             return;
         case kState_Dash:
             if (m_pAnim) {

@@ -9,15 +9,22 @@
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 
+class AnimTrailComponent;
+class HesmalinNPC;
+class LightningFlashComponent;
 class ZovaHawfelBlock;
+class tbActorComponent;
 class tbEnv;
 class tbPhysicsCharacterBox2D;
 class tbPhysicsComponentBox2D;
 class tbSpawnPoint;
 
-/// The bird king: he fights in a walled arena whose side walls close in stage by stage as his
-/// health falls, hovering and bouncing round the room between his attacks (lasers, bombs,
-/// teleports, wall dashes and crusher-block moves), in a cycle that changes with his phase.
+/// The bird king: he waits cloaked on his throne until the hero comes into his room, rises and
+/// throws off his cloak while two onlookers watch, then fights in a walled arena whose side walls
+/// close in stage by stage as his health falls, hovering and bouncing round the room between his
+/// attacks (lasers, bombs, teleports, wall dashes and crusher-block moves), in a cycle that
+/// changes with his phase. Beaten, he is only a small bird: a villain comes and goes in a flash
+/// of lightning, and the bird carries the first hero off the right of the screen.
 class ZovaHawfelBoss final : public BossEntity {
 public:
     static constexpr int32 kTypeKey = 378;
@@ -26,7 +33,13 @@ public:
     static constexpr int32 kPalette = 576;
     enum State : int32 {
         kState_Idle = 1,
-        kState_Intro = 16,
+        kState_Death = 4,
+        kState_Dormant = 16,
+        kState_IntroTalk = 17,
+        kState_Rise = 18,
+        kState_Reveal = 19,
+        kState_CloakThrow = 20,
+        kState_FightStart = 21,
         kState_BlockMoveIntro = 22,
         kState_BlockMoveIdle = 23,
         kState_BlockMoveOutro = 24,
@@ -42,7 +55,37 @@ public:
         kState_BombDrop = 35,
         kState_BombDropEnd = 36,
         kState_BombRecover = 37,
+        kState_Defeated = 38,
+        kState_OutroTalk = 39,
+        kState_OutroPause = 40,
+        kState_Lightning = 41,
+        kState_VillainTalk = 42,
+        kState_Transform = 43,
+        kState_VillainTalk2 = 44,
+        kState_VillainLeaves = 45,
+        kState_BirdTalk = 46,
+        kState_WaitForRider = 47,
+        kState_FlyDown = 48,
+        kState_FlyAway = 49,
+        kState_LevelEnd = 50,
     };
+    /// What the onlookers do (UpdateAudience).
+    enum AudienceMode : int32 {
+        kAudience_Idle = 0,
+        kAudience_FreakOut = 1,
+        kAudience_Cheer = 2,
+        kAudience_Panic = 3,
+        kAudience_Hide = 4,
+    };
+    static constexpr int32 kAudienceCount = 2;
+    static constexpr const char* kAudienceBundles[kAudienceCount] = {"NPCs/vevavuzuGuyZova.anb", "NPCs/zovaZVK.anb"};
+    /// The progress bit of a beaten bird king: a later visit skips the outro.
+    static constexpr uint64 kBeatenFlag = uint64(1) << 35;
+    /// A first hero who has not landed on the bird this long after it came down is seated as a
+    /// landing would seat him.
+    static constexpr f32 kRiderWait = 6.0f;
+    /// The player state of a hero riding the bird off.
+    static constexpr int32 kRiderPlayerState = 73;
     enum Attack : int32 { kAttack_Laser = 0, kAttack_Bombs = 1, kAttack_Teleport = 2, kAttack_BlockMove = 4, kAttack_Dash = 5 };
     /// At most this many angle bouncers stand in the arena; a teleport leaves one more below it.
     static constexpr uint32 kMaxBouncers = 3;
@@ -83,6 +126,25 @@ public:
     /// The offset an arena layer was moved by in the last update (0 the left wall with the door,
     /// 1 the right wall, 2 to 4 the throne).
     const tbVector3& GetLayerOffset(int32 i) const { return m_layers[i].prevOffset; }
+    bool SkipsIntro() const { return m_skipIntro; }
+    const tbVector3& GetSeatPos() const { return m_seatPos; }
+    const tbVector3& GetSpawnPos() const { return m_spawnPos; }
+    f32 GetDoorDrop() const { return m_doorOffset.y; }
+    /// The onlooker `i` (0 or 1), or null while it is not there.
+    tbActor* GetAudience(int32 i) const;
+    HesmalinNPC* GetVillain() const;
+    bool IsRiderLanded() const { return m_riderLanded; }
+    AnimTrailComponent* GetTrail() const { return m_trail; }
+
+    /// Places the two onlookers left of the room and sends them walking in (`again` sends the
+    /// second one further, for the outro).
+    void SpawnAudience(bool again);
+    /// Drives the onlookers in `mode`; true when both have arrived where they were sent.
+    bool UpdateAudience(int32 mode);
+    /// Every active player walks to the room's centre; true (all facing left) once all stand there.
+    bool WalkPlayersToArenaCentre();
+    /// The wall bodies take their own collision back and the door is shown.
+    void RestoreArenaWalls();
 
 private:
     static constexpr int32 kArenaLayers = 5, kWallLayers = 2;
@@ -124,8 +186,45 @@ private:
     void LeaveBouncer();
     void StartDash();
     void UpdateDash();
+    void BounceInHoverBox();
+    // The scenes: the throne intro, the death and the ride-off.
+    static bool IsSceneState(int32 state);
+    void UpdateFightState(int32 state, f32 t, f32 dt);
+    void EnterScene(int32 state);
+    void UpdateScene(int32 state, f32 t, f32 dt);
+    void StartTweenMove(f32 timeX, int32 curveX, f32 timeY, int32 curveY, const tbVector3& to);
+    void StepTweenMove(f32 dt);
+    void DropDoor(f32 dt);
+    void SetAnimDepth(f32 localZ, f32 drawDepth);
+    void SetWallBodiesOpen(bool open);
+    void UpdateOutroLightning(f32 t);
+    void StartFlyDown();
+    void UpdateFlyDown(f32 dt);
+    void UpdateRider();
+    void SeatRider(const tbVector3& offset);
+    void UpdateTakeOff(f32 dt);
+    void ShowDialogue(const char* key);
+    bool IsTrigger(const char* name) const;
+    void ClearShots();
+    void ShakeCamera(f32 magnitude, f32 seconds);
+    void ExclaimAt(const tbVector3& at);
+    tbActorComponent* AudienceMover(int32 i) const;
+    void UpdatePanicRun(int32 i, tbActorComponent* mover, f32 dt);
+    void UpdateCycling(f32 dt);
 
     f32 m_flipCooldown = 0.0f;
+    bool m_introStarted = false;
+    bool m_lightningDone = false;
+    tbActorRef m_hesmalin;
+    bool m_riderLanded = false, m_riderPassed = false, m_flyingDown = false;
+    bool m_audienceActive = false, m_audiencePanicked = false;
+    tbActorRef m_audience[kAudienceCount];
+    tbVector3 m_audienceVelocity[kAudienceCount];
+    f32 m_audienceTimer[kAudienceCount] = {0.0f, 0.0f};
+    tbTween m_flyTween;
+    f32 m_bandCentreX = 0.0f;
+    AnimTrailComponent* m_trail = nullptr;
+    LightningFlashComponent* m_lightningFlash = nullptr;
     tbActorRef m_blocks[2];
     bool m_blocksStarted = false;
     int32 m_blockMoveHits = 0;

@@ -6,6 +6,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "effects/DebrisEffect.h"
+#include "framework/ObjectUtil.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "objects/LevelObjectUtil.h"
@@ -27,7 +28,8 @@ constexpr uint32 kZovaLaserSideOnCategories = 0x42;
 constexpr f32 kZovaLaserSegmentDepth = 2.2f, kZovaLaserGiantDepth = -4.9f, kZovaLaserGiantBlastDepth = -5.0f;
 constexpr f32 kZovaLaserWaistReadyDepth = 0.85f;
 constexpr int32 kZovaLaserFullFrame = 10, kZovaLaserFrames = 11;
-constexpr int32 kZovaLaserSound_Ready = 815, kZovaLaserSound_Waist = 207;
+constexpr int32 kZovaLaserSound_Ready = 815, kZovaLaserSound_Waist = 207, kZovaLaserSound_WaistFallback = 721;
+constexpr f32 kZovaLaserWaistPitch = 0.05f;
 
 const ZovaHawfelLaser::KindRow kZovaLaserKinds[ZovaHawfelLaser::kKinds] = {
     {"enemies/zovaHawfel.anb", {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 53, 0.0f, 1.0f, 0x2000, nullptr, 0.0f}},
@@ -106,7 +108,9 @@ ZovaHawfelLaser::ZovaHawfelLaser(tbEnv* env, const tbVector3& origin, const tbVe
     SetPosition(origin + offset);
     SetTypeKey(kTypeKey);
     AddComponent(&m_sound, false);
-    if (m_kind == kKind_WaistLaser) PickupUtil::PlaySound(&m_sound, kZovaLaserSound_Waist);
+    // The waist laser hums a little higher; without that event it plays the plain beam sound.
+    if (m_kind == kKind_WaistLaser && !PickupUtil::PlaySoundAtPitch(&m_sound, kZovaLaserSound_Waist, kZovaLaserWaistPitch))
+        PickupUtil::PlaySound(&m_sound, kZovaLaserSound_WaistFallback);
 }
 
 ZovaHawfelLaser::~ZovaHawfelLaser() {
@@ -263,6 +267,15 @@ void ZovaHawfelLaser::FollowCarrier() {
     Shift(d);
     if (ZovaHawfelLaser* child = GetChild()) child->Shift(d);
     if (ZovaHawfelLaser* parent = GetParent()) parent->Shift(d);
+}
+
+void ZovaHawfelLaser::HandTo(const Player& player) {
+    for (CombatCore* core : m_segmentCores) {
+        if (core) player.ModifyCombatCore(core, false, false);
+    }
+    SetActorVisibleRecursive(this, false);
+    SetCullMode(kCull_OutsideActive);
+    m_maxBounces = 0;
 }
 
 void ZovaHawfelLaser::UpdateWaistLaser() {

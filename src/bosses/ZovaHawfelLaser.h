@@ -13,6 +13,7 @@
 #include "scene/tbStateListener.h"
 #include "sound/tbSoundComponent.h"
 
+class Player;
 class tbAnimComponent;
 class tbEnv;
 class tbPhysicsComponentBox2D;
@@ -63,6 +64,10 @@ public:
     /// The first reflection of a beam fired level: it leaves at 45 degrees up (or down), then
     /// mirrors off the wall or floor by the hit normal `n`.
     static tbVector3 ReflectDirection(const tbVector3& dir, const tbVector3& n, int32 depth, bool up);
+
+    /// The waist laser's beam acts for `player`: its segments strike as his, the cube draws it
+    /// rather than the beam itself, it is culled outside the active area and never reflects.
+    void HandTo(const Player& player);
 
     /// How deep the chain of reflections may go (3 at construction).
     int32 m_maxBounces = kMostBounces;

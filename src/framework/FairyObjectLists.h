@@ -38,6 +38,9 @@ public:
     /// The reaper's mirror in the king's campaign while it lives, put here by the mirror itself;
     /// the king's fairy leaves it alone while it waits hidden for its partner.
     static tbActorRef s_mirrorReaperBoss;
+    /// The bird king while he lives, put here by the king himself: the reaper's fairy leaves the
+    /// first slot alone while he is there.
+    static tbActorRef s_birdKingBoss;
 
 private:
     static tbActorRef s_fairyObjectLists[kSlotCount];

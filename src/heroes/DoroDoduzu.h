@@ -538,8 +538,14 @@ public:
     /// The object a spin landing rides (103 to 110); tests and launchers set it.
     void SetLandingTarget(tbActor* target) { m_watchedTarget.Set(target); }
     tbActor* GetLandingTarget() const { return m_watchedTarget.Get(); }
-    /// The bird takes him on its back: the ride (128) starts, his body at rest.
-    void SitOnHawfel(tbActor* bird);
+    /// Whether the bird he called may take him on its back: he has control, is not dead or dying
+    /// and is in none of the states that hold him (89, 133 to 143, 156 to 166).
+    bool CanMountHawfel() const;
+    /// `bird` takes him on its back and is his mount from now on: the ride (128) starts, his body
+    /// at rest.
+    void MountHawfel(tbActor* bird);
+    /// Whether he rides, or is about to ride, the bird.
+    bool IsRidingHawfel() const;
     /// The balloon calls him: he leaps spinning to its rope (136).
     void StartFollowerHold(tbActor* balloon);
     /// Whether he takes a rope he stands under: only out of his idle, run, skid, jump or fall,

@@ -373,7 +373,7 @@ void DoroDoduzu::SpawnBlockBreakBurst() {
 
 void DoroDoduzu::ReleaseCompanions() {
     if (auto* follower = dynamic_cast<DoroDoduzuFollower*>(m_liftedFollower.Get())) follower->RequestVanish();
-    if (auto* bird = dynamic_cast<DoroDoduzuHawfel*>(m_birdMount.Get())) bird->RequestLeave();
+    if (auto* bird = dynamic_cast<DoroDoduzuHawfel*>(m_birdMount.Get())) bird->Dismiss();
     m_liftedFollower.Set(nullptr);
     m_birdMount.Set(nullptr);
     m_companionParked = false;

@@ -493,11 +493,11 @@ void DoroDoduzu::UpdateDecree(int32 s, f32 dt, f32 t) {
     if (Crossed(t, dt, kDecreeSummonTime)) {
         PlaySound(kDecreeSound_Summon);
         if (auto* courtier = dynamic_cast<DoroDoduzuFollower*>(m_liftedFollower.Get())) courtier->Dismiss();
-        if (auto* bird = dynamic_cast<DoroDoduzuHawfel*>(m_birdMount.Get())) bird->SetRideState(6);
+        if (auto* bird = dynamic_cast<DoroDoduzuHawfel*>(m_birdMount.Get())) bird->Dismiss();
         m_birdMount.Set(nullptr);
         if (m_decreeKind == 3 && m_screen) {
             const tbVector3 at = GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3());
-            if (auto* bird = new (std::nothrow) DoroDoduzuHawfel(m_screen, this, at, 1, !IsFacingRight())) {
+            if (auto* bird = new (std::nothrow) DoroDoduzuHawfel(m_screen, this, at, !IsFacingRight())) {
                 m_screen->AddActor(bird);
                 m_birdMount.Set(bird);
             }

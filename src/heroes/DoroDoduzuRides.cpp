@@ -62,7 +62,18 @@ bool DoroDoduzu::RatSaveRefused(int32 armour, f32 health, bool completedSlot, in
     return armour != kArmour_RatSave || health <= need || state == kState_RatSave || state == kState_RatCarry;
 }
 
-void DoroDoduzu::SitOnHawfel(tbActor* bird) {
+bool DoroDoduzu::CanMountHawfel() const {
+    const int32 s = m_state.GetState();
+    return IsInputEnabled() && !IsDeadSettled() && !IsInDeathState() && s != 89 && !(s >= 133 && s <= 143) &&
+           !(s >= 156 && s <= 166);
+}
+
+bool DoroDoduzu::IsRidingHawfel() const {
+    return m_state.GetState() == kState_BirdRide ||
+           (m_state.IsStatePending() && m_state.GetPendingState() == kState_BirdRide);
+}
+
+void DoroDoduzu::MountHawfel(tbActor* bird) {
     m_birdMount.Set(bird);
     m_flags.ClearFlags(kRideClearedFlags);
     tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
@@ -124,11 +135,11 @@ void DoroDoduzu::EnterBirdRide() {
 
 void DoroDoduzu::UpdateBirdRide(f32 dt) {
     auto* bird = dynamic_cast<DoroDoduzuHawfel*>(m_birdMount.Get());
-    if (!bird || bird->GetState() == DoroDoduzuHawfel::kState_RideOver || m_celebratePending) {
+    if (!bird || bird->GetState() == DoroDoduzuHawfel::kState_Vanish || m_celebratePending) {
         RequestState(kPlayerState_Fall);
         return;
     }
-    if (bird->GetState() == DoroDoduzuHawfel::kState_Carry) {
+    if (bird->GetState() == DoroDoduzuHawfel::kState_Expire) {
         tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
         AlignSpriteToBody();
         return;

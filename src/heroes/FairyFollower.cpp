@@ -1005,7 +1005,8 @@ void FairyFollower::LookAround() {
             break;
         }
         case kKind_Devedid: {
-            AttendIfNear(FairyObjectLists::Get(0), 16.0f, 0.0f);
+            // The first slot holds the bird king or his onlookers: none of hers while he is there.
+            if (!FairyObjectLists::s_birdKingBoss.Get()) AttendIfNear(FairyObjectLists::Get(0), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::Get(11), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::s_walkingCompanion.Get(), 16.0f, 0.0f);
             if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {

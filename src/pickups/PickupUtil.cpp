@@ -54,6 +54,17 @@ void PlaySound(tbSoundComponent* sound, int32 event, f32 volume) {
     handle.Release();
 }
 
+bool PlaySoundAtPitch(tbSoundComponent* sound, int32 event, f32 pitch) {
+    tbSoundManager& manager = tbSoundManager::GetInstance();
+    if (!sound || event < 0 || !manager.IsInitialised() || manager.GetSceneCount() <= kSoundScene) return false;
+    tbSoundHandle handle;
+    sound->Play(handle, event, kSoundScene);
+    const bool started = !handle.IsEmpty();
+    if (started) handle->SetPitch(pitch);
+    handle.Release();
+    return started;
+}
+
 tbAnimComponent* AddSprite(tbActor* actor, const char* bundle, const tbVector3& offset) {
     auto* anim = new tbAnimComponent(&passWorld);
     // A bundle missing from the data would end the program in the loader: the pickup is kept,

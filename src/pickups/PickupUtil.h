@@ -28,6 +28,8 @@ gkEnvPlayer* FindPlayerOf(const tbActor* actor);
 tbActor* OwnerOf(const tbPhysicsComponentBox2D* body);
 /// Nothing while the sound manager runs without scenes. A volume below 0 keeps the event's own.
 void PlaySound(tbSoundComponent* sound, int32 event, f32 volume = -1.0f);
+/// The same at a pitch offset; true when the event started.
+bool PlaySoundAtPitch(tbSoundComponent* sound, int32 event, f32 pitch);
 /// A sprite from the bundle, owned by the actor, following its position and scale at the offset.
 tbAnimComponent* AddSprite(tbActor* actor, const char* bundle, const tbVector3& offset);
 /// The sequence has played out, or is not playing at all.

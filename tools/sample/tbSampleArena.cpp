@@ -134,6 +134,15 @@ tbLayerWriter OneRoomLayers(const std::vector<tbLevelWriter::Shape>& solids, uin
     return w;
 }
 
+std::vector<tbLevelWriter::Shape> TwoRoomRects() {
+    return {{-kOneRoomPixelsW * 3 / 2, -kOneRoomPixelsH / 2, kOneRoomPixelsW, kOneRoomPixelsH, 0, 0}, OneRoomRect()};
+}
+
+Grid TwoRoomGrid() {
+    return {kOneRoomTilePixels,        kOneRoomW, kOneRoomH, 2, -kOneRoomPixelsW * 3 / 2, -kOneRoomPixelsH / 2,
+            kOneRoomLeft - 40.0f + 0.8f, kOneRoomTop - 0.8f};
+}
+
 bool WritePak(const std::string& folder, const char* pak, const char* levelPath, const tbLevelWriter& level,
               const char* layerPath, const tbLayerWriter& layers, std::string* error) {
     const std::vector<uint8> layerBytes = layers.Build(error);

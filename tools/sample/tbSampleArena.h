@@ -60,6 +60,11 @@ struct NamedSolids {
 tbLayerWriter OneRoomLayers(const std::vector<tbLevelWriter::Shape>& solids, uint32 colour,
                             const std::vector<NamedSolids>& more);
 
+/// The one-room arena with a second room of its size left of it, the way its hero comes in (40 x
+/// 24 units from x -60 to -20): both rooms' pixel rectangles, left first, and their tile grid.
+std::vector<tbLevelWriter::Shape> TwoRoomRects();
+Grid TwoRoomGrid();
+
 /// The point in the level's permanent mode: it is spawned once and never culled.
 tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point);
 

@@ -329,6 +329,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleRadarBoss::Write(folder, error)) return false;
     if (!tbSampleVevavuzuZova::Write(folder, error)) return false;
     if (!tbSampleGigaZova::Write(folder, error)) return false;
+    if (!tbSampleBirdKing::WriteRooms(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

@@ -720,6 +720,22 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_Radar_BossDefeat_post_01", "Radar", "", {"DEF_Radar_BossDefeat_post_02", "", ""}, "", "Are you still here?"},
     {"DEF_Radar_BossDefeat_post_02", "Hero", "", {"", "", ""}, "Recruit", "Come and work for me."},
     {"DEF_Radar_BossDefeat_post_04", "Radar", "", {"", "", ""}, "", "New coat, new whip, new boss!"},
+    // The bird king's throne intro, whose lines carry his rise, his reveal and his way down to the
+    // fight, and his outro: the villain's visit, the transformation cue and the bird's ride.
+    {"DEF_HawfelBoss_Intro_01", "Hawfel", "", {"DEF_HawfelBoss_Intro_02", "", ""}, "",
+     "Who walks into the hall of the king of birds?"},
+    {"DEF_HawfelBoss_Intro_02", "Hawfel", "", {"DEF_HawfelBoss_Intro_03", "", ""}, "TriggerRise", "Rise, my court!"},
+    {"DEF_HawfelBoss_Intro_03", "Hawfel", "", {"DEF_HawfelBoss_Intro_04", "", ""}, "TriggerReveal",
+     "Behold the feathered crown!"},
+    {"DEF_HawfelBoss_Intro_04", "Hawfel", "", {"", "", ""}, "TriggerTravel", "Shut the doors. Nobody leaves my hall."},
+    {"DEF_HawfelBoss_Outro_01", "Hawfel", "", {"DEF_HawfelBoss_Outro_02", "", ""}, "",
+     "Peep! Do not hurt me, I was only wearing the crown."},
+    {"DEF_HawfelBoss_Outro_02", "Hawfel", "", {"", "", ""}, "", "Somebody gave it to me, I swear!"},
+    {"DEF_HawfelBoss_Outro3_01", "Hesmalin", "", {"DEF_HawfelBoss_Outro3_02", "", ""}, "", "What a useless little king."},
+    {"DEF_HawfelBoss_Outro3_02", "Hesmalin", "", {"", "", ""}, "transform", "Let me show you what a crown is for."},
+    {"DEF_HawfelBoss_Outro3_04", "Hesmalin", "", {"", "", ""}, "", "We will meet again."},
+    {"DEF_HawfelBoss_Outro4_01", "Hawfel", "", {"", "", ""}, "", "She is gone! Let me make it up to you."},
+    {"DEF_HawfelBoss_Outro5_01", "Hawfel", "", {"", "", ""}, "flyDown", "Hop on, I will fly you out!"},
 };
 
 struct SpeakerRow {
@@ -780,6 +796,7 @@ const SpeakerRow kSpeakerRows[] = {
     // The card merchant, who keeps the cards a player lost.
     {"NPC_relicGuy", "NPC_relicGuy", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Card Merchant", "", ""},
     {"Radar", "Radar", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Radar", "", ""},
+    {"Hawfel", "Hawfel", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Bird King", "", ""},
 };
 
 uint32 Hash(const std::string& text) { return text.empty() ? 0 : tbHash::HashString(text.c_str()); }

@@ -39,6 +39,11 @@ const tbSampleItems::IconNeed kBattleEffectNeeds[] = {
     {"battle/pickupTeleportMirror.anb", "flash", 4},
     {"battle/pickupTeleportMirror.anb", "cracked", 6},
     {"battle/pickupFairyRod.anb", "transformEffect", 6},
+    // The waist laser's beam: its segments (frame k a piece k tenths long), ready flash and blast.
+    {"battle/pickupLaserCube.anb", "laser", 11},
+    {"battle/pickupLaserCube.anb", "laserHorizontal", 11},
+    {"battle/pickupLaserCube.anb", "laserReady", 2},
+    {"battle/pickupLaserCube.anb", "laserBlast", 3},
 };
 
 bool HasText(const char* text) { return text && text[0] != '\0' && std::strcmp(text, " ") != 0; }

@@ -75,6 +75,9 @@ std::vector<uint8> BuildBody(const BodyBundle& b) {
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, boxY, b.halfX, b.halfY));
     w.AddBundleNode(Node::Rect("attack_collision", 0.0f, boxY, b.halfX, b.halfY));
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, boxY, b.halfX + 1.0f, b.halfY + 1.0f));
+    for (const auto& point : b.points) {
+        w.AddBundleNode(Node::Point(point.first, point.second.first * 10.0f, point.second.second * 10.0f));
+    }
     return w.Build();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <initializer_list>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct BodyBundle {
     unsigned colour;
     std::vector<Sequence> sequences;
     bool centred = false;
+    /// Point nodes of the whole bundle (any frame), in units from the figure's origin.
+    std::vector<std::pair<const char*, std::pair<float, float>>> points = {};
 };
 std::vector<uint8> BuildBody(const BodyBundle& bundle);
 

@@ -114,6 +114,7 @@ constexpr float kBeltLeft = 16.0f, kBeltWidthPx = 128.0f, kBeltHeightPx = 16.0f;
 /// Spawned once the camera's room is theirs, as a level's enemies are.
 constexpr uint16 kModeRoom = 4;
 constexpr uint16 kTypeTosser = 91, kTypeCrow = 96, kTypeBelt = 113, kTypePotion = 288, kTypeLizard = 374;
+constexpr uint16 kTypeAngleBouncer = 58;
 
 }  // namespace
 
@@ -145,6 +146,10 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         {"potionPlaced", kTypePotion, 22.0f, low, 1.0f, {}},
         {"lizard", kTypeLizard, 28.0f, low, -1.0f, {}},
         {"lizardDark", kTypeLizard, 34.0f, low, -1.0f, {{"DARK", ""}}},
+        // An angle bouncer in bomber mode: once the hero is near it merges into the bird king's
+        // bomb and sends it off.
+        {"bouncerBomber", kTypeAngleBouncer, 18.0f, air, -1.0f,
+         {{"BOMBER", ""}, {"TRIGGER_TIME", "0.5"}, {"BOMB_SPEED", "6"}, {"EXPLOSION_TIME", "2"}}},
     };
     for (const auto& p : points) {
         tbLevelWriter::SpawnPoint point = tbSamplePoints::At(p.name, p.type, left + p.x, p.y, p.keys);

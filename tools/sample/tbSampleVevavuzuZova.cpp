@@ -73,7 +73,8 @@ std::vector<uint8> SpitBundle() {
 std::vector<uint8> GuestBundle() {
     Writer out;
     int n = 0;
-    for (const char* name : {"idle", "walk"}) {
+    // He is also the bird king's first onlooker, who idles, freaks out, cheers and peeks.
+    for (const char* name : {"idle", "walk", "idleBasic", "freakOut", "idleRight", "peek"}) {
         const int sequence = out.AddSequence(name);
         for (int i = 0; i < 2; ++i) {
             const int f = out.AddFrame(tbSampleParts::StripedPicture(24, 32, kGuestColour, n++), -12.0f, -32.0f);
@@ -94,10 +95,6 @@ bool VevavuzuZovaWriteFile(const std::string& folder, const char* path, const st
 using Shape = tbLevelWriter::Shape;
 using tbSamplePoints::Box;
 
-constexpr uint32 kPondTilePixels = 16;
-constexpr uint32 kPondRoomW = 25, kPondRoomH = 15;
-constexpr int32 kPondRoomPixelsW = int32(kPondRoomW * kPondTilePixels);
-constexpr int32 kPondRoomPixelsH = int32(kPondRoomH * kPondTilePixels);
 constexpr float kPondLeft = -20.0f, kPondTop = 12.0f, kPondRight = 20.0f;
 /// The shore room the hero comes in by, left of the pond's.
 constexpr float kShoreLeft = kPondLeft - 40.0f;
@@ -121,13 +118,12 @@ std::vector<Shape> PondSolids() {
 std::vector<Shape> PondWater() { return {Box(kBankRight, kPondRight, kWaterTop, kPondBed)}; }
 
 tbLayerWriter PondLayers() {
-    const tbSampleArena::Grid grid{kPondTilePixels, kPondRoomW, kPondRoomH, 2, -kPondRoomPixelsW * 3 / 2,
-                                   -kPondRoomPixelsH / 2, kShoreLeft + 0.8f, kPondTop - 0.8f};
-    tbLayerWriter w(kPondTilePixels, kPondRoomW, kPondRoomH);
-    const uint32 bank = tbSampleArena::AddPlainTile(w, kPondTilePixels, kPondBankColour);
-    const uint32 back = tbSampleArena::AddPlainTile(w, kPondTilePixels, kPondBackColour);
-    const uint32 water = tbSampleArena::AddPlainTile(w, kPondTilePixels, kPondWaterColour);
-    const uint32 surface = tbSampleArena::AddPlainTile(w, kPondTilePixels, kPondSurfaceColour);
+    const tbSampleArena::Grid grid = tbSampleArena::TwoRoomGrid();
+    tbLayerWriter w(grid.tilePixels, grid.roomW, grid.roomH);
+    const uint32 bank = tbSampleArena::AddPlainTile(w, grid.tilePixels, kPondBankColour);
+    const uint32 back = tbSampleArena::AddPlainTile(w, grid.tilePixels, kPondBackColour);
+    const uint32 water = tbSampleArena::AddPlainTile(w, grid.tilePixels, kPondWaterColour);
+    const uint32 surface = tbSampleArena::AddPlainTile(w, grid.tilePixels, kPondSurfaceColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", bank, uv, PondSolids(), kPondTile));
     // The far bank behind the pond, where its fish rest.
@@ -142,9 +138,7 @@ tbLayerWriter PondLayers() {
 }
 
 tbLevelWriter PondLevel() {
-    const std::vector<Shape> rooms = {
-        {-kPondRoomPixelsW * 3 / 2, -kPondRoomPixelsH / 2, kPondRoomPixelsW, kPondRoomPixelsH, 0, 0},
-        {-kPondRoomPixelsW / 2, -kPondRoomPixelsH / 2, kPondRoomPixelsW, kPondRoomPixelsH, 0, 0}};
+    const std::vector<Shape> rooms = tbSampleArena::TwoRoomRects();
     const std::vector<tbLevelWriter::CollisionLayer> layers = {{"water", kPondWaterCategory, kPondBodies, PondWater()}};
     tbLevelWriter w = tbSampleArena::ArenaLevel(PondSolids(), layers, rooms, kStartX, kWaterTop);
     tbLevelWriter::SpawnPoint king = tbSamplePoints::At("vevavuzuZovaBoss", kTypeKing, kKingX, kKingY, {});

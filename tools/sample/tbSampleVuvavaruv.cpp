@@ -95,7 +95,11 @@ std::vector<Sequence> ThroneSequences() {
             {"idleHappy", 2, 0.3f},
             {"armorSummonNoCrown", 6, kOnce},
             {"jump", 2, kLoop},
-            {"gryphonSit", 2, kLoop}};
+            {"gryphonSit", 2, kLoop},
+            // The same figure watches the bird king's fight.
+            {"freakOut", 2, kLoop},
+            {"cheer", 2, kLoop},
+            {"peek", 2, kLoop}};
 }
 
 /// The armoured king's fight: "motion" marks the frames that move him, "impact" his footfalls,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "TestHero.h"
 #include "FrameRun.h"
 #include "bosses/ZovaHawfelBlock.h"
 #include "bosses/ZovaHawfelBomb.h"
@@ -18,11 +19,15 @@
 #include "bosses/ZovaHawfelLaser.h"
 #include "objects/AngleBouncer.h"
 #include "combat/CombatCore.h"
+#include "framework/DialogueManager.h"
+#include "scene/tbSpawnPoint.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "world/tbEnv.h"
 #include "scene/tbActor.h"
 #include "tbGLTestContext.h"
+#include "tbLogCapture.h"
 #include "tbSampleBirdKing.h"
+#include "tbSampleVevavuzuZova.h"
 
 namespace ZovaHawfelBossTests {
 
@@ -35,6 +40,8 @@ protected:
         std::string error;
         ASSERT_TRUE(tbSampleBirdKing::WriteBundles(".", &error)) << error;
         m_boss = m_kit->Spawn<Boss>({}, tbVector3(0.0f, 4.0f, 0.0f));
+        // These cases look at his fight: he starts it at once, without the throne intro.
+        m_boss->GetStateComponent().SetState(Boss::kState_Idle, true);
         m_kit->Frames(1);
     }
     void TearDown() override { m_kit.reset(); }
@@ -242,5 +249,56 @@ TEST_F(ZovaHawfelBossTest, ATeleportLeavesABouncerOnlyWhileFewerThanThreeStandAn
     }
 }
 
+
+TEST_F(ZovaHawfelBossTest, AHeroWhoNeverLandsOnTheBirdIsSeatedOnItAfterTheWait) {
+    // Right of the bird behind a wall, walked left and jumping, he never reaches it.
+    m_kit->AddSolid(3.0f, 4.0f, 0.0f, 14.0f);
+    TestHero* hero = m_kit->AddHero(tbVector3(8.0f, 0.0f, 0.0f));
+    m_boss->GetStateComponent().SetState(Boss::kState_WaitForRider, true);
+    m_kit->Frames(1);
+    ASSERT_FALSE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(Boss::kRiderWait - 0.2f), [&] { m_kit->Frames(1); },
+        [&] { return m_boss->GetState() != Boss::kState_WaitForRider; }))
+        << m_boss->GetState() << " " << hero->GetPosition().x;
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(0.5f), [&] { m_kit->Frames(1); }, [&] { return m_boss->GetState() == Boss::kState_FlyAway; }));
+    EXPECT_TRUE(m_boss->IsRiderLanded());
+    m_kit->Frames(2);
+    EXPECT_EQ(hero->GetPlayerState(), Boss::kRiderPlayerState);
+    EXPECT_NEAR(hero->GetPosition().y, m_boss->GetPosition().y + 1.6f, 0.2f);
+}
+
+TEST_F(ZovaHawfelBossTest, ALaterAttemptSkipsTheTalkOnceTheOnlookersHaveCome) {
+    TearDown();
+    m_kit.reset(new EnemyTestKit());
+    std::string error;
+    ASSERT_TRUE(tbSampleBirdKing::WriteBundles(".", &error)) << error;
+    // The first onlooker's bundle only: the second one, missing, stays away.
+    ASSERT_TRUE(tbSampleVevavuzuZova::WriteBundles(".", &error)) << error;
+    tbLogCapture log;
+    // The fight was reached once from this spawn point.
+    tbSpawnPoint* point = m_kit->Screen().MakePoint({{"NAME", "zovaHawfelBoss"}});
+    point->SetKeptValue(0, 1.0f);
+    m_boss = new Boss(m_kit->ScreenEnv(), point, tbVector3(0.0f, 4.0f, 0.0f));
+    m_kit->AddToScreen(m_boss);
+    EXPECT_TRUE(m_boss->SkipsIntro());
+    std::vector<int32> path;
+    f32 talkAt = -1.0f;
+    for (int32 i = 0; i < FrameRun::FramesIn(8.0f) && m_boss->GetState() != Boss::kState_Idle; ++i) {
+        const int32 before = m_boss->GetState();
+        const f32 t = m_boss->GetStateComponent().GetTimeInState();
+        m_kit->Frames(1);
+        EXPECT_FALSE(DialogueManager::GetInstance().IsRunning());
+        if (path.empty() || path.back() != m_boss->GetState()) path.push_back(m_boss->GetState());
+        if (before == Boss::kState_IntroTalk && m_boss->GetState() != before) talkAt = t;
+    }
+    // The fight's start hands over to the idle in the update it comes.
+    const std::vector<int32> expected = {Boss::kState_IntroTalk, Boss::kState_CloakThrow, Boss::kState_Idle};
+    EXPECT_EQ(path, expected);
+    EXPECT_GE(talkAt, 1.0f) << "the onlookers walk in first";
+    EXPECT_NE(m_boss->GetAudience(0), nullptr);
+    EXPECT_EQ(m_boss->GetAudience(1), nullptr);
+    EXPECT_TRUE(log.Contains("stays away")) << log.Text();
+}
 
 }  // namespace ZovaHawfelBossTests

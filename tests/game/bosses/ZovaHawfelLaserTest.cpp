@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "TestHero.h"
 #include "FrameRun.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/ZovaHawfelBlock.h"
@@ -24,6 +25,8 @@
 namespace ZovaHawfelLaserTests {
 
 using Laser = ZovaHawfelLaser;
+/// The render flag that SetActorVisibleRecursive sets on a hidden actor's sprites.
+constexpr uint32 ZovaHawfelLaserTestsHiddenFlag = 0x10;
 
 TEST(ZovaHawfelLaserTable, ALevelShotLeavesItsFirstBounceAtFortyFiveDegreesThenMirrors) {
     const f32 h = 0.70710678f;
@@ -134,6 +137,27 @@ TEST_F(ZovaHawfelLaserTest, CrusherBlocksAreTransparentToTheBeam) {
     ASSERT_TRUE(m_watch[0]->Get());
     EXPECT_FALSE(beam->IsStopped());
     EXPECT_GT(beam->GetPosition().x, 10.0f) << "through the block";
+}
+
+TEST_F(ZovaHawfelLaserTest, AWaistLaserBeamHandedToAFighterStrikesAsHisUnseenAndStopsAtTheWall) {
+    Kit().AddSolid(2.0f, 4.0f, 0.0f, 12.0f);
+    TestHero* hero = Kit().AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
+    const f32 speed = 44.0f;
+    auto* beam = new Laser(Kit().ScreenEnv(), tbVector3(-3.0f, 5.0f, 0.0f), tbVector3(1.0f, 0.0f, 0.0f), tbVector3(),
+                           speed, 0, nullptr, Laser::kKind_WaistLaser);
+    beam->HandTo(*hero);
+    Kit().AddToScreen(beam);
+    m_watch.emplace_back(new tbActorWatch(beam));
+    EXPECT_EQ(beam->GetCullMode(), tbActor::kCull_OutsideActive);
+    for (int32 i = 0; i < Laser::kSegments; ++i) {
+        EXPECT_EQ(beam->GetSegmentCore(i)->GetAttackData().GetPlayerIndex(), hero->GetPlayerIndex()) << i;
+    }
+    Kit().Frames(12);
+    ASSERT_TRUE(m_watch[0]->Get());
+    EXPECT_TRUE(beam->IsStopped());
+    EXPECT_EQ(beam->GetChild(), nullptr) << "it never reflects";
+    // The cube draws it: the beam's own segments stay hidden from the renderer.
+    EXPECT_NE(beam->GetSegment(0)->GetRenderObject().m_flags & ZovaHawfelLaserTestsHiddenFlag, 0u);
 }
 
 }  // namespace ZovaHawfelLaserTests

@@ -41,7 +41,7 @@ namespace {
 using K = DoroDoduzu;
 
 DoroDoduzuHawfel* CallBird(KingTestGym& gym, K* king) {
-    auto* bird = new DoroDoduzuHawfel(&gym.Screen().Env(), king, king->GetPosition(), 0, false);
+    auto* bird = new DoroDoduzuHawfel(&gym.Screen().Env(), king, king->GetPosition(), false);
     gym.Screen().Env().AddActor(bird);
     return bird;
 }
@@ -189,7 +189,7 @@ TEST(DoroDoduzuRidesTest, TheBirdTurnsDownAtTheViewsTopAndItsSteeringWaitsForThe
     KingTestGym gym;
     K* king = gym.King();
     DoroDoduzuHawfel* bird = CallBird(gym, king);
-    king->SitOnHawfel(bird);
+    king->MountHawfel(bird);
     gym.Frames(1);
     ASSERT_EQ(king->GetState().GetState(), K::kState_BirdRide);
     EXPECT_GT(king->GetFlightVelocity().y, 0.0f);
@@ -211,15 +211,14 @@ TEST(DoroDoduzuRidesTest, TheBirdTurnsDownAtTheViewsTopAndItsSteeringWaitsForThe
     gym.Frames(12);
     EXPECT_GT(king->GetFlightVelocity().y, 0.0f) << "once the cooldown ran out, up turned him";
     king->SetScriptedInput(Player::kScripted_UpHeld, false);
-    // The bird holding him keeps him still; the bird's end of the ride drops him.
-    bird->SetRideState(DoroDoduzuHawfel::kState_Carry);
+    // A bird whose life ends keeps him still while it shakes; its vanishing drops him.
+    bird->Expire();
     gym.Frames(2);
     const tbVector3 held = king->GetPosition();
     gym.Frames(5);
     EXPECT_NEAR(king->GetPosition().x, held.x, 0.01f);
     EXPECT_NEAR(king->GetPosition().y, held.y, 0.01f);
-    bird->SetRideState(DoroDoduzuHawfel::kState_RideOver);
-    gym.Frames(2);
+    gym.Frames(60);
     EXPECT_EQ(king->GetState().GetState(), Player::kPlayerState_Fall);
 }
 

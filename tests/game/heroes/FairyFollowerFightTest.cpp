@@ -331,4 +331,19 @@ TEST(FairyFollowerFightTest, ReapersFairyWatchesTheReaperBossSaveWhileHeWaitsHid
     FairyObjectLists::s_reaperBoss.Set(nullptr);
 }
 
+TEST(FairyFollowerFightTest, ReapersFairyLeavesTheFirstSlotAloneWhileTheBirdKingIsThere) {
+    for (const bool king : {false, true}) {
+        SCOPED_TRACE(king);
+        FightRoom room;
+        TestEnemy* near = room.Enemy(tbVector3(2, 0, 0));
+        TestEnemy* birdKing = room.Enemy(tbVector3(-6, 0, 0));
+        F* fairy = room.Fairy(F::kKind_Devedid, tbVector3(-2, 1, 0));
+        FairyObjectLists::Set(0, near);
+        if (king) FairyObjectLists::s_birdKingBoss.Set(birdKing);
+        room.Kit().Frames(10);
+        EXPECT_EQ(fairy->GetFocus(), king ? nullptr : near);
+        FairyObjectLists::ClearAll();
+    }
+}
+
 }  // namespace FairyFollowerFightTests
