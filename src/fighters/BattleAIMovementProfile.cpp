@@ -58,6 +58,13 @@ constexpr BattleAIProfileWord kBattleAIProfileWords[] = {
     {6, 25, 10.4f},
     {6, 26, 0.25f},
     {6, 27, 17.6f},
+    // The floating sorceress: her two travel vectors.
+    {11, 8, 40.0f},
+    {11, 9, 0.0f},
+    {11, 10, 1.5f},
+    {11, 11, 40.0f},
+    {11, 12, 40.0f},
+    {11, 13, 1.5f},
 };
 
 constexpr int32 kBattleAIProfileDarkDigger = 5;

@@ -10,6 +10,7 @@
 #include "fighters/btDoroDoduzu.h"
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btHat.h"
+#include "fighters/btHesmalin.h"
 #include "fighters/btReriruVovade.h"
 #include "fighters/btRadar.h"
 #include "fighters/btRirozudoRuzeze.h"
@@ -70,6 +71,8 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         fighter = FactoryMakeFighter<btSunfelRuzeze>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kRapierFlier) {
         fighter = FactoryMakeFighter<btZadorazirOdader>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kFloatingSorceress) {
+        fighter = FactoryMakeFighter<btHesmalin>(env, spawn, bundle, attributes);
     } else {
         // Told once for every character number, so that each missing fighter shows in the log.
         static bool s_told[kToldNumbers + 1] = {};

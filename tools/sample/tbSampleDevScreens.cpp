@@ -16,6 +16,7 @@
 #include "tbSampleRapierFighter.h"
 #include "tbSampleSunfelFighter.h"
 #include "tbSampleHatFighter.h"
+#include "tbSampleHesmalinFighter.h"
 #include "tbSampleTospelFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
@@ -133,6 +134,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleTospelFighter::kEntryRow ? tbSampleTospelFighter::kBundle
                        : i == tbSampleSunfelFighter::kEntryRow ? tbSampleSunfelFighter::kBundle
                        : i == tbSampleRapierFighter::kEntryRow ? tbSampleRapierFighter::kBundle
+                       : i == tbSampleHesmalinFighter::kEntryRow ? tbSampleHesmalinFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},

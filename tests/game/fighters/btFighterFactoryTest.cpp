@@ -14,6 +14,7 @@
 #include "fighters/btDoderUvedir.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btGorvinRuzeze.h"
+#include "fighters/btHesmalin.h"
 #include "framework/gkEnv.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
@@ -93,7 +94,9 @@ TEST(btFighterFactoryTest, ComputerFightersOfTheirOwnGetTheirMovesAndTravelConst
     } cases[] = {{btFighterFactory::kDigger, btGorvinRuzeze::kAttackRowCount, 3, 24, 20.0f, 2, 0.0f},
                  {btFighterFactory::kShieldFighter, btReriruVovade::kAttackRowCount, 2, 27, 10.416f,
                   btPlayer::kChargeFlashPreset, 4.6f},
-                 {btFighterFactory::kAlchemist, btRidizoZedove::kAttackRowCount, 5, 18, 0.96f, 8, 3.3f}};
+                 {btFighterFactory::kAlchemist, btRidizoZedove::kAttackRowCount, 5, 18, 0.96f, 8, 3.3f},
+                 {btFighterFactory::kFloatingSorceress, btHesmalin::kAttackRowCount, 4, 12, 40.0f,
+                  btPlayer::kChargeFlashPreset, 4.8f}};
     int32 slot = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
@@ -115,6 +118,7 @@ TEST(btFighterFactoryTest, ComputerFightersOfTheirOwnGetTheirMovesAndTravelConst
     EXPECT_NE(dynamic_cast<btGorvinRuzeze*>(screen.Env().GetPlayer(2)->GetActor()), nullptr);
     EXPECT_NE(dynamic_cast<btReriruVovade*>(screen.Env().GetPlayer(3)->GetActor()), nullptr);
     EXPECT_NE(dynamic_cast<btRidizoZedove*>(screen.Env().GetPlayer(4)->GetActor()), nullptr);
+    EXPECT_NE(dynamic_cast<btHesmalin*>(screen.Env().GetPlayer(5)->GetActor()), nullptr);
     BattleSettings::Reset();
 }
 
