@@ -65,6 +65,12 @@ constexpr BattleAIProfileWord kBattleAIProfileWords[] = {
     {11, 11, 40.0f},
     {11, 12, 40.0f},
     {11, 13, 1.5f},
+    // The alchemist girl: the shared step and the pair of throw vectors.
+    {16, 4, BattleAIMovementProfile::kSharedStep},
+    {16, 29, 3.0f},
+    {16, 30, 9.0f},
+    {16, 31, 3.0f},
+    {16, 32, -9.0f},
 };
 
 constexpr int32 kBattleAIProfileDarkDigger = 5;

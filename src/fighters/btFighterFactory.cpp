@@ -17,6 +17,7 @@
 #include "fighters/btZerodivoz.h"
 #include "fighters/btRidizoZedove.h"
 #include "fighters/btTospel.h"
+#include "fighters/btVudi.h"
 #include "fighters/btSunfelRuzeze.h"
 #include "fighters/btZadorazirOdader.h"
 #include "fighters/btZidizoDovazu.h"
@@ -73,6 +74,8 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         fighter = FactoryMakeFighter<btZadorazirOdader>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kFloatingSorceress) {
         fighter = FactoryMakeFighter<btHesmalin>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kAlchemistGirl) {
+        fighter = FactoryMakeFighter<btVudi>(env, spawn, bundle, attributes);
     } else {
         // Told once for every character number, so that each missing fighter shows in the log.
         static bool s_told[kToldNumbers + 1] = {};

@@ -34,6 +34,7 @@
 #include "tbSampleSunfelFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleHesmalinFighter.h"
+#include "tbSampleVudiFighter.h"
 #include "tbSampleTospelFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
@@ -248,6 +249,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleHesmalinFighter::Write(folder, error)) return false;
     if (!tbSampleSunfelFighter::Write(folder, error)) return false;
     if (!tbSampleRapierFighter::Write(folder, error)) return false;
+    if (!tbSampleVudiFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

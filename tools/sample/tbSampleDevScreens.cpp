@@ -17,6 +17,7 @@
 #include "tbSampleSunfelFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleHesmalinFighter.h"
+#include "tbSampleVudiFighter.h"
 #include "tbSampleTospelFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
@@ -135,6 +136,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleSunfelFighter::kEntryRow ? tbSampleSunfelFighter::kBundle
                        : i == tbSampleRapierFighter::kEntryRow ? tbSampleRapierFighter::kBundle
                        : i == tbSampleHesmalinFighter::kEntryRow ? tbSampleHesmalinFighter::kBundle
+                       : i == tbSampleVudiFighter::kEntryRow ? tbSampleVudiFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},
