@@ -65,6 +65,13 @@ constexpr BattleAIProfileWord kBattleAIProfileWords[] = {
     {11, 11, 40.0f},
     {11, 12, 40.0f},
     {11, 13, 1.5f},
+    // The spade knight: his step and reach, and his dash's.
+    {9, 0, 5.0f},
+    {9, 1, 3.0f},
+    {9, 2, 10.0f},
+    {9, 4, 4.8f},
+    {9, 5, 2.4f},
+    {9, 6, -0.5f},
     // The alchemist girl: the shared step and the pair of throw vectors.
     {16, 4, BattleAIMovementProfile::kSharedStep},
     {16, 29, 3.0f},

@@ -17,6 +17,7 @@
 #include "fighters/btZerodivoz.h"
 #include "fighters/btRidizoZedove.h"
 #include "fighters/btTospel.h"
+#include "fighters/btVezadIzivav.h"
 #include "fighters/btVudi.h"
 #include "fighters/btSunfelRuzeze.h"
 #include "fighters/btZadorazirOdader.h"
@@ -76,6 +77,8 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         fighter = FactoryMakeFighter<btHesmalin>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kAlchemistGirl) {
         fighter = FactoryMakeFighter<btVudi>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kSpadeKnight) {
+        fighter = FactoryMakeFighter<btVezadIzivav>(env, spawn, bundle, attributes);
     } else {
         // Told once for every character number, so that each missing fighter shows in the log.
         static bool s_told[kToldNumbers + 1] = {};

@@ -90,10 +90,10 @@ BattleAIAttackEntry HesmalinRow(int32 index, const char* name, std::initializer_
 
 // The computer's travelling moves: the two dashes, the flight and the hovering jump.
 const BattleAIMovementConfig kHesmalinMovements[] = {
-    {5, {8.0f, 5.91f, 0.0f}, 1, btHesmalin::kStateDash, -1, 0x1F01, 3, 0x10, {1, 2, -1, 0}},
-    {6, {8.0f, -6.15f, 0.0f}, 1, btHesmalin::kStateDash, -1, 0x1F02, 3, 0x10, {1, 2, -1, 0}},
-    {7, {0.0f, 0.0f, 0.0f}, 1, btHesmalin::kStateFlightStart, -1, 0x1F03, 5, 0x4400, {1, 2, -1, 0}},
-    {8, {0.0f, 14.4f, 0.0f}, 0, 0, 0, 0x1F00, 2, 0, {1, 2, -1, 0}},
+    {5, {8.0f, 5.91f, 0.0f}, 1, 3, -1, 0x1F01, 3, 0x10, {0, 4, 0, 0}},
+    {6, {8.0f, -6.15f, 0.0f}, 1, 4, -1, 0x1F02, 3, 0x10, {0, 4, 0, 0}},
+    {7, {0.0f, 0.0f, 0.0f}, 1, 5, -1, 0x1F03, 5, 0x4400, {0, 4, 0, 0}},
+    {8, {0.0f, 14.4f, 0.0f}, 0, 0, 0, 0x1F00, 2, 0, {0, 2, 0, 0}},
 };
 
 }  // namespace

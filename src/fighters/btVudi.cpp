@@ -96,8 +96,8 @@ BattleAIAttackEntry VudiRow(int32 index, const char* name, int32 state, int32 ki
 
 // The computer travels by bomb burst: up and forward, and straight up.
 const BattleAIMovementConfig kVudiMovements[] = {
-    {4, {0.0f, 6.4f, 0.8f}, 1, btVudi::kStateBurstWindUp, -1, 0x1D00, 3, 1024, {1, 2, -1, 0}},
-    {5, {0.0f, 6.4f, 0.0f}, 1, btVudi::kStateBurstWindUp, -1, 0x1D01, 3, 1024, {1, 2, -1, 0}},
+    {4, {0.0f, 6.4f, 0.8f}, 1, 2, -1, 0x1D00, 3, 1024, {0, 2, 0, 0}},
+    {5, {0.0f, 6.4f, 0.0f}, 1, 2, -1, 0x1D01, 3, 1024, {0, 2, 0, 0}},
 };
 
 }  // namespace

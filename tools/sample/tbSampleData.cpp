@@ -35,6 +35,7 @@
 #include "tbSampleHatFighter.h"
 #include "tbSampleHesmalinFighter.h"
 #include "tbSampleVudiFighter.h"
+#include "tbSampleSpadeFighter.h"
 #include "tbSampleTospelFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
@@ -250,6 +251,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleSunfelFighter::Write(folder, error)) return false;
     if (!tbSampleRapierFighter::Write(folder, error)) return false;
     if (!tbSampleVudiFighter::Write(folder, error)) return false;
+    if (!tbSampleSpadeFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

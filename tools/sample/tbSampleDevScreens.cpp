@@ -18,6 +18,7 @@
 #include "tbSampleHatFighter.h"
 #include "tbSampleHesmalinFighter.h"
 #include "tbSampleVudiFighter.h"
+#include "tbSampleSpadeFighter.h"
 #include "tbSampleTospelFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
@@ -137,6 +138,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleRapierFighter::kEntryRow ? tbSampleRapierFighter::kBundle
                        : i == tbSampleHesmalinFighter::kEntryRow ? tbSampleHesmalinFighter::kBundle
                        : i == tbSampleVudiFighter::kEntryRow ? tbSampleVudiFighter::kBundle
+                       : i == tbSampleSpadeFighter::kEntryRow ? tbSampleSpadeFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},

@@ -15,6 +15,7 @@
 #include "fighters/btFighterFactory.h"
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btHesmalin.h"
+#include "fighters/btVezadIzivav.h"
 #include "fighters/btVudi.h"
 #include "framework/gkEnv.h"
 #include "versus/BattleManager.h"
@@ -98,7 +99,9 @@ TEST(btFighterFactoryTest, ComputerFightersOfTheirOwnGetTheirMovesAndTravelConst
                  {btFighterFactory::kAlchemist, btRidizoZedove::kAttackRowCount, 5, 18, 0.96f, 8, 3.3f},
                  {btFighterFactory::kFloatingSorceress, btHesmalin::kAttackRowCount, 4, 12, 40.0f,
                   btPlayer::kChargeFlashPreset, 4.8f},
-                 {btFighterFactory::kAlchemistGirl, btVudi::kAttackRowCount, 2, 30, 9.0f, 8, 4.8f}};
+                 {btFighterFactory::kAlchemistGirl, btVudi::kAttackRowCount, 2, 30, 9.0f, 8, 4.8f},
+                 {btFighterFactory::kSpadeKnight, btVezadIzivav::kAttackRowCount, 2, 6, -0.5f,
+                  btPlayer::kChargeFlashPreset, 5.5f}};
     int32 slot = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
@@ -122,6 +125,7 @@ TEST(btFighterFactoryTest, ComputerFightersOfTheirOwnGetTheirMovesAndTravelConst
     EXPECT_NE(dynamic_cast<btRidizoZedove*>(screen.Env().GetPlayer(4)->GetActor()), nullptr);
     EXPECT_NE(dynamic_cast<btHesmalin*>(screen.Env().GetPlayer(5)->GetActor()), nullptr);
     EXPECT_NE(dynamic_cast<btVudi*>(screen.Env().GetPlayer(6)->GetActor()), nullptr);
+    EXPECT_NE(dynamic_cast<btVezadIzivav*>(screen.Env().GetPlayer(7)->GetActor()), nullptr);
     BattleSettings::Reset();
 }
 

@@ -119,12 +119,12 @@ TEST_F(btVudiTest, TheSnapTargetIsPulledDownUnderACeiling) {
     Girl* girl = StandingFighter();
     const tbVector3 open = girl->GetSnapTargetPoint();
     EXPECT_NEAR(open.y - girl->GetPosition().y, Girl::kSnapRise, 1e-3f);
-    m_screen.AddBlock(girl->GetPosition() + tbVector3(4.0f, 4.5f, 0.0f), tbVector3(1.0f, 0.5f, 1.0f));
+    // A block standing on the point given: its underside 4.0 above her.
+    m_screen.AddBlock(girl->GetPosition() + tbVector3(4.0f, 4.0f, 0.0f), tbVector3(1.0f, 0.5f, 1.0f));
     Frame();
     const tbVector3 under = girl->GetSnapTargetPoint();
     EXPECT_NEAR(under.x, open.x, 1e-4f);
-    EXPECT_LT(under.y, open.y - 1.0f) << "down to the ray's hit height";
-    EXPECT_GT(under.y - girl->GetPosition().y, 3.5f);
+    EXPECT_NEAR(under.y - girl->GetPosition().y, 4.0f, 0.05f) << "down to the ray's hit height";
 }
 
 TEST_F(btVudiTest, AFourthAirSnapChainWaitsForTheLanding) {
@@ -166,8 +166,8 @@ TEST_F(btVudiTest, ASidewaysBurstCarriesItsSpeedIntoTheFall) {
 
 TEST_F(btVudiTest, APotionArmedInsideAWallBurstsAndAFreeOneArms) {
     // Tall enough that the potion is still inside when it arms, having fallen all the while.
-    m_screen.AddBlock(tbVector3(10, 6, 0), tbVector3(2, 8, 1));
-    const tbActorRef walled(MakePotion(tbVector3(10, 6, 0), 0));
+    m_screen.AddBlock(tbVector3(10, -0.5f, 0), tbVector3(2, 8, 1));
+    const tbActorRef walled(MakePotion(tbVector3(10, 8, 0), 0));
     Potion* free = MakePotion(tbVector3(-10, 8, 0), 0);
     const tbActorRef freeRef(free);
     const int32 frames = FramesUntil(60, [&] { return Gone(walled); });
