@@ -17,6 +17,7 @@
 #include "fighters/BattleAIScoreCurve.h"
 #include "fighters/FighterTrailComponent.h"
 #include "fighters/btHesmalinProj.h"
+#include "framework/ObjectUtil.h"
 #include "framework/PaletteManager.h"
 #include "framework/SaveRecord.h"
 #include "math/tbRandom.h"

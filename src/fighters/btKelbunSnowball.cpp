@@ -18,6 +18,7 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "render/tbRenderPass.h"
 #include "scene/tbTransformFollowerComponent.h"
 #include "versus/BattleSettings.h"
 #include "world/tbGameCamera.h"

@@ -19,6 +19,7 @@
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "player/Player.h"
+#include "render/tbRenderPass.h"
 #include "scene/tbTransformFollowerComponent.h"
 #include "world/tbEnv.h"
 
