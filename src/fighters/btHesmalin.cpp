@@ -20,10 +20,13 @@
 #include "framework/ObjectUtil.h"
 #include "framework/PaletteManager.h"
 #include "framework/SaveRecord.h"
+#include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "physics/tbRayCastResult.h"
 #include "versus/BattleUnlocks.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -52,6 +55,7 @@ constexpr f32 kHesmalinFlightRead = 1.0f / 15.0f, kHesmalinFlightHold = 0.566666
 constexpr f32 kHesmalinHoverAnimSpeed = 1.5f, kHesmalinDeathFallBelow = 2.0f, kHesmalinLaunchOpen = 0.1333333f;
 constexpr f32 kHesmalinAboveViewDrop = 2.8f, kHesmalinParryDepth = -1.0f;
 constexpr f32 kHesmalinAIReach = 10.0f;
+constexpr uint32 kHesmalinAIRayMask = 0x82E7, kHesmalinAIFighterBit = 0x20;
 constexpr int32 kHesmalinSoundDash = 688, kHesmalinSoundFlight = 214, kHesmalinSoundShot = 687;
 constexpr int32 kHesmalinTrailPalette = 993;
 constexpr int32 kHesmalinAnimSwitchShot = 4, kHesmalinAnimSwitchFlight = 5;
@@ -320,6 +324,69 @@ f32 btHesmalin::AIQuery133(const BattleAIOpportunity& o) const {
     return reach.Overlaps(target) ? 0.8f : 0.0f;
 }
 
+tbVector3 btHesmalin::FlightDirection(int32 index) {
+    constexpr f32 k = 0.7071068f;
+    static const tbVector3 kWays[8] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {k, k, 0}, {-k, k, 0}, {-k, -k, 0}, {k, -k, 0}};
+    return (index >= 0 && index < 8) ? kWays[index] : tbVector3();
+}
+
+tbVector3 btHesmalin::SlidePoint(const tbVector3& hit, const tbVector3& normal, const tbVector3& d, f32 fraction) {
+    const f32 dn = d.x * normal.x + d.y * normal.y;
+    tbVector3 r(d.x - 2.0f * dn * normal.x, d.y - 2.0f * dn * normal.y, 0.0f);
+    const f32 length = std::sqrt(r.x * r.x + r.y * r.y);
+    if (length > 0.0f) r = r * (1.0f / length);
+    const f32 rn = r.x * normal.x + r.y * normal.y;
+    const tbVector3 along(r.x - rn * normal.x, r.y - rn * normal.y, 0.0f);
+    return hit + along * ((1.0f - fraction) * kAIFlightReach);
+}
+
+bool btHesmalin::FindFlightDirection(const tbShape& target, int32* index) const {
+    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
+    tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
+    if (!world || !m_body) return false;
+    // The flight is reckoned from her body's centre, where her box sits.
+    const tbVector3 at = m_body->GetPosition();
+    const tbShape reach(GetPosition(), kHesmalinAIReach, kHesmalinAIReach, kHesmalinAIReach);
+    if (!reach.Overlaps(target)) return false;
+    const tbVector3 half = m_body->GetHalfExtents();
+    int32 order[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    ObjectUtil::ShuffleArray(8, order);
+    int32 tried = 0;
+    for (int32 i = 0; i < 8 && tried < 3; ++i) {
+        const int32 way = order[i];
+        if (way == 3 && IsOnGround()) continue;
+        ++tried;
+        const tbVector3 d = FlightDirection(way);
+        const tbVector3 end = at + d * kAIFlightReach;
+        const tbRayCastResult ray = world->RayCast(at, end, kHesmalinAIRayMask);
+        bool slides = false;
+        tbVector3 slide;
+        if (ray.m_hit) {
+            // A fighter in the way is no flight at all.
+            if (ray.m_hitComponent && (ray.m_hitComponent->GetCategoryBits() & kHesmalinAIFighterBit)) continue;
+            slides = true;
+            slide = SlidePoint(ray.m_point, ray.m_normal, d, ray.m_fraction);
+        }
+        if (OverlapsLevel(end, half.x, half.y, half.z)) continue;
+        if (slides && OverlapsLevel(slide, half.x, half.y, half.z)) continue;
+        *index = way;
+        return true;
+    }
+    return false;
+}
+
+bool btHesmalin::AIQuery132(const BattleAIOpportunity& o) const {
+    if (o.row != kFlightRow) return true;
+    if (!o.target) return false;
+    tbVector3 targetHalf(0.5f, 0.5f, 0.5f);
+    if (const auto* body = dynamic_cast<const tbPhysicsComponentBox2D*>(o.target->GetActorBody()))
+        targetHalf = body->GetHalfExtents();
+    int32 way = -1;
+    const bool found = FindFlightDirection(tbShape(o.target->GetPosition(), targetHalf.x, targetHalf.y, targetHalf.z), &way);
+    m_aiFlightIndex = found ? way : -1;
+    return found;
+}
+
 bool btHesmalin::AIQuery134(f32 seconds) const {
     (void)seconds;
     const_cast<btHesmalin*>(this)->m_aiTimer = 11.0f + 12.0f * RandomUnit();
@@ -525,11 +592,7 @@ void btHesmalin::UpdateState() {
             return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && IsPlayingParryAttack()) {
-                m_parryEffectShown = true;
-                if (tbFileReader::IsAvailable(kParryBundle))
-                    m_parryEffect.Set(SpawnParryFlare(kParryBundle, kHesmalinParryDepth));
-            }
+            ShowParryFlareOnce(&m_parryEffectShown, &m_parryEffect, kParryBundle, kHesmalinParryDepth);
             return;
         default: btPlayer::UpdateState(); return;
     }

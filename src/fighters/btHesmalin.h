@@ -2,6 +2,7 @@
 
 #include "anim/tbTween.h"
 #include "fighters/btPlayer.h"
+#include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "world/tbCameraShakeRandom.h"
 
@@ -63,6 +64,19 @@ public:
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
     /// The flight under way: the next one waits 11 to 23 s.
     bool AIQuery134(f32 seconds) const override;
+    /// For the flight's row, whether a flight reaches the target (the direction it found kept).
+    bool AIQuery132(const BattleAIOpportunity& o) const override;
+    /// The computer's flight: of three shuffled directions (down skipped on the ground) the first
+    /// whose flight ends, and slides off what it meets, where her body fits, with the target
+    /// within reach; false when none does.
+    bool FindFlightDirection(const tbShape& target, int32* index) const;
+    /// Unit direction `index` of the flight (0 right, 1 left, 2 up, 3 down, 4 to 7 the diagonals).
+    static tbVector3 FlightDirection(int32 index);
+    /// Where a flight along `d` that meets a surface of `normal` at `hit` (at `fraction` of the
+    /// way) slides on to.
+    static tbVector3 SlidePoint(const tbVector3& hit, const tbVector3& normal, const tbVector3& d, f32 fraction);
+    static constexpr f32 kAIFlightReach = 12.8031f;
+    int32 GetAIFlightDirection() const { return m_aiFlightIndex; }
     void ResetForRespawn() override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnEnterState() override;
@@ -146,6 +160,7 @@ private:
     f32 m_airborneTime = 0.0f;
     int32 m_animSwitchDelay = 0;
     f32 m_aiTimer = 0.0f;
+    mutable int32 m_aiFlightIndex = -1;
     bool m_parryEffectShown = false;
     tbActorRef m_parryEffect;
 };

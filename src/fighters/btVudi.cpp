@@ -7,7 +7,6 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
-#include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "effects/Explosion.h"
@@ -475,11 +474,7 @@ void btVudi::UpdateState() {
             return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && IsPlayingParryAttack()) {
-                m_parryEffectShown = true;
-                if (tbFileReader::IsAvailable(kParryBundle))
-                    m_parryEffect.Set(SpawnParryFlare(kParryBundle, kVudiParryDepth));
-            }
+            ShowParryFlareOnce(&m_parryEffectShown, &m_parryEffect, kParryBundle, kVudiParryDepth);
             return;
         case kStateIdle:
             if (Playing("writeIntro") && IsAnimDone()) Play("writeLoop", -1);
@@ -732,15 +727,10 @@ void btVudi::SpawnBurstObjects() {
     bomb->SetOwner(this);
     SetActorScreenWrapRecursive(bomb, false);
     env->AddActor(bomb);
+    bomb->Dress(kBombBundle, "orbit", offset.z);
     if (tbAnimComponent* look = bomb->GetAnim()) {
-        const f32 before = look->GetOffset().z;
-        AnimEffect::LoadBundle(look, kBombBundle);
-        if (look->HasSequence("orbit")) look->PlaySequence("orbit", -1, 1.0f, true);
         if (PaletteManager::Exists()) look->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(GetPaletteIndex(), true);
         look->GetRenderObject().m_paletteCyclePhase = kVudiBombPhase;
-        tbVector3 o = look->GetOffset();
-        o.z = before - 1.0f + offset.z + (before != RidizoZedoveBomb::kReferenceDepth ? 5.0f : 0.0f);
-        look->SetOffset(o);
     }
     bomb->GetCombat().SetAttackMask(m_combat.GetAttackMask());
     bomb->GetCombat().SetDefenseMask(m_combat.GetDefenseMask());

@@ -9,6 +9,7 @@
 #include "anim/tbAnimComponent.h"
 #include "fighters/btHesmalin.h"
 #include "fighters/btHesmalinProj.h"
+#include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbSampleHesmalinFighter.h"
@@ -53,6 +54,24 @@ TEST(btHesmalinTable, HeldButtonsGiveTheAimAndTheFlightWay) {
         EXPECT_EQ(out[0], b.first) << b.index;
         EXPECT_EQ(out[1], b.second) << b.index;
     }
+}
+
+TEST(btHesmalinTable, AFlightThatMeetsASurfaceSlidesAlongIt) {
+    const f32 k = 0.7071068f;
+    const struct { f32 dx, dy, nx, ny, fraction, x, y; } cases[] = {
+        // Up and right into a wall on the right: it slides on up the wall, for the rest of the reach.
+        {k, k, -1.0f, 0.0f, 0.5f, 0.0f, k * 0.5f * Sorceress::kAIFlightReach},
+        // Straight down onto a floor: nothing to slide along.
+        {0.0f, -1.0f, 0.0f, 1.0f, 0.25f, 0.0f, 0.0f},
+        // Down and left onto a floor: on to the left.
+        {-k, -k, 0.0f, 1.0f, 0.0f, -k * Sorceress::kAIFlightReach, 0.0f}};
+    for (const auto& c : cases) {
+        const tbVector3 at = Sorceress::SlidePoint(tbVector3(), tbVector3(c.nx, c.ny, 0), tbVector3(c.dx, c.dy, 0), c.fraction);
+        EXPECT_NEAR(at.x, c.x, 1e-4f) << c.dx << c.dy;
+        EXPECT_NEAR(at.y, c.y, 1e-4f) << c.dx << c.dy;
+    }
+    EXPECT_FLOAT_EQ(Sorceress::FlightDirection(6).x, -k);
+    EXPECT_FLOAT_EQ(Sorceress::FlightDirection(6).y, -k);
 }
 
 class btHesmalinTest : public FighterTestKit<btHesmalin> {
@@ -215,6 +234,27 @@ TEST_F(btHesmalinTest, AFlightStraightUpStopsAboveTheView) {
     EXPECT_FLOAT_EQ(s->GetFlightDirection().y, 1.0f);
     ASSERT_LT(FramesUntil(120, [&] { return !s->IsFlying(); }), 120);
     EXPECT_TRUE(s->IsAboveView()) << "it ended above the view, not by running out";
+}
+
+TEST_F(btHesmalinTest, TheComputersFlightNeedsRoomAndATargetInReach) {
+    Sorceress* s = StandingFighter();
+    const tbVector3 at = s->GetPosition();
+    const tbShape near(at + tbVector3(6, 0, 0), 0.5f, 1.0f, 0.5f), far(at + tbVector3(30, 0, 0), 0.5f, 1.0f, 0.5f);
+    int32 way = -1;
+    EXPECT_FALSE(s->FindFlightDirection(far, &way)) << "out of reach";
+    int32 found = 0;
+    for (int32 i = 0; i < 20; ++i) {
+        if (!s->FindFlightDirection(near, &way)) continue;
+        ++found;
+        EXPECT_NE(way, 3) << "never down from the ground";
+        EXPECT_TRUE(way == 0 || way == 1 || way == 2 || way == 4 || way == 5) << way << ": not into the floor";
+    }
+    EXPECT_GT(found, 10) << "open room above and to the sides";
+    // Walled in close on every side, no flight ends where she fits.
+    m_screen.AddBlock(at + tbVector3(0, 2.5f, 0), tbVector3(20.0f, 12.0f, 1.0f));
+    for (f32 side : {-1.0f, 1.0f}) m_screen.AddBlock(at + tbVector3(side * 3.0f, -1.0f, 0), tbVector3(1.0f, 4.0f, 1.0f));
+    Frame();
+    for (int32 i = 0; i < 20; ++i) EXPECT_FALSE(s->FindFlightDirection(near, &way));
 }
 
 TEST_F(btHesmalinTest, ADashAnsweredWithAReboundTurnsOncePerDash) {
