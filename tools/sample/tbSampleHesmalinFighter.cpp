@@ -13,10 +13,11 @@ using HesmalinNode = HesmalinWriter::Node;
 
 const uint32_t kHesmalinRobe = tbSampleAssets::PaletteColour(9), kHesmalinGlow = tbSampleAssets::PaletteColour(11);
 
-/// The flight's burst: a widening ring, played once.
+/// The giant orb's bursts: the flight's and those of two fireballs meeting, each a widening ring.
 std::vector<uint8_t> FlightBurstBundle() {
     HesmalinWriter w;
-    for (const char* name : {"fireballExplode", "fireballExplodeMinimal"}) {
+    for (const char* name :
+         {"fireballExplode", "fireballExplodeMinimal", "fireBallToBallContact", "fireBallToBallContactMinimal"}) {
         const int32_t s = w.AddSequence(name);
         for (int32_t k = 0; k < 3; ++k) w.AddSequenceFrame(s, tbSampleBattleGym::AddRingFrame(w, 12 + 6 * k, kHesmalinGlow, 2), 0.08f);
     }

@@ -7,8 +7,8 @@
 /// The floating sorceress's bundles of the sample data: the default fighter's body with her
 /// shots (the intro's last frames mark "cancel" and "dash", the shot's middle frame fires at
 /// "shoot" and carries "motion"), her dashes, flight, hover and both parry attacks; her energy
-/// ball with its diagonal and straight looks, its burst and its body box; the flight's burst and
-/// her parry flare.
+/// ball with its diagonal and straight looks, its burst and its body box; the giant orb's bursts
+/// (her flight's among them) and her parry flare.
 namespace tbSampleHesmalinFighter {
 
 constexpr const char* kBundle = "battle/btHesmalin.anb";
