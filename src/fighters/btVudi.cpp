@@ -365,6 +365,13 @@ void btVudi::OnEnterState() {
             }
             return;
         case kStateParryCounter: m_parryEffectShown = false; return;
+        case kStateKOLaunch:
+        case kStateKOAir:
+            // Knocked out, she drops her book.
+            if (!IsTransforming() && GetEnv())
+                DebrisEffect::SpawnThrownBook(GetEnv(), GetPosition() + MakeFacingVector(1.4f, -0.2f), ApplyFacing(-1.0f),
+                                              GetPaletteIndex(), HasActorFlag1());
+            return;
         case kStateBook:
             TryTurnAround();
             m_flags.SetFlagWord(kVudiBookWord);
