@@ -66,6 +66,26 @@ constexpr BattleAIProfileWord kBattleAIProfileWords[] = {
     {13, 2, 13.0f},
     {13, 0, 1.0f},
     {13, 1, 4.0f},
+    // The floating sorceress: her two travel vectors.
+    {11, 8, 40.0f},
+    {11, 9, 0.0f},
+    {11, 10, 1.5f},
+    {11, 11, 40.0f},
+    {11, 12, 40.0f},
+    {11, 13, 1.5f},
+    // The spade knight: his step and reach, and his dash's.
+    {9, 0, 5.0f},
+    {9, 1, 3.0f},
+    {9, 2, 10.0f},
+    {9, 4, 4.8f},
+    {9, 5, 2.4f},
+    {9, 6, -0.5f},
+    // The alchemist girl: the shared step and the pair of throw vectors.
+    {16, 4, BattleAIMovementProfile::kSharedStep},
+    {16, 29, 3.0f},
+    {16, 30, 9.0f},
+    {16, 31, 3.0f},
+    {16, 32, -9.0f},
 };
 
 constexpr int32 kBattleAIProfileDarkDigger = 5;

@@ -31,6 +31,9 @@ public:
     /// ARGB.
     void SetColor(uint32 color) { m_color = color; }
     uint32 GetColor() const { return m_color; }
+    /// The puffs' size (kRadius unless the fighter gives its own).
+    void SetRadius(f32 radius) { m_radius = radius; }
+    f32 GetRadius() const { return m_radius; }
     Player* GetOwner() const { return m_owner; }
     f32 GetBurstTime() const { return m_burstTime; }
     f32 GetAngle() const { return m_angle; }
@@ -47,5 +50,6 @@ private:
     f32 m_angle = 0.0f;
     tbVector3 m_lastPosition;
     uint32 m_color = 0xffffffffu;
+    f32 m_radius = kRadius;
     int32 m_puffCount = 0;
 };

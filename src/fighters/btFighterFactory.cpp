@@ -10,6 +10,7 @@
 #include "fighters/btDoroDoduzu.h"
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btHat.h"
+#include "fighters/btHesmalin.h"
 #include "fighters/btReriruVovade.h"
 #include "fighters/btRadar.h"
 #include "fighters/btRirir.h"
@@ -17,6 +18,8 @@
 #include "fighters/btZerodivoz.h"
 #include "fighters/btRidizoZedove.h"
 #include "fighters/btTospel.h"
+#include "fighters/btVezadIzivav.h"
+#include "fighters/btVudi.h"
 #include "fighters/btSunfelRuzeze.h"
 #include "fighters/btZadorazirOdader.h"
 #include "fighters/btZidizoDovazu.h"
@@ -73,6 +76,12 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         fighter = FactoryMakeFighter<btZadorazirOdader>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kBoomerangFighter) {
         fighter = FactoryMakeFighter<btRirir>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kFloatingSorceress) {
+        fighter = FactoryMakeFighter<btHesmalin>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kAlchemistGirl) {
+        fighter = FactoryMakeFighter<btVudi>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kSpadeKnight) {
+        fighter = FactoryMakeFighter<btVezadIzivav>(env, spawn, bundle, attributes);
     } else {
         // Told once for every character number, so that each missing fighter shows in the log.
         static bool s_told[kToldNumbers + 1] = {};

@@ -28,6 +28,9 @@ public:
     static constexpr int32 kClawDigger = 8;
     static constexpr int32 kRapierFlier = 7;
     static constexpr int32 kBoomerangFighter = 14;
+    static constexpr int32 kFloatingSorceress = 12;
+    static constexpr int32 kAlchemistGirl = 17;
+    static constexpr int32 kSpadeKnight = 10;
     /// The character numbers whose default fighter is logged one by one; the rest share a line.
     static constexpr int32 kToldNumbers = 32;
 

@@ -620,6 +620,12 @@ bool btPlayer::IsAnimDone() const { return !m_anim || m_anim->GetLoopsRemaining(
 
 bool btPlayer::IsPlayingParryAttack() const { return IsAnimPlaying("parryAttack") || IsAnimPlaying("parryAttackAir"); }
 
+void btPlayer::ShowParryFlareOnce(bool* shown, tbActorRef* flare, const char* bundle, f32 depth, const char* sequence) {
+    if (*shown || !IsPlayingParryAttack()) return;
+    *shown = true;
+    if (tbFileReader::IsAvailable(bundle)) flare->Set(SpawnParryFlare(bundle, depth, sequence));
+}
+
 tbActor* btPlayer::SpawnParryFlare(const char* bundle, f32 depth, const char* sequence) {
     tbEnv* env = GetEnv();
     if (!env || !m_anim) return nullptr;

@@ -731,6 +731,10 @@ public:
     /// the fighter faces, following it at that offset and at `depth`, added in front; null when
     /// there is no screen or animation.
     tbActor* SpawnParryFlare(const char* bundle, f32 depth, const char* sequence = "Default");
+    /// The parry counter's update: once a counter (`shown` cleared on entering it), when its
+    /// attack plays, the flare of `bundle` (when the data has it), kept in `flare`.
+    void ShowParryFlareOnce(bool* shown, tbActorRef* flare, const char* bundle, f32 depth,
+                            const char* sequence = "Default");
     bool IsFrontInWrapArea() const;
     /// The reason with the base rules skipped (an override adds only its own).
     int32 GetOwnMoveBlockReason(int32 row) const;

@@ -170,6 +170,10 @@ void SendItemState(tbActorRef& ref, int32 state) {
     if (auto* object = dynamic_cast<BattleItemObject*>(ref.Get())) object->SendState(state);
 }
 
+void SendFairyAway(tbActorRef& ref) {
+    if (auto* fairy = dynamic_cast<btAttackerFairy*>(ref.Get())) fairy->Leave();
+}
+
 void RemoveItemActor(tbActorRef& ref) {
     if (tbActor* actor = ref.Get()) actor->Destroy();
     ref.Set(nullptr);
@@ -411,9 +415,9 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
         }
         case kBattleItem_Griffin:
         case kBattleItem_FairyFollow: {
-            SendItemState(m_companionRef, btAttackerFairy::kEndState);
-            const int32 kind = id == kBattleItem_Griffin ? 0 : 1;
-            auto* companion = new btAttackerFairy(m_screen, this, position, kind, IsFacingLeft() ? -1.0f : 1.0f);
+            SendFairyAway(m_companionRef);
+            const int32 kind = id == kBattleItem_Griffin ? btAttackerFairy::kVariant_Zuduraza : btAttackerFairy::kVariant_Fairy;
+            auto* companion = new btAttackerFairy(m_screen, this, position, kind, false, IsFacingLeft());
             m_companionRef.Set(companion);
             if (m_screen) m_screen->AddActor(companion);
             ItemSound(id == kBattleItem_Griffin ? kItemSound_Griffin : kItemSound_FairyFollow);
@@ -490,7 +494,7 @@ int32 btPlayer::GetHawfelPalette(int32 team, int32 playerIndex) {
 }
 
 void btPlayer::EndItemObjects(bool removeAll) {
-    SendItemState(m_companionRef, btAttackerFairy::kEndState);
+    SendFairyAway(m_companionRef);
     SendItemState(m_propellerRef, PropellerPack::kEndState);
     SendItemState(m_laserRef, WaistLaser::kEndState);
     if (!removeAll) return;

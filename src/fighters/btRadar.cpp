@@ -7,7 +7,6 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
-#include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/SpakEffect.h"
 #include "enemies/Projectile.h"
@@ -503,11 +502,7 @@ void btRadar::UpdateState() {
         case kStateDropStart: UpdateDropStart(t, dt); return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && IsPlayingParryAttack()) {
-                m_parryEffectShown = true;
-                if (tbFileReader::IsAvailable(kParryBundle))
-                    m_parryEffect.Set(SpawnParryFlare(kParryBundle, kRadarParryDepth));
-            }
+            ShowParryFlareOnce(&m_parryEffectShown, &m_parryEffect, kParryBundle, kRadarParryDepth);
             return;
         case kStateAir:
         case kStateJumpRise:

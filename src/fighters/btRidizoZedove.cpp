@@ -400,14 +400,7 @@ void btRidizoZedove::ThrowBomb(bool air) {
     bomb->SetOwner(this);
     SetActorScreenWrapRecursive(bomb, false);
     env->AddActor(bomb);
-    if (tbAnimComponent* look = bomb->GetAnim()) {
-        const f32 before = look->GetOffset().z;
-        AnimEffect::LoadBundle(look, kBombBundle);
-        if (look->HasSequence("float")) look->PlaySequence("float", -1, 1.0f, true);
-        tbVector3 o = look->GetOffset();
-        o.z = before - 1.0f + offset.z + (before != RidizoZedoveBomb::kReferenceDepth ? 5.0f : 0.0f);
-        look->SetOffset(o);
-    }
+    bomb->Dress(kBombBundle, "float", offset.z);
     bomb->GetCombat().SetAttackMask(m_combat.GetAttackMask());
     bomb->GetCombat().SetDefenseMask(m_combat.GetDefenseMask());
     if (tbPhysicsCharacterBox2D* body = bomb->GetBody()) {

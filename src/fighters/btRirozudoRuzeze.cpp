@@ -8,7 +8,6 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
-#include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/PaletteFlashComponent.h"
 #include "enemies/Projectile.h"
@@ -509,11 +508,7 @@ void btRirozudoRuzeze::UpdateState() {
             return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && IsPlayingParryAttack()) {
-                m_parryEffectShown = true;
-                if (tbFileReader::IsAvailable(kParryBundle))
-                    m_parryEffect.Set(SpawnParryFlare(kParryBundle, kRirozudoParryDepth));
-            }
+            ShowParryFlareOnce(&m_parryEffectShown, &m_parryEffect, kParryBundle, kRirozudoParryDepth);
             return;
         case kStateLaunchedUp:
             btPlayer::UpdateState();

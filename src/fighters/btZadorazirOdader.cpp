@@ -7,7 +7,6 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
-#include "data/tbFileReader.h"
 #include "effects/DebrisEffect.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
@@ -295,11 +294,7 @@ void btZadorazirOdader::UpdateState() {
             return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && IsPlayingParryAttack()) {
-                m_parryEffectShown = true;
-                if (tbFileReader::IsAvailable(kParryBundle))
-                    m_parryEffect.Set(SpawnParryFlare(kParryBundle, -1.0f, "idle"));
-            }
+            ShowParryFlareOnce(&m_parryEffectShown, &m_parryEffect, kParryBundle, -1.0f, "idle");
             return;
         case kStateLaunchedUp:
             btPlayer::UpdateState();

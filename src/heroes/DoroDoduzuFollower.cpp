@@ -187,28 +187,11 @@ void DoroDoduzuFollower::Update(float dt) {
 }
 
 void DoroDoduzuFollower::SettleWrapOffsets() {
-    const bool set = m_kingWrap.x != 0.0f || m_kingWrap.y != 0.0f || m_ownWrap.x != 0.0f || m_ownWrap.y != 0.0f;
-    const Player* king = King();
-    if (!set || !king) return;
-    const tbVector3 plain = king->GetPosition() - GetPosition();
-    const tbVector3 wrapped = (king->GetPosition() + m_kingWrap) - (GetPosition() + m_ownWrap);
-    if (FollowerLengthSq(wrapped) > FollowerLengthSq(plain)) {
-        m_kingWrap = m_ownWrap = tbVector3();
-        m_smooth = GetPosition();
-    }
+    if (const Player* king = King()) m_wrap.Settle(king->GetPosition(), GetPosition(), &m_smooth);
 }
 
 void DoroDoduzuFollower::FollowKingWrap() {
-    const Player* king = King();
-    if (!king || !ScreenWrapArea::AnyActive()) return;
-    tbVector3 moved;
-    const tbVector3 wrapped = ScreenWrapArea::WrapPoint(king->GetPosition(), &moved);
-    const tbVector3 displacement = wrapped - king->GetPosition();
-    if (displacement.x == 0.0f && displacement.y == 0.0f) return;
-    const bool ownClear = m_ownWrap.x == 0.0f && m_ownWrap.y == 0.0f;
-    m_kingWrap = ownClear ? tbVector3(-displacement.x, -displacement.y, 0.0f) : tbVector3();
-    m_ownWrap = tbVector3();
-    m_smooth = GetPosition();
+    if (const Player* king = King()) m_wrap.FollowOwner(king->GetPosition(), GetPosition(), &m_smooth);
 }
 
 void DoroDoduzuFollower::OffsetStoredPositions(const tbVector3& offset) {
@@ -221,21 +204,7 @@ void DoroDoduzuFollower::OffsetStoredPositions(const tbVector3& offset) {
 
 void DoroDoduzuFollower::OnWrapped(const tbVector3& offset) {
     OffsetStoredPositions(offset);
-    const bool kingClear = m_kingWrap.x == 0.0f && m_kingWrap.y == 0.0f;
-    if (!kingClear) {
-        m_kingWrap = tbVector3();
-        m_smooth = GetPosition() + m_ownWrap;
-        return;
-    }
-    const bool ownSet = m_ownWrap.x != 0.0f || m_ownWrap.y != 0.0f;
-    const auto sameWay = [](f32 own, f32 wrap) { return own == 0.0f || SignOrZero(own) == SignOrZero(wrap); };
-    if (ownSet && sameWay(m_ownWrap.x, offset.x) && sameWay(m_ownWrap.y, offset.y)) {
-        m_smooth -= m_ownWrap;
-        m_ownWrap = tbVector3();
-    } else {
-        m_ownWrap -= offset;
-        m_smooth += m_ownWrap;
-    }
+    m_wrap.OnSelfWrapped(offset, GetPosition(), &m_smooth);
 }
 
 void DoroDoduzuFollower::UpdateTurnAndDepth() {
@@ -260,8 +229,8 @@ void DoroDoduzuFollower::UpdateTurnAndDepth() {
 void DoroDoduzuFollower::Hover(f32 dt, tbActor* target) {
     const Player* king = King();
     if (!target || !king) return;
-    const tbVector3 goal = target->GetPosition() + m_kingWrap;
-    const tbVector3 own = GetPosition() + m_ownWrap;
+    const tbVector3 goal = target->GetPosition() + m_wrap.owner;
+    const tbVector3 own = GetPosition() + m_wrap.self;
     m_smooth.y = Approach(m_smooth.y, goal.y + kHoverHeight, m_stiffY, dt);
     const f32 kingSign = king->IsFacingRight() ? 1.0f : -1.0f;
     // The courtier stays behind the king: in front of him for long, it crosses over.
@@ -511,7 +480,7 @@ void DoroDoduzuFollower::UpdateKiss(f32 t, f32 dt) {
     }
     if (t >= 0.26666668f && !m_anim->IsPlaying("idle")) m_anim->PlaySequence("idle", -1, 1.0f, false);
     if (!m_sideTween.IsDone() && king) {
-        const tbVector3 kingAt = king->GetPosition() + m_kingWrap - m_ownWrap;
+        const tbVector3 kingAt = king->GetPosition() + m_wrap.owner - m_wrap.self;
         const f32 toward = GetPosition().x > kingAt.x ? 1.0f : -1.0f;
         m_to = kingAt + tbVector3(2.0f * toward, 0.6f, 0.0f);
     }
@@ -611,7 +580,7 @@ void DoroDoduzuFollower::OnEnterState() {
             m_anim->PlaySequence("idle", -1, 1.0f, false);
             m_side = -Facing();
             m_sideTween.m_progress = m_wanderX.m_progress = m_wanderY.m_progress = 1.0f;
-            m_smooth = GetPosition() + m_ownWrap;
+            m_smooth = GetPosition() + m_wrap.self;
             m_wanderTarget[0] = m_wanderTarget[1] = m_wanderOffset[0] = m_wanderOffset[1] = 0.0f;
             RandomToggles();
             if (m_state.GetPreviousState() != kState_Follow) m_speedClamp = true;

@@ -5,6 +5,7 @@
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "effects/LightningFlashComponent.h"
+#include "heroes/FollowerWrap.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
@@ -163,8 +164,7 @@ private:
     bool m_limited = true;
     tbActorRef m_king;
     tbActorRef m_escort;
-    tbVector3 m_kingWrap;
-    tbVector3 m_ownWrap;
+    FollowerWrap m_wrap;
     bool m_wrappedDepth = false;
     bool m_appearWithPuff;
     bool m_lastFacing = true;

@@ -1105,6 +1105,16 @@ void RidizoZedoveBomb::BurstComponent() {
     Remove();
 }
 
+void RidizoZedoveBomb::Dress(const char* bundle, const char* sequence, f32 ownerDepth) {
+    if (!m_anim) return;
+    const f32 before = m_anim->GetOffset().z;
+    AnimEffect::LoadBundle(m_anim, bundle);
+    if (m_anim->HasSequence(sequence)) m_anim->PlaySequence(sequence, -1, 1.0f, true);
+    tbVector3 o = m_anim->GetOffset();
+    o.z = before - 1.0f + ownerDepth + (before != kReferenceDepth ? 5.0f : 0.0f);
+    m_anim->SetOffset(o);
+}
+
 bool RidizoZedoveBomb::FindTracerStart(f32 standoff, tbVector3* start, tbVector3* direction, tbVector3* hint,
                                        bool* ceiling) {
     const bool remote = m_fuse == kFuse_Remote;

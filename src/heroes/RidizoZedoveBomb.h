@@ -73,6 +73,9 @@ public:
 
     // What users set.
     void SetOwner(tbActor* owner) { m_owner.Set(owner); }
+    /// A fighter's own look: `bundle`'s `sequence` looping, drawn a unit in front of the fighter
+    /// whose sprite lies at `ownerDepth` (five more when the sprite's depth was not its own).
+    void Dress(const char* bundle, const char* sequence, f32 ownerDepth);
     void SetOrbit(f32 direction, f32 angle);
     void MarkMega() { m_mega = 1; }
     /// A remote bomb in flight or at rest bursts.

@@ -34,6 +34,9 @@
 #include "tbSampleSunfelFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleHesmalinFighter.h"
+#include "tbSampleVudiFighter.h"
+#include "tbSampleSpadeFighter.h"
+#include "tbSampleAttackerFairy.h"
 #include "tbSampleTospelFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
@@ -250,6 +253,9 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleSunfelFighter::Write(folder, error)) return false;
     if (!tbSampleRapierFighter::Write(folder, error)) return false;
     if (!tbSampleRirirFighter::Write(folder, error)) return false;
+    if (!tbSampleVudiFighter::Write(folder, error)) return false;
+    if (!tbSampleSpadeFighter::Write(folder, error)) return false;
+    if (!tbSampleAttackerFairy::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

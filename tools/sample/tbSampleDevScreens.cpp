@@ -16,6 +16,9 @@
 #include "tbSampleRapierFighter.h"
 #include "tbSampleSunfelFighter.h"
 #include "tbSampleHatFighter.h"
+#include "tbSampleHesmalinFighter.h"
+#include "tbSampleVudiFighter.h"
+#include "tbSampleSpadeFighter.h"
 #include "tbSampleTospelFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
@@ -135,6 +138,9 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleSunfelFighter::kEntryRow ? tbSampleSunfelFighter::kBundle
                        : i == tbSampleRapierFighter::kEntryRow ? tbSampleRapierFighter::kBundle
                        : i == tbSampleRirirFighter::kEntryRow ? tbSampleRirirFighter::kBundle
+                       : i == tbSampleHesmalinFighter::kEntryRow ? tbSampleHesmalinFighter::kBundle
+                       : i == tbSampleVudiFighter::kEntryRow ? tbSampleVudiFighter::kBundle
+                       : i == tbSampleSpadeFighter::kEntryRow ? tbSampleSpadeFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},

@@ -15,6 +15,9 @@
 #include "fighters/btDoderUvedir.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btGorvinRuzeze.h"
+#include "fighters/btHesmalin.h"
+#include "fighters/btVezadIzivav.h"
+#include "fighters/btVudi.h"
 #include "framework/gkEnv.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
@@ -28,16 +31,16 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     PlayerTestScreen screen;
     BattleManager manager;
     manager.SetupArena(&screen.Env(), nullptr, nullptr);
-    // Character 9 (index 10) has no fighter class of its own.
-    BattleSettings::SetSlotCharacter(0, 9);
-    BattleSettings::SetSlotCharacter(5, 16);
+    // Character 13 (index 14) has no fighter class of its own.
+    BattleSettings::SetSlotCharacter(0, 13);
+    BattleSettings::SetSlotCharacter(5, 13);
     BattleSettings::SetSlotComputerLevel(5, 4);
     EXPECT_EQ(manager.SpawnFighter(1, tbVector3(), 1.0f), nullptr) << "slot 1 does not play";
 
     const struct {
         int32 slot, characterId;
         bool computer;
-    } cases[] = {{0, 9, false}, {5, 16, true}};
+    } cases[] = {{0, 13, false}, {5, 13, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         tbActor* actor = manager.SpawnFighter(c.slot, tbVector3(3.0f, 2.0f, 0.0f), -1.0f);
@@ -76,7 +79,7 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     // A slot whose stored character is out of range plays the first row.
     BattleSettings::GetSlot(3)->character = 44;
     EXPECT_EQ(BattleManager::ResolveCharacterIndex(3), BattleManager::kFirstCharacterIndex);
-    EXPECT_EQ(BattleManager::ResolveCharacterIndex(0), 10);
+    EXPECT_EQ(BattleManager::ResolveCharacterIndex(0), 14);
     BattleSettings::Reset();
 }
 
@@ -95,8 +98,13 @@ TEST(btFighterFactoryTest, ComputerFightersOfTheirOwnGetTheirMovesAndTravelConst
                  {btFighterFactory::kShieldFighter, btReriruVovade::kAttackRowCount, 2, 27, 10.416f,
                   btPlayer::kChargeFlashPreset, 4.6f},
                  {btFighterFactory::kAlchemist, btRidizoZedove::kAttackRowCount, 5, 18, 0.96f, 8, 3.3f},
-                 {btFighterFactory::kBoomerangFighter, btRirir::kAttackRowCount, 2, 24, 15.0f, btRirir::kFlashPreset, 3.6f}};
-    int32 slot = 2;
+                 {btFighterFactory::kBoomerangFighter, btRirir::kAttackRowCount, 2, 24, 15.0f, btRirir::kFlashPreset, 3.6f},
+                 {btFighterFactory::kFloatingSorceress, btHesmalin::kAttackRowCount, 4, 12, 40.0f,
+                  btPlayer::kChargeFlashPreset, 4.8f},
+                 {btFighterFactory::kAlchemistGirl, btVudi::kAttackRowCount, 2, 30, 9.0f, 8, 4.8f},
+                 {btFighterFactory::kSpadeKnight, btVezadIzivav::kAttackRowCount, 2, 6, -0.5f,
+                  btPlayer::kChargeFlashPreset, 5.5f}};
+    int32 slot = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         BattleSettings::SetSlotCharacter(slot, c.number - 1);
@@ -114,10 +122,13 @@ TEST(btFighterFactoryTest, ComputerFightersOfTheirOwnGetTheirMovesAndTravelConst
             EXPECT_NEAR(fighter->GetArrowHeight(), c.overhead, 1e-5f);
         }
     }
-    EXPECT_NE(dynamic_cast<btGorvinRuzeze*>(screen.Env().GetPlayer(2)->GetActor()), nullptr);
-    EXPECT_NE(dynamic_cast<btReriruVovade*>(screen.Env().GetPlayer(3)->GetActor()), nullptr);
-    EXPECT_NE(dynamic_cast<btRidizoZedove*>(screen.Env().GetPlayer(4)->GetActor()), nullptr);
-    EXPECT_NE(dynamic_cast<btRirir*>(screen.Env().GetPlayer(5)->GetActor()), nullptr);
+    EXPECT_NE(dynamic_cast<btGorvinRuzeze*>(screen.Env().GetPlayer(1)->GetActor()), nullptr);
+    EXPECT_NE(dynamic_cast<btReriruVovade*>(screen.Env().GetPlayer(2)->GetActor()), nullptr);
+    EXPECT_NE(dynamic_cast<btRidizoZedove*>(screen.Env().GetPlayer(3)->GetActor()), nullptr);
+    EXPECT_NE(dynamic_cast<btRirir*>(screen.Env().GetPlayer(4)->GetActor()), nullptr);
+    EXPECT_NE(dynamic_cast<btHesmalin*>(screen.Env().GetPlayer(5)->GetActor()), nullptr);
+    EXPECT_NE(dynamic_cast<btVudi*>(screen.Env().GetPlayer(6)->GetActor()), nullptr);
+    EXPECT_NE(dynamic_cast<btVezadIzivav*>(screen.Env().GetPlayer(7)->GetActor()), nullptr);
     BattleSettings::Reset();
 }
 

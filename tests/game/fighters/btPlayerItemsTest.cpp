@@ -377,12 +377,17 @@ TEST_F(btPlayerItemsTest, ItemObjectsTakeTheirOwnEndStates) {
     ASSERT_TRUE(griffin.Get() && laser.Get() && pack.Get() && card.Get() && hawfel.Get());
     EXPECT_EQ(static_cast<VantrixCardItem*>(card.Get())->GetCombat().GetAttackPlayerIndex(), fighter->GetPlayerIndex())
         << "the card's hits are its thrower's";
-    EXPECT_EQ(static_cast<btAttackerFairy*>(griffin.Get())->GetKind(), 0);
+    EXPECT_EQ(static_cast<btAttackerFairy*>(griffin.Get())->GetVariant(), btAttackerFairy::kVariant_Zuduraza);
     Frame();
     EXPECT_TRUE(fighter->HasPropeller()) << "a worn pack counts as held";
-    // A second companion sends the first its end state.
+    // A second companion sends the first away before it comes.
     fighter->ApplyBattleItem(nullptr, 239, true, tbVector3());
-    EXPECT_TRUE(griffin.Get() == nullptr || griffin.Get()->IsDestroyPending());
+    ASSERT_NE(griffin.Get(), nullptr);
+    Frame();
+    EXPECT_EQ(static_cast<btAttackerFairy*>(griffin.Get())->GetState(), btAttackerFairy::kState_Leave);
+    tbActorRef fairy;
+    fairy.Set(fighter->GetCompanion());
+    ASSERT_NE(fairy.Get(), griffin.Get());
     // The practice reset: companion 6, propeller 1, laser 2, the rest removed and the follower
     // bombs gone off.
     fighter->ApplyBattleItem(nullptr, kItemBasket, true, tbVector3());
@@ -397,9 +402,12 @@ TEST_F(btPlayerItemsTest, ItemObjectsTakeTheirOwnEndStates) {
     EXPECT_EQ(pack.Get(), nullptr);
     EXPECT_EQ(card.Get(), nullptr);
     EXPECT_EQ(hawfel.Get(), nullptr);
-    EXPECT_EQ(fighter->GetCompanion(), nullptr);
+    ASSERT_NE(fairy.Get(), nullptr);
+    EXPECT_EQ(static_cast<btAttackerFairy*>(fairy.Get())->GetState(), btAttackerFairy::kState_Leave) << "the companion leaves";
     Frame();
     EXPECT_FALSE(fighter->HasPropeller());
+    for (int32 i = 0; i < 40 && fairy.Get(); ++i) Frame();
+    EXPECT_EQ(fighter->GetCompanion(), nullptr);
 }
 
 TEST_F(btPlayerItemsTest, ABonusBubbleHoldsAFighterAndReleasesItAsAFairy) {

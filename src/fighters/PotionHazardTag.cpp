@@ -1,0 +1,3 @@
+#include "fighters/PotionHazardTag.h"
+
+PotionHazardTag::~PotionHazardTag() = default;

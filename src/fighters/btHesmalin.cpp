@@ -1,0 +1,910 @@
+#include "fighters/btHesmalin.h"
+
+#include <cmath>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "data/tbFileReader.h"
+#include "effects/AnimEffect.h"
+#include "effects/AnimTrailComponent.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIMovementConfig.h"
+#include "fighters/BattleAIScoreCurve.h"
+#include "fighters/FighterTrailComponent.h"
+#include "fighters/btHesmalinProj.h"
+#include "framework/ObjectUtil.h"
+#include "framework/PaletteManager.h"
+#include "framework/SaveRecord.h"
+#include "framework/gkEnv.h"
+#include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "physics/tbRayCastResult.h"
+#include "versus/BattleUnlocks.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+
+namespace {
+
+// Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
+const AttackDef kHesmalinShot = {1.0f, 8.0f, {1.0f, 2.75f, 0.0f}, 0, 1, 1.0f / 12.0f, 0.2f, 0};
+const AttackDef kHesmalinDashUp = {1.0f, 24.0f, {0.15f, 1.3f, 0.0f}, 0, 1, 1.0f / 12.0f, 3.0f, 0};
+const AttackDef kHesmalinDashDown = {1.0f, 24.0f, {0.15f, 0.9f, 0.0f}, 0, 1, 1.0f / 12.0f, 3.0f, 0};
+
+constexpr uint32 kHesmalinShotWord = 0x2C80080, kHesmalinDashWord = 0xC01080, kHesmalinDashEndWord = 0x404800C0;
+constexpr uint32 kHesmalinFlightStartWord = 0x400000, kHesmalinFlightWord = 0x410;
+constexpr uint32 kHesmalinNoTurning = 0x80000, kHesmalinWindUp = 0x1000;
+constexpr uint32 kHesmalinCollisionLow = 0x1000000, kHesmalinCollisionHigh = 8;
+constexpr uint32 kHesmalinReboundFlag = 0x80000;
+constexpr uint32 kHesmalinCurveSineIn = 16, kHesmalinCurveSineInOut = 18, kHesmalinCurveQuadOut = 1;
+constexpr f32 kHesmalinShotTurn = 1.0f / 3.0f, kHesmalinRecoilTime = 0.3666667f, kHesmalinShotFriction = 27.0f;
+constexpr f32 kHesmalinRecoilPush = 19.5f, kHesmalinLiftPush = 18.0f, kHesmalinLiftGravity = -72.0f;
+constexpr f32 kHesmalinDashGroundLift = 34.0f, kHesmalinDashBrake = 99.0f, kHesmalinDashGroundGravity = -4.0f;
+constexpr f32 kHesmalinDashRearm = 0.3166667f, kHesmalinDashLandFrom = 1.0f / 6.0f, kHesmalinDashLandEnd = 0.25f;
+constexpr f32 kHesmalinDashEnd = 0.3833333f, kHesmalinDashJitter = 40.0f, kHesmalinDashJitterTime = 0.2f;
+constexpr f32 kHesmalinJitterScale = 0.04f;
+constexpr f32 kHesmalinDashEndOpen = 1.0f / 15.0f, kHesmalinDashEndTime = 0.1333333f;
+constexpr f32 kHesmalinFlightRead = 1.0f / 15.0f, kHesmalinFlightHold = 0.5666667f, kHesmalinFlightBlockAfter = 0.5f;
+constexpr f32 kHesmalinHoverAnimSpeed = 1.5f, kHesmalinDeathFallBelow = 2.0f, kHesmalinLaunchOpen = 0.1333333f;
+constexpr f32 kHesmalinAboveViewDrop = 2.8f, kHesmalinParryDepth = -1.0f;
+constexpr f32 kHesmalinAIReach = 10.0f;
+constexpr uint32 kHesmalinAIRayMask = 0x82E7, kHesmalinAIFighterBit = 0x20;
+constexpr int32 kHesmalinSoundDash = 688, kHesmalinSoundFlight = 214, kHesmalinSoundShot = 687;
+constexpr int32 kHesmalinTrailPalette = 993;
+constexpr int32 kHesmalinAnimSwitchShot = 4, kHesmalinAnimSwitchFlight = 5;
+constexpr uint32 kHesmalinMinimalEffects = 1u;
+
+using HesmalinParams = BattleAIAttackParameters;
+using HesmalinCurve = BattleAIScoreCurve;
+
+/// The diagonal (1, 1) and the dash's way (28, 21), normalised.
+const f32 kHesmalinDiagonal = 1.0f / std::sqrt(2.0f);
+const tbVector3 kHesmalinDashWay = tbVector3(28.0f, 21.0f, 0.0f) * (1.0f / 35.0f);
+
+HesmalinParams HesmalinBall(f32 y, f32 vx, f32 vy) {
+    HesmalinParams p = HesmalinParams::Projectile(0.6f, 0.6f, 1.8f, y, vx, vy, 1.0f);
+    return p;
+}
+
+HesmalinParams HesmalinDash(f32 x, f32 y, f32 dy) {
+    HesmalinParams p;
+    p.m_type = HesmalinParams::kDashAttack;
+    const f32 words[8] = {1.1f, 1.1f, x, y, 8.0f, 0.0f, kHesmalinDashWay.x, dy};
+    for (int32 i = 0; i < 8; ++i) p.P(i + 1) = words[i];
+    return p;
+}
+
+HesmalinParams HesmalinCustom() {
+    HesmalinParams p;
+    p.m_type = HesmalinParams::kNoAttack;
+    return p;
+}
+
+BattleAIAttackEntry HesmalinRow(int32 index, const char* name, std::initializer_list<int32> states, int32 kind,
+                                uint32 flags, f32 time, const HesmalinParams& melee, const HesmalinParams& other,
+                                const HesmalinCurve& curve) {
+    return BattleAIAttackEntry::Make(index, name, states, kind, flags, time, melee, other, other, curve);
+}
+
+// The computer's travelling moves: the two dashes, the flight and the hovering jump.
+const BattleAIMovementConfig kHesmalinMovements[] = {
+    {5, {8.0f, 5.91f, 0.0f}, 1, 3, -1, 0x1F01, 3, 0x10, {0, 4, 0, 0}},
+    {6, {8.0f, -6.15f, 0.0f}, 1, 4, -1, 0x1F02, 3, 0x10, {0, 4, 0, 0}},
+    {7, {0.0f, 0.0f, 0.0f}, 1, 5, -1, 0x1F03, 5, 0x4400, {0, 4, 0, 0}},
+    {8, {0.0f, 14.4f, 0.0f}, 0, 0, 0, 0x1F00, 2, 0, {0, 2, 0, 0}},
+};
+
+}  // namespace
+
+const BattleAIAttackEntry btHesmalin::s_attackParameters[kAttackRowCount] = {
+    HesmalinRow(0, "Fireball", {kStateShot, kStateShotAir}, 0, 0x7, 0.2666667f, HesmalinParams::Melee(2.5f, 0.9f, -0.2f),
+                HesmalinBall(-0.3f, kBallSpeed, 0.0f), HesmalinCurve::Kind3(1.0f, 1.5f)),
+    HesmalinRow(1, "Fireball Up", {kStateShot, kStateShotAir}, 10, 0x7, 0.2666667f,
+                HesmalinParams::Melee(2.5f, 1.25f, 1.75f),
+                HesmalinBall(2.3f, kBallSpeed * kHesmalinDiagonal, kBallSpeed * kHesmalinDiagonal),
+                HesmalinCurve::Kind3(1.0f, 1.5f)),
+    HesmalinRow(2, "Fireball Down", {kStateShot, kStateShotAir}, 11, 0x7, 0.2666667f,
+                HesmalinParams::Melee(1.0f, 1.0f, -0.8f),
+                HesmalinBall(-1.6f, kBallSpeed * kHesmalinDiagonal, -kBallSpeed * kHesmalinDiagonal),
+                HesmalinCurve::Kind3(1.0f, 1.5f)),
+    HesmalinRow(3, "Dash Up", {kStateDash, kStateDashEnd}, 1, 0x7, 1.0f / 12.0f, HesmalinParams::Melee(2.2f, 1.1f, 1.5f),
+                HesmalinDash(1.1f, 1.5f, kHesmalinDashWay.y), HesmalinCurve::Kind1(1.0f, 2.0f)),
+    HesmalinRow(4, "Dash Down", {kStateDash, kStateDashEnd}, 14, 0x7, 1.0f / 12.0f,
+                HesmalinParams::Melee(2.2f, 1.1f, -1.2f), HesmalinDash(1.5f, -1.2f, -kHesmalinDashWay.y),
+                HesmalinCurve::Kind1(1.0f, 2.0f)),
+    HesmalinRow(5, "Flight", {kStateFlightStart}, 5, 0x807, 0.0f, HesmalinCustom(), HesmalinCustom(),
+                HesmalinCurve::Kind2(1.0f, 1.3f)),
+};
+
+btHesmalin::btHesmalin(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                       const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
+                       int32 playerIndex)
+    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+    SetCharacterType(kCharacterId);
+    SetHasChargeAttack(true);
+    m_maxFallSpeed = -20.0f;
+    m_gravity = -50.0f;
+    ApplyGravity();
+    m_combat.SetDefenseShapeCount(2);
+    SetArrowHeight(4.8f);
+    if (m_leaderTrail) m_leaderTrail->SetRadius(kTrailRadius);
+    m_jitter.SetMagnitude(1.0f);
+    m_jitter.SetDuration(1.0f);
+    m_jitter.m_shakeX = m_jitter.m_shakeY = 1;
+    m_bobTween.Start(kHesmalinCurveSineInOut, kBobHalfCycle);
+    if (m_anim) m_baseAnimOffsetY = m_anim->GetOffset().y;
+    // The after-images copy her own bundle's flight.
+    if (m_anim && animResource && tbFileReader::IsAvailable(animResource)) {
+        m_flightTrail = new (std::nothrow) AnimTrailComponent(m_anim, animResource, "flight");
+        if (m_flightTrail) {
+            if (PaletteManager::Exists())
+                m_flightTrail->SetPalette(PaletteManager::GetInstance()->GetPalette(kHesmalinTrailPalette, true));
+            m_flightTrail->PlayAnim("flight");
+            m_flightTrail->SetCopyCount(2);
+            m_flightTrail->SetEnabled(false);
+            AddComponent(m_flightTrail, true);
+        }
+    }
+    SetAttacks(kAttackRowCount, s_attackParameters);
+    if (BattleAIBrain* brain = GetBrain())
+        brain->SetMovementConfigurations(int32(sizeof(kHesmalinMovements) / sizeof(kHesmalinMovements[0])),
+                                         kHesmalinMovements);
+    m_aiTimer = 8.0f + 12.0f * RandomUnit();
+}
+
+btHesmalin::~btHesmalin() { m_parryEffect.Set(nullptr); }
+
+f32 btHesmalin::RandomUnit() { return tbRandom::UnitF(); }
+
+btHesmalinProj* btHesmalin::GetBall(int32 i) const {
+    return dynamic_cast<btHesmalinProj*>(m_objectRefs.Get(kBallGroup, i));
+}
+
+void btHesmalin::Play(const char* name, int32 loops, f32 speed, bool restart) {
+    if (m_anim) m_anim->PlaySequence(name, loops, speed, restart);
+}
+
+void btHesmalin::CollisionFlags(bool on) {
+    if (!m_body) return;
+    if (on) {
+        m_body->AddCollisionFlags(kHesmalinCollisionLow, kHesmalinCollisionHigh);
+    } else {
+        m_body->ClearCollisionFlags(kHesmalinCollisionLow, kHesmalinCollisionHigh);
+    }
+}
+
+void btHesmalin::RearmBuffers(bool jump) {
+    for (int32* buffer : {&m_attackBuf, &m_itemBuf, &m_jumpBuf}) {
+        if (buffer == &m_jumpBuf && !jump) continue;
+        if (*buffer > 0) *buffer = kBufferFrames;
+    }
+}
+
+void btHesmalin::FlightReset() {
+    m_flightSpeed = m_flightTimeLeft = m_flightElapsed = 0.0f;
+    if (m_flightTrail) m_flightTrail->SetEnabled(false);
+    if (m_anim) m_anim->GetRenderObject().m_addColour = 0;
+}
+
+bool btHesmalin::IsAboveView() const {
+    const tbEnv* env = GetEnv();
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    return camera && camera->IsAboveView(GetPosition().y - kHesmalinAboveViewDrop, -1.0f, 1.0f, false);
+}
+
+// --- Tables ---------------------------------------------------------------------------------------
+
+void btHesmalin::FlightButtons(int32 index, int32 out[2]) {
+    static const int32 kButtons[8][2] = {{3, -1}, {2, -1}, {0, -1}, {1, -1}, {3, 0}, {2, 0}, {2, 1}, {3, 1}};
+    out[0] = out[1] = -1;
+    if (index < 0 || index >= 8) return;
+    out[0] = kButtons[index][0];
+    out[1] = kButtons[index][1];
+}
+
+tbVector3 btHesmalin::HeldDirection(const tbVector3& current, bool up, bool down, bool left, bool right, bool flight) {
+    tbVector3 d = current;
+    const bool horizontal = left || right, vertical = up || down;
+    if (left) {
+        d.x = -1.0f;
+    } else if (right) {
+        d.x = 1.0f;
+    }
+    if (up) {
+        d.y = 1.0f;
+    } else if (down) {
+        d.y = -1.0f;
+    }
+    if (horizontal && !vertical) d.y = 0.0f;
+    if (flight && vertical && !horizontal) d.x = 0.0f;
+    return d;
+}
+
+const char* btHesmalin::ShotSequence(const tbVector3& aim, bool air) {
+    if (aim.y > 0.0f) return air ? "energyShotUpAngleAir" : "energyShotUpAngle";
+    if (aim.y < 0.0f) return air ? "energyShotDownAngleAir" : "energyShotDownAngle";
+    return air ? "energyShotForwardAir" : "energyShotForward";
+}
+
+// --- Overrides ------------------------------------------------------------------------------------
+
+void btHesmalin::UpdateControl(f32 dt) {
+    if (m_aiTimer > 0.0f) m_aiTimer -= dt;
+    // She never gets the down attack.
+    m_flags.ClearFlags(kAllow_Down);
+    btPlayer::UpdateControl(dt);
+}
+
+void btHesmalin::PostUpdate(f32 dt) {
+    btPlayer::PostUpdate(dt);
+    m_objectRefs.SetHiddenAll(kBallGroup, HasActorFlag1());
+}
+
+void btHesmalin::OnWrapped(const tbVector3& offset) {
+    const int32 state = m_state.GetState();
+    if (offset.y != 0.0f && state >= kStateDash && state <= kStateFlight) RequestState(kStateAir);
+    btPlayer::OnWrapped(offset);
+}
+
+void btHesmalin::OnDownReleased() {
+    if (m_downPoseActive) AlignSpriteToBody();
+    btPlayer::OnDownReleased();
+}
+
+void btHesmalin::ResetAirActions() {
+    m_dashesUsed = 0;
+    m_flightsUsed = 0;
+    btPlayer::ResetAirActions();
+}
+
+void btHesmalin::OffsetStoredPositionsWithCarried(const tbVector3& offset) {
+    btPlayer::OffsetStoredPositionsWithCarried(offset);
+    if (m_flightTrail) m_flightTrail->Shift(offset);
+}
+
+bool btHesmalin::RequestAction(int32 kind) {
+    switch (kind) {
+        case kAction_Attack:
+            RequestState((IsOnGround() || m_state.GetState() == kStateShot) ? kStateShot : kStateShotAir, true);
+            return true;
+        case kAction_Special:
+            if (m_dashesUsed >= kMaxDashes) return false;
+            RequestState(kStateDash);
+            return true;
+        case kAction_FullChargeRelease:
+            if (m_flightsUsed >= kMaxFlights) return false;
+            RequestState(kStateFlightStart);
+            return true;
+        default: return btPlayer::RequestAction(kind);
+    }
+}
+
+bool btHesmalin::IsCooldownOver() const {
+    const int32 state = m_state.GetState();
+    if (state == kStateShot || state == kStateShotAir) return false;
+    return btPlayer::IsCooldownOver();
+}
+
+int32 btHesmalin::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
+    if ((row == 3 || row == 4) && m_dashesUsed >= kMaxDashes) return 5;
+    if (row == kFlightRow && m_flightsUsed >= kMaxFlights) return 5;
+    return btPlayer::GetMoveBlockReason(row, opportunity);
+}
+
+int32 btHesmalin::GetAIGroundKind() const {
+    return (m_flags.HasAnyFlag(kAllow_Jump) ? 0 : 4) + (m_dashesUsed >= kMaxDashes ? 0x60 : 0);
+}
+
+bool btHesmalin::GetAIAttackHoldTime(int32 row, f32* seconds) const {
+    (void)seconds;
+    switch (row) {
+        case 0: return std::fabs(m_aimDir.y) <= 0.1f;
+        case 1: return m_aimDir.y >= 0.1f;
+        case 2: return m_aimDir.y <= -0.1f;
+        case 3: return m_dashUp;
+        default: return true;
+    }
+}
+
+f32 btHesmalin::AIQuery133(const BattleAIOpportunity& o) const {
+    if (!o.target || m_aiTimer > 0.0f || o.row < 0 || o.row >= kAttackRowCount || !s_attackParameters[o.row].m_enabled)
+        return 0.0f;
+    tbVector3 targetHalf(0.5f, 0.5f, 0.5f);
+    if (const auto* body = dynamic_cast<const tbPhysicsComponentBox2D*>(o.target->GetActorBody()))
+        targetHalf = body->GetHalfExtents();
+    const tbShape target(o.target->GetPosition(), targetHalf.x, targetHalf.y, targetHalf.z);
+    const tbShape reach(GetPosition(), kHesmalinAIReach, kHesmalinAIReach, kHesmalinAIReach);
+    return reach.Overlaps(target) ? 0.8f : 0.0f;
+}
+
+tbVector3 btHesmalin::FlightDirection(int32 index) {
+    constexpr f32 k = 0.7071068f;
+    static const tbVector3 kWays[8] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {k, k, 0}, {-k, k, 0}, {-k, -k, 0}, {k, -k, 0}};
+    return (index >= 0 && index < 8) ? kWays[index] : tbVector3();
+}
+
+tbVector3 btHesmalin::SlidePoint(const tbVector3& hit, const tbVector3& normal, const tbVector3& d, f32 fraction) {
+    const f32 dn = d.x * normal.x + d.y * normal.y;
+    tbVector3 r(d.x - 2.0f * dn * normal.x, d.y - 2.0f * dn * normal.y, 0.0f);
+    const f32 length = std::sqrt(r.x * r.x + r.y * r.y);
+    if (length > 0.0f) r = r * (1.0f / length);
+    const f32 rn = r.x * normal.x + r.y * normal.y;
+    const tbVector3 along(r.x - rn * normal.x, r.y - rn * normal.y, 0.0f);
+    return hit + along * ((1.0f - fraction) * kAIFlightReach);
+}
+
+bool btHesmalin::FindFlightDirection(const tbShape& target, int32* index) const {
+    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
+    tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
+    if (!world || !m_body) return false;
+    // The flight is reckoned from her body's centre, where her box sits.
+    const tbVector3 at = m_body->GetPosition();
+    const tbShape reach(GetPosition(), kHesmalinAIReach, kHesmalinAIReach, kHesmalinAIReach);
+    if (!reach.Overlaps(target)) return false;
+    const tbVector3 half = m_body->GetHalfExtents();
+    int32 order[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    ObjectUtil::ShuffleArray(8, order);
+    int32 tried = 0;
+    for (int32 i = 0; i < 8 && tried < 3; ++i) {
+        const int32 way = order[i];
+        if (way == 3 && IsOnGround()) continue;
+        ++tried;
+        const tbVector3 d = FlightDirection(way);
+        const tbVector3 end = at + d * kAIFlightReach;
+        const tbRayCastResult ray = world->RayCast(at, end, kHesmalinAIRayMask);
+        bool slides = false;
+        tbVector3 slide;
+        if (ray.m_hit) {
+            // A fighter in the way is no flight at all.
+            if (ray.m_hitComponent && (ray.m_hitComponent->GetCategoryBits() & kHesmalinAIFighterBit)) continue;
+            slides = true;
+            slide = SlidePoint(ray.m_point, ray.m_normal, d, ray.m_fraction);
+        }
+        if (OverlapsLevel(end, half.x, half.y, half.z)) continue;
+        if (slides && OverlapsLevel(slide, half.x, half.y, half.z)) continue;
+        *index = way;
+        return true;
+    }
+    return false;
+}
+
+bool btHesmalin::AIQuery132(const BattleAIOpportunity& o) const {
+    if (o.row != kFlightRow) return true;
+    if (!o.target) return false;
+    tbVector3 targetHalf(0.5f, 0.5f, 0.5f);
+    if (const auto* body = dynamic_cast<const tbPhysicsComponentBox2D*>(o.target->GetActorBody()))
+        targetHalf = body->GetHalfExtents();
+    int32 way = -1;
+    const bool found = FindFlightDirection(tbShape(o.target->GetPosition(), targetHalf.x, targetHalf.y, targetHalf.z), &way);
+    m_aiFlightIndex = found ? way : -1;
+    return found;
+}
+
+bool btHesmalin::AIQuery134(f32 seconds) const {
+    (void)seconds;
+    const_cast<btHesmalin*>(this)->m_aiTimer = 11.0f + 12.0f * RandomUnit();
+    return true;
+}
+
+void btHesmalin::ResetForRespawn() {
+    btPlayer::ResetForRespawn();
+    m_aiTimer = 8.0f + 12.0f * RandomUnit();
+}
+
+void btHesmalin::OnAttackLanded(CombatCore* target, uint32 flags) {
+    const bool hurtPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
+    btPlayer::OnAttackLanded(target, flags);
+    if (!hurtPending && !m_combat.IsLandedByExtraShape() && m_state.GetState() == kStateDash &&
+        (flags & kHesmalinReboundFlag) && !m_rebounded) {
+        // A dash answered with a rebound turns once and carries on the other way.
+        m_rebounded = true;
+        FlipFacing();
+        m_velocityFade.SetX(0.0f, 0.0f);
+        m_speedX = -m_speedX;
+    }
+    m_knockback.SetSpeed(0.0f);
+}
+
+// --- The frame ------------------------------------------------------------------------------------
+
+void btHesmalin::UpdateBob(f32 dt) {
+    const int32 state = m_state.GetState();
+    if (state == kStateIdle || state == kStateRun || state == kStateSkid) {
+        m_bobTween.Update(dt);
+        if (m_bobTween.m_value == 1.0f) {
+            m_bobTween.Start(kHesmalinCurveSineInOut, kBobHalfCycle);
+            m_bobFalling = !m_bobFalling;
+        }
+        const f32 v = 2.0f * kBobHeight * m_bobTween.m_value;
+        m_bobOffset = m_bobFalling ? kBobHeight - v : v - kBobHeight;
+    } else {
+        m_bobOffset = -kBobHeight;
+        m_bobTween.Start(kHesmalinCurveSineInOut, kBobHalfCycle);
+        m_bobFalling = false;
+    }
+    if (IsInDeathState() || IsDead()) m_bobOffset = 0.0f;
+}
+
+void btHesmalin::UpdatePrelude(f32 dt) {
+    if (m_flightsUsed >= kMaxFlights) m_charge = 0.0f;
+    if (!IsOnGround() && !IsTransforming() && !IsInDeathState() && !IsExitingStage()) {
+        m_airborneTime += dt;
+        if (m_airborneTime >= kAirTimeUnlockAt && !IsComputerSlot())
+            BattleUnlocks::Grant(kAirTimeUnlock, true, m_playerIndex);
+    } else {
+        m_airborneTime = 0.0f;
+    }
+    UpdateBob(dt);
+    if (IsFlying()) UpdateFlightMovement(dt);
+    if (!IsTransforming() && m_anim) {
+        tbVector3 offset = m_anim->GetOffset();
+        offset.y = m_baseAnimOffsetY + m_bobOffset;
+        m_anim->SetOffset(offset);
+    }
+}
+
+void btHesmalin::UpdateFlightMovement(f32 dt) {
+    m_flightElapsed += dt;
+    m_flightTimeLeft -= dt;
+    if (m_flightTimeLeft <= 0.0f) m_flightTween.Update(dt);
+    if (IsOnGround() && m_flightDir.y < 0.0f) m_flightSpeed = 0.0f;
+    if (m_flightSpeed > 0.0f && IsAboveView() && m_flightDir.y >= 0.0f) {
+        m_flightSpeed = m_flightTimeLeft = 0.0f;
+        return;
+    }
+    if (m_flightSpeed > 0.0f && m_flightTimeLeft > kHesmalinFlightHold) {
+        m_flags.ClearFlags(kRunControl | kRunBySpeedRule);
+        SetBodyGravity(0.0f);
+        SetVelocity(tbVector3());
+        return;
+    }
+    if (m_flightSpeed > 0.0f) {
+        m_flightSpeed = (1.0f - m_flightTween.m_value) * kFlightSpeed;
+        if (m_body) m_body->AddMovement(tbVector3(m_flightDir.x, m_flightDir.y, 0.0f) * m_flightSpeed);
+        SetVelocity(tbVector3());
+        m_flags.ClearFlags(kJumpPhysics);
+        if (m_flightElapsed > kHesmalinFlightBlockAfter && m_body) {
+            const bool blockedX = m_flightDir.x != 0.0f && m_body->IsBlockedHorizontally(m_flightDir.x);
+            const bool blockedY = m_flightDir.y != 0.0f && m_body->IsBlockedVertically(m_flightDir.y);
+            const bool diagonal = m_flightDir.x != 0.0f && m_flightDir.y != 0.0f;
+            if (diagonal ? (blockedX && blockedY) : (blockedX || blockedY)) m_flightTimeLeft = m_flightSpeed = 0.0f;
+        }
+    }
+    const int32 state = m_state.GetState();
+    if ((state == kStateShot || state == kStateShotAir) && !m_shotFired && m_flightSpeed <= 0.0f) m_flightSpeed = 1.0f;
+    if (m_flightSpeed <= 0.0f) {
+        if (m_flightDir.x != 0.0f) m_speedX = m_flightDir.x * kFlightEndPush;
+        if (m_flightDir.y != 0.0f) SetVelocityY(m_flightDir.y * kFlightEndPush);
+        ApplyGravity();
+        m_flags.SetFlags(kRunBySpeedRule);
+        if (m_flightTrail) m_flightTrail->SetEnabled(false);
+        if (m_anim) m_anim->GetRenderObject().m_addColour = 0;
+        if (IsOnGround()) {
+            ResetAirActions();
+            m_flags.SetFlags(kAllow_Jump);
+        }
+    } else {
+        m_flags.ClearFlags(kRunControl | kRunBySpeedRule | kAllow_Jump);
+        SetBodyGravity(0.0f);
+    }
+}
+
+// --- States ---------------------------------------------------------------------------------------
+
+void btHesmalin::OnEnterState() {
+    const int32 state = m_state.GetState();
+    const int32 previous = m_state.GetPreviousState();
+    btPlayer::OnEnterState();
+    switch (state) {
+        case kStateAir:
+            m_flags.ClearFlags(kHesmalinNoTurning);
+            if (IsFighterJumpHeld()) {
+                if (VelocityY() < kHoverFall) SetVelocityY(kHoverFall);
+                Play("hover", -1);
+            }
+            return;
+        case kStateHurt:
+        case kStateHurtHeavy:
+        case kStateStunned:
+        case kStateKOLaunch:
+        case kStateKOAir:
+        case kStateParry: FlightReset(); return;
+        case kStateParryCounter: m_parryEffectShown = false; return;
+        case kStateShot:
+        case kStateShotAir: EnterShot(previous); return;
+        case kStateDash: EnterDash(previous); return;
+        case kStateDashEnd:
+            Play(m_dashUp ? "dashUpOutro" : "dashDownOutro", 1);
+            SetVelocity(tbVector3(GetBodyVelocity().x, GetBodyVelocity().y, 0.0f));
+            SetBodyGravity(0.0f);
+            m_flags.SetFlagWord(kHesmalinDashEndWord);
+            return;
+        case kStateFlightStart: EnterFlightStart(); return;
+        case kStateFlight:
+            if (previous != kStateFlightStart) {
+                m_animSwitchDelay = 0;
+                Play(IsOnGround() ? "runLoop" : "hover", -1);
+            }
+            if (m_flightTrail) m_flightTrail->SetEnabled(true);
+            return;
+        default: return;
+    }
+}
+
+void btHesmalin::UpdateState() {
+    if (IsDestroyPending() || IsCopyActor()) return;
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    UpdatePrelude(dt);
+    switch (m_state.GetState()) {
+        case kStateShot:
+        case kStateShotAir: UpdateShot(dt); return;
+        case kStateDash: UpdateDash(t, dt); return;
+        case kStateDashEnd: UpdateDashEnd(t, dt); return;
+        case kStateFlightStart: UpdateFlightStart(t); return;
+        case kStateFlight: UpdateFlight(); return;
+        case kStateIdle:
+            if (Playing("taunt") && m_anim) {
+                tbVector3 offset = m_anim->GetOffset();
+                offset.y = 0.5f * std::sin(2.0f * (m_anim->GetSequenceTime() - 0.1f)) - m_collisionOffset.y;
+                m_anim->SetOffset(offset);
+            }
+            if (Playing("tauntUpIntro") && IsAnimDone()) Play("tauntUpLoop", -1);
+            if (Playing("tauntUpOutro") && IsAnimDone()) Play("idle", -1);
+            btPlayer::UpdateState();
+            return;
+        case kStateAir:
+            btPlayer::UpdateState();
+            m_flags.ClearFlags(kHesmalinNoTurning);
+            if (m_anim) m_anim->SetSpeed(1.0f);
+            if (Playing("flight") && !IsFlying()) Play("fall", -1);
+            if (IsFighterJumpHeld()) {
+                if (Playing("fall")) Play("hover", -1);
+                if (Playing("hover") && m_anim) m_anim->SetSpeed(kHesmalinHoverAnimSpeed);
+                if (VelocityY() < kHoverFall && !IsAboveView()) SetVelocityY(kHoverFall);
+            } else if (Playing("hover")) {
+                Play("fall", -1);
+            }
+            return;
+        case kStateJump:
+            btPlayer::UpdateState();
+            if (IsFighterJumpHeld() && VelocityY() <= 0.0f) RequestState(kStateAir);
+            return;
+        case kStateKOLaunch:
+        case kStateKOAir:
+            btPlayer::UpdateState();
+            if (Playing("getHit") && VelocityY() <= kHesmalinDeathFallBelow) Play("deathFall", 1);
+            return;
+        case kStateLaunchedUp:
+            btPlayer::UpdateState();
+            if (t >= kHesmalinLaunchOpen) {
+                m_flags.SetFlags(kAllow_Special);
+            } else {
+                m_flags.ClearFlags(kAllow_Special);
+            }
+            return;
+        case kStateParryCounter:
+            btPlayer::UpdateState();
+            ShowParryFlareOnce(&m_parryEffectShown, &m_parryEffect, kParryBundle, kHesmalinParryDepth);
+            return;
+        default: btPlayer::UpdateState(); return;
+    }
+}
+
+void btHesmalin::OnExitState() {
+    const int32 left = m_state.GetPreviousState();
+    const int32 next = m_state.GetState();
+    switch (left) {
+        case kStateShot:
+        case kStateShotAir:
+            if (m_anim) m_anim->SetLateAdvance(true);
+            ApplyGravity();
+            if (!IsFlying()) CollisionFlags(false);
+            break;
+        case kStateDash:
+            CollisionFlags(false);
+            ApplyGravity();
+            break;
+        case kStateDashEnd: ApplyGravity(); break;
+        case kStateFlightStart:
+            if (next != kStateFlight) {
+                ApplyGravity();
+                CollisionFlags(false);
+            }
+            break;
+        case kStateFlight:
+            if (next != kStateShot && next != kStateShotAir) {
+                FlightReset();
+                ApplyGravity();
+                m_flags.SetFlags(kRunBySpeedRule);
+                CollisionFlags(false);
+            }
+            break;
+        default: break;
+    }
+    btPlayer::OnExitState();
+}
+
+void btHesmalin::EnterShot(int32 previous) {
+    const bool ground = IsOnGround();
+    ++m_shotCount;
+    if (previous == kStateShot || previous == kStateShotAir) {
+        Play(ground ? "energyChargeShotLoop" : "energyChargeShotLoopAir", 1, 1.0f, true);
+    } else {
+        const bool wasFlight = Playing("flight");
+        m_aimDir = m_recoilDir = MakeFacingVector(1.0f, 0.0f);
+        m_shotCount = 0;
+        Play(ground ? "energyShotIntro" : "energyShotIntroAir", 1, 1.0f, true);
+        if (wasFlight && m_anim) m_anim->SetFrame(2);
+    }
+    SetVelocityY(0.0f);
+    SetBodyGravity(0.0f);
+    m_generalTween.Start(kHesmalinCurveSineIn, kHesmalinShotTurn);
+    if (!(IsFlying() && m_flightDir.y != 0.0f)) CollisionFlags(true);
+    m_flags.SetFlagWord(kHesmalinShotWord);
+    m_shotFired = false;
+    m_animSwitchDelay = 0;
+    SetupCombatCore(kHesmalinShot, false);
+    if (!(IsFighterJumpHeld() && previous == kStateAir)) TryTurnAround();
+}
+
+void btHesmalin::ReleaseBall() {
+    tbEnv* env = GetEnv();
+    const tbVector3 node = m_anim ? m_anim->GetNodePosition("shoot") : tbVector3();
+    const tbVector3 animOffset = m_anim ? m_anim->GetOffset() : tbVector3();
+    tbVector3 aim = m_aimDir;
+    aim.z = 0.0f;
+    const f32 length = std::sqrt(aim.x * aim.x + aim.y * aim.y);
+    const tbVector3 velocity = length > 0.0f ? aim * (kBallSpeed / length) : MakeFacingVector(kBallSpeed, 0.0f);
+    const tbVector3 at = WrapAttackPoint(GetPosition() + tbVector3(animOffset.x + node.x, animOffset.y + node.y, 0.0f));
+    if (env) {
+        auto* ball = new (std::nothrow) btHesmalinProj(env, at, velocity, tbVector3(), GetPosition(), GetPaletteIndex());
+        if (ball) {
+            SetActorScreenWrapRecursive(ball, false);
+            ModifyCombatCore(&ball->GetCombat(), true, false);
+            ball->GetCombat().AddAttackMask(0xC);
+            ball->GetCombat().GetAttackData().SetId(m_combat.GetAttackData().GetTimeoutEntry().m_id);
+            env->AddActor(ball);
+            // With six balls out a seventh still flies, untracked.
+            m_objectRefs.Register(kBallGroup, ball);
+        }
+    }
+    m_shotFired = true;
+    m_recoilTween.Start(kHesmalinCurveQuadOut, kHesmalinRecoilTime);
+    if (IsFlying()) {
+        m_recoilDir = tbVector3();
+    } else {
+        const f32 l = length > 0.0f ? length : 1.0f;
+        m_recoilDir = tbVector3(-aim.x / l, -aim.y / l, 0.0f);
+    }
+}
+
+void btHesmalin::UpdateShot(f32 dt) {
+    if (!m_anim) return;
+    const bool ground = IsOnGround();
+    const int32 previous = m_state.GetPreviousState();
+    m_anim->SetLateAdvance(false);
+    if (m_anim->HasBoolNode("buffer")) RearmBuffers(true);
+    if (m_anim->HasBoolNode("fall")) ApplyGravity();
+    if (m_anim->HasBoolNode("dash")) {
+        m_flags.SetFlags(kAllow_Special);
+        if (ground) {
+            m_flags.SetFlags(kAllow_Jump);
+        } else {
+            m_flags.ClearFlags(kAllow_Jump);
+        }
+    }
+    if (m_anim->HasBoolNode("cancel") && m_shotCount < 1) m_flags.SetFlags(kAllow_Attack);
+    if (m_anim->HasFrameChanged() && !m_shotFired && m_anim->HasNode("shoot")) {
+        const tbVector3 node = m_anim->GetNodePosition("shoot");
+        if (node.x != 0.0f || node.y != 0.0f) ReleaseBall();
+    }
+    const bool aiming = Playing("energyShotIntro") || Playing("energyShotIntroAir") ||
+                        Playing("energyChargeShotLoop") || Playing("energyChargeShotLoopAir");
+    if (aiming) {
+        m_aimDir = HeldDirection(m_aimDir, IsFighterInputHeld0(), IsFighterInputHeld1(), IsFighterInputHeld2(),
+                                 IsFighterInputHeld3(), false);
+        if (m_aimDir.x != 0.0f) FaceDirection(m_aimDir.x);
+        m_aimDir.x = IsFacingLeft() ? -1.0f : 1.0f;
+        if (IsAnimDone()) {
+            PlaySound(kHesmalinSoundShot);
+            if (m_aimDir.x == 0.0f && m_aimDir.y == 0.0f) m_aimDir = MakeFacingVector(1.0f, 0.0f);
+            FaceDirection(m_aimDir.x);
+            Play(ShotSequence(m_aimDir, !ground), 1, 1.0f, true);
+        }
+    } else if (IsAnimDone()) {
+        if (IsFlying()) {
+            RequestState(kStateFlight);
+        } else {
+            if (ground) ResetAirActions();
+            FlightReset();
+            RequestState(ground ? kStateRun : kStateAir);
+        }
+    }
+    if (m_animSwitchDelay > 0) {
+        --m_animSwitchDelay;
+    } else {
+        static const char* const kForms[3][2] = {{"energyShotUpAngle", "energyShotUpAngleAir"},
+                                                 {"energyShotDownAngle", "energyShotDownAngleAir"},
+                                                 {"energyShotForward", "energyShotForwardAir"}};
+        for (const auto& form : kForms) {
+            const char* from = ground ? form[1] : form[0];
+            if (Playing(from) && !IsAnimDone()) {
+                m_anim->SetSequenceByName(ground ? form[0] : form[1]);
+                m_animSwitchDelay = kHesmalinAnimSwitchShot;
+                break;
+            }
+        }
+    }
+    const bool chained = previous == kStateShot || previous == kStateShotAir;
+    const bool recoil = !IsFlying() && (chained || m_anim->HasBoolNode("motion") || (m_shotFired && m_recoilDir.y > 0.0f));
+    if (recoil) {
+        CollisionFlags(false);
+        m_recoilTween.Update(dt);
+        const f32 k = 1.0f - m_recoilTween.m_value;
+        if (m_recoilDir.y > 0.0f) {
+            auto* body = tbPhysicsCharacterBox2D::IsCharacter(m_body) ? static_cast<tbPhysicsCharacterBox2D*>(m_body)
+                                                                      : nullptr;
+            if (body && body->m_acceleration.y == 0.0f && m_shotFired) {
+                SetVelocityY(IsAboveView() ? kLiftSpeedAboveView : kLiftSpeed);
+                SetBodyGravity(kHesmalinLiftGravity);
+            }
+            if (m_body) m_body->AddMovementX(k * m_recoilDir.x * kHesmalinLiftPush);
+        } else if (m_body) {
+            m_body->AddMovement(tbVector3(m_recoilDir.x, m_recoilDir.y, 0.0f) * (k * kHesmalinRecoilPush));
+        }
+        if (m_body) m_speedX = m_body->GetMovement().x;
+    } else if (!m_shotFired && m_state.GetState() == kStateShot && !IsFlying()) {
+        ApplyFriction(dt * kHesmalinShotFriction);
+    }
+}
+
+void btHesmalin::EnterDash(int32 previous) {
+    PlaySound(kHesmalinSoundDash);
+    ResetAttackMask();
+    m_flags.SetFlagWord(kHesmalinDashWord);
+    TryTurnAround();
+    m_speedX = 0.0f;
+    SetVelocity(tbVector3());
+    SetBodyGravity(0.0f);
+    CollisionFlags(true);
+    m_velocityFade.Reset();
+    const f32 speed = previous == kStateDashEnd ? 2.0f : 1.0f;
+    m_dashFromGround = false;
+    m_rebounded = false;
+    if (!IsFighterInputHeld1()) {
+        m_dashUp = true;
+        Play("dashUpIntro", 1, speed, true);
+        SetupCombatCore(kHesmalinDashUp, false);
+    } else {
+        m_dashUp = false;
+        Play("dashDownIntro", 1, speed, true);
+        SetupCombatCore(kHesmalinDashDown, false);
+        if (IsOnGround()) {
+            m_dashFromGround = true;
+            m_generalTween.Start(kHesmalinCurveSineIn, 0.1f);
+        }
+    }
+    m_dashLanded = false;
+    if (m_anim) m_savedAnimOffset = m_anim->GetOffset();
+    m_jitter.SetMagnitude(kHesmalinDashJitter);
+    m_jitter.SetDuration(kHesmalinDashJitterTime);
+    ++m_dashesUsed;
+    FlightReset();
+}
+
+void btHesmalin::UpdateDash(f32 t, f32 dt) {
+    if (m_speedX == 0.0f && m_anim) {
+        m_jitter.Update(dt);
+        const tbVector3& shake = m_jitter.GetOffset();
+        m_anim->SetOffset(m_savedAnimOffset +
+                          tbVector3(shake.x * kHesmalinJitterScale, shake.y * kHesmalinJitterScale, 0.0f));
+    }
+    if ((Playing("dashUpIntro") || Playing("dashDownIntro")) && IsAnimDone()) {
+        const bool up = Playing("dashUpIntro");
+        SetVelocityY(up ? kDashRise : -kDashRise);
+        Play(up ? "dashUp" : "dashDown", -1);
+        m_speedX = ApplyFacing(kDashSpeed);
+        m_flags.ClearFlags(kHesmalinWindUp);
+        CollisionFlags(false);
+    }
+    if (m_dashFromGround && Playing("dashDownIntro")) {
+        SetVelocityY((1.0f - m_generalTween.m_value) * kHesmalinDashGroundLift);
+        m_generalTween.Update(dt);
+    }
+    if (m_body) m_body->AddMovementX(m_speedX);
+    if (IsOnGround() && Playing("dashDown")) {
+        DecelerateX(dt * kHesmalinDashBrake);
+        SetBodyGravity(kHesmalinDashGroundGravity);
+    } else {
+        SetBodyGravity(0.0f);
+    }
+    if (t >= kHesmalinDashRearm) RearmBuffers(false);
+    if (t > kHesmalinDashLandFrom && IsOnGround()) m_dashLanded = true;
+    if ((Playing("dashDown") && m_dashLanded && t >= kHesmalinDashLandEnd) || t >= kHesmalinDashEnd)
+        RequestState(kStateDashEnd);
+}
+
+void btHesmalin::UpdateDashEnd(f32 t, f32 dt) {
+    (void)dt;
+    SlowDown(300.0f, m_dashUp ? 300.0f : 150.0f);
+    if (VelocityY() == 0.0f) ApplyGravity();
+    if (m_body) m_body->AddMovementX(m_speedX);
+    RearmBuffers(false);
+    if (t >= kHesmalinDashEndOpen) m_flags.SetFlags(kAllow_Special);
+    if (IsOnGround()) ApplyGravity();
+    if (t > kHesmalinDashEndTime) {
+        if (IsOnGround()) ResetAirActions();
+        RequestState(IsOnGround() ? kStateIdle : kStateAir);
+    }
+}
+
+void btHesmalin::EnterFlightStart() {
+    TryTurnAround();
+    m_flags.SetFlagWord(kHesmalinFlightStartWord);
+    SetVelocity(tbVector3());
+    SetBodyGravity(0.0f);
+    CollisionFlags(true);
+    m_flightDir = tbVector3();
+    Play("flightIntro", 1);
+    PlaySound(kHesmalinSoundFlight);
+    ++m_flightsUsed;
+    tbEnv* env = GetEnv();
+    if (!env || !tbFileReader::IsAvailable(kFlightBurstBundle)) return;
+    const bool minimal = (g_saveRecord.uScreenEffectType & kHesmalinMinimalEffects) != 0;
+    auto* burst = new (std::nothrow)
+        AnimEffect(env, GetPosition(), kFlightBurstBundle, minimal ? "fireballExplodeMinimal" : "fireballExplode", 0,
+                   false);
+    if (!burst) return;
+    if (HasActorFlag1()) burst->SetFlag(kFlag_UnscaledTime);
+    env->AddActor(burst);
+}
+
+void btHesmalin::UpdateFlightStart(f32 t) {
+    m_flightDir = HeldDirection(m_flightDir, IsFighterInputHeld0(), IsFighterInputHeld1(), IsFighterInputHeld2(),
+                                IsFighterInputHeld3(), true);
+    if (t < kHesmalinFlightRead) return;
+    if (m_flightDir.x == 0.0f && m_flightDir.y == 0.0f) m_flightDir = MakeFacingVector(1.0f, 0.0f);
+    m_flightDir.z = 0.0f;
+    m_flightDir = m_flightDir * (1.0f / std::sqrt(m_flightDir.x * m_flightDir.x + m_flightDir.y * m_flightDir.y));
+    if (m_flightDir.y != 0.0f) CollisionFlags(false);
+    m_flightSpeed = kFlightStartSpeed;
+    m_flightTimeLeft = kFlightTime;
+    m_flightElapsed = 0.0f;
+    m_flightTween.Start(kHesmalinCurveSineIn, kFlightSlowdown);
+    RequestState(kStateFlight);
+}
+
+void btHesmalin::UpdateFlight() {
+    if (IsAnimDone()) {
+        m_flags.SetFlagWord(kHesmalinFlightWord);
+        Play("flight", -1);
+    }
+    if (!IsFlying()) {
+        if (IsOnGround()) {
+            ResetAirActions();
+            RequestState(kStateIdle);
+        } else {
+            RequestState(kStateAir);
+        }
+        return;
+    }
+    if (m_animSwitchDelay > 0) {
+        --m_animSwitchDelay;
+    } else if (m_state.GetPreviousState() != kStateFlightStart) {
+        if (IsOnGround() && Playing("hover")) {
+            Play("runLoop", -1);
+            m_animSwitchDelay = kHesmalinAnimSwitchFlight;
+        } else if (!IsOnGround() && Playing("runLoop")) {
+            Play("hover", -1);
+            m_animSwitchDelay = kHesmalinAnimSwitchFlight;
+        }
+    }
+}

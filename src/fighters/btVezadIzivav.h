@@ -1,0 +1,117 @@
+#pragma once
+
+#include "fighters/btPlayer.h"
+#include "math/tbVector3.h"
+#include "player/KnockbackComponent.h"
+#include "scene/tbActorRef.h"
+#include "world/tbCameraShakeRandom.h"
+
+/// The spade knight: a heavy dig slash on the ground and in the air, a charged dash that ploughs
+/// forward, climbs small steps and rebounds off walls, a pogo plunge that bounces off what it
+/// strikes, and a kick that sends a snowball rolling, which his dash carries and his dig slash
+/// scoops up or knocks back. Every jump starts with a short wind-up.
+class btVezadIzivav final : public btPlayer {
+public:
+    enum : int32 {
+        kStateDigSlash = kStateFirstOwn,
+        kStateDigSlashAir = 103,
+        kStateDownThrust = 104,
+        kStateDownThrustLand = 105,
+        kStateDashCharge = 106,
+        kStateDash = 107,
+        kStateDashStop = 108,
+        kStateWallHit = 109,
+        kStateJumpWindUp = 110,
+        kStateKick = 112,
+    };
+    static constexpr int32 kCharacterId = 9;
+    static constexpr const char* kBundle = "battle/btVezadIzivav.anb";
+    static constexpr int32 kAttackRowCount = 6;
+    static constexpr int32 kSnowballGroup = FighterData::kGroup_FirstShots;
+    static constexpr f32 kDashSpeed = 24.0f, kStepClimb = 25.0f, kWallHop = 16.0f;
+    static constexpr f32 kBounceSpeed = 37.0f, kThrustRise = 40.0f, kPlungeSpeed = -50.0f;
+    static constexpr f32 kWindUpTime = 0.1f, kDashCarryTime = 0.8f, kDashCarryDecel = 30.0f;
+    static constexpr int32 kMaxLandingNudges = 5;
+    static constexpr int32 kDoubleStrikeUnlock = 24;
+    static constexpr f32 kTrailRadius = 2.4f;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btVezadIzivav(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                  const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
+                  int32 playerIndex);
+    ~btVezadIzivav() override;
+
+    void PostUpdate(f32 dt) override;
+    void OnWrapped(const tbVector3& offset) override;
+    bool RequestAction(int32 kind) override;
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
+    void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
+    void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
+    /// Two strikes of one dash award the double-strike unlock.
+    void RecordDamageDealt(btPlayer* victim, const AttackData* hit) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    /// The down thrust bounces off what it struck: a hit or block flag (0x2 or 0x80) without the
+    /// 0x4000 of a parried blow, or a special target struck with 0x20 or 0x40.
+    static bool IsPogoHit(uint32 hitFlags, bool specialTarget);
+    /// The dig slash's friction by the state it came from (a dash stops harder).
+    static f32 SlashFriction(int32 previous);
+
+    // What the snowball reads of him.
+    bool IsScoopWindow() const { return m_scoopWindow; }
+    bool IsSlashActive() const { return m_slashActive; }
+    /// The dig slash is in its first two frames (the snowball can still be scooped).
+    bool IsSlashWindUp() const;
+
+    bool IsWindUpDone() const { return m_windUpDone; }
+    bool IsDashGrounded() const { return m_dashGrounded; }
+    bool IsJumpFromDash() const { return m_jumpFromDash; }
+    bool IsSlashFromDash() const { return m_slashFromDash; }
+    int32 GetLandingNudges() const { return m_landingNudges; }
+    int32 GetDashHitCount() const { return m_dashHitCount; }
+    int32 GetDashAttackId() const { return m_dashAttackId; }
+    const KnockbackComponent& GetDashCarry() const { return m_dashCarry; }
+    int32 CountSnowballs() const { return m_objectRefs.Count(kSnowballGroup); }
+    tbActor* GetSnowball(int32 i) const { return m_objectRefs.Get(kSnowballGroup, i); }
+
+private:
+    void StartJitter();
+    void UpdateJitter(f32 dt);
+    void RestoreAnimOffset();
+    void LeaveToRunOrIdle();
+    void UpdateDigSlash(f32 t, f32 dt);
+    void UpdateDownThrust(f32 t, f32 dt);
+    void UpdateDash(f32 t, f32 dt);
+    void UpdateDashStop(f32 t, f32 dt);
+    void UpdateWallHit(f32 t, f32 dt);
+    void UpdateKick(f32 t, f32 dt);
+    void SpawnSnowball();
+    void BurstHeldSnowballs();
+    bool IsFreeBox(const tbVector3& centre, f32 extraWidth) const;
+    bool AfterDash() const;
+    void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = false);
+    bool Playing(const char* name) const { return IsAnimPlaying(name); }
+    void RearmBuffers(bool attack, bool jump, bool special);
+
+    bool m_windUpDone = false;
+    tbVector3 m_savedAnimOffset;
+    tbCameraShakeRandom m_jitter;
+    int32 m_snowballsSpawned = 0;
+    bool m_scoopWindow = false;
+    bool m_slashActive = false;
+    bool m_slashFromDash = false;
+    bool m_jumpFromDash = false;
+    bool m_dashGrounded = false;
+    bool m_plungeHitCeiling = false;
+    bool m_plungeGliding = false;
+    int32 m_landingNudges = 0;
+    f32 m_bounceSpeed = kBounceSpeed;
+    KnockbackComponent m_dashCarry;
+    int32 m_dashAttackId = 0;
+    int32 m_dashHitCount = 0;
+    tbActorRef m_dashVictims[8];
+};

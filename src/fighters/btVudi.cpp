@@ -1,0 +1,751 @@
+#include "fighters/btVudi.h"
+
+#include <cmath>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "effects/AnimEffect.h"
+#include "effects/DebrisEffect.h"
+#include "effects/Explosion.h"
+#include "effects/ExplosionChain.h"
+#include "enemies/Projectile.h"
+#include "enemies/ProjectileTweenComponent.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIMovementConfig.h"
+#include "fighters/BattleAIScoreCurve.h"
+#include "fighters/PotionHazardTag.h"
+#include "fighters/btVudiPotion.h"
+#include "framework/ObjectUtil.h"
+#include "framework/PaletteManager.h"
+#include "framework/gkEnv.h"
+#include "heroes/RidizoZedoveBomb.h"
+#include "math/tbRandom.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "physics/tbRayCastResult.h"
+#include "render/tbRenderPass.h"
+#include "world/tbEnv.h"
+
+namespace {
+
+// Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
+const AttackDef kVudiBook = {1.0f, 20.0f, {0.4f, 1.45f, 0.0f}, 0, 1, 1.0f / 12.0f, 0.3f, 0x20000000};
+const AttackDef kVudiBookAir = {1.0f, 20.0f, {0.6f, -0.6f, 0.0f}, 0, 1, 1.0f / 12.0f, 0.3f, 0x20000000};
+
+constexpr uint32 kVudiBookWord = 0xC80080, kVudiSnapWord = 0x480080, kVudiBurstWord = 0x400080;
+constexpr uint32 kVudiBurstOpen = 0x410, kVudiTurnLock = 0x80000, kVudiHeldBit = 0x20000000;
+constexpr f32 kVudiFriction = 39.0f, kVudiBookSound = 1.0f / 30.0f, kVudiFullMotionGrowth = 8.75f;
+constexpr f32 kVudiBookHopScale = 0.5f, kVudiBookHopCost = 6.0f;
+constexpr f32 kVudiSnapAirGravity = -52.0f, kVudiSnapChainRise = 5.0f, kVudiSnapLandRise = 11.0f;
+constexpr f32 kVudiSnapLandScale = 0.3f, kVudiSnapAirHold = 1.0f / 12.0f, kVudiSnapSlowTime = 0.2333333f;
+constexpr f32 kVudiSnapSlowRamp = 0.2f, kVudiChargeSoundAt = 1.0f / 6.0f, kVudiSparkleStep = 1.0f / 15.0f;
+constexpr f32 kVudiSparkleDepth = 0.8f;
+constexpr f32 kVudiBurstWindUp = 1.0f / 30.0f, kVudiBurstOpenAt = 1.0f / 6.0f, kVudiBurstFallAt = -24.0f;
+constexpr f32 kVudiBombRaise = 2.4f, kVudiBombPhase = 0.34f, kVudiBombFuse = 0.8f;
+constexpr f32 kVudiParryDepth = -1.0f;
+constexpr f32 kVudiLongTravelSq = 125.44f;
+constexpr int32 kVudiBurstExplosion = 9, kVudiPotionEffect = 3;
+constexpr int32 kVudiSoundBook = 682, kVudiSoundPower2 = 555, kVudiSoundPower1 = 564, kVudiSoundThrow = 279;
+constexpr int32 kVudiSoundCharge = 563, kVudiSoundSnapEnd = 786, kVudiSoundBurst = 200;
+constexpr uint32 kVudiCurveCircOut = 21;
+constexpr f32 kVudiBookTweenTime = 0.2333333f;
+
+using VudiParams = BattleAIAttackParameters;
+using VudiCurve = BattleAIScoreCurve;
+
+VudiParams VudiCustom() {
+    VudiParams p;
+    p.m_type = VudiParams::kNoAttack;
+    return p;
+}
+
+VudiParams VudiMelee(f32 w, f32 h, f32 y, int32 first = -1, int32 second = -1) {
+    VudiParams p = VudiParams::Melee(w, h, y);
+    p.m_int0 = first;
+    p.m_int1 = second;
+    return p;
+}
+
+VudiParams VudiThrow(f32 size, f32 vx, f32 vy, f32 t, f32 x, f32 y, int32 follow) {
+    VudiParams p;
+    VudiParams::MakeGrenade(&p, size, vx, vy, 0.0f, 0.0f, -64.0f, 0.0f, t, x, y, 0.0f, follow);
+    return p;
+}
+
+VudiParams VudiShot(f32 vy) {
+    VudiParams p;
+    p.m_type = VudiParams::kProjectileAttack;
+    p.P(1) = p.P(2) = 1.0f;
+    p.P(6) = vy;
+    p.P(13) = 0.25f;
+    return p;
+}
+
+BattleAIAttackEntry VudiRow(int32 index, const char* name, int32 state, int32 kind, uint32 flags,
+                            const VudiParams& first, const VudiParams& second, const VudiParams& third,
+                            const VudiCurve& curve, f32 time = 0.0f) {
+    return BattleAIAttackEntry::Make(index, name, {state}, kind, flags, time, first, second, third, curve);
+}
+
+// The computer travels by bomb burst: up and forward, and straight up.
+const BattleAIMovementConfig kVudiMovements[] = {
+    {4, {0.0f, 6.4f, 0.8f}, 1, 2, -1, 0x1D00, 3, 1024, {0, 2, 0, 0}},
+    {5, {0.0f, 6.4f, 0.0f}, 1, 2, -1, 0x1D01, 3, 1024, {0, 2, 0, 0}},
+};
+
+}  // namespace
+
+const BattleAIAttackEntry btVudi::s_attackParameters[kAttackRowCount] = {
+    VudiRow(0, "Slash", kStateBook, 0, 5, VudiMelee(5.8f, 1.1f, 0.5f), VudiMelee(5.8f, 1.1f, 0.5f),
+            VudiMelee(6.1f, 1.1f, 0.5f), VudiCurve::Kind1(0.7f, 2.0f), 1.0f / 12.0f),
+    VudiRow(1, "Slash Air", kStateBook, 0, 3, VudiMelee(5.3f, 2.1f, -0.4f), VudiMelee(5.3f, 2.1f, 0.5f),
+            VudiMelee(5.3f, 2.0f, 0.5f), VudiCurve::Kind1(1.0f, 2.0f), 1.0f / 12.0f),
+    VudiRow(2, "Burst", kStateBurstWindUp, 5, 7, VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 0.6f, 0.0f, 0.0f, 8),
+            VudiThrow(0.6f, 0.0f, 0.0f, 0.6f, 0.0f, 0.0f, 8), VudiCurve::Kind3(0.7f, 1.5f)),
+    VudiRow(3, "Potion", kStateSnap, 1, 0x10007, VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 4.0f, 5.2f, -1),
+            VudiThrow(1.0f, 0.0f, 0.0f, 1.25f, 5.0f, 5.2f, -1), VudiCurve::Kind3(1.0f, 1.5f)),
+    VudiRow(4, "Potion 2", kStateSnap, 1, 0x30007, VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 8.8f, 5.2f, -1),
+            VudiThrow(1.3f, 0.0f, 0.0f, 1.25f, 8.8f, 5.2f, -1), VudiCurve::Kind3(1.0f, 1.5f)),
+    VudiRow(5, "Potion 3", kStateSnap, 1, 0x30007, VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 13.6f, 5.2f, -1),
+            VudiThrow(1.3f, 0.0f, 0.0f, 1.25f, 13.0f, 5.2f, -1), VudiCurve::Kind3(1.0f, 1.5f)),
+    VudiRow(6, "Potion Sub-Hazard", kStateSnap, 1, 0x10007, VudiCustom(),
+            VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 4.0f, 5.2f, 9), VudiThrow(1.5f, 0.0f, 0.0f, 1.25f, 5.5f, 5.2f, 9),
+            VudiCurve::Kind4(1.0f, 3.5f)),
+    VudiRow(7, "Potion Hazard", kStateSnap, 1, 0x10007, VudiCustom(),
+            VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 4.0f, 5.2f, 10), VudiThrow(1.9f, 0.0f, 0.0f, 1.25f, 5.5f, 5.2f, 10),
+            VudiCurve::Kind4(1.0f, 3.5f)),
+    VudiRow(8, "Potion", kStateSnap, 1, 7, VudiCustom(), VudiMelee(2.4f, 1.2f, 0.0f), VudiMelee(2.4f, 1.2f, 0.0f),
+            VudiCurve::Kind3(1.0f, 1.5f)),
+    VudiRow(9, "Mid Explode", kStateBook, 0, 3, VudiCustom(), VudiMelee(2.4f, 1.6f, 0.8f), VudiMelee(2.4f, 1.6f, 0.8f),
+            VudiCurve::Kind1(1.0f, 2.0f)),
+    VudiRow(10, "Slash Air", kStateBook, 0, 3, VudiCustom(), VudiMelee(6.8f, 2.0f, 1.0f, 11, 12),
+            VudiMelee(6.8f, 2.0f, 1.0f, 11, 12), VudiCurve::Kind1(1.0f, 2.0f)),
+    VudiRow(11, "Slash Air", kStateBook, 0, 3, VudiCustom(), VudiShot(27.0f), VudiShot(27.0f),
+            VudiCurve::Kind1(1.0f, 2.0f)),
+    VudiRow(12, "Slash Air", kStateBook, 0, 3, VudiCustom(), VudiShot(-27.0f), VudiShot(-27.0f),
+            VudiCurve::Kind1(1.0f, 2.0f)),
+    VudiRow(13, "Slash Potion", kStateBook, 0, 7, VudiCustom(), VudiCustom(), VudiCustom(), VudiCurve::Kind1(1.0f, 2.0f)),
+    VudiRow(14, "Potion Hazard", kStateSnap, 1, 7, VudiCustom(), VudiThrow(0.6f, 20.0f, 14.0f, 1.0f, 0.0f, 0.0f, -1),
+            VudiThrow(0.6f, 20.0f, 14.0f, 1.0f, 0.0f, 0.0f, -1), VudiCurve::Kind3(1.0f, 1.5f)),
+    VudiRow(15, "Potion Hazard", kStateSnap, 1, 7, VudiCustom(), VudiThrow(0.6f, 19.25f, -11.0f, 1.0f, 0.0f, 0.0f, -1),
+            VudiThrow(0.6f, 19.25f, -11.0f, 1.0f, 0.0f, 0.0f, -1), VudiCurve::Kind3(1.0f, 1.5f)),
+};
+
+btVudi::btVudi(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+               int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex)
+    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+    SetCharacterType(kCharacterId);
+    SetHasChargeAttack(true);
+    SetArrowHeight(4.8f);
+    SetChargeFlashPreset(8);
+    m_sparkleAnim = new (std::nothrow) tbAnimComponent(&passWorld);
+    if (m_sparkleAnim) {
+        tbVector3 offset = m_anim ? m_anim->GetOffset() : tbVector3();
+        offset.z = kVudiSparkleDepth;
+        m_sparkleAnim->SetOffset(offset);
+        AnimEffect::LoadBundle(m_sparkleAnim, kSparkleBundle);
+        if (PaletteManager::Exists())
+            m_sparkleAnim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(GetPaletteIndex(), true);
+        if (m_sparkleAnim->HasSequence("sparkle")) m_sparkleAnim->PlaySequence("sparkle", -1, 1.0f, true);
+        m_sparkleAnim->SetVisible(false);
+        AddComponent(m_sparkleAnim, true);
+    }
+    SetAttacks(kAttackRowCount, s_attackParameters);
+    if (BattleAIBrain* brain = GetBrain())
+        brain->SetMovementConfigurations(int32(sizeof(kVudiMovements) / sizeof(kVudiMovements[0])), kVudiMovements);
+}
+
+btVudi::~btVudi() {
+    for (tbActorRef& victim : m_hazardVictims) victim.Set(nullptr);
+    m_parryEffect.Set(nullptr);
+}
+
+void btVudi::Play(const char* name, int32 loops, bool restart) {
+    if (m_anim) m_anim->PlaySequence(name, loops, 1.0f, restart);
+}
+
+void btVudi::SwitchTo(const char* name) {
+    if (m_anim && m_anim->HasSequence(name)) m_anim->SetSequenceByName(name);
+}
+
+bool btVudi::HasBool(const char* name) const { return m_anim && m_anim->HasBoolNode(name); }
+
+void btVudi::ClearAnimX() {
+    if (!m_anim) return;
+    tbVector3 offset = m_anim->GetOffset();
+    offset.x = 0.0f;
+    m_anim->SetOffset(offset);
+}
+
+void btVudi::RearmBuffers(bool attack, bool jump) {
+    if (attack && m_attackBuf > 0) m_attackBuf = kBufferFrames;
+    if (jump && m_jumpBuf > 0) m_jumpBuf = kBufferFrames;
+    if (m_itemBuf > 0) m_itemBuf = kBufferFrames;
+}
+
+// --- Rules ----------------------------------------------------------------------------------------
+
+int32 btVudi::PowerForCharge(f32 charge) {
+    if (charge >= kPower2Charge) return 2;
+    return charge >= kPower1Charge ? 1 : 0;
+}
+
+bool btVudi::IsOwnHazard(const AttackData* hit) {
+    const tbActor* source = hit ? hit->GetAttacker() : nullptr;
+    if (!source) return false;
+    if (source->GetTypeKey() == btVudiPotion::kTypeKey) {
+        const auto* potion = dynamic_cast<const btVudiPotion*>(source);
+        return potion && potion->GetPower() == 2 && potion->IsReflected();
+    }
+    if (source->GetTypeKey() == ExplosionChain::kTypeKey || source->GetTypeKey() == ExplosionChain::kProjectileTypeKey)
+        return source->FindComponent<PotionHazardTag>() != nullptr;
+    return false;
+}
+
+void btVudi::OnVictimHit(btPlayer* victim, const AttackData* hit) {
+    if (victim) {
+        const int32 index = victim->GetPlayerIndex();
+        if (index >= 0 && index < 8) m_hazardVictims[index].Set(IsOwnHazard(hit) ? victim : nullptr);
+    }
+    btPlayer::OnVictimHit(victim, hit);
+}
+
+bool btVudi::IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const {
+    if (!hit && victim) {
+        const int32 index = victim->GetPlayerIndex();
+        if (index >= 0 && index < 8 && m_hazardVictims[index].Get()) return true;
+    }
+    return IsOwnHazard(hit) || btPlayer::IsEffectRecordActive(victim, hit);
+}
+
+tbVector3 btVudi::GetSnapTargetPoint() const {
+    const tbVector3 start = GetPosition() + MakeFacingVector(kSnapAhead + kSnapStep * f32(m_snapCount), 0.0f);
+    tbVector3 point = start + tbVector3(0.0f, kSnapRise, 0.0f);
+    const f32 cap = GetViewTopLimit() + kSnapTopMargin;
+    if (point.y > cap) point.y = cap;
+    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
+    if (tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr) {
+        const tbRayCastResult ray = world->RayCast(start, point, 0x1);
+        if (ray.m_hit) point.y = start.y + ray.m_fraction * (point.y - start.y);
+    }
+    return point;
+}
+
+void btVudi::ThrowPotion(f32 charge) {
+    const int32 power = PowerForCharge(charge);
+    if (m_throwDirection == 0.0f) {
+        if (IsFighterInputHeld2()) {
+            m_throwDirection = -1.0f;
+        } else if (IsFighterInputHeld3()) {
+            m_throwDirection = 1.0f;
+        }
+    }
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbVector3 target = GetSnapTargetPoint();
+    const tbVector3 at = WrapAttackPoint(target);
+    auto* potion = new (std::nothrow)
+        btVudiPotion(env, at, MakeFacingVector(1.0f, 1.0f), tbVector3(kThrowSpeedX * m_throwDirection, kThrowSpeedY, 0.0f),
+                     this, m_playerIndex, power, GetPaletteIndex());
+    if (potion) {
+        ModifyCombatCore(&potion->GetCombat(), true, false);
+        if (HasActorFlag1()) potion->SetFlag(kFlag_UnscaledTime);
+        env->AddActor(potion);
+        m_objectRefs.Register(kPotionGroup, potion);
+    }
+    if (auto* puff = new (std::nothrow) AnimEffect(env, target, kVudiPotionEffect, false)) {
+        SetActorScreenWrapRecursive(puff, false);
+        if (HasActorFlag1()) puff->SetFlag(kFlag_UnscaledTime);
+        env->AddActor(puff);
+    }
+    if (power == 2) PlaySound(kVudiSoundPower2);
+    if (power == 1) PlaySound(kVudiSoundPower1);
+    PlaySound(kVudiSoundThrow, 0.5f);
+}
+
+// --- Overrides ------------------------------------------------------------------------------------
+
+void btVudi::PostUpdate(f32 dt) {
+    btPlayer::PostUpdate(dt);
+    const bool hidden = HasActorFlag1();
+    for (int32 group : {kBookGroup, kBombGroup, kPotionGroup}) m_objectRefs.SetHiddenAll(group, hidden);
+}
+
+void btVudi::ResetAirActions() {
+    m_airSnapCount = 0;
+    btPlayer::ResetAirActions();
+}
+
+bool btVudi::RequestAction(int32 kind) {
+    switch (kind) {
+        case kAction_Attack: RequestState(kStateBook, true); return true;
+        case kAction_Special:
+            // A fourth snap chain in one airtime is ignored.
+            if (!IsOnGround() && m_airSnapCount >= kMaxAirSnapChains && m_state.GetState() != kStateSnap) return false;
+            RequestState(kStateSnap, true);
+            return true;
+        case kAction_FullChargeRelease: RequestState(kStateBurstWindUp, true); return true;
+        default: return btPlayer::RequestAction(kind);
+    }
+}
+
+int32 btVudi::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
+    const int32 state = m_state.GetState();
+    switch (row) {
+        case 0: return IsOnGround() ? btPlayer::GetMoveBlockReason(row, opportunity) : GetBlockReasonOr(row, opportunity, 4);
+        case 1:
+            return (IsOnGround() && m_flags.HasAnyFlag(kAllow_Jump)) ? GetBlockReasonOr(row, opportunity, 2)
+                                                                       : btPlayer::GetMoveBlockReason(row, opportunity);
+        case 3:
+        case 6:
+        case 7:
+            if (state == kStateSnap || (!IsOnGround() && m_airSnapCount >= kMaxAirSnapChains)) return 5;
+            return btPlayer::GetMoveBlockReason(row, opportunity);
+        case 4:
+            return (state == kStateSnap && m_snapCount == 1) ? btPlayer::GetMoveBlockReason(row, opportunity) : 5;
+        case 5:
+            return (state == kStateSnap && m_snapCount == 2) ? btPlayer::GetMoveBlockReason(row, opportunity) : 5;
+        case 2:
+        case 13: return btPlayer::GetMoveBlockReason(row, opportunity);
+        default: return 5;
+    }
+}
+
+bool btVudi::IsAIAttackStateActive(int32 row) const {
+    return !((row == 3 || row == 4 || row == 5) && m_flags.HasAnyFlag(kAllow_Jump));
+}
+
+bool btVudi::GetAIAttackHoldTime(int32 row, f32* seconds) const {
+    (void)seconds;
+    if (row == 1) return Playing("bookAttackAir");
+    if (row == 0) return !Playing("bookAttackAir");
+    return true;
+}
+
+void btVudi::GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) {
+    *count = 0;
+    const tbVector3 d = to - from;
+    const f32 skill = GetBrain() ? GetBrain()->Blend(0.0f) : 0.0f;
+    const bool burstFirst =
+        d.x * d.x + d.y * d.y + d.z * d.z > kVudiLongTravelSq && tbRandom::UnitF() < 0.4f + 0.5f * skill;
+    const bool walk = IsAIWalkChoice(from, to);
+    int32 list[kMaxMovementChoices] = {};
+    int32 n = 0;
+    if (burstFirst) {
+        list[n++] = 4;
+        list[n++] = 5;
+    }
+    list[n++] = walk ? 1 : 2;
+    list[n++] = walk ? 2 : 1;
+    if (!burstFirst) {
+        list[n++] = 4;
+        list[n++] = 5;
+    }
+    for (int32 code : {6, 3, 7, 10}) list[n++] = code;
+    for (int32 i = 0; i < n && *count < kMaxMovementChoices; ++i) codes[(*count)++] = list[i];
+}
+
+// --- States ---------------------------------------------------------------------------------------
+
+void btVudi::OnEnterState() {
+    const int32 state = m_state.GetState();
+    const int32 previous = m_state.GetPreviousState();
+    btPlayer::OnEnterState();
+    switch (state) {
+        case kStateAir:
+            if (m_burstSpeed != 0.0f) {
+                m_flags.ClearFlags(kRunBySpeedRule);
+                m_flags.SetFlags(kVudiTurnLock);
+            }
+            return;
+        case kStateParryCounter: m_parryEffectShown = false; return;
+        case kStateKOLaunch:
+        case kStateKOAir:
+            // Knocked out, she drops her book.
+            if (!IsTransforming() && GetEnv())
+                DebrisEffect::SpawnThrownBook(GetEnv(), GetPosition() + MakeFacingVector(1.4f, -0.2f), ApplyFacing(-1.0f),
+                                              GetPaletteIndex(), HasActorFlag1());
+            return;
+        case kStateBook:
+            TryTurnAround();
+            m_flags.SetFlagWord(kVudiBookWord);
+            m_bookProjectileCount = 0;
+            m_bookHopDone = false;
+            if (IsOnGround()) {
+                Play("bookAttack", 1, true);
+                SetupCombatCore(kVudiBook, false);
+            } else {
+                Play("bookAttackAir", 1, true);
+                SetupCombatCore(kVudiBookAir, false);
+                if (m_burstSpeed == 0.0f) m_flags.SetFlags(kRunBySpeedRule);
+            }
+            return;
+        case kStateSnap: EnterSnap(previous); return;
+        case kStateBurstWindUp:
+            m_flags.SetFlagWord(kVudiBurstWord);
+            Play("bombBurstSide", 1, true);
+            SetBodyGravity(0.0f);
+            SetVelocity(tbVector3());
+            m_knockbackMomentum = 0.0f;
+            PlaySound(kVudiSoundBurst);
+            SpawnBurstObjects();
+            return;
+        case kStateBurst:
+            m_flags.SetFlagWord(kVudiBurstWord);
+            if (IsFighterInputHeld3() || IsFighterInputHeld2()) {
+                const f32 way = IsFighterInputHeld3() ? 1.0f : -1.0f;
+                FaceDirection(way);
+                Play("bombBurstSide", 1);
+                m_burstSpeed = kBurstSideSpeed;
+                m_burstDirection = way;
+            } else {
+                Play("bombBurstUp", 1);
+                m_burstDirection = 0.0f;
+            }
+            SetVelocityY(kBurstRise);
+            return;
+        default: return;
+    }
+}
+
+void btVudi::EnterSnap(int32 previous) {
+    const bool ground = IsOnGround();
+    m_flags.SetFlagWord(kVudiSnapWord);
+    m_snapCharge = 0.0f;
+    m_sparkleTimer = -1.0f / 60.0f;
+    m_chargeReleased = false;
+    m_sparkleCount = 0;
+    if (previous == kStateSnap) {
+        Play(ground ? "snap" : "snapAir", 1, true);
+        ThrowPotion(m_snapCharge);
+        ++m_snapCount;
+        if (!ground) SetVelocityY(kVudiSnapChainRise);
+    } else {
+        m_throwDirection = 0.0f;
+        if (!ground) ++m_airSnapCount;
+        TryTurnAround();
+        if (m_burstSpeed == 0.0f) TryTurnAround();
+        m_snapCount = 0;
+        Play(ground ? "snapIntro" : "snapAirIntro", 1, true);
+        if (!ground) {
+            SetBodyGravity(kVudiSnapAirGravity);
+            if (m_speedX != 0.0f) {
+                m_burstSpeed *= 0.5f;
+            } else {
+                m_flags.SetFlags(kRunBySpeedRule);
+            }
+        }
+    }
+    SetupCombatCore(kVudiBook, false);
+    if (m_snapCount < kMaxSnaps) ShowSparkle(true);
+}
+
+void btVudi::ShowSparkle(bool restart) {
+    if (!m_sparkleAnim) return;
+    if (restart && m_sparkleAnim->HasSequence("sparkle")) m_sparkleAnim->PlaySequence("sparkle", -1, 1.0f, true);
+    m_sparkleAnim->SetPosition(GetSnapTargetPoint());
+    m_sparkleAnim->SetVisible(true);
+}
+
+void btVudi::UpdateState() {
+    if (IsDestroyPending() || IsCopyActor()) return;
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    switch (m_state.GetState()) {
+        case kStateBook: UpdateBook(t, dt); return;
+        case kStateSnap: UpdateSnap(t, dt); return;
+        case kStateBurstWindUp:
+            if (t >= kVudiBurstWindUp) RequestState(kStateBurst);
+            return;
+        case kStateBurst: UpdateBurst(t, dt); return;
+        case kStateAir:
+            if (m_state.GetPreviousState() == kStateBurst && m_burstSpeed > 0.0f) {
+                m_flags.SetFlags(kVudiTurnLock);
+                m_flags.ClearFlags(kRunBySpeedRule);
+                m_burstSpeed -= kFallDecay * dt;
+                if (m_body && m_body->IsTouchingWall(IsFacingLeft())) m_burstSpeed = 0.0f;
+                if (m_burstSpeed <= m_move.maxRunSpeed) {
+                    m_flags.ClearFlags(kVudiTurnLock);
+                    m_flags.SetFlags(kRunBySpeedRule);
+                    m_burstSpeed = 0.0f;
+                }
+                if (m_body) m_body->AddMovementX(ApplyFacing(m_burstSpeed));
+            }
+            btPlayer::UpdateState();
+            return;
+        case kStateParryCounter:
+            btPlayer::UpdateState();
+            ShowParryFlareOnce(&m_parryEffectShown, &m_parryEffect, kParryBundle, kVudiParryDepth);
+            return;
+        case kStateIdle:
+            if (Playing("writeIntro") && IsAnimDone()) Play("writeLoop", -1);
+            if (Playing("writeOutro") && IsAnimDone()) Play("idle", -1);
+            btPlayer::UpdateState();
+            return;
+        default: btPlayer::UpdateState(); return;
+    }
+}
+
+void btVudi::OnExitState() {
+    const int32 left = m_state.GetPreviousState();
+    const int32 next = m_state.GetState();
+    switch (left) {
+        case kStateBook:
+            m_burstSpeed = 0.0f;
+            SetSpeedFactor(1.0f);
+            m_burstDirection = 0.0f;
+            break;
+        case kStateSnap:
+            m_burstSpeed = 0.0f;
+            SetSpeedFactor(1.0f);
+            ClearAnimX();
+            if (next != kStateSnap) {
+                ApplyGravity();
+                if (m_sparkleAnim) m_sparkleAnim->SetVisible(false);
+            }
+            m_sound.Stop(kVudiSoundSnapEnd, true);
+            break;
+        case kStateBurstWindUp:
+            if (!m_flags.HasAnyFlag(kVudiHeldBit)) ApplyGravity();
+            break;
+        case kStateBurst:
+        case kStateAir:
+            if (next != kStateBook && next != kStateSnap && next != kStateAir) m_burstSpeed = 0.0f;
+            break;
+        default: break;
+    }
+    btPlayer::OnExitState();
+}
+
+void btVudi::UpdateBook(f32 t, f32 dt) {
+    if (t >= kVudiBookSound && t - dt < kVudiBookSound) PlaySound(kVudiSoundBook, 0.75f);
+    if (HasBool("projectile") && m_bookProjectileCount == 0) {
+        SpawnBookProjectile(Playing("bookAttackAir"));
+        m_bookProjectileCount = 1;
+    }
+    if (IsOnGround()) {
+        m_burstSpeed = 0.0f;
+        if (Playing("bookAttackAir") && VelocityY() <= 0.0f) {
+            if (m_bookProjectileCount < 1) {
+                SwitchTo("bookAttack");
+            } else {
+                Play("bookAttackLand", 1);
+            }
+            ResetAirActions();
+        }
+        ApplyFriction(kVudiFriction * dt);
+        m_flags.ClearFlags(kRunBySpeedRule);
+        if (HasBool("cancel")) m_flags.SetFlags(kAllow_Jump);
+        if (HasBool("buffer")) RearmBuffers(true, true);
+        if (IsAnimDone()) {
+            m_flags.SetFlags(kAllow_Run);
+            RequestState(kStateIdle);
+        }
+        return;
+    }
+    if (HasBool("full_motion") && m_speedFactor <= 1.0f) {
+        const f32 grown = (m_speedFactor == 0.0f ? 1.0f : m_speedFactor) + kVudiFullMotionGrowth * dt;
+        SetSpeedFactor(grown < 1.0f ? grown : 1.0f);
+    }
+    if (HasBool("buffer")) RearmBuffers(true, false);
+    if (!HasBool("motion")) {
+        if (m_body) m_body->AddMovementX(m_burstDirection * m_burstSpeed);
+    } else if (!m_bookHopDone) {
+        m_bookHopDone = true;
+        SetVelocityY(kBookHop);
+        SetSpeedFactor(kVudiBookHopScale);
+        m_flags.SetFlags(kRunBySpeedRule);
+        if (m_burstSpeed > kVudiBookHopCost) m_burstSpeed -= kVudiBookHopCost;
+    }
+    m_burstSpeed = m_burstSpeed - kBurstDecay * dt > 0.0f ? m_burstSpeed - kBurstDecay * dt : 0.0f;
+    if (Playing("bookAttack")) RequestState(kStateAir);
+    m_flags.ClearFlags(kAllow_Jump);
+    m_speedX = 0.0f;
+    if (IsAnimDone()) RequestState(m_flags.HasAnyFlag(kJumpPhysics) && VelocityY() > 0.0f ? kStateJumpRise : kStateAir);
+}
+
+void btVudi::UpdateSnap(f32 t, f32 dt) {
+    m_burstSpeed = m_burstSpeed - kBurstDecay * dt > 0.0f ? m_burstSpeed - kBurstDecay * dt : 0.0f;
+    if (m_snapCount < kMaxSnaps && m_snapCharge < kPower1Charge) {
+        if (m_sparkleAnim && m_sparkleAnim->IsVisible()) m_sparkleAnim->SetPosition(GetSnapTargetPoint());
+        if (HasBool("buffer")) RearmBuffers(false, false);
+        if (HasBool("cancel")) m_flags.SetFlags(kAllow_Special | kAllow_Jump);
+    }
+    const bool firstSnap = m_state.GetPreviousState() != kStateSnap;
+    if (!IsOnGround()) {
+        if (firstSnap && t < kVudiSnapSlowTime) {
+            const f32 k = 1.0f - (t / kVudiSnapSlowRamp < 1.0f ? t / kVudiSnapSlowRamp : 1.0f);
+            SetSpeedFactor(k);
+        }
+        if (Playing("snapAirIntro")) {
+            if (t > kVudiSnapAirHold) SetVelocityY(0.0f);
+            if (m_burstSpeed != 0.0f && m_body) m_body->AddMovementX(m_burstDirection * m_burstSpeed);
+        }
+        if (Playing("snapIntro")) SwitchTo("snapAirIntro");
+        if (Playing("snap")) SwitchTo("snapAir");
+    } else {
+        ResetAirActions();
+        ApplyFriction(kVudiFriction * dt);
+        if (Playing("snapAirIntro")) {
+            SwitchTo("snapIntro");
+            m_flags.ClearFlags(kRunBySpeedRule);
+        }
+        if (Playing("snapAir")) {
+            SwitchTo("snap");
+            if (m_burstSpeed != 0.0f) {
+                if (VelocityY() < kVudiSnapLandRise) SetVelocityY(kVudiSnapLandRise);
+                m_burstSpeed = 0.0f;
+                m_flags.SetFlags(kRunBySpeedRule);
+                SetSpeedFactor(kVudiSnapLandScale);
+            }
+        }
+    }
+    if (!IsFighterItemHeld() || m_chargeReleased) {
+        if (m_state.GetUpdateCount() > 1) m_chargeReleased = true;
+    } else {
+        m_snapCharge += dt;
+    }
+    if (Playing("snapOutroAir")) RearmBuffers(true, false);
+    if (firstSnap && t >= kVudiChargeSoundAt && t - dt < kVudiChargeSoundAt) PlaySound(kVudiSoundCharge);
+    if (!IsAnimDone()) return;
+    const bool intro = Playing("snapIntro"), airIntro = Playing("snapAirIntro");
+    if ((intro || airIntro) && IsFighterItemHeld() && !m_chargeReleased && t < kPower2Charge) {
+        SpawnChargeSparkle(dt);
+        return;
+    }
+    if (intro || airIntro) {
+        const bool big = airIntro && m_snapCharge >= kPower2Charge;
+        Play(intro ? "snap" : (big ? "snapAirBig" : "snapAir"), 1);
+        ThrowPotion(m_snapCharge);
+        ++m_snapCount;
+        if (m_sparkleAnim) {
+            if (m_sparkleAnim->HasSequence("sparkle")) m_sparkleAnim->PlaySequence("sparkle", 1, 1.0f, true);
+            if (m_snapCharge >= kPower1Charge) m_sparkleAnim->SetVisible(false);
+        }
+        ClearAnimX();
+        if (airIntro) SetVelocityY(big ? m_move.jumpSpeed : kVudiSnapChainRise);
+        if (m_snapCharge < kPower2Charge) m_sound.Stop(kVudiSoundCharge, true);
+        return;
+    }
+    if (Playing("snapAirBig")) {
+        RequestState(kStateJumpRise);
+        return;
+    }
+    RequestState(IsOnGround() ? kStateIdle : kStateAir);
+}
+
+void btVudi::SpawnChargeSparkle(f32 dt) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbTexture* palette =
+        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(GetPaletteIndex(), true) : nullptr;
+    m_sparkleTimer += dt;
+    if (m_sparkleTimer >= kVudiSparkleStep && m_sparkleAnim) {
+        m_sparkleTimer = 0.0f;
+        static const f32 kOffsets[4][2] = {{-1.0f, 1.0f}, {1.0f, -1.0f}, {-1.0f, -1.0f}, {1.0f, 1.0f}};
+        const f32* o = kOffsets[m_sparkleCount & 3];
+        const tbVector3 at = m_sparkleAnim->GetPosition() + tbVector3(ApplyFacing(o[0]), o[1], 0.0f);
+        if (auto* sparkle = new (std::nothrow) AnimEffect(env, at, kSparkleBundle, "sparkle", 0, false)) {
+            if (tbAnimComponent* look = sparkle->GetAnim()) look->GetRenderObject().m_palette = palette;
+            if (HasActorFlag1()) sparkle->SetFlag(kFlag_UnscaledTime);
+            env->AddActor(sparkle);
+        }
+        ++m_sparkleCount;
+    }
+    if ((m_state.GetUpdateCount() & 7) == 0) {
+        const tbVector3 offset = m_anim ? m_anim->GetOffset() : tbVector3();
+        const tbVector3 at =
+            GetPosition() + tbVector3(offset.x, offset.y, 0.0f) + MakeFacingVector(tbRandom::Range(-0.4f, 0.4f) - 1.8f, 3.4f);
+        DebrisEffect::SpawnSparkle(env, at, palette);
+    }
+}
+
+void btVudi::UpdateBurst(f32 t, f32 dt) {
+    (void)dt;
+    if (m_body) m_body->AddMovementX(ApplyFacing(m_burstSpeed));
+    if (t > kVudiBurstOpenAt) m_flags.SetFlags(kVudiBurstOpen);
+    const f32 vy = VelocityY();
+    if (vy <= 0.0f && Playing("bombBurstUp")) m_flags.SetFlags(kRunBySpeedRule);
+    if (vy <= kVudiBurstFallAt) {
+        RequestState(kStateAir);
+        return;
+    }
+    if (vy <= 0.0f && IsOnGround()) {
+        ResetAirActions();
+        const bool left = IsFighterInputHeld2(), right = IsFighterInputHeld3();
+        if ((right && IsFacingLeft()) || (left && IsFacingRight())) {
+            RequestState(kStateSkid);
+        } else {
+            RequestState(left || right ? kStateRun : kStateIdle);
+        }
+    }
+}
+
+void btVudi::SpawnBookProjectile(bool air) {
+    tbEnv* env = GetEnv();
+    if (!env || !m_anim) return;
+    ProjectileParams params;
+    params.anbPath = kBundle;
+    params.animName = air ? "bookAttackAirVFX" : "bookAttackVFX";
+    params.palette = GetPaletteIndex();
+    params.attackMask = 4;
+    params.size = tbVector3(1.0f, 1.0f, 0.0f);
+    params.flags = 0x4004;
+    params.attack = air ? kVudiBookAir : kVudiBook;
+    const tbVector3 node = m_anim->GetNodePosition("proj_point");
+    const tbVector3 offset = m_anim->GetOffset();
+    const tbVector3 at = WrapAttackPoint(GetPosition() + tbVector3(node.x + offset.x, node.y + offset.y, 0.0f));
+    auto* page = new (std::nothrow) Projectile(env, at, tbVector3(), params);
+    if (!page) return;
+    ModifyCombatCore(&page->GetCombat(), true, false);
+    page->GetCombat().GetAttackData().SetId(m_combat.GetAttackData().GetTimeoutEntry().m_id);
+    if (IsFacingLeft()) page->FaceLeft();
+    m_objectRefs.Register(kBookGroup, page);
+    SetActorScreenWrapRecursive(page, false);
+    env->AddActor(page);
+    if (tbPhysicsComponentBox2D* body = page->GetPhysics())
+        page->AddComponent(new ProjectileTweenComponent(body, kVudiCurveCircOut, kVudiBookTweenTime,
+                                                        ApplyFacing(air ? 0.7f : 1.5f), air ? -1.5f : 0.0f, 0.0f),
+                           true);
+}
+
+void btVudi::SpawnBurstObjects() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    if (auto* blast = new (std::nothrow)
+            Explosion(env, GetPosition() + tbVector3(0.0f, 0.3f, 1.0f), kVudiBurstExplosion, true, 0.0f, false,
+                      m_playerIndex)) {
+        if (HasActorFlag1()) blast->SetFlag(kFlag_UnscaledTime);
+        env->AddActor(blast);
+    }
+    const tbVector3 offset = m_anim ? m_anim->GetOffset() : tbVector3();
+    const tbVector3 at =
+        WrapAttackPoint(GetPosition() + tbVector3(offset.x, offset.y + kVudiBombRaise, 0.0f));
+    auto* bomb = new (std::nothrow)
+        RidizoZedoveBomb(env, nullptr, at, tbVector3(), RidizoZedoveBomb::kCasing_Bounce, RidizoZedoveBomb::kFuse_Quick,
+                         RidizoZedoveBomb::kPowder_Black, true, m_playerIndex);
+    if (!bomb) return;
+    bomb->SetOwner(this);
+    SetActorScreenWrapRecursive(bomb, false);
+    env->AddActor(bomb);
+    bomb->Dress(kBombBundle, "orbit", offset.z);
+    if (tbAnimComponent* look = bomb->GetAnim()) {
+        if (PaletteManager::Exists()) look->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(GetPaletteIndex(), true);
+        look->GetRenderObject().m_paletteCyclePhase = kVudiBombPhase;
+    }
+    bomb->GetCombat().SetAttackMask(m_combat.GetAttackMask());
+    bomb->GetCombat().SetDefenseMask(m_combat.GetDefenseMask());
+    if (tbPhysicsCharacterBox2D* body = bomb->GetBody()) {
+        body->m_acceleration = tbVector3();
+        body->SetCollisionFilter(0, 0);
+    }
+    if (HasActorFlag1()) bomb->SetFlag(kFlag_UnscaledTime);
+    bomb->SetFuseTime(kVudiBombFuse);
+    m_objectRefs.Register(kBombGroup, bomb);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "fighters/btPlayer.h"
+#include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
+
+class tbAnimComponent;
+
+/// The alchemist girl: a book swing that throws a page of light, a finger snap that conjures a
+/// potion ahead of her (held longer for a stronger one, and chained up to three snaps, each
+/// further ahead), and a bomb burst that blasts her up or sideways through the air.
+class btVudi final : public btPlayer {
+public:
+    enum : int32 {
+        kStateBook = kStateFirstOwn,
+        kStateSnap = 103,
+        kStateBurstWindUp = 104,
+        kStateBurst = 105,
+    };
+    static constexpr int32 kCharacterId = 16;
+    static constexpr const char* kBundle = "battle/btVudi.anb";
+    static constexpr const char* kBombBundle = "battle/btVudiBomb.anb";
+    static constexpr const char* kSparkleBundle = "effects/pickupSparklePal.anb";
+    static constexpr const char* kParryBundle = "battle/parryVFXVudi.anb";
+    static constexpr int32 kAttackRowCount = 16;
+    static constexpr int32 kBookGroup = FighterData::kGroup_FirstShots;
+    static constexpr int32 kBombGroup = FighterData::kGroup_FireShot;
+    static constexpr int32 kPotionGroup = 21;
+    static constexpr int32 kMaxSnaps = 3, kMaxAirSnapChains = 3;
+    static constexpr f32 kSnapAhead = 4.0f, kSnapStep = 4.8f, kSnapRise = 6.0f, kSnapTopMargin = 3.7f;
+    static constexpr f32 kPower1Charge = 1.0f / 3.0f, kPower2Charge = 2.0f / 3.0f;
+    static constexpr f32 kThrowSpeedX = 5.4f, kThrowSpeedY = 12.0f;
+    static constexpr f32 kBurstSideSpeed = 22.0f, kBurstRise = 34.0f, kBurstDecay = 50.0f, kFallDecay = 80.0f;
+    static constexpr f32 kBookHop = 18.5f;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btVudi(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+           int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    ~btVudi() override;
+
+    void PostUpdate(f32 dt) override;
+    void ResetAirActions() override;
+    bool RequestAction(int32 kind) override;
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    bool IsAIAttackStateActive(int32 row) const override;
+    bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
+    void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+    /// Remembers an opponent her hazard struck last (and forgets one struck by anything else).
+    void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
+    /// A knock-out by her hazard, or of an opponent her hazard struck last who fell without a blow.
+    bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    /// Her hazards: a struck-back strong potion, or a chain explosion that carries the hazard tag.
+    static bool IsOwnHazard(const AttackData* hit);
+    /// The power of a potion by the seconds the snap was held: 0, 1 from 1/3 s, 2 from 2/3 s.
+    static int32 PowerForCharge(f32 charge);
+    /// Where the next snap conjures its potion (its sparkle shows there).
+    tbVector3 GetSnapTargetPoint() const;
+    /// The potion of a snap held `charge` seconds, thrown from the snap target point.
+    void ThrowPotion(f32 charge);
+
+    int32 GetSnapCount() const { return m_snapCount; }
+    uint32 GetAirSnapCount() const { return m_airSnapCount; }
+    f32 GetBurstSpeed() const { return m_burstSpeed; }
+    f32 GetBurstDirection() const { return m_burstDirection; }
+    f32 GetThrowDirection() const { return m_throwDirection; }
+    f32 GetSnapCharge() const { return m_snapCharge; }
+    int32 GetBookProjectileCount() const { return m_bookProjectileCount; }
+    tbAnimComponent* GetSparkle() const { return m_sparkleAnim; }
+    tbActor* GetHazardVictim(int32 index) const { return (index >= 0 && index < 8) ? m_hazardVictims[index].Get() : nullptr; }
+    tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
+
+private:
+    void EnterSnap(int32 previous);
+    void UpdateBook(f32 t, f32 dt);
+    void UpdateSnap(f32 t, f32 dt);
+    void UpdateBurst(f32 t, f32 dt);
+    void SpawnBookProjectile(bool air);
+    void SpawnBurstObjects();
+    void SpawnChargeSparkle(f32 dt);
+    void ShowSparkle(bool restart);
+    void RearmBuffers(bool attack, bool jump);
+    void Play(const char* name, int32 loops, bool restart = false);
+    void SwitchTo(const char* name);
+    bool Playing(const char* name) const { return IsAnimPlaying(name); }
+    void ClearAnimX();
+    bool HasBool(const char* name) const;
+
+    tbActorRef m_hazardVictims[8];
+    int32 m_snapCount = 0;
+    f32 m_burstSpeed = 0.0f;
+    f32 m_burstDirection = 0.0f;
+    f32 m_sparkleTimer = 0.0f;
+    int32 m_sparkleCount = 0;
+    int32 m_bookProjectileCount = 0;
+    f32 m_snapCharge = 0.0f;
+    bool m_chargeReleased = false;
+    bool m_bookHopDone = false;
+    tbAnimComponent* m_sparkleAnim = nullptr;
+    uint32 m_airSnapCount = 0;
+    f32 m_throwDirection = 0.0f;
+    bool m_parryEffectShown = false;
+    tbActorRef m_parryEffect;
+};
