@@ -191,11 +191,13 @@ void GigaZovaHand::PrepareHit(AttackData& attack) { attack.SetDamage(0.0f); }
 
 // --- Orders --------------------------------------------------------------------------------------
 
-void GigaZovaHand::MoveTo(const tbVector3& target, f32 seconds, int32 next, bool burning, uint32 curve) {
+void GigaZovaHand::MoveTo(const tbVector3& to, f32 seconds, int32 next, bool burning, uint32 curve) {
+    // The point may be one of the hand's own (its start point): copy it before they change.
+    const tbVector3 target = to;
     m_tween.m_begin = 0.0f;
     m_tween.m_change = 1.0f;
     m_tween.Start(curve, seconds);
-    m_start = GetPosition();
+    m_start = Here();
     m_target = target;
     m_nextState = next;
     m_burningMove = burning;
@@ -203,18 +205,19 @@ void GigaZovaHand::MoveTo(const tbVector3& target, f32 seconds, int32 next, bool
     m_state.SetState(kState_Move, true);
 }
 
-void GigaZovaHand::MoveToSplit(const tbVector3& target, int32 next, bool burning, uint32 curveX, f32 secondsX,
+void GigaZovaHand::MoveToSplit(const tbVector3& to, int32 next, bool burning, uint32 curveX, f32 secondsX,
                                uint32 curveY, f32 secondsY) {
-    MoveTo(target, secondsX, next, burning, curveX);
+    MoveTo(to, secondsX, next, burning, curveX);
     m_tween2.m_begin = 0.0f;
     m_tween2.m_change = 1.0f;
     m_tween2.Start(curveY, secondsY);
     m_splitMove = true;
 }
 
-void GigaZovaHand::MoveToAtSpeed(const tbVector3& target, int32 next, bool burning) {
+void GigaZovaHand::MoveToAtSpeed(const tbVector3& to, int32 next, bool burning) {
+    const tbVector3 target = to;
     m_tween.m_progress = m_tween2.m_progress = 1.0f;
-    m_start = GetPosition();
+    m_start = Here();
     m_target = target;
     m_nextState = next;
     m_burningMove = burning;
@@ -306,7 +309,13 @@ f32 GigaZovaHand::FloorLine() const {
     return camera ? camera->GetBoundsOverride().GetMin().y : m_arenaCentre.y - 12.0f;
 }
 
+tbVector3 GigaZovaHand::Here() const { return m_steered ? m_steerPoint : GetPosition(); }
+
 void GigaZovaHand::SteerTo(const tbVector3& p) {
+    // The body gets there in the next physics step; what starts from the hand's position until
+    // then starts from there.
+    m_steered = true;
+    m_steerPoint = p;
     const f32 dt = GetDeltaTime();
     if (dt == 0.0f) {
         SetPosition(p);
@@ -447,6 +456,7 @@ void GigaZovaHand::Update(float dt) {
     // What touched the top in the last physics step counts for this frame.
     m_ridden = m_topTouched;
     m_topTouched = false;
+    m_steered = false;
     tbActor::Update(dt);
 }
 
@@ -595,7 +605,7 @@ void GigaZovaHand::OnEnterState() {
         case kState_Rest:
             PlayBack("handBack", -1);
             SetAttackOn(false);
-            m_start = m_target = GetPosition();
+            m_start = m_target = Here();
             m_bounceCount = 0;
             break;
         case kState_Float:
@@ -603,13 +613,13 @@ void GigaZovaHand::OnEnterState() {
         case kState_Bob:
         case kState_WideFloatToo:
         case kState_SlowBob:
-        case kState_CentreFloat: m_start = m_target = GetPosition(); break;
+        case kState_CentreFloat: m_start = m_target = Here(); break;
         case kState_FirePose:
             PlayBack("handBackFireIntro", 1);
             SetAttackOn(true);
             break;
         case kState_Orbit:
-            m_start = m_target = GetPosition();
+            m_start = m_target = Here();
             m_orbitAngle = m_arenaCentre.x <= m_start.x ? -kPi * 0.5f : kPi * 0.5f;
             m_timer = m_secondTimer = 0.0f;
             m_jitter.SetMagnitude(20.0f);
@@ -649,7 +659,7 @@ void GigaZovaHand::OnEnterState() {
             m_tween.m_begin = 0.0f;
             m_tween.m_change = 1.0f;
             m_tween.Start(kTweenCurve_OutSine, 0.15f);
-            m_start = m_target = GetPosition();
+            m_start = m_target = Here();
             if (m_fromBelow) m_start.y -= 3.2f;
             if (!m_pBack->IsPlaying("handBackFire")) PlayBack("handBackFireIntro", 1);
             SetAttackOn(true);
@@ -661,7 +671,7 @@ void GigaZovaHand::OnEnterState() {
             m_tween.m_change = 1.0f;
             m_tween.Start(kTweenCurve_OutSine, 0.6667f);
             m_jitter.SetDuration(0.9f);
-            m_liftStart = m_liftEnd = GetPosition();
+            m_liftStart = m_liftEnd = Here();
             if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
                 m_liftEnd.y = camera->GetPosition().y - 1.6f;
             }
@@ -688,7 +698,7 @@ void GigaZovaHand::OnEnterState() {
             m_tween.m_begin = 0.0f;
             m_tween.m_change = 1.0f;
             m_tween.Start(kTweenCurve_OutSine, 0.15f);
-            m_start = m_target = GetPosition();
+            m_start = m_target = Here();
             if (!m_pBack->IsPlaying("handBackFire")) PlayBack("handBackFireIntro", 1);
             SetAttackOn(true);
             m_timer = 0.0f;
@@ -705,7 +715,7 @@ void GigaZovaHand::OnEnterState() {
             m_tween.m_begin = 0.0f;
             m_tween.m_change = 1.0f;
             m_tween.Start(kTweenCurve_OutSine, 0.5667f);
-            m_start = m_target = GetPosition();
+            m_start = m_target = Here();
             if (m_state.GetPreviousState() != kState_Lift) m_playerRode = false;
             break;
         case kState_Lurk:
@@ -721,11 +731,11 @@ void GigaZovaHand::OnEnterState() {
         case kState_ThrownBounce:
             SetGravity(kGigaZovaHandGravity);
             SetVelocityY(-12.0f);
-            m_start = m_target = GetPosition();
+            m_start = m_target = Here();
             m_bounceCount = 0;
             break;
         case kState_Entrance:
-            m_start = GetPosition();
+            m_start = Here();
             m_target = m_start + tbVector3(4.8f * Outward(), 14.4f, 0.0f);
             m_tween.m_begin = 0.0f;
             m_tween.m_change = 1.0f;

@@ -150,6 +150,8 @@ public:
 private:
     /// Steers to `p` this frame: with no frame time it is put there.
     void SteerTo(const tbVector3& p);
+    /// Where the hand is, or where this frame's steering puts it.
+    tbVector3 Here() const;
     void MoveWith(const tbVector3& velocity);
     void SetSpriteOffset(const tbVector3& v);
     void ResetSpriteOffset();
@@ -230,6 +232,7 @@ private:
     tbVector3 m_player;
     bool m_topTouched = false;
     bool m_ridden = false;
-    bool m_blockTouched = false;
+    bool m_steered = false;
+    tbVector3 m_steerPoint;
     f32 m_frameTime = 0.0f;
 };

@@ -49,6 +49,10 @@ const GigaZovaSequence kGigaZovaSequences[] = {
     {"body", kLoop, 128, 64, kBodyColour},
     {"ring", kLoop, 112, 24, kGoldColour},
     {"laserReady", kOnceFrames, 8, 8, kLaserColour},
+    // The eye beams' segments: frame 10 a whole piece, frame k a piece k tenths long.
+    {"laser", 11, 8, 16, kLaserColour},
+    {"laserHorizontal", 11, 16, 8, kLaserColour},
+    {"laserBlast", kOnceFrames, 16, 16, kLaserColour},
     {"handBack", kLoop, 48, 48, kHandColour},
     {"handFront", kLoop, 48, 48, kHandColour},
     {"handBackFire", kLoop, 48, 48, kFireColour},
@@ -88,7 +92,8 @@ void GigaZovaAddNodes(Writer& w, int frame, const GigaZovaSequence& s) {
         w.AddFrameNode(frame, Node::Rect("attack_collision", 0.0f, 24.0f, 20.0f, 20.0f));
         w.AddFrameNode(frame, Node::Rect("defense_collision", 0.0f, 24.0f, 20.0f, 20.0f));
     } else if (GigaZovaIs(s.name, "fireball") || GigaZovaIs(s.name, "groundFire") ||
-               std::strcmp(s.name, "mace") == 0) {
+               std::strcmp(s.name, "mace") == 0 || std::strcmp(s.name, "laser") == 0 ||
+               std::strcmp(s.name, "laserHorizontal") == 0) {
         w.AddFrameNode(frame, Node::Rect("attack_collision", 0.0f, 0.0f, s.width * 0.4f, s.height * 0.4f));
     }
 }
