@@ -199,6 +199,7 @@ public:
     bool IsAimingLeftEye() const { return m_aimLeftEye; }
     void SetEyeAttackMode(int32 mode) { m_eyeAttackMode = mode; }
     f32 GetEyeAttackCountdown() const { return m_eyeAttackCountdown; }
+    void SetEyeAttackCountdown(f32 seconds) { m_eyeAttackCountdown = seconds; }
     f32 GetEyeAttackClock() const { return m_eyeAttackClock; }
     int32 GetEyeFrame(bool left) const { return left ? m_eyeFrameLeft : m_eyeFrameRight; }
     tbAnimComponent* GetMouth() const { return m_pMouthAnim; }

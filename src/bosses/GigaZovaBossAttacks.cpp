@@ -82,8 +82,8 @@ GigaZovaBoss::FlightTargets GigaZovaBoss::FlightTargetsFor(int32 step, f32 dir) 
 f32 GigaZovaBoss::ThirdFishX(f32 targetX, f32 centreX, f32 fishX, f32 roomMinX, f32 roomMaxX) {
     const f32 away = targetX >= centreX ? 1.0f : -1.0f;
     f32 x = targetX + 3.2f * away;
-    // Too close to a fish already on that side: one step back toward the middle.
-    if ((x - fishX) * away >= 0.0f && std::fabs(x - fishX) < 3.2f) x -= 4.0f * away;
+    // Too close to the fish already on that side: one step back toward the middle.
+    if (std::fabs(x - fishX) < 3.2f) x -= 4.0f * away;
     if (x <= roomMinX || x >= roomMaxX) x = centreX + 3.2f * away;
     return x;
 }
