@@ -208,10 +208,18 @@ GigaZovaBoss::GigaZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
 
     gkEnv* screen = GetScreen();
     const bool begun = spawnPoint && spawnPoint->GetKeptValue(0) > kFightBegunValue;
-    if ((screen && screen->IsModeChallenge()) || begun) m_state.SetState(kState_IntroSkipped);
+    if ((screen && screen->IsModeChallenge()) || begun) {
+        PlayerUtil::SetInputEnabledAllActive(false);
+        m_state.SetState(kState_IntroSkipped);
+    }
+    m_deathFlash.SetOwner(this);
+    AddComponent(&m_deathFlash, false);
 }
 
-GigaZovaBoss::~GigaZovaBoss() = default;
+GigaZovaBoss::~GigaZovaBoss() {
+    m_deathFlash.Trigger(false);
+    RemoveComponent(&m_deathFlash);
+}
 
 // --- Frame ---------------------------------------------------------------------------------------
 
@@ -256,7 +264,9 @@ void GigaZovaBoss::OnEnterState() {
     }
     if (state < kState_Idle || state > kState_Last || (state >= 2 && state <= 15 && state != kState_Death)) {
         EnemyEntity::OnEnterState();
+        return;
     }
+    EnterScene(state);
 }
 
 void GigaZovaBoss::UpdateBlockClearing(f32 dt) {
@@ -335,8 +345,7 @@ void GigaZovaBoss::UpdateState() {
         UpdateFlight(state, t);
         return;
     }
-    static bool s_told = false;
-    tbLogOnce(s_told, "GigaZovaBoss: the giant king's fight loop is not built; he keeps his state\n");
+    UpdateScene(state, t);
 }
 
 uint32 GigaZovaBoss::CountBlocks() const {
@@ -779,7 +788,7 @@ void GigaZovaBoss::SetPartsVisible(bool face, bool body) {
 }
 
 void GigaZovaBoss::SetPalette(int32 index) {
-    PaletteManager* palettes = PaletteManager::GetInstance();
+    PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
     const tbTexture* palette = palettes ? palettes->GetPalette(index, true) : nullptr;
     for (tbAnimComponent* part : {m_pAnim, m_pEyeLeftAnim, m_pEyeRightAnim, m_pBodyAnim}) {
         if (part) part->SetOverridePalette(palette);

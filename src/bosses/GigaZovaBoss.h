@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anim/tbTween.h"
+#include "effects/BossDeathFlash.h"
 #include "combat/AttackDef.h"
 #include "core/tbTypes.h"
 #include "enemies/EnemyEntity.h"
@@ -11,6 +12,8 @@
 
 class GigaZovaHand;
 class StarField;
+class tbActorComponent;
+class tbCameraShakeRandom;
 class tbAnimComponent;
 class tbEnv;
 class tbSpawnPoint;
@@ -106,6 +109,16 @@ public:
     /// every fourth brings a second one at `*secondX` (and answers true).
     static f32 MaceX(int32 count, f32 bossX, f32 side, f32* secondX, bool* second);
     static constexpr int32 kMostMaces = 11;
+    static constexpr int32 kOutroActors = 7;
+    /// Seconds the king waits after his death before the explosions.
+    static constexpr f32 kPostBossDelay = 1.0f;
+    /// The bursts of an exploding death: its length, the box it fills, how many and how often.
+    struct BlastSet {
+        f32 duration, halfWidth, halfHeight, count, interval;
+    };
+    /// The outro's camera pan for `metConditions` unlock conditions met and `rankedFollowers`
+    /// followers of that rank.
+    static f32 OutroPanDistanceFor(int32 metConditions, int32 rankedFollowers);
     /// The controller light's colour while the stars show, by the light clock.
     static uint32 FlightLightColour(f32 clock);
     /// The targets of a flight: the king's, the lead hand's and the other hand's offsets from
@@ -160,6 +173,12 @@ public:
     void MoveHandsMirroredFrom(const tbVector3& base, const tbVector3& offset, f32 seconds, int32 next, bool flag);
     /// A leaping fish at `x` that leaps after `delay` seconds.
     void SpawnLeapingFish(f32 x, f32 delay);
+    f32 GetOutroPanDistance() const;
+    tbActor* GetOutroActor(int32 i) const;
+    tbActor* GetHesmalin() const { return m_hesmalin.Get(); }
+    bool IsScreenFlashing() const { return m_screenFlash; }
+    f32 GetRescueTime() const { return m_rescueTime; }
+    BossDeathFlash& GetDeathFlash() { return m_deathFlash; }
     /// Whether a player stands on either hand.
     bool IsHandRidden() const;
     /// True on the frame the eye attack clock crossed `t`.
@@ -232,6 +251,25 @@ private:
     /// shake; on the frame it runs out the part returns to `home`.
     void UpdatePartShake(tbCameraShakeRandom& shake, tbAnimComponent* part, const tbVector3& rest,
                          const tbVector3& home, f32 dt);
+    bool EnterScene(int32 state);
+    bool UpdateScene(int32 state, f32 t);
+    void UpdateLightning(f32 t);
+    void UpdateHeadBreak(f32 t);
+    void UpdateFinalDefeat(f32 t);
+    void UpdateExplosions(f32 t);
+    void EnterOutro(int32 state);
+    void UpdateOutro(int32 state, f32 t);
+    void UpdateMarch(f32 t);
+    void SetHandsSolid(bool solid, bool inFront);
+    void SetHandsState(int32 state);
+    void BindMeter(f32 rate);
+    void StartPan(uint32 curve, f32 seconds, f32 dy);
+    /// Moves the camera along the pan; true once it is over and `hold` seconds have passed.
+    bool UpdatePan(f32 hold);
+    void ResetHeadOffset();
+    void AddBlasts(const tbVector3& centre, const BlastSet& set);
+    void ShatterAllBlocks(uint32 most);
+    tbSpawnPoint* FindLinkedPoint(const char* name) const;
     void EnterHandStep(int32 state);
     void UpdateHandStep(int32 state, f32 t);
     void EnterSpecial(int32 state);
@@ -353,5 +391,14 @@ private:
     bool m_forceLaserMode = false;
     bool m_handsForgotten[2] = {false, false};
     StarField* m_pStarField = nullptr;
+    BossDeathFlash m_deathFlash;
+    f32 m_rescueTime = 0.0f;
+    bool m_screenFlash = false;
+    tbCameraShakeRandom* m_introShake = nullptr;
+    tbVector3 m_cameraFrom;
+    tbVector3 m_cameraTo;
+    tbActorRef m_hesmalin;
+    tbActorRef m_outroActors[kOutroActors];
+    tbActorComponent* m_outroWalkers[kOutroActors] = {};
     f32 m_lightClock = 0.0f;
 };

@@ -68,6 +68,15 @@ f32 GigaZovaHand::RoundToTile(f32 x) {
     return (n < 0.0f ? -std::floor(-n + 0.5f) : std::floor(n + 0.5f)) * kTile;
 }
 
+void GigaZovaHand::ShatterBlock(tbActor* block) {
+    if (!block) return;
+    if (auto* breakable = dynamic_cast<BreakBlock*>(block)) {
+        breakable->Shatter(false);
+    } else {
+        block->SetFlag(kFlag_DestroyPending);
+    }
+}
+
 void GigaZovaHand::PickBlocksToShatter(const f32* xs, int32 count, f32 outward, bool* shatter) {
     int32 spared = -1;
     if (count >= 4) {
@@ -181,7 +190,7 @@ void GigaZovaHand::OnCollision(const tbCollisionContact& contact) {
     if (m_blockBreaking) {
         tbActor* owner = GigaZovaHandOwnerOf(contact.other);
         if (owner && owner->GetTypeKey() == kBlockType) {
-            if (auto* block = dynamic_cast<BreakBlock*>(owner)) block->Shatter(false);
+            ShatterBlock(owner);
             m_blockBroken = true;
         }
     }
@@ -441,11 +450,7 @@ void GigaZovaHand::ShatterBlocksBelow() {
     PickBlocksToShatter(xs, count, Outward(), shatter);
     for (int32 i = 0; i < count; ++i) {
         if (!shatter[i]) continue;
-        if (auto* block = dynamic_cast<BreakBlock*>(picked[i])) {
-            block->Shatter(false);
-        } else {
-            picked[i]->SetFlag(kFlag_DestroyPending);
-        }
+        ShatterBlock(picked[i]);
     }
 }
 
@@ -911,7 +916,7 @@ void GigaZovaHand::UpdateFireSweep(f32 t) {
                     const f32 x = blocks[i]->GetPosition().x;
                     const bool behind = m_isLeft ? x >= m_trailPoint.x : x <= m_trailPoint.x;
                     if (!behind) continue;
-                    if (auto* block = dynamic_cast<BreakBlock*>(blocks[i])) block->Shatter(false);
+                    ShatterBlock(blocks[i]);
                 }
                 m_trailPoint.x += 1.6f * inward;
                 auto* blast = new Explosion(env, tbVector3(m_trailPoint.x, m_arenaCentre.y - 11.2f, 0.0f), 0, true, 0.0f,

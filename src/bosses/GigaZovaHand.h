@@ -63,6 +63,8 @@ public:
     static f32 RoundToTile(f32 x);
     /// Which of the `count` candidate x positions a slam shatters (the outermost of four is
     /// spared); `outward` is +1 for the left hand.
+    /// Shatters a breakable block (any other actor of its type is just removed).
+    static void ShatterBlock(tbActor* block);
     static void PickBlocksToShatter(const f32* xs, int32 count, f32 outward, bool* shatter);
 
     GigaZovaHand(tbEnv* env, GigaZovaBoss* boss, const tbVector3& position, const tbVector3& shoulder, bool isLeft);

@@ -18,6 +18,7 @@
 #include "combat/CombatCore.h"
 #include "enemies/Projectile.h"
 #include "math/tbRandom.h"
+#include "tbGLTestContext.h"
 #include "tbRootChildren.h"
 #include "tbSampleGigaZova.h"
 
@@ -99,6 +100,7 @@ protected:
         m_kit.Frames(1);
         ASSERT_EQ(m_boss->GetState(), state);
     }
+    tbGLTestContext m_gl{400, 240};
     EnemyTestKit m_kit{false};
     GZ* m_boss = nullptr;
     TestHero* m_hero = nullptr;

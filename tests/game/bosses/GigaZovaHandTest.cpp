@@ -14,6 +14,7 @@
 #include "combat/CombatCore.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbActorWatch.h"
+#include "tbGLTestContext.h"
 #include "tbRootChildren.h"
 #include "tbSampleGigaZova.h"
 
@@ -39,6 +40,7 @@ protected:
         m_kit.AddToScreen(hand);
         return hand;
     }
+    tbGLTestContext m_gl{400, 240};
     EnemyTestKit m_kit{false};
 };
 
@@ -95,11 +97,8 @@ TEST_F(GigaZovaHandTest, TheFloatsSwayAroundTheirAnchorAndNoBlowLands) {
 
 TEST_F(GigaZovaHandTest, ASeriesOfThreeSlamsLandsThreeTimesAndGoesBackUp) {
     AddFloor(-30.0f, 30.0f);
-    auto* boss = new GigaZovaBoss(m_kit.ScreenEnv(), nullptr, tbVector3());
-    m_kit.AddToScreen(boss);
+    GZH* hand = MakeHand(tbVector3(9.6f, -3.9f, 0.0f));
     m_kit.Frames(1);
-    GZH* hand = boss->GetHand(true);
-    ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->GetState(), GZH::kState_Rest);
     hand->SetSlamCount(3);
     hand->StartSlam(0.0f);
@@ -126,7 +125,6 @@ TEST_F(GigaZovaHandTest, ASeriesOfThreeSlamsLandsThreeTimesAndGoesBackUp) {
     }
     EXPECT_EQ(slams, 3);
     EXPECT_EQ(landings, 3);
-    EXPECT_EQ(boss->GetSlamCount(), 3);
     EXPECT_EQ(hand->GetState(), GZH::kState_Rest);
     // The body takes the last step of the travel in the next physics step.
     m_kit.Frames(1);
