@@ -11,6 +11,7 @@
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
+#include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "effects/ExplodingDeath.h"
@@ -406,6 +407,10 @@ bool GigaZovaBoss::EnterScene(int32 state) {
             const int32 count = PlayerUtil::GetPlayerActiveCount();
             for (int32 i = 0; i < count; ++i) {
                 if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i)) player->SetCelebrateOverride(true);
+            }
+            // A challenge ends here: cleared, with no outro.
+            if (screen && screen->IsModeChallenge() && screen->GetChallengeManager()) {
+                screen->GetChallengeManager()->ShowClear(true);
             }
             return true;
         }
@@ -828,10 +833,12 @@ void GigaZovaBoss::EnterOutro(int32 state) {
             const bool japanese = GigaZovaSession() && GigaZovaSession()->IsJapanese();
             for (int32 i = 0; i < kOutroActors && env; ++i) {
                 const GigaZovaMarcher& row = kGigaZovaMarchers[i];
-                tbActorComponent* walker = ObjectUtil::SpawnSimpleActor(env, p + row.start, row.bundle);
+                // A marcher whose bundle the data lacks stays away; the others march.
+                tbActorComponent* walker =
+                    tbFileReader::IsAvailable(row.bundle) ? ObjectUtil::SpawnSimpleActor(env, p + row.start, row.bundle) : nullptr;
                 if (!walker || !walker->GetActor()) {
                     static bool s_noMarcher = false;
-                    tbLogOnce(s_noMarcher, "GigaZovaBoss: an outro marcher could not be made; it is left out\n");
+                    tbLogOnce(s_noMarcher, "GigaZovaBoss: an outro marcher's bundle is not in the data; it is left out\n");
                     continue;
                 }
                 if (tbAnimComponent* anim = walker->GetAnim()) {

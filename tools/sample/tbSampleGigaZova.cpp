@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleParts.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleGigaZova {
@@ -122,8 +123,19 @@ std::vector<uint8> BuildGigaZova() {
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
-    if (!tbToolFiles::MakeDirs(folder + "/enemies", error)) return false;
-    return tbToolFiles::Write(folder + "/" + kBundlePath, BuildGigaZova(), error);
+    for (const char* dir : {"/enemies", "/NPCs"}) {
+        if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
+    }
+    // The outro's marchers: the court's soldiers walk in, stand, salute or kneel.
+    using tbSampleParts::Sequence;
+    const std::vector<Sequence> soldier = {{"walk", 4, 0.1f}, {"idle", 2, 0.2f}, {"salute", 4, 0.1f}};
+    const tbSampleParts::BodyBundle tospel{kMarcherPath, 16, 24, 8.0f, 12.0f, 0xff4080d0u, soldier};
+    const tbSampleParts::BodyBundle knight{kKnightPath, 16, 28, 8.0f, 14.0f, 0xff9098a0u, soldier};
+    const tbSampleParts::BodyBundle kneel{kKneelPath, 16, 20, 8.0f, 10.0f, 0xff9098a0u, {{"kneel", 4, 0.1f}}};
+    return tbToolFiles::Write(folder + "/" + kBundlePath, BuildGigaZova(), error) &&
+           tbToolFiles::Write(folder + "/" + kMarcherPath, tbSampleParts::BuildBody(tospel), error) &&
+           tbToolFiles::Write(folder + "/" + kKnightPath, tbSampleParts::BuildBody(knight), error) &&
+           tbToolFiles::Write(folder + "/" + kKneelPath, tbSampleParts::BuildBody(kneel), error);
 }
 
 }  // namespace tbSampleGigaZova

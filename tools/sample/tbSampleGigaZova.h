@@ -9,6 +9,10 @@
 namespace tbSampleGigaZova {
 
 constexpr const char* kBundlePath = "enemies/gigaZova.anb";
+/// The outro's marchers (the soldiers of the court and the kneeling knights).
+constexpr const char* kMarcherPath = "NPCs/tospel.anb";
+constexpr const char* kKnightPath = "NPCs/ironRuzeze.anb";
+constexpr const char* kKneelPath = "enemies/ironRuzezeEndingZova.anb";
 /// The length in seconds of every frame.
 constexpr float kFrameSeconds = 0.05f;
 /// Frames of the sequences that play once.
