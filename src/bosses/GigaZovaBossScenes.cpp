@@ -729,9 +729,9 @@ void GigaZovaBoss::UpdateExplosions(f32 t) {
     for (const GigaZovaFollower& follower : kGigaZovaFollowers) {
         if (!m_state.PassedTime(follower.time)) continue;
         const char* bundle = ZovaDefines::GetCrewRow(follower.row).bundle;
-        if (!bundle || !*bundle) {
+        if (!bundle || !*bundle || !ZovaDefines::IsConditionMetAt(follower.row, 0)) {
             static bool s_noFollower = false;
-            tbLogOnce(s_noFollower, "GigaZovaBoss: a freed follower's row has no bundle; none flies out\n");
+            tbLogOnce(s_noFollower, "GigaZovaBoss: a freed follower is not in the crew or has no bundle; none flies out\n");
             continue;
         }
         const bool last = &follower == &kGigaZovaFollowers[2];

@@ -307,11 +307,13 @@ void GigaZovaHand::SetFrontInFront(bool inFront) {
 
 // --- Helpers -------------------------------------------------------------------------------------
 
-tbVector3 GigaZovaHand::BossPosition() const { return m_boss ? m_boss->GetPosition() : m_arenaCentre; }
+GigaZovaBoss* GigaZovaHand::Boss() const { return static_cast<GigaZovaBoss*>(m_boss.Get()); }
 
-int32 GigaZovaHand::BossState() const { return m_boss ? m_boss->GetState() : -1; }
+tbVector3 GigaZovaHand::BossPosition() const { return Boss() ? Boss()->GetPosition() : m_arenaCentre; }
 
-f32 GigaZovaHand::BossHealth() const { return m_boss ? m_boss->GetCombat().GetHealth() : 0.0f; }
+int32 GigaZovaHand::BossState() const { return Boss() ? Boss()->GetState() : -1; }
+
+f32 GigaZovaHand::BossHealth() const { return Boss() ? Boss()->GetCombat().GetHealth() : 0.0f; }
 
 f32 GigaZovaHand::FloorLine() const {
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
@@ -669,7 +671,7 @@ void GigaZovaHand::OnEnterState() {
             if (!m_pBack->IsPlaying("handBackFire")) PlayBack("handBackFireIntro", 1);
             SetAttackOn(true);
             m_timer = 0.0f;
-            if (m_boss) m_boss->CountHandSlam();
+            if (GigaZovaBoss* boss = Boss()) boss->CountHandSlam();
             break;
         case kState_Lift:
             m_tween.m_begin = 0.0f;

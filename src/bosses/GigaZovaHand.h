@@ -8,6 +8,7 @@
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 #include "sound/tbSoundComponent.h"
@@ -26,7 +27,8 @@ class tbTexture;
 /// between the king's shoulder and the hand.
 class GigaZovaHand final : public tbActor, public CombatListener, public tbCollisionListener, public tbStateListener {
 public:
-    static constexpr int32 kTypeKey = 405;
+    /// Its own actor type, outside the entity types (the king is 404, a block 405).
+    static constexpr int32 kTypeKey = 4040;
     static constexpr int32 kBlockType = 165;
     static constexpr int32 kArmPieces = 3;
     static constexpr f32 kTile = 1.6f;
@@ -118,7 +120,7 @@ public:
     void SetHuntTimer(f32 seconds) { m_secondTimer = seconds; }
     void SetBounceDirection(const tbVector3& d) { m_bounceDir = d; }
     /// A fallen-over hand's state: it is forgotten by its owner.
-    void ForgetOwner() { m_boss = nullptr; }
+    void ForgetOwner() { m_boss.Set(nullptr); }
 
     int32 GetState() const { return m_state.GetState(); }
     f32 GetTimeInState() const { return m_state.GetTimeInState(); }
@@ -184,7 +186,9 @@ private:
     int32 BossState() const;
     f32 BossHealth() const;
 
-    GigaZovaBoss* m_boss = nullptr;
+    /// Watched: the king may go before his hands.
+    tbActorRef m_boss;
+    GigaZovaBoss* Boss() const;
     tbAnimComponent* m_pFront = nullptr;
     tbAnimComponent* m_pBack = nullptr;
     tbAnimComponent* m_pArm[kArmPieces] = {};

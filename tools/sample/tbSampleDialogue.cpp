@@ -706,6 +706,12 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_VevavuzuBoss_Outro_01", "Vevavuzu", "", {"DEF_VevavuzuBoss_Outro_02", "", ""}, "",
      "You dance better than my whole court."},
     {"DEF_VevavuzuBoss_Outro_02", "Vevavuzu", "", {"", "", ""}, "acolyteAppear", "Come, friends! We ride!"},
+    // The giant king's outro: the hesmalin speaks and the heroes turn, think and proclaim; then
+    // the court's soldiers march in.
+    {"ZVK_Enc_GigaOutro_01", "Hesmalin", "", {"ZVK_Enc_GigaOutro_02", "", ""}, "face", "So the giant has fallen."},
+    {"ZVK_Enc_GigaOutro_02", "Hesmalin", "", {"ZVK_Enc_GigaOutro_03", "", ""}, "think", "And who will rule now?"},
+    {"ZVK_Enc_GigaOutro_03", "Hero", "", {"", "", ""}, "proclaim", "The king does. Hear me!"},
+    {"ZVK_Enc_GigaOutroPost_01", "Hesmalin", "", {"", "", ""}, "", "Enjoy your crown while it lasts."},
 };
 
 struct SpeakerRow {

@@ -1,9 +1,13 @@
 #include "tbSampleGigaZova.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbPakWriter.h"
+#include "tbSampleArena.h"
+#include "tbSamplePoints.h"
 #include "tbSampleParts.h"
 #include "tbToolFiles.h"
 
@@ -120,7 +124,38 @@ std::vector<uint8> BuildGigaZova() {
     return w.Build();
 }
 
+// --- The challenge arena ---------------------------------------------------------------------------
+
+constexpr uint16 kGigaZovaTypePlayer = 1, kGigaZovaTypeKing = 404, kGigaZovaTypeBlock = 165, kGigaZovaTypeWinch = 0;
+constexpr unsigned kGigaZovaTileColour = 0xff403858u;
+/// Breakable blocks along the floor's top row, a tile apart, from wall to wall.
+constexpr int kGigaZovaBlocks = 23;
+
+tbLevelWriter GigaZovaArenaLevel() {
+    using tbSamplePoints::At;
+    tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kArenaFloorTop),
+                                                // The layer the giant bosses switch off (empty here).
+                                                {{"no_bounce2", 0x1, 0x2, {}}},
+                                                {tbSampleArena::OneRoomRect()}, kArenaStartX, kArenaFloorTop);
+    for (int i = 0; i < kGigaZovaBlocks; ++i) {
+        const float x = -18.4f + 1.6f * float(i);
+        w.AddSpawnPoint(tbSampleArena::Permanent(
+            At("block_" + std::to_string(i), kGigaZovaTypeBlock, x, kArenaFloorTop - 1.6f, {}, 0.0f)));
+    }
+    // The king rises from the room's middle; his outro's winch stands at the left wall.
+    w.AddSpawnPoint(tbSampleArena::Permanent(At("gigaZova", kGigaZovaTypeKing, 0.0f, 0.0f, {{"winch", "gigaWinch"}})));
+    w.AddSpawnPoint(At("gigaWinch", kGigaZovaTypeWinch, -16.0f, kArenaFloorTop, {}));
+    (void)kGigaZovaTypePlayer;
+    return w;
+}
+
 }  // namespace
+
+bool WriteArena(const std::string& folder, std::string* error) {
+    const tbLayerWriter layers = tbSampleArena::OneRoomLayers(kArenaFloorTop, kGigaZovaTileColour);
+    return tbToolFiles::MakeDirs(folder + "/levels/challenge", error) &&
+           tbSampleArena::WritePak(folder, kArenaPak, kArenaLevelPath, GigaZovaArenaLevel(), kArenaLayerPath, layers, error);
+}
 
 bool Write(const std::string& folder, std::string* error) {
     for (const char* dir : {"/enemies", "/NPCs"}) {
@@ -135,7 +170,8 @@ bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::Write(folder + "/" + kBundlePath, BuildGigaZova(), error) &&
            tbToolFiles::Write(folder + "/" + kMarcherPath, tbSampleParts::BuildBody(tospel), error) &&
            tbToolFiles::Write(folder + "/" + kKnightPath, tbSampleParts::BuildBody(knight), error) &&
-           tbToolFiles::Write(folder + "/" + kKneelPath, tbSampleParts::BuildBody(kneel), error);
+           tbToolFiles::Write(folder + "/" + kKneelPath, tbSampleParts::BuildBody(kneel), error) &&
+           WriteArena(folder, error);
 }
 
 }  // namespace tbSampleGigaZova
