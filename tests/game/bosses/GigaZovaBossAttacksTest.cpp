@@ -199,6 +199,33 @@ TEST_F(GigaZovaBossAttacksTest, ALastRecoilLeadsToTheDesperationAttackAndTheBrea
     EXPECT_NE(sweeper->GetState(), GZH::kState_Rest);
 }
 
+TEST_F(GigaZovaBossAttacksTest, PhaseTwoFliesWhenStruckAndASwoopWaitsForARider) {
+    m_boss->SetEyesBroken(true);
+    m_boss->SetEnraged(true);
+    Enter(GZ::kState_Idle);
+    m_boss->OnDamaged(EnemyTestKit::Blow(4, tbVector3(), 1.0f, 1.0f));
+    m_boss->GetCombat().SetHealth(m_boss->GetCombat().GetMaxHealth());
+    for (int32 f = 0; f < 60 && m_boss->GetState() == GZ::kState_Idle; ++f) m_kit.Frames(1);
+    ASSERT_EQ(m_boss->GetState(), GZ::kState_Flight);
+    // Unhurt, the first flight is step 0; the hero stands right of the middle, so it sweeps left.
+    const tbVector3 c = m_boss->GetArenaCentre();
+    EXPECT_EQ(m_boss->GetFlightStep(), 0);
+    EXPECT_NEAR(m_boss->GetMoveTo().x, c.x + 12.8f, 1e-4f);
+    EXPECT_NEAR(m_boss->GetMoveTo().y, c.y - 1.6f, 1e-4f);
+    EXPECT_NEAR(m_boss->GetLeadTarget().x, c.x - 14.4f, 1e-4f);
+    EXPECT_NEAR(m_boss->GetOtherTarget().x, c.x - 1.6f, 1e-4f);
+    m_kit.RunFor(1.0f);
+    // Two blows in flight: once the lead hand is at its post he swoops.
+    m_boss->OnDamaged(EnemyTestKit::Blow(4, tbVector3(), 1.0f, 1.0f));
+    m_boss->OnDamaged(EnemyTestKit::Blow(4, tbVector3(), 1.0f, 1.0f));
+    for (int32 f = 0; f < 120 && m_boss->GetState() == GZ::kState_Flight; ++f) m_kit.Frames(1);
+    ASSERT_EQ(m_boss->GetState(), GZ::kState_Swoop);
+    EXPECT_EQ(m_boss->GetFlightStep(), 1);
+    // Nobody rides a hand: the swoop holds its end.
+    m_kit.RunFor(3.0f);
+    EXPECT_EQ(m_boss->GetState(), GZ::kState_Swoop);
+}
+
 }  // namespace
 
 }  // namespace GigaZovaBossAttacksTests
