@@ -13,6 +13,8 @@
 #include "core/tbLogOnce.h"
 #include "effects/DebrisEffect.h"
 #include "effects/StarField.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "framework/ControllerLight.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
@@ -202,6 +204,8 @@ GigaZovaBoss::GigaZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     ApplyDifficulty();
 
     if (env) {
+        m_pFlashDraw = new tbShapeDraw(&passWorld, 2, 0);
+        AddComponent(m_pFlashDraw, true);
         m_pStarField = new StarField(env);
         AddComponent(m_pStarField, true);
     }

@@ -12,6 +12,7 @@
 
 class GigaZovaHand;
 class StarField;
+class tbShapeDraw;
 class tbActorComponent;
 class tbCameraShakeRandom;
 class tbAnimComponent;
@@ -391,6 +392,8 @@ private:
     bool m_forceLaserMode = false;
     bool m_handsForgotten[2] = {false, false};
     StarField* m_pStarField = nullptr;
+    /// Draws the intro's white screen flash.
+    tbShapeDraw* m_pFlashDraw = nullptr;
     BossDeathFlash m_deathFlash;
     f32 m_rescueTime = 0.0f;
     bool m_screenFlash = false;

@@ -34,6 +34,7 @@
 #include "math/tbShape.h"
 #include "physics/tbActorComponent.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "render/tbShapeDraw.h"
 #include "player/PlayerHUD.h"
 #include "world/tbSpawnManager.h"
 #include "scene/tbSpawnPoint.h"
@@ -590,6 +591,13 @@ void GigaZovaBoss::UpdateLightning(f32 t) {
     const bool calm = (SaveManager::GetSaveData().uScreenEffectType & 1u) != 0;
     m_screenFlash = !calm && ((t >= 3.0f && t < 3.25f) || (t >= 3.75f && t < 4.0f));
     ControllerLight::SetColorAll(m_screenFlash ? 0x00000000u : 0xFFFFFFFFu, 5);
+    if (m_screenFlash && m_pFlashDraw && camera) {
+        tbShape view;
+        camera->GetViewBounds(view);
+        const tbVector3 half = view.GetHalfExtentsRef() + tbVector3(1.6f, 1.6f, 0.0f);
+        m_pFlashDraw->SetPosition(tbVector3(0.0f, 0.0f, -10.0f));
+        m_pFlashDraw->AddRect(tbShape(camera->GetPosition(), half.x, half.y, 0.0f), 0xFFFFFFFFu, true);
+    }
     if (m_state.PassedTime(2.15f) && camera) m_introShake = camera->AddShake(10.0f, -1.0f);
     if (m_state.PassedTime(4.0f) && camera) {
         camera->ClearShakes();
