@@ -35,6 +35,7 @@
 #include "physics/tbActorComponent.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "render/tbShapeDraw.h"
+#include "pickups/Pickup.h"
 #include "player/PlayerHUD.h"
 #include "world/tbSpawnManager.h"
 #include "scene/tbSpawnPoint.h"
@@ -118,6 +119,9 @@ constexpr int32 kGigaZovaDefeatPalette = 9;
 constexpr int32 kGigaZovaIronPalette = 18, kGigaZovaIronPaletteJapanese = 360;
 constexpr int32 kGigaZovaNoControlFlag = 80;
 constexpr f32 kGigaZovaSecondHealth = 20.0f;
+/// The pickups the king hero collects once the fight is won, and how many of each are searched.
+constexpr int32 kGigaZovaLootType = 446, kGigaZovaGemType = 441;
+constexpr uint32 kGigaZovaMostLoot = 64;
 constexpr uint32 kGigaZovaLinear = 40, kGigaZovaSineIn = 16, kGigaZovaSineOut = 17, kGigaZovaSineInOut = 18,
                  kGigaZovaQuadOut = 1, kGigaZovaQuadInOut = 2, kGigaZovaBackInOut = 34;
 
@@ -285,6 +289,9 @@ bool GigaZovaBoss::EnterScene(int32 state) {
             if (SessionManager* session = GigaZovaSession()) session->SetBossFightFlags(false, false);
             PlayerUtil::SetInputEnabledAllActive(true);
             PlayerUtil::AddMaskBitsAllActive(32);
+            for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+                if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i)) player->SetCelebrateOverride(false);
+            }
             GigaZovaHealPlayers();
             BindMeter(1.0f);
             if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 3.0f);
@@ -408,6 +415,18 @@ bool GigaZovaBoss::EnterScene(int32 state) {
             const int32 count = PlayerUtil::GetPlayerActiveCount();
             for (int32 i = 0; i < count; ++i) {
                 if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i)) player->SetCelebrateOverride(true);
+            }
+            // In the king's campaign the first hero takes what the fight left lying about.
+            if (g_saveSlot.uPlayerType == 3 && screen && count > 0) {
+                if (gkEnvPlayer* first = PlayerUtil::GetPlayerActive(0)) {
+                    for (int32 type : {kGigaZovaLootType, kGigaZovaGemType}) {
+                        tbActor* found[kGigaZovaMostLoot];
+                        const uint32 n = screen->FindActorsByType(kGigaZovaMostLoot, found, type);
+                        for (uint32 k = 0; k < n; ++k) {
+                            if (auto* pickup = dynamic_cast<Pickup*>(found[k])) pickup->TryCollectBy(first, true);
+                        }
+                    }
+                }
             }
             // A challenge ends here: cleared, with no outro.
             if (screen && screen->IsModeChallenge() && screen->GetChallengeManager()) {
