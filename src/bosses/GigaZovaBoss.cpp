@@ -4,12 +4,18 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "bosses/GigaZovaHand.h"
 #include "bosses/GigaZovaProj.h"
+#include "bosses/ZovaHawfelLaser.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
 #include "effects/DebrisEffect.h"
+#include "effects/StarField.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
+#include "framework/ControllerLight.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
@@ -90,7 +96,7 @@ f32 GigaZovaBoss::VolleyShotTime(int32 n, bool enraged) {
 
 bool GigaZovaBoss::EyeClockRunsIn(int32 state, bool eyesBroken) {
     if (state == kState_Idle) return !eyesBroken;
-    return (state >= 44 && state <= 48) || state == kState_SpecialSpit || state == kState_Last;
+    return (state >= 44 && state <= 48) || state == kState_SpecialSpit || state == kState_Breathe;
 }
 
 GigaZovaBoss::TravelTweens GigaZovaBoss::PlanTravel(int32 next, int32 previous, f32 dx) {
@@ -167,8 +173,17 @@ GigaZovaBoss::GigaZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         static bool s_noArms = false;
         tbLogOnce(s_noArms, "GigaZovaBoss: the body has no \"arm_left\" or \"arm_right\" point; the arms hang from its centre\n");
     }
-    static bool s_noHands = false;
-    tbLogOnce(s_noHands, "GigaZovaBoss: the giant king's hands are not built; he fights without them\n");
+    if (env) {
+        // The hands hang from the body's arm points, on either side of the arena's middle.
+        for (bool left : {true, false}) {
+            const tbVector3 home = m_arenaCentre + tbVector3(left ? 9.6f : -9.6f, -3.9f, 0.0f);
+            const tbVector3 anchor = GetPosition() + m_pBodyAnim->GetOffset() +
+                                     m_pBodyAnim->GetNodePosition(left ? "arm_left" : "arm_right");
+            auto* hand = new GigaZovaHand(env, this, tbVector3(home.x, home.y, m_arenaCentre.z), anchor, left);
+            env->AddActor(hand);
+            (left ? m_handLeft : m_handRight).Set(hand);
+        }
+    }
     SetPartsVisible(false, false);
     for (tbCameraShakeRandom* shake : {&m_headShake, &m_bodyShake}) {
         shake->m_shakeX = shake->m_shakeY = 1;
@@ -188,12 +203,27 @@ GigaZovaBoss::GigaZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     FaceRight();
     ApplyDifficulty();
 
+    if (env) {
+        m_pFlashDraw = new tbShapeDraw(&passWorld, 2, 0);
+        AddComponent(m_pFlashDraw, true);
+        m_pStarField = new StarField(env);
+        AddComponent(m_pStarField, true);
+    }
+
     gkEnv* screen = GetScreen();
     const bool begun = spawnPoint && spawnPoint->GetKeptValue(0) > kFightBegunValue;
-    if ((screen && screen->IsModeChallenge()) || begun) m_state.SetState(kState_IntroSkipped);
+    if ((screen && screen->IsModeChallenge()) || begun) {
+        PlayerUtil::SetInputEnabledAllActive(false);
+        m_state.SetState(kState_IntroSkipped);
+    }
+    m_deathFlash.SetOwner(this);
+    AddComponent(&m_deathFlash, false);
 }
 
-GigaZovaBoss::~GigaZovaBoss() = default;
+GigaZovaBoss::~GigaZovaBoss() {
+    m_deathFlash.Trigger(false);
+    RemoveComponent(&m_deathFlash);
+}
 
 // --- Frame ---------------------------------------------------------------------------------------
 
@@ -223,9 +253,24 @@ void GigaZovaBoss::OnEnterState() {
         EnterLaugh();
         return;
     }
+    if (state == kState_HandStepFists || state == kState_HandStepCatch || state == kState_HandStepHold ||
+        state == kState_HandStepSlam) {
+        EnterHandStep(state);
+        return;
+    }
+    if (state >= kState_SpecialSpit && state <= kState_SpecialFish) {
+        EnterSpecial(state);
+        return;
+    }
+    if (state == kState_Flight || state == kState_Swoop || state == kState_Desperation || state == kState_Breathe) {
+        EnterFlight(state);
+        return;
+    }
     if (state < kState_Idle || state > kState_Last || (state >= 2 && state <= 15 && state != kState_Death)) {
         EnemyEntity::OnEnterState();
+        return;
     }
+    EnterScene(state);
 }
 
 void GigaZovaBoss::UpdateBlockClearing(f32 dt) {
@@ -239,14 +284,28 @@ void GigaZovaBoss::UpdateBlockClearing(f32 dt) {
     }
 }
 
+uint32 GigaZovaBoss::FlightLightColour(f32 clock) {
+    const int32 f = int32(clock * 60.0f) % 120;
+    return f < 40 ? 0xFF007800u : (f >= 80 ? 0xFF00B8FCu : 0xFFFFC432u);
+}
+
+void GigaZovaBoss::UpdateControllerLight(f32 dt) {
+    if (!m_pStarField || m_pStarField->GetStateComponent().GetState() != StarField::kState_Shown) return;
+    const bool scrolling = (m_pStarField->m_mode & 0x2u) != 0;
+    m_lightClock += scrolling ? m_pStarField->m_speed * dt * 0.06f : dt * 2.75f;
+    ControllerLight::SetColorAll(FlightLightColour(m_lightClock), 5);
+}
+
 void GigaZovaBoss::UpdateState() {
     const f32 dt = m_frameTime;
     UpdateBlockClearing(dt);
     if (m_dizadiTime > 0.0f) m_dizadiTime -= dt;
     if (m_eyeHitTime > 0.0f) m_eyeHitTime -= dt;
     if (m_eyeRollTime > 0.0f) m_eyeRollTime -= dt;
+    UpdateControllerLight(dt);
     const int32 state = m_state.GetState();
-    if (EyeClockRunsIn(state, m_eyesBroken)) UpdateEyeAttack(dt);
+    const bool flightClock = state == kState_Flight && m_tweenX.IsDone();
+    if (EyeClockRunsIn(state, m_eyesBroken) || flightClock) UpdateEyeAttack(dt);
     if (!m_combat.IsDead()) {
         UpdatePartShake(m_headShake, m_pAnim, m_headRest, m_headOffset0, dt);
         UpdatePartShake(m_bodyShake, m_pBodyAnim, m_bodyRest, m_bodyOffset0, dt);
@@ -276,8 +335,21 @@ void GigaZovaBoss::UpdateState() {
         UpdateLaugh();
         return;
     }
-    static bool s_told = false;
-    tbLogOnce(s_told, "GigaZovaBoss: the giant king's fight loop is not built; he keeps his state\n");
+    const f32 t = m_state.GetTimeInState();
+    if (state == kState_HandStepFists || state == kState_HandStepCatch || state == kState_HandStepHold ||
+        state == kState_HandStepSlam) {
+        UpdateHandStep(state, t);
+        return;
+    }
+    if (state >= kState_SpecialSpit && state <= kState_SpecialFish) {
+        UpdateSpecial(state, t);
+        return;
+    }
+    if (state == kState_Flight || state == kState_Swoop || state == kState_Desperation || state == kState_Breathe) {
+        UpdateFlight(state, t);
+        return;
+    }
+    UpdateScene(state, t);
 }
 
 uint32 GigaZovaBoss::CountBlocks() const {
@@ -289,7 +361,13 @@ void GigaZovaBoss::EnterIdle() {
     AttackDef contact = kGigaZovaContactAttack;
     contact.m_pAttacker = this;
     m_combat.SetAttack(contact);
+    m_retreating = false;
     m_slamCount = 0;
+    if (GetPosition().y > m_arenaCentre.y) {
+        for (bool left : {true, false}) {
+            if (GigaZovaHand* hand = GetHand(left)) hand->GetStateComponent().SetState(GigaZovaHand::kState_Float);
+        }
+    }
 }
 
 void GigaZovaBoss::UpdateIdle() {
@@ -297,7 +375,7 @@ void GigaZovaBoss::UpdateIdle() {
     const int32 previous = m_state.GetPreviousState();
     if (m_pMouthAnim && m_pMouthAnim->GetLoopsRemaining() == 0) m_pMouthAnim->SetVisible(false);
     if (m_enraged) {
-        if (t >= 0.5f && m_eyesBroken && m_hitsInState > 0) {
+        if (t >= 0.5f && (IsHandRidden() || (m_eyesBroken && m_hitsInState > 0))) {
             m_nextState = kState_Flight;
             m_state.SetState(kState_Flight);
         }
@@ -345,6 +423,9 @@ void GigaZovaBoss::EnterTravel() {
     if (!(m_state.GetPreviousState() == kState_HandStepCatch && m_nextState == kState_HandStepCatch)) {
         m_damageTaken = 0.0f;
     }
+    for (bool left : {true, false}) {
+        if (GigaZovaHand* hand = GetHand(left)) hand->SetBlockBreaking(false);
+    }
     const f32 dx = m_moveFrom.x - m_moveTo.x;
     m_tweenX.m_begin = m_tweenY.m_begin = 0.0f;
     m_tweenX.m_change = m_tweenY.m_change = 1.0f;
@@ -352,6 +433,7 @@ void GigaZovaBoss::EnterTravel() {
         m_tweenX.Start(kGigaZovaCurve_Linear, 0.0f);
         m_tweenX.Step();
         m_tweenY.Start(kGigaZovaCurve_BackInOut, 80.0f / 60.0f);
+        if (m_moveTo.y > m_moveFrom.y) SendHandsHome(tbVector3(6.4f, -8.0f, 0.0f), GigaZovaHand::kState_Rest, false);
     } else {
         const TravelTweens plan = PlanTravel(m_nextState, m_state.GetPreviousState(), dx);
         m_tweenX.Start(plan.curveX, plan.secondsX);
@@ -370,7 +452,8 @@ void GigaZovaBoss::UpdateTravel() {
     if (m_moveTo.y == m_moveFrom.y && std::fabs(m_moveTo.x - m_moveFrom.x) > kGigaZovaHopTravel) {
         at.y += std::sin(kPi * m_tweenY.m_value) * kGigaZovaHopHeight;
     }
-    SetPosition(at);
+    SetPositionWithHands(at);
+    if (m_state.PassedTime(5.0f / 60.0f)) PlaceHandsForAttack();
     if (m_nextState != kState_SpecialSpit) LandingShake();
     if (m_tweenX.IsDone() && m_tweenY.IsDone()) m_state.SetState(m_nextState);
 }
@@ -393,6 +476,20 @@ void GigaZovaBoss::EnterRecoil() {
     m_shotsFired = 100;
     m_eyeAttackCountdown = 1.0f;
     m_eyeAttackClock = m_prevEyeAttackClock = 100.0f;
+    m_holdTime = 0.0f;
+    const f32 side = m_recoil.x;
+    const f32 raise = GetPosition().y < m_arenaCentre.y - 1.6f ? 14.4f : 0.0f;
+    for (bool left : {true, false}) {
+        GigaZovaHand* hand = GetHand(left);
+        if (!hand) continue;
+        hand->SetBlockBreaking(false);
+        f32 drop = -8.0f;
+        if ((left && side == -1.0f) || (!left && side == 1.0f)) drop = -4.8f;
+        drop += raise;
+        const tbVector3 to(m_moveTo.x + (left ? 8.0f : -8.0f),
+                           std::fmin(m_moveTo.y + drop, m_arenaCentre.y + 9.6f), m_moveTo.z);
+        hand->MoveTo(to, 0.2f, GigaZovaHand::kState_Shudder, false, kGigaZovaCurve_Linear);
+    }
     PlaySoundPitched(kGigaZovaSound_Recoil, -1.0f, kGigaZovaRecoilPitch);
     if (m_pAnim) {
         tbVector3 head = m_pAnim->GetOffset();
@@ -473,8 +570,12 @@ void GigaZovaBoss::UpdateRecoil(f32 t) {
         at.x = m_moveTo.x;
         at.y = std::fmax(at.y - kGigaZovaRecoilFall * dt, m_moveFrom.y);
     }
-    SetPosition(at);
+    SetPositionWithHands(at);
     LandingShake();
+    if (m_state.PassedTime(29.0f / 60.0f)) {
+        SendHandsMirrored(tbVector3(GetPosition().x, m_arenaCentre.y, m_arenaCentre.z), tbVector3(9.6f, -4.8f, 0.0f),
+                          GigaZovaHand::kState_Float, false);
+    }
     const f32 before = t - dt;
     if (m_pMouthAnim) {
         if (before < 0.5f && t >= 0.5f) m_pMouthAnim->PlaySequence("mouthClose", 1, 1.5f, true);
@@ -524,11 +625,29 @@ void GigaZovaBoss::FireVolleyShot() {
 
 void GigaZovaBoss::UpdateEyeAttack(f32 dt) {
     if (m_headShake.GetTimeLeft() <= 0.0f) m_eyeAttackCountdown -= dt;
+    // A player who stays on a fallen hand in phase 2 is fetched by the sideways lasers.
+    GigaZovaHand* left = GetHand(true);
+    if (m_eyesBroken && IsHandRidden() && left && left->GetState() == GigaZovaHand::kState_Orbit) {
+        m_standTime += dt;
+    } else {
+        m_standTime = 0.0f;
+    }
+    if (m_eyesBroken && m_combat.GetHealth() <= 8.0f && m_standTime >= 12.0f && m_eyeAttackMode != 2) {
+        const tbVector3 target = GetTargetPosition();
+        if (GetPosition().y < target.y && GetPosition().x < target.x && target.x - GetPosition().x >= 3.8f) {
+            m_eyeAttackCountdown = 0.0f;
+            m_forceLaserMode = true;
+        } else {
+            m_eyeAttackCountdown = 0.2f;
+        }
+    }
     if (m_eyeAttackCountdown <= 0.0f) {
         ++m_eyeVolleys;
         ++m_eyeAttackMode;
         if (m_eyesBroken || m_eyeAttackMode >= 5) m_eyeAttackMode = 1;
         if (m_enraged && m_eyeAttackMode == 4) m_eyeAttackMode = 5;
+        if (m_forceLaserMode) m_eyeAttackMode = 2;
+        m_forceLaserMode = false;
         m_eyeAttackClock = 0.0f;
         m_eyeAttackCountdown = 4.25f;
         if (m_eyeAttackMode == 1 || m_eyeAttackMode == 3) {
@@ -553,10 +672,7 @@ void GigaZovaBoss::UpdateEyeAttack(f32 dt) {
         }
     } else if (m_eyeAttackMode == 2 || m_eyeAttackMode == 4) {
         if (AttackClockPassed(25.0f / 60.0f)) ReadyBothLasers();
-        if (AttackClockPassed(0.9f)) {
-            static bool s_noBeams = false;
-            tbLogOnce(s_noBeams, "GigaZovaBoss: the eye beams are not built; the lasers only flash\n");
-        }
+        if (AttackClockPassed(0.9f)) FireBeams();
     }
 }
 
@@ -669,14 +785,86 @@ void GigaZovaBoss::SetPartsVisible(bool face, bool body) {
     for (tbAnimComponent* part : {m_pBodyAnim, m_pRingAnim}) {
         if (part) part->SetVisible(body);
     }
+    for (bool left : {true, false}) {
+        if (GigaZovaHand* hand = GetHand(left)) hand->SetAllVisible(body);
+    }
     if (m_pMouthAnim) m_pMouthAnim->SetVisible(face && m_state.GetState() == kState_SpecialSpit);
 }
 
 void GigaZovaBoss::SetPalette(int32 index) {
-    PaletteManager* palettes = PaletteManager::GetInstance();
+    PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
     const tbTexture* palette = palettes ? palettes->GetPalette(index, true) : nullptr;
     for (tbAnimComponent* part : {m_pAnim, m_pEyeLeftAnim, m_pEyeRightAnim, m_pBodyAnim}) {
         if (part) part->SetOverridePalette(palette);
+    }
+    for (bool left : {true, false}) {
+        if (GigaZovaHand* hand = GetHand(left)) hand->SetPalette(palette);
+    }
+}
+
+void GigaZovaBoss::SetPaletteBlend(f32 amount) {
+    for (tbAnimComponent* part : {m_pAnim, m_pEyeLeftAnim, m_pEyeRightAnim, m_pBodyAnim}) {
+        if (part) part->SetFlashValue(amount);
+    }
+    for (bool left : {true, false}) {
+        if (GigaZovaHand* hand = GetHand(left)) hand->SetPaletteBlend(amount);
+    }
+}
+
+GigaZovaHand* GigaZovaBoss::GetHand(bool left) const {
+    if (m_handsForgotten[left ? 0 : 1]) return nullptr;
+    tbActor* hand = left ? m_handLeft.Get() : m_handRight.Get();
+    return hand && !hand->IsDestroyPending() ? static_cast<GigaZovaHand*>(hand) : nullptr;
+}
+
+bool GigaZovaBoss::IsHandRidden() const {
+    for (bool left : {true, false}) {
+        if (GigaZovaHand* hand = GetHand(left)) {
+            if (hand->IsRidden()) return true;
+        }
+    }
+    return false;
+}
+
+void GigaZovaBoss::MoveWithHands(const tbVector3& velocity) {
+    MoveByVelocity(velocity);
+    for (bool left : {true, false}) {
+        if (GigaZovaHand* hand = GetHand(left)) hand->ShiftShoulder(velocity);
+    }
+}
+
+void GigaZovaBoss::SetPositionWithHands(const tbVector3& position) {
+    SetPosition(position);
+    if (!m_pBodyAnim) return;
+    for (bool left : {true, false}) {
+        GigaZovaHand* hand = GetHand(left);
+        if (!hand) continue;
+        tbVector3 shoulder = position + m_pBodyAnim->GetNodePosition(left ? "arm_left" : "arm_right");
+        shoulder.y += m_pBodyAnim->GetOffset().y;
+        hand->SetShoulder(shoulder);
+    }
+}
+
+void GigaZovaBoss::PlaceHandsMirrored(const tbVector3& offset) {
+    for (bool left : {true, false}) {
+        GigaZovaHand* hand = GetHand(left);
+        if (!hand) continue;
+        const tbVector3 at = m_arenaCentre + tbVector3(left ? offset.x : -offset.x, offset.y, offset.z);
+        hand->SetPosition(at);
+        hand->SetBase(at);
+    }
+}
+
+void GigaZovaBoss::SendHandsMirrored(const tbVector3& base, const tbVector3& offset, int32 next, bool flag) {
+    if (GigaZovaHand* hand = GetHand(true)) hand->MoveToAtSpeed(base + offset, next, flag);
+    if (GigaZovaHand* hand = GetHand(false)) hand->MoveToAtSpeed(base + tbVector3(-offset.x, offset.y, 0.0f), next, flag);
+}
+
+void GigaZovaBoss::MoveHandsMirroredFrom(const tbVector3& base, const tbVector3& offset, f32 seconds, int32 next,
+                                         bool flag) {
+    if (GigaZovaHand* hand = GetHand(true)) hand->MoveTo(base + offset, seconds, next, flag, kGigaZovaCurve_Linear);
+    if (GigaZovaHand* hand = GetHand(false)) {
+        hand->MoveTo(base + tbVector3(-offset.x, offset.y, offset.z), seconds, next, flag, kGigaZovaCurve_Linear);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anim/tbTween.h"
+#include "effects/BossDeathFlash.h"
 #include "combat/AttackDef.h"
 #include "core/tbTypes.h"
 #include "enemies/EnemyEntity.h"
@@ -9,6 +10,11 @@
 #include "world/tbCameraShakeRandom.h"
 #include "math/tbShape.h"
 
+class GigaZovaHand;
+class StarField;
+class tbShapeDraw;
+class tbActorComponent;
+class tbCameraShakeRandom;
 class tbAnimComponent;
 class tbEnv;
 class tbSpawnPoint;
@@ -35,11 +41,18 @@ public:
         kState_Idle = 1,
         kState_Death = 4,
         kState_IntroRise = 16,
+        kState_IntroLightning = 17,
+        kState_IntroHands = 18,
+        kState_IntroLift = 19,
         kState_IntroSkipped = 21,
         kState_FightStart = 22,
         kState_FirstDefeat = 23,
         kState_BodySinks = 24,
         kState_FinalDefeat = 25,
+        kState_FinalRest = 26,
+        kState_Explosions = 27,
+        kState_OutroFirst = 28,
+        kState_OutroLast = 39,
         kState_IntroLaugh = 20,
         kState_Laugh = 40,
         kState_HeadBreak = 41,
@@ -50,11 +63,13 @@ public:
         kState_HandStepHold = 46,
         kState_HandStepSlam = 48,
         kState_Flight = 50,
+        kState_Swoop = 51,
         kState_SpecialSpit = 52,
         kState_SpecialSink = 53,
         kState_SpecialBubbles = 54,
         kState_SpecialFish = 55,
         kState_Desperation = 56,
+        kState_Breathe = 57,
         kState_Last = 57,
     };
 
@@ -88,6 +103,34 @@ public:
     static constexpr uint32 kFewBlocks = 11;
     /// Whether the eye attack clock runs in `state`.
     static bool EyeClockRunsIn(int32 state, bool eyesBroken);
+    /// The hand step that follows entering `state` (the order 45, 46, 48, 44; the spit leads to
+    /// 46); `current` when `state` sets none.
+    static int32 NextHandStepAfter(int32 state, int32 current);
+    /// The x of the mace falling `count`th in the rain, the king at `bossX`, `side` +1 or -1;
+    /// every fourth brings a second one at `*secondX` (and answers true).
+    static f32 MaceX(int32 count, f32 bossX, f32 side, f32* secondX, bool* second);
+    static constexpr int32 kMostMaces = 11;
+    static constexpr int32 kOutroActors = 7;
+    /// Seconds the king waits after his death before the explosions.
+    static constexpr f32 kPostBossDelay = 1.0f;
+    /// The bursts of an exploding death: its length, the box it fills, how many and how often.
+    struct BlastSet {
+        f32 duration, halfWidth, halfHeight, count, interval;
+    };
+    /// The outro's camera pan for `metConditions` unlock conditions met and `rankedFollowers`
+    /// followers of that rank.
+    static f32 OutroPanDistanceFor(int32 metConditions, int32 rankedFollowers);
+    /// The controller light's colour while the stars show, by the light clock.
+    static uint32 FlightLightColour(f32 clock);
+    /// The targets of a flight: the king's, the lead hand's and the other hand's offsets from
+    /// the arena centre for flight step `step` in direction `dir`.
+    struct FlightTargets {
+        tbVector3 boss, lead, other;
+    };
+    static FlightTargets FlightTargetsFor(int32 step, f32 dir);
+    /// The third fish's x: beyond the target away from the arena centre, pulled back when it
+    /// falls near `fishX`, and kept inside the room.
+    static f32 ThirdFishX(f32 targetX, f32 centreX, f32 fishX, f32 roomMinX, f32 roomMaxX);
 
     GigaZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~GigaZovaBoss() override;
@@ -117,6 +160,28 @@ public:
     void ReadyLaser(bool left, int32 loops);
     void ReadyBothLasers();
     void IncrementSlamCount() { ++m_slamCount; }
+    /// What the hands call on every slam: the same count.
+    void CountHandSlam() { IncrementSlamCount(); }
+    void SetPaletteBlend(f32 amount);
+    void MoveWithHands(const tbVector3& velocity);
+    void SetPositionWithHands(const tbVector3& position);
+    void PlaceHandsMirrored(const tbVector3& offset);
+    void SendHandsMirrored(const tbVector3& base, const tbVector3& offset, int32 next, bool flag);
+    void SendHandsHome(const tbVector3& offset, int32 next, bool flag) { SendHandsMirrored(m_arenaCentre, offset, next, flag); }
+    void MoveHandsMirrored(const tbVector3& offset, f32 seconds, int32 next, bool flag) {
+        MoveHandsMirroredFrom(m_arenaCentre, offset, seconds, next, flag);
+    }
+    void MoveHandsMirroredFrom(const tbVector3& base, const tbVector3& offset, f32 seconds, int32 next, bool flag);
+    /// A leaping fish at `x` that leaps after `delay` seconds.
+    void SpawnLeapingFish(f32 x, f32 delay);
+    f32 GetOutroPanDistance() const;
+    tbActor* GetOutroActor(int32 i) const;
+    tbActor* GetHesmalin() const { return m_hesmalin.Get(); }
+    bool IsScreenFlashing() const { return m_screenFlash; }
+    f32 GetRescueTime() const { return m_rescueTime; }
+    BossDeathFlash& GetDeathFlash() { return m_deathFlash; }
+    /// Whether a player stands on either hand.
+    bool IsHandRidden() const;
     /// True on the frame the eye attack clock crossed `t`.
     bool AttackClockPassed(f32 t) const { return m_prevEyeAttackClock < t && t <= m_eyeAttackClock; }
     /// The recoil side of a blow: the sign of its knockback, else by the attacker's side of the
@@ -154,6 +219,7 @@ public:
     bool IsAimingLeftEye() const { return m_aimLeftEye; }
     void SetEyeAttackMode(int32 mode) { m_eyeAttackMode = mode; }
     f32 GetEyeAttackCountdown() const { return m_eyeAttackCountdown; }
+    void SetEyeAttackCountdown(f32 seconds) { m_eyeAttackCountdown = seconds; }
     f32 GetEyeAttackClock() const { return m_eyeAttackClock; }
     int32 GetEyeFrame(bool left) const { return left ? m_eyeFrameLeft : m_eyeFrameRight; }
     tbAnimComponent* GetMouth() const { return m_pMouthAnim; }
@@ -161,12 +227,24 @@ public:
     tbAnimComponent* GetBody() const { return m_pBodyAnim; }
     tbAnimComponent* GetRing() const { return m_pRingAnim; }
     tbAnimComponent* GetLaser(bool left) const { return left ? m_pLaserLeftAnim : m_pLaserRightAnim; }
-    tbActor* GetHand(bool left) const { return left ? m_handLeft.Get() : m_handRight.Get(); }
+    GigaZovaHand* GetHand(bool left) const;
+    bool IsRetreating() const { return m_retreating; }
+    f32 GetHoldTime() const { return m_holdTime; }
+    int32 GetSpawnCount() const { return m_spawnCount; }
+    int32 GetBubbleCount() const { return m_bubbleCount; }
+    int32 GetFlightStep() const { return m_flightStep; }
+    void SetFlightStep(int32 step) { m_flightStep = step; }
+    bool GetSideFlag() const { return m_sideFlag; }
+    const tbVector3& GetLeadTarget() const { return m_leadTarget; }
+    const tbVector3& GetOtherTarget() const { return m_otherTarget; }
+    GigaZovaHand* GetLeadHand() const;
+    StarField* GetStarField() const { return m_pStarField; }
 
 private:
     /// The eye attack clock: picks the next attack when its countdown runs out and plays the
     /// fireball volleys and laser readying along it.
     void UpdateEyeAttack(f32 dt);
+    void UpdateControllerLight(f32 dt);
     /// Chooses the eye facing the target and the direction from it to the target.
     void Aim();
     void FireVolleyShot();
@@ -174,6 +252,53 @@ private:
     /// shake; on the frame it runs out the part returns to `home`.
     void UpdatePartShake(tbCameraShakeRandom& shake, tbAnimComponent* part, const tbVector3& rest,
                          const tbVector3& home, f32 dt);
+    bool EnterScene(int32 state);
+    bool UpdateScene(int32 state, f32 t);
+    void UpdateLightning(f32 t);
+    void UpdateHeadBreak(f32 t);
+    void UpdateFinalDefeat(f32 t);
+    void UpdateExplosions(f32 t);
+    void EnterOutro(int32 state);
+    void UpdateOutro(int32 state, f32 t);
+    void UpdateMarch(f32 t);
+    void SetHandsSolid(bool solid, bool inFront);
+    void SetHandsState(int32 state);
+    void BindMeter(f32 rate);
+    void StartPan(uint32 curve, f32 seconds, f32 dy);
+    /// Moves the camera along the pan; true once it is over and `hold` seconds have passed.
+    bool UpdatePan(f32 hold);
+    void ResetHeadOffset();
+    void AddBlasts(const tbVector3& centre, const BlastSet& set);
+    void ShatterAllBlocks(uint32 most);
+    tbSpawnPoint* FindLinkedPoint(const char* name) const;
+    void EnterHandStep(int32 state);
+    void UpdateHandStep(int32 state, f32 t);
+    void EnterSpecial(int32 state);
+    void UpdateSpecial(int32 state, f32 t);
+    void EnterFlight(int32 state);
+    void UpdateFlight(int32 state, f32 t);
+    void UpdateFists(f32 t);
+    void UpdateCatch(f32 t);
+    void UpdateSweep(f32 t);
+    void UpdateDrop(f32 t);
+    void UpdateSpit(f32 t);
+    void UpdateSink(f32 t);
+    void UpdateFish(f32 t);
+    void UpdateDesperation(f32 t);
+    void UpdateBreathe(f32 t);
+    void UpdateFlightStep(f32 t);
+    void UpdateSwoop(f32 t);
+    void PlaceHandsForAttack();
+    void FireBeams();
+    void DropMace(f32 x, f32 y);
+    void Shake(f32 magnitude, f32 seconds);
+    /// The hand lower on the screen (the left one when there is only one).
+    GigaZovaHand* LowerHand() const;
+    bool IsTargetRight() { return GetTargetPosition().x > GetPosition().x; }
+    bool IsAnyHandSlamming() const;
+    void StartTweens(uint32 curveX, f32 secondsX, uint32 curveY, f32 secondsY);
+    /// The king on the lerp of the travel's two tweens.
+    tbVector3 LerpTravel() const;
     void EnterIdle();
     void UpdateIdle();
     void EnterTravel();
@@ -242,4 +367,41 @@ private:
     int32 m_eyeFrameLeft = 0;
     int32 m_eyeFrameRight = 0;
     f32 m_frameTime = 0.0f;
+
+    // Hand steps, specials and flights.
+    tbTween m_tweenMove;
+    tbTween m_tweenRecoil;
+    tbVector3 m_headPose;
+    bool m_retreating = false;
+    bool m_stepFlag = false;
+    f32 m_holdTime = 0.0f;
+    int32 m_spawnCount = 0;
+    int32 m_bubbleCount = 0;
+    f32 m_spawnTimer = 0.0f;
+    f32 m_bubbleTimer = 0.0f;
+    f32 m_fishX[2] = {};
+    bool m_sweepFlip = false;
+    int32 m_flightStep = 0;
+    f32 m_flightDelay = 0.0f;
+    f32 m_bobTime = 0.0f;
+    f32 m_breathTime = 0.0f;
+    f32 m_standTime = 0.0f;
+    bool m_leadIsLeft = true;
+    tbVector3 m_leadTarget;
+    tbVector3 m_otherTarget;
+    bool m_forceLaserMode = false;
+    bool m_handsForgotten[2] = {false, false};
+    StarField* m_pStarField = nullptr;
+    /// Draws the intro's white screen flash.
+    tbShapeDraw* m_pFlashDraw = nullptr;
+    BossDeathFlash m_deathFlash;
+    f32 m_rescueTime = 0.0f;
+    bool m_screenFlash = false;
+    tbCameraShakeRandom* m_introShake = nullptr;
+    tbVector3 m_cameraFrom;
+    tbVector3 m_cameraTo;
+    tbActorRef m_hesmalin;
+    tbActorRef m_outroActors[kOutroActors];
+    tbActorComponent* m_outroWalkers[kOutroActors] = {};
+    f32 m_lightClock = 0.0f;
 };

@@ -241,7 +241,8 @@ tbLevelWriter Level() {
 std::vector<uint8> BigLightningBundle() {
     Writer w;
     constexpr int32 kWidth = 24, kHeight = 240;
-    for (const char* name : {"strike", "strikeFlipped"}) {
+    // The giant king's intro strikes with "strikeFull".
+    for (const char* name : {"strike", "strikeFlipped", "strikeFull"}) {
         const bool flipped = std::strcmp(name, "strikeFlipped") == 0;
         Writer::Picture p = Writer::SolidPicture(kWidth, kHeight, 0);
         for (int32 y = 0; y < kHeight; ++y) {

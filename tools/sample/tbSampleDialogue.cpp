@@ -736,6 +736,12 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_HawfelBoss_Outro3_04", "Hesmalin", "", {"", "", ""}, "", "We will meet again."},
     {"DEF_HawfelBoss_Outro4_01", "Hawfel", "", {"", "", ""}, "", "She is gone! Let me make it up to you."},
     {"DEF_HawfelBoss_Outro5_01", "Hawfel", "", {"", "", ""}, "flyDown", "Hop on, I will fly you out!"},
+    // The giant king's outro: the hesmalin speaks and the heroes turn, think and proclaim; then
+    // the court's soldiers march in.
+    {"ZVK_Enc_GigaOutro_01", "Hesmalin", "", {"ZVK_Enc_GigaOutro_02", "", ""}, "face", "So the giant has fallen."},
+    {"ZVK_Enc_GigaOutro_02", "Hesmalin", "", {"ZVK_Enc_GigaOutro_03", "", ""}, "think", "And who will rule now?"},
+    {"ZVK_Enc_GigaOutro_03", "Hero", "", {"", "", ""}, "proclaim", "The king does. Hear me!"},
+    {"ZVK_Enc_GigaOutroPost_01", "Hesmalin", "", {"", "", ""}, "", "Enjoy your crown while it lasts."},
 };
 
 struct SpeakerRow {

@@ -1,9 +1,14 @@
 #include "tbSampleGigaZova.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbPakWriter.h"
+#include "tbSampleArena.h"
+#include "tbSamplePoints.h"
+#include "tbSampleParts.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleGigaZova {
@@ -49,6 +54,10 @@ const GigaZovaSequence kGigaZovaSequences[] = {
     {"body", kLoop, 128, 64, kBodyColour},
     {"ring", kLoop, 112, 24, kGoldColour},
     {"laserReady", kOnceFrames, 8, 8, kLaserColour},
+    // The eye beams' segments: frame 10 a whole piece, frame k a piece k tenths long.
+    {"laser", 11, 8, 16, kLaserColour},
+    {"laserHorizontal", 11, 16, 8, kLaserColour},
+    {"laserBlast", kOnceFrames, 16, 16, kLaserColour},
     {"handBack", kLoop, 48, 48, kHandColour},
     {"handFront", kLoop, 48, 48, kHandColour},
     {"handBackFire", kLoop, 48, 48, kFireColour},
@@ -88,7 +97,8 @@ void GigaZovaAddNodes(Writer& w, int frame, const GigaZovaSequence& s) {
         w.AddFrameNode(frame, Node::Rect("attack_collision", 0.0f, 24.0f, 20.0f, 20.0f));
         w.AddFrameNode(frame, Node::Rect("defense_collision", 0.0f, 24.0f, 20.0f, 20.0f));
     } else if (GigaZovaIs(s.name, "fireball") || GigaZovaIs(s.name, "groundFire") ||
-               std::strcmp(s.name, "mace") == 0) {
+               std::strcmp(s.name, "mace") == 0 || std::strcmp(s.name, "laser") == 0 ||
+               std::strcmp(s.name, "laserHorizontal") == 0) {
         w.AddFrameNode(frame, Node::Rect("attack_collision", 0.0f, 0.0f, s.width * 0.4f, s.height * 0.4f));
     }
 }
@@ -114,11 +124,54 @@ std::vector<uint8> BuildGigaZova() {
     return w.Build();
 }
 
+// --- The challenge arena ---------------------------------------------------------------------------
+
+constexpr uint16 kGigaZovaTypePlayer = 1, kGigaZovaTypeKing = 404, kGigaZovaTypeBlock = 165, kGigaZovaTypeWinch = 0;
+constexpr unsigned kGigaZovaTileColour = 0xff403858u;
+/// Breakable blocks along the floor's top row, a tile apart, from wall to wall.
+constexpr int kGigaZovaBlocks = 23;
+
+tbLevelWriter GigaZovaArenaLevel() {
+    using tbSamplePoints::At;
+    tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kArenaFloorTop),
+                                                // The layer the giant bosses switch off (empty here).
+                                                {{"no_bounce2", 0x1, 0x2, {}}},
+                                                {tbSampleArena::OneRoomRect()}, kArenaStartX, kArenaFloorTop);
+    for (int i = 0; i < kGigaZovaBlocks; ++i) {
+        const float x = -18.4f + 1.6f * float(i);
+        w.AddSpawnPoint(tbSampleArena::Permanent(
+            At("block_" + std::to_string(i), kGigaZovaTypeBlock, x, kArenaFloorTop - 1.6f, {}, 0.0f)));
+    }
+    // The king rises from the room's middle; his outro's winch stands at the left wall.
+    w.AddSpawnPoint(tbSampleArena::Permanent(At("gigaZova", kGigaZovaTypeKing, 0.0f, 0.0f, {{"winch", "gigaWinch"}})));
+    w.AddSpawnPoint(At("gigaWinch", kGigaZovaTypeWinch, -16.0f, kArenaFloorTop, {}));
+    (void)kGigaZovaTypePlayer;
+    return w;
+}
+
 }  // namespace
 
+bool WriteArena(const std::string& folder, std::string* error) {
+    const tbLayerWriter layers = tbSampleArena::OneRoomLayers(kArenaFloorTop, kGigaZovaTileColour);
+    return tbToolFiles::MakeDirs(folder + "/levels/challenge", error) &&
+           tbSampleArena::WritePak(folder, kArenaPak, kArenaLevelPath, GigaZovaArenaLevel(), kArenaLayerPath, layers, error);
+}
+
 bool Write(const std::string& folder, std::string* error) {
-    if (!tbToolFiles::MakeDirs(folder + "/enemies", error)) return false;
-    return tbToolFiles::Write(folder + "/" + kBundlePath, BuildGigaZova(), error);
+    for (const char* dir : {"/enemies", "/NPCs"}) {
+        if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
+    }
+    // The outro's marchers: the court's soldiers walk in, stand, salute or kneel.
+    using tbSampleParts::Sequence;
+    const std::vector<Sequence> soldier = {{"walk", 4, 0.1f}, {"idle", 2, 0.2f}, {"salute", 4, 0.1f}};
+    const tbSampleParts::BodyBundle tospel{kMarcherPath, 16, 24, 8.0f, 12.0f, 0xff4080d0u, soldier};
+    const tbSampleParts::BodyBundle knight{kKnightPath, 16, 28, 8.0f, 14.0f, 0xff9098a0u, soldier};
+    const tbSampleParts::BodyBundle kneel{kKneelPath, 16, 20, 8.0f, 10.0f, 0xff9098a0u, {{"kneel", 4, 0.1f}}};
+    return tbToolFiles::Write(folder + "/" + kBundlePath, BuildGigaZova(), error) &&
+           tbToolFiles::Write(folder + "/" + kMarcherPath, tbSampleParts::BuildBody(tospel), error) &&
+           tbToolFiles::Write(folder + "/" + kKnightPath, tbSampleParts::BuildBody(knight), error) &&
+           tbToolFiles::Write(folder + "/" + kKneelPath, tbSampleParts::BuildBody(kneel), error) &&
+           WriteArena(folder, error);
 }
 
 }  // namespace tbSampleGigaZova

@@ -18,6 +18,7 @@
 #include "framework/gkEnv.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
+#include "tbGLTestContext.h"
 #include "tbRootChildren.h"
 #include "tbSampleGigaZova.h"
 
@@ -48,11 +49,19 @@ protected:
         m_kit.Frames(1);
         ASSERT_EQ(boss->GetState(), state);
     }
+    /// The fight start hands over to the first idle at once.
+    void StartFight(GZ* boss) {
+        boss->GetStateComponent().SetState(GZ::kState_FightStart, true);
+        m_kit.Frames(1);
+        ASSERT_EQ(boss->GetState(), GZ::kState_Idle);
+        ASSERT_EQ(boss->GetStateComponent().GetPreviousState(), GZ::kState_FightStart);
+    }
     static AttackData Blow(int32 type, f32 knockX, f32 knockY = 0.5f, f32 damage = 1.0f, uint64 flags = 0) {
         AttackData attack = EnemyTestKit::Blow(type, tbVector3(), knockX, damage, flags);
         attack.SetKnockbackDirY(knockY);
         return attack;
     }
+    tbGLTestContext m_gl{400, 240};
     EnemyTestKit m_kit;
     bool m_addHero = true;
     TestHero* m_hero = nullptr;
@@ -298,8 +307,7 @@ TEST(GigaZovaBossVolley, ShotTimesNormalAndEnraged) {
 
 TEST_F(GigaZovaBossTest, TheFirstEyeAttackIsAVolleyOfThreeFromTheEyeFacingTheTarget) {
     GZ* boss = Make();
-    Enter(boss, GZ::kState_FightStart);
-    Enter(boss, GZ::kState_Idle);
+    StartFight(boss);
     const f32 start = boss->GetStateComponent().GetTimeInState();
     std::vector<f32> shotTimes;
     std::vector<GigaZovaProj*> shots;
@@ -335,8 +343,7 @@ namespace {
 
 TEST_F(GigaZovaBossTest, ARecoilCancelsTheVolleyRisesAwayAndReturnsToIdle) {
     GZ* boss = Make();
-    Enter(boss, GZ::kState_FightStart);
-    Enter(boss, GZ::kState_Idle);
+    StartFight(boss);
     for (int32 f = 0; f < 200 && boss->GetShotsFired() < 1; ++f) m_kit.Frames(1);
     ASSERT_EQ(boss->GetShotsFired(), 1);
     const tbVector3 from = boss->GetPosition();
@@ -495,8 +502,7 @@ namespace {
 
 TEST_F(GigaZovaBossTest, APokeShakesTheHeadAndHoldsTheEyeAttackUntilTheShakeEnds) {
     GZ* boss = Make();
-    Enter(boss, GZ::kState_FightStart);
-    Enter(boss, GZ::kState_Idle);
+    StartFight(boss);
     const tbVector3 rest = boss->GetAnim()->GetOffset();
     boss->OnDamaged(Blow(34, 1.0f, 0.0f, 1.0f));
     EXPECT_GT(boss->GetHeadShake().GetTimeLeft(), 0.0f);
