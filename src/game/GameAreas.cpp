@@ -3,6 +3,7 @@
 #include <new>
 
 #include "bosses/BossClasses.h"
+#include "bosses/DarkRirirBoss.h"
 #include "core/tbList.h"
 #include "framework/gkEnv.h"
 #include "player/PlayerCompanion.h"
@@ -34,6 +35,7 @@
 #include "heroes/FairyFollower.h"
 #include "heroes/HeroClasses.h"
 #include "maps/MapClasses.h"
+#include "maps/MirrorMenu.h"
 #include "menus/MenuClasses.h"
 #include "menus/TitleBanner.h"
 #include "minigames/ChallengeManager.h"
@@ -237,6 +239,8 @@ void GameAreas::Install() {
     NpcClasses::Register();
     ZidevScrollBehavior::SetPaperMaker(&SkeletonHead::ThrowPaper);
     MapClasses::Register();
+    // The magic mirror's glass lets the dark acolyte's transformation scene in.
+    MirrorMenu::Bursts().acolyte = [] { DarkRirirBoss::SpawnBustIn(tbVector3()); };
     PauseScreens::Install();
     MenuPlayerLinks::Install();
     CardLinks::Install();

@@ -736,20 +736,29 @@ void MirrorMenu::UpdateWalkIn() {
     EndInBurst();
 }
 
+MirrorMenu::BurstHooks& MirrorMenu::Bursts() {
+    static BurstHooks s_hooks;
+    return s_hooks;
+}
+
 void MirrorMenu::EndInBurst() {
     m_sound.StopAll(false);
     PlayerUtil::RequestStateAllActive(kPlayerState_Idle);
-    if (m_arrival == ZovaMenuLayouts::kArrival_Acolyte) {
-        tbLogOnce(s_toldAcolyte, "MirrorMenu: the dark acolyte cannot burst from the glass yet; the mirror closes\n");
+    const bool acolyte = m_arrival == ZovaMenuLayouts::kArrival_Acolyte;
+    // The acolyte's scene takes the heroes over; without a boss to do so they get their control back.
+    const bool bossTakesOver = acolyte && Bursts().acolyte;
+    if (bossTakesOver) {
+        Bursts().acolyte();
+    } else if (acolyte) {
+        tbLogOnce(s_toldAcolyte, "MirrorMenu: no dark acolyte can burst from the glass here; the mirror closes\n");
     } else {
         tbLogOnce(s_toldRadar, "MirrorMenu: the tower's boss cannot burst from the glass yet; the mirror closes\n");
     }
     SetGlassDepth(1.0f);
-    // No boss takes the heroes over, so they are given back their control.
-    PlayerUtil::SetInputEnabledAllActive(true);
+    if (!bossTakesOver) PlayerUtil::SetInputEnabledAllActive(true);
     ControllerLight::RestoreDefaultColor();
     SetLayerShown(kReflectionLayer, true);
-    if (m_arrival == ZovaMenuLayouts::kArrival_Acolyte) RemoveReflection();
+    if (acolyte) RemoveReflection();
     if (gkWorld::Exists()) {
         gkWorld::GetInstance()->SetShopOpen(false);
         gkWorld::GetInstance()->ClosePause();

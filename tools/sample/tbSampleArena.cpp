@@ -118,13 +118,17 @@ tbLevelWriter::Shape OneRoomRect() {
     return {-kOneRoomPixelsW / 2, -kOneRoomPixelsH / 2, kOneRoomPixelsW, kOneRoomPixelsH, 0, 0};
 }
 
-tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour) {
+tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour) { return OneRoomLayers(floorTop, colour, nullptr, {}); }
+
+tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour, const char* extraName,
+                            const std::vector<tbLevelWriter::Shape>& extraSolids) {
     const Grid grid{kOneRoomTilePixels, kOneRoomW,          kOneRoomH,           1,
                     -kOneRoomPixelsW / 2, -kOneRoomPixelsH / 2, kOneRoomLeft + 0.8f, kOneRoomTop - 0.8f};
     tbLayerWriter w(kOneRoomTilePixels, kOneRoomW, kOneRoomH);
     const uint32 image = AddPlainTile(w, kOneRoomTilePixels, colour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     w.AddLayer(SolidLayer(grid, "PF", image, uv, OneRoomSolids(floorTop), kOneRoomTile));
+    if (extraName) w.AddLayer(SolidLayer(grid, extraName, image, uv, extraSolids, kOneRoomTile));
     return w;
 }
 

@@ -51,6 +51,9 @@ std::vector<tbLevelWriter::Shape> WalledFloor(f32 left, f32 top, f32 floorTop);
 std::vector<tbLevelWriter::Shape> OneRoomSolids(f32 floorTop);
 tbLevelWriter::Shape OneRoomRect();
 tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour);
+/// The same with a second tile layer `extraName` over `extraSolids` (a door, a wall that moves).
+tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour, const char* extraName,
+                            const std::vector<tbLevelWriter::Shape>& extraSolids);
 
 /// The point in the level's permanent mode: it is spawned once and never culled.
 tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point);
