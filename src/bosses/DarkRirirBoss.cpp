@@ -11,6 +11,7 @@
 #include "effects/AnimTrailComponent.h"
 #include "effects/LightningArea.h"
 #include "framework/BodySwap.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
@@ -91,6 +92,7 @@ DarkRirirBoss::DarkRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     : BossEntity(env, spawnPoint, position, kDarkRirirDefs), m_mode(mode) {
     SetTypeKey(kTypeKey);
     s_instance = this;
+    FairyObjectLists::s_darkRirirBoss.Set(this);
     SetBoss(true);
     m_bDropsEssence = true;
     m_state.SetState(kState_Wait);
@@ -125,7 +127,8 @@ DarkRirirBoss::DarkRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     AddComponent(&m_deathFlash, false);
     const gkEnv* screen = GetScreen();
     m_introSkipped = SkipsIntro(mode, g_saveSlot.uDialogueFlags, screen && screen->IsModeChallenge());
-    if (mode == kMode_Transformation) SetPosition(position);
+    // The body stands him on the given position; placing the actor there again would sink him
+    // into the floor.
     // The burst from the glass plays on as the transformation's fight does.
     if (mode == kMode_BurstIn) m_mode = kMode_Transformation;
     m_state.SetState(FirstStateFor(mode));

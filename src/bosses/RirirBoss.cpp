@@ -11,6 +11,7 @@
 #include "enemies/OrbitProjectile.h"
 #include "framework/BodySwap.h"
 #include "framework/DialogueManager.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -86,6 +87,7 @@ RirirBoss::RirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     : BossEntity(env, spawnPoint, position, kRirirDefs) {
     SetTypeKey(kTypeKey);
     s_instance = this;
+    FairyObjectLists::s_ririrBoss.Set(this);
     SetCullMode(kCull_Never);
     SetBoss(true);
     m_bDropsEssence = true;

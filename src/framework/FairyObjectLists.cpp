@@ -9,6 +9,8 @@ tbActorRef FairyObjectLists::s_cloakedPasserby;
 tbActorRef FairyObjectLists::s_walkingCompanion;
 tbActorRef FairyObjectLists::s_reaperBoss;
 tbActorRef FairyObjectLists::s_mirrorReaperBoss;
+tbActorRef FairyObjectLists::s_ririrBoss;
+tbActorRef FairyObjectLists::s_darkRirirBoss;
 uint8 g_fairyAttention = 0;
 
 void FairyObjectLists::Set(int32 slot, tbActor* actor) {
@@ -27,6 +29,8 @@ void FairyObjectLists::ClearAll() {
     s_walkingCompanion.Set(nullptr);
     s_reaperBoss.Set(nullptr);
     s_mirrorReaperBoss.Set(nullptr);
+    s_ririrBoss.Set(nullptr);
+    s_darkRirirBoss.Set(nullptr);
 }
 
 bool FairyObjectLists::IsAttentionRaised() { return g_fairyAttention != 0; }

@@ -38,6 +38,10 @@ public:
     /// The reaper's mirror in the king's campaign while it lives, put here by the mirror itself;
     /// the king's fairy leaves it alone while it waits hidden for its partner.
     static tbActorRef s_mirrorReaperBoss;
+    /// The boomerang boy and the dark acolyte while they live, put here by the bosses
+    /// themselves; the reaper's fairy turns to them.
+    static tbActorRef s_ririrBoss;
+    static tbActorRef s_darkRirirBoss;
 
 private:
     static tbActorRef s_fairyObjectLists[kSlotCount];
