@@ -409,8 +409,15 @@ bool WriteHub(const std::string& folder, std::string* error) {
     const std::vector<uint8> layers = Layers().Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;
-    return pak.AddFile(kHubLevelPath, Level().Build(), false, error) &&
-           pak.AddFile(kHubLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kHubPak, error);
+    if (!pak.AddFile(kHubLevelPath, Level().Build(), false, error) || !pak.AddFile(kHubLayerPath, layers, false, error) ||
+        !pak.WriteFile(folder + "/" + kHubPak, error)) {
+        return false;
+    }
+    // The dark acolyte's challenge is fought in the hub itself, where he bursts from the mirror.
+    tbPakWriter challenge;
+    return challenge.AddFile(kRivalChallengeLevelPath, Level().Build(), false, error) &&
+           challenge.AddFile(kRivalChallengeLayerPath, layers, false, error) &&
+           challenge.WriteFile(folder + "/" + kRivalChallengePak, error);
 }
 
 }  // namespace

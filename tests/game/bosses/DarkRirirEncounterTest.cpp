@@ -129,6 +129,24 @@ TEST_F(DarkRirirEncounterTest, TheTowerHubsMirrorTurnsTheAcolyteIntoHimAndTheFig
     EXPECT_FALSE(screen->IsUsingTimeScale()) << "the slow motion of his fall is over";
 }
 
+TEST_F(DarkRirirEncounterTest, HisChallengeBurstsHimFromTheMirrorStraightIntoTheFight) {
+    tbLogCapture log;
+    tbRandom::Seed(6);
+    g_saveSlot.uDialogueFlags = 0;
+    BuildHeroes();
+    Enter(GAMESTATE_CHALLENGE_DARKRIRIRDDVK, 30, kFrameStep);
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    const std::vector<D*> bosses = All<D>(screen, D::kTypeKey);
+    ASSERT_EQ(bosses.size(), 1u) << log.Text();
+    D* boss = bosses[0];
+    tbActorWatch watch(boss);
+    EXPECT_TRUE(boss->IsIntroSkipped());
+    ASSERT_TRUE(RunBossUntil(boss, watch, D::kState_Run, 6.0f)) << ::testing::PrintToString(m_path);
+    EXPECT_EQ(m_path.front(), D::kState_Arrive) << "he teleports in at once";
+    EXPECT_EQ(std::count(m_path.begin(), m_path.end(), int32(D::kState_SceneEnter)), 0);
+}
+
 }  // namespace
 
 }  // namespace DarkRirirEncounterTests
