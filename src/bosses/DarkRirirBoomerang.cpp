@@ -5,7 +5,6 @@
 
 #include "anim/tbAnimComponent.h"
 #include "bosses/DarkRirirBoss.h"
-#include "core/tbAssert.h"
 #include "effects/DebrisEffect.h"
 #include "enemies/BoomerangBeam.h"
 #include "enemies/DirtProjectile.h"
@@ -42,16 +41,7 @@ DarkRirirBoomerang::DarkRirirBoomerang(tbEnv* env, DarkRirirBoss* owner, const t
     if (m_pAnim) m_pAnim->PlaySequence("boomerangSpin", -1, 1.0f, true);
     // The box hangs one and a half of its height below the thrower's hand, placed by its bottom.
     const tbVector3 bottom = position - tbVector3(0.0f, 1.5f * kDarkRirirBoomerangHalf.y + kDarkRirirBoomerangHalf.y, 0.0f);
-    if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(bottom, kDarkRirirBoomerangHalf, world, this, 0.0f,
-                                                     kDarkRirirBoomerangPriority, true);
-    }
-    if (m_body) {
-        m_body->SetCollisionFilter(0, kDarkRirirBoomerangMask);
-        AttachPhysicsComponent(m_body, true);
-    } else {
-        tbLog("DarkRirirBoomerang: no physics world; the boomerang cannot fly\n");
-    }
+    m_body = AddFlyingBody(env, bottom, kDarkRirirBoomerangHalf, kDarkRirirBoomerangMask, kDarkRirirBoomerangPriority);
     SetUpCombat(env, 0, kDarkRirirBoomerangAttackMask, &kBoomerangAttack);
     AddSound();
     AddComponent(&m_state, false);

@@ -199,6 +199,10 @@ private:
     void FollowLerps(f32 dt);
     void ShowTrail(bool on, int32 copies);
     void SpawnHesmalin();
+    /// One frame of the hesmalin's coming: the lightning, her arrival at 0.2 s, all facing her.
+    void UpdateHesmalinArrival(f32 t);
+    /// Follows the lerp while its tween runs, as a velocity so that walls still stop him.
+    void PushAlongLerp(f32 dt);
     void HesmalinState(int32 state);
     void RemoveHesmalin();
     tbActor* FindMirrorFigure() const;

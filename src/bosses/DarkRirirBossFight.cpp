@@ -50,6 +50,16 @@ void DarkRirirBoss::Teleport() {
     ChooseNextJump();
 }
 
+void DarkRirirBoss::PushAlongLerp(f32 dt) {
+    m_moveTween.Update(dt);
+    const tbVector3 goal = RirirBossPlan::Lerp(m_lerpStart, m_lerpEnd, m_moveTween.m_value);
+    if (dt > 0.0f) {
+        SetVelocity((goal - GetPosition()) * (1.0f / dt));
+    } else {
+        SetPosition(goal);
+    }
+}
+
 void DarkRirirBoss::ThrowBoomerang() {
     tbEnv* env = GetEnv();
     if (!env || !m_pAnim) return;
@@ -424,13 +434,7 @@ bool DarkRirirBoss::UpdateFight(int32 state, f32 t, f32 dt) {
             if (m_state.PassedTime(0.1333f)) ShowTrail(true, 2);
             if (!landing) {
                 if (!m_moveTween.IsDone()) {
-                    m_moveTween.Update(dt);
-                    const tbVector3 goal = RirirBossPlan::Lerp(m_lerpStart, m_lerpEnd, m_moveTween.m_value);
-                    if (dt > 0.0f) {
-                        SetVelocity((goal - GetPosition()) * (1.0f / dt));
-                    } else {
-                        SetPosition(goal);
-                    }
+                    PushAlongLerp(dt);
                 } else if (!Playing("kickLand")) {
                     SetVelocity(tbVector3(ApplyFacing(kPlan.diveSpeed.x), kPlan.diveSpeed.y, 0.0f));
                 }
@@ -439,15 +443,7 @@ bool DarkRirirBoss::UpdateFight(int32 state, f32 t, f32 dt) {
             return true;
         }
         case kState_KickRebound:
-            if (!m_moveTween.IsDone()) {
-                m_moveTween.Update(dt);
-                const tbVector3 goal = RirirBossPlan::Lerp(m_lerpStart, m_lerpEnd, m_moveTween.m_value);
-                if (dt > 0.0f) {
-                    SetVelocity((goal - GetPosition()) * (1.0f / dt));
-                } else {
-                    SetPosition(goal);
-                }
-            }
+            if (!m_moveTween.IsDone()) PushAlongLerp(dt);
             if (IsTouchingWallAhead()) {
                 SetVelocity(tbVector3());
                 m_state.SetState(kState_WallGrab);

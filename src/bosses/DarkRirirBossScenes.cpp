@@ -90,6 +90,19 @@ void DarkRirirBoss::UpdateAcolyte() {
     acolyte->SetPosition(at);
 }
 
+void DarkRirirBoss::UpdateHesmalinArrival(f32 t) {
+    FlashLightning(t < 0.5f);
+    if (!m_hesmalinSpawned && t >= 0.2f) {
+        m_hesmalinSpawned = true;
+        Shake(40.0f, 0.4f);
+        SpawnHesmalin();
+    }
+    if (const tbActor* hesmalin = m_hesmalin.Get()) {
+        PlayerUtil::FaceAllActiveToward(hesmalin);
+        TurnToward(hesmalin->GetPosition().x - GetPosition().x);
+    }
+}
+
 void DarkRirirBoss::EnterBurning(bool flash) {
     if (m_transformAnim) {
         m_transformAnim->PlaySequence("transformFire", -1, 1.0f, true);
@@ -519,16 +532,7 @@ bool DarkRirirBoss::UpdateScene(int32 state, f32 t, f32 dt) {
                 }
                 if (m_exclamation && m_acolyte.Get()) m_exclamation->SetVisible(false);
             }
-            FlashLightning(t < 0.5f);
-            if (!m_hesmalinSpawned && t >= 0.2f) {
-                m_hesmalinSpawned = true;
-                Shake(40.0f, 0.4f);
-                SpawnHesmalin();
-            }
-            if (const tbActor* hesmalin = m_hesmalin.Get()) {
-                PlayerUtil::FaceAllActiveToward(hesmalin);
-                TurnToward(hesmalin->GetPosition().x - GetPosition().x);
-            }
+            UpdateHesmalinArrival(t);
             if (t > 1.75f) m_state.SetState(kState_ArrivalTalk);
             return true;
         }
@@ -718,16 +722,7 @@ bool DarkRirirBoss::UpdateEnding(int32 state, f32 t, f32 dt) {
             return true;
         }
         case kState_HesmalinReturns:
-            FlashLightning(t < 0.5f);
-            if (!m_hesmalinSpawned && t >= 0.2f) {
-                m_hesmalinSpawned = true;
-                Shake(40.0f, 0.4f);
-                SpawnHesmalin();
-            }
-            if (const tbActor* hesmalin = m_hesmalin.Get()) {
-                PlayerUtil::FaceAllActiveToward(hesmalin);
-                TurnToward(hesmalin->GetPosition().x - GetPosition().x);
-            }
+            UpdateHesmalinArrival(t);
             if (t > 1.0f) m_state.SetState(kState_OutroTalk);
             return true;
         case kState_OutroTalk:

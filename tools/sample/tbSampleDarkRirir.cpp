@@ -8,6 +8,7 @@
 #include "tbSampleArena.h"
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
+#include "tbSampleRirir.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleDarkRirir {
@@ -45,12 +46,6 @@ constexpr int kSlowFrame = 1, kStopFrame = 2;
 /// The pulse shows six frames; every other one fires.
 constexpr int kPulseFrames = 6;
 
-void AddBoxes(Writer& out, int frame, float cx, float cy, float hw, float hh) {
-    out.AddFrameNode(frame, Node::Rect("world_collision", cx, cy, hw, hh));
-    out.AddFrameNode(frame, Node::Rect("attack_collision", cx, cy, hw, hh));
-    out.AddFrameNode(frame, Node::Rect("defense_collision", cx, cy, hw + 1.0f, hh + 1.0f));
-}
-
 void AddFigure(Writer& out, const Sequence* sequences, size_t count, unsigned colour, int& n) {
     for (size_t k = 0; k < count; ++k) {
         const Sequence& s = sequences[k];
@@ -60,7 +55,7 @@ void AddFigure(Writer& out, const Sequence* sequences, size_t count, unsigned co
         for (int i = 0; i < s.frames; ++i) {
             const int frame =
                 out.AddFrame(tbSampleParts::StripedPicture(kBossW, kBossH, colour, n++), -kBossW * 0.5f, -float(kBossH));
-            AddBoxes(out, frame, 0.0f, kBossH * 0.5f, kBossW * 0.5f, kBossH * 0.5f);
+            tbSampleRirir::AddBodyBoxes(out, frame, 0.0f, kBossH * 0.5f, kBossW * 0.5f, kBossH * 0.5f);
             if (throwing && i == kThrowFrame) out.AddFrameNode(frame, Node::Point("throw", kHandX, kHandY));
             if (stumbling && i == kSlowFrame) out.AddFrameNode(frame, Node::Bool("slow", true));
             if (stumbling && i == kStopFrame) out.AddFrameNode(frame, Node::Bool("stop", true));
@@ -78,14 +73,14 @@ std::vector<uint8> BossBundle() {
     for (int i = 0; i < 2; ++i) {
         const int frame = out.AddFrame(Writer::DiscPicture(kBoomerangSize, kBoomerangColour - unsigned(i) * 0x00201000u),
                                        -kBoomerangSize * 0.5f, -kBoomerangSize * 0.5f);
-        AddBoxes(out, frame, 0.0f, 0.0f, kBoomerangSize * 0.5f, kBoomerangSize * 0.5f);
+        tbSampleRirir::AddBodyBoxes(out, frame, 0.0f, 0.0f, kBoomerangSize * 0.5f, kBoomerangSize * 0.5f);
         out.AddSequenceFrame(spin, frame, 0.05f);
     }
     const int pulse = out.AddSequence("boomerangPulse");
     for (int i = 0; i < kPulseFrames; ++i) {
         const int frame = out.AddFrame(Writer::DiscPicture(kBoomerangSize, 0xffffffffu - unsigned(i) * 0x00101010u),
                                        -kBoomerangSize * 0.5f, -kBoomerangSize * 0.5f);
-        AddBoxes(out, frame, 0.0f, 0.0f, kBoomerangSize * 0.5f, kBoomerangSize * 0.5f);
+        tbSampleRirir::AddBodyBoxes(out, frame, 0.0f, 0.0f, kBoomerangSize * 0.5f, kBoomerangSize * 0.5f);
         out.AddFrameNode(frame, Node::Bool("projectile", true));
         out.AddSequenceFrame(pulse, frame, 0.1f);
     }
@@ -101,7 +96,7 @@ std::vector<uint8> TransformBundle() {
 
 // --- The room ------------------------------------------------------------------------------------
 
-constexpr uint16 kTypeBoss = 270, kTypeBlocker = 149;
+constexpr uint16 kTypeBoss = 270;
 constexpr unsigned kTileColour = 0xff483a5au;
 /// The room's walls stand 20 either side of its centre, 1.6 thick.
 constexpr float kWallX = 20.0f;
@@ -112,14 +107,7 @@ tbLevelWriter Level() {
     tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kFloorTop), {},
                                                 {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("darkRirir", kTypeBoss, kBossX, kFloorTop, {})));
-    // A blocker in front of each wall: 1.6 wide and the room's height, in tenths of a unit.
-    for (const float x : {-kWallX + 0.8f, kWallX - 0.8f}) {
-        tbLevelWriter::SpawnPoint blocker =
-            tbSampleArena::Permanent(tbSamplePoints::At("blocker", kTypeBlocker, x, 1.6f, {}));
-        blocker.param0 = 16.0f;
-        blocker.param1 = 240.0f;
-        w.AddSpawnPoint(blocker);
-    }
+    tbSampleRirir::AddWallBlockers(w, kWallX);
     return w;
 }
 

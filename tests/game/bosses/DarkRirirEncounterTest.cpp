@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "SampleGameTest.h"
@@ -40,6 +41,7 @@ protected:
         ASSERT_TRUE(DialogueManager::GetInstance().IsLoaded());
     }
     void TearDown() override {
+        m_watch.reset();
         g_saveSlot = m_saved;
         g_sessionManager.SetDevSceneSelector(0);
         DialogueManager::GetInstance().Unload();
@@ -58,6 +60,20 @@ protected:
         }
         return false;
     }
+    /// Enters `state` of the sample game with the heroes and returns its one dark acolyte,
+    /// watched from now on; null (failed) when there is not exactly one.
+    D* EnterForBoss(int32 state, uint32 seed) {
+        tbRandom::Seed(seed);
+        BuildHeroes();
+        Enter(state, 30, kFrameStep);
+        gkEnv* screen = Screen();
+        EXPECT_NE(screen, nullptr);
+        const std::vector<D*> bosses = screen ? All<D>(screen, D::kTypeKey) : std::vector<D*>();
+        EXPECT_EQ(bosses.size(), 1u) << m_log.Text();
+        if (bosses.size() != 1u) return nullptr;
+        m_watch.reset(new tbActorWatch(bosses[0]));
+        return bosses[0];
+    }
     static f32 WallOffsetY(gkEnv* screen) {
         tbLayerManager* layers = screen->GetLayerManager(0);
         const int32 wall = layers ? layers->GetLayerIndex(D::kWallLayer) : -1;
@@ -65,21 +81,17 @@ protected:
     }
     SaveData m_saved;
     std::vector<int32> m_path;
+    tbLogCapture m_log;
+    std::unique_ptr<tbActorWatch> m_watch;
 };
 
 TEST_F(DarkRirirEncounterTest, TheEncounterDropsHimInAndBeatenTheHesmalinTakesHimAway) {
-    tbLogCapture log;
-    tbRandom::Seed(3);
     g_saveSlot.uDialogueFlags &= ~RirirBossPlan::kIntroSeenFlag;
-    BuildHeroes();
-    Enter(GAMESTATE_ENCOUNTER_DARK_RIRIR, 30, kFrameStep);
+    D* boss = EnterForBoss(GAMESTATE_ENCOUNTER_DARK_RIRIR, 3);
+    ASSERT_NE(boss, nullptr);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENCOUNTER_DARK_RIRIR));
     gkEnv* screen = Screen();
-    ASSERT_NE(screen, nullptr);
-    const std::vector<D*> bosses = All<D>(screen, D::kTypeKey);
-    ASSERT_EQ(bosses.size(), 1u) << log.Text();
-    D* boss = bosses[0];
-    tbActorWatch watch(boss);
+    tbActorWatch& watch = *m_watch;
     EXPECT_EQ(D::s_instance, boss);
     ASSERT_TRUE(RunBossUntil(boss, watch, D::kState_Run, 8.0f)) << ::testing::PrintToString(m_path);
     EXPECT_NE(std::find(m_path.begin(), m_path.end(), int32(D::kState_DropIn)), m_path.end());
@@ -101,18 +113,12 @@ TEST_F(DarkRirirEncounterTest, TheEncounterDropsHimInAndBeatenTheHesmalinTakesHi
 }
 
 TEST_F(DarkRirirEncounterTest, TheTowerHubsMirrorTurnsTheAcolyteIntoHimAndTheFightBegins) {
-    tbLogCapture log;
-    tbRandom::Seed(4);
     g_saveSlot.uDialogueFlags = 0;
     g_sessionManager.SetDevSceneSelector(MirrorNPC::kDevSelect_Rival);
-    BuildHeroes();
-    Enter(GAMESTATE_TOWER_HUB, 30, kFrameStep);
+    D* boss = EnterForBoss(GAMESTATE_TOWER_HUB, 4);
+    ASSERT_NE(boss, nullptr);
     gkEnv* screen = Screen();
-    ASSERT_NE(screen, nullptr);
-    const std::vector<D*> bosses = All<D>(screen, D::kTypeKey);
-    ASSERT_EQ(bosses.size(), 1u) << log.Text();
-    D* boss = bosses[0];
-    tbActorWatch watch(boss);
+    tbActorWatch& watch = *m_watch;
     EXPECT_EQ(boss->GetMode(), D::kMode_Transformation);
     ASSERT_TRUE(RunBossUntil(boss, watch, D::kState_Transformation, 8.0f)) << ::testing::PrintToString(m_path);
     EXPECT_NE(boss->GetAcolyte(), nullptr) << "the acolyte stands in for the mirror figure";
@@ -130,17 +136,10 @@ TEST_F(DarkRirirEncounterTest, TheTowerHubsMirrorTurnsTheAcolyteIntoHimAndTheFig
 }
 
 TEST_F(DarkRirirEncounterTest, HisChallengeBurstsHimFromTheMirrorStraightIntoTheFight) {
-    tbLogCapture log;
-    tbRandom::Seed(6);
     g_saveSlot.uDialogueFlags = 0;
-    BuildHeroes();
-    Enter(GAMESTATE_CHALLENGE_DARKRIRIRDDVK, 30, kFrameStep);
-    gkEnv* screen = Screen();
-    ASSERT_NE(screen, nullptr);
-    const std::vector<D*> bosses = All<D>(screen, D::kTypeKey);
-    ASSERT_EQ(bosses.size(), 1u) << log.Text();
-    D* boss = bosses[0];
-    tbActorWatch watch(boss);
+    D* boss = EnterForBoss(GAMESTATE_CHALLENGE_DARKRIRIRDDVK, 6);
+    ASSERT_NE(boss, nullptr);
+    tbActorWatch& watch = *m_watch;
     EXPECT_TRUE(boss->IsIntroSkipped());
     ASSERT_TRUE(RunBossUntil(boss, watch, D::kState_Run, 6.0f)) << ::testing::PrintToString(m_path);
     EXPECT_EQ(m_path.front(), D::kState_Arrive) << "he teleports in at once";
