@@ -4,11 +4,14 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "bosses/DarkRirirBoomerang.h"
 #include "bosses/HesmalinNPC.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
 #include "effects/AnimTrailComponent.h"
+#include "effects/LightningFlashComponent.h"
+#include "effects/ParticlePresets.h"
 #include "effects/LightningArea.h"
 #include "framework/BodySwap.h"
 #include "framework/FairyObjectLists.h"
@@ -122,6 +125,12 @@ DarkRirirBoss::DarkRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     m_spawnPosition = GetPosition();
     FaceRight();
     m_knockback = AddBodyKnockback(env);
+    // The level's lightning lights him as it lights the room.
+    m_lightning = new (std::nothrow) LightningFlashComponent(this);
+    if (m_lightning) {
+        m_lightning->SetTargets(this, m_pAnim);
+        AddComponent(m_lightning, true);
+    }
     m_shapeDraw = new (std::nothrow) tbShapeDraw(&passWorld, kDarkRirirShapeTriangles, 0);
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
@@ -241,6 +250,17 @@ void DarkRirirBoss::ShowTrail(bool on, int32 copies) {
     if (!m_trail) return;
     if (on) m_trail->SetCopyCount(uint8(copies));
     m_trail->SetEnabled(on);
+}
+
+void DarkRirirBoss::StartSparkles() {
+    if (!m_sparkle) {
+        m_sparkle = ParticlePresets::DreamStars(GetEnv(), 0.0f);
+        if (!m_sparkle) return;
+        m_sparkle->SetOffset(tbVector3(0.0f, -0.5f, 5.1f));
+        m_sparkle->SetFollowTarget(&GetTransform(), 15);
+        AddComponent(m_sparkle, true);
+    }
+    m_sparkle->SetEmitting(true);
 }
 
 void DarkRirirBoss::StartScreenFlash() {

@@ -12,6 +12,8 @@
 
 class AnimTrailComponent;
 class KnockbackComponent;
+class LightningFlashComponent;
+class tbParticleEffectComponent;
 class tbAnimComponent;
 class tbShapeDraw;
 
@@ -214,6 +216,7 @@ private:
     void EnterBurning(bool flash);
     void UpdateBurning(f32 limit, bool flashes);
     void EnterOutroForm(f32 seconds, uint32 moveCurve, uint32 liftCurve);
+    void StartSparkles();
     bool UpdateFormReturn(f32 dt);
     void CheckStartPressed(f32 after);
 
@@ -252,6 +255,8 @@ private:
     f32 m_attackTimer = kAttackTime;
     int32 m_throwMode = 0;
     KnockbackComponent* m_knockback = nullptr;
+    LightningFlashComponent* m_lightning = nullptr;
+    tbParticleEffectComponent* m_sparkle = nullptr;
     tbAnimComponent* m_transformAnim = nullptr;
     tbVector3 m_riseStart;
     AnimTrailComponent* m_trail = nullptr;

@@ -160,6 +160,7 @@ void DarkRirirBoss::EnterOutroForm(f32 seconds, uint32 moveCurve, uint32 liftCur
     Shake(8.0f, 1.5f);
     ShowTrail(true, 3);
     if (m_trail) m_trail->PlayAnim("teleport");
+    StartSparkles();
     PlaySound(kDarkRirirScene_Flame);
 }
 

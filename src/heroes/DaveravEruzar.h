@@ -644,7 +644,6 @@ private:
     bool m_targetGraceUsed = false;
     f32 m_targetDistance = 0.0f;
     bool m_markerShown = false;
-    bool m_markerIntro = false;
     std::vector<const void*> m_warnedShapes;
     f32 m_sinceWallClimb = 1.0f;
     tbVector3 m_dashDirection;
