@@ -252,7 +252,7 @@ void DarkRirirBoomerang::UpdateState() {
                 if (m_dirtTime <= 0.0f && m_dirtCount > 0) ThrowClod();
             } else {
                 m_tween.Update(dt);
-                if (m_body) m_body->SetVelocityX(facing * m_tween.m_value * 32.0f);
+                if (m_body) m_body->SetVelocity(tbVector3(facing * m_tween.m_value * 32.0f, m_body->GetVelocity().y, 0.0f));
                 if (m_body && m_body->IsTouchingWall(IsFacingLeft())) {
                     m_state.SetState(kState_Bounce);
                     return;
@@ -264,7 +264,7 @@ void DarkRirirBoomerang::UpdateState() {
         case kState_Bounce:
             SpawnSparks(dt);
             if (t > 0.25f) m_tween.Update(dt);
-            if (m_body) m_body->SetVelocityY(32.0f);
+            if (m_body) m_body->SetVelocity(tbVector3(m_body->GetVelocity().x, 32.0f, 0.0f));
             if (t >= 0.3f) m_state.SetState(kState_Return);
             return;
         case kState_FloorPulse:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,37 @@ TEST_F(DarkRirirBossTest, AGroundThrowWhoseBoomerangIsGoneStillEndsAtSixAndAHalf
     const f32 t = SecondsUntil(boss, [&] { return boss->GetState() != D::kState_Throw; }, 8.0f);
     EXPECT_GT(t, 6.0f) << Trace();
     EXPECT_EQ(boss->GetState(), D::kState_Fall);
+}
+
+TEST_F(DarkRirirBossTest, AGroundThrowGrindsToTheWallAndComesBackToHisHand) {
+    Hero(-12.0f);
+    D* boss = FightingBoss(0.0f);
+    boss->SetThrowMode(1);
+    boss->RequestState(D::kState_Throw);
+    Kit().Frames(1);
+    ASSERT_EQ(boss->GetState(), D::kState_Throw);
+    std::vector<int32> states;
+    tbActorWatch* boomerang = nullptr;
+    std::unique_ptr<tbActorWatch> watch;
+    const f32 t = SecondsUntil(boss,
+                               [&] {
+                                   tbActor* found[1] = {};
+                                   if (!watch && Kit().Env().FindActorsByType(1, found, W::kTypeKey) == 1u) {
+                                       watch.reset(new tbActorWatch(found[0]));
+                                       boomerang = watch.get();
+                                   }
+                                   if (boomerang && boomerang->Get()) {
+                                       const int32 s = static_cast<W*>(boomerang->Get())->GetState();
+                                       if (states.empty() || states.back() != s) states.push_back(s);
+                                   }
+                                   return boss->GetState() != D::kState_Throw;
+                               },
+                               8.0f);
+    EXPECT_GT(t, 2.0f);
+    EXPECT_LT(t, D::kThrowGiveUp) << "caught, not given up on";
+    EXPECT_EQ(states, (std::vector<int32>{W::kState_Flight, W::kState_Grind, W::kState_Bounce, W::kState_Return}));
+    ASSERT_NE(boomerang, nullptr);
+    EXPECT_EQ(boomerang->Get(), nullptr) << "caught in his hand";
 }
 
 TEST_F(DarkRirirBossTest, AGrindingBoomerangThrowsFiveClodsOnItsBeat) {
