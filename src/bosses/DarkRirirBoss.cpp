@@ -24,6 +24,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbRandom.h"
 #include "npc/MirrorNPC.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "pickups/PickupUtil.h"
@@ -261,6 +262,27 @@ void DarkRirirBoss::StartSparkles() {
         AddComponent(m_sparkle, true);
     }
     m_sparkle->SetEmitting(true);
+}
+
+void DarkRirirBoss::StartFlames() {
+    for (tbParticleEffectComponent*& flame : m_fireParticles) {
+        if (!flame) {
+            flame = ParticlePresets::DarkRirirFlames(GetEnv(), 6.4f);
+            if (!flame) return;
+            ParticlePresets::SetEmitVector(flame, tbVector3(0.0f, tbRandom::Range(25.0f, 40.0f), 0.0f));
+            flame->SetOffset(tbVector3(0.0f, -0.5f, 5.0f));
+            flame->SetFollowTarget(&GetTransform(), 15);
+            AddComponent(flame, true);
+        }
+        flame->SetEmitting(true);
+    }
+}
+
+void DarkRirirBoss::RemoveFlames() {
+    // The flames already in the air burn out; the boss owns the systems until he goes.
+    for (tbParticleEffectComponent* flame : m_fireParticles) {
+        if (flame) flame->SetEmitting(false);
+    }
 }
 
 void DarkRirirBoss::StartScreenFlash() {

@@ -217,6 +217,8 @@ private:
     void UpdateBurning(f32 limit, bool flashes);
     void EnterOutroForm(f32 seconds, uint32 moveCurve, uint32 liftCurve);
     void StartSparkles();
+    void StartFlames();
+    void RemoveFlames();
     bool UpdateFormReturn(f32 dt);
     void CheckStartPressed(f32 after);
 
@@ -257,6 +259,8 @@ private:
     KnockbackComponent* m_knockback = nullptr;
     LightningFlashComponent* m_lightning = nullptr;
     tbParticleEffectComponent* m_sparkle = nullptr;
+    static constexpr int32 kFlameCount = 4;
+    tbParticleEffectComponent* m_fireParticles[kFlameCount] = {};
     tbAnimComponent* m_transformAnim = nullptr;
     tbVector3 m_riseStart;
     AnimTrailComponent* m_trail = nullptr;

@@ -113,6 +113,7 @@ void DarkRirirBoss::EnterBurning(bool flash) {
     if (flash) StartScreenFlash();
     Shake(0.2f, -1.0f);
     Shake(16.0f, 0.3f);
+    StartFlames();
     DebrisEffect::SpawnDissipate(GetEnv(), GetPosition());
 }
 
@@ -160,6 +161,7 @@ void DarkRirirBoss::EnterOutroForm(f32 seconds, uint32 moveCurve, uint32 liftCur
     Shake(8.0f, 1.5f);
     ShowTrail(true, 3);
     if (m_trail) m_trail->PlayAnim("teleport");
+    RemoveFlames();
     StartSparkles();
     PlaySound(kDarkRirirScene_Flame);
 }

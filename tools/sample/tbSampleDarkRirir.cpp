@@ -87,6 +87,17 @@ std::vector<uint8> BossBundle() {
     return out.Build();
 }
 
+/// The fire form's flames, small green tongues.
+std::vector<uint8> FlameBundle() {
+    Writer out;
+    const int flame = out.AddSequence("flame");
+    for (int i = 0; i < 3; ++i) {
+        const int frame = out.AddFrame(Writer::DiscPicture(6 - i, 0xff9cf858u - unsigned(i) * 0x00102000u), -3.0f, -3.0f);
+        out.AddSequenceFrame(flame, frame, 0.08f);
+    }
+    return out.Build();
+}
+
 std::vector<uint8> TransformBundle() {
     Writer out;
     int n = 0;
@@ -122,7 +133,9 @@ std::vector<tbLevelWriter::Shape> BossWall() {
 bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/enemies", error) && tbToolFiles::MakeDir(folder + "/NPCs", error) &&
            tbToolFiles::Write(folder + "/" + kBossPath, BossBundle(), error) &&
-           tbToolFiles::Write(folder + "/" + kTransformPath, TransformBundle(), error);
+           tbToolFiles::Write(folder + "/" + kTransformPath, TransformBundle(), error) &&
+           tbToolFiles::MakeDir(folder + "/effects", error) &&
+           tbToolFiles::Write(folder + "/" + kFlamePath, FlameBundle(), error);
 }
 
 bool Write(const std::string& folder, std::string* error) {

@@ -5,7 +5,7 @@
 /// The dark acolyte boss in the sample data, drawn from simple shapes: his bundle with every
 /// sequence of his fight, scenes and boomerang (the throw frames carry the "throw" hand, the
 /// pulse frames the "projectile" mark), the transformation bundle of the mirror hub's scene
-/// (its stumble carries "slow" and "stop"), and the encounter of GAMESTATE_ENCOUNTER_DARK_RIRIR:
+/// (its stumble carries "slow" and "stop"), the flames of his fire form, and the encounter of GAMESTATE_ENCOUNTER_DARK_RIRIR:
 /// one room of 40 x 24 units with a floor and both walls, the hero on the left, the boss's spawn
 /// point (type 270) on the right, a player blocker (type 149) standing in each wall's place and
 /// the "PF_BOSS_WALL" layer that lowers to close the arena.
@@ -13,6 +13,7 @@ namespace tbSampleDarkRirir {
 
 constexpr const char* kBossPath = "enemies/darkRirir.anb";
 constexpr const char* kTransformPath = "NPCs/ririrTransform.anb";
+constexpr const char* kFlamePath = "effects/darkRirirStars.anb";
 constexpr const char* kEncounterPak = "encounter_dark_ririr.pak";
 constexpr const char* kEncounterStem = "levels/event/encounter_dark_ririr";
 
