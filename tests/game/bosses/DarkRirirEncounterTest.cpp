@@ -50,15 +50,9 @@ protected:
     }
     /// Frames until the boss reaches `state` (talks closed as they open), the states kept.
     bool RunBossUntil(D* boss, tbActorWatch& watch, int32 state, f32 seconds) {
-        for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
-            if (!watch.Get()) return false;
-            const int32 now = boss->GetState();
-            if (m_path.empty() || m_path.back() != now) m_path.push_back(now);
-            if (now == state) return true;
-            StepFrames(1);
+        return RunStatesUntil(watch, [boss] { return boss->GetState(); }, state, seconds, m_path, [] {
             if (DialogueManager::GetInstance().IsRunning()) DialogueManager::GetInstance().CloseNow();
-        }
-        return false;
+        });
     }
     /// Enters `state` of the sample game with the heroes and returns its one dark acolyte,
     /// watched from now on; null (failed) when there is not exactly one.
@@ -81,7 +75,6 @@ protected:
     }
     SaveData m_saved;
     std::vector<int32> m_path;
-    tbLogCapture m_log;
     std::unique_ptr<tbActorWatch> m_watch;
 };
 
