@@ -365,16 +365,7 @@ void DarkRirirBoss::UpdateTeleportPalette() {
 }
 
 void DarkRirirBoss::FlashLightning(bool on) {
-    if (on && (g_saveRecord.uScreenEffectType & kDarkRirirNoFlashes)) on = false;
-    LightningArea* area = LightningArea::GetFirst();
-    if (!area) return;
-    if (on) {
-        area->m_flicker = 1;
-        return;
-    }
-    area->SetFlash(false);
-    area->m_flickerTimer = 0.0f;
-    area->m_flicker = 0;
+    LightningArea::SetFirstFlickering(on && !(g_saveRecord.uScreenEffectType & kDarkRirirNoFlashes));
 }
 
 void DarkRirirBoss::ApplyWallLayer(const tbVector3& offset) {
