@@ -43,6 +43,8 @@ DarkRirirBoomerang::DarkRirirBoomerang(tbEnv* env, DarkRirirBoss* owner, const t
     const tbVector3 bottom = position - tbVector3(0.0f, 1.5f * kDarkRirirBoomerangHalf.y + kDarkRirirBoomerangHalf.y, 0.0f);
     m_body = AddFlyingBody(env, bottom, kDarkRirirBoomerangHalf, kDarkRirirBoomerangMask, kDarkRirirBoomerangPriority);
     SetUpCombat(env, 0, kDarkRirirBoomerangAttackMask, &kBoomerangAttack);
+    // Stuck to a floor or ceiling it turns on its side, and its blow with it.
+    m_combat.SetShapesRotate(true);
     AddSound();
     AddComponent(&m_state, false);
     if (direction.x < 0.0f) {
