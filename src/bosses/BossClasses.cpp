@@ -86,6 +86,12 @@ tbActor* MakePlayerBlocker(const EntityCreateArgs& args) {
     return new (std::nothrow) PlayerBlocker(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3));
 }
 
+/// (screen, spawn point, position, mode): the dark acolyte of the map encounter.
+tbActor* MakeDarkRirirBoss(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        DarkRirirBoss(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3));
+}
+
 /// The bird king's bomb, as a bomber angle bouncer turns into it.
 tbActor* MakeBomberBomb(tbEnv* env, const tbVector3& position, bool faceLeft, f32 velocityX, f32 pillarTime) {
     if (!env) return nullptr;
@@ -136,6 +142,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"ZovaHawfelBoss", &BossClassesMakePlaced<ZovaHawfelBoss>},                  // 378
     {"GigaZovaBoss", &BossClassesMakePlaced<GigaZovaBoss>},                      // 404
     {"GigaCardiaBoss", &BossClassesMakePlaced<GigaCardiaBoss>},                  // 412
+    {"DarkRirirBoss", &MakeDarkRirirBoss},                                       // 270
 };
 
 /// A water belt breaks the potion master's bottle as it breaks the crow bomber's.
@@ -173,7 +180,7 @@ void BossClasses::Register() {
     AngleBouncer::SetBombMaker(&MakeBomberBomb);
     // The tower hub's bosses: the mirror's keeper brings them, the hub's scene the hesmalin.
     MirrorNPC::BossHooks& bosses = MirrorNPC::Bosses();
-    bosses.spawnRival = [](const tbVector3& at) { DarkRirirBoss::Spawn(at); };
+    bosses.spawnRival = [](const tbVector3& at) { DarkRirirBoss::SpawnBustIn(at); };
     bosses.spawnRadar = [](const tbVector3& at) { RadarBoss::SpawnBustIn(at); };
     bosses.spawnKnight = [](const tbVector3& at) { DoderUvedirBoss::SpawnBustIn(at); };
     // The camp fire's dream: the falling reriru vovade.

@@ -26,6 +26,7 @@
 #include "heroes/ReboundStone.h"
 #include "heroes/ScytheWheel.h"
 #include "heroes/ThrowingSickle.h"
+#include "math/tbRandom.h"
 #include "math/tbShapeOrientedBox.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"

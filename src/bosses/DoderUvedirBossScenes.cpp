@@ -149,25 +149,10 @@ void DoderUvedirBoss::JitterSprite(f32 dt) {
     m_pAnim->SetOffset(m_animRestOffset + tbVector3(o.x * kJitter, o.y * kJitter, 0.0f));
 }
 
-void DoderUvedirBoss::SwitchLightningOff() {
-    LightningArea* area = LightningArea::GetFirst();
-    if (!area) return;
-    area->SetFlash(false);
-    area->m_flickerTimer = 0.0f;
-    area->m_flicker = 0;
-}
+void DoderUvedirBoss::SwitchLightningOff() { LightningArea::SetFirstFlickering(false); }
 
 void DoderUvedirBoss::LightningBeat(f32 t) {
-    LightningArea* area = LightningArea::GetFirst();
-    if (!area) {
-        LogMissingOnce("lightning area");
-        return;
-    }
-    if (t < kLightningLit) {
-        area->m_flicker = 1;
-    } else {
-        SwitchLightningOff();
-    }
+    if (!LightningArea::SetFirstFlickering(t < kLightningLit)) LogMissingOnce("lightning area");
 }
 
 void DoderUvedirBoss::SpawnHesmalin(const tbVector3& offset) {

@@ -131,7 +131,6 @@ constexpr int32 kRivalMusic = 754;
 constexpr int32 kBreakBlockType = 165, kGroundPieceType = 171;
 constexpr int32 kHesmalinBossEndingsMaxBreakBlocks = 128, kHesmalinBossEndingsMaxGroundPieces = 9,
                 kHesmalinBossEndingsMaxRemovedPieces = 10;
-constexpr int32 kRivalLeaves = 47;
 constexpr int32 kPlayerLocket = 138, kPlayerHeldPose = 73, kPlayerIdle = 0, kPlayerAir = 4, kPlayerHurt = 9;
 constexpr int32 kHesmalinBossEndingsLightPriority = 5;
 constexpr f32 kPanicStart = 1.4f, kPanicEnd = 4.0f;
@@ -561,7 +560,7 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             FaceRight();
             m_from = GetPosition();
             m_goal = tbVector3(rc.x + 0.8f, rc.y + 1.2f, 0.0f);
-            m_rival.Set(DarkRirirBoss::Spawn(env, tbVector3(rc.x + 11.2f, rc.y + 3.2f, 0.0f), 3));
+            m_rival.Set(DarkRirirBoss::SpawnAt(env, tbVector3(rc.x + 11.2f, rc.y + 3.2f, 0.0f), DarkRirirBoss::kMode_Cameo));
             break;
         case kEnd_RivalWords:
             ShowDialogue("Enc_Defeat2_01");
@@ -570,7 +569,7 @@ void HesmalinBoss::EnterReaperState(int32 state) {
         case kEnd_Lift: {
             ApplyActorBundle(kSPBundle, false);
             Play("liftIntro", 1);
-            if (auto* rival = dynamic_cast<DarkRirirBoss*>(m_rival.Get())) rival->RequestState(kRivalLeaves);
+            if (auto* rival = dynamic_cast<DarkRirirBoss*>(m_rival.Get())) rival->RequestState(DarkRirirBoss::kState_Collapse);
             m_flameColumnCount = 0;
             PlaySound(kHesmalinBossEndingsSound_Lift, 0.5f);
             PlaySound(kHesmalinBossEndingsSound_Flames);

@@ -3,10 +3,8 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
-#include "core/tbAssert.h"
 #include "framework/BodySwap.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
-#include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -35,16 +33,7 @@ RirirBoomerang::RirirBoomerang(tbEnv* env, RirirBoss* owner, const tbVector3& po
     if (m_pAnim) m_pAnim->PlaySequence("boomerangSpin", -1, 1.0f, true);
     // The box hangs its height below the thrower's hand; the character is placed by its bottom.
     const tbVector3 bottom = position - tbVector3(0.0f, 2.0f * kRirirBoomerangHalf.y, 0.0f);
-    if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(bottom, kRirirBoomerangHalf, world, this, 0.0f,
-                                                     kRirirBoomerangPriority, true);
-    }
-    if (m_body) {
-        m_body->SetCollisionFilter(0, kRirirBoomerangMask);
-        AttachPhysicsComponent(m_body, true);
-    } else {
-        tbLog("RirirBoomerang: no physics world; the boomerang cannot fly\n");
-    }
+    m_body = AddFlyingBody(env, bottom, kRirirBoomerangHalf, kRirirBoomerangMask, kRirirBoomerangPriority);
     SetUpCombat(env, 0, kRirirBoomerangAttackMask, &kRirirBoomerangAttack);
     AddComponent(&m_state, false);
     if (direction.x < 0.0f) {

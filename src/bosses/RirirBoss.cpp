@@ -11,6 +11,7 @@
 #include "enemies/OrbitProjectile.h"
 #include "framework/BodySwap.h"
 #include "framework/DialogueManager.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -33,29 +34,30 @@
 
 RirirBoss* RirirBoss::s_instance = nullptr;
 
-const AttackDef RirirBoss::kTouchAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
-const AttackDef RirirBoss::kDiveKickAttack = {1.0f, 30.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 1.0f, 0, nullptr, 0.0f};
+const AttackDef RirirBoss::kTouchAttack = RirirBossPlan::kTouchAttack;
+const AttackDef RirirBoss::kDiveKickAttack = RirirBossPlan::kDiveKickAttack;
 
 namespace {
 
-constexpr uint32 kRirirCategory = 16, kRirirMask = 0x82C5;
-constexpr uint32 kRirirEnemyFlags = 0xC01C;
-constexpr uint32 kRirirDefenseMask = 2, kRirirAttackMask = 5;
-constexpr int32 kRirirSound_Jump = 245, kRirirSound_Land = 193, kRirirSound_Catch = 370, kRirirSound_Throw = 371;
+constexpr uint32 kRirirCategory = RirirBossPlan::kCategory, kRirirMask = RirirBossPlan::kMask;
+constexpr uint32 kRirirEnemyFlags = RirirBossPlan::kEnemyFlags;
+constexpr uint32 kRirirDefenseMask = RirirBossPlan::kDefenseMask, kRirirAttackMask = RirirBossPlan::kAttackMask;
+constexpr int32 kRirirSound_Jump = RirirBossPlan::kSound_Jump, kRirirSound_Land = RirirBossPlan::kSound_Land;
+constexpr int32 kRirirSound_Catch = 370, kRirirSound_Throw = 371;
 constexpr int32 kRirirSound_DiveKick = 109, kRirirSound_DiveLand = 199, kRirirSound_Fireball = 455;
 constexpr int32 kRirirSound_Lift = 201, kRirirSound_Die = 837;
 constexpr int32 kRirirDefeatAchievement = 37;
-constexpr f32 kRirirJumpSpeed = 25.0f;
+constexpr f32 kRirirJumpSpeed = RirirBossPlan::kJumpSpeed;
 constexpr f32 kRirirCatchReach = 3.0f;
-constexpr f32 kRirirFarFromCentre = 12.8f, kRirirThrownFromCentre = 14.4f;
-constexpr f32 kRirirDropInTime = 0.6f, kRirirDropInLag = 0.2f, kRirirDropInHold = 0.8f;
-constexpr uint32 kRirirDropInCurve = 16, kRirirDiveCurve = 5;
-constexpr f32 kRirirDiveWindUp = 0.2f;
+constexpr f32 kRirirFarFromCentre = RirirBossPlan::kFarFromCentre, kRirirThrownFromCentre = 14.4f;
+constexpr f32 kRirirDropInTime = RirirBossPlan::kDropInTime;
+constexpr uint32 kRirirDropInCurve = RirirBossPlan::kDropInCurve, kRirirDiveCurve = RirirBossPlan::kDiveCurve;
+constexpr f32 kRirirDiveWindUp = RirirBossPlan::kDiveWindUpTime;
 constexpr f32 kRirirSummonBelow = 0.4f;
 constexpr f32 kRirirFireballStep = 0.15f, kRirirFireballsOrbitAt = 2.1f, kRirirFireballSpin = 6.0f;
 constexpr f32 kRirirDefeatTalkGate = 7.0f;
 const tbVector3 kRirirFireballCentre(0.0f, 0.2f, 0.0f);
-const tbVector3 kRirirFirstVisitOffset(-6.4f, 20.0f, 0.0f);
+const tbVector3 kRirirFirstVisitOffset = RirirBoss::kPlan.firstVisitOffset;
 const tbVector3 kRirirHeroesOffset(-7.8f, 0.0f, 0.0f), kRirirCoopHeroesOffset(2.0f, 0.0f, 0.0f);
 
 constexpr BossDef kRirirDefs[BossEntity::kCampaignCount] = {
@@ -64,14 +66,6 @@ constexpr BossDef kRirirDefs[BossEntity::kCampaignCount] = {
     {RirirBoss::kHealth, RirirBoss::kCoopHealth, RirirBoss::kPalette, 0},
     {RirirBoss::kHealth, RirirBoss::kCoopHealth, RirirBoss::kPalette, 0},
 };
-
-void RirirStartTween(tbTween& tween, uint32 curve, f32 seconds) {
-    tween.m_begin = 0.0f;
-    tween.m_change = 1.0f;
-    tween.Start(curve, seconds);
-}
-
-tbVector3 RirirLerp(const tbVector3& a, const tbVector3& b, f32 t) { return a + (b - a) * t; }
 
 }  // namespace
 
@@ -93,6 +87,7 @@ RirirBoss::RirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     : BossEntity(env, spawnPoint, position, kRirirDefs) {
     SetTypeKey(kTypeKey);
     s_instance = this;
+    FairyObjectLists::s_ririrBoss.Set(this);
     SetCullMode(kCull_Never);
     SetBoss(true);
     m_bDropsEssence = true;
@@ -294,7 +289,7 @@ void RirirBoss::OnEnterState() {
             break;
         case kState_DropIn:
             Play("jumpFallNoBoom", -1);
-            RirirStartTween(m_moveTween, kRirirDropInCurve, kRirirDropInTime);
+            RirirBossPlan::StartTween(m_moveTween, kRirirDropInCurve, kRirirDropInTime);
             m_lerpStart = GetPosition();
             m_lerpEnd = m_spawnPosition;
             SetGravity(0.0f);
@@ -318,7 +313,7 @@ void RirirBoss::OnEnterState() {
             g_sessionManager.SetBossFightFlags(false, false);
             PlayerUtil::SetInputEnabledAllActive(true);
             SetHealthMeterRate(1.0f);
-            if (screen) screen->SetBossReward(GetMoneyValue(), true);
+            if (screen) screen->SetBossReward(GetMoneyValue(), !kPlan.rewardOnReplay);
             g_saveSlot.uDialogueFlags |= kIntroSeenFlag;
             FaceTarget(0.0f);
             SetPosition(m_spawnPosition);
@@ -332,7 +327,7 @@ void RirirBoss::OnEnterState() {
             } else {
                 m_arenaCentre = m_spawnPosition;
             }
-            if (screen) screen->AddScreenWallsAt(4, 0.0f, 0.0f, 0.0f, 0);
+            if (screen) screen->AddScreenWallsAt(kPlan.wallSides, 0.0f, 0.0f, 0.0f, 0);
             m_hasBoomerang = true;
             m_fireSummoned = false;
             m_orbitActive = false;
@@ -351,10 +346,10 @@ void RirirBoss::OnEnterState() {
             Play(WithBoomerang("jumpRise", "jumpRiseNoBoom"), 1, true);
             PlaySound(kRirirSound_Jump);
             if (m_jumpKind == kJump_Throw) {
-                m_jumpTime = 0.2f;
+                m_jumpTime = RirirBossPlan::kShortJumpHold;
             } else {
                 FaceCentreWhenFar();
-                m_jumpTime = 0.2667f;
+                m_jumpTime = RirirBossPlan::kLongJumpHold;
             }
             SetVelocity(tbVector3(0.0f, kRirirJumpSpeed, 0.0f));
             break;
@@ -372,7 +367,7 @@ void RirirBoss::OnEnterState() {
             SetVelocity(tbVector3());
             SetAttack(kDiveKickAttack);
             PlaySound(kRirirSound_DiveKick);
-            RirirStartTween(m_moveTween, kRirirDiveCurve, kRirirDiveWindUp);
+            RirirBossPlan::StartTween(m_moveTween, kRirirDiveCurve, kRirirDiveWindUp);
             m_lerpStart = GetPosition();
             m_lerpEnd = GetPosition() + tbVector3(ApplyFacing(-1.6f), 3.2f, 0.0f);
             break;
@@ -398,7 +393,7 @@ void RirirBoss::OnEnterState() {
             } else {
                 FaceRight();
             }
-            SetVelocity(tbVector3(leftOfCentre ? 20.0f : -20.0f, 27.0f, 0.0f));
+            SetVelocity(tbVector3(leftOfCentre ? kPlan.deathKnock.x : -kPlan.deathKnock.x, kPlan.deathKnock.y, 0.0f));
             SetGravity(kGravity);
             break;
         }
@@ -467,21 +462,12 @@ void RirirBoss::UpdateState() {
             }
             break;
         }
-        case kState_DropIn: {
-            PlayerUtil::SetAllActiveScriptedButton(PlayerUtil::kButtonRight, t < kRirirDropInHold);
-            if (m_state.PassedTime(0.2f)) PlaySound(kRirirSound_Jump);
-            if (m_state.PassedTime(0.78f)) PlaySound(kRirirSound_Land);
-            if (t > kRirirDropInLag) {
-                m_moveTween.Update(dt);
-                const tbVector3 at = RirirLerp(m_lerpStart, m_lerpEnd, m_moveTween.m_value);
-                SetPosition(tbVector3(at.x, at.y, GetPosition().z));
-            }
-            if (m_moveTween.IsDone() && t > kRirirDropInLag) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
+        case kState_DropIn:
+            if (const int32 sound = RirirBossPlan::DropInSound(m_state)) PlaySound(sound);
+            if (RirirBossPlan::UpdateDropIn(this, m_state, m_moveTween, m_lerpStart, m_lerpEnd)) {
                 m_state.SetState(kState_IntroTalk);
             }
             break;
-        }
         case kState_IntroTalk:
             if (m_state.PassedTime(0.9f)) {
                 Play("idleMap", -1);
@@ -501,8 +487,8 @@ void RirirBoss::UpdateState() {
             break;
         case kState_Ready:
             if (Playing("idleStandingToCombat") && AnimEnded()) Play("idleCombat", -1);
-            RevealHealthMeter(0.5f, 0.4f);
-            if (t > 2.4f) m_state.SetState(kState_FightStart);
+            RevealHealthMeter(RirirBossPlan::kMeterAt, RirirBossPlan::kMeterRate);
+            if (t > RirirBossPlan::kReadyTime) m_state.SetState(kState_FightStart);
             break;
         case kState_Idle:
             if (!m_hasBoomerang && CatchBoomerangs()) {
@@ -590,10 +576,10 @@ void RirirBoss::UpdateState() {
         case kState_DiveKick:
             if (!m_moveTween.IsDone()) {
                 m_moveTween.Update(dt);
-                SetPosition(RirirLerp(m_lerpStart, m_lerpEnd, m_moveTween.m_value));
+                SetPosition(RirirBossPlan::Lerp(m_lerpStart, m_lerpEnd, m_moveTween.m_value));
                 SetVelocity(tbVector3());
             } else {
-                SetVelocity(tbVector3(ApplyFacing(20.0f), -42.0f, 0.0f));
+                SetVelocity(tbVector3(ApplyFacing(kPlan.diveSpeed.x), kPlan.diveSpeed.y, 0.0f));
             }
             if (!m_hasBoomerang && CatchBoomerangs()) {
                 m_hasBoomerang = true;

@@ -2,6 +2,7 @@
 
 #include "anim/tbTween.h"
 #include "bosses/BossEntity.h"
+#include "bosses/RirirBossPlan.h"
 #include "combat/AttackDef.h"
 #include "core/tbTypes.h"
 #include "scene/tbActorRef.h"
@@ -16,18 +17,19 @@ class OrbitProjectile;
 /// money and a music sheet, and the level ends once a hero walks to the edge of the view.
 class RirirBoss final : public BossEntity {
 public:
-    static constexpr int32 kTypeKey = 158;
-    static constexpr const char* kBundle = "enemies/ririr.anb";
-    static constexpr uint16 kPalette = 94;
-    static constexpr f32 kHealth = 20.0f, kCoopHealth = 30.0f;
-    static constexpr f32 kRunSpeed = 11.75f;
-    static constexpr f32 kGravity = -96.0f;
-    static constexpr f32 kJumpDelay = 1.2f;
+    static constexpr const RirirBossPlan::Row& kPlan = RirirBossPlan::kBoomerangBoy;
+    static constexpr int32 kTypeKey = kPlan.entityType;
+    static constexpr const char* kBundle = kPlan.bundle;
+    static constexpr uint16 kPalette = kPlan.palette;
+    static constexpr f32 kHealth = RirirBossPlan::kHealth, kCoopHealth = RirirBossPlan::kCoopHealth;
+    static constexpr f32 kRunSpeed = RirirBossPlan::kRunSpeed;
+    static constexpr f32 kGravity = RirirBossPlan::kGravity;
+    static constexpr f32 kJumpDelay = kPlan.jumpWait;
     /// A hit in a wait leaves at most this much of it.
     static constexpr f32 kHitJumpDelay = 0.4f;
     static constexpr int32 kFireballCount = 5;
-    static constexpr uint32 kIntroSeenFlag = 0x2000;
-    static constexpr int32 kMusic = 21;
+    static constexpr uint32 kIntroSeenFlag = RirirBossPlan::kIntroSeenFlag;
+    static constexpr int32 kMusic = kPlan.music;
     static constexpr int32 kRewardMoney = 300;
     static constexpr int32 kSongItem = 31;
     static constexpr uint32 kSummonHitFlags = 10;

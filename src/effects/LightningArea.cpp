@@ -292,6 +292,19 @@ tbList& LightningArea::GetAreaList() {
 
 LightningArea* LightningArea::GetFirst() { return s_areaList ? s_areaList->FrontItem<LightningArea>() : nullptr; }
 
+bool LightningArea::SetFirstFlickering(bool on) {
+    LightningArea* area = GetFirst();
+    if (!area) return false;
+    if (on) {
+        area->m_flicker = 1;
+        return true;
+    }
+    area->SetFlash(false);
+    area->m_flickerTimer = 0.0f;
+    area->m_flicker = 0;
+    return true;
+}
+
 LightningArea* LightningArea::GetNext(const LightningArea* area) {
     if (!area) return nullptr;
     const tbListNode* next = area->m_areaNode.GetNext();

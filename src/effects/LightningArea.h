@@ -41,6 +41,9 @@ public:
     static tbList& GetAreaList();
     static bool HasAreaList() { return s_areaList != nullptr; }
     static LightningArea* GetFirst();
+    /// For scenes: the first area flickers on its own (true), or is switched off with its
+    /// flicker reset (false); false when the level has no area.
+    static bool SetFirstFlickering(bool on);
     static LightningArea* GetNext(const LightningArea* area);
 
     tbStateComponent& GetStateComponent() { return m_state; }

@@ -30,6 +30,7 @@ enum ChannelFlags : uint32 {
 constexpr const char* kParticlePresetsSparkleBundle = "effects/pickupSparkleParticle.anb";
 constexpr const char* kDreamStarsBundle = "levels/tilesets/dream_sequence/animatedTiles/stars.anb";
 constexpr const char* kJewelBundle = "enemies/hesmalinJewelFragments.anb";
+constexpr const char* kDarkRirirFlamesBundle = "effects/darkRirirStars.anb";
 // The lightning warning mirrors each axis at random: -1 when a draw exceeds one half.
 constexpr f32 kWarningMirrorKeep = 0.5f;
 // Where the star setters remove their particles, above the screen.
@@ -448,6 +449,15 @@ tbParticleEffectComponent* ParticlePresets::DreamStars(tbEnv* env, f32 depth) {
     DriftLater(s);
     s.look = {kDreamStarsBundle, "sparkle", tbParticleAnimRenderer::kFrameMode_Fixed, 24.0f, true, depth};
     return Build(env, s, "DreamStars");
+}
+
+tbParticleEffectComponent* ParticlePresets::DarkRirirFlames(tbEnv* env, f32 width) {
+    PresetSpec s = Rate(24, 20.0f, 4.0f);
+    s.extents = tbVector3(width * 0.5f, 0.0f, 0.0f);
+    DriftLater(s);
+    Life(s, 0.5f, 0.2f);
+    s.look = {kDarkRirirFlamesBundle, "flame", tbParticleAnimRenderer::kFrameMode_RateHeld, 12.0f, true, 0.0f};
+    return Build(env, s, "DarkRirirFlames");
 }
 
 tbParticleEffectComponent* ParticlePresets::CreditsBubbles(tbEnv* env, f32 depth) {

@@ -35,6 +35,9 @@ public:
     static tbParticleEffectComponent* CreateTears(tbEnv* env, f32 side);
     static tbParticleEffectComponent* PickupSparkles(tbEnv* env, uint32 count);
     static tbParticleEffectComponent* DreamStars(tbEnv* env, f32 depth);
+    /// The flames of the dark acolyte's fire form: rising from a strip `width` wide, their
+    /// speed given later with SetEmitVector.
+    static tbParticleEffectComponent* DarkRirirFlames(tbEnv* env, f32 width);
     static tbParticleEffectComponent* CreditsBubbles(tbEnv* env, f32 depth);
     static tbParticleEffectComponent* CreditsBubblesMore(tbEnv* env, f32 depth);
     static tbParticleEffectComponent* TowerDebris(tbEnv* env, f32 depth);

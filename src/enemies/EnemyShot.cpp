@@ -1,5 +1,9 @@
 #include "enemies/EnemyShot.h"
 
+#include "core/tbAssert.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "pickups/PickupUtil.h"
 #include "sound/tbSoundComponent.h"
 
 EnemyShot::EnemyShot(tbEnv* env, tbSpawnPoint* spawnPoint) : tbActor(env, spawnPoint), m_combat(this) {}
@@ -22,4 +26,18 @@ void EnemyShot::SetUpCombat(tbEnv* env, uint32 defenseMask, uint32 attackMask, c
     m_combat.SetOwnerEntity(this);
     if (attack) ArmAttack(*attack);
     AddComponent(&m_combat, false);
+}
+
+tbPhysicsCharacterBox2D* EnemyShot::AddFlyingBody(tbEnv* env, const tbVector3& bottom, const tbVector3& half,
+                                                  uint32 mask, uint32 priority) {
+    tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
+    tbPhysicsCharacterBox2D* body =
+        world ? tbPhysicsUtils::CreateCharacterBody(bottom, half, world, this, 0.0f, priority, true) : nullptr;
+    if (!body) {
+        tbLog("EnemyShot: shot type %d has no physics world; it cannot fly\n", GetTypeKey());
+        return nullptr;
+    }
+    body->SetCollisionFilter(0, mask);
+    AttachPhysicsComponent(body, true);
+    return body;
 }

@@ -4,9 +4,12 @@
 #include "combat/CombatCore.h"
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
 #include "scene/tbActor.h"
 
 class tbAnimComponent;
+class tbEnv;
+class tbPhysicsCharacterBox2D;
 class tbSoundComponent;
 class tbSpawnPoint;
 
@@ -30,6 +33,10 @@ protected:
     /// Inits the combat core over the sprite at full health, makes this shot its owner, arms
     /// `attack` when there is one and adds the core to the components.
     void SetUpCombat(tbEnv* env, uint32 defenseMask, uint32 attackMask, const AttackDef* attack);
+    /// A weightless character box of `half` standing on `bottom`, in no category and colliding
+    /// with `mask`, attached as the shot's body; null (logged) without a physics world.
+    tbPhysicsCharacterBox2D* AddFlyingBody(tbEnv* env, const tbVector3& bottom, const tbVector3& half, uint32 mask,
+                                           uint32 priority);
 
     CombatCore m_combat;
     tbAnimComponent* m_pAnim = nullptr;

@@ -10,6 +10,8 @@ tbActorRef FairyObjectLists::s_walkingCompanion;
 tbActorRef FairyObjectLists::s_reaperBoss;
 tbActorRef FairyObjectLists::s_mirrorReaperBoss;
 tbActorRef FairyObjectLists::s_birdKingBoss;
+tbActorRef FairyObjectLists::s_ririrBoss;
+tbActorRef FairyObjectLists::s_darkRirirBoss;
 uint8 g_fairyAttention = 0;
 
 void FairyObjectLists::Set(int32 slot, tbActor* actor) {
@@ -29,6 +31,8 @@ void FairyObjectLists::ClearAll() {
     s_reaperBoss.Set(nullptr);
     s_mirrorReaperBoss.Set(nullptr);
     s_birdKingBoss.Set(nullptr);
+    s_ririrBoss.Set(nullptr);
+    s_darkRirirBoss.Set(nullptr);
 }
 
 bool FairyObjectLists::IsAttentionRaised() { return g_fairyAttention != 0; }

@@ -41,6 +41,10 @@ public:
     /// The bird king while he lives, put here by the king himself: the reaper's fairy leaves the
     /// first slot alone while he is there.
     static tbActorRef s_birdKingBoss;
+    /// The boomerang boy and the dark acolyte while they live, put here by the bosses
+    /// themselves; the reaper's fairy turns to them.
+    static tbActorRef s_ririrBoss;
+    static tbActorRef s_darkRirirBoss;
 
 private:
     static tbActorRef s_fairyObjectLists[kSlotCount];

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "bosses/BossClasses.h"
+#include "bosses/DarkRirirBoss.h"
 #include "bosses/RadarBoss.h"
 #include "core/tbList.h"
 #include "framework/gkEnv.h"
@@ -241,6 +242,8 @@ void GameAreas::Install() {
     ZidevScrollBehavior::SetPaperMaker(&SkeletonHead::ThrowPaper);
     MapClasses::Register();
     MirrorMenu::Bursts().burstRadar = [](const tbVector3& at) { RadarBoss::SpawnBustIn(at); };
+    // The magic mirror's glass lets the dark acolyte's transformation scene in.
+    MirrorMenu::Bursts().acolyte = [] { DarkRirirBoss::SpawnBustIn(tbVector3()); };
     PauseScreens::Install();
     MenuPlayerLinks::Install();
     CardLinks::Install();

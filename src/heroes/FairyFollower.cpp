@@ -1009,6 +1009,8 @@ void FairyFollower::LookAround() {
             if (!FairyObjectLists::s_birdKingBoss.Get()) AttendIfNear(FairyObjectLists::Get(0), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::Get(11), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::s_walkingCompanion.Get(), 16.0f, 0.0f);
+            AttendIfNear(FairyObjectLists::s_ririrBoss.Get(), 16.0f, 0.0f);
+            AttendIfNear(FairyObjectLists::s_darkRirirBoss.Get(), 16.0f, 0.0f);
             if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
                 const tbVector3 at = GetPosition();
                 if (camera->IsPointOnScreen(at.x, at.y, at.z, 0.0f, false))

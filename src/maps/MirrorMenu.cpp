@@ -744,9 +744,14 @@ MirrorMenu::BurstHooks& MirrorMenu::Bursts() {
 void MirrorMenu::EndInBurst() {
     m_sound.StopAll(false);
     PlayerUtil::RequestStateAllActive(kPlayerState_Idle);
+    const bool acolyte = m_arrival == ZovaMenuLayouts::kArrival_Acolyte;
+    // The boss that bursts in takes the heroes over; without one they get their control back.
     bool taken = false;
-    if (m_arrival == ZovaMenuLayouts::kArrival_Acolyte) {
-        tbLogOnce(s_toldAcolyte, "MirrorMenu: the dark acolyte cannot burst from the glass yet; the mirror closes\n");
+    if (acolyte && Bursts().acolyte) {
+        Bursts().acolyte();
+        taken = true;
+    } else if (acolyte) {
+        tbLogOnce(s_toldAcolyte, "MirrorMenu: no dark acolyte can burst from the glass here; the mirror closes\n");
     } else if (Bursts().burstRadar) {
         Bursts().burstRadar(tbVector3());
         taken = true;
@@ -754,11 +759,10 @@ void MirrorMenu::EndInBurst() {
         tbLogOnce(s_toldRadar, "MirrorMenu: no maker of the tower's boss is installed; the mirror closes\n");
     }
     SetGlassDepth(1.0f);
-    // Without a boss to take the heroes over they are given back their control.
     if (!taken) PlayerUtil::SetInputEnabledAllActive(true);
     ControllerLight::RestoreDefaultColor();
     SetLayerShown(kReflectionLayer, true);
-    if (m_arrival == ZovaMenuLayouts::kArrival_Acolyte) RemoveReflection();
+    if (acolyte) RemoveReflection();
     if (gkWorld::Exists()) {
         gkWorld::GetInstance()->SetShopOpen(false);
         gkWorld::GetInstance()->ClosePause();

@@ -43,6 +43,12 @@ public:
     };
     static constexpr int32 kPauseState = 7;
     static constexpr int32 kFrameCount = 3;
+    /// The bosses that burst from the glass live in an area the maps cannot name; the game
+    /// installs their makers. Each makes its boss at its bust-in marker and takes the scene over.
+    struct BurstHooks {
+        void (*acolyte)() = nullptr;
+    };
+    static BurstHooks& Bursts();
     static constexpr int32 kRows = ZovaMenuLayouts::kMirrorRows;
     static constexpr int32 kDarkMode = 1;
     static constexpr f32 kDepthFrom = 1.25f;

@@ -249,3 +249,16 @@ void SampleGameTest::ShowRoom(f32 centreX) {
     camera->SetBoundsOverride(tbShape(tbVector3(centreX, 0.0f, 0.0f), 20.0f, 12.0f, 0.0f));
     camera->SetPosition(tbVector3(centreX, 0.0f, camera->GetPosition().z));
 }
+
+bool SampleGameTest::RunStatesUntil(const tbActorWatch& watch, const std::function<int32()>& stateOf, int32 state,
+                                    f32 seconds, std::vector<int32>& path, const std::function<void()>& afterFrame) {
+    for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
+        if (!watch.Get()) return false;
+        const int32 now = stateOf();
+        if (path.empty() || path.back() != now) path.push_back(now);
+        if (now == state) return true;
+        StepFrames(1);
+        if (afterFrame) afterFrame();
+    }
+    return false;
+}

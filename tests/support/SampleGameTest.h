@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "math/tbVector3.h"
 #include "tbGLTestContext.h"
 #include "tbInputTestScope.h"
+#include "tbActorWatch.h"
 #include "tbLogCapture.h"
 
 class gkEnv;
@@ -95,6 +97,11 @@ protected:
     static tbActor* EnterAndFindOne(int32 state, int32 type, f32 step = 0.05f);
     /// The actor of an entity type built from the spawn point of that name; null when none is.
     static tbActor* Named(gkEnv* env, int32 type, const char* name);
+    /// Frames, at most `seconds` of them, until the watched actor's state (`stateOf`) is
+    /// `state`, each new state kept in `path`; `afterFrame`, when given, runs after each frame.
+    /// False when the time runs out or the actor goes.
+    static bool RunStatesUntil(const tbActorWatch& watch, const std::function<int32()>& stateOf, int32 state,
+                               f32 seconds, std::vector<int32>& path, const std::function<void()>& afterFrame = {});
 
     tbGLTestContext m_gl;
     tbInputTestScope m_input;

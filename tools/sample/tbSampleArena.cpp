@@ -120,6 +120,11 @@ tbLevelWriter::Shape OneRoomRect() {
 
 tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour) { return OneRoomLayers(OneRoomSolids(floorTop), colour, {}); }
 
+tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour, const char* extraName,
+                            const std::vector<tbLevelWriter::Shape>& extraSolids) {
+    return OneRoomLayers(OneRoomSolids(floorTop), colour, {NamedSolids{extraName, extraSolids}});
+}
+
 tbLayerWriter OneRoomLayers(const std::vector<tbLevelWriter::Shape>& solids, uint32 colour,
                             const std::vector<NamedSolids>& more) {
     const Grid grid{kOneRoomTilePixels, kOneRoomW,          kOneRoomH,           1,

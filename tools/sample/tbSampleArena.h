@@ -64,6 +64,9 @@ tbLayerWriter OneRoomLayers(const std::vector<tbLevelWriter::Shape>& solids, uin
 /// 24 units from x -60 to -20): both rooms' pixel rectangles, left first, and their tile grid.
 std::vector<tbLevelWriter::Shape> TwoRoomRects();
 Grid TwoRoomGrid();
+/// The same with a second tile layer `extraName` over `extraSolids` (a door, a wall that moves).
+tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour, const char* extraName,
+                            const std::vector<tbLevelWriter::Shape>& extraSolids);
 
 /// The point in the level's permanent mode: it is spawned once and never culled.
 tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point);

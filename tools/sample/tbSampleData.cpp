@@ -62,6 +62,7 @@
 #include "tbSampleHesmalinEndings.h"
 #include "tbSampleKelbun.h"
 #include "tbSampleRirir.h"
+#include "tbSampleDarkRirir.h"
 #include "tbSampleReriruVovade.h"
 #include "tbSampleSepiaScenes.h"
 #include "tbSampleRivalKnight.h"
@@ -336,6 +337,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleVevavuzuZova::Write(folder, error)) return false;
     if (!tbSampleGigaZova::Write(folder, error)) return false;
     if (!tbSampleBirdKing::WriteRooms(folder, error)) return false;
+    if (!tbSampleDarkRirir::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

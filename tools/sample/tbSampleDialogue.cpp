@@ -411,6 +411,13 @@ const DialogueRow kDialogueRows[] = {
     // The boomerang boy: his greeting as he drops in, and his sulk once beaten.
     {"DEF_Ririr_BossIntro_01", "Rival", "", {"", "", ""}, "", "Catch these if you can!"},
     {"DEF_Ririr_BossDefeat_01", "Rival", "", {"", "", ""}, "", "Fine, keep your shiny coins. I was bored anyway."},
+    // The dark acolyte: his fall through the mirror, the hesmalin's arrival, his burning and his
+    // challenge, and the words as she takes him away.
+    {"DEF_DRirir_BossIntro_01", "Rival", "", {"", "", ""}, "", "Ow... that mirror was not a door."},
+    {"DEF_DRirir_BossE_01", "Rival", "", {"", "", ""}, "", "You! The witch who promised me power!"},
+    {"DEF_DRirir_BossExcited_01", "Rival", "", {"", "", ""}, "", "It burns... it burns so well!"},
+    {"DEF_DRirir_BossFightIntro_01", "Rival", "", {"", "", ""}, "", "Now, hero. Let us see who the mirror favours."},
+    {"DEF_DRirir_BossOutro_01", "Rival", "", {"", "", ""}, "", "This is not over. The glass remembers me."},
     {"DEF_Bolt_BossDefeat_Post", "Hero", "", {"", "", ""}, "", "The storm has passed. On to the next road."},
     // The first hero's double in the alchemist's laboratory: his greeting as he lands, then the
     // words before the drop-in, whose last line (the "Yes") starts the face-off at once. The keys

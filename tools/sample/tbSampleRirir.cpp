@@ -34,12 +34,6 @@ constexpr int kBossW = 16, kBossH = 30, kBoomerangSize = 20, kFireSize = 12;
 /// The hands the boomerangs leave from, in pixels from his feet (y up).
 constexpr float kHandX = 10.0f, kHandY = 20.0f;
 
-void AddBoxes(Writer& out, int frame, float cx, float cy, float hw, float hh) {
-    out.AddFrameNode(frame, Node::Rect("world_collision", cx, cy, hw, hh));
-    out.AddFrameNode(frame, Node::Rect("attack_collision", cx, cy, hw, hh));
-    out.AddFrameNode(frame, Node::Rect("defense_collision", cx, cy, hw + 1.0f, hh + 1.0f));
-}
-
 std::vector<uint8> BossBundle() {
     Writer out;
     int n = 0;
@@ -49,7 +43,7 @@ std::vector<uint8> BossBundle() {
         for (int i = 0; i < s.frames; ++i) {
             const int frame =
                 out.AddFrame(tbSampleParts::StripedPicture(kBossW, kBossH, kBossColour, n++), -kBossW * 0.5f, -float(kBossH));
-            AddBoxes(out, frame, 0.0f, kBossH * 0.5f, kBossW * 0.5f, kBossH * 0.5f);
+            AddBodyBoxes(out, frame, 0.0f, kBossH * 0.5f, kBossW * 0.5f, kBossH * 0.5f);
             if (throwing && i == kThrow2Frame) out.AddFrameNode(frame, Node::Point("throw2", kHandX, kHandY));
             if (throwing && i == kThrow1Frame) out.AddFrameNode(frame, Node::Point("throw1", kHandX, kHandY - 4.0f));
             out.AddSequenceFrame(sequence, frame, s.seconds);
@@ -60,7 +54,7 @@ std::vector<uint8> BossBundle() {
     for (int i = 0; i < 2; ++i) {
         const int frame = out.AddFrame(Writer::DiscPicture(kBoomerangSize, kBoomerangColour - unsigned(i) * 0x00202000u),
                                        -kBoomerangSize * 0.5f, -kBoomerangSize * 0.5f);
-        AddBoxes(out, frame, 0.0f, 0.0f, kBoomerangSize * 0.5f, kBoomerangSize * 0.5f);
+        AddBodyBoxes(out, frame, 0.0f, 0.0f, kBoomerangSize * 0.5f, kBoomerangSize * 0.5f);
         out.AddSequenceFrame(spin, frame, 0.05f);
     }
     return out.Build();
@@ -77,14 +71,7 @@ tbLevelWriter Level() {
     tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kFloorTop), {},
                                                 {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("ririr", kTypeBoss, kBossX, kFloorTop, {{"SONG", "6"}})));
-    // A blocker in front of each wall: 1.6 wide and the room's height, in tenths of a unit.
-    for (const float x : {-kWallX + 0.8f, kWallX - 0.8f}) {
-        tbLevelWriter::SpawnPoint blocker =
-            tbSampleArena::Permanent(tbSamplePoints::At("blocker", kTypeBlocker, x, 1.6f, {}));
-        blocker.param0 = 16.0f;
-        blocker.param1 = 240.0f;
-        w.AddSpawnPoint(blocker);
-    }
+    AddWallBlockers(w, kWallX);
     return w;
 }
 
@@ -101,10 +88,29 @@ std::vector<uint8_t> FireBundle() {
     for (int i = 0; i < 2; ++i) {
         const int frame = out.AddFrame(Writer::DiscPicture(kFireSize, kFireColour - unsigned(i) * 0x00300000u),
                                        -kFireSize * 0.5f, -kFireSize * 0.5f);
-        AddBoxes(out, frame, 0.0f, 0.0f, kFireSize * 0.5f, kFireSize * 0.5f);
+        AddBodyBoxes(out, frame, 0.0f, 0.0f, kFireSize * 0.5f, kFireSize * 0.5f);
         out.AddSequenceFrame(flame, frame, 0.08f);
     }
     return out.Build();
+}
+
+}  // namespace
+
+void AddBodyBoxes(tbAnbBundleWriter& out, int frame, float cx, float cy, float hw, float hh) {
+    out.AddFrameNode(frame, Node::Rect("world_collision", cx, cy, hw, hh));
+    out.AddFrameNode(frame, Node::Rect("attack_collision", cx, cy, hw, hh));
+    out.AddFrameNode(frame, Node::Rect("defense_collision", cx, cy, hw + 1.0f, hh + 1.0f));
+}
+
+void AddWallBlockers(tbLevelWriter& w, float wallX) {
+    // A blocker in front of each wall: 1.6 wide and the room's height, in tenths of a unit.
+    for (const float x : {-wallX + 0.8f, wallX - 0.8f}) {
+        tbLevelWriter::SpawnPoint blocker =
+            tbSampleArena::Permanent(tbSamplePoints::At("blocker", kTypeBlocker, x, 1.6f, {}));
+        blocker.param0 = 16.0f;
+        blocker.param1 = 240.0f;
+        w.AddSpawnPoint(blocker);
+    }
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+class tbAnbBundleWriter;
+class tbLevelWriter;
+
 /// The boomerang boy boss in the sample data, drawn from simple shapes: his bundle with every
 /// sequence of his fight (its "throw" frames carry the "throw2" and "throw1" hands, one frame
 /// apart) and his boomerang's spin, his summoned fireball, and his rooms: the encounter of GAMESTATE_ENCOUNTER_RIRIR
@@ -29,6 +32,12 @@ constexpr int kThrow2Frame = 1, kThrow1Frame = 2;
 /// The fireballs he summons (the boomerang fighter's parry rings himself with them too): a small
 /// flame that flickers.
 std::vector<uint8_t> FireBundle();
+/// Shared with the dark acolyte's writer: a frame's "world_collision", "attack_collision" and
+/// "defense_collision" boxes (the last a pixel larger all round), in pixels; and a blocker
+/// standing in front of each wall of a one-room arena whose walls stand `wallX` from its centre.
+void AddBodyBoxes(tbAnbBundleWriter& out, int frame, float cx, float cy, float hw, float hh);
+void AddWallBlockers(tbLevelWriter& w, float wallX);
+
 /// The boss's bundle alone (tests write it into their own folders).
 bool WriteBundles(const std::string& folder, std::string* error);
 bool Write(const std::string& folder, std::string* error);

@@ -396,6 +396,8 @@ tbLevelWriter Level() {
     for (const auto& marker : markers) w.AddMarker(tbSamplePoints::At(marker.name, 0, marker.x, kFloorTop, {}));
     // The hesmalin appears in the air before the mirror.
     w.AddMarker(tbSamplePoints::At("hesmalin_spawn", 0, kMirrorX - 4.0f, kFloorTop + kApparitionHeight, {}));
+    // She comes for the dark acolyte before the mirror, on his side of the glass.
+    w.AddMarker(tbSamplePoints::At("hesmalin_ririr", 0, kBurstX - 4.0f, kFloorTop + kApparitionHeight, {}));
     AddResidents(w);
     AddCurioShop(w);
     w.AddSpline(tbSplineWriter::Build(kCarryPath, {tbSplineWriter::Line({kLeft + 4.0f, kTop - 4.0f, 0.0f}, {0.0f, kTop - 6.0f, 0.0f}),
@@ -407,8 +409,15 @@ bool WriteHub(const std::string& folder, std::string* error) {
     const std::vector<uint8> layers = Layers().Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;
-    return pak.AddFile(kHubLevelPath, Level().Build(), false, error) &&
-           pak.AddFile(kHubLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kHubPak, error);
+    if (!pak.AddFile(kHubLevelPath, Level().Build(), false, error) || !pak.AddFile(kHubLayerPath, layers, false, error) ||
+        !pak.WriteFile(folder + "/" + kHubPak, error)) {
+        return false;
+    }
+    // The dark acolyte's challenge is fought in the hub itself, where he bursts from the mirror.
+    tbPakWriter challenge;
+    return challenge.AddFile(kRivalChallengeLevelPath, Level().Build(), false, error) &&
+           challenge.AddFile(kRivalChallengeLayerPath, layers, false, error) &&
+           challenge.WriteFile(folder + "/" + kRivalChallengePak, error);
 }
 
 }  // namespace

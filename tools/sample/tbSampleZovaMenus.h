@@ -20,6 +20,10 @@ namespace tbSampleZovaMenus {
 constexpr const char* kHubPak = "tower_hub.pak";
 constexpr const char* kHubLevelPath = "levels/event/tower_hub.lvb";
 constexpr const char* kHubLayerPath = "levels/event/tower_hub.ltb";
+/// The dark acolyte's challenge (GAMESTATE_CHALLENGE_DARKRIRIRDDVK) plays the same hub.
+constexpr const char* kRivalChallengePak = "challenge_darkririrddvk.pak";
+constexpr const char* kRivalChallengeLevelPath = "levels/challenge/challenge_darkririrddvk.lvb";
+constexpr const char* kRivalChallengeLayerPath = "levels/challenge/challenge_darkririrddvk.ltb";
 
 /// World units: the hub floor's top, the hero's start and the markers' x.
 constexpr float kFloorTop = -9.6f;

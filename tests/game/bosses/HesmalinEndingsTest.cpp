@@ -40,6 +40,7 @@
 #include "tbRootChildren.h"
 #include "tbLogCapture.h"
 #include "tbSampleBlocks.h"
+#include "tbSampleDarkRirir.h"
 #include "tbSampleDevoveBombs.h"
 #include "tbSampleDevedidHero.h"
 #include "tbSampleDevoveHero.h"
@@ -134,6 +135,7 @@ protected:
             EXPECT_TRUE(tbSampleHesmalin::WriteBundles(".", &error)) << error;
             EXPECT_TRUE(tbSampleBlocks::WriteBundles(".", &error)) << error;
             EXPECT_TRUE(tbSampleHesmalinEndings::WriteBundles(".", &error)) << error;
+            EXPECT_TRUE(tbSampleDarkRirir::WriteBundles(".", &error)) << error;
             EXPECT_TRUE(tbSampleDevoveHero::Write(".", &error)) << error;
             EXPECT_TRUE(tbSampleDevoveBombs::WriteBundles(".", &error)) << error;
             // A ledge for the heroes above the pit, high enough that none counts as fallen.
@@ -249,7 +251,9 @@ TEST_F(HesmalinEndingsTest, TheReaperEndingRunsToHerLaugh) {
     EXPECT_EQ(m_trace, (std::vector<int32>{68, 69, 70, 71}));
     auto* rival = dynamic_cast<DarkRirirBoss*>(boss->GetRival());
     ASSERT_NE(rival, nullptr);
-    EXPECT_EQ(rival->GetMode(), 3);
+    EXPECT_EQ(rival->GetMode(), DarkRirirBoss::kMode_Cameo);
+    EXPECT_GE(rival->GetState(), DarkRirirBoss::kState_CameoIgnite) << "the rival burns in his cameo";
+    EXPECT_EQ(rival->GetCombat().GetAttackMask(), 0u) << "and harms no one";
 
     // Nine columns left to right along the arena floor, 0.2 s apart from 0.8 s.
     Kit().Frames(1);
@@ -328,7 +332,7 @@ TEST_F(HesmalinEndingsTest, TheReaperEndingRunsToHerLaugh) {
     EXPECT_FALSE(boss->GetLocket()->IsVisible());
     Kit().RunFor(1.0f);
     EXPECT_EQ(boss->GetState(), 80);
-    EXPECT_NE(log.Text().find("DarkRirirBoss: the reaper's rival is not built"), std::string::npos);
+    EXPECT_EQ(log.Text().find("DarkRirirBoss"), std::string::npos) << log.Text();
 }
 
 // --- The king's ending -------------------------------------------------------------------------

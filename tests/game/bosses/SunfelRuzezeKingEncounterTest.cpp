@@ -51,15 +51,9 @@ protected:
     }
     /// Frames until the boss reaches `state`, the states it passes kept in `m_path`.
     bool RunBossUntil(B* boss, tbActorWatch& watch, int32 state, f32 seconds) {
-        for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
-            if (!watch.Get()) return false;
-            const int32 now = boss->GetState();
-            if (m_path.empty() || m_path.back() != now) m_path.push_back(now);
-            if (now == state) return true;
-            StepFrames(1);
+        return RunStatesUntil(watch, [boss] { return boss->GetState(); }, state, seconds, m_path, [this] {
             if (m_closeTalk) DialogueManager::GetInstance().CloseNow();
-        }
-        return false;
+        });
     }
     /// The category bits of every body of the level's collision layer, in order.
     static std::vector<uint32> LayerCategories(gkEnv* screen, const char* name) {

@@ -24,6 +24,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "maps/MirrorMenu.h"
 #include "maps/ZovaMapNodes.h"
@@ -35,6 +36,7 @@
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
 #include "tbActorWatch.h"
+#include "world/tbSpawnManager.h"
 #include "tbTestFrame.h"
 
 namespace MirrorMenuTests {
@@ -255,18 +257,49 @@ TEST_F(MirrorMenuTest, TheTowerGateShowsNoKeeperAndWalksTheHeroesPastTheGlass) {
     EXPECT_NEAR(LayerDepth("mirrorGlass1"), 0.15f, 0.001f) << "the glass never moved";
 }
 
-TEST_F(MirrorMenuTest, TheAcolyteBurstInClosesTheMirrorWhileTheAcolyteIsAbsent) {
-    MirrorMenu* menu = WalkIntoBurst(kThreeStages, ZovaMenuLayouts::kArrival_Acolyte);
-    ASSERT_FALSE(HasFailure());
+TEST_F(MirrorMenuTest, TheAcolyteBurstInHandsTheHeroesToTheDarkAcolytesScene) {
+    // The dark acolyte's actor type: the game's hook makes him at the hub's bust-in marker.
+    constexpr int32 kAcolyteBossType = 270;
+    g_saveSlot.uProgressFlags = kThreeStages;
+    g_saveSlot.uDialogueFlags = 0;
+    g_saveSlot.uPreviousMapNode = 0;
+    ASSERT_NE(MirrorMenu::Bursts().acolyte, nullptr) << "the game installs the acolyte's maker";
+    MirrorMenu* menu = OpenMenu();
+    ASSERT_EQ(menu->GetStage(), 0);
+    Press(SDL_SCANCODE_K);
+    Answer(true);
+    for (int32 i = 0; i < 60 && menu->GetState() != MirrorMenu::kState_WalkingIn; ++i) Frames(1);
+    ASSERT_EQ(menu->GetArrival(), ZovaMenuLayouts::kArrival_Acolyte);
+    for (int32 i = 0; i < 900 && !menu->IsClosed(); ++i) Frames(1);
+    ASSERT_TRUE(menu->IsClosed());
+    EXPECT_FALSE(tbGameFlow::IsChangingState()) << "no stage is entered";
+    EXPECT_EQ(World()->GetPauseState(), gkWorld::kPause_None);
     EXPECT_FALSE(World()->IsShopOpen());
     EXPECT_EQ(menu->GetReflection(), nullptr);
     EXPECT_TRUE(LayerShown(MirrorMenu::kReflectionLayer));
     EXPECT_NEAR(LayerDepth("mirrorGlass1"), 0.15f, 0.001f);
     EXPECT_EQ(menu->GetFlashClock(), 0.0f);
-    EXPECT_EQ(World()->GetCamera()->GetShakeCount(), 0);
-    EXPECT_TRUE(m_log.Contains("dark acolyte cannot burst from the glass yet"));
-    // No boss takes the heroes over: their control comes back with the closed mirror.
+    Frames(2);
+    const std::vector<tbActor*> found = FindAll(Screen(), kAcolyteBossType);
+    ASSERT_EQ(found.size(), 1u) << "the acolyte bursts in";
+    const tbVector3 marker = Screen()->GetSpawnManager()->GetMarkerPosition("ririr_bust_in");
+    EXPECT_NEAR(found[0]->GetPosition().x, marker.x, 1.0f) << "at the hub's marker";
+    // His scene takes the heroes over: they stay without control.
     ASSERT_NE(PlayerUtil::GetPlayerActive(0), nullptr);
+    EXPECT_FALSE(PlayerUtil::GetPlayerActive(0)->IsInputEnabled());
+    found[0]->SetFlag(tbActor::kFlag_DestroyPending);
+    Frames(1);
+
+    // Without a boss to take over, the mirror closes and gives the control back.
+    const auto maker = MirrorMenu::Bursts().acolyte;
+    MirrorMenu::Bursts().acolyte = nullptr;
+    OpenMenu();
+    Press(SDL_SCANCODE_K);
+    Answer(true);
+    for (int32 i = 0; i < 900 && !menu->IsClosed(); ++i) Frames(1);
+    MirrorMenu::Bursts().acolyte = maker;
+    ASSERT_TRUE(menu->IsClosed());
+    EXPECT_TRUE(m_log.Contains("no dark acolyte can burst from the glass here"));
     EXPECT_TRUE(PlayerUtil::GetPlayerActive(0)->IsInputEnabled());
 
     // With the acolyte met the same stage is simply entered.
