@@ -44,9 +44,11 @@ public:
     static constexpr int32 kPauseState = 7;
     static constexpr int32 kFrameCount = 3;
     /// The bosses that burst from the glass live in an area the maps cannot name; the game
-    /// installs their makers. Each makes its boss at its bust-in marker and takes the scene over.
+    /// installs their makers. Each makes its boss at its bust-in marker (the tower's boss at the
+    /// position, his marker for the zero vector) and takes the scene over.
     struct BurstHooks {
         void (*acolyte)() = nullptr;
+        void (*burstRadar)(const tbVector3& position) = nullptr;
     };
     static BurstHooks& Bursts();
     static constexpr int32 kRows = ZovaMenuLayouts::kMirrorRows;
@@ -67,13 +69,6 @@ public:
                                                   {"mirrorDepth4", 0.25f}};
     static constexpr const char* kReflectionLayer = "mirrorGlass2";
 
-    /// The tower's boss who bursts from the glass lives in an area above the maps; the game
-    /// installs his maker, which makes him at the position (his bust-in marker for the zero
-    /// vector) and takes the heroes over.
-    struct BurstHooks {
-        void (*burstRadar)(const tbVector3& position) = nullptr;
-    };
-    static BurstHooks& Bursts();
 
     MirrorMenu();
     ~MirrorMenu() override;

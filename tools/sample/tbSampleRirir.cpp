@@ -94,8 +94,6 @@ std::vector<uint8_t> FireBundle() {
     return out.Build();
 }
 
-}  // namespace
-
 void AddBodyBoxes(tbAnbBundleWriter& out, int frame, float cx, float cy, float hw, float hh) {
     out.AddFrameNode(frame, Node::Rect("world_collision", cx, cy, hw, hh));
     out.AddFrameNode(frame, Node::Rect("attack_collision", cx, cy, hw, hh));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "anim/tbAnimComponent.h"
 #include "bosses/GigaZovaBoss.h"
 #include "bosses/GigaZovaFloorFireProj.h"
 #include "bosses/GigaZovaHand.h"

@@ -31,7 +31,7 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     PlayerTestScreen screen;
     BattleManager manager;
     manager.SetupArena(&screen.Env(), nullptr, nullptr);
-    // Character 13 (index 14) has no fighter class of its own.
+    // Every character has a fighter class of its own now; character 13 (number 14) is one.
     BattleSettings::SetSlotCharacter(0, 13);
     BattleSettings::SetSlotCharacter(5, 13);
     BattleSettings::SetSlotComputerLevel(5, 4);
@@ -44,8 +44,9 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         tbActor* actor = manager.SpawnFighter(c.slot, tbVector3(3.0f, 2.0f, 0.0f), -1.0f);
-        auto* fighter = dynamic_cast<btDefaultFighter*>(actor);
+        auto* fighter = dynamic_cast<btPlayer*>(actor);
         ASSERT_NE(fighter, nullptr);
+        EXPECT_EQ(dynamic_cast<btDefaultFighter*>(actor), nullptr);
         EXPECT_EQ(fighter->GetPlayerIndex(), c.slot);
         EXPECT_EQ(fighter->GetCharacterType(), c.characterId);
         EXPECT_EQ(fighter->IsComputerControlled(), c.computer);
