@@ -6,6 +6,7 @@
 #include "combat/AttackData.h"
 #include "core/tbLogOnce.h"
 #include "framework/LevelLayerBodies.h"
+#include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "pickups/PickupUtil.h"
 #include "framework/SaveManager.h"
@@ -144,6 +145,27 @@ GigaCardiaBoss::~GigaCardiaBoss() {
     if (s_instance == this) s_instance = nullptr;
 }
 
+tbVector3 GigaCardiaBoss::AimPoint(tbEnv* env) {
+    if (s_instance && s_instance->GetTarget()) return s_instance->GetTargetPosition();
+    tbVector3 centre;
+    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) camera->GetViewCentre(&centre);
+    return centre;
+}
+
+bool GigaCardiaBoss::IsCancelling() {
+    return s_instance && (s_instance->m_hitGrace > 0 || s_instance->m_cancelGrace > 0);
+}
+
+bool GigaCardiaBoss::IsGoneOrDying() { return !s_instance || s_instance->m_invulnerable; }
+
+const tbTexture* GigaCardiaBoss::Palette(uint16 index) {
+    return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
+}
+
+void GigaCardiaBoss::ShakeCamera(tbEnv* env, f32 magnitude, f32 seconds) {
+    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) camera->AddShake(magnitude, seconds);
+}
+
 int32 GigaCardiaBoss::AdvancePhase(int32 phase, f32 fraction) {
     while (phase >= 0 && phase < kLastPhase && fraction < kGigaCardiaPhaseThresholds[phase]) ++phase;
     return phase;
@@ -165,10 +187,12 @@ void GigaCardiaBoss::StartTween(tbTween& tween, uint32 curve, f32 seconds) {
 
 void GigaCardiaBoss::ResetScript(f32 waitTime) {
     m_script[0] = ScriptEntry();
-    m_script[0].kind = kScriptWait;
+    m_script[0].kind = kScriptEnd;
     m_script[0].time = waitTime;
     m_scriptCursor = -1;
 }
+
+void GigaCardiaBoss::RestartScript() { ResetScript(kGigaCardiaResetWait); }
 
 uint32 GigaCardiaBoss::GetHitFlags(const AttackData& attack) {
     if (m_invulnerable) return 0;
@@ -205,13 +229,6 @@ void GigaCardiaBoss::OnDamaged(const AttackData& attack) {
     }
     EnemyEntity::OnDamaged(attack);
 }
-
-void GigaCardiaBoss::RunScript() {
-    static bool s_told = false;
-    tbLogOnce(s_told, "GigaCardiaBoss: the attack script is not built; she only hovers and hops\n");
-}
-
-void GigaCardiaBoss::CancelCrystals() { m_cancelGrace = 2; }
 
 void GigaCardiaBoss::OnEnterState() {
     switch (m_state.GetState()) {

@@ -7,6 +7,8 @@
 #include "anim/tbTween.h"
 #include "math/tbVector3.h"
 
+class GigaCardiaCrystal;
+class tbTexture;
 class gkEnvPlayer;
 
 /// The giant card sorceress of the king hero's airship card hall (entity type 412, her own type
@@ -51,13 +53,48 @@ public:
         uint8 spawn = 0;
         int32 param = 0;
     };
-    static constexpr int32 kScriptWait = 6;
+    /// Script entry kinds (kind 1 does nothing).
+    enum ScriptKind : int32 {
+        kScriptHop = 0,
+        kScriptNothing = 1,
+        kScriptLaunch = 2,
+        kScriptPlace = 3,
+        kScriptWait = 4,
+        kScriptPattern = 5,
+        kScriptEnd = 6,
+    };
+    /// The slot of a spawning entry that spawns no crystal.
+    static constexpr int32 kNoCrystal = 4;
+    static constexpr int32 kMaxCrystals = 32;
+    static constexpr int32 kCrystalKinds = 4;
+    /// The orbit of her crystals: its centre above her, its tilt and radii.
+    static constexpr tbVector3 kOrbitCentre = tbVector3(0.0f, 0.8f, 0.0f);
+    static constexpr f32 kOrbitTilt = 0.3f, kOrbitRadiusX = 6.0f, kOrbitRadiusY = 0.4f;
+
+    /// Where a crystal of `kind` placed in `mode` goes: `bossX` her x, `side` her facing (-1
+    /// left), `homeY` her home height, `playerX` the targeted player's x and `centreX` the
+    /// camera's. Draws from `tbRandom`. Sets `extraDelay` to the seconds the crystal waits
+    /// beyond its placement delay.
+    static tbVector3 PlacementTarget(int32 kind, int32 mode, f32 bossX, f32 side, f32 homeY, f32 playerX, f32 centreX,
+                                     f32* extraDelay);
 
     GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~GigaCardiaBoss() override;
 
     /// The living boss, or null.
     static GigaCardiaBoss* s_instance;
+    /// Where her crystals and shots aim: the living boss's targeted player, else (no boss, or
+    /// no target) the centre of the camera view of `env`.
+    static tbVector3 AimPoint(tbEnv* env);
+    /// The living boss's hit grace or cancel grace is running (her hop or defeat cancels what
+    /// she has out).
+    static bool IsCancelling();
+    /// The living boss is invulnerable (dying), or there is no boss: what she left out ends.
+    static bool IsGoneOrDying();
+    /// Palette `index`, or null while no palettes are loaded.
+    static const tbTexture* Palette(uint16 index);
+    /// A camera shake on `env`'s game camera, when it has one.
+    static void ShakeCamera(tbEnv* env, f32 magnitude, f32 seconds);
 
     /// The phase that `phase` reaches at the health fraction `fraction`: phases pass while the
     /// fraction is below the current phase's threshold (several can pass in one hit).
@@ -75,8 +112,22 @@ public:
     void OnEnterState() override;
     void UpdateState() override;
 
+    // The attack script and the crystal pool.
     void RunScript();
+    void BuildScript();
+    /// The next run builds a fresh script (as a phase change does).
+    void RestartScript();
+    void AddScriptEntry(int32 kind, int32 slot, f32 time, uint8 spawn, int32 param);
+    void SpawnCrystal(int32 kind);
+    void PlaceCrystal(int32 mode);
+    void RemoveCrystal(GigaCardiaCrystal* crystal);
     void CancelCrystals();
+    void DelayFlameCrystals(f32 seconds, GigaCardiaCrystal* crystal);
+    GigaCardiaCrystal* GetCrystal(int32 index) const {
+        return index >= 0 && index < m_crystalCount ? m_crystals[index] : nullptr;
+    }
+    /// `p` lies inside the living boss's first attack box (her body).
+    static bool IsInsideBody(const tbVector3& p);
 
     int32 GetPhase() const { return m_phase; }
     int32 GetCycle() const { return m_cycle; }
@@ -86,6 +137,8 @@ public:
     int32 GetHopParity() const { return m_hopParity; }
     int32 GetHoverPattern() const { return m_hoverPattern; }
     void SetHoverPattern(int32 pattern) { m_hoverPattern = pattern; }
+    void SetPhase(int32 phase) { m_phase = phase; }
+    void SetCycle(int32 cycle) { m_cycle = cycle; }
     bool IsEscapeHop() const { return m_escapeHop; }
     bool IsInvulnerable() const { return m_invulnerable; }
     void SetInvulnerable(bool on) { m_invulnerable = on; }
@@ -93,6 +146,7 @@ public:
     void SetCastTimer(f32 seconds) { m_castTimer = seconds; }
     f32 GetOrbitClock() const { return m_orbitClock; }
     void PauseOrbit(f32 seconds) { m_orbitPause = seconds; }
+    f32 GetOrbitPause() const { return m_orbitPause; }
     const tbVector3& GetHome() const { return m_home; }
     const tbVector3& GetArenaCentre() const { return m_arenaCentre; }
     f32 GetStartOffset() const { return m_startOffset; }
@@ -129,6 +183,7 @@ private:
     void UpdateRings();
 
     f32 m_orbitClock = 0.0f;
+    GigaCardiaCrystal* m_crystals[kMaxCrystals] = {};
     f32 m_orbitPause = 0.0f;
     int32 m_crystalCount = 0;
     int32 m_scriptCursor = -1;
