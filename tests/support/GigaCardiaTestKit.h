@@ -16,6 +16,7 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbRootChildren.h"
+#include "tbSampleEffects.h"
 #include "tbSampleGigaCardia.h"
 
 /// The giant card sorceress in an enemy kit's room (home 6 right of its centre, 4 up), her
@@ -27,6 +28,8 @@ protected:
     GigaCardiaRoomTest() {
         std::string error;
         if (!SampleBundleCache::Write(&tbSampleGigaCardia::WriteBundles, ".", &error)) ADD_FAILURE() << error;
+        // The poofs and sparks her projectiles end in.
+        if (!tbSampleEffects::Write(".", &error)) ADD_FAILURE() << error;
         tbRandom::Seed(190);
     }
     G* Make(const EnemyTestKit::Properties& keys = {}) {
