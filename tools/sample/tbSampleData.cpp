@@ -65,6 +65,7 @@
 #include "tbSampleBirdKing.h"
 #include "tbSampleVudi.h"
 #include "tbSampleVevavuzuZova.h"
+#include "tbSampleGigaCardia.h"
 #include "tbSampleGigaZova.h"
 #include "tbSampleVuvavaruv.h"
 #include "tbSampleSpriteLooks.h"
@@ -327,6 +328,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleRadarBoss::Write(folder, error)) return false;
     if (!tbSampleVevavuzuZova::Write(folder, error)) return false;
     if (!tbSampleGigaZova::Write(folder, error)) return false;
+    if (!tbSampleGigaCardia::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

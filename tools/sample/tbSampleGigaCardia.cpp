@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbLevelWriter.h"
+#include "tbSampleArena.h"
 #include "tbSampleParts.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleGigaCardia {
@@ -31,6 +34,27 @@ void AddGigaCardiaSequences(Writer& out, const std::vector<Sequence>& sequences,
             out.AddSequenceFrame(sequence, f, s.seconds);
         }
     }
+}
+
+// The arena: the one-room walls, a far floor at the room's foot with the "no_bounce2" layer on
+// it, and a row of space blocks across the room that the fight stands on.
+constexpr float kFloorTop = -10.0f, kBlockRowY = -6.0f, kBlockSpan = 17.6f, kStartX = -10.0f;
+constexpr uint16 kTypeBoss = 412, kTypeBlock = 413;
+constexpr unsigned kTileColour = 0xff182048u;
+
+tbLevelWriter GigaCardiaArena() {
+    const std::vector<tbLevelWriter::CollisionLayer> layers = {
+        {"no_bounce2", 0x1, 0, {tbSamplePoints::Box(-18.4f, 18.4f, kFloorTop + 0.8f, kFloorTop)}}};
+    tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kFloorTop), layers,
+                                                {tbSampleArena::OneRoomRect()}, kStartX, kBlockRowY + 1.6f);
+    w.AddSpawnPoint(tbSampleArena::Permanent(
+        tbSamplePoints::At("gigaCardia", kTypeBoss, kBossX, kBossY, {}, 0.0f)));
+    int index = 0;
+    for (float x = -kBlockSpan; x <= kBlockSpan + 0.01f; x += 1.6f) {
+        w.AddSpawnPoint(tbSampleArena::Permanent(
+            tbSamplePoints::At("space" + std::to_string(index++), kTypeBlock, x, kBlockRowY, {}, 0.0f)));
+    }
+    return w;
 }
 
 bool WriteGigaCardiaBundle(const std::string& folder, const char* path, const Writer& out, std::string* error) {
@@ -85,6 +109,16 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     return WriteGigaCardiaBundle(folder, kPath, boss, error) &&
            WriteGigaCardiaBundle(folder, kCrystalPath, crystal, error) &&
            WriteGigaCardiaBundle(folder, kSpacePath, space, error);
+}
+
+bool WriteChallenge(const std::string& folder, std::string* error) {
+    return tbSampleArena::WritePak(folder, kChallengePak, (std::string(kChallengeStem) + ".lvb").c_str(),
+                                   GigaCardiaArena(), (std::string(kChallengeStem) + ".ltb").c_str(),
+                                   tbSampleArena::OneRoomLayers(kFloorTop, kTileColour), error);
+}
+
+bool Write(const std::string& folder, std::string* error) {
+    return WriteBundles(folder, error) && WriteChallenge(folder, error);
 }
 
 }  // namespace tbSampleGigaCardia

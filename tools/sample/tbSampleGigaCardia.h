@@ -15,6 +15,16 @@ constexpr const char* kSpacePath = "effects/space.anb";
 constexpr int kW = 96, kH = 96;
 constexpr int kCrystalSize = 16, kBlockSize = 16;
 
+/// Her challenge's arena: a room floored with a row of space blocks, her spawn point above
+/// them and the "no_bounce2" layer she switches off.
+constexpr const char* kChallengePak = "challenge_cardiazvk.pak";
+constexpr const char* kChallengeStem = "levels/challenge/challenge_cardiazvk";
+/// Where her spawn point stands in the arena.
+constexpr float kBossX = 6.0f, kBossY = 2.0f;
+
 bool WriteBundles(const std::string& folder, std::string* error);
+bool WriteChallenge(const std::string& folder, std::string* error);
+/// The bundles and the arena.
+bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleGigaCardia
