@@ -5,6 +5,10 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "core/tbLogOnce.h"
+#include "effects/AnimTrailComponent.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
+#include "framework/DialogueCardMatch.h"
 #include "framework/LevelLayerBodies.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
@@ -111,6 +115,13 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         if (ring) ring->SetVisible(false);
     }
 
+    // The card table she sits at for the match, left where she stands, hidden.
+    m_table = PickupUtil::AddSprite(this, kTableBundle, tbVector3(0.0f, 0.0f, 1.9f));
+    if (m_table) {
+        m_table->PlaySequence("tableIdle", -1, 1.0f, true);
+        m_table->SetVisible(false);
+    }
+
     m_combat.Init(env, anim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 2, 1);
     SetTouchAttack(false);
     static const char* const kAttackBoxes[] = {"attack_collision", "attack_collision2", "attack_collision3"};
@@ -130,6 +141,20 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_startOffset = m_home.x - m_arenaCentre.x;
     m_previousPosition = m_currentPosition = position;
     m_hoverStart = m_hoverTarget = position;
+    m_baseOffset = spriteOffset;
+    m_shake.m_shakeX = m_shake.m_shakeY = 1;
+
+    // The screen flash of her transformation and defeat, and the after-images of her flight.
+    m_screenFlash = new tbShapeDraw(&passWorld, 2, 0);
+    AddComponent(m_screenFlash, true);
+    if (anim) {
+        m_trail = new AnimTrailComponent(anim, "NPCs/cardiaEsper.anb", "idleAir");
+        m_trail->SetEnabled(false);
+        m_trail->SetCopyCount(2);
+        m_trail->SetWideSpacing(true);
+        m_trail->SetPalette(anim->GetOverridePalette());
+        AddComponent(m_trail, true);
+    }
 
     ApplyDifficulty();
     PlayerUtil::SetInputEnabledAllActive(false);
@@ -142,6 +167,9 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
 }
 
 GigaCardiaBoss::~GigaCardiaBoss() {
+    // A match still held (she was removed during it) goes with her.
+    delete m_cardMatch;
+    m_cardMatch = nullptr;
     if (s_instance == this) s_instance = nullptr;
 }
 
@@ -241,9 +269,15 @@ void GigaCardiaBoss::OnEnterState() {
             break;
         }
         case kState_Summon:
+        case kState_Rise:
+        case kState_Landing:
+        case kState_SummonOutro:
+        case kState_CardMatch:
+        case kState_Flight:
+        case kState_Transform:
         case kState_HealthBar:
         case kState_FightSetUp:
-            if (m_pAnim) m_pAnim->SetVisible(true);
+            EnterIntro(m_state.GetState());
             break;
         case kState_Idle25:
         case kState_Idle26:
@@ -297,16 +331,16 @@ void GigaCardiaBoss::UpdateState() {
             RunScript();
             break;
         case kState_Summon:
+        case kState_Rise:
+        case kState_Landing:
+        case kState_SummonOutro:
+        case kState_CardMatch:
+        case kState_Flight:
+        case kState_Transform:
         case kState_HealthBar:
-        case kState_FightSetUp: {
-            // The summon, the card match, the transformation and the health bar come later.
-            static bool s_told = false;
-            tbLogOnce(s_told, "GigaCardiaBoss: her intro and transformation are not built; she starts fighting\n");
-            // As the fight's set-up does, the players get their control back.
-            PlayerUtil::SetInputEnabledAllActive(true);
-            m_state.SetState(kState_Fight);
+        case kState_FightSetUp:
+            UpdateIntro(m_state.GetState());
             break;
-        }
         case kState_Idle25:
             UpdateHover();
             if (SequenceDone()) m_state.SetState(kState_Idle26);

@@ -6,8 +6,12 @@
 #include "math/tbShape.h"
 #include "anim/tbTween.h"
 #include "math/tbVector3.h"
+#include "world/tbCameraShakeRandom.h"
 
+class AnimTrailComponent;
+class DialogueCardMatch;
 class GigaCardiaCrystal;
+class tbShapeDraw;
 class tbTexture;
 class gkEnvPlayer;
 
@@ -21,6 +25,7 @@ public:
     static constexpr int32 kEntityType = 412;
     static constexpr int32 kTypeKey = 306;
     static constexpr const char* kBundle = "enemies/gigaCardia.anb";
+    static constexpr const char* kTableBundle = "objects/cardiaTable.anb";
     static constexpr uint16 kPalette = 677;
     static constexpr f32 kHealth = 20.0f, kCoopHealth = 40.0f;
     static constexpr uint32 kEnemyFlags = 0xC01C;
@@ -34,6 +39,12 @@ public:
         kState_Fight = 1,
         kState_Death = 4,
         kState_Summon = 16,
+        kState_Rise = 17,
+        kState_Landing = 18,
+        kState_SummonOutro = 19,
+        kState_CardMatch = 20,
+        kState_Flight = 21,
+        kState_Transform = 22,
         kState_HealthBar = 23,
         kState_FightSetUp = 24,
         kState_Idle25 = 25,
@@ -158,6 +169,33 @@ public:
     const tbVector3& GetHoverTarget() const { return m_hoverTarget; }
     f32 GetHoverXDuration() const { return m_hoverX.m_duration; }
     f32 GetHoverYDuration() const { return m_hoverY.m_duration; }
+    /// The palette steps of her rise: at `time` seconds the sprite takes `palette` (and the
+    /// speed and the endless camera shake, 0 for unchanged).
+    struct PaletteStep {
+        f32 time;
+        uint16 palette;
+        f32 speed;
+        f32 shake;
+    };
+    static const PaletteStep kRiseSteps[];
+    static const int32 kRiseStepCount;
+    /// The blinking screen flash: on, and how many blinks it has counted.
+    bool IsFlashOn() const { return m_flashOn; }
+    int32 GetFlashCount() const { return m_flashCount; }
+    f32 GetFlashInterval() const { return m_flashInterval; }
+    /// Restarts the blinking: interval and timer 0.025, on, no blinks counted.
+    void ResetFlash();
+    /// One frame of the blinking over `dt` seconds.
+    void UpdateFlashBlink(f32 dt);
+    /// Cells of her giant form the transformation's particles have filled (8 by 12).
+    static constexpr int32 kGridColumns = 8, kGridRows = 12;
+    int32 CountFilledCells() const;
+    /// Where a particle that fills cell `cell` (row by row) flies.
+    tbVector3 CellTarget(int32 cell) const;
+    DialogueCardMatch* GetCardMatch() const { return m_cardMatch; }
+    bool IsMatchOver() const { return m_matchOver; }
+    tbAnimComponent* GetTable() const { return m_table; }
+    AnimTrailComponent* GetTrail() const { return m_trail; }
     tbAnimComponent* GetRingFront() const { return m_ringFront; }
     tbAnimComponent* GetRingBack() const { return m_ringBack; }
     void SetRingsShown(bool shown) { m_ringsShown = shown; }
@@ -181,6 +219,30 @@ private:
     void UpdateHop();
     /// The card rings follow the main sprite while they are shown and it is.
     void UpdateRings();
+
+    // The intro, the card match, the transformation and the fight set-up.
+    void EnterIntro(int32 state);
+    void UpdateIntro(int32 state);
+    void UpdateRise(f32 t);
+    void UpdateCardMatch(f32 dt);
+    void UpdateFlight();
+    void UpdateTransform(f32 t);
+    void EnterFightSetUp();
+    /// Her main sprite shows `path`'s `sequence` (loaded when it is another bundle).
+    void ShowSequence(const char* path, const char* sequence, int32 loops);
+    void ShowPalette(uint16 palette);
+    /// The sprite trembles harder as the shake clock runs; `xOnly` keeps it level.
+    void Tremble(f32 dt, bool xOnly);
+    void RestoreBaseOffset();
+    /// The hover y tween bobs about the hover origin once it has run its course.
+    void Bob();
+    void StartHover(const tbVector3& to, f32 seconds, f32 xSpeedShare);
+    void EmitParticle(bool toCell);
+    void RemoveTrail();
+    void StopSounds();
+    void ShakeCamera(f32 magnitude, f32 seconds) { ShakeCamera(GetEnv(), magnitude, seconds); }
+    void ClearCameraShakes();
+    void DrawScreenFlash(bool on);
 
     f32 m_orbitClock = 0.0f;
     GigaCardiaCrystal* m_crystals[kMaxCrystals] = {};
@@ -220,4 +282,23 @@ private:
     bool m_ringsShown = true;
     /// Frames until the level's "no_bounce2" layer is switched off (on the frame it reaches 1).
     int32 m_noBounceCountdown = 3;
+
+    tbAnimComponent* m_table = nullptr;
+    DialogueCardMatch* m_cardMatch = nullptr;
+    bool m_walkStarted = false, m_matchOver = false;
+    int32 m_triggerCount = 0;
+    tbVector3 m_hoverOrigin;
+    bool m_bobUp = false;
+    AnimTrailComponent* m_trail = nullptr;
+    f32 m_particleTimer = 0.0f;
+    uint8 m_grid[kGridColumns * kGridRows] = {};
+    f32 m_flashInterval = 0.025f, m_flashTimer = 0.0f;
+    int32 m_flashCount = 0;
+    bool m_flashOn = false;
+    f32 m_shakeClock = 0.0f;
+    tbCameraShakeRandom m_shake;
+    tbVector3 m_baseOffset;
+    tbShapeDraw* m_screenFlash = nullptr;
+    /// The x tween runs at this share of the frame time (the transformation's flight: a half).
+    f32 m_hoverTimeShare = 1.0f;
 };

@@ -16,6 +16,7 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbRootChildren.h"
+#include "tbSampleCardHouse.h"
 #include "tbSampleEffects.h"
 #include "tbSampleGigaCardia.h"
 
@@ -28,6 +29,8 @@ protected:
     GigaCardiaRoomTest() {
         std::string error;
         if (!SampleBundleCache::Write(&tbSampleGigaCardia::WriteBundles, ".", &error)) ADD_FAILURE() << error;
+        // The card rival's figure of her summon and the table of her match.
+        if (!SampleBundleCache::Write(&tbSampleCardHouse::WriteBundles, ".", &error)) ADD_FAILURE() << error;
         // The poofs and sparks her projectiles end in.
         if (!tbSampleEffects::Write(".", &error)) ADD_FAILURE() << error;
         tbRandom::Seed(190);

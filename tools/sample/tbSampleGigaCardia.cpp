@@ -64,6 +64,24 @@ bool WriteGigaCardiaBundle(const std::string& folder, const char* path, const Wr
 
 }  // namespace
 
+std::vector<uint8> EsperBundle() {
+    Writer esper;
+    AddGigaCardiaSequences(esper,
+                           {{"idle", 2, kLoop},
+                            {"idleAir", 2, kLoop},
+                            {"transform", 4, kOnce},
+                            {"idleAirLand", 3, kOnce},
+                            {"sitDown", 3, kOnce},
+                            {"sitIdle", 2, kLoop},
+                            {"standUp", 3, kOnce},
+                            {"transformGiga", 2, kLoop},
+                            {"transformGigaParticle", 2, kLoop},
+                            {"idleRecover", 2, kLoop},
+                            {"teleport", 4, kOnce}},
+                           kEsperW, kEsperH, 0xffa020a0u, true);
+    return esper.Build();
+}
+
 bool WriteBundles(const std::string& folder, std::string* error) {
     Writer boss;
     AddGigaCardiaSequences(boss,
@@ -106,7 +124,21 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     AddGigaCardiaSequences(space, {{"intro", 3, kOnce}, {"idle", 2, kLoop}, {"outro", 3, kOnce}}, kBlockSize,
                            kBlockSize, 0xff2030a0u, false);
 
+    // The smoke of the cells her giant form is built from, and her defeated forms.
+    Writer smoke;
+    AddGigaCardiaSequences(smoke, {{"intro", 3, kOnce}, {"idle", 2, kLoop}, {"outro", 3, kOnce}}, 16, 16, 0xffc0b0e0u,
+                           false);
+    Writer death;
+    AddGigaCardiaSequences(death, {{"death", 2, kLoop}}, kW, kH, 0xff603a80u, false);
+    Writer recover;
+    AddGigaCardiaSequences(recover, {{"idleRecover", 2, kLoop}}, kEsperW, kEsperH, 0xffa020a0u, false);
+    const std::string esperFile = folder + "/" + kEsperPath;
+
     return WriteGigaCardiaBundle(folder, kPath, boss, error) &&
+           WriteGigaCardiaBundle(folder, "effects/gigaCardiaRevealSmoke.anb", smoke, error) &&
+           WriteGigaCardiaBundle(folder, "enemies/gigaCardiaDeath.anb", death, error) &&
+           WriteGigaCardiaBundle(folder, "NPCs/cardiaEsperDeath.anb", recover, error) &&
+           tbToolFiles::MakeDirsFor(esperFile, error) && tbToolFiles::Write(esperFile, EsperBundle(), error) &&
            WriteGigaCardiaBundle(folder, kCrystalPath, crystal, error) &&
            WriteGigaCardiaBundle(folder, kSpacePath, space, error);
 }

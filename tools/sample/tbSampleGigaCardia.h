@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "core/tbTypes.h"
 
 /// The giant card sorceress's sample bundles, drawn from simple shapes: hers (her idle and
 /// casting sequences, the two card rings drawn with her, "hand_left" and "hand_right" on every
@@ -14,6 +17,13 @@ constexpr const char* kSpacePath = "effects/space.anb";
 /// The figure in pixels (centred on the origin).
 constexpr int kW = 96, kH = 96;
 constexpr int kCrystalSize = 16, kBlockSize = 16;
+/// The sorceress herself, before and after her giant form.
+constexpr const char* kEsperPath = "NPCs/cardiaEsper.anb";
+constexpr int kEsperW = 24, kEsperH = 32;
+
+/// Her own bundle: her intro's, match's, flight's and outro's sequences, each frame with the
+/// hand nodes her transformation's particles leave from.
+std::vector<uint8> EsperBundle();
 
 /// Her challenge's arena: a room floored with a row of space blocks, her spawn point above
 /// them and the "no_bounce2" layer she switches off.

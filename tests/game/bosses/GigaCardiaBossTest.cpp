@@ -68,7 +68,7 @@ TEST_F(GigaCardiaBossTest, BuiltAsTheFactoryBuildsHerSheOpensHerChallengeAndFace
     EXPECT_FALSE(log.Contains("no_bounce2"));
     m_kit.Frames(3);
     EXPECT_TRUE(log.Contains("no layer \"no_bounce2\"")) << log.Text();
-    EXPECT_EQ(boss->GetState(), G::kState_Fight);
+    EXPECT_EQ(boss->GetState(), G::kState_Summon);
     delete boss;
     EXPECT_EQ(G::s_instance, nullptr);
 }
@@ -155,6 +155,7 @@ TEST_F(GigaCardiaBossTest, TheThirdAirHitInARowStartsAHopAndLandingResetsTheRun)
     ASSERT_NE(hero, nullptr);
     G* boss = Make();
     EXPECT_FALSE(hero->IsInputEnabled()) << "she takes the players' control as she comes";
+    boss->GetStateComponent().SetState(G::kState_FightSetUp);
     ASSERT_TRUE(RunUntil(boss, G::kState_Fight, 0.5f));
     EXPECT_TRUE(hero->IsInputEnabled()) << "and gives it back as the fight starts";
     ASSERT_FALSE(hero->IsOnGround());
