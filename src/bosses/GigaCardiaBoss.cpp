@@ -170,6 +170,7 @@ GigaCardiaBoss::~GigaCardiaBoss() {
     // A match still held (she was removed during it) goes with her.
     delete m_cardMatch;
     m_cardMatch = nullptr;
+    FreeDissolve();
     if (s_instance == this) s_instance = nullptr;
 }
 
@@ -284,6 +285,14 @@ void GigaCardiaBoss::OnEnterState() {
         case kState_Idle27:
             m_combat.SetAttackMask(0);
             break;
+        case kState_Death:
+        case kState_Fall:
+        case kState_Reassemble:
+        case kState_Parting:
+        case kState_Teleport:
+        case kState_Leave:
+            EnterDefeat(m_state.GetState());
+            break;
         case kState_HopStart:
             EnterHopStart();
             break;
@@ -297,7 +306,7 @@ void GigaCardiaBoss::OnEnterState() {
             EnterHopReturn();
             break;
         default:
-            if (m_state.GetState() < kState_FirstOwn || m_state.GetState() == kState_Death) EnemyEntity::OnEnterState();
+            if (m_state.GetState() < kState_FirstOwn) EnemyEntity::OnEnterState();
             break;
     }
 }
@@ -340,6 +349,15 @@ void GigaCardiaBoss::UpdateState() {
         case kState_HealthBar:
         case kState_FightSetUp:
             UpdateIntro(m_state.GetState());
+            break;
+        case kState_Death:
+        case kState_Fall:
+        case kState_Reassemble:
+        case kState_Parting:
+        case kState_Teleport:
+            UpdateDefeat(m_state.GetState());
+            break;
+        case kState_Leave:
             break;
         case kState_Idle25:
             UpdateHover();

@@ -6,6 +6,7 @@
 #include "math/tbShape.h"
 #include "anim/tbTween.h"
 #include "math/tbVector3.h"
+#include "bosses/GigaCardiaDissolve.h"
 #include "world/tbCameraShakeRandom.h"
 
 class AnimTrailComponent;
@@ -54,7 +55,16 @@ public:
         kState_HopAcross = 29,
         kState_HopRest = 30,
         kState_HopReturn = 31,
+        kState_Fall = 32,
+        kState_Reassemble = 33,
+        kState_Parting = 34,
+        kState_Teleport = 35,
+        kState_Leave = 36,
     };
+    /// The king ability she gives at parting, and the item the hero holds up for it.
+    static constexpr int32 kRewardItem = 222, kPresentedItem = 170;
+    /// The game state her defeat leaves for: the airship.
+    static constexpr int32 kAirshipState = 79;
 
     /// One entry of the attack script.
     struct ScriptEntry {
@@ -192,6 +202,13 @@ public:
     int32 CountFilledCells() const;
     /// Where a particle that fills cell `cell` (row by row) flies.
     tbVector3 CellTarget(int32 cell) const;
+    /// One step of the pixel dissolve of her frame in the dissolve's mode (her own copy of the
+    /// frame's texture: the bundle's is shared); the copy and the buffers go with FreeDissolve.
+    void UpdateDissolve();
+    void FreeDissolve();
+    const GigaCardiaDissolve& GetDissolve() const { return m_dissolve; }
+    tbTexture* GetDissolveTexture() const { return m_dissolveTexture; }
+    f32 GetOutroTimer() const { return m_outroTimer; }
     DialogueCardMatch* GetCardMatch() const { return m_cardMatch; }
     bool IsMatchOver() const { return m_matchOver; }
     tbAnimComponent* GetTable() const { return m_table; }
@@ -243,6 +260,16 @@ private:
     void ShakeCamera(f32 magnitude, f32 seconds) { ShakeCamera(GetEnv(), magnitude, seconds); }
     void ClearCameraShakes();
     void DrawScreenFlash(bool on);
+
+    // The defeat, the dissolve, the parting words and the teleport.
+    void EnterDefeat(int32 state);
+    void UpdateDefeat(int32 state);
+    void UpdateDeath(f32 t);
+    void UpdateFall(f32 t);
+    void UpdateParting(f32 t);
+    void UpdateTeleport(f32 t);
+    void FlashWithin(f32 moveJump);
+    bool OwnsReward() const;
 
     f32 m_orbitClock = 0.0f;
     GigaCardiaCrystal* m_crystals[kMaxCrystals] = {};
@@ -301,4 +328,10 @@ private:
     tbShapeDraw* m_screenFlash = nullptr;
     /// The x tween runs at this share of the frame time (the transformation's flight: a half).
     f32 m_hoverTimeShare = 1.0f;
+
+    f32 m_outroTimer = 0.0f;
+    bool m_side = false;
+    GigaCardiaDissolve m_dissolve;
+    int32 m_dissolveMode = GigaCardiaDissolve::kMode_Dissolve;
+    tbTexture* m_dissolveTexture = nullptr;
 };

@@ -287,7 +287,7 @@ void GigaCardiaBoss::EnterIntro(int32 state) {
             } else {
                 PlayerUtil::RefillHealthAllActive();
             }
-            if (gkWorld* world = gkWorld::GetInstance()) {
+            if (gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr) {
                 world->StopMusic();
                 world->PlayMusic(kGigaCardiaIntroFightMusic);
             }
@@ -491,7 +491,7 @@ void GigaCardiaBoss::UpdateCardMatch(f32 dt) {
             }
         }
         if (m_cardMatch) {
-            gkWorld* world = gkWorld::GetInstance();
+            gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
             if (world && world->GetPauseState() != 3) world->SetPauseBlocked(false);
             m_cardMatch->Update(dt);
             if (m_cardMatch->IsDone()) {

@@ -7,6 +7,7 @@
 #include "EnemyTestKit.h"
 #include "bosses/GigaZovaCrown.h"
 #include "effects/DebrisEffect.h"
+#include "framework/gkEnv.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbActorWatch.h"
 #include "tbRootChildren.h"
