@@ -191,6 +191,8 @@ public:
     static const int32 kRiseStepCount;
     /// The blinking screen flash: on, and how many blinks it has counted.
     bool IsFlashOn() const { return m_flashOn; }
+    /// What the screen flash draws this frame.
+    const tbShapeDraw* GetScreenFlash() const { return m_screenFlash; }
     int32 GetFlashCount() const { return m_flashCount; }
     f32 GetFlashInterval() const { return m_flashInterval; }
     /// Restarts the blinking: interval and timer 0.025, on, no blinks counted.

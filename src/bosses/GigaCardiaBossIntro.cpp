@@ -120,7 +120,7 @@ void GigaCardiaBoss::ResetFlash() {
 
 void GigaCardiaBoss::DrawScreenFlash(bool on) {
     // The drawer sends what it was given this frame and starts the next one empty.
-    if (!m_screenFlash || !on) return;
+    if (!m_screenFlash || !on || m_screenFlash->GetTriangleVertCount() > 0) return;
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (!camera) return;
     tbShape view;

@@ -44,7 +44,7 @@ constexpr unsigned kTileColour = 0xff182048u;
 
 tbLevelWriter GigaCardiaArena() {
     const std::vector<tbLevelWriter::CollisionLayer> layers = {
-        {"no_bounce2", 0x1, 0, {tbSamplePoints::Box(-18.4f, 18.4f, kFloorTop + 0.8f, kFloorTop)}}};
+        {"no_bounce2", 0x1, 0x2, {tbSamplePoints::Box(-18.4f, 18.4f, kFloorTop + 0.8f, kFloorTop)}}};
     tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kFloorTop), layers,
                                                 {tbSampleArena::OneRoomRect()}, kStartX, kBlockRowY + 1.6f);
     w.AddSpawnPoint(tbSampleArena::Permanent(

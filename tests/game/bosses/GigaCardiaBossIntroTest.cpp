@@ -12,7 +12,7 @@
 #include "bosses/GigaCardiaBoss.h"
 #include "bosses/GigaCardiaParticle.h"
 #include "core/tbLogOnce.h"
-#include "framework/ControllerLight.h"
+#include "render/tbShapeDraw.h"
 #include "framework/DialogueManager.h"
 #include "framework/SaveRecord.h"
 #include "scene/tbSpawnPoint.h"
@@ -39,19 +39,20 @@ TEST_F(GigaCardiaBossIntroTest, FromTheSummonThroughTheMatchAndTheTransformation
             if (trace.empty() || trace.back() != boss->GetState()) trace.push_back(boss->GetState());
             if (boss->GetState() == G::kState_Rise && boss->GetStateComponent().GetTimeInState() > 3.4f &&
                 boss->GetStateComponent().GetTimeInState() < 3.5f) {
-                sawStep = boss->GetShownPalette() == 701 && boss->GetAnim()->GetSpeed() == 1.3f;
+                sawStep = boss->GetSpritePalette() == 701 && boss->GetAnim()->GetSpeed() == 1.3f;
             }
             if (fullAt < 0 && boss->CountFilledCells() == G::kGridColumns * G::kGridRows) fullAt = frame;
             return boss->GetState() == G::kState_Fight;
         },
         40.0f))
         << StateTrace::Text(trace);
-    EXPECT_EQ(StateTrace::Text(trace), StateTrace::Text({16, 17, 18, 20, 21, 22, 23, 24, 1}));
+    // The fight set-up (24) goes on to the fight within its own frame.
+    EXPECT_EQ(StateTrace::Text(trace), StateTrace::Text({16, 17, 18, 20, 21, 22, 23, 1}));
     EXPECT_TRUE(log.Contains("no card battle \"cardia2\"")) << "the sample room has no card data";
     EXPECT_TRUE(sawStep) << "at 3.3 s of her rise: palette 701 at speed 1.3";
     EXPECT_GT(fullAt, 0) << "the particles fill every cell of her giant form";
     EXPECT_FLOAT_EQ(boss->GetSpawnPoint()->GetKeptValue(0), 1.0f) << "a restart starts at the health bar";
-    EXPECT_EQ(boss->GetShownPalette(), 677);
+    EXPECT_EQ(boss->GetSpritePalette(), 677);
     EXPECT_TRUE(boss->GetAnim()->IsVisible());
 }
 
@@ -78,17 +79,18 @@ TEST_F(GigaCardiaBossIntroTest, TheFlashBlinksEightTimesSlowingAndCalmFlashingOn
 
     const uint32 saved = g_saveRecord.uScreenEffectType;
     for (uint32 calm : {0u, 1u}) {
+        m_kit.Frames(1);  // the drawer sends what it holds and starts empty
         g_saveRecord.uScreenEffectType = calm;
-        ControllerLight::SetColorAll(0xFF102030u, 5);
         boss->ResetFlash();
         const f32 dt = 0.005f;
         std::vector<f32> toggles;
-        bool on = boss->IsFlashOn(), whitened = false;
-        f32 t = 0.0f;
+        bool on = boss->IsFlashOn();
+        boss->UpdateFlashBlink(dt);
+        const bool drawn = boss->GetScreenFlash()->GetTriangleVertCount() > 0;
+        f32 t = dt;
         for (int32 i = 0; i < 400; ++i) {
             boss->UpdateFlashBlink(dt);
             t += dt;
-            whitened = whitened || ControllerLight::GetColor(0) == 0xFFFFFFFFu;
             if (boss->IsFlashOn() != on) {
                 on = boss->IsFlashOn();
                 toggles.push_back(t);
@@ -96,10 +98,14 @@ TEST_F(GigaCardiaBossIntroTest, TheFlashBlinksEightTimesSlowingAndCalmFlashingOn
         }
         EXPECT_EQ(boss->GetFlashCount() >= 8, true) << calm;
         ASSERT_EQ(toggles.size(), 7u) << "eight blinks: it toggles on the first seven";
-        // 0.025, then 0.025 again and x1.5 on every even count.
-        const f32 expect[] = {0.025f, 0.05f, 0.0875f, 0.125f, 0.18125f, 0.2375f, 0.321875f};
-        for (size_t i = 0; i < toggles.size(); ++i) EXPECT_NEAR(toggles[i], expect[i], 0.006f) << calm << " " << i;
-        EXPECT_EQ(whitened, calm == 0u) << "calm flashing leaves the light alone";
+        // 0.025, then 0.025 again and x1.5 on every even count (each wait ends on a frame).
+        const f32 waits[] = {0.025f, 0.025f, 0.0375f, 0.0375f, 0.05625f, 0.05625f, 0.084375f};
+        for (size_t i = 0; i < toggles.size(); ++i) {
+            const f32 wait = toggles[i] - (i > 0 ? toggles[i - 1] : 0.0f);
+            EXPECT_GE(wait, waits[i] - 1e-4f) << calm << " " << i;
+            EXPECT_LE(wait, waits[i] + dt + 1e-4f) << calm << " " << i;
+        }
+        EXPECT_EQ(drawn, calm == 0u) << "calm flashing draws no white screen";
     }
     g_saveRecord.uScreenEffectType = saved;
 }

@@ -45,9 +45,10 @@ TEST_F(GigaCardiaChallengeTest, TheChallengeStartsAtTheHealthBarAndSheFightsOver
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.front(), G::kState_HealthBar) << "a challenge skips the summon and the match";
     EXPECT_FALSE(log.Contains("no layer \"no_bounce2\"")) << "her arena has the layer she switches off";
-    // Her opening script spawns two red crystals and places them; they burst into lanterns.
+    // Her opening script spawns two red crystals and places one 8 s in; 3.5 s later it bursts
+    // into a lantern.
     bool lantern = false;
-    for (int32 i = 0; i < 60 * 10 && watch.Get() && !lantern; ++i) {
+    for (int32 i = 0; i < 60 * 13 && watch.Get() && !lantern; ++i) {
         StepFrames(1);
         for (GigaCardiaProj* p : tbRootChildren::LiveOfClass<GigaCardiaProj>(*screen)) {
             lantern = lantern || p->GetKind() == GigaCardiaProj::kKind_Lantern;
@@ -55,7 +56,7 @@ TEST_F(GigaCardiaChallengeTest, TheChallengeStartsAtTheHealthBarAndSheFightsOver
     }
     ASSERT_TRUE(watch.Get());
     EXPECT_TRUE(lantern);
-    EXPECT_GE(boss->GetCycle(), 1);
+    EXPECT_EQ(boss->GetCycle(), 2) << "the opening script has ended and the next one runs";
 }
 
 }  // namespace
