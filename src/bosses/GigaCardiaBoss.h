@@ -17,10 +17,11 @@ class tbTexture;
 class gkEnvPlayer;
 
 /// The giant card sorceress of the king hero's airship card hall (entity type 412, her own type
-/// word 306 once built). She floats over her arena, drifting between hover targets, casting,
-/// and running her attack script; health phases and repeated air hits send her into a hop
-/// sequence that carries her off screen and back in. Her intro, crystals, script and defeat
-/// are not built yet: each logs once and hands the fight on to the next state that is.
+/// word 306 once built). She summons, plays the hero a card match at her table and transforms
+/// into her giant form, then floats over her arena running her attack script with the crystals
+/// of her orbit; health phases and repeated air hits send her into a hop sequence that carries
+/// her off screen and back in. Beaten, her giant form dissolves, the sorceress is built up
+/// again, gives her reward and teleports away to the airship.
 class GigaCardiaBoss final : public EnemyEntity {
 public:
     static constexpr int32 kEntityType = 412;

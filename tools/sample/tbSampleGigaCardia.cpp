@@ -57,6 +57,20 @@ tbLevelWriter GigaCardiaArena() {
     return w;
 }
 
+// The encounter: the same room on a plain floor, her spawn point high enough over it that her
+// summon and her table stand on the floor.
+constexpr float kEncounterFloorTop = -10.0f, kEncounterHomeY = 0.4f, kEncounterStartX = -14.0f;
+
+tbLevelWriter GigaCardiaEncounter() {
+    const std::vector<tbLevelWriter::CollisionLayer> layers = {
+        {"no_bounce2", 0x1, 0x2, {tbSamplePoints::Box(-18.4f, 18.4f, kEncounterFloorTop + 0.8f, kEncounterFloorTop)}}};
+    tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kEncounterFloorTop - 0.8f), layers,
+                                                {tbSampleArena::OneRoomRect()}, kEncounterStartX, kEncounterFloorTop);
+    w.AddSpawnPoint(tbSampleArena::Permanent(
+        tbSamplePoints::At("gigaCardia", kTypeBoss, 0.0f, kEncounterHomeY, {}, 0.0f)));
+    return w;
+}
+
 bool WriteGigaCardiaBundle(const std::string& folder, const char* path, const Writer& out, std::string* error) {
     const std::string file = folder + "/" + path;
     return tbToolFiles::MakeDirsFor(file, error) && tbToolFiles::Write(file, out.Build(), error);
@@ -149,8 +163,14 @@ bool WriteChallenge(const std::string& folder, std::string* error) {
                                    tbSampleArena::OneRoomLayers(kFloorTop, kTileColour), error);
 }
 
+bool WriteEncounter(const std::string& folder, std::string* error) {
+    return tbSampleArena::WritePak(folder, kEncounterPak, (std::string(kEncounterStem) + ".lvb").c_str(),
+                                   GigaCardiaEncounter(), (std::string(kEncounterStem) + ".ltb").c_str(),
+                                   tbSampleArena::OneRoomLayers(kEncounterFloorTop - 0.8f, kTileColour), error);
+}
+
 bool Write(const std::string& folder, std::string* error) {
-    return WriteBundles(folder, error) && WriteChallenge(folder, error);
+    return WriteBundles(folder, error) && WriteChallenge(folder, error) && WriteEncounter(folder, error);
 }
 
 }  // namespace tbSampleGigaCardia

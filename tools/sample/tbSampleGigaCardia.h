@@ -29,11 +29,15 @@ std::vector<uint8> EsperBundle();
 /// them and the "no_bounce2" layer she switches off.
 constexpr const char* kChallengePak = "challenge_cardiazvk.pak";
 constexpr const char* kChallengeStem = "levels/challenge/challenge_cardiazvk";
+/// The king hero's encounter with her: the same room on a plain floor.
+constexpr const char* kEncounterPak = "zvk_encounter_gigacardia.pak";
+constexpr const char* kEncounterStem = "levels/coreZova/zvk_encounter_gigacardia";
 /// Where her spawn point stands in the arena.
 constexpr float kBossX = 6.0f, kBossY = 2.0f;
 
 bool WriteBundles(const std::string& folder, std::string* error);
 bool WriteChallenge(const std::string& folder, std::string* error);
+bool WriteEncounter(const std::string& folder, std::string* error);
 /// The bundles and the arena.
 bool Write(const std::string& folder, std::string* error);
 
