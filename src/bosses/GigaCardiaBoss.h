@@ -113,6 +113,8 @@ public:
     static bool IsCancelling();
     /// The living boss is invulnerable (dying), or there is no boss: what she left out ends.
     static bool IsGoneOrDying();
+    /// The index of the card battle named `name` in the card data, or -1.
+    static int32 FindCardBattle(const char* name);
     /// Palette `index`, or null while no palettes are loaded.
     static const tbTexture* Palette(uint16 index);
     /// A camera shake on `env`'s game camera, when it has one.
@@ -273,6 +275,7 @@ private:
     void UpdateTeleport(f32 t);
     void FlashWithin(f32 moveJump);
     bool OwnsReward() const;
+    void FacePlayersToCentre();
 
     f32 m_orbitClock = 0.0f;
     GigaCardiaCrystal* m_crystals[kMaxCrystals] = {};

@@ -2,7 +2,6 @@
 // the sorceress built up again, her parting words and reward, her teleport and the change to
 // the airship.
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -14,7 +13,6 @@
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
 #include "framework/ControllerLight.h"
-#include "framework/DialogueHooks.h"
 #include "framework/DialogueManager.h"
 #include "framework/ObjectUtil.h"
 #include "framework/PlayerUtil.h"
@@ -43,16 +41,6 @@ constexpr const char* kGigaCardiaDefeatBattle = "cardia2";
 constexpr int32 kGigaCardiaDefeatFadeIn = 26, kGigaCardiaDefeatFadeOut = 27;
 constexpr uint32 kGigaCardiaDefeatWhite = 0xFFFFFFFFu;
 constexpr uint32 kGigaCardiaDefeatKingCampaign = 3;
-
-int32 GigaCardiaDefeatFindBattle(const char* name) {
-    const DialogueHooks& hooks = DialogueHooks::Get();
-    if (!hooks.getCardBattleName) return -1;
-    for (int32 i = 0;; ++i) {
-        const char* battle = hooks.getCardBattleName(i);
-        if (!battle) return -1;
-        if (std::strcmp(battle, name) == 0) return i;
-    }
-}
 
 /// The light's colour cycled through a palette, `phase` along it.
 void GigaCardiaDefeatCycleLight(const tbTexture* palette, f32 phase) {
@@ -116,6 +104,18 @@ void GigaCardiaBoss::UpdateDissolve() {
 
 // --- States 4 and 32 to 36 ----------------------------------------------------------------------
 
+void GigaCardiaBoss::FacePlayersToCentre() {
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        tbActor* player = PlayerUtil::GetPlayerActiveEntity(i);
+        if (!player) continue;
+        if (player->GetPosition().x < m_arenaCentre.x) {
+            player->FaceRight();
+        } else {
+            player->FaceLeft();
+        }
+    }
+}
+
 bool GigaCardiaBoss::OwnsReward() const {
     return (g_saveSlot.uPlayerUpgrades & ZovaDefines::GetAbilityMask(kRewardItem)) != 0;
 }
@@ -138,7 +138,7 @@ void GigaCardiaBoss::EnterDefeat(int32 state) {
             }
             ResetFlash();
             ShakeCamera(kGigaCardiaDefeatShake, kGigaCardiaDefeatShakeTime);
-            const int32 battle = GigaCardiaDefeatFindBattle(kGigaCardiaDefeatBattle);
+            const int32 battle = FindCardBattle(kGigaCardiaDefeatBattle);
             if (battle >= 0) SaveManager::GetSaveSlot().SetCardBattleWon(uint32(battle));
             StartHurtFlash(0.2f);
             PlaySound(185);
@@ -186,15 +186,7 @@ void GigaCardiaBoss::EnterDefeat(int32 state) {
             EndHurtFlash();
             PlayerUtil::StopAndIdleAllActive();
             PlayerUtil::SetInputEnabledAllActive(false);
-            for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-                tbActor* player = PlayerUtil::GetPlayerActiveEntity(i);
-                if (!player) continue;
-                if (player->GetPosition().x < m_arenaCentre.x) {
-                    player->FaceRight();
-                } else {
-                    player->FaceLeft();
-                }
-            }
+            FacePlayersToCentre();
             if (m_side) {
                 FaceLeft();
             } else {
@@ -253,17 +245,7 @@ void GigaCardiaBoss::UpdateDefeat(int32 state) {
         case kState_Reassemble:
             if (m_state.GetUpdateCount() == 1 || t < 7.5f) {
                 const f32 x = m_arenaCentre.x + (m_side ? -7.5f : 7.5f);
-                if (PlayerUtil::WalkActivePlayersTo(x)) {
-                    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-                        tbActor* player = PlayerUtil::GetPlayerActiveEntity(i);
-                        if (!player) continue;
-                        if (player->GetPosition().x < m_arenaCentre.x) {
-                            player->FaceRight();
-                        } else {
-                            player->FaceLeft();
-                        }
-                    }
-                }
+                if (PlayerUtil::WalkActivePlayersTo(x)) FacePlayersToCentre();
             }
             if (m_state.PassedTime(1.0f)) {
                 PlaySound(794);

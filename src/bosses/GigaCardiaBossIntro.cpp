@@ -62,18 +62,17 @@ constexpr uint16 kGigaCardiaIntroFightMaskBits = 0x20;
 
 bool GigaCardiaIntroDialogueDone() { return DialogueManager::GetInstance().IsFinished(); }
 
-/// The index of the card battle named `name`, or -1.
-int32 GigaCardiaIntroFindBattle(const char* name) {
+}  // namespace
+
+int32 GigaCardiaBoss::FindCardBattle(const char* name) {
     const DialogueHooks& hooks = DialogueHooks::Get();
-    if (!hooks.getCardBattleName) return -1;
+    if (!hooks.getCardBattleName || !name) return -1;
     for (int32 i = 0;; ++i) {
         const char* battle = hooks.getCardBattleName(i);
         if (!battle) return -1;
         if (std::strcmp(battle, name) == 0) return i;
     }
 }
-
-}  // namespace
 
 // --- Shared tools ------------------------------------------------------------------------------
 
@@ -477,7 +476,7 @@ void GigaCardiaBoss::UpdateCardMatch(f32 dt) {
         // Without dialogue tables no line runs, and none is waited for.
         const bool waited = !dialogue.IsLoaded() || dialogue.GetTimeSinceFinished() > 1.5f;
         if (m_walkStarted && !m_cardMatch && dialogue.IsFinished() && waited) {
-            const int32 battle = GigaCardiaIntroFindBattle(kGigaCardiaIntroBattle);
+            const int32 battle = FindCardBattle(kGigaCardiaIntroBattle);
             const DialogueHooks& hooks = DialogueHooks::Get();
             m_cardMatch = battle >= 0 && hooks.createCardMatch ? hooks.createCardMatch(battle, kGigaCardiaIntroBattle) : nullptr;
             if (!m_cardMatch) {
