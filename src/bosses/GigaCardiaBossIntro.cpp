@@ -305,6 +305,7 @@ void GigaCardiaBoss::EnterFightSetUp() {
     g_sessionManager.SetBossFightFlags(false, false);
     PlayerUtil::SetInputEnabledAllActive(true);
     PlayerUtil::AddMaskBitsAllActive(kGigaCardiaIntroFightMaskBits);
+    PlayerUtil::EmptyMeterAllActive();
     gkEnv* screen = GetScreen();
     if (PlayerHUD* hud = screen ? dynamic_cast<PlayerHUD*>(screen->GetHud(0)) : nullptr) hud->SetHealthTargetRate(1.0f);
     g_sessionManager.GetLevelState().m_bossReward = 0;
