@@ -7,6 +7,7 @@
 #include "GigaCardiaTestKit.h"
 #include "bosses/GigaCardiaBoss.h"
 #include "bosses/GigaCardiaCrystal.h"
+#include "bosses/GigaCardiaProj.h"
 #include "core/tbLogOnce.h"
 #include "math/tbRandom.h"
 #include "tbLogCapture.h"
@@ -185,6 +186,36 @@ TEST_F(GigaCardiaBossScriptTest, PlacingTakesTheFirstFreeCrystalAndNoneWhenAllWa
     EXPECT_EQ(boss->GetCrystal(0)->GetMode(), -2);
     // After their delays they leave the pool for their flights.
     ASSERT_TRUE(RunUntil([&] { return boss->GetCrystalCount() == 0; }, 1.3f));
+}
+
+TEST_F(GigaCardiaBossScriptTest, SheFightsAScriptOfEveryPhaseToItsEnd) {
+    m_kit.AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
+    G* boss = Fighting();
+    const struct {
+        int32 phase, cycle;
+        bool bursts;
+    } rows[] = {{0, 0, false}, {1, 0, true}, {2, 2, true}, {3, 0, true}, {4, 1, true}, {5, 0, false}};
+    for (const auto& r : rows) {
+        boss->GetStateComponent().SetState(G::kState_Fight);
+        m_kit.Frames(1);
+        boss->SetPhase(r.phase);
+        boss->SetCycle(r.cycle);
+        boss->RestartScript();
+        bool released = false, cast = false;
+        // A script ends on its hop, or (the opening one) by building the next.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                for (GigaCardiaProj* p : LiveOf<GigaCardiaProj>()) released = released || p->GetState() == 0;
+                cast = cast || boss->GetCastTimer() > 0.0f;
+                EXPECT_LE(boss->GetCrystalCount(), G::kMaxCrystals);
+                return boss->GetState() == G::kState_HopStart || boss->GetCycle() == r.cycle + 2;
+            },
+            30.0f))
+            << "phase " << r.phase << " cycle " << r.cycle << " at entry " << boss->GetScriptCursor();
+        EXPECT_TRUE(cast) << r.phase;
+        EXPECT_TRUE(released || !r.bursts) << "phase " << r.phase << ": its crystals burst into projectiles";
+        ASSERT_TRUE(RunUntil(boss, G::kState_Fight, 6.0f)) << r.phase;
+    }
 }
 
 }  // namespace
