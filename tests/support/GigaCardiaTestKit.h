@@ -11,6 +11,7 @@
 #include "SampleBundleCache.h"
 #include "bosses/GigaCardiaBoss.h"
 #include "combat/AttackData.h"
+#include "framework/DialogueHooks.h"
 #include "math/tbRandom.h"
 #include "scene/tbStateComponent.h"
 #include "tbActorWatch.h"
@@ -34,7 +35,12 @@ protected:
         // The poofs and sparks her projectiles end in.
         if (!tbSampleEffects::Write(".", &error)) ADD_FAILURE() << error;
         tbRandom::Seed(190);
+        // Her room holds no card data: a game test run before may have left its hooks.
+        m_savedHooks = DialogueHooks::Get();
+        DialogueHooks::Get().getCardBattleName = nullptr;
+        DialogueHooks::Get().createCardMatch = nullptr;
     }
+    ~GigaCardiaRoomTest() override { DialogueHooks::Get() = m_savedHooks; }
     G* Make(const EnemyTestKit::Properties& keys = {}) {
         G* boss = m_kit.Spawn<G>(keys, tbVector3(6.0f, 4.0f, 0.0f));
         m_watch.reset(new tbActorWatch(boss));
@@ -69,6 +75,7 @@ protected:
         return blow;
     }
 
+    DialogueHooks m_savedHooks;
     tbGLTestContext m_gl;
     EnemyTestKit m_kit;
     std::unique_ptr<tbActorWatch> m_watch;
