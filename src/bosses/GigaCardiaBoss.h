@@ -258,7 +258,8 @@ private:
     void RestoreBaseOffset();
     /// The hover y tween bobs about the hover origin once it has run its course.
     void Bob();
-    void StartHover(const tbVector3& to, f32 seconds, f32 xSpeedShare);
+    /// The hover tweens carry her to `to` over `seconds` (x on a sine out, y on a sine in-out).
+    void StartHover(const tbVector3& to, f32 seconds);
     void EmitParticle(bool toCell);
     void RemoveTrail();
     void StopSounds();
@@ -332,8 +333,6 @@ private:
     tbCameraShakeRandom m_shake;
     tbVector3 m_baseOffset;
     tbShapeDraw* m_screenFlash = nullptr;
-    /// The x tween runs at this share of the frame time (the transformation's flight: a half).
-    f32 m_hoverTimeShare = 1.0f;
 
     f32 m_outroTimer = 0.0f;
     bool m_side = false;

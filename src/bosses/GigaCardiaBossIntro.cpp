@@ -157,10 +157,9 @@ void GigaCardiaBoss::Bob() {
     StartTween(m_hoverY, kGigaCardiaIntroCurveInOutSine, kGigaCardiaIntroBobTime);
 }
 
-void GigaCardiaBoss::StartHover(const tbVector3& to, f32 seconds, f32 xSpeedShare) {
+void GigaCardiaBoss::StartHover(const tbVector3& to, f32 seconds) {
     m_hoverStart = GetPosition();
     m_hoverTarget = to;
-    m_hoverTimeShare = xSpeedShare;
     StartTween(m_hoverX, kGigaCardiaIntroCurveOutSine, seconds);
     StartTween(m_hoverY, kGigaCardiaIntroCurveInOutSine, seconds);
 }
@@ -268,7 +267,7 @@ void GigaCardiaBoss::EnterIntro(int32 state) {
             PlaySound(106);
             PlaySound(181);
             ShowSequence(kGigaCardiaIntroEsperBundle, "transformGiga", -1);
-            StartHover(m_home, 2.0f, 1.0f);
+            StartHover(m_home, 2.0f);
             ResetFlash();
             m_particleTimer = 0.0f;
             for (uint8& cell : m_grid) cell = 0;
@@ -525,13 +524,13 @@ void GigaCardiaBoss::UpdateFlight() {
     if (trigger && std::strcmp(trigger, "fly") == 0 && m_triggerCount == 0) {
         ShowSequence(kGigaCardiaIntroEsperBundle, "idleAir", -1);
         m_hoverOrigin = GetPosition() + lift;
-        StartHover(m_hoverOrigin, 1.0f, 1.0f);
+        StartHover(m_hoverOrigin, 1.0f);
         m_triggerCount = 1;
         PlaySound(817);
     } else if (trigger && std::strcmp(trigger, "anger") == 0 && m_triggerCount == 1) {
         ShowSequence(kGigaCardiaIntroEsperBundle, "transformGiga", -1);
         m_hoverOrigin = GetPosition() + lift;
-        StartHover(m_hoverOrigin, 0.8f, 0.5f);
+        StartHover(m_hoverOrigin, 0.8f);
         m_triggerCount = 2;
         PlaySound(106);
         PlaySound(817);
