@@ -260,7 +260,16 @@ void GigaCardiaBoss::OnDamaged(const AttackData& attack) {
 }
 
 void GigaCardiaBoss::OnEnterState() {
-    switch (m_state.GetState()) {
+    const int32 s = m_state.GetState();
+    if (IsIntroState(s)) {
+        EnterIntro(s);
+        return;
+    }
+    if (IsDefeatState(s)) {
+        EnterDefeat(s);
+        return;
+    }
+    switch (s) {
         case kState_Fight: {
             Play("idle", -1);
             AttackDef attack = kBodyAttack;
@@ -269,29 +278,10 @@ void GigaCardiaBoss::OnEnterState() {
             m_hoverRefresh = true;
             break;
         }
-        case kState_Summon:
-        case kState_Rise:
-        case kState_Landing:
-        case kState_SummonOutro:
-        case kState_CardMatch:
-        case kState_Flight:
-        case kState_Transform:
-        case kState_HealthBar:
-        case kState_FightSetUp:
-            EnterIntro(m_state.GetState());
-            break;
         case kState_Idle25:
         case kState_Idle26:
         case kState_Idle27:
             m_combat.SetAttackMask(0);
-            break;
-        case kState_Death:
-        case kState_Fall:
-        case kState_Reassemble:
-        case kState_Parting:
-        case kState_Teleport:
-        case kState_Leave:
-            EnterDefeat(m_state.GetState());
             break;
         case kState_HopStart:
             EnterHopStart();
@@ -339,26 +329,6 @@ void GigaCardiaBoss::UpdateState() {
             UpdateCasting();
             RunScript();
             break;
-        case kState_Summon:
-        case kState_Rise:
-        case kState_Landing:
-        case kState_SummonOutro:
-        case kState_CardMatch:
-        case kState_Flight:
-        case kState_Transform:
-        case kState_HealthBar:
-        case kState_FightSetUp:
-            UpdateIntro(m_state.GetState());
-            break;
-        case kState_Death:
-        case kState_Fall:
-        case kState_Reassemble:
-        case kState_Parting:
-        case kState_Teleport:
-            UpdateDefeat(m_state.GetState());
-            break;
-        case kState_Leave:
-            break;
         case kState_Idle25:
             UpdateHover();
             if (SequenceDone()) m_state.SetState(kState_Idle26);
@@ -401,7 +371,14 @@ void GigaCardiaBoss::UpdateState() {
             if (m_move.IsDone()) m_state.SetState(kState_Fight);
             break;
         default:
-            EnemyEntity::UpdateState();
+            if (IsIntroState(m_state.GetState())) {
+                UpdateIntro(m_state.GetState());
+            } else if (IsDefeatState(m_state.GetState())) {
+                // The last (the change of game state) has nothing to update.
+                if (m_state.GetState() != kState_Leave) UpdateDefeat(m_state.GetState());
+            } else {
+                EnemyEntity::UpdateState();
+            }
             break;
     }
     UpdateRings();

@@ -62,6 +62,9 @@ public:
         kState_Teleport = 35,
         kState_Leave = 36,
     };
+    /// The states of her intro (16 to 24) and of her defeat (4, 32 to 36).
+    static bool IsIntroState(int32 s) { return s >= kState_Summon && s <= kState_FightSetUp; }
+    static bool IsDefeatState(int32 s) { return s == kState_Death || (s >= kState_Fall && s <= kState_Leave); }
     /// The king ability she gives at parting, and the item the hero holds up for it.
     static constexpr int32 kRewardItem = 222, kPresentedItem = 170;
     /// The game state her defeat leaves for: the airship.
