@@ -139,6 +139,7 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     FaceLeft();
     ResetScript(kGigaCardiaFirstWait);
     m_startOffset = m_home.x - m_arenaCentre.x;
+    m_fightCentre = m_arenaCentre;
     m_previousPosition = m_currentPosition = position;
     m_hoverStart = m_hoverTarget = position;
     m_baseOffset = spriteOffset;

@@ -176,6 +176,7 @@ public:
     f32 GetOrbitPause() const { return m_orbitPause; }
     const tbVector3& GetHome() const { return m_home; }
     const tbVector3& GetArenaCentre() const { return m_arenaCentre; }
+    const tbVector3& GetFightCentre() const { return m_fightCentre; }
     f32 GetStartOffset() const { return m_startOffset; }
     const ScriptEntry& GetScriptEntry(int32 index) const { return m_script[index]; }
     int32 GetScriptCursor() const { return m_scriptCursor; }
@@ -302,7 +303,10 @@ private:
     bool m_hopFalling = false;
     bool m_invulnerable = false;
     tbVector3 m_home;
+    /// The centre of her arena's bounds, which her hover and hops keep to.
     tbVector3 m_arenaCentre;
+    /// Where her defeat gathers: the arena's centre, the camera view's from the fight set-up on.
+    tbVector3 m_fightCentre;
     tbShape m_arena;
     int32 m_hopCount = 0;
     f32 m_startOffset = 0.0f;

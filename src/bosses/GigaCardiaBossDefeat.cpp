@@ -108,7 +108,7 @@ void GigaCardiaBoss::FacePlayersToCentre() {
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
         tbActor* player = PlayerUtil::GetPlayerActiveEntity(i);
         if (!player) continue;
-        if (player->GetPosition().x < m_arenaCentre.x) {
+        if (player->GetPosition().x < m_fightCentre.x) {
             player->FaceRight();
         } else {
             player->FaceLeft();
@@ -147,7 +147,7 @@ void GigaCardiaBoss::EnterDefeat(int32 state) {
             m_invulnerable = true;
             m_combat.ClearAttackMask();
             m_moveStart = GetPosition();
-            m_moveTarget = tbVector3(m_arenaCentre.x, m_home.y - 4.0f, m_home.z);
+            m_moveTarget = tbVector3(m_fightCentre.x, m_home.y - 4.0f, m_home.z);
             StartTween(m_move, kGigaCardiaDefeatLinear, 5.0f);
             m_hitGrace = 2;
             CancelCrystals();
@@ -175,7 +175,7 @@ void GigaCardiaBoss::EnterDefeat(int32 state) {
             m_dissolveMode = GigaCardiaDissolve::kMode_Assemble;
             tbVector3 leftmost;
             PlayerUtil::GetLeftmostActivePlayerPosition(&leftmost);
-            m_side = m_arenaCentre.x > leftmost.x;
+            m_side = m_fightCentre.x > leftmost.x;
             ShowSequence("NPCs/cardiaEsperDeath.anb", "idleRecover", -1);
             if (m_pAnim) {
                 m_pAnim->SetVisible(true);
@@ -244,7 +244,7 @@ void GigaCardiaBoss::UpdateDefeat(int32 state) {
             break;
         case kState_Reassemble:
             if (m_state.GetUpdateCount() == 1 || t < 7.5f) {
-                const f32 x = m_arenaCentre.x + (m_side ? -7.5f : 7.5f);
+                const f32 x = m_fightCentre.x + (m_side ? -7.5f : 7.5f);
                 if (PlayerUtil::WalkActivePlayersTo(x)) FacePlayersToCentre();
             }
             if (m_state.PassedTime(1.0f)) {

@@ -317,7 +317,7 @@ void GigaCardiaBoss::EnterFightSetUp() {
         tbShape bounds(camera->GetPosition(), half.x, half.y, 1.0f);
         camera->SetBoundsOverride(bounds);
         camera->SetUseBoundsOverride(true);
-        m_arenaCentre = camera->GetPosition();
+        m_fightCentre = camera->GetPosition();
     }
     if (screen) screen->AddScreenWallsAt(4 | 8, 0.0f, 500.0f, 0.0f, 0);
     m_combat.SetMasks(2, 1);

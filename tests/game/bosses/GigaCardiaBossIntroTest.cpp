@@ -17,6 +17,7 @@
 #include "framework/SaveRecord.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbLogCapture.h"
+#include "world/tbGameCamera.h"
 
 namespace GigaCardiaBossIntroTests {
 
@@ -54,6 +55,12 @@ TEST_F(GigaCardiaBossIntroTest, FromTheSummonThroughTheMatchAndTheTransformation
     EXPECT_FLOAT_EQ(boss->GetSpawnPoint()->GetKeptValue(0), 1.0f) << "a restart starts at the health bar";
     EXPECT_EQ(boss->GetSpritePalette(), 677);
     EXPECT_TRUE(boss->GetAnim()->IsVisible());
+    // Her defeat gathers at the view she fights in; her hover keeps to her arena's centre.
+    tbGameCamera* camera = m_kit.Env().GetGameCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NEAR(boss->GetFightCentre().x, camera->GetPosition().x, 1e-3f);
+    EXPECT_TRUE(camera->IsUsingBoundsOverride()) << "the camera holds to that view";
+    EXPECT_FLOAT_EQ(boss->GetArenaCentre().x, boss->GetHome().x - boss->GetStartOffset());
 }
 
 TEST(GigaCardiaBossIntroRules, RiseStepsAndCellTargets) {
