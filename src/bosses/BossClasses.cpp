@@ -13,6 +13,7 @@
 #include "bosses/DoroDoduzuBoss.h"
 #include "bosses/DoroDoduzuBossCard.h"
 #include "bosses/GigaZovaBoss.h"
+#include "bosses/GigaCardiaBlock.h"
 #include "bosses/GigaCardiaBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/BossRoundTable.h"
@@ -143,6 +144,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"GigaZovaBoss", &BossClassesMakePlaced<GigaZovaBoss>},                      // 404
     {"GigaCardiaBoss", &BossClassesMakePlaced<GigaCardiaBoss>},                  // 412
     {"DarkRirirBoss", &MakeDarkRirirBoss},                                       // 270
+    {"GigaCardiaBlock", &BossClassesMakePlaced<GigaCardiaBlock>},                // 413
 };
 
 /// A water belt breaks the potion master's bottle as it breaks the crow bomber's.

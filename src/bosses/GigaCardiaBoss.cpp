@@ -5,7 +5,12 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "core/tbLogOnce.h"
+#include "effects/AnimTrailComponent.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
+#include "framework/DialogueCardMatch.h"
 #include "framework/LevelLayerBodies.h"
+#include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "pickups/PickupUtil.h"
 #include "framework/SaveManager.h"
@@ -110,6 +115,13 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         if (ring) ring->SetVisible(false);
     }
 
+    // The card table she sits at for the match, left where she stands, hidden.
+    m_table = PickupUtil::AddSprite(this, kTableBundle, tbVector3(0.0f, 0.0f, 1.9f));
+    if (m_table) {
+        m_table->PlaySequence("tableIdle", -1, 1.0f, true);
+        m_table->SetVisible(false);
+    }
+
     m_combat.Init(env, anim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 2, 1);
     SetTouchAttack(false);
     static const char* const kAttackBoxes[] = {"attack_collision", "attack_collision2", "attack_collision3"};
@@ -127,8 +139,23 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     FaceLeft();
     ResetScript(kGigaCardiaFirstWait);
     m_startOffset = m_home.x - m_arenaCentre.x;
+    m_fightCentre = m_arenaCentre;
     m_previousPosition = m_currentPosition = position;
     m_hoverStart = m_hoverTarget = position;
+    m_baseOffset = spriteOffset;
+    m_shake.m_shakeX = m_shake.m_shakeY = 1;
+
+    // The screen flash of her transformation and defeat, and the after-images of her flight.
+    m_screenFlash = new tbShapeDraw(&passWorld, 2, 0);
+    AddComponent(m_screenFlash, true);
+    if (anim) {
+        m_trail = new AnimTrailComponent(anim, "NPCs/cardiaEsper.anb", "idleAir");
+        m_trail->SetEnabled(false);
+        m_trail->SetCopyCount(2);
+        m_trail->SetWideSpacing(true);
+        m_trail->SetPalette(anim->GetOverridePalette());
+        AddComponent(m_trail, true);
+    }
 
     ApplyDifficulty();
     PlayerUtil::SetInputEnabledAllActive(false);
@@ -141,7 +168,32 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
 }
 
 GigaCardiaBoss::~GigaCardiaBoss() {
+    // A match still held (she was removed during it) goes with her.
+    delete m_cardMatch;
+    m_cardMatch = nullptr;
+    FreeDissolve();
     if (s_instance == this) s_instance = nullptr;
+}
+
+tbVector3 GigaCardiaBoss::AimPoint(tbEnv* env) {
+    if (s_instance && s_instance->GetTarget()) return s_instance->GetTargetPosition();
+    tbVector3 centre;
+    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) camera->GetViewCentre(&centre);
+    return centre;
+}
+
+bool GigaCardiaBoss::IsCancelling() {
+    return s_instance && (s_instance->m_hitGrace > 0 || s_instance->m_cancelGrace > 0);
+}
+
+bool GigaCardiaBoss::IsGoneOrDying() { return !s_instance || s_instance->m_invulnerable; }
+
+const tbTexture* GigaCardiaBoss::Palette(uint16 index) {
+    return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
+}
+
+void GigaCardiaBoss::ShakeCamera(tbEnv* env, f32 magnitude, f32 seconds) {
+    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) camera->AddShake(magnitude, seconds);
 }
 
 int32 GigaCardiaBoss::AdvancePhase(int32 phase, f32 fraction) {
@@ -165,10 +217,12 @@ void GigaCardiaBoss::StartTween(tbTween& tween, uint32 curve, f32 seconds) {
 
 void GigaCardiaBoss::ResetScript(f32 waitTime) {
     m_script[0] = ScriptEntry();
-    m_script[0].kind = kScriptWait;
+    m_script[0].kind = kScriptEnd;
     m_script[0].time = waitTime;
     m_scriptCursor = -1;
 }
+
+void GigaCardiaBoss::RestartScript() { ResetScript(kGigaCardiaResetWait); }
 
 uint32 GigaCardiaBoss::GetHitFlags(const AttackData& attack) {
     if (m_invulnerable) return 0;
@@ -206,15 +260,17 @@ void GigaCardiaBoss::OnDamaged(const AttackData& attack) {
     EnemyEntity::OnDamaged(attack);
 }
 
-void GigaCardiaBoss::RunScript() {
-    static bool s_told = false;
-    tbLogOnce(s_told, "GigaCardiaBoss: the attack script is not built; she only hovers and hops\n");
-}
-
-void GigaCardiaBoss::CancelCrystals() { m_cancelGrace = 2; }
-
 void GigaCardiaBoss::OnEnterState() {
-    switch (m_state.GetState()) {
+    const int32 s = m_state.GetState();
+    if (IsIntroState(s)) {
+        EnterIntro(s);
+        return;
+    }
+    if (IsDefeatState(s)) {
+        EnterDefeat(s);
+        return;
+    }
+    switch (s) {
         case kState_Fight: {
             Play("idle", -1);
             AttackDef attack = kBodyAttack;
@@ -223,11 +279,6 @@ void GigaCardiaBoss::OnEnterState() {
             m_hoverRefresh = true;
             break;
         }
-        case kState_Summon:
-        case kState_HealthBar:
-        case kState_FightSetUp:
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            break;
         case kState_Idle25:
         case kState_Idle26:
         case kState_Idle27:
@@ -246,7 +297,7 @@ void GigaCardiaBoss::OnEnterState() {
             EnterHopReturn();
             break;
         default:
-            if (m_state.GetState() < kState_FirstOwn || m_state.GetState() == kState_Death) EnemyEntity::OnEnterState();
+            if (m_state.GetState() < kState_FirstOwn) EnemyEntity::OnEnterState();
             break;
     }
 }
@@ -279,17 +330,6 @@ void GigaCardiaBoss::UpdateState() {
             UpdateCasting();
             RunScript();
             break;
-        case kState_Summon:
-        case kState_HealthBar:
-        case kState_FightSetUp: {
-            // The summon, the card match, the transformation and the health bar come later.
-            static bool s_told = false;
-            tbLogOnce(s_told, "GigaCardiaBoss: her intro and transformation are not built; she starts fighting\n");
-            // As the fight's set-up does, the players get their control back.
-            PlayerUtil::SetInputEnabledAllActive(true);
-            m_state.SetState(kState_Fight);
-            break;
-        }
         case kState_Idle25:
             UpdateHover();
             if (SequenceDone()) m_state.SetState(kState_Idle26);
@@ -332,7 +372,14 @@ void GigaCardiaBoss::UpdateState() {
             if (m_move.IsDone()) m_state.SetState(kState_Fight);
             break;
         default:
-            EnemyEntity::UpdateState();
+            if (IsIntroState(m_state.GetState())) {
+                UpdateIntro(m_state.GetState());
+            } else if (IsDefeatState(m_state.GetState())) {
+                // The last (the change of game state) has nothing to update.
+                if (m_state.GetState() != kState_Leave) UpdateDefeat(m_state.GetState());
+            } else {
+                EnemyEntity::UpdateState();
+            }
             break;
     }
     UpdateRings();

@@ -227,6 +227,8 @@ public:
     int32 GetShownPalette() const { return m_shownPalette; }
     void SetBoss(bool boss) { m_bIsBoss = boss; }
     void SetPalette(uint16 palette) { m_uPalette = palette; }
+    /// The palette the main sprite takes (kNoPalette for its own).
+    uint16 GetSpritePalette() const { return m_uPalette; }
     void SetStateAfterDialogue(int32 state) { m_iStateAfterDialogue = state; }
     /// While set (from construction) the players celebrate the enemy's defeat; a scene that
     /// stages the end of its fight otherwise clears it.

@@ -200,6 +200,23 @@ uint32 SaveData::CountCollectedCards() const {
     return count;
 }
 
+bool g_cardNoticePending = false;
+
+bool SaveData::AreAllCardsAccountedFor() const {
+    static_assert(kLastCardId < kCardCount, "card ids index the collection arrays");
+    for (int32 id = 1; id <= kLastCardId; ++id) {
+        if (rCardsCollected[id] != 0 || rCardsLost[id] > 0) continue;
+        bool held = false;
+        for (uint32 pair = 0; pair < kCardNPCOwnedMax && !held; ++pair) {
+            const uint32 owned = rCardNPCOwns[pair * 2];
+            if (owned == 0) break;
+            held = owned == uint32(id);
+        }
+        if (!held) return false;
+    }
+    return true;
+}
+
 void SaveData::AddNPCOwnedCard(uint32 rCardBattleIndex, uint32 cardType) {
     TB_ASSERT(rCardBattleIndex < kCardBattleMax, "rCardBattleIndex < kCardBattleMax");
     TB_ASSERT(cardType < kCardCollectedMax, "cardType < kCardCollectedMax");

@@ -173,6 +173,10 @@ struct SaveData {
     void AddNPCOwnedCard(uint32 rCardBattleIndex, uint32 cardType);
     /// Removes one entry of the opponent-held list and closes the gap.
     void RemoveNPCOwnedCard(uint32 index);
+    /// The last card id of the collection (ids run from 1).
+    static constexpr int32 kLastCardId = 148;
+    /// Every card id 1 to 148 is collected, or was lost, or is held by an opponent.
+    bool AreAllCardsAccountedFor() const;
     uint32 GetNPCOwnedCard(uint32 index) const { return index < kCardNPCOwnedMax ? rCardNPCOwns[index * 2] : 0; }
     uint32 GetNPCOwnedBattle(uint32 index) const { return index < kCardNPCOwnedMax ? rCardNPCOwns[index * 2 + 1] : 0; }
     void SetCardStolen(uint32 rCardBattleIndex, uint32 deckIndex, bool stolen);
@@ -224,6 +228,10 @@ struct SaveData {
     uint32 CountHeirlooms() const;
     uint32 SumSubWeaponLevelsHigh() const;
 };
+
+/// Set when a reward finds cards of the collection still to be found: the card menus tell the
+/// player where the rest may be.
+extern bool g_cardNoticePending;
 
 enum PlayerType : uint32 {
     kPlayerType_Gorvin = 0,

@@ -4,6 +4,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbCardDataWriter.h"
+#include "tbSampleGigaCardia.h"
 #include "tbSampleRivalKnight.h"
 #include "cards/CardDataFormat.h"
 
@@ -98,7 +99,7 @@ std::vector<std::pair<std::string, std::vector<uint8>>> Bundles() {
     return {
         {"NPCs/doderUvedirActorZova.anb", PlainBundle({"laugh", "summonStanding"}, 24, 32, 0xff2040a0u)},
         {"NPCs/direWolfCardBoss.anb", PlainBundle({"idle", "howl"}, 24, 24, 0xff606060u)},
-        {"NPCs/cardiaEsper.anb", PlainBundle({"idleAir", "idle"}, 24, 32, 0xffa020a0u)},
+        {tbSampleGigaCardia::kEsperPath, tbSampleGigaCardia::EsperBundle()},
         {tbSampleRivalKnight::kMeteorPath, tbSampleRivalKnight::MeteorBundle()},
         {tbSampleRivalKnight::kMeteoritePath, tbSampleRivalKnight::MeteoriteBundle()},
         {"enemies/scarab.anb", PlainBundle({"flipped"}, 12, 10, 0xff20a060u)},

@@ -70,6 +70,7 @@
 #include "tbSampleBirdKing.h"
 #include "tbSampleVudi.h"
 #include "tbSampleVevavuzuZova.h"
+#include "tbSampleGigaCardia.h"
 #include "tbSampleGigaZova.h"
 #include "tbSampleVuvavaruv.h"
 #include "tbSampleSpriteLooks.h"
@@ -338,6 +339,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleGigaZova::Write(folder, error)) return false;
     if (!tbSampleBirdKing::WriteRooms(folder, error)) return false;
     if (!tbSampleDarkRirir::Write(folder, error)) return false;
+    if (!tbSampleGigaCardia::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

@@ -749,6 +749,15 @@ const DialogueRow kDialogueRows[] = {
     {"ZVK_Enc_GigaOutro_02", "Hesmalin", "", {"ZVK_Enc_GigaOutro_03", "", ""}, "think", "And who will rule now?"},
     {"ZVK_Enc_GigaOutro_03", "Hero", "", {"", "", ""}, "proclaim", "The king does. Hear me!"},
     {"ZVK_Enc_GigaOutroPost_01", "Hesmalin", "", {"", "", ""}, "", "Enjoy your crown while it lasts."},
+    // The card sorceress of the airship's hall: her summon, her rise, her match, the fight's
+    // opening line with its two cues (she flies, then grows angry), and her parting words.
+    {"airshipCards_giga_01", "Elder", "", {"", "", ""}, "", "So the king comes to my hall at last."},
+    {"airshipCards_giga_02", "Elder", "", {"", "", ""}, "", "Sit, and we shall see what your cards are worth."},
+    {"airshipCards_giga_03", "Elder", "", {"", "", ""}, "", "Take your seat at my table."},
+    {"airshipCards_gigaFight_01", "Elder", "", {"airshipCards_gigaFight_02", "", ""}, "fly", "You won? Impossible!"},
+    {"airshipCards_gigaFight_02", "Elder", "", {"", "", ""}, "anger", "Then face me as I truly am!"},
+    {"airshipCards_gigaFightOutro_01", "Elder", "", {"", "", ""}, "", "You have beaten me fairly. Take this."},
+    {"airshipCards_gigaFightOutro_02", "Elder", "", {"", "", ""}, "", "Until we play again, king."},
 };
 
 struct SpeakerRow {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "EnemyTestKit.h"
+#include "GigaCardiaTestKit.h"
 #include "FrameRun.h"
 #include "TestHero.h"
 #include "scene/tbSpawnPoint.h"
@@ -45,38 +46,7 @@ TEST(GigaCardiaBossRules, PhasesPassByHealthFraction) {
     EXPECT_EQ(G::RepeatHitLimit(5), 0);
 }
 
-class GigaCardiaBossTest : public ::testing::Test {
-protected:
-    GigaCardiaBossTest() {
-        std::string error;
-        if (!SampleBundleCache::Write(&tbSampleGigaCardia::WriteBundles, ".", &error)) ADD_FAILURE() << error;
-    }
-    G* Make(const EnemyTestKit::Properties& keys = {}) {
-        G* boss = m_kit.Spawn<G>(keys, tbVector3(6.0f, 4.0f, 0.0f));
-        m_watch.reset(new tbActorWatch(boss));
-        return boss;
-    }
-    G* Fighting() {
-        G* boss = Make();
-        EXPECT_TRUE(RunUntil(boss, G::kState_Fight, 0.5f));
-        return boss;
-    }
-    bool RunUntil(G* boss, int32 state, f32 seconds) {
-        return FrameRun::StepThenLook(
-            FrameRun::FramesIn(seconds), [&] { m_kit.Frames(1); },
-            [&] { return m_watch->Get() && boss->GetState() == state; });
-    }
-    /// A light blow from the left, by `player` (-1: by nobody), that moves no phase on its own.
-    static AttackData Hit(const G* boss, int32 player) {
-        AttackData blow = EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(-2.0f, 0.0f, 0.0f), 1.0f, 0.1f);
-        blow.SetPlayerIndex(player);
-        return blow;
-    }
-
-    tbGLTestContext m_gl;
-    EnemyTestKit m_kit;
-    std::unique_ptr<tbActorWatch> m_watch;
-};
+using GigaCardiaBossTest = GigaCardiaRoomTest;
 
 TEST_F(GigaCardiaBossTest, BuiltAsTheFactoryBuildsHerSheOpensHerChallengeAndFaces306) {
     SaveManager::GetSaveData().uChallengeUnlocked = 0;
@@ -87,7 +57,7 @@ TEST_F(GigaCardiaBossTest, BuiltAsTheFactoryBuildsHerSheOpensHerChallengeAndFace
     EXPECT_EQ(boss->GetStateComponent().GetPendingState(), G::kState_Summon);
     EXPECT_FLOAT_EQ(boss->GetCombat().GetHealth(), G::kHealth);
     EXPECT_FALSE(boss->ApplySizeCheat());
-    EXPECT_EQ(boss->GetScriptEntry(0).kind, G::kScriptWait);
+    EXPECT_EQ(boss->GetScriptEntry(0).kind, G::kScriptEnd);
     EXPECT_EQ(boss->GetScriptCursor(), -1);
     // Home sits 6 right of the room's centre: she keeps that distance as she hovers.
     EXPECT_FLOAT_EQ(boss->GetStartOffset(), 6.0f);
@@ -98,7 +68,7 @@ TEST_F(GigaCardiaBossTest, BuiltAsTheFactoryBuildsHerSheOpensHerChallengeAndFace
     EXPECT_FALSE(log.Contains("no_bounce2"));
     m_kit.Frames(3);
     EXPECT_TRUE(log.Contains("no layer \"no_bounce2\"")) << log.Text();
-    EXPECT_EQ(boss->GetState(), G::kState_Fight);
+    EXPECT_EQ(boss->GetState(), G::kState_Summon);
     delete boss;
     EXPECT_EQ(G::s_instance, nullptr);
 }
@@ -116,7 +86,7 @@ TEST_F(GigaCardiaBossTest, TheHitFlagsOfSplashesAndKnockbackShoves) {
     G* boss = Fighting();
     AttackData splash = EnemyTestKit::Blow(34, boss->GetPosition(), 0.5f);
     EXPECT_EQ(boss->GetHitFlags(splash), 0x800002u);
-    AttackData plain = Hit(boss, 0);
+    AttackData plain = Hit(boss->GetPosition(), 0);
     EXPECT_EQ(boss->GetHitFlags(plain) & 0x8u, 0u);
     boss->SetInvulnerable(true);
     EXPECT_EQ(boss->GetHitFlags(plain), 0u);
@@ -126,12 +96,12 @@ TEST_F(GigaCardiaBossTest, TheHitFlagsOfSplashesAndKnockbackShoves) {
 TEST_F(GigaCardiaBossTest, AHitThroughThreeThresholdsStartsOneEscapeHopAndAFreshScript) {
     G* boss = Fighting();
     boss->GetCombat().SetHealth(0.55f * G::kHealth + 0.1f);
-    boss->GetCombat().ReceiveHit(Hit(boss, -1), 0);
+    boss->GetCombat().ReceiveHit(Hit(boss->GetPosition(), -1), 0);
     EXPECT_EQ(boss->GetPhase(), 3);
     EXPECT_EQ(boss->GetCycle(), 0);
     EXPECT_TRUE(boss->IsEscapeHop());
     EXPECT_EQ(boss->GetHitGrace(), 2);
-    EXPECT_EQ(boss->GetScriptEntry(0).kind, G::kScriptWait);
+    EXPECT_EQ(boss->GetScriptEntry(0).kind, G::kScriptEnd);
     EXPECT_FLOAT_EQ(boss->GetScriptEntry(0).time, 10000.0f);
     ASSERT_TRUE(RunUntil(boss, G::kState_HopStart, 0.1f));
     EXPECT_GT(boss->GetCancelGrace(), 0) << "the hop cancels the pooled crystals";
@@ -185,12 +155,13 @@ TEST_F(GigaCardiaBossTest, TheThirdAirHitInARowStartsAHopAndLandingResetsTheRun)
     ASSERT_NE(hero, nullptr);
     G* boss = Make();
     EXPECT_FALSE(hero->IsInputEnabled()) << "she takes the players' control as she comes";
+    boss->GetStateComponent().SetState(G::kState_FightSetUp);
     ASSERT_TRUE(RunUntil(boss, G::kState_Fight, 0.5f));
     EXPECT_TRUE(hero->IsInputEnabled()) << "and gives it back as the fight starts";
     ASSERT_FALSE(hero->IsOnGround());
-    boss->GetCombat().ReceiveHit(Hit(boss, 0), 0);
+    boss->GetCombat().ReceiveHit(Hit(boss->GetPosition(), 0), 0);
     m_kit.Frames(1);
-    boss->GetCombat().ReceiveHit(Hit(boss, 0), 0);
+    boss->GetCombat().ReceiveHit(Hit(boss->GetPosition(), 0), 0);
     EXPECT_EQ(boss->GetRepeatHits(), 1);
     EXPECT_EQ(boss->GetState(), G::kState_Fight);
 
@@ -198,7 +169,7 @@ TEST_F(GigaCardiaBossTest, TheThirdAirHitInARowStartsAHopAndLandingResetsTheRun)
     ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(2.0f), [&] { m_kit.Frames(1); },
                                        [&] { return hero->IsOnGround(); }));
     m_kit.Frames(1);
-    boss->GetCombat().ReceiveHit(Hit(boss, 0), 0);
+    boss->GetCombat().ReceiveHit(Hit(boss->GetPosition(), 0), 0);
     EXPECT_EQ(boss->GetRepeatHits(), 0);
     EXPECT_FALSE(boss->GetStateComponent().IsStatePending());
 
@@ -207,11 +178,11 @@ TEST_F(GigaCardiaBossTest, TheThirdAirHitInARowStartsAHopAndLandingResetsTheRun)
     hero->SetPosition(tbVector3(-6.0f, 9.0f, 0.0f));
     m_kit.Frames(2);
     ASSERT_FALSE(hero->IsOnGround());
-    boss->GetCombat().ReceiveHit(Hit(boss, 0), 0);
+    boss->GetCombat().ReceiveHit(Hit(boss->GetPosition(), 0), 0);
     m_kit.Frames(1);
-    boss->GetCombat().ReceiveHit(Hit(boss, 0), 0);
+    boss->GetCombat().ReceiveHit(Hit(boss->GetPosition(), 0), 0);
     m_kit.Frames(1);
-    boss->GetCombat().ReceiveHit(Hit(boss, 0), 0);
+    boss->GetCombat().ReceiveHit(Hit(boss->GetPosition(), 0), 0);
     EXPECT_EQ(boss->GetPhase(), 0);
     EXPECT_TRUE(boss->IsEscapeHop());
     EXPECT_EQ(boss->GetRepeatHits(), 0);

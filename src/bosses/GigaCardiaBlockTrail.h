@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
+#include "sound/tbSoundComponent.h"
+
+class tbAnimComponent;
+class tbSpawnPoint;
+
+/// One sparkle of the trail the king hero leaves on the space blocks: it opens, loops while he
+/// stays on its spot, and plays its outro and goes when its owner asks (state 2).
+class GigaCardiaBlockTrail final : public tbActor, public tbStateListener {
+public:
+    static constexpr const char* kBundle = "effects/space.anb";
+    enum State : int32 { kState_Intro = 0, kState_Idle = 1, kState_Outro = 2 };
+    /// Seconds of movement after which a walker leaves a new sparkle.
+    static constexpr f32 kEvery = 0.1f;
+
+    /// What the king hero keeps for his trail and runs each frame: while he stands on a space
+    /// block he keeps a sparkle at his feet, and once he has been away from its spot for more
+    /// than `kEvery` seconds it plays out and a new one opens where he is; off the blocks his
+    /// last sparkle plays out and is forgotten.
+    struct Walker {
+        void Update(tbEnv* env, bool onSpaceBlock, const tbVector3& feet, f32 dt);
+        GigaCardiaBlockTrail* Get() const { return static_cast<GigaCardiaBlockTrail*>(trail.Get()); }
+
+        tbActorRef trail;
+        tbVector3 spot;
+        f32 elapsed = 0.0f;
+    };
+
+    GigaCardiaBlockTrail(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
+    ~GigaCardiaBlockTrail() override;
+
+    void End() { m_state.SetState(kState_Outro); }
+
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+
+    int32 GetState() const { return m_state.GetState(); }
+    tbAnimComponent* GetAnim() const { return m_pAnim; }
+
+private:
+    tbAnimComponent* m_pAnim = nullptr;
+    tbStateComponent m_state;
+    tbSoundComponent m_sound;
+};
