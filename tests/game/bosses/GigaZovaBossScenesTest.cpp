@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "anim/tbAnimComponent.h"
 #include "TestHero.h"
 #include "bosses/GigaZovaBoss.h"
 #include "bosses/GigaZovaHand.h"
