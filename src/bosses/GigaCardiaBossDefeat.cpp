@@ -12,6 +12,7 @@
 #include "bosses/GigaCardiaBoss.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
+#include "effects/SpriteTextureCopy.h"
 #include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
 #include "framework/ObjectUtil.h"
@@ -58,14 +59,7 @@ void GigaCardiaDefeatCycleLight(const tbTexture* palette, f32 phase) {
 
 void GigaCardiaBoss::FreeDissolve() {
     m_dissolve.Free();
-    if (!m_dissolveTexture) return;
-    if (m_pAnim && m_pAnim->GetTextureOverride() == m_dissolveTexture) m_pAnim->SetTextureOverride(nullptr);
-    if (tbRenderDevice::Exists()) {
-        tbRenderDevice::GetInstance()->QueueFree(m_dissolveTexture);
-    } else {
-        delete m_dissolveTexture;
-    }
-    m_dissolveTexture = nullptr;
+    SpriteTextureCopy::Release(m_pAnim, &m_dissolveTexture);
 }
 
 void GigaCardiaBoss::UpdateDissolve() {
@@ -74,23 +68,12 @@ void GigaCardiaBoss::UpdateDissolve() {
     if (!m_dissolve.IsStarted()) {
         m_pAnim->SetSpeed(0.0f);
         m_pAnim->Update(dt);
-        const tbAnimFrame* frame = m_pAnim->GetCurrentFrame();
-        const tbTexture* shown = frame ? frame->GetTexture() : nullptr;
-        if (!shown || !shown->GetData() || !tbRenderDevice::Exists()) {
-            static bool s_told = false;
-            tbLogOnce(s_told, "GigaCardiaBoss: her frame keeps no pixels; she does not dissolve\n");
-            return;
-        }
         // The frame's texture is the bundle's, shared with every later fight: the dissolve
         // works on a copy of her own.
-        auto* copy = new (std::nothrow) tbTexture();
+        m_dissolve.Free();
+        const tbTexture* source = nullptr;
+        tbTexture* copy = SpriteTextureCopy::Get(m_pAnim, &m_dissolveTexture, &source, "GigaCardiaBoss");
         if (!copy) return;
-        copy->CreateFromPixels(shown->GetData(), shown->GetWidth(), shown->GetHeight(), shown->GetFormat(), nullptr,
-                               shown->GetPitch());
-        copy->SetPaletteLength(shown->GetPaletteLength());
-        FreeDissolve();
-        m_dissolveTexture = copy;
-        m_pAnim->SetTextureOverride(copy);
         m_dissolve.Start(copy->GetData(), copy->GetWidth(), copy->GetHeight(), copy->GetPitch(),
                          tbTexture::GetBytesPerPixel(copy->GetFormat()), m_dissolveMode);
     }
