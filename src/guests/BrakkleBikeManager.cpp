@@ -49,3 +49,9 @@ int32 BrakkleBikeManager::PlaceCourse(gkEnv* screen) {
     return PlacePieces<BrakkleBikeFloor>(screen, spawns, BrakkleBikeFloor::kTypeKey) +
            PlacePieces<BrakkleBikeObject>(screen, spawns, BrakkleBikeObject::kTypeKey);
 }
+
+BrakkleBikeFloor* BrakkleBikeManager::GetLastTakeOffPiece() const {
+    return dynamic_cast<BrakkleBikeFloor*>(m_lastTakeOff.Get());
+}
+
+void BrakkleBikeManager::SetLastTakeOffPiece(BrakkleBikeFloor* piece) { m_lastTakeOff.Set(piece); }

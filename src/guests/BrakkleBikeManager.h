@@ -4,6 +4,7 @@
 #include "effects/BikeCourseScroll.h"
 #include "scene/tbActorRef.h"
 
+class BrakkleBikeFloor;
 class gkEnv;
 class tbActor;
 
@@ -35,6 +36,18 @@ public:
     /// The scroll speed, or the idle speed while the scroll is 0.
     f32 GetEffectiveSpeed() const { return m_scrollSpeed != 0.0f ? m_scrollSpeed : m_idleSpeed; }
     tbActor* GetTrackedObject() const { return m_tracked.Get(); }
+    /// The course pieces move only while it is set.
+    bool IsScrolling() const { return m_scrolling != 0; }
+    void SetScrolling(bool on) { m_scrolling = on ? 1 : 0; }
+    /// A floor piece was laid this frame.
+    bool WasPieceSpawned() const { return m_pieceSpawned != 0; }
+    void SetPieceSpawned(bool on) { m_pieceSpawned = on ? 1 : 0; }
+    /// Floor pieces of the next gap still to lay.
+    f32 GetGapCount() const { return m_gapCount; }
+    void SetGapCount(f32 pieces) { m_gapCount = pieces; }
+    /// The last take-off edge laid, or null once a later piece was not one.
+    BrakkleBikeFloor* GetLastTakeOffPiece() const;
+    void SetLastTakeOffPiece(BrakkleBikeFloor* piece);
     void SetTrackedObject(tbActor* obstacle) { m_tracked.Set(obstacle); }
 
 private:
@@ -43,4 +56,8 @@ private:
     f32 m_scrollSpeed = 0.0f;
     f32 m_idleSpeed = 0.0f;
     tbActorRef m_tracked;
+    uint8 m_scrolling = 0;
+    uint8 m_pieceSpawned = 0;
+    f32 m_gapCount = 0.0f;
+    tbActorRef m_lastTakeOff;
 };
