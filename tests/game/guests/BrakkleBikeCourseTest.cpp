@@ -64,7 +64,7 @@ protected:
     }
 
     PlayerTestScreen m_screen;
-    std::unique_ptr<BrakkleBikeManager> m_course = std::make_unique<BrakkleBikeManager>();
+    std::unique_ptr<BrakkleBikeManager> m_course = std::make_unique<BrakkleBikeManager>(&m_screen.Env());
 };
 
 TEST_F(BrakkleBikeCourseTest, PiecesPlayTheirKindsSequenceAndTakeTheirSizeFromTheFrame) {

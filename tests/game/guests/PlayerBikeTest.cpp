@@ -55,7 +55,7 @@ protected:
         m_screen.Env().LoadLevel("course.lvb");
         // The course places its own pieces; the player points are the vehicles' to read.
         m_screen.Env().GetSpawnManager()->SetEnabled(false);
-        m_course = std::make_unique<BrakkleBikeManager>();
+        m_course = std::make_unique<BrakkleBikeManager>(&m_screen.Env());
         ASSERT_GT(BrakkleBikeManager::PlaceCourse(&m_screen.Env()), 0);
     }
     /// A bike made at the course's "bike" point, riding.

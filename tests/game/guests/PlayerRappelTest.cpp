@@ -54,7 +54,7 @@ protected:
         m_screen.Reset(gkEnv::kMode_Stage);
         m_screen.Env().LoadLevel("course.lvb");
         m_screen.Env().GetSpawnManager()->SetEnabled(false);
-        m_course = std::make_unique<BrakkleBikeManager>();
+        m_course = std::make_unique<BrakkleBikeManager>(&m_screen.Env());
         BrakkleBikeManager::PlaceCourse(&m_screen.Env());
         m_screen.Camera().SetPosition(tbVector3(10.0f, 0.0f, 0.0f));
     }
