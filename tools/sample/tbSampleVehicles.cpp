@@ -55,10 +55,12 @@ std::vector<uint8> BikeObjectsBundle() {
         const int32 seq = w.AddSequence(o.name);
         for (int32 i = 0; i < o.frames; ++i) {
             const uint32 tint = uint32(i) * 0x202020u;
-            w.AddSequenceFrame(seq,
-                               w.AddFrame(Writer::SolidPicture(o.width, o.height, o.colour + tint),
-                                          -f32(o.width) * 0.5f, -f32(o.height)),
-                               1.0f);
+            const int32 frame = w.AddFrame(Writer::SolidPicture(o.width, o.height, o.colour + tint),
+                                           -f32(o.width) * 0.5f, -f32(o.height));
+            // The box it strikes with covers the picture.
+            w.AddFrameNode(frame, Writer::Node::Rect("attack_collision", 0.0f, f32(o.height) * 0.5f,
+                                                     f32(o.width) * 0.5f, f32(o.height) * 0.5f));
+            w.AddSequenceFrame(seq, frame, 1.0f);
         }
     }
     return w.Build();
