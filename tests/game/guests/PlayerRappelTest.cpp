@@ -170,7 +170,8 @@ TEST_F(PlayerRappelTest, TheFinalFallLandsOnABikeThatTakesThePlayerOver) {
 }
 
 TEST(BrakkleRappelManagerTest, CountsBoundObjectsAndBlendsOnTheFirstAndTheLast) {
-    BrakkleRappelManager manager;
+    PlayerTestScreen screen;
+    BrakkleRappelManager manager(&screen.Env(), nullptr);
     EXPECT_EQ(CameraBoundComponent::GetCounter(), &manager);
     manager.AddBoundObject();
     manager.AddBoundObject();
