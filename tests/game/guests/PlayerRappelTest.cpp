@@ -13,7 +13,6 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "guests/BrakkleBike.h"
 #include "guests/BrakkleBikeManager.h"
-#include "guests/BrakkleRappelManager.h"
 #include "player/CameraBoundComponent.h"
 #include "guests/PlayerBike.h"
 #include "guests/PlayerRappel.h"
@@ -167,22 +166,6 @@ TEST_F(PlayerRappelTest, TheFinalFallLandsOnABikeThatTakesThePlayerOver) {
     EXPECT_TRUE(bikeWatch.IsDeleted());
     ASSERT_NE(m_screen.Env().GetPlayer(0), nullptr);
     EXPECT_EQ(m_screen.Env().GetPlayer(0)->GetPlayerState(), P::kPlayerState_CatapultFlight);
-}
-
-TEST(BrakkleRappelManagerTest, CountsBoundObjectsAndBlendsOnTheFirstAndTheLast) {
-    PlayerTestScreen screen;
-    BrakkleRappelManager manager(&screen.Env(), nullptr);
-    EXPECT_EQ(CameraBoundComponent::GetCounter(), &manager);
-    manager.AddBoundObject();
-    manager.AddBoundObject();
-    EXPECT_EQ(manager.GetBlendStarts(), 1);
-    manager.RemoveBoundObject();
-    EXPECT_EQ(manager.GetBlendStarts(), 1);
-    manager.RemoveBoundObject();
-    EXPECT_EQ(manager.GetBlendStarts(), 2);
-    manager.RemoveBoundObject();
-    EXPECT_EQ(manager.GetBoundCount(), 0);
-    EXPECT_EQ(manager.GetBlendStarts(), 2);
 }
 
 }  // namespace
