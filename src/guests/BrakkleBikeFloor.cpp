@@ -76,8 +76,9 @@ bool BrakkleBikeFloor::EdgePoint(f32 y, tbVector3* out) const {
     if (!nodes || span == 0.0f) {
         if (!g_brakkleBikeFloorNodesLogged) {
             g_brakkleBikeFloorNodesLogged = true;
-            tbLog("BrakkleBikeFloor: an edge piece has no \"bottom\" and \"top\" nodes one above the other; it "
-                  "answers its position\n");
+            tbLog(
+                "BrakkleBikeFloor: an edge piece has no \"bottom\" and \"top\" nodes one above the other; it "
+                "answers its position\n");
         }
         return false;
     }

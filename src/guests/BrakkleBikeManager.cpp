@@ -15,6 +15,7 @@
 #include "guests/BrakkleBike.h"
 #include "guests/BrakkleBikeFloor.h"
 #include "guests/BrakkleBikeObject.h"
+#include "guests/GuestSectionPlayers.h"
 #include "guests/PlayerBike.h"
 #include "guests/VehicleHandOver.h"
 #include "math/tbRandom.h"
@@ -63,76 +64,84 @@ struct BrakklePatternRow {
     f32 delay, paramA, paramB, xOffset;
 };
 
-constexpr int32 M = BrakkleBikeManager::kLane_Middle, H = BrakkleBikeManager::kLane_High,
-                L = BrakkleBikeManager::kLane_Low, B = BrakkleBikeManager::kLane_Bottom,
-                T = BrakkleBikeManager::kLane_Top, Q = BrakkleBikeManager::kLane_Q, R = BrakkleBikeManager::kLane_R;
-constexpr f32 r = kBrakkleRandR, r2 = kBrakkleRandR2;
+// The lanes and drawn values as the pattern rows write them.
+constexpr int32 kBkM = BrakkleBikeManager::kLane_Middle, kBkH = BrakkleBikeManager::kLane_High,
+                kBkL = BrakkleBikeManager::kLane_Low, kBkB = BrakkleBikeManager::kLane_Bottom,
+                kBkT = BrakkleBikeManager::kLane_Top, kBkQ = BrakkleBikeManager::kLane_Q,
+                kBkR = BrakkleBikeManager::kLane_R;
+constexpr f32 kBkRr = kBrakkleRandR, kBkR2 = kBrakkleRandR2;
 
-constexpr BrakklePatternRow kBrakklePattern0[] = {{9, M, 2, 0, 0, 0}, {2, M, 0, 0, 0, 0}};
-constexpr BrakklePatternRow kBrakklePattern1[] = {{1, M, 2, 0, 0, 0}};
-constexpr BrakklePatternRow kBrakklePattern2[] = {{3, M, 1, 0, 0, 0}};
+constexpr BrakklePatternRow kBrakklePattern0[] = {{9, kBkM, 2, 0, 0, 0}, {2, kBkM, 0, 0, 0, 0}};
+constexpr BrakklePatternRow kBrakklePattern1[] = {{1, kBkM, 2, 0, 0, 0}};
+constexpr BrakklePatternRow kBrakklePattern2[] = {{3, kBkM, 1, 0, 0, 0}};
 constexpr BrakklePatternRow kBrakklePattern8[] = {
-    {7, H, 1.6f, 1, 0, 0}, {7, L, 1.6f, 1, 0, 0}, {7, H, 1.6f, 1, 0, 0}, {7, L, 1.6f, 1, 0, 0},
-    {7, H, 1.6f, 1, 0, 0}, {7, L, 1.6f, 1, 0, 0}, {7, L, 1.1f, 1, 0, 0}, {7, H, 1.1f, 1, 0, 0},
-    {7, H, 1.1f, 1, 0, 0}, {8, M, 1.6f, 1, 0, 0}, {7, L, 1.1f, 1, 0, 0}, {7, H, 1.1f, 1, 0, 0},
-    {8, M, 1.1f, 1, 0, 0}, {8, M, 1.1f, 1, 0, 0}, {8, M, 1.1f, 1, 0, 0}, {7, H, 1.6f, 0.7f, 0, 0},
-    {7, L, 0.7f, 0.7f, 0, 0}, {7, H, 0.7f, 0.7f, 0, 0}};
+    {7, kBkH, 1.6f, 1, 0, 0},    {7, kBkL, 1.6f, 1, 0, 0},   {7, kBkH, 1.6f, 1, 0, 0}, {7, kBkL, 1.6f, 1, 0, 0},
+    {7, kBkH, 1.6f, 1, 0, 0},    {7, kBkL, 1.6f, 1, 0, 0},   {7, kBkL, 1.1f, 1, 0, 0}, {7, kBkH, 1.1f, 1, 0, 0},
+    {7, kBkH, 1.1f, 1, 0, 0},    {8, kBkM, 1.6f, 1, 0, 0},   {7, kBkL, 1.1f, 1, 0, 0}, {7, kBkH, 1.1f, 1, 0, 0},
+    {8, kBkM, 1.1f, 1, 0, 0},    {8, kBkM, 1.1f, 1, 0, 0},   {8, kBkM, 1.1f, 1, 0, 0}, {7, kBkH, 1.6f, 0.7f, 0, 0},
+    {7, kBkL, 0.7f, 0.7f, 0, 0}, {7, kBkH, 0.7f, 0.7f, 0, 0}};
 constexpr BrakklePatternRow kBrakklePattern9[] = {
-    {10, M, 0.7f, 0.7f, 0.5f, 0}, {8, M, 0.7f, 0.7f, 0, 0},    {10, M, 0.7f, 0.7f, 1, 0},
-    {8, M, 0.7f, 0.7f, 0, 0},     {8, M, 1, 0.7f, 0, 0},       {10, M, 0.7f, 0.7f, 1, 0},
-    {7, H, 0.7f, 0.7f, 0, 0},     {7, L, 0.7f, 0.7f, 0, 0},    {7, H, 0.7f, 0.7f, 0, 0},
-    {10, M, 0.7f, 0.7f, 1.5f, 0}, {7, H, 0.7f, 0.7f, 0, 0},    {7, L, 0.7f, 0.7f, 0, 0},
-    {7, H, 0.7f, 0.7f, 0, 0},     {7, L, 0.7f, 0.7f, 0, 0},    {7, H, 0.7f, 0.7f, 0, 0},
-    {7, L, 0.7f, 0.7f, 0, 0},     {10, M, 0.7f, 0.7f, 2, 0},   {8, M, 0.7f, 0.7f, 0, 0},
-    {8, M, 0.9f, 0.7f, 0, 0},     {5, M, 0.9f, 0.7f, 0, 0}};
+    {10, kBkM, 0.7f, 0.7f, 0.5f, 0}, {8, kBkM, 0.7f, 0.7f, 0, 0},  {10, kBkM, 0.7f, 0.7f, 1, 0},
+    {8, kBkM, 0.7f, 0.7f, 0, 0},     {8, kBkM, 1, 0.7f, 0, 0},     {10, kBkM, 0.7f, 0.7f, 1, 0},
+    {7, kBkH, 0.7f, 0.7f, 0, 0},     {7, kBkL, 0.7f, 0.7f, 0, 0},  {7, kBkH, 0.7f, 0.7f, 0, 0},
+    {10, kBkM, 0.7f, 0.7f, 1.5f, 0}, {7, kBkH, 0.7f, 0.7f, 0, 0},  {7, kBkL, 0.7f, 0.7f, 0, 0},
+    {7, kBkH, 0.7f, 0.7f, 0, 0},     {7, kBkL, 0.7f, 0.7f, 0, 0},  {7, kBkH, 0.7f, 0.7f, 0, 0},
+    {7, kBkL, 0.7f, 0.7f, 0, 0},     {10, kBkM, 0.7f, 0.7f, 2, 0}, {8, kBkM, 0.7f, 0.7f, 0, 0},
+    {8, kBkM, 0.9f, 0.7f, 0, 0},     {5, kBkM, 0.9f, 0.7f, 0, 0}};
 constexpr BrakklePatternRow kBrakklePattern10[] = {
-    {7, H, 0.7f, 0.7f, 0, 0},   {7, L, 0.7f, 0.7f, 0, 0},   {7, H, 0.7f, 0.7f, 0, 0},    {7, L, 0.7f, 0.7f, 0, 0},
-    {7, H, 1.2f, 0.55f, 0, 0},  {7, L, 0.55f, 0.55f, 0, 0}, {7, H, 0.55f, 0.55f, 0, 0},  {7, L, 0.55f, 0.55f, 0, 0},
-    {8, M, 0.9f, 0.7f, 0, 0},   {8, M, 0.9f, 0.7f, 0, 0},   {8, M, 0.9f, 0.7f, 0, 0},    {5, M, 1.2f, 0.7f, 0, 0},
-    {11, M, 1.2f, 1, 2.5f, 0},  {12, H, 2, 1.7f, r, 0},     {12, L, 2, 1.7f, r, 0},      {12, L, 2, 1.7f, r, 0},
-    {8, M, 0.7f, 0.7f, 0, 0},   {12, H, 2, 1.7f, r, 0},     {12, L, 2, 1.7f, r, 0},      {11, M, 2.2f, 1, 3, 0},
-    {8, M, 0.7f, 0.7f, 0, 0},   {7, M, 0.9f, 0.7f, 0, 0}};
+    {7, kBkH, 0.7f, 0.7f, 0, 0},   {7, kBkL, 0.7f, 0.7f, 0, 0},   {7, kBkH, 0.7f, 0.7f, 0, 0},
+    {7, kBkL, 0.7f, 0.7f, 0, 0},   {7, kBkH, 1.2f, 0.55f, 0, 0},  {7, kBkL, 0.55f, 0.55f, 0, 0},
+    {7, kBkH, 0.55f, 0.55f, 0, 0}, {7, kBkL, 0.55f, 0.55f, 0, 0}, {8, kBkM, 0.9f, 0.7f, 0, 0},
+    {8, kBkM, 0.9f, 0.7f, 0, 0},   {8, kBkM, 0.9f, 0.7f, 0, 0},   {5, kBkM, 1.2f, 0.7f, 0, 0},
+    {11, kBkM, 1.2f, 1, 2.5f, 0},  {12, kBkH, 2, 1.7f, kBkRr, 0}, {12, kBkL, 2, 1.7f, kBkRr, 0},
+    {12, kBkL, 2, 1.7f, kBkRr, 0}, {8, kBkM, 0.7f, 0.7f, 0, 0},   {12, kBkH, 2, 1.7f, kBkRr, 0},
+    {12, kBkL, 2, 1.7f, kBkRr, 0}, {11, kBkM, 2.2f, 1, 3, 0},     {8, kBkM, 0.7f, 0.7f, 0, 0},
+    {7, kBkM, 0.9f, 0.7f, 0, 0}};
 constexpr BrakklePatternRow kBrakklePattern11[] = {
-    {10, M, 0.6f, 0.6f, 0.5f, 0},  {10, M, 0.5f, 0.6f, 0.5f, 0},  {10, M, 0.5f, 0.6f, 0.5f, 0},
-    {8, M, 0.9f, 0.7f, 0, 0},      {8, M, 0.9f, 0.7f, 0, 0},      {10, B, 0.9f, 0.7f, 2.5f, 0},
-    {5, M, 0.7f, 0.7f, 0, 0},      {5, M, 0.7f, 0.7f, 0, 0},      {11, M, 1, 0.7f, 3, 0},
-    {13, M, 3, 2.5f, 0.8f, 0},     {13, M, 1, 2.5f, 0.8f, 0},     {13, T, 0.6f, 5, 0.8f, 0},
-    {13, M, 2, 1.25f, 0.6f, 0},    {10, M, 1.5f, 0.7f, 1, 0},     {0, M, 1.5f, 0.7f, 0.65f, 0},
-    {0, M, 0.7f, 0.7f, 0.65f, 0},  {0, M, 0.7f, 0.7f, 0.65f, 0},  {0, M, 0.7f, 0.7f, 0.65f, 0},
-    {0, M, 0.7f, 0.7f, 0.65f, 0},  {12, H, 0.7f, 0.7f, r, 0}};
+    {10, kBkM, 0.6f, 0.6f, 0.5f, 0}, {10, kBkM, 0.5f, 0.6f, 0.5f, 0}, {10, kBkM, 0.5f, 0.6f, 0.5f, 0},
+    {8, kBkM, 0.9f, 0.7f, 0, 0},     {8, kBkM, 0.9f, 0.7f, 0, 0},     {10, kBkB, 0.9f, 0.7f, 2.5f, 0},
+    {5, kBkM, 0.7f, 0.7f, 0, 0},     {5, kBkM, 0.7f, 0.7f, 0, 0},     {11, kBkM, 1, 0.7f, 3, 0},
+    {13, kBkM, 3, 2.5f, 0.8f, 0},    {13, kBkM, 1, 2.5f, 0.8f, 0},    {13, kBkT, 0.6f, 5, 0.8f, 0},
+    {13, kBkM, 2, 1.25f, 0.6f, 0},   {10, kBkM, 1.5f, 0.7f, 1, 0},    {0, kBkM, 1.5f, 0.7f, 0.65f, 0},
+    {0, kBkM, 0.7f, 0.7f, 0.65f, 0}, {0, kBkM, 0.7f, 0.7f, 0.65f, 0}, {0, kBkM, 0.7f, 0.7f, 0.65f, 0},
+    {0, kBkM, 0.7f, 0.7f, 0.65f, 0}, {12, kBkH, 0.7f, 0.7f, kBkRr, 0}};
 constexpr BrakklePatternRow kBrakklePattern12[] = {
-    {7, H, 0.65f, 0, 0, 2.4f}, {7, L, 0.65f, 0, 0, 2.4f}, {7, H, 0.6f, 0, 0, 2.4f},  {7, L, 0.6f, 0, 0, 2.4f},
-    {7, H, 0.55f, 0, 0, 2.4f}, {7, L, 0.55f, 0, 0, 2.4f}, {7, H, 0.55f, 0, 0, 2.4f}, {7, L, 0.55f, 0, 0, 2.4f},
-    {7, H, 0.5f, 0, 0, 2.4f},  {7, L, 0.5f, 0, 0, 2.4f},  {7, H, 0.5f, 0, 0, 2.4f},  {7, L, 0.5f, 0, 0, 2.4f},
-    {7, H, 0.5f, 0, 0, 2.4f},  {7, L, 0.5f, 0, 0, 2.4f},  {7, H, 0.5f, 0, 0, 2.4f},  {7, L, 0.5f, 0, 0, 2.4f},
-    {7, H, 0.5f, 0, 0, 2.4f},  {7, L, 0.5f, 0, 0, 2.4f},  {7, H, 0.5f, 0, 0, 2.4f},  {7, L, 0.5f, 0, 0, 2.4f},
-    {8, M, 0.7f, 0.7f, 0, 0},  {8, M, 0.9f, 0.7f, 0, 0},  {12, H, 1, 1, 9, 0},       {12, L, 0, 1, 9, 0}};
+    {7, kBkH, 0.65f, 0, 0, 2.4f}, {7, kBkL, 0.65f, 0, 0, 2.4f}, {7, kBkH, 0.6f, 0, 0, 2.4f},
+    {7, kBkL, 0.6f, 0, 0, 2.4f},  {7, kBkH, 0.55f, 0, 0, 2.4f}, {7, kBkL, 0.55f, 0, 0, 2.4f},
+    {7, kBkH, 0.55f, 0, 0, 2.4f}, {7, kBkL, 0.55f, 0, 0, 2.4f}, {7, kBkH, 0.5f, 0, 0, 2.4f},
+    {7, kBkL, 0.5f, 0, 0, 2.4f},  {7, kBkH, 0.5f, 0, 0, 2.4f},  {7, kBkL, 0.5f, 0, 0, 2.4f},
+    {7, kBkH, 0.5f, 0, 0, 2.4f},  {7, kBkL, 0.5f, 0, 0, 2.4f},  {7, kBkH, 0.5f, 0, 0, 2.4f},
+    {7, kBkL, 0.5f, 0, 0, 2.4f},  {7, kBkH, 0.5f, 0, 0, 2.4f},  {7, kBkL, 0.5f, 0, 0, 2.4f},
+    {7, kBkH, 0.5f, 0, 0, 2.4f},  {7, kBkL, 0.5f, 0, 0, 2.4f},  {8, kBkM, 0.7f, 0.7f, 0, 0},
+    {8, kBkM, 0.9f, 0.7f, 0, 0},  {12, kBkH, 1, 1, 9, 0},       {12, kBkL, 0, 1, 9, 0}};
 constexpr BrakklePatternRow kBrakklePattern13[] = {
-    {7, H, 1.6f, 1, 0, 0},   {7, L, 1.6f, 1, 0, 0}, {7, H, 1.6f, 1, 0, 0}, {7, L, 1.6f, 1, 0, 0},
-    {7, H, 1.6f, 1, 0, 0},   {7, L, 1.6f, 1, 0, 0}, {10, M, 1.6f, 1, 0.5f, 0}, {8, M, 1.6f, 1, 0, 0},
-    {7, L, 1.1f, 1, 0, 0},   {7, H, 1.1f, 1, 0, 0}, {7, L, 1.1f, 1, 0, 0}, {7, H, 1.1f, 1, 0, 0},
-    {7, H, 1.1f, 1, 0, 0},   {7, L, 1.1f, 1, 0, 0}, {7, L, 1.1f, 1, 0, 0}, {8, M, 1.1f, 1, 0, 0},
-    {8, M, 1.1f, 1, 0, 0},   {10, M, 1.1f, 1, 1, 0}};
+    {7, kBkH, 1.6f, 1, 0, 0}, {7, kBkL, 1.6f, 1, 0, 0}, {7, kBkH, 1.6f, 1, 0, 0},     {7, kBkL, 1.6f, 1, 0, 0},
+    {7, kBkH, 1.6f, 1, 0, 0}, {7, kBkL, 1.6f, 1, 0, 0}, {10, kBkM, 1.6f, 1, 0.5f, 0}, {8, kBkM, 1.6f, 1, 0, 0},
+    {7, kBkL, 1.1f, 1, 0, 0}, {7, kBkH, 1.1f, 1, 0, 0}, {7, kBkL, 1.1f, 1, 0, 0},     {7, kBkH, 1.1f, 1, 0, 0},
+    {7, kBkH, 1.1f, 1, 0, 0}, {7, kBkL, 1.1f, 1, 0, 0}, {7, kBkL, 1.1f, 1, 0, 0},     {8, kBkM, 1.1f, 1, 0, 0},
+    {8, kBkM, 1.1f, 1, 0, 0}, {10, kBkM, 1.1f, 1, 1, 0}};
 constexpr BrakklePatternRow kBrakklePattern14[] = {
-    {11, M, 0.7f, 0.7f, 1, 0}, {8, M, 1.1f, 1, 0, 0},    {11, M, 1.3f, 1, 1.5f, 0}, {8, M, 1.1f, 1, 0, 0},
-    {12, H, 1, 1.7f, 9, 0},    {12, L, 1.5f, 1.7f, 9, 0}, {12, H, 1.5f, 1.7f, 9, 0}, {12, L, 1.5f, 1.7f, 9, 0},
-    {8, M, 2.1f, 1, 0, 0},     {5, M, 1.4f, 0.7f, 0, 0},  {11, M, 1.4f, 0.7f, 2, 0}};
+    {11, kBkM, 0.7f, 0.7f, 1, 0}, {8, kBkM, 1.1f, 1, 0, 0},     {11, kBkM, 1.3f, 1, 1.5f, 0},
+    {8, kBkM, 1.1f, 1, 0, 0},     {12, kBkH, 1, 1.7f, 9, 0},    {12, kBkL, 1.5f, 1.7f, 9, 0},
+    {12, kBkH, 1.5f, 1.7f, 9, 0}, {12, kBkL, 1.5f, 1.7f, 9, 0}, {8, kBkM, 2.1f, 1, 0, 0},
+    {5, kBkM, 1.4f, 0.7f, 0, 0},  {11, kBkM, 1.4f, 0.7f, 2, 0}};
 constexpr BrakklePatternRow kBrakklePattern15[] = {
-    {13, M, 0.5f, 2.5f, 0.8f, 0}, {13, M, 1, 2.5f, 0.8f, 0},   {13, T, 0.6f, 5, 0.8f, 0},
-    {13, M, 2, 1.25f, 0.6f, 0},   {10, M, 2.2f, 0.7f, 2, 0},   {7, L, 0.65f, 0.65f, 0, 0},
-    {7, H, 0.65f, 0.65f, 0, 0},   {7, L, 0.65f, 0.65f, 0, 0},  {7, H, 0.65f, 0.65f, 0, 0},
-    {7, L, 0.65f, 0.65f, 0, 0},   {7, H, 0.65f, 0.65f, 0, 0},  {7, L, 0.65f, 0.65f, 0, 0},
-    {7, H, 0.65f, 0.65f, 0, 0},   {13, M, 0.5f, 2.5f, 0.8f, 0}, {8, M, 1.5f, 0.7f, 0, 0},
-    {8, M, 1.1f, 0.7f, 0, 0},     {5, M, 1.1f, 0.7f, 0, 0},    {11, M, 1, 0.7f, 2.5f, 0}};
+    {13, kBkM, 0.5f, 2.5f, 0.8f, 0}, {13, kBkM, 1, 2.5f, 0.8f, 0},    {13, kBkT, 0.6f, 5, 0.8f, 0},
+    {13, kBkM, 2, 1.25f, 0.6f, 0},   {10, kBkM, 2.2f, 0.7f, 2, 0},    {7, kBkL, 0.65f, 0.65f, 0, 0},
+    {7, kBkH, 0.65f, 0.65f, 0, 0},   {7, kBkL, 0.65f, 0.65f, 0, 0},   {7, kBkH, 0.65f, 0.65f, 0, 0},
+    {7, kBkL, 0.65f, 0.65f, 0, 0},   {7, kBkH, 0.65f, 0.65f, 0, 0},   {7, kBkL, 0.65f, 0.65f, 0, 0},
+    {7, kBkH, 0.65f, 0.65f, 0, 0},   {13, kBkM, 0.5f, 2.5f, 0.8f, 0}, {8, kBkM, 1.5f, 0.7f, 0, 0},
+    {8, kBkM, 1.1f, 0.7f, 0, 0},     {5, kBkM, 1.1f, 0.7f, 0, 0},     {11, kBkM, 1, 0.7f, 2.5f, 0}};
 constexpr BrakklePatternRow kBrakklePattern16[] = {
-    {7, L, 1.55f, 0.55f, 0, 0}, {7, H, 0.55f, 0.55f, 0, 0}, {7, L, 0.55f, 0.55f, 0, 0}, {7, H, 0.55f, 0.55f, 0, 0},
-    {7, L, 0.55f, 0.55f, 0, 0}, {7, H, 0.55f, 0.55f, 0, 0}, {7, L, 0.55f, 0.55f, 0, 0}, {7, H, 0.55f, 0.55f, 0, 0},
-    {7, L, 0.55f, 0.55f, 0, 0}, {7, H, 0.55f, 0.55f, 0, 0}, {7, L, 0.55f, 0.55f, 0, 0}, {7, H, 0.55f, 0.55f, 0, 0},
-    {12, H, 1, 1, 9, 0},        {12, L, 0, 1, 9, 0}};
-constexpr BrakklePatternRow kBrakklePattern25[] = {{8, M, 4, 1, 0, 0}};
-constexpr BrakklePatternRow kBrakklePattern26[] = {{6, Q, 2.5f, 1, 0, 0}};
-constexpr BrakklePatternRow kBrakklePattern29[] = {{10, R, 2.5f, 1, r2, 0}};
-constexpr BrakklePatternRow kBrakklePattern30[] = {{10, M, 2.5f, 1, r2, 0}};
+    {7, kBkL, 1.55f, 0.55f, 0, 0}, {7, kBkH, 0.55f, 0.55f, 0, 0}, {7, kBkL, 0.55f, 0.55f, 0, 0},
+    {7, kBkH, 0.55f, 0.55f, 0, 0}, {7, kBkL, 0.55f, 0.55f, 0, 0}, {7, kBkH, 0.55f, 0.55f, 0, 0},
+    {7, kBkL, 0.55f, 0.55f, 0, 0}, {7, kBkH, 0.55f, 0.55f, 0, 0}, {7, kBkL, 0.55f, 0.55f, 0, 0},
+    {7, kBkH, 0.55f, 0.55f, 0, 0}, {7, kBkL, 0.55f, 0.55f, 0, 0}, {7, kBkH, 0.55f, 0.55f, 0, 0},
+    {12, kBkH, 1, 1, 9, 0},        {12, kBkL, 0, 1, 9, 0}};
+constexpr BrakklePatternRow kBrakklePattern25[] = {{8, kBkM, 4, 1, 0, 0}};
+constexpr BrakklePatternRow kBrakklePattern26[] = {{6, kBkQ, 2.5f, 1, 0, 0}};
+constexpr BrakklePatternRow kBrakklePattern29[] = {{10, kBkR, 2.5f, 1, kBkR2, 0}};
+constexpr BrakklePatternRow kBrakklePattern30[] = {{10, kBkM, 2.5f, 1, kBkR2, 0}};
 
 struct BrakklePattern {
     int32 number;
@@ -140,7 +149,8 @@ struct BrakklePattern {
     int32 count;
 };
 
-#define BRAKKLE_PATTERN(n, rows) {n, rows, int32(sizeof(rows) / sizeof(rows[0]))}
+#define BRAKKLE_PATTERN(n, rows) \
+    { n, rows, int32(sizeof(rows) / sizeof(rows[0])) }
 constexpr BrakklePattern kBrakklePatterns[] = {
     BRAKKLE_PATTERN(0, kBrakklePattern0),   BRAKKLE_PATTERN(1, kBrakklePattern1),
     BRAKKLE_PATTERN(2, kBrakklePattern2),   BRAKKLE_PATTERN(8, kBrakklePattern8),
@@ -187,8 +197,7 @@ int32 BrakklePlacePieces(gkEnv* screen, tbSpawnManager* spawns, uint32 type) {
 
 // --- Life ---------------------------------------------------------------------------------------
 
-BrakkleBikeManager::BrakkleBikeManager(tbEnv* env, tbSpawnPoint* spawnPoint)
-    : tbActor(env, nullptr), m_state(this) {
+BrakkleBikeManager::BrakkleBikeManager(tbEnv* env, tbSpawnPoint* spawnPoint) : tbActor(env, nullptr), m_state(this) {
     Init(env, spawnPoint);
     tbSpawnPoint* bike = BikeCourseSpawns::Find(env, BikeCourseSpawns::kBike);
     if (!bike) {
@@ -267,7 +276,9 @@ BrakkleBikeFloor* BrakkleBikeManager::GetLastTakeOffPiece() const {
 
 void BrakkleBikeManager::SetLastTakeOffPiece(BrakkleBikeFloor* piece) { m_lastTakeOff.Set(piece); }
 
-BrakkleBikeFloor* BrakkleBikeManager::GetLastPiece() const { return dynamic_cast<BrakkleBikeFloor*>(m_lastPiece.Get()); }
+BrakkleBikeFloor* BrakkleBikeManager::GetLastPiece() const {
+    return dynamic_cast<BrakkleBikeFloor*>(m_lastPiece.Get());
+}
 
 void BrakkleBikeManager::SetScrollSpeed(f32 speed) {
     m_scrollSpeed = speed;
@@ -489,16 +500,6 @@ bool BrakkleBikeManager::AnyGoalCrossed() const {
     return false;
 }
 
-bool BrakkleBikeManager::ArePlayersOut() const {
-    const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv());
-    if (!screen || screen->GetActiveCount() == 0) return false;
-    for (int32 i = 0; i < screen->GetActiveCount(); ++i) {
-        const gkEnvPlayer* player = screen->GetActivePlayer(i);
-        if (player && !player->IsInDeathState()) return false;
-    }
-    return true;
-}
-
 void BrakkleBikeManager::RequestRiderStates(int32 state) {
     const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv());
     if (!screen) return;
@@ -667,16 +668,10 @@ void BrakkleBikeManager::OnEnterState() {
         case kState_Cleared: {
             SetScrollSpeed(m_targetSpeed * 1.3f);
             RequestRiderStates(PlayerBike::kState_EndOfCourse);
+            GuestSectionPlayers::SetControl(GetEnv(), false);
             if (screen) {
-                for (int32 i = 0; i < screen->GetActiveCount(); ++i)
-                    if (gkEnvPlayer* player = screen->GetActivePlayer(i)) player->SetInputEnabled(false);
                 screen->SetSpeedFactor(0.1f);
-                if (screen->IsModeChallenge() && screen->GetChallengeManager()) {
-                    screen->GetChallengeManager()->ShowClear(false);
-                    if (Player* first = dynamic_cast<Player*>(screen->GetActivePlayer(0))) first->PlayCampaignSound();
-                } else if (s_clearedHook) {
-                    s_clearedHook(this);
-                }
+                if (!GuestSectionPlayers::ShowChallengeClear(GetEnv()) && s_clearedHook) s_clearedHook(this);
             }
             break;
         }
@@ -710,7 +705,7 @@ void BrakkleBikeManager::UpdateState() {
             SetScrollSpeed(m_rampStart + (m_targetSpeed - m_rampStart) * m_speedRamp.m_value);
             m_speedRamp.Update(m_state.GetDeltaTime());
             UpdateCourse();
-            if (ArePlayersOut()) {
+            if (GuestSectionPlayers::AreAllOut(GetEnv())) {
                 m_state.SetState(kState_PlayersOut);
             } else if (GuestState() == kGuestState_Dying) {
                 m_state.SetState(kState_GuestBeaten);
@@ -751,7 +746,7 @@ void BrakkleBikeManager::UpdateState() {
             if (GuestState() == kGuestState_Beaten) SetScrollSpeed(m_targetSpeed);
             if (AnyGoalCrossed()) {
                 m_state.SetState(kState_Cleared);
-            } else if (ArePlayersOut()) {
+            } else if (GuestSectionPlayers::AreAllOut(GetEnv())) {
                 m_state.SetState(kState_PlayersOut);
             }
             break;

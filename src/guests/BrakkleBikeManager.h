@@ -179,7 +179,6 @@ private:
     void AdvanceSection();
     void RestartSpeedRamp(f32 start);
     f32 ViewEdge() const;
-    bool ArePlayersOut() const;
     bool AnyGoalCrossed() const;
     int32 GuestState() const;
     void SetGuestState(int32 state);

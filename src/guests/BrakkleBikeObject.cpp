@@ -62,14 +62,10 @@ struct BrakkleObjectLook {
 };
 
 constexpr BrakkleObjectLook kBrakkleObjectLooks[BrakkleBikeObject::kKindCount] = {
-    {BrakkleBikeObject::kBundle, "dominoFloating", 1.6f},
-    {BrakkleBikeObject::kBundle, "dominoShort", 0.773333f},
-    {BrakkleBikeObject::kBundle, "dominoTall", 0.773333f},
-    {BrakkleBikeObject::kBundle, "dominoWide", 1.6f},
-    {BrakkleBikeObject::kBundle, "goalPost", 1.6f},
-    {BrakkleBikeObject::kBundle, "ramp", 0.72f},
-    {BrakkleBikeObject::kBundle, "rampFloating", 0.72f},
-    {BrakkleBikeObject::kRatBundle, "holdingDomino", 0.533333f},
+    {BrakkleBikeObject::kBundle, "dominoFloating", 1.6f},  {BrakkleBikeObject::kBundle, "dominoShort", 0.773333f},
+    {BrakkleBikeObject::kBundle, "dominoTall", 0.773333f}, {BrakkleBikeObject::kBundle, "dominoWide", 1.6f},
+    {BrakkleBikeObject::kBundle, "goalPost", 1.6f},        {BrakkleBikeObject::kBundle, "ramp", 0.72f},
+    {BrakkleBikeObject::kBundle, "rampFloating", 0.72f},   {BrakkleBikeObject::kRatBundle, "holdingDomino", 0.533333f},
     {BrakkleBikeObject::kBouncerBundle, "idle", 0.3f},
 };
 

@@ -17,6 +17,7 @@
 #include "framework/gkEnvChallenge.h"
 #include "guests/BikeCourseSpawns.h"
 #include "guests/BrakkleBikeManager.h"
+#include "guests/GuestSectionPlayers.h"
 #include "guests/PlayerBike.h"
 #include "guests/PlayerRappel.h"
 #include "guests/VehicleHandOver.h"
@@ -61,36 +62,52 @@ struct BrakkleRappelWave {
     f32 endDistance, endSpeed;
 };
 
-constexpr int32 kL = 0, kR = 1;
-constexpr BrakkleRappelRow kBrakkleWave0[] = {{14, kL, 0, 0}, {14, kR, 0, 0}, {13, kL, 0, 2.7f}, {13, kR, 0, 0}};
-constexpr BrakkleRappelRow kBrakkleWave1[] = {{0, kR, 0, 8}, {1, kL, 0, 11.2f}};
-constexpr BrakkleRappelRow kBrakkleWave2[] = {{2, kR, 0, 6.4f}, {2, kL, 0, 6.4f}};
-constexpr BrakkleRappelRow kBrakkleWave3[] = {{9, kR, 0, 0}, {9, kL, 0, 5.6f}, {9, kR, 0, 5.6f}, {11, kL, 12.8f, 0}};
-constexpr BrakkleRappelRow kBrakkleWave4[] = {{9, kL, 0, 0}, {9, kL, 0, 11.2f}};
+constexpr int32 kBrakkleRappelLeft = 0, kBrakkleRappelRight = 1;
+constexpr BrakkleRappelRow kBrakkleWave0[] = {{14, kBrakkleRappelLeft, 0, 0},
+                                              {14, kBrakkleRappelRight, 0, 0},
+                                              {13, kBrakkleRappelLeft, 0, 2.7f},
+                                              {13, kBrakkleRappelRight, 0, 0}};
+constexpr BrakkleRappelRow kBrakkleWave1[] = {{0, kBrakkleRappelRight, 0, 8}, {1, kBrakkleRappelLeft, 0, 11.2f}};
+constexpr BrakkleRappelRow kBrakkleWave2[] = {{2, kBrakkleRappelRight, 0, 6.4f}, {2, kBrakkleRappelLeft, 0, 6.4f}};
+constexpr BrakkleRappelRow kBrakkleWave3[] = {{9, kBrakkleRappelRight, 0, 0},
+                                              {9, kBrakkleRappelLeft, 0, 5.6f},
+                                              {9, kBrakkleRappelRight, 0, 5.6f},
+                                              {11, kBrakkleRappelLeft, 12.8f, 0}};
+constexpr BrakkleRappelRow kBrakkleWave4[] = {{9, kBrakkleRappelLeft, 0, 0}, {9, kBrakkleRappelLeft, 0, 11.2f}};
 constexpr BrakkleRappelRow kBrakkleWave5[] = {
-    {10, kL, 0, 8},       {10, kL, 3.2f, 0},     {10, kL, 6.4f, 0},     {10, kL, 9.6f, 0},   {10, kL, 12.8f, 0},
-    {10, kL, 16, 0},      {10, kL, 19.2f, 0},    {1, kR, -19.2f, 4.8f}, {10, kR, 0, 9.6f},   {10, kR, -3.2f, 0},
-    {10, kR, -6.4f, 0},   {10, kR, -9.6f, 0},    {10, kR, -12.8f, 0},   {10, kR, -16, 0},    {10, kR, -19.2f, 0},
-    {1, kL, 19.2f, 4.8f}, {10, kL, 0, 9.6f},     {10, kL, 3.2f, 0},     {10, kL, 6.4f, 0},   {10, kL, 9.6f, 0},
-    {10, kL, 12.8f, 0},   {10, kL, 16, 0},       {10, kL, 19.2f, 0},    {12, kR, -19.2f, 8}};
-constexpr BrakkleRappelRow kBrakkleWave6[] = {{10, kL, 1.6f, 0},   {10, kL, 8, 8},     {1, kR, -4.8f, 0},
-                                              {10, kR, -8, 8},     {10, kR, -1.6f, 8}, {1, kL, 4.8f, 4.8f}};
+    {10, kBrakkleRappelLeft, 0, 8},       {10, kBrakkleRappelLeft, 3.2f, 0},      {10, kBrakkleRappelLeft, 6.4f, 0},
+    {10, kBrakkleRappelLeft, 9.6f, 0},    {10, kBrakkleRappelLeft, 12.8f, 0},     {10, kBrakkleRappelLeft, 16, 0},
+    {10, kBrakkleRappelLeft, 19.2f, 0},   {1, kBrakkleRappelRight, -19.2f, 4.8f}, {10, kBrakkleRappelRight, 0, 9.6f},
+    {10, kBrakkleRappelRight, -3.2f, 0},  {10, kBrakkleRappelRight, -6.4f, 0},    {10, kBrakkleRappelRight, -9.6f, 0},
+    {10, kBrakkleRappelRight, -12.8f, 0}, {10, kBrakkleRappelRight, -16, 0},      {10, kBrakkleRappelRight, -19.2f, 0},
+    {1, kBrakkleRappelLeft, 19.2f, 4.8f}, {10, kBrakkleRappelLeft, 0, 9.6f},      {10, kBrakkleRappelLeft, 3.2f, 0},
+    {10, kBrakkleRappelLeft, 6.4f, 0},    {10, kBrakkleRappelLeft, 9.6f, 0},      {10, kBrakkleRappelLeft, 12.8f, 0},
+    {10, kBrakkleRappelLeft, 16, 0},      {10, kBrakkleRappelLeft, 19.2f, 0},     {12, kBrakkleRappelRight, -19.2f, 8}};
+constexpr BrakkleRappelRow kBrakkleWave6[] = {{10, kBrakkleRappelLeft, 1.6f, 0},   {10, kBrakkleRappelLeft, 8, 8},
+                                              {1, kBrakkleRappelRight, -4.8f, 0},  {10, kBrakkleRappelRight, -8, 8},
+                                              {10, kBrakkleRappelRight, -1.6f, 8}, {1, kBrakkleRappelLeft, 4.8f, 4.8f}};
 constexpr BrakkleRappelRow kBrakkleWave7[] = {
-    {3, kR, -3.2f, 4.8f}, {3, kL, 3.2f, 0},     {10, kL, 0, 0},        {10, kR, 0, 0},     {10, kL, 0, 6.4f},
-    {10, kR, 0, 0},       {10, kL, 0, 6.4f},    {10, kR, 0, 0},        {10, kL, 0, 6.4f},  {10, kR, 0, 0},
-    {10, kL, 0, 6.4f},    {10, kR, 0, 0},       {10, kL, 9.6f, 6.4f},  {10, kR, -9.6f, 0}, {10, kL, 9.6f, 6.4f},
-    {10, kR, -9.6f, 0},   {10, kL, 9.6f, 6.4f}, {10, kR, -9.6f, 0},    {10, kL, 9.6f, 6.4f}, {10, kR, -9.6f, 0},
-    {10, kL, 9.6f, 6.4f}, {10, kR, -9.6f, 0}};
-constexpr BrakkleRappelRow kBrakkleWave8[] = {{1, kR, -3.2f, 6.4f}, {1, kL, 3.2f, 19.2f}};
-constexpr BrakkleRappelRow kBrakkleWave9[] = {{2, kR, 0, 6.4f}, {2, kL, 0, 0}};
-constexpr BrakkleRappelRow kBrakkleWave10[] = {{10, kL, 1.6f, 4.8f}, {10, kR, -8, 9.6f}, {10, kL, 8, 9.6f},
-                                               {10, kR, -1.6f, 9.6f}, {10, kL, 1.6f, 9.6f}, {10, kR, -8, 9.6f},
-                                               {10, kL, 8, 9.6f},    {10, kR, -1.6f, 9.6f}};
-constexpr BrakkleRappelRow kBrakkleWave11[] = {{12, kL, 12.8f, 0}};
-constexpr BrakkleRappelRow kBrakkleWave12[] = {{3, kR, -3.2f, 4.8f}, {3, kL, 3.2f, 11.2f}};
+    {3, kBrakkleRappelRight, -3.2f, 4.8f}, {3, kBrakkleRappelLeft, 3.2f, 0},     {10, kBrakkleRappelLeft, 0, 0},
+    {10, kBrakkleRappelRight, 0, 0},       {10, kBrakkleRappelLeft, 0, 6.4f},    {10, kBrakkleRappelRight, 0, 0},
+    {10, kBrakkleRappelLeft, 0, 6.4f},     {10, kBrakkleRappelRight, 0, 0},      {10, kBrakkleRappelLeft, 0, 6.4f},
+    {10, kBrakkleRappelRight, 0, 0},       {10, kBrakkleRappelLeft, 0, 6.4f},    {10, kBrakkleRappelRight, 0, 0},
+    {10, kBrakkleRappelLeft, 9.6f, 6.4f},  {10, kBrakkleRappelRight, -9.6f, 0},  {10, kBrakkleRappelLeft, 9.6f, 6.4f},
+    {10, kBrakkleRappelRight, -9.6f, 0},   {10, kBrakkleRappelLeft, 9.6f, 6.4f}, {10, kBrakkleRappelRight, -9.6f, 0},
+    {10, kBrakkleRappelLeft, 9.6f, 6.4f},  {10, kBrakkleRappelRight, -9.6f, 0},  {10, kBrakkleRappelLeft, 9.6f, 6.4f},
+    {10, kBrakkleRappelRight, -9.6f, 0}};
+constexpr BrakkleRappelRow kBrakkleWave8[] = {{1, kBrakkleRappelRight, -3.2f, 6.4f},
+                                              {1, kBrakkleRappelLeft, 3.2f, 19.2f}};
+constexpr BrakkleRappelRow kBrakkleWave9[] = {{2, kBrakkleRappelRight, 0, 6.4f}, {2, kBrakkleRappelLeft, 0, 0}};
+constexpr BrakkleRappelRow kBrakkleWave10[] = {
+    {10, kBrakkleRappelLeft, 1.6f, 4.8f},   {10, kBrakkleRappelRight, -8, 9.6f},   {10, kBrakkleRappelLeft, 8, 9.6f},
+    {10, kBrakkleRappelRight, -1.6f, 9.6f}, {10, kBrakkleRappelLeft, 1.6f, 9.6f},  {10, kBrakkleRappelRight, -8, 9.6f},
+    {10, kBrakkleRappelLeft, 8, 9.6f},      {10, kBrakkleRappelRight, -1.6f, 9.6f}};
+constexpr BrakkleRappelRow kBrakkleWave11[] = {{12, kBrakkleRappelLeft, 12.8f, 0}};
+constexpr BrakkleRappelRow kBrakkleWave12[] = {{3, kBrakkleRappelRight, -3.2f, 4.8f},
+                                               {3, kBrakkleRappelLeft, 3.2f, 11.2f}};
 
 #define BRAKKLE_WAVE(speed, rows, endDistance, endSpeed) \
-    {speed, rows, int32(sizeof(rows) / sizeof(rows[0])), endDistance, endSpeed}
+    { speed, rows, int32(sizeof(rows) / sizeof(rows[0])), endDistance, endSpeed }
 constexpr BrakkleRappelWave kBrakkleWaves[BrakkleRappelManager::kWaveCount] = {
     BRAKKLE_WAVE(6, kBrakkleWave0, 24.16f, 6),    BRAKKLE_WAVE(10, kBrakkleWave1, 25.76f, 10),
     BRAKKLE_WAVE(10, kBrakkleWave2, 22.56f, 10),  BRAKKLE_WAVE(10, kBrakkleWave3, 16.16f, 10),
@@ -220,7 +237,8 @@ void BrakkleRappelManager::QueueWave(int32 n) {
     const BrakkleRappelWave& wave = kBrakkleWaves[n];
     for (int32 i = 0; i < wave.count; ++i) {
         const BrakkleRappelRow& row = wave.rows[i];
-        PushEntry(row.kind, (row.edge == kL ? left : right) + row.offset, true, 0, row.distance, wave.speed);
+        PushEntry(row.kind, (row.edge == kBrakkleRappelLeft ? left : right) + row.offset, true, 0, row.distance,
+                  wave.speed);
     }
     PushEntry(kEntry_WaveEnd, left, true, 0, wave.endDistance, wave.endSpeed);
 }
@@ -281,8 +299,8 @@ void BrakkleRappelManager::Spawn(const RappelWaveEntry& entry) {
     if (!env || entry.kind == kEntry_WaveEnd) return;
     tbVector3 centre, half;
     BrakkleRappelView(env, &centre, &half);
-    const f32 y = entry.fromBelow ? centre.y - kBrakkleRappelRise * 2.0f * half.y
-                                  : centre.y + kBrakkleRappelRise * 2.0f * half.y;
+    const f32 y =
+        entry.fromBelow ? centre.y - kBrakkleRappelRise * 2.0f * half.y : centre.y + kBrakkleRappelRise * 2.0f * half.y;
     const tbVector3 at(entry.x, y, 0.0f);
     const tbVector3 one(1.0f, 1.0f, 1.0f);
     tbActor* made = nullptr;
@@ -326,7 +344,8 @@ void BrakkleRappelManager::Spawn(const RappelWaveEntry& entry) {
             break;
         }
         case kEntry_Platter:
-            made = new (std::nothrow) Platter(env, nullptr, at - tbVector3(0.0f, kBrakkleRappelPlatterDrop, 0.0f), 2, 0);
+            made =
+                new (std::nothrow) Platter(env, nullptr, at - tbVector3(0.0f, kBrakkleRappelPlatterDrop, 0.0f), 2, 0);
             break;
         default:
             if (entry.kind >= kEntry_Hampuf && entry.kind <= kEntry_HampufPattern3) {
@@ -365,23 +384,6 @@ void BrakkleRappelManager::Update(float dt) {
 int32 BrakkleRappelManager::GuestState() const {
     const tbActor* guest = m_guest.Get();
     return guest && s_guestHooks.getState ? s_guestHooks.getState(guest) : -1;
-}
-
-bool BrakkleRappelManager::ArePlayersOut() const {
-    const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv());
-    if (!screen || screen->GetActiveCount() == 0) return false;
-    for (int32 i = 0; i < screen->GetActiveCount(); ++i) {
-        const gkEnvPlayer* player = screen->GetActivePlayer(i);
-        if (player && !player->IsInDeathState()) return false;
-    }
-    return true;
-}
-
-void BrakkleRappelManager::SetControl(bool on) {
-    gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv());
-    if (!screen) return;
-    for (int32 i = 0; i < screen->GetActiveCount(); ++i)
-        if (gkEnvPlayer* player = screen->GetActivePlayer(i)) player->SetInputEnabled(on);
 }
 
 void BrakkleRappelManager::OnEnterState() {
@@ -427,8 +429,8 @@ void BrakkleRappelManager::OnEnterState() {
             if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
                 tbShape view;
                 camera->GetViewBounds(view);
-                camera->SetBoundsOverride(tbShape(camera->GetPosition(), view.GetHalfExtentsRef().x,
-                                                  view.GetHalfExtentsRef().y, 1.0f));
+                camera->SetBoundsOverride(
+                    tbShape(camera->GetPosition(), view.GetHalfExtentsRef().x, view.GetHalfExtentsRef().y, 1.0f));
             }
             SetDescentSpeed(20.0f);
             m_rampStart = 20.0f;
@@ -437,17 +439,14 @@ void BrakkleRappelManager::OnEnterState() {
                 m_mode = kMode_WaitStart;
             } else {
                 m_mode = kMode_WaitGuest;
-                SetControl(true);
+                GuestSectionPlayers::SetControl(GetEnv(), true);
             }
             break;
         }
         case kState_PlayersOut: SetDescentSpeed(0.0f); break;
         case kState_GuestBeaten:
             SetDescentSpeed(0.0f);
-            if (screen && screen->IsModeChallenge() && screen->GetChallengeManager()) {
-                screen->GetChallengeManager()->ShowClear(false);
-                if (Player* first = dynamic_cast<Player*>(screen->GetActivePlayer(0))) first->PlayCampaignSound();
-            }
+            GuestSectionPlayers::ShowChallengeClear(GetEnv());
             break;
         case kState_ToBikes: {
             SetDescentSpeed(0.0f);
@@ -456,7 +455,7 @@ void BrakkleRappelManager::OnEnterState() {
                     if (PlayerRappel* hero = dynamic_cast<PlayerRappel*>(screen->GetActivePlayer(i)))
                         hero->RequestPlayerState(PlayerRappel::kState_FinalFall);
             }
-            SetControl(false);
+            GuestSectionPlayers::SetControl(GetEnv(), false);
             auto* course = new (std::nothrow) BrakkleBikeManager(GetEnv(), m_spawnPoint);
             if (course && GetEnv()) GetEnv()->AddActor(course);
             if (screen && !screen->IsModeChallenge()) {
@@ -470,7 +469,7 @@ void BrakkleRappelManager::OnEnterState() {
             }
             break;
         }
-        case kState_Finished: SetControl(true); break;
+        case kState_Finished: GuestSectionPlayers::SetControl(GetEnv(), true); break;
         default: break;
     }
 }
@@ -490,7 +489,7 @@ void BrakkleRappelManager::UpdateState() {
         case kState_Descent:
             if (m_mode == kMode_WaitStart) {
                 if (m_state.PassedTime(1.5f)) {
-                    SetControl(true);
+                    GuestSectionPlayers::SetControl(GetEnv(), true);
                     m_mode = kMode_Waves;
                     m_rappellerStarted = 1;
                 }
@@ -500,7 +499,7 @@ void BrakkleRappelManager::UpdateState() {
             } else if (m_mode == kMode_Waves) {
                 UpdateWaves(dt);
             }
-            if (ArePlayersOut()) {
+            if (GuestSectionPlayers::AreAllOut(GetEnv())) {
                 m_state.SetState(kState_PlayersOut);
             } else if (GuestState() == kGuestState_Dying) {
                 m_state.SetState(kState_GuestBeaten);

@@ -147,9 +147,7 @@ private:
     void Spawn(const RappelWaveEntry& entry);
     f32 LayerTravel(int32 layer);
     void RefillOrder();
-    bool ArePlayersOut() const;
     int32 GuestState() const;
-    void SetControl(bool on);
 
     uint8 m_story = 1;
     uint8 m_rappellerStarted = 0;

@@ -215,7 +215,8 @@ uint32 PlayerBike::ComputeHitFlags(const AttackData& attack) {
             const_cast<BrakkleBikeObject*>(obstacle)->SetPassedUnder(true);
             return 0;
         }
-        if ((kind == BrakkleBikeObject::kKind_ShortDomino || kind == BrakkleBikeObject::kKind_WideDomino) && height > kClearLow)
+        if ((kind == BrakkleBikeObject::kKind_ShortDomino || kind == BrakkleBikeObject::kKind_WideDomino) &&
+            height > kClearLow)
             return 0;
         if (kind == BrakkleBikeObject::kKind_TallDomino && height > kClearHigh) return 0;
     } else if (type == BrakkleBike::kTypeKey) {

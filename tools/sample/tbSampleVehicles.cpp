@@ -73,8 +73,8 @@ std::vector<uint8> LevelPiecesBundle() {
         const char* name;
         uint32 colour;
         int32 slant;  // 0 none, 1 landing edge, 2 take-off edge
-    } pieces[] = {{"left", 0xff406080u, 1},     {"center", 0xff406080u, 0}, {"center_v1", 0xff507090u, 0},
-                  {"center_v2", 0xff6080a0u, 0}, {"right", 0xff406080u, 2}, {"none", 0x00000000u, 0},
+    } pieces[] = {{"left", 0xff406080u, 1},      {"center", 0xff406080u, 0}, {"center_v1", 0xff507090u, 0},
+                  {"center_v2", 0xff6080a0u, 0}, {"right", 0xff406080u, 2},  {"none", 0x00000000u, 0},
                   {"none_v1", 0x00000000u, 0},   {"none_v2", 0x00000000u, 0}};
     for (const auto& piece : pieces) {
         const int32 frame = w.AddFrame(Writer::SolidPicture(16, 8, piece.colour), 0.0f, -4.0f);

@@ -72,9 +72,8 @@ TEST_F(BrakkleBikeCourseTest, PiecesPlayTheirKindsSequenceAndTakeTheirSizeFromTh
         int32 kind;
         uint32 draw, variantDraw;
         const char* sequence;
-    } rows[] = {{0, 5, 0, "left"},        {2, 10, 1, "right"},       {1, 1, 0, "center"},
-                {1, 5, 2, "center_v1"},  {1, 10, 3, "center_v2"},   {3, 4, 0, "none"},
-                {3, 0, 0, "none_v1"},    {3, 15, 7, "none_v2"}};
+    } rows[] = {{0, 5, 0, "left"},       {2, 10, 1, "right"}, {1, 1, 0, "center"},  {1, 5, 2, "center_v1"},
+                {1, 10, 3, "center_v2"}, {3, 4, 0, "none"},   {3, 0, 0, "none_v1"}, {3, 15, 7, "none_v2"}};
     for (const auto& r : rows) {
         EXPECT_STREQ(F::SequenceFor(r.kind, r.draw, r.variantDraw), r.sequence) << r.kind << " " << r.draw;
     }
@@ -92,8 +91,8 @@ TEST_F(BrakkleBikeCourseTest, EdgePiecesAnswerPointsOnTheirSlantClampedToTheirEn
     F* flat = Add(new F(&m_screen.Env(), at, F::kKind_Flat));
     const struct {
         f32 y, landingX, takeOffX;
-    } rows[] = {{-3.2f, 10.0f, 22.8f}, {0.0f, 13.2f, 19.6f}, {3.2f, 16.4f, 16.4f}, {-9.0f, 10.0f, 22.8f},
-                {9.0f, 16.4f, 16.4f}};
+    } rows[] = {
+        {-3.2f, 10.0f, 22.8f}, {0.0f, 13.2f, 19.6f}, {3.2f, 16.4f, 16.4f}, {-9.0f, 10.0f, 22.8f}, {9.0f, 16.4f, 16.4f}};
     for (const auto& r : rows) {
         EXPECT_NEAR(landing->GetLandingPoint(r.y).x, r.landingX, 1e-4f) << r.y;
         EXPECT_NEAR(takeOff->GetTakeOffPoint(r.y).x, r.takeOffX, 1e-4f) << r.y;

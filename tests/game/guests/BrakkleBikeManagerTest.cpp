@@ -40,8 +40,8 @@ protected:
             ASSERT_TRUE(tbToolFiles::MakeDir(folder.File(dir), &error)) << error;
         ASSERT_TRUE(tbToolFiles::Write(folder.File(tbSampleVehicles::kLevelPiecesPath),
                                        tbSampleVehicles::LevelPiecesBundle(), &error));
-        ASSERT_TRUE(tbToolFiles::Write(folder.File(BrakkleBikeObject::kBundle), tbSampleVehicles::BikeObjectsBundle(),
-                                       &error));
+        ASSERT_TRUE(
+            tbToolFiles::Write(folder.File(BrakkleBikeObject::kBundle), tbSampleVehicles::BikeObjectsBundle(), &error));
         ASSERT_TRUE(tbToolFiles::Write(folder.File(tbSampleVehicles::kBikePath), tbSampleVehicles::SpeederBikeBundle(),
                                        &error));
         ASSERT_TRUE(
@@ -80,8 +80,11 @@ TEST_F(BrakkleBikeManagerTest, TheTargetSpeedFollowsTheCourseSetAndSectionAndEnt
         int32 section;
         f32 speed;
         f32 delay, a;  // 1.6 s and 0.7 s in floor pieces
-    } rows[] = {{1.0f, 0, -55.0f, 27.0f, 12.0f}, {1.0f, 4, -70.0f, 35.0f, 15.0f}, {0.0f, 5, -65.0f, 32.0f, 14.0f},
-                {1.0f, 5, -55.0f, 27.0f, 12.0f}, {0.0f, 4, -55.0f, 27.0f, 12.0f}};
+    } rows[] = {{1.0f, 0, -55.0f, 27.0f, 12.0f},
+                {1.0f, 4, -70.0f, 35.0f, 15.0f},
+                {0.0f, 5, -65.0f, 32.0f, 14.0f},
+                {1.0f, 5, -55.0f, 27.0f, 12.0f},
+                {0.0f, 4, -55.0f, 27.0f, 12.0f}};
     for (const auto& r : rows) {
         M* course = Course(3.0f, r.b);
         course->SetSection(r.section);

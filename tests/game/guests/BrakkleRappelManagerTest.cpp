@@ -57,7 +57,10 @@ TEST_F(BrakkleRappelManagerTest, WavesQueueTheirEntriesAtTheViewEdgesAndEndWithT
     const struct {
         int32 wave, entries;
         f32 speed, endDistance, endSpeed;
-    } rows[] = {{0, 5, 6, 24.16f, 6}, {1, 3, 10, 25.76f, 10}, {5, 25, 10, 22.56f, 10}, {7, 23, 10, 19.36f, 6},
+    } rows[] = {{0, 5, 6, 24.16f, 6},
+                {1, 3, 10, 25.76f, 10},
+                {5, 25, 10, 22.56f, 10},
+                {7, 23, 10, 19.36f, 6},
                 {11, 2, 13, 32.16f, 13}};
     for (const auto& r : rows) {
         section.ClearQueue();
