@@ -6,12 +6,17 @@
 #include <vector>
 
 #include "PlayerTestScreen.h"
+#include "bosses/Platter.h"
+#include "enemies/FlyingRat.h"
+#include "enemies/Hampuf.h"
+#include "enemies/WizardEnemy.h"
 #include "framework/gkEnv.h"
 #include "guests/BrakkleRappelManager.h"
 #include "math/tbRandom.h"
 #include "player/CameraBoundComponent.h"
 #include "tbLogCapture.h"
 #include "tbTestFrame.h"
+#include "world/tbGameCamera.h"
 
 namespace BrakkleRappelManagerTests {
 
@@ -108,6 +113,38 @@ TEST_F(BrakkleRappelManagerTest, AHoldRampsTheDescentToZeroAndItsReleaseRampsItB
         section.RemoveHold();
         EXPECT_EQ(section.GetHoldCount(), 0);
     }
+}
+
+TEST_F(BrakkleRappelManagerTest, ReleasedEntriesRiseFromBelowBoundToTheirLayerAndAWizardBringsItsPlatform) {
+    R section(&m_screen.Env(), nullptr);
+    for (int32 kind :
+         {int32(R::kEntry_Wizard), int32(R::kEntry_Platter), int32(R::kEntry_Rat), R::kEntry_HampufPattern0 + 2})
+        ASSERT_TRUE(section.PushEntry(kind, 2.0f, true, 0, 0.0f, 10.0f));
+    section.PushEntry(R::kEntry_WaveEnd, 0.0f, true, 0, 50.0f, 10.0f);
+    // No layer scrolls in this room: only entries of no travel come.
+    section.UpdateWaves(kFrame);
+    EXPECT_EQ(section.GetReadIndex(), 4) << "the wave end waits for its travel";
+    const struct {
+        int32 type;
+        const char* what;
+    } made[] = {{WizardEnemy::kTypeKey, "wizard"},
+                {R::kChasmPlatformType, "its platform"},
+                {Platter::kTypeKey, "platter"},
+                {FlyingRat::kTypeKey, "rat"},
+                {Hampuf::kTypeKey, "hampuf"}};
+    const f32 below = m_screen.Camera().GetPosition().y;
+    for (const auto& m : made) {
+        tbActor* found[4] = {};
+        ASSERT_EQ(m_screen.Env().FindActorsByType(4, found, uint32(m.type)), 1u) << m.what;
+        EXPECT_LT(found[0]->GetPosition().y, below) << m.what;
+        const CameraBoundComponent* bound = found[0]->FindComponent<CameraBoundComponent>();
+        ASSERT_NE(bound, nullptr) << m.what;
+        EXPECT_TRUE(bound->IsRegistered()) << m.what;
+    }
+    EXPECT_EQ(section.GetHoldCount(), 5) << "each one on its way in holds the descent";
+    tbActor* hampufs[2] = {};
+    m_screen.Env().FindActorsByType(2, hampufs, Hampuf::kTypeKey);
+    EXPECT_EQ(static_cast<Hampuf*>(hampufs[0])->m_rappelBlowDir, 2);
 }
 
 TEST_F(BrakkleRappelManagerTest, CountsBoundObjectsAndBlendsOnTheFirstAndTheLast) {
