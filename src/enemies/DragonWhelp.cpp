@@ -347,9 +347,10 @@ bool DragonWhelp::RappelChecks(bool hover) {
         return true;
     }
     (void)hover;
-    // No rappel manager runs outside the guest section: only the whelp's height lets it join.
+    // It joins in its height band, or as soon as the rappel section has another bound object in play.
     const bool inBand = AboveView(kDragonWhelpRappelTopMargin) && !AboveView(kDragonWhelpTopMargin);
-    if (inBand) {
+    const CameraBoundComponent::Counter* section = CameraBoundComponent::GetCounter();
+    if (inBand || (section && section->GetBoundCount() > 0)) {
         m_rappelActive = false;
         if (m_cameraBound) m_cameraBound->Activate();
     }

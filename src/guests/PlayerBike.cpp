@@ -82,7 +82,6 @@ constexpr f32 kDisplacerHalfHeight = 0.3f;
 constexpr f32 kBikePairHeightGap = 3.0f;
 constexpr f32 kEndLeaveTime = 0.5f;
 constexpr int32 kHandOverState = 64;
-constexpr int32 kObstacleLeapState = 1;
 
 /// The bike's own attack, a ram along its facing.
 constexpr AttackDef kRamAttack = {1.0f,    8.0f, {1.0f, 2.75f, 0.0f}, 0, AttackDefs::kType_Default, 0.0f, 0.25f, 0,
@@ -211,14 +210,15 @@ uint32 PlayerBike::ComputeHitFlags(const AttackData& attack) {
     if (obstacle) {
         const int32 kind = obstacle->GetKind();
         const f32 height = GetHeight();
-        if ((kind == BrakkleBikeObject::kKind_Low || kind == BrakkleBikeObject::kKind_LowRamp) &&
+        if ((kind == BrakkleBikeObject::kKind_FloatingDomino || kind == BrakkleBikeObject::kKind_FloatingRamp) &&
             m_state.GetState() != kState_Jump) {
-            const_cast<BrakkleBikeObject*>(obstacle)->SetTouched(true);
+            const_cast<BrakkleBikeObject*>(obstacle)->SetPassedUnder(true);
             return 0;
         }
-        if ((kind == BrakkleBikeObject::kKind_Barrier || kind == BrakkleBikeObject::kKind_Post) && height > kClearLow)
+        if ((kind == BrakkleBikeObject::kKind_ShortDomino || kind == BrakkleBikeObject::kKind_WideDomino) &&
+            height > kClearLow)
             return 0;
-        if (kind == BrakkleBikeObject::kKind_Tall && height > kClearHigh) return 0;
+        if (kind == BrakkleBikeObject::kKind_TallDomino && height > kClearHigh) return 0;
     } else if (type == BrakkleBike::kTypeKey) {
         if (const BrakkleBike* guest = dynamic_cast<const BrakkleBike*>(attacker)) {
             if (std::fabs(GetHeight() - guest->GetHeightAboveBase()) > kClearHigh) return 0;
@@ -230,7 +230,7 @@ uint32 PlayerBike::ComputeHitFlags(const AttackData& attack) {
     const f32 floorY = GetFloorPoint().y;
     f32 otherY = attacker ? attacker->GetPosition().y : attack.GetOrigin().y;
     f32 otherHalf = 0.0f;
-    if (obstacle) otherHalf = obstacle->GetHalfHeight();
+    if (obstacle) otherHalf = obstacle->GetBandHalfHeight();
     if (const BrakkleBike* guest = dynamic_cast<const BrakkleBike*>(attacker)) {
         otherY += guest->GetOffsetY();
         otherHalf = guest->GetHalfHeight();
@@ -241,12 +241,12 @@ uint32 PlayerBike::ComputeHitFlags(const AttackData& attack) {
     }
     if (obstacle) {
         const int32 kind = obstacle->GetKind();
-        if (kind == BrakkleBikeObject::kKind_Ramp || kind == BrakkleBikeObject::kKind_LowRamp) {
-            m_jumpTarget = obstacle->GetPosition().x + kRampLead + kRampStep * f32(obstacle->GetLength() + 1);
+        if (kind == BrakkleBikeObject::kKind_Ramp || kind == BrakkleBikeObject::kKind_FloatingRamp) {
+            m_jumpTarget = obstacle->GetPosition().x + kRampLead + kRampStep * (obstacle->GetParamB() + 1.0f);
             RequestState(kState_RampJump);
             return 0;
         }
-        if (kind == BrakkleBikeObject::kKind_Refill) {
+        if (kind == BrakkleBikeObject::kKind_GoalPost) {
             m_courseCounter = 3;
             PlaySound(kSound_Refill);
             PlaySound(kSound_RefillChime);
@@ -625,8 +625,8 @@ void PlayerBike::UpdateAutoRampJump() {
     const BrakkleBikeObject* obstacle =
         course ? dynamic_cast<const BrakkleBikeObject*>(course->GetTrackedObject()) : nullptr;
     if (!obstacle || obstacle == m_jumpedObstacle.Get() || !guest || !guest->IsLeaping() || !IsActive()) return;
-    if (obstacle->GetCourseState() != kObstacleLeapState || GetPosition().x < obstacle->GetPosition().x) return;
-    m_jumpTarget = obstacle->GetPosition().x + kRampLead + kRampStep * f32(obstacle->GetLength() + 1);
+    if (!obstacle->IsScrolling() || GetPosition().x < obstacle->GetPosition().x) return;
+    m_jumpTarget = obstacle->GetPosition().x + kRampLead + kRampStep * (obstacle->GetParamB() + 1.0f);
     m_jumpedObstacle.Set(const_cast<BrakkleBikeObject*>(obstacle));
     RequestState(kState_RampJump);
 }

@@ -88,6 +88,8 @@ public:
     /// The sprite's height above its resting height.
     f32 GetHeight() const;
     f32 GetBaseHeight() const { return m_baseHeight; }
+    /// Half the height of the band the bike meets things in.
+    f32 GetLaneHalfHeight() const { return m_laneHalfHeight; }
     f32 GetHeightSpeed() const { return m_heightSpeed; }
     f32 GetHeightGravity() const { return m_heightGravity; }
     f32 GetJumpTarget() const { return m_jumpTarget; }

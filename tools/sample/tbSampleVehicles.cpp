@@ -41,6 +41,62 @@ std::vector<uint8> BikeObjectsBundle() {
                            w.AddFrame(Writer::SolidPicture(4, 12, 0xff3060a0u + uint32(i) * 0x101010u), -2.0f, -6.0f),
                            tbSampleDebris::kFrameSeconds);
     }
+    // The course objects, one still frame each (the goal post has the standing and the broken
+    // frame).
+    const struct {
+        const char* name;
+        int32 width, height, frames;
+        uint32 colour;
+    } objects[] = {{"dominoFloating", 24, 8, 1, 0xff2080e0u}, {"dominoShort", 8, 16, 1, 0xff2080e0u},
+                   {"dominoTall", 8, 32, 1, 0xff2080e0u},     {"dominoWide", 24, 16, 1, 0xff2080e0u},
+                   {"goalPost", 8, 32, 2, 0xff20c0e0u},       {"ramp", 24, 8, 1, 0xff208040u},
+                   {"rampFloating", 24, 8, 1, 0xff20a060u},   {"dominoWideShadow", 24, 4, 1, kShadowColor}};
+    for (const auto& o : objects) {
+        const int32 seq = w.AddSequence(o.name);
+        for (int32 i = 0; i < o.frames; ++i) {
+            const uint32 tint = uint32(i) * 0x202020u;
+            const int32 frame = w.AddFrame(Writer::SolidPicture(o.width, o.height, o.colour + tint),
+                                           -f32(o.width) * 0.5f, -f32(o.height));
+            // The box it strikes with covers the picture.
+            w.AddFrameNode(frame, Writer::Node::Rect("attack_collision", 0.0f, f32(o.height) * 0.5f,
+                                                     f32(o.width) * 0.5f, f32(o.height) * 0.5f));
+            w.AddSequenceFrame(seq, frame, 1.0f);
+        }
+    }
+    return w.Build();
+}
+
+std::vector<uint8> LevelPiecesBundle() {
+    Writer w;
+    const f32 hw = kPieceHalfWidthPixels, hh = kPieceHalfHeightPixels;
+    const struct {
+        const char* name;
+        uint32 colour;
+        int32 slant;  // 0 none, 1 landing edge, 2 take-off edge
+    } pieces[] = {{"left", 0xff406080u, 1},      {"center", 0xff406080u, 0}, {"center_v1", 0xff507090u, 0},
+                  {"center_v2", 0xff6080a0u, 0}, {"right", 0xff406080u, 2},  {"none", 0x00000000u, 0},
+                  {"none_v1", 0x00000000u, 0},   {"none_v2", 0x00000000u, 0}};
+    for (const auto& piece : pieces) {
+        const int32 frame = w.AddFrame(Writer::SolidPicture(16, 8, piece.colour), 0.0f, -4.0f);
+        w.AddFrameNode(frame, Writer::Node::Rect("size", hw, 0.0f, hw, hh));
+        if (piece.slant == 1) {
+            w.AddFrameNode(frame, Writer::Node::Point("bottom", 0.0f, -hh));
+            w.AddFrameNode(frame, Writer::Node::Point("top", 2.0f * hh, hh));
+        } else if (piece.slant == 2) {
+            w.AddFrameNode(frame, Writer::Node::Point("bottom", 2.0f * hw, -hh));
+            w.AddFrameNode(frame, Writer::Node::Point("top", 2.0f * hw - 2.0f * hh, hh));
+        }
+        w.AddSequenceFrame(w.AddSequence(piece.name), frame, 1.0f);
+    }
+    return w.Build();
+}
+
+std::vector<uint8> RatDropperBundle() {
+    Writer w;
+    const int32 holding = w.AddFrame(Writer::SolidPicture(16, 16, 0xff806050u), -8.0f, -16.0f);
+    const int32 idle = w.AddFrame(Writer::SolidPicture(16, 8, 0xff806050u), -8.0f, -8.0f);
+    w.AddSequenceFrame(w.AddSequence("holdingDomino"), holding, 0.2f);
+    w.AddSequenceFrame(w.AddSequence("idle"), idle, 0.2f);
     return w.Build();
 }
 
@@ -130,6 +186,9 @@ std::vector<uint8> CourseLevel(bool withBattle) {
 
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/objects", error) && tbToolFiles::MakeDir(folder + "/player", error) &&
+           tbToolFiles::MakeDir(folder + "/enemies", error) &&
+           tbToolFiles::Write(folder + "/" + kLevelPiecesPath, LevelPiecesBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kRatDropperPath, RatDropperBundle(), error) &&
            tbToolFiles::MakeDir(folder + "/levels", error) && tbToolFiles::MakeDir(folder + "/levels/gyms", error) &&
            tbToolFiles::Write(folder + "/" + PlayerBikeShadow::kBundle, BikeObjectsBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kBikePath, SpeederBikeBundle(), error) &&

@@ -43,6 +43,18 @@ constexpr int32 kShadowFrames = 3;
 
 std::vector<uint8> BikeObjectsBundle();
 
+constexpr const char* kLevelPiecesPath = "objects/speederBikeLevelPieces.anb";
+constexpr const char* kRatDropperPath = "enemies/flyingRatDominoDropper.anb";
+/// A course floor piece's half extents in pixels (its "size" rectangle): 6.4 by 3.2 units.
+constexpr f32 kPieceHalfWidthPixels = 64.0f;
+constexpr f32 kPieceHalfHeightPixels = 32.0f;
+/// The floor pieces: "left" (landing edge), "center" and its two variants, "right" (take-off
+/// edge), "none" and its two variants, each with a "size" rectangle and, on the edges, the
+/// "bottom" and "top" points of the slant (relative to the piece's left end).
+std::vector<uint8> LevelPiecesBundle();
+/// The domino-dropping rat: "holdingDomino" and "idle".
+std::vector<uint8> RatDropperBundle();
+
 /// Writes the bundles and the course under `folder`.
 bool Write(const std::string& folder, std::string* error);
 

@@ -17,6 +17,7 @@
 #include "tbRootChildren.h"
 #include "tbTestFrame.h"
 #include "math/tbMathUtil.h"
+#include "player/CameraBoundComponent.h"
 
 namespace DragonWhelpTests {
 
@@ -217,6 +218,39 @@ TEST_F(DragonWhelpFireballTest, ABatSendsItBackUpAfterATenthOfASecond) {
     EXPECT_EQ(ball->GetState(), DragonWhelpFireball::kState_Reflected);
     EXPECT_EQ(ball->GetCombat().GetAttackMask(), 0x2u) << "it strikes enemies now";
     EXPECT_EQ(ball->GetHitFlags(EnemyTestKit::Blow(4, tbVector3())), 0u);
+}
+
+}  // namespace
+
+}  // namespace DragonWhelpTests
+
+namespace DragonWhelpTests {
+
+namespace {
+
+/// A rappel section's count of bound objects, as the whelp sees it.
+class DragonWhelpTestSection final : public CameraBoundComponent::Counter {
+public:
+    void AddBoundObject() override { ++count; }
+    void RemoveBoundObject() override { --count; }
+    int32 GetBoundCount() const override { return count; }
+    int32 count = 0;
+};
+
+TEST_F(DragonWhelpTest, ARappelWhelpOutOfItsBandJoinsOnceTheSectionHasABoundObject) {
+    DragonWhelpTestSection section;
+    CameraBoundComponent::SetCounter(&section);
+    DragonWhelp* whelp = m_kit.Spawn<DragonWhelp>({}, tbVector3(0.0f, -40.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f), 1);
+    ASSERT_NE(whelp, nullptr);
+    const CameraBoundComponent* bound = whelp->FindComponent<CameraBoundComponent>();
+    ASSERT_NE(bound, nullptr);
+    m_kit.Frames(3);
+    EXPECT_FALSE(bound->IsRegistered()) << "far below the view and nothing else bound: it waits";
+    section.count = 1;
+    m_kit.Frames(2);
+    EXPECT_TRUE(bound->IsRegistered());
+    EXPECT_EQ(section.count, 2);
+    CameraBoundComponent::SetCounter(nullptr);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ protected:
         m_screen.Env().LoadLevel("course.lvb");
         // The course places its own pieces; the player points are the vehicles' to read.
         m_screen.Env().GetSpawnManager()->SetEnabled(false);
-        m_course = std::make_unique<BrakkleBikeManager>();
+        m_course = std::make_unique<BrakkleBikeManager>(&m_screen.Env());
         ASSERT_GT(BrakkleBikeManager::PlaceCourse(&m_screen.Env()), 0);
     }
     /// A bike made at the course's "bike" point, riding.
@@ -207,7 +207,7 @@ TEST_F(PlayerBikeTest, ObstacleKindsHitMissOrTellTheCourse) {
         ASSERT_NE(obstacle, nullptr) << c.kind;
         // The obstacle on the bike's lane.
         obstacle->SetPosition(tbVector3(bike->GetPosition().x + 1.0f, bike->GetFloorPoint().y, 0.0f));
-        obstacle->SetTouched(false);
+        obstacle->SetPassedUnder(false);
         bike->GetState().SetState(c.state, true);
         Frames(1);
         bike->GetAnim()->SetOffset(tbVector3(0.0f, bike->GetBaseHeight() + c.height, bike->GetAnim()->GetOffset().z));
@@ -223,7 +223,7 @@ TEST_F(PlayerBikeTest, ObstacleKindsHitMissOrTellTheCourse) {
             EXPECT_FLOAT_EQ(bike->GetJumpTarget(), obstacle->GetPosition().x + 16.0f + 3.2f * 2.0f);
         }
         if (c.kind == 0) {
-            EXPECT_EQ(obstacle->IsTouched(), c.state != B::kState_Jump);
+            EXPECT_EQ(obstacle->IsPassedUnder(), c.state != B::kState_Jump);
         }
         if (c.kind == 4) {
             EXPECT_EQ(bike->GetCourseCounter(), 3);

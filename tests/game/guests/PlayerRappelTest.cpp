@@ -13,7 +13,6 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "guests/BrakkleBike.h"
 #include "guests/BrakkleBikeManager.h"
-#include "guests/BrakkleRappelManager.h"
 #include "player/CameraBoundComponent.h"
 #include "guests/PlayerBike.h"
 #include "guests/PlayerRappel.h"
@@ -54,7 +53,7 @@ protected:
         m_screen.Reset(gkEnv::kMode_Stage);
         m_screen.Env().LoadLevel("course.lvb");
         m_screen.Env().GetSpawnManager()->SetEnabled(false);
-        m_course = std::make_unique<BrakkleBikeManager>();
+        m_course = std::make_unique<BrakkleBikeManager>(&m_screen.Env());
         BrakkleBikeManager::PlaceCourse(&m_screen.Env());
         m_screen.Camera().SetPosition(tbVector3(10.0f, 0.0f, 0.0f));
     }
@@ -167,21 +166,6 @@ TEST_F(PlayerRappelTest, TheFinalFallLandsOnABikeThatTakesThePlayerOver) {
     EXPECT_TRUE(bikeWatch.IsDeleted());
     ASSERT_NE(m_screen.Env().GetPlayer(0), nullptr);
     EXPECT_EQ(m_screen.Env().GetPlayer(0)->GetPlayerState(), P::kPlayerState_CatapultFlight);
-}
-
-TEST(BrakkleRappelManagerTest, CountsBoundObjectsAndBlendsOnTheFirstAndTheLast) {
-    BrakkleRappelManager manager;
-    EXPECT_EQ(CameraBoundComponent::GetCounter(), &manager);
-    manager.AddBoundObject();
-    manager.AddBoundObject();
-    EXPECT_EQ(manager.GetBlendStarts(), 1);
-    manager.RemoveBoundObject();
-    EXPECT_EQ(manager.GetBlendStarts(), 1);
-    manager.RemoveBoundObject();
-    EXPECT_EQ(manager.GetBlendStarts(), 2);
-    manager.RemoveBoundObject();
-    EXPECT_EQ(manager.GetBoundCount(), 0);
-    EXPECT_EQ(manager.GetBlendStarts(), 2);
 }
 
 }  // namespace
