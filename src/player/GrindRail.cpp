@@ -240,6 +240,48 @@ void GrindRail::SetRunsReversed(bool reversed) {
 
 tbVector3 GrindRail::GetEndPoint() const { return GetPosition() + m_end - tbVector3(kEndInset, 0.0f, 0.0f); }
 
+f32 GrindRail::GetPathValueAt(const tbVector3& point) const {
+    f32 total = 0.0f;
+    for (const tbBezier& s : m_segments) {
+        const tbVector3 d = s.m_p3 - s.m_p0;
+        total += std::sqrt(d.x * d.x + d.y * d.y);
+    }
+    if (total <= 0.0f) return 0.0f;
+    f32 best = 0.0f, bestDistance = -1.0f, walked = 0.0f;
+    for (const tbBezier& s : m_segments) {
+        const tbVector3 d = s.m_p3 - s.m_p0;
+        const f32 lengthSq = d.x * d.x + d.y * d.y;
+        const f32 length = std::sqrt(lengthSq);
+        f32 t = lengthSq > 0.0f ? ((point.x - s.m_p0.x) * d.x + (point.y - s.m_p0.y) * d.y) / lengthSq : 0.0f;
+        t = std::clamp(t, 0.0f, 1.0f);
+        const f32 ex = s.m_p0.x + d.x * t - point.x, ey = s.m_p0.y + d.y * t - point.y;
+        const f32 distance = ex * ex + ey * ey;
+        if (bestDistance < 0.0f || distance < bestDistance) {
+            bestDistance = distance;
+            best = (walked + length * t) / total;
+        }
+        walked += length;
+    }
+    return best;
+}
+
+tbVector3 GrindRail::GetPathPointAt(f32 value) const {
+    f32 total = 0.0f;
+    for (const tbBezier& s : m_segments) {
+        const tbVector3 d = s.m_p3 - s.m_p0;
+        total += std::sqrt(d.x * d.x + d.y * d.y);
+    }
+    if (m_segments.empty()) return GetPosition();
+    f32 left = std::clamp(value, 0.0f, 1.0f) * total;
+    for (const tbBezier& s : m_segments) {
+        const tbVector3 d = s.m_p3 - s.m_p0;
+        const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
+        if (left <= length && length > 0.0f) return s.m_p0 + d * (left / length);
+        left -= length;
+    }
+    return m_segments.back().m_p3;
+}
+
 void GrindRail::SetFlying(const tbVector3& velocity, const tbVector3& acceleration) {
     m_static = 0;
     m_velocity = velocity;

@@ -13,6 +13,7 @@
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "objects/HeroSceneTrigger.h"
