@@ -104,6 +104,17 @@ public:
     /// The lane of a course that laid this piece (-1: none); riders pass only to pieces of
     /// their own lane.
     int32 GetLaneId() const { return m_laneId; }
+    /// A piece of a rail course: once the course's fight has started it may be culled after
+    /// the camera passes it, and the course hears when its end comes into view.
+    void SetCourse(bool on) { m_course = on ? 1 : 0; }
+    bool IsCourse() const { return m_course != 0; }
+    bool WasShown() const { return m_shown != 0; }
+    /// How course pieces reach the course that laid them (null hooks: no course lives).
+    struct CourseHooks {
+        bool (*fightStarted)();
+        void (*pieceShown)(GrindRail* piece, bool hasPath);
+    };
+    static void SetCourseHooks(const CourseHooks* hooks) { s_courseHooks = hooks; }
     void SetLaneId(int32 lane) { m_laneId = lane; }
     /// The fraction (0..1) of the path, taken as the chords of its segments, nearest `point` in
     /// x and y; 0 without segments.
@@ -140,6 +151,10 @@ private:
     uint8 m_builtPiece = 0;
     uint8 m_static = 1;
     int32 m_laneId = -1;
+    uint8 m_course = 0;
+    uint8 m_shown = 0;
+    static const CourseHooks* s_courseHooks;
+    void UpdateCourse();
     uint8 m_dark = 0;
     int32 m_pieceCount = 0;
     tbAnimComponent* m_pieces[kMaxPieces] = {};

@@ -43,7 +43,8 @@ bool GigaRirirIsBody(const GigaRirirSequence& s) { return s.colour == kGigaRirir
 void GigaRirirAddNodes(tbAnbBundleWriter& w, int frame, const GigaRirirSequence& s) {
     using Node = tbAnbBundleWriter::Node;
     if (GigaRirirIsBody(s)) {
-        w.AddFrameNode(frame, Node::Rect("world_collision", 0.0f, 80.0f, 40.0f, 70.0f));
+        // The body box is centred on the actor, so his position is his middle.
+        w.AddFrameNode(frame, Node::Rect("world_collision", 0.0f, 0.0f, 40.0f, 70.0f));
         w.AddFrameNode(frame, Node::Rect("defense_collision", 0.0f, 80.0f, 40.0f, 70.0f));
         w.AddFrameNode(frame, Node::Rect("attack_collision", 0.0f, 80.0f, 36.0f, 64.0f));
         w.AddFrameNode(frame, Node::Point("head_left", kHeadX, kHeadY));

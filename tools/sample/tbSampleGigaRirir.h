@@ -10,6 +10,8 @@ namespace tbSampleGigaRirir {
 
 constexpr const char* kBundlePath = "enemies/gigaRirir.anb";
 constexpr float kFrameSeconds = 0.05f;
+/// Half the height of the body's collision box in world units.
+constexpr float kBodyHalfHeight = 7.0f;
 /// Frames of the sequences that play once.
 constexpr int kOnceFrames = 4;
 /// Node points in pixels (the anim reads them x 0.1).

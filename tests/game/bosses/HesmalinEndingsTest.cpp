@@ -42,7 +42,9 @@
 #include "tbSampleDevedidHero.h"
 #include "tbSampleDevoveHero.h"
 #include "tbSampleHesmalin.h"
+#include "tbSampleGigaRirir.h"
 #include "tbSampleHesmalinEndings.h"
+#include "tbSampleRiders.h"
 #include "tbSampleZovaHero.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -134,6 +136,9 @@ protected:
             EXPECT_TRUE(tbSampleHesmalinEndings::WriteBundles(".", &error)) << error;
             EXPECT_TRUE(tbSampleDevoveHero::Write(".", &error)) << error;
             EXPECT_TRUE(tbSampleDevoveBombs::WriteBundles(".", &error)) << error;
+            // The giant acolyte the reaper's ending hands over to, and the rails of his course.
+            EXPECT_TRUE(tbSampleGigaRirir::Write(".", &error)) << error;
+            EXPECT_TRUE(tbSampleRiders::WriteBundles(".", &error)) << error;
             // A ledge for the heroes above the pit, high enough that none counts as fallen.
             m_kit->AddSolid(-20.0f, 20.0f, -8.0f, -7.0f);
         }

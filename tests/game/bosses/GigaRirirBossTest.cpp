@@ -1,0 +1,258 @@
+// The giant acolyte: how he is made, his phases by health, the attack cycles, his lantern
+// lobs, chest volleys and finger flames, the phase change, and the rail course he lays (the
+// lanes' piece choice, the patterns, the spawn list's limit and the world shift).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EnemyTestKit.h"
+#include "TestHero.h"
+#include "anim/tbAnimComponent.h"
+#include "bosses/GigaRirirBoss.h"
+#include "bosses/GigaRirirProj.h"
+#include "bosses/GigaRirirRailProj.h"
+#include "bosses/RailLane.h"
+#include "combat/AttackData.h"
+#include "combat/CombatCore.h"
+#include "math/tbRandom.h"
+#include "player/GrindRail.h"
+#include "tbGLTestContext.h"
+#include "tbLogCapture.h"
+#include "tbSampleGigaRirir.h"
+#include "tbSampleRiders.h"
+#include "world/tbEnv.h"
+
+namespace GigaRirirBossTests {
+
+using GR = GigaRirirBoss;
+
+class GigaRirirBossTest : public ::testing::Test {
+protected:
+    tbGLTestContext m_gl;
+    void SetUp() override {
+        tbRandom::Seed(11);
+        std::string error;
+        ASSERT_TRUE(tbSampleGigaRirir::Write(".", &error)) << error;
+        ASSERT_TRUE(tbSampleRiders::WriteBundles(".", &error)) << error;
+    }
+    GR* Make(bool skip, const tbVector3& anchor = tbVector3(10.0f, 4.0f, 0.0f)) {
+        return GR::CreateOn(m_kit.ScreenEnv(), nullptr, tbVector3(10.0f, 6.0f, 0.0f), anchor, skip);
+    }
+    /// Frames until the boss is in `state` (at most `frames`).
+    bool RunTo(GR* boss, int32 state, int32 frames) {
+        for (int32 i = 0; i < frames; ++i) {
+            if (boss->GetState() == state && !boss->GetStateComponent().IsStatePending()) return true;
+            m_kit.Frames(1);
+        }
+        return boss->GetState() == state;
+    }
+    void Enter(GR* boss, int32 state) {
+        boss->GetStateComponent().SetState(state, true);
+        m_kit.Frames(1);
+    }
+    template <class T>
+    std::vector<T*> Shots(bool (*which)(T*) = nullptr) {
+        tbActor* found[256] = {};
+        const uint32 n = m_kit.ScreenEnv()->FindActorsByType(256, found, GigaRirirProj::kTypeKey);
+        std::vector<T*> out;
+        for (uint32 i = 0; i < n; ++i) {
+            if (T* shot = dynamic_cast<T*>(found[i])) {
+                if (!which || which(shot)) out.push_back(shot);
+            }
+        }
+        return out;
+    }
+    // No hero: the course carries the view away from where a hero would stand, and the walls
+    // that carry riders along are not part of these cases. The boss aims at the view's centre.
+    EnemyTestKit m_kit;
+};
+
+TEST(GigaRirirBossRules, PhasesByHealthAndTheCycles) {
+    // With 20 health the phases begin at 18, 14, 10 and 6.
+    const struct {
+        f32 health;
+        int32 phase;
+    } cases[] = {{20.0f, 0}, {18.5f, 0}, {18.0f, 0}, {17.9f, 1}, {14.0f, 1}, {13.9f, 2}, {10.0f, 2},
+                 {9.9f, 3},  {6.0f, 3},  {5.9f, 4},  {0.5f, 4}};
+    for (const auto& c : cases) EXPECT_EQ(GR::PhaseFor(c.health / 20.0f, 0), c.phase) << c.health;
+    // At 0.9 and above the phase stands as it is.
+    EXPECT_EQ(GR::PhaseFor(0.95f, 3), 3);
+    // Phase 3 never charges; the last step of each cycle starts it over.
+    for (int32 i = 0; i < GR::kCycleSteps; ++i) EXPECT_NE(GR::CycleStep(3, i).state, GR::kState_ChargeWindUp) << i;
+    const int32 lastSteps[GR::kPhaseCount] = {5, 3, 3, 2, 5};
+    for (int32 p = 0; p < GR::kPhaseCount; ++p) EXPECT_TRUE(GR::CycleStep(p, lastSteps[p]).restartCycle) << p;
+    EXPECT_EQ(GR::CycleStep(3, 3).state, GR::kStep_Missing);
+    EXPECT_EQ(GR::CycleStep(0, 9).state, GR::kStep_Missing);
+    EXPECT_TRUE(GR::CycleStep(4, 6).longWait);
+    EXPECT_EQ(GR::CycleStep(4, 6).bounds, 7);
+}
+
+TEST(GigaRirirBossRules, ALaneChoosesItsPieceByTheWaysOpen) {
+    const struct {
+        bool up, down;
+        uint32 r;
+        int32 kind;
+    } cases[] = {{true, true, 0, 2}, {true, true, 1, 3}, {true, true, 2, 0}, {true, true, 5, 0},
+                 {false, true, 0, 3}, {false, true, 1, 3}, {false, true, 3, 0}, {true, false, 0, 2},
+                 {true, false, 1, 2}, {false, false, 0, 0}, {false, false, 1, 0}};
+    for (const auto& c : cases) EXPECT_EQ(RailLane::ChooseKind(c.up, c.down, c.r), c.kind) << c.up << c.down << c.r;
+}
+
+TEST_F(GigaRirirBossTest, IsMadeOnceLoweredWithItsAnchorAndLaysTwoLanes) {
+    GR* boss = Make(false, tbVector3());
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(GR::GetInstance(), boss);
+    EXPECT_EQ(boss->GetTypeKey(), GR::kTypeKey);
+    // He stands with his feet at the lowered point; the body box puts his position at its middle.
+    EXPECT_NEAR(boss->GetPosition().y - tbSampleGigaRirir::kBodyHalfHeight, 6.0f - 3.2f, 0.01f);
+    // A zero anchor takes the position itself, not lowered.
+    EXPECT_NEAR(boss->GetAnchor().y, 6.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(boss->GetCombat().GetHealth(), GR::kHealth);
+    EXPECT_EQ(boss->GetStateComponent().GetPendingState(), GR::kState_LongIntro);
+    EXPECT_TRUE(boss->IsFacingLeft());
+    {
+        tbLogCapture log;
+        EXPECT_EQ(Make(true), nullptr);
+        EXPECT_TRUE(log.Contains("lives already"));
+    }
+    // Two lanes of 40 flat pieces, the upper 8 above the lower, carrying their lane ids.
+    for (int32 lane : {0, 1}) {
+        GrindRail* last = boss->GetLane(lane).GetLastPiece();
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->GetLaneId(), lane);
+        EXPECT_TRUE(last->IsCourse());
+        EXPECT_EQ(last->GetCullMode(), tbActor::kCull_Never);
+        EXPECT_NEAR(boss->GetLane(lane).NextPoint().x - boss->GetCourseBounds().GetMin().x, -6.8f + 40 * (3.2f - 0.001f),
+                    1e-3f);
+    }
+    EXPECT_NEAR(boss->GetLane(1).GetBaseY() - boss->GetLane(0).GetBaseY(), 8.0f, 1e-4f);
+}
+
+TEST_F(GigaRirirBossTest, ASkippedIntroStartsAtTwentyAndTheFightBegins) {
+    GR* boss = Make(true);
+    EXPECT_EQ(boss->GetStateComponent().GetPendingState(), GR::kState_Intro);
+    EXPECT_FLOAT_EQ(boss->GetStartSpeed(), -20.0f);
+    EXPECT_FLOAT_EQ(boss->GetTargetSpeed(), -20.0f);
+    EXPECT_TRUE(boss->IsFromCheckpoint());
+    ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 200));
+    EXPECT_TRUE(boss->IsFightStarted());
+    EXPECT_LT(boss->GetCourseSpeed(), -17.0f);
+    EXPECT_EQ(boss->GetCombat().GetAttackMask(), 1u);
+}
+
+TEST_F(GigaRirirBossTest, AHitAcrossTwoThresholdsEntersThePhaseChangeOnce) {
+    GR* boss = Make(true);
+    ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 200));
+    std::vector<int32> entered;
+    boss->GetCombat().SetHealth(13.0f);
+    boss->OnDamaged(EnemyTestKit::Blow(2, tbVector3()));
+    EXPECT_EQ(boss->GetPhase(), 2);
+    EXPECT_EQ(boss->GetPatternIndex(), 0);
+    EXPECT_TRUE(boss->IsHurrying());
+    int32 last = boss->GetState();
+    for (int32 i = 0; i < 200 && (entered.empty() || boss->GetState() != GR::kState_Decide); ++i) {
+        m_kit.Frames(1);
+        if (boss->GetState() != last) entered.push_back(last = boss->GetState());
+    }
+    ASSERT_EQ(entered.size(), 2u);
+    EXPECT_EQ(entered[0], GR::kState_PhaseChange);
+    EXPECT_EQ(entered[1], GR::kState_Decide);
+    EXPECT_EQ(boss->GetStepIndex(), 0);
+    // A hit that stays within the phase changes nothing.
+    boss->GetCombat().SetHealth(12.0f);
+    boss->OnDamaged(EnemyTestKit::Blow(2, tbVector3()));
+    m_kit.Frames(1);
+    EXPECT_EQ(boss->GetPhase(), 2);
+    EXPECT_NE(boss->GetState(), GR::kState_PhaseChange);
+    // Phase 4 begins its cycle at the long charge.
+    boss->GetCombat().SetHealth(5.0f);
+    boss->OnDamaged(EnemyTestKit::Blow(2, tbVector3()));
+    EXPECT_EQ(boss->GetPatternIndex(), 5);
+    ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 200));
+    EXPECT_EQ(boss->GetStepIndex(), 6);
+    ASSERT_TRUE(RunTo(boss, GR::kState_ChargeWindUp, 10));
+}
+
+TEST_F(GigaRirirBossTest, LanternsChestBulletsAndFingerFlames) {
+    GR* boss = Make(true);
+    ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 200));
+    Enter(boss, GR::kState_LanternIntro);
+    ASSERT_EQ(boss->GetState(), GR::kState_LanternIntro);
+    const int32 shots = boss->GetShotsRemaining();
+    EXPECT_TRUE(shots == 2 || shots == 3);
+    ASSERT_TRUE(RunTo(boss, GR::kState_LanternOutro, 200)) << boss->GetState();
+    const auto lanterns = Shots<GigaRirirProj>([](GigaRirirProj* s) { return s->IsLantern(); });
+    ASSERT_EQ(int32(lanterns.size()), shots);
+    for (GigaRirirProj* lantern : lanterns) {
+        EXPECT_FLOAT_EQ(lantern->GetGravity().y, -80.0f);
+        EXPECT_LE(lantern->GetVelocity().y, 40.0f);
+    }
+    ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 100));
+
+    Enter(boss, GR::kState_ChestAntic);
+    ASSERT_EQ(boss->GetState(), GR::kState_ChestAntic);
+    EXPECT_TRUE(boss->GetChestAntic()->IsVisible());
+    const int32 volleys = boss->GetShotsRemaining();
+    EXPECT_TRUE(volleys == 2 || volleys == 3);
+    // Each volley is two bullets, one from each gun.
+    ASSERT_TRUE(RunTo(boss, GR::kState_ChestVolleys, 60));
+    m_kit.Frames(1);
+    EXPECT_EQ(Shots<GigaRirirProj>([](GigaRirirProj* s) { return !s->IsLantern(); }).size(), 2u);
+    EXPECT_EQ(boss->GetShotsRemaining(), volleys - 1);
+    ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 400));
+    EXPECT_FALSE(boss->GetChestAntic()->IsVisible());
+
+    // The first finger attack fires one burst, every later one two; a burst is three flames.
+    for (int32 bursts : {1, 2}) {
+        Enter(boss, GR::kState_FingerPoint);
+        ASSERT_EQ(boss->GetState(), GR::kState_FingerPoint);
+        EXPECT_EQ(boss->GetShotsRemaining(), bursts);
+        ASSERT_TRUE(RunTo(boss, GR::kState_FingerBurst, 200));
+        const size_t before = Shots<GigaRirirRailProj>().size();
+        for (int32 i = 0; i < 60 && boss->GetState() == GR::kState_FingerBurst; ++i) m_kit.Frames(1);
+        EXPECT_EQ(Shots<GigaRirirRailProj>().size() - before, 3u);
+        EXPECT_EQ(boss->GetState(), bursts == 1 ? GR::kState_FingerRecover : GR::kState_FingerPause);
+        ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 400));
+    }
+}
+
+TEST_F(GigaRirirBossTest, PatternsTheSpawnListAndItsLimit) {
+    GR* boss = Make(true);
+    const struct {
+        int32 pattern;
+        int32 minEntries, maxEntries;
+    } cases[] = {{0, 2, 2}, {1, 6, 6}, {2, 6, 6}, {3, 4, 4}, {4, 2, 2}, {5, 6, 6}, {6, 13, 13}, {7, 14, 14},
+                 {8, 8, 10}};
+    for (const auto& c : cases) {
+        boss->PreparePattern(c.pattern);
+        EXPECT_GE(boss->GetSpawnCount(), c.minEntries) << c.pattern;
+        EXPECT_LE(boss->GetSpawnCount(), c.maxEntries) << c.pattern;
+        EXPECT_EQ(boss->GetSpawnCursor(), 0);
+    }
+    // Pattern 7 ends the lower lane: a stop entry for lane 0.
+    boss->PreparePattern(7);
+    EXPECT_EQ(boss->GetSpawn(12).kind, GR::kSpawn_Stop);
+    EXPECT_EQ(boss->GetSpawn(12).lane, 0);
+    // An append beyond the limit is logged and dropped.
+    tbLogCapture log;
+    for (int32 i = boss->GetSpawnCount(); i < GR::kMaxSpawns; ++i)
+        EXPECT_TRUE(boss->PushSpawn(GR::kSpawn_Settings, 2, 0.0f, 0.0f, 0.0f, 0.0f, GR::kKeepLane, 0.0f));
+    EXPECT_FALSE(boss->PushSpawn(GR::kSpawn_Settings, 2, 0.0f, 0.0f, 0.0f, 0.0f, GR::kKeepLane, 0.0f));
+    EXPECT_EQ(boss->GetSpawnCount(), GR::kMaxSpawns);
+    EXPECT_TRUE(log.Contains("spawn list is full"));
+}
+
+TEST_F(GigaRirirBossTest, ExactlyAThousandUnitsDoesNotShiftTheWorldTheNextFrameDoes) {
+    GR* boss = Make(true);
+    m_kit.Frames(1);
+    boss->SetScrollDistance(1000.0f);
+    const f32 x = boss->GetPosition().x;
+    boss->Scroll(-18.0f, EnemyTestKit::kFrame);
+    EXPECT_NEAR(boss->GetScrollDistance(), 1000.3f, 1e-3f);
+    EXPECT_NEAR(boss->GetPosition().x, x + 0.3f, 1e-4f);
+    boss->Scroll(-18.0f, EnemyTestKit::kFrame);
+    EXPECT_EQ(boss->GetScrollDistance(), 0.0f);
+}
+
+}  // namespace GigaRirirBossTests
