@@ -627,6 +627,9 @@ void GigaRirirBoss::OnEnterState() {
                 screen->RemoveScreenWalls(4);
                 screen->RemoveScreenWalls(8);
             }
+            BuildWalls(4u, 0.0f, 500.0f, 0.0f);
+            BuildWalls(8u, 0.0f, 500.0f, 0.0f);
+            BuildWalls(1u, -0.5f, 0.0f, 0.0f);
             m_combat.SetMasks(2, 1);
             m_state.SetState(m_phase > 0 ? kState_PhaseChange : kState_Decide);
             m_fightStarted = 1;
@@ -710,6 +713,18 @@ void GigaRirirBoss::OnEnterState() {
             PlaySound(kGigaRirirSound_Rush);
             PlaySound(kGigaRirirSound_Phase);
             break;
+        case kState_Death:
+            PlayBody("death", -1);
+            PlayerUtil::SetNoDeathDropAll(true);
+            StartHurtFlash(10000.0f, -1);
+            m_combat.SetDead(true);
+            m_dead = 1;
+            m_combat.SetAttackEnabled(false);
+            m_combat.SetMasks(0, 0);
+            m_moveStart = GetPosition();
+            m_moveTarget = m_home + tbVector3(0.0f, -4.0f, 0.0f);
+            GigaRirirStartTween(m_moveTween, kGigaRirirCurve_OutQuad, 3.0f);
+            break;
         case kState_Ready: break;
         default: EnemyEntity::OnEnterState(); break;
     }
@@ -741,6 +756,7 @@ void GigaRirirBoss::OnExitState() {
         case kState_FingerPause:
         case kState_FingerRecover:
         case kState_Decide:
+        case kState_Death:
         case kState_Ready: break;
         default: EnemyEntity::OnExitState(); break;
     }
@@ -902,6 +918,30 @@ void GigaRirirBoss::UpdateState() {
                 m_state.SetState(kState_Decide);
             }
             break;
+        case kState_Death: {
+            // He sinks as he falls; once down the course stops under the players. What follows
+            // in a challenge is the players' celebration, in the campaign his stillness, in
+            // which he plays his part in the hesmalin's locket scene.
+            m_moveTween.Update(dt);
+            const f32 k = m_moveTween.m_value;
+            SetPosition(m_moveStart + (m_moveTarget - m_moveStart) * k);
+            if (!m_moveTween.IsDone()) break;
+            if (!m_courseStopped) {
+                m_lanes[0].Halt();
+                m_lanes[1].Halt();
+                m_courseSpeed = m_startSpeed = m_targetSpeed = 0.0f;
+                m_courseStopped = 1;
+                Scroll(0.0f, 0.0f);
+                StartHurtFlash(0.0f, -1);
+            }
+            gkEnv* screen = GetScreen();
+            if (screen && screen->IsModeChallenge()) {
+                PlayerUtil::CelebrateAll(true);
+            } else {
+                m_state.SetState(kState_Ready);
+            }
+            break;
+        }
         case kState_Ready: UpdateLocketPart(); break;
         case kState_FightStart: break;
         default: EnemyEntity::UpdateState(); break;

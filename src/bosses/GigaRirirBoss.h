@@ -11,6 +11,7 @@
 class AttackData;
 class GrindRail;
 class tbAnimComponent;
+class tbPhysicsComponentBox2D;
 class tbEnv;
 class tbSpawnPoint;
 
@@ -156,6 +157,11 @@ public:
     void RunSpawns();
     void UpdateCourse(f32 dt);
     void Scroll(f32 speed, f32 dt);
+    /// The course walls of `sides` (4 left, 8 right, 1 floor) about the camera's bounds,
+    /// `shift` x 1.6 to the right, reaching `margin` beyond them, `extraThickness` thicker.
+    void BuildWalls(uint32 sides, f32 shift, f32 margin, f32 extraThickness);
+    enum Wall : int32 { kWall_Left = 0, kWall_Right = 1, kWall_Floor = 2, kWallCount = 4 };
+    tbPhysicsComponentBox2D* GetWall(int32 wall) const { return (wall >= 0 && wall < kWallCount) ? m_walls[wall] : nullptr; }
     int32 GetSpawnCount() const { return m_spawnCount; }
     int32 GetSpawnCursor() const { return m_spawnCursor; }
     const SpawnEntry& GetSpawn(int32 i) const { return m_spawns[i]; }
@@ -199,12 +205,13 @@ private:
     tbAnimComponent* m_redemption = nullptr;
     tbAnimComponent* m_chestAntic = nullptr;
     tbAnimComponent* m_lanternEffect = nullptr;
+    tbPhysicsComponentBox2D* m_walls[kWallCount] = {};
     RailLane m_lanes[2];
     uint8 m_fightStarted = 0;
     int32 m_stepIndex = 0, m_previousStepIndex = 0;
     f32 m_moveDuration = 4.0f;
     uint8 m_retarget = 1, m_bob = 0;
-    tbTween m_tweenX, m_tweenY;
+    tbTween m_moveTween, m_tweenX, m_tweenY;
     tbVector3 m_moveStart, m_moveTarget;
     uint8 m_dead = 0;
     tbVector3 m_home;

@@ -9,7 +9,10 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "pickups/PickupUtil.h"
 #include "player/Player.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -236,10 +239,49 @@ void GigaRirirBoss::Scroll(f32 speed, f32 dt) {
             rider->SetPosition(rider->GetPosition() + tbVector3(b * 1.1f, 0.0f, 0.0f), false);
         }
     }
+    for (tbPhysicsComponentBox2D* wall : m_walls) {
+        if (!wall) continue;
+        if (dt != 0.0f) {
+            wall->AddMovement(tbVector3(-speed, 0.0f, 0.0f));
+        } else {
+            wall->SetPosition(wall->GetPosition() + step);
+        }
+    }
     if (m_scrollDistance > kWorldShiftAfter) {
         if (gkEnv* screen = GetScreen()) screen->SetViewOffset(-kWorldShift, 0.0f, 0.0f, false);
         m_scrollDistance = 0.0f;
     } else {
         m_scrollDistance += b;
+    }
+}
+
+void GigaRirirBoss::BuildWalls(uint32 sides, f32 shift, f32 margin, f32 extraThickness) {
+    tbEnv* env = GetEnv();
+    tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (!world || !camera) return;
+    const f32 a = 1.6f * shift, w = extraThickness + 1.6f;
+    const tbShape& box = camera->GetBoundsOverride();
+    const tbVector3 lo = box.GetMin(), hi = box.GetMax();
+    const struct {
+        uint32 side;
+        int32 wall;
+        f32 left, right, bottom, top;
+        uint32 category;
+    } walls[] = {
+        {4u, kWall_Left, lo.x + a - w + 0.8f, lo.x + a + 0.8f, lo.y - margin, hi.y + margin, 0x10001u},
+        {8u, kWall_Right, hi.x + a, hi.x + a + w, lo.y - margin, hi.y + margin, 0x10004u},
+        {1u, kWall_Floor, lo.x + a - 1000.0f, hi.x + a + 1000.0f, lo.y - w - margin - 6.4f, lo.y + margin - 6.4f, 0x20u},
+    };
+    for (const auto& spec : walls) {
+        if (!(sides & spec.side) || m_walls[spec.wall]) continue;
+        const tbVector3 half((spec.right - spec.left) * 0.5f, (spec.top - spec.bottom) * 0.5f, 1.0f);
+        // Made standing on its bottom edge, so that its box lies between the edges given.
+        const tbVector3 feet((spec.left + spec.right) * 0.5f, spec.bottom, GetPosition().z);
+        tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(feet, half, world, nullptr, 0.0f, 0, true);
+        if (!body) continue;
+        body->SetCollisionFilter(spec.category, 0);
+        AddComponent(body, true);
+        m_walls[spec.wall] = body;
     }
 }

@@ -21,7 +21,10 @@
 #include "tbLogCapture.h"
 #include "tbSampleGigaRirir.h"
 #include "tbSampleRiders.h"
+#include "framework/gkEnv.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 
 namespace GigaRirirBossTests {
 
@@ -65,7 +68,13 @@ protected:
     }
     // No hero: the course carries the view away from where a hero would stand, and the walls
     // that carry riders along are not part of these cases. The boss aims at the view's centre.
+    explicit GigaRirirBossTest(int32 mode = 0) : m_kit(true, mode) {}
     EnemyTestKit m_kit;
+};
+
+class GigaRirirBossChallengeTest : public GigaRirirBossTest {
+protected:
+    GigaRirirBossChallengeTest() : GigaRirirBossTest(gkEnv::kMode_Challenge) {}
 };
 
 TEST(GigaRirirBossRules, PhasesByHealthAndTheCycles) {
@@ -139,6 +148,20 @@ TEST_F(GigaRirirBossTest, ASkippedIntroStartsAtTwentyAndTheFightBegins) {
     EXPECT_TRUE(boss->IsFightStarted());
     EXPECT_LT(boss->GetCourseSpeed(), -17.0f);
     EXPECT_EQ(boss->GetCombat().GetAttackMask(), 1u);
+    // The course walls stand: the left one on the view's left edge, the floor 6.4 below it,
+    // and they leave him where he hovers.
+    const tbShape& view = m_kit.ScreenEnv()->GetGameCamera()->GetBoundsOverride();
+    ASSERT_NE(boss->GetWall(GR::kWall_Left), nullptr);
+    ASSERT_NE(boss->GetWall(GR::kWall_Right), nullptr);
+    ASSERT_NE(boss->GetWall(GR::kWall_Floor), nullptr);
+    EXPECT_NEAR(boss->GetWall(GR::kWall_Left)->GetPosition().x, view.GetMin().x, 0.5f);
+    EXPECT_NEAR(boss->GetPosition().x, boss->GetHome().x, 1.0f);
+    // The walls travel with the view.
+    const f32 wallX = boss->GetWall(GR::kWall_Left)->GetPosition().x;
+    const f32 viewX = view.GetCenterRef().x;
+    m_kit.Frames(30);
+    EXPECT_NEAR(boss->GetWall(GR::kWall_Left)->GetPosition().x - wallX,
+                m_kit.ScreenEnv()->GetGameCamera()->GetBoundsOverride().GetCenterRef().x - viewX, 0.5f);
 }
 
 TEST_F(GigaRirirBossTest, AHitAcrossTwoThresholdsEntersThePhaseChangeOnce) {
@@ -253,6 +276,33 @@ TEST_F(GigaRirirBossTest, ExactlyAThousandUnitsDoesNotShiftTheWorldTheNextFrameD
     EXPECT_NEAR(boss->GetPosition().x, x + 0.3f, 1e-4f);
     boss->Scroll(-18.0f, EnemyTestKit::kFrame);
     EXPECT_EQ(boss->GetScrollDistance(), 0.0f);
+}
+
+TEST_F(GigaRirirBossTest, HisDefeatSinksHimStopsTheCourseAndLeavesHimStill) {
+    GR* boss = Make(true);
+    ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 200));
+    boss->GetCombat().SetHealth(0.0f);
+    boss->OnKilled(EnemyTestKit::Blow(2, tbVector3()));
+    ASSERT_TRUE(RunTo(boss, GR::kState_Death, 5));
+    EXPECT_TRUE(boss->IsDead());
+    EXPECT_EQ(boss->GetHitFlags(EnemyTestKit::Blow(2, tbVector3())), 0u);
+    ASSERT_TRUE(RunTo(boss, GR::kState_Ready, 240));
+    EXPECT_FLOAT_EQ(boss->GetCourseSpeed(), 0.0f);
+    EXPECT_TRUE(boss->GetLane(0).IsHalted());
+    EXPECT_TRUE(boss->GetLane(1).IsHalted());
+    // The view stands still from now on.
+    const f32 x = m_kit.ScreenEnv()->GetGameCamera()->GetPosition().x;
+    m_kit.Frames(10);
+    EXPECT_FLOAT_EQ(m_kit.ScreenEnv()->GetGameCamera()->GetPosition().x, x);
+}
+
+TEST_F(GigaRirirBossChallengeTest, InAChallengeHisDefeatEndsInTheCelebration) {
+    GR* boss = Make(true);
+    ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 200));
+    boss->OnKilled(EnemyTestKit::Blow(2, tbVector3()));
+    m_kit.RunFor(4.0f);
+    EXPECT_EQ(boss->GetState(), GR::kState_Death);
+    EXPECT_FLOAT_EQ(boss->GetCourseSpeed(), 0.0f);
 }
 
 }  // namespace GigaRirirBossTests
