@@ -76,11 +76,26 @@ std::vector<uint8> BuildGigaRirir() {
     return w.Build();
 }
 
+/// The sparks that form a rail piece as it comes into view.
+std::vector<uint8> BuildGigaRirirRailForm() {
+    tbAnbBundleWriter w;
+    for (const char* name : {"top", "bottom"}) {
+        const int sequence = w.AddSequence(name);
+        for (int i = 0; i < kOnceFrames; ++i) {
+            const int f = w.AddFrame(tbAnbBundleWriter::SolidPicture(8, 8, 0xfff0f0ffu), -4.0f, -4.0f);
+            w.AddSequenceFrame(sequence, f, kFrameSeconds);
+        }
+    }
+    return w.Build();
+}
+
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
-    if (!tbToolFiles::MakeDirs(folder + "/enemies", error)) return false;
-    return tbToolFiles::Write(folder + "/" + kBundlePath, BuildGigaRirir(), error);
+    if (!tbToolFiles::MakeDirs(folder + "/enemies", error) || !tbToolFiles::MakeDirs(folder + "/effects", error))
+        return false;
+    return tbToolFiles::Write(folder + "/" + kBundlePath, BuildGigaRirir(), error) &&
+           tbToolFiles::Write(folder + "/" + kRailFormPath, BuildGigaRirirRailForm(), error);
 }
 
 }  // namespace tbSampleGigaRirir

@@ -5,10 +5,12 @@
 /// The giant acolyte in the sample data, drawn from simple shapes: "enemies/gigaRirir.anb" with
 /// every sequence of his body, his attacks and his three shots. The body carries its collision
 /// box, the lantern's launch point, the two chest guns and, while he points, the finger's
-/// flame point with its angle.
+/// flame point with its angle; and "effects/railForm.anb", the sparks of his course.
 namespace tbSampleGigaRirir {
 
 constexpr const char* kBundlePath = "enemies/gigaRirir.anb";
+/// The sparks of a rail piece coming into view: "top" and "bottom".
+constexpr const char* kRailFormPath = "effects/railForm.anb";
 constexpr float kFrameSeconds = 0.05f;
 /// Half the height of the body's collision box in world units.
 constexpr float kBodyHalfHeight = 7.0f;

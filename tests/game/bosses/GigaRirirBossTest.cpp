@@ -3,6 +3,7 @@
 // lanes' piece choice, the patterns, the spawn list's limit and the world shift).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "tbLogCapture.h"
 #include "tbSampleGigaRirir.h"
 #include "tbSampleRiders.h"
+#include "effects/SpakEffect.h"
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "world/tbEnv.h"
@@ -303,6 +305,116 @@ TEST_F(GigaRirirBossChallengeTest, InAChallengeHisDefeatEndsInTheCelebration) {
     m_kit.RunFor(4.0f);
     EXPECT_EQ(boss->GetState(), GR::kState_Death);
     EXPECT_FLOAT_EQ(boss->GetCourseSpeed(), 0.0f);
+}
+
+// Lays the lane's next piece with the view brought to its newest piece.
+void GigaRirirLayNext(GR* boss, RailLane& lane, tbGameCamera* camera) {
+    const tbVector3 at = lane.GetLastPiece()->GetPosition();
+    camera->SetPosition(tbVector3(at.x, camera->GetPosition().y, camera->GetPosition().z));
+    lane.Update(boss);
+}
+
+TEST_F(GigaRirirBossTest, ALaneCutsItsGapsKeepsApartFromTheOtherAndCapsItsLanterns) {
+    GR* boss = Make(true);
+    tbGameCamera* camera = m_kit.ScreenEnv()->GetGameCamera();
+    RailLane& low = boss->GetLane(0);
+    RailLane& high = boss->GetLane(1);
+    // After a falling piece the first unit of a gap is a flat piece; a short gap is laid only
+    // for less than 0.51 left.
+    low.SpawnPiece(RailLane::kKind_Down);
+    low.SetPendingGaps(2.6f);
+    std::vector<int32> kinds;
+    for (int32 i = 0; i < 3; ++i) {
+        GigaRirirLayNext(boss, low, camera);
+        kinds.push_back(low.GetLastKind());
+    }
+    EXPECT_EQ(kinds, (std::vector<int32>{0, 4, 4}));
+    low.SetPendingGaps(0.5f);
+    GigaRirirLayNext(boss, low, camera);
+    EXPECT_EQ(low.GetLastKind(), RailLane::kKind_ShortGap);
+    EXPECT_FALSE(low.GetLastPiece()->HasSegments());
+
+    // The upper lane brought down to the lower one's height never falls while the two lie
+    // within 3.2 of each other; once the lower lane halts, the rule is lifted.
+    high.SetPendingJump(low.GetLastPiece()->GetPosition().y - high.GetBaseY());
+    high.SpawnPiece(RailLane::kKind_Flat);
+    high.SetSettings(low.GetLastPiece()->GetPosition().y - high.GetBaseY(), 3.2f);
+    bool fellWhileClose = false;
+    for (int32 i = 0; i < 120; ++i) {
+        const bool close =
+            std::fabs(high.GetLastPiece()->GetPosition().y - low.GetLastPiece()->GetPosition().y) <= 3.2f;
+        GigaRirirLayNext(boss, high, camera);
+        if (close && high.GetLastKind() == RailLane::kKind_Down) fellWhileClose = true;
+    }
+    EXPECT_FALSE(fellWhileClose);
+    low.Halt();
+    for (int32 i = 0; i < 200 && !fellWhileClose; ++i) {
+        const bool close =
+            std::fabs(high.GetLastPiece()->GetPosition().y - low.GetLastPiece()->GetPosition().y) <= 3.2f;
+        GigaRirirLayNext(boss, high, camera);
+        if (close && high.GetLastKind() == RailLane::kKind_Down) fellWhileClose = true;
+    }
+    EXPECT_TRUE(fellWhileClose);
+    // A stopped lane lays only gaps.
+    high.Stop();
+    for (int32 i = 0; i < 5; ++i) {
+        GigaRirirLayNext(boss, high, camera);
+        EXPECT_EQ(high.GetLastKind(), RailLane::kKind_Gap);
+    }
+
+    // Lanterns asked for above the view's top less 4.8 hang there, whatever the height asked.
+    high.SpawnLantern(0.0f, 100.0f, 0.0f);
+    high.SpawnLantern(0.0f, 200.0f, 0.0f);
+    tbActor* found[8] = {};
+    ASSERT_EQ(m_kit.ScreenEnv()->FindActorsByType(8, found, 246), 2u);
+    tbShape view;
+    camera->GetViewBounds(view);
+    EXPECT_FLOAT_EQ(found[0]->GetPosition().y, found[1]->GetPosition().y);
+    EXPECT_LT(found[0]->GetPosition().y, camera->GetPosition().y + view.GetHalfExtentsRef().y);
+}
+
+TEST_F(GigaRirirBossTest, ACoursePieceSparksAsItComesIntoViewAndIsCulledOnceBehind) {
+    GR* boss = Make(true);
+    tbGameCamera* camera = m_kit.ScreenEnv()->GetGameCamera();
+    m_kit.Frames(1);
+    auto sparks = [this]() {
+        int32 n = 0;
+        m_kit.ScreenEnv()->GetRootActor()->GetChildren().ForEach<tbActor>([&n](tbActor* actor) {
+            auto* spark = dynamic_cast<SpakEffect*>(actor);
+            // Only the sparks at this piece's end (0.2 below it), not those of the lanes.
+            const bool here = spark && std::fabs(spark->GetPosition().y + 0.2f) < 0.01f;
+            if (here && (spark->GetRow() == 14 || spark->GetRow() == 15)) ++n;
+        });
+        return n;
+    };
+    tbShape view;
+    camera->GetViewBounds(view);
+    const f32 edge = camera->GetPosition().x + view.GetHalfExtentsRef().x;
+    auto* piece = new GrindRail(m_kit.ScreenEnv(), tbVector3(edge + 10.0f, 0.0f, 0.0f), 0);
+    piece->SetCourse(true);
+    piece->SetCullMode(tbActor::kCull_Never);
+    auto* gap = new GrindRail(m_kit.ScreenEnv(), tbVector3(edge + 10.0f, 4.0f, 0.0f), 4);
+    gap->SetCourse(true);
+    gap->SetCullMode(tbActor::kCull_Never);
+    m_kit.AddToScreen(piece);
+    m_kit.AddToScreen(gap);
+    m_kit.Frames(1);
+    const int32 before = sparks();
+    EXPECT_FALSE(piece->WasShown());
+    // The view comes to it: two sparks, top and bottom, once; the gap gives none.
+    camera->SetPosition(camera->GetPosition() + tbVector3(12.0f, 0.0f, 0.0f));
+    m_kit.Frames(1);
+    EXPECT_TRUE(piece->WasShown());
+    EXPECT_TRUE(gap->WasShown());
+    EXPECT_EQ(sparks() - before, 2);
+    m_kit.Frames(2);
+    EXPECT_EQ(sparks() - before, 2);
+    // Once the fight has started a piece the camera has passed may be culled.
+    ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 200));
+    camera->SetPosition(tbVector3(piece->GetPosition().x + 1.0f, camera->GetPosition().y, camera->GetPosition().z));
+    boss->GetStateComponent().SetState(GR::kState_Ready);
+    m_kit.Frames(1);
+    EXPECT_EQ(piece->GetCullMode(), tbActor::kCull_OutsideActive);
 }
 
 }  // namespace GigaRirirBossTests
