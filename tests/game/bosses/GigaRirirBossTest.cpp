@@ -242,6 +242,26 @@ TEST_F(GigaRirirBossTest, LanternsChestBulletsAndFingerFlames) {
     }
 }
 
+TEST_F(GigaRirirBossTest, AHitDuringTheChargeHurriesItsRest) {
+    GR* boss = Make(true);
+    ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 200));
+    int32 frames[2] = {};
+    for (int32 hurry : {0, 1}) {
+        Enter(boss, GR::kState_Charge);
+        ASSERT_EQ(boss->GetState(), GR::kState_Charge);
+        EXPECT_FALSE(boss->IsHurrying());
+        if (hurry) boss->OnDamaged(EnemyTestKit::Blow(2, tbVector3(), 1.0f, 0.0f));
+        while (boss->GetState() == GR::kState_Charge && frames[hurry] < 400) {
+            m_kit.Frames(1);
+            ++frames[hurry];
+        }
+        EXPECT_EQ(boss->GetState(), GR::kState_OffScreen);
+        // He charges past the view's left edge.
+        EXPECT_LT(boss->GetPosition().x, m_kit.ScreenEnv()->GetGameCamera()->GetPosition().x - 10.0f);
+    }
+    EXPECT_NEAR(f32(frames[1]), f32(frames[0]) / 1.2f, 2.0f);
+}
+
 TEST_F(GigaRirirBossTest, PatternsTheSpawnListAndItsLimit) {
     GR* boss = Make(true);
     const struct {
