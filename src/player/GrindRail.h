@@ -115,6 +115,8 @@ public:
         void (*pieceShown)(GrindRail* piece, bool hasPath);
     };
     static void SetCourseHooks(const CourseHooks* hooks) { s_courseHooks = hooks; }
+    /// Whether a course that lays pieces lives (its view scrolls on under the riders).
+    static bool IsCourseLive() { return s_courseHooks != nullptr; }
     void SetLaneId(int32 lane) { m_laneId = lane; }
     /// The fraction (0..1) of the path, taken as the chords of its segments, nearest `point` in
     /// x and y; 0 without segments.
