@@ -20,6 +20,7 @@
 #include "framework/ObjectUtil.h"
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"

@@ -89,13 +89,34 @@ std::vector<uint8> BuildGigaRirirRailForm() {
     return w.Build();
 }
 
+/// The redemption's flames, with the small acolyte's figure among them.
+std::vector<uint8> BuildGigaRirirRedemption() {
+    tbAnbBundleWriter w;
+    const struct {
+        const char* name;
+        int frames;
+    } sequences[] = {{"fireball", 2}, {"intro", kOnceFrames}, {"idle", 3},       {"sparks", 2},
+                     {"dissipate", kOnceFrames}, {"ririr", 2}, {"ririrOutro", kOnceFrames}};
+    for (const auto& s : sequences) {
+        const int sequence = w.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            tbAnbBundleWriter::Picture p = tbAnbBundleWriter::SolidPicture(12, 16, 0xff40a0ffu);
+            p.pixels[size_t(i)] = 0xffffffffu;
+            const int f = w.AddFrame(p, -6.0f, -8.0f);
+            w.AddSequenceFrame(sequence, f, kFrameSeconds);
+        }
+    }
+    return w.Build();
+}
+
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
     if (!tbToolFiles::MakeDirs(folder + "/enemies", error) || !tbToolFiles::MakeDirs(folder + "/effects", error))
         return false;
     return tbToolFiles::Write(folder + "/" + kBundlePath, BuildGigaRirir(), error) &&
-           tbToolFiles::Write(folder + "/" + kRailFormPath, BuildGigaRirirRailForm(), error);
+           tbToolFiles::Write(folder + "/" + kRailFormPath, BuildGigaRirirRailForm(), error) &&
+           tbToolFiles::Write(folder + "/" + kRedemptionPath, BuildGigaRirirRedemption(), error);
 }
 
 }  // namespace tbSampleGigaRirir

@@ -11,6 +11,9 @@ namespace tbSampleGigaRirir {
 constexpr const char* kBundlePath = "enemies/gigaRirir.anb";
 /// The sparks of a rail piece coming into view: "top" and "bottom".
 constexpr const char* kRailFormPath = "effects/railForm.anb";
+/// The redemption's flames: "fireball", "intro", "idle" (three frames), "sparks", "dissipate",
+/// and the small acolyte's "ririr" and "ririrOutro".
+constexpr const char* kRedemptionPath = "effects/redemptionFlames.anb";
 constexpr float kFrameSeconds = 0.05f;
 /// Half the height of the body's collision box in world units.
 constexpr float kBodyHalfHeight = 7.0f;
