@@ -138,6 +138,9 @@ public:
     int32 GetPatternMax() const { return m_patternMax; }
     int32 GetPatternIndex() const { return m_patternIndex; }
     tbAnimComponent* GetChestAntic() const { return m_chestAntic; }
+    /// The small acolyte's figures of the outro: passed out, and in the redemption's flames.
+    tbAnimComponent* GetPassedOutFigure() const { return m_passedOut; }
+    tbAnimComponent* GetRedemptionFigure() const { return m_redemption; }
     tbAnimComponent* GetLanternEffect() const { return m_lanternEffect; }
     RailLane& GetLane(int32 index) { return m_lanes[index == 0 ? 0 : 1]; }
 
@@ -200,7 +203,6 @@ private:
 
     int32 m_frameCounter = 0;
     f32 m_frameTimer = 0.0f;
-    f32 m_figureFlicker = 0.0f;
     tbAnimComponent* m_passedOut = nullptr;
     tbAnimComponent* m_redemption = nullptr;
     tbAnimComponent* m_chestAntic = nullptr;

@@ -18,6 +18,7 @@
 #include "combat/CombatCore.h"
 #include "math/tbRandom.h"
 #include "player/GrindRail.h"
+#include "scene/tbActorRef.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "tbSampleGigaRirir.h"
@@ -429,12 +430,22 @@ TEST_F(GigaRirirBossTest, ACoursePieceSparksAsItComesIntoViewAndIsCulledOnceBehi
     EXPECT_EQ(sparks() - before, 2);
     m_kit.Frames(2);
     EXPECT_EQ(sparks() - before, 2);
-    // Once the fight has started a piece the camera has passed may be culled.
+    // Once the fight has started a piece the camera has passed may be culled; one ahead not.
     ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 200));
-    camera->SetPosition(tbVector3(piece->GetPosition().x + 1.0f, camera->GetPosition().y, camera->GetPosition().z));
+    const tbVector3 cam = camera->GetPosition();
+    auto* behind = new GrindRail(m_kit.ScreenEnv(), tbVector3(cam.x - 5.0f, 0.0f, 0.0f), 0);
+    auto* ahead = new GrindRail(m_kit.ScreenEnv(), tbVector3(cam.x + 5.0f, 0.0f, 0.0f), 0);
+    for (GrindRail* rail : {behind, ahead}) {
+        rail->SetCourse(true);
+        rail->SetCullMode(tbActor::kCull_Never);
+        m_kit.AddToScreen(rail);
+    }
+    tbActorRef behindWatch(behind), aheadWatch(ahead);
     boss->GetStateComponent().SetState(GR::kState_Ready);
     m_kit.Frames(1);
-    EXPECT_EQ(piece->GetCullMode(), tbActor::kCull_OutsideActive);
+    EXPECT_TRUE(!behindWatch.Get() || behind->GetCullMode() == tbActor::kCull_OutsideActive);
+    ASSERT_NE(aheadWatch.Get(), nullptr);
+    EXPECT_EQ(ahead->GetCullMode(), tbActor::kCull_Never);
 }
 
 }  // namespace GigaRirirBossTests
