@@ -14,6 +14,7 @@
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
 #include "player/Player.h"
+#include "player/RailListener.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
@@ -233,6 +234,8 @@ void GigaRirirBoss::Scroll(f32 speed, f32 dt) {
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
         auto* rider = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(i));
         if (!rider) continue;
+        // Riders keep to the course's pieces with a wider, flatter touch.
+        rider->GetRailListener().SetHalfExtents(1.5f, 0.4f, 0.0f);
         tbPhysicsComponentBox2D* body = rider->GetBody();
         if (body && body->IsTouchingWallLeft()) {
             // A player caught by the view's left edge is carried along a little faster than it.
