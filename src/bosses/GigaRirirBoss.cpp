@@ -164,6 +164,10 @@ int32 GigaRirirBoss::PhaseFor(f32 fraction, int32 phase) {
     return phase;
 }
 
+f32 GigaRirirBoss::DeathShakeMagnitude(f32 factor, f32 clock) {
+    return std::clamp(3.0f + 2.25f * factor * clock, 1.0f, 12.0f);
+}
+
 int32 GigaRirirBoss::PhasePatternBounds(int32 phase) {
     return (phase >= 0 && phase < kPhaseCount) ? kGigaRirirPhaseBounds[phase] : 0;
 }
@@ -423,6 +427,17 @@ void GigaRirirBoss::UpdateJitter(f32 dt) {
     const tbVector3 o = m_jitter.GetOffset();
     m_pAnim->SetOffset(m_bodyBaseOffset +
                        tbVector3(o.x * kGigaRirirJitterScale, o.y * kGigaRirirJitterScale, 0.0f));
+}
+
+void GigaRirirBoss::DeathShake(f32 dt) {
+    const gkEnv* screen = GetScreen();
+    m_jitter.SetMagnitude(DeathShakeMagnitude(screen ? screen->GetSpeedFactor() : 1.0f, m_deathShakeClock));
+    m_deathShakeClock += dt;
+    m_jitter.SetDuration(1.0f);
+    m_jitter.Update(dt);
+    if (!m_pAnim) return;
+    const tbVector3 o = m_jitter.GetOffset();
+    m_pAnim->SetOffset(m_bodyBaseOffset + tbVector3(o.x * 0.25f, o.y * 0.25f, 0.0f));
 }
 
 void GigaRirirBoss::FollowTargetHeight(f32 dt) {
@@ -719,6 +734,7 @@ void GigaRirirBoss::OnEnterState() {
             StartHurtFlash(10000.0f, -1);
             m_combat.SetDead(true);
             m_dead = 1;
+            m_deathShakeClock = 0.0f;
             m_combat.SetAttackEnabled(false);
             m_combat.SetMasks(0, 0);
             m_moveStart = GetPosition();
@@ -755,8 +771,10 @@ void GigaRirirBoss::OnExitState() {
         case kState_FingerBurst:
         case kState_FingerPause:
         case kState_FingerRecover:
-        case kState_Decide:
         case kState_Death:
+            if (m_pAnim) m_pAnim->SetOffset(m_bodyBaseOffset);
+            break;
+        case kState_Decide:
         case kState_Ready: break;
         default: EnemyEntity::OnExitState(); break;
     }
@@ -925,6 +943,7 @@ void GigaRirirBoss::UpdateState() {
             m_moveTween.Update(dt);
             const f32 k = m_moveTween.m_value;
             SetPosition(m_moveStart + (m_moveTarget - m_moveStart) * k);
+            DeathShake(dt);
             if (!m_moveTween.IsDone()) break;
             if (!m_courseStopped) {
                 m_lanes[0].Halt();

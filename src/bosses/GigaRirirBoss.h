@@ -76,6 +76,9 @@ public:
     static const Step& CycleStep(int32 phase, int32 index);
     /// The phase for a health fraction, given the phase now (kept at 0.9 and above).
     static int32 PhaseFor(f32 fraction, int32 phase);
+    /// How hard he trembles as he falls: 3 growing by 2.25 a second of `clock` at a
+    /// slow-motion `factor` of 1, within 1 to 12.
+    static f32 DeathShakeMagnitude(f32 factor, f32 clock);
     /// The pattern bounds a phase starts with.
     static int32 PhasePatternBounds(int32 phase);
 
@@ -179,6 +182,7 @@ private:
     void ChooseNextY();
     void StartMoveTween(tbTween& tween);
     void UpdateJitter(f32 dt);
+    void DeathShake(f32 dt);
     void StartJitter(f32 magnitude, f32 seconds);
     void CheckPhase();
     void Decide();
@@ -220,6 +224,7 @@ private:
     int32 m_motionMode = kMotion_Hover, m_previousMotionMode = kMotion_Hover;
     tbVector3 m_bodyBaseOffset;
     tbCameraShakeRandom m_jitter;
+    f32 m_deathShakeClock = 0.0f;
     f32 m_courseSpeed = 0.0f, m_startSpeed = 0.0f, m_targetSpeed = 0.0f;
     tbTween m_speedTween;
     f32 m_scrollDistance = 0.0f;

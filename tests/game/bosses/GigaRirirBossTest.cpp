@@ -100,6 +100,15 @@ TEST(GigaRirirBossRules, PhasesByHealthAndTheCycles) {
     EXPECT_EQ(GR::CycleStep(4, 6).bounds, 7);
 }
 
+TEST(GigaRirirBossRules, HisDeathTrembleGrowsWithTheClockUpToItsCap) {
+    const struct {
+        f32 factor, clock, magnitude;
+    } cases[] = {{0.0f, 0.0f, 3.0f}, {0.0f, 10.0f, 3.0f}, {1.0f, 0.0f, 3.0f}, {1.0f, 2.0f, 7.5f},
+                 {1.0f, 4.0f, 12.0f}, {1.0f, 9.0f, 12.0f}, {0.3f, 4.0f, 5.7f}, {-2.0f, 2.0f, 1.0f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(GR::DeathShakeMagnitude(c.factor, c.clock), c.magnitude, 1e-4f) << c.factor << " " << c.clock;
+}
+
 TEST(GigaRirirBossRules, ALaneChoosesItsPieceByTheWaysOpen) {
     const struct {
         bool up, down;
