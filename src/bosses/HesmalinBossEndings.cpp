@@ -606,8 +606,8 @@ void HesmalinBoss::EnterReaperState(int32 state) {
                 gkWorld::GetInstance()->PlayMusic(kRivalMusic);
             }
             const f32 x = m_arena.GetMax().x - 6.4f;
-            GigaRirirBoss::Spawn(env, GetSpawnPoint(), tbVector3(x, m_rivalPos.y, m_rivalPos.z),
-                                 tbVector3(x, m_arena.GetCenterRef().y - kHesmalinBossEndingsFallDrop, 0.0f), false);
+            GigaRirirBoss::CreateOn(env, GetSpawnPoint(), tbVector3(x, m_rivalPos.y, m_rivalPos.z),
+                                   tbVector3(x, m_arena.GetCenterRef().y - kHesmalinBossEndingsFallDrop, 0.0f), false);
             if (camera) {
                 camera->SetFollowTargets(false);
                 camera->SetIgnoreBounds(true);
@@ -637,7 +637,7 @@ void HesmalinBoss::EnterReaperState(int32 state) {
                     camera->SetBoundsOverride(bounds);
                     camera->SetUseBoundsOverride(true);
                 }
-                GigaRirirBoss::Spawn(env, GetSpawnPoint(), p, p, true);
+                GigaRirirBoss::CreateOn(env, GetSpawnPoint(), p, p, true);
                 const tbVector3 c = bounds.GetCenterRef();
                 PlayerUtil::SetPositionAllActive(c.x - 6.4f, c.y + 2.0f, c.z, 1.5f, 0);
                 if (screen && screen->IsModeChallenge() && gkWorld::Exists())
@@ -657,7 +657,7 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             if (m_pAnim) m_pAnim->SetVisible(true);
             const GigaRirirBoss* giant = GigaRirirBoss::GetInstance();
             const tbVector3 c =
-                giant ? giant->GetArena().GetCenterRef() : GetPosition() + tbVector3(12.8f, 28.8f, 0.0f);
+                giant ? giant->GetInitialBounds().GetCenterRef() : GetPosition() + tbVector3(12.8f, 28.8f, 0.0f);
             SetPosition(tbVector3(c.x - 12.8f, c.y - 28.8f, GetPosition().z));
             HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutQuad, 1.75f);
             HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutQuad, 1.75f);

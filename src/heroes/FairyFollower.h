@@ -160,6 +160,10 @@ public:
     static int32 KindForCampaign(int32 campaign);
 
     // Kinds as data.
+    /// The extra rail speed of a grinding fairy at `x` while a scrolling rail course lives
+    /// (`course`), the view's left edge at `viewLeft`: 4 within 1.6 of the edge; `fallsBack`
+    /// tells whether she has dropped 1.6 behind it and returns to following.
+    static f32 RailCourseExtraSpeed(bool course, f32 x, f32 viewLeft, bool* fallsBack);
     static bool IsValidKind(int32 kind) { return kind >= 0 && kind < kKindCount; }
     static const KindRow& GetKindRow(int32 kind);
     /// The kind's "type" name; null outside 0..38.

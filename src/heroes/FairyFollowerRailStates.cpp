@@ -12,6 +12,10 @@
 #include "player/FairyRopeRide.h"
 #include "math/tbRandom.h"
 #include "player/Player.h"
+#include "world/tbGameCamera.h"
+#include "world/tbEnv.h"
+#include "math/tbShape.h"
+#include "player/GrindRail.h"
 
 namespace {
 
@@ -141,12 +145,32 @@ void FairyFollower::UpdateRailMount() {
 
 // --- 17: grinding -------------------------------------------------------------------------------------
 
+f32 FairyFollower::RailCourseExtraSpeed(bool course, f32 x, f32 viewLeft, bool* fallsBack) {
+    constexpr f32 kNearEdge = 1.6f, kExtra = 4.0f;
+    if (fallsBack) *fallsBack = course && x <= viewLeft - kNearEdge;
+    return (course && x <= viewLeft + kNearEdge) ? kExtra : 0.0f;
+}
+
 void FairyFollower::UpdateRailGrind() {
     Player* owner = GetOwner();
     const f32 dt = StateStep();
     const f32 t = m_stateMachine.GetTimeInState();
-    // The giant's scroll is not built, so there is no extra speed.
-    const f32 extra = 0.0f;
+    // On a scrolling rail course she is pushed on near the view's left edge, and one that
+    // drops behind it goes back to following.
+    const bool course = GrindRail::IsCourseLive();
+    f32 viewLeft = GetPosition().x;
+    if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        tbShape view;
+        camera->GetViewBounds(view);
+        viewLeft = view.GetMin().x;
+    }
+    if (course) m_railListener.SetHalfExtents(1.5f, 0.4f, 0.0f);
+    bool fallsBack = false;
+    const f32 extra = RailCourseExtraSpeed(course, GetPosition().x, viewLeft, &fallsBack);
+    if (fallsBack) {
+        ReturnToFollow();
+        return;
+    }
     m_railListener.SetTouchTolerance(0.0f, -0.2f, 0.0f);
     StepRailListener(dt);
     tbVector3 p = GetPosition();

@@ -7,6 +7,8 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
+#include "data/tbFileReader.h"
 #include "framework/SwitchManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkLevelHooks.h"
@@ -17,6 +19,8 @@
 #include "render/tbRenderPass.h"
 #include "scene/tbSpawnPoint.h"
 #include "scene/tbTransformFollowerComponent.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 #include "world/tbLevel.h"
 
 namespace {
@@ -31,6 +35,8 @@ constexpr f32 kShortLeaveOut = 0.25f;
 constexpr f32 kShortUpTo = 0.55f;
 constexpr f32 kPlaySpeedScale = 0.1f;
 constexpr f32 kEndInset = 0.001f;
+/// A course piece is shown once its end is this far inside the view's right edge.
+constexpr f32 kCourseShownMargin = 2.4f;
 /// A rider without a body is taken to drop this far in a step.
 constexpr f32 kDefaultDrop = 0.2f;
 
@@ -194,6 +200,13 @@ void GrindRail::LayAllPieces(bool hidden) {
     std::vector<Piece> pieces;
     for (const tbBezier& segment : m_segments) LayPieces(segment, m_depth, &pieces);
     const char* bundle = IsIce() ? kIceBundle : kBundle;
+    // A bundle missing from the data would end the program in the loader: the rail still
+    // carries its riders, drawn as nothing.
+    if (!pieces.empty() && !tbFileReader::IsAvailable(bundle)) {
+        static bool s_noBundle = false;
+        tbLogOnce(s_noBundle, "GrindRail: no animation bundle \"%s\"; the rail is not drawn\n", bundle);
+        return;
+    }
     const tbVector3 origin = GetPosition();
     for (const Piece& piece : pieces) {
         if (m_pieceCount >= kMaxPieces) break;
@@ -240,13 +253,74 @@ void GrindRail::SetRunsReversed(bool reversed) {
 
 tbVector3 GrindRail::GetEndPoint() const { return GetPosition() + m_end - tbVector3(kEndInset, 0.0f, 0.0f); }
 
+f32 GrindRail::GetPathValueAt(const tbVector3& point) const {
+    f32 total = 0.0f;
+    for (const tbBezier& s : m_segments) {
+        const tbVector3 d = s.m_p3 - s.m_p0;
+        total += std::sqrt(d.x * d.x + d.y * d.y);
+    }
+    if (total <= 0.0f) return 0.0f;
+    f32 best = 0.0f, bestDistance = -1.0f, walked = 0.0f;
+    for (const tbBezier& s : m_segments) {
+        const tbVector3 d = s.m_p3 - s.m_p0;
+        const f32 lengthSq = d.x * d.x + d.y * d.y;
+        const f32 length = std::sqrt(lengthSq);
+        f32 t = lengthSq > 0.0f ? ((point.x - s.m_p0.x) * d.x + (point.y - s.m_p0.y) * d.y) / lengthSq : 0.0f;
+        t = std::clamp(t, 0.0f, 1.0f);
+        const f32 ex = s.m_p0.x + d.x * t - point.x, ey = s.m_p0.y + d.y * t - point.y;
+        const f32 distance = ex * ex + ey * ey;
+        if (bestDistance < 0.0f || distance < bestDistance) {
+            bestDistance = distance;
+            best = (walked + length * t) / total;
+        }
+        walked += length;
+    }
+    return best;
+}
+
+tbVector3 GrindRail::GetPathPointAt(f32 value) const {
+    f32 total = 0.0f;
+    for (const tbBezier& s : m_segments) {
+        const tbVector3 d = s.m_p3 - s.m_p0;
+        total += std::sqrt(d.x * d.x + d.y * d.y);
+    }
+    if (m_segments.empty()) return GetPosition();
+    f32 left = std::clamp(value, 0.0f, 1.0f) * total;
+    for (const tbBezier& s : m_segments) {
+        const tbVector3 d = s.m_p3 - s.m_p0;
+        const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
+        if (left <= length && length > 0.0f) return s.m_p0 + d * (left / length);
+        left -= length;
+    }
+    return m_segments.back().m_p3;
+}
+
 void GrindRail::SetFlying(const tbVector3& velocity, const tbVector3& acceleration) {
     m_static = 0;
     m_velocity = velocity;
     m_acceleration = acceleration;
 }
 
+const GrindRail::CourseHooks* GrindRail::s_courseHooks = nullptr;
+
+void GrindRail::UpdateCourse() {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!m_course || !s_courseHooks || !camera) return;
+    const tbVector3 cam = camera->GetPosition();
+    if (s_courseHooks->fightStarted && s_courseHooks->fightStarted() && GetPosition().x < cam.x)
+        SetCullMode(kCull_OutsideActive);
+    if (m_shown) return;
+    tbShape view;
+    camera->GetViewBounds(view);
+    const f32 endX = GetPosition().x + m_end.x - kEndInset;
+    if (endX < cam.x + view.GetHalfExtentsRef().x + kCourseShownMargin) {
+        m_shown = 1;
+        if (!m_segments.empty() && s_courseHooks->pieceShown) s_courseHooks->pieceShown(this, true);
+    }
+}
+
 void GrindRail::Update(float dt) {
+    UpdateCourse();
     if (m_valveName && !m_pValve) {
         tbActor* found = GetEnv() ? GetEnv()->FindActorBySpawnName(m_valveName) : nullptr;
         if (found && found->GetTypeKey() == kValveTypeKey) {

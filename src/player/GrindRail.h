@@ -101,6 +101,29 @@ public:
     tbAnimComponent* GetPieceAnim(int32 i) const { return (i >= 0 && i < m_pieceCount) ? m_pieces[i] : nullptr; }
     bool IsIce() const { return m_speed == 0.0f; }
     bool IsBuiltPiece() const { return m_builtPiece != 0; }
+    /// The lane of a course that laid this piece (-1: none); riders pass only to pieces of
+    /// their own lane.
+    int32 GetLaneId() const { return m_laneId; }
+    /// A piece of a rail course: once the course's fight has started it may be culled after
+    /// the camera passes it, and the course hears when its end comes into view.
+    void SetCourse(bool on) { m_course = on ? 1 : 0; }
+    bool IsCourse() const { return m_course != 0; }
+    bool WasShown() const { return m_shown != 0; }
+    /// How course pieces reach the course that laid them (null hooks: no course lives).
+    struct CourseHooks {
+        bool (*fightStarted)();
+        void (*pieceShown)(GrindRail* piece, bool hasPath);
+    };
+    static void SetCourseHooks(const CourseHooks* hooks) { s_courseHooks = hooks; }
+    /// Whether a course that lays pieces lives (its view scrolls on under the riders).
+    static bool IsCourseLive() { return s_courseHooks != nullptr; }
+    void SetLaneId(int32 lane) { m_laneId = lane; }
+    /// The fraction (0..1) of the path, taken as the chords of its segments, nearest `point` in
+    /// x and y; 0 without segments.
+    f32 GetPathValueAt(const tbVector3& point) const;
+    /// The point of the path at fraction `value` (clamped to 0..1); the position without
+    /// segments.
+    tbVector3 GetPathPointAt(f32 value) const;
 
 private:
     void Register();
@@ -129,6 +152,11 @@ private:
     tbVector3 m_end;
     uint8 m_builtPiece = 0;
     uint8 m_static = 1;
+    int32 m_laneId = -1;
+    uint8 m_course = 0;
+    uint8 m_shown = 0;
+    static const CourseHooks* s_courseHooks;
+    void UpdateCourse();
     uint8 m_dark = 0;
     int32 m_pieceCount = 0;
     tbAnimComponent* m_pieces[kMaxPieces] = {};

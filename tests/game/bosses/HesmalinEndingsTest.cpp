@@ -45,7 +45,9 @@
 #include "tbSampleDevedidHero.h"
 #include "tbSampleDevoveHero.h"
 #include "tbSampleHesmalin.h"
+#include "tbSampleGigaRirir.h"
 #include "tbSampleHesmalinEndings.h"
+#include "tbSampleRiders.h"
 #include "tbSampleZovaHero.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -138,6 +140,9 @@ protected:
             EXPECT_TRUE(tbSampleDarkRirir::WriteBundles(".", &error)) << error;
             EXPECT_TRUE(tbSampleDevoveHero::Write(".", &error)) << error;
             EXPECT_TRUE(tbSampleDevoveBombs::WriteBundles(".", &error)) << error;
+            // The giant acolyte the reaper's ending hands over to, and the rails of his course.
+            EXPECT_TRUE(tbSampleGigaRirir::Write(".", &error)) << error;
+            EXPECT_TRUE(tbSampleRiders::WriteBundles(".", &error)) << error;
             // A ledge for the heroes above the pit, high enough that none counts as fallen.
             m_kit->AddSolid(-20.0f, 20.0f, -8.0f, -7.0f);
         }

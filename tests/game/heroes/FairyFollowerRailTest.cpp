@@ -142,6 +142,22 @@ TEST(FairyFollowerRailTest, ReapersFairyMountsGrindsAndJumpsOffTheRailsEnd) {
     EXPECT_FALSE(fairy->GetRailListener().IsEnabled());
 }
 
+TEST(FairyFollowerRailTest, OnAScrollingCourseTheFairyIsPushedNearTheViewsLeftEdge) {
+    const struct {
+        bool course;
+        f32 x;
+        f32 extra;
+        bool fallsBack;
+    } cases[] = {{false, -20.0f, 0.0f, false}, {true, 5.0f, 0.0f, false}, {true, -8.3f, 0.0f, false},
+                 {true, -8.4f, 4.0f, false},  {true, -10.0f, 4.0f, false}, {true, -11.5f, 4.0f, false},
+                 {true, -11.6f, 4.0f, true}};
+    for (const auto& c : cases) {
+        bool fallsBack = !c.fallsBack;
+        EXPECT_FLOAT_EQ(F::RailCourseExtraSpeed(c.course, c.x, -10.0f, &fallsBack), c.extra) << c.x;
+        EXPECT_EQ(fallsBack, c.fallsBack) << c.x;
+    }
+}
+
 TEST(FairyFollowerRailTest, OwnerOffTheRailSendsTheFairyBack) {
     RailRoom room;
     TestHero* hero = room.Hero();
