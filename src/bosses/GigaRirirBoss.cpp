@@ -27,6 +27,7 @@
 #include "player/Player.h"
 #include "player/RailListener.h"
 #include "scene/tbActor.h"
+#include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
