@@ -461,6 +461,9 @@ public:
     /// Down held long enough taunts; up held plays the character's up-taunt.
     void OnDownHeld(f32 time, bool up) override;
     void OnDownReleased() override;
+    /// The idle's pose hook: a taunt whose intro has ended goes on looping, then the hero's
+    /// idle poses. Fighters with taunts of their own extend it and call it.
+    void UpdateIdlePose() override;
     bool CanLookUp() const override { return true; }
     static constexpr int32 kUpTauntCharacters = 20;
     /// The up-taunt sequence of a character and whether it loops; null for one without.
@@ -802,6 +805,9 @@ public:
     void SetCeilingStop(bool on);
     bool GetCeilingStop() const;
     void SetHasChargeAttack(bool on) { m_hasChargeAttack = on; }
+    /// Whether a fighter standing idle with a full charge shows his charge pose.
+    void SetChargePose(bool on) { m_chargePose = on; }
+    bool HasChargePose() const { return m_chargePose; }
     void SetHasPropeller(bool on) { m_hasPropeller = on; }
     bool HasPropeller() const { return m_hasPropeller; }
     /// Characters 3, 8, 15 and 19 hover while falling with jump held.
@@ -925,6 +931,7 @@ protected:
     bool m_padOverride = false;
     bool m_aiInputLock = false;
     bool m_hasChargeAttack = false;
+    bool m_chargePose = false;
     bool m_hasPropeller = false;
     bool m_fairyForm = false;
     bool m_computer = false;

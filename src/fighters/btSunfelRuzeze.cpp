@@ -474,6 +474,12 @@ void btSunfelRuzeze::UpdateState() {
     }
 }
 
+void btSunfelRuzeze::UpdateIdlePose() {
+    if (m_tauntByte && m_anim && m_anim->GetLoopsRemaining() == 0 && m_anim->IsPlaying("thumbsUpIntro"))
+        m_anim->PlaySequence("thumbsUp", -1, 1.0f, false);
+    btPlayer::UpdateIdlePose();
+}
+
 void btSunfelRuzeze::OnExitState() {
     const int32 left = m_state.GetPreviousState();
     const int32 next = m_state.GetState();

@@ -64,6 +64,8 @@ public:
     void OnEnterState() override;
     void UpdateState() override;
     void OnExitState() override;
+    /// His up-taunt's thumbs stay up once its intro has run.
+    void UpdateIdlePose() override;
 
     bool IsBurrowed() const { return m_state.GetState() == kStateBurrowed; }
     int32 GetDigPileCount() const { return m_digPileCount; }

@@ -313,6 +313,14 @@ void btZadorazirOdader::UpdateState() {
     }
 }
 
+void btZadorazirOdader::UpdateIdlePose() {
+    if (m_anim) {
+        if (m_anim->HasFinished("taunt2Intro")) m_anim->PlaySequence("taunt2", -1, 1.0f, false);
+        if (m_anim->HasFinished("taunt2Outro")) m_anim->PlaySequence("idle", -1, 1.0f, false);
+    }
+    btPlayer::UpdateIdlePose();
+}
+
 void btZadorazirOdader::OnExitState() {
     const int32 left = m_state.GetPreviousState();
     const int32 next = m_state.GetState();

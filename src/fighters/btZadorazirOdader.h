@@ -56,6 +56,8 @@ public:
     void OnEnterState() override;
     void UpdateState() override;
     void OnExitState() override;
+    /// His up-taunt loops after its intro, and its outro leads back to the idle.
+    void UpdateIdlePose() override;
 
     bool IsLungeCharged() const { return !m_lungeUncharged; }
     int32 GetChainCount() const { return m_chainCount; }
