@@ -343,6 +343,12 @@ public:
     /// sideways push to fade out (0 for none). Strong hits rise highest, and a strong hit that
     /// also pushes sideways rises a little less.
     static f32 GetDownThrustBounce(uint32 hitFlags, f32* push);
+    /// Whether a box of the body's size, `ahead` along the facing and `up` higher, touches
+    /// nothing of `mask`: a ledge in the way can be stepped onto. False without a body or world.
+    bool HasRoomAhead(f32 ahead, f32 up, uint32 mask) const;
+    /// The solid categories a ledge step must find free.
+    static constexpr uint32 kLedgeStepMask = 0x8287;
+    static constexpr f32 kLedgeStepRise = 25.0f;
     static constexpr f32 kThrustBounceStrong = 37.0f, kThrustBounceMedium = 24.0f, kThrustBounceSmall = 12.0f;
     static constexpr f32 kThrustBouncePushScale = 0.9f;
     /// The sequence has run its loops out (or there is no sprite).

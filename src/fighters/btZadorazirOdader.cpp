@@ -411,6 +411,11 @@ void btZadorazirOdader::UpdateLungeCharge(f32 t, f32 dt) {
 
 void btZadorazirOdader::UpdateLunge(f32 t, f32 dt) {
     if (VelocityY() < -7.0f) SetVelocityY(-7.0f);
+    // A lunge into a low ledge steps up over it when there is room above.
+    if (m_body && m_body->IsTouchingWall(IsFacingLeft()) && HasRoomAhead(kLungeStepAhead, kLungeStepUp, kLedgeStepMask)) {
+        SetVelocityY(0.0f);
+        m_body->AddMovementY(kLedgeStepRise);
+    }
     if (m_chainCount < kMaxChain) RearmAttackBuffer();
     m_lungeSpeed -= (m_lungeSpeed - 0.92f * m_lungeSpeed) * 60.0f * dt;
     if (m_body) m_body->AddMovementX(ApplyFacing(m_lungeSpeed));

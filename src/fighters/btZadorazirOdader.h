@@ -29,6 +29,8 @@ public:
     static constexpr f32 kChargeTime = 0.25f, kChargeHoldLimit = 1.2f;
     static constexpr f32 kChargedLungeSpeed = 70.0f, kLungeSpeed = 30.0f;
     static constexpr f32 kChargedLungeTime = 0.2166667f, kLungeTime = 0.1666667f;
+    /// Where a lunge into a wall looks for room to step up over the ledge.
+    static constexpr f32 kLungeStepAhead = 0.8f, kLungeStepUp = 1.6f;
     static constexpr int32 kMaxAirBlows = 3, kMaxChain = 2;
     static constexpr f32 kFanReach = 17.6f, kBlowLimit = 4.0f;
     static constexpr f32 kKickBounce = 37.0f, kKickLandCarry = 0.4f;

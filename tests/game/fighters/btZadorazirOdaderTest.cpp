@@ -3,6 +3,8 @@
 // bounce or landing run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
@@ -191,6 +193,38 @@ TEST_F(btZadorazirOdaderTest, UpTauntLoopsAfterItsIntroAndItsOutroEndsInTheIdle)
     anim->PlaySequence("taunt2Outro", 1, 1.0f, true);
     FramesUntil(60, [&] { return !anim->IsPlaying("taunt2Outro"); });
     EXPECT_TRUE(anim->IsPlaying("idle"));
+}
+
+TEST_F(btZadorazirOdaderTest, ALungeStepsOverALowLedgeButNotUpAWall) {
+    // The floor's top is at -0.5; the block stands in the lunge's way.
+    const struct {
+        f32 height;
+        bool steps;
+    } cases[] = {{1.0f, true}, {1.4f, true}, {6.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        tbActor* block = m_screen.AddBlock(tbVector3(2.0f, -0.5f + 0.5f * c.height, 0.0f),
+                                           tbVector3(0.4f, 0.5f * c.height, 1.0f));
+        Rapier* rapier = StandingFighter(tbVector3(0.0f, 1.0f, 0.0f));
+        const f32 start = rapier->GetPosition().y;
+        Enter(rapier, Rapier::kStateLungeCharge);
+        ASSERT_LT(FramesUntil(60, [&] { return State(rapier) == Rapier::kStateLunge; }), 60);
+        f32 top = start;
+        FramesUntil(30, [&] {
+            top = std::max(top, rapier->GetPosition().y);
+            return State(rapier) != Rapier::kStateLunge;
+        });
+        // A ledge higher than the body climbs by itself, with room above, is stepped over.
+        if (c.steps) {
+            EXPECT_GT(top, start + c.height) << "he rose over the ledge";
+            EXPECT_GT(rapier->GetPosition().x, 2.4f) << "and went on past it";
+        } else {
+            EXPECT_LT(rapier->GetPosition().x, 2.0f) << "a wall with no room above stops him";
+        }
+        rapier->SetFlag(tbActor::kFlag_DestroyPending);
+        block->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
 }
 
 }  // namespace
