@@ -15,8 +15,10 @@
 #include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "framework/PaletteManager.h"
+#include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "sound/tbSoundComponent.h"
+#include "world/tbGameCamera.h"
 
 namespace {
 
@@ -363,7 +365,7 @@ void btZadorazirOdader::UpdateHover(f32 dt) {
         } else {
             m_unacceleratedRun = std::min(m_unacceleratedRun + 2.0f * dt, kHoverTopSpeed);
         }
-        if (VelocityY() < kHoverFall) SetVelocityY(kHoverFall);
+        if (VelocityY() < kHoverFall && !IsAboveCameraView()) SetVelocityY(kHoverFall);
     }
     m_lastFacingLeft = IsFacingLeft();
 }
@@ -433,8 +435,14 @@ void btZadorazirOdader::UpdateLungeOutro(f32 t) {
     }
 }
 
+bool btZadorazirOdader::IsAboveCameraView() const {
+    // He neither hovers nor hangs in the fan above the top of the view: he comes back down.
+    const tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr;
+    return camera && camera->IsAboveView(GetPosition().y - kViewProbeBelow, -1.0f, 1.0f, false);
+}
+
 void btZadorazirOdader::Bob(f32 amplitude, f32 offset) {
-    if (IsOnGround()) {
+    if (IsOnGround() || IsAboveCameraView()) {
         ApplyGravity();
         return;
     }

@@ -37,6 +37,10 @@ public:
     /// Holding jump while falling hovers: the fall held at this speed, a held direction
     /// speeding the drift up to the top multiplier.
     static constexpr f32 kHoverFall = -3.0f, kHoverTopSpeed = 2.3f;
+    /// How far below him the view's top is tested.
+    static constexpr f32 kViewProbeBelow = 1.5f;
+    /// The point below him lies above the camera's view.
+    bool IsAboveCameraView() const;
     /// Attack types a lunge's charge turns aside from the front.
     static constexpr uint32 kParriedHitFlags = 0x2;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];

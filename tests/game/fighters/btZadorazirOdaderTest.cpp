@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
@@ -223,6 +224,32 @@ TEST_F(btZadorazirOdaderTest, ALungeStepsOverALowLedgeButNotUpAWall) {
         }
         rapier->SetFlag(tbActor::kFlag_DestroyPending);
         block->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
+}
+
+TEST_F(btZadorazirOdaderTest, TheFanHangsHimInTheViewButNotAboveIt) {
+    tbShape view;
+    m_screen.Camera().GetViewBounds(view);
+    const struct {
+        f32 y;
+        bool hangs;
+    } cases[] = {{0.5f * (view.GetMin().y + view.GetMax().y), true}, {view.GetMax().y + 2.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        Rapier* rapier = AddFighter(tbVector3(0.0f, c.y, 0.0f));
+        Frame();
+        Enter(rapier, btPlayer::kStateAir);
+        Enter(rapier, Rapier::kStateBlowStart);
+        const f32 start = rapier->GetPosition().y;
+        for (int32 i = 0; i < 20; ++i) Frame();
+        const f32 drop = start - rapier->GetPosition().y;
+        if (c.hangs) {
+            EXPECT_LT(std::fabs(drop), 0.5f) << "he bobs in place";
+        } else {
+            EXPECT_GT(drop, 1.0f) << "above the view he falls back in";
+        }
+        rapier->SetFlag(tbActor::kFlag_DestroyPending);
         Frame();
     }
 }
