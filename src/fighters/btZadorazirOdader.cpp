@@ -76,6 +76,8 @@ btZadorazirOdader::btZadorazirOdader(tbEnv* env, tbSpawnPoint* spawnPoint, const
                                      const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
+    SetArrowHeight(kOverheadHeight);
+    SetOverheadBase(kFairyOverhead);
     SetHasChargeAttack(true);
     SetChargeTime(0.3f);
     m_inchOutAllowed = true;

@@ -22,6 +22,8 @@ public:
         kStateDiveKick,
     };
     static constexpr int32 kCharacterId = 6;
+    /// The overhead indicator's height, and its raise in the fairy form.
+    static constexpr f32 kOverheadHeight = 5.0f, kFairyOverhead = 0.8f;
     static constexpr const char* kBundle = "battle/btZadorazirOdader.anb";
     static constexpr const char* kGleamBundle = "effects/gleamSparkle.anb";
     static constexpr const char* kParryBundle = "battle/parryVFXZadorazirOdader.anb";

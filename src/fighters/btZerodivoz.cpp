@@ -97,6 +97,7 @@ btZerodivoz::btZerodivoz(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
                          const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
+    SetArrowHeight(kOverheadHeight);
     SetHasChargeAttack(true);
     SetAttacks(kAttackRowCount, s_attackParameters);
 }

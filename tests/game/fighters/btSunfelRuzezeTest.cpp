@@ -219,6 +219,16 @@ TEST_F(btSunfelRuzezeTest, UpTauntHoldsTheThumbsUpAfterItsIntro) {
     EXPECT_LT(anim->GetLoopsRemaining(), 0) << "it loops";
 }
 
+TEST_F(btSunfelRuzezeTest, TheIndicatorSitsLowOnTheDigPileAndRisesAgainOutOfIt) {
+    Sunfel* mole = StandingFighter();
+    EXPECT_FLOAT_EQ(mole->GetArrowHeight(), Sunfel::kOverheadHeight);
+    Enter(mole, Sunfel::kStateDigIn);
+    ASSERT_LT(FramesUntil(60, [&] { return State(mole) == Sunfel::kStateBurrowed; }), 60);
+    EXPECT_FLOAT_EQ(mole->GetArrowHeight(), Sunfel::kBurrowedOverheadHeight);
+    Enter(mole, Sunfel::kStatePileExit);
+    EXPECT_FLOAT_EQ(mole->GetArrowHeight(), Sunfel::kOverheadHeight);
+}
+
 }  // namespace
 
 }  // namespace btSunfelRuzezeTests
