@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
 #include "data/tbFileReader.h"
 #include "effects/DebrisEffect.h"
+#include "effects/ParticlePresets.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
@@ -33,7 +35,7 @@ constexpr int32 kRapierSoundBrandish = 361, kRapierSoundThrust = 360, kRapierSou
 constexpr int32 kRapierSoundSpinUp = 368, kRapierSoundFan = 366, kRapierSoundKick = 873, kRapierSoundBounce = 310;
 constexpr uint32 kRapierCurveLinear = 40, kRapierCurveSineOut = 17;
 constexpr f32 kRapierWindRamp = 0.2333333f, kRapierWindRange = 17.0f;
-constexpr f32 kRapierSparkleHalfLong = 1.2f, kRapierSparkleHalfShort = 0.4f, kRapierWindDepth = 5.0f;
+constexpr f32 kRapierWindDepth = 5.0f;
 constexpr int32 kRapierParriedTypes[] = {2, 7, 19, 20, 56};
 
 bool RapierCrossed(f32 t, f32 dt, f32 at) { return t >= at && t - dt < at; }
@@ -87,6 +89,7 @@ btZadorazirOdader::btZadorazirOdader(tbEnv* env, tbSpawnPoint* spawnPoint, const
     m_wind.m_ownerIndex = playerIndex;
     AddComponent(&m_wind, false);
     m_gleam = MakeAttachedAnim(kGleamBundle, "idle", nullptr);
+    RenewSparkles();
     SetAttacks(kAttackRowCount, s_attackParameters);
     if (BattleAIBrain* brain = GetBrain())
         brain->SetMovementConfigurations(int32(sizeof(kRapierMovements) / sizeof(kRapierMovements[0])),
@@ -256,6 +259,7 @@ void btZadorazirOdader::OnEnterState() {
             break;
         case kStateBlowEnd:
             m_flags.SetFlagWord(kRapierMoveFlags);
+            if (m_sparkles) m_sparkles->SetEmitting(false);
             m_wind.SetActive(false);
             if (m_anim) m_anim->PlaySequence(ground ? "attackBlowAwayOutro" : "attackBlowAwayAirOutro", 1, 1.0f, true);
             break;
@@ -372,7 +376,28 @@ void btZadorazirOdader::UpdateHover(f32 dt) {
     m_lastFacingLeft = IsFacingLeft();
 }
 
+void btZadorazirOdader::RenewSparkles() {
+    if (m_sparkles) {
+        // Out of the component list before it goes, so nothing updates a deleted emitter.
+        RemoveComponent(m_sparkles);
+        delete m_sparkles;
+        m_sparkles = nullptr;
+    }
+    m_sparkles = ParticlePresets::SparkleBox(GetEnv(), m_sparkleHalfX, m_sparkleHalfY);
+    if (!m_sparkles) return;
+    ++m_sparkleRenewals;
+    m_sparkles->SetEffectOffset(tbVector3(0.0f, 0.0f, kSparkleDepth));
+    m_sparkles->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+    AddComponent(m_sparkles, true);
+}
+
 void btZadorazirOdader::StopWind() {
+    // The last sparkles stay where the blow ended instead of flying along with him.
+    if (m_sparkles) {
+        m_sparkles->SetPosition(GetPosition());
+        m_sparkles->SetFollowTarget(&GetTransform(), 0);
+        m_sparkles->SetEmitting(false);
+    }
     m_sound.StopAll(true);
     m_wind.SetActive(false);
     ApplyGravity();
@@ -494,14 +519,21 @@ void btZadorazirOdader::UpdateWind(f32 dt) {
     tbVector3 point = GetPosition();
     if (m_anim && m_anim->HasNode("fan_pos")) point = m_anim->GetNodePosition("fan_pos") + GetPosition();
     point = WrapAttackPoint(point);
-    m_wind.SetArea(WindBox(point, IsFacingLeft() ? 3 : 1, kFanReach, kRapierSparkleHalfLong, kRapierSparkleHalfShort));
+    m_wind.SetArea(WindBox(point, IsFacingLeft() ? 3 : 1, kFanReach, kSparkleHalfLong, kSparkleHalfShort));
     // Puffs mark where the fan starts to blow, and each turn of it.
     if (m_state.GetUpdateCount() < 2 || turned)
         DebrisEffect::SpawnWindPuffs(GetEnv(), point, m_wind.m_direction.x, 0.0f,
                                      PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(145, true)
                                                               : nullptr,
                                      HasActorFlag1());
-    if (m_state.GetState() == kStateBlowing) m_wind.SetActive(true);
+    if (m_state.GetState() == kStateBlowing) {
+        if (m_state.GetUpdateCount() < 2 || turned) RenewSparkles();
+        // His fan blows sideways: the box lies along it.
+        m_sparkleHalfX = kSparkleHalfShort;
+        m_sparkleHalfY = kSparkleHalfLong;
+        if (m_sparkles) m_sparkles->SetEmitting(true);
+        m_wind.SetActive(true);
+    }
 }
 
 void btZadorazirOdader::UpdateDiveKick(f32 t, f32 dt) {

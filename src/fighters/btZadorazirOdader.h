@@ -10,6 +10,8 @@
 /// The flying rapier fighter: a charged lunge that chains from its outro, a propeller fan whose
 /// wind blows opponents away or sucks them in, and a diagonal dive kick that bounces him up when
 /// it lands. Walking, jumping, the parry and being hit are the base's.
+class tbParticleEffectComponent;
+
 class btZadorazirOdader final : public btPlayer {
 public:
     enum : int32 {
@@ -43,6 +45,7 @@ public:
     static constexpr f32 kViewProbeBelow = 1.5f;
     /// The point below him lies above the camera's view.
     bool IsAboveCameraView() const;
+    void RenewSparkles();
     /// Attack types a lunge's charge turns aside from the front.
     static constexpr uint32 kParriedHitFlags = 0x2;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
@@ -74,6 +77,11 @@ public:
     const WindSource& GetFanWind() const { return m_wind; }
     /// The sparkle on the blade that shows the charge is complete.
     tbAnimComponent* GetGleam() const { return m_gleam; }
+    tbParticleEffectComponent* GetFanSparkles() const { return m_sparkles; }
+    /// How often the sparkles were made anew.
+    int32 GetSparkleRenewals() const { return m_sparkleRenewals; }
+    /// The sparkle box's half sizes along and across a vertical fan, and how deep they start.
+    static constexpr f32 kSparkleHalfLong = 1.2f, kSparkleHalfShort = 0.4f, kSparkleDepth = -1.1f;
     tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
     /// The fan's wind box from the fan point `p`: `direction` 0 up, 1 right, 2 down, 3 left; `h`
     /// and `l` the sparkle box's half sizes, `reach` the wind's length beyond the point.
@@ -96,6 +104,10 @@ private:
 
     WindSource m_wind;
     tbAnimComponent* m_gleam = nullptr;
+    /// The fan's sparkles, made anew when a blow starts or turns; owned by the component list.
+    tbParticleEffectComponent* m_sparkles = nullptr;
+    f32 m_sparkleHalfX = kSparkleHalfLong, m_sparkleHalfY = kSparkleHalfShort;
+    int32 m_sparkleRenewals = 0;
     tbActorRef m_parryEffect;
     bool m_parryEffectShown = false;
     tbTween m_windTween;

@@ -8,6 +8,7 @@
 
 #include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "fighters/btZadorazirOdader.h"
@@ -154,9 +155,19 @@ TEST_F(btZadorazirOdaderTest, DiveKickBouncesWhenItLandsAndRunsWhenItMisses) {
 
 TEST_F(btZadorazirOdaderTest, FanBlowsAwayAlongTheFacingUntilSpecialIsLetGo) {
     Rapier* rapier = StandingFighter();
+    ASSERT_NE(rapier->GetFanSparkles(), nullptr);
+    EXPECT_FALSE(rapier->GetFanSparkles()->IsEmitting());
+    const int32 made = rapier->GetSparkleRenewals();
     Enter(rapier, Rapier::kStateBlowStart);
     ASSERT_LT(FramesUntil(60, [&] { return State(rapier) == Rapier::kStateBlowing; }), 60);
     Frame();
+    // The blow's start makes its sparkles anew, lying along the sideways fan, and they follow him.
+    tbParticleEffectComponent* sparkles = rapier->GetFanSparkles();
+    ASSERT_NE(sparkles, nullptr);
+    EXPECT_GT(rapier->GetSparkleRenewals(), made);
+    EXPECT_TRUE(sparkles->IsEmitting());
+    EXPECT_EQ(sparkles->GetFollowTarget(), &rapier->GetTransform());
+    EXPECT_NE(sparkles->GetFollowFlags(), 0u);
     const WindSource& wind = rapier->GetFanWind();
     EXPECT_TRUE(wind.IsActive());
     EXPECT_FALSE(rapier->IsBlowingIn());
@@ -168,6 +179,26 @@ TEST_F(btZadorazirOdaderTest, FanBlowsAwayAlongTheFacingUntilSpecialIsLetGo) {
     ASSERT_LT(FramesUntil(60, [&] { return State(rapier) != Rapier::kStateBlowing; }), 60);
     EXPECT_EQ(State(rapier), Rapier::kStateBlowEnd);
     EXPECT_FALSE(wind.IsActive());
+    EXPECT_FALSE(rapier->GetFanSparkles()->IsEmitting());
+    // Done blowing, the last sparkles stay behind.
+    ASSERT_LT(FramesUntil(60, [&] { return State(rapier) != Rapier::kStateBlowEnd; }), 60);
+    EXPECT_EQ(rapier->GetFanSparkles()->GetFollowFlags(), 0u);
+}
+
+TEST_F(btZadorazirOdaderTest, TurningTheFanMakesItsSparklesAnew) {
+    Rapier* rapier = StandingFighter();
+    Enter(rapier, Rapier::kStateBlowStart);
+    ASSERT_LT(FramesUntil(60, [&] { return State(rapier) == Rapier::kStateBlowing; }), 60);
+    Frame();
+    for (int32 i = 0; i < 3; ++i) Frame();
+    const int32 away = rapier->GetSparkleRenewals();
+    // Holding the way behind him turns the fan to blow in.
+    rapier->SetScriptedInput(Player::kScripted_LeftHeld, true);
+    ASSERT_LT(FramesUntil(10, [&] { return rapier->IsBlowingIn(); }), 10);
+    rapier->SetScriptedInput(Player::kScripted_LeftHeld, false);
+    ASSERT_NE(rapier->GetFanSparkles(), nullptr);
+    EXPECT_EQ(rapier->GetSparkleRenewals(), away + 1);
+    EXPECT_TRUE(rapier->GetFanSparkles()->IsEmitting());
 }
 
 TEST_F(btZadorazirOdaderTest, ParryCounterShowsItsFlashOnce) {
