@@ -248,17 +248,7 @@ TEST_F(btDoderUvedirTest, TheDodgeNotesTheRivalWhoseShotReachesItsBox) {
 }
 
 TEST_F(btDoderUvedirTest, UpTauntLoopsAfterItsIntroAndAFullChargeShowsAfterTheIdle) {
-    btDoderUvedir* knight = StandingFighter();
-    tbAnimComponent* anim = knight->GetAnim();
-    // What the idle's pose routine does while up is held.
-    knight->OnDownHeld(1.0f, true);
-    bool introSeen = false;
-    FramesUntil(120, [&] {
-        introSeen = introSeen || anim->IsPlaying("tauntUpIntro");
-        return anim->IsPlaying("tauntUp");
-    });
-    EXPECT_TRUE(introSeen);
-    EXPECT_TRUE(anim->IsPlaying("tauntUp"));
+    EXPECT_TRUE(UpTauntLeadsInto(StandingFighter(), "tauntUpIntro", "tauntUp"));
 
     // Attack held in the idle: the charge fills, but the pose waits for the idle's 0.9 s.
     btDoderUvedir* charger = StandingFighter(tbVector3(8, 1, 0), 1);

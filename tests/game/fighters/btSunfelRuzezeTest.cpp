@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "FighterTestKit.h"
-#include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "fighters/btSunfelRuzeze.h"
@@ -205,18 +204,7 @@ TEST_F(btSunfelRuzezeTest, VerticalWrapEndsADiveOrEruptInAFall) {
 }
 
 TEST_F(btSunfelRuzezeTest, UpTauntHoldsTheThumbsUpAfterItsIntro) {
-    Sunfel* mole = StandingFighter();
-    tbAnimComponent* anim = mole->GetAnim();
-    // What the idle's pose routine does while up is held.
-    mole->OnDownHeld(1.0f, true);
-    bool introSeen = false;
-    FramesUntil(120, [&] {
-        introSeen = introSeen || anim->IsPlaying("thumbsUpIntro");
-        return anim->IsPlaying("thumbsUp");
-    });
-    EXPECT_TRUE(introSeen);
-    EXPECT_TRUE(anim->IsPlaying("thumbsUp"));
-    EXPECT_LT(anim->GetLoopsRemaining(), 0) << "it loops";
+    EXPECT_TRUE(UpTauntLeadsInto(StandingFighter(), "thumbsUpIntro", "thumbsUp"));
 }
 
 TEST_F(btSunfelRuzezeTest, TheIndicatorSitsLowOnTheDigPileAndRisesAgainOutOfIt) {

@@ -213,15 +213,7 @@ TEST_F(btZadorazirOdaderTest, ParryCounterShowsItsFlashOnce) {
 TEST_F(btZadorazirOdaderTest, UpTauntLoopsAfterItsIntroAndItsOutroEndsInTheIdle) {
     Rapier* rapier = StandingFighter();
     tbAnimComponent* anim = rapier->GetAnim();
-    // What the idle's pose routine does while up is held.
-    rapier->OnDownHeld(1.0f, true);
-    bool introSeen = false;
-    FramesUntil(120, [&] {
-        introSeen = introSeen || anim->IsPlaying("taunt2Intro");
-        return anim->IsPlaying("taunt2");
-    });
-    EXPECT_TRUE(introSeen);
-    EXPECT_TRUE(anim->IsPlaying("taunt2"));
+    EXPECT_TRUE(UpTauntLeadsInto(rapier, "taunt2Intro", "taunt2"));
     anim->PlaySequence("taunt2Outro", 1, 1.0f, true);
     FramesUntil(60, [&] { return !anim->IsPlaying("taunt2Outro"); });
     EXPECT_TRUE(anim->IsPlaying("idle"));
