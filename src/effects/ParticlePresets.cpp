@@ -538,6 +538,10 @@ tbParticleEffectComponent* ParticlePresets::WindStream(tbEnv* env, f32 w, f32 h)
     return Build(env, BoxSparkles(30, 20.0f, w, h, 10.0f), "WindStream");
 }
 
+tbParticleEffectComponent* ParticlePresets::SparkleBox(tbEnv* env, f32 w, f32 h) {
+    return Build(env, BoxSparkles(30, 20.0f, w, h, 10.0f), "SparkleBox");
+}
+
 tbParticleEffectComponent* ParticlePresets::IchorReceived(tbEnv* env) {
     // A short rising shimmer about the hero that stops by itself, so its owner can wait for it.
     PresetSpec s = Rate(24, 30.0f, 10.0f);

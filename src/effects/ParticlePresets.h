@@ -52,6 +52,8 @@ public:
     static tbParticleEffectComponent* SparkleStream(tbEnv* env, f32 halfWidth, f32 halfHeight);
     /// The streaks a fan's wind carries along its stream, born over the fan's face.
     static tbParticleEffectComponent* WindStream(tbEnv* env, f32 halfWidth, f32 halfHeight);
+    /// Sparkles over a box of these half sizes; the caller sets where they start.
+    static tbParticleEffectComponent* SparkleBox(tbEnv* env, f32 halfWidth, f32 halfHeight);
     static tbParticleEffectComponent* Hearts(tbEnv* env);
     /// The shimmer about a hero who has received ichor; it ends by itself.
     static tbParticleEffectComponent* IchorReceived(tbEnv* env);

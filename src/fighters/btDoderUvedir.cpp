@@ -135,6 +135,7 @@ btDoderUvedir::btDoderUvedir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
+    SetChargePose(true);
     SetAttacks(kAttackRowCount, s_attackParameters);
 }
 
@@ -293,6 +294,8 @@ void btDoderUvedir::OnEnterState() {
     btPlayer::OnEnterState();
     if (state == kStateParryCounter) m_parryEffectShown = false;
     if (state < kStateFirstOwn) return;
+    // Every attack starts the charge afresh: only a hold begun in it fills the charge pose.
+    if (state != kStateDiveLanding && state != kStateFailedDig) m_charge = 0.0f;
     switch (state) {
         case kStateDigSlash:
         case kStateDigSlashAir:
@@ -410,6 +413,18 @@ void btDoderUvedir::UpdateState() {
                 m_flags.SetFlags(kAllow_Down);
             return;
         default: btPlayer::UpdateState(); return;
+    }
+}
+
+void btDoderUvedir::UpdateIdlePose() {
+    btPlayer::UpdateIdlePose();
+    if (!m_anim) return;
+    if (m_anim->HasFinished("tauntUpIntro")) m_anim->PlaySequence("tauntUp", -1, 1.0f, false);
+    const bool charged = m_charge >= GetChargeTime();
+    if (m_anim->IsPlaying("idle") && m_anim->GetSequenceTime() >= kChargePoseAfter && charged && HasChargePose()) {
+        m_anim->PlaySequence("charge", -1, 1.0f, false);
+    } else if (m_anim->IsPlaying("charge") && !charged) {
+        m_anim->PlaySequence("idle", -1, 1.0f, false);
     }
 }
 

@@ -58,6 +58,11 @@ public:
     void OnEnterState() override;
     void UpdateState() override;
     void OnExitState() override;
+    /// Besides the taunts: his up-taunt loops after its intro, and an idle held long enough
+    /// with a full charge shows the charge pose until the charge is gone.
+    void UpdateIdlePose() override;
+    /// How long the idle plays before the charge pose can take over.
+    static constexpr f32 kChargePoseAfter = 0.9f;
 
     /// The rocks' flight for rock `i` of a dig after `kicks` kicks of its chain, facing `facing`
     /// (+1 right): their offset from the aim point and their velocity.

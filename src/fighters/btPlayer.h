@@ -343,6 +343,12 @@ public:
     /// sideways push to fade out (0 for none). Strong hits rise highest, and a strong hit that
     /// also pushes sideways rises a little less.
     static f32 GetDownThrustBounce(uint32 hitFlags, f32* push);
+    /// Whether a box of the body's size, `ahead` along the facing and `up` higher, touches
+    /// nothing of `mask`: a ledge in the way can be stepped onto. False without a body or world.
+    bool HasRoomAhead(f32 ahead, f32 up, uint32 mask) const;
+    /// The solid categories a ledge step must find free.
+    static constexpr uint32 kLedgeStepMask = 0x8287;
+    static constexpr f32 kLedgeStepRise = 25.0f;
     static constexpr f32 kThrustBounceStrong = 37.0f, kThrustBounceMedium = 24.0f, kThrustBounceSmall = 12.0f;
     static constexpr f32 kThrustBouncePushScale = 0.9f;
     /// The sequence has run its loops out (or there is no sprite).
@@ -461,6 +467,9 @@ public:
     /// Down held long enough taunts; up held plays the character's up-taunt.
     void OnDownHeld(f32 time, bool up) override;
     void OnDownReleased() override;
+    /// The idle's pose hook: a taunt whose intro has ended goes on looping, then the hero's
+    /// idle poses. Fighters with taunts of their own extend it and call it.
+    void UpdateIdlePose() override;
     bool CanLookUp() const override { return true; }
     static constexpr int32 kUpTauntCharacters = 20;
     /// The up-taunt sequence of a character and whether it loops; null for one without.
@@ -806,6 +815,9 @@ public:
     void SetCeilingStop(bool on);
     bool GetCeilingStop() const;
     void SetHasChargeAttack(bool on) { m_hasChargeAttack = on; }
+    /// Whether a fighter standing idle with a full charge shows his charge pose.
+    void SetChargePose(bool on) { m_chargePose = on; }
+    bool HasChargePose() const { return m_chargePose; }
     void SetHasPropeller(bool on) { m_hasPropeller = on; }
     bool HasPropeller() const { return m_hasPropeller; }
     /// Characters 3, 8, 15 and 19 hover while falling with jump held.
@@ -929,6 +941,7 @@ protected:
     bool m_padOverride = false;
     bool m_aiInputLock = false;
     bool m_hasChargeAttack = false;
+    bool m_chargePose = false;
     bool m_hasPropeller = false;
     bool m_fairyForm = false;
     bool m_computer = false;

@@ -9,6 +9,7 @@
 #include "core/tbAssert.h"
 #include "fighters/BattleAIBrain.h"
 #include "framework/gkEnv.h"
+#include "math/tbShape.h"
 #include "math/tbMathUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -167,6 +168,14 @@ bool btPlayer::ExitMovementState(int32 left) {
         case kStateStagger: RestoreSpriteOffset(); return true;
         default: return false;
     }
+}
+
+bool btPlayer::HasRoomAhead(f32 ahead, f32 up, uint32 mask) const {
+    tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
+    if (!world || !m_body) return false;
+    const tbVector3 half = m_body->GetHalfExtents();
+    const tbShape probe(GetPosition() + tbVector3(ApplyFacing(ahead), up, 0.0f), half.x, half.y, half.z);
+    return !world->QueryShape(probe, mask, 0, false, 0);
 }
 
 f32 btPlayer::GetDownThrustBounce(uint32 hitFlags, f32* push) {

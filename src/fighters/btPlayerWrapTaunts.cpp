@@ -178,6 +178,11 @@ void btPlayer::OnDownHeld(f32 time, bool up) {
     Player::OnDownHeld(time, up);
 }
 
+void btPlayer::UpdateIdlePose() {
+    if (m_tauntByte && m_anim && m_anim->HasFinished("tauntIntro")) m_anim->PlaySequence("taunt", -1, 1.0f, false);
+    Player::UpdateIdlePose();
+}
+
 void btPlayer::OnDownReleased() {
     m_tauntByte = false;
     Player::OnDownReleased();

@@ -94,6 +94,9 @@ btRadar::btRadar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
+    SetChargePose(true);
+    SetArrowHeight(kOverheadHeight);
+    SetOverheadBase(kFairyOverhead);
     if (env && btFighterHooks::Get().createWhip) {
         const tbVector3 node = m_anim ? m_anim->GetNodePosition("whip_point") : tbVector3();
         tbActor* whip = btFighterHooks::Get().createWhip(env, this, node + tbVector3(1.0f, -0.4f, 0.0f));

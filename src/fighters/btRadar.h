@@ -25,6 +25,8 @@ public:
         kStateDropStart = 111,
     };
     static constexpr int32 kCharacterId = 12;
+    /// The overhead indicator's height, and its raise in the fairy form.
+    static constexpr f32 kOverheadHeight = 5.5f, kFairyOverhead = 0.8f;
     static constexpr const char* kBundle = "battle/btRadar.anb";
     static constexpr const char* kHookBundle = "battle/btRadarHook.anb";
     static constexpr const char* kBoltBundle = "battle/btRadarLightningBolt.anb";

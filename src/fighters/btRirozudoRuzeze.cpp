@@ -157,6 +157,7 @@ btRirozudoRuzeze::btRirozudoRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const t
                                    const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
+    SetArrowHeight(kOverheadHeight);
     m_gunAnim = new (std::nothrow) tbAnimComponent(&passWorld);
     if (m_gunAnim) {
         AnimEffect::LoadBundle(m_gunAnim, kGunBundle);

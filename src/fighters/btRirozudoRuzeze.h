@@ -24,6 +24,7 @@ public:
         kStateGroundSlam = 108,
     };
     static constexpr int32 kCharacterId = 8;
+    static constexpr f32 kOverheadHeight = 5.8f;
     static constexpr const char* kBundle = "battle/btRirozudoRuzeze.anb";
     static constexpr const char* kGunBundle = "battle/wokenk.anb";
     static constexpr const char* kCoinBundle = "battle/btRirozudoRuzezeCoinShot.anb";

@@ -100,6 +100,8 @@ btSunfelRuzeze::btSunfelRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
+    SetArrowHeight(kOverheadHeight);
+    SetOverheadBase(kFairyOverhead);
     m_inchOutAllowed = true;
     if (m_body) m_bodyHalfExtents = m_body->GetHalfExtents();
     SetAttacks(kAttackRowCount, s_attackParameters);
@@ -396,6 +398,8 @@ void btSunfelRuzeze::OnEnterState() {
             m_dustTimer = 0.0f;
             m_slideStop = false;
             PlaySound(kSunfelSoundPiles);
+            // Burrowed, only the dig pile stands above the ground: the indicator sits low on it.
+            SetArrowHeight(IsDoubleSize() ? 2.0f * kBurrowedOverheadHeight : kBurrowedOverheadHeight);
             break;
         case kStatePileExit:
             m_flags.SetFlagWord(kSunfelPileExitFlags);
@@ -474,6 +478,12 @@ void btSunfelRuzeze::UpdateState() {
     }
 }
 
+void btSunfelRuzeze::UpdateIdlePose() {
+    if (m_tauntByte && m_anim && m_anim->GetLoopsRemaining() == 0 && m_anim->IsPlaying("thumbsUpIntro"))
+        m_anim->PlaySequence("thumbsUp", -1, 1.0f, false);
+    btPlayer::UpdateIdlePose();
+}
+
 void btSunfelRuzeze::OnExitState() {
     const int32 left = m_state.GetPreviousState();
     const int32 next = m_state.GetState();
@@ -491,6 +501,7 @@ void btSunfelRuzeze::OnExitState() {
         case kStateDiveLand: SetSpeedFactor(1.0f); break;
         case kStateBurrowed:
             m_unacceleratedRun = 1.0f;
+            SetArrowHeight(IsDoubleSize() ? 2.0f * kOverheadHeight : kOverheadHeight);
             if (next != kStatePileExit) ThrowDirtBurst(1.1f);
             break;
         case kStatePileExit: ThrowDirtBurst(1.1f); break;

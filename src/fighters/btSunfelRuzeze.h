@@ -22,6 +22,8 @@ public:
         kStateErupt,
     };
     static constexpr int32 kCharacterId = 7;
+    /// The overhead indicator's height standing and burrowed, and its raise in the fairy form.
+    static constexpr f32 kOverheadHeight = 4.2f, kBurrowedOverheadHeight = 2.0f, kFairyOverhead = 0.2f;
     static constexpr const char* kBundle = "battle/btSunfelRuzeze.anb";
     static constexpr const char* kParryBundle = "battle/parryVFXSunfelRuzeze.anb";
     static constexpr int32 kAttackRowCount = 4;
@@ -64,6 +66,8 @@ public:
     void OnEnterState() override;
     void UpdateState() override;
     void OnExitState() override;
+    /// His up-taunt's thumbs stay up once its intro has run.
+    void UpdateIdlePose() override;
 
     bool IsBurrowed() const { return m_state.GetState() == kStateBurrowed; }
     int32 GetDigPileCount() const { return m_digPileCount; }

@@ -4,18 +4,22 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
 #include "effects/DebrisEffect.h"
+#include "effects/ParticlePresets.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "framework/PaletteManager.h"
+#include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "sound/tbSoundComponent.h"
+#include "world/tbGameCamera.h"
 
 namespace {
 
@@ -30,7 +34,7 @@ constexpr int32 kRapierSoundBrandish = 361, kRapierSoundThrust = 360, kRapierSou
 constexpr int32 kRapierSoundSpinUp = 368, kRapierSoundFan = 366, kRapierSoundKick = 873, kRapierSoundBounce = 310;
 constexpr uint32 kRapierCurveLinear = 40, kRapierCurveSineOut = 17;
 constexpr f32 kRapierWindRamp = 0.2333333f, kRapierWindRange = 17.0f;
-constexpr f32 kRapierSparkleHalfLong = 1.2f, kRapierSparkleHalfShort = 0.4f, kRapierWindDepth = 5.0f;
+constexpr f32 kRapierWindDepth = 5.0f;
 constexpr int32 kRapierParriedTypes[] = {2, 7, 19, 20, 56};
 
 bool RapierCrossed(f32 t, f32 dt, f32 at) { return t >= at && t - dt < at; }
@@ -73,6 +77,8 @@ btZadorazirOdader::btZadorazirOdader(tbEnv* env, tbSpawnPoint* spawnPoint, const
                                      const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
+    SetArrowHeight(kOverheadHeight);
+    SetOverheadBase(kFairyOverhead);
     SetHasChargeAttack(true);
     SetChargeTime(0.3f);
     m_inchOutAllowed = true;
@@ -82,6 +88,7 @@ btZadorazirOdader::btZadorazirOdader(tbEnv* env, tbSpawnPoint* spawnPoint, const
     m_wind.m_ownerIndex = playerIndex;
     AddComponent(&m_wind, false);
     m_gleam = MakeAttachedAnim(kGleamBundle, "idle", nullptr);
+    RenewSparkles();
     SetAttacks(kAttackRowCount, s_attackParameters);
     if (BattleAIBrain* brain = GetBrain())
         brain->SetMovementConfigurations(int32(sizeof(kRapierMovements) / sizeof(kRapierMovements[0])),
@@ -251,6 +258,7 @@ void btZadorazirOdader::OnEnterState() {
             break;
         case kStateBlowEnd:
             m_flags.SetFlagWord(kRapierMoveFlags);
+            if (m_sparkles) m_sparkles->SetEmitting(false);
             m_wind.SetActive(false);
             if (m_anim) m_anim->PlaySequence(ground ? "attackBlowAwayOutro" : "attackBlowAwayAirOutro", 1, 1.0f, true);
             break;
@@ -308,6 +316,14 @@ void btZadorazirOdader::UpdateState() {
     }
 }
 
+void btZadorazirOdader::UpdateIdlePose() {
+    if (m_anim) {
+        if (m_anim->HasFinished("taunt2Intro")) m_anim->PlaySequence("taunt2", -1, 1.0f, false);
+        if (m_anim->HasFinished("taunt2Outro")) m_anim->PlaySequence("idle", -1, 1.0f, false);
+    }
+    btPlayer::UpdateIdlePose();
+}
+
 void btZadorazirOdader::OnExitState() {
     const int32 left = m_state.GetPreviousState();
     const int32 next = m_state.GetState();
@@ -350,12 +366,33 @@ void btZadorazirOdader::UpdateHover(f32 dt) {
         } else {
             m_unacceleratedRun = std::min(m_unacceleratedRun + 2.0f * dt, kHoverTopSpeed);
         }
-        if (VelocityY() < kHoverFall) SetVelocityY(kHoverFall);
+        if (VelocityY() < kHoverFall && !IsAboveCameraView()) SetVelocityY(kHoverFall);
     }
     m_lastFacingLeft = IsFacingLeft();
 }
 
+void btZadorazirOdader::RenewSparkles() {
+    if (m_sparkles) {
+        // Out of the component list before it goes, so nothing updates a deleted emitter.
+        RemoveComponent(m_sparkles);
+        delete m_sparkles;
+        m_sparkles = nullptr;
+    }
+    m_sparkles = ParticlePresets::SparkleBox(GetEnv(), m_sparkleHalfX, m_sparkleHalfY);
+    if (!m_sparkles) return;
+    ++m_sparkleRenewals;
+    m_sparkles->SetEffectOffset(tbVector3(0.0f, 0.0f, kSparkleDepth));
+    m_sparkles->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+    AddComponent(m_sparkles, true);
+}
+
 void btZadorazirOdader::StopWind() {
+    // The last sparkles stay where the blow ended instead of flying along with him.
+    if (m_sparkles) {
+        m_sparkles->SetPosition(GetPosition());
+        m_sparkles->SetFollowTarget(&GetTransform(), 0);
+        m_sparkles->SetEmitting(false);
+    }
     m_sound.StopAll(true);
     m_wind.SetActive(false);
     ApplyGravity();
@@ -398,6 +435,11 @@ void btZadorazirOdader::UpdateLungeCharge(f32 t, f32 dt) {
 
 void btZadorazirOdader::UpdateLunge(f32 t, f32 dt) {
     if (VelocityY() < -7.0f) SetVelocityY(-7.0f);
+    // A lunge into a low ledge steps up over it when there is room above.
+    if (m_body && m_body->IsTouchingWall(IsFacingLeft()) && HasRoomAhead(kLungeStepAhead, kLungeStepUp, kLedgeStepMask)) {
+        SetVelocityY(0.0f);
+        m_body->AddMovementY(kLedgeStepRise);
+    }
     if (m_chainCount < kMaxChain) RearmAttackBuffer();
     m_lungeSpeed -= (m_lungeSpeed - 0.92f * m_lungeSpeed) * 60.0f * dt;
     if (m_body) m_body->AddMovementX(ApplyFacing(m_lungeSpeed));
@@ -415,8 +457,14 @@ void btZadorazirOdader::UpdateLungeOutro(f32 t) {
     }
 }
 
+bool btZadorazirOdader::IsAboveCameraView() const {
+    // He neither hovers nor hangs in the fan above the top of the view: he comes back down.
+    const tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr;
+    return camera && camera->IsAboveView(GetPosition().y - kViewProbeBelow, -1.0f, 1.0f, false);
+}
+
 void btZadorazirOdader::Bob(f32 amplitude, f32 offset) {
-    if (IsOnGround()) {
+    if (IsOnGround() || IsAboveCameraView()) {
         ApplyGravity();
         return;
     }
@@ -466,14 +514,21 @@ void btZadorazirOdader::UpdateWind(f32 dt) {
     tbVector3 point = GetPosition();
     if (m_anim && m_anim->HasNode("fan_pos")) point = m_anim->GetNodePosition("fan_pos") + GetPosition();
     point = WrapAttackPoint(point);
-    m_wind.SetArea(WindBox(point, IsFacingLeft() ? 3 : 1, kFanReach, kRapierSparkleHalfLong, kRapierSparkleHalfShort));
+    m_wind.SetArea(WindBox(point, IsFacingLeft() ? 3 : 1, kFanReach, kSparkleHalfLong, kSparkleHalfShort));
     // Puffs mark where the fan starts to blow, and each turn of it.
     if (m_state.GetUpdateCount() < 2 || turned)
         DebrisEffect::SpawnWindPuffs(GetEnv(), point, m_wind.m_direction.x, 0.0f,
                                      PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(145, true)
                                                               : nullptr,
                                      HasActorFlag1());
-    if (m_state.GetState() == kStateBlowing) m_wind.SetActive(true);
+    if (m_state.GetState() == kStateBlowing) {
+        if (m_state.GetUpdateCount() < 2 || turned) RenewSparkles();
+        // His fan blows sideways: the box lies along it.
+        m_sparkleHalfX = kSparkleHalfShort;
+        m_sparkleHalfY = kSparkleHalfLong;
+        if (m_sparkles) m_sparkles->SetEmitting(true);
+        m_wind.SetActive(true);
+    }
 }
 
 void btZadorazirOdader::UpdateDiveKick(f32 t, f32 dt) {

@@ -10,6 +10,8 @@
 /// The flying rapier fighter: a charged lunge that chains from its outro, a propeller fan whose
 /// wind blows opponents away or sucks them in, and a diagonal dive kick that bounces him up when
 /// it lands. Walking, jumping, the parry and being hit are the base's.
+class tbParticleEffectComponent;
+
 class btZadorazirOdader final : public btPlayer {
 public:
     enum : int32 {
@@ -22,6 +24,8 @@ public:
         kStateDiveKick,
     };
     static constexpr int32 kCharacterId = 6;
+    /// The overhead indicator's height, and its raise in the fairy form.
+    static constexpr f32 kOverheadHeight = 5.0f, kFairyOverhead = 0.8f;
     static constexpr const char* kBundle = "battle/btZadorazirOdader.anb";
     static constexpr const char* kGleamBundle = "effects/gleamSparkle.anb";
     static constexpr const char* kParryBundle = "battle/parryVFXZadorazirOdader.anb";
@@ -29,12 +33,19 @@ public:
     static constexpr f32 kChargeTime = 0.25f, kChargeHoldLimit = 1.2f;
     static constexpr f32 kChargedLungeSpeed = 70.0f, kLungeSpeed = 30.0f;
     static constexpr f32 kChargedLungeTime = 0.2166667f, kLungeTime = 0.1666667f;
+    /// Where a lunge into a wall looks for room to step up over the ledge.
+    static constexpr f32 kLungeStepAhead = 0.8f, kLungeStepUp = 1.6f;
     static constexpr int32 kMaxAirBlows = 3, kMaxChain = 2;
     static constexpr f32 kFanReach = 17.6f, kBlowLimit = 4.0f;
     static constexpr f32 kKickBounce = 37.0f, kKickLandCarry = 0.4f;
     /// Holding jump while falling hovers: the fall held at this speed, a held direction
     /// speeding the drift up to the top multiplier.
     static constexpr f32 kHoverFall = -3.0f, kHoverTopSpeed = 2.3f;
+    /// How far below him the view's top is tested.
+    static constexpr f32 kViewProbeBelow = 1.5f;
+    /// The point below him lies above the camera's view.
+    bool IsAboveCameraView() const;
+    void RenewSparkles();
     /// Attack types a lunge's charge turns aside from the front.
     static constexpr uint32 kParriedHitFlags = 0x2;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
@@ -56,6 +67,8 @@ public:
     void OnEnterState() override;
     void UpdateState() override;
     void OnExitState() override;
+    /// His up-taunt loops after its intro, and its outro leads back to the idle.
+    void UpdateIdlePose() override;
 
     bool IsLungeCharged() const { return !m_lungeUncharged; }
     int32 GetChainCount() const { return m_chainCount; }
@@ -64,6 +77,11 @@ public:
     const WindSource& GetFanWind() const { return m_wind; }
     /// The sparkle on the blade that shows the charge is complete.
     tbAnimComponent* GetGleam() const { return m_gleam; }
+    tbParticleEffectComponent* GetFanSparkles() const { return m_sparkles; }
+    /// How often the sparkles were made anew.
+    int32 GetSparkleRenewals() const { return m_sparkleRenewals; }
+    /// The sparkle box's half sizes along and across a vertical fan, and how deep they start.
+    static constexpr f32 kSparkleHalfLong = 1.2f, kSparkleHalfShort = 0.4f, kSparkleDepth = -1.1f;
     tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
     /// The fan's wind box from the fan point `p`: `direction` 0 up, 1 right, 2 down, 3 left; `h`
     /// and `l` the sparkle box's half sizes, `reach` the wind's length beyond the point.
@@ -86,6 +104,10 @@ private:
 
     WindSource m_wind;
     tbAnimComponent* m_gleam = nullptr;
+    /// The fan's sparkles, made anew when a blow starts or turns; owned by the component list.
+    tbParticleEffectComponent* m_sparkles = nullptr;
+    f32 m_sparkleHalfX = kSparkleHalfLong, m_sparkleHalfY = kSparkleHalfShort;
+    int32 m_sparkleRenewals = 0;
     tbActorRef m_parryEffect;
     bool m_parryEffectShown = false;
     tbTween m_windTween;

@@ -15,9 +15,7 @@
 #include "fighters/BattleAIScoreCurve.h"
 #include "framework/ObjectUtil.h"
 #include "framework/gkEnv.h"
-#include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
-#include "physics/tbPhysicsWorldComponent.h"
 #include "player/KnockbackComponent.h"
 #include "world/tbEnv.h"
 
@@ -37,8 +35,7 @@ constexpr uint32 kZerodivozCollisionLow = 0x1000000, kZerodivozCollisionHigh = 8
 constexpr f32 kZerodivozShortCharge = 1.0f / 12.0f, kZerodivozPlainTime = 0.1333333f, kZerodivozLunge = 15.0f;
 constexpr f32 kZerodivozFlurryEnd = 0.8333333f, kZerodivozStrike = 25.0f, kZerodivozStrikeLast = 30.0f,
               kZerodivozStrikeRise = 7.0f, kZerodivozWindUp = -18.0f;
-constexpr f32 kZerodivozStepAhead = 0.8f, kZerodivozStepUp = 1.2f, kZerodivozStepRise = 25.0f;
-constexpr uint32 kZerodivozStepMask = 0x8287;
+constexpr f32 kZerodivozStepAhead = 0.8f, kZerodivozStepUp = 1.2f;
 constexpr f32 kZerodivozTossHang = 0.2333333f, kZerodivozTossX = 8.4f, kZerodivozTossY = 35.0f,
               kZerodivozTossGravity = -48.0f, kZerodivozAnchorLife = 1.0833334f;
 constexpr f32 kZerodivozTurnWithin = 0.1333333f, kZerodivozBlockMin = 0.3f, kZerodivozHighOrigin = 0.8f;
@@ -100,6 +97,7 @@ btZerodivoz::btZerodivoz(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
                          const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
+    SetArrowHeight(kOverheadHeight);
     SetHasChargeAttack(true);
     SetAttacks(kAttackRowCount, s_attackParameters);
 }
@@ -550,13 +548,9 @@ void btZerodivoz::UpdateFlurry(f32 t, f32 dt) {
     }
     if (m_body && m_body->IsBlockedHorizontally(push) && m_strike.y <= 0.0f) {
         // A ledge in the way: step up onto it when there is room, else recoil off the wall.
-        tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
-        const tbVector3 half = m_body->GetHalfExtents();
-        const tbShape probe(GetPosition() + tbVector3(ApplyFacing(kZerodivozStepAhead), kZerodivozStepUp, 0.0f), half.x,
-                            half.y, half.z);
-        if (world && !world->QueryShape(probe, kZerodivozStepMask, 0, false, 0)) {
+        if (HasRoomAhead(kZerodivozStepAhead, kZerodivozStepUp, kLedgeStepMask)) {
             SetVelocityY(0.0f);
-            m_body->AddMovementY(kZerodivozStepRise);
+            m_body->AddMovementY(kLedgeStepRise);
             ApplyGravity();
         } else {
             RequestState(kStateRecoil);

@@ -22,6 +22,7 @@ public:
         kStateShieldParry = 110,
     };
     static constexpr int32 kCharacterId = 18;
+    static constexpr f32 kOverheadHeight = 3.6f;
     static constexpr const char* kBundle = "battle/btZerodivoz.anb";
     static constexpr const char* kAnchorBundle = "battle/anchorProjectile.anb";
     static constexpr const char* kDragonAnchorBundle = "battle/anchorProjectileDrg.anb";

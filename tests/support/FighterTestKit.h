@@ -6,6 +6,7 @@
 
 #include "PlayerTestScreen.h"
 #include "SampleBundleCache.h"
+#include "anim/tbAnimComponent.h"
 #include "fighters/FighterAttributes.h"
 #include "framework/gkEnv.h"
 #include "math/tbVector3.h"
@@ -53,6 +54,21 @@ protected:
         return frames;
     }
     static int32 State(const Fighter* fighter) { return fighter->GetState().GetState(); }
+    /// Up held in the idle (what the idle's pose routine reports): the up-taunt's `intro`
+    /// plays first and `loop` follows it, looping.
+    ::testing::AssertionResult UpTauntLeadsInto(Fighter* fighter, const char* intro, const char* loop) {
+        tbAnimComponent* anim = fighter->GetAnim();
+        fighter->OnDownHeld(1.0f, true);
+        bool introSeen = false;
+        FramesUntil(120, [&] {
+            introSeen = introSeen || anim->IsPlaying(intro);
+            return anim->IsPlaying(loop);
+        });
+        if (!introSeen) return ::testing::AssertionFailure() << intro << " never played";
+        if (!anim->IsPlaying(loop)) return ::testing::AssertionFailure() << loop << " never followed " << intro;
+        if (anim->GetLoopsRemaining() >= 0) return ::testing::AssertionFailure() << loop << " does not loop";
+        return ::testing::AssertionSuccess();
+    }
 
     PlayerTestScreen m_screen;
     const char* m_bundle;

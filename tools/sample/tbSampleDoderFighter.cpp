@@ -37,6 +37,7 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "dirtDigSlash", {{crouch, 0.15f, {}}, {dig, 0.2f, {digHit}}, {swing, 0.2f, {}},
                                              {recover, 0.2f, {}}});
     AddOwnSequence(w, &own, "charge", {{crouch, 0.1f, {}}, {recover, 0.1f, {}}});
+    AddOwnSequence(w, &own, "tauntUpIntro", {{recover, 0.1f, {}}, {point, 0.1f, {}}});
     for (const char* name : {"parryAttack", "parryAttackAir"})
         AddOwnSequence(w, &own, name, {{dig, 0.1f, {digHit}}, {swing, 0.15f, {digHit}}, {recover, 0.1f, {}}});
     // The ball: a dark ring rolling along the ground.

@@ -35,6 +35,8 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "diveKick", {{kick, 0.1f, {kickHit}}, {kick, 0.1f, {kickHit}}});
     for (const char* name : {"parryAttack", "parryAttackAir"})
         AddOwnSequence(w, &own, name, {{thrust, 0.1f, {lungeHit}}, {ready, 0.1f, {}}});
+    for (const char* name : {"taunt2Intro", "taunt2", "taunt2Outro"})
+        AddOwnSequence(w, &own, name, {{ready, 0.1f, {}}, {fan, 0.1f, {}}});
     tbSampleBattleGym::AddFighterSequences(w, own);
     return w.Build();
 }

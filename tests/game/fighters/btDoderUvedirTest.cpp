@@ -247,6 +247,27 @@ TEST_F(btDoderUvedirTest, TheDodgeNotesTheRivalWhoseShotReachesItsBox) {
     EXPECT_EQ(knight->GetDodgeAttacker(0), nullptr) << "never himself";
 }
 
+TEST_F(btDoderUvedirTest, UpTauntLoopsAfterItsIntroAndAFullChargeShowsAfterTheIdle) {
+    EXPECT_TRUE(UpTauntLeadsInto(StandingFighter(), "tauntUpIntro", "tauntUp"));
+
+    // Attack held in the idle: the charge fills, but the pose waits for the idle's 0.9 s.
+    btDoderUvedir* charger = StandingFighter(tbVector3(8, 1, 0), 1);
+    tbAnimComponent* pose = charger->GetAnim();
+    pose->PlaySequence("idle", -1, 1.0f, true);
+    charger->SetScriptedInput(Player::kScripted_AttackHeld, true);
+    f32 idleTime = 0.0f;
+    FramesUntil(240, [&] {
+        if (pose->IsPlaying("idle")) idleTime = pose->GetSequenceTime();
+        return pose->IsPlaying("charge");
+    });
+    ASSERT_TRUE(pose->IsPlaying("charge"));
+    EXPECT_GE(idleTime, btDoderUvedir::kChargePoseAfter - 1.0f / 30.0f);
+    EXPECT_GE(charger->GetCharge(), charger->GetChargeTime());
+    // An attack starts the charge afresh.
+    Enter(charger, btDoderUvedir::kStateDigSlash);
+    EXPECT_LT(charger->GetCharge(), 0.05f);
+}
+
 }  // namespace
 
 }  // namespace btDoderUvedirTests

@@ -118,6 +118,22 @@ TEST_F(btPlayerWrapTauntsTest, HoldingDownTauntsPastTheThresholdOfItsKind) {
     }
 }
 
+TEST_F(btPlayerWrapTauntsTest, TheDownTauntLoopsOnceItsIntroHasRun) {
+    btPlayer* fighter = Fighter(0);
+    tbAnimComponent* anim = fighter->GetAnim();
+    anim->PlaySequence("idle", -1, 1.0f, true);
+    fighter->OnDownReleased();
+    fighter->OnDownHeld(1.0f, false);
+    bool introSeen = anim->IsPlaying("tauntIntro");
+    for (int32 i = 0; i < 120 && !anim->IsPlaying("taunt"); ++i) {
+        Frame();
+        introSeen = introSeen || anim->IsPlaying("tauntIntro");
+    }
+    EXPECT_TRUE(introSeen);
+    EXPECT_TRUE(anim->IsPlaying("taunt"));
+    EXPECT_LT(anim->GetLoopsRemaining(), 0) << "it loops";
+}
+
 TEST_F(btPlayerWrapTauntsTest, HoldingUpPlaysTheCharactersUpTaunt) {
     const struct {
         int32 character;

@@ -203,6 +203,20 @@ TEST_F(btSunfelRuzezeTest, VerticalWrapEndsADiveOrEruptInAFall) {
     }
 }
 
+TEST_F(btSunfelRuzezeTest, UpTauntHoldsTheThumbsUpAfterItsIntro) {
+    EXPECT_TRUE(UpTauntLeadsInto(StandingFighter(), "thumbsUpIntro", "thumbsUp"));
+}
+
+TEST_F(btSunfelRuzezeTest, TheIndicatorSitsLowOnTheDigPileAndRisesAgainOutOfIt) {
+    Sunfel* mole = StandingFighter();
+    EXPECT_FLOAT_EQ(mole->GetArrowHeight(), Sunfel::kOverheadHeight);
+    Enter(mole, Sunfel::kStateDigIn);
+    ASSERT_LT(FramesUntil(60, [&] { return State(mole) == Sunfel::kStateBurrowed; }), 60);
+    EXPECT_FLOAT_EQ(mole->GetArrowHeight(), Sunfel::kBurrowedOverheadHeight);
+    Enter(mole, Sunfel::kStatePileExit);
+    EXPECT_FLOAT_EQ(mole->GetArrowHeight(), Sunfel::kOverheadHeight);
+}
+
 }  // namespace
 
 }  // namespace btSunfelRuzezeTests

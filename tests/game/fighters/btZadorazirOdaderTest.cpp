@@ -3,8 +3,12 @@
 // bounce or landing run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "fighters/btZadorazirOdader.h"
@@ -151,9 +155,19 @@ TEST_F(btZadorazirOdaderTest, DiveKickBouncesWhenItLandsAndRunsWhenItMisses) {
 
 TEST_F(btZadorazirOdaderTest, FanBlowsAwayAlongTheFacingUntilSpecialIsLetGo) {
     Rapier* rapier = StandingFighter();
+    ASSERT_NE(rapier->GetFanSparkles(), nullptr);
+    EXPECT_FALSE(rapier->GetFanSparkles()->IsEmitting());
+    const int32 made = rapier->GetSparkleRenewals();
     Enter(rapier, Rapier::kStateBlowStart);
     ASSERT_LT(FramesUntil(60, [&] { return State(rapier) == Rapier::kStateBlowing; }), 60);
     Frame();
+    // The blow's start makes its sparkles anew, lying along the sideways fan, and they follow him.
+    tbParticleEffectComponent* sparkles = rapier->GetFanSparkles();
+    ASSERT_NE(sparkles, nullptr);
+    EXPECT_GT(rapier->GetSparkleRenewals(), made);
+    EXPECT_TRUE(sparkles->IsEmitting());
+    EXPECT_EQ(sparkles->GetFollowTarget(), &rapier->GetTransform());
+    EXPECT_NE(sparkles->GetFollowFlags(), 0u);
     const WindSource& wind = rapier->GetFanWind();
     EXPECT_TRUE(wind.IsActive());
     EXPECT_FALSE(rapier->IsBlowingIn());
@@ -165,6 +179,26 @@ TEST_F(btZadorazirOdaderTest, FanBlowsAwayAlongTheFacingUntilSpecialIsLetGo) {
     ASSERT_LT(FramesUntil(60, [&] { return State(rapier) != Rapier::kStateBlowing; }), 60);
     EXPECT_EQ(State(rapier), Rapier::kStateBlowEnd);
     EXPECT_FALSE(wind.IsActive());
+    EXPECT_FALSE(rapier->GetFanSparkles()->IsEmitting());
+    // Done blowing, the last sparkles stay behind.
+    ASSERT_LT(FramesUntil(60, [&] { return State(rapier) != Rapier::kStateBlowEnd; }), 60);
+    EXPECT_EQ(rapier->GetFanSparkles()->GetFollowFlags(), 0u);
+}
+
+TEST_F(btZadorazirOdaderTest, TurningTheFanMakesItsSparklesAnew) {
+    Rapier* rapier = StandingFighter();
+    Enter(rapier, Rapier::kStateBlowStart);
+    ASSERT_LT(FramesUntil(60, [&] { return State(rapier) == Rapier::kStateBlowing; }), 60);
+    Frame();
+    for (int32 i = 0; i < 3; ++i) Frame();
+    const int32 away = rapier->GetSparkleRenewals();
+    // Holding the way behind him turns the fan to blow in.
+    rapier->SetScriptedInput(Player::kScripted_LeftHeld, true);
+    ASSERT_LT(FramesUntil(10, [&] { return rapier->IsBlowingIn(); }), 10);
+    rapier->SetScriptedInput(Player::kScripted_LeftHeld, false);
+    ASSERT_NE(rapier->GetFanSparkles(), nullptr);
+    EXPECT_EQ(rapier->GetSparkleRenewals(), away + 1);
+    EXPECT_TRUE(rapier->GetFanSparkles()->IsEmitting());
 }
 
 TEST_F(btZadorazirOdaderTest, ParryCounterShowsItsFlashOnce) {
@@ -174,6 +208,73 @@ TEST_F(btZadorazirOdaderTest, ParryCounterShowsItsFlashOnce) {
     tbActor* flash = rapier->GetParryEffect();
     for (int32 i = 0; i < 3 && State(rapier) == btPlayer::kStateParryCounter; ++i) Frame();
     EXPECT_EQ(rapier->GetParryEffect(), flash) << "one flash per parry";
+}
+
+TEST_F(btZadorazirOdaderTest, UpTauntLoopsAfterItsIntroAndItsOutroEndsInTheIdle) {
+    Rapier* rapier = StandingFighter();
+    tbAnimComponent* anim = rapier->GetAnim();
+    EXPECT_TRUE(UpTauntLeadsInto(rapier, "taunt2Intro", "taunt2"));
+    anim->PlaySequence("taunt2Outro", 1, 1.0f, true);
+    FramesUntil(60, [&] { return !anim->IsPlaying("taunt2Outro"); });
+    EXPECT_TRUE(anim->IsPlaying("idle"));
+}
+
+TEST_F(btZadorazirOdaderTest, ALungeStepsOverALowLedgeButNotUpAWall) {
+    // The floor's top is at -0.5; the block stands in the lunge's way.
+    const struct {
+        f32 height;
+        bool steps;
+    } cases[] = {{1.0f, true}, {1.4f, true}, {6.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        tbActor* block = m_screen.AddBlock(tbVector3(2.0f, -0.5f + 0.5f * c.height, 0.0f),
+                                           tbVector3(0.4f, 0.5f * c.height, 1.0f));
+        Rapier* rapier = StandingFighter(tbVector3(0.0f, 1.0f, 0.0f));
+        const f32 start = rapier->GetPosition().y;
+        Enter(rapier, Rapier::kStateLungeCharge);
+        ASSERT_LT(FramesUntil(60, [&] { return State(rapier) == Rapier::kStateLunge; }), 60);
+        f32 top = start;
+        FramesUntil(30, [&] {
+            top = std::max(top, rapier->GetPosition().y);
+            return State(rapier) != Rapier::kStateLunge;
+        });
+        // A ledge higher than the body climbs by itself, with room above, is stepped over.
+        if (c.steps) {
+            EXPECT_GT(top, start + c.height) << "he rose over the ledge";
+            EXPECT_GT(rapier->GetPosition().x, 2.4f) << "and went on past it";
+        } else {
+            EXPECT_LT(rapier->GetPosition().x, 2.0f) << "a wall with no room above stops him";
+        }
+        rapier->SetFlag(tbActor::kFlag_DestroyPending);
+        block->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
+}
+
+TEST_F(btZadorazirOdaderTest, TheFanHangsHimInTheViewButNotAboveIt) {
+    tbShape view;
+    m_screen.Camera().GetViewBounds(view);
+    const struct {
+        f32 y;
+        bool hangs;
+    } cases[] = {{0.5f * (view.GetMin().y + view.GetMax().y), true}, {view.GetMax().y + 2.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        Rapier* rapier = AddFighter(tbVector3(0.0f, c.y, 0.0f));
+        Frame();
+        Enter(rapier, btPlayer::kStateAir);
+        Enter(rapier, Rapier::kStateBlowStart);
+        const f32 start = rapier->GetPosition().y;
+        for (int32 i = 0; i < 20; ++i) Frame();
+        const f32 drop = start - rapier->GetPosition().y;
+        if (c.hangs) {
+            EXPECT_LT(std::fabs(drop), 0.5f) << "he bobs in place";
+        } else {
+            EXPECT_GT(drop, 1.0f) << "above the view he falls back in";
+        }
+        rapier->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
 }
 
 }  // namespace
