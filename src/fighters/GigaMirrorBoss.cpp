@@ -13,6 +13,7 @@
 #include "fighters/GigaMirrorGround.h"
 #include "fighters/btPlayer.h"
 #include "fighters/btPlayerHUD.h"
+#include "framework/ControllerLight.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -540,6 +541,7 @@ void GigaMirrorBoss::OnEnterState() {
             }
             SetHallLayers(10000, 3);
             ShatterSoftBlocks(true);
+            ShowStageLight();
             return;
         case kState_MonsterFight:
             Play(m_pAnim, "monsterCoverIdle", -1);
@@ -601,6 +603,8 @@ void GigaMirrorBoss::OnEnterState() {
             m_glassPhase = kGlass_Broken;
             m_glassTime = 0.0f;
             EnterGlassDeath();
+            // The stage ends under a fade: a pause held for the change of state would freeze it.
+            if (gkWorld::Exists()) gkWorld::GetInstance()->ReleaseTransitionHold();
             KillMirrorClones();
             return;
         case kState_Over: KillMirrorClones(); return;
@@ -699,6 +703,7 @@ void GigaMirrorBoss::UpdateReveal(f32 t) {
     m_hallStepTimer -= m_state.GetDeltaTime();
     if (m_hallStepTimer <= 0.0f) {
         SetHallLayers(++m_hallStep, 3);
+        ControllerLight::SetColorAll(RevealLightColor(m_hallStep), ControllerLight::kPriority_Normal);
         m_hallStepTimer = t < kGigaFlickerEnd ? 1.0f / 15.0f : 1.0f / 60.0f;
     }
     for (const GigaRevealPalette& step : kGigaRevealPalettes) {

@@ -194,6 +194,11 @@ public:
     int32 GetFlashCount() const { return m_flashCount; }
     /// The flash draws its outline now (never with the minimal screen effects).
     bool IsFlashDrawn() const;
+    /// The controller light of the reveal's hall steps: red rising with the step count, an
+    /// elastic ease over 40 steps (red in the lowest byte).
+    static uint32 RevealLightColor(int32 step);
+    /// The controller lights back to the stage's own colour.
+    static void ShowStageLight();
     /// Clears the texels of an image (8-bit unless `texelBytes` says otherwise) inside (or, with
     /// `outside`, beyond `scale` of) the ellipse at (cx, cy) with radii (rx, ry); a zero radius
     /// with `outside` clears all. The texels cleared.
@@ -208,6 +213,8 @@ public:
     /// 28 short for the second when two or more play.
     static f32 WalkInTarget(f32 startX, int32 playerIndex, bool twoOrMore);
     int32 GetPopCount() const { return m_popCount; }
+    /// The reveal's hall step count.
+    int32 GetHallStep() const { return m_hallStep; }
     /// A mirror clone of the boss still fights.
     bool IsCloneAlive() const;
     /// The first of the clone slots 5 to 7 the difficulty allows (one on easy, two on medium,
@@ -288,6 +295,9 @@ private:
     void RequestBlocks(int32 state, bool stopThrows);
     void UpdateGlass(f32 dt);
     void UpdateIntro(f32 t);
+    /// Frames 0 to `frames` - 1 of a machine sequence fly off from the body, the first
+    /// `firstBias` in front and each next one 0.05 further back.
+    void ThrowMachinePieces(const char* sequence, int32 frames, f32 firstBias, f32 direction, f32 scaleX);
     void UpdateScreenFlash(f32 dt);
     void UpdateEyePops(f32 t);
     void EnterAbsorb();

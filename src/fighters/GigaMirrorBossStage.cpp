@@ -9,6 +9,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimFrame.h"
+#include "anim/tbTween.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
@@ -49,6 +50,12 @@ constexpr int32 kGigaFlashToggles = 8;
 constexpr int32 kGigaFlashSound = 409;
 constexpr uint32 kGigaFlashLight = 0xFFFFFFFF;
 constexpr int32 kGigaFlashLightPriority = 5;
+constexpr f32 kGigaRevealLightSteps = 40.0f;
+// The intro's machine breaking loose.
+constexpr int32 kGigaIntroSound_Rumble = 195, kGigaIntroSound_Strain = 200, kGigaIntroSound_Break = 185,
+                kGigaIntroSound_Hum = 436, kGigaIntroSound_Crash = 182, kGigaIntroSound_PipesBack = 183,
+                kGigaIntroSound_PipesTop = 180;
+constexpr f32 kGigaPieceBiasStep = 0.05f;
 constexpr f32 kPopFirst = 0.4f, kPopApart = 0.3f;
 constexpr f32 kPullApart = 0.025f;
 constexpr f32 kGatherMargin = 6.4f, kGatherReach = 8.0f;
@@ -131,12 +138,26 @@ void GigaMirrorBoss::StartScreenFlash() {
     m_flashOn = true;
 }
 
+uint32 GigaMirrorBoss::RevealLightColor(int32 step) {
+    const f32 t = std::clamp(f32(step) / kGigaRevealLightSteps, 0.0f, 1.0f);
+    tbTween ease;
+    const f32 v = tbTween::EvaluateCurve(kTweenCurve_OutElastic, t, 0.0f, 1.0f, 1.0f, ease.m_overshoot,
+                                         ease.m_elasticPeriod, ease.m_elasticAmplitude);
+    return 0xFF000000u | uint32(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+void GigaMirrorBoss::ShowStageLight() { ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kGigaFlashLightPriority); }
+
 bool GigaMirrorBoss::IsFlashDrawn() const {
     return m_flashOn && (SaveManager::GetSaveData().uScreenEffectType & 1u) == 0;
 }
 
 void GigaMirrorBoss::UpdateScreenFlash(f32 dt) {
-    if (IsFlashDrawn()) ControllerLight::SetColorAll(kGigaFlashLight, kGigaFlashLightPriority);
+    if (IsFlashDrawn()) {
+        ControllerLight::SetColorAll(kGigaFlashLight, kGigaFlashLightPriority);
+    } else if (!m_flashOn) {
+        ShowStageLight();
+    }
     if (m_flashTimer > 0.0f) {
         m_flashTimer -= dt;
         return;
@@ -157,8 +178,25 @@ f32 GigaMirrorBoss::WalkInTarget(f32 startX, int32 playerIndex, bool twoOrMore) 
     return startX;
 }
 
+void GigaMirrorBoss::ThrowMachinePieces(const char* sequence, int32 frames, f32 firstBias, f32 direction, f32 scaleX) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbVector3 from = GetPosition() + (m_pAnim ? m_pAnim->GetOffset() : tbVector3());
+    for (int32 k = 0; k < frames; ++k) {
+        DebrisEffect::SpawnPipePiece(env, from.x, from.y, from.z, sequence, k, firstBias - kGigaPieceBiasStep * f32(k),
+                                     direction, scaleX);
+    }
+}
+
 void GigaMirrorBoss::UpdateIntro(f32 t) {
-    if (m_state.PassedTime(0.5f)) Shake(4.0f, 7.0f);
+    if (m_state.PassedTime(0.5f)) {
+        Shake(4.0f, 7.0f);
+        PlaySound(kGigaIntroSound_Rumble);
+    }
+    if (m_state.PassedTime(1.5f)) {
+        PlaySound(kGigaIntroSound_Strain);
+        PlaySound(kGigaIntroSound_Rumble);
+    }
     if (!m_mirrorForm) {
         for (tbAnimComponent* part : {m_machine, m_pipesTop, m_pipesBack}) {
             if (part) part->SetVisible(false);
@@ -194,16 +232,32 @@ void GigaMirrorBoss::UpdateIntro(f32 t) {
         }
     }
     if (m_state.PassedTime(2.0f)) {
+        PlaySound(kGigaIntroSound_Break);
+        PlaySound(kGigaIntroSound_Hum);
+        PlaySound(kGigaIntroSound_Crash);
         Shake(16.0f, 0.2f);
         if (m_machine) m_machine->SetVisible(false);
+        // The k-th of the seven pieces lies (7 - k) steps in front.
+        ThrowMachinePieces("machinePieces", 7, 7.0f * kGigaPieceBiasStep, 0.0f, 1.0f);
     }
     if (m_state.PassedTime(2.8f)) {
+        PlaySound(kGigaIntroSound_PipesBack);
+        PlaySound(kGigaIntroSound_Crash);
         Shake(30.0f, 0.5f);
         if (m_pipesBack) m_pipesBack->SetVisible(false);
+        ThrowMachinePieces("pipesBackLeft", 2, 2.0f * kGigaPieceBiasStep, -1.0f, 1.0f);
+        ThrowMachinePieces("pipesBackRight", 4, 4.0f * kGigaPieceBiasStep, 1.0f, 1.0f);
     }
     if (t >= 3.8f) {
+        PlaySound(kGigaIntroSound_PipesTop);
+        PlaySound(kGigaIntroSound_Crash);
         Shake(40.0f, 0.3f);
         if (m_pipesTop) m_pipesTop->SetVisible(false);
+        // The right side is the left one mirrored.
+        for (const f32 side : {1.0f, -1.0f}) {
+            for (const char* sequence : {"pipesTop_Left1", "pipesTop_Left2", "pipesTop_LeftTop"})
+                ThrowMachinePieces(sequence, 3, 3.0f * kGigaPieceBiasStep, side, -side);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "anim/tbAnimFrame.h"
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
+#include "effects/DebrisEffect.h"
 #include "fighters/GigaMirrorAttack.h"
 #include "fighters/GigaMirrorBoss.h"
 #include "fighters/GigaMirrorGround.h"
@@ -23,10 +24,12 @@
 #include "fighters/btPlayer.h"
 #include "fighters/btPlayerHUD.h"
 #include "framework/AssetManager.h"
+#include "framework/ControllerLight.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
+#include "framework/gkWorld.h"
 #include "input/tbInput.h"
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
@@ -137,6 +140,17 @@ TEST(GigaMirrorBossRules, TheWalkInEndsRightOfTheFirstStartAndFarLeftOfTheSecond
     EXPECT_FLOAT_EQ(B::WalkInTarget(10.0f, 2, true), 10.0f);
 }
 
+TEST(GigaMirrorBossRules, TheRevealLightRisesToFullRedOverFortyHallSteps) {
+    EXPECT_EQ(B::RevealLightColor(0), 0xFF000000u) << "dark before the first step";
+    EXPECT_EQ(B::RevealLightColor(40), 0xFF0000FFu);
+    EXPECT_EQ(B::RevealLightColor(400), 0xFF0000FFu) << "and held there";
+    for (int32 step : {4, 10, 20, 30}) {
+        const uint32 colour = B::RevealLightColor(step);
+        EXPECT_GT(colour & 0xFFu, 0u) << step;
+        EXPECT_EQ(colour & 0xFFFF00u, 0u) << step << ": red only";
+    }
+}
+
 class GigaMirrorBossTest : public BattleGameTest {
 protected:
     void TearDown() override {
@@ -181,6 +195,27 @@ protected:
         attack.SetDamage(1.0f);
         return attack;
     }
+    /// The pieces of the machine's debris on the screen that show `sequence`; `mirrored` counts
+    /// those thrown flipped.
+    int32 MachinePieces(const char* sequence, int32* mirrored = nullptr) {
+        int32 count = 0;
+        if (mirrored) *mirrored = 0;
+        for (tbActor* actor : FindAll(Screen(), 0)) {
+            auto* piece = dynamic_cast<DebrisEffect*>(actor);
+            if (!piece || piece->GetAnimIndex() != DebrisEffect::kAnim_PipePiece || !piece->GetAnim()->IsPlaying(sequence))
+                continue;
+            ++count;
+            if (mirrored && piece->GetTransform().GetScale().x < 0.0f) ++*mirrored;
+        }
+        return count;
+    }
+    /// The first slot with a controller to light; -1 none.
+    static int32 LitSlot() {
+        for (int32 slot = 0; slot < ControllerLight::kSlotCount; ++slot) {
+            if (tbInput::GetController(slot)) return slot;
+        }
+        return -1;
+    }
     BattleManager* m_manager = nullptr;
 };
 
@@ -209,6 +244,20 @@ TEST_F(GigaMirrorBossTest, TheStoryStagePlacesTheMirrorOnItsFloorRowBesideItsHan
     EXPECT_EQ(dropping, 3 * 3) << "the left wall's rows 7-9 drop in";
     EXPECT_EQ(All<tbActor>(Screen(), GigaMirrorHangingBG::kTypeKey).size(), 2u);
     EXPECT_EQ(boss->GetState(), B::kState_Intro);
+    // The machine breaks loose in three throws of debris: its seven pieces, the back pipes two
+    // to the left and four to the right, then the top pipes, three frames of three sequences
+    // to each side, the right side's mirrored.
+    ASSERT_TRUE(RunUntil(4.0f, [&] { return MachinePieces("machinePieces") > 0; }));
+    EXPECT_EQ(MachinePieces("machinePieces"), 7);
+    ASSERT_TRUE(RunUntil(2.0f, [&] { return MachinePieces("pipesBackRight") > 0; }));
+    EXPECT_EQ(MachinePieces("pipesBackLeft"), 2);
+    EXPECT_EQ(MachinePieces("pipesBackRight"), 4);
+    ASSERT_TRUE(RunUntil(2.0f, [&] { return boss->GetState() == B::kState_Arrival; }));
+    for (const char* sequence : {"pipesTop_Left1", "pipesTop_Left2", "pipesTop_LeftTop"}) {
+        int32 mirrored = 0;
+        EXPECT_EQ(MachinePieces(sequence, &mirrored), 6) << sequence;
+        EXPECT_EQ(mirrored, 3) << sequence;
+    }
     ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
     EXPECT_TRUE(boss->IsFightActive());
     for (GigaMirrorGround* wall : walls) {
@@ -452,11 +501,25 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     EXPECT_TRUE(B::BlocksSpawns());
     ASSERT_TRUE(RunUntil(5.0f, [&] { return boss->GetState() == B::kState_Reveal; }));
     bool defeatedThroughout = true;
+    // The controllers glow red with the reveal's hall steps, and take the stage's own colour
+    // back as the second phase starts.
+    const int32 litSlot = LitSlot();
+    // A fighter's own blinks share the light, so most frames, not all, show the reveal's.
+    int32 stepFrames = 0, redFrames = 0;
     ASSERT_TRUE(RunUntil(12.0f, [&] {
-        if (boss->GetState() == B::kState_Reveal) defeatedThroughout = defeatedThroughout && B::IsDefeatedState();
+        if (boss->GetState() == B::kState_Reveal) {
+            defeatedThroughout = defeatedThroughout && B::IsDefeatedState();
+            if (litSlot >= 0 && boss->GetHallStep() > 0) {
+                ++stepFrames;
+                redFrames += ControllerLight::GetColor(litSlot) == B::RevealLightColor(boss->GetHallStep());
+            }
+        }
         return boss->GetState() == B::kState_SecondPhase;
     }));
     EXPECT_TRUE(defeatedThroughout);
+    ASSERT_GE(litSlot, 0) << "a controller to light";
+    EXPECT_GT(redFrames * 2, stepFrames);
+    EXPECT_EQ(ControllerLight::GetColor(litSlot), ControllerLight::GetDefaultColor());
     EXPECT_TRUE(B::IsDefeatedState()) << "the state after the reveal still counts until the rule changes";
     ASSERT_TRUE(RunUntil(3.0f, [&] { return boss->GetState() == B::kState_MonsterFight; }));
     EXPECT_EQ(BattleSettings::GetBattleMode(), BattleSettings::kGameMode_Survival);
@@ -496,6 +559,7 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     EXPECT_FALSE(drawn);
     EXPECT_GE(boss->GetFlashCount(), 8);
     EXPECT_FALSE(boss->IsFlashOn());
+    EXPECT_EQ(ControllerLight::GetColor(litSlot), ControllerLight::GetDefaultColor()) << "dark: the stage's colour";
     SaveManager::GetSaveData().uScreenEffectType &= ~1u;
     // A hole eats the body and the glass dissolves, each on the boss's own copy of its texture.
     ASSERT_TRUE(RunUntil(12.0f, [&] { return boss->GetState() == B::kState_Absorb; }));
@@ -519,7 +583,10 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     const f32 grown = boss->GetHoleRadius().x;
     StepFrames(30);
     EXPECT_GT(boss->GetHoleRadius().x, grown);
+    ASSERT_TRUE(gkWorld::GetInstance()->IsTransitionHoldEnabled());
     ASSERT_TRUE(RunUntil(8.0f, [&] { return boss->GetState() == B::kState_GlassDeath; }));
+    EXPECT_FALSE(gkWorld::GetInstance()->IsTransitionHoldEnabled())
+        << "the change of state the stage end asks for does not freeze the glass's last seconds";
     StepFrames(60);
     EXPECT_STREQ(boss->GetGlass()->GetPath(), B::kGlassDeathBundle);
     tbTexture* glass = boss->GetGlassHoleTexture();
