@@ -184,6 +184,9 @@ GigaMirrorBoss::~GigaMirrorBoss() {
 
 gkEnvPlayer* GigaMirrorBoss::GetCaptiveFighter() const { return dynamic_cast<gkEnvPlayer*>(m_captiveFighter.Get()); }
 
+static_assert(GigaMirrorBoss::kCaptiveComputerLevel == BattleManager::kCaptiveComputerLevel,
+              "the captive keeps the level it was built with");
+
 void GigaMirrorBoss::TakeCaptive() {
     gkEnv* screen = GetScreen();
     auto* battle = screen ? dynamic_cast<BattleManager*>(screen->GetBattleManager()) : nullptr;

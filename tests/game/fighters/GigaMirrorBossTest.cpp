@@ -34,6 +34,7 @@
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "player/HealthHUD.h"
+#include "player/Player.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbTexture.h"
 #include "text/tbTextComponent.h"
@@ -264,6 +265,34 @@ TEST_F(GigaMirrorBossTest, TheStoryStagePlacesTheMirrorOnItsFloorRowBesideItsHan
         EXPECT_EQ(wall->GetState(), GigaMirrorGround::kState_Wall);
         EXPECT_NEAR(wall->GetPosition().y, wall->GetHome().y, 1e-3f) << "every wall block stands at home";
     }
+}
+
+TEST_F(GigaMirrorBossTest, TheStoryStageHoldsTheRunsOwnFighterCaptiveOffTheStageForTheBoss) {
+    BattleStoryRecord::StartRun(3, BattleSettings::kStory_Medium);
+    BattleStoryRecord::s_stageIndex = BattleStoryRecord::kBossStage;
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    BattleSettings::SetSlotCharacter(0, 3);
+    Enter(GAMESTATE_BATTLE_GIGA_MIRROR, 30, kFrameStep);
+    ASSERT_NE(Screen(), nullptr);
+    auto* manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
+    ASSERT_NE(manager, nullptr);
+    gkEnvPlayer* captive = manager->GetCaptiveFighter();
+    ASSERT_NE(captive, nullptr);
+    EXPECT_EQ(captive->GetPlayerIndex(), BattleManager::kCaptiveFirstSlot) << "the first free slot";
+    EXPECT_EQ(BattleSettings::GetSlot(captive->GetPlayerIndex())->character, 3) << "the run's boss fighter";
+    EXPECT_TRUE(captive->IsComputerControlled());
+    EXPECT_EQ(manager->GetHud(captive->GetPlayerIndex()), nullptr) << "it gets no plate";
+    B* boss = B::GetInstance();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->GetCaptiveFighter(), captive);
+    EXPECT_EQ(BattleSettings::GetSlot(captive->GetPlayerIndex())->temporary, B::kCaptiveAttribute);
+    // It stays off the stage through the intro and the walk-in into the fight.
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    EXPECT_EQ(captive->GetPlayerState(), Player::kPlayerState_ExitStageQuiet);
+    EXPECT_FALSE(captive->IsActive());
+    auto* body = dynamic_cast<Player*>(captive->GetActor());
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->GetAnim()->IsVisible());
 }
 
 TEST_F(GigaMirrorBossTest, OutsideTheStoryTheMirrorStandsInertAndNeverAttacks) {
