@@ -40,8 +40,6 @@ enum GigaMirrorSound : int32 {
     kGigaSound_HitCrunch = 771,
     kGigaSound_Arrive = 435,
     kGigaSound_Hum = 436,
-    kGigaSound_Reveal = 186,
-    kGigaSound_RevealAlt = 861,
     kGigaSound_Death = 185,
     kGigaSound_DeathBlast = 410,
     kGigaSound_EyePops = 172,
@@ -76,13 +74,26 @@ struct GigaDriftRow {
 };
 constexpr GigaDriftRow kGigaDriftRows[2] = {{1.6f, 0.4f, 2.0f}, {-1.92f, 0.8f, 2.6f}};
 
-/// The reveal's palette steps: the time in state and the palette it brings.
+/// The reveal's palette steps: the time in state, the palette it brings and the sounds with it
+/// (-1 none).
 struct GigaRevealPalette {
     f32 time;
     int32 palette;
+    int32 sounds[3];
+    /// The machine's hum fades out here.
+    bool humFades;
 };
-constexpr GigaRevealPalette kGigaRevealPalettes[] = {{0.4f, 1098}, {0.7f, 1099}, {1.0f, 1100},
-                                                     {1.3f, 1101}, {1.6f, 1102}, {1.9f, 1102}};
+constexpr GigaRevealPalette kGigaRevealPalettes[] = {
+    {0.4f, 1098, {186, -1, -1}, false},  {0.7f, 1099, {861, -1, -1}, false}, {1.0f, 1100, {186, -1, -1}, false},
+    {1.3f, 1101, {861, -1, -1}, false},  {1.6f, 1102, {435, 186, -1}, true}, {1.9f, 1102, {159, 161, 182}, false}};
+/// The form flicker's sounds, and the share of its short steps that stay silent.
+constexpr int32 kGigaFlickerSounds[2] = {213, 178};
+constexpr f32 kGigaFlickerQuietStep = 0.05f;
+constexpr uint32 kGigaFlickerQuietOdds = 4;
+constexpr int32 kGigaRevealEndSounds[2] = {161, 861}, kGigaRevealEyeSounds[3] = {455, 382, 161};
+constexpr int32 kGigaRevealPupilSound = 162;
+/// Entering the reveal, on the sound scene.
+constexpr int32 kGigaRevealStartSounds[3] = {225, 455, 220};
 constexpr f32 kGigaFlickerStart = 1.9f, kGigaFlickerEnd = 6.4f;
 
 }  // namespace
@@ -456,15 +467,21 @@ void GigaMirrorBoss::OnEnterState() {
                 if (part) part->SetVisible(true);
             }
             return;
-        case kState_Arrival:
+        case kState_Arrival: {
             SetBodyPalette(kGigaPalette);
             if (m_pAnim) m_pAnim->SetVisible(true);
             SetForm(true);
+            // The intro's noise gives way to the fight's.
+            if (m_sound) m_sound->StopAll(false);
+            tbSoundManager& sounds = tbSoundManager::GetInstance();
+            if (sounds.IsInitialised() && sounds.GetSceneCount() > 0) sounds.GetScene(0)->StopAll(false);
             PlaySound(kGigaSound_Arrive);
+            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kGigaMusicFight);
             for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
                 if (gkEnvPlayer* player = screen->GetPlayer(i)) player->SetHealth(uint8(player->GetMaxHealth()), true);
             }
             return;
+        }
         case kState_FightStart:
             SetBodyPalette(kGigaPalette);
             for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
@@ -516,6 +533,7 @@ void GigaMirrorBoss::OnEnterState() {
             ShatterSoftBlocks(false);
             m_hallStep = 0;
             m_hallStepTimer = 1.6f;
+            for (int32 sound : kGigaRevealStartSounds) PlaySound(sound);
             PlaySound(kGigaSound_Hum);
             return;
         case kState_SecondPhase:
@@ -710,9 +728,11 @@ void GigaMirrorBoss::UpdateReveal(f32 t) {
         m_hallStepTimer = t < kGigaFlickerEnd ? 1.0f / 15.0f : 1.0f / 60.0f;
     }
     for (const GigaRevealPalette& step : kGigaRevealPalettes) {
-        if (m_state.PassedTime(step.time)) {
-            SetBodyPalette(step.palette);
-            PlaySound(kGigaSound_Reveal);
+        if (!m_state.PassedTime(step.time)) continue;
+        SetBodyPalette(step.palette);
+        if (step.humFades && m_sound) m_sound->Stop(kGigaSound_Hum, true);
+        for (int32 sound : step.sounds) {
+            if (sound >= 0) PlaySound(sound);
         }
     }
     const f32 dt = m_state.GetDeltaTime();
@@ -727,11 +747,17 @@ void GigaMirrorBoss::UpdateReveal(f32 t) {
             } else {
                 m_revealStepLength = std::max(m_revealStepLength * 0.5f, 0.025f);
                 m_revealStepTimer = m_revealStepLength;
+                // The fast steps speak only now and then.
+                const bool quiet = m_revealStepLength <= kGigaFlickerQuietStep && tbRandom::Next() % kGigaFlickerQuietOdds != 0;
+                if (!quiet) {
+                    for (int32 sound : kGigaFlickerSounds) PlaySound(sound);
+                }
             }
         }
     }
     if (m_state.PassedTime(kGigaFlickerEnd)) {
-        PlaySound(kGigaSound_RevealAlt);
+        for (int32 sound : kGigaRevealEndSounds) PlaySound(sound);
+        m_hallStep = 0;
         SetForm(false);
         if (m_pupil) m_pupil->SetVisible(false);
         Play(m_monsterEye, "monsterEyeIntro", -1);
@@ -739,8 +765,10 @@ void GigaMirrorBoss::UpdateReveal(f32 t) {
     }
     if (m_state.PassedTime(6.9f)) {
         Play(m_monsterEye, "monsterEyeIntro", 1, true);
+        for (int32 sound : kGigaRevealEyeSounds) PlaySound(sound);
         m_revealTweenRunning = true;
     }
+    if (m_state.PassedTime(7.2f)) m_hallStep = 0;
     if (m_revealTweenRunning && m_revealTween < 1.0f) {
         m_revealTween = std::min(m_revealTween + dt, 1.0f);
         if (!m_revealPupilShown && Ended(m_monsterEye)) {
@@ -751,7 +779,9 @@ void GigaMirrorBoss::UpdateReveal(f32 t) {
     }
     if (m_revealPupilShown && Playing(m_pupil, "monsterPupilIntro") && Ended(m_pupil)) {
         Play(m_pupil, "monsterIdlePupil", -1);
+        PlaySound(kGigaRevealPupilSound);
         if (m_bossHud) m_bossHud->SetPortrait(kMonsterPortrait);
+        m_hallStep = 0;
     }
     if (m_revealTween >= 1.0f) {
         // The palette steps back to the body's own, a quarter second a step.

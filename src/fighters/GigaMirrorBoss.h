@@ -294,6 +294,8 @@ private:
     /// Every floor block into `state` (with its throw timer cleared when `stopThrows`).
     void RequestBlocks(int32 state, bool stopThrows);
     void UpdateGlass(f32 dt);
+    /// The glass's humming loops run while it beams, forms a clone or breaks.
+    void UpdateGlassLoops();
     void UpdateIntro(f32 t);
     /// Frames 0 to `frames` - 1 of a machine sequence fly off from the body, the first
     /// `firstBias` in front and each next one 0.05 further back.

@@ -56,6 +56,14 @@ constexpr int32 kGigaIntroSound_Rumble = 195, kGigaIntroSound_Strain = 200, kGig
                 kGigaIntroSound_Hum = 436, kGigaIntroSound_Crash = 182, kGigaIntroSound_PipesBack = 183,
                 kGigaIntroSound_PipesTop = 180;
 constexpr f32 kGigaPieceBiasStep = 0.05f;
+// The eye pops: each pop's sound, the four big bursts' own sounds (-1 none) and the one every
+// burst adds, the last blast's and the shower's that ends them.
+constexpr int32 kGigaPopSound = 172, kGigaBurstSound = 184;
+constexpr int32 kGigaBurstSounds[4][3] = {{184, -1, -1}, {184, -1, -1}, {179, 180, 193}, {184, 192, 188}};
+constexpr int32 kGigaLastBurstSounds[3] = {173, 184, 180}, kGigaShowerSounds[2] = {181, 182};
+constexpr f32 kGigaPopsEnd = 6.4f;
+// Entering the absorb.
+constexpr int32 kGigaAbsorbSounds[2] = {839, 218};
 constexpr f32 kPopFirst = 0.4f, kPopApart = 0.3f;
 constexpr f32 kPullApart = 0.025f;
 constexpr f32 kGatherMargin = 6.4f, kGatherReach = 8.0f;
@@ -286,6 +294,7 @@ void GigaMirrorBoss::UpdateEyePops(f32 t) {
             if (tbEnv* env = GetEnv()) DebrisEffect::SpawnSmallBurst(env, GetEyePosition(eye) - tbVector3(0.0f, 0.0f, 0.2f));
             Shake(9.0f, 0.15f);
             StartHurtFlash(0.05f);
+            PlaySound(kGigaPopSound);
             ++m_popCount;
             break;
         }
@@ -295,13 +304,25 @@ void GigaMirrorBoss::UpdateEyePops(f32 t) {
     for (int32 burst = 0; burst < 4; ++burst) {
         if (m_state.PassedTime(1.3f + f32(burst))) {
             if (tbEnv* env = GetEnv()) DebrisEffect::SpawnHighBurst(env, GetPupilPoint() - tbVector3(0.0f, 0.0f, 4.0f));
+            for (int32 sound : kGigaBurstSounds[burst]) {
+                if (sound >= 0) PlaySound(sound);
+            }
+            PlaySound(kGigaBurstSound);
             StartHurtFlash(0.1f);
             Shake(15.0f, 0.25f);
         }
     }
     if (m_state.PassedTime(5.3f)) {
         Shake(42.0f, 1.0f);
+        for (int32 sound : kGigaLastBurstSounds) PlaySound(sound);
         StartHurtFlash(0.3f);
+    }
+    if (m_state.PassedTime(kGigaPopsEnd)) {
+        const tbVector3 at = GetPupilPoint() - tbVector3(0.0f, 0.0f, 4.0f);
+        if (tbEnv* env = GetEnv()) DebrisEffect::SpawnEyeParticles(env, at.x, at.y, at.z);
+        if (m_pupil) m_pupil->SetVisible(false);
+        if (m_monsterEye) m_monsterEye->SetVisible(false);
+        for (int32 sound : kGigaShowerSounds) PlaySound(sound);
     }
 }
 
@@ -325,6 +346,7 @@ void GigaMirrorBoss::GatherHumansOnScreen() {
 
 void GigaMirrorBoss::EnterAbsorb() {
     m_shakeClock = 0.0f;
+    for (int32 sound : kGigaAbsorbSounds) PlaySound(sound);
     if (m_pupil) m_pupil->SetVisible(false);
     if (m_monsterEye) m_monsterEye->SetVisible(false);
     tbEnv* env = GetEnv();
