@@ -52,6 +52,7 @@ enum GigaMirrorSound : int32 {
 constexpr uint32 kGigaMirrorFlags = 0xC01C;
 constexpr int32 kGigaPalette = 1097;
 constexpr f32 kGigaBodyDepth = 7.0f;
+constexpr f32 kGigaShudderPhaseWon = 20.0f;
 const tbVector3 kGigaSpawnLift(0.0f, 0.4f, 0.0f);
 const tbVector3 kGigaThroatOffset(0.0f, 0.0f, 0.2f);
 const tbVector3 kGigaMaceOffset(0.0f, 0.0f, 0.15f);
@@ -690,11 +691,13 @@ void GigaMirrorBoss::UpdateState() {
             break;
         }
         case kState_EyePops:
+            m_shakeClock += dt;
             UpdateEyePops(t);
             UpdateScreenFlash(dt);
             if (t >= 6.4f) m_state.SetState(kState_Absorb);
             break;
         case kState_Absorb:
+            m_shakeClock += dt;
             UpdateAbsorb(dt, t);
             UpdateScreenFlash(dt);
             if (t >= 7.0f) m_state.SetState(kState_GlassDeath);
@@ -883,8 +886,36 @@ void GigaMirrorBoss::UpdateSpawnHold(f32 dt) {
     battle->SetSpawnAllowed(m_spawnHoldTime <= 0.0f);
 }
 
+f32 GigaMirrorBoss::ShudderMagnitude(int32 state, f32 scaledClock) {
+    switch (state) {
+        case kState_PhaseWon: return kGigaShudderPhaseWon;
+        case kState_Death:
+        case kState_EyePops: return std::clamp(3.0f + 9.0f * scaledClock / 6.0f, 1.0f, 12.0f);
+        case kState_Absorb: return std::clamp(12.0f + 12.0f * scaledClock / 6.0f, 1.0f, 24.0f);
+        default: return 0.0f;
+    }
+}
+
+void GigaMirrorBoss::UpdateShudder(f32 dt) {
+    const tbEnv* env = GetEnv();
+    const f32 scale = env ? env->GetTimeScale() : 1.0f;
+    const f32 magnitude = ShudderMagnitude(m_state.GetState(), scale * m_shakeClock);
+    if (magnitude <= 0.0f) {
+        m_bodyShift = tbVector3();
+    } else {
+        m_shake.m_shakeX = m_shake.m_shakeY = 1;
+        m_shake.SetMagnitude(magnitude);
+        m_shake.SetDuration(-1.0f);
+        m_shake.Update(dt);
+        // Only a quarter of the shake moves the body: it shudders, it does not jump.
+        m_bodyShift = tbVector3(m_shake.GetOffset().x * 0.25f, m_shake.GetOffset().y * 0.25f, 0.0f);
+    }
+    if (m_pAnim) m_pAnim->SetOffset(tbVector3(m_bodyShift.x, m_bodyShift.y, m_pAnim->GetOffset().z));
+}
+
 void GigaMirrorBoss::UpdateBody(f32 dt) {
     UpdateFallingBase(dt);
+    UpdateShudder(dt);
     if (m_recentHitTime < 100.0f) m_recentHitTime = std::min(m_recentHitTime + dt, 100.0f);
     if (m_recentHitTime >= 0.8f) m_recentHitCount = 0;
     UpdateSpawnHold(dt);

@@ -5,6 +5,7 @@
 #include "enemies/EnemyEntity.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
+#include "world/tbCameraShakeRandom.h"
 
 class GigaMirrorAttack;
 class GigaMirrorGround;
@@ -215,6 +216,10 @@ public:
     int32 GetPopCount() const { return m_popCount; }
     /// The reveal's hall step count.
     int32 GetHallStep() const { return m_hallStep; }
+    /// How hard the body shudders in a state, with the time scale times the shake clock; 0 in
+    /// the states that leave it still.
+    static f32 ShudderMagnitude(int32 state, f32 scaledClock);
+    const tbVector3& GetBodyShift() const { return m_bodyShift; }
     /// A mirror clone of the boss still fights.
     bool IsCloneAlive() const;
     /// The first of the clone slots 5 to 7 the difficulty allows (one on easy, two on medium,
@@ -294,6 +299,9 @@ private:
     /// Every floor block into `state` (with its throw timer cleared when `stopThrows`).
     void RequestBlocks(int32 state, bool stopThrows);
     void UpdateGlass(f32 dt);
+    /// The body's own shudder in the states that shake it (the phase won, death, the eye pops
+    /// and the absorb); the eyes and the glass shudder with it.
+    void UpdateShudder(f32 dt);
     /// The glass's humming loops run while it beams, forms a clone or breaks.
     void UpdateGlassLoops();
     void UpdateIntro(f32 t);
@@ -352,6 +360,9 @@ private:
     int32 m_captiveSlot = -1;
     btPlayerHUD* m_bossHud = nullptr;
     f32 m_shakeClock = 0.0f;
+    // Only its offset is read: the camera never sees it.
+    tbCameraShakeRandom m_shake;
+    tbVector3 m_bodyShift;
     /// The slide of states 4 and 21: from, to, seconds run and its length.
     tbVector3 m_slideFrom, m_slideTo;
     f32 m_slideTime = 0.0f, m_slideLength = 0.0f;

@@ -164,7 +164,7 @@ void GigaMirrorBoss::MakeBeam(tbActor* fighter, tbActor* pickup, f32 wait) {
 void GigaMirrorBoss::UpdateGlass(f32 dt) {
     (void)dt;
     if (m_glass) {
-        m_glass->SetOffset(tbVector3(0.0f, 0.0f, m_monsterForm ? 6.7f : 6.9f));
+        m_glass->SetOffset(m_bodyShift + tbVector3(0.0f, 0.0f, m_monsterForm ? 6.7f : 6.9f));
         // Behind the monster the glass only shows while it beams, forms a clone or breaks.
         const bool monsterShows = m_glassPhase != kGlass_Idle;
         m_glass->SetVisible(m_glassPhase != kGlass_Hidden && m_state.GetState() != kState_Reveal &&

@@ -152,6 +152,18 @@ TEST(GigaMirrorBossRules, TheRevealLightRisesToFullRedOverFortyHallSteps) {
     }
 }
 
+TEST(GigaMirrorBossRules, TheBodyShuddersHarderAsItDiesAndHardestAsItAbsorbs) {
+    const struct {
+        int32 state;
+        f32 clock, magnitude;
+    } cases[] = {{B::kState_PhaseWon, 0.0f, 20.0f}, {B::kState_Death, 0.0f, 3.0f},  {B::kState_Death, 2.0f, 6.0f},
+                 {B::kState_Death, 6.0f, 12.0f},    {B::kState_EyePops, 50.0f, 12.0f}, {B::kState_Absorb, 0.0f, 12.0f},
+                 {B::kState_Absorb, 6.0f, 24.0f},   {B::kState_Absorb, 60.0f, 24.0f}, {B::kState_MirrorFight, 3.0f, 0.0f},
+                 {B::kState_MonsterFight, 3.0f, 0.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(B::ShudderMagnitude(c.state, c.clock), c.magnitude) << c.state << " " << c.clock;
+}
+
 class GigaMirrorBossTest : public BattleGameTest {
 protected:
     void TearDown() override {
@@ -527,6 +539,9 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     m_manager->SetScore(BattleSettings::GetTeamOrSlot(0), 3);
     ASSERT_TRUE(RunUntil(1.0f, [&] { return boss->GetState() == B::kState_PhaseWon; }));
     EXPECT_FALSE(boss->IsFightActive());
+    StepFrames(2);
+    EXPECT_GT(std::fabs(boss->GetBodyShift().x) + std::fabs(boss->GetBodyShift().y), 0.0f) << "it shudders home";
+    EXPECT_LE(std::fabs(boss->GetBodyShift().x), 20.0f * 0.05f * 0.25f);
     EXPECT_TRUE(B::BlocksSpawns());
     ASSERT_TRUE(RunUntil(5.0f, [&] { return boss->GetState() == B::kState_Reveal; }));
     bool defeatedThroughout = true;
@@ -555,6 +570,7 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     EXPECT_FALSE(B::IsDefeatedState());
     EXPECT_TRUE(boss->IsMonsterForm());
     EXPECT_FALSE(boss->IsEyePresent(7));
+    EXPECT_EQ(boss->GetBody()->GetOffset().x, 0.0f) << "and stands still to fight";
 
     // Hit down in the monster form, it dies and its outro ends the story stage.
     const f32 health = boss->GetCombat().GetHealth();
