@@ -27,6 +27,9 @@ public:
     static constexpr const char* kBundle = "enemies/gigaMirror.anb";
     static constexpr const char* kGlassBundle = "enemies/gigaMirrorGlass.anb";
     static constexpr const char* kGlassDeathBundle = "enemies/gigaMirrorGlassDeath.anb";
+    /// The body's and the throat's bundles as the mirror absorbs the arena.
+    static constexpr const char* kBodyDeathBundle = "enemies/gigaMirrorDeath.anb";
+    static constexpr const char* kAbsorbBundle = "effects/mirrorAbsorb.anb";
     static constexpr const char* kPipesBundle = "levels/tilesets/tower_of_end/animatedTiles/battleMirrorPipes.anb";
     static constexpr int32 kEyeCount = 8;
     /// The eyes 0 to 4 are small, 5 to 7 large.
@@ -98,6 +101,7 @@ public:
     CombatCore& GetCombat() { return m_combat; }
     tbAnimComponent* GetBody() const { return m_pAnim; }
     tbAnimComponent* GetGlass() const { return m_glass; }
+    tbAnimComponent* GetThroat() const { return m_throat; }
     tbAnimComponent* GetEye(int32 index) const { return (index >= 0 && index < kEyeCount) ? m_eyes[index] : nullptr; }
     bool IsEyePresent(int32 index) const { return index >= 0 && index < kEyeCount && m_eyePresent[index]; }
     tbAnimComponent* GetPupil() const { return m_pupil; }

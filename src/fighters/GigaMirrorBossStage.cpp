@@ -62,8 +62,11 @@ constexpr int32 kGigaPopSound = 172, kGigaBurstSound = 184;
 constexpr int32 kGigaBurstSounds[4][3] = {{184, -1, -1}, {184, -1, -1}, {179, 180, 193}, {184, 192, 188}};
 constexpr int32 kGigaLastBurstSounds[3] = {173, 184, 180}, kGigaShowerSounds[2] = {181, 182};
 constexpr f32 kGigaPopsEnd = 6.4f;
-// Entering the absorb.
+// Entering the absorb: its sounds, the throat's depth over the body and the camera's endless
+// rumble.
 constexpr int32 kGigaAbsorbSounds[2] = {839, 218};
+constexpr f32 kGigaBodyAbsorbDepth = 7.0f - 0.25f;
+constexpr f32 kGigaAbsorbShake = 3.0f;
 constexpr f32 kPopFirst = 0.4f, kPopApart = 0.3f;
 constexpr f32 kPullApart = 0.025f;
 constexpr f32 kGatherMargin = 6.4f, kGatherReach = 8.0f;
@@ -347,6 +350,31 @@ void GigaMirrorBoss::GatherHumansOnScreen() {
 void GigaMirrorBoss::EnterAbsorb() {
     m_shakeClock = 0.0f;
     for (int32 sound : kGigaAbsorbSounds) PlaySound(sound);
+    // The body turns to its dying frames (the hole is cut in those) and the throat draws the
+    // arena in.
+    if (m_pAnim) {
+        if (tbFileReader::IsAvailable(kBodyDeathBundle)) {
+            SpriteTextureCopy::Release(m_pAnim, &m_bodyHoleTexture);
+            m_pAnim->SetAnimResource(kBodyDeathBundle);
+        } else {
+            static bool s_toldBodyDeath = false;
+            tbLogOnce(s_toldBodyDeath, "GigaMirrorBoss: no \"%s\"; the body dies in its own frames\n", kBodyDeathBundle);
+        }
+        Play(m_pAnim, "Default", -1, true);
+        m_pAnim->Update(0.0f);
+    }
+    if (m_throat) {
+        if (tbFileReader::IsAvailable(kAbsorbBundle)) {
+            m_throat->SetAnimResource(kAbsorbBundle);
+        } else {
+            static bool s_toldAbsorb = false;
+            tbLogOnce(s_toldAbsorb, "GigaMirrorBoss: no \"%s\"; the throat shows no pull\n", kAbsorbBundle);
+        }
+        const tbVector3 at = m_throat->GetOffset();
+        m_throat->SetOffset(tbVector3(at.x, at.y, kGigaBodyAbsorbDepth));
+        Play(m_throat, "absorbEffect", -1, true);
+    }
+    Shake(kGigaAbsorbShake, -1.0f);
     if (m_pupil) m_pupil->SetVisible(false);
     if (m_monsterEye) m_monsterEye->SetVisible(false);
     tbEnv* env = GetEnv();

@@ -207,6 +207,7 @@ bool Write(const std::string& folder, std::string* error) {
     return put(kBundle, MirrorBundle()) && put(kShotBundle, ShotBundle()) &&
            put(kGlassBundle, GmBundle(kMirrorW - 20, kMirrorH - 20, kGmGlassColour, {{"idle", 2, 0.4f}, {"mirror", 2, kGmLoop}})) &&
            put(kGlassDeathBundle, GmBundle(kMirrorW - 20, kMirrorH - 20, kGmGlassColour, {{"mirror", 1, kGmLoop}})) &&
+           put(kBodyDeathBundle, GmBundle(kMirrorW, kMirrorH, kGmMonsterColour, {{"Default", 2, kGmLoop}})) &&
            put(kPipesBundle, GmBundle(140, 40, kGmPipeColour,
                                       {{"pipesTop", 1, 1.0f}, {"pipesBack", 1, 1.0f}, {"machineIdle", 2, 0.2f},
                                        // What the intro throws off as the machine breaks loose.

@@ -608,6 +608,8 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     SaveManager::GetSaveData().uScreenEffectType &= ~1u;
     // A hole eats the body and the glass dissolves, each on the boss's own copy of its texture.
     ASSERT_TRUE(RunUntil(12.0f, [&] { return boss->GetState() == B::kState_Absorb; }));
+    EXPECT_STREQ(boss->GetBody()->GetPath(), B::kBodyDeathBundle) << "the body dies in its own frames";
+    EXPECT_TRUE(boss->GetThroat()->IsPlaying("absorbEffect")) << "and its throat draws the arena in";
     StepFrames(30);
     tbTexture* body = boss->GetBodyHoleTexture();
     ASSERT_NE(body, nullptr);
