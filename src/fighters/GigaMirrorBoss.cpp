@@ -677,6 +677,7 @@ void GigaMirrorBoss::UpdateState() {
             RequestBlocks(GigaMirrorGround::kState_Settle, true);
             ReleaseBeams();
             KillMirrorClones();
+            RetireLavaPools();
             m_shakeClock += dt;
             UpdateScreenFlash(dt);
             if (m_state.PassedTime(2.4f)) SetHallLayers(1001, 5);

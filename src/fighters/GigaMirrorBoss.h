@@ -193,6 +193,8 @@ public:
     /// Shatters the screen's soft blocks (with their effects unless `silent`) and clears the
     /// soft collision and its layer.
     void ShatterSoftBlocks(bool silent);
+    /// The arena's lava pools go for good and its lava layer hides.
+    void RetireLavaPools();
     /// Starts the screen flash: seven blinks, slowing, ending dark.
     void StartScreenFlash();
     bool IsFlashOn() const { return m_flashOn; }

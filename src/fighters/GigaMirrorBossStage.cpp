@@ -28,6 +28,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbTexture.h"
+#include "scene/tbSpawnPoint.h"
 #include "player/Player.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
@@ -42,6 +43,9 @@ constexpr const char* kGigaHallLayers[10] = {"PF_BG", "hangingMirror1", "hanging
                                          "hall3", "hall4",          "hall5",          "hall6", "hall7"};
 constexpr int32 kHallStepApart = 4, kHallHide = 4, kHangingHide = 5;
 constexpr int32 kGigaSoftBlockMax = 128, kGigaPullInMax = 256;
+// The arena's lava pools, which its death retires, and the spawn mode that keeps them away.
+constexpr int32 kGigaLavaPoolType = 61, kGigaLavaPoolMax = 256;
+constexpr uint32 kGigaSpawnOnce = 1;
 constexpr f32 kWalkInShift = -16.0f, kWalkInSecondShift = -32.0f;
 constexpr f32 kWalkInFirst = 4.8f, kWalkInSecond = -28.0f;
 constexpr int32 kWalkButtonRight = 47;
@@ -138,6 +142,22 @@ void GigaMirrorBoss::ShatterSoftBlocks(bool silent) {
         if (index >= 0) layers->SetLayerVisible(index, false);
     }
     SetCollisionLayerOff("collision_soft");
+}
+
+void GigaMirrorBoss::RetireLavaPools() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    tbActor* found[kGigaLavaPoolMax] = {};
+    const uint32 count = env->FindActorsByType(kGigaLavaPoolMax, found, kGigaLavaPoolType);
+    for (uint32 i = 0; i < count; ++i) {
+        // Gone for good: the pool's point spawns it no more while the level stays loaded.
+        if (tbSpawnPoint* point = found[i]->GetSpawnPoint()) point->SetPersistMode(kGigaSpawnOnce);
+        found[i]->SetFlag(tbActor::kFlag_DestroyPending);
+    }
+    if (tbLayerManager* layers = env->GetLayerManager(0)) {
+        const int32 index = layers->GetLayerIndex("PF_LAVA");
+        if (index >= 0) layers->SetLayerVisible(index, false);
+    }
 }
 
 // --- Screen flash -------------------------------------------------------------------------------

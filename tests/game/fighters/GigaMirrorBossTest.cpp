@@ -583,8 +583,14 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
         Frame();
     }
     EXPECT_GT(health, 0.0f);
+    // Its death retires the arena's lava pools.
+    auto* pool = new tbActor(Screen(), nullptr);
+    pool->SetTypeKey(61);
+    Screen()->AddActor(pool);
     ASSERT_TRUE(boss->IsDefeated());
     Frame();
+    Frame();
+    EXPECT_TRUE(All<tbActor>(Screen(), 61).empty());
     for (int32 b = 0; b < boss->GetBlockCount(); ++b) {
         EXPECT_EQ(boss->GetBlock(b)->GetState(), GigaMirrorGround::kState_Settle) << b;
         EXPECT_FLOAT_EQ(boss->GetBlock(b)->GetThrowTimer(), 0.0f);
