@@ -15,6 +15,7 @@
 #include "fighters/btPlayerHUD.h"
 #include "framework/ControllerLight.h"
 #include "framework/PaletteManager.h"
+#include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -53,6 +54,8 @@ constexpr uint32 kGigaMirrorFlags = 0xC01C;
 constexpr int32 kGigaPalette = 1097;
 constexpr f32 kGigaBodyDepth = 7.0f;
 constexpr f32 kGigaShudderPhaseWon = 20.0f;
+constexpr uint16 kGigaFighterMaskBits = 0x20;
+constexpr f32 kGigaScreenWallHeight = 500.0f;
 const tbVector3 kGigaSpawnLift(0.0f, 0.4f, 0.0f);
 const tbVector3 kGigaThroatOffset(0.0f, 0.0f, 0.2f);
 const tbVector3 kGigaMaceOffset(0.0f, 0.0f, 0.15f);
@@ -492,6 +495,12 @@ void GigaMirrorBoss::OnEnterState() {
                 player->SetMagic(0);
             }
             m_fightActive = true;
+            // The fighters meet the arena's own walls and the sides of the screen close.
+            PlayerUtil::AddMaskBitsAllActive(kGigaFighterMaskBits);
+            if (screen) {
+                screen->SetBossReward(0, false);
+                screen->AddScreenWallsAt(gkEnv::kWall_Left | gkEnv::kWall_Right, 0.0f, kGigaScreenWallHeight, 0.0f, 0);
+            }
             m_combat.SetMasks(0, 0);
             SetCollisionLayerOff("collision_hard_2");
             m_state.SetState(kState_MirrorFight);
@@ -587,7 +596,13 @@ void GigaMirrorBoss::OnEnterState() {
             m_rebuildTimer = 0.0f;
             if (m_maceBlob) m_maceBlob->SetVisible(false);
             StartHurtFlash(10000.0f);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+            for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
+                if (gkEnvPlayer* player = screen->GetPlayer(i)) player->SetNoDeathDrop(true);
+            }
+            if (gkWorld::Exists()) {
+                gkWorld::GetInstance()->StopMusic();
+                gkWorld::GetInstance()->SetCountPlayTime(false);
+            }
             PlaySound(kGigaSound_Death);
             m_shakeClock = 0.0f;
             m_combat.SetDead(true);
