@@ -321,6 +321,9 @@ private:
     /// The body hole grows, the glass shrinks from its rim: a step at most every 0.02 s.
     void UpdateBodyHole(f32 dt);
     void EnterGlassDeath();
+    /// The outro's sprites turn to their dying frames: `anim` takes `bundle` playing `sequence`
+    /// (its hole copy let go first); a missing bundle is told once and the sprite keeps its own.
+    void SwapFrames(tbAnimComponent* anim, tbTexture** holeTexture, const char* bundle, const char* sequence, bool* told);
     void UpdateGlassHole(f32 dt);
     /// Counts the hole's step timer down; true when a step is due (the timer is then rewound).
     bool HoleStepDue(f32 dt);

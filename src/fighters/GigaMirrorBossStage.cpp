@@ -372,28 +372,13 @@ void GigaMirrorBoss::EnterAbsorb() {
     for (int32 sound : kGigaAbsorbSounds) PlaySound(sound);
     // The body turns to its dying frames (the hole is cut in those) and the throat draws the
     // arena in.
-    if (m_pAnim) {
-        if (tbFileReader::IsAvailable(kBodyDeathBundle)) {
-            SpriteTextureCopy::Release(m_pAnim, &m_bodyHoleTexture);
-            m_pAnim->SetAnimResource(kBodyDeathBundle);
-        } else {
-            static bool s_toldBodyDeath = false;
-            tbLogOnce(s_toldBodyDeath, "GigaMirrorBoss: no \"%s\"; the body dies in its own frames\n", kBodyDeathBundle);
-        }
-        Play(m_pAnim, "Default", -1, true);
-        m_pAnim->Update(0.0f);
-    }
+    static bool s_toldBodyDeath = false, s_toldAbsorb = false;
+    SwapFrames(m_pAnim, &m_bodyHoleTexture, kBodyDeathBundle, "Default", &s_toldBodyDeath);
     if (m_throat) {
-        if (tbFileReader::IsAvailable(kAbsorbBundle)) {
-            m_throat->SetAnimResource(kAbsorbBundle);
-        } else {
-            static bool s_toldAbsorb = false;
-            tbLogOnce(s_toldAbsorb, "GigaMirrorBoss: no \"%s\"; the throat shows no pull\n", kAbsorbBundle);
-        }
         const tbVector3 at = m_throat->GetOffset();
         m_throat->SetOffset(tbVector3(at.x, at.y, kGigaBodyAbsorbDepth));
-        Play(m_throat, "absorbEffect", -1, true);
     }
+    SwapFrames(m_throat, nullptr, kAbsorbBundle, "absorbEffect", &s_toldAbsorb);
     Shake(kGigaAbsorbShake, -1.0f);
     if (m_pupil) m_pupil->SetVisible(false);
     if (m_monsterEye) m_monsterEye->SetVisible(false);
@@ -464,19 +449,23 @@ void GigaMirrorBoss::UpdateBodyHole(f32 dt) {
     m_holeElapsed += dt;
 }
 
-void GigaMirrorBoss::EnterGlassDeath() {
-    if (m_glass) {
-        // A glass whose breaking bundle is missing keeps its own frames for the dissolve.
-        if (tbFileReader::IsAvailable(kGlassDeathBundle)) {
-            SpriteTextureCopy::Release(m_glass, &m_glassHoleTexture);
-            m_glass->SetAnimResource(kGlassDeathBundle);
-        } else {
-            static bool s_toldGlassDeath = false;
-            tbLogOnce(s_toldGlassDeath, "GigaMirrorBoss: no \"%s\"; the glass dissolves as it is\n", kGlassDeathBundle);
-        }
-        Play(m_glass, "mirror", -1, true);
-        m_glass->Update(0.0f);
+void GigaMirrorBoss::SwapFrames(tbAnimComponent* anim, tbTexture** holeTexture, const char* bundle,
+                                const char* sequence, bool* told) {
+    if (!anim) return;
+    if (tbFileReader::IsAvailable(bundle)) {
+        if (holeTexture) SpriteTextureCopy::Release(anim, holeTexture);
+        anim->SetAnimResource(bundle);
+    } else {
+        tbLogOnce(*told, "GigaMirrorBoss: no \"%s\"; the sprite keeps its own frames\n", bundle);
     }
+    Play(anim, sequence, -1, true);
+    anim->Update(0.0f);
+}
+
+void GigaMirrorBoss::EnterGlassDeath() {
+    // A glass whose breaking bundle is missing keeps its own frames for the dissolve.
+    static bool s_toldGlassDeath = false;
+    SwapFrames(m_glass, &m_glassHoleTexture, kGlassDeathBundle, "mirror", &s_toldGlassDeath);
     m_holeStarted = true;
     m_holeCenter = kGigaGlassHoleCenter;
     m_holeRadius = kGigaGlassHoleRadius;
