@@ -13,6 +13,7 @@ class btPlayerHUD;
 class gkEnvPlayer;
 class tbAnimComponent;
 class tbEnv;
+class tbParticleEffectComponent;
 class tbSpawnPoint;
 class tbTexture;
 
@@ -220,6 +221,8 @@ public:
     /// 28 short for the second when two or more play.
     static f32 WalkInTarget(f32 startX, int32 playerIndex, bool twoOrMore);
     int32 GetPopCount() const { return m_popCount; }
+    /// The burst left where an eye popped (null before it did).
+    tbParticleEffectComponent* GetEyeBurst(int32 eye) const { return eye >= 0 && eye < kEyeCount ? m_eyeBursts[eye] : nullptr; }
     /// The reveal's hall step count.
     int32 GetHallStep() const { return m_hallStep; }
     /// How hard the body shudders in a state, with the time scale times the shake clock; 0 in
@@ -330,6 +333,8 @@ private:
     f32 HoleSpeed() const;
     void ClearHole(tbAnimComponent* anim, tbTexture** slot, const tbTexture** source, bool outside, f32 scale);
     void GatherHumansOnScreen();
+    /// A particle burst riding on the boss at `offset`, emitting, owned by the boss.
+    tbParticleEffectComponent* AddBurst(bool large, const tbVector3& offset);
     void SetCollisionLayerOff(const char* name);
     void UpdateFallingBase(f32 dt);
     void UpdateCloneTimer(f32 dt);
@@ -448,6 +453,8 @@ private:
     int32 m_hallStep = 0;
     f32 m_hallStepTimer = 0.0f;
     int32 m_popCount = 0;
+    // Owned by the boss as components; kept to know where each eye burst.
+    tbParticleEffectComponent* m_eyeBursts[kEyeCount] = {};
     f32 m_blockSpawnTimer = 0.0f;
     tbVector3 m_walkStart[8];
     bool m_holeStarted = false;

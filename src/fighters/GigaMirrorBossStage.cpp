@@ -13,7 +13,9 @@
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "effects/DebrisEffect.h"
+#include "effects/ParticlePresets.h"
 #include "effects/SpriteTextureCopy.h"
 #include "fighters/GigaMirrorGround.h"
 #include "fighters/btPlayer.h"
@@ -314,7 +316,7 @@ void GigaMirrorBoss::UpdateEyePops(f32 t) {
         if (!m_eyePresent[eye]) continue;
         if (k == m_popCount && t >= kPopFirst + kPopApart * f32(m_popCount)) {
             if (m_eyes[eye]) m_eyes[eye]->SetVisible(false);
-            if (tbEnv* env = GetEnv()) DebrisEffect::SpawnSmallBurst(env, GetEyePosition(eye) - tbVector3(0.0f, 0.0f, 0.2f));
+            m_eyeBursts[eye] = AddBurst(false, m_eyeOffsets[eye] - tbVector3(0.0f, 0.0f, 0.2f));
             Shake(9.0f, 0.15f);
             StartHurtFlash(0.05f);
             PlaySound(kGigaPopSound);
@@ -326,7 +328,8 @@ void GigaMirrorBoss::UpdateEyePops(f32 t) {
     if (m_state.PassedTime(1.3f)) Play(m_monsterEye, "monsterEyeDeathOutro", 1, true);
     for (int32 burst = 0; burst < 4; ++burst) {
         if (m_state.PassedTime(1.3f + f32(burst))) {
-            if (tbEnv* env = GetEnv()) DebrisEffect::SpawnHighBurst(env, GetPupilPoint() - tbVector3(0.0f, 0.0f, 4.0f));
+            const tbVector3 body = m_pAnim ? m_pAnim->GetOffset() : tbVector3();
+            AddBurst(true, GetPupilPoint() - GetPosition() + body - tbVector3(0.0f, 0.0f, 4.0f));
             for (int32 sound : kGigaBurstSounds[burst]) {
                 if (sound >= 0) PlaySound(sound);
             }
@@ -347,6 +350,19 @@ void GigaMirrorBoss::UpdateEyePops(f32 t) {
         if (m_monsterEye) m_monsterEye->SetVisible(false);
         for (int32 sound : kGigaShowerSounds) PlaySound(sound);
     }
+}
+
+tbParticleEffectComponent* GigaMirrorBoss::AddBurst(bool large, const tbVector3& offset) {
+    tbEnv* env = GetEnv();
+    if (!env) return nullptr;
+    tbParticleEffectComponent* burst =
+        large ? ParticlePresets::JewelFragmentBurst(env) : ParticlePresets::JewelFragmentBurstSmall(env);
+    if (!burst) return nullptr;
+    burst->SetOffset(offset);
+    burst->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+    burst->SetEmitting(true);
+    AddComponent(burst, true);
+    return burst;
 }
 
 void GigaMirrorBoss::GatherHumansOnScreen() {

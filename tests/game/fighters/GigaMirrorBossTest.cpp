@@ -651,6 +651,7 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     ASSERT_TRUE(RunUntil(25.0f, [&] { return tbGameFlow::IsChangingState(); })) << boss->GetState();
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_STORY_OUTRO);
     EXPECT_EQ(boss->GetPopCount(), 7) << "the monster's seven eyes burst";
+    for (int32 eye = 0; eye < 8; ++eye) EXPECT_EQ(boss->GetEyeBurst(eye) != nullptr, eye < 7) << eye << ": a burst where it was";
     EXPECT_TRUE(All<tbActor>(Screen(), GigaMirrorGround::kTypeKey).size() <
                 size_t(GigaMirrorGround::kFloorCount + 2 * GigaMirrorGround::kWallColumns * GigaMirrorGround::kWallRows))
         << "the blocks are pulled in";
