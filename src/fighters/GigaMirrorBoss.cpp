@@ -23,6 +23,7 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "pickups/PickupUtil.h"
+#include "player/Player.h"
 #include "sound/tbSoundComponent.h"
 #include "sound/tbSoundManager.h"
 #include "sound/tbSoundScene.h"
@@ -596,8 +597,12 @@ void GigaMirrorBoss::OnEnterState() {
             m_rebuildTimer = 0.0f;
             if (m_maceBlob) m_maceBlob->SetVisible(false);
             StartHurtFlash(10000.0f);
+            // Nothing hurts the fighters any more (a clone is still killed outright).
             for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
-                if (gkEnvPlayer* player = screen->GetPlayer(i)) player->SetNoDeathDrop(true);
+                gkEnvPlayer* player = screen->GetPlayer(i);
+                if (!player) continue;
+                player->SetNoDeathDrop(true);
+                if (auto* body = dynamic_cast<Player*>(player->GetActor())) body->SetHitImmune(true);
             }
             if (gkWorld::Exists()) {
                 gkWorld::GetInstance()->StopMusic();

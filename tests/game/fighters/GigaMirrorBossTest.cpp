@@ -597,6 +597,9 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     }
     EXPECT_TRUE(BattleSettings::HasSlotWon(0));
     EXPECT_FALSE(BattleSettings::HasSlotWon(1)) << "a computer slot does not share the story win";
+    auto* human = dynamic_cast<Player*>(Screen()->GetPlayer(0)->GetActor());
+    ASSERT_NE(human, nullptr);
+    EXPECT_TRUE(human->IsHitImmune()) << "nothing hurts the fighters once it is dead";
     // Its death flash blinks seven times, slowing, and ends dark; with minimal screen effects it
     // keeps its timing but draws nothing.
     SaveManager::GetSaveData().uScreenEffectType |= 1u;
