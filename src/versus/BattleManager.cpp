@@ -96,6 +96,12 @@ bool BattleManager::s_mirrorPhaseWon = false;
 
 BattleManager::~BattleManager() {
     s_mirrorPhaseWon = false;
+    // The captive's slot was the stage's own: the next match must not build it a fighter.
+    if (BattleSettings::Slot* slot = IsSlot(m_captiveSlot) ? BattleSettings::GetSlot(m_captiveSlot) : nullptr) {
+        slot->character = BattleSettings::kNoCharacter;
+        slot->computerLevel = 0;
+        slot->temporary = 0;
+    }
     for (BattleHudPlate*& hud : m_huds) {
         delete hud;
         hud = nullptr;
@@ -389,6 +395,7 @@ gkEnvPlayer* BattleManager::CreateCaptive() {
     ReleaseRespawner(slot);
     s_bossHooks.holdCaptive(fighter);
     SetCaptiveFighter(fighter);
+    m_captiveSlot = slot;
     return fighter;
 }
 

@@ -313,6 +313,8 @@ private:
     int32 GetLivesLeft(int32 slot) const;
     gkEnvPlayer* m_players[kPlayerMax] = {};
     tbActorRef m_captive;
+    /// The slot CreateCaptive filled (-1 none), emptied again when the manager goes.
+    int32 m_captiveSlot = -1;
     bool m_livesLimited[kPlayerMax] = {};
     int32 m_timeLimit = 0;
     f32 m_lineUpTime = 0.0f;

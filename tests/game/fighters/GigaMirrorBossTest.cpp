@@ -305,6 +305,11 @@ TEST_F(GigaMirrorBossTest, TheStoryStageHoldsTheRunsOwnFighterCaptiveOffTheStage
     auto* body = dynamic_cast<Player*>(captive->GetActor());
     ASSERT_NE(body, nullptr);
     EXPECT_FALSE(body->GetAnim()->IsVisible());
+    // The stage's slot does not outlive it, whatever became of the boss.
+    const int32 slot = captive->GetPlayerIndex();
+    boss->SetFlag(tbActor::kFlag_DestroyPending);
+    Enter(GAMESTATE_BATTLE_GYM, 30, kFrameStep);
+    EXPECT_EQ(BattleSettings::GetSlot(slot)->character, BattleSettings::kNoCharacter);
 }
 
 TEST_F(GigaMirrorBossTest, OutsideTheStoryTheMirrorStandsInertAndNeverAttacks) {
