@@ -233,8 +233,6 @@ private:
     tbTween m_serumPath;
     tbVector3 m_serumFrom, m_serumTo;
     tbParticleEffectComponent* m_debris[5] = {};
-    bool m_restartAsked = false;
-    int32 m_lightCount = 0;
 
     int32 m_frameIndex = 6;
     f32 m_frameTimer = 0.0f;
