@@ -7,6 +7,8 @@
 #include "fighters/GigaMirrorHangingBG.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "framework/gkEnvPlayer.h"
+#include "player/Player.h"
 #include "versus/BattleManager.h"
 
 namespace {
@@ -35,6 +37,13 @@ void GigaMirrorRequest(int32 state, bool retry) {
     if (GigaMirrorBoss* boss = GigaMirrorBoss::GetInstance()) boss->RequestPhase(state, retry);
 }
 
+void GigaMirrorHoldCaptive(gkEnvPlayer* fighter) {
+    auto* player = fighter ? dynamic_cast<Player*>(fighter->GetActor()) : nullptr;
+    if (!player) return;
+    player->Deactivate();
+    player->RequestPlayerState(Player::kPlayerState_ExitStageQuiet);
+}
+
 }  // namespace
 
 void FighterClasses::Register() {
@@ -45,5 +54,6 @@ void FighterClasses::Register() {
     hooks.present = &GigaMirrorPresent;
     hooks.defeated = &GigaMirrorDefeated;
     hooks.request = &GigaMirrorRequest;
+    hooks.holdCaptive = &GigaMirrorHoldCaptive;
     BattleManager::SetBossHooks(hooks);
 }

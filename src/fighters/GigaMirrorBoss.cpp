@@ -13,7 +13,9 @@
 #include "fighters/GigaMirrorGround.h"
 #include "fighters/btPlayer.h"
 #include "fighters/btPlayerHUD.h"
+#include "framework/ControllerLight.h"
 #include "framework/PaletteManager.h"
+#include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -21,6 +23,7 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "pickups/PickupUtil.h"
+#include "player/Player.h"
 #include "sound/tbSoundComponent.h"
 #include "sound/tbSoundManager.h"
 #include "sound/tbSoundScene.h"
@@ -39,8 +42,6 @@ enum GigaMirrorSound : int32 {
     kGigaSound_HitCrunch = 771,
     kGigaSound_Arrive = 435,
     kGigaSound_Hum = 436,
-    kGigaSound_Reveal = 186,
-    kGigaSound_RevealAlt = 861,
     kGigaSound_Death = 185,
     kGigaSound_DeathBlast = 410,
     kGigaSound_EyePops = 172,
@@ -53,6 +54,9 @@ enum GigaMirrorSound : int32 {
 constexpr uint32 kGigaMirrorFlags = 0xC01C;
 constexpr int32 kGigaPalette = 1097;
 constexpr f32 kGigaBodyDepth = 7.0f;
+constexpr f32 kGigaShudderPhaseWon = 20.0f;
+constexpr uint16 kGigaFighterMaskBits = 0x20;
+constexpr f32 kGigaScreenWallHeight = 500.0f;
 const tbVector3 kGigaSpawnLift(0.0f, 0.4f, 0.0f);
 const tbVector3 kGigaThroatOffset(0.0f, 0.0f, 0.2f);
 const tbVector3 kGigaMaceOffset(0.0f, 0.0f, 0.15f);
@@ -75,13 +79,26 @@ struct GigaDriftRow {
 };
 constexpr GigaDriftRow kGigaDriftRows[2] = {{1.6f, 0.4f, 2.0f}, {-1.92f, 0.8f, 2.6f}};
 
-/// The reveal's palette steps: the time in state and the palette it brings.
+/// The reveal's palette steps: the time in state, the palette it brings and the sounds with it
+/// (-1 none).
 struct GigaRevealPalette {
     f32 time;
     int32 palette;
+    int32 sounds[3];
+    /// The machine's hum fades out here.
+    bool humFades;
 };
-constexpr GigaRevealPalette kGigaRevealPalettes[] = {{0.4f, 1098}, {0.7f, 1099}, {1.0f, 1100},
-                                                     {1.3f, 1101}, {1.6f, 1102}, {1.9f, 1102}};
+constexpr GigaRevealPalette kGigaRevealPalettes[] = {
+    {0.4f, 1098, {186, -1, -1}, false},  {0.7f, 1099, {861, -1, -1}, false}, {1.0f, 1100, {186, -1, -1}, false},
+    {1.3f, 1101, {861, -1, -1}, false},  {1.6f, 1102, {435, 186, -1}, true}, {1.9f, 1102, {159, 161, 182}, false}};
+/// The form flicker's sounds, and the share of its short steps that stay silent.
+constexpr int32 kGigaFlickerSounds[2] = {213, 178};
+constexpr f32 kGigaFlickerQuietStep = 0.05f;
+constexpr uint32 kGigaFlickerQuietOdds = 4;
+constexpr int32 kGigaRevealEndSounds[2] = {161, 861}, kGigaRevealEyeSounds[3] = {455, 382, 161};
+constexpr int32 kGigaRevealPupilSound = 162;
+/// Entering the reveal, on the sound scene.
+constexpr int32 kGigaRevealStartSounds[3] = {225, 455, 220};
 constexpr f32 kGigaFlickerStart = 1.9f, kGigaFlickerEnd = 6.4f;
 
 }  // namespace
@@ -182,6 +199,9 @@ GigaMirrorBoss::~GigaMirrorBoss() {
 }
 
 gkEnvPlayer* GigaMirrorBoss::GetCaptiveFighter() const { return dynamic_cast<gkEnvPlayer*>(m_captiveFighter.Get()); }
+
+static_assert(GigaMirrorBoss::kCaptiveComputerLevel == BattleManager::kCaptiveComputerLevel,
+              "the captive keeps the level it was built with");
 
 void GigaMirrorBoss::TakeCaptive() {
     gkEnv* screen = GetScreen();
@@ -452,15 +472,21 @@ void GigaMirrorBoss::OnEnterState() {
                 if (part) part->SetVisible(true);
             }
             return;
-        case kState_Arrival:
+        case kState_Arrival: {
             SetBodyPalette(kGigaPalette);
             if (m_pAnim) m_pAnim->SetVisible(true);
             SetForm(true);
+            // The intro's noise gives way to the fight's.
+            if (m_sound) m_sound->StopAll(false);
+            tbSoundManager& sounds = tbSoundManager::GetInstance();
+            if (sounds.IsInitialised() && sounds.GetSceneCount() > 0) sounds.GetScene(0)->StopAll(false);
             PlaySound(kGigaSound_Arrive);
+            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kGigaMusicFight);
             for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
                 if (gkEnvPlayer* player = screen->GetPlayer(i)) player->SetHealth(uint8(player->GetMaxHealth()), true);
             }
             return;
+        }
         case kState_FightStart:
             SetBodyPalette(kGigaPalette);
             for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
@@ -470,6 +496,12 @@ void GigaMirrorBoss::OnEnterState() {
                 player->SetMagic(0);
             }
             m_fightActive = true;
+            // The fighters meet the arena's own walls and the sides of the screen close.
+            PlayerUtil::AddMaskBitsAllActive(kGigaFighterMaskBits);
+            if (screen) {
+                screen->SetBossReward(0, false);
+                screen->AddScreenWallsAt(gkEnv::kWall_Left | gkEnv::kWall_Right, 0.0f, kGigaScreenWallHeight, 0.0f, 0);
+            }
             m_combat.SetMasks(0, 0);
             SetCollisionLayerOff("collision_hard_2");
             m_state.SetState(kState_MirrorFight);
@@ -512,6 +544,7 @@ void GigaMirrorBoss::OnEnterState() {
             ShatterSoftBlocks(false);
             m_hallStep = 0;
             m_hallStepTimer = 1.6f;
+            for (int32 sound : kGigaRevealStartSounds) PlaySound(sound);
             PlaySound(kGigaSound_Hum);
             return;
         case kState_SecondPhase:
@@ -540,6 +573,7 @@ void GigaMirrorBoss::OnEnterState() {
             }
             SetHallLayers(10000, 3);
             ShatterSoftBlocks(true);
+            ShowStageLight();
             return;
         case kState_MonsterFight:
             Play(m_pAnim, "monsterCoverIdle", -1);
@@ -563,7 +597,17 @@ void GigaMirrorBoss::OnEnterState() {
             m_rebuildTimer = 0.0f;
             if (m_maceBlob) m_maceBlob->SetVisible(false);
             StartHurtFlash(10000.0f);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+            // Nothing hurts the fighters any more (a clone is still killed outright).
+            for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
+                gkEnvPlayer* player = screen->GetPlayer(i);
+                if (!player) continue;
+                player->SetNoDeathDrop(true);
+                if (auto* body = dynamic_cast<Player*>(player->GetActor())) body->SetHitImmune(true);
+            }
+            if (gkWorld::Exists()) {
+                gkWorld::GetInstance()->StopMusic();
+                gkWorld::GetInstance()->SetCountPlayTime(false);
+            }
             PlaySound(kGigaSound_Death);
             m_shakeClock = 0.0f;
             m_combat.SetDead(true);
@@ -601,6 +645,8 @@ void GigaMirrorBoss::OnEnterState() {
             m_glassPhase = kGlass_Broken;
             m_glassTime = 0.0f;
             EnterGlassDeath();
+            // The stage ends under a fade: a pause held for the change of state would freeze it.
+            if (gkWorld::Exists()) gkWorld::GetInstance()->ReleaseTransitionHold();
             KillMirrorClones();
             return;
         case kState_Over: KillMirrorClones(); return;
@@ -651,6 +697,7 @@ void GigaMirrorBoss::UpdateState() {
             RequestBlocks(GigaMirrorGround::kState_Settle, true);
             ReleaseBeams();
             KillMirrorClones();
+            RetireLavaPools();
             m_shakeClock += dt;
             UpdateScreenFlash(dt);
             if (m_state.PassedTime(2.4f)) SetHallLayers(1001, 5);
@@ -665,11 +712,13 @@ void GigaMirrorBoss::UpdateState() {
             break;
         }
         case kState_EyePops:
+            m_shakeClock += dt;
             UpdateEyePops(t);
             UpdateScreenFlash(dt);
             if (t >= 6.4f) m_state.SetState(kState_Absorb);
             break;
         case kState_Absorb:
+            m_shakeClock += dt;
             UpdateAbsorb(dt, t);
             UpdateScreenFlash(dt);
             if (t >= 7.0f) m_state.SetState(kState_GlassDeath);
@@ -699,12 +748,15 @@ void GigaMirrorBoss::UpdateReveal(f32 t) {
     m_hallStepTimer -= m_state.GetDeltaTime();
     if (m_hallStepTimer <= 0.0f) {
         SetHallLayers(++m_hallStep, 3);
+        ControllerLight::SetColorAll(RevealLightColor(m_hallStep), ControllerLight::kPriority_Normal);
         m_hallStepTimer = t < kGigaFlickerEnd ? 1.0f / 15.0f : 1.0f / 60.0f;
     }
     for (const GigaRevealPalette& step : kGigaRevealPalettes) {
-        if (m_state.PassedTime(step.time)) {
-            SetBodyPalette(step.palette);
-            PlaySound(kGigaSound_Reveal);
+        if (!m_state.PassedTime(step.time)) continue;
+        SetBodyPalette(step.palette);
+        if (step.humFades && m_sound) m_sound->Stop(kGigaSound_Hum, true);
+        for (int32 sound : step.sounds) {
+            if (sound >= 0) PlaySound(sound);
         }
     }
     const f32 dt = m_state.GetDeltaTime();
@@ -719,11 +771,17 @@ void GigaMirrorBoss::UpdateReveal(f32 t) {
             } else {
                 m_revealStepLength = std::max(m_revealStepLength * 0.5f, 0.025f);
                 m_revealStepTimer = m_revealStepLength;
+                // The fast steps speak only now and then.
+                const bool quiet = m_revealStepLength <= kGigaFlickerQuietStep && tbRandom::Next() % kGigaFlickerQuietOdds != 0;
+                if (!quiet) {
+                    for (int32 sound : kGigaFlickerSounds) PlaySound(sound);
+                }
             }
         }
     }
     if (m_state.PassedTime(kGigaFlickerEnd)) {
-        PlaySound(kGigaSound_RevealAlt);
+        for (int32 sound : kGigaRevealEndSounds) PlaySound(sound);
+        m_hallStep = 0;
         SetForm(false);
         if (m_pupil) m_pupil->SetVisible(false);
         Play(m_monsterEye, "monsterEyeIntro", -1);
@@ -731,8 +789,10 @@ void GigaMirrorBoss::UpdateReveal(f32 t) {
     }
     if (m_state.PassedTime(6.9f)) {
         Play(m_monsterEye, "monsterEyeIntro", 1, true);
+        for (int32 sound : kGigaRevealEyeSounds) PlaySound(sound);
         m_revealTweenRunning = true;
     }
+    if (m_state.PassedTime(7.2f)) m_hallStep = 0;
     if (m_revealTweenRunning && m_revealTween < 1.0f) {
         m_revealTween = std::min(m_revealTween + dt, 1.0f);
         if (!m_revealPupilShown && Ended(m_monsterEye)) {
@@ -743,7 +803,9 @@ void GigaMirrorBoss::UpdateReveal(f32 t) {
     }
     if (m_revealPupilShown && Playing(m_pupil, "monsterPupilIntro") && Ended(m_pupil)) {
         Play(m_pupil, "monsterIdlePupil", -1);
+        PlaySound(kGigaRevealPupilSound);
         if (m_bossHud) m_bossHud->SetPortrait(kMonsterPortrait);
+        m_hallStep = 0;
     }
     if (m_revealTween >= 1.0f) {
         // The palette steps back to the body's own, a quarter second a step.
@@ -845,8 +907,36 @@ void GigaMirrorBoss::UpdateSpawnHold(f32 dt) {
     battle->SetSpawnAllowed(m_spawnHoldTime <= 0.0f);
 }
 
+f32 GigaMirrorBoss::ShudderMagnitude(int32 state, f32 scaledClock) {
+    switch (state) {
+        case kState_PhaseWon: return kGigaShudderPhaseWon;
+        case kState_Death:
+        case kState_EyePops: return std::clamp(3.0f + 9.0f * scaledClock / 6.0f, 1.0f, 12.0f);
+        case kState_Absorb: return std::clamp(12.0f + 12.0f * scaledClock / 6.0f, 1.0f, 24.0f);
+        default: return 0.0f;
+    }
+}
+
+void GigaMirrorBoss::UpdateShudder(f32 dt) {
+    const tbEnv* env = GetEnv();
+    const f32 scale = env ? env->GetTimeScale() : 1.0f;
+    const f32 magnitude = ShudderMagnitude(m_state.GetState(), scale * m_shakeClock);
+    if (magnitude <= 0.0f) {
+        m_bodyShift = tbVector3();
+    } else {
+        m_shake.m_shakeX = m_shake.m_shakeY = 1;
+        m_shake.SetMagnitude(magnitude);
+        m_shake.SetDuration(-1.0f);
+        m_shake.Update(dt);
+        // Only a quarter of the shake moves the body: it shudders, it does not jump.
+        m_bodyShift = tbVector3(m_shake.GetOffset().x * 0.25f, m_shake.GetOffset().y * 0.25f, 0.0f);
+    }
+    if (m_pAnim) m_pAnim->SetOffset(tbVector3(m_bodyShift.x, m_bodyShift.y, m_pAnim->GetOffset().z));
+}
+
 void GigaMirrorBoss::UpdateBody(f32 dt) {
     UpdateFallingBase(dt);
+    UpdateShudder(dt);
     if (m_recentHitTime < 100.0f) m_recentHitTime = std::min(m_recentHitTime + dt, 100.0f);
     if (m_recentHitTime >= 0.8f) m_recentHitCount = 0;
     UpdateSpawnHold(dt);

@@ -5,6 +5,7 @@
 #include "enemies/EnemyEntity.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
+#include "world/tbCameraShakeRandom.h"
 
 class GigaMirrorAttack;
 class GigaMirrorGround;
@@ -12,6 +13,7 @@ class btPlayerHUD;
 class gkEnvPlayer;
 class tbAnimComponent;
 class tbEnv;
+class tbParticleEffectComponent;
 class tbSpawnPoint;
 class tbTexture;
 
@@ -26,6 +28,9 @@ public:
     static constexpr const char* kBundle = "enemies/gigaMirror.anb";
     static constexpr const char* kGlassBundle = "enemies/gigaMirrorGlass.anb";
     static constexpr const char* kGlassDeathBundle = "enemies/gigaMirrorGlassDeath.anb";
+    /// The body's and the throat's bundles as the mirror absorbs the arena.
+    static constexpr const char* kBodyDeathBundle = "enemies/gigaMirrorDeath.anb";
+    static constexpr const char* kAbsorbBundle = "effects/mirrorAbsorb.anb";
     static constexpr const char* kPipesBundle = "levels/tilesets/tower_of_end/animatedTiles/battleMirrorPipes.anb";
     static constexpr int32 kEyeCount = 8;
     /// The eyes 0 to 4 are small, 5 to 7 large.
@@ -97,6 +102,7 @@ public:
     CombatCore& GetCombat() { return m_combat; }
     tbAnimComponent* GetBody() const { return m_pAnim; }
     tbAnimComponent* GetGlass() const { return m_glass; }
+    tbAnimComponent* GetThroat() const { return m_throat; }
     tbAnimComponent* GetEye(int32 index) const { return (index >= 0 && index < kEyeCount) ? m_eyes[index] : nullptr; }
     bool IsEyePresent(int32 index) const { return index >= 0 && index < kEyeCount && m_eyePresent[index]; }
     tbAnimComponent* GetPupil() const { return m_pupil; }
@@ -188,12 +194,19 @@ public:
     /// Shatters the screen's soft blocks (with their effects unless `silent`) and clears the
     /// soft collision and its layer.
     void ShatterSoftBlocks(bool silent);
+    /// The arena's lava pools go for good and its lava layer hides.
+    void RetireLavaPools();
     /// Starts the screen flash: seven blinks, slowing, ending dark.
     void StartScreenFlash();
     bool IsFlashOn() const { return m_flashOn; }
     int32 GetFlashCount() const { return m_flashCount; }
     /// The flash draws its outline now (never with the minimal screen effects).
     bool IsFlashDrawn() const;
+    /// The controller light of the reveal's hall steps: red rising with the step count, an
+    /// elastic ease over 40 steps (red in the lowest byte).
+    static uint32 RevealLightColor(int32 step);
+    /// The controller lights back to the stage's own colour.
+    static void ShowStageLight();
     /// Clears the texels of an image (8-bit unless `texelBytes` says otherwise) inside (or, with
     /// `outside`, beyond `scale` of) the ellipse at (cx, cy) with radii (rx, ry); a zero radius
     /// with `outside` clears all. The texels cleared.
@@ -208,6 +221,14 @@ public:
     /// 28 short for the second when two or more play.
     static f32 WalkInTarget(f32 startX, int32 playerIndex, bool twoOrMore);
     int32 GetPopCount() const { return m_popCount; }
+    /// The burst left where an eye popped (null before it did).
+    tbParticleEffectComponent* GetEyeBurst(int32 eye) const { return eye >= 0 && eye < kEyeCount ? m_eyeBursts[eye] : nullptr; }
+    /// The reveal's hall step count.
+    int32 GetHallStep() const { return m_hallStep; }
+    /// How hard the body shudders in a state, with the time scale times the shake clock; 0 in
+    /// the states that leave it still.
+    static f32 ShudderMagnitude(int32 state, f32 scaledClock);
+    const tbVector3& GetBodyShift() const { return m_bodyShift; }
     /// A mirror clone of the boss still fights.
     bool IsCloneAlive() const;
     /// The first of the clone slots 5 to 7 the difficulty allows (one on easy, two on medium,
@@ -287,7 +308,15 @@ private:
     /// Every floor block into `state` (with its throw timer cleared when `stopThrows`).
     void RequestBlocks(int32 state, bool stopThrows);
     void UpdateGlass(f32 dt);
+    /// The body's own shudder in the states that shake it (the phase won, death, the eye pops
+    /// and the absorb); the eyes and the glass shudder with it.
+    void UpdateShudder(f32 dt);
+    /// The glass's humming loops run while it beams, forms a clone or breaks.
+    void UpdateGlassLoops();
     void UpdateIntro(f32 t);
+    /// Frames 0 to `frames` - 1 of a machine sequence fly off from the body, the first
+    /// `firstBias` in front and each next one 0.05 further back.
+    void ThrowMachinePieces(const char* sequence, int32 frames, f32 firstBias, f32 direction, f32 scaleX);
     void UpdateScreenFlash(f32 dt);
     void UpdateEyePops(f32 t);
     void EnterAbsorb();
@@ -295,12 +324,17 @@ private:
     /// The body hole grows, the glass shrinks from its rim: a step at most every 0.02 s.
     void UpdateBodyHole(f32 dt);
     void EnterGlassDeath();
+    /// The outro's sprites turn to their dying frames: `anim` takes `bundle` playing `sequence`
+    /// (its hole copy let go first); a missing bundle is told once and the sprite keeps its own.
+    void SwapFrames(tbAnimComponent* anim, tbTexture** holeTexture, const char* bundle, const char* sequence, bool* told);
     void UpdateGlassHole(f32 dt);
     /// Counts the hole's step timer down; true when a step is due (the timer is then rewound).
     bool HoleStepDue(f32 dt);
     f32 HoleSpeed() const;
     void ClearHole(tbAnimComponent* anim, tbTexture** slot, const tbTexture** source, bool outside, f32 scale);
     void GatherHumansOnScreen();
+    /// A particle burst riding on the boss at `offset`, emitting, owned by the boss.
+    tbParticleEffectComponent* AddBurst(bool large, const tbVector3& offset);
     void SetCollisionLayerOff(const char* name);
     void UpdateFallingBase(f32 dt);
     void UpdateCloneTimer(f32 dt);
@@ -340,6 +374,9 @@ private:
     int32 m_captiveSlot = -1;
     btPlayerHUD* m_bossHud = nullptr;
     f32 m_shakeClock = 0.0f;
+    // Only its offset is read: the camera never sees it.
+    tbCameraShakeRandom m_shake;
+    tbVector3 m_bodyShift;
     /// The slide of states 4 and 21: from, to, seconds run and its length.
     tbVector3 m_slideFrom, m_slideTo;
     f32 m_slideTime = 0.0f, m_slideLength = 0.0f;
@@ -416,6 +453,8 @@ private:
     int32 m_hallStep = 0;
     f32 m_hallStepTimer = 0.0f;
     int32 m_popCount = 0;
+    // Owned by the boss as components; kept to know where each eye burst.
+    tbParticleEffectComponent* m_eyeBursts[kEyeCount] = {};
     f32 m_blockSpawnTimer = 0.0f;
     tbVector3 m_walkStart[8];
     bool m_holeStarted = false;

@@ -67,7 +67,7 @@ void GigaMirrorBoss::UpdateEyes(f32 dt) {
     for (int32 eye = 0; eye < kEyeCount; ++eye) {
         tbAnimComponent* anim = m_eyes[eye];
         if (!anim) continue;
-        anim->SetOffset(m_eyeOffsets[eye]);
+        anim->SetOffset(m_eyeOffsets[eye] + m_bodyShift);
         if (!m_monsterForm) continue;
         const char* idle = m_eyeIsLarge[eye] ? "eyeLargeIdle" : "eyeSmallIdle";
         const char* blink = m_eyeIsLarge[eye] ? "eyeLargeBlink" : "eyeSmallBlink";

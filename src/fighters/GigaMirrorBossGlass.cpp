@@ -14,12 +14,23 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "sound/tbSoundComponent.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStoryRecord.h"
 #include "world/tbEnv.h"
 
 namespace {
+
+// The glass's sounds: its wake as it starts beaming, the loops that hum while it works, and
+// the clone forming in it.
+constexpr int32 kGigaGlassWakeSound = 830;
+struct GigaGlassLoop {
+    int32 event;
+    f32 volume;
+};
+constexpr GigaGlassLoop kGigaGlassLoops[3] = {{828, 1.0f}, {829, 1.0f}, {118, 0.7f}};
+constexpr int32 kGigaCloneSounds[3] = {830, 124, 836};
 
 constexpr f32 kCloneRetry = 0.1f, kBeamRetry = 0.01f;
 constexpr f32 kFirstCloneAttackHold = 12.0f, kFirstCloneSpawnHold = 15.0f;
@@ -153,7 +164,7 @@ void GigaMirrorBoss::MakeBeam(tbActor* fighter, tbActor* pickup, f32 wait) {
 void GigaMirrorBoss::UpdateGlass(f32 dt) {
     (void)dt;
     if (m_glass) {
-        m_glass->SetOffset(tbVector3(0.0f, 0.0f, m_monsterForm ? 6.7f : 6.9f));
+        m_glass->SetOffset(m_bodyShift + tbVector3(0.0f, 0.0f, m_monsterForm ? 6.7f : 6.9f));
         // Behind the monster the glass only shows while it beams, forms a clone or breaks.
         const bool monsterShows = m_glassPhase != kGlass_Idle;
         m_glass->SetVisible(m_glassPhase != kGlass_Hidden && m_state.GetState() != kState_Reveal &&
@@ -163,7 +174,10 @@ void GigaMirrorBoss::UpdateGlass(f32 dt) {
     switch (m_glassPhase) {
         case kGlass_Idle:
             Play(m_glass, "idle", -1);
-            if (beaming) m_glassPhase = kGlass_Beaming;
+            if (beaming) {
+                m_glassPhase = kGlass_Beaming;
+                PlaySound(kGigaGlassWakeSound);
+            }
             break;
         case kGlass_Beaming:
             Play(m_glass, "mirror", -1);
@@ -192,6 +206,7 @@ void GigaMirrorBoss::UpdateGlass(f32 dt) {
             break;
         default: break;
     }
+    UpdateGlassLoops();
     // A clone that has died leaves the screen's players and the boss's list.
     gkEnv* screen = GetScreen();
     for (tbActorRef& clone : m_clones) {
@@ -235,6 +250,20 @@ void GigaMirrorBoss::BuildClone() {
     }
 }
 
+void GigaMirrorBoss::UpdateGlassLoops() {
+    if (!m_sound) return;
+    // Only the glass at rest (or gone) is silent.
+    const bool working = m_glassPhase != kGlass_Hidden && m_glassPhase != kGlass_Idle;
+    for (const GigaGlassLoop& loop : kGigaGlassLoops) {
+        const bool playing = m_sound->IsPlaying(loop.event);
+        if (!working) {
+            if (playing) m_sound->Stop(loop.event, true);
+        } else if (!playing) {
+            PlaySound(loop.event, loop.volume);
+        }
+    }
+}
+
 void GigaMirrorBoss::UpdateCloneTimer(f32 dt) {
     if (m_cloneTimer <= 0.0f) return;
     m_cloneTimer -= dt;
@@ -245,6 +274,7 @@ void GigaMirrorBoss::UpdateCloneTimer(f32 dt) {
     }
     m_glassPhase = kGlass_Forming;
     m_glassTime = 0.0f;
+    for (int32 sound : kGigaCloneSounds) PlaySound(sound);
     if (!m_firstCloneDone) {
         m_firstCloneDone = true;
         m_attackHoldTime = kFirstCloneAttackHold;

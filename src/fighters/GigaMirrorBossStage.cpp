@@ -9,10 +9,13 @@
 
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimFrame.h"
+#include "anim/tbTween.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "effects/DebrisEffect.h"
+#include "effects/ParticlePresets.h"
 #include "effects/SpriteTextureCopy.h"
 #include "fighters/GigaMirrorGround.h"
 #include "fighters/btPlayer.h"
@@ -27,6 +30,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbTexture.h"
+#include "scene/tbSpawnPoint.h"
 #include "player/Player.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
@@ -41,6 +45,9 @@ constexpr const char* kGigaHallLayers[10] = {"PF_BG", "hangingMirror1", "hanging
                                          "hall3", "hall4",          "hall5",          "hall6", "hall7"};
 constexpr int32 kHallStepApart = 4, kHallHide = 4, kHangingHide = 5;
 constexpr int32 kGigaSoftBlockMax = 128, kGigaPullInMax = 256;
+// The arena's lava pools, which its death retires, and the spawn mode that keeps them away.
+constexpr int32 kGigaLavaPoolType = 61, kGigaLavaPoolMax = 256;
+constexpr uint32 kGigaSpawnOnce = 1;
 constexpr f32 kWalkInShift = -16.0f, kWalkInSecondShift = -32.0f;
 constexpr f32 kWalkInFirst = 4.8f, kWalkInSecond = -28.0f;
 constexpr int32 kWalkButtonRight = 47;
@@ -49,6 +56,23 @@ constexpr int32 kGigaFlashToggles = 8;
 constexpr int32 kGigaFlashSound = 409;
 constexpr uint32 kGigaFlashLight = 0xFFFFFFFF;
 constexpr int32 kGigaFlashLightPriority = 5;
+constexpr f32 kGigaRevealLightSteps = 40.0f;
+// The intro's machine breaking loose.
+constexpr int32 kGigaIntroSound_Rumble = 195, kGigaIntroSound_Strain = 200, kGigaIntroSound_Break = 185,
+                kGigaIntroSound_Hum = 436, kGigaIntroSound_Crash = 182, kGigaIntroSound_PipesBack = 183,
+                kGigaIntroSound_PipesTop = 180;
+constexpr f32 kGigaPieceBiasStep = 0.05f;
+// The eye pops: each pop's sound, the four big bursts' own sounds (-1 none) and the one every
+// burst adds, the last blast's and the shower's that ends them.
+constexpr int32 kGigaPopSound = 172, kGigaBurstSound = 184;
+constexpr int32 kGigaBurstSounds[4][3] = {{184, -1, -1}, {184, -1, -1}, {179, 180, 193}, {184, 192, 188}};
+constexpr int32 kGigaLastBurstSounds[3] = {173, 184, 180}, kGigaShowerSounds[2] = {181, 182};
+constexpr f32 kGigaPopsEnd = 6.4f;
+// Entering the absorb: its sounds, the throat's depth over the body and the camera's endless
+// rumble.
+constexpr int32 kGigaAbsorbSounds[2] = {839, 218};
+constexpr f32 kGigaBodyAbsorbDepth = 7.0f - 0.25f;
+constexpr f32 kGigaAbsorbShake = 3.0f;
 constexpr f32 kPopFirst = 0.4f, kPopApart = 0.3f;
 constexpr f32 kPullApart = 0.025f;
 constexpr f32 kGatherMargin = 6.4f, kGatherReach = 8.0f;
@@ -122,6 +146,22 @@ void GigaMirrorBoss::ShatterSoftBlocks(bool silent) {
     SetCollisionLayerOff("collision_soft");
 }
 
+void GigaMirrorBoss::RetireLavaPools() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    tbActor* found[kGigaLavaPoolMax] = {};
+    const uint32 count = env->FindActorsByType(kGigaLavaPoolMax, found, kGigaLavaPoolType);
+    for (uint32 i = 0; i < count; ++i) {
+        // Gone for good: the pool's point spawns it no more while the level stays loaded.
+        if (tbSpawnPoint* point = found[i]->GetSpawnPoint()) point->SetPersistMode(kGigaSpawnOnce);
+        found[i]->SetFlag(tbActor::kFlag_DestroyPending);
+    }
+    if (tbLayerManager* layers = env->GetLayerManager(0)) {
+        const int32 index = layers->GetLayerIndex("PF_LAVA");
+        if (index >= 0) layers->SetLayerVisible(index, false);
+    }
+}
+
 // --- Screen flash -------------------------------------------------------------------------------
 
 void GigaMirrorBoss::StartScreenFlash() {
@@ -131,12 +171,26 @@ void GigaMirrorBoss::StartScreenFlash() {
     m_flashOn = true;
 }
 
+uint32 GigaMirrorBoss::RevealLightColor(int32 step) {
+    const f32 t = std::clamp(f32(step) / kGigaRevealLightSteps, 0.0f, 1.0f);
+    tbTween ease;
+    const f32 v = tbTween::EvaluateCurve(kTweenCurve_OutElastic, t, 0.0f, 1.0f, 1.0f, ease.m_overshoot,
+                                         ease.m_elasticPeriod, ease.m_elasticAmplitude);
+    return 0xFF000000u | uint32(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+void GigaMirrorBoss::ShowStageLight() { ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kGigaFlashLightPriority); }
+
 bool GigaMirrorBoss::IsFlashDrawn() const {
     return m_flashOn && (SaveManager::GetSaveData().uScreenEffectType & 1u) == 0;
 }
 
 void GigaMirrorBoss::UpdateScreenFlash(f32 dt) {
-    if (IsFlashDrawn()) ControllerLight::SetColorAll(kGigaFlashLight, kGigaFlashLightPriority);
+    if (IsFlashDrawn()) {
+        ControllerLight::SetColorAll(kGigaFlashLight, kGigaFlashLightPriority);
+    } else if (!m_flashOn) {
+        ShowStageLight();
+    }
     if (m_flashTimer > 0.0f) {
         m_flashTimer -= dt;
         return;
@@ -157,8 +211,25 @@ f32 GigaMirrorBoss::WalkInTarget(f32 startX, int32 playerIndex, bool twoOrMore) 
     return startX;
 }
 
+void GigaMirrorBoss::ThrowMachinePieces(const char* sequence, int32 frames, f32 firstBias, f32 direction, f32 scaleX) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbVector3 from = GetPosition() + (m_pAnim ? m_pAnim->GetOffset() : tbVector3());
+    for (int32 k = 0; k < frames; ++k) {
+        DebrisEffect::SpawnPipePiece(env, from.x, from.y, from.z, sequence, k, firstBias - kGigaPieceBiasStep * f32(k),
+                                     direction, scaleX);
+    }
+}
+
 void GigaMirrorBoss::UpdateIntro(f32 t) {
-    if (m_state.PassedTime(0.5f)) Shake(4.0f, 7.0f);
+    if (m_state.PassedTime(0.5f)) {
+        Shake(4.0f, 7.0f);
+        PlaySound(kGigaIntroSound_Rumble);
+    }
+    if (m_state.PassedTime(1.5f)) {
+        PlaySound(kGigaIntroSound_Strain);
+        PlaySound(kGigaIntroSound_Rumble);
+    }
     if (!m_mirrorForm) {
         for (tbAnimComponent* part : {m_machine, m_pipesTop, m_pipesBack}) {
             if (part) part->SetVisible(false);
@@ -194,16 +265,32 @@ void GigaMirrorBoss::UpdateIntro(f32 t) {
         }
     }
     if (m_state.PassedTime(2.0f)) {
+        PlaySound(kGigaIntroSound_Break);
+        PlaySound(kGigaIntroSound_Hum);
+        PlaySound(kGigaIntroSound_Crash);
         Shake(16.0f, 0.2f);
         if (m_machine) m_machine->SetVisible(false);
+        // The k-th of the seven pieces lies (7 - k) steps in front.
+        ThrowMachinePieces("machinePieces", 7, 7.0f * kGigaPieceBiasStep, 0.0f, 1.0f);
     }
     if (m_state.PassedTime(2.8f)) {
+        PlaySound(kGigaIntroSound_PipesBack);
+        PlaySound(kGigaIntroSound_Crash);
         Shake(30.0f, 0.5f);
         if (m_pipesBack) m_pipesBack->SetVisible(false);
+        ThrowMachinePieces("pipesBackLeft", 2, 2.0f * kGigaPieceBiasStep, -1.0f, 1.0f);
+        ThrowMachinePieces("pipesBackRight", 4, 4.0f * kGigaPieceBiasStep, 1.0f, 1.0f);
     }
     if (t >= 3.8f) {
+        PlaySound(kGigaIntroSound_PipesTop);
+        PlaySound(kGigaIntroSound_Crash);
         Shake(40.0f, 0.3f);
         if (m_pipesTop) m_pipesTop->SetVisible(false);
+        // The right side is the left one mirrored.
+        for (const f32 side : {1.0f, -1.0f}) {
+            for (const char* sequence : {"pipesTop_Left1", "pipesTop_Left2", "pipesTop_LeftTop"})
+                ThrowMachinePieces(sequence, 3, 3.0f * kGigaPieceBiasStep, side, -side);
+        }
     }
 }
 
@@ -229,9 +316,10 @@ void GigaMirrorBoss::UpdateEyePops(f32 t) {
         if (!m_eyePresent[eye]) continue;
         if (k == m_popCount && t >= kPopFirst + kPopApart * f32(m_popCount)) {
             if (m_eyes[eye]) m_eyes[eye]->SetVisible(false);
-            if (tbEnv* env = GetEnv()) DebrisEffect::SpawnSmallBurst(env, GetEyePosition(eye) - tbVector3(0.0f, 0.0f, 0.2f));
+            m_eyeBursts[eye] = AddBurst(false, m_eyeOffsets[eye] - tbVector3(0.0f, 0.0f, 0.2f));
             Shake(9.0f, 0.15f);
             StartHurtFlash(0.05f);
+            PlaySound(kGigaPopSound);
             ++m_popCount;
             break;
         }
@@ -240,15 +328,41 @@ void GigaMirrorBoss::UpdateEyePops(f32 t) {
     if (m_state.PassedTime(1.3f)) Play(m_monsterEye, "monsterEyeDeathOutro", 1, true);
     for (int32 burst = 0; burst < 4; ++burst) {
         if (m_state.PassedTime(1.3f + f32(burst))) {
-            if (tbEnv* env = GetEnv()) DebrisEffect::SpawnHighBurst(env, GetPupilPoint() - tbVector3(0.0f, 0.0f, 4.0f));
+            const tbVector3 body = m_pAnim ? m_pAnim->GetOffset() : tbVector3();
+            AddBurst(true, GetPupilPoint() - GetPosition() + body - tbVector3(0.0f, 0.0f, 4.0f));
+            for (int32 sound : kGigaBurstSounds[burst]) {
+                if (sound >= 0) PlaySound(sound);
+            }
+            PlaySound(kGigaBurstSound);
             StartHurtFlash(0.1f);
             Shake(15.0f, 0.25f);
         }
     }
     if (m_state.PassedTime(5.3f)) {
         Shake(42.0f, 1.0f);
+        for (int32 sound : kGigaLastBurstSounds) PlaySound(sound);
         StartHurtFlash(0.3f);
     }
+    if (m_state.PassedTime(kGigaPopsEnd)) {
+        const tbVector3 at = GetPupilPoint() - tbVector3(0.0f, 0.0f, 4.0f);
+        if (tbEnv* env = GetEnv()) DebrisEffect::SpawnEyeParticles(env, at.x, at.y, at.z);
+        if (m_pupil) m_pupil->SetVisible(false);
+        if (m_monsterEye) m_monsterEye->SetVisible(false);
+        for (int32 sound : kGigaShowerSounds) PlaySound(sound);
+    }
+}
+
+tbParticleEffectComponent* GigaMirrorBoss::AddBurst(bool large, const tbVector3& offset) {
+    tbEnv* env = GetEnv();
+    if (!env) return nullptr;
+    tbParticleEffectComponent* burst =
+        large ? ParticlePresets::JewelFragmentBurst(env) : ParticlePresets::JewelFragmentBurstSmall(env);
+    if (!burst) return nullptr;
+    burst->SetOffset(offset);
+    burst->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+    burst->SetEmitting(true);
+    AddComponent(burst, true);
+    return burst;
 }
 
 void GigaMirrorBoss::GatherHumansOnScreen() {
@@ -271,6 +385,17 @@ void GigaMirrorBoss::GatherHumansOnScreen() {
 
 void GigaMirrorBoss::EnterAbsorb() {
     m_shakeClock = 0.0f;
+    for (int32 sound : kGigaAbsorbSounds) PlaySound(sound);
+    // The body turns to its dying frames (the hole is cut in those) and the throat draws the
+    // arena in.
+    static bool s_toldBodyDeath = false, s_toldAbsorb = false;
+    SwapFrames(m_pAnim, &m_bodyHoleTexture, kBodyDeathBundle, "Default", &s_toldBodyDeath);
+    if (m_throat) {
+        const tbVector3 at = m_throat->GetOffset();
+        m_throat->SetOffset(tbVector3(at.x, at.y, kGigaBodyAbsorbDepth));
+    }
+    SwapFrames(m_throat, nullptr, kAbsorbBundle, "absorbEffect", &s_toldAbsorb);
+    Shake(kGigaAbsorbShake, -1.0f);
     if (m_pupil) m_pupil->SetVisible(false);
     if (m_monsterEye) m_monsterEye->SetVisible(false);
     tbEnv* env = GetEnv();
@@ -340,19 +465,23 @@ void GigaMirrorBoss::UpdateBodyHole(f32 dt) {
     m_holeElapsed += dt;
 }
 
-void GigaMirrorBoss::EnterGlassDeath() {
-    if (m_glass) {
-        // A glass whose breaking bundle is missing keeps its own frames for the dissolve.
-        if (tbFileReader::IsAvailable(kGlassDeathBundle)) {
-            SpriteTextureCopy::Release(m_glass, &m_glassHoleTexture);
-            m_glass->SetAnimResource(kGlassDeathBundle);
-        } else {
-            static bool s_toldGlassDeath = false;
-            tbLogOnce(s_toldGlassDeath, "GigaMirrorBoss: no \"%s\"; the glass dissolves as it is\n", kGlassDeathBundle);
-        }
-        Play(m_glass, "mirror", -1, true);
-        m_glass->Update(0.0f);
+void GigaMirrorBoss::SwapFrames(tbAnimComponent* anim, tbTexture** holeTexture, const char* bundle,
+                                const char* sequence, bool* told) {
+    if (!anim) return;
+    if (tbFileReader::IsAvailable(bundle)) {
+        if (holeTexture) SpriteTextureCopy::Release(anim, holeTexture);
+        anim->SetAnimResource(bundle);
+    } else {
+        tbLogOnce(*told, "GigaMirrorBoss: no \"%s\"; the sprite keeps its own frames\n", bundle);
     }
+    Play(anim, sequence, -1, true);
+    anim->Update(0.0f);
+}
+
+void GigaMirrorBoss::EnterGlassDeath() {
+    // A glass whose breaking bundle is missing keeps its own frames for the dissolve.
+    static bool s_toldGlassDeath = false;
+    SwapFrames(m_glass, &m_glassHoleTexture, kGlassDeathBundle, "mirror", &s_toldGlassDeath);
     m_holeStarted = true;
     m_holeCenter = kGigaGlassHoleCenter;
     m_holeRadius = kGigaGlassHoleRadius;

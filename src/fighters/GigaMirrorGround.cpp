@@ -16,10 +16,13 @@
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/PickupUtil.h"
+#include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
 namespace {
+
+constexpr int32 kMirrorGroundWindUpSound = 146, kMirrorGroundThrowSound = 380;
 
 constexpr uint32 kGigaGroundCategory = 1;
 const tbVector3 kGroundHalf(0.8f, 0.8f, 0.5f);
@@ -52,6 +55,8 @@ GigaMirrorGround::GigaMirrorGround(tbEnv* env, const tbVector3& position, int32 
     m_combat.SetOwnerEntity(this);
     AddComponent(&m_combat, false);
     AddComponent(&m_state, false);
+    m_sound = new tbSoundComponent();
+    AddComponent(m_sound, true);
     auto* world = env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
                       : nullptr;
     if (hasBody && world) {
@@ -283,10 +288,12 @@ void GigaMirrorGround::OnEnterState() {
             if (m_anim) m_anim->PlaySequence("launch", -1, 1.0f, true);
             StartTremble(kMirrorGroundTrembleTime);
             SetHarmful(false);
+            PickupUtil::PlaySound(m_sound, kMirrorGroundWindUpSound);
             break;
         case kState_Thrown: {
             SetHarmful(true);
             SetSolid(false);
+            PickupUtil::PlaySound(m_sound, kMirrorGroundThrowSound);
             tbVector3 aim = GetPosition() + tbVector3(0.0f, -1.0f, 0.0f);
             if (GigaMirrorBoss* owner = GigaMirrorBoss::GetInstance()) {
                 gkEnvPlayer* target = owner->GetTarget(false);

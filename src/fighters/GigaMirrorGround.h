@@ -10,6 +10,7 @@
 #include "scene/tbStateListener.h"
 
 class tbAnimComponent;
+class tbSoundComponent;
 class tbPhysicsComponentBox2D;
 
 /// One stone block of the giant mirror's tower arena. Thirty with bodies make the floor row the
@@ -110,6 +111,7 @@ private:
     tbStateComponent m_state;
     CombatCore m_combat;
     tbAnimComponent* m_anim = nullptr;
+    tbSoundComponent* m_sound = nullptr;
     tbPhysicsComponentBox2D* m_blockBody = nullptr;
     DepenetrationListener m_depenetration;
     f32 m_delay = 0.0f;

@@ -10,10 +10,16 @@
 #include "math/tbRandom.h"
 #include "pickups/FloatingGemPickup.h"
 #include "pickups/PickupUtil.h"
+#include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
 namespace {
+
+// The beam shoots out, grabs, and bursts at its end.
+constexpr f32 kBeamShootSoundTime = 0.133f;
+constexpr int32 kBeamShootSounds[2] = {447, 333}, kBeamGrabSounds[2] = {321, 239};
+constexpr int32 kBeamEndSound = 295;
 
 constexpr f32 kBeamAnchorDepth = 4.0f;
 constexpr f32 kBeamSphereDepth = -0.6f;
@@ -50,6 +56,8 @@ GigaMirrorTractorBeam::GigaMirrorTractorBeam(tbEnv* env, tbActor* fighter, tbAct
     m_combat.SetOwnerEntity(this);
     AddComponent(&m_combat, false);
     AddComponent(&m_state, false);
+    m_sound = new tbSoundComponent();
+    AddComponent(m_sound, true);
     m_sphere = GetAnchor();
     SetPosition(m_sphere);
     m_state.SetState(wait > 0.0f ? kState_Wait : kState_Extend, true);
@@ -121,6 +129,7 @@ void GigaMirrorTractorBeam::OnEnterState() {
             m_tweenLength = kExtendTime;
             break;
         case kState_Grab: {
+            for (int32 sound : kBeamGrabSounds) PickupUtil::PlaySound(m_sound, sound);
             for (tbAnimComponent* piece : m_pieces) {
                 if (piece) piece->SetVisible(true);
             }
@@ -161,6 +170,7 @@ void GigaMirrorTractorBeam::OnEnterState() {
             break;
         }
         case kState_End:
+            PickupUtil::PlaySound(m_sound, kBeamEndSound);
             for (tbAnimComponent* link : m_links) {
                 if (link) link->PlaySequence("tractorBeamChainBurst", 1, 1.0f, true);
             }
@@ -187,6 +197,9 @@ void GigaMirrorTractorBeam::UpdateState() {
                 break;
             }
             m_to = target->GetPosition();
+            if (m_state.PassedTime(kBeamShootSoundTime)) {
+                for (int32 sound : kBeamShootSounds) PickupUtil::PlaySound(m_sound, sound);
+            }
             m_tweenTime += dt;
             const f32 k = BeamEase(kBeamCurveLinear, m_tweenTime / m_tweenLength);
             m_sphere = m_from + (m_to - m_from) * k;

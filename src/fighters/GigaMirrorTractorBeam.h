@@ -11,6 +11,7 @@
 #include "world/tbCameraShakeRandom.h"
 
 class tbAnimComponent;
+class tbSoundComponent;
 
 /// The giant mirror's grabbing beam: a chain of links that shoots from behind the boss to a
 /// fighter or a treasure pickup, seizes it in a sphere and hauls it back to the boss. A caught
@@ -74,6 +75,7 @@ private:
     tbVector3 m_sphere;
     tbVector3 m_grabPoint;
     tbCameraShakeRandom m_shake;
+    tbSoundComponent* m_sound = nullptr;
     tbVector3 m_from, m_to;
     f32 m_tweenTime = 0.0f, m_tweenLength = 1.0f;
     f32 m_retractTime = 0.0f;

@@ -96,6 +96,12 @@ bool BattleManager::s_mirrorPhaseWon = false;
 
 BattleManager::~BattleManager() {
     s_mirrorPhaseWon = false;
+    // The captive's slot was the stage's own: the next match must not build it a fighter.
+    if (BattleSettings::Slot* slot = IsSlot(m_captiveSlot) ? BattleSettings::GetSlot(m_captiveSlot) : nullptr) {
+        slot->character = BattleSettings::kNoCharacter;
+        slot->computerLevel = 0;
+        slot->temporary = 0;
+    }
     for (BattleHudPlate*& hud : m_huds) {
         delete hud;
         hud = nullptr;
@@ -360,6 +366,39 @@ gkEnvPlayer* BattleManager::GetCaptiveFighter() const { return dynamic_cast<gkEn
 
 void BattleManager::SetCaptiveFighter(gkEnvPlayer* fighter) { m_captive.Set(fighter ? fighter->GetActor() : nullptr); }
 
+gkEnvPlayer* BattleManager::CreateCaptive() {
+    int32 slot = -1;
+    for (int32 i = kCaptiveFirstSlot; i <= kCaptiveLastSlot && slot < 0; ++i) {
+        if (!BattleSettings::IsPlayerActive(i)) slot = i;
+    }
+    if (slot < 0 || !s_bossHooks.holdCaptive) {
+        tbLog("BattleManager: no captive for the boss stage (%s)\n", slot < 0 ? "no free slot" : "nothing holds one");
+        return nullptr;
+    }
+    int32 character = BattleStoryRecord::IsRunning() ? BattleStoryRecord::s_boss : -1;
+    if (character < 0) character = BattleSettings::GetSlot(0)->character;
+    if (character < 0) character = 0;
+    BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+    setup->computerLevel = kCaptiveComputerLevel;
+    const bool plates = m_hudVisible;
+    m_hudVisible = false;
+    auto* fighter = dynamic_cast<gkEnvPlayer*>(CreateFighter(m_env, 0, character + kFirstCharacterIndex, slot));
+    m_hudVisible = plates;
+    if (!fighter) {
+        tbLog("BattleManager: no captive fighter of character %d for slot %d\n", character, slot);
+        setup->character = BattleSettings::kNoCharacter;
+        setup->computerLevel = 0;
+        ReleaseRespawner(slot);
+        return nullptr;
+    }
+    // It holds no respawner: the fighters that play take them.
+    ReleaseRespawner(slot);
+    s_bossHooks.holdCaptive(fighter);
+    SetCaptiveFighter(fighter);
+    m_captiveSlot = slot;
+    return fighter;
+}
+
 void BattleManager::OnPlayerRemoved(gkEnvPlayer* player) {
     if (player && player == GetCaptiveFighter()) m_captive.Set(nullptr);
     for (gkEnvPlayer*& slot : m_players) {
@@ -401,6 +440,10 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     }
     const int32 built = (env && spawnManager) ? SpawnFighters() : 0;
     if (built > 0) StartLineUp();
+    // The mirror's captive stands out of the line-up.
+    if (env && spawnManager && tbGameFlow::GetState() == GAMESTATE_BATTLE_GIGA_MIRROR &&
+        BattleSettings::GetMode() == BattleSettings::kKind_Story)
+        CreateCaptive();
     // Matches are not run yet; a gym's round is on once its fighters stand.
     m_fightOn = built > 0 && IsGymState(tbGameFlow::GetState());
 }

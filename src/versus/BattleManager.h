@@ -137,6 +137,8 @@ public:
         bool (*defeated)() = nullptr;
         /// Asks the boss into one of the states the manager hands it (21, 22, 23).
         void (*request)(int32 state, bool retry) = nullptr;
+        /// Takes the stage's captive fighter off the stage: inactive, hidden in its state 31.
+        void (*holdCaptive)(gkEnvPlayer* fighter) = nullptr;
     };
     static void SetBossHooks(const BossHooks& hooks) { s_bossHooks = hooks; }
     static constexpr int32 kBossState_PhaseWon = 21, kBossState_Reveal = 22, kBossState_SecondPhase = 23;
@@ -166,6 +168,13 @@ public:
     /// there is none. It is forgotten when that fighter leaves the manager or is deleted.
     gkEnvPlayer* GetCaptiveFighter() const;
     void SetCaptiveFighter(gkEnvPlayer* fighter);
+    /// The giant mirror's captive, built as its story stage is set up: the run's boss fighter (the
+    /// player's own fighter, held in the mirror; the first slot's character outside a run), a
+    /// computer fighter without a plate in the first free slot from 2 to 4, held off the stage
+    /// through the boss hooks. Null (logged) without a free slot, a hold hook or a fighter.
+    gkEnvPlayer* CreateCaptive();
+    static constexpr int32 kCaptiveFirstSlot = 2, kCaptiveLastSlot = 4;
+    static constexpr int32 kCaptiveComputerLevel = 3;
     /// Spawners of the stage may add actors.
     bool IsSpawnAllowed() const { return m_spawnAllowed; }
     void SetSpawnAllowed(bool allowed) { m_spawnAllowed = allowed; }
@@ -304,6 +313,8 @@ private:
     int32 GetLivesLeft(int32 slot) const;
     gkEnvPlayer* m_players[kPlayerMax] = {};
     tbActorRef m_captive;
+    /// The slot CreateCaptive filled (-1 none), emptied again when the manager goes.
+    int32 m_captiveSlot = -1;
     bool m_livesLimited[kPlayerMax] = {};
     int32 m_timeLimit = 0;
     f32 m_lineUpTime = 0.0f;

@@ -514,7 +514,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kMirrorSwallowBundle, MarkedRingBundle({"swallow"}, kTrimColour, 8, "hide"),
                               error) &&
            tbToolFiles::Write(folder + "/" + kMirrorAbsorbBundle,
-                              MarkedRingBundle({"playerWarp"}, kTrimColour, 8, "hide"), error) &&
+                              MarkedRingBundle({"playerWarp", "absorbEffect"}, kTrimColour, 8, "hide"), error) &&
            tbToolFiles::Write(folder + "/" + kRespawnPlatformBundle, PlatformBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kBigLightningBundle, BigLightningBundle(), error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);

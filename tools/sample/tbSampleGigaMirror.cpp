@@ -207,8 +207,13 @@ bool Write(const std::string& folder, std::string* error) {
     return put(kBundle, MirrorBundle()) && put(kShotBundle, ShotBundle()) &&
            put(kGlassBundle, GmBundle(kMirrorW - 20, kMirrorH - 20, kGmGlassColour, {{"idle", 2, 0.4f}, {"mirror", 2, kGmLoop}})) &&
            put(kGlassDeathBundle, GmBundle(kMirrorW - 20, kMirrorH - 20, kGmGlassColour, {{"mirror", 1, kGmLoop}})) &&
+           put(kBodyDeathBundle, GmBundle(kMirrorW, kMirrorH, kGmMonsterColour, {{"Default", 2, kGmLoop}})) &&
            put(kPipesBundle, GmBundle(140, 40, kGmPipeColour,
-                                      {{"pipesTop", 1, 1.0f}, {"pipesBack", 1, 1.0f}, {"machineIdle", 2, 0.2f}})) &&
+                                      {{"pipesTop", 1, 1.0f}, {"pipesBack", 1, 1.0f}, {"machineIdle", 2, 0.2f},
+                                       // What the intro throws off as the machine breaks loose.
+                                       {"machinePieces", 7, kGmOnce}, {"pipesBackLeft", 2, kGmOnce},
+                                       {"pipesBackRight", 4, kGmOnce}, {"pipesTop_Left1", 3, kGmOnce},
+                                       {"pipesTop_Left2", 3, kGmOnce}, {"pipesTop_LeftTop", 3, kGmOnce}})) &&
            put(kBlockBundle, GmBundle(16, 16, kGmBlockColour, {{"Default", 1, 1.0f}, {"launch", 2, kGmOnce}})) &&
            put(kHangingBundle, GmBundle(12, 48, kGmPipeColour, {{"idle", 4, 0.2f}})) &&
            tbSampleArena::WritePak(folder, kPak, kLevelPath, GmLevel(), kLayerPath, GmLayers(), error);

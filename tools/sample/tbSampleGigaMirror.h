@@ -11,6 +11,7 @@ constexpr const char* kBundle = "enemies/gigaMirror.anb";
 constexpr const char* kShotBundle = "enemies/gigaMirrorFireball.anb";
 constexpr const char* kGlassBundle = "enemies/gigaMirrorGlass.anb";
 constexpr const char* kGlassDeathBundle = "enemies/gigaMirrorGlassDeath.anb";
+constexpr const char* kBodyDeathBundle = "enemies/gigaMirrorDeath.anb";
 constexpr const char* kPipesBundle = "levels/tilesets/tower_of_end/animatedTiles/battleMirrorPipes.anb";
 constexpr const char* kBlockBundle = "objects/towerMovingBlock.anb";
 constexpr const char* kHangingBundle = "objects/gigaMirrorHanging.anb";

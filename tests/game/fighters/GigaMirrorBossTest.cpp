@@ -14,6 +14,7 @@
 #include "anim/tbAnimFrame.h"
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
+#include "effects/DebrisEffect.h"
 #include "fighters/GigaMirrorAttack.h"
 #include "fighters/GigaMirrorBoss.h"
 #include "fighters/GigaMirrorGround.h"
@@ -23,14 +24,17 @@
 #include "fighters/btPlayer.h"
 #include "fighters/btPlayerHUD.h"
 #include "framework/AssetManager.h"
+#include "framework/ControllerLight.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
+#include "framework/gkWorld.h"
 #include "input/tbInput.h"
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "player/HealthHUD.h"
+#include "player/Player.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbTexture.h"
 #include "text/tbTextComponent.h"
@@ -137,6 +141,29 @@ TEST(GigaMirrorBossRules, TheWalkInEndsRightOfTheFirstStartAndFarLeftOfTheSecond
     EXPECT_FLOAT_EQ(B::WalkInTarget(10.0f, 2, true), 10.0f);
 }
 
+TEST(GigaMirrorBossRules, TheRevealLightRisesToFullRedOverFortyHallSteps) {
+    EXPECT_EQ(B::RevealLightColor(0), 0xFF000000u) << "dark before the first step";
+    EXPECT_EQ(B::RevealLightColor(40), 0xFF0000FFu);
+    EXPECT_EQ(B::RevealLightColor(400), 0xFF0000FFu) << "and held there";
+    for (int32 step : {4, 10, 20, 30}) {
+        const uint32 colour = B::RevealLightColor(step);
+        EXPECT_GT(colour & 0xFFu, 0u) << step;
+        EXPECT_EQ(colour & 0xFFFF00u, 0u) << step << ": red only";
+    }
+}
+
+TEST(GigaMirrorBossRules, TheBodyShuddersHarderAsItDiesAndHardestAsItAbsorbs) {
+    const struct {
+        int32 state;
+        f32 clock, magnitude;
+    } cases[] = {{B::kState_PhaseWon, 0.0f, 20.0f}, {B::kState_Death, 0.0f, 3.0f},  {B::kState_Death, 2.0f, 6.0f},
+                 {B::kState_Death, 6.0f, 12.0f},    {B::kState_EyePops, 50.0f, 12.0f}, {B::kState_Absorb, 0.0f, 12.0f},
+                 {B::kState_Absorb, 6.0f, 24.0f},   {B::kState_Absorb, 60.0f, 24.0f}, {B::kState_MirrorFight, 3.0f, 0.0f},
+                 {B::kState_MonsterFight, 3.0f, 0.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(B::ShudderMagnitude(c.state, c.clock), c.magnitude) << c.state << " " << c.clock;
+}
+
 class GigaMirrorBossTest : public BattleGameTest {
 protected:
     void TearDown() override {
@@ -181,6 +208,27 @@ protected:
         attack.SetDamage(1.0f);
         return attack;
     }
+    /// The pieces of the machine's debris on the screen that show `sequence`; `mirrored` counts
+    /// those thrown flipped.
+    int32 MachinePieces(const char* sequence, int32* mirrored = nullptr) {
+        int32 count = 0;
+        if (mirrored) *mirrored = 0;
+        for (tbActor* actor : FindAll(Screen(), 0)) {
+            auto* piece = dynamic_cast<DebrisEffect*>(actor);
+            if (!piece || piece->GetAnimIndex() != DebrisEffect::kAnim_PipePiece || !piece->GetAnim()->IsPlaying(sequence))
+                continue;
+            ++count;
+            if (mirrored && piece->GetTransform().GetScale().x < 0.0f) ++*mirrored;
+        }
+        return count;
+    }
+    /// The first slot with a controller to light; -1 none.
+    static int32 LitSlot() {
+        for (int32 slot = 0; slot < ControllerLight::kSlotCount; ++slot) {
+            if (tbInput::GetController(slot)) return slot;
+        }
+        return -1;
+    }
     BattleManager* m_manager = nullptr;
 };
 
@@ -209,12 +257,59 @@ TEST_F(GigaMirrorBossTest, TheStoryStagePlacesTheMirrorOnItsFloorRowBesideItsHan
     EXPECT_EQ(dropping, 3 * 3) << "the left wall's rows 7-9 drop in";
     EXPECT_EQ(All<tbActor>(Screen(), GigaMirrorHangingBG::kTypeKey).size(), 2u);
     EXPECT_EQ(boss->GetState(), B::kState_Intro);
+    // The machine breaks loose in three throws of debris: its seven pieces, the back pipes two
+    // to the left and four to the right, then the top pipes, three frames of three sequences
+    // to each side, the right side's mirrored.
+    ASSERT_TRUE(RunUntil(4.0f, [&] { return MachinePieces("machinePieces") > 0; }));
+    EXPECT_EQ(MachinePieces("machinePieces"), 7);
+    ASSERT_TRUE(RunUntil(2.0f, [&] { return MachinePieces("pipesBackRight") > 0; }));
+    EXPECT_EQ(MachinePieces("pipesBackLeft"), 2);
+    EXPECT_EQ(MachinePieces("pipesBackRight"), 4);
+    ASSERT_TRUE(RunUntil(2.0f, [&] { return boss->GetState() == B::kState_Arrival; }));
+    for (const char* sequence : {"pipesTop_Left1", "pipesTop_Left2", "pipesTop_LeftTop"}) {
+        int32 mirrored = 0;
+        EXPECT_EQ(MachinePieces(sequence, &mirrored), 6) << sequence;
+        EXPECT_EQ(mirrored, 3) << sequence;
+    }
     ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
     EXPECT_TRUE(boss->IsFightActive());
     for (GigaMirrorGround* wall : walls) {
         EXPECT_EQ(wall->GetState(), GigaMirrorGround::kState_Wall);
         EXPECT_NEAR(wall->GetPosition().y, wall->GetHome().y, 1e-3f) << "every wall block stands at home";
     }
+}
+
+TEST_F(GigaMirrorBossTest, TheStoryStageHoldsTheRunsOwnFighterCaptiveOffTheStageForTheBoss) {
+    BattleStoryRecord::StartRun(3, BattleSettings::kStory_Medium);
+    BattleStoryRecord::s_stageIndex = BattleStoryRecord::kBossStage;
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    BattleSettings::SetSlotCharacter(0, 3);
+    Enter(GAMESTATE_BATTLE_GIGA_MIRROR, 30, kFrameStep);
+    ASSERT_NE(Screen(), nullptr);
+    auto* manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
+    ASSERT_NE(manager, nullptr);
+    gkEnvPlayer* captive = manager->GetCaptiveFighter();
+    ASSERT_NE(captive, nullptr);
+    EXPECT_EQ(captive->GetPlayerIndex(), BattleManager::kCaptiveFirstSlot) << "the first free slot";
+    EXPECT_EQ(BattleSettings::GetSlot(captive->GetPlayerIndex())->character, 3) << "the run's boss fighter";
+    EXPECT_TRUE(captive->IsComputerControlled());
+    EXPECT_EQ(manager->GetHud(captive->GetPlayerIndex()), nullptr) << "it gets no plate";
+    B* boss = B::GetInstance();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->GetCaptiveFighter(), captive);
+    EXPECT_EQ(BattleSettings::GetSlot(captive->GetPlayerIndex())->temporary, B::kCaptiveAttribute);
+    // It stays off the stage through the intro and the walk-in into the fight.
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    EXPECT_EQ(captive->GetPlayerState(), Player::kPlayerState_ExitStageQuiet);
+    EXPECT_FALSE(captive->IsActive());
+    auto* body = dynamic_cast<Player*>(captive->GetActor());
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->GetAnim()->IsVisible());
+    // The stage's slot does not outlive it, whatever became of the boss.
+    const int32 slot = captive->GetPlayerIndex();
+    boss->SetFlag(tbActor::kFlag_DestroyPending);
+    Enter(GAMESTATE_BATTLE_GYM, 30, kFrameStep);
+    EXPECT_EQ(BattleSettings::GetSlot(slot)->character, BattleSettings::kNoCharacter);
 }
 
 TEST_F(GigaMirrorBossTest, OutsideTheStoryTheMirrorStandsInertAndNeverAttacks) {
@@ -449,20 +544,38 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     m_manager->SetScore(BattleSettings::GetTeamOrSlot(0), 3);
     ASSERT_TRUE(RunUntil(1.0f, [&] { return boss->GetState() == B::kState_PhaseWon; }));
     EXPECT_FALSE(boss->IsFightActive());
+    StepFrames(2);
+    EXPECT_GT(std::fabs(boss->GetBodyShift().x) + std::fabs(boss->GetBodyShift().y), 0.0f) << "it shudders home";
+    EXPECT_LE(std::fabs(boss->GetBodyShift().x), 20.0f * 0.05f * 0.25f);
     EXPECT_TRUE(B::BlocksSpawns());
     ASSERT_TRUE(RunUntil(5.0f, [&] { return boss->GetState() == B::kState_Reveal; }));
     bool defeatedThroughout = true;
+    // The controllers glow red with the reveal's hall steps, and take the stage's own colour
+    // back as the second phase starts.
+    const int32 litSlot = LitSlot();
+    // A fighter's own blinks share the light, so most frames, not all, show the reveal's.
+    int32 stepFrames = 0, redFrames = 0;
     ASSERT_TRUE(RunUntil(12.0f, [&] {
-        if (boss->GetState() == B::kState_Reveal) defeatedThroughout = defeatedThroughout && B::IsDefeatedState();
+        if (boss->GetState() == B::kState_Reveal) {
+            defeatedThroughout = defeatedThroughout && B::IsDefeatedState();
+            if (litSlot >= 0 && boss->GetHallStep() > 0) {
+                ++stepFrames;
+                redFrames += ControllerLight::GetColor(litSlot) == B::RevealLightColor(boss->GetHallStep());
+            }
+        }
         return boss->GetState() == B::kState_SecondPhase;
     }));
     EXPECT_TRUE(defeatedThroughout);
+    ASSERT_GE(litSlot, 0) << "a controller to light";
+    EXPECT_GT(redFrames * 2, stepFrames);
+    EXPECT_EQ(ControllerLight::GetColor(litSlot), ControllerLight::GetDefaultColor());
     EXPECT_TRUE(B::IsDefeatedState()) << "the state after the reveal still counts until the rule changes";
     ASSERT_TRUE(RunUntil(3.0f, [&] { return boss->GetState() == B::kState_MonsterFight; }));
     EXPECT_EQ(BattleSettings::GetBattleMode(), BattleSettings::kGameMode_Survival);
     EXPECT_FALSE(B::IsDefeatedState());
     EXPECT_TRUE(boss->IsMonsterForm());
     EXPECT_FALSE(boss->IsEyePresent(7));
+    EXPECT_EQ(boss->GetBody()->GetOffset().x, 0.0f) << "and stands still to fight";
 
     // Hit down in the monster form, it dies and its outro ends the story stage.
     const f32 health = boss->GetCombat().GetHealth();
@@ -475,14 +588,23 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
         Frame();
     }
     EXPECT_GT(health, 0.0f);
+    // Its death retires the arena's lava pools.
+    auto* pool = new tbActor(Screen(), nullptr);
+    pool->SetTypeKey(61);
+    Screen()->AddActor(pool);
     ASSERT_TRUE(boss->IsDefeated());
     Frame();
+    Frame();
+    EXPECT_TRUE(All<tbActor>(Screen(), 61).empty());
     for (int32 b = 0; b < boss->GetBlockCount(); ++b) {
         EXPECT_EQ(boss->GetBlock(b)->GetState(), GigaMirrorGround::kState_Settle) << b;
         EXPECT_FLOAT_EQ(boss->GetBlock(b)->GetThrowTimer(), 0.0f);
     }
     EXPECT_TRUE(BattleSettings::HasSlotWon(0));
     EXPECT_FALSE(BattleSettings::HasSlotWon(1)) << "a computer slot does not share the story win";
+    auto* human = dynamic_cast<Player*>(Screen()->GetPlayer(0)->GetActor());
+    ASSERT_NE(human, nullptr);
+    EXPECT_TRUE(human->IsHitImmune()) << "nothing hurts the fighters once it is dead";
     // Its death flash blinks seven times, slowing, and ends dark; with minimal screen effects it
     // keeps its timing but draws nothing.
     SaveManager::GetSaveData().uScreenEffectType |= 1u;
@@ -496,9 +618,12 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     EXPECT_FALSE(drawn);
     EXPECT_GE(boss->GetFlashCount(), 8);
     EXPECT_FALSE(boss->IsFlashOn());
+    EXPECT_EQ(ControllerLight::GetColor(litSlot), ControllerLight::GetDefaultColor()) << "dark: the stage's colour";
     SaveManager::GetSaveData().uScreenEffectType &= ~1u;
     // A hole eats the body and the glass dissolves, each on the boss's own copy of its texture.
     ASSERT_TRUE(RunUntil(12.0f, [&] { return boss->GetState() == B::kState_Absorb; }));
+    EXPECT_STREQ(boss->GetBody()->GetPath(), B::kBodyDeathBundle) << "the body dies in its own frames";
+    EXPECT_TRUE(boss->GetThroat()->IsPlaying("absorbEffect")) << "and its throat draws the arena in";
     StepFrames(30);
     tbTexture* body = boss->GetBodyHoleTexture();
     ASSERT_NE(body, nullptr);
@@ -519,7 +644,10 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     const f32 grown = boss->GetHoleRadius().x;
     StepFrames(30);
     EXPECT_GT(boss->GetHoleRadius().x, grown);
+    ASSERT_TRUE(gkWorld::GetInstance()->IsTransitionHoldEnabled());
     ASSERT_TRUE(RunUntil(8.0f, [&] { return boss->GetState() == B::kState_GlassDeath; }));
+    EXPECT_FALSE(gkWorld::GetInstance()->IsTransitionHoldEnabled())
+        << "the change of state the stage end asks for does not freeze the glass's last seconds";
     StepFrames(60);
     EXPECT_STREQ(boss->GetGlass()->GetPath(), B::kGlassDeathBundle);
     tbTexture* glass = boss->GetGlassHoleTexture();
@@ -531,6 +659,7 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     ASSERT_TRUE(RunUntil(25.0f, [&] { return tbGameFlow::IsChangingState(); })) << boss->GetState();
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_STORY_OUTRO);
     EXPECT_EQ(boss->GetPopCount(), 7) << "the monster's seven eyes burst";
+    for (int32 eye = 0; eye < 8; ++eye) EXPECT_EQ(boss->GetEyeBurst(eye) != nullptr, eye < 7) << eye << ": a burst where it was";
     EXPECT_TRUE(All<tbActor>(Screen(), GigaMirrorGround::kTypeKey).size() <
                 size_t(GigaMirrorGround::kFloorCount + 2 * GigaMirrorGround::kWallColumns * GigaMirrorGround::kWallRows))
         << "the blocks are pulled in";
