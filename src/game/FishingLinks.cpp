@@ -4,11 +4,15 @@
 
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
+#include "effects/SparkleEffect.h"
 #include "enemies/LavaFish.h"
+#include "framework/EntityCreateArgs.h"
+#include "framework/EntityFactory.h"
 #include "math/tbVector3.h"
 #include "minigames/FishingDefines.h"
 #include "minigames/FishingHooks.h"
 #include "minigames/FishingLine.h"
+#include "minigames/FishingPoint.h"
 #include "minigames/HookLinkComponent.h"
 #include "objects/BlockHooks.h"
 #include "objects/LavaGooPool.h"
@@ -23,7 +27,7 @@ constexpr int32 kFishingLinksGemKind = 5;
 bool s_fishingLinksFishLogged = false;
 
 void FishingLinksReelIn(tbActor* line) {
-    if (line && line->GetTypeKey() == FishingLine::kTypeKey) static_cast<FishingLine*>(line)->Retract();
+    if (auto* fishing = dynamic_cast<FishingLine*>(line)) fishing->Retract();
 }
 
 bool FishingLinksIsLavaPool(const tbActor* pool) {
@@ -74,11 +78,37 @@ tbActor* FishingLinksMakeCatch(tbEnv* env, tbSpawnPoint* spot, int32 kind, const
     return nullptr;
 }
 
+tbComponent* FishingLinksMakeSparkle(tbActor* owner) {
+    const tbVector3 at = owner->GetPosition();
+    auto* sparkle = new (std::nothrow) SparkleEffect(owner->GetEnv(), at.x, at.y, at.z, FishingPoint::kSparkleCount,
+                                                     1.28f, 1.28f, 0.0f, -3.0f);
+    if (!sparkle) return nullptr;
+    sparkle->SetInterval(0.25f);
+    owner->AddComponent(sparkle, true);
+    return sparkle;
+}
+
+void FishingLinksBurstSparkle(tbComponent* sparkle, uint8 count) {
+    auto* effect = static_cast<SparkleEffect*>(sparkle);
+    if (count == 0) {
+        effect->Stop();
+    } else {
+        effect->Restart(count);
+    }
+}
+
+tbActor* FishingLinksMakePoint(const EntityCreateArgs& args) {
+    return new (std::nothrow) FishingPoint(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
 }  // namespace
 
 void FishingLinks::Install() {
+    EntityFactory::RegisterClass("FishingPoint", &FishingLinksMakePoint);
     BlockHooks::Get().reelInFishingLine = &FishingLinksReelIn;
     FishingHooks& hooks = FishingHooks::Get();
     hooks.makeCatch = &FishingLinksMakeCatch;
     hooks.isLavaPool = &FishingLinksIsLavaPool;
+    hooks.makeSparkle = &FishingLinksMakeSparkle;
+    hooks.burstSparkle = &FishingLinksBurstSparkle;
 }

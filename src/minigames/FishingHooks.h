@@ -4,6 +4,7 @@
 #include "math/tbVector3.h"
 
 class tbActor;
+class tbComponent;
 class tbEnv;
 class tbPhysicsComponentBox2D;
 class tbSpawnPoint;
@@ -28,6 +29,11 @@ struct FishingHooks {
                           tbPhysicsComponentBox2D* hook, int32 owner) = nullptr;
     /// The actor (of the pools' type) is a lava pool rather than a goo pool.
     bool (*isLavaPool)(const tbActor* pool) = nullptr;
+    /// A fishing spot's sparkle, owned by `owner` at its position (count 5 over 1.28 x 1.28, at
+    /// depth -3.0, one every 0.25 s); null without one.
+    tbComponent* (*makeSparkle)(tbActor* owner) = nullptr;
+    /// Starts a burst of `count` sparkles; 0 stops them.
+    void (*burstSparkle)(tbComponent* sparkle, uint8 count) = nullptr;
 
     static FishingHooks& Get();
 };
