@@ -224,6 +224,31 @@ TEST_F(FishingLineTest, TurningRoundMirrorsTheOrigin) {
     EXPECT_NEAR(line->GetTip().x, -5.0f, 1e-4f);
 }
 
+TEST_F(FishingLineTest, AHookAtTheSideOfTheViewOrAgainstAWallReelsIn) {
+    m_hero->SetPosition(tbVector3(EnemyTestKit::kRoomHalfX - 1.5f, 6.0f, 0.0f));
+    L* side = Cast(tbVector3(1.0f, 1.0f, 0.0f));
+    RunUntil(side, L::kState_FlyingOut);
+    m_kit.Frames(1);
+    EXPECT_TRUE(side->IsReeling()) << "within 1.0 of the view's right edge";
+    RunUntil(side, L::kState_Done);
+    m_hero->RemoveChild(side);
+    side->Destroy();
+
+    // A wall between the hero and the tip: the hook is held back on its way out.
+    m_hero->SetPosition(tbVector3(-4.0f, 6.0f, 0.0f));
+    m_kit.AddSolid(-2.9f, -2.0f, -20.0f, 20.0f);
+    L* walled = Cast(tbVector3(2.0f, 1.0f, 0.0f));
+    bool flew = false;
+    for (int32 frames = 0; !walled->IsReeling() && frames < 120; ++frames) {
+        m_kit.Frames(1);
+        flew = flew || walled->GetState() == L::kState_FlyingOut;
+    }
+    EXPECT_TRUE(walled->IsReeling());
+    EXPECT_TRUE(flew);
+    EXPECT_LT(walled->GetHookBody()->GetPosition().x, -2.9f) << "it never passed the wall";
+    EXPECT_TRUE(g_madeCatches.empty());
+}
+
 TEST(FishingLineCatch, RandomCatchesByDraw) {
     const int32 expected[11] = {9, 9, 0, 0, 0, 0, 1, 1, 1, 9, 2};
     for (uint32 draw = 0; draw < 22; ++draw) EXPECT_EQ(L::RandomCatchKind(draw), expected[draw % 11]) << draw;
