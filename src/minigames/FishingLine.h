@@ -82,6 +82,10 @@ public:
     const tbVector3& GetOriginOffset() const { return m_originOffset; }
     f32 GetFacing() const { return m_facingLeft ? -1.0f : 1.0f; }
     uint32 GetAttackMask() const { return m_attackMask; }
+    /// The hook strikes from a twelfth of a second into the cast.
+    bool IsAttackOn() const { return m_attackOn; }
+    /// The hero's animation, whose colour the rod and the line take.
+    tbAnimComponent* GetHeroSprite() const { return m_heroSprite; }
     /// The rod tip: the hero's position plus the origin offset, lowered by the tip drop.
     tbVector3 GetTip() const;
 

@@ -78,7 +78,10 @@ TEST_F(FishingLineTest, CastsDropsWaitsBitesIsHookedAndReelsTheCatchUp) {
     L* line = Cast();
     EXPECT_EQ(line->GetTypeKey(), L::kTypeKey);
     EXPECT_EQ(line->GetAttackMask(), 0x7u) << "the hero's mask with 6";
-    EXPECT_EQ(RunUntil(line, L::kState_FlyingOut), 30) << "the cast takes 0.5 s";
+    EXPECT_EQ(RunUntil(line, L::kState_Casting), 1);
+    EXPECT_FALSE(line->IsAttackOn());
+    EXPECT_EQ(RunUntil(line, L::kState_FlyingOut), 29) << "the cast takes 0.5 s";
+    EXPECT_TRUE(line->IsAttackOn()) << "from a twelfth of a second in";
     EXPECT_TRUE(line->GetHookBody()->GetCategoryBits() & L::kHookCategory);
 
     RunUntil(line, L::kState_Waiting);
@@ -139,7 +142,7 @@ TEST_F(FishingLineTest, AHookOnTheGroundReelsInAfterAFifthOfASecondAndNeverWaits
         EXPECT_NEAR(grounded, 12, 2) << "0.2 s on the ground";
         RunUntil(line, L::kState_Done);
         m_hero->RemoveChild(line);
-        line->Destroy();
+        line->DeleteActor();
     }
     EXPECT_TRUE(g_madeCatches.empty());
 }
@@ -232,7 +235,7 @@ TEST_F(FishingLineTest, AHookAtTheSideOfTheViewOrAgainstAWallReelsIn) {
     EXPECT_TRUE(side->IsReeling()) << "within 1.0 of the view's right edge";
     RunUntil(side, L::kState_Done);
     m_hero->RemoveChild(side);
-    side->Destroy();
+    side->DeleteActor();
 
     // A wall between the hero and the tip: the hook is held back on its way out.
     m_hero->SetPosition(tbVector3(-4.0f, 6.0f, 0.0f));
