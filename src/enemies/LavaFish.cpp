@@ -13,7 +13,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
-#include "minigames/HookableComponent.h"
+#include "minigames/HookLinkComponent.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -94,8 +94,8 @@ LavaFish::LavaFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     m_apex = m_lurkPosition + tbVector3(0.0f, height, 0.0f);
     SetPosition(m_lurkPosition);
     m_launchVelocity = tbPhysicsUtils::ComputeLaunchVelocity(m_lurkPosition, m_apex, kGravity, 0.0f, false);
-    m_hookable = new (std::nothrow) HookableComponent(env, m_pBody);
-    if (m_hookable) AddComponent(m_hookable, true);
+    m_hookLink = new (std::nothrow) HookLinkComponent(env, m_pBody);
+    if (m_hookLink) AddComponent(m_hookLink, true);
     m_lastPosition = GetPosition();
     if (gkEnv* screen = GetScreen()) {
         m_waterListener =
@@ -110,8 +110,8 @@ LavaFish::LavaFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
 
 LavaFish::~LavaFish() = default;
 
-void LavaFish::AttachToHook(tbPhysicsComponentBox2D* hookBody, f32 direction) {
-    if (m_hookable) m_hookable->AttachToHook(hookBody, direction);
+void LavaFish::HangOnHook(tbPhysicsComponentBox2D* hookBody, f32 direction) {
+    if (m_hookLink) m_hookLink->AttachToHook(hookBody, direction);
     m_state.SetState(kLavaFishState_Hooked);
 }
 
@@ -257,11 +257,11 @@ void LavaFish::UpdateState() {
             break;
         }
         case kLavaFishState_Hooked:
-            if (m_hookable && m_hookable->IsHooked()) break;
+            if (m_hookLink && m_hookLink->IsLinked()) break;
             SetCullMode(kCull_OutsideActive);
             {
                 f32 vx = -kFlingBaseX - tbRandom::Float(kFlingSpreadX);
-                if (m_hookable && m_hookable->GetHookFacedLeft()) vx = -vx;
+                if (m_hookLink && m_hookLink->GetSide()) vx = -vx;
                 const f32 vy = kFlingBaseY + tbRandom::Float(kFlingSpreadY);
                 m_noHitTime = kFlingNoHit;
                 if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetVelocity(tbVector3(vx, vy, 0.0f));

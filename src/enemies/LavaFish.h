@@ -4,7 +4,7 @@
 #include "enemies/EnemyEntity.h"
 #include "math/tbVector3.h"
 
-class HookableComponent;
+class HookLinkComponent;
 class WaterListener;
 class tbPhysicsComponentBox2D;
 
@@ -42,7 +42,7 @@ public:
     ~LavaFish() override;
 
     /// Hands the fish to the fishing hook (it takes hold only of a hook) and hangs it there.
-    void AttachToHook(tbPhysicsComponentBox2D* hookBody, f32 direction);
+    void HangOnHook(tbPhysicsComponentBox2D* hookBody, f32 direction);
     /// A hero in the trigger box and the fish not above it.
     bool IsTriggered();
 
@@ -58,7 +58,7 @@ public:
     f32 GetTriggerRangeX() const { return m_triggerRangeX; }
     f32 GetTriggerRangeY() const { return m_triggerRangeY; }
     tbAnimComponent* GetHeadAnim() const { return m_headAnim; }
-    HookableComponent* GetHookable() const { return m_hookable; }
+    HookLinkComponent* GetHookLink() const { return m_hookLink; }
     WaterListener* GetWaterListener() const { return m_waterListener; }
     /// How many dive splashes it made (the crossing of the lava line going down).
     int32 GetDiveSplashes() const { return m_diveSplashes; }
@@ -79,7 +79,7 @@ private:
     tbVector3 m_launchVelocity;
     f32 m_palettePhase = 0.0f;
     tbVector3 m_lastPosition;
-    HookableComponent* m_hookable = nullptr;
+    HookLinkComponent* m_hookLink = nullptr;
     WaterListener* m_waterListener = nullptr;
     int32 m_diveSplashes = 0;
 };

@@ -24,6 +24,7 @@
 #include "game/CardLinks.h"
 #include "game/EffectLinks.h"
 #include "game/FighterLinks.h"
+#include "game/FishingLinks.h"
 #include "framework/gkCreditsHooks.h"
 #include "framework/gkLevelHooks.h"
 #include "framework/AirshipHubState.h"
@@ -247,4 +248,5 @@ void GameAreas::Install() {
     PauseScreens::Install();
     MenuPlayerLinks::Install();
     CardLinks::Install();
+    FishingLinks::Install();
 }

@@ -377,7 +377,7 @@ void GorvinRuzeze::EnterFishingRod() {
     const tbShape box(origin + tbVector3(-0.2f * f, -1.8f, 0.0f), 0.6f, 0.8f, 1.0f);
     const bool blocked = world && world->QueryShape(box, kGorvinRuzezeRelicsLevelRayMask, 0u, false, 0u);
     if (!m_fishingLine && found && !blocked && GetEnv()) {
-        auto* line = new FishingLine(GetEnv(), this, m_anim, origin, m_playerIndex);
+        auto* line = new FishingLine(GetEnv(), this, m_anim, node, GetAttackMask(), m_playerIndex);
         AddChild(line);
         m_fishingLine.Set(line);
         SpendMagicForRelic(m_usedRelic);
@@ -620,10 +620,10 @@ void GorvinRuzeze::UpdateGritKnuckles(f32 dt) {
 void GorvinRuzeze::UpdateFishingRod(f32 t) {
     if (m_anim && m_anim->IsPlaying("fishingRodIntro") && AnimEnded()) PlayLoop("fishingRodIdle");
     FishingLine* line = GetFishingLine();
-    if (line && !line->IsFinished()) {
-        if (line->IsHooked()) {
-            if (IsAttackPressed() || IsRelicPressed() || IsJumpPressed()) line->ReelIn();
-        } else if (line->IsNibbling() && m_anim && m_anim->GetSequenceTime() > 0.0f) {
+    if (line && !line->IsDone()) {
+        if (line->IsResting() && (IsAttackPressed() || IsRelicPressed() || IsJumpPressed())) {
+            line->TryHook();
+        } else if (line->IsBiting() && m_anim && m_anim->GetSequenceTime() > 0.0f) {
             PlayAnim("fishingRodIdle", -1, -2.0f, 0);
         }
         return;

@@ -1,6 +1,10 @@
 #include "minigames/FishingDefines.h"
 
+#include <cmath>
 #include <cstring>
+
+#include "core/tbAssert.h"
+#include "system/tbAchievements.h"
 
 #include "framework/SaveManager.h"
 #include "scene/tbSpawnPoint.h"
@@ -53,4 +57,51 @@ int32 FishingDefines::GetCatchKind(const tbSpawnPoint* spot) {
 
 const FishCatchDef* FishingDefines::GetCatchDef(int32 kind) {
     return (kind >= 0 && kind < kCatchCount) ? &s_fishCatchDefs[kind] : nullptr;
+}
+
+FishCatchToss FishingDefines::ComputeToss(const tbSpawnPoint* spot, const tbVector3& position, const tbVector3& origin,
+                                          f32 facing, int32 kind) {
+    FishCatchToss toss;
+    toss.speedX = facing * -9.0f;
+    toss.speedY = (kind == kCatch_SongScroll && std::fabs(position.y - origin.y) > 17.6f) ? 40.0f : 32.0f;
+    toss.targetHeight = origin.y;
+    toss.position = position;
+    if (!spot) return toss;
+    const bool height = spot->HasProperty("HEIGHT"), hang = spot->HasProperty("HANG");
+    const tbVector3 base = spot->GetPosition();
+    if (height) toss.targetHeight = base.y - 2.0f + spot->GetPropertyFloat("HEIGHT", 0.0f) * 1.6f;
+    if (hang) {
+        toss.hang = spot->GetPropertyFloat("HANG", 0.0f);
+        if (toss.hang > 0.0f) toss.speedX = 0.0f;
+    }
+    if (height || hang) toss.position = tbVector3(base.x - 0.8f, base.y, position.z);
+    return toss;
+}
+
+void FishingDefines::SpawnCatch(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position, const tbVector3& origin,
+                                f32* facing, tbPhysicsComponentBox2D* hook, int32 kind, int32 owner) {
+    if (!GetCatchDef(kind)) {
+        tbLog("FishingDefines: catch kind %d has no row; nothing is caught\n", kind);
+        return;
+    }
+    const f32 face = facing ? *facing : 1.0f;
+    const FishCatchToss toss = ComputeToss(spot, position, origin, face, kind);
+    FishingHooks& hooks = FishingHooks::Get();
+    if (hooks.makeCatch && env) hooks.makeCatch(env, spot, kind, toss, face, hook, owner);
+    RecordCatch(spot, kind);
+}
+
+void FishingDefines::RecordCatch(tbSpawnPoint* spot, int32 kind) {
+    if (!spot) return;
+    if (kind == kCatch_Health) {
+        spot->SetPersistMode(kPersist_Removed);
+        spot->MarkRemoved();
+    } else {
+        spot->SetFlag(false);
+    }
+    if (spot->GetKeptValue(1) <= 1.0f && g_saveSlot.uFishingSpotsFished < kFishCounterMax) {
+        ++g_saveSlot.uFishingSpotsFished;
+        if (g_saveSlot.uFishingSpotsFished == kFishAchievementAt && tbAchievements::Exists())
+            tbAchievements::GetInstance()->Unlock(kFishAchievement, 0.0f, false);
+    }
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "minigames/FishingHooks.h"
 
+class tbEnv;
+class tbPhysicsComponentBox2D;
 class tbSpawnPoint;
 
 /// One row of the catch table: what a fishing spot can yield.
@@ -25,7 +29,20 @@ public:
     /// No catch.
     static constexpr int32 kCatch_None = kCatchCount;
     static constexpr int32 kCatch_Golden = 3;
+    static constexpr int32 kCatch_Diamond = 7;
     static constexpr int32 kCatch_SongScroll = 8;
+    static constexpr int32 kCatch_Trash = 9;
+    static constexpr int32 kCatch_MagicLarge = 11;
+    static constexpr int32 kCatch_Lava = 12;
+    static constexpr int32 kCatch_Health = 13;
+    static constexpr int32 kCatch_HealthPotion = 15;
+    /// The spot's persistence mode once its health fish is taken: it never comes back.
+    static constexpr uint32 kPersist_Removed = 13;
+    /// The fish-caught counter stops here.
+    static constexpr uint32 kFishCounterMax = 255;
+    /// The counter value that unlocks the store achievement for fishing.
+    static constexpr uint32 kFishAchievementAt = 5;
+    static constexpr int32 kFishAchievement = 2;
     static constexpr int32 kHealthPotionItem = 65;
 
     /// The catch a spot's keys select: "SONG" the song scroll; in the alchemist campaign the
@@ -34,6 +51,20 @@ public:
     static int32 GetCatchKind(const tbSpawnPoint* spot);
     /// Null for kinds outside 0 to 15.
     static const FishCatchDef* GetCatchDef(int32 kind);
+
+    /// How a tossed catch of `kind` leaves the water at `position`, thrown toward a fisher at
+    /// `origin` (x, the height to rise to, z) who faces `facing`: a spot's "HEIGHT" and "HANG"
+    /// keys lift it from the spot's own place instead, "HANG" above 0 straight up.
+    static FishCatchToss ComputeToss(const tbSpawnPoint* spot, const tbVector3& position, const tbVector3& origin,
+                                     f32 facing, int32 kind);
+    /// Makes the catch of `kind` where the hook or bomb is: hanging on `hook` when given, else
+    /// tossed toward the fisher; then the spot's bookkeeping. A kind without a row makes nothing.
+    static void SpawnCatch(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position, const tbVector3& origin,
+                           f32* facing, tbPhysicsComponentBox2D* hook, int32 kind, int32 owner);
+    /// The spot gave a catch of `kind`: a health fish removes it for good, any other catch
+    /// empties it; a spot reached for the first time counts a caught fish (the fifth unlocks
+    /// the fishing achievement).
+    static void RecordCatch(tbSpawnPoint* spot, int32 kind);
 };
 
 extern const FishCatchDef s_fishCatchDefs[FishingDefines::kCatchCount];

@@ -11,7 +11,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "enemies/LavaFish.h"
-#include "minigames/HookableComponent.h"
+#include "minigames/HookLinkComponent.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
@@ -31,8 +31,8 @@ protected:
     /// A fishing hook's body: an actor of the hook's type with a body of the hook's category.
     tbPhysicsComponentBox2D* Hook(const tbVector3& at) {
         tbPhysicsComponentBox2D* body =
-            m_kit.AddSolid(at.x - 0.2f, at.x + 0.2f, at.y - 0.2f, at.y + 0.2f, HookableComponent::kHookCategory);
-        reinterpret_cast<tbActor*>(body->GetUserIndex())->SetTypeKey(HookableComponent::kHookTypeKey);
+            m_kit.AddSolid(at.x - 0.2f, at.x + 0.2f, at.y - 0.2f, at.y + 0.2f, HookLinkComponent::kHookCategory);
+        reinterpret_cast<tbActor*>(body->GetUserIndex())->SetTypeKey(HookLinkComponent::kHookTypeKey);
         return body;
     }
     EnemyTestKit m_kit;
@@ -131,20 +131,20 @@ TEST(LavaFishCaseTest, TheHookHoldsItAndFlingsItAwayFromItsSide) {
         EnemyTestKit kit(false);
         tbPhysicsComponentBox2D* hookBody = nullptr;
         {
-            tbPhysicsComponentBox2D* body = kit.AddSolid(2.8f, 3.2f, 7.8f, 8.2f, HookableComponent::kHookCategory);
-            reinterpret_cast<tbActor*>(body->GetUserIndex())->SetTypeKey(HookableComponent::kHookTypeKey);
+            tbPhysicsComponentBox2D* body = kit.AddSolid(2.8f, 3.2f, 7.8f, 8.2f, HookLinkComponent::kHookCategory);
+            reinterpret_cast<tbActor*>(body->GetUserIndex())->SetTypeKey(HookLinkComponent::kHookTypeKey);
             hookBody = body;
         }
         auto* fish = new L(kit.ScreenEnv(), nullptr, tbVector3(0, 4, 0), tbVector3(1, 1, 1));
-        fish->AttachToHook(hookBody, c.direction);
+        fish->HangOnHook(hookBody, c.direction);
         kit.AddToScreen(fish);
-        ASSERT_TRUE(fish->GetHookable()->IsHooked());
+        ASSERT_TRUE(fish->GetHookLink()->IsLinked());
         kit.Frames(10);
         EXPECT_EQ(fish->GetState(), L::kLavaFishState_Hooked);
         EXPECT_NEAR(fish->GetPosition().x, hookBody->GetPosition().x, 1e-3f);
         EXPECT_NEAR(fish->GetPosition().y, hookBody->GetPosition().y, 1e-3f);
         EXPECT_EQ(fish->GetCombat().GetAttackMask(), 0u);
-        hookBody->RemoveCategoryBits(HookableComponent::kHookCategory);
+        hookBody->RemoveCategoryBits(HookLinkComponent::kHookCategory);
         kit.Frames(2);
         ASSERT_EQ(fish->GetState(), L::kLavaFishState_Flop);
         const tbVector3 v = fish->GetCharacter()->GetVelocity();
@@ -160,9 +160,9 @@ TEST(LavaFishCaseTest, TheHookHoldsItAndFlingsItAwayFromItsSide) {
 TEST_F(LavaFishTest, OnlyAFishingHookTakesHold) {
     tbPhysicsComponentBox2D* other = m_kit.AddSolid(-0.2f, 0.2f, 7.8f, 8.2f);
     L* fish = Spawn({}, tbVector3(0, 4, 0));
-    fish->AttachToHook(other, 1.0f);
-    EXPECT_FALSE(fish->GetHookable()->IsHooked());
-    EXPECT_EQ(fish->GetHookable()->GetHookFacedLeft(), 0);
+    fish->HangOnHook(other, 1.0f);
+    EXPECT_FALSE(fish->GetHookLink()->IsLinked());
+    EXPECT_EQ(fish->GetHookLink()->GetSide(), 0);
 }
 
 TEST_F(LavaFishTest, HeadAndBodyStayAligned) {

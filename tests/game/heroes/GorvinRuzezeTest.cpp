@@ -864,7 +864,7 @@ TEST(GorvinRuzezeTest, FishingLineIsTheHerosChildAndNeverOutlivesTheCast) {
     EXPECT_EQ(hero->GetFishingLine(), nullptr);
     EXPECT_TRUE(hero->GetChildren().IsEmpty());
 
-    // The empty line ends itself: the rod reels in and he stands again.
+    // A line that lands on the gym floor reels in by itself: the rod comes up and he stands again.
     Use(hero, 9);
     ASSERT_EQ(hero->GetPlayerState(), G::kState_FishingRod);
     int32 frames = 0;

@@ -5,9 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "AchievementLog.h"
 #include "core/tbHash.h"
 #include "framework/SaveManager.h"
 #include "minigames/FishingDefines.h"
+#include "minigames/FishingHooks.h"
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnPoint.h"
 
@@ -45,6 +47,108 @@ TEST(FishingDefines, CatchKindFromTheSpotsKeys) {
     EXPECT_EQ(FishingDefines::GetCatchKind(nullptr), FishingDefines::kCatch_None);
     EXPECT_STREQ(FishingDefines::GetCatchDef(14)->name, "devoveCoin");
     EXPECT_EQ(FishingDefines::GetCatchDef(16), nullptr);
+}
+
+
+/// A fishing spot of the given keys at `at`, placed by its own height (no lowering).
+struct FishingDefinesSpot {
+    std::vector<tbProperty> props;
+    tbSpawnPoint spot;
+    FishingDefinesSpot(std::vector<std::pair<const char*, const char*>> keys, const tbVector3& at) {
+        for (const auto& key : keys) props.push_back({tbHash::HashString(key.first), key.second});
+        spot.Init(nullptr, tbVector3(), tbVector3(), 0.0f, 104, 0, 0, props.data(), uint32(props.size()), 0);
+        spot.SetExtents(0.8f, 0.8f);
+        spot.SetPosition(at);
+        spot.SetFlag(true);
+    }
+};
+
+TEST(FishingDefines, TossValuesByHeightHangAndDistance) {
+    const tbVector3 bomb(20.0f, -30.0f, 0.5f), fisher(14.0f, 4.0f, 0.0f);
+    {
+        const FishCatchToss toss = FishingDefines::ComputeToss(nullptr, bomb, fisher, 1.0f, 0);
+        EXPECT_FLOAT_EQ(toss.speedX, -9.0f) << "toward the fisher";
+        EXPECT_FLOAT_EQ(toss.speedY, 32.0f);
+        EXPECT_FLOAT_EQ(toss.targetHeight, 4.0f);
+        EXPECT_FLOAT_EQ(toss.hang, 0.0f);
+        EXPECT_FLOAT_EQ(toss.position.x, 20.0f);
+        EXPECT_FLOAT_EQ(FishingDefines::ComputeToss(nullptr, bomb, fisher, -1.0f, 0).speedX, 9.0f);
+    }
+    const struct {
+        f32 bombY;
+        f32 speedY;
+    } songs[] = {{-30.0f, 40.0f}, {4.0f + 17.6f + 0.1f, 40.0f}, {4.0f - 17.0f, 32.0f}, {4.0f, 32.0f}};
+    for (const auto& c : songs) {
+        EXPECT_FLOAT_EQ(FishingDefines::ComputeToss(nullptr, tbVector3(20.0f, c.bombY, 0.0f), fisher, 1.0f,
+                                                    FishingDefines::kCatch_SongScroll)
+                            .speedY,
+                        c.speedY)
+            << c.bombY;
+    }
+    FishingDefinesSpot height({{"FISH", "small"}, {"HEIGHT", "3"}}, tbVector3(6.0f, 10.0f, 0.0f));
+    FishCatchToss toss = FishingDefines::ComputeToss(&height.spot, bomb, fisher, 1.0f, 0);
+    EXPECT_NEAR(toss.targetHeight, 12.8f, 1e-4f);
+    EXPECT_FLOAT_EQ(toss.speedX, -9.0f);
+    EXPECT_NEAR(toss.position.x, 5.2f, 1e-5f) << "from the spot's own place";
+    EXPECT_FLOAT_EQ(toss.position.y, 10.0f);
+    EXPECT_FLOAT_EQ(toss.position.z, 0.5f);
+
+    FishingDefinesSpot hang({{"FISH", "small"}, {"HANG", "2.0"}}, tbVector3(6.0f, 10.0f, 0.0f));
+    toss = FishingDefines::ComputeToss(&hang.spot, bomb, fisher, 1.0f, 0);
+    EXPECT_FLOAT_EQ(toss.speedX, 0.0f) << "straight up";
+    EXPECT_FLOAT_EQ(toss.hang, 2.0f);
+    EXPECT_FLOAT_EQ(toss.targetHeight, 4.0f);
+    EXPECT_NEAR(toss.position.x, 5.2f, 1e-5f);
+}
+
+int32 g_fishingDefinesMade = 0;
+tbActor* FishingDefinesCountCatch(tbEnv*, tbSpawnPoint*, int32, const FishCatchToss&, f32, tbPhysicsComponentBox2D*,
+                                  int32) {
+    ++g_fishingDefinesMade;
+    return nullptr;
+}
+
+TEST(FishingDefines, ACatchEmptiesItsSpotAndCountsFirstVisitsUpToTheCap) {
+    const uint32 savedCounter = g_saveSlot.uFishingSpotsFished;
+    const FishingHooks savedHooks = FishingHooks::Get();
+    FishingHooks::Get().makeCatch = &FishingDefinesCountCatch;
+    g_fishingDefinesMade = 0;
+    AchievementLog achievements;
+    g_saveSlot.uFishingSpotsFished = 3;
+    f32 facing = 1.0f;
+    for (int32 i = 0; i < 3; ++i) {
+        FishingDefinesSpot once({{"FISH", "small"}}, tbVector3());
+        once.spot.SetKeptValue(1, 1.0f);
+        FishingDefines::SpawnCatch(nullptr, &once.spot, tbVector3(), tbVector3(), &facing, nullptr, 0, 0);
+        EXPECT_FALSE(once.spot.GetFlag()) << "emptied";
+        EXPECT_FALSE(once.spot.IsRemoved());
+    }
+    EXPECT_EQ(g_saveSlot.uFishingSpotsFished, 6u);
+    EXPECT_EQ(achievements.Count(2), 1) << "at the fifth only";
+
+    FishingDefinesSpot again({{"FISH", "small"}}, tbVector3());
+    again.spot.SetKeptValue(1, 2.0f);
+    FishingDefines::RecordCatch(&again.spot, 0);
+    EXPECT_EQ(g_saveSlot.uFishingSpotsFished, 6u) << "a spot reached again does not count";
+
+    FishingDefinesSpot health({{"FISH", "health"}}, tbVector3());
+    FishingDefines::RecordCatch(&health.spot, FishingDefines::kCatch_Health);
+    EXPECT_TRUE(health.spot.IsRemoved()) << "the health fish never comes back";
+    EXPECT_EQ(health.spot.GetPersistMode(), FishingDefines::kPersist_Removed);
+
+    g_saveSlot.uFishingSpotsFished = 255;
+    FishingDefinesSpot capped({{"FISH", "small"}}, tbVector3());
+    FishingDefines::RecordCatch(&capped.spot, 0);
+    EXPECT_EQ(g_saveSlot.uFishingSpotsFished, 255u);
+
+    FishingDefinesSpot none({{"FISH", "boot"}}, tbVector3());
+    FishingDefines::SpawnCatch(nullptr, &none.spot, tbVector3(), tbVector3(), &facing, nullptr,
+                               FishingDefines::kCatch_None, 0);
+    EXPECT_TRUE(none.spot.GetFlag()) << "no row, no catch, the spot stays stocked";
+    EXPECT_EQ(g_fishingDefinesMade, 0) << "no screen, nothing made";
+
+    g_saveSlot.uFishingSpotsFished = savedCounter;
+    FishingHooks::Get() = savedHooks;
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+
+class tbActor;
+class tbComponent;
+class tbEnv;
+class tbPhysicsComponentBox2D;
+class tbSpawnPoint;
+
+/// How a catch leaves the water when no hook holds it: its speeds, the height it rises to,
+/// the hang time handed to the toss, and where it is made.
+struct FishCatchToss {
+    f32 speedX = 0.0f;
+    f32 speedY = 0.0f;
+    f32 targetHeight = 0.0f;
+    f32 hang = 0.0f;
+    tbVector3 position;
+};
+
+/// What fishing needs from the areas above it: the catches themselves (fish, items, gems and
+/// the lava fish are pickups and enemies) and the lava pools a hook or bomb sinks into. The
+/// game installs them; without them a catch is nothing and no pool is lava.
+struct FishingHooks {
+    /// Makes the catch of `kind` (0 to 15) and adds it to the screen: hanging on `hook` when
+    /// given (facing `facing`), else tossed as `toss` says. Null when nothing was made.
+    tbActor* (*makeCatch)(tbEnv* env, tbSpawnPoint* spot, int32 kind, const FishCatchToss& toss, f32 facing,
+                          tbPhysicsComponentBox2D* hook, int32 owner) = nullptr;
+    /// The actor (of the pools' type) is a lava pool rather than a goo pool.
+    bool (*isLavaPool)(const tbActor* pool) = nullptr;
+    /// A fishing spot's sparkle, owned by `owner` at its position (count 5 over 1.28 x 1.28, at
+    /// depth -3.0, one every 0.25 s); null without one.
+    tbComponent* (*makeSparkle)(tbActor* owner) = nullptr;
+    /// Starts a burst of `count` sparkles; 0 stops them.
+    void (*burstSparkle)(tbComponent* sparkle, uint8 count) = nullptr;
+
+    static FishingHooks& Get();
+};
