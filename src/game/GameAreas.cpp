@@ -40,6 +40,9 @@
 #include "minigames/PassByRoundOver.h"
 #include "minigames/ChallengeTable.h"
 #include "minigames/FishingDefines.h"
+#include "minigames/EndlessSpawner.h"
+#include "minigames/MinigameClasses.h"
+#include "objects/Cannonball.h"
 #include "npc/ZidevScrollBehavior.h"
 #include "npc/NPCComponent.h"
 #include "npc/NpcClasses.h"
@@ -177,6 +180,13 @@ void SetCrewBowDelay(tbActor* npc, float seconds) {
     if (ShipRoosterBehavior* rooster = CrewBehaviorOf<ShipRoosterBehavior>(npc)) rooster->SetBowDelay(seconds);
 }
 
+/// A spawned cannonball takes its spawner's speed; cannonballs are never counted alive.
+bool SetUpSpawnedCannonball(EndlessSpawner& spawner, tbActor& spawned) {
+    auto* ball = dynamic_cast<Cannonball*>(&spawned);
+    if (ball && spawner.GetSpeed() > 0.0f) ball->SetSpeed(spawner.GetSpeed());
+    return false;
+}
+
 }  // namespace
 
 void GameAreas::Install() {
@@ -235,6 +245,9 @@ void GameAreas::Install() {
     TownClasses::Register();
     CutsceneClasses::Register();
     NpcClasses::Register();
+    MinigameClasses::Register();
+    EndlessSpawner::SetSpawnSetup(43, &SetUpSpawnedCannonball);
+    EndlessSpawner::SetSpawnSetup(44, &SetUpSpawnedCannonball);
     ZidevScrollBehavior::SetPaperMaker(&SkeletonHead::ThrowPaper);
     MapClasses::Register();
     PauseScreens::Install();
