@@ -4,6 +4,7 @@
 
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "minigames/EndlessSpawnZone.h"
 #include "minigames/EndlessSpawner.h"
 #include "minigames/EndlessSpawnerManager.h"
 
@@ -22,9 +23,17 @@ tbActor* MinigameMakeSpawnerManager(const EntityCreateArgs& args) {
     return new (std::nothrow) EndlessSpawnerManager(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
+// Zone rows 9, 97, 98, 238, 352, 354, 355 and 394: (screen, spawn point, position, extents,
+// spawned type, interval).
+tbActor* MinigameMakeSpawnZone(const EntityCreateArgs& args) {
+    return new (std::nothrow) EndlessSpawnZone(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2),
+                                               args.GetVector(3), args.GetInt(4), args.GetFloat(5));
+}
+
 }  // namespace
 
 void MinigameClasses::Register() {
     EntityFactory::RegisterClass("EndlessSpawner", &MinigameMakeEndlessSpawner);
     EntityFactory::RegisterClass("EndlessSpawnerManager", &MinigameMakeSpawnerManager);
+    EntityFactory::RegisterClass("EndlessSpawnZone", &MinigameMakeSpawnZone);
 }
