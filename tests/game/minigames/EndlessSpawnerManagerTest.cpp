@@ -3,12 +3,16 @@
 // SPAWN_ALLDEAD, the cooldown and SPAWN_MIN 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "PlayerTestScreen.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvBattle.h"
+#include "framework/gkLevelHooks.h"
 #include "math/tbRandom.h"
 #include "minigames/EndlessSpawnWarning.h"
 #include "minigames/EndlessSpawner.h"
@@ -215,6 +219,86 @@ TEST_F(EndlessSpawnerManagerTest, ACooledSpawnerRestsAndSpawnMinZeroRetries) {
     m_screen.Frame();
     EXPECT_EQ(m->GetSpawnerCount(), 0);
     EXPECT_EQ(m->GetRestingCount(), 0) << "a spawner that goes leaves the rest list too";
+}
+
+/// A versus battle whose answers the test sets.
+class ManagerTestBattle : public gkEnvBattle {
+    TB_COMPONENT_TYPE(ManagerTestBattle)
+
+public:
+    static inline bool s_inactive = false, s_started = true;
+    static inline f32 s_closeness = 0.0f;
+    static inline int32 s_goal = 0;
+    void Update(float) override {}
+    void OnPlayerAdded(gkEnvPlayer*) override {}
+    void OnPlayerRemoved(gkEnvPlayer*) override {}
+    void SetupArena(gkEnv*, tbSpawnManager*, tbLevel*) override {}
+    bool IsNoHazards() const override { return false; }
+    void UpdateMatch(f32) override {}
+    bool IsSlotInactive(int32) const override { return s_inactive; }
+    bool HasMatchStarted() const override { return s_started; }
+    f32 GetGemCloseness(int32) const override { return s_closeness; }
+    int32 GetTreasureGoal() const override { return s_goal; }
+};
+
+class EndlessSpawnerManagerVersusTest : public EndlessSpawnerManagerTest {
+protected:
+    void SetUp() override {
+        EndlessSpawnerManagerTest::SetUp();
+        ManagerTestBattle::s_inactive = false;
+        ManagerTestBattle::s_started = true;
+        ManagerTestBattle::s_closeness = 0.0f;
+        ManagerTestBattle::s_goal = 10;
+        gkLevelHooks::Get().createBattleManager = [] { return static_cast<gkEnvBattle*>(new ManagerTestBattle()); };
+        m_screen.Reset(gkEnv::kMode_Battle);
+        g_sessionManager.SetPlayerCount(2);
+        g_sessionManager.SetPlayerJoined(0, true);
+        g_sessionManager.SetPlayerJoined(1, true);
+    }
+};
+
+TEST_F(EndlessSpawnerManagerVersusTest, TwoFightersWidenTheTimesAndHalveTheCounts) {
+    ASSERT_NE(m_screen.Env().GetBattleManager(), nullptr);
+    const EndlessSpawnerManager* m =
+        Manager({{"TIME_MIN", "5"}, {"TIME_MAX", "8"}, {"SPAWN_MIN", "3"}, {"SPAWN_MAX", "5"}});
+    EXPECT_FLOAT_EQ(m->GetTimeMin(), 6.0f);
+    EXPECT_FLOAT_EQ(m->GetTimeMax(), 9.0f);
+    EXPECT_EQ(m->GetSpawnMin(), 1);
+    EXPECT_EQ(m->GetSpawnMax(), 2);
+    EXPECT_EQ(m->GetCloseGemCount(), 2) << "a goal of 10: 3 - 1";
+    const EndlessSpawnerManager* own = Manager({{"TIME_MIN", "5"}, {"TWO_PLAYER_ADD_TIME", "0.5"}});
+    EXPECT_FLOAT_EQ(own->GetTimeMin(), 5.5f);
+    g_sessionManager.SetPlayerJoined(1, false);
+    EXPECT_FLOAT_EQ(Manager({{"TIME_MIN", "5"}, {"SPAWN_MIN", "3"}})->GetTimeMin(), 5.0f) << "one fighter: as placed";
+}
+
+TEST_F(EndlessSpawnerManagerVersusTest, TheMatchHoldsTheTimerAndAnEndedBattleRemovesTheManager) {
+    ManagerTestBattle::s_started = false;
+    EndlessSpawnerManager* m = Manager({{"ID", "1"}, {"MAX", "4"}, {"TIME_MIN", "0.5"}, {"TIME_MAX", "0.5"}});
+    Managed(1, 0.0f);
+    Frames(120);
+    EXPECT_FLOAT_EQ(m->GetTimer(), 1.0f) << "held at a second until the match starts";
+    ManagerTestBattle::s_inactive = true;
+    m_screen.Frame();
+    EXPECT_TRUE(m->IsDestroyPending());
+}
+
+TEST_F(EndlessSpawnerManagerVersusTest, AGemThatWouldDecideWaitsTheCloseTime) {
+    ManagerTestBattle::s_closeness = 0.5f;
+    EndlessSpawnerManager* m = Manager({{"ID", "1"}, {"MAX", "4"}, {"TIME_MIN", "0.1"}, {"TIME_MAX", "0.1"}});
+    EndlessSpawner* gem = dynamic_cast<EndlessSpawner*>(EntityFactory::Create(
+        &m_screen.Env(), m_screen.MakePoint({{"ENDLESS_SPAWNER_MANAGED", "1"}, {"ID", "1"}}), 11, tbVector3(),
+        tbVector3(1, 1, 1), 0.0f, 0, 0));
+    ASSERT_NE(gem, nullptr);
+    m_screen.Env().AddActor(gem);
+    f32 longest = 0.0f;
+    for (int32 f = 0; f < 12; ++f) {
+        m_screen.Frame();
+        longest = std::max(longest, m->GetTimer());
+    }
+    EXPECT_EQ(m->GetActiveCount(), 0) << "only gems: the cycle is skipped";
+    EXPECT_NEAR(longest, 2.0f + (5.0f - 2.0f) * 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(m->GetCloseExtraTime(), 3.5f);
 }
 
 }  // namespace EndlessSpawnerManagerTests
