@@ -134,7 +134,8 @@ void EndlessSpawner::ReadKeys(tbSpawnPoint* point) {
 
 EndlessSpawner::~EndlessSpawner() {
     if (auto* manager = dynamic_cast<EndlessSpawnerManager*>(m_manager.Get())) manager->RegisterSpawner(this, false);
-    if (m_gooManager) m_gooManager->ForgetSpawner(this);
+    // The goo manager is not told: the screen may have ended it first, and it only compares
+    // its keys, never follows them.
 }
 
 void EndlessSpawner::Link(tbActor* spawn) {

@@ -71,12 +71,6 @@ void EndlessSpawnerGooManager::SetSpawner(int32 slot, const EndlessSpawner* spaw
     m_keys[slot] = spawner;
 }
 
-void EndlessSpawnerGooManager::ForgetSpawner(const EndlessSpawner* spawner) {
-    for (const void*& key : m_keys) {
-        if (key == spawner) key = nullptr;
-    }
-}
-
 void EndlessSpawnerGooManager::SetKey(int32 slot, const void* key) {
     if (IsSlot(slot)) m_keys[slot] = key;
 }

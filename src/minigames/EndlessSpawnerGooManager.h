@@ -40,8 +40,6 @@ public:
     /// A spawner takes its slot; a slot outside 0..3 (level data) is refused and logged, and
     /// the spawner answers from slot 0.
     void SetSpawner(int32 slot, const EndlessSpawner* spawner);
-    /// A spawner that goes leaves its slot.
-    void ForgetSpawner(const EndlessSpawner* spawner);
     bool CanSpawn(const EndlessSpawner* spawner) const { return IsSlotOpen(spawner); }
     bool TakeBurst(const EndlessSpawner* spawner) { return TakeDrop(spawner); }
 

@@ -174,8 +174,7 @@ TEST(EndlessSpawnerGooManagerTurnsTest, SlotsDripThenBurstOnTheCycle) {
     tbLogCapture log;
     goo.SetSpawner(4, s1);
     EXPECT_TRUE(log.Contains("goo INDEX 4 is not 0 to 3"));
-    goo.ForgetSpawner(s1);
-    EXPECT_EQ(goo.FindSlot(s1), 0);
+    EXPECT_EQ(goo.FindSlot(s1), 1) << "the refused slot leaves the spawner where it was";
 }
 
 }  // namespace EndlessSpawnerTests
