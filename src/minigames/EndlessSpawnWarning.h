@@ -37,7 +37,7 @@ public:
     EndlessSpawnWarning(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, EndlessSpawner* spawner);
     ~EndlessSpawnWarning() override;
 
-    void OffsetStoredPositions(const tbVector3& offset);
+    void OffsetStoredPositions(const tbVector3& offset) override;
     /// A deciding gem: the warning lasts `extraTime` longer and its ring turns at `ringRate`.
     void SetCloseGem(f32 extraTime, f32 ringRate);
     bool IsGemSpawn() const;
