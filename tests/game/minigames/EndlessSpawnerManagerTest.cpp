@@ -18,6 +18,7 @@
 #include "minigames/EndlessSpawner.h"
 #include "minigames/EndlessSpawnerManager.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 #include "tbLogCapture.h"
 
 namespace EndlessSpawnerManagerTests {
@@ -279,8 +280,9 @@ TEST_F(EndlessSpawnerManagerVersusTest, TheMatchHoldsTheTimerAndAnEndedBattleRem
     Frames(120);
     EXPECT_FLOAT_EQ(m->GetTimer(), 1.0f) << "held at a second until the match starts";
     ManagerTestBattle::s_inactive = true;
-    m_screen.Frame();
-    EXPECT_TRUE(m->IsDestroyPending());
+    const tbActorRef watch(m);
+    Frames(2);
+    EXPECT_EQ(watch.Get(), nullptr) << "the manager ends itself";
 }
 
 TEST_F(EndlessSpawnerManagerVersusTest, AGemThatWouldDecideWaitsTheCloseTime) {
