@@ -5,6 +5,7 @@
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "framework/MuseumStage.h"
+#include "minigames/EndlessSpawner.h"
 #include "enemies/AmphibianEnemy.h"
 #include "enemies/ArcTosser.h"
 #include "enemies/Barnacle.h"
@@ -262,5 +263,19 @@ constexpr EnemyClassRow kEnemyClasses[] = {
 
 void EnemyClasses::Register() {
     for (const EnemyClassRow& row : kEnemyClasses) EntityFactory::RegisterClass(row.className, row.create);
+    // The spawned enemies that report their end to their spawner count as alive.
+    EndlessSpawner::SetSpawnSetup(23, [](EndlessSpawner& spawner, tbActor& spawned) {
+        auto* bubble = dynamic_cast<BubbleEnemy*>(&spawned);
+        if (!bubble) return false;
+        bubble->SetSpawner(&spawner);
+        bubble->SetCullMode(2);
+        return true;
+    });
+    EndlessSpawner::SetSpawnSetup(33, [](EndlessSpawner& spawner, tbActor& spawned) {
+        auto* rat = dynamic_cast<FlyingRat*>(&spawned);
+        if (!rat) return false;
+        rat->SetSpawner(&spawner);
+        return true;
+    });
     MuseumStage::SetGuardAppearanceTest([](const tbSpawnPoint* point) { return !GuardEnemy::IsAbsentFromHall(point); });
 }

@@ -95,6 +95,29 @@ public:
         (void)slot;
         return false;
     }
+    /// What the endless spawners ask of the battle. Whether an entity of the type may appear
+    /// at the place now.
+    virtual bool CanSpawnAt(int32 type, const tbVector3& position) const {
+        (void)type;
+        (void)position;
+        return true;
+    }
+    /// How close the leader is to the treasure goal with `gems` more: 0 far, 1 or more when
+    /// those gems would decide the match.
+    virtual f32 GetGemCloseness(int32 gems) const {
+        (void)gems;
+        return 0.0f;
+    }
+    /// The treasure goal of the match; 0 when the rule counts no treasure.
+    virtual int32 GetTreasureGoal() const { return 0; }
+    /// Match rule (0 treasure, 1 survival, 2 roulette, 3 practice) and battle kind (0
+    /// multiplayer, 1 practice, 2 targets, 3 story); -1 when unknown.
+    virtual int32 GetMatchRule() const { return -1; }
+    virtual int32 GetBattleKind() const { return -1; }
+    /// The match's potion switch, drawn at its start.
+    virtual bool ArePotionsOn() const { return true; }
+    /// Whether the match has started (both of its running flags are set).
+    virtual bool HasMatchStarted() const { return true; }
     /// A crushing layer built in a versus arena joins the battle.
     virtual void RegisterCrushingLayer(tbActor* layer) { (void)layer; }
     /// The speed at which the battle stage scrolls (x sideways, y upward); zero on a stage that

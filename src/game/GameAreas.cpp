@@ -45,6 +45,15 @@
 #include "minigames/PassByRoundOver.h"
 #include "minigames/ChallengeTable.h"
 #include "minigames/FishingDefines.h"
+#include "minigames/EndlessSpawnWarning.h"
+#include "minigames/EndlessSpawner.h"
+#include "minigames/MinigameClasses.h"
+#include "objects/Cannonball.h"
+#include "objects/FlyingSkiff.h"
+#include "objects/GooBall.h"
+#include "minigames/EndlessSpawnerGooManager.h"
+#include "fighters/GigaMirrorBoss.h"
+#include "versus/BattleSettings.h"
 #include "npc/ZidevScrollBehavior.h"
 #include "npc/NPCComponent.h"
 #include "npc/NpcClasses.h"
@@ -182,6 +191,44 @@ void SetCrewBowDelay(tbActor* npc, float seconds) {
     if (ShipRoosterBehavior* rooster = CrewBehaviorOf<ShipRoosterBehavior>(npc)) rooster->SetBowDelay(seconds);
 }
 
+/// A spawned cannonball takes its spawner's speed; cannonballs are never counted alive.
+bool SetUpSpawnedCannonball(EndlessSpawner& spawner, tbActor& spawned) {
+    auto* ball = dynamic_cast<Cannonball*>(&spawned);
+    if (ball && spawner.GetSpeed() > 0.0f) ball->SetSpeed(spawner.GetSpeed());
+    return false;
+}
+
+/// A spawned skiff is counted alive until its wreck is reported.
+bool SetUpSpawnedSkiff(EndlessSpawner& spawner, tbActor& spawned) {
+    auto* skiff = dynamic_cast<FlyingSkiff*>(&spawned);
+    if (!skiff) return false;
+    skiff->SetSpawner(&spawner);
+    return true;
+}
+
+/// A spawned goo ball is held by its spawner's goo turns, starts dripping and counts alive.
+bool SetUpSpawnedGoo(EndlessSpawner& spawner, tbActor& spawned) {
+    auto* goo = dynamic_cast<GooBall*>(&spawned);
+    if (!goo) return false;
+    goo->SetSpawner(&spawner, spawner.GetIndex());
+    goo->Drop();
+    return true;
+}
+
+bool GooMayFall(tbActor* spawner, int32 index) {
+    (void)index;
+    auto* endless = dynamic_cast<EndlessSpawner*>(spawner);
+    EndlessSpawnerGooManager* goo = endless ? endless->GetGooManager() : nullptr;
+    return !goo || goo->TakeBurst(endless);
+}
+
+void ReportSpawnGone(tbActor* spawner) {
+    if (auto* endless = dynamic_cast<EndlessSpawner*>(spawner)) endless->ReleaseOne();
+}
+
+/// The giant mirror holds back the warnings' spawns while it exists and says so.
+bool MirrorBlocksSpawns() { return GigaMirrorBoss::GetInstance() && GigaMirrorBoss::BlocksSpawns(); }
+
 }  // namespace
 
 void GameAreas::Install() {
@@ -240,6 +287,18 @@ void GameAreas::Install() {
     TownClasses::Register();
     CutsceneClasses::Register();
     NpcClasses::Register();
+    MinigameClasses::Register();
+    EndlessSpawner::SetSpawnSetup(43, &SetUpSpawnedCannonball);
+    EndlessSpawner::SetSpawnSetup(44, &SetUpSpawnedCannonball);
+    EndlessSpawner::SetSpawnSetup(276, &SetUpSpawnedSkiff);
+    FlyingSkiff::SetWreckReport(&ReportSpawnGone);
+    EndlessSpawner::SetSpawnSetup(63, &SetUpSpawnedGoo);
+    GooBall::SpawnerHooks gooHooks = {nullptr, nullptr};
+    gooHooks.mayFall = &GooMayFall;
+    gooHooks.gone = &ReportSpawnGone;
+    GooBall::SetSpawnerHooks(gooHooks);
+    EndlessSpawnWarning::SetSpawnBlock(&MirrorBlocksSpawns);
+    EndlessSpawnWarning::SetTreasureTest(&BattleSettings::IsRirozudoType);
     ZidevScrollBehavior::SetPaperMaker(&SkeletonHead::ThrowPaper);
     MapClasses::Register();
     MirrorMenu::Bursts().burstRadar = [](const tbVector3& at) { RadarBoss::SpawnBustIn(at); };

@@ -4,20 +4,45 @@
 #include <vector>
 
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 
-class tbActorRef;
+class EndlessSpawnerGooManager;
+class EndlessSpawnerPotionManager;
 class tbEnv;
 class tbSpawnPoint;
 
-/// A spawner that keeps a number of its spawns alive for ever. It keeps its books (the spawns it
-/// links and the count of those alive, which a spawn lowers when it goes) and, once configured,
-/// a countdown: while it is inactive or as many of its spawns live as it may keep, the countdown
-/// is held at the interval; otherwise it runs, and at 0 one entity of its type is built through
-/// the entity factory at the spawner's place and the countdown starts again.
+/// A spawner that keeps producing entities of one type at its place. Standalone, it runs its
+/// own countdown: while it is not ready or as many of its spawns live as it may keep, the
+/// countdown is held at the interval; otherwise it runs, and at 0 one entity is built through
+/// the entity factory. Managed, it registers with the spawner manager of its id and spawns only
+/// when the manager asks, through a warning that makes the entity after a short show.
 class EndlessSpawner : public tbActor {
 public:
+    static constexpr int32 kManagedTypeKey = 300;
+    static constexpr int32 kManagerTypeKey = 299;
+    static constexpr int32 kMaxManagersSearched = 32;
+    static constexpr f32 kQuickSpawnTime = 1.0f / 60.0f;
+    static constexpr f32 kOffsetScale = 1.6f;
+    /// Throttled lanes and closed goo slots look again after this long.
+    static constexpr f32 kLockedRetry = 1.0f;
+
+    /// What a spawned type needs from its spawner once built (the spawner link, a hold, a
+    /// launch). Answers whether the spawner counts it alive until it reports its end.
+    using SpawnSetupFn = bool (*)(EndlessSpawner& spawner, tbActor& spawned);
+    static constexpr int32 kMaxSetups = 24;
+    /// The areas that own the spawned classes register these; a type without one gets no
+    /// set-up and is never counted alive.
+    static void SetSpawnSetup(int32 type, SpawnSetupFn fn);
+
+    /// A spawner made at run time: not configured and not ready until its owner says so.
     EndlessSpawner(tbEnv* env, tbSpawnPoint* spawnPoint);
+    /// A spawner placed by a level: `type` spawned, at most `max` alive, `interval` between
+    /// spawns after `firstDelay`; `managed` for a point that a spawner manager drives. Reads
+    /// the spawn point's keys.
+    EndlessSpawner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale,
+                   f32 spawnValue, int32 type, int32 max, f32 interval, f32 firstDelay, bool managed);
     ~EndlessSpawner() override;
 
     /// Links a spawn and counts it alive (the count stops at 255).
@@ -28,24 +53,57 @@ public:
     /// The linked spawns that still exist.
     int32 CountLinkedSpawns() const;
 
-    /// The spawner's type, the most it keeps alive at once and its interval; the countdown
-    /// starts at the interval.
+    /// Run-time spawners: the type, the most linked spawns alive at once and the interval; the
+    /// countdown starts at the interval.
     void Configure(int32 entityType, f32 interval, int32 maxAlive);
-    void SetActive(bool on) { m_active = on ? 1 : 0; }
-    bool IsActive() const { return m_active != 0; }
+    void SetActive(bool on) { m_ready = on ? 1 : 0; }
+    bool IsActive() const { return m_ready != 0; }
+    bool IsReady() const { return m_ready != 0; }
     void SetEntityType(int32 type) { m_entityType = type; }
     int32 GetEntityType() const { return m_entityType; }
     f32 GetCountdown() const { return m_countdown; }
     f32 GetInterval() const { return m_interval; }
+    int32 GetMax() const { return m_maxAlive; }
+    f32 GetSpeed() const { return m_speed; }
+    int32 GetIndex() const { return m_index; }
+    int32 GetId() const { return m_id; }
+    bool IsManaged() const { return m_managed; }
+    int32 GetAlternation() const { return m_alternation; }
+    tbActor* GetManager() const { return m_manager.Get(); }
+    tbActor* GetLastEntity() const { return m_lastEntity.Get(); }
+    EndlessSpawnerGooManager* GetGooManager() const { return m_gooManager; }
+    EndlessSpawnerPotionManager* GetPotionManager() const { return m_potionManager; }
+
+    /// The warning (managed, with warning) or the entity made now; null when nothing came.
+    tbActor* SpawnRequest(const tbVector3& offset, bool nearSpawner, bool withWarning);
+    /// Builds the entity now, adds it to the screen and returns it.
+    tbActor* SpawnEntity(const tbVector3& offset, bool nearSpawner);
 
     void Update(float dt) override;
 
 private:
-    uint8 m_liveCount = 0;
-    uint8 m_active = 0;
-    int32 m_entityType = 0;
-    int32 m_maxAlive = 1;
-    f32 m_interval = 0.0f;
+    void ReadKeys(tbSpawnPoint* point);
+    void FindManager();
+    void Link(tbActor* spawn);
+    bool IsFull() const;
+
+    uint8 m_ready = 1;
     f32 m_countdown = 0.0f;
+    f32 m_interval = 0.0f;
+    uint8 m_liveCount = 0;
+    int32 m_maxAlive = 1;
+    int32 m_entityType = 0;
+    f32 m_speed = 0.0f;
+    f32 m_spawnValue = 0.0f;
+    int32 m_index = 0;
+    EndlessSpawnerGooManager* m_gooManager = nullptr;
+    EndlessSpawnerPotionManager* m_potionManager = nullptr;
+    uint8 m_alternation = 0;
+    tbActorRef m_manager;
+    bool m_managed = false;
+    int32 m_id = 0;
+    tbActorRef m_lastEntity;
+    /// Run-time spawners limit by the linked spawns that still exist, whatever they count.
+    bool m_limitByLinks = false;
     std::vector<std::unique_ptr<tbActorRef>> m_spawns;
 };

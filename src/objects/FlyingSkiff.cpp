@@ -277,6 +277,7 @@ void FlyingSkiff::OnEnterState() {
             }
             break;
         case kState_Destroyed: {
+            if (m_spawner.Get() && s_wreckReport) s_wreckReport(m_spawner.Get());
             m_spawner.Set(nullptr);
             tbEnv* env = GetEnv();
             if (m_pPhysics) {

@@ -69,6 +69,11 @@ public:
     tbVector3 GetTopPoint() const;
     void AddRooster();
     void SetSpawner(tbActor* spawner) { m_spawner.Set(spawner); }
+    tbActor* GetSpawner() const { return m_spawner.Get(); }
+    /// Told the skiff's spawner when the skiff is wrecked, so that the spawner counts one fewer
+    /// alive; installed by the area that owns the spawners.
+    using WreckReportFn = void (*)(tbActor* spawner);
+    static void SetWreckReport(WreckReportFn fn) { s_wreckReport = fn; }
     /// The airship fight's controls: no hits, its own culling, and the fly-off it starts.
     void SetNoHit(bool on) { m_noHit = on ? 1 : 0; }
     void SetBossControlled(bool on, bool waitUntilSeen) {
@@ -164,4 +169,5 @@ private:
     /// The sweat drops either side, shown while something stands on the skiff.
     tbAnimComponent* m_sweat[2] = {};
     tbActorRef m_spawner;
+    static inline WreckReportFn s_wreckReport = nullptr;
 };

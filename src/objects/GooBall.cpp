@@ -83,7 +83,15 @@ GooBall::GooBall(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     m_state.SetState(kState_Rest);
 }
 
-GooBall::~GooBall() { RemoveComponent(&m_state); }
+GooBall::~GooBall() {
+    if (m_spawner.Get() && s_spawnerHooks.gone) s_spawnerHooks.gone(m_spawner.Get());
+    RemoveComponent(&m_state);
+}
+
+void GooBall::SetSpawner(tbActor* spawner, int32 index) {
+    m_spawner.Set(spawner);
+    m_spawnerIndex = index;
+}
 
 void GooBall::SetBattleArt(tbActor* owner) {
     m_battleOwner.Set(owner);
@@ -263,6 +271,12 @@ void GooBall::UpdateState() {
             break;
         case kState_Drip:
             if (m_pAnim->IsPlaying("dripIdle") || LevelObjectUtil::IsSequenceDone(m_pAnim, "drip")) {
+                // A held drop waits on its spawner's word, looping its idle drip.
+                if (m_spawner.Get() && s_spawnerHooks.mayFall &&
+                    !s_spawnerHooks.mayFall(m_spawner.Get(), m_spawnerIndex)) {
+                    if (!m_pAnim->IsPlaying("dripIdle")) m_pAnim->PlaySequence("dripIdle", -1, 1.0f, true);
+                    break;
+                }
                 m_gravity = kGravity;
                 SetVelocityY(kDripStartSpeed);
                 m_state.SetState(kState_Rest);

@@ -48,6 +48,16 @@ public:
     void SetBattleArt(tbActor* owner);
     /// Starts the drip from the ceiling.
     void Drop();
+    /// What the ball's spawner answers: may the held drop fall now (taken once), and one of
+    /// its balls is gone. Installed by the area that owns the spawners.
+    struct SpawnerHooks {
+        bool (*mayFall)(tbActor* spawner, int32 index);
+        void (*gone)(tbActor* spawner);
+    };
+    static void SetSpawnerHooks(const SpawnerHooks& hooks) { s_spawnerHooks = hooks; }
+    /// Watches the spawner: a held drop asks it before it falls, and its end is reported.
+    void SetSpawner(tbActor* spawner, int32 index);
+    tbActor* GetSpawner() const { return m_spawner.Get(); }
 
     // CombatListener.
     uint32 GetHitFlags(const AttackData& attack) override;
@@ -85,6 +95,9 @@ private:
     tbSoundComponent* m_sound = nullptr;
     tbPhysicsCharacterBox2D* m_pBody = nullptr;
     tbActorRef m_battleOwner;
+    tbActorRef m_spawner;
+    int32 m_spawnerIndex = 0;
+    static inline SpawnerHooks s_spawnerHooks = {nullptr, nullptr};
     f32 m_gravity = kGravity;
     uint8 m_dashHit = 0;
 };

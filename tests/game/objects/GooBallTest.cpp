@@ -85,6 +85,36 @@ TEST_F(GooBallTest, ItsHitAnswersByAttackAndState) {
     EXPECT_EQ(owned->GetHitFlags(Hit(5)), 0u);
 }
 
+namespace {
+bool g_gooMayFall = false;
+int32 g_gooAsked = 0, g_gooIndex = -1, g_gooGone = 0;
+}  // namespace
+
+TEST_F(GooBallTest, AHeldDropWaitsForItsSpawnerAndItsEndIsReported) {
+    GooBall::SetSpawnerHooks({[](tbActor*, int32 index) {
+                                  ++g_gooAsked;
+                                  g_gooIndex = index;
+                                  return g_gooMayFall;
+                              },
+                              [](tbActor*) { ++g_gooGone; }});
+    auto* spawner = new tbActor(&m_screen->Env(), nullptr);
+    m_screen->AddToScreen(spawner);
+    GooBall* ball = Make(0.0f, 6.0f);
+    ball->SetSpawner(spawner, 2);
+    ball->Drop();
+    Run(2.0f);
+    EXPECT_EQ(ball->GetState(), GooBall::kState_Drip) << "refused: it keeps dripping in place";
+    EXPECT_GT(g_gooAsked, 0);
+    EXPECT_EQ(g_gooIndex, 2) << "asked with its index";
+    g_gooMayFall = true;
+    Run(0.1f);
+    EXPECT_NE(ball->GetState(), GooBall::kState_Drip) << "then it falls";
+    ball->SetFlag(tbActor::kFlag_DestroyPending);
+    m_screen->Frame(kFrame);
+    EXPECT_EQ(g_gooGone, 1) << "the spawner hears of its end";
+    GooBall::SetSpawnerHooks({nullptr, nullptr});
+}
+
 TEST_F(GooBallTest, AHitKnocksItTheWayOfTheBlowAndAnExplosionEndsIt) {
     GooBall* ball = Make();
     Run(0.3f);
