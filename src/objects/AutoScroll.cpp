@@ -8,6 +8,7 @@
 #include "app/tbGameFlow.h"
 #include "core/tbHash.h"
 #include "core/tbLogOnce.h"
+#include "enemies/BigBug.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -38,7 +39,6 @@ constexpr int32 kTowerState = 23;
 constexpr f32 kTowerDrop = 9.6f;
 constexpr int32 kAnimTileKey = 46;
 constexpr int32 kEndlessSpawnerKey = 64;
-constexpr int32 kBigBugKey = 76;
 constexpr uint32 kAutoScrollPersistGoneForVisit = 1;
 constexpr uint32 kPersistStayHigh = 5;
 constexpr const char* kAutoScrollTowerLayers[] = {"BG",           "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3",
@@ -287,10 +287,14 @@ void AutoScroll::UpdateWaits(f32 dt, tbGameCamera* camera) {
         camera->SetFollowTargets(true);
         g_autoScroll = nullptr;
         m_waiting = true;
-        static bool s_told = false;
-        tbLogOnce(s_told,
-                  "AutoScroll: the big bug is not built; a scroll that waits for it keeps following the heroes\n");
-        (void)kBigBugKey;
+        // The heroes lead the view until the bug has left its first state; then the scroll takes over.
+        const auto* bug = static_cast<const BigBug*>(GetEnv() ? GetEnv()->FindActorByType(BigBug::kTypeKey) : nullptr);
+        if (bug && !bug->IsActive()) {
+            camera->SetFollowTargets(false);
+            m_waitBigBug = false;
+            m_waiting = false;
+            g_autoScroll = this;
+        }
     }
 }
 

@@ -13,6 +13,9 @@
 #include "combat/AttackData.h"
 #include "core/tbHash.h"
 #include "enemies/BigBug.h"
+#include "framework/gkEnvAutoScroll.h"
+#include "objects/AutoScroll.h"
+#include "world/tbGameCamera.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "scene/tbPropertyList.h"
@@ -251,6 +254,23 @@ TEST_F(BigBugTest, ABundleWithoutGooMakesABugWithoutGoo) {
     bug->SetFlag(0);
     m_kit.Frames(1);
     ASSERT_TRUE(tbSampleSetPieces::WriteBundles(".", &error)) << error;
+}
+
+TEST_F(BigBugTest, AScrollWaitingForTheBugFollowsTheHeroesUntilTheBugSetsOff) {
+    BigBug* bug = SpawnBug({});
+    auto* scroll = m_kit.Spawn<AutoScroll>({{"WAIT_BIGBUG", ""}}, tbVector3(0.0f, 0.0f, 0.0f));
+    tbGameCamera& camera = m_kit.Screen().Camera();
+    m_kit.Frames(3);
+    EXPECT_TRUE(camera.IsFollowingTargets());
+    EXPECT_EQ(g_autoScroll, nullptr) << "no scroll is published while the bug waits";
+    Touch(bug, false);
+    m_kit.Frames(2);
+    ASSERT_EQ(bug->GetState(), BigBug::kBug_Walk);
+    EXPECT_FALSE(camera.IsFollowingTargets()) << "the scroll takes the view once the bug walks";
+    EXPECT_EQ(g_autoScroll, scroll);
+    scroll->SetFlag(tbActor::kFlag_DestroyPending);
+    m_kit.Frames(1);
+    EXPECT_EQ(g_autoScroll, nullptr);
 }
 
 }  // namespace
