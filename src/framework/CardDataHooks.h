@@ -14,6 +14,8 @@ struct CardDataHooks {
     int32 (*pickRandomCard)(int32 group, bool preferNew) = nullptr;
     /// The card battle with that name has been won in the slot; false without card data.
     bool (*isBattleWon)(const char* name) = nullptr;
+    /// The card may be owned only once (its unique flag); false without card data.
+    bool (*isUniqueCard)(int32 card) = nullptr;
     /// The index of the card battle with that name; -1 when none has it or no card data is loaded.
     int32 (*findBattle)(const char* name) = nullptr;
     /// The speaker key (a hash of the speaker table) of the card battle at an index; 0 when

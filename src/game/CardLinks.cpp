@@ -51,6 +51,10 @@ void DropAnimOverrides() { g_cardData.DropAnimOverrides(); }
 
 int32 FindCard(const char* name) { return g_cardData.IsLoaded() && name ? g_cardData.FindCardIndex(name) : 0; }
 
+bool IsUniqueCard(int32 card) {
+    return g_cardData.IsLoaded() && card > 0 && card < g_cardData.GetCardCount() && g_cardData.GetCard(card).IsUnique();
+}
+
 int32 PickRandomCard(int32 group, bool preferNew) {
     return CardCollectionRules::PickRandomCard(SaveManager::GetSaveSlot(), group, preferNew);
 }
@@ -134,6 +138,7 @@ void CardLinks::Install() {
     PlayerUtilHooks::Get().showCardNotice = &ShowCardNotice;
     CardDataHooks& cards = CardDataHooks::Get();
     cards.findCard = &FindCard;
+    cards.isUniqueCard = &IsUniqueCard;
     cards.pickRandomCard = &PickRandomCard;
     cards.isBattleWon = &IsBattleWon;
     cards.findBattle = &FindBattle;

@@ -8,6 +8,7 @@
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
+#include "framework/CardDataHooks.h"
 #include "framework/DialogueManager.h"
 #include "framework/DialogueTriggers.h"
 #include "framework/NPCEventListener.h"
@@ -156,7 +157,7 @@ void NPCComponent::GivePresent(int32 item, int32 card) {
     auto* pickup =
         new (std::nothrow) ItemPickup(env, nullptr, main->GetPosition() + main->GetThrowVelocity(false), item);
     if (!pickup) return;
-    (void)card;
+    if (card > 0) pickup->SetCardIndex(card);
     env->AddActor(pickup);
     pickup->TryCollectBy(main, true);
     main->PresentItem(item);
@@ -472,8 +473,16 @@ void NPCComponent::OnTriggerEnd(const char* text) {
             }
             break;
         case kTrigger_GiveCard: {
-            const char* card = text + std::strlen("TriggerGiveCard_");
-            tbLogOnce(s_noCard, "NPCComponent: a talk's card item is not built yet; no card \"%s\" is given\n", card);
+            const char* name = text + std::strlen("TriggerGiveCard_");
+            const CardDataHooks& cards = CardDataHooks::Get();
+            const int32 card = cards.findCard ? cards.findCard(name) : 0;
+            if (card <= 0) {
+                tbLogOnce(s_noCard, "NPCComponent: the card data has no card \"%s\"; none is given\n", name);
+                break;
+            }
+            // A unique card the slot already holds is not given twice.
+            if (cards.isUniqueCard && cards.isUniqueCard(card) && slot.HasCard(uint32(card))) break;
+            GivePresent(kTrigCardItem, card);
             break;
         }
         case kTrigger_CardiaTrophy: Say(TrigBattleWon("cardia1") ? "airshipCards_wait_01" : "airshipCards_02"); break;

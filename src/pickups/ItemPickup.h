@@ -56,6 +56,8 @@ public:
     /// A song scroll made without a spawn point names its song here.
     void SetSongIndex(int32 song) { m_songIndex = song; }
     int32 GetCardIndex() const { return m_cardIndex; }
+    /// The card a card item made in code gives (a talk's present).
+    void SetCardIndex(int32 card) { m_cardIndex = card; }
     bool IsFinalSkull() const { return m_isFinalSkull != 0; }
     /// The delay the last reward gave its item information prompt; below 0 when none opens.
     f32 GetPromptDelay() const { return m_promptDelay; }

@@ -3,12 +3,14 @@
 // the words whose data is missing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ObjectTestHero.h"
 #include "ObjectTestScreen.h"
+#include "framework/CardDataHooks.h"
 #include "framework/DialogueHooks.h"
 #include "framework/NPCEventListener.h"
 #include "framework/SaveManager.h"
@@ -279,6 +281,43 @@ TEST_F(NPCTriggerTest, WordsWithoutTheirDataDoNothingAndSaySo) {
     npc.OnTriggerBegin("TriggerAnim1");
     npc.OnTriggerBegin("TriggerAnim2");
     EXPECT_TRUE(log.Contains("names no animation"));
+}
+
+int32 TestFindCard(const char* name) {
+    if (std::strcmp(name, "uniqueCard") == 0) return 7;
+    if (std::strcmp(name, "commonCard") == 0) return 9;
+    return 0;
+}
+bool TestIsUniqueCard(int32 card) { return card == 7; }
+
+TEST_F(NPCTriggerTest, TheCardWordGivesItsCardOnceWhenTheCardIsUnique) {
+    CardDataHooks& cards = CardDataHooks::Get();
+    const struct {
+        const char* word;
+        bool owned;
+        bool given;
+    } cases[] = {
+        {"TriggerGiveCard_uniqueCard", false, true},
+        {"TriggerGiveCard_uniqueCard", true, false},
+        {"TriggerGiveCard_commonCard", true, true},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        cards.findCard = &TestFindCard;
+        cards.isUniqueCard = &TestIsUniqueCard;
+        const int32 card = TestFindCard(c.word + std::strlen("TriggerGiveCard_"));
+        if (c.owned) m_hero->AdjustCardCount(card, false, false);
+        const int32 before = g_saveSlot.rCardsCollected[card];
+        Make().OnTriggerEnd(c.word);
+        std::vector<ItemPickup*> given = tbRootChildren::LiveOfClass<ItemPickup>(m_screen->Env());
+        ASSERT_EQ(given.size(), c.given ? 1u : 0u) << c.word << " owned " << c.owned;
+        if (!c.given) continue;
+        EXPECT_EQ(given[0]->GetItemId(), 170);
+        EXPECT_EQ(given[0]->GetCardIndex(), card) << c.word;
+        EXPECT_GT(g_saveSlot.rCardsCollected[card], before) << "the card is collected at once";
+    }
+    cards.findCard = nullptr;
+    cards.isUniqueCard = nullptr;
 }
 
 TEST_F(NPCTriggerTest, TheGuardTipDropsGemsAndClearsOnlyAPointsFlag) {
