@@ -36,10 +36,12 @@
 #include "heroes/DoroDoduzu.h"
 #include "heroes/FairyFollower.h"
 #include "heroes/HeroClasses.h"
+#include "maps/LevelMapEnv.h"
 #include "maps/MapClasses.h"
 #include "maps/MirrorMenu.h"
 #include "math/tbVector3.h"
 #include "menus/MenuClasses.h"
+#include "menus/ShopMenuItem.h"
 #include "menus/TitleBanner.h"
 #include "minigames/ChallengeManager.h"
 #include "minigames/PassByRoundOver.h"
@@ -306,6 +308,7 @@ void GameAreas::Install() {
     MirrorMenu::Bursts().acolyte = [] { DarkRirirBoss::SpawnBustIn(tbVector3()); };
     PauseScreens::Install();
     MenuPlayerLinks::Install();
+    ShopMenuItem::SetStageNameSource(&LevelMapEnv::GetStageNameKey);
     CardLinks::Install();
     FishingLinks::Install();
 }

@@ -5,7 +5,6 @@
 
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/ItemDefines.h"
 #include "framework/SaveData.h"
@@ -86,12 +85,12 @@ int32 RelicBit(int32 item) {
     return -1;
 }
 
-/// The shop reads no stage names from the level maps: every stage shows a blank name.
+ShopMenuItem::StageNameSource s_shopMenuItemStageNames = nullptr;
+
+/// A stage the level maps do not name shows a blank name.
 const char* StageNameKey(int32 stage) {
-    (void)stage;
-    static bool s_told = false;
-    tbLogOnce(s_told, "ShopMenuItem: the level maps' stage names are not built; upgrade goods name no stage\n");
-    return " ";
+    const char* key = s_shopMenuItemStageNames ? s_shopMenuItemStageNames(stage) : nullptr;
+    return key ? key : " ";
 }
 
 constexpr uint32 kDecorationsUnlocked = 0x800;
@@ -99,6 +98,8 @@ constexpr uint32 kTowerAbilitiesUnlocked = 0x20;
 constexpr int32 kLockedDecorationPrice = 100000;
 
 }  // namespace
+
+void ShopMenuItem::SetStageNameSource(StageNameSource source) { s_shopMenuItemStageNames = source; }
 
 constexpr uint32 ShopMenuItem::kBlinkColors[3];
 

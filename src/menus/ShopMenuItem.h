@@ -30,6 +30,10 @@ public:
     static constexpr const char* kFont = "fonts/04b_03_10.fnt";
     static constexpr const char* kWideFont = "fonts/pressStart_8.fnt";
     static constexpr const char* kStrings = "loctext/menus.stb";
+    /// The string key of a stage's name (stages from 1), as the level maps give it.
+    using StageNameSource = const char* (*)(int32 stage);
+    /// The game hands the shop the level maps' names at start; without them stages are unnamed.
+    static void SetStageNameSource(StageNameSource source);
 
     /// A goods entry.
     ShopMenuItem(const tbVector3& position, int32 itemType, int32 price);

@@ -221,6 +221,15 @@ TEST_F(ShopMenuItemTest, TextsComeFromTheItemTable) {
     will.m_stageLabel = 2;
     will.FillTexts(&name, &description);
     EXPECT_NE(std::string(name.GetText()).find(": "), std::string::npos) << name.GetText();
+    // The stage's name comes from the level maps' key for that stage (any key of the strings will do).
+    ShopMenuItem::SetStageNameSource(
+        [](int32 stage) -> const char* { return stage == 2 ? "armor_zvk_magic_desc_ngplus" : nullptr; });
+    will.FillTexts(&name, &description);
+    EXPECT_NE(std::string(name.GetText()).find("Armour, again."), std::string::npos) << name.GetText();
+    will.m_stageLabel = 5;
+    will.FillTexts(&name, &description);
+    EXPECT_EQ(std::string(name.GetText()).find("Armour, again."), std::string::npos) << "an unnamed stage stays blank";
+    ShopMenuItem::SetStageNameSource(nullptr);
 }
 
 }  // namespace ShopMenuItemTests
