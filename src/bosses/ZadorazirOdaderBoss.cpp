@@ -209,7 +209,7 @@ ZadorazirOdaderBoss::ZadorazirOdaderBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
         for (int32 i = 0; i < 2; ++i) {
             // A plank without its marker would stand solid at the world's origin, in anyone's way.
             if (!spawns || !spawns->FindMarker(names[i])) {
-                tbLog("ZadorazirOdaderBoss: no \"%s\" marker; its plank is not built\n", names[i]);
+                tbLog("ZadorazirOdaderBoss: no \"%s\" marker; its plank is left out\n", names[i]);
                 continue;
             }
             tbVector3 at = spawns->GetMarkerPosition(names[i]);

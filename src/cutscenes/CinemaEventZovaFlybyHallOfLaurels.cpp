@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "anim/tbAnimComponent.h"
-#include "core/tbLogOnce.h"
 #include "cutscenes/CameraController.h"
 #include "cutscenes/CinemaCast.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
-#include "npc/GhostMover.h"
+#include "npc/NPCBigGhostBehavior.h"
+#include "npc/NPCGhostBehavior.h"
 #include "npc/NPCEntity.h"
 #include "physics/tbActorComponent.h"
 #include "world/tbLayerManager.h"
@@ -46,7 +46,6 @@ constexpr f32 kZhlStep2Time = 3.0f, kZhlLightsAt = 0.1f;
 constexpr f32 kZhlDuelistChaseAt = 0.6f, kZhlDuelistChaseFactor = 1.2f, kZhlDuelistWalkSpeed = 1.5f;
 constexpr f32 kZhlRunnerFleeAt = 1.4f, kZhlRunnerFlee = 20.8f, kZhlTrapAt = 2.2f;
 
-bool s_zhlToldBehaviours = false;
 bool s_zhlToldSwap[3] = {};
 
 }  // namespace
@@ -112,13 +111,9 @@ void CinemaEventZovaFlybyHallOfLaurels::StartRunners() {
 
 void CinemaEventZovaFlybyHallOfLaurels::SetUpHall() {
     SetDark(true);
-    tbLogOnce(s_zhlToldBehaviours,
-              "%s: the ghost behaviours NPCGhostBehavior and NPCBigGhostBehavior are not built; the ghosts only "
-              "glide\n",
-              kZhlScene);
     if (NPCEntity* big = CinemaCast::FindNpc(m_env, "bigGhost")) {
         m_bigGhost.Set(big);
-        m_bigGhostGlide = new GhostMover(big);
+        m_bigGhostGlide = new NPCBigGhostBehavior(big, &big->GetTransform(), CinemaCast::AnimOf(big), m_env);
         big->AddComponent(m_bigGhostGlide, true);
     }
     for (int32 i = 0; i < kGhostCount; ++i) {
@@ -130,7 +125,7 @@ void CinemaEventZovaFlybyHallOfLaurels::SetUpHall() {
         if (tbAnimComponent* anim = CinemaCast::AnimOf(ghost)) {
             anim->SetOffset(tbVector3(anim->GetOffset().x, anim->GetOffset().y, kZhlGhostDepth));
         }
-        m_ghostGlides[i] = new GhostMover(ghost);
+        m_ghostGlides[i] = new NPCGhostBehavior(ghost, &ghost->GetTransform(), CinemaCast::AnimOf(ghost));
         ghost->AddComponent(m_ghostGlides[i], true);
     }
     if (NPCEntity* duelist = CinemaCast::FindNpc(m_env, "duelist")) {
@@ -143,7 +138,7 @@ void CinemaEventZovaFlybyHallOfLaurels::SetUpHall() {
 }
 
 void CinemaEventZovaFlybyHallOfLaurels::Glide(int32 ghost, const tbVector3& to, f32 seconds, bool eased) {
-    if (GhostMover* glide = GetGhostGlide(ghost)) glide->MoveTo(to, seconds, eased);
+    if (NPCGhostBehavior* glide = GetGhostGlide(ghost)) glide->GlideTo(to, seconds, eased);
 }
 
 void CinemaEventZovaFlybyHallOfLaurels::DuelistIdleOnArrival() {

@@ -6,7 +6,8 @@
 #include "scene/tbActorRef.h"
 
 class CameraController;
-class GhostMover;
+class NPCBigGhostBehavior;
+class NPCGhostBehavior;
 class tbActorComponent;
 
 /// The hall of laurels of the king's ending: the hall darkens, its ghosts drift in, the
@@ -32,7 +33,7 @@ public:
     bool IsDark() const { return m_dark; }
     bool IsTrapDoorOpen() const { return m_trapDoorOpen; }
     tbActor* GetGhost(int32 i) const { return m_ghosts[i].Get(); }
-    GhostMover* GetGhostGlide(int32 i) const { return m_ghosts[i].Get() ? m_ghostGlides[i] : nullptr; }
+    NPCGhostBehavior* GetGhostGlide(int32 i) const { return m_ghosts[i].Get() ? m_ghostGlides[i] : nullptr; }
     tbActor* GetDuelist() const { return m_duelist.Get(); }
     tbActor* GetFirstRunner() const { return m_runner0.Get(); }
 
@@ -55,8 +56,8 @@ private:
     tbActorRef m_duelist;
     tbActorRef m_runner0;
     /// Owned by their NPCs; read only while the NPC is there.
-    GhostMover* m_bigGhostGlide = nullptr;
-    GhostMover* m_ghostGlides[kGhostCount] = {};
+    NPCBigGhostBehavior* m_bigGhostGlide = nullptr;
+    NPCGhostBehavior* m_ghostGlides[kGhostCount] = {};
     tbActorComponent* m_runner0Mover = nullptr;
     tbActorComponent* m_duelistMover = nullptr;
 };

@@ -113,7 +113,7 @@ void PaletteFlashComponent::BuildPalettes() {
     if (!tbRenderDevice::Exists()) {
         // Without a device there is nothing to upload to: the flash keeps its timing unseen.
         static bool s_told = false;
-        tbLogOnce(s_told, "PaletteFlashComponent: no render device; %i flash palettes are not built\n", m_paletteCount);
+        tbLogOnce(s_told, "PaletteFlashComponent: no render device; %i flash palettes are not made\n", m_paletteCount);
         return;
     }
     // As wide as the palette whose colours they copy, so that no entry of a wide palette is lost.

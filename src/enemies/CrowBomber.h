@@ -41,7 +41,7 @@ private:
     /// |x| of the offset to the nearest active player; 0 without one.
     f32 NearestPlayerDistanceX() const;
     void DropPotion();
-    /// The crow keeps no spawn point: it is not built again when it leaves the view.
+    /// The crow keeps no spawn point: the level does not make it again when it leaves the view.
     void ForgetSpawnPoint();
 
     tbActorRef m_potion;

@@ -23,7 +23,7 @@ struct tbVector3;
 
 /// What the gameplay world and screen take from the game's areas, which sit above the
 /// framework: the parts a level builds and the area tables it reads. The game installs them
-/// at start; a part left null is not built and a table left null knows no state.
+/// at start; a part left null is one the program lacks and a table left null knows no state.
 struct gkLevelHooks {
     /// The combat registry of a screen.
     gkEnvCombat* (*createCombatEnv)() = nullptr;

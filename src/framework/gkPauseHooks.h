@@ -12,7 +12,7 @@ extern bool g_holdOnFocusLoss;
 
 /// What the screens that run play take from the menus above the framework: the pause menu
 /// they own, and the achievements checklist the pause menu opens. The game installs them at
-/// start; a part left null is not built.
+/// start; a part left null is one the program lacks (a test without menus).
 struct gkPauseHooks {
     /// A pause menu for `context` (0 a stage's HUD, 1 a level map, 2 a stage-exit warp, 3 and 4
     /// versus, 5 and 6 card matches); the owner updates it as a component.

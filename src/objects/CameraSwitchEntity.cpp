@@ -54,7 +54,7 @@ void CameraSwitchEntity::StartEncounter() {
             return;
         }
     }
-    tbLog("CameraSwitchEntity: the first hero's double would appear at (%.2f, %.2f); the boss is not built yet\n",
+    tbLog("CameraSwitchEntity: no double of the first hero could be made at (%.2f, %.2f)\n",
           GetPosition().x + kBossOffsetX, GetPosition().y + kBossOffsetY);
 }
 

@@ -61,7 +61,7 @@ public:
     int32 GetVariant() const { return m_variant; }
     bool IsTriggered() const { return m_triggered != 0; }
     bool IsDecor() const { return m_character != 0 || m_battle != 0; }
-    /// The catapult was not built: it removed itself at construction.
+    /// The catapult could not be made (no sprite): it removed itself at construction.
     bool IsAbsent() const { return m_pAnim == nullptr; }
     tbAnimComponent* GetAnim() const { return m_pAnim; }
     tbPhysicsCharacterBox2D* GetBasket() const { return m_basket; }

@@ -60,13 +60,13 @@ GhostHuntRoom::GhostHuntRoom(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     const uint32 hash = spawnPoint ? spawnPoint->GetNameHash() : 0u;
     const char* index = spawnPoint ? spawnPoint->GetProperty("INDEX") : nullptr;
     if (!index || !spawnPoint->GetProperty("LAYER")) {
-        tbLog("GhostHuntRoom %08x: no %s; the room is not built\n", hash, index ? "\"LAYER\"" : "\"INDEX\"");
+        tbLog("GhostHuntRoom %08x: no %s; the room is left out\n", hash, index ? "\"LAYER\"" : "\"INDEX\"");
         Remove(1);
         return;
     }
     m_roomIndex = spawnPoint->GetPropertyInt("INDEX", -1);
     if (m_roomIndex < 0 || m_roomIndex > kMaxRoomIndex) {
-        tbLog("GhostHuntRoom %08x: \"INDEX\" %d is not a room of 0 to %d; the room is not built\n", hash, m_roomIndex,
+        tbLog("GhostHuntRoom %08x: \"INDEX\" %d is not a room of 0 to %d; the room is left out\n", hash, m_roomIndex,
               kMaxRoomIndex);
         Remove(1);
         return;

@@ -108,7 +108,7 @@ void Warp::Leave() {
 void Warp::UpdatePrompt(f32 dt) {
     const gkPauseHooks& hooks = gkPauseHooks::Get();
     if (!m_prompt) {
-        // The prompt waits while another pause is up (or the menus are not built).
+        // The prompt waits while another pause is up (or the program has no menus).
         const bool paused = gkWorld::Exists() && gkWorld::GetInstance()->IsPaused();
         if (m_promptCooldown > 0.0f || paused || !hooks.createPauseMenu) return;
         m_prompt = hooks.createPauseMenu(kPromptContext, true);

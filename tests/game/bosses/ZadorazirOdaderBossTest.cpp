@@ -195,7 +195,7 @@ TEST_F(ZadorazirOdaderTest, BuildsHisBoatAndNoPlankWithoutItsMarker) {
     // The kit's room has no deck markers: no plank is built, and the log says so.
     EXPECT_EQ(boss->GetFloor(0), nullptr);
     EXPECT_EQ(boss->GetFloor(1), nullptr);
-    EXPECT_TRUE(log.Contains("no \"floor_left\" marker; its plank is not built"));
+    EXPECT_TRUE(log.Contains("no \"floor_left\" marker; its plank is left out"));
     Kit().Frames(1);
     EXPECT_NE(boss->GetState(), -1);
 }

@@ -57,6 +57,8 @@
 #include "npc/BushPopupBehavior.h"
 #include "npc/DigPileCinemaBehavior.h"
 #include "npc/GhostMover.h"
+#include "npc/NPCBigGhostBehavior.h"
+#include "npc/NPCGhostBehavior.h"
 #include "npc/NPCEntity.h"
 #include "objects/AnimTile.h"
 #include "physics/tbActorComponent.h"
@@ -984,18 +986,18 @@ TEST_F(CinemaScenesTest, KingHallOfLaurelsGhostsDriftInTurnAndTheTrapDoorOpensIn
     for (int32 i = 0; i < 3; ++i) ghosts[i] = Cast(("ghost" + std::to_string(i)).c_str(), nullptr, -20.0f, 4.0f);
     for (int32 i = 0; i < 5; ++i) Cast(("npc" + std::to_string(i)).c_str(), nullptr, -10.0f + 2.0f * f32(i));
     NPCEntity* duelist = Cast("duelist", nullptr, -30.0f);
-    tbLogCapture log;
+    NPCEntity* bigGhost = Cast("bigGhost", nullptr, -24.0f, 4.0f);
     auto* scene = Make<CinemaEventZovaFlybyHallOfLaurels>();
     f32 driftAt[3] = {-1.0f, -1.0f, -1.0f};
     while (scene->GetStep() == 0) {
         Frame();
         for (int32 i = 0; i < 3; ++i) {
-            GhostMover* glide = scene->GetGhostGlide(i);
+            NPCGhostBehavior* glide = scene->GetGhostGlide(i);
             if (driftAt[i] < 0.0f && glide && glide->IsMoving()) driftAt[i] = scene->GetTime();
         }
     }
-    EXPECT_TRUE(log.Contains("NPCGhostBehavior and NPCBigGhostBehavior are not built"));
     EXPECT_TRUE(scene->IsDark());
+    EXPECT_NE(bigGhost->FindComponent<NPCBigGhostBehavior>(), nullptr) << "the big ghost haunts the hall too";
     const f32 expected[3] = {2.8f, 3.5f, 2.4f};
     for (int32 i = 0; i < 3; ++i) EXPECT_NEAR(driftAt[i], expected[i], 1.5f * kDt) << "ghost " << i;
     EXPECT_NEAR(ghosts[2]->GetPosition().y, 4.0f - 1.6f, 0.05f) << "the drift ended by 7 s";

@@ -38,7 +38,7 @@ public:
     std::vector<int32> codes;
 };
 
-/// Card battles named for the tests; the card game itself is not built.
+/// Card battles named for the tests; the card game itself is not in this program.
 const char* TestBattleName(int32 index) {
     static const char* const kNames[] = {"lumbenPuzzle1", "lumbenPuzzle2", "lumbenPuzzle3", "cardia1", nullptr};
     return index >= 0 && index < 5 ? kNames[index] : nullptr;
