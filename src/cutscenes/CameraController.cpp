@@ -272,8 +272,8 @@ void CameraController::SetUpAlchemistView(int32 state) {
         camera->SetUseBoundsOverride(true);
     }
     m_cameraTarget.m_enabled = 1;
-    static bool s_toldRoomSkip = false;
-    tbLogOnce(s_toldRoomSkip, "CameraController: the screen's one-shot skip of its camera-room update is not built\n");
+    // The screen's next room check keeps this override instead of taking the room back.
+    if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv())) screen->SetKeepBoundsOnce(true);
 }
 
 void CameraController::ShowTexts(uint32 hero, int32 state) {
