@@ -21,6 +21,7 @@
 #include "npc/ShipWheelBehavior.h"
 #include "objects/BreakBlock.h"
 #include "scene/tbSpawnPoint.h"
+#include "towns/AirshipBow.h"
 #include "world/tbCameraShakeRandom.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
@@ -62,7 +63,7 @@ constexpr int32 kZfsFadeOut = 11, kZfsFadeIn = 10;
 constexpr f32 kZfsCardHouseHold = 0.3f;
 constexpr int32 kZfsLightPriority = 5;
 
-bool s_zfsToldBow = false, s_zfsToldBard = false, s_zfsToldHelmsman = false;
+bool s_zfsToldBard = false, s_zfsToldHelmsman = false;
 
 tbLayerManager* ZfsLayers(gkEnv* env) {
     tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr;
@@ -140,8 +141,12 @@ void CinemaEventZovaFlybyStart::EnterKingState(int32 state) {
                 block->Hit(kZfsBlockSpreadX * tbRandom::Unit() + kZfsBlockBaseX,
                            kZfsBlockBaseY + kZfsBlockSpreadY * tbRandom::Unit(), 0.0f);
             }
-            tbLogOnce(s_zfsToldBow, "%s: the airship bow's visibility gate is not built; the bow keeps its own\n",
-                      kZfsScene);
+            // The broken bow goes with the blast.
+            tbActor* bows[kZfsBlockSearch];
+            const uint32 bowCount = m_env ? m_env->FindActorsByType(kZfsBlockSearch, bows, AirshipBow::kTypeKey) : 0;
+            for (uint32 i = 0; i < bowCount; ++i) {
+                if (auto* bow = dynamic_cast<AirshipBow*>(bows[i])) bow->SetShown(false);
+            }
             RequestHelmsman(kZfsHelmsmanFlee);
             m_panTween.Start(kZfsPanCurve, kZfsPanTime);
             if (tbGameCamera* camera = m_env ? m_env->GetGameCamera() : nullptr) {

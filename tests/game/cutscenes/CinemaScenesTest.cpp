@@ -59,7 +59,9 @@
 #include "npc/GhostMover.h"
 #include "npc/NPCBigGhostBehavior.h"
 #include "npc/NPCGhostBehavior.h"
+#include "framework/SessionManager.h"
 #include "npc/NPCEntity.h"
+#include "towns/AirshipBow.h"
 #include "objects/AnimTile.h"
 #include "physics/tbActorComponent.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -1154,6 +1156,13 @@ TEST_F(CinemaScenesTest, KingAirshipStartGreensTheSkyInSevenStepsAndSlidesTheHat
         ASSERT_TRUE(Markers({{"boat_idle", {}, tbVector3(0.0f, kFloorTop, 0.0f)},
                              {"hesmalin_end", {}, tbVector3(30.0f, 8.0f, 0.0f)}}));
         NPCEntity* hat = Cast("hat", nullptr, 10.0f);
+        // The broken bow shows (the developer's selector) until the blast of state 3 hides it.
+        g_sessionManager.SetDevSceneSelector(125);
+        const tbVector3 bowAt(4.0f, kFloorTop, 0.0f);
+        auto* bow = new AirshipBow(Env(), m_screen->MakePoint({}, bowAt), bowAt, tbVector3(1.0f, 1.0f, 1.0f), 0);
+        m_screen->AddToScreen(bow);
+        g_sessionManager.SetDevSceneSelector(0);
+        EXPECT_TRUE(static_cast<AnimTile*>(bow)->IsShown());
         auto* scene = Make<CinemaEventZovaFlybyStart>();
         std::vector<std::pair<int32, f32>> colourSteps, rainSteps;  // count, time in state 0
         std::vector<int32> states;
@@ -1182,6 +1191,7 @@ TEST_F(CinemaScenesTest, KingAirshipStartGreensTheSkyInSevenStepsAndSlidesTheHat
             EXPECT_NEAR(rainSteps[i].second - rainSteps[i - 1].second, 0.5f, 1.5f * kDt);
         }
         EXPECT_TRUE(sawHesmalin);
+        EXPECT_FALSE(static_cast<AnimTile*>(bow)->IsShown()) << "the blast takes the bow";
         EXPECT_EQ(scene->GetHesmalin(), nullptr) << "she is gone at the end";
         if (shopSeen) {
             EXPECT_NEAR(scene->GetSlideDistance(), CinemaEventZovaFlybyStart::kSlideDistance, 16.0f * kDt)
