@@ -1,7 +1,6 @@
 #include "cutscenes/CinemaEventBattleOutro9.h"
 
 #include "anim/tbAnimComponent.h"
-#include "core/tbLogOnce.h"
 #include "npc/NPCEntity.h"
 #include "player/Player.h"
 
@@ -63,9 +62,6 @@ void CinemaEventBattleOutro9::OnEnterState() {
     Player* fighter = GetFighter();
     switch (State()) {
         case 1: {
-            static bool s_told = false;
-            tbLogOnce(s_told, "CinemaEventBattleOutro9: the story fighter's outro flag is not built (the characters' "
-                              "own fighters are not); the fighter runs as it is\n");
             if (fighter) fighter->ReturnToIdle(true);
             Press(fighter, kButton_Right, true);
             SetRunSpeed(fighter, 4.0f);
