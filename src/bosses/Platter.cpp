@@ -8,7 +8,6 @@
 #include "combat/AttackData.h"
 #include "combat/DefenseShape.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "effects/DebrisEffect.h"
 #include "effects/NumberEffect.h"
 #include "framework/EntityCreateArgs.h"
@@ -29,6 +28,7 @@
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
 #include "versus/BattleManager.h"
+#include "versus/BattleTargetManager.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
@@ -311,9 +311,9 @@ void Platter::GiveTargetBonus(const tbVector3& at) {
         tbLog("Platter: a target bonus with no player to score it\n");
         return;
     }
-    static bool s_told = false;
-    tbLogOnce(s_told, "Platter: the target manager's bonus count and the score of player %d are not built\n",
-              int(target));
+    // The versus target manager counts the bonus (the plain mode record only scores).
+    if (auto* manager = dynamic_cast<BattleTargetManager*>(g_targetPracticeManager)) manager->RegisterBonus(target);
+    g_targetPracticeManager->AddScore(target, kTargetBonus);
     GetEnv()->AddActor(new NumberEffect(GetEnv(), at + tbVector3(0.0f, kBonusLift, 0.0f), kTargetBonus));
 }
 

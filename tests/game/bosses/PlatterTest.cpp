@@ -20,6 +20,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvTargetPractice.h"
+#include "versus/BattleTargetManager.h"
 #include "effects/NumberEffect.h"
 #include "math/tbRandom.h"
 #include "objects/Bomb.h"
@@ -286,8 +287,7 @@ TEST_F(PlatterTest, TheTargetBonusScoresOnlyInTheTargetModeAndForAPlayer) {
     m_screen->Frame(kFrame);
     EXPECT_EQ(m_screen->Env().CountActorsByType(NumberEffect::kTypeKey), 0u);
 
-    gkEnvTargetPractice mode;
-    g_targetPracticeManager = &mode;
+    BattleTargetManager mode;
     Platter* nobody = Make(Platter::kKind_TargetBonus);
     nobody->GetCombat().ReceiveHit(Attack(3), 0);
     m_screen->Frame(kFrame);
@@ -296,6 +296,9 @@ TEST_F(PlatterTest, TheTargetBonusScoresOnlyInTheTargetModeAndForAPlayer) {
     scored->GetCombat().ReceiveHit(Attack(spec), 0);
     m_screen->Frame(kFrame);
     EXPECT_EQ(m_screen->Env().CountActorsByType(NumberEffect::kTypeKey), 1u) << "50 shown over the platter";
+    EXPECT_EQ(mode.GetBonusCount(0), 1) << "the manager counts the player's bonus";
+    EXPECT_EQ(mode.GetScore(0), Platter::kTargetBonus);
+    EXPECT_EQ(mode.GetScore(1), 0);
 
     // The mode's platters fall, and leave once they are out of sight below.
     Platter* falling = Make(Platter::kKind_Apple);
