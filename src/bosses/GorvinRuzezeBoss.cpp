@@ -20,6 +20,7 @@
 #include "effects/PaletteFlashComponent.h"
 #include "enemies/Projectile.h"
 #include "enemies/WizardFireball.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/BodySwap.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
@@ -239,6 +240,7 @@ GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     AddComponent(&m_deathFlash, false);
     FaceLeft();
     g_gorvinRuzezeBoss = this;
+    FairyObjectLists::s_gorvinBoss.Set(this);
 
     if (m_actorVariant) {
         m_combat.SetHealthAndMax(m_combat.GetMaxHealth() - 1.0f);

@@ -10,6 +10,7 @@
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/BodySwap.h"
 #include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
@@ -225,6 +226,7 @@ void SetReaperBossFightFlag(gkEnvPlayer* player, bool flag) {
 HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : BossEntity(env, spawnPoint, position, kHesmalinDefs), m_spawnPos(position) {
     s_hesmalinBoss = this;
+    FairyObjectLists::s_hesmalinBoss.Set(this);
     SetTypeKey(kTypeKey);
     SetCullMode(tbActor::kCull_Never);
     m_zovaHeight = GetCampaign() == kPlayerType_Zova ? 6.45f : 8.25f;

@@ -11,6 +11,7 @@
 #include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/AnimTrailComponent.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/BodySwap.h"
 #include "framework/GameStateTable.h"
 #include "math/tbMathUtil.h"
@@ -49,6 +50,7 @@ void HesmalinNPCStartUnitTween(tbTween& tween, uint32 curve, f32 seconds) {
 HesmalinNPC::HesmalinNPC(tbEnv* env, const tbVector3& position, int32 variant)
     : tbActor(env, nullptr), m_state(this), m_combat(this), m_variant(variant) {
     SetTypeKey(kTypeKey);
+    FairyObjectLists::s_hesmalinNpc.Set(this);
     SetCullMode(kCull_Never);
     m_state.SetState(kState_Idle, true);
     AddComponent(&m_state, false);

@@ -16,6 +16,7 @@
 #include "core/tbLogOnce.h"
 #include "effects/DebrisEffect.h"
 #include "effects/ParticlePresets.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/BodySwap.h"
 #include "framework/DialogueManager.h"
 #include "framework/PlayerUtil.h"
@@ -185,6 +186,7 @@ bool SameSign(f32 a, f32 b) { return (a >= 0.0f) == (b >= 0.0f); }
 ReriruVovadeBoss::ReriruVovadeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : BossEntity(env, spawnPoint, position, kReriruVovadeDefs) {
     SetTypeKey(kTypeKey);
+    FairyObjectLists::s_reriruBoss.Set(this);
     m_state.SetState(kState_Waiting);
     SetEnemyFlags(kBossFlags);
     const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);

@@ -9,6 +9,7 @@
 #include "bosses/GigaHesmalinGround.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/BodySwap.h"
 #include "framework/ControllerLight.h"
 #include "framework/PlayerUtil.h"
@@ -78,6 +79,7 @@ ReriruVovadeGiga* ReriruVovadeGiga::Create(const tbVector3& position, bool light
 ReriruVovadeGiga::ReriruVovadeGiga(tbEnv* env, const tbVector3& position)
     : tbActor(env, nullptr), m_baseOffset(kReriruVovadeGigaOffset), m_state(this), m_combat(this) {
     g_activeReriruVovadeGiga = this;
+    FairyObjectLists::s_gigaReriru.Set(this);
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     SetPosition(position);

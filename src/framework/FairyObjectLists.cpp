@@ -12,6 +12,11 @@ tbActorRef FairyObjectLists::s_mirrorReaperBoss;
 tbActorRef FairyObjectLists::s_birdKingBoss;
 tbActorRef FairyObjectLists::s_ririrBoss;
 tbActorRef FairyObjectLists::s_darkRirirBoss;
+tbActorRef FairyObjectLists::s_hesmalinBoss;
+tbActorRef FairyObjectLists::s_reriruBoss;
+tbActorRef FairyObjectLists::s_gigaReriru;
+tbActorRef FairyObjectLists::s_hesmalinNpc;
+tbActorRef FairyObjectLists::s_gorvinBoss;
 uint8 g_fairyAttention = 0;
 
 void FairyObjectLists::Set(int32 slot, tbActor* actor) {
@@ -33,6 +38,11 @@ void FairyObjectLists::ClearAll() {
     s_birdKingBoss.Set(nullptr);
     s_ririrBoss.Set(nullptr);
     s_darkRirirBoss.Set(nullptr);
+    s_hesmalinBoss.Set(nullptr);
+    s_reriruBoss.Set(nullptr);
+    s_gigaReriru.Set(nullptr);
+    s_hesmalinNpc.Set(nullptr);
+    s_gorvinBoss.Set(nullptr);
 }
 
 bool FairyObjectLists::IsAttentionRaised() { return g_fairyAttention != 0; }

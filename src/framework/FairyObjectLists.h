@@ -45,6 +45,14 @@ public:
     /// themselves; the reaper's fairy turns to them.
     static tbActorRef s_ririrBoss;
     static tbActorRef s_darkRirirBoss;
+    /// The hesmalin boss while she lives: the reaper's fairy leaves the first slot alone while
+    /// she is there. The reriru vovade boss, his giant form and the hesmalin NPC draw her eye.
+    static tbActorRef s_hesmalinBoss;
+    static tbActorRef s_reriruBoss;
+    static tbActorRef s_gigaReriru;
+    static tbActorRef s_hesmalinNpc;
+    /// The first hero's double while it lives; the first hero's fairy turns to it.
+    static tbActorRef s_gorvinBoss;
 
 private:
     static tbActorRef s_fairyObjectLists[kSlotCount];

@@ -859,9 +859,10 @@ void FairyFollower::StartAttention(tbActor* actor, int32 state, int32 countBase)
 
 void FairyFollower::AttendToCharacter(tbActor* actor, f32 radius) {
     if (!actor) return;
-    // Players and passers-by have no combat core to be alive by; the giant and the hesmalin NPC
-    // are not built.
-    const bool waive = actor->GetTypeKey() == 1 || actor->GetTypeKey() == kFairyFollowerPasserbyTypeKey;
+    // Players, passers-by, the giant reriru vovade and the hesmalin NPC are attended to whatever
+    // their health.
+    const bool waive = actor->GetTypeKey() == 1 || actor->GetTypeKey() == kFairyFollowerPasserbyTypeKey ||
+                       actor == FairyObjectLists::s_gigaReriru.Get() || actor == FairyObjectLists::s_hesmalinNpc.Get();
     if (MayAttend(actor, radius, waive)) StartAttention(actor, kFairyState_DigFight, 8);
 }
 
@@ -958,7 +959,9 @@ void FairyFollower::LookAround() {
     const tbVector3 position = GetPosition();
     switch (m_kind) {
         case kKind_Gorvin:
-            // The bosses it also turns to keep their own scans.
+            AttendIfNear(FairyObjectLists::s_reriruBoss.Get(), 16.0f, 0.0f);
+            AttendIfNear(FairyObjectLists::s_gigaReriru.Get(), 16.0f, 0.0f);
+            AttendIfNear(FairyObjectLists::s_gorvinBoss.Get(), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::s_fairyPet.Get(), 16.0f, 0.0f);
             break;
         case kKind_Devove: {
@@ -1006,15 +1009,20 @@ void FairyFollower::LookAround() {
         }
         case kKind_Devedid: {
             // The first slot holds the bird king or his onlookers: none of hers while he is there.
-            if (!FairyObjectLists::s_birdKingBoss.Get()) AttendIfNear(FairyObjectLists::Get(0), 16.0f, 0.0f);
-            AttendIfNear(FairyObjectLists::Get(11), 16.0f, 0.0f);
+            if (!FairyObjectLists::s_birdKingBoss.Get() && !FairyObjectLists::s_hesmalinBoss.Get())
+                AttendIfNear(FairyObjectLists::Get(0), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::s_walkingCompanion.Get(), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::s_ririrBoss.Get(), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::s_darkRirirBoss.Get(), 16.0f, 0.0f);
             if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
                 const tbVector3 at = GetPosition();
-                if (camera->IsPointOnScreen(at.x, at.y, at.z, 0.0f, false))
+                if (camera->IsPointOnScreen(at.x, at.y, at.z, 0.0f, false)) {
+                    AttendToCharacter(FairyObjectLists::s_reriruBoss.Get(), kFairyFollowerPasserbyRadius);
+                    AttendToCharacter(FairyObjectLists::s_gigaReriru.Get(), kFairyFollowerPasserbyRadius);
+                    AttendIfNear(FairyObjectLists::Get(11), 16.0f, 0.0f);
                     AttendToCharacter(FairyObjectLists::s_cloakedPasserby.Get(), kFairyFollowerPasserbyRadius);
+                    AttendToCharacter(FairyObjectLists::s_hesmalinNpc.Get(), kFairyFollowerPasserbyRadius);
+                }
             }
             if (gkEnv* screen = FairyFollowerGameplayScreen(GetEnv())) {
                 tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_Enemies));

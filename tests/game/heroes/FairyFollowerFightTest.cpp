@@ -331,17 +331,19 @@ TEST(FairyFollowerFightTest, ReapersFairyWatchesTheReaperBossSaveWhileHeWaitsHid
     FairyObjectLists::s_reaperBoss.Set(nullptr);
 }
 
-TEST(FairyFollowerFightTest, ReapersFairyLeavesTheFirstSlotAloneWhileTheBirdKingIsThere) {
-    for (const bool king : {false, true}) {
-        SCOPED_TRACE(king);
+TEST(FairyFollowerFightTest, ReapersFairyLeavesTheFirstSlotAloneWhileTheBirdKingOrTheHesmalinIsThere) {
+    enum Boss { kNone, kBirdKing, kHesmalin };
+    for (const Boss which : {kNone, kBirdKing, kHesmalin}) {
+        SCOPED_TRACE(int(which));
         FightRoom room;
         TestEnemy* near = room.Enemy(tbVector3(2, 0, 0));
-        TestEnemy* birdKing = room.Enemy(tbVector3(-6, 0, 0));
+        TestEnemy* boss = room.Enemy(tbVector3(-6, 0, 0));
         F* fairy = room.Fairy(F::kKind_Devedid, tbVector3(-2, 1, 0));
         FairyObjectLists::Set(0, near);
-        if (king) FairyObjectLists::s_birdKingBoss.Set(birdKing);
+        if (which == kBirdKing) FairyObjectLists::s_birdKingBoss.Set(boss);
+        if (which == kHesmalin) FairyObjectLists::s_hesmalinBoss.Set(boss);
         room.Kit().Frames(10);
-        EXPECT_EQ(fairy->GetFocus(), king ? nullptr : near);
+        EXPECT_EQ(fairy->GetFocus(), which == kNone ? near : nullptr);
         FairyObjectLists::ClearAll();
     }
 }

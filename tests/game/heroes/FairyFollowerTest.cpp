@@ -556,6 +556,12 @@ TEST(FairyFollowerTest, GraveScanKeepsToItsWindowsAndAttentionNeedsLife) {
     EXPECT_FLOAT_EQ(reaper->GetAttentionCooldown(), 15.0f);
     EXPECT_GE(reaper->GetAttentionCount(), 8);
     EXPECT_LE(reaper->GetAttentionCount(), 12);
+    // The hesmalin NPC draws one whatever its health.
+    reaper->SetAttentionCooldown(0.0f);
+    FairyObjectLists::s_hesmalinNpc.Set(statue);
+    reaper->AttendToCharacter(statue, 16.0f);
+    EXPECT_EQ(reaper->GetAttention(), statue);
+    FairyObjectLists::s_hesmalinNpc.Set(nullptr);
     // LookAround of the first hero's and the king's companions never asks for a state.
     for (int32 kind : {4, 7}) {
         F* f = gym.Companion(hero, kind);
