@@ -71,6 +71,7 @@
 #include "objects/PotionPillar.h"
 #include "scene/tbActorRef.h"
 #include "scene/tbSpawnPoint.h"
+#include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "tbRootChildren.h"
@@ -1161,6 +1162,8 @@ TEST_F(CinemaScenesTest, KingAirshipStartGreensTheSkyInSevenStepsAndSlidesTheHat
         const tbVector3 bowAt(4.0f, kFloorTop, 0.0f);
         auto* bow = new AirshipBow(Env(), m_screen->MakePoint({}, bowAt), bowAt, tbVector3(1.0f, 1.0f, 1.0f), 0);
         m_screen->AddToScreen(bow);
+        bow->SetCullMode(tbActor::kCull_Never);
+        const tbActorWatch bowWatch(bow);
         g_sessionManager.SetDevSceneSelector(0);
         EXPECT_TRUE(static_cast<AnimTile*>(bow)->IsShown());
         auto* scene = Make<CinemaEventZovaFlybyStart>();
@@ -1191,6 +1194,7 @@ TEST_F(CinemaScenesTest, KingAirshipStartGreensTheSkyInSevenStepsAndSlidesTheHat
             EXPECT_NEAR(rainSteps[i].second - rainSteps[i - 1].second, 0.5f, 1.5f * kDt);
         }
         EXPECT_TRUE(sawHesmalin);
+        ASSERT_FALSE(bowWatch.IsDeleted());
         EXPECT_FALSE(static_cast<AnimTile*>(bow)->IsShown()) << "the blast takes the bow";
         EXPECT_EQ(scene->GetHesmalin(), nullptr) << "she is gone at the end";
         if (shopSeen) {
