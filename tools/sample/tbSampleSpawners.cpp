@@ -36,7 +36,13 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
           1.0f,
           1.0f,
           {{"INTERVAL", "A"}, {"QUICKSPAWN", "1"}, {"OFFSET", "0.5"}, {"MAX", "2"}}},
-         {"spawnRatsB", kTypeRatSpawner, kRatRightX, floorTop + kRatHeight, -1.0f, 1.0f, {{"INTERVAL", "B"}, {"MAX", "2"}}},
+         {"spawnRatsB",
+          kTypeRatSpawner,
+          kRatRightX,
+          floorTop + kRatHeight,
+          -1.0f,
+          1.0f,
+          {{"INTERVAL", "B"}, {"MAX", "2"}}},
          {"spawnManager",
           kTypeManager,
           kManagerX,
@@ -60,16 +66,19 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         0.0f);
     // The zone covers the room; its player zone is the room's middle half.
     const float roomHeight = tbSampleParts::kRoomTop - tbSampleParts::kRoomBottom;
-    tbLevelWriter::SpawnPoint zone = tbSamplePoints::At(
-        "bouncerZone", kTypeBouncerZone, left + kZoneX, floorTop + kZoneHeight,
-        {{"SPAWNFROM", "BOTH"}, {"WAITTIME", std::to_string(kZoneWait)}, {"CAP", std::to_string(kZoneCap)},
-         {"PLAYER_ZONE", kZoneMarker}},
-        0.0f);
+    tbLevelWriter::SpawnPoint zone =
+        tbSamplePoints::At("bouncerZone", kTypeBouncerZone, left + kZoneX, floorTop + kZoneHeight,
+                           {{"SPAWNFROM", "BOTH"},
+                            {"WAITTIME", std::to_string(kZoneWait)},
+                            {"CAP", std::to_string(kZoneCap)},
+                            {"PLAYER_ZONE", kZoneMarker}},
+                           0.0f);
     zone.mode = kSpawnersModeOrdinary;
     zone.param0 = tbSampleParts::kRoomW * kSpawnersPixelsPerUnit;
     zone.param1 = roomHeight * kSpawnersPixelsPerUnit;
     w.AddSpawnPoint(zone);
-    tbLevelWriter::SpawnPoint area = tbSamplePoints::At(kZoneMarker, 0, left + kZoneX, floorTop + kZoneHeight, {}, 0.0f);
+    tbLevelWriter::SpawnPoint area =
+        tbSamplePoints::At(kZoneMarker, 0, left + kZoneX, floorTop + kZoneHeight, {}, 0.0f);
     area.param0 = tbSampleParts::kRoomW * 0.5f * kSpawnersPixelsPerUnit;
     area.param1 = roomHeight * 0.5f * kSpawnersPixelsPerUnit;
     w.AddMarker(area);

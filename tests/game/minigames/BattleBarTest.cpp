@@ -33,8 +33,8 @@ struct ProbeMade {
 std::vector<ProbeMade> g_probes;
 
 tbActor* MakeBattleProbe(const EntityCreateArgs& args) {
-    g_probes.push_back({args.GetVector(2), args.GetVector(3), BattleSpawnerEntry::s_leapIn,
-                        BattleSpawnerEntry::s_entryMode});
+    g_probes.push_back(
+        {args.GetVector(2), args.GetVector(3), BattleSpawnerEntry::s_leapIn, BattleSpawnerEntry::s_entryMode});
     auto* probe = new tbActor(args.GetEnv(), args.GetSpawnPoint());
     probe->SetPosition(args.GetVector(2));
     return probe;
@@ -258,7 +258,9 @@ TEST_F(BattleBarTest, MissingRecordsRunAnEmptyWave) {
     const struct {
         const char* name;
         const BattleBarWaveDef* const* waves;
-    } cases[] = {{"no table", nullptr}, {"null first wave", nullFirst}, {"no spawn list", listless},
+    } cases[] = {{"no table", nullptr},
+                 {"null first wave", nullFirst},
+                 {"no spawn list", listless},
                  {"a type the factory does not make", unmade}};
     for (const auto& c : cases) {
         m_calls = 0;

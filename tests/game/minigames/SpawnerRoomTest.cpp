@@ -38,7 +38,8 @@ protected:
         return n;
     }
     static bool StepUntil(f32 seconds, const std::function<bool()>& done) {
-        return FrameRun::StepThenLook(FrameRun::FramesIn(seconds), [] { StepFrames(1); }, done);
+        return FrameRun::StepThenLook(
+            FrameRun::FramesIn(seconds), [] { StepFrames(1); }, done);
     }
 };
 
@@ -59,12 +60,15 @@ TEST_F(SpawnerRoomTest, EverySpawnerOfTheRoomSpawnsByItsRules) {
     bool warned = false;
     std::set<int32> sides;
     const f32 view = middle;
-    ASSERT_TRUE(StepUntil(12.0f, [&] {
-        warned = warned || Count(EndlessSpawnWarning::kTypeKey) > 0;
-        for (tbActor* bouncer : All<tbActor>(Screen(), kBouncerType)) sides.insert(bouncer->GetPosition().x < view ? 0 : 1);
-        return Count(kBubbleType) > 0 && Count(kRatType) > 0 && Count(kCannonballType) > 0 && Count(kBeetleType) > 0 &&
-               sides.size() == 2 && warned;
-    })) << "bubbles " << Count(kBubbleType) << " rats " << Count(kRatType) << " cannonballs " << Count(kCannonballType)
+    ASSERT_TRUE(StepUntil(12.0f,
+                          [&] {
+                              warned = warned || Count(EndlessSpawnWarning::kTypeKey) > 0;
+                              for (tbActor* bouncer : All<tbActor>(Screen(), kBouncerType))
+                                  sides.insert(bouncer->GetPosition().x < view ? 0 : 1);
+                              return Count(kBubbleType) > 0 && Count(kRatType) > 0 && Count(kCannonballType) > 0 &&
+                                     Count(kBeetleType) > 0 && sides.size() == 2 && warned;
+                          }))
+        << "bubbles " << Count(kBubbleType) << " rats " << Count(kRatType) << " cannonballs " << Count(kCannonballType)
         << " beetles " << Count(kBeetleType) << " bouncer sides " << sides.size() << " warned " << warned << "\n"
         << m_log.Text();
     EXPECT_LE(Count(kBeetleType), tbSampleSpawners::kManagerMax) << "the manager's MAX";
