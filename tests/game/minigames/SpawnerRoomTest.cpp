@@ -1,9 +1,11 @@
 // The enemy gym's spawner room, played over the sample data through the game flow: with the
-// hero in it, the bubble, cannon and rat spawners spawn on their own rules, the manager sends
+// hero in it, the bubble, cannon and rat spawners spawn on their own rules (the rats' two
+// spawners taking turns), the manager sends
 // its trio's enemies through warnings, and the zone sends bouncers in from both sides.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "minigames/EndlessSpawnZone.h"
 #include "minigames/EndlessSpawner.h"
 #include "minigames/EndlessSpawnerManager.h"
+#include "tbActorWatch.h"
 #include "tbSampleParts.h"
 #include "tbSampleSpawners.h"
 
@@ -60,17 +63,33 @@ TEST_F(SpawnerRoomTest, EverySpawnerOfTheRoomSpawnsByItsRules) {
     bool warned = false;
     std::set<int32> sides;
     const f32 view = middle;
+    // The rats in the order they come, by the side of the spawner that made them: "A" first, and
+    // "B" only on its second turn.
+    std::vector<std::unique_ptr<tbActorWatch>> rats;
+    std::vector<int32> ratSides;
+    const auto watchRats = [&] {
+        for (tbActor* rat : All<tbActor>(Screen(), kRatType)) {
+            bool known = false;
+            for (const auto& watch : rats) known = known || watch->Get() == rat;
+            if (known) continue;
+            rats.emplace_back(new tbActorWatch(rat));
+            ratSides.push_back(rat->GetPosition().x < view ? 0 : 1);
+        }
+    };
     ASSERT_TRUE(StepUntil(12.0f,
                           [&] {
                               warned = warned || Count(EndlessSpawnWarning::kTypeKey) > 0;
                               for (tbActor* bouncer : All<tbActor>(Screen(), kBouncerType))
                                   sides.insert(bouncer->GetPosition().x < view ? 0 : 1);
-                              return Count(kBubbleType) > 0 && Count(kRatType) > 0 && Count(kCannonballType) > 0 &&
-                                     Count(kBeetleType) > 0 && sides.size() == 2 && warned;
+                              watchRats();
+                              return Count(kBubbleType) > 0 && Count(kCannonballType) > 0 && Count(kBeetleType) > 0 &&
+                                     sides.size() == 2 && warned && ratSides.size() >= 2;
                           }))
-        << "bubbles " << Count(kBubbleType) << " rats " << Count(kRatType) << " cannonballs " << Count(kCannonballType)
+        << "bubbles " << Count(kBubbleType) << " rats " << ratSides.size() << " cannonballs " << Count(kCannonballType)
         << " beetles " << Count(kBeetleType) << " bouncer sides " << sides.size() << " warned " << warned << "\n"
         << m_log.Text();
+    EXPECT_EQ(ratSides[0], 0) << "the A spawner's quick first rat";
+    EXPECT_EQ(ratSides[1], 1) << "then the B spawner's";
     EXPECT_LE(Count(kBeetleType), tbSampleSpawners::kManagerMax) << "the manager's MAX";
     EXPECT_LE(Count(kRatType), 4) << "two spawners of MAX 2";
     EXPECT_LE(Count(kBouncerType), tbSampleSpawners::kZoneCap) << "the zone's CAP";
