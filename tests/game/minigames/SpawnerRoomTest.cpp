@@ -1,7 +1,7 @@
 // The enemy gym's spawner room, played over the sample data through the game flow: with the
 // hero in it, the bubble, cannon and rat spawners spawn on their own rules (the rats' two
-// spawners taking turns), the manager sends
-// its trio's enemies through warnings, and the zone sends bouncers in from both sides.
+// spawners taking turns), the manager sends its trio's enemies through warnings, and the zone
+// sends bouncers in from both sides.
 #include <gtest/gtest.h>
 
 #include <functional>
