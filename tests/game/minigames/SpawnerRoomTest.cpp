@@ -57,6 +57,7 @@ TEST_F(SpawnerRoomTest, EverySpawnerOfTheRoomSpawnsByItsRules) {
         return manager != nullptr;
     })) << m_log.Text();
     EXPECT_FALSE(m_log.Contains("is not registered")) << m_log.Text();
+    EXPECT_FALSE(m_log.Contains("no bundle objects/cannon")) << "the cannon's balls are preloaded";
 
     // Within a few seconds every spawner has made its kind; the warnings come first for the
     // manager's points.
