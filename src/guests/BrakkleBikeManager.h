@@ -111,6 +111,11 @@ public:
     void SetTrackedObject(tbActor* obstacle) { m_lastRamp.Set(obstacle); }
     tbActor* GetLastFloatingRamp() const { return m_lastFloatingRamp.Get(); }
     tbActor* GetLastGroundObstacle() const { return m_lastGround.Get(); }
+    /// The guest rider has dealt with the last ramp and ground obstacle: both are let go.
+    void ForgetObstacles() {
+        m_lastFloatingRamp.Set(nullptr);
+        m_lastGround.Set(nullptr);
+    }
     /// The course pieces move only while it is set.
     bool IsScrolling() const { return m_scrolling != 0; }
     void SetScrolling(bool on) { m_scrolling = on ? 1 : 0; }
