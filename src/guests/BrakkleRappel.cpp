@@ -98,6 +98,8 @@ bool BrakkleRappelSpared(int32 type) {
 BrakkleRappel::BrakkleRappel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, bool withRope)
     : EnemyEntity(env, spawnPoint, position) {
     SetTypeKey(kTypeKey);
+    // It drops in from above the view and rises out of it again: the view never culls it.
+    SetCullMode(kCull_Never);
     m_state.SetState(kState_DropIn);
     tbAnimComponent* anim = MakeSprite(kRopeBundle, kBrakkleRappelSpriteOffset);
     anim->PlaySequence("rappel", -1, 0.0f, true);
