@@ -362,7 +362,7 @@ void BrakkleBike::OnDamaged(const AttackData& attack) {
 void BrakkleBike::OnAttackLanded(CombatCore* target, uint32 flags) {
     EnemyEntity::OnAttackLanded(target, flags);
     if (GetState() == kState_Swipe) {
-        if (m_pAnim) m_pAnim->SetFrame(3);
+        if (m_pAnim && m_pAnim->GetFrameCount() > 3) m_pAnim->SetFrame(3);
         PlaySound(kBrakkleBikeSound_Landed);
     }
 }
@@ -505,7 +505,7 @@ void BrakkleBike::OnEnterState() {
             if (leap) {
                 PlaySound(kBrakkleBikeSound_RampJump);
                 Play("jumpRise", 1, 1.0f, true);
-                if (m_pAnim) m_pAnim->SetFrame(1);
+                if (m_pAnim && m_pAnim->GetFrameCount() > 1) m_pAnim->SetFrame(1);
                 m_lerpEnd = at - tbVector3(0.0f, 1.2f, 0.0f);
                 at.y += 6.4f;
                 m_ride.Start(40, 0.25f);
@@ -531,7 +531,7 @@ void BrakkleBike::OnEnterState() {
             at.y += 8.8f;
             SetPosition(at);
             Play("jumpRise", 1, 1.0f, true);
-            if (m_pAnim) m_pAnim->SetFrame(1);
+            if (m_pAnim && m_pAnim->GetFrameCount() > 1) m_pAnim->SetFrame(1);
             PlaySound(kBrakkleBikeSound_Jump);
             break;
         }

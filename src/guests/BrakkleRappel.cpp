@@ -423,7 +423,7 @@ void BrakkleRappel::OnAttackLanded(CombatCore* target, uint32 flags) {
         PlaySound(kBrakkleSound_Landed);
         if (screen) screen->SetFreezeTimer(0.13f);
     } else if (GetState() == kState_Punch) {
-        if (m_pAnim) m_pAnim->SetFrame(2);
+        if (m_pAnim && m_pAnim->GetFrameCount() > 2) m_pAnim->SetFrame(2);
         PlaySound(kBrakkleSound_PunchLanded);
         if (screen) screen->SetFreezeTimer(0.06f);
     }
