@@ -426,7 +426,7 @@ void BrakkleBike::OnEnterState() {
             m_combat.SetMasks(kBrakkleBikeDefence, kBrakkleBikeAttack);
             if (m_pAnim) m_pAnim->SetVisible(true);
             m_shadow.SetVisible(true);
-            m_lerpStart = GetPosition() - tbVector3(20.8f, 0.0f, 0.0f);
+            m_lerpStart = GetPosition() + tbVector3(IsFacingRight() ? 20.8f : -20.8f, 0.0f, 0.0f);
             m_lerpEnd = tbVector3(cameraX + 9.6f, m_home.y, GetPosition().z);
             m_ride.Start(1, m_longIntro ? 2.8f : 1.8f);
             m_combat.RefillHealth();

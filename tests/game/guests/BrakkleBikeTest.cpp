@@ -218,6 +218,24 @@ TEST_F(BrakkleBikeTest, AtHalfHealthTheRiderRidesAheadOutOfTheFightOnceAndTheCou
     EXPECT_NE(rider->GetState(), B::kState_RideAhead);
 }
 
+TEST_F(BrakkleBikeTest, TheDuelWaitsForTheBikesThenRidesInAndHandsControlBackToFight) {
+    B* rider = Rider();
+    Frames(30);
+    EXPECT_EQ(rider->GetState(), B::kState_Wait) << "a hero off a bike never starts the duel";
+    rider->GetCombat().SetHealth(1.0f);
+    Enter(rider, B::kState_DuelIntro);
+    EXPECT_FALSE(m_hero->IsInputEnabled());
+    EXPECT_FLOAT_EQ(rider->GetCombat().GetHealth(), rider->GetCombat().GetMaxHealth());
+    const f32 cameraX = m_screen.Env().GetGameCamera()->GetPosition().x;
+    for (int32 i = 0; i < 200 && rider->GetState() == B::kState_DuelIntro; ++i) Frames(1);
+    EXPECT_NEAR(rider->GetPosition().x, cameraX + 9.6f, 0.5f) << "the ride-in ends ahead of the view's centre";
+    Frames(2);
+    EXPECT_TRUE(rider->GetState() == B::kState_Ride || rider->GetState() == B::kState_Swipe ||
+                rider->GetState() == B::kState_Jump)
+        << rider->GetState();
+    EXPECT_TRUE(m_hero->IsInputEnabled());
+}
+
 }  // namespace
 
 }  // namespace BrakkleBikeTests
