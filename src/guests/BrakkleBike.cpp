@@ -7,9 +7,7 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "core/tbAssert.h"
-#include "effects/BossDeathFlash.h"
 #include "effects/DebrisEffect.h"
-#include "effects/LightningFlashComponent.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -26,7 +24,6 @@
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
-#include "render/tbRenderDevice.h"
 #include "physics/tbPhysicsUtils.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
@@ -38,10 +35,6 @@ BrakkleBike* BrakkleBike::s_instance = nullptr;
 namespace {
 
 constexpr tbVector3 kBrakkleBikeSpriteOffset(0.0f, 0.0f, 2.0f);
-constexpr f32 kBrakkleBikeHealth = 20.0f, kBrakkleBikeCoopHealth = 30.0f;
-constexpr uint32 kBrakkleBikeDefence = 2, kBrakkleBikeAttack = 1;
-constexpr uint32 kBrakkleBikeCategory = 16, kBrakkleBikeMask = 0x82C7;
-constexpr uint32 kBrakkleBikeEnemyFlags = 0x401C;
 
 // Damage, force, knock-back, sub-kind, type, invulnerability, timeout, flags.
 constexpr AttackDef kBrakkleBikeRide = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
@@ -72,46 +65,19 @@ constexpr f32 kBrakkleBikeRampStep = 3.2f, kBrakkleBikeRampLead = 16.0f;
 }  // namespace
 
 BrakkleBike::BrakkleBike(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : EnemyEntity(env, spawnPoint, position) {
-    SetTypeKey(kTypeKey);
-    SetCullMode(kCull_Never);
+    : GuestHeroEnemy(env, spawnPoint, position, kTypeKey, kBundle, "idle", kBrakkleBikeSpriteOffset, kFloorOffset) {
     m_state.SetState(kState_Wait);
-    tbAnimComponent* anim = MakeSprite(kBundle, kBrakkleBikeSpriteOffset);
-    anim->PlaySequence("idle", -1, 0.0f, true);
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 1.0f, 0)) {
-        body->SetFriction(1.0f);
-        body->SetCollisionFilter(kBrakkleBikeCategory, kBrakkleBikeMask);
-    }
-    const bool coop = g_sessionManager.CountJoinedPlayers() > 1;
-    m_combat.Init(env, anim, coop ? kBrakkleBikeCoopHealth : kBrakkleBikeHealth, kBrakkleBikeDefence,
-                  kBrakkleBikeAttack);
-    SetEnemyFlags(kBrakkleBikeEnemyFlags);
-    m_home = position;
     FaceRight();
-    ApplyDifficulty();
-    m_baseHeight = anim->GetOffset().y;
-    AddComponent(&m_shadow, false);
-    m_shadow.Init(this, anim, kFloorOffset);
-    m_shadow.SetVisible(true);
-    if (tbRenderDevice::Exists() && (m_deathFlash = new (std::nothrow) BossDeathFlash())) {
-        m_deathFlash->SetOwner(this);
-        AddComponent(m_deathFlash, true);
-    }
-    if ((m_flash = new (std::nothrow) LightningFlashComponent())) {
-        m_flash->SetTargets(this, anim);
-        AddComponent(m_flash, true);
-    }
+    m_baseHeight = GetSpriteOffsetY();
     gkEnv* screen = GetScreen();
     const bool challenge = screen && screen->IsModeChallenge();
     m_duel = ((spawnPoint && spawnPoint->GetKeptValue(1) >= 1.0f) || challenge) ? 1 : 0;
     if (spawnPoint && challenge) GuestSectionPlayers::SetControl(env, false);
-    InitPhysics();
     if (s_instance) tbLog("BrakkleBike: a second guest bike replaces the first as the reachable one\n");
     s_instance = this;
 }
 
 BrakkleBike::~BrakkleBike() {
-    RemoveComponent(&m_shadow);
     if (s_instance == this) s_instance = nullptr;
 }
 
@@ -149,10 +115,6 @@ f32 BrakkleBike::JumpSpeedFor(f32 landingX, f32 x, f32 scroll, f32 rise) {
 
 // --- Helpers -------------------------------------------------------------------------------------
 
-void BrakkleBike::Play(const char* sequence, int32 loops, f32 speed, bool restart) {
-    if (m_pAnim) m_pAnim->PlaySequence(sequence, loops, speed, restart);
-}
-
 f32 BrakkleBike::GetSpriteOffsetY() const { return m_pAnim ? m_pAnim->GetOffset().y : m_baseHeight; }
 
 void BrakkleBike::SetSpriteOffsetY(f32 y) {
@@ -167,14 +129,6 @@ f32 BrakkleBike::GetHeightAboveBase() const { return GetSpriteOffsetY() - m_base
 f32 BrakkleBike::CameraX() const {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     return camera ? camera->GetPosition().x : GetPosition().x;
-}
-
-f32 BrakkleBike::ViewHalfWidth() const {
-    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-    if (!camera) return 0.0f;
-    tbShape view;
-    camera->GetViewBounds(view);
-    return view.GetHalfExtentsRef().x;
 }
 
 bool BrakkleBike::IsOverFloor() const {
@@ -241,16 +195,6 @@ void BrakkleBike::Steer(f32 dt) {
     } else {
         v.y = GuestSteering::Brake(v.y, 35.0f, dt);
     }
-    body->m_acceleration = tbVector3();
-    body->SetVelocity(v);
-}
-
-void BrakkleBike::Brake(f32 x, f32 y, f32 dt) {
-    tbPhysicsCharacterBox2D* body = GetCharacter();
-    if (!body) return;
-    tbVector3 v = body->GetVelocity();
-    v.x = GuestSteering::Brake(v.x, x, dt);
-    v.y = GuestSteering::Brake(v.y, y, dt);
     body->m_acceleration = tbVector3();
     body->SetVelocity(v);
 }
@@ -411,7 +355,7 @@ void BrakkleBike::OnEnterState() {
             m_defeated = 1;
             m_combat.SetAttackMask(0);
             if (screen) screen->SetDeathHandlingSuppressed(true);
-            if (m_deathFlash) m_deathFlash->Trigger(true);
+            TriggerDeathFlash(true);
             PlaySound(kBrakkleBikeSound_Essence);
             PlaySound(kBrakkleBikeSound_Beaten);
             if (body) {
@@ -423,7 +367,7 @@ void BrakkleBike::OnEnterState() {
         case kState_DuelIntro:
             GuestSectionPlayers::SetControl(GetEnv(), false);
             Play("idle");
-            m_combat.SetMasks(kBrakkleBikeDefence, kBrakkleBikeAttack);
+            m_combat.SetMasks(kDefenceMask, kAttackMask);
             if (m_pAnim) m_pAnim->SetVisible(true);
             m_shadow.SetVisible(true);
             m_lerpStart = GetPosition() + tbVector3(IsFacingRight() ? 20.8f : -20.8f, 0.0f, 0.0f);
@@ -437,6 +381,7 @@ void BrakkleBike::OnEnterState() {
             g_sessionManager.SetBossFightFlags(false, false);
             GuestSteering::SetHealthRate(GetEnv(), 1.0f);
             if (screen) screen->SetBossReward(GetMoneyValue(), true);
+            if (m_pAnim) m_pAnim->LockFrames();
             if (camera && screen && screen->GetActivePlayer(0)) {
                 tbShape bounds;
                 const tbActor* first = dynamic_cast<const tbActor*>(screen->GetActivePlayer(0));
@@ -444,11 +389,11 @@ void BrakkleBike::OnEnterState() {
                 camera->SetBoundsOverride(bounds);
                 m_home.x = bounds.GetCenterRef().x;
             }
-            m_combat.SetMasks(kBrakkleBikeDefence, kBrakkleBikeAttack);
+            m_combat.SetMasks(kDefenceMask, kAttackMask);
             m_state.SetState(kState_Ride);
             break;
         case kState_Beaten:
-            if (m_deathFlash) m_deathFlash->Trigger(false);
+            TriggerDeathFlash(false);
             if (SuppressesDrops()) SetArenaDeathValues();
             break;
         case kState_Swipe:
@@ -482,7 +427,7 @@ void BrakkleBike::OnEnterState() {
             m_combat.RefillHealth();
             GuestSteering::FollowHealth(GetEnv(), this, -1.0f);
             SetVelocity(tbVector3());
-            m_combat.SetMasks(kBrakkleBikeDefence, kBrakkleBikeAttack);
+            m_combat.SetMasks(kDefenceMask, kAttackMask);
             break;
         }
         case kState_DriveByRight:
@@ -600,7 +545,7 @@ void BrakkleBike::UpdateState() {
             }
             Retarget(dt);
             StayOnScreen(dt);
-            Brake(10.0f, 10.0f, dt);
+            BrakeBody(10.0f, 10.0f, dt);
             TestObstacles();
             if (GetState() == kState_Swipe && (!m_pAnim || m_pAnim->HasFinished("attack")))
                 m_state.SetState(kState_Ride);
@@ -610,7 +555,7 @@ void BrakkleBike::UpdateState() {
             if (m_landingX == 0.0f) {
                 Steer(dt);
             } else {
-                Brake(10.0f, 10.0f, dt);
+                BrakeBody(10.0f, 10.0f, dt);
             }
             if (m_jumpSpeed <= 0.0f && GetSpriteOffsetY() <= m_baseHeight) {
                 SetSpriteOffsetY(m_baseHeight);

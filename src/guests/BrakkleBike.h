@@ -3,11 +3,9 @@
 #include "anim/tbTween.h"
 #include "core/tbTypes.h"
 #include "enemies/EnemyEntity.h"
-#include "guests/PlayerBikeShadow.h"
+#include "guests/GuestHeroEnemy.h"
 #include "math/tbVector3.h"
 
-class BossDeathFlash;
-class LightningFlashComponent;
 class tbEnv;
 class tbSpawnPoint;
 
@@ -15,7 +13,7 @@ class tbSpawnPoint;
 /// the companion that rides in beside the course, and the bikes the guest boss sends across
 /// its arena. Its sprite hovers above its lane (the sprite's height is its jump) and its draw
 /// depth follows the lane. The last one made is reachable; the bike course reads its state.
-class BrakkleBike final : public EnemyEntity {
+class BrakkleBike final : public GuestHeroEnemy {
 public:
     static constexpr int32 kTypeKey = 210;
     enum RiderState : int32 {
@@ -53,8 +51,6 @@ public:
 
     BrakkleBike(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~BrakkleBike() override;
-    BrakkleBike(const BrakkleBike&) = delete;
-    BrakkleBike& operator=(const BrakkleBike&) = delete;
 
     /// The guest bike last made, or null.
     static BrakkleBike* GetInstance() { return s_instance; }
@@ -88,7 +84,6 @@ public:
     bool HasRetreated() const { return m_retreated != 0; }
     bool IsDefeated() const { return m_defeated != 0; }
     bool IsBoosting() const { return m_boost != 0; }
-    bool IsShadowShown() const { return m_shadow.IsVisible(); }
     void SetScripted(bool on) { m_scripted = on ? 1 : 0; }
     void SetLongIntro(bool on) { m_longIntro = on ? 1 : 0; }
     f32 GetJumpCooldown() const { return m_jumpCooldown; }
@@ -114,29 +109,21 @@ public:
 private:
     static BrakkleBike* s_instance;
 
-    void Play(const char* sequence, int32 loops = -1, f32 speed = 1.0f, bool restart = false);
     f32 GetSpriteOffsetY() const;
     void SetSpriteOffsetY(f32 y);
     bool IsOverFloor() const;
     void UpdateBob(f32 dt);
     void StayOnScreen(f32 dt);
-    void Brake(f32 x, f32 y, f32 dt);
     void Retarget(f32 dt);
     void StartJump(bool toLanding);
     void FollowLerp(tbTween& tween, f32 dt);
     f32 CameraX() const;
-    f32 ViewHalfWidth() const;
     bool AreAllPlayersLanded() const;
 
-    PlayerBikeShadow m_shadow;
     tbTween m_bob;
     tbTween m_ride;
     tbTween m_rideSecond;
     tbTween m_spare;
-    /// Made only where something draws (a screen with a render device).
-    BossDeathFlash* m_deathFlash = nullptr;
-    tbVector3 m_home;
-    LightningFlashComponent* m_flash = nullptr;
     f32 m_bandOffset = kBandOffset;
     f32 m_bandHalfHeight = kDefaultHalfHeight;
     f32 m_attackCooldown = 0.0f;

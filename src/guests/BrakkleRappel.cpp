@@ -11,8 +11,6 @@
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
 #include "data/tbFileReader.h"
-#include "effects/BossDeathFlash.h"
-#include "effects/LightningFlashComponent.h"
 #include "enemies/FlyingRat.h"
 #include "framework/LevelLayerBodies.h"
 #include "framework/PlayerUtil.h"
@@ -29,7 +27,6 @@
 #include "objects/BreakBlock.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
-#include "render/tbRenderDevice.h"
 #include "player/Player.h"
 #include "scene/tbActorRef.h"
 #include "scene/tbSpawnPoint.h"
@@ -43,10 +40,6 @@ namespace {
 
 constexpr const char* kBrakkleRappelHeroBundles[] = {"enemies/quibb.anb", "enemies/grobble.anb", "enemies/vurl.anb"};
 constexpr tbVector3 kBrakkleRappelSpriteOffset(0.0f, 0.0f, 1.5f);
-constexpr f32 kBrakkleRappelHealth = 20.0f, kBrakkleRappelCoopHealth = 30.0f;
-constexpr uint32 kBrakkleRappelDefence = 2, kBrakkleRappelAttack = 1;
-constexpr uint32 kBrakkleRappelCategory = 16, kBrakkleRappelMask = 0x82C7;
-constexpr uint32 kBrakkleRappelEnemyFlags = 0x401C;
 
 // Damage, force, knock-back, sub-kind, type, invulnerability, timeout, flags.
 constexpr AttackDef kBrakkleRopeStance = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
@@ -96,46 +89,18 @@ bool BrakkleRappelSpared(int32 type) {
 }  // namespace
 
 BrakkleRappel::BrakkleRappel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, bool withRope)
-    : EnemyEntity(env, spawnPoint, position) {
-    SetTypeKey(kTypeKey);
-    // It drops in from above the view and rises out of it again: the view never culls it.
-    SetCullMode(kCull_Never);
+    : GuestHeroEnemy(env, spawnPoint, position, kTypeKey, kRopeBundle, "rappel", kBrakkleRappelSpriteOffset, 0.0f) {
     m_state.SetState(kState_DropIn);
-    tbAnimComponent* anim = MakeSprite(kRopeBundle, kBrakkleRappelSpriteOffset);
-    anim->PlaySequence("rappel", -1, 0.0f, true);
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 1.0f, 0)) {
-        body->SetFriction(1.0f);
-        body->SetCollisionFilter(kBrakkleRappelCategory, kBrakkleRappelMask);
-    }
-    const bool coop = g_sessionManager.CountJoinedPlayers() > 1;
-    m_combat.Init(env, anim, coop ? kBrakkleRappelCoopHealth : kBrakkleRappelHealth, kBrakkleRappelDefence,
-                  kBrakkleRappelAttack);
-    SetEnemyFlags(kBrakkleRappelEnemyFlags);
-    m_home = position;
     FaceLeft();
     m_halfHealth = tbGameFlow::GetState() == kRappelChallengeState ? 1 : 0;
     const gkEnv* screen = GetScreen();
     m_section = ((spawnPoint && spawnPoint->GetKeptValue(0) >= 1.0f) || (screen && screen->IsModeChallenge())) ? 1 : 0;
-    AddComponent(&m_shadow, false);
-    m_shadow.Init(this, anim, 0.0f);
-    m_shadow.SetVisible(true);
-    if (tbRenderDevice::Exists() && (m_deathFlash = new (std::nothrow) BossDeathFlash())) {
-        m_deathFlash->SetOwner(this);
-        AddComponent(m_deathFlash, true);
-    }
-    if ((m_flash = new (std::nothrow) LightningFlashComponent())) {
-        m_flash->SetTargets(this, anim);
-        AddComponent(m_flash, true);
-    }
-    ApplyDifficulty();
-    if (withRope && (m_rope = new (std::nothrow) PlayerRappelRope(env, this, anim, "rope"))) AddChild(m_rope);
-    InitPhysics();
+    if (withRope && (m_rope = new (std::nothrow) PlayerRappelRope(env, this, m_pAnim, "rope"))) AddChild(m_rope);
     if (s_instance) tbLog("BrakkleRappel: a second rappelling guest replaces the first as the reachable one\n");
     s_instance = this;
 }
 
 BrakkleRappel::~BrakkleRappel() {
-    RemoveComponent(&m_shadow);
     if (s_instance == this) s_instance = nullptr;
 }
 
@@ -203,10 +168,6 @@ void BrakkleRappel::Dismiss() {
 
 // --- Helpers -------------------------------------------------------------------------------------
 
-void BrakkleRappel::Play(const char* sequence, int32 loops, f32 speed, bool restart) {
-    if (m_pAnim) m_pAnim->PlaySequence(sequence, loops, speed, restart);
-}
-
 void BrakkleRappel::UseBundle(const char* bundle) {
     if (!m_pAnim || bundle == m_bundle) return;
     if (!tbFileReader::IsAvailable(bundle)) {
@@ -222,26 +183,10 @@ void BrakkleRappel::SetBaseMode(uint8 mode) {
     tbPhysicsCharacterBox2D* body = GetCharacter();
     if (!body) return;
     if (mode == kBase_Ground) {
-        body->SetCollisionFilter(kBrakkleRappelCategory, kBrakkleRappelMask);
+        body->SetCollisionFilter(kCategory, kMask);
     } else if (mode == kBase_Scripted) {
         body->SetCollisionFilter(0, 0);
     }
-}
-
-f32 BrakkleRappel::ViewHalfHeight() const {
-    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-    if (!camera) return 0.0f;
-    tbShape view;
-    camera->GetViewBounds(view);
-    return view.GetHalfExtentsRef().y;
-}
-
-f32 BrakkleRappel::ViewHalfWidth() const {
-    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-    if (!camera) return 0.0f;
-    tbShape view;
-    camera->GetViewBounds(view);
-    return view.GetHalfExtentsRef().x;
 }
 
 void BrakkleRappel::StayInView() {
@@ -288,16 +233,6 @@ void BrakkleRappel::SteerOnRope(f32 tolerance) {
     if (m_pAnim && m_pAnim->IsPlaying("rappel")) m_pAnim->SetSpeed(animRate);
 }
 
-void BrakkleRappel::Brake(f32 x, f32 y) {
-    tbPhysicsCharacterBox2D* body = GetCharacter();
-    if (!body) return;
-    const f32 dt = m_state.GetDeltaTime();
-    tbVector3 v = body->GetVelocity();
-    v.x = GuestSteering::Brake(v.x, x, dt);
-    v.y = GuestSteering::Brake(v.y, y, dt);
-    body->SetVelocity(v);
-}
-
 void BrakkleRappel::Retarget(f32 rangeY) {
     m_retargetTimer -= m_state.GetDeltaTime();
     if (m_retargetTimer > 0.0f) return;
@@ -312,8 +247,6 @@ bool BrakkleRappel::IsFacingTargetWithin(f32 x, f32 y) {
 bool BrakkleRappel::AtWall() const {
     return m_pBody && (m_pBody->IsTouchingWallLeft() || m_pBody->IsTouchingWallRight());
 }
-
-bool BrakkleRappel::HasLanded() const { return IsOnGround() && GetVelocity().y <= 0.0f; }
 
 // --- Defeat --------------------------------------------------------------------------------------
 
@@ -462,7 +395,7 @@ void BrakkleRappel::OnEnterState() {
             }
             SetGravity(0.0f);
             if (screen) screen->SetDeathHandlingSuppressed(true);
-            if (m_deathFlash) m_deathFlash->Trigger(true);
+            TriggerDeathFlash(true);
             PlaySound(kBrakkleSound_Beaten);
             m_tweens[0].Start(0, 1.0f);
             GuestSectionPlayers::SetControl(GetEnv(), false);
@@ -493,7 +426,7 @@ void BrakkleRappel::OnEnterState() {
         case kState_Descend:
             FaceTarget(0.0f);
             SetGravity(0.0f);
-            m_combat.SetMasks(kBrakkleRappelDefence, kBrakkleRappelAttack);
+            m_combat.SetMasks(kDefenceMask, kAttackMask);
             break;
         case kState_FightStart:
             GuestSectionPlayers::SetControl(GetEnv(), true);
@@ -502,6 +435,7 @@ void BrakkleRappel::OnEnterState() {
             if (screen) screen->SetBossReward(GetMoneyValue(), true);
             FaceTarget(0.0f);
             SetPosition(m_home);
+            if (m_pAnim) m_pAnim->LockFrames();
             m_state.SetState(kState_RopeFight);
             break;
         case kState_Rise:
@@ -517,7 +451,7 @@ void BrakkleRappel::OnEnterState() {
             m_combat.RefillHealth();
             break;
         case kState_Beaten:
-            if (m_deathFlash) m_deathFlash->Trigger(false);
+            TriggerDeathFlash(false);
             GuestSectionPlayers::SetControl(GetEnv(), false);
             if (CelebratesDefeat()) PlayerUtil::CelebrateAll(!SuppressesDrops());
             if (SuppressesDrops()) SetArenaDeathValues();
@@ -678,7 +612,7 @@ void BrakkleRappel::UpdateState() {
             SteerOnRope(kBrakkleRopeTolerance);
             break;
         case kState_Defeat: {
-            Brake(30.0f, 0.0f);
+            BrakeBody(30.0f, 0.0f, dt);
             Carry(dt);
             m_turnTimer -= dt;
             if (m_turnTimer <= 0.0f) {
@@ -713,7 +647,7 @@ void BrakkleRappel::UpdateState() {
             break;
         case kState_Beaten:
             GuestSectionPlayers::SetControl(GetEnv(), false);
-            Brake(30.0f, 30.0f);
+            BrakeBody(30.0f, 30.0f, dt);
             m_turnTimer -= dt;
             if (m_turnTimer <= 0.0f) {
                 m_turnTimer = 0.05f;
@@ -726,13 +660,13 @@ void BrakkleRappel::UpdateState() {
             if (m_pAnim && m_pAnim->IsPlaying("punch") && m_pAnim->GetFrame() == 1 && m_pAnim->GetFrameElapsed() <= dt)
                 PlaySound(kBrakkleSound_Punch);
             StayInView();
-            Brake(10.0f, 10.0f);
+            BrakeBody(10.0f, 10.0f, dt);
             if (!m_pAnim || m_pAnim->HasFinished("punch"))
                 m_state.SetState(m_scripted ? kState_SwingOut : kState_RopeFight);
             break;
         case kState_WindUp: {
             StayInView();
-            Brake(40.0f, 40.0f);
+            BrakeBody(40.0f, 40.0f, dt);
             m_swingTimer -= dt;
             if (m_swingTimer <= 0.0f) {
                 m_swingTimer = 0.3f;
@@ -805,7 +739,7 @@ void BrakkleRappel::UpdateState() {
             break;
         }
         case kState_SwingHold:
-            Brake(30.0f, 30.0f);
+            BrakeBody(30.0f, 30.0f, dt);
             FaceTarget(0.0f);
             if (t >= 1.1f) m_state.SetState(kState_Chase);
             break;

@@ -3,12 +3,10 @@
 #include "anim/tbTween.h"
 #include "core/tbTypes.h"
 #include "enemies/EnemyEntity.h"
-#include "guests/PlayerBikeShadow.h"
+#include "guests/GuestHeroEnemy.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 
-class BossDeathFlash;
-class LightningFlashComponent;
 class PlayerRappelRope;
 class tbEnv;
 class tbSpawnPoint;
@@ -19,7 +17,7 @@ class tbSpawnPoint;
 /// carry the heroes' ropes. Scripted (SetMode), it is one of the three guests of the story's
 /// scenes: dropped from the ship, hopping, posing, leaving, or summoned by the guest boss.
 /// One hero index picks the guest's look: 0, 1 or 2. The last one made is reachable.
-class BrakkleRappel final : public EnemyEntity {
+class BrakkleRappel final : public GuestHeroEnemy {
 public:
     static constexpr int32 kTypeKey = 211;
     enum GuestState : int32 {
@@ -74,8 +72,6 @@ public:
 
     BrakkleRappel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, bool withRope);
     ~BrakkleRappel() override;
-    BrakkleRappel(const BrakkleRappel&) = delete;
-    BrakkleRappel& operator=(const BrakkleRappel&) = delete;
 
     static BrakkleRappel* GetInstance() { return s_instance; }
     /// The rappel section's rival: on a rope at `at`, added to the screen.
@@ -117,7 +113,6 @@ public:
     PlayerRappelRope* GetRope() const { return m_rope; }
     const tbVector3& GetChasePoint() const { return m_chase; }
     const tbVector3& GetLerpEnd() const { return m_lerpEnd; }
-    const tbVector3& GetHome() const { return m_home; }
     f32 GetAttackCooldown() const { return m_attackCooldown; }
     void SetAttackCooldown(f32 seconds) { m_attackCooldown = seconds; }
     int32 GetSwingCount() const { return m_swingCount; }
@@ -138,31 +133,20 @@ public:
 private:
     static BrakkleRappel* s_instance;
 
-    void Play(const char* sequence, int32 loops = -1, f32 speed = 1.0f, bool restart = false);
     void UseBundle(const char* bundle);
     void SetBaseMode(uint8 mode);
     void StayInView();
     /// Eases toward the chase point on both axes; `tolerance` the horizontal one.
     void SteerOnRope(f32 tolerance);
-    void Brake(f32 x, f32 y);
     void Retarget(f32 rangeY);
     void Carry(f32 dt);
     void SweepEnemies();
     void SmashFloor();
     void KickPlayers();
     bool IsFacingTargetWithin(f32 x, f32 y);
-    f32 ViewHalfHeight() const;
-    f32 ViewHalfWidth() const;
     bool AtWall() const;
-    /// The hop's landing: falling onto ground.
-    bool HasLanded() const;
 
-    PlayerBikeShadow m_shadow;
     tbTween m_tweens[3];
-    /// Made only where something draws (a screen with a render device).
-    BossDeathFlash* m_deathFlash = nullptr;
-    tbVector3 m_home;
-    LightningFlashComponent* m_flash = nullptr;
     uint8 m_halfHealth = 0;
     f32 m_carryTimer = 0.0f;
     tbActorRef m_rats[kMaxRats];
