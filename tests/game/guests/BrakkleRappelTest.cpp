@@ -183,6 +183,35 @@ TEST_F(BrakkleRappelTest, AFeintingWindUpReturnsToTheRopeWithoutSwinging) {
     EXPECT_GT(swings, 0);
 }
 
+TEST_F(BrakkleRappelTest, ASummonedGuestSwingsOutAwayFromTheHeroHoldsThenChasesIt) {
+    Hero(tbVector3(-6.0f, 2.0f, 0.0f));
+    G* guest = Guest(tbVector3(0.0f, 2.0f, 0.0f));
+    Frames(1);
+    guest->SetMode(G::kState_Summoned, 0, G::kHero_Grobble);
+    Frames(1);
+    ASSERT_EQ(guest->GetState(), G::kState_Summoned);
+    EXPECT_TRUE(guest->IsScripted());
+    for (int32 i = 0; i < 60 && guest->GetState() == G::kState_Summoned; ++i) Frames(1);
+    Frames(1);
+    ASSERT_EQ(guest->GetState(), G::kState_SwingOut);
+    EXPECT_EQ(guest->GetSwingCount(), 1);
+    const tbVector3 anchor = m_screen.Env().GetGameCamera()->GetPosition();
+    EXPECT_FLOAT_EQ(guest->GetChasePoint().x, anchor.x + 3.2f) << "one step of 3.2 away from the hero on the left";
+    for (int32 i = 0; i < 240 && guest->GetState() == G::kState_SwingOut; ++i) Frames(1);
+    Frames(1);
+    ASSERT_EQ(guest->GetState(), G::kState_SwingHold);
+    for (int32 i = 0; i < 120 && guest->GetState() == G::kState_SwingHold; ++i) Frames(1);
+    Frames(1);
+    EXPECT_EQ(guest->GetState(), G::kState_Chase);
+    // Dismissed, it leaves by the wrecking ball and then climbs away.
+    guest->Dismiss();
+    Frames(1);
+    EXPECT_EQ(guest->GetState(), G::kState_WreckingBall);
+    for (int32 i = 0; i < 60 && guest->GetState() == G::kState_WreckingBall; ++i) Frames(1);
+    Frames(1);
+    EXPECT_EQ(guest->GetState(), G::kState_Leave);
+}
+
 TEST_F(BrakkleRappelTest, BeatenItSweepsTheEnemiesSparesPlatformsAndHeroesAndIsDoneAtThreeSeconds) {
     TestHero* hero = Hero();
     G* guest = Guest();
