@@ -203,13 +203,18 @@ TEST_F(BrakkleRappelTest, ASummonedGuestSwingsOutAwayFromTheHeroHoldsThenChasesI
     for (int32 i = 0; i < 120 && guest->GetState() == G::kState_SwingHold; ++i) Frames(1);
     Frames(1);
     EXPECT_EQ(guest->GetState(), G::kState_Chase);
-    // Dismissed, it leaves by the wrecking ball and then climbs away.
+    // Dismissed, it leaves by the wrecking ball, climbs away and, off screen, is gone.
+    tbActorWatch watch(guest);
     guest->Dismiss();
     Frames(1);
     EXPECT_EQ(guest->GetState(), G::kState_WreckingBall);
-    for (int32 i = 0; i < 60 && guest->GetState() == G::kState_WreckingBall; ++i) Frames(1);
-    Frames(1);
-    EXPECT_EQ(guest->GetState(), G::kState_Leave);
+    int32 frames = 0;
+    while (!watch.IsDeleted() && frames < 8 * 60 + 60) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_TRUE(watch.IsDeleted());
+    EXPECT_GE(frames, 36) << "the swing lasts 0.6 s before it leaves";
 }
 
 TEST_F(BrakkleRappelTest, BeatenItSweepsTheEnemiesSparesPlatformsAndHeroesAndIsDoneAtThreeSeconds) {
