@@ -15,6 +15,7 @@
 #include "guests/BrakkleRappel.h"
 #include "guests/BrakkleRappelManager.h"
 #include "guests/GuestSteering.h"
+#include "guests/PlayerRappelRope.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
@@ -215,6 +216,29 @@ TEST_F(BrakkleRappelTest, ASummonedGuestSwingsOutAwayFromTheHeroHoldsThenChasesI
     }
     EXPECT_TRUE(watch.IsDeleted());
     EXPECT_GE(frames, 36) << "the swing lasts 0.6 s before it leaves";
+}
+
+TEST_F(BrakkleRappelTest, DroppedFromTheShipAGuestDriftsInLandsAndLetsGoOfItsRope) {
+    const struct {
+        int32 hero;
+        f32 driftSign;
+    } rows[] = {{G::kHero_Quibb, -1.0f}, {G::kHero_Vurl, -1.0f}};
+    for (const auto& r : rows) {
+        G* guest = G::Create(&m_screen.Env(), tbVector3(4.0f, 6.0f, 0.0f), true);
+        guest->SetMode(G::kState_ShipDrop, 0, r.hero);
+        for (int32 i = 0; i < 240 && guest->GetState() != G::kState_ShipLand; ++i) {
+            Frames(1);
+            if (i == 10) {
+                EXPECT_EQ(guest->GetVelocity().x > 0 ? 1.0f : -1.0f, r.driftSign) << r.hero;
+            }
+        }
+        ASSERT_EQ(guest->GetState(), G::kState_ShipLand) << r.hero;
+        EXPECT_EQ(guest->GetBaseMode(), G::kBase_Ground);
+        Frames(1);
+        EXPECT_EQ(guest->GetRope()->GetRopeState(), PlayerRappelRope::kState_Retract);
+        guest->SetFlag(tbActor::kFlag_DestroyPending);
+        Frames(1);
+    }
 }
 
 TEST_F(BrakkleRappelTest, BeatenItSweepsTheEnemiesSparesPlatformsAndHeroesAndIsDoneAtThreeSeconds) {
