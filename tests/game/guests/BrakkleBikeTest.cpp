@@ -189,6 +189,9 @@ TEST_F(BrakkleBikeTest, DriveBysAnswerLightlyAndGoOnlyOnceOffScreenAfterTwoSecon
 }
 
 TEST_F(BrakkleBikeTest, AtHalfHealthTheRiderRidesAheadOutOfTheFightOnceAndTheCourseBringsItBack) {
+    // The last section's course, stepped here, is what sends the rider back into the duel.
+    auto* course = new BrakkleBikeManager(&m_screen.Env(), m_screen.MakePoint({}));
+    course->SetSection(5);
     B* rider = Rider();
     Frames(1);
     rider->SetAttackCooldown(100.0f);
@@ -206,8 +209,11 @@ TEST_F(BrakkleBikeTest, AtHalfHealthTheRiderRidesAheadOutOfTheFightOnceAndTheCou
     EXPECT_TRUE(rider->HasRetreated());
     const f32 cameraX = m_screen.Env().GetGameCamera()->GetPosition().x;
     EXPECT_NEAR(std::fabs(rider->GetPosition().x - cameraX), 27.2f, 0.5f);
-    // The course sends it back into the duel, healed; a later blow at half health does not send it off again.
-    Enter(rider, B::kState_DuelRideIn);
+    // The course sends it back into the duel, healed; a later blow at half health does not send it
+    // off again.
+    course->UpdateCourse();
+    Frames(1);
+    ASSERT_EQ(rider->GetState(), B::kState_DuelRideIn);
     for (int32 i = 0; i < 120 && rider->GetState() == B::kState_DuelRideIn; ++i) Frames(1);
     Frames(1);
     EXPECT_NE(rider->GetState(), B::kState_DuelRideIn);
@@ -216,6 +222,7 @@ TEST_F(BrakkleBikeTest, AtHalfHealthTheRiderRidesAheadOutOfTheFightOnceAndTheCou
     rider->OnDamaged(Hit(1));
     Frames(1);
     EXPECT_NE(rider->GetState(), B::kState_RideAhead);
+    delete course;
 }
 
 TEST_F(BrakkleBikeTest, TheDuelWaitsForTheBikesThenRidesInAndHandsControlBackToFight) {
