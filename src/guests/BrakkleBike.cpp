@@ -239,7 +239,8 @@ bool BrakkleBike::TestObstacles() {
     const f32 y = GetPosition().y + m_bandOffset;
     if (const auto* ramp = dynamic_cast<const BrakkleBikeObject*>(course->GetLastFloatingRamp())) {
         if (GetPosition().x >= ramp->GetPosition().x) {
-            m_landingX = ramp->GetPosition().x + (ramp->GetParamB() + 1.0f) * kBrakkleBikeRampStep + kBrakkleBikeRampLead;
+            m_landingX =
+                ramp->GetPosition().x + (ramp->GetParamB() + 1.0f) * kBrakkleBikeRampStep + kBrakkleBikeRampLead;
             course->ForgetObstacles();
             m_state.SetState(kState_Jump, true);
             return false;
@@ -317,8 +318,9 @@ void BrakkleBike::Update(float dt) {
     const f32 step = dt * GetTimeScale();
     if (m_attackCooldown > 0.0f) m_attackCooldown -= step;
     if (m_jumpCooldown > 0.0f) m_jumpCooldown -= step;
-    if (m_pAnim) m_pAnim->GetRenderObject().m_drawDepth = GetDepthAt(GetEnv(), GetPosition().x,
-                                                                     GetPosition().y + m_bandOffset, GetPosition().z);
+    if (m_pAnim)
+        m_pAnim->GetRenderObject().m_drawDepth =
+            GetDepthAt(GetEnv(), GetPosition().x, GetPosition().y + m_bandOffset, GetPosition().z);
     if (m_shadow.IsVisible() != IsOverFloor() && GetState() != kState_Beaten && GetState() != kState_Gone &&
         GetState() != kState_Defeat && !(GetState() >= kState_DriveByRight && GetState() <= kState_Farewell))
         m_shadow.SetVisible(!m_shadow.IsVisible());
@@ -510,7 +512,8 @@ void BrakkleBike::UpdateState() {
                 m_jumpCooldown = tbRandom::Range(1.5f, 5.0f);
                 m_landingX = 0.0f;
                 m_state.SetState(kState_Jump, true);
-            } else if (m_attackCooldown <= 0.0f && IsFacingTarget() && IsTargetInRangeXY(kBrakkleBikeReachX, kBrakkleBikeReachY)) {
+            } else if (m_attackCooldown <= 0.0f && IsFacingTarget() &&
+                       IsTargetInRangeXY(kBrakkleBikeReachX, kBrakkleBikeReachY)) {
                 m_attackCooldown = tbRandom::Range(0.5f, 1.5f);
                 m_state.SetState(kState_Swipe);
             }

@@ -631,8 +631,8 @@ void BrakkleRappel::UpdateState() {
             break;
         case kState_Descend:
             m_tweens[0].Update(dt);
-            SetPosition(tbVector3(GetPosition().x, m_home.y + (1.0f - m_tweens[0].m_value) * kDropHeight,
-                                  GetPosition().z));
+            SetPosition(
+                tbVector3(GetPosition().x, m_home.y + (1.0f - m_tweens[0].m_value) * kDropHeight, GetPosition().z));
             if (m_state.PassedTime(0.5f)) GuestSteering::FollowHealth(GetEnv(), this, 0.4f);
             if (t >= 1.9f) m_state.SetState(kState_FightStart);
             break;
@@ -719,8 +719,9 @@ void BrakkleRappel::UpdateState() {
             if (body) {
                 tbVector3 v = body->GetVelocity();
                 const f32 dy = m_chase.y - GetPosition().y;
-                v.y = std::fabs(dy) > kBrakkleRopeTolerance ? GuestSteering::Approach(v.y, dy > 0 ? 45.0f : -45.0f, 17.0f, dt)
-                                                             : GuestSteering::Brake(v.y, 30.0f, dt);
+                v.y = std::fabs(dy) > kBrakkleRopeTolerance
+                          ? GuestSteering::Approach(v.y, dy > 0 ? 45.0f : -45.0f, 17.0f, dt)
+                          : GuestSteering::Brake(v.y, 30.0f, dt);
                 body->SetVelocity(v);
             }
             const bool settled = GetVelocity().y == 0.0f || t >= 0.6f;
@@ -830,8 +831,8 @@ void BrakkleRappel::UpdateState() {
         case kState_RunOffHop:
         case kState_LeaveHop:
             m_tweens[0].Update(dt);
-            SetPosition(tbVector3(m_lerpStart.x + (m_lerpEnd.x - m_lerpStart.x) * m_tweens[0].m_value,
-                                  GetPosition().y, GetPosition().z));
+            SetPosition(tbVector3(m_lerpStart.x + (m_lerpEnd.x - m_lerpStart.x) * m_tweens[0].m_value, GetPosition().y,
+                                  GetPosition().z));
             if (t > 0.1f && GetVelocity().y <= 0.0f && (IsOnGround() || m_tweens[0].IsDone()) && m_pAnim &&
                 !m_pAnim->IsPlaying("idle")) {
                 PlaySound(kBrakkleSound_HopLand);
@@ -856,8 +857,8 @@ void BrakkleRappel::UpdateState() {
                 break;
             }
             m_tweens[0].Update(dt);
-            SetPosition(tbVector3(m_lerpStart.x + (m_lerpEnd.x - m_lerpStart.x) * m_tweens[0].m_value,
-                                  GetPosition().y, GetPosition().z));
+            SetPosition(tbVector3(m_lerpStart.x + (m_lerpEnd.x - m_lerpStart.x) * m_tweens[0].m_value, GetPosition().y,
+                                  GetPosition().z));
             if (m_tweens[0].IsDone() && (IsOnGround() || GetPosition().y <= m_lerpEnd.y)) {
                 PlaySound(kBrakkleSound_HopLand);
                 SetGravity(0.0f);

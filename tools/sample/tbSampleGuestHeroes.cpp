@@ -10,9 +10,8 @@ namespace {
 
 using Writer = tbAnbBundleWriter;
 
-constexpr tbSamplePlayer::HeroLook kGuestLooks[] = {{0xff30a050u, 0xffd0d040u, 4, 10},
-                                                    {0xffa05030u, 0xff909090u, 6, 8},
-                                                    {0xff7040a0u, 0xffe0e0e0u, 4, 12}};
+constexpr tbSamplePlayer::HeroLook kGuestLooks[] = {
+    {0xff30a050u, 0xffd0d040u, 4, 10}, {0xffa05030u, 0xff909090u, 6, 8}, {0xff7040a0u, 0xffe0e0e0u, 4, 12}};
 
 int32 GuestPose(Writer& w, int32 hero, int32 toolRow, int32 reach, uint32 tint) {
     return tbSamplePlayer::AddStandingFrame(w, tbSamplePlayer::HeroPose(kGuestLooks[hero], toolRow, reach, tint));

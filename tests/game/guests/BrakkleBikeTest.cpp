@@ -92,8 +92,10 @@ TEST_F(BrakkleBikeTest, TheDuelFlagComesFromTheSpawnPointsSecondValue) {
 TEST_F(BrakkleBikeTest, AJumpIsThePlainOneUnlessAScrollingCourseCarriesALandingPointToIt) {
     const struct {
         f32 landing, x, scroll, rise, speed;
-    } rows[] = {{0.0f, 10.0f, -50.0f, 0.0f, 16.0f},  {30.0f, 10.0f, 0.0f, 0.0f, 16.0f},
-                {5.0f, 10.0f, -50.0f, 0.0f, 16.0f},  {20.0f, 10.0f, -50.0f, 0.0f, 2.8f},
+    } rows[] = {{0.0f, 10.0f, -50.0f, 0.0f, 16.0f},
+                {30.0f, 10.0f, 0.0f, 0.0f, 16.0f},
+                {5.0f, 10.0f, -50.0f, 0.0f, 16.0f},
+                {20.0f, 10.0f, -50.0f, 0.0f, 2.8f},
                 {30.0f, 10.0f, -40.0f, 1.0f, 9.0f}};
     for (const auto& r : rows)
         EXPECT_NEAR(B::JumpSpeedFor(r.landing, r.x, r.scroll, r.rise), r.speed, 1e-4f) << r.landing << " " << r.scroll;
@@ -166,8 +168,11 @@ TEST_F(BrakkleBikeTest, DriveBysAnswerLightlyAndGoOnlyOnceOffScreenAfterTwoSecon
     const struct {
         int32 state, type;
         uint32 flags;
-    } rows[] = {{B::kState_DriveByRight, 2, 0x400A}, {B::kState_DriveByLeft, 1, 0x4A}, {B::kState_LeapByRight, 2, 0x400A},
-                {B::kState_LeapByLeft, 5, 0x4A},     {B::kState_Farewell, 2, 0}};
+    } rows[] = {{B::kState_DriveByRight, 2, 0x400A},
+                {B::kState_DriveByLeft, 1, 0x4A},
+                {B::kState_LeapByRight, 2, 0x400A},
+                {B::kState_LeapByLeft, 5, 0x4A},
+                {B::kState_Farewell, 2, 0}};
     for (const auto& r : rows) {
         Enter(rider, r.state);
         EXPECT_EQ(rider->GetHitFlags(Hit(r.type)), r.flags) << r.state;
