@@ -483,11 +483,11 @@ void BrakkleBikeManager::HandleEntry(const BikeCourseEntry& entry, f32 edge) {
 
 int32 BrakkleBikeManager::GuestState() const {
     const BrakkleBike* guest = BrakkleBike::GetInstance();
-    return guest ? guest->GetCourseState() : -1;
+    return guest ? guest->GetState() : -1;
 }
 
 void BrakkleBikeManager::SetGuestState(int32 state) {
-    if (BrakkleBike* guest = BrakkleBike::GetInstance()) guest->SetCourseState(state);
+    if (BrakkleBike* guest = BrakkleBike::GetInstance()) guest->RequestState(state);
 }
 
 bool BrakkleBikeManager::AnyGoalCrossed() const {

@@ -111,6 +111,13 @@ public:
     void SetTrackedObject(tbActor* obstacle) { m_lastRamp.Set(obstacle); }
     tbActor* GetLastFloatingRamp() const { return m_lastFloatingRamp.Get(); }
     tbActor* GetLastGroundObstacle() const { return m_lastGround.Get(); }
+    /// Lays a course object of `kind` at `at` and tracks it as the last ramp or ground obstacle.
+    BrakkleBikeObject* PlaceObject(int32 kind, const tbVector3& at, f32 paramA, f32 paramB);
+    /// The guest rider has dealt with the last ramp and ground obstacle: both are let go.
+    void ForgetObstacles() {
+        m_lastFloatingRamp.Set(nullptr);
+        m_lastGround.Set(nullptr);
+    }
     /// The course pieces move only while it is set.
     bool IsScrolling() const { return m_scrolling != 0; }
     void SetScrolling(bool on) { m_scrolling = on ? 1 : 0; }
@@ -175,7 +182,6 @@ private:
     void Init(tbEnv* env, tbSpawnPoint* spawnPoint);
     void UpdateMarks(f32 dt);
     void HandleEntry(const BikeCourseEntry& entry, f32 edge);
-    BrakkleBikeObject* PlaceObject(int32 kind, const tbVector3& at, f32 paramA, f32 paramB);
     void AdvanceSection();
     void RestartSpeedRamp(f32 start);
     f32 ViewEdge() const;

@@ -17,6 +17,7 @@
 #include "framework/gkEnvChallenge.h"
 #include "guests/BikeCourseSpawns.h"
 #include "guests/BrakkleBikeManager.h"
+#include "guests/BrakkleRappel.h"
 #include "guests/GuestSectionPlayers.h"
 #include "guests/PlayerBike.h"
 #include "guests/PlayerRappel.h"
@@ -32,7 +33,6 @@
 #include "world/tbLayerAutoScrollManager.h"
 
 BrakkleRappelManager* BrakkleRappelManager::s_instance = nullptr;
-BrakkleRappelManager::GuestHooks BrakkleRappelManager::s_guestHooks;
 tbVector3 BrakkleRappelManager::s_layerSteps[BrakkleRappelManager::kMaxScrollers];
 
 namespace {
@@ -258,10 +258,10 @@ void BrakkleRappelManager::RefillOrder() {
             m_order[a] = m_order[b];
             m_order[b] = kept;
         }
-        tbActor* guest = m_guest.Get();
-        if (guest && !m_rappellerStarted && s_guestHooks.setState) {
+        BrakkleRappel* guest = GetGuest();
+        if (guest && !m_rappellerStarted) {
             m_rappellerStarted = 1;
-            s_guestHooks.setState(guest, kGuestState_Start);
+            guest->RequestState(kGuestState_Start);
         }
     }
     m_story = 0;
@@ -381,9 +381,11 @@ void BrakkleRappelManager::Update(float dt) {
     tbActor::Update(dt);
 }
 
+BrakkleRappel* BrakkleRappelManager::GetGuest() const { return static_cast<BrakkleRappel*>(m_guest.Get()); }
+
 int32 BrakkleRappelManager::GuestState() const {
-    const tbActor* guest = m_guest.Get();
-    return guest && s_guestHooks.getState ? s_guestHooks.getState(guest) : -1;
+    const BrakkleRappel* guest = GetGuest();
+    return guest ? guest->GetState() : -1;
 }
 
 void BrakkleRappelManager::OnEnterState() {
@@ -416,11 +418,9 @@ void BrakkleRappelManager::OnEnterState() {
                     screen->AddPlayer(hero);
                 }
             }
-            if (s_guestHooks.create) {
-                const tbVector3 at =
-                    rappel->GetPosition() + tbVector3(kBrakkleRappelGuestOffsetX, kBrakkleRappelGuestOffsetY, 0.0f);
-                m_guest.Set(s_guestHooks.create(GetEnv(), at));
-            }
+            const tbVector3 at =
+                rappel->GetPosition() + tbVector3(kBrakkleRappelGuestOffsetX, kBrakkleRappelGuestOffsetY, 0.0f);
+            m_guest.Set(BrakkleRappel::Create(GetEnv(), at, true));
             break;
         }
         case kState_SpeedUp: RestartRamp(0, 1.0f); break;
@@ -506,8 +506,8 @@ void BrakkleRappelManager::UpdateState() {
             }
             break;
         case kState_GuestBeaten: {
-            const tbActor* guest = m_guest.Get();
-            if (!guest || !s_guestHooks.isDefeated || s_guestHooks.isDefeated(guest)) m_state.SetState(kState_ToBikes);
+            const BrakkleRappel* guest = GetGuest();
+            if (!guest || guest->IsDone()) m_state.SetState(kState_ToBikes);
             break;
         }
         case kState_ToBikes: {

@@ -9,6 +9,7 @@
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
+class BrakkleRappel;
 class tbEnv;
 class tbSoundComponent;
 class tbSpawnPoint;
@@ -77,17 +78,6 @@ public:
 
     static BrakkleRappelManager* GetInstance() { return s_instance; }
 
-    /// The guest rappeller of the section: its state, whether it is beaten, and the state a
-    /// section asks of it. Until the rappelling guest is registered here the section runs its
-    /// waves without it.
-    struct GuestHooks {
-        tbActor* (*create)(tbEnv* env, const tbVector3& at) = nullptr;
-        int32 (*getState)(const tbActor* guest) = nullptr;
-        void (*setState)(tbActor* guest, int32 state) = nullptr;
-        bool (*isDefeated)(const tbActor* guest) = nullptr;
-    };
-    static void SetGuestHooks(const GuestHooks& hooks) { s_guestHooks = hooks; }
-
     void Update(float dt) override;
 
     int32 GetState() const { return m_state.GetState(); }
@@ -131,7 +121,8 @@ public:
     /// How many times the ramp has restarted.
     int32 GetBlendStarts() const { return m_rampStarts; }
 
-    tbActor* GetGuest() const { return m_guest.Get(); }
+    /// The section's rival on its rope (null once it is gone, or when it could not be made).
+    BrakkleRappel* GetGuest() const;
 
     // tbStateListener
     void OnEnterState() override;
@@ -139,7 +130,6 @@ public:
 
 private:
     static BrakkleRappelManager* s_instance;
-    static GuestHooks s_guestHooks;
     /// The travel of each remembered layer this frame, which the bound objects follow.
     static tbVector3 s_layerSteps[kMaxScrollers];
 

@@ -483,7 +483,7 @@ void PlayerBike::EnterJump(bool ramp) {
 bool PlayerBike::IsFallDeathAllowed() {
     const BrakkleBikeManager* course = BrakkleBikeManager::GetInstance();
     const BrakkleBike* guest = BrakkleBike::GetInstance();
-    if (course && course->GetTrackedObject() && guest && guest->IsLeaping()) m_noFallDeath = 1;
+    if (course && course->GetTrackedObject() && guest && guest->IsDefeatOver()) m_noFallDeath = 1;
     if (g_sessionManager.IsFlagSet(kSession_NoFallDeath)) return false;
     return m_noFallDeath == 0;
 }
@@ -624,7 +624,7 @@ void PlayerBike::UpdateAutoRampJump() {
     const BrakkleBike* guest = BrakkleBike::GetInstance();
     const BrakkleBikeObject* obstacle =
         course ? dynamic_cast<const BrakkleBikeObject*>(course->GetTrackedObject()) : nullptr;
-    if (!obstacle || obstacle == m_jumpedObstacle.Get() || !guest || !guest->IsLeaping() || !IsActive()) return;
+    if (!obstacle || obstacle == m_jumpedObstacle.Get() || !guest || !guest->IsDefeatOver() || !IsActive()) return;
     if (!obstacle->IsScrolling() || GetPosition().x < obstacle->GetPosition().x) return;
     m_jumpTarget = obstacle->GetPosition().x + kRampLead + kRampStep * (obstacle->GetParamB() + 1.0f);
     m_jumpedObstacle.Set(const_cast<BrakkleBikeObject*>(obstacle));
