@@ -1152,6 +1152,32 @@ void Player::RequestIdle() {
     if (m_state.GetState() != kPlayerState_Idle) m_state.SetState(kPlayerState_Idle);
 }
 
+void Player::HoldForScene() {
+    ClearScriptedInput();
+    m_speedX = 0.0f;
+    if (m_body) m_body->SetVelocityX(0.0f);
+    // The scene walks the hero on by its scripted buttons: it waits in its idle state.
+    RequestIdle();
+}
+
+void Player::RestoreHardCollision() {
+    tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
+    if (!level) return;
+    const struct {
+        const char* name;
+        uint32 category;
+    } layers[] = {{"collision_hard2", 1}, {"collision_hard3", 0}};
+    for (const auto& layer : layers) {
+        const int32 index = level->FindLayerIndex(layer.name);
+        if (index < 0) continue;
+        tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
+        const uint32 count = level->GetLayerBodyCount(index);
+        for (uint32 i = 0; bodies && i < count; ++i) {
+            if (bodies[i]) bodies[i]->SetCollisionFilter(layer.category, 0);
+        }
+    }
+}
+
 bool Player::IsDeathOrCelebrationDone(f32 seconds) const {
     if (!IsDeadOrCelebrating()) return false;
     f32 limit = seconds;
