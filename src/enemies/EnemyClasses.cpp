@@ -5,6 +5,7 @@
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "framework/MuseumStage.h"
+#include "minigames/BattleBarSpawner.h"
 #include "minigames/EndlessSpawner.h"
 #include "enemies/AmphibianEnemy.h"
 #include "enemies/ArcTosser.h"
@@ -33,6 +34,7 @@
 #include "enemies/DragonWhelp.h"
 #include "enemies/FlyingRat.h"
 #include "enemies/DudadiRaz.h"
+#include "enemies/EnemyEntity.h"
 #include "enemies/FlyingRatZova.h"
 #include "enemies/GryphonEnemy.h"
 #include "enemies/GuardEnemy.h"
@@ -276,6 +278,10 @@ void EnemyClasses::Register() {
         if (!rat) return false;
         rat->SetSpawner(&spawner);
         return true;
+    });
+    // A wave battle's spawner owns the enemy it adopts until the enemy dies.
+    BattleBarSpawner::SetAdoptHook([](BattleBarSpawner& spawner, tbActor& entity) {
+        if (auto* enemy = dynamic_cast<EnemyEntity*>(&entity)) enemy->SetWaveOwner(&spawner);
     });
     MuseumStage::SetGuardAppearanceTest([](const tbSpawnPoint* point) { return !GuardEnemy::IsAbsentFromHall(point); });
 }

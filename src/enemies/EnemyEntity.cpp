@@ -18,6 +18,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvChallenge.h"
+#include "minigames/BattleBarSpawner.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
 #include "physics/tbCollisionContact.h"
@@ -147,9 +148,16 @@ EnemyEntity::~EnemyEntity() {
             if (challenge && m_bChallengeKill) challenge->AddKills(1);
         }
     }
+    ReleaseWaveOwner();
     m_envNode.Unlink();
     RemoveComponent(&m_combat);
     RemoveComponent(&m_state);
+}
+
+void EnemyEntity::ReleaseWaveOwner() {
+    if (!m_pWave) return;
+    static_cast<BattleBarSpawner*>(m_pWave)->ClearEntity(this);
+    m_pWave = nullptr;
 }
 
 gkEnv* EnemyEntity::GetScreen() const { return PickupUtil::GetGameplayScreen(GetEnv()); }
@@ -660,7 +668,7 @@ void EnemyEntity::OnEnterState() {
                     m_pBody->SetGravityScale(0.0f);
                 }
             }
-            m_pWave = nullptr;
+            ReleaseWaveOwner();
             break;
         }
         case kState_Display:

@@ -203,6 +203,8 @@ public:
     /// The wave spawner that adopted the enemy (a `BattleBarSpawner`), null for none.
     void* GetWaveOwner() const { return m_pWave; }
     void SetWaveOwner(void* spawner) { m_pWave = spawner; }
+    /// Hands the wave spawner's slot back (it forgets the enemy) and drops the link.
+    void ReleaseWaveOwner();
 
     // What tests and subclasses read.
     int32 GetState() const { return m_state.GetState(); }

@@ -26,7 +26,6 @@
 #include "framework/gkWorld.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
-#include "minigames/BattleBarSpawner.h"
 #include "minigames/BattleSpawnerEntry.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -630,10 +629,7 @@ void GuardEnemy::UpdateState() {
         case kGuardState_Idle: CheckFalling(kGuardState_Fall); break;
         case kState_Death:
             if (time < 2.5f && IsOnScreen(3.2f)) break;
-            if (auto* spawner = static_cast<BattleBarSpawner*>(GetWaveOwner())) {
-                spawner->ReleaseEnemy();
-                SetWaveOwner(nullptr);
-            }
+            ReleaseWaveOwner();
             SetFlag(kFlag_DestroyPending);
             break;
         case kGuardState_Fall: UpdateFall(); break;

@@ -1,83 +1,81 @@
 #include "minigames/BattleBar.h"
 
-#include "core/tbLogOnce.h"
-#include "framework/EntityFactory.h"
+#include "minigames/BattleBarWave.h"
+#include "minigames/BattleBarWaveDef.h"
 #include "world/tbEnv.h"
 
-namespace {
-bool s_battleBarToldOnce = false;
-}  // namespace
-
-BattleBar::BattleBar(tbEnv* env, const tbVector3& position) : tbActor(env, nullptr) {
+BattleBar::BattleBar(tbEnv* env, const tbVector3& position) : tbActor(env, nullptr), m_state(this) {
+    AddComponent(&m_state, false);
     SetPosition(position);
-    tbLogOnce(s_battleBarToldOnce,
-              "BattleBar: its bar, banners and wave music are not built; it only runs the given waves\n");
+    SetCullMode(kCull_Never);
+    m_state.SetState(kState_Created);
 }
 
-BattleBar::~BattleBar() = default;
-
-int32 BattleBar::GetLivingCount() const {
-    int32 living = 0;
-    for (const tbActorRef& ref : m_spawned) {
-        const tbActor* actor = ref.Get();
-        if (actor && !actor->IsDestroyPending()) ++living;
-    }
-    for (const Pending& pending : m_pending) living += pending.spawn.counted ? 1 : 0;
-    return living;
-}
-
-void BattleBar::StartWave() {
-    m_waveStarted = true;
-    for (const Spawn& spawn : m_waves[m_wave].spawns) m_pending.push_back({spawn, spawn.delay});
-}
-
-void BattleBar::StopWaves() {
-    m_stopped = true;
-    m_pending.clear();
-    SetFlag(kFlag_DestroyPending);
+BattleBar::~BattleBar() {
+    RemoveComponent(&m_state);
+    if (m_ownsWaves) delete[] m_waves;
 }
 
 void BattleBar::Update(float dt) {
+    if (IsDestroyPending()) return;
     tbActor::Update(dt);
-    if (m_stopped || m_finished) return;
-    tbEnv* env = GetEnv();
-    // Spawners of earlier waves keep waiting while the next wave runs.
-    for (auto it = m_pending.begin(); it != m_pending.end();) {
-        it->wait -= dt;
-        if (it->wait > 0.0f) {
-            ++it;
-            continue;
+}
+
+void BattleBar::SetWaves(const BattleBarWaveDef* const* waves, bool owned) {
+    if (m_ownsWaves && waves != m_waves) delete[] m_waves;
+    m_waves = waves;
+    m_ownsWaves = owned ? 1 : 0;
+}
+
+BattleBarWave* BattleBar::GetCurrentWave() const { return static_cast<BattleBarWave*>(m_currentWave.Get()); }
+
+void BattleBar::Abort() {
+    GetChildren().ForEach<tbActor>([](tbActor* child) {
+        if (auto* wave = dynamic_cast<BattleBarWave*>(child)) wave->DestroySpawners();
+    });
+    m_state.SetState(kState_WindDown);
+}
+
+void BattleBar::OnEnterState() {
+    switch (m_state.GetState()) {
+        case kState_Wave: {
+            // A missing table or a null first entry still runs one wave: an empty one.
+            const BattleBarWaveDef* record = m_waves ? m_waves[m_waveIndex] : nullptr;
+            auto* wave = new BattleBarWave(GetEnv(), GetPosition(), record);
+            AddChild(wave);
+            m_currentWave.Set(wave);
+            break;
         }
-        tbActor* enemy = env ? EntityFactory::Create(env, nullptr, it->spawn.entityType, it->spawn.position,
-                                                     tbVector3(), 0.0f, 0, 1)
-                             : nullptr;
-        if (enemy) {
-            if ((it->spawn.direction.x < 0.0f) != enemy->IsFacingLeft()) enemy->FlipFacing();
-            env->AddActor(enemy);
-            m_spawned.emplace_back(enemy);
+        case kState_Done:
+            if (m_callback) m_callback(m_argument);
+            break;
+        default: break;
+    }
+}
+
+void BattleBar::UpdateState() {
+    switch (m_state.GetState()) {
+        case kState_Created: m_state.SetState(kState_Starting); break;
+        case kState_Starting: m_state.SetState(kState_Wave); break;
+        case kState_Wave: {
+            const BattleBarWave* wave = GetCurrentWave();
+            if (!wave) {
+                m_state.SetState(kState_WindDown);
+                break;
+            }
+            if (!wave->IsFinished()) break;
+            ++m_waveIndex;
+            if (m_waves && m_waves[m_waveIndex]) {
+                m_state.SetState(kState_Wave, true);
+            } else {
+                m_state.SetState(kState_WindDown);
+            }
+            break;
         }
-        it = m_pending.erase(it);
+        case kState_WindDown:
+            if (GetChildren().GetHead() == nullptr) m_state.SetState(kState_Done);
+            break;
+        case kState_Done: SetFlag(kFlag_DestroyPending); break;
+        default: break;
     }
-    if (m_wave < 0) {
-        m_wave = 0;
-        m_waveTimer = 0.0f;
-        m_waveStarted = false;
-    }
-    if (m_wave < int32(m_waves.size())) {
-        const Wave& wave = m_waves[m_wave];
-        if (!m_waveStarted) {
-            m_waveTimer += dt;
-            if (m_waveTimer >= wave.startDelay) StartWave();
-            return;
-        }
-        if (GetLivingCount() > wave.threshold) return;
-        ++m_wave;
-        m_waveTimer = 0.0f;
-        m_waveStarted = false;
-        return;
-    }
-    if (!m_pending.empty() || GetLivingCount() > 0) return;
-    m_finished = true;
-    SetFlag(kFlag_DestroyPending);
-    if (m_callback) m_callback(m_argument);
 }

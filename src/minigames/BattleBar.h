@@ -1,67 +1,65 @@
 #pragma once
 
-#include <deque>
-#include <vector>
-
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
 
-/// The wave battle driver: it runs its waves one after the other. A wave waits its start
-/// delay, then every listed enemy is created through the entity factory once its own delay has
-/// passed; the wave is complete as soon as the battle's living enemies are at or below its
-/// threshold (a counted enemy counts from the wave's start on). After the last wave, once no
-/// enemy of the battle lives, the completion callback runs once and the battle removes itself.
-class BattleBar : public tbActor {
+class BattleBarWave;
+struct BattleBarWaveDef;
+
+/// The wave battle driver: it plays its owner's table of waves one after the other and, once
+/// the last wave has ended and every wave, spawner and entity of the battle is gone, calls its
+/// owner back once and removes itself. It draws nothing. The owner fills in the callback and
+/// the table right after construction, then adds the driver to the screen.
+class BattleBar : public tbActor, public tbStateListener {
 public:
-    struct Spawn {
-        int32 entityType = 0;
-        tbVector3 position;
-        tbVector3 direction = tbVector3(1.0f, 1.0f, 1.0f);
-        f32 delay = 0.0f;
-        bool counted = false;
+    enum State : int32 {
+        kState_Created = 0,
+        kState_Starting = 1,
+        kState_Wave = 2,
+        kState_WindDown = 3,
+        kState_Done = 4,
     };
-    struct Wave {
-        f32 startDelay = 0.0f;
-        int32 threshold = 0;
-        std::vector<Spawn> spawns;
-    };
-    typedef void (*FinishedFn)(void* argument);
+    typedef void (*CompletionFn)(void* argument);
 
     BattleBar(tbEnv* env, const tbVector3& position);
     ~BattleBar() override;
 
+    /// A driver flagged for removal runs nothing more: an owner that goes before its battle
+    /// clears the callback and flags the driver, and its records are never read again.
     void Update(float dt) override;
 
-    void SetWaves(std::vector<Wave> waves) { m_waves = std::move(waves); }
-    void SetCompletionCallback(FinishedFn callback, void* argument) {
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+
+    /// Called once, when the battle is over; null for none.
+    void SetCompletionCallback(CompletionFn callback, void* argument) {
         m_callback = callback;
         m_argument = argument;
     }
-    /// Stops all spawning at once and ends the battle without its callback.
-    void StopWaves();
+    /// The null-terminated table of waves in playing order. With `owned` the driver frees the
+    /// array (delete[]) when it goes, never the records.
+    void SetWaves(const BattleBarWaveDef* const* waves, bool owned);
+    /// Removes every spawner and entity of the running waves at once; the callback still comes,
+    /// once, after the waves have ended.
+    void Abort();
 
-    int32 GetCurrentWave() const { return m_wave; }
-    /// Living enemies of the battle, with the counted ones still waiting to appear.
-    int32 GetLivingCount() const;
-    bool IsStopped() const { return m_stopped; }
+    int32 GetState() const { return m_state.GetState(); }
+    int32 GetWaveIndex() const { return m_waveIndex; }
+    /// The wave that runs now, null before the first and once it is gone.
+    BattleBarWave* GetCurrentWave() const;
+    const BattleBarWaveDef* const* GetWaves() const { return m_waves; }
 
 private:
-    struct Pending {
-        Spawn spawn;
-        f32 wait = 0.0f;
-    };
-    void StartWave();
-
-    std::vector<Wave> m_waves;
-    std::deque<Pending> m_pending;
-    std::deque<tbActorRef> m_spawned;
-    int32 m_wave = -1;
-    f32 m_waveTimer = 0.0f;
-    bool m_waveStarted = false;
-    bool m_stopped = false;
-    bool m_finished = false;
-    FinishedFn m_callback = nullptr;
+    tbStateComponent m_state;
+    CompletionFn m_callback = nullptr;
     void* m_argument = nullptr;
+    tbActorRef m_currentWave;
+    const BattleBarWaveDef* const* m_waves = nullptr;
+    uint8 m_ownsWaves = 0;
+    int32 m_waveIndex = 0;
 };

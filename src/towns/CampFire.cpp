@@ -170,25 +170,27 @@ BattleBar* CampFire::GetWaveBattle() const { return static_cast<BattleBar*>(m_ba
 BattleBar* CampFire::StartWaveBattle() {
     tbEnv* env = GetEnv();
     if (!env) return nullptr;
-    auto* battle = new BattleBar(env, GetPosition());
-    std::vector<BattleBar::Wave> waves;
-    for (int32 w = 0; w < m_waveCount; ++w) {
-        BattleBar::Wave wave;
-        wave.startDelay = m_waves[w].startDelay;
-        wave.threshold = m_waves[w].threshold;
-        for (const CampFireSpawnRecord* record : m_waves[w].records) {
-            BattleBar::Spawn spawn;
-            spawn.entityType = record->entityType;
-            spawn.position = record->position;
-            spawn.direction = record->direction;
-            spawn.delay = record->delay;
-            spawn.counted = record->counted != 0;
-            wave.spawns.push_back(spawn);
-        }
-        waves.push_back(std::move(wave));
+    if (BattleBar* running = GetWaveBattle()) return running;
+    for (int32 i = 0; i < kCampFireRecordCount; ++i) {
+        const CampFireSpawnRecord& from = m_records[i];
+        BattleBarSpawnDef& to = m_battleRecords[i];
+        to = BattleBarSpawnDef();
+        to.entityType = from.entityType;
+        to.position = from.position;
+        to.scale = from.direction;
+        to.delay = from.delay;
+        to.countsAsEnemy = from.counted;
     }
-    battle->SetWaves(std::move(waves));
+    m_battleWaves.Clear();
+    for (int32 w = 0; w < m_waveCount; ++w) {
+        std::vector<const BattleBarSpawnDef*> spawns;
+        for (const CampFireSpawnRecord* record : m_waves[w].records) spawns.push_back(&m_battleRecords[record - m_records]);
+        m_battleWaves.AddWave(uint32(m_waves[w].threshold > 0 ? m_waves[w].threshold : 0), m_waves[w].startDelay,
+                              spawns.data(), int32(spawns.size()));
+    }
+    auto* battle = new BattleBar(env, GetPosition());
     battle->SetCompletionCallback(&CampFire::OnWavesFinished, this);
+    battle->SetWaves(m_battleWaves.MakeTable(), true);
     env->AddActor(battle);
     m_battle.Set(battle);
     m_wavesFinished = false;
@@ -206,8 +208,11 @@ void CampFire::OnWavesFinished(void* campFire) {
 CampFire::~CampFire() {
     ReleaseBanner();
     DeleteTransitions();
-    // A battle that outlives the scene must not call back into it.
-    if (BattleBar* battle = GetWaveBattle()) battle->SetCompletionCallback(nullptr, nullptr);
+    // A battle that outlives the scene must not call back into it nor read its records.
+    if (BattleBar* battle = GetWaveBattle()) {
+        battle->SetCompletionCallback(nullptr, nullptr);
+        battle->SetFlag(kFlag_DestroyPending);
+    }
     // The pit belongs to the scene: it goes with it.
     if (tbActor* pit = m_pit.Get()) pit->SetFlag(kFlag_DestroyPending);
 }

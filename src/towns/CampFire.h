@@ -8,6 +8,8 @@
 #include "scene/tbStateListener.h"
 #include "anim/tbTween.h"
 #include "math/tbShape.h"
+#include "minigames/BattleBarSpawnDef.h"
+#include "minigames/BattleBarWaveTable.h"
 #include "towns/CampFireSpawnRecord.h"
 #include "towns/CampFireWave.h"
 
@@ -153,7 +155,8 @@ public:
     /// the table is refused (logged) and nothing is written.
     bool AddWave(int32& waveCount, int32 threshold, f32 startDelay, int32 recordCount, const int32* recordIndices);
 
-    /// Hands the two waves to a new wave battle at the camp fire; null without an env.
+    /// Hands the two waves to a new wave battle at the camp fire; null without an env. While a
+    /// battle runs it is the one returned: its records must stay as they are.
     BattleBar* StartWaveBattle();
     /// The wave battle's completion callback (the argument is the camp fire).
     static void OnWavesFinished(void* campFire);
@@ -215,6 +218,9 @@ private:
     CampFireSpawnRecord m_records[kCampFireRecordCount];
     CampFireWave m_waves[kWaveTypeCount];
     int32 m_waveCount = 0;
+    /// The waves as the wave battle reads them, kept while it runs.
+    BattleBarSpawnDef m_battleRecords[kCampFireRecordCount];
+    BattleBarWaveTable m_battleWaves{kWaveTypeCount};
     int32 m_dreamType = 0;
     tbActorRef m_battle;
     bool m_wavesFinished = false;

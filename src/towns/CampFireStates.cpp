@@ -302,7 +302,7 @@ void CampFire::EndDream() {
     CampFireDestroyTypes(GetEnv(), kCampFireDreamLeftovers, sizeof(kCampFireDreamLeftovers) / sizeof(int32));
     if (BattleBar* battle = GetWaveBattle()) {
         battle->SetCompletionCallback(nullptr, nullptr);
-        battle->StopWaves();
+        battle->Abort();
         m_battle.Set(nullptr);
     }
     ReleaseBanner();

@@ -23,6 +23,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "minigames/BattleBarSpawnDef.h"
 #include "minigames/BattleBarSpawner.h"
 #include "minigames/BattleSpawnerEntry.h"
 #include "scene/tbSpawnPoint.h"
@@ -527,20 +528,25 @@ std::vector<DebrisEffect*> Swords(gkEnv& env) {
 }
 
 TEST_F(GuardEnemyTest, DeathThrowsTheSwordAndHandsTheWaveSlotBack) {
-    G* guard = Guard({}, 0);
-    BattleBarSpawner spawner;
-    tbActor keeper(m_kit.ScreenEnv(), nullptr);
-    spawner.SetEnemy(&keeper);
-    guard->SetWaveOwner(&spawner);
+    BattleBarSpawnDef record;
+    record.entityType = 201;
+    auto* spawner = new BattleBarSpawner(m_kit.ScreenEnv(), tbVector3(), &record);
+    m_kit.AddToScreen(spawner);
+    tbActorWatch spawnerWatch(spawner);
+    m_kit.Frames(2);
+    auto* guard = dynamic_cast<G*>(spawner->GetEntity());
+    ASSERT_NE(guard, nullptr) << "the spawner made and adopted a guard";
+    EXPECT_EQ(guard->GetWaveOwner(), spawner);
+    tbActorWatch watch(guard);
     m_kit.Frames(2);
     guard->OnKilled(EnemyTestKit::Blow(1, tbVector3(-3.0f, 1.0f, 0.0f), 1.0f, 10.0f));
     EXPECT_GT(guard->GetVelocity().y, 32.0f) << "knocked up harder than by a hit";
     m_kit.Frames(1);
     EXPECT_EQ(guard->GetState(), G::kState_Death);
+    EXPECT_EQ(spawner->GetEntity(), guard) << "the slot is held while the guard falls";
     const std::vector<DebrisEffect*> swords = Swords(m_kit.Env());
     ASSERT_EQ(swords.size(), 1u);
     EXPECT_GT(swords[0]->m_velocity.y, 30.0f);
-    tbActorWatch& watch = *m_watch.back();
     int32 frames = 0;
     while (!watch.IsDeleted() && frames < 4 * 60) {
         m_kit.Frames(1);
@@ -548,33 +554,42 @@ TEST_F(GuardEnemyTest, DeathThrowsTheSwordAndHandsTheWaveSlotBack) {
     }
     EXPECT_TRUE(watch.IsDeleted());
     EXPECT_LE(frames, 2.5f * 60 + 2) << "gone within 2.5 s, sooner once off screen";
-    EXPECT_EQ(spawner.GetEnemy(), nullptr) << "the spawner's slot was handed back";
+    m_kit.Frames(3);
+    EXPECT_TRUE(spawnerWatch.IsDeleted()) << "the slot was handed back and the spawner ended";
 }
 
 TEST_F(GuardEnemyTest, AWaveSpawnerSendsItIntoItsHighJumpByTheEntryMode) {
     const int32 hazards = g_battleHazards;
     g_battleHazards = 1;
-    const struct {
-        EnemyTestKit::Properties keys;
-        int32 mode, state;
-    } cases[] = {
-        {{}, 0, G::kGuardState_Ready},
-        {{}, 1, G::kGuardState_HighJump},
-        {{{"type", "battleVillage"}}, 1, G::kGuardState_HazardReady},
-    };
-    for (const auto& c : cases) {
-        BattleSpawnerEntry::s_entryMode = c.mode;
-        G* guard = Guard(c.keys, 1);
+    for (const int32 mode : {0, 1, 2}) {
+        BattleBarSpawnDef record;
+        record.entityType = 202;
+        record.entryMode = mode;
+        auto* spawner = new BattleBarSpawner(m_kit.ScreenEnv(), tbVector3(), &record);
+        m_kit.AddToScreen(spawner);
         m_kit.Frames(2);
-        BattleBarSpawner spawner;
-        guard->SetWaveOwner(&spawner);
-        m_kit.Frames(1);
-        EXPECT_EQ(guard->GetStateComponent().GetPreviousState() == c.state || guard->GetState() == c.state, true)
-            << c.mode << " " << guard->GetState();
-        guard->SetWaveOwner(nullptr);
-        guard->SetFlag(tbActor::kFlag_DestroyPending);
+        auto* guard = dynamic_cast<G*>(spawner->GetEntity());
+        ASSERT_NE(guard, nullptr);
+        const int32 state = mode == 1 ? G::kGuardState_HighJump : G::kGuardState_Ready;
+        EXPECT_EQ(guard->GetStateComponent().GetPreviousState() == state || guard->GetState() == state, true)
+            << mode << " " << guard->GetState();
+        spawner->DestroyAll();
         m_kit.Frames(1);
     }
+    // A battle-village guard keeps its own start whatever the entry.
+    BattleSpawnerEntry::s_entryMode = 1;
+    G* guard = Guard({{"type", "battleVillage"}}, 1);
+    m_kit.Frames(2);
+    BattleBarSpawner spawner(m_kit.ScreenEnv(), tbVector3(), nullptr);
+    guard->SetWaveOwner(&spawner);
+    m_kit.Frames(1);
+    EXPECT_EQ(guard->GetStateComponent().GetPreviousState() == G::kGuardState_HazardReady ||
+                  guard->GetState() == G::kGuardState_HazardReady,
+              true)
+        << guard->GetState();
+    guard->SetWaveOwner(nullptr);
+    guard->SetFlag(tbActor::kFlag_DestroyPending);
+    m_kit.Frames(1);
     BattleSpawnerEntry::s_entryMode = 0;
     g_battleHazards = hazards;
 }

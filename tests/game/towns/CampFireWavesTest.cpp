@@ -11,6 +11,8 @@
 #include "framework/EntityFactory.h"
 #include "framework/gkEnv.h"
 #include "minigames/BattleBar.h"
+#include "minigames/BattleBarSpawner.h"
+#include "tbActorWatch.h"
 #include "math/tbVector3.h"
 #include "towns/CampFire.h"
 
@@ -46,6 +48,7 @@ protected:
         return fire;
     }
     EnemyTestKit kit;
+    CampFire* m_fire = nullptr;
 };
 
 }  // namespace
@@ -146,14 +149,21 @@ protected:
     void TearDown() override {
         for (const char* name : kDreamOneClasses) EntityFactory::RegisterClass(name, nullptr);
     }
+    /// The stand-ins the battle's spawners hold now.
     int32 Living(tbActor** found, int32 capacity) {
-        int32 n = int32(kit.Env().FindActorsByType(uint32(capacity), found, kStandInKey));
+        BattleBar* battle = m_fire ? m_fire->GetWaveBattle() : nullptr;
         int32 living = 0;
-        for (int32 i = 0; i < n; ++i) {
-            if (!found[i]->IsDestroyPending()) found[living++] = found[i];
+        if (!battle) return 0;
+        for (tbListNode* w = battle->GetChildren().GetHead(); w; w = w->GetNext()) {
+            for (tbListNode* n = w->Get<tbActor>()->GetChildren().GetHead(); n; n = n->GetNext()) {
+                auto* spawner = dynamic_cast<BattleBarSpawner*>(n->Get<tbActor>());
+                tbActor* entity = spawner ? spawner->GetEntity() : nullptr;
+                if (entity && !entity->IsDestroyPending() && living < capacity) found[living++] = entity;
+            }
         }
         return living;
     }
+    int32 EnemyCount() { return kit.ScreenEnv() ? static_cast<gkEnv*>(kit.ScreenEnv())->GetEnemyCount() : -1; }
     /// Strikes down all but `keep` of the living stand-ins.
     void StrikeDown(int32 keep) {
         tbActor* found[32];
@@ -164,47 +174,51 @@ protected:
 };
 
 // Dream 1: eight enemies in the first wave (the rats after 1.5 and 4.0 s), the second wave once
-// none lives, the callback once the second wave is down to none after its threshold of one.
+// no counted one lives, the callback once the second wave is down to none after its threshold of one.
 TEST_F(CampFireBattleTest, TheWavesRunOneAfterTheOtherAndCallBackOnce) {
-    C* fire = Fire({});
+    C* fire = m_fire = Fire({});
     fire->BuildWaveTable(kit.Env().GetSpawnManager(), 1);
     BattleBar* battle = fire->StartWaveBattle();
     ASSERT_NE(battle, nullptr);
     EXPECT_EQ(fire->GetWaveBattle(), battle);
+    EXPECT_EQ(fire->StartWaveBattle(), battle) << "a running battle is not started twice";
     tbActor* found[32];
-    kit.Frames(3);
+    kit.Frames(5);
     EXPECT_EQ(Living(found, 32), 4) << "the skeletons at once";
-    EXPECT_EQ(battle->GetLivingCount(), 4) << "the rats are not counted before they appear";
+    EXPECT_EQ(EnemyCount(), 4) << "the rats never count";
     kit.RunFor(4.5f);
     EXPECT_EQ(Living(found, 32), 8);
-    EXPECT_EQ(battle->GetCurrentWave(), 0);
+    EXPECT_EQ(battle->GetWaveIndex(), 0);
     StrikeDown(1);
-    EXPECT_EQ(battle->GetCurrentWave(), 0) << "threshold 0: one left holds the wave";
+    EXPECT_EQ(battle->GetWaveIndex(), 0) << "threshold 0: one left holds the wave";
     StrikeDown(0);
-    kit.Frames(3);
-    EXPECT_EQ(battle->GetCurrentWave(), 1);
+    kit.Frames(8);
+    EXPECT_EQ(battle->GetWaveIndex(), 1);
     EXPECT_EQ(Living(found, 32), 6);
     StrikeDown(1);
-    EXPECT_EQ(battle->GetCurrentWave(), 2) << "threshold 1 reached";
+    kit.Frames(6);
+    EXPECT_EQ(battle->GetWaveIndex(), 2) << "threshold 1 reached";
     EXPECT_FALSE(fire->AreWavesFinished()) << "one enemy of the battle still lives";
     StrikeDown(0);
-    kit.Frames(2);
+    kit.Frames(8);
     EXPECT_TRUE(fire->AreWavesFinished());
     EXPECT_EQ(fire->GetWaveBattle(), nullptr);
 }
 
-TEST_F(CampFireBattleTest, StoppedWavesSpawnNoMore) {
-    C* fire = Fire({});
+TEST_F(CampFireBattleTest, TheDreamsEndRemovesItsWavesAtOnce) {
+    C* fire = m_fire = Fire({});
     fire->BuildWaveTable(kit.Env().GetSpawnManager(), 1);
     BattleBar* battle = fire->StartWaveBattle();
     ASSERT_NE(battle, nullptr);
-    kit.Frames(3);
-    battle->StopWaves();
-    kit.RunFor(5.0f);
-    tbActor* found[32];
-    EXPECT_EQ(Living(found, 32), 4) << "the rats never come";
-    EXPECT_FALSE(fire->AreWavesFinished()) << "a stopped battle does not call back";
+    kit.Frames(5);
+    tbActorWatch watch(battle);
+    fire->EndDream();
     EXPECT_EQ(fire->GetWaveBattle(), nullptr);
+    kit.Frames(1);
+    EXPECT_EQ(EnemyCount(), 0) << "every spawner went with the abort";
+    kit.RunFor(5.0f);
+    EXPECT_TRUE(watch.IsDeleted()) << "the battle wound down";
+    EXPECT_FALSE(fire->AreWavesFinished()) << "the ended dream took its callback back";
 }
 
 }  // namespace CampFireWavesTests
