@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 #include <utility>
-#include <vector>
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
@@ -111,8 +110,11 @@ ArmoryBattle::ArmoryBattle(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
 }
 
 ArmoryBattle::~ArmoryBattle() {
-    // A battle that outlives the event must not call back into it.
-    if (BattleBar* battle = GetBattle()) battle->SetCompletionCallback(nullptr, nullptr);
+    // A battle that outlives the event must not call back into it nor read its records.
+    if (BattleBar* battle = GetBattle()) {
+        battle->SetCompletionCallback(nullptr, nullptr);
+        battle->SetFlag(kFlag_DestroyPending);
+    }
 }
 
 int32 ArmoryBattle::ChooseStartState(int32 entryMode, bool done, int32 hubScene) {
@@ -142,14 +144,15 @@ void ArmoryBattle::BuildWaves() {
     const tbVector3 left = marker("marker_ll");
     const tbVector3 right = marker("marker_lr");
     for (int32 i = 0; i < kSpawnRecordCount; ++i) {
-        BattleBar::Spawn& record = m_records[i];
+        BattleBarSpawnDef& record = m_records[i];
+        record = BattleBarSpawnDef();
         record.entityType = kArmoryRecords[i].entityType;
         record.position = kArmoryRecords[i].right ? right : left;
-        record.direction = tbVector3(kArmoryRecords[i].right ? -1.0f : 1.0f, 1.0f, 1.0f);
+        record.scale = tbVector3(kArmoryRecords[i].right ? -1.0f : 1.0f, 1.0f, 1.0f);
         record.delay = 0.0f;
-        record.counted = true;
+        record.countsAsEnemy = 1;
     }
-    m_waveCount = 0;
+    m_waves.Clear();
     // Threshold 0: each wave waits until every guard of the ones before has fallen.
     AddWave(0, 0.0f, {0, 1});
     AddWave(0, 0.0f, {4, 5, 2, 3});
@@ -157,32 +160,28 @@ void ArmoryBattle::BuildWaves() {
     AddWave(0, 0.0f, {6, 4, 5});
 }
 
-bool ArmoryBattle::AddWave(int32 threshold, f32 startDelay, std::initializer_list<int32> records) {
-    if (m_waveCount >= kWaveTypeCount) {
-        tbLog("ArmoryBattle: Max Waves! A wave past the %dth is refused\n", kWaveTypeCount);
-        return false;
-    }
-    BattleBar::Wave wave;
-    wave.threshold = threshold;
-    wave.startDelay = startDelay;
+bool ArmoryBattle::AddWave(uint32 threshold, f32 startDelay, std::initializer_list<int32> records) {
+    const BattleBarSpawnDef* list[kSpawnRecordCount * 2];
+    int32 count = 0;
     for (int32 index : records) {
-        if (index < 0 || index >= kSpawnRecordCount) {
+        if (index < 0 || index >= kSpawnRecordCount || count >= int32(TB_ARRAY_SIZE(list))) {
             tbLog("ArmoryBattle: a wave names spawn record %d of %d; it is refused\n", index, kSpawnRecordCount);
             return false;
         }
-        wave.spawns.push_back(m_records[index]);
+        list[count++] = &m_records[index];
     }
-    m_waves[m_waveCount++] = std::move(wave);
-    return true;
+    // The table refuses (and logs) a wave past its four.
+    return m_waves.AddWave(threshold, startDelay, list, count);
 }
 
 BattleBar* ArmoryBattle::CreateBattleBar() {
     tbEnv* env = GetEnv();
     if (!env) return nullptr;
+    if (BattleBar* running = GetBattle()) return running;
     auto* battle = new (std::nothrow) BattleBar(env, GetPosition());
     if (!battle) return nullptr;
-    battle->SetWaves(std::vector<BattleBar::Wave>(m_waves, m_waves + m_waveCount));
     battle->SetCompletionCallback(&ArmoryBattle::OnBattleFinished, this);
+    battle->SetWaves(m_waves.MakeTable(), true);
     env->AddActor(battle);
     m_battle.Set(battle);
     return battle;

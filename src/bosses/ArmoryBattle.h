@@ -7,6 +7,8 @@
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "minigames/BattleBar.h"
+#include "minigames/BattleBarSpawnDef.h"
+#include "minigames/BattleBarWaveTable.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
@@ -96,7 +98,7 @@ public:
     void BuildWaves();
     /// Appends a wave of the named spawn records; a fifth wave or an unknown record is refused
     /// (logged) and false.
-    bool AddWave(int32 threshold, f32 startDelay, std::initializer_list<int32> records);
+    bool AddWave(uint32 threshold, f32 startDelay, std::initializer_list<int32> records);
     /// The level's own NPCs: those without a "postBattle" go for good, the others are hidden
     /// (`hide`, or `hideShip` for the ones standing on the ship) or shown.
     void ShowPostBattleNPCs(bool hide, bool hideShip);
@@ -113,9 +115,8 @@ public:
     int32 GetState() const { return m_state.GetState(); }
     void RequestState(int32 state) { m_state.SetState(state); }
     const tbShape& GetArena() const { return m_arena; }
-    int32 GetWaveCount() const { return m_waveCount; }
-    const BattleBar::Wave& GetWave(int32 index) const { return m_waves[index]; }
-    const BattleBar::Spawn& GetSpawnRecord(int32 index) const { return m_records[index]; }
+    const BattleBarWaveTable& GetWaves() const { return m_waves; }
+    const BattleBarSpawnDef& GetSpawnRecord(int32 index) const { return m_records[index]; }
     BattleBar* GetBattle() const { return static_cast<BattleBar*>(m_battle.Get()); }
     NPCEntity* GetTownsfolk(int32 index) const;
     const tbVector3& GetTownsfolkVelocity(int32 index) const { return m_folkVelocity[index]; }
@@ -180,9 +181,8 @@ private:
     tbActorRef m_right[kCrowdMax];
     tbVector3 m_rightVelocity[kCrowdMax];
     int32 m_rightCount = 0;
-    BattleBar::Spawn m_records[kSpawnRecordCount];
-    BattleBar::Wave m_waves[kWaveTypeCount];
-    int32 m_waveCount = 0;
+    BattleBarSpawnDef m_records[kSpawnRecordCount];
+    BattleBarWaveTable m_waves{kWaveTypeCount};
     f32 m_deckLeftLimit = 0.0f;
     bool m_campaignSoundPlayed = false;
     bool m_thirdDialogueShown = false;
