@@ -471,9 +471,17 @@ tbLayerWriter MakeLayers(bool armorer, bool street, bool alchemist) {
     return w;
 }
 
-/// The figures the armory's event makes for itself: ten townsfolk (the first, who reacts to
-/// the joke on deck, with the story figures' sequences) and the knights' crowd, in colours of
-/// their own.
+bool WritePak(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
+              const tbLevelWriter& level, const tbLayerWriter& layers, std::string* error) {
+    const std::vector<uint8> layerBytes = layers.Build(error);
+    if (layerBytes.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(levelPath, level.Build(), false, error) && pak.AddFile(layerPath, layerBytes, false, error) &&
+           pak.WriteFile(folder + "/" + pakName, error);
+}
+
+}  // namespace
+
 bool WriteArmoryFolk(const std::string& folder, std::string* error) {
     const struct {
         const char* path;
@@ -489,17 +497,6 @@ bool WriteArmoryFolk(const std::string& folder, std::string* error) {
     }
     return true;
 }
-
-bool WritePak(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
-              const tbLevelWriter& level, const tbLayerWriter& layers, std::string* error) {
-    const std::vector<uint8> layerBytes = layers.Build(error);
-    if (layerBytes.empty()) return false;
-    tbPakWriter pak;
-    return pak.AddFile(levelPath, level.Build(), false, error) && pak.AddFile(layerPath, layerBytes, false, error) &&
-           pak.WriteFile(folder + "/" + pakName, error);
-}
-
-}  // namespace
 
 tbLevelWriter BuildLevel(Level level) {
     const bool challenge =
