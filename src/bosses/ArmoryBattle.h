@@ -188,6 +188,8 @@ private:
     bool m_thirdDialogueShown = false;
     bool m_secondDialogueShown = false;
     bool m_fourthDialogueShown = false;
+    /// The x the hero is walked to before the battle ("marker_respawn").
+    f32 m_respawnX = 0.0f;
     tbVector3 m_shipVelocity;
     int32 m_spawnWord = 0;
     tbShape m_arena;

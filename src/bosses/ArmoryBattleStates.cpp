@@ -136,11 +136,16 @@ void ArmoryBattle::OnEnterState() {
             }
             return;
         case kState_RightCrowd: SpawnRightRuzezes(false); return;
-        case kState_Approach:
+        case kState_Approach: {
             if (hero) hero->ClearScriptedInput();
             CheerRuzezes();
             m_secondDialogueShown = false;
+            tbSpawnManager* spawns = Spawns();
+            const bool found = spawns && spawns->FindMarker("marker_respawn");
+            if (!found) tbLog("ArmoryBattle: the level has no marker \"marker_respawn\"; the hero is walked to x 0\n");
+            m_respawnX = found ? spawns->GetMarkerPosition("marker_respawn").x : 0.0f;
             return;
+        }
         case kState_BattleCall: EnterBattleCall(); return;
         case kState_Battle: EnterBattle(); return;
         case kState_Victory:
@@ -379,8 +384,7 @@ void ArmoryBattle::UpdateApproach() {
     WalkTownsfolk();
     Player* hero = Hero();
     if (!hero) return;
-    tbSpawnManager* spawns = Spawns();
-    const f32 m = spawns ? spawns->GetMarkerPosition("marker_respawn").x : 0.0f;
+    const f32 m = m_respawnX;
     const f32 x = hero->GetPosition().x;
     if (x < m - kArmoryStatesStopLeft) {
         hero->SetScriptedInput(Player::kScripted_LeftHeld, false);
