@@ -15,6 +15,7 @@
 #include "player/Player.h"
 #include "sound/tbSoundEvent.h"
 #include "sound/tbSoundHandle.h"
+#include "sound/tbSoundManager.h"
 #include "towns/AirshipHubScene.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -102,6 +103,9 @@ void ArmoryBattle::ShowDialogue(const char* key) { DialogueManager::GetInstance(
 bool ArmoryBattle::IsDialogueFinished() { return DialogueManager::GetInstance().IsFinished(); }
 
 void ArmoryBattle::PlaySound(int32 event, f32 volume) {
+    // A screen without the sound project (tests, a failed start) plays nothing.
+    const tbSoundManager& manager = tbSoundManager::GetInstance();
+    if (!manager.IsInitialised() || manager.GetSceneCount() <= 0) return;
     tbSoundHandle handle;
     m_sound.Play(handle, event, 0);
     if (!handle.IsEmpty() && volume != 1.0f) handle->SetVolume(volume);
@@ -405,7 +409,8 @@ void ArmoryBattle::UpdateApproach() {
 void ArmoryBattle::UpdateVictory() {
     Player* hero = Hero();
     if (!hero) return;
-    hero->StartCelebrate(false, 0.0f, false);
+    // Asked until the pose has begun: a pose that has run its course is not started again.
+    if (!m_campaignSoundPlayed) hero->StartCelebrate(false, 0.0f, false);
     if (!m_campaignSoundPlayed && hero->IsInCelebrateState()) {
         hero->PlayCampaignSound();
         m_campaignSoundPlayed = true;

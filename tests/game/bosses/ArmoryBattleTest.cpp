@@ -291,6 +291,44 @@ TEST_F(ArmoryBattleKitTest, EntryModeTwoRunsTheFourWavesToTheVictory) {
     EXPECT_TRUE(watch.IsDeleted());
 }
 
+// The lift-off sets the done bit and ten figures on the deck; as the ship departs they ride
+// along with it, walkers turned back at the deck's left end, which moves with the ship.
+TEST_F(ArmoryBattleKitTest, TheDeckRidesWithTheShip) {
+    ArmoryStartScope start(SessionManager::kEntry_WaveA, false);
+    A* event = Event();
+    kit.Frames(1);
+    event->RequestState(A::kState_LiftOff);
+    kit.Frames(1);
+    ASSERT_EQ(event->GetState(), A::kState_LiftOff);
+    EXPECT_NE(g_saveSlot.uDialogueFlags & A::kDoneBit, 0u);
+    NPCEntity* joker = event->GetTownsfolk(0);
+    ASSERT_NE(joker, nullptr);
+    EXPECT_NEAR(joker->GetPosition().x, -20.0f + 11.2f, 1e-4f);
+    EXPECT_NEAR(joker->GetPosition().y, 22.4f, 1e-4f);
+    EXPECT_FALSE(joker->IsFacingLeft());
+    for (int32 i = 1; i < A::kTownsfolkCount; ++i) {
+        ASSERT_NE(event->GetTownsfolk(i), nullptr) << i;
+        EXPECT_NEAR(event->GetTownsfolk(i)->GetPosition().x, -20.0f + 19.2f + f32(i) * 3.2f, 1e-3f) << i;
+        EXPECT_NEAR(std::fabs(event->GetTownsfolkVelocity(i).x), 3.0f, 1.0f) << i;
+    }
+    const f32 limitAtStart = event->GetDeckLeftLimit();
+    EXPECT_NEAR(limitAtStart, -20.0f + 17.6f, 1e-4f);
+    event->RequestState(A::kState_Departure);
+    const tbVector3 jokerFrom = joker->GetPosition();
+    for (int32 frame = 0; frame < 90; ++frame) {
+        kit.Frames(1);
+        for (int32 i = 1; i < A::kTownsfolkCount; ++i)
+            ASSERT_GE(event->GetTownsfolk(i)->GetPosition().x, event->GetDeckLeftLimit() - 0.5f) << i << " " << frame;
+    }
+    ASSERT_EQ(event->GetState(), A::kState_Departure);
+    const tbVector3 ship = event->GetShipVelocity();
+    EXPECT_GT(ship.x, 0.0f);
+    EXPECT_GT(ship.y, 0.0f);
+    // The joker only rides: he moved as far as the deck's left end did.
+    EXPECT_NEAR(joker->GetPosition().x - jokerFrom.x, event->GetDeckLeftLimit() - limitAtStart, 0.05f);
+    EXPECT_GT(joker->GetPosition().y, jokerFrom.y);
+}
+
 class ArmoryBattleSampleTest : public SampleGameTest {
 protected:
     static A* FindEvent() {
