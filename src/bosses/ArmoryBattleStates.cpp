@@ -228,6 +228,8 @@ void ArmoryBattle::EnterIdle() {
                          : nullptr;
         if (boss) {
             boss->SetBoss(true);
+            // He walks between the level's markers and takes nobody on.
+            boss->SetWalkPointMode(true);
             boss->SetSpriteShown(false);
             boss->RequestState(GorvinRuzezeBoss::kBoss_OffScreen);
             env->AddActor(boss);
@@ -255,7 +257,7 @@ void ArmoryBattle::EnterBattleCall() {
 void ArmoryBattle::EnterBattle() {
     Player* hero = Hero();
     if (hero) {
-        hero->RestoreHardCollision();
+        hero->MakeLayersPassable();
         hero->SetInputEnabled(true);
     }
     CreateBattleBar();
@@ -293,7 +295,7 @@ void ArmoryBattle::EnterDone() {
         }
         if (hero) hero->SetInputEnabled(true);
     } else {
-        if (hero) hero->RestoreHardCollision();
+        if (hero) hero->MakeLayersPassable();
         ShowPostBattleNPCs(false, false);
     }
 }

@@ -1160,24 +1160,6 @@ void Player::HoldForScene() {
     RequestIdle();
 }
 
-void Player::RestoreHardCollision() {
-    tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
-    if (!level) return;
-    const struct {
-        const char* name;
-        uint32 category;
-    } layers[] = {{"collision_hard2", 1}, {"collision_hard3", 0}};
-    for (const auto& layer : layers) {
-        const int32 index = level->FindLayerIndex(layer.name);
-        if (index < 0) continue;
-        tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
-        const uint32 count = level->GetLayerBodyCount(index);
-        for (uint32 i = 0; bodies && i < count; ++i) {
-            if (bodies[i]) bodies[i]->SetCollisionFilter(layer.category, 0);
-        }
-    }
-}
-
 bool Player::IsDeathOrCelebrationDone(f32 seconds) const {
     if (!IsDeadOrCelebrating()) return false;
     f32 limit = seconds;

@@ -722,9 +722,6 @@ public:
     void ReturnToIdle(bool force) override { m_state.SetState(kPlayerState_Idle, force); }
     /// A scene takes the hero over: scripted inputs released, movement stopped, the scene hold.
     void HoldForScene();
-    /// The hard layers back as a level starts them: "collision_hard2" solid, "collision_hard3"
-    /// open (a missing layer is left alone).
-    void RestoreHardCollision();
     /// The point the camera eases from, placed by a scene that moved the view itself.
     void SetCameraPoint(const tbVector3& point) { m_cameraLag = point; }
     void RequestIdle() override;

@@ -234,7 +234,7 @@ void AddHost(tbLevelWriter& w) {
 }
 
 /// The armory's event: the object whose rectangle is the armorer's screen from the ground up,
-/// the guards' two entry markers and the hidden boss's, the layers the event switches (the
+/// the guards' two entry markers and the four the hidden boss walks between, the layers the event switches (the
 /// soft floor and the ladder it opens after the battle, the two hard layers), the level's own
 /// NPCs (the armorer and his minion stay after the battle, a deck hand stands on the ship, a
 /// customer goes) and the street's passer-by rectangle.
@@ -248,7 +248,8 @@ void AddArmory(tbLevelWriter& w) {
         const char* name;
         float x, y;
     } marks[] = {{"marker_ll", -17.0f, kGroundY + 1.0f}, {"marker_lr", 17.0f, kGroundY + 1.0f},
-                 {"marker_1", 8.0f, kGroundY}};
+                 {"marker_1", 8.0f, kGroundY},        {"marker_2", 12.0f, kGroundY},
+                 {"marker_3", 2.0f, kGroundY},        {"marker_4", -4.0f, kGroundY}};
     for (const auto& m : marks) {
         tbLevelWriter::SpawnPoint marker;
         marker.name = m.name;

@@ -337,8 +337,8 @@ protected:
     }
 };
 
-// The plain first visit: the first hero's double comes in from above the marker and the event
-// is gone; the sample level has every layer the event switches.
+// The plain first visit: the first hero's double comes in above the marker, a passer-by among
+// the level's markers, and the event is gone; the sample level has every layer the event switches.
 TEST_F(ArmoryBattleSampleTest, EntryModeZeroLeavesOnlyTheHiddenBoss) {
     ArmoryStartScope start(SessionManager::kEntry_Enter, false);
     Enter(GAMESTATE_ARMORER);
@@ -347,8 +347,9 @@ TEST_F(ArmoryBattleSampleTest, EntryModeZeroLeavesOnlyTheHiddenBoss) {
     EXPECT_EQ(FindEvent(), nullptr);
     std::vector<GorvinRuzezeBoss*> bosses = All<GorvinRuzezeBoss>(Screen(), GorvinRuzezeBoss::kTypeKey);
     ASSERT_EQ(bosses.size(), 1u);
-    // In the armory he leaves his hiding place at once and takes the visitor on.
-    EXPECT_TRUE(bosses[0]->IsFightStarted());
+    // In the armory he shows himself at once and walks between the markers, taking nobody on.
+    EXPECT_TRUE(bosses[0]->IsWalkPointMode());
+    EXPECT_TRUE(bosses[0]->IsPassive());
     EXPECT_NEAR(bosses[0]->GetSpawnPosition().x, 8.0f, 0.5f);
     EXPECT_FALSE(m_log.Contains("ArmoryBattle: the level has no")) << m_log.Text();
 }
