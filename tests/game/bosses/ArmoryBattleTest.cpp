@@ -291,6 +291,18 @@ TEST_F(ArmoryBattleKitTest, EntryModeTwoRunsTheFourWavesToTheVictory) {
     EXPECT_TRUE(watch.IsDeleted());
 }
 
+// With the hub's battle word the call to arms leads straight to the victory: no guards come.
+TEST_F(ArmoryBattleKitTest, TheHubsBattleWordSkipsTheGuards) {
+    ArmoryStartScope start(SessionManager::kEntry_Respawn, false, A::kHubSceneBattle);
+    A* event = Event();
+    kit.Frames(1);
+    ASSERT_EQ(event->GetState(), A::kState_BattleCall);
+    kit.RunFor(0.25f);
+    EXPECT_EQ(event->GetState(), A::kState_Victory);
+    EXPECT_EQ(event->GetBattle(), nullptr);
+    EXPECT_TRUE(Guards(event).empty());
+}
+
 // The lift-off sets the done bit and ten figures on the deck; as the ship departs they ride
 // along with it, walkers turned back at the deck's left end, which moves with the ship.
 TEST_F(ArmoryBattleKitTest, TheDeckRidesWithTheShip) {
