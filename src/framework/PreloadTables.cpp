@@ -70,7 +70,7 @@ const PreloadRow g_entityPreloadRows[kEntityPreloadRowCount] = {
     {{PreloadTablesKey(38)}, {Bundle("enemies/gryphon.anb")}},
     {{PreloadTablesKey(39)}, {Bundle("enemies/jellyfish.anb")}},
     {{PreloadTablesKey(40)}, {Bundle("objects/propellerBattery.anb")}},
-    {{Keys(41, 44)}, {Bundle("objects/cannonball.anb")}},
+    {{Keys(41, 44)}, {Bundle("objects/cannonBall.anb")}},
     {{PreloadTablesKey(45)}, {Bundle("enemies/propellerMinion.anb")}},
     {{PreloadTablesKey(48)}, {Bundle("enemies/hampuf.anb")}},
     {{PreloadTablesKey(49)}, {List("wamselruzeze.pak")}},

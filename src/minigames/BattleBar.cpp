@@ -64,8 +64,10 @@ void BattleBar::UpdateState() {
                 break;
             }
             if (!wave->IsFinished()) break;
+            // The empty wave of a null first entry stood on the table's end: nothing follows it.
+            const bool pastEnd = !m_waves || !m_waves[m_waveIndex];
             ++m_waveIndex;
-            if (m_waves && m_waves[m_waveIndex]) {
+            if (!pastEnd && m_waves[m_waveIndex]) {
                 m_state.SetState(kState_Wave, true);
             } else {
                 m_state.SetState(kState_WindDown);

@@ -29,8 +29,8 @@ bool BattleBarWaveTable::AddWave(uint32 threshold, f32 startDelay, const BattleB
     for (int32 i = 0; i < count; ++i) {
         if (records && records[i]) continue;
         // A null entry would end the spawn list early and drop the records after it.
-        tbLogOnce(s_battleBarWaveTableNullLogged, "BattleBarWaveTable: wave entry %d names no record; the wave is refused\n",
-                  i);
+        tbLogOnce(s_battleBarWaveTableNullLogged,
+                  "BattleBarWaveTable: wave entry %d names no record; the wave is refused\n", i);
         return false;
     }
     std::vector<const BattleBarSpawnDef*> list(records, records + (count > 0 ? count : 0));

@@ -184,7 +184,9 @@ BattleBar* CampFire::StartWaveBattle() {
     m_battleWaves.Clear();
     for (int32 w = 0; w < m_waveCount; ++w) {
         std::vector<const BattleBarSpawnDef*> spawns;
-        for (const CampFireSpawnRecord* record : m_waves[w].records) spawns.push_back(&m_battleRecords[record - m_records]);
+        for (const CampFireSpawnRecord* record : m_waves[w].records) {
+            spawns.push_back(&m_battleRecords[record - m_records]);
+        }
         m_battleWaves.AddWave(uint32(m_waves[w].threshold > 0 ? m_waves[w].threshold : 0), m_waves[w].startDelay,
                               spawns.data(), int32(spawns.size()));
     }

@@ -226,6 +226,18 @@ tbLevelWriter Level() {
         tbSamplePoints::At("king_rail", kGrindRailType, kRailLeft, kRailY, {{"PATH", kRailSpline}})));
     w.AddSpawnPoint(tbSampleArena::Permanent(
         tbSamplePoints::At("king_wall_gem", kWallGemType, kWallGemX, kFloorTop + 0.8f, {{"TYPE", "2"}})));
+    // The treasure gems come from a manager of four gem points, each placed far from the
+    // fighters and as evenly between them as it can (FAR_EQ), one at a time, after a wait.
+    constexpr uint16 kGemManagerType = 299, kGemType = 11;
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
+        kGemManagerName, kGemManagerType, 0.0f, kFloorTop + 6.0f,
+        {{"ID", kGemManagerId}, {"LOC", "FAR_EQ"}, {"MAX", "1"}, {"TIME_MIN", "8"}, {"TIME_MAX", "12"}}, 0.0f)));
+    for (size_t i = 0; i < std::size(kGemPointX); ++i) {
+        const std::string name = "gem_point" + std::to_string(i + 1);
+        w.AddSpawnPoint(tbSampleArena::Permanent(
+            tbSamplePoints::At(name, kGemType, kGemPointX[i], kGemPointY[i],
+                               {{"ENDLESS_SPAWNER_MANAGED", "1"}, {"ID", kGemManagerId}})));
+    }
     // One pickup of each battle item, clear of the respawners' drops.
     constexpr uint16 kItemPickupType = 31;
     for (size_t i = 0; i < std::size(kBattleItemNames); ++i) {

@@ -59,6 +59,11 @@ constexpr float kOverhangLeft = 13.2f, kOverhangRight = 15.6f, kOverhangBottom =
 /// wall gem set in the step's face.
 constexpr float kRailLeft = -12.0f, kRailRight = -7.2f, kRailY = kPlatformTop + 3.6f, kWallGemX = kStepLeft - 0.4f;
 constexpr const char* kRailSpline = "king_rail_path";
+/// The gem manager and its four gem points: on the floor at both ends and on both platforms.
+constexpr const char* kGemManagerName = "gem_manager";
+constexpr const char* kGemManagerId = "1";
+constexpr float kGemPointX[4] = {-10.4f, 12.0f, -kPlatformX, kPlatformX};
+constexpr float kGemPointY[4] = {kFloorTop, kFloorTop, kPlatformTop, kPlatformTop};
 /// The fighter's body box; its position is the box's middle.
 constexpr float kFighterHalfWidth = 0.7f, kFighterHalfHeight = 1.4f;
 constexpr unsigned kSolidCategory = 0x1, kOneWayCategory = 0x2;

@@ -18,6 +18,7 @@
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbSampleShooters.h"
+#include "tbSampleSpawners.h"
 #include "tbSampleSetPieces.h"
 #include "tbSampleThrowers.h"
 #include "tbSampleMimics.h"
@@ -33,7 +34,7 @@ namespace tbSampleEnemyGym {
 namespace {
 
 constexpr uint32 kTilePixels = 16;
-constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 21;
+constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 22;
 /// The knights' room.
 constexpr uint32 kKnightRoom = 4;
 /// The blobs' and bubbles' room.
@@ -73,6 +74,8 @@ constexpr uint32 kHatBossRoom = 18;
 constexpr uint32 kPotionMasterRoom = 19;
 /// The rainbow bird's room, with two slash lanterns.
 constexpr uint32 kRainbowBirdRoom = 20;
+/// The endless spawners' room: bubbles, cannonballs, rats, a manager's trio and a bouncer zone.
+constexpr uint32 kSpawnerRoom = 21;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW;
@@ -108,6 +111,7 @@ float MoleBossRoomLeft() { return (kLeftPixels + int32(kMoleBossRoom * kRoomPixe
 float HatBossRoomLeft() { return (kLeftPixels + int32(kHatBossRoom * kRoomPixelsW)) / 10.0f; }
 float PotionMasterRoomLeft() { return (kLeftPixels + int32(kPotionMasterRoom * kRoomPixelsW)) / 10.0f; }
 float RainbowBirdRoomLeft() { return (kLeftPixels + int32(kRainbowBirdRoom * kRoomPixelsW)) / 10.0f; }
+float SpawnerRoomLeft() { return (kLeftPixels + int32(kSpawnerRoom * kRoomPixelsW)) / 10.0f; }
 
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
@@ -148,6 +152,7 @@ const std::vector<Shape>& Solids() {
             list.push_back(shape);
         for (const Shape& shape : tbSampleRainbowBird::RoomSolids(RainbowBirdRoomLeft(), kFloorTop))
             list.push_back(shape);
+        for (const Shape& shape : tbSampleSpawners::RoomSolids(SpawnerRoomLeft(), kFloorTop)) list.push_back(shape);
         return list;
     }();
     return solids;
@@ -286,6 +291,7 @@ tbLevelWriter Level() {
     tbSampleHatBoss::AddRoomPoints(w, HatBossRoomLeft(), kFloorTop);
     tbSamplePotionMaster::AddRoomPoints(w, PotionMasterRoomLeft(), kFloorTop);
     tbSampleRainbowBird::AddRoomPoints(w, RainbowBirdRoomLeft(), kFloorTop);
+    tbSampleSpawners::AddRoomPoints(w, SpawnerRoomLeft(), kFloorTop);
     return w;
 }
 

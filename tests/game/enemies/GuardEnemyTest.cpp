@@ -23,8 +23,10 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "minigames/BattleBar.h"
 #include "minigames/BattleBarSpawnDef.h"
 #include "minigames/BattleBarSpawner.h"
+#include "minigames/BattleBarWaveDef.h"
 #include "minigames/BattleSpawnerEntry.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
@@ -556,6 +558,66 @@ TEST_F(GuardEnemyTest, DeathThrowsTheSwordAndHandsTheWaveSlotBack) {
     EXPECT_LE(frames, 2.5f * 60 + 2) << "gone within 2.5 s, sooner once off screen";
     m_kit.Frames(3);
     EXPECT_TRUE(spawnerWatch.IsDeleted()) << "the slot was handed back and the spawner ended";
+}
+
+namespace {
+void GuardEnemyTestCountCall(void* calls) { ++*static_cast<int32*>(calls); }
+}  // namespace
+
+// Threshold 0: the next wave waits until every guard of the battle so far has fallen, and the
+// battle calls back once the last guard's spawner has gone.
+TEST_F(GuardEnemyTest, AWaveOfThresholdZeroWaitsForEveryGuard) {
+    BattleBarSpawnDef left, right;
+    left.entityType = right.entityType = 201;
+    left.position = tbVector3(-3.0f, 0.0f, 0.0f);
+    right.position = tbVector3(3.0f, 0.0f, 0.0f);
+    right.scale = tbVector3(-1.0f, 1.0f, 1.0f);
+    left.countsAsEnemy = right.countsAsEnemy = 1;
+    const BattleBarSpawnDef* firstSpawns[] = {&left, &right, nullptr};
+    const BattleBarSpawnDef* secondSpawns[] = {&right, nullptr};
+    BattleBarWaveDef first, second;
+    first.spawns = firstSpawns;
+    second.spawns = secondSpawns;
+    const BattleBarWaveDef* waves[] = {&first, &second, nullptr};
+    int32 calls = 0;
+    auto* bar = new BattleBar(m_kit.ScreenEnv(), tbVector3());
+    bar->SetCompletionCallback(&GuardEnemyTestCountCall, &calls);
+    bar->SetWaves(waves, false);
+    m_kit.AddToScreen(bar);
+    tbActorWatch barWatch(bar);
+    const auto guards = [&] {
+        std::vector<G*> out;
+        for (tbListNode* w = bar->GetChildren().GetHead(); w; w = w->GetNext()) {
+            for (tbListNode* n = w->Get<tbActor>()->GetChildren().GetHead(); n; n = n->GetNext()) {
+                auto* spawner = dynamic_cast<BattleBarSpawner*>(n->Get<tbActor>());
+                if (auto* guard = spawner ? dynamic_cast<G*>(spawner->GetEntity()) : nullptr) out.push_back(guard);
+            }
+        }
+        return out;
+    };
+    const auto fell = [&](G* guard) {
+        tbActorWatch watch(guard);
+        guard->OnKilled(EnemyTestKit::Blow(1, tbVector3(0.0f, 1.0f, 0.0f), 1.0f, 10.0f));
+        for (int32 frame = 0; frame < 3 * 60 && !watch.IsDeleted(); ++frame) m_kit.Frames(1);
+        m_kit.Frames(4);
+        return watch.IsDeleted();
+    };
+    m_kit.Frames(5);
+    std::vector<G*> first2 = guards();
+    ASSERT_EQ(first2.size(), 2u);
+    EXPECT_TRUE(first2[1]->IsFacingLeft()) << "the scale faces it";
+    ASSERT_TRUE(fell(first2[0]));
+    EXPECT_EQ(bar->GetWaveIndex(), 0) << "one guard still stands";
+    ASSERT_TRUE(fell(first2[1]));
+    m_kit.Frames(3);
+    EXPECT_EQ(bar->GetWaveIndex(), 1);
+    std::vector<G*> last = guards();
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(fell(last[0]));
+    m_kit.Frames(4);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(barWatch.IsDeleted());
 }
 
 TEST_F(GuardEnemyTest, AWaveSpawnerSendsItIntoItsHighJumpByTheEntryMode) {

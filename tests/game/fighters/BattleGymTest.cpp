@@ -4,6 +4,10 @@
 // computer's stands still, and both are drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include <SDL.h>
 
 #include "SampleGameTest.h"
@@ -30,6 +34,9 @@
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "input/tbInput.h"
+#include "minigames/EndlessSpawnWarning.h"
+#include "minigames/EndlessSpawnerManager.h"
+#include "pickups/RirozudoPickup.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbSampleBattleGym.h"
 #include "versus/BattleManager.h"
@@ -350,6 +357,31 @@ TEST_F(BattleGymTest, TheHatKnightSwapsHatsAndThrowsAJavelin) {
     tbActorRef ref(javelin);
     EXPECT_TRUE(FramesUntil(240, [&] { return !ref.Get() || javelin->GetState() == btHatJavelin::kState_Stuck; }))
         << "the javelin lands and sticks";
+}
+
+// The gym's treasure gems: a manager of its four gem points, placing by FAR_EQ after a wait of
+// 8 to 12 s, so no gem comes in the first seconds of a match; then a warning and the gem.
+TEST_F(BattleGymTest, TheGemManagerHoldsItsFourPointsAndPlacesAGemAfterItsWait) {
+    Enter(GAMESTATE_BATTLE_GYM);
+    ClearBattleItemPickups();
+    auto* manager = static_cast<EndlessSpawnerManager*>(
+        Named(Screen(), EndlessSpawnerManager::kTypeKey, tbSampleBattleGym::kGemManagerName));
+    ASSERT_NE(manager, nullptr) << m_log.Text();
+    ASSERT_TRUE(FramesUntil(60, [&] { return manager->GetSpawnerCount() == 4; })) << manager->GetSpawnerCount();
+    EXPECT_EQ(manager->GetLocation(), 2) << "FAR_EQ";
+    EXPECT_GE(manager->GetTimer(), 8.0f - 1.0f);
+    EXPECT_LE(manager->GetTimer(), 12.0f);
+    EXPECT_EQ(Screen()->CountActorsByType(EndlessSpawnWarning::kTypeKey), 0u);
+    // Then a warning, and the gem at one of the points.
+    SkipLineUp();
+    EXPECT_TRUE(FramesUntil(60 * 13, [&] { return Screen()->CountActorsByType(EndlessSpawnWarning::kTypeKey) > 0; }));
+    tbActor* gem = nullptr;
+    ASSERT_TRUE(FramesUntil(60 * 4, [&] { return (gem = Screen()->FindActorByType(RirozudoPickup::kTypeKey)) != nullptr; }));
+    f32 nearest = 1000.0f;
+    for (size_t i = 0; i < std::size(tbSampleBattleGym::kGemPointX); ++i) {
+        nearest = std::min(nearest, std::fabs(gem->GetPosition().x - tbSampleBattleGym::kGemPointX[i]));
+    }
+    EXPECT_LT(nearest, 1.0f) << gem->GetPosition().x;
 }
 
 }  // namespace

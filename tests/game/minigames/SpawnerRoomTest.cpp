@@ -1,0 +1,101 @@
+// The enemy gym's spawner room, played over the sample data through the game flow: with the
+// hero in it, the bubble, cannon and rat spawners spawn on their own rules (the rats' two
+// spawners taking turns), the manager sends its trio's enemies through warnings, and the zone
+// sends bouncers in from both sides.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "FrameRun.h"
+#include "SampleGameTest.h"
+#include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
+#include "minigames/EndlessSpawnWarning.h"
+#include "minigames/EndlessSpawnZone.h"
+#include "minigames/EndlessSpawner.h"
+#include "minigames/EndlessSpawnerManager.h"
+#include "tbActorWatch.h"
+#include "tbSampleParts.h"
+#include "tbSampleSpawners.h"
+
+namespace SpawnerRoomTests {
+
+namespace {
+
+/// Room 21 of the gym: rooms are 40 wide from -40.
+constexpr f32 kSpawnerRoomLeft = -40.0f + 21.0f * 40.0f;
+constexpr int32 kBubbleType = 23, kRatType = 33, kCannonballType = 43, kBouncerType = 58, kBeetleType = 258;
+
+class SpawnerRoomTest : public SampleGameTest {
+protected:
+    /// The room's actors of `type`: the gym's other rooms have bubbles, rats and beetles too.
+    static int32 Count(int32 type) {
+        int32 n = 0;
+        for (tbActor* actor : FindAll(Screen(), type)) {
+            const f32 x = actor->GetPosition().x;
+            n += (x >= kSpawnerRoomLeft && x <= kSpawnerRoomLeft + tbSampleParts::kRoomW) ? 1 : 0;
+        }
+        return n;
+    }
+    static bool StepUntil(f32 seconds, const std::function<bool()>& done) {
+        return FrameRun::StepThenLook(
+            FrameRun::FramesIn(seconds), [] { StepFrames(1); }, done);
+    }
+};
+
+TEST_F(SpawnerRoomTest, EverySpawnerOfTheRoomSpawnsByItsRules) {
+    tbActor* hero = EnterWithFirstHero(GAMESTATE_ENEMY_GYM);
+    ASSERT_NE(hero, nullptr);
+    const f32 middle = kSpawnerRoomLeft + tbSampleParts::kRoomW * 0.5f;
+    PutHeroInRoom(hero, middle - 6.0f, middle);
+    EndlessSpawnerManager* manager = nullptr;
+    ASSERT_TRUE(StepUntil(2.0f, [&] {
+        manager = static_cast<EndlessSpawnerManager*>(Named(Screen(), EndlessSpawnerManager::kTypeKey, "spawnManager"));
+        return manager != nullptr;
+    })) << m_log.Text();
+    EXPECT_FALSE(m_log.Contains("is not registered")) << m_log.Text();
+    EXPECT_FALSE(m_log.Contains("no bundle objects/cannon")) << "the cannon's balls are preloaded";
+
+    // Within a few seconds every spawner has made its kind; the warnings come first for the
+    // manager's points.
+    bool warned = false;
+    std::set<int32> sides;
+    const f32 view = middle;
+    // The rats in the order they come, by the side of the spawner that made them: "A" first, and
+    // "B" only on its second turn.
+    std::vector<std::unique_ptr<tbActorWatch>> rats;
+    std::vector<int32> ratSides;
+    const auto watchRats = [&] {
+        for (tbActor* rat : All<tbActor>(Screen(), kRatType)) {
+            bool known = false;
+            for (const auto& watch : rats) known = known || watch->Get() == rat;
+            if (known) continue;
+            rats.emplace_back(new tbActorWatch(rat));
+            ratSides.push_back(rat->GetPosition().x < view ? 0 : 1);
+        }
+    };
+    ASSERT_TRUE(StepUntil(12.0f,
+                          [&] {
+                              warned = warned || Count(EndlessSpawnWarning::kTypeKey) > 0;
+                              for (tbActor* bouncer : All<tbActor>(Screen(), kBouncerType))
+                                  sides.insert(bouncer->GetPosition().x < view ? 0 : 1);
+                              watchRats();
+                              return Count(kBubbleType) > 0 && Count(kCannonballType) > 0 && Count(kBeetleType) > 0 &&
+                                     sides.size() == 2 && warned && ratSides.size() >= 2;
+                          }))
+        << "bubbles " << Count(kBubbleType) << " rats " << ratSides.size() << " cannonballs " << Count(kCannonballType)
+        << " beetles " << Count(kBeetleType) << " bouncer sides " << sides.size() << " warned " << warned << "\n"
+        << m_log.Text();
+    EXPECT_EQ(ratSides[0], 0) << "the A spawner's quick first rat";
+    EXPECT_EQ(ratSides[1], 1) << "then the B spawner's";
+    EXPECT_LE(Count(kBeetleType), tbSampleSpawners::kManagerMax) << "the manager's MAX";
+    EXPECT_LE(Count(kRatType), 4) << "two spawners of MAX 2";
+    EXPECT_LE(Count(kBouncerType), tbSampleSpawners::kZoneCap) << "the zone's CAP";
+}
+
+}  // namespace
+
+}  // namespace SpawnerRoomTests
