@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "bosses/ArmoryBattle.h"
 #include "bosses/BigGhost.h"
 #include "bosses/BoltBoss.h"
 #include "bosses/BoltBossIntroLightning.h"
@@ -64,6 +65,12 @@ namespace {
 template <typename T>
 tbActor* BossClassesMakePlaced(const EntityCreateArgs& args) {
     return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
+/// Row 199: (screen, spawn point, position, placed size, spawn word).
+tbActor* MakeArmoryBattle(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        ArmoryBattle(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4));
 }
 
 tbActor* MakeAtAlchemistPlace(const EntityCreateArgs& args) {
@@ -145,6 +152,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"GigaCardiaBoss", &BossClassesMakePlaced<GigaCardiaBoss>},                  // 412
     {"DarkRirirBoss", &MakeDarkRirirBoss},                                       // 270
     {"GigaCardiaBlock", &BossClassesMakePlaced<GigaCardiaBlock>},                // 413
+    {"ArmoryBattle", &MakeArmoryBattle},                                         // 199
 };
 
 /// A water belt breaks the potion master's bottle as it breaks the crow bomber's.

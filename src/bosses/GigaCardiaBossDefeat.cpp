@@ -24,6 +24,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "pickups/ItemPickup.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "player/Player.h"
 #include "render/tbRenderDevice.h"

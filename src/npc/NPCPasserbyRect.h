@@ -59,6 +59,9 @@ public:
     bool IsEnabled() const { return m_enabled; }
     /// While off it spawns nobody (a scene fills the street itself).
     void SetEnabled(bool on) { m_enabled = on; }
+    /// Raised by the armory's event while its street stands after the battle.
+    void SetEventFlag(bool on) { m_eventFlag = on; }
+    bool HasEventFlag() const { return m_eventFlag; }
     uint32 GetFlags() const { return m_flags; }
     f32 GetTimeMin() const { return m_timeMin; }
     f32 GetTimeMax() const { return m_timeMax; }
@@ -87,6 +90,7 @@ private:
     static int32 CountClearedStages(uint64 progress);
 
     bool m_enabled = true;
+    bool m_eventFlag = false;
     bool m_fishHeadDone = false;
     bool m_fishHeadFromLeft = true;
     f32 m_fishSubTimer = 0.0f;

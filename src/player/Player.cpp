@@ -1152,6 +1152,14 @@ void Player::RequestIdle() {
     if (m_state.GetState() != kPlayerState_Idle) m_state.SetState(kPlayerState_Idle);
 }
 
+void Player::HoldForScene() {
+    ClearScriptedInput();
+    m_speedX = 0.0f;
+    if (m_body) m_body->SetVelocityX(0.0f);
+    // The scene walks the hero on by its scripted buttons: it waits in its idle state.
+    RequestIdle();
+}
+
 bool Player::IsDeathOrCelebrationDone(f32 seconds) const {
     if (!IsDeadOrCelebrating()) return false;
     f32 limit = seconds;

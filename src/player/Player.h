@@ -720,6 +720,10 @@ public:
     void PlaceAtRespawnPoint(const tbVector3& position, bool faceRight) override;
     void StartCatapultLanding() override;
     void ReturnToIdle(bool force) override { m_state.SetState(kPlayerState_Idle, force); }
+    /// A scene takes the hero over: scripted inputs released, movement stopped, the scene hold.
+    void HoldForScene();
+    /// The point the camera eases from, placed by a scene that moved the view itself.
+    void SetCameraPoint(const tbVector3& point) { m_cameraLag = point; }
     void RequestIdle() override;
     int32 GetCharacterType() const override { return m_characterId; }
     f32 GetTimeInState() const override { return m_state.GetTimeInState(); }

@@ -758,6 +758,13 @@ const DialogueRow kDialogueRows[] = {
     {"airshipCards_gigaFight_02", "Elder", "", {"", "", ""}, "anger", "Then face me as I truly am!"},
     {"airshipCards_gigaFightOutro_01", "Elder", "", {"", "", ""}, "", "You have beaten me fairly. Take this."},
     {"airshipCards_gigaFightOutro_02", "Elder", "", {"", "", ""}, "", "Until we play again, king."},
+    // The armory's event: the knights gather, the hero takes his place, the guards are beaten,
+    // the armory rises as a ship, and it is gone.
+    {"DEF_armoryBattleIntro1_01", "Guard", "", {"", "", ""}, "", "To the armory! The guards are coming!"},
+    {"DEF_armoryBattleIntro2_01", "Guard", "", {"", "", ""}, "", "Stand with us, hero. Here they come!"},
+    {"DEF_armoryBattleIntro3_01", "Guard", "", {"", "", ""}, "", "The guards are beaten! The armory is ours!"},
+    {"DEF_armoryBattleIntro4_01", "Merchant", "", {"", "", ""}, "", "Hold on to something. She is waking up!"},
+    {"DEF_armoryBattleIntro5_01", "Guard", "", {"", "", ""}, "", "The armory flies! Fair winds to them."},
 };
 
 struct SpeakerRow {

@@ -42,6 +42,7 @@ constexpr uint16 kTypeCatapult = 178;
 constexpr uint16 kTypeChest = 20;
 constexpr uint16 kTypeNpc = 90;
 constexpr uint16 kTypePasserbyRect = 143;
+constexpr uint16 kTypeArmoryBattle = 199;
 constexpr uint16 kTypeBlob = 57;
 constexpr uint16 kTypeGem = 11;
 /// A challenge point builds nothing: the challenge reads its rules and start from it.
@@ -232,6 +233,61 @@ void AddHost(tbLevelWriter& w) {
                             {"shoptrigger", "recipe"}}));
 }
 
+/// The armory's event: the object whose rectangle is the armorer's screen from the ground up,
+/// the guards' two entry markers and the four the hidden boss walks between, the layers the event switches (the
+/// soft floor and the ladder it opens after the battle, the two hard layers), the level's own
+/// NPCs (the armorer and his minion stay after the battle, a deck hand stands on the ship, a
+/// customer goes) and the street's passer-by rectangle.
+void AddArmory(tbLevelWriter& w) {
+    // Half extents 20 x 6: the arena's floor is the ground.
+    tbLevelWriter::SpawnPoint event = Object("armoryBattle", kTypeArmoryBattle, 0.0f, kGroundY + 6.0f, {});
+    event.param0 = 20.0f * 20.0f;
+    event.param1 = 6.0f * 20.0f;
+    w.AddSpawnPoint(event);
+    const struct {
+        const char* name;
+        float x, y;
+    } marks[] = {{"marker_ll", -17.0f, kGroundY + 1.0f}, {"marker_lr", 17.0f, kGroundY + 1.0f},
+                 {"marker_1", 8.0f, kGroundY},        {"marker_2", 12.0f, kGroundY},
+                 {"marker_3", 2.0f, kGroundY},        {"marker_4", -4.0f, kGroundY}};
+    for (const auto& m : marks) {
+        tbLevelWriter::SpawnPoint marker;
+        marker.name = m.name;
+        marker.x = m.x * 10.0f;
+        marker.y = -m.y * 10.0f;
+        w.AddMarker(marker);
+    }
+    const int32 ground = kTopPixels + kRoomPixelsH - 32;
+    // The deck's soft floor, high over the square, and the ladder up to it.
+    w.AddCollisionLayer({"collision_soft", 0x1, 0x2, {{kLeftPixels + 96, ground - 160, 208, 16, 0, 0}}});
+    w.AddCollisionLayer({"ladder", 0x1, 0x2, {{kLeftPixels + 304, ground - 160, 16, 160, 0, 0}}});
+    // Two low steps at the screen's left end.
+    w.AddCollisionLayer({"collision_hard3", 0x1, 0x2, {{kLeftPixels, ground - 16, 16, 16, 0, 0}}});
+    w.AddCollisionLayer({"collision_hard4", 0x1, 0x2, {{kLeftPixels + 16, ground - 16, 16, 16, 0, 0}}});
+    const char* folk = tbSampleTownsfolk::kPath;
+    w.AddSpawnPoint(Object("armorer", kTypeNpc, 4.0f, kGroundY,
+                           {{"animResource", tbSampleTownsfolk::kStoryPath},
+                            {"animSequence", "idle"},
+                            {"npcName", "armorer"},
+                            {"postBattle", "ground"},
+                            {"dialog", "Village_Talker_01"}}));
+    w.AddSpawnPoint(Object("armorerMinion", kTypeNpc, 6.0f, kGroundY,
+                           {{"animResource", folk},
+                            {"animSequence", "idle"},
+                            {"npcName", "armorerMinion"},
+                            {"behavior", "armorerMinion"},
+                            {"postBattle", "ground"}}));
+    w.AddSpawnPoint(Object("deckHand", kTypeNpc, 0.0f, kGroundY + 6.0f,
+                           {{"animResource", folk}, {"animSequence", "idle"}, {"npcName", "deckHand"}, {"postBattle", "ship"}}));
+    w.AddSpawnPoint(Object("customer", kTypeNpc, -6.0f, kGroundY,
+                           {{"animResource", folk}, {"animSequence", "idle"}, {"npcName", "customer"}}));
+    tbLevelWriter::SpawnPoint rect = Object("armoryStreet", kTypePasserbyRect, 0.0f, kGroundY + 1.0f,
+                                            {{"START", "a1"}, {"TIME_MIN", "4"}, {"TIME_MAX", "8"}});
+    rect.param0 = 16.0f * 20.0f;
+    rect.param1 = 20.0f;
+    w.AddSpawnPoint(rect);
+}
+
 tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level) {
     tbLevelWriter w;
     const bool street = level == kLevel_Village;
@@ -259,6 +315,7 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level) {
         for (const tbLevelWriter::CollisionLayer& layer : tbSampleHatBoss::ShopCollisionLayers(kHatShopLeft, kGroundY))
             w.AddCollisionLayer(layer);
         tbSampleHatBoss::AddShopPoints(w, kHatShopLeft, kGroundY);
+        AddArmory(w);
     }
     w.AddSpawnPoint(Object("player", kTypePlayer, -14.0f, kGroundY, {}));
     if (street) {
@@ -386,6 +443,24 @@ tbLayerWriter MakeLayers(bool armorer, bool street, bool alchemist) {
             "PF_GAME_HIDDEN", kGround, [](uint32 x, uint32 y) { return y == kRoomH - 3 && x % 4 == 0; }, 3);
     }
     if (armorer) {
+        // The armory's ship: its deck and hull over the square, the houses it carries and its
+        // far masts, and the ladder up; all lift off together.
+        layer(
+            "PF_SHIP", kGround, [](uint32 x, uint32 y) { return y == 4 && x >= 6 && x < 19; }, 0);
+        layer(
+            "PF_BGClose_SHIP", kGround, [](uint32 x, uint32 y) { return y == 5 && x >= 7 && x < 18; }, 0);
+        layer(
+            "CLOSE_HOUSES_SHIP", kLadder, [](uint32 x, uint32 y) { return y == 3 && x % 3 == 0 && x >= 6 && x < 19; },
+            0);
+        layer(
+            "PFMG_SHIP", kGround, [](uint32 x, uint32 y) { return y == 6 && x >= 8 && x < 17; }, 0);
+        for (const char* mast : {"PF_BG1_SHIP", "PF_BG2_SHIP", "PF_BG3_SHIP"}) {
+            const uint32 column = mast[5] == '1' ? 8u : mast[5] == '2' ? 12u : 16u;
+            layer(
+                mast, kLadder, [column](uint32 x, uint32 y) { return x == column && y < 4; }, 0);
+        }
+        layer(
+            "LADDER", kLadder, [](uint32 x, uint32 y) { return x == 19 && y >= 4 && y < kRoomH - 2; }, 0);
         layer(
             "LADDER_HIDE", kLadder,
             [](uint32 x, uint32 y) { return x == kLadderColumn && y < kRoomH - 2 && y >= kRoomH - 2 - kLadderTiles; },
@@ -408,6 +483,22 @@ bool WritePak(const std::string& folder, const char* pakName, const char* levelP
 
 }  // namespace
 
+bool WriteArmoryFolk(const std::string& folder, std::string* error) {
+    const struct {
+        const char* path;
+        uint32 colour;
+    } folk[] = {{"NPCs/lumben.anb", 0}, {"NPCs/shoresman.anb", 0xff3080c0u}, {"NPCs/nombot.anb", 0xff808080u},
+                {"NPCs/genericRuzeze.anb", 0xffb03030u}, {"NPCs/maiden.anb", 0xffe080a0u},
+                {"NPCs/tunic.anb", 0xff40a060u}, {"NPCs/bagFella.anb", 0xffa08050u}, {"NPCs/peacock.anb", 0xff2090a0u},
+                {"NPCs/mushroom.anb", 0xffd04040u}, {"NPCs/lashetGrands.anb", 0xff8060c0u}};
+    if (!tbToolFiles::MakeDirs(folder + "/NPCs", error)) return false;
+    for (const auto& f : folk) {
+        const std::vector<uint8> bundle = f.colour ? tbSampleTownsfolk::Build(f.colour) : tbSampleTownsfolk::BuildStory();
+        if (!tbToolFiles::Write(folder + "/" + f.path, bundle, error)) return false;
+    }
+    return true;
+}
+
 tbLevelWriter BuildLevel(Level level) {
     const bool challenge =
         level == kLevel_Challenge || level == kLevel_ChallengeGold || level == kLevel_ChallengeSurvive;
@@ -420,6 +511,7 @@ tbLayerWriter BuildLayers(Level level) {
 
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/objects", error) && tbSampleWarpBundles::Write(folder, error) &&
+           WriteArmoryFolk(folder, error) &&
            WritePak(folder, kVillagePak, kVillageLevelPath, kVillageLayerPath, BuildLevel(kLevel_Village),
                     BuildLayers(kLevel_Village), error) &&
            WritePak(folder, kVillageDevovePak, kVillageDevoveLevelPath, kVillageDevoveLayerPath,

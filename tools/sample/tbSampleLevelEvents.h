@@ -65,6 +65,10 @@ enum Level : int {
 tbLevelWriter BuildLevel(Level level);
 tbLayerWriter BuildLayers(Level level);
 
+/// The figures the armory's event makes for itself: ten townsfolk (the first, who reacts to
+/// the joke on deck, with the story figures' sequences) and the knights' crowd, in colours of
+/// their own.
+bool WriteArmoryFolk(const std::string& folder, std::string* error);
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleLevelEvents
