@@ -169,8 +169,13 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         AddComponent(m_trail, true);
     }
 
-    // Her arena is one room: the camera stops following the players.
-    if (screen) screen->SetCameraHold(true);
+    // Her arena is one room: the camera stops following the players, and the room changes stop
+    // (the fight set-up narrows the camera's bounds to the view, which they would take for a
+    // room of its own and walk the players into).
+    if (screen) {
+        screen->SetCameraHold(true);
+        screen->SetRoomTransitionsEnabled(false);
+    }
     ApplyDifficulty();
     PlayerUtil::SetInputEnabledAllActive(false);
     PlayerUtil::EmptyMeterAllActive();

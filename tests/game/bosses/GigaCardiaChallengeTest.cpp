@@ -14,6 +14,7 @@
 #include "framework/AssetManager.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
@@ -73,6 +74,14 @@ TEST_F(GigaCardiaChallengeTest, TheChallengeStartsAtTheHealthBarAndSheFightsOver
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.front(), G::kState_HealthBar) << "a challenge skips the summon and the match";
     EXPECT_FALSE(log.Contains("no layer \"no_bounce2\"")) << "her arena has the layer she switches off";
+    // Her fight set-up narrows the camera's bounds to the view: no room change may take that for
+    // a room of its own and walk the hero off the blocks.
+    tbActor* hero = PlayerUtil::GetPlayerActiveEntity(0);
+    ASSERT_NE(hero, nullptr);
+    const tbVector3 standing = hero->GetPosition();
+    StepFrames(30);
+    EXPECT_LE(screen->GetRoomTransitionRemaining(), 0.0f);
+    EXPECT_NEAR(hero->GetPosition().x, standing.x, 0.5f);
     // Her opening script spawns two red crystals and places one 8 s in; 3.5 s later it bursts
     // into a lantern.
     bool lantern = false;
