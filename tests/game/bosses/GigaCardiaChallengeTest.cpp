@@ -18,6 +18,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
+#include "player/Player.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "anim/tbParticleEffectComponent.h"
@@ -127,6 +128,10 @@ TEST_F(GigaCardiaChallengeTest, HerStarsKeepToTheViewAndHerDefeatDrawsTheHudThro
     EXPECT_NEAR(scene->GetPosition().x, 0.0f, 1e-4f);
     EXPECT_NEAR(scene->GetPosition().y, 0.0f, 1e-4f);
     EXPECT_TRUE(screen->IsDeathHandlingSuppressed()) << "no death menu during her defeat";
+    const Player* hero = dynamic_cast<const Player*>(PlayerUtil::GetPlayerActiveEntity(0));
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(hero->GetScriptBytes().noDeathDrop);
+    EXPECT_TRUE(hero->GetScriptBytes().celebrateOverride);
     // Gone before her teleport gives the HUD its camera back, she gives it back herself.
     boss->SetFlag(tbActor::kFlag_DestroyPending);
     StepFrames(1);
