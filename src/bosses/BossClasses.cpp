@@ -15,6 +15,7 @@
 #include "bosses/DoroDoduzuBossCard.h"
 #include "bosses/GigaZovaBoss.h"
 #include "bosses/GigaCardiaBlock.h"
+#include "bosses/GigaCardiaBlockTrail.h"
 #include "bosses/GigaCardiaBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/BossRoundTable.h"
@@ -169,6 +170,7 @@ bool BreakPotionMasterBottleOnWater(tbActor* other) {
 void BossClasses::Register() {
     for (const BossClassRow& row : kBossClasses) EntityFactory::RegisterClass(row.className, row.create);
     CameraSwitchEntity::SetDoubleMaker(&GorvinRuzezeBoss::CreateAtCameraSwitch);
+    DoroDoduzuBlockTrail::s_update = &GigaCardiaBlockTrail::UpdateWalker;
     LavaDrop::Boss().isFighting = [] { return SunfelRuzezeBoss::GetInstance() != nullptr; };
     LavaDrop::Boss().onSplash = [](f32 x) {
         if (SunfelRuzezeBoss* boss = SunfelRuzezeBoss::GetInstance()) boss->OnLavaDropSplash(x);

@@ -48,20 +48,22 @@ void GigaCardiaBlockTrail::UpdateState() {
     }
 }
 
-void GigaCardiaBlockTrail::Walker::Update(tbEnv* env, bool onSpaceBlock, const tbVector3& feet, f32 dt) {
+void GigaCardiaBlockTrail::UpdateWalker(tbEnv* env, Walker& walker, bool onSpaceBlock, const tbVector3& feet,
+                                        f32 dt) {
+    GigaCardiaBlockTrail* last = Current(walker);
     if (!onSpaceBlock) {
-        if (GigaCardiaBlockTrail* last = Get()) last->End();
-        trail.Set(nullptr);
+        if (last) last->End();
+        walker.trail.Set(nullptr);
         return;
     }
-    const bool away = Get() && (feet - spot).Length() > 1e-4f;
-    if (away) elapsed += dt;
-    if (Get() && elapsed <= kEvery) return;
-    if (GigaCardiaBlockTrail* last = Get()) last->End();
+    const bool away = last && (feet - walker.spot).Length() > 1e-4f;
+    if (away) walker.elapsed += dt;
+    if (last && walker.elapsed <= kEvery) return;
+    if (last) last->End();
     if (!env) return;
     auto* sparkle = new GigaCardiaBlockTrail(env, nullptr, feet);
     env->AddActor(sparkle);
-    trail.Set(sparkle);
-    spot = feet;
-    elapsed = 0.0f;
+    walker.trail.Set(sparkle);
+    walker.spot = feet;
+    walker.elapsed = 0.0f;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "heroes/DoroDoduzuBlockTrail.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
@@ -20,18 +21,15 @@ public:
     /// Seconds of movement after which a walker leaves a new sparkle.
     static constexpr f32 kEvery = 0.1f;
 
-    /// What the king hero keeps for his trail and runs each frame: while he stands on a space
-    /// block he keeps a sparkle at his feet, and once he has been away from its spot for more
-    /// than `kEvery` seconds it plays out and a new one opens where he is; off the blocks his
-    /// last sparkle plays out and is forgotten.
-    struct Walker {
-        void Update(tbEnv* env, bool onSpaceBlock, const tbVector3& feet, f32 dt);
-        GigaCardiaBlockTrail* Get() const { return static_cast<GigaCardiaBlockTrail*>(trail.Get()); }
-
-        tbActorRef trail;
-        tbVector3 spot;
-        f32 elapsed = 0.0f;
-    };
+    /// The king hero's side, run each frame he stands on a space block or still keeps a
+    /// sparkle: while on the blocks he keeps a sparkle at his feet, and once he has been away
+    /// from its spot for more than `kEvery` seconds it plays out and a new one opens where he
+    /// is; off the blocks his last sparkle plays out and is forgotten.
+    using Walker = DoroDoduzuBlockTrail;
+    static void UpdateWalker(tbEnv* env, Walker& walker, bool onSpaceBlock, const tbVector3& feet, f32 dt);
+    static GigaCardiaBlockTrail* Current(const Walker& walker) {
+        return static_cast<GigaCardiaBlockTrail*>(walker.trail.Get());
+    }
 
     GigaCardiaBlockTrail(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~GigaCardiaBlockTrail() override;

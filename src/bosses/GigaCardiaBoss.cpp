@@ -5,7 +5,9 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "core/tbLogOnce.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "effects/AnimTrailComponent.h"
+#include "effects/ParticlePresets.h"
 #include "render/tbRenderPass.h"
 #include "render/tbShapeDraw.h"
 #include "framework/DialogueCardMatch.h"
@@ -13,6 +15,7 @@
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "pickups/PickupUtil.h"
+#include "player/KnockbackComponent.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/gkEnv.h"
@@ -72,6 +75,10 @@ constexpr const char* kGigaCardiaRingFront = "cardRingFront";
 constexpr const char* kGigaCardiaRingBack = "cardRingBack";
 constexpr f32 kGigaCardiaRingBackDepth = 0.2f;
 
+/// The star fields rise from below the view, far behind everything.
+constexpr f32 kGigaCardiaStarDrop = 12.0f, kGigaCardiaStarDepth = 20.0f, kGigaCardiaStarDepthPerFrame = 0.1f;
+constexpr tbVector3 kGigaCardiaStarRise(0.0f, 40.0f, 0.0f);
+
 }  // namespace
 
 GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
@@ -128,6 +135,11 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_combat.SetAttackBoxNames(kAttackBoxes);
     SetEnemyFlags(kEnemyFlags);
     if (m_pBody) InitPhysics();
+    m_knockback = new KnockbackComponent(m_pBody, 0.0f, 0.0f);
+    m_knockback->SetTargets(env, m_pBody);
+    AddComponent(m_knockback, true);
+    m_deathFlash.SetOwner(this);
+    AddComponent(&m_deathFlash, false);
 
     m_home = position;
     if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
@@ -157,14 +169,23 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         AddComponent(m_trail, true);
     }
 
+    // Her arena is one room: the camera stops following the players, and the room changes stop
+    // (the fight set-up narrows the camera's bounds to the view, which they would take for a
+    // room of its own and walk the players into).
+    if (screen) {
+        screen->SetCameraHold(true);
+        screen->SetRoomTransitionsEnabled(false);
+    }
     ApplyDifficulty();
     PlayerUtil::SetInputEnabledAllActive(false);
+    PlayerUtil::EmptyMeterAllActive();
 
     if ((spawnPoint && spawnPoint->GetKeptValue(kGigaCardiaIntroSeenValue) >= 1.0f) ||
         (screen && screen->IsModeChallenge())) {
         m_state.SetState(kState_HealthBar);
     }
     s_instance = this;
+    CreateStarFields();
 }
 
 GigaCardiaBoss::~GigaCardiaBoss() {
@@ -172,7 +193,41 @@ GigaCardiaBoss::~GigaCardiaBoss() {
     delete m_cardMatch;
     m_cardMatch = nullptr;
     FreeDissolve();
+    ReleaseHudCamera();
+    m_deathFlash.Trigger(false);
+    RemoveComponent(&m_deathFlash);
     if (s_instance == this) s_instance = nullptr;
+}
+
+tbVector3 GigaCardiaBoss::StarFieldPlace(const tbVector3& camera, int32 frame) {
+    return tbVector3(camera.x, camera.y - kGigaCardiaStarDrop,
+                     kGigaCardiaStarDepth + kGigaCardiaStarDepthPerFrame * f32(frame));
+}
+
+void GigaCardiaBoss::CreateStarFields() {
+    bool missing = false;
+    for (int32 i = 0; i < kStarFieldCount; ++i) {
+        tbParticleEffectComponent* field = ParticlePresets::CreateStarField(GetEnv(), kStarFieldFrames[i]);
+        if (!field) {
+            missing = true;
+            continue;
+        }
+        ParticlePresets::SetEmitVector(field, kGigaCardiaStarRise);
+        field->SetEmitting(true);
+        field->SetPosition(StarFieldPlace(tbVector3(), kStarFieldFrames[i]));
+        AddComponent(field, true);
+        m_starFields[i] = field;
+    }
+    static bool s_told = false;
+    if (missing) tbLogOnce(s_told, "GigaCardiaBoss: her screen makes no particles; her sky has no stars\n");
+}
+
+void GigaCardiaBoss::PlaceStarFields() {
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera) return;
+    for (int32 i = 0; i < kStarFieldCount; ++i) {
+        if (m_starFields[i]) m_starFields[i]->SetPosition(StarFieldPlace(camera->GetPosition(), kStarFieldFrames[i]));
+    }
 }
 
 tbVector3 GigaCardiaBoss::AimPoint(tbEnv* env) {
@@ -323,6 +378,7 @@ void GigaCardiaBoss::UpdateState() {
         m_orbitClock += 2.0f * dt;
     }
     m_castTimer = m_castTimer > dt ? m_castTimer - dt : 0.0f;
+    PlaceStarFields();
 
     switch (m_state.GetState()) {
         case kState_Fight:

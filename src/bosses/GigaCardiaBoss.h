@@ -7,11 +7,15 @@
 #include "anim/tbTween.h"
 #include "math/tbVector3.h"
 #include "bosses/GigaCardiaDissolve.h"
+#include "effects/BossDeathFlash.h"
 #include "world/tbCameraShakeRandom.h"
 
 class AnimTrailComponent;
 class DialogueCardMatch;
 class GigaCardiaCrystal;
+class KnockbackComponent;
+class tbGameCamera;
+class tbParticleEffectComponent;
 class tbShapeDraw;
 class tbTexture;
 class gkEnvPlayer;
@@ -105,6 +109,12 @@ public:
 
     GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~GigaCardiaBoss() override;
+
+    /// The starry backdrop: one field per frame of the stars' sequence, far behind her.
+    static constexpr int32 kStarFieldCount = 5;
+    static constexpr int32 kStarFieldFrames[kStarFieldCount] = {0, 4, 8, 2, 10};
+    /// Where a star field of `frame` stands, seen from a camera at `camera`.
+    static tbVector3 StarFieldPlace(const tbVector3& camera, int32 frame);
 
     /// The living boss, or null.
     static GigaCardiaBoss* s_instance;
@@ -224,7 +234,14 @@ public:
     AnimTrailComponent* GetTrail() const { return m_trail; }
     tbAnimComponent* GetRingFront() const { return m_ringFront; }
     tbAnimComponent* GetRingBack() const { return m_ringBack; }
+    tbParticleEffectComponent* GetStarField(int32 i) const {
+        return i >= 0 && i < kStarFieldCount ? m_starFields[i] : nullptr;
+    }
     void SetRingsShown(bool shown) { m_ringsShown = shown; }
+    BossDeathFlash& GetDeathFlash() { return m_deathFlash; }
+    KnockbackComponent* GetKnockback() const { return m_knockback; }
+    /// The camera her defeat draws the HUD through, while it does (null otherwise).
+    tbGameCamera* GetHudCamera() const { return m_hudCamera; }
 
 private:
     void Play(const char* name, int32 loops, bool restart = false);
@@ -281,7 +298,14 @@ private:
     void FlashWithin(f32 moveJump);
     bool OwnsReward() const;
     void FacePlayersToCentre();
+    /// The HUD draws through a scene camera of her own from her defeat until her teleport.
+    void BindHudCamera();
+    void ReleaseHudCamera();
 
+    void CreateStarFields();
+    void PlaceStarFields();
+
+    tbParticleEffectComponent* m_starFields[kStarFieldCount] = {};
     f32 m_orbitClock = 0.0f;
     GigaCardiaCrystal* m_crystals[kMaxCrystals] = {};
     f32 m_orbitPause = 0.0f;
@@ -340,6 +364,10 @@ private:
     tbCameraShakeRandom m_shake;
     tbVector3 m_baseOffset;
     tbShapeDraw* m_screenFlash = nullptr;
+
+    BossDeathFlash m_deathFlash;
+    KnockbackComponent* m_knockback = nullptr;
+    tbGameCamera* m_hudCamera = nullptr;
 
     f32 m_outroTimer = 0.0f;
     bool m_side = false;

@@ -28,6 +28,7 @@
 #include "physics/tbPhysicsUtils.h"
 #include "player/Player.h"
 #include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
 #include "render/tbTexture.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
@@ -104,6 +105,25 @@ bool GigaCardiaBoss::OwnsReward() const {
     return (g_saveSlot.uPlayerUpgrades & ZovaDefines::GetAbilityMask(kRewardItem)) != 0;
 }
 
+void GigaCardiaBoss::BindHudCamera() {
+    gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
+    if (!world) return;
+    tbGameCamera* camera = world->CreateSceneCamera();
+    camera->SetPosition(tbVector3());
+    camera->SetDesiredPosition(tbVector3());
+    camera->SetIgnoreBounds(true);
+    camera->Update(0.0f);
+    passHud.SetCamera(camera, 0);
+    m_hudCamera = camera;
+}
+
+void GigaCardiaBoss::ReleaseHudCamera() {
+    if (!m_hudCamera) return;
+    // The world may have replaced (and rebound) the camera since; only her own binding goes.
+    if (passHud.GetCamera(0) == m_hudCamera) passHud.SetCamera(passMenu.GetCamera(0), 0);
+    m_hudCamera = nullptr;
+}
+
 void GigaCardiaBoss::EnterDefeat(int32 state) {
     gkEnv* screen = GetScreen();
     switch (state) {
@@ -111,6 +131,9 @@ void GigaCardiaBoss::EnterDefeat(int32 state) {
             SpawnEssence();
             if (m_pAnim) m_pAnim->PlaySequence("idle", -1, 0.0f, true);
             PlayerUtil::SetInputEnabledAllActive(false);
+            // Nobody drops a bag nor falls out of the celebration while she goes down.
+            PlayerUtil::SetNoDeathDropAll(true);
+            PlayerUtil::SetCelebrateOverrideAllActive(true);
             if (gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr) {
                 world->SetCountPlayTime(false);
                 world->StopMusic();
@@ -120,6 +143,7 @@ void GigaCardiaBoss::EnterDefeat(int32 state) {
                               std::make_pair(m_ringBack, "cardRingBackDeath")}) {
                 if (ring.first) ring.first->PlaySequence(ring.second, 1, 0.3f, true);
             }
+            BindHudCamera();
             ResetFlash();
             ShakeCamera(kGigaCardiaDefeatShake, kGigaCardiaDefeatShakeTime);
             const int32 battle = FindCardBattle(kGigaCardiaDefeatBattle);
@@ -133,6 +157,8 @@ void GigaCardiaBoss::EnterDefeat(int32 state) {
             m_moveStart = GetPosition();
             m_moveTarget = tbVector3(m_fightCentre.x, m_home.y - 4.0f, m_home.z);
             StartTween(m_move, kGigaCardiaDefeatLinear, 5.0f);
+            // A player beaten now gets no death menu: her defeat runs to the airship.
+            if (screen) screen->SetDeathHandlingSuppressed(true);
             m_hitGrace = 2;
             CancelCrystals();
             PlaySound(410);
@@ -153,6 +179,11 @@ void GigaCardiaBoss::EnterDefeat(int32 state) {
                 PlaySound(218);
             }
             PlaySound(187);
+            PlayerUtil::SetCelebrateOverrideAllActive(true);
+            if (screen && SaveManager::GetSaveSlot().uPlayerType == kGigaCardiaDefeatKingCampaign) {
+                screen->CollectKingHearts();
+                screen->CollectBounceGems(PlayerUtil::GetPlayerActive(0));
+            }
             break;
         case kState_Reassemble: {
             FreeDissolve();
@@ -189,6 +220,7 @@ void GigaCardiaBoss::EnterDefeat(int32 state) {
             m_ringsShown = false;
             break;
         case kState_Teleport:
+            ReleaseHudCamera();
             if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(2.0f, -1.0f);
             m_moveStart = GetPosition();
             m_moveTarget = GetPosition() + tbVector3(0.0f, 4.0f, 0.0f);

@@ -231,6 +231,7 @@ void GigaCardiaBoss::EnterIntro(int32 state) {
             ShowPalette(kGigaCardiaIntroSummonPalette);
             m_ringsShown = false;
             SetPosition(m_home + tbVector3(-6.4f, -9.6f, 0.0f));
+            PlayerUtil::EmptyMeterAllActive();
             PlayerUtil::RequestStateAllActive(kGigaCardiaIntroSummonHeroState);
             break;
         case kState_Rise:

@@ -43,6 +43,8 @@ struct ParticlePresetsLook {
     f32 fps;
     bool randomStart;
     f32 depth;
+    /// The frame (within the sequence) the run starts from.
+    uint32 firstFrame = 0;
 };
 
 /// One emitter's description. Motion values that a setter gives later are zero vectors (the
@@ -132,6 +134,7 @@ void AddRenderer(Records& r, const PresetSpec& s) {
     renderer->m_frameRate = s.look.fps;
     renderer->m_randomFlag = s.look.randomStart ? 1u : 0u;
     renderer->m_drawDepth = s.look.depth;
+    renderer->m_firstFrame = s.look.firstFrame;
     if (s.cameraSlot >= 0) renderer->m_renderer.m_cameraIndex = (uint8)s.cameraSlot;
 }
 
@@ -608,6 +611,15 @@ tbParticleEffectComponent* ParticlePresets::CreditStars(tbEnv* env, f32 depth) {
     DriftLater(s);
     s.look = {kDreamStarsBundle, "credits", tbParticleAnimRenderer::kFrameMode_Fixed, 24.0f, true, depth};
     return Build(env, s, "CreditStars");
+}
+
+tbParticleEffectComponent* ParticlePresets::CreateStarField(tbEnv* env, int32 frame) {
+    PresetSpec s = WideRow(8, 5.0f, 0.0f);
+    DriftLater(s);
+    // Every star of one field shows the same frame: a boss layers fields of different frames.
+    s.look = {kDreamStarsBundle, "credits", tbParticleAnimRenderer::kFrameMode_Fixed, 24.0f, false, 0.0f,
+              frame > 0 ? uint32(frame) : 0u};
+    return Build(env, s, "CreateStarField");
 }
 
 namespace {

@@ -63,6 +63,8 @@ public:
     static tbParticleEffectComponent* Snowflakes(tbEnv* env, f32 depth);
     static tbParticleEffectComponent* LightningWarning(tbEnv* env, f32 depth);
     static tbParticleEffectComponent* CreditStars(tbEnv* env, f32 depth);
+    /// The credit stars, every one of them showing `frame` of the sequence (below 0: the first).
+    static tbParticleEffectComponent* CreateStarField(tbEnv* env, int32 frame);
     /// The backdrops of the card bosses' powers: a wide band of drifting pieces whose size
     /// parameter (0 to 10) makes the far layers denser, slower and deeper.
     static tbParticleEffectComponent* BossMeteorBackdrop(tbEnv* env, f32 size);

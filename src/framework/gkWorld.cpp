@@ -435,9 +435,10 @@ gkWorld::~gkWorld() {
     delete m_secondLayers;
     delete m_camera;
     delete m_copyCamera;
+    delete m_sceneCamera;
     delete m_shapeDraw;
     m_layers = m_secondLayers = nullptr;
-    m_camera = m_copyCamera = nullptr;
+    m_camera = m_copyCamera = m_sceneCamera = nullptr;
     tbRenderPass::ResetCameras();
     m_music.Release();
     TB_ASSERT(s_singleton, "s_singleton");
@@ -461,6 +462,29 @@ void gkWorld::SetCamera(tbGameCamera* camera) {
     if (m_layers) m_layers->SetCamera(camera);
     if (m_secondLayers) m_secondLayers->SetCamera(camera);
     if (m_env) m_env->SetGameCamera(camera);
+}
+
+tbGameCamera* gkWorld::CreateSceneCamera() {
+    if (m_sceneCamera) {
+        for (int32 slot = 0; slot < tbRenderPass::kCamera_Count; ++slot) {
+            if (passHud.GetCamera(slot) == m_sceneCamera) passHud.SetCamera(passMenu.GetCamera(0), slot);
+        }
+        delete m_sceneCamera;
+    }
+    m_sceneCamera = new tbGameCamera();
+    m_sceneCamera->Reset();
+    if (m_camera) {
+        m_sceneCamera->SetPosition(m_camera->GetPosition());
+        m_sceneCamera->SetDesiredPosition(m_camera->GetDesiredPosition());
+        m_sceneCamera->SetEyePoint(m_camera->GetEyePoint());
+        m_sceneCamera->SetZoomLimits(m_camera->GetMinZoom(), m_camera->GetMaxZoom());
+        m_sceneCamera->SetZoom(m_camera->GetZoom());
+        m_sceneCamera->SetIgnoreBounds(m_camera->IsIgnoringBounds());
+        m_sceneCamera->SetBoundsOverride(m_camera->GetBoundsOverride());
+        m_sceneCamera->SetUseBoundsOverride(m_camera->IsUsingBoundsOverride());
+    }
+    m_sceneCamera->SetFollowTargets(false);
+    return m_sceneCamera;
 }
 
 void gkWorld::CreateCopyCamera() {

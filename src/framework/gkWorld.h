@@ -99,6 +99,11 @@ public:
     static bool GetBattleScreenSize(int32 sizeClass, int32* width, int32* height);
 
     void SetCamera(tbGameCamera* camera);
+    /// A camera of its own for a scene (a boss's defeat), owned by the world: the previous one
+    /// goes (a pass still drawing through it falls back to the menu pass's camera), the new one
+    /// starts with the level camera's position, zoom and bounds settings.
+    tbGameCamera* CreateSceneCamera();
+    tbGameCamera* GetSceneCamera() const { return m_sceneCamera; }
     void CreateCopyCamera();
     void UseCopyCamera();
 
@@ -213,6 +218,7 @@ private:
     static VersusView s_versusView;
     tbGameCamera* m_camera = nullptr;
     tbGameCamera* m_copyCamera = nullptr;
+    tbGameCamera* m_sceneCamera = nullptr;
     tbSoundHandle m_music;
     uint8 m_pauseHold = 0;
     uint8 m_menuGate = 1;

@@ -810,6 +810,7 @@ void DoroDoduzu::UpdateState() {
     // Counted down in every state: a roll that ends standing must not leave the dirt marker up.
     if (m_rollHitMarker > 0) --m_rollHitMarker;
     UpdateWallGrab(dt);
+    UpdateBlockTrail(dt);
     const int32 s = m_state.GetState();
     switch (s) {
         case kPlayerState_Hurt:

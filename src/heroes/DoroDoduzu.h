@@ -4,6 +4,7 @@
 #include "combat/AttackDef.h"
 #include "effects/SubWeaponObjectList.h"
 #include "core/tbTypes.h"
+#include "heroes/DoroDoduzuBlockTrail.h"
 #include "heroes/FighterData.h"
 #include "math/tbVector3.h"
 #include "objects/CorkPotionStriker.h"
@@ -386,6 +387,8 @@ public:
     /// of the scenery when `toFront`), the body's own collision, landed and under gravity again.
     void ReturnToBody(bool toFront);
     void UpdateWallGrab(f32 dt);
+    /// While he stands on a space block he leaves sparkles behind; off the blocks the last goes.
+    void UpdateBlockTrail(f32 dt);
     void UpdateAppearance();
     void UpdateSpeedRamp(f32 dt);
     void EmitSpinSparkles();
@@ -471,6 +474,7 @@ public:
     int32 GetParryCount() const { return m_parryCount; }
     /// Two updates after a roll dug into dirt; the NPC who teaches the roll reads it.
     int32 GetRollHitMarker() const { return m_rollHitMarker; }
+    const DoroDoduzuBlockTrail& GetBlockTrail() const { return m_blockTrail; }
     /// A roll dug into dirt: the roll's landing calls it, scenes and tests may too.
     void MarkRollHitDirt() { m_rollHitMarker = 2; }
     int32 GetChainCount() const { return m_chainCount; }
@@ -903,6 +907,7 @@ private:
     int32 m_lastFancyJump = -1;
     f32 m_spinDirection = 1.0f;
     int32 m_rollHitMarker = 0;
+    DoroDoduzuBlockTrail m_blockTrail;
     bool m_railHop = false;
     tbTween m_recoilEase;
     // Timers.

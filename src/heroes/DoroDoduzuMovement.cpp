@@ -396,6 +396,17 @@ void DoroDoduzu::UpdateWallGrab(f32 dt) {
     }
 }
 
+void DoroDoduzu::UpdateBlockTrail(f32 dt) {
+    if (!DoroDoduzuBlockTrail::s_update) return;
+    // The stand contact: what the last physics step found under him (gone a frame after he
+    // left it). His body's own ground bits are cleared for the step by the time states run.
+    const tbActor* ground = GetContactEntity();
+    const bool onBlock = ground && ground->GetTypeKey() == DoroDoduzuBlockTrail::kSpaceBlockType;
+    if (!onBlock && !m_blockTrail.trail.Get()) return;
+    const tbVector3 feet = GetPosition() - tbVector3(0.0f, GetCollisionOffset().y, 0.0f);
+    DoroDoduzuBlockTrail::s_update(GetEnv(), m_blockTrail, onBlock, feet, dt);
+}
+
 bool DoroDoduzu::IsBashingToward(f32 x, f32 y) const {
     const int32 s = m_state.GetState();
     const f32 t = m_state.GetTimeInState();

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "EnemyTestKit.h"
 #include "GigaCardiaTestKit.h"
+#include "KingTestGym.h"
+#include "SampleBundleCache.h"
 #include "TestHero.h"
 #include "bosses/GigaCardiaBlock.h"
 #include "bosses/GigaCardiaBlockTrail.h"
@@ -13,6 +16,8 @@
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
+#include "tbSampleGigaCardia.h"
+#include "world/tbEnv.h"
 
 namespace GigaCardiaBlockTests {
 
@@ -55,13 +60,13 @@ TEST_F(GigaCardiaBlockTest, TheTrailLeavesASparkleEveryTenthOfASecondOfMovementA
     tbVector3 feet(-6.0f, 2.0f, 0.0f);
     const f32 dt = 1.0f / 60.0f;
     auto step = [&](bool onBlock) {
-        walker.Update(m_kit.ScreenEnv(), onBlock, feet, dt);
+        T::UpdateWalker(m_kit.ScreenEnv(), walker, onBlock, feet, dt);
         m_kit.Frames(1);
     };
     // Standing still: one sparkle that opens and loops.
     for (int32 i = 0; i < 30; ++i) step(true);
     EXPECT_EQ(Live<T>(), 1);
-    T* first = walker.Get();
+    T* first = T::Current(walker);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetState(), T::kState_Idle);
     // Walking: a new one about every 0.1 s of movement, the older ones playing out.
@@ -70,9 +75,9 @@ TEST_F(GigaCardiaBlockTest, TheTrailLeavesASparkleEveryTenthOfASecondOfMovementA
     for (int32 i = 0; i < 60; ++i) {
         feet.x += 0.1f;
         step(true);
-        if (walker.Get() != current) {
+        if (T::Current(walker) != current) {
             ++made;
-            current = walker.Get();
+            current = T::Current(walker);
         }
     }
     // Once more than 0.1 s has passed: every seventh frame at 60 a second.
@@ -81,9 +86,39 @@ TEST_F(GigaCardiaBlockTest, TheTrailLeavesASparkleEveryTenthOfASecondOfMovementA
     EXPECT_NEAR(current->GetPosition().x, feet.x, 0.7f);
     // Off the blocks the last one plays out and is forgotten.
     step(false);
-    EXPECT_EQ(walker.Get(), nullptr);
+    EXPECT_EQ(T::Current(walker), nullptr);
     EXPECT_EQ(current->GetState(), T::kState_Outro);
     ASSERT_TRUE(RunUntil([&] { return Live<T>() == 0; }, 0.5f));
+}
+
+TEST(GigaCardiaBlockKingTest, TheKingKeepsASparkleAtHisFeetOnTheBlocksAndLetsItGoOnOtherGround) {
+    const DoroDoduzuBlockTrail::UpdateFn saved = DoroDoduzuBlockTrail::s_update;
+    DoroDoduzuBlockTrail::s_update = &T::UpdateWalker;
+    {
+        KingTestGym gym;
+        std::string error;
+        ASSERT_TRUE(SampleBundleCache::Write(&tbSampleGigaCardia::WriteBundles, ".", &error)) << error;
+        tbEnv* env = &gym.Screen().Env();
+        for (f32 x : {-1.6f, 0.0f, 1.6f}) env->AddActor(new B(env, nullptr, tbVector3(x, 0.0f, 0.0f)));
+        DoroDoduzu* king = gym.KingInTheAir(4.0f);
+        king->RequestPlayerState(Player::kPlayerState_Fall);
+        gym.Frames(100);
+        ASSERT_TRUE(king->IsOnGround());
+        T* sparkle = T::Current(king->GetBlockTrail());
+        ASSERT_NE(sparkle, nullptr) << "standing on a space block he keeps a sparkle";
+        EXPECT_NEAR(sparkle->GetPosition().x, 0.0f, 0.05f);
+        EXPECT_NEAR(sparkle->GetPosition().y, 1.6f, 0.05f) << "at his feet, on the block's top";
+        EXPECT_EQ(gym.CountLive<T>([](T*) { return true; }), 1);
+
+        // On the plain floor the last sparkle plays out and he keeps none.
+        king->SetPosition(tbVector3(-10.0f, 2.5f, 0.0f));
+        king->RequestPlayerState(Player::kPlayerState_Fall);
+        gym.Frames(40);
+        ASSERT_TRUE(king->IsOnGround());
+        EXPECT_EQ(T::Current(king->GetBlockTrail()), nullptr);
+        EXPECT_EQ(gym.CountLive<T>([](T* t) { return t->GetState() != T::kState_Outro; }), 0);
+    }
+    DoroDoduzuBlockTrail::s_update = saved;
 }
 
 }  // namespace

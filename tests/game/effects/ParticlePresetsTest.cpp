@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "anim/tbParticleAnimRenderer.h"
@@ -206,6 +207,8 @@ TEST(ParticlePresetsTest, EveryPresetDescribesItsEmitterAndBirthsOnTheFirstUpdat
          0},
         {"CreditStars", [](tbEnv* e) { return ParticlePresets::CreditStars(e, 8); }, kPlain, 8, 56, true, 5, 0, 24,
          true, 8, 0},
+        {"CreateStarField", [](tbEnv* e) { return ParticlePresets::CreateStarField(e, 4); }, kPlain, 8, 56, true, 5,
+         0, 24, false, 0, 0},
         {"DustBurst",
          [](tbEnv* e) { return ParticlePresets::DustBurst(e, -0.5f); },
          {kBurst, kShape, kVelocity, kAccel, kAnim, kLife, kKill},
@@ -272,6 +275,11 @@ TEST(ParticlePresetsTest, MotionValuesByPreset) {
     EXPECT_FLOAT_EQ(Scalar(static_cast<const tbParticleEmissionRate*>(tower->FindProperty(0, kRate))->m_values[1]),
                     1.0f);
     EXPECT_FLOAT_EQ(KillOf(tower)->m_threshold, -33.6f);
+    // A star field shows its one frame of the stars' sequence; a frame below 0 is the first.
+    for (const auto& c : {std::make_pair(8, 8u), std::make_pair(0, 0u), std::make_pair(-3, 0u)}) {
+        Effect field(ParticlePresets::CreateStarField(&env, c.first));
+        EXPECT_EQ(RendererOf(field)->m_firstFrame, c.second) << c.first;
+    }
 }
 
 TEST(ParticlePresetsTest, BurstsBirthOnceRatesKeepBirthingAndUnboundedParticlesStay) {
