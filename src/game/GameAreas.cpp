@@ -33,6 +33,7 @@
 #include "frontend/StartToSkip.h"
 #include "game/MenuPlayerLinks.h"
 #include "game/PauseScreens.h"
+#include "guests/GuestClasses.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/FairyFollower.h"
 #include "heroes/HeroClasses.h"
@@ -288,6 +289,7 @@ void GameAreas::Install() {
     CutsceneClasses::Register();
     NpcClasses::Register();
     MinigameClasses::Register();
+    GuestClasses::Register();
     EndlessSpawner::SetSpawnSetup(43, &SetUpSpawnedCannonball);
     EndlessSpawner::SetSpawnSetup(44, &SetUpSpawnedCannonball);
     EndlessSpawner::SetSpawnSetup(276, &SetUpSpawnedSkiff);

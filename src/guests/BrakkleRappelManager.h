@@ -87,6 +87,7 @@ public:
         bool (*isDefeated)(const tbActor* guest) = nullptr;
     };
     static void SetGuestHooks(const GuestHooks& hooks) { s_guestHooks = hooks; }
+    static const GuestHooks& GetGuestHooks() { return s_guestHooks; }
 
     void Update(float dt) override;
 
