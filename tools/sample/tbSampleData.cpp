@@ -98,6 +98,7 @@
 #include "tbSampleCredits.h"
 #include "tbSampleFrontend.h"
 #include "tbSampleVehicles.h"
+#include "tbSampleGuestLevels.h"
 #include "tbSampleVersusMenus.h"
 #include "tbSampleSongs.h"
 #include "tbSampleTownResidents.h"
@@ -279,6 +280,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleDialogue::WritePortraits(folder, error)) return false;
     if (!tbSampleLevel::Write(folder, error)) return false;
     if (!tbSampleVehicles::Write(folder, error)) return false;
+    if (!tbSampleGuestLevels::Write(folder, error)) return false;
     if (!tbSampleLightningSorcerer::Write(folder, error)) return false;
     if (!tbSampleGorvinBoss::Write(folder, error)) return false;
     if (!tbSampleDevoveBoss::WriteBundles(folder, error)) return false;

@@ -758,6 +758,20 @@ const DialogueRow kDialogueRows[] = {
     {"airshipCards_gigaFight_02", "Elder", "", {"", "", ""}, "anger", "Then face me as I truly am!"},
     {"airshipCards_gigaFightOutro_01", "Elder", "", {"", "", ""}, "", "You have beaten me fairly. Take this."},
     {"airshipCards_gigaFightOutro_02", "Elder", "", {"", "", ""}, "", "Until we play again, king."},
+    // The guests at the fort: their question (the course or the map) and their farewell.
+    {"ZaresIntro_01", "Elder", "", {"ZaresIntro_02", "", ""}, "", "Ahoy! We dropped in from the sky ship."},
+    {"ZaresIntro_02",
+     "Elder",
+     "ZaresIntro_02_A1",
+     {"ZaresIntro_yes_01", "ZaresIntro_no_01", ""},
+     "",
+     "Race us down the chasm and along the course?"},
+    {"ZaresIntro_02_A1", "Blank", "", {"ZaresIntro_02_A2", "", ""}, "", "Race"},
+    {"ZaresIntro_02_A2", "Blank", "", {"", "", ""}, "", "Not now"},
+    {"ZaresIntro_yes_01", "Elder", "", {"", "", ""}, "start", "Then hold on to your rope!"},
+    {"ZaresIntro_no_01", "Elder", "", {"", "", ""}, "", "We will wait by the fort."},
+    {"ZaresOutro_01", "Elder", "", {"ZaresOutro_02", "", ""}, "", "What a ride! You beat us fair and square."},
+    {"ZaresOutro_02", "Elder", "", {"", "", ""}, "", "Come find us again some day!"},
 };
 
 struct SpeakerRow {
