@@ -222,7 +222,6 @@ private:
     BossDeathFlash m_deathFlash;
     tbVector3 m_home;
     uint8 m_defeated = 0;
-    uint8 m_playersGathered = 0;
     f32 m_introTimeScale = 1.0f;
     tbVector3 m_lerpStart, m_lerpEnd;
     tbVector3 m_arenaCentre;
