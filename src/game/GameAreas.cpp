@@ -33,6 +33,7 @@
 #include "frontend/StartToSkip.h"
 #include "game/MenuPlayerLinks.h"
 #include "game/PauseScreens.h"
+#include "guests/GuestClasses.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/FairyFollower.h"
 #include "heroes/HeroClasses.h"
@@ -290,6 +291,7 @@ void GameAreas::Install() {
     CutsceneClasses::Register();
     NpcClasses::Register();
     MinigameClasses::Register();
+    GuestClasses::Register();
     EndlessSpawner::SetSpawnSetup(43, &SetUpSpawnedCannonball);
     EndlessSpawner::SetSpawnSetup(44, &SetUpSpawnedCannonball);
     EndlessSpawner::SetSpawnSetup(276, &SetUpSpawnedSkiff);

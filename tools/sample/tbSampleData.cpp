@@ -99,6 +99,7 @@
 #include "tbSampleFrontend.h"
 #include "tbSampleGuestHeroes.h"
 #include "tbSampleVehicles.h"
+#include "tbSampleGuestLevels.h"
 #include "tbSampleVersusMenus.h"
 #include "tbSampleSongs.h"
 #include "tbSampleTownResidents.h"
@@ -281,6 +282,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleLevel::Write(folder, error)) return false;
     if (!tbSampleVehicles::Write(folder, error)) return false;
     if (!tbSampleGuestHeroes::Write(folder, error)) return false;
+    if (!tbSampleGuestLevels::Write(folder, error)) return false;
     if (!tbSampleLightningSorcerer::Write(folder, error)) return false;
     if (!tbSampleGorvinBoss::Write(folder, error)) return false;
     if (!tbSampleDevoveBoss::WriteBundles(folder, error)) return false;

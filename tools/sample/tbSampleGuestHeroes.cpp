@@ -1,5 +1,6 @@
 #include "tbSampleGuestHeroes.h"
 
+#include "tbSampleGuestLevels.h"
 #include "tbAnbBundleWriter.h"
 #include "tbSamplePlayer.h"
 #include "tbToolFiles.h"
@@ -65,24 +66,12 @@ std::vector<uint8> HeroBundle(int hero) {
     return w.Build();
 }
 
-std::vector<uint8> VurlBattleBundle() {
-    Writer w;
-    tbSamplePlayer::AddFirstHeroSequences(&w);
-    tbSamplePlayer::AddHeroDefenseBox(w);
-    const int32 fall = GuestPose(w, 2, 20, 4, 0u), elbow = GuestPose(w, 2, 26, 10, 0x101010u);
-    const int32 run = GuestPose(w, 2, 12, 6, 0u), boot = GuestPose(w, 2, 24, 16, 0x100000u);
-    tbSamplePlayer::AddLoop(w, "jumpFall", {fall}, 0.1f);
-    tbSamplePlayer::AddLoop(w, "elbowDrop", {elbow, fall}, 0.15f);
-    tbSamplePlayer::AddLoop(w, "run", {run, fall}, 0.1f);
-    tbSamplePlayer::AddLoop(w, "bigBoot", {run, boot, boot, run}, 0.15f, {StrikeBox()});
-    return w.Build();
-}
-
 bool Write(const std::string& folder, std::string* error) {
     if (!tbToolFiles::MakeDir(folder + "/enemies", error)) return false;
     if (!tbToolFiles::Write(folder + "/" + kRiderPath, RiderBundle(), error)) return false;
     if (!tbToolFiles::Write(folder + "/" + kRappellerPath, RappellerBundle(), error)) return false;
-    if (!tbToolFiles::Write(folder + "/" + kVurlBattlePath, VurlBattleBundle(), error)) return false;
+    // The fighting guest is the guest levels' boss: one bundle serves his rope fight and his duel.
+    if (!tbToolFiles::Write(folder + "/" + kVurlBattlePath, tbSampleGuestLevels::BossBundle(), error)) return false;
     for (int hero = 0; hero < 3; ++hero)
         if (!tbToolFiles::Write(folder + "/" + kHeroPaths[hero], HeroBundle(hero), error)) return false;
     return true;

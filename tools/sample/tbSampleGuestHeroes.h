@@ -17,7 +17,6 @@ std::vector<uint8> RiderBundle();
 std::vector<uint8> RappellerBundle();
 /// Guest `hero` (0 to 2) off the rope.
 std::vector<uint8> HeroBundle(int hero);
-std::vector<uint8> VurlBattleBundle();
 
 /// Writes every bundle under `folder` (its "enemies" folder made when missing).
 bool Write(const std::string& folder, std::string* error);

@@ -1,0 +1,110 @@
+// The guest posing scene: its five variants in their cycle, which guest slots appear, the first
+// scene's random pick, the townsfolk of the joke, and the way back to the fort after 9 s.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "EnemyTestKit.h"
+#include "FrameRun.h"
+#include "app/tbGameFlow.h"
+#include "guests/BrakklePose.h"
+#include "math/tbRandom.h"
+#include "tbActorWatch.h"
+#include "tbSampleGuestLevels.h"
+#include "tbToolFiles.h"
+
+namespace BrakklePoseTests {
+
+using P = BrakklePose;
+
+TEST(BrakklePoseTablesTest, VariantsCycleThroughAllFiveAndSlotsAppearByDropModeAndPlayers) {
+    const struct {
+        int32 counter, drop, mode, next;
+    } variants[] = {{0, 0, P::kMode_Three, 1}, {1, 1, P::kMode_Three, 2},    {2, 0, P::kMode_Four, 3},
+                    {3, 1, P::kMode_Four, 4},  {4, 0, P::kMode_Townsfolk, 0}, {9, 0, P::kMode_Townsfolk, 0}};
+    for (const auto& r : variants) {
+        const P::Variant v = P::VariantFor(r.counter);
+        EXPECT_EQ(v.drop, r.drop) << r.counter;
+        EXPECT_EQ(v.mode, r.mode) << r.counter;
+        EXPECT_EQ(v.next, r.next) << r.counter;
+    }
+    const struct {
+        bool drop;
+        int32 mode, players;
+        std::vector<int32> slots;
+    } slots[] = {{false, P::kMode_Three, 1, {0, 1, 2}},
+                 {true, P::kMode_Three, 1, {0, 1, 2, 3}},
+                 {true, P::kMode_Three, 2, {0, 1, 2, 3, 5}},
+                 {false, P::kMode_Four, 2, {0, 1, 2, 4}},
+                 {true, P::kMode_Four, 1, {0, 1, 2, 3, 4}}};
+    for (const auto& r : slots) {
+        std::vector<int32> shown;
+        for (int32 slot = 0; slot < P::kGuestSlots; ++slot)
+            if (P::SlotAppears(slot, r.drop, r.mode, r.players)) shown.push_back(slot);
+        EXPECT_EQ(shown, r.slots) << r.drop << " " << r.mode << " " << r.players;
+    }
+}
+
+class BrakklePoseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_counter = P::GetCounter();
+        tbGameFlow::Reset();
+        std::string error;
+        const tbTempFolder& folder = m_kit.Screen().Folder();
+        ASSERT_TRUE(tbToolFiles::MakeDir(folder.File("NPCs"), &error)) << error;
+        ASSERT_TRUE(tbToolFiles::Write(folder.File(P::kZareBundle), tbSampleGuestLevels::ZareBundle(), &error));
+        ASSERT_TRUE(tbToolFiles::Write(folder.File(P::kJesterBundle), tbSampleGuestLevels::JesterBundle(), &error));
+    }
+    void TearDown() override {
+        P::SetCounter(m_counter);
+        tbGameFlow::Reset();
+    }
+    P* Scene() { return m_kit.Spawn<P>({}, tbVector3(0.0f, 0.0f, 0.0f)); }
+
+    EnemyTestKit m_kit;
+    int32 m_counter = -1;
+};
+
+TEST_F(BrakklePoseTest, TheFirstScenePicksAtRandomAndLaterScenesCycle) {
+    P::SetCounter(-1);
+    tbRandom::Seed(212);
+    const int32 first = int32(tbRandom::Next() % 5u);
+    tbRandom::Seed(212);
+    P* scene = Scene();
+    EXPECT_EQ(scene->GetMode(), P::VariantFor(first).mode);
+    EXPECT_EQ(P::GetCounter(), P::VariantFor(first).next);
+    std::vector<int32> seen;
+    for (int32 i = 0; i < P::kVariantCount; ++i) {
+        seen.push_back(P::GetCounter());
+        scene->SetFlag(tbActor::kFlag_DestroyPending);
+        scene = Scene();
+    }
+    std::vector<int32> sorted = seen;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int32>{0, 1, 2, 3, 4})) << "every variant comes in five scenes";
+}
+
+TEST_F(BrakklePoseTest, TheTownsfolkShareTheirJokeAndTheSceneEndsAtTheFortAfterNineSeconds) {
+    P::SetCounter(4);
+    P* scene = Scene();
+    ASSERT_EQ(scene->GetMode(), P::kMode_Townsfolk);
+    ASSERT_NE(scene->GetTownsfolk(0), nullptr);
+    ASSERT_NE(scene->GetTownsfolk(1), nullptr);
+    const f32 zareStart = scene->GetTownsfolk(0)->GetPosition().x;
+    EXPECT_FLOAT_EQ(zareStart, 6.4f);
+    EXPECT_FLOAT_EQ(scene->GetTownsfolk(1)->GetPosition().x, -2.1f);
+    tbActorWatch watch(scene);
+    const auto fort = [] {
+        return tbGameFlow::GetNextState() == P::kGameState_Fort || tbGameFlow::GetState() == P::kGameState_Fort;
+    };
+    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(13.0f), [&] { m_kit.Frames(1); }, fort));
+    ASSERT_NE(watch.Get(), nullptr);
+    EXPECT_GE(scene->GetState(), P::kState_Pose);
+    EXPECT_EQ(scene->GetPoseActorCount(), 0) << "no players, no pose actors";
+    EXPECT_GT(scene->GetTownsfolk(0)->GetPosition().x, zareStart + 10.0f) << "the zare walks off after 6 s";
+}
+
+}  // namespace BrakklePoseTests
