@@ -758,6 +758,8 @@ const DialogueRow kDialogueRows[] = {
     {"airshipCards_gigaFight_02", "Elder", "", {"", "", ""}, "anger", "Then face me as I truly am!"},
     {"airshipCards_gigaFightOutro_01", "Elder", "", {"", "", ""}, "", "You have beaten me fairly. Take this."},
     {"airshipCards_gigaFightOutro_02", "Elder", "", {"", "", ""}, "", "Until we play again, king."},
+    // The hoop kid, once a hero has knocked its hoop away.
+    {"DEF_NPC_hoopKid_02", "NPC_villagerA", "", {"", "", ""}, "", "Hey! That was my hoop..."},
 };
 
 struct SpeakerRow {
