@@ -273,8 +273,9 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     }
     level.AddSpawnPoint(tbSamplePoints::At("orb", kTypeOrb, x + 33.0f, floorY + 6.0f, {}));
     level.AddSpawnPoint(tbSamplePoints::At("orb_2", kTypeOrb, x + 36.0f, floorY + 6.0f, {}));
-    // A kid playing with its hoop along the room's floor.
-    level.AddSpawnPoint(tbSamplePoints::At("hoop_kid", kTypeHoopKid, x + 6.0f, floorY,
+    // A kid playing with its hoop along the room's floor. The kid's place is its feet, and a
+    // point is spawned half a tile above where it is stored.
+    level.AddSpawnPoint(tbSamplePoints::At("hoop_kid", kTypeHoopKid, x + 6.0f, floorY - 0.8f,
                                            {{"animResource", tbSampleTownsfolk::kPath}, {"animSequence", "walk"}}));
 }
 

@@ -8,10 +8,15 @@
 
 #include "AchievementLog.h"
 #include "ObjectTestHero.h"
+#include "SampleGameTest.h"
 #include "StruckObjectKit.h"
 #include "TownsfolkTest.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "framework/gkWorld.h"
 #include "math/tbVector3.h"
 #include "npc/HoopKidNPC.h"
 #include "npc/HoopObject.h"
@@ -285,6 +290,43 @@ TEST_F(HoopKidTest, OnlyTheExactNameFindsTheKid) {
     EXPECT_FALSE(kid->IsNamed("hoopKid"));
     EXPECT_FALSE(kid->IsNamed("HoopKid2"));
     EXPECT_FALSE(kid->IsNamed(nullptr));
+}
+
+class HoopKidGymTest : public SampleGameTest {};
+
+TEST_F(HoopKidGymTest, TheLevelGymsStruckRoomHasAKidChasingItsHoopAlongTheFloor) {
+    tbActor* heroActor = EnterWithFirstHero(GAMESTATE_LEVEL_GYM);
+    auto* hero = dynamic_cast<gkEnvPlayer*>(heroActor);
+    ASSERT_NE(hero, nullptr);
+    gkEnv* env = World()->GetEnv();
+    for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
+    // The struck objects' room is the second screen.
+    MoveHero(heroActor, tbVector3(40.0f, heroActor->GetPosition().y + 0.2f, 0.0f));
+    // The slide into the room flushes what the room before it held, the kid seen from there too.
+    for (int32 i = 0; i < 240 && !env->IsRoomTransitionRunning(); ++i) StepFrames(1);
+    ASSERT_TRUE(env->IsRoomTransitionRunning());
+    for (int32 i = 0; i < 240 && (env->IsRoomTransitionRunning() || !env->FindActorByType(HoopKidNPC::kTypeKey)); ++i)
+        StepFrames(1);
+    auto* kid = static_cast<HoopKidNPC*>(env->FindActorByType(HoopKidNPC::kTypeKey));
+    ASSERT_NE(kid, nullptr) << m_log.Text();
+    ASSERT_NE(kid->GetHoop(), nullptr);
+    EXPECT_TRUE(kid->IsNamed("HoopKid"));
+    // The room's wind blows the hero back out of it: he is held in the middle.
+    const tbVector3 stand(40.0f, heroActor->GetPosition().y, 0.0f);
+    const f32 kidStart = kid->GetPosition().x;
+    for (int32 i = 0; i < 120; ++i) {
+        MoveHero(heroActor, stand);
+        StepFrames(1);
+    }
+    const HoopObject* hoop = kid->GetHoop();
+    ASSERT_NE(hoop, nullptr);
+    EXPECT_GE(kid->GetKickCount(), 1);
+    EXPECT_NEAR(hoop->GetPosition().y - kid->GetPosition().y, HoopObject::kHalfSize, 0.01f)
+        << "the hoop rolls on the kid's floor";
+    EXPECT_FLOAT_EQ(HoopObject::kRollSpeed, std::fabs(hoop->GetVelocity().x));
+    // The kid walks after it.
+    EXPECT_EQ(hoop->GetPosition().x < kid->GetPosition().x, kid->IsFacingLeft());
+    EXPECT_GT(std::fabs(kid->GetPosition().x - kidStart), 4.0f);
 }
 
 }  // namespace
