@@ -80,7 +80,7 @@ void HoopObject::Launch(f32 vx, f32 vy) {
     m_lastVelocity = v;
 }
 
-void HoopObject::Kick(f32 direction) { Launch(direction < 0.0f ? -kKickSpeedX : kKickSpeedX, kKickSpeedY); }
+void HoopObject::Kick(f32 direction) { Launch(direction * kKickSpeedX, kKickSpeedY); }
 
 uint32 HoopObject::GetHitFlags(const AttackData& attack) {
     if (m_gone) return 0;

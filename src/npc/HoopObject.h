@@ -48,7 +48,8 @@ public:
 
     void Update(float dt) override;
 
-    /// Sends the hoop along at 8 units/s in `direction` (its sign) with a hop of 10.
+    /// Sends the hoop along at `direction` times 8 units/s (the kid kicks with 1 or -1) with a
+    /// hop of 10.
     void Kick(f32 direction);
 
     // CombatListener.
