@@ -35,8 +35,11 @@ constexpr int32 kHoopPlayerTypeKey = 1;
 
 }  // namespace
 
+// A spawn point links one actor: the hoop that comes with a placed kid never takes the kid's
+// point, or the point would be left naming whichever of the two went first. The point only
+// says that the hoop was placed, and so rests where it stands.
 HoopObject::HoopObject(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, bool facingLeft)
-    : tbActor(env, spawnPoint) {
+    : tbActor(env, nullptr) {
     SetPosition(position);
     SetCullMode(kCull_OnAreaChange);
     if (facingLeft) FaceLeft();

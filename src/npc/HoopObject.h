@@ -40,7 +40,8 @@ public:
     static constexpr uint32 kAnswer_Thrust = 33;
     enum Sound : int32 { kSound_Launch = 199, kSound_Hit = 374 };
 
-    /// Made without a spawn point the hoop starts with a hop (2 units/s forward, 18 up).
+    /// Made without a spawn point the hoop starts with a hop (2 units/s forward, 18 up); with
+    /// one (its kid's) it rests where it is put, and the point stays the kid's alone.
     HoopObject(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, bool facingLeft);
     ~HoopObject() override;
     HoopObject(const HoopObject&) = delete;
