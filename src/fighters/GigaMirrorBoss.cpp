@@ -185,6 +185,7 @@ GigaMirrorBoss::~GigaMirrorBoss() {
     delete m_bossHud;
     m_bossHud = nullptr;
     if (s_instance == this) s_instance = nullptr;
+    if (gkEnv* screen = m_roomsHeld ? GetScreen() : nullptr) screen->SetRoomTransitionsEnabled(true);
     const auto empty = [](int32 slot) {
         if (BattleSettings::Slot* setup = BattleSettings::GetSlot(slot)) {
             setup->character = BattleSettings::kNoCharacter;
@@ -496,6 +497,20 @@ void GigaMirrorBoss::OnEnterState() {
                 player->SetMagic(0);
             }
             m_fightActive = true;
+            if (tbGameCamera* camera = screen ? screen->GetGameCamera() : nullptr) {
+                tbShape view;
+                camera->GetViewBounds(view);
+                const tbShape box(camera->GetPosition(), view.GetSize().x * 0.5f, view.GetSize().y * 0.5f, 1.0f);
+                camera->SetBoundsOverride(box);
+                m_boundsCenter = box.GetCenterRef();
+                // The locked view is no room of the level: the room check would take it for a room
+                // the fighters left and slide back into the level's own, whose area flush removes
+                // the boss and which drops the lock. The fight keeps the screen's rooms still.
+                if (screen) {
+                    screen->SetRoomTransitionsEnabled(false);
+                    m_roomsHeld = true;
+                }
+            }
             // The fighters meet the arena's own walls and the sides of the screen close.
             PlayerUtil::AddMaskBitsAllActive(kGigaFighterMaskBits);
             if (screen) {

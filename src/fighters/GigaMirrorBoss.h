@@ -109,6 +109,7 @@ public:
     tbAnimComponent* GetMaceBlob() const { return m_maceBlob; }
     const tbVector3& GetLookDir() const { return m_lookDir; }
     const tbVector3& GetStartPosition() const { return m_startPosition; }
+    const tbVector3& GetBoundsCenter() const { return m_boundsCenter; }
     int32 GetDriftPattern() const { return m_driftPattern; }
     int32 GetBodyPalette() const { return m_bodyPalette; }
 
@@ -346,6 +347,8 @@ private:
     bool IsStoryKind() const;
 
     bool m_fightActive = false;
+    /// Set while the fight holds the screen's room changes off (from the fight start on).
+    bool m_roomsHeld = false;
     bool m_retry = false;
     bool m_defeated = false;
     bool m_monsterForm = false;

@@ -8,6 +8,7 @@
 #include "npc/ClimbGameNPC.h"
 #include "npc/CurioNPC.h"
 #include "npc/DevoveIntroEntity.h"
+#include "npc/HoopKidNPC.h"
 #include "npc/MirrorNPC.h"
 #include "npc/NPCEntity.h"
 #include "framework/gkEnv.h"
@@ -53,6 +54,12 @@ tbActor* NpcClassesMakePasserby(const EntityCreateArgs& args) {
         NPCPasserby(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), nullptr, nullptr);
 }
 
+/// (screen, spawn point, position, placed size, stored value).
+tbActor* NpcClassesMakeHoopKid(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        HoopKidNPC(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4));
+}
+
 struct NpcClassRow {
     const char* className;
     EntityFactory::CreateFn create;
@@ -69,6 +76,7 @@ constexpr NpcClassRow kNpcClasses[] = {
     {"CurioNPC", &NpcClassesMakePlaced<CurioNPC>},     // 307
     {"PetNPC", &NpcClassesMakePet},                    // 318
     {"RelicMerchantNPC", &NpcClassesMakePlaced<RelicMerchantNPC>},  // 326
+    {"HoopKidNPC", &NpcClassesMakeHoopKid},            // 170
 };
 
 }  // namespace

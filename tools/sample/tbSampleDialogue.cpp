@@ -779,6 +779,8 @@ const DialogueRow kDialogueRows[] = {
     {"ZaresIntro_no_01", "Elder", "", {"", "", ""}, "", "We will wait by the fort."},
     {"ZaresOutro_01", "Elder", "", {"ZaresOutro_02", "", ""}, "", "What a ride! You beat us fair and square."},
     {"ZaresOutro_02", "Elder", "", {"", "", ""}, "", "Come find us again some day!"},
+    // The hoop kid, once a hero has knocked its hoop away.
+    {"DEF_NPC_hoopKid_02", "NPC_villagerA", "", {"", "", ""}, "", "Hey! That was my hoop..."},
 };
 
 struct SpeakerRow {

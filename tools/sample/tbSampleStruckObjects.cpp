@@ -8,6 +8,7 @@
 #include "tbSampleDigObjects.h"
 #include "tbLevelWriter.h"
 #include "tbSamplePoints.h"
+#include "tbSampleTownsfolk.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleStruckObjects {
@@ -27,6 +28,7 @@ constexpr uint32 kBurnColor = 0xff1060d0u;
 constexpr uint32 kStoneColor = 0xff909090u;
 constexpr uint32 kPoofColor = 0xffc0c0c0u;
 constexpr uint32 kImpactColor = 0xffffffffu;
+constexpr uint32 kHoopColor = 0xff30b0f0u;
 
 Writer::Picture Disc(int32 size, uint32 colour) {
     const f32 r = size * 0.5f;
@@ -184,6 +186,20 @@ std::vector<uint8> GasBundle() {
     return w.Build();
 }
 
+std::vector<uint8> HoopBundle() {
+    Writer w;
+    constexpr int32 kSize = 16;
+    constexpr f32 kOuter = kSize * 0.5f, kInner = kOuter - 2.0f;
+    const Writer::Picture ring = Writer::ShapePicture(kSize, kSize, kHoopColor, [=](int32 x, int32 y) {
+        const f32 dx = x + 0.5f - kOuter, dy = y + 0.5f - kOuter;
+        const f32 d2 = dx * dx + dy * dy;
+        return (d2 <= kOuter * kOuter && d2 >= kInner * kInner) || (std::fabs(dx) < 1.0f && d2 <= kOuter * kOuter);
+    });
+    AddLoop(w, "Default", {Centred(w, ring)}, 1.0f);
+    AddBoxes(w, 0.0f, 0.0f, kOuter, false);
+    return w.Build();
+}
+
 // --- The gym room --------------------------------------------------------------------------------
 
 constexpr uint16 kTypeBush = 5;
@@ -193,6 +209,7 @@ constexpr uint16 kTypeOrb = 175;
 constexpr uint16 kTypeBumper = 190;
 constexpr uint16 kTypeBarrel = 217;
 constexpr uint16 kTypeGas = 305;
+constexpr uint16 kTypeHoopKid = 170;
 
 }  // namespace
 
@@ -209,7 +226,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kLightWavePath, LightWaveBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kBushPath, BushBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kGravePath, GraveBundle(), error) &&
-           tbToolFiles::Write(folder + "/" + kGasPath, GasBundle(), error);
+           tbToolFiles::Write(folder + "/" + kGasPath, GasBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kHoopPath, HoopBundle(), error);
 }
 
 void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
@@ -255,6 +273,10 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     }
     level.AddSpawnPoint(tbSamplePoints::At("orb", kTypeOrb, x + 33.0f, floorY + 6.0f, {}));
     level.AddSpawnPoint(tbSamplePoints::At("orb_2", kTypeOrb, x + 36.0f, floorY + 6.0f, {}));
+    // A kid playing with its hoop along the room's floor. The kid's place is its feet, and a
+    // point is spawned half a tile above where it is stored.
+    level.AddSpawnPoint(tbSamplePoints::At("hoop_kid", kTypeHoopKid, x + 6.0f, floorY - 0.8f,
+                                           {{"animResource", tbSampleTownsfolk::kPath}, {"animSequence", "walk"}}));
 }
 
 }  // namespace tbSampleStruckObjects

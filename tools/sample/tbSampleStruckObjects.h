@@ -6,7 +6,8 @@ class tbLevelWriter;
 
 /// The struck level objects of the sample data: their bundles, drawn from simple shapes with
 /// the sequences, nodes and boxes the objects play and read, and the level gym's room that
-/// shows them (bombs, barrels, bushes, grave stones, gas blocks, bumpers and ghost orbs).
+/// shows them (bombs, barrels, bushes, grave stones, gas blocks, bumpers and ghost orbs, and a
+/// hoop kid chasing its hoop).
 namespace tbSampleStruckObjects {
 
 constexpr const char* kBombPath = "objects/bomb.anb";
@@ -20,6 +21,9 @@ constexpr const char* kLightWavePath = "effects/lightWave.anb";
 constexpr const char* kBushPath = "objects/bounceBush.anb";
 constexpr const char* kGravePath = "objects/grave.anb";
 constexpr const char* kGasPath = "objects/gasBlock_small.anb";
+/// The hoop kid's toy: "Default", a ring with a spoke (so that its quarter turns show), and a
+/// "defense_collision" box as big as its body.
+constexpr const char* kHoopPath = "objects/hoopToy.anb";
 
 /// One loop of a bomb's "lit" sequence, in seconds.
 constexpr float kLitLoopSeconds = 0.2f;

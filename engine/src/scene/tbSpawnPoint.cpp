@@ -79,8 +79,11 @@ tbActor* tbSpawnPoint::Spawn(tbActor* screenRoot, bool updateNow) {
         }
     }
     // An actor that let go of its point while it was being built (one that removes itself at
-    // once) deletes itself without telling the point, so the point must not keep it.
-    m_actor = (actor->IsDestroyPending() && actor->GetSpawnPoint() != this) ? nullptr : actor;
+    // once, or one that marks its point removed for good, as a bomb lit from the start does)
+    // deletes itself without telling the point, so the point must not keep it.
+    const bool letGo =
+        actor->GetSpawnPoint() != this && (actor->IsDestroyPending() || m_state.m_state == kState_Removed);
+    m_actor = letGo ? nullptr : actor;
     return actor;
 }
 

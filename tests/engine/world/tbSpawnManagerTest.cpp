@@ -31,6 +31,7 @@ struct FactoryLog {
 };
 FactoryLog* g_log = nullptr;
 constexpr uint32 kRemovesItself = 7;
+constexpr uint32 kReleasesItsPoint = 8;
 
 tbActor* TestFactory(tbEnv* env, tbSpawnPoint* point, uint32 type, const tbVector3& position, const tbVector3&, f32,
                      uint32, int32) {
@@ -41,8 +42,13 @@ tbActor* TestFactory(tbEnv* env, tbSpawnPoint* point, uint32 type, const tbVecto
     }
     tbActor* actor = new tbActor(env, point);
     actor->SetPosition(position);
-    // Type 7 removes itself as it is built, as an NPC whose appear rule fails does.
+    // Type 7 removes itself as it is built, as an NPC whose appear rule fails does; type 8 lets
+    // go of its point for good as it is built and lives on, as a bomb lit from the start does.
     if (type == kRemovesItself) actor->Destroy();
+    if (type == kReleasesItsPoint && point) {
+        point->MarkRemoved();
+        actor->ClearSpawnPoint();
+    }
     return actor;
 }
 
@@ -106,6 +112,14 @@ TEST_F(tbSpawnManagerTest, AnActorThatRemovesItselfAsItIsBuiltIsNotKeptByItsPoin
     env.GetRootActor()->DeleteDestroyedChildren();
     EXPECT_EQ(0u, ActorCount());
     EXPECT_EQ(nullptr, p->GetSpawnedActor());
+}
+
+TEST_F(tbSpawnManagerTest, AnActorThatReleasesItsPointAsItIsBuiltIsNotKeptByIt) {
+    tbSpawnPoint* p = Add(0.0f, 0.0f, 1, kReleasesItsPoint);
+    manager->Update(0.0f);
+    ASSERT_EQ(1u, ActorCount());
+    EXPECT_EQ(nullptr, p->GetSpawnedActor()) << "the point would name the actor after it is gone";
+    EXPECT_EQ(uint32(tbSpawnPoint::kState_Removed), p->GetState());
 }
 
 TEST_F(tbSpawnManagerTest, PointsSpawnAndComeBackAsTheCameraMoves) {

@@ -33,14 +33,17 @@
 #include "input/tbInput.h"
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
+#include "math/tbShape.h"
 #include "player/HealthHUD.h"
 #include "player/Player.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbTexture.h"
+#include "scene/tbActorRef.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStoryRecord.h"
+#include "world/tbGameCamera.h"
 
 namespace GigaMirrorBossTests {
 
@@ -944,6 +947,33 @@ TEST_F(GigaMirrorBossTest, TheFirstBeamPullsOneTreasureAloneDelaysTheNextEyeAtta
     EXPECT_GT(moved, 0);
     // The beam seizes the gem in a holder and hauls it into the boss.
     ASSERT_TRUE(RunUntil(5.0f, [&] { return boss->GetBeam(0) == nullptr; }));
+}
+
+TEST_F(GigaMirrorBossTest, TheFightLocksTheCameraToItsViewAndTheBossOutlivesTheFightersFreedom) {
+    EnterGym(BattleSettings::kKind_Story);
+    tbRandom::Seed(3);
+    B* boss = AddBoss();
+    const tbActorRef ref(boss);
+    tbGameCamera* camera = Screen()->GetGameCamera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->IsFightActive(); }));
+    ASSERT_TRUE(camera->IsUsingBoundsOverride());
+    const tbShape lock = camera->GetBoundsOverride();
+    EXPECT_NEAR(lock.GetHalfExtentsRef().x, camera->GetViewWidth() * 0.5f, 1e-4f);
+    EXPECT_NEAR(lock.GetHalfExtentsRef().y, camera->GetViewHeight() * 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(lock.GetHalfExtentsRef().z, 1.0f);
+    EXPECT_EQ(boss->GetBoundsCenter().x, lock.GetCenterRef().x);
+    EXPECT_EQ(boss->GetBoundsCenter().y, lock.GetCenterRef().y);
+    // With the fighters free to move, the room check must not slide the screen out of the lock:
+    // its area flush deleted the boss a few seconds into the fight.
+    for (int32 i = 0; i < int32(8.0f / kFrameStep); ++i) {
+        Frame();
+        ASSERT_NE(ref.Get(), nullptr) << "the boss went " << i * kFrameStep << " s into the fight";
+    }
+    EXPECT_GT(boss->GetShotsFired(), 0);
+    const tbShape still = camera->GetBoundsOverride();
+    EXPECT_EQ(still.GetCenterRef().x, lock.GetCenterRef().x);
+    EXPECT_EQ(still.GetHalfExtentsRef().x, lock.GetHalfExtentsRef().x);
 }
 
 }  // namespace
