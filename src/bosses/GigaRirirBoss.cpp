@@ -54,7 +54,6 @@ constexpr f32 kGigaRirirJitterScale = 0.04f;
 constexpr uint32 kGigaRirirCurve_InQuad = 0, kGigaRirirCurve_OutQuad = 1, kGigaRirirCurve_InOutQuad = 2,
                  kGigaRirirCurve_InOutSine = 18, kGigaRirirCurve_Linear = 40;
 constexpr f32 kGigaRirirRoomHalfX = 20.0f, kGigaRirirRoomHalfY = 12.0f;
-constexpr int32 kGigaRirirHerWait = 76, kGigaRirirHerLocket = 77, kGigaRirirHerGlow = 78, kGigaRirirHerReturn = 79;
 constexpr f32 kGigaRirirLanternGravity = -80.0f, kGigaRirirLanternMinUp = 35.0f, kGigaRirirLanternMaxUp = 40.0f;
 constexpr f32 kGigaRirirLanternLead = 1.1f, kGigaRirirLanternGap = 0.6f;
 constexpr f32 kGigaRirirChestGap = 1.2f, kGigaRirirChestSpread = 1.6f;
@@ -245,6 +244,8 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     gkEnv* screen = GetScreen();
     if (screen && screen->IsModeChallenge()) PlayerUtil::SetInputEnabledAllActive(false);
 
+    m_deathFlash.SetOwner(this);
+    AddComponent(&m_deathFlash, false);
     if (!s_instance) s_instance = this;
     GrindRail::SetCourseHooks(&kGigaRirirCourseHooks);
     m_lanes[0].Init(this, screen, 0, &m_lanes[1]);
@@ -257,6 +258,7 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
 }
 
 GigaRirirBoss::~GigaRirirBoss() {
+    RemoveComponent(&m_deathFlash);
     if (s_instance == this) {
         s_instance = nullptr;
         GrindRail::SetCourseHooks(nullptr);
@@ -428,17 +430,6 @@ void GigaRirirBoss::UpdateJitter(f32 dt) {
     const tbVector3 o = m_jitter.GetOffset();
     m_pAnim->SetOffset(m_bodyBaseOffset +
                        tbVector3(o.x * kGigaRirirJitterScale, o.y * kGigaRirirJitterScale, 0.0f));
-}
-
-void GigaRirirBoss::DeathShake(f32 dt) {
-    const gkEnv* screen = GetScreen();
-    m_jitter.SetMagnitude(DeathShakeMagnitude(screen ? screen->GetSpeedFactor() : 1.0f, m_deathShakeClock));
-    m_deathShakeClock += dt;
-    m_jitter.SetDuration(1.0f);
-    m_jitter.Update(dt);
-    if (!m_pAnim) return;
-    const tbVector3 o = m_jitter.GetOffset();
-    m_pAnim->SetOffset(m_bodyBaseOffset + tbVector3(o.x * 0.25f, o.y * 0.25f, 0.0f));
 }
 
 void GigaRirirBoss::FollowTargetHeight(f32 dt) {
@@ -730,19 +721,18 @@ void GigaRirirBoss::OnEnterState() {
             PlaySound(kGigaRirirSound_Phase);
             break;
         case kState_Death:
-            PlayBody("death", -1);
-            PlayerUtil::SetNoDeathDropAll(true);
-            StartHurtFlash(10000.0f, -1);
-            m_combat.SetDead(true);
-            m_dead = 1;
-            m_deathShakeClock = 0.0f;
-            m_combat.SetAttackEnabled(false);
-            m_combat.SetMasks(0, 0);
-            m_moveStart = GetPosition();
-            m_moveTarget = m_home + tbVector3(0.0f, -4.0f, 0.0f);
-            GigaRirirStartTween(m_moveTween, kGigaRirirCurve_OutQuad, 3.0f);
-            break;
-        case kState_Ready: break;
+        case kState_Collapse:
+        case kState_Landing:
+        case kState_Ready:
+        case kState_OutroWords:
+        case kState_LocketWait:
+        case kState_SecondWords:
+        case kState_GiveUp:
+        case kState_Redemption:
+        case kState_Fall:
+        case kState_Waking:
+        case kState_Farewell:
+        case kState_Restart: EnterOutro(m_state.GetState()); break;
         default: EnemyEntity::OnEnterState(); break;
     }
 }
@@ -775,20 +765,10 @@ void GigaRirirBoss::OnExitState() {
         case kState_Death:
             if (m_pAnim) m_pAnim->SetOffset(m_bodyBaseOffset);
             break;
-        case kState_Decide:
-        case kState_Ready: break;
-        default: EnemyEntity::OnExitState(); break;
-    }
-}
-
-void GigaRirirBoss::UpdateLocketPart() {
-    if (!s_hesmalinBoss) return;
-    tbStateComponent& her = s_hesmalinBoss->GetStateComponent();
-    if (her.IsStatePending()) return;
-    if (her.GetState() == kGigaRirirHerWait) {
-        her.SetState(kGigaRirirHerLocket);
-    } else if (her.GetState() == kGigaRirirHerGlow && her.GetTimeInState() >= kLocketGlowWait) {
-        her.SetState(kGigaRirirHerReturn);
+        case kState_Decide: break;
+        default:
+            if (m_state.GetState() < kState_Collapse || m_state.GetState() > kState_Restart) EnemyEntity::OnExitState();
+            break;
     }
 }
 
@@ -937,35 +917,23 @@ void GigaRirirBoss::UpdateState() {
                 m_state.SetState(kState_Decide);
             }
             break;
-        case kState_Death: {
-            // He sinks as he falls; once down the course stops under the players. What follows
-            // in a challenge is the players' celebration, in the campaign his stillness, in
-            // which he plays his part in the hesmalin's locket scene.
-            m_moveTween.Update(dt);
-            const f32 k = m_moveTween.m_value;
-            SetPosition(m_moveStart + (m_moveTarget - m_moveStart) * k);
-            DeathShake(dt);
-            if (!m_moveTween.IsDone()) break;
-            if (!m_courseStopped) {
-                m_lanes[0].Halt();
-                m_lanes[1].Halt();
-                m_courseSpeed = m_startSpeed = m_targetSpeed = 0.0f;
-                m_courseStopped = 1;
-                Scroll(0.0f, 0.0f);
-                StartHurtFlash(0.0f, -1);
-            }
-            gkEnv* screen = GetScreen();
-            if (screen && screen->IsModeChallenge()) {
-                PlayerUtil::CelebrateAll(true);
-            } else {
-                m_state.SetState(kState_Ready);
-            }
-            break;
-        }
-        case kState_Ready: UpdateLocketPart(); break;
+        case kState_Death:
+        case kState_Collapse:
+        case kState_Landing:
+        case kState_Ready:
+        case kState_OutroWords:
+        case kState_LocketWait:
+        case kState_SecondWords:
+        case kState_GiveUp:
+        case kState_Redemption:
+        case kState_Fall:
+        case kState_Waking:
+        case kState_Farewell:
+        case kState_Restart: UpdateOutro(m_state.GetState(), t, dt); break;
         case kState_FightStart: break;
         default: EnemyEntity::UpdateState(); break;
     }
+    UpdateHeld();
 }
 
 // --- The course ----------------------------------------------------------------------------------

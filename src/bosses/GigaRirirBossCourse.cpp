@@ -191,7 +191,8 @@ void GigaRirirBoss::RunSpawns() {
 
 void GigaRirirBoss::UpdateCourse(f32 dt) {
     if (m_courseStopped) return;
-    RunSpawns();
+    // A beaten giant lays nothing more; what lies runs out under the players.
+    if (!m_dead) RunSpawns();
     m_pieceLaid = 0;
     m_lanes[0].Update(this);
     m_lanes[1].Update(this);
