@@ -575,6 +575,18 @@ void GigaRirirBoss::EnterIntroCommon() {
     }
 }
 
+void GigaRirirBoss::KeepRidersInView() {
+    // Once the view travels, a rider it leaves behind would start a room change that holds
+    // every actor: the side walls stand with the view from the scroll's start, and no room
+    // change is made while the course runs.
+    if (gkEnv* screen = GetScreen()) screen->SetRoomTransitionsEnabled(false);
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera) return;
+    const tbShape view(camera->GetPosition(), ViewHalfWidth(), ViewHalfHeight(), 1.0f);
+    BuildWalls(4u, 0.0f, 500.0f, 0.0f, &view);
+    BuildWalls(8u, 0.0f, 500.0f, 0.0f, &view);
+}
+
 void GigaRirirBoss::OnEnterState() {
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     switch (m_state.GetState()) {
@@ -611,6 +623,7 @@ void GigaRirirBoss::OnEnterState() {
                 camera->SetBoundsOverride(m_courseBounds);
                 camera->SetUseBoundsOverride(true);
             }
+            KeepRidersInView();
             break;
         case kState_FightStart: {
             SetPalette(kPalette);

@@ -198,8 +198,9 @@ public:
     void UpdateCourse(f32 dt);
     void Scroll(f32 speed, f32 dt);
     /// The course walls of `sides` (4 left, 8 right, 1 floor) about the camera's bounds,
-    /// `shift` x 1.6 to the right, reaching `margin` beyond them, `extraThickness` thicker.
-    void BuildWalls(uint32 sides, f32 shift, f32 margin, f32 extraThickness);
+    /// `shift` x 1.6 to the right, reaching `margin` beyond them, `extraThickness` thicker;
+    /// about `about` instead when given.
+    void BuildWalls(uint32 sides, f32 shift, f32 margin, f32 extraThickness, const tbShape* about = nullptr);
     enum Wall : int32 { kWall_Left = 0, kWall_Right = 1, kWall_Floor = 2, kWallCount = 4 };
     tbPhysicsComponentBox2D* GetWall(int32 wall) const { return (wall >= 0 && wall < kWallCount) ? m_walls[wall] : nullptr; }
     int32 GetSpawnCount() const { return m_spawnCount; }
@@ -239,6 +240,7 @@ private:
     bool DialogueFinished() const;
     void ShakeCamera(f32 magnitude, f32 seconds);
     void EnterIntroCommon();
+    void KeepRidersInView();
     void TakeControl(bool take);
     void SetUpSecondCamera();
     void PlayBody(const char* name, int32 loops, f32 speed = 1.0f, bool restart = true);

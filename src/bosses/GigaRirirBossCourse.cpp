@@ -259,13 +259,13 @@ void GigaRirirBoss::Scroll(f32 speed, f32 dt) {
     }
 }
 
-void GigaRirirBoss::BuildWalls(uint32 sides, f32 shift, f32 margin, f32 extraThickness) {
+void GigaRirirBoss::BuildWalls(uint32 sides, f32 shift, f32 margin, f32 extraThickness, const tbShape* about) {
     tbEnv* env = GetEnv();
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     if (!world || !camera) return;
     const f32 a = 1.6f * shift, w = extraThickness + 1.6f;
-    const tbShape& box = camera->GetBoundsOverride();
+    const tbShape& box = about ? *about : camera->GetBoundsOverride();
     const tbVector3 lo = box.GetMin(), hi = box.GetMax();
     const struct {
         uint32 side;
