@@ -6,6 +6,7 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "bosses/GigaRirirProj.h"
 #include "bosses/GigaRirirRailProj.h"
 #include "bosses/HesmalinBoss.h"
@@ -16,6 +17,7 @@
 #include "framework/BodySwap.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
+#include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
@@ -630,6 +632,7 @@ void GigaRirirBoss::OnEnterState() {
             if (m_pAnim) m_pAnim->SetVisible(true);
             m_home = m_anchor;
             g_sessionManager.SetBossFightFlags(false, false);
+            g_sessionManager.GetLevelState().m_bossReward = 0;
             TakeControl(false);
             PlayerUtil::AddMaskBitsAllActive(0x20);
             PlayerUtil::RefillHealthAllActive();
@@ -652,6 +655,16 @@ void GigaRirirBoss::OnEnterState() {
             BuildWalls(1u, -0.5f, 0.0f, 0.0f);
             m_combat.SetMasks(2, 1);
             m_state.SetState(m_phase > 0 ? kState_PhaseChange : kState_Decide);
+            {
+                // A retry opens at the course: the hand-over starts him again from here.
+                CheckpointRecord record;
+                record.m_position = m_initialBounds.GetCenterRef() + tbVector3(-12.8f, kCourseDrop, 0.0f);
+                record.m_levelId = tbGameFlow::GetState();
+                record.m_order = -2;
+                record.m_word = -3;
+                record.m_valid = true;
+                g_sessionManager.SetCheckpoint(record);
+            }
             m_fightStarted = 1;
             break;
         }

@@ -28,6 +28,7 @@
 #include "framework/DialogueManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
+#include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "world/tbEnv.h"
@@ -164,6 +165,14 @@ TEST_F(GigaRirirBossTest, ASkippedIntroStartsAtTwentyAndTheFightBegins) {
     EXPECT_TRUE(boss->IsFightStarted());
     EXPECT_LT(boss->GetCourseSpeed(), -17.0f);
     EXPECT_EQ(boss->GetCombat().GetAttackMask(), 1u);
+    // A retry comes back to the hand-over above the course.
+    const CheckpointRecord& checkpoint = g_sessionManager.GetCheckpoint();
+    EXPECT_TRUE(checkpoint.m_valid);
+    EXPECT_EQ(checkpoint.m_order, -2);
+    EXPECT_EQ(checkpoint.m_word, -3);
+    const tbVector3 expected = boss->GetInitialBounds().GetCenterRef() + tbVector3(-12.8f, GR::kCourseDrop, 0.0f);
+    EXPECT_NEAR(checkpoint.m_position.x, expected.x, 1e-3f);
+    EXPECT_NEAR(checkpoint.m_position.y, expected.y, 1e-3f);
     // The course walls stand: the left one on the view's left edge, the floor 6.4 below it,
     // and they leave him where he hovers.
     const tbShape& view = m_kit.ScreenEnv()->GetGameCamera()->GetBoundsOverride();
