@@ -17,6 +17,8 @@
 #include "player/RailListener.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
+#include "world/tbLayerAutoScroll.h"
+#include "world/tbLayerAutoScrollManager.h"
 
 namespace {
 
@@ -218,6 +220,16 @@ void GigaRirirBoss::UpdateCourse(f32 dt) {
 
 void GigaRirirBoss::Scroll(f32 speed, f32 dt) {
     m_courseSpeed = speed;
+    // The background layers that scroll by themselves travel with the course.
+    if (tbLayerAutoScrollManager::Exists()) {
+        const tbLayerAutoScrollManager* scrollers = tbLayerAutoScrollManager::GetInstance();
+        for (tbActor* actor = scrollers->GetFirst(); actor;) {
+            auto* scroller = static_cast<tbLayerAutoScroll*>(actor);
+            scroller->SetScrollEnabled(true, false);
+            scroller->SetSpeed(tbVector3(speed, 0.0f, 0.0f));
+            actor = scrollers->GetNext(&scroller->GetScrollNode());
+        }
+    }
     const f32 b = -speed * dt;
     const tbVector3 step(b, 0.0f, 0.0f);
     m_moveStart += step;
