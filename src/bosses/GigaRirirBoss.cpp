@@ -21,6 +21,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
+#include "heroes/DaveravEruzar.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -135,6 +136,9 @@ void GigaRirirPieceShown(GrindRail* piece, bool hasPath) {
     if (GR::s_instance) GR::s_instance->OnRailPieceShown(piece, hasPath);
 }
 const GrindRail::CourseHooks kGigaRirirCourseHooks = {&GigaRirirFightStarted, &GigaRirirPieceShown};
+void GigaRirirCarried(bool carried) {
+    if (GR::s_instance) GR::s_instance->SetHeld(carried);
+}
 
 void GigaRirirStartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
@@ -250,6 +254,7 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     AddComponent(&m_deathFlash, false);
     if (!s_instance) s_instance = this;
     GrindRail::SetCourseHooks(&kGigaRirirCourseHooks);
+    DaveravEruzar::SetCarryHook(&GigaRirirCarried);
     m_lanes[0].Init(this, screen, 0, &m_lanes[1]);
     m_lanes[1].Init(this, screen, 1, &m_lanes[0]);
     m_decisionDelay = 1.0f;
@@ -264,6 +269,7 @@ GigaRirirBoss::~GigaRirirBoss() {
     if (s_instance == this) {
         s_instance = nullptr;
         GrindRail::SetCourseHooks(nullptr);
+        DaveravEruzar::SetCarryHook(nullptr);
     }
 }
 
