@@ -140,12 +140,6 @@ void GigaRirirCarried(bool carried) {
     if (GR::s_instance) GR::s_instance->SetHeld(carried);
 }
 
-void GigaRirirStartTween(tbTween& tween, uint32 curve, f32 seconds) {
-    tween.m_begin = 0.0f;
-    tween.m_change = 1.0f;
-    tween.Start(curve, seconds);
-}
-
 tbAnimComponent* GigaRirirSprite(tbActor* actor, const char* bundle, const char* sequence, const tbVector3& offset) {
     tbAnimComponent* anim = PickupUtil::AddSprite(actor, bundle, offset);
     if (!anim) return nullptr;
@@ -155,6 +149,12 @@ tbAnimComponent* GigaRirirSprite(tbActor* actor, const char* bundle, const char*
 }
 
 }  // namespace
+
+void GigaRirirBoss::StartUnitTween(tbTween& tween, uint32 curve, f32 seconds) {
+    tween.m_begin = 0.0f;
+    tween.m_change = 1.0f;
+    tween.Start(curve, seconds);
+}
 
 // --- Rules ---------------------------------------------------------------------------------------
 
@@ -231,7 +231,7 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     if (skipIntro) {
         m_state.SetState(kState_Intro);
         m_startSpeed = m_targetSpeed = -20.0f;
-        GigaRirirStartTween(m_speedTween, kGigaRirirCurve_OutQuad, 1.25f);
+        StartUnitTween(m_speedTween, kGigaRirirCurve_OutQuad, 1.25f);
         if (camera) {
             camera->SetBoundsOverride(bounds);
             camera->SetUseBoundsOverride(true);
@@ -259,7 +259,7 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     m_lanes[1].Init(this, screen, 1, &m_lanes[0]);
     m_decisionDelay = 1.0f;
     m_courseStopped = 0;
-    GigaRirirStartTween(m_speedTween, kGigaRirirCurve_Linear, 4.0f);
+    StartUnitTween(m_speedTween, kGigaRirirCurve_Linear, 4.0f);
     m_spawnCursor = m_spawnCount = m_patternIndex = 0;
     m_patternMin = m_patternMax = 0;
 }
@@ -373,7 +373,7 @@ void GigaRirirBoss::OnDamaged(const AttackData& attack) {
 void GigaRirirBoss::StartMoveTween(tbTween& tween) {
     const bool scripted = m_motionMode == kMotion_Scripted;
     const uint32 curve = scripted && m_moveDuration < 1.0f ? kGigaRirirCurve_Linear : kGigaRirirCurve_InOutSine;
-    GigaRirirStartTween(tween, curve, scripted ? m_moveDuration : kGigaRirirGlideTime);
+    StartUnitTween(tween, curve, scripted ? m_moveDuration : kGigaRirirGlideTime);
 }
 
 void GigaRirirBoss::ChooseNextX() {
@@ -390,7 +390,7 @@ void GigaRirirBoss::ChooseNextY() {
     }
     m_moveTarget.y = m_home.y + (m_bob ? kGigaRirirBob : -kGigaRirirBob);
     m_moveTarget.x = m_home.x;
-    GigaRirirStartTween(m_tweenY, kGigaRirirCurve_InOutSine, kGigaRirirBobTime);
+    StartUnitTween(m_tweenY, kGigaRirirCurve_InOutSine, kGigaRirirBobTime);
     m_bob = m_bob ? 0 : 1;
 }
 
@@ -476,7 +476,7 @@ void GigaRirirBoss::CheckPhase() {
     m_startSpeed = m_courseSpeed;
     // The catch-up of the course sets its own target again on the next frame.
     m_targetSpeed -= 14.0f;
-    GigaRirirStartTween(m_speedTween, kGigaRirirCurve_OutQuad, 2.5f);
+    StartUnitTween(m_speedTween, kGigaRirirCurve_OutQuad, 2.5f);
     m_speedRetarget = 1;
     m_patternMin = m_patternMax = PhasePatternBounds(phase);
     PreparePattern(phase == 1 || phase == 4 ? 5 : 0);
@@ -752,20 +752,13 @@ void GigaRirirBoss::OnEnterState() {
             PlaySound(kGigaRirirSound_Rush);
             PlaySound(kGigaRirirSound_Phase);
             break;
-        case kState_Death:
-        case kState_Collapse:
-        case kState_Landing:
-        case kState_Ready:
-        case kState_OutroWords:
-        case kState_LocketWait:
-        case kState_SecondWords:
-        case kState_GiveUp:
-        case kState_Redemption:
-        case kState_Fall:
-        case kState_Waking:
-        case kState_Farewell:
-        case kState_Restart: EnterOutro(m_state.GetState()); break;
-        default: EnemyEntity::OnEnterState(); break;
+        default:
+            if (IsOutroState(m_state.GetState())) {
+                EnterOutro(m_state.GetState());
+            } else {
+                EnemyEntity::OnEnterState();
+            }
+            break;
     }
 }
 
@@ -799,7 +792,7 @@ void GigaRirirBoss::OnExitState() {
             break;
         case kState_Decide: break;
         default:
-            if (m_state.GetState() < kState_Collapse || m_state.GetState() > kState_Restart) EnemyEntity::OnExitState();
+            if (!IsOutroState(m_state.GetState())) EnemyEntity::OnExitState();
             break;
     }
 }
@@ -834,7 +827,7 @@ void GigaRirirBoss::UpdateState() {
             if (m_state.PassedTime(4.75f)) {
                 m_startSpeed = -18.0f;
                 m_targetSpeed = -28.0f;
-                GigaRirirStartTween(m_speedTween, kGigaRirirCurve_InOutQuad, 0.7f);
+                StartUnitTween(m_speedTween, kGigaRirirCurve_InOutQuad, 0.7f);
                 SetUpSecondCamera();
                 if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
                     camera->SetBoundsOverride(m_courseBounds);
@@ -844,7 +837,7 @@ void GigaRirirBoss::UpdateState() {
             if (m_state.PassedTime(5.5f)) {
                 m_startSpeed = m_courseSpeed;
                 m_targetSpeed = -18.0f;
-                GigaRirirStartTween(m_speedTween, kGigaRirirCurve_InOutQuad, 1.0f);
+                StartUnitTween(m_speedTween, kGigaRirirCurve_InOutQuad, 1.0f);
                 m_state.SetState(kState_Intro);
             }
             break;
@@ -949,21 +942,14 @@ void GigaRirirBoss::UpdateState() {
                 m_state.SetState(kState_Decide);
             }
             break;
-        case kState_Death:
-        case kState_Collapse:
-        case kState_Landing:
-        case kState_Ready:
-        case kState_OutroWords:
-        case kState_LocketWait:
-        case kState_SecondWords:
-        case kState_GiveUp:
-        case kState_Redemption:
-        case kState_Fall:
-        case kState_Waking:
-        case kState_Farewell:
-        case kState_Restart: UpdateOutro(m_state.GetState(), t, dt); break;
         case kState_FightStart: break;
-        default: EnemyEntity::UpdateState(); break;
+        default:
+            if (IsOutroState(m_state.GetState())) {
+                UpdateOutro(m_state.GetState(), t, dt);
+            } else {
+                EnemyEntity::UpdateState();
+            }
+            break;
     }
     UpdateHeld();
 }

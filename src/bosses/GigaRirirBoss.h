@@ -72,6 +72,10 @@ public:
         kState_Farewell = 44,
         kState_Restart = 45,
     };
+    /// His defeat (4) and the outro that follows it (34 to 45).
+    static constexpr bool IsOutroState(int32 state) {
+        return state == kState_Death || (state >= kState_Collapse && state <= kState_Restart);
+    }
     static constexpr int32 kFlameCount = 8;
     static constexpr int32 kBlinkFlips = 8;
     static constexpr f32 kBlinkStart = 0.025f;
@@ -212,6 +216,8 @@ public:
     void SetScrollDistance(f32 distance) { m_scrollDistance = distance; }
 
 private:
+    /// Starts `tween` from 0 to 1 on `curve` over `seconds`.
+    static void StartUnitTween(tbTween& tween, uint32 curve, f32 seconds);
     void UpdateMotion(f32 dt);
     void ChooseNextX();
     void ChooseNextY();

@@ -202,9 +202,7 @@ void GigaRirirBoss::UpdateCourse(f32 dt) {
     Scroll(speed, dt);
     if (m_speedRetarget && m_speedTween.m_progress == 1.0f) {
         m_speedRetarget = 0;
-        m_speedTween.m_begin = 0.0f;
-        m_speedTween.m_change = 1.0f;
-        m_speedTween.Start(kGigaRirirCourseCurve_InOutQuad, 1.0f);
+        StartUnitTween(m_speedTween, kGigaRirirCourseCurve_InOutQuad, 1.0f);
         m_startSpeed = m_courseSpeed;
     }
     if (m_state.GetState() != kState_LongIntro && !m_fixedSpeed) {

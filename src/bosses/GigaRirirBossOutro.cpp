@@ -67,12 +67,6 @@ enum GigaRirirOutroSound : int32 {
     kGigaRirirOutroSound_GiveUp = 766,
 };
 
-void GigaRirirOutroTween(tbTween& tween, uint32 curve, f32 seconds) {
-    tween.m_begin = 0.0f;
-    tween.m_change = 1.0f;
-    tween.Start(curve, seconds);
-}
-
 void GigaRirirOutroPlay(tbSoundComponent* sound, int32 event, int32 scene) {
     // A sound manager without that scene (a test's, a silent run's) plays nothing.
     if (!sound || scene >= tbSoundManager::GetInstance().GetSceneCount()) return;
@@ -306,7 +300,7 @@ void GigaRirirBoss::EnterOutro(int32 state) {
             m_combat.SetMasks(0, 0);
             m_moveStart = GetPosition();
             m_moveTarget = m_home + tbVector3(0.0f, -4.0f, 0.0f);
-            GigaRirirOutroTween(m_moveTween, kTweenCurve_OutQuad, 3.0f);
+            StartUnitTween(m_moveTween, kTweenCurve_OutQuad, 3.0f);
             if (screen) screen->SetDeathHandlingSuppressed(true);
             m_deathFlash.Trigger(true);
             PlaySound(kGigaRirirOutroSound_Flash);
@@ -345,15 +339,15 @@ void GigaRirirBoss::EnterOutro(int32 state) {
                                       kGigaRirirOutroCatchUp);
             }
             PlayerUtil::SetInputEnabledAllActive(false);
-            GigaRirirOutroTween(m_pullTween, kTweenCurve_OutQuad, 4.0f);
+            StartUnitTween(m_pullTween, kTweenCurve_OutQuad, 4.0f);
             PlayerUtil::RequestStateAllActive(kGigaRirirOutroPlayerFall);
             m_startSpeed = -32.0f;
             m_fixedSpeed = 1;
             m_targetSpeed = 0.0f;
-            GigaRirirOutroTween(m_speedTween, kTweenCurve_OutQuad, 5.0f);
+            StartUnitTween(m_speedTween, kTweenCurve_OutQuad, 5.0f);
             m_moveStart = GetPosition();
             m_moveTarget = m_home + tbVector3(0.0f, -95.2f, 0.0f);
-            GigaRirirOutroTween(m_moveTween, kTweenCurve_Linear, 4.0f);
+            StartUnitTween(m_moveTween, kTweenCurve_Linear, 4.0f);
             {
                 const tbVector3 lo = m_courseBounds.GetMin(), hi = m_courseBounds.GetMax();
                 const f32 bottom = lo.y - 94.4f, top = hi.y - 3.2f;
@@ -416,7 +410,7 @@ void GigaRirirBoss::EnterOutro(int32 state) {
             if (tbStateComponent* her = GigaRirirOutroHer()) her->SetState(kGigaRirirOutroHerReturn);
             m_moveStart = GetPosition() + tbVector3(0.0f, -2.4f, 0.0f);
             m_moveTarget = GetPosition() + tbVector3(0.0f, -0.8f, 0.0f);
-            GigaRirirOutroTween(m_moveTween, kTweenCurve_InOutQuad, 1.0f);
+            StartUnitTween(m_moveTween, kTweenCurve_InOutQuad, 1.0f);
             m_endlessShake = camera ? camera->AddShake(3.0f, -1.0f) : nullptr;
             ShakeCamera(10.0f, 0.4f);
             m_sparkTimer = 0.0f;
@@ -428,7 +422,7 @@ void GigaRirirBoss::EnterOutro(int32 state) {
             const tbVector3 p = GetPosition();
             m_moveStart = p;
             m_moveTarget = tbVector3(p.x, CameraPosition().y - ViewHalfHeight() + 4.16f, 0.0f);
-            GigaRirirOutroTween(m_moveTween, kTweenCurve_InCubic, 0.8f);
+            StartUnitTween(m_moveTween, kTweenCurve_InCubic, 0.8f);
             break;
         }
         case kState_Waking:
