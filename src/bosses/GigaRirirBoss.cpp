@@ -6,6 +6,7 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "bosses/GigaRirirProj.h"
 #include "bosses/GigaRirirRailProj.h"
 #include "bosses/HesmalinBoss.h"
@@ -16,9 +17,11 @@
 #include "framework/BodySwap.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
+#include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
+#include "heroes/DaveravEruzar.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -54,7 +57,6 @@ constexpr f32 kGigaRirirJitterScale = 0.04f;
 constexpr uint32 kGigaRirirCurve_InQuad = 0, kGigaRirirCurve_OutQuad = 1, kGigaRirirCurve_InOutQuad = 2,
                  kGigaRirirCurve_InOutSine = 18, kGigaRirirCurve_Linear = 40;
 constexpr f32 kGigaRirirRoomHalfX = 20.0f, kGigaRirirRoomHalfY = 12.0f;
-constexpr int32 kGigaRirirHerWait = 76, kGigaRirirHerLocket = 77, kGigaRirirHerGlow = 78, kGigaRirirHerReturn = 79;
 constexpr f32 kGigaRirirLanternGravity = -80.0f, kGigaRirirLanternMinUp = 35.0f, kGigaRirirLanternMaxUp = 40.0f;
 constexpr f32 kGigaRirirLanternLead = 1.1f, kGigaRirirLanternGap = 0.6f;
 constexpr f32 kGigaRirirChestGap = 1.2f, kGigaRirirChestSpread = 1.6f;
@@ -134,11 +136,8 @@ void GigaRirirPieceShown(GrindRail* piece, bool hasPath) {
     if (GR::s_instance) GR::s_instance->OnRailPieceShown(piece, hasPath);
 }
 const GrindRail::CourseHooks kGigaRirirCourseHooks = {&GigaRirirFightStarted, &GigaRirirPieceShown};
-
-void GigaRirirStartTween(tbTween& tween, uint32 curve, f32 seconds) {
-    tween.m_begin = 0.0f;
-    tween.m_change = 1.0f;
-    tween.Start(curve, seconds);
+void GigaRirirCarried(bool carried) {
+    if (GR::s_instance) GR::s_instance->SetHeld(carried);
 }
 
 tbAnimComponent* GigaRirirSprite(tbActor* actor, const char* bundle, const char* sequence, const tbVector3& offset) {
@@ -150,6 +149,12 @@ tbAnimComponent* GigaRirirSprite(tbActor* actor, const char* bundle, const char*
 }
 
 }  // namespace
+
+void GigaRirirBoss::StartUnitTween(tbTween& tween, uint32 curve, f32 seconds) {
+    tween.m_begin = 0.0f;
+    tween.m_change = 1.0f;
+    tween.Start(curve, seconds);
+}
 
 // --- Rules ---------------------------------------------------------------------------------------
 
@@ -226,7 +231,7 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     if (skipIntro) {
         m_state.SetState(kState_Intro);
         m_startSpeed = m_targetSpeed = -20.0f;
-        GigaRirirStartTween(m_speedTween, kGigaRirirCurve_OutQuad, 1.25f);
+        StartUnitTween(m_speedTween, kGigaRirirCurve_OutQuad, 1.25f);
         if (camera) {
             camera->SetBoundsOverride(bounds);
             camera->SetUseBoundsOverride(true);
@@ -245,21 +250,26 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     gkEnv* screen = GetScreen();
     if (screen && screen->IsModeChallenge()) PlayerUtil::SetInputEnabledAllActive(false);
 
+    m_deathFlash.SetOwner(this);
+    AddComponent(&m_deathFlash, false);
     if (!s_instance) s_instance = this;
     GrindRail::SetCourseHooks(&kGigaRirirCourseHooks);
+    DaveravEruzar::SetCarryHook(&GigaRirirCarried);
     m_lanes[0].Init(this, screen, 0, &m_lanes[1]);
     m_lanes[1].Init(this, screen, 1, &m_lanes[0]);
     m_decisionDelay = 1.0f;
     m_courseStopped = 0;
-    GigaRirirStartTween(m_speedTween, kGigaRirirCurve_Linear, 4.0f);
+    StartUnitTween(m_speedTween, kGigaRirirCurve_Linear, 4.0f);
     m_spawnCursor = m_spawnCount = m_patternIndex = 0;
     m_patternMin = m_patternMax = 0;
 }
 
 GigaRirirBoss::~GigaRirirBoss() {
+    RemoveComponent(&m_deathFlash);
     if (s_instance == this) {
         s_instance = nullptr;
         GrindRail::SetCourseHooks(nullptr);
+        DaveravEruzar::SetCarryHook(nullptr);
     }
 }
 
@@ -363,7 +373,7 @@ void GigaRirirBoss::OnDamaged(const AttackData& attack) {
 void GigaRirirBoss::StartMoveTween(tbTween& tween) {
     const bool scripted = m_motionMode == kMotion_Scripted;
     const uint32 curve = scripted && m_moveDuration < 1.0f ? kGigaRirirCurve_Linear : kGigaRirirCurve_InOutSine;
-    GigaRirirStartTween(tween, curve, scripted ? m_moveDuration : kGigaRirirGlideTime);
+    StartUnitTween(tween, curve, scripted ? m_moveDuration : kGigaRirirGlideTime);
 }
 
 void GigaRirirBoss::ChooseNextX() {
@@ -380,7 +390,7 @@ void GigaRirirBoss::ChooseNextY() {
     }
     m_moveTarget.y = m_home.y + (m_bob ? kGigaRirirBob : -kGigaRirirBob);
     m_moveTarget.x = m_home.x;
-    GigaRirirStartTween(m_tweenY, kGigaRirirCurve_InOutSine, kGigaRirirBobTime);
+    StartUnitTween(m_tweenY, kGigaRirirCurve_InOutSine, kGigaRirirBobTime);
     m_bob = m_bob ? 0 : 1;
 }
 
@@ -430,17 +440,6 @@ void GigaRirirBoss::UpdateJitter(f32 dt) {
                        tbVector3(o.x * kGigaRirirJitterScale, o.y * kGigaRirirJitterScale, 0.0f));
 }
 
-void GigaRirirBoss::DeathShake(f32 dt) {
-    const gkEnv* screen = GetScreen();
-    m_jitter.SetMagnitude(DeathShakeMagnitude(screen ? screen->GetSpeedFactor() : 1.0f, m_deathShakeClock));
-    m_deathShakeClock += dt;
-    m_jitter.SetDuration(1.0f);
-    m_jitter.Update(dt);
-    if (!m_pAnim) return;
-    const tbVector3 o = m_jitter.GetOffset();
-    m_pAnim->SetOffset(m_bodyBaseOffset + tbVector3(o.x * 0.25f, o.y * 0.25f, 0.0f));
-}
-
 void GigaRirirBoss::FollowTargetHeight(f32 dt) {
     const tbVector3 cam = CameraPosition();
     const f32 halfH = ViewHalfHeight();
@@ -477,7 +476,7 @@ void GigaRirirBoss::CheckPhase() {
     m_startSpeed = m_courseSpeed;
     // The catch-up of the course sets its own target again on the next frame.
     m_targetSpeed -= 14.0f;
-    GigaRirirStartTween(m_speedTween, kGigaRirirCurve_OutQuad, 2.5f);
+    StartUnitTween(m_speedTween, kGigaRirirCurve_OutQuad, 2.5f);
     m_speedRetarget = 1;
     m_patternMin = m_patternMax = PhasePatternBounds(phase);
     PreparePattern(phase == 1 || phase == 4 ? 5 : 0);
@@ -584,6 +583,18 @@ void GigaRirirBoss::EnterIntroCommon() {
     }
 }
 
+void GigaRirirBoss::KeepRidersInView() {
+    // Once the view travels, a rider it leaves behind would start a room change that holds
+    // every actor: the side walls stand with the view from the scroll's start, and no room
+    // change is made while the course runs.
+    if (gkEnv* screen = GetScreen()) screen->SetRoomTransitionsEnabled(false);
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera) return;
+    const tbShape view(camera->GetPosition(), ViewHalfWidth(), ViewHalfHeight(), 1.0f);
+    BuildWalls(4u, 0.0f, 500.0f, 0.0f, &view);
+    BuildWalls(8u, 0.0f, 500.0f, 0.0f, &view);
+}
+
 void GigaRirirBoss::OnEnterState() {
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     switch (m_state.GetState()) {
@@ -620,12 +631,14 @@ void GigaRirirBoss::OnEnterState() {
                 camera->SetBoundsOverride(m_courseBounds);
                 camera->SetUseBoundsOverride(true);
             }
+            KeepRidersInView();
             break;
         case kState_FightStart: {
             SetPalette(kPalette);
             if (m_pAnim) m_pAnim->SetVisible(true);
             m_home = m_anchor;
             g_sessionManager.SetBossFightFlags(false, false);
+            g_sessionManager.GetLevelState().m_bossReward = 0;
             TakeControl(false);
             PlayerUtil::AddMaskBitsAllActive(0x20);
             PlayerUtil::RefillHealthAllActive();
@@ -648,6 +661,16 @@ void GigaRirirBoss::OnEnterState() {
             BuildWalls(1u, -0.5f, 0.0f, 0.0f);
             m_combat.SetMasks(2, 1);
             m_state.SetState(m_phase > 0 ? kState_PhaseChange : kState_Decide);
+            {
+                // A retry opens at the course: the hand-over starts him again from here.
+                CheckpointRecord record;
+                record.m_position = m_initialBounds.GetCenterRef() + tbVector3(-12.8f, kCourseDrop, 0.0f);
+                record.m_levelId = tbGameFlow::GetState();
+                record.m_order = -2;
+                record.m_word = -3;
+                record.m_valid = true;
+                g_sessionManager.SetCheckpoint(record);
+            }
             m_fightStarted = 1;
             break;
         }
@@ -729,21 +752,13 @@ void GigaRirirBoss::OnEnterState() {
             PlaySound(kGigaRirirSound_Rush);
             PlaySound(kGigaRirirSound_Phase);
             break;
-        case kState_Death:
-            PlayBody("death", -1);
-            PlayerUtil::SetNoDeathDropAll(true);
-            StartHurtFlash(10000.0f, -1);
-            m_combat.SetDead(true);
-            m_dead = 1;
-            m_deathShakeClock = 0.0f;
-            m_combat.SetAttackEnabled(false);
-            m_combat.SetMasks(0, 0);
-            m_moveStart = GetPosition();
-            m_moveTarget = m_home + tbVector3(0.0f, -4.0f, 0.0f);
-            GigaRirirStartTween(m_moveTween, kGigaRirirCurve_OutQuad, 3.0f);
+        default:
+            if (IsOutroState(m_state.GetState())) {
+                EnterOutro(m_state.GetState());
+            } else {
+                EnemyEntity::OnEnterState();
+            }
             break;
-        case kState_Ready: break;
-        default: EnemyEntity::OnEnterState(); break;
     }
 }
 
@@ -775,20 +790,10 @@ void GigaRirirBoss::OnExitState() {
         case kState_Death:
             if (m_pAnim) m_pAnim->SetOffset(m_bodyBaseOffset);
             break;
-        case kState_Decide:
-        case kState_Ready: break;
-        default: EnemyEntity::OnExitState(); break;
-    }
-}
-
-void GigaRirirBoss::UpdateLocketPart() {
-    if (!s_hesmalinBoss) return;
-    tbStateComponent& her = s_hesmalinBoss->GetStateComponent();
-    if (her.IsStatePending()) return;
-    if (her.GetState() == kGigaRirirHerWait) {
-        her.SetState(kGigaRirirHerLocket);
-    } else if (her.GetState() == kGigaRirirHerGlow && her.GetTimeInState() >= kLocketGlowWait) {
-        her.SetState(kGigaRirirHerReturn);
+        case kState_Decide: break;
+        default:
+            if (!IsOutroState(m_state.GetState())) EnemyEntity::OnExitState();
+            break;
     }
 }
 
@@ -822,7 +827,7 @@ void GigaRirirBoss::UpdateState() {
             if (m_state.PassedTime(4.75f)) {
                 m_startSpeed = -18.0f;
                 m_targetSpeed = -28.0f;
-                GigaRirirStartTween(m_speedTween, kGigaRirirCurve_InOutQuad, 0.7f);
+                StartUnitTween(m_speedTween, kGigaRirirCurve_InOutQuad, 0.7f);
                 SetUpSecondCamera();
                 if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
                     camera->SetBoundsOverride(m_courseBounds);
@@ -832,7 +837,7 @@ void GigaRirirBoss::UpdateState() {
             if (m_state.PassedTime(5.5f)) {
                 m_startSpeed = m_courseSpeed;
                 m_targetSpeed = -18.0f;
-                GigaRirirStartTween(m_speedTween, kGigaRirirCurve_InOutQuad, 1.0f);
+                StartUnitTween(m_speedTween, kGigaRirirCurve_InOutQuad, 1.0f);
                 m_state.SetState(kState_Intro);
             }
             break;
@@ -937,35 +942,16 @@ void GigaRirirBoss::UpdateState() {
                 m_state.SetState(kState_Decide);
             }
             break;
-        case kState_Death: {
-            // He sinks as he falls; once down the course stops under the players. What follows
-            // in a challenge is the players' celebration, in the campaign his stillness, in
-            // which he plays his part in the hesmalin's locket scene.
-            m_moveTween.Update(dt);
-            const f32 k = m_moveTween.m_value;
-            SetPosition(m_moveStart + (m_moveTarget - m_moveStart) * k);
-            DeathShake(dt);
-            if (!m_moveTween.IsDone()) break;
-            if (!m_courseStopped) {
-                m_lanes[0].Halt();
-                m_lanes[1].Halt();
-                m_courseSpeed = m_startSpeed = m_targetSpeed = 0.0f;
-                m_courseStopped = 1;
-                Scroll(0.0f, 0.0f);
-                StartHurtFlash(0.0f, -1);
-            }
-            gkEnv* screen = GetScreen();
-            if (screen && screen->IsModeChallenge()) {
-                PlayerUtil::CelebrateAll(true);
+        case kState_FightStart: break;
+        default:
+            if (IsOutroState(m_state.GetState())) {
+                UpdateOutro(m_state.GetState(), t, dt);
             } else {
-                m_state.SetState(kState_Ready);
+                EnemyEntity::UpdateState();
             }
             break;
-        }
-        case kState_Ready: UpdateLocketPart(); break;
-        case kState_FightStart: break;
-        default: EnemyEntity::UpdateState(); break;
     }
+    UpdateHeld();
 }
 
 // --- The course ----------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include "anim/tbTween.h"
 #include "bosses/BossEntity.h"
 #include "bosses/RailLane.h"
+#include "effects/BossDeathFlash.h"
+#include "scene/tbActorRef.h"
 #include "core/tbTypes.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
@@ -10,6 +12,8 @@
 
 class AttackData;
 class GrindRail;
+class RedemptionFlame;
+class tbShapeDraw;
 class tbAnimComponent;
 class tbPhysicsComponentBox2D;
 class tbEnv;
@@ -55,8 +59,26 @@ public:
         kState_FingerPause = 31,
         kState_FingerRecover = 32,
         kState_PhaseChange = 33,
+        kState_Collapse = 34,
+        kState_Landing = 35,
         kState_Ready = 36,
+        kState_OutroWords = 37,
+        kState_LocketWait = 38,
+        kState_SecondWords = 39,
+        kState_GiveUp = 40,
+        kState_Redemption = 41,
+        kState_Fall = 42,
+        kState_Waking = 43,
+        kState_Farewell = 44,
+        kState_Restart = 45,
     };
+    /// His defeat (4) and the outro that follows it (34 to 45).
+    static constexpr bool IsOutroState(int32 state) {
+        return state == kState_Death || (state >= kState_Collapse && state <= kState_Restart);
+    }
+    static constexpr int32 kFlameCount = 8;
+    static constexpr int32 kBlinkFlips = 8;
+    static constexpr f32 kBlinkStart = 0.025f;
     enum Motion : int32 { kMotion_Hover = 0, kMotion_Scripted = 2 };
 
     /// One step of an attack cycle: the state it asks for (kStep_Restart asks for the decide
@@ -81,6 +103,8 @@ public:
     static f32 DeathShakeMagnitude(f32 factor, f32 clock);
     /// The pattern bounds a phase starts with.
     static int32 PhasePatternBounds(int32 phase);
+    /// The outro's flame angles: 0 to 7 shuffled by 16 swaps of two random indices.
+    static void ShuffleFlameOrder(int32 (&order)[kFlameCount]);
 
     GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, bool skipIntro);
     ~GigaRirirBoss() override;
@@ -111,6 +135,11 @@ public:
     /// Called by a course piece with a path as it comes into view: two sparks form it.
     void OnRailPieceShown(GrindRail* piece, bool hasPath);
 
+    /// The per-frame routines of the defeat and outro.
+    void DeathShake(f32 dt);
+    void DefeatFlicker(f32 dt);
+    void PullPlayers(f32 dt);
+
     void RequestState(int32 state) { m_state.SetState(state); }
     int32 GetState() const { return m_state.GetState(); }
     bool IsFromCheckpoint() const { return m_skipIntro; }
@@ -133,6 +162,7 @@ public:
     bool IsDead() const { return m_dead != 0; }
     int32 GetFrameCounter() const { return m_frameCounter; }
     f32 GetFrameTimer() const { return m_frameTimer; }
+    /// Set by the reaper while he carries the small acolyte.
     void SetHeld(bool held) { m_held = held ? 1 : 0; }
     bool IsHeld() const { return m_held != 0; }
     const tbTween& GetMoveTweenX() const { return m_tweenX; }
@@ -146,6 +176,14 @@ public:
     tbAnimComponent* GetRedemptionFigure() const { return m_redemption; }
     tbAnimComponent* GetLanternEffect() const { return m_lanternEffect; }
     RailLane& GetLane(int32 index) { return m_lanes[index == 0 ? 0 : 1]; }
+    bool IsCourseStopped() const { return m_courseStopped != 0; }
+    bool IsFrameVisible() const { return m_frameVisible != 0; }
+    int32 GetBlinkCount() const { return m_blinkCount; }
+    /// Frames in which the view frame was drawn.
+    int32 GetFrameDrawCount() const { return m_frameDrawCount; }
+    RedemptionFlame* GetFlame(int32 k) const;
+    const tbVector3& GetPullStart() const { return m_pullStart; }
+    BossDeathFlash& GetDeathFlash() { return m_deathFlash; }
 
     // The course (lanes, spawn list, scroll).
     static constexpr int32 kMaxSpawns = 128;
@@ -164,8 +202,9 @@ public:
     void UpdateCourse(f32 dt);
     void Scroll(f32 speed, f32 dt);
     /// The course walls of `sides` (4 left, 8 right, 1 floor) about the camera's bounds,
-    /// `shift` x 1.6 to the right, reaching `margin` beyond them, `extraThickness` thicker.
-    void BuildWalls(uint32 sides, f32 shift, f32 margin, f32 extraThickness);
+    /// `shift` x 1.6 to the right, reaching `margin` beyond them, `extraThickness` thicker;
+    /// about `about` instead when given.
+    void BuildWalls(uint32 sides, f32 shift, f32 margin, f32 extraThickness, const tbShape* about = nullptr);
     enum Wall : int32 { kWall_Left = 0, kWall_Right = 1, kWall_Floor = 2, kWallCount = 4 };
     tbPhysicsComponentBox2D* GetWall(int32 wall) const { return (wall >= 0 && wall < kWallCount) ? m_walls[wall] : nullptr; }
     int32 GetSpawnCount() const { return m_spawnCount; }
@@ -177,12 +216,13 @@ public:
     void SetScrollDistance(f32 distance) { m_scrollDistance = distance; }
 
 private:
+    /// Starts `tween` from 0 to 1 on `curve` over `seconds`.
+    static void StartUnitTween(tbTween& tween, uint32 curve, f32 seconds);
     void UpdateMotion(f32 dt);
     void ChooseNextX();
     void ChooseNextY();
     void StartMoveTween(tbTween& tween);
     void UpdateJitter(f32 dt);
-    void DeathShake(f32 dt);
     void StartJitter(f32 magnitude, f32 seconds);
     void CheckPhase();
     void Decide();
@@ -192,8 +232,21 @@ private:
     void FireChestBullets();
     void FireFingerFlame();
     void UpdateTargetLane();
-    void UpdateLocketPart();
+    void EnterOutro(int32 state);
+    void UpdateOutro(int32 state, f32 t, f32 dt);
+    void UpdateRedemption(f32 t, f32 dt);
+    void MakeFlames();
+    void MakeSparkFlame();
+    void StopPlayersSideways();
+    void UpdateViewFrame(f32 dt);
+    void RestartBlink();
+    void FollowMoveTween(f32 dt);
+    void UpdateHeld();
+    void ShowDialogue(const char* key);
+    bool DialogueFinished() const;
+    void ShakeCamera(f32 magnitude, f32 seconds);
     void EnterIntroCommon();
+    void KeepRidersInView();
     void TakeControl(bool take);
     void SetUpSecondCamera();
     void PlayBody(const char* name, int32 loops, f32 speed = 1.0f, bool restart = true);
@@ -245,4 +298,20 @@ private:
     uint8 m_held = 0;
     bool m_skipIntro = false;
     tbShape m_courseBounds, m_initialBounds;
+
+    // The defeat and the outro.
+    BossDeathFlash m_deathFlash;
+    tbTween m_pullTween;
+    tbVector3 m_pullStart;
+    tbShapeDraw* m_frameDrawer = nullptr;
+    f32 m_blinkInterval = kBlinkStart, m_blinkTimer = kBlinkStart;
+    int32 m_blinkCount = 0, m_frameDrawCount = 0;
+    uint8 m_frameVisible = 0;
+    f32 m_flickerTimer = 0.0f;
+    f32 m_sparkTimer = 0.0f;
+    f32 m_figureFlicker = 0.0f;
+    tbVector3 m_savedCamera;
+    tbCameraShakeRandom* m_endlessShake = nullptr;
+    tbActorRef m_flames[kFlameCount];
+    uint8 m_dialogueOpen = 0;
 };

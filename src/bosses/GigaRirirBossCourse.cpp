@@ -17,6 +17,8 @@
 #include "player/RailListener.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
+#include "world/tbLayerAutoScroll.h"
+#include "world/tbLayerAutoScrollManager.h"
 
 namespace {
 
@@ -191,7 +193,8 @@ void GigaRirirBoss::RunSpawns() {
 
 void GigaRirirBoss::UpdateCourse(f32 dt) {
     if (m_courseStopped) return;
-    RunSpawns();
+    // A beaten giant lays nothing more; what lies runs out under the players.
+    if (!m_dead) RunSpawns();
     m_pieceLaid = 0;
     m_lanes[0].Update(this);
     m_lanes[1].Update(this);
@@ -199,9 +202,7 @@ void GigaRirirBoss::UpdateCourse(f32 dt) {
     Scroll(speed, dt);
     if (m_speedRetarget && m_speedTween.m_progress == 1.0f) {
         m_speedRetarget = 0;
-        m_speedTween.m_begin = 0.0f;
-        m_speedTween.m_change = 1.0f;
-        m_speedTween.Start(kGigaRirirCourseCurve_InOutQuad, 1.0f);
+        StartUnitTween(m_speedTween, kGigaRirirCourseCurve_InOutQuad, 1.0f);
         m_startSpeed = m_courseSpeed;
     }
     if (m_state.GetState() != kState_LongIntro && !m_fixedSpeed) {
@@ -217,6 +218,16 @@ void GigaRirirBoss::UpdateCourse(f32 dt) {
 
 void GigaRirirBoss::Scroll(f32 speed, f32 dt) {
     m_courseSpeed = speed;
+    // The background layers that scroll by themselves travel with the course.
+    if (tbLayerAutoScrollManager::Exists()) {
+        const tbLayerAutoScrollManager* scrollers = tbLayerAutoScrollManager::GetInstance();
+        for (tbActor* actor = scrollers->GetFirst(); actor;) {
+            auto* scroller = static_cast<tbLayerAutoScroll*>(actor);
+            scroller->SetScrollEnabled(true, false);
+            scroller->SetSpeed(tbVector3(speed, 0.0f, 0.0f));
+            actor = scrollers->GetNext(&scroller->GetScrollNode());
+        }
+    }
     const f32 b = -speed * dt;
     const tbVector3 step(b, 0.0f, 0.0f);
     m_moveStart += step;
@@ -258,13 +269,13 @@ void GigaRirirBoss::Scroll(f32 speed, f32 dt) {
     }
 }
 
-void GigaRirirBoss::BuildWalls(uint32 sides, f32 shift, f32 margin, f32 extraThickness) {
+void GigaRirirBoss::BuildWalls(uint32 sides, f32 shift, f32 margin, f32 extraThickness, const tbShape* about) {
     tbEnv* env = GetEnv();
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     if (!world || !camera) return;
     const f32 a = 1.6f * shift, w = extraThickness + 1.6f;
-    const tbShape& box = camera->GetBoundsOverride();
+    const tbShape& box = about ? *about : camera->GetBoundsOverride();
     const tbVector3 lo = box.GetMin(), hi = box.GetMax();
     const struct {
         uint32 side;

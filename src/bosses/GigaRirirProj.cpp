@@ -46,6 +46,8 @@ GigaRirirProj::GigaRirirProj(tbEnv* env, const tbVector3& position, const tbVect
     AddComponent(&m_state, false);
     m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kGigaRirirProjDepth));
     if (m_pAnim) m_pAnim->PlaySequence(IsLantern() ? "lanternProjectile" : "chestBulletProjectile", -1, 1.0f, true);
+    m_lightningFlash.SetTargets(this, m_pAnim);
+    AddComponent(&m_lightningFlash, false);
     AddSound();
     SetUpCombat(env, 0, 0, nullptr);
     m_combat.SetFollowFacing(false);
@@ -54,7 +56,10 @@ GigaRirirProj::GigaRirirProj(tbEnv* env, const tbVector3& position, const tbVect
     if (IsLantern()) SetCullMode(kCull_Never);
 }
 
-GigaRirirProj::~GigaRirirProj() { RemoveComponent(&m_state); }
+GigaRirirProj::~GigaRirirProj() {
+    RemoveComponent(&m_lightningFlash);
+    RemoveComponent(&m_state);
+}
 
 uint32 GigaRirirProj::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();

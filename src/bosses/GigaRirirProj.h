@@ -2,6 +2,7 @@
 
 #include "combat/AttackDef.h"
 #include "core/tbTypes.h"
+#include "effects/LightningFlashComponent.h"
 #include "enemies/EnemyShot.h"
 #include "math/tbVector3.h"
 #include "scene/tbStateComponent.h"
@@ -42,6 +43,8 @@ public:
 
 private:
     tbStateComponent m_state;
+    /// Lights it and its sprite while the weather flashes.
+    LightningFlashComponent m_lightningFlash;
     tbVector3 m_velocity, m_gravity;
     int32 m_kind = kKind_Bullet;
 };

@@ -36,13 +36,18 @@ GigaRirirRailProj::GigaRirirRailProj(tbEnv* env, const tbVector3& position, cons
     m_pAnim = PickupUtil::AddSprite(this, bundle ? bundle : GigaRirirProj::kBundle,
                                     tbVector3(0.0f, 0.0f, kGigaRirirRailProjDepth));
     if (m_pAnim) m_pAnim->PlaySequence("fingerFlameProjectileIntro", -1, 1.0f, true);
+    m_lightningFlash.SetTargets(this, m_pAnim);
+    AddComponent(&m_lightningFlash, false);
     AddSound();
     SetUpCombat(env, 0, 0, nullptr);
     m_combat.SetFollowFacing(false);
     SetPosition(position);
 }
 
-GigaRirirRailProj::~GigaRirirRailProj() { RemoveComponent(&m_state); }
+GigaRirirRailProj::~GigaRirirRailProj() {
+    RemoveComponent(&m_lightningFlash);
+    RemoveComponent(&m_state);
+}
 
 GrindRail* GigaRirirRailProj::GetRail() const { return static_cast<GrindRail*>(m_rail.Get()); }
 

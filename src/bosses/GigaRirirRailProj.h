@@ -2,6 +2,7 @@
 
 #include "combat/AttackDef.h"
 #include "core/tbTypes.h"
+#include "effects/LightningFlashComponent.h"
 #include "enemies/EnemyShot.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
@@ -50,6 +51,8 @@ private:
     void LeaveRail();
 
     tbStateComponent m_state;
+    /// Lights it and its sprite while the weather flashes.
+    LightningFlashComponent m_lightningFlash;
     tbVector3 m_velocity, m_acceleration, m_railVector;
     tbActorRef m_rail;
     f32 m_railFraction = 0.0f;

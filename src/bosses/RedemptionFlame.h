@@ -43,6 +43,9 @@ public:
     tbStateComponent& GetStateComponent() { return m_state; }
     tbAnimComponent* GetSprite() const { return m_sprite; }
     const tbVector3& GetOrbitPoint() const { return m_p1; }
+    /// Where it flies to; a flying flame has it as its goal too.
+    const tbVector3& GetEndPoint() const { return m_p2; }
+    f32 GetWait() const { return m_wait; }
     f32 GetAngle() const { return m_angle; }
     const tbTween& GetTweenA() const { return m_tweenA; }
     const tbTween& GetTweenB() const { return m_tweenB; }

@@ -441,6 +441,10 @@ public:
     /// The actors a scene gives his poses: the one he flies to and carries, and the boss who watches.
     void SetScenePartner(tbActor* partner) { m_scenePartner.Set(partner); }
     void SetSceneBoss(tbActor* boss) { m_sceneBoss.Set(boss); }
+    /// Told while he carries a figure (true in every frame of his carrying states) and when he
+    /// puts it down (false as he leaves them); the boss whose figure he carries sets it.
+    using CarryHook = void (*)(bool carrying);
+    static void SetCarryHook(CarryHook hook) { s_carryHook = hook; }
     /// A byte a boss's scene writes for him (the pumbis's machine sets it as it assembles).
     void SetSceneByte(bool on) { m_sceneByte = on ? 1 : 0; }
     bool GetSceneByte() const { return m_sceneByte != 0; }
@@ -698,6 +702,7 @@ private:
     tbTween m_sceneArcTween;
     tbActorRef m_scenePartner;
     tbActorRef m_sceneBoss;
+    static CarryHook s_carryHook;
     int32 m_redemptionStage = 0;
     uint8 m_sceneByte = 0;
     bool m_sceneHit = false;

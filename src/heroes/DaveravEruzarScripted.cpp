@@ -313,7 +313,10 @@ void DaveravEruzar::UpdateSpinSlam(f32 dt) {
     m_flags.SetFlags(kScriptedCond_Act);
 }
 
+DaveravEruzar::CarryHook DaveravEruzar::s_carryHook = nullptr;
+
 void DaveravEruzar::UpdatePoseState(int32 s, f32 dt) {
+    if (s_carryHook && (s == kState_PickUpPartner || s == kState_FlyOff)) s_carryHook(true);
     const f32 t = m_state.GetTimeInState();
     const bool ended = AnimEnded();
     const auto jitter = [this, dt](const ScriptedJitter& j) { UpdateJitter(dt, j.amplitude, j.minRest, j.maxRest); };
@@ -450,6 +453,8 @@ void DaveravEruzar::UpdatePoseState(int32 s, f32 dt) {
 }
 
 bool DaveravEruzar::ExitPoseState(int32 left, int32 next) {
+    const auto carrying = [](int32 state) { return state == kState_PickUpPartner || state == kState_FlyOff; };
+    if (s_carryHook && carrying(left) && !carrying(next)) s_carryHook(false);
     switch (left) {
         case kState_Vanish:
             if (m_anim) m_anim->SetVisible(true);

@@ -253,12 +253,17 @@ void GrindRail::SetRunsReversed(bool reversed) {
 
 tbVector3 GrindRail::GetEndPoint() const { return GetPosition() + m_end - tbVector3(kEndInset, 0.0f, 0.0f); }
 
-f32 GrindRail::GetPathValueAt(const tbVector3& point) const {
+f32 GrindRail::GetPathLength() const {
     f32 total = 0.0f;
     for (const tbBezier& s : m_segments) {
         const tbVector3 d = s.m_p3 - s.m_p0;
         total += std::sqrt(d.x * d.x + d.y * d.y);
     }
+    return total;
+}
+
+f32 GrindRail::GetPathValueAt(const tbVector3& point) const {
+    const f32 total = GetPathLength();
     if (total <= 0.0f) return 0.0f;
     f32 best = 0.0f, bestDistance = -1.0f, walked = 0.0f;
     for (const tbBezier& s : m_segments) {
@@ -279,11 +284,7 @@ f32 GrindRail::GetPathValueAt(const tbVector3& point) const {
 }
 
 tbVector3 GrindRail::GetPathPointAt(f32 value) const {
-    f32 total = 0.0f;
-    for (const tbBezier& s : m_segments) {
-        const tbVector3 d = s.m_p3 - s.m_p0;
-        total += std::sqrt(d.x * d.x + d.y * d.y);
-    }
+    const f32 total = GetPathLength();
     if (m_segments.empty()) return GetPosition();
     f32 left = std::clamp(value, 0.0f, 1.0f) * total;
     for (const tbBezier& s : m_segments) {

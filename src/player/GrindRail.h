@@ -121,6 +121,8 @@ public:
     /// The fraction (0..1) of the path, taken as the chords of its segments, nearest `point` in
     /// x and y; 0 without segments.
     f32 GetPathValueAt(const tbVector3& point) const;
+    /// The length of its path (the straight spans of its segments).
+    f32 GetPathLength() const;
     /// The point of the path at fraction `value` (clamped to 0..1); the position without
     /// segments.
     tbVector3 GetPathPointAt(f32 value) const;

@@ -448,6 +448,15 @@ void Player::RemoveEmbeddedComponents() {
     }
 }
 
+void Player::SetCameraPoint(const tbVector3& point, bool catchUpX, bool catchUpY, f32 rate) {
+    m_cameraLag = point;
+    m_cameraLagBoth = (catchUpX && catchUpY) ? 1 : 0;
+    // With only the vertical axis to catch up, the horizontal one counts as caught up.
+    m_cameraLagXDone = (!catchUpX && catchUpY) ? 1 : 0;
+    if (catchUpX) m_cameraLagSpeed[0] = rate;
+    if (catchUpY) m_cameraLagSpeed[1] = rate;
+}
+
 void Player::ChooseController() {
     if (m_screen && m_screen->IsModePassBy()) {
         m_displacer.SetEnabled(false);

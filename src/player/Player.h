@@ -836,6 +836,10 @@ public:
     DepenetrationResolver& GetDepenetration() { return m_depenetration; }
     ProximityDisplacerListener& GetDisplacer() { return m_displacer; }
     PlayerCameraTarget& GetCameraFocus() { return m_cameraFocus; }
+    /// The camera's point for this player starts at `point` and eases toward the player on the
+    /// axes asked at `rate` units a second (the other axis keeps to the player).
+    void SetCameraPoint(const tbVector3& point, bool catchUpX, bool catchUpY, f32 rate);
+    const tbVector3& GetCameraPoint() const { return m_cameraLag; }
     const PlayerResources& GetResources() const { return m_resources; }
     KnockbackComponent& GetKnockback() { return m_knockback; }
     VelocityFadeComponent& GetVelocityFade() { return m_velocityFade; }

@@ -143,7 +143,8 @@ void RailListener::Update(float dt) {
             break;
         }
     }
-    if (!m_rail || !m_rail->GetSpline()) return;
+    // A rail built in code has its path but no spline of the level's: it is ridden along its path.
+    if (!m_rail || (!m_rail->GetSpline() && !m_rail->HasSegments())) return;
 
     m_timeOnRail += dt;
     if (!justAttached && !skipLeaveTest && m_timeOnRail > kLeaveTestDelay &&
@@ -179,13 +180,22 @@ void RailListener::Update(float dt) {
     m_publishedSpeed = m_velocity.x;
 
     const tbSplineFormat* spline = m_rail->GetSpline();
+    const GrindRail* rail = m_rail;
+    const f32 length = spline ? 0.0f : rail->GetPathLength();
+    const f32 perUnit = spline ? kValuePerUnit : (length > 0.0f ? 1.0f / length : 0.0f);
+    const auto valueAt = [spline, rail](const tbVector3& p) {
+        return spline ? spline->FindNearestValue(p) : rail->GetPathValueAt(p);
+    };
+    const auto pointAt = [spline, rail](f32 value) {
+        return spline ? spline->GetPointAtValue(value) : rail->GetPathPointAt(value);
+    };
     tbVector3 position = GetPosition();
-    const f32 current = spline->FindNearestValue(position);
-    const f32 next = Clamp01(current + m_velocity.x * kValuePerUnit * dt);
-    const tbVector3 at = spline->GetPointAtValue(next);
+    const f32 current = valueAt(position);
+    const f32 next = Clamp01(current + m_velocity.x * perUnit * dt);
+    const tbVector3 at = pointAt(next);
     position.y = at.y + m_offset.y + kFootLift + m_halfExtents.y;
     position.z = at.z + m_offset.z;
-    const tbVector3 step = at - spline->GetPointAtValue(current);
+    const tbVector3 step = at - pointAt(current);
     if (std::fabs(step.y) >= kFlatStep) {
         m_direction = step;
         position.y += m_slopeDrop;
@@ -196,7 +206,7 @@ void RailListener::Update(float dt) {
     m_railValue = current;
     if (m_pPhysics) m_pPhysics->SetPosition(position);
     if (m_entity) m_entity->SetPosition(position);
-    HandOver(position);
+    if (spline) HandOver(position);
 }
 
 void RailListener::HandOver(const tbVector3& position) {

@@ -60,6 +60,7 @@
 #include "tbSampleHatBoss.h"
 #include "tbSampleSunfel.h"
 #include "tbSampleHesmalinEndings.h"
+#include "tbSampleGigaRirir.h"
 #include "tbSampleKelbun.h"
 #include "tbSampleRirir.h"
 #include "tbSampleDarkRirir.h"
@@ -322,6 +323,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleKingBoss::Write(folder, error)) return false;
     if (!tbSampleHatBoss::Write(folder, error)) return false;
     if (!tbSampleHesmalinEndings::Write(folder, error)) return false;
+    if (!tbSampleGigaRirir::Write(folder, error)) return false;
     // After the enemies' bundles: the knight's bundle also carries the dirt clod they write.
     if (!tbSampleRivalKnight::Write(folder, error)) return false;
     if (!tbSampleVudi::Write(folder, error)) return false;

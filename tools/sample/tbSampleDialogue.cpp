@@ -781,6 +781,15 @@ const DialogueRow kDialogueRows[] = {
     {"ZaresOutro_02", "Elder", "", {"", "", ""}, "", "Come find us again some day!"},
     // The hoop kid, once a hero has knocked its hoop away.
     {"DEF_NPC_hoopKid_02", "NPC_villagerA", "", {"", "", ""}, "", "Hey! That was my hoop..."},
+    // The giant acolyte's outro with the reaper: her locket glows on its cue, he gives up, and
+    // the small acolyte sits up and down again on his cues.
+    {"DDVK_Enc_GigaOutro_01", "Hesmalin", "", {"DDVK_Enc_GigaOutro_02", "", ""}, "", "Fallen already? How useless."},
+    {"DDVK_Enc_GigaOutro_02", "Hesmalin", "", {"", "", ""}, "locketGlow", "Then I shall take back what I lent you."},
+    {"DDVK_Enc_GigaOutro2_01", "Hero", "", {"", "", ""}, "", "Leave him be. He has lost enough."},
+    {"DDVK_Enc_GigaGiveUp_01", "Rival", "", {"", "", ""}, "", "I... give up. Let it all burn away."},
+    {"DDVK_Enc_GigaOver_01", "Rival", "", {"DDVK_Enc_GigaOver_02", "", ""}, "situp", "Where... where am I?"},
+    {"DDVK_Enc_GigaOver_02", "Hero", "", {"DDVK_Enc_GigaOver_03", "", ""}, "", "Somewhere safe. Rest now."},
+    {"DDVK_Enc_GigaOver_03", "Rival", "", {"", "", ""}, "sitdown", "Thank you... reaper."},
 };
 
 struct SpeakerRow {

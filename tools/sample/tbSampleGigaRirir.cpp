@@ -89,34 +89,56 @@ std::vector<uint8> BuildGigaRirirRailForm() {
     return w.Build();
 }
 
-/// The redemption's flames, with the small acolyte's figure among them.
-std::vector<uint8> BuildGigaRirirRedemption() {
+struct GigaRirirFigureSequence {
+    const char* name;
+    int frames;
+};
+
+/// A bundle of small figures of one colour, a sequence each.
+template <size_t N>
+std::vector<uint8> BuildGigaRirirFigures(const GigaRirirFigureSequence (&sequences)[N], int width, int height,
+                                         unsigned colour) {
     tbAnbBundleWriter w;
-    const struct {
-        const char* name;
-        int frames;
-    } sequences[] = {{"fireball", 2}, {"intro", kOnceFrames}, {"idle", 3},       {"sparks", 2},
-                     {"dissipate", kOnceFrames}, {"ririr", 2}, {"ririrOutro", kOnceFrames}};
     for (const auto& s : sequences) {
         const int sequence = w.AddSequence(s.name);
         for (int i = 0; i < s.frames; ++i) {
-            tbAnbBundleWriter::Picture p = tbAnbBundleWriter::SolidPicture(12, 16, 0xff40a0ffu);
+            tbAnbBundleWriter::Picture p = tbAnbBundleWriter::SolidPicture(width, height, colour);
             p.pixels[size_t(i)] = 0xffffffffu;
-            const int f = w.AddFrame(p, -6.0f, -8.0f);
+            const int f = w.AddFrame(p, -width * 0.5f, -height * 0.5f);
             w.AddSequenceFrame(sequence, f, kFrameSeconds);
         }
     }
     return w.Build();
 }
 
+/// The redemption's flames, with the small acolyte's figure among them.
+std::vector<uint8> BuildGigaRirirRedemption() {
+    const GigaRirirFigureSequence sequences[] = {{"fireball", 2},  {"intro", kOnceFrames},     {"idle", 3},
+                                                 {"sparks", 2},    {"dissipate", kOnceFrames}, {"ririr", 2},
+                                                 {"ririrOutro", kOnceFrames}};
+    return BuildGigaRirirFigures(sequences, 12, 16, 0xff40a0ffu);
+}
+
+/// The small acolyte left when the giant is gone: falling, lying, looking up and carried.
+std::vector<uint8> BuildGigaRirirPassedOut() {
+    const GigaRirirFigureSequence sequences[] = {{"passedOutFall", 2},
+                                                 {"passedOut", 2},
+                                                 {"passedOutLookUp", 2},
+                                                 {"passedOutLifted", kOnceFrames},
+                                                 {"passedOutHeld", 2}};
+    return BuildGigaRirirFigures(sequences, 16, 10, 0xff6a5aa0u);
+}
+
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
-    if (!tbToolFiles::MakeDirs(folder + "/enemies", error) || !tbToolFiles::MakeDirs(folder + "/effects", error))
+    if (!tbToolFiles::MakeDirs(folder + "/enemies", error) || !tbToolFiles::MakeDirs(folder + "/effects", error) ||
+        !tbToolFiles::MakeDirs(folder + "/NPCs", error))
         return false;
     return tbToolFiles::Write(folder + "/" + kBundlePath, BuildGigaRirir(), error) &&
            tbToolFiles::Write(folder + "/" + kRailFormPath, BuildGigaRirirRailForm(), error) &&
-           tbToolFiles::Write(folder + "/" + kRedemptionPath, BuildGigaRirirRedemption(), error);
+           tbToolFiles::Write(folder + "/" + kRedemptionPath, BuildGigaRirirRedemption(), error) &&
+           tbToolFiles::Write(folder + "/" + kPassedOutPath, BuildGigaRirirPassedOut(), error);
 }
 
 }  // namespace tbSampleGigaRirir

@@ -5,7 +5,8 @@
 /// The giant acolyte in the sample data, drawn from simple shapes: "enemies/gigaRirir.anb" with
 /// every sequence of his body, his attacks and his three shots. The body carries its collision
 /// box, the lantern's launch point, the two chest guns and, while he points, the finger's
-/// flame point with its angle; and "effects/railForm.anb", the sparks of his course.
+/// flame point with its angle; "effects/railForm.anb", the sparks of his course; and the
+/// outro's flames and small acolyte.
 namespace tbSampleGigaRirir {
 
 constexpr const char* kBundlePath = "enemies/gigaRirir.anb";
@@ -14,6 +15,9 @@ constexpr const char* kRailFormPath = "effects/railForm.anb";
 /// The redemption's flames: "fireball", "intro", "idle" (three frames), "sparks", "dissipate",
 /// and the small acolyte's "ririr" and "ririrOutro".
 constexpr const char* kRedemptionPath = "effects/redemptionFlames.anb";
+/// The small acolyte of the outro: "passedOutFall", "passedOut", "passedOutLookUp",
+/// "passedOutLifted" (once) and "passedOutHeld".
+constexpr const char* kPassedOutPath = "NPCs/ririrPassedOut.anb";
 constexpr float kFrameSeconds = 0.05f;
 /// Half the height of the body's collision box in world units.
 constexpr float kBodyHalfHeight = 7.0f;

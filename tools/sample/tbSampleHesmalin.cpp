@@ -385,7 +385,8 @@ constexpr uint32 kRoomW = 25, kRoomH = 15;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
 constexpr uint16 kTile = 0x8001;
-constexpr uint16 kTypeCandle = 46, kTypeHesmalin = 167;
+constexpr uint16 kTypeCandle = 46, kTypeHesmalin = 167, kTypeChallengePoint = 0;
+constexpr const char* kGiantChallengeState = "GAMESTATE_CHALLENGE_GIGADDVK";
 constexpr unsigned kTileColor = 0xff504068u;
 
 /// The layers her fight names; only "PF" carries tiles (the walls).
@@ -430,7 +431,7 @@ tbLayerWriter Layers() {
     return w;
 }
 
-tbLevelWriter Level() {
+tbLevelWriter Level(bool giantChallenge) {
     tbLevelWriter w =
         tbSampleArena::ArenaLevel(Solids(), {{"death_pit", 0x1, 0x2, {Box(kLeft, kRight, kPitTop, kPitTop - 2.4f)}}},
                                   {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kStartY);
@@ -440,15 +441,22 @@ tbLevelWriter Level() {
         w.AddSpawnPoint(Permanent(tbSamplePoints::At("candle", kTypeCandle, x, kSeatY - 1.6f,
                                                      {{"animResource", kCandlePath}, {"animSequence", "idle"}})));
     }
+    if (giantChallenge) {
+        // The giant acolyte's challenge: the reaper starts at her late start, below her floor
+        // where the giant's rail chase begins at once.
+        w.AddSpawnPoint(Permanent(tbSamplePoints::At(
+            "challengeStart", kTypeChallengePoint, kStartX, kStartY,
+            {{"challenge", kGiantChallengeState}, {"player", "DDVK"}, {"bossValue", "2"}}, 0.0f)));
+    }
     return w;
 }
 
 bool WriteArena(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
-                std::string* error) {
+                std::string* error, bool giantChallenge = false) {
     const std::vector<uint8> layers = Layers().Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;
-    return pak.AddFile(levelPath, Level().Build(), false, error) && pak.AddFile(layerPath, layers, false, error) &&
+    return pak.AddFile(levelPath, Level(giantChallenge).Build(), false, error) && pak.AddFile(layerPath, layers, false, error) &&
            pak.WriteFile(folder + "/" + pakName, error);
 }
 
@@ -478,7 +486,9 @@ bool Write(const std::string& folder, std::string* error) {
     return WriteBundles(folder, error) &&
            WriteArena(folder, kChallengePak, kChallengeLevelPath, kChallengeLayerPath, error) &&
            WriteArena(folder, kTowerPak, kTowerLevelPath, kTowerLayerPath, error) &&
-           WriteArena(folder, kTowerV2Pak, kTowerV2LevelPath, kTowerV2LayerPath, error);
+           WriteArena(folder, kTowerV2Pak, kTowerV2LevelPath, kTowerV2LayerPath, error) &&
+           WriteArena(folder, kGiantChallengePak, kGiantChallengeLevelPath, kGiantChallengeLayerPath, error, true) &&
+           WriteArena(folder, kGiantChallengeV2Pak, kGiantChallengeV2LevelPath, kGiantChallengeV2LayerPath, error, true);
 }
 
 }  // namespace tbSampleHesmalin

@@ -55,6 +55,16 @@ constexpr const char* kTowerV2Pak = "towerOfEnd4_v2.pak";
 constexpr const char* kTowerV2LevelPath = "levels/core_v2/towerOfEnd4_v2.lvb";
 constexpr const char* kTowerV2LayerPath = "levels/core_v2/towerOfEnd4_v2.ltb";
 
+/// The giant acolyte's challenge (GAMESTATE_CHALLENGE_GIGADDVK): her arena with the reaper
+/// chosen and her fight opened at its late start, so that the giant's chase runs at once.
+constexpr const char* kGiantChallengePak = "challenge_gigaddvk.pak";
+constexpr const char* kGiantChallengeLevelPath = "levels/challenge/challenge_gigaddvk.lvb";
+constexpr const char* kGiantChallengeLayerPath = "levels/challenge/challenge_gigaddvk.ltb";
+/// The same level under the name the reaper's and the king's campaigns read.
+constexpr const char* kGiantChallengeV2Pak = "challenge_gigaddvk_v2.pak";
+constexpr const char* kGiantChallengeV2LevelPath = "levels/challenge/challenge_gigaddvk_v2.lvb";
+constexpr const char* kGiantChallengeV2LayerPath = "levels/challenge/challenge_gigaddvk_v2.ltb";
+
 /// World units: the room's edges, the hero's start (on her floor), her window seat and the
 /// ground of the pit under her floor.
 constexpr float kLeft = -20.0f, kRight = 20.0f, kBottom = -12.0f, kTop = 12.0f;

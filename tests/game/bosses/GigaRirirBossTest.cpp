@@ -14,6 +14,7 @@
 #include "bosses/GigaRirirProj.h"
 #include "bosses/GigaRirirRailProj.h"
 #include "bosses/RailLane.h"
+#include "bosses/RedemptionFlame.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "math/tbRandom.h"
@@ -24,6 +25,10 @@
 #include "tbSampleGigaRirir.h"
 #include "tbSampleRiders.h"
 #include "effects/SpakEffect.h"
+#include "framework/DialogueManager.h"
+#include "framework/SaveRecord.h"
+#include "framework/SessionManager.h"
+#include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "world/tbEnv.h"
@@ -160,6 +165,14 @@ TEST_F(GigaRirirBossTest, ASkippedIntroStartsAtTwentyAndTheFightBegins) {
     EXPECT_TRUE(boss->IsFightStarted());
     EXPECT_LT(boss->GetCourseSpeed(), -17.0f);
     EXPECT_EQ(boss->GetCombat().GetAttackMask(), 1u);
+    // A retry comes back to the hand-over above the course.
+    const CheckpointRecord& checkpoint = g_sessionManager.GetCheckpoint();
+    EXPECT_TRUE(checkpoint.m_valid);
+    EXPECT_EQ(checkpoint.m_order, -2);
+    EXPECT_EQ(checkpoint.m_word, -3);
+    const tbVector3 expected = boss->GetInitialBounds().GetCenterRef() + tbVector3(-12.8f, GR::kCourseDrop, 0.0f);
+    EXPECT_NEAR(checkpoint.m_position.x, expected.x, 1e-3f);
+    EXPECT_NEAR(checkpoint.m_position.y, expected.y, 1e-3f);
     // The course walls stand: the left one on the view's left edge, the floor 6.4 below it,
     // and they leave him where he hovers.
     const tbShape& view = m_kit.ScreenEnv()->GetGameCamera()->GetBoundsOverride();
@@ -310,31 +323,145 @@ TEST_F(GigaRirirBossTest, ExactlyAThousandUnitsDoesNotShiftTheWorldTheNextFrameD
     EXPECT_EQ(boss->GetScrollDistance(), 0.0f);
 }
 
-TEST_F(GigaRirirBossTest, HisDefeatSinksHimStopsTheCourseAndLeavesHimStill) {
+TEST(GigaRirirBossRules, TheFlamesAnglesAreAShuffleOfTheEighthTurns) {
+    for (uint32 seed : {1u, 7u, 42u}) {
+        tbRandom::Seed(seed);
+        int32 order[GR::kFlameCount];
+        GR::ShuffleFlameOrder(order);
+        bool seen[GR::kFlameCount] = {};
+        for (int32 k : order) {
+            ASSERT_GE(k, 0);
+            ASSERT_LT(k, GR::kFlameCount);
+            EXPECT_FALSE(seen[k]) << seed << ": " << k << " twice";
+            seen[k] = true;
+        }
+    }
+}
+
+TEST_F(GigaRirirBossTest, HisDefeatThrowsTheCourseDropsHimAndLandsWithTheBlinkingFrame) {
     GR* boss = Make(true);
     ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 200));
+    gkEnv* screen = &m_kit.Screen().Env();
     boss->GetCombat().SetHealth(0.0f);
     boss->OnKilled(EnemyTestKit::Blow(2, tbVector3()));
     ASSERT_TRUE(RunTo(boss, GR::kState_Death, 5));
     EXPECT_TRUE(boss->IsDead());
     EXPECT_EQ(boss->GetHitFlags(EnemyTestKit::Blow(2, tbVector3())), 0u);
-    ASSERT_TRUE(RunTo(boss, GR::kState_Ready, 240));
+    EXPECT_TRUE(boss->GetDeathFlash().IsActive());
+    EXPECT_FLOAT_EQ(screen->GetSpeedFactor(), 0.3f);
+
+    // The collapse: the flash ends, every piece of the course is thrown, the slow motion of
+    // 0.15 lasts only a moment and the camera follows its targets again.
+    ASSERT_TRUE(RunTo(boss, GR::kState_Collapse, 1200));
+    EXPECT_FALSE(boss->GetDeathFlash().IsActive());
+    EXPECT_FLOAT_EQ(screen->GetSpeedFactor(), 0.15f);
+    EXPECT_TRUE(screen->GetGameCamera()->IsFollowingTargets());
+    tbActor* found[256] = {};
+    const uint32 n = screen->FindActorsByType(256, found, GrindRail::kTypeKey);
+    ASSERT_GT(n, 0u);
+    for (uint32 i = 0; i < n; ++i) EXPECT_FALSE(static_cast<GrindRail*>(found[i])->IsActive()) << i;
+    const f32 fromY = boss->GetPosition().y;
+    // 1.2 s of the screen's own time scaled by the slow motion.
+    m_kit.Frames(80);
+    EXPECT_FLOAT_EQ(screen->GetSpeedFactor(), 1.0f);
+    // Nobody rides the course: it stops at once and the view stands.
+    EXPECT_TRUE(boss->IsCourseStopped());
     EXPECT_FLOAT_EQ(boss->GetCourseSpeed(), 0.0f);
-    EXPECT_TRUE(boss->GetLane(0).IsHalted());
-    EXPECT_TRUE(boss->GetLane(1).IsHalted());
-    // The view stands still from now on.
-    const f32 x = m_kit.ScreenEnv()->GetGameCamera()->GetPosition().x;
+
+    // He lands 95.2 below his home with the frame blinking seven times, slowing, then gone.
+    ASSERT_TRUE(RunTo(boss, GR::kState_Landing, 300));
+    EXPECT_NEAR(boss->GetPosition().y, boss->GetHome().y - 95.2f, 0.5f);
+    EXPECT_LT(boss->GetPosition().y, fromY - 90.0f);
+    int32 flips = 0;
+    bool shown = boss->IsFrameVisible();
+    EXPECT_TRUE(shown);
+    for (int32 i = 0; i < 40; ++i) {
+        m_kit.Frames(1);
+        if (boss->IsFrameVisible() != shown) ++flips;
+        shown = boss->IsFrameVisible();
+    }
+    EXPECT_EQ(flips, 7);
+    EXPECT_FALSE(boss->IsFrameVisible());
+    EXPECT_GT(boss->GetFrameDrawCount(), 0);
+    const f32 x = screen->GetGameCamera()->GetPosition().x;
+    ASSERT_TRUE(RunTo(boss, GR::kState_Ready, 200));
     m_kit.Frames(10);
-    EXPECT_FLOAT_EQ(m_kit.ScreenEnv()->GetGameCamera()->GetPosition().x, x);
+    EXPECT_FLOAT_EQ(screen->GetGameCamera()->GetPosition().x, x);
 }
 
-TEST_F(GigaRirirBossChallengeTest, InAChallengeHisDefeatEndsInTheCelebration) {
+TEST_F(GigaRirirBossTest, TheOutroRunsFromHisStillnessThroughTheFlamesToTheRestart) {
+    GR* boss = Make(true);
+    ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 200));
+    Enter(boss, GR::kState_Ready);
+    // Without words or the hesmalin each scene waits only its own time.
+    std::vector<int32> path;
+    for (int32 i = 0; i < 60 * 10 && boss->GetState() != GR::kState_Redemption; ++i) {
+        m_kit.Frames(1);
+        if (path.empty() || path.back() != boss->GetState()) path.push_back(boss->GetState());
+    }
+    EXPECT_EQ(path, (std::vector<int32>{GR::kState_Ready, GR::kState_OutroWords, GR::kState_LocketWait,
+                                        GR::kState_SecondWords, GR::kState_GiveUp, GR::kState_Redemption}));
+    // Two seconds in, the eight flames: each waits 0.2 s longer and ends 2 right of the last,
+    // in a row along the bottom of the view.
+    m_kit.RunFor(2.05f);
+    RedemptionFlame* first = boss->GetFlame(0);
+    ASSERT_NE(first, nullptr);
+    for (int32 k = 1; k < GR::kFlameCount; ++k) {
+        RedemptionFlame* flame = boss->GetFlame(k);
+        ASSERT_NE(flame, nullptr) << k;
+        EXPECT_NEAR(flame->GetEndPoint().x - first->GetEndPoint().x, 2.0f * f32(k), 1e-4f) << k;
+        EXPECT_FLOAT_EQ(flame->GetEndPoint().y, first->GetEndPoint().y) << k;
+        EXPECT_NEAR(flame->GetWait(), 0.2f * f32(k), 1e-5f) << k;
+    }
+    // At 15 s the giant's body goes, the small acolyte is left and the flames burst.
+    m_kit.RunFor(13.0f);
+    EXPECT_FALSE(boss->GetAnim()->IsVisible());
+    EXPECT_TRUE(boss->GetPassedOutFigure()->IsVisible());
+    m_kit.Frames(3);
+    for (int32 k = 0; k < GR::kFlameCount; ++k) EXPECT_EQ(boss->GetFlame(k), nullptr) << k;
+    ASSERT_TRUE(RunTo(boss, GR::kState_Fall, 200));
+    ASSERT_TRUE(RunTo(boss, GR::kState_Waking, 300));
+    EXPECT_TRUE(boss->GetPassedOutFigure()->IsPlaying("passedOut"));
+    g_sessionManager.SetCheckpointWord(0);
+    ASSERT_TRUE(RunTo(boss, GR::kState_Restart, 60 * 8));
+    m_kit.Frames(1);
+    EXPECT_EQ(g_sessionManager.GetCheckpointWord(), gkEnv::kEntry_Restart);
+}
+
+TEST_F(GigaRirirBossTest, TheHeldFigureHangsFromTheHeroAndTheFrameHonoursMinimalEffects) {
+    TestHero* hero = m_kit.AddHero(tbVector3(2.0f, 0.0f, 0.0f));
+    GR* boss = Make(true);
+    m_kit.Frames(1);
+    boss->SetHeld(true);
+    m_kit.Frames(2);
+    EXPECT_NEAR(boss->GetPosition().x, hero->GetPosition().x, 1e-4f);
+    EXPECT_NEAR(boss->GetPosition().y, hero->GetPosition().y, 1e-4f);
+    EXPECT_FALSE(boss->IsFacingLeft());
+    EXPECT_TRUE(boss->GetPassedOutFigure()->IsPlaying("passedOutLifted") ||
+                boss->GetPassedOutFigure()->IsPlaying("passedOutHeld"));
+    boss->SetHeld(false);
+    // With minimal screen effects the frame blinks unseen.
+    struct EffectsScope {
+        uint32 saved = g_saveRecord.uScreenEffectType;
+        ~EffectsScope() { g_saveRecord.uScreenEffectType = saved; }
+    } scope;
+    g_saveRecord.uScreenEffectType = 1u;
+    Enter(boss, GR::kState_Landing);
+    EXPECT_TRUE(boss->IsFrameVisible());
+    m_kit.Frames(30);
+    EXPECT_GE(boss->GetBlinkCount(), 7);
+    EXPECT_EQ(boss->GetFrameDrawCount(), 0);
+}
+
+TEST_F(GigaRirirBossChallengeTest, InAChallengeHisDefeatEndsInTheLandingWithNoWords) {
     GR* boss = Make(true);
     ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 200));
     boss->OnKilled(EnemyTestKit::Blow(2, tbVector3()));
+    ASSERT_TRUE(RunTo(boss, GR::kState_Landing, 1500));
     m_kit.RunFor(4.0f);
-    EXPECT_EQ(boss->GetState(), GR::kState_Death);
+    EXPECT_EQ(boss->GetState(), GR::kState_Landing);
     EXPECT_FLOAT_EQ(boss->GetCourseSpeed(), 0.0f);
+    EXPECT_FALSE(DialogueManager::GetInstance().IsRunning());
 }
 
 // Lays the lane's next piece with the view brought to its newest piece.

@@ -317,7 +317,10 @@ TEST_F(HesmalinEndingsTest, TheReaperEndingRunsToHerLaugh) {
     EXPECT_EQ(boss->GetState(), 75);
     EXPECT_FALSE(boss->GetMainAnim()->IsVisible());
     giant->RequestState(GigaRirirBoss::kState_Ready);
-    ASSERT_TRUE(RunUntilState(boss, 77, 1.0f));
+    // She hovers in while he lies still; his first words bring out her locket.
+    ASSERT_TRUE(RunUntilState(boss, 76, 1.0f));
+    ASSERT_TRUE(RunUntilState(boss, 77, 4.0f));
+    EXPECT_EQ(giant->GetState(), GigaRirirBoss::kState_LocketWait);
     ASSERT_NE(boss->GetLocket(), nullptr);
     EXPECT_TRUE(boss->GetLocket()->IsVisible());
     ASSERT_TRUE(RunUntilState(boss, 78, 3.0f));

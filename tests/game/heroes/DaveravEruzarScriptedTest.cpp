@@ -86,4 +86,30 @@ TEST(DaveravEruzarScriptedTest, TheRedemptionRunsOnByItselfIntoTheOutroAndTheLif
     EXPECT_NEAR(reaper->GetPosition().x, start.x - 8.0f + 9.0f, 0.05f);
 }
 
+TEST(DaveravEruzarScriptedTest, HeTellsTheCarryHookWhileHeCarriesAndWhenHePutsDown) {
+    static std::vector<bool> s_told;
+    s_told.clear();
+    struct HookScope {
+        HookScope() {
+            DaveravEruzar::SetCarryHook([](bool carrying) { s_told.push_back(carrying); });
+        }
+        ~HookScope() { DaveravEruzar::SetCarryHook(nullptr); }
+    } scope;
+    ReaperTestGym gym;
+    DaveravEruzar* reaper = gym.Reaper(0.0f);
+    ReaperTestGym::Enter(reaper, DaveravEruzar::kState_ArmsCrossed);
+    gym.Frames(2);
+    EXPECT_TRUE(s_told.empty()) << "another pose carries nothing";
+    ReaperTestGym::Enter(reaper, DaveravEruzar::kState_PickUpPartner);
+    gym.Frames(3);
+    ASSERT_FALSE(s_told.empty());
+    EXPECT_TRUE(std::all_of(s_told.begin(), s_told.end(), [](bool b) { return b; }));
+    ReaperTestGym::Enter(reaper, DaveravEruzar::kState_FlyOff);
+    gym.Frames(1);
+    EXPECT_TRUE(s_told.back()) << "flying off he still carries";
+    ReaperTestGym::Enter(reaper, Player::kPlayerState_Idle);
+    gym.Frames(1);
+    EXPECT_FALSE(s_told.back());
+}
+
 }  // namespace DaveravEruzarScriptedTests

@@ -94,6 +94,27 @@ TEST_F(RailListenerTest, ARiderCatchesARailAndRidesItWithItsFeetOnTheSpline) {
     EXPECT_TRUE(m_rider.TouchesAnyRail());
 }
 
+TEST_F(RailListenerTest, APieceBuiltInCodeIsRiddenAlongItsPath) {
+    // A rising piece from (-6, 0) to (-2.8, 1.6): no spline of the level's, only its path.
+    m_rails.push_back(std::make_unique<GrindRail>(&m_screen.Env(), tbVector3(-6.0f, 0.0f, 0.0f), 2));
+    GrindRail* piece = m_rails.back().get();
+    ASSERT_EQ(piece->GetSpline(), nullptr);
+    m_body->SetPosition(tbVector3(-5.0f, 3.0f, 0.0f));
+    Ride(5);
+    ASSERT_TRUE(FallOnto());
+    EXPECT_EQ(m_rider.GetRail(), piece);
+    const tbVector3 from = m_body->GetPosition();
+    Ride(10);
+    const tbVector3 to = m_body->GetPosition();
+    // It moves up the slope with its feet on the path instead of falling through it.
+    EXPECT_GT(to.x, from.x);
+    EXPECT_GT(to.y, from.y);
+    const f32 feet = to.y - 1.0f;
+    const f32 pathY = (to.x + 6.0f) * 0.5f;
+    // (on a slope the feet sit a little into the rail, as on a spline)
+    EXPECT_NEAR(feet, pathY, 0.5f);
+}
+
 TEST_F(RailListenerTest, SpeedRules) {
     struct Case {
         const char* what;
