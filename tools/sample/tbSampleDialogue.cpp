@@ -758,6 +758,10 @@ const DialogueRow kDialogueRows[] = {
     {"airshipCards_gigaFight_02", "Elder", "", {"", "", ""}, "anger", "Then face me as I truly am!"},
     {"airshipCards_gigaFightOutro_01", "Elder", "", {"", "", ""}, "", "You have beaten me fairly. Take this."},
     {"airshipCards_gigaFightOutro_02", "Elder", "", {"", "", ""}, "", "Until we play again, king."},
+    // The ichor fish of the fishing pits: no chalice to fill, an empty one it fills, only full ones.
+    {"DEF_Fish_NoChalice_01", "Elder", "", {"", "", ""}, "", "A fish of pure ichor! Without a chalice it slips away."},
+    {"DEF_Fish_FillChalice_01", "Elder", "", {"", "", ""}, "", "A fish of pure ichor! It pours itself into your chalice."},
+    {"DEF_Fish_FullChalice_01", "Elder", "", {"", "", ""}, "", "A fish of pure ichor! Your chalices are full, so it swims home."},
 };
 
 struct SpeakerRow {
