@@ -10,6 +10,7 @@
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "heroes/FishEntity.h"
+#include "heroes/FishingBomb.h"
 #include "math/tbVector3.h"
 #include "minigames/FishingDefines.h"
 #include "minigames/FishingHooks.h"
@@ -24,6 +25,7 @@
 #include "pickups/Pickup.h"
 #include "pickups/PickupHooks.h"
 #include "pickups/RirozudoPickup.h"
+#include "towns/VevavuzuZovaNPC.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -118,6 +120,36 @@ void FishingLinksPopOutFish(tbEnv* env, const tbVector3& position, f32 facing, i
     fish->LaunchToHeight(velocity, riseTo, 0.0f);
 }
 
+void FishingLinksSetBombSpot(tbActor* bomb, tbSpawnPoint* spot) {
+    if (auto* fishing = dynamic_cast<FishingBomb*>(bomb)) fishing->SetFishingSpot(spot);
+}
+
+bool FishingLinksPondEventStarted() {
+    return VevavuzuZovaNPC::s_instance && VevavuzuZovaNPC::s_instance->HasRisen();
+}
+
+bool FishingLinksPondAwaitingCatch() {
+    return VevavuzuZovaNPC::s_instance && VevavuzuZovaNPC::s_instance->IsIdleForFishing();
+}
+
+void FishingLinksPondCatchReaction() {
+    if (VevavuzuZovaNPC::s_instance) VevavuzuZovaNPC::s_instance->OnPondFished();
+}
+
+tbActor* FishingLinksMakeShowerItem(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position, int32 itemId,
+                                    int32 song, tbPhysicsComponentBox2D* hook, f32 facing, f32 speedX, f32 speedY,
+                                    f32 targetHeight) {
+    auto* item = new (std::nothrow) ItemPickup(env, spot, position, itemId);
+    if (!item) return nullptr;
+    if (song != 0) item->SetSongIndex(song);
+    FishCatchToss toss;
+    toss.speedX = speedX;
+    toss.speedY = speedY;
+    toss.targetHeight = targetHeight;
+    FishingLinksPlace(env, item, toss, facing, hook, 0.0f, true);
+    return item;
+}
+
 tbComponent* FishingLinksMakeSparkle(tbActor* owner) {
     const tbVector3 at = owner->GetPosition();
     auto* sparkle = new (std::nothrow) SparkleEffect(owner->GetEnv(), at.x, at.y, at.z, FishingPoint::kSparkleCount,
@@ -151,6 +183,11 @@ void FishingLinks::Install() {
     hooks.isLavaPool = &FishingLinksIsLavaPool;
     hooks.makeSparkle = &FishingLinksMakeSparkle;
     hooks.burstSparkle = &FishingLinksBurstSparkle;
+    hooks.setBombSpot = &FishingLinksSetBombSpot;
+    hooks.pondEventStarted = &FishingLinksPondEventStarted;
+    hooks.pondAwaitingCatch = &FishingLinksPondAwaitingCatch;
+    hooks.pondCatchReaction = &FishingLinksPondCatchReaction;
+    hooks.makeShowerItem = &FishingLinksMakeShowerItem;
     EffectHooks::Get().popOutFish = &FishingLinksPopOutFish;
     PickupHooks& pickups = PickupHooks::Get();
     pickups.makeHookLink = &FishingLinksMakeHookLink;

@@ -65,6 +65,15 @@ public:
     /// empties it; a spot reached for the first time counts a caught fish (the fifth unlocks
     /// the fishing achievement).
     static void RecordCatch(tbSpawnPoint* spot, int32 kind);
+    /// The pond king waits for a catch in his event: a catch is his shower instead.
+    static bool IsPondShowerDue();
+    /// The pond king's shower: the song-10 scroll once (at `position`), then eighteen hearts.
+    static void SpawnPondShower(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position, const FishCatchToss& toss,
+                                f32 facing, tbPhysicsComponentBox2D* hook);
+
+    static constexpr int32 kShowerSong = 10, kShowerSongItem = 31, kShowerHeartItem = 1, kShowerHearts = 18;
+    /// The type of an item pickup made without a spawn point.
+    static constexpr int32 kLooseItemTypeKey = 72;
 };
 
 extern const FishCatchDef s_fishCatchDefs[FishingDefines::kCatchCount];

@@ -34,6 +34,22 @@ struct FishingHooks {
     tbComponent* (*makeSparkle)(tbActor* owner) = nullptr;
     /// Starts a burst of `count` sparkles; 0 stops them.
     void (*burstSparkle)(tbComponent* sparkle, uint8 count) = nullptr;
+    /// A fishing bomb (of the bombs' type) passed a stocked spot; nothing for other actors.
+    void (*setBombSpot)(tbActor* bomb, tbSpawnPoint* spot) = nullptr;
+
+    // The pond king's catch shower: while his event runs and he waits for a catch, a catch is a
+    // shower of hearts (and the song-10 scroll once) instead.
+    /// The pond king is there and his event has started.
+    bool (*pondEventStarted)() = nullptr;
+    /// He waits for a catch: no dialogue runs, his partner is ready.
+    bool (*pondAwaitingCatch)() = nullptr;
+    /// He reacts to one piece of the shower.
+    void (*pondCatchReaction)() = nullptr;
+    /// One item of the shower (the song scroll names its song, else 0): hanging on `hook` when
+    /// given, else tossed with (speedX, speedY) up to `targetHeight`. Null when none was made.
+    tbActor* (*makeShowerItem)(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position, int32 itemId, int32 song,
+                               tbPhysicsComponentBox2D* hook, f32 facing, f32 speedX, f32 speedY,
+                               f32 targetHeight) = nullptr;
 
     static FishingHooks& Get();
 };
