@@ -11,6 +11,7 @@
 #include "framework/EntityFactory.h"
 #include "heroes/FishEntity.h"
 #include "heroes/FishingBomb.h"
+#include "heroes/FishingRodParts.h"
 #include "math/tbVector3.h"
 #include "minigames/FishingDefines.h"
 #include "minigames/FishingHooks.h"
@@ -184,6 +185,7 @@ void FishingLinks::Install() {
     hooks.makeSparkle = &FishingLinksMakeSparkle;
     hooks.burstSparkle = &FishingLinksBurstSparkle;
     hooks.setBombSpot = &FishingLinksSetBombSpot;
+    hooks.makeLineParts = &FishingRodParts::Make;
     hooks.pondEventStarted = &FishingLinksPondEventStarted;
     hooks.pondAwaitingCatch = &FishingLinksPondAwaitingCatch;
     hooks.pondCatchReaction = &FishingLinksPondCatchReaction;

@@ -3,7 +3,10 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 
+class FishingLine;
+class FishingLineParts;
 class tbActor;
+class tbAnimComponent;
 class tbComponent;
 class tbEnv;
 class tbPhysicsComponentBox2D;
@@ -34,6 +37,10 @@ struct FishingHooks {
     tbComponent* (*makeSparkle)(tbActor* owner) = nullptr;
     /// Starts a burst of `count` sparkles; 0 stops them.
     void (*burstSparkle)(tbComponent* sparkle, uint8 count) = nullptr;
+    /// The rod, line pieces, exclamation and hook attack of a new line, owned by the line: the
+    /// hero's sprite, his attack mask and player index. Null without them.
+    FishingLineParts* (*makeLineParts)(FishingLine* line, tbAnimComponent* heroSprite, uint32 attackMask,
+                                       int32 player) = nullptr;
     /// A fishing bomb (of the bombs' type) passed a stocked spot; nothing for other actors.
     void (*setBombSpot)(tbActor* bomb, tbSpawnPoint* spot) = nullptr;
 

@@ -60,7 +60,7 @@ std::vector<uint8> RodBundle() {
     Loop(w, "lineEnd", {Solid(w, 1, 8, 0xffe0e0e0u), Solid(w, 1, 16, 0xffe0e0e0u)}, 0.1f);
     Loop(w, "exclamation", {Solid(w, 4, 12, 0xff2020ffu)}, 1.0f);
     // The hook's body and where the rod sits above the line's origin.
-    w.AddBundleNode(Writer::Node::Rect("world_collision", 0.0f, 0.0f, 4.0f, 4.0f));
+    w.AddBundleNode(Writer::Node::Rect("world_collision", 0.0f, 0.0f, 2.0f, 2.0f));
     return w.Build();
 }
 
