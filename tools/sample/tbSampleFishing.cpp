@@ -90,7 +90,7 @@ std::vector<tbLevelWriter::Shape> Ground(float left, float floorTop) {
 }
 
 void AddLayers(tbLayerWriter& layers, unsigned roomW, unsigned roomH, float left, float top) {
-    // One flat colour a tile: ground, water, the pits' dark.
+    // One flat colour a tile (tiles count from 1): ground, water, the pits' dark.
     const uint32 colours[] = {0xff305838u, 0xffc08040u, 0xff201410u};
     constexpr uint32 kTilePixels = 16, kTiles = 3;
     tbLayerWriter::Image sheet;
@@ -129,10 +129,10 @@ void AddLayers(tbLayerWriter& layers, unsigned roomW, unsigned roomH, float left
         layer.rooms.push_back(cells);
         layers.AddLayer(layer);
     };
-    add("PF_FISHING", 0.0f, 0, [&](unsigned x, unsigned y) { return y >= floorRow && pitOf(x) < 0; });
-    add("PF_FISHING_WATER", -0.5f, 1,
+    add("PF_FISHING", 0.0f, 1, [&](unsigned x, unsigned y) { return y >= floorRow && pitOf(x) < 0; });
+    add("PF_FISHING_WATER", -0.5f, 2,
         [&](unsigned x, unsigned y) { return y >= floorRow && pitOf(x) == 2; });
-    add("BG_FISHING_PITS", 5.0f, 2, [&](unsigned x, unsigned y) {
+    add("BG_FISHING_PITS", 5.0f, 3, [&](unsigned x, unsigned y) {
         const int pit = pitOf(x);
         return y >= floorRow && pit >= 0 && pit != 2;
     });
