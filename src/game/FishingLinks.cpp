@@ -38,7 +38,8 @@ void FishingLinksReelIn(tbActor* line) {
 }
 
 bool FishingLinksIsLavaPool(const tbActor* pool) {
-    return pool && pool->GetTypeKey() == LavaGooPool::kTypeKey && !static_cast<const LavaGooPool*>(pool)->IsGoo();
+    const auto* lava = dynamic_cast<const LavaGooPool*>(pool);
+    return lava && !lava->IsGoo();
 }
 
 /// A tossed catch rises toward the fisher; one on the hook hangs there until the line lets go.

@@ -14,7 +14,6 @@
 #include "minigames/FishingDefines.h"
 #include "minigames/FishingHooks.h"
 #include "minigames/FishingLine.h"
-#include "objects/LavaGooPool.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsCategories.h"
@@ -35,8 +34,6 @@ constexpr int32 kFishingBombSound_Burst = 128;
 constexpr f32 kFishingBombShake = 4.0f, kFishingBombShakeTime = 0.25f;
 constexpr int32 kFishingBombColumn = 8;
 constexpr int32 kFishingBombSession_Fast = 184;
-constexpr f32 kFishingBombPoolRangeX = 1.6f, kFishingBombPoolRangeY = 6.4f;
-constexpr uint32 kFishingBombPoolSearch = 256;
 constexpr uint32 kFishingBombDraws = 50, kFishingBombMagicDraws = 5;
 
 }  // namespace
@@ -83,20 +80,7 @@ void FishingBomb::OnCollision(const tbCollisionContact& contact) {
     if (LavaBelow()) m_state.SetState(kState_Sinking);
 }
 
-bool FishingBomb::LavaBelow() const {
-    if (!GetEnv()) return false;
-    tbActor* found[kFishingBombPoolSearch];
-    const uint32 n = GetEnv()->FindActorsByType(kFishingBombPoolSearch, found, LavaGooPool::kTypeKey);
-    const tbVector3 at = GetPosition();
-    for (uint32 i = 0; i < n; ++i) {
-        const tbVector3 pool = found[i]->GetPosition();
-        if (std::fabs(pool.x - at.x) > kFishingBombPoolRangeX || std::fabs(pool.y - at.y) > kFishingBombPoolRangeY)
-            continue;
-        const auto* lava = dynamic_cast<const LavaGooPool*>(found[i]);
-        return lava && !lava->IsGoo();
-    }
-    return false;
-}
+bool FishingBomb::LavaBelow() const { return FishingDefines::IsOverLavaPool(GetEnv(), GetPosition()); }
 
 void FishingBomb::OnEnterState() {
     switch (m_state.GetState()) {

@@ -16,6 +16,8 @@ constexpr uint32 kFishingRodFollow = tbTransformFollowerComponent::kFollow_Posit
 constexpr f32 kFishingRodShiftX = -0.05f, kFishingRodDepth = 1.09f, kFishingRodSegmentDepth = 1.19f;
 constexpr tbVector3 kFishingRodExclamation(0.0f, 2.4f, 0.9f);
 constexpr f32 kFishingRodEndSpeed = 4.0f;
+/// The line's end lies this far above the hook.
+constexpr f32 kFishingRodHookTop = 0.8f;
 constexpr f32 kFishingRodHealth = 1.0f;
 constexpr uint32 kFishingRodDefenseMask = 4;
 
@@ -63,9 +65,12 @@ FishingRodParts::FishingRodParts(FishingLine* line, tbAnimComponent* heroSprite,
     m_exclamation = FishingRodSprite(line, hero ? hero->GetTransform() : line->GetTransform(), kFishingRodFollow,
                                      "exclamation", kFishingRodExclamation);
 
+    m_hook = FishingRodSprite(line, line->GetTransform(), kFishingRodFollow, "hook", tbVector3());
+
+    // The attack strikes where the hook is: from the hook's sprite, which follows the line's end.
     m_combat = new CombatCore(this);
     line->AddComponent(m_combat, true);
-    m_combat->Init(line->GetEnv(), m_rod, kFishingRodHealth, kFishingRodDefenseMask, attackMask);
+    m_combat->Init(line->GetEnv(), m_hook, kFishingRodHealth, kFishingRodDefenseMask, attackMask);
     m_combat->SetOwnerEntity(line);
     m_combat->SetAttack(FishingRodHookAttack());
     m_combat->GetAttackData().SetAttacker(line);
@@ -75,7 +80,10 @@ FishingRodParts::FishingRodParts(FishingLine* line, tbAnimComponent* heroSprite,
 
 FishingRodParts::~FishingRodParts() = default;
 
-void FishingRodParts::ShowRod() { m_rod->SetVisible(true); }
+void FishingRodParts::ShowRod() {
+    m_rod->SetVisible(true);
+    m_hook->SetVisible(true);
+}
 
 void FishingRodParts::CopyColour() {
     if (!m_heroSprite) return;
@@ -91,13 +99,20 @@ void FishingRodParts::PlaceSegments(const tbVector3& tip) {
     const f32 facing = m_line->GetFacing();
     m_rod->SetOffset(tbVector3(tip.x - at.x + kFishingRodShiftX * facing, tip.y - at.y + m_hookHalf, kFishingRodDepth));
     m_rod->SetScale(tbVector3(facing, 1.0f, 1.0f));
+    m_tipX = tip.x;
     for (int32 i = 0; i < kSegmentCount; ++i) {
         m_segmentY[i] = tip.y - kSegmentSpacing * f32(i);
         m_segments[i]->SetOffset(tbVector3(tip.x - at.x, m_segmentY[i] - at.y, kFishingRodSegmentDepth));
     }
 }
 
+void FishingRodParts::PlaceHook(f32 top) {
+    const tbVector3 at = m_line->GetPosition();
+    m_hook->SetOffset(tbVector3(m_tipX - at.x, top - kFishingRodHookTop - at.y, kFishingRodSegmentDepth));
+}
+
 void FishingRodParts::UpdateSegments(f32 top) {
+    PlaceHook(top);
     for (int32 i = 0; i < kSegmentCount; ++i) {
         tbAnimComponent* segment = m_segments[i];
         if (!segment->IsVisible() && m_segmentY[i] >= top) {
@@ -121,6 +136,7 @@ void FishingRodParts::ReelSegments() {
 }
 
 void FishingRodParts::HideSegmentsBelow(f32 bottom) {
+    PlaceHook(bottom);
     for (int32 i = 0; i < kSegmentCount; ++i) {
         if (m_segments[i]->IsVisible() && m_segmentY[i] <= bottom) m_segments[i]->SetVisible(false);
     }

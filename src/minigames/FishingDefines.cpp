@@ -8,6 +8,7 @@
 
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
+#include "scene/tbActor.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 
@@ -95,6 +96,21 @@ void FishingDefines::SpawnCatch(tbEnv* env, tbSpawnPoint* spot, const tbVector3&
         hooks.makeCatch(env, spot, kind, toss, face, hook, owner);
     }
     RecordCatch(spot, kind);
+}
+
+bool FishingDefines::IsOverLavaPool(tbEnv* env, const tbVector3& at) {
+    const FishingHooks& hooks = FishingHooks::Get();
+    if (!hooks.isLavaPool || !env) return false;
+    tbActor* found[kPoolSearch];
+    const uint32 n = env->FindActorsByType(kPoolSearch, found, kPoolTypeKey);
+    for (uint32 i = 0; i < n; ++i) {
+        const tbVector3 pool = found[i]->GetPosition();
+        if (std::fabs(pool.x - at.x) <= kPoolRangeX && std::fabs(pool.y - at.y) <= kPoolRangeY &&
+            hooks.isLavaPool(found[i])) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool FishingDefines::IsPondShowerDue() {

@@ -35,8 +35,6 @@ constexpr f32 kFishingLineLandShake = 2.0f, kFishingLineLandShakeTime = 0.2f, kF
 constexpr f32 kFishingLineReelSpeed = 20.0f;
 constexpr f32 kFishingLineLetGo = -0.4f;
 constexpr f32 kFishingLineFastWait = 0.2f;
-constexpr f32 kFishingLinePoolRangeX = 1.6f, kFishingLinePoolRangeY = 6.4f;
-constexpr uint32 kFishingLinePoolSearch = 256;
 constexpr uint32 kFishingLineReelAttackBit = 0x10;
 constexpr uint32 kFishingLineReelHitFlag = 0x800;
 constexpr uint32 kFishingLineKillFlag = 0x200;
@@ -142,21 +140,7 @@ int32 FishingLine::RandomCatchKind(uint32 draw) {
     return kKinds[uint8(draw % 11u)];
 }
 
-bool FishingLine::OverLavaPool() const {
-    FishingHooks& hooks = FishingHooks::Get();
-    if (!hooks.isLavaPool || !GetEnv()) return false;
-    tbActor* found[kFishingLinePoolSearch];
-    const uint32 n = GetEnv()->FindActorsByType(kFishingLinePoolSearch, found, kPoolTypeKey);
-    const tbVector3 at = GetPosition();
-    for (uint32 i = 0; i < n; ++i) {
-        const tbVector3 pool = found[i]->GetPosition();
-        if (std::fabs(pool.x - at.x) <= kFishingLinePoolRangeX && std::fabs(pool.y - at.y) <= kFishingLinePoolRangeY &&
-            hooks.isLavaPool(found[i])) {
-            return true;
-        }
-    }
-    return false;
-}
+bool FishingLine::OverLavaPool() const { return FishingDefines::IsOverLavaPool(GetEnv(), GetPosition()); }
 
 void FishingLine::ChooseCatch() {
     const bool sure = g_sessionManager.IsFlagSet(kSession_SureCatch);

@@ -59,6 +59,10 @@ std::vector<uint8> RodBundle() {
     Loop(w, "lineLower", {Solid(w, 1, 16, 0xffe0e0e0u), Solid(w, 1, 16, 0xffc0c0c0u)}, 0.1f);
     Loop(w, "lineEnd", {Solid(w, 1, 8, 0xffe0e0e0u), Solid(w, 1, 16, 0xffe0e0e0u)}, 0.1f);
     Loop(w, "exclamation", {Solid(w, 4, 12, 0xff2020ffu)}, 1.0f);
+    // The hook: where the line strikes.
+    const int32 hook = Solid(w, 4, 4, 0xffa0a0a0u);
+    w.AddFrameNode(hook, Writer::Node::Rect("attack_collision", 0.0f, 2.0f, 3.0f, 3.0f));
+    Loop(w, "hook", {hook}, 1.0f);
     // The hook's body and where the rod sits above the line's origin.
     w.AddBundleNode(Writer::Node::Rect("world_collision", 0.0f, 0.0f, 2.0f, 2.0f));
     return w.Build();

@@ -46,6 +46,10 @@ protected:
             g_catches.push_back({kind, spot, toss});
             return nullptr;
         };
+        FishingHooks::Get().isLavaPool = [](const tbActor* pool) {
+            const auto* lava = dynamic_cast<const LavaGooPool*>(pool);
+            return lava && !lava->IsGoo();
+        };
         Explosion::ClearRecent();
     }
     void TearDown() override {

@@ -89,6 +89,9 @@ TEST_F(FishingRodPartsTest, TheRodThePiecesAndTheExclamationFollowTheCast) {
 
     RunUntil(line, L::kState_Waiting);
     ASSERT_EQ(line->GetState(), L::kState_Waiting);
+    // The hook's sprite, which strikes, hangs where the hook body is.
+    EXPECT_NEAR(parts->GetHook()->GetOffset().y + line->GetPosition().y, line->GetHookBody()->GetPosition().y, 0.5f);
+    EXPECT_TRUE(parts->GetHook()->IsVisible());
     const int32 out = VisibleSegments(parts);
     EXPECT_GE(out, 10) << "the pieces ran down after the hook";
     EXPECT_TRUE(parts->GetSegment(0)->IsVisible());
