@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
 #include "effects/SparkleEffect.h"
 #include "effects/EffectHooks.h"
@@ -20,8 +19,6 @@
 #include "minigames/HookLinkComponent.h"
 #include "objects/BlockHooks.h"
 #include "objects/LavaGooPool.h"
-#include "physics/tbPhysicsCategories.h"
-#include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/ItemPickup.h"
 #include "pickups/Pickup.h"
 #include "pickups/PickupHooks.h"
@@ -56,16 +53,6 @@ void FishingLinksPlace(tbEnv* env, Pickup* pickup, const FishCatchToss& toss, f3
 constexpr int32 kFishingLinksCoinItem = 61;
 constexpr f32 kFishingLinksCoinDepth = -4.5f;
 
-/// A tossed coin flies in front of the pit's art and touches nothing but the heroes.
-void FishingLinksCoinInFront(Pickup* coin) {
-    if (tbAnimComponent* sprite = coin->GetAnim()) {
-        tbVector3 offset = sprite->GetOffset();
-        offset.z = kFishingLinksCoinDepth;
-        sprite->SetOffset(offset);
-    }
-    if (tbPhysicsComponentBox2D* body = coin->GetPhysics()) body->SetCollisionFilter(0, kPhysCategory_Player);
-}
-
 tbActor* FishingLinksMakeCatch(tbEnv* env, tbSpawnPoint* spot, int32 kind, const FishCatchToss& toss, f32 facing,
                                tbPhysicsComponentBox2D* hook, int32 owner) {
     const FishCatchDef* def = FishingDefines::GetCatchDef(kind);
@@ -73,7 +60,8 @@ tbActor* FishingLinksMakeCatch(tbEnv* env, tbSpawnPoint* spot, int32 kind, const
     if (def->itemId != 0) {
         auto* item = new ItemPickup(env, spot, toss.position, def->itemId);
         FishingLinksPlace(env, item, toss, facing, hook, toss.hang, true);
-        if (!hook && def->itemId == kFishingLinksCoinItem) FishingLinksCoinInFront(item);
+        // A tossed coin flies in front of the pit's art and touches nothing but the heroes.
+        if (!hook && def->itemId == kFishingLinksCoinItem) item->SetDepthAndMask(kFishingLinksCoinDepth, Pickup::kPlayerCategory);
         return item;
     }
     if (kind == FishingDefines::kCatch_Diamond) {

@@ -185,6 +185,11 @@ public:
     void SetCollectDelay(f32 seconds);
     f32 GetCollectDelay() const { return m_collectDelay; }
     void SetVisible(bool visible);
+    /// Drawn at `depth` and colliding only with what `mask` names (a catch thrown over the art).
+    void SetDepthAndMask(f32 depth, uint32 mask) {
+        SetDepth(depth);
+        SetFilter(0, mask);
+    }
     bool CanBeTouched() const;
     bool IsAvailable() const;
 
