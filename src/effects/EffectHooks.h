@@ -45,5 +45,9 @@ struct EffectHooks {
     /// One oxygen bubble (a burst bubble when asked) added to the screen; a depth of 0 or more
     /// sets its sprite's z, a negative one keeps the bubble's own.
     void (*spawnOxygenBubble)(tbEnv* env, const tbVector3& position, bool burst, f32 depth) = nullptr;
+    /// A fish of a catch kind (0 to 15) facing along `facing`, popped out of a wreck with a
+    /// velocity to rise to `riseTo`; nothing for a kind without a catch row (said in the log).
+    void (*popOutFish)(tbEnv* env, const tbVector3& position, f32 facing, int32 kind, const tbVector3& velocity,
+                       f32 riseTo) = nullptr;
     static EffectHooks& Get();
 };

@@ -42,12 +42,16 @@ static_assert(kDeathLoot[TB_ARRAY_SIZE(kDeathLoot) - 1].lastRoll == int32(kDeath
               "every roll drops loot");
 constexpr f32 kTailDepthBias = -2.0f;
 
-constexpr int32 kFishCountUnderwater = 8;
+/// The fish a wreck throws out, by catch kind: eight under water spread 6 about it, four on
+/// land spread 2.
+constexpr int32 kFishUnderwater[] = {1, 1, 2, 2, 0, 0, 0, 0};
+constexpr int32 kFishOnLand[] = {0, 0, 1, 1};
+constexpr f32 kFishSpreadUnderwater = 6.0f, kFishSpreadOnLand = 2.0f;
+constexpr f32 kFishDrop = 2.0f, kFishPopSpeed = 10.0f, kFishRise = 3.0f;
 /// The bubbles of an underwater death: a 6 x 6 grid 2 apart from 6 below and left of the wreck.
 constexpr int32 kBubbleGrid = 6;
 constexpr f32 kBubbleGridHalf = 6.0f, kBubbleGridStep = 2.0f, kBubbleJitter = 2.0f;
 constexpr f32 kBubbleBiasTop = 4.0f, kBubbleBiasRange = 6.0f, kBubbleFrontDepth = 2.5f;
-constexpr int32 kFishCount = 4;
 
 }  // namespace
 
@@ -155,10 +159,7 @@ void ExplodingDeath::FinalDrop() {
     const tbVector3 centre = m_position + m_offset;
     static bool s_toldBomb = false, s_toldItem = false, s_toldHeart = false;
     if (m_underwater) {
-        if (m_dropKind == kDrop_FishUnderwater) {
-            // Fish are not built: the eight are skipped, the rest of the death goes on.
-            tbLog("ExplodingDeath: %d fish under water were skipped (no fish are built)\n", kFishCountUnderwater);
-        }
+        if (m_dropKind == kDrop_FishUnderwater) PopFish(kFishUnderwater, TB_ARRAY_SIZE(kFishUnderwater), kFishSpreadUnderwater);
         ReleaseBubbles();
         Tail(centre);
         return;
@@ -170,7 +171,7 @@ void ExplodingDeath::FinalDrop() {
         return;
     }
     if (m_dropKind == kDrop_Fish) {
-        tbLog("ExplodingDeath: %d fish were skipped (no fish are built)\n", kFishCount);
+        PopFish(kFishOnLand, TB_ARRAY_SIZE(kFishOnLand), kFishSpreadOnLand);
         Tail(centre);
         return;
     }
@@ -196,6 +197,22 @@ void ExplodingDeath::FinalDrop() {
         for (int32 i = 0; i < row->count; ++i) DropMoney(centre, row->money, 0);
     }
     Tail(centre);
+}
+
+void ExplodingDeath::PopFish(const int32* kinds, size_t count, f32 spread) {
+    EffectHooks& hooks = EffectHooks::Get();
+    static bool s_toldFish = false;
+    if (!hooks.popOutFish) {
+        tbLogOnce(s_toldFish, "ExplodingDeath: no fish are installed; the wreck throws none\n");
+        return;
+    }
+    const tbVector3 centre = m_position + m_offset;
+    for (size_t i = 0; i < count; ++i) {
+        const tbVector3 at(centre.x + tbRandom::RangeF(-spread, spread),
+                           centre.y - kFishDrop + tbRandom::RangeF(-spread, spread), centre.z);
+        const f32 facing = (tbRandom::Next() & 1u) ? 1.0f : -1.0f;
+        hooks.popOutFish(m_pEnv, at, facing, kinds[i], tbVector3(0.0f, kFishPopSpeed, 0.0f), centre.y + kFishRise);
+    }
 }
 
 void ExplodingDeath::ReleaseBubbles() {

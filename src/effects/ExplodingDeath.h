@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "scene/tbComponent.h"
@@ -38,6 +40,8 @@ public:
 private:
     void RunWave();
     void Burst();
+    /// One fish of each kind scattered about the box centre, popped out upward.
+    void PopFish(const int32* kinds, size_t count, f32 spread);
     void FinalDrop();
     void ReleaseBubbles();
     void Tail(const tbVector3& centre);

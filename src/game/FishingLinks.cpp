@@ -3,11 +3,14 @@
 #include <new>
 
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "effects/SparkleEffect.h"
+#include "effects/EffectHooks.h"
 #include "enemies/LavaFish.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "heroes/FishEntity.h"
+#include "heroes/FishingBomb.h"
+#include "heroes/FishingRodParts.h"
 #include "math/tbVector3.h"
 #include "minigames/FishingDefines.h"
 #include "minigames/FishingHooks.h"
@@ -18,54 +21,52 @@
 #include "objects/LavaGooPool.h"
 #include "pickups/ItemPickup.h"
 #include "pickups/Pickup.h"
+#include "pickups/PickupHooks.h"
 #include "pickups/RirozudoPickup.h"
+#include "towns/VevavuzuZovaNPC.h"
 #include "world/tbEnv.h"
 
 namespace {
 
 constexpr int32 kFishingLinksGemKind = 5;
-bool s_fishingLinksFishLogged = false;
 
 void FishingLinksReelIn(tbActor* line) {
     if (auto* fishing = dynamic_cast<FishingLine*>(line)) fishing->Retract();
 }
 
 bool FishingLinksIsLavaPool(const tbActor* pool) {
-    return pool && pool->GetTypeKey() == LavaGooPool::kTypeKey && !static_cast<const LavaGooPool*>(pool)->IsGoo();
+    const auto* lava = dynamic_cast<const LavaGooPool*>(pool);
+    return lava && !lava->IsGoo();
 }
 
-/// A pickup on the hook: held still and carried by a hook link of its own body.
-void FishingLinksHang(tbEnv* env, Pickup* pickup, tbPhysicsComponentBox2D* hook, f32 facing) {
-    pickup->Hold();
-    auto* link = new (std::nothrow) HookLinkComponent(env, pickup->GetPhysics());
-    if (!link) return;
-    pickup->AddComponent(link, true);
-    link->AttachToHook(hook, facing);
-}
-
+/// A tossed catch rises toward the fisher; one on the hook hangs there until the line lets go.
 void FishingLinksPlace(tbEnv* env, Pickup* pickup, const FishCatchToss& toss, f32 facing, tbPhysicsComponentBox2D* hook,
-                       f32 hang) {
+                       f32 hang, bool collisionOff) {
     env->AddActor(pickup);
     if (hook) {
-        FishingLinksHang(env, pickup, hook, facing);
+        pickup->HangOnHook(hook, facing, collisionOff);
     } else {
         pickup->LaunchToHeight(tbVector3(toss.speedX, toss.speedY, 0.0f), toss.targetHeight, hang);
     }
 }
 
+constexpr int32 kFishingLinksCoinItem = 61;
+constexpr f32 kFishingLinksCoinDepth = -4.5f;
+
 tbActor* FishingLinksMakeCatch(tbEnv* env, tbSpawnPoint* spot, int32 kind, const FishCatchToss& toss, f32 facing,
                                tbPhysicsComponentBox2D* hook, int32 owner) {
-    (void)owner;
     const FishCatchDef* def = FishingDefines::GetCatchDef(kind);
     if (!def || !env) return nullptr;
     if (def->itemId != 0) {
         auto* item = new ItemPickup(env, spot, toss.position, def->itemId);
-        FishingLinksPlace(env, item, toss, facing, hook, toss.hang);
+        FishingLinksPlace(env, item, toss, facing, hook, toss.hang, true);
+        // A tossed coin flies in front of the pit's art and touches nothing but the heroes.
+        if (!hook && def->itemId == kFishingLinksCoinItem) item->SetDepthAndMask(kFishingLinksCoinDepth, Pickup::kPlayerCategory);
         return item;
     }
     if (kind == FishingDefines::kCatch_Diamond) {
         auto* gem = new RirozudoPickup(env, nullptr, toss.position, kFishingLinksGemKind);
-        FishingLinksPlace(env, gem, toss, facing, hook, 0.0f);
+        FishingLinksPlace(env, gem, toss, facing, hook, 0.0f, false);
         return gem;
     }
     if (kind == FishingDefines::kCatch_Lava) {
@@ -74,8 +75,69 @@ tbActor* FishingLinksMakeCatch(tbEnv* env, tbSpawnPoint* spot, int32 kind, const
         if (hook) fish->HangOnHook(hook, facing);
         return fish;
     }
-    tbLogOnce(s_fishingLinksFishLogged, "FishingLinks: fish catches are not built; the hook comes back empty\n");
-    return nullptr;
+    FishEntity* fish = FishEntity::Make(env, spot, toss.position, tbVector3(facing, 0.0f, 0.0f), kind);
+    if (!fish) return nullptr;
+    fish->SetOwner(owner);
+    FishingLinksPlace(env, fish, toss, facing, hook, 0.0f, false);
+    return fish;
+}
+
+tbComponent* FishingLinksMakeHookLink(tbActor* owner, tbPhysicsComponentBox2D* body, bool collisionOff) {
+    auto* link = new (std::nothrow) HookLinkComponent(owner->GetEnv(), body);
+    if (!link) return nullptr;
+    link->SetCollisionOff(collisionOff);
+    owner->AddComponent(link, true);
+    return link;
+}
+
+void FishingLinksAttachToHook(tbComponent* link, tbPhysicsComponentBox2D* hook, f32 facing) {
+    static_cast<HookLinkComponent*>(link)->AttachToHook(hook, facing);
+}
+
+void FishingLinksOnContact(tbComponent* link, const tbCollisionContact& contact) {
+    static_cast<HookLinkComponent*>(link)->OnContact(contact);
+}
+
+bool FishingLinksIsLinked(const tbComponent* link) { return static_cast<const HookLinkComponent*>(link)->IsLinked(); }
+
+uint8 FishingLinksGetSide(const tbComponent* link) { return static_cast<const HookLinkComponent*>(link)->GetSide(); }
+
+void FishingLinksPopOutFish(tbEnv* env, const tbVector3& position, f32 facing, int32 kind, const tbVector3& velocity,
+                            f32 riseTo) {
+    FishEntity* fish = FishEntity::Make(env, nullptr, position, tbVector3(facing, 0.0f, 0.0f), kind);
+    if (!fish) return;
+    env->AddActor(fish);
+    fish->LaunchToHeight(velocity, riseTo, 0.0f);
+}
+
+void FishingLinksSetBombSpot(tbActor* bomb, tbSpawnPoint* spot) {
+    if (auto* fishing = dynamic_cast<FishingBomb*>(bomb)) fishing->SetFishingSpot(spot);
+}
+
+bool FishingLinksPondEventStarted() {
+    return VevavuzuZovaNPC::s_instance && VevavuzuZovaNPC::s_instance->HasRisen();
+}
+
+bool FishingLinksPondAwaitingCatch() {
+    return VevavuzuZovaNPC::s_instance && VevavuzuZovaNPC::s_instance->IsIdleForFishing();
+}
+
+void FishingLinksPondCatchReaction() {
+    if (VevavuzuZovaNPC::s_instance) VevavuzuZovaNPC::s_instance->OnPondFished();
+}
+
+tbActor* FishingLinksMakeShowerItem(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position, int32 itemId,
+                                    int32 song, tbPhysicsComponentBox2D* hook, f32 facing, f32 speedX, f32 speedY,
+                                    f32 targetHeight) {
+    auto* item = new (std::nothrow) ItemPickup(env, spot, position, itemId);
+    if (!item) return nullptr;
+    if (song != 0) item->SetSongIndex(song);
+    FishCatchToss toss;
+    toss.speedX = speedX;
+    toss.speedY = speedY;
+    toss.targetHeight = targetHeight;
+    FishingLinksPlace(env, item, toss, facing, hook, 0.0f, true);
+    return item;
 }
 
 tbComponent* FishingLinksMakeSparkle(tbActor* owner) {
@@ -111,4 +173,17 @@ void FishingLinks::Install() {
     hooks.isLavaPool = &FishingLinksIsLavaPool;
     hooks.makeSparkle = &FishingLinksMakeSparkle;
     hooks.burstSparkle = &FishingLinksBurstSparkle;
+    hooks.setBombSpot = &FishingLinksSetBombSpot;
+    hooks.makeLineParts = &FishingRodParts::Make;
+    hooks.pondEventStarted = &FishingLinksPondEventStarted;
+    hooks.pondAwaitingCatch = &FishingLinksPondAwaitingCatch;
+    hooks.pondCatchReaction = &FishingLinksPondCatchReaction;
+    hooks.makeShowerItem = &FishingLinksMakeShowerItem;
+    EffectHooks::Get().popOutFish = &FishingLinksPopOutFish;
+    PickupHooks& pickups = PickupHooks::Get();
+    pickups.makeHookLink = &FishingLinksMakeHookLink;
+    pickups.attachToHook = &FishingLinksAttachToHook;
+    pickups.onContact = &FishingLinksOnContact;
+    pickups.isLinked = &FishingLinksIsLinked;
+    pickups.getSide = &FishingLinksGetSide;
 }

@@ -1,5 +1,9 @@
 #include "heroes/RidizoZedoveBomb.h"
 
+#include <new>
+
+#include "heroes/FishingBomb.h"
+
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
@@ -593,8 +597,7 @@ void RidizoZedoveBomb::UpdateFlight(f32 dt) {
     }
     v = GetVelocity();
     if (m_kind == kKind_Fishing && IsBelowView(1.6f)) {
-        // Without the fishing game there is nothing to hand the bomb to.
-        Remove();
+        HandToFishing();
         return;
     }
     if (m_kind != kKind_Fishing && v.y <= 0.0f && GetCullMode() != kCull_OutsideView && IsBelowView(0.0f) &&
@@ -769,6 +772,15 @@ void RidizoZedoveBomb::UpdateFlightContacts() {
     }
 }
 
+void RidizoZedoveBomb::HandToFishing() {
+    // Below the view the bomb fishes: a fishing bomb takes its place, thrown from the same hand.
+    if (GetEnv()) {
+        if (auto* fishing = new (std::nothrow) FishingBomb(GetEnv(), GetPosition(), m_targetPoint, tbVector3()))
+            GetEnv()->AddActor(fishing);
+    }
+    Remove();
+}
+
 bool RidizoZedoveBomb::IsAtLedge(const tbVector3& from) const {
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
     if (!world) return true;
@@ -788,7 +800,7 @@ void RidizoZedoveBomb::UpdateFishRun(f32 dt, bool hop) {
     const f32 facing = IsFacingLeft() || m_anim->GetScale().x < 0.0f ? -1.0f : 1.0f;
     if (hop) {
         if (IsBelowView(0.0f)) {
-            Remove();
+            HandToFishing();
             return;
         }
         m_fuseTime -= m_state.GetDeltaTime();

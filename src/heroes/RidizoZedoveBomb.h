@@ -140,7 +140,7 @@ public:
     // tbCollisionListener.
     void OnCollision(const tbCollisionContact& contact) override;
 
-private:
+protected:
     void Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback, const tbVector3& velocity, int32 playerIndex);
     bool OverlapsLevel(const tbVector3& at) const;
     /// The small box a tracer starts in meets level collision.
@@ -162,6 +162,8 @@ private:
     void UpdateFishRun(f32 dt, bool hop);
     bool IsAtLedge(const tbVector3& from) const;
     bool IsBelowView(f32 lift) const;
+    /// A fishing bomb below the view becomes a FishingBomb.
+    void HandToFishing();
 
     // The burst.
     void EnterBurst();

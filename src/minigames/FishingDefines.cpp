@@ -7,7 +7,10 @@
 #include "system/tbAchievements.h"
 
 #include "framework/SaveManager.h"
+#include "math/tbRandom.h"
+#include "scene/tbActor.h"
 #include "scene/tbSpawnPoint.h"
+#include "world/tbEnv.h"
 
 const FishCatchDef s_fishCatchDefs[FishingDefines::kCatchCount] = {
     {"small", "small", 0.8f, 5.0f, 0.8f, 1.25f, 0},
@@ -87,8 +90,52 @@ void FishingDefines::SpawnCatch(tbEnv* env, tbSpawnPoint* spot, const tbVector3&
     const f32 face = facing ? *facing : 1.0f;
     const FishCatchToss toss = ComputeToss(spot, position, origin, face, kind);
     FishingHooks& hooks = FishingHooks::Get();
-    if (hooks.makeCatch && env) hooks.makeCatch(env, spot, kind, toss, face, hook, owner);
+    if (env && IsPondShowerDue()) {
+        SpawnPondShower(env, spot, position, toss, face, hook);
+    } else if (hooks.makeCatch && env) {
+        hooks.makeCatch(env, spot, kind, toss, face, hook, owner);
+    }
     RecordCatch(spot, kind);
+}
+
+bool FishingDefines::IsOverLavaPool(tbEnv* env, const tbVector3& at) {
+    const FishingHooks& hooks = FishingHooks::Get();
+    if (!hooks.isLavaPool || !env) return false;
+    tbActor* found[kPoolSearch];
+    const uint32 n = env->FindActorsByType(kPoolSearch, found, kPoolTypeKey);
+    for (uint32 i = 0; i < n; ++i) {
+        const tbVector3 pool = found[i]->GetPosition();
+        if (std::fabs(pool.x - at.x) <= kPoolRangeX && std::fabs(pool.y - at.y) <= kPoolRangeY &&
+            hooks.isLavaPool(found[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FishingDefines::IsPondShowerDue() {
+    const FishingHooks& hooks = FishingHooks::Get();
+    return hooks.pondEventStarted && hooks.pondAwaitingCatch && hooks.makeShowerItem && hooks.pondEventStarted() &&
+           hooks.pondAwaitingCatch();
+}
+
+void FishingDefines::SpawnPondShower(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position,
+                                     const FishCatchToss& toss, f32 facing, tbPhysicsComponentBox2D* hook) {
+    const FishingHooks& hooks = FishingHooks::Get();
+    // The song scroll comes once: not when its song is known, not while a loose scroll lies about.
+    tbActor* loose[1];
+    const bool songKnown = (g_saveSlot.uSongScrollsCollected & (uint64(1) << kShowerSong)) != 0;
+    if (!songKnown && env->FindActorsByType(1, loose, kLooseItemTypeKey) == 0) {
+        hooks.makeShowerItem(env, spot, position, kShowerSongItem, kShowerSong, hook, facing, toss.speedX, toss.speedY,
+                             toss.targetHeight);
+    }
+    for (int32 i = 0; i < kShowerHearts; ++i) {
+        const f32 side = (tbRandom::Next() & 1u) ? 1.0f : -1.0f;
+        const f32 speedX = tbRandom::RangeF(-15.0f, 15.0f), speedY = tbRandom::RangeF(20.0f, 50.0f);
+        const f32 height = toss.targetHeight + tbRandom::RangeF(-2.0f, 5.0f);
+        hooks.makeShowerItem(env, spot, toss.position, kShowerHeartItem, 0, hook, side, speedX, speedY, height);
+        if (hooks.pondCatchReaction) hooks.pondCatchReaction();
+    }
 }
 
 void FishingDefines::RecordCatch(tbSpawnPoint* spot, int32 kind) {

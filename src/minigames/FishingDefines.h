@@ -65,6 +65,22 @@ public:
     /// empties it; a spot reached for the first time counts a caught fish (the fifth unlocks
     /// the fishing achievement).
     static void RecordCatch(tbSpawnPoint* spot, int32 kind);
+    /// A lava pool (not goo; of the first 256 pools) lies within 1.6 across and 6.4 up or down of
+    /// `at`: a hook there brings up a lava catch, a bomb sinks.
+    static bool IsOverLavaPool(tbEnv* env, const tbVector3& at);
+    /// The pond king waits for a catch in his event: a catch is his shower instead.
+    static bool IsPondShowerDue();
+    /// The pond king's shower: the song-10 scroll once (at `position`), then eighteen hearts.
+    static void SpawnPondShower(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position, const FishCatchToss& toss,
+                                f32 facing, tbPhysicsComponentBox2D* hook);
+
+    /// The pools' entity type and how far from a hook or bomb one counts.
+    static constexpr int32 kPoolTypeKey = 61;
+    static constexpr uint32 kPoolSearch = 256;
+    static constexpr f32 kPoolRangeX = 1.6f, kPoolRangeY = 6.4f;
+    static constexpr int32 kShowerSong = 10, kShowerSongItem = 31, kShowerHeartItem = 1, kShowerHearts = 18;
+    /// The type of an item pickup made without a spawn point.
+    static constexpr int32 kLooseItemTypeKey = 72;
 };
 
 extern const FishCatchDef s_fishCatchDefs[FishingDefines::kCatchCount];

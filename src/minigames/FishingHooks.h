@@ -3,7 +3,10 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 
+class FishingLine;
+class FishingLineParts;
 class tbActor;
+class tbAnimComponent;
 class tbComponent;
 class tbEnv;
 class tbPhysicsComponentBox2D;
@@ -34,6 +37,26 @@ struct FishingHooks {
     tbComponent* (*makeSparkle)(tbActor* owner) = nullptr;
     /// Starts a burst of `count` sparkles; 0 stops them.
     void (*burstSparkle)(tbComponent* sparkle, uint8 count) = nullptr;
+    /// The rod, line pieces, exclamation and hook attack of a new line, owned by the line: the
+    /// hero's sprite, his attack mask and player index. Null without them.
+    FishingLineParts* (*makeLineParts)(FishingLine* line, tbAnimComponent* heroSprite, uint32 attackMask,
+                                       int32 player) = nullptr;
+    /// A fishing bomb (of the bombs' type) passed a stocked spot; nothing for other actors.
+    void (*setBombSpot)(tbActor* bomb, tbSpawnPoint* spot) = nullptr;
+
+    // The pond king's catch shower: while his event runs and he waits for a catch, a catch is a
+    // shower of hearts (and the song-10 scroll once) instead.
+    /// The pond king is there and his event has started.
+    bool (*pondEventStarted)() = nullptr;
+    /// He waits for a catch: no dialogue runs, his partner is ready.
+    bool (*pondAwaitingCatch)() = nullptr;
+    /// He reacts to one piece of the shower.
+    void (*pondCatchReaction)() = nullptr;
+    /// One item of the shower (the song scroll names its song, else 0): hanging on `hook` when
+    /// given, else tossed with (speedX, speedY) up to `targetHeight`. Null when none was made.
+    tbActor* (*makeShowerItem)(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position, int32 itemId, int32 song,
+                               tbPhysicsComponentBox2D* hook, f32 facing, f32 speedX, f32 speedY,
+                               f32 targetHeight) = nullptr;
 
     static FishingHooks& Get();
 };

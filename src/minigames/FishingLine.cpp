@@ -4,9 +4,11 @@
 
 #include "core/tbAssert.h"
 #include "framework/SessionManager.h"
+#include "framework/SubWeaponUtil.h"
 #include "math/tbRandom.h"
 #include "minigames/FishingDefines.h"
 #include "minigames/FishingHooks.h"
+#include "minigames/FishingLineParts.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -18,7 +20,7 @@
 
 namespace {
 constexpr f32 kFishingLineFrame = 1.0f / 60.0f;
-constexpr tbVector3 kFishingLineHookHalf(0.2f, 0.2f, 0.5f);
+constexpr f32 kFishingLineHookHalf = 0.2f;
 constexpr uint32 kFishingLinePriority = 5;
 constexpr uint32 kFishingLineCollisionFlags = 0x44;
 /// What the hook can land on besides the level ground, whose touch runs the ground timer.
@@ -33,9 +35,13 @@ constexpr f32 kFishingLineLandShake = 2.0f, kFishingLineLandShakeTime = 0.2f, kF
 constexpr f32 kFishingLineReelSpeed = 20.0f;
 constexpr f32 kFishingLineLetGo = -0.4f;
 constexpr f32 kFishingLineFastWait = 0.2f;
-constexpr f32 kFishingLinePoolRangeX = 1.6f, kFishingLinePoolRangeY = 6.4f;
-constexpr uint32 kFishingLinePoolSearch = 256;
 constexpr uint32 kFishingLineReelAttackBit = 0x10;
+constexpr uint32 kFishingLineReelHitFlag = 0x800;
+constexpr uint32 kFishingLineKillFlag = 0x200;
+constexpr int32 kFishingLineSubWeapon = 9;
+/// The hook sits this far below its body's centre; the line's pieces end there.
+constexpr f32 kFishingLineHookTop = 0.8f;
+constexpr f32 kFishingLineExclamationHeight = 2.4f, kFishingLineExclamationJitter = 0.2f;
 constexpr int32 kFishingLineSound_Cast = 333, kFishingLineSound_Land = 373, kFishingLineSound_Bite = 326,
                 kFishingLineSound_Reel = 320;
 constexpr int32 kFishingLineSoundScene = 0;
@@ -60,11 +66,15 @@ FishingLine::FishingLine(tbEnv* env, tbActor* hero, tbAnimComponent* heroSprite,
     }
     const tbVector3 heroAt = hero ? hero->GetPosition() : tbVector3();
     SetPosition(GetTip());
+    const FishingHooks& hooks = FishingHooks::Get();
+    if (hooks.makeLineParts) m_parts = hooks.makeLineParts(this, heroSprite, m_attackMask, player);
+    const f32 rodHalf = m_parts ? m_parts->GetHookHalfSize() : 0.0f;
+    const f32 half = rodHalf > 0.0f ? rodHalf : kFishingLineHookHalf;
     auto* world =
         env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
             : nullptr;
     if (world) {
-        m_hookBody = tbPhysicsUtils::CreateCharacterBody(heroAt, kFishingLineHookHalf, world, this, 0.0f,
+        m_hookBody = tbPhysicsUtils::CreateCharacterBody(heroAt, tbVector3(half, half, 0.5f), world, this, 0.0f,
                                                          kFishingLinePriority, true);
     }
     if (m_hookBody) {
@@ -102,6 +112,7 @@ void FishingLine::PlaySound(int32 event) {
 }
 
 void FishingLine::UpdateLine() {
+    if (m_parts) m_parts->CopyColour();
     if (!m_hookBody) return;
     const int32 state = GetState();
     const tbVector3 target = GetTip() + tbVector3(0.0f, m_lineLength, 0.0f);
@@ -114,6 +125,7 @@ void FishingLine::UpdateLine() {
         ((d.x > 0.0f && m_hookBody->IsTouchingWallRight()) || (d.x < 0.0f && m_hookBody->IsTouchingWallLeft()))) {
         m_state.SetState(kState_Reeling);
     }
+    if (m_parts) m_parts->PlaceSegments(GetTip());
     if (m_hookBody->IsOnGround()) m_lineLength -= target.y - body.y;
     const tbActor* hero = Hero();
     if (hero && hero->IsFacingLeft() != m_facingLeft) {
@@ -128,21 +140,7 @@ int32 FishingLine::RandomCatchKind(uint32 draw) {
     return kKinds[uint8(draw % 11u)];
 }
 
-bool FishingLine::OverLavaPool() const {
-    FishingHooks& hooks = FishingHooks::Get();
-    if (!hooks.isLavaPool || !GetEnv()) return false;
-    tbActor* found[kFishingLinePoolSearch];
-    const uint32 n = GetEnv()->FindActorsByType(kFishingLinePoolSearch, found, kPoolTypeKey);
-    const tbVector3 at = GetPosition();
-    for (uint32 i = 0; i < n; ++i) {
-        const tbVector3 pool = found[i]->GetPosition();
-        if (std::fabs(pool.x - at.x) <= kFishingLinePoolRangeX && std::fabs(pool.y - at.y) <= kFishingLinePoolRangeY &&
-            hooks.isLavaPool(found[i])) {
-            return true;
-        }
-    }
-    return false;
-}
+bool FishingLine::OverLavaPool() const { return FishingDefines::IsOverLavaPool(GetEnv(), GetPosition()); }
 
 void FishingLine::ChooseCatch() {
     const bool sure = g_sessionManager.IsFlagSet(kSession_SureCatch);
@@ -202,6 +200,11 @@ void FishingLine::OnEnterState() {
             break;
         case kState_Reeling:
             m_attackMask |= kFishingLineReelAttackBit;
+            if (m_parts) {
+                m_parts->SetAttackMask(m_attackMask);
+                m_parts->AddHitFlags(kFishingLineReelHitFlag);
+                m_parts->ReelSegments();
+            }
             if (m_hookBody) {
                 m_hookBody->SetMaskBits(0);
                 m_hookBody->SetVelocity(tbVector3());
@@ -233,10 +236,17 @@ void FishingLine::UpdateState() {
     const f32 speed = fast ? 2.0f : 1.0f;
     switch (state) {
         case kState_Casting:
-            if (m_state.PassedTime(kFishingLineShowRod)) m_attackOn = true;
+            if (m_state.PassedTime(kFishingLineShowRod)) {
+                m_attackOn = true;
+                if (m_parts) {
+                    m_parts->ShowRod();
+                    m_parts->SetAttackOn(true);
+                }
+            }
             if (t >= (fast ? kFishingLineCastFast : kFishingLineCast)) m_state.SetState(kState_FlyingOut);
             break;
         case kState_FlyingOut: {
+            UpdateSegments();
             const f32 p = m_state.GetProgress(kFishingLineDropRamp);
             m_lineLength -= (p * kFishingLineDropGain + kFishingLineDropStart) * dt * speed;
             const bool ground = m_hookBody && m_hookBody->IsOnGround();
@@ -258,26 +268,36 @@ void FishingLine::UpdateState() {
             break;
         }
         case kState_Landed:
+            UpdateSegments();
             if (t >= (fast ? kFishingLineLandedPauseFast : kFishingLineLandedPause)) m_state.SetState(kState_Reeling);
             break;
         case kState_Waiting:
+            UpdateSegments();
             if (m_waitTimer > 0.0f) {
                 m_waitTimer -= dt;
                 if (m_waitTimer <= 0.0f) {
                     const FishCatchDef* def = FishingDefines::GetCatchDef(m_catchKind);
                     m_biteTimer = def ? tbRandom::RangeF(def->biteMin, def->biteMax) : 0.0f;
+                    if (m_parts) m_parts->ShowExclamation(true);
                     PlaySound(kFishingLineSound_Bite);
                 }
             } else if (m_biteTimer > 0.0f) {
                 m_biteTimer -= dt;
+                if (m_parts) {
+                    m_parts->SetExclamationHeight(
+                        kFishingLineExclamationHeight +
+                        tbRandom::RangeF(-kFishingLineExclamationJitter, kFishingLineExclamationJitter));
+                }
             }
             if (m_waitTimer <= 0.0f && m_biteTimer <= 0.0f) m_state.SetState(kState_Reeling);
             break;
         case kState_Reeling:
             m_lineLength += kFishingLineReelSpeed * dt * speed;
+            if (m_parts && m_hookBody) m_parts->HideSegmentsBelow(m_hookBody->GetPosition().y + kFishingLineHookTop);
             if (m_lineLength >= kFishingLineLetGo && m_hookBody) m_hookBody->RemoveCategoryBits(kHookCategory);
             if (m_lineLength >= 0.0f) {
                 m_attackMask &= ~kFishingLineReelAttackBit;
+                if (m_parts) m_parts->SetAttackMask(m_attackMask);
                 m_state.SetState(kState_Done);
             }
             break;
@@ -285,4 +305,16 @@ void FishingLine::UpdateState() {
     }
 }
 
-void FishingLine::OnExitState() {}
+void FishingLine::OnExitState() {
+    if (m_parts) m_parts->ShowExclamation(false);
+}
+
+void FishingLine::UpdateSegments() {
+    if (m_parts && m_hookBody) m_parts->UpdateSegments(m_hookBody->GetPosition().y + kFishingLineHookTop);
+}
+
+void FishingLine::OnAttackLanded(uint32 hitFlags, bool passes) {
+    if (hitFlags & kFishingLineKillFlag) SubWeaponUtil::MarkSubWeaponKill(kFishingLineSubWeapon);
+    // A flying hook that strikes something comes back, unless the struck thing lets it pass.
+    if (GetState() == kState_FlyingOut && hitFlags != 0 && !passes) Retract();
+}

@@ -8,6 +8,7 @@
 #include "scene/tbStateListener.h"
 #include "sound/tbSoundComponent.h"
 
+class FishingLineParts;
 class tbAnimComponent;
 class tbEnv;
 class tbPhysicsCharacterBox2D;
@@ -64,6 +65,11 @@ public:
     void TryHook();
     /// Reels in from any state (blocks struck by the hook call it).
     void Retract();
+    /// The hook struck something (its parts report it): a kill marks the rod's sub-weapon, and
+    /// a strike while flying out reels the line in unless the struck thing lets it pass.
+    void OnAttackLanded(uint32 hitFlags, bool passes);
+    FishingLineParts* GetParts() const { return m_parts; }
+    tbActor* GetHero() const { return m_hero.Get(); }
     /// The fishing spot the hook passed.
     void SetFishingSpot(tbSpawnPoint* spot) { m_spot = spot; }
 
@@ -91,6 +97,7 @@ public:
 
 private:
     void UpdateLine();
+    void UpdateSegments();
     void ChooseCatch();
     bool OverLavaPool() const;
     bool Fast() const;
@@ -99,6 +106,7 @@ private:
 
     tbStateComponent m_state;
     tbSoundComponent m_sound;
+    FishingLineParts* m_parts = nullptr;
     tbPhysicsCharacterBox2D* m_hookBody = nullptr;
     tbActorRef m_hero;
     tbAnimComponent* m_heroSprite;

@@ -86,6 +86,8 @@ void FishingPoint::OnCollision(const tbCollisionContact& contact) {
     if (other->GetTypeKey() == FishingLine::kTypeKey) {
         // Only a real line keeps the spot; anything else of its type is merely counted.
         if (auto* line = dynamic_cast<FishingLine*>(other)) line->SetFishingSpot(spot);
+    } else if (other->GetTypeKey() == kBombTypeKey) {
+        if (FishingHooks::Get().setBombSpot) FishingHooks::Get().setBombSpot(other, spot);
     }
     spot->SetKeptValue(kReachedValue, spot->GetKeptValue(kReachedValue) <= 0.0f ? 1.0f : 2.0f);
 }

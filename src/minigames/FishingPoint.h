@@ -19,6 +19,8 @@ struct tbCollisionContact;
 class FishingPoint : public tbActor, public tbCollisionListener {
 public:
     static constexpr int32 kTypeKey = 104;
+    /// The alchemist's bombs: a fishing bomb passing a stocked spot fishes there.
+    static constexpr int32 kBombTypeKey = 195;
     static constexpr uint32 kHookCategory = 0x2000;
     static constexpr f32 kSparkleInterval = 2.0f;
     static constexpr uint8 kSparkleCount = 5;

@@ -29,7 +29,7 @@ void BlockHooks::NotifyAlchemistBossBlockBurst() {
 void BlockHooks::ReelInFishingLine(tbActor* line) {
     static bool s_told = false;
     if (!Get().reelInFishingLine) {
-        tbLogOnce(s_told, "BlockObject: the fishing line is not built; a caught devove block reels nothing in\n");
+        tbLogOnce(s_told, "BlockObject: no fishing line is installed; a caught devove block reels nothing in\n");
         return;
     }
     Get().reelInFishingLine(line);

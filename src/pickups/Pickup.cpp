@@ -4,6 +4,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "effects/LightningFlashComponent.h"
@@ -22,6 +23,7 @@
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/AreaDisplacerComponent.h"
 #include "pickups/BubbleDizadi.h"
+#include "pickups/PickupHooks.h"
 #include "pickups/PickupUtil.h"
 #include "pickups/BattleAnvil.h"
 #include "player/CrushDetector.h"
@@ -39,6 +41,8 @@ constexpr uint32 kPickupPersistDropped = 9;
 constexpr int32 kPickupSound_Land = 292, kPickupSound_LandDropped = 293, kPickupSound_Unearth = 352;
 constexpr int32 kPickupFlag_SlidingDrops = 156;
 constexpr f32 kPickupRiseTime = 0.3f, kPickupRiseEnd = 0.4f;
+/// A catch the fishing hook lets go is thrown back toward the fisher.
+constexpr f32 kPickupHookReleaseX = 8.0f, kPickupHookReleaseY = 31.0f;
 
 struct IdleBob {
     f32 amplitude;
@@ -257,6 +261,36 @@ void Pickup::LaunchInRing(const tbVector3& centre, int32 index, int32 count) {
 
 void Pickup::Unearth() { m_state.SetState(kState_Unearthed); }
 
+tbComponent* Pickup::AddHookLink(bool collisionOff) {
+    const PickupHooks& hooks = PickupHooks::Get();
+    if (!m_hookLink && m_pPhysics && hooks.makeHookLink) m_hookLink = hooks.makeHookLink(this, m_pPhysics, collisionOff);
+    return m_hookLink;
+}
+
+void Pickup::HangOnHook(tbPhysicsComponentBox2D* hookBody, f32 facing, bool collisionOff) {
+    const PickupHooks& hooks = PickupHooks::Get();
+    if (!m_pPhysics) return;
+    tbComponent* link = AddHookLink(collisionOff);
+    if (!link || !hooks.attachToHook) {
+        static bool s_told = false;
+        tbLogOnce(s_told, "Pickup: no hook link is installed; a hooked pickup falls again\n");
+        Launch(tbVector3());
+        return;
+    }
+    hooks.attachToHook(link, hookBody, facing);
+    m_state.SetState(kState_OnHook);
+}
+
+bool Pickup::IsOnHook() const {
+    const PickupHooks& hooks = PickupHooks::Get();
+    return m_hookLink && hooks.isLinked && hooks.isLinked(m_hookLink);
+}
+
+uint8 Pickup::GetHookSide() const {
+    const PickupHooks& hooks = PickupHooks::Get();
+    return (m_hookLink && hooks.getSide) ? hooks.getSide(m_hookLink) : 0;
+}
+
 void Pickup::GiveTo(const tbVector3& velocity, int32 playerIndex) {
     m_velocity = velocity;
     if (m_pPhysics) m_pPhysics->SetLinearVelocity(velocity);
@@ -419,6 +453,7 @@ void Pickup::Update(float dt) {
 void Pickup::OnCollision(const tbCollisionContact& contact) {
     tbPhysicsComponentBox2D* other = contact.other;
     if (!other) return;
+    if (m_hookLink && PickupHooks::Get().onContact) PickupHooks::Get().onContact(m_hookLink, contact);
     tbActor* owner = PickupUtil::OwnerOf(other);
     if ((m_pickupFlags & kPickup_StopOnStatic) && m_state.GetState() == kState_Resting) {
         if (other->IsStatic() && !(owner && (owner->GetTypeKey() == 113 || owner->GetTypeKey() == 353))) {
@@ -532,6 +567,10 @@ void Pickup::OnEnterState() {
             break;
         case kState_Drifting:
         case kState_Ring: SetGravity(0.0f); break;
+        case kState_OnHook:
+            SetGravity(0.0f);
+            StopBody();
+            break;
         case kState_Parked:
             SetFilter(0, 0);
             SetGravity(0.0f);
@@ -936,6 +975,14 @@ void Pickup::UpdateState() {
             UpdateTimeout();
             break;
         case kState_Hovering: UpdateHovering(); break;
+        case kState_OnHook:
+            // Let go where the hook stopped, the catch falls toward the fisher's side.
+            if (!IsOnHook()) {
+                SetGravity(kGravity);
+                SetFilter(0, kAirMask);
+                Launch(tbVector3(GetHookSide() ? kPickupHookReleaseX : -kPickupHookReleaseX, kPickupHookReleaseY, 0.0f));
+            }
+            break;
         case kState_WaitCarrierDeath: {
             const gkEnvPlayer* carrier = PickupUtil::FindPlayerOf(m_collector.Get());
             if (carrier && carrier->IsInDeathState()) m_state.SetState(kState_GoingHome);

@@ -45,7 +45,7 @@ public:
         kState_BattleFlee = 16,
         kState_BattleHop = 17,
         kState_BattleLast = 17,
-        kState_Carried = 18,
+        kState_OnHook = 18,
         kState_Ring = 19,
         kState_Unearthed = 20,
         kState_Given = 21,
@@ -152,6 +152,14 @@ public:
     void LaunchInWater(const tbVector3& velocity) { LaunchInBubble(velocity); }
     void LaunchDrifting(const tbVector3& velocity);
     void LaunchInRing(const tbVector3& centre, int32 index, int32 count);
+    /// The pickup hangs on a fishing hook's body until the hook lets go (state 18); `facing`
+    /// is the hook's facing sign; with `collisionOff` the body collides with nothing meanwhile.
+    /// Without a hook link to hold it the pickup falls again.
+    void HangOnHook(tbPhysicsComponentBox2D* hookBody, f32 facing, bool collisionOff = false);
+    /// While a hook link holds the pickup.
+    bool IsOnHook() const;
+    /// 1 when the hook held the pickup on its left side.
+    uint8 GetHookSide() const;
     void Unearth();
     // Versus battle items: released from a bubble or basket, then alive until taken.
     void BurstOut();
@@ -177,6 +185,11 @@ public:
     void SetCollectDelay(f32 seconds);
     f32 GetCollectDelay() const { return m_collectDelay; }
     void SetVisible(bool visible);
+    /// Drawn at `depth` and colliding only with what `mask` names (a catch thrown over the art).
+    void SetDepthAndMask(f32 depth, uint32 mask) {
+        SetDepth(depth);
+        SetFilter(0, mask);
+    }
     bool CanBeTouched() const;
     bool IsAvailable() const;
 
@@ -213,6 +226,8 @@ protected:
     /// Loose treasure (gems, money bags): the level's pushing areas and wall pieces move the body.
     void AddAreaDisplacer();
     bool IsBattle() const;
+    /// The link a fishing hook holds the body by, made once (owned); null without one.
+    tbComponent* AddHookLink(bool collisionOff);
     /// The three tests of every player path, then the reward: true when the pickup was taken.
     bool Accept(Player* collector);
     /// The common part of states 27 and 29: hidden, no collision, body stopped.
@@ -284,4 +299,5 @@ protected:
         return m_collectStyle == kCollect_BattleEgg ? kBattleEggDebris : kBattleCrackDebris;
     }
     bool m_hoverDropped = false;
+    tbComponent* m_hookLink = nullptr;
 };

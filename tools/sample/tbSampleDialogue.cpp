@@ -790,6 +790,10 @@ const DialogueRow kDialogueRows[] = {
     {"DDVK_Enc_GigaOver_01", "Rival", "", {"DDVK_Enc_GigaOver_02", "", ""}, "situp", "Where... where am I?"},
     {"DDVK_Enc_GigaOver_02", "Hero", "", {"DDVK_Enc_GigaOver_03", "", ""}, "", "Somewhere safe. Rest now."},
     {"DDVK_Enc_GigaOver_03", "Rival", "", {"", "", ""}, "sitdown", "Thank you... reaper."},
+    // The ichor fish of the fishing pits: no chalice to fill, an empty one it fills, only full ones.
+    {"DEF_Fish_NoChalice_01", "Elder", "", {"", "", ""}, "", "A fish of pure ichor! Without a chalice it slips away."},
+    {"DEF_Fish_FillChalice_01", "Elder", "", {"", "", ""}, "", "A fish of pure ichor! It pours itself into your chalice."},
+    {"DEF_Fish_FullChalice_01", "Elder", "", {"", "", ""}, "", "A fish of pure ichor! Your chalices are full, so it swims home."},
 };
 
 struct SpeakerRow {

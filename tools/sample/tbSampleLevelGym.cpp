@@ -11,6 +11,7 @@
 #include "tbSampleBlocks.h"
 #include "tbSampleClimbRoom.h"
 #include "tbSampleCrushingPlatforms.h"
+#include "tbSampleFishing.h"
 #include "tbSampleTravellers.h"
 #include "tbSampleDigObjects.h"
 #include "tbSampleHazards.h"
@@ -103,6 +104,9 @@ static_assert(ScreenLeft(kSwitchScreen) == kSwitchRoomLeft, "the header names th
 static_assert(ScreenLeft(kLauncherScreen) == kLauncherRoomLeft, "the header names the launcher room's place");
 static_assert(ScreenLeft(kLiftScreen) == kLiftRoomLeft, "the header names the lift room's place");
 static_assert(ScreenLeft(kBirdScreen) == kBirdRoomLeft, "the header names the bird room's place");
+
+/// The fishing room's left edge: one screen left of the tower room.
+constexpr float FishingLeft() { return kLeft - tbSampleClimbRoom::kRoomWidth - tbSampleFishing::kRoomWidth; }
 
 /// A spawn point without extents spawns this far below its stored place; a tile sits this far
 /// left of its spawn position.
@@ -294,6 +298,7 @@ tbLayerWriter Layers() {
     tbSampleWrapRoom::AddLayers(w, kRoomCount, kWrapScreen, kLeft, kTop);
     tbSampleWater::AddLayers(w, kRoomCount, kWaterScreen, kLeft, kTop);
     tbSampleClimbRoom::AddLayers(w, kRoomW, kRoomH, kLeft - tbSampleClimbRoom::kRoomWidth, kTop);
+    tbSampleFishing::AddLayers(w, kRoomW, kRoomH, FishingLeft(), kTop);
     return w;
 }
 
@@ -384,12 +389,11 @@ tbLevelWriter Level() {
     const int32 groundRight = kLeftPixels + kRoomPixelsW * int32(kRoomCount);
     // The tower room lies left of room 0, its floor one with the gym's and walled on its far side.
     const int32 towerLeft = kLeftPixels - int32(tbSampleClimbRoom::kRoomWidth * 10.0f);
-    w.AddCollisionLayer({"ground",
-                         0x1,
-                         0x2,
-                         {{towerLeft, groundY, pitLeft - towerLeft, 32, 0, 0},
-                          {pitRight, groundY, groundRight - pitRight, 32, 0, 0},
-                          {towerLeft - 16, kTopPixels, 16, kRoomPixelsH, 0, 0}}});
+    // Left of the tower room lies the fishing room, whose ground has pits and a wall beyond.
+    std::vector<tbLevelWriter::Shape> ground = {{towerLeft, groundY, pitLeft - towerLeft, 32, 0, 0},
+                                                {pitRight, groundY, groundRight - pitRight, 32, 0, 0}};
+    for (const tbLevelWriter::Shape& shape : tbSampleFishing::Ground(FishingLeft(), kFloorTop)) ground.push_back(shape);
+    w.AddCollisionLayer({"ground", 0x1, 0x2, ground});
     std::vector<tbLevelWriter::Shape> rooms;
     for (uint32 r = 0; r <= kScrollRoom; ++r) {
         const int32 screens = r == kScrollRoom ? int32(kScrollScreens) : 1;
@@ -402,6 +406,7 @@ tbLevelWriter Level() {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
     rooms.push_back({towerLeft, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
+    rooms.push_back({towerLeft - kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
     w.AddSpawnPoint(Object("player", kTypePlayer, kModePermanent, -18.0f, -8.0f, kLayer_Main, {}, false));
     tbLevelWriter::SpawnPoint entry = Object("entry", 0, 0, -18.0f, -8.0f, kLayer_Main, {}, false);
@@ -460,6 +465,8 @@ tbLevelWriter Level() {
     tbSampleWrapRoom::AddGymRoom(w, ScreenLeft(kWrapScreen), kTop, kFloorTop);
     // Left of room 0: the tower room, whose host offers the climbing game.
     tbSampleClimbRoom::AddGymRoom(w, kLeft - tbSampleClimbRoom::kRoomWidth, kFloorTop);
+    // Left of the tower room: the fishing pits.
+    tbSampleFishing::AddGymRoom(w, FishingLeft(), kFloorTop);
     return w;
 }
 
@@ -480,7 +487,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbSamplePrizeObjects::WriteBundles(folder, error) && tbSampleSwitchBundles::Write(folder, error) &&
            tbSampleVariableBlocks::Write(folder, error) && tbSampleLaunchers::WriteBundles(folder, error) &&
            tbSampleLifts::WriteBundles(folder, error) &&
-           tbSampleRainbow::WriteBundles(folder, error) && tbSampleClimbRoom::WriteBundles(folder, error) && Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
+           tbSampleRainbow::WriteBundles(folder, error) && tbSampleClimbRoom::WriteBundles(folder, error) && tbSampleFishing::WriteBundles(folder, error) && Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 
 }  // namespace tbSampleLevelGym

@@ -2,6 +2,7 @@
 // the tail, its pace in slow motion and the money it always pays out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,13 @@ struct Drops {
     std::vector<uint32> money;
     int32 orbs = 0, bombs = 0, hearts = 0, bubbles = 0, frontBubbles = 0;
     std::vector<int32> items;
+    /// The fish popped out: kind, position, velocity and the height they rise to.
+    struct Fish {
+        int32 kind;
+        tbVector3 at, velocity;
+        f32 riseTo;
+    };
+    std::vector<Fish> fish;
     void Clear() { *this = Drops(); }
 };
 Drops g_drops;
@@ -45,6 +53,9 @@ protected:
             g_drops.items.push_back(type);
         };
         hooks.launchLitBomb = [](tbEnv*, const tbVector3&, const tbVector3&) { ++g_drops.bombs; };
+        hooks.popOutFish = [](tbEnv*, const tbVector3& at, f32, int32 kind, const tbVector3& velocity, f32 riseTo) {
+            g_drops.fish.push_back({kind, at, velocity, riseTo});
+        };
         hooks.dropKingHeart = [](tbEnv*, const tbVector3&) { ++g_drops.hearts; };
         hooks.spawnOxygenBubble = [](tbEnv*, const tbVector3&, bool burst, f32 depth) {
             if (burst) ++g_drops.bubbles;
@@ -138,6 +149,36 @@ TEST_F(ExplodingDeathTest, FinalDropByKindAndCampaign) {
         uint32 paid = 0;
         for (uint32 m : g_drops.money) paid += m;
         EXPECT_EQ(paid, 10u) << c.name << ": the money is always paid out";
+    }
+}
+
+TEST_F(ExplodingDeathTest, FishDropsPopTheirKindsOutAroundTheWreck) {
+    const struct {
+        bool underwater;
+        int32 kind;
+        std::vector<int32> kinds;
+        f32 spread;
+    } cases[] = {
+        {true, -3, {1, 1, 2, 2, 0, 0, 0, 0}, 6.0f},
+        {false, -2, {0, 0, 1, 1}, 2.0f},
+        {true, -2, {}, 0.0f},
+    };
+    for (const auto& c : cases) {
+        g_drops.Clear();
+        ExplodingDeath* death = Die(0.1f, c.kind, 0, 0.0f, 1.0f);
+        death->m_underwater = c.underwater;
+        Run(0.2f);
+        ASSERT_TRUE(death->HasDropped());
+        std::vector<int32> kinds;
+        for (const auto& f : g_drops.fish) {
+            kinds.push_back(f.kind);
+            // The box centre is (0, 3): fish land around (0, 1) and rise to 6.
+            EXPECT_LE(std::fabs(f.at.x), c.spread) << c.kind;
+            EXPECT_LE(std::fabs(f.at.y - 1.0f), c.spread) << c.kind;
+            EXPECT_FLOAT_EQ(f.velocity.y, 10.0f);
+            EXPECT_FLOAT_EQ(f.riseTo, 6.0f);
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.kind << (c.underwater ? " under water" : " on land");
     }
 }
 

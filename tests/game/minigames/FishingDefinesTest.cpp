@@ -1,15 +1,18 @@
 // The catch a fishing spot's keys select.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "AchievementLog.h"
+#include "EnemyTestKit.h"
 #include "core/tbHash.h"
 #include "framework/SaveManager.h"
 #include "minigames/FishingDefines.h"
 #include "minigames/FishingHooks.h"
+#include "scene/tbActor.h"
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnPoint.h"
 
@@ -148,6 +151,83 @@ TEST(FishingDefines, ACatchEmptiesItsSpotAndCountsFirstVisitsUpToTheCap) {
     EXPECT_EQ(g_fishingDefinesMade, 0) << "no screen, nothing made";
 
     g_saveSlot.uFishingSpotsFished = savedCounter;
+    FishingHooks::Get() = savedHooks;
+}
+
+struct FishingDefinesShowerItem {
+    int32 item, song;
+    f32 speedX, speedY, height;
+};
+std::vector<FishingDefinesShowerItem> g_fishingDefinesShower;
+int32 g_fishingDefinesReactions = 0;
+
+TEST(FishingDefines, ThePondKingsShowerReplacesTheCatchAndBringsTheSongOnce) {
+    // The kit installs the game's own hooks: ours go in after it.
+    EnemyTestKit kit(false);
+    const FishingHooks savedHooks = FishingHooks::Get();
+    FishingHooks& hooks = FishingHooks::Get();
+    hooks.makeCatch = &FishingDefinesCountCatch;
+    hooks.pondEventStarted = [] { return true; };
+    hooks.pondAwaitingCatch = [] { return true; };
+    hooks.pondCatchReaction = [] { ++g_fishingDefinesReactions; };
+    hooks.makeShowerItem = [](tbEnv*, tbSpawnPoint*, const tbVector3&, int32 item, int32 song, tbPhysicsComponentBox2D*,
+                              f32, f32 speedX, f32 speedY, f32 height) -> tbActor* {
+        g_fishingDefinesShower.push_back({item, song, speedX, speedY, height});
+        return nullptr;
+    };
+    const struct {
+        const char* name;
+        bool songKnown, looseItem;
+        int32 scrolls;
+    } cases[] = {{"the first shower", false, false, 1},
+                 {"a loose scroll about", false, true, 0},
+                 {"the song known", true, false, 0}};
+    for (const auto& c : cases) {
+        g_fishingDefinesMade = g_fishingDefinesReactions = 0;
+        g_fishingDefinesShower.clear();
+        g_saveSlot.uSongScrollsCollected = c.songKnown ? (uint64(1) << 10) : 0;
+        tbActor* loose = nullptr;
+        if (c.looseItem) {
+            loose = new tbActor(kit.ScreenEnv(), nullptr);
+            loose->SetTypeKey(FishingDefines::kLooseItemTypeKey);
+            kit.AddToScreen(loose);
+        }
+        f32 facing = 1.0f;
+        FishingDefinesSpot spot({{"FISH", "small"}}, tbVector3());
+        FishingDefines::SpawnCatch(kit.ScreenEnv(), &spot.spot, tbVector3(), tbVector3(0.0f, 8.0f, 0.0f), &facing,
+                                   nullptr, 0, 0);
+        EXPECT_EQ(g_fishingDefinesMade, 0) << c.name << ": no ordinary catch";
+        int32 scrolls = 0, hearts = 0;
+        for (const auto& item : g_fishingDefinesShower) {
+            if (item.item == FishingDefines::kShowerSongItem) {
+                ++scrolls;
+                EXPECT_EQ(item.song, 10) << c.name;
+            } else {
+                ++hearts;
+                EXPECT_EQ(item.item, FishingDefines::kShowerHeartItem) << c.name;
+                EXPECT_LE(std::fabs(item.speedX), 15.0f) << c.name;
+                EXPECT_GE(item.speedY, 20.0f) << c.name;
+                EXPECT_LE(item.speedY, 50.0f) << c.name;
+                EXPECT_GE(item.height, 6.0f) << c.name;
+                EXPECT_LE(item.height, 13.0f) << c.name;
+            }
+        }
+        EXPECT_EQ(scrolls, c.scrolls) << c.name;
+        EXPECT_EQ(hearts, 18) << c.name;
+        EXPECT_EQ(g_fishingDefinesReactions, 18) << c.name;
+        EXPECT_FALSE(spot.spot.GetFlag()) << c.name << ": the spot is fished all the same";
+        if (loose) loose->SetFlag(tbActor::kFlag_DestroyPending);
+        kit.Frames(1);
+    }
+    // Outside his wait the catch is the ordinary one.
+    hooks.pondAwaitingCatch = [] { return false; };
+    g_fishingDefinesShower.clear();
+    f32 facing = 1.0f;
+    FishingDefinesSpot spot({{"FISH", "small"}}, tbVector3());
+    FishingDefines::SpawnCatch(kit.ScreenEnv(), &spot.spot, tbVector3(), tbVector3(), &facing, nullptr, 0, 0);
+    EXPECT_EQ(g_fishingDefinesMade, 1);
+    EXPECT_TRUE(g_fishingDefinesShower.empty());
+    g_saveSlot.uSongScrollsCollected = 0;
     FishingHooks::Get() = savedHooks;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "math/tbVector3.h"
+#include "minigames/FishingHooks.h"
 #include "minigames/FishingLine.h"
 #include "minigames/FishingPoint.h"
 #include "minigames/HookLinkComponent.h"
@@ -97,6 +98,13 @@ TEST_F(FishingPointTest, AStockedSpotTellsAPassingHookAndCountsItsVisits) {
     EXPECT_EQ(point->GetKeptValue(FishingPoint::kReachedValue), 2.0f) << "every later pass";
     spot->OnCollision(Touch(-1));
     EXPECT_EQ(point->GetKeptValue(FishingPoint::kReachedValue), 2.0f) << "a body without an owner is ignored";
+    // A fishing bomb's body carries the hook category too: the spot is handed to it.
+    static tbSpawnPoint* s_bombSpot = nullptr;
+    const FishingHooks saved = FishingHooks::Get();
+    FishingHooks::Get().setBombSpot = [](tbActor*, tbSpawnPoint* given) { s_bombSpot = given; };
+    spot->OnCollision(Touch(FishingPoint::kBombTypeKey));
+    EXPECT_EQ(s_bombSpot, point);
+    FishingHooks::Get() = saved;
 
     point->SetFlag(false);
     point->SetKeptValue(FishingPoint::kReachedValue, 0.0f);
