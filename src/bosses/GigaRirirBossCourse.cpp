@@ -7,6 +7,7 @@
 #include "core/tbAssert.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
+#include "objects/LevelObjectUtil.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -230,6 +231,8 @@ void GigaRirirBoss::Scroll(f32 speed, f32 dt) {
     }
     const f32 b = -speed * dt;
     const tbVector3 step(b, 0.0f, 0.0f);
+    // The course carries the view: the screen must not pull it back over the players.
+    if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv())) screen->SetCameraHold(true);
     m_moveStart += step;
     m_moveTarget += step;
     m_home += step;

@@ -165,6 +165,7 @@ TEST_F(GigaRirirBossTest, ASkippedIntroStartsAtTwentyAndTheFightBegins) {
     EXPECT_TRUE(boss->IsFightStarted());
     EXPECT_LT(boss->GetCourseSpeed(), -17.0f);
     EXPECT_EQ(boss->GetCombat().GetAttackMask(), 1u);
+    EXPECT_TRUE(m_kit.Env().IsCameraHeld()) << "the course, not the players, leads the view";
     // A retry comes back to the hand-over above the course.
     const CheckpointRecord& checkpoint = g_sessionManager.GetCheckpoint();
     EXPECT_TRUE(checkpoint.m_valid);
