@@ -305,8 +305,22 @@ void GigaRirirBoss::OffsetStoredPositions(const tbVector3& offset) {
 }
 
 void GigaRirirBoss::SetUpSecondCamera() {
-    // The gameplay world has no second camera nor batched layers yet; the chase draws
-    // through the main camera alone.
+    // The world's second camera starts anew where the main one stands.
+    if (gkWorld::Exists() && gkWorld::GetInstance()->GetCamera()) gkWorld::GetInstance()->CreateCopyCamera();
+}
+
+void GigaRirirBoss::FollowSecondCameraDown() {
+    // Falling after the players, the second camera keeps its x and takes the main camera's height.
+    gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
+    tbGameCamera* second = world ? world->GetCopyCamera() : nullptr;
+    const tbGameCamera* main = world ? world->GetCamera() : nullptr;
+    if (!second || !main) return;
+    tbVector3 at = second->GetPosition();
+    at.y = main->GetPosition().y;
+    second->SetPosition(at);
+    tbVector3 desired = second->GetDesiredPosition();
+    desired.y = main->GetDesiredPosition().y;
+    second->SetDesiredPosition(desired);
 }
 
 // --- Helpers -------------------------------------------------------------------------------------

@@ -249,6 +249,7 @@ private:
     void KeepRidersInView();
     void TakeControl(bool take);
     void SetUpSecondCamera();
+    void FollowSecondCameraDown();
     void PlayBody(const char* name, int32 loops, f32 speed = 1.0f, bool restart = true);
     bool BodyEnded() const;
     tbVector3 TargetPosition() const;

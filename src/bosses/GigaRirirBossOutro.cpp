@@ -453,6 +453,7 @@ void GigaRirirBoss::UpdateOutro(int32 state, f32 t, f32 dt) {
             DeathShake(dt);
             DefeatFlicker(dt);
             FollowMoveTween(dt);
+            FollowSecondCameraDown();
             PullPlayers(dt);
             if (screen && t > 1.2f * screen->GetSpeedFactor()) screen->SetSpeedFactor(1.0f);
             if (m_moveTween.IsDone()) m_state.SetState(kState_Landing);
@@ -460,6 +461,7 @@ void GigaRirirBoss::UpdateOutro(int32 state, f32 t, f32 dt) {
         case kState_Landing:
             PullPlayers(dt);
             DefeatFlicker(dt);
+            FollowSecondCameraDown();
             UpdateViewFrame(dt);
             if (challenge) {
                 PlayerUtil::CelebrateAll(true);
