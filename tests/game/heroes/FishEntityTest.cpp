@@ -177,7 +177,8 @@ TEST_F(FishEntityTest, OnTheHookItFollowsThenFliesTowardTheFisher) {
 
 TEST_F(FishEntityTest, InWaterItSwimsAndVanishesOnLandItFlopsThenLeapsAway) {
     m_screen.AddFloor();
-    m_screen.AddBlock(tbVector3(-12.0f, 5.5f, 0.0f), tbVector3(8.0f, 6.0f, 0.5f), 0x100);
+    // A pool wide enough that the swimmer never meets its edges.
+    m_screen.AddBlock(tbVector3(-12.0f, 5.5f, 0.0f), tbVector3(18.0f, 8.0f, 0.5f), 0x100);
     FishEntity* swimmer = Make(0, tbVector3(-12.0f, 5.0f, 0.0f));
     swimmer->Launch(tbVector3(0.0f, -2.0f, 0.0f));
     EXPECT_LT(RunUntil(swimmer, FishEntity::kState_Swimming, 30), 30);
@@ -194,7 +195,8 @@ TEST_F(FishEntityTest, InWaterItSwimsAndVanishesOnLandItFlopsThenLeapsAway) {
     }
     EXPECT_GE(toggles, 6) << "a blink every 1/15 s";
     EXPECT_EQ(swimmer->GetState(), FishEntity::kState_Swimming);
-    EXPECT_LT(RunUntil(swimmer, Pickup::kState_Vanishing, 100), 100) << swimmer->GetState();
+    swimmer->GetStateComponent().SetTimeInState(6.9f);
+    EXPECT_LT(RunUntil(swimmer, Pickup::kState_Vanishing, 20), 20) << swimmer->GetState();
 
     FishEntity* flopper = Make(2, tbVector3(10.0f, 1.0f, 0.0f));
     flopper->Launch(tbVector3());

@@ -163,14 +163,18 @@ TEST_F(FishingBombTest, AFourthBounceBurstsItAsAPlainBomb) {
     m_screen->MoveCamera(-20.0f, 6.0f);
     m_screen->Frame();
     FishingBomb* bomb = Drop(tbVector3(-20.0f, 4.4f, 0.0f), tbVector3(-20.0f, 30.0f, 0.0f), tbVector3(30.0f, 0.0f, 0.0f));
-    int32 frames = 0;
-    while (bomb->GetState() <= FishingBomb::kState_Falling && frames < 25) {
+    // The fourth bounce bursts the bomb and removes it within the same frame.
+    const tbActorWatch watch(bomb);
+    int32 frames = 0, bounces = 0;
+    while (!watch.IsDeleted() && frames < 25) {
+        bounces = bomb->GetBounces();
         m_screen->Frame();
         ++frames;
     }
-    EXPECT_EQ(bomb->GetState(), RidizoZedoveBomb::kState_Burst);
-    EXPECT_EQ(bomb->GetBounces(), 4);
+    ASSERT_TRUE(watch.IsDeleted()) << "still bouncing after " << frames << " frames";
+    EXPECT_EQ(bounces, 3) << "three bounces, then the fourth bursts it";
     RunFor(*m_screen, 0.3f);
+    EXPECT_FALSE(Explosion::GetRecent().empty()) << "it bursts as a plain bomb";
     EXPECT_TRUE(g_catches.empty()) << "a plain burst fishes nothing";
 }
 
