@@ -1,5 +1,7 @@
 #include "tbSampleClimbRoom.h"
 
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSamplePoints.h"
+#include "tbSampleTileLayers.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleClimbRoom {
@@ -123,15 +126,16 @@ bool WriteBundles(const std::string& folder, std::string* error) {
 }
 
 void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
-    level.AddSpawnPoint(tbSamplePoints::At(kHostName, kTypeHost, left + 30.0f, floorY,
-                                           {{"animResource", kHostPath}, {"animSequence", "idle"}, {"npcName", kHostName}, {"dialog", "minigame_01"}}));
+    level.AddSpawnPoint(tbSamplePoints::At(
+        kHostName, kTypeHost, left + 30.0f, floorY,
+        {{"animResource", kHostPath}, {"animSequence", "idle"}, {"npcName", kHostName}, {"dialog", "minigame_01"}}));
     level.AddMarker(Marker("climb_loop_bottom", left + kRoomWidth * 0.5f, floorY));
     level.AddMarker(Marker("climb_loop_top", left + kRoomWidth * 0.5f, floorY + kLoopHeight));
     level.AddMarker(Marker("climb_start", left + 20.0f, floorY));
     // Standing platforms draw the room's floor over the gym's ground.
     for (int i = 0; i * kPlatformW < kRoomWidth; ++i) {
-        level.AddSpawnPoint(
-            Platform("climb_floor_" + std::to_string(i), left + kPlatformW * (float(i) + 0.5f), floorY - kPlatformH * 0.5f));
+        level.AddSpawnPoint(Platform("climb_floor_" + std::to_string(i), left + kPlatformW * (float(i) + 0.5f),
+                                     floorY - kPlatformH * 0.5f));
     }
     for (int i = 0; i < kTemplateCount; ++i)
         AddTemplate(level, i, left + float(i) * (kRoomWidth + 8.0f), floorY - kTemplateDepth);
@@ -140,38 +144,16 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
 void AddLayers(tbLayerWriter& layers, unsigned roomW, unsigned roomH, float left, float top) {
     // One flat colour a tile: door, wall, upper and lower background, emotion marks.
     const uint32 colours[] = {0xff30486cu, 0xff5c5c64u, 0xff402818u, 0xff281810u, 0xff38d8f8u};
-    constexpr uint32 kTile = 16;
-    tbLayerWriter::Image sheet;
-    sheet.width = kTile * 5;
-    sheet.height = kTile;
-    for (uint32 y = 0; y < kTile; ++y) {
-        for (uint32 x = 0; x < sheet.width; ++x) sheet.pixels.push_back(colours[x / kTile]);
-    }
-    const uint32 image = layers.AddImage(sheet);
-    std::vector<float> uvs;
-    for (uint32 t = 0; t < 5; ++t) uvs.insert(uvs.end(), {float(t) / 5.0f, 0.0f, float(t + 1) / 5.0f, 1.0f});
-    const uint32 uvBase = layers.AddUvs(uvs);
+    const tbSampleTileLayers::Sheet sheet =
+        tbSampleTileLayers::AddColourSheet(layers, {std::begin(colours), std::end(colours)});
     const unsigned floorRow = roomH - 2;
-    auto add = [&](const char* name, float depth, uint16 tile, auto inside) {
-        tbLayerWriter::Layer layer;
-        layer.name = name;
-        layer.depth = depth;
-        layer.batches = {{1, image, 0, 0, uvBase}};
-        layer.roomsAcross = 1;
-        layer.roomsDown = 1;
-        layer.originX = left + 0.8f;
-        layer.originY = top - 0.8f;
-        std::vector<uint16> cells(size_t(roomW) * roomH, 0);
-        for (unsigned y = 0; y < roomH; ++y) {
-            for (unsigned x = 0; x < roomW; ++x) {
-                if (inside(x, y)) cells[size_t(y) * roomW + x] = uint16(0x8000u | tile);
-            }
-        }
-        layer.rooms.push_back(cells);
-        layers.AddLayer(layer);
+    const auto add = [&](const char* name, float depth, uint16 tile,
+                         const std::function<bool(unsigned, unsigned)>& inside) {
+        tbSampleTileLayers::AddMaskLayer(layers, sheet, name, depth, tile, roomW, roomH, left, top, inside);
     };
     // The door fills the room's right edge over four tiles: sunk by 6.4 it leaves the way open.
-    add("PF_GAME_DOOR", 0.5f, 1, [&](unsigned x, unsigned y) { return x == roomW - 1 && y >= floorRow - 4 && y < floorRow; });
+    add("PF_GAME_DOOR", 0.5f, 1,
+        [&](unsigned x, unsigned y) { return x == roomW - 1 && y >= floorRow - 4 && y < floorRow; });
     add("PF", 0.0f, 2, [&](unsigned x, unsigned y) { return x == 0 && y < floorRow; });
     add("game_bg_0_top", 20.0f, 3, [&](unsigned x, unsigned y) { return x > 0 && y < roomH / 2; });
     add("game_bg_0_bottom", 20.0f, 4, [&](unsigned x, unsigned y) { return x > 0 && y >= roomH / 2 && y < floorRow; });

@@ -1,11 +1,14 @@
 #include "tbSampleFishing.h"
 
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
 #include "tbSamplePoints.h"
+#include "tbSampleTileLayers.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleFishing {
@@ -96,17 +99,8 @@ std::vector<tbLevelWriter::Shape> Ground(float left, float floorTop) {
 void AddLayers(tbLayerWriter& layers, unsigned roomW, unsigned roomH, float left, float top) {
     // One flat colour a tile (tiles count from 1): ground, water, the pits' dark.
     const uint32 colours[] = {0xff305838u, 0xffc08040u, 0xff201410u};
-    constexpr uint32 kTilePixels = 16, kTiles = 3;
-    tbLayerWriter::Image sheet;
-    sheet.width = kTilePixels * kTiles;
-    sheet.height = kTilePixels;
-    for (uint32 y = 0; y < kTilePixels; ++y) {
-        for (uint32 x = 0; x < sheet.width; ++x) sheet.pixels.push_back(colours[x / kTilePixels]);
-    }
-    const uint32 image = layers.AddImage(sheet);
-    std::vector<float> uvs;
-    for (uint32 t = 0; t < kTiles; ++t) uvs.insert(uvs.end(), {float(t) / kTiles, 0.0f, float(t + 1) / kTiles, 1.0f});
-    const uint32 uvBase = layers.AddUvs(uvs);
+    const tbSampleTileLayers::Sheet sheet =
+        tbSampleTileLayers::AddColourSheet(layers, {std::begin(colours), std::end(colours)});
     const unsigned floorRow = roomH - 2;
     const auto pitOf = [&](unsigned x) {
         const float at = (float(x) + 0.5f) * kTile;
@@ -115,27 +109,12 @@ void AddLayers(tbLayerWriter& layers, unsigned roomW, unsigned roomH, float left
         }
         return -1;
     };
-    const auto add = [&](const char* name, float depth, uint16 tile, auto inside) {
-        tbLayerWriter::Layer layer;
-        layer.name = name;
-        layer.depth = depth;
-        layer.batches = {{1, image, 0, 0, uvBase}};
-        layer.roomsAcross = 1;
-        layer.roomsDown = 1;
-        layer.originX = left + 0.8f;
-        layer.originY = top - 0.8f;
-        std::vector<uint16> cells(size_t(roomW) * roomH, 0);
-        for (unsigned y = 0; y < roomH; ++y) {
-            for (unsigned x = 0; x < roomW; ++x) {
-                if (inside(x, y)) cells[size_t(y) * roomW + x] = uint16(0x8000u | tile);
-            }
-        }
-        layer.rooms.push_back(cells);
-        layers.AddLayer(layer);
+    const auto add = [&](const char* name, float depth, uint16 tile,
+                         const std::function<bool(unsigned, unsigned)>& inside) {
+        tbSampleTileLayers::AddMaskLayer(layers, sheet, name, depth, tile, roomW, roomH, left, top, inside);
     };
     add("PF_FISHING", 0.0f, 1, [&](unsigned x, unsigned y) { return y >= floorRow && pitOf(x) < 0; });
-    add("PF_FISHING_WATER", -0.5f, 2,
-        [&](unsigned x, unsigned y) { return y >= floorRow && pitOf(x) == 2; });
+    add("PF_FISHING_WATER", -0.5f, 2, [&](unsigned x, unsigned y) { return y >= floorRow && pitOf(x) == 2; });
     add("BG_FISHING_PITS", 5.0f, 3, [&](unsigned x, unsigned y) {
         const int pit = pitOf(x);
         return y >= floorRow && pit >= 0 && pit != 2;
