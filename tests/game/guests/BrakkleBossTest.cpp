@@ -130,11 +130,11 @@ TEST_F(BrakkleBossTest, QueuedDriveBysSendGuestBikesAcrossByDirectionAndTurn) {
     Kit().Frames(2);
     BrakkleBike* first = BrakkleBike::GetInstance();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->GetState(), B::kBikeState_DriveBy) << "leftward, even counter";
+    EXPECT_EQ(first->GetState(), BrakkleBike::kState_DriveByRight) << "leftward, even counter";
     EXPECT_EQ(boss->GetDriveBy(0), 1) << "the queue moved up";
     EXPECT_EQ(boss->GetDriveByCounter(), 1);
     ASSERT_TRUE(RunUntil(boss, [&] { return BrakkleBike::GetInstance() != first; }, 2.0f));
-    EXPECT_EQ(BrakkleBike::GetInstance()->GetState(), B::kBikeState_DriveBy + 3) << "rightward, odd counter";
+    EXPECT_EQ(BrakkleBike::GetInstance()->GetState(), BrakkleBike::kState_LeapByLeft) << "rightward, odd counter";
     EXPECT_FALSE(boss->IsDriveByQueued());
 }
 
