@@ -290,10 +290,27 @@ bool BrakkleBoss::TryRamProjectile() {
 
 // --- Guests --------------------------------------------------------------------------------------
 
-tbActor* BrakkleBoss::CreateGuest(const tbVector3& at, int32 state) {
-    BrakkleRappel* guest = BrakkleRappel::Create(GetEnv(), at, state == kGuestState_ShipDrop);
-    if (guest) guest->SetMode(state, 0, BrakkleRappel::kHero_Quibb);
+tbActor* BrakkleBoss::CreateGuest(const tbVector3& at, int32 state, int32 hero, uint8 variant, bool withRope) {
+    BrakkleRappel* guest = BrakkleRappel::Create(GetEnv(), at, withRope);
+    if (guest) guest->SetMode(state, variant, hero);
     return guest;
+}
+
+void BrakkleBoss::HopGuestsAside() {
+    const tbVector3 point(CameraX() + 4.8f, GetPosition().y, 0.0f);
+    for (int32 i = 0; i < kGuestSlots; ++i)
+        if (auto* guest = dynamic_cast<BrakkleRappel*>(m_guests[i].Get())) guest->HopTo(point);
+}
+
+void BrakkleBoss::RunOffGuest(uint32 index) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    tbActor* found[2] = {};
+    if (env->FindActorsByType(2, found, BrakkleRappel::kTypeKey) <= index) return;
+    auto* guest = dynamic_cast<BrakkleRappel*>(found[index]);
+    if (!guest) return;
+    const f32 side = guest->GetPosition().x < m_arenaCentre.x ? -1.0f : 1.0f;
+    guest->RunOff(tbVector3(m_arenaCentre.x + side * kRunOffDistance, guest->GetPosition().y, guest->GetPosition().z));
 }
 
 void BrakkleBoss::SetGuestState(tbActor* guest, int32 state) {
@@ -316,7 +333,7 @@ void BrakkleBoss::UpdateDriveBys(f32 dt) {
     if (m_driveByTimer > 0.0f || m_driveBys[0] == 0) return;
     m_driveByTimer = 1.75f;
     const int32 odd = m_driveByCounter & 1;
-    CreateGuestBike(m_home, (m_driveBys[0] < 0 ? kBikeState_DriveBy : kBikeState_DriveBy + 1) + 2 * odd);
+    CreateGuestBike(m_home, (m_driveBys[0] < 0 ? BrakkleBike::kState_DriveByRight : BrakkleBike::kState_DriveByLeft) + 2 * odd);
     ++m_driveByCounter;
     for (int32 i = 0; i + 1 < kDriveBySlots; ++i) m_driveBys[i] = m_driveBys[i + 1];
     m_driveBys[kDriveBySlots - 1] = 0;

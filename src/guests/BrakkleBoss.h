@@ -44,15 +44,10 @@ public:
     static constexpr int32 kGameState_CourseChallenge = 214;
     static constexpr int32 kGameState_FightChallenge = 215;
 
-    /// The guest rappeller's states this controller asks for.
-    static constexpr int32 kGuestState_Summoned = 29;
-    static constexpr int32 kGuestState_ShipDrop = 36;
-    static constexpr int32 kGuestState_LeaveStart = 39;
-    static constexpr int32 kGuestState_LeaveMap = 40;
-    static constexpr int32 kGuestState_Farewell = 48;
-    /// The guest bike rider's states: drive-bys 32 to 35 and the farewell ride.
-    static constexpr int32 kBikeState_DriveBy = 32;
-    static constexpr int32 kBikeState_Farewell = 36;
+    /// Hero indices of the three guests the ship drops, in their order along it.
+    static constexpr int32 kShipGuestHeroes[3] = {2, 0, 1};
+    /// How far beyond the arena centre the guests run off in the farewell.
+    static constexpr f32 kRunOffDistance = 22.4f;
 
     static constexpr int32 kDriveBySlots = 5;
     static constexpr int32 kGuestSlots = 3;
@@ -201,8 +196,13 @@ private:
     void Launch(f32 targetX, f32 height, f32 gravity);
     void CreateHeroesAtBattle();
     void WriteCheckpoints();
-    tbActor* CreateGuest(const tbVector3& at, int32 state);
+    /// A scripted rappelling guest added to the screen, in `state`.
+    tbActor* CreateGuest(const tbVector3& at, int32 state, int32 hero, uint8 variant, bool withRope);
     void SetGuestState(tbActor* guest, int32 state);
+    /// The dropped guests hop toward the camera's right side at the boss's height.
+    void HopGuestsAside();
+    /// The `index`-th rappelling guest on the screen runs off beyond the arena centre.
+    void RunOffGuest(uint32 index);
     tbActor* CreateGuestBike(const tbVector3& at, int32 state);
     void DropGuests();
     void WalkPlayersToRightEdge();
@@ -254,7 +254,6 @@ private:
     uint8 m_guestsDropped = 0;
     uint8 m_farewellStarted = 0;
     uint8 m_bikeSent = 0;
-    uint8 m_runOffs = 0;
     uint8 m_startChosen = 0;
     uint8 m_lerpRunning = 0;
     f32 m_groundTime = 0.0f;

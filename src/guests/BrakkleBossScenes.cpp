@@ -11,8 +11,10 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
+#include "guests/BrakkleBike.h"
 #include "guests/BrakkleBikeManager.h"
 #include "guests/BrakkleBoss.h"
+#include "guests/BrakkleRappel.h"
 #include "guests/BrakkleRappelManager.h"
 #include "math/tbMathUtil.h"
 #include "objects/LevelObjectUtil.h"
@@ -72,7 +74,8 @@ void BrakkleBoss::DropGuests() {
     for (int32 i = 0; i < kGuestSlots; ++i) {
         tbVector3 at(ship.x - 12.0f + f32(i) * 4.4f, m_shipBase.y, 1.8f);
         if (i == 2) at.x -= 0.4f;
-        m_guests[i].Set(CreateGuest(at, kGuestState_ShipDrop));
+        tbActor* guest = CreateGuest(at, BrakkleRappel::kState_ShipDrop, kShipGuestHeroes[i], 0, true);
+        m_guests[i].Set(guest);
     }
 }
 
@@ -87,7 +90,7 @@ bool BrakkleBoss::EnterScene(int32 state) {
             m_defeated = 1;
             m_combat.SetAttackMask(0);
             m_combat.SetAttackEnabled(false);
-            SetGuestState(m_summoned.Get(), kState_Defeat);
+            if (auto* summoned = dynamic_cast<BrakkleRappel*>(m_summoned.Get())) summoned->Dismiss();
             m_deathFlash.Trigger(true);
             PlaySound(kBrakkleSound_Death);
             const f32 side = GetPosition().x < CameraX() ? 1.0f : -1.0f;
@@ -125,7 +128,10 @@ bool BrakkleBoss::EnterScene(int32 state) {
         case kState_ShipRise: return true;
         case kState_Question: m_dialogueShown = 0; return true;
         case kState_ToCourse:
-        case kState_ToMap: return true;
+        case kState_ToMap:
+            HopGuestsAside();
+            g_sessionManager.SetBossFightFlags(false, false);
+            return true;
         case kState_PoseWait:
             Play("pose", -1, true);
             if (m_pAnim) m_pAnim->SetVisible(true);
@@ -196,7 +202,6 @@ bool BrakkleBoss::EnterScene(int32 state) {
             m_combat.SetAttackEnabled(false);
             SetGravity(0.0f);
             if (body) body->SetCollisionFilter(0, 0);
-            m_runOffs = 0;
             return true;
         case kState_Leave: PlaySound(kBrakkleSound_Leave); return true;
         case kState_RappelSection: {
@@ -308,11 +313,11 @@ bool BrakkleBoss::UpdateScene(int32 state, f32 t, f32 dt) {
             return true;
         }
         case kState_ToCourse:
-            if (m_state.PassedTime(5.5f)) SetGuestState(m_guests[0].Get(), kGuestState_LeaveStart);
+            if (m_state.PassedTime(5.5f)) SetGuestState(m_guests[0].Get(), BrakkleRappel::kState_FloorSmash);
             if (m_state.PassedTime(9.15f)) tbGameFlow::ChangeState(kGameState_Course, 4, 3);
             return true;
         case kState_ToMap:
-            if (m_state.PassedTime(7.0f)) SetGuestState(m_guests[0].Get(), kGuestState_LeaveMap);
+            if (m_state.PassedTime(7.0f)) SetGuestState(m_guests[0].Get(), BrakkleRappel::kState_RunAtHero);
             if (m_state.PassedTime(9.0f)) tbGameFlow::ChangeState(kGameState_LevelMap, 4, 3);
             return true;
         case kState_PoseWait: {
@@ -344,13 +349,14 @@ bool BrakkleBoss::UpdateScene(int32 state, f32 t, f32 dt) {
         case kState_Farewell: {
             if (!m_farewellStarted) {
                 m_farewellStarted = 1;
-                tbActor* guest = CreateGuest(tbVector3(m_arenaCentre.x - 12.8f, GetPosition().y, 0.0f), kGuestState_Farewell);
+                tbActor* guest = CreateGuest(tbVector3(m_arenaCentre.x - 12.8f, GetPosition().y, 0.0f),
+                                             BrakkleRappel::kState_FarewellDrop, BrakkleRappel::kHero_Quibb, 0, true);
                 if (guest) guest->FaceRight();
                 m_summoned.Set(guest);
             }
             if (!m_bikeSent && t >= 0.7f) {
                 m_bikeSent = 1;
-                CreateGuestBike(m_home, kBikeState_Farewell);
+                CreateGuestBike(m_home, BrakkleBike::kState_Farewell);
             }
             if (m_fromReturn) {
                 if (IsOnGround() && t < 1.8f && !Playing("idle") && !Playing("pointing")) Play("idle", 1, true);
@@ -371,6 +377,8 @@ bool BrakkleBoss::UpdateScene(int32 state, f32 t, f32 dt) {
         }
         case kState_RunOff:
             MoveX(IsFacingRight() ? kBrakkleRunSpeed : -kBrakkleRunSpeed);
+            if (m_state.PassedTime(0.75f)) RunOffGuest(0);
+            if (m_state.PassedTime(1.1f)) RunOffGuest(1);
             if (t >= 3.75f) m_state.SetState(kState_Leave);
             return true;
         case kState_Leave:

@@ -29,6 +29,7 @@ constexpr f32 kBrakklePoseDropX[BrakklePose::kGuestSlots] = {-6.4f, -0.8f, 6.4f,
 constexpr f32 kBrakklePoseHopX[BrakklePose::kGuestSlots] = {0.0f, -0.8f, 0.0f, 0.0f, 1.6f, 1.6f};
 constexpr f32 kBrakklePoseDepth[BrakklePose::kGuestSlots] = {-1.0f, 1.0f, 0.0f, 0.0f, 0.5f, 0.5f};
 constexpr f32 kBrakklePoseDropHeight = 19.2f;
+constexpr f32 kBrakklePoseHopStart = 24.0f, kBrakklePoseHopSpread = 1.5f * 1.6f;
 constexpr f32 kBrakklePoseSceneShift = 0.8f;
 constexpr f32 kBrakklePoseActorShift = 21.6f;
 constexpr f32 kBrakklePoseEnd = 9.0f, kBrakklePosePoses = 4.1f, kBrakklePoseBounce = 0.75f;
@@ -106,21 +107,24 @@ void BrakklePose::PlaceGuests() {
     const int32 players = PlayerUtil::GetPlayerActiveCount();
     for (int32 slot = 0; slot < kGuestSlots; ++slot) {
         if (!SlotAppears(slot, m_drop != 0, m_mode, players)) continue;
-        tbVector3 at;
-        if (m_drop) {
-            at = point + tbVector3(kBrakklePoseDropX[slot], kBrakklePoseDropHeight, 0.0f);
-        } else {
-            // The guests hop in from the sides to their places beside the scene point.
-            at = point + tbVector3(kBrakklePoseHopX[slot], 0.0f, 0.0f);
+        const int32 hero = kBrakklePoseHeroes[slot];
+        const f32 depth = 2.0f + kBrakklePoseDepth[slot];
+        // Dropped guests start high above their places; the others hop in from the sides,
+        // even slots from the right and odd ones from the left, the later the farther.
+        tbVector3 at = point + tbVector3(kBrakklePoseDropX[slot], kBrakklePoseDropHeight, 0.0f);
+        if (!m_drop) {
+            const f32 side = (slot % 2 == 0) ? 1.0f : -1.0f;
+            at = point + tbVector3(side * (kBrakklePoseHopStart + kBrakklePoseHopSpread * f32(slot)), 0.0f, 0.0f);
         }
-        at.z = 2.0f + kBrakklePoseDepth[slot];
+        at.z = depth;
         BrakkleRappel* guest = BrakkleRappel::Create(GetEnv(), at, m_drop != 0);
         if (!guest) continue;
+        guest->SetMode(m_drop ? kGuestState_Drop : BrakkleRappel::kState_HopInPlace, 0, hero);
+        guest->SetHero(hero);
         if ((slot % 2 == 0) == guest->IsFacingRight()) guest->FlipFacing();
-        if (m_drop) guest->SetMode(kGuestState_Drop, 0, BrakkleRappel::kHero_Quibb);
+        if (!m_drop) guest->HopTo(tbVector3(point.x + kBrakklePoseHopX[slot], point.y, depth));
         m_guests[slot].Set(guest);
     }
-    (void)kBrakklePoseHeroes;
 }
 
 void BrakklePose::AddPoseActors() {
@@ -205,7 +209,9 @@ void BrakklePose::UpdateGuests(f32 t) {
     for (int32 slot = 0; slot < kGuestSlots; ++slot) {
         auto* guest = dynamic_cast<BrakkleRappel*>(m_guests[slot].Get());
         if (!guest) continue;
-        if (t < kBrakklePosePoses && !m_posed[slot] && (!m_drop || guest->GetState() == kGuestState_Landed)) {
+        // Hopping guests pose by themselves once they land; only the dropped ones are cued.
+        if (!m_drop) continue;
+        if (t < kBrakklePosePoses && !m_posed[slot] && guest->GetState() == kGuestState_Landed) {
             m_posed[slot] = 1;
             guest->RequestState(kGuestState_PoseIntro);
         }

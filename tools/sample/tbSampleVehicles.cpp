@@ -177,7 +177,6 @@ std::vector<uint8> CourseLevel(bool withBattle) {
     }
     tbLevelWriter::SpawnPoint bike =
         tbSamplePoints::At("bike", kPlayerType, kBikeStartX, kBikeStartY, {{"bike", "1"}}, 0.0f);
-    bike.flags = 1;
     w.AddSpawnPoint(bike);
     if (withBattle)
         w.AddSpawnPoint(tbSamplePoints::At("battle", kPlayerType, kCourseEnd, kBikeStartY, {{"battle", "1"}}, 0.0f));

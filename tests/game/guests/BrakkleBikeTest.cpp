@@ -10,6 +10,7 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "framework/gkEnv.h"
+#include "guests/BikeCourseSpawns.h"
 #include "guests/BrakkleBike.h"
 #include "guests/BrakkleBikeManager.h"
 #include "guests/BrakkleBikeObject.h"
@@ -82,11 +83,18 @@ TEST_F(BrakkleBikeTest, TheDuelFlagComesFromTheSpawnPointsSecondValue) {
     B* rider = Rider(duel);
     EXPECT_TRUE(rider->IsDuel());
     EXPECT_EQ(B::GetInstance(), rider);
-    // The course's own maker stands it beside the "bike" point (flagged: not lowered).
+    // The course's own maker stands it beside the "bike" point (its game flag set: not lowered).
     B* made = B::Create(&m_screen.Env());
     ASSERT_NE(made, nullptr);
     EXPECT_NEAR(made->GetPosition().x, tbSampleVehicles::kBikeStartX + B::kSpawnOffsetX, 0.01f);
-    EXPECT_NEAR(made->GetPosition().y, tbSampleVehicles::kBikeStartY + B::kSpawnOffsetY, 0.01f);
+    // The "bike" point keeps its height on the screen (its y is no depth), and the rider
+    // stands as high above it as one made by hand stands above its own position.
+    const tbSpawnPoint* point = BikeCourseSpawns::Find(&m_screen.Env(), BikeCourseSpawns::kBike);
+    ASSERT_NE(point, nullptr);
+    EXPECT_NEAR(point->GetPosition().y, tbSampleVehicles::kBikeStartY, 0.01f);
+    EXPECT_NEAR(point->GetPosition().z, 0.0f, 0.01f);
+    const f32 lift = Rider(nullptr, tbVector3(8.0f, 0.0f, 0.0f))->GetPosition().y;
+    EXPECT_NEAR(made->GetPosition().y, tbSampleVehicles::kBikeStartY + B::kSpawnOffsetY + lift, 0.01f);
 }
 
 TEST_F(BrakkleBikeTest, AJumpIsThePlainOneUnlessAScrollingCourseCarriesALandingPointToIt) {

@@ -14,11 +14,13 @@
 #include "guests/BrakkleBike.h"
 #include "guests/BrakkleBikeManager.h"
 #include "guests/BrakkleBoss.h"
+#include "guests/BrakkleRappel.h"
 #include "guests/BrakkleRappelManager.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbAnbBundleWriter.h"
+#include "tbActorWatch.h"
 #include "tbSampleGuestLevels.h"
 #include "tbToolFiles.h"
 #include "world/tbGameCamera.h"
@@ -130,11 +132,11 @@ TEST_F(BrakkleBossTest, QueuedDriveBysSendGuestBikesAcrossByDirectionAndTurn) {
     Kit().Frames(2);
     BrakkleBike* first = BrakkleBike::GetInstance();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->GetState(), B::kBikeState_DriveBy) << "leftward, even counter";
+    EXPECT_EQ(first->GetState(), BrakkleBike::kState_DriveByRight) << "leftward, even counter";
     EXPECT_EQ(boss->GetDriveBy(0), 1) << "the queue moved up";
     EXPECT_EQ(boss->GetDriveByCounter(), 1);
     ASSERT_TRUE(RunUntil(boss, [&] { return BrakkleBike::GetInstance() != first; }, 2.0f));
-    EXPECT_EQ(BrakkleBike::GetInstance()->GetState(), B::kBikeState_DriveBy + 3) << "rightward, odd counter";
+    EXPECT_EQ(BrakkleBike::GetInstance()->GetState(), BrakkleBike::kState_LeapByLeft) << "rightward, odd counter";
     EXPECT_FALSE(boss->IsDriveByQueued());
 }
 
@@ -214,6 +216,30 @@ TEST_F(BrakkleBossTest, TheClearedCourseBringsThePoseTheFightAndTheDefeatLeadsBa
     for (int32 s : {B::kState_Defeated, B::kState_Farewell, B::kState_RunOff, B::kState_Leave})
         EXPECT_EQ(Seen().count(s), 1u) << s << ": " << Trace();
     EXPECT_TRUE(boss->IsDefeated());
+}
+
+TEST_F(BrakkleBossTest, TheSummonedGuestDropsOnItsRopeAndIsDismissedWhenTheBossFalls) {
+    Hero(-8.0f);
+    B* boss = Boss(6.0f);
+    boss->StartPose();
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Approach, 6.0f)) << Trace();
+    boss->RequestState(B::kState_Summon, true);
+    ASSERT_TRUE(RunUntil(boss, [&] { return boss->GetSummoned() != nullptr; }, 1.0f)) << Trace();
+    auto* guest = dynamic_cast<BrakkleRappel*>(boss->GetSummoned());
+    ASSERT_NE(guest, nullptr);
+    EXPECT_TRUE(guest->IsScripted());
+    EXPECT_EQ(guest->GetVariant(), 1);
+    EXPECT_NE(guest->GetRope(), nullptr) << "summoned on a rope";
+    EXPECT_EQ(guest->IsFacingRight(), boss->IsFacingRight());
+    tbActorWatch watch(guest);
+    boss->GetCombat().SetHealth(0.0f);
+    boss->RequestState(B::kState_Defeat, true);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Defeat, 0.5f)) << Trace();
+    Kit().Frames(1);
+    ASSERT_NE(watch.Get(), nullptr);
+    EXPECT_EQ(guest->GetState(), BrakkleRappel::kState_WreckingBall)
+        << "dismissed, it swings away rather than playing its own defeat";
+    EXPECT_FALSE(guest->IsDone());
 }
 
 }  // namespace BrakkleBossTests

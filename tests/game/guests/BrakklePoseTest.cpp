@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "FrameRun.h"
 #include "app/tbGameFlow.h"
 #include "guests/BrakklePose.h"
+#include "guests/BrakkleRappel.h"
 #include "math/tbRandom.h"
 #include "tbActorWatch.h"
 #include "tbSampleGuestLevels.h"
@@ -105,6 +107,35 @@ TEST_F(BrakklePoseTest, TheTownsfolkShareTheirJokeAndTheSceneEndsAtTheFortAfterN
     EXPECT_GE(scene->GetState(), P::kState_Pose);
     EXPECT_EQ(scene->GetPoseActorCount(), 0) << "no players, no pose actors";
     EXPECT_GT(scene->GetTownsfolk(0)->GetPosition().x, zareStart + 10.0f) << "the zare walks off after 6 s";
+}
+
+TEST_F(BrakklePoseTest, WithoutTheDropTheGuestsHopInFromBothSidesAsTheirOwnHeroes) {
+    P::SetCounter(0);
+    P* scene = Scene();
+    ASSERT_EQ(scene->GetMode(), P::kMode_Three);
+    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); },
+                                       [&] { return scene->GetGuest(0) != nullptr; }));
+    m_kit.Frames(1);
+    const struct {
+        int32 slot;
+        f32 startX, placeX;
+    } guests[] = {{0, 0.8f + 24.0f, 0.8f}, {1, 0.8f - 24.0f - 2.4f, 0.0f}, {2, 0.8f + 24.0f + 4.8f, 0.8f}};
+    for (const auto& r : guests) {
+        auto* guest = dynamic_cast<BrakkleRappel*>(scene->GetGuest(r.slot));
+        ASSERT_NE(guest, nullptr) << r.slot;
+        EXPECT_EQ(guest->GetHeroIndex(), r.slot);
+        EXPECT_NEAR(guest->GetPosition().x, r.startX, 0.5f) << r.slot;
+        EXPECT_EQ(guest->GetState(), BrakkleRappel::kState_HopInPlace) << r.slot;
+        EXPECT_NEAR(guest->GetLerpEnd().x, r.placeX, 0.8f + 1e-4f) << r.slot << ": beside its place";
+    }
+    EXPECT_EQ(scene->GetGuest(3), nullptr);
+    m_kit.Frames(FrameRun::FramesIn(2.0f));
+    for (const auto& r : guests) {
+        const auto* guest = dynamic_cast<const BrakkleRappel*>(scene->GetGuest(r.slot));
+        ASSERT_NE(guest, nullptr);
+        EXPECT_NE(guest->GetState(), P::kGuestState_PoseIntro) << r.slot << ": a hopping guest is never cued";
+        EXPECT_LT(std::abs(guest->GetPosition().x - r.placeX), std::abs(r.startX - r.placeX) - 10.0f) << r.slot;
+    }
 }
 
 }  // namespace BrakklePoseTests
