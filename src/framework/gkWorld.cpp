@@ -40,6 +40,7 @@
 #include "sound/tbSoundScene.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
+#include "world/tbLayerAutoScrollManager.h"
 #include "world/tbLayerManager.h"
 #include "world/tbLevel.h"
 
@@ -254,6 +255,7 @@ gkWorld::gkWorld(const char* levelPath, int32 screenMode) : m_screenMode(screenM
         }
     }
 
+    if (!tbLayerAutoScrollManager::Exists()) m_autoScrolls = new tbLayerAutoScrollManager();
     m_env = new gkEnv(m_screenMode);
     AddEnv(m_env);
     m_overlayEnv = new tbEnv();
@@ -437,6 +439,9 @@ gkWorld::~gkWorld() {
     delete m_copyCamera;
     delete m_sceneCamera;
     delete m_shapeDraw;
+    // The scrollers outlive this list (the screens go with the base world): they unlink from nothing.
+    delete m_autoScrolls;
+    m_autoScrolls = nullptr;
     m_layers = m_secondLayers = nullptr;
     m_camera = m_copyCamera = m_sceneCamera = nullptr;
     tbRenderPass::ResetCameras();

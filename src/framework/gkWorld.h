@@ -11,6 +11,7 @@ class tbComponent;
 class tbEnv;
 class tbGameCamera;
 class tbLayerManager;
+class tbLayerAutoScrollManager;
 class tbShapeDraw;
 
 /// The world of every game state of world type 1 (levels, events, encounters, challenges,
@@ -213,6 +214,8 @@ private:
     uint8 m_transitionHold = 1;
     tbLayerManager* m_layers = nullptr;
     tbLayerManager* m_secondLayers = nullptr;
+    /// The level's auto-scrolling layers list themselves here as they are made.
+    tbLayerAutoScrollManager* m_autoScrolls = nullptr;
     gkEnv* m_env = nullptr;
     tbEnv* m_overlayEnv = nullptr;
     static VersusView s_versusView;

@@ -48,9 +48,10 @@ tbLevelWriter CourseLevel() {
     w.AddSpawnPoint(PlayerPoint("rappel", kRappelX, kRappelY, "rappel"));
     w.AddSpawnPoint(PlayerPoint("battle", kBattleX, kFloorTop, "battle"));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("guests", kTypeGuestBoss, 0.0f, kFloorTop, {})));
-    // The chasm's wall scrolls up past the rappellers, the course's background left past the bikes.
+    // The chasm's wall scrolls up past the rappellers, the course's background left past the bikes:
+    // the rappel section drives the scrollers above the camera, the course those below the bike point.
     w.AddSpawnPoint(Scroller("chasm_scroll", kChasmLayer, 10.0f));
-    w.AddSpawnPoint(Scroller("course_scroll", kCourseLayer, -10.0f));
+    w.AddSpawnPoint(Scroller("course_scroll", kCourseLayer, kBikeY - 2.4f));
     return w;
 }
 

@@ -1,0 +1,56 @@
+// The guest challenges as the sample data builds them: the rappel challenge's chasm layer scrolls
+// up and its waves come in; the course challenge's background scrolls left past the bikes.
+#include <gtest/gtest.h>
+
+#include "SampleGameTest.h"
+#include "framework/GameStateTable.h"
+#include "guests/BrakkleBikeManager.h"
+#include "guests/BrakkleRappelManager.h"
+#include "scene/tbActor.h"
+#include "tbSampleGuestLevels.h"
+#include "world/tbLayerAutoScroll.h"
+#include "world/tbLayerAutoScrollManager.h"
+
+namespace GuestLevelRunTests {
+
+class GuestLevelRunTest : public SampleGameTest {
+protected:
+    /// The level's first scroller above the room's middle (the chasm's) or below it (the course's).
+    static const tbLayerAutoScroll* Scroller(bool upper) {
+        if (!tbLayerAutoScrollManager::Exists()) return nullptr;
+        const tbLayerAutoScrollManager* list = tbLayerAutoScrollManager::GetInstance();
+        for (tbActor* actor = list->GetFirst(); actor;) {
+            auto* scroller = static_cast<tbLayerAutoScroll*>(actor);
+            if ((scroller->GetPosition().y > 0.0f) == upper) return scroller;
+            actor = list->GetNext(&scroller->GetScrollNode());
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(GuestLevelRunTest, TheRappelChallengeScrollsTheChasmAndReleasesItsWaves) {
+    BuildHeroes();
+    Enter(GAMESTATE_CHALLENGE_BR_VELL, 60, kFrameStep);
+    BrakkleRappelManager* section = BrakkleRappelManager::GetInstance();
+    ASSERT_NE(section, nullptr) << m_log.Text();
+    for (int32 i = 0; i < 900 && section->GetReadIndex() < 2; ++i) StepFrames(1);
+    EXPECT_EQ(section->GetScrollerCount(), 1) << "the chasm's scroller is kept, the course's is not";
+    EXPECT_GE(section->GetReadIndex(), 2) << m_log.Text();
+    const tbLayerAutoScroll* chasm = Scroller(true);
+    ASSERT_NE(chasm, nullptr);
+    EXPECT_GT(chasm->GetSpeed().y, 0.0f);
+    EXPECT_FALSE(m_log.Contains("has no scroller")) << m_log.Text();
+}
+
+TEST_F(GuestLevelRunTest, TheCourseChallengeScrollsTheBackgroundBelowTheBikes) {
+    BuildHeroes();
+    Enter(GAMESTATE_CHALLENGE_BR_QUORN, 60, kFrameStep);
+    ASSERT_NE(BrakkleBikeManager::GetInstance(), nullptr) << m_log.Text();
+    const tbLayerAutoScroll* course = Scroller(false);
+    ASSERT_NE(course, nullptr);
+    for (int32 i = 0; i < 240 && course->GetSpeed().x == 0.0f; ++i) StepFrames(1);
+    EXPECT_LT(course->GetSpeed().x, 0.0f) << m_log.Text();
+    EXPECT_EQ(Scroller(true)->GetSpeed().x, 0.0f) << "the chasm's wall stays out of the course";
+}
+
+}  // namespace GuestLevelRunTests
