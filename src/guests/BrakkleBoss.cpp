@@ -12,6 +12,8 @@
 #include "effects/LightningFlashComponent.h"
 #include "framework/EntityFactory.h"
 #include "framework/PlayerUtil.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -90,7 +92,8 @@ BrakkleBoss::BrakkleBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     s_instance = this;
     SetBoss(true);
     m_bDropsEssence = true;
-    // The save record has no guest flag word of its own yet; the entry is kept in the spawn values.
+    // Entering the guest level is remembered across slots in the global record's flag word.
+    SaveManager::GetSaveData().uMessagePromptsViewed |= kGlobalFlag_GuestLevelEntered;
     gkEnv* screen = GetScreen();
     const bool challenge = screen && screen->IsModeChallenge();
     const Start start =

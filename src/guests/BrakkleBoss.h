@@ -37,6 +37,9 @@ public:
     /// The dash's sound, stopped when the dash and its brake are over.
     static constexpr int32 kSound_Dash = 241;
 
+    /// The global save record's flag set once the guest level has been entered.
+    static constexpr uint32 kGlobalFlag_GuestLevelEntered = 0x2;
+
     static constexpr int32 kGameState_LevelMap = 116;
     static constexpr int32 kGameState_Fort = 143;
     static constexpr int32 kGameState_Course = 145;

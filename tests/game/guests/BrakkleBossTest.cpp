@@ -10,6 +10,8 @@
 #include "EnemyTestKit.h"
 #include "TestHero.h"
 #include "app/tbGameFlow.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
 #include "framework/gkEnv.h"
 #include "guests/BrakkleBike.h"
 #include "guests/BrakkleBikeManager.h"
@@ -170,6 +172,15 @@ TEST_F(BrakkleBossTest, TheScreenEdgeAheadAndTheRamFollowTheFacing) {
             EXPECT_EQ(boss->GetStateComponent().GetPendingState(), B::kState_RamHorns);
         }
     }
+}
+
+TEST_F(BrakkleBossTest, EnteringTheGuestLevelSetsItsGlobalFlagAndKeepsTheOthers) {
+    SaveRecord& record = SaveManager::GetSaveData();
+    const uint32 kept = record.uMessagePromptsViewed;
+    record.uMessagePromptsViewed = 0x4u;
+    Boss(0.0f);
+    EXPECT_EQ(record.uMessagePromptsViewed, 0x4u | B::kGlobalFlag_GuestLevelEntered);
+    record.uMessagePromptsViewed = kept;
 }
 
 TEST_F(BrakkleBossTest, TheRappelSectionHandsOverToTheCourseWhenItIsFinished) {
