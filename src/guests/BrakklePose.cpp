@@ -7,7 +7,9 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbLogOnce.h"
+#include "data/tbFileReader.h"
 #include "framework/BodySwap.h"
+#include "framework/BodySwapVariantTable.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnvPlayer.h"
@@ -17,6 +19,7 @@
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "objects/LevelObjectUtil.h"
+#include "player/Player.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
 
@@ -37,6 +40,21 @@ constexpr int32 kBrakklePoseMusic = 594;
 constexpr int32 kBrakklePoseSound_Bounce = 245, kBrakklePoseSound_Land = 193, kBrakklePoseSound_Pose = 247;
 /// The save slot's body-swap value that gives the heroes their full poses.
 constexpr uint64 kBrakklePoseFullBody = 8;
+/// Body-swap records: the players' look, their rope look (worn by the guests that stand in for
+/// them) and the sheet of the fourth scene's extra guest.
+constexpr int32 kBrakklePosePlayerText = 0, kBrakklePoseRopeText = 4, kBrakklePoseExtraText = 111;
+constexpr int32 kBrakklePosePlayerSlots[2] = {3, 5};
+
+/// The players' full-pose sheet: their look's body-swap column.
+const char* BrakklePoseSwapSheet() {
+    return BodySwap::GetPathOrBase(kBrakklePosePlayerText, BodySwapVariantTable::kColumn_Swap);
+}
+
+/// The active player a player slot stands in for (3 the first, 5 the second); null for other slots.
+const gkEnvPlayer* BrakklePoseSlotPlayer(int32 slot) {
+    const int32 index = slot == kBrakklePosePlayerSlots[0] ? 0 : slot == kBrakklePosePlayerSlots[1] ? 1 : -1;
+    return index >= 0 && index < PlayerUtil::GetPlayerActiveCount() ? PlayerUtil::GetPlayerActive(index) : nullptr;
+}
 
 }  // namespace
 
@@ -122,6 +140,13 @@ void BrakklePose::PlaceGuests() {
         guest->SetMode(m_drop ? kGuestState_Drop : BrakkleRappel::kState_HopInPlace, 0, hero);
         guest->SetHero(hero);
         if ((slot % 2 == 0) == guest->IsFacingRight()) guest->FlipFacing();
+        if (const gkEnvPlayer* player = m_drop ? BrakklePoseSlotPlayer(slot) : nullptr) {
+            const auto* body = dynamic_cast<const Player*>(const_cast<gkEnvPlayer*>(player)->GetActor());
+            guest->UseCustomSheet(BodySwap::GetVariantPath(kBrakklePoseRopeText, player->GetPlayerIndex()),
+                                  body ? body->GetPaletteIndex() : -1);
+        } else if (slot == 4) {
+            guest->UseCustomSheet(BodySwap::GetVariantPath(kBrakklePoseExtraText, 0), -1);
+        }
         if (!m_drop) guest->HopTo(tbVector3(point.x + kBrakklePoseHopX[slot], point.y, depth));
         m_guests[slot].Set(guest);
     }
@@ -171,6 +196,8 @@ void BrakklePose::UpdatePoseActors(f32 t) {
         }
         if (m_state.PassedTime(kBrakklePosePoses) && anim) {
             if (g_saveSlot.uBodyType == kBrakklePoseFullBody) {
+                const char* sheet = BrakklePoseSwapSheet();
+                if (sheet && tbFileReader::IsAvailable(sheet)) anim->SetAnimResource(sheet);
                 anim->PlaySequence(i == 0 ? "poseFull" : "pose2Full", 1, 1.0f, true);
             } else {
                 anim->PlaySequence("celebrate", 1, 1.0f, true);
@@ -211,11 +238,32 @@ void BrakklePose::UpdateGuests(f32 t) {
         if (!guest) continue;
         // Hopping guests pose by themselves once they land; only the dropped ones are cued.
         if (!m_drop) continue;
+        // The guests that stand in for the players take their look and their cues; the fourth
+        // scene's extra guest its own sheet's pose.
+        const gkEnvPlayer* player = BrakklePoseSlotPlayer(slot);
+        const bool full = g_saveSlot.uBodyType == kBrakklePoseFullBody;
+        const bool second = slot == kBrakklePosePlayerSlots[1];
         if (t < kBrakklePosePoses && !m_posed[slot] && guest->GetState() == kGuestState_Landed) {
             m_posed[slot] = 1;
             guest->RequestState(kGuestState_PoseIntro);
+            if (player && full) {
+                guest->UseCustomSheet(BrakklePoseSwapSheet(), -1);
+                guest->PlayCue(second ? "poseIntro2" : "poseIntro", 1);
+            } else if (player) {
+                guest->UseCustomSheet(BodySwap::GetVariantPath(kBrakklePosePlayerText, player->GetPlayerIndex()), -1);
+                guest->PlayCue("celebrate", 1, 1);
+            }
         }
-        if (m_state.PassedTime(kBrakklePosePoses)) guest->RequestState(kGuestState_Pose);
+        if (!m_state.PassedTime(kBrakklePosePoses)) continue;
+        if (player && full) {
+            guest->PlayCue(second ? "pose2" : "pose", 1);
+        } else if (player) {
+            guest->PlayCue("celebrate", 1, 2);
+        } else if (slot == 4) {
+            guest->PlayCue("pose", 1);
+        } else {
+            guest->RequestState(kGuestState_Pose);
+        }
     }
 }
 

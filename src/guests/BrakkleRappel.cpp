@@ -13,6 +13,7 @@
 #include "data/tbFileReader.h"
 #include "enemies/FlyingRat.h"
 #include "framework/LevelLayerBodies.h"
+#include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -164,6 +165,20 @@ void BrakkleRappel::LeaveTo(const tbVector3& point, int32 hero) {
 void BrakkleRappel::Dismiss() {
     m_combat.SetAttackEnabled(false);
     if (GetState() != kState_Leave) m_state.SetState(kState_WreckingBall, true);
+}
+
+void BrakkleRappel::UseCustomSheet(const char* bundle, int32 palette) {
+    m_customAnim = 1;
+    if (bundle) UseBundle(bundle);
+    if (palette < 0) return;
+    SetPalette(uint16(palette));
+    if (m_pAnim && PaletteManager::Exists())
+        m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(palette, true));
+}
+
+void BrakkleRappel::PlayCue(const char* name, int32 loops, int32 frame) {
+    Play(name, loops, 1.0f, true);
+    if (m_pAnim && frame >= 0) m_pAnim->SetFrame(frame);
 }
 
 // --- Helpers -------------------------------------------------------------------------------------

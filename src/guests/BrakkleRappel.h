@@ -98,6 +98,15 @@ public:
     void RequestState(int32 state) { m_state.SetState(state, true); }
     /// A custom anim keeps the pose and drop states from replacing the sequence.
     void SetCustomAnim(bool on) { m_customAnim = on ? 1 : 0; }
+    /// Wears `bundle` in place of its hero's look, in `palette` when that is 0 or more, and
+    /// leaves its sequences to the scene that chose the sheet (the custom-anim byte). A missing
+    /// bundle is logged and the look stays.
+    void UseCustomSheet(const char* bundle, int32 palette);
+    /// A scene's cue on the worn sheet: `name` played `loops` times (-1 looping) from its start,
+    /// shown from `frame` when that is 0 or more.
+    void PlayCue(const char* name, int32 loops, int32 frame = -1);
+    const char* GetBundle() const { return m_bundle; }
+    bool HasCustomAnim() const { return m_customAnim != 0; }
 
     // What the rappel section and the scenes read.
     bool IsDone() const { return m_done != 0; }

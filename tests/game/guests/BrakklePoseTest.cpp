@@ -15,6 +15,8 @@
 #include "math/tbRandom.h"
 #include "tbActorWatch.h"
 #include "tbSampleGuestLevels.h"
+#include "tbSampleRadarBoss.h"
+#include "tbSampleVehicles.h"
 #include "tbToolFiles.h"
 
 namespace BrakklePoseTests {
@@ -136,6 +138,36 @@ TEST_F(BrakklePoseTest, WithoutTheDropTheGuestsHopInFromBothSidesAsTheirOwnHeroe
         EXPECT_NE(guest->GetState(), P::kGuestState_PoseIntro) << r.slot << ": a hopping guest is never cued";
         EXPECT_LT(std::abs(guest->GetPosition().x - r.placeX), std::abs(r.startX - r.placeX) - 10.0f) << r.slot;
     }
+}
+
+TEST_F(BrakklePoseTest, DroppedGuestsStandInForThePlayersInTheirRopeLookAndTheExtraGuestWearsItsOwnSheet) {
+    std::string error;
+    const tbTempFolder& folder = m_kit.Screen().Folder();
+    ASSERT_TRUE(tbToolFiles::MakeDir(folder.File("player"), &error)) << error;
+    ASSERT_TRUE(tbToolFiles::Write(folder.File(tbSampleVehicles::kRappelPath), tbSampleVehicles::RappelBundle(), &error));
+    ASSERT_TRUE(tbSampleRadarBoss::WriteBundles(folder.Path(), &error)) << error;
+    m_kit.AddHero(tbVector3(-12.0f, 0.0f, 0.0f));
+    P::SetCounter(3);
+    P* scene = Scene();
+    ASSERT_EQ(scene->GetMode(), P::kMode_Four);
+    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); },
+                                       [&] { return scene->GetGuest(0) != nullptr; }));
+    auto* stand = dynamic_cast<BrakkleRappel*>(scene->GetGuest(3));
+    auto* extra = dynamic_cast<BrakkleRappel*>(scene->GetGuest(4));
+    ASSERT_TRUE(stand && extra);
+    EXPECT_EQ(scene->GetGuest(5), nullptr) << "one player, no second stand-in";
+    EXPECT_STREQ(stand->GetBundle(), tbSampleVehicles::kRappelPath);
+    EXPECT_TRUE(stand->HasCustomAnim());
+    EXPECT_STREQ(extra->GetBundle(), tbSampleRadarBoss::kBossPath);
+    const auto* own = dynamic_cast<const BrakkleRappel*>(scene->GetGuest(0));
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->HasCustomAnim());
+    // At the poses the guests of their own look take their pose state; the others keep their cues.
+    m_kit.Frames(FrameRun::FramesIn(4.3f));
+    EXPECT_EQ(own->GetState(), P::kGuestState_Pose);
+    EXPECT_NE(stand->GetState(), P::kGuestState_Pose);
+    EXPECT_NE(extra->GetState(), P::kGuestState_Pose);
+    EXPECT_STREQ(stand->GetBundle(), tbSampleVehicles::kRappelPath) << "a missing player sheet keeps the look";
 }
 
 }  // namespace BrakklePoseTests
