@@ -5,9 +5,11 @@
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "bosses/BossAchievements.h"
 #include "framework/DialogueManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
+#include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
@@ -185,7 +187,13 @@ bool BrakkleBoss::EnterScene(int32 state) {
             if (screen) screen->AddScreenWallsAt(4, 0.0f, 500.0f, 0.0f, 0);
             return true;
         }
-        case kState_Defeated: m_deathFlash.Trigger(false); return true;
+        case kState_Defeated: {
+            m_deathFlash.Trigger(false);
+            PlayerStageRecord record{};
+            g_sessionManager.CopyPlayerRecord(&record, 0);
+            if (record.m_unknown2) BossAchievements::Unlock(BossAchievements::kAchievement_SparkKill);
+            return true;
+        }
         case kState_Farewell:
             m_farewellStarted = 0;
             m_bikeSent = 0;

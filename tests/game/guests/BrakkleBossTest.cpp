@@ -12,6 +12,8 @@
 #include "app/tbGameFlow.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "framework/SessionManager.h"
+#include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
 #include "guests/BrakkleBike.h"
 #include "guests/BrakkleBikeManager.h"
@@ -21,6 +23,7 @@
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 #include "scene/tbSpawnPoint.h"
+#include "system/tbAchievements.h"
 #include "tbAnbBundleWriter.h"
 #include "tbActorWatch.h"
 #include "tbSampleGuestLevels.h"
@@ -181,6 +184,28 @@ TEST_F(BrakkleBossTest, EnteringTheGuestLevelSetsItsGlobalFlagAndKeepsTheOthers)
     Boss(0.0f);
     EXPECT_EQ(record.uMessagePromptsViewed, 0x4u | B::kGlobalFlag_GuestLevelEntered);
     record.uMessagePromptsViewed = kept;
+}
+
+std::vector<int32> s_brakkleUnlocked;
+void BrakkleBossRecordUnlock(int32 index, const tbAchievements::Record*, float) { s_brakkleUnlocked.push_back(index); }
+
+TEST_F(BrakkleBossTest, TheBeatenBossUnlocksItsAchievementOnlyWhenTheFirstPlayersRecordIsFlagged) {
+    const bool made = !tbAchievements::Exists();
+    if (made) tbAchievements::Create();
+    tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, &BrakkleBossRecordUnlock);
+    for (const bool flagged : {false, true}) {
+        s_brakkleUnlocked.clear();
+        g_sessionManager.GetPlayerRecord(0).m_unknown2 = flagged ? 1 : 0;
+        B* boss = Boss(0.0f);
+        boss->RequestState(B::kState_Defeated, true);
+        Kit().Frames(1);
+        EXPECT_EQ(s_brakkleUnlocked, flagged ? std::vector<int32>{37} : std::vector<int32>{}) << flagged;
+        boss->SetFlag(tbActor::kFlag_DestroyPending);
+        Kit().Frames(1);
+    }
+    g_sessionManager.GetPlayerRecord(0).m_unknown2 = 0;
+    tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, nullptr);
+    if (made) tbAchievements::Destroy();
 }
 
 TEST_F(BrakkleBossTest, TheRappelSectionHandsOverToTheCourseWhenItIsFinished) {
