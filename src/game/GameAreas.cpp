@@ -55,6 +55,8 @@
 #include "objects/FlyingSkiff.h"
 #include "objects/GooBall.h"
 #include "minigames/EndlessSpawnerGooManager.h"
+#include "minigames/EndlessSpawnerManager.h"
+#include "player/EntitySplineController.h"
 #include "fighters/GigaMirrorBoss.h"
 #include "versus/BattleSettings.h"
 #include "npc/ZidevScrollBehavior.h"
@@ -232,6 +234,12 @@ void ReportSpawnGone(tbActor* spawner) {
 /// The giant mirror holds back the warnings' spawns while it exists and says so.
 bool MirrorBlocksSpawns() { return GigaMirrorBoss::GetInstance() && GigaMirrorBoss::BlocksSpawns(); }
 
+/// A spawn point's controller that is no spline controller refuses nothing.
+bool SplineControllerAllowsSpawn(tbActor* controller, const tbSpawnPoint* point) {
+    const auto* splines = dynamic_cast<const EntitySplineController*>(controller);
+    return !splines || splines->AllowsSpawn(point);
+}
+
 }  // namespace
 
 void GameAreas::Install() {
@@ -303,6 +311,7 @@ void GameAreas::Install() {
     GooBall::SetSpawnerHooks(gooHooks);
     EndlessSpawnWarning::SetSpawnBlock(&MirrorBlocksSpawns);
     EndlessSpawnWarning::SetTreasureTest(&BattleSettings::IsRirozudoType);
+    EndlessSpawnerManager::SetSpawnGate(&SplineControllerAllowsSpawn);
     ZidevScrollBehavior::SetPaperMaker(&SkeletonHead::ThrowPaper);
     MapClasses::Register();
     MirrorMenu::Bursts().burstRadar = [](const tbVector3& at) { RadarBoss::SpawnBustIn(at); };

@@ -2,6 +2,7 @@
 
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
+#include "framework/gkEnvTargetPractice.h"
 #include "minigames/EndlessSpawner.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
@@ -121,6 +122,7 @@ void EndlessSpawnWarning::OnEnterState() {
 void EndlessSpawnWarning::UpdateState() {
     switch (m_state.GetState()) {
         case kState_Warning:
+            if (g_targetPracticeManager) g_targetPracticeManager->HoldForWarning();
             if (m_state.GetTimeInState() > m_duration + m_extraTime) {
                 m_state.SetState(kState_Spawned);
                 m_extraTime = 0.0f;
