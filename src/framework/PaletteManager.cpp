@@ -105,6 +105,8 @@ PaletteManager::~PaletteManager() {
     s_singleton = nullptr;
 }
 
+bool PaletteManager::HasInstance() { return s_singleton != nullptr; }
+
 PaletteManager* PaletteManager::GetInstance() {
     TB_ASSERT(s_singleton, "");
     return s_singleton;

@@ -56,6 +56,10 @@
 #include "objects/GooBall.h"
 #include "minigames/EndlessSpawnerGooManager.h"
 #include "minigames/EndlessSpawnerManager.h"
+#include "effects/DebrisEffect.h"
+#include "framework/PaletteManager.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "pickups/Pickup.h"
 #include "player/EntitySplineController.h"
 #include "fighters/GigaMirrorBoss.h"
 #include "versus/BattleSettings.h"
@@ -234,6 +238,33 @@ void ReportSpawnGone(tbActor* spawner) {
 /// The giant mirror holds back the warnings' spawns while it exists and says so.
 bool MirrorBlocksSpawns() { return GigaMirrorBoss::GetInstance() && GigaMirrorBoss::BlocksSpawns(); }
 
+constexpr int32 kWarningRingDebris = 80;
+constexpr f32 kWarningRingRadius = 9.6f;
+constexpr int32 kWarningBurstPalette = 145;
+constexpr f32 kPoppedGemSpeedY = 30.0f;
+constexpr f32 kPoppedGemGravity = 2.0f;
+
+void WarningRing(tbEnv* env, const tbVector3& centre, f32 rate, f32 seconds) {
+    DebrisEffect::SpawnOrbitRing(env, centre, kWarningRingDebris, nullptr, kWarningRingRadius, rate, seconds);
+}
+
+void WarningBurst(tbEnv* env, const tbVector3& at, bool warningPalette) {
+    const tbTexture* palette = warningPalette && PaletteManager::HasInstance()
+                                   ? PaletteManager::GetInstance()->GetPalette(kWarningBurstPalette, false)
+                                   : nullptr;
+    DebrisEffect::SpawnBurst(env, at, 0.0f, 0.0f, palette);
+}
+
+/// The gem leaps out, falls fast and counts as having bounced already.
+void PopWarnedGem(tbActor* gem, f32 speedX) {
+    auto* pickup = dynamic_cast<Pickup*>(gem);
+    if (!pickup) return;
+    pickup->Launch(tbVector3(speedX, kPoppedGemSpeedY, 0.0f));
+    if (pickup->GetPhysics()) pickup->GetPhysics()->SetGravityScale(kPoppedGemGravity);
+    pickup->Update(0.0f);
+    pickup->AddPickupFlags(Pickup::kPickup_Bounced);
+}
+
 /// A spawn point's controller that is no spline controller refuses nothing.
 bool SplineControllerAllowsSpawn(tbActor* controller, const tbSpawnPoint* point) {
     const auto* splines = dynamic_cast<const EntitySplineController*>(controller);
@@ -312,6 +343,11 @@ void GameAreas::Install() {
     EndlessSpawnWarning::SetSpawnBlock(&MirrorBlocksSpawns);
     EndlessSpawnWarning::SetTreasureTest(&BattleSettings::IsRirozudoType);
     EndlessSpawnerManager::SetSpawnGate(&SplineControllerAllowsSpawn);
+    EndlessSpawnWarning::EffectHooks warningEffects;
+    warningEffects.ring = &WarningRing;
+    warningEffects.burst = &WarningBurst;
+    warningEffects.popGem = &PopWarnedGem;
+    EndlessSpawnWarning::SetEffectHooks(warningEffects);
     ZidevScrollBehavior::SetPaperMaker(&SkeletonHead::ThrowPaper);
     MapClasses::Register();
     MirrorMenu::Bursts().burstRadar = [](const tbVector3& at) { RadarBoss::SpawnBustIn(at); };

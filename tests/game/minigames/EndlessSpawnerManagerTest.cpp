@@ -9,6 +9,7 @@
 #include "PlayerTestScreen.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "core/tbHash.h"
+#include "effects/DebrisEffect.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "framework/SessionManager.h"
@@ -24,6 +25,7 @@
 #include "scene/tbActorRef.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbLogCapture.h"
+#include "tbRootChildren.h"
 
 namespace EndlessSpawnerManagerTests {
 
@@ -185,6 +187,26 @@ TEST_F(EndlessSpawnerManagerTest, WarningsSpawnUnderTheCapAndGoWithTheirEntity) 
     Frames(10);
     EXPECT_EQ(m->GetActiveCount(), 2) << "the freed place is filled at the next cycle";
     (void)a;
+}
+
+TEST_F(EndlessSpawnerManagerTest, AWarningRingsItsPlaceUntilItsBurstBringsTheSpawn) {
+    Manager({{"ID", "1"}, {"MAX", "1"}, {"TIME_MIN", "0.1"}, {"TIME_MAX", "0.1"}});
+    Managed(1, 0.0f);
+    int32 frame = 0;
+    tbActor* found[2] = {};
+    while (m_screen.Env().FindActorsByType(2, found, EndlessSpawnWarning::kTypeKey) == 0 && frame++ < 30) {
+        m_screen.Frame();
+    }
+    m_screen.Frame();
+    EXPECT_EQ(tbRootChildren::CountOfClass<DebrisEffect>(m_screen.Env()), 10) << "the ring, from the first update";
+    for (const DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(m_screen.Env())) {
+        EXPECT_NEAR(piece->m_life, EndlessSpawnWarning::kDuration, 0.05f) << "it lasts the warning";
+    }
+    while (g_probes.empty() && frame++ < 200) m_screen.Frame();
+    ASSERT_EQ(g_probes.size(), 1u);
+    int32 fresh = 0;
+    for (const DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(m_screen.Env())) fresh += piece->m_life > 0.3f;
+    EXPECT_EQ(fresh, 4) << "the four-piece burst as the entity comes";
 }
 
 TEST_F(EndlessSpawnerManagerTest, AllDeadWaitsForTheLastSpawnToGo) {
