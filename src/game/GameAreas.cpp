@@ -224,6 +224,15 @@ bool SetUpSpawnedGoo(EndlessSpawner& spawner, tbActor& spawned) {
     return true;
 }
 
+/// A gem a spawner manager places is timed and hangs where it appears.
+bool SetUpSpawnedGem(EndlessSpawner& spawner, tbActor& spawned) {
+    auto* gem = dynamic_cast<Pickup*>(&spawned);
+    if (!gem || !spawner.IsManaged()) return false;
+    gem->SetTimed(true);
+    if (gem->GetPhysics()) gem->GetPhysics()->SetGravityScale(0.0f);
+    return false;
+}
+
 bool GooMayFall(tbActor* spawner, int32 index) {
     (void)index;
     auto* endless = dynamic_cast<EndlessSpawner*>(spawner);
@@ -333,6 +342,7 @@ void GameAreas::Install() {
     GuestClasses::Register();
     EndlessSpawner::SetSpawnSetup(43, &SetUpSpawnedCannonball);
     EndlessSpawner::SetSpawnSetup(44, &SetUpSpawnedCannonball);
+    for (const int32 gemType : {11, 12, 137}) EndlessSpawner::SetSpawnSetup(gemType, &SetUpSpawnedGem);
     EndlessSpawner::SetSpawnSetup(276, &SetUpSpawnedSkiff);
     FlyingSkiff::SetWreckReport(&ReportSpawnGone);
     EndlessSpawner::SetSpawnSetup(63, &SetUpSpawnedGoo);

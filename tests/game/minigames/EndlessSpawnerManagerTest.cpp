@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "PlayerTestScreen.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "pickups/Pickup.h"
 #include "core/tbHash.h"
 #include "effects/DebrisEffect.h"
+#include "app/tbGameFlow.h"
 #include "framework/EntityCreateArgs.h"
+#include "framework/GameStateTable.h"
 #include "framework/EntityFactory.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -207,6 +212,38 @@ TEST_F(EndlessSpawnerManagerTest, AWarningRingsItsPlaceUntilItsBurstBringsTheSpa
     int32 fresh = 0;
     for (const DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(m_screen.Env())) fresh += piece->m_life > 0.3f;
     EXPECT_EQ(fresh, 4) << "the four-piece burst as the entity comes";
+}
+
+TEST_F(EndlessSpawnerManagerTest, AManagedGemIsTimedAndHangsUnlessTheLabPopsIt) {
+    const int32 stage = tbGameFlow::GetState();
+    for (const bool lab : {false, true}) {
+        tbGameFlow::Reset();
+        tbGameFlow::ChangeState(lab ? GAMESTATE_BATTLE_ALCHEMY_LAB : stage, 0, 0, 0.0f, 0.0f, 0.0f);
+        for (int32 i = 0; i < 20 && tbGameFlow::IsChangingState(); ++i) tbGameFlow::Update(0.05f);
+        m_screen.Reset(0);
+        Manager({{"ID", "1"}, {"MAX", "1"}, {"TIME_MIN", "0.1"}, {"TIME_MAX", "0.1"}});
+        tbActor* spawner = EntityFactory::Create(
+            &m_screen.Env(), m_screen.MakePoint({{"ENDLESS_SPAWNER_MANAGED", "1"}, {"ID", "1"}, {"NO_WARNING", "1"}}),
+            137, tbVector3(), tbVector3(1, 1, 1), 0.0f, 0, 0);
+        ASSERT_NE(spawner, nullptr);
+        m_screen.Env().AddActor(spawner);
+        Pickup* gem = nullptr;
+        for (int32 f = 0; f < 30 && !gem; ++f) {
+            m_screen.Frame();
+            gem = tbRootChildren::FirstOfClass<Pickup>(m_screen.Env());
+        }
+        ASSERT_NE(gem, nullptr) << "lab: " << lab;
+        EXPECT_TRUE(gem->IsTimed()) << "lab: " << lab;
+        ASSERT_NE(gem->GetPhysics(), nullptr);
+        EXPECT_FLOAT_EQ(gem->GetPhysics()->GetGravityScale(), lab ? 2.0f : 0.0f) << "lab: " << lab;
+        EXPECT_EQ((gem->GetPickupFlags() & Pickup::kPickup_Bounced) != 0, lab);
+        if (lab) {
+            const tbVector3 v = gem->GetPhysics()->GetLinearVelocity();
+            EXPECT_GT(v.y, 20.0f) << "thrown up";
+            EXPECT_TRUE(v.x == 0.0f || std::fabs(std::fabs(v.x) - 5.0f) < 0.01f) << v.x;
+        }
+    }
+    tbGameFlow::Reset();
 }
 
 TEST_F(EndlessSpawnerManagerTest, AllDeadWaitsForTheLastSpawnToGo) {
