@@ -58,7 +58,6 @@
 #include "minigames/EndlessSpawnerManager.h"
 #include "effects/DebrisEffect.h"
 #include "framework/PaletteManager.h"
-#include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/Pickup.h"
 #include "player/EntitySplineController.h"
 #include "fighters/GigaMirrorBoss.h"
@@ -229,7 +228,7 @@ bool SetUpSpawnedGem(EndlessSpawner& spawner, tbActor& spawned) {
     auto* gem = dynamic_cast<Pickup*>(&spawned);
     if (!gem || !spawner.IsManaged()) return false;
     gem->SetTimed(true);
-    if (gem->GetPhysics()) gem->GetPhysics()->SetGravityScale(0.0f);
+    gem->SetGravity(0.0f);
     return false;
 }
 
@@ -269,7 +268,7 @@ void PopWarnedGem(tbActor* gem, f32 speedX) {
     auto* pickup = dynamic_cast<Pickup*>(gem);
     if (!pickup) return;
     pickup->Launch(tbVector3(speedX, kPoppedGemSpeedY, 0.0f));
-    if (pickup->GetPhysics()) pickup->GetPhysics()->SetGravityScale(kPoppedGemGravity);
+    pickup->SetGravity(kPoppedGemGravity);
     pickup->Update(0.0f);
     pickup->AddPickupFlags(Pickup::kPickup_Bounced);
 }
