@@ -105,8 +105,6 @@ PaletteManager::~PaletteManager() {
     s_singleton = nullptr;
 }
 
-bool PaletteManager::HasInstance() { return s_singleton != nullptr; }
-
 PaletteManager* PaletteManager::GetInstance() {
     TB_ASSERT(s_singleton, "");
     return s_singleton;

@@ -32,8 +32,6 @@ public:
     PaletteManager& operator=(const PaletteManager&) = delete;
 
     static PaletteManager* GetInstance();
-    /// Whether the game made its palette manager (tools and bare screens have none).
-    static bool HasInstance();
     static bool Exists() { return s_singleton != nullptr; }
 
     tbTexture* GetPalette(int32 index, bool useOverride);

@@ -257,7 +257,7 @@ void WarningRing(tbEnv* env, const tbVector3& centre, f32 rate, f32 seconds) {
 }
 
 void WarningBurst(tbEnv* env, const tbVector3& at, bool warningPalette) {
-    const tbTexture* palette = warningPalette && PaletteManager::HasInstance()
+    const tbTexture* palette = warningPalette && PaletteManager::Exists()
                                    ? PaletteManager::GetInstance()->GetPalette(kWarningBurstPalette, false)
                                    : nullptr;
     DebrisEffect::SpawnBurst(env, at, 0.0f, 0.0f, palette);
