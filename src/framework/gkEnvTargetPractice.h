@@ -23,8 +23,13 @@ public:
     int32 GetScore(int32 playerIndex) const;
     /// How many times the player scored: the targets it broke.
     int32 GetTargetsHit(int32 playerIndex) const;
+    /// A spawn warning runs: the match holds its own target spawns for this long.
+    static constexpr f32 kWarningHold = 6.0f;
+    void HoldForWarning() { m_holdTime = kWarningHold; }
+    f32 GetHoldTime() const { return m_holdTime; }
 
 private:
+    f32 m_holdTime = 0.0f;
     int32 m_scoreFactor = 1;
     int32 m_scores[kMaxPlayers] = {};
     int32 m_targetsHit[kMaxPlayers] = {};

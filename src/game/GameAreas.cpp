@@ -55,6 +55,11 @@
 #include "objects/FlyingSkiff.h"
 #include "objects/GooBall.h"
 #include "minigames/EndlessSpawnerGooManager.h"
+#include "minigames/EndlessSpawnerManager.h"
+#include "effects/DebrisEffect.h"
+#include "framework/PaletteManager.h"
+#include "pickups/Pickup.h"
+#include "player/EntitySplineController.h"
 #include "fighters/GigaMirrorBoss.h"
 #include "versus/BattleSettings.h"
 #include "npc/ZidevScrollBehavior.h"
@@ -218,6 +223,15 @@ bool SetUpSpawnedGoo(EndlessSpawner& spawner, tbActor& spawned) {
     return true;
 }
 
+/// A gem a spawner manager places is timed and hangs where it appears.
+bool SetUpSpawnedGem(EndlessSpawner& spawner, tbActor& spawned) {
+    auto* gem = dynamic_cast<Pickup*>(&spawned);
+    if (!gem || !spawner.IsManaged()) return false;
+    gem->SetTimed(true);
+    gem->SetGravity(0.0f);
+    return false;
+}
+
 bool GooMayFall(tbActor* spawner, int32 index) {
     (void)index;
     auto* endless = dynamic_cast<EndlessSpawner*>(spawner);
@@ -231,6 +245,39 @@ void ReportSpawnGone(tbActor* spawner) {
 
 /// The giant mirror holds back the warnings' spawns while it exists and says so.
 bool MirrorBlocksSpawns() { return GigaMirrorBoss::GetInstance() && GigaMirrorBoss::BlocksSpawns(); }
+
+constexpr int32 kWarningRingDebris = 80;
+constexpr f32 kWarningRingRadius = 9.6f;
+constexpr int32 kWarningBurstPalette = 145;
+constexpr f32 kPoppedGemSpeedY = 30.0f;
+constexpr f32 kPoppedGemGravity = 2.0f;
+
+void WarningRing(tbEnv* env, const tbVector3& centre, f32 rate, f32 seconds) {
+    DebrisEffect::SpawnOrbitRing(env, centre, kWarningRingDebris, nullptr, kWarningRingRadius, rate, seconds);
+}
+
+void WarningBurst(tbEnv* env, const tbVector3& at, bool warningPalette) {
+    const tbTexture* palette = warningPalette && PaletteManager::Exists()
+                                   ? PaletteManager::GetInstance()->GetPalette(kWarningBurstPalette, false)
+                                   : nullptr;
+    DebrisEffect::SpawnBurst(env, at, 0.0f, 0.0f, palette);
+}
+
+/// The gem leaps out, falls fast and counts as having bounced already.
+void PopWarnedGem(tbActor* gem, f32 speedX) {
+    auto* pickup = dynamic_cast<Pickup*>(gem);
+    if (!pickup) return;
+    pickup->Launch(tbVector3(speedX, kPoppedGemSpeedY, 0.0f));
+    pickup->SetGravity(kPoppedGemGravity);
+    pickup->Update(0.0f);
+    pickup->AddPickupFlags(Pickup::kPickup_Bounced);
+}
+
+/// A spawn point's controller that is no spline controller refuses nothing.
+bool SplineControllerAllowsSpawn(tbActor* controller, const tbSpawnPoint* point) {
+    const auto* splines = dynamic_cast<const EntitySplineController*>(controller);
+    return !splines || splines->AllowsSpawn(point);
+}
 
 }  // namespace
 
@@ -294,6 +341,7 @@ void GameAreas::Install() {
     GuestClasses::Register();
     EndlessSpawner::SetSpawnSetup(43, &SetUpSpawnedCannonball);
     EndlessSpawner::SetSpawnSetup(44, &SetUpSpawnedCannonball);
+    for (const int32 gemType : {11, 12, 137}) EndlessSpawner::SetSpawnSetup(gemType, &SetUpSpawnedGem);
     EndlessSpawner::SetSpawnSetup(276, &SetUpSpawnedSkiff);
     FlyingSkiff::SetWreckReport(&ReportSpawnGone);
     EndlessSpawner::SetSpawnSetup(63, &SetUpSpawnedGoo);
@@ -303,6 +351,12 @@ void GameAreas::Install() {
     GooBall::SetSpawnerHooks(gooHooks);
     EndlessSpawnWarning::SetSpawnBlock(&MirrorBlocksSpawns);
     EndlessSpawnWarning::SetTreasureTest(&BattleSettings::IsRirozudoType);
+    EndlessSpawnerManager::SetSpawnGate(&SplineControllerAllowsSpawn);
+    EndlessSpawnWarning::EffectHooks warningEffects;
+    warningEffects.ring = &WarningRing;
+    warningEffects.burst = &WarningBurst;
+    warningEffects.popGem = &PopWarnedGem;
+    EndlessSpawnWarning::SetEffectHooks(warningEffects);
     ZidevScrollBehavior::SetPaperMaker(&SkeletonHead::ThrowPaper);
     MapClasses::Register();
     MirrorMenu::Bursts().burstRadar = [](const tbVector3& at) { RadarBoss::SpawnBustIn(at); };

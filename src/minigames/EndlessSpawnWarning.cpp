@@ -2,6 +2,8 @@
 
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
+#include "framework/gkEnvTargetPractice.h"
+#include "math/tbRandom.h"
 #include "minigames/EndlessSpawner.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
@@ -14,6 +16,7 @@ namespace {
 constexpr int32 kEndlessWarningSoundScene = 0;
 EndlessSpawnWarning::SpawnBlockFn s_endlessWarningBlock = nullptr;
 EndlessSpawnWarning::TreasureTestFn s_endlessWarningTreasure = nullptr;
+EndlessSpawnWarning::EffectHooks s_endlessWarningEffects;
 /// The clock of the last warning sound, shared by all warnings so that a crowd beeps once.
 f32 s_endlessWarningLastSound = -1.0f;
 
@@ -24,6 +27,11 @@ bool EndlessWarningDefaultTreasure(int32 type) {
 }  // namespace
 
 void EndlessSpawnWarning::SetSpawnBlock(SpawnBlockFn fn) { s_endlessWarningBlock = fn; }
+void EndlessSpawnWarning::SetEffectHooks(const EffectHooks& hooks) { s_endlessWarningEffects = hooks; }
+
+void EndlessSpawnWarning::Burst(const tbVector3& at, bool warningPalette) {
+    if (s_endlessWarningEffects.burst && GetEnv()) s_endlessWarningEffects.burst(GetEnv(), at, warningPalette);
+}
 void EndlessSpawnWarning::SetTreasureTest(TreasureTestFn fn) { s_endlessWarningTreasure = fn; }
 bool EndlessSpawnWarning::IsTreasureType(int32 type) {
     return s_endlessWarningTreasure ? s_endlessWarningTreasure(type) : EndlessWarningDefaultTreasure(type);
@@ -100,15 +108,23 @@ void EndlessSpawnWarning::OnEnterState() {
         case kState_Spawned: {
             EndlessSpawner* spawner = GetSpawner();
             if (!spawner) break;
+            const tbVector3 raised = GetPosition() + tbVector3(0.0f, kBurstRise, 0.0f);
             if (tbGameFlow::GetState() == GAMESTATE_BATTLE_GIGA_MIRROR && s_endlessWarningBlock &&
                 s_endlessWarningBlock()) {
+                Burst(raised, false);
                 break;
             }
             spawner->SetActive(true);
-            m_entity.Set(spawner->SpawnEntity(m_spawnOffset, false));
+            tbActor* entity = spawner->SpawnEntity(m_spawnOffset, false);
+            m_entity.Set(entity);
             if (!IsTreasureType(spawner->GetEntityType())) {
                 PlaySound(kSound_Spawned);
             } else if (m_noWarning && tbGameFlow::GetState() == GAMESTATE_BATTLE_ALCHEMY_LAB) {
+                Burst(raised, false);
+                if (entity && s_endlessWarningEffects.popGem) {
+                    const f32 speedX = f32(int32(tbRandom::Next() % 3u) - 1) * kGemPopSpeedX;
+                    s_endlessWarningEffects.popGem(entity, speedX);
+                }
                 PlaySound(kSound_GemPop);
             }
             break;
@@ -121,7 +137,16 @@ void EndlessSpawnWarning::OnEnterState() {
 void EndlessSpawnWarning::UpdateState() {
     switch (m_state.GetState()) {
         case kState_Warning:
+            if (g_targetPracticeManager) g_targetPracticeManager->HoldForWarning();
+            if (!m_ringShown) {
+                m_ringShown = true;
+                const f32 seconds = m_duration + m_extraTime - m_state.GetTimeInState();
+                if (s_endlessWarningEffects.ring && GetEnv() && seconds > 0.0f) {
+                    s_endlessWarningEffects.ring(GetEnv(), m_effectPoint, m_ringRate, seconds);
+                }
+            }
             if (m_state.GetTimeInState() > m_duration + m_extraTime) {
+                Burst(m_effectPoint, true);
                 m_state.SetState(kState_Spawned);
                 m_extraTime = 0.0f;
             }

@@ -33,6 +33,19 @@ public:
     using TreasureTestFn = bool (*)(int32 type);
     static void SetTreasureTest(TreasureTestFn fn);
     static bool IsTreasureType(int32 type);
+    /// The sparkles, bursts and the popping gem, made by the areas that own effects and pickups;
+    /// without them a warning shows nothing and its gems stay where they appear.
+    struct EffectHooks {
+        /// Ten debris sparkles circling `centre` for `seconds`, turning at `rate`.
+        void (*ring)(tbEnv* env, const tbVector3& centre, f32 rate, f32 seconds) = nullptr;
+        /// A four-piece debris burst; `warningPalette` for the one that ends a warning.
+        void (*burst)(tbEnv* env, const tbVector3& at, bool warningPalette) = nullptr;
+        /// An unwarned gem pops out of its place, thrown up with `speedX` sideways.
+        void (*popGem)(tbActor* gem, f32 speedX) = nullptr;
+    };
+    static void SetEffectHooks(const EffectHooks& hooks);
+    static constexpr f32 kBurstRise = 0.8f;
+    static constexpr f32 kGemPopSpeedX = 5.0f;
 
     EndlessSpawnWarning(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, EndlessSpawner* spawner);
     ~EndlessSpawnWarning() override;
@@ -58,6 +71,7 @@ public:
 private:
     EndlessSpawner* GetSpawner() const;
     void PlaySound(int32 event);
+    void Burst(const tbVector3& at, bool warningPalette);
 
     tbActorRef m_entity;
     tbActorRef m_spawner;
@@ -69,4 +83,6 @@ private:
     tbVector3 m_effectPoint;
     tbVector3 m_spawnOffset;
     bool m_noWarning = false;
+    /// The ring waits for the first update, so that a deciding gem's extra time lengthens it.
+    bool m_ringShown = false;
 };

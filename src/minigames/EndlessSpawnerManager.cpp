@@ -9,7 +9,11 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
+#include "framework/gkEnvTargetPractice.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "physics/tbRayCastResult.h"
 #include "minigames/EndlessSpawnWarning.h"
 #include "minigames/EndlessSpawner.h"
 #include "scene/tbSpawnPoint.h"
@@ -58,7 +62,41 @@ f32 EndlessManagerDistanceSq(const tbVector3& a, const tbVector3& b) {
 
 f32 EndlessManagerUnit() { return f32(tbRandom::Next()) / 2147483647.0f; }
 
+EndlessSpawnerManager::SpawnGateFn s_endlessManagerGate = nullptr;
+
+/// Ground for a target: a body whose category is not the one that marks pass-through bodies.
+bool EndlessManagerGroundFilter(f32, f32, f32, void*, tbPhysicsComponentBox2D* component) {
+    return !component || (component->GetCategoryBits() & 2u) == 0;
+}
+
 }  // namespace
+
+void EndlessSpawnerManager::SetSpawnGate(SpawnGateFn fn) { s_endlessManagerGate = fn; }
+
+bool EndlessSpawnerManager::IsGateClosed(const EndlessSpawner* spawner) const {
+    if (!s_endlessManagerGate || !spawner) return false;
+    const tbSpawnPoint* point = spawner->GetSpawnPoint();
+    const char* name = point ? point->GetProperty("CONTROLLER") : nullptr;
+    if (!name || !GetEnv()) return false;
+    tbActor* controller = GetEnv()->FindActorBySpawnName(name);
+    return controller && !s_endlessManagerGate(controller, point);
+}
+
+int32 EndlessSpawnerManager::ChooseGrounded(const Candidate* list, int32 count) const {
+    auto* world = GetEnv() ? static_cast<tbPhysicsWorldComponent*>(
+                                 GetEnv()->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
+                           : nullptr;
+    if (!world) return -1;
+    int32 grounded[kGroundCandidates];
+    int32 found = 0;
+    for (int32 c = 0; c < count && c < kGroundCandidates; ++c) {
+        const tbVector3 from = list[c].spawner->GetPosition();
+        const tbVector3 to = from - tbVector3(0.0f, kGroundProbe, 0.0f);
+        if (world->RayCast(from, to, kGroundMask, 0, &EndlessManagerGroundFilter).m_hit) grounded[found++] = c;
+    }
+    if (found == 0) return -1;
+    return grounded[tbRandom::Next() % uint32(found)];
+}
 
 EndlessSpawnerManager::EndlessSpawnerManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : tbActor(env, spawnPoint) {
@@ -332,6 +370,7 @@ void EndlessSpawnerManager::RunCycle(gkEnv* screen, gkEnvBattle* battle) {
         if (battle) {
             if (!battle->CanSpawnAt(spawner->GetEntityType(), spawner->GetPosition())) continue;
             gem = EndlessSpawnWarning::IsTreasureType(spawner->GetEntityType());
+            if (gem && IsGateClosed(spawner)) continue;
         }
         candidates[count++] = Candidate{spawner, gem};
     }
@@ -401,8 +440,12 @@ void EndlessSpawnerManager::RunCycle(gkEnv* screen, gkEnvBattle* battle) {
         if (count == 0) return;
         tbVector3 places[kEndlessSpawners_Max];
         for (int32 c = 0; c < count; ++c) places[c] = candidates[c].spawner->GetPosition();
-        const int32 chosen = ChooseLocation(m_location, places, count, players, leading, trailing, playerCount);
+        int32 chosen = ChooseLocation(m_location, places, count, players, leading, trailing, playerCount);
         if (chosen < 0) return;
+        if (g_targetPracticeManager) {
+            chosen = ChooseGrounded(candidates, count);
+            if (chosen < 0) return;
+        }
         EndlessSpawner* spawner = candidates[chosen].spawner;
         tbActor* made = spawner->SpawnRequest(tbVector3(), false, true);
         if (candidates[chosen].gem && battle) {

@@ -8,6 +8,7 @@
 class EndlessSpawner;
 class gkEnv;
 class gkEnvBattle;
+class tbSpawnPoint;
 
 /// An invisible actor that owns the managed endless spawners of its id and decides on a
 /// random timer how many entities appear, at which spawners and when: it keeps its spawns
@@ -25,6 +26,16 @@ public:
     static constexpr f32 kSpreadShift = 0.4f;
     static constexpr f32 kSpreadTolerance = 64.0f;
     static constexpr f32 kCloseGemRingRate = 0.55f;
+    /// Target practice takes only candidates with ground this far below them, among the first few.
+    static constexpr f32 kGroundProbe = 0.2f;
+    static constexpr uint32 kGroundMask = 0x82C7;
+    static constexpr int32 kGroundCandidates = 6;
+
+    /// Whether the actor a spawn point names as its `CONTROLLER` lets a gem appear there now
+    /// (a moving arrangement may be about to cover the place); the area that owns such
+    /// controllers installs the answer. Without it every gem may appear.
+    using SpawnGateFn = bool (*)(tbActor* controller, const tbSpawnPoint* point);
+    static void SetSpawnGate(SpawnGateFn fn);
 
     EndlessSpawnerManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~EndlessSpawnerManager() override;
@@ -76,6 +87,10 @@ private:
     void RemoveResting(int32 i);
     void RemoveCandidate(Candidate* list, int32& count, int32 i) const;
     bool IsOnScreen(const tbVector3& position, const gkEnvBattle* battle) const;
+    /// A treasure candidate whose spawn point names a controller that refuses it now.
+    bool IsGateClosed(const EndlessSpawner* spawner) const;
+    /// Target practice: a random candidate among the first few with ground below; -1 without.
+    int32 ChooseGrounded(const Candidate* list, int32 count) const;
     int32 PackActive();
     /// One cycle; the timer has run out.
     void RunCycle(gkEnv* screen, gkEnvBattle* battle);

@@ -88,6 +88,11 @@ GooBall::~GooBall() {
     RemoveComponent(&m_state);
 }
 
+bool GooBall::CanCollide(const tbCollisionContact& contact) {
+    if (!m_spawner.Get()) return false;
+    return !(contact.other && (contact.other->GetCategoryBits() & kGooOrLava));
+}
+
 void GooBall::SetSpawner(tbActor* spawner, int32 index) {
     m_spawner.Set(spawner);
     m_spawnerIndex = index;
@@ -262,7 +267,16 @@ void GooBall::UpdateKnocked() {
 
 void GooBall::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
-    if (m_pBody) m_pBody->SetCollisionFlags(IsGrounded() ? kFlagsGround : kFlagsAir, 0);
+    if (m_spawner.Get()) {
+        // A spawner's drop neither hits nor is hit, and meets only goo and lava.
+        if (m_pBody) {
+            m_pBody->SetCollisionFlags(0, 0);
+            m_pBody->SetCollisionFilter(kCategory, m_pBody->GetMaskBits());
+        }
+        m_combat->SetMasks(0, 0);
+    } else if (m_pBody) {
+        m_pBody->SetCollisionFlags(IsGrounded() ? kFlagsGround : kFlagsAir, 0);
+    }
     switch (m_state.GetState()) {
         case kState_Rest: UpdateRest(dt); break;
         case kState_Knocked:

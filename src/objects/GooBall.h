@@ -70,8 +70,8 @@ public:
 
     // tbCollisionListener.
     void OnCollision(const tbCollisionContact& contact) override;
-    /// The ball stops at soft solids like at any other.
-    bool CanCollide(const tbCollisionContact&) override { return false; }
+    /// The ball stops at soft solids like at any other; a spawner's drop passes all but goo and lava.
+    bool CanCollide(const tbCollisionContact& contact) override;
 
     int32 GetState() const { return m_state.GetState(); }
     tbStateComponent& GetStateComponent() { return m_state; }

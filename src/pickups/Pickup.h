@@ -181,6 +181,8 @@ public:
     void CollectNow(tbActor* collector);
     void AttachTo(tbActor* actor);
     void SetTimed(bool timed) { m_timed = timed; }
+    /// The gravity scale of its body (nothing without one).
+    void SetGravity(f32 scale);
     bool IsTimed() const { return m_timed; }
     void SetCollectDelay(f32 seconds);
     f32 GetCollectDelay() const { return m_collectDelay; }
@@ -233,7 +235,6 @@ protected:
     /// The common part of states 27 and 29: hidden, no collision, body stopped.
     void MakeIntangible(bool hide);
     void StopBody();
-    void SetGravity(f32 scale);
     void SetFilter(uint32 category, uint32 mask);
     void SetDepth(f32 depth);
     void UpdateResting();

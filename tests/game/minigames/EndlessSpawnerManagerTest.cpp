@@ -4,14 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "PlayerTestScreen.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "pickups/Pickup.h"
+#include "core/tbHash.h"
+#include "effects/DebrisEffect.h"
+#include "app/tbGameFlow.h"
 #include "framework/EntityCreateArgs.h"
+#include "framework/GameStateTable.h"
 #include "framework/EntityFactory.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
+#include "framework/gkEnvTargetPractice.h"
 #include "framework/gkLevelHooks.h"
 #include "math/tbRandom.h"
 #include "minigames/EndlessSpawnWarning.h"
@@ -19,7 +28,9 @@
 #include "minigames/EndlessSpawnerManager.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
+#include "scene/tbSpawnPoint.h"
 #include "tbLogCapture.h"
+#include "tbRootChildren.h"
 
 namespace EndlessSpawnerManagerTests {
 
@@ -183,6 +194,58 @@ TEST_F(EndlessSpawnerManagerTest, WarningsSpawnUnderTheCapAndGoWithTheirEntity) 
     (void)a;
 }
 
+TEST_F(EndlessSpawnerManagerTest, AWarningRingsItsPlaceUntilItsBurstBringsTheSpawn) {
+    Manager({{"ID", "1"}, {"MAX", "1"}, {"TIME_MIN", "0.1"}, {"TIME_MAX", "0.1"}});
+    Managed(1, 0.0f);
+    int32 frame = 0;
+    tbActor* found[2] = {};
+    while (m_screen.Env().FindActorsByType(2, found, EndlessSpawnWarning::kTypeKey) == 0 && frame++ < 30) {
+        m_screen.Frame();
+    }
+    m_screen.Frame();
+    EXPECT_EQ(tbRootChildren::CountOfClass<DebrisEffect>(m_screen.Env()), 10) << "the ring, from the first update";
+    for (const DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(m_screen.Env())) {
+        EXPECT_NEAR(piece->m_life, EndlessSpawnWarning::kDuration, 0.05f) << "it lasts the warning";
+    }
+    while (g_probes.empty() && frame++ < 200) m_screen.Frame();
+    ASSERT_EQ(g_probes.size(), 1u);
+    int32 fresh = 0;
+    for (const DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(m_screen.Env())) fresh += piece->m_life > 0.3f;
+    EXPECT_EQ(fresh, 4) << "the four-piece burst as the entity comes";
+}
+
+TEST_F(EndlessSpawnerManagerTest, AManagedGemIsTimedAndHangsUnlessTheLabPopsIt) {
+    const int32 stage = tbGameFlow::GetState();
+    for (const bool lab : {false, true}) {
+        tbGameFlow::Reset();
+        tbGameFlow::ChangeState(lab ? GAMESTATE_BATTLE_ALCHEMY_LAB : stage, 0, 0, 0.0f, 0.0f, 0.0f);
+        for (int32 i = 0; i < 20 && tbGameFlow::IsChangingState(); ++i) tbGameFlow::Update(0.05f);
+        m_screen.Reset(0);
+        Manager({{"ID", "1"}, {"MAX", "1"}, {"TIME_MIN", "0.1"}, {"TIME_MAX", "0.1"}});
+        tbActor* spawner = EntityFactory::Create(
+            &m_screen.Env(), m_screen.MakePoint({{"ENDLESS_SPAWNER_MANAGED", "1"}, {"ID", "1"}, {"NO_WARNING", "1"}}),
+            137, tbVector3(), tbVector3(1, 1, 1), 0.0f, 0, 0);
+        ASSERT_NE(spawner, nullptr);
+        m_screen.Env().AddActor(spawner);
+        Pickup* gem = nullptr;
+        for (int32 f = 0; f < 30 && !gem; ++f) {
+            m_screen.Frame();
+            gem = tbRootChildren::FirstOfClass<Pickup>(m_screen.Env());
+        }
+        ASSERT_NE(gem, nullptr) << "lab: " << lab;
+        EXPECT_TRUE(gem->IsTimed()) << "lab: " << lab;
+        ASSERT_NE(gem->GetPhysics(), nullptr);
+        EXPECT_FLOAT_EQ(gem->GetPhysics()->GetGravityScale(), lab ? 2.0f : 0.0f) << "lab: " << lab;
+        EXPECT_EQ((gem->GetPickupFlags() & Pickup::kPickup_Bounced) != 0, lab);
+        if (lab) {
+            const tbVector3 v = gem->GetPhysics()->GetLinearVelocity();
+            EXPECT_GT(v.y, 20.0f) << "thrown up";
+            EXPECT_TRUE(v.x == 0.0f || std::fabs(std::fabs(v.x) - 5.0f) < 0.01f) << v.x;
+        }
+    }
+    tbGameFlow::Reset();
+}
+
 TEST_F(EndlessSpawnerManagerTest, AllDeadWaitsForTheLastSpawnToGo) {
     EndlessSpawnerManager* m = Manager({{"ID", "1"}, {"MAX", "5"}, {"SPAWN_ALLDEAD", "1"}, {"TIME_MIN", "0.5"},
                                         {"TIME_MAX", "0.5"}, {"SPAWN_SAMEALLOWED", "1"}});
@@ -220,6 +283,31 @@ TEST_F(EndlessSpawnerManagerTest, ACooledSpawnerRestsAndSpawnMinZeroRetries) {
     m_screen.Frame();
     EXPECT_EQ(m->GetSpawnerCount(), 0);
     EXPECT_EQ(m->GetRestingCount(), 0) << "a spawner that goes leaves the rest list too";
+}
+
+/// A target match for the length of a test.
+struct ManagerTestPractice {
+    ManagerTestPractice() { g_targetPracticeManager = &practice; }
+    ~ManagerTestPractice() { g_targetPracticeManager = nullptr; }
+    gkEnvTargetPractice practice;
+};
+
+TEST_F(EndlessSpawnerManagerTest, TargetPracticeSpawnsOnlyAboveGroundAndHoldsTheTargets) {
+    EndlessSpawnerManager* m = Manager({{"ID", "1"}, {"MAX", "100"}, {"SPAWN_SAMEALLOWED", "1"}, {"TIME_MIN", "0.1"},
+                                        {"TIME_MAX", "0.1"}});
+    // The block's top lies at y = 0.5.
+    m_screen.AddBlock(tbVector3(10.0f, -0.5f, 0.0f), tbVector3(1.0f, 0.5f, 1.0f));
+    Managed(1, 0.0f)->SetPosition(tbVector3(0.0f, 0.6f, 0.0f));
+    Managed(1, 10.0f)->SetPosition(tbVector3(10.0f, 0.6f, 0.0f));
+    Managed(1, 20.0f)->SetPosition(tbVector3(20.0f, 0.6f, 0.0f));
+    ManagerTestPractice target;
+    Frames(60);
+    tbActor* warnings[16] = {};
+    const size_t found = m_screen.Env().FindActorsByType(16, warnings, EndlessSpawnWarning::kTypeKey);
+    ASSERT_GE(found, 3u);
+    for (size_t i = 0; i < found; ++i) EXPECT_FLOAT_EQ(warnings[i]->GetPosition().x, 10.0f) << "only the grounded one";
+    EXPECT_FLOAT_EQ(target.practice.GetHoldTime(), gkEnvTargetPractice::kWarningHold);
+    EXPECT_GT(m->GetActiveCount(), 0);
 }
 
 /// A versus battle whose answers the test sets.
@@ -301,6 +389,40 @@ TEST_F(EndlessSpawnerManagerVersusTest, AGemThatWouldDecideWaitsTheCloseTime) {
     EXPECT_EQ(m->GetActiveCount(), 0) << "only gems: the cycle is skipped";
     EXPECT_NEAR(longest, 2.0f + (5.0f - 2.0f) * 0.5f, 0.02f);
     EXPECT_FLOAT_EQ(m->GetCloseExtraTime(), 3.5f);
+}
+
+bool g_gateOpen = false;
+bool ManagerTestGate(tbActor*, const tbSpawnPoint* point) { return g_gateOpen || !point; }
+
+TEST_F(EndlessSpawnerManagerVersusTest, AGemItsControllerRefusesIsNoCandidate) {
+    struct GateScope {
+        GateScope() { EndlessSpawnerManager::SetSpawnGate(&ManagerTestGate); }
+        ~GateScope() { EndlessSpawnerManager::SetSpawnGate(nullptr); }
+    } gate;
+    for (const bool open : {false, true}) {
+        g_gateOpen = open;
+        m_screen.Reset(gkEnv::kMode_Battle);
+        tbSpawnPoint* named = m_screen.MakePoint({});
+        named->SetNameHash(tbHash::hashlittle("rails", 5, kNameHashSeed));
+        auto* rails = new tbActor(&m_screen.Env(), named);
+        rails->SetCullMode(0);
+        m_screen.Env().AddActor(rails);
+        EndlessSpawnerManager* m = Manager({{"ID", "1"}, {"MAX", "4"}, {"SPAWN_MIN", "4"}, {"SPAWN_MAX", "4"},
+                                            {"TIME_MIN", "0.01"}, {"TIME_MAX", "0.01"}});
+        Managed(1, 1.0f);
+        EndlessSpawner* gem = dynamic_cast<EndlessSpawner*>(EntityFactory::Create(
+            &m_screen.Env(), m_screen.MakePoint({{"ENDLESS_SPAWNER_MANAGED", "1"}, {"ID", "1"}, {"CONTROLLER", "rails"}}),
+            11, tbVector3(), tbVector3(1, 1, 1), 0.0f, 0, 0));
+        ASSERT_NE(gem, nullptr);
+        m_screen.Env().AddActor(gem);
+        Frames(3);
+        tbActor* warnings[4] = {};
+        const size_t found = m_screen.Env().FindActorsByType(4, warnings, EndlessSpawnWarning::kTypeKey);
+        int32 gems = 0;
+        for (size_t i = 0; i < found; ++i) gems += static_cast<EndlessSpawnWarning*>(warnings[i])->IsGemSpawn();
+        EXPECT_EQ(gems, open ? 1 : 0) << "gate open: " << open;
+        EXPECT_EQ(m->GetActiveCount(), open ? 2 : 1) << "gate open: " << open;
+    }
 }
 
 }  // namespace EndlessSpawnerManagerTests

@@ -12,6 +12,7 @@
 #include "framework/gkEnv.h"
 #include "objects/GooBall.h"
 #include "objects/LevelObjectUtil.h"
+#include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "tbActorWatch.h"
@@ -106,6 +107,12 @@ TEST_F(GooBallTest, AHeldDropWaitsForItsSpawnerAndItsEndIsReported) {
     EXPECT_EQ(ball->GetState(), GooBall::kState_Drip) << "refused: it keeps dripping in place";
     EXPECT_GT(g_gooAsked, 0);
     EXPECT_EQ(g_gooIndex, 2) << "asked with its index";
+    EXPECT_EQ(ball->GetCombat().GetAttackMask(), 0u) << "a spawner's drop neither hits";
+    EXPECT_EQ(ball->GetCombat().GetDefenseMask(), 0u) << "nor is hit";
+    EXPECT_EQ(ball->GetBody()->GetCollisionFlags(), 0u);
+    EXPECT_EQ(ball->GetBody()->GetCategoryBits(), GooBall::kCategory);
+    tbCollisionContact lone;
+    EXPECT_TRUE(ball->CanCollide(lone)) << "it passes soft bodies that are neither goo nor lava";
     g_gooMayFall = true;
     Run(0.1f);
     EXPECT_NE(ball->GetState(), GooBall::kState_Drip) << "then it falls";
