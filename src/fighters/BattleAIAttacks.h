@@ -9,8 +9,9 @@ class btPlayer;
 class tbActor;
 
 /// The attack chooser every fighter embeds: the fighter's table of attack rows (or, while the
-/// fighter is a fairy, the shared fairy-dash table), the hold flag and the rows' times. Reach,
-/// hit, arc and prediction tests toward a target answer no until the battle AI's navigation exists.
+/// fighter is a fairy, the shared fairy-dash table), the hold flag and the rows' times. Its reach,
+/// hit, arc and prediction tests toward a target always answer no (a score of 0): how they weigh
+/// a target is defined nowhere, so the fighters' own answers decide.
 class BattleAIAttacks {
 public:
     static constexpr int32 kMaxRows = 64;

@@ -1,15 +1,11 @@
 #include "fighters/BonusBubbleItem.h"
 
-#include "core/tbLogOnce.h"
 #include "fighters/btPlayer.h"
 #include "scene/tbStateComponent.h"
-
-bool BonusBubbleItem::s_told = false;
 
 BonusBubbleItem::BonusBubbleItem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : tbActor(env, spawnPoint) {
     SetPosition(position);
-    tbLogOnce(s_told, "BonusBubbleItem: its float, pop and look not built; it only holds and releases\n");
 }
 
 btPlayer* BonusBubbleItem::GetHeld() const { return dynamic_cast<btPlayer*>(m_held.Get()); }

@@ -8,8 +8,9 @@
 class btPlayer;
 
 /// The bonus bubble: it holds a knocked-out fighter in the small form until it bursts, and then
-/// releases it, revived or not. Its float, its pop by hits and its look are not built yet (logged
-/// once); the holding and the release are.
+/// releases it, revived or not. It has no float, no pop by hits and no look of its own: how a
+/// bubble moves, what breaks it and how it is drawn are defined nowhere, so whoever made it
+/// decides when it bursts.
 class BonusBubbleItem : public tbActor {
 public:
     BonusBubbleItem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
@@ -21,6 +22,5 @@ public:
     btPlayer* GetHeld() const;
 
 private:
-    static bool s_told;
     tbActorRef m_held;
 };

@@ -21,7 +21,6 @@ public:
     const tbVector3& GetWearOffset() const { return m_wearOffset; }
 
 private:
-    static bool s_told;
     bool m_spinning = false;
     tbVector3 m_wearOffset;
 };

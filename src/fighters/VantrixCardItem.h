@@ -19,7 +19,6 @@ public:
     CombatCore& GetCombat() { return m_combat; }
 
 private:
-    static bool s_told;
     tbActorRef m_target;
     CombatCore m_combat;
 };

@@ -1,8 +1,4 @@
 #include "fighters/WaistLaser.h"
 
-bool WaistLaser::s_told = false;
-
 WaistLaser::WaistLaser(tbEnv* env, tbActor* owner, const tbVector3& position)
-    : BattleItemObject(env, owner, position, kEndState) {
-    LogLeastForm(s_told, "WaistLaser", "its beam");
-}
+    : BattleItemObject(env, owner, position, kEndState) {}

@@ -10,7 +10,4 @@ public:
     static constexpr int32 kEndState = 2;
 
     WaistLaser(tbEnv* env, tbActor* owner, const tbVector3& position);
-
-private:
-    static bool s_told;
 };

@@ -37,21 +37,10 @@ bool btDefaultFighter::RequestAction(int32 kind) {
 }
 
 void btDefaultFighter::OnEnterState() {
-    const int32 state = m_state.GetState();
-    if (state > kState_Attack) {
-        // The story scenes ask the characters' own fighters for their scene states; the plain
-        // fighter has none and holds still where it stands until the scene asks for another.
-        static uint32 s_toldStates = 0;
-        const uint32 bit = 1u << ((state - kState_Attack) & 31);
-        if ((s_toldStates & bit) == 0) {
-            s_toldStates |= bit;
-            tbLog("btDefaultFighter: the story fighters' own state %d is not built; the fighter holds still\n", state);
-        }
-        m_speedX = 0.0f;
-        m_flags.SetFlagWord(0);
-        return;
-    }
-    if (state != kState_Attack) {
+    // Its attack is its only own state. The states a story scene asks of a character's own
+    // fighter above it go to the base, which gives them no behaviour, so the scene's later
+    // request is what moves the fighter on.
+    if (m_state.GetState() != kState_Attack) {
         btPlayer::OnEnterState();
         return;
     }
@@ -63,14 +52,11 @@ void btDefaultFighter::OnEnterState() {
 }
 
 void btDefaultFighter::UpdateState() {
-    if (IsDestroyPending() || m_state.GetState() > kState_Attack) return;
+    if (IsDestroyPending()) return;
     btPlayer::UpdateState();
 }
 
-void btDefaultFighter::OnExitState() {
-    if (m_state.GetState() > kState_Attack) return;
-    btPlayer::OnExitState();
-}
+void btDefaultFighter::OnExitState() { btPlayer::OnExitState(); }
 
 void btDefaultFighter::OnAttackLanded(CombatCore* target, uint32 flags) {
     btPlayer::OnAttackLanded(target, flags);

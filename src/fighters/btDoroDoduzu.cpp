@@ -1622,7 +1622,8 @@ f32 btDoroDoduzu::ScoreOtherRow(const BattleAIOpportunity& o) const {
     const tbVector3 box = GetPosition() + tbVector3(ApplyFacing(kDashAhead), kDashRaise, 0.0f);
     const bool overlaps = std::fabs(box.x - centre.x) <= kDashHalfWidth + half.x &&
                           std::fabs(box.y - centre.y) <= kDashHalfHeight + half.y;
-    // The chooser's arc score is not built: a target out of the dash box scores nothing.
+    // The chooser has no arc score toward a target (its reach tests answer no), so a target
+    // out of the dash box scores nothing.
     return overlaps ? 1.0f : 0.0f;
 }
 

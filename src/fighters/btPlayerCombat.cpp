@@ -644,7 +644,8 @@ void btPlayer::ApplyKnockback(const AttackData& hit, bool fatal) {
 }
 
 void btPlayer::OnDamaged(const AttackData& hit) {
-    // The targets-mode manager is not built: nobody is told of the hit.
+    // A target match gives a fighter's own hurt no meaning (its score counts broken targets), so
+    // its manager is not told of the hit.
     if (m_combat.GetHealth() <= 0.0f && m_state.IsStatePending() && m_state.GetPendingState() == kStateKOLaunch) return;
     if (hit.IsFromPlayer()) ++m_hitsTaken;
     if (hit.GetDamageDealt() > 0.0f) m_damageTaken += hit.GetDamageDealt();
@@ -811,7 +812,7 @@ void btPlayer::OnAttackLanded(CombatCore* target, uint32 flags) {
             }
         }
     } else if (ownerType == kEntity_BattleTarget) {
-        // The targets mode is not built: every target pushes like a plain one.
+        // Targets carry no kind of their own, so every one pushes back like a plain target.
         flags |= kHitFlag_Recoil;
     } else if (ownerType == kEntity_FloatingGem) {
         if (m_anim) m_combat.StartHitStop(m_anim, 1.0f / 12.0f, CombatCore::kHitStop_Weak);

@@ -14,6 +14,5 @@ public:
     static uint32 GetMadeCount() { return s_made; }
 
 private:
-    static bool s_told;
     static uint32 s_made;
 };

@@ -7,7 +7,9 @@
 
 /// The objects a fighter's battle items make (companions, the laser cube, the propeller pack,
 /// the orb, the card, the anvil): each sits where it was made for the fighter it serves and
-/// leaves when it is sent its end state. None does damage of its own yet; each logs that once.
+/// leaves when it is sent its end state. They have no flight, beam, blast or drop of their own
+/// and strike nobody: what such an object does once made is defined nowhere, so it only marks
+/// the item's effect in play for as long as its fighter keeps it.
 class BattleItemObject : public tbActor {
 public:
     /// No end state: only the owner's reset removes the object.
@@ -20,10 +22,6 @@ public:
     int32 GetSentState() const { return m_sentState; }
     int32 GetEndState() const { return m_endState; }
     tbActor* GetOwner() const { return m_owner.Get(); }
-
-protected:
-    /// The once-only line naming what the object does not do yet.
-    static void LogLeastForm(bool& told, const char* name, const char* missing);
 
 private:
     tbActorRef m_owner;

@@ -84,9 +84,17 @@ TEST_F(btPlayerStatesTest, StunVariantSurvivesOnlyTheStunEntry) {
 }
 
 TEST_F(btPlayerStatesTest, CelebrateRequestIsCheckedAfterEveryBaseUpdate) {
-    m_fighter->SetCelebrateRequested(true);
-    m_screen.Frame();
-    EXPECT_EQ(m_fighter->GetState().GetPendingState(), btPlayer::kStateCelebrate);
+    // A story scene's state above the attack is none of the default fighter's own: it still runs
+    // the base's update, so the fighter answers the match's requests there as well.
+    for (const int32 state : {int32(btPlayer::kStateIdle), btDefaultFighter::kState_Attack + 8}) {
+        SCOPED_TRACE(state);
+        m_fighter->SetCelebrateRequested(false);
+        Enter(state);
+        ASSERT_EQ(State(), state);
+        m_fighter->SetCelebrateRequested(true);
+        m_screen.Frame();
+        EXPECT_EQ(m_fighter->GetState().GetPendingState(), btPlayer::kStateCelebrate);
+    }
 }
 
 TEST_F(btPlayerStatesTest, ParryMissesThenRecoversWithACooldown) {
