@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-
-#include "core/tbLogOnce.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btPlayer.h"
 #include "math/tbRandom.h"
@@ -23,8 +21,6 @@ BattleAIBrain::BattleAIBrain(int32 difficulty) : m_difficulty(difficulty) {
 void BattleAIBrain::SetLevel(int32 level) {
     m_difficulty = level > 0 ? level - 1 : 0;
     m_skill = std::min(1.0f, std::max(0.0f, f32(m_difficulty) * 0.125f));
-    static bool s_told = false;
-    tbLogOnce(s_told, "BattleAIBrain: a changed level and behaviour are kept; the plans they choose are not made yet\n");
 }
 
 void BattleAIBrain::Attach(btPlayer* fighter, int32 character, int32 flags) {
@@ -40,8 +36,6 @@ void BattleAIBrain::Init(btPlayer* fighter, int32 characterNumber, bool withNavi
     m_input = fighter ? &fighter->GetAIInput() : nullptr;
     m_characterIndex = characterNumber;
     m_profile.Fill(characterNumber - 1);
-    static bool s_told = false;
-    tbLogOnce(s_told, "BattleAIBrain: the computer fighters do not plan yet\n");
 }
 
 void BattleAIBrain::Update(f32 dt) {

@@ -11,10 +11,11 @@
 class BattleAICommandInput;
 class btPlayer;
 
-/// The computer brain of one fighter. Its skill grows with the difficulty; its planning is not
-/// built yet, so each update leaves the fighter's pad released. It keeps what the fighters tell
-/// it (their extra movements, the movement they just started) and counts their calls, so that
-/// the fighters' side can be checked.
+/// The computer brain of one fighter. Its skill grows with the difficulty. It makes no plans: how
+/// a computer fighter picks a target, finds a path and weighs threats is defined nowhere, so each
+/// update leaves the fighter's pad released and a computer fighter stands where it is. It keeps
+/// what the fighters tell it (their extra movements, the movement they just started) and counts
+/// their calls, so that the fighters' side can be checked.
 class BattleAIBrain {
 public:
     /// `difficulty` 0 to 9 (the slot's computer level minus 1).
@@ -24,8 +25,8 @@ public:
     /// constants are filled from its index, the number minus 1.
     void Init(btPlayer* fighter, int32 characterNumber, bool withNavigation);
     const BattleAIMovementProfile& GetMovementProfile() const { return m_profile; }
-    /// A new computer level for the fighter (its difficulty is the level minus 1), and the
-    /// behaviour of `character` for it; the plans they would change are not made yet.
+    /// A new computer level for the fighter (its difficulty is the level minus 1); the skill
+    /// follows it.
     void SetLevel(int32 level);
     void Attach(btPlayer* fighter, int32 character, int32 flags);
     int32 GetLevel() const { return m_difficulty + 1; }

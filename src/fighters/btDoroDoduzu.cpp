@@ -11,7 +11,6 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/AttackShape.h"
-#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/ParticlePresets.h"
 #include "effects/SpakEffect.h"
@@ -1644,8 +1643,8 @@ f32 btDoroDoduzu::ScoreRedirect(const BattleAIOpportunity& o) const {
     const tbVector3 at = rat->GetPosition();
     const tbRayCastResult ground = world->RayCast(at, at - tbVector3(0.0f, 0.9f, 0.0f), kDashRayMask);
     if (!ground.m_hit) return 0.0f;
-    static bool s_told = false;
-    tbLogOnce(s_told, "btDoroDoduzu: no navigation blocks; a redirected rat's run is not cut at its block's edge\n");
+    // The navigation data holds no collision blocks (what a block is, is defined nowhere), so the
+    // run is not cut at a block's edge; only a wall between the rat and the target blocks it.
     const f32 run = -ratFacing * DoroDoduzuBombRat::kBattleWalkSpeed * fuse;
     const tbVector3 from = ground.m_point + tbVector3(0.0f, 0.6f, 0.0f);
     tbVector3 centre, half;

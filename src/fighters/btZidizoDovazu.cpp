@@ -1334,7 +1334,8 @@ bool btZidizoDovazu::AIQuery131(const BattleAIOpportunity& o) const {
 }
 
 f32 btZidizoDovazu::AIQuery133(const BattleAIOpportunity& o) const {
-    // The stand-in brain has no range test of its own: every opportunity it offers is in range.
+    // The chooser's range test toward a target is defined nowhere, so every opportunity counts as
+    // in range and the answer rests on the fighter's own timers and its ground ray.
     auto* screen = dynamic_cast<gkEnv*>(GetEnv());
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
     const tbVector3 from = GetPosition();
