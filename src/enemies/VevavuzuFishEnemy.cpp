@@ -18,6 +18,7 @@
 #include "physics/tbPhysicsUtils.h"
 #include "player/WaterListener.h"
 #include "scene/tbSpawnPoint.h"
+#include "versus/VevavuzuZovaBattle.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
@@ -295,10 +296,7 @@ void VevavuzuFishEnemy::Update(float dt) {
 }
 
 void VevavuzuFishEnemy::OnKilled(const AttackData& attack) {
-    if (m_battle) {
-        // The battle stage's pond keeper counts these kills; until it exists the kill is noted.
-        tbLog("VevavuzuFishEnemy: killed in a versus battle by player %d\n", attack.GetPlayerIndex());
-    }
+    if (m_battle && VevavuzuZovaBattle::s_instance) VevavuzuZovaBattle::s_instance->OnFishKilled(attack.GetPlayerIndex());
     EnemyEntity::OnKilled(attack);
 }
 

@@ -10,11 +10,16 @@
 #include "versus/BattleBGManager.h"
 #include "versus/BattleCharacterTable.h"
 #include "versus/BattleSettings.h"
+#include "versus/VevavuzuZovaBattle.h"
 
 namespace {
 
 tbActor* MakeBackgroundManager(const EntityCreateArgs& args) {
     return new (std::nothrow) BattleBGManager(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
+tbActor* MakeVevavuzuZovaBattle(const EntityCreateArgs& args) {
+    return new (std::nothrow) VevavuzuZovaBattle(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
 /// The dialogue's versus speaker: the slot fighter's portrait and palette, with its own speaker
@@ -38,5 +43,6 @@ bool VersusSpeaker(int32 slot, DialogueHooks::VersusSpeaker* out) {
 
 void VersusClasses::Register() {
     EntityFactory::RegisterClass("BattleBGManager", &MakeBackgroundManager);
+    EntityFactory::RegisterClass("VevavuzuZovaBattle", &MakeVevavuzuZovaBattle);
     DialogueHooks::Get().getVersusSpeaker = &VersusSpeaker;
 }

@@ -311,8 +311,9 @@ TEST_F(VevavuzuZovaBossTest, AVersusBlobLandingOnAFighterTellsTheStagesKingAndTh
     using S = VevavuzuZovaBossSpit;
     TestHero* hero = m_kit.AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
     hero->SetTypeKey(1);  // as the factory makes heroes and fighters
-    VevavuzuZovaBattle stageKing;
-    VevavuzuZovaBattle::s_instance = &stageKing;
+    auto* stageKing = new VevavuzuZovaBattle(&m_kit.Env(), nullptr, tbVector3());
+    m_kit.Env().AddActor(stageKing);
+    ASSERT_EQ(VevavuzuZovaBattle::s_instance, stageKing);
     const auto results = [&] {
         int32 n = 0;
         for (const TestHero::Call& call : hero->trace) n += call.what == "PlayResults 235" ? 1 : 0;
@@ -320,13 +321,15 @@ TEST_F(VevavuzuZovaBossTest, AVersusBlobLandingOnAFighterTellsTheStagesKingAndTh
     };
     // The fish king's own blob tells no one.
     m_kit.Shoot<S>(tbVector3(), tbVector3(8.0f, 0.0f, 0.0f), 0, 0, 2.0f, false)->OnAttackLanded(&hero->GetCombat(), 1);
-    EXPECT_FALSE(stageKing.HasLanded());
+    EXPECT_FALSE(stageKing->HasLanded());
     EXPECT_EQ(results(), 0);
     m_kit.Shoot<S>(tbVector3(), tbVector3(8.0f, 0.0f, 0.0f), 0, 0, 2.0f, true)->OnAttackLanded(&hero->GetCombat(), 1);
-    EXPECT_TRUE(stageKing.HasLanded());
+    EXPECT_TRUE(stageKing->HasLanded());
     EXPECT_EQ(results(), 1);
     // Without the stage's king the fighter is still told.
-    VevavuzuZovaBattle::s_instance = nullptr;
+    stageKing->Destroy();
+    m_kit.Frames(1);
+    ASSERT_EQ(VevavuzuZovaBattle::s_instance, nullptr);
     m_kit.Shoot<S>(tbVector3(), tbVector3(8.0f, 0.0f, 0.0f), 0, 0, 2.0f, true)->OnAttackLanded(&hero->GetCombat(), 1);
     EXPECT_EQ(results(), 2);
 }

@@ -18,6 +18,7 @@
 #include "framework/gkEnvBattle.h"
 #include "framework/gkLevelHooks.h"
 #include "math/tbRandom.h"
+#include "versus/VevavuzuZovaBattle.h"
 #include "tbActorWatch.h"
 
 namespace VevavuzuFishEnemyTests {
@@ -312,6 +313,35 @@ TEST(VevavuzuFishSceneTest, InAVersusBattleItDropsNothingAndDiesWhenTheMatchSlot
     EXPECT_EQ(fish->GetState(), F::kFishState_Rise);
     EXPECT_GT(fish->GetRespawnTimer(), 2.9f) << "it died";
     PondFishBattle::s_inactive = false;
+}
+
+TEST(VevavuzuFishSceneTest, AFishKilledInAVersusBattleCountsForItsKillerWithTheStagesKing) {
+    const auto killBy = [](F* fish, int32 player) {
+        AttackData attack;
+        attack.SetPlayerIndex(player);
+        fish->OnKilled(attack);
+    };
+    for (const bool battle : {true, false}) {
+        EnemyTestKit kit(false);
+        if (battle) {
+            gkLevelHooks::Get().createBattleManager = [] { return static_cast<gkEnvBattle*>(new PondFishBattle()); };
+            kit.Screen().Reset(gkEnv::kMode_Battle);
+        }
+        auto* king = new VevavuzuZovaBattle(&kit.Env(), nullptr, tbVector3());
+        kit.Env().AddActor(king);
+        auto* fish = new F(&kit.Env(), nullptr, tbVector3(0, -2, 0), tbVector3(1, 1, 1));
+        kit.Env().AddActor(fish);
+        killBy(fish, 3);
+        EXPECT_EQ(king->GetKills(3), battle ? 1 : 0) << (battle ? "versus" : "a level fish tells no one");
+        king->Destroy();
+        kit.Frames(1);
+        // Without the stage's king a versus kill goes to no one and breaks nothing.
+        ASSERT_EQ(VevavuzuZovaBattle::s_instance, nullptr);
+        auto* second = new F(&kit.Env(), nullptr, tbVector3(2, -2, 0), tbVector3(1, 1, 1));
+        kit.Env().AddActor(second);
+        killBy(second, 3);
+        kit.Frames(1);
+    }
 }
 
 class RecordingBoss : public F::BossListener {

@@ -1,0 +1,96 @@
+// The versus pond stage's fish king: made by the entity factory, the one live instance the
+// spit and the pond fish find, and the per-player fish count with its event at the 50th kill.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ObjectTestScreen.h"
+#include "framework/EntityFactory.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
+#include "framework/gkEnv.h"
+#include "framework/gkLevelHooks.h"
+#include "scene/tbSpawnPoint.h"
+#include "tbActorWatch.h"
+#include "tbGLTestContext.h"
+#include "versus/VersusClasses.h"
+#include "versus/VevavuzuZovaBattle.h"
+
+namespace VevavuzuZovaBattleTests {
+
+namespace {
+
+using K = VevavuzuZovaBattle;
+
+class VevavuzuZovaBattleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_saveSlot = SaveData();
+        EntityFactory::ClearRegistry();
+        VersusClasses::Register();
+        m_screen = std::make_unique<ObjectTestScreen>(gkEnv::kMode_Battle);
+    }
+    void TearDown() override {
+        m_screen.reset();
+        EntityFactory::ClearRegistry();
+        gkLevelHooks::Get() = gkLevelHooks();
+    }
+    K* Build(const tbVector3& at) {
+        tbSpawnPoint* point = m_screen->MakePoint({}, at);
+        tbActor* actor = EntityFactory::Create(&m_screen->Env(), point, 427, at, tbVector3(0.0f, 0.0f, 1.0f), 0.0f, 0, 0);
+        if (actor) m_screen->Env().AddActor(actor);
+        return dynamic_cast<K*>(actor);
+    }
+
+    tbGLTestContext m_gl;
+    std::unique_ptr<ObjectTestScreen> m_screen;
+};
+
+TEST_F(VevavuzuZovaBattleTest, TheFactoryBuildsTheLiveKingAndOnlyHisOwnDeathClearsHim) {
+    ASSERT_EQ(K::s_instance, nullptr);
+    K* first = Build(tbVector3(3.0f, 1.0f, 0.0f));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(K::s_instance, first);
+    EXPECT_FLOAT_EQ(first->GetPosition().x, 3.0f);
+    EXPECT_FALSE(first->HasLanded());
+
+    // A second king takes over; the first one's leaving must not clear him.
+    K* second = Build(tbVector3());
+    ASSERT_EQ(K::s_instance, second);
+    tbActorWatch firstWatch(first), secondWatch(second);
+    first->Destroy();
+    m_screen->Frame();
+    ASSERT_TRUE(firstWatch.IsDeleted());
+    EXPECT_EQ(K::s_instance, second);
+    second->Destroy();
+    m_screen->Frame();
+    ASSERT_TRUE(secondWatch.IsDeleted());
+    EXPECT_EQ(K::s_instance, nullptr);
+}
+
+TEST_F(VevavuzuZovaBattleTest, EachPlayersFiftiethFishReportsTheEventForThatPlayerOnce) {
+    K* king = Build(tbVector3());
+    ASSERT_NE(king, nullptr);
+    for (int32 i = 0; i < K::kKillsForEvent - 1; ++i) king->OnFishKilled(2);
+    for (int32 i = 0; i < K::kKillsForEvent - 1; ++i) king->OnFishKilled(5);
+    EXPECT_EQ(king->GetKills(2), 49);
+    EXPECT_EQ(king->GetReportedEvent(2), -1) << "not before the 50th";
+    king->OnFishKilled(2);
+    EXPECT_EQ(king->GetReportedEvent(2), K::kKillEvent);
+    EXPECT_EQ(king->GetReportedEvent(5), -1) << "kills are counted per player, not pooled";
+    king->OnFishKilled(2);
+    EXPECT_EQ(king->GetKills(2), 51);
+    EXPECT_EQ(king->GetReportedEvent(2), K::kKillEvent);
+
+    // A kill by nobody (or an index beyond the slots) counts for no one.
+    for (int32 player : {-1, 8, 100}) {
+        king->OnFishKilled(player);
+        EXPECT_EQ(king->GetKills(player), 0) << player;
+        EXPECT_EQ(king->GetReportedEvent(player), -1) << player;
+    }
+    for (int32 player : {0, 1, 3, 4, 6, 7}) EXPECT_EQ(king->GetKills(player), 0) << player;
+}
+
+}  // namespace
+
+}  // namespace VevavuzuZovaBattleTests
