@@ -276,6 +276,14 @@ int32 BattleManager::ChoosePlatterLoot(const tbVector3&) const {
     return kNoPlatterLoot;
 }
 
+int32 BattleManager::GetTreasureGoal() const {
+    return BattleSettings::GetBattleMode() == BattleSettings::kGameMode_Treasure ? m_targetScore : 0;
+}
+
+int32 BattleManager::GetMatchRule() const { return BattleSettings::GetBattleMode(); }
+
+int32 BattleManager::GetBattleKind() const { return BattleSettings::GetMode(); }
+
 tbVector3 BattleManager::GetStageScrollVelocity() const {
     return g_autoScroll ? g_autoScroll->GetScrollVelocity() : tbVector3();
 }

@@ -232,6 +232,11 @@ public:
     void TakeTeamGem(int32 teamOrSlot);
     int32 GetTargetScore() const { return m_targetScore; }
     void SetTargetScore(int32 score) { m_targetScore = score; }
+    /// The target score while the match rule counts treasure, else 0.
+    int32 GetTreasureGoal() const override;
+    /// The set-up record's match rule and battle kind.
+    int32 GetMatchRule() const override;
+    int32 GetBattleKind() const override;
     /// Places by the score of each slot's team or slot: 0 for the most gems, ties share a place.
     /// Then the leading and trailing flags, and each fighter is told its place and whether it
     /// stands at match point (leading, one gem from the target, the match running).

@@ -321,6 +321,21 @@ namespace BattleManagerTests {
 
 namespace {
 
+TEST_F(BattleManagerTest, TheSpawnersReadTheRuleKindAndGoalOfTheSetUp) {
+    ASSERT_NE(m_manager, nullptr);
+    const gkEnvBattle* battle = m_manager;
+    m_manager->SetTargetScore(12);
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    EXPECT_EQ(battle->GetBattleKind(), BattleSettings::kKind_Story);
+    EXPECT_EQ(battle->GetMatchRule(), BattleSettings::kGameMode_Survival);
+    EXPECT_EQ(battle->GetTreasureGoal(), 0) << "survival counts no treasure";
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Treasure);
+    EXPECT_EQ(battle->GetTreasureGoal(), 12);
+    BattleSettings::SetMode(BattleSettings::kKind_Versus);
+    EXPECT_EQ(battle->GetBattleKind(), BattleSettings::kKind_Versus);
+}
+
 /// A scroller moving the view at a set speed.
 class BattleManagerTestScroll : public gkEnvAutoScroll {
 public:
