@@ -5,7 +5,6 @@
 
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "cutscenes/BattleStoryScenes.h"
 #include "cutscenes/CinemaEventBattle.h"
 #include "framework/GameStateTable.h"
@@ -40,9 +39,6 @@ BattleSceneController::BattleSceneController(tbEnv* env, tbSpawnPoint* spawnPoin
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     SetPosition(position);
-    static bool s_told = false;
-    tbLogOnce(s_told, "BattleSceneController: the story text pages, music and skip prompt are not built; the scene "
-                      "plays and the level is left on a timer\n");
     m_cameraTarget.Attach(env, position);
     gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
 

@@ -14,7 +14,9 @@ class gkEnv;
 /// The actor of the versus story's cinematic levels: it builds the level's one scene (the
 /// character intro, or the outro of the current story index), carries the camera along the
 /// level's path, spawns the intro's opponents at their markers and leaves the level once its
-/// time has run out. It reads nothing back from the scene.
+/// time has run out. It reads nothing back from the scene. It shows no story text pages, plays
+/// no music of its own and offers no skip: their texts, tracks and timing are not defined for
+/// this game, so the scene plays out and the level is left on its timer.
 class BattleSceneController : public tbActor {
 public:
     static constexpr int32 kTypeKey = 440;

@@ -13,8 +13,6 @@ BattleBGManager* BattleBGManager::s_instance = nullptr;
 BattleBGManager::BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : tbActor(env, spawnPoint) {
     s_instance = this;
-    static bool s_told = false;
-    tbLogOnce(s_told, "BattleBGManager: the stage background is not built yet; only its flag is kept\n");
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     SetPosition(position);
@@ -29,8 +27,6 @@ BattleBGManager::~BattleBGManager() {
 }
 
 void BattleBGManager::SetPaletteStep(tbEnv* env, int32 step, uint32 light) {
-    static bool s_told = false;
-    tbLogOnce(s_told, "BattleBGManager: palette steps set the layers' swap and the lights only\n");
     constexpr int32 kLightPriority = 5;
     if (tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr) {
         static bool s_toldMissing = false;

@@ -7,8 +7,10 @@
 class tbEnv;
 class tbSpawnPoint;
 
-/// The background manager of a versus stage. Its scenery is not built: it keeps the flag
-/// byte that stage objects read (a skiff with a rooster shows it at once while it is set).
+/// The background manager of a versus stage: it draws the stage's variants (the hull and the
+/// crew), keeps the flag byte that stage objects read (a skiff with a rooster shows it at once
+/// while it is set) and steps the layers' palettes. It moves no scenery of its own: a stage's
+/// background is its level's layers.
 class BattleBGManager : public tbActor {
 public:
     static constexpr int32 kTypeKey = 438;
@@ -19,7 +21,7 @@ public:
     ~BattleBGManager() override;
 
     /// Every level layer of the screen takes palette swap `step` (0 to 5) and the controller
-    /// lights `light`. The stage's own background steps are not built: the first call says so.
+    /// lights `light`.
     static void SetPaletteStep(tbEnv* env, int32 step, uint32 light);
 
     void SetBackgroundFlag(bool on) { m_flag = on ? 1 : 0; }

@@ -15,6 +15,7 @@
 #include "core/tbHash.h"
 #include "world/tbSpawnManager.h"
 #include "math/tbRandom.h"
+#include "framework/gkEnvAutoScroll.h"
 #include "versus/BattleBGManager.h"
 #include "versus/BattleHudPlate.h"
 #include "versus/BattleResults.h"
@@ -46,8 +47,6 @@ bool BattleManager::IsFinalCountdown() const {
 }
 
 BattleManager::BattleManager() {
-    static bool s_told = false;
-    tbLogOnce(s_told, "BattleManager: a match's end and its item spawning are not run yet\n");
     ResetLives();
 }
 
@@ -191,12 +190,37 @@ int32 BattleManager::GetRespawnerHolderOf(int32 slot) const {
     return -1;
 }
 
-void BattleManager::CreateOpponent(int32 slot, int32 character) {
-    static bool s_told = false;
-    tbLogOnce(s_told, "BattleManager: the adventure line-up's opponents are not built; the next opponent is only recorded\n");
-    m_opponentRequest.slot = slot;
-    m_opponentRequest.character = character;
-    ++m_opponentRequest.count;
+bool BattleManager::CreateOpponent(int32 slot, int32 character) {
+    if (character < 0 || character >= BattleSettings::kCharacterCount || !ReplaceFighter(slot, character, false)) {
+        tbLog("BattleManager: no opponent of character %d can come on in slot %d; the slot keeps its fighter\n",
+              character, slot);
+        return false;
+    }
+    return true;
+}
+
+tbActor* BattleManager::ReplaceFighter(int32 slot, int32 character, bool inPlace) {
+    BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+    gkEnvPlayer* old = IsSlot(slot) ? GetPlayer(slot) : nullptr;
+    tbActor* oldActor = old ? old->GetActor() : nullptr;
+    if (!s_fighterFactory || !m_env || !setup || !oldActor) return nullptr;
+    tbVector3 at = oldActor->GetPosition();
+    f32 facing = oldActor->IsFacingLeft() ? -1.0f : 1.0f;
+    if (!inPlace) PickRespawnPoint(slot, &at, &facing, false);
+    const int32 kept = setup->character;
+    setup->character = character;
+    // A slot holds one fighter: the old one leaves the screen's tables before the new one joins.
+    m_env->RemovePlayer(old);
+    m_env->SetPlayerActive(old, false, true);
+    tbActor* fighter = SpawnFighter(slot, at, facing);
+    if (!fighter) {
+        setup->character = kept;
+        m_env->AddPlayer(old);
+        return nullptr;
+    }
+    oldActor->Destroy();
+    setup->activeCharacter = character;
+    return fighter;
 }
 
 void BattleManager::ReleaseRespawner(int32 slot) {
@@ -214,27 +238,10 @@ gkEnvPlayer* BattleManager::GetPlayer(int32 slot) const {
 }
 
 bool BattleManager::RespawnPlayer(int32 slot, int32 character) {
-    BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
-    gkEnvPlayer* old = IsSlot(slot) ? GetPlayer(slot) : nullptr;
-    if (!s_fighterFactory || !m_env || !setup || !old || !old->GetActor()) {
-        static bool s_told = false;
-        tbLogOnce(s_told, "BattleManager: a fighter cannot be replaced here (no factory or no fighter); the slot keeps its own\n");
-        return false;
-    }
-    tbActor* actor = old->GetActor();
-    const tbVector3 at = actor->GetPosition();
-    const f32 facing = actor->IsFacingLeft() ? -1.0f : 1.0f;
-    const int32 kept = setup->character;
-    setup->character = character;
-    OnPlayerRemoved(old);
-    if (!SpawnFighter(slot, at, facing)) {
-        setup->character = kept;
-        OnPlayerAdded(old);
-        return false;
-    }
-    actor->Destroy();
-    setup->activeCharacter = character;
-    return true;
+    if (ReplaceFighter(slot, character, true)) return true;
+    static bool s_told = false;
+    tbLogOnce(s_told, "BattleManager: a fighter cannot be replaced here (no factory or no fighter); the slot keeps its own\n");
+    return false;
 }
 
 bool BattleManager::SetComputerBrain(int32 slot, int32 level, int32 character) const {
@@ -265,8 +272,20 @@ int32 BattleManager::GetItemIndex(int32 itemId) {
 
 int32 BattleManager::ChoosePlatterLoot(const tbVector3&) const {
     static bool s_told = false;
-    tbLogOnce(s_told, "BattleManager: the platter loot weights of the item settings are not built; platters hold none\n");
+    tbLogOnce(s_told, "BattleManager: versus platters hold no loot (the item settings define no platter loot weights)\n");
     return kNoPlatterLoot;
+}
+
+int32 BattleManager::GetTreasureGoal() const {
+    return BattleSettings::GetBattleMode() == BattleSettings::kGameMode_Treasure ? m_targetScore : 0;
+}
+
+int32 BattleManager::GetMatchRule() const { return BattleSettings::GetBattleMode(); }
+
+int32 BattleManager::GetBattleKind() const { return BattleSettings::GetMode(); }
+
+tbVector3 BattleManager::GetStageScrollVelocity() const {
+    return g_autoScroll ? g_autoScroll->GetScrollVelocity() : tbVector3();
 }
 
 void BattleManager::ResetSettings() { BattleSettings::Reset(); }

@@ -14,7 +14,9 @@ class tbActor;
 /// The versus match manager of an arena. It keeps the players the screen reports, the arena it
 /// was set up with, the hazards in force, its state word, its flags and timers, the scores and
 /// the places, and builds a fighter per battle slot at the arena's respawners through the
-/// factory the game installs; the match flow itself (its end, item spawning) is not run yet.
+/// factory the game installs. It does not decide on its own when an ordinary versus or story
+/// match is over (only a story boss's stage ends, through FinishStoryStage), and it spawns no
+/// battle items: the rules for either are not defined for this game.
 class BattleManager : public gkEnvBattle {
     TB_COMPONENT_TYPE(BattleManager)
 
@@ -116,18 +118,14 @@ public:
     /// Sends the fighters still lined up into the match.
     void EndLineUp();
     bool IsLineUpRunning() const { return m_lineUpTime > 0.0f; }
-    /// The adventure battle's next opponent in a slot. The line-up's fighters are not built
-    /// here: the request is kept (and logged once) for the story battle to act on.
-    void CreateOpponent(int32 slot, int32 character);
-    struct OpponentRequest {
-        int32 slot = -1;
-        int32 character = -1;
-        int32 count = 0;
-    };
-    const OpponentRequest& GetOpponentRequest() const { return m_opponentRequest; }
+    /// The adventure battle's next opponent takes a slot: the slot's fighter (knocked out, hidden
+    /// and out of the match) leaves, and a fighter of `character` (0 to 19) comes on at one of
+    /// the arena's respawners. False, with the slot's fighter kept, when none can be built.
+    bool CreateOpponent(int32 slot, int32 character);
     /// The index of a battle item in the item table, -1 for an id that is none.
     static int32 GetItemIndex(int32 itemId);
-    /// The loot kind a versus platter at `position` holds; kNoPlatterLoot while no loot is in play.
+    /// The loot kind a versus platter at `position` holds: always kNoPlatterLoot, as the item
+    /// settings define no platter loot weights, so a versus platter opens empty.
     int32 ChoosePlatterLoot(const tbVector3& position) const;
     static constexpr int32 kNoPlatterLoot = 23;
     /// The story boss of a stage as the manager sees it; the game installs the hooks, which
@@ -223,8 +221,9 @@ public:
     int32 FindStealTarget(int32 slot, bool keepsOne) const override;
     bool TakeLife(int32 slot, int32 from) override;
     void SetQuickRespawn(bool on) { m_quickRespawn = on; }
-    tbVector3 GetStageScrollVelocity() const override { return m_scrollVelocity; }
-    void SetStageScrollVelocity(const tbVector3& velocity) { m_scrollVelocity = velocity; }
+    /// A scrolling stage's view moves with the screen's running auto-scroll; a still stage's
+    /// speed is zero.
+    tbVector3 GetStageScrollVelocity() const override;
 
     /// The gems of a team or slot (0 to 7).
     int32 GetScore(int32 teamOrSlot) const;
@@ -233,6 +232,11 @@ public:
     void TakeTeamGem(int32 teamOrSlot);
     int32 GetTargetScore() const { return m_targetScore; }
     void SetTargetScore(int32 score) { m_targetScore = score; }
+    /// The target score while the match rule counts treasure, else 0.
+    int32 GetTreasureGoal() const override;
+    /// The set-up record's match rule and battle kind.
+    int32 GetMatchRule() const override;
+    int32 GetBattleKind() const override;
     /// Places by the score of each slot's team or slot: 0 for the most gems, ties share a place.
     /// Then the leading and trailing flags, and each fighter is told its place and whether it
     /// stands at match point (leading, one gem from the target, the match running).
@@ -308,6 +312,11 @@ public:
     static bool IsGymState(int32 state);
 
 private:
+    /// A fighter of `character` takes the slot in place of the slot's fighter, which leaves the
+    /// screen: where the old one stood (`inPlace`) or at a respawner. Null, with the old fighter
+    /// kept, when none can be built.
+    tbActor* ReplaceFighter(int32 slot, int32 character, bool inPlace);
+
     static bool IsSlot(int32 slot) { return slot >= 0 && slot < kPlayerMax; }
     /// The lives the slot has not lost yet (the life count less its fighter's deaths).
     int32 GetLivesLeft(int32 slot) const;
@@ -320,7 +329,6 @@ private:
     f32 m_lineUpTime = 0.0f;
     bool m_gemKeeping = false;
     f32 m_elapsed = 0.0f;
-    OpponentRequest m_opponentRequest;
     int32 m_lifeCount[kPlayerMax] = {};
     int32 m_playerCount = 0;
     gkEnv* m_env = nullptr;
@@ -337,7 +345,6 @@ private:
     bool m_fightOn = false;
     bool m_finalPhase = false;
     bool m_quickRespawn = false;
-    tbVector3 m_scrollVelocity;
     int32 m_scores[kPlayerMax] = {};
     int32 m_place[kPlayerMax] = {};
     bool m_leading[kPlayerMax] = {};

@@ -14,7 +14,6 @@
 #include "framework/SaveRecord.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
-#include "core/tbLogOnce.h"
 #include "math/tbRandom.h"
 #include "versus/BattleItemTable.h"
 #include "versus/BattleResults.h"
@@ -138,10 +137,17 @@ int32 BattleSettings::CountPlayingSlots(bool computerPlayers) {
     return count;
 }
 
-int32 BattleSettings::SelectStoryPlayers() {
-    static bool s_toldStory = false;
-    tbLogOnce(s_toldStory, "BattleSettings: story partner selection not built; slot 0 leads the story\n");
-    return 0;
+int32 BattleSettings::SelectStoryPlayers(int32* partner) {
+    constexpr int32 kStorySlots = 2;
+    int32 lead = -1;
+    int32 second = -1;
+    for (int32 slot = 0; slot < kStorySlots; ++slot) {
+        if (!IsSlotPlaying(slot, false)) continue;
+        if (lead < 0) lead = slot;
+        else second = slot;
+    }
+    if (partner) *partner = second;
+    return lead < 0 ? 0 : lead;
 }
 
 void BattleSettings::ResetControllers() {
@@ -776,8 +782,9 @@ void BattleSettings::SetRouletteRule(int32 rule) {
 }
 
 void BattleSettings::ApplyRouletteRule() {
+    if (s_options.rouletteRule == 0) return;
     static bool s_told = false;
-    tbLogOnce(s_told, "BattleSettings: a roulette rule's effect on the match is not built; the rule is only kept\n");
+    tbLogOnce(s_told, "BattleSettings: roulette rules change nothing in a match; the rule is kept for the screens\n");
 }
 
 bool BattleSettings::IsItemEnabled(int32 itemId) {

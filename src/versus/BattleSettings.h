@@ -156,9 +156,10 @@ public:
     static bool IsRirozudoType(int32 typeKey);
     /// The slots with a character (counting computer players only when asked).
     static int32 CountPlayingSlots(bool computerPlayers);
-    /// The story prologue's lead player among the first two slots (its index); the partner's
-    /// choice waits for the story mode's own set-up, so slot 0 leads.
-    static int32 SelectStoryPlayers();
+    /// The story's lead and partner among the first two slots: the lead is the first of them a
+    /// person plays (slot 0 when neither is), the partner the other when a person plays it too
+    /// (else -1). Returns the lead's index.
+    static int32 SelectStoryPlayers(int32* partner = nullptr);
     /// Every controller channel takes the default action map again.
     static void ResetControllers();
     /// -1 to 19; anything else is no fighter.
@@ -372,8 +373,9 @@ public:
     static const char* GetRouletteRuleKey(int32 rule);
     /// Stores `rule` as the match's roulette rule (0 for anything outside 1-24) and applies it.
     static void SetRouletteRule(int32 rule);
-    /// Applies the stored roulette rule to the set-up; what a rule does to a match is the
-    /// battle's.
+    /// Applies the stored roulette rule to the set-up. No rule changes the set-up or the match:
+    /// what each rule does is not defined for this game, so a rule is kept only for the roulette
+    /// screens, its text and its use count.
     static void ApplyRouletteRule();
     /// The items: both the enable and the availability bit of the id are set.
     static bool IsItemEnabled(int32 itemId);

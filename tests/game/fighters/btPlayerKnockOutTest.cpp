@@ -234,24 +234,59 @@ TEST_F(btPlayerKnockOutTest, TheAdventureLineUpBringsTheNextOpenOpponentOrTheFig
     btPlayer* fighter = Fighter(1);
     BattleSettings::SetMode(BattleSettings::kKind_Story);
     BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
-    const auto walk = [&]() {
-        KnockOut(fighter);
-        Frame();
-        Trace(fighter, btPlayer::kStateRespawn, 900);
-    };
     // A beaten entry is passed; the next open one is another character: it comes on instead.
     group->count = 3;
     group->current = 0;
     group->entries[0] = {5, true, false};
     group->entries[1] = {7, false, false};
     group->entries[2] = {0, false, false};
-    walk();
-    EXPECT_EQ(m_manager->GetOpponentRequest().count, 1);
-    EXPECT_EQ(m_manager->GetOpponentRequest().character, 7);
-    EXPECT_EQ(m_manager->GetOpponentRequest().slot, 1);
-    EXPECT_TRUE(fighter->IsOutOfMatch());
+    KnockOut(fighter);
+    Frame();
+    // The knocked-out fighter is deleted once it has left: only the slot is watched from here.
+    btPlayer* next = nullptr;
+    for (int32 i = 0; i < 900 && !next; ++i) {
+        Frame();
+        btPlayer* now = Fighter(1);
+        if (now && now != fighter) next = now;
+    }
+    ASSERT_NE(next, nullptr) << "the next opponent took the slot";
+    fighter = nullptr;
+    EXPECT_EQ(next->GetCharacterType(), 7);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->character, 7);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->activeCharacter, 7);
+    EXPECT_FALSE(next->IsOutOfMatch());
     EXPECT_EQ(group->current, 2);
-    EXPECT_NE(fighter->GetState().GetState(), btPlayer::kStateRespawn);
+    EXPECT_EQ(m_manager->GetPlayer(1), Screen()->GetPlayer(1));
+    for (int32 i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(Fighter(1), next) << "one fighter in the slot";
+}
+
+TEST_F(btPlayerKnockOutTest, AnOpponentThatCannotBeBuiltLeavesTheSlotItsFighter) {
+    EnterGym(2);
+    btPlayer* fighter = Fighter(1);
+    const int32 character = BattleSettings::GetSlot(1)->character;
+    for (const int32 wrong : {-1, BattleSettings::kCharacterCount}) {
+        EXPECT_FALSE(m_manager->CreateOpponent(1, wrong)) << wrong;
+        EXPECT_EQ(Fighter(1), fighter) << wrong;
+        EXPECT_EQ(BattleSettings::GetSlot(1)->character, character) << wrong;
+    }
+    EXPECT_FALSE(m_manager->CreateOpponent(BattleManager::kPlayerMax, 7)) << "no such slot";
+}
+
+TEST_F(btPlayerKnockOutTest, AReplacedFighterGivesItsSlotToTheNewOneWhereItStood) {
+    EnterGym(2);
+    btPlayer* fighter = Fighter(1);
+    const tbVector3 at = fighter->GetPosition();
+    ASSERT_TRUE(m_manager->RespawnPlayer(1, 4));
+    btPlayer* next = Fighter(1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, fighter);
+    EXPECT_TRUE(fighter->IsDestroyPending());
+    EXPECT_EQ(next->GetCharacterType(), 4);
+    EXPECT_NEAR(next->GetPosition().x, at.x, 1e-3f);
+    EXPECT_EQ(m_manager->GetPlayer(1), Screen()->GetPlayer(1));
+    Frame();
+    EXPECT_EQ(Fighter(1), next);
 }
 
 TEST_F(btPlayerKnockOutTest, TheLineUpWalkRespawnsItsOwnCharacterAndStopsAtTheGroupsEnd) {
@@ -267,7 +302,7 @@ TEST_F(btPlayerKnockOutTest, TheLineUpWalkRespawnsItsOwnCharacterAndStopsAtTheGr
     Frame();
     Trace(fighter, btPlayer::kStateRespawn, 900);
     EXPECT_EQ(fighter->GetState().GetState(), btPlayer::kStateRespawn) << "its own character: it respawns";
-    EXPECT_EQ(m_manager->GetOpponentRequest().count, 0);
+    EXPECT_EQ(Fighter(1), fighter);
     EXPECT_EQ(group->current, 1);
 }
 
@@ -284,7 +319,7 @@ TEST_F(btPlayerKnockOutTest, ALineUpIndexAtTheGroupsEndIsAnOrdinaryRespawn) {
     Frame();
     Trace(fighter, btPlayer::kStateRespawn, 900);
     EXPECT_EQ(fighter->GetState().GetState(), btPlayer::kStateRespawn);
-    EXPECT_EQ(m_manager->GetOpponentRequest().count, 0) << "nothing is read past the group";
+    EXPECT_EQ(Fighter(1), fighter) << "nothing is read past the group";
     EXPECT_EQ(group->current, 2);
 }
 

@@ -11,6 +11,7 @@
 #include "framework/SessionManager.h"
 #include "fighters/FighterAttributes.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvAutoScroll.h"
 #include "math/tbRandom.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
@@ -310,6 +311,77 @@ TEST_F(BattleLivesTest, TakingALifeMovesItAndOutOfLivesFollowsTheCount) {
     EXPECT_FALSE(manager.TakeLife(0, 0));
     BattleSettings::SetMode(BattleSettings::kKind_Story);
     EXPECT_EQ(manager.FindStealTarget(0, false), -1) << "the story battle takes no lives";
+}
+
+}  // namespace
+
+}  // namespace BattleManagerTests
+
+namespace BattleManagerTests {
+
+namespace {
+
+TEST_F(BattleManagerTest, TheSpawnersReadTheRuleKindAndGoalOfTheSetUp) {
+    ASSERT_NE(m_manager, nullptr);
+    const gkEnvBattle* battle = m_manager;
+    m_manager->SetTargetScore(12);
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    EXPECT_EQ(battle->GetBattleKind(), BattleSettings::kKind_Story);
+    EXPECT_EQ(battle->GetMatchRule(), BattleSettings::kGameMode_Survival);
+    EXPECT_EQ(battle->GetTreasureGoal(), 0) << "survival counts no treasure";
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Treasure);
+    EXPECT_EQ(battle->GetTreasureGoal(), 12);
+    BattleSettings::SetMode(BattleSettings::kKind_Versus);
+    EXPECT_EQ(battle->GetBattleKind(), BattleSettings::kKind_Versus);
+}
+
+/// A scroller moving the view at a set speed.
+class BattleManagerTestScroll : public gkEnvAutoScroll {
+public:
+    tbVector3 GetScrollVelocity() const override { return tbVector3(-4.0f, 1.5f, 0.0f); }
+    bool IsRightWallActive() const override { return false; }
+    bool IsLeftWallActive() const override { return false; }
+    tbVector3 GetSafePosition(f32 x, f32 y, f32 z) const override { return tbVector3(x, y, z); }
+};
+
+TEST_F(BattleManagerTest, TheStageScrollsWithTheRunningAutoScrollOnly) {
+    ASSERT_NE(m_manager, nullptr);
+    EXPECT_EQ(m_manager->GetStageScrollVelocity().x, 0.0f) << "a still stage";
+    BattleManagerTestScroll scroll;
+    g_autoScroll = &scroll;
+    const tbVector3 v = m_manager->GetStageScrollVelocity();
+    g_autoScroll = nullptr;
+    EXPECT_EQ(v.x, -4.0f);
+    EXPECT_EQ(v.y, 1.5f);
+    EXPECT_EQ(m_manager->GetStageScrollVelocity().y, 0.0f) << "the scroll has ended";
+}
+
+TEST(BattleStoryPlayersTest, TheLeadIsTheFirstOfTheTwoSlotsAPersonPlays) {
+    // -1 no fighter, 0 a person, 1 the computer.
+    const struct {
+        int32 first, second, lead, partner;
+    } cases[] = {
+        {0, 0, 0, 1},   {-1, 0, 1, -1}, {1, 0, 1, -1},
+        {0, -1, 0, -1}, {0, 1, 0, -1},  {-1, -1, 0, -1},
+    };
+    for (const auto& c : cases) {
+        const int32 setup[] = {c.first, c.second};
+        for (int32 slot = 0; slot < 2; ++slot) {
+            BattleSettings::Slot* s = BattleSettings::GetSlot(slot);
+            s->character = setup[slot] < 0 ? BattleSettings::kNoCharacter : 3;
+            s->computerLevel = setup[slot] > 0 ? 2 : 0;
+        }
+        int32 partner = 7;
+        EXPECT_EQ(BattleSettings::SelectStoryPlayers(&partner), c.lead) << c.first << " " << c.second;
+        EXPECT_EQ(partner, c.partner) << c.first << " " << c.second;
+    }
+    // A third slot's person plays no part in the story.
+    BattleSettings::GetSlot(0)->character = BattleSettings::kNoCharacter;
+    BattleSettings::GetSlot(1)->character = BattleSettings::kNoCharacter;
+    BattleSettings::GetSlot(2)->character = 3;
+    EXPECT_EQ(BattleSettings::SelectStoryPlayers(), 0);
+    for (int32 slot = 0; slot < 3; ++slot) BattleSettings::ClearSlot(slot, false);
 }
 
 }  // namespace
