@@ -6,12 +6,14 @@
 #include <cstring>
 
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "combat/DefenseShape.h"
 #include "core/tbAssert.h"
 #include "effects/AnimEffect.h"
 #include "effects/LightningFlashComponent.h"
+#include "framework/PaletteManager.h"
 #include "framework/TiledRectAnim.h"
 #include "framework/gkEnv.h"
 #include "objects/BlockKinds.h"
@@ -196,8 +198,14 @@ VariableBlockObject* VariableBlockObject::GetNeighbour(int32 side) const {
     return (side >= 0 && side < kSideCount) ? static_cast<VariableBlockObject*>(m_neighbours[side].Get()) : nullptr;
 }
 
+const tbTexture* VariableBlockObject::DirtPalette() const {
+    if (m_kind != kKind_Dirt || !PaletteManager::Exists()) return nullptr;
+    const int32 palette = BlockKinds::GetDirtPalette(tbGameFlow::GetState());
+    return palette >= 0 ? PaletteManager::GetInstance()->GetPalette(palette, true) : nullptr;
+}
+
 void VariableBlockObject::LoadArt() {
-    if (m_anim) m_anim->SetAnimResource(VariableKindOf(m_kind).tileBundle);
+    if (m_anim) m_anim->SetAnimResource(VariableKindOf(m_kind).tileBundle, DirtPalette());
 }
 
 void VariableBlockObject::PlaySequence(const char* name) {
@@ -383,7 +391,7 @@ void VariableBlockObject::OnEnterState() {
                 if (const BlockKinds::Row* row = BlockKinds::Get(m_kind)) LevelObjectUtil::PlaySound(m_sound, row->breakSound);
             }
             if (m_anim) {
-                m_anim->SetAnimResource(BlockKinds::GetBundle(m_kind, 0));
+                m_anim->SetAnimResource(BlockKinds::GetBundle(m_kind, 0), DirtPalette());
                 m_anim->SetOffset(tbVector3(0.0f, m_baseOffset.y, kVariableBreakDepth));
                 m_anim->PlaySequence("break", 1, 1.0f, true);
             }

@@ -17,6 +17,7 @@ class tbAnimComponent;
 class tbPhysicsComponentBox2D;
 class tbSoundComponent;
 class tbSpawnPoint;
+class tbTexture;
 
 /// A diggable block of dirt, sand or double-dig dirt placed tile by tile (touching tiles of one
 /// "ID" join into a group that shows one bordered piece and breaks as one) or as one rectangle
@@ -71,6 +72,8 @@ private:
     void SetCollision(uint32 category, uint32 mask);
     void LinkNeighbours();
     void ChooseSequence();
+    /// Dirt takes the snowy stages' and the tower's palettes; null keeps the art's own.
+    const tbTexture* DirtPalette() const;
     void LoadArt();
     void PlaySequence(const char* name);
     /// The rectangle's nine pieces, whole or cracked, written into its tiles.
