@@ -210,8 +210,9 @@ TEST_F(VariableBlockObjectTest, ARectangleReformsHittableAndATinyOneHoldsATile) 
 }
 
 TEST_F(VariableBlockObjectTest, ARectangleDrawsItsNinePiecesCracksThemAndBreaksTileByTile) {
-    VariableBlockObject* rect = Make({{"RECT", ""}, {"TYPE", "DIRTDOUBLE"}}, tbVector3(0.0f, 0.0f, 0.0f),
-                                     tbVector3(48.0f, 48.0f, 0.0f));
+    // It re-forms only much later, so it stays on the screen once broken.
+    VariableBlockObject* rect = Make({{"RECT", ""}, {"TYPE", "DIRTDOUBLE"}, {"respawn", "60"}},
+                                     tbVector3(0.0f, 0.0f, 0.0f), tbVector3(48.0f, 48.0f, 0.0f));
     TiledRectAnim* tiles = rect->GetTiles();
     ASSERT_NE(tiles, nullptr);
     ASSERT_NE(tiles->GetVertexBuffer(), nullptr) << "the rectangle art loads as one texture";
