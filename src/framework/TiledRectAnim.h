@@ -103,6 +103,9 @@ public:
     int32 GetWidth() const { return m_width; }
     int32 GetHeight() const { return m_height; }
     int32 GetTileCount() const { return m_width * m_height; }
+    /// The bundle the pieces are cut from in place of the type's own; it is loaded by the next
+    /// SetSize.
+    void SetBundlePath(const char* path) { m_bundlePath = path; }
     const char* GetBundlePath() const { return m_bundlePath; }
     /// The tiles' vertices (4 per tile, x y z u v each), or null before a size is loaded.
     const tbVertexBuffer* GetVertexBuffer() const { return m_vertexBuffer; }

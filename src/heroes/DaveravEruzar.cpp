@@ -23,7 +23,8 @@
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "objects/BlockObject.h"
-#include "objects/LanternFlameCatcher.h"
+#include "objects/LanternFlame.h"
+#include "objects/LanternFlameManager.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/BagRetrievalBeacon.h"
@@ -37,6 +38,8 @@ namespace {
 
 // Session modifier flags the reaper's frame reads.
 constexpr int32 kReaperFlag_BagBeacon = 71;
+/// How fast a heavy throw sends his lantern flames off.
+constexpr f32 kHeavyFlameThrowSpeed = 14.0f;
 constexpr int32 kReaperFlag_FastRun = 161;
 constexpr int32 kReaperFlag_FasterRun = 162;
 constexpr int32 kReaperFlag_FastLadder = 163;
@@ -169,10 +172,10 @@ DaveravEruzar::DaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
         m_paletteFlash = new (std::nothrow) PaletteFlashComponent(m_anim, palette, kBasePalette, kPaletteFlashValue);
         if (m_paletteFlash) AddComponent(m_paletteFlash, true);
     }
-    m_flameCatcher = new (std::nothrow) LanternFlameCatcher(this, 0);
-    if (m_flameCatcher) {
-        m_flameCatcher->SetOffset(tbVector3(0.0f, 0.2f, 0.0f));
-        AddComponent(m_flameCatcher, true);
+    m_lanternFlames = new (std::nothrow) LanternFlameManager(env, this, LanternFlame::kKind_Reaper);
+    if (m_lanternFlames) {
+        m_lanternFlames->SetOffset(tbVector3(0.0f, 0.2f, 0.0f));
+        AddComponent(m_lanternFlames, true);
     }
 
     // The meter: computed, unless a challenge stage left a maximum of its own.
@@ -235,7 +238,7 @@ bool DaveravEruzar::CanStartDownPose(f32 time) const {
     return time > kDownPoseTime && ((m_armourBits & kArmourBit_ArmsCrossed) != 0 || tbGameFlow::GetState() == 117);
 }
 
-bool DaveravEruzar::IsHoldingFlame() const { return m_flameCatcher && m_flameCatcher->IsHolding(); }
+bool DaveravEruzar::IsHoldingFlame() const { return m_lanternFlames && m_lanternFlames->IsHolding(); }
 
 uint32 DaveravEruzar::ComputeHitFlags(const AttackData& attack) {
     // A held lantern flame shields him from the flame-type attacks it answers.
@@ -254,14 +257,9 @@ void DaveravEruzar::SetHeavyThrowMode(bool on) {
 }
 
 void DaveravEruzar::ThrowLanternFlame() {
-    if (!m_flameCatcher) return;
-    // Heavy throws send the flame off along his facing; otherwise he lets it drop.
-    if (m_heavyThrow) {
-        m_flameCatcher->Begin(Facing(), m_flameCatcher->GetMode());
-        m_flameCatcher->Launch();
-    } else {
-        m_flameCatcher->Release(false);
-    }
+    if (!m_lanternFlames) return;
+    // Heavy throws send the flames off faster; otherwise they leave at their own speed.
+    m_lanternFlames->Fire(Facing(), m_heavyThrow ? kHeavyFlameThrowSpeed : 0.0f);
 }
 
 void DaveravEruzar::SetAirMomentum(f32 speed, int32 kind) {
@@ -396,14 +394,14 @@ void DaveravEruzar::MoveBetweenPoints(f32 dt, bool follower, const tbVector3& fr
 void DaveravEruzar::OnDamaged(const AttackData& attack) {
     Player::OnDamaged(attack);
     m_flags.ClearFlags(kPlayerCond_RiseControl);
-    if (IsHoldingFlame()) m_flameCatcher->Release(false);
+    if (IsHoldingFlame()) m_lanternFlames->Release(false);
     ClearAirMomentum();
 }
 
 void DaveravEruzar::OnKilled(const AttackData& attack) {
     Player::OnKilled(attack);
     m_flags.ClearFlags(kPlayerCond_RiseControl);
-    if (IsHoldingFlame()) m_flameCatcher->Release(false);
+    if (IsHoldingFlame()) m_lanternFlames->Release(false);
     ClearAirMomentum();
 }
 

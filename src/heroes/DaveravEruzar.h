@@ -13,7 +13,7 @@
 #include "world/tbCameraShakeRandom.h"
 
 class AnimTrailComponent;
-class LanternFlameCatcher;
+class LanternFlameManager;
 class PaletteFlashComponent;
 class ShadowRuzezeComponent;
 class Projectile;
@@ -425,7 +425,7 @@ public:
     tbAnimComponent* GetCurioAnim() const { return m_curioAnim; }
     AnimTrailComponent* GetBlinkTrail() const { return m_blinkTrail; }
     PaletteFlashComponent* GetPaletteFlash() const { return m_paletteFlash; }
-    LanternFlameCatcher* GetFlameCatcher() const { return m_flameCatcher; }
+    LanternFlameManager* GetLanternFlames() const { return m_lanternFlames; }
     FighterData& GetFighterData() { return m_fighter; }
     f32 GetJitterOffset() const { return m_jitterOffset; }
     int32 GetClimbCount() const { return m_climbCount; }
@@ -560,7 +560,7 @@ private:
     void StartDance();
     void EndDance();
 
-    LanternFlameCatcher* m_flameCatcher = nullptr;
+    LanternFlameManager* m_lanternFlames = nullptr;
     PaletteFlashComponent* m_paletteFlash = nullptr;
     AnimTrailComponent* m_blinkTrail = nullptr;
     tbAnimComponent* m_markers[2] = {};

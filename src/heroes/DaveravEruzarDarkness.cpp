@@ -17,7 +17,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvHud.h"
 #include "heroes/DaveravEruzar.h"
-#include "objects/LanternFlameCatcher.h"
+#include "objects/LanternFlameManager.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/PlayerHUD.h"
 #include "player/PlayerRules.h"
@@ -358,7 +358,7 @@ void DaveravEruzar::UpdateRelicUpkeep(f32 dt) {
         }
     }
     if (IsHoldingFlame() && (IsInDeathState() || !m_hasControl || m_subWeaponType != kDarknessFlameCurio)) {
-        m_flameCatcher->Release(false);
+        m_lanternFlames->Release(false);
     }
     if (m_poseCopyHidePending) {
         m_poseCopyHidePending = false;

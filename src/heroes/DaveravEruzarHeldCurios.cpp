@@ -10,7 +10,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "heroes/DaveravEruzar.h"
-#include "objects/LanternFlameCatcher.h"
+#include "objects/LanternFlameManager.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/PickupUtil.h"
@@ -28,6 +28,8 @@ constexpr uint32 kHeldPoseWord_Charge = 0x2400080u, kHeldPoseWord_Hold = 0x40008
 constexpr uint32 kHeldAirTossFlags = 0x90000u;
 constexpr uint32 kHeldTouchAttackFlags = 16u;
 constexpr f32 kHeldHeavyStep = 14.0f;
+/// The soul lantern's flames, plain and upgraded.
+constexpr int32 kLanternFlamePalette = 423, kLanternFlamePaletteUpgraded = 424;
 
 constexpr const char* kDeathTouchBundle = "playerDevedid/deathTouch.anb";
 constexpr const char* kDeathTouchAuraBundle = "playerDevedid/deathTouchAura.anb";
@@ -285,8 +287,9 @@ void DaveravEruzar::UpdateSoulLantern() {
     ContinueHeldSequence(m_poseCopy, "level2Intro", "level2Held");
     if (m_state.PassedTime(kLanternCatchTime)) {
         SpendMagicForRelic(kHeldCurio_Lantern);
-        if (m_flameCatcher && !m_flameCatcher->IsHolding()) {
-            m_flameCatcher->Begin(Facing(), CurioUpgrade(kHeldCurio_Lantern));
+        if (m_lanternFlames && !m_lanternFlames->IsHolding()) {
+            const int32 level = CurioUpgrade(kHeldCurio_Lantern);
+            m_lanternFlames->Start(Facing(), level, level ? kLanternFlamePaletteUpgraded : kLanternFlamePalette);
         }
     }
     UpdatePoseTint();

@@ -25,7 +25,8 @@
 #include "heroes/DoroDoduzuBombRat.h"
 #include "heroes/HealingTearsManager.h"
 #include "heroes/ZovaPoseThrone.h"
-#include "objects/LanternFlameCatcher.h"
+#include "objects/LanternFlame.h"
+#include "objects/LanternFlameManager.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/BagRetrievalBeacon.h"
 #include "pickups/PickupMagnetComponent.h"
@@ -164,8 +165,8 @@ DoroDoduzu::DoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     ReequipSubWeapon();
     m_combat.RefillHealth();
     m_combat.SetAttackShapeCount(2);
-    m_flameCatcher = new (std::nothrow) LanternFlameCatcher(this, 1);
-    if (m_flameCatcher) AddComponent(m_flameCatcher, false);
+    m_lanternFlames = new (std::nothrow) LanternFlameManager(env, this, LanternFlame::kKind_King);
+    if (m_lanternFlames) AddComponent(m_lanternFlames, false);
     if (m_body) m_fullBodySize = m_body->GetHalfExtents();
     if (m_anim) m_spriteRestDepth = m_anim->GetOffset().z;
     OnEquipmentChanged();
@@ -202,10 +203,10 @@ DoroDoduzu::~DoroDoduzu() {
     if (m_floatingCrown) RemoveComponent(m_floatingCrown);
     delete m_floatingCrown;
     if (m_pickupMagnet) RemoveComponent(m_pickupMagnet);
-    if (m_flameCatcher) RemoveComponent(m_flameCatcher);
+    if (m_lanternFlames) RemoveComponent(m_lanternFlames);
     if (m_tears) RemoveComponent(m_tears);
     delete m_pickupMagnet;
-    delete m_flameCatcher;
+    delete m_lanternFlames;
     delete m_tears;
 }
 

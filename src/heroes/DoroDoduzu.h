@@ -18,7 +18,7 @@ class AnimTrailComponent;
 class DizadiOverlay;
 class FloatingCrown;
 class HealingTearsManager;
-class LanternFlameCatcher;
+class LanternFlameManager;
 class PaletteFlashComponent;
 class PickupMagnetComponent;
 class RatRopeBalloon;
@@ -437,7 +437,7 @@ public:
     const tbVector3& GetWalkTarget() const { return m_targets[0]; }
     const tbVector3& GetSecondTarget() const { return m_targets[1]; }
     HealingTearsManager* GetTears() const { return m_tears; }
-    LanternFlameCatcher* GetFlameCatcher() const { return m_flameCatcher; }
+    LanternFlameManager* GetLanternFlames() const { return m_lanternFlames; }
     PaletteFlashComponent* GetPaletteFlash() const { return m_paletteFlash; }
     PickupMagnetComponent* GetPickupMagnet() const { return m_pickupMagnet; }
     FighterData& GetFighterData() { return m_fighter; }
@@ -819,7 +819,7 @@ private:
     void StartTeleportPath(const tbVector3& from, const tbVector3& to, f32 xTime, f32 yTime);
 
     HealingTearsManager* m_tears = nullptr;
-    LanternFlameCatcher* m_flameCatcher = nullptr;
+    LanternFlameManager* m_lanternFlames = nullptr;
     bool m_flameFlag = false;
     PickupMagnetComponent* m_pickupMagnet = nullptr;
     PaletteFlashComponent* m_paletteFlash = nullptr;

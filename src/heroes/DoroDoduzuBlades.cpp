@@ -22,7 +22,7 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbShapeQuery.h"
-#include "objects/LanternFlameCatcher.h"
+#include "objects/LanternFlameManager.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -195,7 +195,7 @@ void DoroDoduzu::ExitBladeState(int32 left, int32 next) {
             break;
         case kState_CapeCounter:
             m_capeFlags = false;
-            if (m_flameCatcher) m_flameCatcher->Release(true);
+            if (m_lanternFlames) m_lanternFlames->Release(true);
             AlignSpriteToBody();
             if (m_paletteFlash) m_paletteFlash->StopFlash(3, true);
             if (m_secondEffect) {
@@ -883,9 +883,9 @@ void DoroDoduzu::EnterCapeCounter() {
     }
     m_capeFlags = true;
     m_storedFacing = Facing();
-    if (m_flameCatcher) {
-        m_flameCatcher->SetOffset(tbVector3(-kCapeCatchBehind * Facing(), 0.0f, 0.0f));
-        m_flameCatcher->Begin(Facing(), m_flameCatcher->GetMode());
+    if (m_lanternFlames) {
+        m_lanternFlames->SetOffset(tbVector3(-kCapeCatchBehind * Facing(), 0.0f, 0.0f));
+        m_lanternFlames->Start(Facing(), 0, 0);
     }
     RemoveShieldOverlay();
     const f32 hold = BladeFlag(kBladeFlag_CapeLong) ? 4.0f : 2.0f;
@@ -919,13 +919,13 @@ void DoroDoduzu::UpdateCapeCounter(f32 dt) {
                     m_body->SetTimeScale(1.0f);
                     m_body->ClearCollisionFlags(kSamuraiPassLow, kSamuraiPassHigh);
                 }
-                if (m_flameCatcher) {
+                if (m_lanternFlames) {
                     if (IsHoldingLeft()) {
                         FaceLeft();
-                        m_flameCatcher->SetOffset(tbVector3(kCapeCatchBehind, 0.0f, 0.0f));
+                        m_lanternFlames->SetOffset(tbVector3(kCapeCatchBehind, 0.0f, 0.0f));
                     } else if (IsHoldingRight()) {
                         FaceRight();
-                        m_flameCatcher->SetOffset(tbVector3(-kCapeCatchBehind, 0.0f, 0.0f));
+                        m_lanternFlames->SetOffset(tbVector3(-kCapeCatchBehind, 0.0f, 0.0f));
                     }
                 }
             }
@@ -978,12 +978,12 @@ void DoroDoduzu::UpdateCapeCounter(f32 dt) {
         m_unfurlCount = 1;
         PlayAnim("capeUnfurl", 1, 1.0f, 1);
         if (m_invulnTime < 0.36666667f) m_invulnTime = 0.36666667f;
-        if (m_flameCatcher) m_flameCatcher->Launch();
+        if (m_lanternFlames) m_lanternFlames->Cast();
     }
 }
 
 void DoroDoduzu::ParryHit(const AttackData& attack) {
-    if (m_flameCatcher) m_flameCatcher->AddCharge();
+    if (m_lanternFlames) m_lanternFlames->AddCharge();
     ++m_parryCount;
     PlaySound(kCapeSound_Parry);
     const ParryLook look = ParryLookFor(m_parryCount);

@@ -16,7 +16,7 @@
 #include "heroes/DoroDoduzuFollower.h"
 #include "heroes/DoroDoduzuHawfel.h"
 #include "heroes/HealingTearsManager.h"
-#include "objects/LanternFlameCatcher.h"
+#include "objects/LanternFlameManager.h"
 #include "objects/RatRopeBalloon.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsComponentBox2D.h"

@@ -49,6 +49,9 @@ constexpr Row kRows[kKindCount] = {
 constexpr int32 kBlockTypeKeys[] = {3,  4,  50,  51,  66,  67,  68,  69,  70,  71,  73, 74,
                                     77, 78, 229, 262, 263, 313, 332, 333, 342, 343, 405};
 
+constexpr int32 kSnowStates[] = {20, 134, 165, 171, 58, 59, 349};
+constexpr int32 kTowerStates[] = {22, 23, 24, 74, 75, 76, 77};
+
 }  // namespace
 
 const Row* Get(int32 kind) { return (kind >= 0 && kind < kKindCount) ? &kRows[kind] : nullptr; }
@@ -64,6 +67,16 @@ bool IsBlockTypeKey(int32 key) {
         if (k == key) return true;
     }
     return false;
+}
+
+int32 GetDirtPalette(int32 gameState) {
+    for (int32 s : kTowerStates) {
+        if (s == gameState) return kPalette_DirtTower;
+    }
+    for (int32 s : kSnowStates) {
+        if (s == gameState) return kPalette_DirtSnow;
+    }
+    return -1;
 }
 
 }  // namespace BlockKinds

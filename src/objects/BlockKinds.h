@@ -23,4 +23,11 @@ const char* GetBundle(int32 kind, int32 variant);
 /// The type keys of blocks.
 bool IsBlockTypeKey(int32 key);
 
+/// The snowy stages' and the tower's dirt palettes.
+constexpr int32 kPalette_DirtSnow = 147;
+constexpr int32 kPalette_DirtTower = 148;
+/// The palette dirt is drawn in during a game state: a snowy stage's, the tower's, or -1 for the
+/// art's own.
+int32 GetDirtPalette(int32 gameState);
+
 }  // namespace BlockKinds

@@ -89,8 +89,6 @@ constexpr uint32 kDevoveBlastMask = 13;
 constexpr uint32 kDevoveBlastMaskCaused = 12;
 
 // Palettes by index into the palette table.
-constexpr int32 kPalette_DirtSnow = 147;
-constexpr int32 kPalette_DirtTower = 148;
 constexpr int32 kPalette_HesmalinCool = 102;
 constexpr int32 kPalette_HesmalinCooler = 524;
 constexpr int32 kPalette_TowerCool = 664;
@@ -137,18 +135,7 @@ constexpr uint32 kFlag_NoPush = 0x8000000;
 constexpr uint32 kFlagHigh_Pass = 0x1;
 constexpr uint32 kFlagHigh_NoCrack = 0x4;
 
-constexpr int32 kStates_Snow[] = {20, 134, 165, 171, 58, 59, 349};
-constexpr int32 kStates_Tower[] = {22, 23, 24, 74, 75, 76, 77};
-
 const char* const kExDefenseBoxNames[] = {"attack_collision_ex"};
-
-template <size_t N>
-bool IsOneOf(int32 value, const int32 (&list)[N]) {
-    for (int32 v : list) {
-        if (v == value) return true;
-    }
-    return false;
-}
 
 f32 BlockObjectSign(f32 v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
@@ -276,9 +263,8 @@ void BlockObject::CreateSprite(const tbVector3& position) {
     if (m_kind == kKind_HesmalinEX) palette = BlockObjectPalette(kPalette_HesmalinCooler);
     if (m_kind == kKind_Tower) palette = BlockObjectPalette(kPalette_TowerCool);
     if (m_kind == kKind_Dirt) {
-        const int32 state = tbGameFlow::GetState();
-        if (IsOneOf(state, kStates_Snow)) palette = BlockObjectPalette(kPalette_DirtSnow);
-        if (IsOneOf(state, kStates_Tower)) palette = BlockObjectPalette(kPalette_DirtTower);
+        const int32 dirt = BlockKinds::GetDirtPalette(tbGameFlow::GetState());
+        if (dirt >= 0) palette = BlockObjectPalette(dirt);
     }
     const char* bundle = GetAnimPath(m_kind, m_variant);
     m_pAnim = new tbAnimComponent(&passWorld);

@@ -134,7 +134,9 @@ private:
     f32 m_antic = kDefaultAntic;
     f32 m_shotTime = kDefaultShot, m_holdTime = kDefaultHold, m_returnTime = kDefaultReturn;
     f32 m_distance = kDefaultDistance;
-    /// A cork run by a named core actor lays no pipe; the core object itself is not built.
+    /// The spawn name of the level core that would set this cork off; a cork with one lays no
+    /// pipes. This system has no level core with a trigger flag to read, and only the pipes'
+    /// contacts set a cork off, so a cork with a core name never goes off.
     std::string m_coreName;
     int32 m_palette = kFirstPalette;
     uint8 m_pipesShown = 1;

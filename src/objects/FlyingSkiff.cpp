@@ -8,9 +8,9 @@
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
+#include "framework/BodySwap.h"
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
@@ -28,6 +28,8 @@
 namespace {
 
 constexpr f32 kFlyingSkiffAnimDepth = 3.0f;
+/// The body-swap record of the rooster's rose.
+constexpr int32 kFlyingSkiffRoseRecord = 81;
 constexpr uint32 kFlyingSkiffDefenseMask = 5;
 constexpr uint32 kFlyingSkiffCategory = kPhysCategory_Platform;
 constexpr uint32 kCrushCategory = kPhysCategory_MovingLayer;
@@ -243,11 +245,10 @@ void FlyingSkiff::UpdateRooster(f32 dt) {
         m_tossTimer -= dt;
         if (m_tossTimer <= 0.0f) {
             m_pAnim->PlaySequence("toss", -1, 1.0f, true);
-            static bool s_logged = false;
-            // The rose belongs to the player's swapped-body bundle, which no hero has yet.
-            tbLogOnce(s_logged, "FlyingSkiff: the rose is drawn from the rooster's own bundle for now\n");
-            m_pRose =
-                LevelObjectUtil::AddSprite(this, kRoosterBundle, tbVector3(0.5f, 1.0f, kFlyingSkiffAnimDepth + 0.2f));
+            // The rose is the wamsel's, in the look the first player's body-swap setting gives him.
+            const char* roseBundle = BodySwap::GetVariantPath(kFlyingSkiffRoseRecord, 0);
+            m_pRose = LevelObjectUtil::AddSprite(this, roseBundle ? roseBundle : kRoosterBundle,
+                                                 tbVector3(0.5f, 1.0f, kFlyingSkiffAnimDepth + 0.2f));
             m_pRose->PlaySequence("deathRose", -1, 1.0f, true);
             m_roseVelocity = tbVector3(ApplyFacing(kRoseThrowX), kRoseThrowY, 0.0f);
         }

@@ -47,6 +47,8 @@ public:
     ~LanternFlameManager() override;
 
     bool IsActive() const { return m_phase != kPhase_Idle; }
+    /// Flames are gathered and not yet fired, cast or released.
+    bool IsHolding() const { return m_phase == kPhase_Spawning || m_phase == kPhase_Holding; }
     void SetOffset(const tbVector3& offset) { m_offset = offset; }
     /// Ignored unless idle.
     void Start(f32 facing, int32 variant, int32 palette);

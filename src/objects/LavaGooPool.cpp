@@ -3,13 +3,17 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "framework/GameStateTable.h"
+#include "framework/ObjectUtil.h"
 #include "framework/PaletteManager.h"
 #include "framework/gkEnv.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
+#include "player/DepenetrationListener.h"
 #include "scene/tbSpawnPoint.h"
 
 namespace {
@@ -22,6 +26,12 @@ constexpr int32 kMeltFrames = 2;
 constexpr f32 kLavaGooPoolSideNormal = 0.3f;
 constexpr uint32 kPersistPermanent = 3;
 constexpr uint64 kBattleLeftEdge = 0x2000, kBattleRightEdge = 0x4000, kBattleInner = 0x800;
+/// The caves battle pushes fighters out of lava that hardens around them.
+constexpr f32 kLavaGooPoolDepenInset = 0.01f;
+/// The blastworks stage keeps only the pools near the screen solid and drawn.
+constexpr f32 kLavaGooPoolNearScreen = 6.0f;
+
+bool LavaGooPoolInCaves() { return tbGameFlow::GetState() == GAMESTATE_BATTLE_CINDER_CITADEL_CAVES; }
 
 }  // namespace
 
@@ -71,9 +81,17 @@ LavaGooPool::LavaGooPool(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
                 m_pBody->AddCollisionFlags(uint32(edge), 0);
             }
             AttachPhysicsComponent(m_pBody, true);
+            if (LavaGooPoolInCaves()) {
+                m_pDepen = new DepenetrationListener();
+                m_pDepen->SetPhysics(m_pBody);
+                m_pDepen->m_grow = tbVector3(-kLavaGooPoolDepenInset, -kLavaGooPoolDepenInset, -kLavaGooPoolDepenInset);
+                AddComponent(m_pDepen, true);
+                m_pDepen->SetEnabled(false);
+            }
         }
     }
     GetTransform().SetScale(tbVector3(kLavaGooPoolWidthScale, 1.0f, 1.0f));
+    SetActorScreenWrapRecursive(this, false);
 
     if (spawnPoint && spawnPoint->GetPropertyBool("GOO")) {
         SetGoo(true, 0.0f);
@@ -101,6 +119,15 @@ LavaGooPool* LavaGooPool::GetNeighbour(int32 side) const {
 
 void LavaGooPool::SetFilter(uint32 category, uint32 mask) {
     if (m_pBody) m_pBody->SetCollisionFilter(category, mask);
+}
+
+void LavaGooPool::KeepNearScreen() {
+    const bool nearby = LevelObjectUtil::IsOnScreen(this, kLavaGooPoolNearScreen);
+    const uint32 category = nearby ? kLavaCategory : 0, mask = nearby ? kLavaMask : 0;
+    if (m_pBody && (m_pBody->GetCategoryBits() != category || m_pBody->GetMaskBits() != mask)) {
+        SetFilter(category, mask);
+    }
+    if (m_pAnim) m_pAnim->SetVisible(nearby);
 }
 
 void LavaGooPool::ApplyPalette(int32 palette) {
@@ -150,6 +177,7 @@ void LavaGooPool::SetGoo(bool on, f32 paletteDelay) {
     // A hardened tile's start must differ from lava's 0, even at the screen's first instant.
     m_gooStart = clock > 0.0f ? clock : 1e-6f;
     SetFilter(kGooCategory, kGooMask);
+    if (m_pDepen) m_pDepen->SetEnabled(true);
     m_returnCounter = 0;
     LinkNeighbours();
     for (const tbActorRef& ref : m_neighbours) {
@@ -195,7 +223,9 @@ void LavaGooPool::UpdateGoo(f32 dt) {
 }
 
 void LavaGooPool::Update(float dt) {
+    if (m_pDepen && m_pDepen->IsEnabled()) m_pDepen->SetEnabled(false);
     if (m_gooStart == 0.0f && m_pBody && (m_pBody->GetContactFlags() & kGooBit)) SetGoo(true, 0.0f);
+    if (tbGameFlow::GetState() == GAMESTATE_ZVK_WORLD2_BLASTWORKS_1) KeepNearScreen();
     tbActor::Update(dt);
     if (m_gooStart > 0.0f) UpdateGoo(dt);
     if (m_envTime && m_pAnim) {

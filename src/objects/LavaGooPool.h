@@ -8,6 +8,7 @@
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
 
+class DepenetrationListener;
 class tbAnimComponent;
 class tbPhysicsComponentBox2D;
 
@@ -65,6 +66,7 @@ public:
     f32 GetGooStart() const { return m_gooStart; }
     tbAnimComponent* GetAnim() const { return m_pAnim; }
     tbPhysicsComponentBox2D* GetBody() const { return m_pBody; }
+    DepenetrationListener* GetDepenetration() const { return m_pDepen; }
     int32 GetPalette() const { return m_palette; }
     LavaGooPool* GetNeighbour(int32 side) const;
     enum Side : int32 { kSide_Left = 0, kSide_Up = 1, kSide_Right = 2, kSide_Down = 3 };
@@ -76,6 +78,8 @@ private:
     f32 Clock() const;
     const Timing& GetTiming() const;
     void UpdateGoo(f32 dt);
+    /// Solid lava and drawn only near the screen, nothing farther away.
+    void KeepNearScreen();
 
     uint8 m_gooContact = 0;
     uint8 m_blinking = 0;
@@ -86,6 +90,8 @@ private:
     int32 m_tileType = 0;
     tbActorRef m_neighbours[4];
     int32 m_returnCounter = 0;
+    /// Only in the caves battle: on from a hardening to the next update.
+    DepenetrationListener* m_pDepen = nullptr;
     uint8 m_envTime = 0;
     uint8 m_linked = 0;
     int32 m_palette = -1;

@@ -6,11 +6,15 @@
 #include <cstring>
 
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "combat/DefenseShape.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
+#include "effects/AnimEffect.h"
+#include "effects/LightningFlashComponent.h"
+#include "framework/PaletteManager.h"
+#include "framework/TiledRectAnim.h"
 #include "framework/gkEnv.h"
 #include "objects/BlockKinds.h"
 #include "objects/LevelObjectUtil.h"
@@ -41,6 +45,18 @@ constexpr f32 kVariableKnockReach = 0.2f;
 constexpr f32 kVariableQueryInset = 0.0001f;
 constexpr uint32 kVariableQueryFilter = 0x1c;
 constexpr const char* kVariableFirstSequence = "rightMid";
+/// The rectangle's frame takes no style of its own: every piece is the block art's.
+constexpr int32 kVariableRectFrameType = 0;
+constexpr uint32 kVariableRectFollowPosition = 1;
+
+/// The rectangle's pieces, whole and cracked: fill, the corners bottom-left, bottom-right,
+/// top-left, top-right, then the edges left, right, top, bottom.
+constexpr int32 kVariableRectPieceCount = 9;
+constexpr const char* kVariableRectPieces[2][kVariableRectPieceCount] = {
+    {"midMid", "leftBottom", "rightBottom", "leftTop", "rightTop", "leftMid", "rightMid", "midTop", "midBottom"},
+    {"midMidCracked", "leftBottomCracked", "rightBottomCracked", "leftTopCracked", "rightTopCracked",
+     "leftMidCracked", "rightMidCracked", "midTopCracked", "midBottomCracked"},
+};
 
 /// Per kind: the tile art, the rectangle art, and the hit flags of a valid hit.
 struct VariableKindRow {
@@ -126,8 +142,6 @@ VariableBlockObject::VariableBlockObject(tbEnv* env, tbSpawnPoint* point, const 
         if (std::lround(half.x * 2.0f / kVariableTile) < 1) half.x = kVariableHalf;
         if (std::lround(half.y * 2.0f / kVariableTile) < 1) half.y = kVariableHalf;
         at = position;
-        static bool s_told = false;
-        tbLogOnce(s_told, "VariableBlockObject: not built: rectangle dig blocks draw no tiles (no dig-block frame in TiledRectAnim)\n");
     }
     m_rect = tbShape(at, half.x, half.y, kVariableRectDepth);
     SetPosition(at);
@@ -141,7 +155,25 @@ VariableBlockObject::VariableBlockObject(tbEnv* env, tbSpawnPoint* point, const 
         AddComponent(m_anim, true);
         LoadArt();
         PlaySequence(m_sequence);
+    } else {
+        m_tiles = new TiledRectAnim(kVariableRectFrameType);
+        m_tiles->SetBundlePath(VariableKindOf(m_kind).rectBundle);
+        m_tiles->SetRenderList(&passWorld);
+        m_tiles->SetFollowTransform(&GetTransform(), kVariableRectFollowPosition);
+        m_baseOffset = tbVector3(-half.x, half.y - kVariableTile, kVariableArtDepth);
+        SetArtOffset(m_baseOffset);
+        m_tiles->SetSize(int32(std::lround(half.x * 2.0f / kVariableTile)),
+                         int32(std::lround(half.y * 2.0f / kVariableTile)), false);
+        BuildRectTiles(false);
+        AddComponent(m_tiles, true);
     }
+    m_flash = new LightningFlashComponent(this);
+    if (m_anim) {
+        m_flash->SetTargets(this, m_anim);
+    } else {
+        m_flash->SetTiledTarget(this, m_tiles);
+    }
+    AddComponent(m_flash, true);
     m_combat->Init(env, m_anim, 1.0f, kVariableDefenseMask, 0);
     m_combat->SetOwnerEntity(this);
     if (m_rectMode) {
@@ -166,12 +198,62 @@ VariableBlockObject* VariableBlockObject::GetNeighbour(int32 side) const {
     return (side >= 0 && side < kSideCount) ? static_cast<VariableBlockObject*>(m_neighbours[side].Get()) : nullptr;
 }
 
+const tbTexture* VariableBlockObject::DirtPalette() const {
+    if (m_kind != kKind_Dirt || !PaletteManager::Exists()) return nullptr;
+    const int32 palette = BlockKinds::GetDirtPalette(tbGameFlow::GetState());
+    return palette >= 0 ? PaletteManager::GetInstance()->GetPalette(palette, true) : nullptr;
+}
+
 void VariableBlockObject::LoadArt() {
-    if (m_anim) m_anim->SetAnimResource(VariableKindOf(m_kind).tileBundle);
+    if (m_anim) m_anim->SetAnimResource(VariableKindOf(m_kind).tileBundle, DirtPalette());
 }
 
 void VariableBlockObject::PlaySequence(const char* name) {
     if (m_anim) m_anim->PlaySequence(name, -1, 1.0f, false);
+}
+
+void VariableBlockObject::BuildRectTiles(bool cracked) {
+    if (!m_tiles) return;
+    const char* const* names = kVariableRectPieces[cracked ? 1 : 0];
+    m_tiles->m_fillPiece = names[0];
+    m_tiles->m_cornerPiece = nullptr;
+    m_tiles->m_barPiece = nullptr;
+    m_tiles->m_cornerPieces[TiledRectAnim::kCorner_BottomLeft] = names[1];
+    m_tiles->m_cornerPieces[TiledRectAnim::kCorner_BottomRight] = names[2];
+    m_tiles->m_cornerPieces[TiledRectAnim::kCorner_TopLeft] = names[3];
+    m_tiles->m_cornerPieces[TiledRectAnim::kCorner_TopRight] = names[4];
+    m_tiles->m_barPieces[TiledRectAnim::kEdge_Left] = names[5];
+    m_tiles->m_barPieces[TiledRectAnim::kEdge_Right] = names[6];
+    m_tiles->m_barPieces[TiledRectAnim::kEdge_Top] = names[7];
+    m_tiles->m_barPieces[TiledRectAnim::kEdge_Bottom] = names[8];
+    m_tiles->BuildTiles();
+}
+
+void VariableBlockObject::SetArtOffset(const tbVector3& offset) {
+    if (m_anim) m_anim->SetOffset(offset);
+    if (m_tiles) m_tiles->SetPosition(offset.x, offset.y, offset.z);
+}
+
+void VariableBlockObject::SetArtVisible(bool visible) {
+    if (m_anim) m_anim->SetVisible(visible);
+    if (m_tiles) m_tiles->SetVisible(visible);
+}
+
+void VariableBlockObject::SpawnRectBreakEffects() {
+    tbEnv* env = GetEnv();
+    if (!env || !m_tiles) return;
+    const char* bundle = BlockKinds::GetBundle(m_kind, 0);
+    const tbVector3 at = GetPosition();
+    const tbVector3 half = (m_rect.GetMax() - m_rect.GetMin()) * 0.5f;
+    for (int32 r = 0; r < m_tiles->GetHeight(); ++r) {
+        for (int32 c = 0; c < m_tiles->GetWidth(); ++c) {
+            const tbVector3 cell(at.x + kVariableHalf - half.x + kVariableTile * f32(c),
+                                 at.y - half.y + kVariableTile * f32(r), at.z);
+            env->AddActor(new AnimEffect(env, cell, bundle, "break", 0, false));
+        }
+    }
+    // One sound for the whole rectangle: its tiles break in the same frame.
+    LevelObjectUtil::PlaySound(m_sound, kSoundBreakEffect);
 }
 
 template <typename Fn>
@@ -309,9 +391,13 @@ void VariableBlockObject::OnEnterState() {
                 if (const BlockKinds::Row* row = BlockKinds::Get(m_kind)) LevelObjectUtil::PlaySound(m_sound, row->breakSound);
             }
             if (m_anim) {
-                m_anim->SetAnimResource(BlockKinds::GetBundle(m_kind, 0));
+                m_anim->SetAnimResource(BlockKinds::GetBundle(m_kind, 0), DirtPalette());
                 m_anim->SetOffset(tbVector3(0.0f, m_baseOffset.y, kVariableBreakDepth));
                 m_anim->PlaySequence("break", 1, 1.0f, true);
+            }
+            if (m_tiles) {
+                m_tiles->SetVisible(false);
+                SpawnRectBreakEffects();
             }
             if (tbSpawnPoint* point = GetSpawnPoint()) point->MarkRemoved();
             SetCollision(0, 0);
@@ -325,29 +411,30 @@ void VariableBlockObject::OnEnterState() {
                 std::snprintf(cracked, sizeof(cracked), "%sCracked", m_sequence);
                 m_anim->PlaySequence(cracked, -1, 1.0f, false);
             }
+            BuildRectTiles(true);
             LevelObjectUtil::PlaySound(m_sound, kSoundCrack);
             break;
         }
         case kState_Forming:
             LevelObjectUtil::PlaySound(m_sound, kSoundForm);
             m_shown = 1;
-            if (m_anim) {
-                m_anim->SetVisible(true);
-                m_anim->PlaySequence("form", 1, 1.0f, true);
-            }
+            SetArtVisible(true);
+            if (m_anim) m_anim->PlaySequence("form", 1, 1.0f, true);
             m_combat->SetDead(false);
             m_combat->SetHealthAndMax(1.0f);
             SetCollision(kCategory, kMask);
             m_broken = 0;
             if (m_rectMode) {
-                // A re-formed rectangle is a block again: hittable, intact.
+                // A re-formed rectangle is a block again: whole, hittable, intact.
+                SetArtOffset(m_baseOffset);
+                BuildRectTiles(false);
                 m_combat->SetDefenseMask(kVariableDefenseMask);
                 m_state.SetState(kState_Intact);
             }
             break;
         case kState_Waiting:
             m_shown = 0;
-            if (m_anim) m_anim->SetVisible(false);
+            SetArtVisible(false);
             break;
         default: break;
     }
@@ -364,13 +451,12 @@ void VariableBlockObject::UpdateState() {
             }
             break;
         case kState_Cracked: {
-            if (!m_anim) break;
             const f32 t = m_state.GetTimeInState();
             if (t < kVariableKnockTime) {
                 const f32 push = std::sin(t / kVariableKnockTime * 3.14159265f) * kVariableKnockReach;
-                m_anim->SetOffset(m_baseOffset + tbVector3(m_knockDir[0] * push, m_knockDir[1] * push, 0.0f));
+                SetArtOffset(m_baseOffset + tbVector3(m_knockDir[0] * push, m_knockDir[1] * push, 0.0f));
             } else {
-                m_anim->SetOffset(m_baseOffset);
+                SetArtOffset(m_baseOffset);
             }
             break;
         }

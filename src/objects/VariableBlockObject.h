@@ -11,10 +11,13 @@
 #include "scene/tbStateListener.h"
 
 class CombatCore;
+class LightningFlashComponent;
+class TiledRectAnim;
 class tbAnimComponent;
 class tbPhysicsComponentBox2D;
 class tbSoundComponent;
 class tbSpawnPoint;
+class tbTexture;
 
 /// A diggable block of dirt, sand or double-dig dirt placed tile by tile (touching tiles of one
 /// "ID" join into a group that shows one bordered piece and breaks as one) or as one rectangle
@@ -55,6 +58,8 @@ public:
     tbPhysicsComponentBox2D* GetBody() const { return m_body; }
     CombatCore* GetCombat() const { return m_combat; }
     tbAnimComponent* GetAnim() const { return m_anim; }
+    /// The rectangle's tiles (null for a tile block).
+    TiledRectAnim* GetTiles() const { return m_tiles; }
     const tbShape& GetRect() const { return m_rect; }
 
 private:
@@ -67,12 +72,22 @@ private:
     void SetCollision(uint32 category, uint32 mask);
     void LinkNeighbours();
     void ChooseSequence();
+    /// Dirt takes the snowy stages' and the tower's palettes; null keeps the art's own.
+    const tbTexture* DirtPalette() const;
     void LoadArt();
     void PlaySequence(const char* name);
+    /// The rectangle's nine pieces, whole or cracked, written into its tiles.
+    void BuildRectTiles(bool cracked);
+    /// Where the art sits relative to the block: the tile's sprite or the rectangle's tiles.
+    void SetArtOffset(const tbVector3& offset);
+    void SetArtVisible(bool visible);
+    /// A rectangle breaks as every tile of it, each with its own break effect.
+    void SpawnRectBreakEffects();
 
     tbSoundComponent* m_sound = nullptr;
     tbStateComponent m_state;
     CombatCore* m_combat = nullptr;
+    LightningFlashComponent* m_flash = nullptr;
     tbAnimComponent* m_anim = nullptr;
     char m_sequence[32];
     int32 m_kind = kKind_Dirt;
@@ -90,6 +105,7 @@ private:
     int32 m_broken = 0;
     uint8 m_rectMode = 0;
     tbShape m_rect;
+    TiledRectAnim* m_tiles = nullptr;
     tbPhysicsComponentBox2D* m_body = nullptr;
     tbListNode m_registryNode;
 };

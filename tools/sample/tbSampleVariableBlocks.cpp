@@ -75,6 +75,8 @@ std::vector<uint8> TileBundle(uint32 colour) {
 
 std::vector<uint8> RectBundle(uint32 colour) {
     Writer w;
+    // A tiled frame draws every piece from one texture.
+    w.SetPackedTexture(true);
     for (const char* name : kVariableRectPieces) {
         const VariablePiece piece = RectPiece(name);
         VariableAdd(w, name, VariablePicture(piece, colour, false));

@@ -516,6 +516,7 @@ TEST_F(RidizoZedoveBossTest, InTheReaperCampaignClonesArriveWithHimGatherWithHim
     hit(clone, 1.0f);
     ASSERT_TRUE(RunUntil(boss, [&] { return cloneWatch.Get() && clone->GetState() == B::kState_CloneDefeat; }, 1.0f));
     EXPECT_TRUE(clone->IsDefeated());
+    EXPECT_FLOAT_EQ(Kit().Env().GetDeathTimeFactor(), 1.0f / 6.0f) << "a beaten clone hurries the deaths on";
     // Struck, it shakes a step off its rest, and stands still again as it leaps away.
     Kit().Frames(1);
     const tbVector3 shaken = clone->GetMainAnim()->GetOffset() - clone->GetAnimRest();

@@ -2,12 +2,14 @@
 
 #include "ReaperTestGym.h"
 #include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
 #include "effects/DebrisEffect.h"
 #include "enemies/Projectile.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "heroes/DaveravEruzar.h"
-#include "objects/LanternFlameCatcher.h"
+#include "objects/LanternFlame.h"
+#include "objects/LanternFlameManager.h"
 #include "scene/tbStateComponent.h"
 
 namespace DaveravEruzarHeldCuriosTests {
@@ -21,6 +23,18 @@ constexpr int32 kSkullFull = 64, kSkullHusk = 63;
 /// The live debris pieces of animation `anim` on the screen.
 int32 CountHeldDebris(ReaperTestGym& gym, int32 anim) {
     return gym.CountLive<DebrisEffect>([anim](DebrisEffect* d) { return d->GetAnimIndex() == anim; });
+}
+
+/// The live lantern flames on the screen in `state`.
+int32 CountFlamesIn(ReaperTestGym& gym, int32 state) {
+    tbActor* found[32] = {};
+    const uint32 n = gym.Screen().Env().FindActorsByType(32, found, LanternFlame::kTypeKey);
+    int32 count = 0;
+    for (uint32 i = 0; i < n; ++i) {
+        const auto* flame = static_cast<LanternFlame*>(found[i]);
+        count += !flame->IsDestroyPending() && flame->GetState() == state ? 1 : 0;
+    }
+    return count;
 }
 
 }  // namespace
@@ -103,23 +117,56 @@ TEST(DaveravEruzarHeldCuriosTest, LeavingTheSkullPoseEarlyDropsAFullSkullOrAHusk
     }
 }
 
-TEST(DaveravEruzarHeldCuriosTest, TheLanternStartsTheFlameCatcherAfterItsFirstFramesAndEndsAtEightTenths) {
+TEST(DaveravEruzarHeldCuriosTest, TheLanternConjuresItsRingOfFlamesAndASecondUseThrowsThem) {
     ReaperTestGym gym;
     R* reaper = gym.Reaper();
+    // The flames stay only while the lantern is the selected curio.
+    reaper->SetSubWeapon(17, false, false, false);
     const int32 magic = reaper->GetMagic();
     ASSERT_TRUE(gym.UseCurio(reaper, 17, R::kCurioState_Lantern));
-    LanternFlameCatcher* catcher = reaper->GetFlameCatcher();
-    ASSERT_NE(catcher, nullptr);
-    EXPECT_FALSE(catcher->IsActive());
+    LanternFlameManager* flames = reaper->GetLanternFlames();
+    ASSERT_NE(flames, nullptr);
+    EXPECT_FALSE(flames->IsActive());
     EXPECT_EQ(reaper->GetMagic(), magic);
     EXPECT_FALSE(reaper->IsInOrdinaryState());
     gym.Frames(6);
-    EXPECT_TRUE(catcher->IsActive());
-    EXPECT_FLOAT_EQ(catcher->GetDirection(), 1.0f);
+    EXPECT_TRUE(flames->IsHolding());
+    EXPECT_FLOAT_EQ(flames->GetFacing(), 1.0f);
     EXPECT_EQ(reaper->GetMagic(), magic - R::GetCurioCost(17));
     EXPECT_FLOAT_EQ(reaper->GetLanternAngle(), 1.5707964f);
     ASSERT_TRUE(gym.SeenState(reaper, Player::kPlayerState_Idle, 60));
     EXPECT_TRUE(reaper->IsInOrdinaryState());
+    // The ring is whole by the time the pose ends: five flames circling him, one volley.
+    ASSERT_EQ(flames->GetPhase(), LanternFlameManager::kPhase_Holding);
+    EXPECT_EQ(CountFlamesIn(gym, LanternFlame::kState_Orbit), LanternFlameManager::kReaperFlames);
+    for (int32 slot = 1; slot < LanternFlameManager::kReaperFlames; ++slot) {
+        ASSERT_NE(flames->GetFlame(slot), nullptr);
+        EXPECT_EQ(flames->GetFlame(slot)->GetAttackId(), flames->GetFlame(0)->GetAttackId());
+    }
+    // Using the lantern again throws the ring instead of spending darkness.
+    const int32 before = reaper->GetMagic();
+    reaper->UseRelic(17);
+    gym.Frames(1);
+    EXPECT_EQ(CountFlamesIn(gym, LanternFlame::kState_Fired), LanternFlameManager::kReaperFlames);
+    EXPECT_FALSE(flames->IsHolding());
+    EXPECT_EQ(reaper->GetMagic(), before);
+    EXPECT_NE(reaper->GetPlayerState(), R::kCurioState_Lantern);
+}
+
+TEST(DaveravEruzarHeldCuriosTest, AHitMakesTheReaperLetHisLanternFlamesBlinkOut) {
+    ReaperTestGym gym;
+    R* reaper = gym.Reaper();
+    reaper->SetSubWeapon(17, false, false, false);
+    ASSERT_TRUE(gym.UseCurio(reaper, 17, R::kCurioState_Lantern));
+    ASSERT_TRUE(gym.SeenState(reaper, Player::kPlayerState_Idle, 60));
+    LanternFlameManager* flames = reaper->GetLanternFlames();
+    ASSERT_TRUE(flames->IsHolding());
+    AttackData hit;
+    hit.SetDamage(1.0f);
+    reaper->OnDamaged(hit);
+    EXPECT_FALSE(flames->IsHolding());
+    gym.Frames(1);
+    EXPECT_EQ(CountFlamesIn(gym, LanternFlame::kState_Blink), LanternFlameManager::kReaperFlames);
 }
 
 }  // namespace DaveravEruzarHeldCuriosTests

@@ -69,7 +69,7 @@ TEST(DaveravEruzarTest, TheFactoryBuildsTheReaperForHeroTypeTwo) {
     EXPECT_EQ(reaper->GetMaxMagic(), 40);
     EXPECT_EQ(reaper->GetMagic(), 40);
     EXPECT_FALSE(reaper->IsSecondCycle());
-    EXPECT_NE(reaper->GetFlameCatcher(), nullptr);
+    EXPECT_NE(reaper->GetLanternFlames(), nullptr);
     EXPECT_NE(reaper->GetPaletteFlash(), nullptr);
     EXPECT_NE(reaper->GetBlinkTrail(), nullptr);
 }

@@ -17,6 +17,7 @@
 #include "heroes/DoroDoduzuCapeProj.h"
 #include "heroes/FairyFollower.h"
 #include "objects/LanternFlame.h"
+#include "objects/LanternFlameManager.h"
 #include "objects/TornadoWarp.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbActor.h"
@@ -204,6 +205,45 @@ TEST(DoroDoduzuBladesTest, EachTurnedBlowFlashesByItsCountAndTheThirdOnTurnsTheP
     EXPECT_NE(king->GetPlayerState(), int32(K::kState_CapeCounter)) << "the hold ran out and the cape unfurled";
     EXPECT_EQ(king->GetShieldOverlay(), nullptr);
     EXPECT_FALSE(king->IsCapeUp());
+}
+
+TEST(DoroDoduzuBladesTest, TheCapeLightsAFlameForEachParryAndTheUnfurlCastsOnlyTheLitOnes) {
+    KingTestGym gym;
+    K* king = gym.King();
+    king->AddMagic(99);
+    KingTestGym::Enter(king, K::kState_CapeCounter);
+    gym.Frames(2);
+    LanternFlameManager* flames = king->GetLanternFlames();
+    ASSERT_NE(flames, nullptr);
+    ASSERT_EQ(flames->GetPhase(), LanternFlameManager::kPhase_Holding);
+    const auto shown = [flames]() {
+        int32 n = 0;
+        for (int32 slot = 0; slot < LanternFlameManager::kKingFlames; ++slot) {
+            const LanternFlame* flame = flames->GetFlame(slot);
+            n += flame && flame->GetAnim() && flame->GetAnim()->IsVisible() ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(shown(), 0) << "the three flames wait unseen until a blow lights one";
+    AttackDef def;
+    def.m_damage = 1.0f;
+    def.m_type = 3;
+    for (int32 i = 0; i < 2; ++i) king->OnInvulnerabilityHit(AttackData(def));
+    EXPECT_EQ(flames->GetCharge(), 2u);
+    EXPECT_EQ(shown(), 2);
+    LanternFlame* lit[2] = {flames->GetFlame(0), flames->GetFlame(1)};
+    for (int32 i = 0; i < 240 && flames->IsActive(); ++i) gym.Frames(1);
+    ASSERT_FALSE(flames->IsActive()) << "the unfurl casts the formation";
+    tbActor* found[8] = {};
+    const uint32 live = gym.Screen().Env().FindActorsByType(8, found, LanternFlame::kTypeKey);
+    int32 casting = 0;
+    for (uint32 i = 0; i < live; ++i) {
+        auto* flame = static_cast<LanternFlame*>(found[i]);
+        if (flame->IsDestroyPending()) continue;
+        EXPECT_TRUE(flame == lit[0] || flame == lit[1]) << "the unlit flame is gone";
+        casting += flame->GetState() == LanternFlame::kState_Cast ? 1 : 0;
+    }
+    EXPECT_EQ(casting, 2);
 }
 
 TEST(DoroDoduzuBladesTest, ACapeShotStrikesCirclesAndTrailsByItsLevel) {

@@ -52,7 +52,7 @@ TEST(DoroDoduzuTest, TheFactoryBuildsTheKingForHeroTypeThree) {
     gym.Screen().Env().AddActor(king);
     EXPECT_EQ(king->GetCharacterType(), 3);
     EXPECT_NE(king->GetTears(), nullptr);
-    EXPECT_NE(king->GetFlameCatcher(), nullptr);
+    EXPECT_NE(king->GetLanternFlames(), nullptr);
     EXPECT_EQ(g_saveSlot.uPlayerPotion, 10u);
     uint32 colour = 0;
     king->GetHeroColor(&colour);

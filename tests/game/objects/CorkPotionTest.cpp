@@ -1,6 +1,6 @@
 // The cork potion: its shooting way by spawn angle, its shot time by distance and speed, the
-// pipe pieces laid along a spline, the spawn point without a spline, one whole shot, and the
-// contacts that start it.
+// pipe pieces laid along a spline, the spawn point without a spline, a cork named to a core
+// that lays no pipe, one whole shot, and the contacts that start it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -173,6 +173,19 @@ TEST_F(CorkPotionTest, PipeLaidAlongTheSplineAndWithoutOne) {
     const tbActorWatch watch(lost);
     m_screen->Frame();
     EXPECT_TRUE(watch.IsLeaving());
+}
+
+TEST_F(CorkPotionTest, ACorkWithACoreNameLaysNoPipeAndStaysWithoutASpline) {
+    ASSERT_TRUE(m_straight.ok);
+    CorkPotion* cored = Make({{"CORE", "core01"}}, m_straight.Get());
+    EXPECT_TRUE(cored->IsValid());
+    EXPECT_EQ(cored->GetPieceCount(), 0);
+    CorkPotion* bare = Make({{"CORE", "core01"}}, nullptr);
+    EXPECT_TRUE(bare->IsValid()) << "its core, not a spline, would run it";
+    const tbActorWatch watch(bare);
+    m_screen->Frame();
+    EXPECT_FALSE(watch.IsLeaving());
+    EXPECT_EQ(bare->GetState(), CorkPotion::kState_Idle);
 }
 
 TEST_F(CorkPotionTest, BuildsUpShootsHoldsAndComesBack) {

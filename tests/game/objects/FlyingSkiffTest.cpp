@@ -16,6 +16,7 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "tbSampleRiders.h"
+#include "tbSampleWamsel.h"
 #include "SplineLevelKit.h"
 #include "anim/tbSplineComponent.h"
 #include "player/EntitySplineComponent.h"
@@ -156,6 +157,8 @@ TEST_F(FlyingSkiffTest, ACannonballBringsItDown) {
 }
 
 TEST_F(FlyingSkiffTest, TheRoosterLooksTossesARoseAndLeaves) {
+    std::string error;
+    ASSERT_TRUE(tbSampleWamsel::WriteBundles(".", &error)) << error;
     FlyingSkiff* skiff =
         Make({{"rooster", "1"}, {"ANIM", tbSampleRiders::kRoosterPath}, {"BEHAVIOR", "MOVE"}, {"VEL_X", "1"}});
     EXPECT_TRUE(skiff->HasRooster());
@@ -164,6 +167,7 @@ TEST_F(FlyingSkiffTest, TheRoosterLooksTossesARoseAndLeaves) {
     EXPECT_NEAR(skiff->GetVelocity().x, 1.0f, 1e-5f);
     StruckObjectKit::RunFor(*m_screen, 3.1f);
     ASSERT_NE(skiff->GetRose(), nullptr) << "tossed 2.5 s after the look";
+    EXPECT_STREQ(skiff->GetRose()->GetPath(), tbSampleWamsel::kBossPath) << "the wamsel's own rose";
     EXPECT_NEAR(skiff->GetVelocity().x, 1.0f - 2.5f * 1.2f, 0.05f) << "slowing while it looks";
     StruckObjectKit::RunFor(*m_screen, 3.0f);
     EXPECT_EQ(skiff->GetRose(), nullptr) << "the rose is gone off screen";

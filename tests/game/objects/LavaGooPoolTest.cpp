@@ -1,6 +1,7 @@
 // The lava and goo pool: hardening floods the connected row in one call but not across a gap
 // or a diagonal, the blink and melt times (and a versus battle's longer ones), permanent goo,
-// the filters of each phase and the edge tiles' side contacts.
+// the filters of each phase and the edge tiles' side contacts; the caves battle's push out of
+// fresh goo and the blastworks stage's pools kept only near the screen.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,9 +9,13 @@
 #include <vector>
 
 #include "ObjectTestScreen.h"
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "objects/LavaGooPool.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "player/DepenetrationListener.h"
 #include "tbGLTestContext.h"
 #include "tbSampleHazards.h"
 #include "tbTestFrame.h"
@@ -27,6 +32,17 @@ protected:
         std::string error;
         ASSERT_TRUE(tbSampleHazards::WriteBundles(".", &error)) << error;
         Open(0);
+    }
+    void TearDown() override {
+        m_screen.reset();
+        tbGameFlow::Reset();
+    }
+    static void GoToState(int32 state) {
+        tbGameFlow::Reset();
+        tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+        for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i) {
+            tbGameFlow::Update(0.05f);
+        }
     }
     void Open(int32 mode) {
         m_screen.reset();
@@ -128,6 +144,48 @@ TEST_F(LavaGooPoolTest, OnlyTheOuterSideOfAnEdgeTileIsASideContact) {
                  {9, 0.31f, true}, {8, -0.5f, false}, {4, -0.9f, false}, {10, 0.9f, false}};
     for (const auto& c : cases)
         EXPECT_EQ(LavaGooPool::IsSideContact(c.type, c.normalX), c.side) << c.type << " " << c.normalX;
+}
+
+TEST_F(LavaGooPoolTest, InTheCavesBattleAHardeningPushesOutForOneUpdateAndElsewhereNothingDoes) {
+    const struct {
+        int32 state;
+        bool pushes;
+    } cases[] = {{GAMESTATE_BATTLE_CINDER_CITADEL_CAVES, true}, {GAMESTATE_PLAINS, false}};
+    for (const auto& c : cases) {
+        GoToState(c.state);
+        Open(0);
+        LavaGooPool* tile = Make(0.0f, 0.0f);
+        DepenetrationListener* depen = tile->GetDepenetration();
+        ASSERT_EQ(depen != nullptr, c.pushes) << c.state;
+        if (!depen) continue;
+        EXPECT_FALSE(depen->IsEnabled());
+        const f32 bodyWidth = 2.0f * tile->GetBody()->GetHalfExtents().x;
+        EXPECT_NEAR(depen->GetShape().GetMax().x - depen->GetShape().GetMin().x, bodyWidth - 0.02f, 1e-4f)
+            << "the push box is a little smaller than the tile";
+        tile->SetGoo(true, 0.0f);
+        EXPECT_TRUE(depen->IsEnabled()) << "the goo pushes out whoever stands in it";
+        m_screen->Frame(kFrame);
+        EXPECT_FALSE(depen->IsEnabled());
+    }
+}
+
+TEST_F(LavaGooPoolTest, OnTheBlastworksStageOnlyPoolsNearTheScreenAreSolidAndDrawn) {
+    GoToState(GAMESTATE_ZVK_WORLD2_BLASTWORKS_1);
+    Open(0);
+    LavaGooPool* nearTile = Make(8.0f, 0.0f);
+    LavaGooPool* farTile = Make(200.0f, 0.0f);
+    m_screen->Frame(kFrame);
+    EXPECT_EQ(nearTile->GetBody()->GetCategoryBits(), LavaGooPool::kLavaCategory);
+    EXPECT_TRUE(nearTile->GetAnim()->IsVisible());
+    EXPECT_EQ(farTile->GetBody()->GetCategoryBits(), 0u);
+    EXPECT_EQ(farTile->GetBody()->GetMaskBits(), 0u);
+    EXPECT_FALSE(farTile->GetAnim()->IsVisible());
+    m_screen->MoveCamera(200.0f, 0.0f);
+    m_screen->Frame(kFrame);
+    EXPECT_EQ(farTile->GetBody()->GetCategoryBits(), LavaGooPool::kLavaCategory);
+    EXPECT_EQ(farTile->GetBody()->GetMaskBits(), LavaGooPool::kLavaMask);
+    EXPECT_TRUE(farTile->GetAnim()->IsVisible());
+    EXPECT_FALSE(nearTile->GetAnim()->IsVisible()) << "the tile left behind is put away";
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
 // Variable dig blocks: the border piece by neighbours, groups joined by "ID", the hit flags,
 // a double-dig group cracking then breaking, and a broken group re-forming only when its
-// place is free; a rectangle block that re-forms is hittable again.
+// place is free; a rectangle block draws, cracks and breaks its nine-piece tiles and is hittable
+// again once it re-forms.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ObjectSoundLog.h"
 #include "ObjectTestScreen.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
+#include "effects/AnimEffect.h"
+#include "framework/TiledRectAnim.h"
 #include "framework/gkEnv.h"
 #include "objects/VariableBlockObject.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -21,6 +25,7 @@
 #include "tbSampleBlocks.h"
 #include "tbSampleVariableBlocks.h"
 #include "tbTestFrame.h"
+#include "render/tbVertexBuffer.h"
 
 namespace VariableBlockObjectTests {
 
@@ -59,6 +64,30 @@ protected:
     tbGLTestContext m_gl;
     std::unique_ptr<ObjectTestScreen> m_screen;
 };
+
+/// The rectangle's pieces row by row, each tile named by the piece whose texels it shows.
+std::vector<std::string> RectPieces(const TiledRectAnim& tiles) {
+    static const char* const kNames[] = {"midMid", "leftBottom", "rightBottom", "leftTop", "rightTop",
+                                         "leftMid", "rightMid", "midTop", "midBottom"};
+    std::vector<std::string> rows;
+    const auto* v = static_cast<const f32*>(tiles.GetVertexBuffer()->GetData());
+    for (int32 r = 0; r < tiles.GetHeight(); ++r) {
+        std::string line;
+        for (int32 c = 0; c < tiles.GetWidth(); ++c) {
+            const f32* t = v + tiles.GetTileIndex(c, r) * 20;
+            std::string piece = "?";
+            for (const char* base : kNames) {
+                for (const std::string& name : {std::string(base), std::string(base) + "Cracked"}) {
+                    const f32* p = tiles.GetPieceVertices(name.c_str(), 0);
+                    if (p && p[3] == t[3] && p[4] == t[4] && p[18] == t[18] && p[19] == t[19]) piece = name;
+                }
+            }
+            line += (c ? " " : "") + piece;
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
 
 TEST(VariableBlockSequenceTest, TheBorderPieceFollowsTheNeighbours) {
     const struct {
@@ -178,6 +207,39 @@ TEST_F(VariableBlockObjectTest, ARectangleReformsHittableAndATinyOneHoldsATile) 
     EXPECT_EQ(rect->GetState(), VariableBlockObject::kState_Intact);
     EXPECT_EQ(rect->GetHitFlags(Attack(1)), 161u);
     EXPECT_EQ(rect->GetCombat()->GetDefenseMask(), 4u);
+}
+
+TEST_F(VariableBlockObjectTest, ARectangleDrawsItsNinePiecesCracksThemAndBreaksTileByTile) {
+    // It re-forms only much later, so it stays on the screen once broken.
+    VariableBlockObject* rect = Make({{"RECT", ""}, {"TYPE", "DIRTDOUBLE"}, {"respawn", "60"}},
+                                     tbVector3(0.0f, 0.0f, 0.0f), tbVector3(48.0f, 48.0f, 0.0f));
+    TiledRectAnim* tiles = rect->GetTiles();
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_NE(tiles->GetVertexBuffer(), nullptr) << "the rectangle art loads as one texture";
+    EXPECT_STREQ(tiles->GetBundlePath(), tbSampleVariableBlocks::kDoubleDigRectPath);
+    EXPECT_EQ(tiles->GetRenderList(), &passWorld);
+    // Its top-left tile hangs from the rectangle's top-left corner.
+    EXPECT_NEAR(tiles->GetPosition().x, -2.4f, 1e-4f);
+    EXPECT_NEAR(tiles->GetPosition().y, 2.4f - 1.6f, 1e-4f);
+    const std::vector<std::string> whole = {"leftTop midTop rightTop", "leftMid midMid rightMid",
+                                            "leftBottom midBottom rightBottom"};
+    EXPECT_EQ(RectPieces(*tiles), whole);
+    Run(2);
+    rect->OnKilled(Attack(1));
+    Run(1);
+    ASSERT_EQ(rect->GetState(), VariableBlockObject::kState_Cracked);
+    const std::vector<std::string> cracked = {"leftTopCracked midTopCracked rightTopCracked",
+                                              "leftMidCracked midMidCracked rightMidCracked",
+                                              "leftBottomCracked midBottomCracked rightBottomCracked"};
+    EXPECT_EQ(RectPieces(*tiles), cracked);
+    Run(10);
+    ObjectSoundLog::Clear();
+    const uint32 effectsBefore = AnimEffect::GetCreatedCount();
+    rect->OnKilled(Attack(1));
+    Run(1);
+    EXPECT_FALSE(tiles->IsVisible()) << "the tiles give way to their break effects";
+    EXPECT_EQ(AnimEffect::GetCreatedCount() - effectsBefore, 9u) << "one break per tile";
+    EXPECT_EQ(ObjectSoundLog::Count(VariableBlockObject::kSoundBreakEffect), 1);
 }
 
 }  // namespace
