@@ -397,6 +397,7 @@ void gkEnv::Update(float dt) {
     if (m_stageClearRequested && (!tbAchievements::Exists() || tbAchievements::GetInstance()->GetQueuedCount() == 0)) {
         CompleteStage();
     }
+    m_levelEnd.UpdateRestartRequest();
 
     const f32 previousScaled = m_scaledDelta;
     ScaleDelta(dt);

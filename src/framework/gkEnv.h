@@ -407,6 +407,8 @@ public:
     /// The end-of-level statistics; once per screen.
     void OnLevelExit() { m_levelEnd.OnLevelExit(); }
     void RestartLevel(bool quick) { m_levelEnd.RestartLevel(quick); }
+    void RequestRestart() { m_levelEnd.RequestRestart(); }
+    bool IsRestartRequested() const { return m_levelEnd.IsRestartRequested(); }
     /// The death of the last player outside encounters: the room's death count, the session's
     /// records and the death tally (or a restart once the Hall of Laurels has gone far enough).
     void OnLastPlayerDied(bool quick) { m_levelEnd.OnLastPlayerDied(quick); }

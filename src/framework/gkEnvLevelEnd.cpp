@@ -425,6 +425,21 @@ void gkEnvLevelEnd::RestartLevel(bool quick) {
     StoreLevelState();
 }
 
+void gkEnvLevelEnd::RequestRestart() {
+    if (m_restartRequest == kRestart_None) m_restartRequest = kRestart_Pending;
+}
+
+void gkEnvLevelEnd::UpdateRestartRequest() {
+    if (m_restartRequest != kRestart_Pending) return;
+    m_restartRequest = kRestart_Done;
+    if (!tbGameFlow::IsChangingState()) {
+        RestartLevel(false);
+        return;
+    }
+    g_sessionManager.SetCheckpointWord(gkEnv::kEntry_Restart);
+    StoreLevelState();
+}
+
 void gkEnvLevelEnd::OnLastPlayerDied(bool quick) {
     g_saveSlot.uPlayerHealthSpecial = 0;
     // The record's stage word and count are the room of the last deaths and how many there were.

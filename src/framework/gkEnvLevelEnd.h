@@ -30,6 +30,14 @@ public:
     bool ExitLevelTo(const gkLevelExit& exit);
     void OnLevelExit();
     void RestartLevel(bool quick);
+    /// Asks for a restart of the level on the screen's next update.
+    void RequestRestart();
+    /// True from the request until the screen is gone.
+    bool IsRestartRequested() const { return m_restartRequest != kRestart_None; }
+    /// The screen's update: a pending request restarts the level. When the game is already
+    /// changing state, the caller chose where the restart leads: the level is then only marked
+    /// as restarted and its state kept, so the change under way stays the only one.
+    void UpdateRestartRequest();
     void OnLastPlayerDied(bool quick);
     void StoreLevelState();
     void SetBossReward(int32 value, bool onlyFirst);
@@ -45,6 +53,8 @@ public:
     bool IsLevelExitDone() const { return m_levelExitDone != 0; }
 
 private:
+    enum RestartRequest : uint8 { kRestart_None = 0, kRestart_Pending = 1, kRestart_Done = 2 };
+
     void StoreMoneyBags();
 
     gkEnv& m_env;
@@ -53,4 +63,5 @@ private:
     uint8 m_completionLock = 0;
     uint8 m_kingBonus = 0;
     uint8 m_respawnKind = 1;
+    uint8 m_restartRequest = kRestart_None;
 };

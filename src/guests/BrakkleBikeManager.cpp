@@ -675,7 +675,11 @@ void BrakkleBikeManager::OnEnterState() {
             }
             break;
         }
-        case kState_PlayersOut: SetScrollSpeed(0.0f); break;
+        case kState_PlayersOut:
+            // The course is lost: the screen handles the heroes' deaths again.
+            if (screen) screen->SetDeathHandlingSuppressed(false);
+            SetScrollSpeed(0.0f);
+            break;
         case kState_GuestBeaten: {
             m_warningTimer = 0.0f;
             ClearQueue();

@@ -293,8 +293,9 @@ bool BrakkleBoss::TryRamProjectile() {
 
 // --- Guests --------------------------------------------------------------------------------------
 
-tbActor* BrakkleBoss::CreateGuest(const tbVector3& at, int32 state, int32 hero, uint8 variant, bool withRope) {
-    BrakkleRappel* guest = BrakkleRappel::Create(GetEnv(), at, withRope);
+tbActor* BrakkleBoss::CreateGuest(const tbVector3& at, int32 state, int32 hero, uint8 variant, bool withRope,
+                                  bool asChild) {
+    BrakkleRappel* guest = BrakkleRappel::Create(GetEnv(), at, withRope, asChild ? this : nullptr);
     if (guest) guest->SetMode(state, variant, hero);
     return guest;
 }
@@ -347,6 +348,8 @@ void BrakkleBoss::UpdateDriveBys(f32 dt) {
 uint32 BrakkleBoss::GetHitFlags(const AttackData& attack) {
     if (m_defeated) return 0;
     if (attack.GetType() == 2 && MorphNodeSet()) return 0x400A;
+    // A second blow in the frame its hit stop began glances off.
+    if (m_combat.HasHitStopStarted()) return 0x4A;
     uint32 flags = EnemyEntity::GetHitFlags(attack);
     if (flags & 8u) flags = (flags & ~8u) | 4u;
     return flags;

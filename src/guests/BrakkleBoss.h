@@ -37,8 +37,11 @@ public:
     /// The dash's sound, stopped when the dash and its brake are over.
     static constexpr int32 kSound_Dash = 241;
 
-    /// The global save record's flag set once the guest level has been entered.
-    static constexpr uint32 kGlobalFlag_GuestLevelEntered = 0x2;
+    /// The global save record's flag set once the guest level has been entered. It lives among
+    /// the one-time message bits, above every bit the title screens and prompts use.
+    static constexpr uint32 kGlobalFlag_GuestLevelEntered = 0x1000000;
+    /// The save slot's info flag set once the guest boss has been beaten.
+    static constexpr uint32 kSlotFlag_GuestBossBeaten = 0x1000;
 
     static constexpr int32 kGameState_LevelMap = 116;
     static constexpr int32 kGameState_Fort = 143;
@@ -200,7 +203,8 @@ private:
     void CreateHeroesAtBattle();
     void WriteCheckpoints();
     /// A scripted rappelling guest added to the screen, in `state`.
-    tbActor* CreateGuest(const tbVector3& at, int32 state, int32 hero, uint8 variant, bool withRope);
+    tbActor* CreateGuest(const tbVector3& at, int32 state, int32 hero, uint8 variant, bool withRope,
+                         bool asChild = false);
     void SetGuestState(tbActor* guest, int32 state);
     /// The dropped guests hop toward the camera's right side at the boss's height.
     void HopGuestsAside();

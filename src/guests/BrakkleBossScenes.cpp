@@ -8,6 +8,8 @@
 #include "bosses/BossAchievements.h"
 #include "framework/DialogueManager.h"
 #include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
@@ -22,6 +24,7 @@
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
+#include "scene/tbTransformFollowerComponent.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -35,6 +38,8 @@ constexpr int32 kBrakkleMusic_Ship = 594, kBrakkleMusic_Fight = 591;
 constexpr int32 kBrakkleSound_ShipPass = 605, kBrakkleSound_Landing = 193, kBrakkleSound_Death = 837;
 constexpr int32 kBrakkleSound_Leave = 593;
 constexpr f32 kBrakkleRunSpeed = 14.5f;
+/// The beaten boss falls drawn nearer the front than it fought.
+constexpr f32 kBrakkleFallDepth = 1.1f;
 /// The fight's checkpoint words: its order and its mode word.
 constexpr int32 kBrakkleFightOrder = -2, kBrakkleFightWord = -3;
 
@@ -76,7 +81,8 @@ void BrakkleBoss::DropGuests() {
     for (int32 i = 0; i < kGuestSlots; ++i) {
         tbVector3 at(ship.x - 12.0f + f32(i) * 4.4f, m_shipBase.y, 1.8f);
         if (i == 2) at.x -= 0.4f;
-        tbActor* guest = CreateGuest(at, BrakkleRappel::kState_ShipDrop, kShipGuestHeroes[i], 0, true);
+        // The boss holds the guests it brought: they go when it goes.
+        tbActor* guest = CreateGuest(at, BrakkleRappel::kState_ShipDrop, kShipGuestHeroes[i], 0, true, true);
         m_guests[i].Set(guest);
     }
 }
@@ -93,19 +99,27 @@ bool BrakkleBoss::EnterScene(int32 state) {
             m_combat.SetAttackMask(0);
             m_combat.SetAttackEnabled(false);
             if (auto* summoned = dynamic_cast<BrakkleRappel*>(m_summoned.Get())) summoned->Dismiss();
+            if (screen) screen->SetDeathHandlingSuppressed(true);
             m_deathFlash.Trigger(true);
             PlaySound(kBrakkleSound_Death);
             const f32 side = GetPosition().x < CameraX() ? 1.0f : -1.0f;
             SetGravity(kBrakkleGravity);
             SetVelocity(tbVector3(12.0f * side, 30.0f, 0.0f));
             if ((side > 0.0f) == IsFacingRight()) Turn();
+            if (m_pAnim) m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kBrakkleFallDepth));
             return true;
         }
         case kState_WaitHome: return true;
         case kState_WalkIn: PlayerUtil::ResetAllActive(); return true;
         case kState_ShipPass: {
-            if (!m_ship) m_ship = LevelObjectUtil::AddSprite(this, kShipBundle, tbVector3());
-            if (m_ship) m_ship->PlaySequence("birdShipSmall", -1, 1.0f, true);
+            if (!m_ship && (m_ship = LevelObjectUtil::AddSprite(this, kShipBundle, tbVector3()))) {
+                // The ship keeps a scale of its own: the close-up flies mirrored whatever the boss faces.
+                m_ship->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+            }
+            if (m_ship) {
+                m_ship->SetScale(tbVector3(1.0f, 1.0f, 1.0f));
+                m_ship->PlaySequence("birdShipSmall", -1, 1.0f, true);
+            }
             m_shipBase = tbVector3(CameraX() - (ViewHalfWidth() + 4.0f), CameraY() + 4.8f, 24.0f);
             ShipTo(m_shipBase);
             FaceRight();
@@ -114,7 +128,10 @@ bool BrakkleBoss::EnterScene(int32 state) {
         }
         case kState_ShipClose: {
             StartTween(m_tween, 1, 1.75f * m_introTimeScale);
-            if (m_ship) m_ship->PlaySequence("shipCloseUp", -1, 1.0f, true);
+            if (m_ship) {
+                m_ship->PlaySequence("shipCloseUp", -1, 1.0f, true);
+                m_ship->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
+            }
             m_shipBase = tbVector3(CameraX() + ViewHalfWidth() + 38.4f, CameraY() + 9.15f, -4.0f);
             ShipTo(m_shipBase);
             m_lerpStart = m_shipBase;
@@ -161,6 +178,8 @@ bool BrakkleBoss::EnterScene(int32 state) {
             m_combat.SetDefenseMask(2);
             return true;
         case kState_FightStart: {
+            for (int32 i = 0; i < g_sessionManager.GetPlayerCount() && i < SessionManager::kCheckpointTableSize; ++i)
+                g_sessionManager.RefGuestCheckpoint(i) = 1;
             PlayerUtil::SetInputEnabledAllActive(true);
             SetHealthMeterRate(1.0f);
             if (screen) screen->SetBossReward(GetMoneyValue(), false);
@@ -174,6 +193,7 @@ bool BrakkleBoss::EnterScene(int32 state) {
             checkpoint.m_valid = true;
             checkpoint.m_word = kBrakkleFightWord;
             FaceTarget(0.0f);
+            if (m_pAnim) m_pAnim->LockFrames();
             SetGravity(kBrakkleGravity);
             m_jumpTimer = 1.0f;
             tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
@@ -184,7 +204,10 @@ bool BrakkleBoss::EnterScene(int32 state) {
                 camera->SetBoundsOverride(bounds);
                 m_arenaCentre = tbVector3(bounds.GetCenterRef().x, bounds.GetCenterRef().y, GetPosition().z);
             }
-            if (screen) screen->AddScreenWallsAt(4, 0.0f, 500.0f, 0.0f, 0);
+            if (screen) {
+                screen->AddScreenWallsAt(4, 0.0f, 500.0f, 0.0f, 0);
+                screen->SetDeathHandlingSuppressed(false);
+            }
             return true;
         }
         case kState_Defeated: {
@@ -211,7 +234,10 @@ bool BrakkleBoss::EnterScene(int32 state) {
             SetGravity(0.0f);
             if (body) body->SetCollisionFilter(0, 0);
             return true;
-        case kState_Leave: PlaySound(kBrakkleSound_Leave); return true;
+        case kState_Leave:
+            PlaySound(kBrakkleSound_Leave);
+            g_saveSlot.uInfoFlags |= kSlotFlag_GuestBossBeaten;
+            return true;
         case kState_RappelSection: {
             auto* section = new (std::nothrow) BrakkleRappelManager(GetEnv(), m_point);
             if (section && GetEnv()) {
@@ -390,7 +416,11 @@ bool BrakkleBoss::UpdateScene(int32 state, f32 t, f32 dt) {
             if (t >= 3.75f) m_state.SetState(kState_Leave);
             return true;
         case kState_Leave:
-            if (m_state.PassedTime(3.5f)) tbGameFlow::ChangeState(kGameState_Fort, 4, 3);
+            if (m_state.PassedTime(3.5f)) {
+                // Back at the fort the level counts as restarted; the change of state is ours.
+                if (gkEnv* screen = GetScreen()) screen->RequestRestart();
+                tbGameFlow::ChangeState(kGameState_Fort, 4, 3);
+            }
             return true;
         case kState_RappelSection: {
             const BrakkleRappelManager* section = BrakkleRappelManager::GetInstance();

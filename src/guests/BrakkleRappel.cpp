@@ -105,10 +105,15 @@ BrakkleRappel::~BrakkleRappel() {
     if (s_instance == this) s_instance = nullptr;
 }
 
-BrakkleRappel* BrakkleRappel::Create(tbEnv* env, const tbVector3& at, bool withRope) {
+BrakkleRappel* BrakkleRappel::Create(tbEnv* env, const tbVector3& at, bool withRope, tbActor* parent) {
     if (!env) return nullptr;
     auto* guest = new (std::nothrow) BrakkleRappel(env, nullptr, at, withRope);
-    if (guest) env->AddActor(guest);
+    if (!guest) return nullptr;
+    if (parent) {
+        parent->AddChild(guest);
+    } else {
+        env->AddActor(guest);
+    }
     return guest;
 }
 
@@ -360,7 +365,11 @@ void BrakkleRappel::PrepareHit(AttackData& attack) {
 
 void BrakkleRappel::OnDamaged(const AttackData& attack) {
     SetVelocity(tbVector3(14.0f * GuestSteering::ThrowSide(attack, GetPosition().x), 20.0f, 0.0f));
-    if (GetState() != kState_Rise) m_state.SetState(kState_Hurt, true);
+    if (GetState() != kState_Rise) {
+        m_state.SetState(kState_Hurt, true);
+        // The hurt state starts the enemy base's push away from the blow.
+        ApplyKnockback(attack);
+    }
     EnemyEntity::OnDamaged(attack);
 }
 

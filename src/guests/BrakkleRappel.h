@@ -75,7 +75,9 @@ public:
 
     static BrakkleRappel* GetInstance() { return s_instance; }
     /// The rappel section's rival: on a rope at `at`, added to the screen.
-    static BrakkleRappel* Create(tbEnv* env, const tbVector3& at, bool withRope = true);
+    /// With a parent the guest is the parent's child (updated and removed with it) rather than
+    /// one of the screen's own actors.
+    static BrakkleRappel* Create(tbEnv* env, const tbVector3& at, bool withRope = true, tbActor* parent = nullptr);
     /// The bundle a hero index shows off the rope.
     static const char* HeroBundle(int32 hero);
     /// The hop's offset toward the side it comes from and its delay, by hero index.

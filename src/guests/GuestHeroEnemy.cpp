@@ -8,6 +8,7 @@
 #include "framework/SessionManager.h"
 #include "guests/GuestSteering.h"
 #include "math/tbShape.h"
+#include "player/KnockbackComponent.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "render/tbRenderDevice.h"
 #include "world/tbEnv.h"
@@ -38,6 +39,10 @@ GuestHeroEnemy::GuestHeroEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     if ((m_flash = new (std::nothrow) LightningFlashComponent())) {
         m_flash->SetTargets(this, anim);
         AddComponent(m_flash, true);
+    }
+    if (m_pBody && (m_knockback = new (std::nothrow) KnockbackComponent(m_pBody, 0.0f, 0.0f))) {
+        m_knockback->SetTargets(env, m_pBody);
+        AddComponent(m_knockback, true);
     }
     ApplyDifficulty();
     InitPhysics();

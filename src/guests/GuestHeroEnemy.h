@@ -6,14 +6,16 @@
 #include "math/tbVector3.h"
 
 class BossDeathFlash;
+class KnockbackComponent;
 class LightningFlashComponent;
 class tbEnv;
 class tbSpawnPoint;
 
 /// What the guest heroes share as enemies: a sprite over a body of the guests' collision
 /// filter, the health of a guest (more in co-op), the shadow on the floor below, the boss's
-/// death flash and the lightning flash, a home point, and the braking and view measures their
-/// states use. The view never culls them: they enter and leave past its edges.
+/// death flash and the lightning flash, the knockback push, a home point, and the braking and
+/// view measures their states use. The view never culls them: they enter and leave past its
+/// edges.
 class GuestHeroEnemy : public EnemyEntity {
 public:
     static constexpr f32 kHealth = 20.0f, kCoopHealth = 30.0f;
@@ -46,4 +48,6 @@ protected:
     /// Made only where something draws (a screen with a render device).
     BossDeathFlash* m_deathFlash = nullptr;
     LightningFlashComponent* m_flash = nullptr;
+    /// The enemy base's knockback pushes the body through it when a guest asks for one.
+    KnockbackComponent* m_knockback = nullptr;
 };

@@ -916,6 +916,30 @@ TEST_F(gkEnvLevelEndTest, RestartsAndDeathsPickTheirFades) {
     }
 }
 
+TEST_F(gkEnvLevelEndTest, ARestartRequestRestartsOnTheNextUpdateOrMarksTheChangeUnderWay) {
+    // Nothing under way: the next update restarts the level.
+    gkEnv& env = MakeEnv(0);
+    env.RequestRestart();
+    EXPECT_TRUE(env.IsRestartRequested());
+    EXPECT_EQ(tbGameFlow::GetNextState(), tbGameFlow::kGameStateNone) << "not before the screen's update";
+    env.Update(1.0f / 60.0f);
+    ExpectChange({GAMESTATE_PLAINS, {1, 0.1f, 0.0f}, {0, 0.1f, 0.0f}}, "a plain request");
+    EXPECT_EQ(g_sessionManager.GetCheckpointWord(), gkEnv::kEntry_Restart);
+    EXPECT_TRUE(env.IsRestartRequested()) << "it stays asked for while the level ends";
+
+    // A scripted change asked for in the same frame stays the only one; the restart marks it.
+    GoToState(GAMESTATE_PLAINS);
+    ResetSession();
+    gkEnv& scripted = MakeEnv(0);
+    scripted.RequestRestart();
+    tbGameFlow::ChangeState(GAMESTATE_BR_GROUND, 4, 3);
+    scripted.Update(1.0f / 60.0f);
+    scripted.Update(1.0f / 60.0f);
+    ExpectChange({GAMESTATE_BR_GROUND, {4, 0.75f, 0.0f}, {3, 0.75f, 0.0f}}, "a request beside a scripted change");
+    EXPECT_EQ(g_sessionManager.GetCheckpointWord(), gkEnv::kEntry_Restart);
+    EXPECT_EQ(g_sessionManager.GetPendingReturnState(), GAMESTATE_PLAINS) << "the level is kept as a restart keeps it";
+}
+
 TEST_F(gkEnvLevelEndTest, TheRoomsDeathCounterStopsRising) {
     gkEnv& env = MakeEnv(0);
     PlayerStageRecord& record = g_sessionManager.GetPlayerRecord(0);

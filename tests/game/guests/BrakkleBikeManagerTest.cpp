@@ -183,6 +183,17 @@ TEST_F(BrakkleBikeManagerTest, AGapIsATakeOffEdgeItsEmptyPiecesAndALandingEdge) 
     EXPECT_EQ(kinds, (std::vector<int32>{2, 3, 3, 0, 1, 1}));
 }
 
+TEST_F(BrakkleBikeManagerTest, ALostCourseHandsTheHeroesDeathsBackToTheScreen) {
+    M* course = Course(3.0f, 0.0f);
+    Frames(2);
+    // A guest rider's fall left the screen's death handling off.
+    m_screen.Env().SetDeathHandlingSuppressed(true);
+    course->GetStateComponent().SetState(M::kState_PlayersOut, true);
+    Frames(1);
+    EXPECT_EQ(course->GetStateComponent().GetState(), M::kState_PlayersOut);
+    EXPECT_FALSE(m_screen.Env().IsDeathHandlingSuppressed());
+}
+
 TEST_F(BrakkleBikeManagerTest, TheLastGoalCuesTheEndAndReturnsToTheGround) {
     tbGameFlow::Reset();
     // The level's own strip holds the bike up; the course stands still and is stepped here.

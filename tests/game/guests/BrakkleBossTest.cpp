@@ -3,13 +3,17 @@
 // projectile, the sections it starts, and the pose, fight and defeat back to the fort in a room.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BossRoomTest.h"
 #include "EnemyTestKit.h"
 #include "TestHero.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "app/tbGameFlowTransitionFade.h"
+#include "combat/AttackData.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
@@ -183,6 +187,7 @@ TEST_F(BrakkleBossTest, EnteringTheGuestLevelSetsItsGlobalFlagAndKeepsTheOthers)
     record.uMessagePromptsViewed = 0x4u;
     Boss(0.0f);
     EXPECT_EQ(record.uMessagePromptsViewed, 0x4u | B::kGlobalFlag_GuestLevelEntered);
+    EXPECT_EQ(record.uMessagePromptsViewed & 0x2u, 0u) << "0x2 is the screen-size prompt's and the demo's";
     record.uMessagePromptsViewed = kept;
 }
 
@@ -252,6 +257,87 @@ TEST_F(BrakkleBossTest, TheClearedCourseBringsThePoseTheFightAndTheDefeatLeadsBa
     for (int32 s : {B::kState_Defeated, B::kState_Farewell, B::kState_RunOff, B::kState_Leave})
         EXPECT_EQ(Seen().count(s), 1u) << s << ": " << Trace();
     EXPECT_TRUE(boss->IsDefeated());
+}
+
+TEST_F(BrakkleBossTest, TheFarewellsEndGoesBackToTheFortOnceAsARestartAndMarksTheSlot) {
+    tbGameFlow::Reset();
+    B* boss = Boss(0.0f);
+    g_saveSlot.uInfoFlags = 0x8u;
+    g_saveSlot.uSubWeaponCollected = 0x800u;  // the first chalice only
+    boss->RequestState(B::kState_Leave, true);
+    Kit().Frames(1);
+    EXPECT_EQ(g_saveSlot.uInfoFlags, 0x8u | B::kSlotFlag_GuestBossBeaten) << "beaten, and the other flags kept";
+    EXPECT_EQ(g_saveSlot.uSubWeaponCollected, 0x800u) << "no second chalice for beating the guest";
+    ASSERT_TRUE(RunUntil(boss, [] { return tbGameFlow::IsChangingState(); }, 4.0f)) << Trace();
+    EXPECT_GE(boss->GetStateComponent().GetTimeInState(), 3.5f);
+    Kit().Frames(2);
+    // The screen's restart kept the one change it found under way: to the fort, fades 4 and 3.
+    EXPECT_EQ(tbGameFlow::GetNextState(), B::kGameState_Fort);
+    const auto* fade = dynamic_cast<const tbGameFlowTransitionFade*>(tbGameFlow::GetUncoveringTransition());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->GetKind(), 4);
+    EXPECT_TRUE(Kit().Env().IsRestartRequested());
+    EXPECT_EQ(g_sessionManager.GetCheckpointWord(), gkEnv::kEntry_Restart) << "the fort is entered as a restart";
+}
+
+TEST_F(BrakkleBossTest, TheFightStartAndTheFallSetTheScreensDefeatByteAndTheCheckpointMarks) {
+    Hero(-8.0f);
+    B* boss = Boss(6.0f);
+    const int32 players = g_sessionManager.GetPlayerCount();
+    g_sessionManager.SetPlayerCount(2);
+    for (int32 i = 0; i < SessionManager::kCheckpointTableSize; ++i) g_sessionManager.RefGuestCheckpoint(i) = 0;
+    Kit().Env().SetDeathHandlingSuppressed(true);
+    boss->StartPose();
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Approach, 6.0f)) << Trace();
+    EXPECT_FALSE(Kit().Env().IsDeathHandlingSuppressed()) << "the fight hands deaths back to the screen";
+    EXPECT_EQ(g_sessionManager.RefGuestCheckpoint(0), 1);
+    EXPECT_EQ(g_sessionManager.RefGuestCheckpoint(1), 1);
+    EXPECT_EQ(g_sessionManager.RefGuestCheckpoint(2), 0) << "one mark per session player";
+
+    // A second blow in the frame the first one's hit stop began glances off.
+    const AttackData blow = Kit().Blow(1, boss->GetPosition() - tbVector3(2.0f, 0.0f, 0.0f), 1.0f, 1.0f, 0);
+    EXPECT_NE(boss->GetHitFlags(blow), 0x4Au);
+    boss->GetCombat().StartHitStop(boss->GetAnim(), 0.1f, 0);
+    EXPECT_EQ(boss->GetHitFlags(blow), 0x4Au);
+
+    boss->GetCombat().SetHealth(0.0f);
+    boss->RequestState(B::kState_Defeat, true);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Defeat, 0.5f)) << Trace();
+    EXPECT_TRUE(Kit().Env().IsDeathHandlingSuppressed()) << "a hero's death during the fall ends nothing";
+    ASSERT_NE(boss->GetAnim(), nullptr);
+    EXPECT_FLOAT_EQ(boss->GetAnim()->GetOffset().z, 1.1f);
+    g_sessionManager.SetPlayerCount(players);
+}
+
+TEST_F(BrakkleBossTest, TheShipFliesMirroredInItsCloseUpAndItsGuestsGoWithTheBoss) {
+    B* boss = Boss(0.0f);
+    boss->RequestState(B::kState_ShipPass, true);
+    Kit().Frames(1);
+    ASSERT_NE(boss->GetShip(), nullptr);
+    EXPECT_TRUE(boss->IsFacingRight());
+    EXPECT_FLOAT_EQ(boss->GetShip()->GetScale().x, 1.0f);
+    boss->RequestState(B::kState_ShipClose, true);
+    Kit().Frames(1);
+    EXPECT_FLOAT_EQ(boss->GetShip()->GetScale().x, -1.0f) << "mirrored while the boss faces right";
+    Kit().Frames(1);
+    EXPECT_FLOAT_EQ(boss->GetShip()->GetScale().x, -1.0f) << "the boss's facing does not take it back";
+
+    boss->RequestState(B::kState_ShipDrop, true);
+    ASSERT_TRUE(RunUntil(boss, [&] { return boss->GetDroppedGuest(B::kGuestSlots - 1) != nullptr; }, 1.0f))
+        << Trace();
+    std::vector<std::unique_ptr<tbActorWatch>> guests;
+    for (int32 i = 0; i < B::kGuestSlots; ++i) {
+        tbActor* guest = boss->GetDroppedGuest(i);
+        ASSERT_NE(guest, nullptr) << i;
+        EXPECT_EQ(guest->GetParent(), boss) << i;
+        guests.emplace_back(new tbActorWatch(guest));
+    }
+    Kit().Frames(3);
+    EXPECT_EQ(dynamic_cast<BrakkleRappel*>(boss->GetDroppedGuest(0))->GetState(), BrakkleRappel::kState_ShipDrop)
+        << "the guests play on as the boss's children";
+    boss->SetFlag(tbActor::kFlag_DestroyPending);
+    Kit().Frames(1);
+    for (int32 i = 0; i < B::kGuestSlots; ++i) EXPECT_EQ(guests[i]->Get(), nullptr) << i << " left with the boss";
 }
 
 TEST_F(BrakkleBossTest, TheSummonedGuestDropsOnItsRopeAndIsDismissedWhenTheBossFalls) {

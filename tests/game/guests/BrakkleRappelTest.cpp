@@ -18,6 +18,7 @@
 #include "guests/PlayerRappelRope.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "player/KnockbackComponent.h"
 #include "tbActorWatch.h"
 #include "tbLevelWriter.h"
 #include "tbLogCapture.h"
@@ -130,6 +131,11 @@ TEST_F(BrakkleRappelTest, HitsThrowItAwayFromTheBlowAndAScriptedGuestSurvivesOne
     Frames(1);
     EXPECT_EQ(guest->GetState(), G::kState_Hurt);
     EXPECT_LT(guest->GetVelocity().x, 0.0f);
+    // The hurt state also starts the enemy base's push, the way the blow points.
+    const auto* push = guest->FindComponent<KnockbackComponent>();
+    ASSERT_NE(push, nullptr);
+    EXPECT_TRUE(push->IsRunning());
+    EXPECT_LT(push->GetSpeed(), 0.0f);
 }
 
 TEST_F(BrakkleRappelTest, AtHalfHealthItRisesOutOfTheFightOnceAndComesBackWhole) {

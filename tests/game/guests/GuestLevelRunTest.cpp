@@ -1,10 +1,14 @@
-// The guest challenges as the sample data builds them: the rappel challenge's chasm layer scrolls
-// up and its waves come in; the course challenge's background scrolls left past the bikes.
+// The guest levels as the sample data builds them: the rappel challenge's chasm layer scrolls up
+// and its waves come in; the course challenge's background scrolls left past the bikes; the
+// fort's ship drops the boss's three guests.
 #include <gtest/gtest.h>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "framework/GameStateTable.h"
 #include "guests/BrakkleBikeManager.h"
+#include "guests/BrakkleBoss.h"
+#include "guests/BrakkleRappel.h"
 #include "guests/BrakkleRappelManager.h"
 #include "scene/tbActor.h"
 #include "tbSampleGuestLevels.h"
@@ -51,6 +55,22 @@ TEST_F(GuestLevelRunTest, TheCourseChallengeScrollsTheBackgroundBelowTheBikes) {
     for (int32 i = 0; i < 240 && course->GetSpeed().x == 0.0f; ++i) StepFrames(1);
     EXPECT_LT(course->GetSpeed().x, 0.0f) << m_log.Text();
     EXPECT_EQ(Scroller(true)->GetSpeed().x, 0.0f) << "the chasm's wall stays out of the course";
+}
+
+TEST_F(GuestLevelRunTest, TheFortsShipDropsTheThreeGuestsAsTheBossesOwn) {
+    BuildHeroes();
+    Enter(GAMESTATE_BR_GROUND, 60, kFrameStep);
+    BrakkleBoss* boss = BrakkleBoss::GetInstance();
+    ASSERT_NE(boss, nullptr) << m_log.Text();
+    for (int32 i = 0; i < 900 && boss->GetState() < BrakkleBoss::kState_Question; ++i) StepFrames(1);
+    ASSERT_EQ(boss->GetState(), BrakkleBoss::kState_Question) << m_log.Text();
+    for (int32 i = 0; i < BrakkleBoss::kGuestSlots; ++i) {
+        auto* guest = dynamic_cast<BrakkleRappel*>(boss->GetDroppedGuest(i));
+        ASSERT_NE(guest, nullptr) << i;
+        EXPECT_EQ(guest->GetParent(), boss) << i;
+        EXPECT_NE(guest->GetState(), BrakkleRappel::kState_ShipDrop) << i << " has landed";
+    }
+    EXPECT_FLOAT_EQ(boss->GetShip()->GetScale().x, -1.0f);
 }
 
 }  // namespace GuestLevelRunTests
