@@ -2525,10 +2525,7 @@ DebrisEffect* DebrisEffect::SpawnPipePiece(tbEnv* env, f32 x, f32 y, f32 z, cons
 
 // --- Counted single pieces ---------------------------------------------------------------------
 
-void DebrisEffect::SpawnFallingSpark(tbEnv* env, const tbVector3& point, f32 directionX, f32 speedY) {
-    (void)point;
-    (void)directionX;
-    (void)speedY;
+void DebrisEffect::SpawnFallingSpark(tbEnv* env, const tbVector3& /*point*/, f32 /*directionX*/, f32 /*speedY*/) {
     if (env) ++s_spawnCounts[kPattern_FallingSpark];
 }
 

@@ -32,7 +32,6 @@ constexpr int32 kFlyingRatZovaAttack_Thrust = 4, kFlyingRatZovaAttack_KingDown =
 constexpr uint32 kFlyingRatZovaHit_Damage = 0x1, kFlyingRatZovaHit_Bounce = 0x41, kFlyingRatZovaHit_FromOrigin = 0x2;
 enum FlyingRatZovaSound : int32 { kFlyingRatZovaSound_Die = 204 };
 constexpr f32 kFlyingRatZovaBobAmplitude = 0.25f, kFlyingRatZovaSingleSpeed = 5.0f, kFlyingRatZovaStill = 0.2f;
-/// The debris animation of a dead flying rat.
 
 f32 FlyingRatZovaUnitRandom() { return g_randomStream.Unit(); }
 

@@ -37,7 +37,7 @@ public:
     bool IsHeroInChargeBox() const;
 
 private:
-    /// The lance flies up and back from the wreck, its pieces drawn in front as a death poof's.
+    /// The lance breaks off the wreck and flies up and back over the rider.
     void ThrowLance();
 
     f32 m_chargeMaxX = 16.0f;
