@@ -146,7 +146,10 @@ void CinemaEventBattleOutro1::UpdateState() {
     switch (State()) {
         case 1: After(1.0f, 2); break;
         case 2:
-            if (At(17.0f / 60.0f)) DebrisEffect::SpawnBottleToss(m_env, vudi->GetPosition() + tbVector3(2.2f, 3.2f, 0));
+            if (At(17.0f / 60.0f)) {
+                const tbVector3 at = vudi->GetPosition() + tbVector3(2.2f, 3.2f, 0);
+                DebrisEffect::SpawnBottle(m_env, at.x, at.y, at.z);
+            }
             if (vudiAnim && NoLoopsLeft(vudiAnim)) vudiAnim->PlaySequence("idle", kEndless);
             if (At(53.0f / 60.0f)) {
                 tbVector3 splash;

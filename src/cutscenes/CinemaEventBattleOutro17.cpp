@@ -7,7 +7,6 @@
 #include "anim/tbParticleEffectComponent.h"
 #include "anim/tbSplineComponent.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "cutscenes/CinemaCast.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
@@ -32,6 +31,8 @@ constexpr f32 kOutro17GrindSpeed = 13.0f;
 constexpr f32 kOutro17RailJump = 25.0f;
 constexpr tbVector3 kOutro17SparkAt = {1.6f, 0.0f, 0.0f};
 constexpr f32 kOutro17StarWidth = 4.8f;
+/// Mint green (red in the lowest byte).
+constexpr uint32 kOutro17StarColour = 0xFF9CF858u;
 constexpr tbVector3 kOutro17StarsAt = {0.0f, -0.1f, 3.0f};
 constexpr tbVector3 kOutro17SparklesAt = {0.0f, -0.5f, -2.0f};
 constexpr f32 kOutro17Lift = 2.4f;
@@ -99,12 +100,9 @@ void CinemaEventBattleOutro17::OnEnterState() {
                 }
             }
             Shake(2.5f, 0.4f);
-            static bool s_told = false;
-            tbLogOnce(s_told, "CinemaEventBattleOutro17: the coloured star stream is not built; a sparkle stream "
-                              "rises in its place\n");
             for (tbParticleEffectComponent*& stars : m_stars) {
                 if (stars) continue;
-                stars = ParticlePresets::SparkleStream(m_env, kOutro17StarWidth, kOutro17StarWidth);
+                stars = ParticlePresets::StarStream(m_env, kOutro17StarWidth, kOutro17StarColour);
                 if (!stars) continue;
                 ParticlePresets::SetEmitVector(stars, tbVector3(0.0f, 25.0f + 15.0f * tbRandom::UnitF(), 0.0f));
                 stars->SetEmitting(false);

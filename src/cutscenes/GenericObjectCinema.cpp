@@ -49,8 +49,6 @@ constexpr f32 kGenericObjectCinemaHoverRate = 3.0f;
 /// The knife reaches for the blade this far before its firing mark.
 constexpr f32 kGenericObjectCinemaBladeReach = 0.3f;
 constexpr tbVector3 kGenericObjectCinemaScopeStep = {-0.6f, 1.6f, 0.0f};
-constexpr int32 kGenericObjectCinemaDebrisTip = 90;
-constexpr f32 kGenericObjectCinemaDebrisLife = 3.0f;
 constexpr int32 kGenericObjectCinemaSearch = 128;
 constexpr int32 kGenericObjectCinemaBladeSearch = 256;
 
@@ -293,8 +291,7 @@ void GenericObjectCinema::UpdateState() {
             if (!m_stepDone && CinemaCast::HasRunOut(m_anim) && !(m_anim && m_anim->IsPlaying("tip"))) {
                 m_stepDone = 1;
                 CinemaCast::Play(m_anim, "tip", -1);
-                DebrisEffect::SpawnPiece(GetEnv(), GetPosition(), kGenericObjectCinemaDebrisTip, 1.0f, 1.0f, 0.0f,
-                                         kGenericObjectCinemaDebrisLife);
+                DebrisEffect::SpawnKnifeBottom(GetEnv(), GetPosition());
             }
             if (m_state.PassedTime(0.5f)) {
                 m_prop = FindProp(kGenericObjectCinemaBladeSearch, kGenericObjectCinemaBlade, 2);

@@ -7,7 +7,6 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/BikeCourseScroll.h"
@@ -422,11 +421,6 @@ DebrisEffect::~DebrisEffect() { m_trackerNode.Unlink(); }
 bool DebrisEffect::FollowsOwnTransform() const { return m_anim->GetFollowTarget() == &GetTransform(); }
 
 void DebrisEffect::Update(float dt) {
-    if (m_pattern != kPattern_None) {
-        tbActor::Update(dt);
-        SetFlag(kFlag_DestroyPending);
-        return;
-    }
     if (!GetAnimRow(m_animIndex)) {
         SetFlag(kFlag_DestroyPending);
         return;
@@ -827,13 +821,6 @@ DebrisEffect* DebrisEffect::SpawnTossedPiece(tbEnv* env, const tbVector3& positi
 
 DebrisEffect* DebrisEffect::SpawnHaloSpark(tbEnv* env, const tbVector3& point) {
     return Throw(env, point, tbVector3(0.0f, 3.0f, 0.0f), kAnim_Halo, DebrisEffectLook().Gravity(0.0f));
-}
-
-void DebrisEffect::SpawnBottleToss(tbEnv* env, const tbVector3& position) {
-    static bool s_told = false;
-    tbLogOnce(s_told, "DebrisEffect: the tossed bottle's own sprite is not built; a shard flies in its place\n");
-    const tbVector3 toss(-3.0f, 12.0f, 0.0f);
-    Throw(env, position, toss, kAnim_Shard, DebrisEffectLook().Life(0.6f), true);
 }
 
 void DebrisEffect::SpawnKickUp(tbEnv* env, const tbVector3& position, f32 direction) {
@@ -1573,12 +1560,14 @@ void DebrisEffect::SpawnGooDissipate(tbEnv* env, const tbVector3& position) {
     Throw(env, position, tbVector3(), 60, DebrisEffectLook().Life(0.4f).Gravity(0.0f));
 }
 
-void DebrisEffect::SpawnFallingRat(tbEnv* env, const tbVector3& position, f32 direction, bool flash, f32 speedX) {
+DebrisEffect* DebrisEffect::SpawnFallingRat(tbEnv* env, const tbVector3& position, f32 direction, bool flash,
+                                            f32 speedX) {
     const f32 vx = direction < 0.0f ? -speedX : speedX;
     DebrisEffect* piece =
         Throw(env, position, tbVector3(vx, 0.0f, 0.0f), 62, DebrisEffectLook().Life(4.0f).Gravity(-0.4f));
     if (direction < 0.0f) Mirror(piece);
     if (flash) AddFlash(piece);
+    return piece;
 }
 
 void DebrisEffect::SpawnHealingSkull(tbEnv* env, const tbVector3& position, f32 direction, f32 facing,
@@ -2534,54 +2523,23 @@ DebrisEffect* DebrisEffect::SpawnPipePiece(tbEnv* env, f32 x, f32 y, f32 z, cons
     return piece;
 }
 
-// --- Kept requests of the presets not built --------------------------------------------------
+// --- Counted single pieces ---------------------------------------------------------------------
 
-DebrisEffect::DebrisEffect(tbEnv* env, const tbVector3& position, Pattern pattern)
-    : tbActor(env, nullptr), m_trackerNode(this), m_pattern(pattern) {
-    static bool s_told = false;
-    tbLogOnce(s_told, "DebrisEffect: some debris requests are kept but not drawn yet\n");
-    if (pattern >= 0 && pattern < kPatternCount) ++s_spawnCounts[pattern];
-    SetCullMode(kCull_Never);
-    SetPosition(position);
-}
-
-DebrisEffect* DebrisEffect::AddRequest(tbEnv* env, const tbVector3& point, Pattern pattern) {
-    if (!env) return nullptr;
-    auto* effect = new DebrisEffect(env, point, pattern);
-    env->AddActor(effect);
-    return effect;
-}
-
-DebrisEffect* DebrisEffect::SpawnMoleWaterSpray(tbEnv* env, const tbVector3& point, f32 directionX, int32 count,
-                                                f32 speedMin, f32 speedMax) {
-    DebrisEffect* effect = AddRequest(env, point, kPattern_MoleWaterSpray);
-    if (!effect) return nullptr;
-    effect->m_directionX = directionX;
-    effect->m_count = count;
-    effect->m_speedMin = speedMin;
-    effect->m_speedMax = speedMax;
-    return effect;
-}
-
-DebrisEffect* DebrisEffect::SpawnFallingSpark(tbEnv* env, const tbVector3& point, f32 directionX, f32 speedY) {
-    DebrisEffect* effect = AddRequest(env, point, kPattern_FallingSpark);
-    if (!effect) return nullptr;
-    effect->m_directionX = directionX;
-    effect->m_speedY = speedY;
-    return effect;
+void DebrisEffect::SpawnFallingSpark(tbEnv* env, const tbVector3& /*point*/, f32 /*directionX*/, f32 /*speedY*/) {
+    if (env) ++s_spawnCounts[kPattern_FallingSpark];
 }
 
 DebrisEffect* DebrisEffect::SpawnPiece(tbEnv* env, const tbVector3& point, int32 kind, f32 weight, f32 animRate,
                                        f32 frameTime, f32 life) {
-    DebrisEffect* effect = AddRequest(env, point, kPattern_Piece);
-    if (!effect) return nullptr;
-    effect->m_kind = kind;
-    effect->m_count = 1;
-    effect->m_weight = weight;
-    effect->m_animRate = animRate;
-    effect->m_frameTime = frameTime;
-    effect->m_requestLife = life;
-    return effect;
+    if (!env || !GetAnimRow(kind)) return nullptr;
+    ++s_spawnCounts[kPattern_Piece];
+    auto* piece = new DebrisEffect(env, point, tbVector3(), kind, nullptr);
+    piece->m_gravity *= weight;
+    piece->m_holdTime = frameTime;
+    piece->m_life = life;
+    piece->GetAnim()->SetSpeed(animRate);
+    env->AddActor(piece);
+    return piece;
 }
 
 uint32 DebrisEffect::GetSpawnCount(int32 pattern) {

@@ -174,8 +174,6 @@ public:
     /// One piece of debris animation `kind` tossed up and out toward `direction` (-1 or +1),
     /// drawn in front of what it leaves; the piece is returned (it is already on the screen).
     static DebrisEffect* SpawnTossedPiece(tbEnv* env, const tbVector3& position, f32 direction, int32 kind);
-    /// A bottle tossed in a high arc towards the left, where a cauldron stands.
-    static void SpawnBottleToss(tbEnv* env, const tbVector3& position);
     /// Goop puffs thrown up and out from about the point.
     static void SpawnPuffSpray(tbEnv* env, const tbVector3& position);
     static void SpawnDotBurst(tbEnv* env, const tbVector3& position);
@@ -249,7 +247,9 @@ public:
     static void SpawnSlimeSplash(tbEnv* env, const tbVector3& position, const tbVector3& surface);
     static void SpawnSlimePair(tbEnv* env, const tbVector3& position);
     static void SpawnGooDissipate(tbEnv* env, const tbVector3& position);
-    static void SpawnFallingRat(tbEnv* env, const tbVector3& position, f32 direction, bool flash, f32 speedX);
+    /// The piece is returned (already on the screen) so that a thrower can lift and mirror it.
+    static DebrisEffect* SpawnFallingRat(tbEnv* env, const tbVector3& position, f32 direction, bool flash,
+                                         f32 speedX);
     static void SpawnHealingSkull(tbEnv* env, const tbVector3& position, f32 direction, f32 facing,
                                   const tbTexture* palette, bool held);
     static void SpawnLanternDrips(tbEnv* env, const tbVector3& position);
@@ -307,6 +307,7 @@ public:
                                 bool noTimeScale);
     static void SpawnThrownLocket(tbEnv* env, const tbVector3& position, f32 direction, bool noTimeScale);
     static void SpawnEyeParticles(tbEnv* env, f32 x, f32 y, f32 z);
+    /// A bottle tossed up and to the right in a short arc.
     static void SpawnBottle(tbEnv* env, f32 x, f32 y, f32 z);
     static void SpawnWoodChips(tbEnv* env, const tbVector3& position);
 
@@ -356,51 +357,27 @@ public:
     /// leaves once the actor is gone.
     void FollowActor(tbActor* actor);
 
-    // Requests of presets whose pieces are not built: kept in an actor that draws nothing
-    // and leaves after its first update.
+    /// The presets whose calls are counted, for the objects that throw them on a timer.
     enum Pattern : int32 {
-        kPattern_None = -1,
         kPattern_BarrelSmoke,
         kPattern_Spread,
         kPattern_FallingSpark,
         kPattern_Piece,
-        kPattern_MoleWaterSpray,
         kPattern_Pour,
         kPatternCount,
     };
 
-    /// `count` water pieces in an arc toward `directionX`, between two speeds.
-    static DebrisEffect* SpawnMoleWaterSpray(tbEnv* env, const tbVector3& point, f32 directionX, int32 count,
-                                             f32 speedMin, f32 speedMax);
-    /// One spark thrown sideways (`directionX` -1 or +1) that falls at `speedY`.
-    static DebrisEffect* SpawnFallingSpark(tbEnv* env, const tbVector3& point, f32 directionX, f32 speedY);
-    /// One piece of debris animation `kind` with its own weight (gravity factor), animation rate
-    /// (negative plays it backwards), frame time and life in seconds.
+    /// The falling spark's look is given nowhere: the request is counted and throws nothing.
+    static void SpawnFallingSpark(tbEnv* env, const tbVector3& point, f32 directionX, f32 speedY);
+    /// One piece of debris animation `kind` at rest at the point: its gravity is the default
+    /// times `weight`, its animation plays at `animRate` (negative plays it backwards), it holds
+    /// still for `frameTime` seconds and lives `life` seconds. The piece is returned.
     static DebrisEffect* SpawnPiece(tbEnv* env, const tbVector3& point, int32 kind, f32 weight, f32 animRate,
                                     f32 frameTime, f32 life);
-    /// How many times a pattern was asked for (the barrel smoke and the spread count their
-    /// calls; their pieces leave on their own).
+    /// How many times a counted preset was asked for.
     static uint32 GetSpawnCount(int32 pattern);
 
-    /// kPattern_None for a real piece.
-    int32 GetPattern() const { return m_pattern; }
-    int32 GetKind() const { return m_kind; }
-    int32 GetCount() const { return m_count; }
-    f32 GetSpeedMin() const { return m_speedMin; }
-    f32 GetSpeedMax() const { return m_speedMax; }
-    f32 GetDepth() const { return m_depth; }
-    f32 GetDirectionX() const { return m_directionX; }
-    f32 GetSpeedY() const { return m_speedY; }
-    f32 GetWeight() const { return m_weight; }
-    f32 GetAnimRate() const { return m_animRate; }
-    f32 GetFrameTime() const { return m_frameTime; }
-    f32 GetLife() const { return m_requestLife; }
-
 private:
-    /// A kept request of one of the families not built.
-    DebrisEffect(tbEnv* env, const tbVector3& position, Pattern pattern);
-    static DebrisEffect* AddRequest(tbEnv* env, const tbVector3& point, Pattern pattern);
-
     void ApplyConstructionRule(const DebrisAnimRule* rule, const tbTexture* givenPalette);
     void UpdateLife();
     void Move(tbVector3* position, float dt, float lastStep);
@@ -412,19 +389,6 @@ private:
     tbActorRef m_followed;
     bool m_followsActor = false;
     tbListNode m_trackerNode;
-
-    int32 m_pattern = kPattern_None;
-    int32 m_kind = 0;
-    int32 m_count = 0;
-    f32 m_speedMin = 0.0f;
-    f32 m_speedMax = 0.0f;
-    f32 m_depth = 0.0f;
-    f32 m_directionX = 0.0f;
-    f32 m_speedY = 0.0f;
-    f32 m_weight = 1.0f;
-    f32 m_animRate = 1.0f;
-    f32 m_frameTime = 0.0f;
-    f32 m_requestLife = 0.0f;
 
     static uint32 s_spawnCounts[kPatternCount];
 };

@@ -5,9 +5,10 @@
 
 class tbTransformComponent;
 
-/// One numbered effect (the bomb's soap bubble), as a component that follows its owner. The
-/// bubble's particles are not built: the component keeps its number, the transform it
-/// follows and its scale, and counts as running from Start until Stop.
+/// One effect asked for by number (the bomb's soap bubble), as a component that follows its
+/// owner. No table says which particles a number stands for, so it draws nothing: it keeps its
+/// number, the transform it follows and its scale, and counts as running from Start until Stop,
+/// which is what its owner waits on.
 class ParticlePresetEffect : public tbComponent {
     TB_COMPONENT_TYPE(ParticlePresetEffect)
 

@@ -45,6 +45,8 @@ struct ParticlePresetsLook {
     f32 depth;
     /// The frame (within the sequence) the run starts from.
     uint32 firstFrame = 0;
+    /// The colour every particle is drawn in (red in the lowest byte); white leaves it as drawn.
+    uint32 tint = 0xFFFFFFFFu;
 };
 
 /// One emitter's description. Motion values that a setter gives later are zero vectors (the
@@ -135,6 +137,7 @@ void AddRenderer(Records& r, const PresetSpec& s) {
     renderer->m_randomFlag = s.look.randomStart ? 1u : 0u;
     renderer->m_drawDepth = s.look.depth;
     renderer->m_firstFrame = s.look.firstFrame;
+    renderer->m_renderer.m_tint = s.look.tint;
     if (s.cameraSlot >= 0) renderer->m_renderer.m_cameraIndex = (uint8)s.cameraSlot;
 }
 
@@ -611,6 +614,15 @@ tbParticleEffectComponent* ParticlePresets::CreditStars(tbEnv* env, f32 depth) {
     DriftLater(s);
     s.look = {kDreamStarsBundle, "credits", tbParticleAnimRenderer::kFrameMode_Fixed, 24.0f, true, depth};
     return Build(env, s, "CreditStars");
+}
+
+tbParticleEffectComponent* ParticlePresets::StarStream(tbEnv* env, f32 halfWidth, uint32 colour) {
+    PresetSpec s = Rate(8, 5.0f);
+    s.extents = tbVector3(halfWidth, 2.0f, 0.0f);
+    DriftLater(s);
+    s.look = {kDreamStarsBundle, "credits", tbParticleAnimRenderer::kFrameMode_Fixed, 24.0f, true, 0.0f};
+    s.look.tint = colour;
+    return Build(env, s, "StarStream");
 }
 
 tbParticleEffectComponent* ParticlePresets::CreateStarField(tbEnv* env, int32 frame) {

@@ -63,6 +63,9 @@ public:
     static tbParticleEffectComponent* Snowflakes(tbEnv* env, f32 depth);
     static tbParticleEffectComponent* LightningWarning(tbEnv* env, f32 depth);
     static tbParticleEffectComponent* CreditStars(tbEnv* env, f32 depth);
+    /// The credit stars in one colour (red in the lowest byte), born over a band `halfWidth`
+    /// to each side; their drift is given later.
+    static tbParticleEffectComponent* StarStream(tbEnv* env, f32 halfWidth, uint32 colour);
     /// The credit stars, every one of them showing `frame` of the sequence (below 0: the first).
     static tbParticleEffectComponent* CreateStarField(tbEnv* env, int32 frame);
     /// The backdrops of the card bosses' powers: a wide band of drifting pieces whose size
@@ -82,7 +85,7 @@ public:
     static void SetEmitVector(tbParticleEffectComponent* effect, const tbVector3& v);
     static void SetSpawnExtents(tbParticleEffectComponent* effect, f32 x, f32 y, f32 z);
 
-    /// The bomb's soap bubble, kept as a component of its own until it is drawn.
+    /// The bomb's soap bubble: a numbered effect, kept as a component that draws nothing.
     static constexpr int32 kPreset_Bubble = 10;
     static constexpr int32 kPresetCount = 64;
     /// A new, stopped bubble-style effect of the preset number, owned by the caller; null

@@ -7,6 +7,7 @@
 #include "combat/CombatCore.h"
 #include "effects/DebrisEffect.h"
 #include "enemies/BlobEnemy.h"
+#include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
@@ -114,10 +115,10 @@ uint32 BigBlobEnemy::GetHitFlags(const AttackData& attack) {
 void BigBlobEnemy::OnInvulnerabilityHit(const AttackData& attack) {
     const tbVector3 p = GetPosition();
     const f32 side = IsFromRight(attack, p.x) ? 1.0f : -1.0f;
-    const int32 palette = GetKindPalette();
-    DebrisEffect::SpawnDigBurst(
+    const tbTexture* palette = GetGooPalette();
+    DebrisEffect::SpawnGooDrips(
         GetEnv(), tbVector3(p.x + side * kBigBlobEnemySprayReach, p.y + kBigBlobEnemySprayHigh, p.z), palette);
-    DebrisEffect::SpawnDigBurst(GetEnv(), tbVector3(p.x + side * kBigBlobEnemySprayReach, p.y, p.z), palette);
+    DebrisEffect::SpawnGooDrips(GetEnv(), tbVector3(p.x + side * kBigBlobEnemySprayReach, p.y, p.z), palette);
     if (m_pAnim) m_pAnim->PlaySequence(m_blobType == kBlobType_Flame ? "hitFlame" : "hit", 1, 1.0f, true);
 }
 
@@ -131,13 +132,16 @@ void BigBlobEnemy::OnKilled(const AttackData& attack) {
             if (gkEnvPlayer* player = PlayerUtil::GetPlayer(attack.GetPlayerIndex())) m_killer.Set(player->GetActor());
         }
         const tbVector3 o = attack.GetOrigin();
-        DebrisEffect::SpawnPiece(GetEnv(), tbVector3(o.x, o.y - kBigBlobEnemyPieceDrop, o.z), 0, 1.0f, 1.0f, 0.0f,
-                                 0.0f);
+        DebrisEffect::SpawnGooBlob(GetEnv(), tbVector3(o.x, o.y - kBigBlobEnemyPieceDrop, o.z), GetGooPalette());
         m_state.SetState(kBigBlob_Drill);
     }
     if (type == kBigBlobEnemyAttack_KingSide || type == kBigBlobEnemyAttack_KingSideAlt) {
         m_deathDirection = IsFromRight(attack, GetPosition().x) ? -1.0f : 1.0f;
     }
+}
+
+const tbTexture* BigBlobEnemy::GetGooPalette() const {
+    return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(GetKindPalette(), true) : nullptr;
 }
 
 tbVector3 BigBlobEnemy::GetBurstPlace(int32 row, int32 column) const {
@@ -156,15 +160,15 @@ void BigBlobEnemy::SplitIntoBlobs() {
     m_canSplit = false;
     tbEnv* env = GetEnv();
     const tbVector3 p = GetPosition();
-    const int32 palette = GetKindPalette();
+    const tbTexture* palette = GetGooPalette();
     tbSpawnPoint* point = GetSpawnPoint();
     for (int32 row = 0; row < 2; ++row) {
         for (int32 column = 0; column < 2; ++column) {
             const f32 u = Roll() * 0.6f - 0.3f, u2 = Roll() * 0.6f - 0.3f;
-            DebrisEffect::SpawnDigBurst(env, tbVector3(p.x + 1.6f * f32(column) - 0.8f, p.y + 1.6f * f32(row) + u, p.z),
-                                        palette);
-            DebrisEffect::SpawnDigBurst(
-                env, tbVector3(p.x + 4.8f * f32(column) - 2.4f, p.y + 1.6f * f32(row) + u2, p.z), palette);
+            DebrisEffect::SpawnGooBlob(env, tbVector3(p.x + 1.6f * f32(column) - 0.8f, p.y + 1.6f * f32(row) + u, p.z),
+                                       palette);
+            DebrisEffect::SpawnGooBlob(env, tbVector3(p.x + 4.8f * f32(column) - 2.4f, p.y + 1.6f * f32(row) + u2, p.z),
+                                       palette);
             auto* blob = new BlobEnemy(env, point, GetBurstPlace(row, column), tbVector3(1.0f, 1.0f, 1.0f), m_blobType);
             blob->GetStateComponent().SetState(kState_Hop);
             blob->SetNoHitTime(kBurstNoHit);
@@ -245,10 +249,10 @@ void BigBlobEnemy::UpdateDrill(f32 dt) {
         const tbActor* killer = m_killer.Get();
         const f32 k = killer ? killer->GetPosition().x : p.x;
         const f32 x = k + tbRandom::Range(-1.0f, 1.0f), y = p.y + tbRandom::Range(1.0f, 3.2f);
-        DebrisEffect::SpawnDigBurst(GetEnv(), tbVector3(x, y, p.z), GetKindPalette());
+        DebrisEffect::SpawnGooDrips(GetEnv(), tbVector3(x, y, p.z), GetGooPalette());
         m_debrisTimer = tbRandom::Range(0.05f, 0.1f);
     }
-    if (m_state.PassedTime(kDrillPieceTime)) DebrisEffect::SpawnPiece(GetEnv(), p, 0, 1.0f, 1.0f, 0.0f, 0.0f);
+    if (m_state.PassedTime(kDrillPieceTime)) DebrisEffect::SpawnGooBlob(GetEnv(), p, GetGooPalette());
     m_shake.Update(dt);
     const tbVector3& shake = m_shake.GetOffset();
     if (m_pAnim) m_pAnim->SetOffset(m_animBaseOffset + tbVector3(shake.x * kShakeShare, shake.y * kShakeShare, 0.0f));

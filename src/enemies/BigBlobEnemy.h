@@ -7,6 +7,7 @@
 #include "world/tbCameraShakeRandom.h"
 
 class BlobEnemy;
+class tbTexture;
 
 /// A large drilling blob: it idles, hops, shuffles, creeps toward its target and turns round
 /// with an animation of its own. Its front is armoured; blows from behind or close above its
@@ -54,6 +55,8 @@ public:
 
 private:
     void StartHop();
+    /// The palette of its kind, which its goo pieces wear.
+    const tbTexture* GetGooPalette() const;
     void UpdateDrill(f32 dt);
     void TurnThen(int32 state);
     /// The hit comes from the side the blob faces, beyond its centre's reach.

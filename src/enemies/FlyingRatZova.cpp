@@ -32,9 +32,6 @@ constexpr int32 kFlyingRatZovaAttack_Thrust = 4, kFlyingRatZovaAttack_KingDown =
 constexpr uint32 kFlyingRatZovaHit_Damage = 0x1, kFlyingRatZovaHit_Bounce = 0x41, kFlyingRatZovaHit_FromOrigin = 0x2;
 enum FlyingRatZovaSound : int32 { kFlyingRatZovaSound_Die = 204 };
 constexpr f32 kFlyingRatZovaBobAmplitude = 0.25f, kFlyingRatZovaSingleSpeed = 5.0f, kFlyingRatZovaStill = 0.2f;
-/// The debris animation of a dead flying rat.
-constexpr int32 kRatPiece = 62;
-constexpr f32 kPieceLife = 3.0f;
 
 f32 FlyingRatZovaUnitRandom() { return g_randomStream.Unit(); }
 
@@ -154,7 +151,13 @@ void FlyingRatZova::ThrowRat(f32 speed, f32 spreadX, f32 spreadY, f32 speedFacto
                      tbVector3(m_knockDirection * speed * speedFactor, 6.0f * FlyingRatZovaUnitRandom() + 2.0f, 0.0f));
         return;
     }
-    DebrisEffect::SpawnPiece(GetEnv(), spot, kRatPiece, 1.0f, m_knockDirection < 0.0f ? -1.0f : 1.0f, 0.0f, kPieceLife);
+    DebrisEffect* rat = DebrisEffect::SpawnFallingRat(GetEnv(), spot, m_knockDirection, true, speed * speedFactor);
+    if (!rat) return;
+    // A thrown rat faces back along its flight and is tossed up first.
+    tbVector3 scale = rat->GetTransform().GetScale();
+    scale.x = -scale.x;
+    rat->GetTransform().SetScale(scale);
+    rat->m_velocity.y = 6.0f * FlyingRatZovaUnitRandom() + 2.0f;
 }
 
 void FlyingRatZova::OnDamaged(const AttackData& attack) {

@@ -19,7 +19,6 @@ constexpr f32 kMaxXMin = 1.0f, kMaxXMax = 32.0f, kMaxYLimit = 32.0f;
 constexpr f32 kBackUpSpeed = -2.0f, kBackUpTime = 0.4f;
 constexpr f32 kCrashAfter = 0.1f, kThrowX = 2.0f, kThrowY = 10.0f;
 constexpr f32 kWreckSettle = 0.25f;
-constexpr f32 kLanceLife = 2.0f;
 constexpr uint32 kJousterPersistGone = 1;
 constexpr uint32 kDrop_ExplodingLoot = 0x10;
 enum JousterSound : int32 { kJousterSound_Dash = 241, kJousterSound_Crash = 242, kJousterSound_Die = 192 };
@@ -85,15 +84,22 @@ void Jouster::OnEnterState() {
             PlaySound(kJousterSound_Crash);
             m_pAnim->PlaySequence("piecesHorse", -1, 1.0f);
             m_pAnim->SetVisible(true);
-            // The lance's pieces are counted until the debris pieces fly.
-            if (DebrisEffect* lance =
-                    DebrisEffect::SpawnPiece(GetEnv(), GetPosition(), kDebris_Lance, 1.0f, 1.0f, 0.0f, kLanceLife)) {
-                if (IsFacingLeft()) lance->FaceLeft();
-            }
+            ThrowLance();
             break;
         }
         default: EnemyEntity::OnEnterState(); break;
     }
+}
+
+void Jouster::ThrowLance() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const bool left = IsFacingLeft();
+    const tbVector3 speed(left ? kLanceThrowX : -kLanceThrowX, kLanceThrowY, 0.0f);
+    auto* lance = new DebrisEffect(env, GetPosition(), speed, kDebris_Lance, nullptr);
+    if (left) lance->FaceLeft();
+    lance->SetZOffset(kLanceZOffset);
+    env->AddActor(lance);
 }
 
 void Jouster::UpdateState() {

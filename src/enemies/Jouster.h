@@ -18,6 +18,7 @@ public:
     };
     /// The lance pieces thrown at its death.
     static constexpr int32 kDebris_Lance = 18;
+    static constexpr f32 kLanceThrowX = 8.0f, kLanceThrowY = 16.0f, kLanceZOffset = -1.0f;
     /// The charge box: a hero from this close in front, at most this far above.
     static constexpr f32 kChargeMinX = 1.0f, kChargeAbove = -5.0f;
     static constexpr f32 kChargeSpeed = 16.0f;
@@ -36,6 +37,9 @@ public:
     bool IsHeroInChargeBox() const;
 
 private:
+    /// The lance breaks off the wreck and flies up and back over the rider.
+    void ThrowLance();
+
     f32 m_chargeMaxX = 16.0f;
     f32 m_chargeMaxY = 0.5f;
     /// The drops wait for the wreck to go, and come only from a killing blow.

@@ -24,7 +24,7 @@ namespace {
 
 constexpr f32 kDigPileWaterProbe = 1.0f;
 constexpr f32 kDigPileDigWaterProbe = 0.1f;
-constexpr int32 kMoleSprayCount = 4;
+constexpr uint8 kMoleSprayCount = 4;
 constexpr uint32 kDigPileHeroAlchemist = 1;
 constexpr uint32 kDigPileHeroReaper = 2;
 constexpr const char* const kShines[] = {"shine1", "shine2", "shine3", "shine4", "shine5"};
@@ -231,7 +231,8 @@ void DigPile::Dig() {
     if (m_recheckWater) m_inWater = IsWaterAt(kDigPileDigWaterProbe) ? 1 : 0;
     tbEnv* env = GetEnv();
     if (m_moleWater) {
-        DebrisEffect::SpawnMoleWaterSpray(env, GetPosition(), 0.0f, kMoleSprayCount, kDirtSpeedMin, kDirtSpeedMax);
+        // A mole digging through water throws drops among its dirt.
+        DebrisEffect::SpawnDigPileSpray(env, GetPosition(), 0.0f, kMoleSprayCount);
     } else if (m_grave) {
         DebrisEffect::SpawnGraveBones(env, GetPosition(), m_hitDirX);
     } else {

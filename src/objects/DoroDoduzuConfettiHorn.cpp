@@ -6,9 +6,11 @@
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
+#include "enemies/FlyingRat.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "objects/DoroDoduzuConfetti.h"
+#include "objects/LevelObjectUtil.h"
 #include "render/tbRenderPass.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -21,6 +23,7 @@ constexpr int32 kDoroDoduzuConfettiHornStateCredits = 300;
 constexpr f32 kResultsSpacing = 2.5f;
 constexpr f32 kResultsHeight = 12.0f;
 constexpr f32 kCameraSpacing = 4.0f;
+constexpr int32 kSoundRatLaunch = 144;
 
 DoroDoduzuConfettiHorn::BurstTable g_burstTable = {};
 DoroDoduzuConfettiHorn::CardMaker g_hornCardMaker = nullptr;
@@ -96,9 +99,16 @@ void DoroDoduzuConfettiHorn::Burst() {
 
     if (m_mode == kMode_FlyingRats) {
         if (m_slot == 2) return;
-        // The horn launches no flying rat: the burst is logged and nothing is made.
-        tbLog("DoroDoduzuConfettiHorn: slot %u would launch a flying rat (type 33) toward (%.2f, %.2f)\n", m_slot,
-              m_burstTarget.x, m_burstTarget.y);
+        auto* rat = new (std::nothrow) FlyingRat(GetEnv(), nullptr, SpawnPoint(false), 0);
+        if (!rat) {
+            tbLog("DoroDoduzuConfettiHorn: out of memory for a flying rat\n");
+            return;
+        }
+        rat->FaceScreenCenter();
+        rat->Launch(m_side);
+        GetEnv()->AddActor(rat);
+        LevelObjectUtil::PlaySound(m_sound, kSoundRatLaunch);
+        ++m_burstCount;
         return;
     }
     if (m_mode == kMode_Cards) {

@@ -13,10 +13,13 @@
 #include "StruckObjectKit.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
+#include "anim/tbParticleAnimRenderer.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "cutscenes/BattleSceneController.h"
 #include "cutscenes/BattleStoryScenes.h"
 #include "cutscenes/CinemaEventBattleIntro.h"
 #include "cutscenes/CinemaEventBattleOutro0.h"
+#include "cutscenes/CinemaEventBattleOutro1.h"
 #include "cutscenes/CinemaEventBattleOutro3.h"
 #include "cutscenes/CinemaEventBattleOutro4.h"
 #include "cutscenes/CinemaEventBattleOutro5.h"
@@ -28,7 +31,9 @@
 #include "cutscenes/CinemaEventBattleOutro14.h"
 #include "cutscenes/CinemaEventBattleOutro15.h"
 #include "cutscenes/CinemaEventBattleOutro16.h"
+#include "cutscenes/CinemaEventBattleOutro17.h"
 #include "cutscenes/CinemaEventBattleOutro19.h"
+#include "effects/DebrisEffect.h"
 #include "framework/SessionManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
@@ -37,6 +42,7 @@
 #include "scene/tbActor.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
+#include "tbRootChildren.h"
 #include "tbSampleBattleCinema.h"
 #include "tbSampleCinemaCast.h"
 #include "npc/NPCEntity.h"
@@ -600,6 +606,51 @@ TEST_F(BattleScenesTest, Outro19EmptySlotsOfTheRowsAreSkippedInEveryStep) {
     EXPECT_EQ(scene->GetSlot(0, 1), nullptr);
     EXPECT_NE(scene->GetSlot(3, 4), nullptr);
     EXPECT_TRUE(m_log.Contains("the level has no NPC \"ls_dark_1\""));
+}
+
+TEST_F(BattleScenesTest, Outro1VudiTossesHerBottleUpAndToTheRight) {
+    AddFighter(1);
+    NPCEntity* vudi = Cast("vudi", 0.0f);
+    auto* scene = Make<CinemaEventBattleOutro1>();
+    ASSERT_TRUE(UntilState(scene, 2, 60 * 3));
+    std::vector<DebrisEffect*> bottles;
+    for (int32 i = 0; i < 30 && bottles.empty(); ++i) {
+        Frame();
+        for (DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(m_screen->Env())) {
+            if (piece->GetAnimIndex() == 143) bottles.push_back(piece);
+        }
+    }
+    ASSERT_EQ(bottles.size(), 1u);
+    EXPECT_NEAR(bottles[0]->GetPosition().x, vudi->GetPosition().x + 2.2f, 0.2f);
+    EXPECT_FLOAT_EQ(bottles[0]->m_velocity.x, 6.0f);
+    EXPECT_GT(bottles[0]->m_velocity.y, 0.0f);
+}
+
+TEST_F(BattleScenesTest, Outro17TheTransformationRaisesThreeGreenStarStreamsAndTakesThemAway) {
+    Player* fighter = AddFighter(17);
+    auto* scene = Make<CinemaEventBattleOutro17>();
+    Frames(2);
+    scene->GetStateMachine().SetState(3, false);
+    Frame();
+    // The scene's star streams are the fighter's particle effects drawn in the green of its stars.
+    const auto streams = [&]() {
+        tbComponent* all[16] = {};
+        const uint32 n = fighter->FindComponents(16, all, tbParticleEffectComponent::GetStaticTypeId());
+        std::vector<tbParticleEffectComponent*> green;
+        for (uint32 i = 0; i < n; ++i) {
+            auto* effect = static_cast<tbParticleEffectComponent*>(all[i]);
+            const auto* look = static_cast<const tbParticleAnimRenderer*>(effect->FindProperty(0, 14));
+            if (look && look->m_renderer.m_tint == 0xFF9CF858u) green.push_back(effect);
+        }
+        return green;
+    };
+    const std::vector<tbParticleEffectComponent*> stars = streams();
+    ASSERT_EQ(stars.size(), size_t(CinemaEventBattleOutro17::kStarEmitters));
+    for (tbParticleEffectComponent* stream : stars) EXPECT_FALSE(stream->IsEmitting()) << "they wait for the flames";
+    while (SceneTime(scene) < 7.6f) Frame();
+    for (tbParticleEffectComponent* stream : streams()) EXPECT_TRUE(stream->IsEmitting());
+    while (SceneTime(scene) < 10.6f && SceneState(scene) == 3) Frame();
+    EXPECT_TRUE(streams().empty()) << "taken away at 10.5 s";
 }
 
 }  // namespace BattleScenesTests

@@ -16,9 +16,11 @@
 #include "anim/tbAnimComponent.h"
 #include "anim/tbSplineComponent.h"
 #include "cutscenes/GenericObjectCinema.h"
+#include "effects/DebrisEffect.h"
 #include "framework/gkEnv.h"
 #include "objects/AnimTile.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "tbSampleEndingProps.h"
@@ -172,7 +174,9 @@ TEST_F(GenericObjectCinemaTest, TheKnifeCutsThroughTheBladeAndEndsAsAHoveringRoc
     AnimTile* blade = Tile("blade", -22.0f);
     Object* knife = Make(Object::kKind_Knife, kSpireKnifeStart);
     tbActorWatch watch(knife);
+    constexpr int32 kKnifeBottom = 90;
     bool cutPlayed = false, bladeBack = false, tipShown = false;
+    size_t mostBottoms = 0;
     std::vector<int32> seen;
     f32 restY = 0.0f;
     for (int32 i = 0; i < 60 * 12 && !watch.IsLeaving(); ++i) {
@@ -185,6 +189,11 @@ TEST_F(GenericObjectCinemaTest, TheKnifeCutsThroughTheBladeAndEndsAsAHoveringRoc
         cutPlayed = cutPlayed || blade->GetAnim()->IsPlaying("bladeCut");
         if (state == Object::kState_TipTurn) bladeBack = bladeBack || blade->GetAnim()->IsPlaying("blade");
         tipShown = tipShown || knife->GetAnim()->IsPlaying("tip");
+        size_t bottoms = 0;
+        for (DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(m_screen->Env())) {
+            bottoms += piece->GetAnimIndex() == kKnifeBottom ? 1 : 0;
+        }
+        mostBottoms = std::max(mostBottoms, bottoms);
     }
     ASSERT_FALSE(watch.IsLeaving());
     const std::vector<int32> routine = {7, 8, 9, 10, 11, 12, 13, 14};
@@ -192,6 +201,7 @@ TEST_F(GenericObjectCinemaTest, TheKnifeCutsThroughTheBladeAndEndsAsAHoveringRoc
     EXPECT_TRUE(cutPlayed) << "the blade is cut as the knife reaches it";
     EXPECT_TRUE(bladeBack) << "and whole again half a second later";
     EXPECT_TRUE(tipShown);
+    EXPECT_EQ(mostBottoms, 1u) << "the cut bottom falls away once";
     EXPECT_TRUE(knife->GetAnim()->IsPlaying("idle") || knife->GetAnim()->IsPlaying("idleThrustersOff"));
     // Hovering: it drifts right while it bobs within two units of its rest.
     const f32 x = knife->GetPosition().x;

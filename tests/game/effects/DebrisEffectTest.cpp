@@ -2009,6 +2009,37 @@ TEST_F(DebrisEffectTest, RipplesAppearOneAfterAnotherAndPlayOutOnce) {
     for (tbActorWatch& w : watches) EXPECT_TRUE(w.IsDeleted());
 }
 
+TEST_F(DebrisEffectTest, ASinglePieceTakesItsWeightRateHoldAndLifeAndAFallingSparkIsOnlyCounted) {
+    const uint32 pieces = DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Piece);
+    DebrisEffect* piece = DebrisEffect::SpawnPiece(&Env(), tbVector3(1.0f, 2.0f, 0.0f), 31, 0.2f, -1.0f, 0.06f, 0.5f);
+    ASSERT_NE(piece, nullptr);
+    piece->SetCullMode(0);
+    EXPECT_EQ(piece->GetAnimIndex(), 31);
+    EXPECT_FLOAT_EQ(piece->m_gravity, -0.4f) << "a fifth of the default weight";
+    EXPECT_FLOAT_EQ(piece->GetAnim()->GetSpeed(), -1.0f);
+    EXPECT_EQ(DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Piece), pieces + 1);
+    Run(3 * kFrame);
+    EXPECT_FLOAT_EQ(piece->GetPosition().y, 2.0f) << "held still while the hold outlasts the step";
+    tbActorWatch watch(piece);
+    Run(0.25f);
+    EXPECT_LT(piece->GetPosition().y, 2.0f) << "then it sinks";
+    Run(0.35f);
+    EXPECT_TRUE(watch.IsDeleted()) << "its life was half a second";
+
+    const struct { int32 kind; bool screen; } refused[] = {{DebrisEffect::kAnimCount, true}, {-1, true}, {31, false}};
+    for (const auto& c : refused) {
+        EXPECT_EQ(DebrisEffect::SpawnPiece(c.screen ? &Env() : nullptr, tbVector3(), c.kind, 1, 1, 0, 1), nullptr)
+            << c.kind;
+    }
+    EXPECT_EQ(DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Piece), pieces + 1) << "refused pieces count nothing";
+
+    Fresh();
+    const uint32 sparks = DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_FallingSpark);
+    DebrisEffect::SpawnFallingSpark(&Env(), tbVector3(), -1.0f, -5.0f);
+    EXPECT_EQ(DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_FallingSpark), sparks + 1);
+    EXPECT_TRUE(PiecesOf(Env()).empty());
+}
+
 TEST_F(DebrisEffectTest, TheFrogIsLitAndThePipePieceThrowsNinePoofs) {
     DebrisEffect* frog = DebrisEffect::SpawnFrog(&Env(), tbVector3(), -1.0f, nullptr);
     ASSERT_NE(frog, nullptr);

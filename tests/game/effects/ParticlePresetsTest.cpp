@@ -209,6 +209,8 @@ TEST(ParticlePresetsTest, EveryPresetDescribesItsEmitterAndBirthsOnTheFirstUpdat
          true, 8, 0},
         {"CreateStarField", [](tbEnv* e) { return ParticlePresets::CreateStarField(e, 4); }, kPlain, 8, 56, true, 5,
          0, 24, false, 0, 0},
+        {"StarStream", [](tbEnv* e) { return ParticlePresets::StarStream(e, 4.8f, 0xFF9CF858u); }, kPlain, 8, 56, true,
+         5, 0, 24, true, 0, 0},
         {"DustBurst",
          [](tbEnv* e) { return ParticlePresets::DustBurst(e, -0.5f); },
          {kBurst, kShape, kVelocity, kAccel, kAnim, kLife, kKill},
@@ -280,6 +282,13 @@ TEST(ParticlePresetsTest, MotionValuesByPreset) {
         Effect field(ParticlePresets::CreateStarField(&env, c.first));
         EXPECT_EQ(RendererOf(field)->m_firstFrame, c.second) << c.first;
     }
+    // A star stream draws its stars in its one colour over its band; the other presets leave theirs as drawn.
+    Effect stream(ParticlePresets::StarStream(&env, 4.8f, 0xFF9CF858u));
+    EXPECT_EQ(RendererOf(stream)->m_renderer.m_tint, 0xFF9CF858u);
+    EXPECT_EQ(RendererOf(coins)->m_renderer.m_tint, 0xFFFFFFFFu);
+    ExpectVec(Vector(static_cast<const tbParticleEmissionShape*>(stream->FindProperty(0, kShape))
+                         ->m_values[tbParticleEmissionShape::kHalfExtents]),
+              4.8f, 2.0f, 0, "star stream band");
 }
 
 TEST(ParticlePresetsTest, BurstsBirthOnceRatesKeepBirthingAndUnboundedParticlesStay) {

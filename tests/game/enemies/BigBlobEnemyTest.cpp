@@ -10,14 +10,18 @@
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackShape.h"
+#include "effects/DebrisEffect.h"
 #include "enemies/BigBlobEnemy.h"
 #include "enemies/BlobEnemy.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 
 namespace BigBlobEnemyTests {
 
 namespace {
+
+constexpr int32 kGooBlob = 96, kGooDrip = 97;
 
 class BigBlobEnemyTest : public ::testing::Test {
 protected:
@@ -27,6 +31,13 @@ protected:
             blobs.push_back(static_cast<BlobEnemy*>(b));
         });
         return blobs;
+    }
+    std::vector<DebrisEffect*> Goo(int32 anim) {
+        std::vector<DebrisEffect*> pieces;
+        for (DebrisEffect* piece : tbRootChildren::LiveOfClass<DebrisEffect>(m_kit.Env())) {
+            if (piece->GetAnimIndex() == anim) pieces.push_back(piece);
+        }
+        return pieces;
     }
     EnemyTestKit m_kit;
 };
@@ -102,6 +113,7 @@ TEST_F(BigBlobEnemyTest, BurstPlacesAndThrowsFourSmallBlobs) {
     big->SplitIntoBlobs();
     const std::vector<BlobEnemy*> blobs = SmallBlobs();
     ASSERT_EQ(blobs.size(), 4u);
+    EXPECT_EQ(Goo(kGooBlob).size(), 8u) << "two goo blobs a small blob";
     const struct {
         f32 dx, dy, vx;
     } expected[] = {{-1.6f, 0.0f, -10.0f}, {0.0f, 0.0f, 10.0f}, {-1.12f, 0.8f, -10.0f}, {1.12f, 0.8f, 10.0f}};
@@ -182,12 +194,17 @@ TEST_F(BigBlobEnemyTest, ADownwardKillDrillsThenBursts) {
     BigBlobEnemy* big = m_kit.Spawn<BigBlobEnemy>({}, tbVector3(0, 0, 0), tbVector3(1, 1, 1));
     tbActorWatch watch(big);
     m_kit.Frames(2);
-    big->OnKilled(EnemyTestKit::Blow(4, big->GetPosition() + tbVector3(0, 2, 0), 1.0f, 10.0f));
+    const tbVector3 origin = big->GetPosition() + tbVector3(0, 2, 0);
+    big->OnKilled(EnemyTestKit::Blow(4, origin, 1.0f, 10.0f));
+    const std::vector<DebrisEffect*> struck = Goo(kGooBlob);
+    ASSERT_EQ(struck.size(), 1u) << "the blow splashes one goo blob";
+    EXPECT_NEAR(struck[0]->GetPosition().y, origin.y - 1.4f, 1e-4f);
     m_kit.Frames(1);
     ASSERT_EQ(big->GetState(), BigBlobEnemy::kBigBlob_Drill);
     EXPECT_TRUE(big->GetAnim()->IsPlaying("drill"));
     m_kit.RunFor(0.5f);
     ASSERT_FALSE(watch.IsDeleted());
+    EXPECT_FALSE(Goo(kGooDrip).empty()) << "the drill throws goo drips";
     EXPECT_EQ(SmallBlobs().size(), 0u) << "it drills for its hurt flash first";
     m_kit.RunFor(0.5f);
     EXPECT_TRUE(watch.IsLeaving() || watch.IsDeleted());

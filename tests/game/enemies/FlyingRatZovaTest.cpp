@@ -4,12 +4,16 @@
 // falls with its propeller; the devove king's rats are asked for and it leaves no body).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "EnemyTestKit.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "effects/DebrisEffect.h"
+#include "effects/LightningFlashComponent.h"
 #include "enemies/DudadiRaz.h"
 #include "enemies/FlyingRatPropellor.h"
 #include "enemies/FlyingRatZova.h"
@@ -101,10 +105,22 @@ TEST_F(FlyingRatZovaTest, EachPointOfDamageThrowsARatAndTheKnockCarriesItAway) {
         m_kit.Frames(1);
         const int32 thrown = FlyingRatZova::GetThrownRats();
         const f32 startX = king->GetPosition().x;
+        const std::vector<DebrisEffect*> earlier = tbRootChildren::OfClass<DebrisEffect>(m_kit.Env());
         king->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, king->GetPosition(), c.knockX, c.damage), 0);
         m_kit.Frames(1);
         ASSERT_EQ(king->GetState(), FlyingRatZova::kRatZovaState_Knocked) << c.damage;
         EXPECT_EQ(FlyingRatZova::GetThrownRats() - thrown, int32(c.damage));
+        // Each thrown rat is a lit falling piece, tossed up and out with the knock, facing back.
+        int32 pieces = 0;
+        for (DebrisEffect* rat : tbRootChildren::OfClass<DebrisEffect>(m_kit.Env())) {
+            if (rat->GetAnimIndex() != 62 || std::count(earlier.begin(), earlier.end(), rat) != 0) continue;
+            ++pieces;
+            EXPECT_FLOAT_EQ(rat->m_velocity.x, c.knockX) << "half the plain knock's speed of 2";
+            EXPECT_LT(rat->GetTransform().GetScale().x * c.knockX, 0.0f);
+            EXPECT_GT(rat->m_velocity.y, 1.0f);
+            EXPECT_NE(rat->FindComponent<LightningFlashComponent>(), nullptr);
+        }
+        EXPECT_EQ(pieces, int32(c.damage));
         EXPECT_EQ(king->Rats(), c.left);
         EXPECT_TRUE(king->GetAnim()->IsPlaying(("idle" + std::to_string(c.left)).c_str()));
         int32 frames = 0;

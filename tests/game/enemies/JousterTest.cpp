@@ -3,12 +3,16 @@
 // and kills it without a blow, and the killing blow that throws it away from the attacker.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "EnemyTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "TestHero.h"
+#include "effects/DebrisEffect.h"
 #include "enemies/Jouster.h"
 #include "framework/SessionManager.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 
 namespace JousterTests {
 
@@ -78,6 +82,14 @@ TEST_F(JousterTest, BacksUpChargesAndCrashesIntoAWall) {
     }
     ASSERT_TRUE(crashed);
     EXPECT_LT(jouster->GetVelocity().x, 0.0f) << "thrown back off the wall";
+    std::vector<DebrisEffect*> lances;
+    for (DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(m_kit.Env())) {
+        if (piece->GetAnimIndex() == Jouster::kDebris_Lance) lances.push_back(piece);
+    }
+    ASSERT_EQ(lances.size(), 1u) << "the lance breaks off in one piece";
+    EXPECT_FLOAT_EQ(lances[0]->m_velocity.x, -Jouster::kLanceThrowX) << "back over the rider facing right";
+    EXPECT_GT(lances[0]->m_velocity.y, 0.0f);
+    EXPECT_FALSE(lances[0]->IsFacingLeft());
     EXPECT_TRUE(jouster->GetAnim()->IsPlaying("piecesHorse"));
     EXPECT_TRUE(jouster->GetAnim()->IsVisible());
     m_kit.RunFor(0.5f);

@@ -11,11 +11,14 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
+#include "enemies/FlyingRat.h"
 #include "framework/gkEnv.h"
 #include "heroes/FairyConfetti.h"
 #include "objects/DoroDoduzuConfetti.h"
 #include "objects/DoroDoduzuConfettiHorn.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderTarget.h"
 #include "tbGLTestContext.h"
@@ -287,7 +290,14 @@ TEST_F(ConfettiTest, HornSlotOutsideOneToThreeIsClampedAndCardHornsThrowFourToSi
     Run(1.0f);
     ASSERT_EQ(rats->GetBursts(), 1);
     ASSERT_EQ(cards->GetBursts(), 1);
-    EXPECT_EQ(rats->GetBurstCount(), 0);
+    // The rat horn tosses one flying rat out to its side.
+    EXPECT_EQ(rats->GetBurstCount(), 1);
+    const std::vector<FlyingRat*> flying = tbRootChildren::OfClass<FlyingRat>(m_screen->Env());
+    ASSERT_EQ(flying.size(), 1u);
+    EXPECT_EQ(flying[0]->GetState(), FlyingRat::kRatState_Tossed);
+    ASSERT_NE(flying[0]->GetPhysicsCharacter(), nullptr);
+    EXPECT_GT(flying[0]->GetPhysicsCharacter()->GetLinearVelocity().x, 0.0f) << "a horn of side true throws right";
+    EXPECT_FALSE(flying[0]->IsScissors());
     // One real card and three to five decoys.
     EXPECT_GE(cards->GetBurstCount(), 4);
     EXPECT_LE(cards->GetBurstCount(), 6);

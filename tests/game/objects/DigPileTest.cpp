@@ -4,6 +4,7 @@
 // point, piles in water and the shared payout rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "player/OxygenBubble.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 #include "tbGLTestContext.h"
 #include "world/tbEnv.h"
 
@@ -353,6 +355,27 @@ TEST_F(DigPileTest, PropertiesChooseTheLookAndTheLoot) {
         m_screen->Frame();
     }
     g_airshipHubFlag = 0;
+}
+
+TEST_F(DigPileTest, AMoleDiggingThroughWaterThrowsDropsAmongItsDirt) {
+    const struct {
+        ObjectTestScreen::Properties keys;
+        size_t dirt, drops;
+    } cases[] = {{{{"DIGTHROUGHFLOOR", "1"}, {"MOLEWATER", "1"}}, 6, 12}, {{{"DIGTHROUGHFLOOR", "1"}}, 4, 0}};
+    for (const auto& c : cases) {
+        DigPile* pile = Make(c.keys);
+        std::vector<DebrisEffect*> before = tbRootChildren::OfClass<DebrisEffect>(m_screen->Env());
+        Strike(pile, DigObject::kAttack_DigSlash);
+        RunFor(*m_screen, kSlashProtection + 0.05f);
+        size_t dirt = 0, drops = 0;
+        for (DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(m_screen->Env())) {
+            if (std::count(before.begin(), before.end(), piece) != 0) continue;
+            dirt += piece->GetAnimIndex() == 0 ? 1 : 0;
+            drops += piece->GetAnimIndex() == DebrisEffect::kAnim_SweatDrop ? 1 : 0;
+        }
+        EXPECT_EQ(dirt, c.dirt) << c.drops;
+        EXPECT_EQ(drops, c.drops);
+    }
 }
 
 TEST_F(DigPileTest, TheTopUpStaysWithinAPilesReach) {

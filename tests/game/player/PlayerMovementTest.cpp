@@ -842,15 +842,14 @@ TEST_F(PlayerMovementTest, EffectsOfWaterMoneyAndFreezes) {
     EXPECT_EQ(DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Piece), pieces + 3);
     std::vector<const DebrisEffect*> ice;
     for (const DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(m_screen.Env())) {
-        if (piece->GetPattern() == DebrisEffect::kPattern_Piece) ice.push_back(piece);
+        if (piece->GetAnimIndex() == 31 && piece->GetAnim()->GetSpeed() < 0.0f) ice.push_back(piece);
     }
     ASSERT_EQ(ice.size(), 3u);
     for (size_t i = 0; i < ice.size(); ++i) {
-        EXPECT_EQ(ice[i]->GetKind(), 31);
-        EXPECT_FLOAT_EQ(ice[i]->GetWeight(), 0.2f);
-        EXPECT_FLOAT_EQ(ice[i]->GetAnimRate(), -1.0f);
-        EXPECT_FLOAT_EQ(ice[i]->GetFrameTime(), 1.0f / 60.0f);
-        EXPECT_NEAR(ice[i]->GetLife(), f32(i * 4 + 8) / 60.0f + 0.6f + 1.0f / 12.0f, 1e-5f) << i;
+        EXPECT_FLOAT_EQ(ice[i]->m_gravity, -2.0f * 0.2f) << "a light piece";
+        EXPECT_FLOAT_EQ(ice[i]->GetAnim()->GetSpeed(), -1.0f);
+        EXPECT_FLOAT_EQ(ice[i]->m_holdTime, 1.0f / 60.0f);
+        EXPECT_NEAR(ice[i]->m_life, f32(i * 4 + 8) / 60.0f + 0.6f + 1.0f / 12.0f, 1e-5f) << i;
     }
     EXPECT_LT(ice[1]->GetPosition().y, ice[0]->GetPosition().y);
     EXPECT_LT(ice[2]->GetPosition().y, ice[1]->GetPosition().y);
