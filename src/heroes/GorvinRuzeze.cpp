@@ -34,6 +34,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
+#include "pickups/BagRetrievalBeacon.h"
 #include "player/PlayerRules.h"
 #include "world/tbGameCamera.h"
 
@@ -208,10 +209,10 @@ GorvinRuzeze::GorvinRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_paletteFlash = new PaletteFlashComponent(m_anim, base, base, kGorvinRuzezeFlashPalettes);
     AddComponent(m_paletteFlash, true);
     ApplyEquipment();
-    // This hero leaves no beacon back to a lost money bag: it only says so.
-    if (GorvinRuzezeSession(kGorvinRuzezeSession_BagBeacon) &&
+    // Back from the death tally, a beacon flashes the checkpoints toward the lost money bags.
+    if (env && g_sessionManager.AreFlagsActive() && GorvinRuzezeSession(kGorvinRuzezeSession_BagBeacon) &&
         tbGameFlow::GetPreviousState() == GAMESTATE_MENU_DEATHTALLY) {
-        tbLog("GorvinRuzeze: no money-bag beacon yet\n");
+        env->AddActor(new BagRetrievalBeacon(env));
     }
     if (GorvinRuzezeSession(kSession_Tuning2)) m_tuning *= 2.0f;
     if (GorvinRuzezeSession(kSession_Tuning4)) m_tuning *= 4.0f;

@@ -7,6 +7,7 @@
 
 #include "CombatFighter.h"
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "effects/PaletteFlashComponent.h"
 #include "PlayerTestScreen.h"
 #include "combat/AttackData.h"
@@ -15,6 +16,7 @@
 #include "combat/CombatCore.h"
 #include "core/tbHash.h"
 #include "framework/EntityFactory.h"
+#include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -24,6 +26,7 @@
 #include "heroes/FighterData.h"
 #include "minigames/FishingLine.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "pickups/BagRetrievalBeacon.h"
 #include "system/tbAchievements.h"
 #include "tbActorWatch.h"
 #include "tbRootChildren.h"
@@ -898,6 +901,27 @@ TEST(GorvinRuzezeTest, CogAndOrbRelicsThrowTheirObjectsIntoTheirSlots) {
     EXPECT_EQ(hero->GetMagic(), 30 - 6 - 6) << "the two fill the shared slots";
     gym.Frames(200);
     EXPECT_EQ(hero->GetRelics().CountLive(FighterData::kGroup_AnchorAndOrb), 0);
+}
+
+
+TEST(GorvinRuzezeTest, BackFromTheDeathTallyUnderFlag71HeBringsTheBagBeacon) {
+    for (const bool fromTally : {true, false}) {
+        HeroGym gym;
+        // The flow walks through the tally (or the title) into a level state before he is built.
+        for (const int32 state : {fromTally ? int32(GAMESTATE_MENU_DEATHTALLY) : int32(GAMESTATE_MENU_TITLE),
+                                  int32(GAMESTATE_PLAINS)}) {
+            tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f);
+            for (int32 i = 0; i < 10 && tbGameFlow::GetState() != state; ++i) tbGameFlow::Update(kFrame);
+        }
+        ASSERT_EQ(tbGameFlow::GetPreviousState() == int32(GAMESTATE_MENU_DEATHTALLY), fromTally);
+        g_sessionManager.SetFlag(71, true);
+        g_saveSlot.uPlayerType = 0;
+        G* hero = new G(&gym.Screen().Env(), nullptr, tbVector3(2.0f, 4.0f, 0.0f), 1.0f, 0);
+        gym.Screen().Env().AddActor(hero);
+        gym.Frames(1);
+        EXPECT_EQ(tbRootChildren::CountLiveOfClass<BagRetrievalBeacon>(gym.Screen().Env()), fromTally ? 1 : 0)
+            << "from the tally " << fromTally;
+    }
 }
 
 }  // namespace GorvinRuzezeTests
