@@ -924,4 +924,28 @@ TEST(GorvinRuzezeTest, BackFromTheDeathTallyUnderFlag71HeBringsTheBagBeacon) {
     }
 }
 
+
+TEST(GorvinRuzezeTest, ASecondPlayerStartsWithTheRelicOfHisJoinRecordWhenItIsCollected) {
+    const struct {
+        int32 relic;
+        uint64 collected;
+        int32 chosen, slot;
+    } cases[] = {{5, (1u << 5) | (1u << 1), 5, 3}, {5, 1u << 1, 1, 0}, {13, (1u << 1), 1, 0}, {5, 0, 0, 3}};
+    for (const auto& c : cases) {
+        HeroGym gym;
+        g_saveSlot.uPlayerType = 0;
+        g_saveSlot.uSubWeaponCollected = c.collected;
+        g_saveSlot.uPlayerSubWeaponCurrent = 2;
+        JoinRecord& record = g_sessionManager.GetJoinRecord(1);
+        record.m_relic = c.relic;
+        record.m_relicSlot = 3;
+        G* second = new G(&gym.Screen().Env(), nullptr, tbVector3(2.0f, 4.0f, 0.0f), 1.0f, 1);
+        gym.Screen().Env().AddActor(second);
+        EXPECT_EQ(second->GetSubWeaponType(), c.chosen) << c.relic << " " << c.collected;
+        EXPECT_EQ(g_sessionManager.GetJoinRecord(1).m_relicSlot, c.slot) << c.relic << " " << c.collected;
+        EXPECT_EQ(g_saveSlot.uPlayerSubWeaponCurrent, 2u) << "player 0's relic is left alone";
+        g_sessionManager.ResetJoinRecords();
+    }
+}
+
 }  // namespace GorvinRuzezeTests
