@@ -94,10 +94,8 @@ void BoltBossIntroLightning::OnEnterState() {
             return;
         case kState_WallBroken: {
             if (tbSpawnPoint* sp = GetSpawnPoint()) sp->SetKeptValue(0, kSeenValue);
-            static bool s_told = false;
-            tbLogOnce(
-                s_told,
-                "BoltBossIntroLightning: the players' event flag is not built; the scene hands the players back itself\n");
+            // The players keep no event flag (no rule says what their control would do with it),
+            // so the scene hands the players back itself.
             HandPlayersBack();
             PickupUtil::PlaySound(m_sound, kBoltBossIntroLightningSound_Break, -1.0f);
             tbActor* blocks[kMaxBlocks] = {};

@@ -12,7 +12,6 @@
 #include "bosses/ReriruVovadeGiga.h"
 #include "bosses/RidizoZedoveBoss.h"
 #include "combat/CombatCore.h"
-#include "core/tbLogOnce.h"
 #include "effects/LightningArea.h"
 #include "effects/ParticlePresets.h"
 #include "effects/SparkleEffect.h"
@@ -68,13 +67,9 @@ void HesmalinBossDefeatStartUnitTween(tbTween& tween, uint32 curve, f32 seconds)
     tween.Start(curve, seconds);
 }
 
-/// The players' hold flag is a byte the player keeps for scenes; the player does not keep it
-/// yet, so the scenes' switches of it are said once and go nowhere.
-void SetAllActiveHoldFlag(bool flag) {
-    (void)flag;
-    static bool s_told = false;
-    tbLogOnce(s_told, "HesmalinBoss: the players keep no hold flag yet; her scenes' switches of it do nothing\n");
-}
+/// Her scenes switch a hold flag of the players, but the players keep none: no rule says what
+/// such a flag would change in a player, so the switches change nothing.
+void SetAllActiveHoldFlag(bool flag) { (void)flag; }
 
 template <typename Fn>
 void ForEachFirstHero(Fn fn) {

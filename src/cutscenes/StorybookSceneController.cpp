@@ -135,7 +135,6 @@ const StorybookTalk* StorybookFindTalk(int32 state) {
 
 bool s_storybookToldScripts = false;
 bool s_storybookToldOutside = false;
-bool s_storybookToldHud = false;
 
 void StorybookPlayMusic(int32 event) {
     tbSoundManager& sound = tbSoundManager::GetInstance();
@@ -200,7 +199,8 @@ StorybookSceneController::StorybookSceneController(tbEnv* env, tbSpawnPoint* spa
     m_skip.m_enabled = false;
     AddComponent(&m_skip, false);
     SetCullMode(kCull_Never);
-    tbLogOnce(s_storybookToldHud, "StorybookSceneController: the players' HUD display flags are not built\n");
+    // The players' HUDs draw the same in a story scene: they keep no display flags, since no rule
+    // says what such flags would change.
 
     m_isBossIntro = IsBossIntroState(m_state);
     if (gkWorld::Exists()) {

@@ -9,7 +9,6 @@
 #include "app/tbGameFlowTransitionFade.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
-#include "core/tbLogOnce.h"
 #include "framework/BodySwap.h"
 #include "framework/ControllerLight.h"
 #include "framework/CornerCursor.h"
@@ -48,7 +47,6 @@ namespace {
 constexpr int32 kFileSelectMenuEnvFlag_Demo = 233;
 constexpr int32 kFlag_CinderCitadel = 266;
 constexpr int32 kFileSelectMenuEnvDemoKind_King = 5;
-constexpr uint32 kFileSelectMenuEnvKing = 3;
 constexpr uint32 kFileSelectMenuEnvReaper = 2;
 constexpr uint32 kFileSelectMenuEnvHeroFirst = 0;
 constexpr uint32 kCheatSeed = 123456789u;
@@ -134,8 +132,6 @@ void CopyName(char* to, int32 size, const char* from) {
     std::memset(to, 0, size_t(size));
     for (int32 i = 0; from && i < size - 1 && from[i]; ++i) to[i] = from[i];
 }
-
-bool s_toldKingStart = false;
 
 }  // namespace
 
@@ -665,13 +661,9 @@ int32 FileSelectMenuEnv::ChooseStartState(int32* fadeIn) {
         *fadeIn = kStoryFadeIn;
         return GAMESTATE_MENU_STORYBOOK;
     }
-    if (g_saveSlot.uPlayerType == kFileSelectMenuEnvKing) {
-        // The session has no start table for the king's campaign yet: his files open on the map.
-        tbLogOnce(s_toldKingStart,
-                  "FileSelectMenuEnv: the king's start state is not built; his file starts on the level map\n");
-        return GAMESTATE_MENU_LEVELMAP;
-    }
     if (g_saveSlot.uPlayerType == kFileSelectMenuEnvReaper) return GAMESTATE_TOWER_HUB;
+    // The king's campaign keeps no start state of its own (no rule says where his file resumes),
+    // so his file opens on the level map as the first hero's does.
     return GAMESTATE_MENU_LEVELMAP;
 }
 

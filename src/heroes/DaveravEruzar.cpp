@@ -443,20 +443,14 @@ bool DaveravEruzar::CanCollide(const tbCollisionContact& contact) {
 
 // --- State frame -----------------------------------------------------------------------------------------
 
-bool DaveravEruzar::HasToldMissingState(int32 state) const {
-    if (state < kState_Slash || state > kState_Last) return false;
-    return (m_toldStates & (uint64(1) << (state - kState_Slash))) != 0;
+void DaveravEruzar::RunUnknownState(int32 state) {
+    if (m_toldUnknownState) return;
+    m_toldUnknownState = true;
+    tbLog("DaveravEruzar: state %d is none of his; he goes back to the shared states\n", state);
 }
 
-void DaveravEruzar::RunMissingState(int32 state) {
-    const uint64 mask = uint64(1) << (state - kState_Slash);
-    if ((m_toldStates & mask) != 0) return;
-    m_toldStates |= mask;
-    tbLog("DaveravEruzar: state %d is not built yet; he idles\n", state);
-}
-
-void DaveravEruzar::EnterMissingState(int32 state) {
-    RunMissingState(state);
+void DaveravEruzar::EnterUnknownState(int32 state) {
+    RunUnknownState(state);
     m_flags.SetFlagWord(0x400080u);
     PlayAnim("idle", -1, 1.0f, 0);
 }
@@ -487,7 +481,7 @@ void DaveravEruzar::OnEnterState() {
         } else if (IsMagicCurioState(s)) {
             EnterMagicCurio(s);
         } else {
-            EnterMissingState(s);
+            EnterUnknownState(s);
         }
         return;
     }
@@ -538,8 +532,8 @@ void DaveravEruzar::UpdateState() {
         } else if (IsMagicCurioState(s)) {
             UpdateMagicCurio(s, dt);
         } else {
-            RunMissingState(s);
-            // A move not built yet gives him back to the shared states after its first frame.
+            RunUnknownState(s);
+            // A number none of his moves answers gives him back to the shared states after a frame.
             if (m_state.GetUpdateCount() > 1 && !m_state.IsStatePending()) {
                 RequestState(IsOnGroundNow() ? kPlayerState_Idle : kPlayerState_Fall);
             }

@@ -449,8 +449,8 @@ public:
     void SetSceneByte(bool on) { m_sceneByte = on ? 1 : 0; }
     bool GetSceneByte() const { return m_sceneByte != 0; }
     int32 GetRedemptionStage() const { return m_redemptionStage; }
-    /// The states 90 to 153 whose moves are not here yet have each told the log once.
-    bool HasToldMissingState(int32 state) const;
+    /// A state number none of his moves answers was requested (it told the log once).
+    bool HasToldUnknownState() const { return m_toldUnknownState; }
 
 private:
     f32 Facing() const { return IsFacingRight() ? 1.0f : -1.0f; }
@@ -458,8 +458,8 @@ private:
     bool HasTarget() const { return m_dashTarget; }
     bool IsHoldingBack() const;
     bool IsHoldingAlong(f32 direction) const;
-    void RunMissingState(int32 state);
-    void EnterMissingState(int32 state);
+    void RunUnknownState(int32 state);
+    void EnterUnknownState(int32 state);
     void SetAnimPalette(const tbTexture* palette);
     /// One of his own projectiles (a wave or a spark) at `at`, of `scale` when given: his
     /// player's, facing his way and on the screen; null without a screen.
@@ -725,5 +725,5 @@ private:
     int32 m_emotion = 0;
     tbTween m_introTween;
     bool m_introOver = false;
-    uint64 m_toldStates = 0;
+    bool m_toldUnknownState = false;
 };

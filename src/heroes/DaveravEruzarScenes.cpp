@@ -3,7 +3,6 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "combat/CombatCore.h"
-#include "core/tbLogOnce.h"
 #include "effects/AnimTrailComponent.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -62,10 +61,11 @@ void DaveravEruzar::EnterLocketSit() {
 void DaveravEruzar::EnterSceneState(int32 s, int32 prev) {
     switch (s) {
         case kState_LocketRest: {
-            static bool s_told = false;
-            tbLogOnce(s_told, "DaveravEruzar: the story byte, the hub's event number and the stage's record of new "
-                              "progress are not built; the locket sit turns to its story moment only after the "
-                              "sepia scenes\n");
+            // Only the sepia scenes lead into the story sit. The other ways in (a count of cleared
+            // stages whose story bit is clear, a hub event, progress a stage newly set) and the
+            // special sit that leaves through the sepia fade are left out: the save record keeps no
+            // story bits, the tower hub has no event numbers, and the session no record of the
+            // progress a stage set.
             m_specialSit = false;
             if (g_saveSlot.uPlayerType == uint32(kHeroType) && SceneFromSepia(tbGameFlow::GetPreviousState()) &&
                 m_state.GetState() != kState_LocketStory) {

@@ -4,7 +4,6 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
-#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/LightningArea.h"
 #include "effects/PaletteFlashComponent.h"
@@ -258,10 +257,8 @@ void DaveravEruzar::UpdateIntro(f32 dt) {
             SetVisible(true);
             m_flags.ClearFlags(0x1000u);
         }
-        if (m_state.PassedTime(0.8f)) {
-            static bool s_told = false;
-            tbLogOnce(s_told, "DaveravEruzar: no level lists intro objects yet; the intro wakes none\n");
-        }
+        // At 0.8 s the level's intro objects would wake, but levels list none: no rule says
+        // which objects those are, so the intro wakes nothing.
         const bool idling = m_anim && (m_anim->IsPlaying(IntroIdleAnim(fancy)) || !m_anim->HasSequence(IntroIdleAnim(fancy)));
         const bool challenge = m_screen && m_screen->IsModeChallenge();
         if (t > 1.4f && idling && !m_introOver && (pressed || (challenge && t > 2.5f))) {

@@ -3,13 +3,13 @@
 
 #include "anim/tbAnimComponent.h"
 #include "combat/CombatCore.h"
-#include "core/tbLogOnce.h"
 #include "effects/DebrisEffect.h"
 #include "framework/PlayerUtilHooks.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnvAutoScroll.h"
 #include "heroes/DaveravEruzar.h"
 #include "math/tbRandom.h"
+#include "objects/MovingRoom.h"
 #include "objects/TeleportPlatform.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/PlayerRules.h"
@@ -56,9 +56,6 @@ constexpr int32 kLeapFlag_Faster = 162;
 // --- The safe point ----------------------------------------------------------------------------------------
 
 void DaveravEruzar::FindHurtTeleportTarget(bool fromPit) {
-    static bool s_toldRooms = false;
-    tbLogOnce(s_toldRooms, "DaveravEruzar: no moving room offers a safe point yet; the hurt teleport keeps "
-                           "to a boss's respawn point, the auto-scroll's markers and his safe ground\n");
     // A boss fight without ground (the sky fight) places him itself, wherever he fell from.
     tbVector3 respawn;
     const PlayerUtilHooks& hooks = PlayerUtilHooks::Get();
@@ -74,10 +71,13 @@ void DaveravEruzar::FindHurtTeleportTarget(bool fromPit) {
     }
     const bool fromSpikes = fromPit || m_state.GetPreviousState() == kPlayerState_SpikeHit;
     ClearAirMomentum();
-    if (fromSpikes && g_autoScroll) {
+    if (!fromSpikes) return;
+    // A moving room offers its safe point before the auto-scroll its marker.
+    const tbVector3 p = GetPosition();
+    const MovingRoom* room = MovingRoom::Find(GetEnv());
+    if (room || g_autoScroll) {
         // A point equal to where he is leaves the target as it was.
-        const tbVector3 p = GetPosition();
-        const tbVector3 safe = g_autoScroll->GetSafePosition(p.x, p.y, p.z);
+        const tbVector3 safe = room ? room->FindSafePoint(p) : g_autoScroll->GetSafePosition(p.x, p.y, p.z);
         if (safe.x != p.x || safe.y != p.y || safe.z != p.z) {
             if (fromPit) {
                 m_rescuePoint = safe;

@@ -624,20 +624,10 @@ void DoroDoduzu::OnRelicPressed(int32 code) {
 
 bool DoroDoduzu::InBashCarryState(int32 state) const { return KeepsBashSpeed(state); }
 
-bool DoroDoduzu::HasToldMissingState(int32 state) const {
-    if (state < kState_Bash || state > kState_Last) return false;
-    const int32 bit = state - kState_Bash;
-    return (m_toldStates[bit / 64] & (uint64(1) << (bit % 64))) != 0;
-}
-
-void DoroDoduzu::RunMissingState(int32 state) {
-    const int32 bit = state - kState_Bash;
-    uint64& word = m_toldStates[bit / 64];
-    const uint64 mask = uint64(1) << (bit % 64);
-    if ((word & mask) == 0) {
-        word |= mask;
-        tbLog("DoroDoduzu: state %d is not built yet; he idles\n", state);
-    }
+void DoroDoduzu::RunUnknownState(int32 state) {
+    if (m_toldUnknownState) return;
+    m_toldUnknownState = true;
+    tbLog("DoroDoduzu: state %d is none of his; he goes back to the shared states\n", state);
 }
 
 void DoroDoduzu::OnEnterState() {
@@ -774,7 +764,7 @@ void DoroDoduzu::OnEnterState() {
         return;
     }
     if (s >= kState_Bash) {
-        RunMissingState(s);
+        RunUnknownState(s);
         PlayAnim("idle", -1, 1.0f, 0);
         return;
     }
@@ -907,8 +897,8 @@ void DoroDoduzu::UpdateState() {
         return;
     }
     if (s >= kState_Bash) {
-        RunMissingState(s);
-        // A move not built yet gives the king back to the shared states after its first frame.
+        RunUnknownState(s);
+        // A number none of his moves answers gives the king back to the shared states after a frame.
         if (m_state.GetTimeInState() > 0.0f && !m_state.IsStatePending()) {
             RequestState(IsOnGroundNow() ? kPlayerState_Idle : kPlayerState_Fall);
         }

@@ -582,8 +582,8 @@ public:
     bool IsRailAttached() const { return m_railAttached; }
     /// On the ground on ice, where his steps turn into a skate.
     bool IsOnSkatingSurface() const;
-    /// The states 90 to 165 whose moves are not here yet have each told the log once.
-    bool HasToldMissingState(int32 state) const;
+    /// A state number none of his moves answers was requested (it told the log once).
+    bool HasToldUnknownState() const { return m_toldUnknownState; }
 
 private:
     f32 Facing() const { return IsFacingRight() ? 1.0f : -1.0f; }
@@ -593,7 +593,7 @@ private:
     bool InBashCarryState(int32 state) const;
     void SetPalette(int32 index);
     int32 GetMainPalette() const;
-    void RunMissingState(int32 state);
+    void RunUnknownState(int32 state);
     // The shoulder bash family, states 90 to 98.
     void EnterBashFamily(int32 s, int32 prev);
     void UpdateBashFamily(int32 s, f32 dt);
@@ -1061,5 +1061,5 @@ private:
     tbTween m_teleportX;
     tbTween m_teleportY;
     bool m_teleportOutro = false;
-    uint64 m_toldStates[2] = {0, 0};
+    bool m_toldUnknownState = false;
 };

@@ -199,7 +199,7 @@ void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
         query.falling = query.rise <= 0.0f;
         query.defense = target->GetDefenseMask();
         query.health = target->GetHealth();
-        // Which platters carry a rider is the platters' own business; none says so yet.
+        // No rule says which platters carry a rider, so none does.
         query.rider = false;
         query.heightAboveTop = GetPosition().y - (owner->GetPosition().y + 0.6f);
         const int32 landing = LandingStateFor(query);

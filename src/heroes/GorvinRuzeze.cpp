@@ -22,6 +22,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/PaletteManager.h"
+#include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
@@ -34,6 +35,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
+#include "pickups/BagRetrievalBeacon.h"
 #include "player/PlayerRules.h"
 #include "world/tbGameCamera.h"
 
@@ -208,10 +210,10 @@ GorvinRuzeze::GorvinRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_paletteFlash = new PaletteFlashComponent(m_anim, base, base, kGorvinRuzezeFlashPalettes);
     AddComponent(m_paletteFlash, true);
     ApplyEquipment();
-    // This hero leaves no beacon back to a lost money bag: it only says so.
-    if (GorvinRuzezeSession(kGorvinRuzezeSession_BagBeacon) &&
+    // Back from the death tally, a beacon flashes the checkpoints toward the lost money bags.
+    if (env && g_sessionManager.AreFlagsActive() && GorvinRuzezeSession(kGorvinRuzezeSession_BagBeacon) &&
         tbGameFlow::GetPreviousState() == GAMESTATE_MENU_DEATHTALLY) {
-        tbLog("GorvinRuzeze: no money-bag beacon yet\n");
+        env->AddActor(new BagRetrievalBeacon(env));
     }
     if (GorvinRuzezeSession(kSession_Tuning2)) m_tuning *= 2.0f;
     if (GorvinRuzezeSession(kSession_Tuning4)) m_tuning *= 4.0f;
@@ -229,14 +231,14 @@ gkEnvPlayer* GorvinRuzeze::Create(tbEnv* env, tbSpawnPoint* point, const tbVecto
 
 void GorvinRuzeze::SelectInitialSubWeapon() {
     const uint64 collected = g_saveSlot.uSubWeaponCollected;
-    // The session's join records keep no relic yet: the other players start without theirs.
-    const int32 saved = m_playerIndex == 0 ? int32(g_saveSlot.uPlayerSubWeaponCurrent) : 0;
+    // Player 0's relic is the save slot's; the others' their session join records.
+    const int32 saved = int32(PlayerUtil::GetPlayerSubWeapon(m_playerIndex));
     int32 choice = 0;
     if (saved >= 1 && saved <= 12 && ((collected >> saved) & 1u)) {
         choice = saved;
     } else if ((collected >> 1) & 1u) {
         choice = 1;
-        if (m_playerIndex == 0) g_saveSlot.uPlayerSubWeaponSlotCurrent = 0;
+        PlayerUtil::SetPlayerSubWeaponSlot(m_playerIndex, 0);
     }
     TB_ASSERT(choice < HeroTypeDefs::kSubWeaponCount, "m_subWeaponType < kSubWeaponCount");
     SetSubWeapon(choice, false, false, false);

@@ -546,8 +546,8 @@ void RidizoZedove::StepGooCountdown() {
     if (m_armor != kArmour_Goo) return;
     const uint8 loss = uint8(tbRandom::Next() % 5u + 1u);
     if (m_gooCountdown < loss) {
-        // The drip itself is an effect of the effects family, not placed from here yet.
         m_gooCountdown = kGooCountdownStart;
+        if (GetEnv()) DebrisEffect::SpawnGooDrip(GetEnv(), GetPosition());
     } else {
         m_gooCountdown = uint8(m_gooCountdown - loss);
     }

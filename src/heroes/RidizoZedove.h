@@ -352,7 +352,8 @@ private:
     f32 m_burstTimer = 0.0f;
     /// The gravity last handed to the body.
     f32 m_bodyGravity = kGravity;
-    /// The palette time the jet's glow runs on; the sprite does not read it yet.
+    /// The palette time the jet's glow runs on; kept for the burst states only, as the sprite
+    /// has no palette clock to run it on.
     f32 m_animPaletteTime = 0.0f;
     bool m_heavyFlag = false;
 

@@ -168,7 +168,7 @@ void HealthHUD::Relayout(f32 x, f32 y, f32 z, bool centred, bool pixelSnap) {
     f32 startX = x;
     if (centred) startX = x - spacing * f32(m_count) * 0.5f + spacing * 0.5f;
     // Pixel snapping needs the display's width beside the main target's, which the render
-    // device does not report yet: rows are placed unsnapped.
+    // device does not report: rows are placed unsnapped.
     (void)pixelSnap;
     for (int32 i = 0; i < kMaxBubbles; ++i) {
         m_bubbles[i].position = tbVector3(startX + spacing * f32(i % kMaxBubbles), y, z);

@@ -70,6 +70,9 @@ constexpr int32 kFlag_HiddenSprite = 174;
 constexpr int32 kPlayerFlag_DoubleSize = 185;
 constexpr int32 kFlag_GiantSize = 186;
 constexpr int32 kPlayerFlag_DemoMode = 233;
+// Items a hero holds up instead of presenting, and items whose presenting restarts a running pose.
+constexpr int32 kPlayerItem_HeldUpFirst = 141, kPlayerItem_HeldUpSecond = 142;
+constexpr int32 kPlayerItem_ForcedFirst = 203, kPlayerItem_ForcedLast = 205;
 
 /// The contact bits a script clears when it takes a player over.
 constexpr uint32 kContactFlags = 0x470u;
@@ -1234,6 +1237,16 @@ void Player::StartPourPose(bool force) {
         m_presentPickup.Set(nullptr);
     }
     m_state.SetState(kPlayerState_PresentDrop, force);
+}
+
+void Player::PresentItem(int32 itemId) {
+    m_jumpBuffer = 0;
+    m_flags.SetFlagWord(kCondition_Presenting);
+    if (itemId == kPlayerItem_HeldUpFirst || itemId == kPlayerItem_HeldUpSecond) {
+        m_state.SetState(kPlayerState_UseItemHeld);
+        return;
+    }
+    m_state.SetState(kPlayerState_PresentItem, itemId >= kPlayerItem_ForcedFirst && itemId <= kPlayerItem_ForcedLast);
 }
 
 void Player::ReceiveIchor(int32 itemType) {

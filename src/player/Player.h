@@ -748,6 +748,9 @@ public:
     void EndCelebrate() override;
     void SetCelebrateOverride(bool on) override { m_celebrateOverride = on; }
     void StartCampfireRest() override;
+    /// Shows a gained item: items 141 and 142 are held up, every other one presented (items 203
+    /// to 205 start the pose again when it already runs).
+    void PresentItem(int32 itemId) override;
     /// The pose in which the hero holds out his chalice to be filled ("presentItem", with the
     /// presented pickup); forced, it first lets go of the pickup of an earlier pose.
     void StartPourPose(bool force);

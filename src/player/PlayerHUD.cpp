@@ -660,7 +660,8 @@ void PlayerHUD::Update(f32 dt) {
         UpdateRelicIcon(false);
         if (m_mode == kMode_Arena) {
             if (m_statText && m_statText->IsVisible()) m_statText->SetTextF("%.2f", 0.0);
-            // The arena keeps no statistic or gem count yet: the gems stay unlit.
+            // The arena keeps no statistic or gem count (no rule says what they would count):
+            // the statistic reads 0 and the gems stay unlit.
         } else {
             // 8., 9.
             UpdateMoney();

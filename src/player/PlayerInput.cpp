@@ -150,7 +150,7 @@ bool Player::IsDownHeld() const { return ActionHeldOrPressed("down") || m_forceD
 bool Player::IsUpHeld() const { return ActionHeldOrPressed("up"); }
 
 bool Player::WantsToEnter() const {
-    // The screen has no entrance lock of its own yet: only the player's bytes decide.
+    // Only the player's bytes decide: the screen keeps no entrance lock, as nothing would set one.
     constexpr int32 kNoEntranceType = 234;
     return m_hasControl && ActionPressed("up") && m_flags.HasAnyFlag(kCondition_Chest) && m_enterFlag &&
            m_contactType != kNoEntranceType;

@@ -40,9 +40,10 @@ constexpr int kScienceKinds = 9;
 bool WriteBundles(const std::string& folder, std::string* error);
 
 /// The scientist's room of the king campaign's alchemist challenge: one walled room of 40 x 24
-/// with the hero on the left and the scientist's spawn point (type 400) on the right. The
-/// staging beside the alchemist is not built, so the room holds the scientist alone and he
-/// starts his fight himself once the view holds him.
+/// with the hero on the left and the scientist's spawn point (type 400) on the right. The room
+/// holds the scientist alone, so he starts his fight himself once the view holds him; his
+/// staged fight beside the alchemist boss belongs to the king's alchemist encounter, whose
+/// level the sample data does not hold (the alchemist boss's tests play that staging).
 constexpr const char* kScientistPak = "challenge_devovezvk.pak";
 constexpr const char* kScientistLevelPath = "levels/challenge/challenge_devovezvk.lvb";
 constexpr const char* kScientistLayerPath = "levels/challenge/challenge_devovezvk.ltb";

@@ -341,7 +341,7 @@ TEST_F(FileSelectMenuEnvTest, StartedFileGoesToItsFirstState) {
         int32 fadeIn;
     } cases[] = {
         {0, 0, GAMESTATE_MENU_STORYBOOK, 6}, {1, 0, GAMESTATE_MENU_STORYBOOK, 6}, {0, 1, GAMESTATE_MENU_LEVELMAP, 6},
-        {1, 1, GAMESTATE_MENU_LEVELMAP, 6},  {2, 1, GAMESTATE_TOWER_HUB, 6},
+        {1, 1, GAMESTATE_MENU_LEVELMAP, 6},  {2, 1, GAMESTATE_TOWER_HUB, 6},    {3, 1, GAMESTATE_MENU_LEVELMAP, 6},
     };
     for (const auto& c : cases) {
         g_saveSlot.Reset(false);

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ReaperTestGym.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/CombatCore.h"
 #include "framework/PlayerUtilHooks.h"
 #include "heroes/DaveravEruzar.h"
 #include "math/tbVector3.h"
+#include "objects/MovingRoom.h"
 #include "objects/TeleportPlatform.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/Player.h"
+#include "tbLevelWriter.h"
 
 namespace DaveravEruzarTeleportTests {
 
@@ -74,6 +78,26 @@ TEST(DaveravEruzarTeleportTest, ABossRespawnPointTakesHimFromASpikeOrAPit) {
         EXPECT_NEAR(reaper->GetPosition().x, 5.0f, 0.01f) << pit;
         EXPECT_NEAR(reaper->GetPosition().y, 6.0f, 0.1f) << pit;
     }
+}
+
+TEST(DaveravEruzarTeleportTest, AMovingRoomsSafeMarkerTakesHimFromASpikeOverHisSafeGround) {
+    ReaperTestGym gym;
+    tbLevelWriter level;
+    tbLevelWriter::SpawnPoint marker;
+    marker.name = "safe";
+    marker.x = 80.0f;
+    marker.y = -20.0f;
+    level.AddMarker(marker);
+    std::string error;
+    ASSERT_TRUE(level.WriteFile("reaperRoom.lvb", &error)) << error;
+    gym.Screen().Env().LoadLevel("reaperRoom.lvb");
+    MovingRoom* room = gym.Screen().Spawn<MovingRoom>({{"LAYER", "PF_MAIN"}, {"SAFEMARKER1", "safe"}},
+                                                      tbVector3(0.0f, 8.0f, 0.0f), tbVector3(160.0f, 160.0f, 0.0f));
+    room->SetCullMode(tbActor::kCull_Never);
+    ASSERT_EQ(room->GetSafeMarkerCount(), 1);
+    DaveravEruzar* reaper = Hurt(gym, 20.0f);
+    ASSERT_TRUE(gym.SeenState(reaper, DaveravEruzar::kState_TeleportIn, 150)) << reaper->GetPlayerState();
+    EXPECT_NEAR(reaper->GetPosition().x, 8.0f, 0.01f) << "the marker, not his safe ground at -6";
 }
 
 TEST(DaveravEruzarTeleportTest, DyingOnATickSendsHimIntoTheDeathFallAtNineTenths) {

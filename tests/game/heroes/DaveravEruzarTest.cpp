@@ -498,8 +498,7 @@ TEST(DaveravEruzarTest, TheGrindingArmourGrindsALandingWithDownHeld) {
         for (int32 i = 0; i < 90 && !grinding; ++i) {
             reaper->SetScriptedInput(Player::kScripted_DownHeld, down);
             gym.Frames(1);
-            grinding = reaper->GetPlayerState() == R::kState_GroundGrind || Pending(reaper) == R::kState_GroundGrind ||
-                       reaper->HasToldMissingState(R::kState_GroundGrind);
+            grinding = reaper->GetPlayerState() == R::kState_GroundGrind || Pending(reaper) == R::kState_GroundGrind;
         }
         EXPECT_EQ(grinding, down) << "down held " << down;
         if (!down) {
@@ -545,6 +544,16 @@ TEST(DaveravEruzarTest, ASavedSubWeaponThatIsNoCurioSelectsNone) {
         g_saveSlot.uPlayerSubWeaponCurrent = c.saved;
         R* reaper = gym.Reaper();
         EXPECT_EQ(reaper->GetSubWeaponType(), c.selected) << c.saved;
+    }
+}
+
+TEST(DaveravEruzarTest, EveryStateOfHisIsAMoveOfHisOwn) {
+    ReaperTestGym gym;
+    R* reaper = gym.Reaper();
+    for (int32 s = R::kState_Slash; s <= R::kState_Last; ++s) {
+        ReaperTestGym::Enter(reaper, s);
+        EXPECT_FALSE(reaper->HasToldUnknownState()) << "state " << s;
+        ReaperTestGym::Enter(reaper, Player::kPlayerState_Idle);
     }
 }
 

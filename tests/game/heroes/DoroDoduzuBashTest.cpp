@@ -78,8 +78,7 @@ TEST(DoroDoduzuBashTest, AnOpenBashStartsRunsAndStopsBackToIdle) {
                                          Player::kPlayerState_Idle};
     EXPECT_EQ(states, expected);
     EXPECT_GT(king->GetPosition().x - start, 5.0f) << "the bash carries him on";
-    EXPECT_FALSE(king->HasToldMissingState(K::kState_Bash));
-    EXPECT_FALSE(king->HasToldMissingState(K::kState_BashSkid));
+    EXPECT_FALSE(king->HasToldUnknownState());
 }
 
 TEST(DoroDoduzuBashTest, ABashIntoAWallAfterItsFirstFramesRecoilsIntoTheBounce) {

@@ -86,7 +86,7 @@ TEST(DoroDoduzuTest, TheBashFamilyCarriesItsSpeedInCappedAndOtherStatesStartAtRe
     king->StartBashMomentum(-30.0f);
     gym.Enter(king, K::kState_Bash);
     EXPECT_FLOAT_EQ(king->GetBashSpeed(), -25.0f);
-    EXPECT_FALSE(king->HasToldMissingState(K::kState_Bash)) << "the bash is a move of its own";
+    EXPECT_FALSE(king->HasToldUnknownState()) << "the bash is a move of its own";
     king->StartBashMomentum(30.0f);
     gym.Enter(king, Player::kPlayerState_Idle);
     EXPECT_FLOAT_EQ(king->GetBashSpeed(), 0.0f);
@@ -347,6 +347,25 @@ TEST(DoroDoduzuTest, InAVersusBattleTheHullAbilitiesFollowTheStageBackground) {
     }
     ZovaDefines::SetBattleBackgroundVariant(-1);
     g_saveSlot.Reset(false);
+}
+
+TEST(DoroDoduzuTest, EveryStateOfHisIsAMoveOfHisOwnAndAnUnknownNumberGoesBackToIdle) {
+    {
+        KingGym gym;
+        K* king = gym.King();
+        for (int32 s = K::kState_Bash; s <= K::kState_Last; ++s) {
+            KingGym::Enter(king, s);
+            EXPECT_FALSE(king->HasToldUnknownState()) << "state " << s;
+            KingGym::Enter(king, Player::kPlayerState_Idle);
+        }
+    }
+    KingGym gym;
+    K* king = gym.King();
+    // A number far past his table (it once indexed past the told-states words).
+    KingGym::Enter(king, K::kState_Last + 200);
+    EXPECT_TRUE(king->HasToldUnknownState());
+    gym.Frames(3);
+    EXPECT_EQ(king->GetPlayerState(), Player::kPlayerState_Idle);
 }
 
 }  // namespace DoroDoduzuTests

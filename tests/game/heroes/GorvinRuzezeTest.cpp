@@ -7,6 +7,7 @@
 
 #include "CombatFighter.h"
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "effects/PaletteFlashComponent.h"
 #include "PlayerTestScreen.h"
 #include "combat/AttackData.h"
@@ -15,6 +16,7 @@
 #include "combat/CombatCore.h"
 #include "core/tbHash.h"
 #include "framework/EntityFactory.h"
+#include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -24,6 +26,7 @@
 #include "heroes/FighterData.h"
 #include "minigames/FishingLine.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "pickups/BagRetrievalBeacon.h"
 #include "system/tbAchievements.h"
 #include "tbActorWatch.h"
 #include "tbRootChildren.h"
@@ -898,6 +901,51 @@ TEST(GorvinRuzezeTest, CogAndOrbRelicsThrowTheirObjectsIntoTheirSlots) {
     EXPECT_EQ(hero->GetMagic(), 30 - 6 - 6) << "the two fill the shared slots";
     gym.Frames(200);
     EXPECT_EQ(hero->GetRelics().CountLive(FighterData::kGroup_AnchorAndOrb), 0);
+}
+
+
+TEST(GorvinRuzezeTest, BackFromTheDeathTallyUnderFlag71HeBringsTheBagBeacon) {
+    for (const bool fromTally : {true, false}) {
+        HeroGym gym;
+        // The flow walks through the tally (or the title) into a level state before he is built.
+        for (const int32 state : {fromTally ? int32(GAMESTATE_MENU_DEATHTALLY) : int32(GAMESTATE_MENU_TITLE),
+                                  int32(GAMESTATE_PLAINS)}) {
+            tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f);
+            for (int32 i = 0; i < 10 && tbGameFlow::GetState() != state; ++i) tbGameFlow::Update(kFrame);
+        }
+        ASSERT_EQ(tbGameFlow::GetPreviousState() == int32(GAMESTATE_MENU_DEATHTALLY), fromTally);
+        g_sessionManager.SetFlag(71, true);
+        g_saveSlot.uPlayerType = 0;
+        G* hero = new G(&gym.Screen().Env(), nullptr, tbVector3(2.0f, 4.0f, 0.0f), 1.0f, 0);
+        gym.Screen().Env().AddActor(hero);
+        gym.Frames(1);
+        EXPECT_EQ(tbRootChildren::CountLiveOfClass<BagRetrievalBeacon>(gym.Screen().Env()), fromTally ? 1 : 0)
+            << "from the tally " << fromTally;
+    }
+}
+
+
+TEST(GorvinRuzezeTest, ASecondPlayerStartsWithTheRelicOfHisJoinRecordWhenItIsCollected) {
+    const struct {
+        int32 relic;
+        uint64 collected;
+        int32 chosen, slot;
+    } cases[] = {{5, (1u << 5) | (1u << 1), 5, 3}, {5, 1u << 1, 1, 0}, {13, (1u << 1), 1, 0}, {5, 0, 0, 3}};
+    for (const auto& c : cases) {
+        HeroGym gym;
+        g_saveSlot.uPlayerType = 0;
+        g_saveSlot.uSubWeaponCollected = c.collected;
+        g_saveSlot.uPlayerSubWeaponCurrent = 2;
+        JoinRecord& record = g_sessionManager.GetJoinRecord(1);
+        record.m_relic = c.relic;
+        record.m_relicSlot = 3;
+        G* second = new G(&gym.Screen().Env(), nullptr, tbVector3(2.0f, 4.0f, 0.0f), 1.0f, 1);
+        gym.Screen().Env().AddActor(second);
+        EXPECT_EQ(second->GetSubWeaponType(), c.chosen) << c.relic << " " << c.collected;
+        EXPECT_EQ(g_sessionManager.GetJoinRecord(1).m_relicSlot, c.slot) << c.relic << " " << c.collected;
+        EXPECT_EQ(g_saveSlot.uPlayerSubWeaponCurrent, 2u) << "player 0's relic is left alone";
+        g_sessionManager.ResetJoinRecords();
+    }
 }
 
 }  // namespace GorvinRuzezeTests

@@ -9,6 +9,7 @@
 #include "DevoveBombKit.h"
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
+#include "effects/DebrisEffect.h"
 #include "effects/Explosion.h"
 #include "enemies/Projectile.h"
 #include "combat/AttackData.h"
@@ -25,6 +26,7 @@
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 #include "tbGLTestContext.h"
 #include "tbSampleDevoveHero.h"
 #include "tbTestFrame.h"
@@ -32,6 +34,9 @@
 namespace RidizoZedoveTests {
 
 namespace {
+
+/// The debris kind of the goo armour's drop.
+constexpr int32 kRidizoZedoveTestGooDrip = 92;
 
 using R = RidizoZedove;
 
@@ -316,6 +321,26 @@ TEST(RidizoZedoveTest, FloatBurstFallsNoFasterThanFour) {
     }
     EXPECT_TRUE(floated);
     EXPECT_GE(lowest, -4.0f - 1e-3f);
+}
+
+TEST(RidizoZedoveTest, TheGooArmourDripsEachTimeItsCountdownRunsOut) {
+    AlchemistGym gym;
+    R* hero = gym.Hero(R::kArmour_Goo);
+    const auto drips = [&] {
+        int32 n = 0;
+        for (DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(gym.Screen().Env()))
+            n += piece->GetAnimIndex() == kRidizoZedoveTestGooDrip ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(drips(), 0);
+    int32 resets = 0;
+    for (int32 i = 0; i < 40; ++i) {
+        const uint8 before = hero->GetGooCountdown();
+        hero->StepGooCountdown();
+        if (hero->GetGooCountdown() > before) ++resets;
+    }
+    ASSERT_GT(resets, 0);
+    EXPECT_EQ(drips(), resets) << "one drop at the hero each time the countdown starts over";
 }
 
 TEST(RidizoZedoveTest, GooWallBounceNeedsHalfTheBurstSpeedAndStopsAtTheThirdQuickTouch) {

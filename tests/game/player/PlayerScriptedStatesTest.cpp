@@ -203,6 +203,32 @@ TEST_F(PlayerScriptedStatesTest, APresentedItemIsShownThenTaken) {
     EXPECT_TRUE(shown.IsDeleted()) << "the player took it";
 }
 
+TEST_F(PlayerScriptedStatesTest, AGainedItemIsPresentedOrHeldUpAndSomeRestartThePose) {
+    const struct {
+        int32 item, state;
+    } cases[] = {{0, Player::kPlayerState_PresentItem},
+                 {141, Player::kPlayerState_UseItemHeld},
+                 {142, Player::kPlayerState_UseItemHeld},
+                 {204, Player::kPlayerState_PresentItem}};
+    for (const auto& c : cases) {
+        m_hero->PresentItem(c.item);
+        Frames(1);
+        EXPECT_EQ(State(), c.state) << "item " << c.item;
+        Request(Player::kPlayerState_Idle);
+    }
+    // Presented again during the pose: most items leave it running, 203 to 205 start it anew.
+    for (const int32 item : {0, 203, 205}) {
+        m_hero->PresentItem(0);
+        Frames(30);
+        m_hero->PresentItem(item);
+        Frames(1);
+        EXPECT_EQ(State(), Player::kPlayerState_PresentItem);
+        EXPECT_EQ(m_hero->GetState().GetTimeInState() < 0.1f, item != 0) << "item " << item;
+        Frames(80);
+        EXPECT_EQ(State(), Player::kPlayerState_Idle) << "the pose ends after 1.2 s";
+    }
+}
+
 TEST_F(PlayerScriptedStatesTest, EveryScriptedStateRunsAndLeaves) {
     for (int32 state = Player::kPlayerState_Celebrate; state <= Player::kPlayerState_Relocate; ++state) {
         if (!Player::IsScriptedStateId(state)) continue;
