@@ -293,6 +293,7 @@ bool GigaZovaBoss::EnterScene(int32 state) {
                 if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i)) player->SetCelebrateOverride(false);
             }
             GigaZovaHealPlayers();
+            if (screen) screen->SetDeathHandlingSuppressed(false);
             BindMeter(1.0f);
             if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 3.0f);
             if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
@@ -395,6 +396,9 @@ bool GigaZovaBoss::EnterScene(int32 state) {
             for (bool left : {true, false}) {
                 if (tbAnimComponent* laser = GetLaser(left)) laser->SetVisible(false);
             }
+            // Nobody dies from here on, the play time stops and the level is recorded.
+            PlayerUtil::SetNoDeathDropAll(true);
+            if (gkWorld::Exists()) gkWorld::GetInstance()->SetCountPlayTime(false);
             if (screen) screen->OnLevelExit();
             StartHurtFlash(10000.0f);
             PlaySound(kGigaZovaSceneSound_Death);
@@ -405,6 +409,7 @@ bool GigaZovaBoss::EnterScene(int32 state) {
             m_tweenMove.m_begin = 0.0f;
             m_tweenMove.m_change = 1.0f;
             m_tweenMove.Start(kGigaZovaQuadOut, 3.0f);
+            if (screen) screen->SetDeathHandlingSuppressed(true);
             m_deathFlash.Trigger(true);
             PlaySound(kGigaZovaSceneSound_Defeat);
             ShatterAllBlocks(kMaxBlocks);

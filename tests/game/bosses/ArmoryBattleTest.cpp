@@ -12,6 +12,7 @@
 #include "SampleBundleCache.h"
 #include "SampleGameTest.h"
 #include "SplineLevelKit.h"
+#include "StateTrace.h"
 #include "TestHero.h"
 #include "bosses/ArmoryBattle.h"
 #include "bosses/GorvinRuzezeBoss.h"
@@ -77,7 +78,8 @@ protected:
         ASSERT_TRUE(EntityFactory::RegisterClass("GuardEnemy", &MakeGuardStandIn));
         ASSERT_TRUE(SplineLevelKit::Load(kit.Env(), {},
                                          {SplineLevelKit::Marker("marker_ll", {}, m_left),
-                                          SplineLevelKit::Marker("marker_lr", {}, m_right)}));
+                                          SplineLevelKit::Marker("marker_lr", {}, m_right),
+                                          SplineLevelKit::Marker("marker_respawn", {}, m_respawn)}));
     }
     /// The event over an arena of 20 x 6 half extents whose floor is y 0.
     A* Event() {
@@ -108,6 +110,7 @@ protected:
     tbLogCapture m_log;
     EnemyTestKit kit;
     const tbVector3 m_left = tbVector3(-17.0f, 1.0f, 0.0f), m_right = tbVector3(17.0f, 1.0f, 0.0f);
+    const tbVector3 m_respawn = tbVector3(8.0f, 1.0f, 0.0f);
 };
 
 }  // namespace
@@ -220,6 +223,35 @@ TEST_F(ArmoryBattleKitTest, TownsfolkRunFromTheHeroAndAreWatched) {
     kit.Frames(6);
     EXPECT_EQ(event->GetLeftCrowd(1), nullptr);
     EXPECT_GT(knight->GetPosition().x, knightFrom) << "the left crowd walks right";
+}
+
+// The whole intro of entry mode 1 plays through to the battle's call: the first talk, the
+// hero's step and his walk right with the right crowd coming, then his scripted walk to the
+// respawn marker, where he stops, and the second talk; with no talk data each talk ends at once.
+TEST_F(ArmoryBattleKitTest, EntryModeOneWalksTheHeroToTheMarkerAndCallsTheBattle) {
+    TestHero* hero = kit.AddHero(tbVector3(2.0f, 0.0f, 0.0f));
+    ASSERT_NE(hero, nullptr);
+    ArmoryStartScope start(SessionManager::kEntry_Respawn, false);
+    A* event = Event();
+    std::vector<int32> frames;
+    bool heldInStep = false, walkedRight = false;
+    for (int32 frame = 0; frame < 60 * 12 && event->GetState() != A::kState_BattleCall; ++frame) {
+        kit.Frames(1);
+        frames.push_back(event->GetState());
+        if (event->GetState() == A::kState_HeroStep) heldInStep = heldInStep || !hero->IsInputEnabled();
+        if (event->GetState() == A::kState_RightCrowd) walkedRight = walkedRight || hero->GetScriptedInput(Player::kScripted_RightHeld);
+    }
+    const std::vector<int32> intro = {A::kState_SetUp,     A::kState_Townsfolk,  A::kState_LeftCrowd,
+                                      A::kState_Intro,     A::kState_HeroStep,   A::kState_RightCrowd,
+                                      A::kState_Approach,  A::kState_BattleCall};
+    EXPECT_EQ(StateTrace::Path(frames), intro) << StateTrace::Text(frames);
+    EXPECT_TRUE(heldInStep) << "the hero's own input is off from his step on";
+    EXPECT_TRUE(walkedRight);
+    EXPECT_GE(event->GetRightCrowdCount(), 1);
+    const f32 x = hero->GetPosition().x;
+    EXPECT_GE(x, m_respawn.x - 0.5f - 0.5f) << "stopped at the marker";
+    EXPECT_LE(x, m_respawn.x + 1.0f + 0.5f) << "stopped at the marker";
+    EXPECT_FALSE(m_log.Contains("marker_respawn"));
 }
 
 // Entry mode 2 skips the intro: the crowds stand about the camera and cheer, and after 0.2 s the

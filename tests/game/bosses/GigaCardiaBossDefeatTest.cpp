@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GigaCardiaTestKit.h"
+#include "TestHero.h"
 #include "StateTrace.h"
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimFrame.h"
@@ -17,8 +18,12 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/ZovaDefines.h"
+#include "framework/gkEnvPickup.h"
+#include "framework/gkEnvPlayer.h"
 #include "pickups/ItemPickup.h"
 #include "render/tbTexture.h"
+#include "scene/tbActor.h"
+#include "tbActorWatch.h"
 
 namespace GigaCardiaBossDefeatTests {
 
@@ -64,6 +69,25 @@ TEST(GigaCardiaDissolveRules, ModeZeroErodesFromTheRightBottomFirstAndModeOneReb
     for (int32 i = 0; i < 60 * 10; ++i) assemble.Step(built.data(), dt);
     EXPECT_EQ(built, picture);
 }
+
+/// A pickup left in her hall: who touched it, and whether the touch was forced.
+class GigaCardiaDefeatHallPickup : public tbActor, public gkEnvPickup {
+public:
+    GigaCardiaDefeatHallPickup(tbEnv* env, int32 key) : tbActor(env, nullptr) { SetTypeKey(key); }
+    tbActor* GetActor() override { return this; }
+    void OnTouchedBy(gkEnvPlayer* player, bool forced) override {
+        toucher = player;
+        forcedTouch = forced;
+    }
+    void TryCollectBy(gkEnvPlayer*) override {}
+    void SetHolder(gkEnvPlayer*, const tbVector3&) override {}
+    void Detach() override {}
+    int32 GetPickupState() const override { return 0; }
+    void SetValue(int32) override {}
+    void SetExtra(int32) override {}
+    gkEnvPlayer* toucher = nullptr;
+    bool forcedTouch = false;
+};
 
 class GigaCardiaBossDefeatTest : public GigaCardiaRoomTest {
 protected:
@@ -153,5 +177,44 @@ TEST_F(GigaCardiaBossDefeatTest, PartingWordsGiveTheRewardOnlyToWhoLacksIt) {
 }
 
 }  // namespace
+
+/// The hall's pickups as she falls, in one campaign with the game finished once.
+class GigaCardiaDefeatGatherTest : public GigaCardiaBossDefeatTest {
+protected:
+    void FallIn(uint32 campaign) {
+        g_saveSlot.uPlayerType = campaign;
+        g_saveSlot.uGameCompleteCount = 1;
+        m_hero = m_kit.AddHero(tbVector3(0.0f, 0.0f, 0.0f));
+        ASSERT_NE(m_hero, nullptr);
+        m_heart = new GigaCardiaDefeatHallPickup(m_kit.ScreenEnv(), 446);
+        m_gem = new GigaCardiaDefeatHallPickup(m_kit.ScreenEnv(), 441);
+        m_kit.AddToScreen(m_heart);
+        m_kit.AddToScreen(m_gem);
+        tbActorWatch heart(m_heart), gem(m_gem);
+        G* boss = Beaten();
+        ASSERT_TRUE(RunUntil(boss, G::kState_Death, 0.1f));
+        EXPECT_EQ(m_heart->toucher, nullptr) << "nothing is gathered before her fall";
+        ASSERT_TRUE(RunUntil(boss, G::kState_Fall, 10.0f));
+        ASSERT_TRUE(heart.Get() && gem.Get());
+    }
+    TestHero* m_hero = nullptr;
+    GigaCardiaDefeatHallPickup* m_heart = nullptr;
+    GigaCardiaDefeatHallPickup* m_gem = nullptr;
+};
+
+// The king's campaign gathers the hall's hearts (446) and, once he has finished the game, its
+// bounce gems (441) for the first hero as she falls.
+TEST_F(GigaCardiaDefeatGatherTest, TheKingsCampaignGathersTheHallsHeartsAndGemsForTheFirstHero) {
+    FallIn(kPlayerType_Zova);
+    EXPECT_EQ(m_heart->toucher, static_cast<gkEnvPlayer*>(m_hero));
+    EXPECT_EQ(m_gem->toucher, static_cast<gkEnvPlayer*>(m_hero));
+    EXPECT_TRUE(m_heart->forcedTouch && m_gem->forcedTouch);
+}
+
+TEST_F(GigaCardiaDefeatGatherTest, AnotherCampaignLeavesThemLying) {
+    FallIn(kPlayerType_Zova - 1);
+    EXPECT_EQ(m_heart->toucher, nullptr);
+    EXPECT_EQ(m_gem->toucher, nullptr);
+}
 
 }  // namespace GigaCardiaBossDefeatTests

@@ -125,11 +125,19 @@ TEST_F(GigaZovaBossScenesTest, TheFirstDefeatBreaksTheHeadAndAHandCarriesAHeroOu
 }
 
 TEST_F(GigaZovaBossScenesTest, TheFinalDefeatExplodesAndTheOutroEndsInARestart) {
+    m_kit.Env().SetDeathHandlingSuppressed(true);  // as an earlier scene may leave it
     m_boss->GetStateComponent().SetState(GZ::kState_FightStart, true);
     m_kit.Frames(2);
+    EXPECT_FALSE(m_kit.Env().IsDeathHandlingSuppressed()) << "a hero beaten in the fight is handled";
+    EXPECT_FALSE(m_hero->GetScriptBytes().noDeathDrop);
     m_boss->SetEyesBroken(true);
     m_boss->OnKilled(EnemyTestKit::Blow(1, tbVector3(), 1.0f));
-    const std::vector<int32> trace = Trace(120.0f, 39);
+    std::vector<int32> trace = Trace(120.0f, GZ::kState_Death);
+    // From his death on a hero's death neither drops anything nor ends the stage.
+    EXPECT_TRUE(m_kit.Env().IsDeathHandlingSuppressed());
+    EXPECT_TRUE(m_hero->GetScriptBytes().noDeathDrop);
+    for (int32 s : Trace(120.0f, 39))
+        if (s != trace.back()) trace.push_back(s);
     std::vector<int32> expected = {GZ::kState_FinalDefeat, GZ::kState_Death, GZ::kState_FinalRest, GZ::kState_Explosions};
     for (int32 s = 28; s <= 39; ++s) expected.push_back(s);
     EXPECT_EQ(trace, expected);
