@@ -2,7 +2,8 @@
 // where each variant and mode stands and what body it gets; breaking, the money poof of an
 // owning spawn point and the respawn that waits while something overlaps; the double-dig crack,
 // the one-way shake, the leaf's rider, the bubble's co-op rule; the puyo loop's shared count and
-// the once-a-frame break sounds; goo spreading through hot blocks and lava turning goo hot.
+// the once-a-frame break sounds; goo spreading through hot blocks and lava turning goo hot; a
+// fishing hook that strikes a devove block reeling its line in.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,12 +17,18 @@
 #include "combat/AttackShape.h"
 #include "combat/CombatCore.h"
 #include "combat/DefenseShape.h"
+#include "effects/EffectHooks.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "game/FishingLinks.h"
+#include "minigames/FishingHooks.h"
+#include "minigames/FishingLine.h"
+#include "objects/BlockHooks.h"
 #include "objects/BlockObject.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "pickups/PickupHooks.h"
 #include "scene/tbActor.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
@@ -402,6 +409,38 @@ TEST_F(BlockObjectTest, TheBubbleBlockIsForCoopOnlyWhenItSaysSo) {
     BlockObject* coop = Make(Kind::kKind_Bubble, 0, &coopOnly);
     EXPECT_FALSE(coop->IsDestroyPending());
     g_sessionManager.SetCoop(false);
+}
+
+TEST_F(BlockObjectTest, AHookThatStrikesADevoveBlockReelsItsLineIn) {
+    // The game's fishing wiring, put back afterwards for the rest of the program.
+    const BlockHooks blocks = BlockHooks::Get();
+    const FishingHooks fishing = FishingHooks::Get();
+    const EffectHooks effects = EffectHooks::Get();
+    const PickupHooks pickups = PickupHooks::Get();
+    FishingLinks::Install();
+    auto* hero = new tbActor(&m_screen->Env(), nullptr);
+    hero->SetCullMode(0);
+    m_screen->Env().AddActor(hero);
+    auto* line = new FishingLine(&m_screen->Env(), hero, nullptr, tbVector3(1.0f, 1.0f, 0.0f), 0x1u, 1);
+    hero->AddChild(line);
+    // A line that has barely left the rod is wound back within the frame it is pulled.
+    auto pulled = [line] { return line->IsReeling() || line->IsDone(); };
+    m_screen->Frame();
+    ASSERT_FALSE(pulled());
+
+    // A devove block lets the hook's blow pass, but pulls back the line it came from; any
+    // other attacker's blow of that kind pulls nothing.
+    BlockObject* devove = Make(Kind::kKind_Devove, 1);
+    EXPECT_EQ(devove->GetHitFlags(Attack(17, 0, tbVector3(), hero)), 0u);
+    m_screen->Frame();
+    EXPECT_FALSE(pulled());
+    EXPECT_EQ(devove->GetHitFlags(Attack(17, 0, tbVector3(), line)), 0u);
+    m_screen->Frame();
+    EXPECT_TRUE(pulled());
+    BlockHooks::Get() = blocks;
+    FishingHooks::Get() = fishing;
+    EffectHooks::Get() = effects;
+    PickupHooks::Get() = pickups;
 }
 
 TEST_F(BlockObjectTest, TheLeafBlockCracksUnderItsRiderAndBreaksWhenItStepsOff) {
