@@ -16,7 +16,6 @@ constexpr uint32 kGalleonRiseCurve = kTweenCurve_InOutQuad;
 constexpr f32 kGalleonSeekStep = 1.0f / 60.0f;
 constexpr f32 kGalleonShakeAt = 0.4f, kGalleonShake = 3.0f, kGalleonShakeFor = 4.0f;
 constexpr uint32 kGalleonMaxSkiffs = 256;
-/// The wamsel's propeller boats have no class of their own yet; levels place none.
 
 bool s_galleonToldFlyer = false;
 

@@ -89,7 +89,8 @@ public:
     const tbVector3& GetDirection() const { return m_direction; }
     f32 GetSpeed() const { return m_speed; }
     bool IsRider() const { return m_rider; }
-    /// The palette table index the bouncer is drawn in (the rider's is kept, not drawn).
+    /// The palette table index of the bouncer's form. A rider records its platform palette but
+    /// draws in its bundle's own colours, which it cycles.
     int32 GetPaletteIndex() const { return m_paletteIndex; }
     /// A fighter's hawfel takes its team's palette.
     void SetPaletteIndex(int32 index) { m_paletteIndex = index; }

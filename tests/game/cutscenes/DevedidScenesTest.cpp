@@ -47,6 +47,8 @@
 #include "tbSampleHesmalinEndings.h"
 #include "tbSampleRivalKnight.h"
 #include "tbSampleUndead.h"
+#include "app/tbGameFlow.h"
+#include "towns/ZadorazirOdaderBoat.h"
 
 namespace DevedidScenesTests {
 
@@ -70,6 +72,7 @@ protected:
     void TearDown() override {
         m_scene.reset();
         m_screen.reset();
+        tbGameFlow::Reset();
         g_saveSlot = SaveData();
     }
 
@@ -212,6 +215,16 @@ TEST_F(DevedidScenesTest, AlchemyLabWalkersTurnAtTheBandTheKnightRisesAndTheAlch
 }
 
 TEST_F(DevedidScenesTest, SkyGalleonTheWamselLaughsRisesThenBobsAboutHisTargetAndSummonsTheSkiffs) {
+    // The level's propeller boat is built in the flyby's own game state, so it waits hidden.
+    tbGameFlow::Reset();
+    tbGameFlow::ChangeState(GAMESTATE_CINEMA_ENDING_FLYBY_FM, 0, 0, 0.0f, 0.0f, 0.0f);
+    for (int32 i = 0; i < 20 && tbGameFlow::GetState() != GAMESTATE_CINEMA_ENDING_FLYBY_FM; ++i)
+        tbGameFlow::Update(0.05f);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_CINEMA_ENDING_FLYBY_FM);
+    const tbVector3 boatAt(-20.0f, 12.0f, 0.0f);
+    auto* boat = new ZadorazirOdaderBoat(Env(), m_screen->MakePoint({{"VEL_X", "3"}}, boatAt), boatAt, true);
+    m_screen->AddToScreen(boat);
+
     NPCEntity* flyer = Npc("wmK", 0.0f, 2.0f);
     NPCEntity* edge = Npc("edge", 10.0f);
     auto* skiff = m_screen->Spawn<FlyingSkiff>({}, tbVector3(-10.0f, 10.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f));
@@ -220,10 +233,12 @@ TEST_F(DevedidScenesTest, SkyGalleonTheWamselLaughsRisesThenBobsAboutHisTargetAn
     auto* scene = Make<DevedidSceneSkyGalleon>();
     Frames(2);
     ASSERT_EQ(scene->GetFlyer(), flyer);
+    ASSERT_EQ(boat->GetState(), ZadorazirOdaderBoat::kState_Ending);
     EXPECT_EQ(State(), DevedidSceneSkyGalleon::kState_Laugh);
     EXPECT_TRUE(Plays(flyer, "attackLaugh"));
     ASSERT_GE(FramesUntil([&] { return State() == DevedidSceneSkyGalleon::kState_Rise; }, 70), 0);
     EXPECT_TRUE(skiff->HasStartFlag()) << "the skiffs wait until he summons";
+    EXPECT_FLOAT_EQ(boat->GetPosition().x, boatAt.x) << "so does the boat";
     const int32 rise = FramesUntil([&] { return State() == DevedidSceneSkyGalleon::kState_Summon; }, 200);
     EXPECT_NEAR(rise, 108, 2) << "the rise takes 1.8 s";
     const tbVector3 target = start + DevedidSceneSkyGalleon::kRise;
@@ -231,6 +246,9 @@ TEST_F(DevedidScenesTest, SkyGalleonTheWamselLaughsRisesThenBobsAboutHisTargetAn
     EXPECT_NEAR(scene->GetTarget().y, target.y, 1e-4f);
     EXPECT_FALSE(skiff->HasStartFlag());
     EXPECT_TRUE(Plays(flyer, "summonLoop"));
+    const f32 boatX = boat->GetPosition().x;
+    Frames(30);
+    EXPECT_NEAR(boat->GetPosition().x - boatX, 3.0f * 30 * kDt, 0.06f) << "the released boat crosses at VEL_X";
 
     // The bob swings the wamsel between 0.8 below and 0.8 above his target, turning back each
     // 0.8 s.

@@ -5,16 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "EnemyTestKit.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
+#include "anim/tbAnimRenderObject.h"
 #include "combat/AttackData.h"
+#include "data/tbPakFile.h"
 #include "enemies/LavaFish.h"
+#include "framework/PaletteManager.h"
 #include "minigames/HookLinkComponent.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "render/tbTexture.h"
 #include "tbActorWatch.h"
+#include "tbGLTestContext.h"
+#include "tbSampleDataCopy.h"
 
 namespace LavaFishTests {
 
@@ -174,6 +182,30 @@ TEST_F(LavaFishTest, HeadAndBodyStayAligned) {
     m_kit.Frames(2);
     EXPECT_TRUE(fish->GetAnim()->IsPlaying("idle"));
     EXPECT_TRUE(fish->GetHeadAnim()->IsPlaying("idle"));
+}
+
+/// The body palette holds more colours than the fish uses: it cycles its phase through the first
+/// four alone, at 0.2 a second.
+TEST(LavaFishPaletteTest, TheBodyCyclesThroughTheFirstFourColoursOfItsPalette) {
+    tbGLTestContext gl(64, 64);
+    auto kit = std::make_unique<EnemyTestKit>(false);
+    std::string error;
+    ASSERT_TRUE(tbSampleDataCopy::Fill(".", &error)) << error;
+    tbPakFile* global = tbPakFile::Acquire("global.pak");
+    auto* manager = new PaletteManager();
+    tbTexture* palette = manager->GetPalette(L::kPaletteIndex, true);
+    ASSERT_NE(palette, nullptr);
+    ASSERT_GT(palette->GetWidth(), 4);
+    L* fish = kit->Spawn<L>({}, tbVector3(0, 4, 0), tbVector3(1, 1, 1));
+    EXPECT_EQ(palette->GetPaletteLength(), L::kPaletteColourCount);
+    kit->Frames(30);
+    EXPECT_GT(fish->GetPalettePhase(), 0.0f);
+    EXPECT_NEAR(fish->GetPalettePhase(), 0.2f * 30 * EnemyTestKit::kFrame, 0.01f);
+    EXPECT_EQ(fish->GetAnim()->GetRenderObject().m_paletteCyclePhase, fish->GetPalettePhase());
+    EXPECT_EQ(fish->GetHeadAnim()->GetRenderObject().m_paletteCyclePhase, 0.0f) << "the head keeps still";
+    kit.reset();
+    delete manager;
+    tbPakFile::Release(global);
 }
 
 }  // namespace
