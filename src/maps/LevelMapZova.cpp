@@ -25,6 +25,7 @@
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "framework/StageItemTotals.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
 #include "framework/gkLevelHooks.h"
@@ -80,6 +81,7 @@ constexpr int32 kPlainsRow = 3;
 constexpr int32 kHatShopState = 113;
 constexpr int32 kHomeState = GAMESTATE_ZVK_HOUSE;
 constexpr int32 kAirshipState = GAMESTATE_ZVK_AIRSHIP;
+constexpr int32 kKingHouseState = GAMESTATE_ZVK_HOUSE;
 constexpr int32 kHawfelBossState = 66;
 constexpr int32 kLevelMapZovaNotifyBattle = 1;
 constexpr int32 kLevelMapZovaPauseContextMap = 1;
@@ -1107,6 +1109,33 @@ void LevelMapZova::OnTextsRefreshed() {
 
 // ---- panel --------------------------------------------------------------------------------
 
+void LevelMapZova::ShowCoinIcons(const ZovaMapNodeRecord& row) {
+    for (tbAnimComponent* icon : m_coinIcons) {
+        if (icon) icon->SetVisible(false);
+    }
+    const int32 count = GetStageZovaCoinTotal(row.gameState);
+    if (count < 1 || count > kCoinIconCount) return;
+    const uint32 taken = CollectedCoinBits(row, g_saveSlot);
+    // The last `count` icons show the stage's coins, the collected ones filled.
+    for (int32 k = 0; k < count; ++k) {
+        tbAnimComponent* icon = m_coinIcons[kCoinIconCount - count + k];
+        if (!icon) continue;
+        icon->PlaySequence((taken >> k) & 1u ? "mapCoinIcon" : "mapCoinIconEmpty", -1, 1.0f, true);
+        icon->SetVisible(true);
+    }
+}
+
+uint32 LevelMapZova::CollectedCoinBits(const ZovaMapNodeRecord& row, const SaveData& slot) {
+    // The king's house keeps its one coin in the first treasure word.
+    if (row.gameState == kKingHouseState) return (slot.rRirozudoFlags[0] >> 3) & 1u;
+    const uint64 mask = row.progressMask;
+    const bool readable = slot.uPlayerType == uint32(kPlayerType_Zova) ||
+                          ((mask >> 32) == 0 && (mask & 0xFFFFFFFFull) <= 0x1000000ull);
+    const int32 index = LowestSetBitIndex(mask);
+    if (!readable || index < 0 || index >= int32(SaveData::kStageCount)) return 0;
+    return slot.rStageCollectables[index];
+}
+
 void LevelMapZova::UpdateInfoPanel() {
     const int32 r = (m_nodeRecord >= 0 && m_nodeRecord < kRowCount) ? m_nodeRecord : 0;
     const ZovaMapNodeRecord& row = ZovaMapNodes::kNodes[r];
@@ -1133,14 +1162,7 @@ void LevelMapZova::UpdateInfoPanel() {
         } else if (m_areaText) {
             m_areaText->SetText(title ? title : "");
         }
-        // The stage's coin count lives with the item totals, which do not count coins yet:
-        // the icons stay hidden.
-        static bool s_coinsSaid = false;
-        tbLogOnce(s_coinsSaid,
-                  "LevelMapZova: the stages' coin counts are not known yet; the panel shows no coin icons\n");
-        for (tbAnimComponent* icon : m_coinIcons) {
-            if (icon) icon->SetVisible(false);
-        }
+        ShowCoinIcons(row);
     }
     // The portrait of the node, unless it is done or names none.
     if (m_nodePortrait) {
