@@ -12,10 +12,10 @@
 #include "core/tbAssert.h"
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
-#include "core/tbLogOnce.h"
 #include "framework/AssetManager.h"
 #include "framework/BodySwap.h"
 #include "framework/ControllerLight.h"
+#include "framework/CardDataHooks.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
@@ -82,6 +82,8 @@ constexpr int32 kHatShopState = 113;
 constexpr int32 kHomeState = GAMESTATE_ZVK_HOUSE;
 constexpr int32 kAirshipState = GAMESTATE_ZVK_AIRSHIP;
 constexpr int32 kKingHouseState = GAMESTATE_ZVK_HOUSE;
+/// The campaign flag that opens the king's house on the map.
+constexpr uint64 kHouseCampaignFlag = 0x1;
 constexpr int32 kHawfelBossState = 66;
 constexpr int32 kLevelMapZovaNotifyBattle = 1;
 constexpr int32 kLevelMapZovaPauseContextMap = 1;
@@ -227,12 +229,12 @@ int32 LevelMapZova::GetFlashLevel(f32 remaining) {
 // ---- construction -------------------------------------------------------------------------
 
 LevelMapZova::LevelMapZova() {
-    // The screen's own parts; what the king map needs of neighbours it does not have yet.
     tbRenderPass::SetScreenClearColor(0xFF000000u);
     m_flashCountdown = kFlashPeriod;
-    static bool s_hubSaid = false, s_cardsSaid = false;
-    tbLogOnce(s_hubSaid, "LevelMapZova: the airship hub keeps no scene choice yet; there is none to forget\n");
-    tbLogOnce(s_cardsSaid, "LevelMapZova: no card data is loaded for the map; no card house counts as complete\n");
+    // The airship works its scene out again after a visit to the map.
+    if (gkLevelHooks::Get().resetAirshipHubEvent) gkLevelHooks::Get().resetAirshipHubEvent();
+    // The card houses' nodes ask the card data whether their champions are beaten.
+    if (CardDataHooks::Get().loadCardData) CardDataHooks::Get().loadCardData();
 
     // What the save says of where the king stands.
     LogLoadState();
@@ -604,11 +606,7 @@ void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
     in.freshProgress = m_freshProgress;
     in.freshSecret = m_freshSecret;
     in.freshEncounter = m_freshEncounter;
-    // The slot keeps no campaign flags yet; the king's house opens by its dialogue bit alone.
-    static bool s_campaignSaid = false;
-    tbLogOnce(s_campaignSaid,
-              "LevelMapZova: the slot holds no campaign flags; the king's house opens by its dialogue bit\n");
-    in.campaignFlag = false;
+    in.campaignFlag = g_saveSlot.HasCampaignFlags(kHouseCampaignFlag);
     in.isCardHouseComplete = gkLevelHooks::Get().isCardHouseComplete;
     m_graph = new ZovaMapGraph(in);
 

@@ -120,6 +120,20 @@ TEST_F(LevelMapZovaTest, AFreshFileOpensOnTheFirstPlainsInTheFirstWorld) {
     EXPECT_FALSE(map->GetAirshipMarker()->GetAnim()->IsVisible());
 }
 
+TEST_F(LevelMapZovaTest, TheKingsHouseOpensByItsDialogueBitOrTheFirstCampaignFlag) {
+    const struct {
+        uint32 dialogue, encounters;
+        bool open;
+    } cases[] = {{0, 0, false}, {0x20u, 0, true}, {0, 0x1u, true}, {0, 0x2u, false}};
+    for (const auto& c : cases) {
+        g_saveSlot.uDialogueFlags = c.dialogue;
+        g_saveSlot.uMapEncounterFlags = c.encounters;
+        LevelMapZova* map = Open();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->IsNodeOpen(map->FindNode(Key("zovaHome")), false), c.open) << c.dialogue << " " << c.encounters;
+    }
+}
+
 TEST_F(LevelMapZovaTest, TheStagePanelShowsItsCoinsWithTheCollectedOnesFilled) {
     // The first plains keep their coins in the stage word of their progress bit (bit 0).
     g_saveSlot.rStageCollectables[0] = 0x5u;
