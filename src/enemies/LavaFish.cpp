@@ -5,9 +5,9 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "anim/tbAnimRenderObject.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
@@ -18,6 +18,7 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
+#include "render/tbTexture.h"
 #include "player/WaterListener.h"
 #include "scene/tbSpawnPoint.h"
 
@@ -38,8 +39,6 @@ constexpr f32 kFlingNoHit = 1.0f;
 constexpr uint32 kGlancingFlags = 34;
 enum LavaFishSound : int32 { kLavaFishSound_SplashIn = 437, kLavaFishSound_SplashOut = 438 };
 
-bool s_paletteToldOnce = false;
-
 f32 LavaFishReadFloat(const tbSpawnPoint* point, const char* key, f32 value) {
     const char* text = point->GetProperty(key);
     return text ? f32(std::atof(text)) : value;
@@ -53,10 +52,11 @@ LavaFish::LavaFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     SetTypeKey(kTypeKey);
     m_state.SetState(kLavaFishState_Lurk);
     SetPalette(kPaletteIndex);
-    // The palette manager draws every palette at its whole width and sprites have no palette
-    // phase: the fish keeps both values for when they do.
-    tbLogOnce(s_paletteToldOnce,
-              "LavaFish: palette colour counts and palette phases are not drawn yet; the fish keeps them\n");
+    // The body's palette cycles through its first four entries only.
+    if (PaletteManager::Exists()) {
+        if (tbTexture* palette = PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true))
+            palette->SetPaletteLength(kPaletteColourCount);
+    }
     tbAnimComponent* body = MakeSprite(kBundle, kLavaFishSpriteOffset);
     body->PlaySequence("idle", -1, 0.0f, true);
     m_headAnim = PickupUtil::AddSprite(this, kHeadBundle, kLavaFishSpriteOffset);
@@ -270,5 +270,6 @@ void LavaFish::UpdateState() {
             break;
         default: EnemyEntity::UpdateState(); break;
     }
+    if (m_pAnim) m_pAnim->GetRenderObject().m_paletteCyclePhase = m_palettePhase;
     m_lastPosition = GetPosition();
 }
