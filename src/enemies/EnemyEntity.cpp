@@ -2,6 +2,7 @@
 #include "enemies/WalkerTurnRule.h"
 
 #include <cmath>
+#include <new>
 
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
@@ -28,6 +29,7 @@
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/HealthOrb.h"
+#include "pickups/ItemPickup.h"
 #include "pickups/PickupUtil.h"
 #include "pickups/RirozudoPickup.h"
 #include "pickups/ZovaHeart.h"
@@ -844,12 +846,9 @@ void EnemyEntity::OnDefeated(f32 direction, bool fewerItems) {
     const bool noItems = g_sessionManager.IsFlagSet(kFlag_NoItems) || (m_uDeathFlags & kDeath_Scatter);
     const bool challenge = screen && screen->IsModeChallenge();
     const uint32 roll = challenge ? 20u : (fewerItems ? tbRandom::Next() % 10 : tbRandom::Next() % 20);
-    if (specialDrops && !noItems && (roll < 6 || (m_uDeathFlags & kDeath_SureItem))) {
-        tbLog("EnemyEntity: an item drop of kind %d waits for the item pickups\n", roll == 0 ? 5 : 4);
-    }
-    if ((m_uDeathFlags & kDeath_BonusItem) && HasPersistentSpawn()) {
-        tbLog("EnemyEntity: a bonus item drop waits for the item pickups\n");
-    }
+    if (specialDrops && !noItems && (roll < 6 || (m_uDeathFlags & kDeath_SureItem)))
+        DropItem(roll == 0 ? kDropItem_Rare : kDropItem_Common, dropPoint, direction);
+    if ((m_uDeathFlags & kDeath_BonusItem) && HasPersistentSpawn()) DropItem(kDropItem_Bonus, dropPoint, direction);
     if (HasPersistentSpawn() || m_pWave || (m_uEnemyFlags & kEnemyFlag_AlwaysMoney)) {
         if (tbSpawnPoint* point = GetSpawnPoint()) point->SetFlag(false);
         const int32 value = RivalUtil::GetMoneyValue(GetTypeKey(), GetSpawnPoint());
@@ -862,6 +861,16 @@ void EnemyEntity::OnDefeated(f32 direction, bool fewerItems) {
             }
         }
     }
+}
+
+void EnemyEntity::DropItem(int32 item, const tbVector3& at, f32 direction) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    auto* pickup = new (std::nothrow) ItemPickup(env, nullptr, at, item);
+    if (!pickup) return;
+    env->AddActor(pickup);
+    const f32 x = direction > 0.0f ? kDropItemSpeedX : (direction < 0.0f ? -kDropItemSpeedX : 0.0f);
+    pickup->Launch(tbVector3(x, kDropItemSpeedY, 0.0f));
 }
 
 void EnemyEntity::OnHitExtras(const AttackData& attack) {

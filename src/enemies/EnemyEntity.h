@@ -184,6 +184,12 @@ public:
     void OnHitExtras(const AttackData& attack);
     void OnKillExtras(const AttackData& attack);
     void DropMoneyShower(f32 direction);
+    /// The item pickups a defeat drops: the rare one on a lucky roll, the common one, and the
+    /// bonus one a strike may ask for.
+    static constexpr int32 kDropItem_Rare = 5, kDropItem_Common = 4, kDropItem_Bonus = 1;
+    static constexpr f32 kDropItemSpeedX = 1.5f, kDropItemSpeedY = 24.0f;
+    /// Drops item `item` at `at`, thrown up and to the side of `direction` (straight up for 0).
+    void DropItem(int32 item, const tbVector3& at, f32 direction);
     /// The king's heart, thrown out sideways by `direction`, or (`rising`) rising and healing the
     /// first player at once.
     void SpawnHeart(tbEnv* screen, const tbVector3& position, f32 direction, bool rising = false);

@@ -21,6 +21,8 @@ struct CardDataHooks {
     /// The speaker key (a hash of the speaker table) of the card battle at an index; 0 when
     /// the card data has no such battle.
     uint32 (*getBattleSpeakerKey)(int32 battleIndex) = nullptr;
+    /// Loads the card data unless it is loaded already.
+    void (*loadCardData)() = nullptr;
     /// Palettes were reloaded: the card data's resident bundles drop their palette-bound frames.
     void (*dropAnimOverrides)() = nullptr;
     /// The two-player card menu, made and not yet opened; its owner adds it to itself, then

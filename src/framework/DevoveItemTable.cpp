@@ -155,8 +155,9 @@ bool DevoveItemTable::AllCollectedUpToTier(uint8 tier) {
     return true;
 }
 
-int32 DevoveItemTable::CountCollected() {
-    const SaveData& slot = SaveManager::GetSaveSlot();
+int32 DevoveItemTable::CountCollected() { return CountCollected(SaveManager::GetSaveSlot()); }
+
+int32 DevoveItemTable::CountCollected(const SaveData& slot) {
     int32 count = slot.uMealsToServe == 1 ? 1 : 0;
     for (int32 i = 0; i < kRowCount; ++i) {
         if (kDevoveItemTableRows[i].item != kPotionItem && IsRowCollected(slot, i)) ++count;

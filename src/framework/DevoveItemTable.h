@@ -61,6 +61,7 @@ public:
     static bool AllCollectedUpToTier(uint8 tier);
     /// The collected rows but the potion, and one more for the served meal.
     static int32 CountCollected();
+    static int32 CountCollected(const SaveData& slot);
 
     /// The next collected item of the category after `current`, wrapping to the first; the
     /// first for 0; 0 when none is collected or `current` is not in the table.

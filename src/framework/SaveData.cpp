@@ -4,6 +4,7 @@
 
 #include "core/tbAssert.h"
 #include "system/tbAchievements.h"
+#include "framework/DevoveItemTable.h"
 #include "framework/SaveHooks.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
@@ -355,8 +356,7 @@ f32 SaveData::GetCompletion() const {
     uint32 total = 0;
     switch (uPlayerType) {
         case kPlayerType_Devove: {
-            const SaveHooks& hooks = SaveHooks::Get();
-            const uint32 alchemy = hooks.countOwnedAlchemyItems ? hooks.countOwnedAlchemyItems(*this) : 0;
+            const uint32 alchemy = uint32(DevoveItemTable::CountCollected(*this));
             points = armour + CountSubWeaponsLow() + alchemy + uPlayerMagicUpgrade + uPlayerHealthUpgrade +
                      Min(CountStageCollectables(), 420) + Min(scrolls, 41);
             total = 515;

@@ -63,6 +63,8 @@ constexpr int32 kFlag_Faster = 190;
 constexpr int32 kFlag_NoSoftCategories = 170;
 constexpr int32 kgkEnvFlag_DemoMode = 233;
 constexpr int32 kFlag_TimedRun = 266;
+constexpr int32 kFlag_RandomRelic = 99;
+constexpr int32 kFlag_RandomArmor = 100;
 
 /// The entity type key of every hero.
 constexpr int32 kgkEnvPlayerTypeKey = 1;
@@ -765,6 +767,7 @@ void gkEnv::RegisterPlayer(gkEnvPlayer* player, bool force) {
         m_pIntroBanner = hooks.createTitleBanner(nullptr);
         if (m_pIntroBanner) AddComponent(m_pIntroBanner, true);
     }
+    if (index == 0) ApplyStartCheats(player);
     if (m_mode == kMode_Challenge && m_pChallengeManager) {
         m_pChallengeManager->ApplyToPlayer(player);
         if (index == 0 && m_hud[0]) {
@@ -795,7 +798,38 @@ void gkEnv::RegisterPlayer(gkEnvPlayer* player, bool force) {
         if (hero == kPlayerType_Devove && state != GAMESTATE_PLAINS && state != GAMESTATE_VILLAGE) {
             g_saveSlot.uDialogueFlags |= kDialogueNightVisit;
         }
+        if (m_mode != kMode_Challenge) HeroTypeDefs::ApplyDemoLoadout(player, hero, intro);
         if (m_hud[0]) m_hud[0]->EnterDemoDisplay();
+    }
+}
+
+void gkEnv::ApplyStartCheats(gkEnvPlayer* player) {
+    SaveData& slot = g_saveSlot;
+    if (g_sessionManager.IsFlagSet(kFlag_RandomRelic)) {
+        int32 first = 1, last = 10;
+        if (slot.uPlayerType == kPlayerType_Zova) {
+            first = 25, last = 34;
+        } else if (slot.uPlayerType == kPlayerType_Devedid) {
+            first = 13, last = 23;
+        }
+        const int32 relic = first + int32(tbRandom::Next() % uint32(last - first + 1));
+        slot.uSubWeaponCollected = uint64(1) << relic;
+        player->SetSubWeapon(relic, false, false, false);
+    }
+    if (g_sessionManager.IsFlagSet(kFlag_RandomArmor)) {
+        const int32 armor = int32(tbRandom::Next() % 7u);
+        slot.uArmorCollected = armor > 0 ? 1u << (armor - 1) : 0u;
+        player->SetArmor(armor);
+    }
+    // The first money flag set gives its amount.
+    static const struct {
+        int32 flag;
+        int32 money;
+    } kStartMoney[] = {{87, 100}, {88, 500}, {89, 1000}, {90, 2000}, {91, 10000}};
+    for (const auto& row : kStartMoney) {
+        if (!g_sessionManager.IsFlagSet(row.flag)) continue;
+        player->GiveMoney(row.money);
+        break;
     }
 }
 

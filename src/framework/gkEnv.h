@@ -494,6 +494,9 @@ private:
     void AdvanceTilePhases();
     void CheckLastPlayerDeath();
     void RecordCheckpoint(const tbVector3& position, int32 order, int32 word);
+    /// The cheat flags that act when the first player starts a level: a random relic, a
+    /// random armour, starting money.
+    void ApplyStartCheats(gkEnvPlayer* player);
     void AddHudFor(gkEnvPlayer* player, bool introAllowed);
     static int32 GetCurrentState();
 

@@ -212,6 +212,8 @@ public:
     virtual void Heal(int32 amount) = 0;
     /// The money a challenge's gold goal counts; 0 for a player without money.
     virtual int32 GetMoneyTotal() const { return 0; }
+    /// Adds money as a pickup would; a player without money ignores it.
+    virtual void GiveMoney(int32 amount) { (void)amount; }
     /// Moves a challenge takes away: 0x1 attack, 0x2 downward thrust, 0x8 charge, 0x10 jump
     /// (0x4 comes with the others under pacifism). A player without those moves ignores it.
     virtual void SetDisabledMoves(uint32 moves) { (void)moves; }

@@ -353,6 +353,8 @@ void gkEnvRooms::EndTransition() {
     m_env.CullActorsOutside(m_currentRoom);
     m_env.m_pSpawnManager->SetEnabled(true);
     camera->SetBoundsOverride(m_transitionRoom);
+    // The game camera takes its target's height at once (it keeps no vertical catch-up speed),
+    // so a room of another height sets none.
     m_env.m_time = 0.0f;
     if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseHold(true);
     gkEnvPlayer* lead = gkEnv::IsPlayerIndex(m_leadPlayer) ? m_env.m_pPlayer[m_leadPlayer] : nullptr;

@@ -22,6 +22,9 @@ struct gkMenuPlayerHooks {
     /// Lowers the money, never below 0, and writes it to the slot; `popup` shows the falling
     /// number after `delay` seconds.
     void (*spendMoney)(gkEnvPlayer* player, int32 amount, bool popup, f32 delay) = nullptr;
+    /// Looks at the slot's collection and unlocks its hero's full-collection achievement when
+    /// it is complete.
+    void (*checkCompletionAchievements)() = nullptr;
 
     static gkMenuPlayerHooks& Get();
 };

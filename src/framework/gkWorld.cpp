@@ -693,6 +693,8 @@ void gkWorld::UpdateNormal(f32 dt) {
         if (tbControllerActRecorder* recorder = g_sessionManager.GetRecorder1()) recorder->SetRecording(true, false);
         m_recorderHeld = 0;
     }
+    // The game camera keeps no hold flag of its own to clear here: a scene holds it through the
+    // screen's camera hold below.
     m_heldTime = 0.0f;
     tbWorld::Update(dt);
     if (dt == 0.0f) {

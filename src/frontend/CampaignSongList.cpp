@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/tbAssert.h"
-#include "frontend/SongMenu.h"
+#include "framework/SongTables.h"
 
 namespace {
 
@@ -13,31 +13,26 @@ constexpr const char* kNameFormats[CampaignSongList::kNameKindCount] = {
     "songscroll_%i_name",     "songscroll_pl_%i_name",     "songscroll_ddvk_%i_name",
     "songscroll_zvk_%i_name", "songscroll_battle_%i_name", "songscroll_brakkle_%i_name"};
 
-template <int32 N>
-struct RecordTable {
-    Record rows[N];
+/// The longest list (the versus list of the single-campaign editions).
+constexpr int32 kCampaignSongListMax = 128;
+
+using SongAt = const SongEntry& (*)(int32);
+using SongCount = int32 (*)();
+
+struct CampaignSongListSource {
+    SongAt at;
+    SongCount count;
 };
 
-constexpr RecordTable<SongMenu::kRegularSongCount> MakeFirst() {
-    RecordTable<SongMenu::kRegularSongCount> t{};
-    for (int32 i = 0; i < SongMenu::kRegularSongCount; ++i)
-        t.rows[i] = {SongMenu::s_songEvents[i], CampaignSongList::kName_First, i};
-    return t;
-}
+const CampaignSongListSource kCampaignSongListSources[CampaignSongList::kKindCount] = {
+    {&SongTables::GetGorvinRuzezeSong, &SongTables::GetGorvinRuzezeSongCount},
+    {&SongTables::GetRidizoZedoveSong, &SongTables::GetRidizoZedoveSongCount},
+    {&SongTables::GetDaveravEruzarSong, &SongTables::GetDaveravEruzarSongCount},
+    {&SongTables::GetDoroDoduzuSong, &SongTables::GetDoroDoduzuSongCount},
+    {&SongTables::GetBattleSong, &SongTables::GetBattleSongCount},
+};
 
-constexpr RecordTable<SongMenu::kAlchemistSongCount> MakeAlchemist() {
-    RecordTable<SongMenu::kAlchemistSongCount> t{};
-    for (int32 i = 0; i < SongMenu::kAlchemistSongCount; ++i) {
-        t.rows[i] = {SongMenu::s_specialSongEvents[SongMenu::kFirstAlchemistEvent + i],
-                     CampaignSongList::kName_Alchemist, i};
-    }
-    return t;
-}
-
-constexpr RecordTable<SongMenu::kRegularSongCount> kFirst = MakeFirst();
-constexpr RecordTable<SongMenu::kAlchemistSongCount> kAlchemist = MakeAlchemist();
-
-bool s_emptyListLogged[CampaignSongList::kKindCount] = {};
+Record s_campaignSongLists[CampaignSongList::kKindCount][kCampaignSongListMax];
 
 }  // namespace
 
@@ -45,19 +40,18 @@ namespace CampaignSongList {
 
 const Record* GetList(int32 kind, int32* count) {
     *count = 0;
-    switch (kind) {
-        case kKind_First: *count = SongMenu::kRegularSongCount; return kFirst.rows;
-        case kKind_Alchemist: *count = SongMenu::kAlchemistSongCount; return kAlchemist.rows;
-        case kKind_Reaper:
-        case kKind_King:
-        case kKind_Versus:
-            if (!s_emptyListLogged[kind]) {
-                s_emptyListLogged[kind] = true;
-                tbLog("CampaignSongList: list %d holds no songs yet\n", kind);
-            }
-            return nullptr;
-        default: return nullptr;
+    if (kind < 0 || kind >= kKindCount) return nullptr;
+    // The king's and the versus lists follow the edition, so the records are read each time.
+    const CampaignSongListSource& source = kCampaignSongListSources[kind];
+    const int32 n = source.count();
+    TB_ASSERT(n <= kCampaignSongListMax);
+    Record* out = s_campaignSongLists[kind];
+    for (int32 i = 0; i < n && i < kCampaignSongListMax; ++i) {
+        const SongEntry& entry = source.at(i);
+        out[i] = {entry.musicId, entry.songSet, entry.songNumber};
     }
+    *count = n < kCampaignSongListMax ? n : kCampaignSongListMax;
+    return out;
 }
 
 bool FormatNameKey(const Record& record, char* out, int32 size) {

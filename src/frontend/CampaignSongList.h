@@ -3,9 +3,8 @@
 #include "core/tbTypes.h"
 
 /// The music of each campaign as the sound test lists it: per song its music event and the
-/// string key its name is read under. The first campaign's list is the song menu's regular
-/// songs, the alchemist's its fifteen own songs; the reaper, king and versus lists hold no
-/// records yet and report so once.
+/// string key its name is read under, from the song tables (the king's and the versus lists
+/// by the edition).
 namespace CampaignSongList {
 
 /// List kinds, in the sound test's tab order.

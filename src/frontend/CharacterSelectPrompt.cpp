@@ -7,6 +7,7 @@
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "framework/ControllerLight.h"
+#include "framework/DialogueManager.h"
 #include "framework/Game.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/MenuAnim.h"
@@ -173,6 +174,8 @@ void CharacterSelectPrompt::BuildPortraits(f32 speed, bool paletteOnBundle) {
 }
 
 void CharacterSelectPrompt::Setup() {
+    // The page reads the heroes' names and lines from the dialogue tables.
+    DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);
     const bool longTexts = LongTexts(m_bZovaDemo);
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     if (CharacterSelectPromptDemoMode() && m_bZovaDemo &&

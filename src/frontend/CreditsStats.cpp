@@ -7,7 +7,6 @@
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
-#include "core/tbLogOnce.h"
 #include "framework/DialogueManager.h"
 #include "framework/DialogueSpeaker.h"
 #include "framework/ItemDefines.h"
@@ -19,6 +18,8 @@
 #include "framework/TextFormat.h"
 #include "framework/ZovaDefines.h"
 #include "frontend/CreditsEnv.h"
+#include "maps/LevelMapEnv.h"
+#include "maps/LevelMapZova.h"
 #include "menus/TextColorCycle.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
@@ -107,21 +108,22 @@ constexpr int32 kArcadeRewards[CreditsStats::kArcadeRewardCount] = {36, 4,  7, 5
 constexpr int32 kArcadeRewardNoLifeLost = 5;
 constexpr int32 kArcadeRewardHard = 47;
 
-bool s_toldStageNames = false;
-
 bool CreditsStatsIsChinese(int32 language) {
     return language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional;
-}
-
-/// Stage names come from the level maps, which do not name their stages yet.
-const char* StageName() {
-    tbLogOnce(s_toldStageNames, "CreditsStats: the level maps name no stages yet; the statistics show blank names\n");
-    return " ";
 }
 
 const char* Text(const CreditsEnv& env, const char* key) {
     const char* text = env.GetStrings().IsLoaded() ? env.GetStrings().GetString(key) : nullptr;
     return text ? text : key;
+}
+
+/// Stage `s`'s name as its level map names it: the king's by its stage bit, the others' by the
+/// stage's row; blank for a stage no map names.
+const char* StageName(const CreditsEnv& env, int32 s, bool king) {
+    const uint64 bit = uint64(1) << s;
+    const char* key = king ? LevelMapZova::GetStageNameKey(uint32(bit), uint32(bit >> 32))
+                           : LevelMapEnv::GetStageNameKey(s + 1);
+    return key && key[0] ? Text(env, key) : " ";
 }
 
 tbVector3 At(const tbVector3& cursor, f32 dx) { return tbVector3(cursor.x + dx, cursor.y, cursor.z); }
@@ -342,7 +344,7 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
         if (s == kNoStage) continue;
         if (king && !IsZovaStageListed(slot, s)) continue;
         const uint32 colour = (listed++ % 2) == 0 ? kWhite : kAlternateColor;
-        const bool wraps = NameCell(env, StageName(), colour, kAlign_NameCell, At(c, kNameX), nameBox);
+        const bool wraps = NameCell(env, StageName(env, s, king), colour, kAlign_NameCell, At(c, kNameX), nameBox);
         if (!king) {
             tbAnimComponent* mark = env.AddRollAnim("menus/deathTally.anb", "destroyedSmall",
                                                     tbVector3(c.x - 19.8f, c.y + lift - 1.1f, c.z), 0.0f);

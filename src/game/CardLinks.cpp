@@ -144,6 +144,7 @@ void CardLinks::Install() {
     cards.findBattle = &FindBattle;
     cards.getBattleSpeakerKey = &BattleSpeakerKey;
     cards.dropAnimOverrides = &DropAnimOverrides;
+    cards.loadCardData = [] { g_cardData.LoadCardData(); };
     cards.createMultiplayerMenu = &CreateMultiplayerMenu;
     cards.openMultiplayerMenu = &OpenMultiplayerMenu;
     cards.isMultiplayerMenuClosed = &IsMultiplayerMenuClosed;

@@ -1,6 +1,7 @@
 #include "game/MenuPlayerLinks.h"
 
 #include "framework/gkMenuPlayerHooks.h"
+#include "pickups/ItemPickup.h"
 #include "player/Player.h"
 
 namespace {
@@ -36,4 +37,5 @@ void MenuPlayerLinks::Install() {
     hooks.setSubWeapon = &SetSubWeapon;
     hooks.getMoney = &GetMoney;
     hooks.spendMoney = &SpendMoney;
+    hooks.checkCompletionAchievements = [] { ItemPickup::CheckFullUpgrades(false); };
 }

@@ -173,7 +173,7 @@ public:
     /// The hero variant for an owned companion of kinds 4..7, else the kind's bundle; null
     /// outside 0..38.
     static const char* GetAnimPath(int32 kind, int32 mode);
-    const char* GetAnimPath() const { return GetAnimPath(m_kind, m_mode); }
+    const char* GetAnimPath() const override { return GetAnimPath(m_kind, m_mode); }
     static FollowSettings GetFollowSettings(int32 kind, int32 mode);
     static bool IsCompanionAnim(const tbAnimComponent* anim);
     static bool IsFollowingCompanion(const FairyFollower* companion);
@@ -261,7 +261,7 @@ public:
     int32 GetSceneLayerIndex() const { return m_sceneLayer; }
     tbActor* GetSeat() const { return m_seatRef.Get(); }
     WindReceiver& GetWindReceiver() { return m_wind; }
-    void OnMirrorReady();
+    void OnMirrorReady() override;
     void FollowAnchor(const tbVector3& offset, const tbVector3& anchor);
     void StartLineUp(f32 x, f32 y, f32 z, int32 index);
     void Launch(f32 x, f32 y, f32 z, int32 count);

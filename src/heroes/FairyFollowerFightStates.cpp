@@ -7,7 +7,8 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
+#include "enemies/BlobBase.h"
+#include "enemies/HermitCrabEnemy.h"
 #include "framework/FairyObjectLists.h"
 #include "heroes/FairyDevoveBomb.h"
 #include "heroes/FairyFollower.h"
@@ -35,6 +36,8 @@ constexpr int32 kSummonEnemyTypes[] = {28, 79, 123, 49, 124, 122, 109, 129};
 /// The enemies the king's fairy may ride instead of bashing.
 constexpr int32 kRideTypes[] = {37, 58, 8, 119, 95, 116, 84, 147, 375, 35, 33, 142};
 constexpr int32 kRideType_ModeGated = 57, kRideType_Gated = 108;
+/// The ride mode of a type-57 enemy that refuses a rider.
+constexpr int32 kRideMode_Refused = BlobBase::kBlobType_Flame;
 
 /// How the king's fairy sits on an enemy of one type (x shifts follow the enemy's facing).
 struct RideSeat {
@@ -74,13 +77,19 @@ const RideSeat& SeatFor(int32 type) {
     return kDefaultSeat;
 }
 
-/// Enemy types 57 and 108 say themselves whether they may be ridden. Neither class publishes its
-/// answer yet, so their gates stay closed.
+/// Enemy types 57 and 108 say themselves whether they may be ridden: a blob refuses while it is a
+/// flame blob (its type word 2), a hermit crab while its sprite is turned off the upright (it
+/// walks a wall or a ceiling). Another class behind either type key is never ridden.
 bool IsRideGateOpen(const tbActor* enemy) {
-    static bool s_logged = false;
-    tbLogOnce(s_logged, "FairyFollower: enemy type %d publishes no ride gate yet; the ride is refused\n",
-              int(enemy->GetTypeKey()));
-    return false;
+    switch (enemy->GetTypeKey()) {
+        case kRideType_ModeGated:
+            if (const auto* blob = dynamic_cast<const BlobBase*>(enemy)) return blob->GetBlobType() != kRideMode_Refused;
+            return false;
+        case kRideType_Gated:
+            if (const auto* crab = dynamic_cast<const HermitCrabEnemy*>(enemy)) return crab->GetAngle() == 0.0f;
+            return false;
+        default: return false;
+    }
 }
 
 /// The bosses that put themselves in slot 3.

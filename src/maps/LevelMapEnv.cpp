@@ -231,7 +231,9 @@ LevelMapEnv::LevelMapEnv() {
     m_language = tbPlatform::GetInstance().GetLanguage();
     static bool s_figlinkSaid = false;
     if (g_saveSlot.uPlayerType == kLevelMapEnvHeroFirst && !Demo())
-        tbLogOnce(s_figlinkSaid, "LevelMapEnv: the co-op and figure corner hint is not shown on the map yet\n");
+        tbLogOnce(s_figlinkSaid,
+                  "LevelMapEnv: the map shows no co-op and figure corner hint: the hint widget keeps no shown or "
+                  "busy state\n");
 
     // Where the visit starts.
     g_sessionManager.GetLevelState().m_levelId = tbGameFlow::GetState();

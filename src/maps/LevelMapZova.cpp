@@ -12,10 +12,10 @@
 #include "core/tbAssert.h"
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
-#include "core/tbLogOnce.h"
 #include "framework/AssetManager.h"
 #include "framework/BodySwap.h"
 #include "framework/ControllerLight.h"
+#include "framework/CardDataHooks.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
@@ -25,6 +25,7 @@
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "framework/StageItemTotals.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
 #include "framework/gkLevelHooks.h"
@@ -80,6 +81,9 @@ constexpr int32 kPlainsRow = 3;
 constexpr int32 kHatShopState = 113;
 constexpr int32 kHomeState = GAMESTATE_ZVK_HOUSE;
 constexpr int32 kAirshipState = GAMESTATE_ZVK_AIRSHIP;
+constexpr int32 kKingHouseState = GAMESTATE_ZVK_HOUSE;
+/// The campaign flag that opens the king's house on the map.
+constexpr uint64 kHouseCampaignFlag = 0x1;
 constexpr int32 kHawfelBossState = 66;
 constexpr int32 kLevelMapZovaNotifyBattle = 1;
 constexpr int32 kLevelMapZovaPauseContextMap = 1;
@@ -225,12 +229,12 @@ int32 LevelMapZova::GetFlashLevel(f32 remaining) {
 // ---- construction -------------------------------------------------------------------------
 
 LevelMapZova::LevelMapZova() {
-    // The screen's own parts; what the king map needs of neighbours it does not have yet.
     tbRenderPass::SetScreenClearColor(0xFF000000u);
     m_flashCountdown = kFlashPeriod;
-    static bool s_hubSaid = false, s_cardsSaid = false;
-    tbLogOnce(s_hubSaid, "LevelMapZova: the airship hub keeps no scene choice yet; there is none to forget\n");
-    tbLogOnce(s_cardsSaid, "LevelMapZova: no card data is loaded for the map; no card house counts as complete\n");
+    // The airship works its scene out again after a visit to the map.
+    if (gkLevelHooks::Get().resetAirshipHubEvent) gkLevelHooks::Get().resetAirshipHubEvent();
+    // The card houses' nodes ask the card data whether their champions are beaten.
+    if (CardDataHooks::Get().loadCardData) CardDataHooks::Get().loadCardData();
 
     // What the save says of where the king stands.
     LogLoadState();
@@ -602,11 +606,7 @@ void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
     in.freshProgress = m_freshProgress;
     in.freshSecret = m_freshSecret;
     in.freshEncounter = m_freshEncounter;
-    // The slot keeps no campaign flags yet; the king's house opens by its dialogue bit alone.
-    static bool s_campaignSaid = false;
-    tbLogOnce(s_campaignSaid,
-              "LevelMapZova: the slot holds no campaign flags; the king's house opens by its dialogue bit\n");
-    in.campaignFlag = false;
+    in.campaignFlag = g_saveSlot.HasCampaignFlags(kHouseCampaignFlag);
     in.isCardHouseComplete = gkLevelHooks::Get().isCardHouseComplete;
     m_graph = new ZovaMapGraph(in);
 
@@ -1107,6 +1107,33 @@ void LevelMapZova::OnTextsRefreshed() {
 
 // ---- panel --------------------------------------------------------------------------------
 
+void LevelMapZova::ShowCoinIcons(const ZovaMapNodeRecord& row) {
+    for (tbAnimComponent* icon : m_coinIcons) {
+        if (icon) icon->SetVisible(false);
+    }
+    const int32 count = GetStageZovaCoinTotal(row.gameState);
+    if (count < 1 || count > kCoinIconCount) return;
+    const uint32 taken = CollectedCoinBits(row, g_saveSlot);
+    // The last `count` icons show the stage's coins, the collected ones filled.
+    for (int32 k = 0; k < count; ++k) {
+        tbAnimComponent* icon = m_coinIcons[kCoinIconCount - count + k];
+        if (!icon) continue;
+        icon->PlaySequence((taken >> k) & 1u ? "mapCoinIcon" : "mapCoinIconEmpty", -1, 1.0f, true);
+        icon->SetVisible(true);
+    }
+}
+
+uint32 LevelMapZova::CollectedCoinBits(const ZovaMapNodeRecord& row, const SaveData& slot) {
+    // The king's house keeps its one coin in the first treasure word.
+    if (row.gameState == kKingHouseState) return (slot.rRirozudoFlags[0] >> 3) & 1u;
+    const uint64 mask = row.progressMask;
+    const bool readable = slot.uPlayerType == uint32(kPlayerType_Zova) ||
+                          ((mask >> 32) == 0 && (mask & 0xFFFFFFFFull) <= 0x1000000ull);
+    const int32 index = LowestSetBitIndex(mask);
+    if (!readable || index < 0 || index >= int32(SaveData::kStageCount)) return 0;
+    return slot.rStageCollectables[index];
+}
+
 void LevelMapZova::UpdateInfoPanel() {
     const int32 r = (m_nodeRecord >= 0 && m_nodeRecord < kRowCount) ? m_nodeRecord : 0;
     const ZovaMapNodeRecord& row = ZovaMapNodes::kNodes[r];
@@ -1133,14 +1160,7 @@ void LevelMapZova::UpdateInfoPanel() {
         } else if (m_areaText) {
             m_areaText->SetText(title ? title : "");
         }
-        // The stage's coin count lives with the item totals, which do not count coins yet:
-        // the icons stay hidden.
-        static bool s_coinsSaid = false;
-        tbLogOnce(s_coinsSaid,
-                  "LevelMapZova: the stages' coin counts are not known yet; the panel shows no coin icons\n");
-        for (tbAnimComponent* icon : m_coinIcons) {
-            if (icon) icon->SetVisible(false);
-        }
+        ShowCoinIcons(row);
     }
     // The portrait of the node, unless it is done or names none.
     if (m_nodePortrait) {

@@ -18,6 +18,8 @@ class MapRevealEntry;
 class MessagePrompt;
 class PauseMenu;
 class ZovaMapGraph;
+struct SaveData;
+struct ZovaMapNodeRecord;
 class tbActor;
 class tbAnimComponent;
 class tbAnimInstanced;
@@ -94,7 +96,11 @@ public:
     /// The lightning level of a flash with `remaining` seconds left (0 none, 1 dim, 2 bright).
     static int32 GetFlashLevel(f32 remaining);
 
+    /// The coins of a stage the slot has collected, one bit each; none where the slot keeps
+    /// no coins for the row.
+    static uint32 CollectedCoinBits(const ZovaMapNodeRecord& row, const SaveData& slot);
     void UpdateInfoPanel();
+    void ShowCoinIcons(const ZovaMapNodeRecord& row);
     bool IsNodeOpen(MapNode* node, bool throughSecretPath) const;
     MapNode* FindNearestNode(const tbVector3& point, f32 radius) const;
     tbVector3 FindSpawnPosition(uint32 nameHash) const;

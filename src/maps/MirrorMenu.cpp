@@ -28,6 +28,7 @@
 #include "maps/ZovaMapNodes.h"
 #include "math/tbMathUtil.h"
 #include "menus/MenuLayout.h"
+#include "player/PlayerCompanion.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "world/tbSpawnManager.h"
@@ -155,7 +156,6 @@ bool StageComplete(const MirrorStageRecord& row) { return (g_saveSlot.uProgressF
 int32 BitNumber(uint64 mask) { return LowestSetBitIndex(mask); }
 
 /// The pieces the game does not have yet are told once per run, not every walk.
-bool s_toldFairies = false;
 bool s_toldAcolyte = false;
 bool s_toldRadar = false;
 
@@ -717,9 +717,7 @@ void MirrorMenu::UpdateWalkIn() {
         m_sound.StopAll(true);
         PlaySound(kSound_Through);
         PlayerUtil::RequestStateAllActive(kPlayerState_MirrorEnter);
-        if (m_arrival == ZovaMenuLayouts::kArrival_Stage) {
-            tbLogOnce(s_toldFairies, "MirrorMenu: no fairy companion can follow the heroes into the glass yet\n");
-        }
+        if (m_arrival == ZovaMenuLayouts::kArrival_Stage) PlayerCompanion::FollowIntoMirror(Hub());
     }
     if (m_shake) {
         const f32 t = m_walkTime / 3.0f;

@@ -20,6 +20,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "framework/SessionRecords.h"
 #include "framework/SubWeaponUtil.h"
@@ -77,6 +78,9 @@ constexpr int32 kEmptyDecreeItem = 202;
 constexpr int32 kEmptyCheatItem = 179;
 constexpr int32 kBloodSkullItem = 137;
 constexpr int32 kLocketItem = 148;
+/// The locket state of player 0's session record while the locket flashes, and its palette.
+constexpr int32 kLocketFlashing = 1;
+constexpr int32 kLocketPalette = 391;
 constexpr int32 kGuestArmors[] = {18, 19};
 constexpr int32 kInventoryMenuSkeletonItem = 159;
 constexpr const char* kInventoryMenuCursors = "menus/cursors.anb";
@@ -250,6 +254,16 @@ void InventoryMenu::Unpause() {
 void InventoryMenu::Update(float dt) {
     UpdateComponents(dt);
     if (m_state.GetState() == kInventoryState_Relics && !m_bTabBarFocus) FollowRelicSlot();
+    if (m_state.GetState() == kInventoryState_Gear) CycleLocketPalette();
+}
+
+void InventoryMenu::CycleLocketPalette() {
+    // A flashing locket cycles through its palette at half a row a second.
+    if (!IsReaper() || !m_pLocketIcon) return;
+    if (g_sessionManager.GetPlayerRecord(0).m_heroState != kLocketFlashing) return;
+    if (PaletteManager::Exists())
+        m_pLocketIcon->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kLocketPalette, true));
+    m_pLocketIcon->GetRenderObject().m_paletteCyclePhase = 0.5f * m_state.GetTimeInState();
 }
 
 void InventoryMenu::FollowRelicSlot() {

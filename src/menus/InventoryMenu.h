@@ -88,6 +88,8 @@ public:
     void Update(float dt) override;
 
     int32 GetState() const { return m_state.GetState(); }
+    /// The reaper's locket icon on the gear page; null elsewhere.
+    tbAnimComponent* GetLocketIcon() const { return m_pLocketIcon; }
     bool IsOpen() const { return m_state.GetState() != kInventoryState_Closed; }
     int32 GetPlayerIndex() const { return m_playerIndex; }
     tbMenuManager* GetMenuManager() const { return m_pMenuManager; }
@@ -142,6 +144,7 @@ private:
     void UpdateDeckEditor(bool opening);
     void UpdateQuickMenu();
     void FollowRelicSlot();
+    void CycleLocketPalette();
 
     void BuildBase();
     void BuildTabBar();

@@ -5,7 +5,6 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbHash.h"
-#include "core/tbLogOnce.h"
 #include "framework/DialogueManager.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/ItemDefines.h"
@@ -18,6 +17,7 @@
 #include "framework/TiledRectAnim.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvHud.h"
+#include "framework/gkMenuPlayerHooks.h"
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
@@ -373,11 +373,14 @@ void RelicUpgradeMenu::Buy() {
     slot.UpgradeRelic(SubWeaponUtil::GetSubWeaponIndex(item));
     g_sessionManager.GetLevelState().m_newItem = true;
     if (SaveManager::Exists()) SaveManager::GetInstance()->Save(true);
-    static bool s_toldAchievements = false;
-    tbLogOnce(s_toldAchievements, "RelicUpgradeMenu: the collection achievements are not looked at yet\n");
-    static bool s_toldPickup = false;
-    tbLogOnce(s_toldPickup, "RelicUpgradeMenu: no curio pickup is made and no presenting pose played\n");
-    PlaySound(kSound_Presented);
+    if (const auto check = gkMenuPlayerHooks::Get().checkCompletionAchievements) check();
+    // The hero holds the upgraded curio up: its pickup is made at his hands and taken at once,
+    // with the presenting pose and its sound.
+    if (g_currentEnv && g_currentEnv->GetPlayer(0)) {
+        g_currentEnv->GiveItem(item, 0, 0, 0.0f);
+    } else {
+        PlaySound(kSound_Presented);
+    }
     if (gkEnvHud* hud = g_currentEnv ? g_currentEnv->GetHud(0) : nullptr) hud->ShowItemInfoPrompt(item, 1.0f);
     m_state.SetState(kState_Closing);
 }

@@ -30,6 +30,7 @@
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundHandle.h"
 #include "sound/tbSoundManager.h"
+#include "system/tbAchievements.h"
 #include "world/tbEnv.h"
 
 using namespace NPCTriggerTables;
@@ -444,9 +445,9 @@ void NPCComponent::OnTriggerEnd(const char* text) {
                 if (gkEnvHud* hud = screen ? screen->GetHud(0) : nullptr) hud->ShowItemInfoPrompt(kTrigPoseItem, 0.0f);
                 PlayerUtil::AddUpgradesAll(kTrigPoseUpgrade, kTrigKing, true);
                 slot.uPlayerUpgradesActive |= kTrigPoseUpgrade;
-                TrigLogAbsent(s_noPose, "the pose achievement and the level state's pose flag are not kept");
-                (void)kTrigPoseAchievement;
+                if (tbAchievements::Exists()) tbAchievements::GetInstance()->Unlock(kTrigPoseAchievement, 0.0f, false);
             }
+            TrigLogAbsent(s_noPose, "the level state keeps no pose flag; the pose is only given");
             ItemPickup::CheckFullUpgrades(false);
             g_saveManager.Save(true);
             PlayerUtil::SetAllActiveIdle(true);

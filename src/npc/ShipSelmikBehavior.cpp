@@ -39,8 +39,8 @@ void SelmikSetZ(tbAnimComponent* anim, f32 z) {
 ShipSelmikBehavior::ShipSelmikBehavior(const Context& context) : ShipCrewBehavior(context) {
     m_state.SetState(kState_Work);
     if (tbGameFlow::GetState() == kGameState_EndingFlyBy) {
-        // How many story conditions his fly-by waits for comes with the condition table; until
-        // then he always runs about.
+        // The condition table holds no count of story conditions for his fly-by to wait for:
+        // he always runs about.
         m_state.SetState(kState_EndlessPanic);
         return;
     }

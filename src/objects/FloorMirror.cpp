@@ -11,9 +11,11 @@
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "objects/FloorMirrorReflection.h"
 #include "objects/FloorMirrorVisitor.h"
 #include "objects/LevelObjectUtil.h"
 #include "player/Player.h"
+#include "player/PlayerCompanion.h"
 #include "render/tbRenderPass.h"
 #include "sound/tbSoundComponent.h"
 #include "system/tbAchievements.h"
@@ -106,6 +108,20 @@ void FloorMirror::UpdateStanding(Player* king, f32 dt) {
     }
 }
 
+void FloorMirror::ReflectCompanion(Player* king) {
+    PlayerCompanion* companion = king->GetFairy();
+    tbActor* actor = companion ? companion->GetCompanionActor() : nullptr;
+    if (!actor) return;
+    // The companion's old reflection may belong to another mirror: it gets a new one of this.
+    if (auto* old = actor->FindComponent<FloorMirrorReflection>()) {
+        actor->RemoveComponent(old);
+        delete old;
+    }
+    auto* reflection = new FloorMirrorReflection(actor, this);
+    reflection->SetSlotAnim(actor->FindComponent<tbAnimComponent>(), companion->GetAnimPath(), kCompanionPalette);
+    actor->AddComponent(reflection, true);
+}
+
 void FloorMirror::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     Player* king = FindKing();
@@ -113,7 +129,8 @@ void FloorMirror::UpdateState() {
 
     switch (m_state.GetState()) {
         case kState_Idle: {
-            // The fairy companion's reflection belongs here once the companion exists.
+            const f32 t = m_state.GetTimeInState();
+            if (king && t >= kCompanionDelay && t - dt < kCompanionDelay) ReflectCompanion(king);
             if (m_chairFlicker > 0.0f) {
                 m_chairFlicker -= dt;
                 if (m_chairFlicker > 0.0f) {

@@ -35,7 +35,10 @@ public:
     static constexpr f32 kReachX = 2.2f, kReachY = 1.6f;
     static constexpr f32 kSeatOffsetX = 6.08f;
     static constexpr f32 kChairFlicker = 0.2f;
+    /// After entering its idle state the mirror takes in the king's companion, drawn in its
+    /// mirror palette.
     static constexpr f32 kCompanionDelay = 1.0f / 15.0f;
+    static constexpr int32 kCompanionPalette = 683;
 
     enum State : int32 { kState_Idle = 0, kState_Short = 1, kState_Menu = 2 };
 
@@ -65,6 +68,7 @@ private:
     Player* FindKing() const;
     void SetLayerDepth(f32 depth);
     void UpdateStanding(Player* king, f32 dt);
+    void ReflectCompanion(Player* king);
 
     tbShape m_area;
     tbStateComponent m_state;

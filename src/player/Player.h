@@ -562,6 +562,7 @@ public:
     /// A co-op partner other than player 0 answers with player 0's money.
     int32 GetMoney() const { return GetSharedMoney(); }
     int32 GetMoneyTotal() const override { return GetMoney(); }
+    void GiveMoney(int32 amount) override { AddMoney(amount); }
     int32 GetMaxMagic() const override { return m_maxMagic; }
     int32 GetMagic() const { return m_magic; }
     int32 GetMaxHealth() const override { return int32(m_combat.GetMaxHealth()); }

@@ -25,6 +25,8 @@ public:
     static int32 FindKind(gkEnv* screen, int32 playerIndex);
     /// Sends every companion of that player index away; a negative index sends all of them.
     static void DismissAll(gkEnv* screen, int32 playerIndex);
+    /// The heroes pass through the magic mirror: the companion of each active player follows.
+    static void FollowIntoMirror(gkEnv* screen);
 
     virtual tbActor* GetCompanionActor() = 0;
     virtual int32 GetCompanionKind() const = 0;
@@ -39,6 +41,11 @@ public:
     /// The companion hangs itself on that rope when it calls; a companion that rides no rope
     /// keeps following.
     virtual void SendToRope(tbActor* rope, FairyRopeRide* ride) { (void)rope, (void)ride; }
+    /// The magic mirror lets the heroes through; a companion that cannot pass keeps following.
+    virtual void OnMirrorReady() {}
+    /// The anim bundle the companion wears now (a mirror draws its reflection with it); null
+    /// for one that draws none.
+    virtual const char* GetAnimPath() const { return nullptr; }
 
 protected:
     ~PlayerCompanion() = default;

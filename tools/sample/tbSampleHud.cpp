@@ -98,6 +98,9 @@ void AddHudSequences(Writer* writer) {
     const int32 gem = w.AddSequence("gem");
     w.AddSequenceFrame(gem, unlit, 1.0f);
     w.AddSequenceFrame(gem, lit, 1.0f);
+    // The king map's stage coins, collected and still to find.
+    AddStill(w, "mapCoinIcon", lit);
+    AddStill(w, "mapCoinIconEmpty", unlit);
 }
 
 bool Write(const std::string& folder, std::string* error) {

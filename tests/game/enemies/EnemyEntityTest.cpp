@@ -3,6 +3,7 @@
 // the defeat with its drops under a seeded generator, down to a hero taking the gems it left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include <vector>
@@ -21,6 +22,7 @@
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
+#include "pickups/ItemPickup.h"
 #include "pickups/RirozudoPickup.h"
 #include "player/CrushDetector.h"
 #include "player/KnockbackComponent.h"
@@ -337,6 +339,37 @@ TEST_F(EnemyEntityTest, DefeatDropsMoneyOncePerSpawnPoint) {
     none->OnKilled(bonus);
     Frames(1);
     EXPECT_EQ(GemValue(), withAlways) << "flag 0x4 drops nothing, not even the bonus";
+}
+
+TEST_F(EnemyEntityTest, ASureItemStrikeAndABonusStrikeDropItemPickups) {
+    g_saveSlot.uPlayerType = 0;
+    const struct {
+        uint64 flags;
+        bool withPoint;
+        std::vector<int32> items;  // sorted
+    } cases[] = {{0x4000, false, {}},  // 4 or 5 by the roll: checked below
+                 {0x10000, true, {1}},
+                 {0x10000, false, {}}};
+    for (const auto& c : cases) {
+        m_screen.Reset(gkEnv::kMode_Stage);
+        AddFloor(-30.0f, 30.0f, 0.0f);
+        TestEnemy* enemy = Make(1.0f, 0, c.withPoint ? m_screen.MakePoint({}) : nullptr);
+        tbRandom::Seed(99);
+        enemy->OnKilled(Attack(5, 1.0f, 1.0f, c.flags));
+        Frames(1);
+        std::vector<int32> items;
+        for (ItemPickup* item : tbRootChildren::LiveOfClass<ItemPickup>(m_screen.Env())) {
+            items.push_back(item->GetItemId());
+            EXPECT_GT(item->GetStoredVelocity().y, 0.0f) << "thrown up";
+        }
+        std::sort(items.begin(), items.end());
+        if (c.flags == 0x4000) {
+            ASSERT_EQ(items.size(), 1u) << "a sure item always drops";
+            EXPECT_TRUE(items[0] == 4 || items[0] == 5) << items[0];
+        } else {
+            EXPECT_EQ(items, c.items) << "the bonus item needs the spawn point's money";
+        }
+    }
 }
 
 TEST_F(EnemyEntityTest, DeathFlagsFromTheKillingAttack) {

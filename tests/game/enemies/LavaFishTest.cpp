@@ -182,6 +182,11 @@ TEST_F(LavaFishTest, HeadAndBodyStayAligned) {
     m_kit.Frames(2);
     EXPECT_TRUE(fish->GetAnim()->IsPlaying("idle"));
     EXPECT_TRUE(fish->GetHeadAnim()->IsPlaying("idle"));
+    // The body's palette cycles at 0.2 a second; the head keeps its own palette still.
+    m_kit.RunFor(1.0f);
+    EXPECT_GT(fish->GetPalettePhase(), 0.15f);
+    EXPECT_FLOAT_EQ(fish->GetAnim()->GetRenderObject().m_paletteCyclePhase, fish->GetPalettePhase());
+    EXPECT_EQ(fish->GetHeadAnim()->GetRenderObject().m_paletteCyclePhase, 0.0f);
 }
 
 /// The body palette holds more colours than the fish uses: it cycles its phase through the first

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "framework/DevoveItemTable.h"
 #include "framework/SaveHooks.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
@@ -137,7 +138,6 @@ TEST(SaveDataDeathTest, CardBattleIndexIsBounded) {
     EXPECT_EXIT(slot.SetCardBattleWon(64), ::testing::ExitedWithCode(255), "index < 64");
 }
 
-uint32 TenAlchemyItems(const SaveData&) { return 10; }
 uint32 HealthTotals(uint32 heroType) { return heroType == kPlayerType_Zova ? 9 : 8; }
 
 TEST(SaveDataTest, CompletionRates) {
@@ -155,9 +155,12 @@ TEST(SaveDataTest, CompletionRates) {
     SaveData devove = FreshSlot(kPlayerType_Devove);
     devove.uSongScrollsCollected = (1ull << 45) - 1;
     devove.uArmorCollected = 0;
-    EXPECT_FLOAT_EQ(41.0f / 515.0f, devove.GetCompletion());
-    hooks.countOwnedAlchemyItems = &TenAlchemyItems;
-    EXPECT_FLOAT_EQ(51.0f / 515.0f, devove.GetCompletion());
+    // The four starting alchemy items count; another owned item counts, the health potion does
+    // not, a meal waiting to be served does.
+    EXPECT_FLOAT_EQ(45.0f / 515.0f, devove.GetCompletion());
+    for (const int32 item : {93, DevoveItemTable::kPotionItem}) DevoveItemTable::SetOwned(devove, item);
+    devove.uMealsToServe = 1;
+    EXPECT_FLOAT_EQ(47.0f / 515.0f, devove.GetCompletion());
 
     SaveData devedid = FreshSlot(kPlayerType_Devedid);
     devedid.uArmorCollected = 0x7F;

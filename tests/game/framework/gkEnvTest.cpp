@@ -302,6 +302,60 @@ TEST_F(gkEnvTest, AFreshStartRecordsAnAutomaticCheckpointAndARestartSkipsTheIntr
     EXPECT_EQ(g_sessionManager.GetCheckpointWord(), 0);
 }
 
+TEST_F(gkEnvTest, CheatFlagsGiveTheFirstPlayerARandomRelicArmourAndMoneyAtTheStart) {
+    struct Case {
+        uint32 hero;
+        int32 firstRelic, lastRelic;
+    };
+    for (const Case& c : {Case{kPlayerType_Gorvin, 1, 10}, Case{kPlayerType_Devedid, 13, 23},
+                          Case{kPlayerType_Zova, 25, 34}}) {
+        g_saveSlot = SaveData();
+        g_saveSlot.uPlayerType = c.hero;
+        g_saveSlot.uSubWeaponCollected = 0x3;
+        g_saveSlot.uArmorCollected = 0xFF;
+        g_sessionManager.SetFlag(99, true);
+        g_sessionManager.SetFlag(100, true);
+        g_sessionManager.SetFlag(88, true);
+        g_sessionManager.SetFlag(90, true);  // only the first money flag counts
+        gkEnv& env = MakeEnv(0);
+        TestPlayer* first = MakePlayer(0, tbVector3());  // a player registers itself when built
+        TestPlayer* second = MakePlayer(1, tbVector3(2, 0, 0));
+        const int32 relic = first->GetSubWeaponType();
+        EXPECT_GE(relic, c.firstRelic) << c.hero;
+        EXPECT_LE(relic, c.lastRelic) << c.hero;
+        EXPECT_EQ(g_saveSlot.uSubWeaponCollected, uint64(1) << relic) << "the random relic is the only one";
+        const int32 armor = first->GetArmor();
+        EXPECT_GE(armor, 0);
+        EXPECT_LE(armor, 6);
+        EXPECT_EQ(g_saveSlot.uPlayerArmor, uint32(armor));
+        EXPECT_EQ(g_saveSlot.uArmorCollected, armor > 0 ? 1u << (armor - 1) : 0u) << "the armour is the only one";
+        EXPECT_EQ(first->GetMoney(), 500);
+        EXPECT_EQ(g_saveSlot.uPlayerMoney, 500u);
+        // A joining partner brings nothing new.
+        g_saveSlot.uSubWeaponCollected = 0x3;
+        env.RegisterPlayer(second, true);
+        EXPECT_EQ(g_saveSlot.uSubWeaponCollected, 0x3u);
+        g_sessionManager.ClearFlags();
+        g_sessionManager.SetFlagsActive(true);
+        m_env.reset();
+    }
+}
+
+TEST_F(gkEnvTest, DemoModeGivesTheLevelsDemoLoadoutOutsideChallenges) {
+    GoToState(GAMESTATE_PLAINS);
+    for (const int32 mode : {0, 3}) {
+        g_saveSlot = SaveData();
+        g_sessionManager.SetFlag(233, true);
+        MakeEnv(mode);
+        TestPlayer* player = MakePlayer(0, tbVector3());  // a player registers itself when built
+        // The plains' demo row: 14 health and 70 magic.
+        EXPECT_EQ(player->GetMaxHealth() == 14, mode == 0) << "mode " << mode;
+        m_env.reset();
+        g_sessionManager.ClearFlags();
+        g_sessionManager.SetFlagsActive(true);
+    }
+}
+
 TEST_F(gkEnvTest, TheDeathCheck) {
     struct Case {
         int32 mode;

@@ -4,6 +4,8 @@
 
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
+#include "framework/AssetManager.h"
+#include "framework/DialogueManager.h"
 #include "anim/tbAnimComponent.h"
 #include "framework/GameStateTable.h"
 #include "app/tbGameFlow.h"
@@ -80,8 +82,12 @@ TEST_F(CharacterSelectPromptTest, OpeningRowFromAStoredHeroType) {
         int32 stored;
         int32 opens;
     } cases[] = {{0, 0}, {1, 1}, {3, 3}, {9, 0}, {8, 0}, {-1, 0}, {-100, 0}};
+    // The tables come with the global assets, as at boot; the page loads them itself.
+    AssetManager::GetInstance()->LoadGlobalAssets();
+    DialogueManager::GetInstance().Unload();
     for (const auto& c : cases) {
         CharacterSelectPrompt prompt(c.stored, false);
+        EXPECT_TRUE(DialogueManager::GetInstance().IsLoaded()) << "the page loads the dialogue tables";
         EXPECT_EQ(prompt.m_selection, c.opens) << c.stored;
         EXPECT_EQ(prompt.m_chosenHeroType, c.opens) << c.stored;
         EXPECT_FALSE(prompt.IsDone());

@@ -24,6 +24,7 @@
 #include "framework/SaveRecord.h"
 #include "frontend/CreditsEnv.h"
 #include "frontend/CreditsStats.h"
+#include "maps/LevelMapEnv.h"
 #include "math/tbRandom.h"
 #include "scene/tbActor.h"
 #include "system/tbAchievements.h"
@@ -288,6 +289,13 @@ TEST_F(CreditsEnvTest, CampaignStatisticsPerHero) {
     const RollText* deaths = Find(texts, "12");
     ASSERT_TRUE(header && deaths);
     EXPECT_NEAR(header->offset.y - deaths->offset.y, 3.2f + 2.0f * 1.6f, 1e-3f);
+    // Each row is named as the level map names its stage.
+    const char* key = LevelMapEnv::GetStageNameKey(7 + 1);
+    ASSERT_NE(key, nullptr);
+    const char* name = env->GetStrings().IsLoaded() ? env->GetStrings().GetString(key) : nullptr;
+    const RollText* stage = Find(texts, name ? name : key);
+    ASSERT_NE(stage, nullptr) << "stage 7's row names it";
+    EXPECT_NEAR(stage->offset.y, deaths->offset.y, 0.5f);
 
     g_saveSlot.uGameCompleteCount = 0;
     env = EnterCredits(2);

@@ -42,11 +42,27 @@ TEST(CampaignSongListTest, ListsNameKeysAndSearch) {
     ASSERT_EQ(count, 46);
     EXPECT_EQ(first[0].event, 52);
     EXPECT_EQ(first[45].event, 19);
-    CampaignSongList::GetList(CampaignSongList::kKind_Alchemist, &count);
-    EXPECT_EQ(count, 15);
-    EXPECT_EQ(CampaignSongList::GetList(CampaignSongList::kKind_Reaper, &count), nullptr);
-    EXPECT_EQ(count, 0);
+    // Every campaign lists its songs; the king's and the versus lists are the short ones of
+    // the collection edition.
+    const struct {
+        int32 kind, count, lastEvent, lastNameKind;
+    } lists[] = {{CampaignSongList::kKind_Alchemist, 48, 19, CampaignSongList::kName_First},
+                 {CampaignSongList::kKind_Reaper, 41, 19, CampaignSongList::kName_First},
+                 {CampaignSongList::kKind_King, 37, 19, CampaignSongList::kName_First},
+                 {CampaignSongList::kKind_Versus, 7, 71, CampaignSongList::kName_Versus}};
+    for (const auto& l : lists) {
+        const CampaignSongList::Record* list = CampaignSongList::GetList(l.kind, &count);
+        ASSERT_NE(list, nullptr) << l.kind;
+        ASSERT_EQ(count, l.count) << l.kind;
+        EXPECT_EQ(list[count - 1].event, l.lastEvent) << l.kind;
+        EXPECT_EQ(list[count - 1].nameKind, l.lastNameKind) << l.kind;
+    }
+    const CampaignSongList::Record* reaper = CampaignSongList::GetList(CampaignSongList::kKind_Reaper, &count);
+    char reaperKey[64] = "";
+    ASSERT_TRUE(CampaignSongList::FormatNameKey(reaper[3], reaperKey, sizeof(reaperKey)));
+    EXPECT_STREQ(reaperKey, "songscroll_ddvk_21_name") << "music 760 is the reaper's song 20";
     EXPECT_EQ(CampaignSongList::GetList(9, &count), nullptr);
+    EXPECT_EQ(count, 0);
 
     const struct {
         int32 event;
@@ -71,8 +87,8 @@ TEST(CampaignSongListTest, ListsNameKeysAndSearch) {
 
 TEST(SoundTestTablesTest, CampaignTabsAndSpecialSongs) {
     EXPECT_EQ(SoundTestEnv::GetCampaignSongCount(SoundTestEnv::kTab_First), 51);
-    EXPECT_EQ(SoundTestEnv::GetCampaignSongCount(SoundTestEnv::kTab_Alchemist), 15);
-    EXPECT_EQ(SoundTestEnv::GetCampaignSongCount(SoundTestEnv::kTab_King), 0);
+    EXPECT_EQ(SoundTestEnv::GetCampaignSongCount(SoundTestEnv::kTab_Alchemist), 48);
+    EXPECT_EQ(SoundTestEnv::GetCampaignSongCount(SoundTestEnv::kTab_King), 37);
     const struct {
         int32 tab, index, event;
         const char* key;
@@ -81,9 +97,10 @@ TEST(SoundTestTablesTest, CampaignTabsAndSpecialSongs) {
                  {0, 46, 596, "songscroll_brakkle_1_name"},
                  {0, 50, 592, "songscroll_brakkle_5_name"},
                  {0, 51, -1, ""},
-                 {1, 14, 542, "songscroll_pl_15_name"},
-                 {1, 15, -1, ""},
-                 {2, 0, -1, ""},
+                 {1, 46, 542, "songscroll_pl_15_name"},
+                 {1, 48, -1, ""},
+                 {2, 0, 52, "songscroll_1_name"},
+                 {2, 41, -1, ""},
                  {0, -1, -1, ""}};
     for (const auto& c : cases) {
         char key[64] = "x";
@@ -254,7 +271,7 @@ TEST_F(SoundTestEnvTest, PlayingPausingAndThePerformers) {
     Press(SDL_SCANCODE_RIGHT);
     ASSERT_EQ(screen->GetSelectedSlot(), 2);
     Press(SDL_SCANCODE_K);
-    EXPECT_EQ(screen->GetPlayingEvent(), 30);
+    EXPECT_EQ(screen->GetPlayingEvent(), 47);
     EXPECT_EQ(screen->GetQueue().GetCurrent(), 2);
     EXPECT_FALSE(screen->IsPaused());
     Frames(30);
@@ -272,7 +289,7 @@ TEST_F(SoundTestEnvTest, PlayingPausingAndThePerformers) {
     EXPECT_STREQ(screen->GetPlayControlText()->GetText(), "Pause");
     // Loop one keeps the song past its end.
     Frames(int32(kSongLength * 60.0f) + 20);
-    EXPECT_EQ(screen->GetPlayingEvent(), 30);
+    EXPECT_EQ(screen->GetPlayingEvent(), 47);
     // An empty slot plays nothing: the last page's third row ends at entry 51.
     Press(SDL_SCANCODE_UP);
     EXPECT_EQ(screen->GetPage(), 2);
@@ -280,7 +297,7 @@ TEST_F(SoundTestEnvTest, PlayingPausingAndThePerformers) {
     Press(SDL_SCANCODE_RIGHT);
     EXPECT_FALSE(screen->IsSlotShown(screen->GetSelectedSlot()));
     Press(SDL_SCANCODE_K);
-    EXPECT_EQ(screen->GetPlayingEvent(), 30);
+    EXPECT_EQ(screen->GetPlayingEvent(), 47);
 }
 
 TEST_F(SoundTestEnvTest, ModesPlayOnThroughTheList) {
@@ -299,7 +316,7 @@ TEST_F(SoundTestEnvTest, ModesPlayOnThroughTheList) {
     EXPECT_EQ(screen->GetPlayingEvent(), 36);
     Press(SDL_SCANCODE_RETURN);
     EXPECT_EQ(screen->GetQueue().GetCurrent(), 2);
-    EXPECT_EQ(screen->GetPlayingEvent(), 30);
+    EXPECT_EQ(screen->GetPlayingEvent(), 47);
     // A mode chosen now applies to the next song started, not the one playing.
     Press(SDL_SCANCODE_M);
     EXPECT_EQ(screen->GetQueue().GetMode(), SoundTestQueue::kMode_PlayAllInOrder);
@@ -327,17 +344,17 @@ TEST_F(SoundTestEnvTest, TabsOfClearedCampaignsAndTheAllList) {
     Press(SDL_SCANCODE_RIGHT);
     Press(SDL_SCANCODE_RIGHT);
     EXPECT_EQ(screen->GetShownTab(), SoundTestEnv::kTab_Alchemist);
-    EXPECT_EQ(screen->GetSongCount(), 15);
-    EXPECT_EQ(screen->GetPageCount(), 1);
+    EXPECT_EQ(screen->GetSongCount(), 48);
+    EXPECT_EQ(screen->GetPageCount(), 3);
     Press(SDL_SCANCODE_K);
     EXPECT_FALSE(screen->IsTabMode());
     Press(SDL_SCANCODE_K);
-    EXPECT_EQ(screen->GetPlayingEvent(), 36);
+    EXPECT_EQ(screen->GetPlayingEvent(), 52);
     // The song plays on through a change of tab; cancel goes back to the tabs, then leaves.
     Press(SDL_SCANCODE_E);
     EXPECT_EQ(screen->GetShownTab(), SoundTestEnv::kTab_All);
     EXPECT_FALSE(screen->IsTabMode());
-    EXPECT_EQ(screen->GetPlayingEvent(), 36);
+    EXPECT_EQ(screen->GetPlayingEvent(), 52);
     EXPECT_EQ(screen->GetPlayTab(), SoundTestEnv::kTab_Alchemist);
     Press(SDL_SCANCODE_J);
     EXPECT_TRUE(screen->IsTabMode());

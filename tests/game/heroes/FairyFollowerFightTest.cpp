@@ -9,6 +9,8 @@
 #include "TestEnemy.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
+#include "enemies/BlobEnemy.h"
+#include "enemies/HermitCrabEnemy.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/SessionManager.h"
 #include "heroes/FairyFollower.h"
@@ -222,6 +224,50 @@ TEST(FairyFollowerFightTest, RideSitsOnItsSeatAndTheScreenWalkUpdatesEveryActorO
     EXPECT_NEAR(king->GetAnim()->GetOffset().z, -0.75f, 1e-4f);
     EXPECT_GT(king->GetAttentionCooldown(), 7.0f) << "a ride ends with the cooldown at 8";
     EXPECT_LE(king->GetAttentionCooldown(), 8.0f);
+}
+
+TEST(FairyFollowerFightTest, BlobsAndCrabsTakeARiderOnlyWhileTheirGateIsOpen) {
+    // A flame blob throws the king's fairy off at once, a normal blob carries it; a crab
+    // carries it upright and throws it off once its sprite turns off the floor.
+    struct Case {
+        const char* name;
+        bool flame;
+        bool crab;
+        bool turn;
+        bool rides;
+    };
+    const Case cases[] = {
+        {"normal blob", false, false, false, true},
+        {"flame blob", true, false, false, false},
+        {"upright crab", false, true, false, true},
+        {"turned crab", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        FightRoom room;
+        const tbVector3 feet(2, 0, 0);
+        EnemyEntity* ridden = nullptr;
+        if (c.crab) {
+            ridden = room.Kit().Spawn<HermitCrabEnemy>({}, feet, tbVector3(1, 1, 1), 0.0f);
+        } else {
+            ridden = room.Kit().Spawn<BlobEnemy>({}, feet, tbVector3(1, 1, 1),
+                                                c.flame ? BlobEnemy::kBlobType_Flame : BlobEnemy::kBlobType_Normal);
+        }
+        F* king = room.Fairy(F::kKind_Zova, tbVector3(0, 3, 0));
+        room.Kit().Frames(2);
+        king->SetAttention(ridden);
+        king->SetReactionTimer(3.0f);
+        king->GetStateMachine().SetState(F::kFairyState_RideEnemy);
+        room.Kit().Frames(2);
+        if (c.turn) {
+            auto* anim = static_cast<tbAnimComponent*>(ridden->FindComponent(tbAnimComponent::GetStaticTypeId()));
+            ASSERT_NE(anim, nullptr) << c.name;
+            anim->SetAngle(1.5707964f);
+            king->Update(1.0f / 60.0f);
+        } else {
+            room.Kit().Frames(20);
+        }
+        EXPECT_EQ(king->GetStateMachine().GetState() == F::kFairyState_RideEnemy, c.rides) << c.name;
+    }
 }
 
 TEST(FairyFollowerFightTest, ToyPlayAndLiftEndWithTheirScanCooldowns) {

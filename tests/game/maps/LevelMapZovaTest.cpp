@@ -16,6 +16,8 @@
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "framework/StageItemTotals.h"
+#include "framework/ZovaMapNodeDefs.h"
 #include "maps/LevelMapZova.h"
 #include "maps/MapCloudLayer.h"
 #include "maps/MapEncounterEntity.h"
@@ -116,6 +118,48 @@ TEST_F(LevelMapZovaTest, AFreshFileOpensOnTheFirstPlainsInTheFirstWorld) {
     // Without the airship's dialogue bit in the first world the balloon is not offered.
     EXPECT_FALSE(map->CanUseBalloon());
     EXPECT_FALSE(map->GetAirshipMarker()->GetAnim()->IsVisible());
+}
+
+TEST_F(LevelMapZovaTest, TheKingsHouseOpensByItsDialogueBitOrTheFirstCampaignFlag) {
+    const struct {
+        uint32 dialogue, encounters;
+        bool open;
+    } cases[] = {{0, 0, false}, {0x20u, 0, true}, {0, 0x1u, true}, {0, 0x2u, false}};
+    for (const auto& c : cases) {
+        g_saveSlot.uDialogueFlags = c.dialogue;
+        g_saveSlot.uMapEncounterFlags = c.encounters;
+        LevelMapZova* map = Open();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->IsNodeOpen(map->FindNode(Key("zovaHome")), false), c.open) << c.dialogue << " " << c.encounters;
+    }
+}
+
+TEST_F(LevelMapZovaTest, TheStagePanelShowsItsCoinsWithTheCollectedOnesFilled) {
+    // The first plains keep their coins in the stage word of their progress bit (bit 0).
+    g_saveSlot.rStageCollectables[0] = 0x5u;
+    LevelMapZova* map = Open();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->GetMenu()->GetSelectedId(), Key("w1_plains_1"));
+    Frames(5);
+    const int32 coins = GetStageZovaCoinTotal(GAMESTATE_ZVK_WORLD1_PLAINS_1);
+    ASSERT_GT(coins, 0);
+    const int32 first = LevelMapZova::kCoinIconCount - coins;
+    for (int32 i = 0; i < LevelMapZova::kCoinIconCount; ++i) {
+        tbAnimComponent* icon = map->GetCoinIcon(i);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->IsVisible(), i >= first) << "the last " << coins << " icons show, not icon " << i;
+        if (i < first) continue;
+        const bool taken = (0x5u >> (i - first)) & 1u;
+        EXPECT_TRUE(icon->IsPlaying(taken ? "mapCoinIcon" : "mapCoinIconEmpty")) << i;
+    }
+    // The king's house keeps its one coin in the first treasure word.
+    ZovaMapNodeRecord house = {};
+    house.gameState = GAMESTATE_ZVK_HOUSE;
+    SaveData slot;
+    slot.rRirozudoFlags[0] = 0x7u;
+    EXPECT_EQ(LevelMapZova::CollectedCoinBits(house, slot), 0u);
+    slot.rRirozudoFlags[0] = 0x8u;
+    EXPECT_EQ(LevelMapZova::CollectedCoinBits(house, slot), 1u);
 }
 
 TEST_F(LevelMapZovaTest, AnUnclearedStageBumpsAndAFreshClearRevealsItsWayInKeyOrder) {

@@ -28,6 +28,7 @@
 #include "framework/gkWorld.h"
 #include "maps/MirrorMenu.h"
 #include "maps/ZovaMapNodes.h"
+#include "player/PlayerCompanion.h"
 #include "scene/tbActor.h"
 #include "tbSampleZovaMenus.h"
 #include "text/tbTextComponent.h"
@@ -47,6 +48,29 @@ constexpr uint64 kAllStages = 0x1feu;
 constexpr uint64 kThreeStages = 0x0eu;  // bits 1 to 3
 constexpr uint64 kSixStages = 0x7eu;    // bits 1 to 6: the first row's stage is not among them
 constexpr int32 kDemoFlag = 233;
+
+/// A companion of the screen's list that counts the mirror's calls.
+class MirrorTestCompanion : public PlayerCompanion {
+public:
+    MirrorTestCompanion(gkEnv* screen, int32 owner) : m_node(static_cast<PlayerCompanion*>(this)), m_owner(owner) {
+        screen->GetRegistry(gkEnv::kRegistry_Fairies).PushBack(&m_node);
+    }
+    tbActor* GetCompanionActor() override { return nullptr; }
+    int32 GetCompanionKind() const override { return 6; }
+    int32 GetOwnerIndex() const override { return m_owner; }
+    int32 GetCompanionState() const override { return 0; }
+    void SetVisible(bool) override {}
+    void Place(const tbVector3&, bool) override {}
+    void SetFollowSlot(int32) override {}
+    void Dismiss() override {}
+    void AttendToFirstPlayer() override {}
+    void OnMirrorReady() override { ++calls; }
+    int32 calls = 0;
+
+private:
+    tbListNode m_node;
+    int32 m_owner;
+};
 
 class MirrorMenuTest : public SampleGameTest {
 protected:
@@ -209,6 +233,8 @@ TEST_F(MirrorMenuTest, AConfirmedStageWalksTheHeroesIntoTheGlassAndEntersIt) {
     ASSERT_EQ(menu->GetState(), MirrorMenu::kState_Choosing);
     EXPECT_EQ(menu->GetStage(), 2);
 
+    // The hero's companion follows the heroes into the glass; one that belongs to nobody stays.
+    MirrorTestCompanion own(World()->GetEnv(), 0), stray(World()->GetEnv(), -1);
     Press(SDL_SCANCODE_K);
     Answer(true);
     for (int32 i = 0; i < 60 && menu->GetState() != MirrorMenu::kState_WalkingIn; ++i) Frames(1);
@@ -235,6 +261,8 @@ TEST_F(MirrorMenuTest, AConfirmedStageWalksTheHeroesIntoTheGlassAndEntersIt) {
     EXPECT_EQ(g_sessionManager.GetCheckpoint().m_levelId, GAMESTATE_BLANK);
     EXPECT_EQ(g_sessionManager.GetStageResult().m_kind, 0);
     EXPECT_EQ(World()->GetCamera()->GetShakeCount(), 0);
+    EXPECT_EQ(own.calls, 1) << "the hero's companion is sent into the mirror once";
+    EXPECT_EQ(stray.calls, 0);
 }
 
 TEST_F(MirrorMenuTest, TheTowerGateShowsNoKeeperAndWalksTheHeroesPastTheGlass) {

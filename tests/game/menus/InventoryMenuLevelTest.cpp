@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "cards/CardDeckManager.h"
 #include "framework/GearItems.h"
@@ -234,6 +235,30 @@ TEST_F(InventoryMenuLevelTest, TheGearRowShowsItsExtrasAndSkipsTheCellAGuestArmo
         EXPECT_EQ(manager->GetSelectedId(), IM::CellId("equip_%i%i", 0, 0));
         Tap(SDL_SCANCODE_J);
         EXPECT_EQ(menu->CountDetailIcons(), 0) << "leaving the row deletes its extras";
+    }
+}
+
+TEST_F(InventoryMenuLevelTest, AFlashingLocketCyclesItsPaletteOnTheGearPage) {
+    for (const int32 locket : {0, 1}) {
+        SCOPED_TRACE(locket);
+        TearDown();
+        SetUp();
+        InventoryMenu* menu = EnterLevel(kPlayerType_Devedid);
+        ASSERT_NE(menu, nullptr);
+        g_sessionManager.GetPlayerRecord(0).m_heroState = locket;
+        Tap(SDL_SCANCODE_M, 40);
+        Tap(SDL_SCANCODE_E, 5);
+        ASSERT_EQ(menu->GetState(), IM::kInventoryState_Gear);
+        tbAnimComponent* icon = menu->GetLocketIcon();
+        ASSERT_NE(icon, nullptr);
+        const f32 before = icon->GetRenderObject().m_paletteCyclePhase;
+        Frames(60);
+        const f32 after = icon->GetRenderObject().m_paletteCyclePhase;
+        if (locket == 1) {
+            EXPECT_NEAR(after - before, 0.5f, 0.02f) << "half a palette row a second";
+        } else {
+            EXPECT_EQ(after, 0.0f) << "a quiet locket keeps its palette still";
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvHud.h"
+#include "framework/gkMenuPlayerHooks.h"
 #include "framework/gkWorld.h"
 #include "menus/ConfirmPrompt.h"
 #include "menus/RelicUpgradeMenu.h"
@@ -30,6 +31,8 @@ using ShopLevelTest = SampleGameTest;
 
 /// The owner of a shop runs it (the world holds play for it but leaves its update to it).
 tbComponent* s_owned = nullptr;
+
+int32 s_completionChecks = 0;
 
 void Frames(tbInputTestScope& input, int32 frames) {
     for (int32 i = 0; i < frames; ++i) {
@@ -99,11 +102,17 @@ TEST_F(ShopLevelTest, ACurioUpgradeShowsItsPrompt) {
     EXPECT_EQ(world->GetPauseState(), RelicUpgradeMenu::kPauseState);
     Frames(m_input, 40);
     ASSERT_EQ(menu.GetState(), RelicUpgradeMenu::kState_Browsing);
+    gkMenuPlayerHooks& hooks = gkMenuPlayerHooks::Get();
+    const gkMenuPlayerHooks saved = hooks;
+    s_completionChecks = 0;
+    hooks.checkCompletionAchievements = [] { ++s_completionChecks; };
     menu.OnSelectAction(menu.GetSelectedItemId());
     AnswerYes(m_input, menu);
+    hooks = saved;
     EXPECT_EQ(g_saveSlot.uPlayerMoney, 1000u);
     EXPECT_EQ(g_saveSlot.rSubWeaponUpgradeLevel[14], 1u);
     EXPECT_EQ(g_saveSlot.uMoneySpent, 4000u);
+    EXPECT_EQ(s_completionChecks, 1) << "the purchase looks at the collection achievements";
     EXPECT_TRUE(hud->HasPromptOpen());
     Frames(m_input, 60);
     EXPECT_TRUE(menu.IsClosed());

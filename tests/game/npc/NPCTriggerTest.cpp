@@ -23,6 +23,7 @@
 #include "pickups/RirozudoPickup.h"
 #include "scene/tbActor.h"
 #include "scene/tbSpawnPoint.h"
+#include "system/tbAchievements.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "tbRootChildren.h"
@@ -289,6 +290,24 @@ int32 TestFindCard(const char* name) {
     return 0;
 }
 bool TestIsUniqueCard(int32 card) { return card == 7; }
+
+std::vector<int32> s_npcTriggerUnlocks;
+void NPCTriggerRecordUnlock(int32 index, const tbAchievements::Record*, float) { s_npcTriggerUnlocks.push_back(index); }
+
+TEST_F(NPCTriggerTest, TheKingsPoseIsGivenOnceWithItsAchievement) {
+    const bool made = !tbAchievements::Exists();
+    if (made) tbAchievements::Create();
+    tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, &NPCTriggerRecordUnlock);
+    s_npcTriggerUnlocks.clear();
+    g_saveSlot.uPlayerType = 3;
+    Make().OnTriggerEnd("TriggerZovaPose");
+    EXPECT_EQ(s_npcTriggerUnlocks, std::vector<int32>{97});
+    g_saveSlot.uPlayerUpgrades |= 0x10u;  // the king players took the pose
+    Make().OnTriggerEnd("TriggerZovaPose");
+    EXPECT_EQ(s_npcTriggerUnlocks, std::vector<int32>{97}) << "a king who has the pose earns nothing again";
+    tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, nullptr);
+    if (made) tbAchievements::Destroy();
+}
 
 TEST_F(NPCTriggerTest, TheCardWordGivesItsCardOnceWhenTheCardIsUnique) {
     CardDataHooks& cards = CardDataHooks::Get();

@@ -17,6 +17,7 @@
 #include "objects/FloorMirror.h"
 #include "objects/FloorMirrorReflection.h"
 #include "objects/FloorMirrorVisitor.h"
+#include "player/PlayerCompanion.h"
 #include "render/tbRenderPass.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
@@ -56,6 +57,27 @@ public:
         AddComponent(sprite, true);
     }
     tbAnimComponent* sprite = nullptr;
+};
+
+/// The king's companion as the mirror sees it: one sprite and the bundle it wears.
+class MirrorCompanion : public Dummy, public PlayerCompanion {
+public:
+    MirrorCompanion(tbEnv* env, const tbVector3& at) : Dummy(env, at) {}
+    static PlayerCompanion* Create(Player* owner, int32, bool) {
+        auto* companion = new MirrorCompanion(owner->GetEnv(), owner->GetPosition());
+        owner->GetEnv()->AddActor(companion);
+        return companion;
+    }
+    tbActor* GetCompanionActor() override { return this; }
+    int32 GetCompanionKind() const override { return 7; }
+    int32 GetOwnerIndex() const override { return 0; }
+    int32 GetCompanionState() const override { return 0; }
+    void SetVisible(bool visible) override { sprite->SetVisible(visible); }
+    void Place(const tbVector3&, bool) override {}
+    void SetFollowSlot(int32) override {}
+    void Dismiss() override {}
+    void AttendToFirstPlayer() override {}
+    const char* GetAnimPath() const override { return tbSampleKingObjects::kChairPath; }
 };
 
 std::vector<ObjectTestScreen::LayerSpec> MirrorLayers(bool withMirror) {
@@ -142,6 +164,32 @@ TEST_F(FloorMirrorTest, ReflectionShowsOnlyInsideTheArea) {
     owner->SetPosition(tbVector3(30.0f, 0.0f, 0.0f));
     Run(0.05f);
     EXPECT_FALSE(shown->IsVisible()) << "outside the area";
+}
+
+TEST_F(FloorMirrorTest, TheKingsCompanionGetsAFreshReflectionOfThisMirror) {
+    Open();
+    FloorMirror* mirror = AddMirror();
+    const PlayerCompanion::CreateFn savedCreator = PlayerCompanion::GetCreator();
+    const int32 savedCampaign = g_sessionManager.GetCompanionCampaign();
+    PlayerCompanion::SetCreator(&MirrorCompanion::Create);
+    g_sessionManager.SetCompanionCampaign(4);
+    KingHero* king = AddKing(tbVector3(1.0f, 0.0f, 0.0f));
+    king->SpawnFairy(false);
+    PlayerCompanion::SetCreator(savedCreator);
+    g_sessionManager.SetCompanionCampaign(savedCampaign);
+    ASSERT_NE(king->GetFairy(), nullptr);
+    tbActor* companion = king->GetFairy()->GetCompanionActor();
+    // A reflection it brought from elsewhere goes.
+    companion->AddComponent(new FloorMirrorReflection(companion, nullptr), true);
+    Run(0.03f);
+    tbComponent* found[4] = {};
+    EXPECT_EQ(companion->FindComponents(4, found, FloorMirrorReflection::GetStaticTypeId()), 1u);
+    Run(0.1f);
+    EXPECT_EQ(companion->FindComponents(4, found, FloorMirrorReflection::GetStaticTypeId()), 1u)
+        << "the old reflection is replaced, not joined";
+    auto* reflection = static_cast<FloorMirrorReflection*>(found[0]);
+    EXPECT_EQ(reflection->GetMirror(), mirror);
+    EXPECT_TRUE(reflection->GetMirrorAnim(0)->IsVisible()) << "the companion stands in the area";
 }
 
 TEST_F(FloorMirrorTest, KingStandsFacingRightAndEntersAfterTheCooldown) {
