@@ -12,6 +12,7 @@
 #include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
+#include "effects/LightningFlashComponent.h"
 #include "enemies/DirtProjectile.h"
 #include "enemies/Projectile.h"
 #include "fighters/BattleAIAttackEntry.h"
@@ -655,6 +656,10 @@ void btDoderUvedir::KickClod() {
     if (clod) {
         clod->Launch(tbVector3(speed * facing, kClodLaunchY, 0.0f));
         clod->SetThrower(this);
+        // It darkens with the scenery when a lightning area strikes, as the fighters do.
+        auto* flash = new LightningFlashComponent(clod);
+        flash->SetTargets(clod, clod->GetAnim());
+        clod->AddComponent(flash, true);
         SetActorScreenWrapRecursive(clod, false);
         ModifyCombatCore(&clod->GetCombatCore(), true, true);
         clod->GetCombatCore().AddAttackMask(kDoderClodAttackBits);

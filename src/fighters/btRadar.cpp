@@ -22,6 +22,8 @@
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "render/tbRenderPass.h"
+#include "scene/tbStateComponent.h"
+#include "versus/BattleUnlocks.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
@@ -382,6 +384,21 @@ void btRadar::SpawnSpinProjectiles() {
 
 // --- States -------------------------------------------------------------------------------------
 
+void btRadar::OnVictimHit(btPlayer* victim, const AttackData* hit) {
+    (void)hit;
+    if (!victim) return;
+    const tbStateComponent& struck = victim->GetState();
+    if (struck.GetState() != kStateStunned) {
+        if (struck.IsStatePending() && struck.GetPendingState() == kStateStunned) ++m_pendingHurtCount;
+        return;
+    }
+    // The victim still names the attacker before this hit: only his own follow-ups count.
+    if (victim->GetLastAttacker() != m_playerIndex || IsComputerSlot()) return;
+    ++m_hurtCount;
+    if (m_pendingHurtCount > 1 && m_hurtCount >= m_pendingHurtCount)
+        BattleUnlocks::Grant(kComboUnlockEntry, true, m_playerIndex);
+}
+
 void btRadar::OnEnterState() {
     const int32 state = m_state.GetState();
     const int32 previous = m_state.GetPreviousState();
@@ -420,6 +437,7 @@ void btRadar::OnEnterState() {
             SpawnSpinProjectiles();
             break;
         case kStatePowerUp:
+            m_pendingHurtCount = m_hurtCount = 0;
             TryTurnAround();
             m_skyBoltCooldown = 0.0f;
             m_burst1 = m_burst2 = 0.0f;

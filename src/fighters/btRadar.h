@@ -55,6 +55,12 @@ public:
     /// The base's choices and the grapple travel (kind 9).
     void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
     static constexpr int32 kGrappleTravel = 9;
+    /// Counts his combo on a fighter: hits that catch it going into its hurt state, and hits he
+    /// lands on it while it is hurt after his own; enough of the second unlock his entry.
+    void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
+    static constexpr int32 kComboUnlockEntry = 27;
+    int32 GetPendingHurtCount() const { return m_pendingHurtCount; }
+    int32 GetHurtCount() const { return m_hurtCount; }
     void OnEnterState() override;
     void UpdateState() override;
     void OnExitState() override;
@@ -120,6 +126,8 @@ private:
     bool m_wasOnGround = false;
     int32 m_burstsDone = 0;
     bool m_parryEffectShown = false;
+    int32 m_pendingHurtCount = 0;
+    int32 m_hurtCount = 0;
     tbVector3 m_hookPoint;
     tbTween m_swingTween;
     tbActorRef m_parryEffect;

@@ -16,6 +16,7 @@
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "player/ProximityDisplacerListener.h"
 #include "sound/tbSoundComponent.h"
 #include "versus/BattleUnlocks.h"
 #include "world/tbEnv.h"
@@ -155,6 +156,16 @@ void btSunfelRuzeze::BreakBlockBelow() {
 void btSunfelRuzeze::ThrowDirtBurst(f32 below) {
     DebrisEffect::SpawnDirtBurst(GetEnv(), GetPosition() - tbVector3(0.0f, below, 0.0f), GetPaletteIndex(),
                                  HasActorFlag1());
+}
+
+void btSunfelRuzeze::HoldDisplacerWide() {
+    m_displacer.GrowExtents(tbVector3(kDisplacerGrowX, 0.0f, 0.0f));
+    m_displacer.m_notPushed = 1;
+}
+
+void btSunfelRuzeze::ReleaseDisplacer() {
+    m_displacer.m_notPushed = 0;
+    m_displacer.SetExtentsFromBody();
 }
 
 // --- Overrides ------------------------------------------------------------------------------------
@@ -366,6 +377,7 @@ void btSunfelRuzeze::OnEnterState() {
                 PlaySound(kSunfelSoundDive);
             }
             m_landingAttempts = 0;
+            HoldDisplacerWide();
             break;
         case kStateDigIn:
             m_flags.SetFlagWord(kSunfelDigInFlags);
@@ -377,6 +389,7 @@ void btSunfelRuzeze::OnEnterState() {
             m_speedX = 0.0f;
             m_digPileCount = 1;
             PlaySound(kSunfelSoundDig);
+            HoldDisplacerWide();
             break;
         case kStateDiveLand:
             TryTurnAround();
@@ -496,8 +509,10 @@ void btSunfelRuzeze::OnExitState() {
             break;
         case kStateDive:
             ResetMaxFallSpeed();
+            if (next != kStateDigIn) ReleaseDisplacer();
             ApplyGravity();
             break;
+        case kStateDigIn: ReleaseDisplacer(); break;
         case kStateDiveLand: SetSpeedFactor(1.0f); break;
         case kStateBurrowed:
             m_unacceleratedRun = 1.0f;

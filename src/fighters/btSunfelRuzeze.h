@@ -24,6 +24,8 @@ public:
     static constexpr int32 kCharacterId = 7;
     /// The overhead indicator's height standing and burrowed, and its raise in the fairy form.
     static constexpr f32 kOverheadHeight = 4.2f, kBurrowedOverheadHeight = 2.0f, kFairyOverhead = 0.2f;
+    /// How much wider his displacer box grows while he dives and digs in.
+    static constexpr f32 kDisplacerGrowX = 0.4f;
     static constexpr const char* kBundle = "battle/btSunfelRuzeze.anb";
     static constexpr const char* kParryBundle = "battle/parryVFXSunfelRuzeze.anb";
     static constexpr int32 kAttackRowCount = 4;
@@ -95,6 +97,9 @@ private:
     f32 VelocityY() const;
     void SetVelocityY(f32 y);
     void ThrowDirtBurst(f32 below);
+    /// Diving and digging in, his box reaches further and the others cannot shove him aside.
+    void HoldDisplacerWide();
+    void ReleaseDisplacer();
     void RenewBuffers();
     /// The invisible hit under the fighter that breaks a block it leaves the ground from.
     void BreakBlockBelow();

@@ -144,6 +144,7 @@ btVudi::btVudi(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     SetHasChargeAttack(true);
     SetArrowHeight(4.8f);
     SetChargeFlashPreset(8);
+    m_landSound = kLandSound;
     m_sparkleAnim = new (std::nothrow) tbAnimComponent(&passWorld);
     if (m_sparkleAnim) {
         tbVector3 offset = m_anim ? m_anim->GetOffset() : tbVector3();

@@ -18,6 +18,8 @@ public:
         kStateBurst = 105,
     };
     static constexpr int32 kCharacterId = 16;
+    /// The sound her landings play instead of the heroes' common one.
+    static constexpr int32 kLandSound = 568;
     static constexpr const char* kBundle = "battle/btVudi.anb";
     static constexpr const char* kBombBundle = "battle/btVudiBomb.anb";
     static constexpr const char* kSparkleBundle = "effects/pickupSparklePal.anb";

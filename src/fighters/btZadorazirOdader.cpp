@@ -18,6 +18,7 @@
 #include "framework/PaletteManager.h"
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "player/ProximityDisplacerListener.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbGameCamera.h"
 
@@ -255,6 +256,8 @@ void btZadorazirOdader::OnEnterState() {
             SetVelocity(tbVector3());
             m_speedX = 0.0f;
             SetBodyGravity(0.0f);
+            // Planted while he blows: the wind moves others, nobody shoves him.
+            m_displacer.m_notPushed = 1;
             break;
         case kStateBlowEnd:
             m_flags.SetFlagWord(kRapierMoveFlags);
@@ -396,6 +399,7 @@ void btZadorazirOdader::StopWind() {
     m_sound.StopAll(true);
     m_wind.SetActive(false);
     ApplyGravity();
+    m_displacer.m_notPushed = 0;
 }
 
 void btZadorazirOdader::UpdateLungeCharge(f32 t, f32 dt) {

@@ -112,7 +112,7 @@ void ProximityDisplacerListener::Resolve() {
         const tbShape theirs = other->GetShape();
         if (!own.Overlaps(theirs)) continue;
         touching = true;
-        if (m_suspended) continue;
+        if (m_suspended || m_notPushed) continue;
         if (other->m_suspended || (m_ignore && m_ignore(this, other))) continue;
 
         tbVector3 m = m_pPhysics && !m_entity ? m_pPhysics->GetMovement() : tbVector3();
@@ -163,7 +163,7 @@ void ProximityDisplacerListener::Resolve() {
             push = ownLeft ? -m_pushSpeed : m_pushSpeed;
             if (other->m_solid) {
                 push = ExactPush(own, theirs, !ownLeft);
-            } else if (other->m_mode != kMode_Stand && other->m_pPhysics && !other->m_entity) {
+            } else if (other->m_mode != kMode_Stand && !other->m_notPushed && other->m_pPhysics && !other->m_entity) {
                 const tbVector3& theirMove = other->m_pPhysics->GetMovement();
                 other->m_pPhysics->SetMovement(
                     tbVector3(ownLeft ? m_pushSpeed : -m_pushSpeed, theirMove.y, theirMove.z));

@@ -51,8 +51,10 @@ public:
     bool IsEnabled() const { return m_enabled != 0; }
     void SetPhysics(tbPhysicsComponentBox2D* body) { m_pPhysics = body; }
     tbPhysicsComponentBox2D* GetPhysics() const { return m_pPhysics; }
-    /// The half extents become the body's.
+    /// The half extents become the body's (undoing any growth); nothing without a body.
     void SetExtentsFromBody();
+    /// Widens (or narrows) the box by the vector on each side, on top of any earlier growth.
+    void GrowExtents(const tbVector3& by) { m_halfExtents += by; }
     void SetMode(int32 mode) { m_mode = mode; }
     int32 GetMode() const { return m_mode; }
     bool IsFiltered() const;
@@ -74,6 +76,8 @@ public:
     // Set by the owners directly.
     uint8 m_suspended = 0;
     uint8 m_solid = 0;
+    /// While set, its owner is never moved out of other listeners' boxes (it still pushes them).
+    uint8 m_notPushed = 0;
     f32 m_pushSpeed = kDefaultPushSpeed;
     f32 m_damping = kDefaultDamping;
     tbVector3 m_halfExtents{kDefaultHalfExtent, kDefaultHalfExtent, kDefaultHalfExtent};

@@ -7,6 +7,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "effects/DebrisEffect.h"
+#include "effects/LightningFlashComponent.h"
 #include "enemies/DirtProjectile.h"
 #include "enemies/Projectile.h"
 #include "fighters/btDefaultFighter.h"
@@ -133,6 +134,9 @@ TEST_F(btDoderUvedirTest, ADigSpraysRocksThenKicksAClodAndTwoClodsRefuseAThird) 
     EXPECT_NEAR(clod->GetVelocity().x, knight->ApplyFacing(btDoderUvedir::kKickSpeed), 0.5f) << "nothing held";
     EXPECT_GT(clod->GetVelocity().y, 20.0f) << "kicked up";
     EXPECT_EQ(clod->GetThrower(), knight);
+    const auto* flash = clod->FindComponent<LightningFlashComponent>();
+    ASSERT_NE(flash, nullptr) << "the clod darkens in a lightning strike";
+    EXPECT_EQ(flash->GetSprite(), clod->GetAnim());
     ASSERT_LT(FramesUntil(120, [&] { return State(knight) == btPlayer::kStateIdle; }), 120);
 
     // A second dig while the first clod flies; then the two refuse a third.

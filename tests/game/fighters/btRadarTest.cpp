@@ -2,7 +2,7 @@
 // bolts, the swing's push and rise, the grapple that swings into a ball bouncing once and
 // stopping, a second grapple swallowed until the bounce, the down attack from the ball through
 // the hop into a drop without its hang, the drop's landing waves, and the power-up's strikes
-// bursting a sixth of a second later.
+// bursting a sixth of a second later, and the combo count that unlocks his entry.
 #include <gtest/gtest.h>
 
 #include "FighterTestKit.h"
@@ -11,11 +11,13 @@
 #include "fighters/btFighterFactory.h"
 #include "fighters/btRadar.h"
 #include "framework/gkEnv.h"
+#include "scene/tbStateComponent.h"
 #include "tbRootChildren.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleEffects.h"
 #include "tbSampleRadarFighter.h"
 #include "tbToolFiles.h"
+#include "versus/BattleUnlocks.h"
 
 namespace btRadarTests {
 
@@ -125,6 +127,35 @@ TEST_F(btRadarTest, ThePowerUpsStrikesBurstASixthOfASecondLater) {
     ASSERT_LT(FramesUntil(60, [&] { return State(radar) != btRadar::kStatePowerUp; }), 60) << "it ends by itself";
     EXPECT_GE(radar->GetBurstsDone(), 1);
     EXPECT_LE(radar->GetBurstsDone(), 2);
+}
+
+TEST_F(btRadarTest, HisFollowUpsOnAFighterHeCaughtUnlockHisEntryAndThePowerUpCountsAnew) {
+    ASSERT_TRUE(BattleUnlocks::MayRecord());
+    ASSERT_FALSE(BattleUnlocks::IsUnlocked(btRadar::kComboUnlockEntry));
+    btRadar* radar = StandingFighter(tbVector3(-6, 1, 0));
+    btRadar* other = AddFighter(tbVector3(6, 1, 0), 1);
+    btRadar* victim = AddFighter(tbVector3(0, 1, 0), 2);
+    Frame();
+    const auto hitBy = [&](btRadar* attacker) { victim->SetLastAttacker(attacker->GetPlayerIndex(), nullptr); };
+    // Two hits catch it on its way into the hurt state.
+    victim->GetState().SetState(btPlayer::kStateStunned, true);
+    hitBy(radar);
+    hitBy(radar);
+    EXPECT_EQ(radar->GetPendingHurtCount(), 2);
+    Frame();
+    ASSERT_EQ(State(victim), btPlayer::kStateStunned);
+    // Hurt after another fighter's hit, his first follow-up does not count; then it does.
+    hitBy(other);
+    hitBy(radar);
+    EXPECT_EQ(radar->GetHurtCount(), 0) << "the victim named the other fighter";
+    hitBy(radar);
+    EXPECT_EQ(radar->GetHurtCount(), 1);
+    EXPECT_FALSE(BattleUnlocks::IsUnlocked(btRadar::kComboUnlockEntry)) << "one of two";
+    hitBy(radar);
+    EXPECT_TRUE(BattleUnlocks::IsUnlocked(btRadar::kComboUnlockEntry));
+    Enter(radar, btRadar::kStatePowerUp);
+    EXPECT_EQ(radar->GetPendingHurtCount(), 0);
+    EXPECT_EQ(radar->GetHurtCount(), 0);
 }
 
 TEST_F(btRadarTest, FactoryNumberThirteenBuildsHim) {

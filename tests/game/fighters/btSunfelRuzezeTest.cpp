@@ -3,12 +3,16 @@
 // ground and the Erupt's rise.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "FighterTestKit.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "fighters/btSunfelRuzeze.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "player/ProximityDisplacerListener.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleEffects.h"
 #include "tbSampleSunfelFighter.h"
@@ -144,13 +148,30 @@ TEST_F(btSunfelRuzezeTest, DiveDigsIntoSoftGroundAndLandsOnHard) {
     Sunfel* mole = AddFighter(tbVector3(0, 6, 0));
     Frame();
     Enter(mole, Sunfel::kStateDive);
-    std::vector<int32> seen;
+    // Per state: how much wider than his body the displacer box is, and whether others can
+    // shove him. The dive's growth is kept into the dig-in, which grows it once more.
+    struct Seen {
+        int32 state;
+        float grow;
+        int32 notPushed;
+        bool operator==(const Seen& o) const {
+            return state == o.state && std::fabs(grow - o.grow) < 1e-4f && notPushed == o.notPushed;
+        }
+    };
+    const auto look = [&] {
+        const ProximityDisplacerListener& box = mole->GetDisplacer();
+        return Seen{State(mole), box.m_halfExtents.x - mole->GetBody()->GetHalfExtents().x, box.m_notPushed};
+    };
+    std::vector<Seen> seen;
     for (int32 i = 0; i < 120 && State(mole) != Sunfel::kStateBurrowed; ++i) {
-        if (seen.empty() || seen.back() != State(mole)) seen.push_back(State(mole));
+        if (seen.empty() || seen.back().state != State(mole)) seen.push_back(look());
         Frame();
     }
-    seen.push_back(State(mole));
-    EXPECT_EQ(seen, (std::vector<int32>{Sunfel::kStateDive, Sunfel::kStateDigIn, Sunfel::kStateBurrowed}));
+    seen.push_back(look());
+    const float grow = Sunfel::kDisplacerGrowX;
+    EXPECT_EQ(seen, (std::vector<Seen>{{Sunfel::kStateDive, grow, 1},
+                                       {Sunfel::kStateDigIn, 2.0f * grow, 1},
+                                       {Sunfel::kStateBurrowed, 0.0f, 0}}));
 
     // Ice shares no bit with the diggable categories: the dive only lands.
     m_screen.AddBlock(tbVector3(40, 0, 0), tbVector3(6, 1, 1), kPhysCategory_Ice);
@@ -159,6 +180,8 @@ TEST_F(btSunfelRuzezeTest, DiveDigsIntoSoftGroundAndLandsOnHard) {
     Enter(other, Sunfel::kStateDive);
     ASSERT_LT(FramesUntil(120, [&] { return State(other) != Sunfel::kStateDive; }), 120);
     EXPECT_EQ(State(other), Sunfel::kStateDiveLand);
+    EXPECT_EQ(other->GetDisplacer().m_notPushed, 0) << "a dive that only lands lets go of the box";
+    EXPECT_FLOAT_EQ(other->GetDisplacer().m_halfExtents.x, other->GetBody()->GetHalfExtents().x);
     EXPECT_FALSE(other->IsOnDiggableGround()) << std::hex << other->GetBody()->GetGroundCategories();
 }
 

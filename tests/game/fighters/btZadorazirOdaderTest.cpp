@@ -14,6 +14,7 @@
 #include "fighters/btZadorazirOdader.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "player/ProximityDisplacerListener.h"
 #include "player/WindSource.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleRapierFighter.h"
@@ -175,6 +176,7 @@ TEST_F(btZadorazirOdaderTest, FanBlowsAwayAlongTheFacingUntilSpecialIsLetGo) {
     const tbShape& area = wind.GetArea();
     EXPECT_GT(area.GetCenterRef().x + area.GetSize().x * 0.5f, rapier->GetPosition().x + Rapier::kFanReach);
     EXPECT_GT(wind.m_strength, 55.0f - 1e-3f);
+    EXPECT_EQ(rapier->GetDisplacer().m_notPushed, 1) << "nobody shoves him while he blows";
     // Special is not held: the blow ends after its shortest time and the wind stops.
     ASSERT_LT(FramesUntil(60, [&] { return State(rapier) != Rapier::kStateBlowing; }), 60);
     EXPECT_EQ(State(rapier), Rapier::kStateBlowEnd);
@@ -183,6 +185,7 @@ TEST_F(btZadorazirOdaderTest, FanBlowsAwayAlongTheFacingUntilSpecialIsLetGo) {
     // Done blowing, the last sparkles stay behind.
     ASSERT_LT(FramesUntil(60, [&] { return State(rapier) != Rapier::kStateBlowEnd; }), 60);
     EXPECT_EQ(rapier->GetFanSparkles()->GetFollowFlags(), 0u);
+    EXPECT_EQ(rapier->GetDisplacer().m_notPushed, 0);
 }
 
 TEST_F(btZadorazirOdaderTest, TurningTheFanMakesItsSparklesAnew) {

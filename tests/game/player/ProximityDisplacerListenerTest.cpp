@@ -112,6 +112,39 @@ TEST_F(ProximityDisplacerTest, AnExactOverlapIsResolvedOnceByARandomSideOrAWall)
     }
 }
 
+TEST_F(ProximityDisplacerTest, ANotPushedListenerStaysButStillPushesAndGrowsItsBox) {
+    // Soft overlap, and an exact one where the first listener would move the other as well.
+    for (const float bx : {0.5f, 0.0f}) {
+        SCOPED_TRACE(bx);
+        listeners.clear();
+        bodies.clear();
+        Listener* a = At(0.0f);
+        Listener* b = At(bx);
+        b->m_randomSide = 1 - a->m_randomSide;
+        b->m_notPushed = 1;
+        Listener::UpdateAll(kFrame);
+        EXPECT_FLOAT_EQ(Push(b), 0.0f) << "nothing moves it";
+        EXPECT_NE(Push(a), 0.0f) << "the other still gives way";
+    }
+    // Grown, the box reaches a listener it missed; back to the body's size it misses it again.
+    listeners.clear();
+    bodies.clear();
+    Listener* a = At(0.0f);
+    Listener* b = At(3.4f);
+    Listener::UpdateAll(kFrame);
+    EXPECT_FLOAT_EQ(Push(b), 0.0f);
+    a->GrowExtents(tbVector3(0.4f, 0.0f, 0.0f));
+    a->GrowExtents(tbVector3(0.4f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(a->GetShape().GetHalfExtentsRef().x, 2.4f) << "growths add up";
+    Listener::UpdateAll(kFrame);
+    EXPECT_GT(Push(b), 0.0f);
+    ClearMoves({a, b});
+    a->SetExtentsFromBody();
+    EXPECT_FLOAT_EQ(a->GetShape().GetHalfExtentsRef().x, a->GetPhysics()->GetHalfExtents().x);
+    Listener::UpdateAll(kFrame);
+    EXPECT_FLOAT_EQ(Push(b), 0.0f);
+}
+
 TEST_F(ProximityDisplacerTest, ASolidPushesExactlyAndNeverMoves) {
     Listener* a = At(0.0f);
     Listener* solid = At(3.0f);
