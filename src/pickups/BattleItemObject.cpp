@@ -14,5 +14,5 @@ void BattleItemObject::SendState(int32 state) {
 }
 
 void BattleItemObject::LogLeastForm(bool& told, const char* name, const char* missing) {
-    tbLogOnce(told, "%s: %s not built; it sits at its spot until it is sent away\n", name, missing);
+    tbLogOnce(told, "%s: %s is left out, as no rule gives it; it sits at its spot until it is sent away\n", name, missing);
 }

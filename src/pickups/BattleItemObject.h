@@ -7,7 +7,8 @@
 
 /// The objects a fighter's battle items make (companions, the laser cube, the propeller pack,
 /// the orb, the card, the anvil): each sits where it was made for the fighter it serves and
-/// leaves when it is sent its end state. None does damage of its own yet; each logs that once.
+/// leaves when it is sent its end state. No rule says what any of them does beyond that, so none
+/// acts or does damage of its own; each says once in the log what it leaves out.
 class BattleItemObject : public tbActor {
 public:
     /// No end state: only the owner's reset removes the object.
@@ -22,7 +23,7 @@ public:
     tbActor* GetOwner() const { return m_owner.Get(); }
 
 protected:
-    /// The once-only line naming what the object does not do yet.
+    /// The once-only line naming what the object leaves out.
     static void LogLeastForm(bool& told, const char* name, const char* missing);
 
 private:
