@@ -18,6 +18,7 @@
 #include "npc/PetNPC.h"
 #include "npc/RelicMerchantNPC.h"
 #include "npc/RopeRuzezeBehavior.h"
+#include "npc/ShipCrewBehavior.h"
 #include "npc/VivavoNPC.h"
 #include "objects/RatRopeBalloon.h"
 
@@ -84,5 +85,6 @@ constexpr NpcClassRow kNpcClasses[] = {
 void NpcClasses::Register() {
     gkEnv::s_releasePasserbyTable = &NPCPasserbyCreator::Destroy;
     RatRopeBalloonHooks::Get().createMiniGameRider = &RopeRuzezeBehavior::CreateBalloonRider;
+    RatRopeBalloonHooks::Get().setCrewState = &ShipCrewBehavior::SetStateOf;
     for (const NpcClassRow& row : kNpcClasses) EntityFactory::RegisterClass(row.className, row.create);
 }

@@ -11,6 +11,7 @@
 #include "math/tbRandom.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "scene/tbActor.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundHandle.h"
 #include "sound/tbSoundManager.h"
@@ -57,6 +58,16 @@ ShipCrewBehavior::ShipCrewBehavior(const Context& context)
       m_env(context.env), m_state(this) {}
 
 ShipCrewBehavior::~ShipCrewBehavior() = default;
+
+void ShipCrewBehavior::SetStateOf(tbActor* npc, int32 state) {
+    if (!npc) return;
+    for (const tbListNode* n = npc->GetComponentList().GetHead(); n; n = n->GetNext()) {
+        if (auto* crew = dynamic_cast<ShipCrewBehavior*>(n->Get<tbComponent>())) {
+            crew->m_state.SetState(state);
+            return;
+        }
+    }
+}
 
 void ShipCrewBehavior::RegisterListener() {
     if (m_npcComponent) m_npcComponent->SetListener(this);

@@ -76,6 +76,8 @@ public:
     void OnEvent(int32 code) override { (void)code; }
 
     tbStateComponent& GetStateMachine() { return m_state; }
+    /// Puts the crew behaviour of an NPC actor in a state; an actor without one is left alone.
+    static void SetStateOf(tbActor* npc, int32 state);
     int32 GetState() const { return m_state.GetState(); }
     f32 GetPanicTimer() const { return m_panicTimer; }
     const tbVector3& GetHome() const { return m_home; }

@@ -7,7 +7,6 @@
 
 #include "app/tbGameFlow.h"
 #include "core/tbHash.h"
-#include "core/tbLogOnce.h"
 #include "enemies/BigBug.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
@@ -109,6 +108,15 @@ void RemoveBelow(tbEnv* env, int32 key, f32 limit) {
     });
 }
 
+/// Where the tower's spawning moves once the view has passed its middle.
+const tbVector3 kAutoScrollTowerSpawnOffset(0.0f, -4.8f, 0.0f);
+
+/// The gameplay screen's spawn manager, or null off one.
+tbSpawnManager* AutoScrollSpawnManager(tbEnv* env) {
+    gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
+    return screen ? screen->GetSpawnManager() : nullptr;
+}
+
 }  // namespace
 
 AutoScroll::AutoScroll(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tbActor(env, spawnPoint) {
@@ -176,6 +184,7 @@ AutoScroll::~AutoScroll() {
     }
     if (g_autoScroll == this) g_autoScroll = nullptr;
     if (m_towerLayersHidden && GetEnv()) {
+        if (tbSpawnManager* spawns = AutoScrollSpawnManager(GetEnv())) spawns->SetActivationOffset(tbVector3());
         if (tbLayerManager* layers = GetEnv()->GetLayerManager(0)) {
             for (const char* name : kAutoScrollTowerLayers) {
                 const int32 index = layers->GetLayerIndex(name);
@@ -225,9 +234,10 @@ void AutoScroll::UpdateTowerEvent(f32 dt, tbGameCamera* camera) {
     if (!m_towerEventDone && centreY <= cameraY) {
         m_towerEventDone = true;
         m_towerLayersHidden = true;
-        static bool s_told = false;
-        tbLogOnce(s_told,
-                  "AutoScroll: the spawn manager has no activation offset; the tower keeps spawning at the view\n");
+        // The tower below is left behind: spawn a little lower than the view.
+        if (tbSpawnManager* spawns = AutoScrollSpawnManager(env)) {
+            spawns->SetActivationOffset(kAutoScrollTowerSpawnOffset);
+        }
         for (const char* name : kAutoScrollTowerLayers) {
             const int32 index = layers->GetLayerIndex(name);
             if (index >= 0) layers->SetLayerVisible(index, false);

@@ -76,6 +76,9 @@ struct RatRopeBalloonHooks {
     tbActor* (*createMiniGameRider)(tbEnv* env, const tbVector3& at, const char* bundle, int32 variant) = nullptr;
     /// The number of met rows of the king's completion table.
     int32 (*countCompleted)() = nullptr;
+    /// Puts a crew NPC's behaviour in a state of its own (the card house's walk-in is 3); left
+    /// null, the NPC keeps what it does.
+    void (*setCrewState)(tbActor* npc, int32 state) = nullptr;
 
     static RatRopeBalloonHooks& Get();
 };
@@ -100,6 +103,11 @@ public:
     static constexpr const char* kHatRopeBundle = "objects/hambeskRope.anb";
     static constexpr const char* kMiniGameBundle = "NPCs/miniGameRuzezeZova.anb";
     static constexpr int32 kHatLayerCount = 7;
+    /// The first card house: each player's exclamation mark, this far ahead of him, and the
+    /// state its crew walks in with.
+    static constexpr int32 kEffect_Exclamation = 12;
+    static constexpr f32 kCardHouseAlertReach = 3.0f;
+    static constexpr int32 kCrewState_WalkIn = 3;
 
     enum State : int32 {
         kState_HiddenAbove = 0,
@@ -286,6 +294,7 @@ private:
     void SetDrawFlags(bool on);
     void HeroGrabs();
     void GrabTest();
+    void CardHouseAlert();
     void CompanionLift();
     void EnterBalloonScene();
     void UpdateBalloonScene(f32 dt);

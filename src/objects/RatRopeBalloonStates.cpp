@@ -538,8 +538,7 @@ void RatRopeBalloon::GrabTest() {
             ScenesAskPlayers(153, true, 0.0f);
             PlayerUtil::FaceAllActiveRight();
             PlayerUtil::SetVelocityAllActive(0.0f, 2.0f, -1.0f);
-            static bool s_told = false;
-            tbLogOnce(s_told, "RatRopeBalloon: the card house's rooster and bard have no behaviour to answer\n");
+            CardHouseAlert();
             continue;
         }
         if (PlayerUtil::GetPlayerHero(player->GetPlayerIndex()) == 3 || hooks.grab) {
@@ -548,6 +547,27 @@ void RatRopeBalloon::GrabTest() {
             else
                 HeroGrabs();
         }
+    }
+}
+
+void RatRopeBalloon::CardHouseAlert() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    // Every player starts at the rope with an exclamation mark ahead of him, in his own draw list.
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        tbActor* actor = player ? player->GetActor() : nullptr;
+        if (!actor) continue;
+        const tbVector3 at = actor->GetPosition() + tbVector3(actor->ApplyFacing(kCardHouseAlertReach), 0.0f, 0.0f);
+        AnimEffect* mark = new AnimEffect(env, at, kEffect_Exclamation, false);
+        if (player->GetAnim() && mark->GetAnim()) mark->GetAnim()->SetRenderPass(player->GetAnim()->GetRenderPass());
+        env->AddActor(mark);
+    }
+    // The crew waiting in the house walks in to the rope.
+    const RatRopeBalloonHooks& hooks = RatRopeBalloonHooks::Get();
+    if (!hooks.setCrewState) return;
+    for (const char* name : {"rooster", "bard"}) {
+        if (tbActor* npc = env->FindActorBySpawnName(name)) hooks.setCrewState(npc, kCrewState_WalkIn);
     }
 }
 

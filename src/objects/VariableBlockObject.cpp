@@ -86,6 +86,12 @@ constexpr int32 kVariableNoCrackType = 17;
 constexpr uint32 kVariableNoCrackFlagHigh = 4;  // bit 34
 constexpr int32 kVariableCrackTypes[] = {7, 34};
 constexpr f32 kVariableCrackDamage = 1.0f;
+/// A hit with this flag writes who broke the block into its spawn point's kept value.
+constexpr uint32 kVariableMarkBreakerFlag = 0x200000;
+constexpr uint32 kVariableBreakerSlot = 1;
+/// The small poof a block of a flagged spawn point leaves where it stood.
+constexpr int32 kVariableEffect_Poof = 3;
+constexpr f32 kVariablePoofDepth = -1.5f;
 
 /// The border sequence by neighbours: bit 0 left, 1 up, 2 right, 3 down.
 constexpr const char* kVariableSequences[16] = {
@@ -373,6 +379,11 @@ void VariableBlockObject::OnKilled(const AttackData& attack) {
             return;
         }
     }
+    // A block made without a spawn point has nowhere to keep who broke it.
+    if (attack.HasFlags(kVariableMarkBreakerFlag) && GetSpawnPoint()) {
+        const int32 index = attack.GetPlayerIndex();
+        GetSpawnPoint()->SetKeptValue(kVariableBreakerSlot, index < 1 ? 1.0f : f32(index + 1));
+    }
     DisableCollisionGroup();
     m_broken = 1;
     SetGroupState(kState_Broken);
@@ -399,7 +410,15 @@ void VariableBlockObject::OnEnterState() {
                 m_tiles->SetVisible(false);
                 SpawnRectBreakEffects();
             }
-            if (tbSpawnPoint* point = GetSpawnPoint()) point->MarkRemoved();
+            if (tbSpawnPoint* point = GetSpawnPoint()) {
+                if (point->GetFlag() && GetEnv()) {
+                    AnimEffect* poof = new AnimEffect(GetEnv(), GetPosition(), kVariableEffect_Poof, 0);
+                    poof->SetDepth(kVariablePoofDepth);
+                    GetEnv()->AddActor(poof);
+                    LevelObjectUtil::PlaySound(m_sound, kSoundBreakEffect);
+                }
+                point->MarkRemoved();
+            }
             SetCollision(0, 0);
             m_combat->SetDead(true);
             m_combat->SetDefenseMask(0);

@@ -6,6 +6,7 @@
 #include "anim/tbAnimComponent.h"
 #include "anim/tbSplineComponent.h"
 #include "core/tbAssert.h"
+#include "enemies/SkeletonEnemy.h"
 #include "framework/PlayerUtil.h"
 #include "framework/TiledRectAnimSeq.h"
 #include "framework/gkEnvPlayer.h"
@@ -60,8 +61,11 @@ f32 WeightedPlatform::FloatVelocity(f32 velocity, f32 dt, f32 topSpeed) {
 }
 
 bool WeightedPlatform::IsTypeBusy(const tbActor* actor) {
-    (void)actor;
-    return false;
+    const auto* skeleton = dynamic_cast<const SkeletonEnemy*>(actor);
+    if (!skeleton) return false;
+    const int32 state = skeleton->GetState();
+    return state == SkeletonEnemy::kSkeletonState_Hidden || state == SkeletonEnemy::kSkeletonState_WaitExit ||
+           state == SkeletonEnemy::kSkeletonState_JumpIn;
 }
 
 WeightedPlatform::WeightedPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,

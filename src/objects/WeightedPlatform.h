@@ -43,7 +43,7 @@ public:
     /// One frame of the weight: the new vertical velocity of the offset (top speed `topSpeed`).
     static f32 SinkVelocity(f32 velocity, f32 dt, f32 topSpeed);
     static f32 FloatVelocity(f32 velocity, f32 dt, f32 topSpeed);
-    /// Entity type 106's busy states; no such class stands yet, so nothing is busy.
+    /// A skeleton out of play (hidden, waiting to leave or jumping in) does not weigh on it.
     static bool IsTypeBusy(const tbActor* actor);
 
     tbPhysicsCharacterBox2D* GetBody() const { return m_body; }

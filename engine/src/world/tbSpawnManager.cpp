@@ -228,7 +228,7 @@ bool tbSpawnManager::IsInside(tbSpawnPoint& point, const tbShape& box) {
 
 void tbSpawnManager::SetBoxes(const tbShape& room, const tbVector3& centre) {
     const tbVector3 spawnHalf = m_baseExtents + m_spawnMargins;
-    m_spawnBox = tbShape(centre, spawnHalf.x, spawnHalf.y, spawnHalf.z);
+    m_spawnBox = tbShape(centre + m_activationOffset, spawnHalf.x, spawnHalf.y, spawnHalf.z);
     m_keepBox = tbShape(centre, m_keepMargins.x, m_keepMargins.y, m_keepMargins.z);
     m_roomBox = tbShape(room.GetCenterRef(), room.GetHalfExtentsRef().x + kRoomMargin,
                         room.GetHalfExtentsRef().y + kRoomMargin, room.GetHalfExtentsRef().z);

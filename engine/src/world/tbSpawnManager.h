@@ -58,6 +58,9 @@ public:
     void SetVariant(uint8 variant) { m_variant = variant; }
     void SetBaseExtents(const tbVector3& e) { m_baseExtents = e; }
     const tbShape& GetSpawnBox() const { return m_spawnBox; }
+    /// Moves the spawn box off the view centre (zero unless a level event sets it).
+    void SetActivationOffset(const tbVector3& offset) { m_activationOffset = offset; }
+    const tbVector3& GetActivationOffset() const { return m_activationOffset; }
 
     /// Null when the pool is full. The point is not linked into any manager.
     static tbSpawnPoint* AllocateSpawnPoint(tbEnv* env, const tbVector3& position, const tbVector3& parameters,
@@ -96,6 +99,7 @@ private:
     uint8 m_variant = 0;
     tbVector3 m_spawnMargins;
     tbVector3 m_keepMargins;
+    tbVector3 m_activationOffset;
     /// Layer offsets of the current update (x, y per layer).
     f32 m_layerOffsets[kMaxLayers][2];
     uint32 m_layerCount = 0;

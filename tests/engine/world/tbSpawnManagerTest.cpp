@@ -145,6 +145,23 @@ TEST_F(tbSpawnManagerTest, PointsSpawnAndComeBackAsTheCameraMoves) {
     EXPECT_EQ(2u, log.types.size());
 }
 
+TEST_F(tbSpawnManagerTest, TheActivationOffsetMovesOnlyTheSpawnBox) {
+    camera.SetBoundsOverride(tbShape(tbVector3(), 1000.0f, 1000.0f, 10.0f));
+    manager->Update(0.0f);
+    const f32 half = manager->GetSpawnBox().GetHalfExtentsRef().y;
+    // Just below the spawn box: it spawns only once the box is moved down to it.
+    tbSpawnPoint* low = Add(0.0f, -half - 2.0f - 0.8f, 1);
+    manager->Update(0.0f);
+    EXPECT_FALSE(low->IsSpawned());
+    manager->SetActivationOffset(tbVector3(0.0f, -4.8f, 0.0f));
+    manager->Update(0.0f);
+    EXPECT_TRUE(low->IsSpawned());
+    EXPECT_FLOAT_EQ(manager->GetSpawnBox().GetCenterRef().y, -4.8f);
+    manager->SetActivationOffset(tbVector3());
+    manager->Update(0.0f);
+    EXPECT_FLOAT_EQ(manager->GetSpawnBox().GetCenterRef().y, 0.0f);
+}
+
 TEST_F(tbSpawnManagerTest, PersistModesDecideWhatComesBack) {
     struct Case {
         uint32 mode;

@@ -5,6 +5,7 @@
 // and the sample card house up to the champion's card trigger.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "StruckObjectKit.h"
 #include "TownsfolkTest.h"
 #include "anim/tbAnimComponent.h"
+#include "effects/AnimEffect.h"
 #include "app/tbGameFlow.h"
 #include "core/tbHash.h"
 #include "core/tbList.h"
@@ -43,6 +45,7 @@
 #include "npc/NPCEntity.h"
 #include "npc/RopeRuzezeBehavior.h"
 #include "npc/RunningKidBehavior.h"
+#include "npc/ShipCrewBehavior.h"
 #include "npc/TospelBehavior.h"
 #include "npc/WarpWupenkBehavior.h"
 #include "objects/TornadoWarp.h"
@@ -56,6 +59,7 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbSampleCardHouse.h"
 #include "tbSampleConfetti.h"
+#include "tbSamplePlatforms.h"
 #include "tbSampleRatRope.h"
 #include "tbSampleZovaHero.h"
 #include "towns/CardHouse.h"
@@ -98,6 +102,7 @@ protected:
     }
     void TearDown() override {
         DialogueHooks::Get() = m_savedHooks;
+        RatRopeBalloonHooks::Get().setCrewState = nullptr;
         CardWinReturnFlag::Clear();
         g_sessionManager.SetPlayerCount(0);
         TownsfolkTest::TearDown();
@@ -255,6 +260,46 @@ TEST_F(CardHouseTest, TheWinnerWalkingOffCallsTheCrewInAtAFifthOfASecond) {
     EXPECT_NEAR(f32(frames) / 60.0f, W::kCrewCallTime, 2.0f / 60.0f);
     EXPECT_EQ(Behavior<W>(bard)->GetState(), W::kState_WalkIn);
     EXPECT_NE(g_saveSlot.uDialogueFlags & W::kDialogue_CrewRopeIntro, 0u);
+}
+
+TEST_F(CardHouseTest, ReachingTheFirstHousesRopeAlertsEveryPlayerAndCallsTheCrewIn) {
+    using W = CardWinnerBehavior;
+    std::string error;
+    ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
+    ASSERT_TRUE(tbSamplePlatforms::WriteBundles(".", &error)) << error;
+    RatRopeBalloonHooks::Get().setCrewState = &ShipCrewBehavior::SetStateOf;
+    GoToState(GAMESTATE_ZVK_WORLD1_CARD_1);
+    g_saveSlot.uDialogueFlags &= ~W::kDialogue_CrewRopeIntro;
+    ObjectTestHero* first = AddHero(-6.0f);
+    ObjectTestHero* second = AddHero(6.0f, 1);
+    second->FlipFacing();
+    NPCEntity* rooster = Make("cardZovaWin", tbVector3(10.0f, 1.0f, 0.0f), {}, 0.0f, 0.0f, "rooster");
+    NPCEntity* bard = Make("cardZovaWin", tbVector3(12.0f, 1.0f, 0.0f), {}, 0.0f, 0.0f, "bard");
+    auto* rope = new RatRopeBalloon(&m_screen->Env(), nullptr, first->GetPosition() + tbVector3(0.0f, 0.6f, 0.0f),
+                                    1.0f, false);
+    rope->SetCullMode(tbActor::kCull_Never);
+    Frames(1);
+    ASSERT_EQ(Behavior<W>(rooster)->GetState(), W::kState_Hidden) << "no match was won";
+    const uint32 before = AnimEffect::GetCreatedCount();
+    m_screen->AddToScreen(rope);
+    for (int32 i = 0; i < 10 && Behavior<W>(rooster)->GetState() != W::kState_WalkIn; ++i) Frames(1);
+    EXPECT_EQ(Behavior<W>(rooster)->GetState(), W::kState_WalkIn);
+    EXPECT_EQ(Behavior<W>(bard)->GetState(), W::kState_WalkIn);
+    EXPECT_FALSE(first->IsInputEnabled());
+
+    // One mark per player, ahead of each as the rope turned him right.
+    tbActor* found[16] = {};
+    const uint32 count = m_screen->Env().FindActorsByType(16, found, AnimEffect::kTypeKey);
+    std::vector<f32> offsets;
+    for (uint32 i = 0; i < count; ++i) {
+        auto* mark = static_cast<AnimEffect*>(found[i]);
+        if (mark->GetEffectType() != RatRopeBalloon::kEffect_Exclamation) continue;
+        const tbActor* owner = mark->GetPosition().x < 1.5f ? static_cast<tbActor*>(first) : static_cast<tbActor*>(second);
+        offsets.push_back(mark->GetPosition().x - owner->GetPosition().x);
+    }
+    EXPECT_EQ(AnimEffect::GetCreatedCount() - before, 2u);
+    ASSERT_EQ(offsets.size(), 2u);
+    for (f32 dx : offsets) EXPECT_NEAR(dx, RatRopeBalloon::kCardHouseAlertReach, 0.3f);
 }
 
 TEST_F(CardHouseTest, TheLastChampionsRopeKnightTakesHimToTheBalloonAfterTwoAndAHalfSeconds) {

@@ -18,6 +18,8 @@
 #include "math/tbShape.h"
 #include "objects/AutoScroll.h"
 #include "app/tbGameFlow.h"
+#include "world/tbSpawnManager.h"
+#include "core/tbHash.h"
 #include "framework/GameStateTable.h"
 #include "pickups/RirozudoPickup.h"
 #include "scene/tbActorRef.h"
@@ -327,6 +329,31 @@ TEST_F(AutoScrollTest, TheBattleTowersDescentTakesFallersSoonerAndLosesTheGemsBe
     const auto plain = run(GAMESTATE_BATTLE_TOWER3 - 1);
     EXPECT_FALSE(plain.first) << "elsewhere the line is 3.5 tiles below";
     EXPECT_FALSE(plain.second);
+    tbGameFlow::Reset();
+}
+
+TEST_F(AutoScrollTest, PastTheTowersMiddleItSpawnsLowerUntilItGoes) {
+    tbGameFlow::Reset();
+    tbGameFlow::ChangeState(GAMESTATE_TOWER_OF_END_3, 0, 0, 0.0f, 0.0f, 0.0f);
+    for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != GAMESTATE_TOWER_OF_END_3 || tbGameFlow::IsChangingState());
+         ++i)
+        tbGameFlow::Update(0.05f);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_3));
+    tbSpawnManager* spawns = m_screen->Env().GetSpawnManager();
+    ASSERT_NE(spawns, nullptr);
+    ASSERT_NE(m_screen->Env().GetLayerManager(0), nullptr);
+    tbSpawnPoint* crushPoint = m_screen->MakePoint({}, tbVector3(0.0f, 0.0f, 0.0f));
+    crushPoint->SetNameHash(tbHash::HashString("crush"));
+    auto* crush = new tbActor(&m_screen->Env(), crushPoint);
+    m_screen->AddToScreen(crush);
+    // The room's middle at the camera's height: the tower event starts at once.
+    m_screen->Camera().SetBoundsOverride(tbShape(tbVector3(30.0f, 0.0f, 0.0f), 50.0f, 20.0f, 0.0f));
+    AutoScroll* scroll = Make({{"CRUSH", "crush"}, {"VEL_X", "0"}});
+    for (int32 i = 0; i < 5 && spawns->GetActivationOffset().y == 0.0f; ++i) m_screen->Frame();
+    EXPECT_FLOAT_EQ(spawns->GetActivationOffset().y, -4.8f);
+    scroll->Destroy();
+    m_screen->Frame();
+    EXPECT_FLOAT_EQ(spawns->GetActivationOffset().y, 0.0f) << "a scroller gone hands the view's spawning back";
     tbGameFlow::Reset();
 }
 

@@ -26,6 +26,7 @@
 #include "tbSampleVariableBlocks.h"
 #include "tbTestFrame.h"
 #include "render/tbVertexBuffer.h"
+#include "scene/tbSpawnPoint.h"
 
 namespace VariableBlockObjectTests {
 
@@ -238,8 +239,43 @@ TEST_F(VariableBlockObjectTest, ARectangleDrawsItsNinePiecesCracksThemAndBreaksT
     rect->OnKilled(Attack(1));
     Run(1);
     EXPECT_FALSE(tiles->IsVisible()) << "the tiles give way to their break effects";
-    EXPECT_EQ(AnimEffect::GetCreatedCount() - effectsBefore, 9u) << "one break per tile";
-    EXPECT_EQ(ObjectSoundLog::Count(VariableBlockObject::kSoundBreakEffect), 1);
+    EXPECT_EQ(AnimEffect::GetCreatedCount() - effectsBefore, 10u) << "one break per tile and the point's poof";
+    EXPECT_EQ(ObjectSoundLog::Count(VariableBlockObject::kSoundBreakEffect), 2);
+}
+
+TEST_F(VariableBlockObjectTest, ABreakKeepsItsBreakerAndPoofsWhereItsPointIsFlagged) {
+    const struct {
+        uint32 flags;
+        int32 player;
+        bool pointFlag;
+        f32 breaker;
+        bool poof;
+    } cases[] = {{0x200000, 2, true, 3.0f, true},   // the third player broke it
+                 {0x200000, 0, false, 1.0f, false},  // the first player is kept as 1
+                 {0, 1, true, 0.0f, true}};          // an unmarked hit keeps nobody
+    f32 x = 0.0f;
+    for (const auto& c : cases) {
+        VariableBlockObject* block = Make({}, tbVector3(x, 0.0f, 0.0f));
+        x += 6.0f;
+        tbSpawnPoint* point = block->GetSpawnPoint();
+        ASSERT_NE(point, nullptr);
+        point->SetFlag(c.pointFlag);
+        Run(2);
+        ObjectSoundLog::Clear();
+        const uint32 effectsBefore = AnimEffect::GetCreatedCount();
+        AttackData hit = Attack(1, 1.0f, c.flags);
+        hit.SetPlayerIndex(c.player);
+        block->OnKilled(hit);
+        Run(1);
+        ASSERT_EQ(block->GetState(), VariableBlockObject::kState_Broken);
+        EXPECT_EQ(point->GetKeptValue(1), c.breaker) << c.player;
+        EXPECT_TRUE(point->IsRemoved());
+        EXPECT_EQ(AnimEffect::GetCreatedCount() - effectsBefore, c.poof ? 1u : 0u) << c.player;
+        if (c.poof) {
+            EXPECT_EQ(AnimEffect::GetLastType(), 3);
+        }
+        EXPECT_EQ(ObjectSoundLog::Count(VariableBlockObject::kSoundBreakEffect), c.poof ? 1 : 0);
+    }
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // The weighted platform: its look by riders, the sink and float speeds, "SPEED" and
-// "OFFSET", one body holding it, two sinking it, and floating back up.
+// "OFFSET", one body holding it, two sinking it, and floating back up; a skeleton out of play
+// does not weigh on it.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "EnemyTestKit.h"
 #include "SampleObjectScreenTest.h"
 #include "ObjectSoundLog.h"
 #include "ObjectTestScreen.h"
+#include "enemies/SkeletonEnemy.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "objects/LevelObjectUtil.h"
@@ -18,6 +21,7 @@
 #include "physics/tbPhysicsUtils.h"
 #include "tbGLTestContext.h"
 #include "tbSampleTravellers.h"
+#include "TestHero.h"
 
 namespace WeightedPlatformTests {
 
@@ -37,6 +41,25 @@ TEST(WeightedPlatformTable, LooksAndSpeeds) {
     EXPECT_FLOAT_EQ(WeightedPlatform::FloatVelocity(3.9f, dt, 4.0f), 4.0f);
     // A negative top speed (a positive "SPEED") pins a loaded platform at a rise.
     EXPECT_FLOAT_EQ(WeightedPlatform::SinkVelocity(0.0f, dt, -3.0f), 3.0f);
+}
+
+TEST(WeightedPlatformBusy, ASkeletonOutOfPlayWeighsNothing) {
+    EnemyTestKit kit;
+    auto* waiting = kit.Spawn<SkeletonEnemy>(EnemyTestKit::Properties{{"JUMP_IN", "1"}, {"onExitRange", "TRUE"},
+                                                                     {"tileRange", "3"}},
+                                             tbVector3(0, 0, 0), tbVector3(1, 1, 1), false);
+    auto* walker = kit.Spawn<SkeletonEnemy>(EnemyTestKit::Properties{}, tbVector3(20, 0, 0), tbVector3(1, 1, 1), false);
+    kit.AddHero(tbVector3(2.0f, 0.0f, 0.0f));
+    kit.Frames(3);
+    ASSERT_EQ(waiting->GetState(), SkeletonEnemy::kSkeletonState_WaitExit);
+    EXPECT_TRUE(WeightedPlatform::IsTypeBusy(waiting));
+    ASSERT_NE(walker->GetState(), SkeletonEnemy::kSkeletonState_WaitExit);
+    EXPECT_FALSE(WeightedPlatform::IsTypeBusy(walker));
+    walker->GetStateComponent().SetState(SkeletonEnemy::kSkeletonState_Hidden);
+    kit.Frames(1);
+    EXPECT_TRUE(WeightedPlatform::IsTypeBusy(walker));
+    tbActor plain(&kit.Env(), nullptr);
+    EXPECT_FALSE(WeightedPlatform::IsTypeBusy(&plain));
 }
 
 class WeightedPlatformTest : public SampleObjectScreenTest {
