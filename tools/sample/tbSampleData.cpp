@@ -288,6 +288,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleGorvinBoss::Write(folder, error)) return false;
     if (!tbSampleDevoveBoss::WriteBundles(folder, error)) return false;
     if (!tbSampleDevoveBoss::WriteScientistRoom(folder, error)) return false;
+    if (!tbSampleDevoveBoss::WriteEncounter(folder, error)) return false;
     if (!tbSamplePumbisBoss::Write(folder, error)) return false;
     if (!tbSampleRirozudoBoss::Write(folder, error)) return false;
     if (!tbSampleDaveravBoss::Write(folder, error)) return false;

@@ -168,12 +168,18 @@ constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
 constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTile = 0x8001;
-constexpr uint16 kTypeScientist = 400;
+constexpr uint16 kTypeScientist = 400, kTypeAlchemist = 123;
 constexpr unsigned kTileColour = 0xff606878u;
 
-}  // namespace
+struct BossPlace {
+    const char* name;
+    uint16 type;
+    float x;
+};
 
-bool WriteScientistRoom(const std::string& folder, std::string* error) {
+/// The walled room with the hero at `startX` and the bosses' points on its floor, in order.
+bool WriteBossRoom(const std::string& folder, const char* pak, const char* levelPath, const char* layerPath,
+                   float startX, std::initializer_list<BossPlace> bosses, std::string* error) {
     const std::vector<tbLevelWriter::Shape> solids = tbSampleArena::WalledFloor(kLeft, kTop, kScientistFloorTop);
     const tbSampleArena::Grid grid{kTilePixels, kRoomW,     kRoomH,       1,
                                    kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
@@ -182,11 +188,26 @@ bool WriteScientistRoom(const std::string& folder, std::string* error) {
     const uint32 uv = layers.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     layers.AddLayer(tbSampleArena::SolidLayer(grid, "PF", tile, uv, solids, kTile));
     tbLevelWriter level = tbSampleArena::ArenaLevel(solids, {}, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}},
-                                                    kScientistStartX, kScientistFloorTop);
-    level.AddSpawnPoint(tbSampleArena::Permanent(
-        tbSamplePoints::At("scientist", kTypeScientist, kScientistX, kScientistFloorTop, {})));
-    return tbSampleArena::WritePak(folder, kScientistPak, kScientistLevelPath, level, kScientistLayerPath, layers,
-                                   error);
+                                                    startX, kScientistFloorTop);
+    for (const BossPlace& boss : bosses) {
+        level.AddSpawnPoint(
+            tbSampleArena::Permanent(tbSamplePoints::At(boss.name, boss.type, boss.x, kScientistFloorTop, {})));
+    }
+    return tbSampleArena::WritePak(folder, pak, levelPath, level, layerPath, layers, error);
+}
+
+}  // namespace
+
+bool WriteScientistRoom(const std::string& folder, std::string* error) {
+    return WriteBossRoom(folder, kScientistPak, kScientistLevelPath, kScientistLayerPath, kScientistStartX,
+                         {{"scientist", kTypeScientist, kScientistX}}, error);
+}
+
+bool WriteEncounter(const std::string& folder, std::string* error) {
+    return WriteBossRoom(folder, kEncounterPak, kEncounterLevelPath, kEncounterLayerPath, kEncounterStartX,
+                         {{"scientist", kTypeScientist, kEncounterScientistX},
+                          {"alchemist", kTypeAlchemist, kEncounterAlchemistX}},
+                         error);
 }
 
 /// The giant head: its mouth shut, open and stunned, the shots' points in every frame.

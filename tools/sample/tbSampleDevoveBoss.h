@@ -41,9 +41,7 @@ bool WriteBundles(const std::string& folder, std::string* error);
 
 /// The scientist's room of the king campaign's alchemist challenge: one walled room of 40 x 24
 /// with the hero on the left and the scientist's spawn point (type 400) on the right. The room
-/// holds the scientist alone, so he starts his fight himself once the view holds him; his
-/// staged fight beside the alchemist boss belongs to the king's alchemist encounter, whose
-/// level the sample data does not hold (the alchemist boss's tests play that staging).
+/// holds the scientist alone, so he starts his fight himself once the view holds him.
 constexpr const char* kScientistPak = "challenge_devovezvk.pak";
 constexpr const char* kScientistLevelPath = "levels/challenge/challenge_devovezvk.lvb";
 constexpr const char* kScientistLayerPath = "levels/challenge/challenge_devovezvk.ltb";
@@ -51,5 +49,17 @@ constexpr float kScientistFloorTop = -9.6f;
 constexpr float kScientistStartX = -12.0f, kScientistX = 10.0f;
 
 bool WriteScientistRoom(const std::string& folder, std::string* error);
+
+/// The king campaign's alchemist encounter: the same walled room with the scientist in its
+/// middle and the alchemist boss's place (type 123) right of him. In the king's campaign the
+/// alchemist stages the scientist's fight first and comes in himself once the scientist is
+/// beaten. The hero starts at x -4, so the staging's step back of 12.8 units, which hides him
+/// while the bosses meet, leaves him inside the left wall.
+constexpr const char* kEncounterPak = "zvk_encounter_devove.pak";
+constexpr const char* kEncounterLevelPath = "levels/coreZova/zvk_encounter_devove.lvb";
+constexpr const char* kEncounterLayerPath = "levels/coreZova/zvk_encounter_devove.ltb";
+constexpr float kEncounterStartX = -4.0f, kEncounterScientistX = 6.0f, kEncounterAlchemistX = 12.0f;
+
+bool WriteEncounter(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleDevoveBoss

@@ -1,20 +1,28 @@
 // The scientist boss over the sample data through the game flow: in his room he starts his
-// fight once the hero comes in, and beaten he walks off and the stage ends.
+// fight once the hero comes in, and beaten he walks off and the stage ends; in the king's
+// alchemist encounter the alchemist boss brings him in and hands him the fight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "EnemyTestKit.h"
 #include "SampleGameTest.h"
 #include "StateTrace.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "bosses/RidizoZedoveBoss.h"
 #include "bosses/ZidevBoss.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "scene/tbActor.h"
 #include "tbActorWatch.h"
 #include "tbSampleDevoveBoss.h"
 #include "tbTestFrame.h"
@@ -25,7 +33,13 @@ namespace {
 
 using Z = ZidevBoss;
 
-class ZidevRoomTest : public SampleGameTest {};
+class ZidevRoomTest : public SampleGameTest {
+protected:
+    void TearDown() override {
+        g_saveSlot.uPlayerType = 0;
+        SampleGameTest::TearDown();
+    }
+};
 
 }  // namespace
 
@@ -61,6 +75,47 @@ TEST_F(ZidevRoomTest, TheScientistFightsAloneInHisRoomAndIsBeaten) {
     ASSERT_TRUE(runWhile([&] { return boss->GetState() != Z::kState_Defeat; }, 60 * 2)) << StateTrace::Text(trace);
     ASSERT_TRUE(runWhile([&] { return boss->GetState() != Z::kState_LevelEnd; }, 60 * 15)) << StateTrace::Text(trace);
     EXPECT_EQ(boss->GetState(), int32(Z::kState_LevelEnd)) << StateTrace::Text(trace);
+}
+
+TEST_F(ZidevRoomTest, TheKingsAlchemistEncounterStagesTheScientistsFightFirst) {
+    using B = RidizoZedoveBoss;
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    BuildHeroes();
+    tbRandom::Seed(5);
+    Enter(GAMESTATE_ZVK_ENCOUNTER_DEVOVE, 20, kFrame);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_ENCOUNTER_DEVOVE));
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    const std::vector<Z*> scientists = All<Z>(screen, Z::kTypeKey);
+    const std::vector<B*> alchemists = All<B>(screen, B::kTypeKey);
+    ASSERT_EQ(scientists.size(), 1u);
+    ASSERT_EQ(alchemists.size(), 1u);
+    Z* scientist = scientists[0];
+    B* alchemist = alchemists[0];
+    tbActorWatch watchScientist(scientist), watchAlchemist(alchemist);
+    std::vector<int32> trace;
+    for (int32 i = 0; i < 60 * 20 && watchScientist.Get() && watchAlchemist.Get() && !scientist->IsFighting(); ++i) {
+        tbGameFlow::Update(kFrame);
+        DialogueManager::GetInstance().CloseNow();
+        if (watchAlchemist.Get() && (trace.empty() || trace.back() != alchemist->GetState()))
+            trace.push_back(alchemist->GetState());
+    }
+    ASSERT_NE(watchScientist.Get(), nullptr) << StateTrace::Text(trace);
+    ASSERT_NE(watchAlchemist.Get(), nullptr) << StateTrace::Text(trace);
+    ASSERT_TRUE(scientist->IsFighting()) << "stuck in " << scientist->GetState() << ": " << StateTrace::Text(trace);
+    // The alchemist met him, threw himself off and handed him the fight; he watches out of sight.
+    for (int32 s : {B::kState_PartnerIntro, B::kState_PartnerThrow, B::kState_WalkIn}) {
+        EXPECT_NE(std::find(trace.begin(), trace.end(), s), trace.end()) << s << " in " << StateTrace::Text(trace);
+    }
+    EXPECT_EQ(alchemist->GetState(), int32(B::kState_PartnerFight)) << StateTrace::Text(trace);
+    EXPECT_TRUE(alchemist->IsPartnerPending());
+    EXPECT_FALSE(alchemist->GetAnim()->IsVisible());
+    // The step back that hid the hero while the bosses met kept him inside the room's walls.
+    ASSERT_GT(PlayerUtil::GetPlayerActiveCount(), 0);
+    const tbActor* hero = PlayerUtil::GetPlayerActive(0)->GetActor();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_GT(hero->GetPosition().x, -18.4f);
+    EXPECT_LT(hero->GetPosition().x, tbSampleDevoveBoss::kEncounterScientistX);
 }
 
 }  // namespace ZidevRoomTests
