@@ -1,6 +1,7 @@
 // The versus stages of the sample data as the battle core starts a match on them: the lava
 // arena and the plain rooms of the stages without a level of their own start every fighter at
-// a respawn marker of its own, and the fighters come to stand on the floor.
+// a respawn marker of its own, and the fighters come to stand on the floor; the giant mirror's
+// soft block stands on the soft ledge its reveal shatters.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,6 +10,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "objects/BreakBlock.h"
 #include "scene/tbActor.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
@@ -52,6 +54,15 @@ TEST_F(tbSampleBattleStagesTest, EveryKindOfStageStandsFourFightersApartOnItsFlo
         EXPECT_EQ(held.size(), size_t(kSlots)) << "each fighter has a marker of its own";
         EXPECT_EQ(held.count(-1), 0u);
     }
+}
+
+TEST_F(tbSampleBattleStagesTest, TheMirrorStagesSoftBlockStandsOnItsSoftLedge) {
+    BattleSettings::SetSlotCharacter(0, 0);
+    Enter(GAMESTATE_BATTLE_GIGA_MIRROR);
+    ASSERT_NE(Screen(), nullptr);
+    tbActor* found[4] = {};
+    ASSERT_EQ(Screen()->FindActorsByType(4, found, BreakBlock::kTypeKey), 1u);
+    EXPECT_FALSE(found[0]->IsDestroyPending()) << "it found its tile";
 }
 
 }  // namespace
