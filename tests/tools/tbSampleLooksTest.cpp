@@ -1,5 +1,5 @@
-// The particle presets on the sample data: every preset finds the bundle its particles are drawn
-// from, so none of them moves its particles undrawn.
+// The looks the sample data gives what draws from a bundle of its own: every particle preset
+// finds the bundle its particles are drawn from, and every kind of orbiting shot its sprite.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,18 +8,20 @@
 #include "SampleGameTest.h"
 #include "anim/tbParticleEffectComponent.h"
 #include "effects/ParticlePresets.h"
+#include "enemies/OrbitProjectile.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
+#include "math/tbVector3.h"
 
-namespace tbSampleParticleLooksTests {
+namespace tbSampleLooksTests {
 
 namespace {
 
-using tbSampleParticleLooksTest = SampleGameTest;
+using tbSampleLooksTest = SampleGameTest;
 using P = ParticlePresets;
 
-TEST_F(tbSampleParticleLooksTest, EveryPresetFindsTheBundleItDrawsFrom) {
+TEST_F(tbSampleLooksTest, EveryPresetFindsTheBundleItDrawsFrom) {
     AssetManager::GetInstance()->LoadGlobalAssets();
     Enter(GAMESTATE_SIMPLE_GYM);
     ASSERT_NE(Screen(), nullptr);
@@ -73,6 +75,16 @@ TEST_F(tbSampleParticleLooksTest, EveryPresetFindsTheBundleItDrawsFrom) {
     EXPECT_FALSE(m_log.Contains("are not drawn")) << m_log.Text();
 }
 
+TEST_F(tbSampleLooksTest, EveryKindOfOrbitingShotFindsItsSprite) {
+    AssetManager::GetInstance()->LoadGlobalAssets();
+    Enter(GAMESTATE_SIMPLE_GYM);
+    ASSERT_NE(Screen(), nullptr);
+    for (int32 kind = OrbitProjectile::kKind_EnergyBall; kind <= OrbitProjectile::kKind_BattleHelmet; ++kind) {
+        Screen()->AddActor(new OrbitProjectile(Screen(), tbVector3(0.0f, 0.0f, 0.0f), kind));
+    }
+    EXPECT_FALSE(m_log.Contains("is not drawn")) << m_log.Text();
+}
+
 }  // namespace
 
-}  // namespace tbSampleParticleLooksTests
+}  // namespace tbSampleLooksTests
