@@ -95,6 +95,7 @@
 #include "tbSamplePrompts.h"
 #include "tbSampleAfterStage.h"
 #include "tbSampleBattleAdventure.h"
+#include "tbSampleBattleStages.h"
 #include "tbSampleBattleTally.h"
 #include "tbSampleCredits.h"
 #include "tbSampleFrontend.h"
@@ -347,6 +348,8 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleBirdKing::WriteRooms(folder, error)) return false;
     if (!tbSampleDarkRirir::Write(folder, error)) return false;
     if (!tbSampleGigaCardia::Write(folder, error)) return false;
+    // After every writer of a versus stage's own level: the rest get a plain room.
+    if (!tbSampleBattleStages::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

@@ -143,6 +143,8 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_ElderCard", "Elder", "", {"", "", ""}, "TriggerCard_elderDuel", "A game of cards?"},
     // The airship's card teacher and the beaten bosses who take turns at its card table.
     {"DEF_cardTeacher_01", "Elder", "", {"", "", ""}, "", "Cards, is it? Sit down and I will show you the game."},
+    // His lesson as he lands by the table.
+    {"DEF_NPC_cardTeacher_02", "Elder", "", {"", "", ""}, "", "Every ship needs a card player. Sit, and learn."},
     {"DEF_cindercitadelBoss_01", "Elder", "", {"", "", ""}, "", "You put out my fire. Now deal."},
     {"DEF_brassnarwhalBoss_01", "Elder", "", {"", "", ""}, "", "A hand of cards, for old times' sake?"},
     {"DEF_blastworksBoss_01", "Elder", "", {"", "", ""}, "", "Careful, my cards go off."},

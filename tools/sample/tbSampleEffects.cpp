@@ -4,6 +4,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/AnimEffectTable.h"
@@ -174,6 +176,15 @@ bool Write(const std::string& folder, std::string* error) {
     bundles["effects/flipSpak.anb"].insert("wallKickOut");
     // The splash screen's sparkles play their own opening.
     bundles["effects/pickupSparkle.anb"].insert("sparkleIn");
+    // The looks the particle presets draw their particles from.
+    for (const auto& look : std::vector<std::pair<const char*, const char*>>{
+             {"effects/zadorazirOdaderEffects.anb", "floorPiece"},
+             {"effects/sweatParticle.anb", "sweat"},
+             {"battle/respawnStars.anb", "credits"},
+             {"objects/snowflake.anb", "snowflake"},
+             {"cards/lightningBall.anb", "lightningWarn"}}) {
+        bundles[look.first].insert(look.second);
+    }
     // The explosion table's blasts, each with its attack rectangle. The component bomb's bundle
     // belongs to the alchemist's writer, which also gives it the chain's stages.
     std::map<std::string, std::set<std::string>> blasts;

@@ -193,7 +193,7 @@ tbLevelWriter GmLevel() {
             "hangingChain", kGmHangingType, x, kGmRowTop + 4.0f, {{"animResource", kHangingBundle}}, 0.0f)));
     }
     w.AddSpawnPoint(tbSampleArena::Permanent(
-        tbSamplePoints::At("softBlock", kGmSoftBlockType, 0.0f, kGmRowTop + 4.0f, {}, 0.0f)));
+        tbSamplePoints::At("softBlock", kGmSoftBlockType, 0.0f, kGmRowTop + 4.0f, {{"LAYER", "PF_SOFT_MG"}}, 0.0f)));
     return w;
 }
 

@@ -178,6 +178,10 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            WriteOne(folder, kHaloSparkPath,
                     PlainBundle({{"idle", 4, 0.06f}, {"gone", 3, 0.05f}}, 6, 6, 0xfffff0a0u, nullptr), error) &&
            WriteOne(folder, kStonePath, PlainBundle({{"idle", 1, 0.1f}}, 32, 16, 0xff808080u, nullptr), error) &&
+           WriteOne(folder, kFancyHatPath, PlainBundle({{"fancyHat", 1, 0.1f}}, 12, 6, 0xfff0d040u, nullptr), error) &&
+           WriteOne(folder, kMilitaryHatPath, PlainBundle({{"militaryHat", 1, 0.1f}}, 10, 6, 0xff406030u, nullptr),
+                    error) &&
+           WriteOne(folder, kCrownHatPath, PlainBundle({{"idle", 1, 0.1f}}, 12, 8, 0xffffd000u, nullptr), error) &&
            WriteOne(folder, kHaloPath,
                     PlainBundle({{"intro", 4, 0.05f}, {"idle", 2, 0.1f}, {"outro", 4, 0.05f}}, 40, 40, 0xffffe060u,
                                 nullptr),

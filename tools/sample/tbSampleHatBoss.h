@@ -22,6 +22,10 @@ constexpr const char* kHorsePath = "enemies/hatRuzezeHorse.anb";
 constexpr const char* kCarpetPath = "enemies/hatRuzezeCarpet.anb";
 constexpr const char* kStonePath = "enemies/hatRuzezeStone.anb";
 constexpr const char* kHaloPath = "enemies/hatRuzezeHalo.anb";
+/// The hats that orbit him: the fancy hat, the military hat and the crown.
+constexpr const char* kFancyHatPath = "enemies/hatRuzezeFancyHat.anb";
+constexpr const char* kMilitaryHatPath = "enemies/hatRuzezeMilitaryHat.anb";
+constexpr const char* kCrownHatPath = "enemies/hatRuzezeCrownHat.anb";
 /// The sparks that rise about him while his halo shines.
 constexpr const char* kHaloSparkPath = "effects/hatRuzezeHaloParticles.anb";
 /// The figure in pixels (feet at the origin).

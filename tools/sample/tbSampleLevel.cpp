@@ -354,6 +354,14 @@ tbLevelWriter ArenaLevel() {
     w.AddCollisionLayer({"death_lava", 0x20, 0x2, lava});
     w.AddCollisionLayer({"rooms", 0, 0x4, {{x0, y0, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
     w.AddSpawnPoint(Point("player", f32(x0 + 64), f32(y0 + 200), 1, 3));
+    // The battle core's four respawn markers, 24 pixels over the floor, each facing the middle.
+    const int32 markerY = y0 + kRoomPixelsH - 32 - 24;
+    const int32 markerX[4] = {x0 + 64, x0 + kRoomPixelsW - 64, x0 + 144, x0 + kRoomPixelsW - 144};
+    for (int32 i = 0; i < 4; ++i) {
+        tbLevelWriter::SpawnPoint marker = Point(("RESPAWNER" + std::to_string(i + 1)).c_str(), f32(markerX[i]), f32(markerY), 0, 3);
+        marker.param0 = markerX[i] < x0 + kRoomPixelsW / 2 ? 1.0f : -1.0f;
+        w.AddMarker(marker);
+    }
     return w;
 }
 
