@@ -9,7 +9,9 @@
 #include "combat/AttackShape.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
+#include "core/tbReferenceHash.h"
 #include "data/tbFileReader.h"
+#include "data/tbStringTableFormat.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "effects/NumberEffect.h"
@@ -303,7 +305,8 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
 
     // The sprite joins, with the name tag and the co-op arrow.
     AddComponent(m_anim, true);
-    if (tbFileReader::IsAvailable(kMenuStringsPath)) {
+    // The menu archive is unmounted once the boot screens are done; its tables stay cached.
+    if (tbStringTableFormat::GetCache().Find(kMenuStringsPath) || tbFileReader::IsAvailable(kMenuStringsPath)) {
         m_menuStrings.Load(kMenuStringsPath, tbPlatform::GetInstance().GetLanguage());
     } else {
         tbLog("Player: no \"%s\", the name tag shows the plain player number\n", kMenuStringsPath);

@@ -8,6 +8,7 @@
 
 #include "GigaCardiaTestKit.h"
 #include "TestHero.h"
+#include "TouchRecordingPickup.h"
 #include "StateTrace.h"
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimFrame.h"
@@ -69,25 +70,6 @@ TEST(GigaCardiaDissolveRules, ModeZeroErodesFromTheRightBottomFirstAndModeOneReb
     for (int32 i = 0; i < 60 * 10; ++i) assemble.Step(built.data(), dt);
     EXPECT_EQ(built, picture);
 }
-
-/// A pickup left in her hall: who touched it, and whether the touch was forced.
-class GigaCardiaDefeatHallPickup : public tbActor, public gkEnvPickup {
-public:
-    GigaCardiaDefeatHallPickup(tbEnv* env, int32 key) : tbActor(env, nullptr) { SetTypeKey(key); }
-    tbActor* GetActor() override { return this; }
-    void OnTouchedBy(gkEnvPlayer* player, bool forced) override {
-        toucher = player;
-        forcedTouch = forced;
-    }
-    void TryCollectBy(gkEnvPlayer*) override {}
-    void SetHolder(gkEnvPlayer*, const tbVector3&) override {}
-    void Detach() override {}
-    int32 GetPickupState() const override { return 0; }
-    void SetValue(int32) override {}
-    void SetExtra(int32) override {}
-    gkEnvPlayer* toucher = nullptr;
-    bool forcedTouch = false;
-};
 
 class GigaCardiaBossDefeatTest : public GigaCardiaRoomTest {
 protected:
@@ -186,8 +168,8 @@ protected:
         g_saveSlot.uGameCompleteCount = 1;
         m_hero = m_kit.AddHero(tbVector3(0.0f, 0.0f, 0.0f));
         ASSERT_NE(m_hero, nullptr);
-        m_heart = new GigaCardiaDefeatHallPickup(m_kit.ScreenEnv(), 446);
-        m_gem = new GigaCardiaDefeatHallPickup(m_kit.ScreenEnv(), 441);
+        m_heart = new TouchRecordingPickup(m_kit.ScreenEnv(), 446);
+        m_gem = new TouchRecordingPickup(m_kit.ScreenEnv(), 441);
         m_kit.AddToScreen(m_heart);
         m_kit.AddToScreen(m_gem);
         tbActorWatch heart(m_heart), gem(m_gem);
@@ -198,8 +180,8 @@ protected:
         ASSERT_TRUE(heart.Get() && gem.Get());
     }
     TestHero* m_hero = nullptr;
-    GigaCardiaDefeatHallPickup* m_heart = nullptr;
-    GigaCardiaDefeatHallPickup* m_gem = nullptr;
+    TouchRecordingPickup* m_heart = nullptr;
+    TouchRecordingPickup* m_gem = nullptr;
 };
 
 // The king's campaign gathers the hall's hearts (446) and, once he has finished the game, its
@@ -208,7 +190,7 @@ TEST_F(GigaCardiaDefeatGatherTest, TheKingsCampaignGathersTheHallsHeartsAndGemsF
     FallIn(kPlayerType_Zova);
     EXPECT_EQ(m_heart->toucher, static_cast<gkEnvPlayer*>(m_hero));
     EXPECT_EQ(m_gem->toucher, static_cast<gkEnvPlayer*>(m_hero));
-    EXPECT_TRUE(m_heart->forcedTouch && m_gem->forcedTouch);
+    EXPECT_TRUE(m_heart->wasForced && m_gem->wasForced);
 }
 
 TEST_F(GigaCardiaDefeatGatherTest, AnotherCampaignLeavesThemLying) {

@@ -10,6 +10,7 @@
 
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
+#include "TouchRecordingPickup.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
@@ -29,32 +30,6 @@ namespace {
 
 using S = ShadowRuzezeComponent;
 namespace looks = tbSampleSpriteLooks;
-
-/// A collectable that only counts the touches it gets.
-class CountingPickup : public tbActor, public gkEnvPickup {
-public:
-    CountingPickup(tbEnv* env, int32 key, const tbVector3& at) : tbActor(env, nullptr) {
-        SetTypeKey(key);
-        SetCullMode(0);
-        SetPosition(at);
-    }
-    tbActor* GetActor() override { return this; }
-    void OnTouchedBy(gkEnvPlayer* player, bool forced) override {
-        ++touches;
-        toucher = player;
-        wasForced = forced;
-    }
-    void TryCollectBy(gkEnvPlayer*) override {}
-    void SetHolder(gkEnvPlayer*, const tbVector3&) override {}
-    void Detach() override {}
-    int32 GetPickupState() const override { return 0; }
-    void SetValue(int32) override {}
-    void SetExtra(int32) override {}
-
-    int32 touches = 0;
-    gkEnvPlayer* toucher = nullptr;
-    bool wasForced = true;
-};
 
 class ShadowTest : public ::testing::Test {
 protected:
@@ -291,13 +266,14 @@ TEST_F(ShadowTest, CollectsPickupsInItsBoxForTheHero) {
         int32 key;
         tbVector3 offset;
         bool touched;
-        CountingPickup* pickup;
+        TouchRecordingPickup* pickup;
     };
     std::vector<Case> cases = {{135, {0.0f, 1.0f, 0.0f}, true, nullptr},   {89, {1.5f, 4.7f, 0.0f}, true, nullptr},
                                {137, {-1.5f, -1.5f, 0.0f}, true, nullptr}, {135, {1.7f, 1.6f, 0.0f}, false, nullptr},
                                {135, {0.0f, 4.9f, 0.0f}, false, nullptr},  {242, {0.0f, 1.0f, 0.0f}, false, nullptr}};
     for (Case& c : cases) {
-        c.pickup = new CountingPickup(&m_screen.Env(), c.key, at + c.offset);
+        c.pickup = new TouchRecordingPickup(&m_screen.Env(), c.key, at + c.offset);
+        c.pickup->SetCullMode(0);
         m_screen.Env().AddActor(c.pickup);
     }
     Frames(1);

@@ -6,6 +6,8 @@
 #include <map>
 
 #include "SampleGameTest.h"
+#include "tbLogCapture.h"
+#include "data/tbFileReader.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
@@ -142,5 +144,18 @@ TEST_F(gkEnvRoomsTest, ABoatThatCarriesTheHeroOutOfTheRoomTakesHimAcrossAndKeeps
 }
 
 }  // namespace
+
+// The menu archive is unmounted once the boot texts are read; a hero made in a level still
+// finds the menu strings his name tag reads, from the table the boot left cached.
+TEST_F(gkEnvRoomsTest, AHeroMadeInALevelReadsTheCachedMenuStrings) {
+    Enter(GAMESTATE_LEVEL_GYM);
+    ASSERT_NE(World(), nullptr);
+    ASSERT_FALSE(tbFileReader::IsAvailable("loctext/menus.stb")) << "the menu archive is unmounted";
+    tbLogCapture log;
+    auto* hero = new Player(World()->GetEnv(), nullptr, tbVector3(kStruckRoomCentreX, kHeroY, 0.0f), 0);
+    World()->GetEnv()->AddActor(hero);
+    EXPECT_TRUE(hero->GetMenuStrings().IsLoaded());
+    EXPECT_FALSE(log.Contains("the name tag shows the plain player number")) << log.Text();
+}
 
 }  // namespace gkEnvRoomsTests
