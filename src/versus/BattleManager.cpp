@@ -463,7 +463,7 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     if (env && spawnManager && tbGameFlow::GetState() == GAMESTATE_BATTLE_GIGA_MIRROR &&
         BattleSettings::GetMode() == BattleSettings::kKind_Story)
         CreateCaptive();
-    // Matches are not run yet; a gym's round is on once its fighters stand.
+    // No rule runs a match's rounds: a gym's round is on once its fighters stand.
     m_fightOn = built > 0 && IsGymState(tbGameFlow::GetState());
 }
 

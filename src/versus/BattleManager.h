@@ -282,7 +282,7 @@ public:
     void SetBattleState(int32 state) { m_state = state; }
     bool HasResult() const override { return m_hasResult; }
     /// A decided round's result: the flag and one entry per slot, kept as they are set (the
-    /// rounds that decide them are not run yet).
+    /// manager runs no rounds of its own to decide them).
     void SetResult(bool decided) { m_hasResult = decided; }
     void SetSlotResult(int32 slot, int32 result) {
         if (slot >= 0 && slot < kPlayerMax) m_slotResults[slot] = result;
