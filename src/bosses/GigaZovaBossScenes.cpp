@@ -392,6 +392,9 @@ bool GigaZovaBoss::EnterScene(int32 state) {
         case kState_Death: {
             m_eyeHitTime = 1000.0f;
             DebrisEffect::SpawnBurst(GetEnv(), GetPosition() + tbVector3(0.0f, 3.0f, 0.0f));
+            // His drop byte stays clear, so in the alchemist campaign this is only the tint: the
+            // long flash below takes over from it and no essence falls.
+            SpawnEssence();
             if (m_pAnim) m_pAnim->PlaySequence("headBroken", -1, 1.0f, false);
             for (bool left : {true, false}) {
                 if (tbAnimComponent* laser = GetLaser(left)) laser->SetVisible(false);

@@ -77,6 +77,8 @@ void DaveravEruzar::EnterSceneState(int32 s, int32 prev) {
         case kState_LocketStory:
             PrepareEmotionPalettes();
             SetEmotion(kEmotionCount - 1);
+            // No pause menu over the story moment; the stand-up lets it open again.
+            if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
             m_sitting = true;
             EnterLocketSit();
             break;
@@ -267,6 +269,7 @@ void DaveravEruzar::UpdateSceneState(int32 s, f32 dt) {
 void DaveravEruzar::ExitSceneState(int32 left) {
     ApplyGravity();
     if (left != kState_LocketLast) return;
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
     m_sitting = false;
     m_attackBuffer = 0;
     m_jumpBuffer = 0;

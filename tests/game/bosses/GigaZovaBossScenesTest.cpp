@@ -13,6 +13,7 @@
 #include "bosses/GigaZovaHand.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
+#include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
@@ -147,6 +148,18 @@ TEST_F(GigaZovaBossScenesTest, TheFinalDefeatExplodesAndTheOutroEndsInARestart) 
     EXPECT_EQ(m_boss->GetHesmalin(), nullptr);
     EXPECT_FLOAT_EQ(GZ::OutroPanDistanceFor(0, 0), 4.8f);
     EXPECT_FLOAT_EQ(GZ::OutroPanDistanceFor(2, 1), 19.2f);
+}
+
+TEST_F(GigaZovaBossScenesTest, HisDeathLeavesNoEssenceInAnyCampaign) {
+    const SaveData saved = g_saveSlot;
+    for (uint32 hero : {uint32(kPlayerType_Devove), uint32(kPlayerType_Zova)}) {
+        SCOPED_TRACE(hero);
+        g_saveSlot.uPlayerType = hero;
+        m_boss->GetStateComponent().SetState(GZ::kState_Death, true);
+        m_kit.Frames(2);
+        EXPECT_EQ(m_boss->GetEssence(), nullptr);
+    }
+    g_saveSlot = saved;
 }
 
 TEST_F(GigaZovaBossChallengeScenesTest, AChallengeSkipsTheIntroAndEndsInTheCelebrationWithoutOutro) {

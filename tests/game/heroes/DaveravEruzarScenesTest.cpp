@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CombatFighter.h"
 #include "ReaperTestGym.h"
 #include "anim/tbAnimComponent.h"
+#include "framework/gkWorld.h"
 #include "heroes/DaveravEruzar.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/Player.h"
@@ -65,6 +67,20 @@ TEST(DaveravEruzarScenesTest, AStandUpFromTheStorySitWaitsForTheEmotionsToCountD
     EXPECT_EQ(steps, (std::vector<int32>{6, 5, 4, 3, 2, 1}));
     EXPECT_EQ(reaper->GetEmotionCountdown(), 0);
     EXPECT_GE(endTime, 5.0f * DaveravEruzar::kEmotionStep - 0.02f);
+}
+
+TEST(DaveravEruzarScenesTest, TheStorySitHoldsThePauseMenuOffUntilHeHasStoodUp) {
+    ReaperTestGym gym;
+    DaveravEruzar* reaper = gym.Reaper(0.0f);
+    auto world = std::make_unique<gkWorld>("", 0);
+    ASSERT_TRUE(world->IsPauseAllowed());
+    Into(gym, reaper, DaveravEruzar::kState_LocketStory);
+    EXPECT_FALSE(world->IsPauseAllowed()) << "no pause over the story moment";
+    gym.Press(reaper, Player::kScripted_JumpPressed);
+    ASSERT_TRUE(gym.SeenState(reaper, DaveravEruzar::kState_LocketLast, 3)) << reaper->GetPlayerState();
+    EXPECT_FALSE(world->IsPauseAllowed()) << "nor while he stands up";
+    ASSERT_TRUE(gym.SeenState(reaper, Player::kPlayerState_Idle, 300)) << reaper->GetPlayerState();
+    EXPECT_TRUE(world->IsPauseAllowed());
 }
 
 TEST(DaveravEruzarScenesTest, TheLiftedHeroRisesEightUnitsInTheLiftsTimeAndIsHeld) {
