@@ -1,12 +1,9 @@
 // The looks the sample data gives what draws from a bundle of its own: every particle preset
-// finds the bundle its particles are drawn from (but the sparkles' own), and every kind of
-// orbiting shot its sprite.
+// finds the bundle its particles are drawn from, and every kind of orbiting shot its sprite.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
-#include <sstream>
-#include <string>
 
 #include "SampleGameTest.h"
 #include "anim/tbParticleEffectComponent.h"
@@ -23,7 +20,6 @@ namespace {
 
 using tbSampleLooksTest = SampleGameTest;
 using P = ParticlePresets;
-constexpr const char* kSparkleBundle = "effects/pickupSparkleParticle.anb";
 
 TEST_F(tbSampleLooksTest, EveryPresetFindsTheBundleItDrawsFrom) {
     AssetManager::GetInstance()->LoadGlobalAssets();
@@ -76,13 +72,7 @@ TEST_F(tbSampleLooksTest, EveryPresetFindsTheBundleItDrawsFrom) {
         std::unique_ptr<tbParticleEffectComponent> effect(make());
         EXPECT_NE(effect, nullptr);
     }
-    // The sparkles' own bundle is left out of the sample data: with it drawn, the fan's gust
-    // sparkles change how far the king's bubble drifts past the fan's stream in the Zova gym.
-    std::istringstream lines(m_log.Text());
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("are not drawn") != std::string::npos && line.find(kSparkleBundle) == std::string::npos)
-            ADD_FAILURE() << line;
-    }
+    EXPECT_FALSE(m_log.Contains("are not drawn")) << m_log.Text();
 }
 
 TEST_F(tbSampleLooksTest, EveryKindOfOrbitingShotFindsItsSprite) {

@@ -178,6 +178,7 @@ bool Write(const std::string& folder, std::string* error) {
     bundles["effects/pickupSparkle.anb"].insert("sparkleIn");
     // The looks the particle presets draw their particles from.
     for (const auto& look : std::vector<std::pair<const char*, const char*>>{
+             {"effects/pickupSparkleParticle.anb", "sparkle"},
              {"effects/zadorazirOdaderEffects.anb", "floorPiece"},
              {"effects/sweatParticle.anb", "sweat"},
              {"battle/respawnStars.anb", "credits"},

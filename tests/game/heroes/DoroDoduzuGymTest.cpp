@@ -355,6 +355,9 @@ TEST_F(DoroDoduzuGymTest, ABubbleInTheFansStreamGoesWithTheWindAndStopsWhereTheS
     K* king = EnterGym();
     ASSERT_NE(king, nullptr);
     EXPECT_EQ(FindAll(Screen(), 40).size(), 1u) << "the fan over the platform";
+    // The rats dive at him at angles drawn from the one random stream that every effect on the
+    // screen also draws from: whether one reaches the ride would hang on what else is drawn.
+    for (tbActor* rat : FindAll(Screen(), 33)) rat->Destroy();
     g_saveSlot.uSubWeaponCollected |= uint64(1) << 29;
     // Facing right, a bubble out of the wind drifts right; facing left, it drifts along the
     // stream, and that speed of its own is dropped in the wind.
