@@ -174,6 +174,7 @@ void SessionManager::Reset() {
     m_levelState.m_defaultWord = defaultWord;
     m_levelState.m_word = keptWord;
     m_levelState.m_npcDelay = 10.0f;
+    m_encounterPaid = false;
 
     m_cardMultiplayer.Reset();
     // Demo mode keeps its rule changes across the new game it starts.

@@ -196,6 +196,9 @@ public:
     /// reads and clears it.
     int32 GetEncounterResult() const { return m_encounterResult; }
     void SetEncounterResult(int32 result) { m_encounterResult = result; }
+    /// Raised when the hero pays his way into the guest bike encounter; cleared with the session.
+    bool IsEncounterPaid() const { return m_encounterPaid; }
+    void SetEncounterPaid(bool paid) { m_encounterPaid = paid; }
     /// Raised as the pose zare sends the hero into the pose scene, so that he greets him back.
     uint8 GetPoseSceneReturn() const { return m_poseSceneReturn; }
     void SetPoseSceneReturn(uint8 value) { m_poseSceneReturn = value; }
@@ -483,6 +486,7 @@ private:
     int32 m_museumStage = 0;
     gkChallengeClock m_challengeClock;
     int32 m_encounterResult = 0;
+    bool m_encounterPaid = false;
     uint8 m_poseSceneReturn = 0;
     int32 m_guestDeathWord = 0;
     uint8 m_guestCheckpoints[kCheckpointTableSize] = {};

@@ -108,6 +108,8 @@ struct LevelState {
     uint64 m_stageMask;
     int32 m_chestWord;
     int32 m_bossReward;
+    /// Word 2: the price the shop texts show and a research trade takes in coins; in versus,
+    /// the player a money bag names.
     int32 m_moneyBagWord;
     uint8 m_enemyByte;
     bool m_newItem;
@@ -127,6 +129,10 @@ struct LevelState {
     bool m_cheatCardPlayed;
     /// The level began with the hero teleporting in; kept set while he arrives.
     bool m_teleportIn;
+    /// Raised when the pose zare hands the king his pose, and when a zare gives the gauntlets
+    /// to a hero who had none.
+    bool m_poseFlag;
+    bool m_gauntletFlag;
 };
 
 /// A request for an interlude scene; recorded, read by nothing yet.

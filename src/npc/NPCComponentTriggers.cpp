@@ -173,9 +173,10 @@ void NPCComponent::OnTriggerBegin(const char* text) {
     Player* main = TrigMainPlayer(m_owner);
     tbSpawnPoint* point = m_owner ? m_owner->GetSpawnPoint() : nullptr;
     DialogueManager& dialogue = DialogueManager::GetInstance();
-    static bool s_noCoinPrice = false, s_noAnim = false;
+    static bool s_noAnim = false;
 
-    switch (FindBeginTrigger(text)) {
+    const Trigger trigger = FindBeginTrigger(text);
+    switch (trigger) {
         case kTrigger_MuseumOpened:
             if (slot.uDialogueFlags & kTrigMuseumOpenBit)
                 Say(slot.AreFirstGhostRoomsCleared() ? "NPC_museumGuard_09" : "NPC_museumGuard_03");
@@ -262,9 +263,16 @@ void NPCComponent::OnTriggerBegin(const char* text) {
             break;
         }
         case kTrigger_ResearchCoin:
-        case kTrigger_ResearchCoinZidev:
-            TrigLogAbsent(s_noCoinPrice, "the session keeps no coin price for research; nothing is charged");
+        case kTrigger_ResearchCoinZidev: {
+            const uint32 price = uint32(std::max(0, g_sessionManager.GetLevelState().m_moneyBagWord));
+            if (slot.uCoinCollectables >= price) {
+                slot.uCoinCollectables -= price;
+                PlaySound(kTrigPaySound);
+            } else {
+                Say(trigger == kTrigger_ResearchCoin ? "VudiShop_Coins_Upgrade_Coin" : "ZidevShop_Coins_Upgrade_Coin");
+            }
             break;
+        }
         case kTrigger_PotionGame:
             if (!Charge(100)) Say("NPC_clergy_06");
             break;
@@ -399,7 +407,7 @@ void NPCComponent::OnTriggerEnd(const char* text) {
     SaveData& slot = g_saveSlot;
     Player* main = TrigMainPlayer(m_owner);
     DialogueManager& dialogue = DialogueManager::GetInstance();
-    static bool s_noPaidFlag = false, s_noArena = false, s_noCard = false, s_noPose = false, s_noGauntlet = false;
+    static bool s_noArena = false, s_noCard = false;
 
     const Trigger trigger = FindEndTrigger(text);
     switch (trigger) {
@@ -412,8 +420,7 @@ void NPCComponent::OnTriggerEnd(const char* text) {
         case kTrigger_BrakklePayEnd:
             if (m_encounterPaid) {
                 tbGameFlow::ChangeState(kTrigGuestBikeState, kTrigFadeIn, kTrigFadeOut);
-                TrigLogAbsent(s_noPaidFlag,
-                              "the session keeps no paid-encounter flag; the bike encounter starts unpaid");
+                g_sessionManager.SetEncounterPaid(true);
             }
             m_encounterPaid = false;
             break;
@@ -447,7 +454,7 @@ void NPCComponent::OnTriggerEnd(const char* text) {
                 slot.uPlayerUpgradesActive |= kTrigPoseUpgrade;
                 if (tbAchievements::Exists()) tbAchievements::GetInstance()->Unlock(kTrigPoseAchievement, 0.0f, false);
             }
-            TrigLogAbsent(s_noPose, "the level state keeps no pose flag; the pose is only given");
+            g_sessionManager.GetLevelState().m_poseFlag = true;
             ItemPickup::CheckFullUpgrades(false);
             g_saveManager.Save(true);
             PlayerUtil::SetAllActiveIdle(true);
@@ -493,8 +500,7 @@ void NPCComponent::OnTriggerEnd(const char* text) {
             dialogue.ClearCurrentEntry();
             break;
         case kTrigger_ZareGauntlets:
-            if (!(slot.uArmorCollected & 0x80u))
-                TrigLogAbsent(s_noGauntlet, "the level state keeps no gauntlet flag; the gauntlets are only given");
+            if (!(slot.uArmorCollected & 0x80u)) g_sessionManager.GetLevelState().m_gauntletFlag = true;
             GivePresent(kTrigGauntletItem, 0);
             break;
         case kTrigger_ZareGauntletsOff:

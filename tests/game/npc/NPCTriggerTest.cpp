@@ -273,6 +273,53 @@ TEST_F(NPCTriggerTest, CoinRewardPaysPerTenAndOnceMoreAtTheFullCount) {
     EXPECT_EQ(m_hero->GetMoney(), 0) << "more turned in than found owes nothing";
 }
 
+TEST_F(NPCTriggerTest, ResearchTakesTheLevelsCoinPriceOrSaysWhatIsMissing) {
+    const struct {
+        const char* text;
+        int32 price;
+        uint32 coins;
+        uint32 left;
+        const char* said;
+    } cases[] = {
+        {"researchCoin", 0, 1, 1, ""},
+        {"researchCoin", 3, 5, 2, ""},
+        {"researchCoin", 3, 2, 2, "VudiShop_Coins_Upgrade_Coin"},
+        {"researchCoinZidev", 1, 0, 0, "ZidevShop_Coins_Upgrade_Coin"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        g_sessionManager.GetLevelState().m_moneyBagWord = c.price;
+        g_saveSlot.uCoinCollectables = c.coins;
+        Make().OnTriggerBegin(c.text);
+        EXPECT_EQ(g_saveSlot.uCoinCollectables, c.left) << c.text << " " << c.price << " " << c.coins;
+        EXPECT_EQ(Said(), c.said) << c.text << " " << c.price << " " << c.coins;
+    }
+}
+
+TEST_F(NPCTriggerTest, ThePaidEncounterPoseAndGauntletsRaiseTheirSessionFlags) {
+    NPCComponent& npc = Make();
+    Money(200);
+    npc.OnTriggerEnd("TriggerBrakklePay");
+    EXPECT_FALSE(g_sessionManager.IsEncounterPaid()) << "nothing was paid yet";
+    npc.OnTriggerBegin("TriggerBrakklePay");
+    npc.OnTriggerEnd("TriggerBrakklePay");
+    EXPECT_TRUE(g_sessionManager.IsEncounterPaid());
+
+    EXPECT_FALSE(g_sessionManager.GetLevelState().m_poseFlag);
+    Make().OnTriggerEnd("TriggerZovaPose");
+    EXPECT_TRUE(g_sessionManager.GetLevelState().m_poseFlag);
+
+    g_saveSlot.uArmorCollected = 0x80u;
+    Make().OnTriggerEnd("TriggerZareGuantlets");
+    EXPECT_FALSE(g_sessionManager.GetLevelState().m_gauntletFlag) << "a hero who has the gauntlets raises nothing";
+    g_saveSlot.uArmorCollected = 0;
+    Make().OnTriggerEnd("TriggerZareGuantlets");
+    EXPECT_TRUE(g_sessionManager.GetLevelState().m_gauntletFlag);
+    g_sessionManager.Reset();
+    EXPECT_FALSE(g_sessionManager.IsEncounterPaid());
+    EXPECT_FALSE(g_sessionManager.GetLevelState().m_gauntletFlag);
+}
+
 TEST_F(NPCTriggerTest, WordsWithoutTheirDataDoNothingAndSaySo) {
     tbLogCapture log;
     NPCComponent& npc = Make({{"dialog", "a"}});

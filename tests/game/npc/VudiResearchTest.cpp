@@ -104,13 +104,13 @@ TEST_F(VudiResearchTest, EachLevelBringsFourMoreCoinsAndTheNextPrice) {
         const char* key;
     } cases[] = {
         {0, 4, VudiNPC::kResearchPrices[1], "VudiShop_Coins_Upgrade_Shop"},
-        {2, 12, 57, "VudiPandemonium_Hint_01"},
+        {2, 12, 100 - VudiNPC::kResearchPrices[2], "VudiPandemonium_Hint_01"},
     };
     bool first = true;
     for (const auto& c : cases) {
         if (!first) Restart();
         first = false;
-        VudiNPC* host = Shop(c.level, 57);
+        VudiNPC* host = Shop(c.level, 100);
         EXPECT_EQ(g_sessionManager.GetLevelState().m_moneyBagWord, VudiNPC::kResearchPrices[c.level]);
         const f32 took = Research(host);
         EXPECT_GE(took, 9.5f) << c.level;

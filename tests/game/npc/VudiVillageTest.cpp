@@ -59,6 +59,9 @@ protected:
 
 TEST_F(VudiVillageTest, TheHostRidesDownIntoTheBrewhallOpensHerShopAndResearches) {
     g_saveSlot.uPlayerType = kAlchemist;
+    // Coins enough for every research her talk asks for.
+    constexpr uint32 kCoins = 1000;
+    g_saveSlot.uCoinCollectables = kCoins;
     Enter(GAMESTATE_VILLAGE, 60, kFrameStep);
     ASSERT_NE(Hero(), nullptr) << m_log.Text();
     VudiNPC* host = Conduct(Host());
@@ -77,7 +80,7 @@ TEST_F(VudiVillageTest, TheHostRidesDownIntoTheBrewhallOpensHerShopAndResearches
     EXPECT_LT(hostY, tbSampleLevelEvents::kBrewhallFloorY + 1.6f);
     EXPECT_LT(Screen()->GetGameCamera()->GetPosition().y, tbSampleLevelEvents::kBrewhallFloorY + 12.0f);
 
-    // Her shop talk follows on her arrival line; its research goes through the hero's coins.
+    // Her shop talk follows on her arrival line; its research takes the hero's coins.
     if (!Host()->GetNPCComponent().IsTalking()) Host()->GetNPCComponent().SetTalkRequested(true);
     ASSERT_TRUE(PlayUntil(60 * 20, [&] { return host->GetState() == VudiNPC::kState_Research; }));
     // Its coins show the sample coin.
@@ -88,6 +91,7 @@ TEST_F(VudiVillageTest, TheHostRidesDownIntoTheBrewhallOpensHerShopAndResearches
     EXPECT_EQ(Host()->GetPosition().y, hostY) << "she keeps her place through the research";
     EXPECT_EQ(g_saveSlot.uAlchemyRecipeLevel, 1u);
     EXPECT_EQ(host->GetCoinsMade(), 4);
+    EXPECT_LE(g_saveSlot.uCoinCollectables, kCoins - uint32(VudiNPC::kResearchPrices[0])) << "the research took its price";
 
     // The first hero's village has no host.
     TearDown();
