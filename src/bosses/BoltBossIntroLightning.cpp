@@ -74,18 +74,6 @@ void BoltBossIntroLightning::StrikeAt(f32 offsetX) {
     GetEnv()->AddActor(new LightningBeam(GetEnv(), tbVector3(x, hit.m_point.y, cameraPosition.z)));
 }
 
-void BoltBossIntroLightning::HandPlayersBack() {
-    // The walk took the players' control, and a hero without a reaction state of his own stays in
-    // the requested one with no capabilities at all; a second visit asks for no reaction, so
-    // control must come back here on both visits or the players could never reach the arena.
-    const int32 count = PlayerUtil::GetPlayerActiveCount();
-    for (int32 i = 0; i < count; ++i) {
-        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-        if (player && player->GetPlayerState() == kPlayerState_React) player->ReturnToIdle(false);
-    }
-    PlayerUtil::SetInputEnabledAllActive(true);
-}
-
 void BoltBossIntroLightning::OnEnterState() {
     switch (m_state.GetState()) {
         case kState_WalkIn:
@@ -94,9 +82,7 @@ void BoltBossIntroLightning::OnEnterState() {
             return;
         case kState_WallBroken: {
             if (tbSpawnPoint* sp = GetSpawnPoint()) sp->SetKeptValue(0, kSeenValue);
-            // The players keep no event flag (no rule says what their control would do with it),
-            // so the scene hands the players back itself.
-            HandPlayersBack();
+            PlayerUtil::SetEventFlagAllActive(true);
             PickupUtil::PlaySound(m_sound, kBoltBossIntroLightningSound_Break, -1.0f);
             tbActor* blocks[kMaxBlocks] = {};
             const uint32 n = GetEnv()->FindActorsByType(kMaxBlocks, blocks, BreakBlock::kTypeKey);

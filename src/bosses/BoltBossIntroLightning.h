@@ -37,7 +37,6 @@ public:
     void StrikeAt(f32 offsetX);
 
     /// At the wall's break: players still held in the reaction stand up, and all get control back.
-    void HandPlayersBack();
 
     int32 GetState() const { return m_state.GetState(); }
     bool IsSeen() const { return m_seen; }

@@ -67,10 +67,6 @@ void HesmalinBossDefeatStartUnitTween(tbTween& tween, uint32 curve, f32 seconds)
     tween.Start(curve, seconds);
 }
 
-/// Her scenes switch a hold flag of the players, but the players keep none: no rule says what
-/// such a flag would change in a player, so the switches change nothing.
-void SetAllActiveHoldFlag(bool flag) { (void)flag; }
-
 template <typename Fn>
 void ForEachFirstHero(Fn fn) {
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
@@ -289,7 +285,7 @@ void HesmalinBoss::UpdateFirstDefeat(f32 dt, f32 t) {
         m_pAnim->SetOffset(m_animBaseOffset + tbVector3(0.04f * o.x, 0.04f * o.y, 0.0f));
     }
     if (GetCampaign() == kPlayerType_Zova) ShowCourtiersByFlash();
-    if (t > 0.2f * kDeathDuration) SetAllActiveHoldFlag(false);
+    if (t > 0.2f * kDeathDuration) PlayerUtil::SetAllActiveHoldFlag(false);
     PlayerUtil::RemoveMaskBitsAllActive(kFloorMaskBit);
     if (t > 0.5f * kDeathDuration) {
         DefeatGlide(dt);
@@ -337,7 +333,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
                     SetLayerShown(name, true);
                 }
             }
-            SetAllActiveHoldFlag(false);
+            PlayerUtil::SetAllActiveHoldFlag(false);
             ShowDialogue("Enc_Defeat1_01");
             break;
         case kState_JewelCracks:
@@ -350,7 +346,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
                 SetLayerShown("stainedGlassCrack3", false);
             }
             if (GetCampaign() == kPlayerType_Devove) PlayerUtil::SetInputEnabledAllActive(false);
-            SetAllActiveHoldFlag(false);
+            PlayerUtil::SetAllActiveHoldFlag(false);
             break;
         case kState_JewelShattered:
             DefeatShake(18.0f, 0.4f);
@@ -431,7 +427,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
         }
         case kState_CameraToFall: {
             PlayerUtil::SetInputEnabledAllActive(false);
-            SetAllActiveHoldFlag(true);
+            PlayerUtil::SetAllActiveHoldFlag(true);
             LiftFallenPlayersBelow(4.8f, 1.6f);
             HesmalinBossDefeatStartUnitTween(m_moveTween, kTweenCurve_InOutQuad, 1.0f);
             const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
@@ -545,7 +541,7 @@ void HesmalinBoss::UpdateDefeat(int32 state, f32 dt, f32 t) {
             if (m_pBody) m_pBody->RemoveMaskBits(kFloorMaskBit);
             DefeatGlide(dt);
             if (challenge) {
-                SetAllActiveHoldFlag(true);
+                PlayerUtil::SetAllActiveHoldFlag(true);
                 PlayerUtil::CelebrateAll(true);
                 break;
             }

@@ -544,6 +544,8 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             Play("idle", -1);
             m_deathFlash.Trigger(false);
             PlayerUtil::SetScriptLockAllActive(false);
+            PlayerUtil::SetAllActiveHoldFlag(false);
+            PlayerUtil::SetAllActiveCutsceneFlag(true);
             ShowDialogue("Enc_Defeat1_01");
             m_from = GetPosition();
             FaceLeft();
@@ -896,6 +898,8 @@ void HesmalinBoss::EnterKingState(int32 state) {
         case kEnd_KingWords:
             m_deathFlash.Trigger(false);
             PlayerUtil::SetScriptLockAllActive(false);
+            PlayerUtil::SetAllActiveHoldFlag(false);
+            PlayerUtil::SetAllActiveCutsceneFlag(true);
             ShowDialogue("Enc_Defeat1_01");
             m_from = GetPosition();
             FaceLeft();
@@ -910,6 +914,7 @@ void HesmalinBoss::EnterKingState(int32 state) {
         case kEnd_Lanterns:
             PlaySound(kHesmalinBossEndingsSound_Lanterns);
             Play("energyShotIntro", 1);
+            PlayerUtil::SetAllActiveCutsceneFlag(false);
             m_essenceTimer = 0.0f;
             m_shotsLeft = 0;
             HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutQuad, 1.0f);
@@ -1379,6 +1384,8 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
                 gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
                 if (!player) continue;
                 player->PlayAnim("idle", -1, 1.0f, 0);
+                // Held: the pit's floor goes next, and the players must not fall through it.
+                player->SetSceneHold(true);
                 player->SetInputEnabled(false);
                 if (tbPhysicsComponentBox2D* body = player->GetBody()) body->RemoveMaskBits(kFloorBodyCategory);
             }

@@ -826,6 +826,7 @@ void ReriruVovadeBoss::OnEnterState() {
             m_partnerInterjected = m_partnerApproached = m_partnerStrikes = m_bossPlaced = false;
             m_angryStage = 0;
             PlayerUtil::SetInputEnabledAllActive(false);
+            PlayerUtil::SetAllActiveCutsceneFlag(true);
             // Without the partner her steps are taken as done, so the outro cannot wait for her.
             if (!m_partner.Get()) m_partnerInterjected = m_partnerApproached = true;
             if (VovaNPC* partner = Partner()) {

@@ -676,6 +676,15 @@ void StopAndIdleAllActive() {
 void SetInputEnabledAllActive(bool enabled) {
     ForEachActive([=](gkEnvPlayer& p) { p.SetInputEnabled(enabled); });
 }
+void SetEventFlagAllActive(bool flag) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetEventFlag(flag); });
+}
+void SetAllActiveHoldFlag(bool flag) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetSceneHold(flag); });
+}
+void SetAllActiveCutsceneFlag(bool flag) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetCutsceneFlag(flag); });
+}
 void SetScriptLockAllActive(bool enabled) {
     ForEachActive([=](gkEnvPlayer& p) {
         if (!p.IsScriptLockable()) return;

@@ -155,6 +155,9 @@ void SetTextGlyphsForPlayer(tbTextComponent* text, const gkEnvPlayer* player);
 void ResetAllActive();
 void StopAndIdleAllActive();
 void SetInputEnabledAllActive(bool enabled);
+void SetEventFlagAllActive(bool flag);
+void SetAllActiveHoldFlag(bool flag);
+void SetAllActiveCutsceneFlag(bool flag);
 /// Only the players scripts may lock.
 void SetScriptLockAllActive(bool enabled);
 void SetSoundEnabledAllActive(bool enabled);

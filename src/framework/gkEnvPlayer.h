@@ -270,6 +270,16 @@ public:
     /// The player holds its special object and that object's flag is set.
     virtual bool IsHoldingFlaggedObject() const { return false; }
 
+    // Scene switches over the player; a player without them ignores the call.
+    /// Raised by a scene that took control for a scripted reaction: the next control update
+    /// hands control back (out of the reaction, input on) and lowers it again.
+    virtual void SetEventFlag(bool on) { (void)on; }
+    /// While set the player cannot fall out of the level: a scene that takes the floor away or
+    /// moves the camera keeps him in the picture.
+    virtual void SetSceneHold(bool on) { (void)on; }
+    /// While set the player takes no hits: a scene's leftover hazards cannot hurt him.
+    virtual void SetCutsceneFlag(bool on) { (void)on; }
+
     // Warps, doors and camera marks. A player without the ride or the mark ignores the call.
     /// The player's sprite: riders hang by its nodes, doors draw the player in its palette.
     virtual tbAnimComponent* GetAnim() const { return nullptr; }

@@ -62,6 +62,9 @@
 
 namespace {
 
+/// The reaction state scenes ask of every hero as they take control; a hero with none of his
+/// own stays in it, so the event flag takes him out again.
+constexpr int32 kSceneReactionState = 120;
 // Session modifier flags the player base reads.
 constexpr int32 kFlag_NoOxygen = 81;
 constexpr int32 kFlag_IceEverywhere = 96;
@@ -655,6 +658,7 @@ void Player::UpdateControl(f32 dt) {
     if (pending) m_moveFlags |= m_pendingMoveFlags;
     UpdateHazards();
     UpdateHeroResources(dt);
+    HandControlBackForEvent();
     UpdateMovementPhysics(dt);
     ProcessInput(dt);
     if (m_iconMode && m_state.GetState() == kPlayerState_BattleDrop) {
@@ -1299,6 +1303,15 @@ void Player::SetPosition(const tbVector3& position, bool) {
     tbActor::SetPosition(position);
     if (m_feetSensor) m_feetSensor->SetPosition(position);
     PlaceFairy();
+}
+
+void Player::HandControlBackForEvent() {
+    if (!m_eventFlag) return;
+    // The scene that raised the flag took control for a scripted reaction; a hero with no
+    // reaction state of his own would stay in the requested one with no capabilities at all.
+    m_eventFlag = false;
+    if (m_state.GetState() == kSceneReactionState) ReturnToIdle(false);
+    SetInputEnabled(true);
 }
 
 void Player::RestoreCollisionFilter() {

@@ -919,6 +919,12 @@ public:
     void SetPitCheck(bool on) { m_pitDeathEnabled = on; }
     bool IsPitCheckOn() const { return m_pitDeathEnabled; }
     void SetUntouchable(bool on) { m_untouchable = on; }
+    void SetEventFlag(bool on) override { m_eventFlag = on; }
+    bool HasEventFlag() const { return m_eventFlag; }
+    void SetSceneHold(bool on) override { m_sceneHold = on; }
+    bool IsSceneHeld() const { return m_sceneHold; }
+    void SetCutsceneFlag(bool on) override { m_cutsceneFlag = on; }
+    bool HasCutsceneFlag() const { return m_cutsceneFlag; }
     void SetStrongAttack(bool on) { m_strongAttack = on; }
     void SetLaunchTarget(const tbVector3& target) { m_launchTarget = target; }
     void SetHurtLaunchVelocity(const tbVector3& v) { m_hurtLaunchVelocity = v; }
@@ -994,6 +1000,8 @@ protected:
     void UpdateBlink(f32 dt);
     void UpdateProtectTime(f32 dt);
     void UpdateControllerLight(f32 dt);
+    /// The event flag's hand-back, run by the control update.
+    void HandControlBackForEvent();
     void UpdateDemoMode(f32 dt);
     void UpdateExtraBodies();
     void UpdateBattlegroundClock(f32 dt);
@@ -1308,6 +1316,9 @@ protected:
     bool m_killInProgress = false;
     int32 m_lastDamageKind = -1;
     bool m_untouchable = false;
+    bool m_eventFlag = false;
+    bool m_sceneHold = false;
+    bool m_cutsceneFlag = false;
     bool m_ignoreInvulnerability = false;
     bool m_protectBlinkShort = false;
     bool m_freezeActive = false;

@@ -80,7 +80,7 @@ uint32 Player::GetHitFlags(const AttackData& attack) {
         }
     }
     // 2 and 3.
-    if (m_untouchable || (m_hitImmune && !m_killInProgress)) return 0;
+    if (m_untouchable || ((m_hitImmune || m_cutsceneFlag) && !m_killInProgress)) return 0;
     if (m_killInProgress) {
         return (state == kPlayerState_DeathFall || state == kPlayerState_DeathDown || state == kPlayerState_DeathCrush)
                    ? 0u
@@ -370,6 +370,7 @@ void Player::UpdateHazards() {
 }
 
 void Player::FallOutOfLevel(bool force) {
+    if (m_sceneHold && !force) return;
     const int32 state = m_state.GetState();
     if (!force && ((state >= 27 && state <= 29) || state == 24 || state == 25 || state == 47 || state == 87 ||
                    state == 37 || IsInScriptedState() || IsDying())) {

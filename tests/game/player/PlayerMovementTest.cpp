@@ -20,6 +20,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "effects/NumberEffect.h"
+#include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
@@ -860,6 +861,41 @@ TEST_F(PlayerMovementTest, EffectsOfWaterMoneyAndFreezes) {
     hero->GetCombat().StartHitStop(hero->GetAnim(), 0.2f, CombatCore::kHitStop_Weak);
     hero->OnInvulnerableEnd();
     EXPECT_EQ(DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Piece), pieces + 3) << "other kinds break nothing";
+}
+
+TEST_F(PlayerMovementTest, SceneSwitchesHandBackHoldAndShieldThePlayer) {
+    // The event flag: a scene took control for its reaction state; the next update gives it back.
+    TestHero* hero = Level();
+    hero->SetInputEnabled(false);
+    hero->RequestPlayerState(120);
+    Frames(2);
+    ASSERT_EQ(hero->GetPlayerState(), 120);
+    PlayerUtil::SetEventFlagAllActive(true);
+    Frames(2);
+    EXPECT_NE(hero->GetPlayerState(), 120);
+    EXPECT_TRUE(hero->IsInputEnabled());
+    EXPECT_FALSE(hero->HasEventFlag()) << "the flag is spent once control is back";
+
+    // The cutscene flag: no hit lands while a scene plays.
+    Frames(60);
+    AttackDef def;
+    def.m_damage = 1.0f;
+    const AttackData attack(def);
+    ASSERT_NE(hero->GetHitFlags(attack), 0u);
+    PlayerUtil::SetAllActiveCutsceneFlag(true);
+    EXPECT_EQ(hero->GetHitFlags(attack), 0u);
+    PlayerUtil::SetAllActiveCutsceneFlag(false);
+    EXPECT_NE(hero->GetHitFlags(attack), 0u);
+
+    // The scene hold: no fall out of the level while a scene holds the players.
+    PlayerUtil::SetAllActiveHoldFlag(true);
+    hero->FallOutOfLevel(false);
+    Frames(1);
+    EXPECT_NE(hero->GetPlayerState(), Player::kPlayerState_DeathPit);
+    PlayerUtil::SetAllActiveHoldFlag(false);
+    hero->FallOutOfLevel(false);
+    Frames(1);
+    EXPECT_EQ(hero->GetPlayerState(), Player::kPlayerState_DeathPit) << "released, the pit takes him";
 }
 
 }  // namespace
