@@ -123,6 +123,7 @@ SepiaScene::SepiaScene(tbEnv* env, tbSpawnPoint* spawnPoint) : tbActor(env, spaw
         case kEpisode_Death:
             if (world) world->PlayMusic(kDeathMusic);
             slot.uDialogueFlags |= kDialogue_DeathSeen;
+            PlayerUtil::SetActivePlayersHudFlags(true, true);
             m_locket = AddSprite(kLocketBundle, "locketIdle", kLocketZ);
             m_locket->SetVisible(false);
             m_scythe = AddSprite(kScytheBundle, "scytheLargeSpin", kScytheZ);

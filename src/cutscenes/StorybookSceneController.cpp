@@ -199,8 +199,8 @@ StorybookSceneController::StorybookSceneController(tbEnv* env, tbSpawnPoint* spa
     m_skip.m_enabled = false;
     AddComponent(&m_skip, false);
     SetCullMode(kCull_Never);
-    // The players' HUDs draw the same in a story scene: they keep no display flags, since no rule
-    // says what such flags would change.
+    // A story scene's pages fill the screen: the players' read-outs stay out of them.
+    PlayerUtil::SetActivePlayersHudFlags(true, true);
 
     m_isBossIntro = IsBossIntroState(m_state);
     if (gkWorld::Exists()) {

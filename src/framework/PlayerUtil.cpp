@@ -10,6 +10,7 @@
 #include "framework/SessionManager.h"
 #include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvHud.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
@@ -681,6 +682,11 @@ void SetEventFlagAllActive(bool flag) {
 }
 void SetAllActiveHoldFlag(bool flag) {
     ForEachActive([=](gkEnvPlayer& p) { p.SetSceneHold(flag); });
+}
+void SetActivePlayersHudFlags(bool hidden, bool frozen) {
+    ForEachActive([=](gkEnvPlayer& p) {
+        if (gkEnvHud* hud = g_currentEnv->GetHud(p.GetPlayerIndex())) hud->SetDisplayFlags(hidden, frozen);
+    });
 }
 void SetAllActiveCutsceneFlag(bool flag) {
     ForEachActive([=](gkEnvPlayer& p) { p.SetCutsceneFlag(flag); });

@@ -158,6 +158,8 @@ void SetInputEnabledAllActive(bool enabled);
 void SetEventFlagAllActive(bool flag);
 void SetAllActiveHoldFlag(bool flag);
 void SetAllActiveCutsceneFlag(bool flag);
+/// Every active player's HUD: hides and freezes its read-outs (the HUD's two display flags).
+void SetActivePlayersHudFlags(bool hidden, bool frozen);
 /// Only the players scripts may lock.
 void SetScriptLockAllActive(bool enabled);
 void SetSoundEnabledAllActive(bool enabled);

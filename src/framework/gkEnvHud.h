@@ -23,6 +23,12 @@ public:
     virtual bool HasPromptOpen() const { return false; }
     /// A frozen HUD keeps showing the values it last read from its player.
     virtual void SetFrozen(bool frozen) { (void)frozen; }
+    /// The two display flags a scene sets over the HUD: the first hides its read-outs (the
+    /// pause menu and the prompts stay), the second freezes them.
+    virtual void SetDisplayFlags(bool hidden, bool frozen) {
+        (void)hidden;
+        SetFrozen(frozen);
+    }
     /// Moves every read-out by `shift` from where it was built (a zero shift puts them back).
     virtual void SetShift(const tbVector3& shift) { (void)shift; }
     /// Opens item information prompt `prompt` after `delay` seconds.

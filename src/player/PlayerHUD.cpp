@@ -1,5 +1,6 @@
 #include "player/PlayerHUD.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
@@ -672,9 +673,54 @@ void PlayerHUD::Update(f32 dt) {
     if (m_timerText) UpdateTimer(0.0f);
     m_snapMoney = 0;
     UpdateComponents(dt);
+    // After the read-outs' own updates, which switch some of them on again every frame.
+    if (m_hidden) HideReadOuts(*this);
     UpdateMenu(m_pauseMenu, dt);
     UpdateMenu(m_inventoryMenu, dt);
     UpdateItemPrompt(dt);
+}
+
+void PlayerHUD::SetDisplayFlags(bool hidden, bool frozen) {
+    m_frozen = frozen;
+    if (hidden == m_hidden) return;
+    m_hidden = hidden;
+    if (hidden) {
+        HideReadOuts(*this);
+        return;
+    }
+    for (tbComponent* c : m_hiddenParts) SetReadOutVisible(c, true);
+    m_hiddenParts.clear();
+}
+
+bool PlayerHUD::SetReadOutVisible(tbComponent* c, bool visible) {
+    if (auto* text = dynamic_cast<tbTextComponent*>(c)) {
+        const bool was = text->IsVisible();
+        text->SetVisible(visible);
+        return was;
+    }
+    if (auto* anim = dynamic_cast<tbAnimComponent*>(c)) {
+        const bool was = anim->IsVisible();
+        anim->SetVisible(visible);
+        return was;
+    }
+    if (auto* icons = dynamic_cast<tbAnimInstanced*>(c)) {
+        const bool was = icons->IsVisible();
+        icons->SetVisible(visible);
+        return was;
+    }
+    return false;
+}
+
+void PlayerHUD::HideReadOuts(const tbComponentContainer& container) {
+    for (tbListNode* n = container.GetComponentList().GetHead(); n; n = n->GetNext()) {
+        tbComponent* c = n->Get<tbComponent>();
+        if (c == m_pauseMenu || c == m_inventoryMenu || c == m_itemPrompt) continue;
+        if (auto* inner = dynamic_cast<tbComponentContainer*>(c)) HideReadOuts(*inner);
+        if (SetReadOutVisible(c, false) &&
+            std::find(m_hiddenParts.begin(), m_hiddenParts.end(), c) == m_hiddenParts.end()) {
+            m_hiddenParts.push_back(c);
+        }
+    }
 }
 
 void PlayerHUD::SetShift(const tbVector3& shift) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/tbTypes.h"
 #include "data/tbStringTable.h"
 #include "framework/gkEnvHud.h"
@@ -59,6 +61,8 @@ public:
     void SetChallengeManager(gkEnvChallenge* manager) override;
     void EnterDemoDisplay() override { m_demoDisplay = true; }
     void SetFrozen(bool frozen) override { m_frozen = frozen; }
+    void SetDisplayFlags(bool hidden, bool frozen) override;
+    bool IsHidden() const { return m_hidden; }
     void SetShift(const tbVector3& shift) override;
     bool IsFrozen() const { return m_frozen; }
     const tbVector3& GetShift() const { return m_shift; }
@@ -172,6 +176,9 @@ private:
     void UpdateLives(f32 dt);
     void UpdateMoney();
     void UpdateItemPrompt(f32 dt);
+    /// Turns the read-out off or on; answers whether it was showing. Anything else is left alone.
+    static bool SetReadOutVisible(tbComponent* c, bool visible);
+    void HideReadOuts(const tbComponentContainer& container);
     /// Whether the world updates `menu` this frame as the pause component it holds play for.
     static bool IsRunByWorld(const tbComponent* menu);
     /// Updates one of the menus this HUD owns, unless the world updates it this frame.
@@ -191,6 +198,9 @@ private:
     gkEnvChallenge* m_challenge = nullptr;
     bool m_demoDisplay = false;
     bool m_frozen = false;
+    bool m_hidden = false;
+    /// The read-outs the hidden flag turned off, to be shown again when it clears.
+    std::vector<tbComponent*> m_hiddenParts;
     tbVector3 m_shift;
     int32 m_refreshCount = 0;
     tbComponent* m_pauseMenu = nullptr;

@@ -247,6 +247,25 @@ TEST_F(PlayerHUDScreenTest, ReadOutsFollowTheHero) {
     EXPECT_TRUE(hud->IsHealthSettled());
 }
 
+TEST_F(PlayerHUDScreenTest, TheDisplayFlagsHideAndFreezeTheReadOuts) {
+    std::unique_ptr<PlayerHUD> hud = Make(0, 0, kPlayerType_Gorvin, 0);
+    m_hero->SetMoney(500, false);
+    hud->Update(PlayerTestScreen::kStep);
+    ASSERT_TRUE(hud->GetMoneyText()->IsVisible());
+    ASSERT_TRUE(hud->GetMagicText()->IsVisible());
+    hud->SetDisplayFlags(true, true);
+    m_hero->SetMoney(700, false);
+    for (int32 i = 0; i < 3; ++i) hud->Update(PlayerTestScreen::kStep);
+    EXPECT_FALSE(hud->GetMoneyText()->IsVisible());
+    EXPECT_FALSE(hud->GetMagicText()->IsVisible()) << "hidden though its own update shows it each frame";
+    EXPECT_STREQ(hud->GetMoneyText()->GetText(), "500") << "frozen";
+    hud->SetDisplayFlags(false, false);
+    for (int32 i = 0; i < 200; ++i) hud->Update(PlayerTestScreen::kStep);
+    EXPECT_TRUE(hud->GetMoneyText()->IsVisible());
+    EXPECT_TRUE(hud->GetMagicText()->IsVisible());
+    EXPECT_STREQ(hud->GetMoneyText()->GetText(), "700");
+}
+
 TEST_F(PlayerHUDScreenTest, TheMiniGameCounterBlinksInAndOut) {
     std::unique_ptr<PlayerHUD> hud = Make(0, 0, kPlayerType_Gorvin, 0);
     MiniGameCounter& counter = g_sessionManager.GetMiniGameCounter();
