@@ -31,6 +31,11 @@ constexpr int32 kPlayerState_Ladder = 33;
 constexpr int32 kPlayerState_CatapultFlight = 64;
 constexpr int32 kTransitionState_Ground = 1;
 constexpr int32 kTransitionState_Air = 4;
+/// The camera's vertical catch-up after a change into a room of another height, units a second;
+/// session flag 162 quickens it.
+constexpr f32 kRoomCatchUp = 28.0f;
+constexpr f32 kFastRoomCatchUp = 32.0f;
+constexpr int32 kSessionFlag_FastRoomCatchUp = 162;
 
 constexpr f32 kRoomDepthMax = 3.4028235e38f;
 constexpr f32 kRaisedTest = 1.4f;
@@ -346,6 +351,18 @@ void gkEnvRooms::EndTransition() {
     m_env.SetUpdateActors(true);
     camera->SetIgnoreBounds(false);
     camera->SetFollowTargets(m_cameraFollowAfter != 0);
+    // A room of another height that also reaches further sideways is met by a camera that
+    // catches up with the new height instead of jumping to it.
+    const tbShape& from = m_currentRoom;
+    const tbShape& to = m_transitionRoom;
+    const f32 fromLeft = from.GetCenterRef().x - from.GetHalfExtentsRef().x;
+    const f32 fromRight = from.GetCenterRef().x + from.GetHalfExtentsRef().x;
+    const f32 toLeft = to.GetCenterRef().x - to.GetHalfExtentsRef().x;
+    const f32 toRight = to.GetCenterRef().x + to.GetHalfExtentsRef().x;
+    if (from.GetCenterRef().y != to.GetCenterRef().y && (toRight > fromRight || toLeft < fromLeft)) {
+        camera->SetVerticalCatchUp(g_sessionManager.IsFlagSet(kSessionFlag_FastRoomCatchUp) ? kFastRoomCatchUp
+                                                                                          : kRoomCatchUp);
+    }
     const tbVector3& h = m_transitionRoom.GetHalfExtentsRef();
     m_currentRoom = tbShape(m_transitionRoom.GetCenterRef(), h.x, h.y + 0.001f, kRoomDepthMax);
     m_env.SetCullingEnabled(m_cullingBeforeSlide != 0);
@@ -353,8 +370,6 @@ void gkEnvRooms::EndTransition() {
     m_env.CullActorsOutside(m_currentRoom);
     m_env.m_pSpawnManager->SetEnabled(true);
     camera->SetBoundsOverride(m_transitionRoom);
-    // The game camera takes its target's height at once (it keeps no vertical catch-up speed),
-    // so a room of another height sets none.
     m_env.m_time = 0.0f;
     if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseHold(true);
     gkEnvPlayer* lead = gkEnv::IsPlayerIndex(m_leadPlayer) ? m_env.m_pPlayer[m_leadPlayer] : nullptr;

@@ -693,9 +693,9 @@ void gkWorld::UpdateNormal(f32 dt) {
         if (tbControllerActRecorder* recorder = g_sessionManager.GetRecorder1()) recorder->SetRecording(true, false);
         m_recorderHeld = 0;
     }
-    // The game camera keeps no hold flag of its own to clear here: a scene holds it through the
-    // screen's camera hold below.
     m_heldTime = 0.0f;
+    // A scene holds the camera one frame at a time.
+    if (m_camera) m_camera->SetHold(false);
     tbWorld::Update(dt);
     if (dt == 0.0f) {
         RefreshRoomEdgeOverlay(dt);

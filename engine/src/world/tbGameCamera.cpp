@@ -33,6 +33,8 @@ void tbGameCamera::Reset() {
     m_followTargets = 1;
     m_easeSpeed = 1.0f;
     m_easeActive = 0;
+    m_hold = 0;
+    m_verticalCatchUp = 0.0f;
     m_eyeDistance = 32.0f;
     m_near = 16.0f;
     m_far = 128.0f;
@@ -76,6 +78,25 @@ void tbGameCamera::Update(f32 dt) {
     m_shakeOffset = tbVector3();
     m_up = s_upVector;
 
+    // A held camera keeps its place for the frame; its shake still runs.
+    if (!m_hold) Follow(dt);
+    UpdateEye();
+    UpdateShakes(dt);
+    if (s_shakeEnabled) {
+        m_eye += m_shakeOffset;
+        m_position += m_shakeOffset;
+    }
+    UpdateRenderPosition();
+    if (m_free.GetMode() != tbFreeCamera::kMode_Off) {
+        tbFreeCameraInput input;
+        m_free.ReadControls(&input);
+        m_free.Step(dt, input, m_position);
+        BuildFreeCameraMatrices();
+    }
+}
+
+void tbGameCamera::Follow(f32 dt) {
+    const f32 fromY = m_position.y;
     m_desiredPosition = m_position;
     if (m_followTargets && !m_targets.IsEmpty()) {
         bool any = false;
@@ -127,18 +148,17 @@ void tbGameCamera::Update(f32 dt) {
     m_position.z = m_desiredPosition.z;
 
     ClampToBounds(m_position, m_zoom);
-    UpdateEye();
-    UpdateShakes(dt);
-    if (s_shakeEnabled) {
-        m_eye += m_shakeOffset;
-        m_position += m_shakeOffset;
-    }
-    UpdateRenderPosition();
-    if (m_free.GetMode() != tbFreeCamera::kMode_Off) {
-        tbFreeCameraInput input;
-        m_free.ReadControls(&input);
-        m_free.Step(dt, input, m_position);
-        BuildFreeCameraMatrices();
+    // After a change of room the height is taken at the catch-up speed instead of at once.
+    if (m_verticalCatchUp > 0.0f && dt > 0.0f) {
+        const f32 step = m_verticalCatchUp * dt;
+        const f32 d = m_position.y - fromY;
+        if (d > step) {
+            m_position.y = fromY + step;
+        } else if (d < -step) {
+            m_position.y = fromY - step;
+        } else {
+            m_verticalCatchUp = 0.0f;
+        }
     }
 }
 

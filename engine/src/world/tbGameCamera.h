@@ -58,6 +58,13 @@ public:
     void AddTarget(tbCameraTarget* target);
     void ClearTargets();
     void SetVerticalDeadZone(f32 d) { m_verticalDeadZone = d; }
+    /// Held, the camera keeps its place for the frame; the game clears the hold every frame.
+    void SetHold(bool hold) { m_hold = hold ? 1 : 0; }
+    bool IsHeld() const { return m_hold != 0; }
+    /// The speed (units a second) at which the camera takes its target's height until it has
+    /// reached it; 0, the default, takes it at once.
+    void SetVerticalCatchUp(f32 speed) { m_verticalCatchUp = speed; }
+    f32 GetVerticalCatchUp() const { return m_verticalCatchUp; }
     void SetTopMargin(f32 m) { m_topMargin = m; }
     /// Moves x toward the desired x at `speed` units per second until it gets there.
     void StartHorizontalEase(f32 speed) {
@@ -128,6 +135,8 @@ private:
     /// The matrices of the free camera's view, leaving the game camera's own values as they are.
     void BuildFreeCameraMatrices();
     void UpdateShakes(f32 dt);
+    /// Moves toward the targets within the bounds.
+    void Follow(f32 dt);
 
     uint8 m_followTargets = 1;
     f32 m_easeSpeed = 1.0f;
@@ -148,6 +157,8 @@ private:
     uint8 m_roomsInverted = 0;
     uint8 m_alignFlags = 0;
     f32 m_verticalDeadZone = 0.0f;
+    f32 m_verticalCatchUp = 0.0f;
+    uint8 m_hold = 0;
     tbList m_shakes;
     tbCameraShake* m_currentShake = nullptr;
     uint8 m_pixelSnap = 0;

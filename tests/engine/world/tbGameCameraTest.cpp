@@ -133,6 +133,34 @@ TEST(tbGameCameraTest, DeadZoneAndHorizontalEase) {
     camera.ClearTargets();
 }
 
+TEST(tbGameCameraTest, AHeldCameraKeepsItsPlaceAndTheCatchUpTakesTheHeightInSteps) {
+    tbGameCamera camera;
+    PointTarget target(tbVector3(0, 0, 0));
+    camera.AddTarget(&target);
+    camera.Update(1.0f / 60.0f);
+    target.m_p = tbVector3(6, 6, 0);
+    camera.SetHold(true);
+    camera.Update(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(camera.GetPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(camera.GetPosition().y, 0.0f);
+    camera.SetHold(false);
+    camera.Update(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(camera.GetPosition().y, 6.0f) << "no catch-up: the height at once";
+
+    // 30 units a second: 0.5 a frame up to the target's 9, then at once again.
+    camera.SetVerticalCatchUp(30.0f);
+    target.m_p = tbVector3(6, 9, 0);
+    camera.Update(1.0f / 60.0f);
+    EXPECT_NEAR(camera.GetPosition().y, 6.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(camera.GetPosition().x, 6.0f) << "sideways it follows as ever";
+    for (int32 i = 0; i < 6; ++i) camera.Update(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(camera.GetPosition().y, 9.0f);
+    EXPECT_EQ(camera.GetVerticalCatchUp(), 0.0f) << "spent once the height is reached";
+    target.m_p = tbVector3(6, 0, 0);
+    camera.Update(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(camera.GetPosition().y, 0.0f);
+}
+
 TEST(tbGameCameraTest, StrongestShakeMovesTheViewUntilItExpires) {
     tbRandom::Seed(7);
     tbGameCamera camera;

@@ -98,6 +98,7 @@ TEST_F(gkEnvRoomsTest, TheSlideShowsTheRoomLeftAndTheRoomEnteredUntilItEnds) {
     EXPECT_EQ(withoutRoomEntered, 0) << "frames of " << frames << " without room 2's blocks";
     ASSERT_FALSE(env->IsRoomTransitionRunning());
     EXPECT_NEAR(env->GetGameCamera()->GetBoundsOverride().GetCenterRef().x, kBlockRoomCentreX, 0.01f);
+    EXPECT_EQ(env->GetGameCamera()->GetVerticalCatchUp(), 0.0f) << "rooms of one height need no catch-up";
     EXPECT_EQ(env->CountActorsByType(kBumperType), 0u) << "the room left goes once the slide ends";
     EXPECT_GT(env->CountActorsByType(kDirtBlockType), 0u);
     world->Update(kFrameStep);
