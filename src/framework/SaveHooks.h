@@ -13,8 +13,8 @@ struct SaveHooks {
     void (*onSlotActivated)(const SaveData& slot) = nullptr;
     /// Card rewards were granted to a slot; runs on the main thread (collection checks).
     void (*onCardsGranted)() = nullptr;
-    /// The game-wide health-upgrade total of the first hero (0) or the king (3). The game fills
-    /// none: the totals keep their starting 6, as no rule of the heroes ever changes them.
+    /// The game-wide health-upgrade total of the first hero (0) or the king (3); left null, the
+    /// totals keep their starting 6, which the completion rate counts against.
     uint32 (*getHealthUpgradeTotal)(uint32 heroType) = nullptr;
 
     static SaveHooks& Get();

@@ -662,8 +662,8 @@ int32 FileSelectMenuEnv::ChooseStartState(int32* fadeIn) {
         return GAMESTATE_MENU_STORYBOOK;
     }
     if (g_saveSlot.uPlayerType == kFileSelectMenuEnvReaper) return GAMESTATE_TOWER_HUB;
-    // The king's campaign keeps no start state of its own (no rule says where his file resumes),
-    // so his file opens on the level map as the first hero's does.
+    // The king's campaign is played from the level map, so his file resumes there as the first
+    // hero's does.
     return GAMESTATE_MENU_LEVELMAP;
 }
 

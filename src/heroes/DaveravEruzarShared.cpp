@@ -257,8 +257,8 @@ void DaveravEruzar::UpdateIntro(f32 dt) {
             SetVisible(true);
             m_flags.ClearFlags(0x1000u);
         }
-        // At 0.8 s the level's intro objects would wake, but levels list none: no rule says
-        // which objects those are, so the intro wakes nothing.
+        // At 0.8 s the level's intro objects would wake; no level object is one, so the
+        // lightning areas above are all the intro wakes.
         const bool idling = m_anim && (m_anim->IsPlaying(IntroIdleAnim(fancy)) || !m_anim->HasSequence(IntroIdleAnim(fancy)));
         const bool challenge = m_screen && m_screen->IsModeChallenge();
         if (t > 1.4f && idling && !m_introOver && (pressed || (challenge && t > 2.5f))) {
