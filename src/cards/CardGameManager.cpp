@@ -24,6 +24,7 @@
 #include "effects/Explosion.h"
 #include "framework/Game.h"
 #include "framework/MenuAnim.h"
+#include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "framework/TextFormat.h"
 #include "math/tbRandom.h"
@@ -254,6 +255,8 @@ void CardGameManager::TearDownMatch() {
         DeleteText(m_deckCountTexts[side]);
         DeleteAnim(m_portraitPlates[side]);
         DeleteAnim(m_portraits[side]);
+        PaletteManager::FreeOwnedPalette(m_portraitPalettes[side]);
+        m_portraitPalettes[side] = nullptr;
         DeleteAnim(m_deckAndPortraits[side]);
         for (tbAnimComponent*& slot : m_gemHudSlots[side]) DeleteAnim(slot);
         DeleteAnim(m_introBars[side]);

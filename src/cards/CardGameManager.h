@@ -30,6 +30,7 @@ class tbGameCamera;
 class tbGameFlowTransitionFade;
 class tbLayerManager;
 class tbTextComponent;
+class tbTexture;
 class tbParticleEffectComponent;
 class CardBossPowerPlate;
 class CardButtonCallout;
@@ -688,6 +689,8 @@ private:
     // Side furniture.
     tbAnimComponent* m_coin = nullptr;
     tbAnimComponent* m_portraits[kSides] = {};
+    /// A portrait's palette blended toward the one its side names; owned.
+    tbTexture* m_portraitPalettes[kSides] = {};
     tbAnimComponent* m_portraitPlates[kSides] = {};
     tbAnimComponent* m_deckPiles[kSides] = {};
     tbTextComponent* m_deckCountTexts[kSides] = {};

@@ -397,10 +397,18 @@ const DialogueSpeaker* CardMatchSetup::PlayerSpeaker() const {
 }
 
 void CardMatchSetup::MakePortrait(int32 side, const char* bundle, int32 palette, f32 paletteMix) {
-    (void)paletteMix;
     const tbVector3 at(side == 0 ? -17.6f : 17.6f, 9.6f + ScreenLayoutOffsetY(), -3.0f);
     tbAnimComponent* portrait = m.MakeAnim(bundle ? bundle : "", "Default", at, 8.0f);
-    if (palette >= 0) MenuAnim::SetPalette(portrait, palette);
+    PaletteManager::FreeOwnedPalette(m.m_portraitPalettes[side]);
+    m.m_portraitPalettes[side] = nullptr;
+    if (portrait && palette >= 0 && paletteMix > 0.0f) {
+        // The portrait keeps its own colours and only leans toward the palette named.
+        m.m_portraitPalettes[side] = PaletteManager::BuildBlendedPalette(portrait->GetRenderObject().m_palette,
+                                                                       MenuAnim::GetPalette(palette), paletteMix);
+        if (m.m_portraitPalettes[side]) portrait->GetRenderObject().m_palette = m.m_portraitPalettes[side];
+    } else if (palette >= 0) {
+        MenuAnim::SetPalette(portrait, palette);
+    }
     m.m_portraits[side] = portrait;
 }
 

@@ -319,6 +319,25 @@ tbTexture* PaletteManager::BuildGreyedPalette(const tbTexture* source) {
     return reference && target ? BuildRemappedPalette(source, reference, target) : nullptr;
 }
 
+tbTexture* PaletteManager::BuildBlendedPalette(const tbTexture* source, const tbTexture* target, f32 mix) {
+    if (!source || !source->GetData()) return nullptr;
+    const f32 t = mix < 0.0f ? 0.0f : (mix > 1.0f ? 1.0f : mix);
+    const int32 width = source->GetWidth();
+    const int32 used = GetUsedWidth(source);
+    const int32 targetUsed = target && target->GetData() ? GetUsedWidth(target) : 0;
+    std::vector<uint32> pixels(Pixels(source), Pixels(source) + width);
+    for (int32 i = 0; i < used && i < targetUsed; ++i) {
+        const uint32 a = pixels[i], b = Pixels(target)[i];
+        uint32 out = 0;
+        for (int32 shift = 0; shift < 32; shift += 8) {
+            const f32 ca = f32((a >> shift) & 0xFFu), cb = f32((b >> shift) & 0xFFu);
+            out |= uint32(ca + (cb - ca) * t + 0.5f) << shift;
+        }
+        pixels[i] = out;
+    }
+    return MakePaletteTexture(pixels.data(), width, used);
+}
+
 void PaletteManager::FreeOwnedPalette(tbTexture* texture) {
     if (!texture) return;
     if (tbRenderDevice::Exists()) {

@@ -63,6 +63,10 @@ public:
     /// that is out of play or out of focus. Null without a palette manager or a source; the
     /// caller owns the result and frees it with FreeOwnedPalette.
     static tbTexture* BuildGreyedPalette(const tbTexture* source);
+    /// `source` blended toward `target` by `mix` (0 keeps the source, 1 gives the target), colour
+    /// by colour and channel by channel over the source's used width; a colour the target lacks
+    /// stays as it is. Null without a source; the caller owns the result.
+    static tbTexture* BuildBlendedPalette(const tbTexture* source, const tbTexture* target, f32 mix);
     /// Frees a palette built by the calls above once the renderer no longer draws it.
     static void FreeOwnedPalette(tbTexture* texture);
     static tbTexture* BuildCombinedPalette(const tbTexture* first, const tbTexture* second, int32 firstWidth,

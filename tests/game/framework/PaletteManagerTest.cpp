@@ -115,6 +115,30 @@ TEST_F(PaletteManagerTest, BuildersFollowTheTerminatorAndWrapRules) {
     for (tbTexture* t : {first, reference, target, source, remapped, a, b, combined}) delete t;
 }
 
+TEST_F(PaletteManagerTest, ABlendedPaletteLeansTowardTheTargetByItsMix) {
+    tbTexture* source = Row({0xFF000000u, 0xFF0000FFu, 0x80204060u, 0xFFFFFFFFu}, 3);
+    tbTexture* target = Row({0xFFFFFFFFu, 0xFFFF0000u}, 2);
+    const struct {
+        f32 mix;
+        uint32 first, second;
+    } cases[] = {{0.0f, 0xFF000000u, 0xFF0000FFu},
+                 {0.5f, 0xFF808080u, 0xFF800080u},
+                 {1.0f, 0xFFFFFFFFu, 0xFFFF0000u},
+                 {3.0f, 0xFFFFFFFFu, 0xFFFF0000u}};
+    for (const auto& c : cases) {
+        tbTexture* blended = PaletteManager::BuildBlendedPalette(source, target, c.mix);
+        ASSERT_NE(nullptr, blended) << c.mix;
+        EXPECT_EQ(c.first, PaletteManager::GetTextureColor(blended, 0)) << c.mix;
+        EXPECT_EQ(c.second, PaletteManager::GetTextureColor(blended, 1)) << c.mix;
+        EXPECT_EQ(0x80204060u, PaletteManager::GetTextureColor(blended, 2)) << "beyond the target's colours";
+        EXPECT_EQ(3, PaletteManager::GetUsedWidth(blended));
+        delete blended;
+    }
+    EXPECT_EQ(nullptr, PaletteManager::BuildBlendedPalette(nullptr, target, 0.5f));
+    delete source;
+    delete target;
+}
+
 TEST_F(PaletteManagerTest, CombinedPaletteTooWideDeathTest) {
     tbTexture* a = Row(std::vector<uint32>(64, 1), 60);
     tbTexture* b = Row(std::vector<uint32>(67, 2), 67);
