@@ -127,8 +127,11 @@ public:
     /// own again. The owner keeps the texture alive while it is set; a new resource drops it.
     void SetTextureOverride(tbTexture* texture);
     tbTexture* GetTextureOverride() const { return m_textureOverride; }
-    /// The strength of a hurt flash over the sprite (0 none); kept for the flash palette.
-    void SetFlashValue(f32 value) { m_flashValue = value; }
+    /// Brightens the sprite toward white by the value (1 and above: white; 0 or less: none).
+    void SetFlashValue(f32 value) {
+        m_flashValue = value;
+        m_renderObject.m_flash = value;
+    }
     f32 GetFlashValue() const { return m_flashValue; }
     /// A clock an owner drives from its own time (a glow, a sway) for the sprite's shading.
     void SetEffectTime(f32 time) { m_effectTime = time; }

@@ -22,6 +22,18 @@ tbAnimRenderObject::DrawPositionFn s_drawPositionHook = nullptr;
 
 constexpr f32 kOutlineStep = 0.1f;
 
+/// The added colour with the flash's grey added to red, green and blue, each held at 255.
+uint32 WithFlash(uint32 add, f32 flash) {
+    if (!(flash > 0.0f)) return add;
+    const uint32 grey = flash >= 1.0f ? 255u : uint32(flash * 255.0f + 0.5f);
+    uint32 out = add & 0xFF000000u;
+    for (int32 shift = 0; shift < 24; shift += 8) {
+        const uint32 channel = ((add >> shift) & 0xFFu) + grey;
+        out |= (channel > 255u ? 255u : channel) << shift;
+    }
+    return out;
+}
+
 }  // namespace
 
 void tbAnimRenderObject::SetSilhouette(bool on) { s_silhouette = on; }
@@ -36,9 +48,10 @@ void tbAnimRenderObject::Draw() {
 
     uint32 tint = m_tint;
     if (s_silhouette && IsWorldPass(pass)) tint = kBlack;
+    const uint32 add = WithFlash(m_addColour, m_flash);
 
     if ((m_outlineColour >> 24) == 0) {
-        DrawOnce(tint, m_addColour, tbVector3());
+        DrawOnce(tint, add, tbVector3());
         return;
     }
     const tbVector3 offsets[4] = {
@@ -48,9 +61,9 @@ void tbAnimRenderObject::Draw() {
     // Nearest-first passes draw the sprite before its outline so the depth test keeps the
     // outline behind; the others paint the outline first and the sprite over it.
     const bool spriteFirst = pass->GetSortFunction() == tbRenderPass::SortAscending;
-    if (spriteFirst) DrawOnce(tint, m_addColour, tbVector3());
+    if (spriteFirst) DrawOnce(tint, add, tbVector3());
     for (const tbVector3& offset : offsets) DrawOnce(kBlack, outlineAdd, offset);
-    if (!spriteFirst) DrawOnce(tint, m_addColour, tbVector3());
+    if (!spriteFirst) DrawOnce(tint, add, tbVector3());
 }
 
 void tbAnimRenderObject::DrawOnce(uint32 tint, uint32 addColour, const tbVector3& offset) {

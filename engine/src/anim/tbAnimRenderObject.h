@@ -28,6 +28,7 @@ public:
     uint32 m_frameNumber = 0;
     uint32 m_tint = 0xFFFFFFFFu;  ///< alpha 0 hides the sprite
     uint32 m_addColour = 0;       ///< used when red, green or blue is non-zero
+    f32 m_flash = 0.0f;           ///< brightens the sprite toward white by this much (1 and above: white)
     uint32 m_outlineColour = 0;   ///< an outline is drawn when its alpha is non-zero
     tbShader* m_shader = nullptr;
     tbVertexBuffer* m_vertexBuffer = nullptr;

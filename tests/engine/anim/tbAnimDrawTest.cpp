@@ -110,22 +110,26 @@ TEST_F(tbAnimDrawTest, TintAddColourAndHiding) {
     anim.Update(0.0f);
     struct Case {
         uint32 tint, add;
+        f32 flash;
         uint32 left;
     };
     const Case cases[] = {
-        {0xffffffffu, 0, kRed},
-        {0xff808080u, 0, 0xff000080u},
-        {0xffffffffu, 0x00ff0000u, 0xffff00ffu},
-        {0x00ffffffu, 0, kBackground},  // alpha 0 hides
+        {0xffffffffu, 0, 0.0f, kRed},
+        {0xff808080u, 0, 0.0f, 0xff000080u},
+        {0xffffffffu, 0x00ff0000u, 0.0f, 0xffff00ffu},
+        {0xffffffffu, 0, 0.5f, 0xff8080ffu},           // the flash brightens toward white
+        {0xffffffffu, 0x00400000u, 2.0f, 0xffffffffu},  // and saturates
+        {0x00ffffffu, 0, 0.0f, kBackground},            // alpha 0 hides
     };
     for (const Case& c : cases) {
         anim.GetRenderObject().m_tint = c.tint;
         anim.GetRenderObject().m_addColour = c.add;
+        anim.SetFlashValue(c.flash);
         Frame();
         const uint32 got = At(-0.5f, 0.0f);
         for (int shift = 0; shift < 32; shift += 8) {
             EXPECT_NEAR((int)((c.left >> shift) & 0xff), (int)((got >> shift) & 0xff), 1)
-                << std::hex << c.tint << " " << c.add << " " << got;
+                << std::hex << c.tint << " " << c.add << " " << c.flash << " " << got;
         }
     }
     anim.GetRenderObject().m_tint = 0xffffffffu;
