@@ -2525,8 +2525,13 @@ DebrisEffect* DebrisEffect::SpawnPipePiece(tbEnv* env, f32 x, f32 y, f32 z, cons
 
 // --- Counted single pieces ---------------------------------------------------------------------
 
-void DebrisEffect::SpawnFallingSpark(tbEnv* env, const tbVector3& /*point*/, f32 /*directionX*/, f32 /*speedY*/) {
-    if (env) ++s_spawnCounts[kPattern_FallingSpark];
+void DebrisEffect::SpawnFallingSpark(tbEnv* env, const tbVector3& point, f32 directionX, f32 speedY) {
+    if (!env) return;
+    ++s_spawnCounts[kPattern_FallingSpark];
+    // A sparkle that drifts a little to its side as it falls and is gone within half a second.
+    constexpr f32 kDrift = 2.0f, kLife = 0.5f;
+    Throw(env, point, tbVector3(directionX * kDrift, speedY, 0.0f), kAnim_Sparkle,
+          DebrisEffectLook().Life(kLife).Depth(-2.0f));
 }
 
 DebrisEffect* DebrisEffect::SpawnPiece(tbEnv* env, const tbVector3& point, int32 kind, f32 weight, f32 animRate,

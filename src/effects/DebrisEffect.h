@@ -367,7 +367,7 @@ public:
         kPatternCount,
     };
 
-    /// The falling spark's look is given nowhere: the request is counted and throws nothing.
+    /// A sparkle thrown from the point, drifting toward `directionX`, at `speedY`; counted.
     static void SpawnFallingSpark(tbEnv* env, const tbVector3& point, f32 directionX, f32 speedY);
     /// One piece of debris animation `kind` at rest at the point: its gravity is the default
     /// times `weight`, its animation plays at `animRate` (negative plays it backwards), it holds

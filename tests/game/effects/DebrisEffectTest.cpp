@@ -2037,7 +2037,13 @@ TEST_F(DebrisEffectTest, ASinglePieceTakesItsWeightRateHoldAndLifeAndAFallingSpa
     const uint32 sparks = DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_FallingSpark);
     DebrisEffect::SpawnFallingSpark(&Env(), tbVector3(), -1.0f, -5.0f);
     EXPECT_EQ(DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_FallingSpark), sparks + 1);
-    EXPECT_TRUE(PiecesOf(Env()).empty());
+    const auto sparksThrown = PiecesOf(Env());
+    ASSERT_EQ(sparksThrown.size(), 1u) << "a falling spark is a piece of its own";
+    EXPECT_LT(sparksThrown[0]->m_velocity.x, 0.0f) << "toward its side";
+    EXPECT_LT(sparksThrown[0]->m_velocity.y, 0.0f) << "falling";
+    tbActorWatch sparkWatch(sparksThrown[0]);
+    Run(0.6f);
+    EXPECT_TRUE(sparkWatch.IsDeleted()) << "gone within its half second";
 }
 
 TEST_F(DebrisEffectTest, TheFrogIsLitAndThePipePieceThrowsNinePoofs) {
