@@ -830,6 +830,13 @@ void BattleSetupMenuEnv::ReleaseBox(int32 box) {
     if (box >= 0 && box < kBoxCount && m_boxes[box]) m_boxes[box]->ClearWaitingForComputer();
 }
 
+bool BattleSetupMenuEnv::IsComputerBeingAdded(int32 owner) const {
+    for (const BattlePlayerMenu* box : m_boxes) {
+        if (box && box->IsComputerSetup() && box->GetOwner() == owner) return true;
+    }
+    return false;
+}
+
 bool BattleSetupMenuEnv::CanAddComputerPlayer() const {
     if (m_kind != BattleSettings::kKind_Versus || SetupIsDemoMode()) return false;
     for (const BattlePlayerMenu* box : m_boxes) {

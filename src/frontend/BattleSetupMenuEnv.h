@@ -97,6 +97,8 @@ public:
     void TakeBox(int32 owner, int32 box);
     void ReleaseBox(int32 box);
     bool CanAddComputerPlayer() const;
+    /// Some box is being filled in for a computer by `owner`.
+    bool IsComputerBeingAdded(int32 owner) const;
     bool AssignController(int32 playerIdx, int32 controller);
     void ReleaseController(int32 playerIdx);
     bool IsCharacterInputOpen() const;

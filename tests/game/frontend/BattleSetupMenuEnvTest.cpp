@@ -342,6 +342,39 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     EXPECT_EQ(BattleSettings::GetSlot(0)->computerLevel, 0);
 }
 
+TEST_F(BattleSetupMenuEnvTest, AComputerAddedSlowlyFromAReadyBoxStaysAndFreesTheOwner) {
+    // The human is ready first, then adds a computer and takes his time over each step: the box
+    // he fills in plays on no pad of its own, so it is no lost pad and never empties under him.
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    BattlePlayerMenu* first = setup->GetBox(0);
+    BattlePlayerMenu* second = setup->GetBox(1);
+    Frames(30);
+    Press(kConfirmKey, 30);
+    ASSERT_TRUE(WaitForBox(first, BattlePlayerMenu::kState_Choosing));
+    Press(kConfirmKey, 30);
+    ASSERT_TRUE(first->IsReady());
+    Press(SDL_SCANCODE_E, 90);
+    EXPECT_EQ(first->GetMenuState(), BattlePlayerMenu::kState_AddingComputer);
+    EXPECT_EQ(second->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
+    for (int32 i = 0; i < 12 && !second->IsReady(); ++i) {
+        const bool noLevel = second->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel && second->GetLevelCursor() < 1;
+        Press(noLevel ? SDL_SCANCODE_RIGHT : kConfirmKey, 90);
+        ASSERT_TRUE(second->IsJoined()) << "the computer's box emptied in state " << second->GetMenuState();
+    }
+    EXPECT_TRUE(second->IsReady());
+    EXPECT_TRUE(second->IsComputer());
+    ASSERT_TRUE(WaitForBox(first, BattlePlayerMenu::kState_Ready)) << "the owner goes back to where he was";
+
+    // A box being edited that goes away all the same lets its owner go.
+    Press(SDL_SCANCODE_E, 30);
+    ASSERT_TRUE(second->IsComputerSetup()) << "the next box holds a computer to edit";
+    ASSERT_EQ(first->GetMenuState(), BattlePlayerMenu::kState_AddingComputer);
+    setup->ClearPlayerSlot(1);
+    second->SetComputerPlayer(false, false, -1);
+    EXPECT_TRUE(WaitForBox(first, BattlePlayerMenu::kState_Ready));
+}
+
 TEST_F(BattleSetupMenuEnvTest, TheControllerListTakesFourAndHoldingBackLeaves) {
     BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
     ASSERT_NE(setup, nullptr);
