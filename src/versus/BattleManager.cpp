@@ -302,13 +302,26 @@ void BattleManager::SetScore(int32 teamOrSlot, int32 score) {
     if (teamOrSlot < 0 || teamOrSlot >= kPlayerMax) return;
     const int32 before = m_scores[teamOrSlot];
     m_scores[teamOrSlot] = score < 0 ? 0 : score;
-    if (m_scores[teamOrSlot] == before || BattleSettings::GetBattleMode() != BattleSettings::kGameMode_Treasure) return;
+    if (m_scores[teamOrSlot] == before) return;
+    RankPlayers();
+    if (BattleSettings::GetBattleMode() != BattleSettings::kGameMode_Treasure) return;
     for (int32 slot = 0; slot < kPlayerMax; ++slot) {
         if (m_huds[slot] && BattleSettings::GetTeamOrSlot(slot) == teamOrSlot) m_huds[slot]->FlashGems(m_scores[teamOrSlot] > before);
     }
 }
 
 void BattleManager::TakeTeamGem(int32 teamOrSlot) { SetScore(teamOrSlot, GetScore(teamOrSlot) - 1); }
+
+void BattleManager::OnGemCollected(int32 slot) {
+    // A gem picked up after the final blow no longer changes the result.
+    if (!IsSlot(slot) || !IsMatchRunning()) return;
+    const int32 team = BattleSettings::GetTeamOrSlot(slot);
+    SetScore(team, GetScore(team) + 1);
+}
+
+bool BattleManager::HasStoryBoss() const {
+    return BattleSettings::GetMode() == BattleSettings::kKind_Story && s_bossHooks.present && s_bossHooks.present();
+}
 
 int32 BattleManager::GetLeadMargin() {
     const int32 mode = BattleSettings::GetBattleMode();
@@ -438,6 +451,16 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     m_level = level;
     // The match starts here: a random hazards option picks its side now.
     BattleSettings::ResolveHazards();
+    // The rules deal the stocks before the lives are counted from them.
+    m_state = BattleMatchFlow::kState_Setup;
+    m_hasResult = false;
+    m_fightOn = false;
+    m_finalPhase = false;
+    for (int32 slot = 0; slot < kPlayerMax; ++slot) {
+        m_slotResults[slot] = 0;
+        m_scores[slot] = 0;
+    }
+    m_flow.Begin(*this, tbGameFlow::GetState());
     ResetLives();
     // A new match counts from nothing; the last one's results were the tally's.
     BattleSettings::ClearMatchStats();
@@ -458,12 +481,15 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         m_respawnerNumber[i] = number;
     }
     const int32 built = (env && spawnManager) ? SpawnFighters() : 0;
-    if (built > 0) StartLineUp();
+    if (built > 0) {
+        StartLineUp();
+        m_state = BattleMatchFlow::kState_LineUp;
+    }
     // The mirror's captive stands out of the line-up.
     if (env && spawnManager && tbGameFlow::GetState() == GAMESTATE_BATTLE_GIGA_MIRROR &&
         BattleSettings::GetMode() == BattleSettings::kKind_Story)
         CreateCaptive();
-    // No rule runs a match's rounds: a gym's round is on once its fighters stand.
+    // A gym's round is on once its fighters stand; a match's once its line-up is over.
     m_fightOn = built > 0 && IsGymState(tbGameFlow::GetState());
 }
 
@@ -501,7 +527,8 @@ bool BattleManager::IsSlotInactive(int32 slot) const {
     if (slot < 0) return m_suddenDeath;
     if (!m_suddenDeath) return false;
     for (const gkEnvPlayer* player : m_players) {
-        if (player && player->GetPlayerIndex() == slot) return false;
+        // A slot the sudden death left out has spent the lives it was given.
+        if (player && player->GetPlayerIndex() == slot) return IsOutOfLives(slot, player->GetDeathCount());
     }
     return true;
 }
@@ -524,6 +551,8 @@ void BattleManager::UpdateMatch(f32 dt) {
         m_lineUpTime -= dt;
         if (m_lineUpTime <= 0.0f) EndLineUp();
     }
+    // A story boss's stage hands its rounds on itself.
+    if (m_bossPhase == 0) m_flow.Update(*this, dt);
 }
 
 int32 BattleManager::GetRecordedGems(int32 slot) const {

@@ -6,6 +6,7 @@
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 #include "versus/BattleCharacterTable.h"
+#include "versus/BattleMatchFlow.h"
 
 class BattleHudPlate;
 class BattleTargetManager;
@@ -14,9 +15,8 @@ class tbActor;
 /// The versus match manager of an arena. It keeps the players the screen reports, the arena it
 /// was set up with, the hazards in force, its state word, its flags and timers, the scores and
 /// the places, and builds a fighter per battle slot at the arena's respawners through the
-/// factory the game installs. It does not decide on its own when an ordinary versus or story
-/// match is over (only a story boss's stage ends, through FinishStoryStage), and it spawns no
-/// battle items: the rules for either are not defined for this game.
+/// factory the game installs. Its match flow (BattleMatchFlow) runs the match from the line-up
+/// to the result and the tally; a story boss's stage ends through FinishStoryStage instead.
 class BattleManager : public gkEnvBattle {
     TB_COMPONENT_TYPE(BattleManager)
 
@@ -95,13 +95,18 @@ public:
         return (respawner >= 0 && respawner < kRespawnerMax) ? m_respawnerHolder[respawner] : -1;
     }
     int32 GetRespawnerCount() const { return m_respawnerCount; }
+    /// Where a found respawner puts a fighter (the origin for one the arena lacks).
+    tbVector3 GetRespawnerPosition(int32 respawner) const {
+        return (respawner >= 0 && respawner < m_respawnerCount) ? m_respawners[respawner] : tbVector3();
+    }
     /// The respawner a slot holds, -1 none.
     int32 GetRespawnerHolderOf(int32 slot) const;
     /// The match's time limit in minutes (0 none) and the seconds left of it.
-    bool HasTimeLimit() const { return m_timeLimit > 0; }
-    void SetTimeLimit(int32 minutes) { m_timeLimit = minutes; }
+    bool HasTimeLimit() const { return m_timeLimit > 0.0f; }
+    void SetTimeLimit(f32 minutes) { m_timeLimit = minutes; }
+    f32 GetTimeLimit() const { return m_timeLimit; }
     void SetElapsed(f32 seconds) { m_elapsed = seconds; }
-    f32 GetTimeLeft() const { return f32(m_timeLimit) * 60.0f - m_elapsed; }
+    f32 GetTimeLeft() const { return m_timeLimit * 60.0f - m_elapsed; }
     /// The seconds the match has run: from the end of the line-up until its result.
     f32 GetMatchTime() const { return m_elapsed; }
     /// The last kFinalCountdown seconds of a timed match run and the match is not over.
@@ -215,6 +220,12 @@ public:
     int32 GetLifeCount(int32 slot) const { return IsSlot(slot) ? m_lifeCount[slot] : 0; }
     /// The lives back to the set-up's stocks.
     void ResetLives();
+    /// The slot plays on `count` lives from now on (its knock-outs so far included).
+    void SetLifeCount(int32 slot, int32 count) {
+        if (!IsSlot(slot)) return;
+        m_lifeCount[slot] = count;
+        m_livesLimited[slot] = true;
+    }
     bool IsOutOfLives(int32 slot, int32 deaths) const override;
     /// Only with teams in play, in the versus and practice kinds: a playing team-mate with
     /// limited lives and a life to spare (two with `keepsOne`); the first in slot order.
@@ -230,6 +241,12 @@ public:
     void SetScore(int32 teamOrSlot, int32 score);
     /// One gem less for that team or slot (never below 0).
     void TakeTeamGem(int32 teamOrSlot);
+    /// The slot's fighter picked up a gem: one more for its team or slot while gems count.
+    void OnGemCollected(int32 slot);
+    /// The match flow that ends the match by its rules.
+    const BattleMatchFlow& GetMatchFlow() const { return m_flow; }
+    /// A story boss stands on this stage and decides it itself.
+    bool HasStoryBoss() const;
     int32 GetTargetScore() const { return m_targetScore; }
     void SetTargetScore(int32 score) { m_targetScore = score; }
     /// The target score while the match rule counts treasure, else 0.
@@ -325,7 +342,7 @@ private:
     /// The slot CreateCaptive filled (-1 none), emptied again when the manager goes.
     int32 m_captiveSlot = -1;
     bool m_livesLimited[kPlayerMax] = {};
-    int32 m_timeLimit = 0;
+    f32 m_timeLimit = 0.0f;
     f32 m_lineUpTime = 0.0f;
     bool m_gemKeeping = false;
     f32 m_elapsed = 0.0f;
@@ -336,6 +353,7 @@ private:
     tbLevel* m_level = nullptr;
     bool m_noHazards = false;
     BattleNavManager m_nav;
+    BattleMatchFlow m_flow;
     int32 m_state = 0;
     bool m_hasResult = false;
     int32 m_slotResults[kPlayerMax] = {};
