@@ -9,6 +9,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "framework/gkPauseHooks.h"
 #include "scene/tbActor.h"
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnMarker.h"
@@ -106,6 +107,7 @@ BattleManager::~BattleManager() {
         hud = nullptr;
     }
     delete m_scoreHud;
+    delete m_pauseMenu;
     delete m_targetManager;
     BattleCharacterTable::Release();
 }
@@ -462,6 +464,10 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     }
     m_flow.Begin(*this, tbGameFlow::GetState());
     ResetLives();
+    if (!m_pauseMenu && env && gkPauseHooks::Get().createPauseMenu) {
+        const bool practice = BattleSettings::GetMode() == BattleSettings::kKind_Practice;
+        m_pauseMenu = gkPauseHooks::Get().createPauseMenu(practice ? kPauseContext_Practice : kPauseContext_Match, false);
+    }
     // A new match counts from nothing; the last one's results were the tally's.
     BattleSettings::ClearMatchStats();
     m_elapsed = 0.0f;
@@ -547,6 +553,9 @@ void BattleManager::UpdateMatch(f32 dt) {
         if (hud) hud->Update(dt);
     }
     if (m_scoreHud) m_scoreHud->Update(dt);
+    // The menu listens for its key while closed; once open the world updates it in the match's
+    // place. A decided match is no longer paused.
+    if (m_pauseMenu && m_state < kState_Result) m_pauseMenu->Update(dt);
     if (m_lineUpTime > 0.0f) {
         m_lineUpTime -= dt;
         if (m_lineUpTime <= 0.0f) EndLineUp();

@@ -292,6 +292,11 @@ public:
     BattleHudPlate* GetHud(int32 slot) const { return IsSlot(slot) ? m_huds[slot] : nullptr; }
     /// The score HUD of a target match, made when its first fighter joins (null otherwise).
     tbComponent* GetScoreHud() const { return m_scoreHud; }
+    /// The pause menu a player opens with start (Return) or Escape while the match is fought;
+    /// made as the arena is set up, null without the game's pause hooks.
+    tbComponent* GetPauseMenu() const { return m_pauseMenu; }
+    /// The pause menu's versus contexts: a match and a practice match.
+    static constexpr int32 kPauseContext_Match = 3, kPauseContext_Practice = 4;
     /// The target manager of a target match, made as its arena is set up (null otherwise).
     BattleTargetManager* GetTargetManager() const { return m_targetManager; }
 
@@ -381,6 +386,7 @@ private:
     int32 m_targetScore = 0;
     BattleHudPlate* m_huds[kPlayerMax] = {};
     tbComponent* m_scoreHud = nullptr;
+    tbComponent* m_pauseMenu = nullptr;
     BattleTargetManager* m_targetManager = nullptr;
     tbActorRef m_crushingLayers[kCrushingLayerMax];
     /// The story boss's round flow, run from UpdateMatch.

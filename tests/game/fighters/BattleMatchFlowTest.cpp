@@ -3,6 +3,8 @@
 // moves on to the tally with the results the match counted.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "BattleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
@@ -12,6 +14,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "framework/gkWorld.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleMatchFlow.h"
 #include "versus/BattleResults.h"
@@ -180,6 +183,20 @@ TEST_F(BattleMatchFlowTest, TheClockEndsAMatchAndATieGoesToSuddenDeathOrIsADraw)
         EXPECT_EQ(BattleSettings::HasSlotWon(0), c.firstWins);
         EXPECT_EQ(BattleSettings::HasSlotWon(1), c.secondWins);
     }
+}
+
+TEST_F(BattleMatchFlowTest, EscapePausesTheFightAndTheClockWaits) {
+    EnterMatch(BattleSettings::kGameMode_Survival, 3, 1.0f);
+    ASSERT_NE(m_manager->GetPauseMenu(), nullptr);
+    ASSERT_NE(World(), nullptr);
+    for (int32 i = 0; i < 10; ++i) Frame();
+    EXPECT_FALSE(World()->IsPaused());
+    Press(SDL_SCANCODE_ESCAPE);
+    for (int32 i = 0; i < 10; ++i) Frame();
+    ASSERT_TRUE(World()->IsPaused());
+    const f32 left = m_manager->GetTimeLeft();
+    for (int32 i = 0; i < 60; ++i) Frame();
+    EXPECT_FLOAT_EQ(m_manager->GetTimeLeft(), left) << "the match waits while paused";
 }
 
 TEST(BattleMatchRulesTest, TheStageDefaultsAndTheGemFactors) {
