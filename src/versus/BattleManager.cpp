@@ -462,6 +462,14 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         m_slotResults[slot] = 0;
         m_scores[slot] = 0;
     }
+    // A gym entered with nobody set up (straight from the developer menu's list) fights its
+    // own pair: a person against a computer.
+    if (spawnManager && IsGymState(tbGameFlow::GetState()) && BattleSettings::CountPlayingSlots(true) == 0) {
+        BattleSettings::SetSlotCharacter(0, kGymCharacters[0]);
+        BattleSettings::SetSlotCharacter(1, kGymCharacters[1]);
+        BattleSettings::SetSlotComputerLevel(1, kGymComputerLevel);
+        tbLog("BattleManager: the gym has nobody set up; a person and a computer fight in it\n");
+    }
     m_flow.Begin(*this, tbGameFlow::GetState());
     ResetLives();
     if (!m_pauseMenu && env && gkPauseHooks::Get().createPauseMenu) {

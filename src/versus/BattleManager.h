@@ -329,6 +329,10 @@ public:
     void RegisterCrushingLayer(tbActor* layer) override;
     /// The registered layers that still stand.
     int32 GetCrushingLayerCount() const;
+    /// The pair a gym entered with no slot set up fights: the characters of slots 0 (a person)
+    /// and 1 (a computer of the level).
+    static constexpr int32 kGymCharacters[2] = {0, 1};
+    static constexpr int32 kGymComputerLevel = 3;
     /// Whether a game state is one of the battle gyms, where a round is fought as soon as the
     /// fighters stand.
     static bool IsGymState(int32 state);

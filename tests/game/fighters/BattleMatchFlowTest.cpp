@@ -199,6 +199,19 @@ TEST_F(BattleMatchFlowTest, EscapePausesTheFightAndTheClockWaits) {
     EXPECT_FLOAT_EQ(m_manager->GetTimeLeft(), left) << "the match waits while paused";
 }
 
+TEST_F(BattleMatchFlowTest, AGymEnteredWithNobodySetUpFightsItsOwnPairForAsLongAsItLikes) {
+    Enter(GAMESTATE_BATTLE_GYM);
+    ASSERT_NE(Screen(), nullptr);
+    m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
+    ASSERT_NE(m_manager, nullptr);
+    ASSERT_NE(Fighter(0), nullptr);
+    ASSERT_NE(Fighter(1), nullptr);
+    EXPECT_EQ(BattleSettings::GetSlot(0)->computerLevel, 0);
+    EXPECT_GT(BattleSettings::GetSlot(1)->computerLevel, 0);
+    EXPECT_EQ(m_manager->GetMatchFlow().GetRule(), BattleMatchFlow::kRule_None);
+    EXPECT_FALSE(m_manager->HasTimeLimit());
+}
+
 TEST(BattleMatchRulesTest, TheStageDefaultsAndTheGemFactors) {
     const struct {
         int32 setting, size, goal;
