@@ -102,6 +102,11 @@ BattleManager::~BattleManager() {
         slot->computerLevel = 0;
         slot->temporary = 0;
     }
+    if (BattleSettings::Slot* slot = IsSlot(m_opponentSlot) ? BattleSettings::GetSlot(m_opponentSlot) : nullptr) {
+        slot->character = BattleSettings::kNoCharacter;
+        slot->computerLevel = 0;
+        slot->temporary = 0;
+    }
     for (BattleHudPlate*& hud : m_huds) {
         delete hud;
         hud = nullptr;
@@ -190,6 +195,32 @@ int32 BattleManager::GetRespawnerHolderOf(int32 slot) const {
         if (m_respawnerHolder[i] == slot) return i;
     }
     return -1;
+}
+
+int32 BattleManager::BringOnStoryOpponent() {
+    BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
+    if (!group || group->count <= 0 || IsSlot(m_opponentSlot)) return m_opponentSlot;
+    int32 entry = group->current < 0 ? 0 : group->current;
+    while (entry < group->count && entry < BattleSettings::kLineUpGroupMax &&
+           (group->entries[entry].beaten || group->entries[entry].skipped))
+        ++entry;
+    if (entry >= group->count || entry >= BattleSettings::kLineUpGroupMax) return -1;
+    int32 slot = -1;
+    for (int32 i = 1; i < kPlayerMax && slot < 0; ++i) {
+        if (!BattleSettings::IsPlayerActive(i)) slot = i;
+    }
+    if (slot < 0) {
+        tbLog("BattleManager: no free slot for the story's opponent\n");
+        return -1;
+    }
+    const int32 difficulty = BattleStoryRecord::s_difficulty;
+    BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+    setup->character = group->entries[entry].character;
+    setup->computerLevel = kStoryOpponentLevels[difficulty < 0 ? 0 : (difficulty > 2 ? 2 : difficulty)];
+    setup->temporary = 1;
+    group->current = entry;
+    m_opponentSlot = slot;
+    return slot;
 }
 
 bool BattleManager::CreateOpponent(int32 slot, int32 character) {
@@ -470,6 +501,7 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         BattleSettings::SetSlotComputerLevel(1, kGymComputerLevel);
         tbLog("BattleManager: the gym has nobody set up; a person and a computer fight in it\n");
     }
+    if (spawnManager && BattleSettings::GetMode() == BattleSettings::kKind_Story) BringOnStoryOpponent();
     m_flow.Begin(*this, tbGameFlow::GetState());
     ResetLives();
     if (!m_pauseMenu && env && gkPauseHooks::Get().createPauseMenu) {

@@ -123,6 +123,12 @@ public:
     /// Sends the fighters still lined up into the match.
     void EndLineUp();
     bool IsLineUpRunning() const { return m_lineUpTime > 0.0f; }
+    /// A story fight's line-up brings its first open opponent on as a computer in the first
+    /// free slot from 1, at the story difficulty's level; the slot is the fight's own and is
+    /// emptied again when the manager goes. The slot (-1 none: no line-up or no free slot).
+    int32 BringOnStoryOpponent();
+    /// The computer level of a story opponent by story difficulty (easy, medium, hard).
+    static constexpr int32 kStoryOpponentLevels[3] = {2, 4, 6};
     /// The adventure battle's next opponent takes a slot: the slot's fighter (knocked out, hidden
     /// and out of the match) leaves, and a fighter of `character` (0 to 19) comes on at one of
     /// the arena's respawners. False, with the slot's fighter kept, when none can be built.
@@ -350,6 +356,8 @@ private:
     tbActorRef m_captive;
     /// The slot CreateCaptive filled (-1 none), emptied again when the manager goes.
     int32 m_captiveSlot = -1;
+    /// The slot BringOnStoryOpponent filled (-1 none).
+    int32 m_opponentSlot = -1;
     bool m_livesLimited[kPlayerMax] = {};
     f32 m_timeLimit = 0.0f;
     f32 m_lineUpTime = 0.0f;

@@ -212,6 +212,27 @@ TEST_F(BattleMatchFlowTest, AGymEnteredWithNobodySetUpFightsItsOwnPairForAsLongA
     EXPECT_FALSE(m_manager->HasTimeLimit());
 }
 
+TEST_F(BattleMatchFlowTest, AStoryFightBringsOnTheFirstOpenOpponentOfItsLineUp) {
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
+    *group = BattleSettings::OpponentGroup();
+    group->count = 2;
+    group->entries[0].character = 5;
+    group->entries[0].beaten = true;
+    group->entries[1].character = 3;
+    BattleSettings::SetSlotCharacter(0, 0);
+    Enter(kStage);
+    ASSERT_NE(Screen(), nullptr);
+    ASSERT_NE(Fighter(1), nullptr) << "the opponent stands in the first free slot";
+    EXPECT_EQ(BattleSettings::GetSlot(1)->character, 3) << "the beaten entry is passed";
+    EXPECT_GT(BattleSettings::GetSlot(1)->computerLevel, 0);
+    EXPECT_EQ(group->current, 1);
+    // The slot was the fight's own: leaving the arena empties it again.
+    Enter(GAMESTATE_BATTLE_TITLE);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->character, BattleSettings::kNoCharacter);
+    *group = BattleSettings::OpponentGroup();
+}
+
 TEST(BattleMatchRulesTest, TheStageDefaultsAndTheGemFactors) {
     const struct {
         int32 setting, size, goal;
