@@ -32,6 +32,7 @@
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuManager.h"
 #include "anim/tbAnimComponent.h"
+#include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStageTable.h"
 #include "versus/BattleItemTable.h"
@@ -340,6 +341,55 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     const int32 stage = BattleSettings::FindStageByState(tbGameFlow::GetState());
     EXPECT_GT(stage, 0) << tbGameFlow::GetState();
     EXPECT_EQ(BattleSettings::GetSlot(0)->computerLevel, 0);
+}
+
+TEST_F(BattleSetupMenuEnvTest, FromTheVersusTitleAMatchPlaysToItsTallyAndComesBackToTheSetUp) {
+    // The versus title's first entry with the selector on versus opens the set-up.
+    Enter(GAMESTATE_BATTLE_TITLE, 60, kFrame);
+    Frames(30);
+    Press(kConfirmKey, 1);
+    RunUntil(GAMESTATE_BATTLE_SETUP, 300, kFrame);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
+    BattleSetupMenuEnv* setup = CurrentScreen<BattleSetupMenuEnv>();
+    ASSERT_NE(setup, nullptr);
+    for (int32 i = 0; i < 120 && setup->GetState() != BattleSetupMenuEnv::kState_Characters; ++i) Frames(1);
+    // The keyboard that chose versus on the title leads: it holds the first box already.
+    BattlePlayerMenu* first = setup->GetBox(0);
+    BattlePlayerMenu* second = setup->GetBox(1);
+    Frames(30);
+    if (first->GetMenuState() != BattlePlayerMenu::kState_Choosing) Press(kConfirmKey, 30);
+    ASSERT_TRUE(WaitForBox(first, BattlePlayerMenu::kState_Choosing)) << first->GetMenuState();
+    Press(SDL_SCANCODE_E, 30);
+    for (int32 i = 0; i < 12 && !second->IsReady(); ++i) {
+        const bool noLevel =
+            second->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel && second->GetLevelCursor() < 1;
+        Press(noLevel ? SDL_SCANCODE_RIGHT : kConfirmKey, 40);
+    }
+    ASSERT_TRUE(second->IsReady() && second->IsComputer());
+    for (int32 i = 0; i < 6 && !first->IsReady(); ++i) Press(kConfirmKey, 30);
+    ASSERT_TRUE(first->IsReady());
+    // A short clock and no sudden death: the match ends by its time as a draw whoever fights.
+    BattleSettings::Options& options = BattleSettings::GetOptions();
+    options.timeLimit = 0.1f;
+    options.suddenDeath = 0;
+    StartToStageStep(setup);
+    ASSERT_FALSE(HasFatalFailure());
+    Frames(10);
+    Press(kConfirmKey, 1);
+    int32 stage = -1;
+    for (int32 i = 0; i < 900 && stage < 0; ++i) {
+        Frames(1);
+        if (!tbGameFlow::IsChangingState() && BattleSettings::FindStageByState(tbGameFlow::GetState()) > 0)
+            stage = tbGameFlow::GetState();
+    }
+    ASSERT_GT(stage, 0) << "the stage's game state";
+    RunUntil(GAMESTATE_BATTLE_TALLY, 60 * 60, kFrame);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_TALLY) << "the match ended by itself";
+    EXPECT_TRUE(BattleResults::IsWinner(0) || BattleResults::IsWinner(1));
+    EXPECT_GT(BattleResults::Get(0)->runTime, 5.9f);
+    // The tally waits for the person to confirm, then hands back to the set-up.
+    for (int32 i = 0; i < 120 && tbGameFlow::GetState() != GAMESTATE_BATTLE_SETUP; ++i) Press(kConfirmKey, 30);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
 }
 
 TEST_F(BattleSetupMenuEnvTest, AComputerAddedSlowlyFromAReadyBoxStaysAndFreesTheOwner) {
