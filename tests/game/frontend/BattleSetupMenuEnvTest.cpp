@@ -345,11 +345,14 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
 
 TEST_F(BattleSetupMenuEnvTest, FromTheVersusTitleAMatchPlaysToItsTallyAndComesBackToTheSetUp) {
     // The versus title's first entry with the selector on versus opens the set-up.
+    g_lastVersusTitleSelection = 5;
+    g_lastVersusModeChoice = 0;
     Enter(GAMESTATE_BATTLE_TITLE, 60, kFrame);
     Frames(30);
     Press(kConfirmKey, 1);
     RunUntil(GAMESTATE_BATTLE_SETUP, 300, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
+    ASSERT_EQ(BattleSettings::GetMode(), BattleSettings::kKind_Versus);
     BattleSetupMenuEnv* setup = CurrentScreen<BattleSetupMenuEnv>();
     ASSERT_NE(setup, nullptr);
     for (int32 i = 0; i < 120 && setup->GetState() != BattleSetupMenuEnv::kState_Characters; ++i) Frames(1);
