@@ -281,6 +281,7 @@ void BattleMatchFlow::Leave(BattleManager& manager) {
 void BattleMatchFlow::DropGem(BattleManager& manager) {
     const gkLevelHooks& hooks = gkLevelHooks::Get();
     const int32 respawners = manager.GetRespawnerCount();
+    if (manager.GetArenaEnv() && manager.GetArenaEnv()->FindActorByType(kGemSpawnerTypeKey)) return;
     if (!hooks.dropMoney || respawners <= 0 || !manager.GetArenaEnv()) {
         static bool s_told = false;
         tbLogOnce(s_told, "BattleMatchFlow: the arena drops no treasure gems (no respawners or no money drop)\n");

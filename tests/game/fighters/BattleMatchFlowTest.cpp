@@ -15,6 +15,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
+#include "pickups/RirozudoPickup.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleMatchFlow.h"
 #include "versus/BattleResults.h"
@@ -127,6 +128,10 @@ TEST_F(BattleMatchFlowTest, ASurvivalMatchEndsWithTheLastStockAndTheTallyCountsI
 TEST_F(BattleMatchFlowTest, ATreasureMatchEndsAtItsGemGoal) {
     EnterMatch(BattleSettings::kGameMode_Treasure, 0, -1.0f);
     ASSERT_EQ(m_manager->GetTargetScore(), 5) << "the set-up's gem count";
+    // The arena has no gem spawners of its own: the match drops gems over its respawners.
+    EXPECT_TRUE(FindAll(Screen(), RirozudoPickup::kTypeKey).empty());
+    EXPECT_TRUE(RunWhile([] { return FindAll(Screen(), RirozudoPickup::kTypeKey).empty(); },
+                         int32(BattleMatchFlow::kGemDropInterval * 60.0f) + 30));
     // A gem a fighter picks up counts for its slot.
     Fighter(1)->AddMoney(1, false, false, false, false, tbVector3(), Fighter(0));
     EXPECT_EQ(m_manager->GetScore(1), 1);
