@@ -343,6 +343,33 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     EXPECT_EQ(BattleSettings::GetSlot(0)->computerLevel, 0);
 }
 
+TEST_F(BattleSetupMenuEnvTest, TheKeyboardsHintsNameTheirKeys) {
+    ASSERT_NE(OpenSetup(BattleSettings::kKind_Versus), nullptr);
+    const tbController* keyboard = tbInput::GetController(tbInput::kKeyboardChannel);
+    ASSERT_NE(keyboard, nullptr);
+    const struct {
+        const char* text;
+        bool named;
+        const char* expected;
+    } cases[] = {
+        {"<b menuaction=buttonR></b> Add a computer", true, "[E] Add a computer"},
+        {"<b action=buttonR></b> or <b menuaction=nosuchaction></b>", true,
+         "[E] or <b menuaction=nosuchaction></b>"},
+        {"Add a computer", false, ""},
+        {"<b menuaction=nosuchaction></b> Nothing", false, ""},
+    };
+    for (const auto& c : cases) {
+        char out[96] = {};
+        EXPECT_EQ(BattleSetupMenuEnv::NameKeysInHint(c.text, *keyboard, out, int32(sizeof(out))), c.named) << c.text;
+        if (c.named) {
+            EXPECT_STREQ(out, c.expected);
+        }
+    }
+    char small[8];
+    EXPECT_FALSE(BattleSetupMenuEnv::NameKeysInHint(cases[0].text, *keyboard, small, int32(sizeof(small))))
+        << "a hint too long for its room is left alone";
+}
+
 TEST_F(BattleSetupMenuEnvTest, FromTheVersusTitleAMatchPlaysToItsTallyAndComesBackToTheSetUp) {
     // The versus title's first entry with the selector on versus opens the set-up.
     g_lastVersusTitleSelection = 5;
