@@ -36,6 +36,7 @@
 #include "render/tbRenderPass.h"
 #include "render/tbTexture.h"
 #include "text/tbTextComponent.h"
+#include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 
 namespace {
@@ -382,6 +383,7 @@ void btPlayer::OnMoneyPickup(tbActor* source) {
     entry.serial = ++s_serial;
     entry.clock = GetClock();
     ForgetCollectedSource(source);
+    if (BattleManager* battle = GetBattle()) battle->OnGemCollected(m_playerIndex);
 }
 
 bool btPlayer::GetLeadingEntryId(int32* id) const {

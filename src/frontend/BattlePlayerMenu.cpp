@@ -433,8 +433,10 @@ void BattlePlayerMenu::ReadInputs(f32 dt) {
     // A lost pad leaves the game as a chosen "yes" would.
     const int32 channel = tbInput::GetPlayerChannel(m_playerIndex);
     const tbControllerDevicePC* device = tbInput::GetDevice();
-    const bool lost = !m_isComputer && channel >= 0 && channel < tbInput::kKeyboardChannel && device &&
-                      !device->IsPresent(channel) && s >= 3 && s != kState_ToLarge;
+    // A box a human fills in for a computer plays on no pad of its own: only a human's own box
+    // can lose its pad.
+    const bool lost = !m_isComputer && !m_computerSetup && channel >= 0 && channel < tbInput::kKeyboardChannel &&
+                      device && !device->IsPresent(channel) && s >= 3 && s != kState_ToLarge;
     m_disconnectTime = lost ? m_disconnectTime + dt : 0.0f;
     if (m_disconnectTime > kDisconnectTime + kDisconnectCancel && m_screen &&
         m_screen->GetState() == BattleSetupMenuEnv::kState_Characters) {
@@ -814,6 +816,9 @@ void BattlePlayerMenu::UpdateState() {
             }
             break;
         case kState_AddingComputer:
+            // The box being filled in may also have gone (its slot cleared): the wait ends then too.
+            if (m_waitingForComputer && m_screen && !m_screen->IsComputerBeingAdded(m_playerIndex))
+                m_waitingForComputer = false;
             if (!m_waitingForComputer) m_state.SetState(kState_ComputerDone);
             break;
         case kState_ComputerDone: {

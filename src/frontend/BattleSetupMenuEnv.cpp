@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
@@ -30,6 +31,7 @@
 #include "frontend/BattleRoulettePage.h"
 #include "frontend/FrontendMusic.h"
 #include "input/tbController.h"
+#include "input/tbKeyboard.h"
 #include "input/tbInput.h"
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
@@ -830,6 +832,58 @@ void BattleSetupMenuEnv::ReleaseBox(int32 box) {
     if (box >= 0 && box < kBoxCount && m_boxes[box]) m_boxes[box]->ClearWaitingForComputer();
 }
 
+bool BattleSetupMenuEnv::IsComputerBeingAdded(int32 owner) const {
+    for (const BattlePlayerMenu* box : m_boxes) {
+        if (box && box->IsComputerSetup() && box->GetOwner() == owner) return true;
+    }
+    return false;
+}
+
+bool BattleSetupMenuEnv::NameKeysInHint(const char* text, const tbController& keyboard, char* out, int32 size) {
+    if (!text || !out || size <= 0) return false;
+    std::string result;
+    bool named = false;
+    const char* p = text;
+    while (*p) {
+        const char* open = std::strstr(p, "<b ");
+        const char* close = open ? std::strstr(open, "</b>") : nullptr;
+        const char* attribute = open ? std::strstr(open, "action=") : nullptr;
+        if (!open || !close || !attribute || attribute > close) {
+            result += p;
+            break;
+        }
+        result.append(p, size_t(open - p));
+        const char* name = attribute + std::strlen("action=");
+        const char* nameEnd = name;
+        while (nameEnd < close && *nameEnd != '>' && *nameEnd != ' ') ++nameEnd;
+        const std::string action(name, size_t(nameEnd - name));
+        const int32 code = keyboard.GetBindingCode(action.c_str(), true, 0);
+        char key[32] = {};
+        if (code >= 0 && tbKeyboard::GetKeyName(key, sizeof(key), code) && key[0]) {
+            result += "[";
+            result += key;
+            result += "]";
+            named = true;
+        } else {
+            result.append(open, size_t(close + 4 - open));
+        }
+        p = close + 4;
+    }
+    if (!named || int32(result.size()) >= size) return false;
+    std::memcpy(out, result.c_str(), result.size() + 1);
+    return true;
+}
+
+void BattleSetupMenuEnv::RefreshKeyHints() {
+    const tbController* lead = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
+    if (!m_menu || !lead || lead->IsUsingPad()) return;
+    for (const char* name : {"battle_options", "battle_ai"}) {
+        tbMenuItem* item = m_menu->FindItemByName(name);
+        char text[160];
+        if (item && NameKeysInHint(GetText(name), *lead, text, int32(sizeof(text)))) item->SetText(text);
+    }
+}
+
 bool BattleSetupMenuEnv::CanAddComputerPlayer() const {
     if (m_kind != BattleSettings::kKind_Versus || SetupIsDemoMode()) return false;
     for (const BattlePlayerMenu* box : m_boxes) {
@@ -1307,6 +1361,7 @@ void BattleSetupMenuEnv::OnEnterState() {
                 for (const char* name : {"battle_options", "battle_ai"}) {
                     if (tbMenuItem* item = m_menu->FindItemByName(name)) item->SetVisible(offered, true, true);
                 }
+                RefreshKeyHints();
             }
             ShowGrid(true);
             m_starter = -1;

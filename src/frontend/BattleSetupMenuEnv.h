@@ -97,6 +97,16 @@ public:
     void TakeBox(int32 owner, int32 box);
     void ReleaseBox(int32 box);
     bool CanAddComputerPlayer() const;
+    /// A hint text as the keyboard reads it: each button tag ("<b menuaction=...></b>" or
+    /// "<b action=...></b>") becomes the name of the key bound to that action in brackets
+    /// ("[E] Add a computer"); a tag whose action has no key stays as it is. False when the
+    /// text holds no such tag or it does not fit.
+    static bool NameKeysInHint(const char* text, const tbController& keyboard, char* out, int32 size);
+    /// The character page's hints as the lead player's keyboard names them (the pads keep
+    /// their button glyphs).
+    void RefreshKeyHints();
+    /// Some box is being filled in for a computer by `owner`.
+    bool IsComputerBeingAdded(int32 owner) const;
     bool AssignController(int32 playerIdx, int32 controller);
     void ReleaseController(int32 playerIdx);
     bool IsCharacterInputOpen() const;

@@ -37,6 +37,7 @@
 #include "ui/tbMenuFrame.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
+#include "versus/BattleSettings.h"
 #include "versus/BattleUnlocks.h"
 #include "world/tbEnv.h"
 
@@ -270,6 +271,8 @@ int32 PauseMenu::FindPausingPlayer(bool joinMode) {
     if (!coop && !IsVersus()) return -1;
     int32 found = -1;
     for (int32 p = 0; p < players && p < kFirstComputerPlayer; ++p) {
+        // A versus slot that no person plays holds no pad that could be lost.
+        if (IsVersus() && (p >= BattleSettings::kSlotCount || !BattleSettings::IsSlotPlaying(p, false))) continue;
         const int32 channel = tbInput::GetPlayerChannel(p);
         if (channel < 0 || channel >= TB_CONTROLLERS_MAX || channel == tbInput::kKeyboardChannel) continue;
         // The controller's idle time counts from the last frame its channel had a pad.

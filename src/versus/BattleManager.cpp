@@ -9,6 +9,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "framework/gkPauseHooks.h"
 #include "scene/tbActor.h"
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnMarker.h"
@@ -101,11 +102,17 @@ BattleManager::~BattleManager() {
         slot->computerLevel = 0;
         slot->temporary = 0;
     }
+    if (BattleSettings::Slot* slot = IsSlot(m_opponentSlot) ? BattleSettings::GetSlot(m_opponentSlot) : nullptr) {
+        slot->character = BattleSettings::kNoCharacter;
+        slot->computerLevel = 0;
+        slot->temporary = 0;
+    }
     for (BattleHudPlate*& hud : m_huds) {
         delete hud;
         hud = nullptr;
     }
     delete m_scoreHud;
+    delete m_pauseMenu;
     delete m_targetManager;
     BattleCharacterTable::Release();
 }
@@ -188,6 +195,32 @@ int32 BattleManager::GetRespawnerHolderOf(int32 slot) const {
         if (m_respawnerHolder[i] == slot) return i;
     }
     return -1;
+}
+
+int32 BattleManager::BringOnStoryOpponent() {
+    BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
+    if (!group || group->count <= 0 || IsSlot(m_opponentSlot)) return m_opponentSlot;
+    int32 entry = group->current < 0 ? 0 : group->current;
+    while (entry < group->count && entry < BattleSettings::kLineUpGroupMax &&
+           (group->entries[entry].beaten || group->entries[entry].skipped))
+        ++entry;
+    if (entry >= group->count || entry >= BattleSettings::kLineUpGroupMax) return -1;
+    int32 slot = -1;
+    for (int32 i = 1; i < kPlayerMax && slot < 0; ++i) {
+        if (!BattleSettings::IsPlayerActive(i)) slot = i;
+    }
+    if (slot < 0) {
+        tbLog("BattleManager: no free slot for the story's opponent\n");
+        return -1;
+    }
+    const int32 difficulty = BattleStoryRecord::s_difficulty;
+    BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+    setup->character = group->entries[entry].character;
+    setup->computerLevel = kStoryOpponentLevels[difficulty < 0 ? 0 : (difficulty > 2 ? 2 : difficulty)];
+    setup->temporary = 1;
+    group->current = entry;
+    m_opponentSlot = slot;
+    return slot;
 }
 
 bool BattleManager::CreateOpponent(int32 slot, int32 character) {
@@ -302,13 +335,26 @@ void BattleManager::SetScore(int32 teamOrSlot, int32 score) {
     if (teamOrSlot < 0 || teamOrSlot >= kPlayerMax) return;
     const int32 before = m_scores[teamOrSlot];
     m_scores[teamOrSlot] = score < 0 ? 0 : score;
-    if (m_scores[teamOrSlot] == before || BattleSettings::GetBattleMode() != BattleSettings::kGameMode_Treasure) return;
+    if (m_scores[teamOrSlot] == before) return;
+    RankPlayers();
+    if (BattleSettings::GetBattleMode() != BattleSettings::kGameMode_Treasure) return;
     for (int32 slot = 0; slot < kPlayerMax; ++slot) {
         if (m_huds[slot] && BattleSettings::GetTeamOrSlot(slot) == teamOrSlot) m_huds[slot]->FlashGems(m_scores[teamOrSlot] > before);
     }
 }
 
 void BattleManager::TakeTeamGem(int32 teamOrSlot) { SetScore(teamOrSlot, GetScore(teamOrSlot) - 1); }
+
+void BattleManager::OnGemCollected(int32 slot) {
+    // A gem picked up after the final blow no longer changes the result.
+    if (!IsSlot(slot) || !IsMatchRunning()) return;
+    const int32 team = BattleSettings::GetTeamOrSlot(slot);
+    SetScore(team, GetScore(team) + 1);
+}
+
+bool BattleManager::HasStoryBoss() const {
+    return BattleSettings::GetMode() == BattleSettings::kKind_Story && s_bossHooks.present && s_bossHooks.present();
+}
 
 int32 BattleManager::GetLeadMargin() {
     const int32 mode = BattleSettings::GetBattleMode();
@@ -438,7 +484,30 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     m_level = level;
     // The match starts here: a random hazards option picks its side now.
     BattleSettings::ResolveHazards();
+    // The rules deal the stocks before the lives are counted from them.
+    m_state = BattleMatchFlow::kState_Setup;
+    m_hasResult = false;
+    m_fightOn = false;
+    m_finalPhase = false;
+    for (int32 slot = 0; slot < kPlayerMax; ++slot) {
+        m_slotResults[slot] = 0;
+        m_scores[slot] = 0;
+    }
+    // A gym entered with nobody set up (straight from the developer menu's list) fights its
+    // own pair: a person against a computer.
+    if (spawnManager && IsGymState(tbGameFlow::GetState()) && BattleSettings::CountPlayingSlots(true) == 0) {
+        BattleSettings::SetSlotCharacter(0, kGymCharacters[0]);
+        BattleSettings::SetSlotCharacter(1, kGymCharacters[1]);
+        BattleSettings::SetSlotComputerLevel(1, kGymComputerLevel);
+        tbLog("BattleManager: the gym has nobody set up; a person and a computer fight in it\n");
+    }
+    if (spawnManager && BattleSettings::GetMode() == BattleSettings::kKind_Story) BringOnStoryOpponent();
+    m_flow.Begin(*this, tbGameFlow::GetState());
     ResetLives();
+    if (!m_pauseMenu && env && gkPauseHooks::Get().createPauseMenu) {
+        const bool practice = BattleSettings::GetMode() == BattleSettings::kKind_Practice;
+        m_pauseMenu = gkPauseHooks::Get().createPauseMenu(practice ? kPauseContext_Practice : kPauseContext_Match, false);
+    }
     // A new match counts from nothing; the last one's results were the tally's.
     BattleSettings::ClearMatchStats();
     m_elapsed = 0.0f;
@@ -458,12 +527,15 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         m_respawnerNumber[i] = number;
     }
     const int32 built = (env && spawnManager) ? SpawnFighters() : 0;
-    if (built > 0) StartLineUp();
+    if (built > 0) {
+        StartLineUp();
+        m_state = BattleMatchFlow::kState_LineUp;
+    }
     // The mirror's captive stands out of the line-up.
     if (env && spawnManager && tbGameFlow::GetState() == GAMESTATE_BATTLE_GIGA_MIRROR &&
         BattleSettings::GetMode() == BattleSettings::kKind_Story)
         CreateCaptive();
-    // No rule runs a match's rounds: a gym's round is on once its fighters stand.
+    // A gym's round is on once its fighters stand; a match's once its line-up is over.
     m_fightOn = built > 0 && IsGymState(tbGameFlow::GetState());
 }
 
@@ -501,7 +573,8 @@ bool BattleManager::IsSlotInactive(int32 slot) const {
     if (slot < 0) return m_suddenDeath;
     if (!m_suddenDeath) return false;
     for (const gkEnvPlayer* player : m_players) {
-        if (player && player->GetPlayerIndex() == slot) return false;
+        // A slot the sudden death left out has spent the lives it was given.
+        if (player && player->GetPlayerIndex() == slot) return IsOutOfLives(slot, player->GetDeathCount());
     }
     return true;
 }
@@ -520,10 +593,15 @@ void BattleManager::UpdateMatch(f32 dt) {
         if (hud) hud->Update(dt);
     }
     if (m_scoreHud) m_scoreHud->Update(dt);
+    // The menu listens for its key while closed; once open the world updates it in the match's
+    // place. A decided match is no longer paused.
+    if (m_pauseMenu && m_state < kState_Result) m_pauseMenu->Update(dt);
     if (m_lineUpTime > 0.0f) {
         m_lineUpTime -= dt;
         if (m_lineUpTime <= 0.0f) EndLineUp();
     }
+    // A story boss's stage hands its rounds on itself.
+    if (m_bossPhase == 0) m_flow.Update(*this, dt);
 }
 
 int32 BattleManager::GetRecordedGems(int32 slot) const {

@@ -6,6 +6,7 @@
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 #include "versus/BattleCharacterTable.h"
+#include "versus/BattleMatchFlow.h"
 
 class BattleHudPlate;
 class BattleTargetManager;
@@ -14,9 +15,8 @@ class tbActor;
 /// The versus match manager of an arena. It keeps the players the screen reports, the arena it
 /// was set up with, the hazards in force, its state word, its flags and timers, the scores and
 /// the places, and builds a fighter per battle slot at the arena's respawners through the
-/// factory the game installs. It does not decide on its own when an ordinary versus or story
-/// match is over (only a story boss's stage ends, through FinishStoryStage), and it spawns no
-/// battle items: the rules for either are not defined for this game.
+/// factory the game installs. Its match flow (BattleMatchFlow) runs the match from the line-up
+/// to the result and the tally; a story boss's stage ends through FinishStoryStage instead.
 class BattleManager : public gkEnvBattle {
     TB_COMPONENT_TYPE(BattleManager)
 
@@ -95,13 +95,18 @@ public:
         return (respawner >= 0 && respawner < kRespawnerMax) ? m_respawnerHolder[respawner] : -1;
     }
     int32 GetRespawnerCount() const { return m_respawnerCount; }
+    /// Where a found respawner puts a fighter (the origin for one the arena lacks).
+    tbVector3 GetRespawnerPosition(int32 respawner) const {
+        return (respawner >= 0 && respawner < m_respawnerCount) ? m_respawners[respawner] : tbVector3();
+    }
     /// The respawner a slot holds, -1 none.
     int32 GetRespawnerHolderOf(int32 slot) const;
     /// The match's time limit in minutes (0 none) and the seconds left of it.
-    bool HasTimeLimit() const { return m_timeLimit > 0; }
-    void SetTimeLimit(int32 minutes) { m_timeLimit = minutes; }
+    bool HasTimeLimit() const { return m_timeLimit > 0.0f; }
+    void SetTimeLimit(f32 minutes) { m_timeLimit = minutes; }
+    f32 GetTimeLimit() const { return m_timeLimit; }
     void SetElapsed(f32 seconds) { m_elapsed = seconds; }
-    f32 GetTimeLeft() const { return f32(m_timeLimit) * 60.0f - m_elapsed; }
+    f32 GetTimeLeft() const { return m_timeLimit * 60.0f - m_elapsed; }
     /// The seconds the match has run: from the end of the line-up until its result.
     f32 GetMatchTime() const { return m_elapsed; }
     /// The last kFinalCountdown seconds of a timed match run and the match is not over.
@@ -118,6 +123,12 @@ public:
     /// Sends the fighters still lined up into the match.
     void EndLineUp();
     bool IsLineUpRunning() const { return m_lineUpTime > 0.0f; }
+    /// A story fight's line-up brings its first open opponent on as a computer in the first
+    /// free slot from 1, at the story difficulty's level; the slot is the fight's own and is
+    /// emptied again when the manager goes. The slot (-1 none: no line-up or no free slot).
+    int32 BringOnStoryOpponent();
+    /// The computer level of a story opponent by story difficulty (easy, medium, hard).
+    static constexpr int32 kStoryOpponentLevels[3] = {2, 4, 6};
     /// The adventure battle's next opponent takes a slot: the slot's fighter (knocked out, hidden
     /// and out of the match) leaves, and a fighter of `character` (0 to 19) comes on at one of
     /// the arena's respawners. False, with the slot's fighter kept, when none can be built.
@@ -215,6 +226,12 @@ public:
     int32 GetLifeCount(int32 slot) const { return IsSlot(slot) ? m_lifeCount[slot] : 0; }
     /// The lives back to the set-up's stocks.
     void ResetLives();
+    /// The slot plays on `count` lives from now on (its knock-outs so far included).
+    void SetLifeCount(int32 slot, int32 count) {
+        if (!IsSlot(slot)) return;
+        m_lifeCount[slot] = count;
+        m_livesLimited[slot] = true;
+    }
     bool IsOutOfLives(int32 slot, int32 deaths) const override;
     /// Only with teams in play, in the versus and practice kinds: a playing team-mate with
     /// limited lives and a life to spare (two with `keepsOne`); the first in slot order.
@@ -230,6 +247,12 @@ public:
     void SetScore(int32 teamOrSlot, int32 score);
     /// One gem less for that team or slot (never below 0).
     void TakeTeamGem(int32 teamOrSlot);
+    /// The slot's fighter picked up a gem: one more for its team or slot while gems count.
+    void OnGemCollected(int32 slot);
+    /// The match flow that ends the match by its rules.
+    const BattleMatchFlow& GetMatchFlow() const { return m_flow; }
+    /// A story boss stands on this stage and decides it itself.
+    bool HasStoryBoss() const;
     int32 GetTargetScore() const { return m_targetScore; }
     void SetTargetScore(int32 score) { m_targetScore = score; }
     /// The target score while the match rule counts treasure, else 0.
@@ -275,6 +298,11 @@ public:
     BattleHudPlate* GetHud(int32 slot) const { return IsSlot(slot) ? m_huds[slot] : nullptr; }
     /// The score HUD of a target match, made when its first fighter joins (null otherwise).
     tbComponent* GetScoreHud() const { return m_scoreHud; }
+    /// The pause menu a player opens with start (Return) or Escape while the match is fought;
+    /// made as the arena is set up, null without the game's pause hooks.
+    tbComponent* GetPauseMenu() const { return m_pauseMenu; }
+    /// The pause menu's versus contexts: a match and a practice match.
+    static constexpr int32 kPauseContext_Match = 3, kPauseContext_Practice = 4;
     /// The target manager of a target match, made as its arena is set up (null otherwise).
     BattleTargetManager* GetTargetManager() const { return m_targetManager; }
 
@@ -307,6 +335,10 @@ public:
     void RegisterCrushingLayer(tbActor* layer) override;
     /// The registered layers that still stand.
     int32 GetCrushingLayerCount() const;
+    /// The pair a gym entered with no slot set up fights: the characters of slots 0 (a person)
+    /// and 1 (a computer of the level).
+    static constexpr int32 kGymCharacters[2] = {0, 1};
+    static constexpr int32 kGymComputerLevel = 3;
     /// Whether a game state is one of the battle gyms, where a round is fought as soon as the
     /// fighters stand.
     static bool IsGymState(int32 state);
@@ -324,8 +356,10 @@ private:
     tbActorRef m_captive;
     /// The slot CreateCaptive filled (-1 none), emptied again when the manager goes.
     int32 m_captiveSlot = -1;
+    /// The slot BringOnStoryOpponent filled (-1 none).
+    int32 m_opponentSlot = -1;
     bool m_livesLimited[kPlayerMax] = {};
-    int32 m_timeLimit = 0;
+    f32 m_timeLimit = 0.0f;
     f32 m_lineUpTime = 0.0f;
     bool m_gemKeeping = false;
     f32 m_elapsed = 0.0f;
@@ -336,6 +370,7 @@ private:
     tbLevel* m_level = nullptr;
     bool m_noHazards = false;
     BattleNavManager m_nav;
+    BattleMatchFlow m_flow;
     int32 m_state = 0;
     bool m_hasResult = false;
     int32 m_slotResults[kPlayerMax] = {};
@@ -363,6 +398,7 @@ private:
     int32 m_targetScore = 0;
     BattleHudPlate* m_huds[kPlayerMax] = {};
     tbComponent* m_scoreHud = nullptr;
+    tbComponent* m_pauseMenu = nullptr;
     BattleTargetManager* m_targetManager = nullptr;
     tbActorRef m_crushingLayers[kCrushingLayerMax];
     /// The story boss's round flow, run from UpdateMatch.

@@ -32,6 +32,7 @@
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuManager.h"
 #include "anim/tbAnimComponent.h"
+#include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStageTable.h"
 #include "versus/BattleItemTable.h"
@@ -340,6 +341,118 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     const int32 stage = BattleSettings::FindStageByState(tbGameFlow::GetState());
     EXPECT_GT(stage, 0) << tbGameFlow::GetState();
     EXPECT_EQ(BattleSettings::GetSlot(0)->computerLevel, 0);
+}
+
+TEST_F(BattleSetupMenuEnvTest, TheKeyboardsHintsNameTheirKeys) {
+    ASSERT_NE(OpenSetup(BattleSettings::kKind_Versus), nullptr);
+    const tbController* keyboard = tbInput::GetController(tbInput::kKeyboardChannel);
+    ASSERT_NE(keyboard, nullptr);
+    const struct {
+        const char* text;
+        bool named;
+        const char* expected;
+    } cases[] = {
+        {"<b menuaction=buttonR></b> Add a computer", true, "[E] Add a computer"},
+        {"<b action=buttonR></b> or <b menuaction=nosuchaction></b>", true,
+         "[E] or <b menuaction=nosuchaction></b>"},
+        {"Add a computer", false, ""},
+        {"<b menuaction=nosuchaction></b> Nothing", false, ""},
+    };
+    for (const auto& c : cases) {
+        char out[96] = {};
+        EXPECT_EQ(BattleSetupMenuEnv::NameKeysInHint(c.text, *keyboard, out, int32(sizeof(out))), c.named) << c.text;
+        if (c.named) {
+            EXPECT_STREQ(out, c.expected);
+        }
+    }
+    char small[8];
+    EXPECT_FALSE(BattleSetupMenuEnv::NameKeysInHint(cases[0].text, *keyboard, small, int32(sizeof(small))))
+        << "a hint too long for its room is left alone";
+}
+
+TEST_F(BattleSetupMenuEnvTest, FromTheVersusTitleAMatchPlaysToItsTallyAndComesBackToTheSetUp) {
+    // The versus title's first entry with the selector on versus opens the set-up.
+    g_lastVersusTitleSelection = 5;
+    g_lastVersusModeChoice = 0;
+    Enter(GAMESTATE_BATTLE_TITLE, 60, kFrame);
+    Frames(30);
+    Press(kConfirmKey, 1);
+    RunUntil(GAMESTATE_BATTLE_SETUP, 300, kFrame);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
+    ASSERT_EQ(BattleSettings::GetMode(), BattleSettings::kKind_Versus);
+    BattleSetupMenuEnv* setup = CurrentScreen<BattleSetupMenuEnv>();
+    ASSERT_NE(setup, nullptr);
+    for (int32 i = 0; i < 120 && setup->GetState() != BattleSetupMenuEnv::kState_Characters; ++i) Frames(1);
+    // The keyboard that chose versus on the title leads: it holds the first box already.
+    BattlePlayerMenu* first = setup->GetBox(0);
+    BattlePlayerMenu* second = setup->GetBox(1);
+    Frames(30);
+    if (first->GetMenuState() != BattlePlayerMenu::kState_Choosing) Press(kConfirmKey, 30);
+    ASSERT_TRUE(WaitForBox(first, BattlePlayerMenu::kState_Choosing)) << first->GetMenuState();
+    Press(SDL_SCANCODE_E, 30);
+    for (int32 i = 0; i < 12 && !second->IsReady(); ++i) {
+        const bool noLevel =
+            second->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel && second->GetLevelCursor() < 1;
+        Press(noLevel ? SDL_SCANCODE_RIGHT : kConfirmKey, 40);
+    }
+    ASSERT_TRUE(second->IsReady() && second->IsComputer());
+    for (int32 i = 0; i < 6 && !first->IsReady(); ++i) Press(kConfirmKey, 30);
+    ASSERT_TRUE(first->IsReady());
+    // A short clock and no sudden death: the match ends by its time as a draw whoever fights.
+    BattleSettings::Options& options = BattleSettings::GetOptions();
+    options.timeLimit = 0.1f;
+    options.suddenDeath = 0;
+    StartToStageStep(setup);
+    ASSERT_FALSE(HasFatalFailure());
+    Frames(10);
+    Press(kConfirmKey, 1);
+    int32 stage = -1;
+    for (int32 i = 0; i < 900 && stage < 0; ++i) {
+        Frames(1);
+        if (!tbGameFlow::IsChangingState() && BattleSettings::FindStageByState(tbGameFlow::GetState()) > 0)
+            stage = tbGameFlow::GetState();
+    }
+    ASSERT_GT(stage, 0) << "the stage's game state";
+    RunUntil(GAMESTATE_BATTLE_TALLY, 60 * 60, kFrame);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_TALLY) << "the match ended by itself";
+    EXPECT_TRUE(BattleResults::IsWinner(0) || BattleResults::IsWinner(1));
+    EXPECT_GT(BattleResults::Get(0)->runTime, 5.9f);
+    // The tally waits for the person to confirm, then hands back to the set-up.
+    for (int32 i = 0; i < 120 && tbGameFlow::GetState() != GAMESTATE_BATTLE_SETUP; ++i) Press(kConfirmKey, 30);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
+}
+
+TEST_F(BattleSetupMenuEnvTest, AComputerAddedSlowlyFromAReadyBoxStaysAndFreesTheOwner) {
+    // The human is ready first, then adds a computer and takes his time over each step: the box
+    // he fills in plays on no pad of its own, so it is no lost pad and never empties under him.
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    BattlePlayerMenu* first = setup->GetBox(0);
+    BattlePlayerMenu* second = setup->GetBox(1);
+    Frames(30);
+    Press(kConfirmKey, 30);
+    ASSERT_TRUE(WaitForBox(first, BattlePlayerMenu::kState_Choosing));
+    Press(kConfirmKey, 30);
+    ASSERT_TRUE(first->IsReady());
+    Press(SDL_SCANCODE_E, 90);
+    EXPECT_EQ(first->GetMenuState(), BattlePlayerMenu::kState_AddingComputer);
+    EXPECT_EQ(second->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
+    for (int32 i = 0; i < 12 && !second->IsReady(); ++i) {
+        const bool noLevel = second->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel && second->GetLevelCursor() < 1;
+        Press(noLevel ? SDL_SCANCODE_RIGHT : kConfirmKey, 90);
+        ASSERT_TRUE(second->IsJoined()) << "the computer's box emptied in state " << second->GetMenuState();
+    }
+    EXPECT_TRUE(second->IsReady());
+    EXPECT_TRUE(second->IsComputer());
+    ASSERT_TRUE(WaitForBox(first, BattlePlayerMenu::kState_Ready)) << "the owner goes back to where he was";
+
+    // A box being edited that goes away all the same lets its owner go.
+    Press(SDL_SCANCODE_E, 30);
+    ASSERT_TRUE(second->IsComputerSetup()) << "the next box holds a computer to edit";
+    ASSERT_EQ(first->GetMenuState(), BattlePlayerMenu::kState_AddingComputer);
+    setup->ClearPlayerSlot(1);
+    second->SetComputerPlayer(false, false, -1);
+    EXPECT_TRUE(WaitForBox(first, BattlePlayerMenu::kState_Ready));
 }
 
 TEST_F(BattleSetupMenuEnvTest, TheControllerListTakesFourAndHoldingBackLeaves) {

@@ -1,0 +1,292 @@
+#include "versus/BattleMatchFlow.h"
+
+#include "app/tbGameFlow.h"
+#include "core/tbLogOnce.h"
+#include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "framework/gkEnvTargetPractice.h"
+#include "framework/gkLevelHooks.h"
+#include "math/tbRandom.h"
+#include "scene/tbActor.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleResults.h"
+#include "versus/BattleSettings.h"
+#include "versus/BattleStageTable.h"
+#include "versus/BattleTargetManager.h"
+
+namespace {
+
+constexpr int32 kKeyMax = BattleManager::kPlayerMax;
+
+int32 BattleMatchFlowSizeRow(int32 sizeClass) { return sizeClass < 0 ? 0 : (sizeClass > 2 ? 2 : sizeClass); }
+
+bool BattleMatchFlowHas(const int32* keys, int32 count, int32 key) {
+    for (int32 i = 0; i < count; ++i) {
+        if (keys[i] == key) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int32 BattleMatchFlow::ResolveGemGoal(int32 gemSetting, int32 sizeClass) {
+    const int32 base = kDefaultGemGoal[BattleMatchFlowSizeRow(sizeClass)];
+    if (gemSetting >= kGemFactorFirst && gemSetting <= kGemFactorLast) {
+        const int32 goal = int32(f32(base) * kGemFactors[gemSetting - kGemFactorFirst] + 0.5f);
+        return goal < 1 ? 1 : goal;
+    }
+    return gemSetting > 0 ? gemSetting : base;
+}
+
+f32 BattleMatchFlow::ResolveMinutes(f32 setting, int32 sizeClass) {
+    if (setting < 0.0f) return 0.0f;
+    return setting > 0.0f ? setting : kDefaultMinutes[BattleMatchFlowSizeRow(sizeClass)];
+}
+
+void BattleMatchFlow::Begin(BattleManager& manager, int32 gameState) {
+    m_stateTime = 0.0f;
+    m_gemTimer = 0.0f;
+    m_winnerCount = 0;
+    m_left = false;
+    manager.SetSuddenDeath(false);
+    const int32 kind = BattleSettings::GetMode();
+    const int32 mode = BattleSettings::GetBattleMode();
+    const BattleSettings::Options& options = BattleSettings::GetOptions();
+    const bool story = kind == BattleSettings::kKind_Story;
+    if (BattleManager::IsGymState(gameState) || kind == BattleSettings::kKind_Practice ||
+        mode == BattleSettings::kBattleMode_Practice || manager.HasStoryBoss()) {
+        m_rule = kRule_None;
+    } else if (kind == BattleSettings::kKind_Targets || mode == BattleSettings::kGameMode_Targets) {
+        m_rule = kRule_Targets;
+    } else if (mode == BattleSettings::kGameMode_Survival) {
+        m_rule = kRule_Survival;
+    } else {
+        // Roulette rules change the set-up before the match; what is left is fought for gems.
+        m_rule = kRule_Treasure;
+    }
+    if (m_rule == kRule_None) return;
+    const int32 size = BattleStageTable::GetSizeClass(gameState);
+    f32 minutes = ResolveMinutes(options.timeLimit, size);
+    if (m_rule == kRule_Targets && options.timeLimit == 0.0f) minutes = kTargetMinutes;
+    manager.SetTimeLimit(minutes);
+    manager.SetTargetScore(m_rule == kRule_Treasure ? ResolveGemGoal(options.gems, size) : 0);
+    // The story run deals its own stocks; a versus match gives every playing slot the set-up's.
+    if (!story) {
+        const int32 stock = m_rule == kRule_Targets ? 0 : options.stock;
+        for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+            if (BattleSettings::IsPlayerActive(slot)) BattleSettings::GetSlot(slot)->stock = stock;
+        }
+    }
+    for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+        BattleSettings::GetSlot(slot)->won = false;
+        BattleResults::SetWinner(slot, false);
+    }
+}
+
+void BattleMatchFlow::SetState(BattleManager& manager, int32 state) {
+    manager.SetBattleState(state);
+    m_stateTime = 0.0f;
+}
+
+bool BattleMatchFlow::IsSlotOut(const BattleManager& manager, int32 slot) const {
+    const gkEnvPlayer* player = manager.GetPlayer(slot);
+    if (!player) return true;
+    return manager.IsOutOfLives(slot, player->GetDeathCount());
+}
+
+int32 BattleMatchFlow::GetStanding(const BattleManager& manager, int32 key) const {
+    int32 standing = 0;
+    if (m_rule == kRule_Treasure) return manager.GetScore(key);
+    for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+        if (!BattleSettings::IsPlayerActive(slot) || BattleSettings::GetTeamOrSlot(slot) != key) continue;
+        if (m_rule == kRule_Targets) {
+            standing += g_targetPracticeManager ? g_targetPracticeManager->GetScore(slot) : 0;
+        } else {
+            const gkEnvPlayer* player = manager.GetPlayer(slot);
+            const int32 deaths = player ? player->GetDeathCount() : 0;
+            // Without a stock the fewest knock-outs suffered stand best.
+            standing += manager.AreLivesLimited(slot) ? manager.GetLifeCount(slot) - deaths : -deaths;
+        }
+    }
+    return standing;
+}
+
+bool BattleMatchFlow::FindDecided(const BattleManager& manager, int32* winners, int32* count) const {
+    *count = 0;
+    int32 teams[kKeyMax];
+    int32 teamCount = 0;
+    int32 standing = 0;
+    for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+        if (!BattleSettings::IsPlayerActive(slot) || !manager.GetPlayer(slot)) continue;
+        const int32 key = BattleSettings::GetTeamOrSlot(slot);
+        if (!BattleMatchFlowHas(teams, teamCount, key)) teams[teamCount++] = key;
+        if (!IsSlotOut(manager, slot) && !BattleMatchFlowHas(winners, standing, key)) winners[standing++] = key;
+    }
+    // A match of one side alone is only ended by its time.
+    if (teamCount < 2) return false;
+    if (standing <= 1) {
+        *count = standing;
+        return true;
+    }
+    if (m_rule == kRule_Treasure && manager.GetTargetScore() > 0) {
+        for (int32 i = 0; i < teamCount; ++i) {
+            if (manager.GetScore(teams[i]) < manager.GetTargetScore()) continue;
+            winners[0] = teams[i];
+            *count = 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+int32 BattleMatchFlow::FindLeaders(const BattleManager& manager, int32* leaders) const {
+    int32 count = 0;
+    int32 best = 0;
+    for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+        if (!BattleSettings::IsPlayerActive(slot) || !manager.GetPlayer(slot) || IsSlotOut(manager, slot)) continue;
+        const int32 key = BattleSettings::GetTeamOrSlot(slot);
+        if (BattleMatchFlowHas(leaders, count, key)) continue;
+        const int32 standing = GetStanding(manager, key);
+        if (count == 0 || standing > best) {
+            best = standing;
+            count = 0;
+        } else if (standing < best) {
+            continue;
+        }
+        leaders[count++] = key;
+    }
+    return count;
+}
+
+void BattleMatchFlow::Update(BattleManager& manager, f32 dt) {
+    m_stateTime += dt;
+    if (manager.HasStoryBoss()) return;
+    const int32 state = manager.GetBattleState();
+    if (state < kState_Fighting) {
+        if (manager.GetPlayerCount() > 0 && !manager.IsLineUpRunning()) {
+            manager.SetFightOn(true);
+            SetState(manager, kState_Fighting);
+        }
+        return;
+    }
+    if (m_rule == kRule_None) return;
+    if (state == kState_Fighting || state == kState_SuddenDeath) {
+        manager.SetFinalPhase(manager.IsFinalCountdown());
+        if (m_rule == kRule_Treasure && state == kState_Fighting) {
+            m_gemTimer += dt;
+            if (m_gemTimer >= kGemDropInterval) {
+                m_gemTimer = 0.0f;
+                DropGem(manager);
+            }
+        }
+        int32 keys[kKeyMax];
+        int32 count = 0;
+        if (FindDecided(manager, keys, &count)) {
+            EnterFinalBlow(manager, keys, count);
+        } else if (manager.HasTimeLimit() && manager.GetTimeLeft() <= 0.0f) {
+            count = FindLeaders(manager, keys);
+            if (count > 1 && BattleSettings::GetOptions().suddenDeath != 0) {
+                EnterSuddenDeath(manager, keys, count);
+            } else {
+                // Without sudden death a tie is a draw that every leader shares.
+                EnterFinalBlow(manager, keys, count);
+            }
+        }
+        return;
+    }
+    if (state == gkEnvBattle::kState_Result && m_stateTime >= kFinalBlowTime) {
+        EnterWon(manager);
+    } else if (state == gkEnvBattle::kState_Won && m_stateTime >= kWonHoldTime && !m_left) {
+        Leave(manager);
+    }
+}
+
+void BattleMatchFlow::EnterFinalBlow(BattleManager& manager, const int32* winners, int32 count) {
+    m_winnerCount = count;
+    for (int32 i = 0; i < count && i < kKeyMax; ++i) m_winners[i] = winners[i];
+    manager.SetResult(true);
+    manager.SetFinalPhase(false);
+    for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+        const bool won = BattleSettings::IsPlayerActive(slot) &&
+                         BattleMatchFlowHas(m_winners, m_winnerCount, BattleSettings::GetTeamOrSlot(slot));
+        manager.SetSlotResult(slot, won ? 1 : 0);
+    }
+    if (gkEnv* env = manager.GetArenaEnv()) {
+        env->SetTimeScale(kFinalBlowSpeed);
+        env->SetSlowMotionTimer(kFinalBlowTime);
+    }
+    SetState(manager, gkEnvBattle::kState_Result);
+}
+
+void BattleMatchFlow::EnterSuddenDeath(BattleManager& manager, const int32* leaders, int32 count) {
+    // The leaders play on with one life each and no clock; everybody else leaves the stage.
+    manager.SetSuddenDeath(true);
+    manager.SetTimeLimit(0.0f);
+    for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+        gkEnvPlayer* player = manager.GetPlayer(slot);
+        if (!player || !BattleSettings::IsPlayerActive(slot)) continue;
+        const bool leads = BattleMatchFlowHas(leaders, count, BattleSettings::GetTeamOrSlot(slot));
+        const int32 deaths = player->GetDeathCount();
+        manager.SetLifeCount(slot, leads ? deaths + 1 : deaths);
+        if (leads) continue;
+        player->SetVisible(false);
+        if (gkEnv* env = manager.GetArenaEnv()) env->SetPlayerActive(player, false, true);
+    }
+    SetState(manager, kState_SuddenDeath);
+}
+
+void BattleMatchFlow::EnterWon(BattleManager& manager) {
+    // Places: the winners first, the others by their standing.
+    int32 standing[BattleManager::kPlayerMax] = {};
+    for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+        const bool active = BattleSettings::IsPlayerActive(slot);
+        const int32 key = BattleSettings::GetTeamOrSlot(slot);
+        const bool won = active && BattleMatchFlowHas(m_winners, m_winnerCount, key);
+        BattleSettings::GetSlot(slot)->won = won;
+        BattleResults::SetWinner(slot, won);
+        standing[slot] = active ? GetStanding(manager, key) : 0;
+    }
+    for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+        BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+        if (!BattleSettings::IsPlayerActive(slot)) {
+            setup->lastPlacement = -1;
+            continue;
+        }
+        int32 place = 0;
+        if (!setup->won) {
+            place = m_winnerCount > 0 ? 1 : 0;
+            for (int32 other = 0; other < BattleManager::kPlayerMax; ++other) {
+                const bool ahead = BattleSettings::IsPlayerActive(other) && !BattleSettings::GetSlot(other)->won &&
+                                   standing[other] > standing[slot] &&
+                                   BattleSettings::GetTeamOrSlot(other) != BattleSettings::GetTeamOrSlot(slot);
+                place += ahead ? 1 : 0;
+            }
+        }
+        setup->lastPlacement = place;
+    }
+    manager.SetFightOn(false);
+    SetState(manager, gkEnvBattle::kState_Won);
+}
+
+void BattleMatchFlow::Leave(BattleManager& manager) {
+    m_left = true;
+    if (BattleSettings::GetMode() == BattleSettings::kKind_Story) {
+        manager.FinishStoryStage();
+        return;
+    }
+    tbGameFlow::ChangeState(GAMESTATE_BATTLE_TALLY, 4, 3, -1.0f, -1.0f);
+}
+
+void BattleMatchFlow::DropGem(BattleManager& manager) {
+    const gkLevelHooks& hooks = gkLevelHooks::Get();
+    const int32 respawners = manager.GetRespawnerCount();
+    if (manager.GetArenaEnv() && manager.GetArenaEnv()->FindActorByType(kGemSpawnerTypeKey)) return;
+    if (!hooks.dropMoney || respawners <= 0 || !manager.GetArenaEnv()) {
+        static bool s_told = false;
+        tbLogOnce(s_told, "BattleMatchFlow: the arena drops no treasure gems (no respawners or no money drop)\n");
+        return;
+    }
+    const int32 pick = int32(tbRandom::Next() % uint32(respawners));
+    hooks.dropMoney(manager.GetArenaEnv(), manager.GetRespawnerPosition(pick), 1);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class BattleManager;
+
+/// How a versus match runs from its line-up to its result, driven by the battle manager each
+/// frame: the fight starts when the line-up ends, the mode's end rule is checked while it is
+/// fought, the final blow is shown slowed (state 6), the won match is held a moment (state 7),
+/// and the game moves on to the tally or, in the story kind, to where the run goes next.
+/// docs/versus-match.md describes the rules.
+class BattleMatchFlow {
+public:
+    /// The manager's state words this flow sets.
+    static constexpr int32 kState_Setup = 0, kState_LineUp = 1, kState_Fighting = 2, kState_SuddenDeath = 3;
+    /// The final blow plays slowed for this long (real seconds) at this speed, and the won match
+    /// stands this long before the game leaves the arena.
+    static constexpr f32 kFinalBlowTime = 1.5f, kFinalBlowSpeed = 0.3f, kWonHoldTime = 3.0f;
+    /// The stage defaults by the stage's size class (small, medium, large): minutes and gems.
+    static constexpr f32 kDefaultMinutes[3] = {3.0f, 4.0f, 5.0f};
+    static constexpr int32 kDefaultGemGoal[3] = {10, 15, 20};
+    /// The gem setting's factor codes and what they multiply the stage's goal by.
+    static constexpr int32 kGemFactorFirst = 30, kGemFactorLast = 32;
+    static constexpr f32 kGemFactors[3] = {0.5f, 1.5f, 2.0f};
+    /// A target match with no time of its own runs this long.
+    static constexpr f32 kTargetMinutes = 2.0f;
+    /// A treasure match drops a gem over a respawner this often while it is fought, unless the
+    /// arena has gem spawners of its own (an endless spawner manager, this actor type).
+    static constexpr f32 kGemDropInterval = 2.5f;
+    static constexpr int32 kGemSpawnerTypeKey = 299;
+
+    /// What ends the match.
+    enum Rule : int32 {
+        /// Never ends by itself: practice, the developer gyms, a story boss's own stage.
+        kRule_None = 0,
+        kRule_Survival,
+        kRule_Treasure,
+        kRule_Targets,
+    };
+
+    /// The match's rules from the set-up, for the arena in `gameState`: the rule, the time
+    /// limit, the treasure goal and every playing slot's stock (set before the lives are dealt).
+    void Begin(BattleManager& manager, int32 gameState);
+    void Update(BattleManager& manager, f32 dt);
+
+    Rule GetRule() const { return m_rule; }
+    /// The time the state has run (real seconds).
+    f32 GetStateTime() const { return m_stateTime; }
+    /// The team or slot keys that won (their count; none for a draw).
+    int32 GetWinnerCount() const { return m_winnerCount; }
+
+    /// The treasure goal of `gemSetting` on a stage of `sizeClass` (-1 an arena outside the
+    /// stage table, which plays as a small one).
+    static int32 ResolveGemGoal(int32 gemSetting, int32 sizeClass);
+    /// The time limit in minutes of `setting` (0 the stage's default, below 0 none) on a stage of
+    /// `sizeClass`; 0 means none.
+    static f32 ResolveMinutes(f32 setting, int32 sizeClass);
+
+private:
+    /// The team or slot key of every slot still in the match and whether it has one to decide:
+    /// true with the winning keys when the rule's end has come.
+    bool FindDecided(const BattleManager& manager, int32* winners, int32* count) const;
+    /// The keys leading when time runs out.
+    int32 FindLeaders(const BattleManager& manager, int32* leaders) const;
+    /// A key's standing when time runs out: gems, the target score, or the lives left.
+    int32 GetStanding(const BattleManager& manager, int32 key) const;
+    bool IsSlotOut(const BattleManager& manager, int32 slot) const;
+    void EnterFinalBlow(BattleManager& manager, const int32* winners, int32 count);
+    void EnterSuddenDeath(BattleManager& manager, const int32* leaders, int32 count);
+    void EnterWon(BattleManager& manager);
+    void Leave(BattleManager& manager);
+    void DropGem(BattleManager& manager);
+    void SetState(BattleManager& manager, int32 state);
+
+    Rule m_rule = kRule_None;
+    f32 m_stateTime = 0.0f;
+    f32 m_gemTimer = 0.0f;
+    int32 m_winners[8] = {};
+    int32 m_winnerCount = 0;
+    bool m_left = false;
+};

@@ -1,0 +1,256 @@
+// A versus match played to its end on a stage of the sample data: the line-up hands over to the
+// fight, each mode's end rule decides it, the final blow and the won match follow, and the game
+// moves on to the tally with the results the match counted.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "BattleGameTest.h"
+#include "app/tbGameFlow.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "fighters/btPlayer.h"
+#include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "framework/gkWorld.h"
+#include "pickups/RirozudoPickup.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleMatchFlow.h"
+#include "versus/BattleResults.h"
+#include "versus/BattleSettings.h"
+
+namespace BattleMatchFlowTests {
+
+namespace {
+
+constexpr int32 kStage = GAMESTATE_BATTLE_COLOSSEUM_FLAT;
+
+class BattleMatchFlowTest : public BattleGameTest {
+protected:
+    void TearDown() override {
+        BattleResults::Reset();
+        BattleGameTest::TearDown();
+    }
+    /// Two fighters driven by nobody but the test, on the stage, the line-up over.
+    void EnterMatch(int32 mode, int32 stock, f32 minutes) {
+        BattleSettings::SetBattleMode(mode);
+        BattleSettings::Options& options = BattleSettings::GetOptions();
+        options.stock = stock;
+        options.timeLimit = minutes;
+        options.gems = 5;
+        BattleSettings::SetSlotCharacter(0, 0);
+        BattleSettings::SetSlotCharacter(1, 0);
+        Enter(kStage);
+        ClearBattleItemPickups();
+        ASSERT_EQ(tbGameFlow::GetState(), kStage);
+        m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
+        ASSERT_NE(m_manager, nullptr);
+        ASSERT_NE(Fighter(0), nullptr);
+        ASSERT_NE(Fighter(1), nullptr);
+        EXPECT_EQ(m_manager->GetBattleState(), BattleMatchFlow::kState_LineUp);
+        ASSERT_TRUE(RunWhile([this] { return m_manager->GetBattleState() < BattleMatchFlow::kState_Fighting; }, 600));
+        EXPECT_TRUE(m_manager->IsFightOn());
+    }
+    btPlayer* Fighter(int32 slot) {
+        gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
+        return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
+    }
+    /// Frames while `holds` (at most `frames`); false when it still holds after them.
+    template <typename F>
+    bool RunWhile(F holds, int32 frames) {
+        for (int32 i = 0; i < frames; ++i) {
+            if (!holds()) return true;
+            StepFrames(1);
+        }
+        return !holds();
+    }
+    int32 State() const { return m_manager->GetBattleState(); }
+    /// Slot `from` strikes slot `victim` down: once it stands in the match again, a lethal blow
+    /// every half second until one lands through the blink that follows a respawn.
+    bool KnockOut(int32 victim, int32 from) {
+        btPlayer* fighter = Fighter(victim);
+        if (!fighter) return false;
+        const int32 deaths = fighter->GetDeathCount();
+        if (!RunWhile([fighter] { return fighter->GetPlayerState() != 0; }, 1200)) return false;
+        for (int32 blow = 0; blow < 20 && fighter->GetDeathCount() == deaths; ++blow) {
+            fighter->SetProtectTime(0.0f);
+            AttackDef def;
+            def.m_damage = 100.0f;
+            def.m_force = 10.0f;
+            def.m_knockbackDir = tbVector3(0.2f, 0.5f, 0.0f);
+            def.m_type = 5;
+            AttackData hit(def);
+            hit.SetPlayerIndex(from);
+            fighter->GetCombat().ReceiveHit(hit, 0);
+            RunWhile([fighter, deaths] { return fighter->GetDeathCount() == deaths; }, 30);
+        }
+        return fighter->GetDeathCount() == deaths + 1;
+    }
+    static const BattleResults::Record& Record(int32 slot) { return *BattleResults::Get(slot, false); }
+    BattleManager* m_manager = nullptr;
+};
+
+TEST_F(BattleMatchFlowTest, ASurvivalMatchEndsWithTheLastStockAndTheTallyCountsIt) {
+    EnterMatch(BattleSettings::kGameMode_Survival, 3, -1.0f);
+    EXPECT_FALSE(m_manager->HasTimeLimit()) << "an unlimited match";
+    EXPECT_EQ(BattleSettings::GetStockCount(1), 3) << "the set-up's stock for every playing slot";
+    m_manager->SetQuickRespawn(true);
+    for (int32 ko = 1; ko <= 2; ++ko) {
+        ASSERT_TRUE(KnockOut(1, 0)) << ko;
+        for (int32 i = 0; i < 30; ++i) StepFrames(1);
+        EXPECT_EQ(State(), BattleMatchFlow::kState_Fighting) << "lives are left after knock-out " << ko;
+    }
+    ASSERT_TRUE(KnockOut(1, 0));
+    StepFrames(1);
+    EXPECT_EQ(State(), gkEnvBattle::kState_Result) << "the last stock's knock-out is the final blow";
+    EXPECT_TRUE(m_manager->HasResult());
+    EXPECT_TRUE(Screen()->GetSlowMotionTimer() > 0.0f) << "shown slowed";
+    EXPECT_FALSE(m_manager->IsMatchRunning());
+    ASSERT_TRUE(RunWhile([this] { return State() == gkEnvBattle::kState_Result; }, 600));
+    EXPECT_EQ(State(), gkEnvBattle::kState_Won);
+    EXPECT_TRUE(BattleSettings::HasSlotWon(0));
+    EXPECT_FALSE(BattleSettings::HasSlotWon(1));
+    RunUntil(GAMESTATE_BATTLE_TALLY, 600, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_TALLY);
+
+    EXPECT_EQ(Record(0).kos, 3);
+    EXPECT_EQ(Record(0).deaths, 0);
+    EXPECT_EQ(Record(1).kos, 0);
+    EXPECT_EQ(Record(1).deaths, 3);
+    EXPECT_TRUE(BattleResults::IsWinner(0));
+    EXPECT_FALSE(BattleResults::IsWinner(1));
+    EXPECT_EQ(BattleSettings::GetSlot(0)->lastPlacement, 0);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->lastPlacement, 1);
+}
+
+TEST_F(BattleMatchFlowTest, ATreasureMatchEndsAtItsGemGoal) {
+    EnterMatch(BattleSettings::kGameMode_Treasure, 0, -1.0f);
+    ASSERT_EQ(m_manager->GetTargetScore(), 5) << "the set-up's gem count";
+    // The arena has no gem spawners of its own: the match drops gems over its respawners.
+    EXPECT_TRUE(FindAll(Screen(), RirozudoPickup::kTypeKey).empty());
+    EXPECT_TRUE(RunWhile([] { return FindAll(Screen(), RirozudoPickup::kTypeKey).empty(); },
+                         int32(BattleMatchFlow::kGemDropInterval * 60.0f) + 30));
+    // A gem a fighter picks up counts for its slot.
+    Fighter(1)->AddMoney(1, false, false, false, false, tbVector3(), Fighter(0));
+    EXPECT_EQ(m_manager->GetScore(1), 1);
+    for (int32 gem = 0; gem < 4; ++gem) m_manager->OnGemCollected(0);
+    StepFrames(1);
+    EXPECT_EQ(State(), BattleMatchFlow::kState_Fighting) << "one gem short of the goal";
+    EXPECT_TRUE(m_manager->IsMatchPoint(0));
+    m_manager->OnGemCollected(0);
+    StepFrames(1);
+    EXPECT_EQ(State(), gkEnvBattle::kState_Result);
+    m_manager->OnGemCollected(1);
+    EXPECT_EQ(m_manager->GetScore(1), 1) << "a gem after the final blow counts for nobody";
+    ASSERT_TRUE(RunWhile([this] { return State() == gkEnvBattle::kState_Result; }, 600));
+    EXPECT_TRUE(BattleSettings::HasSlotWon(0));
+    EXPECT_FALSE(BattleSettings::HasSlotWon(1));
+}
+
+TEST_F(BattleMatchFlowTest, TheClockEndsAMatchAndATieGoesToSuddenDeathOrIsADraw) {
+    const struct {
+        int32 kind, mode, suddenDeath, gemsOfFirst;
+        int32 stateAfterTime;
+        bool firstWins, secondWins;
+        const char* why;
+    } cases[] = {
+        {BattleSettings::kKind_Versus, BattleSettings::kGameMode_Treasure, 1, 2, gkEnvBattle::kState_Result, true,
+         false, "the most gems when time runs out"},
+        {BattleSettings::kKind_Versus, BattleSettings::kGameMode_Survival, 0, 0, gkEnvBattle::kState_Result, true, true,
+         "a tie without sudden death: a draw both share"},
+        {BattleSettings::kKind_Versus, BattleSettings::kGameMode_Survival, 1, 0, BattleMatchFlow::kState_SuddenDeath,
+         true, false, "a tie with sudden death: the next knock-out decides"},
+        {BattleSettings::kKind_Practice, BattleSettings::kGameMode_Survival, 1, 0, BattleMatchFlow::kState_Fighting,
+         false, false, "practice never ends by itself"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        BattleSettings::Reset();
+        BattleSettings::SetMode(c.kind);
+        BattleSettings::GetOptions().suddenDeath = c.suddenDeath;
+        // Three seconds.
+        EnterMatch(c.mode, 0, 0.05f);
+        for (int32 gem = 0; gem < c.gemsOfFirst; ++gem) m_manager->OnGemCollected(0);
+        ASSERT_TRUE(RunWhile([this] { return State() == BattleMatchFlow::kState_Fighting; }, 240) ||
+                    c.kind == BattleSettings::kKind_Practice);
+        EXPECT_EQ(State(), c.stateAfterTime);
+        if (c.stateAfterTime == BattleMatchFlow::kState_SuddenDeath) {
+            EXPECT_TRUE(m_manager->IsSuddenDeath());
+            EXPECT_FALSE(m_manager->HasTimeLimit()) << "no clock in sudden death";
+            ASSERT_TRUE(KnockOut(1, 0));
+            StepFrames(1);
+            EXPECT_EQ(State(), gkEnvBattle::kState_Result) << "one life each";
+        }
+        if (c.kind == BattleSettings::kKind_Practice) continue;
+        ASSERT_TRUE(RunWhile([this] { return State() == gkEnvBattle::kState_Result; }, 600));
+        EXPECT_EQ(BattleSettings::HasSlotWon(0), c.firstWins);
+        EXPECT_EQ(BattleSettings::HasSlotWon(1), c.secondWins);
+    }
+}
+
+TEST_F(BattleMatchFlowTest, EscapePausesTheFightAndTheClockWaits) {
+    EnterMatch(BattleSettings::kGameMode_Survival, 3, 1.0f);
+    ASSERT_NE(m_manager->GetPauseMenu(), nullptr);
+    ASSERT_NE(World(), nullptr);
+    for (int32 i = 0; i < 10; ++i) Frame();
+    EXPECT_FALSE(World()->IsPaused());
+    Press(SDL_SCANCODE_ESCAPE);
+    for (int32 i = 0; i < 10; ++i) Frame();
+    ASSERT_TRUE(World()->IsPaused());
+    const f32 left = m_manager->GetTimeLeft();
+    for (int32 i = 0; i < 60; ++i) Frame();
+    EXPECT_FLOAT_EQ(m_manager->GetTimeLeft(), left) << "the match waits while paused";
+}
+
+TEST_F(BattleMatchFlowTest, AGymEnteredWithNobodySetUpFightsItsOwnPairForAsLongAsItLikes) {
+    Enter(GAMESTATE_BATTLE_GYM);
+    ASSERT_NE(Screen(), nullptr);
+    m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
+    ASSERT_NE(m_manager, nullptr);
+    ASSERT_NE(Fighter(0), nullptr);
+    ASSERT_NE(Fighter(1), nullptr);
+    EXPECT_EQ(BattleSettings::GetSlot(0)->computerLevel, 0);
+    EXPECT_GT(BattleSettings::GetSlot(1)->computerLevel, 0);
+    EXPECT_EQ(m_manager->GetMatchFlow().GetRule(), BattleMatchFlow::kRule_None);
+    EXPECT_FALSE(m_manager->HasTimeLimit());
+}
+
+TEST_F(BattleMatchFlowTest, AStoryFightBringsOnTheFirstOpenOpponentOfItsLineUp) {
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
+    *group = BattleSettings::OpponentGroup();
+    group->count = 2;
+    group->entries[0].character = 5;
+    group->entries[0].beaten = true;
+    group->entries[1].character = 3;
+    BattleSettings::SetSlotCharacter(0, 0);
+    Enter(kStage);
+    ASSERT_NE(Screen(), nullptr);
+    ASSERT_NE(Fighter(1), nullptr) << "the opponent stands in the first free slot";
+    EXPECT_EQ(BattleSettings::GetSlot(1)->character, 3) << "the beaten entry is passed";
+    EXPECT_GT(BattleSettings::GetSlot(1)->computerLevel, 0);
+    EXPECT_EQ(group->current, 1);
+    // The slot was the fight's own: leaving the arena empties it again.
+    Enter(GAMESTATE_BATTLE_TITLE);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->character, BattleSettings::kNoCharacter);
+    *group = BattleSettings::OpponentGroup();
+}
+
+TEST(BattleMatchRulesTest, TheStageDefaultsAndTheGemFactors) {
+    const struct {
+        int32 setting, size, goal;
+    } goals[] = {{0, 1, 15}, {0, -1, 10}, {30, 1, 8}, {31, 0, 15}, {32, 2, 40}, {12, 2, 12}};
+    for (const auto& c : goals) EXPECT_EQ(BattleMatchFlow::ResolveGemGoal(c.setting, c.size), c.goal) << c.setting;
+    const struct {
+        f32 setting;
+        int32 size;
+        f32 minutes;
+    } times[] = {{-1.0f, 1, 0.0f}, {0.0f, 2, 5.0f}, {0.0f, 0, 3.0f}, {2.5f, 0, 2.5f}};
+    for (const auto& c : times) EXPECT_EQ(BattleMatchFlow::ResolveMinutes(c.setting, c.size), c.minutes) << c.setting;
+}
+
+}  // namespace
+
+}  // namespace BattleMatchFlowTests
