@@ -17,6 +17,7 @@
 #include "math/tbRandom.h"
 #include "versus/BattleItemTable.h"
 #include "versus/BattleResults.h"
+#include "versus/BattleRouletteEffects.h"
 #include "versus/BattleRouletteRules.h"
 #include "versus/BattleCharacterTable.h"
 #include "versus/BattleCostumeTable.h"
@@ -782,9 +783,7 @@ void BattleSettings::SetRouletteRule(int32 rule) {
 }
 
 void BattleSettings::ApplyRouletteRule() {
-    if (s_options.rouletteRule == 0) return;
-    static bool s_told = false;
-    tbLogOnce(s_told, "BattleSettings: roulette rules change nothing in a match; the rule is kept for the screens\n");
+    BattleRouletteEffects::ApplySetup(s_options.rouletteRule);
 }
 
 bool BattleSettings::IsItemEnabled(int32 itemId) {
