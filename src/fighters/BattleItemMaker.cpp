@@ -14,7 +14,7 @@
 namespace {
 
 // The pickup of each table row, in the table's order; -1 where the row drops something else.
-constexpr int32 kPickupIds[BattleItemTable::kItemCount] = {
+constexpr int32 kBattleRowPickupIds[BattleItemTable::kItemCount] = {
     -1,  -1,  -1,  -1,                 // the chicken, the flying chicken, the apple, the bomb platter
     -1,  -1,  -1,                      // the bubble, the bomb bubble, the big bomb
     235, 236, 237, 238, 239, 250, 241,  // potion, magnet, damage, griffin, fairy companion, hawfel, rod
@@ -23,20 +23,20 @@ constexpr int32 kPickupIds[BattleItemTable::kItemCount] = {
 };
 
 /// A random power-up row in play for a bubble to hold; the bubble holds nothing when none is.
-int32 PickPowerupItem() {
+int32 PickBubblePowerup() {
     int32 rows[BattleItemTable::kItemCount];
     int32 count = 0;
     for (int32 row = 0; row < BattleItemTable::kItemCount; ++row) {
         const BattleItem* item = BattleItemTable::Get(row);
-        if (item && item->powerup && kPickupIds[row] >= 0 && BattleItemSpawner::IsRowInPlay(row)) rows[count++] = row;
+        if (item && item->powerup && kBattleRowPickupIds[row] >= 0 && BattleItemSpawner::IsRowInPlay(row)) rows[count++] = row;
     }
-    return count > 0 ? kPickupIds[rows[tbRandom::Next() % uint32(count)]] : BonusBubbleItem::kNoItem;
+    return count > 0 ? kBattleRowPickupIds[rows[tbRandom::Next() % uint32(count)]] : BonusBubbleItem::kNoItem;
 }
 
 }  // namespace
 
 int32 BattleItemMaker::GetPickupId(int32 row) {
-    return (row >= 0 && row < BattleItemTable::kItemCount) ? kPickupIds[row] : -1;
+    return (row >= 0 && row < BattleItemTable::kItemCount) ? kBattleRowPickupIds[row] : -1;
 }
 
 tbActor* BattleItemMaker::Make(gkEnv* env, int32 row, const tbVector3& position) {
@@ -47,7 +47,7 @@ tbActor* BattleItemMaker::Make(gkEnv* env, int32 row, const tbVector3& position)
         // The manager fills the platter with its loot as it is built.
         made = EntityFactory::Create(env, nullptr, kPlatterType, position, tbVector3(), 0.0f, 0, 1);
     } else if (row == kBubbleRow || row == kBombBubbleRow) {
-        made = new (std::nothrow) BonusBubbleItem(env, nullptr, position, row == kBombBubbleRow ? kBombItem : PickPowerupItem());
+        made = new (std::nothrow) BonusBubbleItem(env, nullptr, position, row == kBombBubbleRow ? kBombItem : PickBubblePowerup());
     } else if (row == kSuperBombRow) {
         made = new (std::nothrow) Bomb(env, nullptr, position, false, -1, Bomb::kKind_Big);
     } else if (GetPickupId(row) >= 0) {

@@ -15,9 +15,9 @@
 BonusBubbleItem::ItemRelease BonusBubbleItem::s_release = nullptr;
 
 namespace {
-constexpr uint32 kBubbleHit = 33;
+constexpr uint32 kBonusBubbleHit = 33;
 /// The bubble turns back this far inside the view's edges.
-constexpr f32 kViewMargin = 1.5f;
+constexpr f32 kBonusBubbleViewMargin = 1.5f;
 }  // namespace
 
 BonusBubbleItem::BonusBubbleItem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 itemId)
@@ -57,7 +57,7 @@ uint32 BonusBubbleItem::GetHitFlags(const AttackData& attack) {
     // Only a fighter's blow pops it; its own prisoner cannot.
     const btPlayer* held = GetHeld();
     if (m_burst || attack.GetPlayerIndex() < 0 || (held && attack.GetPlayerIndex() == held->GetPlayerIndex())) return 0;
-    return kBubbleHit;
+    return kBonusBubbleHit;
 }
 
 void BonusBubbleItem::OnDamaged(const AttackData&) { Burst(false); }
@@ -87,11 +87,11 @@ void BonusBubbleItem::Drift(f32 dt) {
         camera->GetViewBounds(view);
         const tbVector3 centre = view.GetCenterRef();
         const tbVector3 half = view.GetSize() * 0.5f;
-        if ((at.x > centre.x + half.x - kViewMargin && m_velocity.x > 0.0f) ||
-            (at.x < centre.x - half.x + kViewMargin && m_velocity.x < 0.0f))
+        if ((at.x > centre.x + half.x - kBonusBubbleViewMargin && m_velocity.x > 0.0f) ||
+            (at.x < centre.x - half.x + kBonusBubbleViewMargin && m_velocity.x < 0.0f))
             m_velocity.x = -m_velocity.x;
-        if ((m_baseY > centre.y + half.y - kViewMargin && m_velocity.y > 0.0f) ||
-            (m_baseY < centre.y - half.y + kViewMargin && m_velocity.y < 0.0f))
+        if ((m_baseY > centre.y + half.y - kBonusBubbleViewMargin && m_velocity.y > 0.0f) ||
+            (m_baseY < centre.y - half.y + kBonusBubbleViewMargin && m_velocity.y < 0.0f))
             m_velocity.y = -m_velocity.y;
     }
     at.y = m_baseY + std::sin(m_age * kBobRate) * kBobHeight;

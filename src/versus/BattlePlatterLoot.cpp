@@ -7,20 +7,20 @@ namespace {
 
 // Food is the common loot; a bomb under the lid is the surprise. The kinds are the platter's:
 // 0 apple, 2 chicken, 3 bomb, 8 flying chicken.
-constexpr int32 kKindApple = 0, kKindChicken = 2, kKindBomb = 3, kKindFlyingChicken = 8;
-constexpr BattlePlatterLoot::Weight kFoodWeights[] = {
-    {kKindChicken, 4.0f},        // row 0, the chicken
-    {kKindFlyingChicken, 1.5f},  // row 1, the flying chicken
-    {kKindApple, 5.0f},          // row 2, the apple
-    {kKindBomb, 1.5f},           // row 3, the bomb platter
+constexpr int32 kLootApple = 0, kLootChicken = 2, kLootBomb = 3, kLootFlyingChicken = 8;
+constexpr BattlePlatterLoot::Weight kPlatterFoodWeights[] = {
+    {kLootChicken, 4.0f},        // row 0, the chicken
+    {kLootFlyingChicken, 1.5f},  // row 1, the flying chicken
+    {kLootApple, 5.0f},          // row 2, the apple
+    {kLootBomb, 1.5f},           // row 3, the bomb platter
 };
 
 }  // namespace
 
 BattlePlatterLoot::Weight BattlePlatterLoot::GetWeight(int32 row) {
     const BattleItem* item = BattleItemTable::Get(row);
-    if (!item || !item->platter || row >= int32(sizeof(kFoodWeights) / sizeof(kFoodWeights[0]))) return {kNoLoot, 0.0f};
-    return kFoodWeights[row];
+    if (!item || !item->platter || row >= int32(sizeof(kPlatterFoodWeights) / sizeof(kPlatterFoodWeights[0]))) return {kNoLoot, 0.0f};
+    return kPlatterFoodWeights[row];
 }
 
 int32 BattlePlatterLoot::BuildThresholds(f32 thresholds[kThresholdMax], int32 kinds[kThresholdMax]) {

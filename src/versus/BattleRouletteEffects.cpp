@@ -12,20 +12,20 @@ using SetupChange = BattleRouletteEffects::SetupChange;
 using MatchChange = BattleRouletteEffects::MatchChange;
 
 // Battle item rows (the battle item table's order).
-constexpr uint32 Row(int32 row) { return 1u << uint32(row); }
-constexpr uint32 kBombRows = Row(3) | Row(5) | Row(6) | Row(18);
-constexpr uint32 kBubbleRows = Row(4);
-constexpr uint32 kFairyRows = Row(11) | Row(13);
-constexpr uint32 kMagnetRows = Row(8);
-constexpr uint32 kLaserRows = Row(17);
-constexpr uint32 kBasketRows = Row(18);
-constexpr uint32 kHawfelRows = Row(12);
-constexpr uint32 kEggRows = Row(10) | Row(11) | Row(12);
-constexpr uint32 kMirrorRows = Row(16);
+constexpr uint32 RowBit(int32 row) { return 1u << uint32(row); }
+constexpr uint32 kBombRows = RowBit(3) | RowBit(5) | RowBit(6) | RowBit(18);
+constexpr uint32 kBubbleRows = RowBit(4);
+constexpr uint32 kFairyRows = RowBit(11) | RowBit(13);
+constexpr uint32 kMagnetRows = RowBit(8);
+constexpr uint32 kLaserRows = RowBit(17);
+constexpr uint32 kBasketRows = RowBit(18);
+constexpr uint32 kHawfelRows = RowBit(12);
+constexpr uint32 kEggRows = RowBit(10) | RowBit(11) | RowBit(12);
+constexpr uint32 kMirrorRows = RowBit(16);
 constexpr uint32 kEveryRow = (1u << 23) - 1u;
 constexpr int32 kGemsHalfAgain = 31, kGemsDouble = 32;
 
-SetupChange Setup(int32 stock, f32 time, int32 sudden, int32 gems, uint32 rows, bool noItems, bool noHazards) {
+SetupChange RouletteSetup(int32 stock, f32 time, int32 sudden, int32 gems, uint32 rows, bool noItems, bool noHazards) {
     SetupChange c;
     c.stock = stock;
     c.timeLimit = time;
@@ -36,8 +36,8 @@ SetupChange Setup(int32 stock, f32 time, int32 sudden, int32 gems, uint32 rows, 
     c.noHazards = noHazards;
     return c;
 }
-SetupChange Items(uint32 rows) { return Setup(-1, 0.0f, -1, -1, rows, false, false); }
-MatchChange Match(int32 flag, f32 pace = 1.0f, bool hide = false, bool quick = false) {
+SetupChange RouletteItems(uint32 rows) { return RouletteSetup(-1, 0.0f, -1, -1, rows, false, false); }
+MatchChange RouletteMatch(int32 flag, f32 pace = 1.0f, bool hide = false, bool quick = false) {
     MatchChange c;
     c.sessionFlag = flag;
     c.pace = pace;
@@ -47,87 +47,87 @@ MatchChange Match(int32 flag, f32 pace = 1.0f, bool hide = false, bool quick = f
 }
 
 // One row per rule of the roulette table, in its order.
-const SetupChange kSetup[BattleRouletteRules::kRuleCount] = {
+const SetupChange kRouletteSetup[BattleRouletteRules::kRuleCount] = {
     SetupChange(),                                       // 0 no rule
-    Setup(1, 2.0f, 1, -1, 0, false, false),              // suddendeath: one stock, two minutes, sudden death
+    RouletteSetup(1, 2.0f, 1, -1, 0, false, false),              // suddendeath: one stock, two minutes, sudden death
     SetupChange(),                                       // giant
     SetupChange(),                                       // speed
-    Setup(-1, 0.0f, -1, -1, 0, true, true),              // omega: no items, no hazards
-    Setup(1, 0.0f, -1, -1, 0, false, false),             // onestock
-    Items(kBombRows),                                    // bombsaway
-    Setup(-1, 0.0f, -1, kGemsDouble, 0, false, false),   // rirozudo: a treasure match to twice the gems
-    Setup(3, 0.0f, -1, -1, 0, false, false),             // clashmoor: a survival match on three stocks
-    Setup(0, -1.0f, -1, -1, 0, false, false),            // unending_show: no clock, no stock limit
-    Setup(-1, 0.0f, -1, kGemsHalfAgain, 0, true, false), // justgems: no items, half as many gems again
-    Items(kBubbleRows),                                  // justbubbles
-    Items(kFairyRows),                                   // justfairy
-    Items(kMagnetRows),                                  // justmagnet
+    RouletteSetup(-1, 0.0f, -1, -1, 0, true, true),              // omega: no items, no hazards
+    RouletteSetup(1, 0.0f, -1, -1, 0, false, false),             // onestock
+    RouletteItems(kBombRows),                                    // bombsaway
+    RouletteSetup(-1, 0.0f, -1, kGemsDouble, 0, false, false),   // rirozudo: a treasure match to twice the gems
+    RouletteSetup(3, 0.0f, -1, -1, 0, false, false),             // clashmoor: a survival match on three stocks
+    RouletteSetup(0, -1.0f, -1, -1, 0, false, false),            // unending_show: no clock, no stock limit
+    RouletteSetup(-1, 0.0f, -1, kGemsHalfAgain, 0, true, false), // justgems: no items, half as many gems again
+    RouletteItems(kBubbleRows),                                  // justbubbles
+    RouletteItems(kFairyRows),                                   // justfairy
+    RouletteItems(kMagnetRows),                                  // justmagnet
     SetupChange(),                                       // knockout
     SetupChange(),                                       // hurricane
-    Items(kEveryRow),                                    // bumkel: every item at once
+    RouletteItems(kEveryRow),                                    // bumkel: every item at once
     SetupChange(),                                       // winnertakes
-    Setup(1, 0.0f, -1, -1, 0, false, false),             // onehit: one stock, every hit heavy
-    Items(kLaserRows),                                   // laser
-    Items(kBasketRows),                                  // basket
-    Items(kHawfelRows),                                  // hawfel
-    Items(kEggRows),                                     // egg
-    Items(kMirrorRows),                                  // mirror
+    RouletteSetup(1, 0.0f, -1, -1, 0, false, false),             // onehit: one stock, every hit heavy
+    RouletteItems(kLaserRows),                                   // laser
+    RouletteItems(kBasketRows),                                  // basket
+    RouletteItems(kHawfelRows),                                  // hawfel
+    RouletteItems(kEggRows),                                     // egg
+    RouletteItems(kMirrorRows),                                  // mirror
     SetupChange(),                                       // hud
 };
 
-const MatchChange kMatch[BattleRouletteRules::kRuleCount] = {
+const MatchChange kRouletteMatch[BattleRouletteRules::kRuleCount] = {
     MatchChange(),                                       // 0 no rule
     MatchChange(),                                       // suddendeath
-    Match(BattleRouletteEffects::kFlag_Giant),           // giant
-    Match(-1, 1.5f),                                     // speed
+    RouletteMatch(BattleRouletteEffects::kFlag_Giant),           // giant
+    RouletteMatch(-1, 1.5f),                                     // speed
     MatchChange(),                                       // omega
     MatchChange(),                                       // onestock
     MatchChange(),                                       // bombsaway
     MatchChange(),                                       // rirozudo
     MatchChange(),                                       // clashmoor
-    Match(-1, 1.0f, false, true),                        // unending_show: back at once after a knock-out
+    RouletteMatch(-1, 1.0f, false, true),                        // unending_show: back at once after a knock-out
     MatchChange(),                                       // justgems
     MatchChange(),                                       // justbubbles
     MatchChange(),                                       // justfairy
     MatchChange(),                                       // justmagnet
-    Match(BattleRouletteEffects::kFlag_WildKnockback),   // knockout
-    Match(BattleRouletteEffects::kFlag_Wind),            // hurricane
+    RouletteMatch(BattleRouletteEffects::kFlag_WildKnockback),   // knockout
+    RouletteMatch(BattleRouletteEffects::kFlag_Wind),            // hurricane
     MatchChange(),                                       // bumkel
-    Match(BattleRouletteEffects::kFlag_DropAllGems),     // winnertakes
-    Match(BattleRouletteEffects::kFlag_HeavyDamage),     // onehit
+    RouletteMatch(BattleRouletteEffects::kFlag_DropAllGems),     // winnertakes
+    RouletteMatch(BattleRouletteEffects::kFlag_HeavyDamage),     // onehit
     MatchChange(),                                       // laser
     MatchChange(),                                       // basket
     MatchChange(),                                       // hawfel
     MatchChange(),                                       // egg
     MatchChange(),                                       // mirror
-    Match(-1, 1.0f, true),                               // hud
+    RouletteMatch(-1, 1.0f, true),                               // hud
 };
 
 constexpr int32 kItemFrequencyHigh = 3;
 
 /// What the set-up held before the last applied rule, and what that rule left in it.
-struct Kept {
+struct RouletteKept {
     bool valid = false;
     BattleSettings::Options before;
     BattleSettings::Options after;
     int32 hazardsBefore = BattleSettings::kHazards_On;
     int32 hazardsAfter = BattleSettings::kHazards_On;
 };
-Kept s_kept;
+RouletteKept s_rouletteKept;
 
 template <typename T>
-void PutBack(T& field, const T& before, const T& after) {
+void PutBackUnchanged(T& field, const T& before, const T& after) {
     if (field == after) field = before;
 }
 
 }  // namespace
 
 const BattleRouletteEffects::SetupChange& BattleRouletteEffects::GetSetupChange(int32 rule) {
-    return kSetup[BattleRouletteRules::IsRule(rule) ? rule : BattleRouletteRules::kNoRule];
+    return kRouletteSetup[BattleRouletteRules::IsRule(rule) ? rule : BattleRouletteRules::kNoRule];
 }
 
 const BattleRouletteEffects::MatchChange& BattleRouletteEffects::GetMatchChange(int32 rule) {
-    return kMatch[BattleRouletteRules::IsRule(rule) ? rule : BattleRouletteRules::kNoRule];
+    return kRouletteMatch[BattleRouletteRules::IsRule(rule) ? rule : BattleRouletteRules::kNoRule];
 }
 
 int32 BattleRouletteEffects::GetDecidingMode(int32 rule) {
@@ -139,25 +139,25 @@ int32 BattleRouletteEffects::GetDecidingMode(int32 rule) {
 }
 
 void BattleRouletteEffects::RestoreSetup() {
-    if (!s_kept.valid) return;
-    s_kept.valid = false;
+    if (!s_rouletteKept.valid) return;
+    s_rouletteKept.valid = false;
     BattleSettings::Options& o = BattleSettings::GetOptions();
-    PutBack(o.stock, s_kept.before.stock, s_kept.after.stock);
-    PutBack(o.timeLimit, s_kept.before.timeLimit, s_kept.after.timeLimit);
-    PutBack(o.suddenDeath, s_kept.before.suddenDeath, s_kept.after.suddenDeath);
-    PutBack(o.gems, s_kept.before.gems, s_kept.after.gems);
-    PutBack(o.itemFrequency, s_kept.before.itemFrequency, s_kept.after.itemFrequency);
-    PutBack(o.itemsOn, s_kept.before.itemsOn, s_kept.after.itemsOn);
-    PutBack(o.itemEnableMask, s_kept.before.itemEnableMask, s_kept.after.itemEnableMask);
-    if (BattleSettings::GetHazardOption() == s_kept.hazardsAfter) BattleSettings::SetHazardOption(s_kept.hazardsBefore);
+    PutBackUnchanged(o.stock, s_rouletteKept.before.stock, s_rouletteKept.after.stock);
+    PutBackUnchanged(o.timeLimit, s_rouletteKept.before.timeLimit, s_rouletteKept.after.timeLimit);
+    PutBackUnchanged(o.suddenDeath, s_rouletteKept.before.suddenDeath, s_rouletteKept.after.suddenDeath);
+    PutBackUnchanged(o.gems, s_rouletteKept.before.gems, s_rouletteKept.after.gems);
+    PutBackUnchanged(o.itemFrequency, s_rouletteKept.before.itemFrequency, s_rouletteKept.after.itemFrequency);
+    PutBackUnchanged(o.itemsOn, s_rouletteKept.before.itemsOn, s_rouletteKept.after.itemsOn);
+    PutBackUnchanged(o.itemEnableMask, s_rouletteKept.before.itemEnableMask, s_rouletteKept.after.itemEnableMask);
+    if (BattleSettings::GetHazardOption() == s_rouletteKept.hazardsAfter) BattleSettings::SetHazardOption(s_rouletteKept.hazardsBefore);
 }
 
 void BattleRouletteEffects::ApplySetup(int32 rule) {
     RestoreSetup();
     if (!BattleRouletteRules::IsRule(rule)) return;
     BattleSettings::Options& o = BattleSettings::GetOptions();
-    s_kept.before = o;
-    s_kept.hazardsBefore = BattleSettings::GetHazardOption();
+    s_rouletteKept.before = o;
+    s_rouletteKept.hazardsBefore = BattleSettings::GetHazardOption();
     const SetupChange& c = GetSetupChange(rule);
     if (c.stock >= 0) o.stock = c.stock;
     if (c.timeLimit != 0.0f) o.timeLimit = c.timeLimit;
@@ -176,9 +176,9 @@ void BattleRouletteEffects::ApplySetup(int32 rule) {
         o.itemFrequency = kItemFrequencyHigh;
     }
     if (c.noHazards) BattleSettings::SetHazardOption(BattleSettings::kHazards_Off);
-    s_kept.after = o;
-    s_kept.hazardsAfter = BattleSettings::GetHazardOption();
-    s_kept.valid = true;
+    s_rouletteKept.after = o;
+    s_rouletteKept.hazardsAfter = BattleSettings::GetHazardOption();
+    s_rouletteKept.valid = true;
 }
 
 void BattleRouletteEffects::Start(gkEnv* env, int32 rule) {
