@@ -1,6 +1,7 @@
-// The battle items of a running match in the battle gym of the sample data: the manager's
-// spawner drops the items the set-up has in play, the bonus bubble catches a knocked-out fighter
-// and lets it go, and a dropped platter holds loot.
+// The battle items and the stage hazards of a running match in the battle gym of the sample
+// data: the manager's spawner drops the items the set-up has in play, the bonus bubble catches a
+// knocked-out fighter and lets it go, the item objects strike, a dropped platter holds loot, and
+// the pond stage's king spits and sends his fish.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -26,6 +27,9 @@
 #include "versus/BattleItemTable.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
+#include "versus/VevavuzuZovaBattle.h"
+#include "bosses/VevavuzuZovaBossSpit.h"
+#include "enemies/VevavuzuFishEnemy.h"
 
 namespace BattleItemDropTests {
 
@@ -230,6 +234,21 @@ TEST_F(BattleItemDropTest, ADroppedPlatterHoldsLootAndNoneWithoutPlatterItems) {
         platter->Destroy();
         Frame();
     }
+}
+
+TEST_F(BattleItemDropTest, ThePondKingSpitsAtAFighterThenSendsHisFish) {
+    EnterGym();
+    auto* king = new VevavuzuZovaBattle(Screen(), nullptr, tbVector3(0.0f, -6.0f, 0.0f));
+    Screen()->AddActor(king);
+    const auto count = [&](int32 key) {
+        tbActor* found[32] = {};
+        return Screen()->FindActorsByType(32, found, key);
+    };
+    int32 frames = 0;
+    while (count(VevavuzuZovaBossSpit::kTypeKey) == 0 && frames++ < int32(VevavuzuZovaBattle::kTurnTime * 60) + 10) Frame();
+    EXPECT_EQ(count(VevavuzuZovaBossSpit::kTypeKey), 1u) << "a blob flies at a fighter";
+    for (int32 i = 0; i < int32(VevavuzuZovaBattle::kTurnTime * 60) + 10 && king->GetVolleyCount() == 0; ++i) Frame();
+    EXPECT_EQ(count(VevavuzuFishEnemy::kTypeKey), uint32(VevavuzuZovaBattle::kVolleyFish)) << "the volley's fish";
 }
 
 }  // namespace
