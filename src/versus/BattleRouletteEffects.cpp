@@ -138,18 +138,28 @@ int32 BattleRouletteEffects::GetDecidingMode(int32 rule) {
     return BattleSettings::kGameMode_Survival;
 }
 
+BattleSettings::Options BattleRouletteEffects::WithoutRule(const BattleSettings::Options& options, int32* hazards) {
+    BattleSettings::Options o = options;
+    if (!s_rouletteKept.valid) return o;
+    const BattleSettings::Options& before = s_rouletteKept.before;
+    const BattleSettings::Options& after = s_rouletteKept.after;
+    PutBackUnchanged(o.stock, before.stock, after.stock);
+    PutBackUnchanged(o.timeLimit, before.timeLimit, after.timeLimit);
+    PutBackUnchanged(o.suddenDeath, before.suddenDeath, after.suddenDeath);
+    PutBackUnchanged(o.gems, before.gems, after.gems);
+    PutBackUnchanged(o.itemFrequency, before.itemFrequency, after.itemFrequency);
+    PutBackUnchanged(o.itemsOn, before.itemsOn, after.itemsOn);
+    PutBackUnchanged(o.itemEnableMask, before.itemEnableMask, after.itemEnableMask);
+    if (hazards) PutBackUnchanged(*hazards, s_rouletteKept.hazardsBefore, s_rouletteKept.hazardsAfter);
+    return o;
+}
+
 void BattleRouletteEffects::RestoreSetup() {
     if (!s_rouletteKept.valid) return;
+    int32 hazards = BattleSettings::GetHazardOption();
+    BattleSettings::GetOptions() = WithoutRule(BattleSettings::GetOptions(), &hazards);
+    BattleSettings::SetHazardOption(hazards);
     s_rouletteKept.valid = false;
-    BattleSettings::Options& o = BattleSettings::GetOptions();
-    PutBackUnchanged(o.stock, s_rouletteKept.before.stock, s_rouletteKept.after.stock);
-    PutBackUnchanged(o.timeLimit, s_rouletteKept.before.timeLimit, s_rouletteKept.after.timeLimit);
-    PutBackUnchanged(o.suddenDeath, s_rouletteKept.before.suddenDeath, s_rouletteKept.after.suddenDeath);
-    PutBackUnchanged(o.gems, s_rouletteKept.before.gems, s_rouletteKept.after.gems);
-    PutBackUnchanged(o.itemFrequency, s_rouletteKept.before.itemFrequency, s_rouletteKept.after.itemFrequency);
-    PutBackUnchanged(o.itemsOn, s_rouletteKept.before.itemsOn, s_rouletteKept.after.itemsOn);
-    PutBackUnchanged(o.itemEnableMask, s_rouletteKept.before.itemEnableMask, s_rouletteKept.after.itemEnableMask);
-    if (BattleSettings::GetHazardOption() == s_rouletteKept.hazardsAfter) BattleSettings::SetHazardOption(s_rouletteKept.hazardsBefore);
 }
 
 void BattleRouletteEffects::ApplySetup(int32 rule) {

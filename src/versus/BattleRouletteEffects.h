@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "versus/BattleSettings.h"
 
 class gkEnv;
 
@@ -41,6 +42,9 @@ public:
     static void ApplySetup(int32 rule);
     /// Puts back what the last applied rule changed and nobody changed since.
     static void RestoreSetup();
+    /// The options as they would be with that put back (and the hazard option through
+    /// `hazards`), for what must not keep a rule's changes, such as the save.
+    static BattleSettings::Options WithoutRule(const BattleSettings::Options& options, int32* hazards);
 
     /// The match of `rule` starts on `env`: the modifier flag goes up, the displays hide.
     void Start(gkEnv* env, int32 rule);

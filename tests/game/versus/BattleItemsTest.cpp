@@ -9,6 +9,7 @@
 #include <set>
 
 #include "ObjectTestScreen.h"
+#include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
@@ -196,6 +197,14 @@ TEST_F(BattleItemsTest, RouletteRulesChangeTheSetUpAndPutItBack) {
     EXPECT_EQ(o.stock, 0);
     EXPECT_TRUE(o.itemsOn);
     EXPECT_EQ(BattleSettings::GetHazardOption(), BattleSettings::kHazards_On);
+    // The save keeps the player's own options, never a rule's.
+    BattleSettings::SetMode(BattleSettings::kKind_Versus);
+    BattleSettings::SetRouletteRule(13);
+    BattleSettings::SetRouletteRule(5);
+    BattleSettings::StoreOptionsInSave(false);
+    EXPECT_EQ(g_saveRecord.sBattleStock, 0) << "the stock the screens left, not the rule's one";
+    EXPECT_EQ(g_saveRecord.uItemRate, 1u);
+    BattleSettings::SetRouletteRule(0);
 }
 
 TEST_F(BattleItemsTest, ARouletteRuleHoldsForItsMatchOnly) {
