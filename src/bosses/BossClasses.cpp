@@ -40,6 +40,9 @@
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/VezadIzivavBoss.h"
 #include "bosses/VevavuzuZovaBoss.h"
+#include "versus/VevavuzuZovaBattle.h"
+#include "enemies/VevavuzuFishEnemy.h"
+#include "bosses/VevavuzuZovaBossSpit.h"
 #include "bosses/SunfelRuzezeBoss.h"
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "bosses/ZidevBoss.h"
@@ -169,6 +172,19 @@ bool BreakPotionMasterBottleOnWater(tbActor* other) {
 
 void BossClasses::Register() {
     for (const BossClassRow& row : kBossClasses) EntityFactory::RegisterClass(row.className, row.create);
+    VevavuzuZovaBattle::Hooks pondKing;
+    pondKing.spit = [](tbEnv* env, const tbVector3& from, const tbVector3& target) {
+        if (auto* spit = new (std::nothrow) VevavuzuZovaBossSpit(env, from, target, 0, 0, 2.0f, true)) env->AddActor(spit);
+    };
+    pondKing.leap = [](tbEnv* env, const tbVector3& from, f32 x, f32 vx, f32 vy, f32 delay) {
+        auto* fish = new (std::nothrow) VevavuzuFishEnemy(env, nullptr, from, tbVector3(vx < 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f));
+        if (!fish) return;
+        env->AddActor(fish);
+        fish->QueueLeap(x, vx, vy, 0.0f, 0, 0.0f, 0.0f, 0.0f);
+        fish->m_queuedDelay = delay;
+        fish->m_oneShot = true;
+    };
+    VevavuzuZovaBattle::SetHooks(pondKing);
     CameraSwitchEntity::SetDoubleMaker(&GorvinRuzezeBoss::CreateAtCameraSwitch);
     DoroDoduzuBlockTrail::s_update = &GigaCardiaBlockTrail::UpdateWalker;
     LavaDrop::Boss().isFighting = [] { return SunfelRuzezeBoss::GetInstance() != nullptr; };

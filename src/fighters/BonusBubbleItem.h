@@ -1,5 +1,7 @@
 #pragma once
 
+#include "combat/CombatCore.h"
+#include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
@@ -7,20 +9,60 @@
 
 class btPlayer;
 
-/// The bonus bubble: it holds a knocked-out fighter in the small form until it bursts, and then
-/// releases it, revived or not. It has no float, no pop by hits and no look of its own: how a
-/// bubble moves, what breaks it and how it is drawn are defined nowhere, so whoever made it
-/// decides when it bursts.
-class BonusBubbleItem : public tbActor {
+/// The bonus bubble of a versus match: it floats about the arena holding a battle item, and
+/// catches a fighter that is knocked out close by. Struck by a fighter, it pops: its item bursts
+/// out and a fighter it holds goes on with its knock-out. A prisoner nobody pops in time is
+/// revived when the bubble pops by itself; a bubble that caught nobody pops when its time is up.
+class BonusBubbleItem : public tbActor, public CombatListener {
 public:
-    BonusBubbleItem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
+    static constexpr int32 kTypeKey = 422;
+    /// No item inside.
+    static constexpr int32 kNoItem = -1;
+    static constexpr f32 kRadius = 1.2f;
+    /// A knocked-out fighter this close to the bubble's centre is caught.
+    static constexpr f32 kCatchRadius = 2.4f;
+    /// How long it holds a fighter before it pops and revives it, and how long it floats at all.
+    static constexpr f32 kHoldTime = 5.0f, kLifetime = 20.0f;
+    static constexpr f32 kDriftSpeedX = 1.6f, kDriftSpeedY = 0.9f, kBobHeight = 0.25f, kBobRate = 2.5f;
+    /// The fighters' attacks strike this defence mask (the platters' too).
+    static constexpr uint32 kDefenseMask = 20;
 
-    /// Takes the fighter in: it is held in the bubble state.
+    BonusBubbleItem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 itemId = kNoItem);
+    ~BonusBubbleItem() override;
+
+    void Update(float dt) override;
+
+    /// Takes the fighter in: it is held in the bubble state where the bubble floats.
     void Trap(btPlayer* fighter);
-    /// Lets the held fighter go (a revived one flies on as a fairy) and leaves.
+    /// Lets the held fighter go (a revived one flies on as a fairy), lets the item out and leaves.
     void Burst(bool revived);
     btPlayer* GetHeld() const;
+    int32 GetItemId() const { return m_itemId; }
+    f32 GetHeldTime() const { return m_heldTime; }
+    /// The pickup that burst out of it (null before it popped or when it held none).
+    tbActor* GetReleased() const { return m_released.Get(); }
+
+    /// Builds the item a bubble lets out; installed by the game (the pickups).
+    using ItemRelease = tbActor* (*)(tbEnv* env, int32 itemId, const tbVector3& position);
+    static void SetItemRelease(ItemRelease release) { s_release = release; }
+
+    // CombatListener.
+    uint32 GetHitFlags(const AttackData& attack) override;
+    void OnDamaged(const AttackData& attack) override;
+    void OnKilled(const AttackData& attack) override;
 
 private:
+    void TryCatch();
+    void Drift(f32 dt);
+
+    CombatCore m_combat;
     tbActorRef m_held;
+    tbActorRef m_released;
+    int32 m_itemId;
+    tbVector3 m_velocity;
+    f32 m_age = 0.0f;
+    f32 m_heldTime = 0.0f;
+    f32 m_baseY = 0.0f;
+    bool m_burst = false;
+    static ItemRelease s_release;
 };

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "fighters/BattleItemMaker.h"
 #include "fighters/BonusBubbleItem.h"
 #include "fighters/GigaMirrorBoss.h"
 #include "fighters/GigaMirrorHangingBG.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-// Row 422: (screen, spawn point, position, ...); the rest waits for the bubble's own flight.
+// Row 422: (screen, spawn point, position, ...): a placed bubble holds no item.
 tbActor* CreateBonusBubble(const EntityCreateArgs& args) {
     return new (std::nothrow) BonusBubbleItem(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
@@ -56,4 +57,5 @@ void FighterClasses::Register() {
     hooks.request = &GigaMirrorRequest;
     hooks.holdCaptive = &GigaMirrorHoldCaptive;
     BattleManager::SetBossHooks(hooks);
+    BattleItemMaker::Install();
 }

@@ -1,5 +1,7 @@
 #include "fighters/VantrixCardItem.h"
 
+#include <cmath>
+
 VantrixCardItem::VantrixCardItem(tbEnv* env, tbActor* owner, const tbVector3& position, tbActor* target)
     : BattleItemObject(env, owner, position, kEndState), m_combat(this) {
     m_target.Set(target);
@@ -10,3 +12,23 @@ VantrixCardItem::VantrixCardItem(tbEnv* env, tbActor* owner, const tbVector3& po
 }
 
 VantrixCardItem::~VantrixCardItem() { RemoveComponent(&m_combat); }
+
+void VantrixCardItem::UpdateItem(f32 dt) {
+    tbVector3 at = GetPosition();
+    const tbActor* target = m_target.Get();
+    if (target && !target->IsDestroyPending()) {
+        const tbVector3 d = target->GetPosition() - at;
+        const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
+        if (length <= kReach) {
+            StrikeOpponents(target->GetPosition(), kReach, kDamage, kForce, kLift);
+            Finish();
+            return;
+        }
+        const f32 step = std::fmin(length, kSpeed * dt);
+        at += tbVector3(d.x / length * step, d.y / length * step, 0.0f);
+    } else {
+        at.y += kSpeed * dt;
+    }
+    SetPosition(at);
+    if (GetAge() >= kLifetime) Finish();
+}

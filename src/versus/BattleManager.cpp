@@ -6,7 +6,9 @@
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
+#include "framework/EntityFactory.h"
 #include "framework/GameStateTable.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkPauseHooks.h"
@@ -19,6 +21,7 @@
 #include "framework/gkEnvAutoScroll.h"
 #include "versus/BattleBGManager.h"
 #include "versus/BattleHudPlate.h"
+#include "versus/BattlePlatterLoot.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStoryRecord.h"
@@ -96,6 +99,7 @@ bool BattleManager::s_mirrorPhaseWon = false;
 
 BattleManager::~BattleManager() {
     s_mirrorPhaseWon = false;
+    m_roulette.End(nullptr);
     // The captive's slot was the stage's own: the next match must not build it a fighter.
     if (BattleSettings::Slot* slot = IsSlot(m_captiveSlot) ? BattleSettings::GetSlot(m_captiveSlot) : nullptr) {
         slot->character = BattleSettings::kNoCharacter;
@@ -304,9 +308,14 @@ int32 BattleManager::GetItemIndex(int32 itemId) {
 }
 
 int32 BattleManager::ChoosePlatterLoot(const tbVector3&) const {
-    static bool s_told = false;
-    tbLogOnce(s_told, "BattleManager: versus platters hold no loot (the item settings define no platter loot weights)\n");
-    return kNoPlatterLoot;
+    const bool targets = m_targetManager != nullptr || BattleTargetManager::IsTargetMatch();
+    return BattlePlatterLoot::Choose(tbRandom::UnitF(), targets);
+}
+
+bool BattleManager::AreItemsDropping() const {
+    const int32 kind = BattleSettings::GetMode();
+    return m_playerCount > 0 && !IsLineUpRunning() && !m_hasResult && m_state < kState_Result &&
+           (kind == BattleSettings::kKind_Versus || kind == BattleSettings::kKind_Story);
 }
 
 int32 BattleManager::GetTreasureGoal() const {
@@ -526,6 +535,15 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         m_respawnerFacing[i] = turn != 0.0f ? (turn < 0.0f ? -1.0f : 1.0f) : (marker->m_position.x > 0.0f ? -1.0f : 1.0f);
         m_respawnerNumber[i] = number;
     }
+    m_itemSpawner.Setup(spawnManager, m_respawners, m_respawnerCount);
+    // The roulette's rule takes hold before anybody joins: a hidden display is never built.
+    m_roulette.Start(env, BattleSettings::IsRouletteActive() ? BattleSettings::GetOptions().rouletteRule : 0);
+    if (m_roulette.HidesDisplays()) m_hudVisible = false;
+    if (BattleRouletteEffects::GetMatchChange(m_roulette.GetRule()).quickRespawn) m_quickRespawn = true;
+    if (env && g_sessionManager.IsFlagSet(BattleRouletteEffects::kFlag_Wind)) {
+        if (tbActor* wind = EntityFactory::Create(env, nullptr, kWindRoomType, tbVector3(), tbVector3(), 0.0f, 0, 1))
+            env->AddActor(wind);
+    }
     const int32 built = (env && spawnManager) ? SpawnFighters() : 0;
     if (built > 0) {
         StartLineUp();
@@ -588,6 +606,11 @@ bool BattleManager::IsBackgroundFlagSet() const {
 void BattleManager::UpdateMatch(f32 dt) {
     if (m_playerCount > 0 && !IsLineUpRunning() && !m_hasResult && m_state < kState_Result) m_elapsed += dt;
     UpdateBossRound(dt);
+    m_itemSpawner.Update(m_env, dt, AreItemsDropping());
+    if (m_hasResult || m_state >= kState_Result)
+        m_roulette.End(m_env);
+    else
+        m_roulette.Update(m_env);
     RecordResults();
     for (BattleHudPlate* hud : m_huds) {
         if (hud) hud->Update(dt);

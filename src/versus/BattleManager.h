@@ -6,7 +6,9 @@
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 #include "versus/BattleCharacterTable.h"
+#include "versus/BattleItemSpawner.h"
 #include "versus/BattleMatchFlow.h"
+#include "versus/BattleRouletteEffects.h"
 
 class BattleHudPlate;
 class BattleTargetManager;
@@ -16,7 +18,8 @@ class tbActor;
 /// was set up with, the hazards in force, its state word, its flags and timers, the scores and
 /// the places, and builds a fighter per battle slot at the arena's respawners through the
 /// factory the game installs. Its match flow (BattleMatchFlow) runs the match from the line-up
-/// to the result and the tally; a story boss's stage ends through FinishStoryStage instead.
+/// to the result and the tally; a story boss's stage ends through FinishStoryStage instead. Its
+/// item spawner drops the battle items into a running match (docs/versus-items.md).
 class BattleManager : public gkEnvBattle {
     TB_COMPONENT_TYPE(BattleManager)
 
@@ -135,9 +138,18 @@ public:
     bool CreateOpponent(int32 slot, int32 character);
     /// The index of a battle item in the item table, -1 for an id that is none.
     static int32 GetItemIndex(int32 itemId);
-    /// The loot kind a versus platter at `position` holds: always kNoPlatterLoot, as the item
-    /// settings define no platter loot weights, so a versus platter opens empty.
+    /// The loot kind a versus platter at `position` holds, drawn over the platter items in
+    /// play (BattlePlatterLoot); kNoPlatterLoot when none is, and the platter opens empty.
     int32 ChoosePlatterLoot(const tbVector3& position) const;
+    /// The battle items' spawner of this arena.
+    BattleItemSpawner& GetItemSpawner() { return m_itemSpawner; }
+    /// Items drop: the line-up is over, the match is not decided and its kind is versus or story
+    /// (practice hands its items out from its menu, and the targets have their own platters).
+    bool AreItemsDropping() const;
+    /// The roulette rule's changes to this match (none outside the roulette).
+    const BattleRouletteEffects& GetRouletteEffects() const { return m_roulette; }
+    /// The wind modifier's room-wide wind, built as the arena is set up (entity type 181).
+    static constexpr int32 kWindRoomType = 181;
     static constexpr int32 kNoPlatterLoot = 23;
     /// The story boss of a stage as the manager sees it; the game installs the hooks, which
     /// answer "no boss" while left null.
@@ -371,6 +383,8 @@ private:
     bool m_noHazards = false;
     BattleNavManager m_nav;
     BattleMatchFlow m_flow;
+    BattleItemSpawner m_itemSpawner;
+    BattleRouletteEffects m_roulette;
     int32 m_state = 0;
     bool m_hasResult = false;
     int32 m_slotResults[kPlayerMax] = {};

@@ -17,6 +17,7 @@
 #include "math/tbRandom.h"
 #include "versus/BattleItemTable.h"
 #include "versus/BattleResults.h"
+#include "versus/BattleRouletteEffects.h"
 #include "versus/BattleRouletteRules.h"
 #include "versus/BattleCharacterTable.h"
 #include "versus/BattleCostumeTable.h"
@@ -356,18 +357,21 @@ bool BattleSettings::StoreOptionsInSave(bool save) {
     if (s_mode != kKind_Versus) return false;
     SaveRecord& record = g_saveRecord;
     const int32 mode = s_options.rouletteRule != 0 ? int32(kGameMode_Roulette) : s_battleMode;
-    const bool changed = record.sBattleGoal != mode || record.sBattleStock != s_options.stock ||
-                         record.fBattleTimeLimit != s_options.timeLimit ||
-                         record.sSuddenDeath != s_options.suddenDeath || record.sBattleGems != s_options.gems ||
-                         record.uHazardsEnabled != s_hazardOption || record.uItemRate != s_options.itemFrequency;
+    // A roulette rule's changes are the match's, not the player's: the save keeps what they replaced.
+    int32 hazards = s_hazardOption;
+    const Options o = BattleRouletteEffects::WithoutRule(s_options, &hazards);
+    const bool changed = record.sBattleGoal != mode || record.sBattleStock != o.stock ||
+                         record.fBattleTimeLimit != o.timeLimit ||
+                         record.sSuddenDeath != o.suddenDeath || record.sBattleGems != o.gems ||
+                         record.uHazardsEnabled != hazards || record.uItemRate != o.itemFrequency;
     if (!changed) return false;
     record.sBattleGoal = mode;
-    record.sBattleStock = s_options.stock;
-    record.fBattleTimeLimit = s_options.timeLimit;
-    record.sSuddenDeath = s_options.suddenDeath;
-    record.sBattleGems = s_options.gems;
-    record.uHazardsEnabled = s_hazardOption;
-    record.uItemRate = s_options.itemFrequency;
+    record.sBattleStock = o.stock;
+    record.fBattleTimeLimit = o.timeLimit;
+    record.sSuddenDeath = o.suddenDeath;
+    record.sBattleGems = o.gems;
+    record.uHazardsEnabled = hazards;
+    record.uItemRate = o.itemFrequency;
     if (save && !s_options.noSave) g_saveManager.Save(false);
     return true;
 }
@@ -638,6 +642,7 @@ void BattleSettings::ShuffleTeams() {
 bool BattleSettings::IsRouletteActive() { return s_options.rouletteRule != 0 || s_battleMode == kGameMode_Roulette; }
 
 void BattleSettings::ResetForRoulette() {
+    BattleRouletteEffects::RestoreSetup();
     if (s_savedTeamsValid) {
         for (int32 i = 0; i < kSlotCount; ++i) s_slots[i].team = s_savedTeams[i];
     }
@@ -745,6 +750,7 @@ void BattleSettings::SaveTeamWords() {
 }
 
 void BattleSettings::EnterRouletteMode() {
+    BattleRouletteEffects::RestoreSetup();
     if (s_savedTeamsValid) {
         for (int32 i = 0; i < kSlotCount; ++i) s_slots[i].team = s_savedTeams[i];
     }
@@ -782,9 +788,7 @@ void BattleSettings::SetRouletteRule(int32 rule) {
 }
 
 void BattleSettings::ApplyRouletteRule() {
-    if (s_options.rouletteRule == 0) return;
-    static bool s_told = false;
-    tbLogOnce(s_told, "BattleSettings: roulette rules change nothing in a match; the rule is kept for the screens\n");
+    BattleRouletteEffects::ApplySetup(s_options.rouletteRule);
 }
 
 bool BattleSettings::IsItemEnabled(int32 itemId) {

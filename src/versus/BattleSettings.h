@@ -373,9 +373,8 @@ public:
     static const char* GetRouletteRuleKey(int32 rule);
     /// Stores `rule` as the match's roulette rule (0 for anything outside 1-24) and applies it.
     static void SetRouletteRule(int32 rule);
-    /// Applies the stored roulette rule to the set-up. No rule changes the set-up or the match:
-    /// what each rule does is not defined for this game, so a rule is kept only for the roulette
-    /// screens, its text and its use count.
+    /// Applies the stored roulette rule to the set-up (BattleRouletteEffects), after what the
+    /// rule before it changed went back; the manager applies the rest while its match runs.
     static void ApplyRouletteRule();
     /// The items: both the enable and the availability bit of the id are set.
     static bool IsItemEnabled(int32 itemId);

@@ -7,12 +7,13 @@
 class tbEnv;
 class tbSpawnPoint;
 
-/// The fish king of the versus pond stage. He keeps count of the pond fish each player kills
-/// and, at one player's 50th, reports the stage's fish event for that player; the pond king's
-/// spit tells him when a versus blob has landed on a fighter. He has no dance, no spit of his
-/// own and no fish volleys: how the stage's king moves and when he fires is defined nowhere,
-/// so he stands where the stage puts him. The event is kept per player (`GetReportedEvent`);
-/// nothing in the game hears it, as no receiver of event 51 is defined.
+/// The fish king of the versus pond stage. While the stage's hazards are in force and the match
+/// runs, he takes a turn every kTurnTime: he spits a harmless blob at a random fighter, then, the
+/// turn after, sends a volley of pond fish leaping out across the arena, and so on. He keeps count
+/// of the pond fish each player kills and, at one player's 50th, reports the stage's fish event for
+/// that player; the pond king's spit tells him when a versus blob has landed on a fighter. The
+/// event is kept per player (`GetReportedEvent`); nothing in the game hears it, as no receiver of
+/// event 51 is defined.
 class VevavuzuZovaBattle : public tbActor {
 public:
     static constexpr int32 kPlayerCount = 8;
@@ -22,8 +23,28 @@ public:
     /// The live stage king, or null.
     static VevavuzuZovaBattle* s_instance;
 
+    /// Seconds between two turns, and the volley's fish: their leap-in offsets from the king,
+    /// their leap speed and the wait between two of them.
+    static constexpr f32 kTurnTime = 7.0f;
+    static constexpr int32 kVolleyFish = 3;
+    static constexpr f32 kVolleySpread = 6.0f, kLeapSpeedY = 30.0f, kLeapSpeedX = 4.0f, kVolleyStagger = 0.3f;
+    static constexpr f32 kMouthHeight = 2.0f;
+    /// What the king fires, built by the game: a versus blob from `from` at `target`, and a fish
+    /// leaping in at `x` with speed (vx, vy) after `delay`.
+    struct Hooks {
+        void (*spit)(tbEnv* env, const tbVector3& from, const tbVector3& target) = nullptr;
+        void (*leap)(tbEnv* env, const tbVector3& from, f32 x, f32 vx, f32 vy, f32 delay) = nullptr;
+    };
+    static void SetHooks(const Hooks& hooks) { s_hooks = hooks; }
+    static const Hooks& GetHooks() { return s_hooks; }
+
     VevavuzuZovaBattle(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~VevavuzuZovaBattle() override;
+
+    void Update(float dt) override;
+    /// The turns he took: spits and volleys.
+    int32 GetSpitCount() const { return m_spits; }
+    int32 GetVolleyCount() const { return m_volleys; }
 
     void SetLanded(bool landed) { m_landed = landed; }
     bool HasLanded() const { return m_landed; }
@@ -35,7 +56,15 @@ public:
     int32 GetReportedEvent(int32 player) const;
 
 private:
+    /// Whether the arena lets him act: hazards in force, the match running.
+    bool IsActing() const;
+    void TakeTurn();
+
+    f32 m_turnTime = kTurnTime;
+    int32 m_spits = 0;
+    int32 m_volleys = 0;
     bool m_landed = false;
+    static Hooks s_hooks;
     int32 m_kills[kPlayerCount] = {};
     int32 m_reported[kPlayerCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
 };

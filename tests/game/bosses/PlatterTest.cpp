@@ -20,6 +20,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvTargetPractice.h"
+#include "versus/BattleSettings.h"
 #include "versus/BattleTargetManager.h"
 #include "effects/NumberEffect.h"
 #include "math/tbRandom.h"
@@ -134,8 +135,12 @@ TEST_F(PlatterTest, HitRulesByAttackFlagsAndSection) {
 TEST_F(PlatterTest, VersusPlayerAttacksOtherThanTheStabStrikeIt) {
     Open(gkEnv::kMode_Battle);
     ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(-10.0f, 0.0f, 0.0f), 0);
+    // The battle manager chooses its loot among the platter items in play: none here.
+    const uint32 mask = BattleSettings::GetOptions().itemEnableMask;
+    BattleSettings::GetOptions().itemEnableMask = 0;
     Platter* platter = Make(Platter::kKind_Apple);
     EXPECT_EQ(platter->GetKind(), int32(Platter::kKind_None)) << "the battle manager chooses its loot";
+    BattleSettings::GetOptions().itemEnableMask = mask;
     const struct {
         int32 type;
         bool player;

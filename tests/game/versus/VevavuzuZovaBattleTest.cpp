@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "ObjectTestScreen.h"
 #include "framework/EntityFactory.h"
@@ -13,6 +14,7 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
+#include "versus/BattleManager.h"
 #include "versus/VersusClasses.h"
 #include "versus/VevavuzuZovaBattle.h"
 
@@ -89,6 +91,41 @@ TEST_F(VevavuzuZovaBattleTest, EachPlayersFiftiethFishReportsTheEventForThatPlay
         EXPECT_EQ(king->GetReportedEvent(player), -1) << player;
     }
     for (int32 player : {0, 1, 3, 4, 6, 7}) EXPECT_EQ(king->GetKills(player), 0) << player;
+}
+
+TEST_F(VevavuzuZovaBattleTest, WithHazardsOnARunningMatchGetsSpitsAndFishVolleysInTurn) {
+    static std::vector<f32> leaps;
+    static int32 spits = 0;
+    const K::Hooks kept = K::GetHooks();
+    K::Hooks hooks;
+    hooks.spit = [](tbEnv*, const tbVector3&, const tbVector3&) { ++spits; };
+    hooks.leap = [](tbEnv*, const tbVector3&, f32 x, f32, f32, f32) { leaps.push_back(x); };
+    K::SetHooks(hooks);
+    auto* manager = static_cast<BattleManager*>(m_screen->Env().GetBattleManager());
+    ASSERT_NE(manager, nullptr);
+    const struct {
+        bool noHazards;
+        bool decided;
+        int32 turns;  ///< in 22 s
+    } cases[] = {{false, false, 3}, {true, false, 0}, {false, true, 0}};
+    for (const auto& c : cases) {
+        leaps.clear();
+        manager->SetNoHazards(c.noHazards);
+        manager->SetResult(c.decided);
+        K* king = Build(tbVector3(1.0f, -4.0f, 0.0f));
+        ASSERT_NE(king, nullptr);
+        for (int32 i = 0; i < 22 * 60; ++i) king->Update(1.0f / 60.0f);
+        EXPECT_EQ(king->GetSpitCount() + king->GetVolleyCount(), c.turns) << c.noHazards << c.decided;
+        if (c.turns == 3) {
+            EXPECT_EQ(king->GetSpitCount(), 2) << "the spit first, then a volley, then the spit";
+            EXPECT_EQ(leaps, (std::vector<f32>{1.0f - K::kVolleySpread, 1.0f, 1.0f + K::kVolleySpread}));
+        }
+        king->Destroy();
+    }
+    EXPECT_EQ(spits, 0) << "nobody to spit at on an empty stage";
+    manager->SetNoHazards(false);
+    manager->SetResult(false);
+    K::SetHooks(kept);
 }
 
 }  // namespace

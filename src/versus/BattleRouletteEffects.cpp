@@ -1,0 +1,232 @@
+#include "versus/BattleRouletteEffects.h"
+
+#include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
+#include "versus/BattleItemTable.h"
+#include "versus/BattleRouletteRules.h"
+#include "versus/BattleSettings.h"
+
+namespace {
+
+using SetupChange = BattleRouletteEffects::SetupChange;
+using MatchChange = BattleRouletteEffects::MatchChange;
+
+// Battle item rows (the battle item table's order).
+constexpr uint32 RowBit(int32 row) { return 1u << uint32(row); }
+constexpr uint32 kBombRows = RowBit(3) | RowBit(5) | RowBit(6) | RowBit(18);
+constexpr uint32 kBubbleRows = RowBit(4);
+constexpr uint32 kFairyRows = RowBit(11) | RowBit(13);
+constexpr uint32 kMagnetRows = RowBit(8);
+constexpr uint32 kLaserRows = RowBit(17);
+constexpr uint32 kBasketRows = RowBit(18);
+constexpr uint32 kHawfelRows = RowBit(12);
+constexpr uint32 kEggRows = RowBit(10) | RowBit(11) | RowBit(12);
+constexpr uint32 kMirrorRows = RowBit(16);
+constexpr uint32 kEveryRow = (1u << 23) - 1u;
+constexpr int32 kGemsHalfAgain = 31, kGemsDouble = 32;
+
+SetupChange RouletteSetup(int32 stock, f32 time, int32 sudden, int32 gems, uint32 rows, bool noItems, bool noHazards) {
+    SetupChange c;
+    c.stock = stock;
+    c.timeLimit = time;
+    c.suddenDeath = sudden;
+    c.gems = gems;
+    c.itemRows = rows;
+    c.noItems = noItems;
+    c.noHazards = noHazards;
+    return c;
+}
+SetupChange RouletteItems(uint32 rows) { return RouletteSetup(-1, 0.0f, -1, -1, rows, false, false); }
+MatchChange RouletteMatch(int32 flag, f32 pace = 1.0f, bool hide = false, bool quick = false) {
+    MatchChange c;
+    c.sessionFlag = flag;
+    c.pace = pace;
+    c.hideDisplays = hide;
+    c.quickRespawn = quick;
+    return c;
+}
+
+// One row per rule of the roulette table, in its order.
+const SetupChange kRouletteSetup[BattleRouletteRules::kRuleCount] = {
+    SetupChange(),                                       // 0 no rule
+    RouletteSetup(1, 2.0f, 1, -1, 0, false, false),              // suddendeath: one stock, two minutes, sudden death
+    SetupChange(),                                       // giant
+    SetupChange(),                                       // speed
+    RouletteSetup(-1, 0.0f, -1, -1, 0, true, true),              // omega: no items, no hazards
+    RouletteSetup(1, 0.0f, -1, -1, 0, false, false),             // onestock
+    RouletteItems(kBombRows),                                    // bombsaway
+    RouletteSetup(-1, 0.0f, -1, kGemsDouble, 0, false, false),   // rirozudo: a treasure match to twice the gems
+    RouletteSetup(3, 0.0f, -1, -1, 0, false, false),             // clashmoor: a survival match on three stocks
+    RouletteSetup(0, -1.0f, -1, -1, 0, false, false),            // unending_show: no clock, no stock limit
+    RouletteSetup(-1, 0.0f, -1, kGemsHalfAgain, 0, true, false), // justgems: no items, half as many gems again
+    RouletteItems(kBubbleRows),                                  // justbubbles
+    RouletteItems(kFairyRows),                                   // justfairy
+    RouletteItems(kMagnetRows),                                  // justmagnet
+    SetupChange(),                                       // knockout
+    SetupChange(),                                       // hurricane
+    RouletteItems(kEveryRow),                                    // bumkel: every item at once
+    SetupChange(),                                       // winnertakes
+    RouletteSetup(1, 0.0f, -1, -1, 0, false, false),             // onehit: one stock, every hit heavy
+    RouletteItems(kLaserRows),                                   // laser
+    RouletteItems(kBasketRows),                                  // basket
+    RouletteItems(kHawfelRows),                                  // hawfel
+    RouletteItems(kEggRows),                                     // egg
+    RouletteItems(kMirrorRows),                                  // mirror
+    SetupChange(),                                       // hud
+};
+
+const MatchChange kRouletteMatch[BattleRouletteRules::kRuleCount] = {
+    MatchChange(),                                       // 0 no rule
+    MatchChange(),                                       // suddendeath
+    RouletteMatch(BattleRouletteEffects::kFlag_Giant),           // giant
+    RouletteMatch(-1, 1.5f),                                     // speed
+    MatchChange(),                                       // omega
+    MatchChange(),                                       // onestock
+    MatchChange(),                                       // bombsaway
+    MatchChange(),                                       // rirozudo
+    MatchChange(),                                       // clashmoor
+    RouletteMatch(-1, 1.0f, false, true),                        // unending_show: back at once after a knock-out
+    MatchChange(),                                       // justgems
+    MatchChange(),                                       // justbubbles
+    MatchChange(),                                       // justfairy
+    MatchChange(),                                       // justmagnet
+    RouletteMatch(BattleRouletteEffects::kFlag_WildKnockback),   // knockout
+    RouletteMatch(BattleRouletteEffects::kFlag_Wind),            // hurricane
+    MatchChange(),                                       // bumkel
+    RouletteMatch(BattleRouletteEffects::kFlag_DropAllGems),     // winnertakes
+    RouletteMatch(BattleRouletteEffects::kFlag_HeavyDamage),     // onehit
+    MatchChange(),                                       // laser
+    MatchChange(),                                       // basket
+    MatchChange(),                                       // hawfel
+    MatchChange(),                                       // egg
+    MatchChange(),                                       // mirror
+    RouletteMatch(-1, 1.0f, true),                               // hud
+};
+
+constexpr int32 kItemFrequencyHigh = 3;
+
+/// What the set-up held before the last applied rule, and what that rule left in it.
+struct RouletteKept {
+    bool valid = false;
+    BattleSettings::Options before;
+    BattleSettings::Options after;
+    int32 hazardsBefore = BattleSettings::kHazards_On;
+    int32 hazardsAfter = BattleSettings::kHazards_On;
+};
+RouletteKept s_rouletteKept;
+
+template <typename T>
+void PutBackUnchanged(T& field, const T& before, const T& after) {
+    if (field == after) field = before;
+}
+
+}  // namespace
+
+const BattleRouletteEffects::SetupChange& BattleRouletteEffects::GetSetupChange(int32 rule) {
+    return kRouletteSetup[BattleRouletteRules::IsRule(rule) ? rule : BattleRouletteRules::kNoRule];
+}
+
+const BattleRouletteEffects::MatchChange& BattleRouletteEffects::GetMatchChange(int32 rule) {
+    return kRouletteMatch[BattleRouletteRules::IsRule(rule) ? rule : BattleRouletteRules::kNoRule];
+}
+
+int32 BattleRouletteEffects::GetDecidingMode(int32 rule) {
+    // The gem rules and the endless show count treasure; every other rule counts stocks.
+    constexpr int32 kTreasureRules[] = {7, 9, 10, 17};
+    for (int32 r : kTreasureRules)
+        if (r == rule) return BattleSettings::kGameMode_Treasure;
+    return BattleSettings::kGameMode_Survival;
+}
+
+BattleSettings::Options BattleRouletteEffects::WithoutRule(const BattleSettings::Options& options, int32* hazards) {
+    BattleSettings::Options o = options;
+    if (!s_rouletteKept.valid) return o;
+    const BattleSettings::Options& before = s_rouletteKept.before;
+    const BattleSettings::Options& after = s_rouletteKept.after;
+    PutBackUnchanged(o.stock, before.stock, after.stock);
+    PutBackUnchanged(o.timeLimit, before.timeLimit, after.timeLimit);
+    PutBackUnchanged(o.suddenDeath, before.suddenDeath, after.suddenDeath);
+    PutBackUnchanged(o.gems, before.gems, after.gems);
+    PutBackUnchanged(o.itemFrequency, before.itemFrequency, after.itemFrequency);
+    PutBackUnchanged(o.itemsOn, before.itemsOn, after.itemsOn);
+    PutBackUnchanged(o.itemEnableMask, before.itemEnableMask, after.itemEnableMask);
+    if (hazards) PutBackUnchanged(*hazards, s_rouletteKept.hazardsBefore, s_rouletteKept.hazardsAfter);
+    return o;
+}
+
+void BattleRouletteEffects::RestoreSetup() {
+    if (!s_rouletteKept.valid) return;
+    int32 hazards = BattleSettings::GetHazardOption();
+    BattleSettings::GetOptions() = WithoutRule(BattleSettings::GetOptions(), &hazards);
+    BattleSettings::SetHazardOption(hazards);
+    s_rouletteKept.valid = false;
+}
+
+void BattleRouletteEffects::ApplySetup(int32 rule) {
+    RestoreSetup();
+    if (!BattleRouletteRules::IsRule(rule)) return;
+    BattleSettings::Options& o = BattleSettings::GetOptions();
+    s_rouletteKept.before = o;
+    s_rouletteKept.hazardsBefore = BattleSettings::GetHazardOption();
+    const SetupChange& c = GetSetupChange(rule);
+    if (c.stock >= 0) o.stock = c.stock;
+    if (c.timeLimit != 0.0f) o.timeLimit = c.timeLimit;
+    if (c.suddenDeath >= 0) o.suddenDeath = c.suddenDeath;
+    if (c.gems >= 0) o.gems = c.gems;
+    if (c.noItems) o.itemsOn = false;
+    if (c.itemRows != 0) {
+        // The rows name table rows; the masks are by item id.
+        uint32 mask = 0;
+        for (int32 row = 0; row < BattleItemTable::kItemCount; ++row) {
+            const BattleItem* item = BattleItemTable::Get(row);
+            if (item && (c.itemRows & (1u << uint32(row))) && item->itemId < 32) mask |= 1u << uint32(item->itemId);
+        }
+        o.itemEnableMask = mask;
+        o.itemsOn = true;
+        o.itemFrequency = kItemFrequencyHigh;
+    }
+    if (c.noHazards) BattleSettings::SetHazardOption(BattleSettings::kHazards_Off);
+    s_rouletteKept.after = o;
+    s_rouletteKept.hazardsAfter = BattleSettings::GetHazardOption();
+    s_rouletteKept.valid = true;
+}
+
+void BattleRouletteEffects::Start(gkEnv* env, int32 rule) {
+    End(env);
+    if (!BattleRouletteRules::IsRule(rule)) return;
+    m_rule = rule;
+    const MatchChange& c = GetMatchChange(rule);
+    if (c.sessionFlag >= 0) {
+        m_flagWasSet = g_sessionManager.IsFlagSet(c.sessionFlag);
+        g_sessionManager.SetFlag(c.sessionFlag, true);
+    }
+    if (c.hideDisplays) {
+        m_displayWasOn = BattleSettings::IsDisplayOn();
+        BattleSettings::SetDisplayOn(false);
+    }
+    Update(env);
+}
+
+void BattleRouletteEffects::Update(gkEnv* env) {
+    const MatchChange& c = GetMatchChange(m_rule);
+    if (!env || c.pace == 1.0f) return;
+    // The time slow and the final blow's slow-down run the scale themselves; the pace waits.
+    if (env->GetSlowMotionTimer() > 0.0f || env->GetFreezeTimer() > 0.0f) return;
+    env->SetTimeScale(c.pace);
+    env->SetUseTimeScale(true);
+    m_paceSet = true;
+}
+
+void BattleRouletteEffects::End(gkEnv* env) {
+    if (m_rule == 0) return;
+    const MatchChange& c = GetMatchChange(m_rule);
+    if (c.sessionFlag >= 0 && !m_flagWasSet) g_sessionManager.SetFlag(c.sessionFlag, false);
+    if (c.hideDisplays) BattleSettings::SetDisplayOn(m_displayWasOn);
+    if (m_paceSet && env) {
+        env->SetTimeScale(1.0f);
+        env->SetUseTimeScale(false);
+    }
+    m_paceSet = false;
+    m_flagWasSet = false;
+    m_rule = 0;
+}
