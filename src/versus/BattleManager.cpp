@@ -457,6 +457,9 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         m_respawnerFacing[i] = turn != 0.0f ? (turn < 0.0f ? -1.0f : 1.0f) : (marker->m_position.x > 0.0f ? -1.0f : 1.0f);
         m_respawnerNumber[i] = number;
     }
+    // The computer fighters plan their travel over this arena's own collision.
+    m_nav.Build(env);
+    SetBattleNavigationData(&m_nav);
     const int32 built = (env && spawnManager) ? SpawnFighters() : 0;
     if (built > 0) StartLineUp();
     // The mirror's captive stands out of the line-up.
@@ -515,6 +518,7 @@ bool BattleManager::IsBackgroundFlagSet() const {
 void BattleManager::UpdateMatch(f32 dt) {
     if (m_playerCount > 0 && !IsLineUpRunning() && !m_hasResult && m_state < kState_Result) m_elapsed += dt;
     UpdateBossRound(dt);
+    m_nav.Update(dt);
     RecordResults();
     for (BattleHudPlate* hud : m_huds) {
         if (hud) hud->Update(dt);
