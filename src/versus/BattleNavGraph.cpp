@@ -459,10 +459,17 @@ bool BattleNavGraph::FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f3
     m_states.clear();
     m_open.clear();
     m_stateOfLink.assign(m_links.size(), -1);
-    m_states.push_back(SearchState{0.0f, fromX, fromSurface, -1, -1, false});
-    // The open list is a heap of state indices, the cheapest on top; a state is pushed again
-    // when it gets cheaper and its stale entries are skipped.
-    const auto cheaper = [this](int32 a, int32 b) { return m_states[size_t(a)].cost > m_states[size_t(b)].cost; };
+    // The rest of a route costs at least the run to the goal's x (flights cross no faster than
+    // the walk speed); through a screen wrap the goal may be nearer than it looks, so arenas
+    // with portals search without the estimate.
+    const bool estimate = m_arena.portals.empty();
+    const auto rest = [estimate, toX, speed](f32 x) { return estimate ? std::fabs(x - toX) / speed : 0.0f; };
+    m_states.push_back(SearchState{0.0f, rest(fromX), fromX, fromSurface, -1, -1, false});
+    // The open list is a heap of state indices, the least estimate on top; a state is pushed
+    // again when it gets cheaper and its stale entries are skipped.
+    const auto cheaper = [this](int32 a, int32 b) {
+        return m_states[size_t(a)].estimate > m_states[size_t(b)].estimate;
+    };
     m_open.push_back(0);
     int32 finish = -1;
     f32 finishCost = 0.0f;
@@ -473,7 +480,7 @@ bool BattleNavGraph::FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f3
         SearchState& state = m_states[size_t(u)];
         if (state.closed) continue;
         state.closed = true;
-        if (finish >= 0 && state.cost >= finishCost) break;
+        if (finish >= 0 && state.estimate >= finishCost) break;
         const f32 at = state.x, cost = state.cost;
         const int32 surface = state.surface;
         if (surface == toSurface) {
@@ -491,9 +498,10 @@ bool BattleNavGraph::FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f3
             if (v < 0) {
                 v = int32(m_states.size());
                 m_stateOfLink[size_t(i)] = v;
-                m_states.push_back(SearchState{c, l.landX, l.to, i, u, false});
+                m_states.push_back(SearchState{c, c + rest(l.landX), l.landX, l.to, i, u, false});
             } else if (c < m_states[size_t(v)].cost && !m_states[size_t(v)].closed) {
                 m_states[size_t(v)].cost = c;
+                m_states[size_t(v)].estimate = c + rest(l.landX);
                 m_states[size_t(v)].previous = u;
             } else {
                 continue;

@@ -127,7 +127,9 @@ private:
 
     /// The search's work space, kept between searches.
     struct SearchState {
+        /// The cost so far, and with the least the rest can cost added (the heap's order).
         f32 cost;
+        f32 estimate;
         f32 x;
         int32 surface;
         int32 viaLink;

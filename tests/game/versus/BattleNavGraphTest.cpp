@@ -76,6 +76,10 @@ TEST_F(BattleNavGraphTest, RoutesWalkJumpDropAndWrap) {
         {"the high platform is out of reach", 3.0f, kFloorTop, -9.0f, kHighTop, false, -1, false},
         {"down from the high platform and round", -9.0f, kHighTop, 3.0f, kFloorTop, true, BattleNavGraph::kLink_Drop, true},
     };
+    BattleNavArena noWrap = SmallArena();
+    noWrap.portals.clear();
+    BattleNavGraph walled;
+    walled.Build(noWrap, BattleNavMover());
     for (const auto& c : cases) {
         const int32 from = At(c.fromX, c.fromY), to = At(c.toX, c.toY);
         BattleNavGraph::Route route;
@@ -98,6 +102,15 @@ TEST_F(BattleNavGraphTest, RoutesWalkJumpDropAndWrap) {
         EXPECT_EQ(route.goalSurface, to) << c.name;
         EXPECT_EQ(wrapped, c.wraps) << c.name;
         EXPECT_GT(route.cost, 0.0f) << c.name;
+        // Without the wrap (and so with the search's estimate on) a route that needs the wrap is
+        // gone and any other is as quick.
+        BattleNavGraph::Route unwrapped;
+        const bool found = walled.FindRoute(walled.FindStandingSurface(c.fromX, c.fromY), c.fromX,
+                                            walled.FindStandingSurface(c.toX, c.toY), c.toX, &unwrapped);
+        EXPECT_EQ(found, !c.wraps) << c.name;
+        if (found) {
+            EXPECT_NEAR(unwrapped.cost, route.cost, 1e-3f) << c.name;
+        }
     }
     // Standing on the goal's own surface is a route of no links.
     BattleNavGraph::Route route;
