@@ -22,6 +22,7 @@ public:
     /// Fills `out` from a screen; false when the screen has nothing to read.
     using ArenaReader = bool (*)(gkEnv* env, BattleNavArena* out);
     static void SetArenaReader(ArenaReader reader) { s_reader = reader; }
+    static ArenaReader GetArenaReader() { return s_reader; }
     /// The data the computer brains plan with (see SetBattleNavigationData).
     static BattleNavManager* GetCurrent() { return s_current; }
     static void SetCurrent(BattleNavManager* data) { s_current = data; }

@@ -191,6 +191,60 @@ TEST(BattleNavManagerTest, BuildsAGraphPerWayOfMovingAndRebuildsWhenTheArenaChan
     EXPECT_EQ(GetBattleNavigationData(), nullptr);
 }
 
+
+/// The screen as a stand-in reader sees it: the arena it hands out and how often it was read.
+BattleNavArena s_screenArena;
+int32 s_reads = 0;
+bool ReadScreen(gkEnv*, BattleNavArena* out) {
+    ++s_reads;
+    *out = s_screenArena;
+    return true;
+}
+
+TEST(BattleNavManagerTest, ReadsTheScreenAgainAfterTheStartAfterASwitchAndWhilePlatformsTravel) {
+    const BattleNavManager::ArenaReader installed = BattleNavManager::GetArenaReader();
+    BattleNavManager::SetArenaReader(&ReadScreen);
+    s_screenArena = SmallArena();
+    s_reads = 0;
+    // The stand-in reader never looks at the screen: any address stands for one.
+    gkEnv* screen = reinterpret_cast<gkEnv*>(&s_screenArena);
+    BattleNavManager nav;
+    nav.Build(screen);
+    EXPECT_EQ(s_reads, 1) << "read when the match starts";
+    ASSERT_TRUE(nav.HasArena());
+    const uint32 first = nav.GetRevision();
+    nav.Update(BattleNavManager::kSettleReadDelay - 0.1f);
+    EXPECT_EQ(s_reads, 1);
+    nav.Update(0.2f);
+    EXPECT_EQ(s_reads, 2) << "read again once the level's objects have spawned";
+    EXPECT_EQ(nav.GetRevision(), first) << "the same arena is no change";
+
+    // A switch moves the platform: the arena is read once its blocks have moved.
+    nav.ReportSwitch(5);
+    s_screenArena.boxes[3].bottom += 2.0f;
+    s_screenArena.boxes[3].top += 2.0f;
+    nav.Update(0.05f);
+    EXPECT_EQ(nav.GetPendingSwitch(0), -1) << "the slots are taken";
+    EXPECT_EQ(s_reads, 2);
+    nav.Update(0.06f);
+    EXPECT_EQ(s_reads, 3);
+    EXPECT_GT(nav.GetRevision(), first);
+    const BattleNavGraph* graph = nav.GetGraph(BattleNavMover());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_GE(graph->FindStandingSurface(9.0f, kPlatformTop + 2.0f), 0);
+
+    // A travelling platform has the arena read every little while; a still arena does not.
+    for (int32 i = 0; i < 10; ++i) nav.Update(BattleNavManager::kMovingReadInterval);
+    EXPECT_EQ(s_reads, 3);
+    s_screenArena.boxes[3].moving = true;
+    nav.ReportSwitch(6);
+    nav.Update(0.2f);
+    ASSERT_EQ(s_reads, 4);
+    for (int32 i = 0; i < 4; ++i) nav.Update(BattleNavManager::kMovingReadInterval);
+    EXPECT_EQ(s_reads, 8);
+    BattleNavManager::SetArenaReader(installed);
+}
+
 }  // namespace
 
 }  // namespace BattleNavGraphTests
