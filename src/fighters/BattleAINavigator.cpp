@@ -24,6 +24,11 @@ constexpr f32 kNavigatorGoalMove = 4.0f;
 constexpr f32 kNavigatorStandTolerance = 0.3f;
 /// How long the special is pressed for a recovery.
 constexpr f32 kNavigatorSpecialHold = 0.1f;
+/// A drop or jump link counts as under way when the fighter leaves the ground this near its
+/// take-off point.
+constexpr f32 kNavigatorFlightStartReach = 2.0f;
+/// A wrapped landing further than this away horizontally lies across a side wrap.
+constexpr f32 kNavigatorWrapFar = 8.0f;
 /// A ledge is climbed back onto from this far inside its end.
 constexpr f32 kNavigatorLedgeInset = 1.0f;
 
@@ -151,6 +156,17 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
             m_jumpWasDown = true;
             out->moveX = NavigatorSign(target.x - at.x);
             return;
+        }
+        // Just off the take-off surface of a drop or a jump: that link is under way, even where
+        // nothing is under the body yet (a drop into a wrap).
+        if (!m_inFlight && m_hasRoute && m_step < m_route.count) {
+            const BattleNavGraph::Link& link = graph->GetLink(m_route.links[m_step]);
+            if (link.kind != BattleNavGraph::kLink_Walk && std::fabs(at.x - link.takeoffX) < kNavigatorFlightStartReach) {
+                m_flying = m_step;
+                m_flightLink = link;
+                m_inFlight = true;
+                m_flightTime = 0.0f;
+            }
         }
         // Nothing under the body but the void: back to the nearest ledge.
         if (!grounded && !m_inFlight && graph->FindSurfaceBelow(at.x, feet) < 0) {
@@ -296,8 +312,10 @@ void BattleAINavigator::SteerAirborne(const BattleNavGraph& graph, const tbVecto
         const BattleNavGraph::Link& link = m_flightLink;
         out->linkKind = link.kind;
         aim = link.landX;
-        // A flight through a wrap keeps its way until it comes out.
-        if (link.wraps) aim = at.x + f32(link.dir != 0 ? link.dir : NavigatorSign(link.landX - at.x));
+        // A flight through a side wrap lands across the arena: it keeps its way until it comes
+        // out (a wrap through the floor lands about where it fell).
+        if (link.wraps && std::fabs(link.landX - at.x) > kNavigatorWrapFar)
+            aim = at.x + f32(link.dir != 0 ? link.dir : NavigatorSign(link.landX - at.x));
         if (link.kind == BattleNavGraph::kLink_Jump && m_flightTime < link.hold) {
             out->jump = true;
             m_jumpWasDown = true;

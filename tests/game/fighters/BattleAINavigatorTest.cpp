@@ -1,8 +1,8 @@
 // The computer fighters' travel in the battle gym of the sample data: the match reads the gym's
 // collision into the navigation data when it starts, the graph has the gym's floors, platforms,
 // ledge and step as surfaces, and a fighter driven by nothing but the navigator's steer (its
-// stick and jump pressed on the fighter's pad) jumps the gap both ways, runs the floor and gets
-// back out of the gap it was knocked into.
+// stick and jump pressed on the fighter's pad) jumps the gap both ways, runs the floor, reaches
+// a platform through the wrap and gets back out of the gap it was knocked into.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -115,7 +115,7 @@ TEST_F(BattleAINavigatorTest, TheMatchReadsTheGymsFloorsPlatformsLedgeAndStep) {
     EXPECT_GT(graph->GetLinkCount(), graph->GetSurfaceCount());
 }
 
-TEST_F(BattleAINavigatorTest, SteeredByTheNavigatorAloneAFighterJumpsTheGapAndRunsTheFloor) {
+TEST_F(BattleAINavigatorTest, SteeredByTheNavigatorAloneAFighterCrossesTheGymAndReachesAPlatform) {
     EnterGym();
     btPlayer* fighter = Fighter(0);
     ASSERT_NE(fighter, nullptr);
@@ -127,6 +127,8 @@ TEST_F(BattleAINavigatorTest, SteeredByTheNavigatorAloneAFighterJumpsTheGapAndRu
         {"over the gap to the far floor", gym::kGapX - gym::kGapHalfWidth - 2.0f, gym::kFloorTop + stand},
         {"back over it", gym::kGapX + gym::kGapHalfWidth + 3.0f, gym::kFloorTop + stand},
         {"along the floor to its far end", 12.0f, gym::kFloorTop + stand},
+        // Higher than a fighter's jump, but the gap's wrap drops it from the top of the room.
+        {"onto the left platform through the wrap", -gym::kPlatformX, gym::kPlatformTop + stand},
     };
     BattleAINavigator navigator;
     navigator.Reset();
