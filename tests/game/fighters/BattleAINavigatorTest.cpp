@@ -178,6 +178,44 @@ TEST_F(BattleAINavigatorTest, KnockedIntoTheGapTheFighterSteersForTheNearestLedg
     EXPECT_TRUE(fighter->IsOnGround());
 }
 
+TEST(BattleAINavigatorPadTest, PressHoldsTheTravelButtonsAndLeavesTheBrainsOwnAlone) {
+    using Pad = BattleAICommandInput;
+    Pad pad;
+    pad.Press(Pad::kButton_Attack);
+    pad.Press(Pad::kButton_Parry);
+    BattleAISteer steer;
+    steer.moveX = -1;
+    steer.jump = true;
+    BattleAINavigator::Press(steer, &pad);
+    EXPECT_EQ(pad.Get(Pad::kButton_Left), Pad::kPressed);
+    EXPECT_EQ(pad.Get(Pad::kButton_Right), Pad::kUp);
+    EXPECT_EQ(pad.Get(Pad::kButton_Jump), Pad::kPressed);
+    // The next frame the jump is held, and let go once the steer stops asking for it.
+    pad.Update(1.0f / 60.0f);
+    BattleAINavigator::Press(steer, &pad);
+    EXPECT_EQ(pad.Get(Pad::kButton_Jump), Pad::kHeld);
+    steer.jump = false;
+    steer.moveX = 1;
+    steer.up = steer.special = true;
+    pad.Update(1.0f / 60.0f);
+    BattleAINavigator::Press(steer, &pad);
+    EXPECT_EQ(pad.Get(Pad::kButton_Jump), Pad::kUp);
+    EXPECT_EQ(pad.Get(Pad::kButton_Left), Pad::kUp);
+    EXPECT_TRUE(pad.IsDown(Pad::kButton_Right));
+    EXPECT_TRUE(pad.IsDown(Pad::kButton_Up));
+    EXPECT_EQ(pad.Get(Pad::kButton_Item), Pad::kPressed) << "the recovery move";
+    // Attack and parry are the brain's: travel never lets them go.
+    EXPECT_TRUE(pad.IsDown(Pad::kButton_Attack));
+    EXPECT_TRUE(pad.IsDown(Pad::kButton_Parry));
+    // The special is a tap: with the steer no longer asking, it lets go by itself.
+    steer.special = false;
+    for (int32 i = 0; i < 30; ++i) {
+        pad.Update(1.0f / 60.0f);
+        BattleAINavigator::Press(steer, &pad);
+    }
+    EXPECT_FALSE(pad.IsDown(Pad::kButton_Item));
+}
+
 }  // namespace
 
 }  // namespace BattleAINavigatorTests
