@@ -165,6 +165,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
                 m_flying = m_step;
                 m_flightLink = link;
                 m_inFlight = true;
+                m_airJumped = false;
                 m_flightTime = 0.0f;
             }
         }
@@ -284,6 +285,7 @@ void BattleAINavigator::SteerGrounded(const BattleNavGraph& graph, int32 surface
             m_flying = m_step;
             m_flightLink = link;
             m_inFlight = true;
+            m_airJumped = false;
             m_flightTime = 0.0f;
             break;
         }
@@ -302,6 +304,7 @@ void BattleAINavigator::SteerAirborne(const BattleNavGraph& graph, const tbVecto
             m_flying = m_step;
             m_flightLink = link;
             m_inFlight = true;
+            m_airJumped = false;
             m_flightTime = 0.0f;
         } else {
             out->linkKind = link.kind;
@@ -319,6 +322,12 @@ void BattleAINavigator::SteerAirborne(const BattleNavGraph& graph, const tbVecto
         if (link.kind == BattleNavGraph::kLink_Jump && m_flightTime < link.hold) {
             out->jump = true;
             m_jumpWasDown = true;
+        } else if (link.airJumpAt >= 0.0f && !m_airJumped && m_flightTime >= link.airJumpAt) {
+            // The air jump is a fresh press: the button is up for a frame first.
+            if (!m_jumpWasDown) {
+                out->jump = true;
+                m_airJumped = true;
+            }
         }
     }
     if (!out->jump) m_jumpWasDown = false;

@@ -75,6 +75,8 @@ private:
     /// The link being flown, kept whole: a flight goes on when the graph is built anew under it.
     BattleNavGraph::Link m_flightLink;
     bool m_inFlight = false;
+    /// The flight's air jump was pressed.
+    bool m_airJumped = false;
     f32 m_dt = 0.0f;
     /// The last frame's position, the time spent pushing without moving, and a hop's hold.
     tbVector3 m_last;

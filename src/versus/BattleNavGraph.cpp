@@ -192,7 +192,7 @@ void BattleNavGraph::AddJumpLinks(int32 from, int32 to, std::vector<Link>* links
     const Surface& B = m_surfaces[size_t(to)];
     const BattleNavMover& m = m_mover;
     const f32 rise = B.y - A.y;
-    if (rise > m.MaxJumpHeight() - kBattleNavRiseMargin) return;
+    if (rise > m.MaxReach() - kBattleNavRiseMargin) return;
     const f32 gap = std::max(0.0f, std::max(B.left - A.right, A.left - B.right));
     if (gap > m.walkSpeed * kFlightLimit * 0.5f) return;
     const f32 width = B.right - B.left;
@@ -209,28 +209,33 @@ void BattleNavGraph::AddJumpLinks(int32 from, int32 to, std::vector<Link>* links
         f32 takeoffs[3] = {onA(landX), onA(beside), onA(edge)};
         Link best;
         bool found = false;
-        for (int32 t = 0; t < 3; ++t) {
-            bool repeated = false;
-            for (int32 u = 0; u < t; ++u) repeated = repeated || std::fabs(takeoffs[u] - takeoffs[t]) < 0.2f;
-            if (repeated) continue;
-            for (f32 hold : holds) {
-                if (m.RiseFor(hold, m.jumpSpeed) < rise + kBattleNavRiseMargin) continue;
-                const Flight f = Fly(takeoffs[t], A.y, 0.0f, 0.0f, true, hold, landX);
-                if (f.surface != to) continue;
-                const f32 cost = f.time + std::fabs(takeoffs[t] - landX) * 0.01f;
-                if (!found || cost < best.airTime) {
-                    best.from = from;
-                    best.to = to;
-                    best.kind = kLink_Jump;
-                    best.takeoffX = takeoffs[t];
-                    best.landX = f.x;
-                    best.dir = landX > takeoffs[t] ? 1 : (landX < takeoffs[t] ? -1 : 0);
-                    best.hold = hold;
-                    best.airTime = cost;
-                    best.wraps = f.wrapped;
-                    found = true;
+        // A plain jump first; an air jump at the top only where no plain one lands.
+        for (int32 air = 0; air < (m.airJumps > 0 ? 2 : 1) && !found; ++air) {
+            for (int32 t = 0; t < 3; ++t) {
+                bool repeated = false;
+                for (int32 u = 0; u < t; ++u) repeated = repeated || std::fabs(takeoffs[u] - takeoffs[t]) < 0.2f;
+                if (repeated) continue;
+                for (f32 hold : holds) {
+                    if (air == 0 && m.RiseFor(hold, m.jumpSpeed) < rise + kBattleNavRiseMargin) continue;
+                    const f32 airJumpAt = air ? m.ApexTime(hold) : -1.0f;
+                    const Flight f = Fly(takeoffs[t], A.y, 0.0f, 0.0f, true, hold, landX, -1, airJumpAt);
+                    if (f.surface != to) continue;
+                    const f32 cost = f.time + std::fabs(takeoffs[t] - landX) * 0.01f;
+                    if (!found || cost < best.airTime) {
+                        best.from = from;
+                        best.to = to;
+                        best.kind = kLink_Jump;
+                        best.takeoffX = takeoffs[t];
+                        best.landX = f.x;
+                        best.dir = landX > takeoffs[t] ? 1 : (landX < takeoffs[t] ? -1 : 0);
+                        best.hold = hold;
+                        best.airJumpAt = airJumpAt;
+                        best.airTime = cost;
+                        best.wraps = f.wrapped;
+                        found = true;
+                    }
+                    break;
                 }
-                break;
             }
         }
         if (found) links->push_back(best);
@@ -311,7 +316,7 @@ int32 BattleNavGraph::SurfaceAt(f32 x, f32 y, f32 tolerance) const {
 }
 
 BattleNavGraph::Flight BattleNavGraph::Fly(f32 x, f32 feetY, f32 vx, f32 vy, bool jump, f32 hold, f32 steerX,
-                                           int32 ignore) const {
+                                           int32 ignore, f32 airJumpAt) const {
     const BattleNavMover& m = m_mover;
     const f32 dt = kFlightStep;
     const f32 holdTime = std::max(hold, m.minHold);
@@ -335,6 +340,10 @@ BattleNavGraph::Flight BattleNavGraph::Fly(f32 x, f32 feetY, f32 vx, f32 vy, boo
             }
         }
         if (!holding) vy = std::max(vy + m.gravity * dt, m.maxFall);
+        if (airJumpAt >= 0.0f && t >= airJumpAt && vy <= 0.0f) {
+            vy = m.airJumpSpeed;
+            airJumpAt = -1.0f;
+        }
         const f32 nx = x + vx * dt;
         if (nx != x && !OverlapsSolid(nx, feetY)) x = nx;
         f32 ny = feetY + vy * dt;

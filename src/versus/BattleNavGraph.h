@@ -42,6 +42,8 @@ public:
         int32 dir = 0;
         /// How long jump is held (jumps).
         f32 hold = 0.0f;
+        /// Seconds after take-off of the air jump that gets the fighter there, -1 for none.
+        f32 airJumpAt = -1.0f;
         /// Seconds in the air (0 for a walk).
         f32 airTime = 0.0f;
         /// The flight or walk passes a screen-wrap portal.
@@ -96,8 +98,10 @@ public:
 
     /// Flies the body from its feet at (x, feetY) with velocity (vx, vy): with `jump` the rise
     /// is held for `hold` seconds first, and the horizontal speed steers toward `steerX` at the
-    /// walk speed. `ignore` is a surface not landed on (the one just left), -1 for none.
-    Flight Fly(f32 x, f32 feetY, f32 vx, f32 vy, bool jump, f32 hold, f32 steerX, int32 ignore = -1) const;
+    /// walk speed. `ignore` is a surface not landed on (the one just left), -1 for none; an air
+    /// jump is made `airJumpAt` seconds in, once the body no longer rises (-1: none).
+    Flight Fly(f32 x, f32 feetY, f32 vx, f32 vy, bool jump, f32 hold, f32 steerX, int32 ignore = -1,
+               f32 airJumpAt = -1.0f) const;
 
     /// The flight step and its limit.
     static constexpr f32 kFlightStep = 1.0f / 60.0f;

@@ -24,6 +24,17 @@ struct BattleNavMover {
 
     /// The highest a held jump lifts the feet.
     f32 MaxJumpHeight() const { return RiseFor(maxHold, jumpSpeed); }
+    /// The same with one air jump at the top of it.
+    f32 MaxReach() const {
+        const f32 g = gravity < 0.0f ? -gravity : 1.0f;
+        return MaxJumpHeight() + (airJumps > 0 ? airJumpSpeed * airJumpSpeed / (2.0f * g) : 0.0f);
+    }
+    /// Seconds from take-off to the top of a jump held for `hold`.
+    f32 ApexTime(f32 hold) const {
+        const f32 g = gravity < 0.0f ? -gravity : 1.0f;
+        const f32 held = hold < minHold ? minHold : hold;
+        return held + (jumpSpeed > riseCap ? riseCap : jumpSpeed) / g;
+    }
     /// The height a jump of `speed` held for `hold` seconds reaches.
     f32 RiseFor(f32 hold, f32 speed) const {
         const f32 g = gravity < 0.0f ? -gravity : 1.0f;

@@ -178,6 +178,34 @@ TEST_F(BattleAINavigatorTest, KnockedIntoTheGapTheFighterSteersForTheNearestLedg
     EXPECT_TRUE(fighter->IsOnGround());
 }
 
+TEST_F(BattleAINavigatorTest, AFighterWithAnAirJumpJumpsTwiceOntoAPlatformItsJumpAloneMisses) {
+    EnterGym();
+    btPlayer* fighter = Fighter(0);
+    ASSERT_NE(fighter, nullptr);
+    PlayerMovement move = fighter->GetMovement();
+    ASSERT_EQ(move.airJumps, 0.0f);
+    move.airJumps = 1.0f;
+    fighter->SetMovement(move);
+    // The right platform has no wrap under it: only the second jump gets there.
+    const tbVector3 target(gym::kPlatformX, gym::kPlatformTop + gym::kFighterHalfHeight, 0.0f);
+    BattleAINavigator navigator;
+    BattleAISteer steer;
+    bool airJumpLink = false;
+    int32 frames = 0;
+    for (; frames < 600 && !(steer.arrived && fighter->IsOnGround()); ++frames) {
+        navigator.Steer(fighter, target, kFrameStep, &steer);
+        if (navigator.HasRoute() && navigator.GetStep() < navigator.GetRoute().count) {
+            const BattleNavGraph* graph = GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(fighter));
+            airJumpLink = airJumpLink || graph->GetLink(navigator.GetRoute().links[navigator.GetStep()]).airJumpAt >= 0.0f;
+        }
+        EXPECT_FALSE(steer.lost) << "frame " << frames;
+        SteerFrame(steer);
+    }
+    EXPECT_TRUE(airJumpLink);
+    EXPECT_TRUE(steer.arrived) << "stopped at " << fighter->GetPosition().x << ", " << fighter->GetPosition().y;
+    EXPECT_NEAR(fighter->GetPosition().y, target.y, 0.2f);
+}
+
 TEST(BattleAINavigatorPadTest, PressHoldsTheTravelButtonsAndLeavesTheBrainsOwnAlone) {
     using Pad = BattleAICommandInput;
     Pad pad;

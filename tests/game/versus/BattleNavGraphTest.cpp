@@ -131,6 +131,18 @@ TEST_F(BattleNavGraphTest, AJumpLinkIsOnlyWhereTheFightersOwnJumpLands) {
     const int32 floor = graph.FindStandingSurface(3.0f, kFloorTop), platform = graph.FindStandingSurface(9.0f, kPlatformTop);
     EXPECT_FALSE(graph.FindRoute(floor, 3.0f, platform, 9.0f, &route));
     EXPECT_TRUE(graph.FindRoute(platform, 9.0f, floor, 3.0f, &route)) << "dropping off it still works";
+    // With an air jump at the top of the weak jump it is back in reach, by a link that says when.
+    weak.airJumps = 1;
+    weak.airJumpSpeed = 20.0f;
+    BattleNavGraph doubled;
+    doubled.Build(SmallArena(), weak);
+    ASSERT_TRUE(doubled.FindRoute(floor, 3.0f, platform, 9.0f, &route));
+    ASSERT_EQ(route.count, 1);
+    const BattleNavGraph::Link& up = doubled.GetLink(route.links[0]);
+    EXPECT_EQ(up.kind, BattleNavGraph::kLink_Jump);
+    EXPECT_NEAR(up.airJumpAt, weak.ApexTime(up.hold), 1e-4f);
+    EXPECT_EQ(doubled.Fly(up.takeoffX, kFloorTop, 0.0f, 0.0f, true, up.hold, up.landX).surface, floor)
+        << "the same jump without its air jump comes back down";
     // The jump it took lands where the flight says.
     const BattleNavGraph::Link* jump = nullptr;
     for (int32 i = 0; i < m_graph.GetLinkCount(); ++i) {
