@@ -29,6 +29,8 @@ constexpr f32 kNavigatorSpecialHold = 0.1f;
 constexpr f32 kNavigatorFlightStartReach = 2.0f;
 /// A wrapped landing further than this away horizontally lies across a side wrap.
 constexpr f32 kNavigatorWrapFar = 8.0f;
+/// Standing on nothing the graph knows, a surface this near (across and up or down) is the one.
+constexpr f32 kNavigatorNearSurface = 2.0f;
 /// A ledge is climbed back onto from this far inside its end.
 constexpr f32 kNavigatorLedgeInset = 1.0f;
 
@@ -146,7 +148,15 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
 
     const int32 goal = graph->FindGoalSurface(target.x, target.y);
     const f32 goalX = goal >= 0 ? graph->GetSurface(goal).Clamp(target.x) : target.x;
-    const int32 surface = grounded ? graph->FindStandingSurface(at.x, feet, kNavigatorStandTolerance) : -1;
+    int32 surface = grounded ? graph->FindStandingSurface(at.x, feet, kNavigatorStandTolerance) : -1;
+    if (grounded && surface < 0) {
+        // Standing where the arena was not when it was read (a travelling platform, a body the
+        // graph leaves out): planned from the nearest surface, if one is close.
+        f32 x = at.x;
+        const int32 nearest = graph->FindNearestSurface(at.x, feet, &x);
+        if (nearest >= 0 && std::fabs(x - at.x) + std::fabs(graph->GetSurface(nearest).y - feet) < kNavigatorNearSurface)
+            surface = nearest;
+    }
 
     if (!grounded || surface < 0) {
         if (m_hopTime > 0.0f) {
