@@ -47,6 +47,7 @@ void BattleAINavigator::Reset() {
     m_step = 0;
     m_routeGoal = -1;
     m_routeGoalX = 0.0f;
+    m_planSurface = -1;
     m_planAge = 0.0f;
     m_flying = -1;
     m_flightTime = 0.0f;
@@ -239,7 +240,13 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         }
         if (m_routeGoal != goal || std::fabs(m_routeGoalX - goalX) > kNavigatorGoalMove) m_replan = true;
     }
-    if (!m_hasRoute || m_replan || m_planAge >= kReplanInterval) Plan(*graph, surface, at.x, goal, goalX);
+    // Without a route the search is not run again every frame: only for a new goal or surface,
+    // or once the replan interval is up.
+    const bool moved = m_routeGoal != goal || m_planSurface != surface;
+    if (m_replan || m_planAge >= kReplanInterval || (!m_hasRoute && moved)) {
+        Plan(*graph, surface, at.x, goal, goalX);
+        m_planSurface = surface;
+    }
     if (!m_hasRoute || m_step >= m_route.count) {
         // No way there: straight at it, which gets as near as the arena allows.
         m_hasRoute = false;
@@ -257,7 +264,7 @@ void BattleAINavigator::SteerGrounded(const BattleNavGraph& graph, int32 surface
                                       const tbVector3& target, BattleAISteer* out) {
     const BattleNavMover& m = graph.GetMover();
     if (!m_hasRoute || m_step >= m_route.count) {
-        // Along the surface to the target's point, letting go in time to stop on it.
+        // Along the surface to the target's point.
         const f32 dx = target.x - at.x;
         out->arrived = std::fabs(dx) <= kArriveDistance;
         if (!out->arrived) out->moveX = NavigatorSign(dx);

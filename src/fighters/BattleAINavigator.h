@@ -67,6 +67,8 @@ private:
     int32 m_step = 0;
     int32 m_routeGoal = -1;
     f32 m_routeGoalX = 0.0f;
+    /// The surface the last plan started from.
+    int32 m_planSurface = -1;
     f32 m_planAge = 0.0f;
     int32 m_plans = 0;
     /// The link being flown (its route step), and the time since take-off.

@@ -149,6 +149,19 @@ TEST_F(BattleAINavigatorTest, SteeredByTheNavigatorAloneAFighterCrossesTheGymAnd
         SteerFrame(BattleAISteer());
     }
     EXPECT_GT(navigator.GetPlanCount(), 0);
+    // The right platform is higher than the fighter's jump and has no wrap under it: no route,
+    // and the fighter heads straight for it. The search is not run again every frame for it.
+    BattleAISteer steer;
+    const tbVector3 unreachable(gym::kPlatformX, gym::kPlatformTop + stand, 0.0f);
+    const int32 plans = navigator.GetPlanCount();
+    for (int32 i = 0; i < 10; ++i) {
+        navigator.Steer(fighter, unreachable, kFrameStep, &steer);
+        SteerFrame(BattleAISteer());
+    }
+    EXPECT_TRUE(steer.lost) << "a jump that reaches the platform makes this target reachable";
+    EXPECT_FALSE(steer.arrived);
+    EXPECT_EQ(steer.moveX, fighter->GetPosition().x < gym::kPlatformX ? 1 : -1);
+    EXPECT_LE(navigator.GetPlanCount() - plans, 2);
 }
 
 TEST_F(BattleAINavigatorTest, KnockedIntoTheGapTheFighterSteersForTheNearestLedgeAndStandsAgain) {
