@@ -5,6 +5,7 @@
 
 BattleNavManager::ArenaReader BattleNavManager::s_reader = nullptr;
 BattleNavManager* BattleNavManager::s_current = nullptr;
+uint32 BattleNavManager::s_lastRevision = 0;
 
 void SetBattleNavigationData(BattleNavManager* data) { BattleNavManager::SetCurrent(data); }
 
@@ -55,7 +56,9 @@ void BattleNavManager::TakeArena(const BattleNavArena& arena) {
     if (m_hasArena && arena.SameAs(m_arena)) return;
     m_arena = arena;
     m_hasArena = true;
-    ++m_revision;
+    // Numbered across managers, so that a route planned in one match never passes for one of
+    // the next match's arena.
+    m_revision = ++s_lastRevision;
     // The graphs stay allocated and are built again from the new arena when asked for.
     for (std::unique_ptr<BattleNavGraph>& graph : m_graphs) graph->Clear();
 }

@@ -57,7 +57,8 @@ public:
 
     bool HasArena() const { return m_hasArena; }
     const BattleNavArena& GetArena() const { return m_arena; }
-    /// Goes up each time the arena changes: routes planned before are stale.
+    /// Goes up each time the arena changes, never the same for two arenas of a run: routes
+    /// planned before are stale.
     uint32 GetRevision() const { return m_revision; }
     /// The graph of the arena for `mover`, built now when there is none yet; null without arena.
     const BattleNavGraph* GetGraph(const BattleNavMover& mover);
@@ -68,6 +69,7 @@ private:
 
     static ArenaReader s_reader;
     static BattleNavManager* s_current;
+    static uint32 s_lastRevision;
     int32 m_pendingSwitches[kPendingSwitchCount];
     gkEnv* m_env = nullptr;
     BattleNavArena m_arena;
