@@ -36,8 +36,9 @@ public:
     void Steer(btPlayer* fighter, const tbVector3& target, f32 dt, BattleAISteer* out);
 
     /// Presses `steer` onto a pad whose update for the frame has run: the stick's direction and
-    /// up, down, jump and the special (button 6) pressed while wanted (a button already down
-    /// stays held, so a jump is held as long as asked), and released when not.
+    /// up, down and jump pressed while wanted (a button already down stays held, so a jump is
+    /// held as long as asked) and released when not; the special (button 6) only tapped, as the
+    /// brain's items use it too. Attack and parry are left alone.
     static void Press(const BattleAISteer& steer, BattleAICommandInput* input);
     /// The fighter's movement block, gravity, fall cap and body as the graph plans with them.
     static BattleNavMover MoverOf(const btPlayer* fighter);
