@@ -1,27 +1,430 @@
 #include "fighters/BattleAINavigator.h"
 
+#include <cmath>
+
+#include "fighters/BattleAICommandInput.h"
 #include "fighters/btPlayer.h"
+#include "versus/BattleNavManager.h"
 
 namespace {
 
-constexpr f32 kNavigatorArriveDistance = 0.5f;
+/// A take-off point is hit within this (plus a frame's run).
+constexpr f32 kNavigatorTakeoffReach = 0.3f;
+/// In the air the stick lets go within this of the landing point.
+constexpr f32 kNavigatorAirDeadband = 0.25f;
+/// A target this much higher than the fighter, straight ahead, is jumped at without a route.
 constexpr f32 kNavigatorJumpRise = 1.0f;
+/// Less movement than this a frame, while pushing, counts as stuck.
+constexpr f32 kNavigatorStuckMove = 0.01f;
+/// How long a hop over what stops the fighter holds jump.
+constexpr f32 kNavigatorHopHold = 0.15f;
+/// A target whose point on its surface moves further than this is planned for again.
+constexpr f32 kNavigatorGoalMove = 4.0f;
+/// Feet this far above a surface's top still stand on it (a body settling on a slope).
+constexpr f32 kNavigatorStandTolerance = 0.3f;
+/// How long the special is pressed for a recovery.
+constexpr f32 kNavigatorSpecialHold = 0.1f;
+/// A drop or jump link counts as under way when the fighter leaves the ground this near its
+/// take-off point.
+constexpr f32 kNavigatorFlightStartReach = 2.0f;
+/// A wrapped landing further than this away horizontally lies across a side wrap.
+constexpr f32 kNavigatorWrapFar = 8.0f;
+/// Standing on nothing the graph knows, a surface this near (across and up or down) is the one.
+constexpr f32 kNavigatorNearSurface = 2.0f;
+/// A ledge is climbed back onto from this far inside its end.
+constexpr f32 kNavigatorLedgeInset = 1.0f;
+
+int32 NavigatorSign(f32 v) { return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0); }
 
 }  // namespace
 
-void BattleAINavigator::Reset() {}
+void BattleAINavigator::Reset() {
+    m_graph = nullptr;
+    m_revision = 0;
+    m_route = BattleNavGraph::Route();
+    m_hasRoute = false;
+    m_replan = true;
+    m_step = 0;
+    m_routeGoal = -1;
+    m_routeGoalX = 0.0f;
+    m_planSurface = -1;
+    m_planAge = 0.0f;
+    m_flying = -1;
+    m_flightTime = 0.0f;
+    m_inFlight = false;
+    m_hasLast = false;
+    m_stuckTime = 0.0f;
+    m_hopTime = 0.0f;
+    m_jumpWasDown = false;
+}
+
+void BattleAINavigator::DropRoute() {
+    m_replan = true;
+    m_flying = -1;
+    m_inFlight = false;
+    m_hasLast = false;
+}
+
+BattleNavMover BattleAINavigator::MoverOf(const btPlayer* fighter) {
+    BattleNavMover m;
+    if (!fighter) return m;
+    const PlayerMovement& move = fighter->GetMovement();
+    m.walkSpeed = move.maxRunSpeed;
+    m.jumpSpeed = move.jumpSpeed;
+    // A fighter's jump flies as a launch at its jump speed: holding the button lifts it no
+    // further in a match, so the routes plan with the launch alone.
+    m.riseCap = move.jumpSpeed;
+    m.minHold = 0.0f;
+    m.maxHold = 0.0f;
+    m.airJumps = int32(move.airJumps);
+    m.airJumpSpeed = move.airJumpSpeed;
+    if (fighter->GetGravity() < 0.0f) m.gravity = fighter->GetGravity();
+    if (fighter->GetMaxFallSpeed() < 0.0f) m.maxFall = fighter->GetMaxFallSpeed();
+    if (fighter->GetBody()) {
+        const tbVector3 half = fighter->GetBodyShape().GetHalfExtentsRef();
+        if (half.x > 0.0f && half.y > 0.0f) {
+            // Rounded so that a body that breathes a little between frames keeps its graph.
+            m.halfWidth = std::round(half.x * 20.0f) / 20.0f;
+            m.halfHeight = std::round(half.y * 20.0f) / 20.0f;
+        }
+    }
+    return m;
+}
+
+void BattleAINavigator::Press(const BattleAISteer& steer, BattleAICommandInput* input) {
+    if (!input) return;
+    const auto set = [input](int32 button, bool down) {
+        if (down)
+            input->Press(button);
+        else
+            input->Release(button);
+    };
+    set(BattleAICommandInput::kButton_Left, steer.moveX < 0);
+    set(BattleAICommandInput::kButton_Right, steer.moveX > 0);
+    set(BattleAICommandInput::kButton_Up, steer.up);
+    set(BattleAICommandInput::kButton_Down, steer.down);
+    set(BattleAICommandInput::kButton_Jump, steer.jump);
+    // The special button is the brain's too (items): a recovery only taps it.
+    if (steer.special) input->Press(BattleAICommandInput::kButton_Item, kNavigatorSpecialHold);
+}
+
+void BattleAINavigator::Plan(const BattleNavGraph& graph, int32 surface, f32 x, int32 goal, f32 goalX) {
+    ++m_plans;
+    m_replan = false;
+    m_planAge = 0.0f;
+    m_step = 0;
+    m_flying = -1;
+    m_routeGoal = goal;
+    m_routeGoalX = goalX;
+    m_hasRoute = graph.FindRoute(surface, x, goal, goalX, &m_route);
+}
 
 void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt, BattleAISteer* out) {
-    (void)dt;
     *out = BattleAISteer();
     if (!fighter) return;
-    const tbVector3 from = fighter->GetPosition();
-    const f32 dx = target.x - from.x;
-    const f32 dy = target.y - from.y;
-    out->arrived = dx * dx + dy * dy < kNavigatorArriveDistance * kNavigatorArriveDistance;
+    m_dt = dt > 0.0f ? dt : BattleNavGraph::kFlightStep;
+    const BattleNavMover mover = MoverOf(fighter);
+    // The fighter's position is its body's middle.
+    const tbVector3 at = fighter->GetPosition();
+    const f32 feet = at.y - mover.halfHeight;
+    const bool grounded = fighter->IsOnGround();
+
+    BattleNavManager* nav = GetBattleNavigationData();
+    const BattleNavGraph* graph = nav ? nav->GetGraph(mover) : nullptr;
+    if (graph && graph->GetSurfaceCount() == 0) graph = nullptr;
+    if (graph != m_graph || (nav && nav->GetRevision() != m_revision)) {
+        m_graph = graph;
+        m_revision = nav ? nav->GetRevision() : 0;
+        m_hasRoute = false;
+        m_replan = true;
+        m_flying = -1;
+    }
+    if (!graph) {
+        SteerStraight(at, target, grounded, out);
+        out->lost = !out->arrived;
+        WatchStuck(at, grounded, dt, out);
+        return;
+    }
+    m_planAge += dt;
+
+    const int32 goal = graph->FindGoalSurface(target.x, target.y);
+    const f32 goalX = goal >= 0 ? graph->GetSurface(goal).Clamp(target.x) : target.x;
+    int32 surface = grounded ? graph->FindStandingSurface(at.x, feet, kNavigatorStandTolerance) : -1;
+    if (grounded && surface < 0) {
+        // Standing where the arena was not when it was read (a travelling platform, a body the
+        // graph leaves out): planned from the nearest surface, if one is close.
+        f32 x = at.x;
+        const int32 nearest = graph->FindNearestSurface(at.x, feet, &x);
+        if (nearest >= 0 && std::fabs(x - at.x) + std::fabs(graph->GetSurface(nearest).y - feet) < kNavigatorNearSurface)
+            surface = nearest;
+    }
+
+    if (!grounded || surface < 0) {
+        if (m_hopTime > 0.0f) {
+            // A hop over what stopped the fighter holds jump for its short rise.
+            m_hopTime -= dt;
+            out->jump = true;
+            m_jumpWasDown = true;
+            out->moveX = NavigatorSign(target.x - at.x);
+            return;
+        }
+        // Just off the take-off surface of a drop or a jump: that link is under way, even where
+        // nothing is under the body yet (a drop into a wrap).
+        if (!m_inFlight && m_hasRoute && m_step < m_route.count) {
+            const BattleNavGraph::Link& link = graph->GetLink(m_route.links[m_step]);
+            if (link.kind != BattleNavGraph::kLink_Walk && std::fabs(at.x - link.takeoffX) < kNavigatorFlightStartReach) {
+                m_flying = m_step;
+                m_flightLink = link;
+                m_inFlight = true;
+                m_airJumped = false;
+                m_flightTime = 0.0f;
+            }
+        }
+        // Nothing under the body but the void: back to the nearest ledge.
+        if (!grounded && !m_inFlight && graph->FindSurfaceBelow(at.x, feet) < 0) {
+            SteerOffStage(fighter, *graph, at, fighter->GetBodyVelocity().y, out);
+            m_hasLast = false;
+            return;
+        }
+        SteerAirborne(*graph, at, target, out);
+        m_hasLast = false;
+        return;
+    }
+
+    // On the ground: a flight that was under way has ended, or a jump is still leaving.
+    if (m_inFlight) {
+        const BattleNavGraph::Link& link = m_flightLink;
+        if (surface == link.from && link.kind == BattleNavGraph::kLink_Jump && m_flightTime < kTakeoffTime) {
+            m_flightTime += dt;
+            out->linkKind = link.kind;
+            out->jump = true;
+            out->moveX = NavigatorSign(link.landX - at.x);
+            m_hasLast = false;
+            return;
+        }
+        if (m_flying >= 0 && m_hasRoute && surface == link.to) {
+            m_step = m_flying + 1;
+        } else {
+            m_replan = true;
+        }
+    }
+    m_inFlight = false;
+    m_flying = -1;
+    m_flightTime = 0.0f;
+
+    if (goal < 0) {
+        SteerStraight(at, target, true, out);
+        out->lost = !out->arrived;
+        WatchStuck(at, true, dt, out);
+        return;
+    }
+    if (surface == goal) {
+        // The last run: along the target's own surface.
+        m_hasRoute = false;
+        m_replan = true;
+        SteerGrounded(*graph, surface, at, tbVector3(goalX, target.y, target.z), out);
+        WatchStuck(at, true, dt, out);
+        return;
+    }
+
+    if (m_hasRoute) {
+        // Where the route expects the fighter: the surface one of its next links leaves from.
+        int32 on = -1;
+        for (int32 i = m_step; i < m_route.count && on < 0; ++i) {
+            if (graph->GetLink(m_route.links[i]).from == surface) on = i;
+        }
+        if (on < 0) {
+            m_replan = true;
+        } else {
+            m_step = on;
+        }
+        if (m_routeGoal != goal || std::fabs(m_routeGoalX - goalX) > kNavigatorGoalMove) m_replan = true;
+    }
+    // Without a route the search is not run again every frame: only for a new goal or surface,
+    // or once the replan interval is up.
+    const bool moved = m_routeGoal != goal || m_planSurface != surface;
+    if (m_replan || m_planAge >= kReplanInterval || (!m_hasRoute && moved)) {
+        Plan(*graph, surface, at.x, goal, goalX);
+        m_planSurface = surface;
+    }
+    if (!m_hasRoute || m_step >= m_route.count) {
+        // No way there: straight at it, which gets as near as the arena allows.
+        m_hasRoute = false;
+        SteerStraight(at, target, true, out);
+        out->lost = true;
+        out->arrived = false;
+        WatchStuck(at, true, dt, out);
+        return;
+    }
+    SteerGrounded(*graph, surface, at, target, out);
+    WatchStuck(at, true, dt, out);
+}
+
+void BattleAINavigator::SteerGrounded(const BattleNavGraph& graph, int32 surface, const tbVector3& at,
+                                      const tbVector3& target, BattleAISteer* out) {
+    const BattleNavMover& m = graph.GetMover();
+    if (!m_hasRoute || m_step >= m_route.count) {
+        // Along the surface to the target's point.
+        const f32 dx = target.x - at.x;
+        out->arrived = std::fabs(dx) <= kArriveDistance;
+        if (!out->arrived) out->moveX = NavigatorSign(dx);
+        m_jumpWasDown = false;
+        (void)surface;
+        return;
+    }
+    const BattleNavGraph::Link& link = graph.GetLink(m_route.links[m_step]);
+    out->linkKind = link.kind;
+    const f32 toTakeoff = link.takeoffX - at.x;
+    switch (link.kind) {
+        case BattleNavGraph::kLink_Walk:
+        case BattleNavGraph::kLink_Drop:
+            // Run at the edge and over it; the next frames are in the air or on the next surface.
+            out->moveX = link.dir != 0 ? link.dir : NavigatorSign(toTakeoff);
+            if (link.dir != 0 && NavigatorSign(toTakeoff) == -link.dir && std::fabs(toTakeoff) > kNavigatorTakeoffReach)
+                out->moveX = -link.dir;
+            m_jumpWasDown = false;
+            break;
+        case BattleNavGraph::kLink_Jump: {
+            const f32 reach = kNavigatorTakeoffReach + m.walkSpeed * m_dt;
+            if (std::fabs(toTakeoff) > reach) {
+                out->moveX = NavigatorSign(toTakeoff);
+                m_jumpWasDown = false;
+                break;
+            }
+            out->moveX = NavigatorSign(link.landX - at.x);
+            if (m_jumpWasDown) {
+                // The button goes up a frame before the jump so that it reads as a press.
+                m_jumpWasDown = false;
+                break;
+            }
+            out->jump = true;
+            m_jumpWasDown = true;
+            m_flying = m_step;
+            m_flightLink = link;
+            m_inFlight = true;
+            m_airJumped = false;
+            m_flightTime = 0.0f;
+            break;
+        }
+        default: break;
+    }
+}
+
+void BattleAINavigator::SteerAirborne(const BattleNavGraph& graph, const tbVector3& at, const tbVector3& target,
+                                      BattleAISteer* out) {
+    m_flightTime += m_dt;
+    f32 aim = target.x;
+    if (!m_inFlight && m_hasRoute && m_step < m_route.count) {
+        const BattleNavGraph::Link& link = graph.GetLink(m_route.links[m_step]);
+        if (link.kind != BattleNavGraph::kLink_Walk) {
+            // Off the edge of a drop: the link is under way.
+            m_flying = m_step;
+            m_flightLink = link;
+            m_inFlight = true;
+            m_airJumped = false;
+            m_flightTime = 0.0f;
+        } else {
+            out->linkKind = link.kind;
+            aim = at.x + f32(link.dir);
+        }
+    }
+    if (m_inFlight) {
+        const BattleNavGraph::Link& link = m_flightLink;
+        out->linkKind = link.kind;
+        aim = link.landX;
+        // A flight through a side wrap lands across the arena: it keeps its way until it comes
+        // out (a wrap through the floor lands about where it fell).
+        if (link.wraps && std::fabs(link.landX - at.x) > kNavigatorWrapFar)
+            aim = at.x + f32(link.dir != 0 ? link.dir : NavigatorSign(link.landX - at.x));
+        if (link.kind == BattleNavGraph::kLink_Jump && m_flightTime < link.hold) {
+            out->jump = true;
+            m_jumpWasDown = true;
+        } else if (link.airJumpAt >= 0.0f && !m_airJumped && m_flightTime >= link.airJumpAt) {
+            // The air jump is a fresh press: the button is up for a frame first.
+            if (!m_jumpWasDown) {
+                out->jump = true;
+                m_airJumped = true;
+            }
+        }
+    }
+    if (!out->jump) m_jumpWasDown = false;
+    const f32 dx = aim - at.x;
+    if (std::fabs(dx) > kNavigatorAirDeadband) out->moveX = NavigatorSign(dx);
+}
+
+void BattleAINavigator::SteerOffStage(const btPlayer* fighter, const BattleNavGraph& graph, const tbVector3& at,
+                                      f32 vy, BattleAISteer* out) {
+    out->offStage = true;
+    m_hasRoute = false;
+    m_replan = true;
+    const BattleNavMover& m = graph.GetMover();
+    const f32 feet = at.y - m.halfHeight;
+    f32 ledgeX = at.x;
+    const int32 nearest = graph.FindNearestSurface(at.x, feet, &ledgeX);
+    if (nearest < 0) return;
+    const BattleNavGraph::Surface& s = graph.GetSurface(nearest);
+    // Aim a little inside the ledge, so that the body comes down on it and not beside it.
+    const f32 inset = std::fmin(kNavigatorLedgeInset, 0.5f * (s.right - s.left));
+    const f32 aim = ledgeX <= s.left ? s.left + inset : (ledgeX >= s.right ? s.right - inset : ledgeX);
+    const f32 dx = aim - at.x;
+    if (std::fabs(dx) > kNavigatorAirDeadband) out->moveX = NavigatorSign(dx);
+    const bool below = feet < s.y + 0.5f;
+    const bool jumpsLeft = fighter && int32(fighter->GetAirJumpCount()) < m.airJumps;
+    if (below && vy <= 0.0f) {
+        if (jumpsLeft) {
+            // Each air jump is a fresh press.
+            out->jump = !m_jumpWasDown;
+            m_jumpWasDown = out->jump;
+            return;
+        }
+        out->up = true;
+        out->special = true;
+    } else if (below && m_jumpWasDown) {
+        out->jump = true;
+        return;
+    }
+    m_jumpWasDown = false;
+}
+
+void BattleAINavigator::SteerStraight(const tbVector3& at, const tbVector3& target, bool grounded,
+                                      BattleAISteer* out) {
+    const f32 dx = target.x - at.x, dy = target.y - at.y;
+    out->arrived = dx * dx + dy * dy < kArriveDistance * kArriveDistance;
     if (out->arrived) return;
-    out->lost = true;
-    if (dx > kNavigatorArriveDistance) out->moveX = 1;
-    if (dx < -kNavigatorArriveDistance) out->moveX = -1;
-    out->jump = dy > kNavigatorJumpRise;
+    if (dx > kArriveDistance) out->moveX = 1;
+    if (dx < -kArriveDistance) out->moveX = -1;
+    if (grounded && dy > kNavigatorJumpRise) {
+        out->jump = !m_jumpWasDown;
+        m_jumpWasDown = out->jump;
+    } else if (!grounded && m_jumpWasDown && dy > 0.0f) {
+        out->jump = true;
+    } else {
+        m_jumpWasDown = false;
+    }
+}
+
+void BattleAINavigator::WatchStuck(const tbVector3& at, bool grounded, f32 dt, BattleAISteer* out) {
+    if (m_hopTime > 0.0f) {
+        m_hopTime -= dt;
+        out->jump = true;
+        m_jumpWasDown = true;
+        m_hasLast = false;
+        return;
+    }
+    const bool pushing = grounded && out->moveX != 0 && !out->jump;
+    if (pushing && m_hasLast && std::fabs(at.x - m_last.x) < kNavigatorStuckMove) {
+        m_stuckTime += dt;
+    } else if (!pushing || !m_hasLast || std::fabs(at.x - m_last.x) >= kNavigatorStuckMove) {
+        m_stuckTime = 0.0f;
+    }
+    m_last = at;
+    m_hasLast = true;
+    if (m_stuckTime >= kStuckTime && !m_jumpWasDown) {
+        m_stuckTime = 0.0f;
+        m_hopTime = kNavigatorHopHold;
+        out->jump = true;
+        m_jumpWasDown = true;
+        // What stopped the fighter may be something the route did not know of.
+        m_replan = true;
+    }
 }

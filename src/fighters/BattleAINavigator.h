@@ -3,15 +3,89 @@
 #include "core/tbTypes.h"
 #include "fighters/BattleAISteer.h"
 #include "math/tbVector3.h"
+#include "versus/BattleNavGraph.h"
+#include "versus/BattleNavMover.h"
 
+class BattleAICommandInput;
+class BattleNavManager;
 class btPlayer;
 
 /// The travel part of a computer fighter's brain: follows a route over the arena's navigation
-/// data toward a target point and says each frame which stick direction and jump that takes.
+/// data (the graph of the current BattleNavManager for the fighter's own movement) toward a
+/// target point and says each frame which stick direction and jump that takes. It plans when it
+/// has no route, when the target's surface changes or the target moves far, when the arena
+/// changes, when the fighter is not where the route expects it (knocked off it) and now and
+/// then on the way; with no route it travels straight at the target, hopping over what stops
+/// it, and off the arena it steers back toward the nearest ledge.
 class BattleAINavigator {
 public:
+    /// Closer than this (on the target's surface) is there.
+    static constexpr f32 kArriveDistance = 0.5f;
+    /// Seconds between plans while a route is followed.
+    static constexpr f32 kReplanInterval = 1.0f;
+    /// Seconds of running into something without moving before the fighter hops.
+    static constexpr f32 kStuckTime = 0.5f;
+    /// Seconds a jump may still stand on its take-off surface before it counts as failed.
+    static constexpr f32 kTakeoffTime = 0.15f;
+
     /// Forgets the current route (after a respawn, a teleport or a knock-back).
     void Reset();
+    /// The next frame plans anew (the brain's teleport notice).
+    void DropRoute();
     /// One frame of travel of `fighter` toward `target`; fills `out`.
     void Steer(btPlayer* fighter, const tbVector3& target, f32 dt, BattleAISteer* out);
+
+    /// Presses `steer` onto a pad whose update for the frame has run: the stick's direction and
+    /// up, down and jump pressed while wanted (a button already down stays held, so a jump is
+    /// held as long as asked) and released when not; the special (button 6) only tapped, as the
+    /// brain's items use it too. Attack and parry are left alone.
+    static void Press(const BattleAISteer& steer, BattleAICommandInput* input);
+    /// The fighter's movement block, gravity, fall cap and body as the graph plans with them.
+    static BattleNavMover MoverOf(const btPlayer* fighter);
+
+    bool HasRoute() const { return m_hasRoute; }
+    const BattleNavGraph::Route& GetRoute() const { return m_route; }
+    /// The route's next link (the one being taken while in the air).
+    int32 GetStep() const { return m_step; }
+    /// How many plans the navigator made.
+    int32 GetPlanCount() const { return m_plans; }
+
+private:
+    void Plan(const BattleNavGraph& graph, int32 surface, f32 x, int32 goal, f32 goalX);
+    void SteerStraight(const tbVector3& at, const tbVector3& target, bool grounded, BattleAISteer* out);
+    void SteerOffStage(const btPlayer* fighter, const BattleNavGraph& graph, const tbVector3& at, f32 vy,
+                       BattleAISteer* out);
+    void SteerGrounded(const BattleNavGraph& graph, int32 surface, const tbVector3& at, const tbVector3& target,
+                       BattleAISteer* out);
+    void SteerAirborne(const BattleNavGraph& graph, const tbVector3& at, const tbVector3& target, BattleAISteer* out);
+    void WatchStuck(const tbVector3& at, bool grounded, f32 dt, BattleAISteer* out);
+
+    const BattleNavGraph* m_graph = nullptr;
+    uint32 m_revision = 0;
+    BattleNavGraph::Route m_route;
+    bool m_hasRoute = false;
+    bool m_replan = true;
+    int32 m_step = 0;
+    int32 m_routeGoal = -1;
+    f32 m_routeGoalX = 0.0f;
+    /// The surface the last plan started from.
+    int32 m_planSurface = -1;
+    f32 m_planAge = 0.0f;
+    int32 m_plans = 0;
+    /// The link being flown (its route step), and the time since take-off.
+    int32 m_flying = -1;
+    f32 m_flightTime = 0.0f;
+    /// The link being flown, kept whole: a flight goes on when the graph is built anew under it.
+    BattleNavGraph::Link m_flightLink;
+    bool m_inFlight = false;
+    /// The flight's air jump was pressed.
+    bool m_airJumped = false;
+    f32 m_dt = 0.0f;
+    /// The last frame's position, the time spent pushing without moving, and a hop's hold.
+    tbVector3 m_last;
+    bool m_hasLast = false;
+    f32 m_stuckTime = 0.0f;
+    f32 m_hopTime = 0.0f;
+    /// Recovery jumps are pressed afresh: the button goes up for a frame between them.
+    bool m_jumpWasDown = false;
 };

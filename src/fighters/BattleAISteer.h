@@ -17,4 +17,10 @@ struct BattleAISteer {
     bool lost = false;
     /// The fighter is off the arena's standing ground (knocked off, falling past a ledge).
     bool offStage = false;
+    /// Off the arena with no jump left to get back: the fighter's own recovery move (its
+    /// special, button 6, with up held) is what would help now.
+    bool special = false;
+    /// The kind of the route's link being taken (BattleNavGraph::LinkKind), -1 on the last run
+    /// to the target or without a route.
+    int32 linkKind = -1;
 };

@@ -37,6 +37,7 @@
 #include "render/tbTexture.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleManager.h"
+#include "versus/BattleNavManager.h"
 #include "versus/BattleSettings.h"
 
 namespace {
@@ -135,6 +136,8 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     m_secondAdjustment = BattleSettings::GetSecondAdjustment(playerIndex);
 
     if (g_sessionManager.IsFlagSet(kSessionFlag_FastRun)) m_move.maxRunSpeed *= kFastRunFactor;
+    // Every computer brain plans over the navigation data of the match this fighter joins.
+    if (BattleManager* battle = GetBattle()) SetBattleNavigationData(&battle->GetNavManager());
 
     // The practice opponent is a computer of a fixed level while it is built; its slot keeps
     // the level the set-up gave it.

@@ -15,6 +15,7 @@
 #include "enemies/SkeletonHead.h"
 #include "fighters/FighterClasses.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleNavArenaReader.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btMoleCelebrate.h"
 #include "fighters/btPlayer.h"
@@ -77,6 +78,7 @@
 #include "towns/CardHouse.h"
 #include "towns/TownClasses.h"
 #include "versus/BattleManager.h"
+#include "versus/BattleNavManager.h"
 #include "versus/BattleStageTable.h"
 #include "versus/BattleStoryRecord.h"
 #include "versus/VersusClasses.h"
@@ -294,6 +296,7 @@ void GameAreas::Install() {
     BattleManager::SetFighterFactory(&btFighterFactory::Create);
     BattleManager::SetPlateFactory(&btPlayerHUD::Create);
     BattleManager::SetBrainSetter(&SetFighterBrain);
+    BattleNavManager::SetArenaReader(&BattleNavArenaReader::Read);
     BattleManager::SetScoreHudFactory(&btScoreHUD::Create);
     BattleTallyScreen::SetCelebrationFactory(&btMoleCelebrate::Create);
     level.createChallengeManager = &CreateChallengeManager;

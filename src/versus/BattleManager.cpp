@@ -544,6 +544,9 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         if (tbActor* wind = EntityFactory::Create(env, nullptr, kWindRoomType, tbVector3(), tbVector3(), 0.0f, 0, 1))
             env->AddActor(wind);
     }
+    // The computer fighters plan their travel over this arena's own collision.
+    m_nav.Build(env);
+    SetBattleNavigationData(&m_nav);
     const int32 built = (env && spawnManager) ? SpawnFighters() : 0;
     if (built > 0) {
         StartLineUp();
@@ -611,6 +614,7 @@ void BattleManager::UpdateMatch(f32 dt) {
         m_roulette.End(m_env);
     else
         m_roulette.Update(m_env);
+    m_nav.Update(dt);
     RecordResults();
     for (BattleHudPlate* hud : m_huds) {
         if (hud) hud->Update(dt);

@@ -1,0 +1,155 @@
+// The computer fighters' navigation over the sample data's battle gym, the versus arena with the
+// most collision (its floor with a gap and wrap, platforms, ledge, step, overhang, hanging walls
+// and hazards): the graph built from the arena as the match reads it, and one route across it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/tbGameFlow.h"
+#include "framework/AssetManager.h"
+#include "framework/ControllerLight.h"
+#include "framework/EntityFactory.h"
+#include "framework/GameStatePopulator.h"
+#include "framework/GameStateTable.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/gkLevelHooks.h"
+#include "framework/gkWorld.h"
+#include "game/GameAreas.h"
+#include "heroes/HeroClasses.h"
+#include "input/tbInput.h"
+#include "input/tbKeyboard.h"
+#include "render/tbRenderDevice.h"
+#include "scene/tbEntityFactory.h"
+#include "tbBenchDevice.h"
+#include "tbSampleBattleGym.h"
+#include "tbSampleData.h"
+#include "text/tbFont.h"
+#include "versus/BattleNavArena.h"
+#include "versus/BattleNavGraph.h"
+#include "versus/BattleNavManager.h"
+#include "versus/BattleNavMover.h"
+#include "versus/BattleSettings.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+/// Frames after the gym starts: its wrap areas pair and the match reads the arena again.
+constexpr int kSettleFrames = 60;
+
+int32 BuildWorld(int32 previous, int32 next) {
+    GameStatePopulator::CreateWorldForState(previous, next);
+    return 0;
+}
+
+void PlayFrame(tbRenderDevice* device) {
+    if (tbInput::Exists()) tbInput::Update(kStep);
+    tbGameFlow::Update(kStep);
+    device->Render(kStep);
+    device->Present();
+}
+
+/// The battle gym's arena as its match read it; false when the gym never started.
+bool ReadGymArena(const std::string& folder, tbRenderDevice* device, BattleNavArena* out, std::string* error) {
+    if (!tbSampleData::Build(folder, error)) return false;
+    tbInput::Create();
+    AssetManager::Create();
+    AssetManager::GetInstance()->LoadLocalizedText();
+    AssetManager::GetInstance()->LoadGlobalAssets();
+    ControllerLight::Reset();
+    GameAreas::Install();
+    HeroClasses::Register();
+    EntityFactory::Install();
+    gkWorld::Install();
+    g_sessionManager.Reset();
+    g_saveSlot = SaveData();
+    PlayerUtil::SetupSinglePlayerSession();
+    tbGameFlow::SetWorldFactory(&BuildWorld);
+    BattleSettings::Reset();
+    BattleSettings::SetSlotCharacter(0, 0);
+    BattleSettings::SetSlotCharacter(1, 0);
+    BattleSettings::SetSlotComputerLevel(1, 1);
+    tbGameFlow::ChangeState(GAMESTATE_BATTLE_GYM, 0, 0, 0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 600 && (tbGameFlow::GetState() != GAMESTATE_BATTLE_GYM || tbGameFlow::IsChangingState()); ++i)
+        PlayFrame(device);
+    for (int i = 0; i < kSettleFrames; ++i) PlayFrame(device);
+    const BattleNavManager* nav = GetBattleNavigationData();
+    const bool ok = nav && nav->HasArena();
+    if (ok) *out = nav->GetArena();
+    if (!ok) *error = "the battle gym's match read no arena";
+    tbGameFlow::Reset();
+    tbEntityFactory::SetCreateFunction(nullptr);
+    EntityFactory::ClearRegistry();
+    AssetManager::Destroy();
+    tbFont::FreeAll();
+    tbFont::ClearAlternatives();
+    GameStatePopulator::SetWorldBuilder(kWorldType_Gameplay, nullptr);
+    gkLevelHooks::Get() = gkLevelHooks();
+    tbKeyboard::GetInstance()->Clear();
+    tbInput::Destroy();
+    BattleSettings::Reset();
+    return ok;
+}
+
+/// Read once for both benchmarks: booting the gym costs far more than what is measured.
+const BattleNavArena* GymArena(std::string* error) {
+    static BattleNavArena arena;
+    static bool read = false, ok = false;
+    static std::string why;
+    if (!read) {
+        read = true;
+        tbBenchDevice device("BattleNavBench");
+        ok = ReadGymArena(device.Folder(), tbRenderDevice::GetInstance(), &arena, &why);
+    }
+    *error = why;
+    return ok ? &arena : nullptr;
+}
+
+void BM_BuildGymGraph(benchmark::State& state) {
+    std::string error;
+    const BattleNavArena* arena = GymArena(&error);
+    if (!arena) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    BattleNavGraph graph;
+    for (auto _ : state) {
+        graph.Build(*arena, BattleNavMover());
+        benchmark::DoNotOptimize(graph.GetLinkCount());
+    }
+    state.counters["boxes"] = double(arena->boxes.size());
+    state.counters["surfaces"] = double(graph.GetSurfaceCount());
+    state.counters["links"] = double(graph.GetLinkCount());
+}
+
+void BM_GymRoute(benchmark::State& state) {
+    std::string error;
+    const BattleNavArena* arena = GymArena(&error);
+    if (!arena) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    namespace gym = tbSampleBattleGym;
+    BattleNavGraph graph;
+    graph.Build(*arena, BattleNavMover());
+    // From the floor's far right, over the gap, to the far left floor under the ledge.
+    const f32 fromX = 12.0f, toX = gym::kGapX - gym::kGapHalfWidth - 2.0f;
+    const int32 from = graph.FindStandingSurface(fromX, gym::kFloorTop);
+    const int32 to = graph.FindStandingSurface(toX, gym::kFloorTop);
+    BattleNavGraph::Route route;
+    if (!graph.FindRoute(from, fromX, to, toX, &route)) {
+        state.SkipWithError("no route across the gym");
+        return;
+    }
+    for (auto _ : state) {
+        graph.FindRoute(from, fromX, to, toX, &route);
+        benchmark::DoNotOptimize(route.count);
+    }
+    state.counters["links"] = double(route.count);
+}
+
+BENCHMARK(BM_BuildGymGraph)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GymRoute)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

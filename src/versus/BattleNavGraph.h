@@ -1,0 +1,146 @@
+#pragma once
+
+// The navigation graph of a versus arena for one way of moving.
+//
+// Nodes are the arena's standable surfaces: the tops of its solid, one-way and hazard boxes,
+// less what a standing body would not fit under, with touching tops of one height merged into
+// one run. Links join surfaces the way a fighter gets from one to another: a walk across a seam
+// or a small step (or through a screen-wrap portal at a surface's end), a jump from a take-off
+// point with the hold time that gets it there, and a drop off an edge. Jumps and drops are
+// found by flying the fighter's own jump (its speeds, hold times, gravity and body) through the
+// boxes, steering toward the landing point as a pad would, so a link exists only where the
+// fighter really lands; a flight through a portal is a link too (it wraps). Routes are A*
+// searches over landings (a surface and the point on it) with times as costs: the run to the
+// take-off point at the walk speed plus the flight.
+
+#include <vector>
+
+#include "core/tbTypes.h"
+#include "versus/BattleNavArena.h"
+#include "versus/BattleNavMover.h"
+
+class BattleNavGraph {
+public:
+    enum LinkKind : int32 { kLink_Walk, kLink_Jump, kLink_Drop };
+
+    struct Surface {
+        f32 left = 0.0f, right = 0.0f;
+        /// The top the feet stand on.
+        f32 y = 0.0f;
+        bool oneWay = false;
+        bool hazard = false;
+        bool moving = false;
+        f32 Middle() const { return 0.5f * (left + right); }
+        f32 Clamp(f32 x) const { return x < left ? left : (x > right ? right : x); }
+    };
+    struct Link {
+        int32 from = -1, to = -1;
+        int32 kind = kLink_Walk;
+        /// Where the fighter leaves `from` (an edge for walks and drops) and lands on `to`.
+        f32 takeoffX = 0.0f, landX = 0.0f;
+        /// -1 or +1: the way the fighter runs to take off (walks and drops), or 0.
+        int32 dir = 0;
+        /// How long jump is held (jumps).
+        f32 hold = 0.0f;
+        /// Seconds after take-off of the air jump that gets the fighter there, -1 for none.
+        f32 airJumpAt = -1.0f;
+        /// Seconds in the air (0 for a walk).
+        f32 airTime = 0.0f;
+        /// The flight or walk passes a screen-wrap portal.
+        bool wraps = false;
+    };
+    /// A flight's end: the surface it lands on (-1 when it lands nowhere or is lost).
+    struct Flight {
+        int32 surface = -1;
+        f32 x = 0.0f, feetY = 0.0f;
+        f32 time = 0.0f;
+        bool wrapped = false;
+        bool lost = false;
+    };
+
+    static constexpr int32 kMaxRoute = 24;
+    struct Route {
+        int32 count = 0;
+        int32 links[kMaxRoute] = {};
+        int32 goalSurface = -1;
+        f32 goalX = 0.0f;
+        /// Seconds the route takes.
+        f32 cost = 0.0f;
+    };
+
+    void Build(const BattleNavArena& arena, const BattleNavMover& mover);
+    void Clear();
+
+    const BattleNavMover& GetMover() const { return m_mover; }
+    const BattleNavArena& GetArena() const { return m_arena; }
+    int32 GetSurfaceCount() const { return int32(m_surfaces.size()); }
+    const Surface& GetSurface(int32 i) const { return m_surfaces[size_t(i)]; }
+    int32 GetLinkCount() const { return int32(m_links.size()); }
+    const Link& GetLink(int32 i) const { return m_links[size_t(i)]; }
+    /// The links that leave a surface: `count` of them from `first` on.
+    int32 GetFirstLink(int32 surface) const { return m_firstLink[size_t(surface)]; }
+    int32 GetLinkCountFrom(int32 surface) const {
+        return m_firstLink[size_t(surface) + 1] - m_firstLink[size_t(surface)];
+    }
+
+    /// The surface the feet stand on (within `tolerance` above or below its top), or -1. A body
+    /// that still overlaps a surface's run with its half width counts as on it.
+    int32 FindStandingSurface(f32 x, f32 feetY, f32 tolerance = 0.25f) const;
+    /// The highest surface at or below the feet whose run lies under x, or -1.
+    int32 FindSurfaceBelow(f32 x, f32 feetY) const;
+    /// The surface a travel target at (x, y) is reached on: the one below it, else the nearest.
+    int32 FindGoalSurface(f32 x, f32 y) const;
+    /// The surface with the point nearest (x, y), and that point's x; -1 without surfaces.
+    int32 FindNearestSurface(f32 x, f32 y, f32* pointX = nullptr) const;
+
+    /// The quickest route from a point on one surface to a point on another; false when none.
+    bool FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f32 toX, Route* out) const;
+
+    /// Flies the body from its feet at (x, feetY) with velocity (vx, vy): with `jump` the rise
+    /// is held for `hold` seconds first, and the horizontal speed steers toward `steerX` at the
+    /// walk speed. `ignore` is a surface not landed on (the one just left), -1 for none; an air
+    /// jump is made `airJumpAt` seconds in, once the body no longer rises (-1: none).
+    Flight Fly(f32 x, f32 feetY, f32 vx, f32 vy, bool jump, f32 hold, f32 steerX, int32 ignore = -1,
+               f32 airJumpAt = -1.0f) const;
+
+    /// The flight step and its limit.
+    static constexpr f32 kFlightStep = 1.0f / 60.0f;
+    static constexpr f32 kFlightLimit = 3.0f;
+
+private:
+    void BuildSurfaces();
+    void BuildLinks();
+    void AddWalkLinks(std::vector<Link>* links) const;
+    void AddJumpLinks(int32 from, int32 to, std::vector<Link>* links) const;
+    void AddDropLinks(int32 from, std::vector<Link>* links) const;
+    bool OverlapsSolid(f32 x, f32 feetY) const;
+    bool TouchesKill(f32 x, f32 feetY) const;
+    int32 SurfaceAt(f32 x, f32 y, f32 tolerance) const;
+    f32 LinkCost(const Link& link) const;
+
+    BattleNavArena m_arena;
+    BattleNavMover m_mover;
+    std::vector<BattleNavArena::Box> m_solids;
+    std::vector<BattleNavArena::Box> m_kills;
+    std::vector<Surface> m_surfaces;
+    std::vector<Link> m_links;
+    /// Per surface, the index of its first link, and one past the last surface's.
+    std::vector<int32> m_firstLink;
+    /// Below this a flight is lost.
+    f32 m_lostY = -1000.0f;
+
+    /// The search's work space, kept between searches.
+    struct SearchState {
+        /// The cost so far, and with the least the rest can cost added (the heap's order).
+        f32 cost;
+        f32 estimate;
+        f32 x;
+        int32 surface;
+        int32 viaLink;
+        int32 previous;
+        bool closed;
+    };
+    mutable std::vector<SearchState> m_states;
+    mutable std::vector<int32> m_open;
+    mutable std::vector<int32> m_stateOfLink;
+};
