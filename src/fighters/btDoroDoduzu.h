@@ -50,6 +50,10 @@ public:
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
     /// What the battle AI's threat tracker keeps of a king's bomb rat, in its order.
     static constexpr f32 kRatThreat[3] = {9.43f, 40.0f, 1.5f};
+    /// The bomb rat as a threat: how fast it runs, how hard it falls and how long it threatens.
+    static f32 GetRatThreatSpeed() { return kRatThreat[0]; }
+    static f32 GetRatThreatGravity() { return kRatThreat[1]; }
+    static f32 GetRatThreatTime() { return kRatThreat[2]; }
     static constexpr uint32 kDebugColor = 0xff00b8fcu;
     /// The dash the AI pictures for a bash: where it starts ahead and above, its half size, its
     /// direction and length.
