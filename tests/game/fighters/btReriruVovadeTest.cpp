@@ -9,6 +9,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "fighters/FighterAttributes.h"
+#include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btReriruVovade.h"
 #include "fighters/btReriruVovadeDizadi.h"

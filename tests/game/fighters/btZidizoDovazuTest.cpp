@@ -322,6 +322,8 @@ TEST_F(btZidizoDovazuTest, LieDownLastsLongerForAPerson) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         Pumbis* pumbis = Standing(tbVector3(f32(c.slot) * 10.0f, 1, 0), c.slot);
+        // A computer that presses nothing: a jump or an attack would get it up early.
+        pumbis->SetPadOverride(true);
         Enter(pumbis, Pumbis::kStatePumbisTripDown);
         const int32 frames = FramesUntil(400, [&] { return State(pumbis) != Pumbis::kStatePumbisTripDown; });
         EXPECT_NEAR(frames * PlayerTestScreen::kStep, c.seconds, 3.0f * PlayerTestScreen::kStep);
