@@ -302,6 +302,16 @@ f32 BattleAIAttacks::GetDistanceValue(int32 row, const tbActor* target) const {
     return std::sqrt(d.x * d.x + d.y * d.y) / reach;
 }
 
+bool BattleAIAttacks::IsInRange(int32 row, const tbActor* target) const {
+    const BattleAIAttackEntry* entry = GetRow(row);
+    if (!entry || !target || !m_owner) return false;
+    f32 reach = 0.0f;
+    for (const BattleAIAttackParameters& record : entry->m_params) reach = std::max(reach, ChooserRecordReach(record));
+    if (reach <= 0.0f) return true;
+    const tbVector3 d = target->GetPosition() - m_owner->GetPosition();
+    return std::sqrt(d.x * d.x + d.y * d.y) <= reach + entry->m_curve.m_c1;
+}
+
 bool BattleAIAttacks::AllowsBothDirections(const BattleAIOpportunity& o) {
     return (o.flags & kOpportunity_BothWays) != 0;
 }

@@ -149,6 +149,10 @@ public:
     /// The target's distance over the row's reach (0 on top of it, 1 at the edge); a large
     /// number when the row reaches nowhere or there is no target.
     f32 GetDistanceValue(int32 row, const tbActor* target) const;
+    /// The range test: the target lies within the row's reach plus its scoring curve's far
+    /// distance (beyond which the curve scores nothing); a row that strikes nowhere (a summons,
+    /// a transformation) is in range of any target.
+    bool IsInRange(int32 row, const tbActor* target) const;
     /// Whether `row` is open as another way to go at the target: it passes the row test and
     /// is reachable either way the opportunity allows.
     bool IsAlternativeOpen(int32 row, const BattleAIOpportunity& o, f32 skill) const;

@@ -110,6 +110,12 @@ f32 BattleAIBrain::GetParryRate() const {
     return Blend(kParryBase) * kParryBest;
 }
 
+void BattleAIBrain::SetOpportunity(const BattleAIOpportunity& o) {
+    m_opportunity = o;
+    m_target.Set(o.target);
+    m_opportunityTime = 0.0f;
+}
+
 void BattleAIBrain::SwitchRow(int32 row) {
     if (!m_fighter || row < 0 || row >= m_fighter->GetAttacks().GetRowCount()) return;
     m_opportunity.row = row;
@@ -294,8 +300,11 @@ void BattleAIBrain::Think() {
     m_opportunity.moveKind = BattleAIOpportunity::kMove_Approach;
     if (row < 0 || m_attackCooldown > 0.0f) return;
 
-    const int32 direction = SignOf(target->GetPosition().x - self->GetPosition().x);
+    int32 direction = SignOf(target->GetPosition().x - self->GetPosition().x);
     if (!IsRowReady(row, target, direction)) return;
+    // A fighter whose hook found another way in (off a wall, say) keeps its own direction.
+    if (attacks.GetCurrentWord() != 0 && attacks.GetDirectionValue() != 0.0f)
+        direction = SignOf(attacks.GetDirectionValue());
     // The fighter's own last words: whether now is the time, and its final test.
     if (!self->AIQuery134(m_opportunityTime)) return;
     if (m_opportunity.row != row) return;  // a hook switched the row: it goes next think

@@ -61,6 +61,8 @@ public:
     /// The opportunity the brain is working on (its target kept current); `valid` is false
     /// when it has none.
     const BattleAIOpportunity& GetOpportunity() const { return m_opportunity; }
+    /// Takes `o` as the current opportunity, its target watched (a scripted fight sets one).
+    void SetOpportunity(const BattleAIOpportunity& o);
     /// Makes `row` the current opportunity's row (a fighter's hook may switch to a better row).
     void SwitchRow(int32 row);
     /// The way the brain travels: 0 right, counting in eighths of a turn counter-clockwise

@@ -129,7 +129,7 @@ public:
     virtual bool CanStartRedirect(f32 seconds) const { return (void)seconds, true; }
     bool AIQuery132(const BattleAIOpportunity& o) const override;
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
-    bool AIQuery134(f32 seconds) const override { return CanStartOtherRow(seconds); }
+    bool AIQuery134(f32 seconds) const override;
     int32 AIQuery135(const BattleAIOpportunity& o) const override;
     /// Where a bash to the left and to the right would stop at a wall; zero when no wall is in reach.
     const tbVector3& GetWallStopLeft() const { return m_aiAimFrom; }
@@ -158,6 +158,13 @@ private:
     bool CastDash(f32 direction, f32 halfWidth, int32 rays, tbVector3* stop) const;
     /// Whether one of the dash rays toward `direction` meets the target's box with nothing before it.
     bool DashMeets(f32 direction, const tbActor* target) const;
+    /// Whether the spin reaches the target from the nearer point where a bash would stop at a
+    /// wall; that point's side (-1 left, +1 right) in `direction`.
+    bool ReachesFromWallStop(const BattleAIOpportunity& o, int32* direction) const;
+    /// 1 when the bomb rat lies between the king and the target and a bash would send it onto
+    /// him, else 0.
+    f32 ScoreRatBash(const BattleAIOpportunity& o) const;
+    f32 GetAISkill() const;
     bool KeepsMomentum(int32 state) const;
     void EntryPrologue(int32 state);
     void ClearMomentumChannel();
