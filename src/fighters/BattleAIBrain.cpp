@@ -44,6 +44,10 @@ constexpr f32 kAirStartDelay = 0.12f;
 constexpr f32 kAimHeight = 1.5f;
 /// Where the brain stands for a row: this share of the row's reach from the target.
 constexpr f32 kStandShare = 0.55f;
+/// A long reach (a throw across the arena) is used from no farther than this, a short one from
+/// no nearer.
+constexpr f32 kStandMin = 0.8f;
+constexpr f32 kStandMax = 5.0f;
 /// The stuck guard: a fighter that has moved less than this for this long goes somewhere else.
 constexpr f32 kStillDistance = 0.4f;
 constexpr f32 kStillLimit = 1.2f;
@@ -256,7 +260,10 @@ int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
             reach = reach || hit;
         }
         if (score <= 0.0f) continue;
-        score /= 1.0f + 0.5f * f32(attacks.GetRepeatCount(row));
+        // A row used again and again is worth less, one seldom tried a little more: a player
+        // mixes their moves up.
+        score /= 1.0f + f32(attacks.GetRepeatCount(row));
+        score *= 1.0f + 0.5f / f32(1 + m_calls.rowStarts[row]);
         score *= 1.0f + kChoiceNoise * (1.0f - m_skill) * (Roll() - 0.5f) * 2.0f;
         // Variety: a little randomness even at full skill, so every row gets its turn.
         score *= 0.85f + 0.3f * Roll();
@@ -321,9 +328,13 @@ bool BattleAIBrain::IsRowReady(int32 row, btPlayer* target, int32 direction) con
         return self->AIQuery133(o) > 0.5f;
     }
     if (attacks.PredictsHitAt(row, target, direction)) return true;
+    // Another way in that the fighter knows (off a wall, say) goes when the fighter marked it or
+    // the strike comes close.
     BattleAIOpportunity o = m_opportunity;
     o.row = row;
-    if (self->AIQuery135(o) != 0) return true;
+    if (self->AIQuery135(o) != 0 &&
+        (attacks.GetCurrentWord() != 0 || attacks.GetArcScoreAt(row, target, direction) >= kReadyArcLow))
+        return true;
     // A less skilled brain swings at near misses too.
     const f32 needed = kReadyArcLow + (1.0f - kReadyArcLow) * m_skill;
     return m_skill < 1.0f && attacks.GetArcScoreAt(row, target, direction) >= needed &&
@@ -336,6 +347,7 @@ void BattleAIBrain::StartRow(int32 row, int32 direction) {
     const BattleAIAttackEntry* entry = attacks.GetRow(row);
     if (!entry) return;
     ++m_calls.attacks;
+    if (row < BattleAIAttacks::kMaxRows) ++m_calls.rowStarts[row];
     attacks.QueueRow(row, direction);
     attacks.SetDirectionValue(f32(direction));
     attacks.SetHold(true);
@@ -443,7 +455,7 @@ void BattleAIBrain::Travel(f32 dt) {
             const tbVector3 d = point - at;
             const f32 distance = std::sqrt(d.x * d.x + d.y * d.y);
             // A row's reach is the distance over its distance value.
-            if (value > 0.0f && value < 1.0e5f) stand = kStandShare * distance / value;
+            if (value > 0.0f && value < 1.0e5f) stand = std::clamp(kStandShare * distance / value, kStandMin, kStandMax);
         }
         point.x += side * stand;
         point = point + m_aimOffset;

@@ -116,6 +116,8 @@ public:
         int32 attacks = 0;
         int32 parries = 0;
         int32 thinks = 0;
+        /// Starts of each row of the fighter's table.
+        int32 rowStarts[64] = {};
     };
     const Calls& GetCalls() const { return m_calls; }
 
