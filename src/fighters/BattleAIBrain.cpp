@@ -1,15 +1,78 @@
 #include "fighters/BattleAIBrain.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAISteer.h"
 #include "fighters/btPlayer.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "versus/BattleManager.h"
 
 namespace {
 
 constexpr f32 kRespawnWaitMin = 0.3f;
 constexpr f32 kRespawnWaitMax = 1.2f;
+
+/// The reaction time: from the slowest (no skill) to the quickest (full skill), with a random
+/// spread that narrows as the skill grows.
+constexpr f32 kReactionSlow = 0.55f;
+constexpr f32 kReactionQuick = 0.1f;
+constexpr f32 kReactionSpread = 0.2f;
+/// The parry rate before the skill blend: a brain of no skill parries about one threat in ten.
+constexpr f32 kParryBase = 0.1f;
+constexpr f32 kParryBest = 0.9f;
+/// A threat this soon is parried now; the parry itself is pressed this long.
+constexpr f32 kParryWindow = 0.22f;
+constexpr f32 kParryPress = 0.05f;
+constexpr f32 kParryDecisionTime = 0.6f;
+/// A row strikes when its arc score is at least this: a no-skill brain swings at near misses.
+constexpr f32 kReadyArcLow = 0.55f;
+/// A row stays pressed at least this long; between two rows the brain waits this long (less
+/// with skill).
+constexpr f32 kMinPress = 0.06f;
+constexpr f32 kAttackPauseLow = 0.6f;
+constexpr f32 kAttackPauseHigh = 0.15f;
+/// An air row started from the ground waits this long after the jump.
+constexpr f32 kAirStartDelay = 0.12f;
+/// A target this much higher or lower is aimed at with up or down held.
+constexpr f32 kAimHeight = 1.5f;
+/// Where the brain stands for a row: this share of the row's reach from the target.
+constexpr f32 kStandShare = 0.55f;
+/// A long reach (a throw across the arena) is used from no farther than this, a short one from
+/// no nearer.
+constexpr f32 kStandMin = 0.8f;
+constexpr f32 kStandMax = 5.0f;
+/// The stuck guard: a fighter that has moved less than this for this long goes somewhere else.
+constexpr f32 kStillDistance = 0.4f;
+constexpr f32 kStillLimit = 1.2f;
+constexpr f32 kWanderReach = 6.0f;
+constexpr f32 kWanderTime = 1.5f;
+/// Off the arena, jump presses come this often.
+constexpr f32 kRecoverJumpPeriod = 0.2f;
+/// A leader or an attacker counts as this much nearer (world units, at full skill).
+constexpr f32 kLeaderPull = 8.0f;
+constexpr f32 kAttackerPull = 10.0f;
+/// A no-skill brain's choice is this noisy (a share of each score).
+constexpr f32 kChoiceNoise = 0.8f;
+
+f32 Roll() { return tbRandom::UnitF(); }
+
+int32 SignOf(f32 v) { return v < 0.0f ? -1 : 1; }
+
+/// The octant of a direction: 0 right, 2 up, 4 left, 6 down.
+int32 Octant(f32 dx, f32 dy) {
+    if (dx == 0.0f && dy == 0.0f) return 0;
+    const f32 turn = std::atan2(dy, dx) / (2.0f * 3.14159265f);
+    return int32(std::lround(turn * 8.0f + 8.0f)) % 8;
+}
+
+bool IsFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
 }  // namespace
 
@@ -36,27 +99,474 @@ void BattleAIBrain::Init(btPlayer* fighter, int32 characterNumber, bool withNavi
     m_input = fighter ? &fighter->GetAIInput() : nullptr;
     m_characterIndex = characterNumber;
     m_profile.Fill(characterNumber - 1);
+    // The first think comes after one reaction time, as a player's would.
+    m_thinkTimer = DrawReactionTime();
 }
+
+f32 BattleAIBrain::DrawReactionTime() {
+    const f32 base = kReactionSlow + (kReactionQuick - kReactionSlow) * m_skill;
+    return base + kReactionSpread * (1.0f - m_skill) * Roll();
+}
+
+f32 BattleAIBrain::GetParryRate() const {
+    if (m_parryMode == kParry_Always) return 1.0f;
+    if (m_parryMode == kParry_Never) return 0.0f;
+    return Blend(kParryBase) * kParryBest;
+}
+
+void BattleAIBrain::SetOpportunity(const BattleAIOpportunity& o) {
+    m_opportunity = o;
+    m_target.Set(o.target);
+    m_opportunityTime = 0.0f;
+}
+
+void BattleAIBrain::SwitchRow(int32 row) {
+    if (!m_fighter || row < 0 || row >= m_fighter->GetAttacks().GetRowCount()) return;
+    m_opportunity.row = row;
+    m_fighter->GetAttacks().SetCurrentAttack(row, m_target.Get());
+}
+
+void BattleAIBrain::ClearPlan() {
+    m_opportunity = BattleAIOpportunity();
+    m_target.Set(nullptr);
+    m_pressRow = -1;
+    m_pressTime = 0.0f;
+    m_pressDelay = 0.0f;
+    m_opportunityTime = 0.0f;
+    if (m_fighter) {
+        m_fighter->GetAttacks().SetHold(false);
+        m_fighter->GetAttacks().SetCurrentAttack(-1, nullptr);
+    }
+    if (m_input) m_input->ReleaseAll();
+}
+
+// --- The think step ---------------------------------------------------------------------------
 
 void BattleAIBrain::Update(f32 dt) {
     ++m_calls.updates;
     if (m_respawnWait > 0.0f) m_respawnWait -= dt;
-    if (!m_input) return;
+    if (!m_input || !m_fighter) return;
     m_input->Update(dt);
-    m_input->ReleaseAll();
+    btPlayer* self = m_fighter;
+    if (!IsFighting(self) || m_held) {
+        // Knocked out or waiting off the arena: nothing to press until the fighter is back.
+        m_input->ReleaseAll();
+        m_navigator.Reset();
+        m_opportunity.valid = false;
+        m_pressRow = -1;
+        return;
+    }
+    if (self->IsOnGround()) {
+        m_airborneCount = 0;
+        m_lastGround = self->GetPosition();
+        m_hasGround = true;
+    } else {
+        ++m_airborneCount;
+    }
+    m_attackCooldown = std::max(0.0f, m_attackCooldown - dt);
+    m_parryDecisionTime = std::max(0.0f, m_parryDecisionTime - dt);
+    m_opportunityTime += dt;
+
+    // The target may have gone since the last think.
+    auto* target = dynamic_cast<btPlayer*>(m_target.Get());
+    if (m_opportunity.valid && !IsFighting(target)) {
+        m_opportunity.valid = false;
+        m_thinkTimer = 0.0f;
+    }
+    m_opportunity.target = m_opportunity.valid ? target : nullptr;
+
+    m_threats.Update(self);
+    if (TryParry()) return;
+
+    m_thinkTimer -= dt;
+    if (m_thinkTimer <= 0.0f) {
+        Think();
+        m_thinkTimer = DrawReactionTime();
+    }
+    UpdateRowPress(dt);
+    Travel(dt);
 }
+
+btPlayer* BattleAIBrain::ChooseTarget() {
+    btPlayer* self = m_fighter;
+    auto* screen = dynamic_cast<gkEnv*>(self->GetEnv());
+    if (!screen) return nullptr;
+    const auto* battle = static_cast<const BattleManager*>(screen->GetBattleManager());
+    // The one whose move or object is about to strike us.
+    int32 attacker = -1;
+    if (const BattleAIThreatObjects::Threat* first = m_threats.GetFirstImpact()) attacker = first->owner;
+    btPlayer* best = nullptr;
+    f32 bestScore = 0.0f;
+    for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
+        gkEnvPlayer* player = screen->GetPlayer(slot);
+        auto* other = player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
+        if (!IsFighting(other) || other == self || other->GetTeam() == self->GetTeam()) continue;
+        const tbVector3 d = other->GetPosition() - self->GetPosition();
+        f32 score = -std::sqrt(d.x * d.x + d.y * d.y);
+        if (battle && battle->IsLeader(slot)) score += kLeaderPull * m_skill;
+        if (slot == attacker) score += kAttackerPull * m_skill;
+        // Staying on one target is worth a little: a brain that flips between two gets nowhere.
+        if (other == m_target.Get()) score += 2.0f;
+        score += (1.0f - m_skill) * 6.0f * (Roll() - 0.5f);
+        if (!best || score > bestScore) {
+            best = other;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
+    btPlayer* self = m_fighter;
+    BattleAIAttacks& attacks = self->GetAttacks();
+    const tbVector3 d = target->GetPosition() - self->GetPosition();
+    const f32 distance = std::sqrt(d.x * d.x + d.y * d.y);
+    const int32 toward = SignOf(d.x);
+    tbVector3 half, centre;
+    BattleAIAttacks::GetTargetBox(self, &centre, &half);
+    uint8 f = 0;
+    if (d.y < -2.0f * half.y) f |= BattleAIAttacks::kOpportunity_Below;
+    if (self->IsOnGround() || m_airborneCount < 2) f |= BattleAIAttacks::kOpportunity_BothWays;
+    if (!target->IsOnGround()) f |= BattleAIAttacks::kOpportunity_TargetAirborne;
+    if (target->GetState().GetState() >= btPlayer::kStateFirstOwn) f |= BattleAIAttacks::kOpportunity_TargetAttacking;
+
+    int32 bestRow = -1;
+    f32 bestScore = 0.0f;
+    bool bestReach = false;
+    for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
+        const BattleAIAttackEntry* entry = attacks.GetRow(row);
+        if (!entry || !entry->m_enabled || !attacks.PassesRowTest(row, m_skill)) continue;
+        BattleAIOpportunity o;
+        o.target = target;
+        o.row = row;
+        o.flags = f;
+        o.valid = true;
+        if (!self->AIQuery138(o) || !self->AIQuery140(o)) continue;
+        const bool strikes = attacks.GetDistanceValue(row, target) < 1.0e5f;
+        const f32 wish = self->AIQuery133(o);
+        f32 score = 0.0f;
+        bool reach = false;
+        if (!strikes) {
+            // A move that strikes nowhere (a summons, a transformation) is worth what the
+            // fighter wishes for it.
+            score = wish;
+            reach = wish > 0.0f;
+        } else {
+            reach = attacks.IsReachableAt(row, target, toward) || self->AIQuery132(o) || self->AIQuery135(o) != 0;
+            const bool hit = attacks.PredictsHitAt(row, target, toward);
+            const f32 arc = attacks.GetArcScoreAt(row, target, toward);
+            const f32 curve = std::max(0.05f, BattleAIAttacks::EvaluateCurve(entry->m_curve, distance));
+            score = curve * (hit ? 1.0f : (reach ? 0.7f : 0.2f + 0.3f * arc)) + 0.5f * wish;
+            reach = reach || hit;
+        }
+        if (score <= 0.0f) continue;
+        // A row used again and again is worth less, one seldom tried a little more: a player
+        // mixes their moves up.
+        score /= 1.0f + f32(attacks.GetRepeatCount(row));
+        score *= 1.0f + 0.5f / f32(1 + m_calls.rowStarts[row]);
+        score *= 1.0f + kChoiceNoise * (1.0f - m_skill) * (Roll() - 0.5f) * 2.0f;
+        // Variety: a little randomness even at full skill, so every row gets its turn.
+        score *= 0.85f + 0.3f * Roll();
+        if (bestRow < 0 || score > bestScore) {
+            bestRow = row;
+            bestScore = score;
+            bestReach = reach;
+        }
+    }
+    *flags = f;
+    *inReach = bestReach;
+    return bestRow;
+}
+
+void BattleAIBrain::Think() {
+    ++m_calls.thinks;
+    btPlayer* self = m_fighter;
+    m_aimOffset = tbVector3(GetAimError() * (Roll() * 2.0f - 1.0f), 0.0f, 0.0f);
+    // A row being pressed is seen through before the brain thinks again.
+    if (m_pressRow >= 0) return;
+    btPlayer* target = ChooseTarget();
+    if (!target) {
+        m_opportunity.valid = false;
+        m_target.Set(nullptr);
+        return;
+    }
+    if (target != m_target.Get()) m_opportunityTime = 0.0f;
+    m_target.Set(target);
+    uint8 flags = 0;
+    bool reach = false;
+    const int32 row = m_moveOnly ? -1 : ChooseRow(target, &flags, &reach);
+    BattleAIAttacks& attacks = self->GetAttacks();
+    if (row != m_opportunity.row || !m_opportunity.valid) {
+        m_opportunityTime = 0.0f;
+        attacks.SetCurrentAttack(row, target);
+    }
+    m_opportunity.valid = true;
+    m_opportunity.target = target;
+    m_opportunity.row = row;
+    m_opportunity.flags = flags;
+    m_opportunity.moveKind = BattleAIOpportunity::kMove_Approach;
+    if (row < 0 || m_attackCooldown > 0.0f) return;
+
+    int32 direction = SignOf(target->GetPosition().x - self->GetPosition().x);
+    if (!IsRowReady(row, target, direction)) return;
+    // A fighter whose hook found another way in (off a wall, say) keeps its own direction.
+    if (attacks.GetCurrentWord() != 0 && attacks.GetDirectionValue() != 0.0f)
+        direction = SignOf(attacks.GetDirectionValue());
+    // The fighter's own last words: whether now is the time, and its final test.
+    if (!self->AIQuery134(m_opportunityTime)) return;
+    if (m_opportunity.row != row) return;  // a hook switched the row: it goes next think
+    if (!self->AIQuery131(m_opportunity)) return;
+    StartRow(row, direction);
+}
+
+bool BattleAIBrain::IsRowReady(int32 row, btPlayer* target, int32 direction) const {
+    const btPlayer* self = m_fighter;
+    const BattleAIAttacks& attacks = self->GetAttacks();
+    if (attacks.GetDistanceValue(row, target) >= 1.0e5f) {
+        BattleAIOpportunity o = m_opportunity;
+        o.row = row;
+        return self->AIQuery133(o) > 0.5f;
+    }
+    if (attacks.PredictsHitAt(row, target, direction)) return true;
+    // Another way in that the fighter knows (off a wall, say) goes when the fighter marked it or
+    // the strike comes close.
+    BattleAIOpportunity o = m_opportunity;
+    o.row = row;
+    if (self->AIQuery135(o) != 0 &&
+        (attacks.GetCurrentWord() != 0 || attacks.GetArcScoreAt(row, target, direction) >= kReadyArcLow))
+        return true;
+    // A less skilled brain swings at near misses too.
+    const f32 needed = kReadyArcLow + (1.0f - kReadyArcLow) * m_skill;
+    return m_skill < 1.0f && attacks.GetArcScoreAt(row, target, direction) >= needed &&
+           Roll() < 0.5f * (1.0f - m_skill);
+}
+
+void BattleAIBrain::StartRow(int32 row, int32 direction) {
+    btPlayer* self = m_fighter;
+    BattleAIAttacks& attacks = self->GetAttacks();
+    const BattleAIAttackEntry* entry = attacks.GetRow(row);
+    if (!entry) return;
+    ++m_calls.attacks;
+    if (row < BattleAIAttacks::kMaxRows) ++m_calls.rowStarts[row];
+    attacks.QueueRow(row, direction);
+    attacks.SetDirectionValue(f32(direction));
+    attacks.SetHold(true);
+    m_opportunity.moveKind = BattleAIOpportunity::kMove_Attack;
+    m_pressRow = row;
+    m_pressDirection = direction;
+    m_pressDelay = 0.0f;
+    m_pressStarted = false;
+    // Turn toward the target first unless the move goes straight up or down.
+    if (!(entry->m_flags & BattleAIAttacks::kRow_Vertical) && (direction < 0) != self->IsFacingLeft()) {
+        m_input->Release(direction < 0 ? BattleAICommandInput::kButton_Right : BattleAICommandInput::kButton_Left);
+        m_input->Press(direction < 0 ? BattleAICommandInput::kButton_Left : BattleAICommandInput::kButton_Right,
+                       kMinPress);
+    }
+    // An air move from the ground jumps first.
+    const bool airOnly = (entry->m_flags & BattleAIAttacks::kRow_Air) && !(entry->m_flags & BattleAIAttacks::kRow_Ground);
+    if (airOnly && self->IsOnGround()) {
+        m_input->Press(BattleAICommandInput::kButton_Jump, kAirStartDelay * 2.0f);
+        m_pressDelay = kAirStartDelay;
+    }
+    // Moves that charge are held for the fighter's charge time; the others for the row's time.
+    const bool charged = entry->m_class >= 5 && entry->m_class <= 9 && entry->m_class != 8;
+    m_pressTime = std::max(kMinPress, charged ? self->GetChargeTime() + kMinPress : entry->m_time);
+}
+
+void BattleAIBrain::UpdateRowPress(f32 dt) {
+    if (m_pressRow < 0) return;
+    btPlayer* self = m_fighter;
+    BattleAIAttacks& attacks = self->GetAttacks();
+    const BattleAIAttackEntry* entry = attacks.GetRow(m_pressRow);
+    if (!entry) {
+        m_pressRow = -1;
+        return;
+    }
+    if (m_pressDelay > 0.0f) {
+        m_pressDelay -= dt;
+        return;
+    }
+    if (!m_pressStarted) {
+        // Which buttons a row takes follows its class: the item button's specials, the down
+        // moves, the charged moves (held for the charge) and the plain attacks (a tap).
+        m_pressStarted = true;
+        const tbActor* target = m_target.Get();
+        const f32 dy = target ? target->GetPosition().y - self->GetPosition().y : 0.0f;
+        const bool charged = entry->m_class >= 5 && entry->m_class <= 9 && entry->m_class != 8;
+        using B = BattleAICommandInput;
+        switch (entry->m_class) {
+            case 1: m_input->Press(B::kButton_Item, kMinPress); break;
+            case 2:
+            case 3: m_input->Press(B::kButton_Down, m_pressTime); break;
+            case 12:
+                m_input->Press(B::kButton_Down, m_pressTime);
+                m_input->Press(B::kButton_Attack, kMinPress);
+                break;
+            default: m_input->Press(B::kButton_Attack, charged ? m_pressTime : kMinPress); break;
+        }
+        if (entry->m_class != 2 && entry->m_class != 3 && entry->m_class != 12 && dy > kAimHeight)
+            m_input->Press(B::kButton_Up, m_pressTime);
+    }
+    if (m_pressTime > 0.0f) {
+        m_pressTime -= dt;
+        return;
+    }
+    // The row's time is over: let go, and wait before the next.
+    for (int32 button : {BattleAICommandInput::kButton_Item, BattleAICommandInput::kButton_Down,
+                         BattleAICommandInput::kButton_Attack, BattleAICommandInput::kButton_Up})
+        m_input->Release(button);
+    attacks.SetHold(false);
+    self->OnAIAttackEnd(m_pressRow);
+    m_pressRow = -1;
+    m_opportunity.moveKind = BattleAIOpportunity::kMove_Approach;
+    m_attackCooldown = kAttackPauseLow + (kAttackPauseHigh - kAttackPauseLow) * m_skill;
+    m_thinkTimer = std::min(m_thinkTimer, m_attackCooldown);
+}
+
+bool BattleAIBrain::TryParry() {
+    const BattleAIThreatObjects::Threat* first = m_threats.GetFirstImpact();
+    if (!first || first->impact > kParryWindow) return false;
+    if (first->object == m_parryThreat && m_parryDecisionTime > 0.0f) return false;
+    m_parryThreat = first->object;
+    m_parryDecisionTime = kParryDecisionTime;
+    if (!m_fighter->IsCooldownOver() || Roll() >= GetParryRate()) return false;
+    ++m_calls.parries;
+    m_input->ReleaseAll();
+    m_input->Press(BattleAICommandInput::kButton_Parry, kParryPress);
+    m_pressRow = -1;
+    m_fighter->GetAttacks().SetHold(false);
+    return true;
+}
+
+void BattleAIBrain::Travel(f32 dt) {
+    btPlayer* self = m_fighter;
+    const tbVector3 at = self->GetPosition();
+    tbVector3 point = at;
+    auto* target = m_opportunity.valid ? m_opportunity.target : nullptr;
+    if (tbActor* object = m_travelObject.Get()) {
+        point = object->GetPosition();
+    } else if (target) {
+        point = target->GetPosition();
+        const BattleAIAttacks& attacks = self->GetAttacks();
+        const f32 side = at.x < point.x ? -1.0f : 1.0f;
+        f32 stand = 1.0f;
+        if (m_opportunity.row >= 0) {
+            const f32 value = attacks.GetDistanceValue(m_opportunity.row, target);
+            const tbVector3 d = point - at;
+            const f32 distance = std::sqrt(d.x * d.x + d.y * d.y);
+            // A row's reach is the distance over its distance value.
+            if (value > 0.0f && value < 1.0e5f) stand = std::clamp(kStandShare * distance / value, kStandMin, kStandMax);
+        }
+        point.x += side * stand;
+        point = point + m_aimOffset;
+    } else {
+        // Nobody to fight: walk about rather than stand.
+        m_wanderTime -= dt;
+        if (m_wanderTime <= 0.0f) {
+            m_wanderPoint = at + tbVector3(kWanderReach * (Roll() * 2.0f - 1.0f), 0.0f, 0.0f);
+            m_wanderTime = kWanderTime;
+        }
+        point = m_wanderPoint;
+    }
+
+    // The stuck guard: somewhere else for a while when the fighter has not moved.
+    const tbVector3 moved = at - m_stillAt;
+    if (moved.x * moved.x + moved.y * moved.y > kStillDistance * kStillDistance) {
+        m_stillAt = at;
+        m_stillTime = 0.0f;
+    } else {
+        m_stillTime += dt;
+    }
+    if (m_stillTime > kStillLimit && m_pressRow < 0) {
+        m_wanderPoint = at + tbVector3((Roll() < 0.5f ? -1.0f : 1.0f) * kWanderReach, 0.0f, 0.0f);
+        m_wanderTime = kWanderTime;
+        m_stillTime = 0.0f;
+        m_stillAt = at;
+        m_input->Press(BattleAICommandInput::kButton_Jump, 0.2f);
+    }
+    if (m_wanderTime > 0.0f && target) {
+        m_wanderTime -= dt;
+        point = m_wanderPoint;
+    }
+
+    BattleAISteer steer;
+    m_navigator.Steer(self, point, dt, &steer);
+    if (steer.offStage && m_hasGround) {
+        // Back toward where it last stood, jumping again and again.
+        m_opportunity.moveKind = BattleAIOpportunity::kMove_Recover;
+        steer.moveX = m_lastGround.x < at.x - 0.3f ? -1 : (m_lastGround.x > at.x + 0.3f ? 1 : 0);
+        m_jumpToggle -= dt;
+        steer.jump = m_jumpToggle > 0.5f * kRecoverJumpPeriod;
+        if (m_jumpToggle <= 0.0f) m_jumpToggle = kRecoverJumpPeriod;
+        steer.up = true;
+    } else if (m_opportunity.moveKind == BattleAIOpportunity::kMove_Recover) {
+        m_opportunity.moveKind = BattleAIOpportunity::kMove_Approach;
+    }
+    m_travelDirection = Octant(f32(steer.moveX), steer.jump || steer.up ? 1.0f : (steer.down ? -1.0f : 0.0f));
+
+    // While a row is pressed the stick stays with it.
+    if (m_pressRow >= 0) return;
+    using B = BattleAICommandInput;
+    if (steer.moveX > 0) {
+        m_input->Release(B::kButton_Left);
+        m_input->Press(B::kButton_Right);
+    } else if (steer.moveX < 0) {
+        m_input->Release(B::kButton_Right);
+        m_input->Press(B::kButton_Left);
+    } else {
+        m_input->Release(B::kButton_Left);
+        m_input->Release(B::kButton_Right);
+        // Arrived: face the target.
+        if (target && (target->GetPosition().x < at.x) != self->IsFacingLeft())
+            m_input->Press(target->GetPosition().x < at.x ? B::kButton_Left : B::kButton_Right, kMinPress);
+    }
+    if (steer.up)
+        m_input->Press(B::kButton_Up);
+    else
+        m_input->Release(B::kButton_Up);
+    if (steer.down)
+        m_input->Press(B::kButton_Down);
+    else
+        m_input->Release(B::kButton_Down);
+    if (steer.jump)
+        m_input->Press(B::kButton_Jump);
+    else if (m_input->Get(B::kButton_Jump) == B::kHeld)
+        m_input->Release(B::kButton_Jump);
+}
+
+// --- What the fighters tell the brain ---------------------------------------------------------
 
 void BattleAIBrain::OnHurt(int32 state) {
     ++m_calls.hurts;
     m_calls.lastHurtState = state;
+    // A hit breaks the move being pressed; a knock-down also forgets the route.
+    if (m_pressRow >= 0 && m_fighter) m_fighter->GetAttacks().SetHold(false);
+    m_pressRow = -1;
+    if (m_input) m_input->ReleaseAll();
+    if (state == 9) {
+        m_navigator.Reset();
+        m_stillTime = 0.0f;
+    }
 }
 
 void BattleAIBrain::Reset() {
     ++m_calls.resets;
     m_currentMove = MoveStart();
+    m_travelObject.Set(nullptr);
+    ClearPlan();
+    m_navigator.Reset();
+    m_threats.Clear();
+    m_airborneCount = 0;
+    m_stillTime = 0.0f;
+    m_wanderTime = 0.0f;
+    m_thinkTimer = DrawReactionTime();
 }
 
-void BattleAIBrain::OnTeleported() { ++m_calls.teleports; }
+void BattleAIBrain::OnTeleported() {
+    ++m_calls.teleports;
+    m_navigator.Reset();
+    m_hasGround = false;
+}
 
 void BattleAIBrain::SetMovementConfigurations(int32 count, const BattleAIMovementConfig* table) {
     ++m_calls.movementSets;

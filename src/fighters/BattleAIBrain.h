@@ -5,17 +5,21 @@
 #include "core/tbTypes.h"
 #include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIMovementProfile.h"
+#include "fighters/BattleAINavigator.h"
+#include "fighters/BattleAIOpportunity.h"
+#include "fighters/BattleAIThreatObjects.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 
 class BattleAICommandInput;
 class btPlayer;
 
-/// The computer brain of one fighter. Its skill grows with the difficulty. It makes no plans: how
-/// a computer fighter picks a target, finds a path and weighs threats is defined nowhere, so each
-/// update leaves the fighter's pad released and a computer fighter stands where it is. It keeps
-/// what the fighters tell it (their extra movements, the movement they just started) and counts
-/// their calls, so that the fighters' side can be checked.
+/// The computer brain of one fighter: each update watches the threats the opponents pose (and
+/// parries some), and every reaction time thinks anew: it picks a target, weighs every row of
+/// the fighter's attack table toward it with the chooser's tests and the fighter's own hooks,
+/// and travels through the navigator to where the best row strikes; once the row would hit it
+/// presses the row's buttons for the row's time. Its skill (from the difficulty) shortens the
+/// reaction time, narrows the aim error, raises the parry rate and sharpens the choice.
 class BattleAIBrain {
 public:
     /// `difficulty` 0 to 9 (the slot's computer level minus 1).
@@ -54,6 +58,40 @@ public:
     const tbVector3& GetTravelPoint() const { return m_travelPoint; }
     int32 GetCharacterIndex() const { return m_characterIndex; }
 
+    /// The opportunity the brain is working on (its target kept current); `valid` is false
+    /// when it has none.
+    const BattleAIOpportunity& GetOpportunity() const { return m_opportunity; }
+    /// Takes `o` as the current opportunity, its target watched (a scripted fight sets one).
+    void SetOpportunity(const BattleAIOpportunity& o);
+    /// Makes `row` the current opportunity's row (a fighter's hook may switch to a better row).
+    void SwitchRow(int32 row);
+    /// The way the brain travels: 0 right, counting in eighths of a turn counter-clockwise
+    /// (2 up, 4 left, 6 down).
+    int32 GetTravelDirection() const { return m_travelDirection; }
+    /// Think steps in a row spent in the air (0 on the ground).
+    int32 GetAirborneCount() const { return m_airborneCount; }
+    const BattleAIThreatObjects& GetThreats() const { return m_threats; }
+
+    /// How the practice mode restricts the brain: moving only (no attacks), and whether it
+    /// parries as its skill says, always or never.
+    enum ParryMode : int32 { kParry_BySkill = 0, kParry_Always = 1, kParry_Never = 2 };
+    void SetPracticeLimits(bool moveOnly, int32 parryMode) {
+        m_moveOnly = moveOnly;
+        m_parryMode = parryMode;
+    }
+
+    /// A held brain presses nothing (its fighter stands) until let go.
+    void SetHeld(bool on) { m_held = on; }
+    bool IsHeld() const { return m_held; }
+
+    /// The seconds between two think steps (random within a skill's range).
+    f32 DrawReactionTime();
+    /// The chance that the brain parries a threat it sees coming.
+    f32 GetParryRate() const;
+    /// How far off the brain's travel aims, at most, in world units.
+    f32 GetAimError() const { return kAimErrorMax * (1.0f - m_skill); }
+    static constexpr f32 kAimErrorMax = 2.0f;
+
     /// Replaces the fighter's extra movements with `count` records of `table`; 0 clears them.
     void SetMovementConfigurations(int32 count, const BattleAIMovementConfig* table);
     const std::vector<BattleAIMovementConfig>& GetMovementConfigurations() const { return m_movements; }
@@ -74,10 +112,30 @@ public:
         int32 teleports = 0;
         int32 movementSets = 0;
         int32 moveNotices = 0;
+        /// Rows started, parries pressed and think steps taken.
+        int32 attacks = 0;
+        int32 parries = 0;
+        int32 thinks = 0;
+        /// Starts of each row of the fighter's table.
+        int32 rowStarts[64] = {};
     };
     const Calls& GetCalls() const { return m_calls; }
 
 private:
+    /// Every opponent of the fighter that can be fought now.
+    btPlayer* ChooseTarget();
+    /// The best row toward `target` (-1 for none) and its opportunity flags.
+    int32 ChooseRow(btPlayer* target, uint8* flags, bool* inReach);
+    void Think();
+    /// Starts pressing the opportunity's row toward `direction`.
+    void StartRow(int32 row, int32 direction);
+    void UpdateRowPress(f32 dt);
+    bool TryParry();
+    void Travel(f32 dt);
+    /// Whether the current row would strike its target now.
+    bool IsRowReady(int32 row, btPlayer* target, int32 direction) const;
+    void ClearPlan();
+
     int32 m_difficulty;
     f32 m_skill;
     btPlayer* m_fighter = nullptr;
@@ -90,4 +148,37 @@ private:
     std::vector<BattleAIMovementConfig> m_movements;
     BattleAIMovementProfile m_profile;
     MoveStart m_currentMove;
+
+    BattleAINavigator m_navigator;
+    BattleAIThreatObjects m_threats;
+    BattleAIOpportunity m_opportunity;
+    tbActorRef m_target;
+    f32 m_thinkTimer = 0.0f;
+    f32 m_opportunityTime = 0.0f;
+    /// The row being pressed: its remaining press time and direction.
+    int32 m_pressRow = -1;
+    f32 m_pressTime = 0.0f;
+    f32 m_pressDelay = 0.0f;
+    bool m_pressStarted = false;
+    int32 m_pressDirection = 1;
+    /// Seconds before the brain may start another row.
+    f32 m_attackCooldown = 0.0f;
+    tbVector3 m_aimOffset;
+    int32 m_travelDirection = 0;
+    int32 m_airborneCount = 0;
+    /// Where the fighter last stood (the way back after a knock-off).
+    tbVector3 m_lastGround;
+    bool m_hasGround = false;
+    f32 m_jumpToggle = 0.0f;
+    /// The threat a parry was last decided for, and how long that decision stands.
+    const tbActor* m_parryThreat = nullptr;
+    f32 m_parryDecisionTime = 0.0f;
+    /// The stuck guard: where the fighter was, and how long it has stayed there.
+    tbVector3 m_stillAt;
+    f32 m_stillTime = 0.0f;
+    tbVector3 m_wanderPoint;
+    f32 m_wanderTime = 0.0f;
+    bool m_moveOnly = false;
+    bool m_held = false;
+    int32 m_parryMode = kParry_BySkill;
 };

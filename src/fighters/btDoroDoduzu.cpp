@@ -16,6 +16,7 @@
 #include "effects/SpakEffect.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "framework/ObjectUtil.h"
@@ -1614,26 +1615,88 @@ bool btDoroDoduzu::CanReachOtherRow(const BattleAIOpportunity& o) const {
     return DashMeets(ApplyFacing(1.0f), o.target);
 }
 
+f32 btDoroDoduzu::GetAISkill() const { return GetBrain() ? GetBrain()->GetSkill() : 0.0f; }
+
 f32 btDoroDoduzu::ScoreOtherRow(const BattleAIOpportunity& o) const {
-    if (!o.target) return 0.0f;
+    if (!o.target || !GetAttacks().PassesRowTest(o.row, GetAISkill())) return 0.0f;
     tbVector3 centre, half;
     ZovaTargetBox(o.target, &centre, &half);
-    const tbVector3 box = GetPosition() + tbVector3(ApplyFacing(kDashAhead), kDashRaise, 0.0f);
-    const bool overlaps = std::fabs(box.x - centre.x) <= kDashHalfWidth + half.x &&
-                          std::fabs(box.y - centre.y) <= kDashHalfHeight + half.y;
-    // The chooser has no arc score toward a target (its reach tests answer no), so a target
-    // out of the dash box scores nothing.
-    return overlaps ? 1.0f : 0.0f;
+    const tbVector3 dashHalf(kDashHalfWidth, kDashHalfHeight, 1.0f);
+    const bool both = BattleAIAttacks::AllowsBothDirections(o);
+    f32 best = 0.0f;
+    for (const f32 side : {1.0f, -1.0f}) {
+        if (side < 0.0f && !both) break;
+        const tbVector3 box = GetPosition() + tbVector3(ApplyFacing(kDashAhead) * side, kDashRaise, 0.0f);
+        const bool overlaps = std::fabs(box.x - centre.x) <= dashHalf.x + half.x &&
+                              std::fabs(box.y - centre.y) <= dashHalf.y + half.y;
+        if (o.valid && overlaps) return 1.0f;
+        best = std::max(best, BattleAIAttacks::ScoreBoxAgainst(box, dashHalf, o.target));
+    }
+    int32 direction = 0;
+    if (ReachesFromWallStop(o, &direction) || ScoreRatBash(o) > 0.5f) return 1.0f;
+    return best;
+}
+
+bool btDoroDoduzu::ReachesFromWallStop(const BattleAIOpportunity& o, int32* direction) const {
+    const BattleAIAttacks& chooser = GetAttacks();
+    if (!o.valid || !o.target || !chooser.IsRowSelectable(1)) return false;
+    const tbVector3 none;
+    const bool left = m_aiAimFrom != none, right = m_aiAimTo != none;
+    if (!left && !right) return false;
+    tbVector3 centre, half;
+    ZovaTargetBox(o.target, &centre, &half);
+    const tbVector3 point = !right || (left && std::fabs(m_aiAimFrom.x - centre.x) < std::fabs(m_aiAimTo.x - centre.x))
+                                ? m_aiAimFrom
+                                : m_aiAimTo;
+    // The spin from the point the bash stops at: the king stands there for the test only.
+    auto* self = const_cast<btDoroDoduzu*>(this);
+    const tbVector3 home = GetPosition();
+    self->tbActor::SetPosition(point);
+    const bool reachable = chooser.IsReachableAt(1, o.target, 0);
+    self->tbActor::SetPosition(home);
+    if (reachable) *direction = point.x < home.x ? -1 : 1;
+    return reachable;
+}
+
+f32 btDoroDoduzu::ScoreRatBash(const BattleAIOpportunity& o) const {
+    const BattleAIAttacks& chooser = GetAttacks();
+    if (!o.valid || !o.target || !chooser.IsRowSelectable(5)) return 0.0f;
+    const DoroDoduzuBombRat* rat = GetBombRat();
+    if (!rat || rat->GetState() >= DoroDoduzuBombRat::kState_Sprung) return 0.0f;
+    const f32 kingX = GetPosition().x, ratX = rat->GetPosition().x, targetX = o.target->GetPosition().x;
+    if (!((kingX < ratX && ratX < targetX) || (targetX < ratX && ratX < kingX))) return 0.0f;
+    // The rat's flight once bashed toward the target, and whether its burst there catches him.
+    const BattleAIAttackEntry* row = chooser.GetRow(5);
+    if (!row) return 0.0f;
+    tbVector3 where;
+    const f32 facing = targetX < ratX ? -1.0f : 1.0f;
+    if (!BattleAIAttacks::PredictFlight(row->m_params[1], rat->GetPosition(), facing, o.target, &where)) return 0.0f;
+    const tbVector3 burst(DoroDoduzuBombRat::kHalfSize, DoroDoduzuBombRat::kHalfSize, 1.0f);
+    return BattleAIAttacks::ScoreBoxAgainst(where, burst, o.target) >= 1.0f ? 1.0f : 0.0f;
 }
 
 bool btDoroDoduzu::CanStartOtherRow(f32 seconds) const {
     (void)seconds;
+    BattleAIBrain* brain = GetBrain();
+    if (!brain) return true;
+    const BattleAIOpportunity& o = brain->GetOpportunity();
+    if (!o.valid || !o.target || o.moveKind == BattleAIOpportunity::kMove_Attack) return true;
+    const BattleAIAttacks& chooser = GetAttacks();
+    if (chooser.IsReachableAt(o.row, o.target, 0) && chooser.GetDistanceValue(o.row, o.target) <= 0.7f &&
+        GetPosition().y <= o.target->GetPosition().y + 0.4f)
+        return true;
+    // Too far or too high for the bash: a roll gets there if it can.
+    if (o.row != 2 && chooser.IsAlternativeOpen(2, o, brain->GetSkill())) {
+        brain->SwitchRow(2);
+        return false;
+    }
     return true;
 }
 
 f32 btDoroDoduzu::ScoreRedirect(const BattleAIOpportunity& o) const {
     const DoroDoduzuBombRat* rat = GetBombRat();
-    if (!rat || !o.target || !rat->IsWalking()) return 0.0f;
+    if (!GetAttacks().PassesRowTest(4, GetAISkill())) return 0.0f;
+    if (!rat || !o.valid || !o.target || !rat->IsWalking()) return 0.0f;
     const f32 ratFacing = rat->IsFacingLeft() ? -1.0f : 1.0f;
     if ((o.target->GetPosition().x - rat->GetPosition().x) * ratFacing > 0.0f) return 0.0f;  // it runs at him already
     const f32 fuse = DoroDoduzuBombRat::kBattleWalkLife - rat->GetAge();
@@ -1643,13 +1706,20 @@ f32 btDoroDoduzu::ScoreRedirect(const BattleAIOpportunity& o) const {
     const tbVector3 at = rat->GetPosition();
     const tbRayCastResult ground = world->RayCast(at, at - tbVector3(0.0f, 0.9f, 0.0f), kDashRayMask);
     if (!ground.m_hit) return 0.0f;
-    // The navigation data holds no collision blocks (what a block is, is defined nowhere), so the
-    // run is not cut at a block's edge; only a wall between the rat and the target blocks it.
-    const f32 run = -ratFacing * DoroDoduzuBombRat::kBattleWalkSpeed * fuse;
-    const tbVector3 from = ground.m_point + tbVector3(0.0f, 0.6f, 0.0f);
+    // The redirected run, cut where the ground under it ends: the rat walks off no ledge alive.
+    f32 run = -ratFacing * DoroDoduzuBombRat::kBattleWalkSpeed * fuse;
+    const tbVector3 from = ground.m_point + tbVector3(0.0f, BattleAIAttacks::kProbeHeight + 0.1f, 0.0f);
+    const f32 step = 0.5f * DoroDoduzuBombRat::kHalfSize;
+    for (f32 along = step; along < std::fabs(run); along += step) {
+        const tbVector3 probe = from + tbVector3(along * (run < 0.0f ? -1.0f : 1.0f), 0.0f, 0.0f);
+        if (!world->RayCastHit(probe, probe - tbVector3(0.0f, BattleAIAttacks::kProbeHeight + 0.6f, 0.0f), kDashRayMask)) {
+            run = run < 0.0f ? -along : along;
+            break;
+        }
+    }
     tbVector3 centre, half;
     ZovaTargetBox(o.target, &centre, &half);
-    for (const f32 side : {-0.5f, 0.5f}) {
+    for (const f32 side : {-BattleAIAttacks::kProbeHalfSize, BattleAIAttacks::kProbeHalfSize}) {
         const tbVector3 start = from + tbVector3(0.0f, side, 0.0f), end = start + tbVector3(run, 0.0f, 0.0f);
         f32 f = 0.0f;
         if (!ZovaSegmentHitsBox(start, end, centre, half, &f)) continue;
@@ -1658,6 +1728,12 @@ f32 btDoroDoduzu::ScoreRedirect(const BattleAIOpportunity& o) const {
         return std::max(0.0f, std::min(1.0f, std::fabs(f * run) / DoroDoduzuBombRat::kBattleWalkSpeed));
     }
     return 0.0f;
+}
+
+bool btDoroDoduzu::AIQuery134(f32 seconds) const {
+    const BattleAIBrain* brain = GetBrain();
+    const bool redirect = brain && brain->GetOpportunity().valid && brain->GetOpportunity().row == 4;
+    return redirect ? CanStartRedirect(seconds) : CanStartOtherRow(seconds);
 }
 
 bool btDoroDoduzu::AIQuery132(const BattleAIOpportunity& o) const {
@@ -1669,8 +1745,14 @@ f32 btDoroDoduzu::AIQuery133(const BattleAIOpportunity& o) const {
 }
 
 int32 btDoroDoduzu::AIQuery135(const BattleAIOpportunity& o) const {
-    // The chooser's reachability from a wall-stop point and the rat-bash prediction are not
-    // built: no row is worth a bash off a wall yet.
-    (void)o;
-    return 0;
+    if (o.row == 4) return 0;
+    int32 direction = 0;
+    if (ReachesFromWallStop(o, &direction)) {
+        // The chooser remembers that this row goes by way of the wall, and which wall.
+        auto& chooser = const_cast<btDoroDoduzu*>(this)->GetAttacks();
+        chooser.SetCurrentWord(1);
+        chooser.SetDirectionValue(f32(direction));
+        return 1;
+    }
+    return ScoreRatBash(o) > 0.5f ? 1 : 0;
 }

@@ -50,6 +50,10 @@ public:
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
     /// What the battle AI's threat tracker keeps of a king's bomb rat, in its order.
     static constexpr f32 kRatThreat[3] = {9.43f, 40.0f, 1.5f};
+    /// The bomb rat as a threat: how fast it runs, how hard it falls and how long it threatens.
+    static f32 GetRatThreatSpeed() { return kRatThreat[0]; }
+    static f32 GetRatThreatGravity() { return kRatThreat[1]; }
+    static f32 GetRatThreatTime() { return kRatThreat[2]; }
     static constexpr uint32 kDebugColor = 0xff00b8fcu;
     /// The dash the AI pictures for a bash: where it starts ahead and above, its half size, its
     /// direction and length.
@@ -125,7 +129,7 @@ public:
     virtual bool CanStartRedirect(f32 seconds) const { return (void)seconds, true; }
     bool AIQuery132(const BattleAIOpportunity& o) const override;
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
-    bool AIQuery134(f32 seconds) const override { return CanStartOtherRow(seconds); }
+    bool AIQuery134(f32 seconds) const override;
     int32 AIQuery135(const BattleAIOpportunity& o) const override;
     /// Where a bash to the left and to the right would stop at a wall; zero when no wall is in reach.
     const tbVector3& GetWallStopLeft() const { return m_aiAimFrom; }
@@ -154,6 +158,13 @@ private:
     bool CastDash(f32 direction, f32 halfWidth, int32 rays, tbVector3* stop) const;
     /// Whether one of the dash rays toward `direction` meets the target's box with nothing before it.
     bool DashMeets(f32 direction, const tbActor* target) const;
+    /// Whether the spin reaches the target from the nearer point where a bash would stop at a
+    /// wall; that point's side (-1 left, +1 right) in `direction`.
+    bool ReachesFromWallStop(const BattleAIOpportunity& o, int32* direction) const;
+    /// 1 when the bomb rat lies between the king and the target and a bash would send it onto
+    /// him, else 0.
+    f32 ScoreRatBash(const BattleAIOpportunity& o) const;
+    f32 GetAISkill() const;
     bool KeepsMomentum(int32 state) const;
     void EntryPrologue(int32 state);
     void ClearMomentumChannel();

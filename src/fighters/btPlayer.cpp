@@ -118,6 +118,7 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     : Player(env, spawnPoint, position, facing, animResource, palette, attributes.movement, playerIndex),
       m_basePalette(basePalette),
       m_normalBundle(animResource ? animResource : "") {
+    m_attacks.SetOwner(this);
     m_attacks.SetFairyTable(kFairyDashRowCount, s_fairyDashRows);
     // A short wait between knock-out and respawn when only two people play or outside plain versus.
     const bool quick = g_sessionManager.CountJoinedPlayers() == 2 || BattleSettings::GetMode() != 0;

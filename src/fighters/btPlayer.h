@@ -772,6 +772,7 @@ public:
     BattleAIBrain* GetBrain() const { return m_brain.get(); }
     BattleAICommandInput& GetAIInput() { return m_aiInput; }
     BattleAIAttacks& GetAttacks() { return m_attacks; }
+    const BattleAIAttacks& GetAttacks() const { return m_attacks; }
     /// The particle trail shown while the fighter leads.
     FighterTrailComponent* GetLeaderTrail() const { return m_leaderTrail; }
     /// The fighter's live objects, which the battle AI reads as threats.

@@ -238,6 +238,10 @@ bool btPlayer::UpdatePracticeDummy() {
         }
         default:
             if (!m_brain || !m_computer) return false;
+            // Moving walks about and parries but never attacks; attacking is the full brain at
+            // the chosen difficulty (shown from 1, the level one more).
+            m_brain->SetPracticeLimits(options.behaviour == BattleSettings::kPracticeBehaviour_Moving, options.parry);
+            if (options.behaviour == BattleSettings::kPracticeBehaviour_Attacking) m_brain->SetLevel(options.difficulty + 1);
             m_brain->Update(GetDeltaTime());
             m_attacks.CountHold();
             return true;

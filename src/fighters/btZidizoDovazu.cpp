@@ -1334,8 +1334,7 @@ bool btZidizoDovazu::AIQuery131(const BattleAIOpportunity& o) const {
 }
 
 f32 btZidizoDovazu::AIQuery133(const BattleAIOpportunity& o) const {
-    // The chooser's range test toward a target is defined nowhere, so every opportunity counts as
-    // in range and the answer rests on the fighter's own timers and its ground ray.
+    if (!GetAttacks().IsInRange(o.row, o.target)) return 0.0f;
     auto* screen = dynamic_cast<gkEnv*>(GetEnv());
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
     const tbVector3 from = GetPosition();

@@ -2,6 +2,8 @@
 // the shared fairy-dash rows, and the chooser's gate, row times and table switch.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
 #include "fighters/BattleAIAttackEntry.h"
@@ -184,6 +186,118 @@ TEST(BattleAIAttacksTest, RowTimesSelectionAndTheFairyTable) {
     // The hold flag is the brain's: a human fighter's call does nothing.
     fighter->SetAIAttackHold(true);
     EXPECT_FALSE(attacks.IsHeld());
+}
+
+/// The chooser's tests toward a plain actor (a box of half size 0.5, standing still) from a
+/// fighter at (2, 3) facing right, over three rows worked out by hand: a melee box 2 ahead and
+/// 0.5 high, a projectile launched 0.5 ahead at 10 for 1 s, and a lobbed throw rising at 10
+/// under -20 for 1 s (its apex at 0.5 s: five points 0, 1, 2, 3 and 4 ahead at heights 0,
+/// 1.875, 2.5, 1.875 and 0).
+class ChooserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BattleSettings::Reset();
+        m_rows[0] = BattleAIAttackEntry::Make(0, "Box", {102}, 0, 0x5, 0.2f, BattleAIAttackParameters::Melee(2.0f, 0.5f, 0.0f),
+                                              BattleAIAttackParameters::None(), BattleAIAttackParameters::None(),
+                                              BattleAIScoreCurve::Kind1(1.0f, 2.0f));
+        m_rows[1] = BattleAIAttackEntry::Make(1, "Shot", {103}, 0, 0x5, 0.1f,
+                                              BattleAIAttackParameters::Projectile(0.25f, 0.25f, 0.5f, 0.0f, 10.0f, 0.0f, 1.0f),
+                                              BattleAIAttackParameters::None(), BattleAIAttackParameters::None(),
+                                              BattleAIScoreCurve::Kind4(1.0f, 1.0f));
+        BattleAIAttackParameters lob;
+        BattleAIAttackParameters::MakeGrenade(&lob, 0.5f, 4.0f, 10.0f, 0.0f, 0.0f, -20.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0);
+        m_rows[2] = BattleAIAttackEntry::Make(2, "Lob", {104}, 0, 0x15, 0.1f, lob, BattleAIAttackParameters::None(),
+                                              BattleAIAttackParameters::None(), BattleAIScoreCurve::Kind3(1.0f, 1.0f));
+        m_fighter = new HoldingFighter(&m_screen.Env(), 0);
+        m_screen.Env().AddActor(m_fighter);
+        m_fighter->SetAttacks(3, m_rows);
+        m_fighter->FaceRight();
+        m_target = new tbActor(&m_screen.Env(), nullptr);
+        m_screen.Env().AddActor(m_target);
+    }
+    void TearDown() override { BattleSettings::Reset(); }
+    /// Puts the target at `offset` from the fighter.
+    const tbActor* At(f32 x, f32 y) {
+        m_target->SetPosition(m_fighter->GetPosition() + tbVector3(x, y, 0.0f));
+        return m_target;
+    }
+    PlayerTestScreen m_screen;
+    BattleAIAttackEntry m_rows[3];
+    HoldingFighter* m_fighter = nullptr;
+    tbActor* m_target = nullptr;
+};
+
+TEST_F(ChooserTest, ReachCanHitAndArcOfAMeleeBox) {
+    const BattleAIAttacks& attacks = m_fighter->GetAttacks();
+    const struct {
+        f32 x, y;
+        int32 direction;
+        bool reach;
+        f32 arc;
+    } cases[] = {
+        {2.4f, 0.0f, 0, true, 1.0f},     // inside the box grown by the target's half size (1.5)
+        {3.1f, 0.0f, 0, false, 0.85f},   // 0.6 beyond its front: the arc falls by 0.6 / 4
+        {1.0f, 1.2f, 0, false, 0.95f},   // 0.2 above its top
+        {-1.4f, 0.0f, 0, false, 0.775f}, // behind the fighter: 0.9 off the box's back
+        {-1.4f, 0.0f, -1, true, 1.0f},   // the same target, the fighter turned round
+        {0.0f, 20.0f, 0, false, 0.0f},   // far out of reach
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " facing " << c.direction);
+        const tbActor* target = At(c.x, c.y);
+        EXPECT_EQ(attacks.IsReachableAt(0, target, c.direction), c.reach);
+        EXPECT_EQ(attacks.CanHitAt(0, target, c.direction), c.reach) << "a target standing still";
+        EXPECT_NEAR(attacks.GetArcScoreAt(0, target, c.direction), c.arc, 1e-4f);
+    }
+    EXPECT_FALSE(attacks.IsReachableAt(0, nullptr, 0));
+    EXPECT_FALSE(attacks.IsReachableAt(7, At(1.0f, 0.0f), 0)) << "no such row";
+    // The distance value: the target's distance over the box's farthest corner (2, 0.5).
+    EXPECT_NEAR(attacks.GetDistanceValue(0, At(2.0f, 0.0f)), 2.0f / std::sqrt(4.25f), 1e-4f);
+}
+
+TEST_F(ChooserTest, PredictionFollowsTheSampledFlight) {
+    const BattleAIAttacks& attacks = m_fighter->GetAttacks();
+    const struct {
+        int32 row;
+        f32 x, y;
+        bool hit;
+    } cases[] = {
+        {1, 8.0f, 0.0f, true},    // on the shot's line
+        {1, 12.0f, 0.0f, false},  // past where it ends (10.5 plus the two half sizes)
+        {1, 8.0f, 1.0f, false},   // above its line by more than the two half sizes (0.75)
+        {1, -8.0f, 0.0f, false},  // behind
+        {2, 4.0f, 0.0f, true},    // where the lob comes down
+        {2, 2.0f, 2.5f, true},    // at its apex
+        {2, 2.0f, 0.0f, false},   // under the apex: the lob flies over it
+        {2, 6.0f, 0.0f, false},   // beyond its last point
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " at " << c.x << ", " << c.y);
+        EXPECT_EQ(attacks.PredictsHitAt(c.row, At(c.x, c.y), 0), c.hit);
+    }
+    // The meeting point lies on the flight.
+    tbVector3 where;
+    ASSERT_TRUE(BattleAIAttacks::PredictFlight(m_rows[2].m_params[0], m_fighter->GetPosition(), 1.0f, At(2.0f, 2.5f), &where));
+    EXPECT_NEAR(where.y - m_fighter->GetPosition().y, 2.0f, 0.6f);
+    // Turned left, the lob lands on the other side.
+    EXPECT_TRUE(attacks.PredictsHitAt(2, At(-4.0f, 0.0f), -1));
+}
+
+TEST(BattleAIAttacksTest, TheFourScoringCurves) {
+    const struct {
+        BattleAIScoreCurve curve;
+        f32 distance, score;
+    } cases[] = {
+        {BattleAIScoreCurve::Kind1(1.0f, 2.0f), 0.0f, 1.0f},   {BattleAIScoreCurve::Kind1(1.0f, 2.0f), 7.5f, 0.25f},
+        {BattleAIScoreCurve::Kind1(1.0f, 2.0f), 20.0f, 0.0f},  {BattleAIScoreCurve::Kind2(1.0f, 2.0f), 9.0f, 0.5f},
+        {BattleAIScoreCurve::Kind3(1.0f, 1.0f), 7.5f, 1.0f},   {BattleAIScoreCurve::Kind3(1.0f, 1.0f), 3.75f, 0.5f},
+        {BattleAIScoreCurve::Kind3(1.0f, 1.0f), 15.0f, 0.0f},  {BattleAIScoreCurve::Kind4(2.0f, 1.0f), 7.5f, 1.0f},
+        {BattleAIScoreCurve::Kind4(1.0f, 1.0f), 0.0f, 0.0f},   {BattleAIScoreCurve(), 1.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(BattleAIAttacks::EvaluateCurve(c.curve, c.distance), c.score, 1e-4f)
+            << "kind " << c.curve.m_kind << " at " << c.distance;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackShape.h"
 #include "combat/CombatCore.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/btBolt.h"
 #include "fighters/btBoltOrb.h"
 #include "fighters/btDarkRirir.h"
@@ -109,6 +110,9 @@ TEST_F(BattleGymTest, TwoDefaultFightersStandRunJumpAndParry) {
     EXPECT_EQ(Fighter(2), nullptr) << "only the two slots that play get a fighter";
     EXPECT_FALSE(human->IsComputerControlled());
     EXPECT_TRUE(computer->IsComputerControlled());
+    // The computer's brain is held: this test watches the person's fighter alone.
+    ASSERT_NE(computer->GetBrain(), nullptr);
+    computer->GetBrain()->SetHeld(true);
     // Each stands at its own respawner, turned toward the middle, with the attribute row's health.
     EXPECT_NEAR(human->GetPosition().x, tbSampleBattleGym::kRespawnerX[0], 0.01f);
     EXPECT_NEAR(computer->GetPosition().x, tbSampleBattleGym::kRespawnerX[1], 0.01f);
@@ -177,7 +181,7 @@ TEST_F(BattleGymTest, TwoDefaultFightersStandRunJumpAndParry) {
     EXPECT_EQ(human->GetParryCount(), 1);
     ASSERT_TRUE(FramesUntil(120, [&] { return standing(human); }));
 
-    // The computer's fighter, whose brain plans nothing yet, has not moved.
+    // The computer's fighter, its brain held, has not moved.
     EXPECT_NEAR(computer->GetPosition().x, computerAt.x, 0.01f);
     EXPECT_TRUE(standing(computer));
 

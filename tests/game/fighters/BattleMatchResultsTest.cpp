@@ -41,6 +41,8 @@ protected:
         ASSERT_NE(m_manager, nullptr);
         ASSERT_NE(Fighter(0), nullptr);
         ASSERT_NE(Fighter(1), nullptr);
+        // The computer stands still: every count here comes from the test's own hits.
+        Fighter(1)->SetPadOverride(true);
     }
     void StartMatch() {
         m_manager->EndLineUp();

@@ -17,6 +17,8 @@
 #include "combat/AttackDef.h"
 #include "combat/AttackShape.h"
 #include "combat/CombatCore.h"
+#include "fighters/BattleAIAttacks.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "enemies/EnemyTotem.h"
 #include "enemies/EnemyTotemPiece.h"
@@ -482,7 +484,13 @@ TEST_F(btDoroDoduzuTest, DashReachAndScoreForTheAttackChooser) {
     EXPECT_FLOAT_EQ(king->AIQuery133(o), 0.0f) << "no rat, no redirect score";
     o.row = 0;
     o.target = ahead;
-    EXPECT_FLOAT_EQ(king->AIQuery133(o), 0.0f) << "out of the dash box";
+    // Out of the dash box, the score falls off with the gap: the farther, the less.
+    const f32 outside = king->AIQuery133(o);
+    EXPECT_GT(outside, 0.0f);
+    EXPECT_LT(outside, 1.0f);
+    o.target = AddKing(tbVector3(7.0f, 5.0f, 0.0f));
+    EXPECT_LT(king->AIQuery133(o), outside);
+    o.target = ahead;
     King* close = AddKing(tbVector3(1.6f, 1.0f, 0.0f));
     o.target = close;
     EXPECT_FLOAT_EQ(king->AIQuery133(o), 1.0f) << "inside the dash box";
@@ -490,6 +498,58 @@ TEST_F(btDoroDoduzuTest, DashReachAndScoreForTheAttackChooser) {
     m_screen.Frame();
     o.target = ahead;
     EXPECT_FALSE(king->AIQuery132(o)) << "behind a wall";
+}
+
+TEST_F(btDoroDoduzuTest, AComputerKingBashesOffAWallAndRollsWhenTheBashFallsShort) {
+    BattleSettings::SetSlotComputerLevel(0, 9);
+    King* king = StandingKing();
+    ASSERT_NE(king->GetBrain(), nullptr);
+    AddWall(tbVector3(3.2f, 1.0f, 0.0f), tbVector3(0.4f, 3.5f, 1.0f));
+    m_screen.Frame();
+    ASSERT_NE(king->GetWallStopRight(), tbVector3()) << "the bash up and to the right stops at the wall";
+    EXPECT_EQ(king->GetWallStopLeft(), tbVector3()) << "nothing to the left";
+
+    // A target by the wall stop: the spin from there reaches him, so the bash goes that way.
+    King* target = AddKing(king->GetWallStopRight() + tbVector3(0.0f, 0.5f, 0.0f));
+    BattleAIOpportunity o;
+    o.valid = true;
+    o.row = 0;
+    o.target = target;
+    BattleAIAttacks& chooser = king->GetAttacks();
+    chooser.SetCurrentAttack(0, target);
+    EXPECT_EQ(king->AIQuery135(o), 1);
+    EXPECT_EQ(chooser.GetCurrentWord(), 1);
+    EXPECT_FLOAT_EQ(chooser.GetDirectionValue(), 1.0f);
+    o.row = 4;
+    EXPECT_EQ(king->AIQuery135(o), 0) << "the redirect never goes by a wall";
+    o.row = 0;
+    o.target = AddKing(tbVector3(-30.0f, 1.0f, 0.0f));
+    EXPECT_EQ(king->AIQuery135(o), 0) << "far from every wall stop, and no rat";
+    o.valid = false;
+    o.target = target;
+    EXPECT_EQ(king->AIQuery135(o), 0) << "no opportunity";
+
+    // The start test: close and level, the bash starts; too far mid-bash, the roll takes over.
+    BattleAIBrain& brain = *king->GetBrain();
+    o.valid = true;
+    o.row = 0;
+    o.target = AddKing(king->GetPosition() + tbVector3(2.0f, 0.0f, 0.0f));
+    brain.SetOpportunity(o);
+    EXPECT_TRUE(king->AIQuery134(0.0f));
+    EXPECT_EQ(brain.GetOpportunity().row, 0);
+    o.target = AddKing(king->GetPosition() + tbVector3(-9.0f, 0.0f, 0.0f));
+    brain.SetOpportunity(o);
+    EXPECT_TRUE(king->AIQuery134(0.0f)) << "out of the standing king's roll too: the bash is all there is";
+    Enter(king, King::kState_ShoulderBash);
+    o.target = AddKing(king->GetPosition() + tbVector3(-6.5f, 0.0f, 0.0f));
+    o.flags = BattleAIAttacks::kOpportunity_BothWays;
+    brain.SetOpportunity(o);
+    // The bash's own permissions are not what this checks: only the king's row rule decides.
+    king->SetBlockChecks(false);
+    const bool started = king->AIQuery134(0.0f);
+    king->SetBlockChecks(true);
+    EXPECT_FALSE(started) << "mid-bash the roll goes instead";
+    EXPECT_EQ(brain.GetOpportunity().row, started ? 0 : 2);
 }
 
 TEST_F(btDoroDoduzuTest, MidBashOnlyAnotherBashGetsThrough) {

@@ -8,6 +8,7 @@
 
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/BonusBubbleItem.h"
 #include "fighters/PropellerPack.h"
@@ -54,6 +55,10 @@ protected:
         m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
         ASSERT_NE(m_manager, nullptr);
         m_manager->EndLineUp();
+        // The computers stand where they are: the items are these tests' only action.
+        for (int32 slot = 1; slot < 4; ++slot) {
+            if (btPlayer* fighter = Fighter(slot); fighter && fighter->GetBrain()) fighter->GetBrain()->SetHeld(true);
+        }
         for (int32 i = 0; i < 120; ++i) Frame();
         for (int32 slot = 0; slot < 4; ++slot) {
             if (btPlayer* fighter = Fighter(slot)) {

@@ -7,6 +7,7 @@
 #include "BattleGameTest.h"
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
@@ -37,6 +38,10 @@ protected:
         ASSERT_NE(Screen(), nullptr);
         m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
         ASSERT_NE(m_manager, nullptr);
+        // The computers press nothing: the states these tests force are all that happens.
+        for (int32 slot : slots) {
+            if (btPlayer* fighter = Fighter(slot); fighter && fighter->GetBrain()) fighter->GetBrain()->SetHeld(true);
+        }
     }
     btPlayer* Fighter(int32 slot) {
         for (int32 i = 0; Screen() && i < BattleSettings::kSlotCount; ++i) {

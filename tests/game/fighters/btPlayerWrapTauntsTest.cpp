@@ -7,6 +7,7 @@
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
@@ -42,6 +43,8 @@ protected:
         m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
         ASSERT_NE(m_manager, nullptr);
         m_manager->EndLineUp();
+        // The computer presses nothing: it is only moved about by these tests.
+        if (btPlayer* computer = Fighter(1); computer && computer->GetBrain()) computer->GetBrain()->SetHeld(true);
         for (int32 i = 0; i < 120; ++i) Frame();
     }
     void TearDown() override {

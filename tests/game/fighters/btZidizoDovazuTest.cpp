@@ -9,6 +9,7 @@
 #include "FighterTestKit.h"
 #include "combat/AttackData.h"
 #include "core/tbHash.h"
+#include "fighters/BattleAIOpportunity.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btZidizoDovazu.h"
 #include "fighters/btZidizoDovazuTrundleCog.h"
@@ -50,6 +51,26 @@ protected:
     }
 
 };
+
+TEST_F(btZidizoDovazuTest, TheWishForAnAttackNeedsTheTargetInTheRowsRange) {
+    Pumbis* pumbis = Standing();
+    // The wish waits for the on-foot timer to run out.
+    ASSERT_LT(FramesUntil(1300, [&] { return pumbis->GetAIGearWaitTime() <= 0.0f; }), 1300);
+    const struct {
+        f32 x;
+        f32 wish;
+    } cases[] = {{12.0f, 1.0f}, {5.0f, 0.0f}, {60.0f, 0.0f}};  // in range; too near (8 at most); out of range
+    for (const auto& c : cases) {
+        Pumbis* target = Standing(tbVector3(c.x, 1, 0), 1);
+        BattleAIOpportunity o;
+        o.valid = true;
+        o.row = 0;
+        o.target = target;
+        EXPECT_FLOAT_EQ(pumbis->AIQuery133(o), c.wish) << c.x;
+        target->SetFlag(tbActor::kFlag_DestroyPending);
+        m_screen.Frame();
+    }
+}
 
 TEST_F(btZidizoDovazuTest, OnFootActionRequests) {
     Pumbis* pumbis = Standing();
@@ -322,6 +343,8 @@ TEST_F(btZidizoDovazuTest, LieDownLastsLongerForAPerson) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         Pumbis* pumbis = Standing(tbVector3(f32(c.slot) * 10.0f, 1, 0), c.slot);
+        // A computer that presses nothing: a jump or an attack would get it up early.
+        pumbis->SetPadOverride(true);
         Enter(pumbis, Pumbis::kStatePumbisTripDown);
         const int32 frames = FramesUntil(400, [&] { return State(pumbis) != Pumbis::kStatePumbisTripDown; });
         EXPECT_NEAR(frames * PlayerTestScreen::kStep, c.seconds, 3.0f * PlayerTestScreen::kStep);

@@ -1,0 +1,168 @@
+#include "fighters/BattleAIThreatObjects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttacks.h"
+#include "fighters/btBoltOrb.h"
+#include "fighters/btBoltTeleportOrb.h"
+#include "fighters/btDarkRirirBoomerang.h"
+#include "fighters/btDoroDoduzu.h"
+#include "fighters/btHatJavelin.h"
+#include "fighters/btHatTeaProjectile.h"
+#include "fighters/btHesmalinProj.h"
+#include "fighters/btPlayer.h"
+#include "fighters/btRirirBoomerang.h"
+#include "fighters/btRirozudoAnchor.h"
+#include "fighters/btZidizoDovazuTrundleCog.h"
+#include "fighters/btZidizoDovazuWrench.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "heroes/DoroDoduzuBombRat.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+
+namespace {
+
+/// An opponent's move with no row of its own still threatens within this reach ahead of it.
+constexpr f32 kThreatMoveReach = 3.0f;
+constexpr f32 kThreatMoveHeight = 2.0f;
+constexpr f32 kThreatMoveSoon = 0.15f;
+/// What an object's unknown time is taken as.
+constexpr f32 kThreatDefaultTime = 1.0f;
+
+tbVector3 ThreatBodyVelocity(const tbActor* object) {
+    const auto* body = dynamic_cast<const tbPhysicsComponentBox2D*>(object->GetActorBody());
+    return body ? body->GetLinearVelocity() : tbVector3();
+}
+
+}  // namespace
+
+bool BattleAIThreatObjects::ReadObject(const tbActor* object, Threat* out) {
+    if (!object || object->IsDestroyPending()) return false;
+    Threat t;
+    t.object = object;
+    t.position = object->GetPosition();
+    t.velocity = ThreatBodyVelocity(object);
+    t.time = kThreatDefaultTime;
+    if (const auto* ball = dynamic_cast<const btBoltOrb*>(object)) {
+        t.velocity = ball->GetVelocity();
+        t.time = ball->GetThreatTime();
+    } else if (const auto* orb = dynamic_cast<const btBoltTeleportOrb*>(object)) {
+        t.velocity = orb->GetVelocity();
+        t.time = orb->GetThreatTime();
+    } else if (const auto* boomerang = dynamic_cast<const btRirirBoomerang*>(object)) {
+        if (boomerang->GetBody()) t.velocity = boomerang->GetBody()->GetVelocity();
+        t.time = boomerang->GetTimeLeft();
+    } else if (const auto* dark = dynamic_cast<const btDarkRirirBoomerang*>(object)) {
+        t.time = dark->GetThreatTime();
+    } else if (const auto* javelin = dynamic_cast<const btHatJavelin*>(object)) {
+        t.velocity = javelin->GetThreatVelocity();
+        t.time = javelin->GetThreatTime();
+    } else if (const auto* cup = dynamic_cast<const btHatTeaProjectile*>(object)) {
+        t.velocity = cup->GetVelocity();
+        t.time = cup->GetTimeLeft();
+    } else if (const auto* cog = dynamic_cast<const btZidizoDovazuTrundleCog*>(object)) {
+        // Only the driving treads run anyone over.
+        t.velocity = cog->GetThreatVelocity();
+        if (t.velocity.x == 0.0f && t.velocity.y == 0.0f) return false;
+        t.radius = 1.2f;
+    } else if (const auto* wrench = dynamic_cast<const btZidizoDovazuWrench*>(object)) {
+        t.velocity = wrench->GetVelocity();
+        t.time = wrench->GetThreatTime();
+    } else if (const auto* anchor = dynamic_cast<const btRirozudoAnchor*>(object)) {
+        t.position = t.position + anchor->GetThreatOffset();
+        t.velocity = anchor->GetThreatVelocity();
+        t.time = anchor->GetThreatTime();
+    } else if (const auto* shot = dynamic_cast<const btHesmalinProj*>(object)) {
+        shot->GetVelocity(&t.velocity);
+        t.time = shot->GetTimeLeft();
+    } else if (const auto* rat = dynamic_cast<const DoroDoduzuBombRat*>(object)) {
+        const f32 speed = btDoroDoduzu::GetRatThreatSpeed();
+        t.gravity = tbVector3(0.0f, -btDoroDoduzu::GetRatThreatGravity(), 0.0f);
+        t.time = btDoroDoduzu::GetRatThreatTime();
+        t.velocity = rat->GetVelocity();
+        if (std::fabs(t.velocity.x) < speed) t.velocity.x = rat->IsFacingLeft() ? -speed : speed;
+        // A rat that runs along the ground does not fall through it.
+        if (rat->IsWalking()) t.gravity = tbVector3();
+    }
+    if (t.time <= 0.0f) return false;
+    *out = t;
+    return true;
+}
+
+f32 BattleAIThreatObjects::PredictImpact(const Threat& threat, const tbVector3& centre, const tbVector3& half) {
+    const f32 limit = std::min(threat.time, kHorizon);
+    for (f32 t = 0.0f; t <= limit + 1e-4f; t += kStep) {
+        const tbVector3 at = threat.position + threat.velocity * t + threat.gravity * (0.5f * t * t);
+        if (std::fabs(at.x - centre.x) <= half.x + threat.radius && std::fabs(at.y - centre.y) <= half.y + threat.radius)
+            return t;
+    }
+    return -1.0f;
+}
+
+void BattleAIThreatObjects::Add(const Threat& threat) {
+    if (m_count < kMaxThreats) m_threats[m_count++] = threat;
+}
+
+void BattleAIThreatObjects::Update(const btPlayer* self) {
+    m_count = 0;
+    gkEnv* screen = self ? dynamic_cast<gkEnv*>(self->GetEnv()) : nullptr;
+    if (!screen) return;
+    tbVector3 centre, half;
+    BattleAIAttacks::GetTargetBox(self, &centre, &half);
+    for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
+        gkEnvPlayer* player = screen->GetPlayer(slot);
+        auto* other = player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
+        if (!other || other == self || other->GetTeam() == self->GetTeam() || !other->IsActive()) continue;
+        // Whatever it has flying or lying about.
+        const FighterData& refs = other->GetObjectRefs();
+        for (int32 group = 0; group < FighterData::kGroupCount; ++group) {
+            for (int32 i = 0; i < FighterData::GetCapacity(group); ++i) {
+                Threat t;
+                if (!ReadObject(refs.Get(group, i), &t)) continue;
+                t.owner = slot;
+                t.impact = PredictImpact(t, centre, half);
+                Add(t);
+            }
+        }
+        if (other->IsInDeathState()) continue;
+        // Its own move: a row it is performing that can strike from where it stands, else any
+        // move of its own close in front of it.
+        const int32 state = other->GetState().GetState();
+        if (state < btPlayer::kStateFirstOwn && state != btPlayer::kStateParryCounter) continue;
+        Threat t;
+        t.object = other;
+        t.owner = slot;
+        t.move = true;
+        t.position = other->GetPosition();
+        t.velocity = BattleAIAttacks::GetTargetVelocity(other);
+        t.time = kThreatMoveSoon;
+        const BattleAIAttacks& rows = other->GetAttacks();
+        bool known = false;
+        for (int32 row = 0; row < rows.GetRowCount(); ++row) {
+            const BattleAIAttackEntry* entry = rows.GetRow(row);
+            if (!entry || !entry->HasState(state)) continue;
+            known = true;
+            if (rows.CanHitAt(row, self, 0)) {
+                t.impact = std::max(0.0f, entry->m_time - other->GetState().GetTimeInState());
+                break;
+            }
+        }
+        if (!known) {
+            const f32 ahead = (centre.x - t.position.x) * (other->IsFacingLeft() ? -1.0f : 1.0f);
+            if (ahead > -half.x && ahead < kThreatMoveReach + half.x && std::fabs(centre.y - t.position.y) < kThreatMoveHeight)
+                t.impact = kThreatMoveSoon;
+        }
+        if (t.impact >= 0.0f) Add(t);
+    }
+}
+
+const BattleAIThreatObjects::Threat* BattleAIThreatObjects::GetFirstImpact() const {
+    const Threat* first = nullptr;
+    for (int32 i = 0; i < m_count; ++i) {
+        if (m_threats[i].impact < 0.0f) continue;
+        if (!first || m_threats[i].impact < first->impact) first = &m_threats[i];
+    }
+    return first;
+}

@@ -1,0 +1,156 @@
+// Computer fighters in seeded headless matches on the battle gym: they move, attack and land
+// hits, never stand about, parry what is coming, and a skilled one beats an unskilled one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "SampleGameTest.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/btFighterFactory.h"
+#include "fighters/btPlayer.h"
+#include "framework/AssetManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "math/tbRandom.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleSettings.h"
+
+namespace BattleAIBrainTests {
+
+namespace {
+
+class BattleAIMatchTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        AssetManager::GetInstance()->LoadGlobalAssets();
+        BattleSettings::Reset();
+    }
+    void TearDown() override {
+        BattleSettings::Reset();
+        SampleGameTest::TearDown();
+    }
+    static btPlayer* Fighter(int32 slot) {
+        gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
+        return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
+    }
+    /// Two computer fighters of `character` at `levels`, the line-up skipped.
+    void StartMatch(int32 character, int32 level0, int32 level1, uint32 seed) {
+        for (int32 slot = 0; slot < 2; ++slot) {
+            BattleSettings::SetSlotCharacter(slot, character);
+            BattleSettings::SetSlotComputerLevel(slot, slot == 0 ? level0 : level1);
+        }
+        Enter(GAMESTATE_BATTLE_GYM);
+        ClearBattleItemPickups();
+        tbRandom::Seed(seed);
+        if (auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager())) manager->EndLineUp();
+        for (int32 slot = 0; slot < 2; ++slot) {
+            if (btPlayer* f = Fighter(slot)) f->SetProtectTime(0.0f);
+        }
+    }
+};
+
+/// Frames a fighter that is in the fight (active, not knocked out) spends without moving, at
+/// most, over `frames` frames of both.
+struct StillWatch {
+    tbVector3 at;
+    int32 run = 0;
+    int32 longest = 0;
+    void Step(const btPlayer* f) {
+        const tbVector3 d = f->GetPosition() - at;
+        if (!f->IsActive() || f->IsInDeathState() || d.x * d.x + d.y * d.y > 0.01f) {
+            at = f->GetPosition();
+            run = 0;
+            return;
+        }
+        longest = std::max(longest, ++run);
+    }
+};
+
+TEST_F(BattleAIMatchTest, ComputersMoveAttackAndLandHitsInTheFirstTenSecondsAndNeverStandAbout) {
+    const struct {
+        int32 character, level0, level1;
+        uint32 seed;
+    } cases[] = {{0, 5, 5, 7u}, {0, 1, 9, 11u}, {btFighterFactory::kLightningSorcerer - 1, 3, 7, 5u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "character " << c.character << " levels " << c.level0 << "/" << c.level1);
+        StartMatch(c.character, c.level0, c.level1, c.seed);
+        btPlayer* fighters[2] = {Fighter(0), Fighter(1)};
+        ASSERT_NE(fighters[0], nullptr);
+        ASSERT_NE(fighters[1], nullptr);
+        const tbVector3 start[2] = {fighters[0]->GetPosition(), fighters[1]->GetPosition()};
+        f32 farthest[2] = {};
+        StillWatch still[2];
+        for (int32 i = 0; i < 600; ++i) {
+            StepFrames(1);
+            for (int32 k = 0; k < 2; ++k) {
+                farthest[k] = std::max(farthest[k], std::fabs(fighters[k]->GetPosition().x - start[k].x));
+                still[k].Step(fighters[k]);
+            }
+        }
+        for (int32 k = 0; k < 2; ++k) {
+            EXPECT_GT(farthest[k], 1.0f) << "fighter " << k << " travels";
+            EXPECT_GT(fighters[k]->GetBrain()->GetCalls().attacks, 0) << "fighter " << k << " attacks";
+            EXPECT_LE(still[k].longest, 180) << "fighter " << k << " stood still for three seconds";
+        }
+        EXPECT_GT(fighters[0]->GetDamageDealt() + fighters[1]->GetDamageDealt(), 0.0f) << "somebody lands a hit";
+    }
+}
+
+TEST_F(BattleAIMatchTest, ALevelNineComputerBeatsALevelOneInMostStockMatches) {
+    int32 wins = 0;
+    const uint32 seeds[] = {3u, 17u, 29u};
+    for (uint32 seed : seeds) {
+        for (int32 slot = 0; slot < 2; ++slot) BattleSettings::GetSlot(slot)->stock = 2;
+        // The strong one plays from the other side each time.
+        const bool strongLeft = seed % 2u == 1u;
+        StartMatch(0, strongLeft ? 9 : 1, strongLeft ? 1 : 9, seed);
+        btPlayer* strong = Fighter(strongLeft ? 0 : 1);
+        btPlayer* weak = Fighter(strongLeft ? 1 : 0);
+        ASSERT_NE(strong, nullptr);
+        ASSERT_NE(weak, nullptr);
+        for (int32 i = 0; i < 5400 && strong->GetDeathCount() < 2 && weak->GetDeathCount() < 2; ++i) StepFrames(1);
+        if (weak->GetDeathCount() > strong->GetDeathCount()) ++wins;
+        SCOPED_TRACE(seed);
+        EXPECT_GT(strong->GetDamageDealt(), weak->GetDamageDealt());
+    }
+    EXPECT_GE(wins, 2) << "of " << std::size(seeds);
+}
+
+TEST_F(BattleAIMatchTest, ThePracticeOpponentMovesOnlyOrParriesAsItsOptionsSay) {
+    BattleSettings::PracticeOptions& options = BattleSettings::GetPracticeOptions();
+    const struct {
+        int32 behaviour, parry;
+        bool attacks;
+    } cases[] = {
+        {BattleSettings::kPracticeBehaviour_Moving, BattleSettings::kPracticeParry_Never, false},
+        {BattleSettings::kPracticeBehaviour_Attacking, BattleSettings::kPracticeParry_Always, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        options.behaviour = c.behaviour;
+        options.parry = c.parry;
+        options.difficulty = 6;
+        BattleSettings::SetBattleMode(BattleSettings::kBattleMode_Practice);
+        StartMatch(0, 5, 5, 13u);
+        btPlayer* opponent = Fighter(1);
+        ASSERT_NE(opponent, nullptr);
+        ASSERT_NE(opponent->GetBrain(), nullptr);
+        const tbVector3 start = opponent->GetPosition();
+        for (int32 i = 0; i < 600; ++i) StepFrames(1);
+        const BattleAIBrain& brain = *opponent->GetBrain();
+        EXPECT_NE(opponent->GetPosition().x, start.x) << "it moves either way";
+        EXPECT_EQ(brain.GetCalls().attacks > 0, c.attacks);
+        EXPECT_FLOAT_EQ(brain.GetParryRate(), c.parry == BattleSettings::kPracticeParry_Always ? 1.0f : 0.0f);
+        if (c.attacks) {
+            EXPECT_EQ(brain.GetLevel(), options.difficulty + 1) << "the chosen difficulty";
+        }
+    }
+}
+
+}  // namespace
+
+}  // namespace BattleAIBrainTests
