@@ -14,7 +14,9 @@ namespace {
 constexpr const char* kCalloutBundle = "cards/carder.anb";
 constexpr const char* kCalloutFont = "fonts/pressStart_8.fnt";
 const tbVector3 kCalloutLocal(0.0f, -14.7f + 2.4f, 0.0f);
-const tbVector3 kCalloutTextOffset(17.8f, 1.0f, -5.9f);
+/// The text's right end, a little inside the view's right edge: the text is set against it, so
+/// a longer text (another language, a key's longer name) grows to the left, never off screen.
+const tbVector3 kCalloutTextOffset(19.4f, 1.0f, -5.9f);
 const tbVector3 kCalloutPlateOffset(15.6f, 2.1f, -5.8f);
 
 }  // namespace
@@ -23,7 +25,7 @@ CardButtonCallout::CardButtonCallout(const tbStringTable* strings, const tbGameC
     : m_strings(strings), m_camera(camera) {
     m_text = new tbTextComponent();
     m_text->Init(&passWorld, kCalloutFont, " ", 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr,
-                 tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0, false,
+                 tbRenderObjectFont::kAlign_Right | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0, false,
                  0);
     m_text->SetSpacing(0.2f);
     AddComponent(m_text, true);

@@ -1,5 +1,7 @@
 #include "npc/FireBlobBehavior.h"
 
+#include "physics/tbPhysicsCharacterBox2D.h"
+
 #include "anim/tbAnimComponent.h"
 #include "framework/PaletteManager.h"
 #include "npc/NPCComponent.h"
@@ -7,8 +9,13 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 
 FireBlobBehavior::FireBlobBehavior(const Context& context) : NPCBehavior(context) {
-    // Mask 0: the liquids' own masks report the touch, nothing else collides with it.
+    // Mask 0: the liquids' own masks report the touch, nothing else collides with it. The floor
+    // does not hold such a body either, so it keeps no weight: he stays where he stands.
     if (context.npc) m_body = context.npc->AttachShapeBody(kBodyCategory, 0);
+    if (m_body) {
+        m_body->EnableGravity(false);
+        if (auto* character = dynamic_cast<tbPhysicsCharacterBox2D*>(m_body)) character->m_acceleration.y = 0.0f;
+    }
 }
 
 FireBlobBehavior::~FireBlobBehavior() = default;

@@ -91,7 +91,8 @@ tbLevelWriter ArenaLevel(const std::vector<tbLevelWriter::Shape>& ground,
     w.AddCollisionLayer({"ground", 0x1, 0x2, ground});
     for (const tbLevelWriter::CollisionLayer& layer : layers) w.AddCollisionLayer(layer);
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
-    w.AddSpawnPoint(Permanent(tbSamplePoints::At("player", kTypePlayer, startX, startY, {})));
+    w.AddSpawnPoint(Permanent(tbSamplePoints::At("player", kTypePlayer, startX, startY, {},
+                               tbSamplePoints::kPlayerPointLift)));
     w.AddMarker(Permanent(tbSamplePoints::At("player_start", 0, startX, startY, {})));
     return w;
 }

@@ -8,6 +8,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
+#include "tbPakWriter.h"
 #include "tbSampleArena.h"
 #include "tbSamplePoints.h"
 #include "tbSplineWriter.h"
@@ -149,6 +150,17 @@ bool Write(const std::string& folder, std::string* error) {
     for (const char* base : {kIntroLevel, kIntroStepLevel}) {
         const std::string path = folder + "/" + base;
         if (!IntroLevel().WriteFile(path + ".lvb", error) || !layers.WriteFile(path + ".ltb", error)) return false;
+    }
+    // The intro of the adventure's steps loads from the archive the world names by the step's
+    // direction; it holds the same level.
+    const std::vector<uint8> layerBytes = layers.Build(error);
+    if (layerBytes.empty()) return false;
+    tbPakWriter pak;
+    const std::string step = kIntroStepLevel;
+    if (!pak.AddFile(step + ".lvb", IntroLevel().Build(), false, error) ||
+        !pak.AddFile(step + ".ltb", layerBytes, false, error) ||
+        !pak.WriteFile(folder + "/" + kIntroStepArchive, error)) {
+        return false;
     }
     const std::string over = folder + "/" + kGameOverLevel;
     return IntroLevel(true).WriteFile(over + ".lvb", error) && layers.WriteFile(over + ".ltb", error);

@@ -26,6 +26,7 @@ constexpr f32 kFrameSeconds = 0.1f;
 /// The intro level as the game loads it for the adventure's first step (the world names the
 /// intro level by the step's direction).
 constexpr const char* kIntroStepLevel = "levels/battle_cinema/intro_LeftRight";
+constexpr const char* kIntroStepArchive = "battle_cinema_intro_LeftRight.pak";
 constexpr float kFloorTop = -8.0f;
 constexpr float kFighterX = -4.0f, kSecondFighterX = -8.0f, kOpponentX = 8.0f;
 constexpr int32 kControllerType = 440;

@@ -414,6 +414,12 @@ void AddSampleData(tbCardDataWriter& w) {
     // The first card house's three regulars, whose wins open its champion.
     for (const char* regular : {"boy", "fiposk", "horseAdventurer"}) w.AddBattle(battle(regular, 1, 2));
     tbSampleCardBosses::AddBattles(w);
+    // After the bosses, so that their battle numbers stay: the other houses' regulars and the
+    // players the sample levels seat by talk. Each talk names its battle, and a name the data
+    // lacks starts no match.
+    for (const char* regular : {"smiths", "mospom", "moleMinion", "lashet", "nusink", "hampuf", "tilmal", "red",
+                                "tospel", "fireBlob", "playKid", "elderDuel", "cardia1"})
+        w.AddBattle(battle(regular, 1, 2));
 }
 
 std::vector<uint8> BuildCardData() {

@@ -19,8 +19,9 @@ constexpr const char* kPortraitPath = "cards/portraits.anb";
 /// Twenty cards of every kind, then the bosses' "bumkel" and "doderUvedir".
 constexpr int32 kSampleCardCount = 22;
 /// Battle 0 "none", the five challenges, the tutorial, eight numbered battles, thirteen that
-/// show the board's set-up rules, the first card house's three regulars and the five bosses.
-constexpr int32 kSampleBattleCount = 36;
+/// show the board's set-up rules, the first card house's three regulars, the five bosses and
+/// thirteen players the levels' talks and the other houses name.
+constexpr int32 kSampleBattleCount = 49;
 
 /// The sample rows; tests build their fixtures from them and change copies.
 void AddSampleData(tbCardDataWriter& writer);

@@ -160,6 +160,15 @@ const char* const kPreloadArchives[] = {
     "gorvinPlayer.pak", "gorvinPlayer_bottom.pak", "devovePlayer.pak",         "zovaPlayer.pak",
     "zovaDevedidCampaign.pak", "zovaPlayerCampaign.pak", "zovaNPC.pak",     "devovePlayerObj.pak",
     "devovePlayerCampaign.pak", "challenge_global.pak",
+    // The bosses' archives, the casts' and the endings' that the level preload mounts.
+    "wamselruzeze.pak", "sunfelruzeze.pak", "brass_narwhal_objects_v2.pak", "rirozudoruzeze.pak", "pumbisruzeze.pak",
+    "ridizozedove.pak", "daveraveruzar.pak", "kelbunruzeze.pak", "dorododuzu.pak", "devoveNPC.pak", "doderuvedir.pak",
+    "doderuvedir_turtle.pak", "radar.pak", "bolt.pak", "ririr.pak", "hat.pak", "hesmalin.pak", "gorvinActor.pak",
+    "gorvinBoss.pak", "varkon.pak", "reriruvovade.pak", "darkririr.pak", "zovavuvavaruv.pak", "devedidplayerboss.pak",
+    "devedidNPC.pak", "towerNPC.pak", "npcs.pak", "npcs_armorer.pak", "npcs_village.pak", "ending.pak",
+    "ending_devove.pak", "village_of_death_objects.pak", "village_of_death_objects_v2.pak",
+    "dream_sequence_end_devedid.pak", "dream_sequence_end.pak", "brass_narwhal.pak", "zovaActor.pak",
+    "devoveEnding.pak", "tower_of_end_3.pak", "vova.pak", "airshipTable.pak", "zovaPasserbyNPCs.pak",
 };
 
 /// An archive whose animation list keeps `bundles` resident (without a palette of their own).

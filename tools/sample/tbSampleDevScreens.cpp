@@ -61,6 +61,7 @@ constexpr BundleRow kHeroBundles[] = {
     {"menus/bottomScreenZova.anb", 0xff204060u},
     {kFighterIcon, 0xffc0c0c0u},
 };
+constexpr const char* kBattleIconBundle = "menus/featsIconsBattle.anb";
 constexpr const char* kIconBundles[] = {"menus/featsIcons.anb", "menus/featsIconsDevove.anb",
                                         "menus/featsIconsDevedid.anb", "menus/featsIconsZova.anb"};
 
@@ -111,6 +112,21 @@ std::vector<uint8> IconBundle(const char* bundle) {
         const uint32 shade = 0xff000000u | ((uint32(seen.size()) * 0x3b1d27u) & 0xffffffu) | 0x404040u;
         s = w.AddSequence(def.iconSequence);
         w.AddSequenceFrame(s, AddCentred(w, Box(12, 12, shade, 0)), 1.0f);
+    }
+    return w.Build();
+}
+
+/// The versus unlock list's icons: one for each kind of unlock and the counter's badge.
+std::vector<uint8> BattleIconBundle() {
+    Writer w;
+    const struct {
+        const char* sequence;
+        uint32 colour;
+    } icons[] = {{"empty", 0xff404040u},   {"character", 0xff3080e0u}, {"stage", 0xff30a040u},
+                 {"palette", 0xffd060c0u}, {"costume", 0xffe0a030u},   {"unlockCounter", 0xffe0e0e0u}};
+    for (const auto& icon : icons) {
+        const int32 s = w.AddSequence(icon.sequence);
+        w.AddSequenceFrame(s, AddCentred(w, Box(12, 12, icon.colour, icon.colour == 0xff404040u ? 3 : 0)), 1.0f);
     }
     return w.Build();
 }
@@ -189,7 +205,7 @@ bool Write(const std::string& folder, std::string* error) {
         if (!tbToolFiles::MakeDirsFor(path, error) || !tbToolFiles::Write(path, IconBundle(bundle), error))
             return false;
     }
-    return true;
+    return tbToolFiles::Write(folder + "/" + kBattleIconBundle, BattleIconBundle(), error);
 }
 
 }  // namespace tbSampleDevScreens

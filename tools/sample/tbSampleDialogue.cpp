@@ -170,6 +170,10 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_NPC_playKid_03", "Elder", "", {"", "", ""}, "TriggerCard_playKid", "My turn first!"},
     {"DEF_NPC_tilmal_01", "Elder", "", {"", "", ""}, "TriggerCard_tilmal", "Beat me and the wisp in my chest is yours."},
     {"DEF_NPC_barkeep_01", "Elder", "", {"", "", ""}, "TriggerJuiceRound", "Juice for the whole house!"},
+    // The tower hub's edge farmer: his greeting, and his praise for a pose and for a rail slash.
+    {"DEF_EdgeFarmer_01", "Elder", "", {"", "", ""}, "", "Mind the edge. Strike a pose and I might pay for it."},
+    {"DEF_EdgeFarmer_02", "Elder", "", {"", "", ""}, "", "What a pose! Take this for the show."},
+    {"DEF_EdgeFarmer_03", "Elder", "", {"", "", ""}, "", "A slash down the rail! Here, you earned it."},
     {"DEF_barkeep_complete_01", "Elder", "", {"", "", ""}, "", "Best round this house has seen."},
     {"DEF_NPC_wupenk_01", "Elder", "", {"", "", ""}, "", "Proclaim something, and my horn opens the wind."},
     {"DEF_NPC_relicGuy_01", "Elder", "", {"", "", ""}, "", "Packs, cheat cards, and the cards you lost, for a price."},

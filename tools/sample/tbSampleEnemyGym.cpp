@@ -240,7 +240,8 @@ tbLevelWriter Level() {
     }
     w.AddCollisionLayer({"rooms", 0, kRoomShapes, rooms});
     tbLevelWriter::SpawnPoint player =
-        tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {{"PLAYERNUM", "0"}});
+        tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {{"PLAYERNUM", "0"}},
+                               tbSamplePoints::kPlayerPointLift);
     player.mode = kModePermanent;
     w.AddSpawnPoint(player);
     w.AddMarker(tbSamplePoints::At("entry", 0, kStartX, kFloorTop, {}));

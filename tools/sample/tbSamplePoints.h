@@ -13,6 +13,11 @@ namespace tbSamplePoints {
 /// an object on the ground at y is stored this much higher.
 constexpr float kPointLift = 0.8f;
 
+/// A restart sets the hero down 1.4 below and left of where he first appeared, so a player point
+/// is stored this much above the ground it stands him on: the hero comes back on the floor, not
+/// inside it.
+constexpr float kPlayerPointLift = 1.6f;
+
 /// An object of `type` standing at (x, y) units, lifted by `lift` units where it is stored.
 tbLevelWriter::SpawnPoint At(const std::string& name, uint16 type, float x, float y,
                              std::vector<tbLevelWriter::Property> keys, float lift = kPointLift);

@@ -4,6 +4,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbLevelWriter.h"
+#include "tbPakWriter.h"
 #include "tbSamplePoints.h"
 #include "tbSampleParts.h"
 #include "tbToolFiles.h"
@@ -99,8 +100,15 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
 }
 
 bool Write(const std::string& folder, std::string* error) {
-    return WriteOne(folder, kRopePath, BuildRope(kRopeColour), error) &&
-           WriteOne(folder, kWingedRopePath, BuildRope(kRatColour), error) &&
+    // The king's rope archive, mounted while his campaign preloads the two ropes: it holds them
+    // as copies, which outlive the archive once it is let go.
+    const std::vector<uint8> rope = BuildRope(kRopeColour), winged = BuildRope(kRatColour);
+    tbPakWriter archive;
+    if (!archive.AddFile(kRopePath, rope, true, error) || !archive.AddFile(kWingedRopePath, winged, true, error) ||
+        !archive.WriteFile(folder + "/" + kRopePak, error)) {
+        return false;
+    }
+    return WriteOne(folder, kRopePath, rope, error) && WriteOne(folder, kWingedRopePath, winged, error) &&
            WriteOne(folder, kHatRopePath, BuildHatRope(), error) &&
            WriteOne(folder, kPassengerPath, BuildPassenger(false), error) &&
            WriteOne(folder, kBirdPassengerPath, BuildPassenger(true), error);

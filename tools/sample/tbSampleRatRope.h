@@ -12,6 +12,8 @@ namespace tbSampleRatRope {
 
 constexpr const char* kRopePath = "objects/ratRope.anb";
 constexpr const char* kWingedRopePath = "objects/ratRopeWings.anb";
+/// The king's rope archive: the two ropes.
+constexpr const char* kRopePak = "zovaPlayerRope.pak";
 constexpr const char* kFairyPath = "NPCs/zovaFairyA.anb";
 constexpr const char* kHatRopePath = "objects/hambeskRope.anb";
 constexpr const char* kPassengerPath = "NPCs/ropePassengerA.anb";

@@ -301,7 +301,8 @@ tbLevelWriter Level() {
     w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
     w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
     const tbLevelWriter::SpawnPoint player =
-        tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {}));
+        tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {},
+                               tbSamplePoints::kPlayerPointLift));
     w.AddSpawnPoint(player);
     const tbLevelWriter::SpawnPoint boss =
         tbSampleArena::Permanent(tbSamplePoints::At("rivalKnight", kTypeBoss, kBossX, kFloorTop, {{"bossType", "2"}}));
@@ -356,7 +357,8 @@ tbLevelWriter TowerLevel() {
     w.AddCollisionLayer({"collision_hard1", 0x1, 0x2, TowerDoor()});
     w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
     w.AddSpawnPoint(
-        tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {{"PLAYERNUM", "0"}})));
+        tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {{"PLAYERNUM", "0"}},
+                               tbSamplePoints::kPlayerPointLift)));
     w.AddSpawnPoint(tbSampleArena::Permanent(
         tbSamplePoints::At("rivalKnight_tower", kTypeBoss, kBossX, kFloorTop, {{"bossType", "2"}})));
     tbLevelWriter::SpawnPoint storm = tbSampleArena::Permanent(

@@ -134,6 +134,11 @@ std::vector<uint8> StorybookPageBundle(const std::string& bundle) {
     }
     const int32 first = users.empty() ? 1 : StorybookIntroEnv::GetKind(users[0].first).pages[users[0].second].first;
     for (int32 i = 0; i < frames; ++i) w.AddFrameNode(i, StorybookNode::String("palCount", std::to_string(first + kStorybookSteps)));
+    // The page shows in its first step's palette until its steps take over.
+    if (!users.empty()) {
+        const StorybookPage& page = StorybookIntroEnv::GetKind(users[0].first).pages[users[0].second];
+        w.AddBundleNode(StorybookNode::String("defaultPal", StorybookPaletteName(page.paletteFormat, page.first)));
+    }
     for (const auto& user : users) {
         const StorybookPage& page = StorybookIntroEnv::GetKind(user.first).pages[user.second];
         const int32 frame = page.captionLayer < frames ? page.captionLayer : 0;

@@ -199,7 +199,8 @@ tbLevelWriter ArenaLevel(bool king) {
                               Box(kPlankRightX - kPlankHalfWidth, kPlankRightX + kPlankHalfWidth, pit, pit - 0.8f)}});
     }
     w.AddSpawnPoint(
-        tbSampleArena::Permanent(tbSamplePoints::At("player", kArenaTypePlayer, kStartX, kFloorTop, {})));
+        tbSampleArena::Permanent(tbSamplePoints::At("player", kArenaTypePlayer, kStartX, kFloorTop, {},
+                               tbSamplePoints::kPlayerPointLift)));
     w.AddSpawnPoint(
         tbSampleArena::Permanent(tbSamplePoints::At("wamsel", kArenaTypeBoss, kBossX, kFloorTop, {})));
     w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {})));

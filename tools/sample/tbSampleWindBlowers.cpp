@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbPakWriter.h"
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
@@ -148,10 +149,19 @@ bool WriteBundles(const std::string& folder, std::string* error) {
         {kWingedRatPath, 16, 8, 0xff9080a0u, RatSequences()}, {kPaletteRatPath, 16, 8, 0xff806070u, RatSequences()},
         {kKingPath, 16, 24, 0xff705848u, KingSequences()},    {kWingedKingPath, 16, 24, 0xff8870a0u, KingSequences()},
     };
+    // The king's campaign mounts the rat level's object archive while it preloads the flying
+    // rats: the archive holds them, as copies, so that they outlive it once it is let go.
+    tbPakWriter objects;
     for (const auto& b : bundles) {
-        if (!tbToolFiles::Write(folder + "/" + b.path, Build(b.w, b.h, b.colour, b.sequences), error)) return false;
+        const std::vector<uint8> data = Build(b.w, b.h, b.colour, b.sequences);
+        if (!tbToolFiles::Write(folder + "/" + b.path, data, error)) return false;
+        const std::string path = b.path;
+        if (path != kFattyPath && path != kHampufPath && path != kScissorsRatPath &&
+            !objects.AddFile(path, data, true, error)) {
+            return false;
+        }
     }
-    return true;
+    return objects.WriteFile(folder + "/" + kRatObjectsPak, error);
 }
 
 }  // namespace tbSampleWindBlowers

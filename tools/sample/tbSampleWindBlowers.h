@@ -18,6 +18,8 @@ constexpr const char* kWingedRatPath = "enemies/flyingRatWings.anb";
 constexpr const char* kPaletteRatPath = "enemies/flyingRatWPal.anb";
 constexpr const char* kKingPath = "enemies/ratZova.anb";
 constexpr const char* kWingedKingPath = "enemies/ratZovaWings.anb";
+/// The rat level's object archive: the flying rats and the rat kings.
+constexpr const char* kRatObjectsPak = "vuvavaruv_objects.pak";
 /// The marker a fatty measures its trigger range from.
 constexpr const char* kFattyMarker = "fattyTriggerMark";
 

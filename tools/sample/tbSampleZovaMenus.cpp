@@ -362,7 +362,8 @@ tbLevelWriter Level() {
         rooms.push_back({kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
     w.AddCollisionLayer({"collision_hard_door", 0x1, 0x2, Door()});
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {})));
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {},
+                               tbSamplePoints::kPlayerPointLift)));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("mirror", kTypeMirror, kMirrorX, kFloorTop, {})));
     w.AddSpawnPoint(
         tbSampleArena::Permanent(tbSamplePoints::At("towerScene", kTypeTowerScene, kStartX, kFloorTop, {})));

@@ -10,6 +10,7 @@
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "cards/CardButtonCallout.h"
 #include "cards/CardDataManager.h"
 #include "cards/CardGameEnv.h"
 #include "cards/CardGameCard.h"
@@ -23,6 +24,7 @@
 #include "tbSampleCards.h"
 #include "text/tbTextComponent.h"
 #include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
 #include "world/tbWorld.h"
 
@@ -146,6 +148,32 @@ TEST_F(CardMatchSample, EveryBattleSetsUpOnItsScreen) {
     const std::string log = m_log.Text();
     for (const char* fault : {"CardMatchSetup:", "is not in the data", "could not be read", "TextFormat:"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+}
+
+TEST_F(CardMatchSample, TheFastForwardCalloutFitsInTheView) {
+    AssetManager* assets = AssetManager::GetInstance();
+    ASSERT_NE(assets, nullptr);
+    assets->LoadPak("global.pak", 0);
+    assets->LoadPak("loctext_global.pak", 0);
+    Enter(GAMESTATE_CARDURR_1, 20, kFrameStep);
+    CardGameEnv* screen = CardScreen();
+    ASSERT_NE(screen, nullptr);
+    CardGameManager* m = screen->GetManager();
+    ASSERT_NE(m, nullptr);
+    CardButtonCallout* callout = m->GetSelectCallout();
+    ASSERT_NE(callout, nullptr);
+    callout->ShowCallout(true);
+    StepFrames(2);
+    const tbTextComponent* text = callout->GetText();
+    ASSERT_STRNE(text->GetText(), "card_select_ff");
+    ASSERT_GT(text->GetLineWidth(0), 0.0f);
+    const tbVector3 at = text->GetPosition();
+    const f32 left = at.x + text->GetLinePosition(0).x, right = left + text->GetLineWidth(0);
+    const tbGameCamera* camera = m->GetGameCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->IsPointOnScreen(left, at.y, at.z, 0.0f, true)) << text->GetText() << " starts at " << left;
+    EXPECT_TRUE(camera->IsPointOnScreen(right, at.y, at.z, 0.0f, true))
+        << text->GetText() << " ends at " << right << ", off the view's right edge";
 }
 
 TEST_F(CardMatchSample, TheFirstBattleIsPlayedWithTheKeyboardToItsPromptAndBack) {

@@ -56,11 +56,11 @@ protected:
         g_gameEdition = kGameEdition_Collection;
         // Loose bundles of the tables, mounted for the whole run as the boot archives are.
         std::vector<std::string> loose = {kGrass,
-                                          "objects/warp.anb",
-                                          "objects/block.anb",
+                                          "objects/dirtBlock.anb",
+                                          "objects/dirtBlock_small.anb",
                                           "enemies/flyingRat.anb",
                                           "enemies/amphibian.anb",
-                                          "enemies/ghostEncroacher.anb",
+                                          "enemies/ghost.anb",
                                           "objects/switchBlockVerticle.anb"};
         tbPakWriter bundles;
         for (const std::string& path : loose) Add(bundles, path, false);
@@ -74,7 +74,7 @@ protected:
         tbPakWriter level;
         Add(level, "level/scenery.anb", false);
         Add(level, "level/skip.anb", false);
-        AddList(level, {{"level/scenery.anb", 1}, {"objects/warp.anb", 2}, {"level/skip.anb", 0}});
+        AddList(level, {{"level/scenery.anb", 1}, {"objects/dirtBlock.anb", 2}, {"level/skip.anb", 0}});
         Write(level, "level.pak");
         tbPakWriter challenge;
         Add(challenge, "challenge/timer.anb", false);
@@ -138,15 +138,15 @@ TEST_F(AssetManagerPreload, ALevelsTypesAndStateGiveItsResidentBundles) {
     // The level archive's list (mode 0 skipped), then the types, then the state.
     EXPECT_EQ(1, Resident("level/scenery.anb"));
     EXPECT_EQ(0, Resident("level/skip.anb"));
-    EXPECT_EQ(2, Resident("objects/warp.anb")) << "listed by the level and by type 2";
-    EXPECT_EQ(1, Resident("objects/block.anb"));
+    EXPECT_EQ(2, Resident("objects/dirtBlock.anb")) << "listed by the level and by type 3";
+    EXPECT_EQ(1, Resident("objects/dirtBlock_small.anb"));
     EXPECT_EQ(1, Resident("objects/switch.anb"));
     EXPECT_EQ(1, Resident("objects/switchBlock.anb"));
     EXPECT_EQ(0, Resident("objects/switchBlockVerticle.anb")) << "the first hero's campaign";
     // Type 1 stands for its hero's companions.
     EXPECT_EQ(1, Resident("enemies/amphibian.anb"));
     EXPECT_EQ(1, Resident("enemies/flyingRat.anb"));
-    EXPECT_EQ(1, Resident("enemies/ghostEncroacher.anb"));
+    EXPECT_EQ(1, Resident("enemies/ghost.anb"));
     EXPECT_EQ(1, Resident(kGrass));
     EXPECT_EQ(nullptr, m_assets->FindPak(tbHash::HashString("level.pak"))) << "the level archive is unmounted";
     EXPECT_EQ(GAMESTATE_PLAINS, m_assets->GetResidentState());
@@ -178,7 +178,7 @@ TEST_F(AssetManagerPreload, ReEnteringTheStateOnlyUnmounts) {
     // A change request makes the next entry preload again.
     m_assets->SetBodySwapChangeRequest(true);
     Preload({3});
-    EXPECT_EQ(1, Resident("objects/block.anb"));
+    EXPECT_EQ(1, Resident("objects/dirtBlock_small.anb"));
     EXPECT_EQ(2, Resident("level/scenery.anb"));
     EXPECT_GT(m_assets->GetLoadedAnimCount(), count);
 }
@@ -202,20 +202,20 @@ TEST_F(AssetManagerPreload, ALoadedLevelGivesEachOfItsTypesOnce) {
     EnterState(GAMESTATE_CARTING);
     tbEnv env;
     tbSpawnManager spawns(&env);
-    for (const uint32 type : {2u, 3u, 2u, 2u}) {
+    for (const uint32 type : {3u, 2u, 3u, 3u}) {
         ASSERT_NE(nullptr, spawns.AddSpawnPoint(tbVector3(), tbVector3(), 0.0f, type, 0, 0, nullptr, 0, 0));
     }
     m_assets->LoadPak("level.pak", AssetManager::kPakGroup_Level);
     m_assets->PreloadLevelAssets(&env, spawns, "level.pak");
-    EXPECT_EQ(2, Resident("objects/warp.anb")) << "the level's list and type 2 once";
-    EXPECT_EQ(1, Resident("objects/block.anb"));
+    EXPECT_EQ(2, Resident("objects/dirtBlock.anb")) << "the level's list and type 3 once";
+    EXPECT_EQ(1, Resident("objects/dirtBlock_small.anb"));
 }
 
 TEST_F(AssetManagerPreload, AStateWithoutARowAndNoTypesPreloadsTheLevelArchiveAlone) {
     EnterState(GAMESTATE_CARTING);
     Preload({});
     EXPECT_EQ(1, Resident("level/scenery.anb"));
-    EXPECT_EQ(1, Resident("objects/warp.anb"));
+    EXPECT_EQ(1, Resident("objects/dirtBlock.anb"));
     EXPECT_EQ(2, m_assets->GetLoadedAnimCount());
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "ObjectTestHero.h"
 #include "SampleGameTest.h"
 #include "tbLogCapture.h"
@@ -43,6 +45,7 @@
 #include "npc/JuiceRoundBehavior.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "player/Player.h"
 #include "npc/RopeRuzezeBehavior.h"
 #include "npc/RunningKidBehavior.h"
 #include "npc/ShipCrewBehavior.h"
@@ -519,14 +522,17 @@ TEST_F(CardHouseTest, AFireBlobDousesOnceInALiquid) {
     ASSERT_NE(behavior, nullptr);
     ASSERT_NE(behavior->GetBody(), nullptr);
     EXPECT_EQ(behavior->GetBody()->GetCategoryBits(), FireBlobBehavior::kBodyCategory);
-    Frames(3);
+    Frames(1);
+    const f32 standY = blob->GetPosition().y;
+    Frames(30);
     EXPECT_FALSE(behavior->IsDoused()) << "the floor is no liquid";
+    EXPECT_NEAR(blob->GetPosition().y, standY, 0.05f) << "his body passes through the floor, so it must not fall";
 
     // A goo drop slides into him.
     auto* drop = new tbActor(&m_screen->Env(), nullptr);
     drop->SetCullMode(0);
     tbPhysicsCharacterBox2D* body =
-        tbPhysicsUtils::CreateCharacterBody(tbVector3(3.0f, 0.0f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f),
+        tbPhysicsUtils::CreateCharacterBody(tbVector3(3.0f, standY - 0.3f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f),
                                             LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), drop, 0.0f, 0, true);
     ASSERT_NE(body, nullptr);
     body->SetCollisionFilter(kPhysCategory_Goo, FireBlobBehavior::kBodyCategory | kPhysCategory_Level);
@@ -678,6 +684,57 @@ TEST_F(CardHouseSampleTest, TheSampleHouseSeatsItsChampionAndReachesHisCardTrigg
     for (int32 i = 0; i < 600 && gkWorld::GetInstance()->GetPauseState() != gkWorld::kPause_Card; ++i) Frame();
     EXPECT_EQ(gkWorld::GetInstance()->GetPauseState(), gkWorld::kPause_Card) << m_log.Text();
 }
+
+class CardHouseChallengerTest : public CardHouseSampleTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CardHouseChallengerTest, TalkedToWithUpHeStartsHisMatch) {
+    // A challenger's talk names his battle; the sample card data must hold it, or the talk ends
+    // with no match and the house cannot be played.
+    const char* name = GetParam();
+    LoadMenuAssets();
+    g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);
+    BuildHeroes();
+    Enter(GAMESTATE_ZVK_WORLD1_CARD_1, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD1_CARD_1)) << m_log.Text();
+    tbActor* hero = Screen()->FindActorByType(1);
+    ASSERT_NE(hero, nullptr);
+    auto* challenger = dynamic_cast<NPCEntity*>(Screen()->FindObjectByName(name));
+    ASSERT_NE(challenger, nullptr);
+    // The hero walks up to him by the keyboard (a patrolling challenger keeps moving) and
+    // presses Up once he stands in the talk zone; each line is confirmed as it is typed.
+    NPCComponent& talk = challenger->GetNPCComponent();
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    bool talked = false;
+    int32 held = 0;
+    for (int32 i = 0; i < 30 * 60 && !dialogue.GetCardMatch(); ++i) {
+        const bool busy = dialogue.IsRunning() || talk.IsTalking();
+        const bool close = talk.IsInTalkZone(hero->GetPosition());
+        const int32 towards =
+            challenger->GetPosition().x > hero->GetPosition().x ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT;
+        const int32 wanted = busy || close ? 0 : towards;
+        if (held != wanted) {
+            if (held) m_input.Key(held, false);
+            if (wanted) m_input.Key(wanted, true);
+            held = wanted;
+        }
+        if (IsLineTyped()) {
+            talked = true;
+            ConfirmLine();
+        } else if (!busy && close && i % 2 == 0) {
+            Press(SDL_SCANCODE_UP);
+        } else {
+            Frame();
+        }
+    }
+    if (held) m_input.Key(held, false);
+    EXPECT_TRUE(talked);
+    EXPECT_EQ(m_log.Text().find("the card data has no battle"), std::string::npos) << m_log.Text();
+    ASSERT_NE(dialogue.GetCardMatch(), nullptr) << m_log.Text();
+    for (int32 i = 0; i < 20 * 60 && gkWorld::GetInstance()->GetPauseState() != gkWorld::kPause_Card; ++i) Frame();
+    EXPECT_EQ(gkWorld::GetInstance()->GetPauseState(), gkWorld::kPause_Card) << m_log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleHouse, CardHouseChallengerTest, ::testing::Values("hampuf", "fireBlob", "tilmal"));
 
 TEST_F(CardHouseSampleTest, TheSampleHousesMerchantKeepsTheCardShop) {
     g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);

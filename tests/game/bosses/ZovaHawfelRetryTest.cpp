@@ -1,0 +1,116 @@
+// Losing to the bird king as a player does: the hero walks from the hall into the throne room
+// by the keyboard, the king rises and fights, the hero dies, the death tally runs and the stage
+// comes back with the hero standing in the hall; he walks in again by the keyboard and the king,
+// who has said his piece once, fights him at once. A restart that sets the hero down inside the
+// floor drops him out of the level, which this run catches.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "SampleGameTest.h"
+#include "StatePath.h"
+#include "app/tbGameFlow.h"
+#include "bosses/ZovaHawfelBoss.h"
+#include "framework/AssetManager.h"
+#include "framework/DialogueManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "player/Player.h"
+#include "tbActorWatch.h"
+#include "tbSampleBirdKing.h"
+
+namespace ZovaHawfelRetryTests {
+
+namespace {
+
+using Boss = ZovaHawfelBoss;
+constexpr int32 kStage = GAMESTATE_ZVK_WORLD3_HAWFEL_BOSS;
+
+class ZovaHawfelRetryTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        LoadMenuAssets();
+    }
+    static tbActor* Hero() { return Screen() ? Screen()->FindActorByType(1) : nullptr; }
+    static Boss* King() {
+        const std::vector<Boss*> kings = Screen() ? All<Boss>(Screen(), Boss::kTypeKey) : std::vector<Boss*>();
+        return kings.size() == 1 ? kings[0] : nullptr;
+    }
+    /// Frames with Right held, every typed line confirmed, until the king stands in `state`.
+    bool WalkInUntilKing(int32 state, f32 seconds) {
+        m_input.Key(SDL_SCANCODE_RIGHT, true);
+        bool reached = false;
+        for (int32 i = 0; i < int32(seconds * 60.0f) && !reached; ++i) {
+            Frame();
+            m_talked = m_talked || DialogueManager::GetInstance().IsRunning();
+            if (IsLineTyped() && DialogueManager::GetInstance().GetLineTime() > 1.2f) ConfirmLine();
+            if (Boss* king = King()) {
+                StatePath::Note(m_path, king->GetState());
+                reached = king->GetState() == state;
+            }
+        }
+        m_input.Key(SDL_SCANCODE_RIGHT, false);
+        return reached;
+    }
+    /// Frames until the hero of a running stage stands on the ground, at most `seconds`.
+    tbActor* WaitForStandingHero(f32 seconds) {
+        for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
+            Frame();
+            tbActor* hero = tbGameFlow::GetState() == kStage && !tbGameFlow::IsChangingState() ? Hero() : nullptr;
+            auto* player = dynamic_cast<gkEnvPlayer*>(hero);
+            if (player && player->IsOnGround() && player->IsInputEnabled() && player->GetTimeInState() > 0.5f)
+                return hero;
+        }
+        return nullptr;
+    }
+    std::vector<int32> m_path;
+    bool m_talked = false;
+};
+
+TEST_F(ZovaHawfelRetryTest, LostToTheKingTheHeroComesBackInTheHallAndFightsHimAgain) {
+    ASSERT_NE(EnterWithFirstHero(kStage), nullptr) << m_log.Text();
+    tbActor* hero = WaitForStandingHero(20.0f);
+    ASSERT_NE(hero, nullptr) << m_log.Text();
+    ASSERT_TRUE(WalkInUntilKing(Boss::kState_Idle, 90.0f)) << StatePath::Text(m_path);
+    EXPECT_TRUE(StatePath::InOrder(m_path, {Boss::kState_IntroTalk, Boss::kState_Rise, Boss::kState_Idle}))
+        << StatePath::Text(m_path);
+    EXPECT_TRUE(m_talked);
+
+    // The fight is lost.
+    static_cast<Player*>(Hero())->Kill();
+    bool tallied = false;
+    for (int32 i = 0; i < 60 * 30 && !(tallied && tbGameFlow::GetState() == kStage); ++i) {
+        Frame();
+        tallied = tallied || tbGameFlow::GetState() == GAMESTATE_MENU_DEATHTALLY;
+    }
+    ASSERT_TRUE(tallied);
+    ASSERT_EQ(tbGameFlow::GetState(), kStage);
+
+    // Back in the hall, on its floor, and his to move.
+    hero = WaitForStandingHero(20.0f);
+    ASSERT_NE(hero, nullptr) << "no hero stands in the reloaded hall at "
+                             << (Hero() ? Hero()->GetPosition().y : 0.0f);
+    EXPECT_LT(hero->GetPosition().x, tbSampleBirdKing::kArenaLeft);
+    EXPECT_GT(hero->GetPosition().y, tbSampleBirdKing::kFloorTop);
+    const f32 startX = hero->GetPosition().x;
+    m_path.clear();
+    m_talked = false;
+    m_input.Key(SDL_SCANCODE_RIGHT, true);
+    for (int32 i = 0; i < 60; ++i) Frame();
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    EXPECT_GT(hero->GetPosition().x, startX + 1.0f) << "Right moves the hero";
+
+    // The second attempt skips the king's talk and his rise.
+    ASSERT_TRUE(WalkInUntilKing(Boss::kState_Idle, 60.0f)) << StatePath::Text(m_path);
+    EXPECT_FALSE(m_talked);
+    EXPECT_FALSE(StatePath::InOrder(m_path, {Boss::kState_Rise})) << StatePath::Text(m_path);
+    EXPECT_GT(Hero()->GetPosition().x, tbSampleBirdKing::kArenaLeft);
+}
+
+}  // namespace
+
+}  // namespace ZovaHawfelRetryTests

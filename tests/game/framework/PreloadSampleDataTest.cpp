@@ -1,0 +1,77 @@
+// The preload tables against the sample data: every archive a row mounts and every bundle it
+// makes resident is written by the sample data, so that a run of the sample game logs no
+// missing archive or bundle.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SampleGameTest.h"
+#include "data/tbPakFile.h"
+#include "data/tbFileReader.h"
+#include "framework/PreloadTables.h"
+
+namespace PreloadSampleDataTests {
+
+namespace {
+
+class PreloadSampleDataTest : public SampleGameTest {
+protected:
+    /// Every archive of the data folder, opened.
+    void OpenArchives() {
+        DIR* dir = opendir(".");
+        ASSERT_NE(dir, nullptr);
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pak") == 0) m_archives.push_back(name);
+        }
+        closedir(dir);
+        for (const std::string& name : m_archives) m_open.push_back(tbPakFile::Acquire(name.c_str()));
+    }
+    void TearDown() override {
+        for (tbPakFile* pak : m_open) {
+            if (pak) tbPakFile::Release(pak);
+        }
+        SampleGameTest::TearDown();
+    }
+    bool HasBundle(const char* name) const {
+        if (tbFileReader::Exists(name)) return true;
+        for (const tbPakFile* pak : m_open) {
+            if (pak && pak->FindOwnEntry(name, nullptr)) return true;
+        }
+        return false;
+    }
+    void Check(const char* table, const PreloadRow* rows, int32 count, std::set<std::string>& missing) const {
+        for (int32 r = 0; r < count; ++r) {
+            for (const PreloadItem& item : rows[r].items) {
+                if (item.kind == kPreload_End) break;
+                if (!item.name) continue;
+                const bool archive = item.kind == kPreload_Archive || item.kind == kPreload_AnimList;
+                const bool found = archive ? tbFileReader::Exists(item.name) : HasBundle(item.name);
+                if (!found) missing.insert(std::string(table) + " row " + std::to_string(r) + ": " + item.name);
+            }
+        }
+    }
+    std::vector<std::string> m_archives;
+    std::vector<tbPakFile*> m_open;
+};
+
+TEST_F(PreloadSampleDataTest, EveryArchiveAndBundleTheTablesNameIsInTheSampleData) {
+    OpenArchives();
+    std::set<std::string> missing;
+    Check("player", g_playerPakRows, kPlayerPakEntryCount, missing);
+    Check("entity", g_entityPreloadRows, kEntityPreloadRowCount, missing);
+    Check("state", g_statePreloadRows, kStatePreloadRowCount, missing);
+    Check("ending", g_endingPreloadRows, kEndingPreloadRowCount, missing);
+    Check("tower encounter", g_towerEncounterRows, 2, missing);
+    std::string list;
+    for (const std::string& line : missing) list += line + "\n";
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing:\n" << list;
+}
+
+}  // namespace
+
+}  // namespace PreloadSampleDataTests
