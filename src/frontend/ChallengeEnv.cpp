@@ -110,14 +110,21 @@ ChallengeEnv::ChallengeEnv(bool secondScreen) : m_secondScreen(secondScreen ? 1 
     m_title->SetDepth(-2.0f);
 
     // Cleared rows count in every campaign; available ones only in this edition's finished
-    // campaigns.
+    // campaigns, and in the campaign of a challenge just played, which the player was in
+    // however he came to it: back from it, its list is there to pick the next one.
+    const ChallengeEntry* played = ChallengeTable::FindByState(previous);
+    const int32 playedCampaign =
+        played && ChallengeEnvCampaignPresent(played->campaign) ? played->campaign : -1;
+    const auto open = [playedCampaign](int32 campaign) {
+        return campaign == playedCampaign || ChallengeEnvCampaignFinished(campaign);
+    };
     for (int32 i = 0; i < ChallengeTable::GetCount(); ++i) {
         const ChallengeEntry* row = ChallengeTable::GetEntry(i);
         if (SaveData::IsChallengeCleared(row->campaign, row->clearBit)) ++m_cleared;
-        if (ChallengeEnvCampaignFinished(row->campaign)) ++m_available;
+        if (open(row->campaign)) ++m_available;
     }
     for (int32 campaign = 0; campaign < kChallengeEnvCampaigns; ++campaign) {
-        if (!ChallengeEnvCampaignFinished(campaign)) continue;
+        if (!open(campaign)) continue;
         m_campaignTab[campaign] = m_tabCount;
         m_tabCampaign[m_tabCount++] = campaign;
     }

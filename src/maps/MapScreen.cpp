@@ -76,6 +76,10 @@ void MapScreen::CreateMenu(const char* layout, const char* strings) {
     m_menu->SetVariant(g_saveSlot.uPlayerType + 1);
     if (m_menu->GetLayout()) m_menu->LoadPage(nullptr);
     m_menu->SetPlayers(0, uint32(m_playerCount));
+    // Start (Return on the keyboard) is the pause menu's: the map reads neither it nor the
+    // menus' Return as entering a stage, which the confirm button does.
+    m_menu->SetStartCancels(true);
+    m_menu->SetIgnoreStart(true);
     AddComponent(m_menu, true);
 }
 

@@ -7,6 +7,8 @@
 #include "core/tbHash.h"
 #include "framework/CornerCursor.h"
 #include "framework/MenuSound.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
 #include "math/tbMathUtil.h"
 #include "menus/NameKeyboards.h"
 #include "render/tbRenderPass.h"
@@ -47,8 +49,8 @@ bool IsKoreanOrChinese(int32 language) {
 /// The special key under a column of a keyboard, 0 when none.
 uint32 SpecialUnder(int32 mode, bool kanaKeys, int32 column) {
     if (mode == NameEntryPrompt::kKeyboardMode_Alphanumeric) {
-        if (column >= 9) return NameEntryPrompt::kNameKey_End;
-        if (!kanaKeys) return 0;
+        // Without the kana mode keys END is the only key below: every column leads to it.
+        if (column >= 9 || !kanaKeys) return NameEntryPrompt::kNameKey_End;
         return NameEntryPrompt::kNameKey_Hiragana + uint32(column / 3);
     }
     return NameEntryPrompt::kNameKey_Hiragana + uint32(column / 5);
@@ -126,6 +128,8 @@ NameEntryPrompt::NameEntryPrompt(int32 defaultNameIndex) : m_defaultNameIndex(de
 
     m_pMenuManager = new tbMenuManager(this);
     m_pMenuManager->SetLayout(kLayout, kStrings);
+    // Return (start) finishes the name, as END does, instead of typing the key under the cursor.
+    m_pMenuManager->SetStartCancels(true);
     m_pMenuManager->LoadPage(kPage);
     AddComponent(m_pMenuManager, true);
 
@@ -368,6 +372,10 @@ void NameEntryPrompt::OnSelectAction(uint32 id) {
     ShowName();
 }
 
+void NameEntryPrompt::OnCancelAction(uint32) {
+    if (m_startArmed) OnSelectAction(kNameKey_End);
+}
+
 void NameEntryPrompt::OnSecondaryAction(uint32) {
     tbMenuItem* item = m_pMenuManager->GetSelectedItem();
     const bool hasAction = item && item->FindComponent<tbMenuAction>();
@@ -436,6 +444,12 @@ void NameEntryPrompt::UpdateCaretPosition() {
 }
 
 void NameEntryPrompt::Update(float dt) {
+    // The press of start that opened the prompt is not a finished name: start counts once it
+    // has been up.
+    if (!m_startArmed && tbInput::Exists()) {
+        const tbController* pad = tbInput::GetControllerForPlayer(0);
+        m_startArmed = !pad || (pad->ActionPressed("start") == 0.0f && pad->ActionHeldTime("start") == 0.0f);
+    }
     UpdateComponents(dt);
     m_blinkTime += dt;
     const int32 frame = int32(m_blinkTime * 60.0f);

@@ -53,6 +53,8 @@ public:
     bool CanChangeSelection(uint32 fromId, uint32 toId) override;
     void OnSelectAction(uint32 id) override;
     void OnSecondaryAction(uint32 id) override;
+    /// Start (Return) finishes the name as END does.
+    void OnCancelAction(uint32 id) override;
     void OnSelectionChanged(uint32 id) override;
 
     int32 GetKeyboardMode() const { return m_keyboardMode; }
@@ -87,6 +89,8 @@ private:
     uint32 m_rTopRowKeyIds[kColumns] = {};
     uint32 m_rBottomRowKeyIds[kColumns] = {};
     bool m_bDone = false;
+    /// Start finishes the name only once it has been up since the prompt opened.
+    bool m_startArmed = false;
     CornerCursor* m_pCursor = nullptr;
     tbMenuManager* m_pMenuManager = nullptr;
     char m_rName[kNameBytes] = {};

@@ -565,8 +565,46 @@ void ShopMenu::BuildGrid() {
         m_entries[i] = entry;
         LinkEntry(entry, i, column, row, columns, rows);
     }
+    LinkPastEmptyCells();
     if (std::strcmp(m_shopName, "zovaDecree") == 0 && CountEmptyDecreePlaces() <= 1) m_bCloseAfterPurchase = true;
     if (m_entries[0]) m_pMenuManager->SetSelection(m_entries[0]->GetId(), true, false);
+}
+
+void ShopMenu::LinkPastEmptyCells() {
+    // An empty cell draws nothing: a cursor stopped there looks lost, and a shop with a sparse
+    // row hides its exit behind it. Every move goes on to the next cell that holds something.
+    const auto at = [this](int32 column, int32 row) -> ShopMenuItem* {
+        const int32 index = row * m_columns + column;
+        ShopMenuItem* entry = index < m_count ? m_entries[index] : nullptr;
+        return entry && entry->GetKind() != ShopMenuItem::kKind_Empty ? entry : nullptr;
+    };
+    for (int32 i = 0; i < m_count; ++i) {
+        ShopMenuItem* entry = m_entries[i];
+        tbMenuAction* action = entry && m_pMenuManager ? m_pMenuManager->FindActionById(entry->GetId()) : nullptr;
+        if (!action) continue;
+        const int32 column = i % m_columns;
+        const int32 row = i / m_columns;
+        for (const int32 step : {-1, 1}) {
+            // Along the row, wrapping within it.
+            uint32 target = 0;
+            for (int32 k = 1; k < m_columns && !target; ++k) {
+                if (ShopMenuItem* next = at((column + step * k + m_columns * k) % m_columns, row)) target = next->GetId();
+            }
+            action->SetTarget(step < 0 ? kMenuInput_Left : kMenuInput_Right, target);
+            // Across the rows, wrapping: the nearest filled cell of the next row that has one.
+            target = 0;
+            for (int32 k = 1; k < m_rows && !target; ++k) {
+                const int32 other = (row + step * k + m_rows * k) % m_rows;
+                for (int32 d = 0; d < m_columns && !target; ++d) {
+                    for (const int32 c : {column - d, column + d}) {
+                        ShopMenuItem* next = c >= 0 && c < m_columns ? at(c, other) : nullptr;
+                        if (next && !target) target = next->GetId();
+                    }
+                }
+            }
+            action->SetTarget(step < 0 ? kMenuInput_Up : kMenuInput_Down, target);
+        }
+    }
 }
 
 // ---- selection and input -------------------------------------------------------------------

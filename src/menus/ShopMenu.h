@@ -143,6 +143,8 @@ protected:
     /// it to the menu manager.
     void LinkEntry(ShopMenuItem* entry, int32 index, int32 column, int32 row, int32 columns, int32 rows);
     static uint32 CellId(int32 column, int32 row);
+    /// Points every entry's moves past the empty cells of the grid.
+    void LinkPastEmptyCells();
     TiledRectAnim* GetWindowFrame(int32 index) const { return m_windowFrames[index]; }
 
     int32 m_shopIndex = -1;

@@ -54,7 +54,6 @@ void ShopWindowMenu::OpenWindows(const char* name, const char* layout) {
         m_pMenuManager->SetApplyScreenOffset(true);
         MenuLayout::Open(m_pMenuManager, name, layout, kStrings);
         MenuLayout::LoadPage(m_pMenuManager, "base");
-        m_pMenuManager->SetFamilyFilter(tbMenuManager::kFamily_SkipMenu);
         AddComponent(m_pMenuManager, true);
     }
     for (int32 i = 0; i < 4; ++i) {

@@ -27,6 +27,8 @@
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkLevelHooks.h"
 #include "framework/gkWorld.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
 #include "math/tbVector3.h"
 #include "minigames/ChallengeTable.h"
 #include "scene/tbPropertyList.h"
@@ -503,7 +505,12 @@ void ChallengeManager::KillSurvivors() {
 // --- Update --------------------------------------------------------------------------------------
 
 void ChallengeManager::Update(float dt) {
-    if (m_pRetryMenu) m_pRetryMenu->SetEnabled(!tbGameFlow::HasTransition());
+    if (m_pRetryMenu) {
+        // The attack button is also back: the menu reads nothing until every button held from
+        // play has been let go, so that an attack pressed while dying leaves no challenge.
+        if (!m_retryArmed) m_retryArmed = !IsAnyMenuButtonHeld();
+        m_pRetryMenu->SetEnabled(m_retryArmed && !tbGameFlow::HasTransition());
+    }
     if (m_goal == kGoal_TimedPlay) {
         UpdateTimedPlay(dt);
         UpdateComponents(dt);
@@ -653,7 +660,18 @@ void ChallengeManager::CheckGoals() {
 
 // --- Retry menu ----------------------------------------------------------------------------------
 
+bool ChallengeManager::IsAnyMenuButtonHeld() {
+    if (!tbInput::Exists()) return false;
+    const tbController* pad = tbInput::GetControllerForPlayer(0);
+    if (!pad) return false;
+    for (const char* action : {"buttonA", "buttonB", "buttonC", "selectMenu", "cancelMenu", "start"}) {
+        if (pad->ActionPressed(action) != 0.0f || pad->ActionHeldTime(action) > 0.0f) return true;
+    }
+    return false;
+}
+
 void ChallengeManager::BuildRetryMenu() {
+    m_retryArmed = false;
     m_pRetryMenu = new tbMenuManager(this);
     m_pRetryMenu->SetLayout(kRetryLayout, kStrings);
     m_pRetryMenu->SetStartCancels(true);

@@ -124,6 +124,7 @@ private:
     bool IsClearFinished();
     void FinishAttempt();
     void BuildRetryMenu();
+    static bool IsAnyMenuButtonHeld();
     void PlaySound(int32 event);
     void RefreshLanguage();
     const char* Localize(const char* key) const;
@@ -133,6 +134,8 @@ private:
     uint32 m_frameCount = 0;
     f32 m_clockDelay = 0.0f;
     tbMenuManager* m_pRetryMenu = nullptr;
+    /// The retry menu reads input only once the buttons held from play are up.
+    bool m_retryArmed = false;
     int32 m_challengeIndex = -1;
     int32 m_goal = kGoal_ReachGoal;
     uint8 m_healthStart = 10;

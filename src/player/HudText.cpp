@@ -1,5 +1,8 @@
 #include "player/HudText.h"
 
+#include "scene/tbTransformComponent.h"
+#include "scene/tbTransformFollowerComponent.h"
+
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
 #include "core/tbReferenceHash.h"
@@ -8,6 +11,8 @@
 #include "data/tbStringTableFormat.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbComponentContainer.h"
+#include "scene/tbTransformComponent.h"
+#include "scene/tbTransformFollowerComponent.h"
 #include "text/tbTextComponent.h"
 
 void HudText::LoadStrings(tbStringTable& strings, const char* path, int32 language) {
@@ -43,7 +48,11 @@ tbAnimComponent* HudText::MakeAnim(tbComponentContainer* owner, const char* who,
     } else {
         tbLog("%s: no \"%s\"; its part stays empty\n", who, path ? path : "");
     }
+    // Its place is an offset from the screen's origin, which the HUD's shift moves; without
+    // something to follow, an offset places nothing and the part stands at the screen's centre.
+    static const tbTransformComponent s_screenOrigin;
     anim->SetOffset(at);
+    anim->SetFollowTarget(&s_screenOrigin, tbTransformFollowerComponent::kFollow_Position);
     anim->SetVisible(visible);
     owner->AddComponent(anim, true);
     return anim;

@@ -25,6 +25,7 @@
 #include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 #include "ui/tbMenuFormat.h"
+#include "versus/BattleUnlocks.h"
 
 namespace tbSampleTextsTests {
 
@@ -178,11 +179,11 @@ void SampleTextsAddLookups(const SampleTextsSource& source, SampleTextKeys* keys
     });
 }
 
-/// The keys of a constant whose name says it holds them ("kTitleKey", "kLabelKeys").
+/// The keys of a constant whose name says it holds them ("kTitleKey", "kLabelKeys", "kLabels").
 void SampleTextsAddConstants(const SampleTextsSource& source, SampleTextKeys* keys) {
-    static const std::regex constant(R"(\b(k\w*Keys?)\s*(\[[^\]]*\])?\s*=)");
+    static const std::regex constant(R"(\b(k\w*(Keys?|Labels))\s*(\[[^\]]*\])?\s*=)");
     const std::string& text = source.text;
-    SampleTextsForMatches(text, "Key", constant, [&](const std::smatch& match, size_t at) {
+    SampleTextsForMatches(text, "k", constant, [&](const std::smatch& match, size_t at) {
         if (kSampleTextsNotTextKeys.count(match[1])) return;
         const size_t from = at + size_t(match.length(0));
         const std::string initialiser = text.substr(from, text.find(';', from) - from);
@@ -263,6 +264,12 @@ void SampleTextsAddBuilt(SampleTextKeys* keys) {
         OptionsMenu::LanguageKey(language, key, sizeof(key));
         keys->emplace(key, "OptionsMenu::LanguageKey");
     }
+    for (int32 index = 0; index < BattleUnlocks::kUnlockEntryCount; ++index) {
+        BattleUnlocks::GetEntryName(index, key, sizeof(key));
+        keys->emplace(key, "BattleUnlocks::GetEntryName");
+        if (const BattleUnlocks::Entry* entry = BattleUnlocks::GetEntry(index))
+            keys->emplace("battle_unlock_desc_" + std::to_string(entry->descriptionNumber), "BattleUnlocks::Entry");
+    }
     for (int32 index = 1; index <= AchievementDefines::kAchievementCount; ++index) {
         keys->emplace("achievement_name_" + std::to_string(index), "AchievementDefines");
         keys->emplace("achievement_description_" + std::to_string(index), "AchievementRow");
@@ -306,7 +313,8 @@ TEST(tbSampleTexts, EveryKeyTheGameAsksOfItsMenuTextsHasATextInEveryLanguage) {
     SampleTextsAddLayouts(folder.Path(), &keys);
     // The scan finds what it should: keys of each kind of place.
     for (const char* known : {"pause_exitMap", "death_recover", "message_nosteam_desc", "level_intro_gk_8",
-                              "language_english", "start_to_skip", "shop_category_case", "option_enabled"}) {
+                              "language_english", "start_to_skip", "shop_category_case", "option_enabled",
+                              "audio_sound_volume", "battle_unlock_3", "achievement_description_46"}) {
         EXPECT_EQ(keys.count(known), 1u) << known;
     }
 
@@ -317,12 +325,16 @@ TEST(tbSampleTexts, EveryKeyTheGameAsksOfItsMenuTextsHasATextInEveryLanguage) {
     table.Load("loctext/menus.stb", 0);
     ASSERT_TRUE(table.IsLoaded());
     std::set<std::string> missing;
+    // Texts that only number what they stand for, or show a code, tell a player nothing.
+    static const std::regex standIn(
+        R"(^(Feat \d+|Unlock \d+|How unlock \d+ is earned\.|Onward, [a-z]+ \d+!|[A-Z]+_[A-Za-z]+)$)");
     for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) {
         table.RefreshLanguage(language);
         for (const auto& asked : keys) {
             const char* text = table.GetString(asked.first.c_str());
-            if (!text || !*text || tbStringTableFormat::IsErrorString(text) || asked.first == text) {
-                missing.insert(asked.first + "  (" + asked.second + ")");
+            if (!text || !*text || tbStringTableFormat::IsErrorString(text) || asked.first == text ||
+                std::regex_match(text, standIn)) {
+                missing.insert(asked.first + "  (" + asked.second + ")" + (text ? std::string(": ") + text : ""));
             }
         }
     }
@@ -330,7 +342,7 @@ TEST(tbSampleTexts, EveryKeyTheGameAsksOfItsMenuTextsHasATextInEveryLanguage) {
     AssetManager::Destroy();
     std::string list;
     for (const std::string& line : missing) list += "  " + line + "\n";
-    EXPECT_TRUE(missing.empty()) << missing.size() << " keys without a text:\n" << list;
+    EXPECT_TRUE(missing.empty()) << missing.size() << " keys without a real text:\n" << list;
 }
 
 }  // namespace tbSampleTextsTests

@@ -155,7 +155,8 @@ bool Write(const std::string& folder, std::string* error) {
     menus.push_back({"achievement_all_title", "Achievement: "});
     for (int i = 0; i < AchievementDefines::kAchievementCount; ++i) {
         menus.push_back(
-            {"achievement_name_" + std::to_string(i + 1), AchievementDefines::kAchievementTable[i].storeName});
+            {"achievement_name_" + std::to_string(i + 1),
+             tbSampleDevScreens::FeatName(AchievementDefines::kAchievementTable[i].storeName)});
     }
     for (const auto& row : tbSampleDevScreens::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleItems::MenuStrings()) menus.push_back(row);

@@ -179,9 +179,33 @@ const char* FighterName(int32 fighter) {
     return (fighter >= 0 && fighter < kFighterCount) ? kNames[fighter] : "";
 }
 
+std::string FeatName(const char* storeName) {
+    // The store name without its campaign prefix, its words apart: "DVK_NiceHat" is "Nice Hat".
+    std::string key = storeName ? storeName : "";
+    const size_t prefix = key.find('_');
+    if (prefix != std::string::npos) key = key.substr(prefix + 1);
+    std::string out;
+    for (size_t i = 0; i < key.size(); ++i) {
+        const char c = key[i];
+        const bool upper = c >= 'A' && c <= 'Z';
+        const bool afterLower = i > 0 && key[i - 1] >= 'a' && key[i - 1] <= 'z';
+        const bool digitStart = c >= '0' && c <= '9' && i > 0 && !(key[i - 1] >= '0' && key[i - 1] <= '9');
+        if (i > 0 && ((upper && afterLower) || digitStart)) out += ' ';
+        out += c;
+    }
+    return out;
+}
+
+std::string FeatDescription(const AchievementDef& feat) {
+    static const char* const kJourneys[] = {"Gorvin's", "Devove's", "Devedid's", "Zova's"};
+    const std::string what = "\"" + FeatName(feat.storeName) + "\"";
+    if (feat.kind < 4) return "A feat of " + std::string(kJourneys[feat.kind]) + " journey: " + what + ".";
+    return "A feat of the versus battles: " + what + ".";
+}
+
 std::vector<std::pair<std::string, std::string>> MenuStrings() {
     std::vector<std::pair<std::string, std::string>> rows = {
-        {"achievements_checklist_title", "Achievements"},
+        {"achievements_checklist_title", "Feats"},
         {"achievements_checklist_subtitle", "%i / %i (%i%%)"},
         {"achievements_checklist_subtitletotal", "Total %i / %i (%i%%)"},
         {"battle_achivement_title", "Battle"},
@@ -190,7 +214,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"steam_sync_done", "Synced"},
     };
     for (int32 i = 0; i < AchievementDefines::kAchievementCount; ++i) {
-        rows.push_back({"achievement_description_" + std::to_string(i + 1), "Feat " + std::to_string(i + 1)});
+        rows.push_back({"achievement_description_" + std::to_string(i + 1),
+                        FeatDescription(AchievementDefines::kAchievementTable[i])});
     }
     return rows;
 }

@@ -5,6 +5,8 @@
 
 #include "core/tbTypes.h"
 
+struct AchievementDef;
+
 /// What the developer and checklist screens draw: the heroes' bundles of the other three
 /// campaigns, the map markers, the achievement icon bundles, armour icons and lower panels, a
 /// fighter icon, and the versus character entries.
@@ -28,6 +30,10 @@ std::string FighterSpeaker(int32 fighter);
 const char* FighterName(int32 fighter);
 /// The checklist's menu texts: title, subtitles, store sync and every description.
 std::vector<std::pair<std::string, std::string>> MenuStrings();
+/// A feat's shown name, made from its store name.
+std::string FeatName(const char* storeName);
+/// A feat's description: which journey it belongs to, and its name.
+std::string FeatDescription(const AchievementDef& feat);
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleDevScreens

@@ -222,7 +222,11 @@ std::vector<uint8> RibbonBundle(const std::string& name) {
 
 namespace tbSampleMenus {
 
-uint32 PieceColour(const std::string& piece) { return NameColour(piece); }
+uint32 PieceColour(const std::string& piece) {
+    // A window's fill is dark, so that the menus' white and yellow texts read on it.
+    const uint32 c = NameColour(piece);
+    return EdgesOf(piece) & kSolid ? 0xFF000000u | ((c >> 2) & 0x3F3F3Fu) : c;
+}
 
 uint32 PieceInnerColour(const std::string& piece) { return Half(NameColour(piece)); }
 

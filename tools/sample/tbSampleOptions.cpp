@@ -243,6 +243,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_option_stagemusic", "Stage music"},
         {"settings_default", "Default volumes"},
         {"option_showAchievements", "Show feats"},
+        {"audio_sound_volume", "Sound effects"},
+        {"audio_music_volume", "Music"},
         {"option_HUDAllowed", "HUD"},
         {"option_miniHUDAllowed", "Mini HUD"},
         {"option_pauseOnLostFocus", "Pause on lost focus"},

@@ -188,10 +188,13 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     add("defaultName_devove", "RIDIZO");
     add("defaultName_devedid", "DAVERAV");
     add("defaultName_zova", "DORO");
-    for (const char* campaign : {"gk", "dvk", "ddvk", "zvk"}) {
+    // The stage banner: the stage's number and its hero.
+    const std::pair<const char*, const char*> journeys[] = {
+        {"gk", "Gorvin"}, {"dvk", "Devove"}, {"ddvk", "Devedid"}, {"zvk", "Zova"}};
+    for (const auto& journey : journeys) {
         for (int32 i = 0; i < 9; ++i) {
-            add(std::string("level_intro_") + campaign + "_" + std::to_string(i),
-                std::string("Onward, ") + campaign + " " + std::to_string(i + 1) + "!");
+            add(std::string("level_intro_") + journey.first + "_" + std::to_string(i),
+                "Stage " + std::to_string(i + 1) + ": onward, " + journey.second + "!");
         }
     }
     for (int32 i = 0; i < 3; ++i) add("level_intro_ddvk_sepia_" + std::to_string(i), "Long ago...");

@@ -16,18 +16,18 @@ using Page = tbMenuLayoutWriter::Page;
 constexpr int32 ktbSampleShopsFrameStyle = 2;
 constexpr uint32 kFlag_TileData = 0;
 
-/// Layout units are a tenth of a world unit.
+/// Layout x and y are tenths of a world unit; the menu reads z in world units, smaller in front.
 Item tbSampleShopsAt(const std::string& name, f32 x, f32 y, f32 z) {
     Item item;
     item.name = name;
     item.x = x * 10.0f;
     item.y = y * 10.0f;
-    item.z = z * 10.0f;
+    item.z = z;
     return item;
 }
 
 Item tbSampleShopsWindow(const std::string& name, f32 x, f32 y, int32 width, int32 height) {
-    Item item = tbSampleShopsAt(name, x, y, 1.0f);
+    Item item = tbSampleShopsAt(name, x, y, 10.0f);
     item.frameStyle = ktbSampleShopsFrameStyle;
     item.width = f32(width);
     item.height = f32(height);

@@ -93,18 +93,18 @@ std::vector<uint8> SongScroll() {
     return w.Build();
 }
 
-/// Layout units are a tenth of a world unit.
+/// Layout x and y are tenths of a world unit; the menu reads z in world units, smaller in front.
 Item tbSampleSongsAt(const std::string& name, f32 x, f32 y, f32 z) {
     Item item;
     item.name = name;
     item.x = x * 10.0f;
     item.y = y * 10.0f;
-    item.z = z * 10.0f;
+    item.z = z;
     return item;
 }
 
 Item tbSampleSongsWindow(const std::string& name, f32 x, f32 y, int32 width, int32 height) {
-    Item item = tbSampleSongsAt(name, x, y, 1.0f);
+    Item item = tbSampleSongsAt(name, x, y, 10.0f);
     item.frameStyle = ktbSampleSongsFrameStyle;
     item.width = f32(width);
     item.height = f32(height);

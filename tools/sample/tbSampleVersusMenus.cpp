@@ -235,6 +235,56 @@ std::vector<uint8> ArtBundle(uint32 colour) {
 
 namespace tbSampleVersusMenus {
 
+namespace {
+
+/// What an unlock is called: its kind, numbered within the kind.
+std::string UnlockName(const BattleUnlocks::Entry& entry, int32 number) {
+    static const char* const kKinds[] = {"Bonus", "New fighter", "New stage", "New colours", "New costume", "Bonus"};
+    const int32 category = entry.category >= 0 && entry.category <= BattleUnlocks::kCategory_Other ? entry.category : 0;
+    return std::string(kKinds[category]) + " " + std::to_string(number);
+}
+
+/// How an unlock is earned, read from its condition.
+std::string UnlockHowEarned(const BattleUnlocks::Entry& entry) {
+    const int32 count = entry.conditions[1];
+    const std::string n = std::to_string(count);
+    switch (entry.conditions[0]) {
+        case BattleUnlocks::kCondition_MatchesPlayed: return "Play " + n + " versus matches.";
+        case BattleUnlocks::kCondition_StoryClears: return "Finish a story " + n + " times.";
+        case BattleUnlocks::kCondition_StoryClearWith: return "Finish a story with this fighter's rival.";
+        case BattleUnlocks::kCondition_TargetsCleared: return "Clear " + n + " target courses.";
+        case BattleUnlocks::kCondition_KnockOuts: return "Knock out " + n + " fighters.";
+        case BattleUnlocks::kCondition_UnlockCount: return "Earn " + n + " other unlocks.";
+        default: return "Open from the start.";
+    }
+}
+
+/// The unlocks' names, the texts that tell how each is earned and the fighters' reveal lines.
+std::vector<std::pair<std::string, std::string>> UnlockStrings() {
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::set<int32> described;
+    int32 numbers[BattleUnlocks::kCategory_Other + 1] = {};
+    for (int32 i = 0; i < BattleUnlocks::kUnlockEntryCount; ++i) {
+        const BattleUnlocks::Entry* entry = BattleUnlocks::GetEntry(i);
+        if (!entry) continue;
+        const int32 category =
+            entry->category >= 0 && entry->category <= BattleUnlocks::kCategory_Other ? entry->category : 0;
+        const std::string name = UnlockName(*entry, ++numbers[category]);
+        rows.push_back({"battle_unlock_" + std::to_string(i), name});
+        rows.push_back({"battle_unlock_desc_" + std::to_string(i) + "_reveal", name + " joins the battle!"});
+        if (described.insert(entry->descriptionNumber).second) {
+            rows.push_back({"battle_unlock_desc_" + std::to_string(entry->descriptionNumber), UnlockHowEarned(*entry)});
+        }
+    }
+    // Numbers no entry names still read as a text.
+    for (int32 i = 0; i < BattleUnlocks::kUnlockEntryCount; ++i) {
+        if (!described.count(i)) rows.push_back({"battle_unlock_desc_" + std::to_string(i), "Keep on battling."});
+    }
+    return rows;
+}
+
+}  // namespace
+
 /// The text of a move table key: its buttons as inline glyphs, its name and description words.
 std::string MoveText(const std::string& key) {
     static const std::pair<const char*, const char*> kButtons[] = {
@@ -541,11 +591,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         rows.push_back({key + "_desc", "What rule " + std::to_string(k) + " does to the match."});
     }
     // The unlocks' names and the fighters' reveal lines.
-    for (int32 i = 0; i < BattleUnlocks::kUnlockEntryCount; ++i) {
-        rows.push_back({"battle_unlock_" + std::to_string(i), "Unlock " + std::to_string(i)});
-        rows.push_back({"battle_unlock_desc_" + std::to_string(i) + "_reveal", "A new fighter joins: " + std::to_string(i)});
-        rows.push_back({"battle_unlock_desc_" + std::to_string(i), "How unlock " + std::to_string(i) + " is earned."});
-    }
+    for (const auto& row : UnlockStrings()) rows.push_back(row);
     for (int32 i = 0; i < BattleItemTable::kItemCount; ++i) {
         const std::string key = BattleItemTable::Get(i)->nameKey;
         if (key.compare(0, 12, "battle_item_") == 0) rows.push_back({key, "Item " + std::to_string(i)});

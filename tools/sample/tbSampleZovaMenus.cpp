@@ -33,18 +33,18 @@ constexpr const char* kPortraits[] = {
 
 // --- Layouts ----------------------------------------------------------------------------------------
 
-/// Layout units are a tenth of a world unit.
+/// Layout x and y are tenths of a world unit; the menu reads z in world units, smaller in front.
 Item At(const std::string& name, float x, float y, float z) {
     Item item;
     item.name = name;
     item.x = x * 10.0f;
     item.y = y * 10.0f;
-    item.z = z * 10.0f;
+    item.z = z;
     return item;
 }
 
 Item Window(const std::string& name, float x, float y, int32 width, int32 height) {
-    Item item = At(name, x, y, 1.0f);
+    Item item = At(name, x, y, 10.0f);
     item.frameStyle = kFrameStyle;
     item.width = float(width);
     item.height = float(height);

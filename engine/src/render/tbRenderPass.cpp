@@ -269,7 +269,10 @@ void SortObjects(tbList& list, tbRenderPass::SortFn sort) {
 }  // namespace
 
 void tbRenderPass::RenderPass(tbRenderPass* pass) {
-    if (!pass->m_enabled || !pass->m_cameras[0]) return;
+    // A hidden pass draws nothing but still clears its target: the menus that hide the world's
+    // passes would otherwise leave every earlier frame under what they move.
+    const bool clears = pass->m_clearColourFlag || pass->m_clearDepthFlag;
+    if ((!pass->m_enabled && !clears) || !pass->m_cameras[0]) return;
     tbRenderDevice* device = tbRenderDevice::GetInstance();
 
     device->SetCurrentTarget(pass->m_target);
@@ -322,9 +325,10 @@ void tbRenderPass::RenderPass(tbRenderPass* pass) {
     }
     glStencilOp(GL_KEEP, GL_KEEP, pass->m_stencilIncrement ? GL_INCR : GL_KEEP);
 
-    if (pass->m_clearColourFlag || pass->m_clearDepthFlag) {
+    if (clears) {
         device->Clear(pass->m_clearColourFlag, pass->m_clearColour, pass->m_clearDepthFlag, pass->m_clearDepth, 0);
     }
+    if (!pass->m_enabled) return;
 
     if (pass->m_sort) SortObjects(pass->m_objects, pass->m_sort);
 

@@ -177,6 +177,22 @@ TEST_F(tbRenderPassGLTest, UnlistedDisabledAndCameralessPassesDrawNothing) {
     EXPECT_FALSE(spare.IsLinked());
 }
 
+TEST_F(tbRenderPassGLTest, AHiddenBackgroundDrawsNothingButStillClears) {
+    // The menus that hide the world's passes move things over a target that must not keep the
+    // frames before.
+    LoggingObject hidden("hidden");
+    passBackground.AddRenderObject(&hidden);
+    passBackground.SetEnabled(false);
+    tbRenderPass::SetScreenClearColor(0xff0000ffu);
+    tbRenderTarget::Bind(tbRenderTarget::kTarget_Main);
+    m_gl.Device()->Clear(true, 0xff123456u, true, 1.0f, 0);
+    RenderFrame();
+    passBackground.SetEnabled(true);
+    passBackground.RemoveRenderObject(&hidden);
+    EXPECT_TRUE(g_drawLog.empty());
+    EXPECT_EQ(0xff0000ffu, PixelAt(0, 0));
+}
+
 TEST_F(tbRenderPassGLTest, RepeatHookDrawsBoundedObjectsAgainAtTheOffset) {
     LoggingObject bounded("bounded"), noRepeat("norepeat"), unbounded("unbounded");
     bounded.m_bounds[tbRenderObject::kBounds_HalfWidth] = 1.0f;

@@ -104,7 +104,7 @@ TEST_F(AchievementsEnvTest, TabsAndCountsFollowTheEdition) {
         EXPECT_EQ(env.GetEditionTotal(), c.editionTotal) << c.edition;
         EXPECT_EQ(env.GetArrows() != nullptr, c.tabs > 1) << c.edition;
         EXPECT_EQ(env.GetTotalText() != nullptr, c.tabs > 1) << c.edition;
-        EXPECT_STREQ(env.GetTitle()->GetText(), "Achievements");
+        EXPECT_STREQ(env.GetTitle()->GetText(), "Feats");
         EXPECT_EQ(env.GetTotal(AchievementsEnv::kBattleSlot), CountKind(AchievementDefines::kKindBattle));
         if (c.tabs == 0) {
             EXPECT_EQ(env.GetPage(), nullptr) << "no campaign, no page";

@@ -167,6 +167,17 @@ TEST_F(ChallengeEnvTest, TabsAndCountsFollowTheEditionAndTheFinishedCampaigns) {
     EXPECT_EQ(ChallengeEnv::Percent(3, 0), 0) << "an empty denominator shows 0";
 }
 
+TEST_F(ChallengeEnvTest, BackFromAChallengeListsItsCampaignThoughNoneIsFinished) {
+    g_saveRecord.uCampaignsCleared = 0;
+    ReturnFromChallenge();
+    ChallengeEnv& env = Open();
+    const int32 campaign = ChallengeTable::FindByState(GAMESTATE_CHALLENGE_01)->campaign;
+    EXPECT_EQ(env.GetTabCount(), 1);
+    ASSERT_NE(env.GetList(), nullptr) << "not the title alone";
+    EXPECT_EQ(env.GetList()->GetCampaign(), campaign);
+    EXPECT_EQ(env.GetList()->GetEntryCount(), RowsOf(campaign));
+}
+
 TEST_F(ChallengeEnvTest, EntriesShowNumbersBossNamesMedalsAndLocks) {
     g_saveRecord.uCampaignsCleared = 0x1u;
     Clear(0);

@@ -24,6 +24,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "maps/LevelMapEnv.h"
+#include "menus/PauseMenu.h"
 #include "maps/MapCloudLayer.h"
 #include "maps/MapEncounterEntity.h"
 #include "maps/MapEntity.h"
@@ -239,6 +240,18 @@ TEST_F(LevelMapEnvTest, ConfirmOnThePlainsSavesAndEntersTheStage) {
     RunUntil(GAMESTATE_PLAINS, 600, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_PLAINS));
     EXPECT_NE(World(), nullptr);
+}
+
+TEST_F(LevelMapEnvTest, ReturnPausesTheMapAndEntersNoStage) {
+    LevelMapEnv* map = Open();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(WaitFor(LevelMapEnv::kState_Idle, 120));
+    ASSERT_NE(map->GetPauseMenu(), nullptr);
+    Press(SDL_SCANCODE_RETURN);
+    Frames(30);
+    EXPECT_FALSE(tbGameFlow::IsChangingState()) << "no stage is entered";
+    EXPECT_EQ(map->GetState(), LevelMapEnv::kState_Idle);
+    EXPECT_TRUE(map->GetPauseMenu()->IsOpen());
 }
 
 TEST_F(LevelMapEnvTest, ArrivingWithAFreshBitCelebratesThenPansToTheCloudAndBack) {

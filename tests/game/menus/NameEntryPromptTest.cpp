@@ -3,6 +3,8 @@
 // from the special keys.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
 
 #include "MenuTestScope.h"
@@ -134,15 +136,52 @@ TEST_F(NameEntryPromptTest, EndStoresTheDefaultNameOrStaysOpenWithoutOne) {
     }
 }
 
+TEST_F(NameEntryPromptTest, ReturnFinishesTheNameAndTheConfirmKeyTypes) {
+    // Return held from the screen that opened the prompt finishes nothing.
+    m_scope.Key(SDL_SCANCODE_RETURN, true);
+    m_scope.Frame();
+    NameEntryPrompt prompt(0);
+    for (int32 i = 0; i < 3; ++i) {
+        m_scope.Frame();
+        prompt.Update(MenuTestScope::kStep);
+    }
+    m_scope.Key(SDL_SCANCODE_RETURN, false);
+    m_scope.Frame();
+    prompt.Update(MenuTestScope::kStep);
+    EXPECT_FALSE(prompt.IsDone());
+    const auto tap = [&](int32 key) {
+        m_scope.Key(key, true);
+        m_scope.Frame();
+        prompt.Update(MenuTestScope::kStep);
+        m_scope.Key(key, false);
+        m_scope.Frame();
+        prompt.Update(MenuTestScope::kStep);
+    };
+    tap(SDL_SCANCODE_K);
+    const std::string typed = prompt.GetName();
+    EXPECT_EQ(typed.size(), 1u) << "the confirm key types the key under the cursor";
+    tap(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(prompt.IsDone());
+    EXPECT_EQ(prompt.GetName(), typed) << "Return types nothing";
+}
+
 TEST_F(NameEntryPromptTest, SpecialKeysSendTheCursorBackToTheColumnItCameFrom) {
     {
-        // Latin keyboard outside Japanese: only columns 9 and 10 lead to End.
+        // Latin keyboard outside Japanese: End is the only key below, and every column leads
+        // to it and back.
         NameEntryPrompt prompt(0);
         tbMenuManager* menu = prompt.GetMenuManager();
-        EXPECT_EQ(menu->FindActionById(NameEntryPrompt::KeyId(4, 3))->GetTarget(kMenuInput_Down),
-                  NameEntryPrompt::KeyId(4, 0));
-        EXPECT_EQ(menu->FindActionById(NameEntryPrompt::KeyId(10, 3))->GetTarget(kMenuInput_Down),
-                  uint32(NameEntryPrompt::kNameKey_End));
+        for (const int32 column : {0, 4, 10}) {
+            const uint32 bottom = NameEntryPrompt::KeyId(column, 3);
+            EXPECT_EQ(menu->FindActionById(bottom)->GetTarget(kMenuInput_Down), uint32(NameEntryPrompt::kNameKey_End))
+                << column;
+            EXPECT_EQ(menu->FindActionById(NameEntryPrompt::KeyId(column, 0))->GetTarget(kMenuInput_Up),
+                      uint32(NameEntryPrompt::kNameKey_End))
+                << column;
+            menu->SetSelection(bottom, true, false);
+            menu->SetSelection(NameEntryPrompt::kNameKey_End, true, false);
+            EXPECT_EQ(menu->FindActionById(NameEntryPrompt::kNameKey_End)->GetTarget(kMenuInput_Up), bottom) << column;
+        }
         EXPECT_EQ(menu->FindActionById(NameEntryPrompt::kNameKey_End)->GetTarget(kMenuInput_Left), 0u);
     }
     tbPlatform::GetInstance().SetLanguage(5);

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/SaveData.h"
@@ -19,6 +21,7 @@
 #include "menus/RelicUpgradeMenu.h"
 #include "menus/ShopMenu.h"
 #include "menus/ShopMenuItem.h"
+#include "text/tbTextComponent.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "tbTestFrame.h"
@@ -126,6 +129,82 @@ TEST_F(ShopLevelTest, ACurioUpgradeShowsItsPrompt) {
     Frames(m_input, 60);
     EXPECT_EQ(world->GetPauseState(), 0);
     EXPECT_FALSE(hud->HasPromptOpen()) << "the HUD deleted the finished prompt";
+}
+
+TEST_F(ShopLevelTest, TheKeyboardBrowsesBuysFromAndLeavesASparseShop) {
+    Enter(13, 40, kFrame);
+    ASSERT_NE(World(), nullptr);
+    Frames(m_input, 10);
+    g_saveSlot.uPlayerMoney = 0;
+    g_saveSlot.uCoinCollectables = 0;
+    // Three goods on the top row and the exit alone at the end of the bottom one.
+    ShopMenu shop("relicDevedid");
+    s_owned = &shop;
+    shop.m_bAwardImmediately = false;
+    shop.Open();
+    Frames(m_input, 40);
+    ASSERT_EQ(shop.GetState(), ShopMenu::kState_Browsing);
+    std::vector<int32> goods;
+    for (int32 i = 0; i < shop.GetEntryCount(); ++i) {
+        if (shop.GetEntry(i)->GetKind() == ShopMenuItem::kKind_Goods) goods.push_back(i);
+    }
+    ASSERT_GE(goods.size(), 2u);
+    ASSERT_NE(shop.GetEntry(shop.GetEntryCount() - 2)->GetKind(), ShopMenuItem::kKind_Goods) << "a sparse grid";
+    const auto tap = [this](int32 key) {
+        m_input.Key(key, true);
+        Frames(m_input, 1);
+        m_input.Key(key, false);
+        Frames(m_input, 4);
+    };
+    const auto selected = [&shop] { return shop.GetSelectedEntry(); };
+
+    // Right walks the goods and comes back round, never onto a cell that shows nothing.
+    for (size_t k = 1; k <= goods.size(); ++k) {
+        tap(SDL_SCANCODE_RIGHT);
+        ASSERT_NE(selected(), nullptr);
+        EXPECT_EQ(selected(), shop.GetEntry(goods[k % goods.size()])) << k;
+    }
+    // Down from any of them finds the exit, and up comes back to the goods.
+    tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(shop.GetSelectedItemId(), shop.GetExitItemId());
+    tap(SDL_SCANCODE_UP);
+    ASSERT_NE(selected(), nullptr);
+    EXPECT_EQ(selected()->GetKind(), ShopMenuItem::kKind_Goods);
+
+    // The confirmation opens on "no": the confirm key twice buys nothing.
+    tap(SDL_SCANCODE_K);
+    ASSERT_EQ(shop.GetState(), ShopMenu::kState_Confirming);
+    tap(SDL_SCANCODE_K);
+    EXPECT_EQ(shop.GetState(), ShopMenu::kState_Browsing);
+    EXPECT_EQ(shop.GetPurchaseCount(), 0);
+
+    // "Yes" with nothing to pay: the refusal says why, in front of the window it stands in.
+    Frames(m_input, 10);
+    tap(SDL_SCANCODE_K);
+    tap(SDL_SCANCODE_RIGHT);
+    tap(SDL_SCANCODE_K);
+    ASSERT_EQ(shop.GetState(), ShopMenu::kState_Message);
+    tbTextComponent* message = shop.GetMessageText();
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->IsVisible());
+    EXPECT_STRNE(message->GetText(), " ");
+    EXPECT_STRNE(message->GetText(), shop.GetMessageKey()) << "a text, not its key";
+    tbMenuItem* window = shop.GetMenuManager()->FindItemByName("window3");
+    ASSERT_NE(window, nullptr);
+    EXPECT_LT(message->GetPosition().z, window->GetVisualPosition().z) << "smaller z is drawn in front";
+    Frames(m_input, 20);
+    tap(SDL_SCANCODE_K);
+    Frames(m_input, 20);
+    ASSERT_EQ(shop.GetState(), ShopMenu::kState_Browsing);
+
+    // Escape goes to the exit, and again leaves.
+    tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(shop.GetSelectedItemId(), shop.GetExitItemId());
+    tap(SDL_SCANCODE_ESCAPE);
+    Frames(m_input, 60);
+    EXPECT_TRUE(shop.IsClosed());
+    EXPECT_EQ(World()->GetPauseState(), 0);
+    s_owned = nullptr;
 }
 
 }  // namespace ShopLevelTests

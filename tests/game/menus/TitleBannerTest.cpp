@@ -71,7 +71,8 @@ TEST_F(TitleBannerTest, TextsAreCopiedBoundedAndFormatsChecked) {
 TEST_F(TitleBannerTest, TheLevelIntroPicksALineOfTheCampaign) {
     TitleBanner intro;
     EXPECT_TRUE(intro.IsLevelTitle());
-    EXPECT_EQ(std::string(intro.GetTitle()).rfind("Onward, gk ", 0), 0u) << intro.GetTitle();
+    EXPECT_EQ(std::string(intro.GetTitle()).rfind("Stage ", 0), 0u) << intro.GetTitle();
+    EXPECT_NE(std::string(intro.GetTitle()).find("Gorvin"), std::string::npos) << intro.GetTitle();
     EXPECT_FLOAT_EQ(intro.GetDuration(), TitleBanner::kDuration);
 }
 

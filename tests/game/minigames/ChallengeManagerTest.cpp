@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <SDL.h>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,8 +35,10 @@
 #include "scene/tbSpawnPoint.h"
 #include "system/tbAchievements.h"
 #include "tbGLTestContext.h"
+#include "tbActionMapWriter.h"
 #include "tbStringTableWriter.h"
 #include "tbTempFolder.h"
+#include "ui/tbMenuManager.h"
 #include "world/tbLevel.h"
 #include "world/tbSpawnManager.h"
 
@@ -411,6 +415,33 @@ TEST_F(ChallengeManagerTest, ARespawnCancelsTheFailureAndTheRetryMenuComesAfterI
     GoToChallengeState(GAMESTATE_CHALLENGE_01);
     Manager().OnSecondaryAction(ChallengeManager::kBackItem);
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_CHALLENGE);
+}
+
+TEST_F(ChallengeManagerTest, TheRetryMenuWaitsForTheAttackHeldFromPlayToBeLetGo) {
+    ASSERT_TRUE(m_screen->Input().Ok());
+    tbInput::SetPlayerChannel(0, 0);
+    // The game's own bindings on the first player's controller, as the executable loads them.
+    std::vector<uint8> map;
+    std::string error;
+    ASSERT_TRUE(tbActionMapWriter::Write(tbActionMapWriter::DefaultActions(), &map, &error)) << error;
+    Rules({});
+    ASSERT_TRUE(tbInput::GetControllerForPlayer(0)->SetActionMap(map.data(), uint32(map.size())));
+    const auto step = [this] {
+        m_screen->Input().Frame(kStep);
+        Manager().Update(kStep);
+    };
+    // The hero dies with attack (J, also the menus' back) held down.
+    m_screen->Input().Key(SDL_SCANCODE_J, true);
+    Manager().ShowFailure();
+    for (int32 i = 0; i < 120 && !Manager().GetRetryMenu(); ++i) step();
+    ASSERT_NE(Manager().GetRetryMenu(), nullptr);
+    for (int32 i = 0; i < 30; ++i) step();
+    EXPECT_FALSE(Manager().GetRetryMenu()->IsEnabled()) << "the held attack is not read as back";
+    m_screen->Input().Key(SDL_SCANCODE_J, false);
+    step();
+    step();
+    EXPECT_TRUE(Manager().GetRetryMenu()->IsEnabled()) << "a new press is";
+    EXPECT_FALSE(tbGameFlow::IsChangingState());
 }
 
 TEST_F(ChallengeManagerTest, ThePointsOfTheCurrentStateMoveThePlayerStartsAndTheLaterGivesTheRules) {

@@ -179,6 +179,8 @@ TEST_F(PlayerHUDScreenTest, EachModePlacesItsReadOuts) {
         if (c.border) {
             EXPECT_STREQ(hud->GetBorderPath(), c.border);
             ASSERT_NE(hud->GetBorder(), nullptr);
+            hud->Update(0.0f);
+            EXPECT_GT(hud->GetBorder()->GetPosition().y, 9.0f) << "along the top of the screen, not across its middle";
         } else {
             EXPECT_EQ(hud->GetBorder(), nullptr) << "a second HUD has no border";
             EXPECT_EQ(hud->GetPauseMenu(), nullptr);
