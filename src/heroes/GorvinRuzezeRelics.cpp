@@ -162,7 +162,7 @@ void GorvinRuzeze::UseSubWeapon(int32 type) {
         const uint32 content = g_saveSlot.rChaliceContents[type - 11];
         if (content == 0 || battleground) {
             m_relicBuffer = m_attackBuffer = 0;
-            if (!m_sound.IsPlaying(kGorvinRuzezeRelicsSound_Refused)) PlaySound(kGorvinRuzezeRelicsSound_Refused);
+            if (!IsSoundPlaying(kGorvinRuzezeRelicsSound_Refused)) PlaySound(kGorvinRuzezeRelicsSound_Refused);
             request = false;
         }
     }
@@ -724,7 +724,7 @@ void GorvinRuzeze::UpdatePhase(f32 dt) {
     m_paletteIndex = -1;
     RefreshPalette();
     if (m_paletteFlash) m_paletteFlash->ApplyToAnim();
-    m_sound.Stop(kGorvinRuzezeRelicsSound_PhaseWarn, true);
+    StopSound(kGorvinRuzezeRelicsSound_PhaseWarn);
     if (ranOut) PlaySound(kSound_PhaseEnd);
 }
 
