@@ -17,6 +17,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbAnimListWriter.h"
 #include "tbAnbWriter.h"
+#include "tbCardDataWriter.h"
 #include "tbFontBuilder.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
@@ -385,6 +386,31 @@ void SaveFolderSeeds() {
 
 }  // namespace
 
+// The card data as the sample data writes it, small: every named table holds a row, and the
+// empty file holds only its string table's first byte.
+void CardDataSeeds() {
+    tbCardDataWriter writer;
+    tbCardDataWriter::Card card;
+    card.name = "seedCard";
+    card.portraitBundle = "cards/portrait.anb";
+    card.arrows[kCardArrow_Normal][0] = 1;
+    writer.AddCard(card);
+    tbCardDataWriter::Deck deck;
+    deck.name = "seedDeck";
+    for (int32 i = 0; i < kCardDeckSize; ++i) deck.cards[i] = 1;
+    writer.AddDeck(deck);
+    writer.AddBoard(tbCardDataWriter::MakeFieldBoard("seedBoard", 4, 4));
+    writer.AddAI(CardAIRecord());
+    writer.AddMovesList({CardAIMove()});
+    tbCardDataWriter::Battle battle;
+    battle.name = "seedBattle";
+    battle.speaker = "seedSpeaker";
+    battle.nameText = "seedName";
+    writer.AddBattle(battle);
+    Seed("carddata", "one_of_each", writer.Build());
+    Seed("carddata", "empty", tbCardDataWriter().Build());
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
@@ -457,5 +483,6 @@ int main(int argc, char** argv) {
     ShaderSeeds();
     ControllerMappingSeeds();
     SaveFolderSeeds();
+    CardDataSeeds();
     return g_ok ? 0 : 1;
 }

@@ -28,6 +28,7 @@ constexpr uint32 kDarkRirirBoomerangAttackMask = 13;
 constexpr uint32 kDarkRirirBoomerangPriority = 5;
 constexpr f32 kDarkRirirBoomerangPi = 3.14159265f;
 constexpr f32 kDarkRirirBoomerangGrindStop = 1.4667f;
+constexpr f32 kClodWaitSlack = 1e-4f;
 
 }  // namespace
 
@@ -250,8 +251,10 @@ void DarkRirirBoomerang::UpdateState() {
                 SetSpriteOffset(tbVector3(0.0f, sink, 0.0f));
             }
             if (t < kDarkRirirBoomerangGrindStop) {
+                // Frame steps summed off a wait land a hair above zero on the frame the wait
+                // ends; the slack keeps each clod on that frame instead of the next.
                 m_dirtTime -= dt;
-                if (m_dirtTime <= 0.0f && m_dirtCount > 0) ThrowClod();
+                if (m_dirtTime <= kClodWaitSlack && m_dirtCount > 0) ThrowClod();
             } else {
                 m_tween.Update(dt);
                 if (m_body) m_body->SetVelocity(tbVector3(facing * m_tween.m_value * 32.0f, m_body->GetVelocity().y, 0.0f));

@@ -175,6 +175,9 @@ public:
     /// A leaping fish at `x` that leaps after `delay` seconds.
     void SpawnLeapingFish(f32 x, f32 delay);
     f32 GetOutroPanDistance() const;
+    /// The followers (crew rows 0 to 17) whose court rank is at least `metConditions`; row 15
+    /// only while the campaign's hero type is below 3.
+    static int32 CountRankedFollowers(int32 metConditions, uint32 heroType);
     tbActor* GetOutroActor(int32 i) const;
     tbActor* GetHesmalin() const { return m_hesmalin.Get(); }
     bool IsScreenFlashing() const { return m_screenFlash; }

@@ -178,14 +178,18 @@ f32 GigaZovaBoss::OutroPanDistanceFor(int32 metConditions, int32 rankedFollowers
 f32 GigaZovaBoss::GetOutroPanDistance() const {
     int32 met = 0;
     for (int32 row = 8; row <= 14; ++row) met += ZovaDefines::IsConditionMetAt(row, 0) ? 1 : 0;
+    return OutroPanDistanceFor(met, CountRankedFollowers(met, g_saveSlot.uPlayerType));
+}
+
+int32 GigaZovaBoss::CountRankedFollowers(int32 metConditions, uint32 heroType) {
     int32 ranked = 0;
     for (int32 row = 0; row <= 17; ++row) {
         const int32 rank = ZovaDefines::GetCrewRow(row).threshold;
-        if (rank < 0 || rank > met) continue;
-        if (row == 15 && g_saveSlot.uPlayerType >= 3) continue;
+        if (rank < 0 || rank < metConditions) continue;
+        if (row == 15 && heroType >= 3) continue;
         ++ranked;
     }
-    return OutroPanDistanceFor(met, ranked);
+    return ranked;
 }
 
 void GigaZovaBoss::SetHandsSolid(bool solid, bool inFront) {

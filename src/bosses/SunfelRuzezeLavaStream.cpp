@@ -52,6 +52,9 @@ SunfelRuzezeLavaStream::SunfelRuzezeLavaStream(tbEnv* env, int32 flag, int32 cou
     if (AttackShape* shape = m_combat.GetAttackShape()) {
         m_attackBox = new tbShape(GetPosition(), 1.0f, 1.0f, 1.0f);
         shape->SetBox(m_attackBox, 0);
+        // The column's box is the stream's own: following the bottom piece would rebuild it
+        // from that sprite's node in every actor update and leave only the foot burning.
+        shape->SetAnimation(nullptr);
     }
     AttackDef attack = kStreamAttack;
     attack.m_pAttacker = this;

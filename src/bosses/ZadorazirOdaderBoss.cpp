@@ -457,9 +457,9 @@ void ZadorazirOdaderBoss::Update(float dt) {
         m_attackCounter = 0;
         m_state.SetState(kState_Climb);
     }
-    // Below the sky arena he drops out of sight and comes back from above.
-    if (m_skyPhase && !m_dead && s != kState_FellOut && s != kState_Gone && s != kState_Return &&
-        s != kState_DeckBreak && GetPosition().y < m_fallBox.GetMin().y - 0.16f) {
+    // Below the sky arena he drops out of sight and comes back from above; only while he is
+    // gone does his place not count (a request for the state he is in changes nothing).
+    if (m_skyPhase && !m_dead && s != kState_Gone && GetPosition().y < m_fallBox.GetMin().y - 0.16f) {
         m_state.SetState(kState_FellOut);
     }
 }

@@ -321,7 +321,9 @@ void ZovaHawfelLaser::UpdateState() {
                 FollowCarrier();
                 pos = GetPosition();
             }
-            if (length >= kMaxLength) {
+            // The length is a sum of frame steps, which lands a hair short of a full length
+            // it reaches exactly; without the slack the beam would grow a step too far.
+            if (length >= kMaxLength - kLengthSlack) {
                 m_state.SetState(m_hit.m_hit || m_stopped ? kState_Retract : kState_Travel);
                 if (m_readyAnim) m_readyAnim->SetVisible(false);
             } else if (m_hit.m_hit) {

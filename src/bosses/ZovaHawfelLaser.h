@@ -31,6 +31,7 @@ public:
     enum Kind : int32 { kKind_BirdKing = 0, kKind_GiantKing = 1, kKind_WaistLaser = 2 };
     enum State : int32 { kState_Extend = 0, kState_Travel = 1, kState_Retract = 2 };
     static constexpr f32 kMaxLength = 9.6f;
+    static constexpr f32 kLengthSlack = 1e-3f;
     /// A segment's length; its sequence's frame k shows a piece k tenths of it long.
     static constexpr f32 kSegmentLength = 1.1f;
     static constexpr int32 kMostBounces = 3;

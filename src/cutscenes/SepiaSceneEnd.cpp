@@ -182,7 +182,7 @@ void SepiaScene::EnterDeath(int32 state) {
             break;
         }
         case kState_DeathImpact: {
-            if (GetEnv()) GetEnv()->SetTimeScale(kSepiaSlowScale);
+            if (GetEnv()) GetEnv()->SetSlowMotion(kSepiaSlowScale);
             m_flashTimer = 0.05f;
             m_tweenS.Start(40, 0.4f);
             m_scytheStart = m_scytheEnd;
@@ -340,7 +340,7 @@ void SepiaScene::UpdateThrow() {
 
 void SepiaScene::UpdateImpact(f32 dt) {
     const f32 t = m_state.GetTimeInState();
-    if (GetEnv() && t > GetEnv()->GetTimeScale() * 1.5f) GetEnv()->SetTimeScale(1.0f);
+    if (GetEnv() && t > GetEnv()->GetTimeScale() * 1.5f) GetEnv()->SetSlowMotion(1.0f);
     if (m_state.PassedTime(1.4f)) PlayerUtil::RequestStateAllActive(kPlayer_Rise);
     m_tweenX.Update(dt);
     PlaceSprite(m_locket, SepiaLerp(m_locketStart, m_locketEnd, m_tweenX.m_value));

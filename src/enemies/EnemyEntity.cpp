@@ -374,7 +374,7 @@ void EnemyEntity::OnDamaged(const AttackData& attack) {
         g_lastEnemyHitPoint = GetPosition();
         m_iLastAttacker = attack.GetPlayerIndex();
     }
-    if (m_uEnemyFlags & kEnemyFlag_Knockback) ApplyKnockback(attack);
+    if ((m_uEnemyFlags & kEnemyFlag_Knockback) && !PushesItselfWhenHit()) ApplyKnockback(attack);
     PlaySound(kSound_Hit);
     if (attack.HasFlags(0x400000) && !(m_uEnemyFlags & kEnemyFlag_NoHitStop)) {
         StartHitStop(kDefaultFlashTime);

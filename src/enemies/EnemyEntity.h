@@ -122,6 +122,9 @@ public:
 
     // Reactions.
     void ApplyKnockback(const AttackData& attack);
+    /// A kind that starts its own push when it is hit answers true: the common push, with its
+    /// common values, then stays out of the hit instead of restarting that push.
+    virtual bool PushesItselfWhenHit() const { return false; }
     void StartHitStop(f32 seconds);
     void StartHitStopSaved(f32 seconds);
     void StartHurtFlash(f32 seconds, int32 palette = -1);

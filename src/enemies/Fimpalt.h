@@ -47,6 +47,7 @@ public:
     void OnWaveStart() override;
     uint32 GetHitFlags(const AttackData& attack) override;
     void OnDamaged(const AttackData& attack) override;
+    bool PushesItselfWhenHit() const override { return true; }
     void OnEnterState() override;
     void UpdateState() override;
 

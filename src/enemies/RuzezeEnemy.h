@@ -85,6 +85,7 @@ public:
     uint32 GetHitFlags(const AttackData& attack) override;
     void OnInvulnerabilityHit(const AttackData& attack) override;
     void OnDamaged(const AttackData& attack) override;
+    bool PushesItselfWhenHit() const override { return true; }
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
 
     void OnEnterState() override;

@@ -61,6 +61,7 @@ public:
 
     uint32 GetHitFlags(const AttackData& attack) override;
     void OnDamaged(const AttackData& attack) override;
+    bool PushesItselfWhenHit() const override { return true; }
 
     void OnEnterState() override;
     void UpdateState() override;

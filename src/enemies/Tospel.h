@@ -104,6 +104,7 @@ public:
     uint32 GetHitFlags(const AttackData& attack) override;
     void PrepareHit(AttackData& attack) override;
     void OnDamaged(const AttackData& attack) override;
+    bool PushesItselfWhenHit() const override { return true; }
     void OnInvulnerabilityHit(const AttackData& attack) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
 

@@ -86,9 +86,14 @@ WallCrawler::WallCrawler(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     const Frame f = FrameFor(rotation, IsFacingLeft() ? -1.0f : 1.0f);
     m_forward = f.forward;
     m_down = f.down;
-    // The spawn position is where its feet touch its surface: the body stands off it.
+    // An upright crawler's point is where its feet touch the floor, so its body stands off it
+    // (a hair lower); any other crawler's point is its body's place, a hair below it.
     const bool upright = std::fabs(rotation) < 1e-4f || std::fabs(std::fabs(rotation) - kTwoPi) < 1e-4f;
-    SetPosition(position + f.up * HalfWidth() + tbVector3(0.0f, upright ? -kSpawnLift : kSpawnLift, 0.0f));
+    if (upright) {
+        SetPosition(position + f.up * HalfWidth() - tbVector3(0.0f, kSpawnLift, 0.0f));
+    } else {
+        SetPosition(position + tbVector3(0.0f, kSpawnLift, 0.0f));
+    }
 }
 
 WallCrawler::~WallCrawler() = default;

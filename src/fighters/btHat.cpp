@@ -154,7 +154,9 @@ const BattleAIAttackEntry btHat::s_attackParameters[kAttackRowCount] = {
 btHat::btHat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
              int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex),
-      m_rowMovement(GetMovement()) {
+      // The row as the data gives it: the base already scaled its own copy for the fast-run
+      // flag, which the form tuning applies once on whichever movement it picks.
+      m_rowMovement(attributes.movement) {
     SetCharacterType(kCharacterId);
     SetInchOutAllowed(true);
     SetHasChargeAttack(true);

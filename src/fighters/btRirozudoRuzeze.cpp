@@ -827,7 +827,9 @@ void btRirozudoRuzeze::SpawnCoins(bool second) {
     params.attack = kRirozudoCoin;
     const f32 facing = RirozudoSign(IsFacingLeft());
     const tbVector3 animOffset = m_anim ? m_anim->GetOffset() : tbVector3();
-    int32 attackId = 0;
+    // The four coins of a shower are one attack: a foe caught by two of them is hit once, and
+    // the second pair carries on the first pair's id.
+    if (!second) m_coinAttackId = 0;
     for (int32 i = second ? 2 : 0; i < (second ? 4 : 2); ++i) {
         const tbVector3 startOffset = CoinStart(i);
         tbVector3 start = GetPosition() + tbVector3(animOffset.x, animOffset.y, 0.0f) + startOffset;
@@ -836,10 +838,10 @@ void btRirozudoRuzeze::SpawnCoins(bool second) {
         auto* coin = new (std::nothrow) Projectile(env, start, tbVector3(), params);
         if (!coin) continue;
         ModifyCombatCore(&coin->GetCombat(), true, false);
-        if (attackId == 0)
-            attackId = coin->GetCombat().GetAttackData().GetTimeoutEntry().m_id;
+        if (m_coinAttackId == 0)
+            m_coinAttackId = coin->GetCombat().GetAttackData().GetId();
         else
-            coin->GetCombat().GetAttackData().SetId(attackId);
+            coin->GetCombat().GetAttackData().SetId(m_coinAttackId);
         env->AddActor(coin);
         if (tbAnimComponent* anim = coin->GetAnim()) {
             tbVector3 offset = anim->GetOffset();

@@ -125,6 +125,7 @@ private:
     f32 m_sideMomentum = 0.0f;
     f32 m_specialCooldown = 0.0f;
     f32 m_coinTimer = 0.0f;
+    int32 m_coinAttackId = 0;
     int32 m_coinsSpawned = 0;
     int32 m_pullCount = 0;
     bool m_slamLanded = false, m_slamFloat = false, m_slamHit = false;

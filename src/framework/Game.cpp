@@ -148,15 +148,6 @@ const char* RemapMenuActionName(const char* name) {
     }
     return nullptr;
 }
-void InstallMenuHooks() {
-    tbMenuManager::GameHooks hooks;
-    hooks.isRelicQuickSelect = &Game::IsRelicQuickSelect;
-    hooks.isConfirmCancelSwapped = &Game::IsConfirmCancelSwapped;
-    hooks.remapActionName = &RemapMenuActionName;
-    hooks.createFrame = &TiledRectAnim::Create;
-    hooks.localizeMenuAnim = &ObjectUtil::RelocalizeTitleAnim;
-    tbMenuManager::SetGameHooks(hooks);
-}
 void DestroySession() { g_sessionManager.Destroy(); }
 bool IsSessionFlagSet(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
 void ClearSessionReturnFlag() { g_sessionManager.RefFrontEndFlags() &= ~0x20u; }
@@ -233,7 +224,7 @@ bool BootStage1() {
     CreateSession();
     InstallAchievements();
     InstallTextTags();
-    InstallMenuHooks();
+    Game::InstallMenuHooks();
     DevMenuStates::Install();
     PrepareBattleUnlocks();
     SetupFirstController();
@@ -299,6 +290,16 @@ void ReleaseHold() {
 }
 
 }  // namespace
+
+void Game::InstallMenuHooks() {
+    tbMenuManager::GameHooks hooks;
+    hooks.isRelicQuickSelect = &Game::IsRelicQuickSelect;
+    hooks.isConfirmCancelSwapped = &Game::IsConfirmCancelSwapped;
+    hooks.remapActionName = &RemapMenuActionName;
+    hooks.createFrame = &TiledRectAnim::Create;
+    hooks.localizeMenuAnim = &ObjectUtil::RelocalizeTitleAnim;
+    tbMenuManager::SetGameHooks(hooks);
+}
 
 void Game::FillHooks(tbMain::Hooks& hooks) {
     hooks.onBootStage = &Game::OnBootStage;

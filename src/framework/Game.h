@@ -30,6 +30,8 @@ public:
     static void UnusedHook();
     static bool ReturnToSplash();
     static void OnStateSwitch();
+    /// The game's side of the menus (frames, action names, title logos), as the boot installs it.
+    static void InstallMenuHooks();
 
     static int32 CreateWorldForState(int32 previousState, int32 newState);
 

@@ -18,7 +18,7 @@ constexpr uint32 kDefaultHealthUpgradeTotal = 6;
 constexpr uint32 kStageCollectableMask = (1u << 30) - 1;
 constexpr uint32 kPotionCapacity = 5;
 constexpr uint32 kLargePotionCapacity = 10;
-constexpr int32 kLastStageBitOutsideZova = 24;
+constexpr uint64 kHighestStageMaskOutsideZova = uint64(1) << 24;
 constexpr uint32 kLastCollectedCard = 148;
 constexpr int32 kAllCardsAchievement = 90;
 
@@ -165,9 +165,10 @@ void SaveData::UpgradeRelic(int32 slot) {
 
 int32 SaveData::GetStageIndex(uint64 stageBit) {
     if (stageBit == 0) return -1;
-    const int32 index = __builtin_ctzll(stageBit);
-    if (index > kLastStageBitOutsideZova && !IsZovaCampaign()) return -1;
-    return index;
+    // The whole mask is bounded, not its lowest bit: a mask that reaches past the last stage of
+    // the other campaigns names no stage there even when it also holds a lower bit.
+    if (stageBit > kHighestStageMaskOutsideZova && !IsZovaCampaign()) return -1;
+    return __builtin_ctzll(stageBit);
 }
 
 bool SaveData::HasCampaignFlags(uint64 mask) const { return (mask & ~uint64(uMapEncounterFlags)) == 0; }

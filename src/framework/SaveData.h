@@ -113,6 +113,10 @@ struct SaveData {
     uint64 uProgressCoinFlags;
     uint32 uMapReached;
     uint32 uFavoriteFairy;
+    /// Money the first hero picked up while phased over ground that lets him through.
+    uint32 uPhaseMoney;
+    /// Health fish the hero has eaten at fishing spots.
+    uint32 uHealthFishEaten;
 
     /// Clears the slot; with keepProgress only the fields a new play-through starts afresh.
     void Reset(bool keepProgress);

@@ -283,6 +283,9 @@ const SaveKey kSlotKeys[] = {
     SLOT_KEY(uProgressCoinFlags),
     SLOT_KEY(uMapReached),
     SLOT_KEY(uFavoriteFairy),
+    // Keys added later read as 0 from a file written before them.
+    KEPT_KEY(uPhaseMoney),
+    KEPT_KEY(uHealthFishEaten),
 };
 
 #undef KEPT_KEY
@@ -291,7 +294,7 @@ const SaveKey kSlotKeys[] = {
 #undef SAVE_KEY
 
 static_assert(TB_ARRAY_SIZE(kGlobalKeys) == 73, "the global part has 73 keys");
-static_assert(TB_ARRAY_SIZE(kSlotKeys) == 95, "a slot has 95 keys");
+static_assert(TB_ARRAY_SIZE(kSlotKeys) == 97, "a slot has 97 keys");
 
 }  // namespace
 

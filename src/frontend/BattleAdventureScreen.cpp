@@ -121,6 +121,10 @@ constexpr int32 kAdventureThemes[BattleStoryRecord::kFighterCount] = {17,  537, 
                                                                       31,  26,  40,  35,  14,  67,  749,
                                                                       6,   753, 665, 749, 42,  537};
 
+// Fighter 4's theme plays in the rival scene in the variant its first parameter selects.
+constexpr int32 kVariantThemeFighter = 4;
+constexpr f32 kVariantThemeParameter = 3.0f;
+
 bool AdventureFighter(int32 c) { return c >= 0 && c < BattleStoryRecord::kFighterCount; }
 
 bool AdventureFreshFrom(int32 previous) {
@@ -144,6 +148,12 @@ BattleAdventureScreen::FormationPlace BattleAdventureScreen::GetFormation(int32 
 
 int32 BattleAdventureScreen::GetTheme(int32 character) {
     return AdventureFighter(character) ? kAdventureThemes[character] : kDefaultTheme;
+}
+
+bool BattleAdventureScreen::GetThemeParameter(int32 character, f32* value) {
+    if (character != kVariantThemeFighter) return false;
+    if (value) *value = kVariantThemeParameter;
+    return true;
 }
 
 int32 BattleAdventureScreen::GetMapPalette(bool rivalScene) {
@@ -964,7 +974,13 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
                     m_round->Show(BattleStoryRecord::s_stageIndex, 0);
                 } else {
                     FrontendMusic::StopAll();
-                    FrontendMusic::Play(GetTheme(BattleStoryRecord::s_character));
+                    const int32 character = BattleStoryRecord::s_character;
+                    f32 variant = 0.0f;
+                    if (GetThemeParameter(character, &variant)) {
+                        FrontendMusic::Play(GetTheme(character), 0, variant);
+                    } else {
+                        FrontendMusic::Play(GetTheme(character));
+                    }
                 }
                 for (Participant& p : m_participants) {
                     if (p.side > 0 && p.big) p.big->Return(false);

@@ -80,6 +80,8 @@ public:
     static FormationPlace GetFormation(int32 n, int32 k);
     /// The music of the rival scene by the player's fighter.
     static int32 GetTheme(int32 character);
+    /// The theme's parameter 0 for fighters whose theme plays in a variant; false for the others.
+    static bool GetThemeParameter(int32 character, f32* value);
     /// The map's music: with the versus stage-music option on, a draw from the "AdventureMap"
     /// set; otherwise, or without the set, its own theme.
     static constexpr int32 kMapTheme = 848;

@@ -39,6 +39,22 @@ void BattleCharacterGrid::Build(const int32* availability, int32 entryCount, boo
             m_columns = GridColumnsFor(n);
         }
     }
+    if (!spare && shown(kRandomAllEntry)) {
+        // With no spare cell to take it, random-from-all still counts among the shown entries
+        // and keeps its place in entry order.
+        if (n == kCellCount) {
+            ++m_overflow;
+        } else {
+            int32 at = n;
+            while (at > 0 && list[at - 1] > kRandomAllEntry) {
+                list[at] = list[at - 1];
+                --at;
+            }
+            list[at] = kRandomAllEntry;
+            ++n;
+            m_columns = GridColumnsFor(n);
+        }
+    }
     const int32 room = m_columns * kDim;
     if (n > room) {
         m_overflow += n - room;
@@ -68,6 +84,8 @@ void BattleCharacterGrid::Build(const int32* availability, int32 entryCount, boo
     }
     int32 shift = m_columns / 2 - (m_columns % 2 == 0 ? 1 : 0);
     if (!randomRules && ((m_columns == 3 && left == 2) || (m_columns == 4 && left != 2))) shift = 0;
+    // A long last row is shifted no further than keeps it inside the grid's columns.
+    if (left != 0 && shift > m_columns - left) shift = m_columns - left;
     for (int32 k = 0; k < n; ++k) {
         const int32 row = k / m_columns;
         int32 column = k % m_columns;

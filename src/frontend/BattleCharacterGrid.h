@@ -8,9 +8,9 @@
 /// how a cursor walks over it.
 ///
 /// The layout takes the shown entries (availability other than 0) in entry order, in rows of
-/// c = floor(sqrt(n)) columns (3 to 5). Where the random-entry rules are on, "random from all"
-/// (entry 21) only gets a cell when the layout has a spare one: when the last row is one cell
-/// short of full, or holds a single cell while c is even.
+/// c = floor(sqrt(n)) columns (3 to 5). Where the random-entry rules are on and the layout has a
+/// spare cell (the last row one cell short of full, or holding a single cell while c is even),
+/// "random from all" (entry 21) takes it; otherwise it keeps its place in entry order.
 class BattleCharacterGrid {
 public:
     static constexpr int32 kDim = 8;

@@ -1,5 +1,6 @@
 #include "frontend/FrontendMusic.h"
 
+#include "sound/tbSoundEvent.h"
 #include "sound/tbSoundHandle.h"
 #include "sound/tbSoundManager.h"
 #include "sound/tbSoundScene.h"
@@ -15,11 +16,14 @@ tbSoundScene* Scene() {
 
 }  // namespace
 
-void Play(int32 event) {
+void Play(int32 event) { Play(event, -1, 0.0f); }
+
+void Play(int32 event, int32 parameter, f32 value) {
     tbSoundScene* scene = Scene();
     if (!scene || event < 0) return;
     tbSoundHandle handle;
     scene->Play(handle, event);
+    if (parameter >= 0 && !handle.IsEmpty()) handle->SetParameterValue(parameter, value);
     handle.Release();
 }
 

@@ -258,7 +258,7 @@ void DaveravEruzar::UpdateWallClimb(f32 dt) {
                 PlaySound(kClimbSound_Off);
                 m_climbOffSound = true;
             }
-            m_sound.Stop(kClimbSound_Run, true);
+            StopSound(kClimbSound_Run, true);
             if (IsOnGroundNow()) {
                 m_carriedSpeed = 0.0f;
                 OnLand();
@@ -266,7 +266,7 @@ void DaveravEruzar::UpdateWallClimb(f32 dt) {
         } else if (climbNode) {
             rise = rate * 7.0f;
             m_flags.SetFlags(kClimbCond_Attack);
-            if (!m_sound.IsPlaying(kClimbSound_Run)) PlaySound(kClimbSound_Run);
+            if (!IsSoundPlaying(kClimbSound_Run)) PlaySound(kClimbSound_Run);
         }
     }
     SetVelocity(tbVector3(GetBodyVelocity().x, rise, 0.0f));
@@ -299,7 +299,7 @@ void DaveravEruzar::UpdateWallClimb(f32 dt) {
     const bool found = ProbeClimbWall(&spikeWall);
     if (spikeWall) {
         m_flags.ClearFlags(kClimbCond_SpikeClear);
-        m_sound.Stop(kClimbSound_Run, true);
+        StopSound(kClimbSound_Run, true);
         RequestState((m_spikesKill || m_combat.GetHealth() <= 0.0f) ? kPlayerState_DeathLaunched : kPlayerState_SpikeHit,
                      true);
         return;
@@ -315,7 +315,7 @@ void DaveravEruzar::UpdateWallClimb(f32 dt) {
                 PlayAnim("wallClimbEnd", 1, 1.0f, 1);
                 PlaySound(kClimbSound_Off);
             }
-            m_sound.Stop(kClimbSound_Run, true);
+            StopSound(kClimbSound_Run, true);
         } else if (tbPhysicsWorldComponent* world = m_body->GetPhysicsWorld()) {
             const tbVector3 half = m_body->GetHalfExtents();
             const tbShape head(GetPosition() + tbVector3(0.1f * Facing(), 0.3f, 0.0f), half.x - 0.1f, 1.1f, 0.5f);
@@ -388,6 +388,6 @@ void DaveravEruzar::ExitClimbState(int32 left, int32 next) {
     if (left != kState_WallClimb) return;
     if (next != kPlayerState_Jump) ClearAirMomentum();
     if (m_body) m_body->ClearCollisionFlags(kClimbBodyFlags, 0);
-    m_sound.Stop(kClimbSound_Run, true);
+    StopSound(kClimbSound_Run, true);
     if (m_anim) m_anim->SetSpeed(1.0f);
 }

@@ -208,7 +208,7 @@ void DaveravEruzar::UseRelic(int32 type) {
     }
     const auto refuse = [this]() {
         m_attackBuffer = m_relicBuffer = 0;
-        if (!m_sound.IsPlaying(kDarknessSound_Refused)) PlaySound(kDarknessSound_Refused);
+        if (!IsSoundPlaying(kDarknessSound_Refused)) PlaySound(kDarknessSound_Refused);
     };
     if (m_secondCycle && type == kDarknessSkullCurio) {
         refuse();

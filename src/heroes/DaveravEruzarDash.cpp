@@ -840,7 +840,7 @@ void DaveravEruzar::OnAttackLanded(CombatCore* target, uint32 flags) {
             m_hookTarget = owner->GetPosition();
             RequestState(kState_HookPull);
             m_hooked = true;
-            m_sound.Stop(kDashSound_Launch, true);
+            StopSound(kDashSound_Launch, true);
             return;
         }
         const auto timeout = [this, target](f32 seconds) {
@@ -865,7 +865,7 @@ void DaveravEruzar::OnAttackLanded(CombatCore* target, uint32 flags) {
             } else {
                 m_strongHit = (flags & kDashHit_Strong) != 0;
             }
-            m_sound.Stop(kDashSound_Launch, true);
+            StopSound(kDashSound_Launch, true);
             PlaySound(kDashSound_Hit);
         } else {
             PlaySound(kDashSound_Blocked);

@@ -197,7 +197,7 @@ void DaveravEruzar::EnterGrindState(int32 s, int32 prev) {
     } else {
         PlayAnim("railGrind", 1, 1.0f, 0);
     }
-    if (!m_sound.IsPlaying(kGrindSound_Loop)) PlaySound(kGrindSound_Loop);
+    if (!IsSoundPlaying(kGrindSound_Loop)) PlaySound(kGrindSound_Loop);
     if (m_body) {
         SetVelocity(tbVector3());
         m_body->ClearMovement();
@@ -404,6 +404,6 @@ void DaveravEruzar::UpdateGroundGrind(f32 dt) {
 
 void DaveravEruzar::ExitGrindState(int32 left) {
     if (left == kState_RailGrind) m_rail.Detach();
-    m_sound.Stop(kGrindSound_Loop, true);
+    StopSound(kGrindSound_Loop, true);
     if (m_anim) m_anim->GetRenderObject().m_drawDepth = 1.0f;
 }

@@ -303,7 +303,7 @@ void DaveravEruzar::UpdateSoulLantern() {
 void DaveravEruzar::ExitHeldCurio(int32 left) {
     ApplyGravity();
     m_ordinaryState = true;
-    if (left == kCurioState_DeathTouch) m_sound.Stop(kTouchSound_Charge, true);
+    if (left == kCurioState_DeathTouch) StopSound(kTouchSound_Charge, true);
     if (left != kCurioState_Skull) return;
     if (!m_curioReleased) {
         // A skull the pose let go of early still falls: full before it healed, a husk after.

@@ -263,7 +263,7 @@ void DaveravEruzar::UpdateIntro(f32 dt) {
         const bool challenge = m_screen && m_screen->IsModeChallenge();
         if (t > 1.4f && idling && !m_introOver && (pressed || (challenge && t > 2.5f))) {
             EndIntro(IntroAnim(fancy));
-            if (!m_sound.IsPlaying(kSharedSound_Intro)) PlaySound(kSharedSound_Intro);
+            if (!IsSoundPlaying(kSharedSound_Intro)) PlaySound(kSharedSound_Intro);
         }
     } else if (!m_introOver) {
         if (pressed && !m_visible) {

@@ -106,7 +106,7 @@ void DaveravEruzar::UpdateChargeGlow(f32 dt) {
         }
     }
     const auto stopHum = [this]() {
-        if (m_chargeSoundOn) m_sound.Stop(kSlashSound_ChargeHum, true);
+        if (m_chargeSoundOn) StopSound(kSlashSound_ChargeHum, true);
         m_chargeSoundOn = false;
     };
     if (m_armor != kArmour_Charge) {

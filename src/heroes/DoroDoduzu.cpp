@@ -558,7 +558,7 @@ void DoroDoduzu::OnRelicPressed(int32 code) {
     int32 cost = SubWeaponUtil::GetSubWeaponMagicCost(m_playerIndex, type, true);
     if (m_freeRelic || m_freeUseTimer > 0.0f || (type == 27 && bombRatOut)) cost = 0;
     const auto refuse = [this]() {
-        if (!m_sound.IsPlaying(kPlayerSound_Refused)) PlaySound(kPlayerSound_Refused);
+        if (!IsSoundPlaying(kPlayerSound_Refused)) PlaySound(kPlayerSound_Refused);
         m_speedX = 0.0f;
         m_relicBuffer = 0;
     };

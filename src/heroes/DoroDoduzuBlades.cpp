@@ -177,7 +177,7 @@ void DoroDoduzu::ExitBladeState(int32 left, int32 next) {
             }
             break;
         case kState_SpinSlash:
-            if (!(m_anim && m_anim->IsPlaying("spinSlashLand"))) m_sound.Stop(kSpinSlashSound_Spin, true);
+            if (!(m_anim && m_anim->IsPlaying("spinSlashLand"))) StopSound(kSpinSlashSound_Spin, true);
             ApplyGravity();
             break;
         case kState_SuperSpin:
@@ -186,7 +186,7 @@ void DoroDoduzu::ExitBladeState(int32 left, int32 next) {
             m_slideKind = 0;
             if ((m_spinDirection > 0.0f) != IsFacingRight()) FlipFacing();
             ApplyGravity();
-            m_sound.Stop(kSuperSpinSound_B, true);
+            StopSound(kSuperSpinSound_B, true);
             m_combat.SetAttackShapeCount(2);
             if (next < kState_SpinBounce || next > kState_SpinOut) {
                 m_spinTimer = -1.0f;
@@ -210,7 +210,7 @@ void DoroDoduzu::ExitBladeState(int32 left, int32 next) {
                 m_body->SetTimeScale(1.0f);
                 m_body->ClearCollisionFlags(kSamuraiPassLow, kSamuraiPassHigh);
             }
-            m_sound.Stop(kCapeSound_Raise, true);
+            StopSound(kCapeSound_Raise, true);
             RemoveShieldOverlay();
             break;
         default: break;
@@ -834,7 +834,7 @@ void DoroDoduzu::UpdateSuperSpinTop(f32 s) {
         f32 rate = 0.0f;
         const int32 palette = SuperSpinPalette(m_superSpinTimer, &rate);
         if (palette != m_spinPalette) {
-            if (palette == 542) m_sound.Stop(kSuperSpinSound_Low, true);
+            if (palette == 542) StopSound(kSuperSpinSound_Low, true);
             if (palette == 459) PlaySound(kSuperSpinSound_Low);
             m_spinPalette = palette;
             if (m_secondEffect) m_secondEffect->GetRenderObject().m_palette = BladePalette(palette);
@@ -973,7 +973,7 @@ void DoroDoduzu::UpdateCapeCounter(f32 dt) {
     const bool released = t > kCapeReleaseAfter && !IsRelicHeld();
     if (m_unfurlCount == 0 && m_anim->IsPlaying("capeCounter") && (m_counterTime > hold || released)) {
         RemoveShieldOverlay();
-        m_sound.Stop(kCapeSound_Raise, true);
+        StopSound(kCapeSound_Raise, true);
         PlaySound(kCapeSound_Unfurl);
         m_unfurlCount = 1;
         PlayAnim("capeUnfurl", 1, 1.0f, 1);

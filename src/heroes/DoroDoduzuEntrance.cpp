@@ -386,7 +386,7 @@ void DoroDoduzu::UpdateRunIn(int32 s, f32 dt, f32 t) {
             PlayAnim("rollIntro", 1, 1.0f, 1);
             ApplyGravity();
             RestoreCollisionFilter();
-            m_sound.Stop(kEntranceSound_Bash, false);
+            StopSound(kEntranceSound_Bash, false);
             PlaySound(kEntranceSound_Roll);
         }
         if (m_state.PassedTime(0.3f)) PlayAnim("roll", 1, 1.0f, 1);

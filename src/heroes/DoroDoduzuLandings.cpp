@@ -630,7 +630,7 @@ void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
             m_flags.SetFlagWord(kLandingContactWord);
             if (holds) {
                 m_flags.ClearFlags(128u);
-                if (!m_sound.IsPlaying(kWarpSound_Hold)) PlaySound(kWarpSound_Hold);
+                if (!IsSoundPlaying(kWarpSound_Hold)) PlaySound(kWarpSound_Hold);
             }
         } else if (m_body && !m_warped) {
             m_body->SetVelocityX(m_speedX);
@@ -655,7 +655,7 @@ void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
         }
         PlaceKing(partner->GetPosition() + tbVector3(0.0f, kWarpHold, 0.0f));
         m_flags.ClearFlags(128u);
-        m_sound.Stop(kLandingSound_Spin, true);
+        StopSound(kLandingSound_Spin, true);
         whirl = partner;
     }
     tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr;

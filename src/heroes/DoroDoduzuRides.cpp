@@ -337,7 +337,7 @@ void DoroDoduzu::StartSkateTurn() {
 
 void DoroDoduzu::UpdateSkate(f32 dt) {
     const f32 t = m_state.GetTimeInState();
-    if (t >= 0.3f && t - dt < 0.3f && !m_sound.IsPlaying(kSkateSound_Loop)) PlaySound(kSkateSound_Loop);
+    if (t >= 0.3f && t - dt < 0.3f && !IsSoundPlaying(kSkateSound_Loop)) PlaySound(kSkateSound_Loop);
     const bool onRail = m_rail.IsRiding();
     // The rail gave out under him, or ran out: back to his feet or off into the air.
     if (m_railAttached && (!onRail || (m_rail.IsAtRailEnd() && m_rail.GetTimeOnRail() > kSkateContactGrace))) {
@@ -451,8 +451,8 @@ void DoroDoduzu::UpdateSkate(f32 dt) {
 void DoroDoduzu::ExitSkate(int32 next) {
     m_rail.Detach();
     m_railAttached = false;
-    m_sound.Stop(kSkateSound_Start, true);
-    m_sound.Stop(kSkateSound_Loop, true);
+    StopSound(kSkateSound_Start, true);
+    StopSound(kSkateSound_Loop, true);
     PlaySound(kSkateSound_Stop);
     if (m_anim && m_anim->IsPlaying("skateTurn") && next != kPlayerState_Hurt && next != kState_SkateCrash &&
         next != 143) {

@@ -197,7 +197,7 @@ void DoroDoduzu::UpdateRollFamily(int32 s, f32 dt) {
 
 void DoroDoduzu::ExitRollFamily(int32 left) {
     ApplyGravity();
-    if (left == kState_Roll) m_sound.Stop(kRollSound_Spark, false);
+    if (left == kState_Roll) StopSound(kRollSound_Spark, false);
 }
 
 void DoroDoduzu::OnRollLanded(CombatCore* target, uint32 flags) {

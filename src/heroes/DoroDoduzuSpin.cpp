@@ -349,7 +349,7 @@ void DoroDoduzu::UpdateSink(f32 dt, f32 t) {
 }
 
 void DoroDoduzu::FinishSink() {
-    m_sound.Stop(kSpinSound_Sink, false);
+    StopSound(kSpinSound_Sink, false);
     m_bounceKind = 6;
     m_glideSteer = 0.0f;
     m_speedX = 0.0f;
@@ -381,7 +381,7 @@ void DoroDoduzu::ExitSpinFamily(int32 left, int32 next) {
     }
     if (left != kState_SpinBounce) return;
     if (g_sessionManager.IsFlagSet(157) || g_sessionManager.IsFlagSet(158)) ApplyGravity();
-    if (IsOnGroundNow() || IsStunStateId(next)) m_sound.Stop(kSpinSound_Spin, false);
+    if (IsOnGroundNow() || IsStunStateId(next)) StopSound(kSpinSound_Spin, false);
     if (next != kPlayerState_Fall && next != kPlayerState_Jump && next != kState_Skate && next != kState_SpinBounce) {
         ResetMoveTimers();
     }

@@ -1,6 +1,7 @@
 #include "heroes/FishEntity.h"
 
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "anim/tbAnimComponent.h"
@@ -131,6 +132,8 @@ bool FishEntity::ApplyTo(Player* collector) {
         case 6:
         case kKind_Trash: return false;
         case FishingDefines::kCatch_Health:
+            // Eaten whether or not it still raises the hero's health.
+            if (g_saveSlot.uHealthFishEaten < UINT32_MAX) ++g_saveSlot.uHealthFishEaten;
             if (collector->GetMaxHealth() < kFishEntityHealthCap) {
                 collector->AddMaxHealth(kFishEntityHealthGain, true, false);
                 gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());

@@ -537,7 +537,11 @@ void GorvinRuzeze::ZeroBody() {
     SetBodyGravity(0.0f);
 }
 
-void GorvinRuzeze::StopSound(int32 event) { m_sound.Stop(event, true); }
+void GorvinRuzeze::StopSound(int32 event) {
+    // His sounds come both from his animations (the sound component) and from PlaySound.
+    m_sound.Stop(event, true);
+    Player::StopSound(event, true);
+}
 
 bool GorvinRuzeze::FloorAhead(f32 extra) const {
     tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;

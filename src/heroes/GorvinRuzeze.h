@@ -164,6 +164,9 @@ public:
     FighterData& GetRelics() { return m_relics; }
     f32 GetAttackHoldTime() const { return m_attackHeldTime; }
     f32 GetWaverTimer() const { return m_waverTimer; }
+    /// Money picked up while phased over ground it lets him through counts toward achievement 21.
+    void AddMoney(int32 amount, bool showNumber = false, bool refund = false, bool countSound = false,
+                  bool noStatistic = false, const tbVector3& offset = tbVector3(), tbActor* source = nullptr) override;
     uint8 GetPropellerKills() const { return m_propellerKills; }
     uint8 GetPropellerAirUses() const { return m_propellerAirUses; }
     int32 GetChaliceEffectKind() const { return m_chaliceEffectKind; }
@@ -239,6 +242,8 @@ private:
     void EnterWaverBrooch();
     void UpdateWaverBrooch(f32 t);
     void UpdatePhase(f32 dt);
+    /// Over ground the phase lets him through (category bit 0x80, under him or within 4.8 below).
+    bool IsOverPhaseGround() const;
     void EnterGritKnuckles(int32 from);
     void UpdateGritKnuckles(f32 dt);
     void EnterKnuckleRise();

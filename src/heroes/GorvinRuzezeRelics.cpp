@@ -1,6 +1,7 @@
 // The first hero's relic states: what the relic button turns into, and how each relic state
 // moves him, spends his magic and ends.
 #include <cmath>
+#include <cstdint>
 
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
@@ -135,6 +136,11 @@ const RelicRow kRelicRows[13] = {
     {GorvinRuzeze::kState_SecondChalice, -1, 0},
 };
 
+constexpr uint32 kPhaseGroundCategory = 0x80;
+constexpr f32 kPhaseGroundReach = 4.8f;
+constexpr uint32 kPhaseMoneyAchievementAmount = 2000;
+constexpr int32 kPhaseMoneyAchievement = 21;
+
 bool GorvinRuzezeRelicsSession(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
 
 void GorvinRuzezeRelicsUnlock(int32 achievement) {
@@ -162,7 +168,7 @@ void GorvinRuzeze::UseSubWeapon(int32 type) {
         const uint32 content = g_saveSlot.rChaliceContents[type - 11];
         if (content == 0 || battleground) {
             m_relicBuffer = m_attackBuffer = 0;
-            if (!m_sound.IsPlaying(kGorvinRuzezeRelicsSound_Refused)) PlaySound(kGorvinRuzezeRelicsSound_Refused);
+            if (!IsSoundPlaying(kGorvinRuzezeRelicsSound_Refused)) PlaySound(kGorvinRuzezeRelicsSound_Refused);
             request = false;
         }
     }
@@ -724,8 +730,25 @@ void GorvinRuzeze::UpdatePhase(f32 dt) {
     m_paletteIndex = -1;
     RefreshPalette();
     if (m_paletteFlash) m_paletteFlash->ApplyToAnim();
-    m_sound.Stop(kGorvinRuzezeRelicsSound_PhaseWarn, true);
+    StopSound(kGorvinRuzezeRelicsSound_PhaseWarn);
     if (ranOut) PlaySound(kSound_PhaseEnd);
+}
+
+bool GorvinRuzeze::IsOverPhaseGround() const {
+    if (m_body && (m_body->GetGroundCategories() & kPhaseGroundCategory)) return true;
+    tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
+    return world && world->RayCastHit(GetPosition(), GetPosition() - tbVector3(0.0f, kPhaseGroundReach, 0.0f),
+                                      kPhaseGroundCategory);
+}
+
+void GorvinRuzeze::AddMoney(int32 amount, bool showNumber, bool refund, bool countSound, bool noStatistic,
+                            const tbVector3& offset, tbActor* source) {
+    if (m_waverTimer > 0.0f && amount > 0 && IsOverPhaseGround()) {
+        SaveData& slot = SaveManager::GetSaveSlot();
+        slot.uPhaseMoney = slot.uPhaseMoney > UINT32_MAX - uint32(amount) ? UINT32_MAX : slot.uPhaseMoney + uint32(amount);
+        if (slot.uPhaseMoney > kPhaseMoneyAchievementAmount) GorvinRuzezeRelicsUnlock(kPhaseMoneyAchievement);
+    }
+    Player::AddMoney(amount, showNumber, refund, countSound, noStatistic, offset, source);
 }
 
 void GorvinRuzeze::UpdateChalice(f32 t, f32 dt) {

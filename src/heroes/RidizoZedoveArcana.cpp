@@ -185,7 +185,7 @@ void RidizoZedove::UseSubWeapon(int32) {
         m_speedX = 0.0f;
         SetVelocity(tbVector3(0.0f, GetBodyVelocity().y, 0.0f));
         m_relicBuffer = 0;
-        if (!m_sound.IsPlaying(kSound_ArcanaRefused)) PlaySound(kSound_ArcanaRefused);
+        if (!IsSoundPlaying(kSound_ArcanaRefused)) PlaySound(kSound_ArcanaRefused);
         return;
     }
     const ArcanaRow* row = FindArcana(EquippedArcana());
@@ -213,7 +213,7 @@ void RidizoZedove::StartSmokeCover() {
     m_smokeTimer = seconds;
     m_invulnTime = seconds;
     m_smokeSoundPlayed = false;
-    if (m_sound.IsPlaying(kSound_SmokeEnding)) m_sound.Stop(kSound_SmokeEnding, true);
+    if (IsSoundPlaying(kSound_SmokeEnding)) StopSound(kSound_SmokeEnding, true);
 }
 
 void RidizoZedove::BerserkerCounter() {
@@ -253,7 +253,7 @@ void RidizoZedove::UpdateDrinkEffects(f32 dt) {
                 PlaySound(kSound_SmokeEnding);
             }
         } else {
-            m_sound.Stop(kSound_SmokeEnding, true);
+            StopSound(kSound_SmokeEnding, true);
             PlaySound(kSound_SmokeOver);
             m_smokeTimer = 0.0f;
             RestorePalette();

@@ -216,12 +216,8 @@ SnowFallPiece::SnowFallPiece(tbEnv* env, tbActor* platform, const tbVector3& pos
         x -= kSnowTile;
     else if (position.x >= base.x + kSnowHalfTile)
         x += kSnowTile;
-    // The piece sits on the platform's top.
-    f32 top = base.y + kSnowHalfTile;
-    if (auto* moving = dynamic_cast<MovingPlatform*>(platform)) {
-        if (tbPhysicsComponentBox2D* body = moving->GetBody()) top = body->GetPosition().y + body->GetHalfExtents().y;
-    }
-    const tbVector3 at(x, top + kSnowHalfTile, 0.0f);
+    // The piece stands half a tile above the platform's centre, and rides at that height.
+    const tbVector3 at(x, base.y + kSnowHalfTile, 0.0f);
     m_body = SnowBox(this, at, tbVector3(kSnowHalfTile, kSnowHalfTile, kSnowDepth), kSnowSolid, 0);
     if (m_body) m_body->SetKinematic();
     m_anim = LevelObjectUtil::AddSprite(this, SnowFall::kBundle,

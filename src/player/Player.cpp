@@ -1357,6 +1357,17 @@ void Player::PlaySound(int32 event, f32 volume) {
     if (m_soundEnabled) PlaySceneSound(event, volume);
 }
 
+bool Player::IsSoundPlaying(int32 event) const {
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    return sound.IsInitialised() && sound.GetSceneCount() > kPlayerSoundScene &&
+           sound.GetScene(kPlayerSoundScene)->IsPlaying(event);
+}
+
+void Player::StopSound(int32 event, bool fadeOut) {
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (sound.IsInitialised() && sound.GetSceneCount() > kPlayerSoundScene) sound.StopEvent(event, kPlayerSoundScene, fadeOut);
+}
+
 void Player::PlayInScene(int32 event, int32 scene) {
     m_lastSound = event;
     if (m_soundEnabled) PlaySceneSound(event, 1.0f, scene);

@@ -346,6 +346,11 @@ public:
     bool CanEnter() const { return m_enterFlag; }
     /// Plays one of the player's sound events (event 253 is its refusal).
     void PlaySound(int32 event, f32 volume = 1.0f);
+    /// Whether an event PlaySound started still plays: it plays in the hero's sound scene, so
+    /// the hero's own sound component never holds it.
+    bool IsSoundPlaying(int32 event) const;
+    /// Stops an event PlaySound started.
+    void StopSound(int32 event, bool fadeOut);
     /// A one-shot event in another sound scene (2 holds the music and the jingles).
     void PlayInScene(int32 event, int32 scene);
     /// Stops the event in that scene, fading it out.

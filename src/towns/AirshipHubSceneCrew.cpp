@@ -3,9 +3,9 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbList.h"
-#include "core/tbLogOnce.h"
 #include "framework/DialogueManager.h"
 #include "framework/ObjectUtil.h"
+#include "framework/PaletteManager.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
@@ -16,6 +16,8 @@
 #include "scene/tbSpawnPoint.h"
 #include "towns/AirshipCrewTable.h"
 #include "towns/AirshipHubScene.h"
+
+#include "framework/PaletteManager.h"
 #include "world/tbEnv.h"
 #include "world/tbSpawnManager.h"
 
@@ -116,11 +118,8 @@ void AirshipHubScene::PlaceCrew() {
         tbActor* actor = SpawnDeckActor(tbVector3(at.x - kCrewPlaceOffset, at.y, at.z), row->bundle,
                                         kCrewDepth + extraDepth, &anim, &mover);
         if (!actor) continue;
-        if (row->palette >= 0) {
-            static bool s_told = false;
-            tbLogOnce(s_told, "AirshipHubScene: crew palettes are not applied; %s keeps its own colours\n",
-                      row->bundle);
-        }
+        if (row->palette >= 0 && PaletteManager::Exists())
+            anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(row->palette, true));
         actor->SetCullMode(kCull_OnAreaChange);
         mover->SetSpeed(tbRandom::Range(6.0f, 10.0f));
         if (table.x < actor->GetPosition().x)

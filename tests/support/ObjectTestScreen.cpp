@@ -14,14 +14,21 @@
 #include "scene/tbActor.h"
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnPoint.h"
+#include "sound/tbSoundManager.h"
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
+#include "tbTempFolder.h"
 #include "tbToolFiles.h"
 
 namespace {
 
 constexpr uint32 kTilePixels = 16, kRoomW = 25, kRoomH = 15;
-constexpr const char* kLayerFile = "objects_test.ltb";
+
+// The room's layer file goes into the test program's run folder, never the working folder.
+std::string LayerFile() {
+    const std::string run = tbTempFolder::RunFolder();
+    return (run.empty() ? std::string() : run + "/") + "objects_test.ltb";
+}
 
 tbLayerWriter::Image Solid(uint32 colour, uint32 w, uint32 h) {
     tbLayerWriter::Image image;
@@ -67,14 +74,15 @@ ObjectTestScreen::ObjectTestScreen(int32 mode, const std::vector<LayerSpec>& spe
         w.AddLayer(layer);
     }
     std::string error;
-    EXPECT_TRUE(w.WriteFile(kLayerFile, &error)) << error;
+    const std::string layerFile = LayerFile();
+    EXPECT_TRUE(w.WriteFile(layerFile, &error)) << error;
     ControllerLight::Reset();
     // The game's parts: the screen gets its combat registry, and the level objects their hooks.
     GameAreas::Install();
     m_camera.Reset();
     m_camera.SetUseBoundsOverride(true);
     m_camera.SetBoundsOverride(tbShape(tbVector3(), 20.0f, 12.0f, 0.0f));
-    EXPECT_TRUE(m_layers.Load(kLayerFile));
+    EXPECT_TRUE(m_layers.Load(layerFile.c_str()));
     m_layers.SetCamera(&m_camera);
     m_env = std::make_unique<gkEnv>(mode);
     m_env->SetGameCamera(&m_camera);
@@ -98,6 +106,9 @@ void ObjectTestScreen::Frame(f32 dt) {
     m_env->Update(dt);
     m_layers.Update(dt);
     m_env->UpdatePostTransformObjects(dt);
+    // As the main loop does: events run on and end, so a finished sound stops reporting itself.
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (sound.IsInitialised()) sound.UpdateEventSystem(dt);
 }
 
 void ObjectTestScreen::AddToScreen(tbActor* actor) { Env().AddActor(actor); }

@@ -1,7 +1,11 @@
 // Test entry: a headless environment unless the developer's own display is wanted.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "core/tbLogOnce.h"
 #include "core/tbThread.h"
@@ -71,6 +75,34 @@ public:
     }
 };
 
+/// A test program runs in a working folder of its own, made empty inside its run folder: a
+/// test that writes a file into the folder it runs in, instead of a temporary folder of its
+/// own, fails here, named by the file it left, and never litters the build or source tree.
+class LeftoverFileCheck : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const std::string run = tbTempFolder::RunFolder();
+        if (run.empty()) return;
+        m_folder = run + "/work";
+        std::error_code failure;
+        std::filesystem::create_directories(m_folder, failure);
+        if (failure || chdir(m_folder.c_str()) != 0) {
+            ADD_FAILURE() << "no working folder " << m_folder;
+            m_folder.clear();
+        }
+    }
+    void TearDown() override {
+        if (m_folder.empty()) return;
+        std::error_code failure;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder, failure)) {
+            ADD_FAILURE() << "a test left " << entry.path().filename().string() << " in its working folder";
+        }
+    }
+
+private:
+    std::string m_folder;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +115,7 @@ int main(int argc, char** argv) {
     tbTempFolder::StartRun();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new FontCacheRelease);
+    ::testing::AddGlobalTestEnvironment(new LeftoverFileCheck);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FixedRandomSeed);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshGameState);
     return RUN_ALL_TESTS();

@@ -223,9 +223,6 @@ std::vector<uint8> PortraitBundle() {
 }
 
 /// The card archive of an edition. The king's edition lists its bundles for the card data to
-/// keep; the battle edition's archive lists none (the versus mode preloads that archive's list
-/// into its own group), so its bundles are copy entries that outlive the archive.
-/// The card archive of an edition. The king's edition lists its bundles for the card data to
 /// keep resident; the battle edition's archive lists none (the versus mode preloads that
 /// archive's list into its own group), so its bundles are copy entries that outlive it.
 bool WriteCardArchive(const std::string& folder, const std::string& name, bool listed, std::string* error) {

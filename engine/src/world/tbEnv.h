@@ -42,6 +42,12 @@ public:
     void SetUseTimeScale(bool use) { m_useTimeScale = use; }
     bool IsUsingTimeScale() const { return m_useTimeScale; }
     void SetTimeScale(float scale) { m_timeScale = scale; }
+    /// Runs the screen's time at `scale` from the next update on, 1 ending it. The factor alone
+    /// lasts no longer than one update: without the switch, the update puts it back to 1.
+    void SetSlowMotion(float scale) {
+        m_timeScale = scale;
+        m_useTimeScale = scale != 1.0f;
+    }
     float GetTimeScale() const { return m_timeScale; }
     void SetCullingEnabled(bool enabled) { m_cullingEnabled = enabled; }
     bool IsCullingEnabled() const { return m_cullingEnabled; }

@@ -302,7 +302,8 @@ TEST_F(DarkRirirBossTest, AGrindingBoomerangThrowsFiveClodsOnItsBeat) {
     ASSERT_EQ(times.size(), 5u);
     const f32 gaps[] = {0.1f, 1.0f / 6.0f, 0.1f, 1.0f / 6.0f};
     EXPECT_NEAR(times[0], 1.0f / 15.0f, 1.5f / 60.0f);
-    for (int32 i = 0; i < 4; ++i) EXPECT_NEAR(times[i + 1] - times[i], gaps[i], 1.5f / 60.0f) << i;
+    // Each wait is a whole number of frames, to the frame.
+    for (int32 i = 0; i < 4; ++i) EXPECT_NEAR(times[i + 1] - times[i], gaps[i], 0.5f / 60.0f) << i;
     EXPECT_EQ(boomerang->GetClodsLeft(), 0);
 }
 

@@ -3,6 +3,8 @@
 // of the pit, and the final defeat through the explosions and the outro to the restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "combat/CombatCore.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "scene/tbSpawnPoint.h"
@@ -148,6 +151,21 @@ TEST_F(GigaZovaBossScenesTest, TheFinalDefeatExplodesAndTheOutroEndsInARestart) 
     EXPECT_EQ(m_boss->GetHesmalin(), nullptr);
     EXPECT_FLOAT_EQ(GZ::OutroPanDistanceFor(0, 0), 4.8f);
     EXPECT_FLOAT_EQ(GZ::OutroPanDistanceFor(2, 1), 19.2f);
+}
+
+TEST(GigaZovaBossOutroTable, TheOutroCountsFollowersOfAtLeastTheMetConditionsRank) {
+    int32 ranked = 0, top = -1;
+    for (int32 row = 0; row <= 17; ++row) {
+        const int32 rank = ZovaDefines::GetCrewRow(row).threshold;
+        ranked += rank >= 0 ? 1 : 0;
+        top = std::max(top, rank);
+    }
+    ASSERT_GT(top, 0) << "the table ranks some follower above 0";
+    EXPECT_EQ(GZ::CountRankedFollowers(0, 0), ranked) << "every ranked follower has a rank of at least 0";
+    EXPECT_EQ(GZ::CountRankedFollowers(top + 1, 0), 0) << "none ranks above the highest rank";
+    EXPECT_GE(GZ::CountRankedFollowers(top, 0), 1);
+    for (int32 met = 1; met <= top + 1; ++met)
+        EXPECT_LE(GZ::CountRankedFollowers(met, 0), GZ::CountRankedFollowers(met - 1, 0)) << met;
 }
 
 TEST_F(GigaZovaBossScenesTest, HisDeathLeavesNoEssenceInAnyCampaign) {

@@ -22,6 +22,7 @@
 #include "bosses/SunfelRuzezeLavaProjectile.h"
 #include "bosses/SunfelRuzezeLavaStream.h"
 #include "combat/AttackData.h"
+#include "combat/AttackShape.h"
 #include "combat/CombatCore.h"
 #include "framework/SaveData.h"
 #include "framework/gkEnv.h"
@@ -285,6 +286,26 @@ TEST_F(SunfelRuzezeBossTest, LeavingTheSlideOrTheLavaUndoesWhatTheyArmed) {
     state.SetState(B::kState_Idle, true);
     m_kit.Frames(1);
     EXPECT_FALSE(boss->GetLavaStream()->IsActive());
+}
+
+TEST_F(SunfelRuzezeBossTest, TheLavaColumnBurnsOverItsWholeHeightAfterTheActorUpdates) {
+    B* boss = Make(2);
+    SunfelRuzezeLavaStream* stream = boss->GetLavaStream();
+    boss->GetStateComponent().SetState(B::kState_Lava, true);
+    m_kit.Frames(3);
+    ASSERT_TRUE(stream->IsActive());
+    // The box the combat world tests is the one the stream wrote, not one rebuilt from a
+    // sprite's node during the actor's own update.
+    const AttackShape* shape = stream->GetCombat().GetAttackShape();
+    ASSERT_NE(shape, nullptr);
+    const tbShape* box = shape->GetBox(0);
+    ASSERT_NE(box, nullptr);
+    const tbVector3 foot = stream->GetPosition();
+    EXPECT_NEAR(box->GetCenterRef().x, foot.x, 1e-4f);
+    EXPECT_NEAR(box->GetCenterRef().y, foot.y + 10.0f, 1e-4f);
+    EXPECT_NEAR(box->GetHalfExtentsRef().x, 0.6f, 1e-4f);
+    EXPECT_NEAR(box->GetHalfExtentsRef().y, 10.0f, 1e-4f);
+    EXPECT_NEAR(box->GetHalfExtentsRef().z, 2.0f, 1e-4f);
 }
 
 TEST_F(SunfelRuzezeChallengeTest, TheChallengeFightOpensWithoutTalkAndLowersTheDoor) {

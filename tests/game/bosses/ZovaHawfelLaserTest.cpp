@@ -98,8 +98,9 @@ TEST_F(ZovaHawfelLaserTest, ABeamThatMeetsNothingTravelsOnAtItsFullLengthAndNeve
     Laser* beam = Fire(tbVector3(-18.0f, 5.0f, 0.0f), tbVector3(1.0f, 0.0f, 0.0f));
     ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(1.0f), [&] { Kit().Frames(1); },
                                        [&] { return beam->GetState() == Laser::kState_Travel; }));
+    EXPECT_NEAR(beam->GetLength(), Laser::kMaxLength, 1e-3f) << "no step past its full length";
     Kit().Frames(10);
-    EXPECT_NEAR(beam->GetLength(), Laser::kMaxLength, 0.5f);
+    EXPECT_NEAR(beam->GetLength(), Laser::kMaxLength, 1e-3f);
     EXPECT_EQ(beam->GetSegmentCount(), std::min(int32(beam->GetLength() / Laser::kSegmentLength) + 1, Laser::kSegments));
     EXPECT_TRUE(beam->GetSegment(beam->GetSegmentCount() - 1)->IsVisible());
     EXPECT_EQ(beam->GetChild(), nullptr);

@@ -176,12 +176,14 @@ TEST_F(SepiaSceneTest, TheDeathRunsFromTheStrikeThroughTheLocketToItsLeave) {
     EXPECT_TRUE(scene->GetSkip().m_enabled || scene->GetState() == SepiaScene::kState_DeathHold);
     bool slowTooLong = false, sparkOutside = false, sparkSeen = false;
     f32 lastScale = 1.0f;
+    int32 slowFrames = 0;
     const Seen seen = Play(120.0f, [&](SepiaScene* s) {
         const f32 t = s->GetStateComponent().GetTimeInState();
         const int32 state = s->GetState();
         const f32 scale = Screen()->GetTimeScale();
         if (state == SepiaScene::kState_DeathImpact && t > 0.225f + kFrameStep && scale != 1.0f) slowTooLong = true;
         if (state == SepiaScene::kState_DeathImpact) lastScale = scale;
+        if (state == SepiaScene::kState_DeathImpact && Screen()->IsUsingTimeScale() && scale < 1.0f) ++slowFrames;
         const int32 live = s->GetLiveSparks();
         sparkSeen = sparkSeen || live > 0;
         // A spark lives until it reaches the locket, so it may outlast the window by its flight.
@@ -194,6 +196,8 @@ TEST_F(SepiaSceneTest, TheDeathRunsFromTheStrikeThroughTheLocketToItsLeave) {
     EXPECT_TRUE(scene->HasLeft());
     EXPECT_EQ(seen.path, (std::vector<int32>{12, 13, 14, 15, 16, 17, 18, 21, 19, 20, 22, 23, 24}));
     EXPECT_FALSE(slowTooLong) << "the slow motion ends after 0.225 s";
+    // 0.225 s of state time at 0.15 is 1.5 s of frames.
+    EXPECT_GE(slowFrames, 80) << "the impact runs in slow motion";
     EXPECT_EQ(lastScale, 1.0f);
     EXPECT_TRUE(sparkSeen);
     EXPECT_FALSE(sparkOutside) << "sparks only during the transformation";

@@ -142,6 +142,23 @@ TEST_F(PacerBehaviourTest, FimpaltWalledInWatchesAndABounceHoldsTheWhip) {
     EXPECT_FALSE(fimpalt->TryWhip(2.0f, 0.0f));
 }
 
+TEST_F(PacerBehaviourTest, AFimpaltHitTakesItsOwnPushNotTheCommonOne) {
+    m_kit.AddHero(tbVector3(15.0f, 0.0f, 0.0f));
+    const struct {
+        uint64 flags;
+        f32 speed;
+    } cases[] = {{0, 30.0f}, {0x20000, 50.0f}, {0x100000, 0.0f}};
+    for (const auto& c : cases) {
+        auto* fimpalt = m_kit.Spawn<Fimpalt>({{"type", "patrol"}}, tbVector3(0.0f, 0.0f, 0.0f), kRight);
+        m_kit.Frames(1);
+        fimpalt->OnDamaged(EnemyTestKit::Blow(1, tbVector3(-2.0f, 0.0f, 0.0f), 1.0f, 1.0f, c.flags));
+        EXPECT_FLOAT_EQ(fimpalt->GetKnockback().GetSpeed(), c.speed) << std::hex << c.flags;
+        EXPECT_FLOAT_EQ(fimpalt->GetKnockback().GetDeceleration(), 300.0f) << std::hex << c.flags;
+        fimpalt->SetFlag(tbActor::kFlag_DestroyPending);
+        m_kit.Frames(1);
+    }
+}
+
 TEST_F(PacerBehaviourTest, CloneHopsOutBeforeItRuns) {
     auto* clone = new SlimeClone(m_kit.ScreenEnv(), nullptr, tbVector3(0.0f, 0.5f, 0.0f), kLeft, true);
     m_kit.AddToScreen(clone);

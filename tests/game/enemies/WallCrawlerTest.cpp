@@ -54,13 +54,26 @@ TEST(WallCrawlerSceneTest, CrawlsAlongTheFloorAndHoldsToACeilingUpsideDown) {
     }
     EnemyTestKit kit;
     kit.AddSolid(-20.0f, 20.0f, 6.0f, 8.0f);
-    C* crawler = kit.Spawn<C>({{"SPEED", "4"}}, tbVector3(0, 5.9f, 0), tbVector3(1, 1, 1), kPi);
+    C* crawler = kit.Spawn<C>({{"SPEED", "4"}}, tbVector3(0, 5.0f, 0), tbVector3(1, 1, 1), kPi);
     kit.Frames(1);
     EXPECT_LT(crawler->GetForward().x, -0.9f) << "upside down, its forward is to the left";
     EXPECT_GT(crawler->GetDown().y, 0.9f) << "and it is held up to the ceiling";
     kit.Frames(60);
     EXPECT_EQ(crawler->GetState(), C::kWallCrawlerState_Crawl);
     EXPECT_GT(crawler->GetPosition().y, 4.0f) << "it holds to the ceiling";
+}
+
+TEST(WallCrawlerSceneTest, UprightItStandsOnItsPointAndOtherwiseATenthAboveIt) {
+    // Upright, its feet are on the point (half its 0.8 body width up, less a tenth).
+    const struct {
+        f32 rotation, dy;
+    } cases[] = {{0.0f, 0.7f}, {kTwoPi, 0.7f}, {kPi, 0.1f}, {kHalfPi, 0.1f}, {-kHalfPi, 0.1f}};
+    for (const auto& c : cases) {
+        EnemyTestKit kit;
+        C* crawler = kit.Spawn<C>({}, tbVector3(3, 2, 0), tbVector3(1, 1, 1), c.rotation);
+        EXPECT_NEAR(crawler->GetPosition().x, 3.0f, 1e-4f) << c.rotation;
+        EXPECT_NEAR(crawler->GetPosition().y, 2.0f + c.dy, 5e-3f) << c.rotation;
+    }
 }
 
 TEST(WallCrawlerSceneTest, WithoutWallSwitchItPacesBetweenTwoWalls) {

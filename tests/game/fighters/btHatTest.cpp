@@ -16,6 +16,7 @@
 #include "fighters/btHat.h"
 #include "fighters/btHatJavelin.h"
 #include "fighters/btHatTeaProjectile.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "math/tbShape.h"
@@ -85,6 +86,17 @@ TEST_F(btHatTest, FormTuningComesOnlyWithASwapAndGoesBackToTheRow) {
     hat->SetForm(btHat::kForm_Fancy);
     EXPECT_FLOAT_EQ(hat->GetMovement().maxRunSpeed, rowSpeed);
     EXPECT_FLOAT_EQ(hat->GetKnockbackScale(), btHat::kFancyKnockback);
+    // The fast-run flag scales either form once.
+    g_sessionManager.SetFlagsActive(true);
+    g_sessionManager.SetFlag(161, true);
+    btHat* fast = StandingHat(tbVector3(6, 1, 0));
+    EXPECT_FLOAT_EQ(fast->GetMovement().maxRunSpeed, rowSpeed * 1.5f);
+    fast->SetForm(btHat::kForm_Fancy);
+    EXPECT_FLOAT_EQ(fast->GetMovement().maxRunSpeed, rowSpeed * 1.5f);
+    fast->SetForm(btHat::kForm_Military);
+    EXPECT_FLOAT_EQ(fast->GetMovement().maxRunSpeed, 11.2f * 1.5f);
+    g_sessionManager.SetFlag(161, false);
+    g_sessionManager.SetFlagsActive(false);
 }
 
 TEST_F(btHatTest, MilitaryFormShowsTheTwinOfEveryBasePose) {

@@ -5,6 +5,8 @@
 // slam's two pairs of coins and its single hit pause.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/RirozudoRuzezeFloatProjectile.h"
@@ -232,6 +234,11 @@ TEST_F(btRirozudoRuzezeTest, TheSlamThrowsTwoPairsOfCoinsAndPausesOncePerSlam) {
     EXPECT_GE(frames, 7);
     EXPECT_LE(frames, 9);
     EXPECT_EQ(CountLiveCoins(), 4);
+    std::set<int32> ids;
+    for (Projectile* coin : tbRootChildren::LiveOfClass<Projectile>(m_screen.Env()))
+        ids.insert(coin->GetCombat().GetAttackData().GetId());
+    EXPECT_EQ(ids.size(), 1u) << "one shower, one attack";
+    EXPECT_NE(*ids.begin(), 0);
     ASSERT_LT(FramesUntil(60, [&] { return State(diver) != btRirozudoRuzeze::kStateGroundSlam; }), 60);
 
     // The hit pause: once a slam, and not against a bubble.

@@ -231,8 +231,10 @@ TEST_F(GearItemsTest, StageCollectables) {
     EXPECT_EQ(SaveData::GetStageIndex(0), -1);
     EXPECT_EQ(SaveData::GetStageIndex(1ull << 24), 24);
     EXPECT_EQ(SaveData::GetStageIndex(1ull << 25), -1);
+    EXPECT_EQ(SaveData::GetStageIndex((1ull << 24) | 4), -1);
     g_saveSlot.uPlayerType = 3;
     EXPECT_EQ(SaveData::GetStageIndex(1ull << 40), 40);
+    EXPECT_EQ(SaveData::GetStageIndex((1ull << 24) | 4), 2);
 }
 
 TEST_F(GearItemsTest, StageTotals) {

@@ -27,11 +27,16 @@
 #include "frontend/BattleAdventureScreen.h"
 #include "frontend/BattleArcadeBigAnim.h"
 #include "frontend/BattleRoundDisplay.h"
+#include "frontend/FrontendMusic.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "platform/tbSoundEventSystem.h"
 #include "render/tbRenderPass.h"
+#include "sound/tbSoundEvent.h"
+#include "sound/tbSoundManager.h"
 #include "system/tbPlatform.h"
 #include "tbSampleBattleAdventure.h"
+#include "tbSoundTestProject.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
@@ -75,6 +80,27 @@ TEST(BattleAdventureScreenTable, ThemesFiguresAndMarkers) {
     EXPECT_FLOAT_EQ(Map::GetFigureX(3, 0, 2), Map::GetMarkerPlace(2).x + 0.5f) << "two humans one unit apart";
     EXPECT_FLOAT_EQ(Map::GetFigureX(3, 1, 2), Map::GetMarkerPlace(2).x - 0.5f);
     EXPECT_FLOAT_EQ(Map::GetMarkerPlace(8).x, 18.0f);
+}
+
+TEST(BattleAdventureScreenTable, FighterFoursRivalThemePlaysWithItsParameterSet) {
+    f32 value = 0.0f;
+    ASSERT_TRUE(Map::GetThemeParameter(4, &value));
+    EXPECT_FLOAT_EQ(value, 3.0f);
+    for (int32 character : {0, 3, 5, 18, -1}) EXPECT_FALSE(Map::GetThemeParameter(character, nullptr)) << character;
+    // The music path hands the parameter to the playing event.
+    tbSoundTestProject::Init();
+    FrontendMusic::Play(tbSoundTestProject::kMusic, 0, 3.0f);
+    tbSoundEvent* music = nullptr;
+    for (int32 i = 0; tbSoundEvent* slot = tbSoundManager::GetInstance().GetEventSlot(i); ++i) {
+        if (slot->IsInUse() && slot->GetEventId() == tbSoundTestProject::kMusic) music = slot;
+    }
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->GetScene(), tbSoundManager::GetInstance().GetScene(FrontendMusic::kScene));
+    tbSoundEventParameter* parameter = nullptr;
+    ASSERT_EQ(music->GetLayerEvent()->GetParameterByIndex(0, &parameter), 0);
+    parameter->GetValue(&value);
+    EXPECT_FLOAT_EQ(value, 3.0f);
+    tbSoundManager::GetInstance().Shutdown();
 }
 
 TEST(BattleAdventureScreenTable, MapPalettesByStage) {

@@ -46,19 +46,14 @@ namespace {
 
 std::vector<int32> Shown(int32 count) { return std::vector<int32>(size_t(count), BattleSettings::kAvailable); }
 
-/// Every shown entry but random-from-all sits in exactly one cell; random-from-all only as the
-/// spare cell.
+/// Every shown entry, random-from-all included, sits in exactly one cell.
 void ExpectEveryEntryOnce(const BattleCharacterGrid& grid, int32 count, bool randomRules) {
     for (int32 entry = 0; entry < count; ++entry) {
         int32 cells = 0;
         for (int32 c = 0; c < BattleCharacterGrid::kDim; ++c) {
             for (int32 r = 0; r < BattleCharacterGrid::kDim; ++r) cells += grid.GetCell(c, r) == entry ? 1 : 0;
         }
-        if (entry == BattleCharacterGrid::kRandomAllEntry) {
-            EXPECT_EQ(cells, grid.HasSpareCell() ? 1 : 0) << count << " " << randomRules;
-        } else {
-            EXPECT_EQ(cells, 1) << "entry " << entry << " of " << count << " " << randomRules;
-        }
+        EXPECT_EQ(cells, 1) << "entry " << entry << " of " << count << " " << randomRules;
     }
 }
 
@@ -155,7 +150,7 @@ protected:
 
 TEST(BattleCharacterGrid, LayoutHoldsEveryShownEntryForEveryCount) {
     for (bool randomRules : {false, true}) {
-        for (int32 count = 3; count <= 22; ++count) {
+        for (int32 count = 3; count <= 30; ++count) {
             const std::vector<int32> availability = Shown(count);
             BattleCharacterGrid grid;
             grid.Build(availability.data(), count, randomRules);
@@ -182,6 +177,14 @@ TEST(BattleCharacterGrid, LayoutHoldsEveryShownEntryForEveryCount) {
     grid.Build(all.data(), 22, true);
     EXPECT_TRUE(grid.HasSpareCell());
     EXPECT_EQ(grid.GetCell(grid.GetSpareColumn(), grid.GetSpareRow()), BattleCharacterGrid::kRandomAllEntry);
+    // Without a spare cell it keeps its place between random (20) and the next fighter.
+    const std::vector<int32> more = Shown(23);
+    grid.Build(more.data(), 23, true);
+    EXPECT_FALSE(grid.HasSpareCell());
+    int32 column20 = -1, row20 = -1, column21 = -1, row21 = -1;
+    ASSERT_TRUE(grid.Find(BattleCharacterGrid::kRandomEntry, &column20, &row20));
+    ASSERT_TRUE(grid.Find(BattleCharacterGrid::kRandomAllEntry, &column21, &row21));
+    EXPECT_EQ(row21 * grid.GetColumns() + column21, row20 * grid.GetColumns() + column20 + 1);
     // Entries that are not shown take no cell; locked ones do.
     std::vector<int32> some = Shown(22);
     some[3] = BattleSettings::kNotShown;

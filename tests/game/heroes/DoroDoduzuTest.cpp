@@ -5,6 +5,7 @@
 #include <string>
 
 #include "KingTestGym.h"
+#include "ObjectSoundLog.h"
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
 #include "combat/AttackData.h"
@@ -19,6 +20,7 @@
 #include "heroes/DoroDoduzu.h"
 #include "heroes/HealingTearsManager.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "player/PlayerRules.h"
 #include "pickups/ZovaHeart.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
@@ -226,6 +228,24 @@ TEST(DoroDoduzuTest, TheRelicButtonStartsEachTypesStateUnlessItsConditionHolds) 
     }
     EXPECT_EQ(king->GetLastSound(), 316) << "the refusal";
     g_sessionManager.ClearFlags();
+}
+
+TEST(DoroDoduzuTest, TheRefusalIsNotStartedAgainWhileItStillPlays) {
+    ObjectSoundLog::Start();
+    {
+        KingGym gym;
+        K* king = gym.King();
+        king->SetSubWeapon(31, false, false, false);
+        king->SetMagic(3);
+        king->OnRelicPressed(0);
+        gym.Frames(5);
+        king->OnRelicPressed(0);
+        EXPECT_EQ(ObjectSoundLog::Count(kPlayerSound_Refused), 1) << "the first refusal still plays";
+        gym.Frames(40);
+        king->OnRelicPressed(0);
+        EXPECT_EQ(ObjectSoundLog::Count(kPlayerSound_Refused), 2) << "once it has ended, a new press is refused aloud";
+    }
+    ObjectSoundLog::Stop();
 }
 
 TEST(DoroDoduzuTest, ABashAtFullSpeedFallsByFortyFivePerSecondToTheRunSpeed) {

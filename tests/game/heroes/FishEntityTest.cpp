@@ -116,9 +116,11 @@ TEST_F(FishEntityTest, TakingAFishGivesByKind) {
         hero->AddMaxHealth(0, false, false);
         hero->SetHealth(1, false);
         const int32 money = hero->GetMoney(), maxHealth = hero->GetMaxHealth();
+        const uint32 eaten = g_saveSlot.uHealthFishEaten;
         FishEntity* fish = Make(c.kind, tbVector3(6.0f, 4.0f, 0.0f));
         ASSERT_NE(fish, nullptr) << c.kind;
         EXPECT_EQ(fish->ApplyTo(hero), c.taken) << c.kind;
+        EXPECT_EQ(g_saveSlot.uHealthFishEaten - eaten, c.kind == 13 ? 1u : 0u) << c.kind;
         // A health fish refills as it raises the maximum.
         const int32 health = c.maxHealth > 0 ? hero->GetMaxHealth() : std::min(1 + c.health, hero->GetMaxHealth());
         EXPECT_EQ(int32(hero->GetCombatHealth()), health) << c.kind;
@@ -130,8 +132,10 @@ TEST_F(FishEntityTest, TakingAFishGivesByKind) {
     // A health fish for a hero at 20 or more is taken all the same, for nothing.
     hero->AddMaxHealth(20 - hero->GetMaxHealth(), true, false);
     FishEntity* health = Make(13, tbVector3(6.0f, 4.0f, 0.0f));
+    const uint32 eaten = g_saveSlot.uHealthFishEaten;
     EXPECT_TRUE(health->ApplyTo(hero));
     EXPECT_EQ(hero->GetMaxHealth(), 20);
+    EXPECT_EQ(g_saveSlot.uHealthFishEaten, eaten + 1) << "eaten all the same";
 }
 
 TEST_F(FishEntityTest, KindsWithoutARowAreRefusedAndTheUntouchableStayOutOfReach) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AchievementLog.h"
 #include "CombatFighter.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
@@ -25,6 +26,7 @@
 #include "heroes/GorvinRuzezeTables.h"
 #include "heroes/FighterData.h"
 #include "minigames/FishingLine.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/BagRetrievalBeacon.h"
 #include "system/tbAchievements.h"
@@ -707,6 +709,43 @@ TEST(GorvinRuzezeTest, WaverBroochPhasesForTwoSecondsAndAHitEndsItAtOnce) {
             EXPECT_EQ(hero->GetLastSound(), 318) << "the phase ran out";
         }
     }
+}
+
+TEST(GorvinRuzezeTest, MoneyTakenWhilePhasedOverHazardsCountsTowardItsAchievement) {
+    AchievementLog achievements;
+    HeroGym gym;
+    // A hazard 3 below the floor at x 2; none under x -14.
+    const auto hazard = [&] {
+        gym.Screen().AddBlock(tbVector3(2.0f, -4.0f, 0.0f), tbVector3(1.5f, 0.5f, 1.0f), kPhysCategory_Hazard);
+    };
+    const struct {
+        f32 x;
+        bool phased;
+        uint32 counted;
+    } cases[] = {{2.0f, true, 1500}, {2.0f, false, 0}, {-14.0f, true, 0}};
+    for (const auto& c : cases) {
+        SaveManager::GetSaveSlot().uPhaseMoney = 0;
+        G* hero = gym.Hero(0, 0, c.x);
+        hazard();
+        if (c.phased) {
+            hero->SetMagic(30);
+            Use(hero, 2);
+            gym.Frames(50);
+            ASSERT_GT(hero->GetWaverTimer(), 0.0f);
+        }
+        hero->AddMoney(1500);
+        EXPECT_EQ(SaveManager::GetSaveSlot().uPhaseMoney, c.counted) << c.x << " " << c.phased;
+    }
+    EXPECT_EQ(achievements.Count(21), 0) << "1500 is not above 2000";
+    SaveManager::GetSaveSlot().uPhaseMoney = 1500;
+    G* hero = gym.Hero(0, 0, 2.0f);
+    hazard();
+    hero->SetMagic(30);
+    Use(hero, 2);
+    gym.Frames(50);
+    hero->AddMoney(600);
+    EXPECT_EQ(SaveManager::GetSaveSlot().uPhaseMoney, 2100u);
+    EXPECT_EQ(achievements.Count(21), 1);
 }
 
 TEST(GorvinRuzezeTest, PhaseKillsAndDaggerKillsCountTowardTheirRelics) {

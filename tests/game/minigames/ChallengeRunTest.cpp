@@ -7,6 +7,7 @@
 
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
+#include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -20,6 +21,7 @@
 #include "player/Player.h"
 #include "scene/tbActor.h"
 #include "tbSampleLevelEvents.h"
+#include "ui/tbMenuManager.h"
 #include "world/tbEnv.h"
 #include "world/tbWorld.h"
 
@@ -31,6 +33,15 @@ constexpr int32 kBlobType = 57;
 
 class ChallengeRunTest : public SampleGameTest {
 protected:
+    // The retry menu's frame comes from the game's menu hooks, as in the running game.
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        Game::InstallMenuHooks();
+    }
+    void TearDown() override {
+        tbMenuManager::SetGameHooks(tbMenuManager::GameHooks());
+        SampleGameTest::TearDown();
+    }
     static ChallengeManager* Manager() {
         gkEnv* screen = Screen();
         return screen ? static_cast<ChallengeManager*>(screen->GetChallengeManager()) : nullptr;
@@ -106,6 +117,7 @@ TEST_F(ChallengeRunTest, ADeathFailsTheChallengeAndTheRetryMenuFollows) {
     EXPECT_EQ(manager->GetRetryMenu(), nullptr) << "not before 1.75 s";
     StepFrames(10);
     ASSERT_NE(manager->GetRetryMenu(), nullptr);
+    EXPECT_TRUE(manager->IsRetryFrameOpening()) << "the retry menu opens in a growing frame";
     for (int32 i = 0; i < 120 && manager->IsRetryFrameOpening(); ++i) StepFrames(1);
     EXPECT_FALSE(manager->IsRetryFrameOpening()) << "the choices show once the frame has opened";
     manager->OnSelectAction(ChallengeManager::kBackItem);

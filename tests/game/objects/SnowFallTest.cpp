@@ -133,6 +133,32 @@ TEST_F(SnowFallTest, OnGroundItShattersAndOnAMovingPlatformItLeavesARidingPiece)
     EXPECT_TRUE(pieceWatch.IsLeaving());
 }
 
+TEST_F(SnowFallTest, ARidingPieceSitsHalfATileAboveItsPlatformAndSnapsToTheNextTile) {
+    auto* platform = m_screen->Spawn<MovingPlatform>({}, tbVector3(8.0f, 0.0f, 0.0f), tbVector3(64.0f, 16.0f, 0.0f),
+                                                     0.0f, 0);
+    platform->SetCullMode(tbActor::kCull_Never);
+    const tbVector3 base = platform->GetPosition();
+    const struct {
+        f32 landingX, pieceX;
+    } cases[] = {{base.x, base.x},           {base.x - 0.8f, base.x - 1.6f}, {base.x - 0.5f, base.x},
+                 {base.x + 0.8f, base.x + 1.6f}, {base.x + 2.0f, base.x + 1.6f}};
+    for (const auto& c : cases) {
+        auto* piece = new SnowFallPiece(&m_screen->Env(), platform, tbVector3(c.landingX, base.y + 3.0f, 0.0f),
+                                        tbVector3(1.0f, 1.0f, 1.0f));
+        m_screen->AddToScreen(piece);
+        EXPECT_NEAR(piece->GetPosition().x, c.pieceX, 1e-4f) << c.landingX;
+        EXPECT_NEAR(piece->GetPosition().y, base.y + 0.8f, 1e-4f) << c.landingX;
+        // A platform placed straight somewhere carries the piece at the same height.
+        platform->GetBody()->SetPosition(base + tbVector3(0.0f, 2.0f, 0.0f));
+        m_screen->Frame(0.0f);
+        EXPECT_NEAR(piece->GetPosition().y, platform->GetPosition().y + 0.8f, 1e-3f) << c.landingX;
+        platform->GetBody()->SetPosition(base);
+        m_screen->Frame(0.0f);
+        piece->SetFlag(tbActor::kFlag_DestroyPending);
+        m_screen->Frame();
+    }
+}
+
 }  // namespace
 
 }  // namespace SnowFallTests

@@ -25,6 +25,7 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbRootChildren.h"
 #include "tbSamplePickups.h"
+#include "tbTempFolder.h"
 #include "tbTestFrame.h"
 
 namespace RirozudoPickupTests {
@@ -199,6 +200,7 @@ TEST_F(RirozudoPickupTest, AFightersDropCarriesItsTeamInABattleOnly) {
 }
 
 TEST(RirozudoPickupBattleTest, AFightersDropCarriesItsTeam) {
+    tbTempFolder folder;
     std::string error;
     ASSERT_TRUE(tbSamplePickups::WriteBundles(".", &error)) << error;
     PlayerTestScreen battle(gkEnv::kMode_Battle);

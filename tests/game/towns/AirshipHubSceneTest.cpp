@@ -16,6 +16,7 @@
 #include "app/tbGameFlow.h"
 #include "framework/AirshipHubState.h"
 #include "framework/GameStateTable.h"
+#include "framework/PaletteManager.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
@@ -339,6 +340,7 @@ TEST_F(AirshipHubSceneTest, PlacementByPresenceWithVisitorsStandingInForTheAbsen
         g_sessionManager.SetDevSceneSelector(c.selector);
         HubArrive(116, GAMESTATE_ZVK_AIRSHIP);
         MakeDeck(AllCrewMarkers());
+        PaletteManager palettes;
         Hub* hub = Build();
         EXPECT_EQ(PlacedRows(hub), c.rows) << c.what;
         for (int32 v = 0; v < 3; ++v) {
@@ -347,6 +349,14 @@ TEST_F(AirshipHubSceneTest, PlacementByPresenceWithVisitorsStandingInForTheAbsen
             EXPECT_NEAR(visitor->GetPosition().x, c.visitorX[v] - 3.2f, 1e-4f) << c.what << " visitor " << v;
         }
         EXPECT_EQ(g_sessionManager.GetDevSceneSelector(), 0) << "the selector is spent";
+        // A crew row with a palette wears it.
+        if (tbActor* robot = hub->GetCrew(12)) {
+            const auto* anim = robot->FindComponent<tbAnimComponent>();
+            ASSERT_NE(anim, nullptr);
+            const tbTexture* palette = palettes.GetPalette(581, true);
+            ASSERT_NE(palette, nullptr);
+            EXPECT_EQ(anim->GetOverridePalette(), palette) << c.what;
+        }
         m_screen.reset();
     }
     // Without markers nobody stands on deck, and the scene still comes up.
