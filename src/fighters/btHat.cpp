@@ -19,6 +19,7 @@
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIScoreCurve.h"
+#include "fighters/FighterAttributes.h"
 #include "fighters/btHatJavelin.h"
 #include "fighters/btHatTeaProjectile.h"
 #include "framework/ObjectUtil.h"
