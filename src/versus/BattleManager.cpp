@@ -333,6 +333,8 @@ tbVector3 BattleManager::GetStageScrollVelocity() const {
 void BattleManager::ResetSettings() { BattleSettings::Reset(); }
 
 bool BattleManager::IsMatchRunning() const {
+    // The story's ending plays on an arena whose gems stay in play.
+    if (tbGameFlow::GetState() == GAMESTATE_BATTLE_STORY_OUTRO) return true;
     return !m_hasResult && m_state < kState_Result && BattleSettings::GetBattleMode() == 0;
 }
 
@@ -513,7 +515,7 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     if (spawnManager && BattleSettings::GetMode() == BattleSettings::kKind_Story) BringOnStoryOpponent();
     m_flow.Begin(*this, tbGameFlow::GetState());
     ResetLives();
-    if (!m_pauseMenu && env && gkPauseHooks::Get().createPauseMenu) {
+    if (!m_pauseMenu && env && gkPauseHooks::Get().createPauseMenu && !IsSceneState(tbGameFlow::GetState())) {
         const bool practice = BattleSettings::GetMode() == BattleSettings::kKind_Practice;
         m_pauseMenu = gkPauseHooks::Get().createPauseMenu(practice ? kPauseContext_Practice : kPauseContext_Match, false);
     }
@@ -558,6 +560,10 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         CreateCaptive();
     // A gym's round is on once its fighters stand; a match's once its line-up is over.
     m_fightOn = built > 0 && IsGymState(tbGameFlow::GetState());
+}
+
+bool BattleManager::IsSceneState(int32 state) {
+    return state >= GAMESTATE_BATTLE_STORY_INTRO && state <= GAMESTATE_BATTLE_GAMEOVER;
 }
 
 bool BattleManager::IsGymState(int32 state) {
@@ -627,8 +633,8 @@ void BattleManager::UpdateMatch(f32 dt) {
         m_lineUpTime -= dt;
         if (m_lineUpTime <= 0.0f) EndLineUp();
     }
-    // A story boss's stage hands its rounds on itself.
-    if (m_bossPhase == 0) m_flow.Update(*this, dt);
+    // A story boss's stage hands its rounds on itself, and a story scene fights none.
+    if (m_bossPhase == 0 && !IsSceneState(tbGameFlow::GetState())) m_flow.Update(*this, dt);
 }
 
 int32 BattleManager::GetRecordedGems(int32 slot) const {

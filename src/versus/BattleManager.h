@@ -321,8 +321,8 @@ public:
     void SetNoHazards(bool on) { m_noHazards = on; }
     void SetBattleState(int32 state) { m_state = state; }
     bool HasResult() const override { return m_hasResult; }
-    /// A decided round's result: the flag and one entry per slot, kept as they are set (the
-    /// manager runs no rounds of its own to decide them).
+    /// A decided round's result: the flag and one entry per slot (1 for a winner), set by the
+    /// match flow at the final blow and by a story boss's rounds.
     void SetResult(bool decided) { m_hasResult = decided; }
     void SetSlotResult(int32 slot, int32 result) {
         if (slot >= 0 && slot < kPlayerMax) m_slotResults[slot] = result;
@@ -351,6 +351,9 @@ public:
     /// and 1 (a computer of the level).
     static constexpr int32 kGymCharacters[2] = {0, 1};
     static constexpr int32 kGymComputerLevel = 3;
+    /// Whether a game state is one of the versus story's scenes (its intros, its ending, its game
+    /// over): fighters stand in them, but no match is fought and nothing pauses.
+    static bool IsSceneState(int32 state);
     /// Whether a game state is one of the battle gyms, where a round is fought as soon as the
     /// fighters stand.
     static bool IsGymState(int32 state);

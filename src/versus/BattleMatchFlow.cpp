@@ -54,7 +54,8 @@ void BattleMatchFlow::Begin(BattleManager& manager, int32 gameState) {
     const int32 mode = BattleSettings::GetBattleMode();
     const BattleSettings::Options& options = BattleSettings::GetOptions();
     const bool story = kind == BattleSettings::kKind_Story;
-    if (BattleManager::IsGymState(gameState) || kind == BattleSettings::kKind_Practice ||
+    if (BattleManager::IsGymState(gameState) || BattleManager::IsSceneState(gameState) ||
+        kind == BattleSettings::kKind_Practice ||
         mode == BattleSettings::kBattleMode_Practice || manager.HasStoryBoss()) {
         m_rule = kRule_None;
     } else if (kind == BattleSettings::kKind_Targets || mode == BattleSettings::kGameMode_Targets) {
