@@ -119,6 +119,7 @@ TEST_F(BattleItemDropTest, ABubbleCatchesAKnockedOutFighterAndRevivesItUnlessStr
         Frame();
         Frame();
         ASSERT_EQ(bubble->GetHeld(), fighter) << "the knocked-out fighter is caught";
+        EXPECT_NE(bubble->GetBubbleSprite(), nullptr) << "it is drawn";
         EXPECT_EQ(fighter->GetState().GetState(), btPlayer::kStateBubbleTrapped);
         for (int32 i = 0; i < 30; ++i) Frame();
         EXPECT_NEAR(fighter->GetPosition().x, bubble->GetPosition().x, 1e-3f) << "it floats with the bubble";
