@@ -24,6 +24,7 @@
 #include "input/tbInput.h"
 #include "pickups/Pickup.h"
 #include "scene/tbActorRef.h"
+#include "tbSampleBattleGym.h"
 #include "versus/BattleItemTable.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
@@ -227,6 +228,8 @@ TEST_F(BattleItemDropTest, ADroppedPlatterHoldsLootAndNoneWithoutPlatterItems) {
         BattleSettings::GetOptions().itemEnableMask = c.mask;
         auto* platter = dynamic_cast<Platter*>(BattleItemMaker::Make(Screen(), 0, tbVector3(0.0f, -6.0f, 0.0f)));
         ASSERT_NE(platter, nullptr);
+        EXPECT_NEAR(platter->GetPosition().y, tbSampleBattleGym::kFloorTop + Platter::kHalfHeight, 0.05f)
+            << "set down on the floor";
         if (c.loot) {
             EXPECT_EQ(platter->GetKind(), Platter::kKind_Apple) << "the apple is the one platter item in play";
         } else {
