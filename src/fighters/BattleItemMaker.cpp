@@ -7,6 +7,9 @@
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "objects/Bomb.h"
+#include "physics/tbPhysicsCategories.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "physics/tbRayCastResult.h"
 #include "pickups/Pickup.h"
 #include "versus/BattleItemSpawner.h"
 #include "versus/BattleItemTable.h"
@@ -33,6 +36,18 @@ int32 PickBubblePowerup() {
     return count > 0 ? kBattleRowPickupIds[rows[tbRandom::Next() % uint32(count)]] : BonusBubbleItem::kNoItem;
 }
 
+/// A platter has no body of its own in a versus match: it is set down on the floor under its
+/// drop point, or left at the point when nothing is below it.
+constexpr f32 kFloorSearch = 16.0f, kPlatterRest = 0.6f;
+constexpr uint32 kFloorMask = kPhysCategory_Level | kPhysCategory_Soft | kPhysCategory_Platform;
+
+tbVector3 OnFloor(gkEnv* env, const tbVector3& at, f32 rest) {
+    tbPhysicsWorldComponent* world = env->GetPhysicsWorld();
+    if (!world) return at;
+    const tbRayCastResult hit = world->RayCast(at, at - tbVector3(0.0f, kFloorSearch, 0.0f), kFloorMask);
+    return hit.m_hit ? tbVector3(at.x, hit.m_point.y + rest, at.z) : at;
+}
+
 }  // namespace
 
 int32 BattleItemMaker::GetPickupId(int32 row) {
@@ -45,7 +60,8 @@ tbActor* BattleItemMaker::Make(gkEnv* env, int32 row, const tbVector3& position)
     tbActor* made = nullptr;
     if (item->platter) {
         // The manager fills the platter with its loot as it is built.
-        made = EntityFactory::Create(env, nullptr, kPlatterType, position, tbVector3(), 0.0f, 0, 1);
+        made = EntityFactory::Create(env, nullptr, kPlatterType, OnFloor(env, position, kPlatterRest), tbVector3(), 0.0f,
+                                     0, 1);
     } else if (row == kBubbleRow || row == kBombBubbleRow) {
         made = new (std::nothrow) BonusBubbleItem(env, nullptr, position, row == kBombBubbleRow ? kBombItem : PickBubblePowerup());
     } else if (row == kSuperBombRow) {

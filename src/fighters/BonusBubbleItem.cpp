@@ -2,13 +2,17 @@
 
 #include <cmath>
 
+#include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/DefenseShape.h"
+#include "data/tbFileReader.h"
 #include "fighters/btPlayer.h"
+#include "framework/ItemDefines.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
+#include "render/tbRenderPass.h"
 #include "scene/tbStateComponent.h"
 #include "world/tbGameCamera.h"
 
@@ -18,6 +22,8 @@ namespace {
 constexpr uint32 kBonusBubbleHit = 33;
 /// The bubble turns back this far inside the view's edges.
 constexpr f32 kBonusBubbleViewMargin = 1.5f;
+/// The bubble is drawn in front of what it holds.
+constexpr f32 kBonusBubbleDepth = -4.5f, kBonusBubbleItemDepth = -4.4f;
 }  // namespace
 
 BonusBubbleItem::BonusBubbleItem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 itemId)
@@ -31,6 +37,23 @@ BonusBubbleItem::BonusBubbleItem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     if (DefenseShape* defense = m_combat.GetDefenseShape())
         defense->SetBox(new tbShape(position, kRadius, kRadius, 1.0f), 0);
     AddComponent(&m_combat, false);
+    m_bubbleSprite = AddSprite(kBubbleBundle, kBubbleSequence, kBonusBubbleDepth);
+    if (itemId >= 0 && itemId < ItemDefines::kItemTypeCount) {
+        const ItemDefinition& item = ItemDefines::Get(itemId);
+        m_itemSprite = AddSprite(item.iconAnim, item.sequence, kBonusBubbleItemDepth);
+    }
+}
+
+tbAnimComponent* BonusBubbleItem::AddSprite(const char* bundle, const char* sequence, f32 depth) {
+    // A bundle the data lacks leaves the bubble working, only undrawn.
+    if (!bundle || !tbFileReader::IsAvailable(bundle)) return nullptr;
+    auto* anim = new tbAnimComponent(&passWorld);
+    anim->SetAnimResource(bundle);
+    anim->PlaySequence(sequence, -1, 1.0f, false);
+    anim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+    anim->SetOffset(tbVector3(0.0f, 0.0f, depth));
+    AddComponent(anim, true);
+    return anim;
 }
 
 BonusBubbleItem::~BonusBubbleItem() { RemoveComponent(&m_combat); }

@@ -8,6 +8,7 @@
 #include "scene/tbActorRef.h"
 
 class btPlayer;
+class tbAnimComponent;
 
 /// The bonus bubble of a versus match: it floats about the arena holding a battle item, and
 /// catches a fighter that is knocked out close by. Struck by a fighter, it pops: its item bursts
@@ -26,6 +27,9 @@ public:
     static constexpr f32 kDriftSpeedX = 1.6f, kDriftSpeedY = 0.9f, kBobHeight = 0.25f, kBobRate = 2.5f;
     /// The fighters' attacks strike this defence mask (the platters' too).
     static constexpr uint32 kDefenseMask = 20;
+    /// The bubble's look, with the held item's own sprite inside.
+    static constexpr const char* kBubbleBundle = "objects/digPileBubbles.anb";
+    static constexpr const char* kBubbleSequence = "smallBubble";
 
     BonusBubbleItem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 itemId = kNoItem);
     ~BonusBubbleItem() override;
@@ -51,8 +55,12 @@ public:
     void OnDamaged(const AttackData& attack) override;
     void OnKilled(const AttackData& attack) override;
 
+    tbAnimComponent* GetBubbleSprite() const { return m_bubbleSprite; }
+    tbAnimComponent* GetItemSprite() const { return m_itemSprite; }
+
 private:
     void TryCatch();
+    tbAnimComponent* AddSprite(const char* bundle, const char* sequence, f32 depth);
     void Drift(f32 dt);
 
     CombatCore m_combat;
@@ -64,5 +72,7 @@ private:
     f32 m_heldTime = 0.0f;
     f32 m_baseY = 0.0f;
     bool m_burst = false;
+    tbAnimComponent* m_bubbleSprite = nullptr;
+    tbAnimComponent* m_itemSprite = nullptr;
     static ItemRelease s_release;
 };

@@ -314,7 +314,7 @@ int32 BattleManager::ChoosePlatterLoot(const tbVector3&) const {
 
 bool BattleManager::AreItemsDropping() const {
     const int32 kind = BattleSettings::GetMode();
-    return m_playerCount > 0 && !IsLineUpRunning() && !m_hasResult && m_state < kState_Result &&
+    return m_playerCount > 0 && m_spawnAllowed && !IsLineUpRunning() && !m_hasResult && m_state < kState_Result &&
            (kind == BattleSettings::kKind_Versus || kind == BattleSettings::kKind_Story);
 }
 

@@ -143,8 +143,9 @@ public:
     int32 ChoosePlatterLoot(const tbVector3& position) const;
     /// The battle items' spawner of this arena.
     BattleItemSpawner& GetItemSpawner() { return m_itemSpawner; }
-    /// Items drop: the line-up is over, the match is not decided and its kind is versus or story
-    /// (practice hands its items out from its menu, and the targets have their own platters).
+    /// Items drop: the line-up is over, the match is not decided, the stage lets its spawners add
+    /// actors and the kind is versus or story (practice hands its items out from its menu, and
+    /// the targets have their own platters).
     bool AreItemsDropping() const;
     /// The roulette rule's changes to this match (none outside the roulette).
     const BattleRouletteEffects& GetRouletteEffects() const { return m_roulette; }

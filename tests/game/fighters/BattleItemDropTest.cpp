@@ -24,6 +24,7 @@
 #include "input/tbInput.h"
 #include "pickups/Pickup.h"
 #include "scene/tbActorRef.h"
+#include "tbSampleBattleGym.h"
 #include "versus/BattleItemTable.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
@@ -119,6 +120,7 @@ TEST_F(BattleItemDropTest, ABubbleCatchesAKnockedOutFighterAndRevivesItUnlessStr
         Frame();
         Frame();
         ASSERT_EQ(bubble->GetHeld(), fighter) << "the knocked-out fighter is caught";
+        EXPECT_NE(bubble->GetBubbleSprite(), nullptr) << "it is drawn";
         EXPECT_EQ(fighter->GetState().GetState(), btPlayer::kStateBubbleTrapped);
         for (int32 i = 0; i < 30; ++i) Frame();
         EXPECT_NEAR(fighter->GetPosition().x, bubble->GetPosition().x, 1e-3f) << "it floats with the bubble";
@@ -226,6 +228,8 @@ TEST_F(BattleItemDropTest, ADroppedPlatterHoldsLootAndNoneWithoutPlatterItems) {
         BattleSettings::GetOptions().itemEnableMask = c.mask;
         auto* platter = dynamic_cast<Platter*>(BattleItemMaker::Make(Screen(), 0, tbVector3(0.0f, -6.0f, 0.0f)));
         ASSERT_NE(platter, nullptr);
+        EXPECT_NEAR(platter->GetPosition().y, tbSampleBattleGym::kFloorTop + Platter::kHalfHeight, 0.05f)
+            << "set down on the floor";
         if (c.loot) {
             EXPECT_EQ(platter->GetKind(), Platter::kKind_Apple) << "the apple is the one platter item in play";
         } else {
