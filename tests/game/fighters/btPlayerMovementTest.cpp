@@ -12,13 +12,13 @@
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btPlayer.h"
 #include "framework/gkEnv.h"
 #include "input/tbInput.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
-#include "versus/BattleNavMover.h"
 #include "versus/BattleSettings.h"
 
 namespace btPlayerMovementTests {
@@ -189,12 +189,8 @@ TEST_F(btPlayerMovementTest, AHeldJumpRisesForTheBlocksLongestHoldAndATapForItsS
             }
             m_screen.Input().Key(SDL_SCANCODE_K, false);
             m_screen.Input().Frame();
-            // Held at the jump speed for the hold, then cut to the break speed, to within a
-            // frame of the rise.
-            BattleNavMover mover;
-            mover.riseCap = b.move.maxRiseSpeed;
-            mover.minHold = b.move.jumpMinHold;
-            mover.maxHold = b.move.jumpMaxHold;
+            // What the computer fighters' routes plan with, to within a frame of the rise.
+            const BattleNavMover mover = BattleAINavigator::MoverOf(fighter);
             const f32 hold = std::min(std::max(f32(heldFrames) / 60.0f, b.move.jumpMinHold), b.move.jumpMaxHold);
             EXPECT_NEAR(top - ground, mover.RiseFor(hold, b.move.jumpSpeed), b.move.jumpSpeed / 60.0f);
             fighter->Destroy();
