@@ -71,11 +71,11 @@ BattleNavMover BattleAINavigator::MoverOf(const btPlayer* fighter) {
     const PlayerMovement& move = fighter->GetMovement();
     m.walkSpeed = move.maxRunSpeed;
     m.jumpSpeed = move.jumpSpeed;
-    // A fighter's jump flies as a launch at its jump speed: holding the button lifts it no
-    // further in a match, so the routes plan with the launch alone.
-    m.riseCap = move.jumpSpeed;
-    m.minHold = 0.0f;
-    m.maxHold = 0.0f;
+    // Held, the jump keeps its speed up to the block's longest hold; let go, it is cut to the
+    // break speed after the shortest.
+    m.riseCap = move.maxRiseSpeed;
+    m.minHold = move.jumpMinHold;
+    m.maxHold = move.jumpMaxHold;
     m.airJumps = int32(move.airJumps);
     m.airJumpSpeed = move.airJumpSpeed;
     if (fighter->GetGravity() < 0.0f) m.gravity = fighter->GetGravity();

@@ -339,7 +339,7 @@ void btGorvinRuzeze::UpdateDigSlash(f32 t, f32 dt) {
         m_flags.ClearFlags(kRunBySpeedRule);
     }
     if (IsAnimDone()) {
-        const bool rising = m_jumpHoldByte && m_flags.HasAnyFlag(kJumpPhysics) && (m_moveFlags & kGorvinMoveRising);
+        const bool rising = m_jumpHeld && m_flags.HasAnyFlag(kJumpPhysics) && (m_moveFlags & kGorvinMoveRising);
         RequestState(rising ? kStateJumpRise : kStateAir);
     }
 }

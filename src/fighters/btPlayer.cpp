@@ -682,7 +682,8 @@ void btPlayer::DivertToRecoveryBurst() {
 void btPlayer::ProcessInput(f32 dt) {
     if (!m_inputProcessing) return;
     if (m_recordInput) m_actRecorder.Update(dt);
-    if (m_jumpHoldByte && !IsFighterJumpHeld()) m_jumpHoldByte = false;
+    // The jump's entry marks the jump as held; letting go ends the held part of the rise for good.
+    if (m_jumpHeld && !IsFighterJumpHeld()) m_jumpHeld = false;
     const uint32 f = m_flags.GetFlagWord();
     if ((f & kHoldWhileDown) && !IsDownHeld()) RequestState(kPlayerState_Fall);
 
@@ -792,7 +793,7 @@ bool btPlayer::IsHoverCharacter() const {
 
 void btPlayer::UpdateJumpPhysics(f32 dt) {
     if (!m_flags.HasAnyFlag(kJumpPhysics)) {
-        m_jumpTime = 0.0f;
+        m_jumpHoldTime = 0.0f;
         m_hoverUsed = 0.0f;
         return;
     }
@@ -808,32 +809,33 @@ void btPlayer::UpdateJumpPhysics(f32 dt) {
         hoverTime *= kHighJumpFactor;
         jumpSpeed += kHighJumpBoost;
     }
-    m_jumpTime += dt;
+    m_jumpHoldTime += dt;
     if (!m_body) return;
-    tbVector3 velocity = m_body->GetLinearVelocity();
+    // The character body's own velocity: the one its step moves it by.
+    f32 vy = GetBodyVelocity().y;
     bool hovering = false;
     if (hoverTime > 0.0f && IsFighterJumpHeld()) {
         if (IsHoverCharacter()) {
             // These characters float down slowly for as long as their hover lasts.
-            if (velocity.y <= 0.0f && m_hoverUsed < hoverTime) {
+            if (vy <= 0.0f && m_hoverUsed < hoverTime) {
                 jumpSpeed = cutSpeed = kHoverSpeed;
                 m_hoverUsed += dt;
                 hovering = true;
             }
-        } else if (m_jumpTime >= hoverTime) {
+        } else if (m_jumpHoldTime >= hoverTime) {
             jumpSpeed = cutSpeed = kHoldFloatSpeed;
             hovering = true;
         }
     }
-    if (m_body->IsTouchingCeiling()) m_jumpTime = maxRise + 1.0f / 60.0f;
-    if (m_jumpTime <= minRise || (m_jumpTime <= maxRise && m_jumpHoldByte)) {
-        if (velocity.y < jumpSpeed) velocity.y = jumpSpeed;
-    } else if (hovering && m_jumpTime >= maxRise && m_jumpHoldByte) {
-        velocity.y = cutSpeed;
-    } else if (velocity.y > cutSpeed) {
-        velocity.y = cutSpeed;
+    if (m_body->IsTouchingCeiling()) m_jumpHoldTime = maxRise + 1.0f / 60.0f;
+    if (m_jumpHoldTime <= minRise || (m_jumpHoldTime <= maxRise && m_jumpHeld)) {
+        if (vy < jumpSpeed) vy = jumpSpeed;
+    } else if (hovering && m_jumpHoldTime >= maxRise && m_jumpHeld) {
+        vy = cutSpeed;
+    } else if (vy > cutSpeed) {
+        vy = cutSpeed;
     }
-    m_body->SetVelocityY(velocity.y);
+    SetVelocityY(vy);
 }
 
 void btPlayer::UpdateRunPhysics(f32 dt) {

@@ -958,9 +958,7 @@ protected:
     f32 m_parryCooldown = 0.0f;
     f32 m_recoveryWindow = 0.0f;
     int32 m_stateAfterRecover = 0;
-    f32 m_jumpTime = 0.0f;
     f32 m_hoverUsed = 0.0f;
-    bool m_jumpHoldByte = false;
     InputStats m_inputStats;
 
     // The state machine's working values.

@@ -229,7 +229,7 @@ bool btPlayer::UpdatePracticeDummy() {
             const int32 state = m_state.GetState();
             if (state == kStateIdle) {
                 SetScriptedInput(kScripted_JumpPressed, true);
-            } else if (state == kStateJump && m_jumpTime <= m_move.jumpMaxHold) {
+            } else if (state == kStateJump && m_jumpHoldTime <= m_move.jumpMaxHold) {
                 SetScriptedInput(kScripted_JumpPressed, true);
             } else {
                 SetScriptedInput(kScripted_JumpPressed, false);

@@ -365,7 +365,7 @@ void btVezadIzivav::OnEnterState() {
             if (m_slashFromDash && m_anim) m_anim->SetFrame(1);
             m_slashActive = true;
             if (!air) m_slashFromDash = false;
-            if (air && (m_jumpTime > 0.0f || previous == kStateJump)) m_flags.SetFlags(kJumpPhysics);
+            if (air && (m_jumpHoldTime > 0.0f || previous == kStateJump)) m_flags.SetFlags(kJumpPhysics);
             return;
         }
         case kStateDownThrust:

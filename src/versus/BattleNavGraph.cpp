@@ -198,7 +198,11 @@ void BattleNavGraph::AddJumpLinks(int32 from, int32 to, std::vector<Link>* links
     const f32 width = B.right - B.left;
     const f32 inset = std::min(m.halfWidth + kBattleNavLandInset, 0.5f * width);
     const f32 landings[2] = {B.left + inset, B.right - inset};
-    const f32 holds[3] = {m.minHold, 0.5f * (m.minHold + m.maxHold), m.maxHold};
+    // Every hold a frame apart: the first that lands is taken, so a jump rises no higher than
+    // it must (above it may hang what catches a body, as a grind rail does).
+    std::vector<f32> holds;
+    for (f32 hold = m.minHold; hold < m.maxHold; hold += kFlightStep) holds.push_back(hold);
+    holds.push_back(std::max(m.minHold, m.maxHold));
     const f32 lo = A.left + kBattleNavTakeoffInset, hi = A.right - kBattleNavTakeoffInset;
     const auto onA = [lo, hi](f32 x) { return lo > hi ? 0.5f * (lo + hi) : (x < lo ? lo : (x > hi ? hi : x)); };
     for (int32 side = 0; side < 2; ++side) {

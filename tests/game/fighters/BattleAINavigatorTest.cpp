@@ -1,8 +1,9 @@
 // The computer fighters' travel in the battle gym of the sample data: the match reads the gym's
 // collision into the navigation data when it starts, the graph has the gym's floors, platforms,
 // ledge and step as surfaces, and a fighter driven by nothing but the navigator's steer (its
-// stick and jump pressed on the fighter's pad) jumps the gap both ways, runs the floor, reaches
-// a platform through the wrap and gets back out of the gap it was knocked into.
+// stick and jump pressed on the fighter's pad) jumps the gap both ways, runs the floor, jumps
+// onto both platforms and the ledge with the jump held as long as each needs, and gets back out
+// of the gap it was knocked into through the gap's wrap.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -127,8 +128,11 @@ TEST_F(BattleAINavigatorTest, SteeredByTheNavigatorAloneAFighterCrossesTheGymAnd
         {"over the gap to the far floor", gym::kGapX - gym::kGapHalfWidth - 2.0f, gym::kFloorTop + stand},
         {"back over it", gym::kGapX + gym::kGapHalfWidth + 3.0f, gym::kFloorTop + stand},
         {"along the floor to its far end", 12.0f, gym::kFloorTop + stand},
-        // Higher than a fighter's jump, but the gap's wrap drops it from the top of the room.
-        {"onto the left platform through the wrap", -gym::kPlatformX, gym::kPlatformTop + stand},
+        // Only a held jump gets this high.
+        {"up through the right platform", gym::kPlatformX, gym::kPlatformTop + stand},
+        {"across the room onto the ledge", 0.5f * (gym::kLedgeLeft + gym::kLedgeRight), gym::kLedgeTop + stand},
+        // The grind rail over it catches a jump that rises too high.
+        {"onto the left platform", -gym::kPlatformX, gym::kPlatformTop + stand},
     };
     BattleAINavigator navigator;
     navigator.Reset();
@@ -149,18 +153,18 @@ TEST_F(BattleAINavigatorTest, SteeredByTheNavigatorAloneAFighterCrossesTheGymAnd
         SteerFrame(BattleAISteer());
     }
     EXPECT_GT(navigator.GetPlanCount(), 0);
-    // The right platform is higher than the fighter's jump and has no wrap under it: no route,
-    // and the fighter heads straight for it. The search is not run again every frame for it.
+    // The top of a climbing wall is higher than any jump from anywhere near: no route, and the
+    // fighter heads straight for it. The search is not run again every frame for it.
     BattleAISteer steer;
-    const tbVector3 unreachable(gym::kPlatformX, gym::kPlatformTop + stand, 0.0f);
+    const tbVector3 unreachable(gym::kClimbWallX + 0.5f * gym::kClimbWallWidth, gym::kClimbWallTop + stand, 0.0f);
     const int32 plans = navigator.GetPlanCount();
     for (int32 i = 0; i < 10; ++i) {
         navigator.Steer(fighter, unreachable, kFrameStep, &steer);
         SteerFrame(BattleAISteer());
     }
-    EXPECT_TRUE(steer.lost) << "a jump that reaches the platform makes this target reachable";
+    EXPECT_TRUE(steer.lost);
     EXPECT_FALSE(steer.arrived);
-    EXPECT_EQ(steer.moveX, fighter->GetPosition().x < gym::kPlatformX ? 1 : -1);
+    EXPECT_EQ(steer.moveX, fighter->GetPosition().x < unreachable.x ? 1 : -1);
     EXPECT_LE(navigator.GetPlanCount() - plans, 2);
 }
 
@@ -198,6 +202,8 @@ TEST_F(BattleAINavigatorTest, AFighterWithAnAirJumpJumpsTwiceOntoAPlatformItsJum
     PlayerMovement move = fighter->GetMovement();
     ASSERT_EQ(move.airJumps, 0.0f);
     move.airJumps = 1.0f;
+    // A jump that holding lifts no higher than a tap.
+    move.jumpMaxHold = move.jumpMinHold;
     fighter->SetMovement(move);
     // The right platform has no wrap under it: only the second jump gets there.
     const tbVector3 target(gym::kPlatformX, gym::kPlatformTop + gym::kFighterHalfHeight, 0.0f);

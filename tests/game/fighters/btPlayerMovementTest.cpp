@@ -3,12 +3,16 @@
 // form, the fairy form in and out, the giant's overhead height and the effects that go with it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
+
+#include <SDL.h>
 
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btPlayer.h"
 #include "framework/gkEnv.h"
@@ -24,8 +28,8 @@ namespace {
 /// A plain fighter whose hero counters the tests set directly.
 class OpenFighter : public btPlayer {
 public:
-    OpenFighter(tbEnv* env, const tbVector3& at)
-        : btPlayer(env, nullptr, at, 1.0f, TestHero::kBundlePath, 0, 0, FighterAttributes(), 0) {}
+    OpenFighter(tbEnv* env, const tbVector3& at, const FighterAttributes& attributes = FighterAttributes())
+        : btPlayer(env, nullptr, at, 1.0f, TestHero::kBundlePath, 0, 0, attributes, 0) {}
     void SetDoubleSize(bool on) { m_doubleSize = on; }
     void SetSpeed(f32 speed) { m_speedX = speed; }
     void SetPalette(int32 index) { m_paletteIndex = index; }
@@ -41,15 +45,15 @@ protected:
     }
     ~btPlayerMovementTest() override { BattleSettings::Reset(); }
 
-    OpenFighter* Add(const tbVector3& at = tbVector3(2, 3, 0)) {
-        auto* fighter = new OpenFighter(&m_screen.Env(), at);
+    OpenFighter* Add(const tbVector3& at = tbVector3(2, 3, 0), const FighterAttributes& attributes = FighterAttributes()) {
+        auto* fighter = new OpenFighter(&m_screen.Env(), at, attributes);
         m_screen.Env().AddActor(fighter);
         fighter->RefetchController();
         return fighter;
     }
     /// A standing fighter, idle on the floor.
-    OpenFighter* AddStanding() {
-        OpenFighter* fighter = Add();
+    OpenFighter* AddStanding(const FighterAttributes& attributes = FighterAttributes()) {
+        OpenFighter* fighter = Add(tbVector3(2, 3, 0), attributes);
         for (int32 i = 0; i < 60 && !fighter->IsOnGround(); ++i) m_screen.Frame();
         fighter->GetState().SetState(btPlayer::kStateIdle, true);
         m_screen.Frame();
@@ -159,6 +163,40 @@ TEST_F(btPlayerMovementTest, EndMoveRunsOrStandsOnTheGroundAndFallsInTheAir) {
     fighter->GetState().CancelPendingState();
     fighter->EndMove();
     EXPECT_EQ(fighter->GetState().GetPendingState(), btPlayer::kStateAir);
+}
+
+TEST_F(btPlayerMovementTest, AHeldJumpRisesForTheBlocksLongestHoldAndATapForItsShortest) {
+    // The alchemist's shortest and longest holds are one: his tap rises as high as his held jump.
+    const struct {
+        const char* name;
+        PlayerMovement move;
+    } blocks[] = {{"first hero", kFirstHeroMovement}, {"alchemist", kAlchemistMovement}, {"king", kKingMovement}};
+    for (const auto& b : blocks) {
+        for (const int32 heldFrames : {1, 3, 120}) {
+            SCOPED_TRACE(testing::Message() << b.name << ", jump held " << heldFrames << " frames");
+            FighterAttributes attributes;
+            attributes.movement = b.move;
+            attributes.movement.field12 = 0.0f;  // no float at the top: the rise alone
+            OpenFighter* fighter = AddStanding(attributes);
+            const f32 ground = fighter->GetPosition().y;
+            f32 top = ground;
+            for (int32 frame = 0; frame < 180; ++frame) {
+                m_screen.Input().Key(SDL_SCANCODE_K, frame < heldFrames);
+                m_screen.Input().Frame();
+                m_screen.Frame();
+                top = std::max(top, fighter->GetPosition().y);
+                if (frame > 10 && fighter->IsOnGround()) break;
+            }
+            m_screen.Input().Key(SDL_SCANCODE_K, false);
+            m_screen.Input().Frame();
+            // What the computer fighters' routes plan with, to within a frame of the rise.
+            const BattleNavMover mover = BattleAINavigator::MoverOf(fighter);
+            const f32 hold = std::min(std::max(f32(heldFrames) / 60.0f, b.move.jumpMinHold), b.move.jumpMaxHold);
+            EXPECT_NEAR(top - ground, mover.RiseFor(hold, b.move.jumpSpeed), b.move.jumpSpeed / 60.0f);
+            fighter->Destroy();
+            m_screen.Frame();
+        }
+    }
 }
 
 TEST_F(btPlayerMovementTest, StaggerShakesThenEndsWhereTheFighterIs) {

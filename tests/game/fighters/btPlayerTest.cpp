@@ -206,12 +206,12 @@ TEST_F(btPlayerTest, JumpSpeedWithPropellerAndHighJumpThenTheCut) {
         fighter->Move().jumpMinHold = 0.05f;
         fighter->Move().jumpMaxHold = 0.2f;
         fighter->SetHasPropeller(c.propeller);
-        fighter->GetBody()->SetLinearVelocity(tbVector3());
+        fighter->SetVelocityY(0.0f);
         fighter->StepInput(btPlayer::kJumpPhysics);
-        EXPECT_NEAR(fighter->GetBody()->GetLinearVelocity().y, c.speed, 1e-3f) << "the rise starts at the jump speed";
+        EXPECT_NEAR(fighter->GetBodyVelocity().y, c.speed, 1e-3f) << "the rise starts at the jump speed";
         // Past the shortest rise, with jump not held, the speed is cut.
         for (int32 i = 0; i < 6; ++i) fighter->StepInput(btPlayer::kJumpPhysics);
-        EXPECT_NEAR(fighter->GetBody()->GetLinearVelocity().y, 19.0f, 1e-3f);
+        EXPECT_NEAR(fighter->GetBodyVelocity().y, 19.0f, 1e-3f);
         fighter->SetFlag(tbActor::kFlag_DestroyPending);
     }
     g_sessionManager.SetFlag(157, false);
