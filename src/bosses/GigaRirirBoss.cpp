@@ -210,6 +210,11 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
                                    kGigaRirirBodyOffset + kGigaRirirRedemptionOffset);
     m_chestAntic = GigaRirirSprite(this, bundle, "chestBulletAntic", kGigaRirirBodyOffset);
     m_lanternEffect = GigaRirirSprite(this, bundle, "lanternShootEffect", kGigaRirirBodyOffset);
+    // He fills the right of the view, where the boss's health stands: his sprites keep off what
+    // the HUD has drawn.
+    for (tbAnimComponent* anim : {m_pAnim, m_passedOut, m_redemption, m_chestAntic, m_lanternEffect}) {
+        if (anim) anim->GetRenderObject().m_stencilMasked = 1;
+    }
 
     m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 2, 1);
     SetTouchAttack(false);

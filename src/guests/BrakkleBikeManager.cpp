@@ -7,6 +7,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "framework/HudHint.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvChallenge.h"
@@ -246,6 +247,8 @@ void BrakkleBikeManager::Init(tbEnv* env, tbSpawnPoint* spawnPoint) {
     AddComponent(&m_state, false);
     m_sound = new (std::nothrow) tbSoundComponent();
     if (m_sound) AddComponent(m_sound, true);
+    m_hint = new HudHint();
+    AddComponent(m_hint, true);
     m_state.SetState(kState_Idle);
 }
 
@@ -632,6 +635,7 @@ void BrakkleBikeManager::OnEnterState() {
     gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv());
     switch (m_state.GetState()) {
         case kState_Riding: {
+            if (m_hint) m_hint->Show(kHintKey);
             m_scrolling = 1;
             m_targetSpeed = kBaseSpeed;
             RestartSpeedRamp(0.0f);

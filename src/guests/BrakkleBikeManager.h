@@ -14,6 +14,7 @@ class BrakkleBikeObject;
 class gkEnv;
 class tbAnimComponent;
 class tbEnv;
+class HudHint;
 class tbSoundComponent;
 class tbSpawnPoint;
 
@@ -81,6 +82,9 @@ public:
 
     /// The running course's manager, or null.
     static BrakkleBikeManager* GetInstance() { return s_instance; }
+    /// The menu text that tells the bikes' moves, shown as the section begins.
+    static constexpr const char* kHintKey = "guest_hint_bike";
+    const HudHint* GetHint() const { return m_hint; }
 
     /// Lays the course out: a floor piece for every spawn point of the floor type and an
     /// obstacle for every one of the obstacle type, added to the screen. The number placed.
@@ -213,6 +217,8 @@ private:
     int32 m_lastFloorKind = -1;
     tbStateComponent m_state;
     tbSoundComponent* m_sound = nullptr;
+    /// Tells the players what this section wants of them when it begins.
+    HudHint* m_hint = nullptr;
     uint8 m_frozenFloor = 0;
     uint8 m_wait = 0;
     uint8 m_pieceSpawned = 0;

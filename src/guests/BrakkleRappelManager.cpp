@@ -12,6 +12,7 @@
 #include "enemies/FlyingRat.h"
 #include "enemies/Hampuf.h"
 #include "enemies/WizardEnemy.h"
+#include "framework/HudHint.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvChallenge.h"
@@ -144,6 +145,8 @@ BrakkleRappelManager::BrakkleRappelManager(tbEnv* env, tbSpawnPoint* spawnPoint)
     AddComponent(&m_state, false);
     m_sound = new (std::nothrow) tbSoundComponent();
     if (m_sound) AddComponent(m_sound, true);
+    m_hint = new HudHint();
+    AddComponent(m_hint, true);
     m_state.SetState(kState_Idle);
 }
 
@@ -433,6 +436,7 @@ void BrakkleRappelManager::OnEnterState() {
                     tbShape(camera->GetPosition(), view.GetHalfExtentsRef().x, view.GetHalfExtentsRef().y, 1.0f));
             }
             SetDescentSpeed(20.0f);
+            if (m_hint) m_hint->Show(kHintKey);
             m_rampStart = 20.0f;
             m_rampTarget = 20.0f;
             if (tbGameFlow::GetState() == kGameState_RappelChallenge) {

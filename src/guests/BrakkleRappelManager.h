@@ -11,6 +11,7 @@
 
 class BrakkleRappel;
 class tbEnv;
+class HudHint;
 class tbSoundComponent;
 class tbSpawnPoint;
 
@@ -77,6 +78,8 @@ public:
     BrakkleRappelManager& operator=(const BrakkleRappelManager&) = delete;
 
     static BrakkleRappelManager* GetInstance() { return s_instance; }
+    /// The menu text that tells the chasm's moves, shown as the section begins.
+    static constexpr const char* kHintKey = "guest_hint_rappel";
 
     void Update(float dt) override;
 
@@ -84,6 +87,7 @@ public:
     tbStateComponent& GetStateComponent() { return m_state; }
     int32 GetMode() const { return m_mode; }
     bool IsFinished() const { return m_state.GetState() == kState_Finished; }
+    const HudHint* GetHint() const { return m_hint; }
     bool IsStory() const { return m_story != 0; }
     void SetStory(bool on) { m_story = on ? 1 : 0; }
 
@@ -155,6 +159,8 @@ private:
     RappelWaveEntry m_queue[kQueueCapacity] = {};
     tbStateComponent m_state;
     tbSoundComponent* m_sound = nullptr;
+    /// Tells the players what this section wants of them when it begins.
+    HudHint* m_hint = nullptr;
     int32 m_mode = kMode_WaitStart;
     tbTween m_speedRamp;
     tbActorRef m_guest;

@@ -19,9 +19,12 @@ constexpr const char* kFishPath = "objects/fish.anb";
 constexpr const char* kRodPath = "objects/fishingRod.anb";
 /// The room is one screen, 40 units wide.
 constexpr float kRoomWidth = 40.0f;
-/// Room-relative edges of the four pits, in units.
-constexpr float kPitLeft[4] = {4.8f, 14.4f, 24.0f, 33.6f};
+/// Room-relative edges of the four pits, in units, on the tiles' grid. The hero comes in from
+/// the right onto a ledge: a pit at the room's edge would take him as he enters.
+constexpr float kPitLeft[4] = {1.6f, 11.2f, 20.8f, 30.4f};
 constexpr float kPitWidth = 6.4f;
+/// Where the entry ledge begins, room-relative.
+constexpr float kEntryLedgeLeft = 30.4f + 6.4f;
 /// The pits fall this far below the floor's top to the death zone.
 constexpr float kPitDepth = 40.0f;
 

@@ -153,6 +153,11 @@ TEST_F(GigaRirirBossTest, IsMadeOnceLoweredWithItsAnchorAndLaysTwoLanes) {
                     1e-3f);
     }
     EXPECT_NEAR(boss->GetLane(1).GetBaseY() - boss->GetLane(0).GetBaseY(), 8.0f, 1e-4f);
+    // He fills the view's right side, under the boss's health: his figures keep off the HUD.
+    for (const tbAnimComponent* anim : {boss->GetAnim(), boss->GetPassedOutFigure(), boss->GetRedemptionFigure()}) {
+        ASSERT_NE(anim, nullptr);
+        EXPECT_TRUE(anim->GetRenderObject().m_stencilMasked);
+    }
 }
 
 TEST_F(GigaRirirBossTest, ASkippedIntroStartsAtTwentyAndTheFightBegins) {

@@ -6,11 +6,13 @@
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "framework/GameStateTable.h"
+#include "framework/HudHint.h"
 #include "guests/BrakkleBikeManager.h"
 #include "guests/BrakkleBoss.h"
 #include "guests/BrakkleRappel.h"
 #include "guests/BrakkleRappelManager.h"
 #include "scene/tbActor.h"
+#include "text/tbTextComponent.h"
 #include "tbSampleGuestLevels.h"
 #include "world/tbLayerAutoScroll.h"
 #include "world/tbLayerAutoScrollManager.h"
@@ -55,6 +57,37 @@ TEST_F(GuestLevelRunTest, TheCourseChallengeScrollsTheBackgroundBelowTheBikes) {
     for (int32 i = 0; i < 240 && course->GetSpeed().x == 0.0f; ++i) StepFrames(1);
     EXPECT_LT(course->GetSpeed().x, 0.0f) << m_log.Text();
     EXPECT_EQ(Scroller(true)->GetSpeed().x, 0.0f) << "the chasm's wall stays out of the course";
+}
+
+TEST_F(GuestLevelRunTest, EachSectionTellsItsKeysWhenItBeginsAndTheHintGoes) {
+    // The chasm, then the bikes: each section's hint shows its own text, with the keys as button
+    // tags, from the moment the players can act, and leaves the screen a few seconds later.
+    const struct {
+        int32 state;
+        const char* key;
+    } sections[] = {{GAMESTATE_CHALLENGE_BR_VELL, BrakkleRappelManager::kHintKey},
+                    {GAMESTATE_CHALLENGE_BR_QUORN, BrakkleBikeManager::kHintKey}};
+    LoadMenuAssets();
+    BuildHeroes();
+    for (const auto& section : sections) {
+        SCOPED_TRACE(section.key);
+        Enter(section.state, 60, kFrameStep);
+        const auto hint = [&]() -> const HudHint* {
+            if (section.state == GAMESTATE_CHALLENGE_BR_VELL)
+                return BrakkleRappelManager::GetInstance() ? BrakkleRappelManager::GetInstance()->GetHint() : nullptr;
+            return BrakkleBikeManager::GetInstance() ? BrakkleBikeManager::GetInstance()->GetHint() : nullptr;
+        };
+        ASSERT_NE(hint(), nullptr) << m_log.Text();
+        for (int32 i = 0; i < 20 * 60 && !hint()->IsShown(); ++i) StepFrames(1);
+        ASSERT_TRUE(hint()->IsShown()) << m_log.Text();
+        EXPECT_STREQ(hint()->GetShownKey(), section.key);
+        const std::string text = hint()->GetText()->GetText();
+        EXPECT_NE(text, section.key) << "a real text, not its key";
+        EXPECT_NE(text.find("<b menuaction=buttonB>"), std::string::npos) << text;
+        EXPECT_FALSE(m_log.Contains("HudHint:")) << m_log.Text();
+        for (int32 i = 0; i < int32((HudHint::kShowSeconds + 1.0f) * 60.0f) && hint()->IsShown(); ++i) StepFrames(1);
+        EXPECT_FALSE(hint()->IsShown()) << "the hint leaves the course to the players";
+    }
 }
 
 TEST_F(GuestLevelRunTest, TheFortsShipDropsTheThreeGuestsAsTheBossesOwn) {

@@ -12,6 +12,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
 #include "framework/gkPauseHooks.h"
 #include "objects/Warp.h"
 #include "scene/tbComponent.h"

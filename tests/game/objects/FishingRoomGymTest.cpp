@@ -1,0 +1,43 @@
+// The level gym's fishing room as a hero reaches it from the tower room on its right: he comes in
+// on the room's entry ledge and stands there to fish, rather than dropping into a pit.
+#include <gtest/gtest.h>
+
+#include "SampleGameTest.h"
+#include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "framework/gkWorld.h"
+#include "scene/tbActor.h"
+#include "tbSampleFishing.h"
+
+namespace FishingRoomGymTests {
+
+namespace {
+
+/// The tower room's left edge, which is the fishing room's right edge.
+constexpr f32 kFishingRoomRight = -60.0f;
+constexpr f32 kFishingRoomLeft = kFishingRoomRight - tbSampleFishing::kRoomWidth;
+
+class FishingRoomGymTest : public SampleGameTest {};
+
+TEST_F(FishingRoomGymTest, AHeroComingInFromTheTowerLandsOnTheEntryLedge) {
+    tbActor* heroActor = EnterWithFirstHero(GAMESTATE_LEVEL_GYM);
+    auto* hero = dynamic_cast<gkEnvPlayer*>(heroActor);
+    ASSERT_TRUE(hero && hero->GetBody());
+    gkEnv* env = World()->GetEnv();
+    for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
+    const f32 floorY = heroActor->GetPosition().y;
+    // Where a hero walking in from the tower room stands once the fishing room has come in: a
+    // step past its right edge.
+    const f32 entryX = kFishingRoomRight - 1.2f;
+    MoveHero(heroActor, tbVector3(entryX, floorY + 0.2f, 0.0f));
+    for (int32 i = 0; i < 240 && env->IsRoomTransitionRunning(); ++i) StepFrames(1);
+    for (int32 i = 0; i < 2 * 60; ++i) StepFrames(1);
+    EXPECT_TRUE(hero->IsOnGround()) << "at " << heroActor->GetPosition().x << ", " << heroActor->GetPosition().y;
+    EXPECT_NEAR(heroActor->GetPosition().y, floorY, 0.5f) << "he stands on the ledge, not in a pit";
+    EXPECT_GT(heroActor->GetPosition().x, kFishingRoomLeft + tbSampleFishing::kEntryLedgeLeft);
+}
+
+}  // namespace
+
+}  // namespace FishingRoomGymTests
