@@ -287,4 +287,9 @@ std::vector<Options> GameFonts() {
     return fonts;
 }
 
+bool LetterDot(uint32 code, int32 x, int32 y) {
+    const Shape* shape = FindShape(code);
+    return shape && x >= 0 && x < 3 && y >= 0 && y < 5 && shape->rows[y][x] == '#';
+}
+
 }  // namespace tbFontBuilder

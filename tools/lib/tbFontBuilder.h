@@ -41,6 +41,10 @@ bool Build(const Options& options, Result* out, std::string* error);
 /// Builds and writes "<folder>/<name>.fnt" and its pages.
 bool Write(const std::string& folder, const Options& options, std::string* error);
 
+/// Whether the 3 x 5 letter shape of `code` has a dot at column `x`, row `y` (top-down); false
+/// outside the shape and for codes without one.
+bool LetterDot(uint32 code, int32 x, int32 y);
+
 /// A PNG of RGBA words (red in the lowest byte), rows top-down.
 std::vector<uint8> EncodePng(int32 width, int32 height, const std::vector<uint32>& pixels);
 

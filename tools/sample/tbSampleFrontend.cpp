@@ -103,7 +103,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"video_bright_desc", "Change the brightness with left and right until the middle tile barely shows."},
         {"video_bright_default", "<b menuaction=cancelMenu></b> Default"},
         {"video_bright_confirm", "<b menuaction=selectMenu></b> Confirm"},
-        {"video_scale_mode_prompt", "<b menuaction=select></b> Scale:"},
+        {"video_scale_mode_prompt", "<b menuaction=selectMenu></b> Scale:"},
         {"file_header", "SELECT A FILE"},
         {"file_header_delete", "DELETE WHICH FILE?"},
         {"file_header_copy", "COPY WHICH FILE?"},
@@ -148,7 +148,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"file_game_plus_zvk_desc", "The king starts again."},
         {"file_game_plus_ddvk_desc", "The reaper starts again."},
         {"file_game_plus_clear_desc", "Start this cleared file again?"},
-        {"file_game_plus_hold", "Hold <b menuaction=select></b> to start over"},
+        {"file_game_plus_hold", "Hold <b menuaction=selectMenu></b> to start over"},
         {"zvk_demo_title", "CHOOSE A STAGE"},
         // The challenge screen, its prompt, the run's banners and the exchange battle's round
         // banners.

@@ -1,5 +1,7 @@
 #include "tbSampleMenus.h"
 
+#include "tbFontBuilder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include "framework/InputGlyphTables.h"
 #include "framework/TiledRectStyles.h"
 #include "tbAnbBundleWriter.h"
+#include "tbFontBuilder.h"
 #include "tbToolFiles.h"
 
 namespace {
@@ -269,6 +272,32 @@ std::vector<uint8> TileBundle(const char* bundle) {
     return SingleTextureBundle(PieceNames(bundle), &PiecePicture, kTilePixels, 0.0f, 0.0f);
 }
 
+/// The letters a glyph shows: a short name of the key or button its sequence stands for.
+static std::string GlyphLabel(const std::string& sequence) {
+    static const std::pair<const char*, const char*> kLabels[] = {
+        {"ARROW_UP", "^"},      {"ARROW_DOWN", "V"},    {"ARROW_LEFT", "<"},    {"ARROW_RIGHT", ">"},
+        {"DPAD_UP", "^"},       {"DPAD_DOWN", "V"},     {"DPAD_LEFT", "<"},     {"DPAD_RIGHT", ">"},
+        {"LS_UP", "L^"},        {"LS_DOWN", "LV"},      {"LS_LEFT", "L<"},      {"LS_RIGHT", "L>"},
+        {"RS_UP", "R^"},        {"RS_DOWN", "RV"},      {"RS_LEFT", "R<"},      {"RS_RIGHT", "R>"},
+        {"STICK_UP", "^"},      {"STICK_DOWN", "V"},    {"STICK_LEFT", "<"},    {"STICK_RIGHT", ">"},
+        {"DBUTTONS_UP", "^"},   {"DBUTTONS_DOWN", "V"}, {"DBUTTONS_LEFT", "<"}, {"DBUTTONS_RIGHT", ">"},
+        {"BACKSPACE", "BSP"},   {"CAPS_LOCK", "CAP"},   {"ENTER", "ENT"},       {"KP_ENTER", "ENT"},
+        {"SPACE", "SPC"},       {"NUMLOCK", "NUM"},     {"L_SHIFT", "SHF"},     {"R_SHIFT", "SHF"},
+        {"L_CTRL", "CTL"},      {"R_CTRL", "CTL"},      {"L_ALT", "ALT"},       {"R_ALT", "ALT"},
+        {"L_MOUSE", "LMB"},     {"R_MOUSE", "RMB"},     {"M_MOUSE", "MMB"},     {"X1_MOUSE", "X1"},
+        {"X2_MOUSE", "X2"},     {"U_SCROLL", "WH^"},    {"D_SCROLL", "WHV"},    {"HOME", "HOM"},
+        {"cross", "X"},         {"circle", "O"},        {"square", "[]"},       {"triangle", "^"},
+        {"start", "STA"},       {"START", "STA"},       {"back", "BCK"},        {"select", "SEL"},
+        {"SELECT", "SEL"},      {"+BUTTON", "+"},       {"-BUTTON", "-"},       {"CAPTURE", "CAP"},
+        {"HOME", "HOM"},        {"Default", ""},        {"blank", ""},          {"button_blank", ""},
+    };
+    for (const auto& row : kLabels) {
+        if (sequence == row.first) return row.second;
+    }
+    // Short names (A, LB, ZR, DEL, PGUP) stand as they are, cut to what a cap holds.
+    return sequence.substr(0, 3);
+}
+
 std::vector<uint8> GlyphBundle(const char* bundle) {
     const uint32 colour = GlyphColour(bundle);
     constexpr int32 n = kGlyphPixels;
@@ -277,9 +306,19 @@ std::vector<uint8> GlyphBundle(const char* bundle) {
     auto cap = [colour](const std::string& sequence) {
         Writer::Picture p = Writer::ShapePicture(
             n, n, colour, [](int32 x, int32 y) { return x < 1 || y < 1 || x >= n - 1 || y >= n - 1; });
-        // A mark of the sequence's own colour tells the glyphs of one bundle apart.
-        const uint32 mark = NameColour(sequence);
-        for (int32 i = 3; i < n - 3; ++i) p.pixels[size_t(i * n + i)] = mark;
+        // The key or button it stands for, in letters a player reads: up to three of the 3 x 5
+        // shapes, centred on the cap.
+        const std::string label = GlyphLabel(sequence);
+        const int32 width = int32(label.size()) * 4 - 1;
+        const int32 left = (n - width) / 2, top = (n - 5) / 2;
+        for (size_t c = 0; c < label.size(); ++c) {
+            for (int32 y = 0; y < 5; ++y) {
+                for (int32 x = 0; x < 3; ++x) {
+                    if (tbFontBuilder::LetterDot(uint32(uint8(label[c])), x, y))
+                        p.pixels[size_t((top + y) * n + left + int32(c) * 4 + x)] = 0xffffffffu;
+                }
+            }
+        }
         return p;
     };
     auto nodes = [&](Writer& w, int32 frame) {

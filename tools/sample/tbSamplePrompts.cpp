@@ -177,13 +177,21 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     auto add = [&](const std::string& key, const std::string& text) {
         if (seen.insert(key).second) rows.push_back({key, text});
     };
-    // Every message kind's title and text (keys some kinds share are written once).
-    for (const auto& row : kMessageTexts) add(row.first, row.second);
+    // Every message kind's title and text (keys some kinds share are written once). A message
+    // that any button closes says so with the confirm button's glyph.
+    std::set<std::string> anyInput;
+    for (const MessageKind& kind : g_messageKinds) {
+        if (kind.mode == kMessageMode_AnyInput && kind.textKey) anyInput.insert(kind.textKey);
+    }
+    for (const auto& row : kMessageTexts) {
+        add(row.first, anyInput.count(row.first) ? std::string(row.second) + " Press <b menuaction=selectMenu></b> to close."
+                                                 : std::string(row.second));
+    }
     add("message_saveerror_retrying", "Retrying...");
     add("message_loaderror_retrying", "Retrying...");
-    add("confirm_yes", "<b menuaction=select></b> Retry");
-    add("confirm_no", "<b menuaction=cancel></b> Cancel");
-    add("confirm_button_a", "<b menuaction=select></b> OK");
+    add("confirm_yes", "<b menuaction=selectMenu></b> Retry");
+    add("confirm_no", "<b menuaction=cancelMenu></b> Cancel");
+    add("confirm_button_a", "<b menuaction=selectMenu></b> OK");
     add("defaultName_gorvin", "GORVIN");
     add("defaultName_devove", "RIDIZO");
     add("defaultName_devedid", "DAVERAV");
@@ -203,10 +211,10 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     add("name_alphanumeric", "ABC");
     add("name_end", "END");
     add("gen_achievements", "Feats");
-    add("coop_2p_join", "Player %i: hold <b menuaction=select></b> to join as player %i");
+    add("coop_2p_join", "Player %i: hold <b menuaction=selectMenu></b> to join as player %i");
     add("menu_coop_title", "Co-op");
     add("menu_coop_playcoop", "Play co-op");
-    add("menu_button_select", "<b menuaction=select></b>");
+    add("menu_button_select", "<b menuaction=selectMenu></b>");
     add("menu_button_b", "<b menuaction=buttonB></b>");
     add("figlink_taporpress_select", "Join");
     add("figlink_taporpress", "Figures");
@@ -225,8 +233,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         add(figure, "Figure");
     }
     add("menu_player_indicator", "P%i");
-    add("figlink_pause_player", "Player %i paused. Player %i: press <b menuaction=pause></b>");
-    add("coop_revive", "Hold <b menuaction=select></b> to revive");
+    add("figlink_pause_player", "Player %i paused. Player %i: press <b menuaction=start></b>");
+    add("coop_revive", "Hold <b menuaction=selectMenu></b> to revive");
     add("level_intro_sp_record", "Recording!");
     add("level_intro_sp_view", "Replay");
     add("level_intro_sp_fight", "Fight!");

@@ -115,6 +115,19 @@ TEST_F(tbInputTest, AKeyTappedWithinOneFrameFiresItsActionInThatFrame) {
     EXPECT_FALSE(c->AnyActionPressed());
 }
 
+TEST_F(tbInputTest, SinglePlayerModeReadsTheKeyboardUntilAPadIsPluggedIn) {
+    // Prompts show the keys of the device the player holds: with no pad that is the keyboard.
+    m_scope.Frame();
+    tbInput::SetSinglePlayerMode();
+    EXPECT_FALSE(tbInput::GetControllerForPlayer(0)->IsUsingPad());
+    tbVirtualPad pad;
+    m_scope.Frame();
+    pad.SetButton(kBpadDown, true);
+    m_scope.Frame();
+    tbInput::SetSinglePlayerMode();
+    EXPECT_TRUE(tbInput::GetControllerForPlayer(0)->IsUsingPad());
+}
+
 TEST_F(tbInputTest, MergedControllerReadsEveryPad) {
     tbVirtualPad pad0;
     tbVirtualPad pad1;

@@ -63,9 +63,9 @@ TEST_F(TitleBannerTest, TextsAreCopiedBoundedAndFormatsChecked) {
     EXPECT_STREQ(keyed.GetTitle(), "DORO");
 
     keyed.SetText("coop_2p_join", 2, 2);
-    EXPECT_STREQ(keyed.GetTitle(), "Player 2: hold <b menuaction=select></b> to join as player 2");
+    EXPECT_STREQ(keyed.GetTitle(), "Player 2: hold <b menuaction=selectMenu></b> to join as player 2");
     keyed.SetText("coop_2p_join", "two");
-    EXPECT_STREQ(keyed.GetTitle(), "Player %i: hold <b menuaction=select></b> to join as player %i");
+    EXPECT_STREQ(keyed.GetTitle(), "Player %i: hold <b menuaction=selectMenu></b> to join as player %i");
 }
 
 TEST_F(TitleBannerTest, TheLevelIntroPicksALineOfTheCampaign) {
