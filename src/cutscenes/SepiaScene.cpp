@@ -270,7 +270,7 @@ void SepiaScene::Leave() {
     if (m_left) return;
     m_left = true;
     g_saveManager.Save(true);
-    if (gkEnv* screen = Screen()) screen->ExitWithWhiteWipe();
+    if (gkEnv* screen = Screen()) screen->LeaveWithSepiaFade();
 }
 
 // --- The frame ----------------------------------------------------------------------------------------

@@ -418,6 +418,7 @@ public:
     /// The boss's money reward; with `onlyFirst` none on a replay of a completed stage.
     void SetBossReward(int32 value, bool onlyFirst) { m_levelEnd.SetBossReward(value, onlyFirst); }
     void ExitWithWhiteWipe() { m_levelEnd.ExitWithWhiteWipe(); }
+    void LeaveWithSepiaFade() { m_levelEnd.LeaveWithSepiaFade(); }
     void ExitToZovaScene(bool toGlade) { m_levelEnd.ExitToZovaScene(toGlade); }
     /// Every torch that could break is broken (and the level has one).
     bool AreAllCheckpointsBroken() const { return m_levelEnd.AreAllCheckpointsBroken(); }

@@ -561,6 +561,11 @@ void gkEnvLevelEnd::ExitWithWhiteWipe() {
                           kWhiteWipeColour);
 }
 
+void gkEnvLevelEnd::LeaveWithSepiaFade() {
+    ChangeWithTransitions(g_sessionManager.GetNextStateAfterStage(false), 20, 2.0f, 0.0f, 21, 3.0f, 0.0f,
+                          kWhiteWipeColour);
+}
+
 void gkEnvLevelEnd::ExitToZovaScene(bool toGlade) {
     ChangeWithTransitions(toGlade ? GAMESTATE_ZVK_WORLD3_FAIRY_GLADE : GAMESTATE_ZVK_HOUSE, 20, toGlade ? 2.0f : 4.0f,
                           0.0f, 21, 4.0f, 0.0f, kWhiteColour);

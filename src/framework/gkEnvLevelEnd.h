@@ -42,6 +42,9 @@ public:
     void StoreLevelState();
     void SetBossReward(int32 value, bool onlyFirst);
     void ExitWithWhiteWipe();
+    /// Leaves a sepia scene for the session's next state: out through a pale blue fade over
+    /// 2 s, in over 3 s, with no hold between.
+    void LeaveWithSepiaFade();
     void ExitToZovaScene(bool toGlade);
     bool AreAllCheckpointsBroken() const;
     static bool AreAllCheckpointsBrokenNow();

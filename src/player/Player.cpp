@@ -46,6 +46,7 @@
 #include "player/OffscreenIcon.h"
 #include "player/OxygenBubbleComponent.h"
 #include "player/PhasedAttacker.h"
+#include "player/PlayerCompanion.h"
 #include "player/PlayerRules.h"
 #include "player/PlayerStateTable.h"
 #include "render/tbRenderDevice.h"
@@ -1355,6 +1356,43 @@ Player::ScriptBytes Player::GetScriptBytes() const {
 void Player::PlaySound(int32 event, f32 volume) {
     m_lastSound = event;
     if (m_soundEnabled) PlaySceneSound(event, volume);
+}
+
+void Player::SetTint(uint32 colour) {
+    m_tint = colour;
+    if (m_anim) m_anim->GetRenderObject().m_tint = colour;
+    if (tbAnimComponent* fairy = FairySprite()) fairy->GetRenderObject().m_tint = colour;
+}
+
+const tbVector3& Player::GetSpriteOffset() const {
+    if (m_anim) m_spriteOffset = m_anim->GetOffset();
+    return m_spriteOffset;
+}
+
+void Player::SetSpriteOffset(const tbVector3& offset) {
+    m_spriteOffset = offset;
+    m_spriteDepth = offset.z;
+    if (m_anim) m_anim->SetOffset(offset);
+}
+
+void Player::SetSpriteDepth(f32 depth) {
+    tbVector3 offset = GetSpriteOffset();
+    offset.z = depth;
+    SetSpriteOffset(offset);
+}
+
+tbAnimComponent* Player::FairySprite() const {
+    PlayerCompanion* fairy = GetFairy();
+    tbActor* actor = fairy ? fairy->GetCompanionActor() : nullptr;
+    return actor ? actor->FindComponent<tbAnimComponent>() : nullptr;
+}
+
+void Player::SetFairySpriteOffsetZ(f32 z) {
+    tbAnimComponent* sprite = FairySprite();
+    if (!sprite) return;
+    tbVector3 offset = sprite->GetOffset();
+    offset.z = z;
+    sprite->SetOffset(offset);
 }
 
 bool Player::IsSoundPlaying(int32 event) const {

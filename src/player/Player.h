@@ -774,10 +774,13 @@ public:
     void SetHorizontalSpeed(f32 speed) override { m_speedX = speed; }
     void RestoreCollisionFilter() override;
     void SetGhostCollisionFilter() override;
-    void SetTint(uint32 colour) override { m_tint = colour; }
-    const tbVector3& GetSpriteOffset() const override { return m_spriteOffset; }
-    void SetSpriteOffset(const tbVector3& offset) override { m_spriteOffset = offset; }
-    void SetSpriteDepth(f32 depth) override { m_spriteDepth = depth; }
+    /// Tints the hero's sprite and its fairy's.
+    void SetTint(uint32 colour) override;
+    /// The sprite's offset from the hero, its z the draw depth (as the sprite has it now).
+    const tbVector3& GetSpriteOffset() const override;
+    void SetSpriteOffset(const tbVector3& offset) override;
+    /// The sprite's draw depth: the z of its offset.
+    void SetSpriteDepth(f32 depth) override;
     void SetSoundEnabled(bool enabled) override { m_soundEnabled = enabled; }
     /// The campaign's sound in the music scene, for the first active player only.
     void PlayCampaignSound() override;
@@ -790,8 +793,9 @@ public:
     bool IsCompanionShown() const { return m_companionShown; }
     void SetFairyFlags(uint8, uint8) override {}
     void SetFairyHold(bool) override {}
-    void SetFairySpriteOffsetZ(f32) override {}
-    void SetFairySpriteDepth(f32) override {}
+    /// The fairy's sprite offset z, which is its draw depth.
+    void SetFairySpriteOffsetZ(f32 z) override;
+    void SetFairySpriteDepth(f32 depth) override { SetFairySpriteOffsetZ(depth); }
     void SetHealth(uint8 health, bool refreshHud) override;
     f32 GetCombatHealth() const override { return m_combat.GetHealth(); }
     void SetCombatHealth(f32 health) override { m_combat.SetHealth(health); }
@@ -1207,7 +1211,7 @@ protected:
     tbActorRef m_heldObject;
     bool m_holdFlag = false;
     uint32 m_tint = 0xffffffffu;
-    tbVector3 m_spriteOffset;
+    mutable tbVector3 m_spriteOffset;
     f32 m_spriteDepth = 0.0f;
     bool m_soundEnabled = true;
     bool m_railsEnabled = true;
@@ -1521,6 +1525,8 @@ private:
     void NumberFairySlots();
     void ShowFairy(bool visible);
     void PlaceFairy();
+    /// The fairy's sprite; null without a fairy.
+    tbAnimComponent* FairySprite() const;
     PlayerCompanion* m_fairy = nullptr;
     tbActorRef m_fairyActor;
     bool m_companionShown = true;

@@ -121,6 +121,13 @@ TEST_F(SepiaSceneTest, TheIntroWalksInRestsSitsAndFadesToTheTowerHub) {
     scene->Leave();
     RunUntil(GAMESTATE_TOWER_HUB, 600, kFrameStep);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_HUB));
+    // The sepia fade comes in over 3 s with no hold after it.
+    int32 fadeIn = 0;
+    while (tbGameFlow::HasTransition() && fadeIn < 600) {
+        StepFrames(1);
+        ++fadeIn;
+    }
+    EXPECT_LE(fadeIn * kFrameStep, 3.1f);
     EXPECT_TRUE(ItemPickup::s_itemSwap) << "the scene's end gives the item swap back";
     // Leaving the hub after two stages offers the intro only while the dialogue word says unseen.
     g_saveSlot.uProgressFlags = 0x6;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbHash.h"
 #include "framework/ControllerLight.h"
@@ -628,13 +629,17 @@ TEST_F(PlayerUtilTest, WhichPlayersTheBroadcastsReach) {
 TEST_F(PlayerUtilTest, WhatTheBroadcastsLeaveOnAPlayer) {
     MakeEnv();
     TestPlayer* p = Add(0, tbVector3(0, 30, 0));
+    ASSERT_NE(p->GetAnim(), nullptr);
     PlayerUtil::SetTintAllActive(0xff00ff00u);
     EXPECT_EQ(p->GetTint(), 0xff00ff00u);
+    EXPECT_EQ(p->GetAnim()->GetRenderObject().m_tint, 0xff00ff00u) << "the sprite is tinted";
     PlayerUtil::SetSpriteDepthAllActive(2.5f);
     EXPECT_EQ(p->GetSpriteDepth(), 2.5f);
+    EXPECT_EQ(p->GetAnim()->GetOffset().z, 2.5f) << "the sprite is drawn at that depth";
     PlayerUtil::SetSpriteOffsetAllActive(1, 2, 3);
     PlayerUtil::SetSpriteOffsetZAllActive(9);
     EXPECT_EQ(p->GetSpriteOffset(), tbVector3(1, 2, 9));
+    EXPECT_EQ(p->GetAnim()->GetOffset(), tbVector3(1, 2, 9)) << "the sprite stands off the player";
     PlayerUtil::SetSoundEnabledAllActive(false);
     EXPECT_FALSE(p->IsSoundEnabled());
     PlayerUtil::ExtendInvulnerabilityAllActive(2.0f);
