@@ -13,7 +13,7 @@
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 
-tbBenchDevice::tbBenchDevice(const char* name) {
+tbBenchDevice::tbBenchDevice(const char* name, int width, int height) {
     if (!std::getenv("DISPLAY")) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("EGL_PLATFORM", "surfaceless", 0);
@@ -32,7 +32,7 @@ tbBenchDevice::tbBenchDevice(const char* name) {
     SDL_Init(SDL_INIT_VIDEO);
     tbRenderPass::InstallDeviceHooks();
     m_device.reset(new tbRenderDevice());
-    m_device->SetScreenSize(1600, 900, false);
+    m_device->SetScreenSize(width, height, false);
     m_device->Init();
     m_device->BeginFrame();
 }

@@ -6,10 +6,11 @@
 class tbRenderDevice;
 
 /// A headless render device for frame benchmarks: surfaceless EGL without a display, a
-/// throw-away save folder (also the working directory), 1600 x 900 window, passes installed.
+/// throw-away save folder (also the working directory), a window of the given size (1600 x
+/// 900 unless told), passes installed.
 class tbBenchDevice {
 public:
-    explicit tbBenchDevice(const char* name);
+    explicit tbBenchDevice(const char* name, int width = 1600, int height = 900);
     ~tbBenchDevice();
     tbBenchDevice(const tbBenchDevice&) = delete;
     tbBenchDevice& operator=(const tbBenchDevice&) = delete;

@@ -1,13 +1,15 @@
-// A whole gameplay frame of the sample data's enemy gym: the hero, the enemies of its first
-// room, the hero's attacks and their effects and the HUD, updated and drawn and presented as
-// the main loop does, in a 1600 x 900 window (the main target at k = 4).
+// Whole gameplay frames of the sample data: the enemy gym (the hero, the enemies of its first
+// room, the hero's attacks and their effects and the HUD) and the first stage (its layers,
+// decor and enemies as the level starts), updated and drawn and presented as the main loop
+// does, at 1600 x 900 (the main target at k = 4, shown as it is) and at 1920 x 1080 (the same
+// target stretched to the window).
 //
 // Anchor in the same process: the clear-and-swap floor, a frame with nothing in its passes,
-// what every frame costs before the game draws anything. The gym's benchmark measures that
+// what every frame costs before the game draws anything. Each scene's benchmark measures that
 // floor again in its own run, just before the level starts, and reports the ratios of the two:
 // of the wall time ("x_floor") and of the process's CPU time, the software renderer's threads
 // included ("x_floor_cpu", steadier on a busy machine). Under an X server (DISPLAY set, e.g.
-// xvfb-run with a 1600 x 900 screen) the frames take the real window path, as the game's do;
+// xvfb-run with a 1920 x 1080 screen) the frames take the real window path, as the game's do;
 // without a display they go to a pbuffer, where the screen scaling's draw into it is most of
 // the floor.
 #include <SDL.h>
@@ -133,14 +135,13 @@ public:
     bool Ok() const { return m_ok; }
     const std::string& Error() const { return m_error; }
 
-    /// Changes to the gym and plays until it stands there with no change under way.
-    bool EnterGym(tbRenderDevice* device) {
-        tbGameFlow::ChangeState(GAMESTATE_ENEMY_GYM, 0, 0, 0.0f, 0.0f, 0.0f);
-        for (int i = 0; i < 600 && (tbGameFlow::GetState() != GAMESTATE_ENEMY_GYM || tbGameFlow::IsChangingState());
-             ++i) {
+    /// Changes to `state` and plays until it stands there with no change under way.
+    bool Enter(tbRenderDevice* device, int32 state) {
+        tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+        for (int i = 0; i < 600 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i) {
             PlayFrame(device);
         }
-        return tbGameFlow::GetState() == GAMESTATE_ENEMY_GYM && gkWorld::Exists();
+        return tbGameFlow::GetState() == state && gkWorld::Exists();
     }
 
 private:
@@ -149,7 +150,7 @@ private:
 };
 
 void BM_ClearAndSwapFloor(benchmark::State& state) {
-    tbBenchDevice device("GameplayFrameBench");
+    tbBenchDevice device("GameplayFrameBench", (int)state.range(0), (int)state.range(1));
     tbRenderDevice* rd = tbRenderDevice::GetInstance();
     for (int i = 0; i < kFloorWarmUpFrames; ++i) FloorFrame(rd);
     const double cpu0 = ProcessCpuSeconds();
@@ -161,8 +162,9 @@ void BM_ClearAndSwapFloor(benchmark::State& state) {
     state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000.0 / double(frames);
 }
 
-void BM_EnemyGymFrame(benchmark::State& state) {
-    tbBenchDevice device("GameplayFrameBench");
+/// A scene's frames beside the floor of the same run; `attacks` has the hero slash now and then.
+void SceneFrames(benchmark::State& state, int32 gameState, bool attacks) {
+    tbBenchDevice device("GameplayFrameBench", (int)state.range(0), (int)state.range(1));
     tbRenderDevice* rd = tbRenderDevice::GetInstance();
     GymGame game(device.Folder());
     if (!game.Ok()) {
@@ -179,15 +181,15 @@ void BM_EnemyGymFrame(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - floorStart).count() / kFloorFrames;
     const double floorCpuMs = (ProcessCpuSeconds() - floorCpu0) * 1000.0 / kFloorFrames;
 
-    if (!game.EnterGym(rd)) {
-        state.SkipWithError("the enemy gym never started");
+    if (!game.Enter(rd, gameState)) {
+        state.SkipWithError("the scene never started");
         return;
     }
     int frame = 0;
     auto play = [&] {
         const int phase = frame % kAttackEvery;
-        if (phase == 0) Key(SDL_SCANCODE_J, true);
-        if (phase == kAttackFrames) Key(SDL_SCANCODE_J, false);
+        if (attacks && phase == 0) Key(SDL_SCANCODE_J, true);
+        if (attacks && phase == kAttackFrames) Key(SDL_SCANCODE_J, false);
         PlayFrame(rd);
         ++frame;
     };
@@ -212,9 +214,30 @@ void BM_EnemyGymFrame(benchmark::State& state) {
     state.counters["actors"] = double(env ? env->GetRootActor()->GetChildren().GetSize() : 0);
 }
 
-// The gym's run builds the sample data and boots the level: a fixed number of frames keeps it
-// to one run, four seconds of play.
-BENCHMARK(BM_ClearAndSwapFloor)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EnemyGymFrame)->Iterations(240)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_EnemyGymFrame(benchmark::State& state) { SceneFrames(state, GAMESTATE_ENEMY_GYM, true); }
+/// The first stage as the player finds it: no keys, the level and its enemies at work.
+void BM_FirstStageFrame(benchmark::State& state) { SceneFrames(state, GAMESTATE_PLAINS, false); }
+
+// A scene's run builds the sample data and boots the level: a fixed number of frames keeps it
+// to one run, four seconds of play. Both window sizes: the main target shown as it is, and
+// stretched by 1.2.
+BENCHMARK(BM_ClearAndSwapFloor)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_EnemyGymFrame)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(240)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstStageFrame)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(240)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <GLES2/gl2ext.h>
 #include <SDL.h>
 
+#include <sched.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #ifndef GL_PACK_REVERSE_ROW_ORDER_ANGLE
@@ -99,4 +103,63 @@ bool tbWindowFramebufferPresent::Present(uint32 source, int32 width, int32 heigh
         if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
     }
     return SDL_UpdateWindowSurface(m_window) == 0;
+}
+
+bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32 height, const tbFrameScaler::Rect& rect,
+                                               bool nearest) {
+    SDL_Surface* surface = m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+    if (!surface) return false;
+    if (width > 0 && height > 0) {
+        GLint framebuffer = 0, alignment = 4;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+        if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, source);
+        glPixelStorei(GL_PACK_ALIGNMENT, kBytesPerPixel);
+        const int32 rowBytes = width * kBytesPerPixel;
+        m_staging.resize((size_t)rowBytes * height);
+        if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_TRUE);
+        glReadPixels(0, 0, width, height, m_glReadFormat, GL_UNSIGNED_BYTE, m_staging.data());
+        if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_FALSE);
+        glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+        if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
+
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        const bool direct = SharesReadLayout(surface->format, m_sdlReadFormat);
+        uint8* target = (uint8*)surface->pixels;
+        int32 pitch = surface->pitch;
+        if (!direct) {
+            pitch = surface->w * kBytesPerPixel;
+            m_scaled.resize((size_t)pitch * surface->h);
+            target = m_scaled.data();
+        }
+        const bool covers = rect.x <= 0 && rect.y <= 0 && rect.x + rect.width >= surface->w &&
+                            rect.y + rect.height >= surface->h;
+        if (!covers) {
+            // The bars round the picture, black as the screen scaling clears them. Both read
+            // layouts keep alpha in the top byte.
+            for (int32 y = 0; y < surface->h; ++y) {
+                uint32* row = (uint32*)(target + (size_t)y * pitch);
+                for (int32 x = 0; x < surface->w; ++x) row[x] = 0xff000000u;
+            }
+        }
+        m_scaler.Scale(m_staging.data(), width, height, rowBytes, !m_topRowFirst, target, surface->w, surface->h,
+                       pitch, rect, nearest);
+        if (!direct) {
+            SDL_ConvertPixels(surface->w, surface->h, m_sdlReadFormat, target, pitch, surface->format->format,
+                              surface->pixels, surface->pitch);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
+    return SDL_UpdateWindowSurface(m_window) == 0;
+}
+
+void tbWindowFramebufferPresent::ChooseRasteriserThreads() {
+    if (std::getenv("LP_NUM_THREADS")) return;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return;
+    const int32 processors = CPU_COUNT(&allowed);
+    char value[16];
+    snprintf(value, sizeof(value), "%i", processors > 2 ? processors - 1 : 1);
+    setenv("LP_NUM_THREADS", value, 0);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/tbTypes.h"
+#include "platform/tbFrameScaler.h"
 
 struct SDL_Window;
 
@@ -29,6 +30,19 @@ public:
     /// False when SDL has no framebuffer for the window.
     bool Present(uint32 framebuffer, int32 width, int32 height);
 
+    /// Copies the GL framebuffer `framebuffer` of `width` x `height` stretched over `rect` of
+    /// the window (rows counted from the top), as a full-window quad sampling it with nearest or
+    /// bilinear filtering would draw it; the rest of the window is black. The stretch is done
+    /// here on the CPU, from the small frame, instead of as a full-window draw the renderer
+    /// would then hand back. State is left as by Present.
+    bool PresentScaled(uint32 framebuffer, int32 width, int32 height, const tbFrameScaler::Rect& rect, bool nearest);
+
+    /// Before the GL context exists: a software rasteriser not told otherwise starts a thread
+    /// for every processor of the machine, even where this process may run on two only; the
+    /// threads then wait on one another. It is given one thread fewer than the processors the
+    /// process may use (the game's own thread needs the other), at least one.
+    static void ChooseRasteriserThreads();
+
 private:
     SDL_Window* m_window;
     /// GL can hand the rows over top row first (as windows store them), saving a flip.
@@ -37,4 +51,6 @@ private:
     uint32 m_glReadFormat = 0;
     uint32 m_sdlReadFormat = 0;
     std::vector<uint8> m_staging;
+    std::vector<uint8> m_scaled;
+    tbFrameScaler m_scaler;
 };

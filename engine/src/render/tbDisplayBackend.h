@@ -51,6 +51,18 @@ public:
         (void)width;
         (void)height;
     }
+    /// As SetSwapSource, for a framebuffer of another size than the window's: the swap stretches
+    /// it over the window rectangle (x, y, w, h), in GL's window coordinates (rows from the
+    /// bottom), sampling as a quad with nearest or bilinear filtering would, and shows the rest
+    /// of the window black. False where the swap cannot (then nothing is changed).
+    virtual bool SetScaledSwapSource(uint32 framebuffer, int32 width, int32 height, const int32 rect[4], bool nearest) {
+        (void)framebuffer;
+        (void)width;
+        (void)height;
+        (void)rect;
+        (void)nearest;
+        return false;
+    }
     /// Viewport and scissor to the whole window, depth range 0..1, colour clear.
     virtual void ClearWindow(int32 w, int32 h, uint32 colour) = 0;
 };

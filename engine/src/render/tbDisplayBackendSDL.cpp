@@ -105,8 +105,24 @@ bool tbDisplayBackendSDL::SwapBuffers() {
     if (!m_framebufferPresent) return tbRenderDeviceAngleUtil::SwapBuffers(m_egl);
     SwapSource source = m_swapSource;
     m_swapSource = SwapSource();
+    if (source.scaled) {
+        int32 w = 0, h = 0;
+        tbRenderDeviceAngleUtil::GetSurfaceSize(m_egl, &w, &h);
+        // GL counts the rectangle's rows from the bottom of the window, the window from its top.
+        const tbFrameScaler::Rect rect = {source.rect[0], h - (source.rect[1] + source.rect[3]), source.rect[2],
+                                          source.rect[3]};
+        return m_framebufferPresent->PresentScaled(source.framebuffer, source.width, source.height, rect,
+                                                   source.nearest);
+    }
     if (source.framebuffer == 0) tbRenderDeviceAngleUtil::GetSurfaceSize(m_egl, &source.width, &source.height);
     return m_framebufferPresent->Present(source.framebuffer, source.width, source.height);
+}
+
+bool tbDisplayBackendSDL::SetScaledSwapSource(uint32 framebuffer, int32 width, int32 height, const int32 rect[4],
+                                              bool nearest) {
+    if (!m_framebufferPresent || framebuffer == 0 || width <= 0 || height <= 0) return false;
+    m_swapSource = SwapSource{framebuffer, width, height, true, {rect[0], rect[1], rect[2], rect[3]}, nearest};
+    return true;
 }
 
 void tbDisplayBackendSDL::SetSwapSource(uint32 framebuffer, int32 width, int32 height) {
@@ -141,6 +157,7 @@ bool tbDisplayBackendSDL::SetupGL(int32 /*x*/, int32 /*y*/, int32 w, int32 h, in
         }
 #endif
     }
+    tbWindowFramebufferPresent::ChooseRasteriserThreads();
     if (!tbRenderDeviceAngleUtil::Setup(nativeDisplay, nativeWindow, w, h, &m_egl)) return false;
     // A software renderer's EGL window surface sends each frame to the window system through
     // its socket; read back once into the window's framebuffer (shared memory under X11), the

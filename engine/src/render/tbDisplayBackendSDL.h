@@ -41,6 +41,7 @@ public:
     bool SwapBuffers() override;
     bool CopiesOnSwap() override { return m_framebufferPresent != nullptr; }
     void SetSwapSource(uint32 framebuffer, int32 width, int32 height) override;
+    bool SetScaledSwapSource(uint32 framebuffer, int32 width, int32 height, const int32 rect[4], bool nearest) override;
     void ClearWindow(int32 w, int32 h, uint32 colour) override;
 
     /// True when EGL draws into the real window (not a stand-in pbuffer).
@@ -57,5 +58,8 @@ private:
         uint32 framebuffer = 0;  ///< 0: the back buffer, of the surface's own size
         int32 width = 0;
         int32 height = 0;
+        bool scaled = false;  ///< stretched over `rect` rather than copied to the top left
+        int32 rect[4] = {0, 0, 0, 0};
+        bool nearest = false;
     } m_swapSource;
 };

@@ -563,6 +563,20 @@ bool tbRenderDevice::ShowTargetAsFrame(uint32 target) {
     return true;
 }
 
+bool tbRenderDevice::ShowTargetScaled(uint32 target, const int32 viewport[4], bool nearest) {
+    if (!CanShowTargetAsFrame() || target == tbRenderTarget::kTarget_BackBuffer ||
+        target == tbRenderTarget::kTarget_None) {
+        return false;
+    }
+    uint32 w = 0, h = 0;
+    tbRenderTarget::GetTargetSize(target, &w, &h);
+    if (!m_backend->SetScaledSwapSource(tbRenderTarget::GetFramebuffer(target), (int32)w, (int32)h, viewport, nearest)) {
+        return false;
+    }
+    m_frameSource = target;
+    return true;
+}
+
 void tbRenderDevice::ResetFrameSource() {
     if (m_frameSource == tbRenderTarget::kTarget_BackBuffer) return;
     m_frameSource = tbRenderTarget::kTarget_BackBuffer;

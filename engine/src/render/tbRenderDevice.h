@@ -137,6 +137,10 @@ public:
     /// buffer, saving the full-window draw that would only copy the target there. False, and
     /// nothing changed, where the present shows the back buffer itself.
     bool ShowTargetAsFrame(uint32 target);
+    /// As ShowTargetAsFrame for a target of any size: the present stretches it over the window
+    /// rectangle `viewport` (GL's x, y, width, height), sampling it as the screen scaling's quad
+    /// would with nearest or bilinear filtering, and leaves the rest of the window black.
+    bool ShowTargetScaled(uint32 target, const int32 viewport[4], bool nearest);
     /// True when ShowTargetAsFrame can take a target of the window's size.
     bool CanShowTargetAsFrame() const;
     /// The target holding this frame's picture: the back buffer, unless ShowTargetAsFrame

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "core/tbAssert.h"
+#include "render/tbCaptureRenderPass.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
 #include "render/tbRenderTarget.h"
@@ -215,6 +216,13 @@ void tbRenderObjectPostScale::Draw() {
         glGetIntegerv(GL_VIEWPORT, applied);
         if (IsPlainCopy(Viewport{applied[0], applied[1], applied[2], applied[3]}, sw, sh, dw, dh, quadScale) &&
             device->ShowTargetAsFrame(m_sourceTarget)) {
+            return;
+        }
+        // Any other stretch of the whole image over the viewport the present does on the CPU
+        // from the smaller target, far cheaper there than a full-window draw. A screenshot
+        // wants the window's picture in GL, so its frame takes the draw.
+        const bool screenshot = captureObject && captureObject->IsScreenshotRequested();
+        if (quadScale == 1.0f && !screenshot && device->ShowTargetScaled(m_sourceTarget, applied, m_nearestSampling)) {
             return;
         }
     }

@@ -1,23 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
+#include <SDL.h>
 
 #include <lodepng.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "data/tbFileReader.h"
+#include "platform/tbWindowFramebufferPresent.h"
 #include "render/tbCaptureRenderPass.h"
 #include "render/tbDisplayBackendSDL.h"
 #include "render/tbRenderDevice.h"
+#include "render/tbRenderDeviceGL.h"
 #include "render/tbRenderObjectPostScale.h"
 #include "render/tbRenderTarget.h"
 #include "render/tbShader.h"
+#include "render/tbTexture.h"
 #include "tbGLTestContext.h"
 #include "tbTestColours.h"
 
@@ -299,6 +305,11 @@ public:
     void SetSwapSource(uint32 framebuffer, int32 width, int32 height) override {
         source = Source{framebuffer, width, height};
     }
+    bool SetScaledSwapSource(uint32 framebuffer, int32 width, int32 height, const int32 rect[4],
+                             bool nearest) override {
+        source = Source{framebuffer, width, height, true, {rect[0], rect[1], rect[2], rect[3]}, nearest};
+        return true;
+    }
     bool SwapBuffers() override {
         source = Source();
         return tbDisplayBackendSDL::SwapBuffers();
@@ -306,6 +317,9 @@ public:
     struct Source {
         uint32 framebuffer = 0;
         int32 width = 0, height = 0;
+        bool scaled = false;
+        int32 rect[4] = {0, 0, 0, 0};
+        bool nearest = false;
     } source;
 };
 
@@ -367,18 +381,23 @@ TEST_F(PostScaleFrameCopy, AOneToOneFrameIsPresentedFromTheMainTarget) {
     EXPECT_EQ(0u, SwapSource().framebuffer);
 }
 
-TEST_F(PostScaleFrameCopy, AScaledOrChangedPictureIsStillDrawn) {
+TEST_F(PostScaleFrameCopy, AStretchedPictureIsLeftToThePresentAndAChangedOneDrawn) {
     struct Case {
         const char* what;
         f32 multiplier, gamma;
-        bool cropped, pixelPerfect;
+        bool cropped, pixelPerfect, screenshot;
+        enum { kCopied, kStretched, kDrawn } shown;
+        int32 rect[4];
     };
     const Case cases[] = {
-        {"the one-to-one frame", 1.0f, 0.5f, true, false},
-        {"shrunk by the multiplier", 0.5f, 0.5f, true, false},
-        {"gamma", 1.0f, 0.3f, true, false},
-        {"5:3 without the crop, 1200 x 720 stretched", 1.0f, 0.5f, false, false},
-        {"5:3 without the crop, 1200 x 720 in the middle", 1.0f, 0.5f, false, true},
+        {"the one-to-one frame", 1.0f, 0.5f, true, false, false, Case::kCopied, {}},
+        {"shrunk by the multiplier", 0.5f, 0.5f, true, false, false, Case::kDrawn, {}},
+        {"gamma", 1.0f, 0.3f, true, false, false, Case::kDrawn, {}},
+        {"5:3 without the crop, 1200 x 720 stretched", 1.0f, 0.5f, false, false, false, Case::kStretched,
+         {50, 0, 1500, 900}},
+        {"5:3 without the crop, 1200 x 720 in the middle", 1.0f, 0.5f, false, true, false, Case::kStretched,
+         {200, 90, 1200, 720}},
+        {"stretched, with a screenshot taken", 1.0f, 0.5f, false, false, true, Case::kDrawn, {}},
     };
     for (const Case& c : cases) {
         Device()->SetMultiplier(c.multiplier);
@@ -389,10 +408,22 @@ TEST_F(PostScaleFrameCopy, AScaledOrChangedPictureIsStillDrawn) {
         Device()->Present();  // the next frame's picture starts in the back buffer
         PaintBackBuffer(kGreen);
         FillMainTarget(kRed);
+        tbCaptureRenderPass capture;
+        tbCaptureRenderPass* const previous = captureObject;
+        if (c.screenshot) {
+            capture.RequestScreenshot();
+            captureObject = &capture;
+        }
         DrawScaled();
-        const bool copied = Device()->GetFrameSource() == tbRenderTarget::kTarget_Main;
-        EXPECT_EQ(c.multiplier == 1.0f && c.gamma == 0.5f && c.cropped, copied) << c.what;
-        if (!copied) {
+        captureObject = previous;
+        const bool fromTarget = Device()->GetFrameSource() == tbRenderTarget::kTarget_Main;
+        EXPECT_EQ(c.shown != Case::kDrawn, fromTarget) << c.what;
+        EXPECT_EQ(c.shown == Case::kStretched, SwapSource().scaled) << c.what;
+        if (c.shown == Case::kStretched) {
+            EXPECT_EQ(tbRenderTarget::GetFramebuffer(0), SwapSource().framebuffer) << c.what;
+            for (int32 k = 0; k < 4; ++k) EXPECT_EQ(c.rect[k], SwapSource().rect[k]) << c.what << " " << k;
+        }
+        if (!fromTarget) {
             EXPECT_EQ(kRed, At(800, 450)) << c.what;
         }
     }

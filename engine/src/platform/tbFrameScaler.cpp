@@ -1,0 +1,172 @@
+#include "platform/tbFrameScaler.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+/// Two pixels blended byte by byte, `weight` / 256 of `b`, rounded to nearest: two bytes of
+/// each pixel share a 32-bit multiply.
+inline uint32 Blend(uint32 a, uint32 b, uint32 weight) {
+    const uint32 keep = 256 - weight;
+    const uint32 evens = (((a & 0x00ff00ffu) * keep + (b & 0x00ff00ffu) * weight + 0x00800080u) >> 8) & 0x00ff00ffu;
+    const uint32 odds = (((a >> 8) & 0x00ff00ffu) * keep + ((b >> 8) & 0x00ff00ffu) * weight + 0x00800080u) & 0xff00ff00u;
+    return evens | odds;
+}
+
+/// out = a blended with b, `weight` / 256 of b, for `count` pixels.
+void BlendRows(const uint32* a, const uint32* b, uint32 weight, int32 count, uint32* out) {
+    int32 i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep = _mm_set1_epi16((short)(256 - weight));
+    const __m128i take = _mm_set1_epi16((short)weight);
+    const __m128i half = _mm_set1_epi16(128);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pa = _mm_loadu_si128((const __m128i*)(a + i));
+        const __m128i pb = _mm_loadu_si128((const __m128i*)(b + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), keep),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), take));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), keep),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), take));
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, half), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, half), 8);
+        _mm_storeu_si128((__m128i*)(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) out[i] = Blend(a[i], b[i], weight);
+}
+
+int32 FloorDiv(int64 a, int64 b) { return (int32)(a >= 0 ? a / b : -((-a + b - 1) / b)); }
+
+}  // namespace
+
+void tbFrameScaler::BuildTaps(int32 srcSize, int32 dstSize, bool nearest, std::vector<Tap>* taps) {
+    taps->resize((size_t)dstSize);
+    for (int32 i = 0; i < dstSize; ++i) {
+        Tap& tap = (*taps)[(size_t)i];
+        // Destination pixel centre i + 1/2 samples the texture at (i + 1/2) / dstSize, which is
+        // texel (i + 1/2) * srcSize / dstSize, counted from the texels' left edges.
+        const int64 doubled = (int64)(2 * i + 1) * srcSize;
+        if (nearest) {
+            tap.index = FloorDiv(doubled, 2 * (int64)dstSize);
+            tap.weight = 0;
+        } else {
+            // In 1/256 of a texel and from the texel centres, as filtering hardware weighs.
+            const int32 fixed = FloorDiv(doubled * 128, dstSize) - 128;
+            tap.index = fixed >> 8;
+            tap.weight = (uint32)(fixed & 0xff);
+        }
+        if (tap.index < 0) {
+            tap.index = 0;
+            tap.weight = 0;
+        }
+        if (tap.index >= srcSize - 1) {
+            tap.index = srcSize - 1;
+            tap.weight = 0;
+        }
+    }
+}
+
+void tbFrameScaler::ScaleRow(const uint32* src, int32 first, int32 count, uint32* out) const {
+    const Tap* taps = m_columns.data() + first;
+    int32 i = 0;
+#if defined(__SSE2__)
+    // Each tap reads its texel and the next one in one load: a one-texel-wide source has none.
+    if (m_sourceWidth >= 2) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i half = _mm_set1_epi16(128);
+        const __m128i* weights = (const __m128i*)m_columnWeights.data() + first;
+        for (; i < count; ++i) {
+            const __m128i pair = _mm_unpacklo_epi8(_mm_loadl_epi64((const __m128i*)(src + taps[i].index)), zero);
+            const __m128i product = _mm_mullo_epi16(pair, _mm_loadu_si128(weights + i));
+            const __m128i sum = _mm_add_epi16(_mm_add_epi16(product, _mm_srli_si128(product, 8)), half);
+            const __m128i value = _mm_srli_epi16(sum, 8);
+            out[i] = (uint32)_mm_cvtsi128_si32(_mm_packus_epi16(value, value));
+        }
+        return;
+    }
+#endif
+    for (; i < count; ++i) {
+        const Tap& tap = taps[i];
+        out[i] = tap.weight ? Blend(src[tap.index], src[tap.index + 1], tap.weight) : src[tap.index];
+    }
+}
+
+void tbFrameScaler::Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int32 srcPitch, bool srcBottomUp,
+                          uint8* dst, int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect,
+                          bool nearest) {
+    if (srcWidth <= 0 || srcHeight <= 0 || rect.width <= 0 || rect.height <= 0) return;
+    const int32 x0 = rect.x > 0 ? rect.x : 0;
+    const int32 y0 = rect.y > 0 ? rect.y : 0;
+    const int32 x1 = rect.x + rect.width < dstWidth ? rect.x + rect.width : dstWidth;
+    const int32 y1 = rect.y + rect.height < dstHeight ? rect.y + rect.height : dstHeight;
+    if (x0 >= x1 || y0 >= y1) return;
+
+    BuildTaps(srcWidth, rect.width, nearest, &m_columns);
+    m_sourceWidth = srcWidth;
+#if defined(__SSE2__)
+    // The pair of texels each column blends, as 16-bit weights: the last texel is the second of
+    // the pair before it, taken whole, so no load reaches past a row.
+    m_columnWeights.resize(m_columns.size() * 8);
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        Tap& tap = m_columns[i];
+        uint32 weight = tap.weight;
+        if (srcWidth >= 2 && tap.index == srcWidth - 1) {
+            tap.index = srcWidth - 2;
+            weight = 256;
+        }
+        for (int32 k = 0; k < 4; ++k) {
+            m_columnWeights[i * 8 + (size_t)k] = (uint16)(256 - weight);
+            m_columnWeights[i * 8 + 4 + (size_t)k] = (uint16)weight;
+        }
+    }
+#endif
+    // Rows are sampled bottom up, as GL counts them, so that the blend weights fall as GL's do.
+    BuildTaps(srcHeight, rect.height, nearest, &m_rows);
+    const int32 count = x1 - x0;
+    const int32 first = x0 - rect.x;
+    for (std::vector<uint32>& row : m_stretched) row.resize((size_t)count);
+    m_stretchedRow[0] = m_stretchedRow[1] = -1;
+
+    auto sourceRow = [&](int32 fromBottom) {
+        const int32 stored = srcBottomUp ? fromBottom : srcHeight - 1 - fromBottom;
+        return (const uint32*)(src + (size_t)stored * srcPitch);
+    };
+    // The slot holding a stretched copy of source row `fromBottom`, made unless one of the two
+    // already is; the slot `keep` is never given up for it.
+    auto stretched = [&](int32 fromBottom, int32 keep) -> int32 {
+        for (int32 k = 0; k < 2; ++k) {
+            if (m_stretchedRow[k] == fromBottom) return k;
+        }
+        int32 k = 0;
+        if (keep >= 0) {
+            k = 1 - keep;
+        } else if (m_stretchedRow[0] != -1 &&
+                   (m_stretchedRow[1] == -1 ||
+                    std::abs(m_stretchedRow[0] - fromBottom) < std::abs(m_stretchedRow[1] - fromBottom))) {
+            k = 1;  // rows go by in order: the nearer one is likely wanted next
+        }
+        ScaleRow(sourceRow(fromBottom), first, count, m_stretched[k].data());
+        m_stretchedRow[k] = fromBottom;
+        return k;
+    };
+
+    for (int32 y = y0; y < y1; ++y) {
+        // Destination rows are counted from the top, the rectangle's taps from its bottom.
+        const Tap& tap = m_rows[(size_t)(rect.y + rect.height - 1 - y)];
+        uint32* out = (uint32*)(dst + (size_t)y * dstPitch) + x0;
+        const int32 slot = stretched(tap.index, -1);
+        const uint32* a = m_stretched[slot].data();
+        if (tap.weight == 0) {
+            memcpy(out, a, (size_t)count * sizeof(uint32));
+            continue;
+        }
+        const uint32* b = m_stretched[stretched(tap.index + 1, slot)].data();
+        BlendRows(a, b, tap.weight, count, out);
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "core/tbTypes.h"
+
+/// Stretches a frame of 32-bit pixels over a rectangle of another image on the CPU, sampling
+/// as a GL screen quad over a texture does (pixel centres mapped across, edges clamped), with
+/// nearest or bilinear filtering. A software renderer spends longer on such a full-window
+/// draw than on the rest of a frame; this does it in one pass over the window's pixels. The
+/// channel order does not matter: all four bytes of a pixel are treated alike.
+class tbFrameScaler {
+public:
+    /// A rectangle in pixels of the destination, rows counted from the top. It may reach
+    /// beyond the destination; only the part inside is written.
+    struct Rect {
+        int32 x, y, width, height;
+    };
+
+    /// Draws `src` (`srcWidth` x `srcHeight`, `srcPitch` bytes a row; its first row is the
+    /// bottom one when `srcBottomUp`, as GL reads them) stretched over `rect` of `dst`.
+    /// Nothing outside `rect` is touched.
+    void Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int32 srcPitch, bool srcBottomUp, uint8* dst,
+               int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect, bool nearest);
+
+private:
+    /// Where one destination column or row samples: its first source texel, the weight of the
+    /// next one in 1/256 (0 for nearest).
+    struct Tap {
+        int32 index;
+        uint32 weight;
+    };
+    static void BuildTaps(int32 srcSize, int32 dstSize, bool nearest, std::vector<Tap>* taps);
+    void ScaleRow(const uint32* src, int32 first, int32 count, uint32* out) const;
+
+    std::vector<Tap> m_columns;
+    /// Per column, the 16-bit weights of its two texels, four of each (one per byte).
+    std::vector<uint16> m_columnWeights;
+    int32 m_sourceWidth = 0;
+    std::vector<Tap> m_rows;
+    /// Two source rows stretched across, kept while the next destination row blends them too.
+    std::vector<uint32> m_stretched[2];
+    int32 m_stretchedRow[2] = {-1, -1};
+};
