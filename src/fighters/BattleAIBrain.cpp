@@ -63,7 +63,7 @@ constexpr f32 kChoiceNoise = 0.8f;
 
 f32 Roll() { return tbRandom::UnitF(); }
 
-int32 SignOf(f32 v) { return v < 0.0f ? -1 : 1; }
+int32 SideSign(f32 v) { return v < 0.0f ? -1 : 1; }
 
 /// The octant of a direction: 0 right, 2 up, 4 left, 6 down.
 int32 Octant(f32 dx, f32 dy) {
@@ -221,7 +221,7 @@ int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
     BattleAIAttacks& attacks = self->GetAttacks();
     const tbVector3 d = target->GetPosition() - self->GetPosition();
     const f32 distance = std::sqrt(d.x * d.x + d.y * d.y);
-    const int32 toward = SignOf(d.x);
+    const int32 toward = SideSign(d.x);
     tbVector3 half, centre;
     BattleAIAttacks::GetTargetBox(self, &centre, &half);
     uint8 f = 0;
@@ -307,11 +307,11 @@ void BattleAIBrain::Think() {
     m_opportunity.moveKind = BattleAIOpportunity::kMove_Approach;
     if (row < 0 || m_attackCooldown > 0.0f) return;
 
-    int32 direction = SignOf(target->GetPosition().x - self->GetPosition().x);
+    int32 direction = SideSign(target->GetPosition().x - self->GetPosition().x);
     if (!IsRowReady(row, target, direction)) return;
     // A fighter whose hook found another way in (off a wall, say) keeps its own direction.
     if (attacks.GetCurrentWord() != 0 && attacks.GetDirectionValue() != 0.0f)
-        direction = SignOf(attacks.GetDirectionValue());
+        direction = SideSign(attacks.GetDirectionValue());
     // The fighter's own last words: whether now is the time, and its final test.
     if (!self->AIQuery134(m_opportunityTime)) return;
     if (m_opportunity.row != row) return;  // a hook switched the row: it goes next think
