@@ -187,7 +187,8 @@ void BattleMatchFlow::Update(BattleManager& manager, f32 dt) {
             EnterFinalBlow(manager, keys, count);
         } else if (manager.HasTimeLimit() && manager.GetTimeLeft() <= 0.0f) {
             count = FindLeaders(manager, keys);
-            if (count > 1 && BattleSettings::GetOptions().suddenDeath != 0) {
+            // A target run is scored, not fought: its tie is shared.
+            if (count > 1 && BattleSettings::GetOptions().suddenDeath != 0 && m_rule != kRule_Targets) {
                 EnterSuddenDeath(manager, keys, count);
             } else {
                 // Without sudden death a tie is a draw that every leader shares.
