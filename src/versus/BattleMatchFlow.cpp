@@ -268,6 +268,7 @@ void BattleMatchFlow::EnterWon(BattleManager& manager) {
         setup->lastPlacement = place;
     }
     manager.SetFightOn(false);
+    if (gkEnv* env = manager.GetArenaEnv()) env->SetTimeScale(1.0f);
     SetState(manager, gkEnvBattle::kState_Won);
 }
 
