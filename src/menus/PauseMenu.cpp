@@ -278,7 +278,9 @@ int32 PauseMenu::FindPausingPlayer(bool joinMode) {
         // The controller's idle time counts from the last frame its channel had a pad.
         const tbController* controller = tbInput::GetController(channel);
         const uint32 bit = 1u << uint32(p);
-        if (device->IsPresent(channel) || !controller || controller->HadPadWithin(kLostControllerTime)) {
+        // A controller that merges every channel hears the keyboard too, which is never lost.
+        if (device->IsPresent(channel) || !controller || controller->GetMergeAllChannels() ||
+            controller->HadPadWithin(kLostControllerTime)) {
             m_lostReported &= ~bit;
             continue;
         }

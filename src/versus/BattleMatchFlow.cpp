@@ -187,7 +187,8 @@ void BattleMatchFlow::Update(BattleManager& manager, f32 dt) {
             EnterFinalBlow(manager, keys, count);
         } else if (manager.HasTimeLimit() && manager.GetTimeLeft() <= 0.0f) {
             count = FindLeaders(manager, keys);
-            if (count > 1 && BattleSettings::GetOptions().suddenDeath != 0) {
+            // A target run is scored, not fought: its tie is shared.
+            if (count > 1 && BattleSettings::GetOptions().suddenDeath != 0 && m_rule != kRule_Targets) {
                 EnterSuddenDeath(manager, keys, count);
             } else {
                 // Without sudden death a tie is a draw that every leader shares.
@@ -267,6 +268,7 @@ void BattleMatchFlow::EnterWon(BattleManager& manager) {
         setup->lastPlacement = place;
     }
     manager.SetFightOn(false);
+    if (gkEnv* env = manager.GetArenaEnv()) env->SetTimeScale(1.0f);
     SetState(manager, gkEnvBattle::kState_Won);
 }
 
@@ -288,6 +290,25 @@ void BattleMatchFlow::DropGem(BattleManager& manager) {
         tbLogOnce(s_told, "BattleMatchFlow: the arena drops no treasure gems (no respawners or no money drop)\n");
         return;
     }
-    const int32 pick = int32(tbRandom::Next() % uint32(respawners));
-    hooks.dropMoney(manager.GetArenaEnv(), manager.GetRespawnerPosition(pick), 1);
+    // The respawner farthest from every fighter, so that a gem is run for and not stood on;
+    // a random one where no fighter stands yet.
+    int32 pick = int32(tbRandom::Next() % uint32(respawners));
+    f32 best = -1.0f;
+    for (int32 i = 0; i < respawners; ++i) {
+        const tbVector3 at = manager.GetRespawnerPosition(i);
+        f32 nearest = -1.0f;
+        for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+            gkEnvPlayer* player = manager.GetPlayer(slot);
+            const tbActor* actor = player ? player->GetActor() : nullptr;
+            if (!actor) continue;
+            const tbVector3 d = actor->GetPosition() - at;
+            const f32 distance = d.x * d.x + d.y * d.y;
+            if (nearest < 0.0f || distance < nearest) nearest = distance;
+        }
+        if (nearest > best) {
+            best = nearest;
+            pick = i;
+        }
+    }
+    hooks.dropMoney(manager.GetArenaEnv(), manager.GetRespawnerPosition(pick) + tbVector3(0.0f, kGemDropRaise, 0.0f), 1);
 }

@@ -24,9 +24,10 @@ public:
     static constexpr f32 kGemFactors[3] = {0.5f, 1.5f, 2.0f};
     /// A target match with no time of its own runs this long.
     static constexpr f32 kTargetMinutes = 2.0f;
-    /// A treasure match drops a gem over a respawner this often while it is fought, unless the
-    /// arena has gem spawners of its own (an endless spawner manager, this actor type).
-    static constexpr f32 kGemDropInterval = 2.5f;
+    /// A treasure match drops a gem this high over the respawner farthest from the fighters this
+    /// often while it is fought, unless the arena has gem spawners of its own (an endless
+    /// spawner manager, this actor type).
+    static constexpr f32 kGemDropInterval = 2.5f, kGemDropRaise = 2.0f;
     static constexpr int32 kGemSpawnerTypeKey = 299;
 
     /// What ends the match.

@@ -164,6 +164,8 @@ TEST_F(BattleMatchFlowTest, TheClockEndsAMatchAndATieGoesToSuddenDeathOrIsADraw)
          true, false, "a tie with sudden death: the next knock-out decides"},
         {BattleSettings::kKind_Practice, BattleSettings::kGameMode_Survival, 1, 0, BattleMatchFlow::kState_Fighting,
          false, false, "practice never ends by itself"},
+        {BattleSettings::kKind_Targets, BattleSettings::kGameMode_Targets, 1, 0, gkEnvBattle::kState_Result, true, true,
+         "a target run ends by its time and shares its tie"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

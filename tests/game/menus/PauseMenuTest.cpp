@@ -26,6 +26,7 @@
 #include "menus/OptionsMenu.h"
 #include "menus/PauseMenu.h"
 #include "ui/tbMenuItem.h"
+#include "versus/BattleSettings.h"
 #include "ui/tbMenuManager.h"
 #include "tbTestFrame.h"
 
@@ -319,6 +320,37 @@ TEST_F(PauseMenuPadTest, ACoopPlayersLostPadOpensTheMenuForThatPlayer) {
     Frames(menu, 30);
     EXPECT_EQ(menu.GetState(), PauseMenu::kState_BattleOptionsLeave);
     EXPECT_TRUE(m_scope.TakeSounds().empty());
+}
+
+TEST_F(PauseMenuPadTest, AVersusMatchPausesOnlyForTheLostPadOfAPersonWhoHasNoKeyboard) {
+    PauseScreens::Install();
+    g_sessionManager.SetPlayerCount(2);
+    const struct {
+        bool computer, merged, opens;
+        const char* why;
+    } cases[] = {
+        {false, false, true, "a person's pad went"},
+        {false, true, false, "the person's controller hears every channel, the keyboard too"},
+        {true, false, false, "a computer plays the slot"},
+    };
+    for (const auto& c : cases) {
+        BattleSettings::SetSlotCharacter(0, 0);
+        BattleSettings::SetSlotCharacter(1, 2);
+        BattleSettings::SetSlotComputerLevel(1, c.computer ? 3 : 0);
+        if (!m_pad->IsAttached()) m_pad = std::make_unique<tbVirtualPad>();
+        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+        tbInput::SetPlayerChannel(1, m_channel);
+        tbController* controller = tbInput::GetController(m_channel);
+        controller->SetMergeAllChannels(c.merged);
+        PauseMenu menu(PauseMenu::kContext_Battle, false);
+        Frames(menu, 3);
+        ASSERT_FALSE(menu.IsOpen()) << c.why;
+        m_pad->Detach();
+        Frames(menu, 60);
+        EXPECT_EQ(menu.IsOpen(), c.opens) << c.why;
+        controller->SetMergeAllChannels(false);
+    }
+    BattleSettings::Reset();
 }
 
 }  // namespace PauseMenuTests
