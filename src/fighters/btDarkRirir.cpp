@@ -331,10 +331,10 @@ void btDarkRirir::TryWallGrab() {
     m_speedX = 0.0f;
     m_flags.ClearFlags(0x80010C7Fu);
     m_flags.SetFlags(kNoTurning);
-    tbVector3 v = m_body->GetLinearVelocity();
+    tbVector3 v = GetBodyVelocity();
     v.x = 0.0f;
     v.y = std::max(-30.0f, std::min(30.0f, v.y));
-    m_body->SetLinearVelocity(v);
+    SetVelocity(v);
     m_body->SetMovement(tbVector3());
     RequestState(kState_WallGrab);
 }
@@ -352,7 +352,7 @@ void btDarkRirir::OnEnterState() {
             TryTurnAround();
             m_flags.SetFlagWord(0x400880);
             if (m_anim) m_anim->PlaySequence("throw", 1, 1.0f, true);
-            if (m_body) m_body->SetVelocityY(0.0f);
+            if (m_body) SetVelocityY(0.0f);
             m_speedX = 0.0f;
             m_spike = false;
             break;
@@ -364,7 +364,7 @@ void btDarkRirir::OnEnterState() {
             if (m_anim) m_anim->PlaySequence(ground ? "throwSpike" : "throwAir", 1, 1.0f, true);
             if (!ground) {
                 SetBodyGravity(0.0f);
-                if (m_body) m_body->SetVelocityY(0.0f);
+                if (m_body) SetVelocityY(0.0f);
             }
             break;
         case kState_Pulse:
@@ -400,7 +400,7 @@ void btDarkRirir::OnEnterState() {
             if (m_anim) m_anim->PlaySequence("diveKick", 1, 1.0f, true);
             SetBodyGravity(0.0f);
             PlaySound(kRiririSoundDive, 0.8f);
-            if (m_body) m_body->SetLinearVelocity(tbVector3(ApplyFacing(kRiririHop.x), kRiririHop.y, 0.0f));
+            if (m_body) SetVelocity(tbVector3(ApplyFacing(kRiririHop.x), kRiririHop.y, 0.0f));
             break;
         case kState_KickLand:
             m_flags.SetFlagWord(0x400000);
@@ -413,7 +413,7 @@ void btDarkRirir::OnEnterState() {
             SetDisplacerEnabled(true);
             break;
         case kState_Bounce:
-            if (m_body) m_body->SetVelocityY(20.0f);
+            if (m_body) SetVelocityY(20.0f);
             if (m_anim) m_anim->PlaySequence("jumpRise", 1, 1.0f, true);
             PlaySound(kRiririSoundBounce);
             m_flags.SetFlagWord(0x490080);
@@ -423,7 +423,7 @@ void btDarkRirir::OnEnterState() {
             if (m_anim) m_anim->PlaySequence("teleport", -1, 1.0f, true);
             m_speedX = 0.0f;
             SetBodyGravity(0.0f);
-            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            if (m_body) SetVelocity(tbVector3());
             m_teleportDirection = tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f);
             SetDisplacerEnabled(false);
             m_teleportBlocked = false;
@@ -437,7 +437,7 @@ void btDarkRirir::OnEnterState() {
             m_moveTween.Start(8, 0.75f);
             m_combat.SetAttackEnabled(true);
             SetBodyGravity(0.0f);
-            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            if (m_body) SetVelocity(tbVector3());
             SetSpritePalette(kRiririFlamePalettes[0]);
             m_flameTime = 0.0f;
             break;
@@ -452,7 +452,7 @@ void btDarkRirir::OnEnterState() {
             m_tweenStart = GetPosition();
             m_tweenEnd = GetPosition() + tbVector3(ApplyFacing(4.8f), 8.0f, 0.0f);
             SetBodyGravity(0.0f);
-            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            if (m_body) SetVelocity(tbVector3());
             if (m_anim) m_anim->PlaySequence("kickRebound", 1, 1.0f, true);
             m_combat.SetAttackEnabled(true);
             SetDisplacerEnabled(false);
@@ -469,10 +469,10 @@ void btDarkRirir::OnEnterState() {
             if (m_anim) m_anim->PlaySequence("wallGrab", -1, 1.0f, true);
             SetBodyGravity(0.0f);
             if (m_body) {
-                tbVector3 v = m_body->GetLinearVelocity();
+                tbVector3 v = GetBodyVelocity();
                 v.x = 0.0f;
                 v.y = std::max(-30.0f, std::min(30.0f, v.y));
-                m_body->SetLinearVelocity(v);
+                SetVelocity(v);
                 m_body->AddCollisionFlags(0xA0000, 0x400);
             }
             m_moveTween.m_begin = 0.0f;
@@ -508,7 +508,7 @@ void btDarkRirir::UpdateThrow() {
     if (m_anim && m_anim->GetLoopsRemaining() != 0) return;
     if (IsOnGround()) ResetAirActions();
     if (m_state.GetState() == kState_ThrowAir && !m_spike) {
-        if (m_body) m_body->SetVelocityY(2.0f);
+        if (m_body) SetVelocityY(2.0f);
         RequestState(kStateAir);
     } else {
         RequestState(kStateIdle);
@@ -573,11 +573,11 @@ void btDarkRirir::UpdateState() {
                 }
             } else {
                 if (m_state.PassedTime(0.11666667f)) {
-                    if (m_body) m_body->SetVelocityY(7.0f);
+                    if (m_body) SetVelocityY(7.0f);
                     m_parrySlideFactor = 1.0f;
                 } else if (t < 0.11666667f) {
                     m_parrySlideFactor = 0.8f - t / 0.11666667f;
-                    if (m_body) m_body->SetVelocityY(0.0f);
+                    if (m_body) SetVelocityY(0.0f);
                 }
                 m_flags.SetFlags(kRunBySpeedRule);
                 m_speedX = 0.0f;
@@ -611,18 +611,18 @@ void btDarkRirir::UpdateState() {
         case kState_DiveKick: {
             if (!m_body) break;
             if (t < 0.2f) {
-                tbVector3 v = m_body->GetLinearVelocity();
+                tbVector3 v = GetBodyVelocity();
                 const f32 speed = v.Length();
                 const f32 slowed = speed - 120.0f * dt;
                 if (slowed <= 0.0f || v.y < 0.0f || m_body->IsTouchingCeiling() || m_body->IsBlockedHorizontally(v.x))
                     v = tbVector3();
                 else
                     v = v * (slowed / speed);
-                m_body->SetLinearVelocity(v);
+                SetVelocity(v);
             } else {
                 SetDisplacerEnabled(false);
                 m_combat.SetAttackEnabled(true);
-                m_body->SetLinearVelocity(tbVector3(ApplyFacing(kRiririDiveVelocity.x), kRiririDiveVelocity.y, 0.0f));
+                SetVelocity(tbVector3(ApplyFacing(kRiririDiveVelocity.x), kRiririDiveVelocity.y, 0.0f));
                 if (IsFighterAttackPressed()) m_attackBuf = 10;
             }
             if (t > 0.3f) m_flags.SetFlags(kWallGrabAllowed);
@@ -631,7 +631,7 @@ void btDarkRirir::UpdateState() {
             if (t > kRiririDiveJumpBack && !ground && GetAirJumpCount() < GetMovement().airJumps)
                 m_flags.SetFlags(kAllow_Jump);
             if (m_diveTrail && GetHitStopTime() > 0.0f) m_diveTrail->Update(GetHitStopTime());
-            if (ground && m_body->GetLinearVelocity().y <= 0.0f && t >= 0.2f && !m_state.IsStatePending()) {
+            if (ground && GetBodyVelocity().y <= 0.0f && t >= 0.2f && !m_state.IsStatePending()) {
                 ResetAirActions();
                 m_combat.SetAttackEnabled(false);
                 RequestState(kState_KickLand);
@@ -657,13 +657,13 @@ void btDarkRirir::UpdateState() {
             break;
         }
         case kState_Bounce: {
-            if (m_body && m_body->GetLinearVelocity().y < 0.0f && m_anim) m_anim->PlaySequence("fall", 1, 1.0f, true);
+            if (m_body && GetBodyVelocity().y < 0.0f && m_anim) m_anim->PlaySequence("fall", 1, 1.0f, true);
             if (ground) RequestState(kStateIdle);
             else if (t > 0.41666666f) RequestState(kStateAir);
             if (m_body) {
-                tbVector3 v = m_body->GetLinearVelocity();
+                tbVector3 v = GetBodyVelocity();
                 v.x = v.x > 0.0f ? std::max(0.0f, v.x - 60.0f * dt) : std::min(0.0f, v.x + 60.0f * dt);
-                m_body->SetLinearVelocity(v);
+                SetVelocity(v);
             }
             break;
         }
@@ -702,7 +702,7 @@ void btDarkRirir::UpdateState() {
                 tbVector3 step = (goal - GetPosition()) * (1.0f / dt);
                 if (m_tweenEnd.x == m_tweenStart.x) step.x = 0.0f;
                 if (m_tweenEnd.y == m_tweenStart.y) step.y = 0.0f;
-                m_body->SetLinearVelocity(step);
+                SetVelocity(step);
             }
             if (t >= kRiririTeleportEnd) RequestState(kState_TeleportFlame);
             break;
@@ -741,9 +741,9 @@ void btDarkRirir::UpdateState() {
             if (!m_body) break;
             if (!m_moveTween.IsDone()) {
                 m_moveTween.Update(dt);
-                tbVector3 v = m_body->GetLinearVelocity();
+                tbVector3 v = GetBodyVelocity();
                 v.y *= 1.0f - m_moveTween.m_value;
-                m_body->SetLinearVelocity(v);
+                SetVelocity(v);
             }
             m_body->AddMovementX(ApplyFacing(14.0f));
             const bool left = IsFacingLeft();
@@ -762,7 +762,7 @@ void btDarkRirir::UpdateState() {
                     m_flags.ClearFlags(kNoTurning);
                     m_flags.SetFlags(0x80010000u);
                 }
-            } else if (state == kStateJump && m_body && m_body->GetLinearVelocity().y <= 5.0f) {
+            } else if (state == kStateJump && m_body && GetBodyVelocity().y <= 5.0f) {
                 m_flags.SetFlags(kWallGrabAllowed);
             }
             btPlayer::UpdateState();
@@ -785,7 +785,7 @@ void btDarkRirir::ShowDiveTrail(bool on) {
 }
 
 void btDarkRirir::EndAttackState(int32 next) {
-    if (m_body && IsUnhurt()) m_body->SetVelocityX(0.0f);
+    if (m_body && IsUnhurt()) SetVelocityX(0.0f);
     (void)next;
     SetBodyGravity(kGravity);
     m_combat.SetAttackEnabled(true);

@@ -180,8 +180,6 @@ bool ZovaSegmentHitsBox(const tbVector3& from, const tbVector3& to, const tbVect
     return true;
 }
 
-tbVector3 ZovaVelocity(tbPhysicsComponentBox2D* body) { return body ? body->GetLinearVelocity() : tbVector3(); }
-
 // The two movements the king offers his brain: the bash (kind 4) and the spin (kind 5).
 const BattleAIMovementConfig kZovaMovements[] = {
     {4, {8.8f, 0.0f, 0.0f}, 1, -1, -1, 0x1601, 3, 0x806, {}},
@@ -703,7 +701,7 @@ void btDoroDoduzu::RunMomentum(f32 dt, bool stopAtWalls, bool handOver) {
             m_momentum += m_momentum > 0.0f ? -step : step;
             if (std::fabs(m_momentum) <= run) {
                 m_momentum = ApplyFacing(run);
-                if (m_body) m_body->SetVelocityX(0.0f);
+                if (m_body) SetVelocityX(0.0f);
             }
         }
     }
@@ -735,19 +733,19 @@ void btDoroDoduzu::RunSpin(f32 dt) {
     if (m_spinClock < 0.0f || !m_body) return;
     m_spinClock += dt;
     const f32 t = m_spinClock;
-    if (t <= 0.1f) m_body->SetVelocityY(m_spinLaunch * (1.0f - t / 0.083333336f) + m_spinLaunch);
+    if (t <= 0.1f) SetVelocityY(m_spinLaunch * (1.0f - t / 0.083333336f) + m_spinLaunch);
     if (!(m_wind.IsPushedSideways() && m_wind.IsPushedVertically())) {
-        if (m_body->GetLinearVelocity().y <= 0.0f) {
+        if (GetBodyVelocity().y <= 0.0f) {
             if (m_spinHoverClock <= kZovaSpinHover) {
                 m_spinHoverClock += dt;
-                m_body->SetVelocityY(kZovaSpinHoverRise);
+                SetVelocityY(kZovaSpinHoverRise);
             } else {
                 m_spinHoverClock = 4.0f;
             }
         }
     }
-    if (m_body->IsTouchingCeiling() && m_body->GetLinearVelocity().y > kZovaSpinCeiling)
-        m_body->SetVelocityY(kZovaSpinCeiling);
+    if (m_body->IsTouchingCeiling() && GetBodyVelocity().y > kZovaSpinCeiling)
+        SetVelocityY(kZovaSpinCeiling);
     if (t >= 0.2f) m_spinSteered = true;
     if (m_flags.HasAnyFlag(kRunBySpeedRule)) return;
     const f32 rate = (m_rollByte ? 9.0f : 100.0f) * dt;
@@ -819,10 +817,10 @@ void btDoroDoduzu::OnEnterState() {
             TryTurnAround();
             if (!IsOnGround()) {
                 SetBodyGravity(0.0f);
-                if (m_body) m_body->SetVelocityY(0.0f);
+                if (m_body) SetVelocityY(0.0f);
                 ++m_airBashCount;
             }
-            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            if (m_body) SetVelocity(tbVector3());
             m_speedX = 0.0f;
             m_flags.SetFlagWord(0xc00080);
             if (m_anim) m_anim->PlaySequence("shoulderBashStart", 1, 1.0f, true);
@@ -846,7 +844,7 @@ void btDoroDoduzu::OnEnterState() {
             m_flags.ClearFlags(kAllow_Attack);
             m_speedX = m_momentum;
             SetBodyGravity(0.0f);
-            if (m_body) m_body->SetVelocityY(0.0f);
+            if (m_body) SetVelocityY(0.0f);
             ClearMomentumChannel();
             break;
         }
@@ -884,7 +882,7 @@ void btDoroDoduzu::OnEnterState() {
             m_rollTween.m_change = 1.0f;
             m_rollTween.Start(kTweenCurve_Linear, 0.13333334f);
             m_flags.SetFlagWord(0x22c808c0);
-            if (m_body) m_body->SetVelocityY(8.7f);
+            if (m_body) SetVelocityY(8.7f);
             PlaySound(kZovaSoundRebound);
             break;
         case kState_SpinAttack: EnterSpin(previous); break;
@@ -901,8 +899,8 @@ void btDoroDoduzu::OnEnterState() {
             } else if (previous == kState_ShoulderBashStop) {
                 m_throwHandedMomentum = true;
             }
-            if (previous == kState_SpinAttack && m_body && m_body->GetLinearVelocity().y > m_move.jumpSpeed)
-                m_body->SetVelocityY(m_move.jumpSpeed);
+            if (previous == kState_SpinAttack && m_body && GetBodyVelocity().y > m_move.jumpSpeed)
+                SetVelocityY(m_move.jumpSpeed);
             TryTurnAround();
             if (IsOnGround()) {
                 if (m_body && !IsRidingRail()) m_body->ClearMovement();
@@ -914,7 +912,7 @@ void btDoroDoduzu::OnEnterState() {
             if (m_anim) m_anim->PlaySequence("throw", 1, 1.0f, true);
             PlaySound(kZovaSoundThrow);
             m_flags.ClearFlags(kAllow_Jump);
-            if (m_body && m_body->GetLinearVelocity().y > 20.0f) m_body->SetVelocityY(20.0f);
+            if (m_body && GetBodyVelocity().y > 20.0f) SetVelocityY(20.0f);
             m_ratsThrown = 0;
             m_momentum = 0.0f;
             break;
@@ -925,7 +923,7 @@ void btDoroDoduzu::OnEnterState() {
             m_detonateArmed = false;
             m_flags.ClearFlags(kAllow_Jump);
             m_redirectDone = false;
-            if (m_body && m_body->GetLinearVelocity().y > 20.0f) m_body->SetVelocityY(20.0f);
+            if (m_body && GetBodyVelocity().y > 20.0f) SetVelocityY(20.0f);
             if (DoroDoduzuBombRat* rat = GetBombRat()) {
                 PlaySound(kZovaSoundRedirect);
                 m_detonateArmed = true;
@@ -995,7 +993,7 @@ void btDoroDoduzu::EnterBash() {
     SetupCombatCore(kZovaBash, false);
     m_combat.SetAttackEnabled(true);
     m_speedX = 0.0f;
-    if (m_body) m_body->SetLinearVelocity(tbVector3());
+    if (m_body) SetVelocity(tbVector3());
     m_momentumClock = 0.0f;
     m_momentum = m_momentumTarget = ApplyFacing(kBashSpeed);
     m_bashTween.m_begin = 0.0f;
@@ -1009,7 +1007,7 @@ void btDoroDoduzu::EnterBashImpact(int32 state) {
     m_flags.SetFlagWord(0xc00080);
     SetBodyGravity(0.0f);
     if (m_body) {
-        m_body->SetLinearVelocity(tbVector3());
+        SetVelocity(tbVector3());
         m_body->ClearMovement();
     }
     // The spark flies where the shoulder met the wall: at the wall a sweep was heading for.
@@ -1117,7 +1115,7 @@ void btDoroDoduzu::UpdateState() {
             break;
         case kState_ShoulderBash: UpdateBash(dt, t); break;
         case kState_ShoulderBashStop: {
-            if (m_body) m_body->SetVelocityY(0.0f);
+            if (m_body) SetVelocityY(0.0f);
             m_speedX = 0.0f;
             if (CanJump()) {
                 m_flags.SetFlags(kAllow_Jump);
@@ -1223,8 +1221,8 @@ void btDoroDoduzu::UpdateState() {
         default: btPlayer::UpdateState(); break;
     }
     // Floating in low gravity he does not press on along a ceiling, whatever the state asked.
-    if (m_lowGravity && m_body && m_body->IsTouchingCeiling() && m_body->GetLinearVelocity().y > kZovaLowCeilingRise)
-        m_body->SetVelocityY(kZovaLowCeilingRise);
+    if (m_lowGravity && m_body && m_body->IsTouchingCeiling() && GetBodyVelocity().y > kZovaLowCeilingRise)
+        SetVelocityY(kZovaLowCeilingRise);
 }
 
 void btDoroDoduzu::PlayFanfare() {
@@ -1392,14 +1390,14 @@ void btDoroDoduzu::UpdateBounce(f32 t) {
     if (t < hold || m_state.IsStatePending()) return;
     m_spinSteerDelay = m_bashRecoilKnock != 0.0f ? 0.16666667f : 0.0f;
     m_spinKind = kSpin_FromBash;
-    if (m_body) m_body->SetVelocityY(kBounceRise);
+    if (m_body) SetVelocityY(kBounceRise);
     RequestState(kState_SpinAttack);
 }
 
 void btDoroDoduzu::UpdateRecoil(f32 dt, f32 t) {
     if (t < 0.1f && m_sweepDistance != 0.0f) StepSweep(dt);
     if (t > 0.28333333f) RearmAttackBuffer();
-    const bool rising = m_body && m_body->GetLinearVelocity().y > 0.0f;
+    const bool rising = m_body && GetBodyVelocity().y > 0.0f;
     if (IsOnGround() && !rising && t > kZovaRecoilKick) {
         m_speedX = 0.0f;
         ResetAirActions();
@@ -1410,7 +1408,7 @@ void btDoroDoduzu::UpdateRecoil(f32 dt, f32 t) {
     if (m_state.PassedTime(kZovaRecoilKick)) {
         if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr) camera->AddShake(2.0f, 0.1f);
         m_speedX = (m_bashHitBits & kZovaHitRowboat) ? ApplyFacing(10.0f) : ApplyFacing(-kRecoilBack);
-        if (m_body) m_body->SetVelocityY(kRecoilRise);
+        if (m_body) SetVelocityY(kRecoilRise);
         ApplyGravity();
     }
     if (m_body) m_body->AddMovementX(m_speedX);
@@ -1433,7 +1431,7 @@ void btDoroDoduzu::UpdateSpin(f32 dt, f32 t) {
         RearmJumpBuffer();
     }
     RunSpin(dt);
-    const bool rising = ZovaVelocity(m_body).y > 0.0f;
+    const bool rising = GetBodyVelocity().y > 0.0f;
     SetFallingByte(!rising);
     if (IsOnGround() && !rising && m_state.GetUpdateCount() > 1 && !m_state.IsStatePending()) OnLand();
 }
@@ -1443,7 +1441,7 @@ void btDoroDoduzu::UpdateThrow(f32 dt, f32 t) {
     const bool played = !m_anim || m_anim->GetLoopsRemaining() == 0;
     if (!IsOnGround() && !m_throwHandedMomentum && !IsRidingRail()) {
         m_flags.ClearFlags(0x2000008);
-        m_speedX = ZovaVelocity(m_body).x;
+        m_speedX = GetBodyVelocity().x;
         if (played && !m_state.IsStatePending()) RequestState(kStateAir);
     } else {
         ApplyFriction(friction * dt);

@@ -570,7 +570,7 @@ void btHat::UpdateSwap(f32 dt) {
             ResetAirActions();
             RequestState(kStateIdle);
         } else {
-            if (m_body) m_body->SetVelocityY(kHatSwapRise);
+            if (m_body) SetVelocityY(kHatSwapRise);
             m_jumpHoldTime = kHatSwapJumpHold;
             RequestState(kStateJumpRise);
         }
@@ -673,7 +673,7 @@ void btHat::OnEnterState() {
                     if (m_anim) m_anim->SetFrame(1);
                 } else {
                     TryTurnAround();
-                    if (m_body) m_body->SetVelocityY(12.0f);
+                    if (m_body) SetVelocityY(12.0f);
                 }
             }
             break;
@@ -682,7 +682,7 @@ void btHat::OnEnterState() {
             if (m_anim) m_anim->PlaySequence("fancySeriesJumpBack", 1, 1.0f, true);
             m_projectileThrown = false;
             TryTurnAround();
-            if (m_body) m_body->SetVelocityY(28.0f);
+            if (m_body) SetVelocityY(28.0f);
             m_moveTween.m_begin = 0.0f;
             m_moveTween.m_change = 1.0f;
             m_moveTween.Start(17, 0.3f);
@@ -769,7 +769,7 @@ void btHat::OnEnterState() {
             m_orbitSpawnTime = 0.0f;
             m_orbitHatCount = 0;
             PlaySound(kHatSoundSwapStart, 0.7f);
-            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            if (m_body) SetVelocity(tbVector3());
             m_speedX = 0.0f;
             if (!ground) SetBodyGravity(0.0f);
             break;
@@ -786,7 +786,7 @@ void btHat::OnEnterState() {
             m_orbitSpawnTime = 0.0f;
             m_orbitHatCount = 0;
             PlaySound(kHatSoundSwapStart);
-            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            if (m_body) SetVelocity(tbVector3());
             m_speedX = 0.0f;
             if (!ground) SetBodyGravity(0.0f);
             break;
@@ -846,7 +846,7 @@ void btHat::OnEnterState() {
 void btHat::UpdateCupToss(f32 dt) {
     RefreshBuffers();
     const bool ground = IsOnGround();
-    if (ground && m_body && m_body->GetLinearVelocity().y <= 0.0f) {
+    if (ground && m_body && GetBodyVelocity().y <= 0.0f) {
         if (m_body && !m_body->WasOnGround()) m_speedX = m_body->GetMovement().x;
         ApplyFriction(kHatFriction * dt);
         m_flags.ClearFlags(kRunBySpeedRule);
@@ -876,7 +876,7 @@ void btHat::UpdateCupTossAir() {
         m_flags.SetFlags(0x430);
         if (m_anim->GetSequenceTime() >= 0.5f) RequestState(kStateAir);
     }
-    if (m_body && m_body->GetLinearVelocity().y < kHatAirTossFloor) m_body->SetVelocityY(kHatAirTossFloor);
+    if (m_body && GetBodyVelocity().y < kHatAirTossFloor) SetVelocityY(kHatAirTossFloor);
     if (IsOnGround()) {
         ResetAirActions();
         RequestState(kStateIdle);
@@ -885,7 +885,7 @@ void btHat::UpdateCupTossAir() {
 
 void btHat::UpdateDodge(f32 dt) {
     if (m_state.GetTimeInState() <= 1.0f / 15.0f) {
-        if (m_body) m_body->SetVelocityY(28.0f);
+        if (m_body) SetVelocityY(28.0f);
     } else {
         m_moveTween.Update(dt);
     }
@@ -900,14 +900,14 @@ void btHat::UpdateDodge(f32 dt) {
             RequestState(kState_CupTossAir);
         }
     }
-    if (m_body && m_body->GetLinearVelocity().y < kHatAirTossFloor) m_body->SetVelocityY(kHatAirTossFloor);
+    if (m_body && GetBodyVelocity().y < kHatAirTossFloor) SetVelocityY(kHatAirTossFloor);
 }
 
 void btHat::UpdateSaucer(f32 dt) {
     const f32 t = m_state.GetTimeInState();
     if (t <= 0.2f) {
         m_parrySlideFactor = 1.0f - std::min(1.0f, t / (1.0f / 6.0f));
-        if (m_body) m_body->SetVelocityY(0.0f);
+        if (m_body) SetVelocityY(0.0f);
     }
     if (IsOnGround()) {
         ResetAirActions();
@@ -923,7 +923,7 @@ void btHat::UpdateSaucer(f32 dt) {
         ThrowSaucer();
         if (!IsOnGround()) {
             m_parrySlideFactor = 0.7f;
-            if (m_body) m_body->SetVelocityY(8.0f);
+            if (m_body) SetVelocityY(8.0f);
         }
     }
     EndAttack();
@@ -954,24 +954,24 @@ void btHat::UpdateCaneHop(f32 dt) {
         m_wallKickTime -= dt;
         m_flags.ClearFlags(kRunBySpeedRule);
     }
-    const f32 vy = m_body->GetLinearVelocity().y;
+    const f32 vy = GetBodyVelocity().y;
     SetFallingByte(vy <= 0.0f);
     if (vy <= 0.0f) m_flags.ClearFlags(kJumpPhysics);
     if (m_anim->IsPlaying("fancyCaneBounceWall")) {
-        m_body->SetLinearVelocity(tbVector3());
+        SetVelocity(tbVector3());
         SetBodyGravity(0.0f);
         m_speedFactor = 0.0f;
         if (m_anim->GetLoopsRemaining() == 0) {
             m_anim->PlaySequence("fancyCaneBounceRise", 1, 1.0f, false);
             ApplyGravity();
-            m_body->SetVelocityY(kHatCaneBounce);
+            SetVelocityY(kHatCaneBounce);
             m_wallKickTime = kHatWallKickTime;
         }
     } else if (m_anim->IsPlaying("fancyCaneBounceContact")) {
         if (m_anim->GetLoopsRemaining() == 0) {
             m_anim->PlaySequence("fancyCaneBounceRise", 1, 1.0f, false);
             ApplyGravity();
-            m_body->SetVelocityY(kHatCaneBounce);
+            SetVelocityY(kHatCaneBounce);
             m_speedFactor = 2.0f;
         }
     } else if (IsOnGround() && vy <= 0.0f) {
@@ -984,7 +984,7 @@ void btHat::UpdateCaneHop(f32 dt) {
         m_jumpBuf = 0;
         m_anim->PlaySequence("fancyCaneBounceWall", 1, 1.0f, false);
         m_flags.ClearFlags(0x10410);
-        m_body->SetLinearVelocity(tbVector3());
+        SetVelocity(tbVector3());
         SetBodyGravity(0.0f);
         m_speedFactor = 0.0f;
         FlipFacing();
@@ -1029,17 +1029,17 @@ void btHat::UpdateState() {
             if (m_state.PassedTime(0.1f)) PlaySound(kHatSoundSlash, 0.9f);
             if (m_anim && !m_anim->IsPlaying("militarySlashAirLand") && t >= 0.25f && t <= 0.3f) {
                 m_parrySlideFactor = 0.8f;
-                if (m_body && m_body->GetLinearVelocity().y < 18.0f) m_body->SetVelocityY(18.0f);
+                if (m_body && GetBodyVelocity().y < 18.0f) SetVelocityY(18.0f);
             }
             if (!m_anim || m_anim->GetLoopsRemaining() == 0)
                 RequestState(kStateAir);
-            else if (ground && m_body && m_body->GetLinearVelocity().y <= 0.0f && t <= 2.0f / 15.0f)
+            else if (ground && m_body && GetBodyVelocity().y <= 0.0f && t <= 2.0f / 15.0f)
                 RequestState(kState_Slash);
             break;
         case kState_JavelinThrow:
             if (t <= 0.31666666f) {
                 m_parrySlideFactor = 1.0f - std::min(1.0f, t / 0.2f);
-                if (m_body) m_body->SetVelocityY(0.0f);
+                if (m_body) SetVelocityY(0.0f);
             } else {
                 m_parrySlideFactor = 1.0f;
                 ApplyGravity();

@@ -104,7 +104,7 @@ bool btPlayer::EnterMovementState(int32 state) {
         case kStateSettle:
             m_flags.SetFlagWord(kSettlePermissions);
             if (m_anim) m_anim->PlaySequence("idle", -1, 1.0f, true);
-            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            SetVelocity(tbVector3());
             return true;
         case kStateStagger: EnterStagger(); return true;
         default: return false;
@@ -194,6 +194,12 @@ f32 btPlayer::GetDownThrustBounce(uint32 hitFlags, f32* push) {
 
 bool btPlayer::AnimEnded() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
 
+void btPlayer::SetVelocityX(f32 x) {
+    tbVector3 v = GetBodyVelocity();
+    v.x = x;
+    SetVelocity(v);
+}
+
 void btPlayer::SetVelocityY(f32 y) {
     tbVector3 v = GetBodyVelocity();
     v.y = y;
@@ -274,11 +280,7 @@ void btPlayer::UpdateMovementPhysics(f32 dt) {
     if (!m_body) return;
     if ((m_state.GetState() == kStateAir || m_fallingByte) && m_hasPropeller && IsFighterJumpHeld()) {
         m_propellerLifting = true;
-        tbVector3 v = m_body->GetLinearVelocity();
-        if (v.y < kPropellerFallSpeed) {
-            v.y = kPropellerFallSpeed;
-            m_body->SetLinearVelocity(v);
-        }
+        if (GetBodyVelocity().y < kPropellerFallSpeed) SetVelocityY(kPropellerFallSpeed);
     } else {
         m_propellerLifting = false;
     }
@@ -387,7 +389,7 @@ bool btPlayer::IsMoving() const {
     const auto moving = [](f32 v) { return std::fabs(v) > kMovingEpsilon; };
     if (moving(m_speedX)) return true;
     if (!m_body) return false;
-    const tbVector3 v = m_body->GetLinearVelocity(), pending = m_body->GetMovement();
+    const tbVector3 v = GetBodyVelocity(), pending = m_body->GetMovement();
     return moving(v.x) || moving(v.y) || moving(pending.x) || moving(pending.y);
 }
 

@@ -172,7 +172,7 @@ f32 btPlayer::UpdateSlowMotion(f32 dt) {
 void btPlayer::UpdateHeavyHitBurst(f32 dt) {
     if (GetHitStopTime() <= 0.0f || m_combat.GetHitStopKind() != kOverheadWrapStop) return;
     if (m_hasSavedBodyVelocity) {
-        if (m_body) m_body->SetLinearVelocity(m_savedBodyVelocity);
+        SetVelocity(m_savedBodyVelocity);
         m_savedBodyVelocity = tbVector3();
         m_hasSavedBodyVelocity = false;
     }

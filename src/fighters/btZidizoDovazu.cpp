@@ -374,7 +374,7 @@ void btZidizoDovazu::OnAttackLanded(CombatCore* target, uint32 flags) {
 
 void btZidizoDovazu::OnGearAttackLanded(CombatCore* target, uint32 flags) {
     if (m_state.GetState() == kStatePumbisGearTransform || !GetGear()) return;
-    if (m_body) m_body->SetVelocityY(kPumbisBounceSpeed);
+    if (m_body) SetVelocityY(kPumbisBounceSpeed);
     if (m_state.GetState() != kStatePumbisGearAir) {
         RequestState(kStatePumbisGearAir);
         m_flags.ClearFlags(kJumpPhysics);
@@ -531,8 +531,8 @@ void btZidizoDovazu::OnEnterState() {
             const f32 speed = m_airJumpCount != 0 ? m_move.airJumpSpeed : m_move.jumpSpeed;
             PlaySound(kPumbisSoundHop);
             if (m_body) {
-                const tbVector3 v = m_body->GetLinearVelocity();
-                m_body->SetLinearVelocity(tbVector3(v.x, speed, 0.0f));
+                const tbVector3 v = GetBodyVelocity();
+                SetVelocity(tbVector3(v.x, speed, 0.0f));
             }
             ResetJumpHoldTime();
             if (previous == kStateLaunchedUp) m_velocityFade.ClearY();
@@ -668,13 +668,13 @@ void btZidizoDovazu::UpdateState() {
                 const f32 s = m_speedX < 0.0f ? -1.0f : 1.0f;
                 const tbVector3 probe = GetPosition() + tbVector3(s * 0.8f, 1.2f, 0.0f);
                 if (!OverlapsLevelMask(probe, half.x, half.y, half.z, kPumbisLedgeMask)) {
-                    m_body->SetVelocityY(0.0f);
+                    SetVelocityY(0.0f);
                     tbVector3 move = m_body->GetMovement();
                     move.y += 25.0f;
                     m_body->SetMovement(move);
                 }
             }
-            SetFallingByte(m_body && m_body->GetLinearVelocity().y <= 0.0f);
+            SetFallingByte(m_body && GetBodyVelocity().y <= 0.0f);
             if (IsOnGround() && m_state.GetTimeInState() > 0.016666668f) LandGear();
             break;
         }
@@ -860,7 +860,7 @@ void btZidizoDovazu::UpdateThrow(f32 dt) {
             m_jumpHoldTime = 0.0f;
             m_jumpBuffer = 0;
             PlaySound(m_jumpSoundId, m_jumpSoundVolume);
-            if (m_body) m_body->SetVelocityY(m_move.jumpSpeed);
+            if (m_body) SetVelocityY(m_move.jumpSpeed);
         } else if (ended) {
             ResetAirActions();
             m_flags.SetFlags(kAllow_Run);
@@ -902,7 +902,7 @@ void btZidizoDovazu::EnterTrip() {
     SetupCombatCore(kPumbisTrip, false);
     m_stateAfterGetUp = 0;
     SetDisplacerEnabled(true);
-    if (m_body) m_body->SetVelocityY(IsOnGround() ? kPumbisTripHop : kPumbisTripHopAir);
+    if (m_body) SetVelocityY(IsOnGround() ? kPumbisTripHop : kPumbisTripHopAir);
     if (GetGear()) {
         if (m_body) {
             tbVector3 move = m_body->GetMovement();
@@ -930,7 +930,7 @@ void btZidizoDovazu::EnterTrip() {
 
 void btZidizoDovazu::UpdateTrip(f32 dt) {
     (void)dt;
-    const f32 vy = m_body ? m_body->GetLinearVelocity().y : 0.0f;
+    const f32 vy = m_body ? GetBodyVelocity().y : 0.0f;
     if (m_state.PassedTime(0.033333335f) && GetEnv()) {
         const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(0.8f), vy >= 20.0f ? 1.1f : 0.8f, 0.0f);
         const tbTexture* palette =
@@ -1065,10 +1065,10 @@ void btZidizoDovazu::EnterTransform() {
     if (IsOnGround()) {
         m_transformFromGround = true;
         (void)dt;
-        if (m_body) m_body->SetVelocityY(15.0f);
+        if (m_body) SetVelocityY(15.0f);
     } else {
         m_transformFromGround = false;
-        if (m_body) m_body->SetVelocityY(24.0f);
+        if (m_body) SetVelocityY(24.0f);
     }
 }
 
@@ -1088,7 +1088,7 @@ bool btZidizoDovazu::OverlapsLevelMask(const tbVector3& at, f32 hx, f32 hy, f32 
 
 void btZidizoDovazu::UpdateTransform(f32 dt) {
     const f32 t = m_state.GetTimeInState();
-    if (!m_transformFromGround && t <= 0.033333335f && m_body) m_body->SetVelocityY(24.0f);
+    if (!m_transformFromGround && t <= 0.033333335f && m_body) SetVelocityY(24.0f);
     if (t >= 0.083333336f) DriveGear(dt);
     const bool safeState = tbGameFlow::GetState() == kPumbisSafeGameState;
     if (m_body && m_body->IsTouchingCeiling() && !safeState && !m_ceilingIsSoft) {
@@ -1163,7 +1163,7 @@ void btZidizoDovazu::UpdateGearHop(bool tankLanding) {
         Play("wobble");
         m_flags.ClearFlags(kPumbisThrowPoseFlag);
     }
-    if (m_body && m_body->GetLinearVelocity().y <= -10.0f) RequestState(kStateAir);
+    if (m_body && GetBodyVelocity().y <= -10.0f) RequestState(kStateAir);
     DriveGear(m_state.GetDeltaTime());
     if (IsOnGround() && m_state.GetTimeInState() > 0.15f) {
         if (tankLanding)
@@ -1179,7 +1179,7 @@ void btZidizoDovazu::EnterFlight() {
     if (m_state.GetPreviousState() != kStatePumbisThrow) {
         m_flightTime = 0.0f;
         if (m_body) {
-            m_body->SetVelocityY(12.0f);
+            SetVelocityY(12.0f);
             SetFlightLift(0.0f);
         }
         if (btZidizoDovazuTrundleCog* gear = GetGear())
@@ -1221,7 +1221,7 @@ void btZidizoDovazu::DriveGear(f32 dt) {
     if (flying) {
         const f32 ceiling = GetViewTopLimit() + 2.9f;
         const bool below = GetPosition().y < ceiling;
-        tbVector3 v = m_body->GetLinearVelocity();
+        tbVector3 v = GetBodyVelocity();
         if (IsFighterInputHeld0() && below) {
             SetFlightLift(20.0f);
             v.y = PumbisClamp(v.y, -10.0f, 10.0f);
@@ -1235,7 +1235,7 @@ void btZidizoDovazu::DriveGear(f32 dt) {
             SetFlightLift(v.y > 0.0f ? -12.0f : 12.0f);
         }
         if (!below && v.y > 0.0f) v.y = 0.0f;
-        m_body->SetLinearVelocity(v);
+        SetVelocity(v);
     }
     const bool poseLock = m_flags.HasAnyFlag(kPumbisThrowPoseFlag);
     if (IsFighterInputHeld2()) {

@@ -303,7 +303,7 @@ void btZidizoDovazuTrundleCog::UpdateRide() {
     if (riderState == kCogRiderStill || riderState == kCogRiderHeld) rate = 0.0f;
     m_mainAnim->SetSpeed(rate);
     m_topAnim->SetSpeed(rate);
-    const f32 vy = rider->GetBody()->GetLinearVelocity().y;
+    const f32 vy = rider->GetBodyVelocity().y;
     const bool falling = (!rider->IsOnGround() && riderState == kCogRiderAir) ||
                          ((riderState == kCogRiderHop || riderState == kCogRiderRise) && vy <= -2.0f);
     m_sparksAnim->SetVisible(falling);

@@ -294,11 +294,11 @@ TEST_F(btDoroDoduzuTest, WallsTurnTheBashIntoASpinOrARecoil) {
             EXPECT_EQ(king->GetSpinKind(), King::kSpin_FromBash);
             EXPECT_FLOAT_EQ(king->GetSpinLaunch(), 29.5f);
             m_screen.Frame();
-            EXPECT_GT(king->GetBody()->GetLinearVelocity().y, 29.5f) << "the spin jump rises";
+            EXPECT_GT(king->GetBodyVelocity().y, 29.5f) << "the spin jump rises";
         } else {
             ASSERT_TRUE(RunUntil(5, [&] { return king->GetHorizontalSpeed() < 0.0f; }));
             EXPECT_FLOAT_EQ(king->GetHorizontalSpeed(), -King::kRecoilBack);
-            EXPECT_NEAR(king->GetBody()->GetLinearVelocity().y, King::kRecoilRise, 2.0f);
+            EXPECT_NEAR(king->GetBodyVelocity().y, King::kRecoilRise, 2.0f);
         }
         x += 30.0f;
     }
@@ -358,6 +358,27 @@ TEST_F(btDoroDoduzuTest, SpinStrikeRelaunchesHigherOnlyWhileFresh) {
     }
 }
 
+TEST_F(btDoroDoduzuTest, TheSpinsLaunchCarriesHimUpToTheCeilingAndNoFurther) {
+    // The launch is the character body's own velocity: its step sweeps him up and stops him at
+    // a ceiling, and what reads his speed sees him rising.
+    King* king = AddKing(tbVector3(0, 30, 0));
+    m_screen.Frame();
+    const f32 start = king->GetPosition().y;
+    const f32 ceiling = start + 3.0f;
+    AddWall(tbVector3(0.0f, ceiling + 0.5f, 0.0f), tbVector3(3.0f, 0.5f, 1.0f));
+    king->SetAirBashCount(1);
+    Enter(king, King::kState_SpinAttack);
+    ASSERT_EQ(State(king), King::kState_SpinAttack);
+    EXPECT_GT(king->GetBodyVelocity().y, 20.0f) << "his own velocity carries the launch";
+    f32 top = king->GetPosition().y;
+    for (int32 i = 0; i < 20; ++i) {
+        m_screen.Frame();
+        top = std::max(top, king->GetPosition().y);
+    }
+    EXPECT_GT(top, start + 1.5f) << "the launch lifted him";
+    EXPECT_LT(top, ceiling) << "and the ceiling stopped him";
+}
+
 TEST_F(btDoroDoduzuTest, JoltSpinsTheKingUnlessHeIsKnockedOut) {
     King* king = StandingKing();
     king->SetAirBashCount(1);
@@ -368,10 +389,10 @@ TEST_F(btDoroDoduzuTest, JoltSpinsTheKingUnlessHeIsKnockedOut) {
 
     King* out = StandingKing(tbVector3(10, 1, 0));
     Enter(out, btPlayer::kStateKOGround);
-    const tbVector3 velocity = out->GetBody()->GetLinearVelocity();
+    const tbVector3 velocity = out->GetBodyVelocity();
     out->Jolt(20.0f, 0.2f);
     EXPECT_FALSE(out->GetState().IsStatePending());
-    EXPECT_FLOAT_EQ(out->GetBody()->GetLinearVelocity().y, velocity.y) << "not even the base jolt";
+    EXPECT_FLOAT_EQ(out->GetBodyVelocity().y, velocity.y) << "not even the base jolt";
 
     // An impulse without an upward part is the base's alone.
     King* pushed = StandingKing(tbVector3(-10, 1, 0));
@@ -920,10 +941,10 @@ TEST_F(btDoroDoduzuTest, UnderACeilingALowGravityRiseIsCutToFour) {
         Enter(king, btPlayer::kStateAir);
         ASSERT_EQ(State(king), btPlayer::kStateAir);
         // One state step with the body rising fast, pressed to a ceiling or not.
-        king->GetBody()->SetVelocityY(30.0f);
+        tbPhysicsUtils::SetBodyVelocity(king->GetBody(), tbVector3(0.0f, 30.0f, 0.0f));
         if (c.ceiling) king->GetBody()->AddContactBits(tbPhysicsComponentBox2D::kContactCeiling);
         king->UpdateState();
-        EXPECT_FLOAT_EQ(king->GetBody()->GetLinearVelocity().y, c.rise);
+        EXPECT_FLOAT_EQ(king->GetBodyVelocity().y, c.rise);
         x += 20.0f;
     }
 }

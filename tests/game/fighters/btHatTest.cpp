@@ -374,7 +374,11 @@ TEST_F(btHatTest, CaneHopBouncesOffTheFloorAndEndsOnceDownIsLetGo) {
     Enter(hat, btHat::kState_CaneHop);
     ASSERT_LT(FramesUntil(30, [&] { return hat->GetAnim()->IsPlaying("fancyCaneBounceContact"); }), 30);
     ASSERT_LT(FramesUntil(30, [&] { return hat->GetAnim()->IsPlaying("fancyCaneBounceRise"); }), 30);
-    EXPECT_GT(hat->GetBody()->GetLinearVelocity().y, 30.0f) << "the bounce launches at 36";
+    EXPECT_GT(hat->GetBodyVelocity().y, 30.0f) << "the bounce launches at 36";
+    const f32 floor = hat->GetPosition().y;
+    m_screen.Frame();
+    m_screen.Frame();
+    EXPECT_GT(hat->GetPosition().y, floor + 0.5f) << "and carries her up off the floor";
     EXPECT_LT(FramesUntil(10, [&] { return State(hat) != btHat::kState_CaneHop; }), 10)
         << "without down held the hop ends in the air";
 }

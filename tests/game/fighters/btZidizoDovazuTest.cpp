@@ -442,16 +442,16 @@ TEST_F(btZidizoDovazuTest, ATankHitBouncesTheRider) {
     Pumbis* pumbis = Riding();
     ASSERT_NE(pumbis->GetGear(), nullptr);
     pumbis->OnGearAttackLanded(&victim->GetCombat(), 0);
-    EXPECT_NEAR(pumbis->GetBody()->GetLinearVelocity().y, 27.0f, 1e-4f);
+    EXPECT_NEAR(pumbis->GetBodyVelocity().y, 27.0f, 1e-4f);
     EXPECT_EQ(pumbis->GetState().GetPendingState(), Pumbis::kStatePumbisGearAir);
     // Still summoning, the tank's hit does not bounce.
     Pumbis* summoner = Standing(tbVector3(-10, 1, 0), 2);
     ASSERT_TRUE(summoner->RequestAction(btPlayer::kAction_Special));
     m_screen.Frame();
     ASSERT_EQ(State(summoner), Pumbis::kStatePumbisGearTransform);
-    const f32 vy = summoner->GetBody()->GetLinearVelocity().y;
+    const f32 vy = summoner->GetBodyVelocity().y;
     summoner->OnGearAttackLanded(&victim->GetCombat(), 0);
-    EXPECT_EQ(summoner->GetBody()->GetLinearVelocity().y, vy);
+    EXPECT_EQ(summoner->GetBodyVelocity().y, vy);
 }
 
 TEST_F(btZidizoDovazuTest, BlockReasonsByRowOnFootAndRiding) {
