@@ -199,6 +199,37 @@ TEST_F(btPlayerMovementTest, AHeldJumpRisesForTheBlocksLongestHoldAndATapForItsS
     }
 }
 
+TEST_F(btPlayerMovementTest, AnAirJumpRisesAtTheAirJumpSpeed) {
+    // A long shortest hold, so that the two speeds part clearly.
+    FighterAttributes attributes;
+    attributes.movement = kFirstHeroMovement;
+    attributes.movement.jumpMinHold = attributes.movement.jumpMaxHold = 0.1f;
+    attributes.movement.airJumps = 1.0f;
+    attributes.movement.airJumpSpeed = 20.0f;
+    OpenFighter* fighter = AddStanding(attributes);
+    const auto tap = [&] {
+        m_screen.Input().Key(SDL_SCANCODE_K, true);
+        m_screen.Input().Frame();
+        m_screen.Frame();
+        m_screen.Input().Key(SDL_SCANCODE_K, false);
+        m_screen.Input().Frame();
+    };
+    tap();
+    for (int32 i = 0; i < 120 && fighter->GetBodyVelocity().y > 0.0f; ++i) m_screen.Frame();
+    ASSERT_FALSE(fighter->IsOnGround());
+    const f32 apex = fighter->GetPosition().y;
+    tap();
+    EXPECT_EQ(fighter->GetAirJumpCount(), 1);
+    f32 top = apex;
+    for (int32 i = 0; i < 120 && !fighter->IsOnGround(); ++i) {
+        m_screen.Frame();
+        top = std::max(top, fighter->GetPosition().y);
+    }
+    const BattleNavMover mover = BattleAINavigator::MoverOf(fighter);
+    EXPECT_NEAR(top - apex, mover.RiseFor(mover.minHold, 20.0f), 20.0f / 60.0f);
+    EXPECT_NEAR(mover.MaxReach() - mover.MaxJumpHeight(), mover.RiseFor(mover.minHold, 20.0f), 1e-4f);
+}
+
 TEST_F(btPlayerMovementTest, StaggerShakesThenEndsWhereTheFighterIs) {
     const struct {
         f32 height;  // above the floor when the stagger starts in the air; 0 starts it standing
