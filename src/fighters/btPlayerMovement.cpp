@@ -274,11 +274,7 @@ void btPlayer::UpdateMovementPhysics(f32 dt) {
     if (!m_body) return;
     if ((m_state.GetState() == kStateAir || m_fallingByte) && m_hasPropeller && IsFighterJumpHeld()) {
         m_propellerLifting = true;
-        tbVector3 v = m_body->GetLinearVelocity();
-        if (v.y < kPropellerFallSpeed) {
-            v.y = kPropellerFallSpeed;
-            m_body->SetLinearVelocity(v);
-        }
+        if (GetBodyVelocity().y < kPropellerFallSpeed) SetVelocityY(kPropellerFallSpeed);
     } else {
         m_propellerLifting = false;
     }

@@ -230,6 +230,32 @@ TEST_F(btPlayerMovementTest, AnAirJumpRisesAtTheAirJumpSpeed) {
     EXPECT_NEAR(mover.MaxReach() - mover.MaxJumpHeight(), mover.RiseFor(mover.minHold, 20.0f), 1e-4f);
 }
 
+TEST_F(btPlayerMovementTest, APropellerPackSlowsTheFallOnlyWhileJumpIsHeld) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "jump held" : "jump tapped");
+        OpenFighter* fighter = AddStanding();
+        fighter->ApplyBattleItem(nullptr, 247, true, tbVector3());
+        m_screen.Frame();
+        ASSERT_TRUE(fighter->HasPropeller());
+        // A jump, and on down past its top.
+        for (int32 frame = 0; frame < 90 && !(frame > 10 && fighter->IsOnGround()); ++frame) {
+            m_screen.Input().Key(SDL_SCANCODE_K, held || frame == 0);
+            m_screen.Input().Frame();
+            m_screen.Frame();
+        }
+        m_screen.Input().Key(SDL_SCANCODE_K, false);
+        m_screen.Input().Frame();
+        if (held) {
+            EXPECT_FALSE(fighter->IsOnGround()) << "still floating down";
+            EXPECT_NEAR(fighter->GetBodyVelocity().y, btPlayer::kPropellerFallSpeed, 0.1f);
+        } else {
+            EXPECT_TRUE(fighter->IsOnGround()) << "a tapped jump falls at the usual speed";
+        }
+        fighter->Destroy();
+        m_screen.Frame();
+    }
+}
+
 TEST_F(btPlayerMovementTest, StaggerShakesThenEndsWhereTheFighterIs) {
     const struct {
         f32 height;  // above the floor when the stagger starts in the air; 0 starts it standing
