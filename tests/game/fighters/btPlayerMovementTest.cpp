@@ -45,7 +45,8 @@ protected:
     }
     ~btPlayerMovementTest() override { BattleSettings::Reset(); }
 
-    OpenFighter* Add(const tbVector3& at = tbVector3(2, 3, 0), const FighterAttributes& attributes = FighterAttributes()) {
+    OpenFighter* Add(const tbVector3& at = tbVector3(2, 3, 0),
+                     const FighterAttributes& attributes = FighterAttributes()) {
         auto* fighter = new OpenFighter(&m_screen.Env(), at, attributes);
         m_screen.Env().AddActor(fighter);
         fighter->RefetchController();
