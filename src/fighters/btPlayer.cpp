@@ -797,7 +797,8 @@ void btPlayer::UpdateJumpPhysics(f32 dt) {
         m_hoverUsed = 0.0f;
         return;
     }
-    f32 jumpSpeed = m_move.jumpSpeed, cutSpeed = m_move.maxRiseSpeed;
+    // An air jump rises at the block's air-jump speed.
+    f32 jumpSpeed = GetAirJumpCount() > 0 ? m_move.airJumpSpeed : m_move.jumpSpeed, cutSpeed = m_move.maxRiseSpeed;
     const f32 minRise = m_move.jumpMinHold;
     f32 maxRise = m_move.jumpMaxHold, hoverTime = m_move.field12;
     if (m_hasPropeller) {

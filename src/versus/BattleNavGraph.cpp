@@ -323,7 +323,8 @@ BattleNavGraph::Flight BattleNavGraph::Fly(f32 x, f32 feetY, f32 vx, f32 vy, boo
                                            int32 ignore, f32 airJumpAt) const {
     const BattleNavMover& m = m_mover;
     const f32 dt = kFlightStep;
-    const f32 holdTime = std::max(hold, m.minHold);
+    f32 holdEnd = std::max(hold, m.minHold);
+    f32 riseSpeed = m.jumpSpeed;
     bool holding = jump;
     if (jump) vy = std::max(vy, m.jumpSpeed);
     Flight out;
@@ -336,8 +337,8 @@ BattleNavGraph::Flight BattleNavGraph::Fly(f32 x, f32 feetY, f32 vx, f32 vy, boo
         const f32 run = m.walkSpeed * dt;
         vx = std::fabs(want) <= run ? want / dt : (want > 0.0f ? m.walkSpeed : -m.walkSpeed);
         if (holding) {
-            if (t < holdTime) {
-                vy = std::max(vy, m.jumpSpeed);
+            if (t < holdEnd) {
+                vy = std::max(vy, riseSpeed);
             } else {
                 holding = false;
                 vy = std::min(vy, m.riseCap);
@@ -345,7 +346,10 @@ BattleNavGraph::Flight BattleNavGraph::Fly(f32 x, f32 feetY, f32 vx, f32 vy, boo
         }
         if (!holding) vy = std::max(vy + m.gravity * dt, m.maxFall);
         if (airJumpAt >= 0.0f && t >= airJumpAt && vy <= 0.0f) {
-            vy = m.airJumpSpeed;
+            // The air jump is pressed for a frame: it rises for the shortest hold, then is cut.
+            vy = riseSpeed = m.airJumpSpeed;
+            holding = true;
+            holdEnd = t + m.minHold;
             airJumpAt = -1.0f;
         }
         const f32 nx = x + vx * dt;

@@ -24,11 +24,8 @@ struct BattleNavMover {
 
     /// The highest a held jump lifts the feet.
     f32 MaxJumpHeight() const { return RiseFor(maxHold, jumpSpeed); }
-    /// The same with one air jump at the top of it.
-    f32 MaxReach() const {
-        const f32 g = gravity < 0.0f ? -gravity : 1.0f;
-        return MaxJumpHeight() + (airJumps > 0 ? airJumpSpeed * airJumpSpeed / (2.0f * g) : 0.0f);
-    }
+    /// The same with one air jump, pressed for a frame, at the top of it.
+    f32 MaxReach() const { return MaxJumpHeight() + (airJumps > 0 ? RiseFor(minHold, airJumpSpeed) : 0.0f); }
     /// Seconds from take-off to the top of a jump held for `hold`.
     f32 ApexTime(f32 hold) const {
         const f32 g = gravity < 0.0f ? -gravity : 1.0f;

@@ -45,7 +45,8 @@ protected:
     }
     ~btPlayerMovementTest() override { BattleSettings::Reset(); }
 
-    OpenFighter* Add(const tbVector3& at = tbVector3(2, 3, 0), const FighterAttributes& attributes = FighterAttributes()) {
+    OpenFighter* Add(const tbVector3& at = tbVector3(2, 3, 0),
+                     const FighterAttributes& attributes = FighterAttributes()) {
         auto* fighter = new OpenFighter(&m_screen.Env(), at, attributes);
         m_screen.Env().AddActor(fighter);
         fighter->RefetchController();
@@ -196,6 +197,63 @@ TEST_F(btPlayerMovementTest, AHeldJumpRisesForTheBlocksLongestHoldAndATapForItsS
             fighter->Destroy();
             m_screen.Frame();
         }
+    }
+}
+
+TEST_F(btPlayerMovementTest, AnAirJumpRisesAtTheAirJumpSpeed) {
+    // A long shortest hold, so that the two speeds part clearly.
+    FighterAttributes attributes;
+    attributes.movement = kFirstHeroMovement;
+    attributes.movement.jumpMinHold = attributes.movement.jumpMaxHold = 0.1f;
+    attributes.movement.airJumps = 1.0f;
+    attributes.movement.airJumpSpeed = 20.0f;
+    OpenFighter* fighter = AddStanding(attributes);
+    const auto tap = [&] {
+        m_screen.Input().Key(SDL_SCANCODE_K, true);
+        m_screen.Input().Frame();
+        m_screen.Frame();
+        m_screen.Input().Key(SDL_SCANCODE_K, false);
+        m_screen.Input().Frame();
+    };
+    tap();
+    for (int32 i = 0; i < 120 && fighter->GetBodyVelocity().y > 0.0f; ++i) m_screen.Frame();
+    ASSERT_FALSE(fighter->IsOnGround());
+    const f32 apex = fighter->GetPosition().y;
+    tap();
+    EXPECT_EQ(fighter->GetAirJumpCount(), 1);
+    f32 top = apex;
+    for (int32 i = 0; i < 120 && !fighter->IsOnGround(); ++i) {
+        m_screen.Frame();
+        top = std::max(top, fighter->GetPosition().y);
+    }
+    const BattleNavMover mover = BattleAINavigator::MoverOf(fighter);
+    EXPECT_NEAR(top - apex, mover.RiseFor(mover.minHold, 20.0f), 20.0f / 60.0f);
+    EXPECT_NEAR(mover.MaxReach() - mover.MaxJumpHeight(), mover.RiseFor(mover.minHold, 20.0f), 1e-4f);
+}
+
+TEST_F(btPlayerMovementTest, APropellerPackSlowsTheFallOnlyWhileJumpIsHeld) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "jump held" : "jump tapped");
+        OpenFighter* fighter = AddStanding();
+        fighter->ApplyBattleItem(nullptr, 247, true, tbVector3());
+        m_screen.Frame();
+        ASSERT_TRUE(fighter->HasPropeller());
+        // A jump, and on down past its top.
+        for (int32 frame = 0; frame < 90 && !(frame > 10 && fighter->IsOnGround()); ++frame) {
+            m_screen.Input().Key(SDL_SCANCODE_K, held || frame == 0);
+            m_screen.Input().Frame();
+            m_screen.Frame();
+        }
+        m_screen.Input().Key(SDL_SCANCODE_K, false);
+        m_screen.Input().Frame();
+        if (held) {
+            EXPECT_FALSE(fighter->IsOnGround()) << "still floating down";
+            EXPECT_NEAR(fighter->GetBodyVelocity().y, btPlayer::kPropellerFallSpeed, 0.1f);
+        } else {
+            EXPECT_TRUE(fighter->IsOnGround()) << "a tapped jump falls at the usual speed";
+        }
+        fighter->Destroy();
+        m_screen.Frame();
     }
 }
 

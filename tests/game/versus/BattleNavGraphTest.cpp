@@ -133,7 +133,7 @@ TEST_F(BattleNavGraphTest, AJumpLinkIsOnlyWhereTheFightersOwnJumpLands) {
     EXPECT_TRUE(graph.FindRoute(platform, 9.0f, floor, 3.0f, &route)) << "dropping off it still works";
     // With an air jump at the top of the weak jump it is back in reach, by a link that says when.
     weak.airJumps = 1;
-    weak.airJumpSpeed = 20.0f;
+    weak.airJumpSpeed = 26.0f;
     BattleNavGraph doubled;
     doubled.Build(SmallArena(), weak);
     ASSERT_TRUE(doubled.FindRoute(floor, 3.0f, platform, 9.0f, &route));
