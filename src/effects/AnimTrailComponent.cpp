@@ -1,5 +1,7 @@
 #include "effects/AnimTrailComponent.h"
 
+#include <algorithm>
+
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimRenderObject.h"
 #include "effects/BossDeathFlash.h"
@@ -102,7 +104,10 @@ void AnimTrailComponent::RecordStep() {
         copy->SetPosition(m_positions[k]);
         if (m_copyFrames) {
             copy->PlaySequenceByHash(m_sequences[k], -1, copy->GetSpeed(), false);
-            copy->SetFrame(m_frames[k]);
+            // The source may have changed bundles since (a transformation): the copy's own
+            // sequence of that name can be shorter than the frame it recorded.
+            const int32 frames = copy->GetFrameCount();
+            copy->SetFrame(std::max(0, std::min(m_frames[k], frames - 1)));
         }
         if (i >= m_copyCount) {
             copy->SetVisible(false);

@@ -1285,6 +1285,8 @@ protected:
     void FreezeForKnockOut();
     void ReleaseKnockOutFreeze();
     void RestoreBattlePalette();
+    /// Deletes the boxes of the attack shape (the fairy's attack box among them).
+    void DeleteAttackBoxes();
     void SwitchAttackOff();
     void HoldBody();
     bool FallsThroughAntechamber() const;

@@ -166,9 +166,7 @@ bool btPlayer::EnterCombatState(int32 state) {
             m_fallingByte = false;
             SetBodyGravity(kGravity);
             // The swing under way stops: its box goes until the next attack frame gives one.
-            for (int32 i = 0; i < m_combat.GetAttackShapeCount(); ++i) {
-                if (AttackShape* shape = m_combat.GetAttackShape()) shape->DeleteBox(i);
-            }
+            DeleteAttackBoxes();
             if (m_hitFlashPalette > 0) {
                 SetSpritePalette(m_hitFlashPalette);
                 m_paletteBlend = 0.0f;

@@ -176,8 +176,16 @@ void btPlayer::RestoreBattlePalette() {
 
 void btPlayer::SwitchAttackOff() {
     m_combat.SetAttackEnabled(false);
+    DeleteAttackBoxes();
+}
+
+void btPlayer::DeleteAttackBoxes() {
+    AttackShape* shape = m_combat.GetAttackShape();
+    if (!shape) return;
     for (int32 i = 0; i < m_combat.GetAttackShapeCount(); ++i) {
-        if (AttackShape* shape = m_combat.GetAttackShape()) shape->DeleteBox(i);
+        // The fairy's own box is among them: forget it before it goes.
+        if (shape->GetBox(i) == m_fairyAttackBox) m_fairyAttackBox = nullptr;
+        shape->DeleteBox(i);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <set>
 
 #include "BattleGameTest.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/btPlayer.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -42,6 +44,12 @@ TEST_F(tbSampleBattleStagesTest, EveryKindOfStageStandsFourFightersApartOnItsFlo
         ASSERT_NE(manager, nullptr);
         // The line-up holds the fighters where they stand; once it ends they drop.
         manager->EndLineUp();
+        // The computers press nothing: where they land is what this checks.
+        for (int32 slot = 1; slot < kSlots; ++slot) {
+            gkEnvPlayer* player = Screen()->GetPlayer(slot);
+            auto* fighter = player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
+            if (fighter && fighter->GetBrain()) fighter->GetBrain()->SetHeld(true);
+        }
         for (int32 i = 0; i < 60; ++i) Frame();
         std::set<int32> held;
         for (int32 slot = 0; slot < kSlots; ++slot) {

@@ -172,6 +172,9 @@ void tbAnimComponent::SetSequenceByName(const char* name) { SetSequenceByHash(tb
 
 void tbAnimComponent::SetSequenceByHash(uint32 hash) {
     m_sequence = m_bundle ? m_bundle->FindSequence(hash) : tbSceneNode();
+    // The switch keeps the frame; a shorter sequence shows its last one.
+    const int32 count = GetFrameCount();
+    if (count > 0 && m_frameIndex >= count) m_frameIndex = count - 1;
 }
 
 void tbAnimComponent::Restart(int32 loops, f32 speed) {

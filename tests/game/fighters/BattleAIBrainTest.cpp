@@ -120,6 +120,24 @@ TEST_F(BattleAIMatchTest, ALevelNineComputerBeatsALevelOneInMostStockMatches) {
     EXPECT_GE(wins, 2) << "of " << std::size(seeds);
 }
 
+TEST_F(BattleAIMatchTest, EightComputersFightOnTheGym) {
+    const int32 characters[8] = {0, 3, 4, 8, 10, 13, 15, 18};
+    for (uint32 seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        for (int32 slot = 0; slot < 8; ++slot) {
+            BattleSettings::SetSlotCharacter(slot, characters[slot]);
+            BattleSettings::SetSlotComputerLevel(slot, 9);
+        }
+        Enter(GAMESTATE_BATTLE_GYM);
+        tbRandom::Seed(seed);
+        if (auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager())) manager->EndLineUp();
+        for (int32 i = 0; i < 900; ++i) StepFrames(1);
+        int32 fighters = 0;
+        for (int32 slot = 0; slot < 8; ++slot) fighters += Fighter(slot) ? 1 : 0;
+        EXPECT_EQ(fighters, 8);
+    }
+}
+
 TEST_F(BattleAIMatchTest, ThePracticeOpponentMovesOnlyOrParriesAsItsOptionsSay) {
     BattleSettings::PracticeOptions& options = BattleSettings::GetPracticeOptions();
     const struct {
