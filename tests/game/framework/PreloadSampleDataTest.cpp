@@ -1,6 +1,6 @@
 // The preload tables against the sample data: every archive a row mounts and every bundle it
 // makes resident is written by the sample data, so that a run of the sample game logs no
-// missing archive or bundle.
+// missing archive or bundle; and the other files and rows the game asks for by name.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -10,9 +10,14 @@
 #include <vector>
 
 #include "SampleGameTest.h"
-#include "data/tbPakFile.h"
+#include "anim/tbAnimComponent.h"
 #include "data/tbFileReader.h"
+#include "data/tbPakFile.h"
+#include "data/tbStringTable.h"
+#include "framework/AssetManager.h"
 #include "framework/PreloadTables.h"
+#include "render/tbRenderPass.h"
+#include "tbSampleBattleCinema.h"
 
 namespace PreloadSampleDataTests {
 
@@ -70,6 +75,28 @@ TEST_F(PreloadSampleDataTest, EveryArchiveAndBundleTheTablesNameIsInTheSampleDat
     std::string list;
     for (const std::string& line : missing) list += line + "\n";
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing:\n" << list;
+}
+
+TEST_F(PreloadSampleDataTest, TheRowsBundlesAndArchivesTheScreensAskForByNameAreThere) {
+    AssetManager::GetInstance()->LoadGlobalAssets();
+    // The tower hub's edge farmer greets, and praises a pose and a rail slash; his talk looks
+    // each up under the heroes' shared prefix.
+    tbStringTable dialogue;
+    dialogue.Load("loctext/dialogue.stb", 0);
+    ASSERT_TRUE(dialogue.IsLoaded());
+    for (const char* key : {"DEF_EdgeFarmer_01", "DEF_EdgeFarmer_02", "DEF_EdgeFarmer_03"})
+        EXPECT_GE(dialogue.FindRow(key), 0) << key;
+    // The versus unlock list draws each kind of unlock and its counter's badge.
+    tbAnimComponent icons(&passMenu);
+    icons.SetAnimResource("menus/featsIconsBattle.anb");
+    for (const char* sequence : {"empty", "character", "stage", "palette", "costume", "unlockCounter"})
+        EXPECT_TRUE(icons.HasSequence(sequence)) << sequence;
+    // The versus story's intro of an adventure step loads from the archive named by its direction.
+    ASSERT_TRUE(tbFileReader::Exists(tbSampleBattleCinema::kIntroStepArchive));
+    tbPakFile* intro = tbPakFile::Acquire(tbSampleBattleCinema::kIntroStepArchive);
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(intro->FindOwnEntry((std::string(tbSampleBattleCinema::kIntroStepLevel) + ".lvb").c_str(), nullptr));
+    tbPakFile::Release(intro);
 }
 
 }  // namespace

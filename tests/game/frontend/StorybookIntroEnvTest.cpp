@@ -209,6 +209,7 @@ TEST_F(StorybookIntroEnvTest, EveryStoryPlaysSevenPagesIntoItsNextState) {
         RunUntil(c.next, 120, kFrame);
         EXPECT_EQ(tbGameFlow::GetState(), c.next) << c.hero;
         EXPECT_FALSE(m_log.Contains("CAN't FIND")) << m_log.Text();
+        EXPECT_FALSE(m_log.Contains("has no \"defaultPal\"")) << "every bundle names its palette\n" << m_log.Text();
         m_log.Clear();
     }
 }
