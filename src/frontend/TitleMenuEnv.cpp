@@ -663,6 +663,8 @@ void TitleMenuEnv::StartOptions() {
     // Told of a language change while it is open.
     m_pOptionsMenu->SetTitleMenu(this);
     if (m_cursorAnim) m_cursorAnim->SetSpeed(0.0f);
+    // The logo stands in front of the menus: over the options' pages it would cover their texts.
+    if (m_logoAnim) m_logoAnim->SetVisible(false);
     AddComponent(m_pOptionsMenu, true);
     m_optionsTimer = 0.25f;
     m_optionsLanguage = TitleMenuEnvLanguage();
@@ -671,6 +673,7 @@ void TitleMenuEnv::StartOptions() {
 void TitleMenuEnv::UpdateOptions(float dt) {
     if (m_pOptionsMenu->IsIdle()) {
         if (m_cursorAnim) m_cursorAnim->SetSpeed(1.0f);
+        if (m_logoAnim) m_logoAnim->SetVisible(true);
         m_itemChosen = false;
         m_idleTime = 0.0f;
         m_chosenTime = 0.0f;

@@ -24,6 +24,7 @@
 #include "input/tbKeyboard.h"
 #include "math/tbMathUtil.h"
 #include "menus/RelicInputNote.h"
+#include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "text/tbRenderObjectFont.h"
@@ -37,6 +38,8 @@ using BindActionTable::GetBindActionTable;
 constexpr int32 kBindControlsPromptFrameType = 2;
 constexpr const char* kBindControlsPromptFont = "fonts/pressStart_8.fnt";
 constexpr f32 kBindControlsPromptRowStep = 1.6f;
+/// Room kept under the last row, above the bottom edge of the screen.
+constexpr f32 kBindControlsPromptBottomRoom = 2.2f;
 constexpr f32 kPrimaryX = 13.2f;
 constexpr f32 kAlternateX = 15.7f;
 constexpr f32 kLetterX = 9.6f;
@@ -45,6 +48,12 @@ constexpr int32 kBindControlsPromptSound_Back = 77;
 constexpr int32 kBindControlsPromptSound_Confirm = 78;
 
 int32 BindControlsPromptLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
+/// The height the game image shows, in world units.
+f32 ScreenHeight() {
+    int32 width = tbRenderDevice::kBaseWidth, height = tbRenderDevice::kBaseHeight;
+    if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetGameResolution(&width, &height);
+    return f32(height) * 0.1f;
+}
 bool QuickSelect() { return g_saveRecord.uRelicQuickSelect != 0; }
 bool BindControlsPromptIn(int32 v, std::initializer_list<int32> set) {
     for (int32 s : set)
@@ -79,7 +88,19 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
     if (BindControlsPromptIn(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional}))
         top += 0.6f, labelDrop = 0.4f;
 
-    const int32 rows = quick ? 14 : 13;
+    int32 rows = quick ? 14 : 13;
+    // The rows close up when the screen is too short for them at their full step, so that the
+    // last one still stands above the bottom edge, and the frame ends under it.
+    int32 present = 0;
+    for (int32 row = 0; row < kRows; ++row) present += BindActionTable::IsRowPresent(row) ? 1 : 0;
+    f32 step = kBindControlsPromptRowStep;
+    const f32 lowest = -0.5f * ScreenHeight() + kBindControlsPromptBottomRoom;
+    if (present > 1 && top - step * f32(present - 1) < lowest) {
+        step = (top - lowest) / f32(present - 1);
+        const f32 frameBottom = lowest - kBindControlsPromptRowStep;
+        const f32 frameTop = top + kBindControlsPromptRowStep - 0.8f;
+        rows = int32((frameTop - frameBottom) / kBindControlsPromptRowStep + 0.5f);
+    }
     m_frame = new TiledRectAnim(kBindControlsPromptFrameType);
     m_frame->SetRenderList(&passMenu);
     m_frame->SetSize(12, rows, true);
@@ -118,7 +139,7 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
             m_letters[row] = letter;
             AddComponent(letter, true);
         }
-        y -= kBindControlsPromptRowStep;
+        y -= step;
     }
 
     f32 hintX = BindControlsPromptIn(language, {kLanguage_French, kLanguage_German}) ? -12.1f : -11.4f;

@@ -829,7 +829,8 @@ void OptionsMenu::BuildAudio() {
             m_musicWasPaused = true;
         }
     }
-    ReturnSelection(37);
+    // The page opens on its first setting; BACK waits below the settings.
+    m_menu->SetSelection(m_sliders[0]->GetId(), true, false);
 }
 
 void OptionsMenu::BuildAccessibility() {
@@ -852,7 +853,7 @@ void OptionsMenu::BuildAccessibility() {
         m_cardColours = cards;
         AddWidget(cards, "accessibility", shake->GetId());
     }
-    ReturnSelection(52);
+    m_menu->SetSelection(effects->GetId(), true, false);
 }
 
 void OptionsMenu::BuildLanguage() {

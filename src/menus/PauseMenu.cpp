@@ -356,6 +356,8 @@ void PauseMenu::OnEnterState() {
             break;
         case kState_Achievements: {
             m_cursor->SetVisible(false);
+            // The feats fill the screen: the pause panel would lie over their list.
+            if (m_frame) m_frame->SetVisible(false);
             const gkPauseHooks& hooks = gkPauseHooks::Get();
             if (hooks.createAchievements) m_achievements = hooks.createAchievements();
             if (!m_achievements) LogMissing(state);
@@ -566,6 +568,7 @@ void PauseMenu::OnExitState() {
         case kState_Achievements:
             delete m_achievements;
             m_achievements = nullptr;
+            if (m_frame) m_frame->SetVisible(true);
             break;
         case kState_BodySwap:
             delete m_bodySwap;

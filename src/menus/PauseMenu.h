@@ -91,6 +91,8 @@ public:
     int32 GetPlayerIndex() const { return m_playerIndex; }
     int32 GetConfirmKind() const { return m_confirmKind; }
     tbMenuManager* GetMenuManager() const { return m_menu; }
+    /// The pause panel; null before the menu opens.
+    TiledRectAnim* GetPanel() const { return m_frame; }
     OptionsMenu* GetOptionsMenu() const { return m_optionsMenu; }
     const std::vector<uint32>& GetRemoved() const { return m_removed; }
     bool IsTextOnly() const { return m_textOnly; }

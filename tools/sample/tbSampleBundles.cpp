@@ -59,6 +59,9 @@ std::vector<uint8> Cursors() {
     AddLoop(w, "arrow_dialogue", {down}, 0.5f);
     AddLoop(w, "selectionFrame", {frame, frameLit}, 0.2f);
     AddLoop(w, "selectionFrameWide", {wide}, 0.2f);
+    // The corner cursor brackets a slider by the box its frames name.
+    w.AddFrameNode(knob, Writer::Node::Rect("world_collision", 0.0f, 0.0f, 3.0f, 5.0f));
+    w.AddFrameNode(back, Writer::Node::Rect("world_collision", 0.0f, 0.0f, 8.0f, 2.0f));
     AddLoop(w, "slider", {knob}, 1.0f);
     AddLoop(w, "slider_back", {back}, 1.0f);
     AddLoop(w, "question_mark",

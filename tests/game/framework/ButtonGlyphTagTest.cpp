@@ -159,6 +159,7 @@ TEST_F(ButtonGlyphTagTest, TheGlyphTakesRoomInItsLineAndShowsOnceRevealed) {
     // "ab cd" and "ab<glyph>cd": the glyph takes its width where the blank took one letter.
     const f32 letter = plain->GetTextWidth() / 5.0f;
     EXPECT_NEAR(glyphed->GetTextWidth(), 4.0f * letter + glyphWidth, 1e-3f);
+    EXPECT_LT(glyphWidth, 4.0f * letter) << "a key cap's room, not a line's";
 
     // Placed on its character, 0.3 up, on the pixel grid.
     tbAnimComponent* anim = tag->GetGlyph()->GetAnim();

@@ -9,6 +9,7 @@
 
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "app/tbMain.h"
 #include "framework/GameStateTable.h"
@@ -366,6 +367,14 @@ TEST_F(TitleMenuEnvTest, TheOptionsMenuKnowsItsTitle) {
     Frames(3);
     ASSERT_NE(title->GetOptionsMenu(), nullptr);
     EXPECT_EQ(title->GetOptionsMenu()->GetTitleMenu(), static_cast<tbMenuImplementor*>(title));
+    // The logo stands in front of the menus: it goes while the options are up and comes back.
+    ASSERT_NE(title->GetLogoAnim(), nullptr);
+    Frames(60);
+    EXPECT_FALSE(title->GetLogoAnim()->IsVisible()) << "not over the options' texts";
+    title->GetOptionsMenu()->OnSecondaryAction(0);
+    for (int32 i = 0; i < 240 && title->GetOptionsMenu(); ++i) Frames(1);
+    EXPECT_EQ(title->GetOptionsMenu(), nullptr);
+    EXPECT_TRUE(title->GetLogoAnim()->IsVisible());
 }
 
 }  // namespace TitleMenuEnvTests

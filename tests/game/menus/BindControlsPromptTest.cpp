@@ -4,6 +4,8 @@
 // co-op player whose changes stay on the controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "data/tbFileReader.h"
 #include "framework/InputConfig.h"
 #include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
@@ -23,6 +26,7 @@
 #include "menus/BindControlsPrompt.h"
 #include "menus/OptionsMenu.h"
 #include "menus/RelicInputNote.h"
+#include "render/tbRenderDevice.h"
 #include "text/tbTextComponent.h"
 #include "tbTestFrame.h"
 #include "tbWait.h"
@@ -77,6 +81,25 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(BindControlsPromptTest, EveryRowFitsAboveTheBottomOfTheScreen) {
+    for (const uint32 quick : {0u, 1u}) {
+        g_saveRecord.uRelicQuickSelect = quick;
+        OptionsMenu menu(false, 0, OptionsMenu::kMode_Story);
+        BindControlsPrompt* prompt = OpenKeyboardEditor(menu);
+        ASSERT_NE(prompt, nullptr);
+        int32 width = tbRenderDevice::kBaseWidth, height = tbRenderDevice::kBaseHeight;
+        if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetGameResolution(&width, &height);
+        const f32 bottom = -0.05f * f32(height);
+        f32 lowest = 1000.0f;
+        for (int32 row = 0; row < BindControlsPrompt::kRows; ++row) {
+            if (const tbTextComponent* label = prompt->GetLabel(row)) lowest = std::min(lowest, label->GetPosition().y);
+        }
+        ASSERT_LT(lowest, 1000.0f);
+        EXPECT_GT(lowest, bottom + 1.0f) << "quick select " << quick << ": the last row is on the screen";
+    }
+    g_saveRecord.uRelicQuickSelect = 0;
+}
 
 TEST_F(BindControlsPromptTest, BindingEveryActionRefusesReservedAndRepeatedKeys) {
     OptionsMenu menu(false, 0, OptionsMenu::kMode_Story);

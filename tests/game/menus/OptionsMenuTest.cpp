@@ -90,6 +90,27 @@ TEST_F(OptionsMenuTest, EntriesLeadToTheirPagesWithTheirSounds) {
     }
 }
 
+TEST_F(OptionsMenuTest, SettingPagesOpenOnTheirFirstSettingWithBackBelowThem) {
+    const struct {
+        uint32 entry, back;
+    } cases[] = {{6, 37}, {8, 52}};
+    for (const auto& c : cases) {
+        OptionsMenu menu(false, 0, OptionsMenu::kMode_Story);
+        // Past the main page's input delay, as a player who reads it is.
+        Frames(menu, 60);
+        Reach(menu, {c.entry});
+        tbMenuManager* manager = menu.GetMenuManager();
+        ASSERT_NE(manager, nullptr);
+        const uint32 first = manager->GetSelectedId();
+        EXPECT_NE(first, c.back) << c.entry << ": the cursor starts on a setting";
+        tbMenuItem* back = manager->FindItemById(c.back);
+        tbMenuItem* setting = manager->FindItemById(first);
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(setting, nullptr);
+        EXPECT_LT(back->GetVisualPosition().y, setting->GetVisualPosition().y) << c.entry << ": BACK is below";
+    }
+}
+
 TEST_F(OptionsMenuTest, BackReturnsOnePageUp) {
     const struct {
         std::initializer_list<uint32> path;

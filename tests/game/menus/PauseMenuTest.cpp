@@ -21,6 +21,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
+#include "framework/TiledRectAnim.h"
 #include "framework/gkPauseHooks.h"
 #include "game/PauseScreens.h"
 #include "menus/OptionsMenu.h"
@@ -155,6 +156,33 @@ TEST_F(PauseMenuTest, OptionsOpenAsASubScreenAndReturnToTheirEntry) {
     EXPECT_EQ(menu.GetState(), PauseMenu::kState_Main);
     EXPECT_EQ(menu.GetOptionsMenu(), nullptr);
     EXPECT_EQ(menu.GetMenuManager()->GetSelectedId(), 5u);
+}
+
+TEST_F(PauseMenuTest, TheFeatsHideThePausePanelUntilTheyClose) {
+    PauseScreens::Install();
+    // The layout's frames are made as the game makes them.
+    const tbMenuManager::GameHooks saved = tbMenuManager::GetGameHooks();
+    tbMenuManager::GameHooks hooks = saved;
+    hooks.createFrame = &TiledRectAnim::Create;
+    tbMenuManager::SetGameHooks(hooks);
+    struct Restore {
+        tbMenuManager::GameHooks hooks;
+        ~Restore() { tbMenuManager::SetGameHooks(hooks); }
+    } restore{saved};
+    PauseMenu menu(PauseMenu::kContext_Stage, true);
+    Frames(menu, 2);
+    Tap(menu, SDL_SCANCODE_ESCAPE);
+    for (int32 i = 0; i < 120 && menu.GetState() != PauseMenu::kState_Main; ++i) Frames(menu, 1);
+    ASSERT_EQ(menu.GetState(), PauseMenu::kState_Main);
+    ASSERT_NE(menu.GetPanel(), nullptr);
+    menu.OnSelectAction(7);
+    Frames(menu, 3);
+    ASSERT_EQ(menu.GetState(), PauseMenu::kState_Achievements);
+    EXPECT_FALSE(menu.GetPanel()->IsVisible()) << "the list is not drawn under the panel";
+    Tap(menu, SDL_SCANCODE_ESCAPE);
+    Frames(menu, 60);
+    EXPECT_EQ(menu.GetState(), PauseMenu::kState_Main);
+    EXPECT_TRUE(menu.GetPanel()->IsVisible());
 }
 
 TEST_F(PauseMenuTest, ExitToMapDropsTheStagesProgress) {
