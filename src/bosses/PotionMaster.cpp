@@ -264,6 +264,7 @@ void PotionMaster::UpdateState() {
             if (AnimDone()) m_state.SetState(kState_TransformHold);
             break;
         case kState_TransformHold:
+            if (m_pAnim) m_pAnim->GetRenderObject().m_paletteCyclePhase = t;
             if (m_state.PassedTime(kPotionMasterBottleTime)) {
                 if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(5.0f, 0.75f);
                 ThrowTransformBottles();
@@ -287,6 +288,8 @@ void PotionMaster::UpdateState() {
             break;
         case kState_YetiCharge: UpdateCharge(); break;
         case kState_Exhausted:
+            // Worn out, his colours run backwards.
+            if (m_pAnim) m_pAnim->GetRenderObject().m_paletteCyclePhase = -t;
             if (m_state.PassedTime(1.0f)) {
                 StopSounds();
                 PlaySound(kPotionMasterSound_Grunt);

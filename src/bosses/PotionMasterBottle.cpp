@@ -120,6 +120,8 @@ void PotionMasterBottle::OnAttackLanded(CombatCore* target, uint32 flags) {
 }
 
 void PotionMasterBottle::Update(float dt) {
+    // A lit bottle's flash palette runs on.
+    if (m_lit && m_pAnim) m_pAnim->GetRenderObject().m_paletteCyclePhase += dt;
     tbActor::Update(dt);
     if (m_pBody && m_pBody->HasContact() && !m_struck) {
         Shatter(true, false);

@@ -53,6 +53,8 @@ const tbVector3 kRadarAnimOffset(0.0f, 0.0f, 2.0f);
 constexpr uint32 kRadarCategory = 16, kRadarMask = 0x82C5, kRadarExitMask = 0x82C7;
 constexpr uint32 kRadarEnemyFlags = 0xC01C;
 constexpr uint16 kRadarBarrierPalette = 620;
+// The barrier's palette cycles with what is left of it.
+constexpr f32 kRadarBarrierCycle = 0.9f;
 constexpr int32 kRadarSoundBarrier = 207, kRadarSoundBolt = 451;
 constexpr int32 kRadarWallLayers = 5;
 constexpr uint32 kRadarPoweredLight = 0xFF963232u;
@@ -514,6 +516,7 @@ void RadarBoss::UpdateBarrier(f32 dt) {
         if (m_pAnim && PaletteManager::Exists()) {
             m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kRadarBarrierPalette, true));
         }
+        if (m_pAnim) m_pAnim->GetRenderObject().m_paletteCyclePhase = m_barrierTime * kRadarBarrierCycle;
         const bool ball = Playing("ballMode");
         if (m_barrierAnim) m_barrierAnim->SetVisible(!ball);
         m_combat.SetAttackShapeCount(ball ? 2 : 3);

@@ -513,6 +513,7 @@ void RainbowBird::UpdateState() {
     }
     if (m_pAnim) m_pAnim->SetOffset(m_baseAnimOffset);
     if (m_guardSlashTargets) GuardSlashTargets();
+    if (gkEnv* screen = GetScreen()) m_pRainbowAnim->GetRenderObject().m_paletteCyclePhase = screen->GetPaletteClock();
     if (m_pRainbowAnim->IsPlaying("barfOutro") && m_pRainbowAnim->GetLoopsRemaining() == 0)
         m_pRainbowAnim->SetVisible(false);
     const f32 t = m_state.GetTimeInState();

@@ -5,6 +5,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "pickups/PickupUtil.h"
 #include "world/tbEnv.h"
@@ -97,6 +98,8 @@ void RainbowBirdProjectile::SplitIntoClusters() {
 }
 
 void RainbowBirdProjectile::Update(float dt) {
+    if (gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv()))
+        m_pAnim->GetRenderObject().m_paletteCyclePhase = screen->GetPaletteClock();
     m_age += dt;
     if (m_kind == kKind_Large) {
         if (m_age > kTrembleAge) {

@@ -113,6 +113,7 @@ void VevavuzuZovaBossSpit::UpdateState() {
             m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kVersusPalette, true));
         }
         m_anim->SetEffectTime(screen ? screen->GetTime() : 0.0f);
+        if (screen) m_anim->GetRenderObject().m_paletteCyclePhase = screen->GetPaletteClock();
     }
     // Every blob falls at the full pull once it is on its way, the versus one included.
     m_acceleration.y = kGravity;

@@ -368,6 +368,7 @@ void gkEnv::ClearBlockSounds() {
 
 void gkEnv::Update(float dt) {
     ClearBlockSounds();
+    m_paletteClock -= kPaletteClockRate * dt;
     m_previousViewOffset = m_viewOffset;
     if (m_viewOffset.x != 0.0f || m_viewOffset.y != 0.0f || m_viewOffset.z != 0.0f) {
         if (tbGameCamera* camera = GetGameCamera()) {

@@ -199,6 +199,10 @@ public:
 
     // Time.
     f32 GetTime() const { return m_time; }
+    /// The clock palette cycles run on: it counts down by 0.6 a second, so every sprite that
+    /// takes it cycles in step with the others.
+    f32 GetPaletteClock() const { return m_paletteClock; }
+    static constexpr f32 kPaletteClockRate = 0.6f;
     f32 GetFrameDelta() const { return m_frameDelta; }
     f32 GetUnscaledDelta() const { return m_unscaledDelta; }
     f32 GetScaledDelta() const { return m_scaledDelta; }
@@ -538,6 +542,7 @@ private:
 
     f32 m_time = 0.0f;
     f32 m_unscaledDelta = 0.0f;
+    f32 m_paletteClock = 0.0f;
     f32 m_scaledDelta = 0.0f;
     f32 m_frameDelta = 0.0f;
     f32 m_speedFactor = 1.0f;

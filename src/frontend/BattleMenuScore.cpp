@@ -10,7 +10,10 @@
 #include "framework/SaveRecord.h"
 #include "framework/TiledRectAnim.h"
 #include "frontend/BattleSetupMenuEnv.h"
+#include "math/tbShape.h"
+#include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
@@ -22,6 +25,12 @@ constexpr int32 kScoreFrameStyle = 14;
 constexpr uint32 kScoreWhite = 0xFFFFFFFFu;
 constexpr uint32 kScoreTween_Slide = 26;
 constexpr int32 kScoreMaskBits = 32;
+/// Frame tiles are 1.6 units; the outline stands 0.1 clear of the first frame.
+constexpr f32 kScoreHalfTile = 0.8f;
+constexpr f32 kScoreOutlineMargin = 0.1f;
+/// The story box's outline also takes in the best-time frame below the first.
+constexpr f32 kScoreStoryOutlineDrop = 1.2f;
+constexpr f32 kScoreOutlineDepth = 0.2f;
 constexpr const char* kScoreDifficultyKeys[3] = {"battle_cpu_1", "battle_cpu_2", "battle_cpu_3"};
 constexpr const char* kScoreBadges[3] = {"easy", "medium", "hard"};
 
@@ -81,6 +90,12 @@ void BattleMenuScore::Build() {
         m_frames[i]->SetSize(kWidth, heights[i], 1);
         m_frames[i]->SetVisible(i < 2 || m_kind == kKind_StoryTime);
         AddComponent(m_frames[i], true);
+    }
+    if (tbRenderDevice::Exists()) {
+        // Added after the frames so that the outline collected in LayOut is uploaded in the
+        // same update.
+        m_outline = new tbShapeDraw(&passMenu, 0, 4);
+        AddComponent(m_outline, true);
     }
     auto text = [&](f32 width, uint32 align) {
         tbTextComponent* t = new tbTextComponent();
@@ -203,8 +218,21 @@ void BattleMenuScore::LayOut() {
     m_value->SetPosition(tbVector3(p.x - 0.6f, p.y - 2.1f, p.z - 1.0f));
 }
 
+void BattleMenuScore::DrawOutline() {
+    if (!m_outline || !m_frames[0]) return;
+    const tbVector3& f = m_frames[0]->GetPosition();
+    const f32 w = f32(m_frames[0]->GetWidth()), h = f32(m_frames[0]->GetHeight());
+    const f32 drop = m_kind == kKind_StoryTime ? kScoreStoryOutlineDrop : 0.0f;
+    const tbVector3 centre(f.x + kScoreHalfTile * w, f.y - kScoreHalfTile * h - drop, f.z + kScoreOutlineDepth);
+    const uint32 colour = m_owner ? m_owner->GetThemeColor() : kScoreWhite;
+    m_outline->AddRect(tbShape(centre, kScoreHalfTile * w + kScoreOutlineMargin,
+                               kScoreHalfTile * h + kScoreOutlineMargin + drop, 0.0f),
+                       colour, false);
+}
+
 void BattleMenuScore::Update(float dt) {
     if (m_moving) m_tween.Update(dt);
     LayOut();
+    DrawOutline();
     UpdateComponents(dt);
 }

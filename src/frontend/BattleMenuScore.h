@@ -13,6 +13,7 @@
 class BattleSetupMenuEnv;
 class TiledRectAnim;
 class tbAnimComponent;
+class tbShapeDraw;
 class tbTextComponent;
 
 /// The framed record box beside the setup screen's character choice: the target high score of
@@ -48,6 +49,8 @@ public:
     tbTextComponent* GetName() const { return m_name; }
     tbTextComponent* GetValue() const { return m_value; }
     tbAnimComponent* GetIcon() const { return m_icon; }
+    /// The outline round the first frame (null before the first SetContent or without a device).
+    tbShapeDraw* GetOutline() const { return m_outline; }
     bool IsSliding() const { return m_moving; }
 
     /// The hardest story difficulty the save has `character` clear on: 2 hard, 1 medium, 0 easy,
@@ -61,6 +64,7 @@ private:
     void Build();
     void Fill();
     void LayOut();
+    void DrawOutline();
 
     BattleSetupMenuEnv* m_owner;
     int32 m_kind;
@@ -78,4 +82,5 @@ private:
     tbTextComponent* m_label = nullptr;
     tbTextComponent* m_value = nullptr;
     tbAnimComponent* m_icon = nullptr;
+    tbShapeDraw* m_outline = nullptr;
 };

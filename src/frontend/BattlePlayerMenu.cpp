@@ -24,7 +24,10 @@
 #include "input/tbInput.h"
 #include "input/tbKeyboard.h"
 #include "math/tbMathUtil.h"
+#include "math/tbShape.h"
+#include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
@@ -38,6 +41,14 @@ constexpr const char* kBoxDirectionActions[4][2] = {
     {"upMenu", "up"}, {"downMenu", "down"}, {"leftMenu", "left"}, {"rightMenu", "right"}};
 enum BoxDirection : int32 { kBoxUp = 0, kBoxDown = 1, kBoxLeft = 2, kBoxRight = 3 };
 constexpr int32 kBoxPracticeLevel = 6;
+/// A hold meter: its full width, and its rows (bottom-row boxes, top-row boxes) as offsets
+/// from the box, with how far it reaches below and above that row.
+constexpr f32 kMeterWidth = 8.9f;
+struct MeterRows {
+    f32 bottomRow, topRow, below, above;
+};
+constexpr MeterRows kCaptureMeter = {0.0f, -2.3f, 0.7f, 1.4f};
+constexpr MeterRows kConfirmMeter = {7.4f, -9.7f, 1.1f, 1.8f};
 /// Win badge frames by the lowest count each starts at.
 constexpr int32 kBoxBadgeSteps[] = {1, 5, 10, 25, 50, 75};
 
@@ -90,6 +101,10 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     m_levelValue = BoxMakeText(this, m_position + tbVector3(0.0f, -0.6f, -1.0f), 1);
     m_winCount = BoxMakeText(this, m_position + tbVector3(5.0f, 2.0f, -0.7f), 1);
     m_winCount->SetVisible(false);
+    if (tbRenderDevice::Exists()) {
+        m_meter = new tbShapeDraw(&passMenu, 0, 4);
+        AddComponent(m_meter, true);
+    }
 
     WritePlayerLabel();
     m_state.ForceState(kState_Waiting);
@@ -849,7 +864,19 @@ void BattlePlayerMenu::UpdateState() {
             if (s >= kState_ToSmall) UpdateTransition(dt);
             break;
     }
+    DrawMeter();
     (void)slot;
+}
+
+void BattlePlayerMenu::DrawMeter() {
+    const int32 s = GetMenuState();
+    if (!m_meter || !m_visible || m_holdTime <= 0.0f || (s != kState_Capture && s != kState_ConfirmLayout)) return;
+    const MeterRows& rows = s == kState_Capture ? kCaptureMeter : kConfirmMeter;
+    const f32 y0 = IsBottomRow() ? rows.bottomRow : rows.topRow;
+    const f32 fill = kMeterWidth * (m_holdTime < kCaptureHold ? m_holdTime / kCaptureHold : 1.0f);
+    const f32 bottom = y0 - rows.below, top = y0 + rows.above;
+    const tbVector3 centre = m_position + tbVector3(0.5f * fill, 0.5f * (bottom + top), -1.0f);
+    m_meter->AddRect(tbShape(centre, 0.5f * fill, 0.5f * (top - bottom), 0.0f), SlotColor(), false);
 }
 
 void BattlePlayerMenu::UpdateChoosing(f32 dt) {

@@ -13,6 +13,7 @@
 class BattleSetupMenuEnv;
 class tbAnimComponent;
 class tbController;
+class tbShapeDraw;
 class tbTextComponent;
 
 /// One join slot's box on the versus setup screen: a player joins it with any controller or the
@@ -140,6 +141,9 @@ public:
     const char* GetLayoutName() const { return m_layoutName; }
     int32 GetLetterIndex() const { return m_letter; }
     int32 GetHoldMode() const { return m_holdMode; }
+    f32 GetHoldTime() const { return m_holdTime; }
+    /// The hold meters' outline drawer (null without a render device).
+    const tbShapeDraw* GetMeter() const { return m_meter; }
     f32 GetMessageTime() const { return m_messageTime; }
     /// Chooses a row of the layout list (the list's select action).
     void OnSelectAction(uint32 row);
@@ -239,6 +243,9 @@ private:
     bool IsInputPressed(int32 input) const;
     int32 DefaultInput(const char* action) const;
     uint32 SlotColor() const;
+    /// The capture and confirm hold meters: an outline in the slot colour that grows with the
+    /// hold.
+    void DrawMeter();
 
     tbStateComponent m_state;
     tbSoundComponent m_sound;
@@ -258,6 +265,7 @@ private:
     tbTextComponent* m_levelValue = nullptr;
     tbTextComponent* m_teamLabel = nullptr;
     tbTextComponent* m_winCount = nullptr;
+    tbShapeDraw* m_meter = nullptr;
     tbVector3 m_position;
     tbVector3 m_moveFrom;
     tbVector3 m_moveTo;

@@ -21,9 +21,11 @@
 #include "input/tbInput.h"
 #include "menus/TextColorCycle.h"
 #include "frontend/BattleAdventureScreen.h"
+#include "math/tbShape.h"
 #include "player/HudText.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "scene/tbActor.h"
 #include "scene/tbTransformFollowerComponent.h"
 #include "system/tbPlatform.h"
@@ -57,6 +59,12 @@ constexpr const char* kUnlockShowOtherLines[] = {"battle_unlock_allchars", "batt
                                                  "battle_unlock_allcontent", "battle_unlock_20hr",
                                                  "battle_unlock_50hr", "battle_unlock_100hr",
                                                  "battle_unlock_500hr"};
+/// The outline round a revealed stage's preview: where the stage frame stands, and its half
+/// sizes.
+constexpr f32 kUnlockShowStageFrameY = 3.4f;
+constexpr f32 kUnlockShowStageFrameDepth = -9.9f;
+constexpr f32 kUnlockShowStageFrameHalfWidth = 8.5f;
+constexpr f32 kUnlockShowStageFrameHalfHeight = 4.15f;
 constexpr const char* kUnlockShowSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
 
 bool UnlockShowIn(int32 entry, const int32* list, size_t n) {
@@ -132,6 +140,10 @@ BattleUnlockShowEnv::BattleUnlockShowEnv() {
     m_stagePreview = MakeSprite(kUnlockShowPreviews, "colosseum3Platforms", tbVector3(0.0f, 3.4f, -10.0f), false);
     m_stageFrame = MakeSprite(kUnlockShowStageFrame, "levelSelect", tbVector3(0.0f, 3.4f, -9.9f), false);
     m_figure = MakeSprite("", kUnlockShowFigureSequence, tbVector3(0.0f, 0.0f, -18.0f), false);
+    if (tbRenderDevice::Exists()) {
+        m_shapes = new tbShapeDraw(&passMenu, 0, 4);
+        AddComponent(m_shapes, true);
+    }
 
     if (tbInput::Exists()) ControllerLight::SetColorAll(kUnlockShowLight, ControllerLight::kPriority_Normal);
     SetState(m_category == BattleUnlocks::kCategory_Character ? kState_CharacterReveal : kState_OtherReveal);
@@ -482,6 +494,11 @@ void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
             if (m_frameOpened && (!m_textBox || !m_textBox->IsAnimating())) SetState(kState_OtherShown);
             break;
         case kState_OtherShown:
+            if (m_shapes && CategoryOf(m_current) == BattleUnlocks::kCategory_Stage && !AdvancePressed()) {
+                m_shapes->AddRect(tbShape(tbVector3(0.0f, kUnlockShowStageFrameY, kUnlockShowStageFrameDepth),
+                                          kUnlockShowStageFrameHalfWidth, kUnlockShowStageFrameHalfHeight, 0.0f),
+                                  kUnlockShowWhite, false);
+            }
             if (t >= kAdvanceDelay && AdvancePressed()) {
                 HideOtherPieces();
                 MenuSound::Play(m_sound, 78, MenuSound::kScene_Game);

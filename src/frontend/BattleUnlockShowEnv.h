@@ -10,6 +10,7 @@
 class TextColorCycle;
 class TiledRectAnim;
 class tbAnimComponent;
+class tbShapeDraw;
 class tbTextComponent;
 
 /// The screen that presents the versus unlocks earned since the last visit, one at a time and
@@ -63,6 +64,8 @@ public:
     tbAnimComponent* GetFigure() const { return m_figure; }
     tbAnimComponent* GetIcon(int32 k) const { return (k >= 0 && k < kIconCount) ? m_icons[k] : nullptr; }
     int32 GetLeaveCount() const { return m_leaveCount; }
+    /// The drawer of the stage reveal's frame (null without a render device).
+    const tbShapeDraw* GetShapes() const { return m_shapes; }
 
 private:
     const char* String(const char* key) const;
@@ -109,6 +112,7 @@ private:
     tbAnimComponent* m_stagePreview = nullptr;
     tbAnimComponent* m_stageFrame = nullptr;
     tbAnimComponent* m_figure = nullptr;
+    tbShapeDraw* m_shapes = nullptr;
     tbTween m_figureTween;
     int32 m_figureMode = -1;
     tbVector3 m_figureFrom, m_figureTo;

@@ -8,6 +8,7 @@
 #include "effects/SpakEffect.h"
 #include "framework/ControllerLight.h"
 #include "framework/PaletteManager.h"
+#include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvAutoScroll.h"
 #include "heroes/DoroDoduzu.h"
@@ -116,9 +117,10 @@ f32 DoroDoduzu::WarpHiddenTime(bool partnerHoldsCamera, bool fromLeft, bool* hea
 // --- Shared steps ------------------------------------------------------------------------------------------
 
 void DoroDoduzu::LockForLanding() {
-    // The landing takes the controls away and the state that took them gives them back; controls
-    // a scene already holds stay the scene's.
+    // The landing takes every active player's controls away, and the state that took them gives
+    // them back; controls a scene already holds stay the scene's.
     if (m_landingLock || !m_hasControl) return;
+    PlayerUtil::SetInputEnabledAllActive(false);
     SetInputEnabled(false);
     m_landingLock = true;
 }
@@ -126,6 +128,7 @@ void DoroDoduzu::LockForLanding() {
 void DoroDoduzu::ReleaseLandingLock() {
     if (!m_landingLock) return;
     m_landingLock = false;
+    PlayerUtil::SetInputEnabledAllActive(true);
     SetInputEnabled(true);
 }
 

@@ -439,6 +439,8 @@ void RidizoZedove::UpdateControl(f32 dt) {
 
 void RidizoZedove::PostUpdate(f32 dt) {
     Player::PostUpdate(dt);
+    // The jet's glow cycles the sprite's palette on the burst's own time.
+    if (m_anim) m_anim->GetRenderObject().m_paletteCyclePhase = m_animPaletteTime;
     if (!IsCopyActor()) UpdateArmorEffects(dt);
     m_lastVelocity = m_body ? m_body->GetMovement() : tbVector3();
 }

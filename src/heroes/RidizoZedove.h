@@ -352,8 +352,8 @@ private:
     f32 m_burstTimer = 0.0f;
     /// The gravity last handed to the body.
     f32 m_bodyGravity = kGravity;
-    /// The palette time the jet's glow runs on; kept for the burst states only, as the sprite
-    /// has no palette clock to run it on.
+    /// The palette time the jet's glow runs on: the sprite's palette cycle phase, 0 outside
+    /// the burst states.
     f32 m_animPaletteTime = 0.0f;
     bool m_heavyFlag = false;
 

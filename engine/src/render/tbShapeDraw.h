@@ -73,6 +73,9 @@ public:
     int32 GetLineVertCount() const { return m_lineVertCount; }
     /// The line vertices the last update uploaded (what is drawn until the next update).
     int32 GetDrawnLineVertCount() const { return m_previousLineVertCount; }
+    /// The line vertices the last update uploaded, GetDrawnLineVertCount of them; valid until
+    /// the next add, which collects into the same array.
+    const Vertex* GetDrawnLineVerts() const { return m_lineVerts; }
     int32 GetMaxTriangleVerts() const { return m_maxTriangleVerts; }
     int32 GetMaxLineVerts() const { return m_maxLineVerts; }
     const RenderObject& GetRenderObject() const { return m_renderObject; }

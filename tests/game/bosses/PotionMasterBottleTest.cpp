@@ -112,6 +112,16 @@ TEST_F(PotionMasterBottleTest, AContactInTheUpdateOfABatLeavesItWholeAndTheNextB
     EXPECT_EQ(Explosion::GetRecent()[0].playerIndex, 0);
 }
 
+TEST_F(PotionMasterBottleTest, OnlyALitBottlesFlashPaletteRuns) {
+    for (bool lit : {false, true}) {
+        EnemyTestKit kit(false);
+        B* bottle = Throw(kit, tbVector3(0.0f, 0.0f, 0.0f), lit, tbVector3());
+        bottle->GetBody()->m_acceleration.y = 0.0f;
+        kit.Frames(12);
+        EXPECT_NEAR(bottle->GetAnim()->GetRenderObject().m_paletteCyclePhase, lit ? 0.2f : 0.0f, 0.02f) << lit;
+    }
+}
+
 TEST_F(PotionMasterBottleTest, AFuseBurstsItInMidAirAfterItsTime) {
     const struct {
         int32 type;

@@ -97,6 +97,15 @@ TEST_F(RainbowBirdProjectileTest, ASlashableClusterBallBurstsOnlyInItsFirstHalfS
     }
 }
 
+TEST_F(RainbowBirdProjectileTest, ABallsColoursRunOnTheScreensPaletteClock) {
+    P* ball = m_kit.Shoot<P>(tbVector3(), tbVector3(4.0f, 0.0f, 0.0f), P::kKind_Cluster, tbVector3());
+    m_kit.Frames(30);
+    // Half a second at 0.6 a second down from where the clock stood.
+    const f32 clock = m_kit.Env().GetPaletteClock();
+    EXPECT_LT(clock, -0.29f);
+    EXPECT_NEAR(ball->GetAnim()->GetRenderObject().m_paletteCyclePhase, clock, 0.02f);
+}
+
 TEST(RainbowBirdProjectileRules, AClusterBallPointsAlongItsMotion) {
     constexpr f32 kPi = 3.14159265f;
     const struct {

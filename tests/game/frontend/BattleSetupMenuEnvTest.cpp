@@ -970,6 +970,37 @@ TEST_F(BattleSetupMenuEnvTest, TheStoryDifficultyStartsOnMediumRepeatsWhileHeldA
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_STORY_INTRO);
 }
 
+TEST_F(BattleSetupMenuEnvTest, RecordBoxesAreOutlinedInTheThemeColourRoundTheirFirstFrame) {
+    // Each box stands at (13, y, -3); the outline is 0.1 clear of its first frame (7 tiles
+    // wide), and in the story kind it reaches 1.2 further down over the best-time frame.
+    const struct {
+        int32 kind, box;
+        f32 bottom, top;
+    } cases[] = {
+        {BattleSettings::kKind_Story, 0, -0.4f - 4.1f, -0.4f + 3.3f},
+        {BattleSettings::kKind_Targets, 0, -0.4f - 3.3f, -0.4f + 3.3f},
+        {BattleSettings::kKind_Targets, 1, -6.8f - 3.3f, -6.8f + 3.3f},
+    };
+    for (const auto& c : cases) {
+        BattleSetupMenuEnv* setup = OpenSetup(c.kind);
+        ASSERT_NE(setup, nullptr) << c.kind;
+        JoinKeyboard(setup);
+        Frames(2);
+        BattleMenuScore* score = setup->GetScoreDisplay(c.box);
+        ASSERT_NE(score, nullptr) << c.kind << " " << c.box;
+        ASSERT_NE(score->GetOutline(), nullptr);
+        const DrawnOutline outline = ReadDrawnOutline(score->GetOutline());
+        ASSERT_TRUE(outline.drawn) << c.kind << " " << c.box;
+        EXPECT_NEAR(outline.minX, 13.0f - 5.7f, 1e-4f) << c.kind << " " << c.box;
+        EXPECT_NEAR(outline.maxX, 13.0f + 5.7f, 1e-4f) << c.kind << " " << c.box;
+        EXPECT_NEAR(outline.minY, c.bottom, 1e-4f) << c.kind << " " << c.box;
+        EXPECT_NEAR(outline.maxY, c.top, 1e-4f) << c.kind << " " << c.box;
+        EXPECT_NEAR(outline.z, -3.0f + 0.2f, 1e-4f);
+        EXPECT_EQ(outline.colour, setup->GetThemeColor()) << c.kind;
+        EXPECT_EQ(score->GetOutline()->GetDrawnLineVertCount(), 8) << "one closed rectangle";
+    }
+}
+
 TEST(BattleMenuScore, BestTimesAndClearsReadSafely) {
     char text[32];
     const struct {
@@ -1067,12 +1098,33 @@ TEST_F(BattleSetupMenuEnvTest, AKeyboardLayoutIsCapturedNamedStoredAndPickedAgai
     // One key per captured action, each held past 0.6 s; select and buttonR are skipped.
     const int32 keys[] = {SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_C, SDL_SCANCODE_V, SDL_SCANCODE_B,
                           SDL_SCANCODE_N, SDL_SCANCODE_T, SDL_SCANCODE_Y, SDL_SCANCODE_U};
+    // The hold meter: an outline in the slot colour from the box's x, growing to 8.9 at a full
+    // hold, on the top-row box's capture row (-2.3 below the box, 0.7 down and 1.4 up).
+    const tbVector3 at = box->GetLargePosition();
+    const auto expectMeter = [&](f32 bottom, f32 top) {
+        const DrawnOutline meter = ReadDrawnOutline(box->GetMeter());
+        ASSERT_TRUE(meter.drawn);
+        ASSERT_GT(box->GetHoldTime(), 0.0f);
+        EXPECT_NEAR(meter.minX, at.x, 1e-4f);
+        EXPECT_NEAR(meter.maxX - meter.minX, 8.9f * box->GetHoldTime() / 0.6f, 1e-3f);
+        EXPECT_NEAR(meter.minY, at.y + bottom, 1e-4f);
+        EXPECT_NEAR(meter.maxY, at.y + top, 1e-4f);
+        EXPECT_EQ(meter.colour, BattleSettings::GetPlayerColor(0));
+    };
     for (int32 key : keys) {
         m_input.Key(key, true);
-        Frames(45);
+        if (key == SDL_SCANCODE_Z) {
+            EXPECT_FALSE(ReadDrawnOutline(box->GetMeter()).drawn) << "empty before a hold";
+            Frames(18);
+            expectMeter(-2.3f - 0.7f, -2.3f + 1.4f);
+            Frames(27);
+        } else {
+            Frames(45);
+        }
         if (key == SDL_SCANCODE_U) break;  // start stays held into the confirm step
         m_input.Key(key, false);
         Frames(3);
+        EXPECT_FALSE(ReadDrawnOutline(box->GetMeter()).drawn) << "emptied once the action is stored";
     }
     ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_ConfirmLayout) << box->GetCaptureIndex();
     // The start held from the capture does nothing until it is pressed again.
@@ -1086,10 +1138,14 @@ TEST_F(BattleSetupMenuEnvTest, AKeyboardLayoutIsCapturedNamedStoredAndPickedAgai
     // Holding its own start (U) confirms: the naming.
     Frames(10);
     m_input.Key(SDL_SCANCODE_U, true);
-    Frames(45);
+    Frames(18);
+    // The confirm meter stands on its own row, -9.7 below a top-row box (1.1 down, 1.8 up).
+    expectMeter(-9.7f - 1.1f, -9.7f + 1.8f);
+    Frames(27);
     m_input.Key(SDL_SCANCODE_U, false);
     Frames(3);
     ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Naming);
+    EXPECT_FALSE(ReadDrawnOutline(box->GetMeter()).drawn) << "no meter while naming";
     EXPECT_STREQ(box->GetLayoutName(), "AAA");
     Press(SDL_SCANCODE_RIGHT, 3);
     Press(SDL_SCANCODE_DOWN, 3);

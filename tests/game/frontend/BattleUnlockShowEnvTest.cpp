@@ -92,6 +92,17 @@ TEST_F(BattleUnlockShowEnvTest, EachWaitingUnlockIsPresentedOnceInCategoryOrder)
             StepFrames(1);
             shown.push_back(screen->GetCurrentEntry());
             EXPECT_TRUE(layers->IsLayerVisible(0)) << "shown again for a stage or a palette";
+            // A stage stands in a white frame round its preview; the other reveals draw none.
+            const DrawnOutline frame = ReadDrawnOutline(screen->GetShapes());
+            ASSERT_NE(screen->GetShapes(), nullptr);
+            EXPECT_EQ(frame.drawn, shown.back() == 40) << shown.back();
+            if (frame.drawn) {
+                EXPECT_NEAR(frame.minX, -8.5f, 1e-4f);
+                EXPECT_NEAR(frame.maxX, 8.5f, 1e-4f);
+                EXPECT_NEAR(frame.minY, 3.4f - 4.15f, 1e-4f);
+                EXPECT_NEAR(frame.maxY, 3.4f + 4.15f, 1e-4f);
+                EXPECT_EQ(frame.colour, 0xFFFFFFFFu);
+            }
             if (shown.back() == 15) {
                 // Drawn where they are placed, not at the screen's origin.
                 for (int32 k = 0; k < BattleUnlockShowEnv::kIconCount; ++k) {

@@ -5,12 +5,14 @@
 
 #include "KingTestGym.h"
 #include "ObjectTestScreen.h"
+#include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/AttackShape.h"
 #include "combat/CombatCore.h"
 #include "enemies/Projectile.h"
+#include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SessionManager.h"
 #include "heroes/DoroDoduzu.h"
@@ -341,9 +343,16 @@ TEST(DoroDoduzuBladesTest, ADrillInto371LastsFiveAndAHalfSecondsAndThrowsHimLeft
     auto* target = new LandingTarget(&gym.Screen().Env(), king->GetPosition() + tbVector3(0.0f, -1.0f, 0.0f), 371);
     gym.Screen().Env().AddActor(target);
     king->SetLandingTarget(target);
+    // A second player loses the controls with him.
+    TestHero::WriteBundles();
+    auto* partner = new TestHero(&gym.Screen().Env(), nullptr, king->GetPosition() + tbVector3(4.0f, 0.0f, 0.0f), 1);
+    gym.Screen().Env().AddActor(partner);
+    gym.Screen().Env().RegisterPlayer(partner, true);
+    ASSERT_EQ(PlayerUtil::GetPlayerActiveCount(), 2);
     KingTestGym::Enter(king, K::kState_Drill);
     EXPECT_TRUE(king->IsLandingLocked());
     EXPECT_FALSE(king->IsInputEnabled());
+    EXPECT_FALSE(partner->IsInputEnabled());
     const int32 frames = RunWhile(gym, king, K::kState_Drill, 600);
     EXPECT_NEAR(frames / 60.0f, 5.5f, 2.0f / 60.0f);
     EXPECT_EQ(king->GetPlayerState(), int32(Player::kPlayerState_Stagger));
@@ -353,6 +362,7 @@ TEST(DoroDoduzuBladesTest, ADrillInto371LastsFiveAndAHalfSecondsAndThrowsHimLeft
     EXPECT_NEAR(v.y, 16.0f, 2.0f);
     EXPECT_FALSE(king->IsLandingLocked()) << "leaving the drill gives the controls back";
     EXPECT_TRUE(king->IsInputEnabled());
+    EXPECT_TRUE(partner->IsInputEnabled());
 }
 
 TEST(DoroDoduzuBladesTest, AnAirborneSamuraiChargeWaitsAtHalfASecondAndCostsNothingWhenItGivesUp) {

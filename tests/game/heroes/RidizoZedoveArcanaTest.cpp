@@ -496,4 +496,15 @@ TEST_F(RidizoZedoveArcanaGymTest, TheAlchemistSpendsMagicInTheDevoveGym) {
     EXPECT_EQ(hero->GetPlayerState(), Player::kPlayerState_Idle);
 }
 
+TEST(RidizoZedoveBurstTest, ALaunchCyclesTheSpritesPaletteOnTheBurstsTime) {
+    ArcanaGym gym;
+    R* hero = gym.Hero(0);
+    EXPECT_EQ(hero->GetAnim()->GetRenderObject().m_paletteCyclePhase, 0.0f);
+    hero->RequestPlayerState(R::kState_Launched);
+    gym.Frames(6);
+    ASSERT_EQ(hero->GetPlayerState(), int32(R::kState_Launched));
+    EXPECT_GT(hero->GetAnimPaletteTime(), 0.0f);
+    EXPECT_EQ(hero->GetAnim()->GetRenderObject().m_paletteCyclePhase, hero->GetAnimPaletteTime());
+}
+
 }  // namespace RidizoZedoveArcanaTests
