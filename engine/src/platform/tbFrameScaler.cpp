@@ -14,7 +14,8 @@ namespace {
 inline uint32 Blend(uint32 a, uint32 b, uint32 weight) {
     const uint32 keep = 256 - weight;
     const uint32 evens = (((a & 0x00ff00ffu) * keep + (b & 0x00ff00ffu) * weight + 0x00800080u) >> 8) & 0x00ff00ffu;
-    const uint32 odds = (((a >> 8) & 0x00ff00ffu) * keep + ((b >> 8) & 0x00ff00ffu) * weight + 0x00800080u) & 0xff00ff00u;
+    const uint32 odds =
+        (((a >> 8) & 0x00ff00ffu) * keep + ((b >> 8) & 0x00ff00ffu) * weight + 0x00800080u) & 0xff00ff00u;
     return evens | odds;
 }
 
@@ -98,8 +99,7 @@ void tbFrameScaler::ScaleRow(const uint32* src, int32 first, int32 count, uint32
 }
 
 void tbFrameScaler::Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int32 srcPitch, bool srcBottomUp,
-                          uint8* dst, int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect,
-                          bool nearest) {
+                          uint8* dst, int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect, bool nearest) {
     if (srcWidth <= 0 || srcHeight <= 0 || rect.width <= 0 || rect.height <= 0) return;
     const int32 x0 = rect.x > 0 ? rect.x : 0;
     const int32 y0 = rect.y > 0 ? rect.y : 0;

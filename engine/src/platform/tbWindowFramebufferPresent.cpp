@@ -105,8 +105,8 @@ bool tbWindowFramebufferPresent::Present(uint32 source, int32 width, int32 heigh
     return SDL_UpdateWindowSurface(m_window) == 0;
 }
 
-bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32 height, const tbFrameScaler::Rect& rect,
-                                               bool nearest) {
+bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32 height,
+                                               const tbFrameScaler::Rect& rect, bool nearest) {
     SDL_Surface* surface = m_window ? SDL_GetWindowSurface(m_window) : nullptr;
     if (!surface) return false;
     if (width > 0 && height > 0) {
@@ -132,8 +132,8 @@ bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32
             m_scaled.resize((size_t)pitch * surface->h);
             target = m_scaled.data();
         }
-        const bool covers = rect.x <= 0 && rect.y <= 0 && rect.x + rect.width >= surface->w &&
-                            rect.y + rect.height >= surface->h;
+        const bool covers =
+            rect.x <= 0 && rect.y <= 0 && rect.x + rect.width >= surface->w && rect.y + rect.height >= surface->h;
         if (!covers) {
             // The bars round the picture, black as the screen scaling clears them. Both read
             // layouts keep alpha in the top byte.
@@ -142,8 +142,8 @@ bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32
                 for (int32 x = 0; x < surface->w; ++x) row[x] = 0xff000000u;
             }
         }
-        m_scaler.Scale(m_staging.data(), width, height, rowBytes, !m_topRowFirst, target, surface->w, surface->h,
-                       pitch, rect, nearest);
+        m_scaler.Scale(m_staging.data(), width, height, rowBytes, !m_topRowFirst, target, surface->w, surface->h, pitch,
+                       rect, nearest);
         if (!direct) {
             SDL_ConvertPixels(surface->w, surface->h, m_sdlReadFormat, target, pitch, surface->format->format,
                               surface->pixels, surface->pitch);

@@ -570,7 +570,8 @@ bool tbRenderDevice::ShowTargetScaled(uint32 target, const int32 viewport[4], bo
     }
     uint32 w = 0, h = 0;
     tbRenderTarget::GetTargetSize(target, &w, &h);
-    if (!m_backend->SetScaledSwapSource(tbRenderTarget::GetFramebuffer(target), (int32)w, (int32)h, viewport, nearest)) {
+    if (!m_backend->SetScaledSwapSource(tbRenderTarget::GetFramebuffer(target), (int32)w, (int32)h, viewport,
+                                        nearest)) {
         return false;
     }
     m_frameSource = target;

@@ -74,11 +74,10 @@ TEST(tbFrameScaler, OnlyTheRectangleInsideTheDestinationIsWritten) {
         const Scaled out = Stretch(src, 4, 4, false, 7, 7, c.rect, true);
         for (int32 y = 0; y < 7; ++y) {
             for (int32 x = 0; x < 7; ++x) {
-                const bool inside = x >= c.rect.x && x < c.rect.x + c.rect.width && y >= c.rect.y &&
-                                    y < c.rect.y + c.rect.height;
+                const bool inside =
+                    x >= c.rect.x && x < c.rect.x + c.rect.width && y >= c.rect.y && y < c.rect.y + c.rect.height;
                 // A one-to-one rectangle copies: texel (x - rect.x, y - rect.y).
-                const uint32 expect =
-                    inside ? 0xff000000u | (uint32)((y - c.rect.y) * 4 + (x - c.rect.x)) : kUntouched;
+                const uint32 expect = inside ? 0xff000000u | (uint32)((y - c.rect.y) * 4 + (x - c.rect.x)) : kUntouched;
                 ASSERT_EQ(expect, out.At(x, y)) << c.what << " at " << x << ", " << y;
             }
         }
