@@ -9,6 +9,7 @@
 #include "SampleGameTest.h"
 #include "bosses/Platter.h"
 #include "combat/AttackData.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/BattleItemMaker.h"
 #include "fighters/BonusBubbleItem.h"
 #include "fighters/GigaOrb.h"
@@ -167,6 +168,9 @@ TEST_F(BattleItemDropTest, TheItemObjectsStrikeTheirOwnersOpponentAndLeave) {
     btPlayer* owner = Fighter(0);
     btPlayer* rival = Fighter(1);
     ASSERT_TRUE(owner && rival);
+    // The rival stands where it is put: its brain would fight the owner and move out of reach.
+    ASSERT_NE(rival->GetBrain(), nullptr);
+    rival->GetBrain()->SetHeld(true);
     enum Kind { kOrb, kLaser, kCard, kAnvil };
     const struct {
         Kind kind;
