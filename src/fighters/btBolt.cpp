@@ -207,7 +207,7 @@ void btBolt::OnEnterState() {
             m_lightningOrb.Set(nullptr);
             m_orbStoppedAtEdge = false;
             SetBodyGravity(0.0f);
-            if (m_body) m_body->SetVelocityY(0.0f);
+            if (m_body) SetVelocityY(0.0f);
             m_speedX = 0.0f;
             m_strikeRecoverTime = 0.0f;
             m_combat.SetAttack(kBoltLightning);
@@ -219,7 +219,7 @@ void btBolt::OnEnterState() {
             if (m_anim) m_anim->PlaySequence(ground ? "teleportOutIntro" : "teleportOutIntroAir", 1, 1.0f, true);
             if (!ground) {
                 SetBodyGravity(0.0f);
-                if (m_body) m_body->SetVelocityY(0.0f);
+                if (m_body) SetVelocityY(0.0f);
             }
             m_speedX = 0.0f;
             PlaySound(kBoltSoundTeleportOut);
@@ -236,7 +236,7 @@ void btBolt::OnEnterState() {
             m_combat.SetAttack(kBoltLightning);
             m_reappearRobed = false;
             SetBodyGravity(0.0f);
-            if (m_body) m_body->SetVelocityY(0.0f);
+            if (m_body) SetVelocityY(0.0f);
             m_teleporting = true;
             AddTeleportCollision(true);
             break;
@@ -260,7 +260,7 @@ void btBolt::EnterCombo() {
     m_parrySlideFactor = 0.0f;
     if (!IsOnGround()) {
         SetBodyGravity(kBoltAirComboGravity);
-        if (m_body) m_body->SetVelocityY(0.0f);
+        if (m_body) SetVelocityY(0.0f);
     }
     m_attackTween.m_begin = 0.0f;
     m_attackTween.m_change = 1.0f;
@@ -442,13 +442,13 @@ void btBolt::LaunchTeleportOrb() {
 void btBolt::UpdateTeleportOut(f32 dt) {
     const f32 t = m_state.GetTimeInState();
     if (m_state.PassedTime(kBoltTeleportLaunchTime)) LaunchTeleportOrb();
-    if (m_state.PassedTime(kBoltTeleportSettleTime) && m_body) m_body->SetVelocityY(0.0f);
+    if (m_state.PassedTime(kBoltTeleportSettleTime) && m_body) SetVelocityY(0.0f);
     if (!m_teleportFromGround && IsPlaying("teleportOutIntro")) {
         const int32 frame = m_anim->GetFrame();
         m_anim->PlaySequence("teleportOutIntroAir", 1, 1.0f, true);
         m_anim->SetFrame(frame);
         SetBodyGravity(0.0f);
-        if (m_body) m_body->SetVelocityY(0.0f);
+        if (m_body) SetVelocityY(0.0f);
     }
     btBoltTeleportOrb* orb = GetTeleportOrb();
     if (orb) {

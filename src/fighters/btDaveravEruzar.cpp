@@ -206,10 +206,10 @@ tbActor* btDaveravEruzar::GetSickle() const {
     return nullptr;
 }
 
-f32 btDaveravEruzar::GetSpeedY() const { return m_body ? m_body->GetLinearVelocity().y : 0.0f; }
+f32 btDaveravEruzar::GetSpeedY() const { return m_body ? GetBodyVelocity().y : 0.0f; }
 
 void btDaveravEruzar::SetSpeedY(f32 y) {
-    if (m_body) m_body->SetVelocityY(y);
+    if (m_body) SetVelocityY(y);
 }
 
 bool btDaveravEruzar::InWater() const { return IsInWater(); }
@@ -636,7 +636,7 @@ bool btDaveravEruzar::IsOffViewInDirection(f32 direction) const {
 }
 
 void btDaveravEruzar::UpdateCarry(f32 dt) {
-    if (m_body && m_body->GetLinearVelocity().y <= 0.0f) SetCeilingStop(true);
+    if (m_body && GetBodyVelocity().y <= 0.0f) SetCeilingStop(true);
     if (m_carrySpeed == 0.0f) {
         m_flags.SetFlags(kRunBySpeedRule);
         return;
@@ -666,7 +666,7 @@ void btDaveravEruzar::TryStartWallClimb() {
     const bool right = IsFighterInputHeld3() || IsFighterRightPressed();
     const bool left = IsFighterInputHeld2() || IsFighterLeftPressed();
     if (!m_flags.HasAnyFlag(kGrabAllowed)) {
-        const f32 vx = m_body->GetLinearVelocity().x;
+        const f32 vx = GetBodyVelocity().x;
         if (!IsOnGround() && m_state.GetState() != kStateDashSlash && m_flags.HasAnyFlag(kRunBySpeedRule)) {
             if (right || vx > 0.0f)
                 m_body->AddCollisionFlags(0, 0x20);
@@ -696,7 +696,7 @@ void btDaveravEruzar::TryStartWallClimb() {
     m_speedX = 0.0f;
     m_flags.ClearFlags(0x80010C7Fu);
     m_flags.SetFlags(kNoTurning);
-    m_body->SetLinearVelocity(tbVector3());
+    SetVelocity(tbVector3());
     m_body->ClearMovement();
     RequestState(kStateWallClimb);
 }
@@ -915,7 +915,7 @@ void btDaveravEruzar::EnterOwnState(int32 state, int32 previous) {
             PlaySound(kScytheSoundHover, 0.75f);
             ResetAttackMask();
             m_flags.SetFlagWord(0x400490);
-            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            if (m_body) SetVelocity(tbVector3());
             SetBodyGravity(0.0f);
             m_tween.Start(kTweenCurve_InSine, kHoverTweenTime);
             m_speedX = 0.0f;
@@ -944,7 +944,7 @@ void btDaveravEruzar::EnterOwnState(int32 state, int32 previous) {
             m_tween.Start(kTweenCurve_OutSine, kDashTweenTime);
             SetupCombatCore(kScytheDashSlash, false);
             m_combat.GetAttackData().SetKnockbackDir(m_dashDir);
-            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            if (m_body) SetVelocity(tbVector3());
             SetBodyGravity(0.0f);
             PlaySound(kScytheSoundDash);
             break;
@@ -1221,7 +1221,7 @@ void btDaveravEruzar::UpdateDashSlash(f32 dt, f32 t) {
     if (t >= kDashFastUntil) m_flags.SetFlags(kGrabAllowed);
     if (t >= 0.3f) RearmAttackBuffer();
     if (t < kDashWindUp) {
-        m_body->SetLinearVelocity(tbVector3());
+        SetVelocity(tbVector3());
         return;
     }
     if (m_hitStopTime > 0.0f && m_anim && m_anim->GetFrameTag() != 0) {
@@ -1235,7 +1235,7 @@ void btDaveravEruzar::UpdateDashSlash(f32 dt, f32 t) {
             m_anim->SetOffset(tbVector3(m_savedSpriteOffset.x + (step == 0 ? 0.08f : (step == 2 ? -0.08f : 0.0f)),
                                         offset.y, offset.z));
         }
-        m_body->SetLinearVelocity(tbVector3());
+        SetVelocity(tbVector3());
         return;
     }
     if (m_anim && m_anim->IsPlaying("dashSlashStart")) {
@@ -1251,7 +1251,7 @@ void btDaveravEruzar::UpdateDashSlash(f32 dt, f32 t) {
         EndDash(true);
         return;
     }
-    m_body->SetLinearVelocity(tbVector3(v * m_dashDir.x, v * m_dashDir.y, 0.0f));
+    SetVelocity(tbVector3(v * m_dashDir.x, v * m_dashDir.y, 0.0f));
     if (t > kDashFastUntil) {
         if (m_tween.m_value >= 0.25f) m_flags.SetFlags(kAllow_Climb);
         m_tween.Update(dt);

@@ -342,7 +342,8 @@ void btKelbunSnowball::UpdateState() {
             break;
         case kState_Held: UpdateHeld(); break;
         case kState_ThrownUp:
-            if (m_body && m_body->IsTouchingCeiling() && m_body->GetVelocity().y > 0.0f) m_body->SetVelocityY(0.0f);
+            if (m_body && m_body->IsTouchingCeiling() && m_body->GetVelocity().y > 0.0f)
+                m_body->SetVelocity(tbVector3(m_body->GetVelocity().x, 0.0f, 0.0f));
             if (m_body && (m_body->IsOnGround() || m_body->IsTouchingAnyWall())) m_state.SetState(kState_Burst, true);
             break;
         case kState_Burst:

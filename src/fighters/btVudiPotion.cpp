@@ -151,7 +151,9 @@ void btVudiPotion::Update(float dt) {
     if (IsDestroyPending()) return;
     m_age += dt;
     if (m_power == 2) m_anim->GetRenderObject().m_paletteCyclePhase += kBtVudiPotionPhaseRate * dt;
-    if (m_body && m_body->GetVelocity().y < kFallLimit) m_body->SetVelocityY(kFallLimit);
+    // The potion's character body moves by its own velocity, so the limits go there.
+    if (m_body && m_body->GetVelocity().y < kFallLimit)
+        m_body->SetVelocity(tbVector3(m_body->GetVelocity().x, kFallLimit, 0.0f));
     if (m_age > kLifeTime) {
         SetFlag(kFlag_DestroyPending);
         return;
@@ -169,7 +171,7 @@ void btVudiPotion::Update(float dt) {
         } else {
             Arm(kBtVudiPotionArmedDepth);
             m_armed = true;
-            if (m_body) m_body->SetVelocityX(0.0f);
+            if (m_body) m_body->SetVelocity(tbVector3(0.0f, m_body->GetVelocity().y, 0.0f));
             // Armed inside something solid, it bursts where it is.
             auto* screen = dynamic_cast<gkEnv*>(GetEnv());
             tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;

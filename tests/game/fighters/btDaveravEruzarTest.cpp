@@ -89,9 +89,9 @@ protected:
     void SearchFrom(btDaveravEruzar* reaper, const tbVector3& at, btPlayer* target, const tbVector3& targetAt) {
         for (int32 i = 0; i < 2; ++i) {
             reaper->SetPosition(at);
-            reaper->GetBody()->SetLinearVelocity(tbVector3());
+            tbPhysicsUtils::SetBodyVelocity(reaper->GetBody(), tbVector3());
             target->SetPosition(targetAt);
-            target->GetBody()->SetLinearVelocity(tbVector3());
+            tbPhysicsUtils::SetBodyVelocity(target->GetBody(), tbVector3());
             Frame();
         }
         reaper->SetPosition(at);
@@ -123,7 +123,7 @@ protected:
         return frames;
     }
     static int32 State(const btPlayer* fighter) { return fighter->GetState().GetState(); }
-    static f32 SpeedY(const btPlayer* fighter) { return fighter->GetBody()->GetLinearVelocity().y; }
+    static f32 SpeedY(const btPlayer* fighter) { return fighter->GetBodyVelocity().y; }
 
     PlayerTestScreen m_screen;
 };
@@ -263,7 +263,7 @@ TEST_F(btDaveravEruzarTest, AirAttackWithATargetDashesAndMissingCarriesSpeedOut)
     f32 t = PlayerTestScreen::kStep;
     f32 fastest = 0.0f;
     while (State(reaper) == btDaveravEruzar::kStateDashSlash && t < 1.0f) {
-        const tbVector3 v = reaper->GetBody()->GetLinearVelocity();
+        const tbVector3 v = reaper->GetBodyVelocity();
         if (t < btDaveravEruzar::kDashWindUp - 0.001f) {
             EXPECT_EQ(v.x, 0.0f) << "still during the wind-up at " << t;
         }
@@ -286,9 +286,9 @@ TEST_F(btDaveravEruzarTest, AStrikingDashFreezesThenSpinsUpAndBack) {
     int32 frozen = 0;
     for (int32 i = 0; i < 60 && State(reaper) != btDaveravEruzar::kStateDashSlashSpin; ++i) {
         target->SetPosition(at + tbVector3(4.0f, 3.0f, 0.0f));
-        target->GetBody()->SetLinearVelocity(tbVector3());
+        tbPhysicsUtils::SetBodyVelocity(target->GetBody(), tbVector3());
         Frame();
-        const tbVector3 v = reaper->GetBody()->GetLinearVelocity();
+        const tbVector3 v = reaper->GetBodyVelocity();
         if (State(reaper) == btDaveravEruzar::kStateDashSlash && reaper->GetState().GetTimeInState() > 0.14f &&
             v.x == 0.0f && v.y == 0.0f)
             ++frozen;

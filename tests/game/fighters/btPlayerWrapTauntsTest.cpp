@@ -82,7 +82,7 @@ TEST_F(btPlayerWrapTauntsTest, ASidewaysWrapMovesTheHistoryOnlyAndABottomWrapHol
     EXPECT_EQ(AnimEffect::GetCreatedCount(), effects) << "no streaks sideways";
     EXPECT_EQ(fighter->GetHitStopTime(), 0.0f) << "no freeze sideways";
 
-    fighter->GetBody()->SetLinearVelocity(tbVector3(3.0f, -20.0f, 0.0f));
+    tbPhysicsUtils::SetBodyVelocity(fighter->GetBody(), tbVector3(3.0f, -20.0f, 0.0f));
     fighter->OnWrapped(tbVector3(0.0f, 20.0f, 0.0f));
     EXPECT_NEAR(fighter->GetHistoryPoint(50).y, before.y + 20.0f, 1e-4f);
     EXPECT_EQ(AnimEffect::GetCreatedCount(), effects + 2) << "the outro and the intro streaks";
@@ -90,6 +90,16 @@ TEST_F(btPlayerWrapTauntsTest, ASidewaysWrapMovesTheHistoryOnlyAndABottomWrapHol
     const tbVector3 v = tbPhysicsUtils::GetBodyVelocity(fighter->GetBody());
     EXPECT_EQ(v.x, 0.0f);
     EXPECT_EQ(v.y, 0.0f);
+    // The freeze's first frame hands the fall back to the body that moves by it.
+    Frame();
+    const tbVector3 back = tbPhysicsUtils::GetBodyVelocity(fighter->GetBody());
+    EXPECT_EQ(back.x, 3.0f);
+    EXPECT_EQ(back.y, -20.0f);
+    const tbVector3 held = fighter->GetPosition();
+    for (int32 i = 0; i < 5; ++i) Frame();
+    ASSERT_GT(fighter->GetHitStopTime(), 0.0f);
+    EXPECT_EQ(fighter->GetPosition().x, held.x) << "the freeze holds it where it came in";
+    EXPECT_EQ(fighter->GetPosition().y, held.y);
 }
 
 TEST_F(btPlayerWrapTauntsTest, HoldingDownTauntsPastTheThresholdOfItsKind) {

@@ -177,6 +177,27 @@ TEST_F(btVudiTest, APotionArmedInsideAWallBurstsAndAFreeOneArms) {
     EXPECT_TRUE(free->GetCombat().IsAttackEnabled());
 }
 
+TEST_F(btVudiTest, AFallingPotionKeepsToItsFallLimitAndStopsSidewaysWhenArmed) {
+    // The limit and the stop act on the velocity the potion's character body moves by.
+    Potion* thrown = MakePotion(tbVector3(0, 25, 0), 0, tbVector3(6.0f, -50.0f, 0.0f));
+    Frame();
+    EXPECT_GE(thrown->GetBody()->GetVelocity().y, Potion::kFallLimit - 1.0f);
+    const f32 y = thrown->GetPosition().y;
+    Frame();
+    EXPECT_LE(y - thrown->GetPosition().y, -Potion::kFallLimit * PlayerTestScreen::kStep * 1.1f)
+        << "a frame's fall stays within the limit";
+
+    Potion* drifting = MakePotion(tbVector3(-10, 8, 0), 0, tbVector3(6.0f, 0.0f, 0.0f));
+    const tbActorRef ref(drifting);
+    ASSERT_LT(FramesUntil(60, [&] { return Gone(ref) || drifting->IsArmed(); }), 60);
+    ASSERT_FALSE(Gone(ref));
+    EXPECT_EQ(drifting->GetBody()->GetVelocity().x, 0.0f) << "armed, it drifts no further sideways";
+    const f32 x = drifting->GetPosition().x;
+    Frame();
+    Frame();
+    EXPECT_NEAR(drifting->GetPosition().x, x, 1e-4f);
+}
+
 TEST_F(btVudiTest, ABlockedStrongPotionPopsOnceThenFizzlesAway) {
     Potion* potion = MakePotion(tbVector3(0, 1, 0), 1, tbVector3(3, 0, 0));
     const tbActorRef ref(potion);
