@@ -11,6 +11,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "pickups/Pickup.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "versus/BattleManager.h"
 
@@ -58,6 +59,11 @@ constexpr f32 kRecoverJumpPeriod = 0.2f;
 /// A leader or an attacker counts as this much nearer (world units, at full skill).
 constexpr f32 kLeaderPull = 8.0f;
 constexpr f32 kAttackerPull = 10.0f;
+/// A battle item this near is worth the detour when no row lands yet; the share of thinks that
+/// look for one, before the skill blend.
+constexpr f32 kItemReach = 8.0f;
+constexpr f32 kItemLook = 0.3f;
+constexpr uint32 kItemSearchMax = 32;
 /// A no-skill brain's choice is this noisy (a share of each score).
 constexpr f32 kChoiceNoise = 0.8f;
 
@@ -278,6 +284,28 @@ int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
     return bestRow;
 }
 
+tbActor* BattleAIBrain::FindNearItem() const {
+    btPlayer* self = m_fighter;
+    tbEnv* env = self->GetEnv();
+    if (!env) return nullptr;
+    tbActor* found[kItemSearchMax] = {};
+    const uint32 count = env->FindActorsByType(kItemSearchMax, found, Pickup::kTypeKey);
+    tbActor* best = nullptr;
+    f32 bestDistance = kItemReach * kItemReach;
+    for (uint32 i = 0; i < count; ++i) {
+        const auto* pickup = dynamic_cast<const Pickup*>(found[i]);
+        const int32 item = pickup ? pickup->GetItemId() : 0;
+        if (item < BattleManager::kFirstItemId || item > BattleManager::kLastItemId || found[i]->IsDestroyPending()) continue;
+        const tbVector3 d = found[i]->GetPosition() - self->GetPosition();
+        const f32 distance = d.x * d.x + d.y * d.y;
+        if (distance < bestDistance) {
+            best = found[i];
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 void BattleAIBrain::Think() {
     ++m_calls.thinks;
     btPlayer* self = m_fighter;
@@ -305,6 +333,12 @@ void BattleAIBrain::Think() {
     m_opportunity.row = row;
     m_opportunity.flags = flags;
     m_opportunity.moveKind = BattleAIOpportunity::kMove_Approach;
+    // Nothing lands from here yet: a battle item close by is worth picking up on the way.
+    if (!reach && !m_itemTarget.Get() && Roll() < Blend(kItemLook)) {
+        m_itemTarget.Set(FindNearItem());
+        if (m_itemTarget.Get()) ++m_calls.itemTrips;
+    }
+    if (reach) m_itemTarget.Set(nullptr);
     if (row < 0 || m_attackCooldown > 0.0f) return;
 
     int32 direction = SideSign(target->GetPosition().x - self->GetPosition().x);
@@ -443,8 +477,15 @@ void BattleAIBrain::Travel(f32 dt) {
     const tbVector3 at = self->GetPosition();
     tbVector3 point = at;
     auto* target = m_opportunity.valid ? m_opportunity.target : nullptr;
+    tbActor* item = m_itemTarget.Get();
+    if (item && item->IsDestroyPending()) {
+        m_itemTarget.Set(nullptr);
+        item = nullptr;
+    }
     if (tbActor* object = m_travelObject.Get()) {
         point = object->GetPosition();
+    } else if (item) {
+        point = item->GetPosition();
     } else if (target) {
         point = target->GetPosition();
         const BattleAIAttacks& attacks = self->GetAttacks();
@@ -553,6 +594,7 @@ void BattleAIBrain::Reset() {
     ++m_calls.resets;
     m_currentMove = MoveStart();
     m_travelObject.Set(nullptr);
+    m_itemTarget.Set(nullptr);
     ClearPlan();
     m_navigator.Reset();
     m_threats.Clear();

@@ -116,6 +116,8 @@ public:
         int32 attacks = 0;
         int32 parries = 0;
         int32 thinks = 0;
+        /// Battle items gone after.
+        int32 itemTrips = 0;
         /// Starts of each row of the fighter's table.
         int32 rowStarts[64] = {};
     };
@@ -127,6 +129,8 @@ private:
     /// The best row toward `target` (-1 for none) and its opportunity flags.
     int32 ChooseRow(btPlayer* target, uint8* flags, bool* inReach);
     void Think();
+    /// The nearest battle item within reach, or null.
+    tbActor* FindNearItem() const;
     /// Starts pressing the opportunity's row toward `direction`.
     void StartRow(int32 row, int32 direction);
     void UpdateRowPress(f32 dt);
@@ -153,6 +157,8 @@ private:
     BattleAIThreatObjects m_threats;
     BattleAIOpportunity m_opportunity;
     tbActorRef m_target;
+    /// A battle item the brain goes to pick up.
+    tbActorRef m_itemTarget;
     f32 m_thinkTimer = 0.0f;
     f32 m_opportunityTime = 0.0f;
     /// The row being pressed: its remaining press time and direction.

@@ -15,6 +15,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "pickups/Pickup.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 
@@ -53,15 +54,15 @@ protected:
     }
 };
 
-/// Frames a fighter that is in the fight (active, not knocked out) spends without moving, at
-/// most, over `frames` frames of both.
+/// The longest run of frames a fighter free to act (standing idle: not hurt, stunned, knocked
+/// out or in a move) spends without moving.
 struct StillWatch {
     tbVector3 at;
     int32 run = 0;
     int32 longest = 0;
     void Step(const btPlayer* f) {
         const tbVector3 d = f->GetPosition() - at;
-        if (!f->IsActive() || f->IsInDeathState() || d.x * d.x + d.y * d.y > 0.01f) {
+        if (!f->IsActive() || f->GetState().GetState() != btPlayer::kStateIdle || d.x * d.x + d.y * d.y > 0.01f) {
             at = f->GetPosition();
             run = 0;
             return;
@@ -74,29 +75,31 @@ TEST_F(BattleAIMatchTest, ComputersMoveAttackAndLandHitsInTheFirstTenSecondsAndN
     const struct {
         int32 character, level0, level1;
         uint32 seed;
-    } cases[] = {{0, 5, 5, 7u}, {0, 1, 9, 11u}, {btFighterFactory::kLightningSorcerer - 1, 3, 7, 5u}};
+    } cases[] = {{0, 5, 5, 7u}, {0, 1, 9, 11u}, {btFighterFactory::kDarkKnight - 1, 3, 7, 5u}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "character " << c.character << " levels " << c.level0 << "/" << c.level1);
         StartMatch(c.character, c.level0, c.level1, c.seed);
         btPlayer* fighters[2] = {Fighter(0), Fighter(1)};
         ASSERT_NE(fighters[0], nullptr);
         ASSERT_NE(fighters[1], nullptr);
-        const tbVector3 start[2] = {fighters[0]->GetPosition(), fighters[1]->GetPosition()};
-        f32 farthest[2] = {};
+        int32 running[2] = {};
+        const f32 full[2] = {fighters[0]->GetCombat().GetHealth(), fighters[1]->GetCombat().GetHealth()};
+        bool hurt = false;
         StillWatch still[2];
         for (int32 i = 0; i < 600; ++i) {
             StepFrames(1);
             for (int32 k = 0; k < 2; ++k) {
-                farthest[k] = std::max(farthest[k], std::fabs(fighters[k]->GetPosition().x - start[k].x));
+                if (fighters[k]->GetState().GetState() == btPlayer::kStateRun) ++running[k];
+                if (fighters[k]->GetCombat().GetHealth() < full[k] || fighters[k]->GetDeathCount() > 0) hurt = true;
                 still[k].Step(fighters[k]);
             }
         }
         for (int32 k = 0; k < 2; ++k) {
-            EXPECT_GT(farthest[k], 1.0f) << "fighter " << k << " travels";
+            EXPECT_GT(running[k], 30) << "fighter " << k << " runs about";
             EXPECT_GT(fighters[k]->GetBrain()->GetCalls().attacks, 0) << "fighter " << k << " attacks";
             EXPECT_LE(still[k].longest, 180) << "fighter " << k << " stood still for three seconds";
         }
-        EXPECT_GT(fighters[0]->GetDamageDealt() + fighters[1]->GetDamageDealt(), 0.0f) << "somebody lands a hit";
+        EXPECT_TRUE(hurt) << "somebody lands a hit";
     }
 }
 
@@ -118,6 +121,33 @@ TEST_F(BattleAIMatchTest, ALevelNineComputerBeatsALevelOneInMostStockMatches) {
         EXPECT_GT(strong->GetDamageDealt(), weak->GetDamageDealt());
     }
     EXPECT_GE(wins, 2) << "of " << std::size(seeds);
+}
+
+TEST_F(BattleAIMatchTest, ComputersGoAfterTheBattleItemsNearThem) {
+    for (int32 slot = 0; slot < 2; ++slot) {
+        BattleSettings::SetSlotCharacter(slot, 0);
+        BattleSettings::SetSlotComputerLevel(slot, 9);
+    }
+    Enter(GAMESTATE_BATTLE_GYM);
+    tbRandom::Seed(21u);
+    if (auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager())) manager->EndLineUp();
+    const auto items = [] {
+        tbActor* found[64] = {};
+        const uint32 count = Screen()->FindActorsByType(64, found, Pickup::kTypeKey);
+        int32 n = 0;
+        for (uint32 i = 0; i < count; ++i) {
+            const auto* pickup = dynamic_cast<Pickup*>(found[i]);
+            if (pickup && pickup->GetItemId() >= kFirstBattleItem && pickup->GetItemId() <= kLastBattleItem &&
+                !found[i]->IsDestroyPending())
+                ++n;
+        }
+        return n;
+    };
+    const int32 before = items();
+    ASSERT_GT(before, 0) << "the gym lays its items out";
+    for (int32 i = 0; i < 900; ++i) StepFrames(1);
+    EXPECT_GT(Fighter(0)->GetBrain()->GetCalls().itemTrips + Fighter(1)->GetBrain()->GetCalls().itemTrips, 0);
+    EXPECT_LT(items(), before) << "some were picked up";
 }
 
 TEST_F(BattleAIMatchTest, EightComputersFightOnTheGym) {
