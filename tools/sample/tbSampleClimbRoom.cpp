@@ -132,10 +132,13 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     level.AddMarker(Marker("climb_loop_bottom", left + kRoomWidth * 0.5f, floorY));
     level.AddMarker(Marker("climb_loop_top", left + kRoomWidth * 0.5f, floorY + kLoopHeight));
     level.AddMarker(Marker("climb_start", left + 20.0f, floorY));
-    // Standing platforms draw the room's floor over the gym's ground.
+    // Standing platforms draw the room's floor over the gym's ground, their tops flush with it: a
+    // platform stands half its height above its point, and a point is stored lifted. A top above
+    // the ground would stand a hero set down from above higher than one who walked in, out of
+    // the host's reach.
     for (int i = 0; i * kPlatformW < kRoomWidth; ++i) {
         level.AddSpawnPoint(Platform("climb_floor_" + std::to_string(i), left + kPlatformW * (float(i) + 0.5f),
-                                     floorY - kPlatformH * 0.5f));
+                                     floorY - kPlatformH - tbSamplePoints::kPointLift));
     }
     for (int i = 0; i < kTemplateCount; ++i)
         AddTemplate(level, i, left + float(i) * (kRoomWidth + 8.0f), floorY - kTemplateDepth);

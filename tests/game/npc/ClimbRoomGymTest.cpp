@@ -4,8 +4,12 @@
 // and the room comes back as it was.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
+#include "framework/AssetManager.h"
+#include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
@@ -97,6 +101,33 @@ TEST_F(ClimbRoomGymTest, AnAcceptedClimbRisesIntoTheShaftAndTheLightningCatchesA
     EXPECT_FALSE(hud->IsFrozen());
     EXPECT_NEAR(host->GetDoorOffset().y, 0.0f, 0.01f) << "the door closed again";
     EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
+}
+
+TEST_F(ClimbRoomGymTest, TalkedToWithUpTheHostOffersTheClimbAndOffersItAgainAfterALoss) {
+    AssetManager::GetInstance()->LoadGlobalAssets();
+    LoadMenuAssets();
+    tbActor* heroActor = nullptr;
+    N* host = EnterTowerRoom(&heroActor);
+    ASSERT_NE(host, nullptr) << m_log.Text();
+    auto* hero = dynamic_cast<gkEnvPlayer*>(heroActor);
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    // Beside the host, Up opens his offer and the climb is chosen with the confirm key.
+    const auto accept = [&]() {
+        for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
+        MoveHero(heroActor, tbVector3(host->GetPosition().x - 2.0f, heroActor->GetPosition().y + 0.2f, 0.0f));
+        for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
+        for (int32 i = 0; i < 120 && !dialogue.IsRunning(); ++i) (i % 2 == 0) ? Press(SDL_SCANCODE_UP) : Frame();
+        for (int32 i = 0; i < 30 * 60 && host->GetState() == N::kState_Idle; ++i) IsLineTyped() ? (void)ConfirmLine() : Frame();
+        return host->GetState() == N::kState_Door;
+    };
+    ASSERT_TRUE(accept()) << "the first offer" << m_log.Text();
+    const f32 standY = heroActor->GetPosition().y;
+    // Waiting on the platforms, the lightning catches him; the room comes back as it was.
+    ASSERT_TRUE(RunUntil(host, N::kState_Result, 60 * 90)) << host->GetState();
+    for (int32 i = 0; i < 60 * 30 && host->GetState() != N::kState_Idle; ++i) IsLineTyped() ? (void)ConfirmLine() : Frame();
+    ASSERT_EQ(host->GetState(), N::kState_Idle);
+    EXPECT_NEAR(heroActor->GetPosition().y, standY, 0.1f) << "set down on the floor he walked in on";
+    EXPECT_TRUE(accept()) << "the climb is offered again" << m_log.Text();
 }
 
 TEST_F(ClimbRoomGymTest, AHeroThatClimbsToTheGoalWinsTheGoldAndTheStampedCourseIsCleared) {
