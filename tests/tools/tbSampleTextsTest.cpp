@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +21,7 @@
 #include "data/tbStringTableFormat.h"
 #include "framework/AchievementDefines.h"
 #include "framework/AssetManager.h"
+#include "menus/MessageKindTable.h"
 #include "menus/OptionsMenu.h"
 #include "menus/TitleBanner.h"
 #include "tbSampleDataCopy.h"
@@ -337,6 +339,13 @@ TEST(tbSampleTexts, EveryKeyTheGameAsksOfItsMenuTextsHasATextInEveryLanguage) {
                 missing.insert(asked.first + "  (" + asked.second + ")" + (text ? std::string(": ") + text : ""));
             }
         }
+    }
+    // A notice that any button closes says which one.
+    table.RefreshLanguage(0);
+    for (const MessageKind& kind : g_messageKinds) {
+        if (kind.mode != kMessageMode_AnyInput || !kind.textKey) continue;
+        const char* text = table.GetString(kind.textKey);
+        EXPECT_TRUE(text && std::strstr(text, "<b menuaction=")) << kind.textKey << " shows no key to close it";
     }
     table.Release();
     AssetManager::Destroy();

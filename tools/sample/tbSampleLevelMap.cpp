@@ -243,7 +243,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     std::vector<std::pair<std::string, std::string>> rows = {
         {"map_flying", "Sky Galleon"},
         {"map_tower4", "Tower of the End"},
-        {"map_unknown", "Uncharted land"},
+        {"map_unknown", "Boss unknown"},
         {"map_dorododuzu", "Doro Doduzu"},
         {"map_wamselruzeze", "Wamsel Ruzeze"},
         {"map_clear", "Clear!"},

@@ -252,6 +252,14 @@ TEST_F(LevelMapEnvTest, ReturnPausesTheMapAndEntersNoStage) {
     EXPECT_FALSE(tbGameFlow::IsChangingState()) << "no stage is entered";
     EXPECT_EQ(map->GetState(), LevelMapEnv::kState_Idle);
     EXPECT_TRUE(map->GetPauseMenu()->IsOpen());
+    // The stage header waits behind the panel and comes back with the map.
+    ASSERT_NE(map->GetTitleText(), nullptr);
+    EXPECT_FALSE(map->GetTitleText()->IsVisible());
+    Press(SDL_SCANCODE_ESCAPE);
+    for (int32 i = 0; i < 120 && map->GetPauseMenu()->IsOpen(); ++i) Frames(1);
+    ASSERT_FALSE(map->GetPauseMenu()->IsOpen());
+    Frames(2);
+    EXPECT_TRUE(map->GetTitleText()->IsVisible());
 }
 
 TEST_F(LevelMapEnvTest, ArrivingWithAFreshBitCelebratesThenPansToTheCloudAndBack) {
