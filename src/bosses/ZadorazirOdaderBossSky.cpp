@@ -360,7 +360,7 @@ void ZadorazirOdaderBoss::EnterDeckBreak() {
         camera->SetBoundsOverride(m_arenaBox);
     }
     PlaySound(kSkySound_FloorBreak);
-    if (env) env->SetTimeScale(kSkySlowMotion);
+    if (env) env->SetSlowMotion(kSkySlowMotion);
     m_slowMotionOver = false;
     if (camera) camera->AddShake(20.0f, 1.0f);
     if (env) {
@@ -425,7 +425,7 @@ void ZadorazirOdaderBoss::EnterSkyStart() {
     // A fall that reached the sky's floor within the slow motion still ends it.
     if (!m_slowMotionOver && GetEnv()) {
         m_slowMotionOver = true;
-        GetEnv()->SetTimeScale(1.0f);
+        GetEnv()->SetSlowMotion(1.0f);
         m_cloudsOn = m_cloudsFast = true;
     }
     const tbVector3 lo = m_fallBox.GetMin(), hi = m_fallBox.GetMax();
@@ -542,7 +542,7 @@ void ZadorazirOdaderBoss::UpdateSkyState(int32 s, f32 dt) {
             StepMove(dt);
             if (!m_slowMotionOver && env && t > env->GetTimeScale()) {
                 m_slowMotionOver = true;
-                env->SetTimeScale(1.0f);
+                env->SetSlowMotion(1.0f);
                 m_cloudsOn = m_cloudsFast = true;
             }
             for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {

@@ -473,7 +473,7 @@ void CampFire::OnEnterState() {
             break;
         }
         case kState_SlowCatch:
-            if (env) env->SetTimeScale(kSlowMotionScale);
+            if (env) env->SetSlowMotion(kSlowMotionScale);
             if (figure) RequestFigureState(kFigure_Slow);
             break;
         case kState_Flash:
@@ -501,7 +501,7 @@ void CampFire::OnEnterState() {
             break;
         case kState_WakeFlash:
             if (world) world->SetMenuGateFlag(false);
-            if (env) env->SetTimeScale(1.0f);
+            if (env) env->SetSlowMotion(1.0f);
             DeleteTransition(0);
             m_slot = 1;
             if (world) world->PlayMusic(kWakeMusicTrack);
@@ -522,7 +522,7 @@ void CampFire::OnEnterState() {
             }
             break;
         case kState_FadeIn:
-            if (env) env->SetTimeScale(1.0f);
+            if (env) env->SetSlowMotion(1.0f);
             DeleteTransition(0);
             m_slot = 1;
             if (m_transitions[1]) m_transitions[1]->Update(m_state.GetDeltaTime());

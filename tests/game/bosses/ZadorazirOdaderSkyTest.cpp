@@ -207,6 +207,32 @@ protected:
     }
 };
 
+TEST_F(ZadorazirOdaderSkyTest, TheDeckBreakRunsInSlowMotionForItsFifthOfASecond) {
+    B* boss = FightingBoss(2);
+    // A camera held above the sky's floor keeps the fall going past the slow motion.
+    tbGameCamera* camera = Kit().ScreenEnv()->GetGameCamera();
+    ASSERT_NE(camera, nullptr);
+    tbVector3 high;
+    camera->GetPosition(&high);
+    high.y += 40.0f;
+    for (int32 frame = 0; frame < 7 * 60 && !boss->IsSkyPhase(); ++frame) {
+        camera->SetPosition(high);
+        Kit().Frames(1);
+    }
+    ASSERT_EQ(boss->GetState(), B::kState_DeckBreak);
+    int32 slowFrames = 0;
+    for (int32 frame = 0; frame < 120 && boss->GetState() == B::kState_DeckBreak; ++frame) {
+        camera->SetPosition(high);
+        if (Kit().ScreenEnv()->IsUsingTimeScale() && Kit().ScreenEnv()->GetTimeScale() == 0.2f) ++slowFrames;
+        Kit().Frames(1);
+    }
+    // 0.2 s of the boss's time at 0.2 is a second of frames, less the break's own frame, which
+    // ran at full speed.
+    EXPECT_NEAR(f32(slowFrames) / 60.0f, 1.0f - 1.0f / 60.0f / 0.2f, 2.0f / 60.0f);
+    EXPECT_FALSE(Kit().ScreenEnv()->IsUsingTimeScale());
+    EXPECT_FLOAT_EQ(Kit().ScreenEnv()->GetTimeScale(), 1.0f);
+}
+
 TEST_F(ZadorazirOdaderSkyTest, TheDeckBreaksFiveAndAHalfSecondsInAndHeLandsOnASkiff) {
     B* boss = FightingBoss(2);
     auto* boat = static_cast<ZadorazirOdaderBoat*>(boss->GetBoat());
@@ -226,6 +252,7 @@ TEST_F(ZadorazirOdaderSkyTest, TheDeckBreaksFiveAndAHalfSecondsInAndHeLandsOnASk
     // The kit's camera stands at the sky's floor already: the break hands over at once.
     EXPECT_NE(Trace().find("41 42 43 44 35"), std::string::npos) << Trace();
     EXPECT_FLOAT_EQ(Kit().ScreenEnv()->GetTimeScale(), 1.0f);
+    EXPECT_FALSE(Kit().ScreenEnv()->IsUsingTimeScale());
     EXPECT_TRUE(boss->IsSkyScrolling());
     EXPECT_FLOAT_EQ(boss->GetSkySpeed(), 45.0f);
     // The first four skiffs took one motion pair each.

@@ -177,13 +177,21 @@ TEST_F(CampFireSceneTest, TheFirstDreamEndsWhenAHeroCatchesTheFigure) {
     EXPECT_GE(std::fabs(off), 3.2f);
     EXPECT_LE(std::fabs(off), 9.6f);
     EXPECT_FLOAT_EQ(m_kit->Env().GetTimeScale(), C::kSlowMotionScale);
+    // The slow motion lasts while she falls, not only for the frame it starts in.
+    m_kit->Frames(3);
+    ASSERT_EQ(fire->GetState(), C::kState_SlowCatch);
+    EXPECT_TRUE(m_kit->Env().IsUsingTimeScale());
+    EXPECT_FLOAT_EQ(m_kit->Env().GetTimeScale(), C::kSlowMotionScale);
     // The hero stands just within reach of her.
     tbActor* figure = fire->GetFigure();
     ASSERT_TRUE(RunTo(fire, C::kState_Flash, 1.0f,
                       [&] { m_hero->SetPosition(figure->GetPosition() + tbVector3(1.9f, 0.0f, 0.0f)); }));
     m_kit->Frames(1);
     EXPECT_EQ(static_cast<ReriruVovadeFall*>(figure)->GetState(), C::kFigure_Caught);
-    ASSERT_TRUE(RunTo(fire, C::kState_WakeFlash, 3.0f)) << StatePath::Text(m_path);
+    // The flash's second still runs in the catch's slow motion: 1 / 0.3 s of frames.
+    int32 flashFrames = 0;
+    ASSERT_TRUE(RunTo(fire, C::kState_WakeFlash, 5.0f, [&] { ++flashFrames; })) << StatePath::Text(m_path);
+    EXPECT_NEAR(f32(flashFrames) / 60.0f, 1.0f / C::kSlowMotionScale, 3.0f / 60.0f);
     ASSERT_NE(m_hero->GetAnim(), nullptr);
     EXPECT_EQ(m_hero->GetAnim()->GetRenderObject().m_addColour & 0xFFFFFFu, 0xFFFFFFu) << "the flash whitens him";
     ASSERT_TRUE(RunTo(fire, C::kState_Leave, 3.0f)) << StatePath::Text(m_path);
@@ -191,6 +199,7 @@ TEST_F(CampFireSceneTest, TheFirstDreamEndsWhenAHeroCatchesTheFigure) {
     EXPECT_TRUE(StatePath::InOrder(m_path, {C::kState_Flash, C::kState_WakeFlash, C::kState_Leave}));
     EXPECT_TRUE(fire->IsDreamEnded());
     EXPECT_FLOAT_EQ(m_kit->Env().GetTimeScale(), 1.0f);
+    EXPECT_FALSE(m_kit->Env().IsUsingTimeScale()) << "the wake ends the slow motion";
 }
 
 // After the first stage group: the waves start with the catch phase, and the meal-ticket chest
@@ -225,7 +234,8 @@ TEST_F(CampFireSceneTest, AWaveDreamFightsItsWavesAndLeavesTheChestByTicket) {
             << StatePath::Text(m_path);
         m_kit->Frames(1);
         EXPECT_EQ(static_cast<ReriruVovadeFall*>(fire->GetFigure())->GetState(), C::kFigure_Landed);
-        ASSERT_TRUE(RunTo(fire, C::kState_WakeFlash, 2.0f));
+        // The flash runs in the catch's slow motion until the wake.
+        ASSERT_TRUE(RunTo(fire, C::kState_WakeFlash, 4.0f));
         EXPECT_EQ(fire->GetWaveBattle(), nullptr);
         EXPECT_NE(fire->GetChest(), nullptr) << "the chest is back when they wake";
     }
