@@ -11,6 +11,7 @@
 #include "scene/tbActor.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleResults.h"
+#include "versus/BattleRouletteEffects.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStageTable.h"
 #include "versus/BattleTargetManager.h"
@@ -60,11 +61,13 @@ void BattleMatchFlow::Begin(BattleManager& manager, int32 gameState) {
         m_rule = kRule_None;
     } else if (kind == BattleSettings::kKind_Targets || mode == BattleSettings::kGameMode_Targets) {
         m_rule = kRule_Targets;
-    } else if (mode == BattleSettings::kGameMode_Survival) {
-        m_rule = kRule_Survival;
     } else {
-        // Roulette rules change the set-up before the match; what is left is fought for gems.
-        m_rule = kRule_Treasure;
+        // A roulette rule changed the set-up before the match; it also says whether its match
+        // is fought for gems or for stocks.
+        const int32 deciding = BattleSettings::IsRouletteActive()
+                                   ? BattleRouletteEffects::GetDecidingMode(options.rouletteRule)
+                                   : mode;
+        m_rule = deciding == BattleSettings::kGameMode_Survival ? kRule_Survival : kRule_Treasure;
     }
     if (m_rule == kRule_None) return;
     const int32 size = BattleStageTable::GetSizeClass(gameState);

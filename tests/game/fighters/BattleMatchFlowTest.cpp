@@ -20,6 +20,7 @@
 #include "versus/BattleMatchFlow.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleStageTable.h"
 
 namespace BattleMatchFlowTests {
 
@@ -34,12 +35,14 @@ protected:
         BattleGameTest::TearDown();
     }
     /// Two fighters driven by nobody but the test, on the stage, the line-up over.
-    void EnterMatch(int32 mode, int32 stock, f32 minutes) {
+    /// A roulette rule, when one is given, changes that set-up as it is drawn.
+    void EnterMatch(int32 mode, int32 stock, f32 minutes, int32 rouletteRule = 0) {
         BattleSettings::SetBattleMode(mode);
         BattleSettings::Options& options = BattleSettings::GetOptions();
         options.stock = stock;
         options.timeLimit = minutes;
         options.gems = 5;
+        if (rouletteRule != 0) BattleSettings::SetRouletteRule(rouletteRule);
         BattleSettings::SetSlotCharacter(0, 0);
         BattleSettings::SetSlotCharacter(1, 0);
         Enter(kStage);
@@ -190,6 +193,33 @@ TEST_F(BattleMatchFlowTest, TheClockEndsAMatchAndATieGoesToSuddenDeathOrIsADraw)
         EXPECT_EQ(BattleSettings::HasSlotWon(0), c.firstWins);
         EXPECT_EQ(BattleSettings::HasSlotWon(1), c.secondWins);
     }
+}
+
+TEST_F(BattleMatchFlowTest, ARouletteRulesMatchIsDecidedByTheGemsOrTheStocksItsRulePlaysFor) {
+    // "onestock" deals one life each and is fought for stocks; "justgems" keeps three and is
+    // fought for gems at one and a half times the stage's goal.
+    const struct {
+        int32 rule;
+        BattleMatchFlow::Rule decided;
+        int32 stateAfterKnockOut;
+    } cases[] = {{5, BattleMatchFlow::kRule_Survival, gkEnvBattle::kState_Result},
+                 {10, BattleMatchFlow::kRule_Treasure, BattleMatchFlow::kState_Fighting}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        BattleSettings::Reset();
+        EnterMatch(BattleSettings::kGameMode_Roulette, 3, -1.0f, c.rule);
+        EXPECT_EQ(m_manager->GetMatchFlow().GetRule(), c.decided);
+        if (c.decided == BattleMatchFlow::kRule_Treasure) {
+            EXPECT_EQ(m_manager->GetTargetScore(),
+                      BattleMatchFlow::ResolveGemGoal(31, BattleStageTable::GetSizeClass(kStage)));
+        } else {
+            EXPECT_EQ(m_manager->GetTargetScore(), 0) << "no gem goal in a match for stocks";
+        }
+        ASSERT_TRUE(KnockOut(1, 0));
+        StepFrames(1);
+        EXPECT_EQ(State(), c.stateAfterKnockOut);
+    }
+    BattleSettings::SetRouletteRule(0);
 }
 
 TEST_F(BattleMatchFlowTest, EscapePausesTheFightAndTheClockWaits) {
