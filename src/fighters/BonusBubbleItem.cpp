@@ -87,15 +87,32 @@ void BonusBubbleItem::OnDamaged(const AttackData&) { Burst(false); }
 
 void BonusBubbleItem::OnKilled(const AttackData&) { Burst(false); }
 
+bool BonusBubbleItem::CanCatch(const btPlayer* fighter) const {
+    if (!fighter || m_burst || m_held.Get() || IsDestroyPending()) return false;
+    if (!fighter->IsInDeathState() || fighter->IsExitingStage()) return false;
+    const tbVector3 d = fighter->GetPosition() - GetPosition();
+    return d.x * d.x + d.y * d.y <= kCatchRadius * kCatchRadius;
+}
+
+BonusBubbleItem* BonusBubbleItem::FindCatcher(tbEnv* env, const btPlayer* fighter) {
+    if (!env || !fighter) return nullptr;
+    constexpr uint32 kSearchMax = 16;
+    tbActor* found[kSearchMax] = {};
+    const uint32 count = env->FindActorsByType(kSearchMax, found, kTypeKey);
+    for (uint32 i = 0; i < count; ++i) {
+        auto* bubble = dynamic_cast<BonusBubbleItem*>(found[i]);
+        if (bubble && bubble->CanCatch(fighter)) return bubble;
+    }
+    return nullptr;
+}
+
 void BonusBubbleItem::TryCatch() {
     auto* screen = dynamic_cast<gkEnv*>(GetEnv());
-    if (!screen) return;
+    if (!screen || m_held.Get()) return;
     for (int32 i = 0; i < gkEnv::kPlayerMax; ++i) {
         gkEnvPlayer* player = screen->GetPlayer(i);
         auto* fighter = player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
-        if (!fighter || !fighter->IsInDeathState() || fighter->IsExitingStage()) continue;
-        const tbVector3 d = fighter->GetPosition() - GetPosition();
-        if (d.x * d.x + d.y * d.y > kCatchRadius * kCatchRadius) continue;
+        if (!CanCatch(fighter)) continue;
         Trap(fighter);
         return;
     }

@@ -41,6 +41,11 @@ public:
     /// Lets the held fighter go (a revived one flies on as a fairy), lets the item out and leaves.
     void Burst(bool revived);
     btPlayer* GetHeld() const;
+    /// Whether this bubble takes the fighter in on its next update: it is free, and the fighter
+    /// is knocked out within its reach.
+    bool CanCatch(const btPlayer* fighter) const;
+    /// A bubble of `env` that catches the fighter next; null when none does.
+    static BonusBubbleItem* FindCatcher(tbEnv* env, const btPlayer* fighter);
     int32 GetItemId() const { return m_itemId; }
     f32 GetHeldTime() const { return m_heldTime; }
     /// The pickup that burst out of it (null before it popped or when it held none).

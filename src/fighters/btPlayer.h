@@ -280,6 +280,8 @@ public:
     void ApplyBattleItem(tbActor* source, int32 id, bool immediate, const tbVector3& position) override;
     /// The bonus bubble bursts: a revived fighter flies on as a fairy, any other goes down.
     void ReleaseFromBubble(bool revived);
+    /// Held in a bonus bubble, or knocked out where a free one catches it next.
+    bool IsAwaitingRevival() const override;
     /// The sensor body back on the fighter, at rest (after a teleport).
     void ResetSecondBody();
     static constexpr f32 kItemQueueDelay = 0.8f;

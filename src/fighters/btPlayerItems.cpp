@@ -24,6 +24,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
 #include "math/tbRandom.h"
+#include "fighters/BonusBubbleItem.h"
 #include "fighters/GigaOrb.h"
 #include "fighters/PropellerPack.h"
 #include "fighters/VantrixCardItem.h"
@@ -967,6 +968,11 @@ void btPlayer::RunMirrorShuffle() {
         }
     }
     SetItemDim(false);
+}
+
+bool btPlayer::IsAwaitingRevival() const {
+    if (GetState().GetState() == kStateBubbleTrapped || GetState().GetPendingState() == kStateBubbleTrapped) return true;
+    return IsInDeathState() && BonusBubbleItem::FindCatcher(GetEnv(), this) != nullptr;
 }
 
 void btPlayer::ReleaseFromBubble(bool revived) {

@@ -330,6 +330,9 @@ public:
     virtual bool IsComputerControlled() const { return false; }
     /// The lives the player has lost (its knock-outs in a battle).
     virtual int32 GetDeathCount() const { return 0; }
+    /// A knocked-out player that may still come back with its knock-out taken back (a versus
+    /// fighter that a bonus bubble holds or is about to catch): the lives it lost are not final.
+    virtual bool IsAwaitingRevival() const { return false; }
     /// What a versus fighter has counted of its match so far, for the match's results; other
     /// players count nothing.
     struct MatchCounters {

@@ -96,7 +96,8 @@ void BattleMatchFlow::SetState(BattleManager& manager, int32 state) {
 bool BattleMatchFlow::IsSlotOut(const BattleManager& manager, int32 slot) const {
     const gkEnvPlayer* player = manager.GetPlayer(slot);
     if (!player) return true;
-    return manager.IsOutOfLives(slot, player->GetDeathCount());
+    // A knocked-out fighter a bubble holds may yet be revived with its knock-out taken back.
+    return manager.IsOutOfLives(slot, player->GetDeathCount()) && !player->IsAwaitingRevival();
 }
 
 int32 BattleMatchFlow::GetStanding(const BattleManager& manager, int32 key) const {

@@ -10,6 +10,7 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
+#include "fighters/BonusBubbleItem.h"
 #include "fighters/btPlayer.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -220,6 +221,35 @@ TEST_F(BattleMatchFlowTest, ARouletteRulesMatchIsDecidedByTheGemsOrTheStocksItsR
         EXPECT_EQ(State(), c.stateAfterKnockOut);
     }
     BattleSettings::SetRouletteRule(0);
+}
+
+TEST_F(BattleMatchFlowTest, ALastStockHeldInABubbleEndsTheMatchOnlyOnceItsKnockOutGoesOn) {
+    for (bool struck : {false, true}) {
+        SCOPED_TRACE(struck ? "popped by a blow" : "left to pop by itself");
+        BattleSettings::Reset();
+        EnterMatch(BattleSettings::kGameMode_Survival, 1, -1.0f);
+        btPlayer* fighter = Fighter(1);
+        ASSERT_TRUE(RunWhile([fighter] { return fighter->GetPlayerState() != 0; }, 1200));
+        auto* bubble = new BonusBubbleItem(Screen(), nullptr, fighter->GetPosition());
+        Screen()->AddActor(bubble);
+        ASSERT_TRUE(KnockOut(1, 0));
+        EXPECT_EQ(fighter->GetDeathCount(), 1) << "its one life is counted lost";
+        for (int32 i = 0; i < 10; ++i) StepFrames(1);
+        ASSERT_EQ(bubble->GetHeld(), fighter);
+        EXPECT_EQ(State(), BattleMatchFlow::kState_Fighting) << "held, it may yet come back";
+        if (struck) {
+            AttackData blow;
+            blow.SetPlayerIndex(0);
+            bubble->OnDamaged(blow);
+            EXPECT_TRUE(RunWhile([this] { return State() == BattleMatchFlow::kState_Fighting; }, 120));
+            EXPECT_EQ(State(), gkEnvBattle::kState_Result) << "its knock-out goes on and ends the match";
+        } else {
+            EXPECT_TRUE(RunWhile([fighter] { return fighter->GetDeathCount() > 0; },
+                                 int32(BonusBubbleItem::kHoldTime * 60.0f) + 30));
+            for (int32 i = 0; i < 30; ++i) StepFrames(1);
+            EXPECT_EQ(State(), BattleMatchFlow::kState_Fighting) << "revived, it plays on";
+        }
+    }
 }
 
 TEST_F(BattleMatchFlowTest, EscapePausesTheFightAndTheClockWaits) {
