@@ -149,6 +149,27 @@ TEST_F(BattleMatchFlowTest, ATreasureMatchEndsAtItsGemGoal) {
     EXPECT_FALSE(BattleSettings::HasSlotWon(1));
 }
 
+TEST_F(BattleMatchFlowTest, AFighterWalkingOverAGemOnTheFloorTakesItForItsSlot) {
+    EnterMatch(BattleSettings::kGameMode_Treasure, 0, -1.0f);
+    ASSERT_TRUE(RunWhile([] { return FindAll(Screen(), RirozudoPickup::kTypeKey).empty(); },
+                         int32(BattleMatchFlow::kGemDropInterval * 60.0f) + 30));
+    auto* gem = static_cast<RirozudoPickup*>(FindAll(Screen(), RirozudoPickup::kTypeKey).front());
+    ASSERT_TRUE(RunWhile([gem] { return gem->GetState() != Pickup::kState_Resting; }, 600)) << "the gem lands";
+    btPlayer* taker = Fighter(0);
+    ASSERT_TRUE(RunWhile([taker] { return taker->GetPlayerState() != 0; }, 600)) << "the fighter stands";
+    taker->SetPosition(tbVector3(gem->GetPosition().x - 4.0f, taker->GetPosition().y, 0.0f), true);
+    StepFrames(2);
+    // Walked over it a little each frame, standing on the floor the gem lies on.
+    const auto walk = [this, taker] {
+        taker->SetPosition(taker->GetPosition() + tbVector3(0.1f, 0.0f, 0.0f));
+        return m_manager->GetScore(0) == 0;
+    };
+    EXPECT_TRUE(RunWhile(walk, 80)) << "the gem is taken; the fighter stands at " << taker->GetPosition().y
+                                    << ", the gem lies at " << gem->GetPosition().y;
+    EXPECT_EQ(m_manager->GetScore(0), 1);
+    EXPECT_EQ(m_manager->GetScore(1), 0);
+}
+
 TEST_F(BattleMatchFlowTest, TheClockEndsAMatchAndATieGoesToSuddenDeathOrIsADraw) {
     const struct {
         int32 kind, mode, suddenDeath, gemsOfFirst;
