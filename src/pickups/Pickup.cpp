@@ -416,12 +416,14 @@ void Pickup::Update(float dt) {
     const bool battle = screen && screen->IsModeBattle();
     if (battle && CanBeTouched() && !IsStatePending(kState_Collected)) {
         // A versus fighter takes a pickup by its collect box; of several at once one is drawn.
+        // Every fighter on the screen may take it, computers and guests too, not only the
+        // session's joined players.
         const tbVector3 half = m_pPhysics ? m_pPhysics->GetHalfExtents() : tbVector3(0.5f, 0.5f, 0.5f);
         const tbShape box(GetPosition(), half.x, half.y, 10.0f);
         Player* overlapping[PlayerUtil::kSlotCount];
         int32 count = 0;
-        for (int32 i = 0; i < PlayerUtil::GetPlayerCount() && count < PlayerUtil::kSlotCount; ++i) {
-            gkEnvPlayer* p = PlayerUtil::GetPlayer(i);
+        for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount() && count < PlayerUtil::kSlotCount; ++i) {
+            gkEnvPlayer* p = PlayerUtil::GetPlayerActive(i);
             if (!p) continue;
             auto* player = static_cast<Player*>(p);
             if (player->CanCollectPickup(this) && player->GetCollectBox().Overlaps(box)) overlapping[count++] = player;

@@ -593,7 +593,9 @@ bool Player::IsBeyondViewTopOrBottom(int32 dir) const {
 
 tbShape Player::GetBodyShape() const {
     const tbVector3 half = m_body ? m_body->GetHalfExtents() : tbVector3();
-    tbVector3 centre = GetPosition() + tbVector3(0.0f, m_collisionOffset.y, 0.0f);
+    // The player's position is the body's centre (the body is placed a half height above the
+    // spawn point, and the sprite hangs the collision offset below it): the box is the body.
+    tbVector3 centre = GetPosition();
     if (IsDoubleSize()) {
         // Grown from the feet: the box keeps its bottom.
         centre.y += half.y;

@@ -153,6 +153,38 @@ TEST_F(BattleMatchFlowTest, ATreasureMatchEndsAtItsGemGoal) {
     EXPECT_FALSE(BattleSettings::HasSlotWon(1));
 }
 
+TEST_F(BattleMatchFlowTest, AFighterWalkingOverAGemOnTheFloorTakesItForItsSlot) {
+    EnterMatch(BattleSettings::kGameMode_Treasure, 0, -1.0f);
+    ASSERT_TRUE(RunWhile([] { return FindAll(Screen(), RirozudoPickup::kTypeKey).empty(); },
+                         int32(BattleMatchFlow::kGemDropInterval * 60.0f) + 30));
+    auto* gem = static_cast<RirozudoPickup*>(FindAll(Screen(), RirozudoPickup::kTypeKey).front());
+    ASSERT_TRUE(RunWhile([gem] { return gem->GetState() != Pickup::kState_Resting; }, 600)) << "the gem lands";
+    btPlayer* stander = Fighter(0);
+    btPlayer* walker = Fighter(1);
+    ASSERT_TRUE(RunWhile([stander, walker] { return stander->GetPlayerState() != 0 || walker->GetPlayerState() != 0; },
+                         600))
+        << "the fighters stand";
+    // A fighter whose state grants no collecting stands on it and leaves it lying.
+    const tbVector3 standerAt = stander->GetPosition();
+    stander->SetPosition(tbVector3(gem->GetPosition().x, standerAt.y, 0.0f), true);
+    stander->GetFlags().SetFlagWord(btPlayer::kSettlePermissions);
+    StepFrames(20);
+    EXPECT_EQ(m_manager->GetScore(0), 0) << "a state without the collect bit takes nothing";
+    ASSERT_EQ(FindAll(Screen(), RirozudoPickup::kTypeKey).size(), 1u);
+    stander->SetPosition(standerAt, true);
+    // The second slot's fighter walks over it a little each frame, on the floor the gem lies on.
+    walker->SetPosition(tbVector3(gem->GetPosition().x - 4.0f, walker->GetPosition().y, 0.0f), true);
+    StepFrames(2);
+    const auto walk = [this, walker] {
+        walker->SetPosition(walker->GetPosition() + tbVector3(0.1f, 0.0f, 0.0f));
+        return m_manager->GetScore(1) == 0;
+    };
+    EXPECT_TRUE(RunWhile(walk, 80)) << "the gem is taken; the fighter stands at " << walker->GetPosition().y
+                                    << ", the gem lies at " << gem->GetPosition().y;
+    EXPECT_EQ(m_manager->GetScore(1), 1);
+    EXPECT_EQ(m_manager->GetScore(0), 0);
+}
+
 TEST_F(BattleMatchFlowTest, TheClockEndsAMatchAndATieGoesToSuddenDeathOrIsADraw) {
     const struct {
         int32 kind, mode, suddenDeath, gemsOfFirst;

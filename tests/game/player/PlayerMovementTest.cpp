@@ -647,9 +647,9 @@ TEST_F(PlayerMovementTest, ProbesLookAroundTheHero) {
     EXPECT_FALSE(hero->IsClearAt(1.0f, -3.0f, false)) << "an offset wins over the side";
     EXPECT_TRUE(hero->IsClearAt(-3.0f, 0.0f, true)) << "nothing overhead";
 
-    // The body box sits on the feet; double size doubles it and keeps its bottom.
+    // The body box is the body standing on the floor; double size doubles it and keeps its bottom.
     const tbVector3 half = hero->GetBody()->GetHalfExtents();
-    const tbVector3 at = hero->GetPosition() + tbVector3(0.0f, hero->GetCollisionOffset().y, 0.0f);
+    const tbVector3 at = hero->GetPosition();
     tbShape box = hero->GetBodyShape();
     EXPECT_NEAR(box.GetCenterRef().y, at.y, 1e-4f);
     EXPECT_NEAR(box.GetHalfExtentsRef().x, half.x, 1e-4f);
