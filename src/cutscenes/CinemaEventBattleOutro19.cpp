@@ -103,7 +103,7 @@ void CinemaEventBattleOutro19::OnEnterState() {
             if (anim) anim->PlaySequence("blobFall", kEndless);
             if (fighter) {
                 fighter->ApplyGravity();
-                if (fighter->GetBody()) fighter->GetBody()->SetVelocityY(-12.0f);
+                tbPhysicsUtils::SetBodyVelocity(fighter->GetBody(), tbVector3(fighter->GetBodyVelocity().x, -12.0f, 0.0f));
             }
             break;
         default: break;
@@ -203,7 +203,7 @@ void CinemaEventBattleOutro19::UpdateState() {
                 if (GetMarker("player_drop", &drop)) fighter->SetPosition(drop);
                 if (anim) anim->PlaySequence("blobFall", kEndless);
                 fighter->ApplyGravity();
-                if (fighter->GetBody()) fighter->GetBody()->SetVelocityY(-9.0f);
+                tbPhysicsUtils::SetBodyVelocity(fighter->GetBody(), tbVector3(fighter->GetBodyVelocity().x, -9.0f, 0.0f));
                 fighter->FaceLeft();
             }
             if (t > 8.0f) {
