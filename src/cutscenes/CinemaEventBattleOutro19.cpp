@@ -66,8 +66,7 @@ void CinemaEventBattleOutro19::OnEnterState() {
         case 0: {
             if (tbPhysicsComponentBox2D* body = fighter ? fighter->GetBody() : nullptr) {
                 body->ClearMovement();
-                body->SetVelocityX(0.0f);
-                body->SetVelocityY(0.0f);
+                tbPhysicsUtils::SetBodyVelocity(body, tbVector3());
             }
             for (int32 r = 0; r < kRows; ++r) {
                 for (int32 i = 0; i < kRowLength; ++i) {
