@@ -7,6 +7,7 @@
 #include "npc/NPCEntity.h"
 #include "objects/AnimSequenceTrigger.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "player/Player.h"
 #include "render/tbShapeDraw.h"
 #include "world/tbGameCamera.h"
@@ -59,7 +60,7 @@ void CinemaEventBattleOutro11::OnEnterState() {
                 tbVector3 move = body->GetMovement();
                 move.y = 0.0f;
                 body->SetMovement(move);
-                body->SetVelocityY(0.0f);
+                tbPhysicsUtils::SetBodyVelocity(body, tbVector3(tbPhysicsUtils::GetBodyVelocity(body).x, 0.0f, 0.0f));
             }
             for (int32 i = 0; i < int32(TB_ARRAY_SIZE(kOutro11Names)); ++i) m_cast[i].Set(FindNPC(kOutro11Names[i]));
             if (NPCEntity* king = Cast(kOutro11King)) {

@@ -15,6 +15,7 @@
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "player/Player.h"
 #include "player/PlayerMovement.h"
 #include "render/tbRenderPass.h"
@@ -84,7 +85,7 @@ void CinemaEventBattleOutro17::OnEnterState() {
                 tbVector3 move = body->GetMovement();
                 move.y = 0.0f;
                 body->SetMovement(move);
-                body->SetVelocityY(0.0f);
+                tbPhysicsUtils::SetBodyVelocity(body, tbVector3(tbPhysicsUtils::GetBodyVelocity(body).x, 0.0f, 0.0f));
             }
             m_liftStart = fighter->GetPosition();
             m_liftEnd = m_liftStart + tbVector3(0.0f, kOutro17Lift, 0.0f);

@@ -66,8 +66,7 @@ void CinemaEventBattleOutro19::OnEnterState() {
         case 0: {
             if (tbPhysicsComponentBox2D* body = fighter ? fighter->GetBody() : nullptr) {
                 body->ClearMovement();
-                body->SetVelocityX(0.0f);
-                body->SetVelocityY(0.0f);
+                tbPhysicsUtils::SetBodyVelocity(body, tbVector3());
             }
             for (int32 r = 0; r < kRows; ++r) {
                 for (int32 i = 0; i < kRowLength; ++i) {
@@ -103,7 +102,7 @@ void CinemaEventBattleOutro19::OnEnterState() {
             if (anim) anim->PlaySequence("blobFall", kEndless);
             if (fighter) {
                 fighter->ApplyGravity();
-                if (fighter->GetBody()) fighter->GetBody()->SetVelocityY(-12.0f);
+                tbPhysicsUtils::SetBodyVelocity(fighter->GetBody(), tbVector3(fighter->GetBodyVelocity().x, -12.0f, 0.0f));
             }
             break;
         default: break;
@@ -203,7 +202,7 @@ void CinemaEventBattleOutro19::UpdateState() {
                 if (GetMarker("player_drop", &drop)) fighter->SetPosition(drop);
                 if (anim) anim->PlaySequence("blobFall", kEndless);
                 fighter->ApplyGravity();
-                if (fighter->GetBody()) fighter->GetBody()->SetVelocityY(-9.0f);
+                tbPhysicsUtils::SetBodyVelocity(fighter->GetBody(), tbVector3(fighter->GetBodyVelocity().x, -9.0f, 0.0f));
                 fighter->FaceLeft();
             }
             if (t > 8.0f) {

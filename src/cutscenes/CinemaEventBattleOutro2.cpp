@@ -3,6 +3,7 @@
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "player/Player.h"
 
 namespace {
@@ -77,8 +78,7 @@ void CinemaEventBattleOutro2::UpdateState() {
             if (T() > 4.0f && fighter) {
                 if (tbPhysicsComponentBox2D* body = fighter->GetBody()) {
                     body->ClearMovement();
-                    body->SetVelocityX(0.0f);
-                    body->SetVelocityY(0.0f);
+                    tbPhysicsUtils::SetBodyVelocity(body, tbVector3());
                 }
             }
             break;

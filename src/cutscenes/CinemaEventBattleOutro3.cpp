@@ -3,6 +3,7 @@
 #include "anim/tbAnimComponent.h"
 #include "npc/NPCEntity.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "player/Player.h"
 
 namespace {
@@ -78,7 +79,7 @@ void CinemaEventBattleOutro3::OnEnterState() {
             Play(fighter, "fallSplatRecover", kOnce, 1.0f, kRestart);
             if (tbPhysicsComponentBox2D* body = fighter->GetBody()) {
                 body->SetCollisionFilter(kOutro3Category, 0);
-                body->SetVelocityY(-10.0f);
+                tbPhysicsUtils::SetBodyVelocity(body, tbVector3(tbPhysicsUtils::GetBodyVelocity(body).x, -10.0f, 0.0f));
             }
             Outro3LiftAnim(fighter, kOutro3Lift);
             break;

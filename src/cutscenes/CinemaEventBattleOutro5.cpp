@@ -7,6 +7,7 @@
 #include "core/tbAssert.h"
 #include "effects/SpakEffect.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "player/FlagsComponent.h"
 #include "framework/gkEnv.h"
 #include "player/Player.h"
@@ -66,7 +67,7 @@ void CinemaEventBattleOutro5::HoldOnSlide(Player* fighter) const {
     tbVector3 move = body->GetMovement();
     move.y = 0.0f;
     body->SetMovement(move);
-    body->SetVelocityY(0.0f);
+    tbPhysicsUtils::SetBodyVelocity(body, tbVector3(tbPhysicsUtils::GetBodyVelocity(body).x, 0.0f, 0.0f));
     body->SetCollisionFilter(0, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "math/tbRandom.h"
 #include "npc/NPCEntity.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "player/Player.h"
 
 namespace {
@@ -43,8 +44,7 @@ void CinemaEventBattleOutro8::OnEnterState() {
             if (fighter) {
                 if (tbPhysicsComponentBox2D* body = fighter->GetBody()) {
                     body->ClearMovement();
-                    body->SetVelocityX(0.0f);
-                    body->SetVelocityY(0.0f);
+                    tbPhysicsUtils::SetBodyVelocity(body, tbVector3());
                 }
                 if (tbAnimComponent* anim = fighter->GetAnim()) anim->GetRenderObject().m_depthOffset = 1.8f;
                 m_home = fighter->GetPosition();

@@ -68,6 +68,9 @@ public:
     /// A body with fixed rotation never turns under contacts; false without a body.
     void SetFixedRotation(bool on);
     bool IsFixedRotation() const;
+    /// The Box2D body's own velocity. A character body moves by its own velocity instead
+    /// (tbPhysicsCharacterBox2D::SetVelocity, or tbPhysicsUtils::SetBodyVelocity for either
+    /// kind): set here, a character's kinematic body would drift through walls unswept.
     void SetLinearVelocity(const tbVector3& v);
     void SetVelocityX(f32 x);
     void SetVelocityY(f32 y);

@@ -608,6 +608,13 @@ TEST_F(BattleScenesTest, Outro19EmptySlotsOfTheRowsAreSkippedInEveryStep) {
     EXPECT_TRUE(m_log.Contains("the level has no NPC \"ls_dark_1\""));
 }
 
+TEST_F(BattleScenesTest, Outro19DropsTheFighterByItsCharacterBodysOwnVelocity) {
+    Player* fighter = AddFighter(19);
+    auto* scene = Make<CinemaEventBattleOutro19>();
+    ASSERT_TRUE(UntilState(scene, 1, 60 * 10));
+    EXPECT_LE(fighter->GetBodyVelocity().y, -12.0f) << "the fall starts at 12 a second";
+}
+
 TEST_F(BattleScenesTest, Outro1VudiTossesHerBottleUpAndToTheRight) {
     AddFighter(1);
     NPCEntity* vudi = Cast("vudi", 0.0f);

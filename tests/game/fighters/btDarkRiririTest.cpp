@@ -3,6 +3,8 @@
 // palette steps and the battle AI's block reasons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FighterTestKit.h"
 #include "tbActorWatch.h"
 #include "anim/tbAnimComponent.h"
@@ -72,6 +74,25 @@ TEST_F(btDarkRiririTest, TheDiveKickShowsItsTrailUntilTheDiveIsOver) {
     EXPECT_TRUE(trail->IsEnabled());
     Enter(knight, btPlayer::kStateAir);
     EXPECT_FALSE(trail->IsEnabled());
+}
+
+TEST_F(btDarkRiririTest, TheDiveKickCarriesHimForwardAndDownOntoTheFloor) {
+    // The dive is his character body's own velocity, so the body's sweep lands him on the floor.
+    const f32 floor = StandingKnight(tbVector3(-20, 1, 0))->GetPosition().y;
+    btDarkRirir* knight = AddKnight(tbVector3(0, 12, 0));
+    m_screen.Frame();
+    Enter(knight, btDarkRirir::kState_DiveKick);
+    ASSERT_EQ(State(knight), btDarkRirir::kState_DiveKick);
+    const tbVector3 start = knight->GetPosition();
+    f32 lowest = start.y;
+    const int32 frames = FramesUntil(90, [&] {
+        lowest = std::min(lowest, knight->GetPosition().y);
+        return State(knight) == btDarkRirir::kState_KickLand;
+    });
+    ASSERT_LT(frames, 90) << "the dive lands";
+    EXPECT_GT(knight->GetPosition().x, start.x + 2.0f) << "forward, the way he faces";
+    EXPECT_GT(lowest, floor - 0.05f) << "and no deeper than the floor";
+    EXPECT_NEAR(knight->GetPosition().y, floor, 0.05f);
 }
 
 TEST_F(btDarkRiririTest, AFourthTeleportBeforeLandingIsRefused) {

@@ -287,6 +287,21 @@ TEST_F(btPlayerMovementTest, StaggerShakesThenEndsWhereTheFighterIs) {
     }
 }
 
+TEST_F(btPlayerMovementTest, TheSettleStopsTheVelocityTheBodyMovesByAndIsMovingReadsIt) {
+    OpenFighter* fighter = Add(tbVector3(0.0f, 20.0f, 0.0f));
+    m_screen.Frame();
+    tbPhysicsUtils::SetBodyVelocity(fighter->GetBody(), tbVector3(8.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(fighter->IsMoving()) << "drifting by its own velocity";
+    fighter->GetState().SetState(btPlayer::kStateSettle, true);
+    m_screen.Frame();
+    ASSERT_EQ(State(fighter), btPlayer::kStateSettle);
+    EXPECT_EQ(fighter->GetBodyVelocity().x, 0.0f);
+    const f32 x = fighter->GetPosition().x;
+    m_screen.Frame();
+    m_screen.Frame();
+    EXPECT_EQ(fighter->GetPosition().x, x) << "settled, it drifts no further";
+}
+
 TEST_F(btPlayerMovementTest, RunFromAStandstillStepsOutFirst) {
     OpenFighter* fighter = AddStanding();
     fighter->SetInchOutAllowed(true);
