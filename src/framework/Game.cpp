@@ -481,6 +481,15 @@ bool Game::IsStartPressedForPlayer(int32 playerIndex) {
     return controller && controller->ActionPressed("start") != 0.0f;
 }
 
+bool Game::IsAnyMenuButtonDownForPlayer(int32 playerIndex) {
+    const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(playerIndex) : nullptr;
+    if (!controller) return false;
+    for (const char* action : {"buttonA", "buttonB", "buttonC", "selectMenu", "cancelMenu", "start"}) {
+        if (controller->ActionPressed(action) != 0.0f || controller->ActionHeldTime(action) > 0.0f) return true;
+    }
+    return false;
+}
+
 bool Game::IsCancelPressed(const tbController* controller, bool allowAlt, bool skipMenuAction) {
     if (!controller) return false;
     if (controller->ActionPressed(GetCancelButtonName()) != 0.0f) return true;

@@ -75,6 +75,8 @@ public:
     static bool IsCancelPressed(const tbController* controller, bool allowAlt, bool skipMenuAction);
     /// "start" pressed this frame on the controller of that player (false without input).
     static bool IsStartPressedForPlayer(int32 playerIndex);
+    /// A face button, a menu button or start of that player pressed or still held down.
+    static bool IsAnyMenuButtonDownForPlayer(int32 playerIndex);
 
     // Store presence (collection edition only).
     static void SetCampaignPresence(int32 kind);

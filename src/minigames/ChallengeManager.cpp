@@ -12,6 +12,7 @@
 #include "framework/ControllerLight.h"
 #include "framework/CornerCursor.h"
 #include "framework/DevoveItemTable.h"
+#include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/ItemDefines.h"
@@ -27,8 +28,6 @@
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkLevelHooks.h"
 #include "framework/gkWorld.h"
-#include "input/tbController.h"
-#include "input/tbInput.h"
 #include "math/tbVector3.h"
 #include "minigames/ChallengeTable.h"
 #include "scene/tbPropertyList.h"
@@ -508,7 +507,7 @@ void ChallengeManager::Update(float dt) {
     if (m_pRetryMenu) {
         // The attack button is also back: the menu reads nothing until every button held from
         // play has been let go, so that an attack pressed while dying leaves no challenge.
-        if (!m_retryArmed) m_retryArmed = !IsAnyMenuButtonHeld();
+        if (!m_retryArmed) m_retryArmed = !Game::IsAnyMenuButtonDownForPlayer(0);
         m_pRetryMenu->SetEnabled(m_retryArmed && !tbGameFlow::HasTransition());
     }
     if (m_goal == kGoal_TimedPlay) {
@@ -659,16 +658,6 @@ void ChallengeManager::CheckGoals() {
 }
 
 // --- Retry menu ----------------------------------------------------------------------------------
-
-bool ChallengeManager::IsAnyMenuButtonHeld() {
-    if (!tbInput::Exists()) return false;
-    const tbController* pad = tbInput::GetControllerForPlayer(0);
-    if (!pad) return false;
-    for (const char* action : {"buttonA", "buttonB", "buttonC", "selectMenu", "cancelMenu", "start"}) {
-        if (pad->ActionPressed(action) != 0.0f || pad->ActionHeldTime(action) > 0.0f) return true;
-    }
-    return false;
-}
 
 void ChallengeManager::BuildRetryMenu() {
     m_retryArmed = false;

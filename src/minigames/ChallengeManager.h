@@ -124,7 +124,6 @@ private:
     bool IsClearFinished();
     void FinishAttempt();
     void BuildRetryMenu();
-    static bool IsAnyMenuButtonHeld();
     void PlaySound(int32 event);
     void RefreshLanguage();
     const char* Localize(const char* key) const;
