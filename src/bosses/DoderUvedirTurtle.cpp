@@ -120,7 +120,7 @@ DoderUvedirTurtle::DoderUvedirTurtle(tbEnv* env, const tbVector3& position, cons
 DoderUvedirTurtle::~DoderUvedirTurtle() {
     RemoveComponent(&m_lightningFlash);
     // A slow motion of the hop must never outlive the turtle.
-    if (m_slowMotion && GetEnv()) GetEnv()->SetTimeScale(1.0f);
+    if (m_slowMotion && GetEnv()) GetEnv()->SetSlowMotion(1.0f);
 }
 
 DoderUvedirBoss* DoderUvedirTurtle::GetRider() const { return static_cast<DoderUvedirBoss*>(m_rider.Get()); }
@@ -974,11 +974,11 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
         case kTurtle_HopRise: {
             tbEnv* env = GetEnv();
             if (env && m_state.PassedTime(0.1f)) {
-                env->SetTimeScale(kSlowMotion);
+                env->SetSlowMotion(kSlowMotion);
                 m_slowMotion = true;
             }
             if (env && m_slowMotion && t > 0.7f * env->GetTimeScale()) {
-                env->SetTimeScale(1.0f);
+                env->SetSlowMotion(1.0f);
                 m_slowMotion = false;
             }
             if (GetVelocity().y < -0.5f) m_state.SetState(kTurtle_HopFall);
@@ -1063,7 +1063,7 @@ void DoderUvedirTurtle::OnExitState() {
     }
     // The hop's slow motion ends with the hop, however it is left.
     if (s == kTurtle_HopRise && m_slowMotion) {
-        if (GetEnv()) GetEnv()->SetTimeScale(1.0f);
+        if (GetEnv()) GetEnv()->SetSlowMotion(1.0f);
         m_slowMotion = false;
     }
     EnemyEntity::OnExitState();

@@ -440,7 +440,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
             RemoveOwnedParticles();
             ForEachFirstHero([](GorvinRuzeze& hero) { hero.SetCatchMode(true, true); });
             SetCompanionState(ReriruVovadeGiga::kState_SlowFall);
-            if (tbEnv* env = GetEnv()) env->SetTimeScale(kSlowFallScale);
+            if (tbEnv* env = GetEnv()) env->SetSlowMotion(kSlowFallScale);
             break;
         case kState_Caught: {
             PlayerUtil::SetInputEnabledAllActive(true);
@@ -454,14 +454,14 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
                     hero.PlayAnim("idle", -1, 1.0f, 1);
                 }
             });
-            if (tbEnv* env = GetEnv()) env->SetTimeScale(1.0f);
+            if (tbEnv* env = GetEnv()) env->SetSlowMotion(1.0f);
             SetCompanionState(ReriruVovadeGiga::kState_Held);
             break;
         }
         case kState_Dropped:
             PlayerUtil::SetInputEnabledAllActive(true);
             ForEachFirstHero([](GorvinRuzeze& hero) { hero.SetCatchMode(false, true); });
-            if (tbEnv* env = GetEnv()) env->SetTimeScale(1.0f);
+            if (tbEnv* env = GetEnv()) env->SetSlowMotion(1.0f);
             SetCompanionState(ReriruVovadeGiga::kState_Landed);
             break;
         case kState_ReunionWords:
@@ -515,7 +515,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
 void HesmalinBoss::OnExitDefeat(int32 left, int32 now) {
     // A slow fall left by force (not by a catch or a landing) gives the screen its pace back.
     if (left == kState_SlowFall && now != kState_Caught && now != kState_Dropped) {
-        if (tbEnv* env = GetEnv()) env->SetTimeScale(1.0f);
+        if (tbEnv* env = GetEnv()) env->SetSlowMotion(1.0f);
     }
 }
 

@@ -1109,7 +1109,7 @@ void ReriruVovadeBoss::UpdateState() {
             if (m_state.PassedTime(0.15f)) {
                 PlayerUtil::RequestStateAllActive(kAngryPlayerState);
                 if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0)) player->PlayAnim("slashStanding", 1, 1.0f, 1);
-                if (env) env->SetTimeScale(0.25f);
+                if (env) env->SetSlowMotion(0.25f);
                 PlaySound(kReriruVovadeBossSound_Strike);
                 PlayAnim("idle", -1, 1.0f, false);
             }
@@ -1394,7 +1394,7 @@ void ReriruVovadeBoss::EnterFloorGives() {
             block->Hit(tbRandom::Range(-20.0f, 20.0f), tbRandom::Range(10.0f, 40.0f), 0.0f);
         }
     }
-    env->SetTimeScale(0.15f);
+    env->SetSlowMotion(0.15f);
     if (tbGameCamera* camera = env->GetGameCamera()) camera->AddShake(20.0f, 1.0f);
     PlaySound(kReriruVovadeBossSound_Floor);
     if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0)) {
@@ -1443,7 +1443,7 @@ void ReriruVovadeBoss::UpdateFloorGives() {
         SetVelocityVec(tbVector3(10.0f * Facing(), 30.0f, 0.0f));
     }
     if (m_state.PassedTime(1.25f) && m_mainAnim) m_mainAnim->SetVisible(false);
-    if (env && env->GetTimeScale() < 1.0f && t > 1.25f * env->GetTimeScale()) env->SetTimeScale(1.0f);
+    if (env && env->GetTimeScale() < 1.0f && t > 1.25f * env->GetTimeScale()) env->SetSlowMotion(1.0f);
     if (t > 3.0f) {
         PlaySound(kReriruVovadeBossSound_Fall);
         m_state.SetState(kState_FallRestart);

@@ -401,7 +401,7 @@ void DevoveEssence::EnterSceneState(int32 state) {
             PlaySound(201);
             if (m_anim) m_anim->SetVisible(false);
             MakeScreenFrame();
-            if (GetEnv()) GetEnv()->SetTimeScale(0.5f);
+            if (GetEnv()) GetEnv()->SetSlowMotion(0.5f);
             Shake(8.0f, 0.3f);
             CreateRays(-0.1f, true);
             for (tbAnimComponent* ray : m_rays) {
@@ -413,7 +413,7 @@ void DevoveEssence::EnterSceneState(int32 state) {
         case kState_PotionGlow:
             ResetFlashRhythm();
             m_flashOn = true;
-            if (GetEnv()) GetEnv()->SetTimeScale(1.0f);
+            if (GetEnv()) GetEnv()->SetSlowMotion(1.0f);
             for (int32 i = 0; i < kRayCount; ++i) {
                 if (m_rays[i]) m_rays[i]->PlaySequence((i & 1) ? "projectileAngleDissipate" : "projectileDissipate", 1);
             }

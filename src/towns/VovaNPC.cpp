@@ -211,7 +211,7 @@ void VovaNPC::SetPaletteRow(int32 row) {
 tbGameCamera* VovaNPC::Camera() const { return GetEnv() ? GetEnv()->GetGameCamera() : nullptr; }
 f32 VovaNPC::TimeScale() const { return GetEnv() ? GetEnv()->GetTimeScale() : 1.0f; }
 void VovaNPC::RestoreTimeScale() {
-    if (GetEnv() && m_state.GetTimeInState() > 0.7f * TimeScale()) GetEnv()->SetTimeScale(1.0f);
+    if (GetEnv() && TimeScale() != 1.0f && m_state.GetTimeInState() > 0.7f * TimeScale()) GetEnv()->SetSlowMotion(1.0f);
 }
 
 tbVector3 VovaNPC::NearestPlayerPosition() const {

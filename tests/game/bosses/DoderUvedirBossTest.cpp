@@ -405,11 +405,15 @@ TEST_F(DoderUvedirTest, TheHopsSlowMotionEndsWithTheHop) {
     turtle->GetStateComponent().ForceState(T::kTurtle_HopRise);
     Kit().RunFor(0.15f);
     ASSERT_EQ(turtle->GetState(), T::kTurtle_HopRise);
+    // From 0.1 s of the hop the screen runs slowed, frame after frame.
+    EXPECT_TRUE(Kit().Env().IsUsingTimeScale());
+    EXPECT_FLOAT_EQ(Kit().Env().GetTimeScale(), 0.3f);
     // Cut off by a command while slowed, the screen's time runs at its own pace again.
     turtle->Command(1);
     Kit().Frames(1);
     EXPECT_EQ(turtle->GetState(), T::kTurtle_Stunned);
     EXPECT_FLOAT_EQ(Kit().Env().GetTimeScale(), 1.0f);
+    EXPECT_FALSE(Kit().Env().IsUsingTimeScale());
 }
 
 TEST_F(DoderUvedirTest, ARiderlessShellTakesAScytheHitWithoutItsRider) {

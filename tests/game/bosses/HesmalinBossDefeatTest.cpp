@@ -200,13 +200,24 @@ TEST_F(HesmalinDefeatTest, TheFirstHeroCatchesHerAndTheGiantTakesOver) {
     Kit().Frames(30);
     EXPECT_EQ(boss->GetState(), B::kState_Dormant);
     EXPECT_EQ(Kit().ScreenEnv()->GetTimeScale(), 1.0f);
+    EXPECT_FALSE(Kit().ScreenEnv()->IsUsingTimeScale()) << "the catch ends the slow motion";
 }
 
 TEST_F(HesmalinDefeatTest, WhenSheLandsTheNearestFirstHeroWalksToHer) {
     GorvinRuzeze* hero = Hero(tbVector3(-14.0f, -7.0f, 0.0f));
     B* boss = Boss(1.0f, kPlayerType_Gorvin);
     Defeat(boss);
-    ASSERT_TRUE(RunUntil(boss, B::kState_Dropped, 60.0f));
+    int32 slowFallFrames = 0, slowedFrames = 0;
+    ASSERT_TRUE(RunUntil(boss, B::kState_Dropped, 60.0f, [&] {
+        if (boss->GetState() != B::kState_SlowFall) return;
+        ++slowFallFrames;
+        const tbEnv* env = Kit().ScreenEnv();
+        if (env->IsUsingTimeScale() && env->GetTimeScale() == 0.3f) ++slowedFrames;
+    }));
+    // Her whole fall runs slowed, not only its first update, and the landing ends it.
+    EXPECT_GT(slowFallFrames, 10);
+    EXPECT_GE(slowedFrames, slowFallFrames - 1);
+    EXPECT_FALSE(Kit().ScreenEnv()->IsUsingTimeScale());
     Giga* giga = boss->GetReriruVovade();
     ASSERT_NE(giga, nullptr);
     EXPECT_TRUE(boss->WasReriruVovadeDropped());

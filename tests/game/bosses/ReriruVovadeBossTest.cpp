@@ -438,9 +438,20 @@ TEST_F(ReriruVovadeTest, DefeatCollapseOutroAndRestart) {
     EXPECT_EQ(block->GetState(), Block::kState_Wait);
     ASSERT_TRUE(RunUntilState(boss, B::kState_Gathering, 3.0f));
     ASSERT_TRUE(RunUntilState(boss, B::kState_Strike, 15.0f));
-    ASSERT_TRUE(RunUntilState(boss, B::kState_Break, 3.0f));
+    // Without her partner to end it, the strike's slow motion runs to its end: 1.35 s of her
+    // time at 0.25.
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Break, 7.0f));
     EXPECT_EQ(boss->GetPillarState(), 3);
     ASSERT_TRUE(RunUntilState(boss, B::kState_FloorGives, 4.0f));
+    // The floor gives in slow motion: 1.25 x 0.15 s of her time at 0.15, give or take the
+    // frames around the change of factor.
+    int32 slowFrames = 0;
+    for (int32 i = 0; i < 5 * 60 && boss->GetState() == B::kState_FloorGives; ++i) {
+        if (Kit().ScreenEnv()->IsUsingTimeScale() && Kit().ScreenEnv()->GetTimeScale() == 0.15f) ++slowFrames;
+        Kit().Frames(1);
+    }
+    EXPECT_NEAR(f32(slowFrames) / 60.0f, 1.25f, 0.1f);
+    EXPECT_FALSE(Kit().ScreenEnv()->IsUsingTimeScale());
     ASSERT_TRUE(RunUntilState(boss, B::kState_FallRestart, 5.0f));
 }
 
@@ -492,8 +503,11 @@ TEST_F(ReriruVovadeTest, HerPartnerWaitsInterjectsStepsBackIsStruckAndFalls) {
     ASSERT_TRUE(RunUntilState(boss, B::kState_Gathering, kDeathSeconds + 3.0f)) << boss->GetState();
     std::set<int32> partnerStates;
     bool interjected = false;
+    int32 strikeSlowFrames = 0;
     for (int32 i = 0; i < 60 * 30 && boss->GetState() != B::kState_FallRestart; ++i) {
         Kit().Frames(1);
+        const bool slow = Kit().ScreenEnv()->IsUsingTimeScale() && Kit().ScreenEnv()->GetTimeScale() == 0.25f;
+        if (boss->GetState() == B::kState_Strike && slow) ++strikeSlowFrames;
         ASSERT_NE(watch.Get(), nullptr);
         partnerStates.insert(partner->GetState());
         interjected = interjected || partner->GetAnim()->IsPlaying("interjectIdle");
@@ -505,6 +519,10 @@ TEST_F(ReriruVovadeTest, HerPartnerWaitsInterjectsStepsBackIsStruckAndFalls) {
         EXPECT_TRUE(partnerStates.count(s)) << "partner state " << s;
     }
     for (int32 s : {B::kState_Strike, B::kState_Break, B::kState_FloorGives}) EXPECT_TRUE(m_seen.count(s)) << s;
+    // The strike slows the screen from 0.15 s until she has flown 0.7 x 0.25 s of her own time:
+    // about 0.2 s of slowed time, near a second of frames, and well short of the strike's end.
+    EXPECT_GT(strikeSlowFrames, 40);
+    EXPECT_LT(strikeSlowFrames, 70);
     EXPECT_EQ(partner->GetState(), VovaNPC::kState_Death);
     uint32 category = 1, mask = 1;
     partner->GetBody()->GetCollisionFilter(category, mask);

@@ -249,9 +249,11 @@ TEST(DevoveEssenceSceneTest, TheVersusStoryOrbGoesFromItsBottleToThePotionFlash)
     EXPECT_EQ(steps[steps.size() - 3].state, E::kState_IntoBottle) << "never resting on the shelf";
     EXPECT_NEAR(steps[steps.size() - 3].seconds, 2.5f, 0.05f);
     EXPECT_EQ(steps[steps.size() - 2].state, E::kState_PotionFlash);
-    EXPECT_NEAR(steps[steps.size() - 2].seconds, 1.0f, 0.05f);
+    // The flash's second of its own time runs at half speed: two seconds of frames.
+    EXPECT_NEAR(steps[steps.size() - 2].seconds, 1.0f / 0.5f, 0.05f);
     EXPECT_EQ(orb->GetLayerSwap(), 5u) << "the flash runs the layers through swaps 1 to 5";
     EXPECT_EQ(gym.Env().GetTimeScale(), 1.0f) << "the glow restores the time factor";
+    EXPECT_FALSE(gym.Env().IsUsingTimeScale());
     gym.Frames(150);
     EXPECT_EQ(orb->GetLayerSwap(), 0u) << "and the glow back to 0";
     EXPECT_EQ(orb->GetState(), E::kState_PotionGlow);

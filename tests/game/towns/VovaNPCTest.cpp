@@ -303,13 +303,14 @@ TEST_F(VovaNPCTest, TheBossesStatesBackAwayStrikeHimIntoTheWallAndFell) {
     Kit().RunFor(0.5f);
     EXPECT_EQ(vova->GetState(), V::kState_BackAway);
 
-    Kit().Env().SetTimeScale(0.3f);
+    Kit().Env().SetSlowMotion(0.3f);
     vova->RequestState(V::kState_StruckAway);
     Kit().Frames(1);
     EXPECT_LT(vova->GetBody()->GetVelocity().x, -30.0f) << "flung away from where he faces";
     // Flung at 40 units a second he meets the room's left edge well within a second.
     ASSERT_TRUE(RunUntilState(vova, V::kState_HitWall, 1.5f)) << vova->GetPosition().x;
     EXPECT_FLOAT_EQ(Kit().Env().GetTimeScale(), 1.0f) << "the slow motion ends once the strike's time passes";
+    EXPECT_FALSE(Kit().Env().IsUsingTimeScale());
     ASSERT_TRUE(RunUntilState(vova, V::kState_SlideDown, 1.0f));
     ASSERT_TRUE(RunUntilState(vova, V::kState_Landed, 3.0f));
     EXPECT_TRUE(vova->GetAnim()->IsPlaying("hitWallLand"));
