@@ -3,6 +3,7 @@
 // the teacup's end, the javelin's stick and rise, and the battle AI's block reasons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "FighterTestKit.h"
@@ -381,6 +382,32 @@ TEST_F(btHatTest, CaneHopBouncesOffTheFloorAndEndsOnceDownIsLetGo) {
     EXPECT_GT(hat->GetPosition().y, floor + 0.5f) << "and carries her up off the floor";
     EXPECT_LT(FramesUntil(10, [&] { return State(hat) != btHat::kState_CaneHop; }), 10)
         << "without down held the hop ends in the air";
+}
+
+TEST_F(btHatTest, HerLaunchesLiftHerUpToALowCeilingAndNoFurther) {
+    // Each launch is her character body's own velocity, so its sweep stops her at the ceiling.
+    const struct {
+        int32 state, frames;
+    } cases[] = {{btHat::kState_CupTossDodge, 20}, {btHat::kState_CaneHop, 40}};
+    f32 x = -20.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        btHat* hat = StandingHat(tbVector3(x, 1, 0));
+        const f32 floor = hat->GetPosition().y;
+        const f32 ceiling = floor + 2.0f * hat->GetBody()->GetHalfExtents().y + 1.5f;
+        m_screen.AddBlock(tbVector3(x, ceiling + 0.5f, 0.0f), tbVector3(4.0f, 0.5f, 1.0f));
+        Enter(hat, c.state);
+        f32 top = floor, fastest = hat->GetBodyVelocity().y;
+        for (int32 i = 0; i < c.frames; ++i) {
+            m_screen.Frame();
+            top = std::max(top, hat->GetPosition().y);
+            fastest = std::max(fastest, hat->GetBodyVelocity().y);
+        }
+        EXPECT_GT(fastest, 20.0f) << "launched at 28 or more";
+        EXPECT_GT(top, floor + 1.0f) << "the launch lifted her";
+        EXPECT_LT(top, ceiling) << "and the ceiling stopped her";
+        x += 20.0f;
+    }
 }
 
 TEST_F(btHatTest, HelmetSummonTurnsTheFormAndHoldsForTheScene) {
