@@ -23,6 +23,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "objects/Rowboat.h"
 #include "tbActorWatch.h"
+#include "towns/VevavuzuFish.h"
 #include "tbLogCapture.h"
 #include "tbSampleVevavuzuZova.h"
 #include "tbTestFrame.h"
@@ -77,6 +78,12 @@ TEST_F(VevavuzuZovaPondTest, OnHisStageTheKingRisesDancesAndStartsTheFightWithTh
     ASSERT_EQ(boats.size(), 2u);
     for (Rowboat* boat : boats) {
         EXPECT_NEAR(boat->GetPosition().y, tbSampleVevavuzuZova::kWaterTop, 1.6f) << "afloat, not sunk";
+    }
+    // His fish leap up to the top of the view: they keep off the health display the HUD draws.
+    for (int32 i = 0; i < VZ::kPondFishCount; ++i) {
+        const VevavuzuFish* fish = king->GetPondFish(i);
+        ASSERT_NE(fish, nullptr) << i;
+        EXPECT_TRUE(fish->GetAnim()->GetRenderObject().m_stencilMasked) << "fish " << i;
     }
     // Once the fight is on, a hero who holds Right walks off the end of the bank, onto a boat
     // drifted against it or into the water, and on towards the king.
