@@ -1602,6 +1602,17 @@ void CardGameManager::RestoreBoardSnapshot() {
     }
 }
 
+bool CardGameManager::CanBeginMoveAt(int32 x, int32 y, const CardGameCard* card, bool push) const {
+    if (!IsCell(x, y)) return false;
+    const CardGameCard* there = GetCell(x, y);
+    if ((there != nullptr) != push) return false;
+    // Read from the board as it stands, not the last snapshot: after a move the snapshot still
+    // shows the board before it.
+    const int32 word = m_boardLayout[Cell(x, y)];
+    if (word == kCardCell_Empty) return true;
+    return word == kCardCell_Edge && ((card && card->IsGraveWalker()) || (there && there->IsGraveWalker()));
+}
+
 bool CardGameManager::HasValidMove(int32 player) {
     if (player < 0 || player >= kSides) return false;
     const int32 savedSlot = m_handCursor, savedPlayer = m_currentPlayer;
@@ -1616,7 +1627,10 @@ bool CardGameManager::HasValidMove(int32 player) {
                 if (!IsCell(x, y)) continue;
                 m_cursorX = x;
                 m_cursorY = y;
-                for (int32 side = -1; side < 4 && !found; ++side) {
+                const bool push = GetCell(x, y) != nullptr;
+                if (!CanBeginMoveAt(x, y, m_hands[player][slot], push)) continue;
+                // A card is pushed from one of the four sides; an empty cell takes a placement.
+                for (int32 side = push ? 0 : -1; side < (push ? 4 : 0) && !found; ++side) {
                     m_entryX = m_entryY = 0;
                     if (side >= 0) DirectionVector(side, &m_entryX, &m_entryY);
                     found = TestPlacement() == kPlaceOk;
@@ -1726,8 +1740,9 @@ bool CardGameManager::IsLegalMove(int32 player, const CardAIMove& move) {
         m_entryY = -dy;
     }
     // A push needs a card to push; a placement an open cell the card may stand on.
-    const bool target = GetCell(move.x, move.y) != nullptr || !InBounds(move.x, move.y);
-    const bool legal = InBounds(move.x, move.y) && (move.type == CardGameAI::kType_Place) != target &&
+    const bool legal = InBounds(move.x, move.y) &&
+                       CanBeginMoveAt(move.x, move.y, m_hands[player][move.handSlot],
+                                      move.type != CardGameAI::kType_Place) &&
                        TestPlacement() == kPlaceOk;
     m_handCursor = savedSlot;
     m_currentPlayer = savedPlayer;

@@ -271,8 +271,12 @@ public:
     CardGameCard* ReplaceCard(CardGameCard* card, int32 newCardId, int32 newOwner);
     void SaveBoardSnapshot();
     void RestoreBoardSnapshot();
-    /// A legal move for the hand of `player` exists somewhere on the board.
+    /// A legal move for the hand of `player` exists somewhere the board cursor can reach.
     bool HasValidMove(int32 player);
+    /// A move of `card` may begin at (x, y) as the board stands now: a placement needs an
+    /// empty cell and a push a card there, and either needs a cell the card may stand on, as
+    /// the board cursor walks only over such cells.
+    bool CanBeginMoveAt(int32 x, int32 y, const CardGameCard* card, bool push) const;
     /// Every play cell holds a card.
     bool IsCentreFull() const;
 

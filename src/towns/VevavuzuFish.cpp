@@ -52,6 +52,9 @@ VevavuzuFish::VevavuzuFish(tbEnv* env, const tbVector3& position, f32 baseDepth,
     m_baseOffset = kVevavuzuFishOffset;
     m_anim->PlaySequence("hidden", -1, 1.0f, true);
     m_anim->GetRenderObject().m_drawDepth = tbRandom::RangeF(maxDepth * 0.5f, maxDepth);
+    // The king's fish leap to the top of the view, where the health display stands: they keep
+    // off what the HUD has drawn.
+    m_anim->GetRenderObject().m_stencilMasked = 1;
 
     // The splash stays where it rose, on the water line, while the fish flies on.
     m_splash = PickupUtil::AddSprite(this, kSplashBundle, kVevavuzuSplashOffset);

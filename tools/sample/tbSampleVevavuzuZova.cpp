@@ -109,7 +109,7 @@ constexpr unsigned kPondBankColour = 0xff386048u, kPondBackColour = 0xff402818u,
                    kPondSurfaceColour = 0xffe0a060u;
 
 std::vector<Shape> PondSolids() {
-    return {Box(kShoreLeft, kBankRight, kWaterTop, kPondBase),          // the shore and the hero's bank
+    return {Box(kShoreLeft, kBankRight, kBankTop, kPondBase),           // the shore and the hero's bank
             Box(kBankRight, kPondRight, kPondBed, kPondBase),           // the bed
             Box(kShoreLeft - 1.6f, kShoreLeft, kPondTop, kPondBase),    // the walls
             Box(kPondRight, kPondRight + 1.6f, kPondTop, kPondBase)};
@@ -140,7 +140,7 @@ tbLayerWriter PondLayers() {
 tbLevelWriter PondLevel() {
     const std::vector<Shape> rooms = tbSampleArena::TwoRoomRects();
     const std::vector<tbLevelWriter::CollisionLayer> layers = {{"water", kPondWaterCategory, kPondBodies, PondWater()}};
-    tbLevelWriter w = tbSampleArena::ArenaLevel(PondSolids(), layers, rooms, kStartX, kWaterTop);
+    tbLevelWriter w = tbSampleArena::ArenaLevel(PondSolids(), layers, rooms, kStartX, kBankTop);
     tbLevelWriter::SpawnPoint king = tbSamplePoints::At("vevavuzuZovaBoss", kTypeKing, kKingX, kKingY, {});
     king.mode = kPondModePermanent;
     w.AddSpawnPoint(king);

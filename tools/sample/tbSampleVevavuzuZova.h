@@ -21,7 +21,8 @@ bool WriteBundles(const std::string& folder, std::string* error);
 /// The pond arena for the king's stage (game state GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS) and his
 /// challenge (GAMESTATE_CHALLENGE_VEVAVUZUZVK): the pond's room of 40 x 24 units about the
 /// origin and, left of it, the shore room the hero comes in by ("player_start" at kStartX),
-/// whose ground runs on as the hero's bank in the pond's room (its top level with the water), the water
+/// whose ground runs on as the hero's bank in the pond's room (its top a tile over the water, so
+/// that a boat drifted against it is stepped down onto, not walked into), the water
 /// ("water", category 0x100) from the bank to the right wall over a bed below the room, two
 /// rowboats on it (the first with apples), the king (type 357) standing in the water on the
 /// right, and the layers "PF", "PF_BG" (the pond fish's), "PF_WATER" and "waterFG".
@@ -33,6 +34,8 @@ constexpr const char* kChallengeLevelPath = "levels/challenge/challenge_vevavuzu
 constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_vevavuzuzvk.ltb";
 constexpr float kWaterTop = -8.8f;
 constexpr float kBankRight = -12.0f;
+/// Over a rowboat's gunwale, which stands about a unit out of the water.
+constexpr float kBankTop = kWaterTop + 1.6f;
 constexpr float kStartX = -40.0f;
 constexpr float kKingX = 12.0f, kKingY = -12.0f;
 constexpr float kBoatXs[2] = {-6.0f, 2.0f};

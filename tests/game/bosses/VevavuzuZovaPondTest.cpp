@@ -4,9 +4,12 @@
 // fights and, beaten, is celebrated, and the challenge leaves for its screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <SDL2/SDL.h>
 
 #include "SampleGameTest.h"
 #include "StatePath.h"
@@ -20,6 +23,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "objects/Rowboat.h"
 #include "tbActorWatch.h"
+#include "towns/VevavuzuFish.h"
 #include "tbLogCapture.h"
 #include "tbSampleVevavuzuZova.h"
 #include "tbTestFrame.h"
@@ -75,6 +79,22 @@ TEST_F(VevavuzuZovaPondTest, OnHisStageTheKingRisesDancesAndStartsTheFightWithTh
     for (Rowboat* boat : boats) {
         EXPECT_NEAR(boat->GetPosition().y, tbSampleVevavuzuZova::kWaterTop, 1.6f) << "afloat, not sunk";
     }
+    // His fish leap up to the top of the view: they keep off the health display the HUD draws.
+    for (int32 i = 0; i < VZ::kPondFishCount; ++i) {
+        const VevavuzuFish* fish = king->GetPondFish(i);
+        ASSERT_NE(fish, nullptr) << i;
+        EXPECT_TRUE(fish->GetAnim()->GetRenderObject().m_stencilMasked) << "fish " << i;
+    }
+    // Once the fight is on, a hero who holds Right walks off the end of the bank, onto a boat
+    // drifted against it or into the water, and on towards the king.
+    f32 furthest = hero->GetPosition().x;
+    for (int32 i = 0; i < 240 && furthest <= tbSampleVevavuzuZova::kBankRight + 1.0f; ++i) {
+        m_input.Key(SDL_SCANCODE_RIGHT, true);
+        Frame();
+        furthest = std::max(furthest, hero->GetPosition().x);
+    }
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    EXPECT_GT(furthest, tbSampleVevavuzuZova::kBankRight + 1.0f) << "stopped at the bank's end";
 }
 
 TEST_F(VevavuzuZovaPondTest, InTheChallengeTheKingRisesAtOnceFightsAndBeatenClearsTheChallenge) {

@@ -12,6 +12,7 @@
 #include "app/tbGameFlow.h"
 #include "cards/CardButtonCallout.h"
 #include "cards/CardDataManager.h"
+#include "cards/CardGameAI.h"
 #include "cards/CardGameEnv.h"
 #include "cards/CardGameCard.h"
 #include "cards/CardGameManager.h"
@@ -235,6 +236,68 @@ TEST_F(CardMatchSample, TheFirstBattleIsPlayedWithTheKeyboardToItsPromptAndBack)
     EXPECT_GT(turns, 0);
     EXPECT_GT(sawPlate, 0);
     EXPECT_GT(sawCounters, 0);
+}
+
+
+TEST_F(CardMatchSample, EveryBattleIsPlayedToItsResult) {
+    AssetManager* assets = AssetManager::GetInstance();
+    ASSERT_NE(assets, nullptr);
+    assets->LoadPak("global.pak", 0);
+    assets->LoadPak("loctext_global.pak", 0);
+    using M = CardGameManager;
+    constexpr int32 kWalk[] = {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_UP};
+    for (int32 battle = 1; battle < tbSampleCards::kSampleBattleCount; ++battle) {
+        Enter(GAMESTATE_CARDURR_1 + battle - 1, 20, kFrameStep);
+        CardGameEnv* screen = CardScreen();
+        ASSERT_NE(screen, nullptr) << battle;
+        CardGameManager* m = screen->GetManager();
+        ASSERT_NE(m, nullptr) << battle;
+        const std::string name = g_cardData.GetBattle(battle).GetName();
+        uint32 walk = 12345u;
+        int32 frames = 0, inCell = 0, previous = -1;
+        std::string unreachable;
+        for (; frames < 60000 && m->GetState() < M::kMatchStateResult; ++frames) {
+            if (m->GetState() == M::kMatchStateChooseCard && previous != M::kMatchStateChooseCard && unreachable.empty()) {
+                // Every move the rules let the player make starts on a cell the board cursor
+                // can reach: a move only the rules see would keep the match from ending.
+                for (int32 slot = 0; slot < CardGameManager::kHandSlots; ++slot) {
+                    const CardGameCard* card = m->GetHand(0, slot);
+                    for (int32 cell = 0; card && cell < kCardBoardCells; ++cell) {
+                        for (int32 type = 0; type <= CardGameAI::kType_Place; ++type) {
+                            const CardAIMove move{slot, cell % kCardBoardSize, cell / kCardBoardSize, type, false};
+                            if (m->IsLegalMove(0, move) && !m->CanStandOn(move.x, move.y, card))
+                                unreachable = "slot " + std::to_string(slot) + " at " + std::to_string(move.x) + "," +
+                                              std::to_string(move.y) + " type " + std::to_string(type);
+                        }
+                    }
+                }
+            }
+            previous = m->GetState();
+            int32 key = 0;
+            inCell = m->GetState() == M::kMatchStateChooseCell ? inCell + 1 : 0;
+            if (frames % 10 == 0 && m->GetCurrentPlayer() == 0) {
+                key = kConfirmKey;
+                if (inCell > 1200) {
+                    key = SDL_SCANCODE_J;
+                } else if (m->GetState() == M::kMatchStateChooseCard && (frames / 10) % 2 == 1) {
+                    key = SDL_SCANCODE_DOWN;
+                } else if (m->GetState() == M::kMatchStateChooseCell && (frames / 10) % 2 == 1) {
+                    walk = walk * 1103515245u + 12345u;
+                    key = kWalk[(walk >> 16) % 4u];
+                }
+            }
+            m_input.Key(SDL_SCANCODE_M, true);
+            if (key) {
+                Press(key);
+            } else {
+                Frame();
+            }
+        }
+        EXPECT_GE(m->GetState(), M::kMatchStateResult)
+            << name << " stands in state " << m->GetState() << " at turn " << m->GetTurnNumber() << ", side "
+            << m->GetCurrentPlayer() << " to move";
+        EXPECT_EQ(unreachable, "") << name << ": a legal move off the cursor's cells";
+    }
 }
 
 }  // namespace CardMatchSampleTests
