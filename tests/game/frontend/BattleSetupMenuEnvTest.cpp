@@ -30,6 +30,7 @@
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
 #include "text/tbTextComponent.h"
+#include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "anim/tbAnimComponent.h"
 #include "versus/BattleSettings.h"
@@ -329,6 +330,15 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     for (int32 i = 0; i < 120 && setup->GetState() != BattleSetupMenuEnv::kState_Stage; ++i) Frames(1);
     ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Stage);
     Frames(10);
+    // One title at the top: the step's, with the screen's own title hidden beneath it and no
+    // page title of the layout drawn in the same place.
+    ASSERT_NE(setup->GetStepTitle(), nullptr);
+    EXPECT_TRUE(setup->GetStepTitle()->IsVisible());
+    EXPECT_STREQ(setup->GetStepTitle()->GetText(), setup->GetText("battle_option_stage"));
+    const tbMenuItem* screenTitle = setup->GetMenu()->FindItemByName("title");
+    ASSERT_NE(screenTitle, nullptr);
+    EXPECT_FALSE(screenTitle->IsVisible());
+    EXPECT_EQ(setup->GetMenu()->FindItemByName("stage_title"), nullptr);
     Press(kConfirmKey, 1);
     bool intro = false;
     for (int32 i = 0; i < 600 && tbGameFlow::GetState() == GAMESTATE_BATTLE_SETUP; ++i) {
