@@ -309,6 +309,14 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
 
     // buttonR adds a computer player, whose fighter the human picks.
     Press(SDL_SCANCODE_E, 30);
+    // The call to pick the computer's fighter stays inside the owner's 12-unit frame, centred on
+    // it, instead of running on under the grid.
+    ASSERT_EQ(first->GetMenuState(), BattlePlayerMenu::kState_AddingComputer);
+    ASSERT_NE(first->GetPrompt(), nullptr);
+    EXPECT_NE(std::string(first->GetPrompt()->GetText()).find("P1"), std::string::npos);
+    EXPECT_GT(first->GetPrompt()->GetTextWidth(), 0.0f);
+    EXPECT_LE(first->GetPrompt()->GetTextWidth(), 12.0f);
+    EXPECT_GT(first->GetPrompt()->GetTextHeight(), 1.5f * first->GetPlayerLabel()->GetTextHeight());
     BattlePlayerMenu* second = setup->GetBox(1);
     ASSERT_NE(second, nullptr);
     for (int32 i = 0; i < 12 && !second->IsReady(); ++i) {
