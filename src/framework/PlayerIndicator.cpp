@@ -59,8 +59,8 @@ void PlayerIndicator::RefreshText() {
     ++m_refreshCount;
     const int32 number = m_playerIndex + 1;
     if (IsPlayerKind(m_kind)) {
-        // No versus battle marks computer players yet: every label is a player's.
-        m_text->SetText(PlayerUtil::FormatNumbers(Lookup(m_strings, "menu_player_short"), number).c_str());
+        const char* key = m_computer ? "menu_ai_short" : "menu_player_short";
+        m_text->SetText(PlayerUtil::FormatNumbers(Lookup(m_strings, key), number).c_str());
         tbColor colour = kWhite;
         PlayerUtil::GetPlayerColor(&colour, m_playerIndex);
         m_text->SetColor(colour);

@@ -30,6 +30,9 @@ public:
 
     /// Shows the label with that player's number (or hides it).
     void Show(bool visible, int32 playerIndex);
+    /// A versus label of a computer's slot reads as a computer's ("CPU2"), not a player's.
+    void SetComputer(bool computer) { m_computer = computer; }
+    bool IsComputer() const { return m_computer; }
     void SetPosition(const tbVector3& position);
     /// Lays out the text again for the current language and player.
     void RefreshText();
@@ -55,5 +58,6 @@ private:
     int32 m_width;
     int32 m_kind;
     bool m_visible = false;
+    bool m_computer = false;
     int32 m_refreshCount = 0;
 };

@@ -49,12 +49,17 @@ struct MeterRows {
 };
 constexpr MeterRows kCaptureMeter = {0.0f, -2.3f, 0.7f, 1.4f};
 constexpr MeterRows kConfirmMeter = {7.4f, -9.7f, 1.1f, 1.8f};
+// Centred across, top at its point; the width stays a tile inside the 12-unit frame.
+constexpr uint32 kBoxPromptAlign = 0x04 | 0x10;
+constexpr f32 kBoxPromptWidth = 11.0f;
 /// Win badge frames by the lowest count each starts at.
 constexpr int32 kBoxBadgeSteps[] = {1, 5, 10, 25, 50, 75};
 
-tbTextComponent* BoxMakeText(tbComponentContainer* owner, const tbVector3& at, uint32 align) {
+/// A text of the box; a `wrap` width above 0 breaks its lines within that width.
+tbTextComponent* BoxMakeText(tbComponentContainer* owner, const tbVector3& at, uint32 align, f32 wrap = 0.0f) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passMenu, kBoxTextFont, "", kWhite, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text->Init(&passMenu, kBoxTextFont, "", kWhite, wrap > 0.0f, wrap, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
+               false, 0);
     text->SetPosition(at);
     owner->AddComponent(text, true);
     return text;
@@ -97,7 +102,9 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     m_levelLabel = BoxMakeText(this, m_position + tbVector3(-6.2f, -4.6f, -1.0f), 0);
     m_joinLabel = BoxMakeText(this, m_position + tbVector3(-2.6f, -3.6f, -1.0f), 0);
     m_teamLabel = BoxMakeText(this, m_position + tbVector3(-2.6f, -3.6f, -1.0f), 0);
-    m_prompt = BoxMakeText(this, m_position + tbVector3(0.0f, 0.4f, -1.0f), 1);
+    // The prompts are centred on the box and wrapped inside its frame: a long one (the call to
+    // pick a computer's fighter) would otherwise run on under the character grid beside it.
+    m_prompt = BoxMakeText(this, m_position + tbVector3(0.0f, 0.4f, -1.0f), kBoxPromptAlign, kBoxPromptWidth);
     m_levelValue = BoxMakeText(this, m_position + tbVector3(0.0f, -0.6f, -1.0f), 1);
     m_winCount = BoxMakeText(this, m_position + tbVector3(5.0f, 2.0f, -0.7f), 1);
     m_winCount->SetVisible(false);

@@ -1219,8 +1219,18 @@ void BattleSetupMenuEnv::Update(float dt) {
         m_newStageCount = 0;
     }
     UpdateScoreDisplays();
+    SyncTitles();
     tbEnv::Update(dt);
     UpdateGridCursors();
+}
+
+void BattleSetupMenuEnv::SyncTitles() {
+    // The step's own title (stage, difficulty, rules) stands where the screen's title does: the
+    // screen's title gives way while a step title shows, so the two never draw over each other.
+    tbMenuItem* title = m_menu ? m_menu->FindItemByName("title") : nullptr;
+    if (!title) return;
+    const bool stepTitle = m_title && m_title->IsVisible() && m_title->GetText() && m_title->GetText()[0];
+    if (title->IsVisible() == stepTitle) title->SetVisible(!stepTitle, true, true);
 }
 
 void BattleSetupMenuEnv::UpdateHoldBack(f32 dt) {

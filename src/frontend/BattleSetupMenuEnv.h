@@ -175,6 +175,8 @@ public:
     BattleOptionObject* GetOpenOptionRow() const { return m_openOptionRow; }
     void SetOpenOptionRow(BattleOptionObject* row);
     tbMenuManager* GetMenu() const { return m_menu; }
+    /// The title of the step on screen (stage, difficulty, rules); empty on the character page.
+    const tbTextComponent* GetStepTitle() const { return m_title; }
     /// The controller of the player who drives the options, stage and roulette pages.
     tbController* GetLeaderController() const;
 
@@ -214,6 +216,7 @@ private:
     void UpdateScoreDisplays();
     void EnterStageStep();
     void HideStageStep();
+    void SyncTitles();
     void OpenOptionsFromStage();
     void BuildOptionsPage();
     void DestroyOptionsPage();

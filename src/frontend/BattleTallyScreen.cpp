@@ -1202,6 +1202,8 @@ void BattleTallyScreen::BuildPanel(int32 slot) {
     AddComponent(frame, true);
     m_panelFrame[slot] = frame;
     m_indicator[slot] = new PlayerIndicator(tbVector3(x, lift - 4.2f, -4.5f), &m_strings, 1, &passMenu);
+    const BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+    m_indicator[slot]->SetComputer(setup && setup->computerLevel > 0);
     AddComponent(m_indicator[slot], true);
 }
 
@@ -1277,6 +1279,8 @@ void BattleTallyScreen::ShowStatPanels() {
             if (m_statValue[slot][index]) m_statValue[slot][index]->SetVisible(true);
         }
         if (m_panelFrame[slot]) m_panelFrame[slot]->SetVisible(true);
+        // The panel's tag names the slot from now on; the column's own tag would stand inside it.
+        if (m_nameText[slot]) m_nameText[slot]->SetVisible(false);
         if (m_indicator[slot]) m_indicator[slot]->Show(true, slot);
     }
 }

@@ -175,6 +175,8 @@ public:
     int32 GetHornCount() const { return m_hornCount; }
     TiledRectAnim* GetPanelFrame(int32 slot) const { return IsSlot(slot) ? m_panelFrame[slot] : nullptr; }
     PlayerIndicator* GetIndicator(int32 slot) const { return IsSlot(slot) ? m_indicator[slot] : nullptr; }
+    /// The tag that rides above a slot's column while the totals count.
+    tbTextComponent* GetNameText(int32 slot) const { return IsSlot(slot) ? m_nameText[slot] : nullptr; }
     /// The pulse of a best value's text (null when it does not pulse).
     TextColorCycle* GetStatPulse(int32 slot, int32 index, bool value) const;
 

@@ -629,9 +629,9 @@ std::vector<uint8> BattleSetupLayout() {
     VersusPage character{"Character",
                          {MakeVersusItem("battle_options", 2, "battle_options", -12.0f, -11.0f),
                           MakeVersusItem("battle_ai", 3, "battle_ai", 12.0f, -11.0f)}};
-    VersusPage stage{"SelectStage", {MakeVersusItem("stage_title", 4, "battle_option_stage", 0.0f, 10.2f)}};
-    VersusPage difficulty{"SelectDifficulty",
-                          {MakeVersusItem("difficulty_title", 5, "battle_story_difficulty", 0.0f, 10.2f)}};
+    // The stage and difficulty steps name themselves through the screen's step title.
+    VersusPage stage{"SelectStage", {}};
+    VersusPage difficulty{"SelectDifficulty", {}};
     VersusPage roulette{"SelectRoulette", {MakeVersusItem("roulette_spin", 6, "battle_roulette_info", 0.0f, -11.0f)}};
     VersusPage spun{"SelectedRoulette", {}};
     VersusPage options{"Options", {}};

@@ -30,6 +30,7 @@
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
 #include "text/tbTextComponent.h"
+#include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "anim/tbAnimComponent.h"
 #include "versus/BattleResults.h"
@@ -312,6 +313,14 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
 
     // buttonR adds a computer player, whose fighter the human picks.
     Press(SDL_SCANCODE_E, 30);
+    // The call to pick the computer's fighter stays inside the owner's 12-unit frame, centred on
+    // it, instead of running on under the grid.
+    ASSERT_EQ(first->GetMenuState(), BattlePlayerMenu::kState_AddingComputer);
+    ASSERT_NE(first->GetPrompt(), nullptr);
+    EXPECT_NE(std::string(first->GetPrompt()->GetText()).find("P1"), std::string::npos);
+    EXPECT_GT(first->GetPrompt()->GetTextWidth(), 0.0f);
+    EXPECT_LE(first->GetPrompt()->GetTextWidth(), 12.0f);
+    EXPECT_GT(first->GetPrompt()->GetTextHeight(), 1.5f * first->GetPlayerLabel()->GetTextHeight());
     BattlePlayerMenu* second = setup->GetBox(1);
     ASSERT_NE(second, nullptr);
     for (int32 i = 0; i < 12 && !second->IsReady(); ++i) {
@@ -333,6 +342,15 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     for (int32 i = 0; i < 120 && setup->GetState() != BattleSetupMenuEnv::kState_Stage; ++i) Frames(1);
     ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Stage);
     Frames(10);
+    // One title at the top: the step's, with the screen's own title hidden beneath it and no
+    // page title of the layout drawn in the same place.
+    ASSERT_NE(setup->GetStepTitle(), nullptr);
+    EXPECT_TRUE(setup->GetStepTitle()->IsVisible());
+    EXPECT_STREQ(setup->GetStepTitle()->GetText(), setup->GetText("battle_option_stage"));
+    const tbMenuItem* screenTitle = setup->GetMenu()->FindItemByName("title");
+    ASSERT_NE(screenTitle, nullptr);
+    EXPECT_FALSE(screenTitle->IsVisible());
+    EXPECT_EQ(setup->GetMenu()->FindItemByName("stage_title"), nullptr);
     Press(kConfirmKey, 1);
     bool intro = false;
     for (int32 i = 0; i < 600 && tbGameFlow::GetState() == GAMESTATE_BATTLE_SETUP; ++i) {

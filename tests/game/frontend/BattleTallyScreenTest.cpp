@@ -375,6 +375,30 @@ TEST_F(BattleTallyScreenTest, StatisticsBestFlags) {
     EXPECT_EQ(tally->GetIndicator(2)->GetPlayerIndex(), 2);
 }
 
+TEST_F(BattleTallyScreenTest, EachSlotWearsOneTagAndAComputersReadsAsAComputer) {
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    Fighter(0, 2, 0, 0, true);
+    Fighter(1, 1, 1, 0, false, true);
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    // While the totals count, the tag rides above the column.
+    ASSERT_NE(tally->GetNameText(1), nullptr);
+    EXPECT_STREQ(Text(tally->GetNameText(0)), "P1");
+    EXPECT_STREQ(Text(tally->GetNameText(1)), "CPU2");
+    EXPECT_TRUE(tally->GetNameText(1)->IsVisible());
+    RunTo(BattleTallyScreen::kState_Results);
+    StepFrames(150);
+    // Once the panels open their own tag names the slot, and the column's gives way to it
+    // rather than standing inside the panel's box.
+    for (int32 slot = 0; slot < 2; ++slot) {
+        ASSERT_NE(tally->GetIndicator(slot), nullptr);
+        EXPECT_TRUE(tally->GetIndicator(slot)->IsShown()) << slot;
+        EXPECT_FALSE(tally->GetNameText(slot)->IsVisible()) << slot;
+    }
+    EXPECT_STREQ(Text(tally->GetIndicator(0)->GetText()), "P1");
+    EXPECT_STREQ(Text(tally->GetIndicator(1)->GetText()), "CPU2");
+}
+
 TEST_F(BattleTallyScreenTest, TheCurtainsPartTheSpotlightSlidesTheWinnerInAndTheHornsBlowAtTheResults) {
     BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
     Fighter(0, 3, 0, 0, true);
