@@ -19,9 +19,9 @@
 namespace {
 constexpr const char* kDifficultyFont = "fonts/pressStart_8.fnt";
 constexpr const char* kDifficultyChoicesFormat =
-    "<b anim=menus/battleDifficultyIcons.anb seq=easyNoBorder x=1.4 y=1.8></b>%s\n"
-    "<b anim=menus/battleDifficultyIcons.anb seq=mediumNoBorder x=1.4 y=1.8></b>%s\n"
-    "<b anim=menus/battleDifficultyIcons.anb seq=hardNoBorder x=1.4 y=1.8></b>%s";
+    "<b anim=menus/battleDifficultyIcons.anb seq=easyNoBorder x=0.5 y=0.6></b>%s\n"
+    "<b anim=menus/battleDifficultyIcons.anb seq=mediumNoBorder x=0.5 y=0.6></b>%s\n"
+    "<b anim=menus/battleDifficultyIcons.anb seq=hardNoBorder x=0.5 y=0.6></b>%s";
 constexpr int32 kDifficultyFrameStyle = 14;
 constexpr uint32 kDifficultyTitleAlign = 20, kDifficultyChoicesAlign = 73;
 constexpr f32 kDifficultyTextWidth = 12.5f;
@@ -94,7 +94,7 @@ void BattleDifficultyMenu::Place() {
     if (language == 9) cursorShift = -0.3f;
     if (language == 5) cursorShift = -0.2f;
     m_title->SetPosition(p + tbVector3(0.0f, 3.0f, -0.5f));
-    m_choices->SetPosition(p + tbVector3(-2.0f + shiftX, 0.6f + shiftY, -0.5f));
+    m_choices->SetPosition(p + tbVector3(-2.0f + shiftX, 0.0f + shiftY, -0.5f));
     const int32 line = BattleSettings::GetOptions().storyDifficulty;
     m_cursor->SetOffset(tbVector3(cursorShift, 0.0f, 0.0f));
     m_cursor->MoveToText(m_choices, line);

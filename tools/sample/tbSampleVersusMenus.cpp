@@ -41,6 +41,15 @@ VersusWriter::Picture Frame(int32 w, int32 h, uint32 colour, int32 edge, uint32 
 
 int32 Centred(VersusWriter& w, const VersusWriter::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
 
+/// A centred picture that a text lays out inside its line: its bounds are in world units (a
+/// tenth of a pixel each), as the line reads them, with a letter's room after it, so the words
+/// follow the picture instead of a picture's width in units later.
+int32 CentredInLine(VersusWriter& w, const VersusWriter::Picture& p) {
+    const f32 left = -p.width * 0.5f, top = -p.height * 0.5f;
+    const VersusWriter::Quad whole = {left, top, 0, 0, uint16(p.width), uint16(p.height)};
+    return w.AddFrame(p, {whole}, left * 0.1f, (left + 2.0f * p.width) * 0.1f, top * 0.1f, (top + p.height) * 0.1f);
+}
+
 int32 Sequence(VersusWriter& w, const std::string& name, const std::vector<int32>& frames, f32 seconds) {
     const int32 s = w.AddSequence(name);
     for (int32 f : frames) w.AddSequenceFrame(s, f, seconds);
@@ -204,12 +213,13 @@ std::vector<uint8> ItemsMenuBundle() {
 
 std::vector<uint8> BadgeBundle() {
     VersusWriter w;
+    // The bordered badges stand alone; the borderless ones mark the difficulty lines of a text.
     Sequence(w, "easy", {Centred(w, VersusWriter::DiscPicture(8, 0xff30c030u))}, 1.0f);
     Sequence(w, "medium", {Centred(w, VersusWriter::DiscPicture(8, kVersusGold))}, 1.0f);
     Sequence(w, "hard", {Centred(w, VersusWriter::DiscPicture(8, kVersusRed))}, 1.0f);
-    Sequence(w, "easyNoBorder", {Centred(w, VersusWriter::DiscPicture(7, 0xff30c030u))}, 1.0f);
-    Sequence(w, "mediumNoBorder", {Centred(w, VersusWriter::DiscPicture(7, kVersusGold))}, 1.0f);
-    Sequence(w, "hardNoBorder", {Centred(w, VersusWriter::DiscPicture(7, kVersusRed))}, 1.0f);
+    Sequence(w, "easyNoBorder", {CentredInLine(w, VersusWriter::DiscPicture(7, 0xff30c030u))}, 1.0f);
+    Sequence(w, "mediumNoBorder", {CentredInLine(w, VersusWriter::DiscPicture(7, kVersusGold))}, 1.0f);
+    Sequence(w, "hardNoBorder", {CentredInLine(w, VersusWriter::DiscPicture(7, kVersusRed))}, 1.0f);
     return w.Build();
 }
 
