@@ -370,6 +370,8 @@ void AssetManager::LoadGlobalAssets() {
         m_applied[player].campaignKind = -1;
         m_pending[player] = AppearanceKey{};
     }
+    // A second load replaces the tables of the first instead of leaking them.
+    for (tbStringTable*& table : m_held) ReleaseTable(table);
     m_held[0] = AcquireTable("dialogue/speakers.stb");
     m_held[1] = AcquireTable("dialogue/passerby.stb");
     RegisterLanguageFonts();
