@@ -158,28 +158,6 @@ void ZovaTargetBox(const tbActor* target, tbVector3* centre, tbVector3* half) {
     if (const tbPhysicsComponentBox2D* body = player ? player->GetBody() : nullptr) *half = body->GetHalfExtents();
 }
 
-/// The fraction along from-to where the segment enters the box; false when it misses.
-bool ZovaSegmentHitsBox(const tbVector3& from, const tbVector3& to, const tbVector3& centre, const tbVector3& half,
-                        f32* fraction) {
-    f32 enter = 0.0f, leave = 1.0f;
-    for (int32 axis = 0; axis < 2; ++axis) {
-        const f32 start = axis == 0 ? from.x : from.y, delta = axis == 0 ? to.x - from.x : to.y - from.y;
-        const f32 low = (axis == 0 ? centre.x - half.x : centre.y - half.y) - start;
-        const f32 high = (axis == 0 ? centre.x + half.x : centre.y + half.y) - start;
-        if (delta == 0.0f) {
-            if (low > 0.0f || high < 0.0f) return false;
-            continue;
-        }
-        f32 a = low / delta, b = high / delta;
-        if (a > b) std::swap(a, b);
-        enter = std::max(enter, a);
-        leave = std::min(leave, b);
-        if (enter > leave) return false;
-    }
-    *fraction = enter;
-    return true;
-}
-
 // The two movements the king offers his brain: the bash (kind 4) and the spin (kind 5).
 const BattleAIMovementConfig kZovaMovements[] = {
     {4, {8.8f, 0.0f, 0.0f}, 1, -1, -1, 0x1601, 3, 0x806, {}},
@@ -1600,7 +1578,7 @@ bool btDoroDoduzu::DashMeets(f32 direction, const tbActor* target) const {
     for (int32 i = 0; i < 3; ++i) {
         const tbVector3 from = start + across * (-w + w * f32(i));
         f32 f = 0.0f;
-        if (!ZovaSegmentHitsBox(from, from + dash, centre, half, &f)) continue;
+        if (!BattleAIAttacks::SegmentHitsBox(from, from + dash, centre, half, &f)) continue;
         if (!world) return true;
         const tbRayCastResult hit = world->RayCast(from, from + dash, kDashRayMask);
         // The target's own body may be what the ray meets.
@@ -1720,7 +1698,7 @@ f32 btDoroDoduzu::ScoreRedirect(const BattleAIOpportunity& o) const {
     for (const f32 side : {-BattleAIAttacks::kProbeHalfSize, BattleAIAttacks::kProbeHalfSize}) {
         const tbVector3 start = from + tbVector3(0.0f, side, 0.0f), end = start + tbVector3(run, 0.0f, 0.0f);
         f32 f = 0.0f;
-        if (!ZovaSegmentHitsBox(start, end, centre, half, &f)) continue;
+        if (!BattleAIAttacks::SegmentHitsBox(start, end, centre, half, &f)) continue;
         const tbRayCastResult wall = world->RayCast(start, end, kDashRayMask);
         if (wall.m_hit && wall.m_fraction < f) continue;
         return std::max(0.0f, std::min(1.0f, std::fabs(f * run) / DoroDoduzuBombRat::kBattleWalkSpeed));

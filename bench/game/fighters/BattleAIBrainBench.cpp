@@ -10,27 +10,14 @@
 #include "app/tbGameFlow.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/btPlayer.h"
-#include "framework/AssetManager.h"
-#include "framework/ControllerLight.h"
-#include "framework/EntityFactory.h"
 #include "framework/GameStatePopulator.h"
 #include "framework/GameStateTable.h"
-#include "framework/PlayerUtil.h"
-#include "framework/SaveManager.h"
-#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
-#include "framework/gkLevelHooks.h"
 #include "framework/gkWorld.h"
-#include "game/GameAreas.h"
-#include "heroes/HeroClasses.h"
-#include "input/tbInput.h"
-#include "input/tbKeyboard.h"
 #include "math/tbRandom.h"
-#include "scene/tbEntityFactory.h"
 #include "tbBenchDevice.h"
-#include "tbSampleData.h"
-#include "text/tbFont.h"
+#include "tbBenchSampleGame.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 
@@ -51,50 +38,17 @@ int32 BuildWorld(int32 previous, int32 next) {
 /// The game over the sample data as the executable sets it up, in an eight-computer match.
 class MatchGame {
 public:
-    explicit MatchGame(const std::string& folder) {
-        std::string error;
-        m_ok = tbSampleData::Build(folder, &error);
-        if (!m_ok) {
-            m_error = error;
-            return;
-        }
-        tbInput::Create();
-        AssetManager::Create();
-        AssetManager::GetInstance()->LoadLocalizedText();
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        ControllerLight::Reset();
-        GameAreas::Install();
-        HeroClasses::Register();
-        EntityFactory::Install();
-        gkWorld::Install();
-        g_sessionManager.Reset();
-        g_saveSlot = SaveData();
-        PlayerUtil::SetupSinglePlayerSession();
-        tbGameFlow::SetWorldFactory(&BuildWorld);
+    explicit MatchGame(const std::string& folder) : m_game(folder, &BuildWorld) {
+        if (!m_game.Ok()) return;
         BattleSettings::Reset();
         for (int32 slot = 0; slot < kFighters; ++slot) {
             BattleSettings::SetSlotCharacter(slot, kCharacters[slot]);
             BattleSettings::SetSlotComputerLevel(slot, 9);
         }
     }
-    ~MatchGame() {
-        if (!m_ok) return;
-        BattleSettings::Reset();
-        tbGameFlow::Reset();
-        tbEntityFactory::SetCreateFunction(nullptr);
-        EntityFactory::ClearRegistry();
-        AssetManager::Destroy();
-        tbFont::FreeAll();
-        tbFont::ClearAlternatives();
-        GameStatePopulator::SetWorldBuilder(kWorldType_Gameplay, nullptr);
-        gkLevelHooks::Get() = gkLevelHooks();
-        if (tbInput::Exists()) {
-            tbKeyboard::GetInstance()->Clear();
-            tbInput::Destroy();
-        }
-    }
-    bool Ok() const { return m_ok; }
-    const std::string& Error() const { return m_error; }
+    ~MatchGame() { BattleSettings::Reset(); }
+    bool Ok() const { return m_game.Ok(); }
+    const std::string& Error() const { return m_game.Error(); }
 
     /// Enters the gym, skips the line-up and plays the warm-up; false when it never started.
     bool Start() {
@@ -125,8 +79,7 @@ public:
     static gkEnv* Screen() { return gkWorld::Exists() ? dynamic_cast<gkEnv*>(gkWorld::GetInstance()->GetEnv()) : nullptr; }
 
 private:
-    bool m_ok = false;
-    std::string m_error;
+    tbBenchSampleGame m_game;
 };
 
 void BM_EightBrainsThinkStep(benchmark::State& state) {

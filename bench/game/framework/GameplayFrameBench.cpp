@@ -41,6 +41,7 @@
 #include "scene/tbActor.h"
 #include "scene/tbEntityFactory.h"
 #include "tbBenchDevice.h"
+#include "tbBenchSampleGame.h"
 #include "tbSampleData.h"
 #include "text/tbFont.h"
 #include "world/tbEnv.h"
@@ -95,45 +96,9 @@ int32 BuildGymWorld(int32 previous, int32 next) {
 /// The game over the sample data as the executable sets it up for play, and back down again.
 class GymGame {
 public:
-    explicit GymGame(const std::string& folder) {
-        std::string error;
-        m_ok = tbSampleData::Build(folder, &error);
-        if (!m_ok) {
-            m_error = error;
-            return;
-        }
-        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-        tbInput::Create();
-        AssetManager::Create();
-        AssetManager::GetInstance()->LoadLocalizedText();
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        ControllerLight::Reset();
-        GameAreas::Install();
-        HeroClasses::Register();
-        EntityFactory::Install();
-        gkWorld::Install();
-        g_sessionManager.Reset();
-        g_saveSlot = SaveData();
-        PlayerUtil::SetupSinglePlayerSession();
-        tbGameFlow::SetWorldFactory(&BuildGymWorld);
-    }
-    ~GymGame() {
-        if (!m_ok) return;
-        tbGameFlow::Reset();
-        tbEntityFactory::SetCreateFunction(nullptr);
-        EntityFactory::ClearRegistry();
-        AssetManager::Destroy();
-        tbFont::FreeAll();
-        tbFont::ClearAlternatives();
-        GameStatePopulator::SetWorldBuilder(kWorldType_Gameplay, nullptr);
-        gkLevelHooks::Get() = gkLevelHooks();
-        if (tbInput::Exists()) {
-            tbKeyboard::GetInstance()->Clear();
-            tbInput::Destroy();
-        }
-    }
-    bool Ok() const { return m_ok; }
-    const std::string& Error() const { return m_error; }
+    explicit GymGame(const std::string& folder) : m_game(folder, &BuildGymWorld, true) {}
+    bool Ok() const { return m_game.Ok(); }
+    const std::string& Error() const { return m_game.Error(); }
 
     /// Changes to `state` and plays until it stands there with no change under way.
     bool Enter(tbRenderDevice* device, int32 state) {
@@ -145,8 +110,7 @@ public:
     }
 
 private:
-    bool m_ok = false;
-    std::string m_error;
+    tbBenchSampleGame m_game;
 };
 
 void BM_ClearAndSwapFloor(benchmark::State& state) {

@@ -23,6 +23,7 @@
 #include "render/tbRenderDevice.h"
 #include "scene/tbEntityFactory.h"
 #include "tbBenchDevice.h"
+#include "tbBenchSampleGame.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleData.h"
 #include "text/tbFont.h"
@@ -52,20 +53,11 @@ void PlayFrame(tbRenderDevice* device) {
 
 /// The battle gym's arena as its match read it; false when the gym never started.
 bool ReadGymArena(const std::string& folder, tbRenderDevice* device, BattleNavArena* out, std::string* error) {
-    if (!tbSampleData::Build(folder, error)) return false;
-    tbInput::Create();
-    AssetManager::Create();
-    AssetManager::GetInstance()->LoadLocalizedText();
-    AssetManager::GetInstance()->LoadGlobalAssets();
-    ControllerLight::Reset();
-    GameAreas::Install();
-    HeroClasses::Register();
-    EntityFactory::Install();
-    gkWorld::Install();
-    g_sessionManager.Reset();
-    g_saveSlot = SaveData();
-    PlayerUtil::SetupSinglePlayerSession();
-    tbGameFlow::SetWorldFactory(&BuildWorld);
+    const tbBenchSampleGame game(folder, &BuildWorld);
+    if (!game.Ok()) {
+        *error = game.Error();
+        return false;
+    }
     BattleSettings::Reset();
     BattleSettings::SetSlotCharacter(0, 0);
     BattleSettings::SetSlotCharacter(1, 0);
@@ -78,16 +70,6 @@ bool ReadGymArena(const std::string& folder, tbRenderDevice* device, BattleNavAr
     const bool ok = nav && nav->HasArena();
     if (ok) *out = nav->GetArena();
     if (!ok) *error = "the battle gym's match read no arena";
-    tbGameFlow::Reset();
-    tbEntityFactory::SetCreateFunction(nullptr);
-    EntityFactory::ClearRegistry();
-    AssetManager::Destroy();
-    tbFont::FreeAll();
-    tbFont::ClearAlternatives();
-    GameStatePopulator::SetWorldBuilder(kWorldType_Gameplay, nullptr);
-    gkLevelHooks::Get() = gkLevelHooks();
-    tbKeyboard::GetInstance()->Clear();
-    tbInput::Destroy();
     BattleSettings::Reset();
     return ok;
 }
