@@ -186,6 +186,9 @@ void tbAnimComponent::Restart(int32 loops, f32 speed) {
 }
 
 void tbAnimComponent::SetFrame(int32 index) {
+    // A frame past the sequence's end (outside data with fewer frames) shows its last one.
+    const int32 count = GetFrameCount();
+    if (m_sequence.IsValid() && count > 0 && (index < 0 || index >= count)) index = index < 0 ? 0 : count - 1;
     m_frameIndex = index;
     m_playTime = 0.0f;
     m_frameChanged = 1;
@@ -298,6 +301,10 @@ void tbAnimComponent::Update(float dt) {
     if (!m_lateAdvance) AdvanceFrames();
     if (frameCount == 0 || !m_frameSet) return;
 
+    // A frame asked for past a shorter sequence (a bundle from outside data with fewer frames
+    // than its caller counts on) shows the sequence's last frame instead of stopping the game.
+    if (m_frameIndex >= frameCount) m_frameIndex = frameCount - 1;
+    if (m_frameIndex < 0) m_frameIndex = 0;
     const uint32 n = EntryFrame(m_frameIndex);
     m_renderObject.m_frameNumber = n;
     tbAnimFrame* record = m_frameSet->GetFrameRecord(n, m_frameSet->HasOverrideFrames() && m_overridePalette);
@@ -476,7 +483,8 @@ uint32 tbAnimComponent::GetFrameTag() const {
         TB_ASSERT_TEXT("m_pSequence");
         return 0;
     }
-    return EntryFrame(m_frameIndex);
+    const int32 count = GetFrameCount();
+    return EntryFrame(count > 0 && m_frameIndex >= count ? count - 1 : m_frameIndex);
 }
 
 f32 tbAnimComponent::GetFrameDuration(int32 index) const { return EntryDuration(index); }

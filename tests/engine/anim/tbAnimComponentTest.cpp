@@ -135,6 +135,20 @@ TEST_F(tbAnimComponentTest, SetFrameKeepsTheAccumulatedFrameTime) {
     EXPECT_EQ(0u, m_anim.GetFrameTag());
 }
 
+TEST_F(tbAnimComponentTest, AFramePastAShorterSequenceShowsItsLastFrame) {
+    // "walk" has three frames, bundle frames 0 to 2.
+    const struct {
+        int32 asked, kept;
+    } cases[] = {{5, 2}, {3, 2}, {-1, 0}, {1, 1}};
+    for (const auto& c : cases) {
+        m_anim.PlaySequence("walk", -1, 0.0f, true);
+        m_anim.SetFrame(c.asked);
+        m_anim.Update(0.0f);
+        EXPECT_EQ(c.kept, m_anim.GetFrame()) << c.asked;
+        EXPECT_EQ(uint32(c.kept), m_anim.GetRenderObject().m_frameNumber) << c.asked;
+    }
+}
+
 TEST_F(tbAnimComponentTest, LateAdvanceOffShowsTheReachedFrame) {
     m_anim.SetLateAdvance(false);
     m_anim.PlaySequence("walk", 1, 1.0f, false);
