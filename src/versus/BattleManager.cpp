@@ -600,7 +600,7 @@ bool BattleManager::IsSlotInactive(int32 slot) const {
     if (slot < 0) return m_suddenDeath;
     if (!m_suddenDeath) return false;
     for (const gkEnvPlayer* player : m_players) {
-        // A slot the sudden death left out has spent the lives it was given.
+        // In sudden death a slot is out once it has spent the lives it was given.
         if (player && player->GetPlayerIndex() == slot) return IsOutOfLives(slot, player->GetDeathCount());
     }
     return true;
