@@ -66,6 +66,34 @@ std::string FindCircle(const Table& table) {
     return "";
 }
 
+/// What a folder may include: the folders its row names and, through them, what those may include.
+std::set<std::string> Reach(const Table& table, const std::string& folder) {
+    std::set<std::string> reached;
+    std::vector<std::string> open = {folder};
+    while (!open.empty()) {
+        const std::string node = open.back();
+        open.pop_back();
+        auto it = table.find(node);
+        if (it == table.end()) continue;
+        for (const std::string& next : it->second)
+            if (reached.insert(next).second) open.push_back(next);
+    }
+    return reached;
+}
+
+/// Names a row gives that another of its names already reaches, as "row: name".
+std::vector<std::string> FindRedundant(const Table& table) {
+    std::vector<std::string> redundant;
+    for (const auto& [folder, allowed] : table)
+        for (const std::string& name : allowed)
+            for (const std::string& other : allowed)
+                if (other != name && Reach(table, other).count(name)) {
+                    redundant.push_back(folder + ": " + name + " (through " + other + ")");
+                    break;
+                }
+    return redundant;
+}
+
 struct Include {
     std::string file;
     std::string target;
@@ -106,6 +134,8 @@ TEST_F(IncludeLayers, TheTableIsReadAndHasNoCircle) {
     EXPECT_EQ(FindCircle(m_table), "");
     for (const auto& [folder, allowed] : m_table)
         for (const std::string& target : allowed) EXPECT_TRUE(m_table.count(target)) << folder << " names " << target;
+    for (const std::string& name : FindRedundant(m_table))
+        ADD_FAILURE() << "a row names a folder a layer below it already reaches; leave it out: " << name;
 }
 
 TEST_F(IncludeLayers, EverySourceIncludesOnlyWhatItsFolderMay) {
@@ -114,11 +144,11 @@ TEST_F(IncludeLayers, EverySourceIncludesOnlyWhatItsFolderMay) {
         const auto byFolder = CollectIncludes(library, loose);
         EXPECT_TRUE(loose.empty()) << "source outside a module folder: " << loose.front();
         for (const auto& [folder, includes] : byFolder) {
-            auto row = m_table.find(folder);
-            if (row == m_table.end()) {
+            if (!m_table.count(folder)) {
                 ADD_FAILURE() << library << ": folder " << folder << "/ has no row in the README's module table";
                 continue;
             }
+            const std::set<std::string> reach = Reach(m_table, folder);
             for (const Include& inc : includes) {
                 const size_t slash = inc.target.find('/');
                 if (slash == std::string::npos) {
@@ -127,7 +157,7 @@ TEST_F(IncludeLayers, EverySourceIncludesOnlyWhatItsFolderMay) {
                 }
                 const std::string target = inc.target.substr(0, slash);
                 if (target == folder) continue;
-                EXPECT_TRUE(row->second.count(target)) << inc.file << " includes " << inc.target << ", but " << folder
+                EXPECT_TRUE(reach.count(target)) << inc.file << " includes " << inc.target << ", but " << folder
                                                        << "/ may not include " << target << "/";
             }
         }
@@ -148,6 +178,18 @@ TEST(IncludeLayersTable, ACircleOrAForbiddenFolderIsSeen) {
     ASSERT_EQ(layers.size(), 2u);
     EXPECT_EQ(FindCircle(layers), "");
     EXPECT_FALSE(layers.at("a").count("b"));
+}
+
+TEST(IncludeLayersTable, AFolderReachesTheLayersBelowTheOnesItNames) {
+    const Table table = ReadTable(
+        "| `a/` | x | |\n"
+        "| `b/` | y | `a/` |\n"
+        "| `c/` | z | `b/` |\n"
+        "| `d/` | w | `a/` `c/` |\n");
+    EXPECT_EQ(Reach(table, "c"), (std::set<std::string>{"a", "b"}));
+    EXPECT_TRUE(Reach(table, "a").empty());
+    EXPECT_FALSE(Reach(table, "b").count("c")) << "nothing reaches up";
+    EXPECT_EQ(FindRedundant(table), (std::vector<std::string>{"d: a (through c)"}));
 }
 
 }  // namespace
