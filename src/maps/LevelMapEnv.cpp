@@ -35,6 +35,7 @@
 #include "maps/MapNotifyIcon.h"
 #include "maps/MapPath.h"
 #include "maps/MapRevealEntry.h"
+#include "menus/FiglinkDisplay.h"
 #include "menus/ItemTotalsDisplay.h"
 #include "menus/MessagePrompt.h"
 #include "menus/PauseMenu.h"
@@ -229,11 +230,8 @@ LevelMapEnv::LevelMapEnv() {
     m_pauseMenu->SetFlag(false);
     AddComponent(m_pauseMenu, true);
     m_language = tbPlatform::GetInstance().GetLanguage();
-    static bool s_figlinkSaid = false;
     if (g_saveSlot.uPlayerType == kLevelMapEnvHeroFirst && !Demo())
-        tbLogOnce(s_figlinkSaid,
-                  "LevelMapEnv: the map shows no co-op and figure corner hint: the hint widget keeps no shown or "
-                  "busy state\n");
+        m_figlinkDisplay = new FiglinkDisplay(&m_menu->GetStringTable(), FiglinkDisplay::kMode_LevelMap);
 
     // Where the visit starts.
     g_sessionManager.GetLevelState().m_levelId = tbGameFlow::GetState();
@@ -258,6 +256,8 @@ LevelMapEnv::~LevelMapEnv() {
     // components that the base deletes after this body.
     m_revealQueue.Clear();
     m_encounters.Clear();
+    delete m_figlinkDisplay;
+    m_figlinkDisplay = nullptr;
     delete m_cloudLayer;
     m_cloudLayer = nullptr;
     delete m_layerManager;
@@ -1224,7 +1224,16 @@ void LevelMapEnv::Update(float dt) {
             tbSoundManager::GetInstance().GetScene(kLevelMapEnvMusicScene)->SetPaused(true);
             m_musicPaused = true;
         }
+        if (m_figlinkDisplay) {
+            m_figlinkDisplay->SetActive(false);
+            m_figlinkDisplay->Update(dt);
+        }
         m_pauseMenu->Update(dt);
+        return;
+    }
+    // While the co-op and figure prompt is open it alone answers the pads.
+    if (m_figlinkDisplay && m_figlinkDisplay->GetPrompt()) {
+        m_figlinkDisplay->Update(dt);
         return;
     }
     if (m_headerHiddenForPause) {
@@ -1245,6 +1254,14 @@ void LevelMapEnv::Update(float dt) {
     for (MapNode* node : m_nodes) node->Update(dt);
     tbEnv::Update(dt);
     const int32 s = m_stateMachine.GetState();
+    if (m_figlinkDisplay) {
+        // Shown while the hero stands on the map; a press is heard once he has stood a second,
+        // so the press that brought him here does not open the prompt.
+        const bool idle = s == kState_Idle && !m_stateMachine.IsStatePending();
+        m_figlinkDisplay->SetActive(idle && Game::HasCampaignGorvin());
+        m_figlinkDisplay->SetInputEnabled(idle && m_stateMachine.GetTimeInState() > kFiglinkInputDelay);
+        m_figlinkDisplay->Update(dt);
+    }
     if (s != kState_PanTo && s != kState_RevealAtTarget && s != kState_PanBack) {
         tbVector3 at;
         GetMarkerGroupPosition(at);

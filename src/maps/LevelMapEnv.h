@@ -10,6 +10,7 @@
 #include "maps/MapScreen.h"
 #include "math/tbVector3.h"
 
+class FiglinkDisplay;
 class HealthHUD;
 class ItemTotalsDisplay;
 class MapCloudLayer;
@@ -68,6 +69,8 @@ public:
     static constexpr uint32 kPanCurve = 18;
     static constexpr f32 kCoverLead = 9.6f;
     static constexpr f32 kHintDelay = 3.0f;
+    /// How long the hero stands on the map before a press opens the co-op and figure prompt.
+    static constexpr f32 kFiglinkInputDelay = 1.0f;
     static constexpr const char* kLayerFile = "levels/maps/levelMap.ltb";
     static constexpr const char* kDemoLayerFile = "levels/maps/levelMapDemo.ltb";
     static constexpr const char* kLevelFile = "levels/maps/levelMap.lvb";
@@ -118,6 +121,8 @@ public:
     tbTextComponent* GetTitleText() const { return m_titleText; }
     tbTextComponent* GetSubtitleText() const { return m_subtitleText; }
     PauseMenu* GetPauseMenu() const { return m_pauseMenu; }
+    /// The co-op and figure corner hint of the first hero's map; none in demo mode.
+    FiglinkDisplay* GetFiglinkDisplay() const { return m_figlinkDisplay; }
     HealthHUD* GetHealthRow() const { return m_healthRow; }
     tbAnimComponent* GetHeroPortrait() const { return m_heroPortrait; }
     tbAnimComponent* GetBossPortrait() const { return m_bossPortrait; }
@@ -185,6 +190,7 @@ private:
     ItemTotalsDisplay* m_itemTotals = nullptr;
     MessagePrompt* m_hintPrompt = nullptr;
     PauseMenu* m_pauseMenu = nullptr;
+    FiglinkDisplay* m_figlinkDisplay = nullptr;
     tbAnimInstanced* m_hudIcons = nullptr;
     HealthHUD* m_healthRow = nullptr;
     tbAnimComponent* m_heroPortrait = nullptr;

@@ -55,6 +55,7 @@ public:
 
     int32 GetState() const { return m_stateMachine.GetState(); }
     bool IsStatePending() const { return m_stateMachine.IsStatePending(); }
+    float GetStateTime() const { return m_stateMachine.GetTimeInState(); }
     int32 GetPendingState() const { return m_stateMachine.GetPendingState(); }
     tbMenuManager* GetMenu() const { return m_menu; }
     const std::vector<MapNode*>& GetNodes() const { return m_nodes; }

@@ -135,7 +135,7 @@ void FiglinkDisplay::Update(float dt) {
             m_hintTexts[0]->SetVisible(true);
             if (m_coopTexts[0] && !m_bCoopHidden) m_coopTexts[0]->SetVisible(true);
         }
-        if (tbInput::Exists() && !tbGameFlow::HasTransition()) {
+        if (m_bInputEnabled && tbInput::Exists() && !tbGameFlow::HasTransition()) {
             const char* action = GetOpenAction();
             for (int32 channel = 0; channel < kPadCount; ++channel) {
                 const tbController* pad = tbInput::GetController(channel);

@@ -29,6 +29,8 @@ public:
     void SetActive(bool active);
     bool IsActive() const { return m_bActive != 0; }
     void SetCoopHidden(bool hidden) { m_bCoopHidden = hidden ? 1 : 0; }
+    /// Shown but deaf: the owner's screen is not yet ready for the prompt.
+    void SetInputEnabled(bool enabled) { m_bInputEnabled = enabled ? 1 : 0; }
 
     FiglinkPrompt* GetPrompt() const { return m_pPrompt; }
     tbTextComponent* GetHintText() const { return m_hintTexts[0]; }
@@ -52,6 +54,7 @@ private:
     uint8 m_bActive = 0;
     uint8 m_bShowFrames;
     uint8 m_bCoopHidden = 0;
+    uint8 m_bInputEnabled = 1;
     /// [0] in the menu pass, [1] in the second screen's pass.
     tbTextComponent* m_hintTexts[2] = {};
     tbTextComponent* m_coopTexts[2] = {};

@@ -185,12 +185,13 @@ std::vector<uint8> Layout(std::string* error) {
     title.name = "levelName";
     title.text = " ";
     title.id = 1;
+    // Below the co-op corner hint, which takes the top-left corner.
     title.x = -100.0f;
-    title.y = 100.0f;
+    title.y = 80.0f;
     tbMenuLayoutWriter::Item boss = title;
     boss.name = "bossName";
     boss.id = 2;
-    boss.y = 85.0f;
+    boss.y = 65.0f;
     tbMenuLayoutWriter::Item money = title;
     money.name = "gold";
     money.id = 4;

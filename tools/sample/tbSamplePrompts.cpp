@@ -35,18 +35,23 @@ bool WriteLayout(const std::string& path, const std::vector<tbMenuLayoutWriter::
 
 /// The join pages share their ids between the two layouts: the flows differ only in the text
 /// item of the join page (8 co-op, 124 figure) and of the feats warning (9 co-op, 128 figure).
+constexpr f32 kJoinPageDepth = -11.0f;
+/// Centred on the frame and wrapped inside it.
+constexpr uint32 kJoinPageCentred = 1;
+constexpr f32 kJoinPageWidth = 26.0f;
+
 std::vector<tbMenuLayoutWriter::Page> JoinPages(bool figure) {
     tbMenuLayoutWriter::Page title{"title", {tbSamplePromptsMakeItem("title", 7, "menu_coop_title", 0.0f, 5.5f)}};
     // Page "title" holds item 7 in both; page "coop" selects 6 with 7 as its back item.
     tbMenuLayoutWriter::Page coop{"coop",
                                   {tbSamplePromptsMakeItem("coop_play", 6, "menu_coop_playcoop", 0.0f, 1.0f),
-                                   tbSamplePromptsMakeItem("coop_back", 17, "back_button_b", 0.0f, -1.5f)}};
+                                   tbSamplePromptsMakeItem("coop_back", 17, "coop_back", 0.0f, -1.5f)}};
     coop.items[0].down = 17;
     coop.items[1].up = 6;
     tbMenuLayoutWriter::Page choice{"coop_or_figlink",
                                     {tbSamplePromptsMakeItem("choose_coop", 11, "menu_coop_playcoop", 0.0f, 1.6f),
                                      tbSamplePromptsMakeItem("choose_figure", 12, "figlink_scan", 0.0f, 0.0f),
-                                     tbSamplePromptsMakeItem("choose_back", 13, "back_button_b", 0.0f, -1.6f)}};
+                                     tbSamplePromptsMakeItem("choose_back", 13, "coop_back", 0.0f, -1.6f)}};
     choice.items[0].down = 12;
     choice.items[1].up = 11;
     choice.items[1].down = 13;
@@ -63,6 +68,13 @@ std::vector<tbMenuLayoutWriter::Page> JoinPages(bool figure) {
     feats.items[2].up = figure ? 129 : 10;
     std::vector<tbMenuLayoutWriter::Page> pages = {title, coop, choice, twop, feats};
     if (figure) pages.push_back({"scan", {tbSamplePromptsMakeItem("scan_text", 28, "figlink_scan_place", 0.0f, 1.0f)}});
+    // The prompt's frame stands 10 in front of it and its back text 11: the pages join the text.
+    for (tbMenuLayoutWriter::Page& page : pages)
+        for (Item& item : page.items) {
+            item.z = kJoinPageDepth;
+            item.flags |= kJoinPageCentred;
+            item.width = kJoinPageWidth;
+        }
     return pages;
 }
 
@@ -214,7 +226,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     add("coop_2p_join", "Player %i: hold <b menuaction=selectMenu></b> to join as player %i");
     add("menu_coop_title", "Co-op");
     add("menu_coop_playcoop", "Play co-op");
-    add("menu_button_select", "<b menuaction=selectMenu></b>");
+    add("coop_back", "Back");
+    add("menu_button_select", "<b action=select></b>");
     add("menu_button_b", "<b menuaction=buttonB></b>");
     add("figlink_taporpress_select", "Join");
     add("figlink_taporpress", "Figures");

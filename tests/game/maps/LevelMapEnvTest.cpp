@@ -31,6 +31,8 @@
 #include "maps/MapNode.h"
 #include "maps/MapPath.h"
 #include "maps/MapRevealEntry.h"
+#include "menus/FiglinkDisplay.h"
+#include "menus/FiglinkPrompt.h"
 #include "menus/MessagePrompt.h"
 #include "player/HealthHUD.h"
 #include "tbSampleLevelMap.h"
@@ -260,6 +262,38 @@ TEST_F(LevelMapEnvTest, ReturnPausesTheMapAndEntersNoStage) {
     ASSERT_FALSE(map->GetPauseMenu()->IsOpen());
     Frames(2);
     EXPECT_TRUE(map->GetTitleText()->IsVisible());
+}
+
+TEST_F(LevelMapEnvTest, TheCornerHintOpensTheCoopPromptOnceTheHeroHasStoodASecond) {
+    LevelMapEnv* map = Open();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(WaitFor(LevelMapEnv::kState_Idle, 120));
+    FiglinkDisplay* hint = map->GetFiglinkDisplay();
+    ASSERT_NE(hint, nullptr);
+    Frames(1);
+    EXPECT_TRUE(hint->IsActive()) << "shown while the hero stands on the map";
+    ASSERT_LT(map->GetStateTime(), LevelMapEnv::kFiglinkInputDelay);
+    Press(SDL_SCANCODE_M);
+    EXPECT_EQ(hint->GetPrompt(), nullptr) << "a press as he arrives is not heard";
+    while (map->GetStateTime() <= LevelMapEnv::kFiglinkInputDelay) Frames(1);
+    Press(SDL_SCANCODE_M);
+    ASSERT_NE(hint->GetPrompt(), nullptr);
+    EXPECT_EQ(hint->GetPrompt()->GetPage(), FiglinkPrompt::kPage_Coop);
+    // The open prompt alone answers: the totals toggle on cancel does not fire underneath it.
+    const bool totals = map->IsShowingTotals();
+    Press(SDL_SCANCODE_J);
+    EXPECT_EQ(map->IsShowingTotals(), totals);
+    // Left by its back entry, below the offer.
+    for (int32 i = 0; i < 120 && hint->GetPrompt()->GetState() != FiglinkPrompt::kState_Active; ++i) Frames(1);
+    Press(SDL_SCANCODE_DOWN);
+    Press(SDL_SCANCODE_ESCAPE);
+    for (int32 i = 0; i < 120 && hint->GetPrompt(); ++i) Frames(1);
+    EXPECT_EQ(hint->GetPrompt(), nullptr) << "the prompt can be left";
+    EXPECT_EQ(map->GetState(), LevelMapEnv::kState_Idle);
+
+    Press(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(map->GetPauseMenu()->IsOpen());
+    EXPECT_FALSE(hint->IsActive()) << "hidden behind the pause panel";
 }
 
 TEST_F(LevelMapEnvTest, ArrivingWithAFreshBitCelebratesThenPansToTheCloudAndBack) {
