@@ -791,7 +791,9 @@ public:
     /// and zapped fighters clear it; the companion reads it every frame.
     void SetCompanionShown(bool on) { m_companionShown = on; }
     bool IsCompanionShown() const { return m_companionShown; }
-    void SetFairyFlags(uint8, uint8) override {}
+    /// The first byte hides the fairy while it is set; the second brings it to the hero's side at
+    /// once, as after a warp that moved him.
+    void SetFairyFlags(uint8 hidden, uint8 toHero) override;
     void SetFairyHold(bool) override {}
     /// The fairy's sprite offset z, which is its draw depth.
     void SetFairySpriteOffsetZ(f32 z) override;

@@ -54,6 +54,12 @@ void Player::PlaceFairy() {
     if (PlayerCompanion* fairy = GetFairy()) fairy->Place(GetPosition(), false);
 }
 
+void Player::SetFairyFlags(uint8 hidden, uint8 toHero) {
+    if (!GetFairy()) return;
+    ShowFairy(hidden == 0);
+    if (toHero) PlaceFairy();
+}
+
 void Player::SendFairyToRope(tbActor* rope, FairyRopeRide* ride) {
     if (PlayerCompanion* fairy = GetFairy()) fairy->SendToRope(rope, ride);
 }

@@ -78,6 +78,31 @@ TEST_F(FairyFollowerGymTest, MobilityGymCompanionsRoamAndTheHerosFairyFollows) {
     EXPECT_FALSE(m_log.Contains("names no"));
 }
 
+TEST_F(FairyFollowerGymTest, TheFairyFlagsHideTheFairyAndBringItToTheHerosSide) {
+    BuildHeroes();
+    g_sessionManager.SetCompanionCampaign(1);
+    Enter(GAMESTATE_MOBILITY_GYM, 60, kFrame);
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    StepFrames(300);
+    gkEnvPlayer* player = screen->GetPlayer(0);
+    ASSERT_NE(player, nullptr);
+    FairyFollower* own = nullptr;
+    for (FairyFollower* fairy : All<FairyFollower>(screen, FairyFollower::kTypeKey))
+        if (fairy->IsHeroCompanion()) own = fairy;
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(own->GetAnim()->IsVisible());
+
+    // A warp moves the hero far off: the fairy is hidden and comes along to where he stands.
+    const tbVector3 far = player->GetActor()->GetPosition() + tbVector3(30.0f, 0.0f, 0.0f);
+    player->GetActor()->SetPosition(far);
+    player->SetFairyFlags(1, 1);
+    EXPECT_FALSE(own->GetAnim()->IsVisible());
+    EXPECT_LT(std::fabs(own->GetPosition().x - far.x), 6.0f) << "placed beside the hero";
+    player->SetFairyFlags(0, 0);
+    EXPECT_TRUE(own->GetAnim()->IsVisible());
+}
+
 TEST_F(FairyFollowerGymTest, MobilityGymRegionCompanionCyclesAsTheHeroComesAndGoes) {
     BuildHeroes();
     Enter(GAMESTATE_MOBILITY_GYM, 60, kFrame);
