@@ -24,6 +24,7 @@
 #include "menus/MessageKindTable.h"
 #include "menus/OptionsMenu.h"
 #include "menus/TitleBanner.h"
+#include "tbActionMapWriter.h"
 #include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 #include "ui/tbMenuFormat.h"
@@ -352,6 +353,38 @@ TEST(tbSampleTexts, EveryKeyTheGameAsksOfItsMenuTextsHasATextInEveryLanguage) {
     std::string list;
     for (const std::string& line : missing) list += "  " + line + "\n";
     EXPECT_TRUE(missing.empty()) << missing.size() << " keys without a real text:\n" << list;
+}
+
+TEST(tbSampleTexts, EveryButtonGlyphInTheTextsNamesAnActionTheControlsBind) {
+    tbTempFolder folder;
+    std::string error;
+    ASSERT_TRUE(tbSampleDataCopy::Fill(folder.Path(), &error)) << error;
+    std::set<std::string> actions;
+    for (const tbActionMapWriter::Action& action : tbActionMapWriter::DefaultActions()) actions.insert(action.name);
+    // A glyph for an action no control binds shows no key at all.
+    static const std::regex glyph(R"(<b (?:menu)?action=([A-Za-z]+)>)");
+    AssetManager::Create();
+    AssetManager::GetInstance()->LoadLocalizedText();
+    std::set<std::string> unbound;
+    size_t glyphs = 0;
+    for (const std::string path : {"loctext/menus.stb", "loctext/dialogue.stb"}) {
+        tbStringTable table;
+        table.Load(path.c_str(), 0);
+        EXPECT_TRUE(table.IsLoaded()) << path;
+        for (uint32 row = 0; row < table.GetRowCount(); ++row) {
+            const char* text = table.GetStringByRow(int32(row));
+            if (!text) continue;
+            const std::string line = text;
+            for (std::sregex_iterator it(line.begin(), line.end(), glyph), end; it != end; ++it, ++glyphs)
+                if (!actions.count((*it)[1])) unbound.insert(path + ": " + (*it)[1].str() + " in \"" + line + "\"");
+        }
+        table.Release();
+    }
+    AssetManager::Destroy();
+    EXPECT_GT(glyphs, 20u) << "the texts were read";
+    std::string list;
+    for (const std::string& line : unbound) list += "  " + line + "\n";
+    EXPECT_TRUE(unbound.empty()) << list;
 }
 
 }  // namespace tbSampleTextsTests

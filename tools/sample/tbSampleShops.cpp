@@ -179,8 +179,9 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"shop_category_fuse", "Fuse"},
         {"shop_category_burst", "Burst"},
         // The item information prompt.
-        {"iteminfo_use", "Press <b menuaction=buttonX></b> to use it."},
-        {"iteminfo_use_alt", "Hold up and press <b menuaction=buttonX></b> to use it."},
+        // Without the relic input option a relic is used with up and attack; with it, by its own button.
+        {"iteminfo_use", "Hold up and press <b action=buttonB></b> to use it."},
+        {"iteminfo_use_alt", "Press <b action=buttonC></b> to use it."},
         {"decree_out_of_room", "There was no room for it."},
         {"relic_dvk_trash_desc", "Not of use to an alchemist."},
         {"deck_cardsReclaimedTitle", "Cards reclaimed"},

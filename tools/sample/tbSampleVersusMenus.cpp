@@ -299,14 +299,14 @@ std::vector<std::pair<std::string, std::string>> UnlockStrings() {
 std::string MoveText(const std::string& key) {
     static const std::pair<const char*, const char*> kButtons[] = {
         {"parry", "<b action=buttonL></b>"},
-        {"jump", "<b action=jump></b>"},
-        {"attack", "<b action=attack></b>"},
-        {"relic", "<b action=relic></b>"},
+        {"jump", "<b action=buttonA></b>"},
+        {"attack", "<b action=buttonB></b>"},
+        {"relic", "<b action=buttonC></b>"},
         {"down", "<b action=down></b>"},
-        {"upAttack", "<b action=up></b>+<b action=attack></b>"},
-        {"downAttack", "<b action=down></b>+<b action=attack></b>"},
-        {"upRelic", "<b action=up></b>+<b action=relic></b>"},
-        {"downRelic", "<b action=down></b>+<b action=relic></b>"},
+        {"upAttack", "<b action=up></b>+<b action=buttonB></b>"},
+        {"downAttack", "<b action=down></b>+<b action=buttonB></b>"},
+        {"upRelic", "<b action=up></b>+<b action=buttonC></b>"},
+        {"downRelic", "<b action=down></b>+<b action=buttonC></b>"},
         {"up", "<b action=up></b>"},
         {"leftRight", "<b action=left></b>/<b action=right></b>"},
     };
