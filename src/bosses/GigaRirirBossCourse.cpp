@@ -298,6 +298,9 @@ void GigaRirirBoss::BuildWalls(uint32 sides, f32 shift, f32 margin, f32 extraThi
         tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(feet, half, world, nullptr, 0.0f, 0, true);
         if (!body) continue;
         body->SetCollisionFilter(spec.category, 0);
+        // The side walls sweep what they meet along with them: a player standing still against
+        // the view's edge (hurt, or knocked back) is pushed on instead of being left behind it.
+        if (spec.wall != kWall_Floor) body->m_pusher = 1;
         AddComponent(body, true);
         m_walls[spec.wall] = body;
     }

@@ -158,6 +158,8 @@ void RailListener::Update(float dt) {
         return;
     }
 
+    PassOnAtEnd();
+
     f32 target = m_override ? (m_rail->IsReversed() ? -m_overrideSpeed : m_overrideSpeed) : m_rail->GetSpeed();
     const f32 accel = m_override ? m_overrideAccel : m_rail->GetAccel();
     target += m_speedBonus;
@@ -207,6 +209,32 @@ void RailListener::Update(float dt) {
     if (m_pPhysics) m_pPhysics->SetPosition(position);
     if (m_entity) m_entity->SetPosition(position);
     if (spline) HandOver(position);
+}
+
+void RailListener::PassOnAtEnd() {
+    // Pieces built in code are laid end to end, each the start of the next: a rider that has
+    // reached the far end of one goes straight on along the piece of its lane that starts there,
+    // as on one rail, instead of leaving it at every joint.
+    if (!m_env || !m_rail || m_rail->GetSpline() || !m_rail->HasSegments()) return;
+    const GrindRail* rail = m_rail;
+    const bool reversed = rail->IsReversed();
+    const f32 value = rail->GetPathValueAt(GetPosition());
+    if (reversed ? value > 0.0f : value < 1.0f) return;
+    const std::vector<tbBezier>& own = rail->GetSegments();
+    const tbVector3 end = reversed ? own.front().m_p0 : own.back().m_p3;
+    for (tbListNode* node = m_env->GetRegistry(gkEnv::kRegistry_GrindRails).GetHead(); node; node = node->GetNext()) {
+        GrindRail* next = node->Get<GrindRail>();
+        if (next == rail || next->GetSpline() || !next->HasSegments() || !next->IsActive() ||
+            next->GetLaneId() != rail->GetLaneId() || next->IsReversed() != reversed) {
+            continue;
+        }
+        const std::vector<tbBezier>& path = next->GetSegments();
+        const tbVector3 start = reversed ? path.back().m_p3 : path.front().m_p0;
+        if (std::fabs(start.x - end.x) <= kJoinReach && std::fabs(start.y - end.y) <= kJoinReach) {
+            Attach(next);
+            return;
+        }
+    }
 }
 
 void RailListener::HandOver(const tbVector3& position) {

@@ -27,6 +27,9 @@ public:
     static constexpr f32 kFootLift = 0.00075f;
     static constexpr f32 kFlatStep = 0.0001f;
     static constexpr f32 kAnyRailReach = -0.1f;
+    /// How near the start of a piece built in code must lie to the end of the one ridden for
+    /// the rider to go straight on along it.
+    static constexpr f32 kJoinReach = 0.01f;
 
     RailListener();
     ~RailListener() override;
@@ -108,4 +111,6 @@ private:
     tbVector3 m_touchTolerance;
 
     void HandOver(const tbVector3& position);
+    /// At the far end of a piece built in code, moves on to the piece that starts there.
+    void PassOnAtEnd();
 };

@@ -22,9 +22,10 @@ constexpr const char* kSnowPath = "objects/snowFalls.anb";
 
 /// The arenas: the challenges of the first two campaigns over 26 cells, the reaper's and the
 /// king's challenges and the king campaign's encounter over 38. A challenge is named by its
-/// hero: "challenge_kelbun" followed by "gk", "dvk", "ddvk" or "zvk".
+/// hero: "challenge_kelbun" followed by "gk", "dvk", "ddvk" or "zvk". The reaper's campaign reads
+/// its challenges under their second version, so his is "challenge_kelbunddvk_v2".
 constexpr const char* kChallengeStem = "challenge_kelbun";
-constexpr const char* kChallengeHeroes[] = {"gk", "dvk", "ddvk", "zvk"};
+constexpr const char* kChallengeHeroes[] = {"gk", "dvk", "ddvk_v2", "zvk"};
 constexpr const char* kKingPak = "zvk_encounter_kelbun.pak";
 constexpr const char* kKingLevelPath = "levels/coreZova/zvk_encounter_kelbun.lvb";
 constexpr const char* kKingLayerPath = "levels/coreZova/zvk_encounter_kelbun.ltb";

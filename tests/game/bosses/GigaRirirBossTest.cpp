@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,10 @@
 #include "framework/SessionManager.h"
 #include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "player/Player.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
@@ -193,6 +197,28 @@ TEST_F(GigaRirirBossTest, ASkippedIntroStartsAtTwentyAndTheFightBegins) {
     m_kit.Frames(30);
     EXPECT_NEAR(boss->GetWall(GR::kWall_Left)->GetPosition().x - wallX,
                 m_kit.ScreenEnv()->GetGameCamera()->GetBoundsOverride().GetCenterRef().x - viewX, 0.5f);
+}
+
+TEST_F(GigaRirirBossTest, TheSideWallsSweepAStillBodyAlongWithTheView) {
+    // A player's body that stands still against the view's left edge (hurt, or thrown back off
+    // the rail) is pushed on by the wall, not left behind it where only a fall awaits.
+    GR* boss = Make(true);
+    ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 200));
+    const tbPhysicsComponentBox2D* wall = boss->GetWall(GR::kWall_Left);
+    ASSERT_NE(wall, nullptr);
+    const f32 wallRight = wall->GetPosition().x + wall->GetHalfExtents().x;
+    std::unique_ptr<tbPhysicsCharacterBox2D> body(tbPhysicsUtils::CreateCharacterBody(
+        tbVector3(wallRight + 0.55f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f),
+        m_kit.Env().GetPhysicsWorld(), nullptr, 0.0f, 1, true));
+    ASSERT_NE(body, nullptr);
+    body->SetCollisionFilter(Player::kBodyCategory, Player::kBodyMask);
+    body->m_pushable = 1;
+    const f32 from = body->GetPosition().x;
+    m_kit.Frames(60);
+    const f32 edge = wall->GetPosition().x + wall->GetHalfExtents().x;
+    EXPECT_GT(edge - wallRight, 10.0f) << "the view travelled a second's worth";
+    EXPECT_GE(body->GetPosition().x - body->GetHalfExtents().x, edge - 0.4f) << "in front of the wall, a frame behind at most";
+    EXPECT_GT(body->GetPosition().x - from, 10.0f);
 }
 
 TEST_F(GigaRirirBossTest, AHitAcrossTwoThresholdsEntersThePhaseChangeOnce) {

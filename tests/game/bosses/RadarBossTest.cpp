@@ -27,6 +27,7 @@
 #include "framework/gkEnv.h"
 #include "math/tbVector3.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/RirozudoPickup.h"
 #include "render/tbShapeDraw.h"
 #include "world/tbGameCamera.h"

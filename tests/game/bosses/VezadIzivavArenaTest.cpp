@@ -106,6 +106,10 @@ TEST_F(VezadIzivavArenaTest, TheAlchemistsChallengeKeepsTheShortRow) {
     Play({GAMESTATE_CHALLENGE_KELBUNDVK, kPlayerType_Devove, true, 26, false});
 }
 
+TEST_F(VezadIzivavArenaTest, TheReapersChallengeFightsOverTheWholeRow) {
+    Play({GAMESTATE_CHALLENGE_KELBUNDDVK, kPlayerType_Devedid, true, 38, false});
+}
+
 TEST_F(VezadIzivavArenaTest, TheKingsChallengeFightsOverTheWholeRow) {
     Play({GAMESTATE_CHALLENGE_KELBUNZVK, kPlayerType_Zova, true, 38, false});
 }

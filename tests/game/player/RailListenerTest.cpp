@@ -115,6 +115,36 @@ TEST_F(RailListenerTest, APieceBuiltInCodeIsRiddenAlongItsPath) {
     EXPECT_NEAR(feet, pathY, 0.5f);
 }
 
+TEST_F(RailListenerTest, PiecesBuiltEndToEndAreRiddenAsOneRailUntilTheLaneEnds) {
+    // A flat piece, a rising one and a flat one, each laid where the last ends, as a lane lays
+    // them; beyond the third only a piece of another lane starts.
+    std::vector<GrindRail*> lane;
+    tbVector3 at(-6.0f, 0.0f, 0.0f);
+    for (int32 kind : {0, 2, 0}) {
+        m_rails.push_back(std::make_unique<GrindRail>(&m_screen.Env(), at, kind));
+        lane.push_back(m_rails.back().get());
+        at = lane.back()->GetEndPoint();
+    }
+    m_rails.push_back(std::make_unique<GrindRail>(&m_screen.Env(), at, 0));
+    m_rails.back()->SetLaneId(1);
+    m_body->SetPosition(tbVector3(-5.0f, 3.0f, 0.0f));
+    Ride(5);
+    ASSERT_TRUE(FallOnto());
+    ASSERT_EQ(m_rider.GetRail(), lane[0]);
+    std::vector<const GrindRail*> ridden{lane[0]};
+    for (int32 i = 0; i < 240 && m_rider.GetRail(); ++i) {
+        Ride();
+        if (m_rider.GetRail() && m_rider.GetRail() != ridden.back()) ridden.push_back(m_rider.GetRail());
+        if (m_rider.GetRail() && m_rider.GetRail() != lane[2]) {
+            EXPECT_FALSE(m_rider.IsAtRailEnd()) << "no joint is the end of the ride, frame " << i;
+        }
+    }
+    EXPECT_EQ(ridden, std::vector<const GrindRail*>(lane.begin(), lane.end())) << "each piece in turn, and no other";
+    EXPECT_EQ(m_rider.GetRail(), nullptr) << "the lane's last piece lets go";
+    EXPECT_GT(m_body->GetPosition().x, lane[2]->GetEndPoint().x);
+    EXPECT_NEAR(m_body->GetPosition().y, 1.6f + 1.0f, 0.1f) << "it left at the height of the last piece";
+}
+
 TEST_F(RailListenerTest, SpeedRules) {
     struct Case {
         const char* what;

@@ -1,0 +1,148 @@
+// The giant acolyte's challenge over the sample data through the game flow, played from the
+// keyboard: the reaper rides the course the giant lays, jumps its gaps and slashes, and stays in
+// the chase; beaten, the giant's fall ends the challenge cleared on the challenge screen.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "EnemyTestKit.h"
+#include "SampleGameTest.h"
+#include "app/tbGameFlow.h"
+#include "bosses/GigaRirirBoss.h"
+#include "combat/CombatCore.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
+#include "framework/gkEnv.h"
+#include "minigames/ChallengeManager.h"
+#include "minigames/ChallengeTable.h"
+#include "player/GrindRail.h"
+#include "player/Player.h"
+#include "player/RailListener.h"
+#include "tbActorWatch.h"
+#include "world/tbGameCamera.h"
+
+namespace GigaRirirChallengeTests {
+
+namespace {
+
+using GR = GigaRirirBoss;
+
+constexpr int32 kJumpKey = SDL_SCANCODE_K;
+constexpr int32 kSlashKey = SDL_SCANCODE_J;
+constexpr int32 kRailGrind = 115;
+
+class GigaRirirChallengeTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        LoadMenuAssets();
+        BuildHeroes();
+    }
+    static ChallengeManager* Manager() {
+        gkEnv* screen = Screen();
+        return screen ? static_cast<ChallengeManager*>(screen->GetChallengeManager()) : nullptr;
+    }
+    static Player* Hero() {
+        gkEnv* screen = Screen();
+        return screen ? static_cast<Player*>(screen->GetPlayer(0)) : nullptr;
+    }
+    /// Enters the challenge and runs until the giant's fight has begun; false when it did not.
+    static bool EnterFight() {
+        Enter(GAMESTATE_CHALLENGE_GIGADDVK, 20, kFrameStep);
+        if (tbGameFlow::GetState() != int32(GAMESTATE_CHALLENGE_GIGADDVK) || !Manager() || !Hero()) return false;
+        for (int32 i = 0; i < 60 * 12 && !(GR::GetInstance() && GR::GetInstance()->IsFightStarted()); ++i)
+            StepFrames(1);
+        return GR::GetInstance() && GR::GetInstance()->IsFightStarted();
+    }
+    /// The piece the hero rides ends with no piece of its lane laid after it: a gap is ahead.
+    static bool GapAhead(const Player* hero) {
+        const GrindRail* rail = const_cast<Player*>(hero)->GetRailListener().GetRail();
+        if (!rail || !rail->HasSegments()) return false;
+        const tbVector3 end = rail->GetSegments().back().m_p3;
+        if (hero->GetPosition().x < end.x - 1.5f) return false;
+        for (tbListNode* n = Screen()->GetRegistry(gkEnv::kRegistry_GrindRails).GetHead(); n; n = n->GetNext()) {
+            const GrindRail* next = n->Get<GrindRail>();
+            if (next == rail || !next->HasSegments() || next->GetLaneId() != rail->GetLaneId()) continue;
+            const tbVector3 start = next->GetSegments().front().m_p0;
+            if (std::fabs(start.x - end.x) < 0.05f && std::fabs(start.y - end.y) < 0.05f) return false;
+        }
+        return true;
+    }
+    /// One frame played as a player would: jump as the rail runs out over a gap, and slash now
+    /// and then at what the giant sends. The jumps taken are counted.
+    void PlayFrame() {
+        const Player* hero = Hero();
+        if (hero && m_jumpHold == 0 && GapAhead(hero)) {
+            m_jumpHold = 10;
+            ++m_jumps;
+        }
+        m_input.Key(kJumpKey, m_jumpHold > 0);
+        if (m_jumpHold > 0) --m_jumpHold;
+        m_input.Key(kSlashKey, m_frame % 12 < 2);
+        ++m_frame;
+        Frame();
+    }
+    int32 m_jumpHold = 0, m_jumps = 0, m_frame = 0;
+};
+
+TEST_F(GigaRirirChallengeTest, TheReaperRidesTheCourseJumpsItsGapsAndStaysInTheChase) {
+    ASSERT_TRUE(EnterFight()) << m_log.Text();
+    ChallengeManager* manager = Manager();
+    const tbGameCamera* camera = Screen()->GetGameCamera();
+    ASSERT_NE(camera, nullptr);
+    // The course the giant lays first is unbroken: ridden with nothing pressed, the hero keeps to
+    // the rail from piece to piece and never leaves it.
+    int32 offRail = 0;
+    for (int32 i = 0; i < 90; ++i) {
+        StepFrames(1);
+        if (Hero()->GetPlayerState() != kRailGrind) ++offRail;
+    }
+    EXPECT_EQ(offRail, 0) << "the joints between the pieces are no ends of the rail";
+
+    // Then half a minute of the chase, its gaps jumped as they come: the challenge holds.
+    int32 riding = 0, frames = 0, behind = 0;
+    for (; frames < 60 * 30 && !manager->HasFailed(); ++frames) {
+        PlayFrame();
+        const Player* hero = Hero();
+        if (hero->GetPlayerState() == kRailGrind) ++riding;
+        tbShape view;
+        camera->GetViewBounds(view);
+        if (hero->GetPosition().x < view.GetMin().x - 0.5f) ++behind;
+    }
+    EXPECT_FALSE(manager->HasFailed()) << "failed after " << frames << " frames";
+    EXPECT_GE(m_jumps, 3) << "the course cut gaps to jump";
+    EXPECT_GT(riding, frames / 2) << "most of the chase is spent on the rail";
+    EXPECT_EQ(behind, 0) << "the view's left edge never leaves the hero behind";
+}
+
+TEST_F(GigaRirirChallengeTest, BeatingTheGiantClearsTheChallengeAndTheScreenShowsTheMedal) {
+    ASSERT_TRUE(EnterFight()) << m_log.Text();
+    ChallengeManager* manager = Manager();
+    GR* boss = GR::GetInstance();
+    tbActorWatch watch(boss);
+    // The hero's slashes, one every tenth of a second, until the giant falls.
+    for (int32 i = 0; i < 60 * 60 && watch.Get() && boss->GetState() != GR::kState_Death; ++i) {
+        if (i % 6 == 0)
+            boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(26, Hero()->GetPosition(), 1.0f, 1.0f), 0);
+        PlayFrame();
+    }
+    ASSERT_TRUE(watch.Get());
+    ASSERT_EQ(boss->GetState(), GR::kState_Death);
+    EXPECT_FALSE(manager->HasFailed());
+    // He sinks, the course collapses and everyone drops until he lands: the challenge is won.
+    for (int32 i = 0; i < 60 * 20 && !manager->IsCleared() && !manager->HasFailed(); ++i) StepFrames(1);
+    ASSERT_TRUE(manager->IsCleared()) << "giant state " << (watch.Get() ? boss->GetState() : -1);
+    EXPECT_FALSE(manager->HasFailed()) << "the fall after his defeat kills no one";
+    ASSERT_GE(manager->GetChallengeIndex(), 0);
+    const ChallengeEntry* row = ChallengeTable::GetEntry(manager->GetChallengeIndex());
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(SaveData::IsChallengeCleared(row->campaign, row->clearBit)) << "the clear is saved";
+    RunUntil(GAMESTATE_MENU_CHALLENGE, 60 * 20, kFrameStep);
+    EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_CHALLENGE)) << "the celebration ends in the screen";
+}
+
+}  // namespace
+
+}  // namespace GigaRirirChallengeTests
