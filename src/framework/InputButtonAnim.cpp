@@ -84,10 +84,15 @@ void InputButtonAnim::RefreshGlyphSet(bool force) {
         if (tbController* own = tbInput::GetControllerForPlayer(m_playerIndex)) controller = own;
     }
     int32 set = InputGlyphs::kSet_Keyboard;
-    if (controller && (force || controller->IsUsingPad())) {
-        // The device that drives the controller now: its own channel unless it merges them.
-        const tbControllerDevicePC* device = tbInput::GetDevice();
-        const int32 kind = device ? device->GetControllerKind(controller->GetActiveChannel()) : 0;
+    // The device that drives the controller now: its own channel unless it merges them. A
+    // controller of a channel with no pad plugged in counts as a pad all the same; its player
+    // has only the keyboard to press, so the glyph shows the key.
+    const tbControllerDevicePC* device = tbInput::GetDevice();
+    const int32 channel = controller ? controller->GetActiveChannel() : -1;
+    const bool padPresent =
+        device && channel >= 0 && channel < tbControllerDevicePC::kChannels && device->IsPresent(channel);
+    if (controller && (force || (controller->IsUsingPad() && padPresent))) {
+        const int32 kind = device ? device->GetControllerKind(channel) : 0;
         set = InputGlyphs::GetSetForDeviceKind(kind);
     }
     if (set == m_glyphSet) return;

@@ -54,6 +54,7 @@ constexpr int32 kRelicUpgradeMenuPlaceholderItem = 149;
 constexpr int32 kRelicUpgradeMenuPlaceholderPrice = 9999;
 constexpr int32 kRelicUpgradeMenuFlag_CurioPortrait = 258;
 constexpr int32 kRelicUpgradeMenuStat_MoneySpent = 3;
+constexpr const char* kRelicUpgradeMenuNoFunds = "shop_nofunds";
 constexpr f32 kInputGuard = 0.1f;
 constexpr f32 kRelicUpgradeMenuMessageGuard = 0.2f;
 constexpr int32 kSound_Paid = 383;
@@ -359,8 +360,10 @@ void RelicUpgradeMenu::Buy() {
     }
     if (int64(slot.uPlayerMoney) < int64(price)) {
         if (m_pMessage) {
-            const char* text = m_noFundsKey ? m_pMenuManager->GetText(m_noFundsKey) : nullptr;
-            m_pMessage->SetText(text ? text : (m_noFundsKey ? m_noFundsKey : " "));
+            // An owner that names no refusal gets the shops' own, not a blank window.
+            const char* key = m_noFundsKey ? m_noFundsKey : kRelicUpgradeMenuNoFunds;
+            const char* text = m_pMenuManager ? m_pMenuManager->GetText(key) : nullptr;
+            m_pMessage->SetText(text ? text : key);
         }
         m_state.SetState(kState_Message);
         return;

@@ -59,6 +59,11 @@ constexpr const char* kMessageKeys[ShopMenu::kMessageCount] = {
     "shop_nofunds_curio",     "shop_nofunds_crown",     "card_mystery_2_lock",
     "card_mystery_3_lock",    "card_mystery_4_lock",
 };
+/// The refusal of a price in the second currency, by hero type: the alchemist's coins, the
+/// reaper's gold skulls, the king's crowns (the first hero collects none and hears of coins).
+constexpr const char* kSecondCurrencyRefusals[] = {"shop_nocoins", "shop_nocoins", "shop_noskulls",
+                                                   "shop_nofunds_crown"};
+static_assert(TB_ARRAY_SIZE(kSecondCurrencyRefusals) == HeroTypeDefs::kHeroTypeCount, "a refusal per hero type");
 constexpr uint32 kShopMenuTextAlign = 81;
 constexpr uint32 kShopMenuSpeakerAlign = 84;
 constexpr uint32 kCardTitleAlign = 84;
@@ -188,6 +193,19 @@ const char* ShopMenu::GetMessageKeyFor(int32 number, const char* noFundsKey) {
     return kMessageKeys[number];
 }
 
+const char* ShopMenu::GetNoFundsKey(int32 currencyMode, bool secondCurrencyEntry, uint32 heroType,
+                                    const char* noFundsKey) {
+    const bool second = currencyMode == kCurrency_Second || (currencyMode == kCurrency_Mixed && secondCurrencyEntry);
+    if (!second) return GetMessageKeyFor(kMessage_NoFunds, noFundsKey);
+    // Beside money the second currency is always the crown the entry's icon shows, and the
+    // owner's key names the money; a shop that sells for the second currency alone shows the
+    // hero's own, as its refusal does unless the owner gives one.
+    if (currencyMode == kCurrency_Mixed) return kMessageKeys[kMessage_NoFundsCrown];
+    if (noFundsKey) return noFundsKey;
+    return heroType < uint32(TB_ARRAY_SIZE(kSecondCurrencyRefusals)) ? kSecondCurrencyRefusals[heroType]
+                                                                     : kMessageKeys[kMessage_NoCoins];
+}
+
 // ---- for the owner -------------------------------------------------------------------------
 
 void ShopMenu::Open() {
@@ -223,8 +241,9 @@ void ShopMenu::AwardPurchase() {
     g_currentEnv->GiveItem(m_purchasedItem, m_purchasedSubIndex, m_lastPricePaid, 0.0f);
 }
 
-void ShopMenu::ShowMessage(int32 number) {
-    const char* key = GetMessageKeyFor(number, m_noFundsKey);
+void ShopMenu::ShowMessage(int32 number) { ShowMessageKey(GetMessageKeyFor(number, m_noFundsKey)); }
+
+void ShopMenu::ShowMessageKey(const char* key) {
     if (m_pMessage && key) {
         const char* text = m_pMenuManager ? m_pMenuManager->GetText(key) : nullptr;
         m_pMessage->SetText(text ? text : key);
@@ -774,14 +793,16 @@ bool ShopMenu::CanBuy(ShopMenuItem* entry) {
         const int32 relic = SubWeaponUtil::GetSubWeaponIndex(entry->GetLinkedItem());
         if (!(relic < 37 && (slot.uSubWeaponCollected & (uint64(1) << relic)))) return refuse(kMessage_NoRelic);
     }
-    if (m_currencyMode == kCurrency_Mixed) {
-        if (entry->m_currencyIconKind == ShopMenuItem::kCurrency_Second) {
-            return slot.uCoinCollectables >= uint32(price > 0 ? price : 0) ? true : refuse(kMessage_NoFundsCrown);
-        }
-        return GetMoney() >= price ? true : refuse(kMessage_NoFunds);
+    const bool second =
+        m_currencyMode == kCurrency_Second ||
+        (m_currencyMode == kCurrency_Mixed && entry->m_currencyIconKind == ShopMenuItem::kCurrency_Second);
+    const int32 funds = second ? int32(slot.uCoinCollectables) : GetMoney();
+    if (funds < (price > 0 ? price : 0)) {
+        ShowMessageKey(GetNoFundsKey(m_currencyMode, second, slot.uPlayerType, m_noFundsKey));
+        return false;
     }
-    const int32 funds = m_currencyMode == kCurrency_Second ? int32(slot.uCoinCollectables) : GetMoney();
-    if (funds < price) return refuse(kMessage_NoFunds);
+    // In a shop of both currencies, paying is the whole check.
+    if (m_currencyMode == kCurrency_Mixed) return true;
     if (item == 62 || item == 63) {
         const uint32 limit = (slot.uPlayerType == kPlayerType_Zova || slot.uMealsToServe != 0) ? 10u : 5u;
         if (slot.uPlayerPotion >= limit) return refuse(kMessage_InventoryFull);

@@ -84,6 +84,8 @@ public:
 
     // For derived menus and tests.
     void ShowMessage(int32 number);
+    /// Shows the text of a message key of the shop's string table (the key where it has none).
+    void ShowMessageKey(const char* key);
     ShopMenuItem* GetSelectedEntry() const;
     ShopMenuItem* GetEntry(int32 index) const {
         return index >= 0 && index < SHOP_ITEM_MAX ? m_entries[index] : nullptr;
@@ -105,6 +107,12 @@ public:
     const char* GetMessageKey() const { return m_messageKey; }
     /// The text key of message `number` (0 takes the owner's no-funds key when given).
     static const char* GetMessageKeyFor(int32 number, const char* noFundsKey);
+    /// The text key of the refusal of a price the player cannot pay, in the currency the entry
+    /// costs: money takes the owner's key or "shop_nofunds"; crowns beside money
+    /// "shop_nofunds_crown"; a shop of the second currency alone the owner's key or the hero's
+    /// own currency (coins, gold skulls, crowns).
+    static const char* GetNoFundsKey(int32 currencyMode, bool secondCurrencyEntry, uint32 heroType,
+                                     const char* noFundsKey);
     /// The player's money (the slot's without a gameplay player).
     static int32 GetMoney();
     /// Lowers the player's money (never below 0) and writes it to the slot.

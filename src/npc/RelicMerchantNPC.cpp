@@ -44,7 +44,6 @@ constexpr f32 kMerchantKnockSide = 6.0f, kMerchantKnockUp = 14.0f, kMerchantKnoc
 constexpr f32 kMerchantShakeJitter = 0.2f;
 constexpr f32 kMerchantMoveTime = 0.3f, kMerchantMoveEnd = 1.6f, kMerchantTurnBrake = 75.0f;
 constexpr f32 kMerchantTurnAt[] = {0.5f, 1.25f};
-constexpr const char* kMerchantNoFunds = "shop_nofunds_crown";
 constexpr f32 kMerchantRopeWait = 0.8f;
 
 bool MerchantPassed(const tbStateComponent& state, f32 t) { return state.PassedTime(t); }
@@ -104,8 +103,8 @@ RelicMerchantNPC::RelicMerchantNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const t
                           g_sessionManager.IsFlagSet(kSessionFlag_RandomPrice), stored, tbRandom::Next());
     // A merchant rebuilt in the same level asks what he asked before.
     if (g_sessionManager.IsFlagSet(kSessionFlag_RandomPrice)) g_sessionManager.GetLevelState().m_word = m_price;
+    // His shop sells for money, so its refusal is the shop's own, which names the money.
     if (ShopMenu* shop = GetNPCComponent().GetShop()) {
-        shop->m_noFundsKey = kMerchantNoFunds;
         if (m_itemId > 0) shop->SetOffer(m_itemId, m_price, 0);
     }
 

@@ -306,7 +306,7 @@ void AddResidents(tbLevelWriter& w) {
     npc("patron", -3.2f, "patron", tbSampleTower::kPatronPath, {{"appearOn", "cindercitadelClear"}, {"d", "2.5"}});
     npc("barkeep", -1.6f, "darkBarkeep", tbSampleTower::kBarkeepPath, {});
     npc("eatingBoss", 5.6f, "towerBoss", tbSampleTower::kMinionPath, {});
-    npc("relicJar", 8.0f, "relicUpgrade", tbSampleTower::kJarPath, {{"shop_nofunds", "curioUpgrade_jar_needmore"}});
+    npc("relicJar", 8.0f, "relicUpgrade", tbSampleTower::kJarPath, {{"shop_nofunds", "shop_nofunds_curio"}});
     npc("armorJar", 10.4f, "armorerForm", tbSampleTower::kJarPath, {});
     npc("fireKnight", kKnightX, "lightOnFire", tbSampleTower::kKnightPath,
         {{"npcName", "fireRuzeze"}, {"dialog", "fireRuzeze_01"}, {"wanderRangeX", "2"}});

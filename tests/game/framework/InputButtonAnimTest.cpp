@@ -187,6 +187,38 @@ TEST_F(InputButtonAnimTest, TheGlyphFollowsTheDeviceInUseAndItsBindings) {
     EXPECT_EQ(glyph.GetController(), tbInput::GetControllerForPlayer(1));
 }
 
+TEST_F(InputButtonAnimTest, AChannelWithNoPadPluggedInShowsTheKeyboardsKey) {
+    // Each player on a channel of his own, as the versus set-up has them: the controller of a
+    // channel without a pad holds no keyboard and so counts as a pad.
+    tbInput::SetMultiChannelMode();
+    m_scope.Frame();
+    tbController* controller = tbInput::GetControllerForPlayer(0);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(controller->IsUsingPad());
+    InputButtonAnim glyph(&passMenu, tbVector3(), 0, false);
+    ASSERT_TRUE(glyph.SetAction("selectMenu"));
+    EXPECT_EQ(glyph.GetGlyphSet(), InputGlyphs::kSet_Keyboard) << "no numbered pad button for a pad not there";
+    EXPECT_EQ(Shown(glyph), "ENTER");
+    {
+        // A pad plugged in on the channel shows its own button.
+        tbVirtualPad pad;
+        ASSERT_TRUE(pad.IsAttached());
+        m_scope.Frame();
+        m_scope.Frame();
+        ASSERT_TRUE(tbInput::GetDevice()->IsPresent(controller->GetActiveChannel()));
+        glyph.Update(MenuTestScope::kStep);
+        EXPECT_NE(glyph.GetGlyphSet(), InputGlyphs::kSet_Keyboard);
+        EXPECT_EQ(glyph.GetCode(), 5);
+    }
+    // Unplugged again: back to the key.
+    m_scope.Frame();
+    m_scope.Frame();
+    glyph.Update(MenuTestScope::kStep);
+    EXPECT_EQ(glyph.GetGlyphSet(), InputGlyphs::kSet_Keyboard);
+    EXPECT_EQ(Shown(glyph), "ENTER");
+    tbInput::SetSinglePlayerMode();
+}
+
 TEST_F(InputButtonAnimTest, AnActionTooLongForItsFieldIsRefusedNotCut) {
     tbLogCapture log;
     InputButtonAnim glyph(&passMenu, tbVector3(), 0, false);

@@ -131,6 +131,44 @@ TEST_F(ShopLevelTest, ACurioUpgradeShowsItsPrompt) {
     EXPECT_FALSE(hud->HasPromptOpen()) << "the HUD deleted the finished prompt";
 }
 
+TEST_F(ShopLevelTest, ACurioUpgradeTooDearSaysSoWithOrWithoutItsOwnersText) {
+    Enter(13, 40, kFrame);
+    ASSERT_NE(World(), nullptr);
+    Frames(m_input, 10);
+    const struct {
+        const char* ownerKey;
+        const char* shownKey;
+    } cases[] = {{"shop_nofunds_curio", "shop_nofunds_curio"}, {nullptr, "shop_nofunds"}};
+    for (const auto& c : cases) {
+        g_saveSlot.uPlayerType = kPlayerType_Devedid;
+        g_saveSlot.uSubWeaponCollected = uint64(1) << 14;
+        g_saveSlot.rSubWeaponUpgradeLevel[14] = 0;
+        g_saveSlot.uPlayerMoney = 100;
+        RelicUpgradeMenu menu;
+        s_owned = &menu;
+        menu.m_noFundsKey = c.ownerKey;
+        menu.Open();
+        Frames(m_input, 40);
+        ASSERT_EQ(menu.GetState(), RelicUpgradeMenu::kState_Browsing);
+        menu.OnSelectAction(menu.GetSelectedItemId());
+        AnswerYes(m_input, menu);
+        ASSERT_EQ(menu.GetState(), RelicUpgradeMenu::kState_Message) << c.shownKey;
+        ASSERT_NE(menu.GetMessageText(), nullptr);
+        const char* expected = menu.GetMenuManager()->GetText(c.shownKey);
+        ASSERT_NE(expected, nullptr) << c.shownKey << " is a text of the sample data";
+        EXPECT_STREQ(menu.GetMessageText()->GetText(), expected) << c.shownKey;
+        EXPECT_EQ(g_saveSlot.uPlayerMoney, 100u) << "nothing is paid";
+        // Back, past each state's input guard, returns to browsing and then leaves.
+        Frames(m_input, 20);
+        menu.OnSecondaryAction(0);
+        Frames(m_input, 20);
+        menu.OnSecondaryAction(0);
+        Frames(m_input, 60);
+        EXPECT_TRUE(menu.IsClosed());
+        s_owned = nullptr;
+    }
+}
+
 TEST_F(ShopLevelTest, TheKeyboardBrowsesBuysFromAndLeavesASparseShop) {
     Enter(13, 40, kFrame);
     ASSERT_NE(World(), nullptr);

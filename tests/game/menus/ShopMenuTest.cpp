@@ -250,6 +250,50 @@ TEST_F(ShopMenuTest, GeometryAndLinks) {
     EXPECT_EQ(card.GetEntryCount(), 3) << "the exit at good 2 makes three entries";
 }
 
+TEST_F(ShopMenuTest, ARefusalForLackOfFundsNamesTheCurrencyTheGoodCosts) {
+    struct Case {
+        const char* what;
+        const char* shop;
+        uint32 hero, money, coins;
+        const char* ownerKey;
+        int32 index;
+        const char* key;
+        const char* says;  ///< a word of the sample text the window shows
+    };
+    const Case cases[] = {
+        {"a money shop", "health", 0, 100, 99, nullptr, 0, "shop_nofunds", "gold"},
+        {"the fishing bombs for money", "fishingBomb", 1, 100, 99, nullptr, 0, "shop_nofunds", "gold"},
+        {"the owner's text in a money shop", "health", 0, 100, 0, "shop_nofunds_curio", 0, "shop_nofunds_curio",
+         "gold"},
+        {"the reaper's curios for skulls", "relicDevedid", 2, 99999, 0, nullptr, 0, "shop_noskulls", "skulls"},
+        {"the king's relics for crowns", "zovaGhostRelic", 3, 99999, 5, nullptr, 0, "shop_nofunds_crown", "crowns"},
+        {"the alchemist's coins", "zovaGhostRelic", 1, 99999, 0, nullptr, 0, "shop_nocoins", "coins"},
+        {"the owner's text in a coin shop", "relicDevedid", 2, 0, 0, "shop_nocoins", 0, "shop_nocoins", "coins"},
+        {"crowns beside gold", "zovaHealthMagic", 3, 99999, 0, nullptr, 1, "shop_nofunds_crown", "crowns"},
+        {"gold beside crowns", "zovaHealthMagic", 3, 10, 99, nullptr, 0, "shop_nofunds", "gold"},
+        {"gold beside crowns with the owner's text", "zovaHealthMagic", 3, 99999, 0, "shop_nofunds_curio", 1,
+         "shop_nofunds_crown", "crowns"},
+    };
+    for (const Case& c : cases) {
+        g_saveSlot = SaveData();
+        g_saveSlot.uPlayerType = c.hero;
+        g_saveSlot.uPlayerMoney = c.money;
+        g_saveSlot.uCoinCollectables = c.coins;
+        ShopMenu shop(c.shop);
+        shop.m_bAwardImmediately = false;
+        shop.m_noFundsKey = c.ownerKey;
+        OpenToBrowsing(m_scope, shop);
+        Buy(m_scope, shop, c.index);
+        ASSERT_EQ(shop.GetState(), ShopMenu::kState_Message) << c.what;
+        EXPECT_STREQ(shop.GetMessageKey(), c.key) << c.what;
+        ASSERT_NE(shop.GetMessageText(), nullptr) << c.what;
+        const std::string shown = shop.GetMessageText()->GetText();
+        EXPECT_NE(shown.find(c.says), std::string::npos) << c.what << ": " << shown;
+        EXPECT_EQ(g_saveSlot.uPlayerMoney, c.money) << c.what << ": nothing is paid";
+        EXPECT_EQ(g_saveSlot.uCoinCollectables, c.coins) << c.what << ": nothing is paid";
+    }
+}
+
 TEST_F(ShopMenuTest, PurchasesAndRefusalsInOrder) {
     struct Case {
         const char* what;
@@ -296,8 +340,9 @@ TEST_F(ShopMenuTest, PurchasesAndRefusalsInOrder) {
          0},
         {"skulls paid", "relicDevedid", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 70, s.uCoinCollectables = 5; }, 0,
          nullptr, 70, 0, 0, 149},
-        {"skulls short", "relicDevedid", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 9999, s.uCoinCollectables = 4; },
-         0, "shop_nofunds", 9999, 4, 0, 0},
+        {"skulls short", "relicDevedid",
+         [](SaveData& s, ShopMenu&) { s.uPlayerType = 2, s.uPlayerMoney = 9999, s.uCoinCollectables = 4; }, 0,
+         "shop_noskulls", 9999, 4, 0, 0},
         {"a relic closes the shop", "relicChest",
          [](SaveData& s, ShopMenu& shop) { s.uPlayerMoney = 2500, shop.SetOffer(35, 2000, 0); }, 0, nullptr, 500, 0,
          2000, 35},
