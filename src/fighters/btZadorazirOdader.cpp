@@ -20,6 +20,8 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/ProximityDisplacerListener.h"
 #include "sound/tbSoundComponent.h"
+#include "versus/BattleResults.h"
+#include "versus/BattleUnlocks.h"
 #include "world/tbGameCamera.h"
 
 namespace {
@@ -191,6 +193,17 @@ void btZadorazirOdader::OnDamaged(const AttackData& hit) {
     // A hit gives back the air jumps, so that he can fly out of a combo.
     m_airJumpCount = 0;
     btPlayer::OnDamaged(hit);
+}
+
+void btZadorazirOdader::UpdateControl(f32 dt) {
+    const int32 damage = BattleResults::HalfPoints(GetDamageTaken());
+    if (!IsOnGround() && !IsFairyForm() && !m_lungeGround) {
+        if (damage - m_flightDamageMark >= kFlightDamageRise && !IsComputerSlot())
+            BattleUnlocks::Grant(kFlightDamageUnlock, true, m_playerIndex);
+    } else {
+        m_flightDamageMark = damage;
+    }
+    btPlayer::UpdateControl(dt);
 }
 
 void btZadorazirOdader::ResetAirActions() {
