@@ -241,6 +241,8 @@ void btZadorazirOdader::OnEnterState() {
             const bool charged = !m_lungeUncharged;
             if (m_anim) m_anim->PlaySequence("attackLungeLoop", -1, 1.0f, true);
             SetVelocityY(charged && !m_lungeGround ? 12.0f : 9.0f);
+            // The lunge barges through whoever stands in its way.
+            m_displacer.m_pushing = 1;
             SetupCombatCore(charged ? kRapierChargedLunge : kRapierLunge, false);
             m_lungeSpeed = charged ? kChargedLungeSpeed : kLungeSpeed;
             PlaySound(charged ? kRapierSoundThrust : kRapierSoundSwing, charged ? 0.7f : 0.85f);
@@ -347,6 +349,8 @@ void btZadorazirOdader::OnExitState() {
         case kStateAir: m_unacceleratedRun = 1.0f; break;
         case kStateLungeCharge:
         case kStateLunge:
+            m_displacer.m_pushing = 0;
+            [[fallthrough]];
         case kStateLungeOutro:
             ApplyGravity();
             m_speedX = 0.0f;

@@ -288,6 +288,17 @@ TEST_F(btZadorazirOdaderTest, TheFanHangsHimInTheViewButNotAboveIt) {
 
 namespace btZadorazirOdaderTests {
 
+TEST_F(btZadorazirOdaderTest, TheLungeBargesThroughAFighterInItsWay) {
+    Rapier* rapier = StandingFighter(tbVector3(-3, 1, 0));
+    Rapier* other = StandingFighter(tbVector3(3, 1, 0), 1);
+    EXPECT_FALSE(rapier->GetDisplacer().IsPushing());
+    Enter(rapier, Rapier::kStateLunge);
+    EXPECT_TRUE(rapier->GetDisplacer().IsPushing());
+    EXPECT_FALSE(other->GetDisplacer().IsPushing());
+    ASSERT_LT(FramesUntil(30, [&] { return State(rapier) != Rapier::kStateLunge; }), 30);
+    EXPECT_FALSE(rapier->GetDisplacer().IsPushing()) << "only the lunge itself pushes through";
+}
+
 TEST_F(btZadorazirOdaderTest, AFullPointOfDamageTakenInOneFlightEarnsAHumanFlierHisUnlock) {
     ASSERT_TRUE(BattleUnlocks::MayRecord());
     const auto hurt = [](Rapier* rapier, f32 damage) {
