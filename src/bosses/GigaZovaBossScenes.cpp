@@ -293,6 +293,8 @@ bool GigaZovaBoss::EnterScene(int32 state) {
             if (SessionManager* session = GigaZovaSession()) session->SetBossFightFlags(false, false);
             PlayerUtil::SetInputEnabledAllActive(true);
             PlayerUtil::AddMaskBitsAllActive(32);
+            // His arena's floor can give way: whoever falls out is put back instead of lost.
+            PlayerUtil::SetFallOutRecoveryAllActive(true);
             for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
                 if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i)) player->SetCelebrateOverride(false);
             }
@@ -327,6 +329,8 @@ bool GigaZovaBoss::EnterScene(int32 state) {
         }
         case kState_FirstDefeat: {
             m_eyeHitTime = 5.0f;
+            // While his head breaks a hand fetches the fallen out of the pit instead.
+            PlayerUtil::SetFallOutRecoveryAllActive(false);
             if (m_sound) m_sound->StopAll(true);
             m_deathFlash.Trigger(true);
             if (m_pRingAnim) m_pRingAnim->SetVisible(false);
@@ -709,6 +713,7 @@ void GigaZovaBoss::UpdateHeadBreak(f32 t) {
     }
     if (t > 5.3f && m_rescueTime <= 0.0f) {
         PlayerUtil::SetInputEnabledAllActive(true);
+        PlayerUtil::SetFallOutRecoveryAllActive(true);
         m_flightDelay = 0.25f;
         GigaZovaPlayMusic(kGigaZovaMusic);
         m_state.SetState(kState_Idle);

@@ -347,6 +347,7 @@ void btSunfelRuzeze::OnEnterState() {
             m_slideStopTween.Start(kSunfelCurveLinear, 0.15f);
             m_slideStop = false;
             PlaySound(kSunfelSoundSlide);
+            m_displacer.m_pushing = 1;
             break;
         case kStateSlideBounce:
             m_flags.SetFlagWord(kSunfelBounceFlags);
@@ -411,6 +412,7 @@ void btSunfelRuzeze::OnEnterState() {
             m_dustTimer = 0.0f;
             m_slideStop = false;
             PlaySound(kSunfelSoundPiles);
+            m_displacer.m_pushing = 1;
             // Burrowed, only the dig pile stands above the ground: the indicator sits low on it.
             SetArrowHeight(IsDoubleSize() ? 2.0f * kBurrowedOverheadHeight : kBurrowedOverheadHeight);
             break;
@@ -437,6 +439,7 @@ void btSunfelRuzeze::OnEnterState() {
             m_eruptBoost = true;
             m_flameLandDelay = 0.0f;
             m_flameLanded = false;
+            m_displacer.m_pushing = 1;
             break;
         }
         default: break;
@@ -502,6 +505,7 @@ void btSunfelRuzeze::OnExitState() {
     const int32 next = m_state.GetState();
     switch (left) {
         case kStateSlide:
+            m_displacer.m_pushing = 0;
             m_sound.Stop(kSunfelSoundSlide, true);
             SetSpeedFactor(1.0f);
             if (m_body) m_body->SetBoxSize(m_bodyHalfExtents - tbVector3(0.002f, 0.002f, 0.0f));
@@ -517,10 +521,19 @@ void btSunfelRuzeze::OnExitState() {
         case kStateBurrowed:
             m_unacceleratedRun = 1.0f;
             SetArrowHeight(IsDoubleSize() ? 2.0f * kOverheadHeight : kOverheadHeight);
-            if (next != kStatePileExit) ThrowDirtBurst(1.1f);
+            if (next != kStatePileExit) {
+                m_displacer.m_pushing = 0;
+                ThrowDirtBurst(1.1f);
+            }
             break;
-        case kStatePileExit: ThrowDirtBurst(1.1f); break;
-        case kStateErupt: ApplyGravity(); break;
+        case kStatePileExit:
+            m_displacer.m_pushing = 0;
+            ThrowDirtBurst(1.1f);
+            break;
+        case kStateErupt:
+            m_displacer.m_pushing = 0;
+            ApplyGravity();
+            break;
         default: break;
     }
     btPlayer::OnExitState();
@@ -690,6 +703,7 @@ void btSunfelRuzeze::UpdateErupt(f32 t, f32 dt) {
         if (IsOnGround() && t > 1.0f / 15.0f && VelocityY() <= 0.0f) {
             if (m_anim) m_anim->PlaySequence("flameLand", 1, 1.0f, true);
             m_flags.SetFlags(0x4);
+            m_displacer.m_pushing = 0;
             m_flags.ClearFlags(0x10000);
             PlaySound(kSunfelSoundRockLand);
             PlaySound(kSunfelSoundEruptExit);

@@ -20,6 +20,8 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/ProximityDisplacerListener.h"
 #include "sound/tbSoundComponent.h"
+#include "versus/BattleResults.h"
+#include "versus/BattleUnlocks.h"
 #include "world/tbGameCamera.h"
 
 namespace {
@@ -193,6 +195,17 @@ void btZadorazirOdader::OnDamaged(const AttackData& hit) {
     btPlayer::OnDamaged(hit);
 }
 
+void btZadorazirOdader::UpdateControl(f32 dt) {
+    const int32 damage = BattleResults::HalfPoints(GetDamageTaken());
+    if (!IsOnGround() && !IsFairyForm() && !m_lungeGround) {
+        if (damage - m_flightDamageMark >= kFlightDamageRise && !IsComputerSlot())
+            BattleUnlocks::Grant(kFlightDamageUnlock, true, m_playerIndex);
+    } else {
+        m_flightDamageMark = damage;
+    }
+    btPlayer::UpdateControl(dt);
+}
+
 void btZadorazirOdader::ResetAirActions() {
     m_airBlowCount = 0;
     btPlayer::ResetAirActions();
@@ -228,6 +241,8 @@ void btZadorazirOdader::OnEnterState() {
             const bool charged = !m_lungeUncharged;
             if (m_anim) m_anim->PlaySequence("attackLungeLoop", -1, 1.0f, true);
             SetVelocityY(charged && !m_lungeGround ? 12.0f : 9.0f);
+            // The lunge barges through whoever stands in its way.
+            m_displacer.m_pushing = 1;
             SetupCombatCore(charged ? kRapierChargedLunge : kRapierLunge, false);
             m_lungeSpeed = charged ? kChargedLungeSpeed : kLungeSpeed;
             PlaySound(charged ? kRapierSoundThrust : kRapierSoundSwing, charged ? 0.7f : 0.85f);
@@ -334,6 +349,8 @@ void btZadorazirOdader::OnExitState() {
         case kStateAir: m_unacceleratedRun = 1.0f; break;
         case kStateLungeCharge:
         case kStateLunge:
+            m_displacer.m_pushing = 0;
+            [[fallthrough]];
         case kStateLungeOutro:
             ApplyGravity();
             m_speedX = 0.0f;

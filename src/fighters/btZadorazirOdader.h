@@ -41,6 +41,11 @@ public:
     /// Holding jump while falling hovers: the fall held at this speed, a held direction
     /// speeding the drift up to the top multiplier.
     static constexpr f32 kHoverFall = -3.0f, kHoverTopSpeed = 2.3f;
+    /// The unlock entry a human flier earns by taking a full point of damage (statistic 2 of
+    /// his round, kept in half points, rising by 2) in one flight, outside the fairy form and a
+    /// lunge begun on the ground.
+    static constexpr int32 kFlightDamageUnlock = 21;
+    static constexpr int32 kFlightDamageRise = 2;
     /// How far below him the view's top is tested.
     static constexpr f32 kViewProbeBelow = 1.5f;
     /// The point below him lies above the camera's view.
@@ -62,6 +67,7 @@ public:
     uint32 ComputeHitFlags(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnDamaged(const AttackData& hit) override;
+    void UpdateControl(f32 dt) override;
     /// A landing gives back the air blows with the air jumps.
     void ResetAirActions() override;
     void OnEnterState() override;
@@ -73,6 +79,8 @@ public:
     bool IsLungeCharged() const { return !m_lungeUncharged; }
     int32 GetChainCount() const { return m_chainCount; }
     int32 GetAirBlowCount() const { return m_airBlowCount; }
+    /// His round's damage statistic (half points) when he last stood on the ground.
+    int32 GetFlightDamageMark() const { return m_flightDamageMark; }
     bool IsBlowingIn() const { return m_blowIn; }
     const WindSource& GetFanWind() const { return m_wind; }
     /// The sparkle on the blade that shows the charge is complete.
@@ -116,6 +124,7 @@ private:
     f32 m_clock = 0.0f;
     int32 m_chainCount = 0;
     int32 m_airBlowCount = 0;
+    int32 m_flightDamageMark = 0;
     bool m_lungeUncharged = true;
     bool m_lungeGround = false;
     bool m_kickLanded = false;

@@ -276,6 +276,7 @@ void btZerodivoz::OnEnterState() {
                 m_moveTween.m_change = 1.0f;
                 m_moveTween.Start(16, 0.2f);
                 m_strike = m_aim;
+                m_displacer.m_pushing = 1;
             } else {
                 if (m_anim) m_anim->PlaySequence("thrust", 1, 1.0f, true);
                 SetupCombatCore(kZerodivozThrust, false);
@@ -493,6 +494,7 @@ void btZerodivoz::OnExitState() {
         if (m_body) m_body->ClearCollisionFlags(kZerodivozCollisionLow, kZerodivozCollisionHigh);
     } else if (left == kStateThrust) {
         ApplyGravity();
+        m_displacer.m_pushing = 0;
         if (m_body) m_body->ClearCollisionFlags(kZerodivozCollisionLow, kZerodivozCollisionHigh);
     } else if (left == kStateEmptyThrow) {
         RestoreSpriteOffset();

@@ -683,6 +683,11 @@ void SetEventFlagAllActive(bool flag) {
 void SetAllActiveHoldFlag(bool flag) {
     ForEachActive([=](gkEnvPlayer& p) { p.SetSceneHold(flag); });
 }
+void SetFallOutRecoveryAllActive(bool on) {
+    ForEachActive([=](gkEnvPlayer& p) {
+        if (!p.IsInDeathState()) p.SetFallOutRecovery(on);
+    });
+}
 void SetActivePlayersHudFlags(bool hidden, bool frozen) {
     ForEachActive([=](gkEnvPlayer& p) {
         if (gkEnvHud* hud = g_currentEnv->GetHud(p.GetPlayerIndex())) hud->SetDisplayFlags(hidden, frozen);

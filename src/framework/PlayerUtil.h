@@ -157,6 +157,8 @@ void StopAndIdleAllActive();
 void SetInputEnabledAllActive(bool enabled);
 void SetEventFlagAllActive(bool flag);
 void SetAllActiveHoldFlag(bool flag);
+/// The fall-out recovery of every active player not in a death state.
+void SetFallOutRecoveryAllActive(bool on);
 void SetAllActiveCutsceneFlag(bool flag);
 /// Every active player's HUD: hides and freezes its read-outs (the HUD's two display flags).
 void SetActivePlayersHudFlags(bool hidden, bool frozen);

@@ -277,6 +277,9 @@ public:
     /// While set the player cannot fall out of the level: a scene that takes the floor away or
     /// moves the camera keeps him in the picture.
     virtual void SetSceneHold(bool on) { (void)on; }
+    /// While set, a player who falls out of the level is put back above the view's bottom by
+    /// his own update instead of dying (an arena whose floor a fight can take away).
+    virtual void SetFallOutRecovery(bool on) { (void)on; }
     /// While set the player takes no hits: a scene's leftover hazards cannot hurt him.
     virtual void SetCutsceneFlag(bool on) { (void)on; }
 

@@ -5,9 +5,11 @@
 #include "effects/AnimEffect.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
+#include "framework/ZovaDefines.h"
 #include "math/tbRandom.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "npc/ShipWheelBehavior.h"
 #include "towns/AirshipHubScene.h"
 #include "world/tbEnv.h"
 
@@ -39,8 +41,10 @@ void SelmikSetZ(tbAnimComponent* anim, f32 z) {
 ShipSelmikBehavior::ShipSelmikBehavior(const Context& context) : ShipCrewBehavior(context) {
     m_state.SetState(kState_Work);
     if (tbGameFlow::GetState() == kGameState_EndingFlyBy) {
-        // The condition table holds no count of story conditions for his fly-by to wait for:
-        // he always runs about.
+        if (!FliesByInEnding()) {
+            RemoveNPC(false);
+            return;
+        }
         m_state.SetState(kState_EndlessPanic);
         return;
     }
@@ -49,6 +53,12 @@ ShipSelmikBehavior::ShipSelmikBehavior(const Context& context) : ShipCrewBehavio
 }
 
 ShipSelmikBehavior::~ShipSelmikBehavior() = default;
+
+bool ShipSelmikBehavior::FliesByInEnding() {
+    // His crew row's count word is the number of recruits the fly-by waits for.
+    const int32 required = ZovaDefines::GetConditionRow(kCrewRow).condition;
+    return required < 0 || ShipWheelBehavior::CountStoryConditionsMet() >= required;
+}
 
 ShipSelmikBehavior::Choice ShipSelmikBehavior::Choose(uint32 upgrades, bool firstBossBeaten, bool newStockAnnounced) {
     if ((upgrades & kAllUpgrades) == kAllUpgrades) return {kSelmikSoldOut, false, false};

@@ -13,6 +13,8 @@ public:
     static constexpr uint32 kAllUpgrades = 15;
     /// The upgrades sold before the new stock is announced.
     static constexpr uint32 kFirstUpgrades = 6;
+    /// His row of the king's crew table.
+    static constexpr int32 kCrewRow = 16;
 
     explicit ShipSelmikBehavior(const Context& context);
     ~ShipSelmikBehavior() override;
@@ -30,6 +32,9 @@ public:
         bool newStock;
     };
     static Choice Choose(uint32 upgrades, bool firstBossBeaten, bool newStockAnnounced);
+    /// The ending's fly-by over the airship shows him only once as many recruits (crew rows 8 to
+    /// 14) are aboard as his crew row's count asks for.
+    static bool FliesByInEnding();
     /// Applies the choice to the NPC and remembers the upgrades it was made for.
     void ChooseDialogue();
 

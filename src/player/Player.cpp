@@ -612,6 +612,12 @@ void Player::UpdateControl(f32 dt) {
     m_hasGroundRecord = false;
     if (!(m_screen && m_screen->IsModePassBy())) RefetchController();
     if (!IsInDeathState()) m_deathMarker = false;
+    if (m_fallOutRecovery && !IsInDeathState() && !IsDying() && !IsInScriptedState()) {
+        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        tbShape view;
+        if (camera) camera->GetViewBounds(view);
+        if (camera && GetPosition().y < view.GetMin().y) RecoverFromFallOut();
+    }
     UpdateNameTag(dt);
     if (m_body) {
         const bool left = m_viewKeepers[0].IsHoldingLeft() || m_viewKeepers[1].IsHoldingLeft();

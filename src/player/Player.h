@@ -933,6 +933,13 @@ public:
     void SetEventFlag(bool on) override { m_eventFlag = on; }
     bool HasEventFlag() const { return m_eventFlag; }
     void SetSceneHold(bool on) override { m_sceneHold = on; }
+    void SetFallOutRecovery(bool on) override { m_fallOutRecovery = on; }
+    bool HasFallOutRecovery() const { return m_fallOutRecovery; }
+    /// How far above the view's bottom a recovered player is put back, and the upward speed he
+    /// is given to make it back onto the arena.
+    static constexpr f32 kFallOutRecoveryRise = 1.6f, kFallOutRecoveryLaunch = 32.0f;
+    /// Puts a fallen player back above the view's bottom, rising, with his air moves back.
+    void RecoverFromFallOut();
     bool IsSceneHeld() const { return m_sceneHold; }
     void SetCutsceneFlag(bool on) override { m_cutsceneFlag = on; }
     bool HasCutsceneFlag() const { return m_cutsceneFlag; }
@@ -1341,6 +1348,7 @@ protected:
     bool m_spikeSides = false;
     bool m_pitDeathEnabled = true;
     bool m_pitRescue = false;
+    bool m_fallOutRecovery = false;
     bool m_reducedDeathLoss = false;
     bool m_strongAttack = false;
     int32 m_deathCount = 0;

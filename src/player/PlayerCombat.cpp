@@ -376,7 +376,23 @@ void Player::FallOutOfLevel(bool force) {
                    state == 37 || IsInScriptedState() || IsDying())) {
         return;
     }
+    if (m_fallOutRecovery) {
+        RecoverFromFallOut();
+        return;
+    }
     if ((m_quickDeath || !g_sessionManager.IsFlagSet(kFlag_PitSave)) && !TrySurvivePit()) RespawnAboveCamera();
+}
+
+void Player::RecoverFromFallOut() {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera) return;
+    tbShape view;
+    camera->GetViewBounds(view);
+    const f32 half = m_body ? m_body->GetHalfExtents().y : 0.0f;
+    StopBody();
+    SetPosition(tbVector3(GetPosition().x, view.GetMin().y + half + kFallOutRecoveryRise, GetPosition().z), false);
+    tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3(0.0f, kFallOutRecoveryLaunch, 0.0f));
+    ResetAirActions();
 }
 
 void Player::RespawnAboveCamera() {

@@ -114,6 +114,10 @@ void ProximityDisplacerListener::Resolve() {
         touching = true;
         if (m_suspended || m_notPushed) continue;
         if (other->m_suspended || (m_ignore && m_ignore(this, other))) continue;
+        // A charge goes on through a plain listener (not a solid one); that one makes way in full.
+        const bool charging = IsPushing() && !other->IsPushing() && !other->m_solid;
+        if (charging) continue;
+        const bool makeWay = other->IsPushing() && !IsPushing();
 
         tbVector3 m = m_pPhysics && !m_entity ? m_pPhysics->GetMovement() : tbVector3();
         const tbVector3 b = theirs.GetCenterRef();
@@ -131,19 +135,19 @@ void ProximityDisplacerListener::Resolve() {
             if (other->m_sideOverride != 0) otherRight = other->m_sideOverride == 1;
             // Against a stand-mode listener, a wall behind this one sends it the other way.
             if (other->m_mode == kMode_Stand && TouchesWall(m_pPhysics, !otherRight)) otherRight = !otherRight;
-            const f32 depth = 1.0f - Clamp01(std::fabs(dx) / (hA + hB));
+            const f32 depth = makeWay ? 1.0f : 1.0f - Clamp01(std::fabs(dx) / (hA + hB));
             if (otherRight) {
                 m_flags |= kFlag_PushedLeft;
                 if (m.x > 0.0f) {
                     m.x *= m_damping;
-                    if (TouchesWall(other->m_pPhysics, true)) m.x = 0.0f;
+                    if (makeWay || TouchesWall(other->m_pPhysics, true)) m.x = 0.0f;
                 }
                 push = -m_pushSpeed * depth;
             } else {
                 m_flags |= kFlag_PushedRight;
                 if (m.x < 0.0f) {
                     m.x *= m_damping;
-                    if (TouchesWall(other->m_pPhysics, false)) m.x = 0.0f;
+                    if (makeWay || TouchesWall(other->m_pPhysics, false)) m.x = 0.0f;
                 }
                 push = m_pushSpeed * depth;
             }
@@ -163,7 +167,8 @@ void ProximityDisplacerListener::Resolve() {
             push = ownLeft ? -m_pushSpeed : m_pushSpeed;
             if (other->m_solid) {
                 push = ExactPush(own, theirs, !ownLeft);
-            } else if (other->m_mode != kMode_Stand && !other->m_notPushed && other->m_pPhysics && !other->m_entity) {
+            } else if (other->m_mode != kMode_Stand && !other->m_notPushed && !makeWay && other->m_pPhysics &&
+                       !other->m_entity) {
                 const tbVector3& theirMove = other->m_pPhysics->GetMovement();
                 other->m_pPhysics->SetMovement(
                     tbVector3(ownLeft ? m_pushSpeed : -m_pushSpeed, theirMove.y, theirMove.z));

@@ -12,7 +12,10 @@ class tbPhysicsComponentBox2D;
 /// Keeps characters from standing inside each other. Every listener sits in one list shared
 /// by the screen; once per physics step UpdateAll lets each push its own body sideways away
 /// from the listeners it overlaps, harder the deeper the overlap, or exactly out of a solid
-/// one. A listener in stand mode pushes nothing and only records who is above or below it.
+/// one. A listener in stand mode pushes nothing and only records who is above or below it. A
+/// pushing listener (its pushing byte set, or in push-through mode) charges through the others:
+/// nothing sends it back or slows it, and whoever it overlaps is shoved out of its way at the
+/// full push speed. Two pushing listeners, like two plain ones, push each other apart.
 class ProximityDisplacerListener : public tbComponent {
 public:
     typedef bool (*IgnoreFn)(ProximityDisplacerListener* self, ProximityDisplacerListener* other);
@@ -25,7 +28,7 @@ public:
         kFlag_PushedRight = 0x4,
         kFlag_PushedLeft = 0x8,
     };
-    enum Mode : int32 { kMode_Push = 0, kMode_Stand = 1 };
+    enum Mode : int32 { kMode_Push = 0, kMode_Stand = 1, kMode_PushThrough = 2 };
     enum FilterOverride : int32 { kFilter_ByFlag = 0, kFilter_Off = 1, kFilter_On = 2 };
     static constexpr int32 kPairListSize = 9;
     static constexpr f32 kDefaultPushSpeed = 18.0f;
@@ -58,6 +61,8 @@ public:
     void SetMode(int32 mode) { m_mode = mode; }
     int32 GetMode() const { return m_mode; }
     bool IsFiltered() const;
+    /// In push-through mode, or in push mode with the pushing byte set.
+    bool IsPushing() const { return m_mode == kMode_PushThrough || (m_mode == kMode_Push && m_pushing != 0); }
     tbShape GetShape() const;
     bool IsOverOther() const { return (m_flags & kFlag_OtherBelow) != 0; }
     bool IsUnderOther() const { return (m_flags & kFlag_OtherAbove) != 0; }
@@ -78,6 +83,9 @@ public:
     uint8 m_solid = 0;
     /// While set, its owner is never moved out of other listeners' boxes (it still pushes them).
     uint8 m_notPushed = 0;
+    /// While set (in push mode), its owner charges through the others; fighters set it for the
+    /// moves that barge through a crowd.
+    uint8 m_pushing = 0;
     f32 m_pushSpeed = kDefaultPushSpeed;
     f32 m_damping = kDefaultDamping;
     tbVector3 m_halfExtents{kDefaultHalfExtent, kDefaultHalfExtent, kDefaultHalfExtent};

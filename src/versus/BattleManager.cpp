@@ -655,7 +655,7 @@ void BattleManager::RecordResults() {
         record->kos = counters.knockOuts;
         record->deaths = player->GetDeathCount();
         // Half points, as the tally halves them again.
-        record->damage = int32(counters.damageTaken * 2.0f);
+        record->damage = BattleResults::HalfPoints(counters.damageTaken);
         record->food = counters.foodEaten;
         record->powerups = counters.itemsTaken;
         record->runTime = m_elapsed;

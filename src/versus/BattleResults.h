@@ -24,6 +24,8 @@ public:
         /// Seconds.
         f32 runTime = 0.0f;
     };
+    /// Damage taken as the records keep it (statistic 2 of a round): in half points.
+    static int32 HalfPoints(f32 damageTaken) { return int32(damageTaken * 2.0f); }
     /// The record of a slot (null for a bad slot); `story` the story kind's arrays.
     static Record* Get(int32 slot, bool story = false);
     static bool IsWinner(int32 slot);

@@ -4,6 +4,8 @@
 #include "framework/gkEnvBattle.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "system/tbAchievements.h"
+#include "versus/BattleSettings.h"
 
 VevavuzuZovaBattle* VevavuzuZovaBattle::s_instance = nullptr;
 VevavuzuZovaBattle::Hooks VevavuzuZovaBattle::s_hooks;
@@ -21,7 +23,12 @@ VevavuzuZovaBattle::~VevavuzuZovaBattle() {
 void VevavuzuZovaBattle::OnFishKilled(int32 player) {
     if (player < 0 || player >= kPlayerCount) return;
     // Reported at the 50th kill only: later kills go on counting without a second report.
-    if (++m_kills[player] == kKillsForEvent) m_reported[player] = kKillEvent;
+    if (++m_kills[player] != kKillsForEvent) return;
+    m_reported[player] = kKillEvent;
+    // A computer fighter's fish earn the machine's player nothing.
+    const BattleSettings::Slot* slot = BattleSettings::GetSlot(player);
+    if (slot && slot->computerLevel > 0) return;
+    if (tbAchievements::Exists()) tbAchievements::GetInstance()->Unlock(kKillFeat, 0.0f, false);
 }
 
 int32 VevavuzuZovaBattle::GetKills(int32 player) const {

@@ -12,13 +12,15 @@ class tbSpawnPoint;
 /// turn after, sends a volley of pond fish leaping out across the arena, and so on. He keeps count
 /// of the pond fish each player kills and, at one player's 50th, reports the stage's fish event for
 /// that player; the pond king's spit tells him when a versus blob has landed on a fighter. The
-/// event is kept per player (`GetReportedEvent`); nothing in the game hears it, as no receiver of
-/// event 51 is defined.
+/// event is kept per player (`GetReportedEvent`) and, for a player at the controls (not a computer
+/// fighter), earns the versus feat named for the vevavuzu's dance with him.
 class VevavuzuZovaBattle : public tbActor {
 public:
     static constexpr int32 kPlayerCount = 8;
     static constexpr int32 kKillsForEvent = 50;
     static constexpr int32 kKillEvent = 51;
+    /// The versus feat the event earns ("BT_VevavuzuTango").
+    static constexpr int32 kKillFeat = 133;
 
     /// The live stage king, or null.
     static VevavuzuZovaBattle* s_instance;

@@ -114,10 +114,15 @@ TEST_F(GigaZovaBossScenesTest, TheFirstDefeatBreaksTheHeadAndAHandCarriesAHeroOu
     m_boss->GetStateComponent().SetState(GZ::kState_FightStart, true);
     m_kit.Frames(2);
     ASSERT_EQ(m_boss->GetState(), GZ::kState_Idle);
+    EXPECT_TRUE(m_hero->HasFallOutRecovery()) << "the fight puts the fallen back";
     m_boss->OnKilled(EnemyTestKit::Blow(1, tbVector3(), 1.0f));
+    m_kit.Frames(1);
+    ASSERT_EQ(m_boss->GetState(), GZ::kState_FirstDefeat);
+    EXPECT_FALSE(m_hero->HasFallOutRecovery()) << "the hand fetches them while his head breaks";
     // The hero falls into the pit below the room.
     m_hero->SetPosition(tbVector3(6.0f, -14.0f, 0.0f));
     const std::vector<int32> trace = Trace(20.0f, GZ::kState_Idle);
+    EXPECT_TRUE(m_hero->HasFallOutRecovery());
     const std::vector<int32> expected = {GZ::kState_FirstDefeat, GZ::kState_BodySinks, GZ::kState_HeadBreak, GZ::kState_Idle};
     EXPECT_EQ(trace, expected);
     EXPECT_TRUE(m_boss->AreEyesBroken());

@@ -19,6 +19,8 @@
 #include "tbSampleBattleGym.h"
 #include "tbSampleRapierFighter.h"
 #include "tbToolFiles.h"
+#include "versus/BattleSettings.h"
+#include "versus/BattleUnlocks.h"
 
 namespace btZadorazirOdaderTests {
 
@@ -281,5 +283,72 @@ TEST_F(btZadorazirOdaderTest, TheFanHangsHimInTheViewButNotAboveIt) {
 }
 
 }  // namespace
+
+}  // namespace btZadorazirOdaderTests
+
+namespace btZadorazirOdaderTests {
+
+TEST_F(btZadorazirOdaderTest, TheLungeBargesThroughAFighterInItsWay) {
+    Rapier* rapier = StandingFighter(tbVector3(-3, 1, 0));
+    Rapier* other = StandingFighter(tbVector3(3, 1, 0), 1);
+    EXPECT_FALSE(rapier->GetDisplacer().IsPushing());
+    Enter(rapier, Rapier::kStateLunge);
+    EXPECT_TRUE(rapier->GetDisplacer().IsPushing());
+    EXPECT_FALSE(other->GetDisplacer().IsPushing());
+    ASSERT_LT(FramesUntil(30, [&] { return State(rapier) != Rapier::kStateLunge; }), 30);
+    EXPECT_FALSE(rapier->GetDisplacer().IsPushing()) << "only the lunge itself pushes through";
+}
+
+TEST_F(btZadorazirOdaderTest, AFullPointOfDamageTakenInOneFlightEarnsAHumanFlierHisUnlock) {
+    ASSERT_TRUE(BattleUnlocks::MayRecord());
+    const auto hurt = [](Rapier* rapier, f32 damage) {
+        AttackData hit;
+        hit.SetDamageDealt(damage);
+        rapier->OnDamaged(hit);
+    };
+    const struct {
+        int32 computerLevel;
+        f32 damage;
+        bool earned;
+    } cases[] = {{0, 1.0f, true}, {0, 0.5f, false}, {3, 1.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.computerLevel << " " << c.damage);
+        BattleUnlocks::Grant(Rapier::kFlightDamageUnlock, false, -1);
+        BattleSettings::SetSlotComputerLevel(0, c.computerLevel);
+        Rapier* rapier = Flying();
+        Frame();
+        const int32 mark = rapier->GetFlightDamageMark();
+        hurt(rapier, c.damage);
+        Frame();
+        EXPECT_EQ(BattleUnlocks::IsUnlocked(Rapier::kFlightDamageUnlock), c.earned);
+        EXPECT_EQ(rapier->GetFlightDamageMark(), mark) << "the mark is what he had when he last stood";
+        rapier->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
+    BattleSettings::SetSlotComputerLevel(0, 0);
+
+    // Damage taken before he took off is not the flight's.
+    BattleUnlocks::Grant(Rapier::kFlightDamageUnlock, false, -1);
+    Rapier* rapier = StandingFighter();
+    hurt(rapier, 1.0f);
+    int32 settled = 0;
+    FramesUntil(600, [&] {
+        settled = rapier->IsOnGround() && State(rapier) == 0 ? settled + 1 : 0;
+        return settled > 10;
+    });
+    ASSERT_GT(settled, 10) << "he lands from the hit and stands";
+    BattleUnlocks::Grant(Rapier::kFlightDamageUnlock, false, -1);
+    EXPECT_EQ(rapier->GetFlightDamageMark(), 2);
+    rapier->SetPosition(tbVector3(0, 20, 0));
+    if (rapier->GetBody()) rapier->GetBody()->SetPosition(tbVector3(0, 20, 0));
+    Enter(rapier, btPlayer::kStateAir);
+    Frame();
+    EXPECT_FALSE(rapier->IsOnGround());
+    EXPECT_FALSE(BattleUnlocks::IsUnlocked(Rapier::kFlightDamageUnlock));
+    hurt(rapier, 1.0f);
+    Frame();
+    EXPECT_TRUE(BattleUnlocks::IsUnlocked(Rapier::kFlightDamageUnlock)) << "the next point in the air is";
+    BattleUnlocks::Grant(Rapier::kFlightDamageUnlock, false, -1);
+}
 
 }  // namespace btZadorazirOdaderTests

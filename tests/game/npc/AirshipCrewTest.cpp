@@ -8,6 +8,7 @@
 
 #include "TownsfolkTest.h"
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "core/tbList.h"
 #include "framework/SaveManager.h"
 #include "npc/NPCComponent.h"
@@ -232,6 +233,34 @@ TEST(AirshipCrewTables, EngineerLinesBeforeAndAfterTheAnnouncement) {
         EXPECT_EQ(choice.shopAvailable, c.shop) << c.upgrades;
         EXPECT_EQ(choice.newStock, c.wave) << c.upgrades;
     }
+}
+
+int32 NoWorlds(int32, int32) { return 0; }
+
+TEST_F(AirshipCrewTest, TheEngineerFliesByInTheEndingOnceFourRecruitsAreAboard) {
+    tbGameFlow::Reset();
+    tbGameFlow::SetWorldFactory(&NoWorlds);
+    tbGameFlow::ChangeState(ShipCrewBehavior::kGameState_EndingFlyBy, 0, 0, 0.0f, 0.0f, 0.0f);
+    for (int32 i = 0; i < 20 && tbGameFlow::GetState() != ShipCrewBehavior::kGameState_EndingFlyBy; ++i)
+        tbGameFlow::Update(0.05f);
+    ASSERT_EQ(tbGameFlow::GetState(), ShipCrewBehavior::kGameState_EndingFlyBy);
+    ASSERT_EQ(ZovaDefines::GetConditionRow(ShipSelmikBehavior::kCrewRow).condition, 4);
+    // Recruits of rows 8, 9, 13 and 14 (the pelmek, the duelist, the pupil, the second guest).
+    const uint64 recruits[] = {0x400, 0x200, 0x100, 0x800000};
+    for (int32 aboard = 3; aboard <= 4; ++aboard) {
+        SCOPED_TRACE(aboard);
+        g_saveSlot.uProgressFlags = 0;
+        for (int32 i = 0; i < aboard; ++i) g_saveSlot.uProgressFlags |= recruits[i];
+        ASSERT_EQ(ShipWheelBehavior::CountStoryConditionsMet(), aboard);
+        NPCEntity* engineer = Make("shipSelmik");
+        EXPECT_EQ(engineer->IsDestroyPending(), aboard < 4);
+        if (aboard == 4) {
+            Frames(1);
+            EXPECT_EQ(Behavior<ShipSelmikBehavior>(engineer)->GetState(), ShipSelmikBehavior::kState_EndlessPanic);
+        }
+    }
+    g_saveSlot.uProgressFlags = 0;
+    tbGameFlow::Reset();
 }
 
 uint32 Milestones(int32 count) {

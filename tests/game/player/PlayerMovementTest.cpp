@@ -171,6 +171,34 @@ TEST_F(PlayerMovementTest, SpikesKillOrHurtAndAPitKills) {
     EXPECT_EQ(hero->GetCombatHealth(), 0.0f);
 }
 
+TEST_F(PlayerMovementTest, WithFallOutRecoveryAPitOrTheViewsBottomPutsTheHeroBackRising) {
+    // Off the ledge onto the death zone: put back above the view's bottom instead of dying.
+    TestHero* hero = Level(tbSamplePlayer::kMovesLedgeX + 10.0f, 0);
+    hero->SetFallOutRecovery(true);
+    bool putBack = false;
+    for (int32 i = 0; i < 240; ++i) {
+        const f32 before = hero->GetBodyVelocity().y;
+        Frames(1);
+        ASSERT_NE(hero->GetPlayerState(), Player::kPlayerState_DeathPit) << i;
+        putBack = putBack || (before < 0.0f && hero->GetBodyVelocity().y > 20.0f);
+    }
+    EXPECT_TRUE(putBack);
+    EXPECT_EQ(hero->GetDeathCount(), 0);
+
+    // Below the view with no pit under him: the same, by his own update.
+    hero->SetFallOutRecovery(true);
+    tbShape view;
+    m_screen.Env().GetGameCamera()->GetViewBounds(view);
+    hero->SetPosition(tbVector3(hero->GetPosition().x, view.GetMin().y - 3.0f, 0.0f), false);
+    Frames(1);
+    EXPECT_GT(hero->GetPosition().y, view.GetMin().y);
+    EXPECT_GT(hero->GetBodyVelocity().y, 0.0f);
+
+    // Switched off, the pit kills as before.
+    hero->SetFallOutRecovery(false);
+    EXPECT_GT(FramesUntil(hero, Player::kPlayerState_DeathPit, 240), 0);
+}
+
 TEST_F(PlayerMovementTest, AJumpJustAfterTheLedgeIsStillAGroundJump) {
     // A hero with one air jump: pressed within the coyote time the jump off the ledge keeps it.
     const struct {

@@ -145,6 +145,57 @@ TEST_F(ProximityDisplacerTest, ANotPushedListenerStaysButStillPushesAndGrowsItsB
     EXPECT_FLOAT_EQ(Push(b), 0.0f);
 }
 
+TEST_F(ProximityDisplacerTest, APushingListenerChargesThroughAndThePlainOneMakesWayInFull) {
+    // The charger moves right into the other at 4; ordinary pairs keep their soft push apart.
+    const struct {
+        const char* what;
+        int32 mode;
+        uint8 pushing;
+        uint8 otherPushing;
+        float chargerPush;  ///< its movement after the pass
+        float otherPush;
+    } cases[] = {
+        {"plain pair", Listener::kMode_Push, 0, 0, -15.1875f + 4.0f * 0.75f, 15.1875f},
+        {"pushing byte", Listener::kMode_Push, 1, 0, 4.0f, 18.0f},
+        {"push-through mode", Listener::kMode_PushThrough, 0, 0, 4.0f, 18.0f},
+        {"both pushing", Listener::kMode_Push, 1, 1, -15.1875f + 4.0f * 0.75f, 15.1875f},
+        {"the byte outside push mode", Listener::kMode_Stand, 1, 0, 0.0f, 15.1875f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        listeners.clear();
+        bodies.clear();
+        Listener* charger = At(0.0f);
+        Listener* other = At(0.5f);
+        charger->SetMode(c.mode);
+        charger->m_pushing = c.pushing;
+        other->m_pushing = c.otherPushing;
+        if (c.mode != Listener::kMode_Stand) charger->GetPhysics()->SetMovement(tbVector3(4.0f, 0.0f, 0.0f));
+        Listener::UpdateAll(kFrame);
+        EXPECT_NEAR(Push(charger), c.chargerPush, 1e-4f);
+        EXPECT_NEAR(Push(other), c.otherPush, 1e-4f);
+    }
+}
+
+TEST_F(ProximityDisplacerTest, AChargeStopsAtASolidAndAnExactOverlapLeavesTheChargerInPlace) {
+    Listener* charger = At(0.0f);
+    Listener* solid = At(2.0f);
+    charger->m_pushing = 1;
+    solid->m_solid = 1;
+    Listener::UpdateAll(kFrame);
+    EXPECT_LT(Push(charger), 0.0f) << "a solid is never charged through";
+    EXPECT_FLOAT_EQ(Push(solid), 0.0f);
+
+    listeners.clear();
+    bodies.clear();
+    Listener* plain = At(0.0f);
+    Listener* through = At(0.0f);
+    through->SetMode(Listener::kMode_PushThrough);
+    Listener::UpdateAll(kFrame);
+    EXPECT_FLOAT_EQ(Push(through), 0.0f) << "the plain one's side of the pair does not move the charger";
+    EXPECT_FLOAT_EQ(std::fabs(Push(plain)), 18.0f);
+}
+
 TEST_F(ProximityDisplacerTest, ASolidPushesExactlyAndNeverMoves) {
     Listener* a = At(0.0f);
     Listener* solid = At(3.0f);

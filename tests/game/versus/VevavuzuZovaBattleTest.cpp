@@ -12,9 +12,11 @@
 #include "framework/gkEnv.h"
 #include "framework/gkLevelHooks.h"
 #include "scene/tbSpawnPoint.h"
+#include "system/tbAchievements.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "versus/BattleManager.h"
+#include "versus/BattleSettings.h"
 #include "versus/VersusClasses.h"
 #include "versus/VevavuzuZovaBattle.h"
 
@@ -91,6 +93,41 @@ TEST_F(VevavuzuZovaBattleTest, EachPlayersFiftiethFishReportsTheEventForThatPlay
         EXPECT_EQ(king->GetReportedEvent(player), -1) << player;
     }
     for (int32 player : {0, 1, 3, 4, 6, 7}) EXPECT_EQ(king->GetKills(player), 0) << player;
+}
+
+std::vector<int32> s_feats;
+void RecordFeat(int32 index, const tbAchievements::Record*, float) { s_feats.push_back(index); }
+
+TEST_F(VevavuzuZovaBattleTest, TheFiftiethFishOfAPlayerAtTheControlsEarnsTheKingsFeatOnce) {
+    const bool made = !tbAchievements::Exists();
+    if (made) tbAchievements::Create();
+    tbAchievements* feats = tbAchievements::GetInstance();
+    const bool wasEnabled = feats->IsEnabled();
+    feats->SetEnabled(true);
+    feats->SetCallbacks(nullptr, nullptr, nullptr, &RecordFeat);
+    s_feats.clear();
+    BattleSettings::SetSlotComputerLevel(1, 0);
+    BattleSettings::SetSlotComputerLevel(3, 4);
+
+    K* king = Build(tbVector3());
+    ASSERT_NE(king, nullptr);
+    for (int32 i = 0; i < K::kKillsForEvent - 1; ++i) king->OnFishKilled(1);
+    EXPECT_TRUE(s_feats.empty()) << "nothing before the 50th";
+    king->OnFishKilled(1);
+    ASSERT_EQ(s_feats.size(), 1u);
+    EXPECT_EQ(s_feats[0], K::kKillFeat);
+    king->OnFishKilled(1);
+    EXPECT_EQ(s_feats.size(), 1u) << "later fish earn it no second time";
+
+    // A computer fighter's event is recorded, but the feat is the players'.
+    for (int32 i = 0; i < K::kKillsForEvent; ++i) king->OnFishKilled(3);
+    EXPECT_EQ(king->GetReportedEvent(3), K::kKillEvent);
+    EXPECT_EQ(s_feats.size(), 1u);
+
+    BattleSettings::SetSlotComputerLevel(3, 0);
+    feats->SetCallbacks(nullptr, nullptr, nullptr, nullptr);
+    feats->SetEnabled(wasEnabled);
+    if (made) tbAchievements::Destroy();
 }
 
 TEST_F(VevavuzuZovaBattleTest, WithHazardsOnARunningMatchGetsSpitsAndFishVolleysInTurn) {
