@@ -33,6 +33,7 @@
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
+#include "world/tbLayerManager.h"
 
 GigaRirirBoss* GigaRirirBoss::s_instance = nullptr;
 
@@ -242,6 +243,11 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
             camera->SetUseBoundsOverride(true);
         }
         SetUpSecondCamera();
+        // The retry starts on the course at full speed: every layer is built whole at once, so
+        // the racing view never waits on a rebuild.
+        if (tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr) {
+            for (int32 i = 0; i < int32(layers->GetLayerCount()); ++i) layers->SetLayerBatchFlag(i, true);
+        }
     } else {
         bounds.SetCenter(bounds.GetCenterRef() - tbVector3(0.0f, kCourseDrop, 0.0f));
     }

@@ -14,7 +14,6 @@
 #include "anim/tbParticleSystem.h"
 #include "core/tbAssert.h"
 #include "data/tbFileReader.h"
-#include "effects/ParticlePresetEffect.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 #include "world/tbEnv.h"
@@ -723,10 +722,35 @@ void ParticlePresets::SetSpawnExtents(tbParticleEffectComponent* effect, f32 x, 
                 tbVector3(x, y, z), "SetSpawnExtents");
 }
 
-ParticlePresetEffect* ParticlePresets::Create(int32 preset) {
-    if (preset < 0 || preset >= kPresetCount) {
-        tbLog("ParticlePresets: preset %d is not in the table\n", preset);
-        return nullptr;
-    }
-    return new (std::nothrow) ParticlePresetEffect(preset);
+tbParticleEffectComponent* ParticlePresets::SoapBubbles(tbEnv* env) {
+    // A close cluster of bubbles that drift up a little and burst, standing in for one bubble
+    // round whatever it follows.
+    PresetSpec s = Rate(kSoapBubbleMax, 12.0f, 4.0f);
+    s.extents = tbVector3(kSoapBubbleHalf, kSoapBubbleHalf, 0.0f);
+    s.velocity = tbVector3(-0.4f, 0.2f, 0.0f);
+    s.velocityRange = tbVector3(0.8f, 0.6f, 0.0f);
+    Life(s, 0.6f, 0.3f);
+    s.channels = kChannels_Seeded;
+    s.look = {"effects/creditsBubbles.anb", "Default", tbParticleAnimRenderer::kFrameMode_Fixed, 24.0f, true, -0.5f};
+    return Build(env, s, "SoapBubbles");
+}
+
+namespace {
+
+/// The effects asked for by number; a number without a row has no effect.
+struct NumberedPreset {
+    int32 number;
+    tbParticleEffectComponent* (*make)(tbEnv* env);
+};
+constexpr NumberedPreset kNumberedPresets[] = {
+    {ParticlePresets::kPreset_Bubble, &ParticlePresets::SoapBubbles},
+};
+
+}  // namespace
+
+tbParticleEffectComponent* ParticlePresets::Create(tbEnv* env, int32 preset) {
+    for (const NumberedPreset& row : kNumberedPresets)
+        if (row.number == preset) return row.make(env);
+    tbLog("ParticlePresets: no effect has the number %d\n", preset);
+    return nullptr;
 }

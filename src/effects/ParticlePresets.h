@@ -2,7 +2,6 @@
 
 #include "core/tbTypes.h"
 
-class ParticlePresetEffect;
 class tbActor;
 class tbEnv;
 class tbParticleEffectComponent;
@@ -85,10 +84,15 @@ public:
     static void SetEmitVector(tbParticleEffectComponent* effect, const tbVector3& v);
     static void SetSpawnExtents(tbParticleEffectComponent* effect, f32 x, f32 y, f32 z);
 
-    /// The bomb's soap bubble: a numbered effect, kept as a component that draws nothing.
+    /// Bubbles clustered over a box of kSoapBubbleHalf about their transform, for as long as
+    /// the effect lives; the caller sets a larger box with SetSpawnExtents.
+    static tbParticleEffectComponent* SoapBubbles(tbEnv* env);
+    static constexpr f32 kSoapBubbleHalf = 0.5f;
+    static constexpr uint32 kSoapBubbleMax = 12;
+
+    /// The effects that callers ask for by number, each one of the presets above.
     static constexpr int32 kPreset_Bubble = 10;
-    static constexpr int32 kPresetCount = 64;
-    /// A new, stopped bubble-style effect of the preset number, owned by the caller; null
-    /// (logged) for a number outside the table.
-    static ParticlePresetEffect* Create(int32 preset);
+    /// The preset of the number, as its preset would make it (not emitting); null (logged) for
+    /// a number that names no effect or without a screen.
+    static tbParticleEffectComponent* Create(tbEnv* env, int32 preset);
 };

@@ -43,6 +43,17 @@ void HudHint::Show(const char* key) {
     m_timeLeft = kShowSeconds;
 }
 
+void HudHint::ShowCount(const char* key, int32 count) {
+    Show(key);
+    if (!key) return;
+    // The count goes in by hand: a text from the data is never a format of its own.
+    std::string text = m_text->GetText() ? m_text->GetText() : "";
+    const size_t at = text.find("%i");
+    if (at == std::string::npos) return;
+    text.replace(at, 2, std::to_string(count));
+    m_text->SetText(text.c_str());
+}
+
 void HudHint::Update(float dt) {
     if (m_timeLeft > 0.0f) {
         m_timeLeft -= dt;

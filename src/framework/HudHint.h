@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/tbTypes.h"
 #include "data/tbStringTable.h"
 #include "scene/tbComponent.h"
@@ -21,6 +23,8 @@ public:
 
     /// Shows the menu text of `key` for kShowSeconds (the key itself when the table lacks it).
     void Show(const char* key);
+    /// As Show, with the first "%i" of the text replaced by `count`.
+    void ShowCount(const char* key, int32 count);
     void Update(float dt) override;
 
     bool IsShown() const { return m_timeLeft > 0.0f; }

@@ -204,8 +204,9 @@ uint32 SaveData::CountCollectedCards() const {
 
 bool g_cardNoticePending = false;
 
-bool SaveData::AreAllCardsAccountedFor() const {
+int32 SaveData::CountCardsToFind() const {
     static_assert(kLastCardId < kCardCount, "card ids index the collection arrays");
+    int32 missing = 0;
     for (int32 id = 1; id <= kLastCardId; ++id) {
         if (rCardsCollected[id] != 0 || rCardsLost[id] > 0) continue;
         bool held = false;
@@ -214,9 +215,9 @@ bool SaveData::AreAllCardsAccountedFor() const {
             if (owned == 0) break;
             held = owned == uint32(id);
         }
-        if (!held) return false;
+        if (!held) ++missing;
     }
-    return true;
+    return missing;
 }
 
 void SaveData::AddNPCOwnedCard(uint32 rCardBattleIndex, uint32 cardType) {

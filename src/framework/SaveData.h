@@ -180,7 +180,9 @@ struct SaveData {
     /// The last card id of the collection (ids run from 1).
     static constexpr int32 kLastCardId = 148;
     /// Every card id 1 to 148 is collected, or was lost, or is held by an opponent.
-    bool AreAllCardsAccountedFor() const;
+    bool AreAllCardsAccountedFor() const { return CountCardsToFind() == 0; }
+    /// The card ids 1 to 148 that are neither collected, nor lost, nor held by an opponent.
+    int32 CountCardsToFind() const;
     uint32 GetNPCOwnedCard(uint32 index) const { return index < kCardNPCOwnedMax ? rCardNPCOwns[index * 2] : 0; }
     uint32 GetNPCOwnedBattle(uint32 index) const { return index < kCardNPCOwnedMax ? rCardNPCOwns[index * 2 + 1] : 0; }
     void SetCardStolen(uint32 rCardBattleIndex, uint32 deckIndex, bool stolen);

@@ -438,6 +438,7 @@ void gkEnv::Update(float dt) {
         }
     }
     if (m_collectables.IsCardCountPromptPending()) m_collectables.UpdateCardCountPrompt();
+    m_collectables.UpdateCardsLeftNotice();
     UpdateLayerSwap();
 
     if (m_pBattleManager) {

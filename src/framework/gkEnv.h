@@ -165,6 +165,9 @@ public:
     tbActor* GetPlayerAttachment(int32 index, int32 entry) const;
     /// Set when a co-op session's heroes are built for the level.
     void SetCoop(bool on) { m_coop = on ? 1 : 0; }
+    /// Raised while a hero rides off on a rope: the knife zones hold their spawns meanwhile.
+    void SetRopeRide(bool on) { m_ropeRide = on ? 1 : 0; }
+    bool IsRopeRide() const { return m_ropeRide != 0; }
     bool IsCoop() const { return m_coop != 0; }
     /// While set (from construction), a celebration reaches every player of the array that is
     /// active or lies dead; some boss scenes clear it so only the active players celebrate.
@@ -524,6 +527,7 @@ private:
     tbActor* m_attachments[kPlayerMax][2] = {};
     gkEnvPlayer* m_fighterQueue[kPlayerMax] = {};
     uint8 m_coop = 0;
+    uint8 m_ropeRide = 0;
     uint8 m_celebrateAllPlayers = 1;
 
     tbPhysicsWorldComponent* m_pPhysicsWorld = nullptr;

@@ -6,6 +6,7 @@
 #include "framework/EntityFactory.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
+#include "framework/HudHint.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -40,6 +41,7 @@ constexpr int32 kCardPromptCards = 148;
 constexpr int32 kCardPrompt = 189;
 constexpr f32 kCardPromptDelay = 0.033333335f;
 constexpr uint32 kDialogue_CardPromptSeen = 0x20000000u;
+constexpr const char* kCardsLeftHint = "card_hint_left_to_find";
 constexpr int32 kGiftSound = 384;
 constexpr int32 kItem_MealTicketA = 141;
 constexpr int32 kItem_MealTicketB = 142;
@@ -287,6 +289,21 @@ void gkEnvCollectables::UpdateCardCountPrompt() {
     }
     m_cardPromptPending = 0;
     if (hud) hud->ShowItemInfoPrompt(kCardPrompt, kCardPromptDelay);
+}
+
+void gkEnvCollectables::UpdateCardsLeftNotice() {
+    if (!g_cardNoticePending) return;
+    gkEnvHud* hud = m_env.m_hud[0];
+    if ((hud && hud->HasPromptOpen()) || !DialogueManager::GetInstance().IsFinished()) return;
+    g_cardNoticePending = false;
+    const int32 left = g_saveSlot.CountCardsToFind();
+    if (left <= 0) return;
+    auto* hint = m_env.FindComponent<HudHint>();
+    if (!hint) {
+        hint = new HudHint();
+        m_env.AddComponent(hint, true);
+    }
+    hint->ShowCount(kCardsLeftHint, left);
 }
 
 bool gkEnvCollectables::HasIntroPlayer() const {

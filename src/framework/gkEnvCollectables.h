@@ -10,7 +10,8 @@ class tbSpawnPoint;
 /// The collectables of the gameplay screen's level: it numbers each campaign's coins, fish and
 /// merit medals when the level loads, marks the ones the slot holds and hides what is gone;
 /// collects or removes the money bags and similar pickups at once; hands a scripted item gift
-/// to the first player; and raises the king campaign's card-count notice. The screen owns one
+/// to the first player; and raises the king campaign's card-count notice and the notice of the
+/// cards still to be found. The screen owns one
 /// and forwards its collectable calls to it.
 class gkEnvCollectables {
 public:
@@ -31,6 +32,10 @@ public:
     void FlagCollectables();
     void UpdateCardCountPrompt();
     bool IsCardCountPromptPending() const { return m_cardPromptPending != 0; }
+    /// Tells the players how many cards are still to be found once a reward has raised the
+    /// notice (g_cardNoticePending), as a hint line on the screen when no prompt or dialogue
+    /// is up; the notice is then lowered.
+    void UpdateCardsLeftNotice();
     bool HasIntroPlayer() const;
     tbActor* FindObjectByName(const char* name);
 

@@ -296,6 +296,7 @@ void BrakkleBike::OnDamaged(const AttackData& attack) {
     m_boost = 1;
     if (!m_scripted) {
         SetVelocity(tbVector3(30.0f * GuestSteering::ThrowSide(attack, GetPosition().x), 20.0f, 0.0f));
+        PushFromHit(attack);
         if (!m_retreated && m_combat.GetHealthFraction() <= 0.5f) {
             m_retreated = 1;
             m_state.SetState(kState_RideAhead, true);

@@ -367,8 +367,8 @@ void BrakkleRappel::OnDamaged(const AttackData& attack) {
     SetVelocity(tbVector3(14.0f * GuestSteering::ThrowSide(attack, GetPosition().x), 20.0f, 0.0f));
     if (GetState() != kState_Rise) {
         m_state.SetState(kState_Hurt, true);
-        // The hurt state starts the enemy base's push away from the blow.
-        ApplyKnockback(attack);
+        // The hurt state starts the guest's push away from the blow.
+        PushFromHit(attack);
     }
     EnemyEntity::OnDamaged(attack);
 }

@@ -86,3 +86,9 @@ f32 GuestHeroEnemy::ViewHalfHeight() const {
 void GuestHeroEnemy::TriggerDeathFlash(bool on) {
     if (m_deathFlash) m_deathFlash->Trigger(on);
 }
+
+void GuestHeroEnemy::PushFromHit(const AttackData& attack) {
+    if (!m_knockback) return;
+    const f32 side = GuestSteering::ThrowSide(attack, GetPosition().x);
+    m_knockback->Start(kHitPushSpeed * side, kHitPushTime, kHitPushBrake * side);
+}

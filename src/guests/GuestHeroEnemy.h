@@ -27,7 +27,13 @@ public:
     GuestHeroEnemy(const GuestHeroEnemy&) = delete;
     GuestHeroEnemy& operator=(const GuestHeroEnemy&) = delete;
 
+    /// A hit's push, the same for every guest hero as for the guest boss: this speed away
+    /// from the blow, slowing by the brake for this long.
+    static constexpr f32 kHitPushSpeed = 15.0f, kHitPushTime = 1.0f / 6.0f, kHitPushBrake = 100.0f;
+
     const tbVector3& GetHome() const { return m_home; }
+    /// The guests start their own push when they are hit (PushFromHit), never the enemy base's.
+    bool PushesItselfWhenHit() const override { return true; }
     bool IsShadowShown() const { return m_shadow.IsVisible(); }
 
 protected:
@@ -42,6 +48,8 @@ protected:
     f32 ViewHalfWidth() const;
     f32 ViewHalfHeight() const;
     void TriggerDeathFlash(bool on);
+    /// Pushes the body away from the blow of `attack` (the side GuestSteering::ThrowSide gives).
+    void PushFromHit(const AttackData& attack);
 
     PlayerBikeShadow m_shadow;
     tbVector3 m_home;

@@ -21,6 +21,8 @@ constexpr f32 kEndlessZoneSizeScale = 0.1f * 0.5f;
 constexpr int32 kEndlessZoneFryType = 236;
 constexpr int32 kEndlessZoneFishType = 351;
 constexpr int32 kEndlessZoneCrowType = 96;
+/// The knives wait while a hero rides off on a rope: none comes at a hero who cannot answer.
+constexpr int32 kEndlessZoneKnifeType = 10;
 constexpr int32 kEndlessZoneFishCap = 4;
 constexpr f32 kEndlessZoneTopRise = 20.8f;
 constexpr f32 kEndlessZoneBelowView = 1.6f;
@@ -151,6 +153,10 @@ void EndlessSpawnZone::Update(float dt) {
             m_tracked[i].Set(m_tracked[m_trackedCount].Get());
             m_tracked[m_trackedCount].Set(nullptr);
         }
+    }
+    if (m_type == kEndlessZoneKnifeType) {
+        const gkEnv* screen = dynamic_cast<const gkEnv*>(GetEnv());
+        if (screen && screen->IsRopeRide()) return;
     }
     if (m_timer < m_interval) m_timer += dt;
     if (!IsActive()) {

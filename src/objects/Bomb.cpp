@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "anim/tbAnimComponent.h"
+#include "anim/tbParticleEffectComponent.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
@@ -11,7 +12,6 @@
 #include "effects/BGFlash.h"
 #include "effects/DebrisEffect.h"
 #include "effects/Explosion.h"
-#include "effects/ParticlePresetEffect.h"
 #include "effects/ParticlePresets.h"
 #include "framework/gkEnvBattle.h"
 #include "framework/gkEnvPlayer.h"
@@ -250,11 +250,14 @@ void Bomb::PopUp() {
 }
 
 void Bomb::EncaseInBubble() {
-    m_bubble = ParticlePresets::Create(ParticlePresets::kPreset_Bubble);
+    m_bubble = ParticlePresets::Create(GetEnv(), ParticlePresets::kPreset_Bubble);
     if (m_bubble) {
-        m_bubble->SetFollow(&GetTransform(), kBombFollowAll);
-        m_bubble->SetScale(kBubbleScale);
-        m_bubble->Start();
+        m_bubble->SetFollowTarget(&GetTransform(), kBombFollowAll);
+        const f32 half = ParticlePresets::kSoapBubbleHalf * kBubbleScale;
+        ParticlePresets::SetSpawnExtents(m_bubble, half, half, 0.0f);
+        // The bubble bursts with the bomb: its bubbles go with it rather than hang in the air.
+        m_bubble->SetKillWhenDetached(true);
+        m_bubble->SetEmitting(true);
         AddComponent(m_bubble, true);
     }
     m_pAnim->SetVisible(false);

@@ -13,9 +13,9 @@
 class BGFlash;
 class CombatCore;
 class CrushDetector;
-class ParticlePresetEffect;
 class WindReceiver;
 class tbAnimComponent;
+class tbParticleEffectComponent;
 class tbPhysicsCharacterBox2D;
 class tbSoundComponent;
 
@@ -126,6 +126,8 @@ public:
     static int32 GetBigFuseSoundCount() { return s_bigFuseSoundCount; }
 
     int32 GetState() const { return m_state.GetState(); }
+    /// The bubble a bubbled bomb floats in, or null.
+    tbParticleEffectComponent* GetBubble() const { return m_bubble; }
     int32 GetKind() const { return m_kind; }
     int32 GetFuseLoops() const { return m_fuseLoops; }
     bool IsArmed() const { return m_armed != 0; }
@@ -187,7 +189,7 @@ private:
     f32 m_fuseDelay = 0.0f;
     f32 m_popTimer = 0.0f;
     CrushDetector* m_crush = nullptr;
-    ParticlePresetEffect* m_bubble = nullptr;
+    tbParticleEffectComponent* m_bubble = nullptr;
     int32 m_bounceCount = 0;
     f32 m_bounceTimer = 0.0f;
     uint8 m_fuseSoundsOn = 0;

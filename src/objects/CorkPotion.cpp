@@ -7,6 +7,7 @@
 #include "core/tbAssert.h"
 #include "framework/PaletteManager.h"
 #include "math/tbMathUtil.h"
+#include "objects/AnimSequenceTrigger.h"
 #include "objects/CorkPotionStriker.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
@@ -215,7 +216,24 @@ void CorkPotion::Update(float dt) {
         if (!IsDestroyPending()) Destroy();
         return;
     }
+    // A fired core keeps the cork working; a shot under way runs its course before the next.
+    if (!m_coreName.empty() && m_state.GetState() == kState_Idle && IsCoreTriggered()) StartBuildUp();
     tbActor::Update(dt);
+}
+
+bool CorkPotion::IsCoreTriggered() {
+    if (m_coreName.empty()) return false;
+    if (!m_core.Get() && GetEnv()) {
+        // The core may come into the level later than the cork: it is looked for until found.
+        m_core.Set(GetEnv()->FindActorBySpawnName(m_coreName.c_str()));
+        if (!m_core.Get() && !m_coreMissingTold) {
+            m_coreMissingTold = 1;
+            tbLog("CorkPotion: no level object is named \"%s\"; only its pipe's contacts set the cork off\n",
+                  m_coreName.c_str());
+        }
+    }
+    const auto* trigger = dynamic_cast<const AnimSequenceTrigger*>(m_core.Get());
+    return trigger && trigger->HasFired();
 }
 
 void CorkPotion::ReadProperties(const tbSpawnPoint& p) {

@@ -8,6 +8,7 @@
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
@@ -98,6 +99,10 @@ public:
     const tbVector3& GetHomePosition() const { return m_home; }
     DepenetrationListener* GetDepenetration() const { return m_depen; }
     bool ArePipesShown() const { return m_pipesShown != 0; }
+    /// The core actor once found by its spawn name, or null.
+    tbActor* GetCore() const { return m_core.Get(); }
+    /// The core has been found and its trigger has fired.
+    bool IsCoreTriggered();
 
 private:
     void ReadProperties(const tbSpawnPoint& p);
@@ -134,10 +139,12 @@ private:
     f32 m_antic = kDefaultAntic;
     f32 m_shotTime = kDefaultShot, m_holdTime = kDefaultHold, m_returnTime = kDefaultReturn;
     f32 m_distance = kDefaultDistance;
-    /// The spawn name of the level core that would set this cork off; a cork with one lays no
-    /// pipes. This system has no level core with a trigger flag to read, and only the pipes'
-    /// contacts set a cork off, so a cork with a core name never goes off.
+    /// The spawn name of the level core that sets this cork off; a cork with one lays no pipes.
+    /// The core is a sequence trigger of the level: once it has fired, the cork goes off each
+    /// time it is back home and idle.
     std::string m_coreName;
+    tbActorRef m_core;
+    uint8 m_coreMissingTold = 0;
     int32 m_palette = kFirstPalette;
     uint8 m_pipesShown = 1;
     uint8 m_valid = 1;

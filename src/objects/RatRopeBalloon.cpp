@@ -139,6 +139,7 @@ RatRopeBalloon::RatRopeBalloon(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
 }
 
 RatRopeBalloon::~RatRopeBalloon() {
+    SetRopeRide(false);
     if (tbActor* companion = m_companion.Get()) companion->Destroy();
     delete[] m_ropePieces;
 }
@@ -258,6 +259,12 @@ void RatRopeBalloon::ApplySecretPalette() {
     m_pAnim->SetOverridePalette(palette);
     for (uint32 i = 0; i < m_pieceCount; ++i) m_ropePieces[i]->SetOverridePalette(palette);
     if (m_cluster) m_cluster->SetOverridePalette(palette);
+}
+
+void RatRopeBalloon::SetRopeRide(bool on) {
+    if ((m_riding != 0) == on) return;
+    m_riding = on ? 1 : 0;
+    if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv())) screen->SetRopeRide(on);
 }
 
 void RatRopeBalloon::BuildCompanion() {

@@ -232,6 +232,8 @@ public:
     gkLevelExit GetLevelExit() const { return gkLevelExit(); }
     bool Escapes() const { return m_escape != 0; }
     bool IsLifting() const { return m_lifting != 0; }
+    /// Whether this rope holds the screen's rope-ride flag up (from its lift on).
+    bool IsRiding() const { return m_riding != 0; }
     void SetLifting(bool on) { m_lifting = on ? 1 : 0; }
     bool IsHeld() const { return m_held != 0; }
     void SetHeld(bool held) { m_held = held ? 1 : 0; }
@@ -296,6 +298,8 @@ private:
     void GrabTest();
     void CardHouseAlert();
     void CompanionLift();
+    /// Raises or lowers the screen's rope-ride flag for this rope's ride.
+    void SetRopeRide(bool on);
     void EnterBalloonScene();
     void UpdateBalloonScene(f32 dt);
     void RiseSubSteps(f32 dt);
@@ -345,6 +349,7 @@ private:
     int32 m_riderCursor = 0;
     uint8 m_isFake = 0;
     uint8 m_lifting = 0;
+    uint8 m_riding = 0;
     uint8 m_jingle = 1;
     uint8 m_secret = 0;
     uint8 m_dismissWithScreen = 0;

@@ -116,6 +116,7 @@ struct RatRopeBalloonScenes {
         if (!r.m_isFairy) r.PlayMain("dongle");
         r.m_pAnim->SetOffset(tbVector3(r.m_pAnim->GetOffset().x, r.m_pAnim->GetOffset().y, kScenesFront));
         r.StrikeAll();
+        r.SetRopeRide(true);
         r.m_wobble.SetMagnitude(kScenesWobble);
         r.m_wobble.SetDuration(0.5f);
     }
@@ -446,7 +447,10 @@ const RatRopeBalloonScenes::Row RatRopeBalloonScenes::kRows[] = {
 };
 
 void RatRopeBalloon::OnEnterState() {
-    const RatRopeBalloonScenes::Row* row = RatRopeBalloonScenes::Find(m_state.GetState());
+    // The ride is the lift and the flight away; any other scene ends it.
+    const int32 state = m_state.GetState();
+    if (state != kState_Lift && state != kState_FlyAway) SetRopeRide(false);
+    const RatRopeBalloonScenes::Row* row = RatRopeBalloonScenes::Find(state);
     if (row && row->enter) row->enter(*this, 0.0f);
 }
 

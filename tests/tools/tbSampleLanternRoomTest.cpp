@@ -1,7 +1,8 @@
 // The level gym's lantern room, entered as the game enters the gym with the camera moved into
 // it: the lanterns, the floor mirror, the darkness well with its three orbs and the cork potion
 // are built from their spawn points, the mirror finds its layer, the cork lays its pipe along
-// the level's spline, and the swinging lantern swings.
+// the level's spline, the pipeless cork goes off once its crystal core has fired, and the
+// swinging lantern swings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "objects/AnimSequenceTrigger.h"
 #include "objects/CorkPotion.h"
 #include "objects/DarknessWell.h"
 #include "objects/FloorMirror.h"
@@ -35,7 +37,7 @@ TEST_F(tbSampleLanternRoomTest, TheGymRoomOfLanternsMirrorWellAndCorkRuns) {
 
     EXPECT_EQ(env->CountActorsByType(InfiniteSlashObject::kTypeKey), 3u);
     EXPECT_EQ(env->CountActorsByType(FloorMirror::kTypeKey), 1u);
-    ASSERT_EQ(env->CountActorsByType(CorkPotion::kTypeKey), 1u);
+    ASSERT_EQ(env->CountActorsByType(CorkPotion::kTypeKey), 2u) << "the piped cork and the cored one";
     ASSERT_EQ(env->CountActorsByType(DarknessWell::kTypeKey), 1u);
 
     tbActor* well = nullptr;
@@ -46,13 +48,28 @@ TEST_F(tbSampleLanternRoomTest, TheGymRoomOfLanternsMirrorWellAndCorkRuns) {
     tbActor* found = nullptr;
     env->FindActorsByType(1, &found, FloorMirror::kTypeKey);
     EXPECT_TRUE(static_cast<FloorMirror*>(found)->HasBackDepth()) << "the gym has a \"Mirror\" layer";
-    env->FindActorsByType(1, &found, CorkPotion::kTypeKey);
-    const auto* cork = static_cast<CorkPotion*>(found);
+    tbActor* corks[2] = {};
+    ASSERT_EQ(env->FindActorsByType(2, corks, CorkPotion::kTypeKey), 2u);
+    auto* cork = static_cast<CorkPotion*>(corks[0]);
+    auto* cored = static_cast<CorkPotion*>(corks[1]);
+    if (cork->GetPieceCount() == 0) std::swap(cork, cored);
     EXPECT_TRUE(cork->IsValid());
     ASSERT_EQ(cork->GetPieceCount(), 3) << "one piece per segment of the gym's pipe";
     EXPECT_TRUE(cork->GetPipeAnim(0)->IsPlaying("pipeCap"));
     EXPECT_TRUE(cork->GetPipeAnim(1)->IsPlaying("pipeElbowTop")) << "the pipe turns up once";
     EXPECT_FALSE(m_log.Contains("names no spline")) << m_log.Text();
+
+    // The cored cork waits for its crystal; once a hero has been to it, the cork goes off.
+    ASSERT_TRUE(cored->IsValid());
+    EXPECT_EQ(cored->GetPieceCount(), 0);
+    EXPECT_EQ(cored->GetState(), CorkPotion::kState_Idle);
+    auto* core = dynamic_cast<AnimSequenceTrigger*>(cored->GetCore());
+    ASSERT_NE(core, nullptr) << "the crystal is found by its name";
+    EXPECT_FALSE(core->HasFired());
+    core->Trigger();
+    for (int32 i = 0; i < 3; ++i) world->Update(1.0f / 60);
+    EXPECT_EQ(cored->GetState(), CorkPotion::kState_BuildUp);
+    EXPECT_FALSE(m_log.Contains("no level object is named")) << m_log.Text();
 
     tbActor* lanterns[3] = {};
     ASSERT_EQ(env->FindActorsByType(3, lanterns, InfiniteSlashObject::kTypeKey), 3u);

@@ -22,13 +22,14 @@ constexpr uint32 kRoomW = 25, kRoomH = 15;
 constexpr uint32 kGlassColor = 0xffa08060u;
 constexpr uint32 kPortraitColor = 0xff3060a0u;
 constexpr uint16 kFirstTile = 0x8001;
-constexpr uint16 kTypeLantern = 246, kTypeMirror = 419, kTypeCork = 347;
+constexpr uint16 kTypeLantern = 246, kTypeMirror = 419, kTypeCork = 347, kTypeSequenceTrigger = 47;
 /// A spawn point without extents spawns this far below its stored place.
 constexpr uint16 kTypeWell = 308;
 constexpr uint32 kCandleColor = 0xff40e0f0u;
 constexpr uint32 kStatueColor = 0xff80a0a0u;
 constexpr uint32 kChairColor = 0xff2040a0u;
 constexpr uint32 kCorkColor = 0xff4080b0u;
+constexpr uint32 kCoreDimColor = 0xff604020u, kCoreLitColor = 0xfff0c040u;
 constexpr uint32 kPipeColor = 0xff707070u;
 constexpr uint32 kBubbleColor = 0xffe0a060u;
 
@@ -45,6 +46,15 @@ void AddSeq(Writer& w, const char* name, const std::vector<int32>& frames, f32 s
 std::vector<uint8> WellBundle(int32 width, int32 height, uint32 colour) {
     Writer w;
     AddSeq(w, "Default", {Centred(w, width, height, colour), Centred(w, width, height - 2, colour)}, 0.15f);
+    return w.Build();
+}
+
+/// The core lights up for good once a hero comes within its "trigger" box.
+std::vector<uint8> CorkCore() {
+    Writer w;
+    AddSeq(w, "dim", {Centred(w, 12, 20, kCoreDimColor)}, 1.0f);
+    AddSeq(w, "lit", {Centred(w, 12, 20, kCoreLitColor), Centred(w, 12, 18, kCoreLitColor)}, 0.1f);
+    w.AddBundleNode(Node::Rect("trigger", 0.0f, 0.0f, 24.0f, 24.0f));
     return w.Build();
 }
 
@@ -140,12 +150,21 @@ void AddGymRoom(tbLevelWriter& level, float left, float ceilingY, float floorY) 
         tbSplineWriter::Build(kPipeSpline, {Line(mouth, a), Line(a, b), Line(b, b + tbVector3(0.0f, 3.2f, 0.0f))}));
     level.AddSpawnPoint(
         tbSamplePoints::At("cork", kTypeCork, mouth.x, mouth.y, {{"PATH", kPipeSpline}, {"DISTANCE", "2"}}));
+    // A hero at the crystal by the left wall starts the cork beside it working for good.
+    level.AddSpawnPoint(tbSamplePoints::At(kCorkCoreName, kTypeSequenceTrigger, x + 1.6f, floorY + 1.0f,
+                                           {{"animResource", kCorkCorePath},
+                                            {"animSequence", "dim"},
+                                            {"animSequenceTrigger", "lit"},
+                                            {"USE_Y", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("cork_cored", kTypeCork, x + 4.8f, floorY + 1.6f,
+                                           {{"CORE", kCorkCoreName}, {"DISTANCE", "1"}}));
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/objects", error) &&
            tbToolFiles::Write(folder + "/" + kChairPath, Chair(), error) &&
            tbToolFiles::Write(folder + "/" + kCorkPath, Cork(), error) &&
+           tbToolFiles::Write(folder + "/" + kCorkCorePath, CorkCore(), error) &&
            tbToolFiles::Write(folder + "/" + kCandlePath, WellBundle(8, 20, kCandleColor), error) &&
            tbToolFiles::Write(folder + "/" + kStatuePath, WellBundle(16, 32, kStatueColor), error) &&
            // The well's orbs are the pickups' darkness orbs.

@@ -7,11 +7,15 @@ class tbLevelWriter;
 
 /// The king campaign's mirror chair, the cork potion and the darkness well of the sample data,
 /// drawn from simple shapes: the chair's "idle", every cork, bubbling and pipe sequence the cork
-/// plays with its "world_collision" box, and the well's candle and statue ("Default").
+/// plays with its "world_collision" box, the cork's core crystal, and the well's candle and
+/// statue ("Default").
 namespace tbSampleKingObjects {
 
 constexpr const char* kChairPath = "objects/chairZova.anb";
 constexpr const char* kCorkPath = "objects/corkPotion.anb";
+/// The crystal that drives a pipeless cork: "dim" until a hero comes to it, then "lit".
+constexpr const char* kCorkCorePath = "objects/corkCore.anb";
+constexpr const char* kCorkCoreName = "gym_cork_core";
 constexpr const char* kCandlePath = "objects/darknessCandle.anb";
 constexpr const char* kStatuePath = "objects/vigorStatue.anb";
 
@@ -26,7 +30,8 @@ bool WriteBundles(const std::string& folder, std::string* error);
 void AddLayers(tbLayerWriter& layers, unsigned rooms, unsigned room, float left, float top);
 /// The lantern room: a ceiling, a pool on the right, a swinging lantern on a chain of height
 /// 4, a breakable one, one floating on the pool, the floor mirror, a darkness well and a cork
-/// potion at the mouth of a pipe of three segments that turns up once.
+/// potion at the mouth of a pipe of three segments that turns up once; by the left wall a
+/// crystal core (a sequence trigger) and the pipeless cork it drives.
 void AddGymRoom(tbLevelWriter& level, float left, float ceilingY, float floorY);
 
 }  // namespace tbSampleKingObjects

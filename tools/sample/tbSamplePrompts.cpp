@@ -256,6 +256,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     add("guest_hint_rappel", "<b menuaction=left></b><b menuaction=right></b> swing  <b menuaction=buttonB></b> strike");
     add("guest_hint_bike",
         "<b menuaction=up></b><b menuaction=down></b> lanes  <b menuaction=buttonA></b> jump  <b menuaction=buttonB></b> strike");
+    // After a reward: how many cards of the collection are still out there.
+    add("card_hint_left_to_find", "%i cards are still out there to be found");
     add("textDisplay_title", "Prompt previews");
     return rows;
 }

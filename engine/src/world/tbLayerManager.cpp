@@ -367,6 +367,12 @@ void tbLayerManager::SetLayerBuildEnabled(int32 index, bool enabled) {
     if (CheckIndex(index)) m_states[uint32(index)].m_buildEnabled = enabled ? 1 : 0;
 }
 
+void tbLayerManager::SetLayerBatchFlag(int32 index, bool on) {
+    if (!CheckIndex(index) || (m_states[uint32(index)].m_batchFlag != 0) == on) return;
+    m_states[uint32(index)].m_batchFlag = on ? 1 : 0;
+    m_rebuildRequested = 1;
+}
+
 void tbLayerManager::SetLayerVertexCallback(int32 index, tbLayerState::VertexCallback fn) {
     if (CheckIndex(index)) m_states[uint32(index)].m_vertexCallback = fn;
 }
@@ -518,13 +524,16 @@ void tbLayerManager::Update(f32 dt) {
     const f32 tx = (f32)m_roomW * m_tileSize * 0.75f;
     const f32 ty = (f32)m_roomH * m_tileSize * 0.4f;
     const tbVector3 d = view - m_buildOrigin;
+    // Only the layers built about the camera need building again as it travels.
+    bool anyFollows = false;
+    for (uint32 i = 0; i < m_layers && !anyFollows; ++i) anyFollows = IsDynamic(i) && !m_states[i].m_batchFlag;
     bool rebuild = false;
-    if (!m_autoRebuildOff) {
+    if (!m_autoRebuildOff && anyFollows) {
         if (!m_perLayerRebuildTest) {
             rebuild = std::fabs(d.x) > tx || std::fabs(d.y) > ty;
         } else {
             for (uint32 i = 0; i < m_layers && !rebuild; ++i) {
-                if (!IsDynamic(i)) continue;
+                if (!IsDynamic(i) || m_states[i].m_batchFlag) continue;
                 const LayerHeader& h = m_headers[i];
                 const tbLayerState& s = m_states[i];
                 auto f = [&](f32 p, f32 offset, f32 parallax, f32 scale) {
@@ -544,7 +553,7 @@ void tbLayerManager::Update(f32 dt) {
         m_rebuildRequested = 0;
     } else if (!m_autoRebuildOff) {
         for (uint32 i = 0; i < m_layers; ++i) {
-            if (!IsDynamic(i)) continue;
+            if (!IsDynamic(i) || m_states[i].m_batchFlag) continue;
             const tbVector3 delta = m_states[i].m_offset - m_states[i].m_offsetAtBuild;
             if ((delta.x != 0.0f || delta.y != 0.0f) &&
                 (std::fabs(delta.x - d.x) > tx || std::fabs(delta.y - d.y) > ty)) {
@@ -675,10 +684,11 @@ void tbLayerManager::BuildLayer(uint32 layer, int32 batchBase, bool clipped, int
     const f32 vh = m_camera->GetViewHeight();
     const f32 px = m_buildOrigin.x - h.m_originX - s.m_position.x;
     const f32 py = m_buildOrigin.y - h.m_originY - s.m_position.y;
-    const int32 c0 = (int32)((px - vw) / rw);
-    const int32 c1 = (int32)((px + vw) / rw) + 1;
-    const int32 r0 = (int32)(-(py + vh) / rh);
-    const int32 r1 = 1 - (int32)((py - vh) / rh);
+    const bool whole = s.m_batchFlag != 0;
+    const int32 c0 = whole ? 0 : (int32)((px - vw) / rw);
+    const int32 c1 = whole ? (int32)h.m_roomsAcross : (int32)((px + vw) / rw) + 1;
+    const int32 r0 = whole ? 0 : (int32)(-(py + vh) / rh);
+    const int32 r1 = whole ? (int32)h.m_roomsDown : 1 - (int32)((py - vh) / rh);
     const f32 hx0 = kTileScale * 0.5f * ts;
 
     Vertex* out[kVertBufferCount];

@@ -115,6 +115,11 @@ public:
         if (CheckIndex(index)) m_states[uint32(index)].m_flag = flag;
     }
     uint8 GetLayerFlag(int32 index) const { return CheckIndex(index) ? m_states[uint32(index)].m_flag : 0; }
+    /// With the batch flag a layer is built whole, all its rooms in one batch, and the camera's
+    /// travel never rebuilds it: a camera that jumps or races along the layer finds it drawn.
+    /// A change rebuilds the layers on the next update.
+    void SetLayerBatchFlag(int32 index, bool on);
+    bool GetLayerBatchFlag(int32 index) const { return CheckIndex(index) && m_states[uint32(index)].m_batchFlag; }
     /// Scales the palette cycle speed in the layer's header (reduced water motion).
     void ScaleLayerCycleSpeed(int32 index, f32 factor) {
         if (CheckIndex(index)) m_headers[uint32(index)].m_paletteCycleSpeed *= factor;

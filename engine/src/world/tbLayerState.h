@@ -25,4 +25,6 @@ struct tbLayerState {
     uint8 m_buildEnabled = 1;
     /// A byte the game keeps with the layer (it marks which layers a layer swap shows).
     uint8 m_flag = 0;
+    /// The layer is built whole, every room in one batch, instead of the rooms about the camera.
+    uint8 m_batchFlag = 0;
 };

@@ -4,7 +4,9 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/tbHash.h"
 #include "core/tbHash.h"
@@ -336,6 +338,47 @@ TEST_F(tbLayerManagerTest, DrawsTilesAndSurvivesAnEmptyPaletteSpan) {
     EXPECT_NE(0xff000000u, tbGLTestContext::ReadPixel(400 + 20, 240 - 10));
     EXPECT_GT(layers.GetBatch(2)->m_cycleTime, 0.0f);
     tbRenderTarget::Bind(0);
+}
+
+TEST_F(tbLayerManagerTest, ABatchFlaggedLayerIsBuiltWholeDrawsTheSameAndTheCameraNeverRebuildsIt) {
+    ASSERT_TRUE(layers.Load("level.ltb"));
+    layers.SetCamera(&camera);
+    const auto draw = [&](f32 x, f32 y) {
+        Look(x, y);
+        for (int frame = 0; frame < 2; ++frame) {
+            camera.Update(1.0f / 60.0f);
+            layers.Update(1.0f / 60.0f);
+            m_gl.Device()->Render(1.0f / 60.0f);
+        }
+        tbRenderTarget::Bind(tbRenderTarget::kTarget_Main);
+        std::vector<uint32> picture;
+        for (int32 py = 40; py < 480; py += 40)
+            for (int32 px = 40; px < 800; px += 40) picture.push_back(tbGLTestContext::ReadPixel(px, py));
+        tbRenderTarget::Bind(0);
+        return picture;
+    };
+    const std::vector<uint32> plain = draw(2.0f, -1.5f);
+    ASSERT_GT(std::count(plain.begin(), plain.end(), kRed), 0) << "the play field is in the picture";
+    // Far off, the play field's rooms lie outside the build about the camera.
+    draw(60.0f, -1.5f);
+    EXPECT_EQ(0, layers.GetLayerFirstBatch(0)->m_vertexCount);
+
+    EXPECT_FALSE(layers.GetLayerBatchFlag(0));
+    for (int32 i = 0; i < int32(layers.GetLayerCount()); ++i) layers.SetLayerBatchFlag(i, true);
+    EXPECT_TRUE(layers.GetLayerBatchFlag(0));
+    draw(60.0f, -1.5f);
+    EXPECT_EQ(4 * 14, layers.GetLayerFirstBatch(0)->m_vertexCount) << "every room of the layer, in one batch";
+    EXPECT_EQ(4, layers.GetBatch(1)->m_vertexCount);
+    const uint32 built = layers.GetRebuildCount();
+    EXPECT_EQ(plain, draw(2.0f, -1.5f)) << "the whole layer draws the picture the camera's rooms drew";
+    draw(-40.0f, 30.0f);
+    EXPECT_EQ(built, layers.GetRebuildCount()) << "the camera's travel builds nothing again";
+
+    // Lowered, the layer follows the camera again.
+    layers.SetLayerBatchFlag(0, false);
+    draw(60.0f, -1.5f);
+    EXPECT_EQ(0, layers.GetLayerFirstBatch(0)->m_vertexCount);
+    EXPECT_GT(layers.GetRebuildCount(), built);
 }
 
 TEST_F(tbLayerManagerTest, DamagedFilesAreRefused) {

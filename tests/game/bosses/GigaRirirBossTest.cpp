@@ -22,6 +22,7 @@
 #include "player/GrindRail.h"
 #include "scene/tbActorRef.h"
 #include "tbGLTestContext.h"
+#include "tbLayerWriter.h"
 #include "tbLogCapture.h"
 #include "tbSampleGigaRirir.h"
 #include "tbSampleRiders.h"
@@ -37,6 +38,7 @@
 #include "player/Player.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
+#include "world/tbLayerManager.h"
 
 namespace GigaRirirBossTests {
 
@@ -162,6 +164,33 @@ TEST_F(GigaRirirBossTest, IsMadeOnceLoweredWithItsAnchorAndLaysTwoLanes) {
         ASSERT_NE(anim, nullptr);
         EXPECT_TRUE(anim->GetRenderObject().m_stencilMasked);
     }
+}
+
+TEST_F(GigaRirirBossTest, ARetryOnTheCourseBuildsEveryLayerWhole) {
+    tbLayerWriter w(10, 4, 3);
+    tbLayerWriter::Image image;
+    image.width = image.height = 2;
+    image.pixels.assign(4, 0xff0000ffu);
+    const uint32 red = w.AddImage(image);
+    const uint32 uvs = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    for (const char* name : {"PF", "BG"}) {
+        tbLayerWriter::Layer layer;
+        layer.name = name;
+        layer.batches = {{1, red, 0, 0, uvs}};
+        layer.roomsAcross = layer.roomsDown = 1;
+        layer.rooms = {std::vector<uint16>(12, 0x8001)};
+        w.AddLayer(layer);
+    }
+    std::string error;
+    ASSERT_TRUE(w.WriteFile("retry.ltb", &error)) << error;
+    tbLayerManager layers;
+    ASSERT_TRUE(layers.Load("retry.ltb"));
+    m_kit.ScreenEnv()->SetLayerManager(&layers);
+    ASSERT_EQ(m_kit.ScreenEnv()->GetLayerManager(0), &layers);
+    EXPECT_FALSE(layers.GetLayerBatchFlag(0));
+    ASSERT_NE(Make(true), nullptr);
+    for (int32 i = 0; i < 2; ++i) EXPECT_TRUE(layers.GetLayerBatchFlag(i)) << i;
+    m_kit.ScreenEnv()->SetLayerManager(nullptr);
 }
 
 TEST_F(GigaRirirBossTest, ASkippedIntroStartsAtTwentyAndTheFightBegins) {

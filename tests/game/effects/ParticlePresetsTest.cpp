@@ -380,6 +380,25 @@ TEST(ParticlePresetsTest, LocalKillBoundsAreInTheEffectsOwnCoordinates) {
     EXPECT_EQ(EmitterOf(world)->GetLiveCount(), 0u);
 }
 
+TEST(ParticlePresetsTest, NumberedEffectsAreTheirPresetsAndOtherNumbersNone) {
+    tbEnv env;
+    Effect bubble(ParticlePresets::Create(&env, ParticlePresets::kPreset_Bubble));
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(ModuleTypes(bubble), (std::vector<uint32>{kRate, kShape, kVelocity, kAnim, kLife}));
+    EXPECT_EQ(EmitterOf(bubble)->m_capacity, ParticlePresets::kSoapBubbleMax);
+    EXPECT_FALSE(bubble->IsEmitting()) << "the caller starts it";
+    bubble->SetEmitting(true);
+    for (int i = 0; i < 30; ++i) env.GetParticleSystem()->Update(kFrame);
+    EXPECT_GT(EmitterOf(bubble)->GetLiveCount(), 0u);
+
+    for (int32 number : {-1, 0, 9, 11, 64}) {
+        tbLogCapture log;
+        EXPECT_EQ(ParticlePresets::Create(&env, number), nullptr) << number;
+        EXPECT_TRUE(log.Contains("no effect has the number")) << number;
+    }
+    EXPECT_EQ(ParticlePresets::Create(nullptr, ParticlePresets::kPreset_Bubble), nullptr);
+}
+
 }  // namespace
 
 }  // namespace ParticlePresetsTests

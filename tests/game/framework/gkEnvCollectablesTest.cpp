@@ -3,6 +3,8 @@
 // collected at once, names, the card-count prompt and the intro player.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "framework/GameStateTable.h"
+#include "framework/HudHint.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -25,9 +28,12 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbInputTestScope.h"
 #include "tbLevelWriter.h"
+#include "tbSamplePrompts.h"
+#include "tbStringTableWriter.h"
 #include "tbLogCapture.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
+#include "text/tbTextComponent.h"
 #include "world/tbGameCamera.h"
 #include "world/tbSpawnManager.h"
 
@@ -533,6 +539,56 @@ TEST_F(gkEnvCollectablesTest, TheIntroPlayerBelongsToEvents) {
     EXPECT_TRUE(LoadLevel(1, {}, {{"IntroPlayer", "1"}}).HasIntroPlayer());
     EXPECT_FALSE(LoadLevel(0, {}, {{"IntroPlayer", "1"}}).HasIntroPlayer());
     EXPECT_FALSE(LoadLevel(1, {}).HasIntroPlayer());
+}
+
+TEST_F(gkEnvCollectablesTest, ARaisedCardNoticeShowsHowManyCardsAreLeftToFindOnceTheHudIsFree) {
+    // The sample text of the notice, as the game reads it.
+    ::mkdir(m_folder.File("loctext").c_str(), 0755);
+    tbStringTableWriter master({"Key"});
+    tbStringTableWriter english({"Text"});
+    for (const auto& row : tbSamplePrompts::MenuStrings()) {
+        if (row.first != "card_hint_left_to_find") continue;
+        master.AddRow(row.first, {row.first}, nullptr);
+        english.AddRow(row.first, {row.second}, nullptr);
+    }
+    m_folder.WriteFile("loctext/menus.stm", master.BuildTable());
+    m_folder.WriteFile("loctext/menus_eng.stl", english.BuildSegment());
+
+    gkLevelHooks::Get().createPlayerHud = &MakeHud;
+    // Of cards 1 to 148: 140 collected, one lost and one held by an opponent leave six.
+    for (int32 id = 1; id <= 140; ++id) g_saveSlot.rCardsCollected[id] = 1;
+    g_saveSlot.rCardsLost[141] = 1;
+    g_saveSlot.AddNPCOwnedCard(0, 142);
+    ASSERT_EQ(g_saveSlot.CountCardsToFind(), 6);
+    gkEnv& env = MakeEnv(0);
+    AddPlayer(0);
+    ASSERT_NE(g_lastHud, nullptr);
+
+    env.Update(1.0f / 60.0f);
+    EXPECT_EQ(env.FindComponent<HudHint>(), nullptr) << "nothing is shown before the notice is raised";
+
+    g_cardNoticePending = true;
+    g_lastHud->promptOpen = true;
+    env.Update(1.0f / 60.0f);
+    EXPECT_EQ(env.FindComponent<HudHint>(), nullptr) << "an open prompt comes first";
+    EXPECT_TRUE(g_cardNoticePending);
+
+    g_lastHud->promptOpen = false;
+    env.Update(1.0f / 60.0f);
+    const HudHint* hint = env.FindComponent<HudHint>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->IsShown());
+    EXPECT_STREQ(hint->GetText()->GetText(), "6 cards are still out there to be found");
+    EXPECT_FALSE(g_cardNoticePending) << "shown once";
+
+    // With every card accounted for a raised notice has nothing to tell.
+    for (int32 id = 1; id <= SaveData::kLastCardId; ++id) g_saveSlot.rCardsCollected[id] = 1;
+    for (int32 i = 0; i < int32((HudHint::kShowSeconds + 1.0f) * 60.0f); ++i) env.Update(1.0f / 60.0f);
+    ASSERT_FALSE(hint->IsShown());
+    g_cardNoticePending = true;
+    env.Update(1.0f / 60.0f);
+    EXPECT_FALSE(hint->IsShown());
+    EXPECT_FALSE(g_cardNoticePending);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "framework/gkEnv.h"
 #include "guests/BikeCourseSpawns.h"
 #include "guests/BrakkleBike.h"
+#include "player/KnockbackComponent.h"
 #include "guests/BrakkleBikeManager.h"
 #include "guests/BrakkleBikeObject.h"
 #include "math/tbRandom.h"
@@ -254,6 +255,30 @@ TEST_F(BrakkleBikeTest, TheDuelWaitsForTheBikesThenRidesInAndHandsControlBackToF
                 rider->GetState() == B::kState_Jump)
         << rider->GetState();
     EXPECT_TRUE(m_hero->IsInputEnabled());
+}
+
+TEST_F(BrakkleBikeTest, AStruckRiderIsPushedAwayFromTheBlowUnlessItsRideIsScripted) {
+    const struct {
+        f32 knockX;
+        bool scripted;
+        f32 side;
+    } rows[] = {{1.0f, false, 1.0f}, {-1.0f, false, -1.0f}, {1.0f, true, 0.0f}};
+    for (const auto& r : rows) {
+        B* rider = Rider();
+        Frames(1);
+        rider->SetScripted(r.scripted);
+        rider->OnDamaged(Hit(1, r.knockX));
+        const auto* push = rider->FindComponent<KnockbackComponent>();
+        ASSERT_NE(push, nullptr);
+        EXPECT_EQ(push->IsRunning(), r.side != 0.0f) << r.knockX << r.scripted;
+        if (r.side != 0.0f) {
+            EXPECT_FLOAT_EQ(push->GetSpeed(), B::kHitPushSpeed * r.side) << r.knockX;
+            EXPECT_FLOAT_EQ(push->GetDeceleration(), B::kHitPushBrake * r.side);
+            EXPECT_FLOAT_EQ(push->GetActive(), B::kHitPushTime);
+        }
+        rider->Destroy();
+        Frames(1);
+    }
 }
 
 }  // namespace

@@ -131,11 +131,14 @@ TEST_F(BrakkleRappelTest, HitsThrowItAwayFromTheBlowAndAScriptedGuestSurvivesOne
     Frames(1);
     EXPECT_EQ(guest->GetState(), G::kState_Hurt);
     EXPECT_LT(guest->GetVelocity().x, 0.0f);
-    // The hurt state also starts the enemy base's push, the way the blow points.
+    // The hurt state also starts the guests' own push, the way the blow points.
     const auto* push = guest->FindComponent<KnockbackComponent>();
     ASSERT_NE(push, nullptr);
     EXPECT_TRUE(push->IsRunning());
     EXPECT_LT(push->GetSpeed(), 0.0f);
+    EXPECT_GT(push->GetSpeed(), -G::kHitPushSpeed) << "its own speed, slowing from the first frame";
+    EXPECT_FLOAT_EQ(push->GetDeceleration(), -G::kHitPushBrake);
+    EXPECT_TRUE(guest->PushesItselfWhenHit());
 }
 
 TEST_F(BrakkleRappelTest, AtHalfHealthItRisesOutOfTheFightOnceAndComesBackWhole) {

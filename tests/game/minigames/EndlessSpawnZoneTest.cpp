@@ -210,4 +210,16 @@ TEST_F(EndlessSpawnZoneTest, LevelDataCapIsKeptBelowTheTable) {
     EXPECT_TRUE(log.Contains("no marker \"nowhere\""));
 }
 
+TEST_F(EndlessSpawnZoneTest, KnivesHoldWhileAHeroRidesARopeAndOtherZonesGoOn) {
+    EndlessSpawnZone* knives = Zone({{"SPAWNBYROOM", ""}, {"SPAWNTIME", "1"}}, 10, 1.0f);
+    EndlessSpawnZone* crows = Zone({{"SPAWNBYROOM", ""}, {"SPAWNTIME", "1"}}, 96, 1.0f);
+    m_screen.Env().SetRopeRide(true);
+    for (int32 i = 0; i < 60 * 3; ++i) m_screen.Frame();
+    EXPECT_EQ(knives->GetSpawned(), 0) << "no knife comes at a hero on a rope";
+    EXPECT_GT(crows->GetSpawned(), 0) << "the ride holds the knives only";
+    m_screen.Env().SetRopeRide(false);
+    for (int32 i = 0; i < 60 * 3; ++i) m_screen.Frame();
+    EXPECT_GT(knives->GetSpawned(), 0) << "the knives come again once the ride is over";
+}
+
 }  // namespace EndlessSpawnZoneTests

@@ -11,6 +11,9 @@
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
+#include "anim/tbParticleEffect.h"
+#include "anim/tbParticleEffectComponent.h"
+#include "anim/tbParticleEmitter.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "effects/Explosion.h"
@@ -377,8 +380,14 @@ TEST_F(BombTest, DangerByState) {
     Screen().Frame();
     EXPECT_EQ(held->GetState(), Bomb::kState_Bubble);
     EXPECT_FALSE(held->IsDangerous());
+    tbParticleEffectComponent* bubble = held->GetBubble();
+    ASSERT_NE(bubble, nullptr) << "the numbered bubble effect is made";
+    EXPECT_TRUE(bubble->IsEmitting());
+    RunFor(Screen(), 0.5f);
+    ASSERT_NE(bubble->GetEffect(), nullptr);
+    EXPECT_GT(bubble->GetEffect()->m_emitters[0]->GetLiveCount(), 0u) << "the bubble shows while the bomb is hidden";
     tbActorRef bubbled(held);
-    RunFor(Screen(), 2.05f);
+    RunFor(Screen(), 1.55f);
     EXPECT_FALSE(bubbled.Get()) << "a bubble holds it two seconds at most";
 
     Bomb* basket = Make(-3.0f, false, Bomb::kKind_Basket);

@@ -11,9 +11,11 @@
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
 #include "anim/tbSplineFormat.h"
+#include "core/tbHash.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbMathUtil.h"
+#include "objects/AnimSequenceTrigger.h"
 #include "objects/CorkPotion.h"
 #include "objects/CorkPotionStriker.h"
 #include "physics/tbCollisionContact.h"
@@ -186,6 +188,38 @@ TEST_F(CorkPotionTest, ACorkWithACoreNameLaysNoPipeAndStaysWithoutASpline) {
     m_screen->Frame();
     EXPECT_FALSE(watch.IsLeaving());
     EXPECT_EQ(bare->GetState(), CorkPotion::kState_Idle);
+}
+
+TEST_F(CorkPotionTest, AFiredCoreSetsItsCorkOffEachTimeItIsHome) {
+    ObjectTestScreen::WriteDecor("decor.anb");
+    CorkPotion* cork = Make({{"CORE", "core01"}, {"ANTIC", "0.3"}, {"HOLD_TIME", "0.2"}, {"DISTANCE", "2"}}, nullptr);
+    {
+        tbLogCapture log;
+        Run(0.5f);
+        EXPECT_EQ(cork->GetState(), CorkPotion::kState_Idle) << "no core yet";
+        EXPECT_TRUE(log.Contains("no level object is named \"core01\"")) << log.Text();
+    }
+    tbSpawnPoint* point = m_screen->MakePoint(
+        {{"animResource", "decor.anb"}, {"animSequence", "closed"}, {"animSequenceTrigger", "open"}}, tbVector3(20, 0, 0));
+    point->SetNameHash(tbHash::hashlittle("core01", 6, kNameHashSeed));
+    auto* core = new AnimSequenceTrigger(&m_screen->Env(), point, tbVector3(20, 0, 0), tbVector3(), 0);
+    m_screen->Env().AddActor(core);
+    Run(0.5f);
+    EXPECT_EQ(cork->GetCore(), core) << "found by its spawn name once it is in the level";
+    EXPECT_EQ(cork->GetState(), CorkPotion::kState_Idle) << "a core that has not fired holds the cork";
+
+    core->Trigger();
+    Run(0.05f);
+    EXPECT_EQ(cork->GetState(), CorkPotion::kState_BuildUp);
+    const tbVector3 home = cork->GetHomePosition();
+    Run(0.3f + 0.1f);
+    EXPECT_EQ(cork->GetState(), CorkPotion::kState_Shot);
+    Run(0.3f);
+    EXPECT_NEAR(cork->GetPosition().x, home.x + 3.2f, 0.05f) << "the shot runs its whole way";
+    // Back home and idle, the fired core sets it off again.
+    for (int32 i = 0; i < 120 && cork->GetState() != CorkPotion::kState_BuildUp; ++i) m_screen->Frame();
+    EXPECT_EQ(cork->GetState(), CorkPotion::kState_BuildUp);
+    EXPECT_NEAR(cork->GetPosition().x, home.x, 0.05f);
 }
 
 TEST_F(CorkPotionTest, BuildsUpShootsHoldsAndComesBack) {

@@ -487,6 +487,28 @@ TEST_F(RatRopeBalloonTest, AnAnglerFishHoldsTheRopeUntilItLetsGo) {
     EXPECT_TRUE(rope->EndsLevel());
 }
 
+TEST_F(RatRopeBalloonTest, ItsRideHoldsTheScreensRopeRideFlagUntilTheRideEnds) {
+    gkEnv& screen = m_screen->Env();
+    RatRopeBalloon* rope = MakeRope();
+    m_screen->Frame(kRopeFrame);
+    EXPECT_FALSE(screen.IsRopeRide()) << "a rope waiting for its hero";
+    rope->StartLift();
+    m_screen->Frame(kRopeFrame);
+    EXPECT_TRUE(screen.IsRopeRide()) << "the lift starts the ride";
+    ASSERT_GT(RunUntil([&] { return rope->GetState() == RatRopeBalloon::kState_FlyAway; }, 200), 0);
+    EXPECT_TRUE(screen.IsRopeRide()) << "and the flight away keeps it";
+    rope->RequestState(RatRopeBalloon::kState_Waiting);
+    m_screen->Frame(kRopeFrame);
+    EXPECT_FALSE(screen.IsRopeRide()) << "another scene ends it";
+
+    rope->StartLift();
+    m_screen->Frame(kRopeFrame);
+    ASSERT_TRUE(screen.IsRopeRide());
+    rope->Destroy();
+    m_screen->Frame(kRopeFrame);
+    EXPECT_FALSE(screen.IsRopeRide()) << "a rope that goes takes its ride along";
+}
+
 }  // namespace
 
 }  // namespace RatRopeBalloonTests
