@@ -16,6 +16,7 @@
 #include "fighters/BattleAIBrain.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btPlayer.h"
+#include "fighters/btZidizoDovazu.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -285,6 +286,33 @@ TEST_F(BattleAIRowUseTest, EveryFightersComputerStartsMostOfTheRowsItMayChoose) 
         EXPECT_GE(2 * use.started, use.inPlay) << "never started:" << use.unused;
         EXPECT_GT(use.entered, 0);
     }
+}
+
+// A pumbis tripping onto the gym's grind rail is caught by it and held still, no ground to his
+// body: the trip still ends there, as it does on the ground.
+TEST_F(BattleAIMatchTest, APumbisTrippingOntoAGrindRailGetsUpFromIt) {
+    StartMatch(btFighterFactory::kPumbis - 1, 5, 5, 21u);
+    btPlayer* pumbis = Fighter(0);
+    ASSERT_NE(pumbis, nullptr);
+    ASSERT_NE(Fighter(1), nullptr);
+    Fighter(1)->GetBrain()->SetHeld(true);
+    pumbis->GetBrain()->SetHeld(true);
+    for (int32 i = 0; i < 240 && !pumbis->IsOnGround(); ++i) StepFrames(1);
+    // In the air to the right of the rail, facing it: the trip's hop carries him onto it.
+    MoveHero(pumbis, tbVector3(-5.0f, 2.4f, 0.0f));
+    if (!pumbis->IsFacingLeft()) pumbis->FlipFacing();
+    StepFrames(2);
+    ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_FullChargeRelease));
+    StepFrames(1);
+    ASSERT_EQ(pumbis->GetState().GetState(), btZidizoDovazu::kStatePumbisTrip);
+    bool rode = false;
+    int32 frames = 0;
+    for (; frames < 240 && pumbis->GetState().GetState() == btZidizoDovazu::kStatePumbisTrip; ++frames) {
+        StepFrames(1);
+        rode = rode || pumbis->GetRailListener().IsRiding();
+    }
+    EXPECT_TRUE(rode) << "the rail caught him";
+    EXPECT_LT(frames, 240) << "still tripping on the rail";
 }
 
 }  // namespace
