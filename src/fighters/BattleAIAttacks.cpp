@@ -58,16 +58,13 @@ int32 ChooserPieces(const BattleAIAttackParameters& r, const tbVector3& origin, 
             out[0].half = half;
             return 1;
         }
-        case P::kProjectileAttack:
-        case P::kGrenadeAttack:
-        case P::kMeleeGrenadeAttack: {
-            const int32 points = r.m_type == P::kProjectileAttack ? 3 : r.m_rayPointCount;
-            if (points < 2 || r.P(13) <= 0.0f) return 0;
+        case P::kProjectileAttack: {
+            if (r.P(13) <= 0.0f) return 0;
             int32 count = 0;
             tbVector3 previous = BattleAIAttacks::PredictFlightPoint(r, origin, facing, 0.0f);
             f32 previousTime = 0.0f;
-            for (int32 i = 1; i < points && count < 4; ++i) {
-                const f32 t = r.m_type == P::kProjectileAttack ? r.P(13) * 0.5f * f32(i) : r.m_rayTimes[i];
+            for (int32 i = 1; i < 3; ++i) {
+                const f32 t = r.P(13) * 0.5f * f32(i);
                 const tbVector3 next = BattleAIAttacks::PredictFlightPoint(r, origin, facing, t);
                 out[count].a = previous;
                 out[count].b = next;
@@ -76,6 +73,27 @@ int32 ChooserPieces(const BattleAIAttackParameters& r, const tbVector3& origin, 
                 ++count;
                 previous = next;
                 previousTime = t;
+            }
+            return count;
+        }
+        case P::kGrenadeAttack:
+        case P::kMeleeGrenadeAttack: {
+            // A thrown kind's flight is its sampled points, offsets from the launch point at
+            // their times: the fillers sample them from the launch velocity, and a fighter may
+            // lay out a path of its own (a bubble that drifts ahead and then rises) with none.
+            const int32 points = std::min(r.m_rayPointCount, int32(P::kMaxRayPoints));
+            if (points < 2 || r.m_rayTimes[points - 1] <= 0.0f) return 0;
+            const tbVector3 launch(origin.x + facing * r.P(3), origin.y + r.P(4), origin.z);
+            const auto at = [&](int32 i) {
+                return launch + tbVector3(facing * r.m_rayPoints[i].x, r.m_rayPoints[i].y, 0.0f);
+            };
+            int32 count = 0;
+            for (int32 i = 1; i < points && count < 4; ++i) {
+                out[count].a = at(i - 1);
+                out[count].b = at(i);
+                out[count].half = half;
+                out[count].time = 0.5f * (r.m_rayTimes[i - 1] + r.m_rayTimes[i]);
+                ++count;
             }
             return count;
         }

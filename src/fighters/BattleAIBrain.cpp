@@ -428,8 +428,13 @@ void BattleAIBrain::UpdateRowPress(f32 dt) {
         const f32 dy = target ? target->GetPosition().y - self->GetPosition().y : 0.0f;
         const bool charged = entry->m_class >= 5 && entry->m_class <= 9 && entry->m_class != 8;
         using B = BattleAICommandInput;
+        // Classes 10 and 11 aim the attack up and down, 13 and 14 the item button's special.
+        const bool aimUp = entry->m_class == 10 || entry->m_class == 13;
+        const bool aimDown = entry->m_class == 11 || entry->m_class == 14;
         switch (entry->m_class) {
-            case 1: m_input->Press(B::kButton_Item, kMinPress); break;
+            case 1:
+            case 13:
+            case 14: m_input->Press(B::kButton_Item, kMinPress); break;
             case 2:
             case 3: m_input->Press(B::kButton_Down, m_pressTime); break;
             case 12:
@@ -438,8 +443,15 @@ void BattleAIBrain::UpdateRowPress(f32 dt) {
                 break;
             default: m_input->Press(B::kButton_Attack, charged ? m_pressTime : kMinPress); break;
         }
-        if (entry->m_class != 2 && entry->m_class != 3 && entry->m_class != 12 && dy > kAimHeight)
+        if (aimDown) {
+            m_input->Release(B::kButton_Up);
+            m_input->Press(B::kButton_Down, m_pressTime);
+        } else if (aimUp || (entry->m_class != 2 && entry->m_class != 3 && entry->m_class != 12 && dy > kAimHeight)) {
+            m_input->Release(B::kButton_Down);
             m_input->Press(B::kButton_Up, m_pressTime);
+        }
+        // The fighter's own buttons for the move (a direction to fly, say).
+        self->BeginAIAttack(m_pressRow);
     }
     if (m_pressTime > 0.0f) {
         m_pressTime -= dt;

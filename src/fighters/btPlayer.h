@@ -705,6 +705,9 @@ public:
     /// 0 with attack and jump allowed, 4 attack only, 16 jump only, 20 neither.
     virtual int32 GetAIGroundKind() const;
     virtual void OnAIAttackEnd(int32 row) { (void)row; }
+    /// The brain has just pressed the buttons of `row`'s class; a fighter may press more of its
+    /// computer input (GetAIInput) for the move.
+    virtual void BeginAIAttack(int32 row) { (void)row; }
     virtual bool IsAIAttackUnderWay(int32 row) const { return (void)row, false; }
     virtual bool IsAIAttackStateActive(int32 row) const { return (void)row, true; }
     /// True lets the row's time grow up to `*seconds` (2 s unless changed).

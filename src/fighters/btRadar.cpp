@@ -13,6 +13,9 @@
 #include "enemies/ProjectileTweenComponent.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIAttacks.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "fighters/btFighterHooks.h"
 #include "framework/ObjectUtil.h"
@@ -114,6 +117,7 @@ btRadar::btRadar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
         AddComponent(m_hookAnim, true);
     }
     SetAttacks(kAttackRowCount, s_attackParameters);
+    DrawAIWaits();
 }
 
 btRadar::~btRadar() {
@@ -165,6 +169,8 @@ f32 btRadar::SwingRise(f32 swingTime) {
 
 void btRadar::UpdateControl(f32 dt) {
     if (m_skyBoltCooldown >= 0.0f) m_skyBoltCooldown -= dt;
+    if (m_aiElectrifyWait > 0.0f) m_aiElectrifyWait -= dt;
+    if (m_aiSwingWait > 0.0f) m_aiSwingWait -= dt;
     if (m_burst1 > 0.0f) m_burst1 -= dt;
     if (m_burst2 > 0.0f) m_burst2 -= dt;
     for (f32* burst : {&m_burst1, &m_burst2}) {
@@ -187,6 +193,63 @@ void btRadar::UpdateControl(f32 dt) {
         }
     }
     btPlayer::UpdateControl(dt);
+}
+
+// --- The computer's custom moves ---------------------------------------------------------------
+
+namespace {
+
+constexpr f32 kRadarColumnHeight = 100.0f, kRadarColumnHalfWidth = 1.4f, kRadarElectrifyReach = 6.4f;
+constexpr f32 kRadarElectrifyScoreHalf = 5.3f, kRadarSwingScoreHalf = 1.0f;
+
+bool RadarTargetOverlaps(const tbActor* target, const tbVector3& centre, const tbVector3& half) {
+    tbVector3 at, size;
+    BattleAIAttacks::GetTargetBox(target, &at, &size);
+    return std::fabs(at.x - centre.x) <= half.x + size.x && std::fabs(at.y - centre.y) <= half.y + size.y;
+}
+
+}  // namespace
+
+void btRadar::DrawAIWaits() {
+    m_aiElectrifyWait = 2.0f + 10.0f * tbRandom::UnitF();
+    m_aiSwingWait = 6.0f + 14.0f * tbRandom::UnitF();
+}
+
+void btRadar::ResetForRespawn() {
+    btPlayer::ResetForRespawn();
+    DrawAIWaits();
+}
+
+bool btRadar::AIQuery132(const BattleAIOpportunity& o) const {
+    if (o.row != kElectrifyRow) return true;
+    if (!o.target) return false;
+    const tbVector3 at = GetPosition();
+    return RadarTargetOverlaps(o.target, at + tbVector3(0.0f, kRadarColumnHeight, 0.0f),
+                               tbVector3(kRadarColumnHalfWidth, kRadarColumnHeight, 1.0f)) ||
+           RadarTargetOverlaps(o.target, at, tbVector3(kRadarElectrifyReach, kRadarElectrifyReach, 1.0f));
+}
+
+f32 btRadar::AIQuery133(const BattleAIOpportunity& o) const {
+    if (!o.target || o.row < 0 || o.row >= kAttackRowCount) return 0.0f;
+    const f32 skill = m_brain ? m_brain->GetSkill() : 1.0f;
+    if (!m_attacks.PassesRowTest(o.row, skill)) return 0.0f;
+    if (o.row == kElectrifyRow) {
+        if (m_aiElectrifyWait > 0.0f) return 0.0f;
+        if (GetMoveBlockReason(o.row) == 0 && AIQuery132(o)) return 1.0f;
+        return BattleAIAttacks::ScoreBoxAgainst(GetPosition(), tbVector3(kRadarElectrifyScoreHalf,
+                                                                         kRadarElectrifyScoreHalf, 1.0f), o.target);
+    }
+    if (m_aiSwingWait > 0.0f) return 0.0f;
+    return BattleAIAttacks::ScoreBoxAgainst(GetPosition(), tbVector3(kRadarSwingScoreHalf, kRadarSwingScoreHalf, 1.0f),
+                                            o.target);
+}
+
+void btRadar::BeginAIAttack(int32 row) {
+    if (row == kElectrifyRow) {
+        m_aiElectrifyWait = 2.0f + 10.0f * tbRandom::UnitF();
+    } else if (row == kSwingRow) {
+        m_aiSwingWait = 6.0f + 14.0f * tbRandom::UnitF();
+    }
 }
 
 void btRadar::PostUpdate(f32 dt) {

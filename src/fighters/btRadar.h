@@ -65,6 +65,18 @@ public:
     void UpdateState() override;
     void OnExitState() override;
 
+    // The computer's custom moves: the power-up ("Electrify") calls lightning on a target
+    // above him or close by, the grapple ("Swing") goes for one at his side; each waits out a
+    // cool-down of its own, drawn at respawn and whenever he starts it.
+    bool AIQuery132(const BattleAIOpportunity& o) const override;
+    f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    void BeginAIAttack(int32 row) override;
+    void ResetForRespawn() override;
+    static constexpr int32 kElectrifyRow = 2;
+    f32 GetAIElectrifyWait() const { return m_aiElectrifyWait; }
+    f32 GetAISwingWait() const { return m_aiSwingWait; }
+    void DrawAIWaits();
+
     /// Where the sky bolts start and how fast they fall for a fighter at height `y` under a view
     /// whose top is `viewTop`: they reach his height as their lifetime ends.
     static f32 SkyBoltTop(f32 y, f32 viewTop);
@@ -110,6 +122,8 @@ private:
 
     f32 m_attackWindow = 0.0f;
     f32 m_skyBoltCooldown = 0.0f;
+    f32 m_aiElectrifyWait = 0.0f;
+    f32 m_aiSwingWait = 0.0f;
     f32 m_burst1 = 0.0f, m_burst2 = 0.0f;
     int32 m_bounceCount = 0;
     int32 m_grappleCount = 0;

@@ -233,7 +233,8 @@ bool btRirozudoRuzeze::RequestAction(int32 kind) {
             RequestState(kStateBubbleShot, true);
             return true;
         case kAction_Special:
-            if (IsFighterInputHeld0()) {
+            // Down makes it the slam; up is left to the anchor, which then fires straight up.
+            if (IsFighterInputHeld1()) {
                 RequestState(kStateGroundSlam, true);
                 return true;
             }

@@ -950,7 +950,10 @@ void btZidizoDovazu::UpdateTrip(f32 dt) {
         }
         m_flags.ClearFlags(kRunBySpeedRule);
     }
-    if (m_state.GetTimeInState() > 0.3f && IsOnGround()) {
+    // The trip ends where he comes down: on the ground, or on a grind rail that caught him (the
+    // rail holds him still and is no ground to the body: he would lie on it tripping for good).
+    const bool landed = IsOnGround() || GetRailListener().IsRiding();
+    if (m_state.GetTimeInState() > 0.3f && landed) {
         ResetAirActions();
         RequestState(kStatePumbisTripDown);
     }

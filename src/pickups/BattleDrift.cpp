@@ -1,5 +1,6 @@
 #include "pickups/BattleDrift.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/PlayerUtil.h"
@@ -66,17 +67,20 @@ void BattleDrift::ApplyCoopBrake(tbPhysicsComponentBox2D* body, f32 brake, f32 t
 
 Player* BattleDrift::FindCelebratingTaker(Pickup* pickup) {
     if (!pickup) return nullptr;
-    const int32 count = PlayerUtil::GetPlayerCount();
+    // The fighters on the screen, computers among them: a computer slot is no session player.
+    const int32 count = PlayerUtil::GetPlayerActiveCount();
     const int32 named = g_sessionManager.GetLevelState().m_moneyBagWord;
     int32 lastActive = -1;
     for (int32 i = 0; i < count; ++i) {
-        if (gkEnvPlayer* p = PlayerUtil::GetPlayer(i); p && p->IsActive()) lastActive = i;
+        if (gkEnvPlayer* p = PlayerUtil::GetPlayerActive(i); p && p->IsActive())
+            lastActive = std::max(lastActive, p->GetPlayerIndex());
     }
     for (int32 i = 0; i < count; ++i) {
-        gkEnvPlayer* p = PlayerUtil::GetPlayer(i);
+        gkEnvPlayer* p = PlayerUtil::GetPlayerActive(i);
         if (!p || !p->IsActive()) continue;
         auto* player = static_cast<Player*>(p);
-        if (!player->IsInCelebrateState() || (i != named && i != lastActive)) continue;
+        const int32 slot = p->GetPlayerIndex();
+        if (!player->IsInCelebrateState() || (slot != named && slot != lastActive)) continue;
         if (pickup->ApplyTo(player)) return player;
     }
     return nullptr;

@@ -310,11 +310,11 @@ uint32 MoneyBagPickup::GetHitFlags(const AttackData& attack) {
 
 void MoneyBagPickup::OnKilled(const AttackData& attack) {
     Player* striker = nullptr;
-    if (gkEnvPlayer* player = PickupUtil::FindPlayerOf(attack.GetAttacker())) {
+    // Any fighter on the screen may strike a bag away, a computer as well as a session player.
+    if (gkEnvPlayer* player = PickupUtil::FindActivePlayerOf(attack.GetAttacker())) {
         striker = static_cast<Player*>(player);
-    } else if (attack.HasFlags(0x20000000u) && attack.GetPlayerIndex() >= 0 &&
-               attack.GetPlayerIndex() < PlayerUtil::GetPlayerCount()) {
-        if (gkEnvPlayer* player = PlayerUtil::GetPlayer(attack.GetPlayerIndex()))
+    } else if (attack.HasFlags(0x20000000u)) {
+        if (gkEnvPlayer* player = PickupUtil::FindActivePlayer(attack.GetPlayerIndex()))
             striker = static_cast<Player*>(player);
     }
     const int32 s = GetState();

@@ -41,6 +41,24 @@ gkEnvPlayer* FindPlayerOf(const tbActor* actor) {
     return nullptr;
 }
 
+gkEnvPlayer* FindActivePlayerOf(const tbActor* actor) {
+    if (!actor) return nullptr;
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        if (player && player->GetActor() == actor) return player;
+    }
+    return nullptr;
+}
+
+gkEnvPlayer* FindActivePlayer(int32 playerIndex) {
+    if (playerIndex < 0) return nullptr;
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        if (player && player->GetPlayerIndex() == playerIndex) return player;
+    }
+    return nullptr;
+}
+
 tbActor* OwnerOf(const tbPhysicsComponentBox2D* body) {
     return body ? reinterpret_cast<tbActor*>(body->GetUserIndex()) : nullptr;
 }

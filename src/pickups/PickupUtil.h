@@ -24,6 +24,11 @@ bool IsBattleScreen(tbEnv* env);
 tbPhysicsWorldComponent* GetPhysicsWorld(tbEnv* env);
 /// The player whose actor it is, or null.
 gkEnvPlayer* FindPlayerOf(const tbActor* actor);
+/// The active fighter whose actor it is, or null. A versus computer is on the screen's active
+/// list but is no session player, so battle lookups go through this one.
+gkEnvPlayer* FindActivePlayerOf(const tbActor* actor);
+/// The active fighter of player slot `playerIndex`, or null.
+gkEnvPlayer* FindActivePlayer(int32 playerIndex);
 /// The actor that owns a body, or null.
 tbActor* OwnerOf(const tbPhysicsComponentBox2D* body);
 /// Nothing while the sound manager runs without scenes. A volume below 0 keeps the event's own.

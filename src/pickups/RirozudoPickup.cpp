@@ -432,8 +432,11 @@ RirozudoPickup* RirozudoPickup::DropMoney(tbEnv* env, const tbVector3& position,
     if (!env) return nullptr;
     flags = AdjustFlags(flags);
     int32 team = -1;
-    if (playerIndex >= 0 && playerIndex < PlayerUtil::GetPlayerCount() && PickupUtil::IsBattleScreen(env)) {
-        if (gkEnvPlayer* fighter = PlayerUtil::GetPlayer(playerIndex)) team = static_cast<Player*>(fighter)->GetTeam();
+    // The dropper's team, looked up among the fighters on the screen: a computer slot is no
+    // session player.
+    if (playerIndex >= 0 && PickupUtil::IsBattleScreen(env)) {
+        if (gkEnvPlayer* fighter = PickupUtil::FindActivePlayer(playerIndex))
+            team = static_cast<Player*>(fighter)->GetTeam();
     }
     RirozudoPickup* last = nullptr;
     for (int32 kind = (flags & kSpawn_Bubble) ? 4 : 5; kind >= 0 && amount > 0; --kind) {

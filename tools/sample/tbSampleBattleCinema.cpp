@@ -10,6 +10,7 @@
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleArena.h"
+#include "tbSampleHesmalinFighter.h"
 #include "tbSamplePoints.h"
 #include "tbSplineWriter.h"
 #include "tbToolFiles.h"
@@ -140,7 +141,7 @@ bool WriteFighter(const std::string& folder, std::string* error) {
     const std::vector<uint8> figure = BuildStoryBundle(kStoryFigureSequences);
     return tbToolFiles::MakeDirs(folder + "/battle", error) && tbToolFiles::MakeDirs(folder + "/enemies", error) &&
            tbToolFiles::Write(folder + "/" + kFighterPath, BuildFighter(), error) &&
-           tbToolFiles::Write(folder + "/" + kOverlayPath, figure, error) &&
+           tbToolFiles::Write(folder + "/" + kOverlayPath, tbSampleHesmalinFighter::FighterBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kRevealPath, figure, error);
 }
 

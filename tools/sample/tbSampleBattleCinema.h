@@ -13,7 +13,8 @@
 namespace tbSampleBattleCinema {
 
 constexpr const char* kFighterPath = "battle/btStoryFighter.anb";
-/// The figures the outros lay over or beside the fighter.
+/// The figures the outros lay over or beside the fighter; the overlay is the floating
+/// sorceress's own fighter bundle, which holds the figure's poses.
 constexpr const char* kOverlayPath = "battle/btHesmalin.anb";
 constexpr const char* kRevealPath = "enemies/hesmalinEndingDevedid.anb";
 constexpr const char* kIntroLevel = "levels/battle_cinema/intro_01";

@@ -60,6 +60,10 @@ std::vector<uint8_t> FighterBundle() {
     const HesmalinNode hit = HesmalinNode::Rect("attack_collision", 14.0f, 0.0f, 12.0f, 10.0f);
     for (const char* name : {"parryAttack", "parryAttackAir"})
         AddOwnSequence(w, &own, name, {{cast, 0.1f, {hit}}, {wind, 0.15f, {}}});
+    // The story outro lays this bundle over the scene as a figure: its poses live here too, so
+    // that one bundle serves the fighter and the figure.
+    for (const char* name : {"sitting", "stand", "idleFront", "armsRaise", "armsRaiseHold"})
+        AddOwnSequence(w, &own, name, {{crouch, 0.1f, {}}, {float_, 0.1f, {}}, {wind, 0.1f, {}}, {cast, 0.1f, {}}});
     tbSampleBattleGym::AddFighterSequences(w, own);
     return w.Build();
 }

@@ -4,12 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "SampleGameTest.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btPlayer.h"
+#include "fighters/btZidizoDovazu.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -197,6 +204,115 @@ TEST_F(BattleAIMatchTest, ThePracticeOpponentMovesOnlyOrParriesAsItsOptionsSay) 
             EXPECT_EQ(brain.GetLevel(), options.difficulty + 1) << "the chosen difficulty";
         }
     }
+}
+
+/// What a computer of one character does against a dummy: for each row of its table whether
+/// the fighter's own rules ever let it be chosen (in play), whether the brain started it, and
+/// whether the fighter entered one of its states.
+struct RowUse {
+    int32 rows = 0;
+    int32 inPlay = 0;
+    int32 started = 0;
+    int32 entered = 0;
+    /// The rows in play that were never started, with their names.
+    std::string unused;
+};
+
+class BattleAIRowUseTest : public BattleAIMatchTest {
+protected:
+    /// The computer (slot 0, level 9) against a dummy (slot 1, its brain held) that is put down
+    /// beside it at one distance after another, on the floor and on the platforms, and healed
+    /// each time.
+    static RowUse PlayAgainstDummy(int32 character, int32 frames, uint32 seed) {
+        RowUse use;
+        for (int32 slot = 0; slot < 2; ++slot) {
+            BattleSettings::SetSlotCharacter(slot, slot == 0 ? character : 0);
+            BattleSettings::SetSlotComputerLevel(slot, slot == 0 ? 9 : 1);
+        }
+        Enter(GAMESTATE_BATTLE_GYM);
+        ClearBattleItemPickups();
+        tbRandom::Seed(seed);
+        if (auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager())) manager->EndLineUp();
+        btPlayer* self = Fighter(0);
+        btPlayer* dummy = Fighter(1);
+        if (!self || !dummy || !dummy->GetBrain() || !self->GetBrain()) return use;
+        dummy->GetBrain()->SetHeld(true);
+        const BattleAIAttacks& attacks = self->GetAttacks();
+        use.rows = std::min(attacks.GetOwnRowCount(), BattleAIAttacks::kMaxRows);
+        std::vector<bool> inPlay(size_t(use.rows), false), entered(size_t(use.rows), false);
+        const f32 offsets[] = {1.5f, -3.0f, 5.0f, -1.0f, 8.0f, -6.0f, 2.5f, -11.0f};
+        constexpr int32 kPlaceEvery = 150, kPlaces = 10;
+        for (int32 i = 0; i < frames; ++i) {
+            if (i % kPlaceEvery == 0 && dummy->IsActive() && !dummy->IsInDeathState()) {
+                const int32 k = (i / kPlaceEvery) % kPlaces;
+                const tbVector3 to =
+                    k < 8 ? tbVector3(std::clamp(self->GetPosition().x + offsets[k], -11.0f, 12.0f), -6.5f, 0.0f)
+                          : tbVector3(k == 8 ? -9.6f : 9.6f, -1.7f, 0.0f);
+                MoveHero(dummy, to);
+                dummy->GetCombat().SetHealth(dummy->GetCombat().GetMaxHealth());
+            }
+            StepFrames(1);
+            if (attacks.IsFairyForm() || !self->IsActive()) continue;
+            const int32 state = self->GetState().GetState();
+            for (int32 row = 0; row < use.rows; ++row) {
+                if (attacks.GetOwnRows()[row].HasState(state)) entered[size_t(row)] = true;
+                if (!inPlay[size_t(row)] && attacks.PassesRowTest(row, self->GetBrain()->GetSkill()))
+                    inPlay[size_t(row)] = true;
+            }
+        }
+        const BattleAIBrain::Calls& calls = self->GetBrain()->GetCalls();
+        for (int32 row = 0; row < use.rows; ++row) {
+            if (calls.rowStarts[row] > 0) ++use.started;
+            if (entered[size_t(row)]) ++use.entered;
+            if (inPlay[size_t(row)]) ++use.inPlay;
+            if (inPlay[size_t(row)] && calls.rowStarts[row] == 0)
+                use.unused += " " + std::to_string(row) + " \"" + attacks.GetOwnRows()[row].m_name + "\"";
+        }
+        return use;
+    }
+};
+
+// Over half a minute against a dummy set down near and far, every fighter's computer starts at
+// least half of the rows its own rules let it choose, and enters the states of some of them.
+TEST_F(BattleAIRowUseTest, EveryFightersComputerStartsMostOfTheRowsItMayChoose) {
+    const bool report = std::getenv("TB_ROW_USE_REPORT") != nullptr;
+    for (int32 character = 0; character < BattleManager::kLastCharacterIndex; ++character) {
+        SCOPED_TRACE(testing::Message() << "character number " << character + 1);
+        const RowUse use = PlayAgainstDummy(character, 1800, 5u + uint32(character));
+        if (report)
+            std::printf("character %2d: rows %2d in play %2d started %2d entered %2d; never started:%s\n",
+                        character + 1, use.rows, use.inPlay, use.started, use.entered, use.unused.c_str());
+        ASSERT_GT(use.rows, 0);
+        EXPECT_GE(2 * use.started, use.inPlay) << "never started:" << use.unused;
+        EXPECT_GT(use.entered, 0);
+    }
+}
+
+// A pumbis tripping onto the gym's grind rail is caught by it and held still, no ground to his
+// body: the trip still ends there, as it does on the ground.
+TEST_F(BattleAIMatchTest, APumbisTrippingOntoAGrindRailGetsUpFromIt) {
+    StartMatch(btFighterFactory::kPumbis - 1, 5, 5, 21u);
+    btPlayer* pumbis = Fighter(0);
+    ASSERT_NE(pumbis, nullptr);
+    ASSERT_NE(Fighter(1), nullptr);
+    Fighter(1)->GetBrain()->SetHeld(true);
+    pumbis->GetBrain()->SetHeld(true);
+    for (int32 i = 0; i < 240 && !pumbis->IsOnGround(); ++i) StepFrames(1);
+    // In the air to the right of the rail, facing it: the trip's hop carries him onto it.
+    MoveHero(pumbis, tbVector3(-5.0f, 2.4f, 0.0f));
+    if (!pumbis->IsFacingLeft()) pumbis->FlipFacing();
+    StepFrames(2);
+    ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_FullChargeRelease));
+    StepFrames(1);
+    ASSERT_EQ(pumbis->GetState().GetState(), btZidizoDovazu::kStatePumbisTrip);
+    bool rode = false;
+    int32 frames = 0;
+    for (; frames < 240 && pumbis->GetState().GetState() == btZidizoDovazu::kStatePumbisTrip; ++frames) {
+        StepFrames(1);
+        rode = rode || pumbis->GetRailListener().IsRiding();
+    }
+    EXPECT_TRUE(rode) << "the rail caught him";
+    EXPECT_LT(frames, 240) << "still tripping on the rail";
 }
 
 }  // namespace

@@ -128,9 +128,15 @@ TEST_F(btRirozudoRuzezeTest, ActionsByHeldDirectionAndCooldown) {
     EXPECT_EQ(diver->GetMoveBlockReason(2), 5);
     EXPECT_EQ(diver->GetMoveBlockReason(7), 5);
     EXPECT_EQ(diver->GetMoveBlockReason(1), 5) << "no bubble to melee";
-    diver->GetAIInput().Press(BattleAICommandInput::kButton_Up);
+    diver->GetAIInput().Press(BattleAICommandInput::kButton_Down);
     EXPECT_TRUE(diver->RequestAction(btPlayer::kAction_Special));
-    EXPECT_EQ(diver->GetState().GetPendingState(), btRirozudoRuzeze::kStateGroundSlam) << "up makes it the slam";
+    EXPECT_EQ(diver->GetState().GetPendingState(), btRirozudoRuzeze::kStateGroundSlam) << "down makes it the slam";
+    diver->GetAIInput().Release(BattleAICommandInput::kButton_Down);
+    diver->GetAIInput().Press(BattleAICommandInput::kButton_Up);
+    diver->SetSpecialCooldown(0.0f);
+    diver->GetState().SetState(btPlayer::kStateIdle, true);
+    EXPECT_TRUE(diver->RequestAction(btPlayer::kAction_Special));
+    EXPECT_EQ(diver->GetState().GetPendingState(), btRirozudoRuzeze::kStateAnchorFire) << "up fires the anchor up";
     diver->RequestAction(btPlayer::kAction_Attack);
     EXPECT_TRUE(diver->IsShotUp());
 }

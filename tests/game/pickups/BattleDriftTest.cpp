@@ -1,12 +1,16 @@
 // Versus money on a scrolling stage: which points count as left behind at the trailing edge,
 // how hard they are pushed back, the escape sign of a pinned body; and the three callers
-// (gems, money bags, floating gem holders) pushed by a stage the battle manager scrolls.
+// (gems, money bags, floating gem holders) pushed by a stage the battle manager scrolls; and a
+// computer fighter found by its slot for the drops, celebrations and strikes it takes part in.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "PlayerTestScreen.h"
+#include "TestHero.h"
 #include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
 #include "framework/gkLevelHooks.h"
@@ -218,6 +222,43 @@ TEST_F(BattleDriftTest, AMoneyBagLeftBehindIsPushedTheSameWay) {
         }
     }
     EXPECT_TRUE(pushed);
+}
+
+// A versus computer is on the screen but is no session player: the lookups by slot and by
+// striker still find it.
+TEST_F(BattleDriftTest, AComputerFighterTakesDropsAndBagsByItsSlotThoughItIsNoSessionPlayer) {
+    g_sessionManager.SetSinglePlayer();
+    TestHero* person = m_screen.AddHero(0, nullptr, tbVector3(-6.0f, 0.0f, 0.0f));
+    TestHero* computer = m_screen.AddHero(1, nullptr, tbVector3(6.0f, 0.0f, 0.0f));
+    Frames(20);
+    for (TestHero* hero : {person, computer}) {
+        hero->Enter(0);
+        hero->SetConditionFlags(Player::kCondition_CanCollect);
+    }
+    person->SetTeam(0);
+    computer->SetTeam(3);
+    // Versus fighters join the screen's table through the match, which this screen lacks.
+    for (TestHero* hero : {person, computer}) m_screen.Env().RegisterPlayer(hero, true);
+    Frames(1);
+    ASSERT_EQ(g_sessionManager.GetPlayerCount(), 1);
+
+    RirozudoPickup* gem = RirozudoPickup::DropMoney(&m_screen.Env(), tbVector3(0.0f, 4.0f, 0.0f), 1, 1.0f, 0,
+                                                    tbVector3(), 1);
+    ASSERT_NE(gem, nullptr);
+    EXPECT_EQ(gem->GetTeam(), 3) << "the computer's team";
+
+    computer->SetCelebrating(true);
+    EXPECT_EQ(BattleDrift::FindCelebratingTaker(gem), computer);
+
+    MoneyBagPickup* bag = MoneyBagPickup::Drop(&m_screen.Env(), tbVector3(0.0f, 1.0f, 0.0f), 150, false, false, -1, 0);
+    ASSERT_NE(bag, nullptr);
+    bag->SetCollectDelay(0.0f);
+    const int32 before = computer->GetMoney();
+    AttackData strike;
+    strike.SetType(5);
+    strike.SetAttacker(computer);
+    bag->OnKilled(strike);
+    EXPECT_EQ(computer->GetMoney(), before + 150) << "struck away by the computer";
 }
 
 }  // namespace
