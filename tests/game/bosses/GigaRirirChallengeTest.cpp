@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-#include "EnemyTestKit.h"
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "bosses/GigaRirirBoss.h"
@@ -32,6 +31,8 @@ using GR = GigaRirirBoss;
 constexpr int32 kJumpKey = SDL_SCANCODE_K;
 constexpr int32 kSlashKey = SDL_SCANCODE_J;
 constexpr int32 kRailGrind = 115;
+/// How far ahead of the hero the chasing player lets the giant be before speeding the ride.
+constexpr f32 kReach = 5.0f;
 
 class GigaRirirChallengeTest : public SampleGameTest {
 protected:
@@ -57,11 +58,11 @@ protected:
         return GR::GetInstance() && GR::GetInstance()->IsFightStarted();
     }
     /// The piece the hero rides ends with no piece of its lane laid after it: a gap is ahead.
-    static bool GapAhead(const Player* hero) {
+    static bool GapAhead(const Player* hero, f32 lead) {
         const GrindRail* rail = const_cast<Player*>(hero)->GetRailListener().GetRail();
         if (!rail || !rail->HasSegments()) return false;
         const tbVector3 end = rail->GetSegments().back().m_p3;
-        if (hero->GetPosition().x < end.x - 1.5f) return false;
+        if (hero->GetPosition().x < end.x - lead) return false;
         for (tbListNode* n = Screen()->GetRegistry(gkEnv::kRegistry_GrindRails).GetHead(); n; n = n->GetNext()) {
             const GrindRail* next = n->Get<GrindRail>();
             if (next == rail || !next->HasSegments() || next->GetLaneId() != rail->GetLaneId()) continue;
@@ -71,10 +72,14 @@ protected:
         return true;
     }
     /// One frame played as a player would: jump as the rail runs out over a gap, and slash now
-    /// and then at what the giant sends. The jumps taken are counted.
-    void PlayFrame() {
+    /// and then at what the giant sends. A chasing player also speeds the ride with Right until
+    /// the giant is within a slash, and jumps a little sooner for it. The jumps taken are counted.
+    void PlayFrame(bool chase = false) {
         const Player* hero = Hero();
-        if (hero && m_jumpHold == 0 && GapAhead(hero)) {
+        const GR* boss = GR::GetInstance();
+        const bool faster = chase && hero && boss && boss->GetPosition().x - hero->GetPosition().x > kReach;
+        m_input.Key(SDL_SCANCODE_RIGHT, faster);
+        if (hero && m_jumpHold == 0 && GapAhead(hero, chase ? 2.0f : 1.5f)) {
             m_jumpHold = 10;
             ++m_jumps;
         }
@@ -117,20 +122,20 @@ TEST_F(GigaRirirChallengeTest, TheReaperRidesTheCourseJumpsItsGapsAndStaysInTheC
     EXPECT_EQ(behind, 0) << "the view's left edge never leaves the hero behind";
 }
 
-TEST_F(GigaRirirChallengeTest, BeatingTheGiantClearsTheChallengeAndTheScreenShowsTheMedal) {
+TEST_F(GigaRirirChallengeTest, APlayerWhoChasesAndSlashesTheGiantBeatsHimAndTheScreenShowsTheMedal) {
     ASSERT_TRUE(EnterFight()) << m_log.Text();
     ChallengeManager* manager = Manager();
     GR* boss = GR::GetInstance();
     tbActorWatch watch(boss);
-    // The hero's slashes, one every tenth of a second, until the giant falls.
-    for (int32 i = 0; i < 60 * 60 && watch.Get() && boss->GetState() != GR::kState_Death; ++i) {
-        if (i % 6 == 0)
-            boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(26, Hero()->GetPosition(), 1.0f, 1.0f), 0);
-        PlayFrame();
-    }
+    // Nothing but the keys: ride up to the giant, keep him within a slash, jump the gaps.
+    int32 frames = 0;
+    for (; frames < 60 * 90 && watch.Get() && boss->GetState() != GR::kState_Death && !manager->HasFailed();
+         ++frames)
+        PlayFrame(true);
     ASSERT_TRUE(watch.Get());
-    ASSERT_EQ(boss->GetState(), GR::kState_Death);
-    EXPECT_FALSE(manager->HasFailed());
+    ASSERT_FALSE(manager->HasFailed()) << "failed after " << frames << " frames, the giant at "
+                                       << boss->GetCombat().GetHealth() << " health";
+    ASSERT_EQ(boss->GetState(), GR::kState_Death) << "the giant keeps " << boss->GetCombat().GetHealth() << " health";
     // He sinks, the course collapses and everyone drops until he lands: the challenge is won.
     for (int32 i = 0; i < 60 * 20 && !manager->IsCleared() && !manager->HasFailed(); ++i) StepFrames(1);
     ASSERT_TRUE(manager->IsCleared()) << "giant state " << (watch.Get() ? boss->GetState() : -1);
