@@ -236,6 +236,8 @@ TEST_F(CardMatchSample, TheFirstBattleIsPlayedWithTheKeyboardToItsPromptAndBack)
     EXPECT_GT(turns, 0);
     EXPECT_GT(sawPlate, 0);
     EXPECT_GT(sawCounters, 0);
+    // Every plate on the way, the end plate's reason and winner among them, found its words.
+    EXPECT_FALSE(m_log.Contains("TextFormat:")) << m_log.Text();
 }
 
 TEST_F(CardMatchSample, ACardHeldOverAFreeCellUntilItsPreviewStandsThereIsPlacedOnConfirm) {
