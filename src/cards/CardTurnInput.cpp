@@ -387,6 +387,9 @@ void CardTurnInput::UpdateChooseCell(bool input) {
         return;
     }
     if (confirm || (controller && Game::IsConfirmPressed(controller, false, false, false))) {
+        // The preview plays the move on the real board, the card standing on its cell: the
+        // test reads the committed board, or every cell the card rests over reads as taken.
+        m.StepPushFeedback(card, x, y, -ex, -ey, true, false);
         m.m_moveCheck = m.TestPlacement();
         ConfirmCell(!confirm);
         return;

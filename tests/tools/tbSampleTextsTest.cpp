@@ -21,10 +21,12 @@
 #include "data/tbStringTableFormat.h"
 #include "framework/AchievementDefines.h"
 #include "framework/AssetManager.h"
+#include "framework/TextFormat.h"
 #include "menus/MessageKindTable.h"
 #include "menus/OptionsMenu.h"
 #include "menus/TitleBanner.h"
 #include "tbActionMapWriter.h"
+#include "tbSampleCards.h"
 #include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 #include "ui/tbMenuFormat.h"
@@ -385,6 +387,41 @@ TEST(tbSampleTexts, EveryButtonGlyphInTheTextsNamesAnActionTheControlsBind) {
     std::string list;
     for (const std::string& line : unbound) list += "  " + line + "\n";
     EXPECT_TRUE(unbound.empty()) << list;
+}
+
+TEST(tbSampleTexts, TheCardPlateTextsTakeTheArgumentsTheirCallersPass) {
+    std::map<std::string, std::string> texts;
+    for (const auto& row : tbSampleCards::MenuStrings()) texts[row.first] = row.second;
+    // A text the plate formats with a name, a direction or the winner line needs a place for it,
+    // and one shown as it stands has none: a mismatched format is shown raw and loses its word.
+    const char* const word = "word";
+    const struct {
+        const char* key;
+        std::initializer_list<TextFormat::Arg> args;
+    } cases[] = {
+        {"card_end_forfeit", {word}},
+        {"card_end_turnlimit", {word}},
+        {"card_end_no_cards_left", {word}},
+        {"card_end_no_moves", {word}},
+        {"card_end_center_full", {word}},
+        {"card_illegal_no_own_arrow", {word}},
+        {"card_illegal_blocking_arrow", {word}},
+        {"card_illegal_no_room_row", {word}},
+        {"card_illegal_no_room_column", {word}},
+        {"card_illegal_rock", {word}},
+        {"card_illegal_blocking_wall", {word}},
+        {"card_illegal_occupied", {}},
+        {"card_illegal_gem", {}},
+        {"card_illegal_invalid", {}},
+        {"card_reward_choose_mul", {1, 2}},
+        {"card_match", {word, word}},
+        {"card_match_turnlimit", {3}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(texts.count(c.key), 1u) << c.key;
+        EXPECT_TRUE(TextFormat::Matches(texts[c.key].c_str(), c.args))
+            << c.key << " \"" << texts[c.key] << "\" for " << c.args.size() << " argument(s)";
+    }
 }
 
 }  // namespace tbSampleTextsTests

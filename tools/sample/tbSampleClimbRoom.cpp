@@ -1,5 +1,6 @@
 #include "tbSampleClimbRoom.h"
 
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -26,12 +27,50 @@ constexpr uint32 kTowerColor = 0xff606060u;
 constexpr uint32 kIconColor = 0xff20c0e0u;
 constexpr uint32 kBoltColor = 0xff40ffffu;
 constexpr uint32 kBoltFlashColor = 0xffc0ffffu;
+constexpr uint32 kLedgeColor = 0xff8a7a5au;
 /// The templates lie this far below the gym, out of every room.
 constexpr float kTemplateDepth = 400.0f;
-constexpr float kTemplateHeight = 40.0f;
-/// The platforms of a section climb this much from one to the next.
+/// A template is as tall as the host spaces his sections, so that one's top ledge is a jump
+/// from the next one's bottom ledge wherever the view stood when the next was stamped.
+constexpr float kTemplateHeight = 46.4f;
+/// The ledges of a section climb this much from one to the next: well inside a jump.
 constexpr float kStepHeight = 4.0f;
+/// A template's ledges stand this far above the bottom of the area the host cuts out, the first
+/// one lowest; the top one is the twelfth, 44 units higher, so that the next section's first
+/// ledge, stamped 44 to 47.4 units above this section's, is never more than a short hop above it.
+constexpr float kFirstLedge = 2.4f;
+constexpr int kLedgesPerSection = 12;
+/// The host cuts a template out along the tile grid, truncated toward zero, from this far left
+/// of and below its bottom corner.
+constexpr float kGrid = 1.6f, kCutLeft = 0.53333336f, kCutBelow = 1.6f;
+/// The host stamps a mirrored section from the view's right edge, 3.2 units further in: about
+/// this middle, 40 units across, a section and its mirror image share their middle, so the
+/// zig-zag goes on from one section to the next whichever way either is turned.
+constexpr float kCourseMiddle = (kRoomWidth + 3.2f) * 0.5f;
 constexpr float kPlatformW = 6.4f, kPlatformH = 1.6f;
+constexpr int32 kLedgeHeightPx = 16;
+
+/// The ledge of each difficulty level: its sequence in the ledge bundle, its width in pixels and
+/// how far either side of the shaft's middle the zig-zag sets it. Harder levels leave a wider
+/// gap between the edges of two ledges (0.8, 2.4, 3.2 and 4.0 units), every one of them a
+/// running jump.
+struct LedgeRow {
+    const char* sequence;
+    int32 widthPx;
+    float spread;
+};
+constexpr LedgeRow kLedges[] = {
+    {"Default", 64, 3.6f}, {"narrow", 56, 4.0f}, {"narrower", 48, 4.0f}, {"narrowest", 32, 3.6f}};
+/// The shaft's foot: the ledges that lead from where the lift leaves the heroes up to the first
+/// section, which the host stamps above the view as the lift sets off. Heights over the top of
+/// the lifted platforms, offsets from the course's middle.
+struct FootLedge {
+    float above, x;
+};
+constexpr FootLedge kFootLedges[] = {{4.0f, 5.6f}, {8.0f, -3.2f}};
+/// The lift stops with its top this far above the room's floor (the loop bottom, truncated to
+/// the tile grid, plus the rise the host gives it).
+constexpr float kLiftTopAboveFloor = 8.8f;
 
 int32 Solid(Writer& w, int32 width, int32 height, uint32 colour) {
     return w.AddFrame(Writer::SolidPicture(width, height, colour), -0.5f * f32(width), -f32(height));
@@ -70,11 +109,28 @@ std::vector<uint8> HudBundle() {
     return w.Build();
 }
 
+/// The course's ledges: one a difficulty, each a one-way body (heroes jump up through it and
+/// stand on it) centred on its place.
+std::vector<uint8> LedgeBundle() {
+    Writer w;
+    for (const LedgeRow& row : kLedges) {
+        const int32 frame = w.AddFrame(Writer::SolidPicture(row.widthPx, kLedgeHeightPx, kLedgeColor),
+                                       -0.5f * f32(row.widthPx), -0.5f * f32(kLedgeHeightPx));
+        w.AddFrameNode(frame, Writer::Node::Rect("world_collision", 0.0f, 0.0f, 0.5f * f32(row.widthPx),
+                                                 0.5f * f32(kLedgeHeightPx)));
+        w.AddFrameNode(frame, Writer::Node::Bool("SOFT", true));
+        Loop(w, row.sequence, {frame}, 1.0f);
+    }
+    return w.Build();
+}
+
 std::vector<uint8> BoltBundle() {
     Writer w;
     Loop(w, "lightningBolt", {Solid(w, 16, 6, kBoltColor), Solid(w, 16, 8, kBoltFlashColor)}, 0.1f);
     return w.Build();
 }
+
+float GridTowardZero(float value) { return std::trunc(value / kGrid) * kGrid; }
 
 tbLevelWriter::SpawnPoint Marker(const std::string& name, float x, float y,
                                  std::vector<tbLevelWriter::Property> keys = {}) {
@@ -93,7 +149,13 @@ tbLevelWriter::SpawnPoint Platform(const std::string& name, float x, float y) {
     return p;
 }
 
-/// One section template: a zig-zag of platforms up its height, a gem over every other one.
+/// A ledge takes its size from its sequence's body rectangle.
+tbLevelWriter::SpawnPoint Ledge(const std::string& name, float x, float y, const LedgeRow& row) {
+    return tbSamplePoints::At(name, kTypePlatform, x, y, {{"ANIM", kLedgePath}, {"SEQUENCE", row.sequence}});
+}
+
+/// One section template: a zig-zag of ledges up its height, a gem over every other one. The
+/// goal climbs the easiest ledges with a gem over each.
 void AddTemplate(tbLevelWriter& level, int index, float left, float bottom) {
     const bool goal = index == kTemplateCount - 1;
     std::vector<tbLevelWriter::Property> keys;
@@ -103,13 +165,13 @@ void AddTemplate(tbLevelWriter& level, int index, float left, float bottom) {
     const std::string prefix = "climb_" + std::to_string(index);
     level.AddMarker(Marker(prefix + "_0", left, bottom, keys));
     level.AddMarker(Marker(prefix + "_1", left + kRoomWidth - 3.2f, bottom + kTemplateHeight));
-    // Harder levels set the platforms further apart.
-    const float spread = 6.0f + 3.0f * float(index % 4);
-    for (int step = 0; step * kStepHeight < kTemplateHeight; ++step) {
-        const float x = left + kRoomWidth * 0.5f + ((step % 2) ? spread : -spread) - 1.6f;
-        const float y = bottom + 2.4f + kStepHeight * float(step);
+    const LedgeRow& row = kLedges[goal ? 0 : index % 4];
+    const float cutLeft = GridTowardZero(left - kCutLeft), cutBottom = GridTowardZero(bottom - kCutBelow);
+    for (int step = 0; step < kLedgesPerSection; ++step) {
+        const float x = cutLeft + kCourseMiddle + ((step % 2) ? row.spread : -row.spread);
+        const float y = cutBottom + kFirstLedge + kStepHeight * float(step);
         const std::string name = prefix + "_platform_" + std::to_string(step);
-        level.AddSpawnPoint(Platform(name, x, y));
+        level.AddSpawnPoint(Ledge(name, x, y, row));
         if (step % 2 == 0 || goal)
             level.AddSpawnPoint(tbSamplePoints::At(prefix + "_gem_" + std::to_string(step), kTypeGem, x, y + 2.4f, {}));
     }
@@ -122,7 +184,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::MakeDir(folder + "/enemies", error) &&
            tbToolFiles::Write(folder + "/" + kHostPath, HostBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kHudPath, HudBundle(), error) &&
-           tbToolFiles::Write(folder + "/" + kBoltPath, BoltBundle(), error);
+           tbToolFiles::Write(folder + "/" + kBoltPath, BoltBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kLedgePath, LedgeBundle(), error);
 }
 
 void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
@@ -139,6 +202,13 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     for (int i = 0; i * kPlatformW < kRoomWidth; ++i) {
         level.AddSpawnPoint(Platform("climb_floor_" + std::to_string(i), left + kPlatformW * (float(i) + 0.5f),
                                      floorY - kPlatformH - tbSamplePoints::kPointLift));
+    }
+    // As with the floor, a ledge's top stands its height and a point's lift above its place.
+    const float liftTop = floorY + kLiftTopAboveFloor;
+    for (size_t i = 0; i < std::size(kFootLedges); ++i) {
+        const FootLedge& foot = kFootLedges[i];
+        level.AddSpawnPoint(Ledge("climb_foot_" + std::to_string(i), left + kCourseMiddle + foot.x,
+                                  liftTop + foot.above - kPlatformH - tbSamplePoints::kPointLift, kLedges[0]));
     }
     for (int i = 0; i < kTemplateCount; ++i)
         AddTemplate(level, i, left + float(i) * (kRoomWidth + 8.0f), floorY - kTemplateDepth);
@@ -160,6 +230,12 @@ void AddLayers(tbLayerWriter& layers, unsigned roomW, unsigned roomH, float left
     add("PF", 0.0f, 2, [&](unsigned x, unsigned y) { return x == 0 && y < floorRow; });
     add("game_bg_0_top", 20.0f, 3, [&](unsigned x, unsigned y) { return x > 0 && y < roomH / 2; });
     add("game_bg_0_bottom", 20.0f, 4, [&](unsigned x, unsigned y) { return x > 0 && y >= roomH / 2 && y < floorRow; });
+    // Under the floor the wall's stone fills the room down to its bottom, which lies lower than
+    // the other rooms' so that the camera can follow a hero on the floor.
+    const unsigned footRows = 1 + unsigned(kRoomDepthBelowGym / kGrid + 0.5f);
+    tbSampleTileLayers::AddMaskLayer(layers, sheet, "climb_foundation", 0.0f, 2, roomW, roomH, left,
+                                     top - kGrid * float(floorRow + 1),
+                                     [=](unsigned, unsigned y) { return y < footRows; });
     static const char* const kEmoLayers[] = {"EMO1", "EMO2", "EMO3", "EMO4", "EMO5", "EMO6"};
     for (unsigned i = 0; i < 6; ++i) {
         const unsigned column = 3 + 3 * i;

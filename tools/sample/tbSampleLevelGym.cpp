@@ -405,7 +405,8 @@ tbLevelWriter Level() {
           kLauncherScreen, kLiftScreen, kBirdScreen, kWrapScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
-    rooms.push_back({towerLeft, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
+    rooms.push_back({towerLeft, kTopPixels, kRoomPixelsW,
+                     kRoomPixelsH + tbSamplePoints::Px(tbSampleClimbRoom::kRoomDepthBelowGym), 0, 0});
     rooms.push_back({towerLeft - kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
     w.AddSpawnPoint(Object("player", kTypePlayer, kModePermanent, -18.0f, -8.0f, kLayer_Main, {}, false));

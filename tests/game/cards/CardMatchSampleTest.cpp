@@ -236,8 +236,38 @@ TEST_F(CardMatchSample, TheFirstBattleIsPlayedWithTheKeyboardToItsPromptAndBack)
     EXPECT_GT(turns, 0);
     EXPECT_GT(sawPlate, 0);
     EXPECT_GT(sawCounters, 0);
+    // Every plate on the way, the end plate's reason and winner among them, found its words.
+    EXPECT_FALSE(m_log.Contains("TextFormat:")) << m_log.Text();
 }
 
+TEST_F(CardMatchSample, ACardHeldOverAFreeCellUntilItsPreviewStandsThereIsPlacedOnConfirm) {
+    AssetManager* assets = AssetManager::GetInstance();
+    ASSERT_NE(assets, nullptr);
+    assets->LoadPak("global.pak", 0);
+    assets->LoadPak("loctext_global.pak", 0);
+    using M = CardGameManager;
+    Enter(GAMESTATE_CARDURR_1, 20, kFrameStep);
+    CardGameEnv* screen = CardScreen();
+    ASSERT_NE(screen, nullptr);
+    CardGameManager* m = screen->GetManager();
+    ASSERT_NE(m, nullptr);
+    for (int32 i = 0; i < 60 * 60 && !(m->GetState() == M::kMatchStateChooseCell && m->GetCurrentPlayer() == 0); ++i)
+        (i % 20 == 0 && m->GetCurrentPlayer() == 0) ? Press(kConfirmKey) : Frame();
+    ASSERT_EQ(m->GetState(), M::kMatchStateChooseCell);
+    ASSERT_EQ(m->GetCurrentPlayer(), 0);
+    // On to a cell the card may take, should the start cell be taken.
+    for (int32 i = 0; i < 8 && m->GetMoveCheck() != kPlaceOk; ++i)
+        Press(i % 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(m->GetMoveCheck(), kPlaceOk);
+    const int32 x = m->m_cursorX, y = m->m_cursorY;
+    // A moment's thought: the preview stands the card on the cell for most of its loop.
+    CardGameCard* held = m->GetHand(0, m->m_handCursor);
+    for (int32 i = 0; i < 120 && m->GetCell(x, y) != held; ++i) Frame();
+    ASSERT_EQ(m->GetCell(x, y), held) << "the preview stands the card on the cell";
+    Press(kConfirmKey);
+    EXPECT_EQ(m->GetState(), M::kMatchStateMove) << "refused with check " << m->GetMoveCheck();
+    EXPECT_EQ(m->GetMoveCheck(), kPlaceOk);
+}
 
 TEST_F(CardMatchSample, EveryBattleIsPlayedToItsResult) {
     AssetManager* assets = AssetManager::GetInstance();
@@ -246,6 +276,8 @@ TEST_F(CardMatchSample, EveryBattleIsPlayedToItsResult) {
     assets->LoadPak("loctext_global.pak", 0);
     using M = CardGameManager;
     constexpr int32 kWalk[] = {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_UP};
+    // The cursor presses of a hint path: 0 up, 1 left, 2 down, 3 right.
+    constexpr int32 kPathKeys[] = {SDL_SCANCODE_UP, SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT};
     for (int32 battle = 1; battle < tbSampleCards::kSampleBattleCount; ++battle) {
         Enter(GAMESTATE_CARDURR_1 + battle - 1, 20, kFrameStep);
         CardGameEnv* screen = CardScreen();
@@ -256,8 +288,26 @@ TEST_F(CardMatchSample, EveryBattleIsPlayedToItsResult) {
         uint32 walk = 12345u;
         int32 frames = 0, inCell = 0, previous = -1;
         std::string unreachable;
+        // The first legal move of the player, with the selected card when `slot` is 0 or more.
+        const auto legalMove = [&](int32 slot, CardAIMove* out) {
+            for (int32 s = 0; s < CardGameManager::kHandSlots; ++s) {
+                if ((slot >= 0 && s != slot) || !m->GetHand(0, s)) continue;
+                for (int32 cell = 0; cell < kCardBoardCells; ++cell) {
+                    for (int32 type = 0; type <= CardGameAI::kType_Place; ++type) {
+                        const CardAIMove move{s, cell % kCardBoardSize, cell / kCardBoardSize, type, false};
+                        if (!m->IsLegalMove(0, move)) continue;
+                        *out = move;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        uint8 path[CardGameAI::kMaxPathSteps] = {};
+        int32 pathSteps = -1, pathIndex = 0;
         for (; frames < 60000 && m->GetState() < M::kMatchStateResult; ++frames) {
-            if (m->GetState() == M::kMatchStateChooseCard && previous != M::kMatchStateChooseCard && unreachable.empty()) {
+            if (m->GetState() == M::kMatchStateChooseCard && previous != M::kMatchStateChooseCard &&
+                unreachable.empty()) {
                 // Every move the rules let the player make starts on a cell the board cursor
                 // can reach: a move only the rules see would keep the match from ending.
                 for (int32 slot = 0; slot < CardGameManager::kHandSlots; ++slot) {
@@ -272,18 +322,42 @@ TEST_F(CardMatchSample, EveryBattleIsPlayedToItsResult) {
                     }
                 }
             }
+            if (m->GetState() == M::kMatchStateChooseCell && previous != M::kMatchStateChooseCell) pathSteps = -1;
             previous = m->GetState();
             int32 key = 0;
             inCell = m->GetState() == M::kMatchStateChooseCell ? inCell + 1 : 0;
             if (frames % 10 == 0 && m->GetCurrentPlayer() == 0) {
+                // The player plays a legal move with the keys: in the hand he goes to a card
+                // that has one; on the board he walks the cursor the way the computer's hint
+                // path leads and confirms. Should that be refused, he walks at random.
                 key = kConfirmKey;
+                CardAIMove move{};
                 if (inCell > 1200) {
                     key = SDL_SCANCODE_J;
-                } else if (m->GetState() == M::kMatchStateChooseCard && (frames / 10) % 2 == 1) {
-                    key = SDL_SCANCODE_DOWN;
-                } else if (m->GetState() == M::kMatchStateChooseCell && (frames / 10) % 2 == 1) {
-                    walk = walk * 1103515245u + 12345u;
-                    key = kWalk[(walk >> 16) % 4u];
+                } else if (m->GetState() == M::kMatchStateChooseCard) {
+                    if (legalMove(-1, &move) && move.handSlot != m->m_handCursor)
+                        key = move.handSlot < m->m_handCursor ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN;
+                    else if (!legalMove(-1, &move) && (frames / 10) % 2 == 1)
+                        key = SDL_SCANCODE_DOWN;
+                } else if (m->GetState() == M::kMatchStateChooseCell) {
+                    if (pathSteps < 0) {
+                        pathIndex = pathSteps = 0;
+                        if (!legalMove(m->m_handCursor, &move)) {
+                            key = SDL_SCANCODE_J;  // back to the hand for a card that can move
+                        } else {
+                            pathSteps = CardGameAI(m->GetBoardModel())
+                                            .FindHintPath(move.handSlot, move.x, move.y, move.type, m->GetStartColumn(),
+                                                          m->GetStartRow(), path, CardGameAI::kMaxPathSteps, 0);
+                        }
+                    }
+                    if (key == kConfirmKey && pathIndex < pathSteps) {
+                        key = kPathKeys[path[pathIndex++] % 4u];
+                    } else if (key == kConfirmKey && pathIndex > pathSteps && (frames / 10) % 2 == 1) {
+                        walk = walk * 1103515245u + 12345u;
+                        key = kWalk[(walk >> 16) % 4u];
+                    } else if (key == kConfirmKey) {
+                        ++pathIndex;
+                    }
                 }
             }
             m_input.Key(SDL_SCANCODE_M, true);

@@ -1,10 +1,14 @@
 // The level gym's tower room as the sample data builds it: its host stands by the shaft, and an
 // accepted climb brings the platforms down under the hero, lifts him into the shaft with the
 // lightning behind and stamps the sections above him; waiting there, the lightning catches him
-// and the room comes back as it was.
+// and the room comes back as it was, while a hero played by the keys climbs the ledges ahead of
+// the lightning to the goal.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+
+#include <cmath>
+#include <vector>
 
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
@@ -17,10 +21,13 @@
 #include "framework/gkWorld.h"
 #include "npc/ClimbGameKillLine.h"
 #include "npc/ClimbGameNPC.h"
+#include "objects/MovingPlatform.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "player/PlayerHUD.h"
 #include "scene/tbActor.h"
 #include "tbSampleClimbRoom.h"
 #include "tbSampleLevelGym.h"
+#include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
 
 namespace ClimbRoomGymTests {
@@ -50,6 +57,126 @@ protected:
         for (int32 i = 0; i < most && host->GetState() != state; ++i) StepFrames(1);
         return host->GetState() == state;
     }
+    /// The view's bottom edge, where a hero that falls below it is lost.
+    static f32 ViewBottom() {
+        tbShape view;
+        if (const tbGameCamera* camera = Screen() ? Screen()->GetGameCamera() : nullptr) camera->GetViewBounds(view);
+        return view.GetMin().y;
+    }
+};
+
+/// A ledge a climbing hero can stand on: the top and half width of a platform's body.
+struct Ledge {
+    f32 x, top, half;
+};
+
+/// Plays the climb with the keyboard as a player would: on a ledge it picks the nearest ledge
+/// above within a jump, runs toward it and jumps, holding the jump while it rises and steering
+/// over the ledge on the way down. It sees only what stands on the screen.
+class ScriptedClimber {
+public:
+    /// The hero stands this far above his feet.
+    static constexpr f32 kFeet = 1.6f;
+    /// Ledges this much above the feet are a jump away.
+    static constexpr f32 kReach = 6.0f;
+
+    ScriptedClimber(tbInputTestScope& input, gkEnvPlayer* hero) : m_input(input), m_hero(hero) {}
+
+    /// Presses this frame's keys over the platforms on the screen; a frame of the game follows.
+    void Step(const std::vector<tbActor*>& platforms) {
+        const tbVector3 at = m_hero->GetActor()->GetPosition();
+        const f32 feet = at.y - kFeet;
+        const std::vector<Ledge> ledges = Ledges(platforms);
+        if (m_hero->IsOnGround()) {
+            m_lastY = at.y;
+            // A fresh press starts the next jump: the key is let go for a frame on landing.
+            if (m_airborne) {
+                m_airborne = false;
+                Hold(false, false, false);
+                return;
+            }
+            // The jump pressed last frame has not lifted him yet: it stays held.
+            if (m_jumpHeld) {
+                Hold(m_left, m_right, true);
+                return;
+            }
+            m_target = Pick(ledges, at.x, feet);
+            if (!m_hasTarget) {
+                Hold(false, false, false);
+                return;
+            }
+            const f32 dx = m_target.x - at.x;
+            const Ledge* under = Under(ledges, at.x, feet);
+            const f32 nearEdge = std::fabs(dx) - m_target.half;
+            // Jump once the ledge's edge is close, or before running off this one.
+            const bool atEdge = under && std::fabs(at.x - under->x) > under->half - 0.5f;
+            const bool jump = nearEdge < 2.0f || atEdge || !under;
+            const bool left = dx < -0.3f, right = dx > 0.3f;
+            Hold(left, right, jump);
+            return;
+        }
+        // In the air: rise at full height, then come down over the ledge's middle.
+        m_airborne = true;
+        const f32 vy = at.y - m_lastY;
+        m_lastY = at.y;
+        const f32 dx = m_hasTarget ? m_target.x - at.x : 0.0f;
+        const bool steer = std::fabs(dx) > 0.4f;
+        Hold(steer && dx < 0.0f, steer && dx > 0.0f, vy > 0.0f && m_jumpHeld);
+    }
+    void Release() { Hold(false, false, false); }
+
+private:
+    static std::vector<Ledge> Ledges(const std::vector<tbActor*>& platforms) {
+        std::vector<Ledge> out;
+        for (tbActor* actor : platforms) {
+            auto* platform = static_cast<MovingPlatform*>(actor);
+            const tbPhysicsCharacterBox2D* body = platform->GetBody();
+            if (!body || actor->IsDestroyPending()) continue;
+            const tbVector3 half = body->GetHalfExtents();
+            out.push_back({body->GetPosition().x, body->GetPosition().y + half.y, half.x});
+        }
+        return out;
+    }
+    static const Ledge* Under(const std::vector<Ledge>& ledges, f32 x, f32 feet) {
+        for (const Ledge& ledge : ledges) {
+            if (std::fabs(ledge.top - feet) < 0.3f && std::fabs(ledge.x - x) <= ledge.half + 0.8f) return &ledge;
+        }
+        return nullptr;
+    }
+    /// The lowest ledge above the feet within a jump, the nearest one across on a tie.
+    bool PickInto(const std::vector<Ledge>& ledges, f32 x, f32 feet, Ledge* out) const {
+        const Ledge* best = nullptr;
+        for (const Ledge& ledge : ledges) {
+            const f32 rise = ledge.top - feet;
+            if (rise < 1.0f || rise > kReach) continue;
+            if (!best || ledge.top < best->top - 0.1f ||
+                (std::fabs(ledge.top - best->top) <= 0.1f && std::fabs(ledge.x - x) < std::fabs(best->x - x)))
+                best = &ledge;
+        }
+        if (best) *out = *best;
+        return best != nullptr;
+    }
+    Ledge Pick(const std::vector<Ledge>& ledges, f32 x, f32 feet) {
+        Ledge found{};
+        m_hasTarget = PickInto(ledges, x, feet, &found);
+        return m_hasTarget ? found : m_target;
+    }
+    void Hold(bool left, bool right, bool jump) {
+        m_input.Key(SDL_SCANCODE_LEFT, left);
+        m_input.Key(SDL_SCANCODE_RIGHT, right);
+        m_input.Key(SDL_SCANCODE_K, jump);
+        m_left = left;
+        m_right = right;
+        m_jumpHeld = jump;
+    }
+
+    tbInputTestScope& m_input;
+    gkEnvPlayer* m_hero;
+    Ledge m_target{};
+    bool m_hasTarget = false;
+    bool m_jumpHeld = false, m_left = false, m_right = false;
+    bool m_airborne = false;
+    f32 m_lastY = 0.0f;
 };
 
 }  // namespace
@@ -74,13 +201,20 @@ TEST_F(ClimbRoomGymTest, AnAcceptedClimbRisesIntoTheShaftAndTheLightningCatchesA
     ASSERT_GE(layers->GetLayerIndex("PF_GAME_DOOR"), 0);
     ASSERT_TRUE(RunUntil(host, N::kState_Climb, 900)) << m_log.Text();
     EXPECT_GT(heroActor->GetPosition().y, home.y + 4.0f) << "the platforms carried the hero up";
+    EXPECT_GT(heroActor->GetPosition().y, ViewBottom()) << "the lift leaves the hero in the view";
     EXPECT_EQ(host->GetSectionCount(), tbSampleClimbRoom::kTemplateCount - 1);
     EXPECT_FALSE(layers->IsLayerVisible(emo));
     auto* hud = dynamic_cast<PlayerHUD*>(World()->GetEnv()->GetHud(0));
     ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->IsFrozen());
     EXPECT_NEAR(hud->GetShift().y, 2.4f, 1e-5f) << "the player HUD makes room for the meter";
-    ASSERT_TRUE(RunUntil(host, N::kState_Fade, 60 * 60)) << m_log.Text();
+    int32 waited = 0;
+    for (; waited < 60 * 60 && host->GetState() != N::kState_Fade; ++waited) StepFrames(1);
+    ASSERT_EQ(host->GetState(), N::kState_Fade) << m_log.Text();
+    EXPECT_TRUE(m_log.Contains("the lightning caught a hero")) << m_log.Text();
+    EXPECT_FALSE(m_log.Contains("fell out of the view")) << m_log.Text();
+    // The host waits two seconds before he chases, and starts well below the lifted hero.
+    EXPECT_GT(waited, 60 * 4) << "caught " << waited << " frames into the climb";
     EXPECT_GE(host->GetSectionsBuilt(), 1) << "a section stood above the view";
     StepFrames(1);
     EXPECT_FALSE(World()->IsMenuGateOpen()) << "no menu opens over the fade";
@@ -177,6 +311,35 @@ TEST_F(ClimbRoomGymTest, AHeroThatClimbsToTheGoalWinsTheGoldAndTheStampedCourseI
         << m_log.Text();
     EXPECT_EQ(host->GetSectionsBuilt(), 17);
     EXPECT_GT(host->CountStamped(), 0);
+    ASSERT_TRUE(RunUntil(host, N::kState_Result, 60 * 20)) << host->GetState();
+    EXPECT_TRUE(host->IsSuccess());
+    EXPECT_EQ(host->GetLastReward(), N::kFirstWinGold);
+    EXPECT_EQ(host->CountStamped(), 0);
+    EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
+}
+
+TEST_F(ClimbRoomGymTest, AHeroPlayedByTheKeysClimbsAheadOfTheLightningToTheGoal) {
+    tbActor* heroActor = nullptr;
+    N* host = EnterTowerRoom(&heroActor);
+    ASSERT_NE(host, nullptr) << m_log.Text();
+    auto* hero = dynamic_cast<gkEnvPlayer*>(heroActor);
+    host->GetStateComponent().SetState(N::kState_Door);
+    ASSERT_TRUE(RunUntil(host, N::kState_Climb, 1800)) << m_log.Text();
+    EXPECT_GT(heroActor->GetPosition().y, ViewBottom()) << "the lift leaves the hero in the view";
+    ScriptedClimber climber(m_input, hero);
+    f32 best = heroActor->GetPosition().y;
+    int32 frame = 0;
+    for (; frame < 60 * 400 && host->GetState() == N::kState_Climb; ++frame) {
+        climber.Step(FindAll(Screen(), MovingPlatform::kTypeKey));
+        Frame();
+        best = std::max(best, heroActor->GetPosition().y);
+    }
+    climber.Release();
+    ASSERT_EQ(host->GetState(), N::kState_Success)
+        << "after " << frame << " frames: built " << host->GetSectionsBuilt() << ", hero at "
+        << heroActor->GetPosition().y << " (best " << best << "), host at " << host->GetPosition().y << "\n"
+        << m_log.Text();
+    EXPECT_EQ(host->GetSectionsBuilt(), 17) << "the goal is the seventeenth section";
     ASSERT_TRUE(RunUntil(host, N::kState_Result, 60 * 20)) << host->GetState();
     EXPECT_TRUE(host->IsSuccess());
     EXPECT_EQ(host->GetLastReward(), N::kFirstWinGold);
