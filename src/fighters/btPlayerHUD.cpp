@@ -219,7 +219,8 @@ void btPlayerHUD::Init() {
     SetAnimPalette(m_back, m_backPalette);
     m_crownIcon = MakeAnim(kBattleBundle, "crownIcon", false);
     SetAnimPalette(m_crownIcon, m_backPalette);
-    m_portrait = MakeAnim(nullptr, "Default", false);
+    // The portrait's bundle is the fighter's own, which SetPortrait loads (or names as missing).
+    m_portrait = HudText::MakeEmptyAnim(this, tbVector3(), false);
     const int32 portraitPalette = m_bossForm ? kBossPortraitPalette : BattleSettings::GetTeamPalette(m_slot);
     // The fighter's bundle opens on its grid portrait.
     SetPortrait(m_bossForm ? kBossPortrait : BattleCharacterTable::GetAnimBundle(BattleManager::ResolveCharacterIndex(m_slot)));

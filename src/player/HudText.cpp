@@ -34,20 +34,8 @@ tbTextComponent* HudText::Make(tbComponentContainer* owner, const char* font, co
     return t;
 }
 
-tbAnimComponent* HudText::MakeAnim(tbComponentContainer* owner, const char* who, const char* path,
-                                   const char* sequence, const tbVector3& at, bool visible) {
+tbAnimComponent* HudText::MakeEmptyAnim(tbComponentContainer* owner, const tbVector3& at, bool visible) {
     auto* anim = new tbAnimComponent(&passHud);
-    if (path && tbFileReader::IsAvailable(path)) {
-        anim->SetAnimResource(path);
-        if (anim->CanPlaySequence(sequence)) {
-            anim->PlaySequence(sequence, -1, 1.0f);
-        } else {
-            tbLog("%s: \"%s\" has no sequence \"%s\"; that part stays hidden\n", who, path, sequence);
-            visible = false;
-        }
-    } else {
-        tbLog("%s: no \"%s\"; its part stays empty\n", who, path ? path : "");
-    }
     // Its place is an offset from the screen's origin, which the HUD's shift moves; without
     // something to follow, an offset places nothing and the part stands at the screen's centre.
     static const tbTransformComponent s_screenOrigin;
@@ -55,5 +43,21 @@ tbAnimComponent* HudText::MakeAnim(tbComponentContainer* owner, const char* who,
     anim->SetFollowTarget(&s_screenOrigin, tbTransformFollowerComponent::kFollow_Position);
     anim->SetVisible(visible);
     owner->AddComponent(anim, true);
+    return anim;
+}
+
+tbAnimComponent* HudText::MakeAnim(tbComponentContainer* owner, const char* who, const char* path,
+                                   const char* sequence, const tbVector3& at, bool visible) {
+    const bool available = path && path[0] && tbFileReader::IsAvailable(path);
+    if (!available) tbLog("%s: no \"%s\"; its part stays empty\n", who, path ? path : "");
+    tbAnimComponent* anim = MakeEmptyAnim(owner, at, visible);
+    if (!available) return anim;
+    anim->SetAnimResource(path);
+    if (anim->CanPlaySequence(sequence)) {
+        anim->PlaySequence(sequence, -1, 1.0f);
+    } else {
+        tbLog("%s: \"%s\" has no sequence \"%s\"; that part stays hidden\n", who, path, sequence);
+        anim->SetVisible(false);
+    }
     return anim;
 }

@@ -21,6 +21,9 @@ const char* Lookup(const tbStringTable& strings, const char* key);
 /// `owner`.
 tbTextComponent* Make(tbComponentContainer* owner, const char* font, const char* text, uint32 colour, bool visible);
 
+/// A picture with no bundle yet on the HUD pass at `at`, added to (and owned by) `owner`, for an
+/// owner that gives it its bundle later.
+tbAnimComponent* MakeEmptyAnim(tbComponentContainer* owner, const tbVector3& at, bool visible);
 /// A picture of `path` playing `sequence` in a loop on the HUD pass at `at`, added to (and owned
 /// by) `owner`. A missing bundle or sequence leaves it hidden and says so under `who`.
 tbAnimComponent* MakeAnim(tbComponentContainer* owner, const char* who, const char* path, const char* sequence,

@@ -137,7 +137,7 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_NPC_ShopHatGreet_01", "Elder", "", {"", "", ""}, "", "Hats for every head."},
     {"DEF_NPC_statKeeper_01", "Elder", "", {"", "", ""}, "", "Shall I read your records?"},
     {"DEF_ElderDonation", "Elder", "", {"", "", ""}, "TriggerCurioDonate", "Would you give to the jar?"},
-    {"DEF_curioUpgrade_jar_needmore", "Elder", "", {"", "", ""}, "", "The jar needs more coins."},
+    {"DEF_curioUpgrade_jar_needmore", "Elder", "", {"", "", ""}, "", "The jar needs more gold."},
     {"DEF_GuardHalt", "Guard", "", {"DEF_GuardHalt_2", "", ""}, "", "Halt! Nobody passes the armory."},
     {"DEF_GuardHalt_2", "Guard", "", {"", "", ""}, "", "Draw your sword, then."},
     {"DEF_ElderCard", "Elder", "", {"", "", ""}, "TriggerCard_elderDuel", "A game of cards?"},

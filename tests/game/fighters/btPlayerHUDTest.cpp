@@ -15,6 +15,7 @@
 #include "input/tbInput.h"
 #include "player/HealthHUD.h"
 #include "text/tbTextComponent.h"
+#include "versus/BattleCharacterTable.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 
@@ -128,6 +129,10 @@ TEST_F(btPlayerHUDTest, EveryFighterGetsAPlateThatCountsItsTeamGems) {
     }
     EXPECT_EQ(Plate(2), nullptr) << "a slot without a fighter has no plate";
     EXPECT_STREQ(Text(Plate(1)->GetNameText()), "CPU 2") << "a computer slot's tag";
+    // Every part comes from a bundle the plate names, the portrait from the fighter's own.
+    EXPECT_FALSE(m_log.Contains("btPlayerHUD: no")) << m_log.Text();
+    ASSERT_NE(Plate(0)->GetPortraitPath(), nullptr);
+    EXPECT_STREQ(Plate(0)->GetPortraitPath(), BattleCharacterTable::GetAnimBundle(1));
 
     m_manager->SetScore(BattleSettings::GetTeamOrSlot(0), 250);
     EXPECT_GT(Plate(0)->GetGemFlashTimer(), 0.0f) << "a gain flashes the gems";

@@ -130,7 +130,7 @@ TEST_F(DialogueTriggersTest, DonationsFillTheirThreeBits) {
     EXPECT_EQ(g_saveSlot.uMoneySpent, 5600u);
     g_saveSlot.uPlayerMoney = 799;
     End("TriggerArmorDonate");
-    EXPECT_EQ(Started(), "Elder: The jar needs more coins.");
+    EXPECT_EQ(Started(), "Elder: The jar needs more gold.");
     EXPECT_EQ(g_saveSlot.uDonation, 0x37u);
 
     // With a player the money is the player's.

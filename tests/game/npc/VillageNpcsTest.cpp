@@ -22,6 +22,8 @@
 #include "framework/gkWorld.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "menus/ConfirmPrompt.h"
+#include "menus/ShopMenu.h"
 #include "npc/DancerBehavior.h"
 #include "npc/NPCEntity.h"
 #include "npc/NPCComponent.h"
@@ -34,6 +36,8 @@
 #include "tbRootChildren.h"
 #include "tbSampleLevelEvents.h"
 #include "text/tbTextComponent.h"
+#include "ui/tbMenuItem.h"
+#include "ui/tbMenuManager.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbGameCamera.h"
 #include "world/tbSpawnManager.h"
@@ -172,6 +176,25 @@ TEST_F(VillageWalkTest, TheMerchantsSecondLineOpensHisShop) {
     EXPECT_NE(lines[1].find("Have a look at my wares."), std::string::npos) << lines[1];
     ASSERT_TRUE(FramesUntil(120, [&] { return World()->IsShopOpen(); })) << m_log.Text();
     EXPECT_TRUE(talk.IsShopOrTalkActive());
+
+    // The visit by keyboard, with gold enough for his good: the confirmation opens on "no", so
+    // the confirm key twice buys nothing, and Escape goes to the exit and leaves.
+    ShopMenu* shop = talk.GetShop();
+    ASSERT_TRUE(FramesUntil(120, [&] { return shop->GetState() == ShopMenu::kState_Browsing; }));
+    Hero()->AddMoney(5000);
+    const int32 money = Hero()->GetMoney();
+    for (int32 i = 0; i < 10; ++i) Frame();
+    Press(kConfirmKey);
+    ASSERT_TRUE(FramesUntil(10, [&] { return shop->GetConfirm() != nullptr; }));
+    tbMenuManager* answers = shop->GetConfirm()->GetMenuManager();
+    EXPECT_EQ(answers->GetSelectedId(), answers->FindItemByName("no")->GetId());
+    Press(kConfirmKey);
+    ASSERT_TRUE(FramesUntil(10, [&] { return shop->GetState() == ShopMenu::kState_Browsing; }));
+    EXPECT_EQ(shop->GetPurchaseCount(), 0);
+    EXPECT_EQ(Hero()->GetMoney(), money);
+    Press(SDL_SCANCODE_ESCAPE);
+    Press(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(FramesUntil(120, [&] { return !World()->IsShopOpen(); }));
 }
 
 TEST_F(VillageWalkTest, TheFarmersThanksPayATip) {
