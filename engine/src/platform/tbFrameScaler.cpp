@@ -76,12 +76,32 @@ void tbFrameScaler::BuildTaps(int32 srcSize, int32 dstSize, bool nearest, std::v
 void tbFrameScaler::ScaleRow(const uint32* src, int32 first, int32 count, uint32* out) const {
     const Tap* taps = m_columns.data() + first;
     int32 i = 0;
+    if (m_wholeColumns) {
+        // Every column takes one texel whole (nearest, or a one-to-one width): a plain gather.
+        for (; i < count; ++i) out[i] = src[taps[i].index];
+        return;
+    }
 #if defined(__SSE2__)
     // Each tap reads its texel and the next one in one load: a one-texel-wide source has none.
     if (m_sourceWidth >= 2) {
         const __m128i zero = _mm_setzero_si128();
         const __m128i half = _mm_set1_epi16(128);
         const __m128i* weights = (const __m128i*)m_columnWeights.data() + first;
+        // Four columns at a time: the two texels of each are widened to 16 bits and weighed,
+        // then the first texels' products of two columns are added to their second texels'.
+        for (; i + 4 <= count; i += 4) {
+            const __m128i p01 = _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)(src + taps[i].index)),
+                                                   _mm_loadl_epi64((const __m128i*)(src + taps[i + 1].index)));
+            const __m128i p23 = _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)(src + taps[i + 2].index)),
+                                                   _mm_loadl_epi64((const __m128i*)(src + taps[i + 3].index)));
+            const __m128i m0 = _mm_mullo_epi16(_mm_unpacklo_epi8(p01, zero), _mm_loadu_si128(weights + i));
+            const __m128i m1 = _mm_mullo_epi16(_mm_unpackhi_epi8(p01, zero), _mm_loadu_si128(weights + i + 1));
+            const __m128i m2 = _mm_mullo_epi16(_mm_unpacklo_epi8(p23, zero), _mm_loadu_si128(weights + i + 2));
+            const __m128i m3 = _mm_mullo_epi16(_mm_unpackhi_epi8(p23, zero), _mm_loadu_si128(weights + i + 3));
+            const __m128i s01 = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), half);
+            const __m128i s23 = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m2, m3), _mm_unpackhi_epi64(m2, m3)), half);
+            _mm_storeu_si128((__m128i*)(out + i), _mm_packus_epi16(_mm_srli_epi16(s01, 8), _mm_srli_epi16(s23, 8)));
+        }
         for (; i < count; ++i) {
             const __m128i pair = _mm_unpacklo_epi8(_mm_loadl_epi64((const __m128i*)(src + taps[i].index)), zero);
             const __m128i product = _mm_mullo_epi16(pair, _mm_loadu_si128(weights + i));
@@ -109,11 +129,13 @@ void tbFrameScaler::Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int
 
     BuildTaps(srcWidth, rect.width, nearest, &m_columns);
     m_sourceWidth = srcWidth;
+    m_wholeColumns = true;
+    for (const Tap& tap : m_columns) m_wholeColumns = m_wholeColumns && tap.weight == 0;
 #if defined(__SSE2__)
     // The pair of texels each column blends, as 16-bit weights: the last texel is the second of
     // the pair before it, taken whole, so no load reaches past a row.
-    m_columnWeights.resize(m_columns.size() * 8);
-    for (size_t i = 0; i < m_columns.size(); ++i) {
+    m_columnWeights.resize(m_wholeColumns ? 0 : m_columns.size() * 8);
+    for (size_t i = 0; i < m_columns.size() && !m_wholeColumns; ++i) {
         Tap& tap = m_columns[i];
         uint32 weight = tap.weight;
         if (srcWidth >= 2 && tap.index == srcWidth - 1) {

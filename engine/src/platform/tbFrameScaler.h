@@ -37,6 +37,8 @@ private:
     /// Per column, the 16-bit weights of its two texels, four of each (one per byte).
     std::vector<uint16> m_columnWeights;
     int32 m_sourceWidth = 0;
+    /// No column blends two texels: each row is a plain gather.
+    bool m_wholeColumns = false;
     std::vector<Tap> m_rows;
     /// Two source rows stretched across, kept while the next destination row blends them too.
     std::vector<uint32> m_stretched[2];

@@ -2,6 +2,7 @@
 // pixel takes, how the two it falls between blend, and what it leaves alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/tbFrameScaler.h"
@@ -79,6 +80,52 @@ TEST(tbFrameScaler, OnlyTheRectangleInsideTheDestinationIsWritten) {
                 // A one-to-one rectangle copies: texel (x - rect.x, y - rect.y).
                 const uint32 expect = inside ? 0xff000000u | (uint32)((y - c.rect.y) * 4 + (x - c.rect.x)) : kUntouched;
                 ASSERT_EQ(expect, out.At(x, y)) << c.what << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+/// One channel of a destination pixel as the rule says: the texel under the centre (nearest),
+/// or the two texels around it weighed in 1/256 from their centres and clamped at the edges.
+uint32 Expected(const std::vector<uint32>& row, int32 sw, int32 dw, int32 x, bool nearest) {
+    const int64 doubled = (int64)(2 * x + 1) * sw;
+    if (nearest) return row[(size_t)std::min<int64>(doubled / (2 * dw), sw - 1)];
+    const int64 fixed = (doubled * 128) / dw - 128;  // never below -128: floor is plain division
+    int64 index = fixed >= 0 ? fixed >> 8 : -1;
+    uint32 weight = (uint32)(fixed & 0xff);
+    if (index < 0) index = 0, weight = 0;
+    if (index >= sw - 1) index = sw - 1, weight = 0;
+    const uint32 a = row[(size_t)index], b = row[(size_t)std::min<int64>(index + 1, sw - 1)];
+    uint32 out = 0;
+    for (int32 k = 0; k < 32; k += 8) {
+        const uint32 ca = (a >> k) & 0xff, cb = (b >> k) & 0xff;
+        out |= (((ca * (256 - weight) + cb * weight + 128) >> 8) & 0xff) << k;
+    }
+    return out;
+}
+
+TEST(tbFrameScaler, EveryWidthMatchesThePerPixelRule) {
+    // Widths round the four-column steps of the vector path and its tail, whole and cut by the
+    // destination's left edge, up and down, on pixels whose bytes all differ.
+    uint32 seed = 7u;
+    for (const bool nearest : {true, false}) {
+        for (const int32 sw : {2, 3, 5, 8, 13}) {
+            std::vector<uint32> row((size_t)sw);
+            for (uint32& p : row) {
+                seed = seed * 1664525u + 1013904223u;
+                p = seed;
+            }
+            for (int32 dw = 1; dw <= 19; ++dw) {
+                for (const int32 left : {0, -3}) {
+                    const int32 visible = dw + left;
+                    if (visible <= 0) continue;
+                    const Scaled out = Stretch(row, sw, 1, false, visible, 1, {left, 0, dw, 1}, nearest);
+                    for (int32 x = 0; x < visible; ++x) {
+                        ASSERT_EQ(Expected(row, sw, dw, x - left, nearest), out.At(x, 0))
+                            << (nearest ? "nearest " : "bilinear ") << sw << " to " << dw << " from " << left
+                            << " at " << x;
+                    }
+                }
             }
         }
     }
