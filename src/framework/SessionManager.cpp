@@ -693,13 +693,18 @@ int32 SessionManager::GetNextStateAfterStage(bool skipTally) const {
     if (m_coop && !skipTally) return kStateStageTally;
     if (g_saveSlot.uPlayerType != kPlayerType_Devedid) return kStateLevelMap;
     if (tbGameFlow::GetState() != kStateTowerHub) return kStateTowerHub;
+    const int32 flashback = GetDueFlashback();
+    return flashback >= 0 ? flashback : kStateTowerHub;
+}
+
+int32 SessionManager::GetDueFlashback() {
     const int32 cleared = __builtin_popcountll(g_saveSlot.uProgressFlags & 0x1FEull);
     // The flashbacks mark themselves seen in the dialogue word as they start.
     const uint32 seen = g_saveSlot.uDialogueFlags;
     if (cleared == 2 && !(seen & 0x10)) return kStateSepiaIntro;
     if (cleared == 5 && !(seen & 0x20)) return kStateSepiaDizadi;
     if (cleared == 7 && !(seen & 0x40)) return kStateSepiaDeath;
-    return kStateTowerHub;
+    return -1;
 }
 
 int32 SessionManager::GetStageIndex(uint64 stageMask, uint32 heroType) {

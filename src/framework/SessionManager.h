@@ -280,6 +280,9 @@ public:
 
     // Stage end.
     int32 GetNextStateAfterStage(bool skipTally) const;
+    /// The reaper's flashback the cleared stages have made due and the slot has not seen (a
+    /// sepia game state), or -1.
+    static int32 GetDueFlashback();
     /// Adds the stage's figures to the slot's per-stage statistics.
     void RecordStageStats();
     /// Statistics, then the achievements that the stage earned.

@@ -133,6 +133,10 @@ struct LevelState {
     /// to a hero who had none.
     bool m_poseFlag;
     bool m_gauntletFlag;
+    /// How the tab menus show the hero's figure: kPortrait_Off as the menu has it,
+    /// kPortrait_LookUp looking up, kPortrait_Shop in the shop pose in the story palette.
+    int32 m_menuPortraitMode;
+    enum MenuPortrait : int32 { kPortrait_Off = 0, kPortrait_LookUp = 1, kPortrait_Shop = 2 };
 };
 
 /// A request for an interlude scene; recorded, read by nothing yet.

@@ -171,6 +171,10 @@ public:
     /// The stand-up from a story sit counts down these emotions, one per step.
     static constexpr int32 kEmotionCountdown = 6;
     static constexpr f32 kEmotionStep = 0.4f;
+    /// A stand-up before a due flashback leaves for it this long after it began.
+    static constexpr f32 kFlashbackLeaveAfter = 0.5f;
+    /// In the tower hub with a flashback the cleared stages made due and the slot has not seen.
+    static bool IsFlashbackDue();
     /// The coin toss: how many coins, one every this many seconds.
     static constexpr int32 kTossedCoins = 12;
     static constexpr f32 kCoinInterval = 0.01f;
@@ -436,6 +440,8 @@ public:
     void SetSafeGround(const tbVector3& at) { m_lastSafeGroundPos = at; }
     tbActor* GetTeleportPlatform() const { return m_platform.Get(); }
     bool IsSitting() const { return m_sitting; }
+    /// The locket sit leads into a flashback.
+    bool IsStoryMomentSit() const { return m_specialSit; }
     int32 GetEmotionCountdown() const { return m_emotionCountdown; }
     tbActor* GetLifter() const { return m_lifter.Get(); }
     /// The actors a scene gives his poses: the one he flies to and carries, and the boss who watches.
@@ -528,6 +534,8 @@ private:
     void UpdateSceneState(int32 s, f32 dt);
     void ExitSceneState(int32 left);
     void EnterLocketSit();
+    /// The tab menus' view of him (a `LevelState` portrait mode).
+    static void SetMenuPortrait(int32 mode);
     void UpdateStandUp(f32 dt);
     void FollowSceneTween(f32 dt);
     // The scripted poses and reactions, 132 to 153.

@@ -6,6 +6,8 @@
 #include "effects/AnimTrailComponent.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "heroes/DaveravEruzar.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -43,10 +45,17 @@ struct StandUpSound {
 constexpr StandUpSound kStandUpSounds[] = {{2, 2, 415, 0.5f}, {7, 16, 819, 1.0f}, {9, 18, 327, 0.2f}};
 
 bool SceneFromSepia(int32 game) { return game >= 126 && game <= 129; }
+constexpr int32 kSceneTowerHub = 117;
 
 }  // namespace
 
 // --- The locket rest ---------------------------------------------------------------------------------------
+
+bool DaveravEruzar::IsFlashbackDue() {
+    return tbGameFlow::GetState() == kSceneTowerHub && SessionManager::GetDueFlashback() >= 0;
+}
+
+void DaveravEruzar::SetMenuPortrait(int32 mode) { g_sessionManager.GetLevelState().m_menuPortraitMode = mode; }
 
 void DaveravEruzar::EnterLocketSit() {
     m_flags.SetFlagWord(kSceneWord);
@@ -61,13 +70,13 @@ void DaveravEruzar::EnterLocketSit() {
 void DaveravEruzar::EnterSceneState(int32 s, int32 prev) {
     switch (s) {
         case kState_LocketRest: {
-            // Only the sepia scenes lead into the story sit. The other ways in (a count of cleared
-            // stages whose story bit is clear, a hub event, progress a stage newly set) and the
-            // special sit that leaves through the sepia fade are left out: the save record keeps no
-            // story bits, the tower hub has no event numbers, and the session no record of the
-            // progress a stage set.
-            m_specialSit = false;
-            if (g_saveSlot.uPlayerType == uint32(kHeroType) && SceneFromSepia(tbGameFlow::GetPreviousState()) &&
+            // Back in the tower with a flashback due, he sits over his locket before it: the stand-up
+            // leaves through the sepia fade into it. Coming back from one he sits for the story too.
+            // (The hub has no event numbers and the session no record of a stage's new progress,
+            // so those ways into the story sit are not there.)
+            const bool reaper = g_saveSlot.uPlayerType == uint32(kHeroType);
+            m_specialSit = reaper && IsFlashbackDue();
+            if (reaper && (m_specialSit || SceneFromSepia(tbGameFlow::GetPreviousState())) &&
                 m_state.GetState() != kState_LocketStory) {
                 RequestState(kState_LocketStory);
             }
@@ -75,6 +84,7 @@ void DaveravEruzar::EnterSceneState(int32 s, int32 prev) {
             break;
         }
         case kState_LocketStory:
+            SetMenuPortrait(LevelState::kPortrait_Shop);
             PrepareEmotionPalettes();
             SetEmotion(kEmotionCount - 1);
             // No pause menu over the story moment; the stand-up lets it open again.
@@ -187,9 +197,15 @@ void DaveravEruzar::UpdateStandUp(f32 dt) {
         }
         if (m_emotionCountdown < 1) {
             m_emotionCountdown = 0;
-            if (m_hasControl && (outroDone() || (m_anim && m_anim->IsPlaying("idle")))) done = true;
+            if (m_hasControl) {
+                SetMenuPortrait(LevelState::kPortrait_Off);
+                if (outroDone() || (m_anim && m_anim->IsPlaying("idle"))) done = true;
+            }
         }
         SetEmotion(m_emotionCountdown);
+    } else if (m_state.PassedTime(kFlashbackLeaveAfter)) {
+        // The story moment: the tower fades to sepia and the flashback begins.
+        if (auto* screen = dynamic_cast<gkEnv*>(GetEnv())) screen->LeaveWithSepiaFade();
     }
     if (story && AnimEnded() && m_anim && !m_anim->IsPlaying("idle")) PlayAnim("idle", -1, 1.0f, 0);
     if (done) RequestState(kPlayerState_Idle);
@@ -270,6 +286,7 @@ void DaveravEruzar::ExitSceneState(int32 left) {
     ApplyGravity();
     if (left != kState_LocketLast) return;
     if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
+    SetMenuPortrait(LevelState::kPortrait_Off);
     m_sitting = false;
     m_attackBuffer = 0;
     m_jumpBuffer = 0;

@@ -13,6 +13,8 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "framework/SessionManager.h"
+#include "framework/SessionRecords.h"
 #include "framework/TiledRectAnim.h"
 #include "menus/CardMenuHooks.h"
 #include "menus/AlchemyTabMenu.h"
@@ -143,6 +145,7 @@ void TabMenu::Build() {
         icon->SetVisible(true);
         AddComponent(icon, true);
         m_tabIcons[i] = icon;
+        m_figurePalettes[i] = icon->GetRenderObject().m_palette;
     }
     AddComponent(&m_touchInput, false);
 
@@ -209,7 +212,29 @@ void TabMenu::Update(float dt) {
             if (m_pages[i]) m_pages[i]->RefreshLanguage(i == m_currentTab);
         }
     }
+    const int32 portrait = g_sessionManager.GetLevelState().m_menuPortraitMode;
+    if (portrait != m_portraitMode) ShowPortrait(portrait);
     UpdateComponents(dt);
+}
+
+void TabMenu::ShowPortrait(int32 mode) {
+    m_portraitMode = mode;
+    const TabKindRow* gear = FindKind(kKind_Gear);
+    for (int32 i = 0; i < m_tabCount; ++i) {
+        tbAnimComponent* figure = m_tabIcons[i];
+        if (m_kinds[i] != kKind_Gear || !figure || !gear) continue;
+        const char* pose = mode == LevelState::kPortrait_LookUp ? "lookUp"
+                           : mode == LevelState::kPortrait_Shop ? "shop"
+                                                                : gear->sequence;
+        if (!figure->HasSequence(pose)) pose = gear->sequence;
+        figure->PlaySequence(pose, -1, 1.0f);
+        figure->SetSpeed(0.0f);
+        figure->SetFrame(0);
+        const tbTexture* story = mode == LevelState::kPortrait_Shop && PaletteManager::Exists()
+                                     ? PaletteManager::GetInstance()->GetPalette(kStoryPortraitPalette, false)
+                                     : nullptr;
+        figure->GetRenderObject().m_palette = story ? story : m_figurePalettes[i];
+    }
 }
 
 void TabMenu::OnTouchArea(int32 tab) {

@@ -14,6 +14,7 @@ class TabPage;
 class TiledRectAnim;
 class tbAnimComponent;
 class tbRenderPass;
+class tbTexture;
 
 /// The touch-operated inventory of the second screen: a row of two or three framed tabs
 /// across the top, each a caption with an icon, and one page per tab below. Touching a tab
@@ -82,12 +83,18 @@ public:
     tbAnimComponent* GetTabIcon(int32 tab) const { return tab >= 0 && tab < kMaxTabs ? m_tabIcons[tab] : nullptr; }
     TiledRectAnim* GetTabFrame(int32 tab) const { return tab >= 0 && tab < kMaxTabs ? m_frames[tab] : nullptr; }
     const TouchInputComponent& GetTouchInput() const { return m_touchInput; }
+    /// The gear tab's figure of the hero follows the level's menu-portrait mode: its menu look
+    /// when off, "lookUp", or "shop" in the story palette (a pose the bundle lacks keeps its
+    /// menu look).
+    static constexpr int32 kStoryPortraitPalette = 451;
+    int32 GetPortraitMode() const { return m_portraitMode; }
     tbRenderPass* GetRenderPass() const { return m_renderPass; }
 
 private:
     void Build();
     TabPage* MakePage(int32 tab);
     const char* CaptionText(int32 tab) const;
+    void ShowPortrait(int32 mode);
 
     TabPage* m_pages[kMaxTabs] = {};
     tbTextComponent m_captions[kMaxTabs];
@@ -97,6 +104,8 @@ private:
     tbVector3 m_captionPositions[kMaxTabs];
     TouchInputComponent m_touchInput;
     int32 m_currentTab = 0;
+    int32 m_portraitMode = 0;
+    const tbTexture* m_figurePalettes[kMaxTabs] = {};
     tbStringTable m_strings;
     tbSoundComponent m_sound;
     int32 m_playerIndex = 0;

@@ -128,8 +128,10 @@ std::vector<IconNeed> IconNeeds() {
         Need(&needs, "HUD/HUD.anb", sequence, 1);
     }
     Need(&needs, "HUD/brakklesArmor.anb", "Default", 1);
+    // The gear tab's figure, with the poses of the menu-portrait modes.
     for (uint32 hero = 0; hero < uint32(kPlayerTypeCount); ++hero) {
-        Need(&needs, HeroTypeDefs::GetHeroDef(hero).m_armorAnim, "Default", 1);
+        for (const char* sequence : {"Default", "lookUp", "shop"})
+            Need(&needs, HeroTypeDefs::GetHeroDef(hero).m_armorAnim, sequence, 1);
     }
     return needs;
 }

@@ -7,6 +7,13 @@
 #include "CombatFighter.h"
 #include "ReaperTestGym.h"
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "cutscenes/SepiaScene.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/SessionRecords.h"
 #include "framework/gkWorld.h"
 #include "heroes/DaveravEruzar.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -47,6 +54,73 @@ TEST(DaveravEruzarScenesTest, TheLocketSitIgnoresEarlyPressesAndTheStorySitAnswe
         ASSERT_TRUE(gym.SeenState(reaper, Player::kPlayerState_Idle, 240)) << reaper->GetPlayerState();
         EXPECT_FALSE(reaper->IsSitting());
     }
+}
+
+int32 NoWorlds(int32, int32) { return 0; }
+
+/// The game flow settled in `state`, with no worlds built.
+void InGameState(int32 state) {
+    tbGameFlow::Reset();
+    tbGameFlow::SetWorldFactory(&NoWorlds);
+    tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+    for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i)
+        tbGameFlow::Update(0.05f);
+}
+
+TEST(DaveravEruzarScenesTest, ADueFlashbackMakesTheTowersLocketSitAStoryMomentThatLeavesForIt) {
+    const struct {
+        const char* what;
+        int32 gameState;
+        uint64 cleared;
+        uint32 seen;
+        int32 flashback;  ///< the state he leaves for, -1 a plain rest
+    } cases[] = {
+        {"two stages cleared", GAMESTATE_TOWER_HUB, 0x6, 0, GAMESTATE_SEPIA_INTRO},
+        {"five cleared", GAMESTATE_TOWER_HUB, 0x3E, SepiaScene::kDialogue_IntroSeen, GAMESTATE_SEPIA_DIZADI},
+        {"seven cleared", GAMESTATE_TOWER_HUB, 0xFE, 0x30, GAMESTATE_SEPIA_DEATH},
+        {"already seen", GAMESTATE_TOWER_HUB, 0x6, SepiaScene::kDialogue_IntroSeen, -1},
+        {"none due", GAMESTATE_TOWER_HUB, 0xE, 0, -1},
+        {"not in the tower", GAMESTATE_PLAINS, 0x6, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReaperTestGym gym;
+        DaveravEruzar* reaper = gym.Reaper(0.0f);
+        InGameState(c.gameState);
+        g_saveSlot.uProgressFlags = c.cleared;
+        g_saveSlot.uDialogueFlags = c.seen;
+        LevelState& level = g_sessionManager.GetLevelState();
+        level.m_menuPortraitMode = LevelState::kPortrait_Off;
+        reaper->RequestPlayerState(DaveravEruzar::kState_LocketRest);
+        gym.Frames(2);
+        const bool story = c.flashback >= 0;
+        EXPECT_EQ(reaper->GetPlayerState(), story ? DaveravEruzar::kState_LocketStory : DaveravEruzar::kState_LocketRest);
+        EXPECT_EQ(reaper->IsStoryMomentSit(), story);
+        EXPECT_EQ(level.m_menuPortraitMode, story ? LevelState::kPortrait_Shop : LevelState::kPortrait_Off);
+        gym.Frames(3);
+        gym.Press(reaper, Player::kScripted_JumpPressed);
+        ASSERT_TRUE(gym.SeenState(reaper, DaveravEruzar::kState_LocketLast, 3)) << reaper->GetPlayerState();
+        gym.Frames(int32(DaveravEruzar::kFlashbackLeaveAfter * 60.0f) + 2);
+        EXPECT_EQ(tbGameFlow::IsChangingState(), story);
+        if (story) {
+            EXPECT_EQ(tbGameFlow::GetNextState(), c.flashback);
+        }
+        tbGameFlow::Reset();
+    }
+}
+
+TEST(DaveravEruzarScenesTest, TheStorySitShowsHimInTheTabMenusShopPoseUntilHeHasStoodUp) {
+    ReaperTestGym gym;
+    DaveravEruzar* reaper = gym.Reaper(0.0f);
+    LevelState& level = g_sessionManager.GetLevelState();
+    level.m_menuPortraitMode = LevelState::kPortrait_Off;
+    Into(gym, reaper, DaveravEruzar::kState_LocketStory);
+    EXPECT_EQ(level.m_menuPortraitMode, LevelState::kPortrait_Shop);
+    gym.Press(reaper, Player::kScripted_JumpPressed);
+    ASSERT_TRUE(gym.SeenState(reaper, DaveravEruzar::kState_LocketLast, 3));
+    EXPECT_EQ(level.m_menuPortraitMode, LevelState::kPortrait_Shop) << "while the emotions count down";
+    ASSERT_TRUE(gym.SeenState(reaper, Player::kPlayerState_Idle, 300)) << reaper->GetPlayerState();
+    EXPECT_EQ(level.m_menuPortraitMode, LevelState::kPortrait_Off);
 }
 
 TEST(DaveravEruzarScenesTest, AStandUpFromTheStorySitWaitsForTheEmotionsToCountDown) {

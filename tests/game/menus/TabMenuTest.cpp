@@ -13,6 +13,7 @@
 #include "framework/GameStatePopulator.h"
 #include "framework/GameStateTable.h"
 #include "framework/MenuWorld.h"
+#include "framework/PaletteManager.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
@@ -138,6 +139,38 @@ TEST_F(TabMenuTest, TheTabRowLaysOutTwoOrThreeTabsWithTheirPages) {
         EXPECT_STREQ(menu->GetCaption(c.tabs - 1)->GetText(), "Gear") << "the caption is the key's text";
         Frames(3);
     }
+}
+
+TEST_F(TabMenuTest, TheGearTabsFigureFollowsTheLevelsMenuPortraitMode) {
+    TabMenu* menu = Build(kPlayerType_Devedid);
+    ASSERT_NE(menu, nullptr);
+    int32 gear = -1;
+    for (int32 i = 0; i < menu->GetTabCount(); ++i) {
+        if (TabMenu::KindOfTab(kPlayerType_Devedid, menu->GetTabCount(), i) == TabMenu::kKind_Gear) gear = i;
+    }
+    ASSERT_GE(gear, 0);
+    tbAnimComponent* figure = menu->GetTabIcon(gear);
+    const tbTexture* menuPalette = figure->GetRenderObject().m_palette;
+    const tbTexture* story = PaletteManager::Exists()
+                                 ? PaletteManager::GetInstance()->GetPalette(TabMenu::kStoryPortraitPalette, false)
+                                 : nullptr;
+    LevelState& level = g_sessionManager.GetLevelState();
+    const struct {
+        int32 mode;
+        const char* pose;
+        bool storyPalette;
+    } cases[] = {{LevelState::kPortrait_Shop, "shop", true},
+                 {LevelState::kPortrait_LookUp, "lookUp", false},
+                 {LevelState::kPortrait_Off, "Default", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        level.m_menuPortraitMode = c.mode;
+        Frames(1);
+        EXPECT_TRUE(figure->IsPlaying(c.pose));
+        EXPECT_EQ(figure->GetSpeed(), 0.0f);
+        EXPECT_EQ(figure->GetRenderObject().m_palette, c.storyPalette && story ? story : menuPalette);
+    }
+    level.m_menuPortraitMode = LevelState::kPortrait_Off;
 }
 
 TEST_F(TabMenuTest, TheKingsMiddleTabOpensTheCardPageItsMakerBuilds) {
