@@ -205,6 +205,36 @@ TEST_F(VevavuzuZovaPondTest, ALeapingFishKeepsOffTheBossBubblesInTheDrawnFrame) 
     EXPECT_EQ(at(right, middle), 0u) << "the bubble's outline is covered";
 }
 
+
+TEST_F(VevavuzuZovaPondTest, AHeroWhoFallsInThePondClimbsBackOutOfIt) {
+    tbLogCapture log;
+    tbActor* hero = EnterWithFirstHero(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
+    ASSERT_NE(hero, nullptr) << log.Text();
+    gkEnv* screen = Screen();
+    VZ* king = TheKing(screen);
+    ASSERT_NE(king, nullptr) << log.Text();
+    tbActorWatch watch(king);
+    PutHeroInRoom(hero, -16.0f, 0.0f);
+    ASSERT_TRUE(RunKingUntil(king, watch, VZ::kState_Idle, 30.0f)) << StatePath::Text(m_path);
+    auto* player = dynamic_cast<gkEnvPlayer*>(hero);
+    ASSERT_NE(player, nullptr);
+    // Dropped into the open water right of the boats, he sinks to the bed and stays in view.
+    MoveHero(hero, tbVector3(8.0f, tbSampleVevavuzuZova::kWaterTop, hero->GetPosition().z));
+    StepFrames(90);
+    EXPECT_GE(hero->GetPosition().y, king->GetRoom().GetMin().y) << "sunk out of the view";
+    // Holding Left and jumping, he gets up onto a boat or the bank.
+    bool out = false;
+    for (int32 i = 0; i < 60 * 12 && !out; ++i) {
+        m_input.Key(SDL_SCANCODE_LEFT, true);
+        m_input.Key(SDL_SCANCODE_SPACE, (i / 12) % 2 == 0);
+        Frame();
+        out = player->GetPlayerState() == 0 && hero->GetPosition().y > tbSampleVevavuzuZova::kWaterTop + 1.0f;
+    }
+    m_input.Key(SDL_SCANCODE_LEFT, false);
+    m_input.Key(SDL_SCANCODE_SPACE, false);
+    EXPECT_TRUE(out) << "still in the pond at " << hero->GetPosition().x << ", " << hero->GetPosition().y;
+}
+
 }  // namespace
 
 }  // namespace VevavuzuZovaPondTests
