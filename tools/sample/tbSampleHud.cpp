@@ -74,10 +74,13 @@ void AddHudSequences(Writer* writer) {
     auto bubbles = [&](uint32 colour) {
         std::vector<int32> frames;
         for (int32 fill : {8, 4, 0, 8, 4, 0}) {
-            const uint32 layer = frames.size() >= 3 ? 0xffffffffu : colour;
+            const bool second = frames.size() >= 3;
+            const uint32 layer = second ? 0xffffffffu : colour;
+            // The second layer lies over the first: its empty part lets the first show.
+            const uint32 empty = second ? 0u : kBubbleEmptyColor;
             frames.push_back(tbSampleHudAddCentred(w, tbSampleHudDraw(8, 8, [=](int32 x, int32 y) -> uint32 {
                                                        if (x == 0 || y == 0 || x == 7 || y == 7) return 0xff000000u;
-                                                       return x <= fill ? layer : 0u;
+                                                       return x <= fill ? layer : empty;
                                                    })));
         }
         return frames;

@@ -17,6 +17,9 @@ constexpr uint32 kBorderTallColor = 0xff208040u;
 constexpr uint32 kCaptionColor = 0xff20c0e0u;
 constexpr uint32 kBubbleColor = 0xff2020e0u;
 constexpr uint32 kBossColor = 0xff20a0f0u;
+/// What an emptied bubble holds: an opaque dark slot, so that the HUD marks the whole bubble and
+/// the large sprites that keep off the HUD keep off its empty bubbles too.
+constexpr uint32 kBubbleEmptyColor = 0xff302828u;
 constexpr uint32 kMeterColor = 0xffe040c0u;
 constexpr int32 kBorderCount = 13;
 

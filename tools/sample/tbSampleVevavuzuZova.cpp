@@ -98,9 +98,9 @@ using tbSamplePoints::Box;
 constexpr float kPondLeft = -20.0f, kPondTop = 12.0f, kPondRight = 20.0f;
 /// The shore room the hero comes in by, left of the pond's.
 constexpr float kShoreLeft = kPondLeft - 40.0f;
-/// The pond's bed and the banks reach below the room: a hero who falls in sinks below its
-/// bottom line, where the king's rescue finds him.
-constexpr float kPondBed = -16.0f, kPondBase = -18.0f;
+/// The pond's bed lies on the room's bottom line: a hero who falls in stays in view and jumps
+/// from the bed back up onto a boat or the bank; the banks reach below the room.
+constexpr float kPondBed = -12.0f, kPondBase = -18.0f;
 constexpr uint16 kPondTile = 0x8001;
 constexpr uint16 kPondModePermanent = 3, kPondModeOrdinary = 1;
 constexpr uint32 kPondWaterCategory = 0x100, kPondBodies = 0x2;

@@ -20,13 +20,15 @@
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
-#include "framework/gkEnvPlayer.h"
 #include "objects/Rowboat.h"
 #include "tbActorWatch.h"
 #include "towns/VevavuzuFish.h"
 #include "tbLogCapture.h"
 #include "tbSampleVevavuzuZova.h"
 #include "tbTestFrame.h"
+#include "render/tbRenderTarget.h"
+#include "tbGLTestContext.h"
+#include "world/tbGameCamera.h"
 
 namespace VevavuzuZovaPondTests {
 
@@ -134,6 +136,103 @@ TEST_F(VevavuzuZovaPondTest, InTheChallengeTheKingRisesAtOnceFightsAndBeatenClea
     EXPECT_FALSE(StatePath::InOrder(m_path, {VZ::kState_OutroTalk})) << "no outro in the challenge";
     for (int32 i = 0; i < 60 * 10 && tbGameFlow::GetState() == int32(GAMESTATE_CHALLENGE_VEVAVUZUZVK); ++i) StepFrames(1);
     EXPECT_NE(tbGameFlow::GetState(), int32(GAMESTATE_CHALLENGE_VEVAVUZUZVK));
+}
+
+
+TEST_F(VevavuzuZovaPondTest, ALeapingFishKeepsOffTheBossBubblesInTheDrawnFrame) {
+    tbLogCapture log;
+    tbActor* hero = EnterWithFirstHero(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
+    ASSERT_NE(hero, nullptr) << log.Text();
+    gkEnv* screen = Screen();
+    VZ* king = TheKing(screen);
+    ASSERT_NE(king, nullptr) << log.Text();
+    tbActorWatch watch(king);
+    PutHeroInRoom(hero, -16.0f, 0.0f);
+    ASSERT_TRUE(RunKingUntil(king, watch, VZ::kState_Idle, 30.0f)) << StatePath::Text(m_path);
+    // Hurt, his row of bubbles at the top right ends in empty ones.
+    king->GetCombat().SetHealth(king->GetCombat().GetHealth() * 0.3f);
+    StepFrames(120);
+    RenderFrame();
+    uint32 w = 0, h = 0;
+    tbRenderTarget::GetTargetSize(0, &w, &h);
+    // Screen pixels counted from the top; the bubbles' outlines are the only pure black there.
+    auto at = [&](int32 x, int32 y) { return tbGLTestContext::ReadPixel(x, int32(h) - 1 - y) & 0xFFFFFFu; };
+    int32 top = -1;
+    for (int32 y = 0; y < int32(h) / 4 && top < 0; ++y)
+        for (int32 x = int32(w) / 2; x < int32(w) && top < 0; ++x)
+            if (at(x, y) == 0u) top = y;
+    ASSERT_GE(top, 0) << "no boss bubbles drawn";
+    const int32 middle = top + 8;
+    int32 right = -1;
+    for (int32 x = int32(w) - 1; x >= int32(w) / 2 && right < 0; --x)
+        if (at(x, middle) == 0u) right = x;
+    ASSERT_GE(right, 0);
+    const int32 inside = right - 7;  // the middle of the last (empty) bubble
+    ASSERT_NE(at(inside, middle), 0u) << "not inside a bubble";
+
+    // A fish at the top of its leap, right over that bubble.
+    const f32* m = screen->GetGameCamera()->GetViewProjection(0).m;
+    VevavuzuFish* fish = king->GetPondFish(2);
+    ASSERT_NE(fish, nullptr);
+    const f32 z = fish->GetPosition().z + 4.9f;
+    tbVector3 best = fish->GetPosition();
+    f32 nearest = 1e9f;
+    for (f32 x = -40.0f; x < 40.0f; x += 0.1f) {
+        for (f32 y = -10.0f; y < 30.0f; y += 0.1f) {
+            f32 clip[4];
+            for (int32 r = 0; r < 4; ++r) clip[r] = m[r * 4] * x + m[r * 4 + 1] * y + m[r * 4 + 2] * z + m[r * 4 + 3];
+            const f32 sx = (clip[0] / clip[3] + 1.0f) * 0.5f * f32(w);
+            const f32 sy = f32(h) - (clip[1] / clip[3] + 1.0f) * 0.5f * f32(h);
+            const f32 d = std::fabs(sx - f32(inside)) + std::fabs(sy - f32(middle));
+            if (d < nearest) {
+                nearest = d;
+                best = tbVector3(x, y, fish->GetPosition().z);
+            }
+        }
+    }
+    fish->RequestState(VevavuzuFish::kState_Apex, true);
+    StepFrames(1);
+    fish->SetPosition(best);
+    fish->GetAnim()->PlaySequence("jump", -1, 0.0f, true);
+    fish->GetAnim()->SetVisible(true);
+    StepFrames(1);
+    fish->SetPosition(best);
+    RenderFrame();
+    // Right of the row the fish shows; inside the empty bubble the HUD's own picture does.
+    const uint32 fishColour = at(right + 4, middle);
+    ASSERT_NE(fishColour, at(right + 4, top - 12)) << "the fish is not drawn beside the bubble";
+    EXPECT_NE(at(inside, middle), fishColour) << "the fish shows through the empty bubble";
+    EXPECT_EQ(at(right, middle), 0u) << "the bubble's outline is covered";
+}
+
+
+TEST_F(VevavuzuZovaPondTest, AHeroWhoFallsInThePondClimbsBackOutOfIt) {
+    tbLogCapture log;
+    tbActor* hero = EnterWithFirstHero(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
+    ASSERT_NE(hero, nullptr) << log.Text();
+    gkEnv* screen = Screen();
+    VZ* king = TheKing(screen);
+    ASSERT_NE(king, nullptr) << log.Text();
+    tbActorWatch watch(king);
+    PutHeroInRoom(hero, -16.0f, 0.0f);
+    ASSERT_TRUE(RunKingUntil(king, watch, VZ::kState_Idle, 30.0f)) << StatePath::Text(m_path);
+    auto* player = dynamic_cast<gkEnvPlayer*>(hero);
+    ASSERT_NE(player, nullptr);
+    // Dropped into the open water right of the boats, he sinks to the bed and stays in view.
+    MoveHero(hero, tbVector3(8.0f, tbSampleVevavuzuZova::kWaterTop, hero->GetPosition().z));
+    StepFrames(90);
+    EXPECT_GE(hero->GetPosition().y, king->GetRoom().GetMin().y) << "sunk out of the view";
+    // Holding Left and jumping, he gets up onto a boat or the bank.
+    bool out = false;
+    for (int32 i = 0; i < 60 * 12 && !out; ++i) {
+        m_input.Key(SDL_SCANCODE_LEFT, true);
+        m_input.Key(SDL_SCANCODE_SPACE, (i / 12) % 2 == 0);
+        Frame();
+        out = player->GetPlayerState() == 0 && hero->GetPosition().y > tbSampleVevavuzuZova::kWaterTop + 1.0f;
+    }
+    m_input.Key(SDL_SCANCODE_LEFT, false);
+    m_input.Key(SDL_SCANCODE_SPACE, false);
+    EXPECT_TRUE(out) << "still in the pond at " << hero->GetPosition().x << ", " << hero->GetPosition().y;
 }
 
 }  // namespace
