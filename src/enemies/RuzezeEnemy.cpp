@@ -365,27 +365,9 @@ bool RuzezeEnemy::BlockedInWalk(bool drops, bool screenEdge) const {
     return screenEdge && !m_warpAware && IsPastScreenEdge(m_walkDir, 0.0f);
 }
 
-bool RuzezeEnemy::IsTargetFalling() const {
-    gkEnvPlayer* target = const_cast<RuzezeEnemy*>(this)->GetTarget();
-    const tbPhysicsComponentBox2D* body = target ? target->GetBody() : nullptr;
-    return body && !target->IsOnGround() && body->GetLinearVelocity().y < 0.0f;
-}
-
 bool RuzezeEnemy::IsTargetOnGround() const {
     gkEnvPlayer* target = const_cast<RuzezeEnemy*>(this)->GetTarget();
     return target && target->IsOnGround();
-}
-
-bool RuzezeEnemy::IsTargetMovingVertically() const {
-    gkEnvPlayer* target = const_cast<RuzezeEnemy*>(this)->GetTarget();
-    const tbPhysicsComponentBox2D* body = target ? target->GetBody() : nullptr;
-    return body && std::fabs(body->GetLinearVelocity().y) > 0.01f;
-}
-
-f32 RuzezeEnemy::GetTargetMoveX() const {
-    gkEnvPlayer* target = const_cast<RuzezeEnemy*>(this)->GetTarget();
-    const tbPhysicsComponentBox2D* body = target ? target->GetBody() : nullptr;
-    return body ? body->GetLinearVelocity().x : 0.0f;
 }
 
 bool RuzezeEnemy::HasActorOverhead(int32 typeKey) const {

@@ -146,11 +146,9 @@ private:
     f32 PushSign(const AttackData& attack) const;
     void TakeFadeIntoVelocity();
 
-    // Target probes the knight's choices read.
-    bool IsTargetFalling() const;
+    // Target probes the knight's choices read (the falling, vertical motion and approach probes
+    // are the enemy base's: they read the velocity and the motion the hero's body moves by).
     bool IsTargetOnGround() const;
-    bool IsTargetMovingVertically() const;
-    f32 GetTargetMoveX() const;
 
     int32 m_behaviorFlags = 0;
     int32 m_behavior = 0;

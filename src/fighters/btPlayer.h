@@ -356,9 +356,6 @@ public:
     /// The sequence has run its loops out (or there is no sprite).
     bool AnimEnded() const;
     f32 VelocityY() const { return GetBodyVelocity().y; }
-    /// Per-axis setters of the character body's own velocity, the one its step moves it by.
-    void SetVelocityX(f32 x);
-    void SetVelocityY(f32 y);
     /// Enters the stagger of state 94 (also the fighters' own staggers).
     void EnterStagger();
     /// The stagger's frame: the shaking sprite, then stand on the ground or fall in the air.

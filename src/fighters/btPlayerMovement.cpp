@@ -194,18 +194,6 @@ f32 btPlayer::GetDownThrustBounce(uint32 hitFlags, f32* push) {
 
 bool btPlayer::AnimEnded() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
 
-void btPlayer::SetVelocityX(f32 x) {
-    tbVector3 v = GetBodyVelocity();
-    v.x = x;
-    SetVelocity(v);
-}
-
-void btPlayer::SetVelocityY(f32 y) {
-    tbVector3 v = GetBodyVelocity();
-    v.y = y;
-    SetVelocity(v);
-}
-
 void btPlayer::EnterStagger() {
     TryTurnAround();
     m_staggerShakeTime = 0.0f;

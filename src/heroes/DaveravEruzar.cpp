@@ -415,7 +415,7 @@ void DaveravEruzar::OnCollision(const tbCollisionContact& contact) {
         (type == kReaperType_SparkBlock || type == kReaperType_SparkBlockB)) {
         m_landingSpark = true;
     }
-    if (contact.normal.y > 0.1f && other && m_body && m_body->GetLinearVelocity().y < kReaperFastFall) {
+    if (contact.normal.y > 0.1f && other && m_body && GetBodyVelocity().y < kReaperFastFall) {
         if (type == kReaperType_BreakBlock || type == kReaperType_BreakBlockB) {
             if (auto* block = dynamic_cast<BlockObject*>(other)) {
                 block->RequestBreak(true);
@@ -496,8 +496,8 @@ void DaveravEruzar::OnEnterState() {
 void DaveravEruzar::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     m_rail.m_speedScale = (ReaperFlag(kReaperFlag_FastRails) && m_hasControl) ? 2.0f : 1.0f;
-    if (IsInWater() && m_body && m_body->IsTouchingCeiling() && m_body->GetLinearVelocity().y > 2.0f) {
-        m_body->SetVelocityY(2.0f);
+    if (IsInWater() && m_body && m_body->IsTouchingCeiling() && GetBodyVelocity().y > 2.0f) {
+        SetVelocityY(2.0f);
     }
     const int32 s = m_state.GetState();
     if (s >= kState_Slash && s <= kState_Last) {

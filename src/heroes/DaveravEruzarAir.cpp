@@ -127,7 +127,7 @@ void DaveravEruzar::UpdateAirMomentum(f32 dt) {
         m_waterJumpTimer = -1.0f;
     } else if (m_waterJumpTimer >= 0.0f) {
         m_waterJumpTimer += dt;
-        if (m_waterJumpTimer <= kAirWaterHold && m_body) m_body->SetVelocityY(kAirWaterRise);
+        if (m_waterJumpTimer <= kAirWaterHold && m_body) SetVelocityY(kAirWaterRise);
     }
     const int32 kind = (m_launchKind >= 0 && m_launchKind < kAirLaunchKinds) ? m_launchKind : 0;
     const AirLaunchRow& row = kAirLaunchRows[kind];
@@ -230,7 +230,7 @@ void DaveravEruzar::EnterAir(int32 s) {
                 PlayAnim("spin", -1, 1.0f, 1);
                 f32 rise = AirFlag(kAirFlag_HighKick) ? kAirClimbSpinHigh : kAirClimbSpin;
                 if (AirFlag(kAirFlag_HigherKick)) rise *= 2.0f;
-                if (m_body) m_body->SetVelocityY(rise);
+                if (m_body) SetVelocityY(rise);
                 SetPosition(GetPosition() + tbVector3(-Facing(), 0.0f, 0.0f), false);
                 if (m_body) m_body->SetPosition(GetPosition());
                 m_flags.ClearFlags(kAirCond_Rise);
@@ -248,7 +248,7 @@ void DaveravEruzar::EnterAir(int32 s) {
                 m_waterJumpTimer = 0.0f;
                 f32 rise = AirFlag(kAirFlag_HighKick) ? kAirWallKickHigh : kAirWallKickRise;
                 if (AirFlag(kAirFlag_HigherKick)) rise *= 2.0f;
-                if (m_body) m_body->SetVelocityY(rise);
+                if (m_body) SetVelocityY(rise);
                 m_regrabLockout = 0.0f;
                 m_climbJump = false;
                 SpawnWallKick();
@@ -256,7 +256,7 @@ void DaveravEruzar::EnterAir(int32 s) {
                 SpawnImpactSpark();
             }
             if (IsRailKind(m_launchKind)) {
-                if (m_body && m_knockback.GetSpeed() != 0.0f) m_body->SetVelocityX(0.0f);
+                if (m_body && m_knockback.GetSpeed() != 0.0f) SetVelocityX(0.0f);
                 PlaySound(kAirSound_RailJump);
                 m_trickHold = 0.0f;
                 if (IsHoldingDown()) {
@@ -317,7 +317,7 @@ void DaveravEruzar::UpdateAir(int32 s, f32 dt) {
             m_flags.SetFlags(kAirCond_Attack);
             if (m_state.PassedTime(kAirChargeKeep)) keepCharge();
         }
-        const f32 vy = m_body ? m_body->GetLinearVelocity().y : 0.0f;
+        const f32 vy = m_body ? GetBodyVelocity().y : 0.0f;
         if ((!m_climbJump && vy <= 5.0f) || m_carriedSpeed != 0.0f) m_flags.SetFlags(kAirCond_Fall);
         Player::UpdateState();
         return;
@@ -390,7 +390,7 @@ void DaveravEruzar::UpdateItemUseMotion(f32 dt, bool finished) {
     }
     swap("useItem", "useItemAir");
     swap("summon", "summonAir");
-    if (m_body) m_speedX = m_body->GetLinearVelocity().x;
+    if (m_body) m_speedX = GetBodyVelocity().x;
     m_flags.ClearFlags(kPlayerCond_Running | kAirCond_Jump);
     UpdateAirMomentum(m_state.GetDeltaTime());
     if (finished) {

@@ -242,12 +242,12 @@ void DaveravEruzar::UpdateHover(f32 dt) {
     if (CurioUpgrade(kMagicCurio_Hover)) m_invulnBlinkTime = kHoverUpgradedBlink;
     if (pushing && vy <= 0.0f) vy = 0.0f;
     if (m_body) {
-        m_body->SetVelocityY(vy);
+        SetVelocityY(vy);
         m_body->SetMovement(tbVector3(moveX, 0.0f, 0.0f));
     }
     if (m_state.GetTimeInState() >= kHoverLength && !m_state.IsStatePending()) {
         m_lateJumpTimer = kHoverLateJump;
-        if (m_body) m_body->SetVelocityY(kHoverEndRise);
+        if (m_body) SetVelocityY(kHoverEndRise);
         RequestState(kPlayerState_Fall);
         m_flags.SetFlags(kHoverFlag_Ended);
     }

@@ -159,7 +159,7 @@ bool DaveravEruzar::UpdateShared(int32 s, f32 dt) {
             return true;
         case kPlayerState_SpringJump:
             Player::UpdateState();
-            if (m_body && m_body->GetLinearVelocity().y <= 6.0f) m_flags.SetFlags(kSharedCond_Fall);
+            if (m_body && GetBodyVelocity().y <= 6.0f) m_flags.SetFlags(kSharedCond_Fall);
             return true;
         case kPlayerState_EnterOffscreen:
             m_attackHeldTime = 0.0f;
@@ -217,7 +217,7 @@ bool DaveravEruzar::ExitShared(int32 left, int32 next) {
 }
 
 void DaveravEruzar::UpdateDeathFall() {
-    if (!m_anim || !m_anim->IsPlaying("getHit") || !m_body || m_body->GetLinearVelocity().y > 2.0f) return;
+    if (!m_anim || !m_anim->IsPlaying("getHit") || !m_body || GetBodyVelocity().y > 2.0f) return;
     if (BodySwap::GetVariantSetting(kBodySwapCharacter, m_playerIndex) == 2) return;
     tbEnv* env = GetEnv();
     if (env) {
@@ -282,7 +282,7 @@ void DaveravEruzar::UpdateIntro(f32 dt) {
             m_body->AddMovementX(4.0f * Facing() / (dt > 0.0f ? dt : 1.0f / 60.0f) * (1.0f / 60.0f));
             m_introTween.Update(dt);
             if (!m_introTween.IsDone()) {
-                m_body->SetVelocityY((1.0f - m_introTween.m_value) * 32.0f + 0.8f);
+                SetVelocityY((1.0f - m_introTween.m_value) * 32.0f + 0.8f);
             } else if (IsOnGroundNow()) {
                 PlaySound(m_landSound);
                 PlaySound(kSharedSound_Intro);

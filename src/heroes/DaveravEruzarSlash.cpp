@@ -231,25 +231,25 @@ void DaveravEruzar::EnterSlashState(int32 s, int32 prev) {
             if (!m_wasOnGround && IsOnGroundNow()) OnTouchGround();
             playSlash("slashStanding");
             if (m_body) {
-                m_body->SetVelocityX(0.0f);
+                SetVelocityX(0.0f);
                 if ((m_moveFlags & kMove_OnIce) == 0) m_body->ClearMovement();
             }
             break;
         case kState_AirSlash:
             BeginSlash(s);
-            if (m_afterWallClimb && m_body && m_body->GetLinearVelocity().y > 0.0f) m_body->SetVelocityY(0.0f);
+            if (m_afterWallClimb && m_body && GetBodyVelocity().y > 0.0f) SetVelocityY(0.0f);
             m_flags.SetFlagWord(kSlashWord_Air);
             if (m_jumpHoldTime > 0.0f && m_carriedSpeed == 0.0f) m_flags.SetFlags(kPlayerCond_RiseControl);
             if (m_carriedSpeed != 0.0f) m_flags.ClearFlags(kPlayerCond_AirControl);
             playSlash("slashStanding");
-            if (m_body) m_body->SetVelocityX(0.0f);
+            if (m_body) SetVelocityX(0.0f);
             m_attackBuffer = 0;
             break;
         case kState_LadderSlash:
         case kState_ChargedLadderSlash:
             m_flags.SetFlagWord(kSlashWord_Ladder);
             if (m_body) {
-                m_body->SetLinearVelocity(tbVector3());
+                SetVelocity(tbVector3());
                 SetBodyGravity(0.0f);
             }
             m_speedX = 0.0f;
@@ -265,7 +265,7 @@ void DaveravEruzar::EnterSlashState(int32 s, int32 prev) {
             } else {
                 BeginSlash(s);
                 PlayOnce("chargeSlashStanding", rate);
-                if (m_carriedSpeed == 0.0f && m_body) m_body->SetVelocityX(0.0f);
+                if (m_carriedSpeed == 0.0f && m_body) SetVelocityX(0.0f);
             }
             if (IsOnGroundNow()) {
                 m_flags.SetFlagWord(kSlashWord_Ground);
@@ -286,7 +286,7 @@ void DaveravEruzar::RestartSlashAsJump() {
     m_leftGround = true;
     m_flags.SetFlags(kPlayerCond_NoTurn | kPlayerCond_RiseControl);
     PlaySound(kSlashSound_Jump);
-    if (m_body) m_body->SetLinearVelocity(tbVector3(m_body->GetLinearVelocity().x, 0.0f, 0.0f));
+    if (m_body) SetVelocity(tbVector3(GetBodyVelocity().x, 0.0f, 0.0f));
     if (IsInWater()) m_moveFlags |= kMove_WaterJump;
     SpawnImpactSpark();
 }
@@ -364,7 +364,7 @@ void DaveravEruzar::UpdateSlashState(int32 s, f32 dt) {
     if (s == kState_ChargedSlash) {
         m_speedX = 0.0f;
     } else if (m_body) {
-        m_speedX = m_body->GetLinearVelocity().x;
+        m_speedX = GetBodyVelocity().x;
     }
     UpdateAirMomentum(dt);
     if (m_carriedSpeed == 0.0f) m_flags.SetFlags(kPlayerCond_AirControl);

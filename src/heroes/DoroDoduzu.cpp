@@ -696,7 +696,7 @@ void DoroDoduzu::OnEnterState() {
             if (m_screen) m_screen->CollectKingHearts();
             return;
         case kPlayerState_ChestRummage:
-            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            if (m_body) SetVelocity(tbVector3());
             ResetGlideTimer();
             ResetBashMomentum();
             ClearComboValues();
@@ -922,7 +922,7 @@ void DoroDoduzu::OnExitState() {
         ResetMoveTimers();
     }
     if (left == kPlayerState_Hurt || left == kPlayerState_Stagger) {
-        if (m_body) m_speedX = m_body->GetLinearVelocity().x;
+        if (m_body) m_speedX = GetBodyVelocity().x;
     }
     if (left == kPlayerState_Shaken && m_paletteFlash) m_paletteFlash->StopFlash(kKingFlash_Cursed, false);
     if (left == kPlayerState_SpikeHit) {

@@ -300,7 +300,7 @@ void DoroDoduzu::UpdateBalloonRide(int32 s) {
             if (!BalloonRunsTo(std::fabs(GetPosition().x - feet.x), IsOnGroundNow())) {
                 RequestState(kState_BalloonLeap);
             } else if (m_body) {
-                m_body->SetVelocityX(m_move.maxRunSpeed * Facing());
+                SetVelocityX(m_move.maxRunSpeed * Facing());
             }
             break;
         }

@@ -78,8 +78,8 @@ bool DoroDoduzu::IsBashStateId(int32 state) { return state >= kState_Bash && sta
 
 void DoroDoduzu::ZeroBodyMotion(bool horizontal) {
     if (!m_body) return;
-    if (horizontal) m_body->SetVelocityX(0.0f);
-    m_body->SetVelocityY(0.0f);
+    if (horizontal) SetVelocityX(0.0f);
+    SetVelocityY(0.0f);
     SetBodyGravity(0.0f);
 }
 
@@ -117,8 +117,8 @@ void DoroDoduzu::EnterBashFamily(int32 s, int32 prev) {
                 SpawnSpinProjectiles();
                 m_spinShotsFired = true;
             }
-            if (m_body && !m_skate) m_body->SetVelocityX(0.0f);
-            if (m_body) m_body->SetVelocityY(0.0f);
+            if (m_body && !m_skate) SetVelocityX(0.0f);
+            if (m_body) SetVelocityY(0.0f);
             m_attackBuffer = 0;
             m_attackHeldTime = 0.0f;
             m_flags.SetFlagWord(kBashFlags_Start);
@@ -168,7 +168,7 @@ void DoroDoduzu::EnterBashFamily(int32 s, int32 prev) {
                 PlaySound(kBashSound_Aimed);
             }
             m_speedX = 0.0f;
-            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            if (m_body) SetVelocity(tbVector3());
             m_bashSpeed = m_bashTarget = m_bashClock = 0.0f;
             ApplyGravity();
             if (s == kState_BashUp) {
@@ -196,7 +196,7 @@ void DoroDoduzu::EnterBashFamily(int32 s, int32 prev) {
             }
             m_flags.ClearFlags(kBashCond_Attack);
             m_speedX = m_bashSpeed;
-            if (m_body) m_body->SetVelocityY(0.0f);
+            if (m_body) SetVelocityY(0.0f);
             SetBodyGravity(0.0f);
             m_dustTimer = 0.0f;
             ResetBashMomentum();
@@ -208,7 +208,7 @@ void DoroDoduzu::EnterBashFamily(int32 s, int32 prev) {
         case kState_BashRebound:
         case kState_BashKnockBounce: {
             m_flags.SetFlagWord(kBashFlags_Start);
-            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            if (m_body) SetVelocity(tbVector3());
             SetBodyGravity(0.0f);
             ResetMoveTimers();
             if (m_screen) {
@@ -253,7 +253,7 @@ void DoroDoduzu::UpdateBashFamily(int32 s, f32 dt) {
     const bool charged = m_chargeByte;
     switch (s) {
         case kState_BashStart:
-            if (m_body && !m_skate) m_body->SetVelocityX(0.0f);
+            if (m_body && !m_skate) SetVelocityX(0.0f);
             if (t >= (charged ? 0.05f : 0.1f)) RequestState(kState_Bash);
             break;
         case kState_ChargedBash:
@@ -420,9 +420,9 @@ void DoroDoduzu::UpdateAimedBash(int32 s, f32 t) {
     }
     if (up) {
         if (t < 2.0f / 15.0f) {
-            m_body->SetVelocityY(40.0f);
+            SetVelocityY(40.0f);
         } else if (t >= 0.15f && t - m_state.GetDeltaTime() < 0.15f) {
-            m_body->SetVelocityY(m_move.jumpSpeed);
+            SetVelocityY(m_move.jumpSpeed);
         }
         if (t > kBashWallDelay && m_body->IsTouchingCeiling()) {
             RequestState(kState_BashRebound);
@@ -430,9 +430,9 @@ void DoroDoduzu::UpdateAimedBash(int32 s, f32 t) {
         }
     } else {
         if (t < 1.0f) {
-            m_body->SetVelocityY(-40.0f);
+            SetVelocityY(-40.0f);
         } else if (t < 1.15f) {
-            m_body->SetVelocityY(1.0f);
+            SetVelocityY(1.0f);
         }
         if (t > kBashWallDelay && IsBashGrounded()) {
             RequestState(kState_BashRebound);
@@ -456,7 +456,7 @@ void DoroDoduzu::UpdateBashStop(f32 t) {
     }
     m_speedX = 0.0f;
     if (m_body) {
-        if (m_body->GetLinearVelocity().y != 0.0f && !IsBashGrounded()) m_body->SetVelocityY(0.0f);
+        if (GetBodyVelocity().y != 0.0f && !IsBashGrounded()) SetVelocityY(0.0f);
         const f32 progress = Clamp01(t * 15.0f);
         m_body->AddMovementX((1.0f - progress) * kBashStopSlide * Facing() * dt);
     }
@@ -509,7 +509,7 @@ void DoroDoduzu::UpdateBashRebound(f32 dt, f32 t) {
     if (aimed) {
         if (m_hitByte) {
             m_bounceKind = m_reboundFrom == kState_BashUp ? 1 : 2;
-            if (m_body) m_body->SetVelocityY(kBashReboundSpeed);
+            if (m_body) SetVelocityY(kBashReboundSpeed);
             RequestState(kState_SpinBounce);
         } else {
             RequestState(kPlayerState_Fall);
@@ -517,14 +517,14 @@ void DoroDoduzu::UpdateBashRebound(f32 dt, f32 t) {
         return;
     }
     m_bounceKind = 0;
-    if (m_body) m_body->SetVelocityY(kBashReboundSpeed);
+    if (m_body) SetVelocityY(kBashReboundSpeed);
     RequestState(kState_SpinBounce);
 }
 
 void DoroDoduzu::UpdateKnockBounce(f32 dt, f32 t) {
     if (t < 0.1f && m_pushRemaining > 0.0f) ApplyPushDecay(dt);
     if (t >= 0.28333333f) RearmAttackBuffer();
-    if (m_body && IsBashGrounded() && m_body->GetLinearVelocity().y <= 0.0f && t > 0.02f) {
+    if (m_body && IsBashGrounded() && GetBodyVelocity().y <= 0.0f && t > 0.02f) {
         m_speedX = 0.0f;
     }
     const f32 before = t - m_state.GetDeltaTime();
@@ -532,7 +532,7 @@ void DoroDoduzu::UpdateKnockBounce(f32 dt, f32 t) {
         if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr)
             camera->AddShake(kKnockBounceShake, kKnockBounceShakeTime);
         m_speedX = (m_probeBounce ? 10.0f : -8.0f) * Facing();
-        if (m_body) m_body->SetVelocityY(16.0f);
+        if (m_body) SetVelocityY(16.0f);
         ApplyGravity();
     } else {
         m_speedX -= m_speedX * std::fmin(1.0f, 10.0f * dt);

@@ -236,7 +236,7 @@ void DoroDoduzu::EnterSamuraiSlash() {
     m_chargeTimer = m_slashTime = 0.0f;
     m_hitPending = m_wrapped = m_waterStand = m_dashMarker = m_hopFlagSet = false;
     m_splashTrail = true;
-    if (m_body && m_body->GetLinearVelocity().y > kSamuraiRiseCap) m_body->SetVelocityY(kSamuraiRiseCap);
+    if (m_body && GetBodyVelocity().y > kSamuraiRiseCap) SetVelocityY(kSamuraiRiseCap);
     ApplyGravity();
     ++m_slashCount;
 }
@@ -273,8 +273,8 @@ void DoroDoduzu::UpdateSamuraiSlash(f32 dt) {
             ResetMoveTimers();
             OnLanded();
             m_chargeTimer += s;
-        } else if (!IsInWater() && m_body && m_body->GetLinearVelocity().y <= 0.0f && RayHitsWater()) {
-            m_body->SetVelocityY(0.0f);
+        } else if (!IsInWater() && m_body && GetBodyVelocity().y <= 0.0f && RayHitsWater()) {
+            SetVelocityY(0.0f);
             ApplyGravity();
             m_chargeTimer += s;
             m_flags.ClearFlags(0x30008u);
@@ -296,7 +296,7 @@ void DoroDoduzu::UpdateSamuraiSlash(f32 dt) {
         SetupCombatCore(kSamuraiSlashAttack, false);
         m_combat.SetAttackMask(14);
         if (m_body) {
-            m_body->SetLinearVelocity(tbVector3());
+            SetVelocity(tbVector3());
             m_body->AddCollisionFlags(kSamuraiPassLow, kSamuraiPassHigh);
         }
         PlaySound(kSamuraiSound_Dash);
@@ -318,7 +318,7 @@ void DoroDoduzu::UpdateSamuraiSlash(f32 dt) {
         if (m_anim->GetPlayTime() >= 0.3f) FinishMove(false);
     } else if (m_anim && m_anim->IsPlaying("samuraiSlashOutro")) {
         if (m_body) m_body->AddMovementX(m_speedX);
-        const bool landed = IsOnGroundNow() && m_body && m_body->GetLinearVelocity().y <= 0.0f;
+        const bool landed = IsOnGroundNow() && m_body && GetBodyVelocity().y <= 0.0f;
         if (m_anim->GetLoopsRemaining() == 0 || landed) FinishMove(false);
     } else if (m_anim && m_anim->GetLoopsRemaining() == 0 && !m_anim->IsPlaying("shoulderBash")) {
         FinishMove(false);
@@ -394,7 +394,7 @@ void DoroDoduzu::UpdateSamuraiDash(f32 s) {
         m_speedX = -10.0f * Facing();
         if (m_body) {
             m_body->ClearMovement();
-            m_body->SetVelocityY(14.0f);
+            SetVelocityY(14.0f);
             m_body->ClearCollisionFlags(kSamuraiPassLow, kSamuraiPassHigh);
         }
         ApplyGravity();
@@ -407,7 +407,7 @@ void DoroDoduzu::UpdateSamuraiDash(f32 s) {
         ExtendInvulnerability(0.2f);
         if (m_waterStand) {
             SetBodyGravity(0.0f);
-            if (m_body) m_body->SetVelocityY(0.0f);
+            if (m_body) SetVelocityY(0.0f);
             m_waterStand = false;
         }
     } else if (outro) {
@@ -417,7 +417,7 @@ void DoroDoduzu::UpdateSamuraiDash(f32 s) {
         ExtendInvulnerability(0.18333334f);
         ApplyGravity();
         if (m_body) {
-            m_body->SetVelocityY(20.0f);
+            SetVelocityY(20.0f);
             m_body->ClearCollisionFlags(kSamuraiPassLow, kSamuraiPassHigh);
         }
         RearmAttackBuffer();
@@ -437,7 +437,7 @@ void DoroDoduzu::HoldOnWater(f32 s) {
     const f32 feet = GetPosition().y - 1.2f;
     if (top - 0.6f <= feet && top + 0.1f >= feet) {
         SetBodyGravity(0.0f);
-        m_body->SetVelocityY(0.0f);
+        SetVelocityY(0.0f);
         m_body->AddMovementY((top - feet) / s);
     }
 }
@@ -452,7 +452,7 @@ void DoroDoduzu::EnterSpinSlash(int32 prev) {
     ShowEffect(true);
     SpendMagicForRelic(32);
     m_relicBuffer = 0;
-    if (m_body) m_body->SetLinearVelocity(tbVector3());
+    if (m_body) SetVelocity(tbVector3());
     m_shockCount = 0;
     TryTurnAround();
     m_spinCarry = false;
@@ -509,7 +509,7 @@ void DoroDoduzu::UpdateSpinSlash(f32 dt) {
     if (t >= 0.26666668f) m_flags.SetFlags(64u);
     if (t < kSpinSlashRise) {
         m_riseTween.Update(dt);
-        if (m_body) m_body->SetVelocityY((1.0f - m_riseTween.m_value) * 15.0f);
+        if (m_body) SetVelocityY((1.0f - m_riseTween.m_value) * 15.0f);
     }
     if (!m_flags.HasAnyFlag(0x10000u)) {
         const f32 top = m_spinCarry ? 13.0f : 6.5f;
@@ -529,13 +529,13 @@ void DoroDoduzu::UpdateSpinSlash(f32 dt) {
     if (BladeCrossed(t, dt, diveAt)) {
         ApplyGravity();
         SetBodyGravity(m_gravity * 1.75f * (fast ? 2.0f : 1.0f));
-        if (m_body) m_body->SetVelocityY(fast ? 46.0f : 24.0f);
+        if (m_body) SetVelocityY(fast ? 46.0f : 24.0f);
         m_spinCarry = false;
         PlayAnim("spinSlashIntro", -1, 1.0f, 1);
         PlayEffect(nullptr, "spinSlashIntro", -1, 1.0f, true);
         ExtendInvulnerability(0.15f);
     }
-    const f32 vy = m_body ? m_body->GetLinearVelocity().y : 0.0f;
+    const f32 vy = m_body ? GetBodyVelocity().y : 0.0f;
     if (!m_anim->IsPlaying("spinSlashFall")) {
         if (!fast && t > kSpinSlashRise && vy <= -8.0f) {
             PlayAnim("spinSlashFall", -1, 1.0f, 1);
@@ -548,7 +548,7 @@ void DoroDoduzu::UpdateSpinSlash(f32 dt) {
     }
     if (m_body) {
         const f32 floor = IsInWater() ? -15.0f : m_maxFallSpeed;
-        if (m_body->GetLinearVelocity().y < floor) m_body->SetVelocityY(floor);
+        if (GetBodyVelocity().y < floor) SetVelocityY(floor);
     }
     if (BladeCrossed(t, dt, kSpinSlashRenewAt)) m_combat.GetAttackData().RenewId();
     if (t <= kSpinSlashLandAfter) return;
@@ -637,7 +637,7 @@ void DoroDoduzu::EnterSuperSpin(int32 prev) {
         m_flags.SetFlags(0x450u);
         ApplyGravity();
         m_hopTimer = kSuperSpinHop;
-        if (m_body) m_body->SetVelocityY(kSuperSpinHopSpeed);
+        if (m_body) SetVelocityY(kSuperSpinHopSpeed);
     }
     m_bashSpeed = 0.0f;
     SetBodyGravity(kSuperSpinGravity);
@@ -661,7 +661,7 @@ void DoroDoduzu::RenewSuperSpin() {
     ShowEffect(true);
     m_spinRenewed = true;
     m_hopTimer = kSuperSpinHop;
-    if (m_body) m_body->SetVelocityY(kSuperSpinHopSpeed);
+    if (m_body) SetVelocityY(kSuperSpinHopSpeed);
     if ((m_spinDirection > 0.0f) != IsFacingRight()) FlipFacing();
     m_jumpHoldTime = 10.0f;
     m_relicBuffer = 0;
@@ -701,7 +701,7 @@ void DoroDoduzu::UpdateSuperSpin(f32 dt) {
         SetBodyGravity(kSuperSpinGravity);
         if (!IsOnGroundNow()) {
             m_hopTimer = kSuperSpinHop;
-            if (m_body) m_body->SetVelocityY(kSuperSpinHopSpeed);
+            if (m_body) SetVelocityY(kSuperSpinHopSpeed);
         }
         return;
     }
@@ -744,7 +744,7 @@ void DoroDoduzu::UpdateSuperSpinTop(f32 s) {
         } else {
             m_steerLock = m_turnLock = 0.33333334f;
             m_wallCooldown = 0.5f;
-            m_body->SetVelocityY(16.0f);
+            SetVelocityY(16.0f);
             m_speedX = -8.0f * m_travelSign;
             m_spinDirection = m_travelSign = m_speedX > 0.0f ? 1.0f : -1.0f;
         }
@@ -781,7 +781,7 @@ void DoroDoduzu::UpdateSuperSpinTop(f32 s) {
     const bool grounded = IsOnGroundNow();
     if (m_hopTimer > 0.0f) {
         m_hopTimer -= s;
-        if (m_body) m_body->SetVelocityY(kSuperSpinHoldSpeed);
+        if (m_body) SetVelocityY(kSuperSpinHoldSpeed);
     } else if (grounded) {
         m_flags.SetFlags(2048u);
         if (!m_spinGrounded) PlaySound(m_landSound);
@@ -795,7 +795,7 @@ void DoroDoduzu::UpdateSuperSpinTop(f32 s) {
                 if (m_body) m_body->ClearCollisionFlags(kSamuraiPassLow, kSamuraiPassHigh);
                 ApplyGravity();
                 SetBodyGravity(kSuperSpinGravity);
-                if (m_body) m_body->SetVelocityY(IsInWater() ? m_move.bounceJumpSpeed : m_move.jumpSpeed);
+                if (m_body) SetVelocityY(IsInWater() ? m_move.bounceJumpSpeed : m_move.jumpSpeed);
                 SpawnBlockBreakBurst();
                 if (m_screen) {
                     if (auto* spark = new (std::nothrow)
@@ -952,13 +952,13 @@ void DoroDoduzu::UpdateCapeCounter(f32 dt) {
         m_flags.ClearFlags(0x30000u);
         SetBodyGravity(kSuperSpinGravity);
         if (m_state.GetPreviousState() == kPlayerState_Jump && m_body &&
-            m_body->GetLinearVelocity().y >= m_move.jumpSpeed) {
-            m_body->SetVelocityY(m_move.airJumpSpeed);
+            GetBodyVelocity().y >= m_move.jumpSpeed) {
+            SetVelocityY(m_move.airJumpSpeed);
         }
         PlaySound(kCapeSound_Roll);
-        if (m_body && m_body->GetLinearVelocity().y <= 0.0f) m_body->AddCollisionFlags(kSamuraiPassLow, 0u);
+        if (m_body && GetBodyVelocity().y <= 0.0f) m_body->AddCollisionFlags(kSamuraiPassLow, 0u);
     } else if (m_anim->IsPlaying("capeRoll")) {
-        if (m_body && m_body->GetLinearVelocity().y <= 0.0f) m_body->AddCollisionFlags(kSamuraiPassLow, 0u);
+        if (m_body && GetBodyVelocity().y <= 0.0f) m_body->AddCollisionFlags(kSamuraiPassLow, 0u);
         m_moveTween.Update(dt);
         const f32 speed = longCape ? 40.0f - 10.0f * m_moveTween.m_value : 25.0f - 5.0f * m_moveTween.m_value;
         MoveByVelocity(tbVector3(speed * Facing(), 0.0f, 0.0f));
@@ -1039,7 +1039,7 @@ void DoroDoduzu::EnterFairyCatch() {
     m_fairyRelease = false;
     m_fairyReleaseCount = 0;
     m_fairyCaught = false;
-    if (m_body && m_body->GetLinearVelocity().y > m_move.maxRiseSpeed) m_body->SetVelocityY(m_move.maxRiseSpeed);
+    if (m_body && GetBodyVelocity().y > m_move.maxRiseSpeed) SetVelocityY(m_move.maxRiseSpeed);
     bool busy = false;
     if (gkEnv* screen = m_screen) {
         tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_Fairies));

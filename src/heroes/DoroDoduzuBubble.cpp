@@ -62,7 +62,7 @@ void DoroDoduzu::EnterBubble() {
     PlaySound(kBubbleSound_Frog);
     SpendMagicForRelic(29);
     m_relicBuffer = 0;
-    if (m_body) m_body->SetLinearVelocity(tbVector3());
+    if (m_body) SetVelocity(tbVector3());
     m_windCaught = false;
     const f32 dt = m_state.GetDeltaTime();
     if (HasBashMomentum() || party) {
@@ -88,7 +88,7 @@ void DoroDoduzu::UpdateBubble(f32 dt, f32 t) {
 
 void DoroDoduzu::UpdateBubbleIntro(f32 dt) {
     SetBodyGravity(0.0f);
-    if (m_body) m_body->SetVelocityY(0.0f);
+    if (m_body) SetVelocityY(0.0f);
     const WindReceiver& wind = GetWind();
     const bool inWind = wind.IsInWind();
     const f32 windX = wind.GetWindVelocity().x;
@@ -141,7 +141,7 @@ void DoroDoduzu::UpdateBubbleFloat(f32 dt, f32 t) {
     const f32 rise = std::min(1.0f, std::max(0.0f, 1.0f - t / kBubbleRiseTime));
     if (t > kBubbleSlowTime) m_speedX = Toward(m_speedX, 0.0f, kBubbleSlow * dt);
     const f32 bob = party ? 4.0f * std::sin(1.5f * t) : 0.3f * std::sin(3.0f * t);
-    if (m_body) m_body->SetVelocityY(rise + bob);
+    if (m_body) SetVelocityY(rise + bob);
     m_wobbleTimer -= dt;
     if (m_wobbleTimer <= 0.0f && m_anim) {
         const char* pose =
@@ -176,7 +176,7 @@ void DoroDoduzu::UpdateBubbleFloat(f32 dt, f32 t) {
     if (t >= kBubbleJitterTime) ShiftSprite(tbVector3(tbRandom::Range(-0.1f, 0.1f), 0.0f, 0.0f));
     if (IsJumpPressed() || t >= kBubbleBurstTime) {
         m_jumpHoldTime = 100.0f;
-        if (m_body) m_body->SetVelocityY(kBubblePopRise);
+        if (m_body) SetVelocityY(kBubblePopRise);
         RequestState(kPlayerState_Launch);
         m_bubbleCooldown = kBubbleCooldown;
     }
@@ -218,7 +218,7 @@ void DoroDoduzu::EnterRescueBubble() {
     m_riseX.Start(kTweenCurve_InOutQuad, kRescueAcross);
     m_riseY.Start(kTweenCurve_OutQuad, kRescueUp);
     if (m_body) {
-        m_body->SetLinearVelocity(tbVector3());
+        SetVelocity(tbVector3());
         SetBodyGravity(0.0f);
     }
 }

@@ -90,7 +90,7 @@ void DoroDoduzu::OnDamaged(const AttackData& attack) {
     ResetMoveTimers();
     if (m_state.GetState() == kState_Bubble && attack.GetDamage() <= 0.0f) {
         if (!(m_anim && m_anim->IsPlaying("bubbleIntro"))) {
-            if (m_body) m_body->SetVelocityY(14.0f);
+            if (m_body) SetVelocityY(14.0f);
             RequestState(kPlayerState_Fall);
         }
     }
@@ -124,8 +124,8 @@ void DoroDoduzu::OnInvulnerabilityHit(const AttackData& attack) {
 
 void DoroDoduzu::HitBySpikes(int32 direction) {
     if (m_state.GetState() == kState_Bubble && m_body) {
-        const tbVector3 v = m_body->GetLinearVelocity();
-        m_body->SetLinearVelocity(tbVector3(-v.x, v.y, v.z));
+        const tbVector3 v = GetBodyVelocity();
+        SetVelocity(tbVector3(-v.x, v.y, v.z));
         m_invulnTime = 2.0f;
         return;
     }
@@ -195,7 +195,7 @@ void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
         query.state = s;
         query.type = ownerType;
         query.flags = flags;
-        query.rise = m_body ? m_body->GetLinearVelocity().y : 0.0f;
+        query.rise = m_body ? GetBodyVelocity().y : 0.0f;
         query.falling = query.rise <= 0.0f;
         query.defense = target->GetDefenseMask();
         query.health = target->GetHealth();

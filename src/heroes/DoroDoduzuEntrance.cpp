@@ -347,8 +347,7 @@ void DoroDoduzu::UpdateBalloonEntrance(int32 s, f32 t) {
         return;
     }
     if (!m_body) return;
-    m_body->SetVelocityX(m_body->GetLinearVelocity().x);
-    const f32 vy = m_body->GetLinearVelocity().y;
+    const f32 vy = GetBodyVelocity().y;
     if (vy < 0.0f && m_anim && !m_anim->IsPlaying("fall")) PlayAnim("fall", -1, 1.0f, 1);
     if (vy <= 0.0f && IsOnGroundNow() && t > kEntranceBalloonLetGo) {
         SetVelocity(tbVector3());

@@ -141,7 +141,7 @@ void DoroDoduzu::PlaceKing(const tbVector3& at) {
 void DoroDoduzu::PullToward(f32 x, f32 dt, f32 gain, f32 rate) {
     const f32 goal = gain * (x - GetPosition().x);
     m_speedX -= rate * (m_speedX - goal) * dt;
-    if (m_body) m_body->SetVelocityX(m_speedX);
+    if (m_body) SetVelocityX(m_speedX);
 }
 
 void DoroDoduzu::InstallDirtMaker(DirtMaker maker) { s_kingDirtMaker = maker; }
@@ -182,7 +182,7 @@ void DoroDoduzu::EnterLanding(int32 s, int32 prev) {
             EnterLandingCommon(s);
             m_combat.SetDefenseMask(0);
             m_speedX = 0.0f;
-            if (m_body) m_body->SetVelocityX(0.0f);
+            if (m_body) SetVelocityX(0.0f);
             m_collisionOffset = tbVector3();
             m_platterByte = false;
             break;
@@ -219,7 +219,7 @@ void DoroDoduzu::EnterLanding(int32 s, int32 prev) {
         case kState_Launch:
             m_flags.SetFlagWord(kLandingContactWord);
             if (m_body) {
-                m_body->SetVelocityY(LaunchSpeedForCount(m_relicStep));
+                SetVelocityY(LaunchSpeedForCount(m_relicStep));
                 m_body->SetCollisionFilter(0, 0);
             }
             ++m_relicStep;
@@ -257,11 +257,11 @@ void DoroDoduzu::UpdateLanding(int32 s, f32 dt) {
             if (t >= 0.25f) {
                 const f32 step = 20.0f * dt;
                 m_speedX = m_speedX > step ? m_speedX - step : (m_speedX < -step ? m_speedX + step : 0.0f);
-                if (m_body) m_body->SetVelocityX(m_speedX);
+                if (m_body) SetVelocityX(m_speedX);
             }
             if (t > 0.6f) {
                 m_speedX = 0.0f;
-                if (m_body) m_body->SetVelocityX(0.0f);
+                if (m_body) SetVelocityX(0.0f);
                 RequestState(kPlayerState_Fall);
             }
             break;
@@ -292,7 +292,7 @@ void DoroDoduzu::ExitLanding(int32 left, int32 next) {
             ResetTeamMask();
             RestoreCollisionFilter();
             m_speedX = 0.0f;
-            if (m_body) m_body->SetVelocityX(0.0f);
+            if (m_body) SetVelocityX(0.0f);
             ApplyGravity();
             if (m_anim) {
                 const tbVector3 o = m_anim->GetOffset();
@@ -336,7 +336,7 @@ void DoroDoduzu::UpdatePlatter(f32 dt, f32 t) {
         m_anim->SetOffset(tbVector3(o.x, -depthSink, o.z));
         m_anim->SetSpeed(1.0f + 1.5f * p);
     }
-    const bool falling = m_body && m_body->GetLinearVelocity().y < 0.0f;
+    const bool falling = m_body && GetBodyVelocity().y < 0.0f;
     if (t > 1.0f / 15.0f) {
         if (falling) {
             m_combat.GetAttackData().AddFlags(kLandingHitFlag);
@@ -350,7 +350,7 @@ void DoroDoduzu::UpdatePlatter(f32 dt, f32 t) {
     if (t >= w1 && t < w2 && m_body) {
         m_body->SetCollisionFilter(8, 0);
         SetBodyGravity(0.0f);
-        m_body->SetLinearVelocity(tbVector3(0.0f, -40.0f, 0.0f));
+        SetVelocity(tbVector3(0.0f, -40.0f, 0.0f));
         m_flags.SetFlagWord(kPlatterContactWord);
     }
     if (target) PullToward(target->GetPosition().x, dt, kLandingPullGain, kLandingPullRate);
@@ -396,7 +396,7 @@ void DoroDoduzu::UpdateDrill(int32 s, f32 dt, f32 t) {
     if (target) PullToward(target->GetPosition().x + row.pullX, dt, kLandingPullGain, kLandingPullRate);
     const f32 y = m_pathFrom.y + (m_pathTo.y - m_pathFrom.y) * m_pathEase.m_value;
     PlaceKing(tbVector3(GetPosition().x, y, GetPosition().z));
-    if (m_body) m_body->SetVelocityY(0.0f);
+    if (m_body) SetVelocityY(0.0f);
     SetBodyGravity(0.0f);
     if (LandingEvery(m_sinkSoundTimer, dt, kLandingSoundStep)) PlaySound(kLandingSound_Grind);
     f32 step = 1.0f / 30.0f;
@@ -428,7 +428,7 @@ void DoroDoduzu::EndDrill(int32 s) {
     const DrillRow& row = DrillFor(s);
     ReturnToBody(true);
     SetHurtLaunchVelocity(tbVector3(row.knockX, row.knockY, 0.0f));
-    if (m_body) m_body->SetLinearVelocity(GetHurtLaunchVelocity());
+    if (m_body) SetVelocity(GetHurtLaunchVelocity());
     FaceLeft();
     if (s == kState_BossDrill && m_screen) {
         const struct {
@@ -458,7 +458,7 @@ void DoroDoduzu::UpdateLauncherDrill(f32 dt, f32 t) {
     m_pathEase.Update(dt);
     PlaceKing(tbVector3(GetPosition().x, m_pathFrom.y + (m_pathTo.y - m_pathFrom.y) * m_pathEase.m_value,
                           GetPosition().z));
-    if (m_body) m_body->SetVelocityY(0.0f);
+    if (m_body) SetVelocityY(0.0f);
     if (LandingEvery(m_sinkSoundTimer, dt, kLandingSoundStep)) PlaySound(kLandingSound_Grind);
     if (LandingEvery(m_debrisTimer, dt, 1.0f / 30.0f) && m_screen) {
         const tbVector3 base = (target ? target->GetPosition() : GetPosition()) + tbVector3(0.0f, kLauncherDirtY, 0.0f);
@@ -482,7 +482,7 @@ void DoroDoduzu::UpdateLauncherDrill(f32 dt, f32 t) {
     if (t > (m_fromLaunch ? kLauncherEndAfterLaunch : kLauncherEnd)) {
         ReturnToBody(true);
         RequestState(kState_Launch, true);
-        if (m_body) m_body->SetLinearVelocity(GetHurtLaunchVelocity());
+        if (m_body) SetVelocity(GetHurtLaunchVelocity());
         FaceLeft();
     }
 }
@@ -532,7 +532,7 @@ void DoroDoduzu::UpdatePedestal(f32 dt, f32 t) {
     m_pathEase.Update(dt);
     PlaceKing(tbVector3(GetPosition().x, m_pathFrom.y + (m_pathTo.y - m_pathFrom.y) * m_pathEase.m_value,
                           GetPosition().z));
-    if (m_body) m_body->SetVelocityY(0.0f);
+    if (m_body) SetVelocityY(0.0f);
     SetBodyGravity(0.0f);
     if (LandingEvery(m_sinkSoundTimer, dt, kLandingSoundStep)) PlaySound(kLandingSound_Grind);
     if (LandingEvery(m_debrisTimer, dt, 1.0f / 12.0f) && m_screen) {
@@ -605,7 +605,7 @@ void DoroDoduzu::EnterWarp() {
         }
         whirl->PlayIntake();
     }
-    if (m_body && m_body->GetLinearVelocity().y > 0.0f) m_body->SetVelocityY(0.0f);
+    if (m_body && GetBodyVelocity().y > 0.0f) SetVelocityY(0.0f);
 }
 
 void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
@@ -615,7 +615,7 @@ void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
     if (t > kWarpGrab && m_body) {
         m_body->SetCollisionFilter(0, 0);
         SetBodyGravity(0.0f);
-        m_body->SetLinearVelocity(tbVector3());
+        SetVelocity(tbVector3());
         m_flags.SetFlagWord(kLandingContactWord);
         if (holds) m_flags.ClearFlags(128u);
     }
@@ -627,7 +627,7 @@ void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
             PlaceKing(at + tbVector3(0.0f, kWarpHold, 0.0f));
             if (m_body) {
                 m_body->SetCollisionFilter(0, 0);
-                m_body->SetLinearVelocity(tbVector3());
+                SetVelocity(tbVector3());
             }
             SetBodyGravity(0.0f);
             m_flags.SetFlagWord(kLandingContactWord);
@@ -636,7 +636,7 @@ void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
                 if (!IsSoundPlaying(kWarpSound_Hold)) PlaySound(kWarpSound_Hold);
             }
         } else if (m_body && !m_warped) {
-            m_body->SetVelocityX(m_speedX);
+            SetVelocityX(m_speedX);
         }
     }
     if (m_state.PassedTime(kWarpGrab)) {
@@ -648,7 +648,7 @@ void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
         TornadoWarp* partner = whirl->FindPartner();
         m_watchedTarget.Set(partner);
         m_warped = true;
-        if (m_body) m_body->SetLinearVelocity(tbVector3());
+        if (m_body) SetVelocity(tbVector3());
         const bool fromLeft = GetPosition().x < partner->GetPosition().x;
         if (partner->HoldsCamera()) {
             if (m_anim) m_anim->SetVisible(false);
@@ -679,7 +679,7 @@ void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
     if (m_anim && m_anim->IsPlaying("tornadoOut") && m_anim->GetLoopsRemaining() == 0) {
         if (whirl) whirl->SetVanish();
         ReturnToBody(true);
-        if (m_body) m_body->SetLinearVelocity(tbVector3());
+        if (m_body) SetVelocity(tbVector3());
         Player::Jolt(46.0f, 0.41666666f);
         ClearComboValues();
         m_bounceKind = 3;
@@ -702,7 +702,7 @@ void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
                     m_anim->SetOffset(tbVector3(o.x, o.y, 1.0f));
                 }
                 ReturnToBody(false);
-                if (m_body) m_body->SetLinearVelocity(tbVector3());
+                if (m_body) SetVelocity(tbVector3());
                 ClearComboValues();
                 RequestState(151, true);
                 PlaySound(kWarpSound_Out);

@@ -141,7 +141,7 @@ void DoroDoduzu::UpdateHorizontalMomentum(f32 dt, bool keep, bool wallStop) {
             if (magnitude <= cap) {
                 magnitude = cap;
                 m_bashSpeed = cap * Facing();
-                if (m_body) m_body->SetVelocityX(0.0f);
+                if (m_body) SetVelocityX(0.0f);
             } else {
                 m_bashSpeed = magnitude * sign;
             }
@@ -173,17 +173,17 @@ void DoroDoduzu::UpdateGlide(f32 dt) {
     if (m_glideTimer < 0.0f || !m_body) return;
     m_glideTimer += dt;
     if (m_glideTimer < 0.1f) {
-        m_body->SetVelocityY(m_glideLaunch + (1.0f - m_glideTimer / kKingGlideRamp) * m_glideLaunch);
+        SetVelocityY(m_glideLaunch + (1.0f - m_glideTimer / kKingGlideRamp) * m_glideLaunch);
     }
-    if (m_body->GetLinearVelocity().y <= 0.0f) {
+    if (GetBodyVelocity().y <= 0.0f) {
         if (m_glideHover <= kKingGlideRamp) {
             m_glideHover += dt;
-            m_body->SetVelocityY(kKingGlideHover);
+            SetVelocityY(kKingGlideHover);
         } else {
             m_glideHover = 4.0f;
         }
     }
-    if (m_body->IsTouchingCeiling() && m_body->GetLinearVelocity().y > 7.0f) m_body->SetVelocityY(7.0f);
+    if (m_body->IsTouchingCeiling() && GetBodyVelocity().y > 7.0f) SetVelocityY(7.0f);
     if (m_slideKind == 1 || m_slideKind == 2) return;
     if (m_glideTimer >= 0.2f) m_bashSteer = true;
     if (m_flags.HasAnyFlag(kKingCond_Resume)) return;
@@ -261,7 +261,7 @@ void DoroDoduzu::UpdateSlide(f32 dt) {
         const f32 step = kKingSlideBrake * dt;
         m_slideSpeed = std::fabs(m_slideSpeed) <= step ? 0.0f : m_slideSpeed - step * KingSign(m_slideSpeed);
     }
-    if (m_body && m_body->IsTouchingWall(m_slideSpeed < 0.0f) && m_body->GetLinearVelocity().y <= -10.0f) {
+    if (m_body && m_body->IsTouchingWall(m_slideSpeed < 0.0f) && GetBodyVelocity().y <= -10.0f) {
         m_slideSpeed = 0.0f;
     }
     if (std::fabs(m_slideSpeed) > m_move.maxRunSpeed || m_slideElapsed == 0.0f) {
@@ -346,8 +346,8 @@ void DoroDoduzu::BeginSubWeaponMove() {
         skip = true;
     }
     (void)skip;
-    if (previous == kState_SpinBounce && m_body && m_body->GetLinearVelocity().y > kKingRiseCap) {
-        m_body->SetVelocityY(kKingRiseCap);
+    if (previous == kState_SpinBounce && m_body && GetBodyVelocity().y > kKingRiseCap) {
+        SetVelocityY(kKingRiseCap);
     }
     if (IsFacingRight() && IsHoldingLeft()) {
         FaceLeft();
@@ -355,7 +355,7 @@ void DoroDoduzu::BeginSubWeaponMove() {
         FaceRight();
     }
     if (IsOnGroundNow()) {
-        if (!m_skate && m_body) m_body->SetLinearVelocity(tbVector3());
+        if (!m_skate && m_body) SetVelocity(tbVector3());
         m_flags.SetFlagWord(0x22480888u);
     } else {
         uint32 word = 0x20480880u;

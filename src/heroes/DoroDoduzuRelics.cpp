@@ -140,7 +140,7 @@ void DoroDoduzu::EnterRelicState(int32 s, int32 prev) {
             BeginSubWeaponMove();
             PlayAnim("throwJouster", 1, 1.0f, 1);
             PlaySound(kJousterSound);
-            if (m_body && m_body->GetLinearVelocity().y > kRelicRiseCap) m_body->SetVelocityY(kRelicRiseCap);
+            if (m_body && GetBodyVelocity().y > kRelicRiseCap) SetVelocityY(kRelicRiseCap);
             ResetGlideTimer();
             break;
         case kState_Bubble: EnterBubble(); break;
@@ -268,7 +268,7 @@ void DoroDoduzu::EnterRatThrow() {
         m_relicStep = 0;
         m_ratCommand = false;
     }
-    if (m_body && m_body->GetLinearVelocity().y > kRelicRiseCap) m_body->SetVelocityY(kRelicRiseCap);
+    if (m_body && GetBodyVelocity().y > kRelicRiseCap) SetVelocityY(kRelicRiseCap);
     m_bashSpeed = 0.0f;
 }
 

@@ -244,7 +244,7 @@ void DoroDoduzu::UpdateRatLift(f32 dt, bool holdWhenDone) {
         tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
         SetBodyGravity(0.0f);
     } else if (m_body) {
-        m_body->SetVelocityY((1.0f - m_riseEase.m_value) * 40.0f + 10.0f);
+        SetVelocityY((1.0f - m_riseEase.m_value) * 40.0f + 10.0f);
     }
     if (m_riseEase.IsDone()) {
         const f32 bob = 0.3f * std::sin(m_bobPhase * 6.2831855f) - m_collisionOffset.y;
@@ -257,7 +257,7 @@ void DoroDoduzu::UpdateRatLift(f32 dt, bool holdWhenDone) {
 void DoroDoduzu::UpdateRatRescue(f32 dt) {
     const f32 t = m_state.GetTimeInState();
     TryStandUp();
-    if (m_ratGrip && (t > 0.7f || (t > 0.2f && m_body && m_body->GetLinearVelocity().y < 0.0f))) ReleaseRatGrip();
+    if (m_ratGrip && (t > 0.7f || (t > 0.2f && m_body && GetBodyVelocity().y < 0.0f))) ReleaseRatGrip();
     UpdateRatLift(dt, false);
     if (t > kRatSteerDelay) UpdateAirControl(dt, 5.0f, 7.0f);
     if (t > kRatLiftTime) RequestState(IsJumpPressed() ? int32(kPlayerState_Jump) : int32(kState_RatCarry), true);
@@ -349,7 +349,7 @@ void DoroDoduzu::UpdateSkate(f32 dt) {
         } else {
             const tbVector3 ahead = m_rail.GetDirectionAhead(1.0f);
             const f32 rise = ahead.y > 0.01f ? 16.0f : (ahead.y < -0.01f ? kSkateHoldFall : 5.0f);
-            if (m_body) m_body->SetVelocityY(rise);
+            if (m_body) SetVelocityY(rise);
             RequestState(kPlayerState_Fall);
         }
         return;
@@ -366,7 +366,7 @@ void DoroDoduzu::UpdateSkate(f32 dt) {
     }
     if (m_skateHold > 0.0f) {
         m_skateHold = m_skateHold > dt ? m_skateHold - dt : 0.0f;
-        if (m_body) m_body->SetVelocityY(kSkateHoldFall);
+        if (m_body) SetVelocityY(kSkateHoldFall);
     }
     m_flags.SetFlags(8u);
     f32 base = kKingSkateSpeed;
@@ -394,7 +394,7 @@ void DoroDoduzu::UpdateSkate(f32 dt) {
             direction = Facing();
             m_glideLaunch = direction * kKingSkateSpeed;
             m_skateHold = kSkateHoldTime;
-            if (m_body) m_body->SetVelocityY(kSkateHoldFall);
+            if (m_body) SetVelocityY(kSkateHoldFall);
         }
     } else if (heldBack) {
         if (m_railAttached) {
@@ -470,7 +470,7 @@ void DoroDoduzu::EnterSkateCrash() {
     ResetBashMomentum();
     ResetMoveTimers();
     m_flags.SetFlagWord(kSkateCrashFlags);
-    if (m_body) m_body->SetVelocityY(16.0f);
+    if (m_body) SetVelocityY(16.0f);
     PlaySound(kSkateCrashSound);
 }
 

@@ -84,7 +84,7 @@ void DoroDoduzu::EnterRollFamily(int32 s) {
         if (IsCannonballRoll()) {
             if (m_chainCount > kRollChainCap) m_chainCount = kRollChainCap;
             speed = CannonballRollSpeed(m_chainCount) * Facing();
-            if (m_body) m_body->SetVelocityY(3.0f);
+            if (m_body) SetVelocityY(3.0f);
             SetBodyGravity(-10.0f);
         } else {
             m_chainCount = 0;
@@ -112,7 +112,7 @@ void DoroDoduzu::EnterRollFamily(int32 s) {
     m_flags.SetFlagWord(kRollRecoilFlags);
     if (m_body) {
         const bool hard = g_sessionManager.IsFlagSet(kRollFlag_Cannonball) && m_chainCount > 3;
-        m_body->SetVelocityY(hard ? 16.0f : 8.7f);
+        SetVelocityY(hard ? 16.0f : 8.7f);
     }
     PlaySound(kRollSound_Recoil);
 }
@@ -148,7 +148,7 @@ void DoroDoduzu::UpdateRollFamily(int32 s, f32 dt) {
     } else if (m_railHop) {
         // Off the end of a rail he hops on.
         m_railHop = false;
-        if (m_body) m_body->SetVelocityY(5.0f);
+        if (m_body) SetVelocityY(5.0f);
     }
     if (t >= 0.1f / f && m_anim) {
         if (IsCannonballRoll()) {

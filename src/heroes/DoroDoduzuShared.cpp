@@ -160,7 +160,7 @@ void DoroDoduzu::EnterRatSave() {
     m_flags.SetFlagWord(kRatSaveFlags);
     m_speedX = 0.0f;
     PlayAnim("jumpLift", -1, 1.0f, 1);
-    if (m_body) m_body->SetLinearVelocity(tbVector3());
+    if (m_body) SetVelocity(tbVector3());
     SetBodyGravity(0.0f);
     if (!m_effectAnim) {
         m_effectAnim = new (std::nothrow) tbAnimComponent(&passWorld);
@@ -200,11 +200,11 @@ void DoroDoduzu::UpdateRatSave() {
         const f32 f = m_riseEase.m_value;
         const f32 lift = 10.0f * (1.0f - f) + 3.0f;
         if (m_spikeSide.y < 0.0f) {
-            m_body->SetLinearVelocity(tbVector3(0.0f, -(5.0f * (1.0f - f)) - 3.0f, 0.0f));
+            SetVelocity(tbVector3(0.0f, -(5.0f * (1.0f - f)) - 3.0f, 0.0f));
         } else if (m_spikeSide.x != 0.0f) {
-            m_body->SetLinearVelocity(tbVector3(lift * m_spikeSide.x, 8.0f * (1.0f - f) + 2.0f, 0.0f));
+            SetVelocity(tbVector3(lift * m_spikeSide.x, 8.0f * (1.0f - f) + 2.0f, 0.0f));
         } else {
-            m_body->SetLinearVelocity(tbVector3(0.0f, lift, 0.0f));
+            SetVelocity(tbVector3(0.0f, lift, 0.0f));
         }
     }
     if (t > 0.36666667f) UpdateAirControl(dt, 5.0f, 7.0f);
@@ -294,9 +294,9 @@ void DoroDoduzu::EnterKingAir(int32 s) {
 void DoroDoduzu::UpdateKingAir(int32 s) {
     if (!m_anim) return;
     EmitSpinSparkles();
-    if (m_body && std::fabs(m_body->GetLinearVelocity().x) > 0.0f) {
+    if (m_body && std::fabs(GetBodyVelocity().x) > 0.0f) {
         if (IsSpinAttackPlaying() || m_anim->IsPlaying("cannonballSpin")) {
-            m_spinDirection = m_body->GetLinearVelocity().x > 0.0f ? 1.0f : -1.0f;
+            m_spinDirection = GetBodyVelocity().x > 0.0f ? 1.0f : -1.0f;
         }
     }
     if (!m_anim->IsPlaying("cannonballSpin")) {

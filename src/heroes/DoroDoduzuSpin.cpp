@@ -135,7 +135,7 @@ void DoroDoduzu::EnterSpinFamily(int32 s, int32 prev) {
         case kState_SinkingSpin: EnterSink(prev); return;
         case kState_SpinOut:
             m_flags.SetFlagWord(kSpinOutFlags);
-            if (m_body) m_body->SetVelocityY(20.0f);
+            if (m_body) SetVelocityY(20.0f);
             PlayAnim("spinOut", 1, 1.0f, 1);
             return;
         case kState_SpinLand:
@@ -151,7 +151,7 @@ void DoroDoduzu::EnterSpinFamily(int32 s, int32 prev) {
             if (IsBashGrounded()) {
                 m_flags.SetFlags(kSpinCond_Special);
             } else if (m_body) {
-                m_body->SetVelocityY(3.0f);
+                SetVelocityY(3.0f);
             }
             SetBodyGravity(kChargeGravity);
             PlayAnim("idleReady", -1, 0.2f, 0);
@@ -203,7 +203,7 @@ void DoroDoduzu::UpdateSpinBounce(f32 dt, f32 t) {
     UpdateGlide(dt);
     if (m_slideKind == 1) UpdateSlide(dt);
     // The glide has set this update's vertical speed.
-    const f32 vy = m_body ? m_body->GetLinearVelocity().y : 0.0f;
+    const f32 vy = m_body ? GetBodyVelocity().y : 0.0f;
     m_rail.SetEnabled(vy <= 4.0f);
     if (t > kSpinFirstWindow) {
         // The spin strikes only on the way down.
@@ -246,7 +246,7 @@ bool DoroDoduzu::TrySinkInto(CombatCore* target) {
     const int32 type = struck->GetTypeKey();
     const bool bounceState = s == kState_SpinBounce || s == kState_SpecialBounce;
     const bool air = s == kPlayerState_Fall || s == kPlayerState_Jump;
-    const f32 vy = m_body ? m_body->GetLinearVelocity().y : 0.0f;
+    const f32 vy = m_body ? GetBodyVelocity().y : 0.0f;
     bool sink = false;
     if (type == kSinkDigPile || type == kSinkDigPileBig) {
         // Soft piles take him from the bounces and from any jump or fall that strikes them.
@@ -286,8 +286,8 @@ void DoroDoduzu::EnterSink(int32 prev) {
     }
     ShiftSprite(m_spriteShift);
     if (m_body) {
-        if (m_sinkType == kSinkPlatter && m_body->GetLinearVelocity().y > 0.0f) m_body->SetVelocityY(0.0f);
-        m_body->SetVelocityY(0.0f);
+        if (m_sinkType == kSinkPlatter && GetBodyVelocity().y > 0.0f) SetVelocityY(0.0f);
+        SetVelocityY(0.0f);
     }
     SetBodyGravity(0.0f);
     PlaySound(kSpinSound_Sink);
@@ -329,13 +329,13 @@ void DoroDoduzu::UpdateSink(f32 dt, f32 t) {
             const f32 pull = 6.0f * (target->GetPosition().x - GetPosition().x);
             const f32 rate =
                 (m_sinkType == kSinkPlatter || m_sinkType == kSinkBigBlob ? 0.975f : 0.9f) * 60.0f * dt;
-            const f32 vx = m_body->GetLinearVelocity().x;
-            m_body->SetVelocityX(std::fabs(pull - vx) <= rate ? pull : vx + (pull > vx ? rate : -rate));
-            m_body->SetVelocityY(0.0f);
+            const f32 vx = GetBodyVelocity().x;
+            SetVelocityX(std::fabs(pull - vx) <= rate ? pull : vx + (pull > vx ? rate : -rate));
+            SetVelocityY(0.0f);
         }
     } else if (!m_sinkPopped) {
         m_sinkPopped = true;
-        if (m_body) m_body->SetLinearVelocity(tbVector3(0.0f, kSinkPopSpeed, 0.0f));
+        if (m_body) SetVelocity(tbVector3(0.0f, kSinkPopSpeed, 0.0f));
         ShiftSprite(tbVector3());
         if (m_sinkType == kSinkPlatter) {
             tbVector3 at = target->GetPosition();
@@ -353,7 +353,7 @@ void DoroDoduzu::FinishSink() {
     m_bounceKind = 6;
     m_glideSteer = 0.0f;
     m_speedX = 0.0f;
-    if (m_body) m_body->SetVelocityX(0.0f);
+    if (m_body) SetVelocityX(0.0f);
     ClearComboValues();
     ResetSpinValues();
     m_launchSpeed = m_bounceHeights[1];

@@ -526,12 +526,6 @@ void GorvinRuzeze::FallChoice() {
     RequestState(launch ? kPlayerState_Launch : kPlayerState_Fall);
 }
 
-void GorvinRuzeze::SetVelocityY(f32 y) {
-    tbVector3 v = GetBodyVelocity();
-    v.y = y;
-    SetVelocity(v);
-}
-
 void GorvinRuzeze::ZeroBody() {
     SetVelocity(tbVector3());
     SetBodyGravity(0.0f);

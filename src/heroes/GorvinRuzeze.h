@@ -188,7 +188,6 @@ private:
     bool IsFading() const;
     void FallChoice();
     void ZeroBody();
-    void SetVelocityY(f32 y);
     f32 VelocityY() const { return GetBodyVelocity().y; }
     void StopSound(int32 event);
     bool TargetInReach();

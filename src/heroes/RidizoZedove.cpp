@@ -758,12 +758,6 @@ void RidizoZedove::ScriptHold() { RequestState(kState_ScriptHold, true); }
 
 // --- Small helpers --------------------------------------------------------------------------------------
 
-void RidizoZedove::SetVelocityY(f32 y) {
-    tbVector3 v = GetBodyVelocity();
-    v.y = y;
-    SetVelocity(v);
-}
-
 void RidizoZedove::SetGravityNow(f32 gravity) {
     m_bodyGravity = gravity;
     SetBodyGravity(gravity);

@@ -257,7 +257,6 @@ public:
 private:
     f32 Facing() const { return IsFacingRight() ? 1.0f : -1.0f; }
     void RecomputeBurstSpeed();
-    void SetVelocityY(f32 y);
     void SetGravityNow(f32 gravity);
     void AddMomentumToMovement();
     bool WallOnSide(f32 direction) const;

@@ -7,6 +7,7 @@
 #include "combat/CombatCore.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "player/Player.h"
 
 namespace {
@@ -139,7 +140,7 @@ void PotionPillar::UpdatePillar() {
             hero->ReturnToIdle(false);
             if (tbPhysicsComponentBox2D* body = hero->GetBody()) {
                 body->SetCollisionFilter(0, 0);
-                body->SetLinearVelocity(tbVector3());
+                tbPhysicsUtils::SetBodyVelocity(body, tbVector3());
             }
             hero->GetFlags().ClearFlags(Player::kCondition_CatapultClear);
             const tbVector3 at = hero->GetPosition();

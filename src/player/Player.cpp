@@ -1181,7 +1181,7 @@ void Player::RequestIdle() {
 void Player::HoldForScene() {
     ClearScriptedInput();
     m_speedX = 0.0f;
-    if (m_body) m_body->SetVelocityX(0.0f);
+    SetVelocityX(0.0f);
     // The scene walks the hero on by its scripted buttons: it waits in its idle state.
     RequestIdle();
 }

@@ -605,6 +605,10 @@ public:
     bool IsJumpStarting() const;
     void ResetJumpHoldTime();
     tbVector3 GetBodyVelocity() const;
+    /// Per-axis setters of the velocity the body moves by (a character body's own, which its
+    /// step sweeps), keeping the other axis.
+    void SetVelocityX(f32 x);
+    void SetVelocityY(f32 y);
     tbVector3 GetBodyLastMove() const;
     void SetDisplacerEnabled(bool on) override { m_displacer.SetEnabled(on); }
     void SetFighterTimer(f32 seconds) { m_fighterTimer = seconds; }

@@ -99,6 +99,18 @@ void Player::StopBodyX() {
     if (m_body) m_body->SetMovement(tbVector3(0.0f, m_body->GetMovement().y, 0.0f));
 }
 
+void Player::SetVelocityX(f32 x) {
+    tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
+    v.x = x;
+    tbPhysicsUtils::SetBodyVelocity(m_body, v);
+}
+
+void Player::SetVelocityY(f32 y) {
+    tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
+    v.y = y;
+    tbPhysicsUtils::SetBodyVelocity(m_body, v);
+}
+
 f32 Player::BodyVY() const { return tbPhysicsUtils::GetBodyVelocity(m_body).y; }
 
 tbPhysicsComponentBox2D* Player::LiveLadder() {

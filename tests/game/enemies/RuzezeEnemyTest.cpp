@@ -14,6 +14,7 @@
 #include "enemies/RuzezeEnemy.h"
 #include "framework/SessionManager.h"
 #include "minigames/BattleSpawnerEntry.h"
+#include "physics/tbPhysicsUtils.h"
 #include "tbActorWatch.h"
 
 namespace RuzezeEnemyTests {
@@ -253,6 +254,31 @@ TEST_F(RuzezeEnemyTest, ChoosesByTypeAndCooldowns) {
         EXPECT_EQ(s.IsStatePending() ? s.GetPendingState() : 0, c.expected) << c.type << " " << c.vx << "," << c.vy;
         knight->GetStateComponent().CancelPendingState();
         knight->SetFlag(tbActor::kFlag_DestroyPending);
+    }
+}
+
+TEST_F(RuzezeEnemyTest, TheShieldGoesUpOnlyForAHeroFallingOntoItFromAbove) {
+    // The fall is read from the velocity the hero's character body moves by.
+    const struct {
+        const char* what;
+        f32 heroVy;
+        bool blocks;
+    } cases[] = {{"falling", -8.0f, true}, {"rising", 8.0f, false}, {"hanging still", 0.0f, false}};
+    for (const auto& c : cases) {
+        R* knight = Knight({{"type", "normal"}});
+        TestHero* hero = m_kit.AddHero(tbVector3(0.0f, 6.0f, 0.0f));
+        tbActorWatch heroWatch(hero);
+        m_kit.Frames(1);
+        knight->SetAttackCooldown(100.0f);
+        knight->GetStateComponent().CancelPendingState();
+        tbPhysicsUtils::SetBodyVelocity(hero->GetBody(), tbVector3(0.0f, c.heroVy, 0.0f));
+        knight->ChooseAction(knight->GetPosition() - hero->GetPosition());
+        const tbStateComponent& s = knight->GetStateComponent();
+        EXPECT_EQ(s.IsStatePending() && s.GetPendingState() == R::kRuzezeState_BlockUp, c.blocks) << c.what;
+        knight->GetStateComponent().CancelPendingState();
+        knight->SetFlag(tbActor::kFlag_DestroyPending);
+        hero->SetFlag(tbActor::kFlag_DestroyPending);
+        m_kit.Frames(1);
     }
 }
 

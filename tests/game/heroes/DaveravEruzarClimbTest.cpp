@@ -19,12 +19,17 @@ std::vector<ReaperTestGym::Solid> Wall(f32 top) {
     return {{2.0f, 12.0f, top, top + 3.0f}};
 }
 
-/// Runs him at the wall and jumps; true once he is climbing.
-bool JumpAtTheWall(ReaperTestGym& gym, DaveravEruzar* reaper) {
+/// Runs him at the wall and jumps; true once he is climbing (or, `orTop`, already at its top).
+bool JumpAtTheWall(ReaperTestGym& gym, DaveravEruzar* reaper, bool orTop = false) {
     reaper->SetScriptedInput(Player::kScripted_RightHeld, true);
     gym.Frames(20);
     gym.Press(reaper, Player::kScripted_JumpPressed);
-    return gym.SeenState(reaper, DaveravEruzar::kState_WallClimb, 60);
+    for (int32 i = 0; i <= 60; ++i) {
+        const int32 s = reaper->GetPlayerState();
+        if (s == DaveravEruzar::kState_WallClimb || (orTop && s == DaveravEruzar::kState_WallClimbEnd)) return true;
+        if (i < 60) gym.Frames(1);
+    }
+    return false;
 }
 
 }  // namespace
@@ -87,7 +92,8 @@ TEST(DaveravEruzarClimbTest, AWallTopReachedAtOnceIsHoppedWithoutThePullUp) {
         SCOPED_TRACE(r.top);
         ReaperTestGym gym(Wall(r.top));
         DaveravEruzar* reaper = gym.Reaper(0.0f);
-        ASSERT_TRUE(JumpAtTheWall(gym, reaper)) << reaper->GetPlayerState();
+        // The jump may carry him to a low top within the frame his climb starts.
+        ASSERT_TRUE(JumpAtTheWall(gym, reaper, true)) << reaper->GetPlayerState();
         bool pulledUp = false;
         for (int32 i = 0; i < 90 && reaper->GetPlayerState() == DaveravEruzar::kState_WallClimb; ++i) {
             pulledUp = pulledUp || reaper->GetAnim()->IsPlaying("wallClimbEnd");

@@ -16,6 +16,7 @@
 #include "heroes/DaveravEruzar.h"
 #include "math/tbShapeOrientedBox.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "player/Player.h"
 #include "system/tbAchievements.h"
 #include "tbLogCapture.h"
@@ -85,7 +86,7 @@ protected:
         for (int32 i = 0; i < n; ++i) {
             m_reaper->SetPosition(Hover(), false);
             m_reaper->GetBody()->SetPosition(Hover());
-            m_reaper->GetBody()->SetLinearVelocity(tbVector3());
+            tbPhysicsUtils::SetBodyVelocity(m_reaper->GetBody(), tbVector3());
             m_gym->Frames(1);
         }
     }

@@ -148,7 +148,7 @@ TEST(DoroDoduzuBashTest, TheChargedBashHoldsFortyAndAimsUpOrDown) {
     for (int32 i = 0; i < 20 && king->GetPlayerState() != K::kState_BashUp; ++i) gym.Frames(1);
     EXPECT_EQ(king->GetPlayerState(), int32(K::kState_BashUp));
     gym.Frames(2);
-    EXPECT_NEAR(king->GetBody()->GetLinearVelocity().y, 40.0f, 1e-3f) << "the upward charge";
+    EXPECT_NEAR(king->GetBodyVelocity().y, 40.0f, 1e-3f) << "the upward charge";
     king->SetScriptedInput(Player::kScripted_UpHeld, false);
 
     K* other = gym.King();
@@ -156,6 +156,21 @@ TEST(DoroDoduzuBashTest, TheChargedBashHoldsFortyAndAimsUpOrDown) {
     for (int32 i = 0; i < 8 && other->GetPlayerState() != K::kState_Bash; ++i) gym.Frames(1);
     ASSERT_EQ(other->GetPlayerState(), int32(K::kState_Bash));
     EXPECT_FLOAT_EQ(std::fabs(other->GetBashSpeed()), K::kBashSpeed[1]);
+}
+
+TEST(DoroDoduzuBashTest, AnAirBashStopsHisFallWhereItStarts) {
+    // The stop is set on the velocity his character body moves by.
+    BashGym gym;
+    K* king = gym.King();
+    king->GetBody()->SetPosition(tbVector3(0.0f, 20.0f, 0.0f));
+    king->RequestPlayerState(Player::kPlayerState_Fall);
+    gym.Frames(12);
+    ASSERT_LT(king->GetBodyVelocity().y, -5.0f) << "falling fast";
+    gym.Press(king, 1);
+    ASSERT_EQ(king->GetPlayerState(), int32(K::kState_BashStart));
+    const f32 held = king->GetPosition().y;
+    gym.Frames(3);
+    EXPECT_NEAR(king->GetPosition().y, held, 0.05f) << "the bash holds him where it started";
 }
 
 TEST(DoroDoduzuBashTest, HoldingBackBrakesTheRollAtOneHundredSeventyPerSecondSquared) {
@@ -215,6 +230,7 @@ TEST(DoroDoduzuBashTest, TheProbeClosesInOnWhatStandsAheadAndPicksTheRecoilByWha
         K* king = gym.King();
         bool pushed = false;
         std::vector<int32> states;
+        f32 recoilX = 100.0f;
         king->SetScriptedInput(Player::kScripted_AttackPressed, true);
         for (int32 i = 0; i < 40; ++i) {
             gym.Frames(1);
@@ -222,11 +238,13 @@ TEST(DoroDoduzuBashTest, TheProbeClosesInOnWhatStandsAheadAndPicksTheRecoilByWha
             pushed = pushed || king->IsPushing();
             const int32 s = king->GetPlayerState();
             if (states.empty() || states.back() != s) states.push_back(s);
+            if (s == c.recoil && recoilX == 100.0f) recoilX = king->GetPosition().x;
         }
         EXPECT_TRUE(pushed) << c.category;
         EXPECT_TRUE(Contains(states, c.recoil)) << c.category;
         EXPECT_FALSE(Contains(states, K::kState_BashSkid)) << c.category;
-        EXPECT_LT(king->GetPosition().x, 8.2f) << c.category;
+        // The bash ends short of it; a bounce object's knock bounce then carries him on over it.
+        EXPECT_LT(recoilX, 8.2f) << c.category;
     }
 }
 

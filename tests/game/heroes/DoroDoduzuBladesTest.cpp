@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -357,7 +358,7 @@ TEST(DoroDoduzuBladesTest, ADrillInto371LastsFiveAndAHalfSecondsAndThrowsHimLeft
     EXPECT_NEAR(frames / 60.0f, 5.5f, 2.0f / 60.0f);
     EXPECT_EQ(king->GetPlayerState(), int32(Player::kPlayerState_Stagger));
     EXPECT_TRUE(king->IsFacingLeft());
-    const tbVector3 v = king->GetBody()->GetLinearVelocity();
+    const tbVector3 v = king->GetBodyVelocity();
     EXPECT_NEAR(v.x, 10.0f, 0.5f);
     EXPECT_NEAR(v.y, 16.0f, 2.0f);
     EXPECT_FALSE(king->IsLandingLocked()) << "leaving the drill gives the controls back";
@@ -445,6 +446,28 @@ TEST(DoroDoduzuBladesTest, TheSpinSlashLandsOnlyAfterThreeQuartersOfASecondAndIt
     const int32 frames = RunWhile(air, high, K::kState_SpinSlash, 400);
     EXPECT_NEAR(frames / 60.0f, 2.5f, 2.0f / 60.0f);
     EXPECT_EQ(high->GetShockCount(), 0);
+}
+
+TEST(DoroDoduzuBladesTest, TheSpinSlashAndTheSamuraiSlashsEndLiftHimOffTheFloor) {
+    // Both rises are set on the velocity his character body moves by.
+    const struct {
+        const char* what;
+        int32 state;
+        f32 lift;
+    } cases[] = {{"spin slash", K::kState_SpinSlash, 5.0f}, {"samurai slash", K::kState_SamuraiSlash, 0.8f}};
+    for (const auto& c : cases) {
+        KingTestGym gym;
+        K* king = gym.King();
+        king->AddMagic(20);
+        const f32 floor = king->GetPosition().y;
+        KingTestGym::Enter(king, c.state);
+        f32 highest = floor;
+        for (int32 i = 0; i < 180 && king->GetPlayerState() == c.state; ++i) {
+            gym.Frames(1);
+            highest = std::max(highest, king->GetPosition().y);
+        }
+        EXPECT_GT(highest, floor + c.lift) << c.what;
+    }
 }
 
 TEST(DoroDoduzuBladesTest, AFairyCatchCatchesOnlyTheFirstFairyInItsBoxAndTheNextPressReleasesThem) {

@@ -79,7 +79,7 @@ TEST(DoroDoduzuSpinTest, TheSpinStrikesOnlyWhileFallingAndLandsBackInTheSharedSt
     for (int32 i = 0; i < 240 && king->GetPlayerState() == K::kState_SpinBounce; ++i) {
         gym.Frames(1);
         if (king->GetTimeInState() <= 0.1f) continue;
-        const bool falling = king->GetBody()->GetLinearVelocity().y <= 0.0f;
+        const bool falling = king->GetBodyVelocity().y <= 0.0f;
         const bool strikes = (king->GetCombat().GetAttackMask() & 0x10u) != 0;
         rose = rose || !falling;
         if (strikes && !falling) struckRising = true;

@@ -267,7 +267,7 @@ TEST(DoroDoduzuTest, ABashAtFullSpeedFallsByFortyFivePerSecondToTheRunSpeed) {
         ++frames;
     }
     EXPECT_FLOAT_EQ(king->GetBashSpeed(), 11.0f);
-    EXPECT_FLOAT_EQ(king->GetBody()->GetLinearVelocity().x, 0.0f);
+    EXPECT_FLOAT_EQ(king->GetBodyVelocity().x, 0.0f);
     king->UpdateHorizontalMomentum(kFrame, false, false);
     EXPECT_FLOAT_EQ(king->GetBashSpeed(), 11.0f) << "the run speed remains";
 }
@@ -275,24 +275,23 @@ TEST(DoroDoduzuTest, ABashAtFullSpeedFallsByFortyFivePerSecondToTheRunSpeed) {
 TEST(DoroDoduzuTest, AGlideOfLaunchTenRisesAtTwentyThenTenAndHoversAtTheTop) {
     KingGym gym;
     K* king = gym.King();
-    tbPhysicsComponentBox2D* body = king->GetBody();
     king->StartGlide(10.0f, 0.0f);
     king->UpdateGlide(0.0f);
-    EXPECT_NEAR(body->GetLinearVelocity().y, 20.0f, 1e-4f);
+    EXPECT_NEAR(king->GetBodyVelocity().y, 20.0f, 1e-4f);
     king->UpdateGlide(0.083333336f);
-    EXPECT_NEAR(body->GetLinearVelocity().y, 10.0f, 1e-3f);
+    EXPECT_NEAR(king->GetBodyVelocity().y, 10.0f, 1e-3f);
     king->UpdateGlide(0.05f);
-    body->SetVelocityY(-1.0f);
+    king->SetVelocityY(-1.0f);
     king->UpdateGlide(kFrame);
-    EXPECT_NEAR(body->GetLinearVelocity().y, 0.8f, 1e-4f) << "the hover";
+    EXPECT_NEAR(king->GetBodyVelocity().y, 0.8f, 1e-4f) << "the hover";
     for (int32 i = 0; i < 5; ++i) {
-        body->SetVelocityY(-1.0f);
+        king->SetVelocityY(-1.0f);
         king->UpdateGlide(kFrame);
     }
-    body->SetVelocityY(-1.0f);
+    king->SetVelocityY(-1.0f);
     king->UpdateGlide(kFrame);
     EXPECT_FLOAT_EQ(king->GetGlideHoverTime(), 4.0f) << "over after 1/12 s";
-    EXPECT_FLOAT_EQ(body->GetLinearVelocity().y, -1.0f);
+    EXPECT_FLOAT_EQ(king->GetBodyVelocity().y, -1.0f);
 }
 
 TEST(DoroDoduzuTest, BashingTowardNeedsTheFacingAndTheBash) {

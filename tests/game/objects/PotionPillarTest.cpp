@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "ObjectTestScreen.h"
+#include "TestHero.h"
 #include "anim/tbTween.h"
 #include "framework/SessionManager.h"
 #include "objects/PotionPillar.h"
+#include "physics/tbPhysicsUtils.h"
 #include "tbGLTestContext.h"
 
 namespace PotionPillarTests {
@@ -65,6 +67,23 @@ TEST_F(PotionPillarTest, TheFirstRiderUnderTheTopCatchesEveryRiderInOrder) {
     EXPECT_TRUE(pillar->HasArrived());
     EXPECT_NEAR(pillar->GetPosition().y, 4.0f, 1e-4f);
     EXPECT_FLOAT_EQ(after->GetPosition().y, 4.0f + PotionPillar::kFifthRiderHeight);
+}
+
+TEST_F(PotionPillarTest, ACarriedHeroRidesTheTopWithoutDriftingOff) {
+    // The carry stops the velocity the hero's character body moves by.
+    PotionPillar* pillar = Make(0.0f);
+    TestHero::WriteBundles();
+    auto* hero = new TestHero(&m_screen->Env(), nullptr, tbVector3(0.5f, 1.0f, 0.0f), 0);
+    m_screen->AddToScreen(hero);
+    m_screen->Frame(kPillarFrame);
+    tbPhysicsUtils::SetBodyVelocity(hero->GetBody(), tbVector3(6.0f, 0.0f, 0.0f));
+    pillar->SetHeroRider(hero);
+    pillar->StartRise(kTweenCurve_Linear, 1.0f, 4.0f);
+    m_screen->Frame(kPillarFrame);
+    const f32 x = hero->GetPosition().x;
+    for (int32 i = 0; i < 20; ++i) m_screen->Frame(kPillarFrame);
+    EXPECT_NEAR(hero->GetPosition().y, pillar->GetPosition().y + PotionPillar::kHeroRiderHeight, 1e-3f) << "carried";
+    EXPECT_NEAR(hero->GetPosition().x, x, 1e-3f) << "and still on the top";
 }
 
 TEST_F(PotionPillarTest, ASinkingPillarCatchesNoOneAboveItsTop) {

@@ -10,6 +10,7 @@
 #include "anim/tbAnimComponent.h"
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "player/PlayerChest.h"
 #include "tbActorWatch.h"
 #include "tbSamplePickups.h"
@@ -227,6 +228,19 @@ TEST_F(PlayerScriptedStatesTest, AGainedItemIsPresentedOrHeldUpAndSomeRestartThe
         Frames(80);
         EXPECT_EQ(State(), Player::kPlayerState_Idle) << "the pose ends after 1.2 s";
     }
+}
+
+TEST_F(PlayerScriptedStatesTest, AHeroHeldForASceneStopsSlidingWhereTheSceneTookHim) {
+    // The stop is set on the velocity his character body moves by.
+    tbPhysicsUtils::SetBodyVelocity(m_hero->GetBody(), tbVector3(8.0f, 0.0f, 0.0f));
+    Frames(2);
+    ASSERT_GT(m_hero->GetBodyVelocity().x, 0.0f) << "sliding on";
+    m_hero->HoldForScene();
+    EXPECT_EQ(m_hero->GetBodyVelocity().x, 0.0f);
+    Frames(1);
+    const f32 x = m_hero->GetPosition().x;
+    Frames(10);
+    EXPECT_NEAR(m_hero->GetPosition().x, x, 1e-3f) << "held, he slides no further";
 }
 
 TEST_F(PlayerScriptedStatesTest, EveryScriptedStateRunsAndLeaves) {
