@@ -14,6 +14,7 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btPlayer.h"
 #include "fighters/btZidizoDovazu.h"
@@ -286,6 +287,42 @@ TEST_F(BattleAIRowUseTest, EveryFightersComputerStartsMostOfTheRowsItMayChoose) 
         EXPECT_GE(2 * use.started, use.inPlay) << "never started:" << use.unused;
         EXPECT_GT(use.entered, 0);
     }
+}
+
+/// The match's factory with slot 0 given the default fighter (a character number no fighter class
+/// has), in the default bundle.
+tbActor* MakeSlotZeroDefault(gkEnv* env, const BattleManager::FighterSpawn& spawn) {
+    BattleManager::FighterSpawn own = spawn;
+    if (own.playerIndex == 0) {
+        own.characterIndex = BattleManager::kLastCharacterIndex + 1;
+        own.bundle = nullptr;
+    }
+    return btFighterFactory::Create(env, own);
+}
+
+// A computer playing the default fighter goes at its opponent with its plain attack, lands it,
+// and is free again after each one.
+TEST_F(BattleAIMatchTest, AComputerPlayingTheDefaultFighterAttacksAndLandsHits) {
+    BattleManager::SetFighterFactory(&MakeSlotZeroDefault);
+    StartMatch(0, 9, 1, 9u);
+    BattleManager::SetFighterFactory(&btFighterFactory::Create);
+    auto* fighter = dynamic_cast<btDefaultFighter*>(Fighter(0));
+    btPlayer* dummy = Fighter(1);
+    ASSERT_NE(fighter, nullptr);
+    ASSERT_NE(dummy, nullptr);
+    dummy->GetBrain()->SetHeld(true);
+    ASSERT_EQ(fighter->GetAttacks().GetOwnRowCount(), btDefaultFighter::kAttackRowCount);
+    int32 attackFrames = 0, longestAttack = 0, run = 0;
+    for (int32 i = 0; i < 900; ++i) {
+        StepFrames(1);
+        run = fighter->GetState().GetState() == btDefaultFighter::kState_Attack ? run + 1 : 0;
+        attackFrames += run > 0 ? 1 : 0;
+        longestAttack = std::max(longestAttack, run);
+    }
+    EXPECT_GT(fighter->GetBrain()->GetCalls().rowStarts[0], 0) << "the brain chose the attack";
+    EXPECT_GT(attackFrames, 0) << "and the fighter attacked";
+    EXPECT_LT(longestAttack, 60) << "each attack ends";
+    EXPECT_GT(fighter->GetDamageDealt(), 0.0f) << "hits land";
 }
 
 // A pumbis tripping onto the gym's grind rail is caught by it and held still, no ground to his
