@@ -390,6 +390,7 @@ void BattleAIBrain::StartRow(int32 row, int32 direction) {
     m_pressDirection = direction;
     m_pressDelay = 0.0f;
     m_pressStarted = false;
+    m_chargeLetGo = false;
     // Turn toward the target first unless the move goes straight up or down.
     if (!(entry->m_flags & BattleAIAttacks::kRow_Vertical) && (direction < 0) != self->IsFacingLeft()) {
         m_input->Release(direction < 0 ? BattleAICommandInput::kButton_Right : BattleAICommandInput::kButton_Left);
@@ -457,6 +458,15 @@ void BattleAIBrain::UpdateRowPress(f32 dt) {
         m_pressTime -= dt;
         return;
     }
+    // A charged move lets go of attack first: the fighter reads the release with the aim still
+    // held (up for a leap, say), and the rest lets go on the next update.
+    const bool chargedRow = entry->m_class >= 5 && entry->m_class <= 9 && entry->m_class != 8;
+    if (chargedRow && !m_chargeLetGo) {
+        m_input->Release(BattleAICommandInput::kButton_Attack);
+        m_chargeLetGo = true;
+        return;
+    }
+    m_chargeLetGo = false;
     // The row's time is over: let go, and wait before the next.
     for (int32 button : {BattleAICommandInput::kButton_Item, BattleAICommandInput::kButton_Down,
                          BattleAICommandInput::kButton_Attack, BattleAICommandInput::kButton_Up})

@@ -166,6 +166,8 @@ private:
     f32 m_pressTime = 0.0f;
     f32 m_pressDelay = 0.0f;
     bool m_pressStarted = false;
+    /// A charged row's attack has been let go; its other buttons go on the next update.
+    bool m_chargeLetGo = false;
     int32 m_pressDirection = 1;
     /// Seconds before the brain may start another row.
     f32 m_attackCooldown = 0.0f;

@@ -3,6 +3,9 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackDef.h"
 #include "core/tbAssert.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIScoreCurve.h"
 
 namespace {
 
@@ -21,7 +24,19 @@ AttackDef MakeDefaultFighterAttack() {
 
 const AttackDef kDefaultFighterAttack = MakeDefaultFighterAttack();
 
+/// The attack box of the default bundle's "attack": 0.3 to 2.1 ahead of the body's middle, 0.6
+/// high about it.
+constexpr f32 kDefaultAttackReach = 2.1f, kDefaultAttackHalfHeight = 0.6f;
+
 }  // namespace
+
+const BattleAIAttackEntry btDefaultFighter::s_attackParameters[kAttackRowCount] = {
+    BattleAIAttackEntry::Make(0, "Attack", {kState_Attack}, 0, 0x5, 1.0f / 12.0f,
+                              BattleAIAttackParameters::Melee(kDefaultAttackReach, kDefaultAttackHalfHeight, 0.0f),
+                              BattleAIAttackParameters::Melee(kDefaultAttackReach, kDefaultAttackHalfHeight, 0.0f),
+                              BattleAIAttackParameters::Melee(kDefaultAttackReach, kDefaultAttackHalfHeight, 0.0f),
+                              BattleAIScoreCurve::Kind1(1.0f, 2.0f)),
+};
 
 btDefaultFighter::btDefaultFighter(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
                                    const char* animResource, int32 palette, int32 basePalette,
@@ -29,10 +44,15 @@ btDefaultFighter::btDefaultFighter(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     m_combat.SetAttackMask(0);
     m_combat.SetDefenseMask(0);
+    SetAttacks(kAttackRowCount, s_attackParameters);
 }
 
 bool btDefaultFighter::RequestAction(int32 kind) {
-    if (kind == kAction_Attack) return false;
+    if (kind == kAction_Attack) {
+        if (!IsOnGround()) return false;
+        RequestState(kState_Attack, true);
+        return true;
+    }
     return btPlayer::RequestAction(kind);
 }
 
@@ -47,12 +67,26 @@ void btDefaultFighter::OnEnterState() {
     if ((IsHoldingLeft() && IsFacingRight()) || (IsHoldingRight() && IsFacingLeft())) FlipFacing();
     m_speedX = 0.0f;
     m_flags.SetFlagWord(kAttackPermissions);
-    m_combat.SetAttack(kDefaultFighterAttack);
+    // The constructor's empty attack mask strikes nobody: the attack takes the fighters' mask,
+    // and its hits count for this player.
+    ResetAttackMask();
+    SetupCombatCore(kDefaultFighterAttack, false);
     if (m_anim) m_anim->PlaySequence("attack", 1, 1.0f, true);
 }
 
 void btDefaultFighter::UpdateState() {
     if (IsDestroyPending()) return;
+    if (m_state.GetState() == kState_Attack) {
+        // Over once "attack" has played (after the default bundle's attack time for a bundle
+        // without one), or when the ground goes from under it.
+        if (!IsOnGround()) {
+            RequestState(kStateAir);
+        } else if (m_anim && m_anim->IsPlaying("attack") ? IsAnimDone()
+                                                           : m_state.GetTimeInState() >= kAttackTimeWithoutAnim) {
+            RequestState(kStateIdle);
+        }
+        return;
+    }
     btPlayer::UpdateState();
 }
 

@@ -389,8 +389,12 @@ bool btHesmalin::AIQuery132(const BattleAIOpportunity& o) const {
 
 bool btHesmalin::AIQuery134(f32 seconds) const {
     (void)seconds;
-    const_cast<btHesmalin*>(this)->m_aiTimer = 11.0f + 12.0f * RandomUnit();
     return true;
+}
+
+void btHesmalin::BeginAIAttack(int32 row) {
+    // Only the flight waits between two uses; her shots and dashes leave its wait alone.
+    if (row == kFlightRow) m_aiTimer = 11.0f + 12.0f * RandomUnit();
 }
 
 void btHesmalin::ResetForRespawn() {

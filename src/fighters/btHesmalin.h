@@ -64,6 +64,7 @@ public:
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
     /// The flight under way: the next one waits 11 to 23 s.
     bool AIQuery134(f32 seconds) const override;
+    void BeginAIAttack(int32 row) override;
     /// For the flight's row, whether a flight reaches the target (the direction it found kept).
     bool AIQuery132(const BattleAIOpportunity& o) const override;
     /// The computer's flight: of three shuffled directions (down skipped on the ground) the first

@@ -76,6 +76,10 @@ public:
     f32 GetAIElectrifyWait() const { return m_aiElectrifyWait; }
     f32 GetAISwingWait() const { return m_aiSwingWait; }
     void DrawAIWaits();
+    void SetAIWaits(f32 electrify, f32 swing) {
+        m_aiElectrifyWait = electrify;
+        m_aiSwingWait = swing;
+    }
 
     /// Where the sky bolts start and how fast they fall for a fighter at height `y` under a view
     /// whose top is `viewTop`: they reach his height as their lifetime ends.

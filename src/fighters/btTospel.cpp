@@ -406,6 +406,11 @@ void btTospel::ResetAITactic() {
     m_aiTacticTimer = 1.0f;
 }
 
+void btTospel::BeginAIAttack(int32 row) {
+    // The leaping shots are the charged shot let go with up held.
+    if (row >= 3 && row <= 5) m_aiInput.Press(BattleAICommandInput::kButton_Up);
+}
+
 void btTospel::OnAIAttackEnd(int32 row) {
     if (row != kBlobTacticRow || !m_blobForm) return;
     // The blob keeps attack held until it turns back into the sword form.

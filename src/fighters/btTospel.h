@@ -86,6 +86,7 @@ public:
     /// The computer player's blob tactic starts over: tactic 1, a second to wait.
     void ResetAITactic();
     /// The blob tactic's row ending in the blob keeps his attack button held.
+    void BeginAIAttack(int32 row) override;
     void OnAIAttackEnd(int32 row) override;
     bool IsAIAttackUnderWay(int32 row) const override;
     /// The leap rows count their time only in the leap; the blob tactic's never.

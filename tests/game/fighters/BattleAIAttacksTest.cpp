@@ -283,6 +283,43 @@ TEST_F(ChooserTest, PredictionFollowsTheSampledFlight) {
     EXPECT_TRUE(attacks.PredictsHitAt(2, At(-4.0f, 0.0f), -1));
 }
 
+// A thrown record laid out by its points alone, with no launch velocity (a bubble that drifts
+// 4 ahead and then rises 5): its flight is those points, from 1 ahead of the fighter.
+TEST_F(ChooserTest, AFlightLaidOutByItsPointsAloneIsFollowed) {
+    BattleAIAttackParameters path;
+    path.m_type = BattleAIAttackParameters::kGrenadeAttack;
+    path.P(1) = path.P(2) = 0.25f;
+    path.P(3) = 1.0f;
+    path.m_rayPoints[1] = tbVector3(4.0f, 0.0f, 0.0f);
+    path.m_rayPoints[2] = tbVector3(4.0f, 5.0f, 0.0f);
+    path.m_rayTimes[1] = 0.4f;
+    path.m_rayTimes[2] = 2.0f;
+    path.m_rayPointCount = 3;
+    const BattleAIAttackEntry row = BattleAIAttackEntry::Make(0, "Drift", {105}, 0, 0x5, 0.1f, path,
+                                                              BattleAIAttackParameters::None(),
+                                                              BattleAIAttackParameters::None(),
+                                                              BattleAIScoreCurve::Kind1(1.0f, 2.0f));
+    m_fighter->SetAttacks(1, &row);
+    const BattleAIAttacks& attacks = m_fighter->GetAttacks();
+    const struct {
+        f32 x, y;
+        int32 direction;
+        bool hit;
+    } cases[] = {
+        {3.0f, 0.0f, 0, true},    // on the drift ahead
+        {5.0f, 4.0f, 0, true},    // on the rise
+        {3.0f, 3.0f, 0, false},   // inside the corner, off both legs
+        {7.0f, 0.0f, 0, false},   // past the drift's end
+        {-3.0f, 0.0f, 0, false},  // behind
+        {-3.0f, 0.0f, -1, true},  // behind, the fighter turned round
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " facing " << c.direction);
+        EXPECT_EQ(attacks.PredictsHitAt(0, At(c.x, c.y), c.direction), c.hit);
+    }
+    EXPECT_LT(attacks.GetDistanceValue(0, At(3.0f, 0.0f)), 1.0f) << "it reaches somewhere";
+}
+
 TEST(BattleAIAttacksTest, TheFourScoringCurves) {
     const struct {
         BattleAIScoreCurve curve;

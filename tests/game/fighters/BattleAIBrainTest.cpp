@@ -14,6 +14,7 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btPlayer.h"
 #include "fighters/btZidizoDovazu.h"
@@ -206,40 +207,47 @@ TEST_F(BattleAIMatchTest, ThePracticeOpponentMovesOnlyOrParriesAsItsOptionsSay) 
     }
 }
 
-/// What a computer of one character does against a dummy: for each row of its table whether
-/// the fighter's own rules ever let it be chosen (in play), whether the brain started it, and
-/// whether the fighter entered one of its states.
+/// What a computer of one character does against a dummy, over one or more plays: for each row
+/// of its table whether the fighter's own rules ever let it be chosen (in play), whether the
+/// brain started it, and whether the fighter entered one of its states.
 struct RowUse {
-    int32 rows = 0;
-    int32 inPlay = 0;
-    int32 started = 0;
-    int32 entered = 0;
+    const BattleAIAttackEntry* rows = nullptr;
+    std::vector<bool> inPlay, started, entered;
+    static int32 Count(const std::vector<bool>& v) { return int32(std::count(v.begin(), v.end(), true)); }
     /// The rows in play that were never started, with their names.
-    std::string unused;
+    std::string Unused() const {
+        std::string text;
+        for (size_t row = 0; row < inPlay.size(); ++row) {
+            if (inPlay[row] && !started[row]) text += " " + std::to_string(row) + " \"" + rows[row].m_name + "\"";
+        }
+        return text;
+    }
 };
 
 class BattleAIRowUseTest : public BattleAIMatchTest {
 protected:
     /// The computer (slot 0, level 9) against a dummy (slot 1, its brain held) that is put down
     /// beside it at one distance after another, on the floor and on the platforms, and healed
-    /// each time.
-    static RowUse PlayAgainstDummy(int32 character, int32 frames, uint32 seed) {
-        RowUse use;
+    /// each time; what it did is added to `use`.
+    static void PlayAgainstDummy(int32 character, int32 frames, uint32 seed, RowUse* use) {
         for (int32 slot = 0; slot < 2; ++slot) {
             BattleSettings::SetSlotCharacter(slot, slot == 0 ? character : 0);
             BattleSettings::SetSlotComputerLevel(slot, slot == 0 ? 9 : 1);
         }
+        // Seeded before the fighters are made too: some draw their computer's waits then.
+        tbRandom::Seed(seed);
         Enter(GAMESTATE_BATTLE_GYM);
         ClearBattleItemPickups();
         tbRandom::Seed(seed);
         if (auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager())) manager->EndLineUp();
         btPlayer* self = Fighter(0);
         btPlayer* dummy = Fighter(1);
-        if (!self || !dummy || !dummy->GetBrain() || !self->GetBrain()) return use;
+        if (!self || !dummy || !dummy->GetBrain() || !self->GetBrain()) return;
         dummy->GetBrain()->SetHeld(true);
         const BattleAIAttacks& attacks = self->GetAttacks();
-        use.rows = std::min(attacks.GetOwnRowCount(), BattleAIAttacks::kMaxRows);
-        std::vector<bool> inPlay(size_t(use.rows), false), entered(size_t(use.rows), false);
+        const size_t rows = size_t(std::min(attacks.GetOwnRowCount(), BattleAIAttacks::kMaxRows));
+        use->rows = attacks.GetOwnRows();
+        for (std::vector<bool>* v : {&use->inPlay, &use->started, &use->entered}) v->resize(rows, false);
         const f32 offsets[] = {1.5f, -3.0f, 5.0f, -1.0f, 8.0f, -6.0f, 2.5f, -11.0f};
         constexpr int32 kPlaceEvery = 150, kPlaces = 10;
         for (int32 i = 0; i < frames; ++i) {
@@ -254,38 +262,72 @@ protected:
             StepFrames(1);
             if (attacks.IsFairyForm() || !self->IsActive()) continue;
             const int32 state = self->GetState().GetState();
-            for (int32 row = 0; row < use.rows; ++row) {
-                if (attacks.GetOwnRows()[row].HasState(state)) entered[size_t(row)] = true;
-                if (!inPlay[size_t(row)] && attacks.PassesRowTest(row, self->GetBrain()->GetSkill()))
-                    inPlay[size_t(row)] = true;
+            for (size_t row = 0; row < rows; ++row) {
+                if (attacks.GetOwnRows()[row].HasState(state)) use->entered[row] = true;
+                if (!use->inPlay[row] && attacks.PassesRowTest(int32(row), self->GetBrain()->GetSkill()))
+                    use->inPlay[row] = true;
             }
         }
-        const BattleAIBrain::Calls& calls = self->GetBrain()->GetCalls();
-        for (int32 row = 0; row < use.rows; ++row) {
-            if (calls.rowStarts[row] > 0) ++use.started;
-            if (entered[size_t(row)]) ++use.entered;
-            if (inPlay[size_t(row)]) ++use.inPlay;
-            if (inPlay[size_t(row)] && calls.rowStarts[row] == 0)
-                use.unused += " " + std::to_string(row) + " \"" + attacks.GetOwnRows()[row].m_name + "\"";
+        for (size_t row = 0; row < rows; ++row) {
+            if (self->GetBrain()->GetCalls().rowStarts[row] > 0) use->started[row] = true;
         }
-        return use;
     }
 };
 
-// Over half a minute against a dummy set down near and far, every fighter's computer starts at
-// least half of the rows its own rules let it choose, and enters the states of some of them.
+// Over half a minute against a dummy set down near and far (two plays from two seeds), every
+// fighter's computer starts at least half of the rows its own rules let it choose, and enters
+// the states of some of them.
 TEST_F(BattleAIRowUseTest, EveryFightersComputerStartsMostOfTheRowsItMayChoose) {
     const bool report = std::getenv("TB_ROW_USE_REPORT") != nullptr;
     for (int32 character = 0; character < BattleManager::kLastCharacterIndex; ++character) {
         SCOPED_TRACE(testing::Message() << "character number " << character + 1);
-        const RowUse use = PlayAgainstDummy(character, 1800, 5u + uint32(character));
+        RowUse use;
+        for (uint32 seed : {5u, 105u}) PlayAgainstDummy(character, 900, seed + uint32(character), &use);
+        const int32 inPlay = RowUse::Count(use.inPlay), started = RowUse::Count(use.started);
         if (report)
-            std::printf("character %2d: rows %2d in play %2d started %2d entered %2d; never started:%s\n",
-                        character + 1, use.rows, use.inPlay, use.started, use.entered, use.unused.c_str());
-        ASSERT_GT(use.rows, 0);
-        EXPECT_GE(2 * use.started, use.inPlay) << "never started:" << use.unused;
-        EXPECT_GT(use.entered, 0);
+            std::printf("character %2d: rows %2zu in play %2d started %2d entered %2d; never started:%s\n",
+                        character + 1, use.inPlay.size(), inPlay, started, RowUse::Count(use.entered),
+                        use.Unused().c_str());
+        ASSERT_FALSE(use.inPlay.empty());
+        EXPECT_GE(2 * started, inPlay) << "never started:" << use.Unused();
+        EXPECT_GT(RowUse::Count(use.entered), 0);
     }
+}
+
+/// The match's factory with slot 0 given the default fighter (a character number no fighter class
+/// has), in the default bundle.
+tbActor* MakeSlotZeroDefault(gkEnv* env, const BattleManager::FighterSpawn& spawn) {
+    BattleManager::FighterSpawn own = spawn;
+    if (own.playerIndex == 0) {
+        own.characterIndex = BattleManager::kLastCharacterIndex + 1;
+        own.bundle = nullptr;
+    }
+    return btFighterFactory::Create(env, own);
+}
+
+// A computer playing the default fighter goes at its opponent with its plain attack, lands it,
+// and is free again after each one.
+TEST_F(BattleAIMatchTest, AComputerPlayingTheDefaultFighterAttacksAndLandsHits) {
+    BattleManager::SetFighterFactory(&MakeSlotZeroDefault);
+    StartMatch(0, 9, 1, 9u);
+    BattleManager::SetFighterFactory(&btFighterFactory::Create);
+    auto* fighter = dynamic_cast<btDefaultFighter*>(Fighter(0));
+    btPlayer* dummy = Fighter(1);
+    ASSERT_NE(fighter, nullptr);
+    ASSERT_NE(dummy, nullptr);
+    dummy->GetBrain()->SetHeld(true);
+    ASSERT_EQ(fighter->GetAttacks().GetOwnRowCount(), btDefaultFighter::kAttackRowCount);
+    int32 attackFrames = 0, longestAttack = 0, run = 0;
+    for (int32 i = 0; i < 900; ++i) {
+        StepFrames(1);
+        run = fighter->GetState().GetState() == btDefaultFighter::kState_Attack ? run + 1 : 0;
+        attackFrames += run > 0 ? 1 : 0;
+        longestAttack = std::max(longestAttack, run);
+    }
+    EXPECT_GT(fighter->GetBrain()->GetCalls().rowStarts[0], 0) << "the brain chose the attack";
+    EXPECT_GT(attackFrames, 0) << "and the fighter attacked";
+    EXPECT_LT(longestAttack, 60) << "each attack ends";
+    EXPECT_GT(fighter->GetDamageDealt(), 0.0f) << "hits land";
 }
 
 // A pumbis tripping onto the gym's grind rail is caught by it and held still, no ground to his

@@ -107,8 +107,14 @@ TEST_F(btPlayerStatesTest, ParryMissesThenRecoversWithACooldown) {
     EXPECT_FALSE(m_fighter->IsCooldownOver());
     EXPECT_NEAR(TimeIn(btPlayer::kStateParryMiss), btPlayer::kParryMissEndTime, 2.5f * PlayerTestScreen::kStep);
     EXPECT_EQ(State(), btPlayer::kStateIdle);
-    // The cooldown runs down in the input step; the attack button does nothing for this fighter.
-    EXPECT_FALSE(m_fighter->RequestAction(btPlayer::kAction_Attack));
+}
+
+TEST_F(btPlayerStatesTest, TheAttackButtonStartsThePlainAttackWhichEndsOnItsOwn) {
+    ASSERT_TRUE(m_fighter->RequestAction(btPlayer::kAction_Attack));
+    m_screen.Frame();
+    ASSERT_EQ(State(), btDefaultFighter::kState_Attack);
+    for (int32 i = 0; i < 60 && State() == btDefaultFighter::kState_Attack; ++i) m_screen.Frame();
+    EXPECT_EQ(State(), btPlayer::kStateIdle);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // bolts, the swing's push and rise, the grapple that swings into a ball bouncing once and
 // stopping, a second grapple swallowed until the bounce, the down attack from the ball through
 // the hop into a drop without its hang, the drop's landing waves, and the power-up's strikes
-// bursting a sixth of a second later, and the combo count that unlocks his entry.
+// bursting a sixth of a second later, the combo count that unlocks his entry, and his
+// computer's lightning and swing, each waiting its own turn.
 #include <gtest/gtest.h>
 
 #include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "enemies/Projectile.h"
+#include "fighters/BattleAIOpportunity.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btRadar.h"
 #include "framework/gkEnv.h"
@@ -61,6 +63,48 @@ TEST(btRadarTableTest, SkyBoltsBurstAndSwing) {
     for (const auto& c : swing) EXPECT_NEAR(btRadar::SwingRise(c.time), c.rise, 1e-4f) << c.time;
     EXPECT_FLOAT_EQ(btRadar::SwingPush(0.0f), 34.0f);
     EXPECT_FLOAT_EQ(btRadar::SwingPush(1.0f), 18.0f);
+}
+
+// The computer's two custom moves: each is wished for only once its wait has run out, the
+// lightning for a target near him, the swing for one at his side; starting one draws its wait.
+TEST_F(btRadarTest, TheComputersLightningAndSwingWaitTheirTurnAndGoForNearTargets) {
+    btRadar* radar = StandingFighter(tbVector3(0, 1, 0));
+    auto* target = new tbActor(&m_screen.Env(), nullptr);
+    m_screen.Env().AddActor(target);
+    const auto wish = [&](int32 row, f32 x, f32 y) {
+        target->SetPosition(radar->GetPosition() + tbVector3(x, y, 0.0f));
+        BattleAIOpportunity o;
+        o.target = target;
+        o.row = row;
+        o.valid = true;
+        return radar->AIQuery133(o);
+    };
+    EXPECT_GT(radar->GetAIElectrifyWait(), 0.0f) << "drawn when he is made";
+    EXPECT_GT(radar->GetAISwingWait(), 0.0f);
+    EXPECT_FLOAT_EQ(wish(btRadar::kElectrifyRow, 1.0f, 0.0f), 0.0f) << "waiting";
+    EXPECT_FLOAT_EQ(wish(btRadar::kSwingRow, 1.0f, 0.0f), 0.0f) << "waiting";
+    radar->SetAIWaits(0.0f, 0.0f);
+    const struct {
+        int32 row;
+        f32 x, y, wish;
+    } cases[] = {
+        {btRadar::kElectrifyRow, 5.0f, 0.0f, 1.0f},   // within the lightning's reach
+        {btRadar::kElectrifyRow, 9.0f, 0.0f, 0.2f},   // 3.2 beyond the 5.3 box (with the target's 0.5)
+        {btRadar::kSwingRow, 1.0f, 0.0f, 1.0f},       // at his side
+        {btRadar::kSwingRow, 3.5f, 0.0f, 0.5f},       // 2 beyond the 1 box
+        {btRadar::kSwingRow, 20.0f, 0.0f, 0.0f},      // far off
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " at " << c.x);
+        EXPECT_NEAR(wish(c.row, c.x, c.y), c.wish, 1e-4f);
+    }
+    radar->BeginAIAttack(btRadar::kElectrifyRow);
+    EXPECT_GE(radar->GetAIElectrifyWait(), 2.0f);
+    EXPECT_LE(radar->GetAIElectrifyWait(), 12.0f);
+    EXPECT_FLOAT_EQ(radar->GetAISwingWait(), 0.0f) << "each move has its own wait";
+    radar->BeginAIAttack(btRadar::kSwingRow);
+    EXPECT_GE(radar->GetAISwingWait(), 6.0f);
+    EXPECT_LE(radar->GetAISwingWait(), 20.0f);
 }
 
 TEST_F(btRadarTest, TheGrappleSwingsIntoABallThatBouncesOnceAndStops) {
