@@ -25,6 +25,20 @@ namespace {
 
 class FairyFollowerGymTest : public SampleGameTest {
 protected:
+    /// The first hero in the mobility gym, landed and waiting, with his own fairy; null when
+    /// either is missing.
+    gkEnvPlayer* EnterWithOwnFairy(FairyFollower** own) {
+        *own = nullptr;
+        BuildHeroes();
+        g_sessionManager.SetCompanionCampaign(1);
+        Enter(GAMESTATE_MOBILITY_GYM, 60, kFrame);
+        gkEnv* screen = Screen();
+        if (!screen) return nullptr;
+        StepFrames(300);
+        for (FairyFollower* fairy : All<FairyFollower>(screen, FairyFollower::kTypeKey))
+            if (fairy->IsHeroCompanion()) *own = fairy;
+        return *own ? screen->GetPlayer(0) : nullptr;
+    }
 };
 
 }  // namespace
@@ -79,18 +93,9 @@ TEST_F(FairyFollowerGymTest, MobilityGymCompanionsRoamAndTheHerosFairyFollows) {
 }
 
 TEST_F(FairyFollowerGymTest, TheFairyFlagsHideTheFairyAndBringItToTheHerosSide) {
-    BuildHeroes();
-    g_sessionManager.SetCompanionCampaign(1);
-    Enter(GAMESTATE_MOBILITY_GYM, 60, kFrame);
-    gkEnv* screen = Screen();
-    ASSERT_NE(screen, nullptr);
-    StepFrames(300);
-    gkEnvPlayer* player = screen->GetPlayer(0);
-    ASSERT_NE(player, nullptr);
     FairyFollower* own = nullptr;
-    for (FairyFollower* fairy : All<FairyFollower>(screen, FairyFollower::kTypeKey))
-        if (fairy->IsHeroCompanion()) own = fairy;
-    ASSERT_NE(own, nullptr);
+    gkEnvPlayer* player = EnterWithOwnFairy(&own);
+    ASSERT_NE(player, nullptr);
     ASSERT_TRUE(own->GetAnim()->IsVisible());
 
     // A warp moves the hero far off: the fairy is hidden and comes along to where he stands.
@@ -152,20 +157,10 @@ TEST_F(FairyFollowerGymTest, MobilityGymRegionCompanionCyclesAsTheHeroComesAndGo
 }
 
 TEST_F(FairyFollowerGymTest, TheHerosFairyRestsBesideHimAndReactsToHisDeath) {
-    BuildHeroes();
-    g_sessionManager.SetCompanionCampaign(1);
-    Enter(GAMESTATE_MOBILITY_GYM, 60, kFrame);
-    gkEnv* screen = Screen();
-    ASSERT_NE(screen, nullptr);
-    StepFrames(300);
-    gkEnvPlayer* entry = screen->GetPlayer(0);
+    FairyFollower* own = nullptr;
+    gkEnvPlayer* entry = EnterWithOwnFairy(&own);
     ASSERT_NE(entry, nullptr);
     auto* hero = static_cast<Player*>(entry->GetActor());
-    FairyFollower* own = nullptr;
-    for (FairyFollower* fairy : All<FairyFollower>(screen, FairyFollower::kTypeKey)) {
-        if (fairy->IsHeroCompanion()) own = fairy;
-    }
-    ASSERT_NE(own, nullptr);
     const auto state = [&own] { return own->GetStateMachine().GetState(); };
 
     // He sleeps by a camp fire: it rests beside him.
