@@ -199,7 +199,14 @@ tbLevelWriter ArenaLevel() {
 }
 
 bool WriteArena(const std::string& folder, std::string* error) {
-    return tbSampleArena::WritePak(folder, kChallengePak, kChallengeLevelPath, ArenaLevel(), kChallengeLayerPath, ArenaLayers(), error);
+    for (const char* hero : kChallengeHeroes) {
+        const std::string name = std::string(kChallengeStem) + hero;
+        const std::string level = "levels/challenge/" + name;
+        if (!tbSampleArena::WritePak(folder, (name + ".pak").c_str(), (level + ".lvb").c_str(), ArenaLevel(),
+                                     (level + ".ltb").c_str(), ArenaLayers(), error))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -24,10 +24,12 @@ constexpr float kAnchorHalf = 6.0f;
 
 /// The challenge arena: a walled room of 40 x 24 units about the origin, the knight (type 109)
 /// standing on the right behind the "PF_HIDDEN" wall, the water's "PF_WATER_RZK" tiles and its
-/// "water_RZK" object layer, and the hero's start on the left ("player_start").
-constexpr const char* kChallengePak = "challenge_rirozudogk.pak";
-constexpr const char* kChallengeLevelPath = "levels/challenge/challenge_rirozudogk.lvb";
-constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_rirozudogk.ltb";
+/// "water_RZK" object layer, and the hero's start on the left ("player_start"). Every campaign's
+/// challenge of the knight fights in it, named by its hero: "challenge_rirozudo" followed by
+/// "gk", "dvk", "ddvk_v2" (the reaper's campaign reads its challenges under their second
+/// version) or "zvk".
+constexpr const char* kChallengeStem = "challenge_rirozudo";
+constexpr const char* kChallengeHeroes[] = {"gk", "dvk", "ddvk_v2", "zvk"};
 constexpr float kFloorTop = -9.6f;
 constexpr float kStartX = -12.0f, kBossX = 10.0f;
 constexpr unsigned short kTypeBoss = 109;

@@ -70,6 +70,50 @@ TEST_F(RirozudoRuzezeChallengeTest, TheChallengeFightRevealsTheKnightAndRunsToHi
     EXPECT_EQ(tbRootChildren::CountOfClass<RirozudoRuzezeBrokenAnchor>(*screen), 1);
 }
 
+/// Every campaign's challenge of the knight opens on his arena with its own hero, and he is
+/// revealed, fights and can be beaten there.
+TEST_F(RirozudoRuzezeChallengeTest, EveryCampaignsChallengeFightsTheKnightInHisArena) {
+    struct Case {
+        int32 state;
+        uint32 hero;
+    };
+    const Case cases[] = {{GAMESTATE_CHALLENGE_RIROZUDODVK, kPlayerType_Devove},
+                          {GAMESTATE_CHALLENGE_RIROZUDODDVK, kPlayerType_Devedid},
+                          {GAMESTATE_CHALLENGE_RIROZUDOZVK, kPlayerType_Zova}};
+    BuildHeroes();
+    for (const Case& c : cases) {
+        tbRandom::Seed(17);
+        Enter(c.state, 20, kFrame);
+        ASSERT_EQ(tbGameFlow::GetState(), c.state);
+        gkEnv* screen = Screen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->IsModeChallenge()) << c.state;
+        EXPECT_EQ(g_saveSlot.uPlayerType, c.hero) << c.state;
+        const std::vector<B*> bosses = All<B>(screen, B::kTypeKey);
+        ASSERT_EQ(bosses.size(), 1u) << c.state << ": the arena holds the knight";
+        B* boss = bosses[0];
+        tbActorWatch watch(boss);
+        // He is revealed, then fights: his attacks differ by campaign, so any state after the
+        // reveal that is none of the intro's counts.
+        bool revealed = false, fighting = false;
+        for (int32 i = 0; i < 60 * 15 && watch.Get() && !fighting; ++i) {
+            tbGameFlow::Update(kFrame);
+            DialogueManager::GetInstance().CloseNow();
+            const int32 state = boss->GetState();
+            revealed = revealed || state == B::kRzk_IntroReveal;
+            fighting = revealed && (state < B::kRzk_IntroWait || state > B::kRzk_IntroReveal);
+        }
+        ASSERT_TRUE(fighting) << c.state << ": he is revealed and fights";
+        boss->GetCombat().SetHealth(1.0f);
+        for (int32 i = 0; i < 60 && boss->GetState() != B::kRzk_Death; ++i) {
+            boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(2, boss->GetPosition() + tbVector3(-1.0f, 0.0f, 0.0f)), 0);
+            tbGameFlow::Update(kFrame);
+        }
+        EXPECT_EQ(boss->GetState(), B::kRzk_Death) << c.state;
+    }
+    g_saveSlot.uPlayerType = 0;
+}
+
 }  // namespace
 
 }  // namespace RirozudoRuzezeChallengeTests
