@@ -214,6 +214,33 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
         AddTemplate(level, i, left + float(i) * (kRoomWidth + 8.0f), floorY - kTemplateDepth);
 }
 
+/// The shaft's upper background: the room's upper half and, stacked above the room, every row
+/// the climb's view passes before the shaft wraps it back down, so that the heroes climb past
+/// the tower's stone rather than the gym's distant sky.
+void AddShaftBackground(tbLayerWriter& layers, const tbSampleTileLayers::Sheet& sheet, unsigned roomW, unsigned roomH,
+                        float left, float top) {
+    const float roomHeight = kGrid * float(roomH);
+    const unsigned above = unsigned(std::ceil(kLoopHeight / roomHeight));
+    tbLayerWriter::Layer layer;
+    layer.name = "game_bg_0_top";
+    layer.depth = 20.0f;
+    layer.batches = {{1, sheet.image, 0, 0, sheet.uvBase}};
+    layer.roomsAcross = 1;
+    layer.roomsDown = above + 1;
+    layer.originX = left + 0.8f;
+    layer.originY = top + roomHeight * float(above) - 0.8f;
+    for (unsigned room = 0; room <= above; ++room) {
+        std::vector<uint16> cells(size_t(roomW) * roomH, 0);
+        for (unsigned y = 0; y < roomH; ++y) {
+            for (unsigned x = 0; x < roomW; ++x) {
+                if (x > 0 && (room < above || y < roomH / 2)) cells[size_t(y) * roomW + x] = uint16(0x8000u | 3u);
+            }
+        }
+        layer.rooms.push_back(cells);
+    }
+    layers.AddLayer(layer);
+}
+
 void AddLayers(tbLayerWriter& layers, unsigned roomW, unsigned roomH, float left, float top) {
     // One flat colour a tile: door, wall, upper and lower background, emotion marks.
     const uint32 colours[] = {0xff30486cu, 0xff5c5c64u, 0xff402818u, 0xff281810u, 0xff38d8f8u};
@@ -228,7 +255,7 @@ void AddLayers(tbLayerWriter& layers, unsigned roomW, unsigned roomH, float left
     add("PF_GAME_DOOR", 0.5f, 1,
         [&](unsigned x, unsigned y) { return x == roomW - 1 && y >= floorRow - 4 && y < floorRow; });
     add("PF", 0.0f, 2, [&](unsigned x, unsigned y) { return x == 0 && y < floorRow; });
-    add("game_bg_0_top", 20.0f, 3, [&](unsigned x, unsigned y) { return x > 0 && y < roomH / 2; });
+    AddShaftBackground(layers, sheet, roomW, roomH, left, top);
     add("game_bg_0_bottom", 20.0f, 4, [&](unsigned x, unsigned y) { return x > 0 && y >= roomH / 2 && y < floorRow; });
     // Under the floor the wall's stone fills the room down to its bottom, which lies lower than
     // the other rooms' so that the camera can follow a hero on the floor.
