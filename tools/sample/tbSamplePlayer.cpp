@@ -6,6 +6,7 @@
 #include "math/tbMathUtil.h"
 #include "tbAnbBundleWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSampleAssets.h"
 #include "tbToolFiles.h"
 
 namespace {
@@ -14,9 +15,21 @@ using Writer = tbAnbBundleWriter;
 
 constexpr f32 kPixelsPerUnit = 10.0f;
 constexpr int32 kHeroW = 16, kHeroH = 32;
-constexpr uint32 kArmour = 0xffd08030u;  // a blue knight (RGBA words, red lowest)
-constexpr uint32 kVisor = 0xff30c0f0u;
-constexpr uint32 kSweat = 0xfff0c060u;
+// The hero is drawn through his palette, which turns every colour it does not hold into its
+// last entry: his colours are the palette's own, so that an outline and a visor in its
+// brightest entry, round a body of its darkest, set him apart from the plain figures about him.
+const uint32 kArmour = tbSampleAssets::PaletteColour(7);
+const uint32 kOutline = tbSampleAssets::PaletteColour(1);
+const uint32 kVisor = kOutline;
+const uint32 kSweat = tbSampleAssets::PaletteColour(2);
+
+/// The body's outline and, on the side he faces (right), a visor band with a dark eye, over
+/// a body filling columns 2 to 12 from row `top` down.
+uint32 HeroLookAt(int32 x, int32 y, int32 top, int32 visorRow, uint32 body) {
+    if (x == 2 || x == 12 || y == top || y == kHeroH - 1) return kOutline;
+    if (y >= visorRow && y < visorRow + 2 && x >= 6) return x >= 9 && x <= 10 ? body : kVisor;
+    return body;
+}
 
 Writer::Picture tbSamplePlayerDraw(int32 w, int32 h, const std::function<uint32(int32, int32)>& colour) {
     Writer::Picture p = Writer::SolidPicture(w, h, 0);
@@ -26,16 +39,23 @@ Writer::Picture tbSamplePlayerDraw(int32 w, int32 h, const std::function<uint32(
     return p;
 }
 
-/// The knight: a body, and a visor band at `visorRow` rows from the top; `crouch` rows of the
-/// top are empty (ducking), `sweat` adds a drop beside the head.
+}  // namespace
+
+namespace tbSamplePlayer {
+
 Writer::Picture Knight(int32 crouch, int32 visorRow, bool sweat) {
     return tbSamplePlayerDraw(kHeroW, kHeroH, [=](int32 x, int32 y) -> uint32 {
         if (sweat && x >= 13 && y >= crouch + 2 && y <= crouch + 4) return kSweat;
         if (y < crouch || x < 2 || x > 12) return 0u;
-        if (y >= visorRow && y < visorRow + 2 && x >= 6) return kVisor;
-        return kArmour;
+        return HeroLookAt(x, y, crouch, visorRow, kArmour);
     });
 }
+
+}  // namespace tbSamplePlayer
+
+namespace {
+
+using tbSamplePlayer::Knight;
 
 /// A frame whose feet stand on the sprite origin.
 int32 AddStanding(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -f32(p.height)); }
@@ -149,7 +169,7 @@ tbAnbBundleWriter::Picture HeroPose(const HeroLook& look, int32 toolRow, int32 r
     for (int32 y = 0; y < kPoseHeight; ++y) {
         for (int32 x = 0; x < w; ++x) {
             uint32 c = 0;
-            if (x >= 2 && x <= 12) c = look.body ^ tint;
+            if (x >= 2 && x <= 12) c = HeroLookAt(x, y, 0, 5, look.body ^ tint);
             if (toolRow >= 0 && y >= toolRow && y < toolRow + look.toolHeight && x > look.toolFrom &&
                 x < look.toolFrom + 5 + reach) {
                 c = look.tool;

@@ -23,6 +23,10 @@ std::vector<uint8> FirstHeroBundle();
 /// build on them).
 void AddFirstHeroSequences(tbAnbBundleWriter* w);
 
+/// The first hero's own frame: a body, and a visor band at `visorRow` rows from the top; `crouch`
+/// rows of the top are empty (ducking), `sweat` adds a drop beside the head.
+tbAnbBundleWriter::Picture Knight(int32 crouch, int32 visorRow, bool sweat);
+
 /// The look of a hero's poses: a 16 x 32 figure in `body` holding a `tool` (a blade, a flask)
 /// `toolHeight` pixels high that starts past x `toolFrom`.
 struct HeroLook {
