@@ -104,6 +104,32 @@ uint32 Expected(const std::vector<uint32>& row, int32 sw, int32 dw, int32 x, boo
     return out;
 }
 
+TEST(tbFrameScaler, RowsBlendAlikeAtEveryWidth) {
+    // Two source rows over three, at widths round the four-pixel steps of the row blend and its
+    // tail: each pixel is the rule down the column of the two rows already stretched across.
+    uint32 seed = 11u;
+    for (const bool nearest : {true, false}) {
+        for (int32 dw = 1; dw <= 21; ++dw) {
+            const int32 sw = 5;
+            std::vector<uint32> src((size_t)sw * 2);
+            for (uint32& p : src) {
+                seed = seed * 1664525u + 1013904223u;
+                p = seed;
+            }
+            const std::vector<uint32> top(src.begin(), src.begin() + sw), bottom(src.begin() + sw, src.end());
+            const Scaled out = Stretch(src, sw, 2, false, dw, 3, {0, 0, dw, 3}, nearest);
+            for (int32 y = 0; y < 3; ++y) {
+                for (int32 x = 0; x < dw; ++x) {
+                    const std::vector<uint32> column = {Expected(bottom, sw, dw, x, nearest),
+                                                        Expected(top, sw, dw, x, nearest)};
+                    ASSERT_EQ(Expected(column, 2, 3, 2 - y, nearest), out.At(x, y))
+                        << (nearest ? "nearest " : "bilinear ") << dw << " at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(tbFrameScaler, EveryWidthMatchesThePerPixelRule) {
     // Widths round the four-column steps of the vector path and its tail, whole and cut by the
     // destination's left edge, up and down, on pixels whose bytes all differ.
