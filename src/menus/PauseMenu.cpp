@@ -810,8 +810,19 @@ void PauseMenu::OnCancelAction(uint32) {
     if (m_optionsMenu && !m_optionsMenu->CanCancelFromOwner()) return;
     const int32 previous = m_state.GetPreviousState();
     if ((previous == kState_Achievements || previous == kState_BodySwap) && m_state.GetUpdateCount() <= 1) return;
+    if (state == kState_Main && !StartCloses() && IsStartKeyPressed()) {
+        // The keyboard's Return is both start and select here: the menu hands it over as start,
+        // which would leave it dead, so it picks the chosen entry as select would.
+        OnSelectAction(m_menu->GetSelectedId());
+        return;
+    }
     if (state == kState_Options || (state == kState_Main && StartCloses())) {
         PlaySound(kPauseMenuSound_Back, kScene_Interface);
         m_state.SetState(kState_Closing);
     }
+}
+
+bool PauseMenu::IsStartKeyPressed() const {
+    const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(m_playerIndex) : nullptr;
+    return controller && controller->ActionPressed("start") != 0.0f && controller->ActionPressed("cancelMenu") == 0.0f;
 }

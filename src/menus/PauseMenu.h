@@ -127,6 +127,8 @@ private:
     /// While open: a player who lost a controller sends the menu to the versus pause options.
     void CheckOtherPlayerPause();
     bool StartCloses() const;
+    /// The start key went down this frame (not the back key that shares its input).
+    bool IsStartKeyPressed() const;
     bool CanPause() const;
     void Open(int32 player);
     void PlaySound(int32 event, int32 scene);

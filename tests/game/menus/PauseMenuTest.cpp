@@ -129,9 +129,13 @@ TEST_F(PauseMenuTest, EscapeOpensTheMapPauseAndBackClosesIt) {
     Frames(menu, 3);
     EXPECT_TRUE(g_holdOnFocusLoss);
 
-    // Return is the first key of both start and select: it does not close the page.
+    // Return is the first key of both start and select: it picks the chosen entry, here resume.
     Tap(menu, SDL_SCANCODE_RETURN);
-    EXPECT_EQ(menu.GetState(), PauseMenu::kState_Main);
+    Frames(menu, 30);
+    EXPECT_FALSE(menu.IsOpen()) << "Return on resume resumes";
+    Tap(menu, SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(menu.GetState(), PauseMenu::kState_Main);
+    Frames(menu, 3);
     m_scope.TakeSounds();
     // Escape is also the back input, which closes it.
     Tap(menu, SDL_SCANCODE_ESCAPE);
