@@ -290,7 +290,7 @@ void DoroDoduzu::UpdateBalloonRide(int32 s) {
         UpdateAppearance();
         return;
     }
-    const bool rising = m_body && m_body->GetLinearVelocity().y > 0.0f;
+    const bool rising = m_body && GetBodyVelocity().y > 0.0f;
     switch (s) {
         case kState_BalloonFind:
             if (balloon->IsReadyToBoard()) RequestState(kState_BalloonRun);

@@ -56,19 +56,6 @@ constexpr int32 kKnockSound_Shove = 326;
 constexpr int32 kKnockSound_Roll = 808;
 constexpr int32 kKnockSound_Wall = 785;
 
-// The character body keeps its own velocity: set one axis through it, keeping the other.
-void KnocksSetVelocityX(tbPhysicsComponentBox2D* body, f32 x) {
-    tbVector3 v = tbPhysicsUtils::GetBodyVelocity(body);
-    v.x = x;
-    tbPhysicsUtils::SetBodyVelocity(body, v);
-}
-
-void KnocksSetVelocityY(tbPhysicsComponentBox2D* body, f32 y) {
-    tbVector3 v = tbPhysicsUtils::GetBodyVelocity(body);
-    v.y = y;
-    tbPhysicsUtils::SetBodyVelocity(body, v);
-}
-
 void KnocksSetDepth(tbAnimComponent* anim, f32 depth) {
     if (anim) anim->SetOffset(tbVector3(anim->GetOffset().x, anim->GetOffset().y, depth));
 }
@@ -177,7 +164,7 @@ void DoroDoduzu::EnterKnock(int32 s) {
             m_flags.SetFlagWord(kKnockFlags);
             RestoreCollisionFilter();
             SetBodyGravity(m_gravity * kRollGravityScale);
-            KnocksSetVelocityY(m_body, kRollRise);
+            SetVelocityY(kRollRise);
             PlayAnim("roll", 1, 0.3f, 1);
             FaceDirection(-1.0f);
             KnocksSetDepth(m_anim, kRollDepth);
@@ -186,7 +173,7 @@ void DoroDoduzu::EnterKnock(int32 s) {
         case kState_Flipped:
             m_flags.SetFlagWord(kStillFlags);
             SetBodyGravity(0.0f);
-            KnocksSetVelocityY(m_body, 0.0f);
+            SetVelocityY(0.0f);
             PlayAnim("flipped", 1, 1.0f, 1);
             KnocksSetDepth(m_anim, kFlippedDepth);
             FaceDirection(1.0f);
@@ -276,10 +263,10 @@ void DoroDoduzu::UpdateThrown(f32 dt, bool landed) {
     } else if (m_anim && m_anim->IsPlaying("roll")) {
         const f32 step = kThrowRollDecay * dt;
         v.x = std::fabs(v.x) <= step ? 0.0f : v.x - std::copysign(step, v.x);
-        KnocksSetVelocityX(m_body, v.x);
+        SetVelocityX(v.x);
     }
     if (landed) {
-        KnocksSetVelocityX(m_body, 0.0f);
+        SetVelocityX(0.0f);
         ReturnToIdle(true);
         // Back on his feet he turns to face the middle of the view.
         if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
@@ -326,7 +313,7 @@ void DoroDoduzu::UpdateKnock(int32 s, f32 dt) {
         case kState_Thrown: UpdateThrown(dt, landed); break;
         case kState_SpikeReel:
             if (landed) {
-                KnocksSetVelocityX(m_body, 0.0f);
+                SetVelocityX(0.0f);
                 OnLanded();
                 ReturnToIdle(false);
             }
@@ -351,7 +338,7 @@ void DoroDoduzu::ExitKnock(int32 left, int32 next) {
             m_skiffRef.Set(nullptr);
             break;
         case kState_Thrown:
-            KnocksSetVelocityX(m_body, 0.0f);
+            SetVelocityX(0.0f);
             if (m_heavyThrow) {
                 m_heavyThrow = false;
                 RefreshPalette();

@@ -132,7 +132,7 @@ void DoroDoduzu::UpdateWarpRide(int32 s) {
             tbVector3 target;
             if (!WarpPoint(&target)) break;
             const tbVector3 d = target - GetPosition();
-            const bool rising = m_body && m_body->GetLinearVelocity().y > 0.0f;
+            const bool rising = m_body && GetBodyVelocity().y > 0.0f;
             if (d.x * d.x + d.y * d.y < kWarpReach && !rising && t > kWarpLeapMinTime) {
                 RequestState(kState_WarpHang);
             }

@@ -274,7 +274,7 @@ void Player::OnInvulnerableEnd() {
     m_animSlowTime = kIceSlowTime;
     if (m_anim) m_anim->SetSpeed(kIceSlowRate);
     SetVisible(true);
-    if (m_body) m_body->SetVelocityY(0.0f);
+    SetVelocityY(0.0f);
 }
 
 void Player::EndInvulnerability() {

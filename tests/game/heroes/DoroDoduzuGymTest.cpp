@@ -491,6 +491,9 @@ TEST_F(DoroDoduzuGymTest, HeSkatesTheGymsRailAndFromItsIceStripOntoTheRail) {
 TEST_F(DoroDoduzuGymTest, JumpingToTheExitRopeHeGrabsItWithTheTreasureInViewAndLeavesTheGym) {
     K* king = EnterGym();
     ASSERT_NE(king, nullptr);
+    // The leap takes the rope's hands on its way down, its top in the fan's stream: the fan is
+    // stopped so that its wind does not carry him off the hands.
+    for (tbActor* fan : FindAll(Screen(), 40)) fan->SetFlag(tbActor::kFlag_DestroyPending);
     const tbVector3 at(Gym::kExitRopeX - 0.8f, Gym::kFloorTop + 1.6f, 0.0f);
     king->GetBody()->SetPosition(at);
     king->SetPosition(at, true);
@@ -499,7 +502,13 @@ TEST_F(DoroDoduzuGymTest, JumpingToTheExitRopeHeGrabsItWithTheTreasureInViewAndL
     const bool leapt = SeenState(king, K::kState_BalloonSpinLeap, 40);
     king->SetScriptedInput(Player::kScripted_JumpPressed, false);
     ASSERT_TRUE(leapt) << "the rope called him";
-    ASSERT_TRUE(SeenState(king, K::kState_BalloonGrab, 90));
+    f32 lastRise = 0.0f;
+    for (int32 i = 0; i < 90 && king->GetPlayerState() == K::kState_BalloonSpinLeap; ++i) {
+        lastRise = king->GetBodyVelocity().y;
+        StepFrames(1);
+    }
+    ASSERT_EQ(king->GetPlayerState(), int32(K::kState_BalloonGrab));
+    EXPECT_LE(lastRise, 0.0f) << "he takes the hands on his way down, not rising past them";
     ASSERT_TRUE(gkWorld::Exists());
     gkWorld* world = gkWorld::GetInstance();
     EXPECT_FALSE(world->IsMusicAllowed()) << "the exit's jingle keeps the gym's tune from starting again";

@@ -829,6 +829,17 @@ TEST_F(PlayerMovementTest, NumberKeysPickRelicsDirectly) {
     SaveManager::GetSaveData().uRelicQuickSelect = 0;
 }
 
+TEST_F(PlayerMovementTest, AFreezeThatBreaksOffGivesBackTheRunButStopsTheRise) {
+    // Held and released on the velocity the hero's character body moves by.
+    TestHero* hero = Level();
+    tbPhysicsUtils::SetBodyVelocity(hero->GetBody(), tbVector3(3.0f, 12.0f, 0.0f));
+    hero->GetCombat().StartHitStop(hero->GetAnim(), 0.2f, CombatCore::kHitStop_KeepAnimation);
+    EXPECT_EQ(hero->GetBodyVelocity(), tbVector3()) << "held in the ice";
+    hero->OnInvulnerableEnd();
+    EXPECT_FLOAT_EQ(hero->GetBodyVelocity().x, 3.0f);
+    EXPECT_FLOAT_EQ(hero->GetBodyVelocity().y, 0.0f) << "the ice breaking off stops the rise";
+}
+
 TEST_F(PlayerMovementTest, EffectsOfWaterMoneyAndFreezes) {
     // Falling into water splashes at its surface.
     const uint32 splashes = AnimEffect::GetCreatedCount();
