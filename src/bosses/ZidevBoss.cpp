@@ -617,7 +617,8 @@ void ZidevBoss::OnEnterState() {
             break;
         case kState_WalkOff: m_walkingOff = false; break;
         case kState_LevelEnd:
-            if (screen) screen->RestartLevel(false);
+            // Beaten alone, he ends the level as won: a challenge of him is cleared by it.
+            if (screen) screen->CompleteLevel(true, false, false);
             break;
         default: EnemyEntity::OnEnterState(); break;
     }

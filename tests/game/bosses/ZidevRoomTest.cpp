@@ -22,6 +22,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "minigames/ChallengeManager.h"
 #include "scene/tbActor.h"
 #include "tbActorWatch.h"
 #include "tbSampleDevoveBoss.h"
@@ -75,6 +76,13 @@ TEST_F(ZidevRoomTest, TheScientistFightsAloneInHisRoomAndIsBeaten) {
     ASSERT_TRUE(runWhile([&] { return boss->GetState() != Z::kState_Defeat; }, 60 * 2)) << StateTrace::Text(trace);
     ASSERT_TRUE(runWhile([&] { return boss->GetState() != Z::kState_LevelEnd; }, 60 * 15)) << StateTrace::Text(trace);
     EXPECT_EQ(boss->GetState(), int32(Z::kState_LevelEnd)) << StateTrace::Text(trace);
+    // His level ends won: the challenge is cleared, not begun again.
+    const auto* challenge = static_cast<const ChallengeManager*>(screen->GetChallengeManager());
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_TRUE(challenge->IsCleared());
+    StepFrames(30);
+    EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_CHALLENGE_DEVOVEZVK));
+    EXPECT_EQ(Screen(), screen) << "the level is not restarted";
 }
 
 TEST_F(ZidevRoomTest, TheKingsAlchemistEncounterStagesTheScientistsFightFirst) {
