@@ -24,6 +24,8 @@ constexpr uint16 kTile = 0x8001;
 /// The stage's colour by world, as its map shows the world.
 constexpr uint32 kWorldColours[4] = {0xff3a6a2au, 0xff2a3a7au, 0xff7a7a7au, 0xff6a2a4au};
 
+constexpr uint32 kBalloonColour = 0xff8a6a4au;
+
 float Right() { return kLeft + kRoomWidth * float(kRooms); }
 
 /// The floor over the whole walk, the end walls and the two steps.
@@ -62,6 +64,16 @@ tbLevelWriter Level() {
     return w;
 }
 
+/// A balloon scene: one walled room, the hero standing under the balloon's rope, which takes
+/// him up at once and carries him through the clouds to the airship.
+tbLevelWriter BalloonLevel() {
+    tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kFloorTop), {},
+                                                {tbSampleArena::OneRoomRect()}, kBalloonX, kFloorTop);
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
+        "balloon_rope", tbSampleRatRope::kTypeRope, kBalloonX, kFloorTop + kRopeAboveFloor, {{"BALLOON", ""}})));
+    return w;
+}
+
 int32 WorldOf(const char* category) {
     const std::string c = category ? category : "";
     const std::string stem = "ZovaWorld/World-";
@@ -74,6 +86,11 @@ int32 WorldOf(const char* category) {
 bool IsBossStage(int32 state) {
     return state == GAMESTATE_ZVK_WORLD1_VUVAVARUV_BOSS || state == GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS ||
            state == GAMESTATE_ZVK_WORLD3_HAWFEL_BOSS;
+}
+
+bool IsBalloonScene(int32 state) {
+    return state >= 0 && state < kGameStateCount && g_gameStates[state].category &&
+           std::string(g_gameStates[state].category) == "ZovaWorld/Balloon";
 }
 
 bool IsKingStage(int32 state) {
@@ -96,6 +113,17 @@ bool Write(const std::string& folder, std::string* error) {
         const std::string pak = std::string(row.shortName) + ".pak";
         if (!tbSampleArena::WritePak(folder, pak.c_str(), (path + ".lvb").c_str(), level, (path + ".ltb").c_str(),
                                      Layers(kWorldColours[world & 3]), error)) {
+            return false;
+        }
+    }
+    const tbLevelWriter balloon = BalloonLevel();
+    for (int32 state = 0; state < kGameStateCount; ++state) {
+        if (!IsBalloonScene(state)) continue;
+        const GameStateDef& row = g_gameStates[state];
+        const std::string path = row.levelPath;
+        const std::string pak = std::string(row.shortName) + ".pak";
+        if (!tbSampleArena::WritePak(folder, pak.c_str(), (path + ".lvb").c_str(), balloon, (path + ".ltb").c_str(),
+                                     tbSampleArena::OneRoomLayers(kFloorTop, kBalloonColour), error)) {
             return false;
         }
     }

@@ -6,7 +6,8 @@
 
 /// The king's ordinary stages in the sample data: every stage of his four worlds that no boss
 /// writer lays out gets a walk of three rooms, walled at both ends, with two steps to jump and a
-/// rope at the far end that the king rides out of the level.
+/// rope at the far end that the king rides out of the level; and every balloon scene that
+/// follows a stage gets its room and the balloon that lifts him to the airship.
 namespace tbSampleKingStages {
 
 /// The stage floor's top and the rooms' span, in units.
@@ -19,10 +20,15 @@ constexpr float kStepLeft = 14.0f, kStepWidth = 4.0f, kStepHeight = 1.6f;
 constexpr float kSecondStepLeft = 52.0f;
 constexpr float kRopeX = 90.0f, kRopeAboveFloor = 3.2f;
 
+/// Where a balloon scene's hero and rope stand, in units.
+constexpr float kBalloonX = 0.0f;
+
 /// The stage states the bosses' writers lay out themselves.
 bool IsBossStage(int32 state);
 /// The king's stage states (his worlds' "Stage" rows).
 bool IsKingStage(int32 state);
+/// The balloon scenes that carry the king from a cleared stage to his airship.
+bool IsBalloonScene(int32 state);
 
 bool Write(const std::string& folder, std::string* error);
 

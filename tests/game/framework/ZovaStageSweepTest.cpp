@@ -80,6 +80,29 @@ TEST_F(ZovaStageSweepTest, EveryKingStageLoadsWholeWithItsHeroStandingAndItsEnd)
     }
 }
 
+// A cleared stage leads to its balloon scene: each loads whole with the balloon that lifts the
+// king, and the ride ends aboard the airship.
+TEST_F(ZovaStageSweepTest, EveryBalloonSceneLoadsItsBalloonAndTheRideEndsAboardTheAirship) {
+    int32 scenes = 0;
+    for (int32 state = 0; state < kGameStateCount; ++state) {
+        if (!tbSampleKingStages::IsBalloonScene(state)) continue;
+        ++scenes;
+        SCOPED_TRACE(g_gameStates[state].shortName);
+        m_log.Clear();
+        ASSERT_NE(EnterWithFirstHero(state), nullptr) << m_log.Text();
+        ASSERT_EQ(tbGameFlow::GetState(), state);
+        for (const char* line : {"is missing", "could not be read", "did not load"}) {
+            EXPECT_EQ(m_log.Text().find(line), std::string::npos) << m_log.Text();
+        }
+        EXPECT_EQ(FindAll(Screen(), RatRopeBalloon::kTypeKey).size(), 1u);
+    }
+    EXPECT_EQ(scenes, 15);
+    Enter(GAMESTATE_ZVK_BALLOON_GEARWORKSPIRE);
+    for (int32 i = 0; i < 60 * 20 && tbGameFlow::GetState() == int32(GAMESTATE_ZVK_BALLOON_GEARWORKSPIRE); ++i)
+        StepFrames(1);
+    EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_AIRSHIP));
+}
+
 }  // namespace
 
 }  // namespace ZovaStageSweepTests
