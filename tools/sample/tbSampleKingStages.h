@@ -15,7 +15,8 @@ constexpr float kFloorTop = -8.0f;
 constexpr float kLeft = -20.0f, kRoomWidth = 40.0f;
 constexpr int32 kRooms = 3;
 /// Where the hero starts, the steps and the exit rope stand, in units.
-constexpr float kStartX = -14.0f;
+// Far enough from the left wall for the entrance that bashes in from 14.4 behind the start.
+constexpr float kStartX = 0.0f;
 constexpr float kStepLeft = 14.0f, kStepWidth = 4.0f, kStepHeight = 1.6f;
 constexpr float kSecondStepLeft = 52.0f;
 constexpr float kRopeX = 90.0f, kRopeAboveFloor = 3.2f;

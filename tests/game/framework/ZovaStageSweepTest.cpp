@@ -13,16 +13,38 @@
 #include "bosses/ZovaHawfelBoss.h"
 #include "bosses/ZovaVuvavaruvBoss.h"
 #include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "framework/gkWorld.h"
+#include "heroes/DoroDoduzu.h"
 #include "objects/RatRopeBalloon.h"
+#include "tbActorWatch.h"
 #include "tbSampleKingStages.h"
 
 namespace ZovaStageSweepTests {
 
 namespace {
 
-class ZovaStageSweepTest : public SampleGameTest {};
+class ZovaStageSweepTest : public SampleGameTest {
+protected:
+    /// Enters `state` with the king as the slot's hero and updates the world until his player
+    /// point has built him; null when no level runs or no hero came.
+    static tbActor* EnterAsKing(int32 state) {
+        BuildHeroes();
+        g_saveSlot.uPlayerType = kPlayerType_Zova;
+        g_sessionManager.SetPlayersHero();
+        Enter(state);
+        gkEnv* screen = Screen();
+        tbActor* hero = nullptr;
+        for (int32 i = 0; screen && i < 240 && !hero; ++i) {
+            World()->Update(kFrameStep);
+            hero = screen->FindActorByType(1);
+        }
+        return hero;
+    }
+};
 
 /// The boss that ends a boss stage; 0 for a stage a rope ends.
 int32 BossOf(int32 state) {
@@ -46,7 +68,7 @@ TEST_F(ZovaStageSweepTest, EveryKingStageLoadsWholeWithItsHeroStandingAndItsEnd)
     for (const int32 state : stages) {
         SCOPED_TRACE(g_gameStates[state].shortName);
         m_log.Clear();
-        tbActor* hero = EnterWithFirstHero(state);
+        tbActor* hero = EnterAsKing(state);
         ASSERT_EQ(tbGameFlow::GetState(), state);
         const std::string loadLog = m_log.Text();
         for (const char* line : kMissingLines) {
@@ -89,7 +111,7 @@ TEST_F(ZovaStageSweepTest, EveryBalloonSceneLoadsItsBalloonAndTheRideEndsAboardT
         ++scenes;
         SCOPED_TRACE(g_gameStates[state].shortName);
         m_log.Clear();
-        ASSERT_NE(EnterWithFirstHero(state), nullptr) << m_log.Text();
+        ASSERT_NE(EnterAsKing(state), nullptr) << m_log.Text();
         ASSERT_EQ(tbGameFlow::GetState(), state);
         for (const char* line : {"is missing", "could not be read", "did not load"}) {
             EXPECT_EQ(m_log.Text().find(line), std::string::npos) << m_log.Text();
@@ -97,9 +119,23 @@ TEST_F(ZovaStageSweepTest, EveryBalloonSceneLoadsItsBalloonAndTheRideEndsAboardT
         EXPECT_EQ(FindAll(Screen(), RatRopeBalloon::kTypeKey).size(), 1u);
     }
     EXPECT_EQ(scenes, 15);
-    Enter(GAMESTATE_ZVK_BALLOON_GEARWORKSPIRE);
-    for (int32 i = 0; i < 60 * 20 && tbGameFlow::GetState() == int32(GAMESTATE_ZVK_BALLOON_GEARWORKSPIRE); ++i)
+    // The king hangs on the rising balloon all the way rather than falling for want of a rope.
+    tbActor* king = EnterAsKing(GAMESTATE_ZVK_BALLOON_GEARWORKSPIRE);
+    ASSERT_NE(king, nullptr);
+    auto* ride = dynamic_cast<DoroDoduzu*>(king);
+    ASSERT_NE(ride, nullptr);
+    tbActorWatch watch(king);
+    m_log.Clear();
+    bool hung = false;
+    for (int32 i = 0; i < 60 * 20 && tbGameFlow::GetState() == int32(GAMESTATE_ZVK_BALLOON_GEARWORKSPIRE); ++i) {
         StepFrames(1);
+        if (watch.Get()) hung = hung || ride->GetState().GetState() == DoroDoduzu::kState_BalloonHangHands;
+        if (watch.Get() && i == 120) {
+            EXPECT_NE(ride->GetRopeBalloon(), nullptr) << "he holds the balloon two seconds in";
+        }
+    }
+    EXPECT_TRUE(hung);
+    EXPECT_FALSE(m_log.Contains("reached for is gone")) << m_log.Text();
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_AIRSHIP));
 }
 
