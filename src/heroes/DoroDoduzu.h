@@ -777,6 +777,8 @@ private:
     void UpdateBalloonRide(int32 s);
     void ExitBalloonRide(int32 left, int32 next);
     void HangOnBalloon();
+    /// The rope balloon on the screen nearest him across; null when there is none.
+    tbActor* NearestRopeBalloon() const;
     /// The balloon held; null (and the ride ended, logged) once it is gone.
     RatRopeBalloon* BalloonOrEnd();
     void LaunchToward(const tbVector3& target, f32 gravity, f32 rise);

@@ -157,22 +157,10 @@ void DoroDoduzu::ThrowLeapConfetti() {
 
 void DoroDoduzu::EnterBalloonRide(int32 s, int32 prev) {
     switch (s) {
-        case kState_BalloonFind: {
+        case kState_BalloonFind:
             m_flags.SetFlagWord(kBalloonScriptFlags);
-            tbEnv* env = GetEnv();
-            tbActor* found[kBalloonMaxSearch] = {};
-            const uint32 n = env ? env->FindActorsByType(kBalloonMaxSearch, found, RatRopeBalloon::kTypeKey) : 0;
-            tbActor* nearest = nullptr;
-            for (uint32 i = 0; i < n; ++i) {
-                if (found[i]->IsDestroyPending()) continue;
-                if (!nearest || std::fabs(found[i]->GetPosition().x - GetPosition().x) <
-                                    std::fabs(nearest->GetPosition().x - GetPosition().x)) {
-                    nearest = found[i];
-                }
-            }
-            m_balloonHold.Set(nearest);
+            m_balloonHold.Set(NearestRopeBalloon());
             return;
-        }
         case kState_BalloonRun: {
             RatRopeBalloon* balloon = GetRopeBalloon();
             m_flags.SetFlagWord(kBalloonScriptFlags);
@@ -270,7 +258,25 @@ void DoroDoduzu::EnterBalloonRide(int32 s, int32 prev) {
     }
 }
 
+tbActor* DoroDoduzu::NearestRopeBalloon() const {
+    tbEnv* env = GetEnv();
+    tbActor* found[kBalloonMaxSearch] = {};
+    const uint32 n = env ? env->FindActorsByType(kBalloonMaxSearch, found, RatRopeBalloon::kTypeKey) : 0;
+    tbActor* nearest = nullptr;
+    for (uint32 i = 0; i < n; ++i) {
+        if (found[i]->IsDestroyPending()) continue;
+        if (!nearest || std::fabs(found[i]->GetPosition().x - GetPosition().x) <
+                            std::fabs(nearest->GetPosition().x - GetPosition().x)) {
+            nearest = found[i];
+        }
+    }
+    return nearest;
+}
+
 void DoroDoduzu::HangOnBalloon() {
+    // A balloon scene can hang him on its rope before he took it himself (he was still landing
+    // when it rose): he holds the nearest one rather than falling for want of a rope.
+    if (!GetRopeBalloon()) m_balloonHold.Set(NearestRopeBalloon());
     m_flags.SetFlagWord(kBalloonLeapFlags);
     PlayAnim("hangOn", -1, 1.0f, 0);
     if (m_body) m_body->SetCollisionFilter(0u, 0u);

@@ -11,6 +11,7 @@
 #include "tbFontBuilder.h"
 #include "tbPakWriter.h"
 #include "tbSampleAlchemy.h"
+#include "tbSampleKingStages.h"
 #include "tbSampleRirozudoBoss.h"
 #include "tbSampleDaveravBoss.h"
 #include "tbSampleDaveravExBoss.h"
@@ -310,6 +311,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleLevelMapZova::Write(folder, error)) return false;
     if (!tbSampleRoundTable::Write(folder, error)) return false;
     if (!tbSampleRatRope::Write(folder, error)) return false;
+    if (!tbSampleKingStages::Write(folder, error)) return false;
     if (!tbSampleDeathVillage::Write(folder, error)) return false;
     if (!tbSampleGuardPosts::Write(folder, error)) return false;
     if (!tbSampleAirship::Write(folder, error)) return false;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "core/tbTypes.h"
+
+/// The king's ordinary stages in the sample data: every stage of his four worlds that no boss
+/// writer lays out gets a walk of three rooms, walled at both ends, with two steps to jump and a
+/// rope at the far end that the king rides out of the level; and every balloon scene that
+/// follows a stage gets its room and the balloon that lifts him to the airship.
+namespace tbSampleKingStages {
+
+/// The stage floor's top and the rooms' span, in units.
+constexpr float kFloorTop = -8.0f;
+constexpr float kLeft = -20.0f, kRoomWidth = 40.0f;
+constexpr int32 kRooms = 3;
+/// Where the hero starts, the steps and the exit rope stand, in units.
+// Far enough from the left wall for the entrance that bashes in from 14.4 behind the start.
+constexpr float kStartX = 0.0f;
+constexpr float kStepLeft = 14.0f, kStepWidth = 4.0f, kStepHeight = 1.6f;
+constexpr float kSecondStepLeft = 52.0f;
+constexpr float kRopeX = 90.0f, kRopeAboveFloor = 3.2f;
+
+/// Where a balloon scene's hero and rope stand, in units.
+constexpr float kBalloonX = 0.0f;
+
+/// The stage states the bosses' writers lay out themselves.
+bool IsBossStage(int32 state);
+/// The king's stage states (his worlds' "Stage" rows).
+bool IsKingStage(int32 state);
+/// The balloon scenes that carry the king from a cleared stage to his airship.
+bool IsBalloonScene(int32 state);
+
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleKingStages
