@@ -226,7 +226,9 @@ bool PauseMenu::CanPause() const {
     if (m_context == kContext_Map || m_context == kContext_Cards) return true;
     if (!m_enabled) return false;
     const gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
-    return !world || (world->IsPauseAllowed() && !world->IsPaused());
+    // A scene that closes the menu gate (a flashback whose hero is a puppet) keeps Start for
+    // its own skip prompt.
+    return !world || (world->IsPauseAllowed() && world->IsMenuGateOpen() && !world->IsPaused());
 }
 
 void PauseMenu::Open(int32 player) {

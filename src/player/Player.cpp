@@ -334,7 +334,9 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     if (battleground) {
         m_state.SetState(kPlayerState_PassByIntro);
     } else if (m_screen && (m_screen->IsModeEvent() || m_screen->IsModeEncounter())) {
-        if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
+        // Standing in place from the first frame, he is in play at once: nothing later would
+        // give the pause back, and a hub without it could not be left.
+        if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
         m_state.SetState(kPlayerState_Spawn);
     } else if (m_screen && m_screen->IsModeChallenge() && m_screen->GetChallengeManager() &&
                m_screen->GetChallengeManager()->GetStartKind() == 1) {

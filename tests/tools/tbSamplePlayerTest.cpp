@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "framework/HeroTypeDefs.h"
+#include "framework/SaveData.h"
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSamplePlayer.h"
@@ -12,10 +14,10 @@ namespace tbSamplePlayerTests {
 
 namespace {
 
-// The hero's default palette row holds the first eight sample colours.
-bool InHeroPalette(uint32 colour) {
+// A colour the palette's row holds among its eight used entries.
+bool InPalette(int32 palette, uint32 colour) {
     for (int i = 0; i < 8; ++i) {
-        if (tbSampleAssets::PaletteColour(i) == colour) return true;
+        if (tbSampleAssets::PaletteRowColour(palette, i) == colour) return true;
     }
     return false;
 }
@@ -27,24 +29,31 @@ TEST(tbSamplePlayerTest, TheKnightsFramesShowAnOutlineAndAFaceThroughHisPalette)
         int32 crouch, visorRow;
         bool sweat;
     };
-    for (const Case& c : {Case{0, 5, false}, Case{10, 14, false}, Case{0, 5, true}, Case{18, 22, true}}) {
-        SCOPED_TRACE(testing::Message() << "crouch " << c.crouch << " visor " << c.visorRow);
-        const tbAnbBundleWriter::Picture p = tbSamplePlayer::Knight(c.crouch, c.visorRow, c.sweat);
-        ASSERT_EQ(p.width, 16);
-        ASSERT_EQ(p.height, 32);
-        std::set<uint32> colours;
-        for (uint32 px : p.pixels) {
-            if ((px >> 24) == 0) continue;
-            EXPECT_TRUE(InHeroPalette(px)) << std::hex << px;
-            colours.insert(px);
+    // The first hero's palette and each other hero's own (the king's, the alchemist's, the
+    // reaper's).
+    for (const int32 palette :
+         {0, HeroTypeDefs::GetBasePalette(kPlayerType_Zova), HeroTypeDefs::GetBasePalette(kPlayerType_Devove),
+          HeroTypeDefs::GetBasePalette(kPlayerType_Devedid)}) {
+        for (const Case& c : {Case{0, 5, false}, Case{10, 14, false}, Case{0, 5, true}, Case{18, 22, true}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "palette " << palette << " crouch " << c.crouch << " visor " << c.visorRow);
+            const tbAnbBundleWriter::Picture p = tbSamplePlayer::Knight(c.crouch, c.visorRow, c.sweat, palette);
+            ASSERT_EQ(p.width, 16);
+            ASSERT_EQ(p.height, 32);
+            std::set<uint32> colours;
+            for (uint32 px : p.pixels) {
+                if ((px >> 24) == 0) continue;
+                EXPECT_TRUE(InPalette(palette, px)) << std::hex << px;
+                colours.insert(px);
+            }
+            // The body's edge differs from its inside, and the visor lies on the side he faces.
+            const uint32 inside = At(p, 7, 31 - 3);
+            EXPECT_NE(At(p, 2, 31 - 3), inside);
+            EXPECT_NE(At(p, 12, 31 - 3), inside);
+            EXPECT_NE(At(p, 11, c.visorRow), inside);
+            EXPECT_EQ(At(p, 4, c.visorRow), inside);
+            EXPECT_GE(colours.size(), 2u);
         }
-        // The body's edge differs from its inside, and the visor lies on the side he faces.
-        const uint32 inside = At(p, 7, 31 - 3);
-        EXPECT_NE(At(p, 2, 31 - 3), inside);
-        EXPECT_NE(At(p, 12, 31 - 3), inside);
-        EXPECT_NE(At(p, 11, c.visorRow), inside);
-        EXPECT_EQ(At(p, 4, c.visorRow), inside);
-        EXPECT_GE(colours.size(), 2u);
     }
 }
 

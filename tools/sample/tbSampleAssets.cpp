@@ -42,7 +42,6 @@ constexpr int kPaletteWidth = 16;
 constexpr int kPaletteColours = 8;
 constexpr uint32 kTerminator = 0xFF00FF00u;
 
-
 uint32 Sepia(uint32 c) {
     const float r = float(c & 0xFF) / 255.0f, g = float((c >> 8) & 0xFF) / 255.0f, b = float((c >> 16) & 0xFF) / 255.0f;
     auto ch = [](float v) {
@@ -68,7 +67,8 @@ std::vector<uint32> PaletteRow(int index) {
     const bool global = index == kPalette_Global || index == kPalette_GlobalSepia;
     const int count = global ? kPaletteWidth - 1 : kPaletteColours;
     for (int i = 0; i < count; ++i) {
-        const uint32 c = global ? tbSampleAssets::PaletteColour(i) : tbSampleAssets::PaletteColour((index + i) % (kPaletteWidth - 1));
+        const uint32 c = global ? tbSampleAssets::PaletteColour(i)
+                                : tbSampleAssets::PaletteColour((index + i) % (kPaletteWidth - 1));
         row[i] = index == kPalette_GlobalSepia ? Sepia(c) : c;
     }
     row[count] = kTerminator;
@@ -107,6 +107,20 @@ namespace tbSampleAssets {
 uint32 PaletteColour(int i) {
     const uint32 r = uint32(40 + i * 13) & 0xFF, g = uint32(200 - i * 11) & 0xFF, b = uint32(90 + i * 7) & 0xFF;
     return 0xFF000000u | (b << 16) | (g << 8) | r;
+}
+
+uint32 PaletteRowColour(int index, int entry) {
+    int first = index;
+    if (index >= 0 && index < kPaletteCount) {
+        for (int j = 0; j < index; ++j) {
+            if (std::strcmp(g_paletteTable[j].path, g_paletteTable[index].path) == 0) {
+                first = j;
+                break;
+            }
+        }
+    }
+    const std::vector<uint32> row = PaletteRow(first);
+    return row[size_t(entry) % row.size()];
 }
 
 bool Write(const std::string& folder, std::string* error) {
@@ -154,9 +168,8 @@ bool Write(const std::string& folder, std::string* error) {
     for (const auto& row : tbSampleLevelMapZova::MenuStrings()) menus.push_back(row);
     menus.push_back({"achievement_all_title", "Achievement: "});
     for (int i = 0; i < AchievementDefines::kAchievementCount; ++i) {
-        menus.push_back(
-            {"achievement_name_" + std::to_string(i + 1),
-             tbSampleDevScreens::FeatName(AchievementDefines::kAchievementTable[i].storeName)});
+        menus.push_back({"achievement_name_" + std::to_string(i + 1),
+                         tbSampleDevScreens::FeatName(AchievementDefines::kAchievementTable[i].storeName)});
     }
     for (const auto& row : tbSampleDevScreens::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleItems::MenuStrings()) menus.push_back(row);

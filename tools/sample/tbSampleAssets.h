@@ -12,6 +12,9 @@ namespace tbSampleAssets {
 /// Colour `i` of the global palette; palette n holds colours n .. n + 7 (counted modulo 15), so
 /// a sprite drawn in these colours is recoloured by every palette that holds them.
 uint32 PaletteColour(int i);
+/// Entry `entry` of the row the sample data writes for palette `index`: palettes that share one
+/// image show the row of the first of them.
+uint32 PaletteRowColour(int index, int entry);
 
 bool Write(const std::string& folder, std::string* error);
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/HeroTypeDefs.h"
+#include "framework/SaveData.h"
 #include "tbAnbBundleWriter.h"
 #include "tbSamplePlayer.h"
 #include "tbSampleReaperCurios.h"
@@ -21,10 +23,12 @@ constexpr uint32 kBlade = 0xffe0e0f0u;
 constexpr uint32 kWave = 0xffc080f0u;
 constexpr uint32 kGlowBright = 0xfff0c0ffu;
 constexpr uint32 kGlowDim = 0xffa060c0u;
+// The reaper is drawn through his own palette: his outline takes its colours.
+const int32 kPalette = HeroTypeDefs::GetBasePalette(kPlayerType_Devedid);
 constexpr f32 kSlashStep = 1.0f / 20.0f;
 
 Writer::Picture ReaperPose(int32 bladeRow, int32 reach, uint32 tint) {
-    return tbSamplePlayer::HeroPose({kCloak, kBlade, 3, 7}, bladeRow, reach, tint);
+    return tbSamplePlayer::HeroPose({kCloak, kBlade, 3, 7, kPalette}, bladeRow, reach, tint);
 }
 
 /// A swing: a wind-up frame that renews the jump press, two striking frames with the scythe's
@@ -125,7 +129,7 @@ std::vector<uint8> SceneActorBundle() {
 
 std::vector<uint8> HeroBundle(uint32 tint) {
     Writer w;
-    tbSamplePlayer::AddFirstHeroSequences(&w);
+    tbSamplePlayer::AddFirstHeroSequences(&w, kPalette);
     tbSamplePlayer::AddHeroDefenseBox(w);
     const int32 rest = tbSamplePlayer::AddStandingFrame(w, ReaperPose(4, 0, tint));
     const int32 raise = tbSamplePlayer::AddStandingFrame(w, ReaperPose(0, 2, tint));

@@ -18,16 +18,14 @@ constexpr int32 kHeroW = 16, kHeroH = 32;
 // The hero is drawn through his palette, which turns every colour it does not hold into its
 // last entry: his colours are the palette's own, so that an outline and a visor in its
 // brightest entry, round a body of its darkest, set him apart from the plain figures about him.
-const uint32 kArmour = tbSampleAssets::PaletteColour(7);
-const uint32 kOutline = tbSampleAssets::PaletteColour(1);
-const uint32 kVisor = kOutline;
-const uint32 kSweat = tbSampleAssets::PaletteColour(2);
+constexpr int32 kArmourEntry = 7, kOutlineEntry = 1, kSweatEntry = 2;
 
 /// The body's outline and, on the side he faces (right), a visor band with a dark eye, over
 /// a body filling columns 2 to 12 from row `top` down.
-uint32 HeroLookAt(int32 x, int32 y, int32 top, int32 visorRow, uint32 body) {
-    if (x == 2 || x == 12 || y == top || y == kHeroH - 1) return kOutline;
-    if (y >= visorRow && y < visorRow + 2 && x >= 6) return x >= 9 && x <= 10 ? body : kVisor;
+uint32 HeroLookAt(int32 x, int32 y, int32 top, int32 visorRow, uint32 body, int32 palette) {
+    const uint32 outline = tbSampleAssets::PaletteRowColour(palette, kOutlineEntry);
+    if (x == 2 || x == 12 || y == top || y == kHeroH - 1) return outline;
+    if (y >= visorRow && y < visorRow + 2 && x >= 6) return x >= 9 && x <= 10 ? body : outline;
     return body;
 }
 
@@ -43,19 +41,19 @@ Writer::Picture tbSamplePlayerDraw(int32 w, int32 h, const std::function<uint32(
 
 namespace tbSamplePlayer {
 
-Writer::Picture Knight(int32 crouch, int32 visorRow, bool sweat) {
+Writer::Picture Knight(int32 crouch, int32 visorRow, bool sweat, int32 palette) {
+    const uint32 armour = tbSampleAssets::PaletteRowColour(palette, kArmourEntry);
+    const uint32 drop = tbSampleAssets::PaletteRowColour(palette, kSweatEntry);
     return tbSamplePlayerDraw(kHeroW, kHeroH, [=](int32 x, int32 y) -> uint32 {
-        if (sweat && x >= 13 && y >= crouch + 2 && y <= crouch + 4) return kSweat;
+        if (sweat && x >= 13 && y >= crouch + 2 && y <= crouch + 4) return drop;
         if (y < crouch || x < 2 || x > 12) return 0u;
-        return HeroLookAt(x, y, crouch, visorRow, kArmour);
+        return HeroLookAt(x, y, crouch, visorRow, armour, palette);
     });
 }
 
 }  // namespace tbSamplePlayer
 
 namespace {
-
-using tbSamplePlayer::Knight;
 
 /// A frame whose feet stand on the sprite origin.
 int32 AddStanding(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -f32(p.height)); }
@@ -70,8 +68,11 @@ std::vector<uint8> FirstHeroBundle() {
     return w.Build();
 }
 
-void AddFirstHeroSequences(tbAnbBundleWriter* writer) {
+void AddFirstHeroSequences(tbAnbBundleWriter* writer, int32 palette) {
     Writer& w = *writer;
+    const auto Knight = [palette](int32 crouch, int32 visorRow, bool sweat) {
+        return tbSamplePlayer::Knight(crouch, visorRow, sweat, palette);
+    };
     const int32 stand = AddStanding(w, Knight(0, 5, false));
     const int32 breathe = AddStanding(w, Knight(1, 6, false));
     const int32 duck = AddStanding(w, Knight(10, 14, false));
@@ -169,7 +170,7 @@ tbAnbBundleWriter::Picture HeroPose(const HeroLook& look, int32 toolRow, int32 r
     for (int32 y = 0; y < kPoseHeight; ++y) {
         for (int32 x = 0; x < w; ++x) {
             uint32 c = 0;
-            if (x >= 2 && x <= 12) c = HeroLookAt(x, y, 0, 5, look.body ^ tint);
+            if (x >= 2 && x <= 12) c = HeroLookAt(x, y, 0, 5, look.body ^ tint, look.palette);
             if (toolRow >= 0 && y >= toolRow && y < toolRow + look.toolHeight && x > look.toolFrom &&
                 x < look.toolFrom + 5 + reach) {
                 c = look.tool;

@@ -1,5 +1,7 @@
 #include "tbSampleZovaHero.h"
 
+#include "framework/HeroTypeDefs.h"
+#include "framework/SaveData.h"
 #include "tbAnbBundleWriter.h"
 #include "tbSampleConfetti.h"
 #include "tbSampleLanterns.h"
@@ -19,9 +21,11 @@ using Node = Writer::Node;
 constexpr uint32 kRobe = 0xff00b8fcu;
 constexpr uint32 kCrown = 0xfffcd020u;
 constexpr uint32 kHeart = 0xffe02040u;
+// The king is drawn through his own palette: his outline takes its colours.
+const int32 kPalette = HeroTypeDefs::GetBasePalette(kPlayerType_Zova);
 
 Writer::Picture KingPose(int32 crownRow, int32 reach, uint32 tint) {
-    return tbSamplePlayer::HeroPose({kRobe, kCrown, 4, 6}, crownRow, reach, tint);
+    return tbSamplePlayer::HeroPose({kRobe, kCrown, 4, 6, kPalette}, crownRow, reach, tint);
 }
 
 int32 KingStanding(Writer& w, const Writer::Picture& p) { return tbSamplePlayer::AddStandingFrame(w, p); }
@@ -32,7 +36,7 @@ using tbSamplePlayer::AddLoop;
 
 std::vector<uint8> HeroBundle(uint32 tint) {
     Writer w;
-    tbSamplePlayer::AddFirstHeroSequences(&w);
+    tbSamplePlayer::AddFirstHeroSequences(&w, kPalette);
     tbSamplePlayer::AddHeroDefenseBox(w);
     const int32 rest = KingStanding(w, KingPose(2, 0, tint));
     const int32 lean = KingStanding(w, KingPose(6, 10, tint));

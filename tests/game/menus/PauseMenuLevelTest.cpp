@@ -55,6 +55,30 @@ TEST_F(PauseMenuLevelTest, EscapeInTheSampleLevelPausesItAndResumeGivesItBack) {
     EXPECT_FALSE(menu->IsOpen());
 }
 
+// A hub, a shop and an encounter start the hero in place instead of walking him in: the pause
+// is his from the first frames there too, so that a player can always leave through it.
+TEST_F(PauseMenuLevelTest, EscapeOpensThePauseInTheHubsAndEncountersTheHeroStartsIn) {
+    BuildHeroes();
+    for (const int32 state : {117, 118, 137}) {
+        SCOPED_TRACE(testing::Message() << "game state " << state);
+        Enter(state, 40, kFrame);
+        ASSERT_EQ(tbGameFlow::GetState(), state);
+        gkWorld* world = World();
+        ASSERT_NE(world, nullptr);
+        ASSERT_NE(Screen()->GetPlayer(0), nullptr);
+        Frames(m_input, 30);
+        EXPECT_TRUE(world->IsPauseAllowed());
+        m_input.Key(SDL_SCANCODE_ESCAPE, true);
+        Frames(m_input, 1);
+        m_input.Key(SDL_SCANCODE_ESCAPE, false);
+        Frames(m_input, 40);
+        EXPECT_EQ(world->GetPauseState(), 1);
+        auto* menu = static_cast<PauseMenu*>(world->GetPauseComponent());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->GetState(), PauseMenu::kState_Main);
+    }
+}
+
 namespace {
 
 class PauseMenuPressTest : public SampleGameTest {
