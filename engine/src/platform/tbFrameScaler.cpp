@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define TB_FRAME_SCALER_AVX2 1
+#endif
 
 namespace {
 
@@ -41,6 +45,48 @@ void BlendRows(const uint32* a, const uint32* b, uint32 weight, int32 count, uin
 #endif
     for (; i < count; ++i) out[i] = Blend(a[i], b[i], weight);
 }
+
+#if defined(TB_FRAME_SCALER_AVX2)
+/// Columns `c` and `c + 1`: their two texels each, widened to 16 bits and weighed.
+__attribute__((target("avx2"))) inline __m256i WeighTwoColumns(const uint32* src, int32 first, int32 second,
+                                                               const uint16* weights) {
+    const __m128i texels = _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)(src + first)),
+                                              _mm_loadl_epi64((const __m128i*)(src + second)));
+    return _mm256_mullo_epi16(_mm256_cvtepu8_epi16(texels), _mm256_loadu_si256((const __m256i*)weights));
+}
+
+/// The blending columns eight at a time, as the SSE2 path does four: `indices` is the first
+/// texel of each column (`stride` ints apart), `weights` its eight 16-bit weights. Returns the
+/// columns done, the rest being left to the caller.
+__attribute__((target("avx2"))) int32 BlendColumnsAvx2(const uint32* src, const int32* indices, int32 stride,
+                                                       const uint16* weights, int32 count, uint32* out) {
+    const __m256i half = _mm256_set1_epi16(128);
+    // Packing works within each 128-bit half: the even columns land in the low one.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int32 i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const int32* at = indices + (size_t)i * stride;
+        const uint16* w = weights + (size_t)i * 8;
+        const __m256i m01 = WeighTwoColumns(src, at[0], at[stride], w);
+        const __m256i m23 = WeighTwoColumns(src, at[2 * stride], at[3 * stride], w + 16);
+        const __m256i m45 = WeighTwoColumns(src, at[4 * stride], at[5 * stride], w + 32);
+        const __m256i m67 = WeighTwoColumns(src, at[6 * stride], at[7 * stride], w + 48);
+        // First texel's products plus the second's: columns 0, 2 low and 1, 3 high, and so on.
+        __m256i s0123 = _mm256_add_epi16(_mm256_unpacklo_epi64(m01, m23), _mm256_unpackhi_epi64(m01, m23));
+        __m256i s4567 = _mm256_add_epi16(_mm256_unpacklo_epi64(m45, m67), _mm256_unpackhi_epi64(m45, m67));
+        s0123 = _mm256_srli_epi16(_mm256_add_epi16(s0123, half), 8);
+        s4567 = _mm256_srli_epi16(_mm256_add_epi16(s4567, half), 8);
+        const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(s0123, s4567), order);
+        _mm256_storeu_si256((__m256i*)(out + i), packed);
+    }
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 
 int32 FloorDiv(int64 a, int64 b) { return (int32)(a >= 0 ? a / b : -((-a + b - 1) / b)); }
 
@@ -87,6 +133,12 @@ void tbFrameScaler::ScaleRow(const uint32* src, int32 first, int32 count, uint32
         const __m128i zero = _mm_setzero_si128();
         const __m128i half = _mm_set1_epi16(128);
         const __m128i* weights = (const __m128i*)m_columnWeights.data() + first;
+#if defined(TB_FRAME_SCALER_AVX2)
+        static_assert(sizeof(Tap) == 2 * sizeof(int32), "taps are read as pairs of ints");
+        if (HasAvx2()) {
+            i = BlendColumnsAvx2(src, &taps[0].index, 2, m_columnWeights.data() + (size_t)first * 8, count, out);
+        }
+#endif
         // Four columns at a time: the two texels of each are widened to 16 bits and weighed,
         // then the first texels' products of two columns are added to their second texels'.
         for (; i + 4 <= count; i += 4) {

@@ -131,8 +131,8 @@ TEST(tbFrameScaler, RowsBlendAlikeAtEveryWidth) {
 }
 
 TEST(tbFrameScaler, EveryWidthMatchesThePerPixelRule) {
-    // Widths round the four-column steps of the vector path and its tail, whole and cut by the
-    // destination's left edge, up and down, on pixels whose bytes all differ.
+    // Widths round the eight- and four-column steps of the vector paths and their tail, whole
+    // and cut by the destination's left edge, up and down, on pixels whose bytes all differ.
     uint32 seed = 7u;
     for (const bool nearest : {true, false}) {
         for (const int32 sw : {2, 3, 5, 8, 13}) {
@@ -141,7 +141,7 @@ TEST(tbFrameScaler, EveryWidthMatchesThePerPixelRule) {
                 seed = seed * 1664525u + 1013904223u;
                 p = seed;
             }
-            for (int32 dw = 1; dw <= 19; ++dw) {
+            for (int32 dw = 1; dw <= 27; ++dw) {
                 for (const int32 left : {0, -3}) {
                     const int32 visible = dw + left;
                     if (visible <= 0) continue;
