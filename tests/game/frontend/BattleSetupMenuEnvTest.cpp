@@ -392,7 +392,7 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardsHintsNameTheirKeys) {
         << "a hint too long for its room is left alone";
 }
 
-TEST_F(BattleSetupMenuEnvTest, TheOptionsHintNamesTheKeyThatOpensTheOptions) {
+TEST_F(BattleSetupMenuEnvTest, TheOptionsHintNamesItsKeyAndTheRulesPageLeavesTheFightersAsTheyWere) {
     BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
     ASSERT_NE(setup, nullptr);
     ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Characters);
@@ -415,6 +415,21 @@ TEST_F(BattleSetupMenuEnvTest, TheOptionsHintNamesTheKeyThatOpensTheOptions) {
         Frames(1);
     }
     EXPECT_TRUE(opened) << "after " << text;
+
+    // Walking and changing the rules leaves the fighter cursor where it was; back on the
+    // fighters, the screen's own title shows again, not the rules' one.
+    const int32 character = setup->GetCursorCharacter(0);
+    Press(SDL_SCANCODE_DOWN, 10);
+    Press(SDL_SCANCODE_RIGHT, 10);
+    Press(SDL_SCANCODE_ESCAPE, 10);
+    for (int32 i = 0; i < 240 && setup->GetState() != BattleSetupMenuEnv::kState_Characters; ++i) Frames(1);
+    ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Characters);
+    Frames(30);
+    EXPECT_EQ(setup->GetCursorCharacter(0), character);
+    const tbMenuItem* title = setup->GetMenu()->FindItemByName("title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->IsVisible());
+    EXPECT_FALSE(setup->GetStepTitle()->IsVisible()) << setup->GetStepTitle()->GetText();
 }
 
 TEST_F(BattleSetupMenuEnvTest, FromTheVersusTitleAMatchPlaysToItsTallyAndComesBackToTheSetUp) {
