@@ -927,6 +927,9 @@ bool BattleSetupMenuEnv::IsCharacterInputOpen() const {
     if (s == kState_RevealShake || s == kState_RevealDrop || s == kState_StageRevealShake ||
         s == kState_StageRevealDrop || s == kState_Transition)
         return false;
+    // The rules page hides the boxes and the grid and reads the same keys: a fighter cursor must
+    // not walk the hidden grid under it.
+    if (s == kState_Options) return false;
     return !tbGameFlow::IsChangingState() && m_runTime > kInputOpenTime;
 }
 
@@ -1366,6 +1369,8 @@ void BattleSetupMenuEnv::OnEnterState() {
             break;
         case kState_Characters: {
             if (m_menu && previous != kState_RevealDrop && m_menu->GetLayout()) m_menu->LoadPage("Character");
+            // A step's title (the rules, the stage) gives the screen's own title back.
+            if (m_title) m_title->SetVisible(false);
             const bool offered = m_kind == BattleSettings::kKind_Versus && !SetupIsDemoMode();
             if (m_menu) {
                 for (const char* name : {"battle_options", "battle_ai"}) {

@@ -812,9 +812,9 @@ void PauseMenu::OnCancelAction(uint32) {
     if (m_optionsMenu && !m_optionsMenu->CanCancelFromOwner()) return;
     const int32 previous = m_state.GetPreviousState();
     if ((previous == kState_Achievements || previous == kState_BodySwap) && m_state.GetUpdateCount() <= 1) return;
-    if (state == kState_Main && !StartCloses() && IsStartKeyPressed()) {
+    if ((state == kState_Main || state == kState_Confirm) && !StartCloses() && IsStartKeyPressed()) {
         // The keyboard's Return is both start and select here: the menu hands it over as start,
-        // which would leave it dead, so it picks the chosen entry as select would.
+        // which would leave it dead, so it picks the chosen entry (or answer) as select would.
         OnSelectAction(m_menu->GetSelectedId());
         return;
     }

@@ -422,7 +422,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"title_battle_unused", "-"},
         {"title_battle_quit", "QUIT"},
         {"battle_setup_title", "CHOOSE YOUR FIGHTERS"},
-        {"battle_options", "<b menuaction=buttonC></b> Options"},
+        {"battle_options", "<b menuaction=select></b> Options"},
         {"battle_ai", "<b menuaction=buttonR></b> Add a computer"},
         {"battle_option_stage", "STAGE"},
         {"battle_story_difficulty", "DIFFICULTY"},

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -389,6 +390,46 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardsHintsNameTheirKeys) {
     char small[8];
     EXPECT_FALSE(BattleSetupMenuEnv::NameKeysInHint(cases[0].text, *keyboard, small, int32(sizeof(small))))
         << "a hint too long for its room is left alone";
+}
+
+TEST_F(BattleSetupMenuEnvTest, TheOptionsHintNamesItsKeyAndTheRulesPageLeavesTheFightersAsTheyWere) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Characters);
+    Frames(30);
+    Press(kConfirmKey, 30);
+    ASSERT_TRUE(WaitForBox(setup->GetBox(0), BattlePlayerMenu::kState_Choosing));
+    tbMenuItem* hint = setup->GetMenu()->FindItemByName("battle_options");
+    ASSERT_NE(hint, nullptr);
+    const auto* label = static_cast<const tbTextComponent*>(hint->FindComponent(tbTextComponent::GetStaticTypeId()));
+    ASSERT_NE(label, nullptr);
+    const std::string text = label->GetText();
+    ASSERT_EQ(text.rfind("[", 0), 0u) << text;
+    ASSERT_EQ(text.substr(2, 2), "] ") << text;
+    // The key the hint names, pressed, opens the match rules.
+    ASSERT_TRUE(std::isalpha(static_cast<unsigned char>(text[1]))) << text;
+    Press(SDL_SCANCODE_A + (std::tolower(static_cast<unsigned char>(text[1])) - 'a'));
+    bool opened = false;
+    for (int32 i = 0; i < 120 && !opened; ++i) {
+        opened = setup->GetState() == BattleSetupMenuEnv::kState_Options;
+        Frames(1);
+    }
+    EXPECT_TRUE(opened) << "after " << text;
+
+    // Walking and changing the rules leaves the fighter cursor where it was; back on the
+    // fighters, the screen's own title shows again, not the rules' one.
+    const int32 character = setup->GetCursorCharacter(0);
+    Press(SDL_SCANCODE_DOWN, 10);
+    Press(SDL_SCANCODE_RIGHT, 10);
+    Press(SDL_SCANCODE_ESCAPE, 10);
+    for (int32 i = 0; i < 240 && setup->GetState() != BattleSetupMenuEnv::kState_Characters; ++i) Frames(1);
+    ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Characters);
+    Frames(30);
+    EXPECT_EQ(setup->GetCursorCharacter(0), character);
+    const tbMenuItem* title = setup->GetMenu()->FindItemByName("title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->IsVisible());
+    EXPECT_FALSE(setup->GetStepTitle()->IsVisible()) << setup->GetStepTitle()->GetText();
 }
 
 TEST_F(BattleSetupMenuEnvTest, FromTheVersusTitleAMatchPlaysToItsTallyAndComesBackToTheSetUp) {

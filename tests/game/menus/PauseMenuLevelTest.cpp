@@ -157,6 +157,20 @@ TEST_F(PauseMenuPressTest, ALeavingEntryAsksAndWaitsForANewPress) {
     EXPECT_EQ(tbGameFlow::GetNextState(), 289);
 }
 
+TEST_F(PauseMenuPressTest, ReturnPicksTheEntryAndItsAnswerAsTheConfirmKeyDoes) {
+    PauseMenu* menu = OpenPause();
+    ASSERT_NE(menu, nullptr);
+    const tbMenuManager* manager = menu->GetMenuManager();
+    ASSERT_LT(MoveTo(menu, 13u), 10);
+    Press(SDL_SCANCODE_RETURN);
+    for (int32 i = 0; i < 30; ++i) Frame();
+    ASSERT_EQ(menu->GetState(), PauseMenu::kState_Confirm);
+    Press(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(manager->GetSelectedId(), 21u);
+    Press(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(tbGameFlow::GetNextState(), 289);
+}
+
 TEST_F(PauseMenuPressTest, EscapeOnAnOptionsPageGoesBackOnePage) {
     PauseMenu* menu = OpenPause();
     ASSERT_NE(menu, nullptr);
