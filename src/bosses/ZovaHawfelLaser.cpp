@@ -76,6 +76,9 @@ ZovaHawfelLaser::ZovaHawfelLaser(tbEnv* env, const tbVector3& origin, const tbVe
             segment->SetSpeed(0.0f);
             segment->SetAngle(angle);
             segment->SetVisible(false);
+            // A beam reaches from wall to wall and up to the top of the view, where the health
+            // display stands: it keeps off what the HUD has drawn.
+            segment->GetRenderObject().m_stencilMasked = 1;
         }
         auto* core = new (std::nothrow) CombatCore(this);
         m_segmentCores[i] = core;
@@ -94,6 +97,7 @@ ZovaHawfelLaser::ZovaHawfelLaser(tbEnv* env, const tbVector3& origin, const tbVe
     if (m_readyAnim) {
         m_readyAnim->PlaySequence("laserReady", -1, 1.0f, false);
         m_readyAnim->SetVisible(false);
+        m_readyAnim->GetRenderObject().m_stencilMasked = 1;
     }
     m_blastAnim = LevelObjectUtil::AddSprite(this, row.bundle, tbVector3());
     if (m_blastAnim) {

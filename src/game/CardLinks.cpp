@@ -24,6 +24,9 @@
 namespace {
 
 const char* CardBattleName(int32 index) {
+    // A challenger's talk may be the first thing of the run to ask for a battle: a level entered
+    // straight, with no card screen before it, has not loaded the card data yet.
+    if (!g_cardData.IsLoaded()) g_cardData.LoadCardData();
     const CardBattleRecord* battle = g_cardData.IsLoaded() ? g_cardData.FindBattle(index) : nullptr;
     return battle ? battle->GetName() : nullptr;
 }

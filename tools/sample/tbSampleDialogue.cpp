@@ -818,8 +818,12 @@ const SpeakerRow kSpeakerRows[] = {
     {"Hero_GKM", "Hero", "GKM_", tbSampleDialogue::kHeroPortrait, "VO_PLAYER", "", "Gorvin", "", ""},
     {"Hero_DVK", "Hero", "DVK_", tbSampleDialogue::kAlchemistPortrait, "VO_PLAYER", "", "Devove", "", ""},
     {"Hero_DEF", "Hero", "DEF_", tbSampleDialogue::kHeroPortrait, "VO_PLAYER", "", "Hero", "", ""},
-    {"GorK", "GorK", "", tbSampleDialogue::kHeroPortrait, "VO_PLAYER", "", "Gorvin", "Gorvina", "Gor"},
+    // Rows 3 to 5 are the second, third and fourth campaigns' heroes: the screens that head a
+    // campaign with its hero's name (the feats, the challenges, the sound test) look them up there.
     {"DvK", "DvK", "", tbSampleDialogue::kAlchemistPortrait, "VO_DEFAULT", "", "Devove", "Devova", "Dev"},
+    {"DdvK", "DdvK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Devedid", "Devedida", "Ded"},
+    {"ZVK", "ZVK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Zova", "Zovana", "Zov"},
+    {"GorK", "GorK", "", tbSampleDialogue::kHeroPortrait, "VO_PLAYER", "", "Gorvin", "Gorvina", "Gor"},
     {"Elder", "Elder", "", tbSampleDialogue::kElderPortrait, "VO_E", "gkFancy", "Elder", "", ""},
     {"Painter", "Painter", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Painter", "", ""},
     {"Guard", "Guard", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Guard", "", ""},
@@ -837,8 +841,6 @@ const SpeakerRow kSpeakerRows[] = {
     {"DzK", "DzK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Dazeka", "Dazek", "Daz"},
     {"FNK", "FNK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Fenik", "Fenika", "Fen"},
     {"WmK", "WmK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Wumok", "Wumoka", "Wum"},
-    {"ZVK", "ZVK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Zova", "Zovana", "Zov"},
-    {"DdvK", "DdvK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Devedid", "Devedida", "Ded"},
     {"SFK", "SFK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Sefik", "Sefika", "Sef"},
     {"RzK", "RzK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Rezok", "Rezoka", "Rez"},
     {"KbK", "KbK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Kobuk", "Kobuka", "Kob"},

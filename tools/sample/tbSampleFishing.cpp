@@ -143,8 +143,9 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorTop) {
     level.AddSpawnPoint(Spot("fishing_small", rightOf(2), y, {{"FISH", "small"}}));
     // The last pit shows lava under its top: a spot-less cast there brings up a lava fish. The
     // pools have no body, so the hook sinks past them.
-    for (int i = 0; i < 4; ++i) {
-        const char* type = i == 0 ? "3" : (i == 3 ? "9" : "5");
+    const int pools = int(kPitWidth / kTile + 0.5f);
+    for (int i = 0; i < pools; ++i) {
+        const char* type = i == 0 ? "3" : (i == pools - 1 ? "9" : "5");
         level.AddSpawnPoint(tbSamplePoints::At("fishing_lava_" + std::to_string(i), kTypeLavaPool,
                                                left + kPitLeft[3] + kTile * (float(i) + 0.5f) + kTile * 0.5f,
                                                floorTop - kGroundDepth, {{"TYPE", type}, {"NOPHYSICS", "1"}}, 0.0f));

@@ -20,11 +20,12 @@ constexpr const char* kRodPath = "objects/fishingRod.anb";
 /// The room is one screen, 40 units wide.
 constexpr float kRoomWidth = 40.0f;
 /// Room-relative edges of the four pits, in units, on the tiles' grid. The hero comes in from
-/// the right onto a ledge: a pit at the room's edge would take him as he enters.
-constexpr float kPitLeft[4] = {1.6f, 11.2f, 20.8f, 30.4f};
-constexpr float kPitWidth = 6.4f;
+/// the right onto a wide ledge: a hero still walking as he enters stops on it, short of the
+/// first pit.
+constexpr float kPitLeft[4] = {1.6f, 9.6f, 17.6f, 25.6f};
+constexpr float kPitWidth = 4.8f;
 /// Where the entry ledge begins, room-relative.
-constexpr float kEntryLedgeLeft = 30.4f + 6.4f;
+constexpr float kEntryLedgeLeft = 25.6f + 4.8f;
 /// The pits fall this far below the floor's top to the death zone.
 constexpr float kPitDepth = 40.0f;
 

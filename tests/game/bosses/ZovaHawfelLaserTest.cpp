@@ -103,6 +103,9 @@ TEST_F(ZovaHawfelLaserTest, ABeamThatMeetsNothingTravelsOnAtItsFullLengthAndNeve
     EXPECT_NEAR(beam->GetLength(), Laser::kMaxLength, 1e-3f);
     EXPECT_EQ(beam->GetSegmentCount(), std::min(int32(beam->GetLength() / Laser::kSegmentLength) + 1, Laser::kSegments));
     EXPECT_TRUE(beam->GetSegment(beam->GetSegmentCount() - 1)->IsVisible());
+    // At full length it crosses the top of the view: every segment keeps off the HUD.
+    for (int32 i = 0; i < Laser::kSegments; ++i)
+        EXPECT_TRUE(beam->GetSegment(i)->GetRenderObject().m_stencilMasked) << "segment " << i;
     EXPECT_EQ(beam->GetChild(), nullptr);
     EXPECT_EQ(Beams(), 1u);
     // Never culled, it goes once its head is a whole view beyond the view.

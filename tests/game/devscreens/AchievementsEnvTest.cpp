@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "MenuTestScope.h"
 #include "anim/tbAnimComponent.h"
@@ -126,6 +127,21 @@ TEST_F(AchievementsEnvTest, TabsAndCountsFollowTheEdition) {
                 env.GetSubtitle()->GetText(),
                 ("1 / " + std::to_string(first) + " (" + std::to_string(int32(100.0f / f32(first))) + "%)").c_str());
         }
+    }
+}
+
+TEST_F(AchievementsEnvTest, EachCampaignsPageIsHeadedWithItsHerosName) {
+    g_gameEdition = kGameEdition_Collection;
+    AchievementsEnv& env = Open();
+    ASSERT_EQ(env.GetTabCount(), 4);
+    const char* const heroes[] = {"Gorvin", "Devove", "Devedid", "Zova"};
+    for (int32 kind = 0; kind < 4; ++kind) {
+        ASSERT_NE(env.GetPage(), nullptr);
+        ASSERT_EQ(env.GetPage()->GetKind(), kind);
+        const std::string title = env.GetPage()->GetTitle()->GetText();
+        EXPECT_NE(title.find(heroes[kind]), std::string::npos) << "kind " << kind << " headed \"" << title << "\"";
+        Tap(SDL_SCANCODE_RIGHT);
+        Settle();
     }
 }
 

@@ -26,6 +26,7 @@
 #include "framework/AssetManager.h"
 #include "framework/DialogueHooks.h"
 #include "framework/DialogueTriggers.h"
+#include "cards/CardDataManager.h"
 #include "framework/CardWinReturnFlag.h"
 #include "framework/DialogueManager.h"
 #include "framework/gkWorld.h"
@@ -698,6 +699,10 @@ TEST_P(CardHouseChallengerTest, TalkedToWithUpHeStartsHisMatch) {
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD1_CARD_1)) << m_log.Text();
     tbActor* hero = Screen()->FindActorByType(1);
     ASSERT_NE(hero, nullptr);
+    // Entered straight, as from the developer menu, with no card screen before it: the card data
+    // is not loaded until a talk asks for a battle.
+    g_cardData.Release();
+    ASSERT_FALSE(g_cardData.IsLoaded());
     auto* challenger = dynamic_cast<NPCEntity*>(Screen()->FindObjectByName(name));
     ASSERT_NE(challenger, nullptr);
     // The hero walks up to him by the keyboard (a patrolling challenger keeps moving) and

@@ -2,6 +2,8 @@
 // on the room's entry ledge and stands there to fish, rather than dropping into a pit.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "SampleGameTest.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -33,6 +35,30 @@ TEST_F(FishingRoomGymTest, AHeroComingInFromTheTowerLandsOnTheEntryLedge) {
     MoveHero(heroActor, tbVector3(entryX, floorY + 0.2f, 0.0f));
     for (int32 i = 0; i < 240 && env->IsRoomTransitionRunning(); ++i) StepFrames(1);
     for (int32 i = 0; i < 2 * 60; ++i) StepFrames(1);
+    EXPECT_TRUE(hero->IsOnGround()) << "at " << heroActor->GetPosition().x << ", " << heroActor->GetPosition().y;
+    EXPECT_NEAR(heroActor->GetPosition().y, floorY, 0.5f) << "he stands on the ledge, not in a pit";
+    EXPECT_GT(heroActor->GetPosition().x, kFishingRoomLeft + tbSampleFishing::kEntryLedgeLeft);
+}
+
+
+TEST_F(FishingRoomGymTest, AHeroStillHoldingLeftAsHeComesInStopsOnTheEntryLedge) {
+    tbActor* heroActor = EnterWithFirstHero(GAMESTATE_LEVEL_GYM);
+    auto* hero = dynamic_cast<gkEnvPlayer*>(heroActor);
+    ASSERT_TRUE(hero && hero->GetBody());
+    gkEnv* env = World()->GetEnv();
+    for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
+    const f32 floorY = heroActor->GetPosition().y;
+    // He walks in from the tower room holding Left, as a player does, and lets go half a second
+    // after the fishing room has come in.
+    MoveHero(heroActor, tbVector3(kFishingRoomRight + 2.0f, floorY + 0.2f, 0.0f));
+    int32 held = 0;
+    for (int32 i = 0; i < 600 && held < 30; ++i) {
+        m_input.Key(SDL_SCANCODE_LEFT, true);
+        Frame();
+        if (heroActor->GetPosition().x < kFishingRoomRight && !env->IsRoomTransitionRunning()) ++held;
+    }
+    m_input.Key(SDL_SCANCODE_LEFT, false);
+    for (int32 i = 0; i < 60; ++i) Frame();
     EXPECT_TRUE(hero->IsOnGround()) << "at " << heroActor->GetPosition().x << ", " << heroActor->GetPosition().y;
     EXPECT_NEAR(heroActor->GetPosition().y, floorY, 0.5f) << "he stands on the ledge, not in a pit";
     EXPECT_GT(heroActor->GetPosition().x, kFishingRoomLeft + tbSampleFishing::kEntryLedgeLeft);
