@@ -690,7 +690,7 @@ void EnemyEntity::OnEnterState() {
             if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(false);
             m_combat.SetMasks(0, 0);
             if (m_pBody) {
-                m_pBody->SetLinearVelocity(tbVector3());
+                tbPhysicsUtils::SetBodyVelocity(m_pBody, tbVector3());
                 m_pBody->SetCollisionFilter(kPhysCategory_Enemy, kPhysMask_Solid);
             }
             FaceRight();

@@ -31,6 +31,7 @@
 #include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
@@ -457,6 +458,18 @@ TEST_F(GigaRirirBossTest, TheHeldFigureHangsFromTheHeroAndTheFrameHonoursMinimal
     m_kit.Frames(30);
     EXPECT_GE(boss->GetBlinkCount(), 7);
     EXPECT_EQ(boss->GetFrameDrawCount(), 0);
+}
+
+TEST_F(GigaRirirBossTest, TheLandingStopsTheHeroesSidewaysVelocity) {
+    TestHero* hero = m_kit.AddHero(tbVector3(2.0f, 0.0f, 0.0f));
+    GR* boss = Make(true);
+    m_kit.Frames(1);
+    Enter(boss, GR::kState_Landing);
+    for (int32 i = 0; i < 3; ++i) {
+        tbPhysicsUtils::SetBodyVelocity(hero->GetBody(), tbVector3(20.0f, 0.0f, 0.0f));
+        m_kit.Frames(1);
+        EXPECT_FLOAT_EQ(tbPhysicsUtils::GetBodyVelocity(hero->GetBody()).x, 0.0f) << i;
+    }
 }
 
 TEST_F(GigaRirirBossChallengeTest, InAChallengeHisDefeatEndsInTheLandingWithNoWords) {

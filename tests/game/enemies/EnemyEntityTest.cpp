@@ -269,6 +269,20 @@ TEST_F(EnemyEntityTest, AWalkerWithoutAPushTakesTheHitsKnockOrKeepsItsOwnThrow) 
     }
 }
 
+TEST_F(EnemyEntityTest, HangingStopsTheVelocityAWalkerMovesBy) {
+    auto* enemy = new WalkingEnemy(&m_screen.Env(), tbVector3(6.0f, 0.0f, 0.0f), false);
+    m_screen.Env().AddActor(enemy);
+    Frames(2);
+    tbPhysicsUtils::SetBodyVelocity(enemy->GetPhysicsCharacter(), tbVector3(6.0f, 0.0f, 0.0f));
+    enemy->GetStateComponent().SetState(EnemyEntity::kState_Hanging);
+    Frames(1);
+    ASSERT_EQ(enemy->GetState(), EnemyEntity::kState_Hanging);
+    const f32 x = enemy->GetPosition().x;
+    Frames(3);
+    EXPECT_FLOAT_EQ(enemy->GetVelocity().x, 0.0f);
+    EXPECT_NEAR(enemy->GetPosition().x, x, 1e-4f) << "a hanging enemy slides no further";
+}
+
 TEST_F(EnemyEntityTest, HazardsKillUnlessTheEnemyIsProof) {
     AddFloor(40.0f, 41.0f, 50.0f, 0x20);
     tbPhysicsComponentBox2D* spikes = m_lastSolid;
