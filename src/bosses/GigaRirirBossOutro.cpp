@@ -22,6 +22,7 @@
 #include "framework/gkWorld.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "player/GrindRail.h"
 #include "player/Player.h"
 #include "render/tbRenderPass.h"
@@ -131,7 +132,10 @@ void GigaRirirBoss::StopPlayersSideways() {
         gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
         if (!player) continue;
         if (tbPhysicsComponentBox2D* body = player->GetBody()) {
-            body->SetVelocityX(0.0f);
+            // A hero's character body moves by its own velocity, not its Box2D one.
+            tbVector3 v = tbPhysicsUtils::GetBodyVelocity(body);
+            v.x = 0.0f;
+            tbPhysicsUtils::SetBodyVelocity(body, v);
             body->ClearMovement();
         }
         player->SetHorizontalSpeed(0.0f);

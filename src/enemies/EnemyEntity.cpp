@@ -426,7 +426,15 @@ void EnemyEntity::ApplyKnockback(const AttackData& attack) {
         knockback->Start(sign * speed, kKnockbackActive, sign * kKnockbackDeceleration);
         return;
     }
-    m_pBody->SetLinearVelocity(attack.GetKnockbackDir() * attack.GetForce());
+    if (ThrowsItselfWhenHit()) return;
+    // A walking character moves by its own velocity, which its step reads; any other body by
+    // its physics velocity.
+    const tbVector3 knock = attack.GetKnockbackDir() * attack.GetForce();
+    if (GetCharacter()) {
+        SetVelocity(knock);
+    } else {
+        m_pBody->SetLinearVelocity(knock);
+    }
 }
 
 void EnemyEntity::ApplyDifficulty() {
@@ -682,7 +690,7 @@ void EnemyEntity::OnEnterState() {
             if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(false);
             m_combat.SetMasks(0, 0);
             if (m_pBody) {
-                m_pBody->SetLinearVelocity(tbVector3());
+                tbPhysicsUtils::SetBodyVelocity(m_pBody, tbVector3());
                 m_pBody->SetCollisionFilter(kPhysCategory_Enemy, kPhysMask_Solid);
             }
             FaceRight();

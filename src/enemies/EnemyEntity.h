@@ -125,6 +125,9 @@ public:
     /// A kind that starts its own push when it is hit answers true: the common push, with its
     /// common values, then stays out of the hit instead of restarting that push.
     virtual bool PushesItselfWhenHit() const { return false; }
+    /// A kind without a push component that throws itself back from a blow before the enemy
+    /// base's hit runs answers true: the base then sets no velocity of its own over that throw.
+    virtual bool ThrowsItselfWhenHit() const { return false; }
     void StartHitStop(f32 seconds);
     void StartHitStopSaved(f32 seconds);
     void StartHurtFlash(f32 seconds, int32 palette = -1);

@@ -85,6 +85,8 @@ public:
     void PrepareHit(AttackData& attack) override;
     void OnDamaged(const AttackData& attack) override;
     void OnKilled(const AttackData& attack) override;
+    /// Its own throw away from a blow (and from a killing blow) is the knock it takes.
+    bool ThrowsItselfWhenHit() const override { return true; }
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
 
     // tbStateListener.

@@ -514,6 +514,18 @@ TEST_F(GigaRirirBossTest, TheHeldFigureHangsFromTheHeroAndTheFrameHonoursMinimal
     EXPECT_EQ(boss->GetFrameDrawCount(), 0);
 }
 
+TEST_F(GigaRirirBossTest, TheLandingStopsTheHeroesSidewaysVelocity) {
+    TestHero* hero = m_kit.AddHero(tbVector3(2.0f, 0.0f, 0.0f));
+    GR* boss = Make(true);
+    m_kit.Frames(1);
+    Enter(boss, GR::kState_Landing);
+    for (int32 i = 0; i < 3; ++i) {
+        tbPhysicsUtils::SetBodyVelocity(hero->GetBody(), tbVector3(20.0f, 0.0f, 0.0f));
+        m_kit.Frames(1);
+        EXPECT_FLOAT_EQ(tbPhysicsUtils::GetBodyVelocity(hero->GetBody()).x, 0.0f) << i;
+    }
+}
+
 TEST_F(GigaRirirBossChallengeTest, InAChallengeHisDefeatEndsInTheLandingWithNoWords) {
     GR* boss = Make(true);
     ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 200));

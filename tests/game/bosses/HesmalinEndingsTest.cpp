@@ -521,8 +521,8 @@ TEST_F(HesmalinKingCourtiersTest, TheLanternsStrikeTheCourtiersNearTheirContacts
             }
             if (airborne && t > 1.0f && hero->GetPosition().y < -3.0f) {
                 hero->SetPosition(tbVector3(hero->GetPosition().x, 4.0f, 0.0f));
-                hero->GetBody()->SetVelocityX(0.0f);
-                hero->GetBody()->SetVelocityY(0.0f);
+                hero->SetVelocityX(0.0f);
+                hero->SetVelocityY(0.0f);
             }
             // What she sees when a contact comes: where each courtier stands, and who is struck.
             std::vector<f32> x(B::kCrowdSlots, 0.0f);

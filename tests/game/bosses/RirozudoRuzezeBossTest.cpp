@@ -218,19 +218,25 @@ protected:
     /// celebrate only just before the nine seconds are up. True when he ever celebrated.
     bool AftermathToRestart(bool* celebrated) {
         *celebrated = false;
+        m_celebratedAt = -1.0f;
         return FrameRun::StepThenLook(
             FrameRun::FramesIn(30.0f),
             [&] {
                 if (m_boss->GetState() == B::kRzk_Aftermath && m_boss->GetStateComponent().GetTimeInState() < 8.9f) {
                     m_hero->SetPosition(tbVector3(-6.0f, 6.0f, 0.0f));
                     if (m_hero->GetBody()) {
-                        m_hero->GetBody()->SetVelocityX(0.0f);
-                        m_hero->GetBody()->SetVelocityY(0.0f);
+                        m_hero->SetVelocityX(0.0f);
+                        m_hero->SetVelocityY(0.0f);
                     }
                 }
                 m_kit.Frames(1);
                 StatePath::Note(m_path, m_boss->GetState());
-                *celebrated = *celebrated || m_hero->IsDeadOrCelebrating();
+                if (!*celebrated && m_hero->IsDeadOrCelebrating()) {
+                    m_celebratedAt = m_boss->GetState() == B::kRzk_Aftermath
+                                         ? m_boss->GetStateComponent().GetTimeInState()
+                                         : 1000.0f;
+                    *celebrated = true;
+                }
             },
             [&] { return m_boss->GetState() == B::kRzk_Restart; });
     }
@@ -271,6 +277,8 @@ protected:
     TestHero* m_hero = nullptr;
     B* m_boss = nullptr;
     std::vector<int32> m_path;
+    /// The aftermath's time when the hero first celebrated (-1 never).
+    f32 m_celebratedAt = -1.0f;
 };
 
 TEST_F(RirozudoRuzezeBossTest, ThePlainIntroRevealsTheArenaAndStartsTheFight) {
@@ -364,6 +372,7 @@ TEST_F(RirozudoRuzezeBossTest, TheAftermathWaitsForAHeroWhoLandsLateToFinishCele
     bool celebrated = false;
     ASSERT_TRUE(AftermathToRestart(&celebrated)) << PathText();
     EXPECT_TRUE(celebrated) << "asked every frame, he celebrates once he lands";
+    EXPECT_GE(m_celebratedAt, 8.9f) << "held in the air, he lands only once let go";
     EXPECT_TRUE(m_hero->IsDeathOrCelebrationDone(0.0f)) << "the restart waits for the end of his celebration";
 }
 

@@ -529,8 +529,8 @@ TEST_F(KelbunTest, TheLevelEndWaitsForAHeroWhoLandsLateToFinishCelebrating) {
             if (boss->GetState() == B::kState_DeadOnGround && boss->GetStateComponent().GetTimeInState() < 8.9f) {
                 hero->SetPosition(tbVector3(kLeft + 10.0f, kStand + 6.0f, 0.0f));
                 if (hero->GetBody()) {
-                    hero->GetBody()->SetVelocityX(0.0f);
-                    hero->GetBody()->SetVelocityY(0.0f);
+                    hero->SetVelocityX(0.0f);
+                    hero->SetVelocityY(0.0f);
                 }
             }
             Kit().Frames(1);

@@ -35,6 +35,30 @@ namespace EnemyEntityTests {
 
 namespace {
 
+/// A walking enemy on a character body with the knock flag and no push component; when it
+/// throws itself it sets its own throw before the base's hit runs, as such kinds do.
+class WalkingEnemy : public EnemyEntity {
+public:
+    static constexpr f32 kThrowX = 14.0f, kThrowY = 28.0f;
+    WalkingEnemy(tbEnv* env, const tbVector3& feet, bool throwsItself)
+        : EnemyEntity(env, nullptr, feet), m_throwsItself(throwsItself) {
+        SetTypeKey(TestEnemy::kTypeKey);
+        SetEnemyFlags(kEnemyFlag_Knockback);
+        const tbVector3 half(0.5f, 0.5f, 0.5f);
+        MakeCharacter(feet, &half, 1.0f, 0, 0x10);
+        m_combat.Init(env, nullptr, 5.0f, 2, 1);
+        InitPhysics();
+    }
+    void OnDamaged(const AttackData& attack) override {
+        if (m_throwsItself) SetVelocity(tbVector3(kThrowX, kThrowY, 0.0f));
+        EnemyEntity::OnDamaged(attack);
+    }
+    bool ThrowsItselfWhenHit() const override { return m_throwsItself; }
+
+private:
+    bool m_throwsItself;
+};
+
 AttackData Attack(int32 type, f32 damage = 1.0f, f32 knockX = 1.0f, uint64 flags = 0, int32 player = 0) {
     AttackData attack;
     attack.SetType(type);
@@ -220,6 +244,43 @@ TEST_F(EnemyEntityTest, KnockbackFollowsTheHitOrTheOrigin) {
     TestEnemy* still = Make(5.0f, EnemyEntity::kEnemyFlag_Knockback);
     still->ApplyKnockback(Attack(5, 1.0f, 1.0f, 0x400000));
     EXPECT_EQ(still->GetPhysicsCharacter()->GetLinearVelocity().x, 0.0f) << "attack flag 0x400000 pushes nothing";
+}
+
+TEST_F(EnemyEntityTest, AWalkerWithoutAPushTakesTheHitsKnockOrKeepsItsOwnThrow) {
+    const struct {
+        bool throwsItself;
+        tbVector3 velocity;
+    } cases[] = {{false, tbVector3(-10.0f, 5.0f, 0.0f)},
+                 {true, tbVector3(WalkingEnemy::kThrowX, WalkingEnemy::kThrowY, 0.0f)}};
+    for (const auto& c : cases) {
+        auto* enemy = new WalkingEnemy(&m_screen.Env(), tbVector3(6.0f, 0.0f, 0.0f), c.throwsItself);
+        m_screen.Env().AddActor(enemy);
+        Frames(2);
+        ASSERT_NE(enemy->GetCharacter(), nullptr);
+        const f32 x0 = enemy->GetPosition().x;
+        enemy->OnDamaged(Attack(5, 1.0f, -1.0f));
+        EXPECT_FLOAT_EQ(enemy->GetVelocity().x, c.velocity.x) << c.throwsItself;
+        EXPECT_FLOAT_EQ(enemy->GetVelocity().y, c.velocity.y) << c.throwsItself;
+        Frames(1);
+        // The velocity is the one its step moves it by.
+        EXPECT_NEAR(enemy->GetPosition().x - x0, c.velocity.x * kFrame, 0.05f) << c.throwsItself;
+        enemy->SetFlag(tbActor::kFlag_DestroyPending);
+        Frames(1);
+    }
+}
+
+TEST_F(EnemyEntityTest, HangingStopsTheVelocityAWalkerMovesBy) {
+    auto* enemy = new WalkingEnemy(&m_screen.Env(), tbVector3(6.0f, 0.0f, 0.0f), false);
+    m_screen.Env().AddActor(enemy);
+    Frames(2);
+    tbPhysicsUtils::SetBodyVelocity(enemy->GetPhysicsCharacter(), tbVector3(6.0f, 0.0f, 0.0f));
+    enemy->GetStateComponent().SetState(EnemyEntity::kState_Hanging);
+    Frames(1);
+    ASSERT_EQ(enemy->GetState(), EnemyEntity::kState_Hanging);
+    const f32 x = enemy->GetPosition().x;
+    Frames(3);
+    EXPECT_FLOAT_EQ(enemy->GetVelocity().x, 0.0f);
+    EXPECT_NEAR(enemy->GetPosition().x, x, 1e-4f) << "a hanging enemy slides no further";
 }
 
 TEST_F(EnemyEntityTest, HazardsKillUnlessTheEnemyIsProof) {
