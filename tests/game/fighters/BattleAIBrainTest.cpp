@@ -64,12 +64,12 @@ protected:
         return camera ? camera->GetBoundsOverride().GetMin().y : 0.0f;
     }
     /// Two computer fighters of `character` at `levels`, the line-up skipped.
-    void StartMatch(int32 character, int32 level0, int32 level1, uint32 seed) {
+    void StartMatch(int32 character, int32 level0, int32 level1, uint32 seed, int32 arena = GAMESTATE_BATTLE_GYM) {
         for (int32 slot = 0; slot < 2; ++slot) {
             BattleSettings::SetSlotCharacter(slot, character);
             BattleSettings::SetSlotComputerLevel(slot, slot == 0 ? level0 : level1);
         }
-        Enter(GAMESTATE_BATTLE_GYM);
+        Enter(arena);
         ClearBattleItemPickups();
         tbRandom::Seed(seed);
         if (auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager())) manager->EndLineUp();
@@ -408,6 +408,67 @@ TEST_F(BattleAIMatchTest, AFighterFallingOutOfTheArenaIsKnockedOutAndComesBack) 
         StepFrames(1);
     EXPECT_FALSE(f->IsInDeathState());
     EXPECT_GT(f->GetPosition().y, room.GetMin().y) << "back in the room";
+}
+
+// A computer pumbis on foot, its target far off, summons its tank once its wait is over and
+// drives it along the floor.
+TEST_F(BattleAIMatchTest, AComputerPumbisSummonsItsTankAndDrivesIt) {
+    StartMatch(btFighterFactory::kPumbis - 1, 9, 1, 13u);
+    auto* pumbis = dynamic_cast<btZidizoDovazu*>(Fighter(0));
+    btPlayer* dummy = Fighter(1);
+    ASSERT_NE(pumbis, nullptr);
+    ASSERT_NE(dummy, nullptr);
+    dummy->GetBrain()->SetHeld(true);
+    pumbis->GetBrain()->SetHeld(true);
+    // The on-foot wait runs out (1 to 18 s).
+    for (int32 i = 0; i < 1200 && !(pumbis->GetAIGearWaitTime() <= 0.0f && pumbis->IsOnGround()); ++i) StepFrames(1);
+    ASSERT_LE(pumbis->GetAIGearWaitTime(), 0.0f);
+    const f32 side = pumbis->GetPosition().x < 0.0f ? 1.0f : -1.0f;
+    MoveHero(dummy, tbVector3(pumbis->GetPosition().x + side * 12.0f, -6.5f, 0.0f));
+    pumbis->GetBrain()->SetHeld(false);
+    bool transformed = false;
+    for (int32 i = 0; i < 120 && !pumbis->IsInGear(); ++i) {
+        StepFrames(1);
+        transformed = transformed || pumbis->GetState().GetState() == btZidizoDovazu::kStatePumbisGearTransform;
+    }
+    EXPECT_GT(pumbis->GetBrain()->GetCalls().rowStarts[5], 0) << "the brain chose the transform";
+    EXPECT_TRUE(transformed);
+    ASSERT_TRUE(pumbis->IsInGear());
+    // Driving: the tank's run state lasts while the computer holds a direction.
+    int32 run = 0, longest = 0;
+    for (int32 i = 0; i < 120 && pumbis->IsInGear(); ++i) {
+        StepFrames(1);
+        run = pumbis->GetState().GetState() == btZidizoDovazu::kStatePumbisGearRun ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_GE(longest, 15) << "the tank runs along the floor";
+}
+
+// A computer that has ridden its tank for its keep time takes off: its take-off row is chosen and
+// the flight starts.
+TEST_F(BattleAIMatchTest, AComputerPumbisTakesOffOnceItHasKeptItsTankLongEnough) {
+    StartMatch(btFighterFactory::kPumbis - 1, 9, 1, 13u);
+    auto* pumbis = dynamic_cast<btZidizoDovazu*>(Fighter(0));
+    ASSERT_NE(pumbis, nullptr);
+    ASSERT_NE(Fighter(1), nullptr);
+    Fighter(1)->GetBrain()->SetHeld(true);
+    pumbis->GetBrain()->SetHeld(true);
+    for (int32 i = 0; i < 240 && !pumbis->IsOnGround(); ++i) StepFrames(1);
+    ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_Special));
+    for (int32 i = 0; i < 120 && !(pumbis->IsInGear() && pumbis->IsOnGround()); ++i) StepFrames(1);
+    ASSERT_TRUE(pumbis->IsInGear());
+    // The keep time runs while it rides (8 to 18 s).
+    for (int32 i = 0; i < 1200 && pumbis->GetAIGearKeepTime() > 0.0f; ++i) StepFrames(1);
+    ASSERT_TRUE(pumbis->IsInGear());
+    ASSERT_LE(pumbis->GetAIGearKeepTime(), 0.0f);
+    pumbis->GetBrain()->SetHeld(false);
+    bool tookOff = false;
+    for (int32 i = 0; i < 120 && !tookOff && pumbis->IsInGear(); ++i) {
+        StepFrames(1);
+        tookOff = pumbis->GetState().GetState() == btZidizoDovazu::kStatePumbisGearTakeoff;
+    }
+    EXPECT_GT(pumbis->GetBrain()->GetCalls().rowStarts[6], 0) << "the brain chose the take-off";
+    EXPECT_TRUE(tookOff);
 }
 
 }  // namespace
