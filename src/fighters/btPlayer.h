@@ -97,6 +97,10 @@ public:
     static constexpr uint32 kParryGroundPermissions = 0x400000;
     static constexpr uint32 kParryAirPermissions = 0x490000;
     static constexpr f32 kParryGravity = -64.0f;
+    /// How far below the room, and beside it, the blast bounds lie: deeper than any floor of a
+    /// room's bottom row, and wider than a screen-wrap streak carries a fighter past the edge.
+    static constexpr f32 kBlastMarginBelow = 2.0f;
+    static constexpr f32 kBlastMarginSide = 16.0f;
     static constexpr f32 kParryHop = 6.0f;
     static constexpr f32 kParryMissTime = 0.38333f;
     static constexpr f32 kParryMissDrop = -8.0f;
@@ -1330,6 +1334,13 @@ protected:
     void EndKnockbackChain(int32 next);
     /// The post-hit blink: the sprite toggles every kRecoveryBlinkStep while the window runs.
     void UpdateRecoveryBlink(f32 dt);
+    /// A fighter beyond the arena's blast bounds (below the room, or far off its sides) is
+    /// knocked out as if it had fallen into a pit: an arena whose floor ends in the open, or
+    /// one without a death zone under it, would otherwise let it fall for good.
+    void KnockOutBeyondBlastBounds();
+    /// Whether `at` lies beyond the blast bounds round the room `room` (a room of no size has
+    /// none).
+    static bool IsBeyondBlastBounds(const tbShape& room, const tbVector3& at);
     static constexpr f32 kRecoveryBlinkStep = 1.0f / 30.0f;
     /// One axis of the body's velocity, through the character's own velocity.
     void SetBodyVX(f32 x);

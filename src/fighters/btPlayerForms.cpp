@@ -24,6 +24,7 @@
 #include "physics/tbPhysicsShape.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
+#include "world/tbGameCamera.h"
 
 static_assert(btPlayer::kFormBodyShrink == tbPhysicsComponentBox2D::kPolygonRadius + tbPhysicsShape::kBroadPhaseMargin,
               "a stored body comes back the size it had");
@@ -245,6 +246,23 @@ void btPlayer::UpdateControl(f32 dt) {
     if (m_fairyAttackBox) m_fairyAttackBox->GetCenterRef() = GetPosition();
     UpdateFlash(dt);
     UpdateRecoveryBlink(dt);
+    if (dt != 0.0f) KnockOutBeyondBlastBounds();
+}
+
+bool btPlayer::IsBeyondBlastBounds(const tbShape& room, const tbVector3& at) {
+    const tbVector3 lo = room.GetMin(), hi = room.GetMax();
+    if (hi.x - lo.x <= 0.0f || hi.y - lo.y <= 0.0f) return false;
+    return at.y < lo.y - kBlastMarginBelow || at.x < lo.x - kBlastMarginSide || at.x > hi.x + kBlastMarginSide;
+}
+
+void btPlayer::KnockOutBeyondBlastBounds() {
+    if (!GetBattle() || IsInDeathState() || IsDying() || m_state.GetState() == kStateRespawn) return;
+    // A knock-out already asked for (a lethal blow this frame) goes its own way.
+    if (m_state.IsStatePending() && IsDeathStateId(m_state.GetPendingState())) return;
+    const tbEnv* env = GetEnv();
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (!camera || !IsBeyondBlastBounds(camera->GetBoundsOverride(), GetPosition())) return;
+    FallOutOfLevel(false);
 }
 
 void btPlayer::UpdateRecoveryBlink(f32 dt) {

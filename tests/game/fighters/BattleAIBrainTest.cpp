@@ -26,6 +26,7 @@
 #include "pickups/Pickup.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
+#include "world/tbGameCamera.h"
 
 namespace BattleAIBrainTests {
 
@@ -46,13 +47,29 @@ protected:
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
         return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
+    /// Four computers of mixed characters on `state`'s arena, the line-up skipped.
+    static void StartFourComputers(int32 state, uint32 seed) {
+        for (int32 slot = 0; slot < 4; ++slot) {
+            BattleSettings::SetSlotCharacter(slot, int32((seed * 4u + uint32(slot) + uint32(state)) % 20u));
+            BattleSettings::SetSlotComputerLevel(slot, 9);
+        }
+        tbRandom::Seed(seed);
+        Enter(state);
+        tbRandom::Seed(seed);
+        if (auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager())) manager->EndLineUp();
+    }
+
+    static f32 RoomBottom() {
+        const tbGameCamera* camera = Screen()->GetGameCamera();
+        return camera ? camera->GetBoundsOverride().GetMin().y : 0.0f;
+    }
     /// Two computer fighters of `character` at `levels`, the line-up skipped.
-    void StartMatch(int32 character, int32 level0, int32 level1, uint32 seed) {
+    void StartMatch(int32 character, int32 level0, int32 level1, uint32 seed, int32 arena = GAMESTATE_BATTLE_GYM) {
         for (int32 slot = 0; slot < 2; ++slot) {
             BattleSettings::SetSlotCharacter(slot, character);
             BattleSettings::SetSlotComputerLevel(slot, slot == 0 ? level0 : level1);
         }
-        Enter(GAMESTATE_BATTLE_GYM);
+        Enter(arena);
         ClearBattleItemPickups();
         tbRandom::Seed(seed);
         if (auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager())) manager->EndLineUp();
@@ -355,6 +372,103 @@ TEST_F(BattleAIMatchTest, APumbisTrippingOntoAGrindRailGetsUpFromIt) {
     }
     EXPECT_TRUE(rode) << "the rail caught him";
     EXPECT_LT(frames, 240) << "still tripping on the rail";
+}
+
+// The sample arena's floor ends in the open at both sides of its room, with no wall and no death
+// zone beyond: a fighter knocked past an end fell under the floor for good and was never out.
+// Now whoever leaves the room downward is knocked out and comes back, on every seed.
+TEST_F(BattleAIMatchTest, AFighterFallingOutOfTheArenaIsKnockedOutAndComesBack) {
+    for (uint32 seed : {2u, 3u, 6u, 7u}) {
+        SCOPED_TRACE(seed);
+        StartFourComputers(GAMESTATE_BATTLE_CINDER_CITADEL, seed);
+        const f32 bottom = RoomBottom();
+        int32 below[4] = {}, longest = 0;
+        for (int32 i = 0; i < 1800; ++i) {
+            StepFrames(1);
+            for (int32 slot = 0; slot < 4; ++slot) {
+                const btPlayer* f = Fighter(slot);
+                if (!f) continue;
+                below[slot] = (f->GetPosition().y < bottom - 3.0f && !f->IsInDeathState()) ? below[slot] + 1 : 0;
+                longest = std::max(longest, below[slot]);
+            }
+        }
+        EXPECT_LT(longest, 60) << "a fighter fell below the arena and was not knocked out";
+    }
+    // One set down past the floor's end, in the open.
+    StartFourComputers(GAMESTATE_BATTLE_CINDER_CITADEL, 1u);
+    btPlayer* f = Fighter(0);
+    ASSERT_NE(f, nullptr);
+    f->GetBrain()->SetHeld(true);
+    const tbShape room = Screen()->GetGameCamera()->GetBoundsOverride();
+    MoveHero(f, tbVector3(room.GetMax().x + 3.0f, room.GetMin().y + 6.0f, 0.0f));
+    const int32 deaths = f->GetDeathCount();
+    for (int32 i = 0; i < 600 && f->GetDeathCount() == deaths; ++i) StepFrames(1);
+    EXPECT_EQ(f->GetDeathCount(), deaths + 1) << "knocked out";
+    for (int32 i = 0; i < 900 && (f->IsInDeathState() || f->GetState().GetState() == btPlayer::kStateRespawn); ++i)
+        StepFrames(1);
+    EXPECT_FALSE(f->IsInDeathState());
+    EXPECT_GT(f->GetPosition().y, room.GetMin().y) << "back in the room";
+}
+
+// A computer pumbis on foot, its target far off, summons its tank once its wait is over and
+// drives it along the floor.
+TEST_F(BattleAIMatchTest, AComputerPumbisSummonsItsTankAndDrivesIt) {
+    StartMatch(btFighterFactory::kPumbis - 1, 9, 1, 13u);
+    auto* pumbis = dynamic_cast<btZidizoDovazu*>(Fighter(0));
+    btPlayer* dummy = Fighter(1);
+    ASSERT_NE(pumbis, nullptr);
+    ASSERT_NE(dummy, nullptr);
+    dummy->GetBrain()->SetHeld(true);
+    pumbis->GetBrain()->SetHeld(true);
+    // The on-foot wait runs out (1 to 18 s).
+    for (int32 i = 0; i < 1200 && !(pumbis->GetAIGearWaitTime() <= 0.0f && pumbis->IsOnGround()); ++i) StepFrames(1);
+    ASSERT_LE(pumbis->GetAIGearWaitTime(), 0.0f);
+    const f32 side = pumbis->GetPosition().x < 0.0f ? 1.0f : -1.0f;
+    MoveHero(dummy, tbVector3(pumbis->GetPosition().x + side * 12.0f, -6.5f, 0.0f));
+    pumbis->GetBrain()->SetHeld(false);
+    bool transformed = false;
+    for (int32 i = 0; i < 120 && !pumbis->IsInGear(); ++i) {
+        StepFrames(1);
+        transformed = transformed || pumbis->GetState().GetState() == btZidizoDovazu::kStatePumbisGearTransform;
+    }
+    EXPECT_GT(pumbis->GetBrain()->GetCalls().rowStarts[5], 0) << "the brain chose the transform";
+    EXPECT_TRUE(transformed);
+    ASSERT_TRUE(pumbis->IsInGear());
+    // Driving: the tank's run state lasts while the computer holds a direction.
+    int32 run = 0, longest = 0;
+    for (int32 i = 0; i < 120 && pumbis->IsInGear(); ++i) {
+        StepFrames(1);
+        run = pumbis->GetState().GetState() == btZidizoDovazu::kStatePumbisGearRun ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_GE(longest, 15) << "the tank runs along the floor";
+}
+
+// A computer that has ridden its tank for its keep time takes off: its take-off row is chosen and
+// the flight starts.
+TEST_F(BattleAIMatchTest, AComputerPumbisTakesOffOnceItHasKeptItsTankLongEnough) {
+    StartMatch(btFighterFactory::kPumbis - 1, 9, 1, 13u);
+    auto* pumbis = dynamic_cast<btZidizoDovazu*>(Fighter(0));
+    ASSERT_NE(pumbis, nullptr);
+    ASSERT_NE(Fighter(1), nullptr);
+    Fighter(1)->GetBrain()->SetHeld(true);
+    pumbis->GetBrain()->SetHeld(true);
+    for (int32 i = 0; i < 240 && !pumbis->IsOnGround(); ++i) StepFrames(1);
+    ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_Special));
+    for (int32 i = 0; i < 120 && !(pumbis->IsInGear() && pumbis->IsOnGround()); ++i) StepFrames(1);
+    ASSERT_TRUE(pumbis->IsInGear());
+    // The keep time runs while it rides (8 to 18 s).
+    for (int32 i = 0; i < 1200 && pumbis->GetAIGearKeepTime() > 0.0f; ++i) StepFrames(1);
+    ASSERT_TRUE(pumbis->IsInGear());
+    ASSERT_LE(pumbis->GetAIGearKeepTime(), 0.0f);
+    pumbis->GetBrain()->SetHeld(false);
+    bool tookOff = false;
+    for (int32 i = 0; i < 120 && !tookOff && pumbis->IsInGear(); ++i) {
+        StepFrames(1);
+        tookOff = pumbis->GetState().GetState() == btZidizoDovazu::kStatePumbisGearTakeoff;
+    }
+    EXPECT_GT(pumbis->GetBrain()->GetCalls().rowStarts[6], 0) << "the brain chose the take-off";
+    EXPECT_TRUE(tookOff);
 }
 
 }  // namespace
