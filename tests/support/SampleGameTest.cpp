@@ -29,6 +29,7 @@
 #include "scene/tbActor.h"
 #include "scene/tbEntityFactory.h"
 #include "scene/tbSpawnPoint.h"
+#include "system/tbAchievements.h"
 #include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
@@ -56,6 +57,12 @@ void SampleGameTest::LoadMenuAssets() {
 }
 
 void SampleGameTest::SetUp() {
+    // A test outside this fixture may leave a state change asked for (an NPC's trigger that
+    // takes the player to another level), which the game flow would take instead of this test's
+    // first change, or a notice queued (a card given) that no main loop here plays out: a
+    // dialogue waits behind every queued notice.
+    tbGameFlow::Reset();
+    if (tbAchievements::Exists()) tbAchievements::GetInstance()->ClearNotifications();
     std::string error;
     ASSERT_TRUE(tbSampleDataCopy::Fill(m_gl.Folder().Path(), &error)) << error;
     AssetManager::Create();

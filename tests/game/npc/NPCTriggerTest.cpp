@@ -10,6 +10,7 @@
 
 #include "ObjectTestHero.h"
 #include "ObjectTestScreen.h"
+#include "app/tbGameFlow.h"
 #include "framework/CardDataHooks.h"
 #include "framework/DialogueHooks.h"
 #include "framework/NPCEventListener.h"
@@ -55,7 +56,13 @@ protected:
         m_screen = std::make_unique<ObjectTestScreen>();
         m_hero = ObjectTestHero::Add(*m_screen, tbVector3(3.0f, 0.0f, 0.0f));
     }
-    void TearDown() override { DialogueHooks::Get().getCardBattleName = nullptr; }
+    void TearDown() override {
+        DialogueHooks::Get().getCardBattleName = nullptr;
+        // Some words ask for a level change or queue a notice (a card given); no game loop
+        // here plays them out, so they go with the test.
+        tbGameFlow::Reset();
+        if (tbAchievements::Exists()) tbAchievements::GetInstance()->ClearNotifications();
+    }
 
     NPCComponent& Make(const ObjectTestScreen::Properties& keys = {}, bool spawnPoint = true) {
         m_owner = new TriggerOwner(&m_screen->Env(), spawnPoint ? m_screen->MakePoint(keys) : nullptr);
