@@ -33,7 +33,7 @@ std::vector<tbLevelWriter::Shape> Solids() {
     const float right = Right();
     return {Box(kLeft, right, kFloorTop, kFloorTop - 2.4f),
             Box(kLeft, kLeft + 1.6f, kTop, kFloorTop),
-            Box(right - 1.6f, right, kTop, kFloorTop),
+            Box(kEndWallLeft, kEndWallLeft + 1.6f, kTop, kFloorTop),
             Box(kStepLeft, kStepLeft + kStepWidth, kFloorTop + kStepHeight, kFloorTop),
             Box(kSecondStepLeft, kSecondStepLeft + kStepWidth, kFloorTop + kStepHeight, kFloorTop)};
 }
@@ -47,9 +47,11 @@ std::vector<tbLevelWriter::Shape> Rooms() {
 }
 
 tbLayerWriter Layers(uint32 colour) {
-    const tbSampleArena::Grid grid{kTilePixels,          kRoomW, kRoomH, uint32(kRooms), int32(kLeft * 10.0f),
-                                   -kRoomPixelsH / 2, kLeft + 0.8f, kTop - 0.8f};
-    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    // One tile room across the whole walk: the level's extent is its layer's.
+    const uint32 across = kRoomW * uint32(kRooms);
+    const tbSampleArena::Grid grid{kTilePixels, across, kRoomH, 1, int32(kLeft * 10.0f), -kRoomPixelsH / 2,
+                                   kLeft + 0.8f, kTop - 0.8f};
+    tbLayerWriter w(kTilePixels, across, kRoomH);
     const uint32 image = tbSampleArena::AddPlainTile(w, kTilePixels, colour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, Solids(), kTile));

@@ -19,7 +19,10 @@ constexpr int32 kRooms = 3;
 constexpr float kStartX = 0.0f;
 constexpr float kStepLeft = 14.0f, kStepWidth = 4.0f, kStepHeight = 1.6f;
 constexpr float kSecondStepLeft = 52.0f;
-constexpr float kRopeX = 90.0f, kRopeAboveFloor = 3.2f;
+/// The end wall stands well inside the last room: a wall at the room's very edge lets a hero
+/// through in this sample's physics (left for the engine's owners), one further in holds.
+constexpr float kEndWallLeft = 86.0f;
+constexpr float kRopeX = 78.0f, kRopeAboveFloor = 3.2f;
 
 /// Where a balloon scene's hero and rope stand, in units.
 constexpr float kBalloonX = 0.0f;

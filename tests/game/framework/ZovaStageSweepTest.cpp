@@ -12,6 +12,7 @@
 #include "bosses/VevavuzuZovaBoss.h"
 #include "bosses/ZovaHawfelBoss.h"
 #include "bosses/ZovaVuvavaruvBoss.h"
+#include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
 #include "framework/SessionManager.h"
@@ -100,6 +101,33 @@ TEST_F(ZovaStageSweepTest, EveryKingStageLoadsWholeWithItsHeroStandingAndItsEnd)
             EXPECT_EQ(exits, 1) << "the rope that ends it";
         }
     }
+}
+
+// A king who reaches the far rope's handle (as a jump from the walk's floor takes him) rides it
+// out: the stage counts as cleared and the game goes on to its balloon scene.
+TEST_F(ZovaStageSweepTest, TheKingRidesTheFarRopeOutAndTheStageIsCleared) {
+    AssetManager::GetInstance()->LoadGlobalAssets();
+    tbActor* king = EnterAsKing(GAMESTATE_ZVK_WORLD3_CLOCKWORK_1);
+    ASSERT_NE(king, nullptr) << m_log.Text();
+    EXPECT_FALSE(gkEnv::IsLevelCompleted(GAMESTATE_ZVK_WORLD3_CLOCKWORK_1));
+    auto* player = dynamic_cast<DoroDoduzu*>(king);
+    ASSERT_NE(player, nullptr);
+    // His entrance done: he stands idle, his body colliding again.
+    for (int32 i = 0; i < 600 && player->GetState().GetState() != Player::kPlayerState_Idle; ++i) StepFrames(1);
+    ASSERT_EQ(player->GetState().GetState(), int32(Player::kPlayerState_Idle));
+    std::vector<RatRopeBalloon*> ropes = All<RatRopeBalloon>(Screen(), RatRopeBalloon::kTypeKey);
+    ASSERT_EQ(ropes.size(), 1u);
+    // The handle is within a jump of the floor: its grab reach starts below a jump's height.
+    const f32 standY = king->GetPosition().y;
+    EXPECT_LT(ropes[0]->GetPosition().y - 0.6f - 2.4f - standY, 2.0f) << ropes[0]->GetPosition().y << " " << standY;
+    ShowRoom(tbSampleKingStages::kRopeX);
+    MoveHero(king, ropes[0]->GetPosition() - tbVector3(0.0f, 1.2f, 0.0f));
+    for (int32 i = 0; i < 60 * 15 && tbGameFlow::GetState() == int32(GAMESTATE_ZVK_WORLD3_CLOCKWORK_1); ++i) {
+        StepFrames(1);
+    }
+    EXPECT_TRUE(gkEnv::IsLevelCompleted(GAMESTATE_ZVK_WORLD3_CLOCKWORK_1))
+        << king->GetPosition().x << " " << king->GetPosition().y;
+    EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_BALLOON_GEARWORKSPIRE));
 }
 
 // A cleared stage leads to its balloon scene: each loads whole with the balloon that lifts the
