@@ -333,7 +333,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     // The first state.
     if (battleground) {
         m_state.SetState(kPlayerState_PassByIntro);
-    } else if (m_screen && (m_screen->IsModeEvent() || m_screen->IsModeEncounter())) {
+    } else if (m_screen && ((m_screen->IsModeEvent() && !IsEventWithIntroPlayer()) || m_screen->IsModeEncounter())) {
         // Standing in place from the first frame, he is in play at once: nothing later would
         // give the pause back, and a hub without it could not be left.
         if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
@@ -453,8 +453,9 @@ bool Player::IsAtWall(bool left) const {
 
 void Player::RemoveEmbeddedComponents() {
     tbComponent* const embedded[] = {
-        &m_lightning, &m_cameraEdgeBlock, &m_viewKeepers[1], &m_viewKeepers[0], &m_velocityFade, &m_displacer, &m_depenetration, &m_rail,
-        &m_wind,      &m_flags,          &m_knockback,      &m_combat,       &m_state,     &m_sound};
+        &m_lightning, &m_cameraEdgeBlock, &m_viewKeepers[1], &m_viewKeepers[0], &m_velocityFade,
+        &m_displacer, &m_depenetration,   &m_rail,           &m_wind,           &m_flags,
+        &m_knockback, &m_combat,          &m_state,          &m_sound};
     for (tbComponent* component : embedded) {
         if (component->GetOwner() == this) RemoveComponent(component);
     }
@@ -1411,7 +1412,8 @@ bool Player::IsSoundPlaying(int32 event) const {
 
 void Player::StopSound(int32 event, bool fadeOut) {
     tbSoundManager& sound = tbSoundManager::GetInstance();
-    if (sound.IsInitialised() && sound.GetSceneCount() > kPlayerSoundScene) sound.StopEvent(event, kPlayerSoundScene, fadeOut);
+    if (sound.IsInitialised() && sound.GetSceneCount() > kPlayerSoundScene)
+        sound.StopEvent(event, kPlayerSoundScene, fadeOut);
 }
 
 void Player::PlayInScene(int32 event, int32 scene) {

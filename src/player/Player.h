@@ -1390,6 +1390,9 @@ protected:
     void UpdateEnterJumpIn();
     /// The view corner outside which a player waits before it jumps in.
     tbVector3 GetEntryCorner() const;
+    /// An event level that places an "IntroPlayer" object of its own brings the heroes in from the
+    /// corner (quickly) instead of standing them in place.
+    bool IsEventWithIntroPlayer() const;
     /// A free spot beside an active partner; the ground's offset is added to it.
     bool FindReviveSpot(tbVector3* out) const;
     /// The first other active player's control setting.

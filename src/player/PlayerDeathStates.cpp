@@ -128,6 +128,12 @@ void Player::FollowRestForPitCheck() {
     m_pitDeathEnabled = moved.x == 0.0f && moved.y == 0.0f;
 }
 
+bool Player::IsEventWithIntroPlayer() const {
+    const gkEnv* env = m_screen ? m_screen : g_currentEnv;
+    return env && env->IsModeEvent() && env->GetSpawnManager() &&
+           env->GetSpawnManager()->FindSpawnPoint(kIntroPlayerName);
+}
+
 tbVector3 Player::GetEntryCorner() const {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (!camera) return GetPosition();
@@ -594,10 +600,7 @@ void Player::UpdateEnterOffscreen() {
                    : kChallengeEntryWait;
     }
     // An event level that places an intro player of its own lets the heroes in almost at once.
-    if (g_currentEnv && g_currentEnv->IsModeEvent() && g_currentEnv->GetSpawnManager() &&
-        g_currentEnv->GetSpawnManager()->FindSpawnPoint(kIntroPlayerName)) {
-        wait = kEventIntroEntryWait;
-    }
+    if (IsEventWithIntroPlayer()) wait = kEventIntroEntryWait;
     if (m_playerIndex >= 1) wait += kLaterPlayerEntryDelay;
     if (m_state.GetTimeInState() < wait) return;
     if (g_currentEnv && g_currentEnv->IsModeChallenge()) AllowPause(false);

@@ -268,6 +268,27 @@ TEST_F(PlayerDeathStatesTest, TheEntryWaitsForTheSceneAndForAnEventsIntroPlayer)
     g_saveSlot.uPlayerType = campaign;
 }
 
+TEST_F(PlayerDeathStatesTest, AnEventLevelStandsTheHeroInPlaceUnlessItPlacesAnIntroPlayer) {
+    // The same floor with and without an "IntroPlayer" object: only the level without it starts
+    // the hero in place; the other brings him in from the corner.
+    std::string error;
+    for (const bool withIntro : {false, true}) {
+        tbLevelWriter w;
+        w.AddCollisionLayer({"ground", tbSamplePlayer::kMovesSolid, 0x2, {{-400, 0, 1400, 40, 0, 0}}});
+        tbLevelWriter::SpawnPoint marker;
+        marker.name = withIntro ? "IntroPlayer" : "Lamp";
+        marker.x = 400.0f;
+        marker.y = -20.0f;
+        w.AddSpawnPoint(marker);
+        ASSERT_TRUE(tbToolFiles::Write(m_screen.Folder().File("event.lvb"), w.Build(), &error)) << error;
+        m_screen.Reset(gkEnv::kMode_Event);
+        m_screen.Env().LoadLevel("event.lvb");
+        TestHero* hero = m_screen.AddHero(0, nullptr, tbVector3(2.0f, 2.0f, 0));
+        EXPECT_EQ(hero->levelEntryState, withIntro ? P::kPlayerState_EnterOffscreen : P::kPlayerState_Spawn)
+            << withIntro;
+    }
+}
+
 TEST_F(PlayerDeathStatesTest, AnUpwardScreenWrapShowsItsStreaksAndHoldsThePlayer) {
     Level(1, false);
     TestHero* hero = m_heroes[0];
