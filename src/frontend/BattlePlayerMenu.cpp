@@ -534,8 +534,22 @@ void BattlePlayerMenu::UpdateLabels() {
 void BattlePlayerMenu::SetJoinTexts() {
     SetTopLabelText(Text(m_computerSetup ? "battle_jointext_ai" : "battle_jointext"));
     if (m_joinLabel) {
-        m_joinLabel->SetText(Text("battle_join"));
+        m_joinLabel->SetText(m_computerSetup ? Text("battle_cpu_level") : Text("battle_join"));
         m_joinLabel->SetColor(kWhite);
+    }
+}
+
+void BattlePlayerMenu::SetComputerSetupLabel(int32 state) {
+    // A box a human fills in for a computer never joins by itself: its line names what the box
+    // waits for next, its level until one is set, then its fighter.
+    if (!m_joinLabel || !m_computerSetup) return;
+    if (state == kState_ComputerJoin || state == kState_ComputerJoined || state == kState_ComputerLevel ||
+        state == kState_ComputerEdit) {
+        m_joinLabel->SetText(Text("battle_cpu_level"));
+    } else if (state == kState_Choosing) {
+        char text[128];
+        TextFormat::Format(text, sizeof(text), Text("battle_ai_choose"), {m_owner + 1});
+        m_joinLabel->SetText(text);
     }
 }
 
@@ -547,6 +561,7 @@ void BattlePlayerMenu::RefreshCharacter() {
 void BattlePlayerMenu::OnEnterState() {
     const int32 s = GetMenuState();
     BattleSettings::Slot* slot = BattleSettings::GetSlot(m_playerIndex);
+    SetComputerSetupLabel(s);
     switch (s) {
         case kState_Emptying:
             m_releasePending = true;

@@ -195,6 +195,7 @@ public:
     tbTextComponent* GetTopLabel() const { return m_topLabel; }
     tbTextComponent* GetPrompt() const { return m_prompt; }
     tbTextComponent* GetPlayerLabel() const { return m_playerLabel; }
+    tbTextComponent* GetJoinLabel() const { return m_joinLabel; }
     int32 GetPromptCursor() const { return m_promptCursor; }
     /// The last sound event the box played (-1 none).
     int32 GetLastSound() const { return m_lastSound; }
@@ -217,6 +218,7 @@ private:
     const char* Text(const char* key) const;
     void PlayFrame(const char* name, int32 loops);
     void SetJoinTexts();
+    void SetComputerSetupLabel(int32 state);
     void WritePlayerLabel();
     void RefreshCharacter();
     void UpdateLabels();

@@ -501,6 +501,11 @@ TEST_F(BattleSetupMenuEnvTest, AComputerAddedSlowlyFromAReadyBoxStaysAndFreesThe
     EXPECT_EQ(second->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
     for (int32 i = 0; i < 12 && !second->IsReady(); ++i) {
         const bool noLevel = second->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel && second->GetLevelCursor() < 1;
+        ASSERT_NE(second->GetJoinLabel(), nullptr);
+        std::string line = second->GetJoinLabel()->GetText();
+        for (char& c : line) c = char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(line.find("join"), std::string::npos)
+            << "a box set up for a computer asks for its level or fighter, in state " << second->GetMenuState();
         Press(noLevel ? SDL_SCANCODE_RIGHT : kConfirmKey, 90);
         ASSERT_TRUE(second->IsJoined()) << "the computer's box emptied in state " << second->GetMenuState();
     }
