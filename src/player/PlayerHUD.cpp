@@ -329,6 +329,9 @@ void PlayerHUD::BuildHealth(f32 shift) {
     }
     m_targetHealth = new HealthHUD(m_icons, x, 9.3f + shift, 0.0f, max,
                                    m_fancy ? HealthHUD::kKind_BossGold : HealthHUD::kKind_Boss, nullptr, false);
+    // The row belongs to a fight: with nothing to follow it would be a row of empty slots in a
+    // level that has no boss, so it stays hidden until a target is set.
+    m_targetHealth->SetBubblesVisible(false);
     AddComponent(m_targetHealth, true);
 }
 
@@ -442,7 +445,9 @@ void PlayerHUD::SnapMoney() {
 }
 
 void PlayerHUD::SetHealthTarget(tbActor* target) {
-    if (m_targetHealth) m_targetHealth->SetFollowed(target);
+    if (!m_targetHealth) return;
+    m_targetHealth->SetFollowed(target);
+    m_targetHealth->SetBubblesVisible(target != nullptr);
 }
 
 void PlayerHUD::SnapHealth() {

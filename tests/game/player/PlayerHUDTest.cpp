@@ -249,6 +249,30 @@ TEST_F(PlayerHUDScreenTest, ReadOutsFollowTheHero) {
     EXPECT_TRUE(hud->IsHealthSettled());
 }
 
+TEST_F(PlayerHUDScreenTest, TheTargetRowShowsOnlyWhileItFollowsATarget) {
+    std::unique_ptr<PlayerHUD> hud = Make(0, 0, kPlayerType_Gorvin, 0);
+    HealthHUD* row = hud->GetTargetHealth();
+    ASSERT_NE(row, nullptr);
+    ASSERT_GT(row->GetCount(), 0);
+    const auto shownBubbles = [row] {
+        int32 shown = 0;
+        for (int32 i = 0; i < row->GetCount(); ++i) shown += row->IsBubbleShown(i) ? 1 : 0;
+        return shown;
+    };
+    for (int32 i = 0; i < 3; ++i) hud->Update(PlayerTestScreen::kStep);
+    EXPECT_EQ(shownBubbles(), 0) << "a level without a boss has no row of empty slots";
+
+    // The fight points the row at its target (the hero stands in for a boss with a combat core).
+    hud->SetHealthTarget(m_hero);
+    for (int32 i = 0; i < 200; ++i) hud->Update(PlayerTestScreen::kStep);
+    EXPECT_EQ(shownBubbles(), row->GetCount());
+    EXPECT_EQ(row->GetFrame(0), HealthHUD::kFrame_Full) << "and the row fills to the target's health";
+
+    hud->ClearHealthTarget();
+    hud->Update(PlayerTestScreen::kStep);
+    EXPECT_EQ(shownBubbles(), 0) << "the fight over, the row goes";
+}
+
 TEST_F(PlayerHUDScreenTest, TheDisplayFlagsHideAndFreezeTheReadOuts) {
     std::unique_ptr<PlayerHUD> hud = Make(0, 0, kPlayerType_Gorvin, 0);
     m_hero->SetMoney(500, false);
