@@ -61,6 +61,8 @@ public:
     /// The opportunity the brain is working on (its target kept current); `valid` is false
     /// when it has none.
     const BattleAIOpportunity& GetOpportunity() const { return m_opportunity; }
+    /// The opponent the brain is after (null before it has chosen one).
+    tbActor* GetTarget() const { return m_target.Get(); }
     /// Takes `o` as the current opportunity, its target watched (a scripted fight sets one).
     void SetOpportunity(const BattleAIOpportunity& o);
     /// Makes `row` the current opportunity's row (a fighter's hook may switch to a better row).

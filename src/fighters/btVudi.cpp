@@ -15,6 +15,7 @@
 #include "enemies/ProjectileTweenComponent.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIScoreCurve.h"
@@ -93,6 +94,16 @@ BattleAIAttackEntry VudiRow(int32 index, const char* name, int32 state, int32 ki
     return BattleAIAttackEntry::Make(index, name, {state}, kind, flags, time, first, second, third, curve);
 }
 
+// The flights of a potion her book strikes back: the ground swing's and the air swing's.
+const VudiParams kHazardFlights[2] = {VudiThrow(0.6f, 20.0f, 14.0f, 1.0f, 0.0f, 0.0f, -1),
+                                      VudiThrow(0.6f, 19.25f, -11.0f, 1.0f, 0.0f, 0.0f, -1)};
+// The book's reach for the hazard test, ground and air: its length ahead, its half height and
+// the height of its middle (raised a little over the swing's own).
+constexpr f32 kHazardBookReach[2] = {5.8f, 5.3f}, kHazardBookHalfHeight[2] = {1.1f, 2.1f};
+constexpr f32 kHazardBookRise = 0.5f + 0.4f, kHazardPotionHalf = 0.8f;
+// How long after the brain's press the book strikes.
+constexpr f32 kHazardSwingLead = 0.15f, kHazardPotionGravity = -64.0f;
+
 // The computer travels by bomb burst: up and forward, and straight up.
 const BattleAIMovementConfig kVudiMovements[] = {
     {4, {0.0f, 6.4f, 0.8f}, 1, 2, -1, 0x1D00, 3, 1024, {0, 2, 0, 0}},
@@ -131,10 +142,10 @@ const BattleAIAttackEntry btVudi::s_attackParameters[kAttackRowCount] = {
     VudiRow(12, "Slash Air", kStateBook, 0, 3, VudiCustom(), VudiShot(-27.0f), VudiShot(-27.0f),
             VudiCurve::Kind1(1.0f, 2.0f)),
     VudiRow(13, "Slash Potion", kStateBook, 0, 7, VudiCustom(), VudiCustom(), VudiCustom(), VudiCurve::Kind1(1.0f, 2.0f)),
-    VudiRow(14, "Potion Hazard", kStateSnap, 1, 7, VudiCustom(), VudiThrow(0.6f, 20.0f, 14.0f, 1.0f, 0.0f, 0.0f, -1),
-            VudiThrow(0.6f, 20.0f, 14.0f, 1.0f, 0.0f, 0.0f, -1), VudiCurve::Kind3(1.0f, 1.5f)),
-    VudiRow(15, "Potion Hazard", kStateSnap, 1, 7, VudiCustom(), VudiThrow(0.6f, 19.25f, -11.0f, 1.0f, 0.0f, 0.0f, -1),
-            VudiThrow(0.6f, 19.25f, -11.0f, 1.0f, 0.0f, 0.0f, -1), VudiCurve::Kind3(1.0f, 1.5f)),
+    // The hazard rows strike where the struck potion flies, not where she is: the hazard test
+    // alone says when they go, so the brain reads them as moves that strike nowhere.
+    VudiRow(14, "Potion Hazard", kStateBook, 0, 7, VudiCustom(), VudiCustom(), VudiCustom(), VudiCurve::Kind3(1.0f, 1.5f)),
+    VudiRow(15, "Potion Hazard", kStateBook, 0, 7, VudiCustom(), VudiCustom(), VudiCustom(), VudiCurve::Kind3(1.0f, 1.5f)),
 };
 
 btVudi::btVudi(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
@@ -314,8 +325,62 @@ int32 btVudi::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportuni
             return (state == kStateSnap && m_snapCount == 2) ? btPlayer::GetMoveBlockReason(row, opportunity) : 5;
         case 2:
         case 13: return btPlayer::GetMoveBlockReason(row, opportunity);
+        case kHazardGroundRow:
+        case kHazardAirRow: {
+            // Open only while the hazard test finds a shot for this row.
+            const tbActor* target = opportunity && opportunity->target ? opportunity->target
+                                                                        : (m_brain ? m_brain->GetTarget() : nullptr);
+            int32 found = -1, direction = 0;
+            if (!FindHazardShot(target, &found, &direction) || found != row) return 5;
+            return btPlayer::GetMoveBlockReason(row, opportunity);
+        }
         default: return 5;
     }
+}
+
+bool btVudi::FindHazardShot(const tbActor* target, int32* row, int32* direction) const {
+    // Only a free swing goes in time: none in the middle of a move of hers.
+    if (!target || m_state.GetState() >= kStateFirstOwn || IsInDeathState()) return false;
+    const int32 pass = IsOnGround() ? 0 : 1;
+    const tbVector3 at = GetPosition();
+    bool found = false;
+    m_objectRefs.ForEach(kPotionGroup, [&](tbActor* object) {
+        const auto* potion = dynamic_cast<const btVudiPotion*>(object);
+        if (found || !potion || potion->IsDestroyPending() || potion->IsReflected()) return;
+        // Where the potion will be when the swing strikes, on the side she faces (the swing
+        // starts at once: there is no time to turn round first).
+        const f32 t = kHazardSwingLead;
+        const tbVector3 v = potion->GetVelocity();
+        const tbVector3 p = potion->GetPosition() + tbVector3(v.x * t, v.y * t + 0.5f * kHazardPotionGravity * t * t, 0.0f);
+        const f32 side = IsFacingLeft() ? -1.0f : 1.0f;
+        const f32 reach = kHazardBookReach[pass];
+        const f32 ahead = (p.x - at.x) * side;
+        if (ahead < 0.0f || ahead > reach + kHazardPotionHalf) return;
+        if (std::fabs(p.y - (at.y + kHazardBookRise)) > kHazardBookHalfHeight[pass] + kHazardPotionHalf) return;
+        if (!BattleAIAttacks::PredictFlight(kHazardFlights[pass], p, side, target, nullptr)) return;
+        found = true;
+        *row = pass == 0 ? kHazardGroundRow : kHazardAirRow;
+        *direction = side < 0.0f ? -1 : 1;
+    });
+    return found;
+}
+
+f32 btVudi::AIQuery133(const BattleAIOpportunity& o) const {
+    if (o.row != kHazardGroundRow && o.row != kHazardAirRow) return btPlayer::AIQuery133(o);
+    int32 row = -1, direction = 0;
+    if (!FindHazardShot(o.target, &row, &direction) || row != o.row) return 0.0f;
+    // The swing goes the way she faces, whichever side the target is on.
+    auto& attacks = const_cast<BattleAIAttacks&>(GetAttacks());
+    attacks.SetCurrentWord(1);
+    attacks.SetDirectionValue(f32(direction));
+    return 1.0f;
+}
+
+void btVudi::BeginAIAttack(int32 row) {
+    if (row != kHazardGroundRow && row != kHazardAirRow) return;
+    // The swing keeps her facing: a direction still held from the approach would turn her away
+    // from the potion as the swing starts.
+    m_aiInput.Release(IsFacingLeft() ? BattleAICommandInput::kButton_Right : BattleAICommandInput::kButton_Left);
 }
 
 bool btVudi::IsAIAttackStateActive(int32 row) const {

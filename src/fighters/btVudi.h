@@ -35,6 +35,9 @@ public:
     static constexpr f32 kBurstSideSpeed = 22.0f, kBurstRise = 34.0f, kBurstDecay = 50.0f, kFallDecay = 80.0f;
     static constexpr f32 kBookHop = 18.5f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+    /// Her hazard rows: a book swing on the ground or in the air that strikes one of her potions
+    /// back at an opponent.
+    static constexpr int32 kHazardGroundRow = 14, kHazardAirRow = 15;
 
     btVudi(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
            int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
@@ -47,6 +50,13 @@ public:
     bool IsAIAttackStateActive(int32 row) const override;
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
     void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+    /// The hazard rows' wish: 1 while the hazard test finds a shot, for the row of where she is.
+    f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    void BeginAIAttack(int32 row) override;
+    /// The hazard test: one of her potions, not yet struck, lies in her book's reach ahead of her
+    /// as the swing strikes (the ground or the air swing by where she is), and struck back from
+    /// there, its flight meets `target`. The row to swing (14 or 15) and the side to face (-1 or +1) come out.
+    bool FindHazardShot(const tbActor* target, int32* row, int32* direction) const;
     /// Remembers an opponent her hazard struck last (and forgets one struck by anything else).
     void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
     /// A knock-out by her hazard, or of an opponent her hazard struck last who fell without a blow.

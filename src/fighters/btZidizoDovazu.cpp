@@ -653,7 +653,7 @@ void btZidizoDovazu::UpdateState() {
                     m_flags.ClearFlags(kPumbisThrowPoseFlag);
                 }
             }
-            if (!IsHoldingLeft() && !IsHoldingRight() && std::fabs(m_speedX) < kStillSpeed)
+            if (!IsFighterInputHeld2() && !IsFighterInputHeld3() && std::fabs(m_speedX) < kStillSpeed)
                 RequestState(kStatePumbisGearIdle);
             DriveGear(dt);
             break;
@@ -910,7 +910,7 @@ void btZidizoDovazu::EnterTrip() {
             m_body->SetMovement(move);
         }
         const bool left = IsFacingLeft();
-        const bool holdsFacing = left ? IsHoldingLeft() : IsHoldingRight();
+        const bool holdsFacing = left ? IsFighterInputHeld2() : IsFighterInputHeld3();
         const bool against = left ? m_speedX > 0.0f : m_speedX < 0.0f;
         if (holdsFacing && !against) {
             if (m_speedX < 0.0f)
@@ -962,7 +962,7 @@ void btZidizoDovazu::UpdateTrip(f32 dt) {
 void btZidizoDovazu::UpdateTripDown(f32 dt) {
     const f32 t = m_state.GetTimeInState();
     if ((m_tripLanded && t > 0.06666667f) || t > 0.16666667f) m_flags.SetFlags(0x18);
-    const uint32 held = (IsHoldingLeft() ? 1u : 0u) | (IsHoldingRight() ? 2u : 0u) | (IsUpHeld() ? 4u : 0u) |
+    const uint32 held = (IsFighterInputHeld2() ? 1u : 0u) | (IsFighterInputHeld3() ? 2u : 0u) | (IsUpHeld() ? 4u : 0u) |
                         (IsDownHeld() ? 8u : 0u);
     if (held & ~m_heldDirections) m_shakeTimer = 0.075f;
     m_heldDirections = held;
@@ -1012,7 +1012,7 @@ void btZidizoDovazu::UpdateFreakOut(f32 dt) {
         if (m_freakTurnTime <= 0.0f) {
             // Holding the way the turn now faces keeps the run going that way longer.
             FlipRun(kPumbisTurnShort);
-            if (IsFacingLeft() ? IsHoldingLeft() : IsHoldingRight()) m_freakTurnTime = kPumbisTurnLong;
+            if (IsFacingLeft() ? IsFighterInputHeld2() : IsFighterInputHeld3()) m_freakTurnTime = kPumbisTurnLong;
         }
     }
     if (m_body && m_body->IsTouchingAnyWall() && m_freakTurnTime <= kPumbisTurnShort) FlipRun(kPumbisTurnLong);
@@ -1276,7 +1276,7 @@ void btZidizoDovazu::LandGear() {
     if (m_body && (m_body->GetGroundCategories() & kPumbisSoftGroundMask) != 0) return;
     ResetAirActions();
     PlaySound(m_landSound);
-    RequestState(IsHoldingLeft() || IsHoldingRight() ? int32(kStatePumbisGearRun) : int32(kStateIdle));
+    RequestState(IsFighterInputHeld2() || IsFighterInputHeld3() ? int32(kStatePumbisGearRun) : int32(kStateIdle));
 }
 
 // --- The battle AI's questions -----------------------------------------------------------------------

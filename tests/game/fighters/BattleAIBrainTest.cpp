@@ -17,6 +17,7 @@
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btPlayer.h"
+#include "fighters/btVudi.h"
 #include "fighters/btZidizoDovazu.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
@@ -411,7 +412,9 @@ TEST_F(BattleAIMatchTest, AFighterFallingOutOfTheArenaIsKnockedOutAndComesBack) 
 }
 
 // A computer pumbis on foot, its target far off, summons its tank once its wait is over and
-// drives it along the floor.
+// drives it along the floor. (The tank's run state and its landing read the controller's
+// buttons, not the computer's: without an action map the computer's held direction never kept
+// the tank running.)
 TEST_F(BattleAIMatchTest, AComputerPumbisSummonsItsTankAndDrivesIt) {
     StartMatch(btFighterFactory::kPumbis - 1, 9, 1, 13u);
     auto* pumbis = dynamic_cast<btZidizoDovazu*>(Fighter(0));
@@ -469,6 +472,44 @@ TEST_F(BattleAIMatchTest, AComputerPumbisTakesOffOnceItHasKeptItsTankLongEnough)
     }
     EXPECT_GT(pumbis->GetBrain()->GetCalls().rowStarts[6], 0) << "the brain chose the take-off";
     EXPECT_TRUE(tookOff);
+}
+
+// A computer alchemist girl swings her book at her own potions to strike them back at an
+// opponent: a hazard row goes only when a potion of hers will be in the book's reach ahead of
+// her, on a flight that meets the target, and she swings facing it.
+TEST_F(BattleAIMatchTest, AComputerAlchemistGirlSwingsAtHerPotionsToStrikeThemAtHerOpponent) {
+    int32 hazardStarts = 0, facingPotion = 0;
+    for (uint32 seed : {3u, 8u}) {
+        StartMatch(btFighterFactory::kAlchemistGirl - 1, 9, 1, seed);
+        auto* vudi = dynamic_cast<btVudi*>(Fighter(0));
+        btPlayer* dummy = Fighter(1);
+        ASSERT_NE(vudi, nullptr);
+        ASSERT_NE(dummy, nullptr);
+        dummy->GetBrain()->SetHeld(true);
+        int32 last = 0;
+        for (int32 i = 0; i < 1200; ++i) {
+            if (i % 150 == 0) {
+                const f32 side = vudi->GetPosition().x < 0.0f ? 1.0f : -1.0f;
+                MoveHero(dummy, tbVector3(vudi->GetPosition().x + side * 9.0f, -6.5f, 0.0f));
+                dummy->GetCombat().SetHealth(dummy->GetCombat().GetMaxHealth());
+            }
+            StepFrames(1);
+            const BattleAIBrain::Calls& calls = vudi->GetBrain()->GetCalls();
+            const int32 n = calls.rowStarts[btVudi::kHazardGroundRow] + calls.rowStarts[btVudi::kHazardAirRow];
+            if (n == last) continue;
+            last = n;
+            // The swing has begun, toward a potion of hers.
+            EXPECT_EQ(vudi->GetState().GetState(), btVudi::kStateBook);
+            bool ahead = false;
+            vudi->GetObjectRefs().ForEach(btVudi::kPotionGroup, [&](tbActor* potion) {
+                ahead = ahead || (potion->GetPosition().x > vudi->GetPosition().x) != vudi->IsFacingLeft();
+            });
+            facingPotion += ahead ? 1 : 0;
+        }
+        hazardStarts += last;
+    }
+    EXPECT_GT(hazardStarts, 0) << "the brain chose a hazard row";
+    EXPECT_EQ(facingPotion, hazardStarts) << "each swing faces a potion";
 }
 
 }  // namespace
