@@ -318,7 +318,7 @@ void btGorvinRuzeze::OnExitState() {
 void btGorvinRuzeze::UpdateDigSlash(f32 t, f32 dt) {
     if (t >= kGorvinSwishTime && t - dt < kGorvinSwishTime) PlaySound(kGorvinSoundSwish);
     const bool lunge = (m_moveFlags & kGorvinMoveLunge) != 0;
-    if (lunge && !m_combat.HasAttackLanded()) SetBodyVY(0.0f);
+    if (lunge && !m_combat.HasAttackLanded()) SetVelocityY(0.0f);
     const bool pushed = m_velocityFade.GetFadeX() != 0.0f;
     if (IsOnGround()) {
         if (!lunge || !pushed) ApplyFriction(kGorvinFriction * dt);
@@ -348,7 +348,7 @@ void btGorvinRuzeze::UpdateChargeSlash(f32 t, f32 dt) {
     if (t >= kGorvinChargeSwishTime && t - dt < kGorvinChargeSwishTime) PlaySound(kGorvinSoundChargeSwish);
     const f32 p = m_state.GetProgress(kGorvinDashTime);
     if (m_body) m_body->AddMovementX(ApplyFacing((1.0f - p) * kGorvinDashFast + kGorvinDashSlow));
-    if (t >= 0.0f && t <= kGorvinHopTime) SetBodyVY(kGorvinHopSpeed);
+    if (t >= 0.0f && t <= kGorvinHopTime) SetVelocityY(kGorvinHopSpeed);
     if (IsOnGround()) {
         m_flags.ClearFlags(kRunBySpeedRule);
         if (m_velocityFade.GetFadeX() == 0.0f) ApplyFriction(kGorvinFriction * dt);
@@ -372,7 +372,7 @@ void btGorvinRuzeze::UpdateWand(f32 t, f32 dt) {
         ApplyGravity();
     } else {
         m_parrySlideFactor = 1.0f - m_state.GetProgress(kGorvinWandAimTime);
-        SetBodyVY(0.0f);
+        SetVelocityY(0.0f);
     }
     if (!m_flareFired && m_anim && m_anim->HasNode("projectile")) {
         ApplyGravity();

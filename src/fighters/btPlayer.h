@@ -1342,9 +1342,6 @@ protected:
     /// none).
     static bool IsBeyondBlastBounds(const tbShape& room, const tbVector3& at);
     static constexpr f32 kRecoveryBlinkStep = 1.0f / 30.0f;
-    /// One axis of the body's velocity, through the character's own velocity.
-    void SetBodyVX(f32 x);
-    void SetBodyVY(f32 y);
     /// The money the fighter collected lately, newest last.
     struct CollectedMoney {
         f32 timeLeft;

@@ -266,7 +266,7 @@ void btPlayer::OnInvulnerableEnd() { m_invulnerableFlag = false; }
 
 void btPlayer::StopKnockback() {
     m_knockbackMomentum = 0.0f;
-    if (m_velocityFade.GetFadeX() > 0.0f && m_body) SetBodyVX(0.0f);
+    if (m_velocityFade.GetFadeX() > 0.0f && m_body) SetVelocityX(0.0f);
     m_knockback.Start(0.0f, 0.0f, 0.0f);
     m_velocityFade.Reset();
 }
@@ -579,7 +579,7 @@ void btPlayer::ApplyKnockback(const AttackData& hit, bool fatal) {
         if (len > 0.0f) dir = dir * (1.0f / len);
         const f32 m = force * 0.9f;
         m_speedX = m * dir.x;
-        SetBodyVY(dir.y * m * (g_sessionManager.IsFlagSet(kSession_WildKnockback) ? 3.0f : 1.0f));
+        SetVelocityY(dir.y * m * (g_sessionManager.IsFlagSet(kSession_WildKnockback) ? 3.0f : 1.0f));
         m_hitStunTime = 0.4f;
         return;
     }
@@ -884,7 +884,7 @@ void btPlayer::OnAttackClash(CombatCore* other, uint32 flags) {
         const f32 len = std::sqrt(v.x * v.x + v.y * v.y);
         if (len > 0.0f) v = v * (1.0f / len);
         m_speedX = v.x * 14.0f;
-        SetBodyVY(v.y * 14.0f);
+        SetVelocityY(v.y * 14.0f);
         m_hitStunTime = 0.4f;
         return;
     }

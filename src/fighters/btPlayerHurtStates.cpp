@@ -116,23 +116,12 @@ void RemoveActor(tbActorRef& ref) {
 
 const AttackDef& btPlayer::GetCounterAttack() { return kCounterAttack; }
 
-void btPlayer::SetBodyVX(f32 x) {
-    tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
-    v.x = x;
-    tbPhysicsUtils::SetBodyVelocity(m_body, v);
-}
-
-void btPlayer::SetBodyVY(f32 y) {
-    tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
-    v.y = y;
-    tbPhysicsUtils::SetBodyVelocity(m_body, v);
-}
 
 void btPlayer::EndKnockbackChain(int32 next) {
     if (IsKnockbackState(next)) return;
     ApplyGravity();
     m_maxFallSpeed = m_savedMaxFallSpeed;
-    SetBodyVX(0.0f);
+    SetVelocityX(0.0f);
     m_comboHits = 0;
 }
 
@@ -246,7 +235,7 @@ bool btPlayer::EnterCombatState(int32 state) {
             const f32 vy = tbPhysicsUtils::GetBodyVelocity(m_body).y;
             if (IsBeyondViewTopOrBottom(-1) && vy <= 0.0f && m_body) {
                 m_fallStore = vy;
-                SetBodyVY(0.0f);
+                SetVelocityY(0.0f);
             }
             return true;
         }
@@ -264,7 +253,7 @@ bool btPlayer::EnterCombatState(int32 state) {
                     m_anim->PlaySequence(again ? "parryRecoverAir" : "parryAir", again ? 1 : -1, again ? 1.5f : 1.0f,
                                          true);
                 m_flags.SetFlagWord(kParryAirPermissions);
-                SetBodyVY(kParryHop);
+                SetVelocityY(kParryHop);
             } else {
                 if (m_anim)
                     m_anim->PlaySequence(again ? "parryRecover" : "parry", again ? 1 : -1, again ? 1.5f : 1.0f, true);
@@ -332,7 +321,7 @@ void btPlayer::UpdateHurt(bool light) {
     }
     if (m_body && t > kHurtWallTime) {
         const f32 vx = tbPhysicsUtils::GetBodyVelocity(m_body).x;
-        if (vx != 0.0f && m_body->IsTouchingWall(vx < 0.0f)) SetBodyVX(0.0f);
+        if (vx != 0.0f && m_body->IsTouchingWall(vx < 0.0f)) SetVelocityX(0.0f);
     }
     const bool ceiling = m_body && m_body->IsTouchingCeiling();
     if (t > kHurtFrame) {
@@ -466,10 +455,10 @@ bool btPlayer::UpdateCombatState(int32 state) {
             const f32 vy = tbPhysicsUtils::GetBodyVelocity(m_body).y;
             if (IsBeyondViewTopOrBottom(-1) && vy < 0.0f && m_body) {
                 if (m_fallStore == 0.0f) m_fallStore = vy;
-                SetBodyVY(0.0f);
+                SetVelocityY(0.0f);
             }
             if (t > kBurstHold) {
-                if (m_fallStore != 0.0f && !m_state.IsStatePending() && m_body) SetBodyVY(m_fallStore);
+                if (m_fallStore != 0.0f && !m_state.IsStatePending() && m_body) SetVelocityY(m_fallStore);
                 int32 next = m_stateAfterRecover;
                 if (next == -1 || next == 45 || next == kStateRespawn || next == kStateDeathCount || next == kStateKODown ||
                     next == kStateRespawnWait || next == kStateRecoverBurst)
@@ -495,9 +484,9 @@ bool btPlayer::UpdateCombatState(int32 state) {
                 m_flags.SetFlagWord(kParryAirPermissions);
                 if (m_body) {
                     if (!(m_parryResult & 1)) {
-                        if (tbPhysicsUtils::GetBodyVelocity(m_body).y < kParryHangFall) SetBodyVY(kParryHangFall);
+                        if (tbPhysicsUtils::GetBodyVelocity(m_body).y < kParryHangFall) SetVelocityY(kParryHangFall);
                     } else {
-                        SetBodyVY(0.0f);
+                        SetVelocityY(0.0f);
                         SetBodyGravity(0.0f);
                     }
                 }
@@ -528,7 +517,7 @@ bool btPlayer::UpdateCombatState(int32 state) {
             if (m_parryResult & 1) {
                 RequestState(kStateParryCounter);
             } else if (t > kParryMissTime) {
-                SetBodyVY(kParryMissDrop);
+                SetVelocityY(kParryMissDrop);
                 RequestState(kStateParryMiss);
             }
             return true;

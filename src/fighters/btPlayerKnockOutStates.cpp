@@ -215,7 +215,7 @@ void btPlayer::ApplyKnockOutGroundRules(f32 t) {
     }
     if (m_body) {
         const f32 vx = tbPhysicsUtils::GetBodyVelocity(m_body).x;
-        if (vx != 0.0f && m_body->IsTouchingWall(vx < 0.0f)) SetBodyVX(0.0f);
+        if (vx != 0.0f && m_body->IsTouchingWall(vx < 0.0f)) SetVelocityX(0.0f);
     }
 }
 
@@ -312,7 +312,7 @@ void btPlayer::UpdateSplatLike(f32 t, bool pinched) {
     m_flags.SetFlags(kBlastOffPermission);
     if (m_body) {
         const tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
-        if (v.y < kBlastOffFallLimit) SetBodyVY(kBlastOffFallLimit);
+        if (v.y < kBlastOffFallLimit) SetVelocityY(kBlastOffFallLimit);
     }
     LeaveWhenBelowView(t);
 }

@@ -347,11 +347,11 @@ bool btPlayer::UpdateMatchState(int32 state) {
                     m_anim->PlaySequence("idle", -1, 1.0f, false);
                     m_jumpInIdleTime = 0.0f;
                 }
-                SetBodyVX(0.0f);
+                SetVelocityX(0.0f);
                 m_jumpInIdleTime += dt;
                 if (m_jumpInIdleTime > kJumpInIdle) RequestState(kPlayerState_ScriptHold);
             } else {
-                SetBodyVX(m_moveSpeedX);
+                SetVelocityX(m_moveSpeedX);
             }
             return true;
         case kStateCelebrate: return true;
@@ -371,7 +371,7 @@ bool btPlayer::UpdateMatchState(int32 state) {
                 for (int32 sound : kSound_TransformRipple) PlaySound(sound);
             }
             if (t > kTransformLeave) {
-                SetBodyVY(kTransformLeaveSpeed);
+                SetVelocityY(kTransformLeaveSpeed);
                 RequestState(kStateAir);
                 for (int32 sound : kSound_TransformLeave) PlaySound(sound);
             }

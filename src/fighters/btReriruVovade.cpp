@@ -454,7 +454,7 @@ void btReriruVovade::OnEnterState() {
             if (state == kStateToss) {
                 ClampCarry(kShieldTossCarry);
             } else {
-                SetBodyVY(kShieldTossRise);
+                SetVelocityY(kShieldTossRise);
                 if (m_body) m_speedX = m_body->GetMovement().x;
                 ClampCarry(kShieldAirCarry);
             }
@@ -489,7 +489,7 @@ void btReriruVovade::OnEnterState() {
                 SetupCombatCore(kShieldForwardBash, false);
             } else {
                 m_bashDirection = 0.0f;
-                SetBodyVY(kUpwardBashSpeed);
+                SetVelocityY(kUpwardBashSpeed);
                 SetBodyGravityOnly(kUpwardBashGravity);
                 // The rise carries on under a ceiling: the bash is what strikes it.
                 SetCeilingStop(false);
@@ -516,7 +516,7 @@ void btReriruVovade::OnEnterState() {
             if (state == kStatePunch) {
                 ClampCarry(kShieldTossCarry);
             } else {
-                SetBodyVY(kShieldPunchRise);
+                SetVelocityY(kShieldPunchRise);
                 if (m_body) m_speedX = m_body->GetMovement().x;
                 ClampCarry(kShieldAirCarry);
             }
@@ -607,7 +607,7 @@ void btReriruVovade::GroundExit() {
 
 void btReriruVovade::UpdateToss(f32 t, f32 dt) {
     const bool ground = IsOnGround();
-    if ((m_state.GetState() == kStateTossAir || !ground) && GetBodyVY() < -1.0f) SetBodyVY(-1.0f);
+    if ((m_state.GetState() == kStateTossAir || !ground) && GetBodyVY() < -1.0f) SetVelocityY(-1.0f);
     if (!ground) {
         DecelerateX(kShieldAirBrake * dt);
         m_flags.ClearFlags(kTurningRun | kAllow_Jump);
@@ -683,7 +683,7 @@ void btReriruVovade::UpdateRebound(f32 t) {
         m_anim->SetOffset(offset);
     }
     if (m_state.PassedTime(kShieldReboundShakeTime)) {
-        SetBodyVY(kShieldReboundRise);
+        SetVelocityY(kShieldReboundRise);
         if (m_anim) m_anim->PlaySequence("getHit", 1, 1.0f, true);
         ApplyGravity();
     }
@@ -706,7 +706,7 @@ void btReriruVovade::UpdateRebound(f32 t) {
 void btReriruVovade::UpdatePunch(f32 t, f32 dt) {
     (void)dt;
     const bool ground = IsOnGround();
-    if (m_state.GetState() == kStatePunch && GetBodyVY() < -1.0f) SetBodyVY(-1.0f);
+    if (m_state.GetState() == kStatePunch && GetBodyVY() < -1.0f) SetVelocityY(-1.0f);
     if (m_anim) {
         const int32 frame = m_anim->GetFrame();
         if (frame == kShieldPunchStepFrame && m_lastFrame != frame) m_speedX += ApplyFacing(kShieldPunchStep);

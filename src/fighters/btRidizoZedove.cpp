@@ -347,7 +347,7 @@ void btRidizoZedove::OnAttackRegistered(CombatCore* other, uint32 flags) {
     if (!m_knockback.IsRunning() || m_knockback.GetSpeed() == 0.0f || !IsJetting()) return;
     const f32 share = kClashJetShare * std::fabs(m_jet.GetSpeed());
     m_jet.SetSpeed(m_knockback.GetSpeed() < 0.0f ? -share : share);
-    if (GetBodyVY() <= kClashLiftBelow) SetBodyVY(kClashLift);
+    if (GetBodyVY() <= kClashLiftBelow) SetVelocityY(kClashLift);
 }
 
 void btRidizoZedove::OnAttackLanded(CombatCore* target, uint32 flags) {
@@ -359,7 +359,7 @@ void btRidizoZedove::OnAttackLanded(CombatCore* target, uint32 flags) {
     }
     if (jetting && GetHitStopTime() <= 0.0f && (flags & 2) && !(flags & 0x4000)) {
         m_jet.SetSpeed(m_jet.GetSpeed() * kBurstReverse);
-        SetBodyVY(kBurstBounce);
+        SetVelocityY(kBurstBounce);
         if (tbEnv* env = GetEnv()) {
             auto* spark = new (std::nothrow) SpakEffect(env, GetPosition() + tbVector3(0.0f, -1.5f, 0.0f),
                                                         ApplyFacing(1.0f), kAlchemistBounceSpark, 0.0f);
@@ -371,7 +371,7 @@ void btRidizoZedove::OnAttackLanded(CombatCore* target, uint32 flags) {
     const tbActor* owner = target ? target->GetOwnerEntity() : nullptr;
     if (!(flags & 0x80000) || !owner || owner->GetTypeKey() != kAlchemistTargetType) return;
     if (jetting) {
-        SetBodyVY(kAlchemistTargetBounce);
+        SetVelocityY(kAlchemistTargetBounce);
         const f32 dx = GetPosition().x - owner->GetPosition().x;
         if (std::fabs(dx) < kAlchemistTargetNear)
             m_jet.SetSpeed(-m_jet.GetSpeed());
@@ -426,7 +426,7 @@ void btRidizoZedove::EnterBurstJet() {
         m_combat.GetAttackData().SetFlags(m_combat.GetAttackData().GetFlags() | kAlchemistOriginHit);
         m_jet.SetSpeed(0.0f);
     }
-    SetBodyVY(kBurstRise);
+    SetVelocityY(kBurstRise);
 }
 
 void btRidizoZedove::UpdateBurstJet(f32 t, f32 dt) {
@@ -459,7 +459,7 @@ void btRidizoZedove::UpdateThrow(bool air, f32 t, f32 dt) {
     if (!m_bombThrown && m_anim && m_anim->HasNode("throw") && m_anim->GetFrame() != m_lastThrowFrame) {
         ThrowBomb(air);
         if (air) {
-            SetBodyVY(m_anim->GetPlayTime() > 1.0f ? kAlchemistThrowHopLow : kAlchemistThrowHop);
+            SetVelocityY(m_anim->GetPlayTime() > 1.0f ? kAlchemistThrowHopLow : kAlchemistThrowHop);
             SetBodyGravity(kAlchemistThrowGravity);
         }
     }
@@ -508,7 +508,7 @@ void btRidizoZedove::UpdateStaff(f32 t, f32 dt) {
     if (m_rising && IsAnimPlaying("staffOfSurgingRise")) {
         m_rise.Update(dt);
         if (!m_rise.IsDone() && !m_staffStop && m_body) m_body->AddMovementX(ApplyFacing(kAlchemistStaffPush));
-        SetBodyVY((1.0f - m_rise.m_value) * kAlchemistStaffRise);
+        SetVelocityY((1.0f - m_rise.m_value) * kAlchemistStaffRise);
         if (m_rise.m_value < 0.8f) {
             m_sparkTimer -= dt;
             while (m_sparkTimer <= 0.0f) {
@@ -519,7 +519,7 @@ void btRidizoZedove::UpdateStaff(f32 t, f32 dt) {
         if (IsAnimDone()) {
             m_flags.SetFlagWord(kAlchemistStaffFallPermissions);
             SetBodyGravity(m_gravity * kAlchemistStaffFallGravity);
-            SetBodyVY(kAlchemistStaffFallSpeed);
+            SetVelocityY(kAlchemistStaffFallSpeed);
             if (m_anim) m_anim->PlaySequence("staffOfSurgingFall", -1, 1.0f, true);
         }
         return;
@@ -604,7 +604,7 @@ void btRidizoZedove::OnEnterState() {
             m_lastThrowFrame = -1;
             m_speedX = m_lastMovement.x * (m_airThrows > 0 ? kAlchemistAirCarryLater : kAlchemistAirCarry);
             if (previous != kStateThrowAir && m_airThrows == 0) {
-                SetBodyVY(0.0f);
+                SetVelocityY(0.0f);
                 SetBodyGravity(0.0f);
             }
             ++m_airThrows;

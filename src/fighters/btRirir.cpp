@@ -419,7 +419,7 @@ void btRirir::EnterBaseState(int32 state, int32 previous) {
     if (state == kStateIdle) {
         if (previous == kStateLineUpTaunt && m_anim && m_anim->GetSpeed() == 0.0f) m_anim->SetSpeed(1.0f);
         SetBodyGravity(kGravity);
-        SetBodyVX(0.0f);
+        SetVelocityX(0.0f);
     }
     btPlayer::OnEnterState();
     if (state == kStateAir && m_boostTime > 0.0f) {
@@ -450,7 +450,7 @@ void btRirir::OnEnterState() {
         case kStateThrowAir:
             if (state == kStateThrowAir) {
                 SetBodyGravity(0.0f);
-                SetBodyVY(0.0f);
+                SetVelocityY(0.0f);
             }
             TryTurnAround();
             m_flags.SetFlagWord(kRirirThrowWord);
@@ -508,7 +508,7 @@ void btRirir::OnEnterState() {
                 m_anim->PlaySequence("diveKickLand", 1, 1.0f, true);
                 m_landOffset = m_anim->GetOffset();
             }
-            SetBodyVX(0.0f);
+            SetVelocityX(0.0f);
             m_airJumpCount = 0;
             PlaySound(kRirirSoundDiveLand);
             break;
@@ -532,7 +532,7 @@ void btRirir::OnEnterState() {
         }
         case kStateForwardJump: {
             m_flags.SetFlagWord(kRirirJumpWord);
-            SetBodyVY(kForwardJumpSpeed);
+            SetVelocityY(kForwardJumpSpeed);
             ++m_airJumpCount;
             SetPassByte(true);
             SetCeilingStop(false);
@@ -581,7 +581,7 @@ void btRirir::UpdateRecall(f32 t, f32 dt) {
         ApplyGravity();
     } else {
         m_unacceleratedRun = 1.0f - m_state.GetProgress(kRirirRecallSlow);
-        SetBodyVY(0.0f);
+        SetVelocityY(0.0f);
     }
     if (m_state.PassedTime(kRirirRecallSoundAt)) PlaySound(kRirirSoundRecall);
     if (m_anim && m_anim->HasFrameChanged() && m_anim->HasBoolNode("recall")) {
@@ -685,7 +685,7 @@ void btRirir::UpdateDiveBounce(f32 t, f32 dt) {
     const f32 slow = vx > 0.0f ? (left ? kRirirBounceSlowBack : (right ? kRirirBounceSlowOn : kRirirBounceSlow))
                                : (right ? kRirirBounceSlowBack : (left ? kRirirBounceSlowOn : kRirirBounceSlow));
     const f32 next = vx > 0.0f ? std::fmax(0.0f, vx - slow * dt) : std::fmin(0.0f, vx + slow * dt);
-    SetBodyVX(next);
+    SetVelocityX(next);
     if (next == 0.0f) m_flags.SetFlags(kRunBySpeedRule);
 }
 
@@ -758,7 +758,7 @@ void btRirir::EndAttackState() {
     if (next == kStateHurt || next == kStateHurtHeavy || next == kStateKOGround) {
         // Struck, he keeps what the blow gave him.
     } else {
-        SetBodyVX(0.0f);
+        SetVelocityX(0.0f);
     }
     SetBodyGravity(kGravity);
     if (m_body) m_body->AddMaskBits(kRirirDiveMaskBit);

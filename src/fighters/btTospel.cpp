@@ -365,7 +365,7 @@ void btTospel::OnAttackLanded(CombatCore* target, uint32 flags) {
         m_hitStopTime = kTospelDashHitStop;
     } else if (s == kStateClawSpin && !IsOnGround()) {
         // A claw spin that strikes bounces him up and lasts anew.
-        SetBodyVY(kClawHitBounce);
+        SetVelocityY(kClawHitBounce);
         m_clawSpinTimeLeft = kClawSpinTime;
     }
 }
@@ -573,7 +573,7 @@ void btTospel::OnEnterState() {
             m_secondArrowDelay = 0.0f;
             if (air) {
                 SetBodyGravity(kTospelTransformDrop);
-                SetBodyVY(0.0f);
+                SetVelocityY(0.0f);
                 SetCeilingStop(false);
             }
             break;
@@ -601,7 +601,7 @@ void btTospel::OnEnterState() {
             m_transformVertical = IsFighterInputHeld0() ? 1 : (IsFighterInputHeld1() ? -1 : 0);
             PlaySound(kTospelSoundToBlob, 0.7f);
             if (!IsOnGround()) {
-                SetBodyVY(previous == kStateClawSpin ? kTospelToBlobHopFromSpin : kTospelToBlobHop);
+                SetVelocityY(previous == kStateClawSpin ? kTospelToBlobHopFromSpin : kTospelToBlobHop);
                 SetBodyGravity(kBlobGravity);
                 tbVector3 v = GetBodyVelocity();
                 v.x = 0.0f;
@@ -625,7 +625,7 @@ void btTospel::OnEnterState() {
             if (move != 0 && !IsOnGround()) {
                 m_unacceleratedRun = 0.5f;
                 SetBodyGravity(kTospelTransformDrop);
-                SetBodyVY(0.0f);
+                SetVelocityY(0.0f);
             }
             break;
         }
@@ -667,7 +667,7 @@ void btTospel::OnEnterState() {
                     m_teleportPlatform->SetVisible(true);
                 }
             }
-            SetBodyVY(0.0f);
+            SetVelocityY(0.0f);
             break;
         case kStateLetGo:
             m_flags.SetFlagWord(kTospelMoveWord);
@@ -805,7 +805,7 @@ void btTospel::UpdateState() {
                 m_flags.SetFlags(0x90000);
                 m_unacceleratedRun = 1.3f;
             }
-            SetBodyVY(kDiveSpeed);
+            SetVelocityY(kDiveSpeed);
             if (ground) RequestState(kStateBlob);
             return;
         case kStateRun:
@@ -878,10 +878,10 @@ void btTospel::UpdateSlash(f32 t, f32 dt) {
 
 void btTospel::UpdateClawSpin(f32 t, f32 dt) {
     if (IsAnimPlaying("clawSpinReady") || IsAnimPlaying("clawSpinReadyAir")) {
-        SetBodyVY(0.0f);
+        SetVelocityY(0.0f);
         if (IsAnimDone() && m_anim) {
             m_anim->PlaySequence("clawSpin", -1, 1.0f, false);
-            SetBodyVY(kClawSpinRise);
+            SetVelocityY(kClawSpinRise);
             m_flags.SetFlags(kRunBySpeedRule);
             m_unacceleratedRun = 1.5f;
             PlaySound(kTospelSoundClaw);
@@ -908,7 +908,7 @@ void btTospel::UpdateClawSpin(f32 t, f32 dt) {
                     FaceLeft();
                 }
                 m_wallBounceTime = kWallBounceTime;
-                SetBodyVY(kClawSpinRise);
+                SetVelocityY(kClawSpinRise);
                 ++m_wallBounceCount;
             }
         }
@@ -942,7 +942,7 @@ void btTospel::UpdateBow(bool air, f32 t, f32 dt) {
         m_unacceleratedRun = (1.0f - m_state.GetProgress(1.0f / 6.0f)) * 0.6f + 0.4f;
     } else {
         m_unacceleratedRun = 1.0f - m_state.GetProgress(0.2f);
-        SetBodyVY(0.0f);
+        SetVelocityY(0.0f);
     }
     if (!m_arrowFired) {
         if (m_anim && m_anim->HasNode("projectile")) {
@@ -950,7 +950,7 @@ void btTospel::UpdateBow(bool air, f32 t, f32 dt) {
             ApplyGravity();
             m_arrowFired = true;
             FireArrow(false);
-            if (air && !IsOnGround()) SetBodyVY(kTospelBowAirHop);
+            if (air && !IsOnGround()) SetVelocityY(kTospelBowAirHop);
         }
     } else if (m_anim && m_anim->HasNode("reload")) {
         m_arrowFired = false;
@@ -980,10 +980,10 @@ void btTospel::UpdateBow(bool air, f32 t, f32 dt) {
 }
 
 void btTospel::UpdateBowLeap(f32 t, f32 dt) {
-    if (t >= kTospelLeapRiseFrom && t <= kTospelLeapRiseTo) SetBodyVY(kTospelLeapRise);
+    if (t >= kTospelLeapRiseFrom && t <= kTospelLeapRiseTo) SetVelocityY(kTospelLeapRise);
     const f32 back = m_leapBackward ? -1.0f : 1.0f;
     if (IsAnimPlaying("swordToBow")) {
-        SetBodyVY(-1.0f);
+        SetVelocityY(-1.0f);
     } else if ((m_arrowFired && m_secondArrowDelay <= 0.0f) || (IsOnGround() && GetBodyVY() <= 0.0f)) {
         if (t >= kTospelLeapDriftFrom) {
             if (!IsOnGround()) {
@@ -1005,7 +1005,7 @@ void btTospel::UpdateBowLeap(f32 t, f32 dt) {
         if (!m_arrowFired && t >= kLeapFireAfter && asked && !IsAnimPlaying("bowToSword")) {
             m_secondArrowDelay = kSecondArrowDelay;
             if (m_anim) m_anim->PlaySequence("bowJumpBackFire", 1, 1.0f, false);
-            SetBodyVY(kTospelLeapHop);
+            SetVelocityY(kTospelLeapHop);
             m_arrowFired = true;
             FireArrow(true);
         } else if (m_secondArrowDelay > 0.0f) {
@@ -1014,7 +1014,7 @@ void btTospel::UpdateBowLeap(f32 t, f32 dt) {
                 if (m_secondArrowDelay <= 0.1f && m_anim) m_anim->PlaySequence("bowJumpBack", -1, 1.0f, false);
             } else {
                 if (m_anim) m_anim->PlaySequence("bowJumpBackFire", 1, 1.0f, false);
-                SetBodyVY(kTospelLeapHop);
+                SetVelocityY(kTospelLeapHop);
                 ApplyGravity();
                 FireArrow(true);
                 m_unacceleratedRun = 0.75f;
@@ -1120,17 +1120,17 @@ void btTospel::UpdateRise() {
     if (IsAnimPlaying("blobToCeilingIntro") && IsAnimDone() && m_anim)
         m_anim->PlaySequence("blobToCeilingIdle", -1, 1.0f, false);
     if (IsAnimPlaying("blobToCeilingIdle")) {
-        SetBodyVY(kRiseSpeed);
+        SetVelocityY(kRiseSpeed);
         m_flags.SetFlags(0x90000);
         m_unacceleratedRun = 1.3f;
     }
     if (m_body && m_body->IsTouchingCeiling()) {
         m_atScreenTop = false;
-        SetBodyVY(0.0f);
+        SetVelocityY(0.0f);
         RequestState(kStateCling);
     } else if (GetPosition().y >= ScreenTopMargin()) {
         m_atScreenTop = true;
-        SetBodyVY(0.0f);
+        SetVelocityY(0.0f);
         RequestState(kStateCling);
         tbVector3 at = GetPosition();
         at.y = ScreenTopMargin();

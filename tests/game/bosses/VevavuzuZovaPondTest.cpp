@@ -49,6 +49,16 @@ protected:
         }
         return false;
     }
+    /// His stage entered with the first hero standing in the room, and the king risen and idle.
+    void EnterUntilTheKingIdles(const tbLogCapture& log, tbActor** hero, VZ** king) {
+        *hero = EnterWithFirstHero(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
+        ASSERT_NE(*hero, nullptr) << log.Text();
+        *king = TheKing(Screen());
+        ASSERT_NE(*king, nullptr) << log.Text();
+        tbActorWatch watch(*king);
+        PutHeroInRoom(*hero, -16.0f, 0.0f);
+        ASSERT_TRUE(RunKingUntil(*king, watch, VZ::kState_Idle, 30.0f)) << StatePath::Text(m_path);
+    }
     VZ* TheKing(gkEnv* screen) {
         const std::vector<VZ*> kings = All<VZ>(screen, VZ::kTypeKey);
         return kings.size() == 1 ? kings[0] : nullptr;
@@ -141,14 +151,10 @@ TEST_F(VevavuzuZovaPondTest, InTheChallengeTheKingRisesAtOnceFightsAndBeatenClea
 
 TEST_F(VevavuzuZovaPondTest, ALeapingFishKeepsOffTheBossBubblesInTheDrawnFrame) {
     tbLogCapture log;
-    tbActor* hero = EnterWithFirstHero(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
-    ASSERT_NE(hero, nullptr) << log.Text();
+    tbActor* hero = nullptr;
+    VZ* king = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterUntilTheKingIdles(log, &hero, &king));
     gkEnv* screen = Screen();
-    VZ* king = TheKing(screen);
-    ASSERT_NE(king, nullptr) << log.Text();
-    tbActorWatch watch(king);
-    PutHeroInRoom(hero, -16.0f, 0.0f);
-    ASSERT_TRUE(RunKingUntil(king, watch, VZ::kState_Idle, 30.0f)) << StatePath::Text(m_path);
     // Hurt, his row of bubbles at the top right ends in empty ones.
     king->GetCombat().SetHealth(king->GetCombat().GetHealth() * 0.3f);
     StepFrames(120);
@@ -208,14 +214,9 @@ TEST_F(VevavuzuZovaPondTest, ALeapingFishKeepsOffTheBossBubblesInTheDrawnFrame) 
 
 TEST_F(VevavuzuZovaPondTest, AHeroWhoFallsInThePondClimbsBackOutOfIt) {
     tbLogCapture log;
-    tbActor* hero = EnterWithFirstHero(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
-    ASSERT_NE(hero, nullptr) << log.Text();
-    gkEnv* screen = Screen();
-    VZ* king = TheKing(screen);
-    ASSERT_NE(king, nullptr) << log.Text();
-    tbActorWatch watch(king);
-    PutHeroInRoom(hero, -16.0f, 0.0f);
-    ASSERT_TRUE(RunKingUntil(king, watch, VZ::kState_Idle, 30.0f)) << StatePath::Text(m_path);
+    tbActor* hero = nullptr;
+    VZ* king = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterUntilTheKingIdles(log, &hero, &king));
     auto* player = dynamic_cast<gkEnvPlayer*>(hero);
     ASSERT_NE(player, nullptr);
     // Dropped into the open water right of the boats, he sinks to the bed and stays in view.
