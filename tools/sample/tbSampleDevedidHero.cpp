@@ -129,7 +129,7 @@ std::vector<uint8> SceneActorBundle() {
 
 std::vector<uint8> HeroBundle(uint32 tint) {
     Writer w;
-    tbSamplePlayer::AddFirstHeroSequences(&w, kPalette);
+    tbSamplePlayer::AddFirstHeroSequences(&w);
     tbSamplePlayer::AddHeroDefenseBox(w);
     const int32 rest = tbSamplePlayer::AddStandingFrame(w, ReaperPose(4, 0, tint));
     const int32 raise = tbSamplePlayer::AddStandingFrame(w, ReaperPose(0, 2, tint));

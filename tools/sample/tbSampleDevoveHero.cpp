@@ -92,7 +92,7 @@ void AddArcanaPoses(Writer& w, int32 rest, int32 up, int32 out, int32 low, uint3
 
 std::vector<uint8> HeroBundle(uint32 tint) {
     Writer w;
-    tbSamplePlayer::AddFirstHeroSequences(&w, kPalette);
+    tbSamplePlayer::AddFirstHeroSequences(&w);
     tbSamplePlayer::AddHeroDefenseBox(w);
     const int32 rest = Standing(w, Pose(14, 0, tint));
     const int32 up = Standing(w, Pose(2, 0, tint));

@@ -21,12 +21,11 @@ constexpr f32 kHeroHalfHeight = 1.6f;
 std::vector<uint8> FirstHeroBundle();
 /// The same sequences and rectangle added to a bundle being written (the hero's own bundles
 /// build on them).
-/// `palette` is the palette the hero is drawn through (its index in the palette table).
-void AddFirstHeroSequences(tbAnbBundleWriter* w, int32 palette = 0);
+void AddFirstHeroSequences(tbAnbBundleWriter* w);
 
 /// The first hero's own frame: a body, and a visor band at `visorRow` rows from the top; `crouch`
 /// rows of the top are empty (ducking), `sweat` adds a drop beside the head.
-tbAnbBundleWriter::Picture Knight(int32 crouch, int32 visorRow, bool sweat, int32 palette = 0);
+tbAnbBundleWriter::Picture Knight(int32 crouch, int32 visorRow, bool sweat);
 
 /// The look of a hero's poses: a 16 x 32 figure in `body` holding a `tool` (a blade, a flask)
 /// `toolHeight` pixels high that starts past x `toolFrom`.

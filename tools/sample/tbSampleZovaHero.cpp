@@ -36,7 +36,7 @@ using tbSamplePlayer::AddLoop;
 
 std::vector<uint8> HeroBundle(uint32 tint) {
     Writer w;
-    tbSamplePlayer::AddFirstHeroSequences(&w, kPalette);
+    tbSamplePlayer::AddFirstHeroSequences(&w);
     tbSamplePlayer::AddHeroDefenseBox(w);
     const int32 rest = KingStanding(w, KingPose(2, 0, tint));
     const int32 lean = KingStanding(w, KingPose(6, 10, tint));
