@@ -24,6 +24,23 @@ uint32 Seen(const std::vector<uint32>& row, uint32 colour) {
     return row[0];
 }
 
+/// The palettes through which every pixel of the picture shows one colour.
+std::vector<int32> FlatThrough(const tbAnbBundleWriter::Picture& p) {
+    std::vector<int32> flat;
+    std::vector<uint32> row(8);
+    for (int32 palette = 0; palette < kPaletteCount; ++palette) {
+        // The sepia copy of the global palette tones whole scenes, never a hero's look.
+        if (palette == kPalette_GlobalSepia) continue;
+        for (int32 i = 0; i < 8; ++i) row[size_t(i)] = tbSampleAssets::PaletteRowColour(palette, i);
+        std::set<uint32> colours;
+        for (uint32 px : p.pixels) {
+            if ((px >> 24) != 0) colours.insert(Seen(row, px));
+        }
+        if (colours.size() < 2) flat.push_back(palette);
+    }
+    return flat;
+}
+
 uint32 At(const tbAnbBundleWriter::Picture& p, int32 x, int32 y) { return p.pixels[size_t(y * p.width + x)]; }
 
 TEST(tbSamplePlayerTest, TheKnightsFramesShowAnOutlineAndAFaceThroughEveryPalette) {
@@ -47,18 +64,7 @@ TEST(tbSamplePlayerTest, TheKnightsFramesShowAnOutlineAndAFaceThroughEveryPalett
     // His frames serve every look he is loaded with: player 2's, the armours', the modifiers',
     // the guests' and the vehicles' palettes, and the other heroes' own. Through none of them
     // may the figure come out as one flat block.
-    const tbAnbBundleWriter::Picture p = tbSamplePlayer::Knight(0, 5, false);
-    std::vector<uint32> row(8);
-    for (int32 palette = 0; palette < kPaletteCount; ++palette) {
-        // The sepia copy of the global palette tones whole scenes, never a hero's look.
-        if (palette == kPalette_GlobalSepia) continue;
-        for (int32 i = 0; i < 8; ++i) row[size_t(i)] = tbSampleAssets::PaletteRowColour(palette, i);
-        std::set<uint32> colours;
-        for (uint32 px : p.pixels) {
-            if ((px >> 24) != 0) colours.insert(Seen(row, px));
-        }
-        EXPECT_GE(colours.size(), 2u) << "palette " << palette;
-    }
+    EXPECT_EQ(FlatThrough(tbSamplePlayer::Knight(0, 5, false)), std::vector<int32>{});
 }
 
 TEST(tbSamplePlayerTest, TheHeroesPosesKeepTheirSizeAndShowTheOutline) {
@@ -73,6 +79,8 @@ TEST(tbSamplePlayerTest, TheHeroesPosesKeepTheirSizeAndShowTheOutline) {
         EXPECT_NE(At(p, 11, 5), inside);
         EXPECT_EQ(At(p, 10 + reach, 15), look.tool);
     }
+    // The king, the alchemist and the reaper are loaded with their armours' and modifiers' looks too.
+    EXPECT_EQ(FlatThrough(tbSamplePlayer::HeroPose(look, -1, 0, 0u)), std::vector<int32>{});
 }
 
 }  // namespace

@@ -19,16 +19,17 @@ constexpr int32 kHeroW = 16, kHeroH = 32;
 // an armour's, a modifier's), and a colour that palette does not hold falls to one of its
 // entries. Each sample palette holds eight neighbouring colours of the fifteen, so the first
 // hero's body, outline and eye use colours five apart: every palette holds at least one of
-// them at an entry of its own, and he never comes out as one flat block.
+// them at an entry of its own, and he never comes out as one flat block. The other heroes'
+// poses keep a body of their own and draw outline, visor and eye in those three colours.
 constexpr int32 kOutlineColour = 2, kArmourColour = 7, kEyeColour = 12, kSweatColour = 3;
-// The other heroes' poses take their outline from this entry of their own palette.
-constexpr int32 kPoseOutlineEntry = 1;
 
 /// The body's outline and, on the side he faces (right), a visor band with a dark eye, over
 /// a body filling columns 2 to 12 from row `top` down.
-uint32 HeroLookAt(int32 x, int32 y, int32 top, int32 visorRow, uint32 body, uint32 outline) {
-    if (x == 2 || x == 12 || y == top || y == kHeroH - 1) return outline;
-    if (y >= visorRow && y < visorRow + 2 && x >= 6) return x >= 9 && x <= 10 ? body : outline;
+uint32 HeroLookAt(int32 x, int32 y, int32 top, int32 visorRow, uint32 body, uint32 visor) {
+    if (x == 2 || x == 12 || y == top || y == kHeroH - 1) return tbSampleAssets::PaletteColour(kOutlineColour);
+    if (y >= visorRow && y < visorRow + 2 && x >= 6) {
+        return x >= 9 && x <= 10 ? tbSampleAssets::PaletteColour(kEyeColour) : visor;
+    }
     return body;
 }
 
@@ -46,14 +47,11 @@ namespace tbSamplePlayer {
 
 Writer::Picture Knight(int32 crouch, int32 visorRow, bool sweat) {
     const uint32 armour = tbSampleAssets::PaletteColour(kArmourColour);
-    const uint32 outline = tbSampleAssets::PaletteColour(kOutlineColour);
-    const uint32 eye = tbSampleAssets::PaletteColour(kEyeColour);
     const uint32 drop = tbSampleAssets::PaletteColour(kSweatColour);
     return tbSamplePlayerDraw(kHeroW, kHeroH, [=](int32 x, int32 y) -> uint32 {
         if (sweat && x >= 13 && y >= crouch + 2 && y <= crouch + 4) return drop;
         if (y < crouch || x < 2 || x > 12) return 0u;
-        if (y >= visorRow && y < visorRow + 2 && x >= 9 && x <= 10) return eye;
-        return HeroLookAt(x, y, crouch, visorRow, armour, outline);
+        return HeroLookAt(x, y, crouch, visorRow, armour, tbSampleAssets::PaletteColour(kOutlineColour));
     });
 }
 
@@ -175,8 +173,7 @@ tbAnbBundleWriter::Picture HeroPose(const HeroLook& look, int32 toolRow, int32 r
         for (int32 x = 0; x < w; ++x) {
             uint32 c = 0;
             if (x >= 2 && x <= 12)
-                c = HeroLookAt(x, y, 0, 5, look.body ^ tint,
-                               tbSampleAssets::PaletteRowColour(look.palette, kPoseOutlineEntry));
+                c = HeroLookAt(x, y, 0, 5, look.body ^ tint, tbSampleAssets::PaletteColour(kArmourColour));
             if (toolRow >= 0 && y >= toolRow && y < toolRow + look.toolHeight && x > look.toolFrom &&
                 x < look.toolFrom + 5 + reach) {
                 c = look.tool;

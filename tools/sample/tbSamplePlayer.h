@@ -34,8 +34,6 @@ struct HeroLook {
     uint32 tool;
     int32 toolHeight;
     int32 toolFrom;
-    /// The palette the hero is drawn through, whose colours give his outline and visor.
-    int32 palette = 0;
 };
 /// A pose with the tool held `toolRow` pixels from the top (-1: none), reaching `reach` pixels
 /// ahead; `tint` shifts the body's colour.
