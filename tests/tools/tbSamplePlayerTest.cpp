@@ -1,11 +1,12 @@
-// The first hero's sample frames keep the colours of the palette he is drawn through, so that
-// his outline and visor survive it and he stands apart from the plain figures about him.
+// The first hero's sample frames keep an outline and a face through every palette he is drawn
+// through, so that he stands apart from the plain figures about him.
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "framework/HeroTypeDefs.h"
-#include "framework/SaveData.h"
+#include "framework/PaletteTable.h"
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSamplePlayer.h"
@@ -14,47 +15,56 @@ namespace tbSamplePlayerTests {
 
 namespace {
 
-// A colour the palette's row holds among its eight used entries.
-bool InPalette(int32 palette, uint32 colour) {
-    for (int i = 0; i < 8; ++i) {
-        if (tbSampleAssets::PaletteRowColour(palette, i) == colour) return true;
+// The colour a pixel shows once the frame is indexed against a palette's row: its own where the
+// row holds it, else the row's first entry.
+uint32 Seen(const std::vector<uint32>& row, uint32 colour) {
+    for (uint32 held : row) {
+        if (held == colour) return colour;
     }
-    return false;
+    return row[0];
+}
+
+/// The palettes through which every pixel of the picture shows one colour.
+std::vector<int32> FlatThrough(const tbAnbBundleWriter::Picture& p) {
+    std::vector<int32> flat;
+    std::vector<uint32> row(8);
+    for (int32 palette = 0; palette < kPaletteCount; ++palette) {
+        // The sepia copy of the global palette tones whole scenes, never a hero's look.
+        if (palette == kPalette_GlobalSepia) continue;
+        for (int32 i = 0; i < 8; ++i) row[size_t(i)] = tbSampleAssets::PaletteRowColour(palette, i);
+        std::set<uint32> colours;
+        for (uint32 px : p.pixels) {
+            if ((px >> 24) != 0) colours.insert(Seen(row, px));
+        }
+        if (colours.size() < 2) flat.push_back(palette);
+    }
+    return flat;
 }
 
 uint32 At(const tbAnbBundleWriter::Picture& p, int32 x, int32 y) { return p.pixels[size_t(y * p.width + x)]; }
 
-TEST(tbSamplePlayerTest, TheKnightsFramesShowAnOutlineAndAFaceThroughHisPalette) {
+TEST(tbSamplePlayerTest, TheKnightsFramesShowAnOutlineAndAFaceThroughEveryPalette) {
     struct Case {
         int32 crouch, visorRow;
         bool sweat;
     };
-    // The first hero's palette and each other hero's own (the king's, the alchemist's, the
-    // reaper's).
-    for (const int32 palette :
-         {0, HeroTypeDefs::GetBasePalette(kPlayerType_Zova), HeroTypeDefs::GetBasePalette(kPlayerType_Devove),
-          HeroTypeDefs::GetBasePalette(kPlayerType_Devedid)}) {
-        for (const Case& c : {Case{0, 5, false}, Case{10, 14, false}, Case{0, 5, true}, Case{18, 22, true}}) {
-            SCOPED_TRACE(testing::Message()
-                         << "palette " << palette << " crouch " << c.crouch << " visor " << c.visorRow);
-            const tbAnbBundleWriter::Picture p = tbSamplePlayer::Knight(c.crouch, c.visorRow, c.sweat, palette);
-            ASSERT_EQ(p.width, 16);
-            ASSERT_EQ(p.height, 32);
-            std::set<uint32> colours;
-            for (uint32 px : p.pixels) {
-                if ((px >> 24) == 0) continue;
-                EXPECT_TRUE(InPalette(palette, px)) << std::hex << px;
-                colours.insert(px);
-            }
-            // The body's edge differs from its inside, and the visor lies on the side he faces.
-            const uint32 inside = At(p, 7, 31 - 3);
-            EXPECT_NE(At(p, 2, 31 - 3), inside);
-            EXPECT_NE(At(p, 12, 31 - 3), inside);
-            EXPECT_NE(At(p, 11, c.visorRow), inside);
-            EXPECT_EQ(At(p, 4, c.visorRow), inside);
-            EXPECT_GE(colours.size(), 2u);
-        }
+    const Case cases[] = {{0, 5, false}, {10, 14, false}, {0, 5, true}, {18, 22, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "crouch " << c.crouch << " visor " << c.visorRow);
+        const tbAnbBundleWriter::Picture p = tbSamplePlayer::Knight(c.crouch, c.visorRow, c.sweat);
+        ASSERT_EQ(p.width, 16);
+        ASSERT_EQ(p.height, 32);
+        // The body's edge differs from its inside, and the visor lies on the side he faces.
+        const uint32 inside = At(p, 7, 31 - 3);
+        EXPECT_NE(At(p, 2, 31 - 3), inside);
+        EXPECT_NE(At(p, 12, 31 - 3), inside);
+        EXPECT_NE(At(p, 11, c.visorRow), inside);
+        EXPECT_EQ(At(p, 4, c.visorRow), inside);
     }
+    // His frames serve every look he is loaded with: player 2's, the armours', the modifiers',
+    // the guests' and the vehicles' palettes, and the other heroes' own. Through none of them
+    // may the figure come out as one flat block.
+    EXPECT_EQ(FlatThrough(tbSamplePlayer::Knight(0, 5, false)), std::vector<int32>{});
 }
 
 TEST(tbSamplePlayerTest, TheHeroesPosesKeepTheirSizeAndShowTheOutline) {
@@ -69,6 +79,8 @@ TEST(tbSamplePlayerTest, TheHeroesPosesKeepTheirSizeAndShowTheOutline) {
         EXPECT_NE(At(p, 11, 5), inside);
         EXPECT_EQ(At(p, 10 + reach, 15), look.tool);
     }
+    // The king, the alchemist and the reaper are loaded with their armours' and modifiers' looks too.
+    EXPECT_EQ(FlatThrough(tbSamplePlayer::HeroPose(look, -1, 0, 0u)), std::vector<int32>{});
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/HeroTypeDefs.h"
-#include "framework/SaveData.h"
 #include "tbAnbBundleWriter.h"
 #include "tbSamplePlayer.h"
 #include "tbSampleReaperCurios.h"
@@ -23,12 +21,10 @@ constexpr uint32 kBlade = 0xffe0e0f0u;
 constexpr uint32 kWave = 0xffc080f0u;
 constexpr uint32 kGlowBright = 0xfff0c0ffu;
 constexpr uint32 kGlowDim = 0xffa060c0u;
-// The reaper is drawn through his own palette: his outline takes its colours.
-const int32 kPalette = HeroTypeDefs::GetBasePalette(kPlayerType_Devedid);
 constexpr f32 kSlashStep = 1.0f / 20.0f;
 
 Writer::Picture ReaperPose(int32 bladeRow, int32 reach, uint32 tint) {
-    return tbSamplePlayer::HeroPose({kCloak, kBlade, 3, 7, kPalette}, bladeRow, reach, tint);
+    return tbSamplePlayer::HeroPose({kCloak, kBlade, 3, 7}, bladeRow, reach, tint);
 }
 
 /// A swing: a wind-up frame that renews the jump press, two striking frames with the scythe's
@@ -129,7 +125,7 @@ std::vector<uint8> SceneActorBundle() {
 
 std::vector<uint8> HeroBundle(uint32 tint) {
     Writer w;
-    tbSamplePlayer::AddFirstHeroSequences(&w, kPalette);
+    tbSamplePlayer::AddFirstHeroSequences(&w);
     tbSamplePlayer::AddHeroDefenseBox(w);
     const int32 rest = tbSamplePlayer::AddStandingFrame(w, ReaperPose(4, 0, tint));
     const int32 raise = tbSamplePlayer::AddStandingFrame(w, ReaperPose(0, 2, tint));
@@ -150,9 +146,9 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "locketSitOutro", std::vector<int32>(10, rest), 0.35f);
     AddLoop(w, "locketSitOutroLong", std::vector<int32>(20, crossed), 0.05f);
     // The scenes' poses and reactions.
-    for (const char* pose : {"stunned", "angryReactIdle", "surprise", "idleDefiant", "summonLocketIdle",
-                             "redemptionIdle", "redemptionOutroHold", "fly", "liftRirirIdle", "flyRirir",
-                             "kissedRecover"}) {
+    for (const char* pose :
+         {"stunned", "angryReactIdle", "surprise", "idleDefiant", "summonLocketIdle", "redemptionIdle",
+          "redemptionOutroHold", "fly", "liftRirirIdle", "flyRirir", "kissedRecover"}) {
         AddLoop(w, pose, {raise, crossed}, 0.2f);
     }
     for (const char* once : {"angryReactFromSitIntro", "idleDefiantIntro", "summonLocketIntro", "redemptionIntro",
@@ -169,9 +165,9 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "transformIntro", {raise, crossed}, 0.2f);
     AddLoop(w, "riskPowerup", {heavy, raise, rest}, 0.1f);
     AddSwing(w, "chargeSlashRail", raise, heavy, low, 1.0f / 15.0f);
-    for (const char* grind : {"railGrind", "railGrindFWD", "railGrindBack", "railGrindUp", "railGrindUpFWD",
-                              "railGrindUpBack", "railGrindDown", "railGrindDownFWD", "railGrindDownBack",
-                              "railGrindDownPress"}) {
+    for (const char* grind :
+         {"railGrind", "railGrindFWD", "railGrindBack", "railGrindUp", "railGrindUpFWD", "railGrindUpBack",
+          "railGrindDown", "railGrindDownFWD", "railGrindDownBack", "railGrindDownPress"}) {
         AddLoop(w, grind, {low, swing}, 0.1f);
     }
     AddLoop(w, "railGrindTrick1", {raise, rest}, 0.1f);
@@ -246,7 +242,8 @@ std::vector<std::string> CampaignBundles() { return {kDancePath}; }
 bool Write(const std::string& folder, std::string* error) {
     const std::string f = folder + "/";
     return tbToolFiles::MakeDirs(f + "playerDevedid", error) && tbToolFiles::MakeDirs(f + "effects", error) &&
-           tbToolFiles::Write(f + kGlowPath, GlowBundle(), error) && tbToolFiles::Write(f + kMainPath, HeroBundle(0), error) &&
+           tbToolFiles::Write(f + kGlowPath, GlowBundle(), error) &&
+           tbToolFiles::Write(f + kMainPath, HeroBundle(0), error) &&
            tbToolFiles::Write(f + kCostumePath, HeroBundle(0x00402040u), error) &&
            tbToolFiles::Write(f + kArmourPath, HeroBundle(0x00303000u), error) &&
            tbToolFiles::Write(f + kSlashWavePath, SlashWaveBundle(), error) &&

@@ -1,7 +1,5 @@
 #include "tbSampleDevoveHero.h"
 
-#include "framework/HeroTypeDefs.h"
-#include "framework/SaveData.h"
 #include "tbAnbBundleWriter.h"
 #include "tbSamplePlayer.h"
 #include "tbSampleLaunchers.h"
@@ -18,12 +16,10 @@ constexpr f32 kPixelsPerUnit = 10.0f;
 constexpr uint32 kRobe = 0xff30a040u;
 constexpr uint32 kFlask = 0xff40c0ffu;
 constexpr uint32 kFlame = 0xff2080ffu;
-// The alchemist is drawn through his own palette: his outline takes its colours.
-const int32 kPalette = HeroTypeDefs::GetBasePalette(kPlayerType_Devove);
 
 /// The alchemist with a flask held `armRow` pixels from the top, `reach` pixels ahead.
 Writer::Picture Pose(int32 armRow, int32 reach, uint32 tint) {
-    return tbSamplePlayer::HeroPose({kRobe, kFlask, 4, 9, kPalette}, armRow, reach, tint);
+    return tbSamplePlayer::HeroPose({kRobe, kFlask, 4, 9}, armRow, reach, tint);
 }
 
 int32 Standing(Writer& w, const Writer::Picture& p) { return tbSamplePlayer::AddStandingFrame(w, p); }
@@ -92,7 +88,7 @@ void AddArcanaPoses(Writer& w, int32 rest, int32 up, int32 out, int32 low, uint3
 
 std::vector<uint8> HeroBundle(uint32 tint) {
     Writer w;
-    tbSamplePlayer::AddFirstHeroSequences(&w, kPalette);
+    tbSamplePlayer::AddFirstHeroSequences(&w);
     tbSamplePlayer::AddHeroDefenseBox(w);
     const int32 rest = Standing(w, Pose(14, 0, tint));
     const int32 up = Standing(w, Pose(2, 0, tint));

@@ -15,17 +15,21 @@ using Writer = tbAnbBundleWriter;
 
 constexpr f32 kPixelsPerUnit = 10.0f;
 constexpr int32 kHeroW = 16, kHeroH = 32;
-// The hero is drawn through his palette, which turns every colour it does not hold into its
-// last entry: his colours are the palette's own, so that an outline and a visor in its
-// brightest entry, round a body of its darkest, set him apart from the plain figures about him.
-constexpr int32 kArmourEntry = 7, kOutlineEntry = 1, kSweatEntry = 2;
+// A hero's frames are indexed against whichever palette he is loaded with (his own, player 2's,
+// an armour's, a modifier's), and a colour that palette does not hold falls to one of its
+// entries. Each sample palette holds eight neighbouring colours of the fifteen, so the first
+// hero's body, outline and eye use colours five apart: every palette holds at least one of
+// them at an entry of its own, and he never comes out as one flat block. The other heroes'
+// poses keep a body of their own and draw outline, visor and eye in those three colours.
+constexpr int32 kOutlineColour = 2, kArmourColour = 7, kEyeColour = 12, kSweatColour = 3;
 
 /// The body's outline and, on the side he faces (right), a visor band with a dark eye, over
 /// a body filling columns 2 to 12 from row `top` down.
-uint32 HeroLookAt(int32 x, int32 y, int32 top, int32 visorRow, uint32 body, int32 palette) {
-    const uint32 outline = tbSampleAssets::PaletteRowColour(palette, kOutlineEntry);
-    if (x == 2 || x == 12 || y == top || y == kHeroH - 1) return outline;
-    if (y >= visorRow && y < visorRow + 2 && x >= 6) return x >= 9 && x <= 10 ? body : outline;
+uint32 HeroLookAt(int32 x, int32 y, int32 top, int32 visorRow, uint32 body, uint32 visor) {
+    if (x == 2 || x == 12 || y == top || y == kHeroH - 1) return tbSampleAssets::PaletteColour(kOutlineColour);
+    if (y >= visorRow && y < visorRow + 2 && x >= 6) {
+        return x >= 9 && x <= 10 ? tbSampleAssets::PaletteColour(kEyeColour) : visor;
+    }
     return body;
 }
 
@@ -41,13 +45,13 @@ Writer::Picture tbSamplePlayerDraw(int32 w, int32 h, const std::function<uint32(
 
 namespace tbSamplePlayer {
 
-Writer::Picture Knight(int32 crouch, int32 visorRow, bool sweat, int32 palette) {
-    const uint32 armour = tbSampleAssets::PaletteRowColour(palette, kArmourEntry);
-    const uint32 drop = tbSampleAssets::PaletteRowColour(palette, kSweatEntry);
+Writer::Picture Knight(int32 crouch, int32 visorRow, bool sweat) {
+    const uint32 armour = tbSampleAssets::PaletteColour(kArmourColour);
+    const uint32 drop = tbSampleAssets::PaletteColour(kSweatColour);
     return tbSamplePlayerDraw(kHeroW, kHeroH, [=](int32 x, int32 y) -> uint32 {
         if (sweat && x >= 13 && y >= crouch + 2 && y <= crouch + 4) return drop;
         if (y < crouch || x < 2 || x > 12) return 0u;
-        return HeroLookAt(x, y, crouch, visorRow, armour, palette);
+        return HeroLookAt(x, y, crouch, visorRow, armour, tbSampleAssets::PaletteColour(kOutlineColour));
     });
 }
 
@@ -68,11 +72,9 @@ std::vector<uint8> FirstHeroBundle() {
     return w.Build();
 }
 
-void AddFirstHeroSequences(tbAnbBundleWriter* writer, int32 palette) {
+void AddFirstHeroSequences(tbAnbBundleWriter* writer) {
     Writer& w = *writer;
-    const auto Knight = [palette](int32 crouch, int32 visorRow, bool sweat) {
-        return tbSamplePlayer::Knight(crouch, visorRow, sweat, palette);
-    };
+    using tbSamplePlayer::Knight;
     const int32 stand = AddStanding(w, Knight(0, 5, false));
     const int32 breathe = AddStanding(w, Knight(1, 6, false));
     const int32 duck = AddStanding(w, Knight(10, 14, false));
@@ -170,7 +172,8 @@ tbAnbBundleWriter::Picture HeroPose(const HeroLook& look, int32 toolRow, int32 r
     for (int32 y = 0; y < kPoseHeight; ++y) {
         for (int32 x = 0; x < w; ++x) {
             uint32 c = 0;
-            if (x >= 2 && x <= 12) c = HeroLookAt(x, y, 0, 5, look.body ^ tint, look.palette);
+            if (x >= 2 && x <= 12)
+                c = HeroLookAt(x, y, 0, 5, look.body ^ tint, tbSampleAssets::PaletteColour(kArmourColour));
             if (toolRow >= 0 && y >= toolRow && y < toolRow + look.toolHeight && x > look.toolFrom &&
                 x < look.toolFrom + 5 + reach) {
                 c = look.tool;

@@ -21,12 +21,11 @@ constexpr f32 kHeroHalfHeight = 1.6f;
 std::vector<uint8> FirstHeroBundle();
 /// The same sequences and rectangle added to a bundle being written (the hero's own bundles
 /// build on them).
-/// `palette` is the palette the hero is drawn through (its index in the palette table).
-void AddFirstHeroSequences(tbAnbBundleWriter* w, int32 palette = 0);
+void AddFirstHeroSequences(tbAnbBundleWriter* w);
 
 /// The first hero's own frame: a body, and a visor band at `visorRow` rows from the top; `crouch`
 /// rows of the top are empty (ducking), `sweat` adds a drop beside the head.
-tbAnbBundleWriter::Picture Knight(int32 crouch, int32 visorRow, bool sweat, int32 palette = 0);
+tbAnbBundleWriter::Picture Knight(int32 crouch, int32 visorRow, bool sweat);
 
 /// The look of a hero's poses: a 16 x 32 figure in `body` holding a `tool` (a blade, a flask)
 /// `toolHeight` pixels high that starts past x `toolFrom`.
@@ -35,8 +34,6 @@ struct HeroLook {
     uint32 tool;
     int32 toolHeight;
     int32 toolFrom;
-    /// The palette the hero is drawn through, whose colours give his outline and visor.
-    int32 palette = 0;
 };
 /// A pose with the tool held `toolRow` pixels from the top (-1: none), reaching `reach` pixels
 /// ahead; `tint` shifts the body's colour.

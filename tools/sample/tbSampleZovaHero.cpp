@@ -1,7 +1,5 @@
 #include "tbSampleZovaHero.h"
 
-#include "framework/HeroTypeDefs.h"
-#include "framework/SaveData.h"
 #include "tbAnbBundleWriter.h"
 #include "tbSampleConfetti.h"
 #include "tbSampleLanterns.h"
@@ -21,11 +19,9 @@ using Node = Writer::Node;
 constexpr uint32 kRobe = 0xff00b8fcu;
 constexpr uint32 kCrown = 0xfffcd020u;
 constexpr uint32 kHeart = 0xffe02040u;
-// The king is drawn through his own palette: his outline takes its colours.
-const int32 kPalette = HeroTypeDefs::GetBasePalette(kPlayerType_Zova);
 
 Writer::Picture KingPose(int32 crownRow, int32 reach, uint32 tint) {
-    return tbSamplePlayer::HeroPose({kRobe, kCrown, 4, 6, kPalette}, crownRow, reach, tint);
+    return tbSamplePlayer::HeroPose({kRobe, kCrown, 4, 6}, crownRow, reach, tint);
 }
 
 int32 KingStanding(Writer& w, const Writer::Picture& p) { return tbSamplePlayer::AddStandingFrame(w, p); }
@@ -36,7 +32,7 @@ using tbSamplePlayer::AddLoop;
 
 std::vector<uint8> HeroBundle(uint32 tint) {
     Writer w;
-    tbSamplePlayer::AddFirstHeroSequences(&w, kPalette);
+    tbSamplePlayer::AddFirstHeroSequences(&w);
     tbSamplePlayer::AddHeroDefenseBox(w);
     const int32 rest = KingStanding(w, KingPose(2, 0, tint));
     const int32 lean = KingStanding(w, KingPose(6, 10, tint));
@@ -56,7 +52,8 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "shoulderBashDown", {lean, low}, kStep, {Node::Rect("attack_collision", 0.0f, 4.0f, 8.0f, 10.0f)});
     AddLoop(w, "shoulderBashSkid", {low}, 0.1f);
     AddLoop(w, "rollIntro", {low, spin}, kStep);
-    AddLoop(w, "roll", {spin, low, spin, low, spin, low}, kStep, {Node::Rect("attack_collision", 4.0f, 10.0f, 10.0f, 10.0f)});
+    AddLoop(w, "roll", {spin, low, spin, low, spin, low}, kStep,
+            {Node::Rect("attack_collision", 4.0f, 10.0f, 10.0f, 10.0f)});
     AddLoop(w, "cannonballSpin", {spin, low}, 0.05f);
     AddLoop(w, "spinAttack", {spin, lean}, 0.05f, {spinBox});
     AddLoop(w, "spinAttackFancy1", {spin, lean}, 0.05f, {spinBox});
