@@ -590,7 +590,7 @@ void TitleMenuEnv::OnTextsRefreshed() {
     } else if (language == kLanguage_JapaneseKanji || language == kLanguage_Korean) {
         y = -0.5f;
     }
-    m_cursorAnim->SetOffset(tbVector3(-0.4f, y, -0.1f));
+    m_cursorAnim->SetOffset(tbVector3(-1.7f, y, -0.1f));
 }
 
 void TitleMenuEnv::OnSelectAction(uint32 id) {
