@@ -7,10 +7,15 @@
 #include "anim/tbAnimComponent.h"
 #include "framework/GameStateTable.h"
 #include "framework/HudHint.h"
+#include "objects/LevelObjectUtil.h"
+#include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
+#include "app/tbGameFlow.h"
 #include "guests/BrakkleBikeManager.h"
 #include "guests/BrakkleBoss.h"
 #include "guests/BrakkleRappel.h"
 #include "guests/BrakkleRappelManager.h"
+#include "guests/PlayerBike.h"
 #include "scene/tbActor.h"
 #include "text/tbTextComponent.h"
 #include "tbSampleGuestLevels.h"
@@ -104,6 +109,40 @@ TEST_F(GuestLevelRunTest, TheFortsShipDropsTheThreeGuestsAsTheBossesOwn) {
         EXPECT_NE(guest->GetState(), BrakkleRappel::kState_ShipDrop) << i << " has landed";
     }
     EXPECT_FLOAT_EQ(boss->GetShip()->GetScale().x, -1.0f);
+}
+
+TEST_F(GuestLevelRunTest, TheFortsTalkLeadsIntoTheCourseWithTheHeroOnItsFloor) {
+    // The fort's question answered with the confirm key: the course level starts at its bike
+    // section, the hero from the fort on a bike over the floor and the section's hint up.
+    LoadMenuAssets();
+    BuildHeroes();
+    Enter(GAMESTATE_BR_GROUND, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BR_GROUND) << m_log.Text();
+    BrakkleBoss* host = BrakkleBoss::GetInstance();
+    ASSERT_NE(host, nullptr) << m_log.Text();
+    for (int32 i = 0; i < 900 && host->GetState() < BrakkleBoss::kState_Question; ++i) StepFrames(1);
+    ASSERT_EQ(host->GetState(), BrakkleBoss::kState_Question) << m_log.Text();
+    for (int32 i = 0; i < 40 && host->GetState() == BrakkleBoss::kState_Question; ++i) {
+        if (!ConfirmLine()) StepFrames(1);
+    }
+    RunUntil(GAMESTATE_ENCOUNTER_BR, 1200, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_ENCOUNTER_BR) << m_log.Text();
+    BrakkleBikeManager* course = BrakkleBikeManager::GetInstance();
+    for (int32 i = 0; i < 10 * 60 && !course; ++i) {
+        StepFrames(1);
+        course = BrakkleBikeManager::GetInstance();
+    }
+    ASSERT_NE(course, nullptr) << m_log.Text();
+    for (int32 i = 0; i < 10 * 60 && !course->GetHint()->IsShown(); ++i) StepFrames(1);
+    EXPECT_TRUE(course->GetHint()->IsShown()) << m_log.Text();
+    EXPECT_EQ(course->GetStateComponent().GetState(), BrakkleBikeManager::kState_Riding);
+    gkEnv* screen = LevelObjectUtil::GetGameplayScreen(course->GetEnv());
+    ASSERT_NE(screen, nullptr);
+    auto* rider = dynamic_cast<PlayerBike*>(screen->GetPlayer(0));
+    ASSERT_NE(rider, nullptr) << "the hero from the fort rides the course";
+    for (int32 i = 0; i < 60; ++i) StepFrames(1);
+    EXPECT_TRUE(rider->IsRiding());
+    EXPECT_TRUE(rider->IsOverFloor(rider->GetFloorPoint())) << "on the course's floor, not under it";
 }
 
 }  // namespace GuestLevelRunTests
