@@ -49,6 +49,7 @@ void BattleMatchFlow::Begin(BattleManager& manager, int32 gameState) {
     m_stateTime = 0.0f;
     m_gemTimer = 0.0f;
     m_winnerCount = 0;
+    m_tiedCount = 0;
     m_left = false;
     manager.SetSuddenDeath(false);
     const int32 kind = BattleSettings::GetMode();
@@ -189,6 +190,19 @@ void BattleMatchFlow::Update(BattleManager& manager, f32 dt) {
         int32 count = 0;
         if (FindDecided(manager, keys, &count)) {
             EnterFinalBlow(manager, keys, count);
+        } else if (manager.HasTimeLimit() && manager.GetTimeLeft() <= 0.0f && state == kState_SuddenDeath) {
+            // Sudden death's own clock ran out: the tied keys still standing share a draw.
+            for (int32 i = 0; i < m_tiedCount; ++i) {
+                for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+                    if (!BattleSettings::IsPlayerActive(slot) || BattleSettings::GetTeamOrSlot(slot) != m_tied[i] ||
+                        IsSlotOut(manager, slot)) {
+                        continue;
+                    }
+                    keys[count++] = m_tied[i];
+                    break;
+                }
+            }
+            EnterFinalBlow(manager, keys, count);
         } else if (manager.HasTimeLimit() && manager.GetTimeLeft() <= 0.0f) {
             count = FindLeaders(manager, keys);
             // A target run is scored, not fought: its tie is shared.
@@ -226,9 +240,13 @@ void BattleMatchFlow::EnterFinalBlow(BattleManager& manager, const int32* winner
 }
 
 void BattleMatchFlow::EnterSuddenDeath(BattleManager& manager, const int32* leaders, int32 count) {
-    // The leaders play on with one life each and no clock; everybody else leaves the stage.
+    // The leaders play on with one life each on a clock of their own; everybody else leaves the
+    // stage. The clock is the match's, set to end kSuddenDeathTime from now, so the match time
+    // keeps counting.
+    m_tiedCount = 0;
+    for (int32 i = 0; i < count && i < kKeyMax; ++i) m_tied[m_tiedCount++] = leaders[i];
     manager.SetSuddenDeath(true);
-    manager.SetTimeLimit(0.0f);
+    manager.SetTimeLimit((manager.GetMatchTime() + kSuddenDeathTime) / 60.0f);
     for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
         gkEnvPlayer* player = manager.GetPlayer(slot);
         if (!player || !BattleSettings::IsPlayerActive(slot)) continue;

@@ -24,6 +24,10 @@ public:
     static constexpr f32 kGemFactors[3] = {0.5f, 1.5f, 2.0f};
     /// A target match with no time of its own runs this long.
     static constexpr f32 kTargetMinutes = 2.0f;
+    /// Sudden death has a clock of its own, this long (seconds), shown as the match clock; when
+    /// it runs out the tied fighters still standing share a draw, so a sudden death where nobody
+    /// reaches anybody still ends.
+    static constexpr f32 kSuddenDeathTime = 60.0f;
     /// A treasure match drops a gem this high over the respawner farthest from the fighters this
     /// often while it is fought, unless the arena has gem spawners of its own (an endless
     /// spawner manager, this actor type).
@@ -78,5 +82,8 @@ private:
     f32 m_gemTimer = 0.0f;
     int32 m_winners[8] = {};
     int32 m_winnerCount = 0;
+    /// The keys tied when sudden death began.
+    int32 m_tied[8] = {};
+    int32 m_tiedCount = 0;
     bool m_left = false;
 };

@@ -191,6 +191,7 @@ TEST_F(BattleMatchFlowTest, TheClockEndsAMatchAndATieGoesToSuddenDeathOrIsADraw)
         int32 stateAfterTime;
         bool firstWins, secondWins;
         const char* why;
+        bool knockOutInSuddenDeath = true;
     } cases[] = {
         {BattleSettings::kKind_Versus, BattleSettings::kGameMode_Treasure, 1, 2, gkEnvBattle::kState_Result, true,
          false, "the most gems when time runs out"},
@@ -198,6 +199,8 @@ TEST_F(BattleMatchFlowTest, TheClockEndsAMatchAndATieGoesToSuddenDeathOrIsADraw)
          "a tie without sudden death: a draw both share"},
         {BattleSettings::kKind_Versus, BattleSettings::kGameMode_Survival, 1, 0, BattleMatchFlow::kState_SuddenDeath,
          true, false, "a tie with sudden death: the next knock-out decides"},
+        {BattleSettings::kKind_Versus, BattleSettings::kGameMode_Survival, 1, 0, BattleMatchFlow::kState_SuddenDeath,
+         true, true, "a sudden death where nobody reaches anybody: a draw both share at its clock", false},
         {BattleSettings::kKind_Practice, BattleSettings::kGameMode_Survival, 1, 0, BattleMatchFlow::kState_Fighting,
          false, false, "practice never ends by itself"},
         {BattleSettings::kKind_Targets, BattleSettings::kGameMode_Targets, 1, 0, gkEnvBattle::kState_Result, true, true,
@@ -216,10 +219,20 @@ TEST_F(BattleMatchFlowTest, TheClockEndsAMatchAndATieGoesToSuddenDeathOrIsADraw)
         EXPECT_EQ(State(), c.stateAfterTime);
         if (c.stateAfterTime == BattleMatchFlow::kState_SuddenDeath) {
             EXPECT_TRUE(m_manager->IsSuddenDeath());
-            EXPECT_FALSE(m_manager->HasTimeLimit()) << "no clock in sudden death";
-            ASSERT_TRUE(KnockOut(1, 0));
-            StepFrames(1);
-            EXPECT_EQ(State(), gkEnvBattle::kState_Result) << "one life each";
+            ASSERT_TRUE(m_manager->HasTimeLimit()) << "sudden death has a clock of its own";
+            EXPECT_NEAR(m_manager->GetTimeLeft(), BattleMatchFlow::kSuddenDeathTime, 0.1f);
+            if (c.knockOutInSuddenDeath) {
+                ASSERT_TRUE(KnockOut(1, 0));
+                StepFrames(1);
+                EXPECT_EQ(State(), gkEnvBattle::kState_Result) << "one life each";
+            } else {
+                // Nobody strikes: the clock is run forward to its last second.
+                m_manager->SetElapsed(m_manager->GetMatchTime() + m_manager->GetTimeLeft() - 1.0f);
+                for (int32 i = 0; i < 30; ++i) StepFrames(1);
+                EXPECT_EQ(State(), BattleMatchFlow::kState_SuddenDeath) << "a second is left";
+                ASSERT_TRUE(RunWhile([this] { return State() == BattleMatchFlow::kState_SuddenDeath; }, 120));
+                EXPECT_EQ(State(), gkEnvBattle::kState_Result) << "its clock ends it";
+            }
         }
         if (c.kind == BattleSettings::kKind_Practice) continue;
         ASSERT_TRUE(RunWhile([this] { return State() == gkEnvBattle::kState_Result; }, 600));
