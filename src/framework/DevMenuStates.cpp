@@ -27,6 +27,12 @@ const char* DevMenuStates::GetDisplayName(int32 state) const {
 
 const char* DevMenuStates::GetCategory(int32 state) const { return InTable(state) ? g_gameStates[state].category : ""; }
 
+bool DevMenuStates::CanEnter(int32 state) const {
+    if (!InTable(state)) return false;
+    const int32 type = g_gameStates[state].worldType;
+    return type == kWorldType_Gameplay || type == kWorldType_DevMenu || type == kWorldType_Menu;
+}
+
 void DevMenuStates::Install() {
     static const DevMenuStates s_states;
     tbDevMenu::SetStates(&s_states);

@@ -272,7 +272,13 @@ void tbDevMenu::Pin(int32 state) {
 
 void tbDevMenu::Unpin() { Pin(tbGameFlow::kGameStateNone); }
 
-void tbDevMenu::StartState(int32 state) { tbGameFlow::ChangeState(state, kFadeIn, kFadeOut); }
+void tbDevMenu::StartState(int32 state) {
+    if (s_states && !s_states->CanEnter(state)) {
+        tbLog("devmenu: \"%s\" has no world to enter\n", GetStateName(state));
+        return;
+    }
+    tbGameFlow::ChangeState(state, kFadeIn, kFadeOut);
+}
 
 void tbDevMenu::GoToPinned() {
     const int32 state = ResolvePinned(m_pinned);

@@ -11,4 +11,10 @@ public:
     virtual const char* GetDisplayName(int32 state) const = 0;
     /// Folders separated by "/"; empty for a state that sits directly under the root.
     virtual const char* GetCategory(int32 state) const = 0;
+    /// False for a state the game lists but builds no world for: entering it would leave the
+    /// game with nothing to run.
+    virtual bool CanEnter(int32 state) const {
+        (void)state;
+        return true;
+    }
 };

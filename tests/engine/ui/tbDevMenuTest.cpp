@@ -28,6 +28,7 @@ namespace {
 struct State {
     std::string name;
     std::string category;
+    bool enterable = true;
 };
 
 class TestStates : public tbDevMenuStates {
@@ -36,6 +37,7 @@ public:
     int32 GetCount() const override { return int32(states.size()); }
     const char* GetDisplayName(int32 s) const override { return states[size_t(s)].name.c_str(); }
     const char* GetCategory(int32 s) const override { return states[size_t(s)].category.c_str(); }
+    bool CanEnter(int32 s) const override { return states[size_t(s)].enterable; }
 };
 
 // Root: Gyms (Mobility Gym, Combat Gym), Levels (Forest (Forest 1, Forest 2), Cave (Cave 1)),
@@ -273,6 +275,22 @@ TEST_F(tbDevMenuTest, PinnedStateBootsAfterHalfASecondAndPutsTheCursorOnIt) {
     EXPECT_FALSE(tbGameFlow::IsChangingState());
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(tbGameFlow::GetNextState(), 1);
+}
+
+TEST_F(tbDevMenuTest, AStateWithNoWorldIsNeitherEnteredNorBootedAndSaysWhy) {
+    m_states.states[1].enterable = false;
+    WritePin("Gyms|Combat#Gym");
+    tbLogCapture log;
+    Open();
+    for (int i = 0; i < 35; ++i) Frame();
+    EXPECT_FALSE(tbGameFlow::IsChangingState());
+    EXPECT_EQ(Focus(), "Combat Gym");
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(tbGameFlow::IsChangingState());
+    EXPECT_NE(log.Text().find("\"Combat Gym\" has no world to enter"), std::string::npos);
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(tbGameFlow::GetNextState(), 0);
 }
 
 TEST_F(tbDevMenuTest, HoldingUnpinAtStartStopsTheBootAndClearsThePin) {

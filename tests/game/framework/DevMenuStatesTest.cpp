@@ -23,6 +23,13 @@ TEST(DevMenuStates, ReadsTheGameStateTableAndBuildsTheDeveloperMenuWorld) {
     EXPECT_STREQ(states.GetCategory(3), "Battle/Gyms");
     EXPECT_STREQ(states.GetDisplayName(-1), "");
     EXPECT_STREQ(states.GetCategory(kGameStateCount), "");
+    // The carting gyms and the blank state are listed but build no world.
+    EXPECT_TRUE(states.CanEnter(GAMESTATE_PLAINS));
+    EXPECT_TRUE(states.CanEnter(GAMESTATE_DEVINIT));
+    EXPECT_TRUE(states.CanEnter(GAMESTATE_MENU_TITLE));
+    EXPECT_FALSE(states.CanEnter(GAMESTATE_CARTING));
+    EXPECT_FALSE(states.CanEnter(GAMESTATE_BLANK));
+    EXPECT_FALSE(states.CanEnter(kGameStateCount));
 
     DevMenuStates::Install();
     tbWorld* world = GameStatePopulator::CreateWorld(kWorldType_DevMenu, "", 0);
