@@ -46,7 +46,7 @@
 #include "tbSampleData.h"
 #include "text/tbFont.h"
 #include "world/tbEnv.h"
-#include "world/tbLayerCoverage.h"
+#include "render/tbDrawCoverage.h"
 #include "world/tbLayerOcclusion.h"
 
 namespace {
@@ -184,6 +184,12 @@ void SceneFrames(benchmark::State& state, int32 gameState, bool attacks) {
 void BM_EnemyGymFrame(benchmark::State& state) { SceneFrames(state, GAMESTATE_ENEMY_GYM, true); }
 /// The first stage as the player finds it: no keys, the level and its enemies at work.
 void BM_FirstStageFrame(benchmark::State& state) { SceneFrames(state, GAMESTATE_PLAINS, false); }
+/// The same with every layer quad drawn, also those that cannot show: what leaving them out gains.
+void BM_FirstStageFrameEveryQuad(benchmark::State& state) {
+    tbLayerOcclusion::SetEnabled(false);
+    SceneFrames(state, GAMESTATE_PLAINS, false);
+    tbLayerOcclusion::SetEnabled(true);
+}
 
 /// Not a timing: one frame of the first stage with the layer draws' pixels counted, printed as
 /// a table (what each layer covers, discards, writes opaque, and what is drawn again over it).
@@ -206,13 +212,13 @@ void BM_FirstStageLayerPixels(benchmark::State& state) {
         for (int cut = 0; cut < 2; ++cut) {
             tbLayerOcclusion::SetEnabled(cut != 0);
             tbLayerOcclusion::ResetSkipped();
-            tbLayerCoverage::Begin(1600, 900);
+            tbDrawCoverage::Begin(1600, 900);
             rd->Render(kStep);
             rd->Present();
-            tbLayerCoverage::End();
+            tbDrawCoverage::End();
             std::fprintf(stderr, "%s:\n%s%llu quads left out\n", cut ? "only what can show" : "every quad",
-                         tbLayerCoverage::Format().c_str(), (unsigned long long)tbLayerOcclusion::GetSkippedQuads());
-            for (const tbLayerCoverage::Row& r : tbLayerCoverage::GetRows()) covered[cut] += r.m_covered;
+                         tbDrawCoverage::Format().c_str(), (unsigned long long)tbLayerOcclusion::GetSkippedQuads());
+            for (const tbDrawCoverage::Row& r : tbDrawCoverage::GetRows()) covered[cut] += r.m_covered;
         }
     }
     tbLayerOcclusion::SetEnabled(true);
@@ -236,6 +242,12 @@ BENCHMARK(BM_EnemyGymFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_FirstStageFrame)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(240)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstStageFrameEveryQuad)
     ->Args({1600, 900})
     ->Args({1920, 1080})
     ->Iterations(240)

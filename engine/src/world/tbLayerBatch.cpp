@@ -8,13 +8,13 @@
 #include "math/tbMathUtil.h"
 #include "math/tbMatrix4.h"
 #include "render/tbCamera.h"
+#include "render/tbDrawCoverage.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
 #include "render/tbRenderPass.h"
 #include "render/tbShader.h"
 #include "render/tbTexture.h"
 #include "render/tbVertexBuffer.h"
-#include "world/tbLayerCoverage.h"
 #include "world/tbLayerOcclusion.h"
 
 namespace {
@@ -168,8 +168,8 @@ void tbLayerBatch::Draw() {
 void tbLayerBatch::DrawQuads(int32 first, int32 end, const tbMatrix4& wvp, const tbTexture* texture,
                              bool tintUsed) const {
     tbRenderDeviceGL::DrawIndexedTriangles(first / 4 * 6, (end - first) / 4 * 6);
-    if (tbLayerCoverage::IsOn()) {
-        tbLayerCoverage::AddQuads(m_name, m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), first, end - first,
+    if (tbDrawCoverage::IsOn()) {
+        tbDrawCoverage::AddQuads(m_name, m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), first, end - first,
                                   wvp, texture, m_opaque == 0, texture->GetFormat() == tbTexture::kFormat_Index8,
                                   tintUsed ? m_tint >> 24 : 255u, glIsEnabled(GL_BLEND) == GL_TRUE);
     }

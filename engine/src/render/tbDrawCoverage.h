@@ -8,14 +8,15 @@
 class tbMatrix4;
 class tbTexture;
 
-/// Pixel counts of the layer draws of one frame, for measuring what the rasteriser is asked to
-/// do: off unless a benchmark or a debug tool turns it on for a frame. Each draw's quads are
-/// walked on the CPU as the rasteriser walks them (pixel centres inside the quad, nearest
-/// texel): the pixels it covers, those whose texel the shader discards, those it writes fully
-/// opaque, those behind the depth the earlier layer draws left, and those of its writes that a
-/// later opaque write covers again. The stencil and the depth that other draws leave are not
-/// modelled.
-class tbLayerCoverage {
+/// Pixel counts of the quad draws of one frame (layers, figures, particles, text), for
+/// measuring what the rasteriser is asked to do: off unless a benchmark or a debug tool turns
+/// it on for a frame. Each draw's quads are walked on the CPU as the rasteriser walks them,
+/// each taken as the rectangle between its first and last vertex (pixel centres inside it,
+/// nearest texel): the pixels it covers, those whose texel the shader discards, those the
+/// stencil or the depth the earlier draws left keep out, those it writes fully opaque, and
+/// those of its writes that a later opaque write covers again. Clears between passes are not
+/// modelled, nor the depth and stencil of draws that do not report here.
+class tbDrawCoverage {
 public:
     struct Row {
         std::string m_name;
@@ -23,6 +24,7 @@ public:
         uint32 m_quads = 0;
         uint64 m_covered = 0;    ///< pixel centres inside its quads, on the target
         uint64 m_discarded = 0;  ///< of those, texels the shader throws away
+        uint64 m_stencilFailed = 0;  ///< of the rest, where the stencil test keeps it out
         uint64 m_depthFailed = 0;  ///< of the rest, behind what the depth buffer holds
         uint64 m_opaque = 0;     ///< written with alpha 1 (or without blending)
         uint64 m_hidden = 0;     ///< written, then covered by a later opaque write
@@ -34,7 +36,8 @@ public:
     static void End();
     static bool IsOn() { return s_on; }
 
-    /// One draw of quads (4 vertices each, x y z u v) through `wvp` into the current viewport.
+    /// One draw of quads (4 vertices each, x y z u v) through `wvp` into the current viewport,
+    /// counted under `name` and the current pass's place in the pass list.
     /// `discards` says whether the shader drops transparent texels, `indexed` whether the
     /// texture holds palette indices (0 transparent), `tintAlpha` the tint's alpha (0-255).
     static void AddQuads(const char* name, const void* vertices, int32 stride, int32 firstVertex, int32 vertexCount,

@@ -1,36 +1,44 @@
-#include "world/tbLayerCoverage.h"
+#include "render/tbDrawCoverage.h"
 
 #include <GLES2/gl2.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "math/tbMatrix4.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
 #include "render/tbTexture.h"
 
-bool tbLayerCoverage::s_on = false;
-std::vector<tbLayerCoverage::Row> tbLayerCoverage::s_rows;
+bool tbDrawCoverage::s_on = false;
+std::vector<tbDrawCoverage::Row> tbDrawCoverage::s_rows;
 
 namespace {
 
 int32 s_width = 0;
 int32 s_height = 0;
-/// Per pixel, the newest of its writes since its last opaque one (an index into s_writes).
-std::vector<int32> s_head;
-/// Per pixel, the window depth the layer draws left there (1, the clear value, at first).
-std::vector<f32> s_depth;
+/// Per target and pixel, the newest of its writes since its last opaque one (an index into
+/// s_writes), and the window depth the reported draws left there (1, the clear value, at first).
+struct Target {
+    std::vector<int32> head;
+    std::vector<f32> depth;
+    std::vector<uint8> stencil;
+};
+std::map<uint32, Target> s_targets;
+
 struct Write {
     int32 row;
     int32 next;
 };
 std::vector<Write> s_writes;
 
-int32 FindRow(std::vector<tbLayerCoverage::Row>& rows, const char* name) {
+int32 FindRow(std::vector<tbDrawCoverage::Row>& rows, const char* name) {
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].m_name == name) return int32(i);
     }
-    rows.push_back(tbLayerCoverage::Row());
+    rows.push_back(tbDrawCoverage::Row());
     rows.back().m_name = name;
     return int32(rows.size() - 1);
 }
@@ -56,31 +64,48 @@ int32 Texel(f32 t, int32 size) {
 
 }  // namespace
 
-void tbLayerCoverage::Begin(int32 width, int32 height) {
+void tbDrawCoverage::Begin(int32 width, int32 height) {
     s_on = true;
     s_rows.clear();
     s_width = width;
     s_height = height;
-    s_head.assign(size_t(width) * size_t(height), -1);
-    s_depth.assign(size_t(width) * size_t(height), 1.0f);
+    s_targets.clear();
     s_writes.clear();
 }
 
-void tbLayerCoverage::End() {
+void tbDrawCoverage::End() {
     s_on = false;
-    s_head.clear();
-    s_head.shrink_to_fit();
-    s_depth.clear();
-    s_depth.shrink_to_fit();
+    s_targets.clear();
     s_writes.clear();
     s_writes.shrink_to_fit();
 }
 
-void tbLayerCoverage::AddQuads(const char* name, const void* vertices, int32 stride, int32 firstVertex,
+void tbDrawCoverage::AddQuads(const char* name, const void* vertices, int32 stride, int32 firstVertex,
                                int32 vertexCount, const tbMatrix4& wvp, const tbTexture* texture, bool discards,
                                bool indexed, uint32 tintAlpha, bool blending) {
     if (!s_on || !vertices) return;
-    const int32 row = FindRow(s_rows, name ? name : "?");
+    int32 place = 0;
+    for (const tbRenderPass* p = tbRenderPass::GetFirstListed(); p && p != tbRenderPass::GetCurrent();
+         p = p->GetNextListed())
+        ++place;
+    const uint32 target = tbRenderDevice::GetInstance()->GetCurrentTarget();
+    Target& buffers = s_targets[target];
+    if (buffers.head.empty()) {
+        buffers.head.assign(size_t(s_width) * size_t(s_height), -1);
+        buffers.depth.assign(size_t(s_width) * size_t(s_height), 1.0f);
+        buffers.stencil.assign(size_t(s_width) * size_t(s_height), 0);
+    }
+    std::vector<uint8>& stencil = buffers.stencil;
+    GLint stencilFunc = GL_ALWAYS, stencilRef = 0, stencilPass = GL_KEEP;
+    const bool stencilTest = glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
+    glGetIntegerv(GL_STENCIL_FUNC, &stencilFunc);
+    glGetIntegerv(GL_STENCIL_REF, &stencilRef);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &stencilPass);
+    std::vector<int32>& s_head = buffers.head;
+    std::vector<f32>& s_depth = buffers.depth;
+    char label[96];
+    std::snprintf(label, sizeof(label), "%s (pass %d, target %u)", name ? name : "?", place, target);
+    const int32 row = FindRow(s_rows, label);
     Row& r = s_rows[size_t(row)];
     ++r.m_draws;
     GLint viewport[4] = {0, 0, s_width, s_height};
@@ -131,10 +156,15 @@ void tbLayerCoverage::AddQuads(const char* name, const void* vertices, int32 str
                     continue;
                 }
                 const size_t p = size_t(py) * size_t(s_width) + size_t(px);
+                if (stencilTest && stencilFunc == GL_EQUAL && stencil[p] != uint8(stencilRef)) {
+                    ++r.m_stencilFailed;
+                    continue;
+                }
                 if (depthTest && az > s_depth[p]) {
                     ++r.m_depthFailed;
                     continue;
                 }
+                if (stencilTest && stencilPass == GL_INCR && stencil[p] < 255) ++stencil[p];
                 if (depthTest && depthWrite) s_depth[p] = az;
                 const bool opaque = !blending || alpha >= 255;
                 if (opaque) {
@@ -150,24 +180,28 @@ void tbLayerCoverage::AddQuads(const char* name, const void* vertices, int32 str
     }
 }
 
-std::string tbLayerCoverage::Format() {
+std::string tbDrawCoverage::Format() {
     std::string out =
-        "draw | draws | quads | pixels | discarded | behind the depth | written opaque | covered later by opaque\n";
+        "draw | draws | quads | pixels | discarded | kept out by the stencil | behind the depth | written opaque | "
+        "covered later by opaque\n";
     char line[256];
-    uint64 total = 0, discarded = 0, failed = 0, hidden = 0;
+    uint64 total = 0, discarded = 0, stencilled = 0, failed = 0, hidden = 0;
     for (const Row& r : s_rows) {
-        std::snprintf(line, sizeof(line), "%s | %u | %u | %llu | %llu | %llu | %llu | %llu\n", r.m_name.c_str(),
-                      r.m_draws, r.m_quads, (unsigned long long)r.m_covered, (unsigned long long)r.m_discarded,
+        std::snprintf(line, sizeof(line), "%s | %u | %u | %llu | %llu | %llu | %llu | %llu | %llu\n",
+                      r.m_name.c_str(), r.m_draws, r.m_quads, (unsigned long long)r.m_covered,
+                      (unsigned long long)r.m_discarded, (unsigned long long)r.m_stencilFailed,
                       (unsigned long long)r.m_depthFailed,
                       (unsigned long long)r.m_opaque, (unsigned long long)r.m_hidden);
         out += line;
         total += r.m_covered;
         discarded += r.m_discarded;
+        stencilled += r.m_stencilFailed;
         failed += r.m_depthFailed;
         hidden += r.m_hidden;
     }
-    std::snprintf(line, sizeof(line), "all | | | %llu | %llu | %llu | | %llu\n", (unsigned long long)total,
-                  (unsigned long long)discarded, (unsigned long long)failed, (unsigned long long)hidden);
+    std::snprintf(line, sizeof(line), "all | | | %llu | %llu | %llu | %llu | | %llu\n", (unsigned long long)total,
+                  (unsigned long long)discarded, (unsigned long long)stencilled, (unsigned long long)failed,
+                  (unsigned long long)hidden);
     out += line;
     return out;
 }
