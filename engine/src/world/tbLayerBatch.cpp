@@ -177,7 +177,8 @@ void tbLayerBatch::DrawQuads(int32 first, int32 end, const tbMatrix4& wvp, const
 
 void tbLayerBatch::DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed, bool addUsed) {
     const tbRenderPass* pass = tbRenderPass::GetCurrent();
-    tbLayerOcclusion::BeginDraw(pass, pass->GetViewIndex(), pass->GetTargetIndex(), this);
+    tbLayerOcclusion::BeginDraw(tbRenderDevice::GetInstance()->GetFrameNumber(), pass, pass->GetViewIndex(),
+                                pass->GetTargetIndex(), this);
     const uint8* vertices = (const uint8*)m_vertexBuffer->GetData();
     const int32 stride = m_vertexBuffer->GetStride();
     const int32 first = m_firstVertex, end = m_firstVertex + m_vertexCount / 4 * 4;
@@ -215,6 +216,8 @@ void tbLayerBatch::DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture
     int32 runStart = -1;  // first vertex of the quads to draw, -1 for none yet
     int32 runEnd = -1;    // one past the last quad that must be drawn
     int64 gapPixels = 0;  // pixels of the quads left out since runEnd
+    f32 memo[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+    TexelKind memoKind = kTexels_Mixed;
     uint32 gapQuads = 0, skipped = 0;  // quads left out of a gap so far, and of the draw
     for (int32 q = first; q < end; q += 4) {
         const f32* v[4];
@@ -246,13 +249,37 @@ void tbLayerBatch::DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture
             TexelKind texels = kTexels_NoneDiscarded;
             if (discards && pixels > 0) {
                 f32 umin = v[0][3], umax = v[0][3], vmin = v[0][4], vmax = v[0][4];
-                for (int32 k = 1; k < 4; ++k) {
-                    umin = std::min(umin, v[k][3]);
-                    umax = std::max(umax, v[k][3]);
-                    vmin = std::min(vmin, v[k][4]);
-                    vmax = std::max(vmax, v[k][4]);
+                const bool uvRectangle = v[1][3] == v[3][3] && v[1][4] == v[0][4] && v[2][3] == v[0][3] &&
+                                         v[2][4] == v[3][4] && a.x != b.x && a.y != b.y;
+                if (uvRectangle) {
+                    // The uvs at the outermost pixel centres it may cover: a tile's edge on a
+                    // texel's edge samples its neighbour only where a centre lies on that edge.
+                    const f32 du = (v[3][3] - v[0][3]) / (b.x - a.x), dv = (v[3][4] - v[0][4]) / (b.y - a.y);
+                    const f32 ua = v[0][3] + ((f32)reach.x0 + 0.5f - a.x) * du;
+                    const f32 ub = v[0][3] + ((f32)reach.x1 + 0.5f - a.x) * du;
+                    const f32 va = v[0][4] + ((f32)reach.y0 + 0.5f - a.y) * dv;
+                    const f32 vb = v[0][4] + ((f32)reach.y1 + 0.5f - a.y) * dv;
+                    umin = std::min(ua, ub);
+                    umax = std::max(ua, ub);
+                    vmin = std::min(va, vb);
+                    vmax = std::max(va, vb);
+                } else {
+                    for (int32 k = 1; k < 4; ++k) {
+                        umin = std::min(umin, v[k][3]);
+                        umax = std::max(umax, v[k][3]);
+                        vmin = std::min(vmin, v[k][4]);
+                        vmax = std::max(vmax, v[k][4]);
+                    }
                 }
-                texels = ClassifyTexels(texture, umin, vmin, umax, vmax);
+                // Tiles of one image often repeat the same uv box: weighed once a draw.
+                if (!(umin == memo[0] && vmin == memo[1] && umax == memo[2] && vmax == memo[3])) {
+                    memoKind = ClassifyTexels(texture, umin, vmin, umax, vmax);
+                    memo[0] = umin;
+                    memo[1] = vmin;
+                    memo[2] = umax;
+                    memo[3] = vmax;
+                }
+                texels = memoKind;
             }
             if (pixels == 0 || tintClears || texels == kTexels_AllDiscarded ||
                 (depthTest && tbLayerOcclusion::IsHidden(reach))) {

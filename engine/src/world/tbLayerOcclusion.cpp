@@ -5,15 +5,17 @@
 
 bool tbLayerOcclusion::s_enabled = true;
 uint64 tbLayerOcclusion::s_skipped = 0;
+uint32 tbLayerOcclusion::s_frame = 0;
 const void* tbLayerOcclusion::s_pass = nullptr;
 int32 tbLayerOcclusion::s_view = -1;
 uint32 tbLayerOcclusion::s_target = 0;
 std::vector<const void*> tbLayerOcclusion::s_batches;
 std::vector<tbLayerOcclusion::Rect> tbLayerOcclusion::s_rects;
 
-void tbLayerOcclusion::BeginDraw(const void* pass, int32 view, uint32 target, const void* batch) {
+void tbLayerOcclusion::BeginDraw(uint32 frame, const void* pass, int32 view, uint32 target, const void* batch) {
     const bool again = std::find(s_batches.begin(), s_batches.end(), batch) != s_batches.end();
-    if (again || pass != s_pass || view != s_view || target != s_target) {
+    if (again || frame != s_frame || pass != s_pass || view != s_view || target != s_target) {
+        s_frame = frame;
         s_pass = pass;
         s_view = view;
         s_target = target;

@@ -25,10 +25,10 @@ public:
     static void SetEnabled(bool on) { s_enabled = on; }
     static bool IsEnabled() { return s_enabled; }
 
-    /// Called by each layer draw before it asks anything: a draw of another pass, view or
-    /// target, or a second draw of the same batch (the pass runs again, after its clear),
+    /// Called by each layer draw before it asks anything: a draw of another frame, pass, view
+    /// or target, or a second draw of the same batch (the pass runs again, after its clear),
     /// starts a new run and forgets the rectangles.
-    static void BeginDraw(const void* pass, int32 view, uint32 target, const void* batch);
+    static void BeginDraw(uint32 frame, const void* pass, int32 view, uint32 target, const void* batch);
     static void Add(const Rect& rect);
     /// Every pixel of the rectangle lies in rectangles of this run nearer than `depth`.
     static bool IsHidden(const Rect& rect);
@@ -41,6 +41,7 @@ public:
 private:
     static bool s_enabled;
     static uint64 s_skipped;
+    static uint32 s_frame;
     static const void* s_pass;
     static int32 s_view;
     static uint32 s_target;

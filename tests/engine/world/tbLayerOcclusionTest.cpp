@@ -37,26 +37,31 @@ TEST(tbLayerOcclusionTest, AQuadIsHiddenOnlyWhereNearerRectanglesCoverAllOfIt) {
     };
     for (const auto& c : cases) {
         // A draw of another batch starts each case's run in a pass of its own.
-        tbLayerOcclusion::BeginDraw(&c, 0, 0, &batch);
+        tbLayerOcclusion::BeginDraw(0, &c, 0, 0, &batch);
         for (const Rect& r : c.written) tbLayerOcclusion::Add(r);
-        tbLayerOcclusion::BeginDraw(&c, 0, 0, &later);
+        tbLayerOcclusion::BeginDraw(0, &c, 0, 0, &later);
         EXPECT_EQ(c.hidden, tbLayerOcclusion::IsHidden(c.quad)) << c.what;
     }
 
     // The same pass drawing the same batch again has been cleared in between: a new run.
-    tbLayerOcclusion::BeginDraw(&pass, 0, 0, &batch);
+    tbLayerOcclusion::BeginDraw(0, &pass, 0, 0, &batch);
     tbLayerOcclusion::Add({0, 0, 63, 63, 0.2f});
-    tbLayerOcclusion::BeginDraw(&pass, 0, 0, &later);
+    tbLayerOcclusion::BeginDraw(0, &pass, 0, 0, &later);
     EXPECT_TRUE(tbLayerOcclusion::IsHidden({0, 0, 63, 63, 0.5f}));
-    tbLayerOcclusion::BeginDraw(&pass, 0, 0, &batch);
+    tbLayerOcclusion::BeginDraw(0, &pass, 0, 0, &batch);
     EXPECT_FALSE(tbLayerOcclusion::IsHidden({0, 0, 63, 63, 0.5f})) << "the pass ran again";
     // So does another view or target of the pass.
     tbLayerOcclusion::Add({0, 0, 63, 63, 0.2f});
-    tbLayerOcclusion::BeginDraw(&pass, 1, 0, &later);
+    tbLayerOcclusion::BeginDraw(0, &pass, 1, 0, &later);
     EXPECT_FALSE(tbLayerOcclusion::IsHidden({0, 0, 63, 63, 0.5f})) << "another view";
     tbLayerOcclusion::Add({0, 0, 63, 63, 0.2f});
-    tbLayerOcclusion::BeginDraw(&pass, 1, 2, &batch);
+    tbLayerOcclusion::BeginDraw(0, &pass, 1, 2, &batch);
     EXPECT_FALSE(tbLayerOcclusion::IsHidden({0, 0, 63, 63, 0.5f})) << "another target";
+    // And the next frame, even where the batches that wrote the rectangles do not draw in it.
+    tbLayerOcclusion::BeginDraw(0, &pass, 0, 0, &batch);
+    tbLayerOcclusion::Add({0, 0, 63, 63, 0.2f});
+    tbLayerOcclusion::BeginDraw(1, &pass, 0, 0, &later);
+    EXPECT_FALSE(tbLayerOcclusion::IsHidden({0, 0, 63, 63, 0.5f})) << "the next frame";
 }
 
 }  // namespace
