@@ -284,7 +284,9 @@ void tbLayerBatch::DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture
             if (pixels == 0 || tintClears || texels == kTexels_AllDiscarded ||
                 (depthTest && tbLayerOcclusion::IsHidden(reach))) {
                 shows = false;
-            } else if (writesDepth && tintKeeps && (!discards || texels == kTexels_NoneDiscarded)) {
+            } else if (writesDepth && tintKeeps && (!discards || texels == kTexels_NoneDiscarded) &&
+                       zNear > kDepthSlack && zFar < 1.0f - kDepthSlack) {
+                // (Between the near and far planes: a quad cut away there writes nothing.)
                 tbLayerOcclusion::Add(sure);
             }
         }
