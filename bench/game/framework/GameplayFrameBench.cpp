@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -45,6 +46,8 @@
 #include "tbSampleData.h"
 #include "text/tbFont.h"
 #include "world/tbEnv.h"
+#include "render/tbDrawCoverage.h"
+#include "world/tbLayerOcclusion.h"
 
 namespace {
 
@@ -181,6 +184,47 @@ void SceneFrames(benchmark::State& state, int32 gameState, bool attacks) {
 void BM_EnemyGymFrame(benchmark::State& state) { SceneFrames(state, GAMESTATE_ENEMY_GYM, true); }
 /// The first stage as the player finds it: no keys, the level and its enemies at work.
 void BM_FirstStageFrame(benchmark::State& state) { SceneFrames(state, GAMESTATE_PLAINS, false); }
+/// The same with every layer quad drawn, also those that cannot show: what leaving them out gains.
+void BM_FirstStageFrameEveryQuad(benchmark::State& state) {
+    tbLayerOcclusion::SetEnabled(false);
+    SceneFrames(state, GAMESTATE_PLAINS, false);
+    tbLayerOcclusion::SetEnabled(true);
+}
+
+/// Not a timing: one frame of the first stage with the layer draws' pixels counted, printed as
+/// a table (what each layer covers, discards, writes opaque, and what is drawn again over it).
+void BM_FirstStageLayerPixels(benchmark::State& state) {
+    tbBenchDevice device("GameplayFrameBench", (int)state.range(0), (int)state.range(1));
+    tbRenderDevice* rd = tbRenderDevice::GetInstance();
+    GymGame game(device.Folder());
+    if (!game.Ok()) {
+        state.SkipWithError(game.Error().c_str());
+        return;
+    }
+    if (!game.Enter(rd, GAMESTATE_PLAINS)) {
+        state.SkipWithError("the scene never started");
+        return;
+    }
+    for (int i = 0; i < kWarmUpFrames; ++i) PlayFrame(rd);
+    // The same frame twice: every layer quad drawn, then only those that can show.
+    uint64 covered[2] = {0, 0};
+    for (auto _ : state) {
+        for (int cut = 0; cut < 2; ++cut) {
+            tbLayerOcclusion::SetEnabled(cut != 0);
+            tbLayerOcclusion::ResetSkipped();
+            tbDrawCoverage::Begin(1600, 900);
+            rd->Render(kStep);
+            rd->Present();
+            tbDrawCoverage::End();
+            std::fprintf(stderr, "%s:\n%s%llu quads left out\n", cut ? "only what can show" : "every quad",
+                         tbDrawCoverage::Format().c_str(), (unsigned long long)tbLayerOcclusion::GetSkippedQuads());
+            for (const tbDrawCoverage::Row& r : tbDrawCoverage::GetRows()) covered[cut] += r.m_covered;
+        }
+    }
+    tbLayerOcclusion::SetEnabled(true);
+    state.counters["layer_pixels"] = double(covered[0]);
+    state.counters["layer_pixels_cut"] = double(covered[1]);
+}
 
 // A scene's run builds the sample data and boots the level: a fixed number of frames keeps it
 // to one run, four seconds of play. Both window sizes: the main target shown as it is, and
@@ -203,5 +247,12 @@ BENCHMARK(BM_FirstStageFrame)
     ->Iterations(240)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_FirstStageFrameEveryQuad)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(240)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstStageLayerPixels)->Args({1600, 900})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

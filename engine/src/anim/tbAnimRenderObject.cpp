@@ -7,6 +7,7 @@
 #include "math/tbMathUtil.h"
 #include "math/tbMatrix4.h"
 #include "render/tbCamera.h"
+#include "render/tbDrawCoverage.h"
 #include "render/tbIndexBuffer.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
@@ -127,6 +128,11 @@ void tbAnimRenderObject::DrawOnce(uint32 tint, uint32 addColour, const tbVector3
         glStencilFunc(GL_EQUAL, 0, 0xff);
     }
     tbRenderDeviceGL::DrawIndexedTriangles(m_firstVertex * 6 / 4, m_vertexCount / 2 * 3);
+    if (tbDrawCoverage::IsOn()) {
+        tbDrawCoverage::AddQuads("figures", m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), m_firstVertex,
+                                 m_vertexCount, wvp, m_texture, m_opaque == 0, m_palette != nullptr,
+                                 tintUsed ? tint >> 24 : 255u, glIsEnabled(GL_BLEND) == GL_TRUE);
+    }
     if (m_stencilMasked) {
         glStencilFunc(GL_ALWAYS, 0, 0);
         glDisable(GL_STENCIL_TEST);

@@ -16,6 +16,7 @@
 #include "math/tbMathUtil.h"
 #include "math/tbMatrix4.h"
 #include "render/tbCamera.h"
+#include "render/tbDrawCoverage.h"
 #include "render/tbIndexBuffer.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
@@ -175,6 +176,11 @@ void tbParticleEffectAnimRenderer::Draw() {
     int32 indexCount = m_vertexBuffer->GetVertexCount() / 2 * 3;
     if (indices && indexCount > indices->GetCount()) indexCount = indices->GetCount() / 6 * 6;
     tbRenderDeviceGL::DrawIndexedTriangles(0, indexCount);
+    if (tbDrawCoverage::IsOn()) {
+        tbDrawCoverage::AddQuads("particles", m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0,
+                                 indexCount / 6 * 4, wvp, m_texture, true, m_palette != nullptr,
+                                 tintUsed ? tint >> 24 : 255u, glIsEnabled(GL_BLEND) == GL_TRUE);
+    }
     if (m_stencilMasked) {
         glStencilFunc(GL_ALWAYS, 0, 0);
         glDisable(GL_STENCIL_TEST);

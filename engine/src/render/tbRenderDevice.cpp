@@ -529,6 +529,7 @@ void tbRenderDevice::BeginFrame() {
 }
 
 void tbRenderDevice::Render(f32 dt) {
+    ++m_frameNumber;
     m_frameParity[0] ^= 1;
     m_frameParity[1] ^= 1;
     // Each frame decides afresh where its picture ends up.

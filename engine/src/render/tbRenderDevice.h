@@ -112,6 +112,9 @@ public:
     bool IsRenderingOn() const { return m_renderingOn; }
     void SetRenderingOn(bool on) { m_renderingOn = on; }
     int32 GetFrameParity(int32 which) const { return m_frameParity[which]; }
+    /// Frames rendered so far: draws that remember what earlier draws of the frame did tell
+    /// frames apart by it.
+    uint32 GetFrameNumber() const { return m_frameNumber; }
 
     /// Game image rectangle as fractions of the window (the screen scaling writes it).
     void SetGameImageRect(f32 x, f32 y, f32 w, f32 h);
@@ -220,6 +223,7 @@ private:
     bool m_recreatePending = false;
     bool m_modeChanged = false;
     int32 m_frameParity[2] = {0, 0};
+    uint32 m_frameNumber = 0;
     int32 m_screenSize[2] = {0, 0};
     int32 m_gameResolution[2] = {kBaseWidth, kBaseHeight};
     f32 m_screenScale[2] = {1.0f, 1.0f};

@@ -5,6 +5,7 @@
 #include "math/tbMathUtil.h"
 #include "math/tbMatrix4.h"
 #include "render/tbCamera.h"
+#include "render/tbDrawCoverage.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
 #include "render/tbRenderPass.h"
@@ -76,6 +77,11 @@ void tbTexturedMesh::Draw() {
         glStencilFunc(GL_EQUAL, 0, 0xff);
     }
     tbRenderDeviceGL::DrawIndexedTriangles(0, count / 4 * 6);
+    if (tbDrawCoverage::IsOn()) {
+        tbDrawCoverage::AddQuads("meshes", m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0, count, wvp,
+                                 m_texture, true, m_palette != nullptr, tintUsed ? m_tint >> 24 : 255u,
+                                 glIsEnabled(GL_BLEND) == GL_TRUE);
+    }
     if (m_stencilTest) {
         glStencilFunc(GL_ALWAYS, 0, 0);
         glDisable(GL_STENCIL_TEST);

@@ -11,6 +11,7 @@
 #include "core/tbUtf8.h"
 #include "math/tbRandom.h"
 #include "render/tbCamera.h"
+#include "render/tbDrawCoverage.h"
 #include "render/tbIndexBuffer.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
@@ -559,6 +560,11 @@ void tbRenderObjectFont::DrawOnce(f32 offsetX, f32 offsetY, f32 offsetZ, uint32 
         int32 indices = m_vertexBuffer->GetVertexCount() / 2 * 3;
         if (indices > maxIndex) indices = maxIndex;
         tbRenderDeviceGL::DrawIndexedTriangles(0, indices);
+        if (tbDrawCoverage::IsOn()) {
+            tbDrawCoverage::AddQuads("text", m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0,
+                                     indices / 6 * 4, wvp, m_texture, true, false, colour >> 24,
+                                     glIsEnabled(GL_BLEND) == GL_TRUE);
+        }
         if (m_pixelSnap) tbRenderDeviceGL::SetTextureFilter(0, GL_LINEAR);
         return;
     }
@@ -611,6 +617,10 @@ void tbRenderObjectFont::DrawOnce(f32 offsetX, f32 offsetY, f32 offsetZ, uint32 
             boundTexture = c.glyph->texture;
         }
         tbRenderDeviceGL::DrawIndexedTriangles((int32)c.glyph->quadIndex * 6, 6);
+        if (tbDrawCoverage::IsOn()) {
+            tbDrawCoverage::AddQuads("text", buffer->GetData(), buffer->GetStride(), (int32)c.glyph->quadIndex * 4, 4,
+                                     wvp, c.glyph->texture, true, false, 255u, glIsEnabled(GL_BLEND) == GL_TRUE);
+        }
     }
     if (m_pixelSnap && boundTexture) tbRenderDeviceGL::SetTextureFilter(0, GL_LINEAR);
 }

@@ -2,18 +2,87 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "math/tbMathUtil.h"
 #include "math/tbMatrix4.h"
 #include "render/tbCamera.h"
+#include "render/tbDrawCoverage.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
 #include "render/tbRenderPass.h"
 #include "render/tbShader.h"
 #include "render/tbTexture.h"
+#include "render/tbVertexBuffer.h"
+#include "world/tbLayerOcclusion.h"
 
-namespace {}
+namespace {
+
+/// Pixels: room for the rasteriser's snapping of vertices and the rounding of the transform.
+constexpr f32 kEdgeSlack = 1.0f / 64.0f;
+/// Window depth: far above both the 24-bit buffer's step and the rounding of the transform.
+constexpr f32 kDepthSlack = 1.0f / 65536.0f;
+/// Texels: sampling at a quad's very edge may round into the next texel.
+constexpr f32 kTexelSlack = 1.0f / 64.0f;
+/// Quads that cannot show are left out of the draw only where the ones in a row hold at least
+/// this many pixels; shorter gaps are drawn through, as a draw call of its own costs more.
+constexpr int64 kGapPixels = 4096;
+
+struct Corner {
+    f32 x, y, z;
+};
+
+/// Window position and depth of a vertex through the matrix (the shader's row vector times
+/// the matrix), with w 1 where the matrix keeps it (checked by the caller).
+Corner Project(const tbMatrix4& m, const f32* v, const GLint* viewport) {
+    const f32 x = v[0] * m.m[0] + v[1] * m.m[1] + v[2] * m.m[2] + m.m[3];
+    const f32 y = v[0] * m.m[4] + v[1] * m.m[5] + v[2] * m.m[6] + m.m[7];
+    const f32 z = v[0] * m.m[8] + v[1] * m.m[9] + v[2] * m.m[10] + m.m[11];
+    return {(x + 1.0f) * 0.5f * (f32)viewport[2] + (f32)viewport[0],
+            (y + 1.0f) * 0.5f * (f32)viewport[3] + (f32)viewport[1], (z + 1.0f) * 0.5f};
+}
+
+/// What the shader makes of the texels a quad can sample.
+enum TexelKind { kTexels_Mixed, kTexels_AllDiscarded, kTexels_NoneDiscarded };
+
+int32 TexelIndex(f32 t, int32 size) {
+    const f32 f = std::floor(t * (f32)size);
+    if (f < 0.0f) return 0;
+    if (f >= (f32)(size - 1)) return size - 1;
+    return (int32)f;
+}
+
+/// Texels of the uv box, with a little more at each side, as the shader without the opaque
+/// flag sees them: alpha 0 (palette index 0) is discarded. A palette's colour may be clear
+/// too, so indexed texels are never said to be all kept.
+TexelKind ClassifyTexels(const tbTexture* texture, f32 umin, f32 vmin, f32 umax, f32 vmax) {
+    const uint8* data = texture->GetData();
+    const int32 w = texture->GetWidth(), h = texture->GetHeight();
+    const bool rgba = texture->GetFormat() == tbTexture::kFormat_RGBA8888;
+    const bool indexed = texture->GetFormat() == tbTexture::kFormat_Index8;
+    if (!data || w <= 0 || h <= 0 || (!rgba && !indexed)) return kTexels_Mixed;
+    const f32 su = kTexelSlack / (f32)w, sv = kTexelSlack / (f32)h;
+    const int32 x0 = TexelIndex(umin - su, w), x1 = TexelIndex(umax + su, w);
+    const int32 y0 = TexelIndex(vmin - sv, h), y1 = TexelIndex(vmax + sv, h);
+    bool anyClear = false, anyKept = false;
+    for (int32 y = y0; y <= y1; ++y) {
+        const uint8* row = data + size_t(y) * size_t(texture->GetPitch());
+        for (int32 x = x0; x <= x1; ++x) {
+            const bool clear = rgba ? row[size_t(x) * 4 + 3] == 0 : row[x] == 0;
+            if (clear) {
+                anyClear = true;
+            } else {
+                anyKept = true;
+            }
+            if (anyClear && anyKept) return kTexels_Mixed;
+        }
+    }
+    if (!anyKept) return kTexels_AllDiscarded;
+    return rgba ? kTexels_NoneDiscarded : kTexels_Mixed;
+}
+
+}  // namespace
 
 tbLayerBatch::tbLayerBatch() = default;
 
@@ -84,10 +153,160 @@ void tbLayerBatch::Draw() {
         glUniform4f(tbShader::GetUniformLocation("g_paletteData"), 1.0f - m_cycleStart / width,
                     std::floor(m_cycleTime * 256.0f) / 256.0f, span, 0.0f);
     }
-    tbRenderDeviceGL::DrawIndexedTriangles(m_firstVertex / 4 * 6, m_vertexCount / 4 * 6);
+    if (tbLayerOcclusion::IsEnabled()) {
+        DrawShownQuads(wvp, texture, tintUsed, addUsed);
+    } else {
+        DrawQuads(m_firstVertex, m_firstVertex + m_vertexCount / 4 * 4, wvp, texture, tintUsed);
+    }
 
     glStencilFunc(GL_ALWAYS, 0, 0);
     glDisable(GL_STENCIL_TEST);
     tbRenderDeviceGL::SetTextureFilter(0, GL_LINEAR);
     if (paletteUsed) tbRenderDeviceGL::SetTextureFilter(1, GL_LINEAR);
+}
+
+void tbLayerBatch::DrawQuads(int32 first, int32 end, const tbMatrix4& wvp, const tbTexture* texture,
+                             bool tintUsed) const {
+    tbRenderDeviceGL::DrawIndexedTriangles(first / 4 * 6, (end - first) / 4 * 6);
+    if (tbDrawCoverage::IsOn()) {
+        tbDrawCoverage::AddQuads(m_name, m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), first, end - first,
+                                  wvp, texture, m_opaque == 0, texture->GetFormat() == tbTexture::kFormat_Index8,
+                                  tintUsed ? m_tint >> 24 : 255u, glIsEnabled(GL_BLEND) == GL_TRUE);
+    }
+}
+
+void tbLayerBatch::DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed, bool addUsed) {
+    const tbRenderPass* pass = tbRenderPass::GetCurrent();
+    tbLayerOcclusion::BeginDraw(tbRenderDevice::GetInstance()->GetFrameNumber(), pass, pass->GetViewIndex(),
+                                pass->GetTargetIndex(), this);
+    const uint8* vertices = (const uint8*)m_vertexBuffer->GetData();
+    const int32 stride = m_vertexBuffer->GetStride();
+    const int32 first = m_firstVertex, end = m_firstVertex + m_vertexCount / 4 * 4;
+    // Only plain 2D placements are weighed: no rotation, no perspective.
+    const bool flat = vertices && stride >= 20 && wvp.m[1] == 0.0f && wvp.m[4] == 0.0f && wvp.m[12] == 0.0f &&
+                      wvp.m[13] == 0.0f && wvp.m[14] == 0.0f && wvp.m[15] == 1.0f;
+    if (!flat) {
+        DrawQuads(first, end, wvp, texture, tintUsed);
+        return;
+    }
+
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    int32 clip[4] = {viewport[0], viewport[1], viewport[0] + viewport[2] - 1, viewport[1] + viewport[3] - 1};
+    if (glIsEnabled(GL_SCISSOR_TEST)) {
+        GLint box[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        clip[0] = std::max(clip[0], (int32)box[0]);
+        clip[1] = std::max(clip[1], (int32)box[1]);
+        clip[2] = std::min(clip[2], (int32)(box[0] + box[2] - 1));
+        clip[3] = std::min(clip[3], (int32)(box[1] + box[3] - 1));
+    }
+    GLint depthFunc = GL_LESS;
+    GLboolean depthMask = GL_FALSE;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE && (depthFunc == GL_LEQUAL || depthFunc == GL_LESS);
+    const bool writesDepth = depthTest && depthMask == GL_TRUE && glIsEnabled(GL_CULL_FACE) == GL_FALSE;
+    // Without the opaque flag the shader throws away what ends with alpha 0; an added colour
+    // with alpha of its own keeps every texel, a clear tint none.
+    const bool discards = m_opaque == 0 && !(addUsed && (m_addColor >> 24) != 0);
+    const bool tintClears = tintUsed && (m_tint >> 24) == 0 && discards;
+    const bool tintKeeps = !tintUsed || (m_tint >> 24) != 0 || (addUsed && (m_addColor >> 24) != 0);
+
+    int32 runStart = -1;  // first vertex of the quads to draw, -1 for none yet
+    int32 runEnd = -1;    // one past the last quad that must be drawn
+    int64 gapPixels = 0;  // pixels of the quads left out since runEnd
+    f32 memo[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+    TexelKind memoKind = kTexels_Mixed;
+    uint32 gapQuads = 0, skipped = 0;  // quads left out of a gap so far, and of the draw
+    for (int32 q = first; q < end; q += 4) {
+        const f32* v[4];
+        for (int32 k = 0; k < 4; ++k) v[k] = (const f32*)(vertices + size_t(q + k) * size_t(stride));
+        // The layers' tiles: vertices 0 and 3 at opposite corners of a rectangle in one plane.
+        const bool rectangle = v[1][0] == v[3][0] && v[1][1] == v[0][1] && v[2][0] == v[0][0] && v[2][1] == v[3][1] &&
+                               v[0][2] == v[1][2] && v[0][2] == v[2][2] && v[0][2] == v[3][2];
+        bool shows = true;
+        int64 pixels = 0;
+        if (rectangle) {
+            const Corner a = Project(wvp, v[0], viewport), b = Project(wvp, v[3], viewport);
+            const f32 x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+            const f32 y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+            const f32 zNear = std::min(a.z, b.z), zFar = std::max(a.z, b.z);
+            // Every pixel whose centre may fall inside, and those whose centre surely does.
+            tbLayerOcclusion::Rect reach = {
+                std::max(clip[0], (int32)std::ceil(x0 - 0.5f - kEdgeSlack)),
+                std::max(clip[1], (int32)std::ceil(y0 - 0.5f - kEdgeSlack)),
+                std::min(clip[2], (int32)std::floor(x1 - 0.5f + kEdgeSlack)),
+                std::min(clip[3], (int32)std::floor(y1 - 0.5f + kEdgeSlack)), zNear - kDepthSlack};
+            const tbLayerOcclusion::Rect sure = {std::max(clip[0], (int32)std::ceil(x0 - 0.5f + kEdgeSlack)),
+                                                 std::max(clip[1], (int32)std::ceil(y0 - 0.5f + kEdgeSlack)),
+                                                 std::min(clip[2], (int32)std::floor(x1 - 0.5f - kEdgeSlack)),
+                                                 std::min(clip[3], (int32)std::floor(y1 - 0.5f - kEdgeSlack)),
+                                                 zFar + kDepthSlack};
+            pixels = reach.x0 > reach.x1 || reach.y0 > reach.y1
+                         ? 0
+                         : int64(reach.x1 - reach.x0 + 1) * int64(reach.y1 - reach.y0 + 1);
+            TexelKind texels = kTexels_NoneDiscarded;
+            if (discards && pixels > 0) {
+                f32 umin = v[0][3], umax = v[0][3], vmin = v[0][4], vmax = v[0][4];
+                const bool uvRectangle = v[1][3] == v[3][3] && v[1][4] == v[0][4] && v[2][3] == v[0][3] &&
+                                         v[2][4] == v[3][4] && a.x != b.x && a.y != b.y;
+                if (uvRectangle) {
+                    // The uvs at the outermost pixel centres it may cover: a tile's edge on a
+                    // texel's edge samples its neighbour only where a centre lies on that edge.
+                    const f32 du = (v[3][3] - v[0][3]) / (b.x - a.x), dv = (v[3][4] - v[0][4]) / (b.y - a.y);
+                    const f32 ua = v[0][3] + ((f32)reach.x0 + 0.5f - a.x) * du;
+                    const f32 ub = v[0][3] + ((f32)reach.x1 + 0.5f - a.x) * du;
+                    const f32 va = v[0][4] + ((f32)reach.y0 + 0.5f - a.y) * dv;
+                    const f32 vb = v[0][4] + ((f32)reach.y1 + 0.5f - a.y) * dv;
+                    umin = std::min(ua, ub);
+                    umax = std::max(ua, ub);
+                    vmin = std::min(va, vb);
+                    vmax = std::max(va, vb);
+                } else {
+                    for (int32 k = 1; k < 4; ++k) {
+                        umin = std::min(umin, v[k][3]);
+                        umax = std::max(umax, v[k][3]);
+                        vmin = std::min(vmin, v[k][4]);
+                        vmax = std::max(vmax, v[k][4]);
+                    }
+                }
+                // Tiles of one image often repeat the same uv box: weighed once a draw.
+                if (!(umin == memo[0] && vmin == memo[1] && umax == memo[2] && vmax == memo[3])) {
+                    memoKind = ClassifyTexels(texture, umin, vmin, umax, vmax);
+                    memo[0] = umin;
+                    memo[1] = vmin;
+                    memo[2] = umax;
+                    memo[3] = vmax;
+                }
+                texels = memoKind;
+            }
+            if (pixels == 0 || tintClears || texels == kTexels_AllDiscarded ||
+                (depthTest && tbLayerOcclusion::IsHidden(reach))) {
+                shows = false;
+            } else if (writesDepth && tintKeeps && (!discards || texels == kTexels_NoneDiscarded) &&
+                       zNear > kDepthSlack && zFar < 1.0f - kDepthSlack) {
+                // (Between the near and far planes: a quad cut away there writes nothing.)
+                tbLayerOcclusion::Add(sure);
+            }
+        }
+        if (!shows) {
+            gapPixels += pixels;
+            if (pixels > 0) ++gapQuads;
+            continue;
+        }
+        if (runStart < 0) {
+            runStart = q;
+            skipped += gapQuads;
+        } else if (gapPixels >= kGapPixels) {
+            DrawQuads(runStart, runEnd, wvp, texture, tintUsed);
+            runStart = q;
+            skipped += gapQuads;
+        }
+        runEnd = q + 4;
+        gapPixels = 0;
+        gapQuads = 0;
+    }
+    if (runStart >= 0) DrawQuads(runStart, runEnd, wvp, texture, tintUsed);
+    tbLayerOcclusion::CountSkipped(skipped + gapQuads);
 }

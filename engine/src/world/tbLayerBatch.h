@@ -39,4 +39,14 @@ public:
     uint32 m_modeEnabled = 1;
     uint8 m_opaque = 0;
     f32 m_renderFactor = 1.0f;
+    /// The layer's name, for measurements.
+    const char* m_name = nullptr;
+
+private:
+    /// Draws the quads from vertex `first` to `end` (and counts their pixels when measuring).
+    void DrawQuads(int32 first, int32 end, const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed) const;
+    /// Draws the quads that can show: a quad that covers no pixel, whose texels the shader
+    /// all throws away, or that lies behind what earlier layer quads of the pass certainly
+    /// wrote into the depth buffer, is left out where enough of them stand in a row.
+    void DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed, bool addUsed);
 };

@@ -234,6 +234,7 @@ void tbLayerManager::SetupBatches(const tbLayerFormat& file) {
             const BatchRecord& record = m_batchRecords[b];
             tbLayerBatch* batch = m_batchObjects[b];
             batch->m_vertexBuffer = m_dynamicBuffers[j];
+            batch->m_name = h.m_name;
             batch->m_program = program;
             batch->m_texture = m_textures[record.m_imageIndex];
             batch->m_imageIndex = record.m_imageIndex;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
@@ -15,6 +16,7 @@
 #include "world/tbGameCamera.h"
 #include "world/tbLayerBatch.h"
 #include "world/tbLayerManager.h"
+#include "world/tbLayerOcclusion.h"
 #include "tbTestColours.h"
 
 namespace tbLayerBatchTests {
@@ -107,6 +109,24 @@ protected:
         return colour;
     }
 
+    /// One frame of dt drawn with or without leaving out the quads that cannot show; the whole
+    /// main target, and the quads left out.
+    std::vector<uint32> WholeFrame(bool cut, uint64* skipped) {
+        tbLayerOcclusion::SetEnabled(cut);
+        tbLayerOcclusion::ResetSkipped();
+        m_camera.Update(0.0f);
+        m_layers.Update(0.0f);
+        m_gl.Device()->Render(0.0f);
+        tbLayerOcclusion::SetEnabled(true);
+        *skipped = tbLayerOcclusion::GetSkippedQuads();
+        tbRenderTarget::Bind(tbRenderTarget::kTarget_Main);
+        uint32 w = 0, h = 0;
+        tbRenderTarget::GetTargetSize(0, &w, &h);
+        std::vector<uint32> pixels = tbGLTestContext::ReadPixels(0, 0, int32(w), int32(h));
+        tbRenderTarget::Bind(0);
+        return pixels;
+    }
+
     tbGLTestContext m_gl{800, 480};
     tbGameCamera m_camera;
     tbLayerManager m_layers;
@@ -171,6 +191,83 @@ TEST_F(tbLayerBatchTest, ImagesWithoutASequenceOrWithABadOneDrawTheirOwnTexture)
         const uint32 colour = Frame(1.0f / 60.0f);
         EXPECT_NE(colour, kRed) << c.what;
         EXPECT_NE(colour, kGreen) << c.what;
+        m_layers.Unload();
+    }
+}
+
+/// A room of tiles of a 4 x 2 image, its left half clear and its right half green: a clear
+/// row, a green one, a clear one. `front` adds an opaque red layer over the room at
+/// `frontDepth` (nearer than the tiles below 0).
+tbLayerWriter ClearAndGreenTiles(bool front, f32 frontDepth) {
+    tbLayerWriter w(10, kW, kH);
+    tbLayerWriter::Image image = Solid(0, 4, 2);
+    for (uint32 y = 0; y < 2; ++y) {
+        for (uint32 x = 2; x < 4; ++x) image.pixels[y * 4 + x] = kGreen;
+    }
+    const uint32 tiles = w.AddImage(image);
+    const uint32 red = w.AddImage(Solid(kRed));
+    const uint32 uvBase = w.AddUvs({0.0f, 0.0f, 0.5f, 1.0f, 0.5f, 0.0f, 1.0f, 1.0f});
+    const uint32 redUvs = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    if (front) {
+        tbLayerWriter::Layer layer;
+        layer.name = "PF_FRONT";
+        layer.depth = frontDepth;
+        layer.batches = {{2, red, 0, 0, redUvs}};
+        layer.roomsAcross = 1;
+        layer.roomsDown = 1;
+        layer.rooms = {std::vector<uint16>(kW * kH, 0x8001)};
+        layer.originX = 0.5f;
+        layer.originY = -0.5f;
+        w.AddLayer(layer);
+    }
+    tbLayerWriter::Layer layer;
+    layer.name = "BG_TILES";
+    layer.batches = {{1, tiles, 0, 0, uvBase}};
+    layer.roomsAcross = 1;
+    layer.roomsDown = 1;
+    std::vector<uint16> room(kW * kH);
+    for (uint32 i = 0; i < kW * kH; ++i) room[i] = i / kW == 1 ? 0x0002 : 0x0001;
+    layer.rooms = {room};
+    layer.originX = 0.5f;
+    layer.originY = -0.5f;
+    w.AddLayer(layer);
+    return w;
+}
+
+TEST_F(tbLayerBatchTest, QuadsThatCannotShowAreLeftOutAndTheFrameStaysTheSame) {
+    const struct {
+        const char* what;
+        bool front;
+        f32 frontDepth;
+        uint32 addColour;
+        uint64 leftOut;
+    } cases[] = {
+        // The clear rows, before and after the green one in the draw (a short run of quads that
+        // cannot show between two that do is drawn through).
+        {"wholly clear tiles", false, 0.0f, 0u, 2u * kW},
+        // An added colour with alpha of its own shows the clear texels: nothing is left out.
+        {"clear tiles under an added colour", false, 0.0f, 0x40000040u, 0u},
+        // An added colour without alpha keeps them clear.
+        {"clear tiles under an added colour without alpha", false, 0.0f, 0x00000040u, 2u * kW},
+        // Behind the opaque layer the green row is hidden too.
+        {"tiles behind an opaque layer", true, -5.0f, 0u, kW * kH},
+        // The same layer farther than the tiles hides nothing of them.
+        {"tiles in front of an opaque layer", true, 5.0f, 0u, 2u * kW},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Load(ClearAndGreenTiles(c.front, c.frontDepth))) << c.what;
+        const int32 tiles = m_layers.GetLayerIndex("BG_TILES");
+        m_layers.SetLayerAddColor(tiles, c.addColour);
+        uint64 skipped = 0;
+        const std::vector<uint32> whole = WholeFrame(false, &skipped);
+        EXPECT_EQ(0u, skipped) << c.what;
+        const std::vector<uint32> cut = WholeFrame(true, &skipped);
+        EXPECT_EQ(c.leftOut, skipped) << c.what;
+        EXPECT_TRUE(whole == cut) << c.what;
+        // The green row shows (with the added colour) unless the red layer is in front of it.
+        bool green = false;
+        for (uint32 p : whole) green = green || (p & 0xffff00u) == (kGreen & 0xffff00u);
+        EXPECT_EQ(!c.front || c.frontDepth > 0.0f, green) << c.what;
         m_layers.Unload();
     }
 }

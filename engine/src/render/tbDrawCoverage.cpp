@@ -1,0 +1,207 @@
+#include "render/tbDrawCoverage.h"
+
+#include <GLES2/gl2.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "math/tbMatrix4.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
+#include "render/tbTexture.h"
+
+bool tbDrawCoverage::s_on = false;
+std::vector<tbDrawCoverage::Row> tbDrawCoverage::s_rows;
+
+namespace {
+
+int32 s_width = 0;
+int32 s_height = 0;
+/// Per target and pixel, the newest of its writes since its last opaque one (an index into
+/// s_writes), and the window depth the reported draws left there (1, the clear value, at first).
+struct Target {
+    std::vector<int32> head;
+    std::vector<f32> depth;
+    std::vector<uint8> stencil;
+};
+std::map<uint32, Target> s_targets;
+
+struct Write {
+    int32 row;
+    int32 next;
+};
+std::vector<Write> s_writes;
+
+int32 FindRow(std::vector<tbDrawCoverage::Row>& rows, const char* name) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].m_name == name) return int32(i);
+    }
+    rows.push_back(tbDrawCoverage::Row());
+    rows.back().m_name = name;
+    return int32(rows.size() - 1);
+}
+
+/// Window position of a vertex through the matrix (the shader's row vector times the matrix).
+void Project(const tbMatrix4& m, const f32* v, const GLint* viewport, f32* sx, f32* sy, f32* sz) {
+    const f32 x = v[0] * m.m[0] + v[1] * m.m[1] + v[2] * m.m[2] + m.m[3];
+    const f32 y = v[0] * m.m[4] + v[1] * m.m[5] + v[2] * m.m[6] + m.m[7];
+    const f32 w = v[0] * m.m[12] + v[1] * m.m[13] + v[2] * m.m[14] + m.m[15];
+    const f32 z = v[0] * m.m[8] + v[1] * m.m[9] + v[2] * m.m[10] + m.m[11];
+    const f32 iw = w != 0.0f ? 1.0f / w : 1.0f;
+    *sz = (z * iw + 1.0f) * 0.5f;
+    *sx = (x * iw + 1.0f) * 0.5f * (f32)viewport[2] + (f32)viewport[0];
+    *sy = (y * iw + 1.0f) * 0.5f * (f32)viewport[3] + (f32)viewport[1];
+}
+
+int32 Texel(f32 t, int32 size) {
+    int32 i = (int32)std::floor(t * (f32)size);
+    if (i < 0) i = 0;
+    if (i >= size) i = size - 1;
+    return i;
+}
+
+}  // namespace
+
+void tbDrawCoverage::Begin(int32 width, int32 height) {
+    s_on = true;
+    s_rows.clear();
+    s_width = width;
+    s_height = height;
+    s_targets.clear();
+    s_writes.clear();
+}
+
+void tbDrawCoverage::End() {
+    s_on = false;
+    s_targets.clear();
+    s_writes.clear();
+    s_writes.shrink_to_fit();
+}
+
+void tbDrawCoverage::AddQuads(const char* name, const void* vertices, int32 stride, int32 firstVertex,
+                               int32 vertexCount, const tbMatrix4& wvp, const tbTexture* texture, bool discards,
+                               bool indexed, uint32 tintAlpha, bool blending) {
+    if (!s_on || !vertices) return;
+    int32 place = 0;
+    for (const tbRenderPass* p = tbRenderPass::GetFirstListed(); p && p != tbRenderPass::GetCurrent();
+         p = p->GetNextListed())
+        ++place;
+    const uint32 target = tbRenderDevice::GetInstance()->GetCurrentTarget();
+    Target& buffers = s_targets[target];
+    if (buffers.head.empty()) {
+        buffers.head.assign(size_t(s_width) * size_t(s_height), -1);
+        buffers.depth.assign(size_t(s_width) * size_t(s_height), 1.0f);
+        buffers.stencil.assign(size_t(s_width) * size_t(s_height), 0);
+    }
+    std::vector<uint8>& stencil = buffers.stencil;
+    GLint stencilFunc = GL_ALWAYS, stencilRef = 0, stencilPass = GL_KEEP;
+    const bool stencilTest = glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
+    glGetIntegerv(GL_STENCIL_FUNC, &stencilFunc);
+    glGetIntegerv(GL_STENCIL_REF, &stencilRef);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &stencilPass);
+    std::vector<int32>& s_head = buffers.head;
+    std::vector<f32>& s_depth = buffers.depth;
+    char label[96];
+    std::snprintf(label, sizeof(label), "%s (pass %d, target %u)", name ? name : "?", place, target);
+    const int32 row = FindRow(s_rows, label);
+    Row& r = s_rows[size_t(row)];
+    ++r.m_draws;
+    GLint viewport[4] = {0, 0, s_width, s_height};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const uint8* texels = texture ? texture->GetData() : nullptr;
+    const int32 tw = texture ? texture->GetWidth() : 0;
+    const int32 th = texture ? texture->GetHeight() : 0;
+    const int32 pitch = texture ? texture->GetPitch() : 0;
+    const bool rgba = texture && texture->GetFormat() == tbTexture::kFormat_RGBA8888;
+    if (!texels || (!rgba && !indexed)) texels = nullptr;
+    GLboolean depthWrite = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
+    const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+
+    for (int32 q = firstVertex; q + 4 <= firstVertex + vertexCount; q += 4) {
+        ++r.m_quads;
+        // The tiles are axis-aligned rectangles: vertex 0 and vertex 3 are opposite corners.
+        const f32* a = (const f32*)((const uint8*)vertices + size_t(q) * size_t(stride));
+        const f32* b = (const f32*)((const uint8*)vertices + size_t(q + 3) * size_t(stride));
+        f32 ax, ay, az, bx, by, bz;
+        Project(wvp, a, viewport, &ax, &ay, &az);
+        Project(wvp, b, viewport, &bx, &by, &bz);
+        if (ax == bx || ay == by) continue;
+        const f32 x0 = ax < bx ? ax : bx, x1 = ax < bx ? bx : ax;
+        const f32 y0 = ay < by ? ay : by, y1 = ay < by ? by : ay;
+        int32 px0 = (int32)std::ceil(x0 - 0.5f), px1 = (int32)std::ceil(x1 - 0.5f);
+        int32 py0 = (int32)std::ceil(y0 - 0.5f), py1 = (int32)std::ceil(y1 - 0.5f);
+        if (px0 < 0) px0 = 0;
+        if (py0 < 0) py0 = 0;
+        if (px1 > s_width) px1 = s_width;
+        if (py1 > s_height) py1 = s_height;
+        for (int32 py = py0; py < py1; ++py) {
+            const f32 fy = ((f32)py + 0.5f - ay) / (by - ay);
+            const f32 v = a[4] + (b[4] - a[4]) * fy;
+            for (int32 px = px0; px < px1; ++px) {
+                ++r.m_covered;
+                uint32 alpha = 255;
+                if (texels) {
+                    const f32 fx = ((f32)px + 0.5f - ax) / (bx - ax);
+                    const f32 u = a[3] + (b[3] - a[3]) * fx;
+                    const uint8* t = texels + size_t(Texel(v, th)) * size_t(pitch);
+                    // Palette indices are taken as opaque colours where they are not 0.
+                    alpha = rgba ? t[size_t(Texel(u, tw)) * 4 + 3] : (t[Texel(u, tw)] ? 255u : 0u);
+                }
+                alpha = alpha * tintAlpha / 255u;
+                if (discards && alpha == 0) {
+                    ++r.m_discarded;
+                    continue;
+                }
+                const size_t p = size_t(py) * size_t(s_width) + size_t(px);
+                if (stencilTest && stencilFunc == GL_EQUAL && stencil[p] != uint8(stencilRef)) {
+                    ++r.m_stencilFailed;
+                    continue;
+                }
+                if (depthTest && az > s_depth[p]) {
+                    ++r.m_depthFailed;
+                    continue;
+                }
+                if (stencilTest && stencilPass == GL_INCR && stencil[p] < 255) ++stencil[p];
+                if (depthTest && depthWrite) s_depth[p] = az;
+                const bool opaque = !blending || alpha >= 255;
+                if (opaque) {
+                    ++r.m_opaque;
+                    for (int32 w = s_head[p]; w >= 0; w = s_writes[size_t(w)].next) ++s_rows[size_t(s_writes[size_t(w)].row)].m_hidden;
+                    s_writes.push_back({row, -1});
+                } else {
+                    s_writes.push_back({row, s_head[p]});
+                }
+                s_head[p] = int32(s_writes.size() - 1);
+            }
+        }
+    }
+}
+
+std::string tbDrawCoverage::Format() {
+    std::string out =
+        "draw | draws | quads | pixels | discarded | kept out by the stencil | behind the depth | written opaque | "
+        "covered later by opaque\n";
+    char line[256];
+    uint64 total = 0, discarded = 0, stencilled = 0, failed = 0, hidden = 0;
+    for (const Row& r : s_rows) {
+        std::snprintf(line, sizeof(line), "%s | %u | %u | %llu | %llu | %llu | %llu | %llu | %llu\n",
+                      r.m_name.c_str(), r.m_draws, r.m_quads, (unsigned long long)r.m_covered,
+                      (unsigned long long)r.m_discarded, (unsigned long long)r.m_stencilFailed,
+                      (unsigned long long)r.m_depthFailed,
+                      (unsigned long long)r.m_opaque, (unsigned long long)r.m_hidden);
+        out += line;
+        total += r.m_covered;
+        discarded += r.m_discarded;
+        stencilled += r.m_stencilFailed;
+        failed += r.m_depthFailed;
+        hidden += r.m_hidden;
+    }
+    std::snprintf(line, sizeof(line), "all | | | %llu | %llu | %llu | %llu | | %llu\n", (unsigned long long)total,
+                  (unsigned long long)discarded, (unsigned long long)stencilled, (unsigned long long)failed,
+                  (unsigned long long)hidden);
+    out += line;
+    return out;
+}
