@@ -21,12 +21,12 @@ int32 s_width = 0;
 int32 s_height = 0;
 /// Per target and pixel, the newest of its writes since its last opaque one (an index into
 /// s_writes), and the window depth the reported draws left there (1, the clear value, at first).
-struct Target {
+struct CoverageBuffers {
     std::vector<int32> head;
     std::vector<f32> depth;
     std::vector<uint8> stencil;
 };
-std::map<uint32, Target> s_targets;
+std::map<uint32, CoverageBuffers> s_coverageBuffers;
 
 struct Write {
     int32 row;
@@ -69,13 +69,13 @@ void tbDrawCoverage::Begin(int32 width, int32 height) {
     s_rows.clear();
     s_width = width;
     s_height = height;
-    s_targets.clear();
+    s_coverageBuffers.clear();
     s_writes.clear();
 }
 
 void tbDrawCoverage::End() {
     s_on = false;
-    s_targets.clear();
+    s_coverageBuffers.clear();
     s_writes.clear();
     s_writes.shrink_to_fit();
 }
@@ -89,7 +89,7 @@ void tbDrawCoverage::AddQuads(const char* name, const void* vertices, int32 stri
          p = p->GetNextListed())
         ++place;
     const uint32 target = tbRenderDevice::GetInstance()->GetCurrentTarget();
-    Target& buffers = s_targets[target];
+    CoverageBuffers& buffers = s_coverageBuffers[target];
     if (buffers.head.empty()) {
         buffers.head.assign(size_t(s_width) * size_t(s_height), -1);
         buffers.depth.assign(size_t(s_width) * size_t(s_height), 1.0f);
