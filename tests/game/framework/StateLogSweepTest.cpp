@@ -78,6 +78,31 @@ TEST_F(StateLogSweepTest, NoStateInAnyCampaignAsksForWhatTheDataLacks) {
     EXPECT_GT(played, 4 * 300);
 }
 
+// The versus story's last boss seats its clones as players of the session; once its battle is
+// over a hero walking onto a door in a level must find the session as it was, one player, and
+// not eight, whose door panels would ask for players who do not exist.
+TEST_F(StateLogSweepTest, TheStoryBossLeavesTheSessionsPlayersAsItFoundThem) {
+    LoadMenuAssets();
+    BuildHeroes();
+    g_sessionManager.Reset();
+    g_saveSlot = SaveData();
+    g_sessionManager.SetPlayersHero();
+    // The story's screen sets the versus kind the boss seats its clones for.
+    Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+    tbGameFlow::DestroyWorlds();
+    Enter(GAMESTATE_BATTLE_GIGA_MIRROR, 40, kFrameStep);
+    EXPECT_GT(g_sessionManager.GetPlayerCount(), 2) << "the boss did not seat its clones; the case tests nothing";
+    tbGameFlow::DestroyWorlds();
+    EXPECT_EQ(g_sessionManager.GetPlayerCount(), 1);
+    // The level gym's doors build one panel per player of the session.
+    g_saveSlot.uPlayerType = 1;
+    g_sessionManager.SetPlayersHero();
+    Enter(GAMESTATE_LEVEL_GYM, 40, kFrameStep);
+    StepFrames(60);
+    EXPECT_EQ(g_sessionManager.GetPlayerCount(), 1);
+    tbGameFlow::DestroyWorlds();
+}
+
 }  // namespace
 
 }  // namespace StateLogSweepTests
