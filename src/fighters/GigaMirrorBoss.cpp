@@ -170,6 +170,7 @@ GigaMirrorBoss::GigaMirrorBoss(tbSpawnPoint* spawnPoint, tbEnv* env, const tbVec
     if (IsStoryKind()) {
         const auto* battle = GetScreen() ? dynamic_cast<const BattleManager*>(GetScreen()->GetBattleManager()) : nullptr;
         if (battle && battle->IsHudVisible()) m_bossHud = new btPlayerHUD(this, kHudColor);
+        m_keptPlayerCount = g_sessionManager.GetPlayerCount();
         g_sessionManager.SetPlayerCount(BattleManager::kPlayerMax);
         BuildGround();
     } else {
@@ -197,6 +198,7 @@ GigaMirrorBoss::~GigaMirrorBoss() {
         for (int32 slot = kFirstCloneSlot; slot < BattleManager::kPlayerMax; ++slot) empty(slot);
     }
     if (m_captiveSlot >= 0) empty(m_captiveSlot);
+    if (m_keptPlayerCount >= 0) g_sessionManager.SetPlayerCount(m_keptPlayerCount);
 }
 
 gkEnvPlayer* GigaMirrorBoss::GetCaptiveFighter() const { return dynamic_cast<gkEnvPlayer*>(m_captiveFighter.Get()); }

@@ -375,6 +375,9 @@ private:
     // Watched, so that a captive deleted mid-frame reads as none.
     tbActorRef m_captiveFighter;
     int32 m_captiveSlot = -1;
+    /// The session's player count before the story's boss seated its clones; restored when the
+    /// boss goes, so that the levels played afterwards see their own players only. -1: untouched.
+    int32 m_keptPlayerCount = -1;
     btPlayerHUD* m_bossHud = nullptr;
     f32 m_shakeClock = 0.0f;
     // Only its offset is read: the camera never sees it.

@@ -28,6 +28,8 @@ tbAnimComponent* Make(tbRenderPass* pass, const char* path, const char* sequence
 bool Load(tbAnimComponent* anim, const char* path) {
     // Without a render device nothing can be drawn, and the frames would have no textures.
     if (!anim || !tbRenderDevice::Exists()) return false;
+    // No path is a sprite that shows nothing (an empty marker slot), not a bundle gone missing.
+    if (!path || !path[0]) return false;
     if (IsAvailable(path)) {
         anim->SetAnimResource(path);
         return true;

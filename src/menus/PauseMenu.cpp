@@ -8,6 +8,7 @@
 #include "app/tbMain.h"
 #include "core/tbAssert.h"
 #include "framework/CornerCursor.h"
+#include "framework/DialogueManager.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/MenuSound.h"
@@ -223,6 +224,10 @@ int32 PauseMenu::FindPausePress() const {
 
 bool PauseMenu::CanPause() const {
     if (tbGameFlow::IsChangingState()) return false;
+    // While a dialogue shows, Start is its skip to the end: the menu never opens over its lines,
+    // nor on the press that has just skipped past them, whose pages stay until the dialogue's
+    // next update clears them (a card match started by a line keeps its own pause).
+    if (m_context != kContext_Cards && DialogueManager::GetInstance().GetLineCount() > 0) return false;
     if (m_context == kContext_Map || m_context == kContext_Cards) return true;
     if (!m_enabled) return false;
     const gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;

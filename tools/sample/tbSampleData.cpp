@@ -6,7 +6,13 @@
 #include <fstream>
 #include <vector>
 
+#include <filesystem>
+#include <string>
+
+#include "framework/GameStateTable.h"
+#include "framework/PreloadTables.h"
 #include "framework/SoundTables.h"
+#include "framework/gkWorld.h"
 #include "tbActionMapWriter.h"
 #include "tbFontBuilder.h"
 #include "tbPakWriter.h"
@@ -170,7 +176,39 @@ const char* const kPreloadArchives[] = {
     "ending_devove.pak", "village_of_death_objects.pak", "village_of_death_objects_v2.pak",
     "dream_sequence_end_devedid.pak", "dream_sequence_end.pak", "brass_narwhal.pak", "zovaActor.pak",
     "devoveEnding.pak", "tower_of_end_3.pak", "vova.pak", "airshipTable.pak", "zovaPasserbyNPCs.pak",
+    // The citadel's and the tower's object archives, and the airship's invasion and backdrops
+    // (the backdrops' own skies are loose level files).
+    "cinder_citadel_objects.pak", "tower_objects.pak", "zvk_airship_invasion.pak",
 };
+
+/// The airship's backdrop archives, one per balloon region and the default.
+bool WriteAirshipBackdropArchives(const std::string& folder, std::string* error) {
+    for (const AirshipBackdrop& backdrop : g_airshipBackdrops) {
+        if (!WriteArchive(folder, backdrop.archive, error)) return false;
+    }
+    return WriteArchive(folder, g_airshipBackdropDefault, error);
+}
+
+/// Every level the game builds mounts the archive named after it before it reads the level's
+/// files; a level whose files this data writes loose gets an archive holding only its note, so
+/// it loads from the folder as before and no load says its archive is missing.
+bool WriteLevelArchives(const std::string& folder, std::string* error) {
+    namespace fs = std::filesystem;
+    for (int32 state = 0; state < kGameStateCount; ++state) {
+        const GameStateDef& row = g_gameStates[state];
+        if (row.worldType != kWorldType_Gameplay) continue;
+        for (uint32 hero = 0; hero < 4; ++hero) {
+            gkWorld::FileNames names;
+            if (!gkWorld::MakeFileNames(state, row.levelPath, row.shortName, hero, &names)) continue;
+            if (!names.levelName[0]) continue;
+            const std::string pak = std::string(names.levelName) + ".pak";
+            std::error_code failure;
+            if (fs::exists(fs::path(folder) / pak, failure)) continue;
+            if (!WriteArchive(folder, pak, error)) return false;
+        }
+    }
+    return true;
+}
 
 /// An archive whose animation list keeps `bundles` resident (without a palette of their own).
 bool WriteBundleArchive(const std::string& folder, const std::string& name, const std::vector<std::string>& bundles,
@@ -374,6 +412,9 @@ bool Build(const std::string& folder, int edition, std::string* error) {
             return false;
         }
     }
+    if (!WriteAirshipBackdropArchives(folder, error)) return false;
+    // Last: the levels every writer above laid out.
+    if (!WriteLevelArchives(folder, error)) return false;
     return WriteSoundProject(folder, error);
 }
 

@@ -328,6 +328,18 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_DdvK_BossIntro_01", "DdvK", "", {"DEF_DdvK_BossIntro_02", "", ""}, "", "The storm told me you would come."},
     {"DEF_DdvK_BossIntro_02", "DdvK", "", {"", "", ""}, "", "Stand still. My scythe never misses twice."},
     {"DEF_RoundTableNPC_DDVK", "DdvK", "", {"", "", ""}, "", "Even a reaper must eat. Sit, the bread is warm."},
+    // The reaper's map encounter: the sorceress sends him in, and the staged fight's opening.
+    {"DEF_DDVK_Map_EncIntro_01", "Hesmalin", "", {"", "", ""}, "", "Go, my reaper. Bring me their souls."},
+    {"DEF_DDVK_Map_FightIntro_01", "DdvK", "", {"", "", ""}, "", "Your road ends at my scythe."},
+    // The sorceress at her window over the last tower stage, and her descent.
+    {"DEF_Enc_BossIntro1_01", "Hesmalin", "", {"DEF_Enc_BossIntro1_02", "", ""}, "look", "So you climbed all the way up here."},
+    {"DEF_Enc_BossIntro1_02", "Hesmalin", "", {"", "", ""}, "blow", "Let me show you the way down."},
+    // The king's: her court comes in behind her words.
+    {"ZVK_Enc_BossIntro1_01", "Hesmalin", "", {"", "", ""}, "crowdEnter", "A king? Then bring in the court."},
+    {"DEF_Enc_BossIntro1_04", "Hesmalin", "", {"", "", ""}, "", "Then come, and fall with my tower."},
+    // The alchemist's partner before he is thrown in, and as the heroes walk up to him.
+    {"DEF_DVK_ZidevIntro_01", "DvK", "", {"", "", ""}, "", "My partner will deal with you. Catch!"},
+    {"DEF_DVK_ZidevIntro2_01", "DvK", "", {"", "", ""}, "", "Up, partner! Show them what we brewed."},
     // The king on his throne, and at the round table after his flight.
     {"DEF_ZVK_BossIntro_01", "ZVK", "", {"DEF_ZVK_BossIntro_02", "", ""}, "", "Who dares approach the throne?"},
     {"DEF_ZVK_BossIntro_02", "ZVK", "", {"", "", ""}, "", "Kneel, or be crowned with my boot!"},
@@ -517,6 +529,15 @@ const DialogueRow kDialogueRows[] = {
     // lines the chest switches to (an offer, no trade, bought, and his idle line).
     // The alchemist's hub host: the first meeting, her shop with the research coins, the
     // research's closing line that opens the recipes, and the arrival in the brewhall.
+    // The alchemist's last camp fire before the credits: the brewmaster's five lines, the first
+    // while his companion walks over, the second as he bows.
+    {"DEF_PreCredits_01-01", "Vudi", "", {"", "", ""}, "walkLeft", "So this is where the road led you."},
+    {"DEF_PreCredits_02-01", "Vudi", "", {"", "", ""}, "", "Thank you, all of you."},
+    {"DEF_PreCredits_03-01", "Vudi", "", {"", "", ""}, "", "The brewhall will stand again."},
+    {"DEF_PreCredits_04-01", "Vudi", "", {"", "", ""}, "", "Listen... something is coming."},
+    {"DEF_PreCredits_05-01", "Vudi", "", {"", "", ""}, "", "Minions! Here, of all places!"},
+    // The alchemist's village: the minion who shows him his moves.
+    {"DEF_tutorialMinion_01", "Townsfolk", "", {"", "", ""}, "", "Watch, master! Jump, then jump again in the air!"},
     {"DEF_VudiCampfire_1_01", "Vudi", "", {"DEF_VudiCampfire_1_02", "", ""}, "", "A visitor! Mind the cauldrons."},
     {"DEF_VudiCampfire_1_02", "Vudi", "", {"", "", ""}, "", "Come, I will show you my brewhall."},
     {"DEF_VudiCampfire_11_01", "Vudi", "", {"", "", ""}, "talkShop", "Welcome below. Ask me for anything."},

@@ -8,6 +8,7 @@
 
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
+#include "framework/DialogueManager.h"
 #include "framework/gkWorld.h"
 #include "input/tbInput.h"
 #include "menus/OptionsMenu.h"
@@ -77,6 +78,40 @@ TEST_F(PauseMenuLevelTest, EscapeOpensThePauseInTheHubsAndEncountersTheHeroStart
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->GetState(), PauseMenu::kState_Main);
     }
+}
+
+// An encounter's opening lines own Start, which skips them: neither it nor Escape opens the
+// pause menu over them, not even on the press that skips them, and once they are gone the pause
+// opens as before.
+TEST_F(PauseMenuLevelTest, StartOverAnEncountersOpeningLinesSkipsThemWithoutPausing) {
+    LoadMenuAssets();
+    BuildHeroes();
+    Enter(137, 40, kFrame);
+    ASSERT_EQ(tbGameFlow::GetState(), 137);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    const DialogueManager& dialogue = DialogueManager::GetInstance();
+    for (int32 i = 0; i < 600 && !dialogue.IsRunning(); ++i) Frames(m_input, 1);
+    ASSERT_TRUE(dialogue.IsRunning()) << m_log.Text();
+    // Escape, which pauses but leaves the lines alone, then Return, the keyboard's Start.
+    for (const int32 key : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN}) {
+        ASSERT_TRUE(dialogue.IsRunning()) << "key " << key;
+        m_input.Key(key, true);
+        Frames(m_input, 1);
+        m_input.Key(key, false);
+        Frames(m_input, 40);
+        EXPECT_EQ(world->GetPauseState(), 0) << "key " << key;
+        EXPECT_EQ(world->GetPauseComponent(), nullptr) << "key " << key;
+    }
+    for (int32 i = 0; i < 600 && dialogue.IsRunning(); ++i) Frames(m_input, 1);
+    ASSERT_FALSE(dialogue.IsRunning());
+    Frames(m_input, 30);
+    ASSERT_TRUE(world->IsPauseAllowed());
+    m_input.Key(SDL_SCANCODE_ESCAPE, true);
+    Frames(m_input, 1);
+    m_input.Key(SDL_SCANCODE_ESCAPE, false);
+    Frames(m_input, 40);
+    EXPECT_EQ(world->GetPauseState(), 1);
 }
 
 namespace {
