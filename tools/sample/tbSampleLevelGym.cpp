@@ -329,6 +329,7 @@ constexpr uint16 kTypeLayerToggle = 257;
 constexpr uint16 kTypeHitTile = 410;
 constexpr uint16 kTypeWindRoom = 181;
 constexpr uint16 kTypeLayerHide = 467;
+constexpr uint16 kTypeItemPickup = 31;
 /// Spawned with the level and never culled. Room 0's objects use it: until a hero brings the
 /// camera its room, objects of the other modes would wait for one.
 constexpr uint16 kModePermanent = 3;
@@ -466,8 +467,13 @@ tbLevelWriter Level() {
     tbSampleWrapRoom::AddGymRoom(w, ScreenLeft(kWrapScreen), kTop, kFloorTop);
     // Left of room 0: the tower room, whose host offers the climbing game.
     tbSampleClimbRoom::AddGymRoom(w, kLeft - tbSampleClimbRoom::kRoomWidth, kFloorTop);
-    // Left of the tower room: the fishing pits.
+    // Left of the tower room: the fishing pits. Their spots show only to a hero who owns the rod,
+    // and a hero fresh to the gym has none: it lies on the tower room's floor by its left exit,
+    // clear of the host and the climb, where a hero walking on to the pits takes it before the
+    // fishing room comes in.
     tbSampleFishing::AddGymRoom(w, FishingLeft(), kFloorTop);
+    w.AddSpawnPoint(tbSamplePoints::At("fishing_rod", kTypeItemPickup, kLeft - tbSampleClimbRoom::kRoomWidth + 3.0f,
+                                       kFloorTop, {{"ITEM", "fishingRod"}}));
     return w;
 }
 

@@ -18,6 +18,7 @@
 #include "combat/CombatCore.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "objects/Rowboat.h"
@@ -234,6 +235,58 @@ TEST_F(VevavuzuZovaPondTest, AHeroWhoFallsInThePondClimbsBackOutOfIt) {
     m_input.Key(SDL_SCANCODE_LEFT, false);
     m_input.Key(SDL_SCANCODE_SPACE, false);
     EXPECT_TRUE(out) << "still in the pond at " << hero->GetPosition().x << ", " << hero->GetPosition().y;
+}
+
+TEST_F(VevavuzuZovaPondTest, TheKingPlayedByTheKeysBeatsHimFromTheShoreAndTheStageEnds) {
+    BuildHeroes();
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    Enter(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    tbActor* hero = nullptr;
+    for (int32 i = 0; i < 240 && !hero; ++i) {
+        StepFrames(1);
+        hero = screen->FindActorByType(1);
+    }
+    ASSERT_NE(hero, nullptr);
+    VZ* king = TheKing(screen);
+    ASSERT_NE(king, nullptr);
+    tbActorWatch watch(king);
+    // Nothing but the keys, from the shore on: every line confirmed, then run at him, hop now and
+    // then (out of the water, onto the boats, over his fish) and bash all the while.
+    int32 frames = 0;
+    for (; frames < 60 * 180 && watch.Get() && !king->IsDying() &&
+           tbGameFlow::GetState() == int32(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
+         ++frames) {
+        if (IsLineTyped()) {
+            ConfirmLine();
+            continue;
+        }
+        hero = screen->FindActorByType(1);
+        const f32 dx = hero ? king->GetPosition().x - hero->GetPosition().x : 0.0f;
+        m_input.Key(SDL_SCANCODE_RIGHT, dx > 1.5f);
+        m_input.Key(SDL_SCANCODE_LEFT, dx < -1.5f);
+        m_input.Key(SDL_SCANCODE_J, frames % 16 < 2);
+        m_input.Key(SDL_SCANCODE_K, frames % 50 < 12);
+        Frame();
+    }
+    for (int32 key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, SDL_SCANCODE_J, SDL_SCANCODE_K}) m_input.Key(key, false);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS)) << "the pond king won: the stage restarted";
+    ASSERT_TRUE(watch.Get());
+    ASSERT_TRUE(king->IsDying()) << "after " << frames << " frames he keeps " << king->GetCombat().GetHealth();
+    // Beaten, he talks, carries the king off and the stage goes on to what follows it.
+    for (int32 i = 0; i < 60 * 60 && tbGameFlow::GetState() == int32(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS); ++i) {
+        if (IsLineTyped()) {
+            ConfirmLine();
+            continue;
+        }
+        Frame();
+        if (watch.Get()) StatePath::Note(m_path, king->GetState());
+    }
+    EXPECT_TRUE(StatePath::InOrder(m_path, {VZ::kState_Defeated, VZ::kState_OutroTalk, VZ::kState_CarryOff,
+                                            VZ::kState_LevelEnd}))
+        << StatePath::Text(m_path);
+    EXPECT_NE(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS)) << "the stage never ended";
 }
 
 }  // namespace

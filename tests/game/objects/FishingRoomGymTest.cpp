@@ -6,9 +6,13 @@
 
 #include "SampleGameTest.h"
 #include "framework/GameStateTable.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvHud.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
+#include "minigames/FishingPoint.h"
 #include "scene/tbActor.h"
 #include "tbSampleFishing.h"
 
@@ -62,6 +66,35 @@ TEST_F(FishingRoomGymTest, AHeroStillHoldingLeftAsHeComesInStopsOnTheEntryLedge)
     EXPECT_TRUE(hero->IsOnGround()) << "at " << heroActor->GetPosition().x << ", " << heroActor->GetPosition().y;
     EXPECT_NEAR(heroActor->GetPosition().y, floorY, 0.5f) << "he stands on the ledge, not in a pit";
     EXPECT_GT(heroActor->GetPosition().x, kFishingRoomLeft + tbSampleFishing::kEntryLedgeLeft);
+}
+
+TEST_F(FishingRoomGymTest, AHeroWithoutARodWhoWalksLeftThroughTheTowerTakesOneAndFindsTheSpots) {
+    g_saveSlot.uSubWeaponCollected = 0;
+    tbActor* heroActor = EnterWithFirstHero(GAMESTATE_LEVEL_GYM);
+    auto* hero = dynamic_cast<gkEnvPlayer*>(heroActor);
+    ASSERT_TRUE(hero && hero->GetBody());
+    gkEnv* env = World()->GetEnv();
+    ASSERT_FALSE(PlayerUtil::HasFishingRod());
+    for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
+    // From the gym's start he holds Left through the tower room, as a player does, closes the
+    // rod's prompt with the confirm key once it has come up, and lets go half a second after the
+    // fishing room has come in.
+    int32 held = 0, prompted = 0;
+    for (int32 i = 0; i < 60 * 30 && held < 30; ++i) {
+        m_input.Key(SDL_SCANCODE_LEFT, true);
+        gkEnvHud* hud = env->GetHud(0);
+        if (hud && hud->HasPromptOpen() && ++prompted % 30 == 0) {
+            Press(kConfirmKey);
+            continue;
+        }
+        Frame();
+        if (heroActor->GetPosition().x < kFishingRoomRight && !env->IsRoomTransitionRunning()) ++held;
+    }
+    m_input.Key(SDL_SCANCODE_LEFT, false);
+    for (int32 i = 0; i < 60; ++i) Frame();
+    EXPECT_LT(heroActor->GetPosition().x, kFishingRoomRight) << "never reached the fishing room";
+    EXPECT_TRUE(PlayerUtil::HasFishingRod()) << "the way to the pits gave him no rod";
+    EXPECT_GE(FindAll(env, FishingPoint::kTypeKey).size(), 6u) << "no sparkling spots to fish";
 }
 
 }  // namespace
