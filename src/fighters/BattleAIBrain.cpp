@@ -14,6 +14,8 @@
 #include "pickups/Pickup.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "versus/BattleManager.h"
+#include "versus/BattleNavGraph.h"
+#include "versus/BattleNavManager.h"
 
 namespace {
 
@@ -494,6 +496,24 @@ bool BattleAIBrain::TryParry() {
     return true;
 }
 
+f32 BattleAIBrain::WanderSide() const {
+    const f32 side = Roll() < 0.5f ? -1.0f : 1.0f;
+    // Toward the open side of what the fighter stands on: a walk into a wall goes nowhere (and
+    // the wall climbers climb it).
+    const btPlayer* self = m_fighter;
+    BattleNavManager* nav = GetBattleNavigationData();
+    const BattleNavGraph* graph = nav && self->IsOnGround() ? nav->GetGraph(BattleAINavigator::MoverOf(self)) : nullptr;
+    if (!graph) return side;
+    const BattleNavMover& mover = graph->GetMover();
+    const tbVector3 at = self->GetPosition();
+    const int32 s = graph->FindStandingSurface(at.x, at.y - mover.halfHeight, 0.3f);
+    if (s < 0) return side;
+    const BattleNavGraph::Surface& surface = graph->GetSurface(s);
+    const f32 room = side < 0.0f ? at.x - surface.left : surface.right - at.x;
+    const f32 other = side < 0.0f ? surface.right - at.x : at.x - surface.left;
+    return room < kWanderReach && other > room ? -side : side;
+}
+
 void BattleAIBrain::Travel(f32 dt) {
     btPlayer* self = m_fighter;
     const tbVector3 at = self->GetPosition();
@@ -541,7 +561,7 @@ void BattleAIBrain::Travel(f32 dt) {
         m_stillTime += dt;
     }
     if (m_stillTime > kStillLimit && m_pressRow < 0) {
-        m_wanderPoint = at + tbVector3((Roll() < 0.5f ? -1.0f : 1.0f) * kWanderReach, 0.0f, 0.0f);
+        m_wanderPoint = at + tbVector3(WanderSide() * kWanderReach, 0.0f, 0.0f);
         m_wanderTime = kWanderTime;
         m_stillTime = 0.0f;
         m_stillAt = at;

@@ -138,6 +138,8 @@ private:
     void UpdateRowPress(f32 dt);
     bool TryParry();
     void Travel(f32 dt);
+    /// -1 or +1: the way a fighter that has stood too long walks off.
+    f32 WanderSide() const;
     /// Whether the current row would strike its target now.
     bool IsRowReady(int32 row, btPlayer* target, int32 direction) const;
     void ClearPlan();

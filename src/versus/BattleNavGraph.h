@@ -93,6 +93,12 @@ public:
     /// The surface with the point nearest (x, y), and that point's x; -1 without surfaces.
     int32 FindNearestSurface(f32 x, f32 y, f32* pointX = nullptr) const;
 
+    /// The surface a fighter standing on `from` goes to for a target whose feet would be at
+    /// (x, feetY) on `goal`: `goal` itself when some route leads there, else the surface that
+    /// the links from `from` lead to whose point is nearest the target (a wall's top that no
+    /// jump reaches is waited for under it); that point's x in `pointX`. -1 for a bad `from`.
+    int32 FindReachableGoal(int32 from, int32 goal, f32 x, f32 feetY, f32* pointX) const;
+
     /// The quickest route from a point on one surface to a point on another; false when none.
     bool FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f32 toX, Route* out) const;
 
@@ -143,4 +149,5 @@ private:
     mutable std::vector<SearchState> m_states;
     mutable std::vector<int32> m_open;
     mutable std::vector<int32> m_stateOfLink;
+    mutable std::vector<int32> m_reached;
 };

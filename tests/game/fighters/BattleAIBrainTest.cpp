@@ -348,6 +348,34 @@ TEST_F(BattleAIMatchTest, AComputerPlayingTheDefaultFighterAttacksAndLandsHits) 
     EXPECT_GT(fighter->GetDamageDealt(), 0.0f) << "hits land";
 }
 
+// An opponent standing on a wall's top in the walled village arena, higher than any jump: the
+// computer used to head straight for it and jump at the wall face again and again. Now it waits
+// on the floor under it, where the arena lets it get nearest.
+TEST_F(BattleAIMatchTest, AComputerWaitsUnderAnOpponentOnAWallTopInsteadOfJumpingAtTheWall) {
+    for (int32 character : {0, btFighterFactory::kReaper - 1}) {
+        SCOPED_TRACE(testing::Message() << "character " << character);
+        StartMatch(character, 9, 1, 5u, GAMESTATE_BATTLE_VILLAGE);
+        btPlayer* chaser = Fighter(0);
+        btPlayer* high = Fighter(1);
+        ASSERT_NE(chaser, nullptr);
+        ASSERT_NE(high, nullptr);
+        high->GetBrain()->SetHeld(true);
+        StepFrames(60);
+        // The left wall's top (the room's top edge), over the floor's left end.
+        MoveHero(high, tbVector3(-19.2f, 13.6f, 0.0f));
+        int32 jumpingAtWall = 0, nearWall = 0;
+        for (int32 i = 0; i < 600; ++i) {
+            StepFrames(1);
+            if (high->GetPosition().y < 12.0f) MoveHero(high, tbVector3(-19.2f, 13.6f, 0.0f));
+            const bool near = chaser->GetPosition().x < -12.0f;
+            nearWall += near ? 1 : 0;
+            jumpingAtWall += (near && !chaser->IsOnGround()) ? 1 : 0;
+        }
+        EXPECT_GT(nearWall, 200) << "the computer goes under its opponent";
+        EXPECT_LT(jumpingAtWall, 90) << "the computer keeps jumping at the wall";
+    }
+}
+
 // A pumbis tripping onto the gym's grind rail is caught by it and held still, no ground to his
 // body: the trip still ends there, as it does on the ground.
 TEST_F(BattleAIMatchTest, APumbisTrippingOntoAGrindRailGetsUpFromIt) {
