@@ -1289,6 +1289,11 @@ int32 btZidizoDovazu::GetMoveBlockReason(int32 row, const BattleAIOpportunity* o
         case 0:
             if (GetWrench()) return 5;
             break;
+        case 1:
+            // The charged trip throws him out of the tank and leaves it behind: a computer
+            // riding it fights from it and leaves it by the take-off row.
+            if (m_inGear) return 5;
+            break;
         case 2:
             if (state != kStatePumbisTripDown || GetAIProfileValue() < 0.5f) return 5;
             break;

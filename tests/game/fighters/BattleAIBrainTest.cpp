@@ -475,6 +475,55 @@ TEST_F(BattleAIMatchTest, AComputerPumbisSummonsItsTankAndDrivesIt) {
     EXPECT_GE(longest, 15) << "the tank runs along the floor";
 }
 
+// A computer pumbis in his tank fights from it: he never starts the charged trip there, which
+// would throw him out of the tank and leave it behind. (Against an opponent close by the trip
+// row scored well and the pumbis tripped out of his tank again and again.)
+TEST_F(BattleAIMatchTest, AComputerPumbisNeverTripsOutOfItsTank) {
+    int32 riding = 0, trips = 0;
+    for (uint32 seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        BattleSettings::SetSlotCharacter(0, btFighterFactory::kPumbis - 1);
+        BattleSettings::SetSlotCharacter(1, 0);
+        BattleSettings::SetSlotComputerLevel(0, 9);
+        BattleSettings::SetSlotComputerLevel(1, 5);
+        Enter(GAMESTATE_BATTLE_VILLAGE);
+        tbRandom::Seed(seed);
+        static_cast<BattleManager*>(Screen()->GetBattleManager())->EndLineUp();
+        StepFrames(1);
+        auto* pumbis = dynamic_cast<btZidizoDovazu*>(Fighter(0));
+        ASSERT_NE(pumbis, nullptr);
+        pumbis->GetBrain()->SetHeld(true);
+        for (int32 i = 0; i < 240 && !pumbis->IsOnGround(); ++i) StepFrames(1);
+        ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_Special));
+        for (int32 i = 0; i < 120 && !(pumbis->IsInGear() && pumbis->IsOnGround()); ++i) StepFrames(1);
+        ASSERT_TRUE(pumbis->IsInGear());
+        pumbis->GetBrain()->SetHeld(false);
+        btPlayer* opponent = Fighter(1);
+        ASSERT_NE(opponent, nullptr);
+        opponent->GetBrain()->SetHeld(true);
+        int32 tripsInGear = 0;
+        for (int32 i = 0; i < 900; ++i) {
+            if (i % 120 == 0) {
+                // The opponent stands a few steps ahead, as one that comes to fight would.
+                const f32 side = pumbis->GetPosition().x < 0.0f ? 1.0f : -1.0f;
+                MoveHero(opponent, tbVector3(pumbis->GetPosition().x + side * 4.0f, -6.5f, 0.0f));
+                opponent->GetCombat().SetHealth(opponent->GetCombat().GetMaxHealth());
+            }
+            const bool inGear = pumbis->IsInGear();
+            const int32 before = pumbis->GetBrain()->GetCalls().rowStarts[1];
+            StepFrames(1);
+            if (Fighter(0) != pumbis) break;
+            riding += pumbis->IsInGear() ? 1 : 0;
+            if (inGear && pumbis->GetBrain()->GetCalls().rowStarts[1] != before) ++tripsInGear;
+            if (inGear && pumbis->GetState().GetState() == btZidizoDovazu::kStatePumbisTrip) ++trips;
+            if (!pumbis->IsInGear()) break;
+        }
+        EXPECT_EQ(tripsInGear, 0) << "the brain started the trip in the tank";
+    }
+    EXPECT_GT(riding, 300) << "he rode the tank";
+    EXPECT_EQ(trips, 0) << "tripped out of the tank";
+}
+
 // A computer that has ridden its tank for its keep time takes off: its take-off row is chosen and
 // the flight starts.
 TEST_F(BattleAIMatchTest, AComputerPumbisTakesOffOnceItHasKeptItsTankLongEnough) {
