@@ -18,6 +18,7 @@
 #include "fighters/btFighterFactory.h"
 #include "fighters/btPlayer.h"
 #include "fighters/btVudi.h"
+#include "fighters/btVudiPotion.h"
 #include "fighters/btZidizoDovazu.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
@@ -587,6 +588,45 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistGirlSwingsAtHerPotionsToStrikeThemAt
     }
     EXPECT_GT(hazardStarts, 0) << "the brain chose a hazard row";
     EXPECT_EQ(facingPotion, hazardStarts) << "each swing faces a potion";
+}
+
+// A potion the computer alchemist girl strikes with her book flies on and bursts on her
+// opponent. (The sample potion had no box to strike or be struck with, so no struck potion ever
+// met anyone; and her aim judged the arc by straight pieces that cut under its fall, and took
+// the air swing's flight for a swing that came as she landed.)
+TEST_F(BattleAIMatchTest, APotionTheComputerAlchemistGirlStrikesHitsHerOpponent) {
+    int32 struck = 0, hits = 0;
+    for (uint32 seed : {2u, 4u}) {
+        SCOPED_TRACE(seed);
+        StartMatch(btFighterFactory::kAlchemistGirl - 1, 9, 1, seed, GAMESTATE_BATTLE_VILLAGE);
+        auto* vudi = dynamic_cast<btVudi*>(Fighter(0));
+        btPlayer* dummy = Fighter(1);
+        ASSERT_NE(vudi, nullptr);
+        ASSERT_NE(dummy, nullptr);
+        dummy->GetBrain()->SetHeld(true);
+        int32 nearAt = -100;
+        f32 health = 0.0f;
+        for (int32 i = 0; i < 900; ++i) {
+            if (i % 150 == 0) {
+                const f32 side = vudi->GetPosition().x < 0.0f ? 1.0f : -1.0f;
+                MoveHero(dummy, tbVector3(vudi->GetPosition().x + side * 7.0f, -6.5f, 0.0f));
+                dummy->GetCombat().SetHealth(dummy->GetCombat().GetMaxHealth());
+                health = dummy->GetCombat().GetHealth();
+            }
+            StepFrames(1);
+            for (auto* potion : All<btVudiPotion>(Screen(), btVudiPotion::kTypeKey)) {
+                if (!potion->IsReflected()) continue;
+                ++struck;
+                const tbVector3 d = potion->GetPosition() - dummy->GetPosition();
+                if (std::fabs(d.x) < 2.0f && std::fabs(d.y) < 2.5f) nearAt = i;
+            }
+            // Hurt as a struck potion of hers reaches the body: it burst on it.
+            if (dummy->GetCombat().GetHealth() < health && i - nearAt <= 4) ++hits;
+            health = dummy->GetCombat().GetHealth();
+        }
+    }
+    EXPECT_GT(struck, 0) << "her book struck a potion";
+    EXPECT_GT(hits, 0) << "a struck potion hit her opponent";
 }
 
 }  // namespace
