@@ -1136,6 +1136,10 @@ void btZidizoDovazu::UpdateTransform(f32 dt) {
     }
     m_gearFollows = true;
     m_inGear = true;
+    // The wait for the tank is over: drawn anew at once, as every frame while he rides, so that
+    // a brain thinking before his next update does not take the spent wait for a wish to
+    // transform again (the transform's button takes off from the tank).
+    RollGearWait();
     RequestState(IsOnGround() ? kStateIdle : kStateAir);
     HandSecondMovements();
 }
