@@ -310,6 +310,7 @@ tbActor* BattleAIBrain::FindNearItem() const {
 
 void BattleAIBrain::Think() {
     ++m_calls.thinks;
+    m_chooseMovement = true;
     btPlayer* self = m_fighter;
     m_aimOffset = tbVector3(GetAimError() * (Roll() * 2.0f - 1.0f), 0.0f, 0.0f);
     // A row being pressed is seen through before the brain thinks again.
@@ -572,8 +573,17 @@ void BattleAIBrain::Travel(f32 dt) {
         point = m_wanderPoint;
     }
 
+    if (m_chooseMovement) {
+        m_chooseMovement = false;
+        ChooseMovement(at, point);
+    }
     BattleAISteer steer;
     m_navigator.Steer(self, point, dt, &steer);
+    if (m_movementKind == kMovement_Hop && self->IsOnGround() && !steer.offStage) {
+        // A hop toward the travel point, pressed once; then the quickest way on.
+        steer.jump = true;
+        m_movementKind = kMovement_Jump;
+    }
     if (steer.offStage && m_hasGround) {
         // Back toward where it last stood, jumping again and again.
         m_opportunity.moveKind = BattleAIOpportunity::kMove_Recover;
@@ -664,6 +674,36 @@ void BattleAIBrain::NotifyMove(int32 kind, int32 word, uint32 sequence) {
     m_currentMove.kind = kind;
     m_currentMove.word = word;
     m_currentMove.sequence = sequence;
+}
+
+void BattleAIBrain::ChooseMovement(const tbVector3& from, const tbVector3& to) {
+    ++m_calls.movementChoices;
+    int32 codes[btPlayer::kMaxMovementChoices] = {};
+    int32 count = 0;
+    m_fighter->GetAIMovementChoices(codes, &count, from, to);
+    count = std::min(std::max(count, 0), btPlayer::kMaxMovementChoices);
+    m_movementKind = kMovement_Jump;
+    for (int32 i = 0; i < count; ++i) {
+        if (!CanMoveBy(codes[i])) continue;
+        m_movementKind = codes[i];
+        break;
+    }
+    m_navigator.SetJumpPenalty(m_movementKind == kMovement_Run ? kRunJumpPenalty : 0.0f);
+}
+
+bool BattleAIBrain::CanMoveBy(int32 kind) const {
+    switch (kind) {
+        case kMovement_Run:
+        case kMovement_Jump: return true;
+        case kMovement_Hop: return m_fighter->IsOnGround();
+        case kMovement_Ride:
+            // Only a fighter that names a ride among its own movements has one.
+            for (const BattleAIMovementConfig& m : m_movements) {
+                if (m.kind == kMovement_Ride) return true;
+            }
+            return false;
+        default: return false;
+    }
 }
 
 void BattleAIBrain::StartRespawnWait(int32 playersInMatch) {

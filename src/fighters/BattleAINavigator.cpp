@@ -116,7 +116,7 @@ void BattleAINavigator::Plan(const BattleNavGraph& graph, int32 surface, f32 x, 
     m_flying = -1;
     m_routeGoal = goal;
     m_routeGoalX = goalX;
-    m_hasRoute = graph.FindRoute(surface, x, goal, goalX, &m_route);
+    m_hasRoute = graph.FindRoute(surface, x, goal, goalX, &m_route, m_jumpPenalty);
 }
 
 void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt, BattleAISteer* out) {

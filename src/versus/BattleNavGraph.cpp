@@ -505,7 +505,8 @@ int32 BattleNavGraph::FindReachableGoal(int32 from, int32 goal, f32 x, f32 feetY
     return best;
 }
 
-bool BattleNavGraph::FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f32 toX, Route* out) const {
+bool BattleNavGraph::FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f32 toX, Route* out,
+                               f32 jumpPenalty) const {
     *out = Route();
     const int32 count = GetSurfaceCount();
     if (fromSurface < 0 || fromSurface >= count || toSurface < 0 || toSurface >= count) return false;
@@ -547,7 +548,8 @@ bool BattleNavGraph::FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f3
         const int32 first = m_firstLink[size_t(surface)], last = m_firstLink[size_t(surface) + 1];
         for (int32 i = first; i < last; ++i) {
             const Link& l = m_links[size_t(i)];
-            const f32 c = cost + std::fabs(at - l.takeoffX) / speed + LinkCost(l);
+            const f32 c = cost + std::fabs(at - l.takeoffX) / speed + LinkCost(l) +
+                          (l.kind == kLink_Jump ? jumpPenalty : 0.0f);
             int32 v = m_stateOfLink[size_t(i)];
             if (v < 0) {
                 v = int32(m_states.size());

@@ -100,7 +100,8 @@ public:
     int32 FindReachableGoal(int32 from, int32 goal, f32 x, f32 feetY, f32* pointX) const;
 
     /// The quickest route from a point on one surface to a point on another; false when none.
-    bool FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f32 toX, Route* out) const;
+    /// Each jump costs `jumpPenalty` seconds more (a fighter that would rather run).
+    bool FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f32 toX, Route* out, f32 jumpPenalty = 0.0f) const;
 
     /// Flies the body from its feet at (x, feetY) with velocity (vx, vy): with `jump` the rise
     /// is held for `hold` seconds first, and the horizontal speed steers toward `steerX` at the

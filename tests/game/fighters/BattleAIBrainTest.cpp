@@ -629,6 +629,60 @@ TEST_F(BattleAIMatchTest, APotionTheComputerAlchemistGirlStrikesHitsHerOpponent)
     EXPECT_GT(hits, 0) << "a struck potion hit her opponent";
 }
 
+// Each think the brain asks its fighter how it would move from where it stands to where it
+// travels and goes by the first choice it can carry out: the pumbis in his tank, far from his
+// target, rides it (his own kind, which only he names among his movements), on foot he runs or jumps
+// like anyone; the alchemist girl's bomb bursts, which she lists first for a far target, are
+// passed over (the brain plays no fighter's own travelling moves).
+TEST_F(BattleAIMatchTest, TheBrainTravelsByTheFirstMovementChoiceOfItsFighterThatItCanCarryOut) {
+    // The pumbis: on foot, then riding.
+    StartMatch(btFighterFactory::kPumbis - 1, 9, 1, 3u, GAMESTATE_BATTLE_VILLAGE);
+    auto* pumbis = dynamic_cast<btZidizoDovazu*>(Fighter(0));
+    ASSERT_NE(pumbis, nullptr);
+    ASSERT_NE(Fighter(1), nullptr);
+    Fighter(1)->GetBrain()->SetHeld(true);
+    int32 onFoot[11] = {}, riding[11] = {};
+    for (int32 i = 0; i < 240 && !pumbis->IsInGear(); ++i) {
+        StepFrames(1);
+        if (!pumbis->IsInGear()) ++onFoot[std::clamp(pumbis->GetBrain()->GetMovementKind(), 0, 10)];
+    }
+    pumbis->GetBrain()->SetHeld(true);
+    for (int32 i = 0; i < 240 && !pumbis->IsOnGround(); ++i) StepFrames(1);
+    if (!pumbis->IsInGear()) {
+        ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_Special));
+        for (int32 i = 0; i < 120 && !pumbis->IsInGear(); ++i) StepFrames(1);
+    }
+    ASSERT_TRUE(pumbis->IsInGear());
+    pumbis->GetBrain()->SetHeld(false);
+    const int32 asked = pumbis->GetBrain()->GetCalls().movementChoices;
+    for (int32 i = 0; i < 300 && pumbis->IsInGear(); ++i) {
+        // His target far off: a walk there is seldom his first choice.
+        if (i % 60 == 0) MoveHero(Fighter(1), tbVector3(pumbis->GetPosition().x < 0.0f ? 16.0f : -16.0f, -6.5f, 0.0f));
+        StepFrames(1);
+        if (pumbis->IsInGear()) ++riding[std::clamp(pumbis->GetBrain()->GetMovementKind(), 0, 10)];
+    }
+    EXPECT_GT(pumbis->GetBrain()->GetCalls().movementChoices, asked) << "asked each think";
+    EXPECT_GT(onFoot[BattleAIBrain::kMovement_Run] + onFoot[BattleAIBrain::kMovement_Jump], 0);
+    EXPECT_EQ(onFoot[BattleAIBrain::kMovement_Ride], 0) << "no tank to ride on foot";
+    EXPECT_GT(riding[BattleAIBrain::kMovement_Ride], 0) << "in his tank he rides it";
+
+    // The alchemist girl, her target far across the arena.
+    StartMatch(btFighterFactory::kAlchemistGirl - 1, 9, 1, 3u, GAMESTATE_BATTLE_VILLAGE);
+    btPlayer* vudi = Fighter(0);
+    btPlayer* dummy = Fighter(1);
+    ASSERT_NE(vudi, nullptr);
+    ASSERT_NE(dummy, nullptr);
+    dummy->GetBrain()->SetHeld(true);
+    int32 kinds[11] = {};
+    for (int32 i = 0; i < 300; ++i) {
+        if (i % 60 == 0) MoveHero(dummy, tbVector3(vudi->GetPosition().x < 0.0f ? 16.0f : -16.0f, -6.5f, 0.0f));
+        StepFrames(1);
+        ++kinds[std::clamp(vudi->GetBrain()->GetMovementKind(), 0, 10)];
+    }
+    EXPECT_EQ(kinds[4] + kinds[5], 0) << "her bomb bursts are no movement the brain plays";
+    EXPECT_GT(kinds[BattleAIBrain::kMovement_Run] + kinds[BattleAIBrain::kMovement_Jump], 0);
+}
+
 }  // namespace
 
 }  // namespace BattleAIBrainTests
