@@ -14,6 +14,8 @@
 #include "pickups/Pickup.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "versus/BattleManager.h"
+#include "versus/BattleNavGraph.h"
+#include "versus/BattleNavManager.h"
 
 namespace {
 
@@ -308,6 +310,7 @@ tbActor* BattleAIBrain::FindNearItem() const {
 
 void BattleAIBrain::Think() {
     ++m_calls.thinks;
+    m_chooseMovement = true;
     btPlayer* self = m_fighter;
     m_aimOffset = tbVector3(GetAimError() * (Roll() * 2.0f - 1.0f), 0.0f, 0.0f);
     // A row being pressed is seen through before the brain thinks again.
@@ -494,6 +497,24 @@ bool BattleAIBrain::TryParry() {
     return true;
 }
 
+f32 BattleAIBrain::WanderSide() const {
+    const f32 side = Roll() < 0.5f ? -1.0f : 1.0f;
+    // Toward the open side of what the fighter stands on: a walk into a wall goes nowhere (and
+    // the wall climbers climb it).
+    const btPlayer* self = m_fighter;
+    BattleNavManager* nav = GetBattleNavigationData();
+    const BattleNavGraph* graph = nav && self->IsOnGround() ? nav->GetGraph(BattleAINavigator::MoverOf(self)) : nullptr;
+    if (!graph) return side;
+    const BattleNavMover& mover = graph->GetMover();
+    const tbVector3 at = self->GetPosition();
+    const int32 s = graph->FindStandingSurface(at.x, at.y - mover.halfHeight, 0.3f);
+    if (s < 0) return side;
+    const BattleNavGraph::Surface& surface = graph->GetSurface(s);
+    const f32 room = side < 0.0f ? at.x - surface.left : surface.right - at.x;
+    const f32 other = side < 0.0f ? surface.right - at.x : at.x - surface.left;
+    return room < kWanderReach && other > room ? -side : side;
+}
+
 void BattleAIBrain::Travel(f32 dt) {
     btPlayer* self = m_fighter;
     const tbVector3 at = self->GetPosition();
@@ -541,7 +562,7 @@ void BattleAIBrain::Travel(f32 dt) {
         m_stillTime += dt;
     }
     if (m_stillTime > kStillLimit && m_pressRow < 0) {
-        m_wanderPoint = at + tbVector3((Roll() < 0.5f ? -1.0f : 1.0f) * kWanderReach, 0.0f, 0.0f);
+        m_wanderPoint = at + tbVector3(WanderSide() * kWanderReach, 0.0f, 0.0f);
         m_wanderTime = kWanderTime;
         m_stillTime = 0.0f;
         m_stillAt = at;
@@ -552,8 +573,17 @@ void BattleAIBrain::Travel(f32 dt) {
         point = m_wanderPoint;
     }
 
+    if (m_chooseMovement) {
+        m_chooseMovement = false;
+        ChooseMovement(at, point);
+    }
     BattleAISteer steer;
     m_navigator.Steer(self, point, dt, &steer);
+    if (m_movementKind == kMovement_Hop && self->IsOnGround() && !steer.offStage) {
+        // A hop toward the travel point, pressed once; then the quickest way on.
+        steer.jump = true;
+        m_movementKind = kMovement_Jump;
+    }
     if (steer.offStage && m_hasGround) {
         // Back toward where it last stood, jumping again and again.
         m_opportunity.moveKind = BattleAIOpportunity::kMove_Recover;
@@ -644,6 +674,36 @@ void BattleAIBrain::NotifyMove(int32 kind, int32 word, uint32 sequence) {
     m_currentMove.kind = kind;
     m_currentMove.word = word;
     m_currentMove.sequence = sequence;
+}
+
+void BattleAIBrain::ChooseMovement(const tbVector3& from, const tbVector3& to) {
+    ++m_calls.movementChoices;
+    int32 codes[btPlayer::kMaxMovementChoices] = {};
+    int32 count = 0;
+    m_fighter->GetAIMovementChoices(codes, &count, from, to);
+    count = std::min(std::max(count, 0), btPlayer::kMaxMovementChoices);
+    m_movementKind = kMovement_Jump;
+    for (int32 i = 0; i < count; ++i) {
+        if (!CanMoveBy(codes[i])) continue;
+        m_movementKind = codes[i];
+        break;
+    }
+    m_navigator.SetJumpPenalty(m_movementKind == kMovement_Run ? kRunJumpPenalty : 0.0f);
+}
+
+bool BattleAIBrain::CanMoveBy(int32 kind) const {
+    switch (kind) {
+        case kMovement_Run:
+        case kMovement_Jump: return true;
+        case kMovement_Hop: return m_fighter->IsOnGround();
+        case kMovement_Ride:
+            // Only a fighter that names a ride among its own movements has one.
+            for (const BattleAIMovementConfig& m : m_movements) {
+                if (m.kind == kMovement_Ride) return true;
+            }
+            return false;
+        default: return false;
+    }
 }
 
 void BattleAIBrain::StartRespawnWait(int32 playersInMatch) {

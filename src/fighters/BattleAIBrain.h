@@ -104,6 +104,18 @@ public:
         uint32 sequence = 0;
     };
     void NotifyMove(int32 kind, int32 word, uint32 sequence);
+
+    /// The movement kinds the brain travels by, as the fighters' movement choices name them:
+    /// 1 runs (a route's jumps cost more, so it walks and drops where it can), 2 goes the
+    /// quickest way, jumps and all, 3 hops toward the travel point, 10 rides the fighter's own
+    /// vehicle along the quickest way (the pumbis's tank). The fighter's own travelling moves
+    /// (4 to 9, played by command sequences) are passed over: the brain does not play them.
+    enum MovementKind : int32 { kMovement_Run = 1, kMovement_Jump = 2, kMovement_Hop = 3, kMovement_Ride = 10 };
+    /// The kind the last think chose: the first of the fighter's choices from where it stands to
+    /// where it travels that the brain can carry out.
+    int32 GetMovementKind() const { return m_movementKind; }
+    /// Seconds a jump costs more on a route while running.
+    static constexpr f32 kRunJumpPenalty = 0.5f;
     const MoveStart& GetCurrentMove() const { return m_currentMove; }
 
     struct Calls {
@@ -114,6 +126,8 @@ public:
         int32 teleports = 0;
         int32 movementSets = 0;
         int32 moveNotices = 0;
+        /// Times the fighter was asked for its movement choices.
+        int32 movementChoices = 0;
         /// Rows started, parries pressed and think steps taken.
         int32 attacks = 0;
         int32 parries = 0;
@@ -138,6 +152,12 @@ private:
     void UpdateRowPress(f32 dt);
     bool TryParry();
     void Travel(f32 dt);
+    /// Asks the fighter for its movement choices from `from` to `to` and takes the first the
+    /// brain can carry out.
+    void ChooseMovement(const tbVector3& from, const tbVector3& to);
+    bool CanMoveBy(int32 kind) const;
+    /// -1 or +1: the way a fighter that has stood too long walks off.
+    f32 WanderSide() const;
     /// Whether the current row would strike its target now.
     bool IsRowReady(int32 row, btPlayer* target, int32 direction) const;
     void ClearPlan();
@@ -190,5 +210,8 @@ private:
     f32 m_wanderTime = 0.0f;
     bool m_moveOnly = false;
     bool m_held = false;
+    int32 m_movementKind = kMovement_Jump;
+    /// A think asks for the movement choices once the travel point is known.
+    bool m_chooseMovement = true;
     int32 m_parryMode = kParry_BySkill;
 };

@@ -116,7 +116,7 @@ void BattleAINavigator::Plan(const BattleNavGraph& graph, int32 surface, f32 x, 
     m_flying = -1;
     m_routeGoal = goal;
     m_routeGoalX = goalX;
-    m_hasRoute = graph.FindRoute(surface, x, goal, goalX, &m_route);
+    m_hasRoute = graph.FindRoute(surface, x, goal, goalX, &m_route, m_jumpPenalty);
 }
 
 void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt, BattleAISteer* out) {
@@ -147,8 +147,8 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     }
     m_planAge += dt;
 
-    const int32 goal = graph->FindGoalSurface(target.x, target.y);
-    const f32 goalX = goal >= 0 ? graph->GetSurface(goal).Clamp(target.x) : target.x;
+    int32 goal = graph->FindGoalSurface(target.x, target.y);
+    f32 goalX = goal >= 0 ? graph->GetSurface(goal).Clamp(target.x) : target.x;
     int32 surface = grounded ? graph->FindStandingSurface(at.x, feet, kNavigatorStandTolerance) : -1;
     if (grounded && surface < 0) {
         // Standing where the arena was not when it was read (a travelling platform, a body the
@@ -218,11 +218,27 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         WatchStuck(at, true, dt, out);
         return;
     }
+    // A goal that no route reaches from here (a wall's top higher than any jump) is waited for
+    // at the nearest point the fighter can get to: jumping at the wall gets it nowhere.
+    bool standIn = false;
+    {
+        f32 x = goalX;
+        const int32 reachable = graph->FindReachableGoal(surface, goal, target.x, target.y - mover.halfHeight, &x);
+        if (reachable >= 0 && reachable != goal) {
+            goal = reachable;
+            goalX = x;
+            standIn = true;
+        }
+    }
     if (surface == goal) {
-        // The last run: along the target's own surface.
+        // The last run: along the target's own surface (or the nearest one in reach).
         m_hasRoute = false;
         m_replan = true;
         SteerGrounded(*graph, surface, at, tbVector3(goalX, target.y, target.z), out);
+        if (standIn) {
+            out->lost = true;
+            out->arrived = false;
+        }
         WatchStuck(at, true, dt, out);
         return;
     }
@@ -257,6 +273,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         return;
     }
     SteerGrounded(*graph, surface, at, target, out);
+    out->lost = standIn;
     WatchStuck(at, true, dt, out);
 }
 

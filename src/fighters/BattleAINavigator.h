@@ -30,6 +30,14 @@ public:
 
     /// Forgets the current route (after a respawn, a teleport or a knock-back).
     void Reset();
+    /// Seconds a route's jump costs more than its flight: a fighter that would rather run
+    /// takes a walk or a drop where one is nearly as quick. A change plans anew.
+    void SetJumpPenalty(f32 seconds) {
+        if (seconds == m_jumpPenalty) return;
+        m_jumpPenalty = seconds;
+        m_replan = true;
+    }
+    f32 GetJumpPenalty() const { return m_jumpPenalty; }
     /// The next frame plans anew (the brain's teleport notice).
     void DropRoute();
     /// One frame of travel of `fighter` toward `target`; fills `out`.
@@ -72,6 +80,7 @@ private:
     int32 m_planSurface = -1;
     f32 m_planAge = 0.0f;
     int32 m_plans = 0;
+    f32 m_jumpPenalty = 0.0f;
     /// The link being flown (its route step), and the time since take-off.
     int32 m_flying = -1;
     f32 m_flightTime = 0.0f;

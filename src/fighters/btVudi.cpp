@@ -102,7 +102,12 @@ const VudiParams kHazardFlights[2] = {VudiThrow(0.6f, 20.0f, 14.0f, 1.0f, 0.0f, 
 constexpr f32 kHazardBookReach[2] = {5.8f, 5.3f}, kHazardBookHalfHeight[2] = {1.1f, 2.1f};
 constexpr f32 kHazardBookRise = 0.5f + 0.4f, kHazardPotionHalf = 0.8f;
 // How long after the brain's press the book strikes.
-constexpr f32 kHazardSwingLead = 0.15f, kHazardPotionGravity = -64.0f;
+constexpr f32 kHazardSwingLead = 0.1f, kHazardPotionGravity = -64.0f;
+// The struck potion's glass (half its striking box) and the step its arc is followed at.
+constexpr f32 kHazardPotionGlass = 0.4f, kHazardFlightStep = 1.0f / 60.0f;
+// What a landing stands on, and how near the feet count as down already.
+constexpr uint32 kHazardLevelMask = 0x82C7;
+constexpr f32 kHazardLandingSlack = 0.3f;
 
 // The computer travels by bomb burst: up and forward, and straight up.
 const BattleAIMovementConfig kVudiMovements[] = {
@@ -338,11 +343,41 @@ int32 btVudi::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportuni
     }
 }
 
+bool btVudi::IsLandingSoon(f32 seconds) const {
+    // Coming down onto the ground within `seconds`: the swing that strikes is then the ground
+    // one, which sends the potion up, not the air one that sends it down.
+    const f32 vy = GetBodyVelocity().y;
+    if (vy > 0.0f || !m_body) return false;
+    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
+    tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
+    if (!world) return false;
+    const tbVector3 from = GetPosition();
+    const f32 drop = m_body->GetHalfExtents().y + kHazardLandingSlack - vy * seconds;
+    return world->RayCastHit(from, from - tbVector3(0.0f, drop, 0.0f), kHazardLevelMask);
+}
+
+bool btVudi::HazardFlightMeets(const BattleAIAttackParameters& flight, const tbVector3& from, f32 side,
+                               const tbActor* target) {
+    // The chooser's flight is a few straight pieces between sampled points, which cut under the
+    // arc's fall: a potion sent over a standing opponent's head looked like a hit. The arc
+    // itself, a frame at a time, says whether the struck potion's glass meets the body.
+    tbVector3 centre, half;
+    BattleAIAttacks::GetTargetBox(target, &centre, &half);
+    const f32 vx = side * flight.P(7), vy = flight.P(8), gravity = flight.P(11), time = flight.P(13);
+    for (f32 t = 0.0f; t <= time; t += kHazardFlightStep) {
+        const f32 x = from.x + vx * t, y = from.y + vy * t + 0.5f * gravity * t * t;
+        if (std::fabs(x - centre.x) <= half.x + kHazardPotionGlass && std::fabs(y - centre.y) <= half.y + kHazardPotionGlass)
+            return true;
+    }
+    return false;
+}
+
 bool btVudi::FindHazardShot(const tbActor* target, int32* row, int32* direction) const {
     // Only a free swing goes in time: none in the middle of a move of hers.
     if (!target || m_state.GetState() >= kStateFirstOwn || IsInDeathState()) return false;
     const int32 pass = IsOnGround() ? 0 : 1;
     const tbVector3 at = GetPosition();
+    if (pass == 1 && IsLandingSoon(kHazardSwingLead)) return false;
     bool found = false;
     m_objectRefs.ForEach(kPotionGroup, [&](tbActor* object) {
         const auto* potion = dynamic_cast<const btVudiPotion*>(object);
@@ -358,6 +393,7 @@ bool btVudi::FindHazardShot(const tbActor* target, int32* row, int32* direction)
         if (ahead < 0.0f || ahead > reach + kHazardPotionHalf) return;
         if (std::fabs(p.y - (at.y + kHazardBookRise)) > kHazardBookHalfHeight[pass] + kHazardPotionHalf) return;
         if (!BattleAIAttacks::PredictFlight(kHazardFlights[pass], p, side, target, nullptr)) return;
+        if (!HazardFlightMeets(kHazardFlights[pass], p, side, target)) return;
         found = true;
         *row = pass == 0 ? kHazardGroundRow : kHazardAirRow;
         *direction = side < 0.0f ? -1 : 1;

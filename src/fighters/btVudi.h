@@ -5,6 +5,7 @@
 #include "scene/tbActorRef.h"
 
 class tbAnimComponent;
+struct BattleAIAttackParameters;
 
 /// The alchemist girl: a book swing that throws a page of light, a finger snap that conjures a
 /// potion ahead of her (held longer for a stronger one, and chained up to three snaps, each
@@ -56,6 +57,11 @@ public:
     /// The hazard test: one of her potions, not yet struck, lies in her book's reach ahead of her
     /// as the swing strikes (the ground or the air swing by where she is), and struck back from
     /// there, its flight meets `target`. The row to swing (14 or 15) and the side to face (-1 or +1) come out.
+    /// Falling onto the ground within `seconds`.
+    bool IsLandingSoon(f32 seconds) const;
+    /// Whether a potion struck at `from` toward `side` on `flight`'s arc meets the target's body.
+    static bool HazardFlightMeets(const BattleAIAttackParameters& flight, const tbVector3& from, f32 side,
+                                  const tbActor* target);
     bool FindHazardShot(const tbActor* target, int32* row, int32* direction) const;
     /// Remembers an opponent her hazard struck last (and forgets one struck by anything else).
     void OnVictimHit(btPlayer* victim, const AttackData* hit) override;

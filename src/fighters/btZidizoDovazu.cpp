@@ -1136,6 +1136,10 @@ void btZidizoDovazu::UpdateTransform(f32 dt) {
     }
     m_gearFollows = true;
     m_inGear = true;
+    // The wait for the tank is over: drawn anew at once, as every frame while he rides, so that
+    // a brain thinking before his next update does not take the spent wait for a wish to
+    // transform again (the transform's button takes off from the tank).
+    RollGearWait();
     RequestState(IsOnGround() ? kStateIdle : kStateAir);
     HandSecondMovements();
 }
@@ -1288,6 +1292,11 @@ int32 btZidizoDovazu::GetMoveBlockReason(int32 row, const BattleAIOpportunity* o
     switch (row) {
         case 0:
             if (GetWrench()) return 5;
+            break;
+        case 1:
+            // The charged trip throws him out of the tank and leaves it behind: a computer
+            // riding it fights from it and leaves it by the take-off row.
+            if (m_inGear) return 5;
             break;
         case 2:
             if (state != kStatePumbisTripDown || GetAIProfileValue() < 0.5f) return 5;

@@ -468,7 +468,45 @@ int32 BattleNavGraph::FindGoalSurface(f32 x, f32 y) const {
     return FindNearestSurface(x, feet);
 }
 
-bool BattleNavGraph::FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f32 toX, Route* out) const {
+int32 BattleNavGraph::FindReachableGoal(int32 from, int32 goal, f32 x, f32 feetY, f32* pointX) const {
+    const int32 count = GetSurfaceCount();
+    if (from < 0 || from >= count) return -1;
+    // Every surface the links lead to from `from`, breadth first.
+    m_reached.assign(size_t(count), 0);
+    m_open.clear();
+    m_open.push_back(from);
+    m_reached[size_t(from)] = 1;
+    for (size_t i = 0; i < m_open.size(); ++i) {
+        const int32 s = m_open[i];
+        for (int32 l = m_firstLink[size_t(s)]; l < m_firstLink[size_t(s) + 1]; ++l) {
+            const int32 to = m_links[size_t(l)].to;
+            if (m_reached[size_t(to)]) continue;
+            m_reached[size_t(to)] = 1;
+            m_open.push_back(to);
+        }
+    }
+    if (goal >= 0 && goal < count && m_reached[size_t(goal)]) {
+        if (pointX) *pointX = m_surfaces[size_t(goal)].Clamp(x);
+        return goal;
+    }
+    int32 best = from;
+    f32 bestDistance = -1.0f, bestX = m_surfaces[size_t(from)].Clamp(x);
+    for (int32 s : m_open) {
+        const Surface& S = m_surfaces[size_t(s)];
+        const f32 px = S.Clamp(x);
+        const f32 d = (px - x) * (px - x) + (S.y - feetY) * (S.y - feetY);
+        if (bestDistance >= 0.0f && d >= bestDistance) continue;
+        best = s;
+        bestDistance = d;
+        bestX = px;
+    }
+    m_open.clear();
+    if (pointX) *pointX = bestX;
+    return best;
+}
+
+bool BattleNavGraph::FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f32 toX, Route* out,
+                               f32 jumpPenalty) const {
     *out = Route();
     const int32 count = GetSurfaceCount();
     if (fromSurface < 0 || fromSurface >= count || toSurface < 0 || toSurface >= count) return false;
@@ -510,7 +548,8 @@ bool BattleNavGraph::FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f3
         const int32 first = m_firstLink[size_t(surface)], last = m_firstLink[size_t(surface) + 1];
         for (int32 i = first; i < last; ++i) {
             const Link& l = m_links[size_t(i)];
-            const f32 c = cost + std::fabs(at - l.takeoffX) / speed + LinkCost(l);
+            const f32 c = cost + std::fabs(at - l.takeoffX) / speed + LinkCost(l) +
+                          (l.kind == kLink_Jump ? jumpPenalty : 0.0f);
             int32 v = m_stateOfLink[size_t(i)];
             if (v < 0) {
                 v = int32(m_states.size());

@@ -93,8 +93,15 @@ public:
     /// The surface with the point nearest (x, y), and that point's x; -1 without surfaces.
     int32 FindNearestSurface(f32 x, f32 y, f32* pointX = nullptr) const;
 
+    /// The surface a fighter standing on `from` goes to for a target whose feet would be at
+    /// (x, feetY) on `goal`: `goal` itself when some route leads there, else the surface that
+    /// the links from `from` lead to whose point is nearest the target (a wall's top that no
+    /// jump reaches is waited for under it); that point's x in `pointX`. -1 for a bad `from`.
+    int32 FindReachableGoal(int32 from, int32 goal, f32 x, f32 feetY, f32* pointX) const;
+
     /// The quickest route from a point on one surface to a point on another; false when none.
-    bool FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f32 toX, Route* out) const;
+    /// Each jump costs `jumpPenalty` seconds more (a fighter that would rather run).
+    bool FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f32 toX, Route* out, f32 jumpPenalty = 0.0f) const;
 
     /// Flies the body from its feet at (x, feetY) with velocity (vx, vy): with `jump` the rise
     /// is held for `hold` seconds first, and the horizontal speed steers toward `steerX` at the
@@ -143,4 +150,5 @@ private:
     mutable std::vector<SearchState> m_states;
     mutable std::vector<int32> m_open;
     mutable std::vector<int32> m_stateOfLink;
+    mutable std::vector<int32> m_reached;
 };

@@ -13,12 +13,19 @@ using VudiNode = VudiWriter::Node;
 
 const uint32_t kVudiCloak = tbSampleAssets::PaletteColour(5), kVudiGlass = tbSampleAssets::PaletteColour(10);
 
-/// One looping sequence of a solid square of `size` pixels with its body box.
-std::vector<uint8_t> VudiPlainBundle(const char* name, int32_t size, uint32_t colour) {
+/// One looping sequence of a solid square of `size` pixels with its body box; with `combat` the
+/// square is also where it strikes and where it is struck (a potion bursts on whom it touches
+/// and a book's blow sends it back), a little wider than the glass.
+std::vector<uint8_t> VudiPlainBundle(const char* name, int32_t size, uint32_t colour, bool combat = false) {
     VudiWriter w;
     const int32_t s = w.AddSequence(name);
     const int32_t f = w.AddFrame(VudiWriter::SolidPicture(size, size, colour), -size * 0.5f, -size * 0.5f);
     w.AddEntryNode(s, w.AddSequenceFrame(s, f, 0.1f), VudiNode::Rect("world_collision", 0.0f, 0.0f, size * 0.5f, size * 0.5f));
+    if (combat) {
+        const f32 half = size * 0.5f + 1.0f;
+        w.AddBundleNode(VudiNode::Rect("attack_collision", 0.0f, 0.0f, half, half));
+        w.AddBundleNode(VudiNode::Rect("defense_collision", 0.0f, 0.0f, half, half));
+    }
     return w.Build();
 }
 
@@ -58,7 +65,7 @@ std::vector<uint8_t> FighterBundle() {
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/battle", error) &&
            tbToolFiles::Write(folder + "/" + kBundle, FighterBundle(), error) &&
-           tbToolFiles::Write(folder + "/" + kPotionBundle, VudiPlainBundle("Default", 6, kVudiGlass), error) &&
+           tbToolFiles::Write(folder + "/" + kPotionBundle, VudiPlainBundle("Default", 6, kVudiGlass, true), error) &&
            tbToolFiles::Write(folder + "/" + kBombBundle, VudiPlainBundle("orbit", 8, kVudiCloak), error) &&
            tbToolFiles::Write(folder + "/" + kParryBundle, tbSampleBattleGym::ParryFlareBundle(kVudiCloak), error);
 }

@@ -18,6 +18,7 @@
 #include "fighters/btFighterFactory.h"
 #include "fighters/btPlayer.h"
 #include "fighters/btVudi.h"
+#include "fighters/btVudiPotion.h"
 #include "fighters/btZidizoDovazu.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
@@ -348,6 +349,34 @@ TEST_F(BattleAIMatchTest, AComputerPlayingTheDefaultFighterAttacksAndLandsHits) 
     EXPECT_GT(fighter->GetDamageDealt(), 0.0f) << "hits land";
 }
 
+// An opponent standing on a wall's top in the walled village arena, higher than any jump: the
+// computer used to head straight for it and jump at the wall face again and again. Now it waits
+// on the floor under it, where the arena lets it get nearest.
+TEST_F(BattleAIMatchTest, AComputerWaitsUnderAnOpponentOnAWallTopInsteadOfJumpingAtTheWall) {
+    for (int32 character : {0, btFighterFactory::kReaper - 1}) {
+        SCOPED_TRACE(testing::Message() << "character " << character);
+        StartMatch(character, 9, 1, 5u, GAMESTATE_BATTLE_VILLAGE);
+        btPlayer* chaser = Fighter(0);
+        btPlayer* high = Fighter(1);
+        ASSERT_NE(chaser, nullptr);
+        ASSERT_NE(high, nullptr);
+        high->GetBrain()->SetHeld(true);
+        StepFrames(60);
+        // The left wall's top (the room's top edge), over the floor's left end.
+        MoveHero(high, tbVector3(-19.2f, 13.6f, 0.0f));
+        int32 jumpingAtWall = 0, nearWall = 0;
+        for (int32 i = 0; i < 600; ++i) {
+            StepFrames(1);
+            if (high->GetPosition().y < 12.0f) MoveHero(high, tbVector3(-19.2f, 13.6f, 0.0f));
+            const bool near = chaser->GetPosition().x < -12.0f;
+            nearWall += near ? 1 : 0;
+            jumpingAtWall += (near && !chaser->IsOnGround()) ? 1 : 0;
+        }
+        EXPECT_GT(nearWall, 200) << "the computer goes under its opponent";
+        EXPECT_LT(jumpingAtWall, 90) << "the computer keeps jumping at the wall";
+    }
+}
+
 // A pumbis tripping onto the gym's grind rail is caught by it and held still, no ground to his
 // body: the trip still ends there, as it does on the ground.
 TEST_F(BattleAIMatchTest, APumbisTrippingOntoAGrindRailGetsUpFromIt) {
@@ -447,6 +476,55 @@ TEST_F(BattleAIMatchTest, AComputerPumbisSummonsItsTankAndDrivesIt) {
     EXPECT_GE(longest, 15) << "the tank runs along the floor";
 }
 
+// A computer pumbis in his tank fights from it: he never starts the charged trip there, which
+// would throw him out of the tank and leave it behind. (Against an opponent close by the trip
+// row scored well and the pumbis tripped out of his tank again and again.)
+TEST_F(BattleAIMatchTest, AComputerPumbisNeverTripsOutOfItsTank) {
+    int32 riding = 0, trips = 0;
+    for (uint32 seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        BattleSettings::SetSlotCharacter(0, btFighterFactory::kPumbis - 1);
+        BattleSettings::SetSlotCharacter(1, 0);
+        BattleSettings::SetSlotComputerLevel(0, 9);
+        BattleSettings::SetSlotComputerLevel(1, 5);
+        Enter(GAMESTATE_BATTLE_VILLAGE);
+        tbRandom::Seed(seed);
+        static_cast<BattleManager*>(Screen()->GetBattleManager())->EndLineUp();
+        StepFrames(1);
+        auto* pumbis = dynamic_cast<btZidizoDovazu*>(Fighter(0));
+        ASSERT_NE(pumbis, nullptr);
+        pumbis->GetBrain()->SetHeld(true);
+        for (int32 i = 0; i < 240 && !pumbis->IsOnGround(); ++i) StepFrames(1);
+        ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_Special));
+        for (int32 i = 0; i < 120 && !(pumbis->IsInGear() && pumbis->IsOnGround()); ++i) StepFrames(1);
+        ASSERT_TRUE(pumbis->IsInGear());
+        pumbis->GetBrain()->SetHeld(false);
+        btPlayer* opponent = Fighter(1);
+        ASSERT_NE(opponent, nullptr);
+        opponent->GetBrain()->SetHeld(true);
+        int32 tripsInGear = 0;
+        for (int32 i = 0; i < 900; ++i) {
+            if (i % 120 == 0) {
+                // The opponent stands a few steps ahead, as one that comes to fight would.
+                const f32 side = pumbis->GetPosition().x < 0.0f ? 1.0f : -1.0f;
+                MoveHero(opponent, tbVector3(pumbis->GetPosition().x + side * 4.0f, -6.5f, 0.0f));
+                opponent->GetCombat().SetHealth(opponent->GetCombat().GetMaxHealth());
+            }
+            const bool inGear = pumbis->IsInGear();
+            const int32 before = pumbis->GetBrain()->GetCalls().rowStarts[1];
+            StepFrames(1);
+            if (Fighter(0) != pumbis) break;
+            riding += pumbis->IsInGear() ? 1 : 0;
+            if (inGear && pumbis->GetBrain()->GetCalls().rowStarts[1] != before) ++tripsInGear;
+            if (inGear && pumbis->GetState().GetState() == btZidizoDovazu::kStatePumbisTrip) ++trips;
+            if (!pumbis->IsInGear()) break;
+        }
+        EXPECT_EQ(tripsInGear, 0) << "the brain started the trip in the tank";
+    }
+    EXPECT_GT(riding, 300) << "he rode the tank";
+    EXPECT_EQ(trips, 0) << "tripped out of the tank";
+}
+
 // A computer that has ridden its tank for its keep time takes off: its take-off row is chosen and
 // the flight starts.
 TEST_F(BattleAIMatchTest, AComputerPumbisTakesOffOnceItHasKeptItsTankLongEnough) {
@@ -510,6 +588,99 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistGirlSwingsAtHerPotionsToStrikeThemAt
     }
     EXPECT_GT(hazardStarts, 0) << "the brain chose a hazard row";
     EXPECT_EQ(facingPotion, hazardStarts) << "each swing faces a potion";
+}
+
+// A potion the computer alchemist girl strikes with her book flies on and bursts on her
+// opponent. (The sample potion had no box to strike or be struck with, so no struck potion ever
+// met anyone; and her aim judged the arc by straight pieces that cut under its fall, and took
+// the air swing's flight for a swing that came as she landed.)
+TEST_F(BattleAIMatchTest, APotionTheComputerAlchemistGirlStrikesHitsHerOpponent) {
+    int32 struck = 0, hits = 0;
+    for (uint32 seed : {2u, 4u}) {
+        SCOPED_TRACE(seed);
+        StartMatch(btFighterFactory::kAlchemistGirl - 1, 9, 1, seed, GAMESTATE_BATTLE_VILLAGE);
+        auto* vudi = dynamic_cast<btVudi*>(Fighter(0));
+        btPlayer* dummy = Fighter(1);
+        ASSERT_NE(vudi, nullptr);
+        ASSERT_NE(dummy, nullptr);
+        dummy->GetBrain()->SetHeld(true);
+        int32 nearAt = -100;
+        f32 health = 0.0f;
+        for (int32 i = 0; i < 900; ++i) {
+            if (i % 150 == 0) {
+                const f32 side = vudi->GetPosition().x < 0.0f ? 1.0f : -1.0f;
+                MoveHero(dummy, tbVector3(vudi->GetPosition().x + side * 7.0f, -6.5f, 0.0f));
+                dummy->GetCombat().SetHealth(dummy->GetCombat().GetMaxHealth());
+                health = dummy->GetCombat().GetHealth();
+            }
+            StepFrames(1);
+            for (auto* potion : All<btVudiPotion>(Screen(), btVudiPotion::kTypeKey)) {
+                if (!potion->IsReflected()) continue;
+                ++struck;
+                const tbVector3 d = potion->GetPosition() - dummy->GetPosition();
+                if (std::fabs(d.x) < 2.0f && std::fabs(d.y) < 2.5f) nearAt = i;
+            }
+            // Hurt as a struck potion of hers reaches the body: it burst on it.
+            if (dummy->GetCombat().GetHealth() < health && i - nearAt <= 4) ++hits;
+            health = dummy->GetCombat().GetHealth();
+        }
+    }
+    EXPECT_GT(struck, 0) << "her book struck a potion";
+    EXPECT_GT(hits, 0) << "a struck potion hit her opponent";
+}
+
+// Each think the brain asks its fighter how it would move from where it stands to where it
+// travels and goes by the first choice it can carry out: the pumbis in his tank, far from his
+// target, rides it (his own kind, which only he names among his movements), on foot he runs or jumps
+// like anyone; the alchemist girl's bomb bursts, which she lists first for a far target, are
+// passed over (the brain plays no fighter's own travelling moves).
+TEST_F(BattleAIMatchTest, TheBrainTravelsByTheFirstMovementChoiceOfItsFighterThatItCanCarryOut) {
+    // The pumbis: on foot, then riding.
+    StartMatch(btFighterFactory::kPumbis - 1, 9, 1, 3u, GAMESTATE_BATTLE_VILLAGE);
+    auto* pumbis = dynamic_cast<btZidizoDovazu*>(Fighter(0));
+    ASSERT_NE(pumbis, nullptr);
+    ASSERT_NE(Fighter(1), nullptr);
+    Fighter(1)->GetBrain()->SetHeld(true);
+    int32 onFoot[11] = {}, riding[11] = {};
+    for (int32 i = 0; i < 240 && !pumbis->IsInGear(); ++i) {
+        StepFrames(1);
+        if (!pumbis->IsInGear()) ++onFoot[std::clamp(pumbis->GetBrain()->GetMovementKind(), 0, 10)];
+    }
+    pumbis->GetBrain()->SetHeld(true);
+    for (int32 i = 0; i < 240 && !pumbis->IsOnGround(); ++i) StepFrames(1);
+    if (!pumbis->IsInGear()) {
+        ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_Special));
+        for (int32 i = 0; i < 120 && !pumbis->IsInGear(); ++i) StepFrames(1);
+    }
+    ASSERT_TRUE(pumbis->IsInGear());
+    pumbis->GetBrain()->SetHeld(false);
+    const int32 asked = pumbis->GetBrain()->GetCalls().movementChoices;
+    for (int32 i = 0; i < 300 && pumbis->IsInGear(); ++i) {
+        // His target far off: a walk there is seldom his first choice.
+        if (i % 60 == 0) MoveHero(Fighter(1), tbVector3(pumbis->GetPosition().x < 0.0f ? 16.0f : -16.0f, -6.5f, 0.0f));
+        StepFrames(1);
+        if (pumbis->IsInGear()) ++riding[std::clamp(pumbis->GetBrain()->GetMovementKind(), 0, 10)];
+    }
+    EXPECT_GT(pumbis->GetBrain()->GetCalls().movementChoices, asked) << "asked each think";
+    EXPECT_GT(onFoot[BattleAIBrain::kMovement_Run] + onFoot[BattleAIBrain::kMovement_Jump], 0);
+    EXPECT_EQ(onFoot[BattleAIBrain::kMovement_Ride], 0) << "no tank to ride on foot";
+    EXPECT_GT(riding[BattleAIBrain::kMovement_Ride], 0) << "in his tank he rides it";
+
+    // The alchemist girl, her target far across the arena.
+    StartMatch(btFighterFactory::kAlchemistGirl - 1, 9, 1, 3u, GAMESTATE_BATTLE_VILLAGE);
+    btPlayer* vudi = Fighter(0);
+    btPlayer* dummy = Fighter(1);
+    ASSERT_NE(vudi, nullptr);
+    ASSERT_NE(dummy, nullptr);
+    dummy->GetBrain()->SetHeld(true);
+    int32 kinds[11] = {};
+    for (int32 i = 0; i < 300; ++i) {
+        if (i % 60 == 0) MoveHero(dummy, tbVector3(vudi->GetPosition().x < 0.0f ? 16.0f : -16.0f, -6.5f, 0.0f));
+        StepFrames(1);
+        ++kinds[std::clamp(vudi->GetBrain()->GetMovementKind(), 0, 10)];
+    }
+    EXPECT_EQ(kinds[4] + kinds[5], 0) << "her bomb bursts are no movement the brain plays";
+    EXPECT_GT(kinds[BattleAIBrain::kMovement_Run] + kinds[BattleAIBrain::kMovement_Jump], 0);
 }
 
 }  // namespace
