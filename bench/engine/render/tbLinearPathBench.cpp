@@ -15,8 +15,8 @@
 // cost); process CPU time, all the rasteriser's threads, is reported. The clear of each
 // target alone is timed too: what a frame pays before its first draw.
 //
-// Run it as well with LP_PERF=no_rast_linear,no_linear: a set-up whose cost does not change
-// there took the general path anyway.
+// Run it as well with LP_PERF=no_rast_linear: a set-up whose cost does not change there took
+// the general path anyway. (LP_PERF=no_linear is no help: it makes every texture nearest.)
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <benchmark/benchmark.h>
