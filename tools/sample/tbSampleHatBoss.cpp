@@ -8,6 +8,7 @@
 #include "tbSampleArena.h"
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
+#include "tbSampleTownsfolk.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleHatBoss {
@@ -192,7 +193,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
 
 namespace {
 
-constexpr unsigned short kHatShopTypeBalloon = 323, kHatShopTypeLayerMarker = 198;
+constexpr unsigned short kHatShopTypeBalloon = 323, kHatShopTypeLayerMarker = 198, kHatShopTypeNpc = 90;
 
 tbLevelWriter::Shape HatShopCounter(float left, float floorTop) {
     const float x = left + Shop::kKeeperX;
@@ -218,6 +219,20 @@ void AddShopPoints(tbLevelWriter& w, float left, float floorTop) {
     for (int32 i = 0; i < 7; ++i) {
         const float y = i == 6 ? Shop::kRopeHoldY : 0.0f;
         w.AddMarker(tbSamplePoints::At(names[i], 0, left + Shop::kMarkerX[i], floorTop + y, {}, 0.0f));
+    }
+    // The three hats on sale, each with its customer before the counter: talked to with Up, he
+    // offers his hat for the price; paid, he walks off with it, and the keeper counts the sale.
+    for (int32 i = 0; i < Shop::kHatsOnSale; ++i) {
+        const std::string index = std::to_string(i + 1);
+        w.AddSpawnPoint(tbSamplePoints::At(("hatFancy" + index).c_str(), kHatShopTypeNpc,
+                                           left + Shop::kHatSaleX[i], floorTop,
+                                           {{"animResource", tbSampleTownsfolk::kPath},
+                                            {"animSequence", "idle"},
+                                            {"npcName", "hatFancy"},
+                                            {"behavior", "fancyPayOff"},
+                                            {"fancyPayOffIndex", index.c_str()},
+                                            {"dialog", "NPC_HatSale_01"},
+                                            {"payOffShortDialog", "NPC_HatSale_Short"}}));
     }
     w.AddMarker(tbSamplePoints::At("hat_rope", 0, left + Shop::kBalloonX, floorTop + Shop::kRopeY, {}, 0.0f));
     w.AddMarker(tbSamplePoints::At("hat_player_start", 0, left + Shop::kPlayerStartX, floorTop, {}, 0.0f));

@@ -56,6 +56,9 @@ constexpr float kKeeperX = 28.0f;
 constexpr float kMarkerX[7] = {kKeeperX, 52.0f, 66.0f, 92.0f, 106.0f, 140.0f, 132.0f};
 /// Heights above the floor: the rope's top marker and where the keeper holds the rope.
 constexpr float kRopeY = 16.0f, kRopeHoldY = 15.2f;
+/// The hats the shop sells, one per customer standing before the counter.
+constexpr int32 kHatsOnSale = 3;
+constexpr float kHatSaleX[kHatsOnSale] = {10.0f, 13.0f, 16.0f};
 constexpr float kBalloonX = 132.0f, kEndRopeX = 20.0f, kPlayerStartX = 124.0f, kLayerMarkerX = 4.0f;
 constexpr float kCreditsX = 172.0f, kCreditsWindowBreakX = 186.0f;
 constexpr const char* kEndRopeName = "END_ROPE";

@@ -1,8 +1,8 @@
 // The hat shop beside the armorer, played over the sample data through the game flow: the king
 // walks in, the keeper slips away from his shop and is stalked through the screens, rides the
 // balloon's rope up and drops into the arena, fights to his crown and is beaten into the king's
-// epilogue; the first hero's purchases open the fight in the shop, and the beaten keeper bounces
-// off to wait at his next spot.
+// epilogue; the first hero buys the three hats on sale from their customers with Up and Space,
+// which opens the fight in the shop, and the beaten keeper bounces off to wait at his next spot.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
+#include "npc/NPCEntity.h"
 #include "objects/RatRopeBalloon.h"
 #include "pickups/ItemPickup.h"
 #include "player/Player.h"
@@ -219,6 +220,68 @@ TEST_F(HatBossShopTest, TheFirstHerosPurchasesOpenTheFightAndTheBeatenKeeperBoun
     EXPECT_FLOAT_EQ(point->GetKeptValue(0), 1.0f);
     EXPECT_NEAR(point->GetPosition().x - home.x, 11.2f, 1e-3f);
     EXPECT_NEAR(point->GetPosition().y - home.y, 9.6f, 1e-3f);
+}
+
+TEST_F(HatBossShopTest, TheFirstHeroBuysTheThreeHatsOnSaleAndTheKeeperTurnsToFight) {
+    tbRandom::Seed(7);
+    g_saveSlot.uPlayerType = 0;
+    BuildHeroes();
+    Enter(GAMESTATE_ARMORER, 60, kFrame);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ARMORER));
+    m_input.Key(SDL_SCANCODE_RIGHT, true);
+    m_hopping = true;
+    ASSERT_TRUE(RunUntil(20.0f, [&] { return Keeper() != nullptr; }));
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    m_hopping = false;
+    m_input.Key(kJumpKey, false);
+    H* keeper = Keeper();
+    m_keeper = std::make_unique<tbActorWatch>(keeper);
+    for (int32 i = 0; i < 60; ++i) Frame();
+    auto* hero = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(0));
+    ASSERT_NE(hero, nullptr);
+    const auto frames = [this](int32 n) {
+        for (int32 i = 0; i < n; ++i) Frame();
+    };
+    const auto tap = [&](int32 key) {
+        m_input.Key(key, true);
+        frames(2);
+        m_input.Key(key, false);
+        frames(10);
+    };
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    // As a player would: Up before a customer, then Space through his offer, whose first answer
+    // is to buy, and through his thanks.
+    const auto talkAndAnswer = [&](NPCEntity* customer) {
+        for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) Frame();
+        MoveHero(hero, tbVector3(customer->GetPosition().x - 0.8f, hero->GetPosition().y + 0.2f, 0.0f));
+        for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) Frame();
+        for (int32 i = 0; i < 120 && !dialogue.IsRunning(); ++i) (i % 2 == 0) ? Press(SDL_SCANCODE_UP) : Frame();
+        EXPECT_TRUE(dialogue.IsRunning()) << "Up talks to the customer at " << customer->GetPosition().x << ", hero at "
+                                          << hero->GetPosition().x << ", keeper state " << keeper->GetState();
+        for (int32 i = 0; i < 40 && dialogue.IsRunning(); ++i) tap(SDL_SCANCODE_SPACE);
+        EXPECT_FALSE(dialogue.IsRunning());
+    };
+
+    // Short of the price, he says so and keeps his hat.
+    hero->SetMoney(999, false);
+    auto* first = static_cast<NPCEntity*>(Named(Screen(), NPCEntity::kTypeKey, "hatFancy1"));
+    ASSERT_NE(first, nullptr) << "the hats on sale stand in the shop";
+    talkAndAnswer(first);
+    EXPECT_EQ(g_saveSlot.uDialogueFlags & 0x70u, 0u);
+    EXPECT_EQ(hero->GetMoney(), 999);
+
+    hero->SetMoney(3500, false);
+    for (int32 i = 1; i <= 3; ++i) {
+        const std::string name = "hatFancy" + std::to_string(i);
+        auto* customer = static_cast<NPCEntity*>(Named(Screen(), NPCEntity::kTypeKey, name.c_str()));
+        ASSERT_NE(customer, nullptr) << name;
+        talkAndAnswer(customer);
+        EXPECT_EQ(g_saveSlot.uDialogueFlags & (0x10u << (i - 1)), 0x10u << (i - 1)) << name << " sold his hat";
+    }
+    EXPECT_EQ(hero->GetMoney(), 500);
+    // The third sale done, the keeper starts his fight's talk.
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return keeper->GetState() == H::kState_Intro; }))
+        << ::testing::PrintToString(m_path);
 }
 
 }  // namespace HatBossShopTests
