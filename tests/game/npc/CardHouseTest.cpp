@@ -577,17 +577,22 @@ TEST_F(CardHouseTest, ATospelWithHisChairOffScreenNeverSitsDown) {
     EXPECT_EQ(behavior->GetBehaviorValue(), 0.0f);
 }
 
-TEST_F(CardHouseTest, ATospelWhoSatBeforeStartsAtHisTable) {
+TEST_F(CardHouseTest, ATospelWhoSatBeforeStartsAtTheTableInViewOnceTheCameraIsPlaced) {
     using T = TospelBehavior;
-    SplineLevelKit::Load(m_screen->Env(), {}, {{"chair", {}, tbVector3(8.0f, 1.0f, 0.0f)}});
-    AddHero(-6.0f);
+    // A level builds him while its camera still stands at the origin, where another player's
+    // chair is in view; the camera comes to the hero's end of the hall only after that.
+    SplineLevelKit::Load(m_screen->Env(), {},
+                         {{"chair", {}, tbVector3(8.0f, 1.0f, 0.0f)}, {"chair", {}, tbVector3(-40.0f, 1.0f, 0.0f)}});
+    AddHero(-46.0f);
     m_screen->MoveCamera(0.0f, 0.0f);
-    NPCEntity* tospel = Make("cardTospel", tbVector3(0.0f, 1.0f, 0.0f), {}, 1.0f);
+    NPCEntity* tospel = Make("cardTospel", tbVector3(-44.0f, 1.0f, 0.0f), {}, 1.0f);
     auto* behavior = Behavior<T>(tospel);
-    ASSERT_TRUE(behavior->HasChair());
+    m_screen->MoveCamera(-40.0f, 0.0f);
     Frames(2);
+    ASSERT_TRUE(behavior->HasChair());
+    EXPECT_NEAR(behavior->GetChair().x, -40.0f, 0.01f);
     EXPECT_EQ(behavior->GetState(), T::kState_Seated);
-    EXPECT_NEAR(tospel->GetPosition().x, 8.0f - T::kSeatLeftOfChair, 0.01f);
+    EXPECT_NEAR(tospel->GetPosition().x, -40.0f - T::kSeatLeftOfChair, 0.01f);
     EXPECT_TRUE(tospel->IsPlaying("cardsIdle"));
     EXPECT_TRUE(tospel->IsFacingRight());
 }
@@ -739,7 +744,7 @@ TEST_P(CardHouseChallengerTest, TalkedToWithUpHeStartsHisMatch) {
     EXPECT_EQ(gkWorld::GetInstance()->GetPauseState(), gkWorld::kPause_Card) << m_log.Text();
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleHouse, CardHouseChallengerTest, ::testing::Values("hampuf", "fireBlob", "tilmal"));
+INSTANTIATE_TEST_SUITE_P(SampleHouse, CardHouseChallengerTest, ::testing::Values("hampuf", "fireBlob", "tilmal", "tospel"));
 
 TEST_F(CardHouseSampleTest, TheSampleHousesMerchantKeepsTheCardShop) {
     g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);
