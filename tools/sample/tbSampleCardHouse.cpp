@@ -31,6 +31,8 @@ constexpr int32 kFigureFrames = 2;
 /// The trapdoor: a pit under the champion's hole, closed by the breakable floor.
 constexpr float kHoleHalf = 2.4f, kPitDepth = 4.0f;
 constexpr float kTableHalf = 1.6f, kTableHeight = 1.6f;
+/// The half height of the box body a wandering figure walks on.
+constexpr float kWandererHalfHeight = 1.0f;
 
 std::vector<Shape> Solids() {
     // The floor has a gap at the hole; the pit's bottom lies below it.
@@ -106,8 +108,9 @@ tbLevelWriter Level() {
                            {{"patrolRangeX", "3"}, {"dialog", "NPC_tospel_01"}}));
     w.AddSpawnPoint(Figure("hampuf", kHampufX, kFloorTop, "cardHampuf", {{"dialog", "NPC_hampuf_01"}}));
     w.AddSpawnPoint(Figure("fireBlob", kFireBlobX, kFloorTop, "cardFireBlob", {{"dialog", "NPC_fireBlob_01"}}));
-    // The company.
-    w.AddSpawnPoint(Figure("kid", kKidX, kFloorTop, "runningKidZova",
+    // The company. The kid wanders on a body whose centre is his point, so the point stands that
+    // body's half height above the floor; lower, the body starts inside the floor and drops through.
+    w.AddSpawnPoint(Figure("kid", kKidX, kFloorTop + kWandererHalfHeight - tbSamplePoints::kPointLift, "runningKidZova",
                            {{"wanderRangeX", "2"}, {"dialog", "NPC_playKid_01"}}));
     w.AddSpawnPoint(Figure("tilmal", kTilmalX, kFloorTop, "tilmalZova", {{"dialog", "NPC_tilmal_01"}}));
     w.AddSpawnPoint(Figure("rooster", kStartX + 3.2f, kFloorTop, "cardHouseFollower", {}));

@@ -744,7 +744,7 @@ TEST_P(CardHouseChallengerTest, TalkedToWithUpHeStartsHisMatch) {
     EXPECT_EQ(gkWorld::GetInstance()->GetPauseState(), gkWorld::kPause_Card) << m_log.Text();
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleHouse, CardHouseChallengerTest, ::testing::Values("hampuf", "fireBlob", "tilmal", "tospel"));
+INSTANTIATE_TEST_SUITE_P(SampleHouse, CardHouseChallengerTest, ::testing::Values("hampuf", "fireBlob", "tilmal", "tospel", "kid"));
 
 TEST_F(CardHouseSampleTest, TheSampleHousesMerchantKeepsTheCardShop) {
     g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);
