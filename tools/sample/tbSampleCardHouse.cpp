@@ -31,8 +31,6 @@ constexpr int32 kFigureFrames = 2;
 /// The trapdoor: a pit under the champion's hole, closed by the breakable floor.
 constexpr float kHoleHalf = 2.4f, kPitDepth = 4.0f;
 constexpr float kTableHalf = 1.6f, kTableHeight = 1.6f;
-/// The half height of the box body a wandering figure walks on.
-constexpr float kWandererHalfHeight = 1.0f;
 
 std::vector<Shape> Solids() {
     // The floor has a gap at the hole; the pit's bottom lies below it.
@@ -82,12 +80,12 @@ tbLayerWriter Layers() {
 }
 
 tbLevelWriter::SpawnPoint Figure(const char* name, float x, float y, const char* behavior,
-                                 std::vector<Property> keys) {
+                                 std::vector<Property> keys, float lift = tbSamplePoints::kPointLift) {
     keys.push_back({"animResource", kFigurePath});
     keys.push_back({"animSequence", "idle"});
     keys.push_back({"behavior", behavior});
     keys.push_back({"npcName", name});
-    return tbSampleArena::Permanent(tbSamplePoints::At(name, kTypeNpc, x, y, std::move(keys)));
+    return tbSampleArena::Permanent(tbSamplePoints::At(name, kTypeNpc, x, y, std::move(keys), lift));
 }
 
 tbLevelWriter::SpawnPoint Marker(const char* name, float x, float y = kFloorTop) {
@@ -108,10 +106,9 @@ tbLevelWriter Level() {
                            {{"patrolRangeX", "3"}, {"dialog", "NPC_tospel_01"}}));
     w.AddSpawnPoint(Figure("hampuf", kHampufX, kFloorTop, "cardHampuf", {{"dialog", "NPC_hampuf_01"}}));
     w.AddSpawnPoint(Figure("fireBlob", kFireBlobX, kFloorTop, "cardFireBlob", {{"dialog", "NPC_fireBlob_01"}}));
-    // The company. The kid wanders on a body whose centre is his point, so the point stands that
-    // body's half height above the floor; lower, the body starts inside the floor and drops through.
-    w.AddSpawnPoint(Figure("kid", kKidX, kFloorTop + kWandererHalfHeight - tbSamplePoints::kPointLift, "runningKidZova",
-                           {{"wanderRangeX", "2"}, {"dialog", "NPC_playKid_01"}}));
+    // The company; the kid wanders.
+    w.AddSpawnPoint(Figure("kid", kKidX, kFloorTop, "runningKidZova",
+                           {{"wanderRangeX", "2"}, {"dialog", "NPC_playKid_01"}}, tbSamplePoints::kWandererPointLift));
     w.AddSpawnPoint(Figure("tilmal", kTilmalX, kFloorTop, "tilmalZova", {{"dialog", "NPC_tilmal_01"}}));
     w.AddSpawnPoint(Figure("rooster", kStartX + 3.2f, kFloorTop, "cardHouseFollower", {}));
     w.AddSpawnPoint(Figure("bard", kStartX + 1.6f, kFloorTop, "cardHouseFollower", {}));
