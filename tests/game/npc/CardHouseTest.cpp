@@ -691,17 +691,24 @@ TEST_F(CardHouseSampleTest, TheSampleHouseSeatsItsChampionAndReachesHisCardTrigg
     EXPECT_EQ(gkWorld::GetInstance()->GetPauseState(), gkWorld::kPause_Card) << m_log.Text();
 }
 
-class CardHouseChallengerTest : public CardHouseSampleTest, public ::testing::WithParamInterface<const char*> {};
+struct ChallengerCase {
+    int32 house;
+    const char* name;
+};
+
+class CardHouseChallengerTest : public CardHouseSampleTest, public ::testing::WithParamInterface<ChallengerCase> {};
 
 TEST_P(CardHouseChallengerTest, TalkedToWithUpHeStartsHisMatch) {
-    // A challenger's talk names his battle; the sample card data must hold it, or the talk ends
-    // with no match and the house cannot be played.
-    const char* name = GetParam();
+    // Each house is entered through the game flow; a challenger's talk names his battle, which the
+    // sample card data must hold, or the talk ends with no match and the house cannot be played.
+    const int32 house = GetParam().house;
+    const char* name = GetParam().name;
     LoadMenuAssets();
     g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);
     BuildHeroes();
-    Enter(GAMESTATE_ZVK_WORLD1_CARD_1, 60, kFrameStep);
-    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD1_CARD_1)) << m_log.Text();
+    Enter(house, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), house) << m_log.Text();
+    EXPECT_EQ(m_log.Text().find("is missing"), std::string::npos) << m_log.Text();
     tbActor* hero = Screen()->FindActorByType(1);
     ASSERT_NE(hero, nullptr);
     // Entered straight, as from the developer menu, with no card screen before it: the card data
@@ -744,7 +751,18 @@ TEST_P(CardHouseChallengerTest, TalkedToWithUpHeStartsHisMatch) {
     EXPECT_EQ(gkWorld::GetInstance()->GetPauseState(), gkWorld::kPause_Card) << m_log.Text();
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleHouse, CardHouseChallengerTest, ::testing::Values("hampuf", "fireBlob", "tilmal", "tospel", "kid"));
+INSTANTIATE_TEST_SUITE_P(SampleHouses, CardHouseChallengerTest,
+                         ::testing::Values(ChallengerCase{GAMESTATE_ZVK_WORLD1_CARD_1, "hampuf"},
+                                           ChallengerCase{GAMESTATE_ZVK_WORLD1_CARD_1, "fireBlob"},
+                                           ChallengerCase{GAMESTATE_ZVK_WORLD1_CARD_1, "tilmal"},
+                                           ChallengerCase{GAMESTATE_ZVK_WORLD1_CARD_1, "tospel"},
+                                           ChallengerCase{GAMESTATE_ZVK_WORLD1_CARD_1, "kid"},
+                                           ChallengerCase{GAMESTATE_ZVK_WORLD2_CARD_1, "smiths"},
+                                           ChallengerCase{GAMESTATE_ZVK_WORLD3_CARD_1, "lashet"},
+                                           ChallengerCase{GAMESTATE_ZVK_WORLD4_CARD_1, "red"}),
+                         [](const ::testing::TestParamInfo<ChallengerCase>& info) {
+                             return "House" + std::to_string(info.param.house) + "_" + info.param.name;
+                         });
 
 TEST_F(CardHouseSampleTest, TheSampleHousesMerchantKeepsTheCardShop) {
     g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);
