@@ -696,6 +696,67 @@ struct ChallengerCase {
     const char* name;
 };
 
+struct ChampionCase {
+    int32 house;
+    const char* talker;
+    /// Who ends at the table, and in which state: the dogs stay in their stack.
+    std::vector<const char*> seated;
+    int32 seatState;
+    const char* regulars[3];
+    const char* challenge;
+};
+
+class CardHouseChampionTest : public CardHouseSampleTest, public ::testing::WithParamInterface<ChampionCase> {};
+
+TEST_P(CardHouseChampionTest, OnceTheRegularsAreBeatenHisChallengeSeatsHimAndDealsTheCards) {
+    // Each later house's seating show (the alchemist's lever and table, the dogs' run to their
+    // seats, the lanterns) ends at the table with the champion's seated line, whose trigger
+    // starts his match.
+    const ChampionCase& c = GetParam();
+    g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);
+    BuildHeroes();
+    Enter(c.house, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), c.house) << m_log.Text();
+    auto* talker = dynamic_cast<NPCEntity*>(Screen()->FindObjectByName(c.talker));
+    ASSERT_NE(talker, nullptr) << m_log.Text();
+    std::vector<CardHouseBossBehavior*> bosses;
+    for (const char* name : c.seated) {
+        auto* npc = dynamic_cast<NPCEntity*>(Screen()->FindObjectByName(name));
+        ASSERT_NE(npc, nullptr) << name << "\n" << m_log.Text();
+        bosses.push_back(npc->FindComponent<CardHouseBossBehavior>());
+        ASSERT_NE(bosses.back(), nullptr) << name;
+    }
+    for (const char* regular : c.regulars) {
+        const int32 battle = DialogueTriggers::FindCardBattle(regular);
+        ASSERT_GE(battle, 0) << regular;
+        g_saveSlot.SetCardBattleWon(uint32(battle));
+    }
+    StepFrames(2);
+    ASSERT_STREQ(talker->GetNPCComponent().m_dialogKey, c.challenge);
+    talker->GetNPCComponent().TalkNow(c.challenge);
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    for (int32 i = 0; i < 30 * 60 && !dialogue.GetCardMatch(); ++i) {
+        if (IsLineTyped())
+            ConfirmLine();
+        else
+            Frame();
+    }
+    for (size_t i = 0; i < bosses.size(); ++i) EXPECT_EQ(bosses[i]->GetState(), c.seatState) << c.seated[i];
+    EXPECT_EQ(m_log.Text().find("the card data has no battle"), std::string::npos) << m_log.Text();
+    ASSERT_NE(dialogue.GetCardMatch(), nullptr) << m_log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleHouses, CardHouseChampionTest,
+    ::testing::Values(ChampionCase{GAMESTATE_ZVK_WORLD2_CARD_1, "vudi", {"vudi"}, CardHouseBossBehavior::kState_Seated, {"smiths", "mospom", "moleMinion"},
+                                   "NPC_vudi_challenge_01"},
+                      ChampionCase{GAMESTATE_ZVK_WORLD3_CARD_1, "dog0", {"dog0", "dog1", "dog2"},
+                                   CardHouseBossBehavior::kState_Seat, {"lashet", "nusink", "hampuf"},
+                                   "NPC_dogs_challenge_01"},
+                      ChampionCase{GAMESTATE_ZVK_WORLD4_CARD_1, "zavodo", {"zavodo"}, CardHouseBossBehavior::kState_Seated, {"tilmal", "red", "tospel"},
+                                   "NPC_zavodo_challenge_01"}),
+    [](const ::testing::TestParamInfo<ChampionCase>& info) { return "House" + std::to_string(info.param.house); });
+
 class CardHouseChallengerTest : public CardHouseSampleTest, public ::testing::WithParamInterface<ChallengerCase> {};
 
 TEST_P(CardHouseChallengerTest, TalkedToWithUpHeStartsHisMatch) {
