@@ -13,6 +13,7 @@
 #include "physics/tbPhysicsWorldComponent.h"
 #include "scene/tbSpawnMarker.h"
 #include "scene/tbSpawnPoint.h"
+#include "world/tbEnv.h"
 
 namespace {
 
@@ -56,23 +57,42 @@ TospelBehavior::TospelBehavior(const Context& context) : KingBehavior(context) {
     m_patrolRange =
         (point ? point->GetPropertyFloat("patrolRangeX", kTospelPatrolDefault) : kTospelPatrolDefault) *
         kTospelPatrolScale;
-    // Only a chair in view at start-up counts: one off screen never takes him.
-    if (const tbSpawnMarker* chair = FindNearestMarker("chair", at, kChairSearchHeight, true)) {
-        m_chair = chair->m_position;
-        m_hasChair = true;
-    }
-    if (GetBehaviorValue() == 1.0f && m_hasChair) {
-        m_npc->SetPosition(tbVector3(m_chair.x - kSeatLeftOfChair, m_npc->GetPosition().y, at.z));
-        m_npc->FaceRight();
-        m_state.SetState(kState_Seated);
-    }
+    m_builtOnFrame = m_env ? m_env->GetFrameCounter() : 0;
     m_state.Update(0.0f);
 }
 
 TospelBehavior::~TospelBehavior() = default;
 
+void TospelBehavior::PickChair() {
+    m_chairPicked = true;
+    // Only a chair in view at start-up counts: one off screen never takes him.
+    const tbVector3 at = m_npc->GetPosition();
+    if (const tbSpawnMarker* chair = FindNearestMarker("chair", at, kChairSearchHeight, true)) {
+        m_chair = chair->m_position;
+        m_hasChair = true;
+    }
+    if (GetBehaviorValue() == 1.0f && m_hasChair) {
+        m_npc->SetPosition(tbVector3(m_chair.x - kSeatLeftOfChair, at.y, at.z));
+        m_npc->FaceRight();
+        SetSeatedOffset();
+        m_state.SetState(kState_Seated);
+    }
+}
+
+void TospelBehavior::SetSeatedOffset() {
+    if (!m_anim) return;
+    tbVector3 offset = m_anim->GetOffset();
+    offset.y = -kBodyHeight * 0.5f;
+    m_anim->SetOffset(offset);
+    // The talk zone and its prompt follow the sprite down, or a hero beside him never reaches it.
+    m_npcComponent->m_promptHeight = offset.y;
+}
+
 void TospelBehavior::Update(float dt) {
     RegisterListener();
+    // A level builds him in its first frame, before its camera has come to the hero: what that
+    // camera sees is known only from the next frame on, so the chair is picked then.
+    if (!m_chairPicked && m_npc && (!m_env || m_env->GetFrameCounter() > m_builtOnFrame)) PickChair();
     m_state.Update(dt);
     m_sound.Update(dt);
 }
@@ -220,11 +240,7 @@ void TospelBehavior::TrySlide(f32 dt) {
 
 void TospelBehavior::Land() {
     m_npcComponent->m_locked = false;
-    if (m_anim) {
-        tbVector3 offset = m_anim->GetOffset();
-        offset.y = -kBodyHeight * 0.5f;
-        m_anim->SetOffset(offset);
-    }
+    SetSeatedOffset();
     if (m_npc->IsUpsideDown()) m_npc->FlipVertical();
     if (m_hasChair && (m_npc->GetPosition() - m_chair).Length() <= kCardsReach) {
         Play("blobToCards", 1);

@@ -53,6 +53,8 @@ private:
     void UpdatePatrol(f32 dt);
     void UpdateCeiling(f32 dt);
     void TrySlide(f32 dt);
+    void PickChair();
+    void SetSeatedOffset();
     void Land();
     bool IsFloorAt(f32 aheadX) const;
     bool IsRayClear(f32 dx) const;
@@ -61,6 +63,8 @@ private:
     tbVector3 m_home;
     tbVector3 m_chair;
     bool m_hasChair = false;
+    bool m_chairPicked = false;
+    uint64 m_builtOnFrame = 0;
     f32 m_patrolRange = 0.0f;
     f32 m_turnTimer = 0.0f;
     f32 m_rushTimer = 0.0f;

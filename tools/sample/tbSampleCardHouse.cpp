@@ -80,20 +80,37 @@ tbLayerWriter Layers() {
 }
 
 tbLevelWriter::SpawnPoint Figure(const char* name, float x, float y, const char* behavior,
-                                 std::vector<Property> keys) {
+                                 std::vector<Property> keys, float lift = tbSamplePoints::kPointLift) {
     keys.push_back({"animResource", kFigurePath});
     keys.push_back({"animSequence", "idle"});
     keys.push_back({"behavior", behavior});
     keys.push_back({"npcName", name});
-    return tbSampleArena::Permanent(tbSamplePoints::At(name, kTypeNpc, x, y, std::move(keys)));
+    return tbSampleArena::Permanent(tbSamplePoints::At(name, kTypeNpc, x, y, std::move(keys), lift));
 }
 
 tbLevelWriter::SpawnPoint Marker(const char* name, float x, float y = kFloorTop) {
     return tbSampleArena::Permanent(tbSamplePoints::At(name, 0, x, y, {}, 0.0f));
 }
 
-tbLevelWriter Level() {
-    tbLevelWriter w = tbSampleArena::ArenaLevel(
+/// A regular of the later houses: he waits at his table and his talk names his battle.
+tbLevelWriter::SpawnPoint Regular(const char* name, float x, const char* dialog) {
+    return tbSampleArena::Permanent(tbSamplePoints::At(
+        name, kTypeNpc, x, kFloorTop,
+        {{"animResource", kFigurePath}, {"animSequence", "idle"}, {"npcName", name}, {"dialog", dialog}}));
+}
+
+/// The champion's keys: his line while the regulars are open, his challenge, the seated line
+/// that deals the cards and the line for a match again.
+std::vector<Property> ChampionKeys(const std::string& who) {
+    return {{"dialog", "NPC_" + who + "_01"},
+            {"dialogCard", "NPC_" + who + "_challenge_01"},
+            {"dialogCardReturn", "NPC_" + who + "_return_01"},
+            {"dialogSit", "NPC_" + who + "_sit_01"},
+            {"triggerSit", "triggerSit"}};
+}
+
+tbLevelWriter Hall() {
+    return tbSampleArena::ArenaLevel(
         Solids(),
         {{"collision_hard_break", 0x1, 0x2, {BreakFloor()}},
          {"collision_hard_l", 0x1, 0, {Gate(kGateLeftX)}},
@@ -101,29 +118,13 @@ tbLevelWriter Level() {
         {{-kRoomPixelsW, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0},
          {0, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0}},
         kStartX, kFloorTop);
-    // The challengers.
-    w.AddSpawnPoint(Figure("tospel", kTospelX, kFloorTop, "cardTospel",
-                           {{"patrolRangeX", "3"}, {"dialog", "NPC_tospel_01"}}));
-    w.AddSpawnPoint(Figure("hampuf", kHampufX, kFloorTop, "cardHampuf", {{"dialog", "NPC_hampuf_01"}}));
-    w.AddSpawnPoint(Figure("fireBlob", kFireBlobX, kFloorTop, "cardFireBlob", {{"dialog", "NPC_fireBlob_01"}}));
-    // The company.
-    w.AddSpawnPoint(Figure("kid", kKidX, kFloorTop, "runningKidZova",
-                           {{"wanderRangeX", "2"}, {"dialog", "NPC_playKid_01"}}));
-    w.AddSpawnPoint(Figure("tilmal", kTilmalX, kFloorTop, "tilmalZova", {{"dialog", "NPC_tilmal_01"}}));
-    w.AddSpawnPoint(Figure("rooster", kStartX + 3.2f, kFloorTop, "cardHouseFollower", {}));
-    w.AddSpawnPoint(Figure("bard", kStartX + 1.6f, kFloorTop, "cardHouseFollower", {}));
-    // The champion and his seating show.
-    w.AddSpawnPoint(Figure("fenmok", kChampionX, kFloorTop, "cardZova",
-                           {{"dialog", "NPC_fenmok_01"},
-                            {"dialogCard", "NPC_fenmok_challenge_01"},
-                            {"dialogCardReturn", "NPC_fenmok_return_01"},
-                            {"dialogSit", "NPC_fenmok_sit_01"},
-                            {"triggerSit", "triggerSit"}}));
+}
+
+/// What every house holds besides its own figures: the winners by the door, the card merchant,
+/// the seats' markers and the crowd's decor.
+void AddCommon(tbLevelWriter& w) {
     // The winners who come back after a won match, hidden until then.
     w.AddSpawnPoint(Figure("winner", kStartX + 6.0f, kFloorTop, "cardZovaWin", {}));
-    // The bar room.
-    w.AddSpawnPoint(Figure("barkeep", kBarkeepX, kFloorTop, "juiceRound", {{"dialog", "NPC_barkeep_01"}}));
-    w.AddSpawnPoint(Figure("wupenk", kWupenkX, kFloorTop, "warpWupenk", {{"dialog", "NPC_wupenk_01"}}));
     // The card merchant sells packs and cheat cards and takes lost cards back.
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("relicGuy", kTypeNpc, kCardMerchantX, kFloorTop,
                                                                 {{"animResource", kFigurePath},
@@ -131,11 +132,6 @@ tbLevelWriter Level() {
                                                                  {"npcName", "relicGuy"},
                                                                  {"shop", "cardShop"},
                                                                  {"dialog", "NPC_relicGuy_01"}})));
-    tbLevelWriter::SpawnPoint tornado = tbSamplePoints::At("tornado", kTypeTornado, kTornadoX, kFloorTop,
-                                                           {{"ID", "1"}, {"HORN", "1"}});
-    tornado.mode = kModeIntro;
-    w.AddSpawnPoint(tornado);
-
     const struct {
         const char* name;
         float x;
@@ -145,14 +141,97 @@ tbLevelWriter Level() {
                    {"chair_playkid", kKidChairX + 4.8f},
                    {"chair_boss", kChampionX - 1.6f},
                    {"zova_chair", kChampionX - 4.0f},
+                   {"chair_zvk", kChampionX - 4.0f},
                    {"hole_pos", kHoleX},
                    {"table_run", kChampionX + 3.2f},
                    {"win_return", kStartX + 8.0f},
                    {"win_offscreen", kStartX - 6.0f}};
     for (const auto& marker : markers) w.AddMarker(Marker(marker.name, marker.x));
     tbSampleAirshipDecor::AddToCardHouse(w, kLeft, kFloorTop);
+}
+
+tbLevelWriter FirstHouse() {
+    tbLevelWriter w = Hall();
+    // The challengers.
+    w.AddSpawnPoint(Figure("tospel", kTospelX, kFloorTop, "cardTospel",
+                           {{"patrolRangeX", "3"}, {"dialog", "NPC_tospel_01"}}));
+    w.AddSpawnPoint(Figure("hampuf", kHampufX, kFloorTop, "cardHampuf", {{"dialog", "NPC_hampuf_01"}}));
+    w.AddSpawnPoint(Figure("fireBlob", kFireBlobX, kFloorTop, "cardFireBlob", {{"dialog", "NPC_fireBlob_01"}}));
+    // The company; the kid wanders.
+    w.AddSpawnPoint(Figure("kid", kKidX, kFloorTop, "runningKidZova",
+                           {{"wanderRangeX", "2"}, {"dialog", "NPC_playKid_01"}}, tbSamplePoints::kWandererPointLift));
+    w.AddSpawnPoint(Figure("tilmal", kTilmalX, kFloorTop, "tilmalZova", {{"dialog", "NPC_tilmal_01"}}));
+    w.AddSpawnPoint(Figure("rooster", kStartX + 3.2f, kFloorTop, "cardHouseFollower", {}));
+    w.AddSpawnPoint(Figure("bard", kStartX + 1.6f, kFloorTop, "cardHouseFollower", {}));
+    // The champion and his seating show.
+    w.AddSpawnPoint(Figure("fenmok", kChampionX, kFloorTop, "cardZova", ChampionKeys("fenmok")));
+    // The bar room.
+    w.AddSpawnPoint(Figure("barkeep", kBarkeepX, kFloorTop, "juiceRound", {{"dialog", "NPC_barkeep_01"}}));
+    w.AddSpawnPoint(Figure("wupenk", kWupenkX, kFloorTop, "warpWupenk", {{"dialog", "NPC_wupenk_01"}}));
+    tbLevelWriter::SpawnPoint tornado = tbSamplePoints::At("tornado", kTypeTornado, kTornadoX, kFloorTop,
+                                                           {{"ID", "1"}, {"HORN", "1"}});
+    tornado.mode = kModeIntro;
+    w.AddSpawnPoint(tornado);
+    AddCommon(w);
     return w;
 }
+
+/// The sea house: three regulars at their tables and the alchemist, whose lever raises her
+/// card table out of the floor.
+tbLevelWriter SeaHouse() {
+    tbLevelWriter w = Hall();
+    w.AddSpawnPoint(Regular("smiths", kTospelX, "NPC_smiths_01"));
+    w.AddSpawnPoint(Regular("mospom", kHampufX, "NPC_mospomCards_01"));
+    w.AddSpawnPoint(Regular("moleMinion", kFireBlobX, "NPC_moleMinion_01"));
+    w.AddSpawnPoint(Figure("vudi", kChampionX, kFloorTop, "cardZova", ChampionKeys("vudi")));
+    AddCommon(w);
+    return w;
+}
+
+/// The snow house: two regulars, the hampuf high above her seat, and the champion's three dogs,
+/// each of whom runs to his seat once the regular of his own number is beaten.
+tbLevelWriter SnowHouse() {
+    tbLevelWriter w = Hall();
+    w.AddSpawnPoint(Regular("lashet", kTospelX, "NPC_lashet_01"));
+    w.AddSpawnPoint(Regular("nusink", kFireBlobX, "NPC_nusink_01"));
+    w.AddSpawnPoint(Figure("hampuf", kHampufX, kFloorTop, "cardHampuf", {{"dialog", "NPC_hampuf_01"}}));
+    const char* const dogs[] = {"dog0", "dog1", "dog2"};
+    for (int32 i = 0; i < 3; ++i) {
+        std::vector<Property> keys = ChampionKeys("dogs");
+        keys.push_back({"dialogRun", "NPC_dogs_run_01"});
+        keys.push_back({"INDEX", std::to_string(i)});
+        w.AddSpawnPoint(Figure(dogs[i], kChampionX + 1.6f * float(i), kFloorTop, "cardZova", std::move(keys)));
+    }
+    AddCommon(w);
+    return w;
+}
+
+/// The sky house: the wisp keeper, a regular, the tospel by his chair, and the champion who
+/// bursts the party lanterns before he sits.
+tbLevelWriter SkyHouse() {
+    tbLevelWriter w = Hall();
+    w.AddSpawnPoint(Figure("tospel", kTospelX, kFloorTop, "cardTospel",
+                           {{"patrolRangeX", "3"}, {"dialog", "NPC_tospel_01"}}));
+    w.AddSpawnPoint(Regular("red", kFireBlobX, "NPC_red_01"));
+    w.AddSpawnPoint(Figure("tilmal", kTilmalX, kFloorTop, "tilmalZova", {{"dialog", "NPC_tilmal_01"}}));
+    w.AddSpawnPoint(Figure("zavodo", kChampionX, kFloorTop, "cardZova", ChampionKeys("zavodo")));
+    AddCommon(w);
+    return w;
+}
+
+struct HouseFiles {
+    const char* pak;
+    const char* level;
+    const char* layers;
+    tbLevelWriter (*build)();
+};
+
+const HouseFiles kHouses[] = {
+    {kPak, kLevelPath, kLayerPath, &FirstHouse},
+    {"zvk_w2_card_1.pak", "levels/coreZova/zvk_w2_card_1.lvb", "levels/coreZova/zvk_w2_card_1.ltb", &SeaHouse},
+    {"zvk_w3_card_1.pak", "levels/coreZova/zvk_w3_card_1.lvb", "levels/coreZova/zvk_w3_card_1.ltb", &SnowHouse},
+    {"zvk_w4_card_1.pak", "levels/coreZova/zvk_w4_card_1.lvb", "levels/coreZova/zvk_w4_card_1.ltb", &SkyHouse},
+};
 
 }  // namespace
 
@@ -236,9 +315,13 @@ bool Write(const std::string& folder, std::string* error) {
     if (!WriteBundles(folder, error)) return false;
     const std::vector<uint8> layers = Layers().Build(error);
     if (layers.empty()) return false;
-    tbPakWriter pak;
-    return pak.AddFile(kLevelPath, Level().Build(), false, error) && pak.AddFile(kLayerPath, layers, false, error) &&
-           pak.WriteFile(folder + "/" + kPak, error);
+    for (const HouseFiles& house : kHouses) {
+        tbPakWriter pak;
+        if (!pak.AddFile(house.level, house.build().Build(), false, error) ||
+            !pak.AddFile(house.layers, layers, false, error) || !pak.WriteFile(folder + "/" + house.pak, error))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace tbSampleCardHouse

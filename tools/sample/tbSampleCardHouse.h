@@ -13,6 +13,10 @@
 /// winners wait by the door for a won match; the opponents' banners, the table flags and the
 /// crowd (tbSampleAirshipDecor) stand in the middle. Every figure is one small bundle holding all the
 /// sequences the card houses play.
+/// The other three houses (GAMESTATE_ZVK_WORLD2_CARD_1 to 4) share the hall, its tables and
+/// markers: the sea house holds its three regulars and the alchemist champion with her lever, the
+/// snow house two regulars, the hampuf and the champion's three dogs, and the sky house the
+/// tospel, the wisp keeper, a regular and the lantern champion.
 namespace tbSampleCardHouse {
 
 constexpr const char* kPak = "zvk_w1_card_1.pak";
@@ -35,7 +39,7 @@ const std::vector<std::string>& SequenceNames();
 std::vector<uint8> BuildFigure();
 /// The figures' bundle under every path the card houses load.
 bool WriteBundles(const std::string& folder, std::string* error);
-/// The bundles and the level's pak.
+/// The bundles and the four houses' paks.
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleCardHouse

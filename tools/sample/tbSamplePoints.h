@@ -13,6 +13,11 @@ namespace tbSamplePoints {
 /// an object on the ground at y is stored this much higher.
 constexpr float kPointLift = 0.8f;
 
+/// A wandering NPC walks on a box body of this half height whose centre is its point: a point
+/// meant to stand a wanderer on the ground at y is stored at y plus this, not at y plus
+/// kPointLift, or the body starts inside the ground and drops through it.
+constexpr float kWandererPointLift = 1.0f;
+
 /// A restart sets the hero down 1.4 below and left of where he first appeared, so a player point
 /// is stored this much above the ground it stands him on: the hero comes back on the floor, not
 /// inside it.

@@ -288,9 +288,10 @@ tbLayerWriter Layers() {
 /// The tower's residents along the floor, the lantern over the fire knight.
 void AddResidents(tbLevelWriter& w) {
     using Keys = std::vector<tbLevelWriter::Property>;
-    const auto npc = [&](const char* name, float x, const char* behavior, const char* bundle, Keys keys) {
+    const auto npc = [&](const char* name, float x, const char* behavior, const char* bundle, Keys keys,
+                         float lift = tbSamplePoints::kPointLift) {
         keys.insert(keys.begin(), {{"behavior", behavior}, {"animResource", bundle}, {"animSequence", "idle"}});
-        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(name, kTypeNpc, x, kFloorTop, keys)));
+        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(name, kTypeNpc, x, kFloorTop, keys, lift)));
     };
     npc("kissOfDeath", kKissX, "kissofdeath", tbSampleTower::kKissPath, {{"dialog", "KOD_1"}});
     npc("edgeFarmer", -14.8f, "edgeFarmer", tbSampleTower::kFarmerPath, {{"dialog", "EdgeFarmer_01"}});
@@ -309,7 +310,7 @@ void AddResidents(tbLevelWriter& w) {
     npc("relicJar", 8.0f, "relicUpgrade", tbSampleTower::kJarPath, {{"shop_nofunds", "shop_nofunds_curio"}});
     npc("armorJar", 10.4f, "armorerForm", tbSampleTower::kJarPath, {});
     npc("fireKnight", kKnightX, "lightOnFire", tbSampleTower::kKnightPath,
-        {{"npcName", "fireRuzeze"}, {"dialog", "fireRuzeze_01"}, {"wanderRangeX", "2"}});
+        {{"npcName", "fireRuzeze"}, {"dialog", "fireRuzeze_01"}, {"wanderRangeX", "2"}}, tbSamplePoints::kWandererPointLift);
     npc("superSkeleton", kSkeletonX, "imDevedid", tbSampleTower::kSkeletonActorPath, {{"dialog", "SuperSkeletonDevedid_01"}});
     // The reaper campaign's movers: the dancer and the grandmother's mirror on the right shelf, a
     // hawfel in the air, the pet on the left shelf, and the double who carries Ririr along the

@@ -577,17 +577,22 @@ TEST_F(CardHouseTest, ATospelWithHisChairOffScreenNeverSitsDown) {
     EXPECT_EQ(behavior->GetBehaviorValue(), 0.0f);
 }
 
-TEST_F(CardHouseTest, ATospelWhoSatBeforeStartsAtHisTable) {
+TEST_F(CardHouseTest, ATospelWhoSatBeforeStartsAtTheTableInViewOnceTheCameraIsPlaced) {
     using T = TospelBehavior;
-    SplineLevelKit::Load(m_screen->Env(), {}, {{"chair", {}, tbVector3(8.0f, 1.0f, 0.0f)}});
-    AddHero(-6.0f);
+    // A level builds him while its camera still stands at the origin, where another player's
+    // chair is in view; the camera comes to the hero's end of the hall only after that.
+    SplineLevelKit::Load(m_screen->Env(), {},
+                         {{"chair", {}, tbVector3(8.0f, 1.0f, 0.0f)}, {"chair", {}, tbVector3(-40.0f, 1.0f, 0.0f)}});
+    AddHero(-46.0f);
     m_screen->MoveCamera(0.0f, 0.0f);
-    NPCEntity* tospel = Make("cardTospel", tbVector3(0.0f, 1.0f, 0.0f), {}, 1.0f);
+    NPCEntity* tospel = Make("cardTospel", tbVector3(-44.0f, 1.0f, 0.0f), {}, 1.0f);
     auto* behavior = Behavior<T>(tospel);
-    ASSERT_TRUE(behavior->HasChair());
+    m_screen->MoveCamera(-40.0f, 0.0f);
     Frames(2);
+    ASSERT_TRUE(behavior->HasChair());
+    EXPECT_NEAR(behavior->GetChair().x, -40.0f, 0.01f);
     EXPECT_EQ(behavior->GetState(), T::kState_Seated);
-    EXPECT_NEAR(tospel->GetPosition().x, 8.0f - T::kSeatLeftOfChair, 0.01f);
+    EXPECT_NEAR(tospel->GetPosition().x, -40.0f - T::kSeatLeftOfChair, 0.01f);
     EXPECT_TRUE(tospel->IsPlaying("cardsIdle"));
     EXPECT_TRUE(tospel->IsFacingRight());
 }
@@ -686,17 +691,85 @@ TEST_F(CardHouseSampleTest, TheSampleHouseSeatsItsChampionAndReachesHisCardTrigg
     EXPECT_EQ(gkWorld::GetInstance()->GetPauseState(), gkWorld::kPause_Card) << m_log.Text();
 }
 
-class CardHouseChallengerTest : public CardHouseSampleTest, public ::testing::WithParamInterface<const char*> {};
+struct ChallengerCase {
+    int32 house;
+    const char* name;
+};
+
+struct ChampionCase {
+    int32 house;
+    const char* talker;
+    /// Who ends at the table, and in which state: the dogs stay in their stack.
+    std::vector<const char*> seated;
+    int32 seatState;
+    const char* regulars[3];
+    const char* challenge;
+};
+
+class CardHouseChampionTest : public CardHouseSampleTest, public ::testing::WithParamInterface<ChampionCase> {};
+
+TEST_P(CardHouseChampionTest, OnceTheRegularsAreBeatenHisChallengeSeatsHimAndDealsTheCards) {
+    // Each later house's seating show (the alchemist's lever and table, the dogs' run to their
+    // seats, the lanterns) ends at the table with the champion's seated line, whose trigger
+    // starts his match.
+    const ChampionCase& c = GetParam();
+    g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);
+    BuildHeroes();
+    Enter(c.house, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), c.house) << m_log.Text();
+    auto* talker = dynamic_cast<NPCEntity*>(Screen()->FindObjectByName(c.talker));
+    ASSERT_NE(talker, nullptr) << m_log.Text();
+    std::vector<CardHouseBossBehavior*> bosses;
+    for (const char* name : c.seated) {
+        auto* npc = dynamic_cast<NPCEntity*>(Screen()->FindObjectByName(name));
+        ASSERT_NE(npc, nullptr) << name << "\n" << m_log.Text();
+        bosses.push_back(npc->FindComponent<CardHouseBossBehavior>());
+        ASSERT_NE(bosses.back(), nullptr) << name;
+    }
+    for (const char* regular : c.regulars) {
+        const int32 battle = DialogueTriggers::FindCardBattle(regular);
+        ASSERT_GE(battle, 0) << regular;
+        g_saveSlot.SetCardBattleWon(uint32(battle));
+    }
+    StepFrames(2);
+    ASSERT_STREQ(talker->GetNPCComponent().m_dialogKey, c.challenge);
+    talker->GetNPCComponent().TalkNow(c.challenge);
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    for (int32 i = 0; i < 30 * 60 && !dialogue.GetCardMatch(); ++i) {
+        if (IsLineTyped())
+            ConfirmLine();
+        else
+            Frame();
+    }
+    for (size_t i = 0; i < bosses.size(); ++i) EXPECT_EQ(bosses[i]->GetState(), c.seatState) << c.seated[i];
+    EXPECT_EQ(m_log.Text().find("the card data has no battle"), std::string::npos) << m_log.Text();
+    ASSERT_NE(dialogue.GetCardMatch(), nullptr) << m_log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleHouses, CardHouseChampionTest,
+    ::testing::Values(ChampionCase{GAMESTATE_ZVK_WORLD2_CARD_1, "vudi", {"vudi"}, CardHouseBossBehavior::kState_Seated, {"smiths", "mospom", "moleMinion"},
+                                   "NPC_vudi_challenge_01"},
+                      ChampionCase{GAMESTATE_ZVK_WORLD3_CARD_1, "dog0", {"dog0", "dog1", "dog2"},
+                                   CardHouseBossBehavior::kState_Seat, {"lashet", "nusink", "hampuf"},
+                                   "NPC_dogs_challenge_01"},
+                      ChampionCase{GAMESTATE_ZVK_WORLD4_CARD_1, "zavodo", {"zavodo"}, CardHouseBossBehavior::kState_Seated, {"tilmal", "red", "tospel"},
+                                   "NPC_zavodo_challenge_01"}),
+    [](const ::testing::TestParamInfo<ChampionCase>& info) { return "House" + std::to_string(info.param.house); });
+
+class CardHouseChallengerTest : public CardHouseSampleTest, public ::testing::WithParamInterface<ChallengerCase> {};
 
 TEST_P(CardHouseChallengerTest, TalkedToWithUpHeStartsHisMatch) {
-    // A challenger's talk names his battle; the sample card data must hold it, or the talk ends
-    // with no match and the house cannot be played.
-    const char* name = GetParam();
+    // Each house is entered through the game flow; a challenger's talk names his battle, which the
+    // sample card data must hold, or the talk ends with no match and the house cannot be played.
+    const int32 house = GetParam().house;
+    const char* name = GetParam().name;
     LoadMenuAssets();
     g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);
     BuildHeroes();
-    Enter(GAMESTATE_ZVK_WORLD1_CARD_1, 60, kFrameStep);
-    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD1_CARD_1)) << m_log.Text();
+    Enter(house, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), house) << m_log.Text();
+    EXPECT_EQ(m_log.Text().find("is missing"), std::string::npos) << m_log.Text();
     tbActor* hero = Screen()->FindActorByType(1);
     ASSERT_NE(hero, nullptr);
     // Entered straight, as from the developer menu, with no card screen before it: the card data
@@ -739,7 +812,18 @@ TEST_P(CardHouseChallengerTest, TalkedToWithUpHeStartsHisMatch) {
     EXPECT_EQ(gkWorld::GetInstance()->GetPauseState(), gkWorld::kPause_Card) << m_log.Text();
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleHouse, CardHouseChallengerTest, ::testing::Values("hampuf", "fireBlob", "tilmal"));
+INSTANTIATE_TEST_SUITE_P(SampleHouses, CardHouseChallengerTest,
+                         ::testing::Values(ChallengerCase{GAMESTATE_ZVK_WORLD1_CARD_1, "hampuf"},
+                                           ChallengerCase{GAMESTATE_ZVK_WORLD1_CARD_1, "fireBlob"},
+                                           ChallengerCase{GAMESTATE_ZVK_WORLD1_CARD_1, "tilmal"},
+                                           ChallengerCase{GAMESTATE_ZVK_WORLD1_CARD_1, "tospel"},
+                                           ChallengerCase{GAMESTATE_ZVK_WORLD1_CARD_1, "kid"},
+                                           ChallengerCase{GAMESTATE_ZVK_WORLD2_CARD_1, "smiths"},
+                                           ChallengerCase{GAMESTATE_ZVK_WORLD3_CARD_1, "lashet"},
+                                           ChallengerCase{GAMESTATE_ZVK_WORLD4_CARD_1, "red"}),
+                         [](const ::testing::TestParamInfo<ChallengerCase>& info) {
+                             return "House" + std::to_string(info.param.house) + "_" + info.param.name;
+                         });
 
 TEST_F(CardHouseSampleTest, TheSampleHousesMerchantKeepsTheCardShop) {
     g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);

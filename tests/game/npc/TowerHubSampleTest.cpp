@@ -112,6 +112,10 @@ TEST_F(TowerHubSampleTest, AFreshSlotShowsTheTowersOwnResidentsAndNoStagesMinion
     EXPECT_NE(BehaviorOf<TipJarBehavior>("relicJar"), nullptr);
     EXPECT_NE(BehaviorOf<SuperSkeletonBehavior>("superSkeleton"), nullptr);
     EXPECT_NE(BehaviorOf<FireRuzezeBehavior>("fireKnight"), nullptr);
+    // The knight wanders on a body of his own: it stands on the floor, not inside it and falling.
+    const f32 knightY = Resident("fireKnight")->GetPosition().y;
+    Frames(120);
+    EXPECT_NEAR(Resident("fireKnight")->GetPosition().y, knightY, 0.05f);
 }
 
 TEST_F(TowerHubSampleTest, TheBrokenLanternsFlameLightsTheKnightAndTheLanternStaysBroken) {
