@@ -1354,4 +1354,35 @@ TEST_F(BattleSetupMenuEnvTest, TheNinthLayoutIsMadeByOneBoxAtATimeAndTheListFoll
     g_saveRecord.sBattleInputConfig = 0;
 }
 
+TEST_F(BattleSetupMenuEnvTest, TheStoryDifficultyArrowStandsBeforeTheChosenLine) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Story);
+    ASSERT_NE(setup, nullptr);
+    JoinKeyboard(setup);
+    Frames(2);
+    StartToStageStep(setup);
+    BattleDifficultyMenu* menu = setup->GetDifficultyMenu();
+    ASSERT_NE(menu, nullptr);
+    // The panel has slid in; the arrow follows the choices' lines, set as the panel's texts are.
+    Frames(40);
+    tbTextComponent* choices = menu->GetChoices();
+    tbAnimComponent* arrow = menu->GetCursorArrow();
+    ASSERT_NE(choices, nullptr);
+    ASSERT_NE(arrow, nullptr);
+    f32 rise = 0.0f;
+    for (int32 line : {1, 2, 0}) {
+        BattleSettings::GetOptions().storyDifficulty = line;
+        Frames(1);
+        const tbVector3 at = arrow->GetPosition();
+        const tbVector3 start = choices->GetPosition() + choices->GetLinePosition(line);
+        // Just before the line's badge, at the line's height, as near the viewer as the text.
+        EXPECT_LT(at.x, start.x) << line;
+        EXPECT_GT(at.x, start.x - 1.5f) << line;
+        if (line == 1) rise = at.y - start.y;
+        EXPECT_NEAR(at.y - start.y, rise, 0.01f) << line;
+        EXPECT_LT(std::fabs(rise), choices->GetLineHeight()) << line;
+        EXPECT_FLOAT_EQ(at.z, choices->GetPosition().z) << line;
+    }
+    EXPECT_TRUE(menu->IsCursorVisible());
+}
+
 }  // namespace BattleSetupMenuEnvTests
