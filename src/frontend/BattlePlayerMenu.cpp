@@ -13,6 +13,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
+#include "framework/ObjectUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/TextFormat.h"
@@ -483,6 +484,15 @@ void BattlePlayerMenu::Update(float dt) {
     ReadInputs(dt);
     UpdateComponents(dt);
     UpdateLabels();
+    BindGlyphs();
+}
+
+void BattlePlayerMenu::BindGlyphs() {
+    // A box's keys are those of the player it belongs to (the owner's while he sets up a
+    // computer), not the first player's, which every glyph shows by default.
+    const int32 player = GetControllingPlayer();
+    for (tbTextComponent* text : {m_topLabel, m_playerLabel, m_levelLabel, m_joinLabel, m_prompt, m_teamLabel})
+        ObjectUtil::BindTextButtonsToPlayer(text, player);
 }
 
 void BattlePlayerMenu::UpdateLabels() {

@@ -222,6 +222,7 @@ private:
     void WritePlayerLabel();
     void RefreshCharacter();
     void UpdateLabels();
+    void BindGlyphs();
     void UpdateChoosing(f32 dt);
     void UpdateComputerMove();
     void UpdateLevel();

@@ -17,7 +17,13 @@
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
+#include "framework/ButtonGlyphTag.h"
+#include "framework/InputButtonAnim.h"
+#include "framework/TextTagTables.h"
+#include "text/tbTextFormatter.h"
 #include "frontend/BattleCharacterGrid.h"
+#include "core/tbList.h"
+#include "text/tbTextTag.h"
 #include "frontend/BattleDifficultyMenu.h"
 #include "frontend/BattleMenuScore.h"
 #include "frontend/BattleOptionObject.h"
@@ -1383,6 +1389,34 @@ TEST_F(BattleSetupMenuEnvTest, TheStoryDifficultyArrowStandsBeforeTheChosenLine)
         EXPECT_FLOAT_EQ(at.z, choices->GetPosition().z) << line;
     }
     EXPECT_TRUE(menu->IsCursorVisible());
+}
+
+TEST_F(BattleSetupMenuEnvTest, EachOpenBoxShowsTheKeysOfItsOwnPlayer) {
+    // The game's tags, so that the boxes' texts hold their button glyphs.
+    struct Tags {
+        Tags() { tbTextFormatter::SetTagRegistry(g_textTags, kTextTagCount); }
+        ~Tags() { tbTextFormatter::SetTagRegistry(nullptr, 0); }
+    } tags;
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    Frames(2);
+    for (int32 i = 0; i < BattleSetupMenuEnv::kBoxCount; ++i) {
+        BattlePlayerMenu* box = setup->GetBox(i);
+        ASSERT_NE(box, nullptr);
+        int32 glyphs = 0;
+        for (tbTextComponent* text : {box->GetTopLabel(), box->GetJoinLabel(), box->GetPrompt()}) {
+            tbList* tags = text ? text->GetFormatTags() : nullptr;
+            if (!tags) continue;
+            tags->ForEach<tbTextTag>([&](tbTextTag* tag) {
+                if (tag->m_type != tbTextTag::kType_Game) return;
+                ++glyphs;
+                InputButtonAnim* glyph = static_cast<ButtonGlyphTag*>(tag)->GetGlyph();
+                EXPECT_EQ(glyph->GetPlayer(), i) << "box " << i << ": " << text->GetText();
+                EXPECT_EQ(glyph->GetController(), tbInput::GetControllerForPlayer(i)) << "box " << i;
+            });
+        }
+        EXPECT_GE(glyphs, 1) << "box " << i << " names the key that joins it";
+    }
 }
 
 }  // namespace BattleSetupMenuEnvTests
