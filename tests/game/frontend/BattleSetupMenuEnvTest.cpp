@@ -36,6 +36,7 @@
 #include "frontend/TitleMenuBattle.h"
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
+#include "render/tbRenderDevice.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
@@ -1416,6 +1417,33 @@ TEST_F(BattleSetupMenuEnvTest, EachOpenBoxShowsTheKeysOfItsOwnPlayer) {
             });
         }
         EXPECT_GE(glyphs, 1) << "box " << i << " names the key that joins it";
+    }
+}
+
+TEST_F(BattleSetupMenuEnvTest, TheBoxesLabelsStandClearOfTheCharacterGrid) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    Frames(2);
+    const BattleCharacterGrid& grid = setup->GetGrid();
+    const f32 right = grid.GetCellPosition(grid.GetColumns() - 1, 0).x + BattleCharacterGrid::kCellStep * 0.5f;
+    const f32 left = grid.GetCellPosition(0, 0).x - BattleCharacterGrid::kCellStep * 0.5f;
+    int32 w = 0, h = 0;
+    ASSERT_TRUE(tbRenderDevice::Exists());
+    tbRenderDevice::GetInstance()->GetGameResolution(&w, &h);
+    const f32 half = f32(w) * 0.05f;
+    for (int32 i = 0; i < BattleSetupMenuEnv::kBoxCount; ++i) {
+        BattlePlayerMenu* box = setup->GetBox(i);
+        ASSERT_NE(box, nullptr);
+        for (tbTextComponent* label : {box->GetPlayerLabel(), box->GetLevelLabel()}) {
+            ASSERT_NE(label, nullptr);
+            // Left-aligned labels: a label beside the grid begins right of it or ends left of it.
+            const f32 start = label->GetPosition().x;
+            const f32 width = std::max(label->GetTextWidth(), 3.2f);  // "CPU2" or "LV1" at the least
+            EXPECT_TRUE(start >= right || start + width <= left) << "box " << i << " label at " << start;
+            // and on the screen, a tenth of a unit to a pixel about the middle.
+            EXPECT_GE(start, -half) << "box " << i << " at " << start;
+            EXPECT_LE(start + width, half) << "box " << i;
+        }
     }
 }
 
