@@ -208,6 +208,12 @@ void SetTextButtonInput(tbTextComponent* text, int32 inputIndex, bool refreshNow
     ForEachButton(text, [&](ButtonGlyphTag* button) { button->GetGlyph()->SetPlayer(inputIndex, refreshNow); });
 }
 
+void BindTextButtonsToPlayer(tbTextComponent* text, int32 player) {
+    ForEachButton(text, [&](ButtonGlyphTag* button) {
+        if (button->GetGlyph()->GetPlayer() != player) button->GetGlyph()->SetPlayer(player, true);
+    });
+}
+
 int32 GetPaletteCycleIndex(const tbTexture* palette, f32 start, f32 phase) {
     TB_ASSERT(palette, "pPalette");
     if (!palette) return 0;

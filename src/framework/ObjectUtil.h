@@ -49,6 +49,9 @@ void SetTextButtonsWhite(tbTextComponent* text);
 void RefreshTextButtons(tbTextComponent* text);
 /// inputIndex -1 means the default input.
 void SetTextButtonInput(tbTextComponent* text, int32 inputIndex, bool refreshNow);
+/// The text's button glyphs follow the player's controller; only glyphs that followed another
+/// one are rebuilt, so that a screen may call it every frame for texts it sets anew.
+void BindTextButtonsToPlayer(tbTextComponent* text, int32 player);
 
 /// Colour cycling through a palette from colour start to its last used colour; one unit of
 /// phase runs through as many colours as the palette is wide.

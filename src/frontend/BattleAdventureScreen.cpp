@@ -64,6 +64,10 @@ constexpr int32 kAdventurePanelStyle = 14;
 constexpr int32 kAdventurePanelTiles = 10;
 constexpr f32 kAdventurePanelTop = 6.4f;
 constexpr f32 kAdventurePanelZ = -10.5f;
+/// A bundle's pixel in world units, as the screen camera counts them.
+constexpr f32 kAdventureBundleUnit = 0.1f;
+/// The room the name plate leaves either side of its line.
+constexpr f32 kAdventurePlateMargin = 1.2f;
 constexpr const char* kAdventureSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
 constexpr uint32 kAdventureWhite = 0xFFFFFFFFu;
 constexpr const char* kAdventureMusicSet = "AdventureMap";
@@ -377,7 +381,7 @@ tbTextComponent* BattleAdventureScreen::MakeText(const tbVector3& at) {
     tbTextComponent* text = HudText::Make(this, kAdventureFont, "", kAdventureWhite, true);
     // With the screen's sprites, so that a text lies over the plate it names.
     text->SetRenderPass(&passMenu);
-    text->SetAlignFlags(10);
+    text->SetAlignFlags(12);
     text->SetSpacing(0.3f);
     text->SetPosition(at);
     return text;
@@ -607,11 +611,9 @@ void BattleAdventureScreen::ShowStage() {
     const BattleStage& arena = BattleStageTable::GetStage(stage ? stage->arena : 0);
     char line[128];
     std::snprintf(line, sizeof(line), String("map_stage_display"), arena.nameKey ? String(arena.nameKey) : "");
-    const int32 language = tbPlatform::GetInstance().GetLanguage();
-    if (language >= 9 && language <= 11) {
-        for (char* c = line; *c; ++c) {
-            if (*c == '\n') *c = ' ';
-        }
+    // One line on the name plate: two lines are taller than the plate and stood on its edges.
+    for (char* c = line; *c; ++c) {
+        if (*c == '\n') *c = ' ';
     }
     m_stageName->SetText(line);
     char description[96] = "";
@@ -623,6 +625,18 @@ void BattleAdventureScreen::ShowStage() {
     if (m_sizeIndicator->CanPlaySequence(kAdventureSizeIndicators[size]))
         m_sizeIndicator->PlaySequence(kAdventureSizeIndicators[size], -1, 1.0f, true);
     if (m_panelShown) ShowPanel(true, m_panelPage);
+}
+
+void BattleAdventureScreen::FitNamePlate() {
+    // The plate widens to hold the stage's line, but never past the inside of its frame.
+    m_stageName->Update(0.0f);
+    const f32 plate = m_namePlate->GetFrameSize().x * kAdventureBundleUnit;
+    if (plate <= 0.0f) return;
+    const f32 inside = f32(kAdventurePanelTiles - 2) * TiledRectAnim::kTileSize;
+    const f32 wanted = std::min(m_stageName->GetTextWidth() + kAdventurePlateMargin, inside);
+    const f32 scale = std::max(1.0f, wanted / plate);
+    m_namePlate->SetScale(tbVector3(scale, 1.0f, 1.0f));
+    m_namePlateBorder->SetScale(tbVector3(scale, 1.0f, 1.0f));
 }
 
 int32 BattleAdventureScreen::GetArenaState() const {
@@ -705,6 +719,8 @@ void BattleAdventureScreen::ShowPanel(bool shown, int32 page) {
     for (TiledRectAnim* frame : m_panelFrames) frame->SetVisible(stage);
     for (tbAnimComponent* anim : {m_namePlate, m_namePlateBorder, m_preview, m_stageFrame}) anim->SetVisible(stage);
     m_stageName->SetVisible(stage);
+    // The plate's frame is known once its sequence has run, after the screen was built.
+    if (stage) FitNamePlate();
     m_stageDescription->SetVisible(stage);
     const BattleStoryRecord::Stage* record = BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
     const BattleStage& arena = BattleStageTable::GetStage(record ? record->arena : 0);

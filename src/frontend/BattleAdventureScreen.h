@@ -146,6 +146,9 @@ public:
     tbTextComponent* GetStageName() const { return m_stageName; }
     tbTextComponent* GetStageDescription() const { return m_stageDescription; }
     tbTextComponent* GetTeamTitle() const { return m_teamTexts[2]; }
+    /// The stage page's name plate and its three frames (name, preview, description).
+    tbAnimComponent* GetNamePlate() const { return m_namePlate; }
+    TiledRectAnim* GetPanelFrame(int32 i) const { return (i >= 0 && i < 3) ? m_panelFrames[i] : nullptr; }
     bool IsPanelShown() const { return m_panelShown; }
     BattleRoundDisplay* GetRoundDisplay() const { return m_round; }
     int32 GetMusic() const { return m_music; }
@@ -158,6 +161,7 @@ public:
     int32 GetArenaState() const;
 
 private:
+    void FitNamePlate();
     const char* String(const char* key) const;
     tbAnimComponent* MakeSprite(const char* bundle, const char* sequence, const tbVector3& at, bool visible);
     tbTextComponent* MakeText(const tbVector3& at);

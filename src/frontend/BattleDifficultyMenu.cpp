@@ -60,6 +60,11 @@ BattleDifficultyMenu::BattleDifficultyMenu(BattleSetupMenuEnv* owner) : m_owner(
     m_choices = text(choices, kDifficultyChoicesAlign, spacing);
     m_cursor = new ArrowCursor();
     m_cursor->m_moveOnSelect = false;
+    // The arrow stands before the chosen line's badge: it follows the choices, which are set
+    // by position, so that it slides in with the panel and stands in front of it, and it
+    // places itself from the line's start rather than from the centre of the wide text box.
+    m_cursor->m_alignLines = true;
+    m_cursor->SetFollowTarget(m_choices, tbTransformFollowerComponent::kFollow_Position);
     AddComponent(m_cursor, true);
     m_from = tbVector3(0.0f, kDifficultyStartY, 0.0f);
     m_to = tbVector3(0.0f, 0.0f, -5.0f);
@@ -96,7 +101,7 @@ void BattleDifficultyMenu::Place() {
     m_title->SetPosition(p + tbVector3(0.0f, 3.0f, -0.5f));
     m_choices->SetPosition(p + tbVector3(-2.0f + shiftX, 0.0f + shiftY, -0.5f));
     const int32 line = BattleSettings::GetOptions().storyDifficulty;
-    m_cursor->SetOffset(tbVector3(cursorShift, 0.0f, 0.0f));
+    m_cursor->m_offset = tbVector3(cursorShift, 0.0f, 0.0f);
     m_cursor->MoveToText(m_choices, line);
     m_cursor->SetVisible(m_cursorVisible);
 }
@@ -166,3 +171,5 @@ void BattleDifficultyMenu::UpdateState() {
         default: break;
     }
 }
+
+tbAnimComponent* BattleDifficultyMenu::GetCursorArrow() const { return m_cursor ? m_cursor->GetArrow() : nullptr; }

@@ -11,6 +11,7 @@
 #include "sound/tbSoundComponent.h"
 
 class ArrowCursor;
+class tbAnimComponent;
 class BattleSetupMenuEnv;
 class TiledRectAnim;
 class tbController;
@@ -53,6 +54,8 @@ public:
     bool IsCursorVisible() const { return m_cursorVisible; }
     const tbVector3& GetPoint() const { return m_point; }
     tbTextComponent* GetChoices() const { return m_choices; }
+    /// The arrow that points at the chosen difficulty.
+    tbAnimComponent* GetCursorArrow() const;
 
 private:
     void Place();

@@ -1,5 +1,6 @@
 #include "frontend/BattlePlayerMenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
+#include "framework/ObjectUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/TextFormat.h"
@@ -56,6 +58,9 @@ constexpr f32 kBoxPromptWidth = 11.0f;
 constexpr int32 kBoxBadgeSteps[] = {1, 5, 10, 25, 50, 75};
 
 /// A text of the box; a `wrap` width above 0 breaks its lines within that width.
+/// How far a box's labels stand right of the character grid.
+constexpr f32 kLabelClearance = 0.4f;
+
 tbTextComponent* BoxMakeText(tbComponentContainer* owner, const tbVector3& at, uint32 align, f32 wrap = 0.0f) {
     tbTextComponent* text = new tbTextComponent();
     text->Init(&passMenu, kBoxTextFont, "", kWhite, wrap > 0.0f, wrap, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
@@ -98,8 +103,8 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     AddComponent(m_winBadge, true);
 
     m_topLabel = BoxMakeText(this, m_position + tbVector3(0.0f, 3.4f, -1.0f), 1);
-    m_playerLabel = BoxMakeText(this, m_position + tbVector3(-6.2f, -3.6f, -1.0f), 0);
-    m_levelLabel = BoxMakeText(this, m_position + tbVector3(-6.2f, -4.6f, -1.0f), 0);
+    m_playerLabel = BoxMakeText(this, tbVector3(GetLabelLeft(), m_position.y - 3.6f, m_position.z - 1.0f), 0);
+    m_levelLabel = BoxMakeText(this, tbVector3(GetLabelLeft(), m_position.y - 4.6f, m_position.z - 1.0f), 0);
     m_joinLabel = BoxMakeText(this, m_position + tbVector3(-2.6f, -3.6f, -1.0f), 0);
     m_teamLabel = BoxMakeText(this, m_position + tbVector3(-2.6f, -3.6f, -1.0f), 0);
     // The prompts are centred on the box and wrapped inside its frame: a long one (the call to
@@ -483,11 +488,40 @@ void BattlePlayerMenu::Update(float dt) {
     ReadInputs(dt);
     UpdateComponents(dt);
     UpdateLabels();
+    BindGlyphs();
+}
+
+void BattlePlayerMenu::BindGlyphs() {
+    // A box's keys are those of the player it belongs to (the owner's while he sets up a
+    // computer), not the first player's, which every glyph shows by default.
+    const int32 player = GetControllingPlayer();
+    for (tbTextComponent* text : {m_topLabel, m_playerLabel, m_levelLabel, m_joinLabel, m_prompt, m_teamLabel})
+        ObjectUtil::BindTextButtonsToPlayer(text, player);
+}
+
+f32 BattlePlayerMenu::GetLabelLeft() const {
+    // Beside the box's lower left corner; a box right of the character grid keeps its labels
+    // clear of the grid, which would cover their first letters ("CPU2", "LV1").
+    // A box at the screen's left side keeps them on the screen ("P3" stood past its edge).
+    f32 x = GetLargePosition().x - 6.2f;
+    if (!IsLeftColumn() && m_screen) x = std::max(x, m_screen->GetGridRight() + kLabelClearance);
+    // The screen camera counts a tenth of a unit to a pixel of the game's resolution.
+    int32 w = tbRenderDevice::kBaseWidth, h = tbRenderDevice::kBaseHeight;
+    if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetGameResolution(&w, &h);
+    return std::max(x, -f32(w) * 0.05f + kLabelClearance);
 }
 
 void BattlePlayerMenu::UpdateLabels() {
     const BattleSettings::Slot* slot = BattleSettings::GetSlot(m_playerIndex);
     const uint32 colour = SlotColor();
+    // The grid may be laid out anew (its random cell), wider or narrower.
+    const f32 left = GetLabelLeft();
+    for (tbTextComponent* label : {m_playerLabel, m_levelLabel}) {
+        if (!label) continue;
+        tbVector3 at = label->GetPosition();
+        at.x = left;
+        label->SetPosition(at);
+    }
     if (m_playerLabel) m_playerLabel->SetColor(colour);
     if (m_levelLabel) {
         const bool show = m_visible && m_isComputer && slot->computerLevel > 0;

@@ -196,6 +196,9 @@ public:
     tbTextComponent* GetPrompt() const { return m_prompt; }
     tbTextComponent* GetPlayerLabel() const { return m_playerLabel; }
     tbTextComponent* GetJoinLabel() const { return m_joinLabel; }
+    tbTextComponent* GetLevelLabel() const { return m_levelLabel; }
+    /// Where the player and level labels begin.
+    f32 GetLabelLeft() const;
     int32 GetPromptCursor() const { return m_promptCursor; }
     /// The last sound event the box played (-1 none).
     int32 GetLastSound() const { return m_lastSound; }
@@ -222,6 +225,7 @@ private:
     void WritePlayerLabel();
     void RefreshCharacter();
     void UpdateLabels();
+    void BindGlyphs();
     void UpdateChoosing(f32 dt);
     void UpdateComputerMove();
     void UpdateLevel();

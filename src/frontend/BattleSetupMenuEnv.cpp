@@ -1,5 +1,6 @@
 #include "frontend/BattleSetupMenuEnv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -615,6 +616,11 @@ void BattleSetupMenuEnv::UpdateOptionsPage() {
         return;
     }
     if (confirm || select) StartTransition(m_optionsFromCharacters ? kState_Characters : kState_Stage);
+}
+
+f32 BattleSetupMenuEnv::GetGridRight() const {
+    // A cell is at most one step wide.
+    return m_grid.GetCellPosition(std::max(m_grid.GetColumns() - 1, 0), 0).x + BattleCharacterGrid::kCellStep * 0.5f;
 }
 
 void BattleSetupMenuEnv::BuildGrid() {

@@ -132,6 +132,8 @@ public:
     bool IsControllerTaken(int32 channel) const;
     int32 GetGridColumns() const { return m_grid.GetColumns(); }
     const BattleCharacterGrid& GetGrid() const { return m_grid; }
+    /// The right edge of the character grid's last column.
+    f32 GetGridRight() const;
     BattlePlayerMenu* GetBox(int32 i) const { return (i >= 0 && i < kBoxCount) ? m_boxes[i] : nullptr; }
     int32 GetLeader() const { return m_leader; }
     int32 GetTargetState() const { return m_targetState; }

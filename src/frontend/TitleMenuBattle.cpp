@@ -51,6 +51,8 @@ constexpr const char* kBattleTitleBundle = "menus/titleScreen.anb";
 constexpr const char* kBattleTitleSparkles = "effects/pickupSparkle.anb";
 constexpr f32 kBattleTitleBlink = 0.1333f;
 constexpr f32 kBattleTitleSlide = 32.0f;
+/// How far the cursor's tip stands off the first letter of the selected entry.
+constexpr f32 kBattleTitleCursorGap = 0.3f;
 constexpr f32 kBattleTitleCloseUp = 1.2f;
 constexpr f32 kBattleTitleNoticeDelay = 0.4f;
 constexpr f32 kBattleTitleLogoFall = 0.28f;
@@ -316,6 +318,15 @@ void TitleMenuBattle::ArrangeMenu() {
     }
 }
 
+f32 TitleMenuBattle::EntryTextLeft(uint32 id) const {
+    tbMenuItem* item = m_menu ? m_menu->FindItemById(id) : nullptr;
+    if (!item) return 0.0f;
+    tbTextComponent* text = id == kEntry_Mode && m_selector ? m_selector->GetLabel() : nullptr;
+    if (!text) text = item->FindComponent<tbTextComponent>();
+    if (!text || text->GetLineCount() == 0) return 0.0f;
+    return text->GetPosition().x - item->GetVisualPosition().x + text->GetLinePosition(0).x;
+}
+
 bool TitleMenuBattle::HasEntry(uint32 id) const { return m_menu && m_menu->FindItemById(id) != nullptr; }
 
 tbVector3 TitleMenuBattle::GetEntryPosition(uint32 id) const {
@@ -373,10 +384,16 @@ void TitleMenuBattle::UpdateMenu(float dt) {
     }
     if (m_prompt && m_prompt->IsFinished()) DeletePrompt();
     UpdateStartup();
-    if (m_cursor) {
+    if (m_cursor && !m_chosen) {
         tbVector3 offset = m_cursorBase;
-        if (m_menu && m_menu->GetSelection() && m_menu->GetSelection()->GetValue() == kEntry_Mode) offset.x -= 0.5f;
-        if (!m_chosen) m_cursor->SetOffset(offset);
+        const uint32 selected = m_menu && m_menu->GetSelection() ? m_menu->GetSelection()->GetValue() : 0;
+        if (selected == kEntry_Mode) offset.x -= 0.5f;
+        // The entries are centred and differ in width while the cursor's tip sits at its own
+        // place: it stands off the selected entry's first letter, so that a wide one such as
+        // "VERSUS" or "OPTIONS" is not drawn under it.
+        const f32 left = EntryTextLeft(selected);
+        if (left - kBattleTitleCursorGap < offset.x) offset.x = left - kBattleTitleCursorGap;
+        m_cursor->SetOffset(offset);
     }
     if (m_optionsMenu) {
         UpdateOptions(dt);

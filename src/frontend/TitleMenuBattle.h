@@ -93,6 +93,7 @@ public:
     MessagePrompt* GetPrompt() const { return m_prompt; }
     OptionsMenu* GetOptionsMenu() const { return m_optionsMenu; }
     OptionMenuObject* GetModeSelector() const { return m_selector; }
+    tbAnimComponent* GetCursor() const { return m_cursor; }
     tbTextComponent* GetVersionText() const { return m_versionText; }
     tbAnimComponent* GetMedal() const { return m_medal; }
     int32 GetLogoPalette() const { return m_logoPalette; }
@@ -100,6 +101,9 @@ public:
     bool HasEntry(uint32 id) const;
     /// The entry's place after the title arranged it (zero for a missing one).
     tbVector3 GetEntryPosition(uint32 id) const;
+    /// Where the entry's first line begins, across from the entry's place (zero for a missing
+    /// or empty entry).
+    f32 EntryTextLeft(uint32 id) const;
     int32 GetSequenceStep(bool longOne) const { return longOne ? m_longStep : m_shortStep; }
 
     void SetSilentSelectionChanges(uint8 count) { m_silentSelectionChanges = count; }

@@ -44,6 +44,10 @@
 
 namespace {
 
+/// The player's plate above the main page: placed by its top row's middle, its two rows reach
+/// from 0.8 above that to 2.4 below, clear of the first entry's cursor (RESUME stands at 7)
+/// and inside the screen's top; at 8.7 it covered the entry.
+constexpr f32 kPauseMenuIndicatorY = 10.4f;
 constexpr int32 kPauseMenuSound_Move = 72;
 constexpr int32 kPauseMenuSound_Open = 74;
 constexpr int32 kPauseMenuSound_Back = 77;
@@ -109,7 +113,8 @@ PauseMenu::PauseMenu(int32 context, bool allowExitToMap)
     m_menu->SetStartCancels(true);
     AddComponent(m_menu, true);
 
-    m_playerIndicator = new PlayerIndicator(tbVector3(0.0f, 8.7f, 1.5f), &m_menu->GetStringTable(), IsVersus());
+    m_playerIndicator =
+        new PlayerIndicator(tbVector3(0.0f, kPauseMenuIndicatorY, 1.5f), &m_menu->GetStringTable(), IsVersus());
     m_playerIndicator->Show(false, 0);
     AddComponent(m_playerIndicator, true);
 
@@ -396,7 +401,7 @@ void PauseMenu::OpenBattleMenu(int32 state) {
         switch (state) {
             case kState_Moves:
                 if (hooks.createBattleMoves) m_battleMenu = hooks.createBattleMoves(m_playerIndex);
-                m_playerIndicator->SetPosition(tbVector3(0.0f, 10.3f, 1.5f));
+                m_playerIndicator->SetPosition(tbVector3(0.0f, kPauseMenuIndicatorY, 1.5f));
                 break;
             case kState_Practice:
                 if (hooks.createBattlePractice) m_battleMenu = hooks.createBattlePractice(m_playerIndex, m_controllerLost);
@@ -455,7 +460,7 @@ void PauseMenu::CloseBattleMenu() {
     RemoveComponent(m_battleMenu);
     delete m_battleMenu;
     m_battleMenu = nullptr;
-    m_playerIndicator->SetPosition(tbVector3(0.0f, 8.7f, 1.5f));
+    m_playerIndicator->SetPosition(tbVector3(0.0f, kPauseMenuIndicatorY, 1.5f));
 }
 
 void PauseMenu::UpdateState() {

@@ -87,6 +87,7 @@ public:
     tbEnv* GetBodySwap() const { return m_bodySwap; }
     /// The versus sub-menu of states 6 to 9 while it is open.
     tbComponent* GetBattleMenu() const { return m_battleMenu; }
+    PlayerIndicator* GetPlayerIndicator() const { return m_playerIndicator; }
     int32 GetLeavingPlayer() const { return m_leavingPlayer; }
     int32 GetPlayerIndex() const { return m_playerIndex; }
     int32 GetConfirmKind() const { return m_confirmKind; }

@@ -79,11 +79,12 @@ std::vector<uint8> SelectBundle() {
     return w.Build();
 }
 
-/// The press-start banner: its entrance, its flash and its held loop.
+/// The press-start banner: its entrance, its flash and its held loop. Both frames are bright
+/// inside, so that the banner's dark letters read in either.
 std::vector<uint8> StartBundle() {
     VersusWriter w;
-    const int32 dim = Centred(w, Frame(400, 24, kVersusGold, 2, kVersusDark));
-    const int32 lit = Centred(w, Frame(400, 24, kVersusWhite, 2, kVersusGold));
+    const int32 dim = Centred(w, Frame(400, 24, kVersusWhite, 2, kVersusGold));
+    const int32 lit = Centred(w, Frame(400, 24, kVersusGold, 2, kVersusWhite));
     Sequence(w, "pressStartIntro", {dim, lit}, 0.1f);
     Sequence(w, "pressStartFlash", {lit, dim}, 0.05f);
     Sequence(w, "pressStartHold", {dim, lit}, 0.4f);

@@ -28,6 +28,7 @@
 #include "frontend/BattleArcadeBigAnim.h"
 #include "frontend/BattleRoundDisplay.h"
 #include "frontend/FrontendMusic.h"
+#include "framework/TiledRectAnim.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "platform/tbSoundEventSystem.h"
@@ -476,5 +477,35 @@ TEST_F(BattleAdventureScreenTest, TheChineseScriptsReadTheirOwnMapLevel) {
 }
 
 }  // namespace
+
+TEST_F(BattleAdventureScreenTest, TheStagePagesLinesStandInsideTheirPlateAndFrames) {
+    Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
+    Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+    Map* screen = CurrentScreen<Map>();
+    ASSERT_NE(screen, nullptr);
+    DialogueManager::GetInstance().CloseNow();
+    ASSERT_TRUE(RunTo(Map::kState_Versus));
+    ASSERT_TRUE(screen->IsPanelShown());
+    StepFrames(2);
+    // The frames' tiles are 1.6 wide, placed from their top left corner.
+    const auto inside = [](tbTextComponent* text, TiledRectAnim* frame, const char* what) {
+        const f32 left = text->GetPosition().x + text->GetLinePosition(0).x;
+        const f32 frameLeft = frame->GetPosition().x + TiledRectAnim::kTileSize;
+        const f32 frameRight = frame->GetPosition().x + f32(frame->GetWidth() - 1) * TiledRectAnim::kTileSize;
+        EXPECT_EQ(text->GetLineCount(), 1) << what << ": " << text->GetText();
+        EXPECT_GE(left, frameLeft) << what << ": " << text->GetText();
+        EXPECT_LE(left + text->GetTextWidth(), frameRight) << what << ": " << text->GetText();
+        EXPECT_NEAR(left + text->GetTextWidth() * 0.5f, frame->GetPosition().x + f32(frame->GetWidth()) * 0.8f, 0.01f)
+            << what << " is centred on its frame";
+    };
+    inside(screen->GetStageName(), screen->GetPanelFrame(0), "the stage line");
+    inside(screen->GetStageDescription(), screen->GetPanelFrame(2), "the description");
+    // The stage line reads "STAGE: <name>" on one line, and its plate is wide enough for it.
+    EXPECT_EQ(std::string(screen->GetStageName()->GetText()).find('\n'), std::string::npos);
+    tbAnimComponent* plate = screen->GetNamePlate();
+    ASSERT_NE(plate, nullptr);
+    // A bundle's pixel is a tenth of a unit.
+    EXPECT_GE(plate->GetFrameSize().x * 0.1f * plate->GetScale().x, screen->GetStageName()->GetTextWidth() + 0.5f);
+}
 
 }  // namespace BattleAdventureScreenTests

@@ -17,7 +17,13 @@
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
+#include "framework/ButtonGlyphTag.h"
+#include "framework/InputButtonAnim.h"
+#include "framework/TextTagTables.h"
+#include "text/tbTextFormatter.h"
 #include "frontend/BattleCharacterGrid.h"
+#include "core/tbList.h"
+#include "text/tbTextTag.h"
 #include "frontend/BattleDifficultyMenu.h"
 #include "frontend/BattleMenuScore.h"
 #include "frontend/BattleOptionObject.h"
@@ -30,6 +36,7 @@
 #include "frontend/TitleMenuBattle.h"
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
+#include "render/tbRenderDevice.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
@@ -1352,6 +1359,92 @@ TEST_F(BattleSetupMenuEnvTest, TheNinthLayoutIsMadeByOneBoxAtATimeAndTheListFoll
     g_saveRecord.rBattleInputType[3] = -9;
     EXPECT_EQ(BattlePlayerMenu::CountSavedLayouts(), 7);
     g_saveRecord.sBattleInputConfig = 0;
+}
+
+TEST_F(BattleSetupMenuEnvTest, TheStoryDifficultyArrowStandsBeforeTheChosenLine) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Story);
+    ASSERT_NE(setup, nullptr);
+    JoinKeyboard(setup);
+    Frames(2);
+    StartToStageStep(setup);
+    BattleDifficultyMenu* menu = setup->GetDifficultyMenu();
+    ASSERT_NE(menu, nullptr);
+    // The panel has slid in; the arrow follows the choices' lines, set as the panel's texts are.
+    Frames(40);
+    tbTextComponent* choices = menu->GetChoices();
+    tbAnimComponent* arrow = menu->GetCursorArrow();
+    ASSERT_NE(choices, nullptr);
+    ASSERT_NE(arrow, nullptr);
+    f32 rise = 0.0f;
+    for (int32 line : {1, 2, 0}) {
+        BattleSettings::GetOptions().storyDifficulty = line;
+        Frames(1);
+        const tbVector3 at = arrow->GetPosition();
+        const tbVector3 start = choices->GetPosition() + choices->GetLinePosition(line);
+        // Just before the line's badge, at the line's height, as near the viewer as the text.
+        EXPECT_LT(at.x, start.x) << line;
+        EXPECT_GT(at.x, start.x - 1.5f) << line;
+        if (line == 1) rise = at.y - start.y;
+        EXPECT_NEAR(at.y - start.y, rise, 0.01f) << line;
+        EXPECT_LT(std::fabs(rise), choices->GetLineHeight()) << line;
+        EXPECT_FLOAT_EQ(at.z, choices->GetPosition().z) << line;
+    }
+    EXPECT_TRUE(menu->IsCursorVisible());
+}
+
+TEST_F(BattleSetupMenuEnvTest, EachOpenBoxShowsTheKeysOfItsOwnPlayer) {
+    // The game's tags, so that the boxes' texts hold their button glyphs.
+    struct Tags {
+        Tags() { tbTextFormatter::SetTagRegistry(g_textTags, kTextTagCount); }
+        ~Tags() { tbTextFormatter::SetTagRegistry(nullptr, 0); }
+    } tags;
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    Frames(2);
+    for (int32 i = 0; i < BattleSetupMenuEnv::kBoxCount; ++i) {
+        BattlePlayerMenu* box = setup->GetBox(i);
+        ASSERT_NE(box, nullptr);
+        int32 glyphs = 0;
+        for (tbTextComponent* text : {box->GetTopLabel(), box->GetJoinLabel(), box->GetPrompt()}) {
+            tbList* tags = text ? text->GetFormatTags() : nullptr;
+            if (!tags) continue;
+            tags->ForEach<tbTextTag>([&](tbTextTag* tag) {
+                if (tag->m_type != tbTextTag::kType_Game) return;
+                ++glyphs;
+                InputButtonAnim* glyph = static_cast<ButtonGlyphTag*>(tag)->GetGlyph();
+                EXPECT_EQ(glyph->GetPlayer(), i) << "box " << i << ": " << text->GetText();
+                EXPECT_EQ(glyph->GetController(), tbInput::GetControllerForPlayer(i)) << "box " << i;
+            });
+        }
+        EXPECT_GE(glyphs, 1) << "box " << i << " names the key that joins it";
+    }
+}
+
+TEST_F(BattleSetupMenuEnvTest, TheBoxesLabelsStandClearOfTheCharacterGrid) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    Frames(2);
+    const BattleCharacterGrid& grid = setup->GetGrid();
+    const f32 right = grid.GetCellPosition(grid.GetColumns() - 1, 0).x + BattleCharacterGrid::kCellStep * 0.5f;
+    const f32 left = grid.GetCellPosition(0, 0).x - BattleCharacterGrid::kCellStep * 0.5f;
+    int32 w = 0, h = 0;
+    ASSERT_TRUE(tbRenderDevice::Exists());
+    tbRenderDevice::GetInstance()->GetGameResolution(&w, &h);
+    const f32 half = f32(w) * 0.05f;
+    for (int32 i = 0; i < BattleSetupMenuEnv::kBoxCount; ++i) {
+        BattlePlayerMenu* box = setup->GetBox(i);
+        ASSERT_NE(box, nullptr);
+        for (tbTextComponent* label : {box->GetPlayerLabel(), box->GetLevelLabel()}) {
+            ASSERT_NE(label, nullptr);
+            // Left-aligned labels: a label beside the grid begins right of it or ends left of it.
+            const f32 start = label->GetPosition().x;
+            const f32 width = std::max(label->GetTextWidth(), 3.2f);  // "CPU2" or "LV1" at the least
+            EXPECT_TRUE(start >= right || start + width <= left) << "box " << i << " label at " << start;
+            // and on the screen, a tenth of a unit to a pixel about the middle.
+            EXPECT_GE(start, -half) << "box " << i << " at " << start;
+            EXPECT_LE(start + width, half) << "box " << i;
+        }
+    }
 }
 
 }  // namespace BattleSetupMenuEnvTests

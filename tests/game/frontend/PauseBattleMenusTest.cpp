@@ -18,6 +18,11 @@
 #include "game/PauseScreens.h"
 #include "input/tbInput.h"
 #include "menus/PauseMenu.h"
+#include "framework/PlayerIndicator.h"
+#include "framework/SessionManager.h"
+#include "framework/TiledRectAnim.h"
+#include "text/tbTextComponent.h"
+#include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleUnlocks.h"
@@ -135,6 +140,26 @@ TEST_F(PauseBattleMenusTest, LeavingTheBattleWithAnUnseenUnlockGoesToTheReveal) 
     m_menu->OnSelectAction(17);
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_UNLOCKS_SHOW);
     EXPECT_EQ(BattleSettings::GetUnlockShowReturnState(), GAMESTATE_BATTLE_SETUP);
+}
+
+TEST_F(PauseBattleMenusTest, ThePlayersPlateStandsAboveTheFirstEntryAndItsCursor) {
+    g_sessionManager.SetCoop(true);
+    g_sessionManager.SetPlayerCount(2);
+    OpenWithEscape(PauseMenu::kContext_Battle);
+    ASSERT_EQ(m_menu->GetState(), PauseMenu::kState_Main);
+    PlayerIndicator* plate = m_menu->GetPlayerIndicator();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_TRUE(plate->IsShown()) << "a pause among several people names who paused";
+    // The plate's rows are 1.6 high, placed by the middle of the top one; the cursor's corners
+    // reach about 0.9 above the entry's middle.
+    tbMenuItem* first = m_menu->GetMenuManager()->GetSelectedItem();
+    ASSERT_NE(first, nullptr);
+    const f32 top = plate->GetBox()->GetPosition().y + 0.8f;
+    const f32 bottom = top - TiledRectAnim::kTileSize * f32(plate->GetBox()->GetHeight());
+    EXPECT_GE(bottom, first->GetVisualPosition().y + 0.9f);
+    EXPECT_LE(top, 11.25f) << "inside the screen's top";
+    g_sessionManager.SetCoop(false);
+    g_sessionManager.SetPlayerCount(1);
 }
 
 }  // namespace PauseBattleMenusTests

@@ -19,6 +19,9 @@
 #include "input/tbInput.h"
 #include "menus/MessagePrompt.h"
 #include "menus/OptionMenuObject.h"
+#include "anim/tbAnimComponent.h"
+#include "text/tbTextComponent.h"
+#include "ui/tbMenuItem.h"
 #include "ui/tbMenuAction.h"
 #include "ui/tbMenuInput.h"
 #include "ui/tbMenuManager.h"
@@ -278,6 +281,24 @@ TEST_F(TitleMenuBattleTest, SilentSelectionChangesPlayNoSound) {
     EXPECT_EQ(TitleMenuBattle::CursorOffset(10).y, -0.8f);
     EXPECT_EQ(TitleMenuBattle::CursorOffset(5).y, -0.5f);
     EXPECT_EQ(TitleMenuBattle::CursorOffset(0).y, -0.3f);
+}
+
+TEST_F(TitleMenuBattleTest, TheCursorTipStandsOffEachEntrysFirstLetter) {
+    TitleMenuBattle* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->GetCursor(), nullptr);
+    // Versus and options are the widest of the centred entries; the selector's label starts at
+    // the entry's place.
+    for (uint32 id : {5u, 6u, 7u, 9u, 12u}) {
+        title->GetMenu()->SetSelection(id, true, false);
+        Frames(2);
+        const f32 left = title->EntryTextLeft(id);
+        if (id != 6) {
+            EXPECT_LT(left, -0.5f) << id;
+        }
+        const f32 tip = title->GetCursor()->GetPosition().x - title->GetEntryPosition(id).x;
+        EXPECT_LE(tip, left - 0.3f + 0.001f) << id;
+    }
 }
 
 }  // namespace TitleMenuBattleTests
