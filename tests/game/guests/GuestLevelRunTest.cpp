@@ -1,6 +1,7 @@
 // The guest levels as the sample data builds them: the rappel challenge's chasm layer scrolls up
 // and its waves come in; the course challenge's background scrolls left past the bikes; the
 // fort's ship drops the boss's three guests.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "SampleGameTest.h"
@@ -12,6 +13,7 @@
 #include "framework/gkEnv.h"
 #include "app/tbGameFlow.h"
 #include "guests/BrakkleBikeManager.h"
+#include "guests/BrakkleBikeObject.h"
 #include "guests/BrakkleBoss.h"
 #include "guests/BrakkleRappel.h"
 #include "guests/BrakkleRappelManager.h"
@@ -143,6 +145,34 @@ TEST_F(GuestLevelRunTest, TheFortsTalkLeadsIntoTheCourseWithTheHeroOnItsFloor) {
     for (int32 i = 0; i < 60; ++i) StepFrames(1);
     EXPECT_TRUE(rider->IsRiding());
     EXPECT_TRUE(rider->IsOverFloor(rider->GetFloorPoint())) << "on the course's floor, not under it";
+    // The bike rides the lanes the script lays its obstacles on, and the floor under it is seen.
+    const f32 floorY = rider->GetFloorPoint().y, base = course->GetLaneBase();
+    EXPECT_GE(floorY, base) << "below the course's lowest lane";
+    EXPECT_LE(floorY, base + 2.62f) << "above the course's highest lane";
+    RenderFrame();
+    const uint32 floorColour = DrawnColour(rider->GetFloorPoint() + tbVector3(3.2f, 0.0f, 0.0f));
+    EXPECT_TRUE(floorColour == 0x406080u || floorColour == 0x507090u || floorColour == 0x6080a0u)
+        << std::hex << floorColour << ": no floor drawn ahead of the bike";
+    // Up and down the lanes, the bike stays on its floor.
+    for (const int32 key : {int32(SDL_SCANCODE_UP), int32(SDL_SCANCODE_DOWN)}) {
+        m_input.Key(key, true);
+        for (int32 i = 0; i < 12; ++i) Frame();
+        m_input.Key(key, false);
+        for (int32 i = 0; i < 12; ++i) Frame();
+        EXPECT_TRUE(rider->IsOverFloor(rider->GetFloorPoint())) << key << " at " << rider->GetFloorPoint().y;
+        EXPECT_FALSE(rider->IsInDeathState()) << key;
+    }
+    // The course brings its first obstacle onto the screen within a few seconds of the start.
+    const auto objectInView = [&]() {
+        tbShape view;
+        course->GetEnv()->GetGameCamera()->GetViewBounds(view);
+        for (tbActor* object : FindAll(screen, BrakkleBikeObject::kTypeKey))
+            if (object->GetPosition().x < view.GetMax().x) return true;
+        return false;
+    };
+    int32 frames = 0;
+    for (; frames < 6 * 60 && !objectInView(); ++frames) StepFrames(1);
+    EXPECT_TRUE(objectInView()) << "nothing came down the course in " << frames << " frames";
 }
 
 }  // namespace GuestLevelRunTests
