@@ -77,9 +77,10 @@ std::vector<uint8> LevelPiecesBundle() {
                   {"center_v2", 0xff6080a0u, 0}, {"right", 0xff406080u, 2},  {"none", 0x00000000u, 0},
                   {"none_v1", 0x00000000u, 0},   {"none_v2", 0x00000000u, 0}};
     for (const auto& piece : pieces) {
-        // The picture covers the piece's "size" rectangle, so the floor the bikes ride is seen.
+        // The picture covers the lanes of the piece's "size" rectangle, so the floor the bikes
+        // ride is seen.
         const int32 frame =
-            w.AddFrame(Writer::SolidPicture(int32(2.0f * hw), int32(2.0f * hh), piece.colour), 0.0f, -hh);
+            w.AddFrame(Writer::SolidPicture(int32(2.0f * hw), kPieceRoadPixels, piece.colour), 0.0f, -hh);
         w.AddFrameNode(frame, Writer::Node::Rect("size", hw, 0.0f, hw, hh));
         // The slant of an edge runs over the piece's first (landing) or last (take-off) half.
         if (piece.slant == 1) {

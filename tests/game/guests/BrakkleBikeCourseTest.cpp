@@ -80,7 +80,7 @@ TEST_F(BrakkleBikeCourseTest, PiecesPlayTheirKindsSequenceAndTakeTheirSizeFromTh
     F* piece = Add(new F(&m_screen.Env(), tbVector3(1.0f, -2.0f, 0.0f), F::kKind_Flat));
     // The course script counts its delays in pieces of 3.2 units.
     EXPECT_FLOAT_EQ(piece->GetHalfWidth(), 1.6f);
-    EXPECT_FLOAT_EQ(piece->GetHalfHeight(), 10.4f);
+    EXPECT_FLOAT_EQ(piece->GetHalfHeight(), 12.0f);
     EXPECT_FLOAT_EQ(piece->GetNextPiecePoint().x, 1.0f + 3.2f - 0.001f);
     EXPECT_FLOAT_EQ(piece->GetNextPiecePoint().y, -2.0f);
 }
@@ -90,12 +90,12 @@ TEST_F(BrakkleBikeCourseTest, EdgePiecesAnswerPointsOnTheirSlantClampedToTheirEn
     F* landing = Add(new F(&m_screen.Env(), at, F::kKind_SlantLeft));
     F* takeOff = Add(new F(&m_screen.Env(), at, F::kKind_SlantRight));
     F* flat = Add(new F(&m_screen.Env(), at, F::kKind_Flat));
-    // The sample's edges slant over the piece's own half: a piece 20.8 high and 3.2 long keeps
-    // its floor inside itself at every height.
+    // The sample's edges slant over the piece's own half: a piece 24 high and 3.2 long keeps its
+    // floor inside itself at every height.
     const struct {
         f32 y, landingX, takeOffX;
     } rows[] = {
-        {-10.4f, 10.0f, 13.2f}, {0.0f, 10.8f, 12.4f}, {10.4f, 11.6f, 11.6f}, {-12.0f, 10.0f, 13.2f}, {12.0f, 11.6f, 11.6f}};
+        {-12.0f, 10.0f, 13.2f}, {0.0f, 10.8f, 12.4f}, {12.0f, 11.6f, 11.6f}, {-14.0f, 10.0f, 13.2f}, {14.0f, 11.6f, 11.6f}};
     for (const auto& r : rows) {
         EXPECT_NEAR(landing->GetLandingPoint(r.y).x, r.landingX, 1e-4f) << r.y;
         EXPECT_NEAR(takeOff->GetTakeOffPoint(r.y).x, r.takeOffX, 1e-4f) << r.y;
