@@ -162,7 +162,8 @@ TEST_F(GuestLevelRunTest, TheFortsTalkLeadsIntoTheCourseWithTheHeroOnItsFloor) {
         EXPECT_TRUE(rider->IsOverFloor(rider->GetFloorPoint())) << key << " at " << rider->GetFloorPoint().y;
         EXPECT_FALSE(rider->IsInDeathState()) << key;
     }
-    // The course brings its first obstacle onto the screen within a few seconds of the start.
+    // The course brings its first obstacle onto the screen within a few seconds of its start.
+    ASSERT_EQ(course->GetStateComponent().GetState(), BrakkleBikeManager::kState_Riding);
     const auto objectInView = [&]() {
         tbShape view;
         course->GetEnv()->GetGameCamera()->GetViewBounds(view);
@@ -170,9 +171,9 @@ TEST_F(GuestLevelRunTest, TheFortsTalkLeadsIntoTheCourseWithTheHeroOnItsFloor) {
             if (object->GetPosition().x < view.GetMax().x) return true;
         return false;
     };
-    int32 frames = 0;
-    for (; frames < 6 * 60 && !objectInView(); ++frames) StepFrames(1);
-    EXPECT_TRUE(objectInView()) << "nothing came down the course in " << frames << " frames";
+    const tbStateComponent& riding = course->GetStateComponent();
+    while (riding.GetTimeInState() < 7.0f && !objectInView()) StepFrames(1);
+    EXPECT_TRUE(objectInView()) << "nothing came down the course in " << riding.GetTimeInState() << " s";
 }
 
 }  // namespace GuestLevelRunTests
