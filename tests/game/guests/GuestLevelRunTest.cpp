@@ -9,6 +9,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/HudHint.h"
 #include "objects/LevelObjectUtil.h"
+#include "render/tbRenderTarget.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "app/tbGameFlow.h"
@@ -20,6 +21,7 @@
 #include "guests/PlayerBike.h"
 #include "scene/tbActor.h"
 #include "text/tbTextComponent.h"
+#include "tbGLTestContext.h"
 #include "tbSampleGuestLevels.h"
 #include "world/tbLayerAutoScroll.h"
 #include "world/tbLayerAutoScrollManager.h"
@@ -153,6 +155,15 @@ TEST_F(GuestLevelRunTest, TheFortsTalkLeadsIntoTheCourseWithTheHeroOnItsFloor) {
     const uint32 floorColour = DrawnColour(rider->GetFloorPoint() + tbVector3(3.2f, 0.0f, 0.0f));
     EXPECT_TRUE(floorColour == 0x406080u || floorColour == 0x507090u || floorColour == 0x6080a0u)
         << std::hex << floorColour << ": no floor drawn ahead of the bike";
+    // The hint's white text stays in sight in the frame's lower third, where the road is not.
+    ASSERT_TRUE(course->GetHint()->IsShown());
+    uint32 width = 0, height = 0;
+    tbRenderTarget::GetTargetSize(0, &width, &height);
+    bool hintSeen = false;
+    for (int32 y = 0; y < int32(height) / 3 && !hintSeen; ++y)
+        for (int32 x = 0; x < int32(width) && !hintSeen; ++x)
+            hintSeen = (tbGLTestContext::ReadPixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
+    EXPECT_TRUE(hintSeen) << "the road covers the hint";
     // Up and down the lanes, the bike stays on its floor.
     for (const int32 key : {int32(SDL_SCANCODE_UP), int32(SDL_SCANCODE_DOWN)}) {
         m_input.Key(key, true);
