@@ -173,6 +173,20 @@ TEST_F(GuestLevelRunTest, TheFortsTalkLeadsIntoTheCourseWithTheHeroOnItsFloor) {
         EXPECT_TRUE(rider->IsOverFloor(rider->GetFloorPoint())) << key << " at " << rider->GetFloorPoint().y;
         EXPECT_FALSE(rider->IsInDeathState()) << key;
     }
+    // Held for seconds, a key brings the bike to the outer lane and keeps it there, alive.
+    const struct {
+        int32 key;
+        BrakkleBikeManager::Lane lane;
+    } holds[] = {{SDL_SCANCODE_UP, BrakkleBikeManager::kLane_Top}, {SDL_SCANCODE_DOWN, BrakkleBikeManager::kLane_Bottom}};
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.key);
+        m_input.Key(hold.key, true);
+        for (int32 i = 0; i < 3 * 60 && !rider->IsInDeathState(); ++i) Frame();
+        m_input.Key(hold.key, false);
+        EXPECT_FALSE(rider->IsInDeathState()) << "at " << rider->GetFloorPoint().y;
+        EXPECT_NEAR(rider->GetFloorPoint().y, course->GetLaneY(hold.lane), 0.05f);
+        EXPECT_TRUE(rider->IsOverFloor(rider->GetFloorPoint()));
+    }
     // The course brings its first obstacle onto the screen within a few seconds of its start.
     ASSERT_EQ(course->GetStateComponent().GetState(), BrakkleBikeManager::kState_Riding);
     const auto objectInView = [&]() {
