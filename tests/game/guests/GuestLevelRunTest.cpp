@@ -177,7 +177,8 @@ TEST_F(GuestLevelRunTest, TheFortsTalkLeadsIntoTheCourseWithTheHeroOnItsFloor) {
     const struct {
         int32 key;
         BrakkleBikeManager::Lane lane;
-    } holds[] = {{SDL_SCANCODE_UP, BrakkleBikeManager::kLane_Top}, {SDL_SCANCODE_DOWN, BrakkleBikeManager::kLane_Bottom}};
+    } holds[] = {{SDL_SCANCODE_UP, BrakkleBikeManager::kLane_Top},
+                 {SDL_SCANCODE_DOWN, BrakkleBikeManager::kLane_Bottom}};
     for (const auto& hold : holds) {
         SCOPED_TRACE(hold.key);
         m_input.Key(hold.key, true);
