@@ -120,8 +120,10 @@ int32 Pose(Writer& w, int32 toolRow, int32 reach, uint32 tint) {
 
 std::vector<uint8> SpeederBikeBundle() {
     Writer w;
-    // The hero's shared sequences (and its collision rectangle) serve the states a bike shares.
+    // The hero's shared sequences (and its collision rectangle) serve the states a bike shares;
+    // the hero's hit box is what the course's ramps, posts and obstacles meet.
     tbSamplePlayer::AddFirstHeroSequences(&w);
+    tbSamplePlayer::AddHeroDefenseBox(w);
     const int32 ride = Pose(w, 20, 6, 0u), lean = Pose(w, 22, 8, 0x101010u), empty = Pose(w, -1, 0, 0x303030u);
     const int32 ram = Pose(w, 18, 14, 0u), tumble = Pose(w, 4, 2, 0x402020u), flat = Pose(w, 28, 10, 0x202040u);
     tbSamplePlayer::AddLoop(w, "bikeAlone", {empty}, 1.0f);

@@ -6,6 +6,8 @@
 
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
+#include "combat/AttackShape.h"
+#include "combat/DefenseShape.h"
 #include "framework/GameStateTable.h"
 #include "framework/HudHint.h"
 #include "objects/LevelObjectUtil.h"
@@ -200,6 +202,44 @@ TEST_F(GuestLevelRunTest, TheFortsTalkLeadsIntoTheCourseWithTheHeroOnItsFloor) {
     const tbStateComponent& riding = course->GetStateComponent();
     while (riding.GetTimeInState() < 7.0f && !objectInView()) StepFrames(1);
     EXPECT_TRUE(objectInView()) << "nothing came down the course in " << riding.GetTimeInState() << " s";
+}
+
+TEST_F(GuestLevelRunTest, WhatComesDownTheRidersLaneReachesTheRider) {
+    // A ramp on the bike's lane launches it over the gap it heralds; a domino there knocks the
+    // rider down. Both need the bike's own hit box: without one the course rides through it.
+    const struct {
+        int32 kind;
+        bool launches;
+    } cases[] = {{BrakkleBikeObject::kKind_Ramp, true}, {BrakkleBikeObject::kKind_ShortDomino, false}};
+    BuildHeroes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Enter(GAMESTATE_CHALLENGE_BR_QUORN, 60, kFrameStep);
+        BrakkleBikeManager* course = BrakkleBikeManager::GetInstance();
+        ASSERT_NE(course, nullptr) << m_log.Text();
+        gkEnv* screen = LevelObjectUtil::GetGameplayScreen(course->GetEnv());
+        auto* rider = dynamic_cast<PlayerBike*>(screen->GetPlayer(0));
+        ASSERT_NE(rider, nullptr);
+        for (int32 i = 0; i < 10 * 60 && (course->GetScrollSpeed() > -1.0f || !rider->HasControl()); ++i) StepFrames(1);
+        ASSERT_TRUE(rider->HasControl()) << "the course is under way";
+        const tbVector3 at(rider->GetPosition().x + 6.0f, rider->GetFloorPoint().y, 0.0f);
+        auto* object = new BrakkleBikeObject(course->GetEnv(), at, c.kind, 0.0f, c.launches ? 1.0f : 0.0f);
+        course->GetEnv()->AddActor(object);
+        const f32 health = rider->GetCombat().GetHealth();
+        bool launched = false;
+        // Until the object has reached the rider and gone past it (it leaves the view later).
+        const auto ahead = [&]() { return object->GetPosition().x > rider->GetPosition().x - 1.0f; };
+        for (int32 i = 0; i < 20 * 60 && !rider->IsInDeathState() && ahead(); ++i) {
+            StepFrames(1);
+            launched = launched || rider->GetPlayerState() == PlayerBike::kState_RampJump;
+        }
+        EXPECT_EQ(launched, c.launches);
+        if (c.launches) {
+            EXPECT_FALSE(rider->IsInDeathState());
+        } else {
+            EXPECT_LT(rider->GetCombat().GetHealth(), health) << "the domino passed through the rider";
+        }
+    }
 }
 
 }  // namespace GuestLevelRunTests
