@@ -127,7 +127,9 @@ std::vector<uint8> SpeederBikeBundle() {
     const int32 ride = Pose(w, 20, 6, 0u), lean = Pose(w, 22, 8, 0x101010u), empty = Pose(w, -1, 0, 0x303030u);
     const int32 ram = Pose(w, 18, 14, 0u), tumble = Pose(w, 4, 2, 0x402020u), flat = Pose(w, 28, 10, 0x202040u);
     tbSamplePlayer::AddLoop(w, "bikeAlone", {empty}, 1.0f);
-    tbSamplePlayer::AddLoop(w, "attack", {ride, ram, ram, lean}, 0.08f);
+    // The ram strikes ahead of the rider, in pose pixels (tenths of a unit, y up).
+    const Writer::Node strike = Writer::Node::Rect("attack_collision", 12.0f, 16.0f, 10.0f, 10.0f);
+    tbSamplePlayer::AddLoop(w, "attack", {ride, ram, ram, lean}, 0.08f, {strike});
     tbSamplePlayer::AddLoop(w, "gkHurtle", {tumble, lean}, 0.1f);
     tbSamplePlayer::AddLoop(w, "gkSquish", {flat}, 0.2f);
     return w.Build();

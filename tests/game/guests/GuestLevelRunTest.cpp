@@ -242,4 +242,39 @@ TEST_F(GuestLevelRunTest, WhatComesDownTheRidersLaneReachesTheRider) {
     }
 }
 
+TEST_F(GuestLevelRunTest, TheRidersRamPopsABouncerBeforeItReachesTheBike) {
+    // The attack key tapped while a bouncer weaves down the course: the ram's strike box meets
+    // it and it pops, where a ram that strikes nothing lets it knock the rider down.
+    LoadMenuAssets();
+    BuildHeroes();
+    Enter(GAMESTATE_CHALLENGE_BR_QUORN, 60, kFrameStep);
+    BrakkleBikeManager* course = BrakkleBikeManager::GetInstance();
+    ASSERT_NE(course, nullptr) << m_log.Text();
+    gkEnv* screen = LevelObjectUtil::GetGameplayScreen(course->GetEnv());
+    auto* rider = dynamic_cast<PlayerBike*>(screen->GetPlayer(0));
+    ASSERT_NE(rider, nullptr);
+    for (int32 i = 0; i < 10 * 60 && !rider->HasControl(); ++i) StepFrames(1);
+    ASSERT_TRUE(rider->HasControl());
+    const tbVector3 at(rider->GetPosition().x + 20.0f, course->GetLaneY(BrakkleBikeManager::kLane_Middle), 0.0f);
+    course->GetEnv()->AddActor(
+        new BrakkleBikeObject(course->GetEnv(), at, BrakkleBikeObject::kKind_Bouncer, 2.5f, 0.8f));
+    // The bouncer's x while it is on the course; it leaves by a pop or past the bike's left.
+    const auto bouncerX = [&](f32* x) {
+        for (tbActor* object : FindAll(screen, BrakkleBikeObject::kTypeKey)) {
+            if (static_cast<BrakkleBikeObject*>(object)->GetKind() != BrakkleBikeObject::kKind_Bouncer) continue;
+            *x = object->GetPosition().x;
+            return true;
+        }
+        return false;
+    };
+    f32 lastX = at.x;
+    for (int32 i = 0; i < 5 * 60 && !rider->IsInDeathState() && bouncerX(&lastX); ++i) {
+        m_input.Key(SDL_SCANCODE_J, i % 4 == 0);
+        Frame();
+    }
+    m_input.Key(SDL_SCANCODE_J, false);
+    EXPECT_FALSE(rider->IsInDeathState()) << "the bouncer reached the rider";
+    EXPECT_GT(lastX, rider->GetPosition().x - 1.0f) << "the bouncer rode past the ram";
+}
+
 }  // namespace GuestLevelRunTests
