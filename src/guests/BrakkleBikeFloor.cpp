@@ -105,11 +105,20 @@ f32 BrakkleBikeFloor::HeightFraction(f32 y) const {
     return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
 }
 
+bool BrakkleBikeFloor::HasSlantNodes() const {
+    return m_anim && m_anim->HasNode("bottom") && m_anim->HasNode("top") &&
+           m_anim->GetNodePosition("top").y != m_anim->GetNodePosition("bottom").y;
+}
+
 tbVector3 BrakkleBikeFloor::GetLeftEdgeAt(f32 y) const {
     const tbVector3 at = GetPosition();
     if (m_kind != kKind_SlantLeft) return at;
-    // The slanted edge runs from its bottom point at the position's x to its top point one
-    // full height further right.
+    // The floor ends where a bike lands: on the slant its frame draws, so a piece taller than
+    // it is long keeps its edge inside itself.
+    tbVector3 edge;
+    if (HasSlantNodes() && EdgePoint(y, &edge)) return tbVector3(edge.x, y, at.z);
+    // Without those points the slanted edge runs from its bottom point at the position's x to
+    // its top point one full height further right.
     return tbVector3(at.x + 2.0f * m_halfHeight * HeightFraction(y), y, at.z);
 }
 
@@ -117,6 +126,8 @@ tbVector3 BrakkleBikeFloor::GetRightEdgeAt(f32 y) const {
     const tbVector3 at = GetPosition();
     const f32 right = at.x + 2.0f * m_halfWidth - kRightEdgeInset;
     if (m_kind != kKind_SlantRight) return tbVector3(right, at.y, at.z);
+    tbVector3 edge;
+    if (HasSlantNodes() && EdgePoint(y, &edge)) return tbVector3(edge.x, y, at.z);
     return tbVector3(right - 2.0f * m_halfHeight * HeightFraction(y), y, at.z);
 }
 

@@ -50,6 +50,8 @@ public:
     /// A take-off edge's point at height `y`; any other kind answers the next-piece point.
     tbVector3 GetTakeOffPoint(f32 y) const;
 
+    /// Whether the frame carries the "bottom" and "top" points of a slant, one above the other.
+    bool HasSlantNodes() const;
     /// The edge point at height `y`: on a slanted edge between its "top" and "bottom" points,
     /// otherwise the piece's position (left) or its far side (right).
     tbVector3 GetLeftEdgeAt(f32 y) const;

@@ -320,6 +320,11 @@ f32 BrakkleBikeManager::GetLaneBase() const {
     return camera->GetPosition().y - view.GetHalfExtentsRef().y + kBrakkleLaneLift;
 }
 
+f32 BrakkleBikeManager::GetLaneY(Lane lane) const {
+    const int32 i = lane < kLane_Bottom ? kLane_Bottom : (lane > kLane_Top ? kLane_Top : lane);
+    return GetLaneBase() + kBrakkleLaneOffsets[i];
+}
+
 // --- Floor ---------------------------------------------------------------------------------------
 
 BrakkleBikeFloor* BrakkleBikeManager::SpawnFloorPiece(int32 kind) {

@@ -174,6 +174,8 @@ public:
     /// The lanes of the script, measured from the view: bottom+, low, middle, high, top-.
     enum Lane : int32 { kLane_Bottom, kLane_Low, kLane_Middle, kLane_High, kLane_Top, kLane_Q, kLane_R };
     f32 GetLaneBase() const;
+    /// The world y of one of the five fixed lanes (bottom+ to top-).
+    f32 GetLaneY(Lane lane) const;
 
     // tbStateListener
     void OnEnterState() override;

@@ -646,6 +646,20 @@ void PlayerBike::UpdateBob(f32 dt) {
     m_wasRiding = m_riding;
 }
 
+void PlayerBike::HoldToLanes(f32 lowest, f32 highest, f32 dt) {
+    if (!m_body || dt <= 0.0f) return;
+    // Only the move past a bound is stopped, so a bike set down outside the lanes is not snapped.
+    const f32 floorY = GetFloorPoint().y;
+    tbVector3 v = GetBodyVelocity();
+    const f32 up = floorY >= highest ? 0.0f : (highest - floorY) / dt;
+    const f32 down = floorY <= lowest ? 0.0f : (lowest - floorY) / dt;
+    if ((v.y > 0.0f && v.y >= up) || (v.y < 0.0f && v.y <= down)) {
+        v.y = v.y > 0.0f ? up : down;
+        SetVelocity(v);
+        SetBodyGravity(0.0f);
+    }
+}
+
 void PlayerBike::UpdateMovement(f32 dt) {
     // The draw depth follows the bike's place on the slanted floor.
     if (m_anim) {
@@ -668,13 +682,21 @@ void PlayerBike::UpdateMovement(f32 dt) {
         m_body->AddMovementX(m_speedX);
     }
     if (m_flags.HasAnyFlag(kCond_Lanes)) {
-        if (IsHoldingUp()) {
+        // The course's top and bottom lanes bound the steering: a held key brings the bike to the
+        // outer lane and keeps it there, on the road, rather than driving it off the road's edge.
+        const BrakkleBikeManager* course = BrakkleBikeManager::GetInstance();
+        const f32 floorY = GetFloorPoint().y;
+        const f32 lowest = course ? course->GetLaneY(BrakkleBikeManager::kLane_Bottom) : floorY;
+        const f32 highest = course ? course->GetLaneY(BrakkleBikeManager::kLane_Top) : floorY;
+        const bool atTop = course && floorY >= highest, atBottom = course && floorY <= lowest;
+        if (IsHoldingUp() && !atTop) {
             AccelerateX(kLaneAccel, kLaneMax, false);
-        } else if (IsHoldingDown()) {
+        } else if (IsHoldingDown() && !atBottom) {
             AccelerateX(-kLaneAccel, kLaneMax, false);
         } else {
             SlowDown(0.0f, kLaneBrake);
         }
+        if (course) HoldToLanes(lowest, highest, dt);
         const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
         if (camera) {
             tbShape room;

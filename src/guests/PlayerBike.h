@@ -111,6 +111,8 @@ private:
     void FallOffCourse(bool refreshJump);
     bool IsFallDeathAllowed();
     void UpdateMovement(f32 dt);
+    /// Stops a vertical move that would take the floor point past the given lanes.
+    void HoldToLanes(f32 lowest, f32 highest, f32 dt);
     void UpdateBob(f32 dt);
     void UpdateAutoRampJump();
     void SquishAtRightEdge();

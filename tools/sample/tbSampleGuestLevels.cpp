@@ -60,7 +60,7 @@ tbLayerWriter CourseLayers() {
     return tbSampleArena::OneRoomLayers(
         tbSampleArena::OneRoomSolids(kFloorTop), kCourseColour,
         {{kChasmLayer, {Box(-18.4f, -16.0f, 12.0f, 0.0f), Box(16.0f, 18.4f, 12.0f, 0.0f)}},
-         {kCourseLayer, {Box(-18.4f, 18.4f, -8.0f, -9.6f)}}});
+         {kCourseLayer, {Box(-18.4f, 18.4f, 1.6f, 0.4f)}}});
 }
 
 /// The fort: the heroes come in from the left; the guests' ship passes and drops them by the

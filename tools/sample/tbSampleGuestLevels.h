@@ -23,10 +23,11 @@ constexpr const char* kChallengeStems[3] = {"levels/challenge/challenge_br_vell"
                                             "levels/challenge/challenge_br_tarrow"};
 /// The course room (units, y up): the floor's top, the "bike", "rappel" and "battle" points.
 /// The fight's floor is the room's bottom edge, so the bikes ride over the course's own floor
-/// pieces in the view's lowest band without touching the level's ground.
+/// pieces without touching the level's ground. The course lays its lanes from 5.2 above the
+/// view's bottom; the bikes start on the middle one.
 constexpr f32 kFloorTop = -12.0f;
 constexpr f32 kFortFloorTop = -8.0f;
-constexpr f32 kBikeX = -12.0f, kBikeY = -11.2f;
+constexpr f32 kBikeX = -12.0f, kBikeY = -4.8f;
 constexpr f32 kRappelX = -12.0f, kRappelY = 8.0f;
 constexpr f32 kBattleX = 16.0f;
 constexpr const char* kChasmLayer = "Chasm_MG1";

@@ -77,14 +77,18 @@ std::vector<uint8> LevelPiecesBundle() {
                   {"center_v2", 0xff6080a0u, 0}, {"right", 0xff406080u, 2},  {"none", 0x00000000u, 0},
                   {"none_v1", 0x00000000u, 0},   {"none_v2", 0x00000000u, 0}};
     for (const auto& piece : pieces) {
-        const int32 frame = w.AddFrame(Writer::SolidPicture(16, 8, piece.colour), 0.0f, -4.0f);
+        // The picture covers the lanes of the piece's "size" rectangle, so the floor the bikes
+        // ride is seen.
+        const int32 frame =
+            w.AddFrame(Writer::SolidPicture(int32(2.0f * hw), kPieceRoadPixels, piece.colour), 0.0f, -hh);
         w.AddFrameNode(frame, Writer::Node::Rect("size", hw, 0.0f, hw, hh));
+        // The slant of an edge runs over the piece's first (landing) or last (take-off) half.
         if (piece.slant == 1) {
             w.AddFrameNode(frame, Writer::Node::Point("bottom", 0.0f, -hh));
-            w.AddFrameNode(frame, Writer::Node::Point("top", 2.0f * hh, hh));
+            w.AddFrameNode(frame, Writer::Node::Point("top", hw, hh));
         } else if (piece.slant == 2) {
             w.AddFrameNode(frame, Writer::Node::Point("bottom", 2.0f * hw, -hh));
-            w.AddFrameNode(frame, Writer::Node::Point("top", 2.0f * hw - 2.0f * hh, hh));
+            w.AddFrameNode(frame, Writer::Node::Point("top", hw, hh));
         }
         w.AddSequenceFrame(w.AddSequence(piece.name), frame, 1.0f);
     }
@@ -116,12 +120,16 @@ int32 Pose(Writer& w, int32 toolRow, int32 reach, uint32 tint) {
 
 std::vector<uint8> SpeederBikeBundle() {
     Writer w;
-    // The hero's shared sequences (and its collision rectangle) serve the states a bike shares.
+    // The hero's shared sequences (and its collision rectangle) serve the states a bike shares;
+    // the hero's hit box is what the course's ramps, posts and obstacles meet.
     tbSamplePlayer::AddFirstHeroSequences(&w);
+    tbSamplePlayer::AddHeroDefenseBox(w);
     const int32 ride = Pose(w, 20, 6, 0u), lean = Pose(w, 22, 8, 0x101010u), empty = Pose(w, -1, 0, 0x303030u);
     const int32 ram = Pose(w, 18, 14, 0u), tumble = Pose(w, 4, 2, 0x402020u), flat = Pose(w, 28, 10, 0x202040u);
     tbSamplePlayer::AddLoop(w, "bikeAlone", {empty}, 1.0f);
-    tbSamplePlayer::AddLoop(w, "attack", {ride, ram, ram, lean}, 0.08f);
+    // The ram strikes ahead of the rider, in pose pixels (tenths of a unit, y up).
+    const Writer::Node strike = Writer::Node::Rect("attack_collision", 12.0f, 16.0f, 10.0f, 10.0f);
+    tbSamplePlayer::AddLoop(w, "attack", {ride, ram, ram, lean}, 0.08f, {strike});
     tbSamplePlayer::AddLoop(w, "gkHurtle", {tumble, lean}, 0.1f);
     tbSamplePlayer::AddLoop(w, "gkSquish", {flat}, 0.2f);
     return w.Build();

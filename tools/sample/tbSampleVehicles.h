@@ -45,9 +45,14 @@ std::vector<uint8> BikeObjectsBundle();
 
 constexpr const char* kLevelPiecesPath = "objects/speederBikeLevelPieces.anb";
 constexpr const char* kRatDropperPath = "enemies/flyingRatDominoDropper.anb";
-/// A course floor piece's half extents in pixels (its "size" rectangle): 6.4 by 3.2 units.
-constexpr f32 kPieceHalfWidthPixels = 64.0f;
-constexpr f32 kPieceHalfHeightPixels = 32.0f;
+/// A course floor piece's half extents in pixels (its "size" rectangle): 1.6 by 12 units. The
+/// course script counts its delays in pieces of 3.2 units, so a piece is that long; laid 1.6
+/// below the view, a piece reaches up past the course's highest lane, so every lane has floor.
+constexpr f32 kPieceHalfWidthPixels = 16.0f;
+constexpr f32 kPieceHalfHeightPixels = 120.0f;
+/// The road drawn on a piece: the top of its rectangle down to above the screen's hint line,
+/// which the world would otherwise cover.
+constexpr int32 kPieceRoadPixels = 66;
 /// The floor pieces: "left" (landing edge), "center" and its two variants, "right" (take-off
 /// edge), "none" and its two variants, each with a "size" rectangle and, on the edges, the
 /// "bottom" and "top" points of the slant (relative to the piece's left end).

@@ -78,9 +78,10 @@ TEST_F(BrakkleBikeCourseTest, PiecesPlayTheirKindsSequenceAndTakeTheirSizeFromTh
         EXPECT_STREQ(F::SequenceFor(r.kind, r.draw, r.variantDraw), r.sequence) << r.kind << " " << r.draw;
     }
     F* piece = Add(new F(&m_screen.Env(), tbVector3(1.0f, -2.0f, 0.0f), F::kKind_Flat));
-    EXPECT_FLOAT_EQ(piece->GetHalfWidth(), 6.4f);
-    EXPECT_FLOAT_EQ(piece->GetHalfHeight(), 3.2f);
-    EXPECT_FLOAT_EQ(piece->GetNextPiecePoint().x, 1.0f + 12.8f - 0.001f);
+    // The course script counts its delays in pieces of 3.2 units.
+    EXPECT_FLOAT_EQ(piece->GetHalfWidth(), 1.6f);
+    EXPECT_FLOAT_EQ(piece->GetHalfHeight(), 12.0f);
+    EXPECT_FLOAT_EQ(piece->GetNextPiecePoint().x, 1.0f + 3.2f - 0.001f);
     EXPECT_FLOAT_EQ(piece->GetNextPiecePoint().y, -2.0f);
 }
 
@@ -89,13 +90,18 @@ TEST_F(BrakkleBikeCourseTest, EdgePiecesAnswerPointsOnTheirSlantClampedToTheirEn
     F* landing = Add(new F(&m_screen.Env(), at, F::kKind_SlantLeft));
     F* takeOff = Add(new F(&m_screen.Env(), at, F::kKind_SlantRight));
     F* flat = Add(new F(&m_screen.Env(), at, F::kKind_Flat));
+    // The sample's edges slant over the piece's own half: a piece 24 high and 3.2 long keeps its
+    // floor inside itself at every height.
     const struct {
         f32 y, landingX, takeOffX;
     } rows[] = {
-        {-3.2f, 10.0f, 22.8f}, {0.0f, 13.2f, 19.6f}, {3.2f, 16.4f, 16.4f}, {-9.0f, 10.0f, 22.8f}, {9.0f, 16.4f, 16.4f}};
+        {-12.0f, 10.0f, 13.2f}, {0.0f, 10.8f, 12.4f}, {12.0f, 11.6f, 11.6f}, {-14.0f, 10.0f, 13.2f}, {14.0f, 11.6f, 11.6f}};
     for (const auto& r : rows) {
         EXPECT_NEAR(landing->GetLandingPoint(r.y).x, r.landingX, 1e-4f) << r.y;
         EXPECT_NEAR(takeOff->GetTakeOffPoint(r.y).x, r.takeOffX, 1e-4f) << r.y;
+        // The floor a bike is held by ends on the same slant.
+        EXPECT_NEAR(landing->GetLeftEdgeAt(r.y).x, r.landingX, 1e-4f) << r.y;
+        EXPECT_NEAR(takeOff->GetRightEdgeAt(r.y).x, r.takeOffX, 1e-4f) << r.y;
         // The other kinds answer their position and their next-piece point.
         EXPECT_FLOAT_EQ(takeOff->GetLandingPoint(r.y).x, at.x);
         EXPECT_FLOAT_EQ(flat->GetTakeOffPoint(r.y).x, flat->GetNextPiecePoint().x);

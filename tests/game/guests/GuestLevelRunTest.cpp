@@ -1,23 +1,29 @@
 // The guest levels as the sample data builds them: the rappel challenge's chasm layer scrolls up
 // and its waves come in; the course challenge's background scrolls left past the bikes; the
 // fort's ship drops the boss's three guests.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
+#include "combat/AttackShape.h"
+#include "combat/DefenseShape.h"
 #include "framework/GameStateTable.h"
 #include "framework/HudHint.h"
 #include "objects/LevelObjectUtil.h"
+#include "render/tbRenderTarget.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "app/tbGameFlow.h"
 #include "guests/BrakkleBikeManager.h"
+#include "guests/BrakkleBikeObject.h"
 #include "guests/BrakkleBoss.h"
 #include "guests/BrakkleRappel.h"
 #include "guests/BrakkleRappelManager.h"
 #include "guests/PlayerBike.h"
 #include "scene/tbActor.h"
 #include "text/tbTextComponent.h"
+#include "tbGLTestContext.h"
 #include "tbSampleGuestLevels.h"
 #include "world/tbLayerAutoScroll.h"
 #include "world/tbLayerAutoScrollManager.h"
@@ -143,6 +149,132 @@ TEST_F(GuestLevelRunTest, TheFortsTalkLeadsIntoTheCourseWithTheHeroOnItsFloor) {
     for (int32 i = 0; i < 60; ++i) StepFrames(1);
     EXPECT_TRUE(rider->IsRiding());
     EXPECT_TRUE(rider->IsOverFloor(rider->GetFloorPoint())) << "on the course's floor, not under it";
+    // The bike rides the lanes the script lays its obstacles on, and the floor under it is seen.
+    const f32 floorY = rider->GetFloorPoint().y, base = course->GetLaneBase();
+    EXPECT_GE(floorY, base) << "below the course's lowest lane";
+    EXPECT_LE(floorY, base + 2.62f) << "above the course's highest lane";
+    RenderFrame();
+    const uint32 floorColour = DrawnColour(rider->GetFloorPoint() + tbVector3(3.2f, 0.0f, 0.0f));
+    EXPECT_TRUE(floorColour == 0x406080u || floorColour == 0x507090u || floorColour == 0x6080a0u)
+        << std::hex << floorColour << ": no floor drawn ahead of the bike";
+    // The hint's white text stays in sight in the frame's lower third, where the road is not.
+    ASSERT_TRUE(course->GetHint()->IsShown());
+    uint32 width = 0, height = 0;
+    tbRenderTarget::GetTargetSize(0, &width, &height);
+    bool hintSeen = false;
+    for (int32 y = 0; y < int32(height) / 3 && !hintSeen; ++y)
+        for (int32 x = 0; x < int32(width) && !hintSeen; ++x)
+            hintSeen = (tbGLTestContext::ReadPixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
+    EXPECT_TRUE(hintSeen) << "the road covers the hint";
+    // Up and down the lanes, the bike stays on its floor.
+    for (const int32 key : {int32(SDL_SCANCODE_UP), int32(SDL_SCANCODE_DOWN)}) {
+        m_input.Key(key, true);
+        for (int32 i = 0; i < 12; ++i) Frame();
+        m_input.Key(key, false);
+        for (int32 i = 0; i < 12; ++i) Frame();
+        EXPECT_TRUE(rider->IsOverFloor(rider->GetFloorPoint())) << key << " at " << rider->GetFloorPoint().y;
+        EXPECT_FALSE(rider->IsInDeathState()) << key;
+    }
+    // Held for seconds, a key brings the bike to the outer lane and keeps it there, alive.
+    const struct {
+        int32 key;
+        BrakkleBikeManager::Lane lane;
+    } holds[] = {{SDL_SCANCODE_UP, BrakkleBikeManager::kLane_Top},
+                 {SDL_SCANCODE_DOWN, BrakkleBikeManager::kLane_Bottom}};
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.key);
+        m_input.Key(hold.key, true);
+        for (int32 i = 0; i < 3 * 60 && !rider->IsInDeathState(); ++i) Frame();
+        m_input.Key(hold.key, false);
+        EXPECT_FALSE(rider->IsInDeathState()) << "at " << rider->GetFloorPoint().y;
+        EXPECT_NEAR(rider->GetFloorPoint().y, course->GetLaneY(hold.lane), 0.05f);
+        EXPECT_TRUE(rider->IsOverFloor(rider->GetFloorPoint()));
+    }
+    // The course brings its first obstacle onto the screen within a few seconds of its start.
+    ASSERT_EQ(course->GetStateComponent().GetState(), BrakkleBikeManager::kState_Riding);
+    const auto objectInView = [&]() {
+        tbShape view;
+        course->GetEnv()->GetGameCamera()->GetViewBounds(view);
+        for (tbActor* object : FindAll(screen, BrakkleBikeObject::kTypeKey))
+            if (object->GetPosition().x < view.GetMax().x) return true;
+        return false;
+    };
+    const tbStateComponent& riding = course->GetStateComponent();
+    while (riding.GetTimeInState() < 7.0f && !objectInView()) StepFrames(1);
+    EXPECT_TRUE(objectInView()) << "nothing came down the course in " << riding.GetTimeInState() << " s";
+}
+
+TEST_F(GuestLevelRunTest, WhatComesDownTheRidersLaneReachesTheRider) {
+    // A ramp on the bike's lane launches it over the gap it heralds; a domino there knocks the
+    // rider down. Both need the bike's own hit box: without one the course rides through it.
+    const struct {
+        int32 kind;
+        bool launches;
+    } cases[] = {{BrakkleBikeObject::kKind_Ramp, true}, {BrakkleBikeObject::kKind_ShortDomino, false}};
+    BuildHeroes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Enter(GAMESTATE_CHALLENGE_BR_QUORN, 60, kFrameStep);
+        BrakkleBikeManager* course = BrakkleBikeManager::GetInstance();
+        ASSERT_NE(course, nullptr) << m_log.Text();
+        gkEnv* screen = LevelObjectUtil::GetGameplayScreen(course->GetEnv());
+        auto* rider = dynamic_cast<PlayerBike*>(screen->GetPlayer(0));
+        ASSERT_NE(rider, nullptr);
+        for (int32 i = 0; i < 10 * 60 && (course->GetScrollSpeed() > -1.0f || !rider->HasControl()); ++i) StepFrames(1);
+        ASSERT_TRUE(rider->HasControl()) << "the course is under way";
+        const tbVector3 at(rider->GetPosition().x + 6.0f, rider->GetFloorPoint().y, 0.0f);
+        auto* object = new BrakkleBikeObject(course->GetEnv(), at, c.kind, 0.0f, c.launches ? 1.0f : 0.0f);
+        course->GetEnv()->AddActor(object);
+        const f32 health = rider->GetCombat().GetHealth();
+        bool launched = false;
+        // Until the object has reached the rider and gone past it (it leaves the view later).
+        const auto ahead = [&]() { return object->GetPosition().x > rider->GetPosition().x - 1.0f; };
+        for (int32 i = 0; i < 20 * 60 && !rider->IsInDeathState() && ahead(); ++i) {
+            StepFrames(1);
+            launched = launched || rider->GetPlayerState() == PlayerBike::kState_RampJump;
+        }
+        EXPECT_EQ(launched, c.launches);
+        if (c.launches) {
+            EXPECT_FALSE(rider->IsInDeathState());
+        } else {
+            EXPECT_LT(rider->GetCombat().GetHealth(), health) << "the domino passed through the rider";
+        }
+    }
+}
+
+TEST_F(GuestLevelRunTest, TheRidersRamPopsABouncerBeforeItReachesTheBike) {
+    // The attack key tapped while a bouncer weaves down the course: the ram's strike box meets
+    // it and it pops, where a ram that strikes nothing lets it knock the rider down.
+    LoadMenuAssets();
+    BuildHeroes();
+    Enter(GAMESTATE_CHALLENGE_BR_QUORN, 60, kFrameStep);
+    BrakkleBikeManager* course = BrakkleBikeManager::GetInstance();
+    ASSERT_NE(course, nullptr) << m_log.Text();
+    gkEnv* screen = LevelObjectUtil::GetGameplayScreen(course->GetEnv());
+    auto* rider = dynamic_cast<PlayerBike*>(screen->GetPlayer(0));
+    ASSERT_NE(rider, nullptr);
+    for (int32 i = 0; i < 10 * 60 && !rider->HasControl(); ++i) StepFrames(1);
+    ASSERT_TRUE(rider->HasControl());
+    const tbVector3 at(rider->GetPosition().x + 20.0f, course->GetLaneY(BrakkleBikeManager::kLane_Middle), 0.0f);
+    course->GetEnv()->AddActor(
+        new BrakkleBikeObject(course->GetEnv(), at, BrakkleBikeObject::kKind_Bouncer, 2.5f, 0.8f));
+    // The bouncer's x while it is on the course; it leaves by a pop or past the bike's left.
+    const auto bouncerX = [&](f32* x) {
+        for (tbActor* object : FindAll(screen, BrakkleBikeObject::kTypeKey)) {
+            if (static_cast<BrakkleBikeObject*>(object)->GetKind() != BrakkleBikeObject::kKind_Bouncer) continue;
+            *x = object->GetPosition().x;
+            return true;
+        }
+        return false;
+    };
+    f32 lastX = at.x;
+    for (int32 i = 0; i < 5 * 60 && !rider->IsInDeathState() && bouncerX(&lastX); ++i) {
+        m_input.Key(SDL_SCANCODE_J, i % 4 == 0);
+        Frame();
+    }
+    m_input.Key(SDL_SCANCODE_J, false);
+    EXPECT_FALSE(rider->IsInDeathState()) << "the bouncer reached the rider";
+    EXPECT_GT(lastX, rider->GetPosition().x - 1.0f) << "the bouncer rode past the ram";
 }
 
 }  // namespace GuestLevelRunTests

@@ -207,9 +207,10 @@ TEST_F(PlayerBikeTest, ObstacleKindsHitMissOrTellTheCourse) {
         ASSERT_NE(obstacle, nullptr) << c.kind;
         // The obstacle on the bike's lane.
         obstacle->SetPosition(tbVector3(bike->GetPosition().x + 1.0f, bike->GetFloorPoint().y, 0.0f));
-        obstacle->SetPassedUnder(false);
         bike->GetState().SetState(c.state, true);
         Frames(1);
+        // The frame's own sweep meets the obstacle too; only the call below is judged.
+        obstacle->SetPassedUnder(false);
         bike->GetAnim()->SetOffset(tbVector3(0.0f, bike->GetBaseHeight() + c.height, bike->GetAnim()->GetOffset().z));
         AttackData attack;
         attack.SetAttacker(obstacle);
