@@ -129,15 +129,19 @@ void BM_ClearAndSwapFloor(benchmark::State& state) {
     state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000.0 / double(frames);
 }
 
+/// False, with the benchmark skipped on the game's error, when the game could not start.
+bool Started(benchmark::State& state, const GymGame& game) {
+    if (game.Ok()) return true;
+    state.SkipWithError(game.Error().c_str());
+    return false;
+}
+
 /// A scene's frames beside the floor of the same run; `attacks` has the hero slash now and then.
 void SceneFrames(benchmark::State& state, int32 gameState, bool attacks) {
     tbBenchDevice device("GameplayFrameBench", (int)state.range(0), (int)state.range(1));
     tbRenderDevice* rd = tbRenderDevice::GetInstance();
     GymGame game(device.Folder());
-    if (!game.Ok()) {
-        state.SkipWithError(game.Error().c_str());
-        return;
-    }
+    if (!Started(state, game)) return;
     // The floor of this very run, before anything is in the passes (and after the first frames,
     // in which the renderer compiles its shaders).
     for (int i = 0; i < kFloorWarmUpFrames; ++i) FloorFrame(rd);
@@ -197,10 +201,7 @@ void BM_FirstStageLayerPixels(benchmark::State& state) {
     tbBenchDevice device("GameplayFrameBench", (int)state.range(0), (int)state.range(1));
     tbRenderDevice* rd = tbRenderDevice::GetInstance();
     GymGame game(device.Folder());
-    if (!game.Ok()) {
-        state.SkipWithError(game.Error().c_str());
-        return;
-    }
+    if (!Started(state, game)) return;
     if (!game.Enter(rd, GAMESTATE_PLAINS)) {
         state.SkipWithError("the scene never started");
         return;
