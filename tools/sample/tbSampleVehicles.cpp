@@ -137,15 +137,22 @@ std::vector<uint8> SpeederBikeBundle() {
 
 std::vector<uint8> RappelBundle() {
     Writer w;
+    // The hero's hit box is what the chasm's fliers and wizards meet.
     tbSamplePlayer::AddFirstHeroSequences(&w);
+    tbSamplePlayer::AddHeroDefenseBox(w);
     // The hands hold the rope 3 units above the feet (node pixels run up).
     const std::vector<Writer::Node> hands = {Writer::Node::Point("rope", 0.0f, 30.0f)};
     const int32 hang = Pose(w, 2, 0, 0u), climb = Pose(w, 0, 0, 0x101010u), swing = Pose(w, 12, 12, 0x200000u);
-    const int32 ball = Pose(w, 16, 4, 0x002020u), cut = Pose(w, 10, 16, 0u), hit = Pose(w, 6, 0, 0x400000u);
+    const int32 ballPose = Pose(w, 16, 4, 0x002020u), cut = Pose(w, 10, 16, 0u), hit = Pose(w, 6, 0, 0x400000u);
     tbSamplePlayer::AddLoop(w, "rappel", {hang, climb}, 0.2f, hands);
+    // The slash strikes ahead of the hanging rider and the charged swing all round him, in pose
+    // pixels (tenths of a unit, y up).
+    std::vector<Writer::Node> blade = hands, ball = hands;
+    blade.push_back(Writer::Node::Rect("attack_collision", 12.0f, 16.0f, 12.0f, 12.0f));
+    ball.push_back(Writer::Node::Rect("attack_collision", 0.0f, 16.0f, 16.0f, 16.0f));
     tbSamplePlayer::AddLoop(w, "wreckingBallIntro", {swing}, 0.3f, hands);
-    tbSamplePlayer::AddLoop(w, "wreckingBall", {ball, swing}, 0.1f, hands);
-    tbSamplePlayer::AddLoop(w, "slash", {hang, cut, cut, cut, hang}, 0.06f, hands);
+    tbSamplePlayer::AddLoop(w, "wreckingBall", {ballPose, swing}, 0.1f, ball);
+    tbSamplePlayer::AddLoop(w, "slash", {hang, cut, cut, cut, hang}, 0.06f, blade);
     tbSamplePlayer::AddLoop(w, "getHit", {hit, hang}, 0.1f, hands);
     return w.Build();
 }

@@ -21,6 +21,8 @@
 #include "guests/BrakkleRappel.h"
 #include "guests/BrakkleRappelManager.h"
 #include "guests/PlayerBike.h"
+#include "guests/PlayerRappel.h"
+#include "enemies/FlyingRat.h"
 #include "scene/tbActor.h"
 #include "text/tbTextComponent.h"
 #include "tbGLTestContext.h"
@@ -275,6 +277,54 @@ TEST_F(GuestLevelRunTest, TheRidersRamPopsABouncerBeforeItReachesTheBike) {
     m_input.Key(SDL_SCANCODE_J, false);
     EXPECT_FALSE(rider->IsInDeathState()) << "the bouncer reached the rider";
     EXPECT_GT(lastX, rider->GetPosition().x - 1.0f) << "the bouncer rode past the ram";
+}
+
+TEST_F(GuestLevelRunTest, TheChasmsFliersReachTheRappellerAndHisSlashStrikesThem) {
+    // A rat let loose on the hanging rider hurts him, and a slash at rats on either side strikes
+    // one of them: both need the rappel rider's own boxes, without which the chasm passes through.
+    LoadMenuAssets();
+    BuildHeroes();
+    for (const bool slash : {false, true}) {
+        SCOPED_TRACE(slash ? "slash" : "hit");
+        Enter(GAMESTATE_CHALLENGE_BR_VELL, 60, kFrameStep);
+        BrakkleRappelManager* section = BrakkleRappelManager::GetInstance();
+        ASSERT_NE(section, nullptr) << m_log.Text();
+        gkEnv* screen = LevelObjectUtil::GetGameplayScreen(section->GetEnv());
+        PlayerRappel* rider = nullptr;
+        const auto hanging = [&]() {
+            return rider && rider->HasControl() && rider->GetPlayerState() == PlayerRappel::kState_Rappel;
+        };
+        for (int32 i = 0; i < 10 * 60 && !hanging(); ++i) {
+            StepFrames(1);
+            rider = dynamic_cast<PlayerRappel*>(screen->GetPlayer(0));
+        }
+        ASSERT_TRUE(hanging()) << m_log.Text();
+        const f32 health = rider->GetCombat().GetHealth();
+        // The slash begins before the rats come, so neither knocks him out of it first.
+        if (slash) {
+            m_input.Key(SDL_SCANCODE_J, true);
+            Frame();
+            m_input.Key(SDL_SCANCODE_J, false);
+            ASSERT_EQ(rider->GetPlayerState(), PlayerRappel::kState_Slash);
+        }
+        std::vector<FlyingRat*> rats;
+        for (const f32 dx : slash ? std::vector<f32>{-2.0f, 2.0f} : std::vector<f32>{0.0f}) {
+            rats.push_back(new FlyingRat(section->GetEnv(), nullptr, rider->GetPosition() + tbVector3(dx, 0.0f, 0.0f), 0));
+            section->GetEnv()->AddActor(rats.back());
+        }
+        const auto struck = [&]() {
+            for (FlyingRat* rat : rats)
+                if (rat->GetCombat().GetHealth() < rat->GetCombat().GetMaxHealth()) return true;
+            return false;
+        };
+        if (slash) {
+            for (int32 i = 0; i < 30 && !struck(); ++i) Frame();
+            EXPECT_TRUE(struck()) << "the slash passed through both rats";
+        } else {
+            for (int32 i = 0; i < 3 * 60 && rider->GetCombat().GetHealth() >= health; ++i) StepFrames(1);
+            EXPECT_LT(rider->GetCombat().GetHealth(), health) << "the rat passed through the rider";
+        }
+    }
 }
 
 }  // namespace GuestLevelRunTests
