@@ -1437,6 +1437,10 @@ void btDaveravEruzar::OnExitState() {
     switch (left) {
         case kStateSlash: return;
         case kStateDashSlash:
+            // The dash drives the body's own velocity; whatever follows moves him by its own
+            // steering (the carry, the spin's drift, the run), so the dash's speed ends here. Left
+            // on, it outlives the landing and holds him against a wall whatever way he runs.
+            if (m_body) SetVelocityX(0.0f);
             if (next != kStateDashSlashSpin) {
                 SetVisible(true);
                 if (m_anim) m_anim->GetRenderObject().m_drawDepth = 1.0f;

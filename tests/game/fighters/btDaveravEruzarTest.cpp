@@ -305,6 +305,29 @@ TEST_F(btDaveravEruzarTest, AStrikingDashFreezesThenSpinsUpAndBack) {
     EXPECT_LT(reaper->GetPosition().x, startX) << "it drifts back against its facing";
 }
 
+TEST_F(btDaveravEruzarTest, ADownDashThatLandsLeavesNoSpeedBehindSoHeRunsBackAtOnce) {
+    btDaveravEruzar* reaper = FlyingReaper(tbVector3(0.0f, 5.5f, 0.0f));
+    const tbVector3 at(0.0f, 5.5f, 0.0f);
+    btDefaultFighter* target = AddTarget(at + tbVector3(5.0f, -4.0f, 0.0f));
+    ASSERT_NO_FATAL_FAILURE(DashAt(reaper, at, target, tbVector3(5.0f, -4.0f, 0.0f)));
+    target->SetPosition(tbVector3(-40.0f, 40.0f, 0.0f));
+    Frame();
+    ASSERT_EQ(State(reaper), btDaveravEruzar::kStateDashSlash);
+    EXPECT_FALSE(reaper->IsAimUp());
+    FramesUntil(60, [&] { return State(reaper) != btDaveravEruzar::kStateDashSlash; });
+    EXPECT_EQ(State(reaper), btDaveravEruzar::kStateDashSlashLand);
+    FramesUntil(60, [&] { return State(reaper) != btDaveravEruzar::kStateDashSlashLand; });
+    ASSERT_TRUE(reaper->IsOnGround());
+    EXPECT_EQ(reaper->GetBodyVelocity().x, 0.0f) << "the dash's speed ends with the dash";
+    // Held back the way he came, he runs that way (the dash's speed left on would carry him on
+    // forward, or hold him against a wall there).
+    const f32 startX = reaper->GetPosition().x;
+    Key(SDL_SCANCODE_LEFT, true);
+    FramesUntil(60, [&] { return reaper->GetPosition().x < startX - 2.0f; });
+    EXPECT_LT(reaper->GetPosition().x, startX - 2.0f) << "a second of holding left moved him from " << startX;
+    EXPECT_EQ(State(reaper), btPlayer::kStateRun);
+}
+
 TEST_F(btDaveravEruzarTest, ADashSlashOverAPitMarksItsVictimForTheKnockOut) {
     // Beyond the floor's end only a pit (category 0x20) lies below.
     AddBlock(tbVector3(200.0f, 0.0f, 0.0f), tbVector3(5.0f, 0.5f, 1.0f), 0x20);
