@@ -101,6 +101,9 @@ public:
     /// room's bottom row, and wider than a screen-wrap streak carries a fighter past the edge.
     static constexpr f32 kBlastMarginBelow = 2.0f;
     static constexpr f32 kBlastMarginSide = 16.0f;
+    /// An arena with no rooms (no level at all) starts its fighters at the world's origin: its
+    /// blast bounds lie this far below it, a room's height and more.
+    static constexpr f32 kBlastDepthWithoutRooms = 32.0f;
     static constexpr f32 kParryHop = 6.0f;
     static constexpr f32 kParryMissTime = 0.38333f;
     static constexpr f32 kParryMissDrop = -8.0f;
@@ -1341,6 +1344,8 @@ protected:
     /// Whether `at` lies beyond the blast bounds round the room `room` (a room of no size has
     /// none).
     static bool IsBeyondBlastBounds(const tbShape& room, const tbVector3& at);
+    /// Whether `at` lies below the blast bounds of an arena with no rooms.
+    static bool IsBelowRoomlessArena(const tbVector3& at) { return at.y < -kBlastDepthWithoutRooms; }
     static constexpr f32 kRecoveryBlinkStep = 1.0f / 30.0f;
     /// The money the fighter collected lately, newest last.
     struct CollectedMoney {

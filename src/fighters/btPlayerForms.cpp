@@ -261,8 +261,12 @@ void btPlayer::KnockOutBeyondBlastBounds() {
     if (m_state.IsStatePending() && IsDeathStateId(m_state.GetPendingState())) return;
     const tbEnv* env = GetEnv();
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-    if (!camera || !IsBeyondBlastBounds(camera->GetBoundsOverride(), GetPosition())) return;
-    FallOutOfLevel(false);
+    if (!camera) return;
+    // Without rooms nothing marks the arena's edges: only a fall far below where its fighters
+    // start is out, and a fighter standing on something down there is not falling out.
+    const bool out = camera->GetRoomCount() == 0 ? IsBelowRoomlessArena(GetPosition()) && !IsOnGround()
+                                                 : IsBeyondBlastBounds(camera->GetBoundsOverride(), GetPosition());
+    if (out) FallOutOfLevel(false);
 }
 
 void btPlayer::UpdateRecoveryBlink(f32 dt) {

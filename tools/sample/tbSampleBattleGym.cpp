@@ -505,6 +505,15 @@ std::vector<uint8> PlatformBundle() {
     return w.Build();
 }
 
+namespace {
+
+/// The gym's room and its tile layers, at one level's paths.
+bool WriteArena(const std::string& folder, const char* levelPath, const char* layerPath, std::string* error) {
+    return Level().WriteFile(folder + "/" + levelPath, error) && Layers().WriteFile(folder + "/" + layerPath, error);
+}
+
+}  // namespace
+
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) && tbToolFiles::MakeDirs(folder + "/battle", error) &&
            tbToolFiles::MakeDirs(folder + "/objects", error) && tbToolFiles::MakeDirs(folder + "/HUD", error) &&
@@ -529,7 +538,8 @@ bool Write(const std::string& folder, std::string* error) {
                               MarkedRingBundle({"playerWarp", "absorbEffect"}, kTrimColour, 8, "hide"), error) &&
            tbToolFiles::Write(folder + "/" + kRespawnPlatformBundle, PlatformBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kBigLightningBundle, BigLightningBundle(), error) &&
-           Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
+           WriteArena(folder, kLevelPath, kLayerPath, error) && WriteArena(folder, kAILevelPath, kAILayerPath, error) &&
+           WriteArena(folder, kLoopLevelPath, kLoopLayerPath, error);
 }
 
 }  // namespace tbSampleBattleGym

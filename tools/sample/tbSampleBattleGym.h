@@ -18,6 +18,13 @@ namespace tbSampleBattleGym {
 
 constexpr const char* kLevelPath = "levels/gyms/battle_gym.lvb";
 constexpr const char* kLayerPath = "levels/gyms/battle_gym.ltb";
+/// The computer fighters' gym (game state 4) and the looping gym (game state 5) are fought in
+/// the same arena: their levels are written from the same room, so a fight there stands on its
+/// floor and falls through its gap into the same wrap.
+constexpr const char* kAILevelPath = "levels/gyms/battle_gymai.lvb";
+constexpr const char* kAILayerPath = "levels/gyms/battle_gymai.ltb";
+constexpr const char* kLoopLevelPath = "levels/gyms/battle_gym_loop.lvb";
+constexpr const char* kLoopLayerPath = "levels/gyms/battle_gym_loop.ltb";
 constexpr const char* kFighterBundle = "battle/btDefaultFighter.anb";
 /// The small flying fairy every default fighter becomes in the fairy form.
 constexpr const char* kFairyBundle = "battle/btDefaultFighterFairy.anb";

@@ -91,6 +91,36 @@ TEST_F(BattleStageSweepTest, EveryMenuStageIsFoughtToItsTally) {
     }
 }
 
+TEST_F(BattleStageSweepTest, TheThreeBattleGymsStandTheirFightersOnAFloor) {
+    // The gyms are not on the stage select: the developer menu enters them, and the gym fights
+    // its own pair for as long as it likes, so the check is that nobody falls on for ever and
+    // that both fighters stand on the floor.
+    for (int32 gym : {GAMESTATE_BATTLE_GYM, GAMESTATE_BATTLE_GYMAI, GAMESTATE_BATTLE_GYM_LOOP}) {
+        SCOPED_TRACE(testing::Message() << "state " << gym);
+        BattleSettings::Reset();
+        tbRandom::Seed(5u);
+        Enter(gym);
+        ASSERT_EQ(tbGameFlow::GetState(), gym);
+        ASSERT_NE(Screen()->GetBattleManager(), nullptr);
+        FallWatch falls[2];
+        bool stood[2] = {false, false};
+        for (int32 frame = 0; frame < 20 * 60 && tbGameFlow::GetState() == gym; ++frame) {
+            StepFrames(1);
+            for (int32 slot = 0; slot < 2; ++slot) {
+                btPlayer* f = Fighter(slot);
+                if (!f) continue;
+                falls[slot].Step(f);
+                stood[slot] = stood[slot] || f->IsOnGround();
+            }
+        }
+        EXPECT_EQ(tbGameFlow::GetState(), gym);
+        for (int32 slot = 0; slot < 2; ++slot) {
+            EXPECT_TRUE(stood[slot]) << "slot " << slot << " never stood on a floor";
+            EXPECT_LT(falls[slot].longest, 5 * 60) << "slot " << slot << " fell on for " << falls[slot].longest << " frames";
+        }
+    }
+}
+
 TEST_F(BattleStageSweepTest, EveryModeEndsWithTwoToFourFighters) {
     const struct {
         int32 stage, mode, fighters, rule;

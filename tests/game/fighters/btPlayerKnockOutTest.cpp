@@ -30,11 +30,12 @@ namespace {
 
 class btPlayerKnockOutTest : public BattleGameTest {
 protected:
-    /// The gym with `slots` default fighters, slot 0 a person and the others the computer.
-    void EnterGym(int32 slots) {
+    /// The gym (or another arena) with `slots` default fighters, slot 0 a person and the others
+    /// the computer.
+    void EnterGym(int32 slots, int32 arena = GAMESTATE_BATTLE_GYM) {
         for (int32 slot = 0; slot < slots; ++slot) BattleSettings::SetSlotCharacter(slot, 0);
         for (int32 slot = 1; slot < slots; ++slot) BattleSettings::SetSlotComputerLevel(slot, 1);
-        Enter(GAMESTATE_BATTLE_GYM);
+        Enter(arena);
         ClearBattleItemPickups();
         ASSERT_NE(Screen(), nullptr);
         m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
@@ -122,6 +123,59 @@ TEST_F(btPlayerKnockOutTest, KnockedOutBelowTheCameraBlastsOffWithoutLyingDown) 
     const std::vector<int32> states = Trace(fighter, btPlayer::kStateKODown, 400);
     EXPECT_EQ(std::count(states.begin(), states.end(), int32(btPlayer::kStateKOGround)), 0);
     EXPECT_EQ(states.back(), btPlayer::kStateKODown);
+}
+
+TEST_F(btPlayerKnockOutTest, AFighterOutOfAnyArenaIsKnockedOutEvenWhereThereIsNoLevel) {
+    enum Side { kBelow, kLeft, kRight };
+    // A roomless case stands for an arena with no level: its camera knows no rooms.
+    const struct {
+        int32 arena;
+        Side side;
+        bool roomless;
+    } cases[] = {
+        {GAMESTATE_BATTLE_GYM, kBelow, false},
+        {GAMESTATE_BATTLE_GYM, kLeft, false},
+        {GAMESTATE_BATTLE_GYM, kRight, false},
+        {GAMESTATE_BATTLE_GYMAI, kBelow, false},
+        {GAMESTATE_BATTLE_GYM_LOOP, kBelow, false},
+        {GAMESTATE_BATTLE_COLOSSEUM_FLAT, kBelow, false},
+        {GAMESTATE_BATTLE_COLOSSEUM_FLAT, kRight, false},
+        {GAMESTATE_BATTLE_GYM, kBelow, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.arena << " side " << c.side << " roomless " << c.roomless);
+        EnterGym(2, c.arena);
+        if (HasFatalFailure()) return;
+        btPlayer* fighter = Fighter(1);
+        tbGameCamera* camera = Screen()->GetGameCamera();
+        ASSERT_NE(camera, nullptr);
+        if (c.roomless) camera->Reset();
+        ASSERT_FALSE(fighter->IsInDeathState());
+        tbVector3 out;
+        if (camera->GetRoomCount() == 0) {
+            ASSERT_EQ(c.side, kBelow) << "an arena without rooms has no sides";
+            // Just above the bounds the fall goes on; past them it is a knock-out.
+            fighter->SetPosition(tbVector3(0.0f, 2.0f - btPlayer::kBlastDepthWithoutRooms, 0.0f), true);
+            Frame();
+            EXPECT_FALSE(fighter->IsInDeathState()) << "still inside the bounds";
+            out = tbVector3(0.0f, -btPlayer::kBlastDepthWithoutRooms - 4.0f, 0.0f);
+        } else {
+            const tbShape& room = camera->GetBoundsOverride();
+            const tbVector3 lo = room.GetMin(), hi = room.GetMax();
+            const f32 midX = 0.5f * (lo.x + hi.x), midY = 0.5f * (lo.y + hi.y);
+            const f32 side = btPlayer::kBlastMarginSide + 4.0f;
+            out = c.side == kBelow  ? tbVector3(midX, lo.y - btPlayer::kBlastMarginBelow - 4.0f, 0.0f)
+                  : c.side == kLeft ? tbVector3(lo.x - side, midY, 0.0f)
+                                    : tbVector3(hi.x + side, midY, 0.0f);
+        }
+        fighter->SetPosition(out, true);
+        bool knockedOut = false;
+        for (int32 i = 0; i < 30 && !knockedOut; ++i) {
+            Frame();
+            knockedOut = fighter->IsInDeathState();
+        }
+        EXPECT_TRUE(knockedOut) << "a fighter out of the arena falls on for ever";
+    }
 }
 
 TEST_F(btPlayerKnockOutTest, AFloatingFighterHidesAndLeavesOnTime) {
