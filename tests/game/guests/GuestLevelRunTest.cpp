@@ -45,6 +45,30 @@ protected:
         }
         return nullptr;
     }
+
+    /// Enters the course challenge and steps until its rider has control (with `underWay`, also
+    /// until the course scrolls); null, with the failure noted, when that never comes.
+    PlayerBike* RiderInControl(bool underWay, BrakkleBikeManager** course) {
+        Enter(GAMESTATE_CHALLENGE_BR_QUORN, 60, kFrameStep);
+        *course = BrakkleBikeManager::GetInstance();
+        if (!*course) {
+            ADD_FAILURE() << "no course: " << m_log.Text();
+            return nullptr;
+        }
+        gkEnv* screen = LevelObjectUtil::GetGameplayScreen((*course)->GetEnv());
+        auto* rider = dynamic_cast<PlayerBike*>(screen->GetPlayer(0));
+        if (!rider) {
+            ADD_FAILURE() << "no bike rider";
+            return nullptr;
+        }
+        const auto ready = [&]() { return rider->HasControl() && (!underWay || (*course)->GetScrollSpeed() <= -1.0f); };
+        for (int32 i = 0; i < 10 * 60 && !ready(); ++i) StepFrames(1);
+        if (!rider->HasControl()) {
+            ADD_FAILURE() << "the course is never under way";
+            return nullptr;
+        }
+        return rider;
+    }
 };
 
 TEST_F(GuestLevelRunTest, TheRappelChallengeScrollsTheChasmAndReleasesItsWaves) {
@@ -216,14 +240,9 @@ TEST_F(GuestLevelRunTest, WhatComesDownTheRidersLaneReachesTheRider) {
     BuildHeroes();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        Enter(GAMESTATE_CHALLENGE_BR_QUORN, 60, kFrameStep);
-        BrakkleBikeManager* course = BrakkleBikeManager::GetInstance();
-        ASSERT_NE(course, nullptr) << m_log.Text();
-        gkEnv* screen = LevelObjectUtil::GetGameplayScreen(course->GetEnv());
-        auto* rider = dynamic_cast<PlayerBike*>(screen->GetPlayer(0));
+        BrakkleBikeManager* course = nullptr;
+        PlayerBike* rider = RiderInControl(true, &course);
         ASSERT_NE(rider, nullptr);
-        for (int32 i = 0; i < 10 * 60 && (course->GetScrollSpeed() > -1.0f || !rider->HasControl()); ++i) StepFrames(1);
-        ASSERT_TRUE(rider->HasControl()) << "the course is under way";
         const tbVector3 at(rider->GetPosition().x + 6.0f, rider->GetFloorPoint().y, 0.0f);
         auto* object = new BrakkleBikeObject(course->GetEnv(), at, c.kind, 0.0f, c.launches ? 1.0f : 0.0f);
         course->GetEnv()->AddActor(object);
@@ -249,14 +268,10 @@ TEST_F(GuestLevelRunTest, TheRidersRamPopsABouncerBeforeItReachesTheBike) {
     // it and it pops, where a ram that strikes nothing lets it knock the rider down.
     LoadMenuAssets();
     BuildHeroes();
-    Enter(GAMESTATE_CHALLENGE_BR_QUORN, 60, kFrameStep);
-    BrakkleBikeManager* course = BrakkleBikeManager::GetInstance();
-    ASSERT_NE(course, nullptr) << m_log.Text();
-    gkEnv* screen = LevelObjectUtil::GetGameplayScreen(course->GetEnv());
-    auto* rider = dynamic_cast<PlayerBike*>(screen->GetPlayer(0));
+    BrakkleBikeManager* course = nullptr;
+    PlayerBike* rider = RiderInControl(false, &course);
     ASSERT_NE(rider, nullptr);
-    for (int32 i = 0; i < 10 * 60 && !rider->HasControl(); ++i) StepFrames(1);
-    ASSERT_TRUE(rider->HasControl());
+    gkEnv* screen = LevelObjectUtil::GetGameplayScreen(course->GetEnv());
     const tbVector3 at(rider->GetPosition().x + 20.0f, course->GetLaneY(BrakkleBikeManager::kLane_Middle), 0.0f);
     course->GetEnv()->AddActor(
         new BrakkleBikeObject(course->GetEnv(), at, BrakkleBikeObject::kKind_Bouncer, 2.5f, 0.8f));
@@ -309,7 +324,8 @@ TEST_F(GuestLevelRunTest, TheChasmsFliersReachTheRappellerAndHisSlashStrikesThem
         }
         std::vector<FlyingRat*> rats;
         for (const f32 dx : slash ? std::vector<f32>{-2.0f, 2.0f} : std::vector<f32>{0.0f}) {
-            rats.push_back(new FlyingRat(section->GetEnv(), nullptr, rider->GetPosition() + tbVector3(dx, 0.0f, 0.0f), 0));
+            rats.push_back(
+                new FlyingRat(section->GetEnv(), nullptr, rider->GetPosition() + tbVector3(dx, 0.0f, 0.0f), 0));
             section->GetEnv()->AddActor(rats.back());
         }
         const auto struck = [&]() {
