@@ -619,6 +619,9 @@ void BattlePlayerMenu::OnEnterState() {
             break;
         case kState_Joined:
             ShowPrompt(Text("battle_joined"), kWhite);
+            // The call to join is answered: left beside the player label it read as a second
+            // order under "JOINED!".
+            if (m_joinLabel && !m_computerSetup) m_joinLabel->SetText("");
             if (!m_autoJoined) Play(kSound_Joined);
             slot->computerLevel = 0;
             slot->winCount = 0;

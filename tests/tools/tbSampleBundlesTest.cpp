@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "anim/tbAnimComponent.h"
+#include "framework/PaletteTable.h"
 #include "render/tbRenderPass.h"
+#include "tbSampleAssets.h"
 #include "tbSampleBundles.h"
 #include "tbSampleData.h"
 #include "tbTempFolder.h"
@@ -23,6 +27,8 @@ TEST(tbSampleBundles, BootBundlesHoldTheirSequences) {
          {"arrow_dialogue", "arrow_left", "arrow_right", "selectionFrame", "slider", "slider_back"}},
         {"HUD/savingIcon.anb", {"saving"}},
         {tbSampleBundles::kMovingGrassPath, {"wave"}},
+        // The loose card bundle is the one the versus story map finds for its round call.
+        {"cards/carder.anb", {"roundPlate", "cardBack"}},
     };
     for (const Case& c : cases) {
         tbAnimComponent anim(&passMenu);
@@ -34,6 +40,18 @@ TEST(tbSampleBundles, BootBundlesHoldTheirSequences) {
             anim.Update(1.0f);
             EXPECT_GT(anim.GetFrameSize().x, 0.0f) << name;
         }
+    }
+}
+
+TEST(tbSampleBundles, TheVersusSetUpBoxesAreDarkUnderThePlayersLightNames) {
+    // The set-up's fighter boxes and grid cells show their theme palette's third colour; the
+    // names on them come in the players' light colours, so every theme's fill must be dark.
+    for (int32 palette = 0; palette < kPaletteCount; ++palette) {
+        if (std::strncmp(g_paletteTable[palette].path, "palettes/battleCharSelectBG", 27) != 0) continue;
+        const uint32 fill = tbSampleAssets::PaletteRowColour(palette, 2);
+        const uint32 brightest = std::max({fill & 0xFFu, (fill >> 8) & 0xFFu, (fill >> 16) & 0xFFu});
+        EXPECT_LT(brightest, 0x50u) << g_paletteTable[palette].path;
+        EXPECT_NE(tbSampleAssets::PaletteRowColour(palette, 1), fill) << "the theme colour stays its own";
     }
 }
 

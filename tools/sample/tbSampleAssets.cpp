@@ -71,6 +71,12 @@ std::vector<uint32> PaletteRow(int index) {
                                 : tbSampleAssets::PaletteColour((index + i) % (kPaletteWidth - 1));
         row[i] = index == kPalette_GlobalSepia ? Sepia(c) : c;
     }
+    // The versus set-up's theme palettes fill the fighter boxes and grid cells with their third
+    // colour: a dark shade of it, so that the players' light name and label colours read on it.
+    if (index >= 0 && index < kPaletteCount &&
+        std::strncmp(g_paletteTable[index].path, "palettes/battleCharSelectBG", 27) == 0) {
+        row[2] = 0xFF000000u | ((row[2] >> 2) & 0x3F3F3Fu);
+    }
     row[count] = kTerminator;
     return row;
 }

@@ -219,6 +219,17 @@ std::vector<uint8> RibbonBundle(const std::string& name) {
             w.AddSequenceFrame(sequence, gemFrame, 0.1f);
             w.AddSequenceFrame(sequence, barFrame, 0.1f);
         }
+        // The round call's plate: dark behind both the word and the number, which stand at
+        // either end of it, so that either colour of the call reads on any screen behind it.
+        constexpr int32 kPlateW = 80, kPlateH = 44;
+        const Writer::Picture plate = Writer::ShapePicture(kPlateW, kPlateH, 0xff302418u, [](int32, int32) { return true; });
+        Writer::Picture rimmed = plate;
+        for (int32 y = 0; y < kPlateH; ++y) {
+            for (int32 x = 0; x < kPlateW; ++x) {
+                if (x < 2 || y < 2 || x >= kPlateW - 2 || y >= kPlateH - 2) rimmed.pixels[size_t(y * kPlateW + x)] = 0xffd0d0d0u;
+            }
+        }
+        w.AddSequenceFrame(w.AddSequence("roundPlate"), w.AddFrame(rimmed, -kPlateW * 0.5f, -kPlateH * 0.5f), 0.1f);
     }
     return w.Build();
 }

@@ -198,7 +198,12 @@ void tbRenderObjectFont::FreeLayout() {
 }
 
 void tbRenderObjectFont::Update(f32 dt) {
-    if (!m_text || m_textLength == 0 || !m_baseFont) return;
+    if (!m_text || m_textLength == 0 || !m_baseFont) {
+        // An emptied text drops its last layout: the pictures its tags placed in the line
+        // (a button glyph) would otherwise stay on the screen after the words went.
+        if (m_formatResults && m_textLength == 0) FreeLayout();
+        return;
+    }
 
     const int32 language = CurrentLanguage();
     if (m_followLanguage && !((m_languageMask >> language) & 1)) {

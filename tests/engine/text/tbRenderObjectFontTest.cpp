@@ -137,6 +137,23 @@ TEST_F(tbRenderObjectFontTest, TypewriterLimitCountsGlyphsNotTags) {
     }
 }
 
+TEST_F(tbRenderObjectFontTest, AnEmptiedTextDropsItsLayoutAndTags) {
+    tbGLTestContext gl;
+    WriteSolidFont(gl.Folder().Path(), "solid.fnt");
+    tbRenderObjectFont text;
+    text.SetFont("fonts/solid.fnt", 0);
+    text.SetText(0, "A<f c=FF0000>B</f>", 0);
+    text.Update(0.0f);
+    ASSERT_NE(text.GetFormatResults(), nullptr);
+    EXPECT_GT(text.GetRenderCharCount(), 0);
+    text.SetText(0, "", 0);
+    text.Update(0.0f);
+    EXPECT_EQ(text.GetFormatResults(), nullptr) << "the last words' tags stay alive";
+    EXPECT_EQ(text.GetRenderCharCount(), 0);
+    RenderText(text);
+    EXPECT_EQ(0xFF000000u, PixelAt(0.5f, -0.5f));
+}
+
 TEST_F(tbRenderObjectFontTest, StaticModeDrawsOneSnappedBuffer) {
     tbGLTestContext gl;
     WriteSolidFont(gl.Folder().Path(), "solid.fnt", 7);

@@ -307,10 +307,13 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     BattlePlayerMenu* first = setup->GetBox(0);
     ASSERT_NE(first, nullptr);
     Frames(30);
+    ASSERT_NE(first->GetJoinLabel(), nullptr);
+    EXPECT_STRNE(first->GetJoinLabel()->GetText(), "") << "an open box calls a player to join";
 
-    // The keyboard joins the first box and takes its controller.
+    // The keyboard joins the first box and takes its controller; the call to join goes.
     Press(kConfirmKey, 30);
     ASSERT_TRUE(WaitForBox(first, BattlePlayerMenu::kState_Choosing)) << first->GetMenuState();
+    EXPECT_STREQ(first->GetJoinLabel()->GetText(), "");
     EXPECT_EQ(setup->GetTakenCount(), 1);
     EXPECT_TRUE(setup->IsControllerTaken(tbInput::kKeyboardChannel));
     EXPECT_TRUE(setup->IsGridCursorShown(0));
