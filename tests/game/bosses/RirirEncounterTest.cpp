@@ -1,5 +1,5 @@
-// The boomerang boy in the sample game, fought from the keyboard: the hero walks up to him and
-// slashes, every blow that lands takes its point off his health, and nothing in his
+// The two boomerang fighters in the sample game, fought from the keyboard: the hero goes for the
+// boss and slashes, every blow that lands takes its point off his health, and nothing in his
 // room but the hero's blows brings him down.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
+#include "bosses/DarkRirirBoss.h"
 #include "bosses/RirirBoss.h"
 #include "bosses/RirirBossPlan.h"
 #include "combat/CombatCore.h"
@@ -74,10 +75,11 @@ protected:
         }
         return watch.Get() && boss->GetState() == fighting ? boss : nullptr;
     }
-    /// `seconds` of play as a player would: walk up to him, and once within a slash and level
-    /// with him, slash every fifth of a second.
+    /// `seconds` of play as a player would: walk up to him (or, not `walkUp`, only while he is
+    /// far, and wait for him to come by), and once within a slash and level with him, slash
+    /// every fifth of a second.
     template <class B>
-    FightLog Fight(B* boss, f32 seconds) {
+    FightLog Fight(B* boss, f32 seconds, bool walkUp) {
         FightLog log;
         tbActorWatch watch(boss);
         log.health = boss->GetCombat().GetHealth();
@@ -87,8 +89,9 @@ protected:
             if (!hero) break;
             const tbVector3 d = boss->GetPosition() - hero->GetPosition();
             const bool near = std::fabs(d.x) < 2.5f && std::fabs(d.y) < 3.0f;
-            m_input.Key(SDL_SCANCODE_RIGHT, d.x > 1.0f && !near);
-            m_input.Key(SDL_SCANCODE_LEFT, d.x < -1.0f && !near);
+            const bool walk = walkUp || std::fabs(d.x) > 6.0f;
+            m_input.Key(SDL_SCANCODE_RIGHT, d.x > 1.0f && !near && walk);
+            m_input.Key(SDL_SCANCODE_LEFT, d.x < -1.0f && !near && walk);
             const bool slash = near && frame % 12 < 2;
             if (slash && frame % 12 == 0) ++log.slashes;
             m_input.Key(kSlashKey, slash);
@@ -102,9 +105,9 @@ protected:
         return log;
     }
     /// A fair fight: blows land, each takes the slash's one point, and he only goes down to them.
-    static void ExpectFairFight(const FightLog& log, f32 maxHealth) {
+    static void ExpectFairFight(const FightLog& log, f32 maxHealth, int32 leastBlows) {
         EXPECT_FALSE(log.killedWithHealthLeft) << "he went down with " << log.health << " of " << maxHealth;
-        EXPECT_GE(int32(log.blows.size()), 4) << log.slashes << " slashes in reach";
+        EXPECT_GE(int32(log.blows.size()), leastBlows) << log.slashes << " slashes in reach";
         for (f32 blow : log.blows) EXPECT_FLOAT_EQ(blow, 1.0f);
         EXPECT_FLOAT_EQ(log.health, maxHealth - f32(log.blows.size()));
     }
@@ -116,7 +119,16 @@ TEST_F(RirirEncounterTest, TheBoomerangBoyTakesAPointForEverySlashThatLandsAndTh
     ASSERT_NE(boss, nullptr) << m_log.Text();
     EXPECT_FLOAT_EQ(boss->GetCombat().GetMaxHealth(), RirirBoss::kHealth);
     // His hops after each blow carry him to both walls in this time.
-    ExpectFairFight(Fight(boss, 20.0f), RirirBoss::kHealth);
+    ExpectFairFight(Fight(boss, 20.0f, true), RirirBoss::kHealth, 4);
+}
+
+TEST_F(RirirEncounterTest, TheDarkOneRunningByTakesAPointForEverySlashThatLandsAndTheRoomsWallsNeverKillHim) {
+    DarkRirirBoss* boss = EnterFight<DarkRirirBoss>(GAMESTATE_ENCOUNTER_DARK_RIRIR, DarkRirirBoss::kState_Run);
+    ASSERT_NE(boss, nullptr) << m_log.Text();
+    EXPECT_FLOAT_EQ(boss->GetCombat().GetMaxHealth(), RirirBossPlan::kHealth);
+    // He throws from high in the air, out of a slash's reach, and runs the floor from wall to
+    // wall: a player who waits for his runs and slashes as he comes lands blows on him.
+    ExpectFairFight(Fight(boss, 30.0f, false), RirirBossPlan::kHealth, 2);
 }
 
 }  // namespace
