@@ -101,11 +101,14 @@ void AddBodyBoxes(tbAnbBundleWriter& out, int frame, float cx, float cy, float h
 }
 
 void AddWallBlockers(tbLevelWriter& w, float wallX) {
-    // A blocker in front of each wall: 1.6 wide and the room's height, in tenths of a unit.
+    // A blocker inside each wall, 0.8 wide and the room's height (sizes in tenths of a unit),
+    // set back 0.4 from the wall's face. A blocker's category is the one an enemy's hazard sensor
+    // looks for, so one the boss can reach would kill him the first time a hop carries him to
+    // the wall; back here only a hero pressed through the wall would meet it.
     for (const float x : {-wallX + 0.8f, wallX - 0.8f}) {
         tbLevelWriter::SpawnPoint blocker =
             tbSampleArena::Permanent(tbSamplePoints::At("blocker", kTypeBlocker, x, 1.6f, {}));
-        blocker.param0 = 16.0f;
+        blocker.param0 = 8.0f;
         blocker.param1 = 240.0f;
         w.AddSpawnPoint(blocker);
     }

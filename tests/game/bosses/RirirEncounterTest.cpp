@@ -1,0 +1,136 @@
+// The two boomerang fighters in the sample game, fought from the keyboard: the hero goes for the
+// boss and slashes, every blow that lands takes its point off his health, and nothing in his
+// room but the hero's blows brings him down.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <vector>
+
+#include "SampleGameTest.h"
+#include "app/tbGameFlow.h"
+#include "bosses/DarkRirirBoss.h"
+#include "bosses/RirirBoss.h"
+#include "bosses/RirirBossPlan.h"
+#include "combat/CombatCore.h"
+#include "framework/AssetManager.h"
+#include "framework/DialogueManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
+#include "framework/gkEnv.h"
+#include "math/tbRandom.h"
+#include "player/Player.h"
+#include "tbActorWatch.h"
+
+namespace RirirEncounterTests {
+
+namespace {
+
+constexpr int32 kSlashKey = SDL_SCANCODE_J;
+
+/// What a keyboard fight did to the boss.
+struct FightLog {
+    int32 slashes = 0;
+    std::vector<f32> blows;  ///< the health each landed blow took
+    bool killedWithHealthLeft = false;
+    f32 health = 0.0f;
+};
+
+class RirirEncounterTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        m_saved = g_saveSlot;
+        AssetManager::GetInstance()->LoadGlobalAssets();
+        DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath,
+                                                  DialogueManager::kSpeakerTablePath);
+        ASSERT_TRUE(DialogueManager::GetInstance().IsLoaded());
+    }
+    void TearDown() override {
+        g_saveSlot = m_saved;
+        DialogueManager::GetInstance().Unload();
+        DialogueManager::GetInstance().ResetBoxValues();
+        SampleGameTest::TearDown();
+    }
+    static Player* Hero() {
+        gkEnv* screen = Screen();
+        return screen ? static_cast<Player*>(screen->GetPlayer(0)) : nullptr;
+    }
+    /// Enters `state` on a second visit (no drop-in) and runs until the boss stands in
+    /// `fighting`, talks closed as they open; the boss, or null when he never got there.
+    template <class B>
+    B* EnterFight(int32 state, int32 fighting) {
+        g_saveSlot.uDialogueFlags |= RirirBossPlan::kIntroSeenFlag;
+        tbRandom::Seed(5);
+        BuildHeroes();
+        Enter(state, 30, kFrameStep);
+        EXPECT_EQ(tbGameFlow::GetState(), state);
+        B* boss = B::s_instance;
+        if (!boss) return nullptr;
+        tbActorWatch watch(boss);
+        for (int32 i = 0; i < 60 * 10 && watch.Get() && boss->GetState() != fighting; ++i) {
+            if (DialogueManager::GetInstance().IsRunning()) DialogueManager::GetInstance().CloseNow();
+            StepFrames(1);
+        }
+        return watch.Get() && boss->GetState() == fighting ? boss : nullptr;
+    }
+    /// `seconds` of play as a player would: walk up to him (or, not `walkUp`, only while he is
+    /// far, and wait for him to come by), and once within a slash and level with him, slash
+    /// every fifth of a second.
+    template <class B>
+    FightLog Fight(B* boss, f32 seconds, bool walkUp) {
+        FightLog log;
+        tbActorWatch watch(boss);
+        log.health = boss->GetCombat().GetHealth();
+        for (int32 frame = 0; frame < int32(seconds * 60.0f) && watch.Get(); ++frame) {
+            if (boss->GetState() == B::kState_Death) break;
+            const Player* hero = Hero();
+            if (!hero) break;
+            const tbVector3 d = boss->GetPosition() - hero->GetPosition();
+            const bool near = std::fabs(d.x) < 2.5f && std::fabs(d.y) < 3.0f;
+            const bool walk = walkUp || std::fabs(d.x) > 6.0f;
+            m_input.Key(SDL_SCANCODE_RIGHT, d.x > 1.0f && !near && walk);
+            m_input.Key(SDL_SCANCODE_LEFT, d.x < -1.0f && !near && walk);
+            const bool slash = near && frame % 12 < 2;
+            if (slash && frame % 12 == 0) ++log.slashes;
+            m_input.Key(kSlashKey, slash);
+            Frame();
+            if (!watch.Get()) break;
+            const f32 now = boss->GetCombat().GetHealth();
+            if (now < log.health) log.blows.push_back(log.health - now);
+            log.health = now;
+            if (boss->GetState() == B::kState_Death && now > 0.0f) log.killedWithHealthLeft = true;
+        }
+        return log;
+    }
+    /// A fair fight: blows land, each takes the slash's one point, and he only goes down to them.
+    static void ExpectFairFight(const FightLog& log, f32 maxHealth, int32 leastBlows) {
+        EXPECT_FALSE(log.killedWithHealthLeft) << "he went down with " << log.health << " of " << maxHealth;
+        EXPECT_GE(int32(log.blows.size()), leastBlows) << log.slashes << " slashes in reach";
+        for (f32 blow : log.blows) EXPECT_FLOAT_EQ(blow, 1.0f);
+        EXPECT_FLOAT_EQ(log.health, maxHealth - f32(log.blows.size()));
+    }
+    SaveData m_saved;
+};
+
+TEST_F(RirirEncounterTest, TheBoomerangBoyTakesAPointForEverySlashThatLandsAndTheRoomsWallsNeverKillHim) {
+    RirirBoss* boss = EnterFight<RirirBoss>(GAMESTATE_ENCOUNTER_RIRIR, RirirBoss::kState_Idle);
+    ASSERT_NE(boss, nullptr) << m_log.Text();
+    EXPECT_FLOAT_EQ(boss->GetCombat().GetMaxHealth(), RirirBoss::kHealth);
+    // His hops after each blow carry him to both walls in this time.
+    ExpectFairFight(Fight(boss, 20.0f, true), RirirBoss::kHealth, 4);
+}
+
+TEST_F(RirirEncounterTest, TheDarkOneRunningByTakesAPointForEverySlashThatLandsAndTheRoomsWallsNeverKillHim) {
+    DarkRirirBoss* boss = EnterFight<DarkRirirBoss>(GAMESTATE_ENCOUNTER_DARK_RIRIR, DarkRirirBoss::kState_Run);
+    ASSERT_NE(boss, nullptr) << m_log.Text();
+    EXPECT_FLOAT_EQ(boss->GetCombat().GetMaxHealth(), RirirBossPlan::kHealth);
+    // He throws from high in the air, out of a slash's reach, and runs the floor from wall to
+    // wall: a player who waits for his runs and slashes as he comes lands blows on him.
+    ExpectFairFight(Fight(boss, 30.0f, false), RirirBossPlan::kHealth, 2);
+}
+
+}  // namespace
+
+}  // namespace RirirEncounterTests
