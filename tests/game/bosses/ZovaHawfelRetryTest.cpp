@@ -13,6 +13,7 @@
 #include "StatePath.h"
 #include "app/tbGameFlow.h"
 #include "bosses/ZovaHawfelBoss.h"
+#include "combat/CombatCore.h"
 #include "framework/AssetManager.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
@@ -20,7 +21,9 @@
 #include "framework/gkEnvPlayer.h"
 #include "player/Player.h"
 #include "tbActorWatch.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "tbSampleBirdKing.h"
+#include "world/tbGameCamera.h"
 
 namespace ZovaHawfelRetryTests {
 
@@ -109,6 +112,53 @@ TEST_F(ZovaHawfelRetryTest, LostToTheKingTheHeroComesBackInTheHallAndFightsHimAg
     EXPECT_FALSE(m_talked);
     EXPECT_FALSE(StatePath::InOrder(m_path, {Boss::kState_Rise})) << StatePath::Text(m_path);
     EXPECT_GT(Hero()->GetPosition().x, tbSampleBirdKing::kArenaLeft);
+}
+
+
+TEST_F(ZovaHawfelRetryTest, AJumpingStrikeFromTheFloorLandsOnTheKingAcrossHisHoverBand) {
+    ASSERT_NE(EnterWithFirstHero(kStage), nullptr) << m_log.Text();
+    ASSERT_NE(WaitForStandingHero(20.0f), nullptr) << m_log.Text();
+    ASSERT_TRUE(WalkInUntilKing(Boss::kState_Idle, 90.0f)) << StatePath::Text(m_path);
+    Boss* king = King();
+    auto* hero = dynamic_cast<gkEnvPlayer*>(Hero());
+    ASSERT_TRUE(king && hero && king->GetPhysicsCharacter());
+    tbShape room;
+    Screen()->GetGameCamera()->GetBoundsAtPoint(room, king->GetPosition(), true);
+    // Held at a height of his first hover band (as if his hover had just turned there), a little
+    // ahead of the hero, who jumps from the floor and strikes as he rises.
+    auto pin = [&](f32 y) {
+        const tbVector3 at(Hero()->GetPosition().x + 2.2f, y, 0.0f);
+        tbPhysicsComponentBox2D* body = king->GetPhysicsCharacter();
+        body->SetPosition(body->GetPosition() + (at - king->GetPosition()));
+        king->SetPosition(at);
+    };
+    struct Case {
+        const char* where;
+        f32 belowCentre;
+    };
+    for (const Case& c : {Case{"lowest", 6.56f}, Case{"highest", 1.44f}}) {
+        SCOPED_TRACE(c.where);
+        const f32 y = room.GetCenterRef().y - c.belowCentre;
+        for (int32 i = 0; i < 120 && !(hero->IsOnGround() && i > 10); ++i) {
+            if (IsLineTyped()) ConfirmLine();
+            pin(y);
+            Frame();
+        }
+        ASSERT_TRUE(hero->IsOnGround());
+        const f32 before = king->GetCombat().GetHealth();
+        bool struck = false;
+        for (int32 i = 0; i < 60 && !struck; ++i) {
+            if (IsLineTyped()) ConfirmLine();
+            pin(y);
+            m_input.Key(SDL_SCANCODE_K, i < 14);
+            m_input.Key(SDL_SCANCODE_J, i >= 6 && i % 8 < 2);
+            Frame();
+            struck = king->GetCombat().GetHealth() < before;
+        }
+        m_input.Key(SDL_SCANCODE_K, false);
+        m_input.Key(SDL_SCANCODE_J, false);
+        EXPECT_TRUE(struck) << "the king at " << y << ", the hero's floor at " << tbSampleBirdKing::kFloorTop;
+    }
 }
 
 }  // namespace
