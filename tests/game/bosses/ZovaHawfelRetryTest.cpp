@@ -17,6 +17,7 @@
 #include "framework/AssetManager.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "player/Player.h"
@@ -158,6 +159,44 @@ TEST_F(ZovaHawfelRetryTest, AJumpingStrikeFromTheFloorLandsOnTheKingAcrossHisHov
         m_input.Key(SDL_SCANCODE_K, false);
         m_input.Key(SDL_SCANCODE_J, false);
         EXPECT_TRUE(struck) << "the king at " << y << ", the hero's floor at " << tbSampleBirdKing::kFloorTop;
+    }
+}
+
+TEST_F(ZovaHawfelRetryTest, OneTouchOfTheBirdKingCostsAHeroOneHealthAndTheKingHeroAnEvenPair) {
+    // His body hits for 1.0; the bird king's own hero keeps his health in pairs and rounds every
+    // hit up to an even amount, so a touch costs him 2.
+    struct Case {
+        uint32 playerType;
+        f32 cost;
+    };
+    for (const Case& c : {Case{uint32(kPlayerType_Gorvin), 1.0f}, Case{uint32(kPlayerType_Zova), 2.0f}}) {
+        SCOPED_TRACE(c.playerType);
+        TearDown();
+        SetUp();
+        BuildHeroes();
+        g_saveSlot.uPlayerType = c.playerType;
+        Enter(kStage);
+        ASSERT_NE(WaitForStandingHero(20.0f), nullptr) << m_log.Text();
+        ASSERT_TRUE(WalkInUntilKing(Boss::kState_Idle, 90.0f)) << StatePath::Text(m_path);
+        Boss* king = King();
+        Player* hero = static_cast<Player*>(Hero());
+        ASSERT_TRUE(king && hero && king->GetPhysicsCharacter());
+        ASSERT_EQ(hero->GetDamageTakenFactor(), 1.0f) << "no hard mode";
+        const f32 full = hero->GetCombat().GetHealth();
+        std::vector<f32> costs;
+        for (int32 i = 0; i < 40; ++i) {
+            // He is held over the hero, touching him.
+            const tbVector3 at = Hero()->GetPosition() + tbVector3(0.5f, 0.5f, 0.0f);
+            tbPhysicsComponentBox2D* body = king->GetPhysicsCharacter();
+            body->SetPosition(body->GetPosition() + (at - king->GetPosition()));
+            king->SetPosition(at);
+            const f32 before = hero->GetCombat().GetHealth();
+            Frame();
+            if (hero->GetCombat().GetHealth() < before) costs.push_back(before - hero->GetCombat().GetHealth());
+        }
+        ASSERT_FALSE(costs.empty()) << "the touch never hurt";
+        EXPECT_EQ(costs[0], c.cost) << "of " << full;
+        m_path.clear();
     }
 }
 
