@@ -7,8 +7,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "EnemyTestKit.h"
 #include "SampleGameTest.h"
 #include "StatePath.h"
 #include "app/tbGameFlow.h"
@@ -198,6 +200,45 @@ TEST_F(ZovaHawfelRetryTest, OneTouchOfTheBirdKingCostsAHeroOneHealthAndTheKingHe
         EXPECT_EQ(costs[0], c.cost) << "of " << full;
         m_path.clear();
     }
+}
+
+TEST_F(ZovaHawfelRetryTest, AfterTheWallsCloseInTheKingHoversBetweenThemAndLives) {
+    ASSERT_NE(EnterWithFirstHero(kStage), nullptr) << m_log.Text();
+    ASSERT_NE(WaitForStandingHero(20.0f), nullptr) << m_log.Text();
+    ASSERT_TRUE(WalkInUntilKing(Boss::kState_Idle, 90.0f)) << StatePath::Text(m_path);
+    Boss* king = King();
+    ASSERT_TRUE(king && king->GetPhysicsCharacter());
+    tbActorWatch watch(king);
+    f32 left = 0.0f, right = 0.0f;
+    ASSERT_TRUE(king->GetWallInnerEdges(&left, &right));
+    const f32 wideLeft = left, wideRight = right;
+    // Under half his health: the first wall stage.
+    CombatCore& core = king->GetCombat();
+    core.SetHealth(core.GetMaxHealth() * 0.45f);
+    king->OnDamaged(EnemyTestKit::Blow(2, king->GetPosition(), 1.0f, 0.0f, 0));
+    ASSERT_EQ(king->GetWallStage(), 1);
+    const f32 half = king->GetPhysicsCharacter()->GetHalfExtents().x;
+    f32 worst = -100.0f;  // how far his body reached past a wall's inner edge
+    int32 settled = 0;
+    for (int32 i = 0; i < 60 * 60 && watch.Get() && settled < 60 * 8; ++i) {
+        if (IsLineTyped()) ConfirmLine();
+        // The hero outlasts the run: what is watched is the king.
+        Player* hero = static_cast<Player*>(Hero());
+        if (hero) hero->GetCombat().SetHealth(hero->GetCombat().GetMaxHealth());
+        Frame();
+        if (!watch.Get() || core.IsDead() || king->GetState() == Boss::kState_Death) break;
+        if (!king->GetWallInnerEdges(&left, &right) || right > wideRight - 3.0f) continue;
+        ++settled;
+        const f32 x = king->GetPosition().x;
+        worst = std::max({worst, x + half - right, left - (x - half)});
+    }
+    ASSERT_TRUE(watch.Get()) << "gone after " << settled << " frames, state " << tbGameFlow::GetState() << " hero " << (Hero() ? 1 : 0) << " health " << core.GetHealth();
+    EXPECT_EQ(settled, 60 * 8) << "the walls never closed in";
+    EXPECT_NEAR(right, wideRight - 3.2f, 0.01f);
+    EXPECT_NEAR(left, wideLeft + 3.2f, 0.01f);
+    EXPECT_LT(worst, 0.5f) << "his body reached past a wall, between " << left << " and " << right;
+    EXPECT_GT(core.GetHealth(), 0.0f);
+    EXPECT_NE(king->GetState(), Boss::kState_Death);
 }
 
 }  // namespace
