@@ -1,5 +1,6 @@
 #include "bosses/ZovaHawfelBoss.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -161,11 +162,19 @@ void ZovaHawfelBoss::InitArenaLayers() {
         record.category = level->GetLayerCategory(record.bodyLayer);
         struct Read {
             ArenaLayer* record;
-        } read{&record};
+            bool fromLeft;
+        } read{&record, i == 0};
         ForEachWallBody(
             i,
             [](tbPhysicsCharacterBox2D* body, void* context) {
-                static_cast<Read*>(context)->record->mask = body->GetMaskBits();
+                const Read& r = *static_cast<Read*>(context);
+                r.record->mask = body->GetMaskBits();
+                // The left wall's inner edge is its right side, the right wall's its left.
+                const f32 x = body->GetPosition().x, half = body->GetHalfExtents().x;
+                const f32 edge = r.fromLeft ? x + half : x - half;
+                if (!r.record->hasEdge) r.record->restEdge = edge;
+                r.record->restEdge = r.fromLeft ? std::max(r.record->restEdge, edge) : std::min(r.record->restEdge, edge);
+                r.record->hasEdge = true;
                 // The closing walls shove the heroes before them.
                 body->m_pusher = 1;
                 if (!body->IsInManager()) body->AddToManager();
@@ -425,7 +434,23 @@ void ZovaHawfelBoss::BounceInRoom() {
             (camera->IsLeftOfView(p.x, -1.0f, 1.0f, false) && v.x < 0.0f))
             turn();
     }
+    // The camera room stays as wide as the hall while the walls close in: their inner edges
+    // bound him too, or he hovers into a wall and its crush check kills him with health left.
+    f32 left = 0.0f, right = 0.0f;
+    if (GetWallInnerEdges(&left, &right)) {
+        const f32 x = GetPosition().x, half = body->GetHalfExtents().x;
+        if ((x + half >= right && v.x > 0.0f) || (x - half <= left && v.x < 0.0f)) turn();
+    }
     body->SetVelocity(v);
+}
+
+bool ZovaHawfelBoss::GetWallInnerEdges(f32* left, f32* right) const {
+    const ArenaLayer& l = m_layers[0];
+    const ArenaLayer& r = m_layers[1];
+    if (!l.hasEdge || !r.hasEdge) return false;
+    *left = l.restEdge + l.prevOffset.x;
+    *right = r.restEdge + r.prevOffset.x;
+    return *left < *right;
 }
 
 void ZovaHawfelBoss::UpdateMoveAnim() {

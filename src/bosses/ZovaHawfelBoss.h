@@ -115,6 +115,9 @@ public:
     bool IsWallStagePending() const { return m_wallStagePending; }
     /// The wall shift the current wall tween moves to.
     f32 GetWallTarget() const { return m_wallTo.x; }
+    /// The inner edges of the arena's two walls where they stand now (they close in by wall
+    /// stage); false when the level has no wall bodies.
+    bool GetWallInnerEdges(f32* left, f32* right) const;
     int32 GetAttackKind() const { return m_attackKind; }
     uint32 GetAttackCounter() const { return m_attackCounter; }
     bool IsBelowNinety() const { return m_belowNinety; }
@@ -154,6 +157,9 @@ private:
         int32 bodyLayer = -1;
         uint32 category = 0, mask = 0;
         tbVector3 offset, prevOffset;
+        /// Where the wall's bodies meet the arena before the fight moves them.
+        f32 restEdge = 0.0f;
+        bool hasEdge = false;
     };
     static const BossEntity::DefTable kDefs;
     void InitArenaLayers();

@@ -45,10 +45,11 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     for (const char* dir : {"/enemies", "/objects"}) {
         if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
     }
-    // A 1.6-unit figure: the bomb's body is that size.
+    // A 2.4 by 3.6 figure held by its middle: he hovers well over the floor, so his body reaches
+    // down to where a hero's jumping strike (and, when he dips, a standing one) meets it.
     // His hand drops the bombs; the small bird under the costume sits in its head.
-    const tbSampleParts::BodyBundle body{kBundlePath,    16,    16, 8.0f, 8.0f, kBirdKingColour, kBirdKingSequences,
-                                         false,          {{"bomb", {0.8f, 0.4f}}, {"hawfel_head", {0.0f, 1.2f}}}};
+    const tbSampleParts::BodyBundle body{kBundlePath,    24,    36, 12.0f, 18.0f, kBirdKingColour, kBirdKingSequences,
+                                         true,           {{"bomb", {0.8f, -1.0f}}, {"hawfel_head", {0.0f, 1.2f}}}};
     const int side = int(kBlockSide * 10.0f);
     const tbSampleParts::BodyBundle block{kBlockPath, side, side, side * 0.5f, side * 0.5f, kBlockColour, {{"idle", 2, 0.2f}}};
     return tbToolFiles::Write(folder + "/" + kBundlePath, tbSampleParts::BuildBody(body), error) &&

@@ -7,20 +7,26 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "EnemyTestKit.h"
 #include "SampleGameTest.h"
 #include "StatePath.h"
 #include "app/tbGameFlow.h"
 #include "bosses/ZovaHawfelBoss.h"
+#include "combat/CombatCore.h"
 #include "framework/AssetManager.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "player/Player.h"
 #include "tbActorWatch.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "tbSampleBirdKing.h"
+#include "world/tbGameCamera.h"
 
 namespace ZovaHawfelRetryTests {
 
@@ -109,6 +115,130 @@ TEST_F(ZovaHawfelRetryTest, LostToTheKingTheHeroComesBackInTheHallAndFightsHimAg
     EXPECT_FALSE(m_talked);
     EXPECT_FALSE(StatePath::InOrder(m_path, {Boss::kState_Rise})) << StatePath::Text(m_path);
     EXPECT_GT(Hero()->GetPosition().x, tbSampleBirdKing::kArenaLeft);
+}
+
+
+TEST_F(ZovaHawfelRetryTest, AJumpingStrikeFromTheFloorLandsOnTheKingAcrossHisHoverBand) {
+    ASSERT_NE(EnterWithFirstHero(kStage), nullptr) << m_log.Text();
+    ASSERT_NE(WaitForStandingHero(20.0f), nullptr) << m_log.Text();
+    ASSERT_TRUE(WalkInUntilKing(Boss::kState_Idle, 90.0f)) << StatePath::Text(m_path);
+    Boss* king = King();
+    auto* hero = dynamic_cast<gkEnvPlayer*>(Hero());
+    ASSERT_TRUE(king && hero && king->GetPhysicsCharacter());
+    tbShape room;
+    Screen()->GetGameCamera()->GetBoundsAtPoint(room, king->GetPosition(), true);
+    // Held at a height of his first hover band (as if his hover had just turned there), a little
+    // ahead of the hero, who jumps from the floor and strikes as he rises.
+    auto pin = [&](f32 y) {
+        const tbVector3 at(Hero()->GetPosition().x + 2.2f, y, 0.0f);
+        tbPhysicsComponentBox2D* body = king->GetPhysicsCharacter();
+        body->SetPosition(body->GetPosition() + (at - king->GetPosition()));
+        king->SetPosition(at);
+    };
+    struct Case {
+        const char* where;
+        f32 belowCentre;
+    };
+    for (const Case& c : {Case{"lowest", 6.56f}, Case{"highest", 1.44f}}) {
+        SCOPED_TRACE(c.where);
+        const f32 y = room.GetCenterRef().y - c.belowCentre;
+        for (int32 i = 0; i < 120 && !(hero->IsOnGround() && i > 10); ++i) {
+            if (IsLineTyped()) ConfirmLine();
+            pin(y);
+            Frame();
+        }
+        ASSERT_TRUE(hero->IsOnGround());
+        const f32 before = king->GetCombat().GetHealth();
+        bool struck = false;
+        for (int32 i = 0; i < 60 && !struck; ++i) {
+            if (IsLineTyped()) ConfirmLine();
+            pin(y);
+            m_input.Key(SDL_SCANCODE_K, i < 14);
+            m_input.Key(SDL_SCANCODE_J, i >= 6 && i % 8 < 2);
+            Frame();
+            struck = king->GetCombat().GetHealth() < before;
+        }
+        m_input.Key(SDL_SCANCODE_K, false);
+        m_input.Key(SDL_SCANCODE_J, false);
+        EXPECT_TRUE(struck) << "the king at " << y << ", the hero's floor at " << tbSampleBirdKing::kFloorTop;
+    }
+}
+
+TEST_F(ZovaHawfelRetryTest, OneTouchOfTheBirdKingCostsAHeroOneHealthAndTheKingHeroAnEvenPair) {
+    // His body hits for 1.0; the bird king's own hero keeps his health in pairs and rounds every
+    // hit up to an even amount, so a touch costs him 2.
+    struct Case {
+        uint32 playerType;
+        f32 cost;
+    };
+    for (const Case& c : {Case{uint32(kPlayerType_Gorvin), 1.0f}, Case{uint32(kPlayerType_Zova), 2.0f}}) {
+        SCOPED_TRACE(c.playerType);
+        TearDown();
+        SetUp();
+        BuildHeroes();
+        g_saveSlot.uPlayerType = c.playerType;
+        Enter(kStage);
+        ASSERT_NE(WaitForStandingHero(20.0f), nullptr) << m_log.Text();
+        ASSERT_TRUE(WalkInUntilKing(Boss::kState_Idle, 90.0f)) << StatePath::Text(m_path);
+        Boss* king = King();
+        Player* hero = static_cast<Player*>(Hero());
+        ASSERT_TRUE(king && hero && king->GetPhysicsCharacter());
+        ASSERT_EQ(hero->GetDamageTakenFactor(), 1.0f) << "no hard mode";
+        const f32 full = hero->GetCombat().GetHealth();
+        std::vector<f32> costs;
+        for (int32 i = 0; i < 40; ++i) {
+            // He is held over the hero, touching him.
+            const tbVector3 at = Hero()->GetPosition() + tbVector3(0.5f, 0.5f, 0.0f);
+            tbPhysicsComponentBox2D* body = king->GetPhysicsCharacter();
+            body->SetPosition(body->GetPosition() + (at - king->GetPosition()));
+            king->SetPosition(at);
+            const f32 before = hero->GetCombat().GetHealth();
+            Frame();
+            if (hero->GetCombat().GetHealth() < before) costs.push_back(before - hero->GetCombat().GetHealth());
+        }
+        ASSERT_FALSE(costs.empty()) << "the touch never hurt";
+        EXPECT_EQ(costs[0], c.cost) << "of " << full;
+        m_path.clear();
+    }
+}
+
+TEST_F(ZovaHawfelRetryTest, AfterTheWallsCloseInTheKingHoversBetweenThemAndLives) {
+    ASSERT_NE(EnterWithFirstHero(kStage), nullptr) << m_log.Text();
+    ASSERT_NE(WaitForStandingHero(20.0f), nullptr) << m_log.Text();
+    ASSERT_TRUE(WalkInUntilKing(Boss::kState_Idle, 90.0f)) << StatePath::Text(m_path);
+    Boss* king = King();
+    ASSERT_TRUE(king && king->GetPhysicsCharacter());
+    tbActorWatch watch(king);
+    f32 left = 0.0f, right = 0.0f;
+    ASSERT_TRUE(king->GetWallInnerEdges(&left, &right));
+    const f32 wideLeft = left, wideRight = right;
+    // Under half his health: the first wall stage.
+    CombatCore& core = king->GetCombat();
+    core.SetHealth(core.GetMaxHealth() * 0.45f);
+    king->OnDamaged(EnemyTestKit::Blow(2, king->GetPosition(), 1.0f, 0.0f, 0));
+    ASSERT_EQ(king->GetWallStage(), 1);
+    const f32 half = king->GetPhysicsCharacter()->GetHalfExtents().x;
+    f32 worst = -100.0f;  // how far his body reached past a wall's inner edge
+    int32 settled = 0;
+    for (int32 i = 0; i < 60 * 60 && watch.Get() && settled < 60 * 8; ++i) {
+        if (IsLineTyped()) ConfirmLine();
+        // The hero outlasts the run: what is watched is the king.
+        Player* hero = static_cast<Player*>(Hero());
+        if (hero) hero->GetCombat().SetHealth(hero->GetCombat().GetMaxHealth());
+        Frame();
+        if (!watch.Get() || core.IsDead() || king->GetState() == Boss::kState_Death) break;
+        if (!king->GetWallInnerEdges(&left, &right) || right > wideRight - 3.0f) continue;
+        ++settled;
+        const f32 x = king->GetPosition().x;
+        worst = std::max({worst, x + half - right, left - (x - half)});
+    }
+    ASSERT_TRUE(watch.Get()) << "gone after " << settled << " frames, state " << tbGameFlow::GetState() << " hero " << (Hero() ? 1 : 0) << " health " << core.GetHealth();
+    EXPECT_EQ(settled, 60 * 8) << "the walls never closed in";
+    EXPECT_NEAR(right, wideRight - 3.2f, 0.01f);
+    EXPECT_NEAR(left, wideLeft + 3.2f, 0.01f);
+    EXPECT_LT(worst, 0.5f) << "his body reached past a wall, between " << left << " and " << right;
+    EXPECT_GT(core.GetHealth(), 0.0f);
+    EXPECT_NE(king->GetState(), Boss::kState_Death);
 }
 
 }  // namespace
