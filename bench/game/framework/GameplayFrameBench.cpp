@@ -217,7 +217,7 @@ void BM_FirstStageLayerPixels(benchmark::State& state) {
             rd->Render(kStep);
             rd->Present();
             tbDrawCoverage::End();
-            std::fprintf(stderr, "%s:\n%s%llu quads left out\n", cut ? "only what can show" : "every quad",
+            std::fprintf(stderr, "%s:\n%s%llu quads skipped\n", cut ? "only what can show" : "every quad",
                          tbDrawCoverage::Format().c_str(), (unsigned long long)tbLayerOcclusion::GetSkippedQuads());
             for (const tbDrawCoverage::Row& r : tbDrawCoverage::GetRows()) covered[cut] += r.m_covered;
         }

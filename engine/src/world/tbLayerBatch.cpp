@@ -25,7 +25,7 @@ constexpr f32 kEdgeSlack = 1.0f / 64.0f;
 constexpr f32 kDepthSlack = 1.0f / 65536.0f;
 /// Texels: sampling at a quad's very edge may round into the next texel.
 constexpr f32 kTexelSlack = 1.0f / 64.0f;
-/// Quads that cannot show are left out of the draw only where the ones in a row hold at least
+/// Quads that cannot show are skipped only where the ones in a row hold at least
 /// this many pixels; shorter gaps are drawn through, as a draw call of its own costs more.
 constexpr int64 kGapPixels = 4096;
 
@@ -215,10 +215,10 @@ void tbLayerBatch::DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture
 
     int32 runStart = -1;  // first vertex of the quads to draw, -1 for none yet
     int32 runEnd = -1;    // one past the last quad that must be drawn
-    int64 gapPixels = 0;  // pixels of the quads left out since runEnd
+    int64 gapPixels = 0;  // pixels of the quads skipped since runEnd
     f32 memo[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
     TexelKind memoKind = kTexels_Mixed;
-    uint32 gapQuads = 0, skipped = 0;  // quads left out of a gap so far, and of the draw
+    uint32 gapQuads = 0, skipped = 0;  // quads skipped in a gap so far, and in the draw
     for (int32 q = first; q < end; q += 4) {
         const f32* v[4];
         for (int32 k = 0; k < 4; ++k) v[k] = (const f32*)(vertices + size_t(q + k) * size_t(stride));

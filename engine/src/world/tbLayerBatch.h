@@ -47,6 +47,6 @@ private:
     void DrawQuads(int32 first, int32 end, const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed) const;
     /// Draws the quads that can show: a quad that covers no pixel, whose texels the shader
     /// all throws away, or that lies behind what earlier layer quads of the pass certainly
-    /// wrote into the depth buffer, is left out where enough of them stand in a row.
+    /// wrote into the depth buffer, is skipped where enough of them stand in a row.
     void DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed, bool addUsed);
 };

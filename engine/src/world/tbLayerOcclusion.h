@@ -9,7 +9,7 @@
 /// shader discards), each with the farthest window depth it wrote there. The depth test only
 /// lets nearer values in (less or equal), so a later quad that is farther than such a
 /// rectangle wherever it covers pixels fails the test at every pixel, writes nothing (colour,
-/// depth or stencil) and can be left out of the draw. Where a stencil test kept the earlier
+/// depth or stencil) and can be skipped. Where a stencil test kept the earlier
 /// quad out, the stencil is not 0 and can only grow until the pass clears it, so it keeps
 /// the later quad out as well.
 class tbLayerOcclusion {
@@ -20,7 +20,7 @@ public:
         f32 depth;
     };
 
-    /// Whether layer draws leave out what cannot show; on unless a test compares the frames
+    /// Whether layer draws skip what cannot show; on unless a test compares the frames
     /// drawn with and without.
     static void SetEnabled(bool on) { s_enabled = on; }
     static bool IsEnabled() { return s_enabled; }
@@ -33,7 +33,7 @@ public:
     /// Every pixel of the rectangle lies in rectangles of this run nearer than `depth`.
     static bool IsHidden(const Rect& rect);
 
-    /// Quads left out since the last reset, for tests and measurements.
+    /// Quads skipped since the last reset, for tests and measurements.
     static uint64 GetSkippedQuads() { return s_skipped; }
     static void CountSkipped(uint32 quads) { s_skipped += quads; }
     static void ResetSkipped() { s_skipped = 0; }

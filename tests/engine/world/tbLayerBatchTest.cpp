@@ -110,7 +110,7 @@ protected:
     }
 
     /// One frame of dt drawn with or without leaving out the quads that cannot show; the whole
-    /// main target, and the quads left out.
+    /// main target, and the quads skipped.
     std::vector<uint32> WholeFrame(bool cut, uint64* skipped) {
         tbLayerOcclusion::SetEnabled(cut);
         tbLayerOcclusion::ResetSkipped();
@@ -245,7 +245,7 @@ TEST_F(tbLayerBatchTest, QuadsThatCannotShowAreLeftOutAndTheFrameStaysTheSame) {
         // The clear rows, before and after the green one in the draw (a short run of quads that
         // cannot show between two that do is drawn through).
         {"wholly clear tiles", false, 0.0f, 0u, 2u * kW},
-        // An added colour with alpha of its own shows the clear texels: nothing is left out.
+        // An added colour with alpha of its own shows the clear texels: nothing is skipped.
         {"clear tiles under an added colour", false, 0.0f, 0x40000040u, 0u},
         // An added colour without alpha keeps them clear.
         {"clear tiles under an added colour without alpha", false, 0.0f, 0x00000040u, 2u * kW},

@@ -1,4 +1,4 @@
-// The layer draws leave out quads that cannot show (no pixel, every texel thrown away, behind
+// The layer draws skip quads that cannot show (no pixel, every texel thrown away, behind
 // what nearer layers wrote into the depth buffer): scenes of the sample data read back from the
 // main target are the same, byte for byte, with and without leaving them out.
 #include <GLES2/gl2.h>
