@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "MenuTestScope.h"
 #include "anim/tbAnimComponent.h"
@@ -47,7 +50,7 @@ protected:
     int32 m_language = 0;
 };
 
-TEST_F(tbSampleItemsTest, EveryIconSequenceHoldsTheFramesItsRowsStepTo) {
+TEST_F(tbSampleItemsTest, EveryIconSequenceHoldsTheFramesItsRowsStepToAndEachCurioItsOwnPicture) {
     const std::vector<tbSampleItems::IconNeed> needs = tbSampleItems::IconNeeds();
     ASSERT_FALSE(needs.empty());
     for (const tbSampleItems::IconNeed& need : needs) {
@@ -65,6 +68,22 @@ TEST_F(tbSampleItemsTest, EveryIconSequenceHoldsTheFramesItsRowsStepTo) {
         anim.SetFrame(need.frames - 1);
         anim.Update(0.0f);
         EXPECT_GT(anim.GetFrameSize().x, 0.0f) << need.bundle << " " << need.sequence;
+    }
+
+    // A shop offers several curios side by side: each one's first picture is a frame of its own.
+    std::vector<std::unique_ptr<tbAnimComponent>> anims;
+    std::set<const tbAnimFrame*> frames;
+    for (int32 type = ItemDefines::kItem_FirstCurio; type <= ItemDefines::kItem_LastCurio; ++type) {
+        const ItemDefinition& row = ItemDefines::Get(type);
+        anims.push_back(std::make_unique<tbAnimComponent>(&passMenu));
+        tbAnimComponent& anim = *anims.back();
+        anim.SetAnimResource(row.iconAnim);
+        ASSERT_TRUE(anim.HasSequence(row.sequence)) << type;
+        anim.PlaySequence(row.sequence, -1, 0.0f, true);
+        anim.SetFrame(0);
+        anim.Update(0.0f);
+        ASSERT_NE(anim.GetCurrentFrame(), nullptr) << type;
+        EXPECT_TRUE(frames.insert(anim.GetCurrentFrame()).second) << type << " looks like another curio";
     }
 }
 

@@ -135,7 +135,21 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_ghostSalesman_intro_01", "Elder", "", {"", "", ""}, "", "Curios, from beyond."},
     {"DEF_painter_01", "Painter", "", {"", "", ""}, "", "This hull needs colour."},
     {"DEF_NPC_ShopHatGreet_01", "Elder", "", {"", "", ""}, "", "Hats for every head."},
-    {"DEF_NPC_statKeeper_01", "Elder", "", {"", "", ""}, "", "Shall I read your records?"},
+    // The stat keeper's question: "yes" reads the king's records from the save slot, "no" lets him go.
+    {"DEF_NPC_statKeeper_01",
+     "Grandma",
+     "Question_statKeeperYesNo_1",
+     {"DEF_NPC_statKeeper_read_01", "DEF_NPC_statKeeper_no_01", ""},
+     "",
+     "Shall I read your records?"},
+    {"Question_statKeeperYesNo_1", "Blank", "", {"Question_statKeeperYesNo_2", "", ""}, "", "Yes"},
+    {"Question_statKeeperYesNo_2", "Blank", "", {"", "", ""}, "", "No"},
+    {"DEF_NPC_statKeeper_read_01", "Grandma", "", {"DEF_NPC_statKeeper_read_02", "", ""}, "",
+     "You have ruled for @t and finished @f in every hundred of your stages."},
+    {"DEF_NPC_statKeeper_read_02", "Grandma", "", {"DEF_NPC_statKeeper_read_03", "", ""}, "",
+     "You hold @b of the stages' treasures and have won @j in every hundred card battles."},
+    {"DEF_NPC_statKeeper_read_03", "Grandma", "", {"", "", ""}, "", "You have fallen @x times. Mind your crown!"},
+    {"DEF_NPC_statKeeper_no_01", "Grandma", "", {"", "", ""}, "", "Suit yourself. The stars keep them for you."},
     {"DEF_ElderDonation", "Elder", "", {"", "", ""}, "TriggerCurioDonate", "Would you give to the jar?"},
     {"DEF_curioUpgrade_jar_needmore", "Elder", "", {"", "", ""}, "", "The jar needs more gold."},
     {"DEF_GuardHalt", "Guard", "", {"DEF_GuardHalt_2", "", ""}, "", "Halt! Nobody passes the armory."},
@@ -918,6 +932,8 @@ const SpeakerRow kSpeakerRows[] = {
     {"NPC_relicGuy", "NPC_relicGuy", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Card Merchant", "", ""},
     {"Radar", "Radar", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Radar", "", ""},
     {"Hawfel", "Hawfel", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Bird King", "", ""},
+    // The airship's stat keeper, the king's grandmother on her broom.
+    {"Grandma", "Grandma", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Grandma", "", ""},
 };
 
 uint32 Hash(const std::string& text) { return text.empty() ? 0 : tbHash::HashString(text.c_str()); }

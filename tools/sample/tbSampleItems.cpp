@@ -83,6 +83,14 @@ uint32 ColourFor(const std::string& bundle) {
     return 0xFF000000u | (h & 0x7F7F7Fu) | 0x202020u;
 }
 
+bool IsCurioSequence(const std::string& bundle, const std::string& sequence) {
+    for (int32 type = ItemDefines::kItem_FirstCurio; type <= ItemDefines::kItem_LastCurio; ++type) {
+        const ItemDefinition& row = ItemDefines::Get(type);
+        if (bundle == row.iconAnim && sequence == row.sequence) return true;
+    }
+    return false;
+}
+
 void Need(std::vector<tbSampleItems::IconNeed>* needs, const std::string& bundle, const std::string& sequence,
           int32 frames) {
     if (bundle.empty() || bundle == " " || sequence.empty() || sequence == " ") return;
@@ -208,8 +216,13 @@ bool Write(const std::string& folder, std::string* error) {
         const std::string& path = entry.first;
         const uint32 colour = ColourFor(path);
         Writer w;
-        std::vector<int32> numbered;
+        // The numbered squares are shared by the bundle's sequences, except that each curio gets
+        // a colour of its own, so that a shop offering several shows them apart.
+        std::map<uint32, std::vector<int32>> numberedByColour;
         for (const IconNeed& need : entry.second) {
+            const uint32 squareColour = IsCurioSequence(path, need.sequence) ? ColourFor(path + ":" + need.sequence)
+                                                                             : colour;
+            std::vector<int32>& numbered = numberedByColour[squareColour];
             const int32 sequence = w.AddSequence(need.sequence);
             const bool frame = need.sequence == "relicBorderFancy";
             const bool japanese = need.sequence == "JPN";
@@ -221,10 +234,9 @@ bool Write(const std::string& folder, std::string* error) {
                 } else if (japanese) {
                     index = w.AddFrame(NumberedSquare(0xFF2020C0u, i), -kSquare * 0.5f, -kSquare * 0.5f);
                 } else {
-                    // The numbered squares are shared by the bundle's sequences.
                     while (int32(numbered.size()) <= i) {
-                        numbered.push_back(w.AddFrame(NumberedSquare(colour, int32(numbered.size())), -kSquare * 0.5f,
-                                                      -kSquare * 0.5f));
+                        numbered.push_back(w.AddFrame(NumberedSquare(squareColour, int32(numbered.size())),
+                                                      -kSquare * 0.5f, -kSquare * 0.5f));
                     }
                     index = numbered[size_t(i)];
                 }

@@ -59,6 +59,8 @@ std::vector<Page> ShopPages() { return {Windows()}; }
 /// The general shop also lays out the song sheet that song-collecting NPCs open.
 std::vector<Page> GeneralShopPages() {
     std::vector<Page> pages = ShopPages();
+    // The general shops' keys, named as the other menus name theirs, at the foot of the bottom bar.
+    pages[0].items.push_back(tbSampleShopsText("info_keys", 4.4f, 0.8f, "shop_keys_info"));
     for (const Page& page : tbSampleSongs::SongSheetPages()) pages.push_back(page);
     return pages;
 }
@@ -168,6 +170,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"cardMultiplayer_play", "Start: play"},
         {"cardMultiplayer_exit", "Back: leave"},
         {"shop_trade_label", "Trade for"},
+        {"shop_keys_info", "Select: buy   Back: leave"},
         {"shop_upgrade_label", "Upgrade"},
         {"upgradeShop_split", "%s: %s"},
         {"ddvk_shop_trunc", "Curios..."},

@@ -162,4 +162,45 @@ TEST_F(DialogueLevelTest, ASceneTalksInTheFirstStage) {
     EXPECT_TRUE(dialogue.IsFinished());
 }
 
+// The airship's stat keeper asks before she reads: "yes" runs the three record pages with the
+// king's numbers filled in from the save slot, "no" ends on her farewell.
+TEST_F(DialogueLevelTest, TheStatKeeperReadsTheRecordsOnlyWhenAsked) {
+    gkWorld* world = Enter(GAMESTATE_PLAINS);
+    ASSERT_NE(world, nullptr);
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    g_saveSlot.uPlayerType = 3;
+    g_saveSlot.fPlayTime = 3725.5;
+    g_saveSlot.rStats[2] = 4;
+    for (int32 i = 0; i < 10; ++i) Frame(world);
+
+    struct Case {
+        bool yes;
+        std::vector<std::string> pages;
+    };
+    const Case cases[] = {
+        {true,
+         {"You have ruled for 1:02:", "card battles", "You have fallen 4 times."}},
+        {false, {"Suit yourself."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yes ? "yes" : "no");
+        ASSERT_TRUE(dialogue.ShowDialogue("DEF_NPC_statKeeper_01", false, false));
+        RevealPage(world);
+        ASSERT_TRUE(dialogue.HasChoicePrompt());
+        EXPECT_EQ(dialogue.GetSelection(), 0);
+        if (!c.yes) Press(world, SDL_SCANCODE_RIGHT);
+        Press(world, SDL_SCANCODE_K);
+        for (const std::string& page : c.pages) {
+            ASSERT_TRUE(dialogue.IsRunning());
+            RevealPage(world);
+            const std::string text = dialogue.GetLine(dialogue.GetLineIndex())->text->GetText();
+            EXPECT_NE(text.find(page), std::string::npos) << text;
+            EXPECT_EQ(text.find('@'), std::string::npos) << text;
+            Press(world, SDL_SCANCODE_K);
+        }
+        RevealPage(world);
+        EXPECT_TRUE(dialogue.IsFinished());
+    }
+}
+
 }  // namespace DialogueLevelTests

@@ -11,6 +11,8 @@
 
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
+#include "framework/GameStateTable.h"
+#include "framework/ItemDefines.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
@@ -18,6 +20,7 @@
 #include "framework/gkMenuPlayerHooks.h"
 #include "framework/gkWorld.h"
 #include "menus/ConfirmPrompt.h"
+#include "menus/IconAnim.h"
 #include "menus/RelicUpgradeMenu.h"
 #include "menus/ShopMenu.h"
 #include "menus/ShopMenuItem.h"
@@ -242,6 +245,54 @@ TEST_F(ShopLevelTest, TheKeyboardBrowsesBuysFromAndLeavesASparseShop) {
     Frames(m_input, 60);
     EXPECT_TRUE(shop.IsClosed());
     EXPECT_EQ(World()->GetPauseState(), 0);
+    s_owned = nullptr;
+}
+
+}  // namespace ShopLevelTests
+namespace ShopLevelTests {
+
+namespace {
+
+/// A shop whose layout texts the test reads back.
+class LayoutShop : public ShopMenu {
+public:
+    using ShopMenu::ShopMenu;
+    using ShopMenu::LayoutText;
+};
+
+}  // namespace
+
+// The reaper's curio shop in the tower hub: every curio on sale shows its own picture from the
+// sample data, and the bottom bar names the keys that buy and leave.
+TEST_F(ShopLevelTest, TheCurioShopShowsItsCuriosAndNamesItsKeys) {
+    g_saveSlot.uPlayerType = kPlayerType_Devedid;
+    Enter(GAMESTATE_TOWER_HUB, 80, kFrame);
+    ASSERT_NE(World(), nullptr);
+    Frames(m_input, 10);
+    LayoutShop shop("relicDevedid");
+    s_owned = &shop;
+    shop.Open();
+    Frames(m_input, 40);
+    ASSERT_EQ(shop.GetState(), ShopMenu::kState_Browsing);
+    int32 curios = 0;
+    for (int32 i = 0; i < shop.GetEntryCount(); ++i) {
+        const ShopMenuItem* entry = shop.GetEntry(i);
+        if (entry->GetKind() != ShopMenuItem::kKind_Goods) continue;
+        ++curios;
+        SCOPED_TRACE(entry->GetItemType());
+        EXPECT_GE(entry->GetItemType(), ItemDefines::kItem_FirstCurio);
+        EXPECT_LE(entry->GetItemType(), ItemDefines::kItem_LastCurio);
+        const IconAnim* icon = entry->GetIcon();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_STREQ(icon->GetSequence(), ItemDefines::Get(entry->GetItemType()).sequence);
+        EXPECT_TRUE(icon->IsVisible());
+        EXPECT_TRUE(icon->IsPlaying(icon->GetSequence())) << "the sample bundle holds the curio's picture";
+        EXPECT_GT(icon->GetFrameCount(), 0);
+    }
+    EXPECT_GE(curios, 2);
+    const tbTextComponent* keys = shop.LayoutText("info_keys");
+    ASSERT_NE(keys, nullptr);
+    EXPECT_STREQ(keys->GetText(), "Select: buy   Back: leave");
     s_owned = nullptr;
 }
 
