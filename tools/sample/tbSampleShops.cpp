@@ -170,7 +170,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"cardMultiplayer_play", "Start: play"},
         {"cardMultiplayer_exit", "Back: leave"},
         {"shop_trade_label", "Trade for"},
-        {"shop_keys_info", "Select: buy   Back: leave"},
+        {"shop_keys_info", "<b menuaction=selectMenu></b> Buy   <b menuaction=cancelMenu></b> Leave"},
         {"shop_upgrade_label", "Upgrade"},
         {"upgradeShop_split", "%s: %s"},
         {"ddvk_shop_trunc", "Curios..."},

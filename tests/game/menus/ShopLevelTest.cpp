@@ -292,7 +292,8 @@ TEST_F(ShopLevelTest, TheCurioShopShowsItsCuriosAndNamesItsKeys) {
     EXPECT_GE(curios, 2);
     const tbTextComponent* keys = shop.LayoutText("info_keys");
     ASSERT_NE(keys, nullptr);
-    EXPECT_STREQ(keys->GetText(), "Select: buy   Back: leave");
+    // Each key is a glyph of the player's binding for the menu action.
+    EXPECT_STREQ(keys->GetText(), "<b menuaction=selectMenu></b> Buy   <b menuaction=cancelMenu></b> Leave");
     s_owned = nullptr;
 }
 
