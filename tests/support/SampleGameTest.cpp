@@ -56,6 +56,18 @@ void SampleGameTest::LoadMenuAssets() {
     tbInput::GetController(tbInput::kKeyboardChannel)->LoadActionMap(tbInput::kActionMapFile);
 }
 
+bool SampleGameTest::LoadDialogue() {
+    AssetManager::GetInstance()->LoadGlobalAssets();
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    dialogue.LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);
+    return dialogue.IsLoaded();
+}
+
+void SampleGameTest::UnloadDialogue() {
+    DialogueManager::GetInstance().Unload();
+    DialogueManager::GetInstance().ResetBoxValues();
+}
+
 void SampleGameTest::SetUp() {
     // A test outside this fixture may leave a state change asked for (an NPC's trigger that
     // takes the player to another level), which the game flow would take instead of this test's

@@ -56,6 +56,10 @@ protected:
     /// The menus' assets over the boot texts: the global assets and "global.pak", and the
     /// keyboard with the default action map as player 0's controller.
     static void LoadMenuAssets();
+    /// The global assets and the dialogue manager's tables, for a test that talks; false when
+    /// the tables did not load. `UnloadDialogue` puts the manager back as it was.
+    static bool LoadDialogue();
+    static void UnloadDialogue();
     /// The gameplay world and its screen; null while no level runs.
     static gkWorld* World();
     static gkEnv* Screen();

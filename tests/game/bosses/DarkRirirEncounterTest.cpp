@@ -35,17 +35,13 @@ protected:
     void SetUp() override {
         SampleGameTest::SetUp();
         m_saved = g_saveSlot;
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath,
-                                                  DialogueManager::kSpeakerTablePath);
-        ASSERT_TRUE(DialogueManager::GetInstance().IsLoaded());
+        ASSERT_TRUE(LoadDialogue());
     }
     void TearDown() override {
         m_watch.reset();
         g_saveSlot = m_saved;
         g_sessionManager.SetDevSceneSelector(0);
-        DialogueManager::GetInstance().Unload();
-        DialogueManager::GetInstance().ResetBoxValues();
+        UnloadDialogue();
         SampleGameTest::TearDown();
     }
     /// Frames until the boss reaches `state` (talks closed as they open), the states kept.

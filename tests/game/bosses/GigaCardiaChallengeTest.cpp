@@ -40,14 +40,11 @@ protected:
     void SetUp() override {
         SampleGameTest::SetUp();
         m_savedType = g_saveSlot.uPlayerType;
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath,
-                                                  DialogueManager::kSpeakerTablePath);
+        LoadDialogue();
     }
     void TearDown() override {
         g_saveSlot.uPlayerType = m_savedType;
-        DialogueManager::GetInstance().Unload();
-        DialogueManager::GetInstance().ResetBoxValues();
+        UnloadDialogue();
         SampleGameTest::TearDown();
     }
     uint32 m_savedType = 0;

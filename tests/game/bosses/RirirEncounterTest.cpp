@@ -42,15 +42,11 @@ protected:
     void SetUp() override {
         SampleGameTest::SetUp();
         m_saved = g_saveSlot;
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath,
-                                                  DialogueManager::kSpeakerTablePath);
-        ASSERT_TRUE(DialogueManager::GetInstance().IsLoaded());
+        ASSERT_TRUE(LoadDialogue());
     }
     void TearDown() override {
         g_saveSlot = m_saved;
-        DialogueManager::GetInstance().Unload();
-        DialogueManager::GetInstance().ResetBoxValues();
+        UnloadDialogue();
         SampleGameTest::TearDown();
     }
     static Player* Hero() {

@@ -37,16 +37,12 @@ protected:
         SampleGameTest::SetUp();
         m_savedType = g_saveSlot.uPlayerType;
         m_savedFlags = g_saveSlot.uMapEncounterFlags;
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath,
-                                                  DialogueManager::kSpeakerTablePath);
-        ASSERT_TRUE(DialogueManager::GetInstance().IsLoaded());
+        ASSERT_TRUE(LoadDialogue());
     }
     void TearDown() override {
         g_saveSlot.uPlayerType = m_savedType;
         g_saveSlot.uMapEncounterFlags = m_savedFlags;
-        DialogueManager::GetInstance().Unload();
-        DialogueManager::GetInstance().ResetBoxValues();
+        UnloadDialogue();
         SampleGameTest::TearDown();
     }
     /// Frames until the boss reaches `state`, the states it passes kept in `m_path`.
