@@ -5,7 +5,7 @@
 
 #include "core/tbTypes.h"
 
-class tbMatrix4;
+struct tbMatrix4;
 class tbTexture;
 
 /// Pixel counts of the quad draws of one frame (layers, figures, particles, text), for
