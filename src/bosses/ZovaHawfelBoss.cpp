@@ -77,6 +77,10 @@ ZovaHawfelBoss::ZovaHawfelBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
             body->SetFriction(1.0f);
             body->SetCollisionFilter(kZovaHawfelCategory, kZovaHawfelMask);
             body->m_pushable = 1;
+            // His hover and his dash turn on the ceiling and the floor by the speed they met
+            // them with: a body that dropped that speed on contact would cling to the ceiling.
+            body->m_stopAtCeiling = 0;
+            body->m_stopOnLanding = 0;
             body->SetShouldCollide(&ZovaHawfelBoss::CanCollideWith);
             body->SetContactListener(this);
             body->SetTargetTransform(&GetTransform());

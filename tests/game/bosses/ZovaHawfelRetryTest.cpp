@@ -24,6 +24,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "player/Player.h"
 #include "tbActorWatch.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbSampleBirdKing.h"
 #include "world/tbGameCamera.h"
@@ -239,6 +240,38 @@ TEST_F(ZovaHawfelRetryTest, AfterTheWallsCloseInTheKingHoversBetweenThemAndLives
     EXPECT_LT(worst, 0.5f) << "his body reached past a wall, between " << left << " and " << right;
     EXPECT_GT(core.GetHealth(), 0.0f);
     EXPECT_NE(king->GetState(), Boss::kState_Death);
+}
+
+TEST_F(ZovaHawfelRetryTest, RoamingTheWholeRoomTheKingTurnsOffTheCeiling) {
+    ASSERT_NE(EnterWithFirstHero(kStage), nullptr) << m_log.Text();
+    ASSERT_NE(WaitForStandingHero(20.0f), nullptr) << m_log.Text();
+    ASSERT_TRUE(WalkInUntilKing(Boss::kState_Idle, 90.0f)) << StatePath::Text(m_path);
+    Boss* king = King();
+    ASSERT_TRUE(king && king->GetPhysicsCharacter());
+    tbActorWatch watch(king);
+    // Under half his health he roams the whole room between his attacks.
+    CombatCore& core = king->GetCombat();
+    core.SetHealth(core.GetMaxHealth() * 0.45f);
+    king->OnDamaged(EnemyTestKit::Blow(2, king->GetPosition(), 1.0f, 0.0f, 0));
+    ASSERT_EQ(king->GetPhase(), 2);
+    auto* body = static_cast<tbPhysicsCharacterBox2D*>(king->GetPhysicsCharacter());
+    int32 touches = 0, run = 0, longest = 0;
+    for (int32 i = 0; i < 60 * 30 && watch.Get(); ++i) {
+        if (IsLineTyped()) ConfirmLine();
+        Player* hero = static_cast<Player*>(Hero());
+        if (hero) hero->GetCombat().SetHealth(hero->GetCombat().GetMaxHealth());
+        Frame();
+        if (!watch.Get() || king->GetState() == Boss::kState_Death) break;
+        const bool hovering = king->GetState() == Boss::kState_Idle || king->GetState() == Boss::kState_BombDrop ||
+                              king->GetState() == Boss::kState_BombDropEnd || king->GetState() == Boss::kState_BombRecover;
+        const bool up = hovering && body->IsTouchingCeiling();
+        if (up && run == 0) ++touches;
+        run = up ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    ASSERT_TRUE(watch.Get());
+    EXPECT_GT(touches, 0) << "he never rose to the ceiling";
+    EXPECT_LT(longest, 15) << "he clung to the ceiling for " << longest << " frames";
 }
 
 }  // namespace
