@@ -207,11 +207,14 @@ void ZovaHawfelBoss::UpdateArenaLayers(f32 dt) {
             tbVector3 delta;
             f32 dt;
         } move{m_layers[i].offset - m_layers[i].prevOffset, dt};
-        if (move.delta == tbVector3()) continue;
         ForEachWallBody(
             i,
             [](tbPhysicsCharacterBox2D* body, void* context) {
                 const Move& m = *static_cast<Move*>(context);
+                // The level built the wall bodies with a step of 0 and leaves them to the layer's
+                // owner: stepped here with his frame, the movement below is carried out.
+                body->Update(m.dt);
+                if (m.delta == tbVector3()) return;
                 if (m.dt != 0.0f) {
                     body->AddMovement(m.delta * (1.0f / m.dt));
                 } else {

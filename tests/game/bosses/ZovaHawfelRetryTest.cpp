@@ -242,6 +242,7 @@ TEST_F(ZovaHawfelRetryTest, AfterTheWallsCloseInTheKingHoversBetweenThemAndLives
     EXPECT_NE(king->GetState(), Boss::kState_Death);
 }
 
+
 TEST_F(ZovaHawfelRetryTest, RoamingTheWholeRoomTheKingTurnsOffTheCeiling) {
     ASSERT_NE(EnterWithFirstHero(kStage), nullptr) << m_log.Text();
     ASSERT_NE(WaitForStandingHero(20.0f), nullptr) << m_log.Text();
@@ -272,6 +273,51 @@ TEST_F(ZovaHawfelRetryTest, RoamingTheWholeRoomTheKingTurnsOffTheCeiling) {
     ASSERT_TRUE(watch.Get());
     EXPECT_GT(touches, 0) << "he never rose to the ceiling";
     EXPECT_LT(longest, 15) << "he clung to the ceiling for " << longest << " frames";
+}
+
+TEST_F(ZovaHawfelRetryTest, TheClosedWallsAndTheSlammedDoorStopAHeroWhoRunsAtThem) {
+    ASSERT_NE(EnterWithFirstHero(kStage), nullptr) << m_log.Text();
+    ASSERT_NE(WaitForStandingHero(20.0f), nullptr) << m_log.Text();
+    ASSERT_TRUE(WalkInUntilKing(Boss::kState_Idle, 90.0f)) << StatePath::Text(m_path);
+    Boss* king = King();
+    ASSERT_TRUE(king && king->GetPhysicsCharacter());
+    tbActorWatch watch(king);
+    f32 left = 0.0f, right = 0.0f;
+    ASSERT_TRUE(king->GetWallInnerEdges(&left, &right));
+    const f32 wideRight = right;
+    CombatCore& core = king->GetCombat();
+    core.SetHealth(core.GetMaxHealth() * 0.45f);
+    king->OnDamaged(EnemyTestKit::Blow(2, king->GetPosition(), 1.0f, 0.0f, 0));
+    // The hero outlasts the run: what is watched is where the walls stop him.
+    auto frame = [&] {
+        if (IsLineTyped()) ConfirmLine();
+        if (Player* hero = static_cast<Player*>(Hero())) hero->GetCombat().SetHealth(hero->GetCombat().GetMaxHealth());
+        Frame();
+    };
+    for (int32 i = 0; i < 60 * 60 && watch.Get() && !(king->GetWallInnerEdges(&left, &right) && right < wideRight - 3.19f); ++i)
+        frame();
+    ASSERT_TRUE(watch.Get());
+    ASSERT_LT(right, wideRight - 3.19f) << "the walls never closed in";
+    for (int32 i = 0; i < 30; ++i) frame();
+    struct Case {
+        const char* wall;
+        int32 key;
+        f32 sign;
+    };
+    for (const Case& c : {Case{"the right wall", SDL_SCANCODE_RIGHT, 1.0f}, Case{"the door", SDL_SCANCODE_LEFT, -1.0f}}) {
+        SCOPED_TRACE(c.wall);
+        MoveHero(Hero(), tbVector3(0.0f, tbSampleBirdKing::kFloorTop + 1.7f, 0.0f));
+        f32 furthest = 0.0f;
+        m_input.Key(c.key, true);
+        for (int32 i = 0; i < 60 * 3 && watch.Get(); ++i) {
+            frame();
+            furthest = std::max(furthest, Hero()->GetPosition().x * c.sign);
+        }
+        m_input.Key(c.key, false);
+        const f32 edge = c.sign > 0.0f ? right : -left;
+        EXPECT_GT(furthest, edge - 2.0f) << "he never reached it";
+        EXPECT_LT(furthest, edge) << "he ran into it, past its inner edge at " << edge;
+    }
 }
 
 }  // namespace
