@@ -195,6 +195,38 @@ void BM_FirstStageFrameEveryQuad(benchmark::State& state) {
     tbLayerOcclusion::SetEnabled(true);
 }
 
+/// The first stage with the hidden layer quads left out and drawn, in pairs of frames taken
+/// in turn in one run: on a shared machine the load moves by more than the cut saves between
+/// two runs, within one run it weighs on both halves alike.
+void BM_FirstStageFrameCutInTurn(benchmark::State& state) {
+    tbBenchDevice device("GameplayFrameBench", (int)state.range(0), (int)state.range(1));
+    tbRenderDevice* rd = tbRenderDevice::GetInstance();
+    GymGame game(device.Folder());
+    if (!Started(state, game)) return;
+    if (!game.Enter(rd, GAMESTATE_PLAINS)) {
+        state.SkipWithError("the scene never started");
+        return;
+    }
+    for (int i = 0; i < kWarmUpFrames; ++i) PlayFrame(rd);
+    double cpu[2] = {0.0, 0.0};
+    int64 frames[2] = {0, 0};
+    int64 k = 0;
+    for (auto _ : state) {
+        const int cut = int((k++ / 2) % 2);
+        tbLayerOcclusion::SetEnabled(cut != 0);
+        const double cpu0 = ProcessCpuSeconds();
+        PlayFrame(rd);
+        cpu[cut] += ProcessCpuSeconds() - cpu0;
+        ++frames[cut];
+    }
+    tbLayerOcclusion::SetEnabled(true);
+    const double everyQuad = frames[0] ? cpu[0] * 1000.0 / double(frames[0]) : 0.0;
+    const double leftOut = frames[1] ? cpu[1] * 1000.0 / double(frames[1]) : 0.0;
+    state.counters["cpu_ms_every_quad"] = everyQuad;
+    state.counters["cpu_ms_left_out"] = leftOut;
+    state.counters["cpu_ms_saved"] = everyQuad - leftOut;
+}
+
 /// Not a timing: one frame of the first stage with the layer draws' pixels counted, printed as
 /// a table (what each layer covers, discards, writes opaque, and what is drawn again over it).
 void BM_FirstStageLayerPixels(benchmark::State& state) {
@@ -252,6 +284,11 @@ BENCHMARK(BM_FirstStageFrameEveryQuad)
     ->Args({1600, 900})
     ->Args({1920, 1080})
     ->Iterations(240)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstStageFrameCutInTurn)
+    ->Args({1600, 900})
+    ->Iterations(800)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_FirstStageLayerPixels)->Args({1600, 900})->Iterations(1)->Unit(benchmark::kMillisecond);
