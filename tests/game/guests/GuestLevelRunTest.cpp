@@ -231,19 +231,24 @@ TEST_F(GuestLevelRunTest, TheFortsTalkLeadsIntoTheCourseWithTheHeroOnItsFloor) {
 }
 
 TEST_F(GuestLevelRunTest, WhatComesDownTheRidersLaneReachesTheRider) {
-    // A ramp on the bike's lane launches it over the gap it heralds; a domino there knocks the
-    // rider down. Both need the bike's own hit box: without one the course rides through it.
+    // A ramp on the bike's lane launches it over the gap it heralds, also one near the low edge
+    // of the lane the course counts as the bike's; a domino there knocks the rider down. Both
+    // need the bike's own hit box, reaching as low as that lane: without one the course rides
+    // through it, and with a box that stops at the wheels the low ramp slips under the bike.
     const struct {
         int32 kind;
+        f32 below;
         bool launches;
-    } cases[] = {{BrakkleBikeObject::kKind_Ramp, true}, {BrakkleBikeObject::kKind_ShortDomino, false}};
+    } cases[] = {{BrakkleBikeObject::kKind_Ramp, 0.0f, true},
+                 {BrakkleBikeObject::kKind_Ramp, 0.9f, true},
+                 {BrakkleBikeObject::kKind_ShortDomino, 0.0f, false}};
     BuildHeroes();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.below << " below");
         BrakkleBikeManager* course = nullptr;
         PlayerBike* rider = RiderInControl(true, &course);
         ASSERT_NE(rider, nullptr);
-        const tbVector3 at(rider->GetPosition().x + 6.0f, rider->GetFloorPoint().y, 0.0f);
+        const tbVector3 at(rider->GetPosition().x + 6.0f, rider->GetFloorPoint().y - c.below, 0.0f);
         auto* object = new BrakkleBikeObject(course->GetEnv(), at, c.kind, 0.0f, c.launches ? 1.0f : 0.0f);
         course->GetEnv()->AddActor(object);
         const f32 health = rider->GetCombat().GetHealth();
