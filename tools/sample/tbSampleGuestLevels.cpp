@@ -22,6 +22,7 @@ int32 GuestPose(Writer& w, const tbSamplePlayer::HeroLook& look, int32 toolRow, 
     return tbSamplePlayer::AddStandingFrame(w, tbSamplePlayer::HeroPose(look, toolRow, reach, tint));
 }
 
+constexpr uint16 kTypeChallengePoint = 0;
 constexpr uint16 kTypePlayer = 1;
 constexpr uint16 kTypeScroller = 21;
 constexpr uint16 kTypeGuestBoss = 206;
@@ -52,6 +53,12 @@ tbLevelWriter CourseLevel() {
     // the rappel section drives the scrollers above the camera, the course those below the bike point.
     w.AddSpawnPoint(Scroller("chasm_scroll", kChasmLayer, 10.0f));
     w.AddSpawnPoint(Scroller("course_scroll", kCourseLayer, kBikeY - 2.4f));
+    // Each challenge asks for its guest beaten: the rappeller in the chasm, the rider in the
+    // bike duel (whose fall brings the last goal post), the guest on foot. The points stand on
+    // the level's own start, which each section replaces with its own heroes.
+    for (const char* state : kChallengeStates)
+        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(state, kTypeChallengePoint, kBikeX, kFloorTop,
+                                                                    {{"challenge", state}, {"goal", "defeatBoss"}})));
     return w;
 }
 

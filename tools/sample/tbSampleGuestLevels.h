@@ -21,6 +21,9 @@ constexpr const char* kFortStem = "levels/event/br_ground";
 constexpr const char* kPoseStem = "levels/event/encounter_br_pose";
 constexpr const char* kChallengeStems[3] = {"levels/challenge/challenge_br_vell", "levels/challenge/challenge_br_quorn",
                                             "levels/challenge/challenge_br_tarrow"};
+/// The three challenges' game states as their challenge points name them, in the stems' order.
+constexpr const char* kChallengeStates[3] = {"GAMESTATE_CHALLENGE_BR_VELL", "GAMESTATE_CHALLENGE_BR_QUORN",
+                                             "GAMESTATE_CHALLENGE_BR_TARROW"};
 /// The course room (units, y up): the floor's top, the "bike", "rappel" and "battle" points.
 /// The fight's floor is the room's bottom edge, so the bikes ride over the course's own floor
 /// pieces without touching the level's ground. The course lays its lanes from 5.2 above the

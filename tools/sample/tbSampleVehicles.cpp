@@ -1,5 +1,6 @@
 #include "tbSampleVehicles.h"
 
+#include "guests/PlayerBike.h"
 #include "guests/PlayerBikeShadow.h"
 #include "tbAnbBundleWriter.h"
 #include "tbLevelWriter.h"
@@ -13,6 +14,9 @@ namespace tbSampleVehicles {
 namespace {
 
 using Writer = tbAnbBundleWriter;
+
+/// Sprite pixels per world unit.
+constexpr f32 kPixelsPerUnit = 10.0f;
 
 /// An ellipse `w` x `h` pixels in `colour`, centred on the sprite origin.
 int32 AddEllipse(Writer& w, int32 width, int32 height, uint32 colour) {
@@ -123,7 +127,13 @@ std::vector<uint8> SpeederBikeBundle() {
     // The hero's shared sequences (and its collision rectangle) serve the states a bike shares;
     // the hero's hit box is what the course's ramps, posts and obstacles meet.
     tbSamplePlayer::AddFirstHeroSequences(&w);
-    tbSamplePlayer::AddHeroDefenseBox(w);
+    // The hero's hit box, reaching below the wheels by the lane's half height and the bob: the
+    // course counts an obstacle on the bike's lane when their bands meet, and the boxes must
+    // then meet too, or a ramp a little below the bike's line slips under it into the gap.
+    const f32 reach = (PlayerBike::kLaneHalfHeight + PlayerBike::kBobHeight) * kPixelsPerUnit;
+    const f32 top = 2.0f * tbSamplePlayer::kHeroHalfHeight * kPixelsPerUnit;
+    w.AddBundleNode(Writer::Node::Rect("defense_collision", 0.0f, (top - reach) * 0.5f,
+                                       tbSamplePlayer::kHeroHalfWidth * kPixelsPerUnit, (top + reach) * 0.5f));
     const int32 ride = Pose(w, 20, 6, 0u), lean = Pose(w, 22, 8, 0x101010u), empty = Pose(w, -1, 0, 0x303030u);
     const int32 ram = Pose(w, 18, 14, 0u), tumble = Pose(w, 4, 2, 0x402020u), flat = Pose(w, 28, 10, 0x202040u);
     tbSamplePlayer::AddLoop(w, "bikeAlone", {empty}, 1.0f);

@@ -2,6 +2,8 @@
 // and its waves come in; the course challenge's background scrolls left past the bikes; the
 // fort's ship drops the boss's three guests.
 #include <SDL.h>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "SampleGameTest.h"
@@ -22,6 +24,12 @@
 #include "guests/BrakkleRappelManager.h"
 #include "guests/PlayerBike.h"
 #include "guests/PlayerRappel.h"
+#include "framework/SaveData.h"
+#include "framework/gkWorld.h"
+#include "math/tbRandom.h"
+#include "minigames/ChallengeManager.h"
+#include "minigames/ChallengeTable.h"
+#include "player/Player.h"
 #include "enemies/FlyingRat.h"
 #include "scene/tbActor.h"
 #include "text/tbTextComponent.h"
@@ -68,6 +76,128 @@ protected:
             return nullptr;
         }
         return rider;
+    }
+
+    /// The keys of one frame of play.
+    struct Keys {
+        bool up = false, down = false, left = false, right = false, jump = false, strike = false;
+    };
+
+    /// A rider who keeps to the course's left edge, facing right: the guest rider swipes only
+    /// ahead of himself, so from behind him the bike rams him in his lane. A ramp draws the bike
+    /// to its lane, a domino on the bike's lane is jumped, a bouncer is met on the bottom lane
+    /// with the ram, and the bike holds its lane while a domino passes beside it.
+    static Keys RideKeys(const PlayerBike& bike, const BrakkleBikeManager& course, int32 frame) {
+        Keys keys;
+        const tbVector3 floor = bike.GetFloorPoint();
+        const f32 speed = std::max(20.0f, std::fabs(course.GetScrollSpeed()));
+        const bool pulse = frame % 6 < 2;
+        f32 wantY = floor.y;
+        bool ramp = false, bouncer = false, hold = false;
+        const BrakkleBike* guest = BrakkleBike::GetInstance();
+        const int32 guestState = guest ? guest->GetState() : -1;
+        if (guestState == BrakkleBike::kState_Ride || guestState == BrakkleBike::kState_Swipe ||
+            guestState == BrakkleBike::kState_Jump) {
+            wantY = guest->GetPosition().y;
+            const f32 ahead = guest->GetPosition().x - bike.GetPosition().x;
+            keys.strike = ahead > 0.0f && ahead < 4.5f && std::fabs(wantY - floor.y) < 0.6f && pulse;
+        }
+        for (tbActor* actor :
+             FindAll(LevelObjectUtil::GetGameplayScreen(course.GetEnv()), BrakkleBikeObject::kTypeKey)) {
+            const auto* object = static_cast<const BrakkleBikeObject*>(actor);
+            const f32 dx = object->GetPosition().x - floor.x, dy = object->GetPosition().y - floor.y;
+            if (dx < -1.0f) continue;
+            if (object->GetKind() == BrakkleBikeObject::kKind_Bouncer && dx < 16.0f) {
+                bouncer = true;
+                keys.strike = keys.strike || (dx < 4.0f && pulse);
+            }
+            if (object->IsRamp()) {
+                if (!ramp) wantY = object->GetPosition().y;
+                ramp = true;
+                continue;
+            }
+            if (!object->IsScrolling()) continue;
+            if (object->GetKind() == BrakkleBikeObject::kKind_GoalPost && !ramp) wantY = object->GetPosition().y;
+            if (object->GetKind() > BrakkleBikeObject::kKind_WideDomino) continue;
+            if (std::fabs(dy) >= PlayerBike::kLaneHalfHeight + object->GetBandHalfHeight() + 0.5f) {
+                hold = hold || (dx < 8.0f && bike.GetHeight() < PlayerBike::kClearLow);
+                continue;
+            }
+            const f32 lead = object->GetKind() == BrakkleBikeObject::kKind_TallDomino ? 0.45f : 0.3f;
+            keys.jump =
+                keys.jump || (object->GetKind() != BrakkleBikeObject::kKind_FloatingDomino && dx / speed < lead);
+        }
+        if (bouncer && !ramp) wantY = course.GetLaneY(BrakkleBikeManager::kLane_Bottom);
+        if (ramp) hold = false;
+        keys.up = !hold && wantY > floor.y + 0.25f;
+        keys.down = !hold && wantY < floor.y - 0.25f;
+        keys.left = bike.GetPosition().x > -16.8f;
+        keys.right = !keys.left && !bike.IsFacingRight();
+        return keys;
+    }
+
+    /// The hanging hero keeps level with the rappeller and slashes.
+    static Keys RappelKeys(const Player& hero, const tbActor& rival, int32 frame) {
+        Keys keys;
+        const f32 dy = rival.GetPosition().y - hero.GetPosition().y;
+        keys.up = dy > 0.3f;
+        keys.down = dy < -0.3f;
+        keys.strike = frame % 8 < 2;
+        return keys;
+    }
+
+    /// The hero on foot leaps over the guest boss while the boss strikes toward him, closes in
+    /// on his foe (the guest the boss summons while he hangs there, else the boss) otherwise and
+    /// strikes from close by.
+    static Keys FootKeys(const Player& hero, const BrakkleBoss& boss, const tbActor& foe, int32 frame) {
+        Keys keys;
+        const f32 dx = foe.GetPosition().x - hero.GetPosition().x;
+        const int32 state = boss.GetState();
+        const bool strikes = state == BrakkleBoss::kState_Punch || state == BrakkleBoss::kState_BigBoot ||
+                             state == BrakkleBoss::kState_RamHorns || state == BrakkleBoss::kState_Dash ||
+                             state == BrakkleBoss::kState_ElbowDrop || state == BrakkleBoss::kState_Jump ||
+                             state == BrakkleBoss::kState_MorphLeap;
+        const bool facesHero = (dx < 0.0f) == boss.IsFacingRight();
+        keys.right = dx > 0.0f;
+        keys.left = dx < 0.0f;
+        if (strikes && facesHero && std::fabs(dx) < 8.0f) {
+            keys.jump = hero.IsOnGround() ? frame % 4 < 2 : true;
+        } else if (std::fabs(dx) > 3.0f) {
+            keys.jump = !hero.IsOnGround();
+        } else {
+            const bool facing = (dx > 0.0f) == hero.IsFacingRight();
+            keys.right = keys.right && !facing;
+            keys.left = keys.left && !facing;
+            keys.strike = frame % 8 < 2;
+        }
+        return keys;
+    }
+
+    /// The keys for whichever hero the challenge has put in play this frame.
+    static Keys KeysFor(gkEnv* screen, int32 frame) {
+        const auto* hero = screen ? dynamic_cast<const Player*>(screen->GetPlayer(0)) : nullptr;
+        if (!hero) return {};
+        if (const auto* bike = dynamic_cast<const PlayerBike*>(hero)) {
+            const BrakkleBikeManager* course = BrakkleBikeManager::GetInstance();
+            return course ? RideKeys(*bike, *course, frame) : Keys{};
+        }
+        if (dynamic_cast<const PlayerRappel*>(hero)) {
+            const BrakkleRappel* rival = BrakkleRappel::GetInstance();
+            return rival ? RappelKeys(*hero, *rival, frame) : Keys{};
+        }
+        const BrakkleBoss* boss = BrakkleBoss::GetInstance();
+        if (!boss || boss->GetState() == BrakkleBoss::kState_Defeat) return {};
+        const tbActor* summoned = BrakkleRappel::GetInstance();
+        return FootKeys(*hero, *boss, summoned ? *summoned : *boss, frame);
+    }
+
+    void Hold(const Keys& keys) {
+        m_input.Key(SDL_SCANCODE_UP, keys.up);
+        m_input.Key(SDL_SCANCODE_DOWN, keys.down);
+        m_input.Key(SDL_SCANCODE_LEFT, keys.left);
+        m_input.Key(SDL_SCANCODE_RIGHT, keys.right);
+        m_input.Key(SDL_SCANCODE_SPACE, keys.jump);
+        m_input.Key(SDL_SCANCODE_J, keys.strike);
     }
 };
 
@@ -231,19 +361,24 @@ TEST_F(GuestLevelRunTest, TheFortsTalkLeadsIntoTheCourseWithTheHeroOnItsFloor) {
 }
 
 TEST_F(GuestLevelRunTest, WhatComesDownTheRidersLaneReachesTheRider) {
-    // A ramp on the bike's lane launches it over the gap it heralds; a domino there knocks the
-    // rider down. Both need the bike's own hit box: without one the course rides through it.
+    // A ramp on the bike's lane launches it over the gap it heralds, also one near the low edge
+    // of the lane the course counts as the bike's; a domino there knocks the rider down. Both
+    // need the bike's own hit box, reaching as low as that lane: without one the course rides
+    // through it, and with a box that stops at the wheels the low ramp slips under the bike.
     const struct {
         int32 kind;
+        f32 below;
         bool launches;
-    } cases[] = {{BrakkleBikeObject::kKind_Ramp, true}, {BrakkleBikeObject::kKind_ShortDomino, false}};
+    } cases[] = {{BrakkleBikeObject::kKind_Ramp, 0.0f, true},
+                 {BrakkleBikeObject::kKind_Ramp, 0.9f, true},
+                 {BrakkleBikeObject::kKind_ShortDomino, 0.0f, false}};
     BuildHeroes();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.below << " below");
         BrakkleBikeManager* course = nullptr;
         PlayerBike* rider = RiderInControl(true, &course);
         ASSERT_NE(rider, nullptr);
-        const tbVector3 at(rider->GetPosition().x + 6.0f, rider->GetFloorPoint().y, 0.0f);
+        const tbVector3 at(rider->GetPosition().x + 6.0f, rider->GetFloorPoint().y - c.below, 0.0f);
         auto* object = new BrakkleBikeObject(course->GetEnv(), at, c.kind, 0.0f, c.launches ? 1.0f : 0.0f);
         course->GetEnv()->AddActor(object);
         const f32 health = rider->GetCombat().GetHealth();
@@ -340,6 +475,53 @@ TEST_F(GuestLevelRunTest, TheChasmsFliersReachTheRappellerAndHisSlashStrikesThem
             for (int32 i = 0; i < 3 * 60 && rider->GetCombat().GetHealth() >= health; ++i) StepFrames(1);
             EXPECT_LT(rider->GetCombat().GetHealth(), health) << "the rat passed through the rider";
         }
+    }
+}
+
+TEST_F(GuestLevelRunTest, EachGuestChallengeIsWonFromTheKeysAndGoesBackToTheChallengeList) {
+    // Each challenge asks for its guest beaten and says so; played with the keys alone (arrows,
+    // jump, strike), the rappeller falls in the chasm, the rider in the bike duel before the
+    // course's last goal post, the guest on foot in his arena, and the clear is recorded on the
+    // way back to the challenge list. The course draws its obstacles from the random stream,
+    // seeded here so the ride is the same on every run.
+    const struct {
+        int32 state;
+        uint32 seed;
+        int32 seconds;
+    } challenges[] = {{GAMESTATE_CHALLENGE_BR_VELL, 1, 150},
+                      {GAMESTATE_CHALLENGE_BR_QUORN, 12, 300},
+                      {GAMESTATE_CHALLENGE_BR_TARROW, 1, 150}};
+    LoadMenuAssets();
+    BuildHeroes();
+    for (const auto& c : challenges) {
+        SCOPED_TRACE(c.state);
+        tbRandom::Seed(c.seed);
+        Enter(c.state, 60, kFrameStep);
+        ASSERT_EQ(tbGameFlow::GetState(), c.state) << m_log.Text();
+        gkEnv* screen = gkWorld::GetInstance()->GetEnv();
+        auto* manager = dynamic_cast<ChallengeManager*>(screen->GetChallengeManager());
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->GetGoal(), ChallengeManager::kGoal_DefeatBoss) << manager->GetIntroText();
+        const int32 row = manager->GetChallengeIndex();
+        ASSERT_GE(row, 0);
+        const ChallengeEntry* entry = ChallengeTable::GetEntry(row);
+        ASSERT_FALSE(SaveData::IsChallengeCleared(entry->campaign, entry->clearBit));
+        bool cleared = false;
+        for (int32 frame = 0; frame < c.seconds * 60 && tbGameFlow::GetState() == c.state; ++frame) {
+            screen = gkWorld::Exists() ? gkWorld::GetInstance()->GetEnv() : nullptr;
+            const auto* run = screen ? dynamic_cast<ChallengeManager*>(screen->GetChallengeManager()) : nullptr;
+            if (run) {
+                cleared = cleared || run->IsCleared();
+                ASSERT_NE(run->GetRunState(), ChallengeManager::kRun_Failed) << "lost at " << frame / 60 << " s";
+            }
+            Hold(cleared || tbGameFlow::IsChangingState() ? Keys{} : KeysFor(screen, frame));
+            Frame();
+        }
+        Hold(Keys{});
+        RunUntil(GAMESTATE_MENU_CHALLENGE, 600, kFrameStep);
+        EXPECT_TRUE(cleared);
+        EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_CHALLENGE) << m_log.Text();
+        EXPECT_TRUE(SaveData::IsChallengeCleared(entry->campaign, entry->clearBit));
     }
 }
 
