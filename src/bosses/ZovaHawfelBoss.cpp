@@ -209,6 +209,10 @@ void ZovaHawfelBoss::UpdateArenaLayers(f32 dt) {
             [](tbPhysicsCharacterBox2D* body, void* context) {
                 const Move& m = *static_cast<Move*>(context);
                 if (m.dt != 0.0f) {
+                    // The level builds its layer bodies with no step of their own: the one who
+                    // moves them gives the character pass this frame's step, or the movement is
+                    // swept over no time and the wall stands where the level put it.
+                    body->SetStepTime(m.dt);
                     body->AddMovement(m.delta * (1.0f / m.dt));
                 } else {
                     body->SetPosition(body->GetPosition() + m.delta);
