@@ -405,6 +405,9 @@ void btDarkRirir::OnEnterState() {
         case kState_KickLand:
             m_flags.SetFlagWord(0x400000);
             if (m_anim) m_anim->PlaySequence("kickLand", -1, 1.0f, true);
+            // The dive drove the body's own velocity; the slide is the run speed's, which
+            // friction runs down. Kept, the dive's speed would carry him on across the arena.
+            if (m_body) SetVelocityX(0.0f);
             ApplyGravity();
             ResetAirActions();
             m_speedX = ApplyFacing(12.0f);

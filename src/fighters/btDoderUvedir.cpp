@@ -524,8 +524,10 @@ void btDoderUvedir::UpdateDodge(f32 t, f32 dt) {
         if (m_anim && m_anim->GetBoolNode("proj_fire", false)) FireBall();
     }
     if (!m_anim || !m_anim->IsPlaying("darkWave")) {
-        // The hop carries him backwards until the swing begins.
-        if (m_body) m_body->AddMovementX(ApplyFacing(-kDoderDodgeBack));
+        // The hop carries him backwards until the swing begins, at a horizontal speed of its
+        // own: the swing's friction then runs that down, never the run he hopped out of.
+        m_speedX = ApplyFacing(-kDoderDodgeBack);
+        if (m_body) m_body->AddMovementX(m_speedX);
         return;
     }
     if (IsOnGround()) {

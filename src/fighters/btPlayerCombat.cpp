@@ -3,6 +3,8 @@
 // who a knock-out is credited to.
 #include "fighters/btPlayer.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
@@ -835,6 +837,12 @@ void btPlayer::OnInvulnerabilityHit(const AttackData&) {
         StartHitStop(kParryFreeze);
         if (m_anim) m_combat.StartHitStop(m_anim, kParryFreeze, kHitStopMode_Parry);
         m_parryResult |= 1;
+    } else if (const f32 beyond = m_combat.GetInvulnerableTime() - std::max(GetHitStopTime(), 0.0f); beyond > 0.0f) {
+        // A later hit of the same parry only puts the stance back. The protection it brought
+        // runs down to what the parry's own freeze has left: the parry waits out its
+        // protection, so every shot of a stream would otherwise hold the fighter in it,
+        // unhurt and unable to act, for as long as the shots kept coming.
+        m_combat.UpdateInvulnerability(beyond);
     }
     if (!m_anim) return;
     if (m_anim->IsPlaying("parryRecoverAir")) m_anim->PlaySequence("parryAir", -1, 1.0f, false);

@@ -26,6 +26,9 @@
 namespace {
 
 tbRenderDevice::Hooks s_deviceHooks;
+/// The last frame number handed out by any device of the process: a device made after another
+/// goes on counting from there, so no two frames ever share a number.
+uint32 s_lastFrameNumber = 0;
 
 constexpr int32 kMinWindowWidth = 400;
 constexpr int32 kMinWindowHeight = 240;
@@ -529,7 +532,7 @@ void tbRenderDevice::BeginFrame() {
 }
 
 void tbRenderDevice::Render(f32 dt) {
-    ++m_frameNumber;
+    m_frameNumber = ++s_lastFrameNumber;
     m_frameParity[0] ^= 1;
     m_frameParity[1] ^= 1;
     // Each frame decides afresh where its picture ends up.

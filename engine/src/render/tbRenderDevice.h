@@ -112,8 +112,9 @@ public:
     bool IsRenderingOn() const { return m_renderingOn; }
     void SetRenderingOn(bool on) { m_renderingOn = on; }
     int32 GetFrameParity(int32 which) const { return m_frameParity[which]; }
-    /// Frames rendered so far: draws that remember what earlier draws of the frame did tell
-    /// frames apart by it.
+    /// The number of the frame being rendered: draws that remember what earlier draws of the
+    /// frame did tell frames apart by it, so it is never the number of an earlier frame, not
+    /// even of one that a device made before this one rendered.
     uint32 GetFrameNumber() const { return m_frameNumber; }
 
     /// Game image rectangle as fractions of the window (the screen scaling writes it).

@@ -1,9 +1,12 @@
 // What the layer draws of a pass run have certainly written into the depth buffer hides a later
-// quad only where nearer rectangles cover every one of its pixels; a new run forgets them.
+// quad only where nearer rectangles cover every one of its pixels; a new run forgets them, and
+// the frames it tells runs apart by never share a number, not even across render devices.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "render/tbRenderDevice.h"
+#include "tbGLTestContext.h"
 #include "world/tbLayerOcclusion.h"
 
 namespace tbLayerOcclusionTests {
@@ -62,6 +65,24 @@ TEST(tbLayerOcclusionTest, AQuadIsHiddenOnlyWhereNearerRectanglesCoverAllOfIt) {
     tbLayerOcclusion::Add({0, 0, 63, 63, 0.2f});
     tbLayerOcclusion::BeginDraw(1, &pass, 0, 0, &later);
     EXPECT_FALSE(tbLayerOcclusion::IsHidden({0, 0, 63, 63, 0.5f})) << "the next frame";
+}
+
+TEST(tbLayerOcclusionTest, ADeviceMadeAfterAnotherNeverRepeatsItsFrameNumbers) {
+    // A run is told apart by its frame: had the second device numbered its first frame as the
+    // first device did, its layer draws would be judged against the rectangles the first
+    // device's last frame wrote, and quads that show would be skipped.
+    uint32 first = 0;
+    {
+        tbGLTestContext gl(64, 64);
+        gl.Device()->Render(0.0f);
+        first = gl.Device()->GetFrameNumber();
+    }
+    tbGLTestContext gl(64, 64);
+    gl.Device()->Render(0.0f);
+    EXPECT_GT(gl.Device()->GetFrameNumber(), first);
+    const uint32 second = gl.Device()->GetFrameNumber();
+    gl.Device()->Render(0.0f);
+    EXPECT_GT(gl.Device()->GetFrameNumber(), second) << "each frame takes a new number";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbSampleBirdKing.h"
 #include "world/tbGameCamera.h"
+#include "world/tbLevel.h"
 
 namespace ZovaHawfelRetryTests {
 
@@ -124,7 +125,7 @@ TEST_F(ZovaHawfelRetryTest, AJumpingStrikeFromTheFloorLandsOnTheKingAcrossHisHov
     ASSERT_NE(WaitForStandingHero(20.0f), nullptr) << m_log.Text();
     ASSERT_TRUE(WalkInUntilKing(Boss::kState_Idle, 90.0f)) << StatePath::Text(m_path);
     Boss* king = King();
-    auto* hero = dynamic_cast<gkEnvPlayer*>(Hero());
+    auto* hero = dynamic_cast<Player*>(Hero());
     ASSERT_TRUE(king && hero && king->GetPhysicsCharacter());
     tbShape room;
     Screen()->GetGameCamera()->GetBoundsAtPoint(room, king->GetPosition(), true);
@@ -318,6 +319,57 @@ TEST_F(ZovaHawfelRetryTest, TheClosedWallsAndTheSlammedDoorStopAHeroWhoRunsAtThe
         EXPECT_GT(furthest, edge - 2.0f) << "he never reached it";
         EXPECT_LT(furthest, edge) << "he ran into it, past its inner edge at " << edge;
     }
+}
+
+TEST_F(ZovaHawfelRetryTest, TheWallBodiesCloseInWithTheWallsAndShoveTheHeroBeforeThem) {
+    ASSERT_NE(EnterWithFirstHero(kStage), nullptr) << m_log.Text();
+    ASSERT_NE(WaitForStandingHero(20.0f), nullptr) << m_log.Text();
+    ASSERT_TRUE(WalkInUntilKing(Boss::kState_Idle, 90.0f)) << StatePath::Text(m_path);
+    Boss* king = King();
+    ASSERT_NE(king, nullptr);
+    tbLevel* level = Screen()->GetLevel();
+    // The inner edges of a wall's bodies: the left wall's right sides, the right wall's left sides.
+    const auto bodyEdge = [&](const char* layer, bool left) {
+        const int32 index = level->FindLayerIndex(layer);
+        tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
+        f32 edge = left ? -1e9f : 1e9f;
+        for (uint32 i = 0; bodies && i < level->GetLayerBodyCount(index); ++i) {
+            const f32 x = bodies[i]->GetPosition().x, half = bodies[i]->GetHalfExtents().x;
+            edge = left ? std::max(edge, x + half) : std::min(edge, x - half);
+        }
+        return edge;
+    };
+    f32 left = 0.0f, right = 0.0f;
+    ASSERT_TRUE(king->GetWallInnerEdges(&left, &right));
+    const f32 wideRight = right;
+    EXPECT_NEAR(bodyEdge("no_climb_l", true), left, 0.01f);
+    EXPECT_NEAR(bodyEdge("no_climb_r", false), right, 0.01f);
+    CombatCore& core = king->GetCombat();
+    core.SetHealth(core.GetMaxHealth() * 0.45f);
+    king->OnDamaged(EnemyTestKit::Blow(2, king->GetPosition(), 1.0f, 0.0f, 0));
+    ASSERT_EQ(king->GetWallStage(), 1);
+    bool placed = false;
+    int32 settled = 0;
+    for (int32 i = 0; i < 60 * 60 && settled < 60 * 2; ++i) {
+        if (IsLineTyped()) ConfirmLine();
+        auto* hero = dynamic_cast<Player*>(Hero());
+        ASSERT_NE(hero, nullptr);
+        hero->GetCombat().SetHealth(hero->GetCombat().GetMaxHealth());
+        Frame();
+        ASSERT_TRUE(king->GetWallInnerEdges(&left, &right));
+        if (!placed && right < wideRight) {
+            // The hero stands against the right wall as it starts to move.
+            MoveHero(hero, tbVector3(wideRight - hero->GetBody()->GetHalfExtents().x - 0.05f, hero->GetPosition().y, 0.0f));
+            placed = true;
+        }
+        if (right < wideRight - 3.0f) ++settled;
+    }
+    ASSERT_EQ(settled, 60 * 2) << "the walls never closed in";
+    EXPECT_NEAR(bodyEdge("no_climb_l", true), left, 0.01f) << "the left wall's bodies stayed where they were";
+    EXPECT_NEAR(bodyEdge("no_climb_r", false), right, 0.01f) << "the right wall's bodies stayed where they were";
+    auto* hero = dynamic_cast<Player*>(Hero());
+    EXPECT_LE(hero->GetPosition().x + hero->GetBody()->GetHalfExtents().x, right + 0.05f)
+        << "the closing wall shoves the hero inward";
 }
 
 }  // namespace

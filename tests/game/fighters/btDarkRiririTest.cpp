@@ -95,6 +95,25 @@ TEST_F(btDarkRiririTest, TheDiveKickCarriesHimForwardAndDownOntoTheFloor) {
     EXPECT_NEAR(knight->GetPosition().y, floor, 0.05f);
 }
 
+TEST_F(btDarkRiririTest, TheKickLandingSlidesItsOwnShortWayAndLeavesNoSpeedBehind) {
+    // The landing slides on its own horizontal speed, which friction runs down in a fifth of a
+    // second; the dive's velocity ends as he lands, or it would carry him across the arena.
+    btDarkRirir* knight = AddKnight(tbVector3(0, 8, 0));
+    m_screen.Frame();
+    Enter(knight, btDarkRirir::kState_DiveKick);
+    ASSERT_LT(FramesUntil(90, [&] { return State(knight) == btDarkRirir::kState_KickLand; }), 90);
+    m_screen.Frame();
+    EXPECT_EQ(knight->GetBodyVelocity().x, 0.0f) << "the dive's speed stays with the dive";
+    const f32 landed = knight->GetPosition().x;
+    ASSERT_LT(FramesUntil(120, [&] { return State(knight) != btDarkRirir::kState_KickLand; }), 120);
+    EXPECT_EQ(State(knight), btPlayer::kStateIdle);
+    EXPECT_GT(knight->GetPosition().x, landed) << "the slide goes on the way he dived";
+    EXPECT_LT(knight->GetPosition().x, landed + 2.0f) << "12 units/s, slowed by 60 a second";
+    const f32 stopped = knight->GetPosition().x;
+    for (int32 i = 0; i < 30; ++i) m_screen.Frame();
+    EXPECT_FLOAT_EQ(knight->GetPosition().x, stopped) << "and standing, he stands";
+}
+
 TEST_F(btDarkRiririTest, AFourthTeleportBeforeLandingIsRefused) {
     btDarkRirir* knight = AddKnight(tbVector3(-20, 40, 0));
     m_screen.Frame();

@@ -224,6 +224,34 @@ TEST_F(btDoderUvedirTest, TheDodgeLetsOnlyTwoAttackTypesThroughAndNotesOnlyRealS
     EXPECT_EQ(knight->CountBalls(), 1) << "the dodge throws its ball too";
 }
 
+TEST_F(btDoderUvedirTest, TheDodgeHopCarriesHimBackAndForgetsTheRunHeCameFrom) {
+    // Run right, then dodge: the hop's own speed takes him back to the left and friction runs it
+    // down after he lands. The run's speed, left in place, would carry him on to the right
+    // through the swing instead.
+    btDoderUvedir* knight = StandingFighter();
+    knight->SetScriptedInput(Player::kScripted_RightHeld, true);
+    ASSERT_LT(FramesUntil(60, [&] { return State(knight) == btPlayer::kStateRun; }), 60);
+    for (int32 i = 0; i < 30; ++i) Frame();
+    knight->SetScriptedInput(Player::kScripted_RightHeld, false);
+    const f32 start = knight->GetPosition().x;
+    Enter(knight, btDoderUvedir::kStateDodge);
+    f32 previous = knight->GetPosition().x;
+    bool onward = false;
+    ASSERT_LT(FramesUntil(120, [&] {
+                  const f32 x = knight->GetPosition().x;
+                  onward = onward || x > previous + 1e-4f;
+                  previous = x;
+                  return State(knight) != btDoderUvedir::kStateDodge;
+              }),
+              120);
+    EXPECT_FALSE(onward) << "never on the way he ran";
+    EXPECT_LT(knight->GetPosition().x, start - 4.0f) << "the hop takes him back";
+    for (int32 i = 0; i < 30; ++i) Frame();
+    const f32 stopped = knight->GetPosition().x;
+    for (int32 i = 0; i < 10; ++i) Frame();
+    EXPECT_FLOAT_EQ(knight->GetPosition().x, stopped) << "and then he stands";
+}
+
 TEST_F(btDoderUvedirTest, TheDodgeNotesTheRivalWhoseShotReachesItsBox) {
     btDoderUvedir* knight = StandingFighter();
     auto* rival = new btDefaultFighter(&m_screen.Env(), nullptr, tbVector3(8, 1, 0), -1.0f,

@@ -219,6 +219,30 @@ TEST_F(btPlayerHurtStatesTest, ParryStruckTwiceFreezesOnceThenCountersIntoTheAir
     EXPECT_TRUE(m_fighter->IsCooldownOver()) << "a caught parry sets no cooldown";
 }
 
+TEST_F(btPlayerHurtStatesTest, AStreamOfShotsIntoAParryEndsInTheCounterAfterTheFirstShotsFreeze) {
+    // Each shot carries half a second of protection and another comes every tenth of a second:
+    // were the later shots to hold the parry as long as their protection, it would last as long
+    // as the stream, the fighter unhurt and unable to act.
+    ASSERT_TRUE(m_fighter->RequestAction(btPlayer::kAction_Parry));
+    m_screen.Frame();
+    ASSERT_EQ(State(), btPlayer::kStateParry);
+    const auto shot = [] {
+        AttackData hit = StateHit(1, 0);
+        hit.SetInvulnerableTime(0.5333333f);
+        return hit;
+    };
+    int32 frames = 0;
+    for (; frames < 120 && State() == btPlayer::kStateParry; ++frames) {
+        if (frames % 6 == 0) {
+            EXPECT_EQ(Hit(shot()), 0x4002u) << "every shot is caught";
+        }
+        m_screen.Frame();
+    }
+    EXPECT_EQ(State(), btPlayer::kStateParryCounter);
+    EXPECT_NEAR(f32(frames) * kStep, btPlayer::kParryFreeze, 2.5f * kStep) << "the first shot's freeze, no longer";
+    EXPECT_EQ(m_fighter->GetCombat().GetHealth(), 8.0f);
+}
+
 TEST_F(btPlayerHurtStatesTest, AirParryHangsOnceStruck) {
     Lift(30.0f);
     Enter(btPlayer::kStateAir);
