@@ -444,7 +444,9 @@ void BattleTallyScreen::BuildColumns() {
         m_readyText[slot] = MakeText(String("battle_tally_ready"), x, -2.0f, -5.0f, BattleSettings::GetPlayerColor(slot), false);
         // Until a player is ready his column names the key that readies him: the results
         // otherwise wait a minute on a screen that asks nothing.
-        m_pressText[slot] = MakeText(String("battle_press_start"), x, -2.0f, -5.0f, BattleSettings::GetPlayerColor(slot), false);
+        // Centred on the column, just over its panel and in front of the pedestals.
+        m_pressText[slot] = MakeText(String("battle_press_start"), x, -2.6f, -12.0f, BattleSettings::GetPlayerColor(slot), false);
+        m_pressText[slot]->SetAlignFlags(4);
         m_valueText[slot] = MakeText("", x, 0.0f, -5.0f, kTallyWhite, false);
         m_fighter[slot] = new tbAnimComponent(&passMenu);
         if (MenuAnim::Load(m_fighter[slot], BattleCharacterTable::GetAnimBundle(setup->character + 1)) &&
