@@ -425,6 +425,12 @@ TEST_F(BattleSetupMenuEnvTest, TheOptionsHintNamesItsKeyAndTheRulesPageLeavesThe
         Frames(1);
     }
     EXPECT_TRUE(opened) << "after " << text;
+    // The rules name the keyboard's keys that change a rule and close the page.
+    ASSERT_NE(setup->GetRulesKeys(), nullptr);
+    EXPECT_TRUE(setup->GetRulesKeys()->IsVisible());
+    const std::string keys = setup->GetRulesKeys()->GetText();
+    EXPECT_EQ(keys.find("<b"), std::string::npos) << keys;
+    EXPECT_NE(keys.find("Done"), std::string::npos) << keys;
 
     // Walking and changing the rules leaves the fighter cursor where it was; back on the
     // fighters, the screen's own title shows again, not the rules' one.
@@ -436,6 +442,7 @@ TEST_F(BattleSetupMenuEnvTest, TheOptionsHintNamesItsKeyAndTheRulesPageLeavesThe
     ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Characters);
     Frames(30);
     EXPECT_EQ(setup->GetCursorCharacter(0), character);
+    EXPECT_FALSE(setup->GetRulesKeys()->IsVisible()) << "the rules' keys go with the page";
     const tbMenuItem* title = setup->GetMenu()->FindItemByName("title");
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->IsVisible());
