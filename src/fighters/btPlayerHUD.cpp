@@ -1,5 +1,6 @@
 #include "fighters/btPlayerHUD.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -65,7 +66,16 @@ constexpr PlateOffsets kPlateTreasureGemIconAt = {0.8f, -1.5f, 0.0f}, kPlateTrea
 /// The boss plate's gems sit further left under a stock.
 constexpr f32 kPlateBossTreasureShift = -1.8f;
 
-int32 PlateJoinedPlayers() { return g_sessionManager.CountJoinedPlayers(); }
+// The session seats the two players of its co-op set-up for every versus match, however many
+// fighters the set-up brought: three or four fighters laid out as two put every slot past the
+// first in one column, each plate under the next. The fighters the set-up seats count too.
+int32 PlateJoinedPlayers() {
+    int32 fighters = 0;
+    for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+        if (BattleSettings::IsSlotPlaying(slot, true)) ++fighters;
+    }
+    return std::max(g_sessionManager.CountJoinedPlayers(), fighters);
+}
 
 }  // namespace
 

@@ -695,6 +695,10 @@ void BattlePlayerMenu::OnEnterState() {
             break;
         case kState_Ready:
             m_readyShown = true;
+            // A box the set-up seats ready at once (back from the results for a rematch) passes
+            // through the empty box, which clears its name plate and art: its fighter is shown
+            // again.
+            if (m_state.GetPreviousState() == kState_Waiting) RefreshCharacter();
             if (m_joinLabel) m_joinLabel->SetText(Text("battle_ready"));
             if (m_icon && m_icon->HasSequence("idle")) {
                 m_icon->PlaySequence("idle", -1, 0.0f, true);

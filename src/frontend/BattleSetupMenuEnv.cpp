@@ -230,6 +230,15 @@ void BattleSetupMenuEnv::Build() {
     m_holdText->SetPosition(tbVector3(-19.0f, -10.6f, -8.0f));
     m_holdText->SetVisible(false);
     AddComponent(m_holdText, true);
+
+    // The rules page names its keys at its foot: nothing else on it says how to change a rule
+    // or how to leave.
+    m_rulesKeys = new tbTextComponent();
+    m_rulesKeys->Init(&passMenu, kFont, GetText("battle_options_keys"), kWhite, false, 0.0f, 0.0f, nullptr, 4, 1.0f,
+                      1.0f, 1.0f, 0, 0, false, 0);
+    m_rulesKeys->SetPosition(tbVector3(0.0f, -10.4f, -8.0f));
+    m_rulesKeys->SetVisible(false);
+    AddComponent(m_rulesKeys, true);
     if (m_menu) {
         m_holdBar = new ButtonHoldBox(&passMenu);
         m_holdBar->SetPosition(tbVector3(-19.0f, -9.4f, -8.0f));
@@ -583,6 +592,14 @@ void BattleSetupMenuEnv::BuildOptionsPage() {
         m_title->SetText(GetText("options_title"));
         m_title->SetVisible(true);
     }
+    if (m_rulesKeys) {
+        const tbController* lead = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
+        char text[160];
+        const char* keys = GetText("battle_options_keys");
+        if (lead && !lead->IsUsingPad() && NameKeysInHint(keys, *lead, text, int32(sizeof(text)))) keys = text;
+        m_rulesKeys->SetText(keys);
+        m_rulesKeys->SetVisible(true);
+    }
     const int32 language = SetupLanguage();
     f32 y = (language == 9 || language == 10 || language == 11) ? 8.2f : 7.6f;
     for (int32 kind = 0; kind < kOptionRowCount; ++kind) {
@@ -598,6 +615,7 @@ void BattleSetupMenuEnv::BuildOptionsPage() {
 }
 
 void BattleSetupMenuEnv::DestroyOptionsPage() {
+    if (m_rulesKeys) m_rulesKeys->SetVisible(false);
     if (m_openOptionRow) SetOpenOptionRow(nullptr);
     for (BattleOptionObject*& row : m_optionRows) row = nullptr;
     if (!m_menu) return;

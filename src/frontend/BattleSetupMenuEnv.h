@@ -179,6 +179,8 @@ public:
     tbMenuManager* GetMenu() const { return m_menu; }
     /// The title of the step on screen (stage, difficulty, rules); empty on the character page.
     const tbTextComponent* GetStepTitle() const { return m_title; }
+    /// The match rules' line of keys: which change a rule and which closes the page.
+    const tbTextComponent* GetRulesKeys() const { return m_rulesKeys; }
     /// The controller of the player who drives the options, stage and roulette pages.
     tbController* GetLeaderController() const;
 
@@ -247,6 +249,7 @@ private:
     tbAnimComponent* m_pressStart[2] = {};
     tbTextComponent* m_pressStartText = nullptr;
     tbTextComponent* m_holdText = nullptr;
+    tbTextComponent* m_rulesKeys = nullptr;
     ButtonHoldBox* m_holdBar = nullptr;
     tbTextComponent* m_title = nullptr;
     tbAnimComponent* m_background = nullptr;

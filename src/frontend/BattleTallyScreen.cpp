@@ -442,6 +442,11 @@ void BattleTallyScreen::BuildColumns() {
         m_nameText[slot] = MakeText(name, x + 0.1f, 0.0f, -5.0f, BattleSettings::GetPlayerColor(slot), true);
         m_placingText[slot] = MakeText("", x, 8.35f, -5.0f, kTallyWhite, false);
         m_readyText[slot] = MakeText(String("battle_tally_ready"), x, -2.0f, -5.0f, BattleSettings::GetPlayerColor(slot), false);
+        // Until a player is ready his column names the key that readies him: the results
+        // otherwise wait a minute on a screen that asks nothing.
+        // Centred on the column, just over its panel and in front of the pedestals.
+        m_pressText[slot] = MakeText(String("battle_press_start"), x, -2.6f, -12.0f, BattleSettings::GetPlayerColor(slot), false);
+        m_pressText[slot]->SetAlignFlags(4);
         m_valueText[slot] = MakeText("", x, 0.0f, -5.0f, kTallyWhite, false);
         m_fighter[slot] = new tbAnimComponent(&passMenu);
         if (MenuAnim::Load(m_fighter[slot], BattleCharacterTable::GetAnimBundle(setup->character + 1)) &&
@@ -988,6 +993,8 @@ void BattleTallyScreen::UpdateReady(f32 dt) {
         if (m_ready[slot]) m_readyTime[slot] += dt;
         everyone = everyone && m_ready[slot] && (m_locked || m_readyTime[slot] >= 1.0f);
         m_readyText[slot]->SetVisible(m_ready[slot]);
+        m_pressText[slot]->SetVisible(t >= 2.0f && !m_ready[slot] && !m_locked &&
+                                      BattleSettings::GetSlot(slot)->computerLevel == 0);
         const bool blinkWhite = m_readyTime[slot] < 0.6f && std::fmod(m_readyTime[slot], 0.2f) > 0.1f;
         m_readyText[slot]->SetColor(blinkWhite ? kTallyWhite : BattleSettings::GetPlayerColor(slot));
         for (int32 index = 0; index < kStatCount; ++index) {

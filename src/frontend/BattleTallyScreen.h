@@ -149,6 +149,8 @@ public:
     /// The crown floating over the slot's fighter (the king in his crown costume); null otherwise.
     FloatingCrown* GetFighterCrown(int32 slot) const { return IsSlot(slot) ? m_crown[slot] : nullptr; }
     tbTextComponent* GetPlacingText(int32 slot) const { return IsSlot(slot) ? m_placingText[slot] : nullptr; }
+    /// The call that names the key a player presses to be ready, shown until he is.
+    tbTextComponent* GetPressText(int32 slot) const { return IsSlot(slot) ? m_pressText[slot] : nullptr; }
     int32 GetLeaveCount() const { return m_leaveCount; }
     /// The sequence the slot's fighter plays (empty without one).
     const char* GetFighterPose(int32 slot) const { return IsSlot(slot) ? m_pose[slot] : ""; }
@@ -270,6 +272,7 @@ private:
     tbTextComponent* m_categoryText = nullptr;
     tbTextComponent* m_placingText[kSlotCount] = {};
     tbTextComponent* m_readyText[kSlotCount] = {};
+    tbTextComponent* m_pressText[kSlotCount] = {};
     tbTextComponent* m_nameText[kSlotCount] = {};
     tbTextComponent* m_valueText[kSlotCount] = {};
     tbTextComponent* m_statLabel[kSlotCount][kStatCount] = {};

@@ -676,15 +676,16 @@ TEST_F(GigaMirrorBossTest, TheStoryBossPlateSitsRightOfTheGapCountsItsColourAndS
     ASSERT_NE(plate, nullptr);
     EXPECT_TRUE(plate->IsBossPlate());
     EXPECT_EQ(plate->GetColumn(), 2);
-    ASSERT_NE(m_manager->GetHud(1), nullptr);
-    const auto* second = dynamic_cast<const btPlayerHUD*>(m_manager->GetHud(1));
-    ASSERT_NE(second, nullptr);
-    // The gym fights at once: its fighters take columns 0 and 1, the boss 2 past the gap, 3 further.
-    EXPECT_EQ(second->GetColumn(), 1);
+    ASSERT_NE(m_manager->GetHud(0), nullptr);
+    const auto* first = dynamic_cast<const btPlayerHUD*>(m_manager->GetHud(0));
+    ASSERT_NE(first, nullptr);
+    // The gym's two fighters were seated in the line-up, in columns 1 and 2; the boss takes 2
+    // past the gap, 3 further.
+    EXPECT_EQ(first->GetColumn(), 1);
     int32 width = 0, height = 0;
     tbRenderDevice::GetInstance()->GetGameResolution(&width, &height);
     const btPlayerHUD::Row row = btPlayerHUD::GetRow(width, height, 2);
-    EXPECT_NEAR(plate->GetBaseX() - second->GetBaseX(), btPlayerHUD::kBossShift + row.step + row.gap, 0.1f);
+    EXPECT_NEAR(plate->GetBaseX() - first->GetBaseX(), btPlayerHUD::kBossShift + row.step + row.gap, 0.1f);
     EXPECT_EQ(plate->GetColorIndex(), btPlayerHUD::kBossColorIndex);
     EXPECT_EQ(plate->GetBackPalette(), btPlayerHUD::kBossBackPalette);
     EXPECT_STREQ(plate->GetPortraitPath(), btPlayerHUD::kBossPortrait);

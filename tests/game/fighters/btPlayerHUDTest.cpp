@@ -10,6 +10,7 @@
 #include "fighters/btPlayerHUD.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "input/tbInput.h"
@@ -149,6 +150,26 @@ TEST_F(btPlayerHUDTest, EveryFighterGetsAPlateThatCountsItsTeamGems) {
     m_manager->SetScore(BattleSettings::GetTeamOrSlot(0), 3);
     StepFrames(1);
     EXPECT_STREQ(Text(Plate(0)->GetGemText()), "3") << "a drop shows at once";
+}
+
+TEST_F(btPlayerHUDTest, ThreeFightersTakeAColumnEach) {
+    // The session seats two players for any versus match: a third fighter's plate must still
+    // stand in a column of its own, not under the second's.
+    BattleSettings::SetSlotCharacter(2, 0);
+    BattleSettings::SetSlotComputerLevel(2, 1);
+    const int32 kept = g_sessionManager.GetPlayerCount();
+    g_sessionManager.SetPlayerCount(2);
+    EnterGym();
+    g_sessionManager.SetPlayerCount(kept);
+    int32 columns[3] = {-1, -1, -1};
+    for (int32 slot = 0; slot < 3; ++slot) {
+        ASSERT_NE(Fighter(slot), nullptr) << slot;
+        ASSERT_NE(Plate(slot), nullptr) << slot;
+        columns[slot] = Plate(slot)->GetColumn();
+    }
+    EXPECT_EQ(columns[0], 0);
+    EXPECT_EQ(columns[1], 1);
+    EXPECT_EQ(columns[2], 2);
 }
 
 TEST_F(btPlayerHUDTest, StockTextsFollowDeathsAndUnlimitedStock) {

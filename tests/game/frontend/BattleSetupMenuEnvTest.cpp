@@ -425,6 +425,12 @@ TEST_F(BattleSetupMenuEnvTest, TheOptionsHintNamesItsKeyAndTheRulesPageLeavesThe
         Frames(1);
     }
     EXPECT_TRUE(opened) << "after " << text;
+    // The rules name the keyboard's keys that change a rule and close the page.
+    ASSERT_NE(setup->GetRulesKeys(), nullptr);
+    EXPECT_TRUE(setup->GetRulesKeys()->IsVisible());
+    const std::string keys = setup->GetRulesKeys()->GetText();
+    EXPECT_EQ(keys.find("<b"), std::string::npos) << keys;
+    EXPECT_NE(keys.find("Done"), std::string::npos) << keys;
 
     // Walking and changing the rules leaves the fighter cursor where it was; back on the
     // fighters, the screen's own title shows again, not the rules' one.
@@ -436,6 +442,7 @@ TEST_F(BattleSetupMenuEnvTest, TheOptionsHintNamesItsKeyAndTheRulesPageLeavesThe
     ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Characters);
     Frames(30);
     EXPECT_EQ(setup->GetCursorCharacter(0), character);
+    EXPECT_FALSE(setup->GetRulesKeys()->IsVisible()) << "the rules' keys go with the page";
     const tbMenuItem* title = setup->GetMenu()->FindItemByName("title");
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->IsVisible());
@@ -470,6 +477,9 @@ TEST_F(BattleSetupMenuEnvTest, FromTheVersusTitleAMatchPlaysToItsTallyAndComesBa
     ASSERT_TRUE(second->IsReady() && second->IsComputer());
     for (int32 i = 0; i < 6 && !first->IsReady(); ++i) Press(kConfirmKey, 30);
     ASSERT_TRUE(first->IsReady());
+    ASSERT_NE(first->GetTopLabel(), nullptr);
+    ASSERT_NE(second->GetTopLabel(), nullptr);
+    const std::string names[2] = {first->GetTopLabel()->GetText(), second->GetTopLabel()->GetText()};
     // A short clock and no sudden death: the match ends by its time as a draw whoever fights.
     BattleSettings::Options& options = BattleSettings::GetOptions();
     options.timeLimit = 0.1f;
@@ -491,7 +501,17 @@ TEST_F(BattleSetupMenuEnvTest, FromTheVersusTitleAMatchPlaysToItsTallyAndComesBa
     EXPECT_GT(BattleResults::Get(0)->runTime, 5.9f);
     // The tally waits for the person to confirm, then hands back to the set-up.
     for (int32 i = 0; i < 120 && tbGameFlow::GetState() != GAMESTATE_BATTLE_SETUP; ++i) Press(kConfirmKey, 30);
-    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
+    // Back for a rematch, both boxes stand ready under their fighters' names, as they left.
+    setup = CurrentScreen<BattleSetupMenuEnv>();
+    ASSERT_NE(setup, nullptr);
+    for (int32 i = 0; i < 240 && setup->GetState() != BattleSetupMenuEnv::kState_Characters; ++i) Frames(1);
+    Frames(30);
+    for (int32 box = 0; box < 2; ++box) {
+        EXPECT_TRUE(setup->GetBox(box)->IsReady()) << box;
+        ASSERT_NE(setup->GetBox(box)->GetTopLabel(), nullptr);
+        EXPECT_EQ(setup->GetBox(box)->GetTopLabel()->GetText(), names[box]) << box;
+    }
 }
 
 TEST_F(BattleSetupMenuEnvTest, AComputerAddedSlowlyFromAReadyBoxStaysAndFreesTheOwner) {

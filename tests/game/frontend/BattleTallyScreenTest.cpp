@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -529,12 +530,19 @@ TEST_F(BattleTallyScreenTest, APlayerWhoConfirmsLeavesAfterASecondAndOneWhoWithd
     ASSERT_NE(tally, nullptr);
     RunTo(BattleTallyScreen::kState_Results);
     StepFrames(150);
+    // The waiting player is told which key readies him; a computer needs no call.
+    ASSERT_NE(tally->GetPressText(0), nullptr);
+    EXPECT_TRUE(tally->GetPressText(0)->IsVisible());
+    EXPECT_NE(std::strstr(tally->GetPressText(0)->GetText(), "PRESS"), nullptr) << tally->GetPressText(0)->GetText();
+    EXPECT_FALSE(tally->GetPressText(1)->IsVisible());
     Press(kConfirmKey);
     EXPECT_TRUE(tally->IsReady(0));
     EXPECT_TRUE(tally->IsReady(1)) << "the computer follows the last human";
+    EXPECT_FALSE(tally->GetPressText(0)->IsVisible()) << "answered";
     Press(kTallyBackKey);
     EXPECT_FALSE(tally->IsReady(0)) << "withdrawn within the second";
     EXPECT_FALSE(tally->IsReady(1));
+    EXPECT_TRUE(tally->GetPressText(0)->IsVisible()) << "asked again";
     StepFrames(240);
     EXPECT_EQ(CurrentScreen<BattleTallyScreen>(), tally) << "nobody confirmed: the screen holds";
     Press(kConfirmKey);
