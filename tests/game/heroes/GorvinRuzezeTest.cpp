@@ -337,10 +337,8 @@ TEST(GorvinRuzezeTest, LeavingADigSlashOrAPunchGivesBackTheMaskThatStrikesEnemie
         SCOPED_TRACE(::testing::Message() << "state " << c.attack);
         G* hero = gym.Hero(c.armour);
         if (c.air) gym.Lift(hero);
-        // As his entry into a level leaves it.
-        hero->ResetAttackMask();
         const uint32 own = hero->GetCombat().GetAttackMask();
-        ASSERT_EQ(own & 6u, 6u) << own;
+        ASSERT_EQ(own & 6u, 6u) << "from the start his blows reach enemies and shots: " << own;
         gym.Enter(hero, c.attack);
         gym.Enter(hero, G::kState_DownThrust);
         EXPECT_EQ(hero->GetCombat().GetAttackMask(), own);
