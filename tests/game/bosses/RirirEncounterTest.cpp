@@ -112,6 +112,48 @@ protected:
         for (f32 blow : log.blows) EXPECT_FLOAT_EQ(blow, 1.0f);
         EXPECT_FLOAT_EQ(log.health, maxHealth - f32(log.blows.size()));
     }
+    /// A hero the boss of `state` beats: left with one point and no key pressed, he falls to
+    /// the boss's blows, the tally gives the encounter back by itself with the boss fighting
+    /// again and the hero whole, and Escape opens the pause menu whose leaving entries take him
+    /// out instead.
+    template <class B>
+    void ExpectATryAgainOrALeaveAfterTheHeroFalls(int32 state, int32 fighting) {
+        B* boss = EnterFight<B>(state, fighting);
+        ASSERT_NE(boss, nullptr) << m_log.Text();
+        Player* hero = Hero();
+        ASSERT_NE(hero, nullptr);
+        const f32 full = hero->GetCombat().GetMaxHealth();
+        hero->GetCombat().SetHealth(1.0f);
+        bool tally = false;
+        for (int32 i = 0; i < 60 * 60 && !tally; ++i) {
+            Frame();
+            tally = tbGameFlow::GetState() == int32(GAMESTATE_MENU_DEATHTALLY);
+        }
+        ASSERT_TRUE(tally) << "the hero never fell";
+        for (int32 i = 0; i < 60 * 10 && tbGameFlow::GetState() != state; ++i) Frame();
+        ASSERT_EQ(tbGameFlow::GetState(), state);
+        boss = nullptr;
+        for (int32 i = 0; i < 60 * 10 && !(boss && boss->GetState() == fighting); ++i) {
+            if (DialogueManager::GetInstance().IsRunning()) DialogueManager::GetInstance().CloseNow();
+            Frame();
+            boss = B::s_instance;
+        }
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->GetState(), fighting) << "he fights again";
+        EXPECT_TRUE(boss->IsIntroSkipped());
+        EXPECT_FLOAT_EQ(boss->GetCombat().GetHealth(), boss->GetCombat().GetMaxHealth());
+        hero = Hero();
+        ASSERT_NE(hero, nullptr);
+        EXPECT_FLOAT_EQ(hero->GetCombat().GetHealth(), full) << "the retry starts whole";
+        gkWorld* world = World();
+        ASSERT_NE(world, nullptr);
+        EXPECT_TRUE(world->IsPauseAllowed());
+        Press(SDL_SCANCODE_ESCAPE);
+        auto* menu = static_cast<PauseMenu*>(world->GetPauseComponent());
+        for (int32 i = 0; i < 120 && menu && menu->GetState() != PauseMenu::kState_Main; ++i) Frame();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->GetState(), PauseMenu::kState_Main);
+    }
     SaveData m_saved;
 };
 
@@ -160,45 +202,14 @@ TEST_F(RirirEncounterTest, BeatenTheBoyHopsAwayAndAHeroWalkingToTheRoomsEdgeEnds
     EXPECT_NE(tbGameFlow::GetNextState(), int32(GAMESTATE_MENU_DEATHTALLY));
 }
 
-TEST_F(RirirEncounterTest, AHeroTheBoyBeatsComesBackToHimAfterTheTallyAndMayLeaveThroughThePause) {
-    RirirBoss* boss = EnterFight<RirirBoss>(GAMESTATE_ENCOUNTER_RIRIR, RirirBoss::kState_Idle);
-    ASSERT_NE(boss, nullptr) << m_log.Text();
-    Player* hero = Hero();
-    ASSERT_NE(hero, nullptr);
-    const f32 full = hero->GetCombat().GetMaxHealth();
-    // One point left and no key pressed: his boomerangs and hops finish the hero.
-    hero->GetCombat().SetHealth(1.0f);
-    bool tally = false;
-    for (int32 i = 0; i < 60 * 60 && !tally; ++i) {
-        Frame();
-        tally = tbGameFlow::GetState() == int32(GAMESTATE_MENU_DEATHTALLY);
+TEST_F(RirirEncounterTest, AHeroEitherBossBeatsComesBackToHimAfterTheTallyAndMayLeaveThroughThePause) {
+    {
+        SCOPED_TRACE("the boomerang boy");
+        ExpectATryAgainOrALeaveAfterTheHeroFalls<RirirBoss>(GAMESTATE_ENCOUNTER_RIRIR, RirirBoss::kState_Idle);
     }
-    ASSERT_TRUE(tally) << "the hero never fell";
-    // The tally gives the encounter back by itself, the boy waiting in it to fight again.
-    for (int32 i = 0; i < 60 * 10 && tbGameFlow::GetState() != int32(GAMESTATE_ENCOUNTER_RIRIR); ++i) Frame();
-    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENCOUNTER_RIRIR));
-    boss = nullptr;
-    for (int32 i = 0; i < 60 * 10 && !(boss && boss->GetState() == RirirBoss::kState_Idle); ++i) {
-        if (DialogueManager::GetInstance().IsRunning()) DialogueManager::GetInstance().CloseNow();
-        Frame();
-        boss = RirirBoss::s_instance;
-    }
-    ASSERT_NE(boss, nullptr);
-    EXPECT_EQ(boss->GetState(), RirirBoss::kState_Idle) << "he fights again";
-    EXPECT_TRUE(boss->IsIntroSkipped());
-    EXPECT_FLOAT_EQ(boss->GetCombat().GetHealth(), boss->GetCombat().GetMaxHealth());
-    hero = Hero();
-    ASSERT_NE(hero, nullptr);
-    EXPECT_FLOAT_EQ(hero->GetCombat().GetHealth(), full) << "the retry starts whole";
-    // Or the player leaves: Escape opens the pause menu, whose leaving entries take him out.
-    gkWorld* world = World();
-    ASSERT_NE(world, nullptr);
-    EXPECT_TRUE(world->IsPauseAllowed());
-    Press(SDL_SCANCODE_ESCAPE);
-    auto* menu = static_cast<PauseMenu*>(world->GetPauseComponent());
-    for (int32 i = 0; i < 120 && menu && menu->GetState() != PauseMenu::kState_Main; ++i) Frame();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->GetState(), PauseMenu::kState_Main);
+    if (HasFatalFailure()) return;
+    SCOPED_TRACE("the dark acolyte");
+    ExpectATryAgainOrALeaveAfterTheHeroFalls<DarkRirirBoss>(GAMESTATE_ENCOUNTER_DARK_RIRIR, DarkRirirBoss::kState_Run);
 }
 
 }  // namespace
