@@ -89,13 +89,19 @@ RirirBoomerang::Contacts RirirBoomerang::ReadContacts() const {
 }
 
 void RirirBoomerang::OnEnterState() {
-    if (GetState() == kState_Flight) {
-        if (m_pAnim) m_pAnim->PlaySequence("boomerangSpin", -1, 1.0f);
-        return;
+    // The machine's first enter run comes from no state at all: only the named states act, so
+    // that run leaves the body its walls and the edge its bite.
+    switch (GetState()) {
+        case kState_Flight:
+            if (m_pAnim) m_pAnim->PlaySequence("boomerangSpin", -1, 1.0f);
+            break;
+        case kState_Vanish:
+            if (m_body) m_body->SetCollisionFilter(0, 0);
+            m_combat.SetAttackEnabled(false);
+            SetCullMode(kCull_OutsideActive);
+            break;
+        default: break;
     }
-    if (m_body) m_body->SetCollisionFilter(0, 0);
-    m_combat.SetAttackEnabled(false);
-    SetCullMode(kCull_OutsideActive);
 }
 
 void RirirBoomerang::UpdateState() {

@@ -1410,7 +1410,7 @@ void GorvinRuzeze::OnExitState() {
             if (next != kPlayerState_Fall) TurnSprite(0.0f, false);
             break;
         case kState_DigSlash:
-        case kState_AirDigSlash: m_combat.SetAttackMask(16); return;
+        case kState_AirDigSlash: ResetAttackMask(); return;
         case kState_Charging: StopSound(kSound_ChargeLoop); return;
         case kState_DownThrust: m_pogoChain = 0; return;
         case kState_LadderSlash:
@@ -1428,7 +1428,7 @@ void GorvinRuzeze::OnExitState() {
             }
             return;
         case kState_Punch:
-            m_combat.SetAttackMask(16);
+            ResetAttackMask();
             ApplyGravity();
             AlignSpriteToBody();
             OnInvulnerableEnd();

@@ -772,7 +772,7 @@ bool GorvinRuzeze::ExitRelicState(int32 left, int32 next) {
                 m_displacer.SetEnabled(true);
             }
             m_combat.SetAttackEnabled(true);
-            m_combat.SetAttackMask(16);
+            ResetAttackMask();
             return true;
         case kState_FishingRod: DropFishingLine(); return true;
         case kState_Clarion: ApplyGravity(); return true;

@@ -353,6 +353,10 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     if (f32(health) > cap) health = int32(cap);
     if (battleground) health = kBattlegroundHealth;
     m_combat.Init(env, m_anim, f32(health), 1, 0);
+    // Which sides his blows reach and which reach him: without them a hero's first down thrust
+    // would pass through everything until a slash set them.
+    ResetAttackMask();
+    ResetTeamMask();
     AddComponent(&m_combat, false);
 
     // Knockback and the condition word.

@@ -64,12 +64,16 @@ std::vector<uint8> BossBundle() {
 
 constexpr uint16 kTypeBoss = 158, kTypeBlocker = 149;
 constexpr unsigned kTileColour = 0xff6a5a48u;
-/// The room's walls stand 20 either side of its centre, 1.6 thick.
-constexpr float kWallX = 20.0f;
+/// The room's walls stand just outside the view, their faces 20 either side of its centre and
+/// 1.6 thick: beaten, the boy leaves the room to a hero who walks to the view's edge, and a
+/// wall inside the view would stop him short of it.
+constexpr float kWallX = 20.0f + 1.6f, kRoomTop = 12.0f;
+
+std::vector<tbLevelWriter::Shape> Solids() { return tbSampleArena::WalledFloor(-kWallX, kRoomTop, kFloorTop); }
 
 tbLevelWriter Level() {
-    tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kFloorTop), {},
-                                                {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
+    tbLevelWriter w =
+        tbSampleArena::ArenaLevel(Solids(), {}, {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("ririr", kTypeBoss, kBossX, kFloorTop, {{"SONG", "6"}})));
     AddWallBlockers(w, kWallX);
     return w;
@@ -77,7 +81,7 @@ tbLevelWriter Level() {
 
 bool WriteRoom(const std::string& folder, const char* pakName, const std::string& stem, std::string* error) {
     return tbSampleArena::WritePak(folder, pakName, (stem + ".lvb").c_str(), Level(), (stem + ".ltb").c_str(),
-                                   tbSampleArena::OneRoomLayers(kFloorTop, kTileColour), error);
+                                   tbSampleArena::OneRoomLayers(Solids(), kTileColour, {}), error);
 }
 
 }  // namespace

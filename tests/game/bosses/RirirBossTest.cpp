@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "BossRoomTest.h"
@@ -143,6 +144,25 @@ TEST_F(RirirBossTest, ASecondVisitSkipsTheDropInAndHeThrowsTwoBoomerangsHeCatche
     boss->SetFlag(tbActor::kFlag_DestroyPending);
     Kit().Frames(1);
     EXPECT_EQ(R::s_instance, nullptr);
+}
+
+TEST_F(RirirBossTest, AThrownBoomerangRicochetsOffTheRoomsWallAndStillBites) {
+    R* boss = Boss();
+    // Thrown at the right wall as his upper hand throws: flat and fast, not steering.
+    B* boomerang = Kit().Shoot<B>(boss, tbVector3(14.0f, 3.0f, 0.0f), tbVector3(1.5f, -0.1f, 0.0f), false);
+    tbActorWatch watch(boomerang);
+    f32 furthest = boomerang->GetPosition().x;
+    for (int32 i = 0; i < 60 && watch.Get() && boomerang->GetBounces() == 0; ++i) {
+        Kit().Frames(1);
+        if (watch.Get()) furthest = std::max(furthest, boomerang->GetPosition().x);
+    }
+    ASSERT_NE(watch.Get(), nullptr);
+    EXPECT_EQ(boomerang->GetState(), B::kState_Flight);
+    EXPECT_GE(boomerang->GetBounces(), 1) << "flew on to " << furthest;
+    EXPECT_LT(furthest, 18.4f) << "it went into the wall";
+    EXPECT_NEAR(boomerang->GetDirection().x, -1.5f, 1e-4f);
+    EXPECT_NEAR(boomerang->GetDirection().y, 1.1f, 1e-4f) << "the first wall turns it up";
+    EXPECT_TRUE(boomerang->GetCombat().IsAttackEnabled()) << "in flight it hurts a hero it meets";
 }
 
 TEST_F(RirirBossTest, AFirstVisitDropsHimInAndMovesTheHeroesAside) {

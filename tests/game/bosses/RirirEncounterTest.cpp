@@ -1,14 +1,17 @@
 // The two boomerang fighters in the sample game, fought from the keyboard: the hero goes for the
 // boss and slashes, every blow that lands takes its point off his health, and nothing in his
-// room but the hero's blows brings him down.
+// room but the hero's blows brings him down. Beaten, the boy leaves the room to a hero who walks
+// to its edge; a hero he beats comes back to him after the death tally, free to leave instead.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "StatePath.h"
 #include "app/tbGameFlow.h"
 #include "bosses/DarkRirirBoss.h"
 #include "bosses/RirirBoss.h"
@@ -19,7 +22,9 @@
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
 #include "framework/gkEnv.h"
+#include "framework/gkWorld.h"
 #include "math/tbRandom.h"
+#include "menus/PauseMenu.h"
 #include "player/Player.h"
 #include "tbActorWatch.h"
 
@@ -107,6 +112,48 @@ protected:
         for (f32 blow : log.blows) EXPECT_FLOAT_EQ(blow, 1.0f);
         EXPECT_FLOAT_EQ(log.health, maxHealth - f32(log.blows.size()));
     }
+    /// A hero the boss of `state` beats: left with one point and no key pressed, he falls to
+    /// the boss's blows, the tally gives the encounter back by itself with the boss fighting
+    /// again and the hero whole, and Escape opens the pause menu whose leaving entries take him
+    /// out instead.
+    template <class B>
+    void ExpectATryAgainOrALeaveAfterTheHeroFalls(int32 state, int32 fighting) {
+        B* boss = EnterFight<B>(state, fighting);
+        ASSERT_NE(boss, nullptr) << m_log.Text();
+        Player* hero = Hero();
+        ASSERT_NE(hero, nullptr);
+        const f32 full = hero->GetCombat().GetMaxHealth();
+        hero->GetCombat().SetHealth(1.0f);
+        bool tally = false;
+        for (int32 i = 0; i < 60 * 60 && !tally; ++i) {
+            Frame();
+            tally = tbGameFlow::GetState() == int32(GAMESTATE_MENU_DEATHTALLY);
+        }
+        ASSERT_TRUE(tally) << "the hero never fell";
+        for (int32 i = 0; i < 60 * 10 && tbGameFlow::GetState() != state; ++i) Frame();
+        ASSERT_EQ(tbGameFlow::GetState(), state);
+        boss = nullptr;
+        for (int32 i = 0; i < 60 * 10 && !(boss && boss->GetState() == fighting); ++i) {
+            if (DialogueManager::GetInstance().IsRunning()) DialogueManager::GetInstance().CloseNow();
+            Frame();
+            boss = B::s_instance;
+        }
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->GetState(), fighting) << "he fights again";
+        EXPECT_TRUE(boss->IsIntroSkipped());
+        EXPECT_FLOAT_EQ(boss->GetCombat().GetHealth(), boss->GetCombat().GetMaxHealth());
+        hero = Hero();
+        ASSERT_NE(hero, nullptr);
+        EXPECT_FLOAT_EQ(hero->GetCombat().GetHealth(), full) << "the retry starts whole";
+        gkWorld* world = World();
+        ASSERT_NE(world, nullptr);
+        EXPECT_TRUE(world->IsPauseAllowed());
+        Press(SDL_SCANCODE_ESCAPE);
+        auto* menu = static_cast<PauseMenu*>(world->GetPauseComponent());
+        for (int32 i = 0; i < 120 && menu && menu->GetState() != PauseMenu::kState_Main; ++i) Frame();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->GetState(), PauseMenu::kState_Main);
+    }
     SaveData m_saved;
 };
 
@@ -125,6 +172,44 @@ TEST_F(RirirEncounterTest, TheDarkOneRunningByTakesAPointForEverySlashThatLandsA
     // He throws from high in the air, out of a slash's reach, and runs the floor from wall to
     // wall: a player who waits for his runs and slashes as he comes lands blows on him.
     ExpectFairFight(Fight(boss, 30.0f, false), RirirBossPlan::kHealth, 2);
+}
+
+
+TEST_F(RirirEncounterTest, BeatenTheBoyHopsAwayAndAHeroWalkingToTheRoomsEdgeEndsTheEncounter) {
+    RirirBoss* boss = EnterFight<RirirBoss>(GAMESTATE_ENCOUNTER_RIRIR, RirirBoss::kState_Idle);
+    ASSERT_NE(boss, nullptr) << m_log.Text();
+    tbActorWatch watch(boss);
+    boss->GetCombat().SetHealth(0.0f);
+    boss->GetStateComponent().SetState(RirirBoss::kState_Death, true);
+    // From here on only the keys: his lines confirmed, then Right held once he hops away.
+    std::vector<int32> path;
+    f32 furthest = -100.0f;
+    for (int32 i = 0; i < 60 * 60 && tbGameFlow::GetState() == int32(GAMESTATE_ENCOUNTER_RIRIR); ++i) {
+        if (IsLineTyped()) {
+            ConfirmLine();
+            continue;
+        }
+        m_input.Key(SDL_SCANCODE_RIGHT, watch.Get() && boss->GetState() == RirirBoss::kState_Leave);
+        Frame();
+        if (watch.Get()) StatePath::Note(path, boss->GetState());
+        if (const Player* hero = Hero()) furthest = std::max(furthest, hero->GetPosition().x);
+    }
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    EXPECT_TRUE(StatePath::InOrder(path, {RirirBoss::kState_Death, RirirBoss::kState_Defeated, RirirBoss::kState_Leave}))
+        << StatePath::Text(path);
+    EXPECT_NE(tbGameFlow::GetState(), int32(GAMESTATE_ENCOUNTER_RIRIR))
+        << "the encounter never ended: the hero got no further than " << furthest;
+    EXPECT_NE(tbGameFlow::GetNextState(), int32(GAMESTATE_MENU_DEATHTALLY));
+}
+
+TEST_F(RirirEncounterTest, AHeroEitherBossBeatsComesBackToHimAfterTheTallyAndMayLeaveThroughThePause) {
+    {
+        SCOPED_TRACE("the boomerang boy");
+        ExpectATryAgainOrALeaveAfterTheHeroFalls<RirirBoss>(GAMESTATE_ENCOUNTER_RIRIR, RirirBoss::kState_Idle);
+    }
+    if (HasFatalFailure()) return;
+    SCOPED_TRACE("the dark acolyte");
+    ExpectATryAgainOrALeaveAfterTheHeroFalls<DarkRirirBoss>(GAMESTATE_ENCOUNTER_DARK_RIRIR, DarkRirirBoss::kState_Run);
 }
 
 }  // namespace

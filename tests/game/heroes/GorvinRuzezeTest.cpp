@@ -323,6 +323,28 @@ TEST(GorvinRuzezeTest, GroundDigSlashFreezesOnItsHitAndArmourTwoAddsDamage) {
     }
 }
 
+TEST(GorvinRuzezeTest, LeavingADigSlashOrAPunchGivesBackTheMaskThatStrikesEnemiesAndShots) {
+    // The dig reaches only what lies in the ground; what follows it strikes as the hero's own
+    // attacks do, so a down thrust after a slash still bounces off an enemy or pops a shot.
+    const struct { int32 armour, attack; bool air; } cases[] = {
+        {0, G::kState_DigSlash, false},
+        {0, G::kState_AirDigSlash, true},
+        {8, G::kState_Punch, false},
+        {0, G::kState_GritKnuckles, false},
+    };
+    HeroGym gym;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "state " << c.attack);
+        G* hero = gym.Hero(c.armour);
+        if (c.air) gym.Lift(hero);
+        const uint32 own = hero->GetCombat().GetAttackMask();
+        ASSERT_EQ(own & 6u, 6u) << "from the start his blows reach enemies and shots: " << own;
+        gym.Enter(hero, c.attack);
+        gym.Enter(hero, G::kState_DownThrust);
+        EXPECT_EQ(hero->GetCombat().GetAttackMask(), own);
+    }
+}
+
 TEST(GorvinRuzezeTest, CopyActorKeepsDefaultsAndSkipsItsSetUp) {
     HeroGym gym;
     gym.Screen().Reset(gkEnv::kMode_Stage);
