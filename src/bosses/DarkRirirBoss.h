@@ -280,6 +280,9 @@ private:
     bool m_hesmalinRemoved = false, m_hesmalinLeft = false, m_transformStarted = false;
     bool m_hesmalinSpawned = false, m_intoFormStarted = false, m_wallSettled = false;
     bool m_talkStarted = false;
+    /// Carried off in a map encounter, he stays behind unseen until a hero walks out of the
+    /// opened room, so the encounter ends the way the player leaves it.
+    bool m_awaitingExit = false;
     int32 m_throwFrame = -1;
     int32 m_pendingFrame = -1;
     tbCameraShakeRandom* m_endlessShake = nullptr;

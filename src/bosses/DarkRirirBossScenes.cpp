@@ -7,6 +7,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "bosses/BoltBoss.h"
 #include "bosses/DarkRirirBoss.h"
 #include "bosses/HesmalinNPC.h"
 #include "effects/AnimTrailComponent.h"
@@ -733,6 +734,13 @@ bool DarkRirirBoss::UpdateEnding(int32 state, f32 t, f32 dt) {
             return true;
         case kState_Leave: {
             gkEnv* screen = GetScreen();
+            if (m_awaitingExit) {
+                if (BoltBoss::IsAnyPlayerAtViewEdge(GetEnv())) {
+                    if (screen) screen->RequestStageClear();
+                    SetFlag(kFlag_DestroyPending);
+                }
+                return true;
+            }
             FlashLightning(t < 0.5f);
             if (m_state.PassedTime(0.8f)) {
                 Shake(10.0f, 0.4f);
@@ -762,7 +770,15 @@ bool DarkRirirBoss::UpdateEnding(int32 state, f32 t, f32 dt) {
                 PlayerUtil::SetInputEnabledAllActive(true);
                 if (screen) screen->SetDeathHandlingSuppressed(false);
                 PlayerUtil::EnableRailsForReaperAllActive();
-                SetFlag(kFlag_DestroyPending);
+                if (screen && screen->GetMode() == gkEnv::kMode_Encounter) {
+                    // The room has no other way out: the hero ends the encounter at its edge.
+                    m_awaitingExit = true;
+                    SetVelocity(tbVector3());
+                    SetGravity(0.0f);
+                    if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetCollisionFilter(0, 0);
+                } else {
+                    SetFlag(kFlag_DestroyPending);
+                }
             }
             return true;
         }

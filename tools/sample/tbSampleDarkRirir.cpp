@@ -109,14 +109,19 @@ std::vector<uint8> TransformBundle() {
 
 constexpr uint16 kTypeBoss = 270;
 constexpr unsigned kTileColour = 0xff483a5au;
-/// The room's walls stand 20 either side of its centre, 1.6 thick.
-constexpr float kWallX = 20.0f;
-/// The boss wall hangs this far above its closed place, which is just inside each wall.
-constexpr float kBossWallLift = 8.0f;
+/// The room's walls stand just outside the view, their faces 20 either side of its centre and
+/// 1.6 thick: carried off, he leaves the room to a hero who walks to the view's edge, and a wall
+/// inside the view would stop him short of it.
+constexpr float kWallX = 20.0f + 1.6f, kRoomTop = 12.0f;
+/// The boss wall closes the fight 18.4 either side of the centre, inside the view, and hangs
+/// this far above that place while it is open.
+constexpr float kBossWallX = 18.4f, kBossWallLift = 8.0f;
+
+std::vector<tbLevelWriter::Shape> Solids() { return tbSampleArena::WalledFloor(-kWallX, kRoomTop, kFloorTop); }
 
 tbLevelWriter Level() {
-    tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kFloorTop), {},
-                                                {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
+    tbLevelWriter w =
+        tbSampleArena::ArenaLevel(Solids(), {}, {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("darkRirir", kTypeBoss, kBossX, kFloorTop, {})));
     tbSampleRirir::AddWallBlockers(w, kWallX);
     return w;
@@ -124,8 +129,8 @@ tbLevelWriter Level() {
 
 std::vector<tbLevelWriter::Shape> BossWall() {
     const float bottom = kFloorTop + kBossWallLift, top = bottom + 6.4f;
-    return {tbSamplePoints::Box(-kWallX + 1.6f, -kWallX + 3.2f, top, bottom),
-            tbSamplePoints::Box(kWallX - 3.2f, kWallX - 1.6f, top, bottom)};
+    return {tbSamplePoints::Box(-kBossWallX, -kBossWallX + 1.6f, top, bottom),
+            tbSamplePoints::Box(kBossWallX - 1.6f, kBossWallX, top, bottom)};
 }
 
 }  // namespace
@@ -140,9 +145,12 @@ bool WriteBundles(const std::string& folder, std::string* error) {
 
 bool Write(const std::string& folder, std::string* error) {
     const std::string stem = kEncounterStem;
+    std::vector<tbSampleArena::NamedSolids> bossWall(1);
+    bossWall[0].name = "PF_BOSS_WALL";
+    bossWall[0].solids = BossWall();
     return WriteBundles(folder, error) &&
            tbSampleArena::WritePak(folder, kEncounterPak, (stem + ".lvb").c_str(), Level(), (stem + ".ltb").c_str(),
-                                   tbSampleArena::OneRoomLayers(kFloorTop, kTileColour, "PF_BOSS_WALL", BossWall()),
+                                   tbSampleArena::OneRoomLayers(Solids(), kTileColour, bossWall),
                                    error);
 }
 

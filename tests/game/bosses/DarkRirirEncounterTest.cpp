@@ -94,11 +94,14 @@ TEST_F(DarkRirirEncounterTest, TheEncounterDropsHimInAndBeatenTheHesmalinTakesHi
     boss->RequestState(D::kState_Death);
     ASSERT_TRUE(RunBossUntil(boss, watch, D::kState_Leave, 20.0f)) << ::testing::PrintToString(m_path);
     EXPECT_NE(boss->GetHesmalin(), nullptr) << "she came for him";
-    for (int32 i = 0; i < 300 && watch.Get(); ++i) StepFrames(1);
-    EXPECT_EQ(watch.Get(), nullptr) << "he is taken away";
-    EXPECT_EQ(D::s_instance, nullptr);
+    for (int32 i = 0; i < 300 && boss->GetAnim()->IsVisible(); ++i) StepFrames(1);
+    ASSERT_NE(watch.Get(), nullptr) << "he waits unseen for the hero to leave";
+    EXPECT_FALSE(boss->GetAnim()->IsVisible()) << "he is taken away";
     EXPECT_NEAR(WallOffsetY(screen), 0.0f, 0.01f) << "the boss wall rises again";
     EXPECT_FALSE(screen->IsDeathHandlingSuppressed());
+    StepFrames(60);
+    EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENCOUNTER_DARK_RIRIR)) << "nobody walked out yet";
+    EXPECT_EQ(D::s_instance, boss);
 }
 
 TEST_F(DarkRirirEncounterTest, TheTowerHubsMirrorTurnsTheAcolyteIntoHimAndTheFightBegins) {

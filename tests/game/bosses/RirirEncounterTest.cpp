@@ -1,7 +1,8 @@
 // The two boomerang fighters in the sample game, fought from the keyboard: the hero goes for the
 // boss and slashes, every blow that lands takes its point off his health, and nothing in his
 // room but the hero's blows brings him down. Beaten, the boy leaves the room to a hero who walks
-// to its edge; a hero he beats comes back to him after the death tally, free to leave instead.
+// to its edge, as does the dark one once he is carried off; a hero either beats comes back to
+// him after the death tally, free to leave instead.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -199,6 +200,41 @@ TEST_F(RirirEncounterTest, BeatenTheBoyHopsAwayAndAHeroWalkingToTheRoomsEdgeEnds
         << StatePath::Text(path);
     EXPECT_NE(tbGameFlow::GetState(), int32(GAMESTATE_ENCOUNTER_RIRIR))
         << "the encounter never ended: the hero got no further than " << furthest;
+    EXPECT_NE(tbGameFlow::GetNextState(), int32(GAMESTATE_MENU_DEATHTALLY));
+}
+
+TEST_F(RirirEncounterTest, CarriedOffTheDarkOneLeavesTheOpenedRoomAndAHeroWalkingToItsEdgeEndsTheEncounter) {
+    constexpr int32 state = GAMESTATE_ENCOUNTER_DARK_RIRIR;
+    DarkRirirBoss* boss = EnterFight<DarkRirirBoss>(state, DarkRirirBoss::kState_Run);
+    ASSERT_NE(boss, nullptr) << m_log.Text();
+    tbActorWatch watch(boss);
+    boss->GetCombat().SetHealth(0.0f);
+    boss->RequestState(DarkRirirBoss::kState_Death);
+    // From here on only the keys: the hesmalin's lines confirmed, then Right held once she has
+    // carried him off and the hero has his control back.
+    std::vector<int32> path;
+    f32 furthest = -100.0f;
+    bool carriedOff = false;
+    for (int32 i = 0; i < 60 * 60 && tbGameFlow::GetState() == state; ++i) {
+        if (IsLineTyped()) {
+            ConfirmLine();
+            continue;
+        }
+        if (watch.Get()) {
+            StatePath::Note(path, boss->GetState());
+            carriedOff = carriedOff || (boss->GetState() == DarkRirirBoss::kState_Leave && boss->GetAnim() &&
+                                        !boss->GetAnim()->IsVisible());
+        }
+        m_input.Key(SDL_SCANCODE_RIGHT, carriedOff);
+        Frame();
+        if (const Player* hero = Hero()) furthest = std::max(furthest, hero->GetPosition().x);
+    }
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    EXPECT_TRUE(StatePath::InOrder(path, {DarkRirirBoss::kState_Death, DarkRirirBoss::kState_Defeated,
+                                          DarkRirirBoss::kState_HesmalinReturns, DarkRirirBoss::kState_Leave}))
+        << StatePath::Text(path);
+    EXPECT_TRUE(carriedOff);
+    EXPECT_NE(tbGameFlow::GetState(), state) << "the encounter never ended: the hero got no further than " << furthest;
     EXPECT_NE(tbGameFlow::GetNextState(), int32(GAMESTATE_MENU_DEATHTALLY));
 }
 
