@@ -47,6 +47,9 @@ constexpr int32 kKey_F10 = 106;
 
 constexpr const char* kTablePaths[TextDisplayEnv::kSourceCount] = {
     "loctext/dialogue.stb", "dialogue/speakers.stb", "loctext/menus.stb", "loctext/menus.stb", "loctext/menus.stb"};
+// String tables find rows by their keys' hashes alone; the name of each row's key is kept in a
+// column of its own: the dialogue and menu tables' "ID", the speaker table's "Speaker".
+constexpr const char* kKeyColumns[TextDisplayEnv::kSourceCount] = {"ID", "Speaker", "ID", "ID", "ID"};
 constexpr int32 kFirstRows[TextDisplayEnv::kSourceCount] = {0, 0, 0, TextDisplayEnv::kFirstItemInfo,
                                                             TextDisplayEnv::kFirstShopOffer};
 constexpr const char* kTextDisplayEnvLanguageNames[TextDisplayEnv::kLanguageCount] = {"English",
@@ -154,6 +157,12 @@ TextDisplayEnv::TextDisplayEnv() {
         }
         m_tables[i].Load(kTablePaths[i], language);
         m_tables[i].SetShowMissing(true);
+        if (const tbStringTableFormat* format = m_tables[i].GetFormat()) {
+            m_keyColumns[i] = format->FindColumn(kKeyColumns[i]);
+            if (m_keyColumns[i] < 0)
+                tbLog("TextDisplayEnv: \"%s\" has no \"%s\" column; its rows show no keys\n", kTablePaths[i],
+                      kKeyColumns[i]);
+        }
     }
     DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);
     Show();
@@ -183,8 +192,9 @@ const char* TextDisplayEnv::RowText(int32 source, int32 row) const {
 }
 
 const char* TextDisplayEnv::RowName(int32 source, int32 row) const {
-    if (row < 0 || row >= GetRowCount(source)) return nullptr;
-    return m_tables[source].GetRowText(row);
+    if (row < 0 || row >= GetRowCount(source) || m_keyColumns[source] < 0) return nullptr;
+    const char* key = m_tables[source].GetFormat()->GetString(row, m_keyColumns[source]);
+    return key && key[0] && !tbStringTableFormat::IsErrorString(key) ? key : nullptr;
 }
 
 const char* TextDisplayEnv::MenuText(const char* key) const {
@@ -280,8 +290,11 @@ void TextDisplayEnv::Show() {
         }
         m_pMain->SetBox(true, m_boxWidth, 0.0f, nullptr);
         m_pMain->SetText(text ? text : kEmpty);
+        char missing[96] = "-";
+        if (m_tables[source].IsLoaded())
+            std::snprintf(missing, sizeof(missing), "(no key: the table has no \"%s\" column)", kKeyColumns[source]);
         std::snprintf(info, sizeof(info), "Language: %s\nFile: %s\nLine: %i\n%s\nGuess name: %i\n\n%s", languageName,
-                      kTablePaths[source], row, name ? name : "-", s_nameGuess, kTextDisplayEnvHelpTexts[source]);
+                      kTablePaths[source], row, name ? name : missing, s_nameGuess, kTextDisplayEnvHelpTexts[source]);
     } else {
         const ItemDefinition& item = ItemDefines::Get(row);
         m_pMain->SetBox(true, m_boxWidth, 0.0f, nullptr);
@@ -293,14 +306,33 @@ void TextDisplayEnv::Show() {
     m_pInfo->SetText(info);
 
     DeletePreviews();
+    // The line of the dialogue source is a preview as well: it goes with the source.
+    if (source != kSource_Dialogue) DialogueManager::GetInstance().Stop();
     if (source == kSource_Dialogue) {
-        const char* name = RowName(source, row);
-        if (name && name[0]) DialogueManager::GetInstance().ShowDialogue(name, s_nameGuess != 0, false);
+        if (const char* name = RowName(source, row)) PlayLine(name);
     } else if (source == kSource_ItemInfo) {
         ShowItemPreview(row);
     } else if (source == kSource_ShopOffer) {
         ShowOfferPreview(row);
     }
+}
+
+void TextDisplayEnv::PlayLine(const char* key) {
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    if (s_nameGuess) {
+        // Guessing plays the current hero's variant of the line: the manager puts the hero's
+        // prefix (or the default one) before the key, so the row's own prefix comes off first.
+        for (int32 i = 0; i < DialogueManager::kPrefixCount; ++i) {
+            const char* prefix = DialogueManager::GetPrefixText(i);
+            const size_t length = std::strlen(prefix);
+            if (std::strncmp(key, prefix, length) == 0 && key[length]) {
+                if (dialogue.ShowDialogue(key + length, true, false)) return;
+                break;
+            }
+        }
+    }
+    // A key of no hero's variant, or one the guess finds no row for, plays as it stands.
+    dialogue.ShowDialogue(key, false, false);
 }
 
 void TextDisplayEnv::ShowItemPreview(int32 item) {

@@ -972,6 +972,9 @@ std::vector<std::string> DialogueColumns() {
     for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) {
         columns.push_back(tbStringTableFormat::GetLanguageName(language));
     }
+    // The rows are found by their keys' hashes alone; this column keeps each key's name for the
+    // tools that list the rows.
+    columns.push_back(kKeyColumn);
     return columns;
 }
 
@@ -992,6 +995,7 @@ std::vector<uint8> DialogueTable() {
     for (const DialogueRow& row : kDialogueRows) {
         std::vector<std::string> cells = {row.speaker, row.branch, row.next[0], row.next[1], row.next[2], row.trigger};
         for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) cells.push_back(row.text);
+        cells.push_back(row.key);
         writer.AddRow(row.key, cells, &error, Hashes(cells));
     }
     // Each fighter's versus story opens with its line, spoken again before the rival's fight.
@@ -1001,6 +1005,7 @@ std::vector<uint8> DialogueTable() {
         std::vector<std::string> cells = {tbSampleDevScreens::FighterSpeaker(fighter), "", "", "", "", ""};
         for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language)
             cells.push_back("My rival waits somewhere on this road.");
+        cells.push_back(key);
         writer.AddRow(key, cells, &error, Hashes(cells));
     }
     // And two lines each to speak in the tally's spotlight.
@@ -1012,6 +1017,7 @@ std::vector<uint8> DialogueTable() {
             std::vector<std::string> cells = {tbSampleDevScreens::FighterSpeaker(fighter), "", "", "", "", ""};
             for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language)
                 cells.push_back(victoryLines[n]);
+            cells.push_back(key);
             writer.AddRow(key, cells, &error, Hashes(cells));
         }
     }
