@@ -80,6 +80,10 @@ TEST_F(TextDisplayEnvTest, RowsOfEachSourceWithTheirInfo) {
     EXPECT_NE(Info(screen).find("Language: English\nFile: loctext/dialogue.stb\nLine: 0\n"), std::string::npos)
         << Info(screen);
     EXPECT_NE(Info(screen).find("Guess name: 1"), std::string::npos);
+    // The help names the keys the player's controller binds, not the actions behind them.
+    EXPECT_NE(Info(screen).find("Up/Down: line  Q/E, M: language\nL: next question"), std::string::npos)
+        << Info(screen);
+    EXPECT_NE(Info(screen).find("Tab: next file"), std::string::npos) << Info(screen);
 
     Press(SDL_SCANCODE_TAB);
     EXPECT_EQ(TextDisplayEnv::GetSource(), TextDisplayEnv::kSource_Speakers) << "fly steps the source";
