@@ -146,12 +146,16 @@ TEST_F(ChallengeEnvTest, TabsAndCountsFollowTheEditionAndTheFinishedCampaigns) {
         EXPECT_STREQ(env.GetTitle()->GetText(), "CHALLENGES");
         if (c.tabs == 0) {
             EXPECT_EQ(env.GetList(), nullptr) << "no finished campaign, no list";
+            ASSERT_NE(env.GetEmptyNote(), nullptr) << "a note says why the screen is empty";
+            EXPECT_STREQ(env.GetEmptyNote()->GetText(),
+                         "Finish a campaign to open its challenges.\n\n<b menuaction=cancelMenu></b> Back");
             Tap(SDL_SCANCODE_J);
             EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_TITLE) << "back still leaves";
             GoTo(GAMESTATE_MENU_CHALLENGE);
             continue;
         }
         ASSERT_NE(env.GetList(), nullptr);
+        EXPECT_EQ(env.GetEmptyNote(), nullptr);
         EXPECT_EQ(env.GetList()->GetCampaign(), c.firstCampaign);
         const int32 rows = RowsOf(c.firstCampaign);
         const int32 clearedHere = c.firstCampaign == 0 ? 2 : 1;
