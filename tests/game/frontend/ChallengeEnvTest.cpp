@@ -393,6 +393,17 @@ TEST_F(ChallengeEnvTest, AFirstClearPlaysTheMedalAndSavesOnce) {
     Open();
     EXPECT_EQ(m_env->GetList()->GetState(), int32(ChallengeList::kState_Idle)) << "the next visit plays nothing";
 
+    // A clear of a challenge not picked from the list (the selection elsewhere) plays on its
+    // own row, which the list selects and scrolls to.
+    ReturnFromChallenge();
+    ChallengeList::SetSelection(0, 0, 0);
+    Clear(4);
+    g_newChallengeClear = 4;
+    Open();
+    EXPECT_EQ(ChallengeList::GetSelectedRow(0), 4);
+    EXPECT_EQ(m_env->GetList()->GetState(), int32(ChallengeList::kState_NewClear));
+    EXPECT_EQ(m_env->GetList()->GetEntry(4)->GetMedal()->GetFrame(), 0) << "the cleared row's medal plays";
+
     // A row outside the table plays nothing and is dropped.
     g_newChallengeClear = ChallengeTable::GetCount();
     Open();
