@@ -775,11 +775,15 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_SPArena_Passmaster_26", "Guard", "", {"", "", ""}, "", "A fine run."},
     {"DEF_SPArena_Passmaster_27", "Guard", "", {"", "", ""}, "", "Enjoyed the show?"},
     // The card teacher's lines through the tutorial match.
-    {"NPC_cardTeacher_tutorial_01", "NPC_cardPlayer", "", {"", "", ""}, "", "Pick a card, then a square for it."},
-    {"NPC_cardTeacher_tutorial_02", "NPC_cardPlayer", "", {"", "", ""}, "", "Arrows push the cards next to them."},
-    {"NPC_cardTeacher_tutorial_03", "NPC_cardPlayer", "", {"", "", ""}, "", "Hold the gem squares to win."},
-    {"NPC_cardTeacher_tutorial_04", "NPC_cardPlayer", "", {"", "", ""}, "", "Push from the edge of the board."},
-    {"NPC_cardTeacher_tutorial_06", "NPC_cardPlayer", "", {"", "", ""}, "", "Now finish the match on your own."},
+    {"DEF_NPC_cardTeacher_tutorial_01", "NPC_cardPlayer", "", {"", "", ""}, "", "Pick a card, then a square for it."},
+    {"DEF_NPC_cardTeacher_tutorial_02", "NPC_cardPlayer", "", {"", "", ""}, "", "Arrows push the cards next to them."},
+    {"DEF_NPC_cardTeacher_tutorial_03", "NPC_cardPlayer", "", {"", "", ""}, "", "Hold the gem squares to win."},
+    {"DEF_NPC_cardTeacher_tutorial_04", "NPC_cardPlayer", "", {"", "", ""}, "", "Push from the edge of the board."},
+    {"DEF_NPC_cardTeacher_tutorial_06", "NPC_cardPlayer", "", {"", "", ""}, "", "Now finish the match on your own."},
+    // A challenger's word after each result of his match.
+    {"DEF_NPC_card_won", "NPC_cardPlayer", "", {"", "", ""}, "", "Well played! You have earned that win."},
+    {"DEF_NPC_card_lost", "NPC_cardPlayer", "", {"", "", ""}, "", "Ha! Come back when your deck is stronger."},
+    {"DEF_NPC_card_draw", "NPC_cardPlayer", "", {"", "", ""}, "", "A draw! We must play again some time."},
     // The pond king's fight: his two intro lines, the rescue of a hero who fell in and the outro,
     // whose second line brings in his guests.
     {"DEF_VevavuzuBoss_Intro01_01", "Vevavuzu", "", {"", "", ""}, "", "Who splashes about in my pond?"},
