@@ -1,6 +1,8 @@
 // String tables from tab-separated text: tool_stb table|segment <in.tsv> <out>
 // The first line names the columns (after a leading key column); every further line is a
 // key and its cells. "table" writes a master or monolithic table, "segment" a localized one.
+// Tables keep only their keys' hashes: a column named "ID" keeps the names, each row's empty
+// cell there taking the row's own key.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -55,11 +57,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> columns = Split(lines[0]);
     columns.erase(columns.begin());
     tbStringTableWriter writer(columns);
+    size_t keyColumn = 0;
+    while (keyColumn < columns.size() && columns[keyColumn] != "ID") ++keyColumn;
     for (size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         std::vector<std::string> cells = Split(lines[i]);
         const std::string key = cells[0];
         cells.erase(cells.begin());
+        if (keyColumn < columns.size()) {
+            if (cells.size() <= keyColumn) cells.resize(keyColumn + 1);
+            if (cells[keyColumn].empty()) cells[keyColumn] = key;
+        }
         if (!writer.AddRow(key, cells, &error)) {
             std::fprintf(stderr, "tool_stb: line %zu: %s\n", i + 1, error.c_str());
             return 1;

@@ -83,9 +83,14 @@ gkDevMenu::gkDevMenu() {
     g_sessionManager.ClearCheckpoint();
     BuildTexts();
     if (m_multiplayer == 1) m_setupChanged = true;
+    // A state that set up a session of its own (the two-player challenge, the versus title)
+    // leaves it behind; the states entered from here get the one-player session the flag asks
+    // for, as they would after any other state.
+    const bool versus = IsVersusState(tbGameFlow::GetPreviousState());
+    if (!versus && (g_sessionManager.GetPlayerCount() != 1 || g_sessionManager.IsCoop())) m_setupChanged = true;
     if (m_setupChanged) {
         PlayerUtil::SetupSinglePlayerSession();
-    } else if (IsVersusState(tbGameFlow::GetPreviousState())) {
+    } else if (versus) {
         KeepInputSetup();
         PlayerUtil::SetupSinglePlayerSession();
     }

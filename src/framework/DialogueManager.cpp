@@ -547,6 +547,10 @@ bool DialogueManager::ShowDialogue(const char* key, bool useHeroPrefix, bool che
     return Start(key, useHeroPrefix, checkContinuation, nullptr);
 }
 
+const char* DialogueManager::GetPrefixText(int32 index) {
+    return index >= 0 && index < kPrefixCount ? kPrefixes[index] : nullptr;
+}
+
 int32 DialogueManager::FindStartRow(const char* key, bool useHeroPrefix, char* usedKey) const {
     if (!key) return tbStringTableFormat::kInvalidIndex;
     if (!useHeroPrefix) {

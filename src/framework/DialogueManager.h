@@ -143,6 +143,8 @@ public:
     tbVector3 GetTextOrigin() const;
 
     // Settings.
+    /// "GKM_", "GKF_", ... "DEF_": the key prefix of each hero's variant of a line.
+    static const char* GetPrefixText(int32 index);
     void SetSpeakerPrefix(int32 index);
     int32 GetSpeakerPrefix() const { return m_prefixIndex; }
     void SetInputDevices(int32 count, const int32* playerIndexes);

@@ -27,6 +27,8 @@ constexpr const char* kAltAction = "buttonC";
 constexpr const char* kKeypadWord = "Keypad ";
 constexpr f32 kLabelOffsetGeneric = 0.55f;
 constexpr f32 kLabelOffset = 0.7f;
+/// Room left beside a key name that is wider than its blank key cap.
+constexpr f32 kLabelMargin = 0.4f;
 
 /// Removes every "Keypad " from a key name, in place.
 void DropKeypadWord(char* name) {
@@ -54,7 +56,14 @@ InputButtonAnim::~InputButtonAnim() { RemoveComponent(&m_label); }
 
 void InputButtonAnim::SetPosition(f32 x, f32 y, f32 z) {
     m_anim->SetPosition(tbVector3(x, y - 1.4f, z - 0.1f));
-    const f32 labelX = m_glyphSet == InputGlyphs::kSet_Generic ? kLabelOffsetGeneric : kLabelOffset;
+    f32 labelX = m_glyphSet == InputGlyphs::kSet_Generic ? kLabelOffsetGeneric : kLabelOffset;
+    // A long key name ("Escape", "Backspace") is centred in the wider room it takes in its line.
+    // Its cap stretches to the name's room from the left edge they share.
+    const f32 cap = m_anim->GetFrameWidth();
+    const f32 room = GetFrameWidth();
+    const bool wide = m_textMode && cap > 0.0f && room > cap;
+    if (wide) labelX = room * 0.5f;
+    m_anim->SetScale(tbVector3(wide ? room / cap : 1.0f, 1.0f, 1.0f));
     m_label.SetPosition(tbVector3(x + labelX, y - 0.3f, z));
 }
 
@@ -215,7 +224,14 @@ void InputButtonAnim::SetBundle(const char* path) {
     m_hasInput = true;
 }
 
-f32 InputButtonAnim::GetFrameWidth() const { return m_anim->GetFrameWidth(); }
+f32 InputButtonAnim::GetFrameWidth() const {
+    const f32 cap = m_anim->GetFrameWidth();
+    // A key shown by its name takes the room its name needs, so that the text after it starts
+    // past the name rather than under it.
+    if (!m_textMode || !m_label.GetText()) return cap;
+    const f32 name = m_label.GetTextWidth() + kLabelMargin;
+    return name > cap ? name : cap;
+}
 
 void InputButtonAnim::Update(float dt) {
     if (m_action[0]) RefreshGlyphSet(false);

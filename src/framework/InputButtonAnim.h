@@ -51,7 +51,7 @@ public:
     /// Another bundle, playing its "Default" sequence; the action is cleared.
     void SetBundle(const char* path);
 
-    /// The width of the glyph's current frame.
+    /// The room the glyph takes in a line: its frame's width, or a wider key name's.
     f32 GetFrameWidth() const;
     tbAnimComponent* GetAnim() const { return m_anim; }
     tbTextComponent& GetLabel() { return m_label; }

@@ -159,8 +159,13 @@ ChallengeEnv::ChallengeEnv(bool secondScreen) : m_secondScreen(secondScreen ? 1 
         m_subtitle->SetPosition(tbVector3(20.0f, cjk ? -10.4f : -10.72f, -3.0f));
     }
 
-    // With no finished campaign only the title shows; back still leaves.
-    if (m_tabCount > 0) ShowTab(s_challengeEnvSelectedTab, ChallengeList::kState_Idle);
+    // With no finished campaign there is no list: a note says why and which key leaves.
+    if (m_tabCount > 0) {
+        ShowTab(s_challengeEnvSelectedTab, ChallengeList::kState_Idle);
+    } else {
+        m_emptyNote = MakeText(String("challenge_none_open"), kWhite, kChallengeEnvTitleAlign,
+                               tbVector3(0.0f, 0.0f, -3.0f));
+    }
     if (!m_secondScreen) PlaySound(kMusicEvent, kMusicScene);
     if (g_newChallengeClear >= 0) {
         if (g_newChallengeClear < ChallengeTable::GetCount()) {

@@ -47,6 +47,8 @@ public:
     tbTextComponent* GetTitle() const { return m_title; }
     tbTextComponent* GetSubtitle() const { return m_subtitle; }
     tbTextComponent* GetTotal() const { return m_total; }
+    /// The note shown instead of a list while no campaign is finished; null otherwise.
+    tbTextComponent* GetEmptyNote() const { return m_emptyNote; }
     bool IsLeaving() const { return m_leaving != 0; }
     /// The co-op flag and input channels the session had when the screen was entered (all 0
     /// from the title).
@@ -76,6 +78,7 @@ private:
     tbTextComponent* m_title = nullptr;
     tbTextComponent* m_subtitle = nullptr;
     tbTextComponent* m_total = nullptr;
+    tbTextComponent* m_emptyNote = nullptr;
     PageArrows* m_arrows = nullptr;
     int32 m_tabCount = 0;
     int32 m_tabCampaign[kMaxTabs] = {-1, -1, -1, -1, -1};

@@ -100,6 +100,11 @@ ChallengeList::ChallengeList(tbEnv* screen, int32 tab, int32 campaign, const tbS
     // A kept row past this visit's entries (a smaller table, a damaged selection) is clamped.
     int32& selected = s_challengeListSelected[slot];
     int32& top = s_challengeListTop[slot];
+    // A new clear's medal plays on its own row: a challenge not picked from this list (entered
+    // from a hub's room) leaves another row selected.
+    for (int32 i = 0; i < m_entryCount; ++i) {
+        if (g_newChallengeClear >= 0 && m_entries[i]->GetRow() == g_newChallengeClear) selected = i;
+    }
     if (selected >= m_entryCount) selected = m_entryCount > 0 ? m_entryCount - 1 : 0;
     if (selected < 0) selected = 0;
     if (top > selected) top = selected;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
@@ -18,6 +19,7 @@
 #include "frontend/BodySwapEnv.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "input/tbKeyboard.h"
 #include "math/tbMathUtil.h"
 #include "menus/CardMenuHooks.h"
 #include "menus/ItemInfoPrompt.h"
@@ -47,6 +49,9 @@ constexpr int32 kKey_F10 = 106;
 
 constexpr const char* kTablePaths[TextDisplayEnv::kSourceCount] = {
     "loctext/dialogue.stb", "dialogue/speakers.stb", "loctext/menus.stb", "loctext/menus.stb", "loctext/menus.stb"};
+// String tables find rows by their keys' hashes alone; the name of each row's key is kept in a
+// column of its own: the dialogue and menu tables' "ID", the speaker table's "Speaker".
+constexpr const char* kKeyColumns[TextDisplayEnv::kSourceCount] = {"ID", "Speaker", "ID", "ID", "ID"};
 constexpr int32 kFirstRows[TextDisplayEnv::kSourceCount] = {0, 0, 0, TextDisplayEnv::kFirstItemInfo,
                                                             TextDisplayEnv::kFirstShopOffer};
 constexpr const char* kTextDisplayEnvLanguageNames[TextDisplayEnv::kLanguageCount] = {"English",
@@ -61,12 +66,14 @@ constexpr const char* kTextDisplayEnvLanguageNames[TextDisplayEnv::kLanguageCoun
                                                                                       "Korean",
                                                                                       "Chinese - Simplified",
                                                                                       "Chinese - Traditional"};
+// Each {action} names the key the player's controller binds to that action; the letters and
+// function keys the screen reads by themselves stand as they are.
 constexpr const char* kTextDisplayEnvHelpTexts[TextDisplayEnv::kSourceCount] = {
-    "Up/Down: line  L/R, Select: language\nC: next question  N: next line break  T: next tag\nF4: reload  F8: body swap  F10: guess names  Fly: file",
-    "Up/Down: line  L/R, Select: language\nT: next tag\nF4: reload  F8: body swap  F10: guess names  Fly: file",
-    "Up/Down: line  L/R, Select: language\nT: next tag\nF4: reload  F8: body swap  F10: guess names  Fly: file",
-    "Up/Down: item  L/R, Select: language\nF: decrees  T: next tag\nF4: reload  F8: body swap  Fly: file",
-    "Up/Down: item  L/R: language\nM: mystery packs  =: curio upgrade\nF4: reload  F8: body swap  Fly: file",
+    "{up}/{down}: line  {buttonL}/{buttonR}, {select}: language\n{buttonC}: next question  N: next line break\nT: next tag  {fly}: next file\nF4: reload  F8: body swap  F10: guess names",
+    "{up}/{down}: line  {buttonL}/{buttonR}, {select}: language\nT: next tag  {fly}: next file\nF4: reload  F8: body swap  F10: guess names",
+    "{up}/{down}: line  {buttonL}/{buttonR}, {select}: language\nT: next tag  {fly}: next file\nF4: reload  F8: body swap  F10: guess names",
+    "{up}/{down}: item  {buttonL}/{buttonR}, {select}: language\nF: decrees  =: curio upgrade  T: next tag\n{fly}: next file  F4: reload  F8: body swap",
+    "{up}/{down}: item  {buttonL}/{buttonR}: language\nM: mystery packs  =: curio upgrade\n{fly}: next file  F4: reload  F8: body swap",
 };
 
 /// Inclusive ranges of the item ids each item source stops at.
@@ -105,6 +112,26 @@ bool TextDisplayEnvHeld(const tbController* pad, const char* action) {
 }
 bool KeyDown(const tbController* pad, int32 key) { return pad && pad->GetKeyDown(key) != 0.0f; }
 
+/// The help text with each {action} replaced by the name of its first bound key (the action's
+/// own name when the controller binds no key to it).
+std::string TextDisplayEnvHelp(const char* pattern, const tbController* pad) {
+    std::string out;
+    for (const char* c = pattern; *c; ++c) {
+        const char* close = *c == '{' ? std::strchr(c, '}') : nullptr;
+        if (!close) {
+            out += *c;
+            continue;
+        }
+        const std::string action(c + 1, close);
+        const int32 key = pad ? pad->GetBindingCode(action.c_str(), true, 0) : -1;
+        char name[32] = "";
+        if (key >= 0) tbKeyboard::GetKeyName(name, sizeof(name), key);
+        out += name[0] ? name : action.c_str();
+        c = close;
+    }
+    return out;
+}
+
 tbTextComponent* MakeText(const char* font, const char* text, f32 box, uint32 align, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
     t->Init(&passMenu, font, text, kWhite, true, box, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
@@ -135,9 +162,9 @@ bool TextDisplayEnv::IsListedItem(int32 source, int32 item) {
 TextDisplayEnv::TextDisplayEnv() {
     tbRenderPass::SetScreenClearColor(kBlack);
     AddComponent(MakeText(kTextDisplayEnvFont, "-", 32.0f, 12, tbVector3(0.0f, 0.0f, 0.0f)), true);
-    m_pInfo = MakeText(kTextDisplayEnvSmallFont, "", 18.0f, 97, tbVector3(-20.0f, -12.0f, 0.0f));
+    m_pInfo = MakeText(kTextDisplayEnvSmallFont, "", 18.0f, 81, tbVector3(-19.0f, 4.0f, -6.0f));
     AddComponent(m_pInfo, true);
-    m_pMain = MakeText(kTextDisplayEnvFont, "", kBoxWidth, 98, tbVector3(20.0f, -12.0f, 0.0f));
+    m_pMain = MakeText(kTextDisplayEnvFont, "", kBoxWidth, 81, tbVector3(1.0f, 4.0f, -2.0f));
     m_pMain->SetSpacing(0.2f);
     AddComponent(m_pMain, true);
     if (!s_set) {
@@ -154,6 +181,12 @@ TextDisplayEnv::TextDisplayEnv() {
         }
         m_tables[i].Load(kTablePaths[i], language);
         m_tables[i].SetShowMissing(true);
+        if (const tbStringTableFormat* format = m_tables[i].GetFormat()) {
+            m_keyColumns[i] = format->FindColumn(kKeyColumns[i]);
+            if (m_keyColumns[i] < 0)
+                tbLog("TextDisplayEnv: \"%s\" has no \"%s\" column; its rows show no keys\n", kTablePaths[i],
+                      kKeyColumns[i]);
+        }
     }
     DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);
     Show();
@@ -183,8 +216,9 @@ const char* TextDisplayEnv::RowText(int32 source, int32 row) const {
 }
 
 const char* TextDisplayEnv::RowName(int32 source, int32 row) const {
-    if (row < 0 || row >= GetRowCount(source)) return nullptr;
-    return m_tables[source].GetRowText(row);
+    if (row < 0 || row >= GetRowCount(source) || m_keyColumns[source] < 0) return nullptr;
+    const char* key = m_tables[source].GetFormat()->GetString(row, m_keyColumns[source]);
+    return key && key[0] && !tbStringTableFormat::IsErrorString(key) ? key : nullptr;
 }
 
 const char* TextDisplayEnv::MenuText(const char* key) const {
@@ -267,6 +301,8 @@ void TextDisplayEnv::Show() {
     const char* languageName =
         language >= 0 && language < kLanguageCount ? kTextDisplayEnvLanguageNames[language] : "-";
     char info[1024];
+    const tbController* pad = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
+    const std::string help = TextDisplayEnvHelp(kTextDisplayEnvHelpTexts[source], pad);
     m_boxWidth = kBoxWidth;
     if (!IsItemSource(source)) {
         const char* text = RowText(source, row);
@@ -280,27 +316,49 @@ void TextDisplayEnv::Show() {
         }
         m_pMain->SetBox(true, m_boxWidth, 0.0f, nullptr);
         m_pMain->SetText(text ? text : kEmpty);
+        char missing[96] = "-";
+        if (m_tables[source].IsLoaded())
+            std::snprintf(missing, sizeof(missing), "(no key: the table has no \"%s\" column)", kKeyColumns[source]);
         std::snprintf(info, sizeof(info), "Language: %s\nFile: %s\nLine: %i\n%s\nGuess name: %i\n\n%s", languageName,
-                      kTablePaths[source], row, name ? name : "-", s_nameGuess, kTextDisplayEnvHelpTexts[source]);
+                      kTablePaths[source], row, name ? name : missing, s_nameGuess, help.c_str());
     } else {
         const ItemDefinition& item = ItemDefines::Get(row);
         m_pMain->SetBox(true, m_boxWidth, 0.0f, nullptr);
         m_pMain->SetText(source == kSource_ItemInfo ? "---" : "");
         std::snprintf(info, sizeof(info), "Language: %s\nFile: %s\nItem: %i\n%s\n%s\n%s\n\n%s", languageName,
                       kTablePaths[source], row, MenuText(item.nameKey), MenuText(item.descriptionKey),
-                      MenuText(item.promptKey), kTextDisplayEnvHelpTexts[source]);
+                      MenuText(item.promptKey), help.c_str());
     }
     m_pInfo->SetText(info);
 
     DeletePreviews();
+    // The line of the dialogue source is a preview as well: it goes with the source.
+    if (source != kSource_Dialogue) DialogueManager::GetInstance().Stop();
     if (source == kSource_Dialogue) {
-        const char* name = RowName(source, row);
-        if (name && name[0]) DialogueManager::GetInstance().ShowDialogue(name, s_nameGuess != 0, false);
+        if (const char* name = RowName(source, row)) PlayLine(name);
     } else if (source == kSource_ItemInfo) {
         ShowItemPreview(row);
     } else if (source == kSource_ShopOffer) {
         ShowOfferPreview(row);
     }
+}
+
+void TextDisplayEnv::PlayLine(const char* key) {
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    if (s_nameGuess) {
+        // Guessing plays the current hero's variant of the line: the manager puts the hero's
+        // prefix (or the default one) before the key, so the row's own prefix comes off first.
+        for (int32 i = 0; i < DialogueManager::kPrefixCount; ++i) {
+            const char* prefix = DialogueManager::GetPrefixText(i);
+            const size_t length = std::strlen(prefix);
+            if (std::strncmp(key, prefix, length) == 0 && key[length]) {
+                if (dialogue.ShowDialogue(key + length, true, false)) return;
+                break;
+            }
+        }
+    }
+    // A key of no hero's variant, or one the guess finds no row for, plays as it stands.
+    dialogue.ShowDialogue(key, false, false);
 }
 
 void TextDisplayEnv::ShowItemPreview(int32 item) {

@@ -64,6 +64,8 @@ public:
 
 private:
     void DeletePreviews();
+    /// Plays the dialogue row of `key`, the hero's variant of it while names are guessed.
+    void PlayLine(const char* key);
     void ShowItemPreview(int32 item);
     void ShowOfferPreview(int32 item);
     /// Moves forward to the next row that `test` accepts; stops after one full cycle.
@@ -73,6 +75,7 @@ private:
     void ToggleCurioUpgrade(int32 item);
     void Reload();
     const char* RowText(int32 source, int32 row) const;
+    /// The row's own key from the table's key column; null when the table keeps none.
     const char* RowName(int32 source, int32 row) const;
     const char* MenuText(const char* key) const;
     static bool RowHasTag(const TextDisplayEnv& env, int32 row);
@@ -88,6 +91,7 @@ private:
     tbTextComponent* m_pInfo = nullptr;
     tbTextComponent* m_pMain = nullptr;
     tbStringTable m_tables[kSourceCount];
+    int32 m_keyColumns[kSourceCount] = {-1, -1, -1, -1, -1};
     f32 m_boxWidth = kBoxWidth;
     f32 m_repeatTime = 0.0f;
     f32 m_clock = 0.0f;

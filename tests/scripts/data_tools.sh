@@ -30,6 +30,11 @@ if "$bin/tool_pak" dup.pak x.txt=s.txt x.txt=s.txt 2>/dev/null; then echo "a rep
 printf 'key\tEnglish\tFrench\nHELLO\tHello\tBonjour\n' > t.tsv
 "$bin/tool_stb" table t.tsv t.stb
 [ "$(stat -c %s t.stb)" -gt 64 ]
+# A table keeps its keys' names only in an "ID" column, which fills itself with them.
+printf 'key\tEnglish\tID\nGREETING_KEY\tHello\n' > id.tsv
+"$bin/tool_stb" table id.tsv id.stb
+grep -qa GREETING_KEY id.stb
+if grep -qa GREETING_KEY t.stb; then echo "a table without an ID column kept its key's name"; exit 1; fi
 printf 'key\tText\nA\tx\nA\ty\n' > dup.tsv
 if "$bin/tool_stb" table dup.tsv dup.stb 2>/dev/null; then echo "a repeated key was written"; exit 1; fi
 

@@ -86,6 +86,7 @@ std::vector<uint8> TextTable(const std::vector<std::pair<std::string, std::strin
     for (int language = 0; language < tbStringTableFormat::kLanguageCount; ++language) {
         columns.push_back(tbStringTableFormat::GetLanguageName(language));
     }
+    columns.push_back(tbSampleDialogue::kKeyColumn);
     tbStringTableWriter writer(columns);
     std::string error;
     // A key that several screens' rows give keeps the first of its texts: the rows made from
@@ -93,7 +94,9 @@ std::vector<uint8> TextTable(const std::vector<std::pair<std::string, std::strin
     std::set<std::string> seen;
     for (const auto& row : rows) {
         if (seen.insert(row.first).second) {
-            writer.AddRow(row.first, std::vector<std::string>(columns.size(), row.second), &error);
+            std::vector<std::string> cells(columns.size() - 1, row.second);
+            cells.push_back(row.first);
+            writer.AddRow(row.first, cells, &error);
         }
     }
     return writer.BuildTable();

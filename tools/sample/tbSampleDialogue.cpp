@@ -775,11 +775,15 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_SPArena_Passmaster_26", "Guard", "", {"", "", ""}, "", "A fine run."},
     {"DEF_SPArena_Passmaster_27", "Guard", "", {"", "", ""}, "", "Enjoyed the show?"},
     // The card teacher's lines through the tutorial match.
-    {"NPC_cardTeacher_tutorial_01", "NPC_cardPlayer", "", {"", "", ""}, "", "Pick a card, then a square for it."},
-    {"NPC_cardTeacher_tutorial_02", "NPC_cardPlayer", "", {"", "", ""}, "", "Arrows push the cards next to them."},
-    {"NPC_cardTeacher_tutorial_03", "NPC_cardPlayer", "", {"", "", ""}, "", "Hold the gem squares to win."},
-    {"NPC_cardTeacher_tutorial_04", "NPC_cardPlayer", "", {"", "", ""}, "", "Push from the edge of the board."},
-    {"NPC_cardTeacher_tutorial_06", "NPC_cardPlayer", "", {"", "", ""}, "", "Now finish the match on your own."},
+    {"DEF_NPC_cardTeacher_tutorial_01", "NPC_cardPlayer", "", {"", "", ""}, "", "Pick a card, then a square for it."},
+    {"DEF_NPC_cardTeacher_tutorial_02", "NPC_cardPlayer", "", {"", "", ""}, "", "Arrows push the cards next to them."},
+    {"DEF_NPC_cardTeacher_tutorial_03", "NPC_cardPlayer", "", {"", "", ""}, "", "Hold the gem squares to win."},
+    {"DEF_NPC_cardTeacher_tutorial_04", "NPC_cardPlayer", "", {"", "", ""}, "", "Push from the edge of the board."},
+    {"DEF_NPC_cardTeacher_tutorial_06", "NPC_cardPlayer", "", {"", "", ""}, "", "Now finish the match on your own."},
+    // A challenger's word after each result of his match.
+    {"DEF_NPC_card_won", "NPC_cardPlayer", "", {"", "", ""}, "", "Well played! You have earned that win."},
+    {"DEF_NPC_card_lost", "NPC_cardPlayer", "", {"", "", ""}, "", "Ha! Come back when your deck is stronger."},
+    {"DEF_NPC_card_draw", "NPC_cardPlayer", "", {"", "", ""}, "", "A draw! We must play again some time."},
     // The pond king's fight: his two intro lines, the rescue of a hero who fell in and the outro,
     // whose second line brings in his guests.
     {"DEF_VevavuzuBoss_Intro01_01", "Vevavuzu", "", {"", "", ""}, "", "Who splashes about in my pond?"},
@@ -972,6 +976,9 @@ std::vector<std::string> DialogueColumns() {
     for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) {
         columns.push_back(tbStringTableFormat::GetLanguageName(language));
     }
+    // The rows are found by their keys' hashes alone; this column keeps each key's name for the
+    // tools that list the rows.
+    columns.push_back(kKeyColumn);
     return columns;
 }
 
@@ -992,6 +999,7 @@ std::vector<uint8> DialogueTable() {
     for (const DialogueRow& row : kDialogueRows) {
         std::vector<std::string> cells = {row.speaker, row.branch, row.next[0], row.next[1], row.next[2], row.trigger};
         for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) cells.push_back(row.text);
+        cells.push_back(row.key);
         writer.AddRow(row.key, cells, &error, Hashes(cells));
     }
     // Each fighter's versus story opens with its line, spoken again before the rival's fight.
@@ -1001,6 +1009,7 @@ std::vector<uint8> DialogueTable() {
         std::vector<std::string> cells = {tbSampleDevScreens::FighterSpeaker(fighter), "", "", "", "", ""};
         for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language)
             cells.push_back("My rival waits somewhere on this road.");
+        cells.push_back(key);
         writer.AddRow(key, cells, &error, Hashes(cells));
     }
     // And two lines each to speak in the tally's spotlight.
@@ -1012,6 +1021,7 @@ std::vector<uint8> DialogueTable() {
             std::vector<std::string> cells = {tbSampleDevScreens::FighterSpeaker(fighter), "", "", "", "", ""};
             for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language)
                 cells.push_back(victoryLines[n]);
+            cells.push_back(key);
             writer.AddRow(key, cells, &error, Hashes(cells));
         }
     }

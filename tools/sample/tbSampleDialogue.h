@@ -25,6 +25,10 @@ constexpr const char* kHeroPortrait = "dialogue/charPortraitGK.anb";
 constexpr const char* kHeroSwapPortrait = "dialogue/charPortraitGKBSwap.anb";
 constexpr const char* kAlchemistPortrait = "dialogue/charPortraitsDvK.anb";
 
+/// The dialogue and menu tables' column of each row's own key (the speaker table's "Speaker"
+/// column is its key already).
+constexpr const char* kKeyColumn = "ID";
+
 /// The column names of the two tables, in order.
 std::vector<std::string> DialogueColumns();
 std::vector<std::string> SpeakerColumns();

@@ -153,6 +153,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         // The challenge screen, its prompt, the run's banners and the exchange battle's round
         // banners.
         {"challenge_title", "CHALLENGES"},
+        {"challenge_none_open", "Finish a campaign to open its challenges.\n\n<b menuaction=cancelMenu></b> Back"},
         {"title_unknown", "???"},
         {"back_button_b", "Back"},
         {"challenge_clear", "CHALLENGE CLEAR!"},

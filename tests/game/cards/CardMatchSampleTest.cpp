@@ -21,6 +21,7 @@
 #include "cards/CardMatchSetup.h"
 #include "core/tbList.h"
 #include "framework/AssetManager.h"
+#include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "tbSampleCards.h"
 #include "text/tbTextComponent.h"
@@ -61,6 +62,35 @@ bool HasArt(const tbAnimComponent* anim) { return anim && anim->GetBundle() != n
 }  // namespace
 
 class CardMatchSample : public SampleGameTest {};
+
+// A challenger's match ends with his line for the result, and the teacher talks the tutorial
+// through: each key must find its row as the game plays it (the hero's variant first), or the
+// player sees no word after a match.
+TEST_F(CardMatchSample, EveryAfterMatchAndTutorialLinePlays) {
+    ASSERT_TRUE(LoadDialogue());
+    g_cardData.LoadCardData();
+    ASSERT_TRUE(g_cardData.IsLoaded());
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    int32 keys = 0;
+    for (int32 battle = 0; battle < g_cardData.GetBattleCount(); ++battle) {
+        for (int32 result = 0; result < 3; ++result) {
+            const uint32 word = g_cardData.GetBattle(battle).afterMatchDialogues[result];
+            if (word == 0) continue;
+            const char* key = g_cardData.GetString(word);
+            ++keys;
+            EXPECT_TRUE(dialogue.ShowDialogue(key, true, false)) << "battle " << battle << " result " << result << ": "
+                                                                 << key;
+            dialogue.Stop();
+        }
+    }
+    EXPECT_GT(keys, 0);
+    for (const char* key : {"NPC_cardTeacher_tutorial_01", "NPC_cardTeacher_tutorial_04"}) {
+        EXPECT_TRUE(dialogue.ShowDialogue(key, true, false)) << key;
+        dialogue.Stop();
+    }
+    g_cardData.Release();
+    UnloadDialogue();
+}
 
 TEST_F(CardMatchSample, EveryBattleSetsUpOnItsScreen) {
     // The speakers and texts come with the boot archives, as in the game.

@@ -146,6 +146,23 @@ TEST_F(ButtonGlyphTagTest, AttributesAreBoundedAndFramesClamped) {
     EXPECT_EQ(relaid[3]->GetGlyph()->GetAnim()->GetRenderObject().m_tint, 0xFF00FF00u) << "no longer renewed";
 }
 
+// A key shown by a name wider than its cap ("Escape") makes room for the name, so that the text
+// after it starts past the name, and the name and its stretched cap stand in that room.
+TEST_F(ButtonGlyphTagTest, ALongKeyNameTakesTheRoomItNeeds) {
+    auto glyphed = Text("ab<b menuaction=cancelMenu></b>cd");
+    ButtonGlyphTag* tag = Tag(*glyphed);
+    ASSERT_NE(tag, nullptr);
+    InputButtonAnim* glyph = tag->GetGlyph();
+    const tbTextComponent& label = glyph->GetLabel();
+    ASSERT_STREQ(label.GetText(), "Escape");
+    const f32 cap = glyph->GetAnim()->GetFrameWidth();
+    ASSERT_GT(label.GetTextWidth(), cap) << "the name is wider than its cap";
+    EXPECT_GT(tag->GetAdvance(), label.GetTextWidth()) << "the line leaves the name its room";
+    const f32 left = glyph->GetAnim()->GetPosition().x;
+    EXPECT_NEAR(label.GetPosition().x, left + tag->GetAdvance() * 0.5f, 0.05f) << "the name is centred in it";
+    EXPECT_NEAR(glyph->GetAnim()->GetScale().x * cap, tag->GetAdvance(), 1e-3f) << "its cap stretches to it";
+}
+
 TEST_F(ButtonGlyphTagTest, TheGlyphTakesRoomInItsLineAndShowsOnceRevealed) {
     auto plain = Text("ab cd");
     auto glyphed = Text("ab<b menuaction=selectMenu></b>cd");

@@ -146,12 +146,16 @@ TEST_F(ChallengeEnvTest, TabsAndCountsFollowTheEditionAndTheFinishedCampaigns) {
         EXPECT_STREQ(env.GetTitle()->GetText(), "CHALLENGES");
         if (c.tabs == 0) {
             EXPECT_EQ(env.GetList(), nullptr) << "no finished campaign, no list";
+            ASSERT_NE(env.GetEmptyNote(), nullptr) << "a note says why the screen is empty";
+            EXPECT_STREQ(env.GetEmptyNote()->GetText(),
+                         "Finish a campaign to open its challenges.\n\n<b menuaction=cancelMenu></b> Back");
             Tap(SDL_SCANCODE_J);
             EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_TITLE) << "back still leaves";
             GoTo(GAMESTATE_MENU_CHALLENGE);
             continue;
         }
         ASSERT_NE(env.GetList(), nullptr);
+        EXPECT_EQ(env.GetEmptyNote(), nullptr);
         EXPECT_EQ(env.GetList()->GetCampaign(), c.firstCampaign);
         const int32 rows = RowsOf(c.firstCampaign);
         const int32 clearedHere = c.firstCampaign == 0 ? 2 : 1;
@@ -388,6 +392,17 @@ TEST_F(ChallengeEnvTest, AFirstClearPlaysTheMedalAndSavesOnce) {
 
     Open();
     EXPECT_EQ(m_env->GetList()->GetState(), int32(ChallengeList::kState_Idle)) << "the next visit plays nothing";
+
+    // A clear of a challenge not picked from the list (the selection elsewhere) plays on its
+    // own row, which the list selects and scrolls to.
+    ReturnFromChallenge();
+    ChallengeList::SetSelection(0, 0, 0);
+    Clear(4);
+    g_newChallengeClear = 4;
+    Open();
+    EXPECT_EQ(ChallengeList::GetSelectedRow(0), 4);
+    EXPECT_EQ(m_env->GetList()->GetState(), int32(ChallengeList::kState_NewClear));
+    EXPECT_EQ(m_env->GetList()->GetEntry(4)->GetMedal()->GetFrame(), 0) << "the cleared row's medal plays";
 
     // A row outside the table plays nothing and is dropped.
     g_newChallengeClear = ChallengeTable::GetCount();

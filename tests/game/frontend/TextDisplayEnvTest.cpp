@@ -13,6 +13,8 @@
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
+#include "data/tbStringTable.h"
+#include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SubWeaponUtil.h"
@@ -60,6 +62,12 @@ protected:
         return CurrentScreen<TextDisplayEnv>();
     }
     static std::string Info(TextDisplayEnv* screen) { return screen->GetInfoText()->GetText(); }
+    /// The info text's fourth line: the row's key.
+    static std::string KeyLine(TextDisplayEnv* screen) {
+        std::string info = Info(screen);
+        for (int32 i = 0; i < 3; ++i) info.erase(0, info.find('\n') + 1);
+        return info.substr(0, info.find('\n'));
+    }
     int32 m_language = 0;
 };
 
@@ -72,6 +80,10 @@ TEST_F(TextDisplayEnvTest, RowsOfEachSourceWithTheirInfo) {
     EXPECT_NE(Info(screen).find("Language: English\nFile: loctext/dialogue.stb\nLine: 0\n"), std::string::npos)
         << Info(screen);
     EXPECT_NE(Info(screen).find("Guess name: 1"), std::string::npos);
+    // The help names the keys the player's controller binds, not the actions behind them.
+    EXPECT_NE(Info(screen).find("Up/Down: line  Q/E, M: language\nL: next question"), std::string::npos)
+        << Info(screen);
+    EXPECT_NE(Info(screen).find("Tab: next file"), std::string::npos) << Info(screen);
 
     Press(SDL_SCANCODE_TAB);
     EXPECT_EQ(TextDisplayEnv::GetSource(), TextDisplayEnv::kSource_Speakers) << "fly steps the source";
@@ -96,6 +108,45 @@ TEST_F(TextDisplayEnvTest, RowsOfEachSourceWithTheirInfo) {
     EXPECT_NE(screen->GetMenu(), nullptr) << "the offer shows in a shop";
     screen->SwitchSource(1);
     EXPECT_EQ(TextDisplayEnv::GetSource(), TextDisplayEnv::kSource_Dialogue) << "sources wrap";
+}
+
+// The tables find rows by hash alone: each listed name must be the row's own key (found back at
+// that row), never its first cell (a dialogue row's speaker, a menu row's English text).
+TEST_F(TextDisplayEnvTest, EachRowListsItsOwnKeyAndPlaysItsLine) {
+    ASSERT_TRUE(LoadDialogue());
+    TextDisplayEnv* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    const struct {
+        int32 source;
+        const char* path;
+        const char* firstKey;
+    } tables[] = {{TextDisplayEnv::kSource_Dialogue, "loctext/dialogue.stb", "DEF_Village_Greeter_01"},
+                  {TextDisplayEnv::kSource_Speakers, "dialogue/speakers.stb", "Speaker"},
+                  {TextDisplayEnv::kSource_Menus, "loctext/menus.stb", "GAMESTATE_MOBILITY_GYM"}};
+    for (const auto& t : tables) {
+        while (TextDisplayEnv::GetSource() != t.source) screen->SwitchSource(1);
+        EXPECT_EQ(KeyLine(screen), t.firstKey) << Info(screen);
+        tbStringTable table;
+        table.Load(t.path, tbPlatform::GetInstance().GetLanguage());
+        const int32 rows = screen->GetRowCount(t.source);
+        ASSERT_GT(rows, 3);
+        for (int32 row = 0; row < rows; row += rows / 7 + 1) {
+            while (TextDisplayEnv::GetRow(t.source) != row) screen->Step(1);
+            const std::string key = KeyLine(screen);
+            EXPECT_EQ(table.FindRow(key.c_str()), row) << t.path << " lists \"" << key << "\" at row " << row;
+        }
+        table.Release();
+    }
+
+    while (TextDisplayEnv::GetSource() != TextDisplayEnv::kSource_Dialogue) screen->SwitchSource(1);
+    while (TextDisplayEnv::GetRow(TextDisplayEnv::kSource_Dialogue) != 0) screen->Step(1);
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    ASSERT_TRUE(dialogue.IsRunning()) << "the row's line plays, with name guessing on";
+    ASSERT_NE(dialogue.GetLine(0), nullptr);
+    EXPECT_EQ(dialogue.GetLine(0)->row, 0);
+    screen->SwitchSource(1);
+    EXPECT_FALSE(dialogue.IsRunning()) << "the line goes with its source";
+    UnloadDialogue();
 }
 
 TEST_F(TextDisplayEnvTest, CardOffersShowInTheCardShopAlone) {

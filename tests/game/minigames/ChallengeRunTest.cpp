@@ -12,6 +12,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "frontend/ChallengeEnv.h"
@@ -147,6 +148,27 @@ TEST_F(ChallengeRunTest, TheOtherSampleChallengesReadTheirOwnPoints) {
         EXPECT_EQ(manager->GetStartKind(), c.start);
         EXPECT_EQ(manager->IsMultiplayer(), c.multiplayer);
         EXPECT_EQ(int32(manager->GetGoldGoal()), c.gold);
+    }
+}
+
+// The two-player challenge and the versus title both make a two-player session; the developer
+// menu between either and a level must hand the level the one-player session its flag asks for,
+// or the level's doors and body swap look for a second hero that never came.
+TEST_F(ChallengeRunTest, LeavingATwoPlayerStateThroughTheDeveloperMenuLeavesOnePlayer) {
+    BuildHeroes();
+    for (int32 state : {int32(GAMESTATE_CHALLENGE_04), int32(GAMESTATE_BATTLE_TITLE)}) {
+        SCOPED_TRACE(state);
+        Enter(state, 60, kFrameStep);
+        ASSERT_EQ(tbGameFlow::GetState(), state);
+        EXPECT_EQ(g_sessionManager.GetPlayerCount(), 2);
+        Enter(GAMESTATE_DEVINIT, 10, kFrameStep);
+        ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_DEVINIT));
+        Enter(GAMESTATE_TOWER_HUB, 60, kFrameStep);
+        ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_HUB));
+        EXPECT_EQ(g_sessionManager.GetPlayerCount(), 1);
+        EXPECT_FALSE(g_sessionManager.IsCoop());
+        ASSERT_NE(Screen(), nullptr);
+        EXPECT_EQ(Screen()->GetPlayerCount(), 1) << "one hero stands in the level";
     }
 }
 
