@@ -92,16 +92,23 @@ bool tbSampleDataLinkTree(const fs::path& source, const fs::path& folder, std::e
             fs::create_directories(target, *failure);
             continue;
         }
-        fs::remove(target, *failure);
-        if (*failure) return false;
         if (!copies) {
+            // Most folders are empty: a file is removed only where one is in the way.
             fs::create_hard_link(it->path(), target, *failure);
+            if (*failure == std::errc::file_exists) {
+                failure->clear();
+                fs::remove(target, *failure);
+                if (!*failure) fs::create_hard_link(it->path(), target, *failure);
+            }
             if (*failure == std::errc::cross_device_link) {
                 failure->clear();
                 copies = true;
             }
         }
-        if (copies) fs::copy_file(it->path(), target, *failure);
+        if (copies) {
+            fs::remove(target, *failure);
+            if (!*failure) fs::copy_file(it->path(), target, *failure);
+        }
     }
     return !*failure;
 }
