@@ -115,6 +115,10 @@ std::map<std::string, std::vector<Include>> CollectIncludes(const fs::path& root
         std::ifstream in(path);
         std::string line;
         while (std::getline(in, line)) {
+            // Only a line that starts with '#' can match; the pattern tried at every place of
+            // every other line made this the slowest test under the sanitizers.
+            const size_t first = line.find_first_not_of(" \t\r\v\f");
+            if (first == std::string::npos || line[first] != '#') continue;
             std::smatch m;
             if (std::regex_search(line, m, include)) byFolder[folder].push_back({rel.string(), m[1]});
         }

@@ -38,8 +38,19 @@ bool Write(Writer writer, const std::string& folder, std::string* error) {
         }
         found = written.emplace(writer, cache).first;
     }
+    // Each file is removed before its copy is made: the folder's sample data are links to the
+    // tests' one shared copy, which a copy written over them would change.
     std::error_code failure;
-    fs::copy(found->second, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, failure);
+    const fs::path cache(found->second);
+    for (fs::recursive_directory_iterator it(cache, failure), end; !failure && it != end; it.increment(failure)) {
+        const fs::path target = fs::path(folder) / it->path().lexically_relative(cache);
+        if (it->is_directory()) {
+            fs::create_directories(target, failure);
+            continue;
+        }
+        fs::remove(target, failure);
+        if (!failure) fs::copy_file(it->path(), target, failure);
+    }
     if (failure) {
         *error = "could not copy the bundles of " + found->second + " into " + folder + ": " + failure.message();
         return false;

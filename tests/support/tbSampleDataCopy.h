@@ -4,9 +4,14 @@
 
 /// Fills a test's folder with the full sample data. Building it is most of what a test's set-up
 /// costs (several seconds in the sanitized build), so the build makes one copy of it next to the
-/// test programs and each test copies that; without it the folder is built in place.
+/// test programs and each test links its files; without it the folder is built in place.
 namespace tbSampleDataCopy {
 
 bool Fill(const std::string& folder, std::string* error);
+/// At the end of a folder Fill linked: a failure of the running test when a file of the shared
+/// copy is no longer as it was (a test wrote into a linked file instead of replacing it). The
+/// program then builds its own data for the tests after, and the next build writes the copy
+/// again.
+void CheckLinks(const std::string& folder);
 
 }  // namespace tbSampleDataCopy

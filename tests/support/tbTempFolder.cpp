@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "data/tbFileReader.h"
+#include "tbSampleDataCopy.h"
 
 namespace {
 
@@ -98,10 +99,16 @@ tbTempFolder::~tbTempFolder() {
     // folder around this one.
     const std::string save = tbFileReader::GetSaveFolder();
     if (!m_path.empty() && save.compare(0, m_path.size() + 1, m_path + "/") == 0) tbFileReader::InitSaveFolder();
-    if (!m_path.empty()) RemoveTree(m_path.c_str());
+    if (!m_path.empty()) {
+        tbSampleDataCopy::CheckLinks(m_path);
+        RemoveTree(m_path.c_str());
+    }
 }
 
 void tbTempFolder::WriteFile(const std::string& name, const std::string& bytes) const {
+    // A new file in place of the old: the sample data in a test's folder are links to one
+    // shared copy, which a write into the old file would change for every later test.
+    std::remove(File(name).c_str());
     std::ofstream out(File(name), std::ios::binary);
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }

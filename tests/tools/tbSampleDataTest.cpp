@@ -10,6 +10,7 @@
 #include "platform/tbSoundResult.h"
 #include "tbSampleBundles.h"
 #include "tbSampleData.h"
+#include "tbSampleDataCopy.h"
 #include "tbSampleLevel.h"
 #include "tbTempFolder.h"
 #include "tbToolFiles.h"
@@ -38,7 +39,8 @@ TEST(tbSampleData, TheBootArchivesLoad) {
 TEST(tbSampleData, TheSampleLevelAndItsLayersLoad) {
     tbTempFolder folder;
     std::string error;
-    ASSERT_TRUE(tbSampleData::Build(folder.Path(), &error)) << error;
+    // The build's copy is this writer's output: the first test writes its own, these read it.
+    ASSERT_TRUE(tbSampleDataCopy::Fill(folder.Path(), &error)) << error;
     std::vector<unsigned char> level, layers;
     ASSERT_TRUE(tbToolFiles::Read(folder.File(tbSampleLevel::kLevelPath), &level, &error)) << error;
     ASSERT_TRUE(tbToolFiles::Read(folder.File(tbSampleLevel::kLayerPath), &layers, &error)) << error;
@@ -56,7 +58,8 @@ TEST(tbSampleData, TheSampleLevelAndItsLayersLoad) {
 TEST(tbSampleData, ArchivesCarryTheAnimationListsThePreloadReads) {
     tbTempFolder folder;
     std::string error;
-    ASSERT_TRUE(tbSampleData::Build(folder.Path(), &error)) << error;
+    // The build's copy is this writer's output: the first test writes its own, these read it.
+    ASSERT_TRUE(tbSampleDataCopy::Fill(folder.Path(), &error)) << error;
     const struct {
         const char* archive;
         std::vector<std::string> bundles;
@@ -86,7 +89,8 @@ TEST(tbSampleData, ArchivesCarryTheAnimationListsThePreloadReads) {
 TEST(tbSampleData, AMenuSoundPlayedAgainStartsOverWhileOtherSoundsAreRefused) {
     tbTempFolder folder;
     std::string error;
-    ASSERT_TRUE(tbSampleData::Build(folder.Path(), &error)) << error;
+    // The build's copy is this writer's output: the first test writes its own, these read it.
+    ASSERT_TRUE(tbSampleDataCopy::Fill(folder.Path(), &error)) << error;
     tbSoundEventSystem* system = nullptr;
     ASSERT_EQ(tbSoundEventSystem::Create(&system), kSoundResult_Ok);
     ASSERT_EQ(system->Load("sound.fev", nullptr), kSoundResult_Ok);

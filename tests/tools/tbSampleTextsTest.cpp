@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <regex>
 #include <set>
@@ -141,15 +142,19 @@ struct SampleTextsSource {
 };
 
 /// Calls `visit(match, offset)` for every match of `pattern` on the lines of `text` that hold
-/// `hint` (a cheap test first: matching the whole source at once is slow), with the offset of
-/// the match in the whole text.
+/// one of `hints` (a cheap test first: matching the whole source at once is slow, and so is
+/// trying the pattern on every line), with the offset of the match in the whole text. Every
+/// match of the pattern must hold one of the hints.
 template <typename Visit>
-void SampleTextsForMatches(const std::string& text, const char* hint, const std::regex& pattern, Visit visit) {
+void SampleTextsForMatches(const std::string& text, std::initializer_list<const char*> hints, const std::regex& pattern,
+                           Visit visit) {
     for (size_t start = 0; start < text.size();) {
         size_t stop = text.find('\n', start);
         if (stop == std::string::npos) stop = text.size();
         const std::string line = text.substr(start, stop - start);
-        if (line.find(hint) != std::string::npos) {
+        const bool hinted =
+            std::any_of(hints.begin(), hints.end(), [&](const char* hint) { return line.find(hint) != std::string::npos; });
+        if (hinted) {
             for (std::sregex_iterator it(line.begin(), line.end(), pattern), end; it != end; ++it) {
                 visit(*it, start + size_t(it->position(0)));
             }
@@ -174,7 +179,7 @@ std::vector<SampleTextsSource> SampleTextsSources() {
 void SampleTextsAddLookups(const SampleTextsSource& source, SampleTextKeys* keys) {
     static const std::regex lookup(R"(\b(Text|String|GetText|GetString|GetEnglishText|GetEnglishString)\s*\()");
     const std::string& text = source.text;
-    SampleTextsForMatches(text, "(", lookup, [&](const std::smatch& match, size_t at) {
+    SampleTextsForMatches(text, {"Text", "String"}, lookup, [&](const std::smatch& match, size_t at) {
         const size_t open = at + size_t(match.length(0) - 1);
         const std::string arguments = SampleTextsInside(text, open);
         if (SampleTextsSplit(arguments).size() != 1) return;
@@ -188,7 +193,7 @@ void SampleTextsAddLookups(const SampleTextsSource& source, SampleTextKeys* keys
 void SampleTextsAddConstants(const SampleTextsSource& source, SampleTextKeys* keys) {
     static const std::regex constant(R"(\b(k\w*(Keys?|Labels))\s*(\[[^\]]*\])?\s*=)");
     const std::string& text = source.text;
-    SampleTextsForMatches(text, "k", constant, [&](const std::smatch& match, size_t at) {
+    SampleTextsForMatches(text, {"Key", "Labels"}, constant, [&](const std::smatch& match, size_t at) {
         if (kSampleTextsNotTextKeys.count(match[1])) return;
         const size_t from = at + size_t(match.length(0));
         const std::string initialiser = text.substr(from, text.find(';', from) - from);
@@ -205,7 +210,7 @@ std::map<std::string, std::vector<size_t>> SampleTextsKeyFields(const std::vecto
     std::map<std::string, std::vector<size_t>> fields;
     for (const SampleTextsSource& source : sources) {
         const std::string& text = source.text;
-        SampleTextsForMatches(text, "struct", head, [&](const std::smatch& match, size_t at) {
+        SampleTextsForMatches(text, {"struct"}, head, [&](const std::smatch& match, size_t at) {
             const std::string body = SampleTextsInside(text, at + size_t(match.length(0) - 1));
             std::vector<size_t> keyFields;
             size_t field = 0;
@@ -235,7 +240,7 @@ void SampleTextsAddTables(const SampleTextsSource& source, const std::map<std::s
                           SampleTextKeys* keys) {
     static const std::regex table(R"(\b(\w+)\s+\w+\s*\[[^\]]*\]\s*=\s*\{)");
     const std::string& text = source.text;
-    SampleTextsForMatches(text, "[", table, [&](const std::smatch& match, size_t at) {
+    SampleTextsForMatches(text, {"["}, table, [&](const std::smatch& match, size_t at) {
         const auto found = structs.find(match[1]);
         if (found == structs.end()) return;
         const size_t open = at + size_t(match.length(0) - 1);

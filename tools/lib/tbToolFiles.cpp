@@ -43,6 +43,8 @@ bool Read(const std::string& path, std::vector<uint8>* out, std::string* error) 
 }
 
 bool Write(const std::string& path, const std::vector<uint8>& data, std::string* error) {
+    // A file written again is a new file: another name linked to the old one keeps its bytes.
+    std::remove(path.c_str());
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         if (error) *error = "cannot create " + path + ": " + std::strerror(errno);

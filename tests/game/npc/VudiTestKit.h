@@ -44,7 +44,9 @@ protected:
         ASSERT_TRUE(tbSampleVudi::Write(".", &error)) << error;
         // The host's props and the falkes.
         ASSERT_TRUE(tbSampleRivalKnight::WriteBundles(".", &error)) << error;
-        // The minions wear the townsfolk's look here.
+        // The minions wear the townsfolk's look here. The old file goes first: in a folder of
+        // linked sample data a copy over it would change the shared copy.
+        std::filesystem::remove(VudiNPC::kMinionBundle);
         std::filesystem::copy_file(tbSampleTownsfolk::kPath, VudiNPC::kMinionBundle,
                                    std::filesystem::copy_options::overwrite_existing);
     }
