@@ -123,8 +123,11 @@ tbLevelWriter HallLevel() {
                                                               {"no_climb_r", 0x1, kHallWallFlags, {RightWallBox()}}};
     tbLevelWriter w = tbSampleArena::ArenaLevel(HallSolids(), walls, rooms, kStartX, kFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("zovaHawfelBoss", kTypeKing, kKingX, kKingY, {}, 0.0f)));
+    // The hall is lit: the area sleeps switched off and only the outro's lightning flickers it,
+    // since a running storm paints every actor with a flash component (the hero among them)
+    // black between its strikes.
     tbLevelWriter::SpawnPoint storm = tbSampleArena::Permanent(
-        tbSamplePoints::At("hawfel_storm", kHallTypeLightningArea, 0.0f, 0.0f, {{"NOSTARTSTRIKE", "1"}}, 0.0f));
+        tbSamplePoints::At("hawfel_storm", kHallTypeLightningArea, 0.0f, 0.0f, {{"DISABLE", "1"}}, 0.0f));
     storm.param0 = float(rooms[1].width);
     storm.param1 = float(rooms[1].height);
     w.AddSpawnPoint(storm);

@@ -21,8 +21,8 @@ bool WriteBundles(const std::string& folder, std::string* error);
 /// about the origin, the hero's start in the hall, the door ("no_climb_l", raised 4.8 over the
 /// doorway until it slams) and the right wall ("no_climb_r"), which close in as the fight goes
 /// on, their layers "PF_DOOR" and "PF_WALL", the doorway "PF_DOOR_ENTER", the ceiling "PF_CEIL",
-/// the throne's three layers under his seat, a lightning area over the throne room and the
-/// onlookers' hiding places "hide" and "hide2".
+/// the throne's three layers under his seat, a lightning area over the throne room (switched
+/// off until the outro's lightning flickers it) and the onlookers' hiding places "hide" and "hide2".
 constexpr const char* kStagePak = "zvk_w3_hawfel_boss.pak";
 constexpr const char* kStageLevelPath = "levels/coreZova/zvk_w3_hawfel_boss.lvb";
 constexpr const char* kStageLayerPath = "levels/coreZova/zvk_w3_hawfel_boss.ltb";

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "EnemyTestKit.h"
@@ -49,6 +50,15 @@ protected:
         return kings.size() == 1 ? kings[0] : nullptr;
     }
     /// Frames with Right held, every typed line confirmed, until the king stands in `state`.
+    /// The hero outlasts a run that watches the king: his health is kept full and he is kept
+    /// mid-room, since the king's touches knock him back and the closing walls crush whoever
+    /// they meet, which would restart the stage.
+    void KeepHeroMidRoom(Player* hero) {
+        if (!hero) return;
+        hero->GetCombat().SetHealth(hero->GetCombat().GetMaxHealth());
+        const tbVector3 at = hero->GetPosition();
+        if (std::fabs(at.x) > 4.0f) MoveHero(hero, tbVector3(0.0f, at.y, 0.0f));
+    }
     bool WalkInUntilKing(int32 state, f32 seconds) {
         m_input.Key(SDL_SCANCODE_RIGHT, true);
         bool reached = false;
@@ -224,9 +234,7 @@ TEST_F(ZovaHawfelRetryTest, AfterTheWallsCloseInTheKingHoversBetweenThemAndLives
     int32 settled = 0;
     for (int32 i = 0; i < 60 * 60 && watch.Get() && settled < 60 * 8; ++i) {
         if (IsLineTyped()) ConfirmLine();
-        // The hero outlasts the run: what is watched is the king.
-        Player* hero = static_cast<Player*>(Hero());
-        if (hero) hero->GetCombat().SetHealth(hero->GetCombat().GetMaxHealth());
+        KeepHeroMidRoom(static_cast<Player*>(Hero()));
         Frame();
         if (!watch.Get() || core.IsDead() || king->GetState() == Boss::kState_Death) break;
         if (!king->GetWallInnerEdges(&left, &right) || right > wideRight - 3.0f) continue;
@@ -260,8 +268,7 @@ TEST_F(ZovaHawfelRetryTest, RoamingTheWholeRoomTheKingTurnsOffTheCeiling) {
     int32 touches = 0, run = 0, longest = 0;
     for (int32 i = 0; i < 60 * 30 && watch.Get(); ++i) {
         if (IsLineTyped()) ConfirmLine();
-        Player* hero = static_cast<Player*>(Hero());
-        if (hero) hero->GetCombat().SetHealth(hero->GetCombat().GetMaxHealth());
+        KeepHeroMidRoom(static_cast<Player*>(Hero()));
         Frame();
         if (!watch.Get() || king->GetState() == Boss::kState_Death) break;
         const bool hovering = king->GetState() == Boss::kState_Idle || king->GetState() == Boss::kState_BombDrop ||

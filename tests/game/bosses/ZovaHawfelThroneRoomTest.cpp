@@ -18,6 +18,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "player/Player.h"
 #include "tbActorWatch.h"
 #include "tbSampleBirdKing.h"
 
@@ -61,8 +62,35 @@ protected:
         const std::vector<Boss*> kings = All<Boss>(screen, Boss::kTypeKey);
         return kings.size() == 1 ? kings[0] : nullptr;
     }
+    /// The multiply colour the hero's sprite is drawn with.
+    static uint32 HeroTint(tbActor* hero) {
+        auto* player = dynamic_cast<Player*>(hero);
+        return player && player->GetAnim() ? player->GetAnim()->GetRenderObject().m_tint : 0u;
+    }
     std::vector<int32> m_path;
 };
+
+constexpr uint32 kLit = 0xffffffffu, kSilhouette = 0xff000000u;
+
+TEST_F(ZovaHawfelThroneRoomTest, TheHeroIsDrawnInHisOwnColoursInTheHallAndThroughTheIntro) {
+    tbActor* hero = EnterWithFirstHero(GAMESTATE_ZVK_WORLD3_HAWFEL_BOSS);
+    ASSERT_NE(hero, nullptr) << m_log.Text();
+    Boss* king = TheKing(Screen());
+    ASSERT_NE(king, nullptr) << m_log.Text();
+    tbActorWatch watch(king);
+    // A storm left running over the hall painted him black for all but its short strikes.
+    int32 dark = 0;
+    for (int32 i = 0; i < 4 * 60; ++i) {
+        StepFrames(1);
+        if (HeroTint(hero) != kLit) ++dark;
+    }
+    EXPECT_EQ(dark, 0) << "frames the hero was not drawn lit in the hall";
+    PutHeroInRoom(hero, tbSampleBirdKing::kArenaLeft + 6.0f, 0.0f);
+    ASSERT_TRUE(RunKingUntil(king, watch, Boss::kState_Idle, 60.0f, false, [&] {
+        if (HeroTint(hero) != kLit) ++dark;
+    })) << StatePath::Text(m_path);
+    EXPECT_EQ(dark, 0) << "frames the hero was not drawn lit through the intro";
+}
 
 TEST_F(ZovaHawfelThroneRoomTest, TheKingRisesAtTheLinesCuesFightsAndBeatenHisBirdCarriesTheHeroOff) {
     tbActor* hero = EnterWithFirstHero(GAMESTATE_ZVK_WORLD3_HAWFEL_BOSS);
@@ -91,10 +119,17 @@ TEST_F(ZovaHawfelThroneRoomTest, TheKingRisesAtTheLinesCuesFightsAndBeatenHisBir
 
     king->GetCombat().SetHealth(0.0f);
     king->GetStateComponent().SetState(Boss::kState_Death, true);
-    bool villainCame = false;
+    bool villainCame = false, struckDark = false;
     ASSERT_TRUE(RunKingUntil(king, watch, Boss::kState_LevelEnd, 90.0f, false,
-                             [&] { villainCame = villainCame || king->GetVillain() != nullptr; }))
+                             [&] {
+                                 villainCame = villainCame || king->GetVillain() != nullptr;
+                                 struckDark = struckDark || (king->GetState() == Boss::kState_Lightning &&
+                                                             HeroTint(hero) == kSilhouette);
+                             }))
         << StatePath::Text(m_path);
+    // The villain's lightning shows the hero as a silhouette for its flicker, and lets him go.
+    EXPECT_TRUE(struckDark);
+    EXPECT_EQ(HeroTint(hero), kLit);
     EXPECT_TRUE(StatePath::InOrder(m_path, {Boss::kState_Death, Boss::kState_Defeated, Boss::kState_OutroTalk,
                                             Boss::kState_Lightning, Boss::kState_VillainTalk, Boss::kState_Transform,
                                             Boss::kState_VillainLeaves, Boss::kState_BirdTalk, Boss::kState_FlyDown,
