@@ -27,6 +27,8 @@ constexpr const char* kAltAction = "buttonC";
 constexpr const char* kKeypadWord = "Keypad ";
 constexpr f32 kLabelOffsetGeneric = 0.55f;
 constexpr f32 kLabelOffset = 0.7f;
+/// Room left and right of a key's name on a blank cap widened to hold it.
+constexpr f32 kLabelMargin = 0.4f;
 
 /// Removes every "Keypad " from a key name, in place.
 void DropKeypadWord(char* name) {
@@ -53,9 +55,31 @@ InputButtonAnim::InputButtonAnim(tbRenderPass* pass, const tbVector3& position, 
 InputButtonAnim::~InputButtonAnim() { RemoveComponent(&m_label); }
 
 void InputButtonAnim::SetPosition(f32 x, f32 y, f32 z) {
+    m_placedAt = tbVector3(x, y, z);
+    Place();
+}
+
+f32 InputButtonAnim::CapStretch() const {
+    const f32 frame = m_anim->GetFrameWidth();
+    if (!m_textMode || frame <= 0.0f) return 1.0f;
+    const f32 needed = m_label.GetTextWidth() + 2.0f * kLabelMargin;
+    return needed > frame ? needed / frame : 1.0f;
+}
+
+void InputButtonAnim::Place() {
+    // A key's name wider than the blank cap ("Escape") stretches the cap to the right and keeps
+    // the name centred on it, so the name never spills over the words beside the glyph.
+    const f32 stretch = CapStretch();
+    if (stretch != m_appliedStretch) {
+        const tbVector3& scale = m_anim->GetScale();
+        m_anim->SetScale(tbVector3(stretch, scale.y, scale.z));
+        m_appliedStretch = stretch;
+    }
+    const f32 x = m_placedAt.x, y = m_placedAt.y, z = m_placedAt.z;
     m_anim->SetPosition(tbVector3(x, y - 1.4f, z - 0.1f));
     const f32 labelX = m_glyphSet == InputGlyphs::kSet_Generic ? kLabelOffsetGeneric : kLabelOffset;
-    m_label.SetPosition(tbVector3(x + labelX, y - 0.3f, z));
+    const f32 widened = m_anim->GetFrameWidth() * (stretch - 1.0f);
+    m_label.SetPosition(tbVector3(x + labelX + widened * 0.5f, y - 0.3f, z));
 }
 
 void InputButtonAnim::SetVisible(bool visible) {
@@ -184,6 +208,7 @@ void InputButtonAnim::ShowInput(int32 code) {
         m_label.SetText(name);
         m_label.Relayout();
         ShowLabel(!m_keepHidden);
+        Place();
         return;
     }
     m_textMode = false;
@@ -215,9 +240,11 @@ void InputButtonAnim::SetBundle(const char* path) {
     m_hasInput = true;
 }
 
-f32 InputButtonAnim::GetFrameWidth() const { return m_anim->GetFrameWidth(); }
+f32 InputButtonAnim::GetFrameWidth() const { return m_anim->GetFrameWidth() * CapStretch(); }
 
 void InputButtonAnim::Update(float dt) {
     if (m_action[0]) RefreshGlyphSet(false);
     UpdateComponents(dt);
+    // The cap's frame exists once its sequence has run a step: only then can a long name widen it.
+    Place();
 }
