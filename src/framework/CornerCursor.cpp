@@ -77,6 +77,14 @@ bool HasTargetNode(const tbAnimComponent* anim, tbVector3* centre, tbVector3* ha
     return true;
 }
 
+/// What the cursor adds to a followed anim's position for the anim's own follow offset: an anim
+/// that follows a transform already stands at that transform plus its offset, so adding the
+/// offset again would put the brackets that far beside it (a slider's knob, 18 units right of
+/// its row, sent them off the screen).
+tbVector3 FollowedAnimOffset(const tbAnimComponent* anim) {
+    return anim->GetFollowTarget() ? tbVector3() : anim->GetOffset();
+}
+
 }  // namespace
 
 CornerCursor::CornerCursor(int32 style) { SetStyle(style); }
@@ -143,7 +151,7 @@ void CornerCursor::MoveToItem(tbMenuItem* item) {
         tbVector3 centre, half;
         if (HasTargetNode(anim, &centre, &half)) {
             SetFollowTarget(anim, kCornerCursorFollowPositionScale);
-            SetOffset(anim->GetOffset() + centre + hookOffset);
+            SetOffset(FollowedAnimOffset(anim) + centre + hookOffset);
             m_halfSize = tbVector3(half.x * m_scale, half.y * m_scale, m_halfSize.z);
         } else if (tbTextComponent* text = item->FindComponent<tbTextComponent>()) {
             MoveToText(text, -1);
@@ -218,7 +226,7 @@ void CornerCursor::MoveToAnim(tbAnimComponent* anim) {
     tbVector3 centre, half;
     if (HasTargetNode(anim, &centre, &half)) {
         SetFollowTarget(anim, kCornerCursorFollowPositionScale);
-        SetOffset(anim->GetOffset() + centre);
+        SetOffset(FollowedAnimOffset(anim) + centre);
         m_halfSize = tbVector3(half.x * m_scale, half.y * m_scale, m_halfSize.z);
     } else {
         m_halfSize = m_defaultHalfSize * m_scale;

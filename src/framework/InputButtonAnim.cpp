@@ -27,7 +27,7 @@ constexpr const char* kAltAction = "buttonC";
 constexpr const char* kKeypadWord = "Keypad ";
 constexpr f32 kLabelOffsetGeneric = 0.55f;
 constexpr f32 kLabelOffset = 0.7f;
-/// Room left beside a key name that is wider than its blank key cap.
+/// Room left and right of a key's name on a blank cap widened to hold it.
 constexpr f32 kLabelMargin = 0.4f;
 
 /// Removes every "Keypad " from a key name, in place.
@@ -55,15 +55,32 @@ InputButtonAnim::InputButtonAnim(tbRenderPass* pass, const tbVector3& position, 
 InputButtonAnim::~InputButtonAnim() { RemoveComponent(&m_label); }
 
 void InputButtonAnim::SetPosition(f32 x, f32 y, f32 z) {
+    m_placedAt = tbVector3(x, y, z);
+    Place();
+}
+
+f32 InputButtonAnim::CapStretch() const {
+    const f32 frame = m_anim->GetFrameWidth();
+    if (!m_textMode || frame <= 0.0f) return 1.0f;
+    const f32 needed = m_label.GetTextWidth() + 2.0f * kLabelMargin;
+    return needed > frame ? needed / frame : 1.0f;
+}
+
+void InputButtonAnim::Place() {
+    // A key's name wider than the blank cap ("Escape") stretches the cap to the right and keeps
+    // the name centred on it, so the name never spills over the words beside the glyph.
+    const f32 stretch = CapStretch();
+    if (stretch != m_appliedStretch) {
+        const tbVector3& scale = m_anim->GetScale();
+        m_anim->SetScale(tbVector3(stretch, scale.y, scale.z));
+        m_appliedStretch = stretch;
+    }
+    const f32 x = m_placedAt.x, y = m_placedAt.y, z = m_placedAt.z;
     m_anim->SetPosition(tbVector3(x, y - 1.4f, z - 0.1f));
-    f32 labelX = m_glyphSet == InputGlyphs::kSet_Generic ? kLabelOffsetGeneric : kLabelOffset;
-    // A long key name ("Escape", "Backspace") is centred in the wider room it takes in its line.
-    // Its cap stretches to the name's room from the left edge they share.
-    const f32 cap = m_anim->GetFrameWidth();
-    const f32 room = GetFrameWidth();
-    const bool wide = m_textMode && cap > 0.0f && room > cap;
-    if (wide) labelX = room * 0.5f;
-    m_anim->SetScale(tbVector3(wide ? room / cap : 1.0f, 1.0f, 1.0f));
+    // A plain cap keeps its label at the set's offset; a stretched one centres the name on itself.
+    const f32 labelX = stretch > 1.0f ? m_anim->GetFrameWidth() * stretch * 0.5f
+                       : m_glyphSet == InputGlyphs::kSet_Generic ? kLabelOffsetGeneric
+                                                                 : kLabelOffset;
     m_label.SetPosition(tbVector3(x + labelX, y - 0.3f, z));
 }
 
@@ -193,6 +210,7 @@ void InputButtonAnim::ShowInput(int32 code) {
         m_label.SetText(name);
         m_label.Relayout();
         ShowLabel(!m_keepHidden);
+        Place();
         return;
     }
     m_textMode = false;
@@ -224,16 +242,11 @@ void InputButtonAnim::SetBundle(const char* path) {
     m_hasInput = true;
 }
 
-f32 InputButtonAnim::GetFrameWidth() const {
-    const f32 cap = m_anim->GetFrameWidth();
-    // A key shown by its name takes the room its name needs, so that the text after it starts
-    // past the name rather than under it.
-    if (!m_textMode || !m_label.GetText()) return cap;
-    const f32 name = m_label.GetTextWidth() + kLabelMargin;
-    return name > cap ? name : cap;
-}
+f32 InputButtonAnim::GetFrameWidth() const { return m_anim->GetFrameWidth() * CapStretch(); }
 
 void InputButtonAnim::Update(float dt) {
     if (m_action[0]) RefreshGlyphSet(false);
     UpdateComponents(dt);
+    // The cap's frame exists once its sequence has run a step: only then can a long name widen it.
+    Place();
 }

@@ -51,7 +51,7 @@ public:
     /// Another bundle, playing its "Default" sequence; the action is cleared.
     void SetBundle(const char* path);
 
-    /// The room the glyph takes in a line: its frame's width, or a wider key name's.
+    /// The width of the glyph's current frame, as wide as a blank cap's key name needs.
     f32 GetFrameWidth() const;
     tbAnimComponent* GetAnim() const { return m_anim; }
     tbTextComponent& GetLabel() { return m_label; }
@@ -76,6 +76,10 @@ private:
     int32 FindBoundCode() const;
     void PlayGlyph(const char* sequence);
     void ShowLabel(bool shown);
+    /// How far a blank cap is stretched across to hold its key name (1 when it fits).
+    f32 CapStretch() const;
+    /// Puts the cap and its label where the last `SetPosition` asked.
+    void Place();
 
     int32 m_playerIndex = kNoPlayer;
     tbAnimComponent* m_anim = nullptr;
@@ -84,5 +88,7 @@ private:
     bool m_textMode = false;
     bool m_hasInput = false;
     int32 m_glyphSet;
+    tbVector3 m_placedAt;
+    f32 m_appliedStretch = 1.0f;
     char m_action[kActionLength] = {};
 };

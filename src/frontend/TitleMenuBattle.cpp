@@ -502,6 +502,8 @@ void TitleMenuBattle::OpenOptions() {
     m_hiddenKeyUsed = false;
     m_optionsMenu = new OptionsMenu(true, -1, OptionsMenu::kMode_BattleTitle);
     m_optionsMenu->SetBattleTitleMenu(this);
+    // The logo stands in front of the menus: over the options' pages it would cover their texts.
+    if (m_logo) m_logo->SetVisible(false);
     AddComponent(m_optionsMenu, true);
     m_optionsTimer = 0.25f;
     m_optionsLanguage = BattleTitleLanguage();
@@ -527,6 +529,7 @@ void TitleMenuBattle::UpdateOptions(float dt) {
     if (m_optionsMenu->IsIdle()) {
         m_chosen = false;
         if (m_cursor) m_cursor->SetVisible(true);
+        if (m_logo) m_logo->SetVisible(true);
         m_idleTime = 0.0f;
         m_confirmTime = 0.0f;
         m_optionsMenu->SetBattleTitleMenu(nullptr);

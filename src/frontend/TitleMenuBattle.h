@@ -92,6 +92,7 @@ public:
     tbMenuManager* GetMenu() const { return m_menu; }
     MessagePrompt* GetPrompt() const { return m_prompt; }
     OptionsMenu* GetOptionsMenu() const { return m_optionsMenu; }
+    tbAnimComponent* GetLogoAnim() const { return m_logo; }
     OptionMenuObject* GetModeSelector() const { return m_selector; }
     tbAnimComponent* GetCursor() const { return m_cursor; }
     tbTextComponent* GetVersionText() const { return m_versionText; }

@@ -1,8 +1,10 @@
 #include "npc/NPCComponent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
@@ -66,9 +68,22 @@ bool NpcIdleSequence(const tbAnimComponent* anim, const char* talkAnim) {
 
 }  // namespace
 
-NPCComponent::NPCComponent() = default;
+namespace {
+/// Every live figure's component: a player standing in the talk zones of two figures talks to
+/// the nearer one.
+std::vector<NPCComponent*>& NpcComponents() {
+    static std::vector<NPCComponent*> components;
+    return components;
+}
+}  // namespace
 
-NPCComponent::~NPCComponent() { delete m_shop; }
+NPCComponent::NPCComponent() { NpcComponents().push_back(this); }
+
+NPCComponent::~NPCComponent() {
+    std::vector<NPCComponent*>& all = NpcComponents();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    delete m_shop;
+}
 
 // --- Set-up ------------------------------------------------------------------------------------
 
@@ -298,6 +313,23 @@ bool NPCComponent::StartsTalk(Player* main) {
     const tbVector3& at = m_owner->GetPosition();
     if (!camera || !camera->IsPointOnScreen(at.x, at.y, at.z, 0.0f, false)) return false;
     if (m_facingRequired && !m_owner->IsFacingActor(*main)) return false;
+    if (!HasSomethingToSay()) return false;
+    // Where two figures' zones overlap, Up talks to the one the player stands nearer, not to
+    // whichever the screen happened to update first.
+    const f32 distance = std::fabs(main->GetPosition().x - at.x);
+    for (const NPCComponent* other : NpcComponents()) {
+        if (other == this || !other->m_owner || other->m_owner->IsDestroyPending() || NpcScreen(other->m_owner) != screen)
+            continue;
+        if (!other->m_interactEnabled || other->m_locked || other->m_talking || !other->IsInTalkZone(main->GetPosition()))
+            continue;
+        if (other->m_facingRequired && !other->m_owner->IsFacingActor(*main)) continue;
+        if (!other->HasSomethingToSay()) continue;
+        if (std::fabs(main->GetPosition().x - other->m_owner->GetPosition().x) < distance) return false;
+    }
+    return true;
+}
+
+bool NPCComponent::HasSomethingToSay() const {
     return m_dialogKey || NpcProperty(m_owner->GetSpawnPoint(), "dialog") || (m_shop && m_shopAvailable);
 }
 

@@ -166,6 +166,8 @@ private:
     void UpdateTalk(f32 dt);
     /// Other players pressing up in the zone only hear a refusal; true when the main one starts.
     bool StartsTalk(Player* main);
+    /// A dialogue to open or a shop to show.
+    bool HasSomethingToSay() const;
     void BeginTalk(Player* main);
     /// True while the shop keeps the talk open this frame.
     bool UpdateShop();

@@ -110,6 +110,32 @@ TEST_F(InputButtonAnimTest, EachSetShowsItsSequenceOrANumberedBlankOrNothing) {
     EXPECT_FALSE(hidden.GetLabel().IsVisible());
 }
 
+TEST_F(InputButtonAnimTest, ABlankCapHoldsItsKeysWholeName) {
+    // One letter fits the cap as it is; "Escape" widens it, and the text after the glyph
+    // (which advances by the glyph's width) starts past the name instead of under it.
+    InputButtonAnim letter(&passMenu, tbVector3(), 0, false);
+    letter.ShowInput(tbKeyboard::FindKeyForKeycode(SDLK_k));
+    letter.Update(MenuTestScope::kStep);
+    const f32 cap = letter.GetAnim()->GetFrameWidth();
+    ASSERT_GT(cap, 0.0f);
+    EXPECT_FLOAT_EQ(letter.GetFrameWidth(), cap);
+
+    InputButtonAnim escape(&passMenu, tbVector3(), 0, false);
+    escape.SetPosition(2.0f, 3.0f, 1.0f);
+    escape.ShowInput(tbKeyboard::FindKeyForKeycode(SDLK_ESCAPE));
+    escape.Update(MenuTestScope::kStep);
+    ASSERT_EQ(Shown(escape), "blank Escape");
+    const f32 name = escape.GetLabel().GetTextWidth();
+    ASSERT_GT(name, cap) << "the name must be wider than the bare cap for this case to mean anything";
+    const f32 width = escape.GetFrameWidth();
+    EXPECT_GT(width, name);
+    // The cap is drawn as wide as it says it is, and the name sits inside it.
+    EXPECT_FLOAT_EQ(escape.GetAnim()->GetScale().x * cap, width);
+    const f32 centre = escape.GetLabel().GetPosition().x;
+    EXPECT_GE(centre - name * 0.5f, 2.0f);
+    EXPECT_LE(centre + name * 0.5f, 2.0f + width);
+}
+
 TEST_F(InputButtonAnimTest, DeviceKindsPickTheirSets) {
     const int32 expected[] = {0, 1, 3, 5, 6, 2, 12, 12, 13, 14, 15, 4};
     for (int32 kind = 0; kind < 12; ++kind) EXPECT_EQ(InputGlyphs::GetSetForDeviceKind(kind), expected[kind]) << kind;

@@ -19,6 +19,7 @@
 #include "input/tbInput.h"
 #include "menus/MessagePrompt.h"
 #include "menus/OptionMenuObject.h"
+#include "menus/OptionsMenu.h"
 #include "anim/tbAnimComponent.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuItem.h"
@@ -175,6 +176,25 @@ TEST_F(TitleMenuBattleTest, ConfirmationsWaitForTheScreenAndPlayTheirSound) {
         EXPECT_EQ(g_lastVersusTitleSelection, 99) << c.id;
         Enter(GAMESTATE_MENU_SPLASH, 60, kFrame);
     }
+}
+
+TEST_F(TitleMenuBattleTest, TheLogoStepsAsideWhileTheOptionsAreOpen) {
+    TitleMenuBattle* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->GetLogoAnim(), nullptr);
+    EXPECT_TRUE(title->GetLogoAnim()->IsVisible());
+    Frames(30);
+    m_input.Key(kConfirmKey, true);
+    m_input.Frame(kFrame);
+    title->OnSelectAction(TitleMenuBattle::kEntry_Options);
+    m_input.Key(kConfirmKey, false);
+    Frames(60);
+    ASSERT_NE(title->GetOptionsMenu(), nullptr);
+    EXPECT_FALSE(title->GetLogoAnim()->IsVisible()) << "not over the options' texts";
+    title->GetOptionsMenu()->OnSecondaryAction(0);
+    for (int32 i = 0; i < 240 && title->GetOptionsMenu(); ++i) Frames(1);
+    EXPECT_EQ(title->GetOptionsMenu(), nullptr);
+    EXPECT_TRUE(title->GetLogoAnim()->IsVisible());
 }
 
 TEST_F(TitleMenuBattleTest, VersusAndTheModeSelectorChooseTheKindOfTheSetup) {

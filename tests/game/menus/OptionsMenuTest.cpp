@@ -4,10 +4,12 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <vector>
 
 #include "MenuTestScope.h"
 #include "anim/tbAnimComponent.h"
+#include "framework/CornerCursor.h"
 #include "framework/SaveRecord.h"
 #include "menus/ButtonHoldBox.h"
 #include "menus/OptionMenuObject.h"
@@ -108,6 +110,21 @@ TEST_F(OptionsMenuTest, SettingPagesOpenOnTheirFirstSettingWithBackBelowThem) {
         ASSERT_NE(back, nullptr);
         ASSERT_NE(setting, nullptr);
         EXPECT_LT(back->GetVisualPosition().y, setting->GetVisualPosition().y) << c.entry << ": BACK is below";
+        // The brackets stand shown around that setting, where a player looks for them.
+        Frames(menu, 4);
+        CornerCursor* cursor = menu.GetCursor();
+        ASSERT_NE(cursor, nullptr);
+        EXPECT_TRUE(cursor->IsVisible()) << c.entry;
+        // Every bracket on the screen (40 units wide, 22.5 high, centred) and on the setting's row.
+        const tbVector3 at = setting->GetVisualPosition();
+        for (int32 corner = 0; corner < 4; ++corner) {
+            tbAnimComponent* anim = cursor->GetCorner(corner);
+            ASSERT_NE(anim, nullptr);
+            EXPECT_TRUE(anim->IsVisible()) << c.entry << " corner " << corner;
+            const tbVector3 p = anim->GetPosition();
+            EXPECT_LT(std::fabs(p.x), 20.0f) << c.entry << " corner " << corner << " at x " << p.x;
+            EXPECT_LT(std::fabs(p.y - at.y), 2.0f) << c.entry << " corner " << corner << " at y " << p.y;
+        }
     }
 }
 

@@ -27,6 +27,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "npc/NPCComponent.h"
+#include "npc/NPCEntity.h"
 #include "tbAnbBundleWriter.h"
 #include "tbGLTestContext.h"
 #include "tbToolFiles.h"
@@ -505,6 +506,32 @@ protected:
     }
     int32 m_challenge = C::kNoChallenge;
 };
+
+TEST_F(CurioTowerHubTest, UpAtTheStartTalksToTheKeeperBesideTheHeroNotTheFarmerFurtherOff) {
+    // The hero starts inside both the keeper's talk zone and the edge farmer's; the keeper is
+    // the nearer, so his shop opens and the farmer keeps still. A new game's first hero walks in.
+    g_saveSlot = SaveData();
+    Enter(GAMESTATE_TOWER_HUB, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_TOWER_HUB);
+    StepFrames(5);
+    C* hub = Keeper(true);
+    ASSERT_NE(hub, nullptr);
+    auto* farmer = dynamic_cast<NPCEntity*>(Screen()->FindActorBySpawnName("edgeFarmer"));
+    ASSERT_NE(farmer, nullptr);
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+    ASSERT_NE(player, nullptr);
+    // Where a new game's hero stands: the hub's start, 2.8 from the farmer and 1.6 from the keeper.
+    for (int32 i = 0; i < 120; ++i) Frame();
+    MoveHero(player->GetActor(), tbVector3(-12.0f, player->GetActor()->GetPosition().y, player->GetActor()->GetPosition().z));
+    for (int32 i = 0; i < 30; ++i) Frame();
+    const tbVector3 at = player->GetActor()->GetPosition();
+    ASSERT_TRUE(farmer->GetNPCComponent().IsInTalkZone(at)) << "the case needs both zones to hold the hero";
+    ASSERT_TRUE(hub->GetNPCComponent().IsInTalkZone(at));
+    const auto talking = [&] { return hub->GetNPCComponent().IsTalking() || farmer->GetNPCComponent().IsTalking(); };
+    for (int32 i = 0; i < 120 && !talking(); ++i) (i % 2 == 0) ? Press(SDL_SCANCODE_UP) : Frame();
+    EXPECT_TRUE(hub->GetNPCComponent().IsTalking());
+    EXPECT_FALSE(farmer->GetNPCComponent().IsTalking());
+}
 
 TEST_F(CurioTowerHubTest, ABoughtChallengeRunsInItsRoomAndTheHeroComesBackToTheCurioDoor) {
     Enter(GAMESTATE_TOWER_HUB, 60, kFrameStep);
