@@ -353,7 +353,7 @@ void OptionMenuObject::GetCursorPlacement(tbVector3* offset, tbVector3* halfSize
 
 void OptionMenuObject::LayoutArrows(tbTextComponent* text) {
     if (!text) return;
-    text->Relayout();
+    text->LayOutNow();
     const f32 halfWidth = std::fmax(text->GetTextWidth() * 0.5f, kOptionMenuObjectMinHalfWidth);
     m_halfSize = tbVector3(halfWidth, kHalfHeight, 0.0f);
     tbVector3 anchor = text->GetPosition();
