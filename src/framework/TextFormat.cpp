@@ -117,6 +117,27 @@ bool TextFormat::Matches(const char* format, std::initializer_list<Arg> args) {
     return arg == args.end();
 }
 
+int32 TextFormat::Conversions(const char* format, Arg::Kind* first) {
+    if (!format) return 0;
+    int32 count = 0;
+    for (const char* p = format; *p;) {
+        if (*p != '%') {
+            ++p;
+            continue;
+        }
+        if (p[1] == '%') {
+            p += 2;
+            continue;
+        }
+        Conversion c;
+        if (!ParseConversion(p + 1, &c)) return -1;
+        if (count == 0 && first) *first = KindOf(c.type);
+        ++count;
+        p = c.end;
+    }
+    return count;
+}
+
 bool TextFormat::Format(char* out, size_t size, const char* format, std::initializer_list<Arg> args) {
     if (size == 0) return false;
     out[0] = 0;

@@ -29,4 +29,8 @@ public:
     static bool Format(char* out, size_t size, const char* format, std::initializer_list<Arg> args);
     /// Only checks: true when every conversion has an argument of its kind and none is left.
     static bool Matches(const char* format, std::initializer_list<Arg> args);
+    /// The number of conversions in the format (-1 when one cannot be taken) and, when there is
+    /// one, the kind of argument the first asks for: lets a caller that holds one value offer it
+    /// in the kind the data wants, or not at all to a text that takes none.
+    static int32 Conversions(const char* format, Arg::Kind* first);
 };

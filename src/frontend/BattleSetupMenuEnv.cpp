@@ -1180,6 +1180,15 @@ void BattleSetupMenuEnv::ChangeTo(int32 state, int32 inKind, int32 outKind, f32 
     tbGameFlow::ChangeState(state, inKind, outKind, inTime, outTime);
 }
 
+bool BattleSetupMenuEnv::IsGridShown() const {
+    for (int32 cell = 0; cell < BattleCharacterGrid::kCellCount; ++cell) {
+        for (const tbAnimComponent* art : {m_cells[cell], m_cellBacks[cell], m_cellBorders[cell], m_badges[cell]}) {
+            if (art && art->IsVisible()) return true;
+        }
+    }
+    return m_border && m_border->IsVisible();
+}
+
 void BattleSetupMenuEnv::ShowGrid(bool show) {
     for (int32 cell = 0; cell < BattleCharacterGrid::kCellCount; ++cell) {
         for (tbAnimComponent* art : {m_cells[cell], m_cellBacks[cell], m_cellBorders[cell], m_badges[cell]}) {
@@ -1454,6 +1463,13 @@ void BattleSetupMenuEnv::OnEnterState() {
         case kState_Transition:
             break;
         case kState_Options:
+            // The rules page stands alone whichever step opened it: the stage step leaves the
+            // boxes and the fighters' grid up, and they would show through the rows.
+            ShowGrid(false);
+            for (int32 p = 0; p < kBoxCount; ++p) SetGridCursorVisible(p, false);
+            for (BattlePlayerMenu* box : m_boxes) {
+                if (box) box->SetBoxVisible(false);
+            }
             BuildOptionsPage();
             break;
         case kState_ReadyPause:

@@ -147,6 +147,8 @@ public:
     int32 GetCursorCharacter(int32 p) const { return m_cursors[p].character; }
     bool IsGridCursorShown(int32 p) const { return m_cursors[p].shown; }
     bool IsGridCursorFlashing(int32 p) const { return m_cursors[p].flash; }
+    /// True while any art of the fighters' grid (cells, backs, borders, badges, frame) shows.
+    bool IsGridShown() const;
     /// The frame of a grid cursor: how many lower slots stand on the same character.
     int32 GetCursorStack(int32 p) const;
     tbTextComponent* GetNamePlate(int32 p) const;

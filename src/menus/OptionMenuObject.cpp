@@ -1,6 +1,7 @@
 #include "menus/OptionMenuObject.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "anim/tbAnimComponent.h"
@@ -322,7 +323,13 @@ void OptionMenuObject::RefreshText() {
         char buffer[256];
         if (m_optionValues && index < int32(m_options.size())) {
             const f32 value = ValueFromOption(m_options[size_t(index)].value);
-            if (std::floor(value) == value) {
+            // A row's label such as "Unlimited" takes no number, and "x%.0f" takes a whole
+            // value as the float it asks for: the value goes in the kind the text wants.
+            TextFormat::Arg::Kind kind = TextFormat::Arg::kInt;
+            const int32 conversions = TextFormat::Conversions(text, &kind);
+            if (conversions == 0) {
+                std::snprintf(buffer, sizeof buffer, "%s", text);
+            } else if (std::floor(value) == value && kind != TextFormat::Arg::kFloat) {
                 TextFormat::Format(buffer, sizeof buffer, text, {int32(value)});
             } else {
                 TextFormat::Format(buffer, sizeof buffer, text, {f64(value)});
@@ -346,7 +353,7 @@ void OptionMenuObject::GetCursorPlacement(tbVector3* offset, tbVector3* halfSize
 
 void OptionMenuObject::LayoutArrows(tbTextComponent* text) {
     if (!text) return;
-    text->Relayout();
+    text->LayOutNow();
     const f32 halfWidth = std::fmax(text->GetTextWidth() * 0.5f, kOptionMenuObjectMinHalfWidth);
     m_halfSize = tbVector3(halfWidth, kHalfHeight, 0.0f);
     tbVector3 anchor = text->GetPosition();

@@ -45,6 +45,12 @@ void tbTextComponent::SetTextF(const char* format, ...) {
     SetText(s_formatBuffer, 0);
 }
 
+void tbTextComponent::LayOutNow() {
+    m_renderObject.SetGlyphScale(m_scale.x, m_scale.y, m_scale.z);
+    m_renderObject.Relayout();
+    m_renderObject.Update(0.0f);
+}
+
 void tbTextComponent::SetFont(const char* path, uint32 option) { m_renderObject.SetFont(path, option); }
 
 void tbTextComponent::SetAlpha(f32 alpha) {

@@ -40,6 +40,9 @@ public:
     void SetFollowLanguage(bool on) { m_renderObject.SetFollowLanguage(on); }
     void SetGlyphFallback(bool on) { m_renderObject.SetGlyphFallback(on); }
     void Relayout() { m_renderObject.Relayout(); }
+    /// Lays the text out at once: a width asked right after SetText is then the new text's,
+    /// where Relayout alone leaves the last layout (the old text's, or none) until the next frame.
+    void LayOutNow();
     void SetSpacing(f32 spacing) { m_renderObject.SetLineSpacing(spacing); }
     void SetUpperCase(bool on) { m_renderObject.SetUpperCase(on); }
 

@@ -781,6 +781,34 @@ TEST_F(BattleSetupMenuEnvTest, TheStageGridMovesShowsAndConfirmsARandomStageAway
     EXPECT_EQ(tbGameFlow::GetState(), target);
 }
 
+TEST_F(BattleSetupMenuEnvTest, TheRulesOpenedFromTheStageStepStandAloneAndGiveTheBoxesBack) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    JoinKeyboardAndComputer(setup);
+    // The key the fighters' page names for the rules opens them from the stage step too.
+    tbMenuItem* hint = setup->GetMenu()->FindItemByName("battle_options");
+    ASSERT_NE(hint, nullptr);
+    const auto* label = static_cast<const tbTextComponent*>(hint->FindComponent(tbTextComponent::GetStaticTypeId()));
+    ASSERT_NE(label, nullptr);
+    const std::string text = label->GetText();
+    ASSERT_TRUE(text.size() > 1 && std::isalpha(static_cast<unsigned char>(text[1]))) << text;
+    StartToStageStep(setup);
+    ASSERT_TRUE(setup->GetBox(0)->IsVisible());
+    Press(SDL_SCANCODE_A + (std::tolower(static_cast<unsigned char>(text[1])) - 'a'));
+    for (int32 i = 0; i < 240 && setup->GetState() != BattleSetupMenuEnv::kState_Options; ++i) Frames(1);
+    ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Options);
+    Frames(60);
+    EXPECT_FALSE(setup->IsGridShown());
+    for (int32 i = 0; i < BattleSetupMenuEnv::kBoxCount; ++i) {
+        EXPECT_FALSE(setup->GetBox(i)->IsVisible()) << "box " << i;
+        EXPECT_FALSE(setup->IsGridCursorShown(i)) << "cursor " << i;
+    }
+    Press(SDL_SCANCODE_ESCAPE, 10);
+    for (int32 i = 0; i < 240 && setup->GetState() != BattleSetupMenuEnv::kState_Stage; ++i) Frames(1);
+    ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Stage);
+    EXPECT_TRUE(setup->GetBox(0)->IsVisible()) << "the stage step shows the boxes again";
+}
+
 TEST_F(BattleSetupMenuEnvTest, TheRouletteSpinsByItselfAndConfirmsAfterItsTimeout) {
     g_saveRecord.sBattleGoal = BattleSettings::kGameMode_Roulette;
     BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);

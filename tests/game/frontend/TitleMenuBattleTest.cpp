@@ -22,6 +22,7 @@
 #include "menus/OptionsMenu.h"
 #include "anim/tbAnimComponent.h"
 #include "text/tbTextComponent.h"
+#include "anim/tbAnimComponent.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuAction.h"
 #include "ui/tbMenuInput.h"
@@ -122,6 +123,16 @@ TEST_F(TitleMenuBattleTest, EntriesFollowTheEditionAndTheSoundTestUnlock) {
             EXPECT_NEAR(rows, 7.0f - c.quitRise / 1.2f, 0.01f) << c.edition << " " << c.soundTest;
         }
         ASSERT_NE(title->GetModeSelector(), nullptr);
+        {
+            // The arrows flank the mode's whole text, measured as it now reads.
+            OptionMenuObject* w = title->GetModeSelector();
+            const tbTextComponent* t = w->GetLabel();
+            ASSERT_TRUE(w->GetArrow(0) && w->GetArrow(1));
+            const f32 left = t->GetPosition().x, right = left + t->GetTextWidth();
+            EXPECT_GT(t->GetTextWidth(), 1.0f) << t->GetText();
+            EXPECT_LT(w->GetArrow(0)->GetPosition().x, left) << t->GetText();
+            EXPECT_GT(w->GetArrow(1)->GetPosition().x, right) << t->GetText();
+        }
         // The selector stands between versus and unlocks.
         tbMenuAction* versus = title->GetMenu()->FindActionById(5);
         ASSERT_NE(versus, nullptr);

@@ -17,6 +17,7 @@
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuInput.h"
 #include "ui/tbMenuManager.h"
+#include "tbLogCapture.h"
 #include "tbTestFrame.h"
 
 namespace OptionMenuObjectTests {
@@ -146,6 +147,24 @@ TEST_F(OptionMenuObjectTest, TextsByTypeAndNumericFormats) {
     EXPECT_STREQ(numeric.GetValueText()->GetText(), "%i x") << "a fraction does not fit %i: shown as it stands";
     numeric.SetValue(2);
     EXPECT_STREQ(numeric.GetValueText()->GetText(), "%s broken");
+}
+
+TEST_F(OptionMenuObjectTest, OptionValuesReachTheirTextsInTheKindTheyAsk) {
+    // The rule rows' lists mix plain labels with formats: each row gets what its text takes.
+    const OptionMenuObject::Option rows[] = {
+        {"Unlimited", -1.0f}, {"x%.0f", 2.0f}, {"%.1f minutes", 0.5f}, {"%d minutes", 3.0f}, {"1 minute", 1.0f}};
+    const char* const shown[] = {"Unlimited", "x2", "0.5 minutes", "3 minutes", "1 minute"};
+    tbLogCapture log;
+    OptionMenuObject w(&m_menu, 1, "label", OptionMenuObject::kType_None, 0, 0, 0, 0, nullptr);
+    w.m_numeric = true;
+    w.m_optionValues = true;
+    w.SetOptions(5, rows, 0, true);
+    for (int32 i = 0; i < 5; ++i) {
+        w.SetValue(i);
+        w.RefreshText();
+        EXPECT_STREQ(w.GetValueText()->GetText(), shown[i]) << i;
+    }
+    EXPECT_FALSE(log.Contains("TextFormat")) << log.Text();
 }
 
 TEST_F(OptionMenuObjectTest, SliderStoresVolumesWithinRange) {
