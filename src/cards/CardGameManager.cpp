@@ -33,6 +33,7 @@
 #include "framework/MenuSound.h"
 #include "framework/SaveManager.h"
 #include "framework/ZovaDefines.h"
+#include "framework/gkWorld.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "menus/PauseMenu.h"
@@ -142,6 +143,13 @@ CardGameManager::~CardGameManager() {
     delete m_gameCamera;
     m_gameCamera = nullptr;
     tbRenderPass::ResetCameras();
+    // A match over a running level hands the passes back to the level's own camera: the
+    // engine's default one stands still, so the hero would be drawn off the view and the view
+    // would no longer follow him.
+    if (gkWorld::Exists()) {
+        gkWorld* world = gkWorld::GetInstance();
+        if (tbGameCamera* levelCamera = world->GetCamera()) world->SetCamera(levelCamera);
+    }
     g_cardData.ReleaseBackgroundPak();
     StopMatchMusic();
     CardGameCard::s_cardDepth = kCardDepth;

@@ -6,8 +6,10 @@
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "cards/CardGameManager.h"
+#include "cards/CardInitiation.h"
 #include "cards/VantrixMultiplayerMenu.h"
 #include "framework/gkWorld.h"
+#include "render/tbRenderPass.h"
 #include "tbTestFrame.h"
 
 namespace VantrixMultiplayerMenuLevelTests {
@@ -54,11 +56,44 @@ TEST_F(VantrixMultiplayerMenuLevel, TheLevelWaitsBehindTheMenuAndComesBackWhole)
     menu.GetMatch()->GetStateMachine().SetState(CardGameManager::kMatchStateLeave);
     ASSERT_TRUE(RunUntil(menu, browsing));
     EXPECT_EQ(menu.GetMatch(), nullptr);
+    EXPECT_EQ(passWorld.GetCamera(0), world->GetCamera()) << "the level is drawn through its own camera again";
     ASSERT_TRUE(RunUntil(menu, [&] { return menu.GetStateTime() > Menu::kInputDelay; }));
     menu.OnSecondaryAction(0);
     ASSERT_TRUE(RunUntil(menu, [&] { return menu.IsClosed(); }));
     EXPECT_EQ(world->GetPauseState(), gkWorld::kPause_None);
     EXPECT_FALSE(world->IsCardMenuOpen());
+}
+
+// A challenger's match run from the level: the table takes the screen and, back in the level, the
+// world's passes look through the level's camera again, so the hero is seen and followed.
+TEST_F(VantrixMultiplayerMenuLevel, AChallengersMatchGivesTheLevelItsCameraBack) {
+    Enter(13, 40, kFrame);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    tbGameCamera* levelCamera = world->GetCamera();
+    ASSERT_NE(levelCamera, nullptr);
+    ASSERT_EQ(passWorld.GetCamera(0), levelCamera);
+    CardInitiation match(1, nullptr);
+    match.Update(0.0f);
+    match.Start();
+    const auto run = [&](auto done) {
+        for (int32 i = 0; i < 600 && !done(); ++i) {
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
+            if (world->GetPauseComponent() != &match) match.Update(kFrame);
+        }
+        return done();
+    };
+    ASSERT_TRUE(run([&] { return match.GetManager() != nullptr; }));
+    EXPECT_EQ(world->GetPauseState(), gkWorld::kPause_Card);
+    EXPECT_NE(passWorld.GetCamera(0), levelCamera) << "the table draws through its own camera";
+
+    match.GetManager()->GetStateMachine().SetState(CardGameManager::kMatchStateLeave);
+    ASSERT_TRUE(run([&] { return match.IsDone(); }));
+    EXPECT_EQ(world->GetPauseState(), gkWorld::kPause_None);
+    EXPECT_EQ(world->GetPauseComponent(), nullptr);
+    EXPECT_EQ(passWorld.GetCamera(0), levelCamera);
+    EXPECT_EQ(world->GetCamera(), levelCamera);
 }
 
 }  // namespace VantrixMultiplayerMenuLevelTests
