@@ -375,7 +375,9 @@ TEST_F(ZovaHawfelRetryTest, TheWallBodiesCloseInWithTheWallsAndShoveTheHeroBefor
     EXPECT_NEAR(bodyEdge("no_climb_l", true), left, 0.01f) << "the left wall's bodies stayed where they were";
     EXPECT_NEAR(bodyEdge("no_climb_r", false), right, 0.01f) << "the right wall's bodies stayed where they were";
     auto* hero = dynamic_cast<Player*>(Hero());
-    EXPECT_LE(hero->GetPosition().x + hero->GetBody()->GetHalfExtents().x, right + 0.05f)
+    // Shoved along, the hero's box settles about a fifth of a unit into the wall's box; left
+    // behind, he would stand 3 units past it.
+    EXPECT_LE(hero->GetPosition().x + hero->GetBody()->GetHalfExtents().x, right + 0.3f)
         << "the closing wall shoves the hero inward";
 }
 
