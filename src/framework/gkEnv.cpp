@@ -271,6 +271,7 @@ void gkEnv::AddPlayer(gkEnvPlayer* player) {
 void gkEnv::RemovePlayer(gkEnvPlayer* player) {
     // The battle manager keeps its fighters too: one deleted here must not be read by it again.
     if (m_pBattleManager && player) m_pBattleManager->OnPlayerRemoved(player);
+    if (m_pChallengeManager && player) m_pChallengeManager->OnPlayerRemoved(player);
     for (gkEnvPlayer*& queued : m_fighterQueue) {
         if (queued == player) queued = nullptr;
     }
@@ -287,6 +288,7 @@ void gkEnv::RemovePlayer(gkEnvPlayer* player) {
 void gkEnv::ReleasePlayer(gkEnvPlayer* player) {
     if (!player) return;
     if (m_pBattleManager) m_pBattleManager->OnPlayerRemoved(player);
+    if (m_pChallengeManager) m_pChallengeManager->OnPlayerRemoved(player);
     for (gkEnvPlayer*& slot : m_pPlayer) {
         if (slot != player) continue;
         slot = nullptr;

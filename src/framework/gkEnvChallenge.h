@@ -44,4 +44,6 @@ public:
     virtual bool CanEnemiesDrop() const { return true; }
     /// A defeated boss stops the clock.
     virtual void StopClock() {}
+    /// A player leaves the screen (deleted or handed on): the rules keep no pointer to him.
+    virtual void OnPlayerRemoved(gkEnvPlayer* player) { (void)player; }
 };

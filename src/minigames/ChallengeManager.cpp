@@ -394,6 +394,12 @@ void ChallengeManager::ReadLoadout(const tbProperty* entries, uint32 count) {
 
 // --- Players -------------------------------------------------------------------------------------
 
+void ChallengeManager::OnPlayerRemoved(gkEnvPlayer* player) {
+    // A guest rider who hands the course back is deleted while the attempt runs; the next first
+    // player the screen adds takes his place.
+    if (m_pPlayer == player) m_pPlayer = nullptr;
+}
+
 void ChallengeManager::ApplyToPlayer(gkEnvPlayer* player) {
     if (!player) {
         tbLog("ChallengeManager: a null player is ignored (pPlayer)\n");

@@ -60,6 +60,7 @@ public:
     /// Steps 5 to 9 of the rules from one property list; public for the rule tables.
     void ReadRules(const tbProperty* entries, uint32 count);
     void ApplyToPlayer(gkEnvPlayer* player) override;
+    void OnPlayerRemoved(gkEnvPlayer* player) override;
     void SetHUD(gkEnvHud* hud) override { m_pHUD = hud; }
     const char* GetIntroText() override;
     void ShowClear(bool celebrate = true) override;
