@@ -89,6 +89,26 @@ TextFormat::Arg::Kind KindOf(char type) {
     return TextFormat::Arg::kInt;
 }
 
+/// Visits the conversions of `format` in order ("%%" is none); false when one cannot be read
+/// or `visit` answers false.
+template <typename Visit>
+bool EachConversion(const char* format, Visit visit) {
+    for (const char* p = format; *p;) {
+        if (*p != '%') {
+            ++p;
+            continue;
+        }
+        if (p[1] == '%') {
+            p += 2;
+            continue;
+        }
+        Conversion c;
+        if (!ParseConversion(p + 1, &c) || !visit(c)) return false;
+        p = c.end;
+    }
+    return true;
+}
+
 void CopyBounded(char* out, size_t size, const char* text) {
     if (size == 0) return;
     std::snprintf(out, size, "%s", text ? text : "");
@@ -99,43 +119,23 @@ void CopyBounded(char* out, size_t size, const char* text) {
 bool TextFormat::Matches(const char* format, std::initializer_list<Arg> args) {
     if (!format) return false;
     const Arg* arg = args.begin();
-    for (const char* p = format; *p;) {
-        if (*p != '%') {
-            ++p;
-            continue;
-        }
-        if (p[1] == '%') {
-            p += 2;
-            continue;
-        }
-        Conversion c;
-        if (!ParseConversion(p + 1, &c)) return false;
+    const bool read = EachConversion(format, [&](const Conversion& c) {
         if (arg == args.end() || arg->kind != KindOf(c.type)) return false;
         ++arg;
-        p = c.end;
-    }
-    return arg == args.end();
+        return true;
+    });
+    return read && arg == args.end();
 }
 
 int32 TextFormat::Conversions(const char* format, Arg::Kind* first) {
     if (!format) return 0;
     int32 count = 0;
-    for (const char* p = format; *p;) {
-        if (*p != '%') {
-            ++p;
-            continue;
-        }
-        if (p[1] == '%') {
-            p += 2;
-            continue;
-        }
-        Conversion c;
-        if (!ParseConversion(p + 1, &c)) return -1;
+    const bool read = EachConversion(format, [&](const Conversion& c) {
         if (count == 0 && first) *first = KindOf(c.type);
         ++count;
-        p = c.end;
-    }
-    return count;
+        return true;
+    });
+    return read ? count : -1;
 }
 
 bool TextFormat::Format(char* out, size_t size, const char* format, std::initializer_list<Arg> args) {

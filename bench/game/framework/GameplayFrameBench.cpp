@@ -136,6 +136,18 @@ bool Started(benchmark::State& state, const GymGame& game) {
     return false;
 }
 
+/// The first stage entered and played through its warm-up frames; false (the run skipped, with
+/// why) when the game or the scene does not start.
+bool EnteredFirstStage(benchmark::State& state, GymGame& game, tbRenderDevice* rd) {
+    if (!Started(state, game)) return false;
+    if (!game.Enter(rd, GAMESTATE_PLAINS)) {
+        state.SkipWithError("the scene never started");
+        return false;
+    }
+    for (int i = 0; i < kWarmUpFrames; ++i) PlayFrame(rd);
+    return true;
+}
+
 /// A scene's frames beside the floor of the same run; `attacks` has the hero slash now and then.
 void SceneFrames(benchmark::State& state, int32 gameState, bool attacks) {
     tbBenchDevice device("GameplayFrameBench", (int)state.range(0), (int)state.range(1));
@@ -202,12 +214,7 @@ void BM_FirstStageFrameCutInTurn(benchmark::State& state) {
     tbBenchDevice device("GameplayFrameBench", (int)state.range(0), (int)state.range(1));
     tbRenderDevice* rd = tbRenderDevice::GetInstance();
     GymGame game(device.Folder());
-    if (!Started(state, game)) return;
-    if (!game.Enter(rd, GAMESTATE_PLAINS)) {
-        state.SkipWithError("the scene never started");
-        return;
-    }
-    for (int i = 0; i < kWarmUpFrames; ++i) PlayFrame(rd);
+    if (!EnteredFirstStage(state, game, rd)) return;
     double cpu[2] = {0.0, 0.0};
     int64 frames[2] = {0, 0};
     int64 k = 0;
@@ -233,12 +240,7 @@ void BM_FirstStageLayerPixels(benchmark::State& state) {
     tbBenchDevice device("GameplayFrameBench", (int)state.range(0), (int)state.range(1));
     tbRenderDevice* rd = tbRenderDevice::GetInstance();
     GymGame game(device.Folder());
-    if (!Started(state, game)) return;
-    if (!game.Enter(rd, GAMESTATE_PLAINS)) {
-        state.SkipWithError("the scene never started");
-        return;
-    }
-    for (int i = 0; i < kWarmUpFrames; ++i) PlayFrame(rd);
+    if (!EnteredFirstStage(state, game, rd)) return;
     // The same frame twice: every layer quad drawn, then only those that can show.
     uint64 covered[2] = {0, 0};
     for (auto _ : state) {
