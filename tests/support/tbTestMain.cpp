@@ -25,6 +25,7 @@
 #include "tbTempFolder.h"
 #include "tbTestDisplay.h"
 #include "text/tbFont.h"
+#include "versus/BattleSettings.h"
 
 namespace {
 
@@ -69,6 +70,10 @@ public:
         g_saveSlot = SaveData();
         g_sessionManager.Reset();
         g_sessionManager.ResetDemoRun();
+        // The versus hazards live for the whole run: a match that picked them off must not take
+        // the next test's arena hazards away.
+        BattleSettings::SetHazardOption(BattleSettings::kHazards_On);
+        BattleSettings::ResolveHazards();
         if (tbAchievements::Exists()) tbAchievements::GetInstance()->SetEnabled(true);
         tbFont::FreeAll();
         tbLogOnceReset();
