@@ -207,7 +207,7 @@ void BM_FirstStageFrameEveryQuad(benchmark::State& state) {
     tbLayerOcclusion::SetEnabled(true);
 }
 
-/// The first stage with the hidden layer quads left out and drawn, in pairs of frames taken
+/// The first stage with the hidden layer quads skipped and drawn, in pairs of frames taken
 /// in turn in one run: on a shared machine the load moves by more than the cut saves between
 /// two runs, within one run it weighs on both halves alike.
 void BM_FirstStageFrameCutInTurn(benchmark::State& state) {
