@@ -312,21 +312,23 @@ bool NPCComponent::StartsTalk(Player* main) {
     const tbGameCamera* camera = screen ? screen->GetGameCamera() : nullptr;
     const tbVector3& at = m_owner->GetPosition();
     if (!camera || !camera->IsPointOnScreen(at.x, at.y, at.z, 0.0f, false)) return false;
-    if (m_facingRequired && !m_owner->IsFacingActor(*main)) return false;
-    if (!HasSomethingToSay()) return false;
+    if (!OffersTalkTo(*main)) return false;
     // Where two figures' zones overlap, Up talks to the one the player stands nearer, not to
     // whichever the screen happened to update first.
     const f32 distance = std::fabs(main->GetPosition().x - at.x);
     for (const NPCComponent* other : NpcComponents()) {
         if (other == this || !other->m_owner || other->m_owner->IsDestroyPending() || NpcScreen(other->m_owner) != screen)
             continue;
-        if (!other->m_interactEnabled || other->m_locked || other->m_talking || !other->IsInTalkZone(main->GetPosition()))
-            continue;
-        if (other->m_facingRequired && !other->m_owner->IsFacingActor(*main)) continue;
-        if (!other->HasSomethingToSay()) continue;
+        if (!other->m_interactEnabled || other->m_talking || !other->OffersTalkTo(*main)) continue;
         if (std::fabs(main->GetPosition().x - other->m_owner->GetPosition().x) < distance) return false;
     }
     return true;
+}
+
+bool NPCComponent::OffersTalkTo(const Player& main) const {
+    if (m_locked || !IsInTalkZone(main.GetPosition())) return false;
+    if (m_facingRequired && !m_owner->IsFacingActor(main)) return false;
+    return HasSomethingToSay();
 }
 
 bool NPCComponent::HasSomethingToSay() const {

@@ -168,6 +168,9 @@ private:
     bool StartsTalk(Player* main);
     /// A dialogue to open or a shop to show.
     bool HasSomethingToSay() const;
+    /// Not locked, the player in the talk zone (and faced, where the figure must face him) and
+    /// something to say: what a figure needs to answer his Up.
+    bool OffersTalkTo(const Player& main) const;
     void BeginTalk(Player* main);
     /// True while the shop keeps the talk open this frame.
     bool UpdateShop();
