@@ -368,7 +368,7 @@ void LevelMapEnv::CreatePanel() {
     // The health row: the hero's largest health (the demo's is fixed), drawn full.
     if (tbFileReader::IsAvailable(kLevelMapEnvHudBundle)) {
         m_hudIcons = new tbAnimInstanced(kLevelMapEnvHudBundle, kLevelMapEnvHudCopies, 0, false, false);
-        m_hudIcons->SetRenderPass(&passScreenOverlay);
+        m_hudIcons->SetRenderPass(PanelPass());
         m_hudIcons->SetVisible(true);
         AddComponent(m_hudIcons, true);
     }
@@ -388,18 +388,18 @@ void LevelMapEnv::CreatePortraits() {
     const uint32 heroType = (hero >= 0 && hero < HeroTypeDefs::kHeroTypeCount) ? uint32(hero) : g_saveSlot.uPlayerType;
     const char* file = DialogueManager::GetInstance().GetHeroPortrait(false, false, -1);
     if (IsBlankFile(file)) {
-        m_heroPortrait = new tbAnimComponent(&passMenu);
+        m_heroPortrait = new tbAnimComponent(PanelPass());
         m_heroPortrait->SetPosition(kLevelMapEnvHeroPortraitPlace);
     } else {
         m_heroPortrait =
-            MenuAnim::Make(&passMenu, file, DialogueManager::kPortraitSequence, kLevelMapEnvHeroPortraitPlace);
+            MenuAnim::Make(PanelPass(), file, DialogueManager::kPortraitSequence, kLevelMapEnvHeroPortraitPlace);
     }
     if (HeroTypeDefs::HasArmorPalette(heroType, g_saveSlot.uPlayerArmor))
         MenuAnim::SetPalette(m_heroPortrait,
                              HeroTypeDefs::GetPaletteIndex(heroType, g_saveSlot.uPlayerArmor, 0, false, -1));
     m_heroPortrait->SetVisible(true);
     AddComponent(m_heroPortrait, true);
-    m_bossPortrait = new tbAnimComponent(&passMenu);
+    m_bossPortrait = new tbAnimComponent(PanelPass());
     m_bossPortrait->SetPosition(kBossPortraitPlace);
     m_bossPortrait->SetVisible(false);
     AddComponent(m_bossPortrait, true);
@@ -449,13 +449,13 @@ void LevelMapEnv::CreateCounters() {
     }
     if (!alchemist) return;
     m_coinText = new tbTextComponent();
-    m_coinText->Init(&passMenu, kLevelMapEnvCoinFont, "", kCoinTextColour, false, 0.0f, 0.0f, nullptr,
+    m_coinText->Init(PanelPass(), kLevelMapEnvCoinFont, "", kCoinTextColour, false, 0.0f, 0.0f, nullptr,
                      kLevelMapEnvMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_coinText->SetTextF("%u", g_saveSlot.uCoinCollectables);
     m_coinText->SetPosition(kLevelMapEnvCoinTextPlace);
     m_coinText->SetVisible(true);
     AddComponent(m_coinText, true);
-    m_coinIcon = MenuAnim::Make(&passMenu, kLevelMapEnvHudBundle, kCoinIcon, kLevelMapEnvCoinIconPlace);
+    m_coinIcon = MenuAnim::Make(PanelPass(), kLevelMapEnvHudBundle, kCoinIcon, kLevelMapEnvCoinIconPlace);
     m_coinIcon->SetVisible(true);
     AddComponent(m_coinIcon, true);
 }

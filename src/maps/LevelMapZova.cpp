@@ -455,7 +455,7 @@ void LevelMapZova::CreatePanel() {
         }
     }
     for (int32 i = 0; i < kCoinIconCount; ++i) {
-        m_coinIcons[i] = MenuAnim::Make(&passMenu, kLevelMapZovaHudBundle, "mapCoinIcon", tbVector3());
+        m_coinIcons[i] = MenuAnim::Make(PanelPass(), kLevelMapZovaHudBundle, "mapCoinIcon", tbVector3());
         m_coinIcons[i]->SetVisible(false);
         AddComponent(m_coinIcons[i], true);
     }
@@ -470,18 +470,18 @@ void LevelMapZova::CreatePanel() {
     const bool plain = g_sessionManager.IsFlagSet(kPlainPortraitFlag);
     const char* heroFile = DialogueManager::GetInstance().GetHeroPortrait(!plain, false, -1);
     if (IsBlank(heroFile)) {
-        m_heroPortrait = new tbAnimComponent(&passMenu);
+        m_heroPortrait = new tbAnimComponent(PanelPass());
         m_heroPortrait->SetPosition(kLevelMapZovaHeroPortraitPlace);
     } else {
         m_heroPortrait =
-            MenuAnim::Make(&passMenu, heroFile, DialogueManager::kPortraitSequence, kLevelMapZovaHeroPortraitPlace);
+            MenuAnim::Make(PanelPass(), heroFile, DialogueManager::kPortraitSequence, kLevelMapZovaHeroPortraitPlace);
     }
     if (!plain && HeroTypeDefs::HasArmorPalette(kLevelMapZovaHeroKing, g_saveSlot.uPlayerArmor))
         MenuAnim::SetPalette(m_heroPortrait, HeroTypeDefs::GetPaletteIndex(kLevelMapZovaHeroKing,
                                                                            g_saveSlot.uPlayerArmor, 0, false, -1));
     m_heroPortrait->SetVisible(true);
     AddComponent(m_heroPortrait, true);
-    m_nodePortrait = new tbAnimComponent(&passMenu);
+    m_nodePortrait = new tbAnimComponent(PanelPass());
     m_nodePortrait->SetPosition(kNodePortraitPlace);
     m_nodePortrait->SetVisible(false);
     AddComponent(m_nodePortrait, true);
@@ -490,7 +490,7 @@ void LevelMapZova::CreatePanel() {
 void LevelMapZova::CreateHud() {
     if (tbFileReader::IsAvailable(kLevelMapZovaHudBundle)) {
         m_hudIcons = new tbAnimInstanced(kLevelMapZovaHudBundle, kLevelMapZovaHudCopies, 0, false, false);
-        m_hudIcons->SetRenderPass(&passScreenOverlay);
+        m_hudIcons->SetRenderPass(PanelPass());
         m_hudIcons->SetVisible(true);
         AddComponent(m_hudIcons, true);
     }
@@ -507,23 +507,23 @@ void LevelMapZova::CreateHud() {
         }
     }
     m_coinText = new tbTextComponent();
-    m_coinText->Init(&passMenu, kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr,
+    m_coinText->Init(PanelPass(), kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr,
                      kLevelMapZovaMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_coinText->SetTextF("%u", g_saveSlot.uCoinCollectables);
     m_coinText->SetPosition(kLevelMapZovaCoinTextPlace);
     m_coinText->SetVisible(true);
     AddComponent(m_coinText, true);
     tbAnimComponent* coinIcon =
-        MenuAnim::Make(&passMenu, kLevelMapZovaHudBundle, "zovaCoinIcon", kLevelMapZovaCoinIconPlace);
+        MenuAnim::Make(PanelPass(), kLevelMapZovaHudBundle, "zovaCoinIcon", kLevelMapZovaCoinIconPlace);
     coinIcon->SetVisible(true);
     AddComponent(coinIcon, true);
     if (g_saveSlot.uGameCompleteCount != 0) {
         tbAnimComponent* icon =
-            MenuAnim::Make(&passMenu, kLevelMapZovaHudBundle, "profileMultiplier", kMultiplierIconPlace);
+            MenuAnim::Make(PanelPass(), kLevelMapZovaHudBundle, "profileMultiplier", kMultiplierIconPlace);
         icon->SetVisible(true);
         AddComponent(icon, true);
         tbTextComponent* text = new tbTextComponent();
-        text->Init(&passMenu, kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr,
+        text->Init(PanelPass(), kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr,
                    kLevelMapZovaMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
         text->SetTextF("X%i", g_sessionManager.GetMoneyMultiplier());
         text->SetPosition(kMultiplierTextPlace);
@@ -1127,8 +1127,8 @@ uint32 LevelMapZova::CollectedCoinBits(const ZovaMapNodeRecord& row, const SaveD
     // The king's house keeps its one coin in the first treasure word.
     if (row.gameState == kKingHouseState) return (slot.rRirozudoFlags[0] >> 3) & 1u;
     const uint64 mask = row.progressMask;
-    const bool readable = slot.uPlayerType == uint32(kPlayerType_Zova) ||
-                          ((mask >> 32) == 0 && (mask & 0xFFFFFFFFull) <= 0x1000000ull);
+    const bool readable =
+        slot.uPlayerType == uint32(kPlayerType_Zova) || ((mask >> 32) == 0 && (mask & 0xFFFFFFFFull) <= 0x1000000ull);
     const int32 index = LowestSetBitIndex(mask);
     if (!readable || index < 0 || index >= int32(SaveData::kStageCount)) return 0;
     return slot.rStageCollectables[index];

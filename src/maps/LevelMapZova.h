@@ -132,6 +132,7 @@ public:
     tbTextComponent* GetTitleText() const { return m_titleText; }
     tbTextComponent* GetAreaText() const { return m_areaText; }
     MessagePrompt* GetBalloonPrompt() const { return m_balloonPrompt; }
+    PauseMenu* GetPauseMenu() const { return m_pauseMenu; }
     tbAnimComponent* GetCoinIcon(int32 i) const { return (i >= 0 && i < kCoinIconCount) ? m_coinIcons[i] : nullptr; }
     f32 GetRevealKey() const { return m_revealKey; }
     f32 GetFlashTime() const { return m_flashTime; }

@@ -69,9 +69,11 @@ MapNode* MapScreen::FindNode(uint32 key) const {
 
 MapNode* MapScreen::GetSelectedNode() const { return m_menu ? FindNode(m_menu->GetSelectedId()) : nullptr; }
 
+tbRenderPass* MapScreen::PanelPass() { return &passHud; }
+
 void MapScreen::CreateMenu(const char* layout, const char* strings) {
     m_menu = new tbMenuManager(this);
-    m_menu->SetRenderPass(&passMenu);
+    m_menu->SetRenderPass(PanelPass());
     m_menu->SetLayout(layout, strings);
     m_menu->SetVariant(g_saveSlot.uPlayerType + 1);
     if (m_menu->GetLayout()) m_menu->LoadPage(nullptr);

@@ -18,6 +18,7 @@ class MapPath;
 class tbGameCamera;
 class tbLayerManager;
 class tbMenuManager;
+class tbRenderPass;
 class tbSpawnManager;
 
 /// What every level map screen is built of: a menu whose items are the nodes and whose
@@ -72,6 +73,10 @@ public:
 protected:
     /// The menu of the nodes from `layout`, its texts from `strings`, in the hero's variant.
     void CreateMenu(const char* layout, const char* strings);
+    /// The pass of the map's own panel and HUD (its layout's texts, the portraits, the
+    /// counters): the stage HUD's, drawn before the menu passes, so that the pause menu and
+    /// what it opens cover them the way they cover a stage's HUD.
+    static tbRenderPass* PanelPass();
     /// Plays a menu sound event and notes it in the sound log.
     void Play(int32 event, int32 scene);
 

@@ -24,7 +24,9 @@
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/Pickup.h"
+#include "render/tbCamera.h"
 #include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
 #include "render/tbRenderTarget.h"
 #include "scene/tbActor.h"
 #include "scene/tbEntityFactory.h"
@@ -234,8 +236,9 @@ void SampleGameTest::RenderFrame() {
     tbRenderTarget::Bind(0);
 }
 
-uint32 SampleGameTest::DrawnColour(const tbVector3& world) {
-    const f32* m = Screen()->GetGameCamera()->GetViewProjection(0).m;
+namespace {
+
+uint32 ColourThrough(const f32* m, const tbVector3& world) {
     f32 clip[4];
     for (int32 r = 0; r < 4; ++r)
         clip[r] = m[r * 4] * world.x + m[r * 4 + 1] * world.y + m[r * 4 + 2] * world.z + m[r * 4 + 3];
@@ -246,6 +249,16 @@ uint32 SampleGameTest::DrawnColour(const tbVector3& world) {
     const int32 y = int32((clip[1] / clip[3] + 1.0f) * 0.5f * f32(height));
     if (x < 0 || y < 0 || x >= int32(width) || y >= int32(height)) return 0;
     return tbGLTestContext::ReadPixel(x, y) & 0xFFFFFFu;
+}
+
+}  // namespace
+
+uint32 SampleGameTest::DrawnColour(const tbVector3& world) {
+    return ColourThrough(Screen()->GetGameCamera()->GetViewProjection(0).m, world);
+}
+
+uint32 SampleGameTest::ScreenColour(f32 x, f32 y) {
+    return ColourThrough(screenCamera.GetViewProjection(0).m, tbVector3(x, y, 0.0f));
 }
 
 void SampleGameTest::MoveHero(tbActor* heroActor, const tbVector3& to) {

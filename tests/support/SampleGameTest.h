@@ -83,6 +83,8 @@ protected:
     /// The colour (RGB, red lowest) the last rendered frame shows at a world point, seen through
     /// the gameplay camera; 0 outside the target.
     static uint32 DrawnColour(const tbVector3& world);
+    /// The same at a point of the screen camera, the units of the HUD and the menus.
+    static uint32 ScreenColour(f32 x, f32 y);
     /// Builds the heroes and enters `state` with player type 0, then updates the world a
     /// sixtieth of a second at a time, at most `frames`, until its player point has built the
     /// hero; null when no level runs or no hero came.

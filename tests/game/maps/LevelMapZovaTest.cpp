@@ -13,6 +13,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbHash.h"
+#include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
@@ -26,8 +27,12 @@
 #include "maps/MapPath.h"
 #include "maps/MapRevealEntry.h"
 #include "maps/ZovaMapGraph.h"
+#include "framework/TiledRectAnim.h"
+#include "menus/PauseMenu.h"
 #include "math/tbRandom.h"
 #include "tbSampleLevelMapZova.h"
+#include "text/tbTextComponent.h"
+#include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "world/tbLayerManager.h"
 #include "world/tbEnv.h"
@@ -328,6 +333,42 @@ TEST_F(LevelMapZovaTest, AFreshlyBeatenWorldBossWalksTheKingIntoTheSecondWorldWi
     EXPECT_FLOAT_EQ(cover->GetStart().x, 24.0f);
     // In the second world the balloon is offered.
     EXPECT_TRUE(map->CanUseBalloon());
+}
+
+// The map's own panel lies under the pause menu as a stage's HUD does: the area line drawn
+// on the open map is covered by the panel once the pause menu's page is up.
+TEST_F(LevelMapZovaTest, ThePausePanelCoversTheMapsHeader) {
+    LoadMenuAssets();
+    // The game's menu hooks build the panel's tiled frame.
+    Game::InstallMenuHooks();
+    struct Restore {
+        ~Restore() { tbMenuManager::SetGameHooks(tbMenuManager::GameHooks()); }
+    } restore;
+    LevelMapZova* map = Open();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(WaitFor(LevelMapZova::kState_Idle, 120));
+    tbMenuItem* area = map->GetMenu()->FindItemByName("levelName");
+    ASSERT_TRUE(area && map->GetAreaText());
+    const tbVector3 at = area->GetVisualPosition();
+    const f32 reach = map->GetAreaText()->GetTextWidth() + 1.0f;
+    // The header's letters: the light pixels of a band around its line.
+    const auto headerPixels = [&]() {
+        RenderFrame();
+        int32 light = 0;
+        for (f32 y = at.y - 1.2f; y <= at.y + 0.8f; y += 0.1f) {
+            for (f32 x = at.x - reach; x <= at.x + reach; x += 0.1f) {
+                const uint32 c = ScreenColour(x, y);
+                if ((c & 0xFF) >= 0xC0 && ((c >> 8) & 0xFF) >= 0xC0 && ((c >> 16) & 0xFF) >= 0xC0) ++light;
+            }
+        }
+        return light;
+    };
+    ASSERT_GT(headerPixels(), 0) << "the band holds the header's letters on the open map";
+    Press(SDL_SCANCODE_RETURN);
+    for (int32 i = 0; i < 120 && map->GetPauseMenu()->GetState() != PauseMenu::kState_Main; ++i) Frames(1);
+    ASSERT_EQ(map->GetPauseMenu()->GetState(), PauseMenu::kState_Main);
+    ASSERT_TRUE(map->GetPauseMenu()->GetPanel() && map->GetPauseMenu()->GetPanel()->IsShown());
+    EXPECT_EQ(headerPixels(), 0) << "the header shows through the pause panel";
 }
 
 TEST_F(LevelMapZovaTest, TheBalloonBoardsTheAirshipIntoTheAreasBalloonScene) {
