@@ -56,6 +56,7 @@ TEST_F(tbSampleHudTest, TheFiveByThreeLayoutDrawsItsBorderAndBubbles) {
     EXPECT_GT(drawn[tbSampleHud::kBorderTallColor & 0xFFFFFFu], 1000) << "the 5:3 border";
     EXPECT_EQ(drawn[tbSampleHud::kBorderColor & 0xFFFFFFu], 0) << "not the cropped one";
     EXPECT_GT(drawn[tbSampleHud::kCaptionColor & 0xFFFFFFu], 100) << "the caption";
+    EXPECT_GT(drawn[tbSampleHud::kCaptionLetterColor & 0xFFFFFFu], 10) << "the caption spells its language";
     ASSERT_NE(hud->GetHealthBubbles(), nullptr);
     EXPECT_TRUE(hud->GetHealthBubbles()->IsBubbleShown(0));
     EXPECT_GT(drawn[tbSampleHud::kBubbleColor & 0xFFFFFFu], 20) << "the bubbles are in the frame";

@@ -4,6 +4,7 @@
 
 #include "player/HealthHUD.h"
 #include "tbAnbBundleWriter.h"
+#include "tbFontBuilder.h"
 #include "tbToolFiles.h"
 
 namespace {
@@ -46,16 +47,27 @@ void AddStill(Writer& w, const std::string& name, int32 frame) {
     w.AddSequenceFrame(s, frame, 1.0f);
 }
 
+/// The caption block of the HUD border, its language's three letters centred on it.
+Writer::Picture CaptionPicture(const std::string& language) {
+    constexpr int32 kWidth = 40, kHeight = 8, kLetterWidth = 3, kLetterHeight = 5, kAdvance = 4;
+    const int32 left = (kWidth - int32(language.size()) * kAdvance + 1) / 2, top = (kHeight - kLetterHeight) / 2;
+    return tbSampleHudDraw(kWidth, kHeight, [&](int32 x, int32 y) -> uint32 {
+        const int32 c = (x - left) / kAdvance, cx = (x - left) % kAdvance, cy = y - top;
+        const bool dot = x >= left && c < int32(language.size()) && cx < kLetterWidth && cy >= 0 &&
+                         cy < kLetterHeight && tbFontBuilder::LetterDot(uint32(uint8(language[size_t(c)])), cx, cy);
+        return dot ? tbSampleHud::kCaptionLetterColor : tbSampleHud::kCaptionColor;
+    });
+}
+
 /// A border: two bars along the top edge of the screen in `colour`, with the caption a block in
 /// its middle.
 std::vector<uint8> BorderBundle(uint32 colour) {
     Writer w;
     const int32 border = tbSampleHudAddCentred(
         w, tbSampleHudDraw(400, 24, [=](int32, int32 y) -> uint32 { return (y < 3 || y >= 21) ? colour : 0u; }));
-    const int32 caption =
-        tbSampleHudAddCentred(w, tbSampleHudDraw(40, 8, [](int32, int32) { return tbSampleHud::kCaptionColor; }));
     for (const char* name : {"Border", "Border_Fancy", "Border_3DS", "Border_3DS_Fancy"}) AddStill(w, name, border);
     for (const char* name : kCaptions) {
+        const int32 caption = tbSampleHudAddCentred(w, CaptionPicture(name));
         AddStill(w, name, caption);
         AddStill(w, std::string(name) + "_Fancy", caption);
     }
@@ -129,8 +141,7 @@ bool Write(const std::string& folder, std::string* error) {
     AddStill(arena, "hud", tbSampleHudAddCentred(arena, tbSampleHudDraw(400, 24, [](int32, int32 y) -> uint32 {
                                                      return y < 3 ? kBorderColor : 0u;
                                                  })));
-    AddStill(arena, "ENG",
-             tbSampleHudAddCentred(arena, tbSampleHudDraw(40, 8, [](int32, int32) { return kCaptionColor; })));
+    AddStill(arena, "ENG", tbSampleHudAddCentred(arena, CaptionPicture("ENG")));
     return tbToolFiles::Write(folder + "/HUD/healthBagsCount.anb", potions.Build(), error) &&
            tbToolFiles::Write(folder + "/HUD/passby_arena_HUD.anb", arena.Build(), error);
 }

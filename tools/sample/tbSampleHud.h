@@ -15,6 +15,9 @@ constexpr uint32 kBorderColor = 0xff804020u;  // RGBA words, red lowest
 /// The borders of the 5:3 layout.
 constexpr uint32 kBorderTallColor = 0xff208040u;
 constexpr uint32 kCaptionColor = 0xff20c0e0u;
+/// The letters of the caption's language ("ENG", "FRA", ...) on its block: a blank block read as
+/// a stage banner that never went.
+constexpr uint32 kCaptionLetterColor = 0xff401810u;
 constexpr uint32 kBubbleColor = 0xff2020e0u;
 constexpr uint32 kBossColor = 0xff20a0f0u;
 /// What an emptied bubble holds: an opaque dark slot, so that the HUD marks the whole bubble and
