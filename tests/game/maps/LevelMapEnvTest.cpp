@@ -18,6 +18,7 @@
 #include "framework/AssetManager.h"
 #include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
+#include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/PaletteManager.h"
@@ -35,6 +36,8 @@
 #include "menus/FiglinkPrompt.h"
 #include "menus/MessagePrompt.h"
 #include "player/HealthHUD.h"
+#include "render/tbRenderTarget.h"
+#include "tbSampleHud.h"
 #include "tbSampleLevelMap.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuItem.h"
@@ -294,6 +297,34 @@ TEST_F(LevelMapEnvTest, TheCornerHintOpensTheCoopPromptOnceTheHeroHasStoodASecon
     Press(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(map->GetPauseMenu()->IsOpen());
     EXPECT_FALSE(hint->IsActive()) << "hidden behind the pause panel";
+}
+
+// The map's HUD lies under the pause panel as a stage's HUD does: the health row drawn on the
+// open map is covered once the pause menu's page is up.
+TEST_F(LevelMapEnvTest, ThePausePanelCoversTheMapsHealthRow) {
+    LoadMenuAssets();
+    // The game's menu hooks build the panel's tiled frame.
+    Game::InstallMenuHooks();
+    struct Restore {
+        ~Restore() { tbMenuManager::SetGameHooks(tbMenuManager::GameHooks()); }
+    } restore;
+    LevelMapEnv* map = Open();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(WaitFor(LevelMapEnv::kState_Idle, 120));
+    const auto bubblePixels = [&]() {
+        RenderFrame();
+        uint32 width = 0, height = 0;
+        tbRenderTarget::GetTargetSize(0, &width, &height);
+        int32 count = 0;
+        for (uint32 pixel : tbGLTestContext::ReadPixels(0, 0, int32(width), int32(height)))
+            if ((pixel & 0xFFFFFFu) == (tbSampleHud::kBubbleColor & 0xFFFFFFu)) ++count;
+        return count;
+    };
+    ASSERT_GT(bubblePixels(), 0) << "the open map shows its health row";
+    Press(SDL_SCANCODE_RETURN);
+    for (int32 i = 0; i < 120 && map->GetPauseMenu()->GetState() != PauseMenu::kState_Main; ++i) Frames(1);
+    ASSERT_EQ(map->GetPauseMenu()->GetState(), PauseMenu::kState_Main);
+    EXPECT_EQ(bubblePixels(), 0) << "the health row shows through the pause panel";
 }
 
 TEST_F(LevelMapEnvTest, ArrivingWithAFreshBitCelebratesThenPansToTheCloudAndBack) {
