@@ -30,6 +30,8 @@
 #include "framework/TiledRectAnim.h"
 #include "menus/PauseMenu.h"
 #include "math/tbRandom.h"
+#include "render/tbRenderTarget.h"
+#include "tbSampleHud.h"
 #include "tbSampleLevelMapZova.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuItem.h"
@@ -335,9 +337,10 @@ TEST_F(LevelMapZovaTest, AFreshlyBeatenWorldBossWalksTheKingIntoTheSecondWorldWi
     EXPECT_TRUE(map->CanUseBalloon());
 }
 
-// The map's own panel lies under the pause menu as a stage's HUD does: the area line drawn
-// on the open map is covered by the panel once the pause menu's page is up.
-TEST_F(LevelMapZovaTest, ThePausePanelCoversTheMapsHeader) {
+// The map's own panel and HUD stand on the screen as a stage's HUD does and lie under the pause
+// menu: the area line and the health row drawn on the open map are covered by the panel once
+// the pause menu's page is up.
+TEST_F(LevelMapZovaTest, ThePausePanelCoversTheMapsHeaderAndHealthRow) {
     LoadMenuAssets();
     // The game's menu hooks build the panel's tiled frame.
     Game::InstallMenuHooks();
@@ -363,12 +366,22 @@ TEST_F(LevelMapZovaTest, ThePausePanelCoversTheMapsHeader) {
         }
         return light;
     };
+    const auto bubblePixels = [&]() {
+        uint32 width = 0, height = 0;
+        tbRenderTarget::GetTargetSize(0, &width, &height);
+        int32 count = 0;
+        for (uint32 pixel : tbGLTestContext::ReadPixels(0, 0, int32(width), int32(height)))
+            if ((pixel & 0xFFFFFFu) == (tbSampleHud::kBubbleColor & 0xFFFFFFu)) ++count;
+        return count;
+    };
     ASSERT_GT(headerPixels(), 0) << "the band holds the header's letters on the open map";
+    EXPECT_GT(bubblePixels(), 0) << "the open map shows its health row on the screen";
     Press(SDL_SCANCODE_RETURN);
     for (int32 i = 0; i < 120 && map->GetPauseMenu()->GetState() != PauseMenu::kState_Main; ++i) Frames(1);
     ASSERT_EQ(map->GetPauseMenu()->GetState(), PauseMenu::kState_Main);
     ASSERT_TRUE(map->GetPauseMenu()->GetPanel() && map->GetPauseMenu()->GetPanel()->IsShown());
     EXPECT_EQ(headerPixels(), 0) << "the header shows through the pause panel";
+    EXPECT_EQ(bubblePixels(), 0) << "the health row shows through the pause panel";
 }
 
 TEST_F(LevelMapZovaTest, TheBalloonBoardsTheAirshipIntoTheAreasBalloonScene) {
