@@ -360,7 +360,7 @@ void LevelMapEnv::CreatePanel() {
     m_itemTotals = new ItemTotalsDisplay();
     m_itemTotals->SetVisible(false);
     AddComponent(m_itemTotals, true);
-    m_hintPrompt = new MessagePrompt(kHintPlace.x, kHintPlace.y, kHintPlace.z, kHintClosed, &passScreenOverlay);
+    m_hintPrompt = new MessagePrompt(kHintPlace.x, kHintPlace.y, kHintPlace.z, kHintClosed, PanelPass());
     m_hintPrompt->SetVisible(false);
     AddComponent(m_hintPrompt, true);
     DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);

@@ -461,7 +461,7 @@ void LevelMapZova::CreatePanel() {
     }
     m_panelPlaced = true;
     m_balloonPrompt =
-        new MessagePrompt(kPromptPlace.x, kPromptPlace.y, kPromptPlace.z, kBalloonPromptKind, &passScreenOverlay);
+        new MessagePrompt(kPromptPlace.x, kPromptPlace.y, kPromptPlace.z, kBalloonPromptKind, PanelPass());
     m_balloonPrompt->SetVisible(false);
     AddComponent(m_balloonPrompt, true);
     DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);

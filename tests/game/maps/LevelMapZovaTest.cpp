@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <vector>
 
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
@@ -28,6 +29,7 @@
 #include "maps/MapRevealEntry.h"
 #include "maps/ZovaMapGraph.h"
 #include "framework/TiledRectAnim.h"
+#include "menus/MessagePrompt.h"
 #include "menus/PauseMenu.h"
 #include "math/tbRandom.h"
 #include "render/tbRenderTarget.h"
@@ -382,6 +384,36 @@ TEST_F(LevelMapZovaTest, ThePausePanelCoversTheMapsHeaderAndHealthRow) {
     ASSERT_TRUE(map->GetPauseMenu()->GetPanel() && map->GetPauseMenu()->GetPanel()->IsShown());
     EXPECT_EQ(headerPixels(), 0) << "the header shows through the pause panel";
     EXPECT_EQ(bubblePixels(), 0) << "the health row shows through the pause panel";
+}
+
+// The balloon prompt comes up on the screen's lower right once the airship has waited 2 s: the
+// frame there changes when it shows.
+TEST_F(LevelMapZovaTest, TheBalloonPromptShowsOnTheScreen) {
+    LoadMenuAssets();
+    Game::InstallMenuHooks();
+    struct Restore {
+        ~Restore() { tbMenuManager::SetGameHooks(tbMenuManager::GameHooks()); }
+    } restore;
+    g_saveSlot.uDialogueFlags = kAirshipOpen;
+    LevelMapZova* map = Open();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(WaitFor(LevelMapZova::kState_Idle, 120));
+    const auto corner = [&]() {
+        RenderFrame();
+        std::vector<uint32> colours;
+        for (f32 y = -9.0f; y <= -4.0f; y += 0.2f)
+            for (f32 x = 10.0f; x <= 19.0f; x += 0.2f) colours.push_back(ScreenColour(x, y));
+        return colours;
+    };
+    ASSERT_FALSE(map->GetBalloonPrompt()->IsVisible());
+    const std::vector<uint32> before = corner();
+    for (int32 i = 0; i < 240 && !map->GetBalloonPrompt()->IsVisible(); ++i) Frames(1);
+    ASSERT_TRUE(map->GetBalloonPrompt()->IsVisible());
+    Frames(30);
+    const std::vector<uint32> after = corner();
+    int32 changed = 0;
+    for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i] ? 1 : 0;
+    EXPECT_GT(changed, 50) << "the prompt is drawn off the screen";
 }
 
 TEST_F(LevelMapZovaTest, TheBalloonBoardsTheAirshipIntoTheAreasBalloonScene) {
