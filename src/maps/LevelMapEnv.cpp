@@ -1212,13 +1212,6 @@ void LevelMapEnv::Update(float dt) {
         m_pauseSeen = true;
         if (m_hintPrompt) m_hintPrompt->SetVisible(false);
         m_hintTimer = 0.0f;
-        // The stage's name and boss stand where the pause panel opens: they wait behind it.
-        for (tbTextComponent* text : {m_titleText, m_subtitleText}) {
-            if (text && text->IsVisible()) {
-                text->SetVisible(false);
-                m_headerHiddenForPause = true;
-            }
-        }
         if (!m_musicPaused && tbSoundManager::GetInstance().IsInitialised() &&
             kLevelMapEnvMusicScene < tbSoundManager::GetInstance().GetSceneCount()) {
             tbSoundManager::GetInstance().GetScene(kLevelMapEnvMusicScene)->SetPaused(true);
@@ -1235,12 +1228,6 @@ void LevelMapEnv::Update(float dt) {
     if (m_figlinkDisplay && m_figlinkDisplay->GetPrompt()) {
         m_figlinkDisplay->Update(dt);
         return;
-    }
-    if (m_headerHiddenForPause) {
-        m_headerHiddenForPause = false;
-        for (tbTextComponent* text : {m_titleText, m_subtitleText}) {
-            if (text) text->SetVisible(true);
-        }
     }
     if (m_musicPaused) {
         if (tbSoundManager::GetInstance().IsInitialised())

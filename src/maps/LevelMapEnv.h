@@ -183,8 +183,6 @@ private:
     tbTween m_cameraTween;
     f32 m_clock = 0.0f;
     tbTextComponent* m_titleText = nullptr;
-    /// The stage header was hidden while the pause menu is open.
-    bool m_headerHiddenForPause = false;
     tbTextComponent* m_subtitleText = nullptr;
     tbVector3 m_titlePosition;
     ItemTotalsDisplay* m_itemTotals = nullptr;

@@ -257,14 +257,6 @@ TEST_F(LevelMapEnvTest, ReturnPausesTheMapAndEntersNoStage) {
     EXPECT_FALSE(tbGameFlow::IsChangingState()) << "no stage is entered";
     EXPECT_EQ(map->GetState(), LevelMapEnv::kState_Idle);
     EXPECT_TRUE(map->GetPauseMenu()->IsOpen());
-    // The stage header waits behind the panel and comes back with the map.
-    ASSERT_NE(map->GetTitleText(), nullptr);
-    EXPECT_FALSE(map->GetTitleText()->IsVisible());
-    Press(SDL_SCANCODE_ESCAPE);
-    for (int32 i = 0; i < 120 && map->GetPauseMenu()->IsOpen(); ++i) Frames(1);
-    ASSERT_FALSE(map->GetPauseMenu()->IsOpen());
-    Frames(2);
-    EXPECT_TRUE(map->GetTitleText()->IsVisible());
 }
 
 TEST_F(LevelMapEnvTest, TheCornerHintOpensTheCoopPromptOnceTheHeroHasStoodASecond) {
@@ -299,9 +291,9 @@ TEST_F(LevelMapEnvTest, TheCornerHintOpensTheCoopPromptOnceTheHeroHasStoodASecon
     EXPECT_FALSE(hint->IsActive()) << "hidden behind the pause panel";
 }
 
-// The map's HUD lies under the pause panel as a stage's HUD does: the health row drawn on the
-// open map is covered once the pause menu's page is up.
-TEST_F(LevelMapEnvTest, ThePausePanelCoversTheMapsHealthRow) {
+// The map's panel and HUD lie under the pause panel as a stage's HUD does: the stage line and
+// the health row drawn on the open map are covered once the pause menu's page is up.
+TEST_F(LevelMapEnvTest, ThePausePanelCoversTheMapsHeaderAndHealthRow) {
     LoadMenuAssets();
     // The game's menu hooks build the panel's tiled frame.
     Game::InstallMenuHooks();
@@ -320,11 +312,50 @@ TEST_F(LevelMapEnvTest, ThePausePanelCoversTheMapsHealthRow) {
             if ((pixel & 0xFFFFFFu) == (tbSampleHud::kBubbleColor & 0xFFFFFFu)) ++count;
         return count;
     };
+    tbMenuItem* title = map->GetMenu()->FindItemByName("levelName");
+    ASSERT_TRUE(title && map->GetTitleText());
+    const tbVector3 at = title->GetVisualPosition();
+    const f32 reach = map->GetTitleText()->GetTextWidth() + 1.0f;
+    // The stage line's letters in the frame bubblePixels last drew: the light pixels of a band around it.
+    const auto headerPixels = [&]() {
+        int32 light = 0;
+        for (f32 y = at.y - 1.2f; y <= at.y + 0.8f; y += 0.1f) {
+            for (f32 x = at.x - reach; x <= at.x + reach; x += 0.1f) {
+                const uint32 c = ScreenColour(x, y);
+                if ((c & 0xFF) >= 0xC0 && ((c >> 8) & 0xFF) >= 0xC0 && ((c >> 16) & 0xFF) >= 0xC0) ++light;
+            }
+        }
+        return light;
+    };
     ASSERT_GT(bubblePixels(), 0) << "the open map shows its health row";
+    ASSERT_GT(headerPixels(), 0) << "the band holds the stage line's letters on the open map";
     Press(SDL_SCANCODE_RETURN);
     for (int32 i = 0; i < 120 && map->GetPauseMenu()->GetState() != PauseMenu::kState_Main; ++i) Frames(1);
     ASSERT_EQ(map->GetPauseMenu()->GetState(), PauseMenu::kState_Main);
     EXPECT_EQ(bubblePixels(), 0) << "the health row shows through the pause panel";
+    EXPECT_EQ(headerPixels(), 0) << "the stage line shows through the pause panel";
+}
+
+// A pause keeps the panel as the player left it: with the item totals shown, the boss line
+// stays hidden after the pause menu closes.
+TEST_F(LevelMapEnvTest, APauseKeepsTheTotalsInPlaceOfTheBossLine) {
+    LevelMapEnv* map = Open();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(WaitFor(LevelMapEnv::kState_Idle, 120));
+    Press(SDL_SCANCODE_J);
+    ASSERT_TRUE(map->IsShowingTotals());
+    ASSERT_NE(map->GetSubtitleText(), nullptr);
+    ASSERT_FALSE(map->GetSubtitleText()->IsVisible());
+    Press(SDL_SCANCODE_RETURN);
+    for (int32 i = 0; i < 120 && !map->GetPauseMenu()->IsOpen(); ++i) Frames(1);
+    ASSERT_TRUE(map->GetPauseMenu()->IsOpen());
+    Frames(30);
+    Press(SDL_SCANCODE_ESCAPE);
+    for (int32 i = 0; i < 120 && map->GetPauseMenu()->IsOpen(); ++i) Frames(1);
+    ASSERT_FALSE(map->GetPauseMenu()->IsOpen());
+    Frames(2);
+    EXPECT_TRUE(map->IsShowingTotals());
+    EXPECT_FALSE(map->GetSubtitleText()->IsVisible()) << "the boss line came back over the totals";
 }
 
 TEST_F(LevelMapEnvTest, ArrivingWithAFreshBitCelebratesThenPansToTheCloudAndBack) {
