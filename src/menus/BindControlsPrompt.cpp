@@ -188,6 +188,7 @@ tbTextComponent* BindControlsPrompt::MakeText(const char* text, f32 x, f32 y, f3
     tbTextComponent* t = new tbTextComponent();
     t->Init(&passMenu, kBindControlsPromptFont, text ? text : "", kWhite, boxWidth > 0.0f, boxWidth, 0.0f, nullptr,
             tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->GetRenderObject().SetPixelSnap(true);
     t->SetPosition(tbVector3(x, y, z));
     t->SetVisible(true);
     AddComponent(t, true);
