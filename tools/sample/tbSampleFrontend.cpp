@@ -117,11 +117,11 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"file_side_right", ">"},
         {"file_game_plus_hint", "<b menuaction=start></b> New game plus"},
         // Each command names its key: the page buttons flip from anywhere, the others are
-        // chosen with select.
+        // chosen with select, which here is not Return: Return is this screen's start.
         {"file_page", "<b menuaction=buttonR></b> PAGE"},
-        {"file_copy", "<b menuaction=selectMenu></b> COPY"},
-        {"file_delete", "<b menuaction=selectMenu></b> DELETE"},
-        {"file_delete_all", "<b menuaction=selectMenu></b> DELETE ALL"},
+        {"file_copy", "<b menuaction=selectMenuBPadOnly></b> COPY"},
+        {"file_delete", "<b menuaction=selectMenuBPadOnly></b> DELETE"},
+        {"file_delete_all", "<b menuaction=selectMenuBPadOnly></b> DELETE ALL"},
         {"file_game_cleared", "CLEARED"},
         {"file_game_plus", "NEW GAME+"},
         {"file_charselect_title", "CHOOSE YOUR HERO"},
