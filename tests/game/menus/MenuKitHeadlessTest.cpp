@@ -12,6 +12,7 @@
 #include "MenuTestScope.h"
 #include "anim/tbAnimComponent.h"
 #include "framework/CornerCursor.h"
+#include "framework/InputButtonAnim.h"
 #include "framework/InputGlyphTables.h"
 #include "framework/TiledRectAnim.h"
 #include "menus/NameEntryPrompt.h"
@@ -20,6 +21,7 @@
 #include "input/tbController.h"
 #include "input/tbControllerDevicePC.h"
 #include "input/tbInput.h"
+#include "input/tbKeyboard.h"
 #include "render/tbRenderPass.h"
 #include "tbSampleMenus.h"
 #include "tbVirtualPad.h"
@@ -197,6 +199,13 @@ TEST_F(MenuKitHeadlessTest, WidgetTextsStandOnWholePixels) {
         {"slider label", [&] { return new SliderMenuObject(&m_menu, 1001, -12.0f, 2.6f, 0.0f, 1); }, -12.5f, 1.0f,
          -2.0f, 3.5f},
         {"name entry keys", [] { return new NameEntryPrompt(0); }, -11.0f, -5.5f, 11.0f, 1.5f},
+        {"a key cap's written name",
+         [] {
+             auto* cap = new InputButtonAnim(&passMenu, tbVector3(0.0f, 2.0f, 0.0f), -1, false);
+             cap->ShowInput(tbKeyboard::FindKeyForKeycode(SDLK_ESCAPE));
+             return cap;
+         },
+         -4.0f, 0.0f, 4.0f, 3.5f},
     };
     for (const auto& c : cases) {
         std::unique_ptr<tbComponentContainer> widget(c.make());
