@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "anim/tbAnimComponent.h"
 #include "framework/CornerCursor.h"
 #include "framework/InputButtonAnim.h"
+#include "framework/SaveRecord.h"
+#include "frontend/ProfileDisplay.h"
 #include "framework/InputGlyphTables.h"
 #include "framework/TiledRectAnim.h"
 #include "menus/NameEntryPrompt.h"
@@ -199,6 +202,17 @@ TEST_F(MenuKitHeadlessTest, WidgetTextsStandOnWholePixels) {
         {"slider label", [&] { return new SliderMenuObject(&m_menu, 1001, -12.0f, 2.6f, 0.0f, 1); }, -12.5f, 1.0f,
          -2.0f, 3.5f},
         {"name entry keys", [] { return new NameEntryPrompt(0); }, -11.0f, -5.5f, 11.0f, 1.5f},
+        {"a file's name on its panel",
+         [] {
+             SaveData& slot = g_saveRecord.rSaveSlots[0];
+             slot.Reset(false);
+             std::strcpy(slot.m_rPlayerName, "HERO");
+             auto* panel = new ProfileDisplay();
+             panel->SetVisible(true);
+             panel->ShowSlot(0);
+             return panel;
+         },
+         -7.7f, 1.6f, -3.5f, 3.6f},
         {"a key cap's written name",
          [] {
              auto* cap = new InputButtonAnim(&passMenu, tbVector3(0.0f, 2.0f, 0.0f), -1, false);
@@ -207,6 +221,7 @@ TEST_F(MenuKitHeadlessTest, WidgetTextsStandOnWholePixels) {
          },
          -4.0f, 0.0f, 4.0f, 3.5f},
     };
+    const SaveData keptSlot = g_saveRecord.rSaveSlots[0];
     for (const auto& c : cases) {
         std::unique_ptr<tbComponentContainer> widget(c.make());
         for (int32 i = 0; i < 3; ++i) widget->UpdateComponents(kFrame);
@@ -214,6 +229,7 @@ TEST_F(MenuKitHeadlessTest, WidgetTextsStandOnWholePixels) {
         EXPECT_GT(m_scope.CountColour(c.left, c.bottom, c.right, c.top, 0xFFFFFF), 50) << c.what << ": drawn";
         EXPECT_EQ(greyIn(c.left, c.bottom, c.right, c.top), 0) << c.what;
     }
+    g_saveRecord.rSaveSlots[0] = keptSlot;
 }
 
 }  // namespace MenuKitHeadlessTests
