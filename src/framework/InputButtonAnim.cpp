@@ -47,6 +47,8 @@ InputButtonAnim::InputButtonAnim(tbRenderPass* pass, const tbVector3& position, 
     AddComponent(m_anim, true);
     m_label.Init(pass, kLabelFont, " ", kWhite, false, 0.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Centre, 1.0f,
                  1.0f, 1.0f, 0, 0, false, 0);
+    // A key written out on its cap stands on whole pixels, as the texts around it do.
+    m_label.GetRenderObject().SetPixelSnap(true);
     m_label.SetVisible(false);
     AddComponent(&m_label, false);
     SetPosition(position.x, position.y, position.z);

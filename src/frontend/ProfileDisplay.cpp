@@ -298,6 +298,8 @@ tbTextComponent* ProfileDisplay::MakeText(const char* text, f32 x, f32 y, f32 z)
     tbTextComponent* t = new tbTextComponent();
     t->Init(&passMenu, kProfileDisplayFont, text, kWhite, false, 0.0f, 0.0f, nullptr, kProfileDisplayAlign, 1.0f, 1.0f,
             1.0f, 0, 0, false, 0);
+    // On whole pixels with unfiltered glyphs, as the screen's layout texts are drawn.
+    t->GetRenderObject().SetPixelSnap(true);
     const bool kanji = tbPlatform::GetInstance().GetLanguage() == kLanguage_JapaneseKanji;
     t->SetPosition(tbVector3(x, kanji ? y + 0.1f : y, z));
     t->SetDepth(kProfileDisplayDepth);

@@ -284,7 +284,8 @@ void TitleMenuEnv::Update(float dt) {
         m_timer += dt;
         if (m_timer > 1.0f && !tbGameFlow::IsChangingState()) tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 4, 3);
     }
-    if (m_initDone) UpdateSparkles(dt);
+    // The sparkles twinkle on the logo, which steps aside while the options are open.
+    if (m_initDone && !m_pOptionsMenu) UpdateSparkles(dt);
     tbEnv::Update(dt);
     m_idleTime += dt;
     if (m_screenTime < 10.0f) m_screenTime += dt;
@@ -665,6 +666,7 @@ void TitleMenuEnv::StartOptions() {
     if (m_cursorAnim) m_cursorAnim->SetSpeed(0.0f);
     // The logo stands in front of the menus: over the options' pages it would cover their texts.
     if (m_logoAnim) m_logoAnim->SetVisible(false);
+    for (int32 i = 0; i < kSparkleCount; ++i) RestartSparkle(i);
     AddComponent(m_pOptionsMenu, true);
     m_optionsTimer = 0.25f;
     m_optionsLanguage = TitleMenuEnvLanguage();

@@ -126,6 +126,7 @@ public:
     tbMenuManager* GetMenu() const { return m_pMenu; }
     OptionsMenu* GetOptionsMenu() const { return m_pOptionsMenu; }
     tbAnimComponent* GetLogoAnim() const { return m_logoAnim; }
+    tbAnimComponent* GetSparkle(int32 i) const { return i >= 0 && i < kSparkleCount ? m_sparkles[i] : nullptr; }
     tbAnimComponent* GetCursor() const { return m_cursorAnim; }
     tbAnimComponent* GetMedal(int32 k) const { return m_medals[k]; }
     tbAnimComponent* GetHead(int32 j) const { return m_heads[j]; }

@@ -2,6 +2,7 @@
 
 #include <SDL_keycode.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "anim/tbAnimComponent.h"
@@ -38,8 +39,11 @@ using BindActionTable::GetBindActionTable;
 constexpr int32 kBindControlsPromptFrameType = 2;
 constexpr const char* kBindControlsPromptFont = "fonts/pressStart_8.fnt";
 constexpr f32 kBindControlsPromptRowStep = 1.6f;
-/// Room kept under the last row, above the bottom edge of the screen.
-constexpr f32 kBindControlsPromptBottomRoom = 2.2f;
+/// How far a label's text hangs below its point.
+constexpr f32 kBindControlsPromptLabelHeight = 0.9f;
+/// Room kept under the last row's point, above the bottom edge of the screen: its text, the
+/// frame's bottom border tile and a little margin.
+constexpr f32 kBindControlsPromptBottomRoom = kBindControlsPromptLabelHeight + kBindControlsPromptRowStep + 0.3f;
 constexpr f32 kPrimaryX = 13.2f;
 constexpr f32 kAlternateX = 15.7f;
 constexpr f32 kLetterX = 9.6f;
@@ -88,23 +92,22 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
     if (BindControlsPromptIn(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional}))
         top += 0.6f, labelDrop = 0.4f;
 
-    int32 rows = quick ? 14 : 13;
-    // The rows close up when the screen is too short for them at their full step, so that the
-    // last one still stands above the bottom edge, and the frame ends under it.
+    // The frame's edge tiles are its border, so it reaches a tile above the first row and a
+    // tile below the last row's text. The rows close up when the screen is too short for them
+    // at their full step, so that the frame still ends above the bottom edge.
     int32 present = 0;
     for (int32 row = 0; row < kRows; ++row) present += BindActionTable::IsRowPresent(row) ? 1 : 0;
     f32 step = kBindControlsPromptRowStep;
-    const f32 lowest = -0.5f * ScreenHeight() + kBindControlsPromptBottomRoom;
-    if (present > 1 && top - step * f32(present - 1) < lowest) {
-        step = (top - lowest) / f32(present - 1);
-        const f32 frameBottom = lowest - kBindControlsPromptRowStep;
-        const f32 frameTop = top + kBindControlsPromptRowStep - 0.8f;
-        rows = int32((frameTop - frameBottom) / kBindControlsPromptRowStep + 0.5f);
-    }
+    const f32 lowest = -0.5f * ScreenHeight() + kBindControlsPromptBottomRoom + labelDrop;
+    if (present > 1 && top - step * f32(present - 1) < lowest) step = (top - lowest) / f32(present - 1);
+    const f32 lastRow = present > 0 ? top - step * f32(present - 1) : top;
+    const f32 frameBottom = lastRow - labelDrop - kBindControlsPromptLabelHeight - kBindControlsPromptRowStep;
+    const int32 rows =
+        int32(std::ceil((top + kBindControlsPromptRowStep - frameBottom) / kBindControlsPromptRowStep - 0.01f));
     m_frame = new TiledRectAnim(kBindControlsPromptFrameType);
     m_frame->SetRenderList(&passMenu);
     m_frame->SetSize(12, rows, true);
-    m_frame->SetPosition(0.0f, top + kBindControlsPromptRowStep - 0.8f, 2.0f);
+    m_frame->SetPosition(0.0f, frameBottom + kBindControlsPromptRowStep * f32(rows), 2.0f);
     m_frame->m_rowsShown = rows;
     m_frame->SetVisible(true);
     AddComponent(m_frame, true);
@@ -188,6 +191,7 @@ tbTextComponent* BindControlsPrompt::MakeText(const char* text, f32 x, f32 y, f3
     tbTextComponent* t = new tbTextComponent();
     t->Init(&passMenu, kBindControlsPromptFont, text ? text : "", kWhite, boxWidth > 0.0f, boxWidth, 0.0f, nullptr,
             tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->GetRenderObject().SetPixelSnap(true);
     t->SetPosition(tbVector3(x, y, z));
     t->SetVisible(true);
     AddComponent(t, true);

@@ -55,6 +55,7 @@ public:
     bool IsSaving() const { return m_saves; }
     f32 GetFlash(int32 row) const { return row >= 0 && row < kRows ? m_flash[row] : 0.0f; }
     tbTextComponent* GetLabel(int32 row) const { return row >= 0 && row < kRows ? m_labels[row] : nullptr; }
+    const TiledRectAnim* GetFrame() const { return m_frame; }
     InputButtonAnim* GetButton(int32 row, int32 slot) const;
     int32 GetCaptured(int32 row, int32 slot) const;
     RelicInputNote* GetNote() const { return m_relicNote; }

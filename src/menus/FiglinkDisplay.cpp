@@ -1,5 +1,6 @@
 #include "menus/FiglinkDisplay.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/tbGameFlow.h"
@@ -31,6 +32,7 @@ bool UsesSelect(int32 mode) { return mode == 0 || mode == 1 || mode == 2 || mode
 tbTextComponent* MakeText(tbRenderPass* pass) {
     tbTextComponent* text = new tbTextComponent();
     text->Init(pass, kFiglinkDisplayFont, "", kWhite, true, 9.0f, 0.0f, nullptr, 4, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text->GetRenderObject().SetPixelSnap(true);
     text->SetVisible(false);
     return text;
 }
@@ -49,7 +51,7 @@ FiglinkDisplay::FiglinkDisplay(const tbStringTable* stringTable, int32 mode, boo
         }
         m_frames[i] = new TiledRectAnim(kFrameType);
         m_frames[i]->SetRenderList(kFiglinkDisplayPasses[i]);
-        m_frames[i]->SetSize(7, 2, true);
+        m_frames[i]->SetSize(kFrameWidth, 2, true);
         m_frames[i]->SetVisible(false);
         AddComponent(m_frames[i], true);
     }
@@ -101,6 +103,24 @@ void FiglinkDisplay::ReadTexts() {
     for (int32 i = 0; i < 2; ++i) {
         m_hintTexts[i]->SetText(m_hint);
         if (m_coopTexts[i]) m_coopTexts[i]->SetText(String("menu_coop_playcoop"));
+    }
+    FitFrames();
+}
+
+// The hint is centred on its point near the panel's right edge: a caption or key cap wider
+// than the panel leaves room for widens the panel, so that the text ends inside its border.
+void FiglinkDisplay::FitFrames() {
+    constexpr f32 kTile = 1.6f;
+    m_hintTexts[0]->LayOutNow();
+    const f32 right = m_hintTexts[0]->GetPosition().x + 0.5f * m_hintTexts[0]->GetTextWidth();
+    int32 width = int32(std::ceil((right - m_frames[0]->GetPosition().x) / kTile)) + 1;
+    if (width < kFrameWidth) width = kFrameWidth;
+    if (width == m_frameWidth) return;
+    m_frameWidth = width;
+    for (TiledRectAnim* frame : m_frames) {
+        const bool visible = frame->IsVisible();
+        frame->SetSize(width, 2, true);
+        frame->SetVisible(visible);
     }
 }
 

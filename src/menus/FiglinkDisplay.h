@@ -17,6 +17,8 @@ class FiglinkDisplay : public tbComponent, public tbComponentContainer {
 public:
     enum Mode : int32 { kMode_LevelMap = 0, kMode_FileSelect = 2, kMode_Versus = 4 };
     static constexpr int32 kFrameType = 4;
+    /// The panel's width in tiles, unless its hint needs more.
+    static constexpr int32 kFrameWidth = 7;
     static constexpr int32 kPadCount = 16;
 
     /// The owner's string table; the mode is the owner's kind (0 level map, 2 file select).
@@ -45,6 +47,7 @@ public:
 private:
     void Layout();
     void ReadTexts();
+    void FitFrames();
     void HideAll();
     const char* String(const char* key) const;
 
@@ -59,6 +62,7 @@ private:
     tbTextComponent* m_hintTexts[2] = {};
     tbTextComponent* m_coopTexts[2] = {};
     TiledRectAnim* m_frames[2] = {};
+    int32 m_frameWidth = kFrameWidth;
     FiglinkPrompt* m_pPrompt = nullptr;
     char m_hint[128] = {};
 };

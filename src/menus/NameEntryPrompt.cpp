@@ -142,6 +142,9 @@ NameEntryPrompt::NameEntryPrompt(int32 defaultNameIndex) : m_defaultNameIndex(de
     m_pCaretText = new tbTextComponent();
     m_pCaretText->Init(&passMenu, kNameEntryPromptFont, "_", kWhite, true, 1.0f, 0.0f, nullptr, 0x04, 1.0f, 1.0f, 1.0f,
                        0, 0, false, kLanguageMask);
+    // The prompt's texts stand on whole pixels, as the layout's keys do, so their strokes stay
+    // white when the picture is magnified.
+    m_pCaretText->GetRenderObject().SetPixelSnap(true);
     m_pCaretText->SetVisible(true);
     AddComponent(m_pCaretText, true);
     UpdateCaretPosition();
@@ -149,6 +152,7 @@ NameEntryPrompt::NameEntryPrompt(int32 defaultNameIndex) : m_defaultNameIndex(de
     m_pNameText = new tbTextComponent();
     m_pNameText->Init(&passMenu, kNameEntryPromptFont, m_rName, kWhite, true, 8.0f, 0.0f, nullptr, 0x01, 1.0f, 1.0f,
                       1.0f, 0, 0, false, kLanguageMask);
+    m_pNameText->GetRenderObject().SetPixelSnap(true);
     m_pNameText->SetPosition(kNameAnchor);
     m_pNameText->SetVisible(true);
     AddComponent(m_pNameText, true);
@@ -256,6 +260,7 @@ uint32 NameEntryPrompt::BuildKeyboard() {
             tbTextComponent* text = new tbTextComponent();
             text->Init(&passMenu, kNameEntryPromptFont, caption, kWhite, true, 6.0f, 0.0f, nullptr, 0x04, 1.0f, 1.0f,
                        1.0f, 0, 0, false, kLanguageMask);
+            text->GetRenderObject().SetPixelSnap(true);
             text->SetFollowTarget(transform, tbTransformFollowerComponent::kFollow_Position |
                                                  tbTransformFollowerComponent::kFollow_Scale);
             text->SetOffset(tbVector3(0.0f, -0.4f, 0.0f));

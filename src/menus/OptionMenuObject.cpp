@@ -69,6 +69,9 @@ tbTextComponent* MakeText(tbRenderPass* pass, const tbTransformComponent* follow
     tbTextComponent* text = new tbTextComponent();
     text->Init(pass, kOptionMenuObjectFont, "", OptionMenuObject::kWhite, false, 0.0f, 0.0f, nullptr,
                OptionMenuObject::kTextAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    // Drawn on whole pixels, as the layout's own texts are: a magnified glyph filtered between
+    // its texels turns its one-texel strokes grey.
+    text->GetRenderObject().SetPixelSnap(true);
     text->SetFollowTarget(follow, tbTransformFollowerComponent::kFollow_Position);
     text->SetOffset(offset);
     return text;

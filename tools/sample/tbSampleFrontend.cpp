@@ -116,10 +116,12 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"file_side_left", "<"},
         {"file_side_right", ">"},
         {"file_game_plus_hint", "<b menuaction=start></b> New game plus"},
-        {"file_page", "PAGE"},
-        {"file_copy", "COPY"},
-        {"file_delete", "DELETE"},
-        {"file_delete_all", "DELETE ALL"},
+        // Each command names its key: the page buttons flip from anywhere, the others are
+        // chosen with select, which here is not Return: Return is this screen's start.
+        {"file_page", "<b menuaction=buttonR></b> PAGE"},
+        {"file_copy", "<b menuaction=selectMenuBPadOnly></b> COPY"},
+        {"file_delete", "<b menuaction=selectMenuBPadOnly></b> DELETE"},
+        {"file_delete_all", "<b menuaction=selectMenuBPadOnly></b> DELETE ALL"},
         {"file_game_cleared", "CLEARED"},
         {"file_game_plus", "NEW GAME+"},
         {"file_charselect_title", "CHOOSE YOUR HERO"},
@@ -360,9 +362,9 @@ std::vector<Page> FileSelectPages() {
         const char* text;
         f32 x;
         uint32 left, right;
-    } kSide[] = {{34, "file_page", -12.0f, 33, 35},
-                 {35, "file_copy", -4.0f, 34, 36},
-                 {36, "file_delete", 4.0f, 35, 24},
+    } kSide[] = {{34, "file_page", -14.0f, 33, 35},
+                 {35, "file_copy", -6.5f, 34, 36},
+                 {36, "file_delete", 1.5f, 35, 24},
                  {37, "file_delete_all", 12.0f, 36, 24}};
     for (const auto& side : kSide) {
         Item item = tbSampleFrontendMakeItem(side.text + 5, side.id, side.text, side.x, -10.0f);

@@ -94,7 +94,8 @@ std::vector<Page> OptionsPages() {
         MakePage("resolution", {{39, "back_button_b", 4.2f}}),
         MakePage("data", {{44, "data_hold_start", -3.0f}, {43, "back_button_b", -9.0f}},
                  {{41, "data_title", 6.0f}, {42, "file_delete_all_data_desc", 3.6f}}),
-        MakePage("data_hold", {}, {{45, "data_title", 6.0f}, {46, "file_delete_all_data_desc", 3.6f}}),
+        MakePage("data_hold", {},
+                 {{45, "data_title", 6.0f}, {46, "file_delete_all_data_desc", 3.6f}, {47, "data_hold_key", -5.6f}}),
         MakePage("data_deleted", {}, {{50, "data_deleted", 1.0f}}),
     };
 }
@@ -229,7 +230,10 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"resolution_current", "current"},
         {"data_title", "Erase data"},
         {"data_battle_title", "Erase versus data"},
-        {"data_hold_start", "Hold <b menuaction=selectMenu></b> to erase"},
+        // The entry is chosen as any other; the page it opens fills its meter while the
+        // inventory button ("select") is held.
+        {"data_hold_start", "<b menuaction=selectMenu></b> Erase everything"},
+        {"data_hold_key", "Hold <b menuaction=select></b> to erase"},
         {"data_deleted", "All data erased."},
         {"file_delete_all_data_desc", "Erases every save file and setting."},
         {"file_delete_all_battle_data_desc", "Erases the versus records and settings."},

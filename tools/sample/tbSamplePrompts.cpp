@@ -222,6 +222,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     add("name_katakana", "KATA");
     add("name_alphanumeric", "ABC");
     add("name_end", "END");
+    add("name_keys",
+        "<b menuaction=selectMenuBPadOnly></b> TYPE  <b menuaction=cancelMenu></b> DELETE  <b menuaction=start></b> END");
     add("gen_achievements", "Feats");
     add("coop_2p_join", "Player %i: hold <b menuaction=selectMenu></b> to join as player %i");
     add("menu_coop_title", "Co-op");
@@ -287,6 +289,10 @@ bool Write(const std::string& folder, std::string* error) {
          tbSamplePromptsMakeItem("name_katakana", 68, "name_katakana", -3.0f, -8.0f),
          tbSamplePromptsMakeItem("name_alphanumeric", 69, "name_alphanumeric", 3.0f, -8.0f),
          tbSamplePromptsMakeItem("name_end", 70, "name_end", 9.0f, -8.0f)}};
+    // The keys the keyboard answers to, below it from its first column; no entry leads here.
+    tbMenuLayoutWriter::Item keys = tbSamplePromptsMakeItem("name_keys", 71, "name_keys", -10.9f, -10.0f);
+    keys.flags = 0;
+    nameEntry.items.push_back(keys);
     std::vector<tbMenuLayoutWriter::Page> fileSelect = tbSampleFrontend::FileSelectPages();
     fileSelect.push_back(nameEntry);
     return WriteLayout(folder + "/menus/fileSelect.mnb", fileSelect, error) &&

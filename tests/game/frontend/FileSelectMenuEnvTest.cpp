@@ -27,6 +27,8 @@
 #include "menus/NameEntryPrompt.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuManager.h"
+#include "framework/TiledRectAnim.h"
+#include "ui/tbMenuItem.h"
 #include "tbTestFrame.h"
 
 namespace FileSelectMenuEnvTests {
@@ -411,6 +413,29 @@ TEST_F(FileSelectMenuEnvTest, TheCornerHintWaitsInTheSlotsAndTheStartSparklesOnT
         placed[k] = env->GetSparkle(k)->GetPosition();
         EXPECT_FLOAT_EQ(placed[k].z, -7.1f);
     }
+}
+
+TEST_F(FileSelectMenuEnvTest, CommandsShowTheirKeysAndTheCornerHintStaysInItsPanel) {
+    Env* env = Open();
+    ASSERT_NE(env, nullptr);
+    env->OnSelectAction(36);  // delete mode: all four commands stand in their row
+    Frames(2);
+    // Page, copy, delete and delete all: each text holds the glyph of the key that runs it.
+    for (uint32 id = 34; id <= 37; ++id) {
+        const tbMenuItem* item = env->GetMenu()->FindItemById(id);
+        ASSERT_NE(item, nullptr) << id;
+        const tbTextComponent* text = item->FindComponent<tbTextComponent>();
+        ASSERT_NE(text, nullptr) << id;
+        EXPECT_NE(std::strstr(text->GetText(), "<b "), nullptr) << id << ": " << text->GetText();
+    }
+    // The corner hint's key and caption end before the panel's right border tile.
+    const FiglinkDisplay* corner = env->GetFiglinkDisplay();
+    ASSERT_NE(corner, nullptr);
+    tbTextComponent* hint = corner->GetHintText();
+    hint->LayOutNow();
+    const TiledRectAnim* panel = corner->GetFrame();
+    const f32 innerRight = panel->GetPosition().x + 1.6f * f32(panel->GetWidth() - 1);
+    EXPECT_LE(hint->GetPosition().x + 0.5f * hint->GetTextWidth(), innerRight) << hint->GetText();
 }
 
 TEST_F(FileSelectMenuEnvTest, OtherHeroesSkipTheBodyQuestionAndBackReturns) {

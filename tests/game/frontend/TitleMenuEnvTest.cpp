@@ -369,12 +369,32 @@ TEST_F(TitleMenuEnvTest, TheOptionsMenuKnowsItsTitle) {
     EXPECT_EQ(title->GetOptionsMenu()->GetTitleMenu(), static_cast<tbMenuImplementor*>(title));
     // The logo stands in front of the menus: it goes while the options are up and comes back.
     ASSERT_NE(title->GetLogoAnim(), nullptr);
-    Frames(60);
+    // Its sparkles go with it: none is drawn over the pages however long they stay open (each
+    // waits at most 3.5 s before it twinkles).
+    auto sparkleShown = [&] {
+        for (int32 k = 0; k < TitleMenuEnv::kSparkleCount; ++k) {
+            const tbAnimComponent* sparkle = title->GetSparkle(k);
+            if (sparkle && sparkle->IsVisible() && (sparkle->GetRenderObject().m_tint >> 24) != 0) return true;
+        }
+        return false;
+    };
+    bool shownWhileOpen = false;
+    for (int32 i = 0; i < 300; ++i) {
+        Frames(1);
+        shownWhileOpen = shownWhileOpen || sparkleShown();
+    }
     EXPECT_FALSE(title->GetLogoAnim()->IsVisible()) << "not over the options' texts";
+    EXPECT_FALSE(shownWhileOpen) << "no sparkle over the options' texts";
     title->GetOptionsMenu()->OnSecondaryAction(0);
     for (int32 i = 0; i < 240 && title->GetOptionsMenu(); ++i) Frames(1);
     EXPECT_EQ(title->GetOptionsMenu(), nullptr);
     EXPECT_TRUE(title->GetLogoAnim()->IsVisible());
+    bool shownAfter = false;
+    for (int32 i = 0; i < 300 && !shownAfter; ++i) {
+        Frames(1);
+        shownAfter = sparkleShown();
+    }
+    EXPECT_TRUE(shownAfter) << "the sparkles twinkle again once the options close";
 }
 
 }  // namespace TitleMenuEnvTests

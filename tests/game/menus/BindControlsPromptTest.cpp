@@ -26,6 +26,7 @@
 #include "menus/BindControlsPrompt.h"
 #include "menus/OptionsMenu.h"
 #include "menus/RelicInputNote.h"
+#include "framework/TiledRectAnim.h"
 #include "render/tbRenderDevice.h"
 #include "text/tbTextComponent.h"
 #include "tbTestFrame.h"
@@ -82,7 +83,7 @@ protected:
 
 }  // namespace
 
-TEST_F(BindControlsPromptTest, EveryRowFitsAboveTheBottomOfTheScreen) {
+TEST_F(BindControlsPromptTest, EveryRowStandsInsideTheFrameAndTheFrameOnTheScreen) {
     for (const uint32 quick : {0u, 1u}) {
         g_saveRecord.uRelicQuickSelect = quick;
         OptionsMenu menu(false, 0, OptionsMenu::kMode_Story);
@@ -91,9 +92,22 @@ TEST_F(BindControlsPromptTest, EveryRowFitsAboveTheBottomOfTheScreen) {
         int32 width = tbRenderDevice::kBaseWidth, height = tbRenderDevice::kBaseHeight;
         if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetGameResolution(&width, &height);
         const f32 bottom = -0.05f * f32(height);
+        // The frame's edge tiles are its border: every label (its text hangs a line below its
+        // point) stands between the top and the bottom one, and the frame ends on the screen.
+        const TiledRectAnim* frame = prompt->GetFrame();
+        ASSERT_NE(frame, nullptr);
+        const f32 frameTop = frame->GetPosition().y;
+        const f32 frameBottom = frameTop - 1.6f * f32(frame->GetHeight());
+        EXPECT_GE(frameBottom, bottom) << "quick select " << quick;
         f32 lowest = 1000.0f;
         for (int32 row = 0; row < BindControlsPrompt::kRows; ++row) {
-            if (const tbTextComponent* label = prompt->GetLabel(row)) lowest = std::min(lowest, label->GetPosition().y);
+            const tbTextComponent* label = prompt->GetLabel(row);
+            if (!label) continue;
+            const f32 y = label->GetPosition().y;
+            lowest = std::min(lowest, y);
+            EXPECT_LE(y, frameTop - 1.6f + 0.01f) << "quick select " << quick << ", row " << row;
+            EXPECT_GE(y - label->GetLineHeight(), frameBottom + 1.6f - 0.01f) << "quick select " << quick << ", row "
+                                                                              << row;
         }
         ASSERT_LT(lowest, 1000.0f);
         EXPECT_GT(lowest, bottom + 1.0f) << "quick select " << quick << ": the last row is on the screen";

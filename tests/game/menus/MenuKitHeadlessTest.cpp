@@ -4,17 +4,27 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "MenuTestScope.h"
 #include "anim/tbAnimComponent.h"
 #include "framework/CornerCursor.h"
+#include "framework/InputButtonAnim.h"
+#include "framework/SaveRecord.h"
+#include "frontend/ProfileDisplay.h"
 #include "framework/InputGlyphTables.h"
 #include "framework/TiledRectAnim.h"
+#include "menus/NameEntryPrompt.h"
+#include "menus/OptionMenuObject.h"
+#include "menus/SliderMenuObject.h"
 #include "input/tbController.h"
 #include "input/tbControllerDevicePC.h"
 #include "input/tbInput.h"
+#include "input/tbKeyboard.h"
 #include "render/tbRenderPass.h"
 #include "tbSampleMenus.h"
 #include "tbVirtualPad.h"
@@ -161,6 +171,65 @@ TEST_F(MenuKitHeadlessTest, FramesOpenCursorsFollowAndGlyphsFollowTheDevice) {
     EXPECT_EQ(GlyphPixels(keys, kKeyboard), 0);
     EXPECT_GT(GlyphPixels(keys, padBundle), 20);
     EXPECT_GT(GlyphPixels(pad, padBundle), 20);
+}
+
+TEST_F(MenuKitHeadlessTest, WidgetTextsStandOnWholePixels) {
+    // White letters drawn over black on a magnified target: a text filtered between its texels
+    // leaves grey fringes (equal channels between black and white) round every stroke.
+    auto greyIn = [&](f32 left, f32 bottom, f32 right, f32 top) {
+        int32 grey = 0;
+        const f32 step = 40.0f / 800.0f;
+        for (f32 y = bottom; y < top; y += step) {
+            for (f32 x = left; x < right; x += step) {
+                const uint32 c = m_scope.At(x, y);
+                const uint32 r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+                if (r == g && g == b && r > 0 && r < 255) ++grey;
+            }
+        }
+        return grey;
+    };
+    const struct {
+        const char* what;
+        std::function<tbComponentContainer*()> make;
+        f32 left, bottom, right, top;
+    } cases[] = {
+        {"option widget label and value",
+         [&] {
+             return new OptionMenuObject(&m_menu, 1000, "QUICK SELECT", OptionMenuObject::kType_Digits, 1, -12.0f,
+                                         2.6f, 0.0f, nullptr);
+         },
+         -12.5f, 0.5f, 8.0f, 3.5f},
+        {"slider label", [&] { return new SliderMenuObject(&m_menu, 1001, -12.0f, 2.6f, 0.0f, 1); }, -12.5f, 1.0f,
+         -2.0f, 3.5f},
+        {"name entry keys", [] { return new NameEntryPrompt(0); }, -11.0f, -5.5f, 11.0f, 1.5f},
+        {"a file's name on its panel",
+         [] {
+             SaveData& slot = g_saveRecord.rSaveSlots[0];
+             slot.Reset(false);
+             std::strcpy(slot.m_rPlayerName, "HERO");
+             auto* panel = new ProfileDisplay();
+             panel->SetVisible(true);
+             panel->ShowSlot(0);
+             return panel;
+         },
+         -7.7f, 1.6f, -3.5f, 3.6f},
+        {"a key cap's written name",
+         [] {
+             auto* cap = new InputButtonAnim(&passMenu, tbVector3(0.0f, 2.0f, 0.0f), -1, false);
+             cap->ShowInput(tbKeyboard::FindKeyForKeycode(SDLK_ESCAPE));
+             return cap;
+         },
+         -4.0f, 0.0f, 4.0f, 3.5f},
+    };
+    const SaveData keptSlot = g_saveRecord.rSaveSlots[0];
+    for (const auto& c : cases) {
+        std::unique_ptr<tbComponentContainer> widget(c.make());
+        for (int32 i = 0; i < 3; ++i) widget->UpdateComponents(kFrame);
+        m_scope.Draw({&passMenu});
+        EXPECT_GT(m_scope.CountColour(c.left, c.bottom, c.right, c.top, 0xFFFFFF), 50) << c.what << ": drawn";
+        EXPECT_EQ(greyIn(c.left, c.bottom, c.right, c.top), 0) << c.what;
+    }
+    g_saveRecord.rSaveSlots[0] = keptSlot;
 }
 
 }  // namespace MenuKitHeadlessTests

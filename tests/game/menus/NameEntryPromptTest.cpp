@@ -5,13 +5,16 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <string>
 
 #include "MenuTestScope.h"
 #include "menus/NameEntryPrompt.h"
 #include "system/tbPlatform.h"
+#include "text/tbTextComponent.h"
 #include "ui/tbMenuAction.h"
 #include "ui/tbMenuInput.h"
+#include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 
 namespace NameEntryPromptTests {
@@ -163,6 +166,16 @@ TEST_F(NameEntryPromptTest, ReturnFinishesTheNameAndTheConfirmKeyTypes) {
     tap(SDL_SCANCODE_RETURN);
     EXPECT_TRUE(prompt.IsDone());
     EXPECT_EQ(prompt.GetName(), typed) << "Return types nothing";
+
+    // The page says so: its key line shows the typing key (not Return), delete and END's start.
+    const tbMenuItem* keys = prompt.GetMenuManager()->FindItemById(71);
+    ASSERT_NE(keys, nullptr);
+    const tbTextComponent* line = keys->FindComponent<tbTextComponent>();
+    ASSERT_NE(line, nullptr);
+    for (const char* action : {"selectMenuBPadOnly", "cancelMenu", "start"}) {
+        EXPECT_NE(std::strstr(line->GetText(), (std::string("menuaction=") + action + ">").c_str()), nullptr)
+            << action << " in " << line->GetText();
+    }
 }
 
 TEST_F(NameEntryPromptTest, SpecialKeysSendTheCursorBackToTheColumnItCameFrom) {

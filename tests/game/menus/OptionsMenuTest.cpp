@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "MenuTestScope.h"
@@ -240,6 +241,12 @@ TEST_F(OptionsMenuTest, HoldToEraseNeedsTheFullHold) {
     ASSERT_EQ(menu.GetState(), OptionsMenu::kState_DataHold);
     ASSERT_NE(menu.GetHoldMeter(), nullptr);
     m_scope.TakeSounds();
+    // The page names the button its meter reads.
+    const tbMenuItem* prompt = menu.GetMenuManager()->FindItemById(47);
+    ASSERT_NE(prompt, nullptr);
+    const tbTextComponent* promptText = prompt->FindComponent<tbTextComponent>();
+    ASSERT_NE(promptText, nullptr);
+    EXPECT_NE(std::strstr(promptText->GetText(), "menuaction=select>"), nullptr) << promptText->GetText();
 
     g_saveRecord.uPauseOnLostFocus = 1;
     m_scope.Key(SDL_SCANCODE_M, true);
