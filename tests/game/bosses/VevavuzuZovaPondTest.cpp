@@ -289,6 +289,73 @@ TEST_F(VevavuzuZovaPondTest, TheKingPlayedByTheKeysBeatsHimFromTheShoreAndTheSta
     EXPECT_NE(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS)) << "the stage never ended";
 }
 
+
+/// His stage as the game shows it, in a 16:9 window, with the keyboard's own action map and the
+/// dialogue's lines.
+class VevavuzuZovaPondKeysTest : public SampleGameTest {
+protected:
+    VevavuzuZovaPondKeysTest() : SampleGameTest(800, 450) {}
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        LoadMenuAssets();
+    }
+};
+
+TEST_F(VevavuzuZovaPondKeysTest, WalkingAtHimAndStrikingTheHeroReachesTheKingAtHomeAndHitsHim) {
+    // No jumps: the hero walks at him and strikes once he is within a few steps. The boats the
+    // king's rise shoves aside stay clear of the bank, so the way to him stays open, by the
+    // water and the boats.
+    struct Case {
+        const char* hero;
+        uint32 playerType;
+    };
+    for (const Case& c : {Case{"first hero", 0u}, Case{"king", uint32(kPlayerType_Zova)}}) {
+        SCOPED_TRACE(c.hero);
+        TearDown();
+        SetUp();
+        BuildHeroes();
+        g_saveSlot.uPlayerType = c.playerType;
+        Enter(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
+        gkEnv* screen = Screen();
+        ASSERT_NE(screen, nullptr);
+        const std::vector<VZ*> kings = All<VZ>(screen, VZ::kTypeKey);
+        ASSERT_EQ(kings.size(), 1u);
+        VZ* king = kings[0];
+        tbActorWatch watch(king);
+        constexpr f32 kReach = 6.0f;
+        bool fighting = false, reached = false, struckAtHome = false;
+        f32 health = king->GetCombat().GetHealth(), furthest = -1e9f;
+        for (int32 f = 0; f < 60 * 90 && !struckAtHome && watch.Get() &&
+                          tbGameFlow::GetState() == int32(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
+             ++f) {
+            if (IsLineTyped() && DialogueManager::GetInstance().GetLineTime() > 0.5f) {
+                ConfirmLine();
+                continue;
+            }
+            tbActor* hero = screen->FindActorByType(1);
+            ASSERT_NE(hero, nullptr);
+            const int32 state = king->GetState();
+            fighting = fighting || state == VZ::kState_Idle;
+            const f32 dx = king->GetPosition().x - hero->GetPosition().x;
+            const bool atHome = std::fabs(king->GetPosition().x - king->GetHome().x) < 0.5f;
+            m_input.Key(SDL_SCANCODE_RIGHT, !fighting || dx > 1.5f);
+            m_input.Key(SDL_SCANCODE_LEFT, fighting && dx < -1.5f);
+            m_input.Key(SDL_SCANCODE_J, fighting && std::fabs(dx) < kReach && f % 16 < 2);
+            Frame();
+            if (!watch.Get()) break;
+            furthest = std::max(furthest, hero->GetPosition().x);
+            reached = reached || (fighting && atHome && std::fabs(dx) < kReach);
+            const f32 now = king->GetCombat().GetHealth();
+            struckAtHome = struckAtHome || (now < health && atHome);
+            health = now;
+        }
+        for (int32 key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, SDL_SCANCODE_J}) m_input.Key(key, false);
+        ASSERT_TRUE(fighting) << "the fight never started";
+        EXPECT_TRUE(reached) << "never came within reach of him at his home; furthest x " << furthest;
+        EXPECT_TRUE(struckAtHome) << "never struck him at his home; he keeps " << health;
+    }
+}
+
 }  // namespace
 
 }  // namespace VevavuzuZovaPondTests
