@@ -291,7 +291,6 @@ TEST_F(VevavuzuZovaPondTest, TheKingPlayedByTheKeysBeatsHimFromTheShoreAndTheSta
     EXPECT_NE(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS)) << "the stage never ended";
 }
 
-
 /// His stage as the game shows it, in a 16:9 window, with the keyboard's own action map and the
 /// dialogue's lines.
 class VevavuzuZovaPondKeysTest : public SampleGameTest {
@@ -304,9 +303,9 @@ protected:
 };
 
 TEST_F(VevavuzuZovaPondKeysTest, WalkingAtHimAndStrikingTheHeroReachesTheKingAtHomeAndHitsHim) {
-    // No jumps: the hero walks at him and strikes once he is within a few steps. The boats the
-    // king's rise shoves aside stay clear of the bank, so the way to him stays open, by the
-    // water and the boats.
+    // No jumps: the hero walks at him and strikes once he is within a few steps. The boats keep
+    // their places on the pond unless his body reaches them, so the way to him from the bank
+    // stays open through the water and over the boats.
     struct Case {
         const char* hero;
         uint32 playerType;
