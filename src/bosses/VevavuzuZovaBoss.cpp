@@ -16,6 +16,7 @@
 #include "framework/ObjectUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvRowboat.h"
+#include "math/tbMathUtil.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/Rowboat.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -524,9 +525,11 @@ void VevavuzuZovaBoss::PushBoatsAside() {
     gkEnv* screen = GetScreen();
     if (!screen || !m_pAnim) return;
     tbVector3 centre = GetPosition(), half(2.0f, 2.0f, 1000.0f);
-    const tbVector3 size = m_pAnim->GetFrameSize();
+    // The frame is measured in the bundle's pixels; the boats stand in world units. Taken as
+    // units, his box would span the whole pond and shove every boat against the bank.
+    const tbVector3 size = m_pAnim->GetFrameSize() * kPixelsToUnits;
     if (size.x > 0.0f && size.y > 0.0f) {
-        centre = GetPosition() + m_pAnim->GetFrameCenter();
+        centre = GetPosition() + m_pAnim->GetFrameCenter() * kPixelsToUnits;
         half = tbVector3(size.x * 0.5f, size.y * 0.5f, 1000.0f);
     }
     half.x += m_pushMargin;

@@ -23,6 +23,11 @@ class tbActor;
 /// is torn down again so that the next test starts clean.
 class SampleGameTest : public ::testing::Test {
 protected:
+    SampleGameTest() = default;
+    /// A device of another size: the game's own window is 16:9, which shows less of a room's
+    /// height than the 5:3 of the default.
+    SampleGameTest(int32 width, int32 height) : m_gl(width, height) {}
+
     void SetUp() override;
     void TearDown() override;
 

@@ -27,13 +27,14 @@ constexpr uint16 kTypeNpc = 90;
 constexpr uint32 kBankColour = 0xff3a6a3au, kWaterColour = 0xff2a5ab0u, kStageColour = 0xff7a5a3au;
 constexpr float kSceneFrameSeconds = 0.2f;
 
-/// One sequence of a figure: its name, frame count, seconds a frame, and the node its frames
-/// carry (none when null).
+/// One sequence of a figure: its name, frame count, seconds a frame, the node its frames carry
+/// (none when null), and whether its frames show nothing.
 struct PondSequence {
     const char* name;
     int frames;
     float seconds;
     const char* node;
+    bool clear = false;
 };
 
 /// The king: 4 units wide and 6 tall, his feet at his point; he spits from his mouth.
@@ -47,7 +48,9 @@ constexpr float kSpitNodeX = -12.0f, kSpitNodeY = -48.0f;
 
 constexpr int32 kFishW = 16, kFishH = 10;
 constexpr PondSequence kFishSequences[] = {
-    {"hidden", 1, 1.0f, nullptr},
+    // A fish hidden in the king's tree shows nothing: the tree stands at the top of his pond's
+    // room, under the HUD, and a drawn stand-in there sat among the health display.
+    {"hidden", 1, 1.0f, nullptr, true},
     {"treeIdle", 2, 0.3f, nullptr},
     // Falling, level and rising: the fish shows the frame of its flight's slope.
     {"jump", 3, 1.0f, nullptr},
@@ -83,8 +86,9 @@ std::vector<uint8> Figure(const PondSequence* sequences, size_t count, int32 wid
     for (size_t s = 0; s < count; ++s) {
         const int32 sequence = w.AddSequence(sequences[s].name);
         for (int32 i = 0; i < sequences[s].frames; ++i, ++frame) {
-            Writer::Picture p = Writer::SolidPicture(width, height, colour);
-            for (int32 y = 0; y < height; ++y) p.pixels[size_t(y * width + (frame % width))] = 0xffe0e0e0u;
+            const bool clear = sequences[s].clear;
+            Writer::Picture p = Writer::SolidPicture(width, height, clear ? 0u : colour);
+            for (int32 y = 0; y < height && !clear; ++y) p.pixels[size_t(y * width + (frame % width))] = 0xffe0e0e0u;
             const int32 added = w.AddFrame(p, -originX, -originY);
             if (sequences[s].node) w.AddFrameNode(added, Node::Point(sequences[s].node, nodeX, nodeY));
             w.AddSequenceFrame(sequence, added, sequences[s].seconds);
@@ -107,7 +111,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/NPCs", error) &&
            write(VevavuzuZovaNPC::kBundle,
                  Figure(kKingSequences, kKingW, kKingH, true, 0xff30a070u, kSpitNodeX, kSpitNodeY)) &&
-           write(VevavuzuFish::kBundle, Figure(kFishSequences, kFishW, kFishH, false, 0xffe08040u)) &&
+           write(VevavuzuFish::kBundle, Figure(kFishSequences, kFishW, kFishH, false, 0xff000000u | kFishColour)) &&
            write(VevavuzuSpit::kBundle, Figure(kDropSequences, kDropSize, kDropSize, false, 0xffc040c0u)) &&
            write(kScenePath, Figure(kSceneSequences, kFigureW, kFigureH, true, 0xff8090a0u, 0.0f, -float(kFigureH)));
 }

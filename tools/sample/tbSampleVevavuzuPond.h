@@ -25,6 +25,8 @@ constexpr const char* kScenePath = "NPCs/vevavuzuScene.anb";
 
 /// World units: the floor spans the screen, its top at kFloorTop; the hero starts at kStartX
 /// and the king stands at kKingX, a talk's distance away.
+/// The pond fish, as red, green, blue.
+constexpr uint32 kFishColour = 0xe08040u;
 constexpr float kFloorTop = -8.8f;
 constexpr float kStartX = -4.0f;
 constexpr float kKingX = 8.0f;

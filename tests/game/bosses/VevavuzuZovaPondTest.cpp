@@ -25,6 +25,8 @@
 #include "tbActorWatch.h"
 #include "towns/VevavuzuFish.h"
 #include "tbLogCapture.h"
+#include "tbSampleHud.h"
+#include "tbSampleVevavuzuPond.h"
 #include "tbSampleVevavuzuZova.h"
 #include "tbTestFrame.h"
 #include "render/tbRenderTarget.h"
@@ -287,6 +289,127 @@ TEST_F(VevavuzuZovaPondTest, TheKingPlayedByTheKeysBeatsHimFromTheShoreAndTheSta
                                             VZ::kState_LevelEnd}))
         << StatePath::Text(m_path);
     EXPECT_NE(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS)) << "the stage never ended";
+}
+
+/// His stage as the game shows it, in a 16:9 window, with the keyboard's own action map and the
+/// dialogue's lines.
+class VevavuzuZovaPondKeysTest : public SampleGameTest {
+protected:
+    VevavuzuZovaPondKeysTest() : SampleGameTest(800, 450) {}
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        LoadMenuAssets();
+    }
+};
+
+TEST_F(VevavuzuZovaPondKeysTest, WalkingAtHimAndStrikingTheHeroReachesTheKingAtHomeAndHitsHim) {
+    // No jumps: the hero walks at him and strikes once he is within a few steps. The boats keep
+    // their places on the pond unless his body reaches them, so the way to him from the bank
+    // stays open through the water and over the boats.
+    struct Case {
+        const char* hero;
+        uint32 playerType;
+    };
+    for (const Case& c : {Case{"first hero", 0u}, Case{"king", uint32(kPlayerType_Zova)}}) {
+        SCOPED_TRACE(c.hero);
+        TearDown();
+        SetUp();
+        BuildHeroes();
+        g_saveSlot.uPlayerType = c.playerType;
+        Enter(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
+        gkEnv* screen = Screen();
+        ASSERT_NE(screen, nullptr);
+        const std::vector<VZ*> kings = All<VZ>(screen, VZ::kTypeKey);
+        ASSERT_EQ(kings.size(), 1u);
+        VZ* king = kings[0];
+        tbActorWatch watch(king);
+        constexpr f32 kReach = 6.0f;
+        bool fighting = false, reached = false, struckAtHome = false;
+        f32 health = king->GetCombat().GetHealth(), furthest = -1e9f;
+        for (int32 f = 0; f < 60 * 90 && !struckAtHome && watch.Get() &&
+                          tbGameFlow::GetState() == int32(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
+             ++f) {
+            if (IsLineTyped() && DialogueManager::GetInstance().GetLineTime() > 0.5f) {
+                ConfirmLine();
+                continue;
+            }
+            tbActor* hero = screen->FindActorByType(1);
+            ASSERT_NE(hero, nullptr);
+            const int32 state = king->GetState();
+            fighting = fighting || state == VZ::kState_Idle;
+            const f32 dx = king->GetPosition().x - hero->GetPosition().x;
+            const bool atHome = std::fabs(king->GetPosition().x - king->GetHome().x) < 0.5f;
+            m_input.Key(SDL_SCANCODE_RIGHT, !fighting || dx > 1.5f);
+            m_input.Key(SDL_SCANCODE_LEFT, fighting && dx < -1.5f);
+            m_input.Key(SDL_SCANCODE_J, fighting && std::fabs(dx) < kReach && f % 16 < 2);
+            Frame();
+            if (!watch.Get()) break;
+            furthest = std::max(furthest, hero->GetPosition().x);
+            reached = reached || (fighting && atHome && std::fabs(dx) < kReach);
+            const f32 now = king->GetCombat().GetHealth();
+            struckAtHome = struckAtHome || (now < health && atHome);
+            health = now;
+        }
+        for (int32 key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, SDL_SCANCODE_J}) m_input.Key(key, false);
+        ASSERT_TRUE(fighting) << "the fight never started";
+        EXPECT_TRUE(reached) << "never came within reach of him at his home; furthest x " << furthest;
+        EXPECT_TRUE(struckAtHome) << "never struck him at his home; he keeps " << health;
+    }
+}
+
+
+TEST_F(VevavuzuZovaPondKeysTest, WhileHisFishHideInTheTreeNoneShowsAmongTheHealthDisplay) {
+    // Their tree is the top of his room, which the HUD covers; the HUD's strip runs from the
+    // screen's top down to its border line. Through the arena lock and the rise's first second
+    // the fish hide there, shivering, before they drop.
+    struct Case {
+        const char* hero;
+        uint32 playerType;
+    };
+    for (const Case& c : {Case{"first hero", 0u}, Case{"king", uint32(kPlayerType_Zova)}}) {
+        SCOPED_TRACE(c.hero);
+        TearDown();
+        SetUp();
+        BuildHeroes();
+        g_saveSlot.uPlayerType = c.playerType;
+        Enter(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
+        gkEnv* screen = Screen();
+        ASSERT_NE(screen, nullptr);
+        const std::vector<VZ*> kings = All<VZ>(screen, VZ::kTypeKey);
+        ASSERT_EQ(kings.size(), 1u);
+        VZ* king = kings[0];
+        tbActorWatch watch(king);
+        int32 looked = 0, shown = 0;
+        for (int32 f = 0; f < 60 * 60 && watch.Get(); ++f) {
+            const int32 state = king->GetState();
+            if (state == VZ::kState_Rise && king->GetStateComponent().GetTimeInState() > 1.0f) break;
+            if (IsLineTyped() && DialogueManager::GetInstance().GetLineTime() > 0.5f) {
+                ConfirmLine();
+                continue;
+            }
+            m_input.Key(SDL_SCANCODE_RIGHT, state == VZ::kState_Hidden);
+            Frame();
+            if (f % 10 != 0 || (state != VZ::kState_ArenaLock && state != VZ::kState_Rise)) continue;
+            if (DialogueManager::GetInstance().IsRunning()) continue;  // its box takes the top
+            RenderFrame();
+            uint32 w = 0, h = 0;
+            tbRenderTarget::GetTargetSize(0, &w, &h);
+            const std::vector<uint32> pixels = tbGLTestContext::ReadPixels(0, 0, int32(w), int32(h));
+            auto at = [&](int32 x, int32 y) { return pixels[size_t(int32(h) - 1 - y) * w + size_t(x)] & 0xFFFFFFu; };
+            // The border line: the first row from the top that is the border's colour across
+            // the screen's middle.
+            int32 border = -1;
+            for (int32 y = 0; y < int32(h) / 4 && border < 0; ++y)
+                if (at(int32(w) / 2, y) == (tbSampleHud::kBorderColor & 0xFFFFFFu)) border = y;
+            ASSERT_GE(border, 0) << "no HUD border drawn";
+            ++looked;
+            for (int32 y = 0; y < border; ++y)
+                for (int32 x = 0; x < int32(w); ++x) shown += at(x, y) == tbSampleVevavuzuPond::kFishColour ? 1 : 0;
+        }
+        m_input.Key(SDL_SCANCODE_RIGHT, false);
+        ASSERT_GT(looked, 3) << "the king never woke";
+        EXPECT_EQ(shown, 0) << "pixels of the hiding fish in the HUD's strip, over " << looked << " frames";
+    }
 }
 
 }  // namespace
