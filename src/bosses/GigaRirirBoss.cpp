@@ -218,10 +218,10 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     }
 
     m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 2, 1);
+    // Until his first charge a touch costs what any enemy's does; the charge sets his own
+    // heavier blow, which he keeps from then on.
     SetTouchAttack(false);
-    AttackDef body = kGigaRirirBodyAttack;
-    body.m_pAttacker = this;
-    m_combat.SetAttack(body);
+    m_combat.GetAttackData().SetAttacker(this);
     m_combat.SetDefenseShapeCount(3);
     AddBodyKnockback(env);
     m_jitter.m_shakeX = m_jitter.m_shakeY = 1;

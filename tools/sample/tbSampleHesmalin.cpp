@@ -446,7 +446,7 @@ tbLevelWriter Level(bool giantChallenge) {
         // where the giant's rail chase begins at once.
         w.AddSpawnPoint(Permanent(tbSamplePoints::At(
             "challengeStart", kTypeChallengePoint, kStartX, kStartY,
-            {{"challenge", kGiantChallengeState}, {"player", "DDVK"}, {"bossValue", "2"}}, 0.0f)));
+            {{"challenge", kGiantChallengeState}, {"goal", "defeatBoss"}, {"player", "DDVK"}, {"bossValue", "2"}}, 0.0f)));
     }
     return w;
 }

@@ -104,7 +104,10 @@ void AddHudSequences(Writer* writer) {
         for (int32 f : frames) w.AddSequenceFrame(s, f, 1.0f);
     }
     const int32 piece = tbSampleHudAddCentred(w, tbSampleHudDraw(13, 6, [](int32, int32) { return kMeterColor; }));
-    for (const char* name : kMeterSequences) AddStill(w, name, piece);
+    // The bar is one pip wide: the meter stretches it by the pips it lights, so a wider picture
+    // would run far past the frame.
+    const int32 pip = tbSampleHudAddCentred(w, tbSampleHudDraw(1, 4, [](int32, int32) { return kMeterColor; }));
+    for (const char* name : kMeterSequences) AddStill(w, name, pip);
     // The frame takes its first, middle and last piece by frame number.
     const int32 meterFrame = w.AddSequence("devoveMeterFrame");
     for (int32 i = 0; i < 3; ++i) w.AddSequenceFrame(meterFrame, piece, 1.0f);

@@ -53,16 +53,35 @@ std::vector<uint8> BridgeBundle() {
     return w.Build();
 }
 
+/// A rail piece starts at its anim's origin and runs 32 pixels (a piece's length) to the right,
+/// or 16 for the short one: the rider's path starts where the piece does, so the drawn rail ends
+/// where the ridden one ends and a gap shows where the rider falls. A slope climbs or drops 16
+/// pixels along its length, as its path does.
+int32 RailPiece(Writer& w, int32 width, int32 climb, uint32 colour) {
+    constexpr int32 kThick = 3;
+    const int32 rise = climb < 0 ? -climb : climb;
+    Writer::Picture p = Writer::SolidPicture(width, rise + kThick, 0u);
+    for (int32 x = 0; x < width; ++x) {
+        // Rows run down the picture: a climbing piece starts at its bottom row, a dropping one at its top.
+        const int32 up = rise * x / width;
+        const int32 row = climb > 0 ? rise - up : (climb < 0 ? up : 0);
+        for (int32 t = 0; t < kThick; ++t) p.pixels[size_t((row + t) * width + x)] = colour;
+    }
+    const f32 originRow = (climb > 0 ? f32(rise) : 0.0f) + kThick * 0.5f;
+    return w.AddFrame(p, 0.0f, -originRow);
+}
+
 std::vector<uint8> RailBundle(uint32 colour) {
     Writer w;
-    const int32 flat = Centred(w, Writer::SolidPicture(32, 3, colour));
-    const int32 small = Centred(w, Writer::SolidPicture(16, 3, colour));
-    const int32 slope = Centred(w, Writer::SolidPicture(32, 8, colour));
+    const int32 flat = RailPiece(w, 32, 0, colour);
+    const int32 small = RailPiece(w, 16, 0, colour);
+    const int32 up = RailPiece(w, 32, 16, colour);
+    const int32 down = RailPiece(w, 32, -16, colour);
     for (const char* side : {"right", "left"}) {
         const std::string s(side);
         AddLoop(w, side, {flat}, 1.0f);
-        AddLoop(w, (s + "Up").c_str(), {slope}, 1.0f);
-        AddLoop(w, (s + "Down").c_str(), {slope}, 1.0f);
+        AddLoop(w, (s + "Up").c_str(), {up}, 1.0f);
+        AddLoop(w, (s + "Down").c_str(), {down}, 1.0f);
         AddLoop(w, (s + "Short").c_str(), {small}, 1.0f);
     }
     return w.Build();

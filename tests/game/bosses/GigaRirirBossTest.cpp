@@ -17,6 +17,7 @@
 #include "bosses/RailLane.h"
 #include "bosses/RedemptionFlame.h"
 #include "combat/AttackData.h"
+#include "combat/AttackDefs.h"
 #include "combat/CombatCore.h"
 #include "math/tbRandom.h"
 #include "player/GrindRail.h"
@@ -329,6 +330,9 @@ TEST_F(GigaRirirBossTest, LanternsChestBulletsAndFingerFlames) {
 TEST_F(GigaRirirBossTest, AHitDuringTheChargeHurriesItsRest) {
     GR* boss = Make(true);
     ASSERT_TRUE(RunTo(boss, GR::kState_Decide, 200));
+    // Touched before his first charge he costs what any enemy's touch does, after it his own blow.
+    EXPECT_FLOAT_EQ(boss->GetCombat().GetAttackData().GetDamage(), AttackDefs::kEnemyTouch.m_damage);
+    EXPECT_EQ(boss->GetCombat().GetAttackData().GetAttacker(), boss);
     int32 frames[2] = {};
     for (int32 hurry : {0, 1}) {
         Enter(boss, GR::kState_Charge);
@@ -344,6 +348,7 @@ TEST_F(GigaRirirBossTest, AHitDuringTheChargeHurriesItsRest) {
         EXPECT_LT(boss->GetPosition().x, m_kit.ScreenEnv()->GetGameCamera()->GetPosition().x - 10.0f);
     }
     EXPECT_NEAR(f32(frames[1]), f32(frames[0]) / 1.2f, 2.0f);
+    EXPECT_FLOAT_EQ(boss->GetCombat().GetAttackData().GetDamage(), 2.0f);
 }
 
 TEST_F(GigaRirirBossTest, PatternsTheSpawnListAndItsLimit) {

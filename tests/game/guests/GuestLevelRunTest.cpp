@@ -17,6 +17,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "app/tbGameFlow.h"
+#include "bosses/GigaRirirBoss.h"
 #include "guests/BrakkleBikeManager.h"
 #include "guests/BrakkleBikeObject.h"
 #include "guests/BrakkleBoss.h"
@@ -26,10 +27,13 @@
 #include "guests/PlayerRappel.h"
 #include "framework/SaveData.h"
 #include "framework/gkWorld.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "minigames/ChallengeManager.h"
 #include "minigames/ChallengeTable.h"
+#include "player/GrindRail.h"
 #include "player/Player.h"
+#include "player/RailListener.h"
 #include "enemies/FlyingRat.h"
 #include "scene/tbActor.h"
 #include "text/tbTextComponent.h"
@@ -173,10 +177,52 @@ protected:
         return keys;
     }
 
+    /// Where a rail is drawn to on the right: the right edge of its last piece's picture. A
+    /// player sees the rail's end there, and nowhere else.
+    static f32 DrawnEnd(const GrindRail& rail) {
+        f32 end = rail.GetPosition().x;
+        for (int32 i = 0; i < rail.GetPieceCount(); ++i) {
+            const tbAnimComponent* piece = rail.GetPieceAnim(i);
+            const f32* bounds = piece->GetRenderObject().m_bounds;
+            const f32 right = bounds[tbRenderObject::kBounds_CentreX] + bounds[tbRenderObject::kBounds_HalfWidth];
+            end = std::max(end, rail.GetPosition().x + piece->GetOffset().x + right * kPixelsToUnits);
+        }
+        return end;
+    }
+
+    /// The reaper on the giant acolyte's course: he jumps, holding the key through the rise, as
+    /// the rail he rides is seen to end with nothing laid after it in his lane; he speeds the ride
+    /// with Right until the giant is within a slash; he slashes while he rides.
+    static Keys CourseKeys(Player& hero, const GigaRirirBoss& giant, gkEnv* screen, int32 frame) {
+        constexpr int32 kRailGrind = 115, kJump = 6;
+        constexpr f32 kLead = 2.0f, kReach = 5.0f;
+        Keys keys;
+        keys.right = giant.GetPosition().x - hero.GetPosition().x > kReach;
+        const GrindRail* rail = hero.GetRailListener().GetRail();
+        if (hero.GetPlayerState() == kJump) keys.jump = true;
+        if (hero.GetPlayerState() != kRailGrind || !rail || !rail->HasSegments()) return keys;
+        keys.strike = frame % 12 < 2;
+        const tbVector3 end = rail->GetSegments().back().m_p3;
+        if (hero.GetPosition().x < DrawnEnd(*rail) - kLead) return keys;
+        for (tbListNode* n = screen->GetRegistry(gkEnv::kRegistry_GrindRails).GetHead(); n; n = n->GetNext()) {
+            const GrindRail* next = n->Get<GrindRail>();
+            if (next == rail || !next->HasSegments() || next->GetLaneId() != rail->GetLaneId()) continue;
+            const tbVector3 start = next->GetSegments().front().m_p0;
+            if (std::fabs(start.x - end.x) < 0.05f && std::fabs(start.y - end.y) < 0.05f) return keys;
+        }
+        keys.jump = true;
+        keys.strike = false;
+        return keys;
+    }
+
     /// The keys for whichever hero the challenge has put in play this frame.
     static Keys KeysFor(gkEnv* screen, int32 frame) {
-        const auto* hero = screen ? dynamic_cast<const Player*>(screen->GetPlayer(0)) : nullptr;
+        auto* hero = screen ? dynamic_cast<Player*>(screen->GetPlayer(0)) : nullptr;
         if (!hero) return {};
+        if (const GigaRirirBoss* giant = GigaRirirBoss::GetInstance()) {
+            if (!giant->IsFightStarted() || GigaRirirBoss::IsOutroState(giant->GetState())) return {};
+            return CourseKeys(*hero, *giant, screen, frame);
+        }
         if (const auto* bike = dynamic_cast<const PlayerBike*>(hero)) {
             const BrakkleBikeManager* course = BrakkleBikeManager::GetInstance();
             return course ? RideKeys(*bike, *course, frame) : Keys{};
@@ -481,16 +527,18 @@ TEST_F(GuestLevelRunTest, TheChasmsFliersReachTheRappellerAndHisSlashStrikesThem
 TEST_F(GuestLevelRunTest, EachGuestChallengeIsWonFromTheKeysAndGoesBackToTheChallengeList) {
     // Each challenge asks for its guest beaten and says so; played with the keys alone (arrows,
     // jump, strike), the rappeller falls in the chasm, the rider in the bike duel before the
-    // course's last goal post, the guest on foot in his arena, and the clear is recorded on the
-    // way back to the challenge list. The course draws its obstacles from the random stream,
-    // seeded here so the ride is the same on every run.
+    // course's last goal post, the guest on foot in his arena, the giant acolyte on his rail
+    // chase, and the clear is recorded on the way back to the challenge list. The courses draw
+    // their obstacles and gaps from the random stream, seeded here so the ride is the same on
+    // every run.
     const struct {
         int32 state;
         uint32 seed;
         int32 seconds;
     } challenges[] = {{GAMESTATE_CHALLENGE_BR_VELL, 1, 150},
                       {GAMESTATE_CHALLENGE_BR_QUORN, 12, 300},
-                      {GAMESTATE_CHALLENGE_BR_TARROW, 1, 150}};
+                      {GAMESTATE_CHALLENGE_BR_TARROW, 1, 150},
+                      {GAMESTATE_CHALLENGE_GIGADDVK, 1, 150}};
     LoadMenuAssets();
     BuildHeroes();
     for (const auto& c : challenges) {

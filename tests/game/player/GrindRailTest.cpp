@@ -8,6 +8,8 @@
 
 #include "ObjectTestScreen.h"
 #include "framework/gkEnv.h"
+#include "anim/tbAnimComponent.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "player/GrindRail.h"
 #include "scene/tbSpawnPoint.h"
@@ -90,6 +92,16 @@ TEST_F(GrindRailTest, BuiltPiecesByKind) {
         EXPECT_NEAR(rail->GetEndPoint().x, 10.0f + c.endX - 0.001f, 1e-4f) << c.kind;
         EXPECT_NEAR(rail->GetEndPoint().y, 2.0f + c.endY, 1e-4f) << c.kind;
         EXPECT_EQ(rail->GetPieceCount(), c.pieces) << c.kind;
+        // The sample picture runs along the ridden path, so the rail is seen to end where it ends.
+        m_screen->Frame();
+        for (int32 i = 0; i < rail->GetPieceCount(); ++i) {
+            const f32* bounds = rail->GetPieceAnim(i)->GetRenderObject().m_bounds;
+            const f32 at = 10.0f + rail->GetPieceAnim(i)->GetOffset().x;
+            const f32 centre = bounds[tbRenderObject::kBounds_CentreX] * kPixelsToUnits;
+            const f32 half = bounds[tbRenderObject::kBounds_HalfWidth] * kPixelsToUnits;
+            EXPECT_NEAR(at + centre - half, 10.0f, 1e-3f) << c.kind;
+            EXPECT_NEAR(at + centre + half, 10.0f + c.endX, 1e-3f) << c.kind;
+        }
     }
 }
 

@@ -62,6 +62,20 @@ TEST(MeterHUDTest, PiecesAndLitPipsFollowTheValue) {
     EXPECT_FLOAT_EQ(bar.GetPips().front()->GetOffset().x, 2.0f - 0.05f * 20.0f);
 }
 
+TEST(MeterHUDTest, ThePartsStandWhereTheirOffsetsPutThem) {
+    // Drawn where it was placed, not stretched across the middle of the view.
+    MeterHUD meter(&passHud, tbVector3(-10.8f, 9.3f, 2.0f), tbVector3(), MeterHUD::kKind_ReaperMagic, false);
+    meter.SetValue(50, 50);
+    meter.Update(1.0f / 60.0f);
+    const tbAnimComponent* bar = meter.GetPips().front();
+    EXPECT_NEAR(bar->GetPosition().x, bar->GetOffset().x, 1e-5f);
+    EXPECT_NEAR(bar->GetPosition().y, 9.3f + 0.05f, 1e-5f);
+    for (const tbAnimComponent* piece : meter.GetPieces()) {
+        EXPECT_NEAR(piece->GetPosition().x, piece->GetOffset().x, 1e-5f);
+        EXPECT_NEAR(piece->GetPosition().y, 9.3f, 1e-5f);
+    }
+}
+
 TEST(MeterHUDTest, StatesShowTheOverheatIconAndTheFlashTintsThePieces) {
     MeterHUD meter(&passHud, tbVector3(), tbVector3(4, 1, 0), MeterHUD::kKind_ReaperMagic, false);
     EXPECT_FALSE(meter.GetOverheatIcon()->IsVisible());
