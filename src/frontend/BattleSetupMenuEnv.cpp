@@ -66,6 +66,8 @@ constexpr f32 kSetupRevealShake = 0.25f;
 constexpr uint32 kSetupTween_Drop = 5;
 constexpr uint32 kSetupTween_Shake = 25;
 constexpr f32 kSetupPressStartY = -20.0f;
+/// The leader's line, between the step's title and its first row (rules) or the stage preview.
+constexpr f32 kLeaderLineY = 8.6f;
 
 // Sound events.
 constexpr int32 kSetupSound_Confirm = 78;
@@ -239,6 +241,14 @@ void BattleSetupMenuEnv::Build() {
     m_rulesKeys->SetPosition(tbVector3(0.0f, -10.4f, -8.0f));
     m_rulesKeys->SetVisible(false);
     AddComponent(m_rulesKeys, true);
+
+    // Under the step's title, the rules and the stage step say whose keys drive them: with two
+    // people at the set-up nothing else tells them who chooses.
+    m_leaderLine = new tbTextComponent();
+    m_leaderLine->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, 4, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_leaderLine->SetPosition(tbVector3(0.0f, kLeaderLineY, -8.0f));
+    m_leaderLine->SetVisible(false);
+    AddComponent(m_leaderLine, true);
     if (m_menu) {
         m_holdBar = new ButtonHoldBox(&passMenu);
         m_holdBar->SetPosition(tbVector3(-19.0f, -9.4f, -8.0f));
@@ -1261,8 +1271,23 @@ void BattleSetupMenuEnv::Update(float dt) {
     }
     UpdateScoreDisplays();
     SyncTitles();
+    UpdateLeaderLine();
     tbEnv::Update(dt);
     UpdateGridCursors();
+}
+
+void BattleSetupMenuEnv::UpdateLeaderLine() {
+    if (!m_leaderLine) return;
+    const int32 s = GetState();
+    const int32 leader = m_leader >= 0 ? m_leader : 0;
+    const bool shown = s == kState_Options || s == kState_Stage;
+    if (shown) {
+        char text[64];
+        TextFormat::Format(text, sizeof(text), GetText("battle_leader"), {leader + 1});
+        if (std::strcmp(m_leaderLine->GetText() ? m_leaderLine->GetText() : "", text) != 0) m_leaderLine->SetText(text);
+        m_leaderLine->SetColor(BattleSettings::GetPlayerColor(leader));
+    }
+    if (m_leaderLine->IsVisible() != shown) m_leaderLine->SetVisible(shown);
 }
 
 void BattleSetupMenuEnv::SyncTitles() {

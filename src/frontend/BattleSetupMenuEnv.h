@@ -183,6 +183,8 @@ public:
     const tbTextComponent* GetStepTitle() const { return m_title; }
     /// The match rules' line of keys: which change a rule and which closes the page.
     const tbTextComponent* GetRulesKeys() const { return m_rulesKeys; }
+    /// "Leader: P1" in the leader's colour, shown on the rules page and the stage step.
+    const tbTextComponent* GetLeaderLine() const { return m_leaderLine; }
     /// The controller of the player who drives the options, stage and roulette pages.
     tbController* GetLeaderController() const;
 
@@ -223,6 +225,7 @@ private:
     void EnterStageStep();
     void HideStageStep();
     void SyncTitles();
+    void UpdateLeaderLine();
     void OpenOptionsFromStage();
     void BuildOptionsPage();
     void DestroyOptionsPage();
@@ -252,6 +255,7 @@ private:
     tbTextComponent* m_pressStartText = nullptr;
     tbTextComponent* m_holdText = nullptr;
     tbTextComponent* m_rulesKeys = nullptr;
+    tbTextComponent* m_leaderLine = nullptr;
     ButtonHoldBox* m_holdBar = nullptr;
     tbTextComponent* m_title = nullptr;
     tbAnimComponent* m_background = nullptr;

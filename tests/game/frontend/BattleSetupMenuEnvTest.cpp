@@ -362,6 +362,9 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     ASSERT_NE(screenTitle, nullptr);
     EXPECT_FALSE(screenTitle->IsVisible());
     EXPECT_EQ(setup->GetMenu()->FindItemByName("stage_title"), nullptr);
+    // The leader, who starts the match, chooses the stage, and the step says so.
+    EXPECT_TRUE(setup->GetLeaderLine()->IsVisible());
+    EXPECT_STREQ(setup->GetLeaderLine()->GetText(), "Leader: P1");
     Press(kConfirmKey, 1);
     bool intro = false;
     for (int32 i = 0; i < 600 && tbGameFlow::GetState() == GAMESTATE_BATTLE_SETUP; ++i) {
@@ -431,6 +434,11 @@ TEST_F(BattleSetupMenuEnvTest, TheOptionsHintNamesItsKeyAndTheRulesPageLeavesThe
     const std::string keys = setup->GetRulesKeys()->GetText();
     EXPECT_EQ(keys.find("<b"), std::string::npos) << keys;
     EXPECT_NE(keys.find("Done"), std::string::npos) << keys;
+    // Under the title, the line that says whose keys change the rules, in his colour.
+    ASSERT_NE(setup->GetLeaderLine(), nullptr);
+    EXPECT_TRUE(setup->GetLeaderLine()->IsVisible());
+    EXPECT_STREQ(setup->GetLeaderLine()->GetText(), "Leader: P1");
+    EXPECT_EQ(setup->GetLeaderLine()->GetColor(), BattleSettings::GetPlayerColor(0));
 
     // Walking and changing the rules leaves the fighter cursor where it was; back on the
     // fighters, the screen's own title shows again, not the rules' one.
@@ -443,6 +451,7 @@ TEST_F(BattleSetupMenuEnvTest, TheOptionsHintNamesItsKeyAndTheRulesPageLeavesThe
     Frames(30);
     EXPECT_EQ(setup->GetCursorCharacter(0), character);
     EXPECT_FALSE(setup->GetRulesKeys()->IsVisible()) << "the rules' keys go with the page";
+    EXPECT_FALSE(setup->GetLeaderLine()->IsVisible()) << "and the leader's line";
     const tbMenuItem* title = setup->GetMenu()->FindItemByName("title");
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->IsVisible());
