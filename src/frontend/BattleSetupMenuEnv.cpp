@@ -60,6 +60,7 @@ constexpr const char* kSetupTrimmedBorderAnims[4] = {"borderCompleteTrimmed", "b
 constexpr const char* kSetupBackgroundAnims[4] = {"levelSelectBG", "levelSelectBGPractice", "levelSelectBGTarget",
                                              "levelSelectBGStory"};
 constexpr int32 kSetupLockedRemapA = 450, kSetupLockedRemapB = 956;
+constexpr uint32 kSetupLockedTint = 0xFF505050u;
 constexpr int32 kSetupPracticePartnerBehaviour = 6;
 constexpr f32 kSetupDropHeight = 26.0f;
 constexpr f32 kSetupRevealShake = 0.25f;
@@ -686,8 +687,14 @@ void BattleSetupMenuEnv::BuildGrid() {
         MenuAnim::SetPalette(m_cellBacks[cell], GetThemePalette());
         const char* bundle = BattleCharacterTable::GetEntryCell(entry, BattleCharacterTable::kAnimColumn);
         m_cells[cell] = MenuAnim::Make(&passMenu, bundle ? bundle : "", "Default", at);
-        if (BattleSettings::GetCharacterAvailability(entry) == BattleSettings::kShownLocked && PaletteManager::Exists())
-            MenuAnim::SetPalette(m_cells[cell], kSetupLockedRemapB);
+        if (BattleSettings::GetCharacterAvailability(entry) == BattleSettings::kShownLocked) {
+            // A locked fighter must read as one at a glance, since its box refuses it: art with
+            // a palette of its own takes the grey one, art drawn in its own colours is dimmed.
+            if (m_cells[cell]->GetRenderObject().m_palette && PaletteManager::Exists())
+                MenuAnim::SetPalette(m_cells[cell], kSetupLockedRemapB);
+            else
+                m_cells[cell]->GetRenderObject().m_tint = kSetupLockedTint;
+        }
         m_cellBorders[cell] = MenuAnim::Make(&passMenu, kSelectBundle, "characterBorder", at + tbVector3(0, 0, -0.1f));
         if (m_kind == BattleSettings::kKind_Story && entry < 32) {
             const uint32 bit = 1u << uint32(entry);

@@ -132,6 +132,10 @@ public:
     bool IsControllerTaken(int32 channel) const;
     int32 GetGridColumns() const { return m_grid.GetColumns(); }
     const BattleCharacterGrid& GetGrid() const { return m_grid; }
+    /// The portrait drawn in a grid cell (cell = row + 8 x column), null for an empty cell.
+    const tbAnimComponent* GetCellArt(int32 cell) const {
+        return cell >= 0 && cell < BattleCharacterGrid::kCellCount ? m_cells[cell] : nullptr;
+    }
     /// The right edge of the character grid's last column.
     f32 GetGridRight() const;
     BattlePlayerMenu* GetBox(int32 i) const { return (i >= 0 && i < kBoxCount) ? m_boxes[i] : nullptr; }

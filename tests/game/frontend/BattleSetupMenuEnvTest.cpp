@@ -48,6 +48,8 @@
 #include "versus/BattleRouletteRules.h"
 #include "versus/BattleUnlocks.h"
 #include "tbTestFrame.h"
+#include "framework/MenuAnim.h"
+#include "framework/PaletteManager.h"
 
 namespace BattleSetupMenuEnvTests {
 
@@ -1621,6 +1623,29 @@ TEST_F(BattleSetupMenuEnvTest, ThreeComputersFillTheEmptyBoxesAndEveryBoxTextSta
     // With every box taken, a fourth asks to edit the computer next to the owner.
     Press(SDL_SCANCODE_E, 30);
     EXPECT_EQ(setup->GetBox(1)->GetMenuState(), BattlePlayerMenu::kState_ComputerEdit);
+}
+
+TEST_F(BattleSetupMenuEnvTest, LockedFightersStandDimmedInTheGrid) {
+    // A fresh save: the fighters still to be won are shown, and their boxes refuse them.
+    BattleUnlocks::SetContentUnlockedForRun(false);
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    Frames(2);
+    int32 locked = 0, open = 0;
+    for (int32 cell = 0; cell < BattleCharacterGrid::kCellCount; ++cell) {
+        const tbAnimComponent* art = setup->GetCellArt(cell);
+        const int32 entry = setup->GetGrid().GetCell(cell / BattleCharacterGrid::kDim, cell % BattleCharacterGrid::kDim);
+        if (entry < 0) continue;
+        ASSERT_NE(art, nullptr) << "entry " << entry;
+        const bool isLocked = BattleSettings::GetCharacterAvailability(entry) == BattleSettings::kShownLocked;
+        (isLocked ? locked : open) += 1;
+        const auto& look = art->GetRenderObject();
+        const tbTexture* grey = MenuAnim::GetPalette(PaletteManager::kGreyPaletteIndex);
+        const bool dimmed = look.m_tint != 0xFFFFFFFFu || (grey && look.m_palette == grey);
+        EXPECT_EQ(dimmed, isLocked) << "entry " << entry;
+    }
+    EXPECT_GT(locked, 0);
+    EXPECT_GT(open, 0);
 }
 
 }  // namespace BattleSetupMenuEnvTests
