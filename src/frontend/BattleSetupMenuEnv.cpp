@@ -67,8 +67,10 @@ constexpr f32 kSetupRevealShake = 0.25f;
 constexpr uint32 kSetupTween_Drop = 5;
 constexpr uint32 kSetupTween_Shake = 25;
 constexpr f32 kSetupPressStartY = -20.0f;
-/// The leader's line, between the step's title and its first row (rules) or the stage preview.
-constexpr f32 kLeaderLineY = 8.6f;
+/// The leader's line stands level with the step's title at the screen's top left: below the
+/// title the rules' rows, the stage preview and the character grid (which the difficulty step
+/// keeps showing) leave it no room.
+constexpr f32 kLeaderLineX = -14.0f, kLeaderLineY = 10.2f;
 
 // Sound events.
 constexpr int32 kSetupSound_Confirm = 78;
@@ -243,11 +245,11 @@ void BattleSetupMenuEnv::Build() {
     m_rulesKeys->SetVisible(false);
     AddComponent(m_rulesKeys, true);
 
-    // Under the step's title, the rules and the stage step say whose keys drive them: with two
+    // Beside the step's title, the rules and the stage step say whose keys drive them: with two
     // people at the set-up nothing else tells them who chooses.
     m_leaderLine = new tbTextComponent();
     m_leaderLine->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, 4, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
-    m_leaderLine->SetPosition(tbVector3(0.0f, kLeaderLineY, -8.0f));
+    m_leaderLine->SetPosition(tbVector3(kLeaderLineX, kLeaderLineY, -8.0f));
     m_leaderLine->SetVisible(false);
     AddComponent(m_leaderLine, true);
     if (m_menu) {

@@ -364,9 +364,15 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     ASSERT_NE(screenTitle, nullptr);
     EXPECT_FALSE(screenTitle->IsVisible());
     EXPECT_EQ(setup->GetMenu()->FindItemByName("stage_title"), nullptr);
-    // The leader, who starts the match, chooses the stage, and the step says so.
-    EXPECT_TRUE(setup->GetLeaderLine()->IsVisible());
-    EXPECT_STREQ(setup->GetLeaderLine()->GetText(), "Leader: P1");
+    // The leader, who starts the match, chooses the stage, and the step says so, on the screen
+    // and clear of the character grid that stays shown behind the step.
+    const tbTextComponent* leader = setup->GetLeaderLine();
+    EXPECT_TRUE(leader->IsVisible());
+    EXPECT_STREQ(leader->GetText(), "Leader: P1");
+    const BattleCharacterGrid& grid = setup->GetGrid();
+    const f32 half = leader->GetTextWidth() * 0.5f;
+    EXPECT_LE(leader->GetPosition().x + half, grid.GetCellPosition(0, 0).x - BattleCharacterGrid::kCellStep * 0.5f);
+    EXPECT_GE(leader->GetPosition().x - half, -20.0f);
     Press(kConfirmKey, 1);
     bool intro = false;
     for (int32 i = 0; i < 600 && tbGameFlow::GetState() == GAMESTATE_BATTLE_SETUP; ++i) {
@@ -436,7 +442,7 @@ TEST_F(BattleSetupMenuEnvTest, TheOptionsHintNamesItsKeyAndTheRulesPageLeavesThe
     const std::string keys = setup->GetRulesKeys()->GetText();
     EXPECT_EQ(keys.find("<b"), std::string::npos) << keys;
     EXPECT_NE(keys.find("Done"), std::string::npos) << keys;
-    // Under the title, the line that says whose keys change the rules, in his colour.
+    // Beside the title, the line that says whose keys change the rules, in his colour.
     ASSERT_NE(setup->GetLeaderLine(), nullptr);
     EXPECT_TRUE(setup->GetLeaderLine()->IsVisible());
     EXPECT_STREQ(setup->GetLeaderLine()->GetText(), "Leader: P1");
