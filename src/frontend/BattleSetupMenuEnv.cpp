@@ -444,6 +444,11 @@ void BattleSetupMenuEnv::EnterStageStep() {
         AddComponent(m_difficulty, true);
         return;
     }
+    // The stage grid and its preview, or the roulette, take the middle of the screen: the
+    // fighters' grid would show through them, and the fighters' page with its hints asks for
+    // what this step does not take. Back on the fighters the grid shows and the page loads again.
+    ShowGrid(false);
+    if (m_menu) m_menu->RemovePage("Character");
     if (BattleSettings::IsRouletteActive()) {
         if (m_menu) m_menu->LoadPage("SelectRoulette");
         if (m_title) m_title->SetText(GetText("battle_option_roulette"));

@@ -373,6 +373,15 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     const f32 half = leader->GetTextWidth() * 0.5f;
     EXPECT_LE(leader->GetPosition().x + half, grid.GetCellPosition(0, 0).x - BattleCharacterGrid::kCellStep * 0.5f);
     EXPECT_GE(leader->GetPosition().x - half, -20.0f);
+    // The stage grid takes the middle alone: the fighters' grid and their hints are put away.
+    for (int32 cell = 0; cell < BattleCharacterGrid::kCellCount; ++cell) {
+        const tbAnimComponent* art = setup->GetCellArt(cell);
+        EXPECT_TRUE(!art || !art->IsVisible()) << "cell " << cell;
+    }
+    for (const char* name : {"battle_options", "battle_ai"}) {
+        const tbMenuItem* item = setup->GetMenu()->FindItemByName(name);
+        EXPECT_TRUE(!item || !item->IsVisible()) << name;
+    }
     Press(kConfirmKey, 1);
     bool intro = false;
     for (int32 i = 0; i < 600 && tbGameFlow::GetState() == GAMESTATE_BATTLE_SETUP; ++i) {
