@@ -118,9 +118,15 @@ bool BattleCharacterGrid::Find(int32 character, int32* column, int32* row) const
     return false;
 }
 
+f32 BattleCharacterGrid::GetTopRowY() const {
+    const f32 top = kOriginY + kOffsetY;
+    const f32 fits = kLowestRowY + f32(m_rows > 1 ? m_rows - 1 : 0) * kCellStep;
+    return fits > top ? fits : top;
+}
+
 tbVector3 BattleCharacterGrid::GetCellPosition(int32 column, int32 row) const {
     return tbVector3(kOriginX + (f32(column) - f32(m_columns - 1) * 0.5f) * kCellStep,
-                     kOriginY + kOffsetY - f32(row) * kCellStep, kOriginZ);
+                     GetTopRowY() - f32(row) * kCellStep, kOriginZ);
 }
 
 void BattleCharacterGrid::MoveInColumn(int32 direction, int32 column, int32* row) const {

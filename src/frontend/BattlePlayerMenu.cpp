@@ -53,6 +53,9 @@ constexpr MeterRows kCaptureMeter = {0.0f, -2.3f, 0.7f, 1.4f};
 constexpr MeterRows kConfirmMeter = {7.4f, -9.7f, 1.1f, 1.8f};
 // Centred across, top at its point; the width stays a tile inside the 12-unit frame.
 constexpr uint32 kBoxPromptAlign = 0x04 | 0x10;
+/// The top label (the fighter's name, "Open slot") is centred over the frame: begun at the
+/// frame's middle, a right-hand box's "Computer slot" ran to the screen's edge.
+constexpr uint32 kBoxTopLabelAlign = 0x04;
 constexpr f32 kBoxPromptWidth = 11.0f;
 /// Win badge frames by the lowest count each starts at.
 constexpr int32 kBoxBadgeSteps[] = {1, 5, 10, 25, 50, 75};
@@ -102,9 +105,11 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     m_winBadge->SetVisible(false);
     AddComponent(m_winBadge, true);
 
-    m_topLabel = BoxMakeText(this, m_position + tbVector3(0.0f, 3.4f, -1.0f), 1);
+    m_topLabel = BoxMakeText(this, m_position + tbVector3(0.0f, 3.4f, -1.0f), kBoxTopLabelAlign);
     m_playerLabel = BoxMakeText(this, tbVector3(GetLabelLeft(), m_position.y - 3.6f, m_position.z - 1.0f), 0);
-    m_levelLabel = BoxMakeText(this, tbVector3(GetLabelLeft(), m_position.y - 4.6f, m_position.z - 1.0f), 0);
+    // Under the player label, or above it in a bottom-row box, whose line below is the
+    // screen's hint line ("Options", "Add a computer").
+    m_levelLabel = BoxMakeText(this, tbVector3(GetLabelLeft(), m_position.y + (IsBottomRow() ? -2.6f : -4.6f), m_position.z - 1.0f), 0);
     m_joinLabel = BoxMakeText(this, m_position + tbVector3(-2.6f, -3.6f, -1.0f), 0);
     m_teamLabel = BoxMakeText(this, m_position + tbVector3(-2.6f, -3.6f, -1.0f), 0);
     // The prompts are centred on the box and wrapped inside its frame: a long one (the call to
@@ -581,9 +586,9 @@ void BattlePlayerMenu::SetComputerSetupLabel(int32 state) {
         state == kState_ComputerEdit) {
         m_joinLabel->SetText(Text("battle_cpu_level"));
     } else if (state == kState_Choosing) {
-        char text[128];
-        TextFormat::Format(text, sizeof(text), Text("battle_ai_choose"), {m_owner + 1});
-        m_joinLabel->SetText(text);
+        // One word, as "Level" is: the owner's own box says who sets the computer up, and a
+        // sentence here ran on under the grid or past the screen's edge.
+        m_joinLabel->SetText(Text("battle_ai_fighter"));
     }
 }
 

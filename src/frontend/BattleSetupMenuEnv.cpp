@@ -60,12 +60,17 @@ constexpr const char* kSetupTrimmedBorderAnims[4] = {"borderCompleteTrimmed", "b
 constexpr const char* kSetupBackgroundAnims[4] = {"levelSelectBG", "levelSelectBGPractice", "levelSelectBGTarget",
                                              "levelSelectBGStory"};
 constexpr int32 kSetupLockedRemapA = 450, kSetupLockedRemapB = 956;
+constexpr uint32 kSetupLockedTint = 0xFF505050u;
 constexpr int32 kSetupPracticePartnerBehaviour = 6;
 constexpr f32 kSetupDropHeight = 26.0f;
 constexpr f32 kSetupRevealShake = 0.25f;
 constexpr uint32 kSetupTween_Drop = 5;
 constexpr uint32 kSetupTween_Shake = 25;
 constexpr f32 kSetupPressStartY = -20.0f;
+/// The leader's line stands level with the step's title at the screen's top left: below the
+/// title the rules' rows, the stage preview and the character grid (which the difficulty step
+/// keeps showing) leave it no room.
+constexpr f32 kLeaderLineX = -14.0f, kLeaderLineY = 10.2f;
 
 // Sound events.
 constexpr int32 kSetupSound_Confirm = 78;
@@ -239,6 +244,14 @@ void BattleSetupMenuEnv::Build() {
     m_rulesKeys->SetPosition(tbVector3(0.0f, -10.4f, -8.0f));
     m_rulesKeys->SetVisible(false);
     AddComponent(m_rulesKeys, true);
+
+    // Beside the step's title, the rules and the stage step say whose keys drive them: with two
+    // people at the set-up nothing else tells them who chooses.
+    m_leaderLine = new tbTextComponent();
+    m_leaderLine->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, 4, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_leaderLine->SetPosition(tbVector3(kLeaderLineX, kLeaderLineY, -8.0f));
+    m_leaderLine->SetVisible(false);
+    AddComponent(m_leaderLine, true);
     if (m_menu) {
         m_holdBar = new ButtonHoldBox(&passMenu);
         m_holdBar->SetPosition(tbVector3(-19.0f, -9.4f, -8.0f));
@@ -431,6 +444,11 @@ void BattleSetupMenuEnv::EnterStageStep() {
         AddComponent(m_difficulty, true);
         return;
     }
+    // The stage grid and its preview, or the roulette, take the middle of the screen: the
+    // fighters' grid would show through them, and the fighters' page with its hints asks for
+    // what this step does not take. Back on the fighters the grid shows and the page loads again.
+    ShowGrid(false);
+    if (m_menu) m_menu->RemovePage("Character");
     if (BattleSettings::IsRouletteActive()) {
         if (m_menu) m_menu->LoadPage("SelectRoulette");
         if (m_title) m_title->SetText(GetText("battle_option_roulette"));
@@ -676,8 +694,14 @@ void BattleSetupMenuEnv::BuildGrid() {
         MenuAnim::SetPalette(m_cellBacks[cell], GetThemePalette());
         const char* bundle = BattleCharacterTable::GetEntryCell(entry, BattleCharacterTable::kAnimColumn);
         m_cells[cell] = MenuAnim::Make(&passMenu, bundle ? bundle : "", "Default", at);
-        if (BattleSettings::GetCharacterAvailability(entry) == BattleSettings::kShownLocked && PaletteManager::Exists())
-            MenuAnim::SetPalette(m_cells[cell], kSetupLockedRemapB);
+        if (BattleSettings::GetCharacterAvailability(entry) == BattleSettings::kShownLocked) {
+            // A locked fighter must read as one at a glance, since its box refuses it: art with
+            // a palette of its own takes the grey one, art drawn in its own colours is dimmed.
+            if (m_cells[cell]->GetRenderObject().m_palette && PaletteManager::Exists())
+                MenuAnim::SetPalette(m_cells[cell], kSetupLockedRemapB);
+            else
+                m_cells[cell]->GetRenderObject().m_tint = kSetupLockedTint;
+        }
         m_cellBorders[cell] = MenuAnim::Make(&passMenu, kSelectBundle, "characterBorder", at + tbVector3(0, 0, -0.1f));
         if (m_kind == BattleSettings::kKind_Story && entry < 32) {
             const uint32 bit = 1u << uint32(entry);
@@ -822,7 +846,11 @@ bool BattleSetupMenuEnv::MoveToOtherBox(int32 owner, int32 fromBox, int32 step, 
     };
     int32 found = -1;
     bool foundIsComputer = false;
-    for (int32 pass = 0; pass < 2 && found < 0; ++pass) {
+    // Without a group there is nothing to keep to: only the pass over all boxes runs, which
+    // prefers an empty box, so adding a computer beside one fills a new box instead of
+    // reopening the computer already set up.
+    const bool grouped = mode == BattlePlayerMenu::kMove_Row || mode == BattlePlayerMenu::kMove_Column;
+    for (int32 pass = grouped ? 0 : 1; pass < 2 && found < 0; ++pass) {
         int32 computer = -1;
         for (int32 n = 1; n <= kBoxCount; ++n) {
             const int32 box = ((start + dir * n) % kBoxCount + kBoxCount) % kBoxCount;
@@ -1257,8 +1285,23 @@ void BattleSetupMenuEnv::Update(float dt) {
     }
     UpdateScoreDisplays();
     SyncTitles();
+    UpdateLeaderLine();
     tbEnv::Update(dt);
     UpdateGridCursors();
+}
+
+void BattleSetupMenuEnv::UpdateLeaderLine() {
+    if (!m_leaderLine) return;
+    const int32 s = GetState();
+    const int32 leader = m_leader >= 0 ? m_leader : 0;
+    const bool shown = s == kState_Options || s == kState_Stage;
+    if (shown) {
+        char text[64];
+        TextFormat::Format(text, sizeof(text), GetText("battle_leader"), {leader + 1});
+        if (std::strcmp(m_leaderLine->GetText() ? m_leaderLine->GetText() : "", text) != 0) m_leaderLine->SetText(text);
+        m_leaderLine->SetColor(BattleSettings::GetPlayerColor(leader));
+    }
+    if (m_leaderLine->IsVisible() != shown) m_leaderLine->SetVisible(shown);
 }
 
 void BattleSetupMenuEnv::SyncTitles() {

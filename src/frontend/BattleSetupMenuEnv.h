@@ -132,6 +132,10 @@ public:
     bool IsControllerTaken(int32 channel) const;
     int32 GetGridColumns() const { return m_grid.GetColumns(); }
     const BattleCharacterGrid& GetGrid() const { return m_grid; }
+    /// The portrait drawn in a grid cell (cell = row + 8 x column), null for an empty cell.
+    const tbAnimComponent* GetCellArt(int32 cell) const {
+        return cell >= 0 && cell < BattleCharacterGrid::kCellCount ? m_cells[cell] : nullptr;
+    }
     /// The right edge of the character grid's last column.
     f32 GetGridRight() const;
     BattlePlayerMenu* GetBox(int32 i) const { return (i >= 0 && i < kBoxCount) ? m_boxes[i] : nullptr; }
@@ -183,6 +187,8 @@ public:
     const tbTextComponent* GetStepTitle() const { return m_title; }
     /// The match rules' line of keys: which change a rule and which closes the page.
     const tbTextComponent* GetRulesKeys() const { return m_rulesKeys; }
+    /// "Leader: P1" in the leader's colour, shown on the rules page and the stage step.
+    const tbTextComponent* GetLeaderLine() const { return m_leaderLine; }
     /// The controller of the player who drives the options, stage and roulette pages.
     tbController* GetLeaderController() const;
 
@@ -223,6 +229,7 @@ private:
     void EnterStageStep();
     void HideStageStep();
     void SyncTitles();
+    void UpdateLeaderLine();
     void OpenOptionsFromStage();
     void BuildOptionsPage();
     void DestroyOptionsPage();
@@ -252,6 +259,7 @@ private:
     tbTextComponent* m_pressStartText = nullptr;
     tbTextComponent* m_holdText = nullptr;
     tbTextComponent* m_rulesKeys = nullptr;
+    tbTextComponent* m_leaderLine = nullptr;
     ButtonHoldBox* m_holdBar = nullptr;
     tbTextComponent* m_title = nullptr;
     tbAnimComponent* m_background = nullptr;

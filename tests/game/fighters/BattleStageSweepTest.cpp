@@ -49,9 +49,11 @@ protected:
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
         return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
-    /// `fighters` computers (the last at level 1, the others at 9) fight on `stage` in `mode`
-    /// until the game leaves it, at most a minute of frames.
-    void Fight(int32 stage, int32 mode, int32 fighters, f32 minutes, int32 rouletteRule = 0) {
+    /// `fighters` fight on `stage` in `mode` until the game leaves it, at most `seconds` of
+    /// frames: the first `people` are persons nobody drives, the rest computers (the last at
+    /// level 1, the others at 9).
+    void Fight(int32 stage, int32 mode, int32 fighters, f32 minutes, int32 rouletteRule = 0, int32 people = 0,
+               int32 seconds = 60) {
         BattleSettings::Reset();
         BattleSettings::SetBattleMode(mode);
         BattleSettings::Options& options = BattleSettings::GetOptions();
@@ -61,14 +63,14 @@ protected:
         if (rouletteRule != 0) BattleSettings::SetRouletteRule(rouletteRule);
         for (int32 slot = 0; slot < fighters; ++slot) {
             BattleSettings::SetSlotCharacter(slot, slot);
-            BattleSettings::SetSlotComputerLevel(slot, slot == fighters - 1 ? 1 : 9);
+            BattleSettings::SetSlotComputerLevel(slot, slot < people ? 0 : (slot == fighters - 1 ? 1 : 9));
         }
         tbRandom::Seed(3u + uint32(stage));
         Enter(stage);
         ASSERT_EQ(tbGameFlow::GetState(), stage);
         ASSERT_NE(Screen()->GetBattleManager(), nullptr);
         FallWatch falls[4];
-        for (int32 frame = 0; frame < 60 * 60 && tbGameFlow::GetState() == stage; ++frame) {
+        for (int32 frame = 0; frame < seconds * 60 && tbGameFlow::GetState() == stage; ++frame) {
             StepFrames(1);
             if (tbGameFlow::GetState() != stage) break;
             for (int32 slot = 0; slot < fighters; ++slot) {
@@ -125,17 +127,23 @@ TEST_F(BattleStageSweepTest, EveryModeEndsWithTwoToFourFighters) {
     const struct {
         int32 stage, mode, fighters, rule;
         f32 minutes;
+        int32 people;
     } cases[] = {
-        {GAMESTATE_BATTLE_COLOSSEUM_FLAT, BattleSettings::kGameMode_Survival, 2, 0, 0.25f},
-        {GAMESTATE_BATTLE_COLOSSEUM, BattleSettings::kGameMode_Survival, 4, 0, 0.25f},
-        {GAMESTATE_BATTLE_COLOSSEUM_FLAT, BattleSettings::kGameMode_Treasure, 2, 0, 0.25f},
-        {GAMESTATE_BATTLE_PLAINS, BattleSettings::kGameMode_Treasure, 4, 0, 0.25f},
-        {GAMESTATE_BATTLE_COLOSSEUM_3PLATS, BattleSettings::kGameMode_Roulette, 3, 1, 0.25f},
-        {GAMESTATE_BATTLE_TARGETS, BattleSettings::kGameMode_Targets, 2, 0, 0.25f},
+        {GAMESTATE_BATTLE_COLOSSEUM_FLAT, BattleSettings::kGameMode_Survival, 2, 0, 0.25f, 0},
+        {GAMESTATE_BATTLE_COLOSSEUM, BattleSettings::kGameMode_Survival, 4, 0, 0.25f, 0},
+        {GAMESTATE_BATTLE_COLOSSEUM_FLAT, BattleSettings::kGameMode_Treasure, 2, 0, 0.25f, 0},
+        {GAMESTATE_BATTLE_PLAINS, BattleSettings::kGameMode_Treasure, 4, 0, 0.25f, 0},
+        {GAMESTATE_BATTLE_COLOSSEUM_3PLATS, BattleSettings::kGameMode_Roulette, 3, 1, 0.25f, 0},
+        {GAMESTATE_BATTLE_TARGETS, BattleSettings::kGameMode_Targets, 2, 0, 0.25f, 0},
+        // A person who never touches the pad among three computers, with no clock to end it:
+        // the computers' knock-outs and gems must decide it.
+        {GAMESTATE_BATTLE_COLOSSEUM, BattleSettings::kGameMode_Survival, 4, 0, -1.0f, 1},
+        {GAMESTATE_BATTLE_COLOSSEUM, BattleSettings::kGameMode_Treasure, 4, 0, -1.0f, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "state " << c.stage << " mode " << c.mode << " with " << c.fighters);
-        Fight(c.stage, c.mode, c.fighters, c.minutes, c.rule);
+        SCOPED_TRACE(testing::Message() << "state " << c.stage << " mode " << c.mode << " with " << c.fighters << ", "
+                                        << c.people << " of them people");
+        Fight(c.stage, c.mode, c.fighters, c.minutes, c.rule, c.people, c.minutes < 0.0f ? 240 : 60);
     }
 }
 

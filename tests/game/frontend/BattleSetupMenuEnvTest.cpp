@@ -48,6 +48,8 @@
 #include "versus/BattleRouletteRules.h"
 #include "versus/BattleUnlocks.h"
 #include "tbTestFrame.h"
+#include "framework/MenuAnim.h"
+#include "framework/PaletteManager.h"
 
 namespace BattleSetupMenuEnvTests {
 
@@ -324,14 +326,14 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
 
     // buttonR adds a computer player, whose fighter the human picks.
     Press(SDL_SCANCODE_E, 30);
-    // The call to pick the computer's fighter stays inside the owner's 12-unit frame, centred on
-    // it, instead of running on under the grid.
+    // The owner's call to set the computer up stays inside his 12-unit frame, centred on it,
+    // instead of running on under the grid.
     ASSERT_EQ(first->GetMenuState(), BattlePlayerMenu::kState_AddingComputer);
     ASSERT_NE(first->GetPrompt(), nullptr);
     EXPECT_NE(std::string(first->GetPrompt()->GetText()).find("P1"), std::string::npos);
     EXPECT_GT(first->GetPrompt()->GetTextWidth(), 0.0f);
     EXPECT_LE(first->GetPrompt()->GetTextWidth(), 12.0f);
-    EXPECT_GT(first->GetPrompt()->GetTextHeight(), 1.5f * first->GetPlayerLabel()->GetTextHeight());
+    EXPECT_GE(first->GetPrompt()->GetTextHeight(), first->GetPlayerLabel()->GetTextHeight());
     BattlePlayerMenu* second = setup->GetBox(1);
     ASSERT_NE(second, nullptr);
     for (int32 i = 0; i < 12 && !second->IsReady(); ++i) {
@@ -362,6 +364,24 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     ASSERT_NE(screenTitle, nullptr);
     EXPECT_FALSE(screenTitle->IsVisible());
     EXPECT_EQ(setup->GetMenu()->FindItemByName("stage_title"), nullptr);
+    // The leader, who starts the match, chooses the stage, and the step says so, on the screen
+    // and clear of the character grid that stays shown behind the step.
+    const tbTextComponent* leader = setup->GetLeaderLine();
+    EXPECT_TRUE(leader->IsVisible());
+    EXPECT_STREQ(leader->GetText(), "Leader: P1");
+    const BattleCharacterGrid& grid = setup->GetGrid();
+    const f32 half = leader->GetTextWidth() * 0.5f;
+    EXPECT_LE(leader->GetPosition().x + half, grid.GetCellPosition(0, 0).x - BattleCharacterGrid::kCellStep * 0.5f);
+    EXPECT_GE(leader->GetPosition().x - half, -20.0f);
+    // The stage grid takes the middle alone: the fighters' grid and their hints are put away.
+    for (int32 cell = 0; cell < BattleCharacterGrid::kCellCount; ++cell) {
+        const tbAnimComponent* art = setup->GetCellArt(cell);
+        EXPECT_TRUE(!art || !art->IsVisible()) << "cell " << cell;
+    }
+    for (const char* name : {"battle_options", "battle_ai"}) {
+        const tbMenuItem* item = setup->GetMenu()->FindItemByName(name);
+        EXPECT_TRUE(!item || !item->IsVisible()) << name;
+    }
     Press(kConfirmKey, 1);
     bool intro = false;
     for (int32 i = 0; i < 600 && tbGameFlow::GetState() == GAMESTATE_BATTLE_SETUP; ++i) {
@@ -431,6 +451,11 @@ TEST_F(BattleSetupMenuEnvTest, TheOptionsHintNamesItsKeyAndTheRulesPageLeavesThe
     const std::string keys = setup->GetRulesKeys()->GetText();
     EXPECT_EQ(keys.find("<b"), std::string::npos) << keys;
     EXPECT_NE(keys.find("Done"), std::string::npos) << keys;
+    // Beside the title, the line that says whose keys change the rules, in his colour.
+    ASSERT_NE(setup->GetLeaderLine(), nullptr);
+    EXPECT_TRUE(setup->GetLeaderLine()->IsVisible());
+    EXPECT_STREQ(setup->GetLeaderLine()->GetText(), "Leader: P1");
+    EXPECT_EQ(setup->GetLeaderLine()->GetColor(), BattleSettings::GetPlayerColor(0));
 
     // Walking and changing the rules leaves the fighter cursor where it was; back on the
     // fighters, the screen's own title shows again, not the rules' one.
@@ -443,6 +468,7 @@ TEST_F(BattleSetupMenuEnvTest, TheOptionsHintNamesItsKeyAndTheRulesPageLeavesThe
     Frames(30);
     EXPECT_EQ(setup->GetCursorCharacter(0), character);
     EXPECT_FALSE(setup->GetRulesKeys()->IsVisible()) << "the rules' keys go with the page";
+    EXPECT_FALSE(setup->GetLeaderLine()->IsVisible()) << "and the leader's line";
     const tbMenuItem* title = setup->GetMenu()->FindItemByName("title");
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->IsVisible());
@@ -543,12 +569,15 @@ TEST_F(BattleSetupMenuEnvTest, AComputerAddedSlowlyFromAReadyBoxStaysAndFreesThe
     EXPECT_TRUE(second->IsComputer());
     ASSERT_TRUE(WaitForBox(first, BattlePlayerMenu::kState_Ready)) << "the owner goes back to where he was";
 
-    // A box being edited that goes away all the same lets its owner go.
+    // A second computer goes into the next empty box, past the one just set up; a box being
+    // set up that goes away all the same lets its owner go.
     Press(SDL_SCANCODE_E, 30);
-    ASSERT_TRUE(second->IsComputerSetup()) << "the next box holds a computer to edit";
+    BattlePlayerMenu* third = setup->GetBox(2);
+    EXPECT_FALSE(second->IsComputerSetup()) << "the computer set up stays as it is";
+    ASSERT_TRUE(third->IsComputerSetup()) << "the next empty box is set up";
     ASSERT_EQ(first->GetMenuState(), BattlePlayerMenu::kState_AddingComputer);
-    setup->ClearPlayerSlot(1);
-    second->SetComputerPlayer(false, false, -1);
+    setup->ClearPlayerSlot(2);
+    third->SetComputerPlayer(false, false, -1);
     EXPECT_TRUE(WaitForBox(first, BattlePlayerMenu::kState_Ready));
 }
 
@@ -1496,6 +1525,142 @@ TEST_F(BattleSetupMenuEnvTest, TheBoxesLabelsStandClearOfTheCharacterGrid) {
             EXPECT_LE(start + width, half) << "box " << i;
         }
     }
+}
+
+/// Where a text of the setup screen is drawn across: [left, right] by its alignment.
+void TextSpan(const tbTextComponent* text, f32* left, f32* right) {
+    const f32 x = text->GetPosition().x, width = text->GetTextWidth();
+    const uint32 align = text->GetAlignFlags();
+    const bool centre = (align & 0x04) != 0, toRight = (align & 0x02) != 0 && !centre;
+    *left = centre ? x - width * 0.5f : (toRight ? x - width : x);
+    *right = *left + width;
+}
+
+TEST_F(BattleSetupMenuEnvTest, ThreeComputersFillTheEmptyBoxesAndEveryBoxTextStaysOnTheScreen) {
+    // The game's tags, so that the texts measure their key glyphs, not the markup.
+    struct Tags {
+        Tags() { tbTextFormatter::SetTagRegistry(g_textTags, kTextTagCount); }
+        ~Tags() { tbTextFormatter::SetTagRegistry(nullptr, 0); }
+    } tags;
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    Frames(30);
+    Press(kConfirmKey, 30);
+    BattlePlayerMenu* first = setup->GetBox(0);
+    ASSERT_TRUE(WaitForBox(first, BattlePlayerMenu::kState_Choosing)) << first->GetMenuState();
+    int32 w = 0, h = 0;
+    ASSERT_TRUE(tbRenderDevice::Exists());
+    tbRenderDevice::GetInstance()->GetGameResolution(&w, &h);
+    const f32 halfW = f32(w) * 0.05f, halfH = f32(h) * 0.05f;
+    const BattleCharacterGrid& grid = setup->GetGrid();
+    // The hint line: each hint's text where its item stands.
+    struct Hint {
+        const tbTextComponent* text;
+        tbVector3 at;
+    };
+    std::vector<Hint> hints;
+    for (const char* name : {"battle_options", "battle_ai"}) {
+        tbMenuItem* item = setup->GetMenu()->FindItemByName(name);
+        ASSERT_NE(item, nullptr) << name;
+        const auto* text = static_cast<const tbTextComponent*>(item->FindComponent(tbTextComponent::GetStaticTypeId()));
+        ASSERT_NE(text, nullptr) << name;
+        hints.push_back({text, item->GetVisualPosition()});
+    }
+    // Every shown text of every box lies on the screen, clear of the grid's columns when it
+    // stands beside them, and off the hint line at the screen's foot.
+    const auto checkTexts = [&](const char* when) {
+        const f32 gridLeft = grid.GetCellPosition(0, 0).x - BattleCharacterGrid::kCellStep * 0.5f;
+        const f32 gridRight = grid.GetCellPosition(grid.GetColumns() - 1, 0).x + BattleCharacterGrid::kCellStep * 0.5f;
+        for (int32 i = 0; i < BattleSetupMenuEnv::kBoxCount; ++i) {
+            BattlePlayerMenu* box = setup->GetBox(i);
+            for (const tbTextComponent* text : {box->GetTopLabel(), box->GetPlayerLabel(), box->GetLevelLabel(), box->GetJoinLabel()}) {
+                if (!text->IsVisible() || text->GetTextWidth() <= 0.0f) continue;
+                SCOPED_TRACE(testing::Message() << when << ": box " << i << " \"" << text->GetText() << "\"");
+                f32 left = 0.0f, right = 0.0f;
+                TextSpan(text, &left, &right);
+                EXPECT_GE(left, -halfW);
+                EXPECT_LE(right, halfW);
+                EXPECT_TRUE(right <= gridLeft || left >= gridRight) << left << " .. " << right;
+                const f32 y = text->GetPosition().y;
+                EXPECT_LT(std::fabs(y), halfH);
+                for (const Hint& hint : hints) {
+                    f32 hl = 0.0f, hr = 0.0f;
+                    TextSpan(hint.text, &hl, &hr);
+                    hl += hint.at.x - hint.text->GetPosition().x;
+                    hr += hint.at.x - hint.text->GetPosition().x;
+                    if (right <= hl || left >= hr) continue;
+                    EXPECT_GE(std::fabs(y - hint.at.y), text->GetLineHeight()) << "meets \"" << hint.text->GetText() << "\"";
+                }
+            }
+        }
+    };
+    // Each computer added goes into the next box nobody has joined, however many are set up.
+    const int32 levels[3] = {2, 5, 9};
+    for (int32 k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(testing::Message() << "computer " << k);
+        Press(SDL_SCANCODE_E, 30);
+        ASSERT_EQ(first->GetMenuState(), BattlePlayerMenu::kState_AddingComputer);
+        BattlePlayerMenu* box = setup->GetBox(k);
+        ASSERT_TRUE(box->IsComputerSetup()) << "box " << k << " is set up";
+        EXPECT_EQ(box->GetOwner(), 0);
+        EXPECT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
+        for (int32 i = 0; i < 30 && !box->IsReady(); ++i) {
+            if (box->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel && box->GetLevelCursor() != levels[k - 1]) {
+                Press(SDL_SCANCODE_RIGHT, 20);
+            } else if (box->GetMenuState() == BattlePlayerMenu::kState_Choosing) {
+                checkTexts("choosing a computer's fighter");
+                // Next to the fighters the others took, each computer its own.
+                for (int32 step = 0; step < k; ++step) Press(SDL_SCANCODE_RIGHT, 20);
+                Press(kConfirmKey, 40);
+            } else {
+                Press(kConfirmKey, 40);
+            }
+        }
+        ASSERT_TRUE(box->IsReady()) << box->GetMenuState();
+        EXPECT_EQ(BattleSettings::GetSlot(k)->computerLevel, levels[k - 1]);
+        ASSERT_TRUE(WaitForBox(first, BattlePlayerMenu::kState_Choosing, 120)) << first->GetMenuState();
+    }
+    for (int32 i = 0; i < 6 && !first->IsReady(); ++i) Press(kConfirmKey, 30);
+    ASSERT_TRUE(first->IsReady());
+    Frames(30);
+    checkTexts("all ready");
+    // The whole grid stands on the screen, its last row too (the image's top rows are cut off
+    // the shown screen).
+    tbVector3 crop;
+    tbRenderDevice::GetInstance()->GetScreenOffset(&crop);
+    ASSERT_GE(grid.GetRows(), 6) << "the sample's 22 entries take six rows";
+    for (int32 row = 0; row < grid.GetRows(); ++row) {
+        const f32 y = grid.GetCellPosition(0, row).y;
+        EXPECT_LE(y + BattleCharacterGrid::kCellStep * 0.5f, halfH + crop.y) << "row " << row;
+        EXPECT_GE(y - BattleCharacterGrid::kCellStep * 0.5f, -halfH) << "row " << row;
+    }
+
+    // With every box taken, a fourth asks to edit the computer next to the owner.
+    Press(SDL_SCANCODE_E, 30);
+    EXPECT_EQ(setup->GetBox(1)->GetMenuState(), BattlePlayerMenu::kState_ComputerEdit);
+}
+
+TEST_F(BattleSetupMenuEnvTest, LockedFightersStandDimmedInTheGrid) {
+    // A fresh save: the fighters still to be won are shown, and their boxes refuse them.
+    BattleUnlocks::SetContentUnlockedForRun(false);
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    Frames(2);
+    int32 locked = 0, open = 0;
+    for (int32 cell = 0; cell < BattleCharacterGrid::kCellCount; ++cell) {
+        const tbAnimComponent* art = setup->GetCellArt(cell);
+        const int32 entry = setup->GetGrid().GetCell(cell / BattleCharacterGrid::kDim, cell % BattleCharacterGrid::kDim);
+        if (entry < 0) continue;
+        ASSERT_NE(art, nullptr) << "entry " << entry;
+        const bool isLocked = BattleSettings::GetCharacterAvailability(entry) == BattleSettings::kShownLocked;
+        (isLocked ? locked : open) += 1;
+        const auto& look = art->GetRenderObject();
+        const tbTexture* grey = MenuAnim::GetPalette(PaletteManager::kGreyPaletteIndex);
+        const bool dimmed = look.m_tint != 0xFFFFFFFFu || (grey && look.m_palette == grey);
+        EXPECT_EQ(dimmed, isLocked) << "entry " << entry;
+    }
+    EXPECT_GT(locked, 0);
+    EXPECT_GT(open, 0);
 }
 
 }  // namespace BattleSetupMenuEnvTests
