@@ -387,6 +387,10 @@ TEST_F(BattleAdventureScreenTest, TheLastStageGoesStraightToItsArenaAndTheRivalS
     EXPECT_TRUE(BattleStoryRecord::GetStage(BattleStoryRecord::kRivalStage)->dialogueShown);
 
     BattleStoryRecord::s_stageIndex = 7;
+    // The line-up the stage before's launch handed to its fight.
+    BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
+    *group = BattleSettings::OpponentGroup();
+    group->entries[group->count++].character = BattleStoryRecord::GetStage(7)->opponent;
     screen = ReturnFromFight(true);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(RunTo(Map::kState_Walk));
