@@ -128,8 +128,9 @@ void BattleSceneController::Update(float dt) {
     m_time += dt;
     if (m_time >= m_leaveTime) Leave();
     tbActor::Update(dt);
-    // The request stands for the one update after the press.
-    m_skip.m_enabled = m_time > kSkipFrom && !m_leaveAsked && !tbGameFlow::IsChangingState();
+    // The prompt listens once the level is uncovered: a change asked while the fade that
+    // brought the level in still runs is lost with it.
+    m_skip.m_enabled = m_time > kSkipFrom && !m_leaveAsked && !tbGameFlow::HasTransition();
     if (m_skip.m_enabled && m_skip.m_skipRequested) {
         m_skip.m_skipRequested = false;
         m_skip.m_enabled = false;
