@@ -36,6 +36,11 @@ constexpr f32 kBattleOpponentFacing = -1.0f;
 
 BattleSceneController::BattleSceneController(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : tbActor(env, spawnPoint), m_cameraTarget(this) {
+    // Either human of a two-player run may skip; the prompt waits for the level to settle.
+    m_skip.m_allPlayers = true;
+    m_skip.m_anyButtonShows = true;
+    m_skip.m_enabled = false;
+    AddComponent(&m_skip, false);
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     SetPosition(position);
@@ -113,11 +118,22 @@ int32 BattleSceneController::GetNextState(int32 state) {
     return state == GAMESTATE_BATTLE_STORYCHAR_INTRO ? GAMESTATE_BATTLE_ADVENTURE : GAMESTATE_BATTLE_TITLE;
 }
 
+void BattleSceneController::Leave() {
+    if (m_leaveAsked || tbGameFlow::IsChangingState()) return;
+    if (tbGameFlow::ChangeState(GetNextState(tbGameFlow::GetState()), kBattleLeaveFadeOut, kBattleLeaveFadeIn)) m_leaveAsked = 1;
+}
+
 void BattleSceneController::Update(float dt) {
     if (IsDestroyPending()) return;
     m_time += dt;
-    if (m_time >= m_leaveTime && !m_leaveAsked && !tbGameFlow::IsChangingState()) {
-        if (tbGameFlow::ChangeState(GetNextState(tbGameFlow::GetState()), kBattleLeaveFadeOut, kBattleLeaveFadeIn)) m_leaveAsked = 1;
-    }
+    if (m_time >= m_leaveTime) Leave();
     tbActor::Update(dt);
+    // The prompt listens once the level is uncovered: a change asked while the fade that
+    // brought the level in still runs is lost with it.
+    m_skip.m_enabled = m_time > kSkipFrom && !m_leaveAsked && !tbGameFlow::HasTransition();
+    if (m_skip.m_enabled && m_skip.m_skipRequested) {
+        m_skip.m_skipRequested = false;
+        m_skip.m_enabled = false;
+        Leave();
+    }
 }

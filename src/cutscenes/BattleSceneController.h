@@ -2,6 +2,7 @@
 
 #include "core/tbTypes.h"
 #include "cutscenes/ActorCameraTarget.h"
+#include "frontend/StartToSkip.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
@@ -14,9 +15,10 @@ class gkEnv;
 /// The actor of the versus story's cinematic levels: it builds the level's one scene (the
 /// character intro, or the outro of the current story index), carries the camera along the
 /// level's path, spawns the intro's opponents at their markers and leaves the level once its
-/// time has run out. It reads nothing back from the scene. It shows no story text pages, plays
-/// no music of its own and offers no skip: their texts, tracks and timing are not defined for
-/// this game, so the scene plays out and the level is left on its timer.
+/// time has run out. It reads nothing back from the scene. It shows no story text pages and
+/// plays no music of its own (their texts and tracks are not defined for this game); the skip
+/// prompt, offered to every human of the run once the level has settled, leaves the level at
+/// once for where its timer would have led.
 class BattleSceneController : public tbActor {
 public:
     static constexpr int32 kTypeKey = 440;
@@ -24,6 +26,8 @@ public:
     static constexpr int32 kOpponentCount = 2;
     /// Seconds from the level's start to the change of level, unless "LEAVETIME" says.
     static constexpr f32 kDefaultLeaveTime = 30.0f;
+    /// Seconds before the skip prompt listens.
+    static constexpr f32 kSkipFrom = 0.5f;
 
     BattleSceneController(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~BattleSceneController() override;
@@ -46,11 +50,13 @@ public:
     /// Takes a scene built apart (a test's) as the level's one scene, owned.
     void AdoptScene(CinemaEventBattle* scene);
     bool HasAskedToLeave() const { return m_leaveAsked != 0; }
+    StartToSkip& GetSkip() { return m_skip; }
     /// Where the level goes when its time has run out.
     static int32 GetNextState(int32 state);
 
 private:
     void SpawnOpponents();
+    void Leave();
 
     EntitySplineComponent* m_path = nullptr;
     CinemaEventBattle* m_scene = nullptr;
@@ -59,4 +65,5 @@ private:
     f32 m_time = 0.0f;
     f32 m_leaveTime = kDefaultLeaveTime;
     uint8 m_leaveAsked = 0;
+    StartToSkip m_skip;
 };

@@ -115,6 +115,10 @@ tbSoundScene* EffectScene() {
 
 bool IsBattleScreen() { return g_currentEnv && g_currentEnv->IsModeBattle(); }
 
+/// The story scene level every data folder has: the intro that walks in from the left.
+constexpr const char* kStorySceneLevel = "levels/battle_cinema/intro_LeftRight";
+constexpr const char* kStorySceneName = "battle_cinema_intro_LeftRight";
+
 }  // namespace
 
 // --- File names ----------------------------------------------------------------------------------
@@ -244,6 +248,16 @@ gkWorld::gkWorld(const char* levelPath, int32 screenMode) : m_screenMode(screenM
 
     const char* shortName = (state >= 0 && state < kGameStateCount) ? g_gameStates[state].shortName : "";
     MakeFileNames(state, levelPath, shortName, g_saveSlot.uPlayerType, &m_files);
+    // The story's intro variants and fighters' endings are levels the data may not have: one
+    // missing would leave the run on an empty screen that nothing ends, so the story plays
+    // its scene on the left-to-right intro level instead, whose controller leaves on its timer.
+    if ((state == GAMESTATE_BATTLE_STORYCHAR_INTRO || state == GAMESTATE_BATTLE_STORY_OUTRO) &&
+        !tbFileReader::IsAvailable(m_files.levelFile)) {
+        tbLog("gkWorld: no story scene level \"%s\"; the scene plays on \"%s\"\n", m_files.levelFile, kStorySceneLevel);
+        std::snprintf(m_files.levelFile, sizeof(m_files.levelFile), "%s.lvb", kStorySceneLevel);
+        std::snprintf(m_files.layerFile, sizeof(m_files.layerFile), "%s.ltb", kStorySceneLevel);
+        std::snprintf(m_files.levelName, sizeof(m_files.levelName), "%s", kStorySceneName);
+    }
     char pak[kNameLength + 8] = {};
     if (m_files.levelName[0]) std::snprintf(pak, sizeof(pak), "%s.pak", m_files.levelName);
     if (pak[0] && AssetManager::Exists()) {

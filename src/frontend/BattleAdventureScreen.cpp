@@ -825,8 +825,16 @@ void BattleAdventureScreen::ApplyBattleData() {
     // The coming fight's opponents, in line-up order, for the battle to bring on.
     BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
     *group = BattleSettings::OpponentGroup();
+    // A stage without a main opponent shows the boss in its place; the boss stage brings its
+    // fighter on as the mirror's captive, never as an opponent in the arena.
+    const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
+    bool standIn = stage && stage->opponent < 0;
     for (const Participant& p : m_participants) {
         if (p.slot >= 0 || !AdventureFighter(p.character) || group->count >= BattleSettings::kLineUpGroupMax) continue;
+        if (standIn && !p.ally) {
+            standIn = false;
+            continue;
+        }
         group->entries[group->count++].character = p.character;
     }
 }
@@ -898,6 +906,9 @@ void BattleAdventureScreen::EnterState(int32 state) {
         case kState_Final:
             SendSongScrollOff();
             SlidePlates(false, 0, false);
+            // The last arena is entered from here, not through the launch: its line-up is
+            // handed over now, or the battle would bring on the stage before's opponent.
+            ApplyBattleData();
             break;
         case kState_Won:
             if (Participant* first = FirstOpponent()) {

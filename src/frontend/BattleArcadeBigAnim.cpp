@@ -77,6 +77,12 @@ void BattleArcadeBigAnim::EnterFrom(const BattleArcadeBigAnim& other) {
 
 void BattleArcadeBigAnim::Return(bool snap) {
     if (snap) SetPosition(m_home);
+    // Asked again on the way home, after the home has moved (the screen placed its formation),
+    // the walk turns toward the new home: the state machine ignores a request for its own state.
+    if (GetState() == kState_Return && !snap && m_to != m_home) {
+        Start(kTweenCurve_InOutQuad, 0.5f, m_home);
+        return;
+    }
     m_state.SetState(kState_Return);
 }
 

@@ -26,7 +26,7 @@
 #include "versus/BattleStoryRecord.h"
 #include "versus/BattleUnlocks.h"
 #include "world/tbEnv.h"
-#include "world/tbGameCamera.h"
+#include "render/tbCamera.h"
 #include "world/tbSpawnManager.h"
 
 namespace {
@@ -92,8 +92,12 @@ BattleGameOver::BattleGameOver(tbEnv* env, tbSpawnPoint* spawnPoint) : tbActor(e
 BattleGameOver::~BattleGameOver() { m_strings.Release(); }
 
 void BattleGameOver::PlaceTitle() {
-    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-    const tbVector3 at = camera ? camera->GetPosition() : tbVector3();
+    // The title, its texts and the cursor are drawn on the menu pass, whose camera stays put
+    // while the game camera frames the level: placed by the game camera, they left the screen
+    // whenever the level's room lay away from the world's origin.
+    const tbCamera* camera = passMenu.GetCamera(0);
+    tbVector3 at;
+    if (camera) camera->GetPosition(&at);
     SetPosition(tbVector3(at.x, at.y, 0.0f) + kGameOverTitleOffset);
 }
 

@@ -725,8 +725,11 @@ void BattleManager::StartSurvivalRound() {
 }
 
 void BattleManager::FinishStoryStage() {
+    // Only a person's win carries the run on: the story's opponent comes on in the first free
+    // slot, which may be one a second person could have played.
     bool won = false;
-    for (int32 slot = 0; slot < BattleStoryRecord::kHumanMax; ++slot) won = won || BattleSettings::HasSlotWon(slot);
+    for (int32 slot = 0; slot < BattleStoryRecord::kHumanMax; ++slot)
+        won = won || (BattleSettings::IsSlotPlaying(slot, false) && BattleSettings::HasSlotWon(slot));
     m_state = kState_Won;
     m_hasResult = true;
     // The story screen that follows records the result from the slots' won flags.

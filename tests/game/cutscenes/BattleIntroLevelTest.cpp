@@ -70,6 +70,28 @@ TEST_F(BattleIntroLevelTest, TheIntroLevelPlaysTheChosenCharactersIntroAndLeaves
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_ADVENTURE);
 }
 
+TEST_F(BattleIntroLevelTest, AStorySceneWhoseLevelTheDataLacksPlaysOnTheLeftToRightIntroAndStillLeaves) {
+    // Fighter 1's intro variant and every fighter's ending are not in the sample data.
+    const struct {
+        int32 state, next;
+    } cases[] = {
+        {GAMESTATE_BATTLE_STORYCHAR_INTRO, GAMESTATE_BATTLE_ADVENTURE},
+        {GAMESTATE_BATTLE_STORY_OUTRO, GAMESTATE_BATTLE_TITLE},
+    };
+    for (const auto& c : cases) {
+        BattleSettings::SetSlotCharacter(0, 1);
+        BattleStoryRecord::StartRun(1, BattleSettings::kStory_Medium);
+        Enter(c.state, 20);
+        ASSERT_EQ(tbGameFlow::GetState(), c.state);
+        BattleSceneController* controller = Controller();
+        ASSERT_NE(controller, nullptr) << c.state << ": an empty screen that nothing ends";
+        EXPECT_NE(controller->GetScene(), nullptr) << c.state;
+        controller->SetLeaveTime(0.5f);
+        RunUntil(c.next, 20 * 5);
+        EXPECT_EQ(tbGameFlow::GetState(), c.next) << c.state;
+    }
+}
+
 }  // namespace
 
 }  // namespace BattleIntroLevelTests

@@ -2,6 +2,7 @@
 // is a test hero wearing the story fighter's sample bundle, the markers come from a level
 // file made by our writer, and the scene runs on an owner actor as the controller runs it
 // (its state machine first, then the scene).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -273,6 +274,30 @@ TEST_F(BattleScenesTest, TheControllerBuildsTheIntroOrTheOutroOfTheStoryIndexAnd
     EXPECT_TRUE(controller->HasAskedToLeave());
     EXPECT_EQ(tbGameFlow::GetNextState(), BattleSceneController::GetNextState(GAMESTATE_BATTLE_STORY_OUTRO));
     tbGameFlow::Reset();
+}
+
+TEST_F(BattleScenesTest, TheSkipPromptLeavesTheLevelForWhereItsTimerLeadsButNotInItsFirstHalfSecond) {
+    BattleSettings::SetSlotCharacter(0, 0);
+    BattleSettings::SetSlotComputerLevel(0, 0);
+    const auto pressStart = [&] {
+        for (int32 press = 0; press < 2; ++press) {
+            for (const bool down : {true, false}) {
+                m_screen->Input().Key(SDL_SCANCODE_RETURN, down);
+                m_screen->Input().Frame(kDt);
+                Frame();
+            }
+        }
+    };
+    pressStart();
+    EXPECT_FALSE(m_controller->HasAskedToLeave()) << "a skip before 0.5 s is ignored";
+    Frames(30);
+    EXPECT_TRUE(m_controller->GetSkip().m_enabled);
+    pressStart();
+    EXPECT_TRUE(m_controller->HasAskedToLeave()) << "the second press skips";
+    EXPECT_EQ(tbGameFlow::GetNextState(), BattleSceneController::GetNextState(tbGameFlow::GetState()));
+    EXPECT_FALSE(m_controller->GetSkip().m_enabled) << "one request leaves once";
+    tbGameFlow::Reset();
+    BattleSettings::SetSlotCharacter(0, BattleSettings::kNoCharacter);
 }
 
 TEST_F(BattleScenesTest, AOneFramePressLastsExactlyOneFrameAndNothingFiresAtTimeZero) {

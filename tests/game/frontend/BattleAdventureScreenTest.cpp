@@ -357,6 +357,13 @@ TEST_F(BattleAdventureScreenTest, AWinWalksOnOneStageAndALossTakesALifeButNeverB
     EXPECT_EQ(BattleStoryRecord::s_stageIndex, 1) << "a loss keeps the stage";
     ASSERT_TRUE(RunTo(Map::kState_Lives));
     ASSERT_TRUE(RunTo(Map::kState_Versus)) << "the same stage is offered again";
+    StepFrames(int32(1.5f / kFrameStep));
+    for (int32 i = 0; i < screen->GetParticipantCount(); ++i) {
+        const BattleArcadeBigAnim* big = screen->GetParticipant(i).big;
+        ASSERT_NE(big, nullptr);
+        EXPECT_NEAR(big->GetPosition().x, big->GetHome().x, 1e-3f) << "participant " << i << " stands at home again";
+        EXPECT_TRUE(big->GetAnim()->IsVisible()) << i;
+    }
 
     EXPECT_EQ(BattleStoryRecord::GetStateAfterFight(true), GAMESTATE_BATTLE_ADVENTURE);
     EXPECT_EQ(BattleStoryRecord::GetStateAfterFight(false), GAMESTATE_BATTLE_GAMEOVER)
@@ -387,6 +394,10 @@ TEST_F(BattleAdventureScreenTest, TheLastStageGoesStraightToItsArenaAndTheRivalS
     EXPECT_TRUE(BattleStoryRecord::GetStage(BattleStoryRecord::kRivalStage)->dialogueShown);
 
     BattleStoryRecord::s_stageIndex = 7;
+    // The line-up the stage before's launch handed to its fight.
+    BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
+    *group = BattleSettings::OpponentGroup();
+    group->entries[group->count++].character = BattleStoryRecord::GetStage(7)->opponent;
     screen = ReturnFromFight(true);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(RunTo(Map::kState_Walk));
@@ -395,6 +406,7 @@ TEST_F(BattleAdventureScreenTest, TheLastStageGoesStraightToItsArenaAndTheRivalS
     ASSERT_TRUE(RunTo(Map::kState_Final));
     for (int32 i = 0; i < 200 && !tbGameFlow::IsChangingState(); ++i) StepFrames(1);
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_GIGA_MIRROR);
+    EXPECT_EQ(group->count, 0) << "the mirror's arena brings on no opponent: the boss's fighter is its captive";
     EXPECT_EQ(BattleStoryRecord::GetStateAfterFight(true), GAMESTATE_BATTLE_STORY_OUTRO) << "the boss beaten";
 }
 

@@ -21,7 +21,10 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "scene/tbActor.h"
+#include "render/tbCamera.h"
+#include "render/tbRenderPass.h"
 #include "text/tbTextComponent.h"
+#include "world/tbGameCamera.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStoryRecord.h"
 #include "versus/BattleUnlocks.h"
@@ -92,8 +95,17 @@ TEST_F(BattleGameOverTest, OnYesTheBeatenFighterGetsUpWithSparklesAndWalksOffRig
     Enter(GAMESTATE_BATTLE_GAMEOVER, 60, kFrameStep);
     BattleGameOver* scene = Scene();
     ASSERT_NE(scene, nullptr);
-    // The answers stand either side of the title, which keeps to the camera.
+    // The title keeps to the camera of the pass it is drawn on, wherever the game camera
+    // frames the level; the answers stand either side of it.
+    tbGameCamera* game = Screen()->GetGameCamera();
+    ASSERT_NE(game, nullptr);
+    game->SetPosition(game->GetPosition() + tbVector3(40.0f, 25.0f, 0.0f));
+    StepFrames(1);
+    tbVector3 view;
+    passMenu.GetCamera(0)->GetPosition(&view);
     const tbVector3 title = scene->GetPosition();
+    EXPECT_NEAR(title.x, view.x + 1.4f, 1e-4f);
+    EXPECT_NEAR(title.y, view.y + 0.8f, 1e-4f);
     EXPECT_NEAR(scene->GetYes()->GetPosition().x, title.x - 4.0f, 1e-4f);
     EXPECT_NEAR(scene->GetNo()->GetPosition().x, title.x + 4.0f, 1e-4f);
     EXPECT_NEAR(scene->GetNo()->GetPosition().y, title.y - 1.0f, 1e-4f);

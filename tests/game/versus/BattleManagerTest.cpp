@@ -6,6 +6,8 @@
 #include <set>
 
 #include "ObjectTestScreen.h"
+#include "app/tbGameFlow.h"
+#include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
@@ -21,6 +23,7 @@
 #include "versus/BattleCharacterTable.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleStoryRecord.h"
 #include "versus/BattleUnlocks.h"
 
 namespace BattleManagerTests {
@@ -385,5 +388,41 @@ TEST(BattleStoryPlayersTest, TheLeadIsTheFirstOfTheTwoSlotsAPersonPlays) {
 }
 
 }  // namespace
+
+TEST_F(BattleManagerTest, AStoryFightGoesOnByThePeoplesResultNotTheOpponentsInTheSecondSlot) {
+    // The story's opponent comes on in slot 1, the second person's slot when one plays alone.
+    BattleStoryRecord::StartRun(0, BattleSettings::kStory_Medium);
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    BattleSettings::SetSlotCharacter(0, 0);
+    BattleSettings::SetSlotComputerLevel(0, 0);
+    BattleSettings::SetSlotCharacter(1, 3);
+    BattleSettings::SetSlotComputerLevel(1, 4);
+    const struct {
+        bool personWon;
+        int32 lives, stage, next;
+    } cases[] = {
+        {false, 0, 0, GAMESTATE_BATTLE_GAMEOVER},
+        {false, 1, 0, GAMESTATE_BATTLE_ADVENTURE},
+        {true, 0, 0, GAMESTATE_BATTLE_ADVENTURE},
+        {true, 2, BattleStoryRecord::kBossStage, GAMESTATE_BATTLE_STORY_OUTRO},
+    };
+    for (const auto& c : cases) {
+        BattleSettings::GetSlot(0)->won = c.personWon;
+        BattleSettings::GetSlot(1)->won = !c.personWon;
+        BattleStoryRecord::s_lives = c.lives;
+        BattleStoryRecord::s_stageIndex = c.stage;
+        tbGameFlow::Reset();
+        m_manager->FinishStoryStage();
+        EXPECT_EQ(tbGameFlow::GetNextState(), c.next) << "won " << c.personWon << ", lives " << c.lives;
+    }
+    tbGameFlow::Reset();
+    BattleStoryRecord::Reset();
+    for (int32 slot : {0, 1}) {
+        BattleSettings::GetSlot(slot)->won = false;
+        BattleSettings::SetSlotCharacter(slot, BattleSettings::kNoCharacter);
+        BattleSettings::SetSlotComputerLevel(slot, 0);
+    }
+    BattleSettings::SetMode(BattleSettings::kKind_Versus);
+}
 
 }  // namespace BattleManagerTests
