@@ -303,7 +303,8 @@ void MirrorMenu::BuildItems() {
         MenuAnim::SetPalette(m_reflection, kFirstCharacterPalette);
         // The frame is chosen on an update: without one it has no size to be lowered by.
         m_reflection->Update(0.0f);
-        m_reflection->SetPosition(m_reflectionPos - tbVector3(0.0f, m_reflection->GetFrameSize().y * 0.5f * kPixelsToUnits, 0.0f));
+        m_reflection->SetPosition(m_reflectionPos -
+                                  tbVector3(0.0f, m_reflection->GetFrameSize().y * 0.5f * kPixelsToUnits, 0.0f));
         AddComponent(m_reflection, true);
     }
     SetLayerShown(kReflectionLayer, false);
