@@ -2507,7 +2507,7 @@ DebrisEffect* DebrisEffect::SpawnPipePiece(tbEnv* env, f32 x, f32 y, f32 z, cons
     sprite->Update(0.0f);
     env->AddActor(piece);
     piece->SetDepthBias(-2.0f);
-    tbVector3 centre = sprite->GetFrameCenter();
+    tbVector3 centre = sprite->GetFrameCenter() * kPixelsToUnits;
     centre.x *= scaleX;
     const tbVector3 c = piece->GetPosition() + centre;
     for (int32 p = 0; p < 3; ++p) {

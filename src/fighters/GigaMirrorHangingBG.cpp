@@ -4,6 +4,7 @@
 #include "core/tbAssert.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "player/Player.h"
 
@@ -24,7 +25,7 @@ void GigaMirrorHangingBG::UpdateState() {
     const gkEnv* screen = GetGameplayScreen();
     if (anim && screen) {
         const tbVector3 at = GetPosition() + anim->GetOffset();
-        const tbVector3 half = anim->GetFrameSize() * 0.5f;
+        const tbVector3 half = anim->GetFrameSize() * (0.5f * kPixelsToUnits);
         const tbShape box(tbVector3(at.x, at.y, 0.0f), half.x, half.y, 1.0f);
         for (int32 i = 0; i < screen->GetPlayerCount(); ++i) {
             gkEnvPlayer* entry = screen->GetPlayer(i);

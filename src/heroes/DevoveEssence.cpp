@@ -332,7 +332,7 @@ void DevoveEssence::EmitMotes(f32 dt) {
     EnemyEntity* owner = GetOwnerEnemy();
     tbVector3 half(kMoteBox, kMoteBox, 0.0f);
     if (owner && owner->GetAnim()) {
-        const tbVector3 size = owner->GetAnim()->GetFrameSize();
+        const tbVector3 size = owner->GetAnim()->GetFrameSize() * kPixelsToUnits;
         half = tbVector3(size.x * 0.5f, size.y * 0.5f, 0.0f);
     }
     const tbVector3 at =

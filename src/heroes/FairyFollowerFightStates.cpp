@@ -12,6 +12,7 @@
 #include "framework/FairyObjectLists.h"
 #include "heroes/FairyDevoveBomb.h"
 #include "heroes/FairyFollower.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "world/tbEnv.h"
 
@@ -506,9 +507,11 @@ void FairyFollower::UpdateRideEnemy() {
     const tbVector3 r = ridden->GetPosition();
     tbVector3 seat = r;
     tbAnimComponent* enemyAnim = ridden == enemy ? FairyFollowerFightStatesAnimOf(enemy) : nullptr;
-    if (enemyAnim)
-        seat.y =
-            r.y + enemyAnim->GetFrameCenter().y + enemyAnim->GetOffset().y + enemyAnim->GetFrameSize().y * 0.5f - 0.1f;
+    if (enemyAnim) {
+        // The frame's centre and size come in pixels; the offset is already in world units.
+        seat.y = r.y + enemyAnim->GetFrameCenter().y * kPixelsToUnits + enemyAnim->GetOffset().y +
+                 enemyAnim->GetFrameSize().y * 0.5f * kPixelsToUnits - 0.1f;
+    }
     const RideSeat& row = SeatFor(ridden->GetTypeKey());
     switch (row.rule) {
         case RideSeat::kRule_Offset:

@@ -17,6 +17,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "heroes/FairyFollower.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -569,7 +570,7 @@ void FairyFollower::EnterCreditsTurn() {
     m_moveTo = m_focusPoint + tbVector3(0.0f, -3.25f, 0.0f);
     m_pAnim->PlaySequence("turn", -1, 0.0f, true);
     m_pAnim->Update(0.0f);
-    m_moveTo.y -= m_pAnim->GetFrameSize().y * 0.5f;
+    m_moveTo.y -= m_pAnim->GetFrameSize().y * 0.5f * kPixelsToUnits;
     PlayLoop("idle");
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     for (const LanguageDrop& row : kLanguageDrops) {

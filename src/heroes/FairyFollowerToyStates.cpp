@@ -10,6 +10,7 @@
 #include "effects/Explosion.h"
 #include "framework/gkEnv.h"
 #include "heroes/FairyFollower.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCategories.h"
@@ -215,8 +216,9 @@ void FairyFollower::UpdateLiftObject() {
     const f32 dt = StateStep();
     tbVector3 lift = treasure->GetPosition();
     if (const tbAnimComponent* anim = FairyFollowerToyStatesAnimOf(treasure)) {
-        lift.y = treasure->GetPosition().y + anim->GetFrameCenter().y + anim->GetOffset().y +
-                 anim->GetFrameSize().y * 0.5f - 0.1f;
+        // The frame's centre and size come in pixels; the offset is already in world units.
+        lift.y = treasure->GetPosition().y + anim->GetFrameCenter().y * kPixelsToUnits + anim->GetOffset().y +
+                 anim->GetFrameSize().y * 0.5f * kPixelsToUnits - 0.1f;
     }
     if (m_kind == kKind_Devove) lift = lift + tbVector3(ApplyFacing(-1.1f), -0.6f, 0.0f);
     const tbVector3 p = GetPosition();

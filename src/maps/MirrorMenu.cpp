@@ -301,7 +301,10 @@ void MirrorMenu::BuildItems() {
     if (!m_reflection) {
         m_reflection = MenuAnim::Make(&passWorld, kFirstCharacter, "idle", m_reflectionPos);
         MenuAnim::SetPalette(m_reflection, kFirstCharacterPalette);
-        m_reflection->SetPosition(m_reflectionPos - tbVector3(0.0f, m_reflection->GetFrameSize().y * 0.5f, 0.0f));
+        // The frame is chosen on an update: without one it has no size to be lowered by.
+        m_reflection->Update(0.0f);
+        m_reflection->SetPosition(m_reflectionPos -
+                                  tbVector3(0.0f, m_reflection->GetFrameSize().y * 0.5f * kPixelsToUnits, 0.0f));
         AddComponent(m_reflection, true);
     }
     SetLayerShown(kReflectionLayer, false);
@@ -475,7 +478,8 @@ void MirrorMenu::ShowStage(int32 row) {
         MenuAnim::Load(m_reflection, stage.characterFile);
         MenuAnim::SetPalette(m_reflection, stage.characterPalette);
         if (m_reflection->HasSequence("idle")) m_reflection->PlaySequence("idle", -1, 1.0f, true);
-        tbVector3 at = m_reflectionPos - tbVector3(0.0f, m_reflection->GetFrameSize().y * 0.5f, 0.0f);
+        m_reflection->Update(0.0f);
+        tbVector3 at = m_reflectionPos - tbVector3(0.0f, m_reflection->GetFrameSize().y * 0.5f * kPixelsToUnits, 0.0f);
         if (stage.gameState == GAMESTATE_DERELICT_FRIGATE) at.y += kTallKeeperLift;
         m_reflection->SetPosition(at);
         uint32 light = 0;
@@ -521,7 +525,7 @@ void MirrorMenu::ShowStage(int32 row) {
     if (m_goldIcon) m_goldIcon->SetVisible(gold > 0);
     const int32 k = m_itemOfRow[row];
     if (m_cursor && k >= 0 && m_icons[k]) {
-        const tbVector3 frame = m_icons[k]->GetFrameSize();
+        const tbVector3 frame = m_icons[k]->GetFrameSize() * kPixelsToUnits;
         m_cursor->SetHalfSize(tbVector3(frame.x * 0.45f, frame.y * 0.45f, 1.0f));
         m_cursor->tbTransformFollowerComponent::SetOffset(tbVector3(0.8f, 1.05f, -4.0f));
     }

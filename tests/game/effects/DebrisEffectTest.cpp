@@ -50,12 +50,13 @@ constexpr int32 kFrames = 8;
 /// The colour of a bundle's frame f: one shade per bundle, the frame in the green byte.
 uint32 ColourOf(uint32 base, int32 frame) { return 0xFF000000u | base | (uint32(frame * 16) << 8); }
 
-void WriteBundle(const std::string& path, const std::vector<std::string>& sequences, uint32 base, f32 duration) {
+void WriteBundle(const std::string& path, const std::vector<std::string>& sequences, uint32 base, f32 duration,
+                 f32 originX = -4.0f, f32 originY = -4.0f) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     tbAnbBundleWriter w;
     std::vector<int32> frames;
     for (int32 f = 0; f < kFrames; ++f)
-        frames.push_back(w.AddFrame(tbAnbBundleWriter::SolidPicture(8, 8, ColourOf(base, f)), -4, -4));
+        frames.push_back(w.AddFrame(tbAnbBundleWriter::SolidPicture(8, 8, ColourOf(base, f)), originX, originY));
     for (const std::string& name : sequences) {
         const int32 seq = w.AddSequence(name);
         // End sequences play through in three frames; the others show every frame.
@@ -97,7 +98,10 @@ protected:
         for (const auto& entry : sequences) {
             const uint32 base = (shade * 37u % 256u) | ((shade * 11u % 16u) << 20);
             m_shades[entry.first] = base;
-            WriteBundle(entry.first, std::vector<std::string>(entry.second.begin(), entry.second.end()), base, 0.1f);
+            // The pipe pieces hang off their origin, as a piece of a larger machine does.
+            const bool offCentre = entry.first == DebrisAnimTable::GetRow(DebrisEffect::kAnim_PipePiece)->bundle;
+            WriteBundle(entry.first, std::vector<std::string>(entry.second.begin(), entry.second.end()), base, 0.1f,
+                        offCentre ? 20.0f : -4.0f, offCentre ? -36.0f : -4.0f);
             ++shade;
         }
         tbRandom::Seed(77);
@@ -2062,6 +2066,21 @@ TEST_F(DebrisEffectTest, TheFrogIsLitAndThePipePieceThrowsNinePoofs) {
     EXPECT_FLOAT_EQ(pipe->GetZOffset(), -3.0f);
     EXPECT_FLOAT_EQ(pipe->GetDepthBias(), -2.0f);
     EXPECT_LE(std::fabs(pipe->m_velocity.x), 10.0f);
+    // The poofs' grid sits on the frame's centre, which the frame gives in pixels.
+    const tbVector3 pixels = pipe->GetAnim()->GetFrameCenter();
+    ASSERT_GT((std::fabs(pixels.x) + std::fabs(pixels.y)) * (1.0f - kPixelsToUnits), 1.5f)
+        << "a frame off its origin enough to tell pixels from units";
+    const tbVector3 centre = pipe->GetPosition() + tbVector3(-pixels.x, pixels.y, 0.0f) * kPixelsToUnits;
+    tbVector3 sum;
+    int32 count = 0;
+    for (AnimEffect* poof : tbRootChildren::OfClass<AnimEffect>(Env())) {
+        sum = sum + poof->GetPosition();
+        ++count;
+    }
+    ASSERT_EQ(count, 9);
+    // The grid's offsets cancel out; each poof's jitter is at most half a unit.
+    EXPECT_NEAR(sum.x / 9.0f, centre.x, 0.5f);
+    EXPECT_NEAR(sum.y / 9.0f, centre.y, 0.5f);
 }
 
 }  // namespace

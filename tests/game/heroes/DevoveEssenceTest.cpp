@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "ObjectSoundLog.h"
 #include "TestEnemy.h"
 #include "anim/tbAnimComponent.h"
+#include "effects/DebrisEffect.h"
 #include "effects/BossDeathFlash.h"
 #include "enemies/EnemyEssence.h"
 #include "framework/DevoveItemTable.h"
@@ -20,9 +23,12 @@
 #include "heroes/DevoveEssence.h"
 #include "heroes/RidizoZedove.h"
 #include "tbActorWatch.h"
+#include "tbAnbBundleWriter.h"
 #include "tbGLTestContext.h"
+#include "tbRootChildren.h"
 #include "tbSampleDevoveHero.h"
 #include "tbTestFrame.h"
+#include "tbToolFiles.h"
 
 namespace DevoveEssenceTests {
 
@@ -38,6 +44,10 @@ public:
     EssenceBoss(tbEnv* env, const tbVector3& feet) : TestEnemy(env, nullptr, feet, 4.0f) {
         SetTypeKey(kBossType);
         m_bDropsEssence = true;
+    }
+    void GiveSprite(const char* bundle) {
+        MakeSprite(bundle, tbVector3());
+        GetAnim()->PlaySequence("idle", -1, 1.0f, true);
     }
 };
 
@@ -162,6 +172,54 @@ TEST(DevoveEssenceTest, ABossReleasesItsEssenceToTheHero) {
     EXPECT_EQ(g_sessionManager.GetLevelState().m_bossReward, 0) << "the reward was paid";
     const tbVector3 hero = gym.Hero()->GetPosition();
     EXPECT_NEAR(orb->GetPosition().y, hero.y + 3.52f, 0.5f) << "it hovers over the hero";
+}
+
+TEST(DevoveEssenceTest, MotesSpreadOverTheBossesDrawnFrame) {
+    // An 80 x 60 pixel boss: 8 x 6 world units, so the motes start within 4 x 3 of the orb.
+    EssenceGym gym;
+    const char* bundle = "essenceBoss.anb";
+    tbAnbBundleWriter w;
+    const int32 frame = w.AddFrame(tbAnbBundleWriter::SolidPicture(80, 60, 0xff4080c0u), -40.0f, -30.0f);
+    w.AddSequenceFrame(w.AddSequence("idle"), frame, 1.0f);
+    // The motes' own sprite, so that they last long enough to be seen.
+    tbAnbBundleWriter sparkle;
+    const int32 dot = sparkle.AddFrame(tbAnbBundleWriter::SolidPicture(2, 2, 0xffffffffu), -1.0f, -1.0f);
+    sparkle.AddSequenceFrame(sparkle.AddSequence("orbSparkle"), dot, 1.0f);
+    std::string error;
+    ASSERT_TRUE(tbToolFiles::Write(bundle, w.Build(), &error)) << error;
+    ASSERT_TRUE(tbToolFiles::MakeDirsFor("effects/orbSparkle.anb", &error)) << error;
+    ASSERT_TRUE(tbToolFiles::Write("effects/orbSparkle.anb", sparkle.Build(), &error)) << error;
+    EssenceBoss* boss = gym.Boss();
+    boss->GiveSprite(bundle);
+    gym.Frames(1);
+    ASSERT_FLOAT_EQ(boss->GetAnim()->GetFrameSize().x, 80.0f);
+    boss->SpawnEssence();
+    auto* orb = dynamic_cast<E*>(boss->GetEssence());
+    ASSERT_NE(orb, nullptr);
+    boss->TriggerEssence();
+    ASSERT_TRUE(gym.RunUntil(orb, E::kState_Release, 2.0f));
+    // A mote gone to its boss may leave its address to the next: new ones are those not there
+    // a frame before.
+    std::set<DebrisEffect*> before;
+    int32 thrown = 0;
+    f32 farX = 0.0f, farY = 0.0f;
+    for (int32 i = 0; i < 60 && orb->GetState() == E::kState_Release; ++i) {
+        const tbVector3 at = orb->GetPosition();
+        gym.Frames(1);
+        std::set<DebrisEffect*> now;
+        for (DebrisEffect* mote : tbRootChildren::OfClass<DebrisEffect>(gym.Env())) {
+            now.insert(mote);
+            if (before.count(mote)) continue;
+            ++thrown;
+            farX = std::max(farX, std::fabs(mote->GetPosition().x - at.x));
+            farY = std::max(farY, std::fabs(mote->GetPosition().y - at.y));
+        }
+        before = now;
+    }
+    ASSERT_GE(thrown, 8) << "motes were thrown";
+    // The orb and a new mote may each have moved a frame's way since.
+    EXPECT_LE(farX, 4.0f + 1.0f);
+    EXPECT_LE(farY, 3.0f + 1.0f);
 }
 
 TEST(DevoveEssenceTest, ADeathBeforeTheOrbsFirstFrameStillReleasesIt) {

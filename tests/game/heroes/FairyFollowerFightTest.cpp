@@ -14,6 +14,7 @@
 #include "framework/FairyObjectLists.h"
 #include "framework/SessionManager.h"
 #include "heroes/FairyFollower.h"
+#include "math/tbMathUtil.h"
 #include "tbActorWatch.h"
 #include "tbSampleFairies.h"
 
@@ -327,6 +328,42 @@ TEST(FairyFollowerFightTest, ToyPlayAndLiftEndWithTheirScanCooldowns) {
                 EXPECT_LE(throws[i] - throws[i - 1], 4.5f) << i;
             }
         }
+    }
+}
+
+TEST(FairyFollowerFightTest, RideSeatAndTreasureLiftSitOnTheSpritesTop) {
+    // The frame's centre and height are pixels: the seat and the lift land just under the
+    // top of the sprite drawn, not the frame's pixel count in world units above it.
+    const struct {
+        const char* name;
+        int32 kind, state;
+    } cases[] = {
+        {"ride", F::kKind_Zova, F::kFairyState_RideEnemy},
+        {"lift", F::kKind_Gorvin, F::kFairyState_LiftObject},
+    };
+    for (const auto& c : cases) {
+        FightRoom room;
+        EnemyEntity* blob =
+            room.Kit().Spawn<BlobEnemy>({}, tbVector3(-3, 0, 0), tbVector3(1, 1, 1), BlobEnemy::kBlobType_Normal);
+        F* fairy = room.Fairy(c.kind, tbVector3(-3.5f, 1.5f, 0));
+        room.Kit().Frames(2);
+        if (c.state == F::kFairyState_RideEnemy) {
+            fairy->SetAttention(blob);
+            fairy->SetReactionTimer(3.0f);
+        } else {
+            fairy->SetTreasure(blob);
+        }
+        fairy->GetStateMachine().SetState(c.state);
+        const char* settled = c.state == F::kFairyState_RideEnemy ? "rideEnemy" : "lift";
+        for (int32 i = 0; i < 60 * 3 && !fairy->GetAnim()->IsPlaying(settled); ++i) room.Kit().Frames(1);
+        ASSERT_EQ(fairy->GetStateMachine().GetState(), c.state) << c.name;
+        ASSERT_TRUE(fairy->GetAnim()->IsPlaying(settled)) << c.name;
+        auto* anim = static_cast<tbAnimComponent*>(blob->FindComponent(tbAnimComponent::GetStaticTypeId()));
+        ASSERT_NE(anim, nullptr);
+        const f32 topPixels = anim->GetFrameCenter().y + anim->GetFrameSize().y * 0.5f;
+        ASSERT_GT(topPixels * (1.0f - kPixelsToUnits), 2.0f) << "a frame tall enough to tell pixels from units";
+        const f32 top = blob->GetPosition().y + anim->GetOffset().y + topPixels * kPixelsToUnits;
+        EXPECT_NEAR(fairy->GetPosition().y, top - 0.1f, 0.2f) << c.name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "heroes/FairyFollower.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "tbLogCapture.h"
 #include "tbSampleFairies.h"
@@ -261,7 +262,10 @@ TEST(FairyFollowerLevelTest, CreditsFlightWaitsHiddenSwingsAboutItsCentreAndEnds
     EXPECT_LE(maxY, centre.y - 1.0f + 3.5f + 0.2f);
     gym.Frames(90);
     EXPECT_NEAR(fairy->GetPosition().x, centre.x, 1e-3f);
-    EXPECT_LT(fairy->GetPosition().y, centre.y - 3.25f + 1e-3f) << "lowered by half its frame too";
+    // Lowered by half its frame too, the frame's height being pixels.
+    const f32 half = fairy->GetAnim()->GetFrameSize().y * 0.5f * kPixelsToUnits;
+    ASSERT_GT(half, 0.0f);
+    EXPECT_NEAR(fairy->GetPosition().y, centre.y - 3.25f - half, 1e-3f);
     EXPECT_TRUE(fairy->GetAnim()->IsPlaying("turn"));
 }
 

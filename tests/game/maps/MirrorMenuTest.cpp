@@ -28,6 +28,7 @@
 #include "framework/gkWorld.h"
 #include "maps/MirrorMenu.h"
 #include "maps/ZovaMapNodes.h"
+#include "math/tbMathUtil.h"
 #include "player/PlayerCompanion.h"
 #include "scene/tbActor.h"
 #include "tbSampleZovaMenus.h"
@@ -207,6 +208,15 @@ TEST_F(MirrorMenuTest, AConfirmedStageWalksTheHeroesIntoTheGlassAndEntersIt) {
     EXPECT_FALSE(menu->GetGoldText()->IsVisible());
     EXPECT_TRUE(menu->IsReflectionShown());
     EXPECT_FALSE(LayerShown(MirrorMenu::kReflectionLayer));
+    {
+        // Lowered by half its frame, whose height is pixels.
+        const tbAnimComponent* keeper = menu->GetReflection();
+        ASSERT_NE(keeper, nullptr);
+        const f32 half = keeper->GetFrameSize().y * 0.5f * kPixelsToUnits;
+        ASSERT_GT(half, 0.3f) << "a frame tall enough to tell pixels from units";
+        const tbVector3 marker = Screen()->GetSpawnManager()->GetMarkerPosition("magic_mirror");
+        EXPECT_NEAR(keeper->GetPosition().y, marker.y + 4.0f - half, 1e-3f);
+    }
     Press(SDL_SCANCODE_RIGHT);
     Press(SDL_SCANCODE_RIGHT);
     ASSERT_EQ(menu->GetStage(), 2);
