@@ -20,6 +20,7 @@
 #include "framework/gkCreditsHooks.h"
 #include "framework/gkLevelHooks.h"
 #include "math/tbRandom.h"
+#include "objects/RatRopeBalloon.h"
 #include "scene/tbEntityFactory.h"
 #include "system/tbAchievements.h"
 #include "tbTempFolder.h"
@@ -66,6 +67,9 @@ public:
         gkLevelHooks::Get() = gkLevelHooks();
         gkCreditsHooks::Get() = gkCreditsHooks();
         SessionHooks::Get() = SessionHooks();
+        // The game's start installs the rope's hooks too: a rope test after a whole-game test
+        // would otherwise have the king grab its rope and hang a second figure on it.
+        RatRopeBalloonHooks::Get() = RatRopeBalloonHooks();
         g_saveRecord = SaveRecord();
         g_saveSlot = SaveData();
         g_sessionManager.Reset();
