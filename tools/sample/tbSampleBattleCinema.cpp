@@ -10,6 +10,7 @@
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleArena.h"
+#include "tbSampleDevScreens.h"
 #include "tbSampleHesmalinFighter.h"
 #include "tbSamplePoints.h"
 #include "tbSplineWriter.h"
@@ -93,10 +94,55 @@ tbLayerWriter StoryLayers() {
     return w;
 }
 
-/// The intro: the story fighter and a second at their respawners, the first opponent's
-/// marker, and the controller on a short path over the middle. The game over has the same
-/// ground and markers, with its scene actor in the controller's place.
-tbLevelWriter IntroLevel(bool gameOver = false) {
+/// How a scene level stages its figures: the fighters' and the opponents' x and facing, the
+/// height the fighters start at (above the floor they fall onto it), the camera path's ends,
+/// and the outro's end marker (none in an intro, which spawns the opponents instead).
+struct Staging {
+    float fighterX, secondX, fighterFacing, opponentX, opponentStep, startY;
+    tbVector3 pathFrom, pathTo;
+    bool opponents = true;
+    float endX = 0.0f;
+};
+
+constexpr float kStandY = kFloorTop + 2.4f;
+
+Staging IntroStaging(const std::string& kind) {
+    Staging s = {kFighterX, kSecondFighterX, 1.0f, kOpponentX, 4.0f, kStandY,
+                 tbVector3(-1.6f, kStoryPathY, 0.0f), tbVector3(1.6f, kStoryPathY, 0.0f)};
+    if (kind == "RightLeft") {
+        // The mirror of left to right: the fighters come in on the right, facing left.
+        s.fighterX = -kFighterX;
+        s.secondX = -kSecondFighterX;
+        s.fighterFacing = -1.0f;
+        s.opponentX = -kOpponentX;
+        s.opponentStep = -4.0f;
+        s.pathFrom = tbVector3(1.6f, kStoryPathY, 0.0f);
+        s.pathTo = tbVector3(-1.6f, kStoryPathY, 0.0f);
+    } else if (kind == "UpDown") {
+        // The fighters drop in from above and the camera follows them down.
+        s.startY = kStoryTop - 4.0f;
+        s.pathFrom = tbVector3(0.0f, 4.0f, 0.0f);
+        s.pathTo = tbVector3(0.0f, kStoryPathY, 0.0f);
+    } else if (kind == "DownUp") {
+        // The camera rises from the floor to the stage's middle.
+        s.pathFrom = tbVector3(0.0f, kFloorTop + 4.0f, 0.0f);
+        s.pathTo = tbVector3(0.0f, kStoryPathY, 0.0f);
+    }
+    return s;
+}
+
+Staging OutroStaging(int32 fighter) {
+    Staging s = IntroStaging("LeftRight");
+    s.opponents = false;
+    // The fifth fighter's ending runs to the left; the others run to the right.
+    s.endX = fighter == 5 ? kFighterX - 12.0f : kOpponentX;
+    return s;
+}
+
+/// A scene level: the story fighter and a second at their respawners, the first opponents'
+/// markers (or the outro's end marker), and the controller on a short path. The game over has
+/// the same ground and markers, with its scene actor in the controller's place.
+tbLevelWriter StageLevel(const Staging& stage, bool gameOver = false) {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", kStorySolid, kStoryBodies, tbSampleArena::WalledFloor(kStoryLeft, kStoryTop, kFloorTop)});
     std::vector<tbLevelWriter::Shape> rooms;
@@ -105,27 +151,46 @@ tbLevelWriter IntroLevel(bool gameOver = false) {
                          kStoryRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, kStoryRoomShapes, rooms});
-    w.AddSpline(tbSplineWriter::Build(kStoryPathName, {tbSplineWriter::Line(tbVector3(-1.6f, kStoryPathY, 0.0f),
-                                                                             tbVector3(1.6f, kStoryPathY, 0.0f))}));
+    w.AddSpline(tbSplineWriter::Build(kStoryPathName, {tbSplineWriter::Line(stage.pathFrom, stage.pathTo)}));
     if (gameOver) {
         w.AddSpawnPoint(tbSampleArena::Permanent(
             tbSamplePoints::At("battleGameOver", uint16(kGameOverType), 0.0f, kStoryPathY, {}, 0.0f)));
     } else {
         w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
-            "battleSceneController", uint16(kControllerType), -1.6f, kStoryPathY,
+            "battleSceneController", uint16(kControllerType), stage.pathFrom.x, stage.pathFrom.y,
             {{"PATH", kStoryPathName}, {"TIME", "30"}, {"LEAVETIME", kIntroLeaveTime}}, 0.0f)));
     }
-    const struct {
+    struct Marker {
         const char* name;
-        float x, facing;
-    } markers[] = {{"RESPAWNER1", kFighterX, 1.0f}, {"RESPAWNER2", kSecondFighterX, 1.0f}, {"enemy_1", kOpponentX, -1.0f},
-                   {"enemy_2", kOpponentX + 4.0f, -1.0f}};
-    for (const auto& m : markers) {
-        tbLevelWriter::SpawnPoint marker = tbSamplePoints::At(m.name, 0, m.x, kFloorTop + 2.4f, {}, 0.0f);
+        float x, y, facing;
+    };
+    std::vector<Marker> markers = {{"RESPAWNER1", stage.fighterX, stage.startY, stage.fighterFacing},
+                                   {"RESPAWNER2", stage.secondX, stage.startY, stage.fighterFacing}};
+    if (stage.opponents) {
+        markers.push_back({"enemy_1", stage.opponentX, kStandY, -stage.fighterFacing});
+        markers.push_back({"enemy_2", stage.opponentX + stage.opponentStep, kStandY, -stage.fighterFacing});
+    } else {
+        markers.push_back({kOutroEndMarker, stage.endX, kStandY, stage.fighterFacing});
+    }
+    for (const Marker& m : markers) {
+        tbLevelWriter::SpawnPoint marker = tbSamplePoints::At(m.name, 0, m.x, m.y, {}, 0.0f);
         marker.param0 = m.facing;
         w.AddMarker(tbSampleArena::Permanent(marker));
     }
     return w;
+}
+
+/// A scene level as loose files and, for the world's level archive, packed under the same path.
+bool WriteScene(const std::string& folder, const SceneLevel& scene, const tbLevelWriter& level,
+                const tbLayerWriter& layers, std::string* error) {
+    const std::string path = folder + "/" + scene.level;
+    if (!level.WriteFile(path + ".lvb", error) || !layers.WriteFile(path + ".ltb", error)) return false;
+    const std::vector<uint8> layerBytes = layers.Build(error);
+    if (layerBytes.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(scene.level + ".lvb", level.Build(), false, error) &&
+           pak.AddFile(scene.level + ".ltb", layerBytes, false, error) &&
+           pak.WriteFile(folder + "/" + scene.archive, error);
 }
 
 }  // namespace
@@ -145,26 +210,35 @@ bool WriteFighter(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kRevealPath, figure, error);
 }
 
+std::vector<SceneLevel> SceneLevels() {
+    std::vector<SceneLevel> levels;
+    for (const char* kind : kIntroKinds) {
+        levels.push_back({std::string(kIntroLevelPrefix) + kind, std::string(kIntroArchivePrefix) + kind + ".pak"});
+    }
+    for (int32 fighter = 0; fighter < tbSampleDevScreens::kFighterCount; ++fighter) {
+        const std::string name = tbSampleDevScreens::FighterSpeaker(fighter);
+        levels.push_back({kOutroLevelPrefix + name, kOutroArchivePrefix + name + ".pak"});
+    }
+    return levels;
+}
+
 bool Write(const std::string& folder, std::string* error) {
     if (!WriteFighter(folder, error) || !tbToolFiles::MakeDirs(folder + "/levels/battle_cinema", error)) return false;
     const tbLayerWriter layers = StoryLayers();
-    for (const char* base : {kIntroLevel, kIntroStepLevel}) {
-        const std::string path = folder + "/" + base;
-        if (!IntroLevel().WriteFile(path + ".lvb", error) || !layers.WriteFile(path + ".ltb", error)) return false;
-    }
-    // The intro of the adventure's steps loads from the archive the world names by the step's
-    // direction; it holds the same level.
-    const std::vector<uint8> layerBytes = layers.Build(error);
-    if (layerBytes.empty()) return false;
-    tbPakWriter pak;
-    const std::string step = kIntroStepLevel;
-    if (!pak.AddFile(step + ".lvb", IntroLevel().Build(), false, error) ||
-        !pak.AddFile(step + ".ltb", layerBytes, false, error) ||
-        !pak.WriteFile(folder + "/" + kIntroStepArchive, error)) {
+    const std::string first = folder + "/" + kIntroLevel;
+    if (!StageLevel(IntroStaging("LeftRight")).WriteFile(first + ".lvb", error) ||
+        !layers.WriteFile(first + ".ltb", error)) {
         return false;
     }
+    const size_t kinds = sizeof(kIntroKinds) / sizeof(kIntroKinds[0]);
+    const std::vector<SceneLevel> scenes = SceneLevels();
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        const Staging stage = i < kinds ? IntroStaging(kIntroKinds[i]) : OutroStaging(int32(i - kinds));
+        if (!WriteScene(folder, scenes[i], StageLevel(stage), layers, error)) return false;
+    }
     const std::string over = folder + "/" + kGameOverLevel;
-    return IntroLevel(true).WriteFile(over + ".lvb", error) && layers.WriteFile(over + ".ltb", error);
+    return StageLevel(IntroStaging("LeftRight"), true).WriteFile(over + ".lvb", error) &&
+           layers.WriteFile(over + ".ltb", error);
 }
 
 }  // namespace tbSampleBattleCinema

@@ -4,16 +4,21 @@
 // once its time is up.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "tbTempFolder.h"
 #include "app/tbGameFlow.h"
 #include "cutscenes/BattleSceneController.h"
 #include "cutscenes/CinemaEventBattleIntro.h"
+#include "data/tbFileReader.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "framework/gkWorld.h"
 #include "player/Player.h"
 #include "scene/tbActor.h"
 #include "versus/BattleSettings.h"
@@ -70,8 +75,61 @@ TEST_F(BattleIntroLevelTest, TheIntroLevelPlaysTheChosenCharactersIntroAndLeaves
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_ADVENTURE);
 }
 
+TEST_F(BattleIntroLevelTest, EveryStorySceneLevelTheRunCanAskForIsInTheSampleData) {
+    // Each fighter's run names its intro by the fighter's step and its ending by its name.
+    for (int32 fighter = 0; fighter < BattleStoryRecord::kFighterCount; ++fighter) {
+        BattleStoryRecord::StartRun(fighter, BattleSettings::kStory_Medium);
+        ASSERT_STRNE(BattleStoryRecord::GetAdventureName(), "") << fighter;
+        for (int32 state : {GAMESTATE_BATTLE_STORYCHAR_INTRO, GAMESTATE_BATTLE_STORY_OUTRO}) {
+            gkWorld::FileNames names = {};
+            ASSERT_TRUE(gkWorld::MakeFileNames(state, "", "", 0, &names)) << fighter;
+            EXPECT_TRUE(tbFileReader::Exists(names.levelFile)) << fighter << ": " << names.levelFile;
+            EXPECT_TRUE(tbFileReader::Exists(names.layerFile)) << fighter << ": " << names.layerFile;
+            EXPECT_TRUE(tbFileReader::Exists((std::string(names.levelName) + ".pak").c_str()))
+                << fighter << ": " << names.levelName;
+        }
+    }
+}
+
+TEST_F(BattleIntroLevelTest, AStoryIntroVariantAndAnEndingPlayTheirOwnLevelsAndLeaveOnTheirOwn) {
+    // Fighter 1's intro comes in from the right; fighter 0's ending runs to its end marker.
+    const struct {
+        int32 fighter, state, next;
+        const char* level;
+    } cases[] = {
+        {1, GAMESTATE_BATTLE_STORYCHAR_INTRO, GAMESTATE_BATTLE_ADVENTURE, "levels/battle_cinema/intro_RightLeft.lvb"},
+        {0, GAMESTATE_BATTLE_STORY_OUTRO, GAMESTATE_BATTLE_TITLE, "levels/battle_cinema/outro_BT_Fighter0.lvb"},
+    };
+    for (const auto& c : cases) {
+        BattleSettings::SetSlotCharacter(0, c.fighter);
+        BattleStoryRecord::StartRun(c.fighter, BattleSettings::kStory_Medium);
+        m_log.Clear();
+        Enter(c.state, 20);
+        ASSERT_EQ(tbGameFlow::GetState(), c.state);
+        ASSERT_NE(World(), nullptr);
+        EXPECT_STREQ(World()->GetFileNames().levelFile, c.level);
+        EXPECT_FALSE(m_log.Contains("no story scene level")) << m_log.Text();
+        BattleSceneController* controller = Controller();
+        ASSERT_NE(controller, nullptr) << c.state;
+        EXPECT_NE(controller->GetScene(), nullptr) << c.state;
+        RunUntil(c.next, 20 * 40);
+        EXPECT_EQ(tbGameFlow::GetState(), c.next) << c.state;
+        // The ending's fighter found the marker the level put at its run's end.
+        EXPECT_FALSE(m_log.Contains("has no marker")) << m_log.Text();
+    }
+}
+
 TEST_F(BattleIntroLevelTest, AStorySceneWhoseLevelTheDataLacksPlaysOnTheLeftToRightIntroAndStillLeaves) {
-    // Fighter 1's intro variant and every fighter's ending are not in the sample data.
+    // A data folder without fighter 1's intro variant and ending.
+    for (const char* base : {"levels/battle_cinema/intro_RightLeft", "levels/battle_cinema/outro_BT_Fighter1"}) {
+        for (const char* ext : {".lvb", ".ltb"}) {
+            const std::string path = m_gl.Folder().Path() + "/" + base + ext;
+            ASSERT_EQ(std::remove(path.c_str()), 0) << path;
+        }
+    }
+    for (const char* pak : {"battle_cinema_intro_RightLeft.pak", "battle_outro_BT_Fighter1.pak"}) {
+        ASSERT_EQ(std::remove((m_gl.Folder().Path() + "/" + pak).c_str()), 0) << pak;
+    }
     const struct {
         int32 state, next;
     } cases[] = {
@@ -81,8 +139,10 @@ TEST_F(BattleIntroLevelTest, AStorySceneWhoseLevelTheDataLacksPlaysOnTheLeftToRi
     for (const auto& c : cases) {
         BattleSettings::SetSlotCharacter(0, 1);
         BattleStoryRecord::StartRun(1, BattleSettings::kStory_Medium);
+        m_log.Clear();
         Enter(c.state, 20);
         ASSERT_EQ(tbGameFlow::GetState(), c.state);
+        EXPECT_TRUE(m_log.Contains("no story scene level")) << c.state;
         BattleSceneController* controller = Controller();
         ASSERT_NE(controller, nullptr) << c.state << ": an empty screen that nothing ends";
         EXPECT_NE(controller->GetScene(), nullptr) << c.state;
