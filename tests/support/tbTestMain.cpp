@@ -26,6 +26,7 @@
 #include "tbTempFolder.h"
 #include "tbTestDisplay.h"
 #include "text/tbFont.h"
+#include "ui/tbMenuManager.h"
 #include "versus/BattleSettings.h"
 
 namespace {
@@ -70,6 +71,9 @@ public:
         // The game's start installs the rope's hooks too: a rope test after a whole-game test
         // would otherwise have the king grab its rope and hang a second figure on it.
         RatRopeBalloonHooks::Get() = RatRopeBalloonHooks();
+        // A test that installs the game's menu hooks (the panels' tiled frames) leaves the next
+        // test the engine's plain menus.
+        tbMenuManager::SetGameHooks(tbMenuManager::GameHooks());
         g_saveRecord = SaveRecord();
         g_saveSlot = SaveData();
         g_sessionManager.Reset();

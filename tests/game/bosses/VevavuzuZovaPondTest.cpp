@@ -300,28 +300,36 @@ protected:
         SampleGameTest::SetUp();
         LoadMenuAssets();
     }
+
+    struct Hero {
+        const char* name;
+        uint32 playerType;
+    };
+    static constexpr Hero kHeroes[] = {{"first hero", 0u}, {"king", uint32(kPlayerType_Zova)}};
+
+    /// A fresh game entering his stage with that hero; his one king, or null.
+    VZ* EnterAs(const Hero& hero) {
+        TearDown();
+        SetUp();
+        BuildHeroes();
+        g_saveSlot.uPlayerType = hero.playerType;
+        Enter(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
+        if (!Screen()) return nullptr;
+        const std::vector<VZ*> kings = All<VZ>(Screen(), VZ::kTypeKey);
+        EXPECT_EQ(kings.size(), 1u);
+        return kings.size() == 1u ? kings[0] : nullptr;
+    }
 };
 
 TEST_F(VevavuzuZovaPondKeysTest, WalkingAtHimAndStrikingTheHeroReachesTheKingAtHomeAndHitsHim) {
     // No jumps: the hero walks at him and strikes once he is within a few steps. The boats keep
     // their places on the pond unless his body reaches them, so the way to him from the bank
     // stays open through the water and over the boats.
-    struct Case {
-        const char* hero;
-        uint32 playerType;
-    };
-    for (const Case& c : {Case{"first hero", 0u}, Case{"king", uint32(kPlayerType_Zova)}}) {
-        SCOPED_TRACE(c.hero);
-        TearDown();
-        SetUp();
-        BuildHeroes();
-        g_saveSlot.uPlayerType = c.playerType;
-        Enter(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
+    for (const Hero& who : kHeroes) {
+        SCOPED_TRACE(who.name);
+        VZ* king = EnterAs(who);
+        ASSERT_NE(king, nullptr);
         gkEnv* screen = Screen();
-        ASSERT_NE(screen, nullptr);
-        const std::vector<VZ*> kings = All<VZ>(screen, VZ::kTypeKey);
-        ASSERT_EQ(kings.size(), 1u);
-        VZ* king = kings[0];
         tbActorWatch watch(king);
         constexpr f32 kReach = 6.0f;
         bool fighting = false, reached = false, struckAtHome = false;
@@ -362,22 +370,10 @@ TEST_F(VevavuzuZovaPondKeysTest, WhileHisFishHideInTheTreeNoneShowsAmongTheHealt
     // Their tree is the top of his room, which the HUD covers; the HUD's strip runs from the
     // screen's top down to its border line. Through the arena lock and the rise's first second
     // the fish hide there, shivering, before they drop.
-    struct Case {
-        const char* hero;
-        uint32 playerType;
-    };
-    for (const Case& c : {Case{"first hero", 0u}, Case{"king", uint32(kPlayerType_Zova)}}) {
-        SCOPED_TRACE(c.hero);
-        TearDown();
-        SetUp();
-        BuildHeroes();
-        g_saveSlot.uPlayerType = c.playerType;
-        Enter(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
-        gkEnv* screen = Screen();
-        ASSERT_NE(screen, nullptr);
-        const std::vector<VZ*> kings = All<VZ>(screen, VZ::kTypeKey);
-        ASSERT_EQ(kings.size(), 1u);
-        VZ* king = kings[0];
+    for (const Hero& who : kHeroes) {
+        SCOPED_TRACE(who.name);
+        VZ* king = EnterAs(who);
+        ASSERT_NE(king, nullptr);
         tbActorWatch watch(king);
         int32 looked = 0, shown = 0;
         for (int32 f = 0; f < 60 * 60 && watch.Get(); ++f) {

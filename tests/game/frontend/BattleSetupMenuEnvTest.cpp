@@ -1472,12 +1472,15 @@ TEST_F(BattleSetupMenuEnvTest, TheStoryDifficultyArrowStandsBeforeTheChosenLine)
     EXPECT_TRUE(menu->IsCursorVisible());
 }
 
+/// The game's text tags for one test, so that texts hold and measure their button glyphs.
+struct GameTextTags {
+    GameTextTags() { tbTextFormatter::SetTagRegistry(g_textTags, kTextTagCount); }
+    ~GameTextTags() { tbTextFormatter::SetTagRegistry(nullptr, 0); }
+};
+
 TEST_F(BattleSetupMenuEnvTest, EachOpenBoxShowsTheKeysOfItsOwnPlayer) {
     // The game's tags, so that the boxes' texts hold their button glyphs.
-    struct Tags {
-        Tags() { tbTextFormatter::SetTagRegistry(g_textTags, kTextTagCount); }
-        ~Tags() { tbTextFormatter::SetTagRegistry(nullptr, 0); }
-    } tags;
+    GameTextTags tags;
     BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
     ASSERT_NE(setup, nullptr);
     Frames(2);
@@ -1538,10 +1541,7 @@ void TextSpan(const tbTextComponent* text, f32* left, f32* right) {
 
 TEST_F(BattleSetupMenuEnvTest, ThreeComputersFillTheEmptyBoxesAndEveryBoxTextStaysOnTheScreen) {
     // The game's tags, so that the texts measure their key glyphs, not the markup.
-    struct Tags {
-        Tags() { tbTextFormatter::SetTagRegistry(g_textTags, kTextTagCount); }
-        ~Tags() { tbTextFormatter::SetTagRegistry(nullptr, 0); }
-    } tags;
+    GameTextTags tags;
     BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
     ASSERT_NE(setup, nullptr);
     Frames(30);

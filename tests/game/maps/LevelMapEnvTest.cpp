@@ -295,11 +295,8 @@ TEST_F(LevelMapEnvTest, TheCornerHintOpensTheCoopPromptOnceTheHeroHasStoodASecon
 // the health row drawn on the open map are covered once the pause menu's page is up.
 TEST_F(LevelMapEnvTest, ThePausePanelCoversTheMapsHeaderAndHealthRow) {
     LoadMenuAssets();
-    // The game's menu hooks build the panel's tiled frame.
+    // The game's menu hooks build the panel's tiled frame (the test main takes them down).
     Game::InstallMenuHooks();
-    struct Restore {
-        ~Restore() { tbMenuManager::SetGameHooks(tbMenuManager::GameHooks()); }
-    } restore;
     LevelMapEnv* map = Open();
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(WaitFor(LevelMapEnv::kState_Idle, 120));

@@ -344,11 +344,8 @@ TEST_F(LevelMapZovaTest, AFreshlyBeatenWorldBossWalksTheKingIntoTheSecondWorldWi
 // the pause menu's page is up.
 TEST_F(LevelMapZovaTest, ThePausePanelCoversTheMapsHeaderAndHealthRow) {
     LoadMenuAssets();
-    // The game's menu hooks build the panel's tiled frame.
+    // The game's menu hooks build the panel's tiled frame (the test main takes them down).
     Game::InstallMenuHooks();
-    struct Restore {
-        ~Restore() { tbMenuManager::SetGameHooks(tbMenuManager::GameHooks()); }
-    } restore;
     LevelMapZova* map = Open();
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(WaitFor(LevelMapZova::kState_Idle, 120));
@@ -391,9 +388,6 @@ TEST_F(LevelMapZovaTest, ThePausePanelCoversTheMapsHeaderAndHealthRow) {
 TEST_F(LevelMapZovaTest, TheBalloonPromptShowsOnTheScreen) {
     LoadMenuAssets();
     Game::InstallMenuHooks();
-    struct Restore {
-        ~Restore() { tbMenuManager::SetGameHooks(tbMenuManager::GameHooks()); }
-    } restore;
     g_saveSlot.uDialogueFlags = kAirshipOpen;
     LevelMapZova* map = Open();
     ASSERT_NE(map, nullptr);
