@@ -88,6 +88,8 @@ AchievementPage::AchievementPage(tbEnv* env, int32 kind, int32 scroll, int32 scr
     m_title->Init(&passScreenOverlay, kAchievementPageFont, title ? title : "", 0xffffffffu, false, 0.0f, 0.0f, nullptr,
                   kAchievementPageTitleAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_title->SetDepth(-1.0f);
+    // Whole pixels and unfiltered glyphs keep the heading crisp once the page has come to rest.
+    m_title->GetRenderObject().SetPixelSnap(true);
     m_titleOffset = tbVector3(0.0f, Game::IsCjkLanguage() ? 8.16f : 8.32f, -2.0f) - m_first;
     AddComponent(m_title, true);
     if (kind == int32(kBattleKind))

@@ -52,6 +52,8 @@ AchievementRow::AchievementRow(tbEnv* env, const tbStringTable& strings, int32 i
     m_name->Init(&passScreenOverlay, kAchievementRowFont, Text(strings, "achievement_name_%i", index + 1),
                  unlocked ? kNameUnlocked : kNameLocked, false, 0.0f, 0.0f, nullptr, kNameAlign, 1.0f, 1.0f, 1.0f, 0, 0,
                  false, 0);
+    // The row's texts stand on whole pixels with unfiltered glyphs, as the menus' texts do.
+    m_name->GetRenderObject().SetPixelSnap(true);
     m_name->SetOffset(tbVector3(1.6f, 0.0f, 0.0f));
     m_name->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     AddComponent(m_name, true);
@@ -65,6 +67,7 @@ AchievementRow::AchievementRow(tbEnv* env, const tbStringTable& strings, int32 i
     m_description->SetSpacing(AchievementRowOneOf(language, {5, 9})     ? 0.1f
                               : AchievementRowOneOf(language, {10, 11}) ? 0.0f
                                                                         : 0.2f);
+    m_description->GetRenderObject().SetPixelSnap(true);
     m_description->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     AddComponent(m_description, true);
     if (language == 5) {

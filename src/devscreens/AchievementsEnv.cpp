@@ -93,6 +93,8 @@ tbTextComponent* AchievementsEnv::MakeText(const char* text, uint32 colour, uint
     tbTextComponent* label = new tbTextComponent();
     label->Init(&passScreenOverlay, kAchievementsEnvFont, text, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f,
                 1.0f, 0, 0, false, 0);
+    // On whole pixels with unfiltered glyphs, as the menus' texts are, so the letters stay crisp.
+    label->GetRenderObject().SetPixelSnap(true);
     label->SetPosition(at);
     AddComponent(label, true);
     return label;

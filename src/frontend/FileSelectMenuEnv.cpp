@@ -705,7 +705,9 @@ void FileSelectMenuEnv::OnEnterState() {
         case kFileState_CharacterSelect:
             SetHeroAnimsVisible(false);
             m_pCursor->SetVisible(false);
-            for (uint32 id : {uint32(kItem_EmptyPanel), uint32(kItem_Side14), uint32(kItem_Side15)})
+            // The prompt brings its own heading where the file header stands.
+            for (uint32 id : {uint32(kItem_Header), uint32(kItem_EmptyPanel), uint32(kItem_Side14),
+                              uint32(kItem_Side15)})
                 SetItemVisible(id, false);
             if (!m_pCharacterSelect) {
                 m_pCharacterSelect = new CharacterSelectPrompt(record ? int32(record->uPlayerType) : 0, false);
@@ -1032,6 +1034,7 @@ void FileSelectMenuEnv::OnExitState() {
             m_pMenuManager->RemovePage("fileSlot");
             break;
         case kFileState_CharacterSelect:
+            SetItemVisible(kItem_Header, true);
             SetItemVisible(kItem_Side14, true);
             SetItemVisible(kItem_Side15, true);
             if (m_pCharacterSelect) {

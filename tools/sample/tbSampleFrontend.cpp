@@ -313,13 +313,16 @@ std::vector<uint8> TitleLayout() {
         start.up = 14;
         menu.items.push_back(start);
     }
+    // The file transfer and the two spare entries are always taken off the menu, so they get no row
+    // of their own: they share the quit entry's, which then sits right under the options and stays
+    // clear of the footer even with every other entry shown.
     f32 y = -2.3f;
     for (const auto& entry : kEntries) {
         Item item = tbSampleFrontendMakeItem(entry.text + 6, entry.id, entry.text, 0.0f, y);
         item.up = entry.id - 1;
         item.down = entry.id == 14 ? 5 : entry.id + 1;
         menu.items.push_back(item);
-        y -= 1.3f;
+        if (entry.id < 11 || entry.id == 14) y -= 1.3f;
     }
     return Build({base, menu});
 }

@@ -19,6 +19,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 
@@ -259,6 +260,46 @@ TEST_F(AchievementsEnvTest, BackLeavesToTheScreenItCameFrom) {
     Open();
     Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_TRUE(m_env->IsExiting());
+}
+
+TEST_F(AchievementsEnvTest, TheTextsBuiltInCodeStandOnWholePixels) {
+    // Filtered glyphs off the pixel grid blur white letters into greys on the magnified screen.
+    g_gameEdition = kGameEdition_Gorvin;
+    for (uint32& u : g_saveRecord.uAchievementUnlocked) u = ~0u;
+    AchievementsEnv& env = Open();
+    ASSERT_NE(env.GetPage(), nullptr);
+    Settle();
+    for (int32 i = 0; i < 3; ++i) Frame();
+    m_scope.Draw({&passScreenOverlay});
+    const auto greyAround = [&](const tbTextComponent* text, int32* white) {
+        const tbVector3 at = text->GetPosition();
+        const f32 left = at.x - text->GetTextWidth() - 0.5f, right = at.x + text->GetTextWidth() + 0.5f;
+        const f32 bottom = at.y - text->GetTextHeight() - 0.3f, top = at.y + text->GetTextHeight() + 0.3f;
+        *white = m_scope.CountColour(left, bottom, right, top, 0xFFFFFF);
+        int32 grey = 0;
+        const f32 step = 40.0f / 800.0f;
+        for (f32 y = bottom; y < top; y += step) {
+            for (f32 x = left; x < right; x += step) {
+                const uint32 c = m_scope.At(x, y);
+                const uint32 r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+                if (r == g && g == b && r > 0 && r < 255) ++grey;
+            }
+        }
+        return grey;
+    };
+    const struct {
+        const char* what;
+        const tbTextComponent* text;
+    } cases[] = {
+        {"the page's heading", env.GetPage()->GetTitle()},
+        {"the page's count", env.GetSubtitle()},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.text, nullptr) << c.what;
+        int32 white = 0;
+        EXPECT_EQ(greyAround(c.text, &white), 0) << c.what;
+        EXPECT_GT(white, 20) << c.what << ": drawn";
+    }
 }
 
 }  // namespace AchievementsEnvTests

@@ -473,10 +473,13 @@ TEST_F(FileSelectMenuEnvTest, OtherHeroesSkipTheBodyQuestionAndBackReturns) {
     env->OnSecondaryAction(0);
     WaitFor(env, Env::kFileState_CharacterSelect);
     EXPECT_EQ(env->GetState(), Env::kFileState_CharacterSelect);
+    EXPECT_FALSE(env->GetMenu()->FindItemById(Env::kItem_Header)->IsVisible())
+        << "the hero choice's own heading takes the file header's place";
     Frames(20);
     env->OnSecondaryAction(0);
     WaitFor(env, Env::kFileState_Slots);
     EXPECT_EQ(env->GetState(), Env::kFileState_Slots);
+    EXPECT_TRUE(env->GetMenu()->FindItemById(Env::kItem_Header)->IsVisible()) << "back on the files";
     EXPECT_EQ(g_saveRecord.rSaveSlots[3].m_rPlayerName[0], 0) << "a file given up is not made";
 }
 

@@ -21,6 +21,8 @@
 #include "menus/OptionsMenu.h"
 #include "minigames/ChallengeTable.h"
 #include "system/tbPlatform.h"
+#include "text/tbTextComponent.h"
+#include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "versus/BattleUnlocks.h"
 #include "tbTestFrame.h"
@@ -119,6 +121,16 @@ TEST_F(TitleMenuEnvTest, SplashStateBuildsTheTitleAndItsMenuByProgress) {
         EXPECT_FLOAT_EQ(title->GetEntryOffset(), c.entryOffset) << c.cleared;
         // The collection logo moves the menu 0.2 down; each removed entry 1.3 up.
         EXPECT_NEAR(title->GetLogoOffset().y, 0.2f + 1.3f * f32(c.removed.size()), 1e-4f) << c.cleared;
+        // Every entry's text ends above the footer's, which starts at its top edge and runs down.
+        tbMenuItem* footer = title->GetMenu()->FindItemByName("footer");
+        tbTextComponent* footerText = footer ? footer->FindComponent<tbTextComponent>() : nullptr;
+        ASSERT_NE(footerText, nullptr);
+        for (uint32 id : c.entries) {
+            tbTextComponent* text = title->GetMenu()->FindItemById(id)->FindComponent<tbTextComponent>();
+            ASSERT_NE(text, nullptr) << id;
+            EXPECT_GT(text->GetPosition().y - text->GetTextHeight(), footerText->GetPosition().y)
+                << "entry " << id << " with " << c.cleared << " cleared";
+        }
         Enter(GAMESTATE_MENU_SPLASH, 20, kFrame);
     }
 }
