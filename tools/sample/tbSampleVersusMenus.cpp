@@ -354,6 +354,9 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_combo", "x%.0f"},
         {"battle_stageTally_Results", "%s %s RESULTS"},
         {"battle_stageTally_Results_Single", "%s RESULTS"},
+        // The tally's title names the kind and the mode it closes.
+        {"title_battle_start", "VERSUS"},
+        {"battle_goal_gems", "TREASURE"},
         {"stageTally_Score", "SCORE"},
         {"stageTally_TargetScore", "TARGET SCORE"},
         {"stageTally_KO", "KOS"},
