@@ -164,6 +164,10 @@ public:
     const BattleStageGrid& GetStageGrid() const { return m_stageGrid; }
     int32 GetStageCursor() const { return m_stageCursor; }
     int32 GetPreviousStageCursor() const { return m_previousStageCursor; }
+    const tbAnimComponent* GetStageIcon(int32 index) const {
+        return index >= 0 && index < BattleStageGrid::kMaxIcons ? m_stageIcons[index] : nullptr;
+    }
+    const tbAnimComponent* GetStageFrame() const { return m_stageFrame; }
     bool IsSizeIndicatorShown() const;
     const char* GetStageNameText() const;
     /// Shows stage `stage` (grid index 0 when it is not on the grid) and selects it in the record.

@@ -132,9 +132,14 @@ std::vector<uint8> LevelBundle() {
     std::set<std::string> icons;
     for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) icons.insert(BattleStageTable::GetStage(i).iconAnim);
     uint32 shade = 0xff206040u;
+    // An icon stands up and to the right of its origin: the grid sets each origin 0.8 left of
+    // its cell and the selection frame 0.8 right and 1.05 up from it, so the icon's middle is there.
+    auto iconFrame = [&w](const VersusWriter::Picture& p) {
+        return w.AddFrame(p, 8.0f - p.width * 0.5f, -10.5f - p.height * 0.5f);
+    };
     for (const std::string& icon : icons) {
-        const int32 a = Centred(w, Frame(20, 18, kVersusWhite, 1, shade));
-        const int32 b = Centred(w, Frame(20, 18, kVersusGold, 1, shade));
+        const int32 a = iconFrame(Frame(20, 18, kVersusWhite, 1, shade));
+        const int32 b = iconFrame(Frame(20, 18, kVersusGold, 1, shade));
         Sequence(w, icon, {a, b}, 0.5f);
         shade += 0x00081004u;
     }

@@ -787,6 +787,21 @@ TEST_F(BattleSetupMenuEnvTest, TheStageGridMovesShowsAndConfirmsARandomStageAway
     EXPECT_EQ(setup->GetPreviousStageCursor(), 0);
     EXPECT_EQ(BattleSettings::GetOptions().selectedStage, grid.GetStage(1));
     EXPECT_TRUE(setup->IsSizeIndicatorShown());
+    // The selection frame stands around the chosen icon's picture, not beside it.
+    for (int32 cursor : {1, 0}) {
+        setup->ShowSelectedStage(grid.GetStage(cursor));
+        const tbAnimComponent* icon = setup->GetStageIcon(cursor);
+        const tbAnimComponent* frame = setup->GetStageFrame();
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(frame, nullptr);
+        const tbVector3 iconMid = icon->GetPosition() + icon->GetFrameCenter() * 0.1f;
+        const tbVector3 frameMid = frame->GetPosition() + frame->GetFrameCenter() * 0.1f;
+        const tbVector3 iconSize = icon->GetFrameSize() * 0.1f, frameSize = frame->GetFrameSize() * 0.1f;
+        ASSERT_GT(iconSize.x, 0.0f);
+        EXPECT_LE(std::fabs(frameMid.x - iconMid.x), (frameSize.x - iconSize.x) * 0.5f + 1e-3f) << "cursor " << cursor;
+        EXPECT_LE(std::fabs(frameMid.y - iconMid.y), (frameSize.y - iconSize.y) * 0.5f + 1e-3f) << "cursor " << cursor;
+    }
+    setup->ShowSelectedStage(grid.GetStage(1));
     // Up from the first row goes nowhere and refuses.
     Press(SDL_SCANCODE_UP, 2);
     EXPECT_EQ(setup->GetStageCursor(), 1);
