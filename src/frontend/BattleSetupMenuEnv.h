@@ -155,6 +155,8 @@ public:
     bool IsGridShown() const;
     /// The frame of a grid cursor: how many lower slots stand on the same character.
     int32 GetCursorStack(int32 p) const;
+    /// The player tag over grid cursor `p` (null before the grid is built).
+    const tbAnimComponent* GetCursorTag(int32 p) const { return p >= 0 && p < kBoxCount ? m_cursors[p].tag : nullptr; }
     tbTextComponent* GetNamePlate(int32 p) const;
     /// The last sound event the screen played (-1 none).
     int32 GetLastSound() const { return m_lastSound; }

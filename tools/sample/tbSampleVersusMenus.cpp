@@ -66,7 +66,16 @@ std::vector<uint8> BuildLayout(const std::vector<VersusPage>& pages) { return tb
 /// input device icons.
 std::vector<uint8> SelectBundle() {
     VersusWriter w;
-    Sequence(w, "characterCursor", {Centred(w, Frame(32, 32, kVersusWhite, 2, 0))}, 1.0f);
+    // One cursor frame per player stacked on the same fighter, each with its own place for the
+    // player tag (10 rows tall): over the cell, under it, then a row further out each way.
+    const f32 tagPlaces[4] = {16.0f, -16.0f, 26.0f, -26.0f};
+    std::vector<int32> cursorFrames;
+    for (f32 y : tagPlaces) {
+        const int32 frame = Centred(w, Frame(32, 32, kVersusWhite, 2, 0));
+        w.AddFrameNode(frame, VersusWriter::Node::Point("textPos", 0.0f, y));
+        cursorFrames.push_back(frame);
+    }
+    Sequence(w, "characterCursor", cursorFrames, 1.0f);
     for (int32 p = 0; p < 4; ++p) {
         const int32 frame = Centred(w, Frame(16, 10, kPlayerColours[p], 1, kPlayerColours[p]));
         w.AddFrameNode(frame, VersusWriter::Node::Point("textPos", 0.0f, 0.0f));

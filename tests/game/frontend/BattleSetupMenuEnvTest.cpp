@@ -769,6 +769,41 @@ TEST_F(BattleSetupMenuEnvTest, RouletteCandidatesFollowUseCountsWeightsAndTheHud
     for (int32& uses : options.rouletteUses) uses = 0;
 }
 
+TEST_F(BattleSetupMenuEnvTest, TwoPlayersOnOneFighterKeepBothTagsInSight) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    // The person takes the first fighter, then a computer of level 0 is given the same one.
+    JoinKeyboard(setup);
+    Press(SDL_SCANCODE_E, 30);
+    BattlePlayerMenu* computer = setup->GetBox(1);
+    bool moved = false;
+    for (int32 i = 0; i < 12 && !computer->IsReady(); ++i) {
+        const int32 state = computer->GetMenuState();
+        if (state == BattlePlayerMenu::kState_ComputerLevel && computer->GetLevelCursor() < 1) {
+            Press(SDL_SCANCODE_RIGHT, 40);
+        } else if (state == BattlePlayerMenu::kState_Choosing && !moved) {
+            // Its cursor starts on a free fighter, the one right of the person's.
+            Press(SDL_SCANCODE_LEFT, 40);
+            moved = true;
+        } else {
+            Press(kConfirmKey, 40);
+        }
+    }
+    Frames(2);
+    ASSERT_EQ(setup->GetCursorStack(1), 1);
+    const tbAnimComponent* first = setup->GetCursorTag(0);
+    const tbAnimComponent* second = setup->GetCursorTag(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(first->IsVisible() && second->IsVisible());
+    const tbVector3 size = first->GetFrameSize() * 0.1f;
+    ASSERT_GT(size.y, 0.0f);
+    const tbVector3 a = first->GetPosition() + first->GetFrameCenter() * 0.1f;
+    const tbVector3 b = second->GetPosition() + second->GetFrameCenter() * 0.1f;
+    EXPECT_TRUE(std::fabs(a.x - b.x) >= size.x - 1e-3f || std::fabs(a.y - b.y) >= size.y - 1e-3f)
+        << "the tags overlap: (" << a.x << ", " << a.y << ") and (" << b.x << ", " << b.y << ")";
+}
+
 TEST_F(BattleSetupMenuEnvTest, TheStageGridMovesShowsAndConfirmsARandomStageAwayFromRecentOnes) {
     BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
     ASSERT_NE(setup, nullptr);
