@@ -1347,6 +1347,9 @@ void BattleSetupMenuEnv::UpdateHoldBack(f32 dt) {
     }
 }
 
+// Where a player tag stands over its cursor when the cursor art names no place for it.
+constexpr f32 kCursorTagRise = 1.6f;
+
 void BattleSetupMenuEnv::UpdateGridCursors() {
     const f32 time = m_runTime;
     for (int32 p = 0; p < kBoxCount; ++p) {
@@ -1358,14 +1361,20 @@ void BattleSetupMenuEnv::UpdateGridCursors() {
         if (cursor.flash && std::fmod(time + 0.1f * f32(p), 0.8f) > 0.4f) palette = BattleSettings::GetWrapPalette(p);
         cursor.cursor->SetPalette(palette);
         if (tbAnimComponent* anim = cursor.cursor->GetAnim()) anim->SetFrame(GetCursorStack(p));
-        const tbVector3 at = cursor.cursor->GetEnd();
+        // The tag hangs from the cursor frame's "textPos" node: each stacked frame puts it
+        // somewhere else, so two players on one fighter keep both tags readable.
+        tbVector3 tagAt(0.0f, kCursorTagRise, 0.0f);
+        if (const tbAnimComponent* anim = cursor.cursor->GetAnim()) {
+            if (anim->GetNodeProperty("textPos").IsValid()) tagAt = anim->GetNodePosition("textPos");
+        }
+        const tbVector3 at = cursor.cursor->GetEnd() + tbVector3(tagAt.x, tagAt.y - kCursorTagRise, 0.0f);
         if (cursor.tag) {
-            cursor.tag->SetPosition(at + tbVector3(0.0f, 1.6f, -0.2f));
+            cursor.tag->SetPosition(at + tbVector3(0.0f, kCursorTagRise, -0.2f));
             cursor.tag->SetVisible(shown);
         }
         if (cursor.tagText) {
             tbVector3 textAt = cursor.tag ? cursor.tag->GetNodePosition("textPos") : tbVector3();
-            cursor.tagText->SetPosition(at + tbVector3(0.0f, 1.6f, -0.3f) + textAt);
+            cursor.tagText->SetPosition(at + tbVector3(0.0f, kCursorTagRise, -0.3f) + textAt);
             cursor.tagText->SetVisible(shown);
             cursor.tagText->SetColor(cursor.flash ? BattleSettings::GetPlayerColor2(p) : BattleSettings::GetPlayerColor(p));
         }

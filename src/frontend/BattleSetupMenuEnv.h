@@ -155,6 +155,8 @@ public:
     bool IsGridShown() const;
     /// The frame of a grid cursor: how many lower slots stand on the same character.
     int32 GetCursorStack(int32 p) const;
+    /// The player tag over grid cursor `p` (null before the grid is built).
+    const tbAnimComponent* GetCursorTag(int32 p) const { return p >= 0 && p < kBoxCount ? m_cursors[p].tag : nullptr; }
     tbTextComponent* GetNamePlate(int32 p) const;
     /// The last sound event the screen played (-1 none).
     int32 GetLastSound() const { return m_lastSound; }
@@ -164,6 +166,10 @@ public:
     const BattleStageGrid& GetStageGrid() const { return m_stageGrid; }
     int32 GetStageCursor() const { return m_stageCursor; }
     int32 GetPreviousStageCursor() const { return m_previousStageCursor; }
+    const tbAnimComponent* GetStageIcon(int32 index) const {
+        return index >= 0 && index < BattleStageGrid::kMaxIcons ? m_stageIcons[index] : nullptr;
+    }
+    const tbAnimComponent* GetStageFrame() const { return m_stageFrame; }
     bool IsSizeIndicatorShown() const;
     const char* GetStageNameText() const;
     /// Shows stage `stage` (grid index 0 when it is not on the grid) and selects it in the record.

@@ -29,6 +29,7 @@
 #include "objects/DoroDoduzuConfettiHorn.h"
 #include "objects/FloatingCrown.h"
 #include "player/HudText.h"
+#include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "sound/tbSoundEvent.h"
 #include "sound/tbSoundHandle.h"
@@ -83,6 +84,10 @@ constexpr const char* kTallyLayers = "levels/battleMode/battle_tallyScreen.ltb";
 // The stage is seen from straight in front, as the versus menus are.
 const tbVector3 kTallyCameraBase(0.0f, 0.0f, -25.0f);
 constexpr f32 kTallyCameraView = 3.6f;
+// The title hangs from 11.15, 0.85 below the top of the full 240-row frame. The cropped frame
+// (the usual one) shows 225 rows and loses 1.5 units at the top, so there the title hangs the
+// same distance below what is seen, and stays clear of the category title at 9.5 below it.
+constexpr f32 kTallyTitleY = 11.15f, kTallyCroppedTitleY = 10.4f, kTallyTitleBox = 38.0f;
 constexpr const char* kTallyPortraitSequence = "Default";
 constexpr int32 kTallyBackdropPalettes[BattleTallyScreen::kBackdropPaletteCount] = {775, 776, 777, 778};
 constexpr f32 kTallyCurtainOpen = 16.8f, kTallyCurtainSpotlight = 25.0f, kTallyCurtainRow = 6.4f;
@@ -376,6 +381,8 @@ void BattleTallyScreen::Build() {
     m_resultText->SetSpacing(kTallyResultSpacing);
     m_resultText->GetRenderObject().SetOutlineColor(kTallyOutlineColor);
     m_categoryText = MakeText("", 0.0f, 9.5f, 0.0f, kTallyWhite, false);
+    m_categoryText->SetBox(true, kTallyTitleBox, 0.0f, nullptr);
+    m_categoryText->SetAlignFlags(4);
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         if (IsPresent(slot)) BuildStatRows(slot);
     }
@@ -499,7 +506,14 @@ void BattleTallyScreen::BuildTitle() {
     } else if (kindTitle || modeTitle) {
         std::snprintf(text, sizeof(text), String("battle_stageTally_Results_Single"), String(kindTitle ? kindTitle : modeTitle));
     }
-    m_titleText = MakeText(text, 0.0f, 11.15f, 15.0f, kTallyWhite, true);
+    const bool cropped = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight();
+    const tbVector3& base = m_stage.GetCameraBase();
+    m_titleText = MakeText(text, base.x, base.y + (cropped ? kTallyCroppedTitleY : kTallyTitleY), 15.0f, kTallyWhite,
+                           true);
+    // Centred on the stage in a box of nearly the screen's width, so a long title wraps rather
+    // than running off its right edge.
+    m_titleText->SetBox(true, kTallyTitleBox, 0.0f, nullptr);
+    m_titleText->SetAlignFlags(4);
 }
 
 f32 BattleTallyScreen::GetWeight(int32 category) const {

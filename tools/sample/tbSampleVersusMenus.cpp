@@ -66,7 +66,16 @@ std::vector<uint8> BuildLayout(const std::vector<VersusPage>& pages) { return tb
 /// input device icons.
 std::vector<uint8> SelectBundle() {
     VersusWriter w;
-    Sequence(w, "characterCursor", {Centred(w, Frame(32, 32, kVersusWhite, 2, 0))}, 1.0f);
+    // One cursor frame per player stacked on the same fighter, each with its own place for the
+    // player tag (10 rows tall): over the cell, under it, then a row further out each way.
+    const f32 tagPlaces[4] = {16.0f, -16.0f, 26.0f, -26.0f};
+    std::vector<int32> cursorFrames;
+    for (f32 y : tagPlaces) {
+        const int32 frame = Centred(w, Frame(32, 32, kVersusWhite, 2, 0));
+        w.AddFrameNode(frame, VersusWriter::Node::Point("textPos", 0.0f, y));
+        cursorFrames.push_back(frame);
+    }
+    Sequence(w, "characterCursor", cursorFrames, 1.0f);
     for (int32 p = 0; p < 4; ++p) {
         const int32 frame = Centred(w, Frame(16, 10, kPlayerColours[p], 1, kPlayerColours[p]));
         w.AddFrameNode(frame, VersusWriter::Node::Point("textPos", 0.0f, 0.0f));
@@ -132,9 +141,14 @@ std::vector<uint8> LevelBundle() {
     std::set<std::string> icons;
     for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) icons.insert(BattleStageTable::GetStage(i).iconAnim);
     uint32 shade = 0xff206040u;
+    // An icon stands up and to the right of its origin: the grid sets each origin 0.8 left of
+    // its cell and the selection frame 0.8 right and 1.05 up from it, so the icon's middle is there.
+    auto iconFrame = [&w](const VersusWriter::Picture& p) {
+        return w.AddFrame(p, 8.0f - p.width * 0.5f, -10.5f - p.height * 0.5f);
+    };
     for (const std::string& icon : icons) {
-        const int32 a = Centred(w, Frame(20, 18, kVersusWhite, 1, shade));
-        const int32 b = Centred(w, Frame(20, 18, kVersusGold, 1, shade));
+        const int32 a = iconFrame(Frame(20, 18, kVersusWhite, 1, shade));
+        const int32 b = iconFrame(Frame(20, 18, kVersusGold, 1, shade));
         Sequence(w, icon, {a, b}, 0.5f);
         shade += 0x00081004u;
     }
@@ -354,6 +368,9 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_combo", "x%.0f"},
         {"battle_stageTally_Results", "%s %s RESULTS"},
         {"battle_stageTally_Results_Single", "%s RESULTS"},
+        // The tally's title names the kind and the mode it closes.
+        {"title_battle_start", "VERSUS"},
+        {"battle_goal_gems", "TREASURE"},
         {"stageTally_Score", "SCORE"},
         {"stageTally_TargetScore", "TARGET SCORE"},
         {"stageTally_KO", "KOS"},

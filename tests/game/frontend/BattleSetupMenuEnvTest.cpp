@@ -769,6 +769,41 @@ TEST_F(BattleSetupMenuEnvTest, RouletteCandidatesFollowUseCountsWeightsAndTheHud
     for (int32& uses : options.rouletteUses) uses = 0;
 }
 
+TEST_F(BattleSetupMenuEnvTest, TwoPlayersOnOneFighterKeepBothTagsInSight) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    // The person takes the first fighter, then a computer of level 0 is given the same one.
+    JoinKeyboard(setup);
+    Press(SDL_SCANCODE_E, 30);
+    BattlePlayerMenu* computer = setup->GetBox(1);
+    bool moved = false;
+    for (int32 i = 0; i < 12 && !computer->IsReady(); ++i) {
+        const int32 state = computer->GetMenuState();
+        if (state == BattlePlayerMenu::kState_ComputerLevel && computer->GetLevelCursor() < 1) {
+            Press(SDL_SCANCODE_RIGHT, 40);
+        } else if (state == BattlePlayerMenu::kState_Choosing && !moved) {
+            // Its cursor starts on a free fighter, the one right of the person's.
+            Press(SDL_SCANCODE_LEFT, 40);
+            moved = true;
+        } else {
+            Press(kConfirmKey, 40);
+        }
+    }
+    Frames(2);
+    ASSERT_EQ(setup->GetCursorStack(1), 1);
+    const tbAnimComponent* first = setup->GetCursorTag(0);
+    const tbAnimComponent* second = setup->GetCursorTag(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(first->IsVisible() && second->IsVisible());
+    const tbVector3 size = first->GetFrameSize() * 0.1f;
+    ASSERT_GT(size.y, 0.0f);
+    const tbVector3 a = first->GetPosition() + first->GetFrameCenter() * 0.1f;
+    const tbVector3 b = second->GetPosition() + second->GetFrameCenter() * 0.1f;
+    EXPECT_TRUE(std::fabs(a.x - b.x) >= size.x - 1e-3f || std::fabs(a.y - b.y) >= size.y - 1e-3f)
+        << "the tags overlap: (" << a.x << ", " << a.y << ") and (" << b.x << ", " << b.y << ")";
+}
+
 TEST_F(BattleSetupMenuEnvTest, TheStageGridMovesShowsAndConfirmsARandomStageAwayFromRecentOnes) {
     BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
     ASSERT_NE(setup, nullptr);
@@ -787,6 +822,21 @@ TEST_F(BattleSetupMenuEnvTest, TheStageGridMovesShowsAndConfirmsARandomStageAway
     EXPECT_EQ(setup->GetPreviousStageCursor(), 0);
     EXPECT_EQ(BattleSettings::GetOptions().selectedStage, grid.GetStage(1));
     EXPECT_TRUE(setup->IsSizeIndicatorShown());
+    // The selection frame stands around the chosen icon's picture, not beside it.
+    for (int32 cursor : {1, 0}) {
+        setup->ShowSelectedStage(grid.GetStage(cursor));
+        const tbAnimComponent* icon = setup->GetStageIcon(cursor);
+        const tbAnimComponent* frame = setup->GetStageFrame();
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(frame, nullptr);
+        const tbVector3 iconMid = icon->GetPosition() + icon->GetFrameCenter() * 0.1f;
+        const tbVector3 frameMid = frame->GetPosition() + frame->GetFrameCenter() * 0.1f;
+        const tbVector3 iconSize = icon->GetFrameSize() * 0.1f, frameSize = frame->GetFrameSize() * 0.1f;
+        ASSERT_GT(iconSize.x, 0.0f);
+        EXPECT_LE(std::fabs(frameMid.x - iconMid.x), (frameSize.x - iconSize.x) * 0.5f + 1e-3f) << "cursor " << cursor;
+        EXPECT_LE(std::fabs(frameMid.y - iconMid.y), (frameSize.y - iconSize.y) * 0.5f + 1e-3f) << "cursor " << cursor;
+    }
+    setup->ShowSelectedStage(grid.GetStage(1));
     // Up from the first row goes nowhere and refuses.
     Press(SDL_SCANCODE_UP, 2);
     EXPECT_EQ(setup->GetStageCursor(), 1);

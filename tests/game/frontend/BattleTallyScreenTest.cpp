@@ -28,6 +28,7 @@
 #include "input/tbInput.h"
 #include "objects/DoroDoduzuConfettiHorn.h"
 #include "objects/FloatingCrown.h"
+#include "render/tbRenderDevice.h"
 #include "render/tbRenderObject.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleCostumeTable.h"
@@ -173,6 +174,54 @@ TEST_F(BattleTallyScreenTest, TheTallyStandsInItsLevelSeenThroughItsOwnCamera) {
     EXPECT_NEAR(at.y, stage.GetCameraBase().y, 1e-4f);
     EXPECT_NEAR(at.z, -25.0f, 1e-4f);
     EXPECT_NEAR(tally->GetRoof()->GetOffset().y, stage.GetCameraBase().y + 20.0f, 1e-4f) << "the roof above the base";
+}
+
+/// Where a point of the stage lands on the screen through `camera`, -1 to 1 across and up.
+void ToScreen(const tbCamera* camera, f32 x, f32 y, f32* sx, f32* sy) {
+    const tbMatrix4& m = camera->GetViewProjection(0);
+    const f32 w = x * m.m[12] + y * m.m[13] + m.m[15];
+    *sx = (x * m.m[0] + y * m.m[1] + m.m[3]) / w;
+    *sy = (x * m.m[4] + y * m.m[5] + m.m[7]) / w;
+}
+
+TEST_F(BattleTallyScreenTest, TheTitleStandsWholeOnTheScreenAboveTheCategory) {
+    BattleSettings::SetMode(BattleSettings::kKind_Versus);
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Treasure);
+    Fighter(0, 2, 0, 0, true);
+    Fighter(1, 0, 1, 0, false, true);
+    for (bool cropped : {true, false}) {
+        ASSERT_TRUE(tbRenderDevice::Exists());
+        tbRenderDevice::GetInstance()->SetCroppedHeight(cropped);
+        BattleTallyScreen* tally = Open();
+        ASSERT_NE(tally, nullptr);
+        RunTo(BattleTallyScreen::kState_Counting);
+        tally = CurrentScreen<BattleTallyScreen>();
+        ASSERT_NE(tally, nullptr);
+        StepFrames(2);
+        tbGameCamera* camera = tally->GetStage().GetCamera();
+        ASSERT_NE(camera, nullptr);
+        camera->BuildMatrices();
+        camera->Prepare();
+        const tbTextComponent* title = tally->GetTitleText();
+        const tbTextComponent* category = tally->GetCategoryText();
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(category, nullptr);
+        ASSERT_GT(title->GetTextWidth(), 0.0f);
+        const f32 half = title->GetTextWidth() * 0.5f, x = title->GetPosition().x;
+        const f32 top = title->GetPosition().y, bottom = top - title->GetTextHeight();
+        f32 left = 0, up = 0, right = 0, down = 0;
+        ToScreen(camera, x - half, top, &left, &up);
+        ToScreen(camera, x + half, bottom, &right, &down);
+        EXPECT_GE(left, -1.0f) << "cropped " << cropped;
+        EXPECT_LE(right, 1.0f) << "cropped " << cropped;
+        EXPECT_LE(up, 1.0f) << "cropped " << cropped << ": the title's top is cut";
+        EXPECT_NEAR(x, tally->GetStage().GetCameraBase().x, 1e-4f) << "centred on the stage";
+        EXPECT_EQ(title->GetAlignFlags() & 4u, 4u);
+        EXPECT_TRUE(category->IsVisible());
+        EXPECT_EQ(category->GetAlignFlags() & 4u, 4u) << "the category title is centred under it";
+        EXPECT_GE(bottom + 1e-3f, category->GetPosition().y) << "cropped " << cropped << ": over the category";
+    }
+    tbRenderDevice::GetInstance()->SetCroppedHeight(true);
 }
 
 TEST_F(BattleTallyScreenTest, TreasureWithAnOutFighterCountsLivesThenGoldAndNamesTheWinner) {
