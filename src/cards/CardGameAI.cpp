@@ -1023,6 +1023,10 @@ int32 CardGameAI::FindHintPath(int32 slot, int32 targetX, int32 targetY, int32 t
                         reached = stateOf(nx, ny, occupied(nx, ny) ? Opposite(p) : kAISideNone);
                         break;
                     }
+                    int32 ax, ay;
+                    if (reached < 0 && StepAside(x, y, dx, dy, m_model.minX, m_model.minY, m_model.maxX, m_model.maxY,
+                                                 selectable, &ax, &ay))
+                        reached = stateOf(ax, ay, occupied(ax, ay) ? Opposite(p) : kAISideNone);
                 } else if (p == ((s + 2) & 3)) {
                     reached = stateOf(x, y, kAISideNone);
                 } else {

@@ -67,6 +67,28 @@ public:
     /// the move; 0 when the start is the move or no path was found.
     int32 FindHintPath(int32 slot, int32 targetX, int32 targetY, int32 type, int32 startX, int32 startY,
                        uint8* steps, int32 maxSteps, int32 debugLevel) const;
+    /// Where a cursor press in direction (dx, dy) goes when its own line holds no cell `canStand`
+    /// accepts: the nearest such cell of the first line beyond that has one (the lower or left
+    /// one of two at the same distance). False when no line beyond has any.
+    template <typename CanStand>
+    static bool StepAside(int32 x, int32 y, int32 dx, int32 dy, int32 minX, int32 minY, int32 maxX, int32 maxY,
+                          CanStand canStand, int32* outX, int32* outY) {
+        const auto inside = [&](int32 cx, int32 cy) { return cx >= minX && cx < maxX && cy >= minY && cy < maxY; };
+        const int32 sideX = dy, sideY = dx;  // across the press
+        for (int32 lx = x + dx, ly = y + dy; 
+             dx ? (lx >= minX && lx < maxX) : (ly >= minY && ly < maxY); lx += dx, ly += dy) {
+            for (int32 d = 1; d < kCardBoardSize; ++d) {
+                for (int32 sign = -1; sign <= 1; sign += 2) {
+                    const int32 cx = lx + sign * d * sideX, cy = ly + sign * d * sideY;
+                    if (!inside(cx, cy) || !canStand(cx, cy)) continue;
+                    *outX = cx;
+                    *outY = cy;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
     void BuildStandardLayout(int32 size);
     void LogBoard(const char* title) const;
     void LogHands() const;

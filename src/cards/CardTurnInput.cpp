@@ -249,7 +249,7 @@ bool CardTurnInput::MoveCursor(int32 direction) {
                 m.m_entryY = Occupied(x, yy) ? 1 : 0;
                 return true;
             }
-            return false;
+            return MoveAside(0, -1, card);
         case kCardDirDown:
             m.m_entryX = 0;
             if (here && m.m_entryY <= 0) {
@@ -262,7 +262,7 @@ bool CardTurnInput::MoveCursor(int32 direction) {
                 m.m_entryY = Occupied(x, yy) ? -1 : 0;
                 return true;
             }
-            return false;
+            return MoveAside(0, 1, card);
         case kCardDirLeft:
             m.m_entryY = 0;
             if (here && m.m_entryX >= 0) {
@@ -275,7 +275,7 @@ bool CardTurnInput::MoveCursor(int32 direction) {
                 m.m_entryX = Occupied(xx, y) ? 1 : 0;
                 return true;
             }
-            return false;
+            return MoveAside(-1, 0, card);
         default:
             m.m_entryY = 0;
             if (here && m.m_entryX <= 0) {
@@ -288,8 +288,25 @@ bool CardTurnInput::MoveCursor(int32 direction) {
                 m.m_entryX = Occupied(xx, y) ? -1 : 0;
                 return true;
             }
-            return false;
+            return MoveAside(1, 0, card);
     }
+}
+
+bool CardTurnInput::MoveAside(int32 dx, int32 dy, const CardGameCard* card) {
+    // A cell no straight line of cells leads to (a grave walker in a graveyard corner) still
+    // takes moves, so a press that finds nothing in its own line goes on to the nearest cell
+    // of the lines beyond it; without this a player whose only move is there could never end
+    // the turn. The computer's cursor path takes the same step (CardGameAI::FindHintPath).
+    int32 x, y;
+    if (!CardGameAI::StepAside(m.m_cursorX, m.m_cursorY, dx, dy, m.m_boardMinX, m.m_boardMinY, m.m_boardMaxX,
+                               m.m_boardMaxY, [&](int32 cx, int32 cy) { return m.CanStandOn(cx, cy, card); }, &x,
+                               &y))
+        return false;
+    m.m_cursorX = x;
+    m.m_cursorY = y;
+    m.m_entryX = Occupied(x, y) ? -dx : 0;
+    m.m_entryY = Occupied(x, y) ? -dy : 0;
+    return true;
 }
 
 void CardTurnInput::UpdateChooseCell(bool input) {

@@ -49,6 +49,8 @@ private:
     bool Occupied(int32 x, int32 y) const;
     /// Moves the board cursor one press; false when the press is refused.
     bool MoveCursor(int32 direction);
+    /// The fallback of a cursor press whose own line holds no cell the card may stand on.
+    bool MoveAside(int32 dx, int32 dy, const CardGameCard* card);
     void ConfirmCell(bool human);
     void ReturnCardToSlot();
     void ShowMarkers();

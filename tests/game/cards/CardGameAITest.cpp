@@ -54,6 +54,36 @@ CardGameAI OpenPosition() {
 
 }  // namespace
 
+// A grave walker in a corner of the graveyard ring can be pushed, though no row or column of
+// cells the hand card may stand on leads to it: the cursor path still gets there, stepping to
+// the nearest cell of the line beyond, where the player's cursor steps too.
+TEST(CardGameAI, TheCursorPathReachesAGraveWalkerInACornerOfTheRing) {
+    struct Case {
+        int32 x, y, type;
+    };
+    const Case cases[] = {{4, 4, 0}, {4, 4, 1}, {0, 0, 2}, {0, 0, 3}, {4, 0, 2}, {0, 4, 3}};
+    for (const Case& c : cases) {
+        CardGameAI ai = Field({});
+        ai.Model().slotKinds[Model::Cell(c.x, c.y)] = Model::kSlot_Graveyard;
+        ai.Model().cells[Model::Cell(c.x, c.y)] =
+            CardGameAI::MakeCellWord(1, 1, 1, 1, true, false, false, false, true, false, false);
+        ai.Model().hands[0][0] = Arrows(2, 0, 0, 0);
+        uint8 steps[CardGameAI::kMaxPathSteps] = {};
+        const int32 count = ai.FindHintPath(0, c.x, c.y, c.type, 2, 2, steps, CardGameAI::kMaxPathSteps, 0);
+        EXPECT_GT(count, 0) << c.x << "," << c.y << " type " << c.type;
+        EXPECT_LE(count, 6) << c.x << "," << c.y << " type " << c.type;
+    }
+    // A straight line still wins over the step aside: right along row 2 to the edge walker.
+    CardGameAI ai = Field({});
+    ai.Model().cells[Model::Cell(4, 2)] =
+        CardGameAI::MakeCellWord(1, 1, 1, 1, true, false, false, false, true, false, false);
+    ai.Model().hands[0][0] = Arrows(2, 0, 0, 0);
+    uint8 steps[CardGameAI::kMaxPathSteps] = {};
+    ASSERT_EQ(ai.FindHintPath(0, 4, 2, 3, 2, 2, steps, CardGameAI::kMaxPathSteps, 0), 2);
+    EXPECT_EQ(steps[0], 3);
+    EXPECT_EQ(steps[1], 3);
+}
+
 TEST(CardGameAI, AnEmptyHandFindsNoMove) {
     CardGameAI ai = Field({{2, 2}});
     ai.Model().hands[1][0] = Plain(true);
