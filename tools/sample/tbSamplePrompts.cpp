@@ -255,7 +255,9 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     add("level_intro_sp_fight", "Fight!");
     add("level_intro_sp_round", "Round %i");
     // The guest course's section hints: what each section wants and the keys it takes.
-    add("guest_hint_rappel", "<b menuaction=left></b><b menuaction=right></b> swing  <b menuaction=buttonB></b> strike");
+    add("guest_hint_rappel",
+        "<b menuaction=up></b><b menuaction=down></b> climb  <b menuaction=left></b><b menuaction=right></b> swing  "
+        "<b menuaction=buttonB></b> strike");
     add("guest_hint_bike",
         "<b menuaction=up></b><b menuaction=down></b> lanes  <b menuaction=buttonA></b> jump  <b menuaction=buttonB></b> strike");
     // After a reward: how many cards of the collection are still out there.
