@@ -15,7 +15,12 @@
 #include "player/EntitySplineComponent.h"
 #include "player/EntitySplineParams.h"
 #include "player/Player.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
 #include "scene/tbSpawnPoint.h"
+#include "system/tbPlatform.h"
+#include "text/tbRenderObjectFont.h"
+#include "text/tbTextComponent.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 #include "world/tbSpawnManager.h"
@@ -31,6 +36,17 @@ constexpr int32 kBattleLeaveFadeIn = 12;
 
 /// The opponents face the story fighter, who enters from the left.
 constexpr f32 kBattleOpponentFacing = -1.0f;
+
+constexpr const char* kBattleStoryStrings = "loctext/menus.stb";
+constexpr const char* kBattleStoryFont = "fonts/pressStart_8.fnt";
+constexpr const char* kBattleStoryIntroKey = "battle_story_intro_%02d";
+constexpr const char* kBattleStoryEndingKey = "battle_story_ending_%02d";
+constexpr uint32 kBattleStoryColour = 0xFFFFFFFFu;
+/// Low on the screen, under the fighters and above the skip prompt in the corner.
+constexpr f32 kBattleStoryY = -9.0f;
+constexpr f32 kBattleStoryZ = -1.0f;
+/// The page wraps inside the view rather than running off its edges.
+constexpr f32 kBattleStoryWidth = 34.0f;
 
 }  // namespace
 
@@ -58,9 +74,43 @@ BattleSceneController::BattleSceneController(tbEnv* env, tbSpawnPoint* spawnPoin
     if (state == GAMESTATE_BATTLE_STORYCHAR_INTRO) SpawnOpponents();
     m_scene = BuildScene(state, GetStoryIndex(), screen, this);
     if (m_scene) AddComponent(m_scene, true);
+    ShowStoryText(state);
 }
 
-BattleSceneController::~BattleSceneController() = default;
+BattleSceneController::~BattleSceneController() { m_strings.Release(); }
+
+bool BattleSceneController::StoryTextKey(int32 state, int32 fighter, char* out, size_t size) {
+    if (!out || size == 0 || fighter < 0 || fighter >= kStoryCount) return false;
+    const char* pattern = state == GAMESTATE_BATTLE_STORYCHAR_INTRO ? kBattleStoryIntroKey : kBattleStoryEndingKey;
+    const int written = std::snprintf(out, size, pattern, int(fighter));
+    return written > 0 && size_t(written) < size;
+}
+
+void BattleSceneController::ShowStoryText(int32 state) {
+    // The story's fighter; an intro played before the run has started is the first slot's.
+    int32 fighter = GetStoryIndex();
+    if (fighter < 0 && state == GAMESTATE_BATTLE_STORYCHAR_INTRO) {
+        const BattleSettings::Slot* first = BattleSettings::GetSlot(0);
+        if (first) fighter = first->character;
+    }
+    char key[40];
+    if (!StoryTextKey(state, fighter, key, sizeof(key))) return;
+    m_strings.Load(kBattleStoryStrings, tbPlatform::GetInstance().GetLanguage());
+    const char* text = m_strings.IsLoaded() && m_strings.FindRow(key) >= 0 ? m_strings.GetString(key) : nullptr;
+    if (!text || !text[0]) {
+        tbLog("BattleSceneController: the menu texts have no \"%s\"; the scene plays without its text\n", key);
+        return;
+    }
+    m_storyText = new (std::nothrow) tbTextComponent();
+    if (!m_storyText) return;
+    m_storyText->Init(&passHud, kBattleStoryFont, text, kBattleStoryColour, true, kBattleStoryWidth, 0.0f, nullptr,
+                      tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0,
+                      true, 0);
+    tbVector3 origin;
+    if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&origin);
+    m_storyText->SetPosition(tbVector3(origin.x, origin.y + kBattleStoryY, origin.z + kBattleStoryZ));
+    AddComponent(m_storyText, true);
+}
 
 int32 BattleSceneController::GetStoryIndex() {
     const gkLevelHooks& hooks = gkLevelHooks::Get();
@@ -120,7 +170,10 @@ int32 BattleSceneController::GetNextState(int32 state) {
 
 void BattleSceneController::Leave() {
     if (m_leaveAsked || tbGameFlow::IsChangingState()) return;
-    if (tbGameFlow::ChangeState(GetNextState(tbGameFlow::GetState()), kBattleLeaveFadeOut, kBattleLeaveFadeIn)) m_leaveAsked = 1;
+    if (!tbGameFlow::ChangeState(GetNextState(tbGameFlow::GetState()), kBattleLeaveFadeOut, kBattleLeaveFadeIn)) return;
+    m_leaveAsked = 1;
+    // The page goes with the level rather than lingering over the fade out.
+    if (m_storyText) m_storyText->SetVisible(false);
 }
 
 void BattleSceneController::Update(float dt) {

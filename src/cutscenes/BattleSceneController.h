@@ -2,6 +2,7 @@
 
 #include "core/tbTypes.h"
 #include "cutscenes/ActorCameraTarget.h"
+#include "data/tbStringTable.h"
 #include "frontend/StartToSkip.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
@@ -11,14 +12,17 @@ class CinemaEventBattle;
 class EntitySplineComponent;
 class Player;
 class gkEnv;
+class tbTextComponent;
 
 /// The actor of the versus story's cinematic levels: it builds the level's one scene (the
 /// character intro, or the outro of the current story index), carries the camera along the
 /// level's path, spawns the intro's opponents at their markers and leaves the level once its
-/// time has run out. It reads nothing back from the scene. It shows no story text pages and
-/// plays no music of its own (their texts and tracks are not defined for this game); the skip
-/// prompt, offered to every human of the run once the level has settled, leaves the level at
-/// once for where its timer would have led.
+/// time has run out. It reads nothing back from the scene. While the level plays it shows one
+/// page of story text, the story fighter's intro or ending text from the menu text table
+/// (StoryTextKey), centred low on the screen in the HUD pass, and hides it once it asks to leave.
+/// It plays no music of its own (no tracks are defined for these levels); the skip prompt,
+/// offered to every human of the run once the level has settled, leaves the level at once for
+/// where its timer would have led.
 class BattleSceneController : public tbActor {
 public:
     static constexpr int32 kTypeKey = 440;
@@ -53,9 +57,15 @@ public:
     StartToSkip& GetSkip() { return m_skip; }
     /// Where the level goes when its time has run out.
     static int32 GetNextState(int32 state);
+    /// The story text's key of a scene level ("battle_story_intro_%02d" for the intro state,
+    /// "battle_story_ending_%02d" otherwise) for a story fighter 0 to 19; false outside them.
+    static bool StoryTextKey(int32 state, int32 fighter, char* out, size_t size);
+    /// The page of story text; null when the table had no text for the level's fighter.
+    tbTextComponent* GetStoryText() const { return m_storyText; }
 
 private:
     void SpawnOpponents();
+    void ShowStoryText(int32 state);
     void Leave();
 
     EntitySplineComponent* m_path = nullptr;
@@ -66,4 +76,6 @@ private:
     f32 m_leaveTime = kDefaultLeaveTime;
     uint8 m_leaveAsked = 0;
     StartToSkip m_skip;
+    tbStringTable m_strings;
+    tbTextComponent* m_storyText = nullptr;
 };

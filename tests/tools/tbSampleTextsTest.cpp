@@ -18,10 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "cutscenes/BattleSceneController.h"
 #include "data/tbStringTable.h"
 #include "data/tbStringTableFormat.h"
 #include "framework/AchievementDefines.h"
 #include "framework/AssetManager.h"
+#include "framework/GameStateTable.h"
 #include "framework/TextFormat.h"
 #include "menus/MessageKindTable.h"
 #include "menus/OptionsMenu.h"
@@ -279,6 +281,12 @@ void SampleTextsAddBuilt(SampleTextKeys* keys) {
         keys->emplace(key, "BattleUnlocks::GetEntryName");
         if (const BattleUnlocks::Entry* entry = BattleUnlocks::GetEntry(index))
             keys->emplace("battle_unlock_desc_" + std::to_string(entry->descriptionNumber), "BattleUnlocks::Entry");
+    }
+    for (int32 fighter = 0; fighter < BattleSceneController::kStoryCount; ++fighter) {
+        for (int32 state : {GAMESTATE_BATTLE_STORYCHAR_INTRO, GAMESTATE_BATTLE_STORY_OUTRO}) {
+            if (BattleSceneController::StoryTextKey(state, fighter, key, sizeof(key)))
+                keys->emplace(key, "BattleSceneController::StoryTextKey");
+        }
     }
     for (int32 index = 1; index <= AchievementDefines::kAchievementCount; ++index) {
         keys->emplace("achievement_name_" + std::to_string(index), "AchievementDefines");

@@ -1,5 +1,6 @@
 #include "tbSampleFrontend.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -7,6 +8,7 @@
 #include "minigames/ChallengeTable.h"
 #include "tbAnbBundleWriter.h"
 #include "tbMenuLayoutWriter.h"
+#include "tbSampleDevScreens.h"
 #include "tbSampleWords.h"
 #include "tbToolFiles.h"
 #include "versus/BattleStageTable.h"
@@ -207,6 +209,47 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         const std::string name = tbSampleWords::Name(key, key.compare(0, 11, "map_battle_") == 0 ? 2 : 1);
         rows.push_back({key, name});
         rows.push_back({key + "_desc", "Fight on " + name + "."});
+    }
+    // The page of story text each versus story fighter's intro and ending level shows.
+    static const char* const kStoryIntros[tbSampleDevScreens::kFighterCount] = {
+        "sets out to prove the old blade still cuts.",
+        "wants a rare ingredient only a champion wins.",
+        "hears that death itself has entered the ring.",
+        "marches off to show who the real king is.",
+        "leaves the barracks in search of a fair fight.",
+        "swears to win back her lost crown.",
+        "takes the road for the glory of the tournament.",
+        "comes down from the hills to test his might.",
+        "follows a rumour of a prize beyond price.",
+        "seeks the one rival who ever beat him.",
+        "joins the tournament to pay off an old debt.",
+        "stomps in, hungry for a worthy foe.",
+        "wants the trophy for the top of his shelf.",
+        "has trained all year for this one chance.",
+        "rides in from the marsh with a score to settle.",
+        "answers the tournament's call at last.",
+        "means to win without ever losing his temper.",
+        "enters just to see how far he can go.",
+        "fights for her village's good name.",
+        "hopes the fights will end an old quarrel."};
+    static const char* const kStoryEndings[tbSampleDevScreens::kFighterCount] = {
+        "hangs up the blade, a champion once more.",           "brews the rarest potion in the land.",
+        "smiles a bony smile and drifts back to the shadows.", "sits back on the throne, crowned by the crowd.",
+        "returns to the barracks with a fair fight won.",      "wears her crown again, prouder than ever.",
+        "is carried home on the crowd's shoulders.",           "goes back to the hills, mightier than before.",
+        "opens the prize and finds a friend inside.",          "shakes his rival's hand at last.",
+        "pays the old debt and has coins to spare.",           "naps beside the trophy, full and happy.",
+        "puts the trophy on the top shelf, where it belongs.", "knows the year of training was worth it.",
+        "rides back to the marsh, the score settled.",         "takes a bow as the tournament's champion.",
+        "won every fight and never once lost his temper.",     "went all the way, and is off to go further.",
+        "brings the trophy home to a cheering village.",       "ends the old quarrel over a shared meal."};
+    for (int32 fighter = 0; fighter < tbSampleDevScreens::kFighterCount; ++fighter) {
+        char key[40];
+        const std::string name = tbSampleDevScreens::FighterName(fighter);
+        std::snprintf(key, sizeof(key), "battle_story_intro_%02d", int(fighter));
+        rows.push_back({key, name + " " + kStoryIntros[fighter]});
+        std::snprintf(key, sizeof(key), "battle_story_ending_%02d", int(fighter));
+        rows.push_back({key, name + " " + kStoryEndings[fighter]});
     }
     return rows;
 }

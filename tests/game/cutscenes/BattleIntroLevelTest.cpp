@@ -14,6 +14,7 @@
 #include "cutscenes/BattleSceneController.h"
 #include "cutscenes/CinemaEventBattleIntro.h"
 #include "data/tbFileReader.h"
+#include "data/tbStringTable.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -21,6 +22,8 @@
 #include "framework/gkWorld.h"
 #include "player/Player.h"
 #include "scene/tbActor.h"
+#include "system/tbPlatform.h"
+#include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStoryRecord.h"
 
@@ -91,7 +94,10 @@ TEST_F(BattleIntroLevelTest, EveryStorySceneLevelTheRunCanAskForIsInTheSampleDat
     }
 }
 
-TEST_F(BattleIntroLevelTest, AStoryIntroVariantAndAnEndingPlayTheirOwnLevelsAndLeaveOnTheirOwn) {
+TEST_F(BattleIntroLevelTest, AStoryIntroVariantAndAnEndingPlayTheirOwnLevelsShowTheirTextAndLeaveOnTheirOwn) {
+    tbStringTable strings;
+    strings.Load("loctext/menus.stb", tbPlatform::GetInstance().GetLanguage());
+    ASSERT_TRUE(strings.IsLoaded());
     // Fighter 1's intro comes in from the right; fighter 0's ending runs to its end marker.
     const struct {
         int32 fighter, state, next;
@@ -112,11 +118,30 @@ TEST_F(BattleIntroLevelTest, AStoryIntroVariantAndAnEndingPlayTheirOwnLevelsAndL
         BattleSceneController* controller = Controller();
         ASSERT_NE(controller, nullptr) << c.state;
         EXPECT_NE(controller->GetScene(), nullptr) << c.state;
+        // The page is the fighter's own text for this kind of scene, shown while the level plays.
+        char key[40];
+        ASSERT_TRUE(BattleSceneController::StoryTextKey(c.state, c.fighter, key, sizeof(key)));
+        ASSERT_GE(strings.FindRow(key), 0) << key;
+        const std::string expected = strings.GetString(key);
+        tbTextComponent* page = controller->GetStoryText();
+        ASSERT_NE(page, nullptr) << key << ": " << m_log.Text();
+        EXPECT_TRUE(page->IsVisible()) << key;
+        ASSERT_NE(page->GetText(), nullptr);
+        EXPECT_EQ(std::string(page->GetText()), expected) << key;
+        EXPECT_FALSE(expected.empty() || expected.compare(0, 3, "ERR") == 0) << key << ": " << expected;
+        for (int32 i = 0; i < 20 * 5; ++i) tbGameFlow::Update(0.05f);
+        ASSERT_EQ(Controller(), controller);
+        EXPECT_TRUE(page->IsVisible()) << key << ": the page left before the level";
+        for (int32 i = 0; i < 20 * 40 && !controller->HasAskedToLeave(); ++i) tbGameFlow::Update(0.05f);
+        ASSERT_TRUE(controller->HasAskedToLeave()) << key;
+        EXPECT_FALSE(page->IsVisible()) << key << ": the page outstays its level";
         RunUntil(c.next, 20 * 40);
         EXPECT_EQ(tbGameFlow::GetState(), c.next) << c.state;
+        EXPECT_EQ(Controller(), nullptr) << c.state;
         // The ending's fighter found the marker the level put at its run's end.
         EXPECT_FALSE(m_log.Contains("has no marker")) << m_log.Text();
     }
+    strings.Release();
 }
 
 TEST_F(BattleIntroLevelTest, AStorySceneWhoseLevelTheDataLacksPlaysOnTheLeftToRightIntroAndStillLeaves) {
