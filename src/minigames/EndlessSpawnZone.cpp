@@ -21,6 +21,9 @@ constexpr f32 kEndlessZoneSizeScale = 0.1f * 0.5f;
 constexpr int32 kEndlessZoneFryType = 236;
 constexpr int32 kEndlessZoneFishType = 351;
 constexpr int32 kEndlessZoneCrowType = 96;
+/// The bouncer reads a positive x of its placed scale as facing left, where knives and crows
+/// read it as facing right.
+constexpr int32 kEndlessZoneBouncerType = 58;
 /// The knives wait while a hero rides off on a rope: none comes at a hero who cannot answer.
 constexpr int32 kEndlessZoneKnifeType = 10;
 constexpr int32 kEndlessZoneFishCap = 4;
@@ -215,6 +218,8 @@ tbActor* EndlessSpawnZone::SpawnOne() {
                 position.x = high.x + kEndlessZoneBeyondEdge;
                 scale.x = -1.0f;
             }
+            // Facing out, a bouncer would fly off from beyond the edge and never come in.
+            if (m_type == kEndlessZoneBouncerType) scale.x = -scale.x;
             break;
     }
     if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, f32(m_spawned));

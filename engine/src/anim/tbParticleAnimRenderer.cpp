@@ -7,7 +7,7 @@
 #include "anim/tbParticleEffect.h"
 #include "anim/tbParticleEmitter.h"
 #include "core/tbAssert.h"
-#include "math/tbRandom.h"
+#include "core/tbRandomStream.h"
 #include "render/tbIndexBuffer.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
@@ -42,7 +42,11 @@ const uint8* tbParticleAnimRenderer::GetRandomTable() { return s_randomTable; }
 bool tbParticleAnimRenderer::SetAnimResource(const char* path) {
     if (!s_randomTableDrawn) {
         s_randomTableDrawn = true;
-        for (uint8& r : s_randomTable) r = (uint8)((tbRandom::Next() & 0x7FFFFFFFu) % 256u);
+        // A stream of its own, not the game's: the first renderer of a run would otherwise take
+        // 256 draws from the game's stream and no later one would, so everything the game drew
+        // after it (a computer's move, a drop) would hang on whether particles were shown before.
+        tbRandomStream draws(kRandomTableSeed);
+        for (uint8& r : s_randomTable) r = (uint8)(draws.Next() % 256u);
     }
     return m_renderer.SetAnimResource(path);
 }

@@ -33,7 +33,9 @@ public:
     /// The frame number (within the sequence, or the bundle) a particle shows.
     uint32 FrameFor(const tbParticleEmitter* emitter, uint16 index, uint32 n, uint32 m) const;
 
-    /// The 256 per-particle frame offsets of renderers with the random flag.
+    /// The 256 per-particle frame offsets of renderers with the random flag, drawn on the first
+    /// SetAnimResource from a stream of this seed (the same table every run).
+    static constexpr uint32 kRandomTableSeed = 0x9E3779B9u;
     static const uint8* GetRandomTable();
 
     tbParticleEffectAnimRenderer m_renderer;

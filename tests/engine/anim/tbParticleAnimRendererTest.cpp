@@ -10,6 +10,7 @@
 #include "anim/tbParticleEffectComponent.h"
 #include "anim/tbParticleEmitter.h"
 #include "anim/tbParticleSystem.h"
+#include "core/tbRandomStream.h"
 #include "math/tbRandom.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
@@ -96,6 +97,20 @@ protected:
     tbTempFolder m_folder;
     tbParticleSystem m_system;
 };
+
+// The offsets table is the same in every run, and making a renderer takes nothing from the
+// engine's stream: were the table drawn from it, the first renderer of a process would shift
+// every later draw of the game, so a test's computer players would move by what ran before.
+TEST_F(tbParticleAnimRendererTest, TheOffsetsTableIsItsOwnAndTakesNoDrawsFromTheGamesStream) {
+    tbRandom::Seed(99);
+    const uint32 expected = tbRandomStream(99).Next();
+    tbParticleAnimRenderer renderer;
+    ASSERT_TRUE(renderer.SetAnimResource("spin.anb"));
+    EXPECT_EQ(tbRandom::Next(), expected) << "the renderer drew from the game's stream";
+    tbRandomStream table(tbParticleAnimRenderer::kRandomTableSeed);
+    const uint8* drawn = tbParticleAnimRenderer::GetRandomTable();
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(drawn[i], uint8(table.Next() % 256u)) << "entry " << i;
+}
 
 TEST_F(tbParticleAnimRendererTest, SeededEffectGivesFixedCountsFramesAndBounds) {
     tbRandom::Seed(1234);

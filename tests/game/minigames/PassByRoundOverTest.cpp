@@ -73,6 +73,11 @@ protected:
     void SetUp() override {
         tbGameFlow::Reset();
         g_sessionManager.Reset();
+        // The recordings go to the run's save folder, which outlives a test: an earlier run of
+        // a recording test in this process would have left them there.
+        g_sessionManager.SetPassByMode(SessionManager::kPassBy_Test);
+        g_sessionManager.RemoveTestFiles();
+        g_sessionManager.SetPassByMode(SessionManager::kPassBy_Off);
     }
     void TearDown() override {
         g_sessionManager.SetPassByMode(SessionManager::kPassBy_Off);

@@ -1,12 +1,13 @@
 // The enemy gym's spawner room, played over the sample data through the game flow: with the
 // hero in it, the bubble, cannon and rat spawners spawn on their own rules (the rats' two
 // spawners taking turns), the manager sends its trio's enemies through warnings, and the zone
-// sends bouncers in from both sides.
+// sends bouncers in from beyond the view's edges, facing in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
-#include <set>
+#include <string>
 #include <vector>
 
 #include "FrameRun.h"
@@ -20,6 +21,7 @@
 #include "tbActorWatch.h"
 #include "tbSampleParts.h"
 #include "tbSampleSpawners.h"
+#include "world/tbGameCamera.h"
 
 namespace SpawnerRoomTests {
 
@@ -62,7 +64,6 @@ TEST_F(SpawnerRoomTest, EverySpawnerOfTheRoomSpawnsByItsRules) {
     // Within a few seconds every spawner has made its kind; the warnings come first for the
     // manager's points.
     bool warned = false;
-    std::set<int32> sides;
     const f32 view = middle;
     // The rats in the order they come, by the side of the spawner that made them: "A" first, and
     // "B" only on its second turn.
@@ -77,18 +78,49 @@ TEST_F(SpawnerRoomTest, EverySpawnerOfTheRoomSpawnsByItsRules) {
             ratSides.push_back(rat->GetPosition().x < view ? 0 : 1);
         }
     };
+    // Each bouncer of the zone comes in just beyond the left or the right edge of the camera's
+    // view, facing into it, at a height within the view. Which edge is a coin flip per spawn, so
+    // the sides a short run sees are the stream's luck; where and which way each one comes is
+    // the zone's rule, checked on the frame it is first seen (by then it, and the view settling
+    // on the hero, have moved at most a step).
+    const tbGameCamera* camera = Screen()->GetGameCamera();
+    ASSERT_NE(camera, nullptr);
+    std::vector<std::unique_ptr<tbActorWatch>> bouncers;
+    std::string strayBouncers;
+    const auto watchBouncers = [&] {
+        tbVector3 centre;
+        camera->GetViewCentre(&centre);
+        const f32 halfW = camera->GetViewWidth() * 0.5f, halfH = camera->GetViewHeight() * 0.5f;
+        constexpr f32 kBeyondEdge = 1.0f, kInset = 4.0f, kStep = 1.0f;
+        for (tbActor* bouncer : All<tbActor>(Screen(), kBouncerType)) {
+            bool known = false;
+            for (const auto& watch : bouncers) known = known || watch->Get() == bouncer;
+            if (known) continue;
+            bouncers.emplace_back(new tbActorWatch(bouncer));
+            const tbVector3 at = bouncer->GetPosition();
+            const bool fromLeft = at.x < centre.x;
+            const f32 edge = fromLeft ? centre.x - halfW - kBeyondEdge : centre.x + halfW + kBeyondEdge;
+            const bool placed = std::fabs(at.x - edge) <= kStep && at.y >= centre.y - halfH + kInset - kStep &&
+                                at.y <= centre.y + halfH - kInset + kStep;
+            if (!placed || bouncer->IsFacingLeft() == fromLeft)
+                strayBouncers += " (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ") facing " +
+                                 (bouncer->IsFacingLeft() ? "left" : "right") + " with the view's centre at " +
+                                 std::to_string(centre.x) + ", " + std::to_string(centre.y) + " and its half size " +
+                                 std::to_string(halfW) + " by " + std::to_string(halfH) + ";";
+        }
+    };
     ASSERT_TRUE(StepUntil(12.0f,
                           [&] {
                               warned = warned || Count(EndlessSpawnWarning::kTypeKey) > 0;
-                              for (tbActor* bouncer : All<tbActor>(Screen(), kBouncerType))
-                                  sides.insert(bouncer->GetPosition().x < view ? 0 : 1);
+                              watchBouncers();
                               watchRats();
                               return Count(kBubbleType) > 0 && Count(kCannonballType) > 0 && Count(kBeetleType) > 0 &&
-                                     sides.size() == 2 && warned && ratSides.size() >= 2;
+                                     !bouncers.empty() && warned && ratSides.size() >= 2;
                           }))
         << "bubbles " << Count(kBubbleType) << " rats " << ratSides.size() << " cannonballs " << Count(kCannonballType)
-        << " beetles " << Count(kBeetleType) << " bouncer sides " << sides.size() << " warned " << warned << "\n"
+        << " beetles " << Count(kBeetleType) << " bouncers " << bouncers.size() << " warned " << warned << "\n"
         << m_log.Text();
+    EXPECT_EQ(strayBouncers, "") << "bouncers off the view's edges or facing out";
     EXPECT_EQ(ratSides[0], 0) << "the A spawner's quick first rat";
     EXPECT_EQ(ratSides[1], 1) << "then the B spawner's";
     EXPECT_LE(Count(kBeetleType), tbSampleSpawners::kManagerMax) << "the manager's MAX";
