@@ -179,3 +179,16 @@ int32 MenuTestScope::CountLit(f32 left, f32 bottom, f32 right, f32 top) const {
     }
     return n;
 }
+
+int32 MenuTestScope::CountGrey(f32 left, f32 bottom, f32 right, f32 top) const {
+    const f32 step = 40.0f / f32(m_width ? m_width : 1);
+    int32 n = 0;
+    for (f32 y = bottom; y < top; y += step) {
+        for (f32 x = left; x < right; x += step) {
+            const uint32 c = At(x, y);
+            const uint32 r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+            if (r == g && g == b && r > 0 && r < 255) ++n;
+        }
+    }
+    return n;
+}

@@ -51,6 +51,9 @@ public:
     int32 CountColour(f32 left, f32 bottom, f32 right, f32 top, uint32 colour) const;
     /// How many pixels of a box of the view are not black.
     int32 CountLit(f32 left, f32 bottom, f32 right, f32 top) const;
+    /// How many pixels of a box of the view are grey, neither black nor white: the fringes a text
+    /// filtered between its texels leaves round white strokes on a magnified target.
+    int32 CountGrey(f32 left, f32 bottom, f32 right, f32 top) const;
 
 private:
     std::unique_ptr<tbGLTestContext> m_gl;

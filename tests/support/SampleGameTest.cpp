@@ -261,6 +261,26 @@ uint32 SampleGameTest::ScreenColour(f32 x, f32 y) {
     return ColourThrough(screenCamera.GetViewProjection(0).m, tbVector3(x, y, 0.0f));
 }
 
+int32 SampleGameTest::CountTargetColour(uint32 colour) {
+    uint32 width = 0, height = 0;
+    tbRenderTarget::GetTargetSize(0, &width, &height);
+    int32 count = 0;
+    for (uint32 pixel : tbGLTestContext::ReadPixels(0, 0, int32(width), int32(height)))
+        if ((pixel & 0xFFFFFFu) == (colour & 0xFFFFFFu)) ++count;
+    return count;
+}
+
+int32 SampleGameTest::CountScreenLight(f32 left, f32 bottom, f32 right, f32 top) {
+    int32 light = 0;
+    for (f32 y = bottom; y <= top; y += 0.1f) {
+        for (f32 x = left; x <= right; x += 0.1f) {
+            const uint32 c = ScreenColour(x, y);
+            if ((c & 0xFF) >= 0xC0 && ((c >> 8) & 0xFF) >= 0xC0 && ((c >> 16) & 0xFF) >= 0xC0) ++light;
+        }
+    }
+    return light;
+}
+
 void SampleGameTest::MoveHero(tbActor* heroActor, const tbVector3& to) {
     auto* hero = dynamic_cast<gkEnvPlayer*>(heroActor);
     ASSERT_TRUE(hero && hero->GetBody());

@@ -90,6 +90,11 @@ protected:
     static uint32 DrawnColour(const tbVector3& world);
     /// The same at a point of the screen camera, the units of the HUD and the menus.
     static uint32 ScreenColour(f32 x, f32 y);
+    /// How many pixels of the bound target show this colour (alpha ignored).
+    static int32 CountTargetColour(uint32 colour);
+    /// How many points of a box of the screen camera's view, a tenth of a unit apart, are light
+    /// (every channel at least 0xC0) in the last rendered frame: the letters of a white text.
+    static int32 CountScreenLight(f32 left, f32 bottom, f32 right, f32 top);
     /// Builds the heroes and enters `state` with player type 0, then updates the world a
     /// sixtieth of a second at a time, at most `frames`, until its player point has built the
     /// hero; null when no level runs or no hero came.

@@ -276,16 +276,7 @@ TEST_F(AchievementsEnvTest, TheTextsBuiltInCodeStandOnWholePixels) {
         const f32 left = at.x - text->GetTextWidth() - 0.5f, right = at.x + text->GetTextWidth() + 0.5f;
         const f32 bottom = at.y - text->GetTextHeight() - 0.3f, top = at.y + text->GetTextHeight() + 0.3f;
         *white = m_scope.CountColour(left, bottom, right, top, 0xFFFFFF);
-        int32 grey = 0;
-        const f32 step = 40.0f / 800.0f;
-        for (f32 y = bottom; y < top; y += step) {
-            for (f32 x = left; x < right; x += step) {
-                const uint32 c = m_scope.At(x, y);
-                const uint32 r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
-                if (r == g && g == b && r > 0 && r < 255) ++grey;
-            }
-        }
-        return grey;
+        return m_scope.CountGrey(left, bottom, right, top);
     };
     const struct {
         const char* what;

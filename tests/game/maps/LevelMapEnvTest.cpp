@@ -302,28 +302,14 @@ TEST_F(LevelMapEnvTest, ThePausePanelCoversTheMapsHeaderAndHealthRow) {
     ASSERT_TRUE(WaitFor(LevelMapEnv::kState_Idle, 120));
     const auto bubblePixels = [&]() {
         RenderFrame();
-        uint32 width = 0, height = 0;
-        tbRenderTarget::GetTargetSize(0, &width, &height);
-        int32 count = 0;
-        for (uint32 pixel : tbGLTestContext::ReadPixels(0, 0, int32(width), int32(height)))
-            if ((pixel & 0xFFFFFFu) == (tbSampleHud::kBubbleColor & 0xFFFFFFu)) ++count;
-        return count;
+        return CountTargetColour(tbSampleHud::kBubbleColor);
     };
     tbMenuItem* title = map->GetMenu()->FindItemByName("levelName");
     ASSERT_TRUE(title && map->GetTitleText());
     const tbVector3 at = title->GetVisualPosition();
     const f32 reach = map->GetTitleText()->GetTextWidth() + 1.0f;
     // The stage line's letters in the frame bubblePixels last drew: the light pixels of a band around it.
-    const auto headerPixels = [&]() {
-        int32 light = 0;
-        for (f32 y = at.y - 1.2f; y <= at.y + 0.8f; y += 0.1f) {
-            for (f32 x = at.x - reach; x <= at.x + reach; x += 0.1f) {
-                const uint32 c = ScreenColour(x, y);
-                if ((c & 0xFF) >= 0xC0 && ((c >> 8) & 0xFF) >= 0xC0 && ((c >> 16) & 0xFF) >= 0xC0) ++light;
-            }
-        }
-        return light;
-    };
+    const auto headerPixels = [&]() { return CountScreenLight(at.x - reach, at.y - 1.2f, at.x + reach, at.y + 0.8f); };
     ASSERT_GT(bubblePixels(), 0) << "the open map shows its health row";
     ASSERT_GT(headerPixels(), 0) << "the band holds the stage line's letters on the open map";
     Press(SDL_SCANCODE_RETURN);

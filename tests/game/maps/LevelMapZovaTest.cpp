@@ -356,23 +356,9 @@ TEST_F(LevelMapZovaTest, ThePausePanelCoversTheMapsHeaderAndHealthRow) {
     // The header's letters: the light pixels of a band around its line.
     const auto headerPixels = [&]() {
         RenderFrame();
-        int32 light = 0;
-        for (f32 y = at.y - 1.2f; y <= at.y + 0.8f; y += 0.1f) {
-            for (f32 x = at.x - reach; x <= at.x + reach; x += 0.1f) {
-                const uint32 c = ScreenColour(x, y);
-                if ((c & 0xFF) >= 0xC0 && ((c >> 8) & 0xFF) >= 0xC0 && ((c >> 16) & 0xFF) >= 0xC0) ++light;
-            }
-        }
-        return light;
+        return CountScreenLight(at.x - reach, at.y - 1.2f, at.x + reach, at.y + 0.8f);
     };
-    const auto bubblePixels = [&]() {
-        uint32 width = 0, height = 0;
-        tbRenderTarget::GetTargetSize(0, &width, &height);
-        int32 count = 0;
-        for (uint32 pixel : tbGLTestContext::ReadPixels(0, 0, int32(width), int32(height)))
-            if ((pixel & 0xFFFFFFu) == (tbSampleHud::kBubbleColor & 0xFFFFFFu)) ++count;
-        return count;
-    };
+    const auto bubblePixels = [&]() { return CountTargetColour(tbSampleHud::kBubbleColor); };
     ASSERT_GT(headerPixels(), 0) << "the band holds the header's letters on the open map";
     EXPECT_GT(bubblePixels(), 0) << "the open map shows its health row on the screen";
     Press(SDL_SCANCODE_RETURN);

@@ -176,18 +176,6 @@ TEST_F(MenuKitHeadlessTest, FramesOpenCursorsFollowAndGlyphsFollowTheDevice) {
 TEST_F(MenuKitHeadlessTest, WidgetTextsStandOnWholePixels) {
     // White letters drawn over black on a magnified target: a text filtered between its texels
     // leaves grey fringes (equal channels between black and white) round every stroke.
-    auto greyIn = [&](f32 left, f32 bottom, f32 right, f32 top) {
-        int32 grey = 0;
-        const f32 step = 40.0f / 800.0f;
-        for (f32 y = bottom; y < top; y += step) {
-            for (f32 x = left; x < right; x += step) {
-                const uint32 c = m_scope.At(x, y);
-                const uint32 r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
-                if (r == g && g == b && r > 0 && r < 255) ++grey;
-            }
-        }
-        return grey;
-    };
     const struct {
         const char* what;
         std::function<tbComponentContainer*()> make;
@@ -195,8 +183,8 @@ TEST_F(MenuKitHeadlessTest, WidgetTextsStandOnWholePixels) {
     } cases[] = {
         {"option widget label and value",
          [&] {
-             return new OptionMenuObject(&m_menu, 1000, "QUICK SELECT", OptionMenuObject::kType_Digits, 1, -12.0f,
-                                         2.6f, 0.0f, nullptr);
+             return new OptionMenuObject(&m_menu, 1000, "QUICK SELECT", OptionMenuObject::kType_Digits, 1, -12.0f, 2.6f,
+                                         0.0f, nullptr);
          },
          -12.5f, 0.5f, 8.0f, 3.5f},
         {"slider label", [&] { return new SliderMenuObject(&m_menu, 1001, -12.0f, 2.6f, 0.0f, 1); }, -12.5f, 1.0f,
@@ -227,7 +215,7 @@ TEST_F(MenuKitHeadlessTest, WidgetTextsStandOnWholePixels) {
         for (int32 i = 0; i < 3; ++i) widget->UpdateComponents(kFrame);
         m_scope.Draw({&passMenu});
         EXPECT_GT(m_scope.CountColour(c.left, c.bottom, c.right, c.top, 0xFFFFFF), 50) << c.what << ": drawn";
-        EXPECT_EQ(greyIn(c.left, c.bottom, c.right, c.top), 0) << c.what;
+        EXPECT_EQ(m_scope.CountGrey(c.left, c.bottom, c.right, c.top), 0) << c.what;
     }
     g_saveRecord.rSaveSlots[0] = keptSlot;
 }
