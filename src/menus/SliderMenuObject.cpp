@@ -18,6 +18,7 @@ constexpr const char* kSliderMenuObjectFont = "fonts/pressStart_8.fnt";
 constexpr const char* kSliderMenuObjectCursorBundle = "menus/cursors.anb";
 constexpr uint32 kSliderMenuObjectLabelAlign = 17;
 constexpr f32 kBackX[SliderMenuObject::kBackCount] = {18.01f, 19.61f, 21.21f};
+constexpr f32 kRowHalfHeight = 0.5f;
 constexpr const char* kLabels[] = {" ", "audio_sound_volume", "audio_music_volume"};
 
 void SetSceneVolume(int32 scene, f32 volume) {
@@ -75,6 +76,22 @@ f32* SliderMenuObject::SavedVolume() const {
     if (m_kind == kKind_Sound) return &g_saveRecord.fVolumeSfx;
     if (m_kind == kKind_Music) return &g_saveRecord.fVolumeMusic;
     return nullptr;
+}
+
+void SliderMenuObject::GetCursorPlacement(tbVector3* offset, tbVector3* halfSize) const {
+    // The knob at full travel stands furthest right; the bar's segments may end past it.
+    f32 right = m_label ? m_label->GetTextWidth() : 0.0f;
+    auto reach = [&right](const tbAnimComponent* anim, f32 x) {
+        if (!anim) return;
+        const f32 edge = x + (anim->GetFrameCenter().x + anim->GetFrameWidth() * 0.5f) * kPixelsToUnits;
+        if (edge > right) right = edge;
+    };
+    for (int32 i = 0; i < kBackCount; ++i) reach(m_backs[i], kBackX[i]);
+    reach(m_knob, kKnobX + kKnobTravel);
+    const f32 halfWidth = right * 0.5f;
+    // The label is drawn from its left edge down from its top, as an option row's is.
+    *offset = tbVector3(halfWidth, -kRowHalfHeight, 0.0f);
+    *halfSize = tbVector3(halfWidth, kRowHalfHeight, 0.0f);
 }
 
 f32 SliderMenuObject::GetValue() const { return m_action->m_value; }

@@ -30,6 +30,10 @@ public:
     /// The sound scenes' volumes for this kind's value.
     static void ApplyVolume(int32 kind, f32 volume);
 
+    /// Brackets the whole row, from the label's left edge to the bar's right end, so that the
+    /// cursor does not settle on the first anim it finds, one segment of the bar.
+    void GetCursorPlacement(tbVector3* offset, tbVector3* halfSize) const override;
+
     f32 GetValue() const;
     int32 GetKind() const { return m_kind; }
     SliderMenuAction* GetAction() const { return m_action; }

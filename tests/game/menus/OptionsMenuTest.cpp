@@ -17,6 +17,8 @@
 #include "menus/OptionsMenu.h"
 #include "menus/RelicInputOption.h"
 #include "menus/ResolutionOption.h"
+#include "menus/SliderMenuObject.h"
+#include "core/tbHash.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/gkMessagePrompt.h"
 #include "menus/MenuClasses.h"
@@ -126,6 +128,40 @@ TEST_F(OptionsMenuTest, SettingPagesOpenOnTheirFirstSettingWithBackBelowThem) {
             EXPECT_LT(std::fabs(p.x), 20.0f) << c.entry << " corner " << corner << " at x " << p.x;
             EXPECT_LT(std::fabs(p.y - at.y), 2.0f) << c.entry << " corner " << corner << " at y " << p.y;
         }
+    }
+}
+
+TEST_F(OptionsMenuTest, AVolumeSliderIsBracketedFromItsLabelToTheEndOfItsBar) {
+    OptionsMenu menu(false, 0, OptionsMenu::kMode_Story);
+    Frames(menu, 60);
+    Reach(menu, {6});
+    tbMenuManager* manager = menu.GetMenuManager();
+    CornerCursor* cursor = menu.GetCursor();
+    ASSERT_NE(cursor, nullptr);
+    for (const char* name : {"SFX", "BGM"}) {
+        const uint32 id = tbHash::HashString(name);
+        auto* slider = dynamic_cast<SliderMenuObject*>(manager->FindItemById(id));
+        ASSERT_NE(slider, nullptr) << name;
+        manager->SetSelection(id, true, false);
+        Frames(menu, 2);
+        // The bar's right end: its last segment, or the knob when it is pushed all the way.
+        f32 barRight = slider->GetKnob()->GetPosition().x;
+        tbComponent* anims[8] = {};
+        const uint32 count = slider->FindComponents(8, anims, tbAnimComponent::GetStaticTypeId());
+        ASSERT_GT(count, 1u) << name;
+        for (uint32 i = 0; i < count; ++i) {
+            const auto* anim = static_cast<tbAnimComponent*>(anims[i]);
+            barRight = std::fmax(barRight, anim->GetPosition().x + anim->GetFrameWidth() * 0.05f);
+        }
+        const f32 labelLeft = slider->GetVisualPosition().x;
+        for (int32 corner : {CornerCursor::kCorner_LowerLeft, CornerCursor::kCorner_UpperLeft})
+            EXPECT_LE(cursor->GetCorner(corner)->GetPosition().x, labelLeft) << name << " corner " << corner;
+        for (int32 corner : {CornerCursor::kCorner_LowerRight, CornerCursor::kCorner_UpperRight})
+            EXPECT_GE(cursor->GetCorner(corner)->GetPosition().x, barRight) << name << " corner " << corner;
+        // Still on the row, not above or below it.
+        for (int32 corner = 0; corner < CornerCursor::kCornerCount; ++corner)
+            EXPECT_LT(std::fabs(cursor->GetCorner(corner)->GetPosition().y - slider->GetVisualPosition().y), 2.0f)
+                << name << " corner " << corner;
     }
 }
 
