@@ -525,8 +525,13 @@ void MirrorMenu::ShowStage(int32 row) {
     if (m_goldIcon) m_goldIcon->SetVisible(gold > 0);
     const int32 k = m_itemOfRow[row];
     if (m_cursor && k >= 0 && m_icons[k]) {
+        // A stage anim played this frame has no current frame, and so no size, before its first update.
+        if (m_icons[k]->GetFrameSize().x == 0.0f) m_icons[k]->Update(0.0f);
         const tbVector3 frame = m_icons[k]->GetFrameSize() * kPixelsToUnits;
-        m_cursor->SetHalfSize(tbVector3(frame.x * 0.45f, frame.y * 0.45f, 1.0f));
+        // The menu manager moves its cursor after this answer, onto an item that carries no
+        // box of its own: the cursor then takes its default size, so that is the icon's too.
+        m_cursor->m_defaultHalfSize = tbVector3(frame.x * 0.45f, frame.y * 0.45f, 1.0f);
+        m_cursor->SetHalfSize(m_cursor->m_defaultHalfSize);
         m_cursor->tbTransformFollowerComponent::SetOffset(tbVector3(0.8f, 1.05f, -4.0f));
     }
 }

@@ -106,6 +106,8 @@ public:
     int32 GetItemOfRow(int32 row) const { return row >= 0 && row < kRows ? m_itemOfRow[row] : -1; }
     tbMenuManager* GetMenuManager() const { return m_menu; }
     tbAnimComponent* GetReflection() const { return m_reflection; }
+    CornerCursor* GetCursor() const { return m_cursor; }
+    tbAnimComponent* GetIcon(int32 k) const { return k >= 0 && k < m_count ? m_icons[k] : nullptr; }
     tbAnimComponent* GetPortrait() const { return m_portrait; }
     tbTextComponent* GetTitleText() const { return m_titleText; }
     tbTextComponent* GetCountText() const { return m_countText; }

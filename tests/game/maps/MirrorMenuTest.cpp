@@ -27,6 +27,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "maps/MirrorMenu.h"
+#include "framework/CornerCursor.h"
 #include "maps/ZovaMapNodes.h"
 #include "math/tbMathUtil.h"
 #include "player/PlayerCompanion.h"
@@ -195,6 +196,26 @@ TEST_F(MirrorMenuTest, FirstSelectionReadsThePreviousNodeAsARowOnlyWhenItIsOne) 
         }
     }
     g_sessionManager.SetFlag(kDemoFlag, false);
+}
+
+TEST_F(MirrorMenuTest, TheCursorKeepsTheSelectedIconsSizeAsItMoves) {
+    g_saveSlot.uPreviousMapNode = 0;
+    g_saveSlot.uProgressFlags = 0;
+    MirrorMenu* menu = OpenMenu();
+    ASSERT_NE(menu->GetCursor(), nullptr);
+    // The opening selection, then moves both ways and across the wrap.
+    for (int32 scancode : {0, int32(SDL_SCANCODE_RIGHT), int32(SDL_SCANCODE_RIGHT), int32(SDL_SCANCODE_LEFT),
+                           int32(SDL_SCANCODE_LEFT), int32(SDL_SCANCODE_LEFT)}) {
+        if (scancode) Press(scancode);
+        const int32 k = menu->GetItemOfRow(menu->GetStage());
+        tbAnimComponent* icon = menu->GetIcon(k);
+        ASSERT_NE(icon, nullptr) << k;
+        const tbVector3 frame = icon->GetFrameSize() * kPixelsToUnits;
+        ASSERT_GT(frame.x, 0.0f);
+        const tbVector3 half = menu->GetCursor()->GetHalfSize();
+        EXPECT_FLOAT_EQ(half.x, frame.x * 0.45f) << "item " << k;
+        EXPECT_FLOAT_EQ(half.y, frame.y * 0.45f) << "item " << k;
+    }
 }
 
 TEST_F(MirrorMenuTest, AConfirmedStageWalksTheHeroesIntoTheGlassAndEntersIt) {
