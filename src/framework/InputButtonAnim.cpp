@@ -61,8 +61,13 @@ void InputButtonAnim::SetPosition(f32 x, f32 y, f32 z) {
     Place();
 }
 
+f32 InputButtonAnim::CapWidth() const {
+    // A frame is measured in pixels; the label and the line the glyph stands in, in world units.
+    return m_anim->GetFrameWidth() * kPixelsToUnits;
+}
+
 f32 InputButtonAnim::CapStretch() const {
-    const f32 frame = m_anim->GetFrameWidth();
+    const f32 frame = CapWidth();
     if (!m_textMode || frame <= 0.0f) return 1.0f;
     const f32 needed = m_label.GetTextWidth() + 2.0f * kLabelMargin;
     return needed > frame ? needed / frame : 1.0f;
@@ -80,7 +85,7 @@ void InputButtonAnim::Place() {
     const f32 x = m_placedAt.x, y = m_placedAt.y, z = m_placedAt.z;
     m_anim->SetPosition(tbVector3(x, y - 1.4f, z - 0.1f));
     // A plain cap keeps its label at the set's offset; a stretched one centres the name on itself.
-    const f32 labelX = stretch > 1.0f ? m_anim->GetFrameWidth() * stretch * 0.5f
+    const f32 labelX = stretch > 1.0f ? CapWidth() * stretch * 0.5f
                        : m_glyphSet == InputGlyphs::kSet_Generic ? kLabelOffsetGeneric
                                                                  : kLabelOffset;
     m_label.SetPosition(tbVector3(x + labelX, y - 0.3f, z));
@@ -244,7 +249,7 @@ void InputButtonAnim::SetBundle(const char* path) {
     m_hasInput = true;
 }
 
-f32 InputButtonAnim::GetFrameWidth() const { return m_anim->GetFrameWidth() * CapStretch(); }
+f32 InputButtonAnim::GetFrameWidth() const { return CapWidth() * CapStretch(); }
 
 void InputButtonAnim::Update(float dt) {
     if (m_action[0]) RefreshGlyphSet(false);

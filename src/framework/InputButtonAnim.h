@@ -51,7 +51,8 @@ public:
     /// Another bundle, playing its "Default" sequence; the action is cleared.
     void SetBundle(const char* path);
 
-    /// The width of the glyph's current frame, as wide as a blank cap's key name needs.
+    /// The width of the glyph's current frame in world units, as wide as a blank cap's key name
+    /// needs: the room the glyph takes in a line of text.
     f32 GetFrameWidth() const;
     tbAnimComponent* GetAnim() const { return m_anim; }
     tbTextComponent& GetLabel() { return m_label; }
@@ -76,6 +77,8 @@ private:
     int32 FindBoundCode() const;
     void PlayGlyph(const char* sequence);
     void ShowLabel(bool shown);
+    /// The bare cap's width in world units.
+    f32 CapWidth() const;
     /// How far a blank cap is stretched across to hold its key name (1 when it fits).
     f32 CapStretch() const;
     /// Puts the cap and its label where the last `SetPosition` asked.

@@ -104,16 +104,14 @@ const Writer::Picture& Dot() {
 /// Sequences of one frame each; every frame after the first reuses the first's texture.
 std::vector<uint8> SingleTextureBundle(const std::vector<std::string>& names,
                                        const std::function<Writer::Picture(const std::string&)>& draw, int32 size,
-                                       f32 left, f32 top, const std::function<void(Writer&, int32)>& nodes = {},
-                                       f32 boundsScale = 1.0f) {
+                                       f32 left, f32 top, const std::function<void(Writer&, int32)>& nodes = {}) {
     Writer w;
     w.SetSingleTexture(true);
     Writer::Picture atlas = Writer::SolidPicture(size * int32(names.size()), size, kClear);
     for (size_t i = 0; i < names.size(); ++i) Blit(atlas, draw(names[i]), size * int32(i), 0);
     for (size_t i = 0; i < names.size(); ++i) {
         const Writer::Quad quad = {left, top, uint16(size * int32(i)), 0, uint16(size), uint16(size)};
-        const f32 l = left * boundsScale, t = top * boundsScale, extent = f32(size) * boundsScale;
-        const int32 frame = w.AddFrame(i == 0 ? atlas : Dot(), {quad}, l, l + extent, t, t + extent);
+        const int32 frame = w.AddFrame(i == 0 ? atlas : Dot(), {quad}, left, left + size, top, top + size);
         if (nodes) nodes(w, frame);
         w.AddSequenceFrame(w.AddSequence(names[i]), frame, 1.0f);
     }
@@ -338,10 +336,7 @@ std::vector<uint8> GlyphBundle(const char* bundle) {
         w.AddFrameNode(frame, Writer::Node::Point("text_offset", 0.0f, 0.0f));
         w.AddFrameNode(frame, Writer::Node::Rect("world_collision", n * 0.5f, n * 0.5f, n * 0.5f, n * 0.5f));
     };
-    // The glyph's bounds are in world units (a tenth of a pixel each), as the text that lays a
-    // glyph out in its line reads them: the next letter follows the cap, not a cap's width in
-    // units later.
-    return SingleTextureBundle(GlyphSequences(bundle), cap, n, 0.0f, -f32(n), nodes, 0.1f);
+    return SingleTextureBundle(GlyphSequences(bundle), cap, n, 0.0f, -f32(n), nodes);
 }
 
 bool Write(const std::string& folder, std::string* error) {

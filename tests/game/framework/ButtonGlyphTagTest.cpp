@@ -7,6 +7,7 @@
 
 #include "MenuTestScope.h"
 #include "anim/tbAnimComponent.h"
+#include "math/tbMathUtil.h"
 #include "framework/ButtonGlyphTag.h"
 #include "framework/InputButtonAnim.h"
 #include "framework/ObjectUtil.h"
@@ -155,7 +156,7 @@ TEST_F(ButtonGlyphTagTest, ALongKeyNameTakesTheRoomItNeeds) {
     InputButtonAnim* glyph = tag->GetGlyph();
     const tbTextComponent& label = glyph->GetLabel();
     ASSERT_STREQ(label.GetText(), "Escape");
-    const f32 cap = glyph->GetAnim()->GetFrameWidth();
+    const f32 cap = glyph->GetAnim()->GetFrameWidth() * kPixelsToUnits;
     ASSERT_GT(label.GetTextWidth(), cap) << "the name is wider than its cap";
     EXPECT_GT(tag->GetAdvance(), label.GetTextWidth()) << "the line leaves the name its room";
     const f32 left = glyph->GetAnim()->GetPosition().x;

@@ -7,6 +7,7 @@
 
 #include "MenuTestScope.h"
 #include "anim/tbAnimComponent.h"
+#include "math/tbMathUtil.h"
 #include "framework/InputButtonAnim.h"
 #include "framework/InputGlyphTables.h"
 #include "framework/SaveManager.h"
@@ -116,7 +117,8 @@ TEST_F(InputButtonAnimTest, ABlankCapHoldsItsKeysWholeName) {
     InputButtonAnim letter(&passMenu, tbVector3(), 0, false);
     letter.ShowInput(tbKeyboard::FindKeyForKeycode(SDLK_k));
     letter.Update(MenuTestScope::kStep);
-    const f32 cap = letter.GetAnim()->GetFrameWidth();
+    // The frame is measured in pixels, the room in the line in world units.
+    const f32 cap = letter.GetAnim()->GetFrameWidth() * kPixelsToUnits;
     ASSERT_GT(cap, 0.0f);
     EXPECT_FLOAT_EQ(letter.GetFrameWidth(), cap);
 
