@@ -23,8 +23,11 @@ constexpr const char* kKey = "start_to_skip";
 /// Right-aligned on the lower edge of its box.
 constexpr uint32 kAlignFlags = 34;
 constexpr f32 kStartToSkipSpacing = 0.2f;
-constexpr f32 kX = 20.0f;
-constexpr f32 kY = -12.0f;
+/// The view's lower right corner, less a letter's room on both sides: drawn flush with the
+/// corner, the prompt's last letter touched the screen's edge.
+constexpr f32 kCornerMargin = 0.8f;
+constexpr f32 kX = 20.0f - kCornerMargin;
+constexpr f32 kY = -12.0f + kCornerMargin;
 /// File select draws its own menu over the menu pass; the prompt then sits in front of it.
 constexpr f32 kFileSelectZ = -7.0f;
 constexpr const char* kShowButtons[] = {"buttonA", "buttonB", "buttonC", "select"};

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,4 +123,22 @@ TEST_F(StartToSkipTest, TheTextFadesThroughItsPalette) {
     tbPakFile::Release(global);
 }
 
+TEST_F(StartToSkipTest, ThePromptStandsInsideTheLowerRightCornerWithAMargin) {
+    // The view is 40 units wide and, cropped, shows down to y -12 around the menu camera.
+    constexpr f32 kRight = 20.0f, kBottom = -12.0f, kMargin = 0.5f;
+    StartToSkip skip;
+    Run(skip, "S..");
+    tbTextComponent* text = skip.GetText();
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->IsVisible());
+    text->LayOutNow();
+    ASSERT_EQ(text->GetLineCount(), 1);
+    // The laid-out line, from its first letter to its end, in the view's units.
+    const tbVector3 at = text->GetPosition();
+    const tbVector3 first = at + text->GetCharPosition(0);
+    const tbVector3 end = at + text->GetCharPositionOrEnd(int32(std::strlen(text->GetText())));
+    EXPECT_LT(end.x, kRight - kMargin) << "the last letter keeps off the right edge";
+    EXPECT_GT(first.x, -kRight) << "and the first stays on the screen";
+    EXPECT_GE(first.y - text->GetLineHeight(), kBottom + kMargin) << "the line keeps off the bottom edge";
+}
 }  // namespace StartToSkipTests
