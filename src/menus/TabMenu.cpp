@@ -21,6 +21,7 @@
 #include "menus/GearTabMenu.h"
 #include "menus/InventoryTabMenu.h"
 #include "menus/TabPage.h"
+#include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "text/tbRenderObjectFont.h"
@@ -77,6 +78,17 @@ int32 TabMenu::KindOfTab(uint32 heroType, int32 tabCount, int32 tab) {
     return kKind_Gear;
 }
 
+/// Where a caption stands once lifted for its language: its top stays inside the view, since
+/// the cropped 16:9 image hides the strip above y 10.5, which took the upper half of its letters.
+tbVector3 TabMenu::CaptionAt(int32 tab, f32 lift) const {
+    constexpr f32 kViewTop = 12.0f, kEdgeMargin = 0.1f;
+    tbVector3 offset;
+    if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
+    tbVector3 at = m_captionPositions[tab] + tbVector3(0.0f, lift, 0.0f);
+    at.y = std::fmin(at.y, kViewTop + offset.y - kEdgeMargin);
+    return at;
+}
+
 f32 TabMenu::CaptionLift(int32 language) {
     if (language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional) return 0.4f;
     if (language == kLanguage_Korean) return 0.2f;
@@ -130,7 +142,7 @@ void TabMenu::Build() {
         m_captions[i].Init(m_renderPass, kTabMenuFont, CaptionText(i), kCaptionColour, false, 0.0f, 0.0f, nullptr,
                            tbRenderObjectFont::kAlign_Centre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
         m_captionPositions[i] = tbVector3(centreX - 0.8f, kCaptionY, kCaptionZ);
-        m_captions[i].SetPosition(m_captionPositions[i] + tbVector3(0.0f, lift, 0.0f));
+        m_captions[i].SetPosition(CaptionAt(i, lift));
         m_captions[i].SetVisible(true);
         AddComponent(&m_captions[i], false);
 
@@ -208,7 +220,7 @@ void TabMenu::Update(float dt) {
         const f32 lift = CaptionLift(language);
         for (int32 i = 0; i < m_tabCount; ++i) {
             m_captions[i].SetText(CaptionText(i));
-            m_captions[i].SetPosition(m_captionPositions[i] + tbVector3(0.0f, lift, 0.0f));
+            m_captions[i].SetPosition(CaptionAt(i, lift));
             if (m_pages[i]) m_pages[i]->RefreshLanguage(i == m_currentTab);
         }
     }

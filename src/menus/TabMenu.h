@@ -64,6 +64,7 @@ public:
     static int32 TabCountFor(uint32 heroType);
     /// The caption's shift for a language (Chinese and Korean sit a little higher).
     static f32 CaptionLift(int32 language);
+    tbVector3 CaptionAt(int32 tab, f32 lift) const;
 
     TabMenu();
     ~TabMenu() override;

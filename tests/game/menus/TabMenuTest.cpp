@@ -128,7 +128,8 @@ TEST_F(TabMenuTest, TheTabRowLaysOutTwoOrThreeTabsWithTheirPages) {
             EXPECT_NEAR(area.shape.GetCenterRef().y, 10.4f, kEps);
             const f32 centre = c.frameX[i] + half;
             EXPECT_NEAR(menu->GetCaption(i)->GetPosition().x, centre - 0.8f, kEps);
-            EXPECT_NEAR(menu->GetCaption(i)->GetPosition().y, 10.8f, kEps);
+            // 10.8 would put its letters' upper half in the strip the cropped view hides.
+            EXPECT_NEAR(menu->GetCaption(i)->GetPosition().y, 10.4f, kEps);
             EXPECT_NEAR(menu->GetTabIcon(i)->GetPosition().x, centre + 4.4f, kEps);
             EXPECT_NEAR(menu->GetTabIcon(i)->GetPosition().y, c.kinds[i] == TabMenu::kKind_Cards ? 10.2f : 10.4f, kEps);
             EXPECT_EQ(menu->GetTabIcon(i)->GetSpeed(), 0.0f) << "icons are frozen";
