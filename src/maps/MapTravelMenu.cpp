@@ -152,7 +152,9 @@ void MapTravelMenu::BuildItems() {
 
     m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
     m_cursor->SetFollowTarget(m_menu->GetRoot(), tbTransformFollowerComponent::kFollow_Position);
-    m_cursor->SetHalfSize(tbVector3(kCursorHalf, kCursorHalf, 1.0f));
+    // The destinations carry no box of their own: the cursor takes its default size on each.
+    m_cursor->m_defaultHalfSize = tbVector3(kCursorHalf, kCursorHalf, 1.0f);
+    m_cursor->SetHalfSize(m_cursor->m_defaultHalfSize);
     m_cursor->tbTransformFollowerComponent::SetOffset(tbVector3(0.0f, 5.6f, 0.0f));
     AddComponent(m_cursor, true);
     m_menu->SetListener(m_cursor);

@@ -57,6 +57,7 @@ public:
     tbMenuItem* GetItem(int32 i) const { return i >= 0 && i < kMaxItems ? m_items[i] : nullptr; }
     tbAnimComponent* GetIcon(int32 i) const { return i >= 0 && i < kMaxItems ? m_icons[i] : nullptr; }
     tbTextComponent* GetTitleText() const { return m_titleText; }
+    CornerCursor* GetCursor() const { return m_cursor; }
     TiledRectAnim* GetFrame(int32 i) const { return i >= 0 && i < kFrameCount ? m_frames[i] : nullptr; }
     /// The last sound event the menu played (-1 none) and how many move sounds it played.
     int32 GetLastSound() const { return m_lastSound; }

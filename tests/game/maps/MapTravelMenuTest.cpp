@@ -16,6 +16,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkWorld.h"
 #include "maps/MapTravelMenu.h"
+#include "framework/CornerCursor.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuAction.h"
 #include "ui/tbMenuInput.h"
@@ -123,6 +124,10 @@ TEST_F(MapTravelMenuTest, TravelToTheThirdWorldAsksTheFlowForTheMap) {
     Press(SDL_SCANCODE_RIGHT);
     ASSERT_EQ(menu->GetChoice(), 2);
     EXPECT_EQ(menu->GetMoveSoundCount(), 2);
+    // The brackets keep their size on the destination they moved to.
+    ASSERT_NE(menu->GetCursor(), nullptr);
+    EXPECT_FLOAT_EQ(menu->GetCursor()->GetHalfSize().x, 1.6f);
+    EXPECT_FLOAT_EQ(menu->GetCursor()->GetHalfSize().y, 1.6f);
     EXPECT_STREQ(menu->GetTitleText()->GetText(), "THIRD MAP");
     m_input.Key(SDL_SCANCODE_K, true);
     Frames(1);
