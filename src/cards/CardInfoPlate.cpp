@@ -6,6 +6,7 @@
 #include "anim/tbAnimComponent.h"
 #include "data/tbStringTable.h"
 #include "framework/MenuAnim.h"
+#include "framework/ObjectUtil.h"
 #include "framework/TextFormat.h"
 #include "menus/TextColorCycle.h"
 #include "render/tbRenderPass.h"
@@ -21,7 +22,9 @@ constexpr const char* kPlateFont = "fonts/pressStart_8.fnt";
 constexpr uint32 kPlateTextColour = 0xFFFFFFFFu;
 const tbVector3 kPlateIn(0.0f, -12.3f, 0.0f);
 const tbVector3 kPlateOut(0.0f, -14.7f, 0.0f);
-const tbVector3 kCardInfoTextOffset(18.4f, 2.1f, -6.2f);
+/// The callout's text ends where the fast-forward callout's does, a little inside the view's
+/// right edge: set against it, the key's glyph and a longer text grow to the left.
+const tbVector3 kCardInfoTextOffset(20.2f, 2.1f, -6.2f);
 const tbVector3 kCardInfoPlateOffset(15.6f, 3.2f, -6.1f);
 
 tbVector3 CameraPosition(const tbGameCamera* camera) { return camera ? camera->GetPosition() : tbVector3(); }
@@ -45,7 +48,7 @@ CardInfoPlate::CardInfoPlate(const tbStringTable* strings, const tbGameCamera* c
     AddComponent(m_plate, true);
     m_cardInfoText = new tbTextComponent();
     m_cardInfoText->Init(&passWorld, kPlateFont, Lookup("card_info_cardinfo"), kPlateTextColour, false, 0.0f, 0.0f,
-                         nullptr, tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f,
+                         nullptr, tbRenderObjectFont::kAlign_Right | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f,
                          1.0f, 0, 0, false, 0);
     m_cardInfoText->SetSpacing(0.2f);
     AddComponent(m_cardInfoText, true);
@@ -288,5 +291,7 @@ void CardInfoPlate::Update(float dt) {
     const bool shown = m_cardInfoShown && m_visible;
     m_cardInfoText->SetVisible(shown);
     m_cardInfoPlate->SetVisible(shown);
+    // The callout names the key that opens the card's page; a rebinding shows at once.
+    if (shown) ObjectUtil::RefreshTextButtons(m_cardInfoText);
     PlaceLayers();
 }

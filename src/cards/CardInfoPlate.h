@@ -50,6 +50,7 @@ public:
     /// The shown text: "upper\nlower", one of them, or a single blank.
     const char* GetShownText() const;
     tbTextComponent* GetText() const { return m_text; }
+    tbTextComponent* GetCardInfoText() const { return m_cardInfoText; }
     const tbVector3& GetLocalPosition() const { return m_current; }
 
     // tbStateListener

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "framework/GearItems.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/ItemDefines.h"
 #include "framework/SaveData.h"
@@ -453,6 +455,14 @@ void ShopMenuItem::FillTexts(tbTextComponent* name, tbTextComponent* description
         key = "armor_zvk_magic_desc_ngplus";
     }
     description->SetText(String(key));
+    // A gear good's description counts what the hero already holds ("Health 2 of 6"): written
+    // through the item texts it shows those counts instead of its format's placeholders, and
+    // the good keeps the name the shop gives it.
+    if (std::strchr(String(key), '%') && m_strings.IsLoaded()) {
+        const std::string shownName = name->GetText() ? name->GetText() : "";
+        SetItemTexts(m_itemType, name, description, m_strings);
+        name->SetText(shownName.c_str());
+    }
 }
 
 void ShopMenuItem::SetNew(bool isNew) {

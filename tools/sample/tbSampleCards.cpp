@@ -662,7 +662,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"card_select_ff", "Hold M: fast"},
         {"card_continue", "Press Enter to go on"},
         {"card_dash", "-"},
-        {"card_info_cardinfo", "Card info"},
+        {"card_info_cardinfo", "<b action=select></b> Card info"},
         {"card_up", "up"},
         {"card_down", "down"},
         {"card_left", "left"},

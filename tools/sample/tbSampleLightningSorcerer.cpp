@@ -309,11 +309,9 @@ bool Write(const std::string& folder, std::string* error) {
                               BuildSequences({{"warning", kBeamWarningFrames}, {"bolt", kBeamBoltFrames}}, 16, 128,
                                              kFlashColor, true, 6.0f),
                               error) &&
-           tbToolFiles::Write(folder + "/" + kLightningBallPath,
-                              BuildSequences({{"magicCharge", kBallChargeFrames},
-                                              {"lightningBallExplosion", kBallBurstFrames}},
-                                             24, 24, kFlashColor, false, 0.0f),
-                              error) &&
+           // His charging ball and its burst come from the shared lightning ball bundle, which the
+           // pickups' writer fills for every user; writing it again here would drop the others'
+           // sequences, the climbing game's warning sparks among them.
            WriteArena(folder, error) && WriteEncounter(folder, error);
 }
 

@@ -14,10 +14,8 @@ constexpr const char* kBoltProjectilePath = "enemies/radarLightningBolt.anb";
 constexpr const char* kIntroLightningPath = "effects/introLightning.anb";
 constexpr const char* kWindPath = "effects/wind.anb";
 constexpr const char* kBeamPath = "enemies/boltLightningBolt.anb";
-constexpr const char* kLightningBallPath = "objects/lightningBall.anb";
-/// Frames of the beam's and the ball's sequences, each 0.05 s long.
+/// Frames of the beam's sequences, each 0.05 s long.
 constexpr int kBeamWarningFrames = 2, kBeamBoltFrames = 4;
-constexpr int kBallChargeFrames = 2, kBallBurstFrames = 4;
 
 /// The challenge arena of GAMESTATE_CHALLENGE_BOLTGK: one room of 40 x 24 units with a floor
 /// and walls, the sorcerer on the right, the "orb_0".."orb_5" markers and an empty "PF_DOOR"

@@ -21,10 +21,14 @@
 #include "cards/CardMatchSetup.h"
 #include "core/tbList.h"
 #include "framework/AssetManager.h"
+#include "framework/ButtonGlyphTag.h"
+#include "framework/InputButtonAnim.h"
+#include "framework/TextTagTables.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "tbSampleCards.h"
 #include "text/tbTextComponent.h"
+#include "text/tbTextFormatter.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
@@ -205,6 +209,55 @@ TEST_F(CardMatchSample, TheFastForwardCalloutFitsInTheView) {
     EXPECT_TRUE(camera->IsPointOnScreen(left, at.y, at.z, 0.0f, true)) << text->GetText() << " starts at " << left;
     EXPECT_TRUE(camera->IsPointOnScreen(right, at.y, at.z, 0.0f, true))
         << text->GetText() << " ends at " << right << ", off the view's right edge";
+}
+
+TEST_F(CardMatchSample, TheCardInfoCalloutNamesTheKeyThatOpensTheCardsPage) {
+    // The game's tags, so that the callout's text holds its button glyph.
+    struct GameTextTags {
+        GameTextTags() { tbTextFormatter::SetTagRegistry(g_textTags, kTextTagCount); }
+        ~GameTextTags() { tbTextFormatter::SetTagRegistry(nullptr, 0); }
+    } gameTags;
+    AssetManager* assets = AssetManager::GetInstance();
+    ASSERT_NE(assets, nullptr);
+    assets->LoadPak("global.pak", 0);
+    assets->LoadPak("loctext_global.pak", 0);
+    using M = CardGameManager;
+    Enter(GAMESTATE_CARDURR_1, 20, kFrameStep);
+    CardGameEnv* screen = CardScreen();
+    ASSERT_NE(screen, nullptr);
+    CardGameManager* m = screen->GetManager();
+    ASSERT_NE(m, nullptr);
+    for (int32 i = 0; i < 60 * 60 && !(m->GetState() == M::kMatchStateChooseCard && m->GetCurrentPlayer() == 0); ++i)
+        Frame();
+    ASSERT_EQ(m->GetState(), M::kMatchStateChooseCard);
+    StepFrames(30);
+    CardInfoPlate* plate = m->GetInfoPlate();
+    ASSERT_NE(plate, nullptr);
+    ASSERT_TRUE(plate->IsCardInfoShown());
+    const tbTextComponent* text = plate->GetCardInfoText();
+    ASSERT_NE(text, nullptr);
+    std::string keys;
+    if (tbList* tags = text->GetFormatTags()) {
+        tags->ForEach<tbTextTag>([&](tbTextTag* tag) {
+            if (tag->m_type != tbTextTag::kType_Game) return;
+            const InputButtonAnim* glyph = static_cast<ButtonGlyphTag*>(tag)->GetGlyph();
+            keys += std::string(glyph->GetAction() ? glyph->GetAction() : "") + "=" + glyph->GetLabel().GetText();
+        });
+    }
+    EXPECT_EQ(keys, "select=M") << text->GetText();
+    // The glyph and the words stand in the view.
+    ASSERT_GT(text->GetLineWidth(0), 0.0f);
+    const tbVector3 at = text->GetPosition();
+    const f32 left = at.x + text->GetLinePosition(0).x, right = left + text->GetLineWidth(0);
+    const tbGameCamera* camera = m->GetGameCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->IsPointOnScreen(left, at.y, at.z, 0.0f, true)) << text->GetText() << " starts at " << left;
+    EXPECT_TRUE(camera->IsPointOnScreen(right, at.y, at.z, 0.0f, true))
+        << text->GetText() << " ends at " << right << ", off the view's right edge";
+    // And that key opens the page.
+    Press(SDL_SCANCODE_M);
+    StepFrames(2);
+    EXPECT_EQ(m->GetState(), M::kMatchStateInspect);
 }
 
 TEST_F(CardMatchSample, TheFirstBattleIsPlayedWithTheKeyboardToItsPromptAndBack) {

@@ -90,6 +90,22 @@ TEST_F(ShopLevelTest, AShopHoldsPlayUntilItCloses) {
     s_owned = nullptr;
 }
 
+TEST_F(ShopLevelTest, AGearGoodsDescriptionCountsWhatTheHeroHolds) {
+    Enter(13, 40, kFrame);
+    ASSERT_NE(World(), nullptr);
+    Frames(m_input, 10);
+    g_saveSlot.uPlayerHealthUpgrade = 2;
+    ShopMenu shop("health");
+    s_owned = &shop;
+    shop.Open();
+    Frames(m_input, 40);
+    ASSERT_EQ(shop.GetState(), ShopMenu::kState_Browsing);
+    ASSERT_NE(shop.GetTitleText(), nullptr);
+    ASSERT_NE(shop.GetDescriptionText(), nullptr);
+    EXPECT_STREQ(shop.GetDescriptionText()->GetText(), "Health 2 of 6");
+    s_owned = nullptr;
+}
+
 TEST_F(ShopLevelTest, ACurioUpgradeShowsItsPrompt) {
     Enter(13, 40, kFrame);
     gkWorld* world = World();

@@ -213,6 +213,8 @@ TEST_F(ClimbRoomGymTest, AnAcceptedClimbRisesIntoTheShaftAndTheLightningCatchesA
     ASSERT_EQ(host->GetState(), N::kState_Fade) << m_log.Text();
     EXPECT_TRUE(m_log.Contains("the lightning caught a hero")) << m_log.Text();
     EXPECT_FALSE(m_log.Contains("fell out of the view")) << m_log.Text();
+    // The strike throws its sparks from the lightning ball's own bundle.
+    EXPECT_FALSE(m_log.Contains("has no sequence")) << m_log.Text();
     // The host waits two seconds before he chases, and starts well below the lifted hero.
     EXPECT_GT(waited, 60 * 4) << "caught " << waited << " frames into the climb";
     EXPECT_GE(host->GetSectionsBuilt(), 1) << "a section stood above the view";

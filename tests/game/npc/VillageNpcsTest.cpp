@@ -318,6 +318,34 @@ TEST_F(VillageWalkTest, TheMarketsMerchantsFollowTheSaveAndTheFieldHasItsHost) {
     EXPECT_STREQ(Npc("songScholar")->GetNPCComponent().m_dialogKey, "songScrollsZidev_intro_01");
 }
 
+TEST_F(VillageWalkTest, EachMarketMerchantWithALineForAFirstVisitSaysIt) {
+    // A fresh save: no relic, ticket or upgrade yet, so the merchants greet instead of selling.
+    Hero()->SetPosition(tbVector3(tbSampleLevelEvents::kMarketX, Hero()->GetPosition().y, 0.0f), false);
+    ShowRoom(tbSampleLevelEvents::kMarketX);
+    for (int32 i = 0; i < 30; ++i) Frame();
+    int32 talked = 0;
+    for (const char* name : {"shopCook", "magicShop", "weaponSmith", "relicShop", "falkesShop"}) {
+        NPCEntity* npc = Npc(name);
+        ASSERT_NE(npc, nullptr) << name;
+        const char* key = npc->GetNPCComponent().m_dialogKey;
+        if (!key) continue;
+        const std::string asked = key;
+        EXPECT_TRUE(TalkTo(npc)) << name << " says " << asked << "\n" << m_log.Text();
+        EXPECT_FALSE(ReadLines().empty()) << name << " says " << asked;
+        // A merchant whose shop opens after his line is left with Escape.
+        for (int32 i = 0; i < 120 && !World()->IsShopOpen(); ++i) Frame();
+        for (int32 i = 0; i < 10 && World()->IsShopOpen(); ++i) {
+            Press(SDL_SCANCODE_ESCAPE);
+            for (int32 f = 0; f < 30; ++f) Frame();
+        }
+        EXPECT_FALSE(World()->IsShopOpen()) << name;
+        for (int32 i = 0; i < 30; ++i) Frame();
+        ++talked;
+    }
+    EXPECT_GE(talked, 2);
+    EXPECT_FALSE(m_log.Contains("has no row")) << m_log.Text();
+}
+
 TEST_F(VillageWalkTest, TheFieldsDancerDancesAtHerTriggerAndTheFenceLayerIsThere) {
     Hero()->SetPosition(tbVector3(tbSampleLevelEvents::kPlayFieldX, Hero()->GetPosition().y, 0.0f), false);
     ShowRoom(tbSampleLevelEvents::kPlayFieldX);
