@@ -384,8 +384,8 @@ TEST_F(ZovaHawfelRetryTest, TheWallBodiesCloseInWithTheWallsAndShoveTheHeroBefor
 }
 
 TEST_F(ZovaHawfelRetryTest, AHeroWhoJumpsAtABlockRunningAlongTheFloorGoesOverItUncrushed) {
-    // A crusher block once round the room runs along the floor, a wall of its own height that
-    // shoves whoever stands before it into the far wall. The first hero's highest jump takes
+    // A crusher block that has gone once round the room runs along the floor, a wall of its height
+    // that shoves whoever stands before it into the far wall. The first hero's highest jump takes
     // him onto its top, so running at it and jumping carries him over it. Tried in the hall,
     // where the king waits cloaked and nothing else moves.
     ASSERT_NE(EnterWithFirstHero(kStage), nullptr) << m_log.Text();
@@ -393,7 +393,8 @@ TEST_F(ZovaHawfelRetryTest, AHeroWhoJumpsAtABlockRunningAlongTheFloorGoesOverItU
     ASSERT_TRUE(hero && hero->GetBody()) << m_log.Text();
     tbShape room;
     Screen()->GetGameCamera()->GetBoundsAtPoint(room, hero->GetPosition(), true);
-    auto* block = new ZovaHawfelBlock(Screen(), tbVector3(room.GetCenterRef().x - 16.0f, tbSampleBirdKing::kFloorTop, 0.0f), 0);
+    const tbVector3 start(room.GetCenterRef().x - 16.0f, tbSampleBirdKing::kFloorTop, 0.0f);
+    auto* block = new ZovaHawfelBlock(Screen(), start, 0);
     Screen()->AddActor(block);
     tbActorWatch watch(block);
     block->StartRun(20.0f, Boss::kBlockSpeed);
@@ -422,7 +423,7 @@ TEST_F(ZovaHawfelRetryTest, AHeroWhoJumpsAtABlockRunningAlongTheFloorGoesOverItU
         const f32 across = std::fabs(heroBody->GetPosition().x - blockBody->GetPosition().x);
         if (across < hh.x + bh.x - 0.5f) {
             const f32 feet = heroBody->GetPosition().y - hh.y, top = blockBody->GetPosition().y + bh.y;
-            EXPECT_GT(feet, top - 0.3f) << "inside the block at frame " << i << " jump " << jumpAt << " hero " << heroBody->GetPosition().x << "," << feet << " block " << blockBody->GetPosition().x << "," << top << " ground " << hero->IsOnGround();
+            EXPECT_GT(feet, top - 0.3f) << "inside the block at frame " << i << ", jumped at " << jumpAt;
             above = true;
         }
         behind = heroBody->GetPosition().x + hh.x < blockBody->GetPosition().x - bh.x;
@@ -432,7 +433,8 @@ TEST_F(ZovaHawfelRetryTest, AHeroWhoJumpsAtABlockRunningAlongTheFloorGoesOverItU
     ASSERT_GE(jumpAt, 0);
     EXPECT_FALSE(crushed);
     EXPECT_TRUE(above);
-    EXPECT_TRUE(behind) << "the hero at " << heroBody->GetPosition().x << ", the block at " << blockBody->GetPosition().x;
+    EXPECT_TRUE(behind) << "the hero at " << heroBody->GetPosition().x << ", the block at "
+                        << blockBody->GetPosition().x;
     EXPECT_EQ(hero->GetCombat().GetHealth(), health);
 }
 
