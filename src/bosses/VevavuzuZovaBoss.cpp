@@ -235,7 +235,9 @@ VevavuzuZovaBoss::VevavuzuZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
         auto* fish = new (std::nothrow)
             VevavuzuFish(env, m_roomCenter + kVevavuzuZovaPondOffsets[i], layerValue, kVevavuzuZovaPondMaxDepth);
         if (!fish) continue;
+        // Held in the tree, the fish only learns the pond's levels: where it floats and splashes.
         fish->SetPond(m_room);
+        fish->UpdatePondLevels();
         m_pondFish[i].Set(fish);
         env->AddActor(fish);
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "bosses/ZovaHawfelBoss.h"
 #include "bosses/ZovaHawfelPalette.h"
 #include "combat/AttackData.h"
 #include "combat/CombatShape.h"
@@ -126,13 +127,17 @@ void ZovaHawfelBlock::OnCollision(const tbCollisionContact& contact) {
 bool ZovaHawfelBlock::FilterContact(tbPhysicsComponentBox2D* self, tbPhysicsComponentBox2D* other,
                                     const tbVector3& normal) {
     if (!(std::fabs(normal.x) > kZovaBlockSideNormal)) return true;
+    const auto heldByWall = [&](const tbPhysicsComponentBox2D* body) {
+        return (body->IsTouchingWallLeft() && normal.x < -kZovaBlockWallNormal) ||
+               (body->IsTouchingWallRight() && normal.x > kZovaBlockWallNormal);
+    };
+    // Nor does it shove the king through a wall he hovers against.
+    if (other && ZovaHawfelBoss::s_instance && other->GetOwner() == ZovaHawfelBoss::s_instance) return !heldByWall(other);
     Player* player = PlayerOf(other);
     auto* block = self ? dynamic_cast<ZovaHawfelBlock*>(self->GetOwner()) : nullptr;
     const tbPhysicsComponentBox2D* body = player ? player->GetBody() : nullptr;
     if (!block || !body) return true;
-    const bool pinned = (body->IsTouchingWallLeft() && normal.x < -kZovaBlockWallNormal) ||
-                        (body->IsTouchingWallRight() && normal.x > kZovaBlockWallNormal);
-    if (!pinned) return true;
+    if (!heldByWall(body)) return true;
     // The block passes into a hero already against a wall instead of pushing him through it.
     const int32 index = player->GetPlayerIndex();
     block->m_touching[index].Set(player);

@@ -75,9 +75,11 @@ public:
     CombatCore& GetCombat() { return m_combat; }
     tbPhysicsCharacterBox2D* GetBody() const { return m_physics; }
     bool IsCrushing(int32 index) const { return index >= 0 && index < kPlayers && m_crushing[index].Get() != nullptr; }
+    /// The body's contact filter: false lets the block pass into a hero or the bird king that a
+    /// wall already holds on the side it presses from.
+    static bool FilterContact(tbPhysicsComponentBox2D* self, tbPhysicsComponentBox2D* other, const tbVector3& normal);
 
 private:
-    static bool FilterContact(tbPhysicsComponentBox2D* self, tbPhysicsComponentBox2D* other, const tbVector3& normal);
     void Jitter(f32 dt);
     void RestoreOffset();
     void RunStep(f32 dt);

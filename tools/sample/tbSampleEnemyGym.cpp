@@ -34,7 +34,8 @@ namespace tbSampleEnemyGym {
 namespace {
 
 constexpr uint32 kTilePixels = 16;
-constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 22;
+/// The last room, the spawners', takes two places of the grid.
+constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 23;
 /// The knights' room.
 constexpr uint32 kKnightRoom = 4;
 /// The blobs' and bubbles' room.
@@ -74,8 +75,11 @@ constexpr uint32 kHatBossRoom = 18;
 constexpr uint32 kPotionMasterRoom = 19;
 /// The rainbow bird's room, with two slash lanterns.
 constexpr uint32 kRainbowBirdRoom = 20;
-/// The endless spawners' room: bubbles, cannonballs, rats, a manager's trio and a bouncer zone.
+/// The endless spawners' room, two grid places wide: bubbles, cannonballs, rats, a manager's
+/// trio and a bouncer zone.
 constexpr uint32 kSpawnerRoom = 21;
+constexpr uint32 kSpawnerRoomPlaces = 2;
+static_assert(kSpawnerRoom + kSpawnerRoomPlaces == kRooms, "the spawners' room closes the row");
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW;
@@ -236,7 +240,10 @@ tbLevelWriter Level() {
     w.AddCollisionLayer({"lava", kDeathZone, kBodies, tbSampleWaterDwellers::RoomLava(WaterRoomLeft(), kFloorTop)});
     std::vector<Shape> rooms;
     for (uint32 r = 0; r < kRooms; ++r) {
-        rooms.push_back({kLeftPixels + int32(r * kRoomPixelsW), kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
+        const uint32 places = r == kSpawnerRoom ? kSpawnerRoomPlaces : 1;
+        rooms.push_back({kLeftPixels + int32(r * kRoomPixelsW), kTopPixels, int32(places) * kRoomPixelsW, kRoomPixelsH,
+                         0, 0});
+        r += places - 1;
     }
     w.AddCollisionLayer({"rooms", 0, kRoomShapes, rooms});
     tbLevelWriter::SpawnPoint player =

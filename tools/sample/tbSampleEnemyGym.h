@@ -13,8 +13,8 @@
 /// holds the player start and the first enemies on a floor with walls, a step, a ledge, a pit,
 /// a low ceiling and a block to walk round, each enemy on a spawn point with the keys that set
 /// it up; the camera opens on it. Vova, the companion, waits in room 0, runs after the hero and clings
-/// at the wall spots marked on room 0's left wall and above room 1's step. Room 21 holds the
-/// endless spawners, their manager and a bouncer zone.
+/// at the wall spots marked on room 0's left wall and above room 1's step. Room 21, the last and
+/// two rooms wide, holds the endless spawners, their manager and a bouncer zone.
 namespace tbSampleEnemyGym {
 
 constexpr const char* kLevelPath = "levels/gyms/enemy_gym.lvb";

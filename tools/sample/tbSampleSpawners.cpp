@@ -14,7 +14,11 @@ constexpr uint16 kSpawnersModeOrdinary = 1;
 }  // namespace
 
 std::vector<tbLevelWriter::Shape> RoomSolids(float left, float floorTop) {
-    return tbSampleParts::RoomSolids(left, floorTop, {});
+    using tbSamplePoints::Box;
+    const float right = left + kRoomWidth;
+    return {Box(left, right, floorTop, tbSampleParts::kRoomBottom),                              // the floor
+            Box(left, left + tbSampleParts::kTile, tbSampleParts::kRoomTop, floorTop),            // the left wall
+            Box(right - tbSampleParts::kTile, right, tbSampleParts::kRoomTop, floorTop)};         // the right wall
 }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
@@ -64,7 +68,7 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
           1.0f,
           {{managed, "1"}, {"ID", kManagerId}, {"NO_WARNING", "1"}}}},
         0.0f);
-    // The zone covers the room; its player zone is the room's middle half.
+    // The zone covers the room; its player zone is the room's middle.
     const float roomHeight = tbSampleParts::kRoomTop - tbSampleParts::kRoomBottom;
     tbLevelWriter::SpawnPoint zone =
         tbSamplePoints::At("bouncerZone", kTypeBouncerZone, left + kZoneX, floorTop + kZoneHeight,
@@ -74,12 +78,12 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
                             {"PLAYER_ZONE", kZoneMarker}},
                            0.0f);
     zone.mode = kSpawnersModeOrdinary;
-    zone.param0 = tbSampleParts::kRoomW * kSpawnersPixelsPerUnit;
+    zone.param0 = kRoomWidth * kSpawnersPixelsPerUnit;
     zone.param1 = roomHeight * kSpawnersPixelsPerUnit;
     w.AddSpawnPoint(zone);
     tbLevelWriter::SpawnPoint area =
         tbSamplePoints::At(kZoneMarker, 0, left + kZoneX, floorTop + kZoneHeight, {}, 0.0f);
-    area.param0 = tbSampleParts::kRoomW * 0.5f * kSpawnersPixelsPerUnit;
+    area.param0 = kPlayerZoneWidth * kSpawnersPixelsPerUnit;
     area.param1 = roomHeight * 0.5f * kSpawnersPixelsPerUnit;
     w.AddMarker(area);
 }

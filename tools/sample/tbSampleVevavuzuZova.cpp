@@ -106,7 +106,13 @@ constexpr uint16 kPondModePermanent = 3, kPondModeOrdinary = 1;
 constexpr uint32 kPondWaterCategory = 0x100, kPondBodies = 0x2;
 constexpr float kPondBoatAboveWater = 1.0f;
 constexpr unsigned kPondBankColour = 0xff386048u, kPondBackColour = 0xff402818u, kPondWaterColour = 0xffc07830u,
-                   kPondSurfaceColour = 0xffe0a060u;
+                   kPondSurfaceColour = 0xffe0a060u, kPondLeafColour = 0xff204818u;
+/// The king's tree over the pond, about the room's middle: its fish rest at heights of 6.4 and
+/// 9.6 over the middle and spread from 6.4 left of it to 15.2 right of it; the leaves cover those
+/// of the top boughs and the paths they drop and leap by, and end left of the boss's bubbles.
+constexpr float kTreeLeft = -12.0f, kTreeRight = 14.4f, kTreeBottom = 7.2f;
+/// In front of the fish, whose depths run from 2.75 back.
+constexpr float kTreeDepth = 1.0f;
 
 std::vector<Shape> PondSolids() {
     return {Box(kShoreLeft, kBankRight, kBankTop, kPondBase),           // the shore and the hero's bank
@@ -124,13 +130,19 @@ tbLayerWriter PondLayers() {
     const uint32 back = tbSampleArena::AddPlainTile(w, grid.tilePixels, kPondBackColour);
     const uint32 water = tbSampleArena::AddPlainTile(w, grid.tilePixels, kPondWaterColour);
     const uint32 surface = tbSampleArena::AddPlainTile(w, grid.tilePixels, kPondSurfaceColour);
+    const uint32 leaves = tbSampleArena::AddPlainTile(w, grid.tilePixels, kPondLeafColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", bank, uv, PondSolids(), kPondTile));
-    // The far bank behind the pond, where its fish rest.
+    // The far bank behind the pond.
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BG", back, uv, {Box(kBankRight, kPondRight, kWaterTop + 4.8f, kWaterTop)},
                                          kPondTile, tbSampleArena::kBehindHeroDepth + 10.0f));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_WATER", water, uv, PondWater(), kPondTile,
                                          tbSampleArena::kBehindHeroDepth));
+    // The king's tree: its leaves fill the top of his room, under the HUD's strip, in front of the
+    // fish that rest in its boughs and leap home into it, so that none shows among the health
+    // display. The lower boughs hang below the strip, where their fish are seen.
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "treeFG", leaves, uv, {Box(kTreeLeft, kTreeRight, kPondTop, kTreeBottom)},
+                                         kPondTile, kTreeDepth));
     // The surface in front of the king, who stands in the water up to his waist.
     w.AddLayer(tbSampleArena::SolidLayer(grid, "waterFG", surface, uv, {Box(kBankRight, kPondRight, kWaterTop, kWaterTop - 1.6f)},
                                          kPondTile, 1.0f));

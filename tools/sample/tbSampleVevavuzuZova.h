@@ -25,7 +25,8 @@ bool WriteBundles(const std::string& folder, std::string* error);
 /// that a boat drifted against it is stepped down onto, not walked into), the water
 /// ("water", category 0x100) from the bank to the right wall over a bed below the room, two
 /// rowboats on it (the first with apples), the king (type 357) standing in the water on the
-/// right, and the layers "PF", "PF_BG" (the pond fish's), "PF_WATER" and "waterFG".
+/// right, and the layers "PF", "PF_BG" (the far bank), "PF_WATER", "treeFG" (the leaves of the
+/// king's tree, where his fish rest) and "waterFG".
 constexpr const char* kStagePak = "zvk_w2_vevavuzu_boss.pak";
 constexpr const char* kStageLevelPath = "levels/coreZova/zvk_w2_vevavuzu_boss.lvb";
 constexpr const char* kStageLayerPath = "levels/coreZova/zvk_w2_vevavuzu_boss.ltb";

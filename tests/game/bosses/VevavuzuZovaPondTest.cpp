@@ -99,6 +99,9 @@ TEST_F(VevavuzuZovaPondTest, OnHisStageTheKingRisesDancesAndStartsTheFightWithTh
         const VevavuzuFish* fish = king->GetPondFish(i);
         ASSERT_NE(fish, nullptr) << i;
         EXPECT_TRUE(fish->GetAnim()->GetRenderObject().m_stencilMasked) << "fish " << i;
+        // Dropped for the fight, they float in the pond, not in mid-air over it.
+        EXPECT_FLOAT_EQ(fish->GetSurfaceY(), king->GetRoom().GetMin().y + VevavuzuFish::kSurfaceLift) << "fish " << i;
+        EXPECT_LT(fish->GetPosition().y, tbSampleVevavuzuZova::kWaterTop) << "fish " << i;
     }
     // Once the fight is on, a hero who holds Right walks off the end of the bank, onto a boat
     // drifted against it or into the water, and on towards the king.
@@ -368,24 +371,31 @@ TEST_F(VevavuzuZovaPondKeysTest, WalkingAtHimAndStrikingTheHeroReachesTheKingAtH
 
 TEST_F(VevavuzuZovaPondKeysTest, WhileHisFishHideInTheTreeNoneShowsAmongTheHealthDisplay) {
     // Their tree is the top of his room, which the HUD covers; the HUD's strip runs from the
-    // screen's top down to its border line. Through the arena lock and the rise's first second
-    // the fish hide there, shivering, before they drop.
+    // screen's top down to its border line. Through the whole intro the fish hide there,
+    // shiver, drop into the pond, leap back home and rest in the tree through the first dance,
+    // until the settle drops them for the fight: the tree's leaves keep them out of the strip.
     for (const Hero& who : kHeroes) {
         SCOPED_TRACE(who.name);
         VZ* king = EnterAs(who);
         ASSERT_NE(king, nullptr);
         tbActorWatch watch(king);
-        int32 looked = 0, shown = 0;
-        for (int32 f = 0; f < 60 * 60 && watch.Get(); ++f) {
+        int32 looked = 0, shown = 0, homeInDance = 0;
+        for (int32 f = 0; f < 60 * 90 && watch.Get(); ++f) {
             const int32 state = king->GetState();
-            if (state == VZ::kState_Rise && king->GetStateComponent().GetTimeInState() > 1.0f) break;
+            if (state == VZ::kState_Idle) break;
             if (IsLineTyped() && DialogueManager::GetInstance().GetLineTime() > 0.5f) {
                 ConfirmLine();
                 continue;
             }
             m_input.Key(SDL_SCANCODE_RIGHT, state == VZ::kState_Hidden);
             Frame();
-            if (f % 10 != 0 || (state != VZ::kState_ArenaLock && state != VZ::kState_Rise)) continue;
+            if (state == VZ::kState_FirstDance) {
+                for (int32 i = 0; i < VZ::kPondFishCount; ++i) {
+                    VevavuzuFish* fish = king->GetPondFish(i);
+                    homeInDance += fish && fish->GetStateComponent().GetState() == VevavuzuFish::kState_Home ? 1 : 0;
+                }
+            }
+            if (f % 10 != 0 || state < VZ::kState_ArenaLock || state > VZ::kState_Settle) continue;
             if (DialogueManager::GetInstance().IsRunning()) continue;  // its box takes the top
             RenderFrame();
             uint32 w = 0, h = 0;
@@ -403,7 +413,9 @@ TEST_F(VevavuzuZovaPondKeysTest, WhileHisFishHideInTheTreeNoneShowsAmongTheHealt
                 for (int32 x = 0; x < int32(w); ++x) shown += at(x, y) == tbSampleVevavuzuPond::kFishColour ? 1 : 0;
         }
         m_input.Key(SDL_SCANCODE_RIGHT, false);
+        ASSERT_EQ(king->GetState(), VZ::kState_Idle) << "the fight never started";
         ASSERT_GT(looked, 3) << "the king never woke";
+        EXPECT_GT(homeInDance, 0) << "no fish was back in the tree while he danced";
         EXPECT_EQ(shown, 0) << "pixels of the hiding fish in the HUD's strip, over " << looked << " frames";
     }
 }

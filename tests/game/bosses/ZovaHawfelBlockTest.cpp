@@ -1,5 +1,6 @@
 // The bird king's crusher block: its quarter turns, its rise into the arena, its run round a
-// walled room, and the hero it crushes against a wall (one on open ground is only pushed).
+// walled room, the hero it crushes against a wall (one on open ground is only pushed), and the
+// king it passes into rather than shove through a wall.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "FrameRun.h"
 #include "TestHero.h"
 #include "bosses/ZovaHawfelBlock.h"
+#include "bosses/ZovaHawfelBoss.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "physics/tbCollisionContact.h"
@@ -175,6 +177,35 @@ TEST_F(ZovaHawfelBlockTest, ARunningBlockShovesAHeroAheadAndCrushesHimOnlyAtTheW
         EXPECT_GT(hero->GetPosition().x, x0 + 1.0f);
         EXPECT_EQ(hero->GetCombat().GetHealth() < health, wall);
         EXPECT_EQ(crushed, wall);
+    }
+}
+
+TEST_F(ZovaHawfelBlockTest, ItPassesIntoTheKingOnlyWhereAWallHoldsHimOnTheSideItPresses) {
+    Block* block = MakeBlock(tbVector3(-4.0f, 0.0f, 0.0f), 0);
+    auto* king = Kit().Spawn<ZovaHawfelBoss>({}, tbVector3(4.0f, 4.0f, 0.0f));
+    Kit().Frames(1);
+    ASSERT_EQ(ZovaHawfelBoss::s_instance, king);
+    tbPhysicsComponentBox2D* body = king->GetPhysicsCharacter();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(block->GetBody(), nullptr);
+    using Body = tbPhysicsComponentBox2D;
+    // The normal points from the king to the block.
+    const struct {
+        const char* where;
+        uint8 bits;
+        tbVector3 normal;
+        bool collides;
+    } cases[] = {
+        {"a wall on his left, the block on it", Body::kContactWallLeft, {-1.0f, 0.0f, 0.0f}, false},
+        {"a wall on his right, the block on it", Body::kContactWallRight, {1.0f, 0.0f, 0.0f}, false},
+        {"a wall on his right, the block on his left", Body::kContactWallRight, {-1.0f, 0.0f, 0.0f}, true},
+        {"no wall", 0, {1.0f, 0.0f, 0.0f}, true},
+        {"a wall on his left, the block under him", Body::kContactWallLeft, {-0.05f, -1.0f, 0.0f}, true},
+    };
+    for (const auto& c : cases) {
+        body->ClearContactBits(0xff);
+        body->AddContactBits(c.bits);
+        EXPECT_EQ(Block::FilterContact(block->GetBody(), body, c.normal), c.collides) << c.where;
     }
 }
 

@@ -2,7 +2,8 @@
 // by the keyboard, the king rises and fights, the hero dies, the death tally runs and the stage
 // comes back with the hero standing in the hall; he walks in again by the keyboard and the king,
 // who has said his piece once, fights him at once. A restart that sets the hero down inside the
-// floor drops him out of the level, which this run catches.
+// floor drops him out of the level, which this run catches. A hero who jumps at a crusher block
+// running along the floor goes over it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include "SampleGameTest.h"
 #include "StatePath.h"
 #include "app/tbGameFlow.h"
+#include "bosses/ZovaHawfelBlock.h"
 #include "bosses/ZovaHawfelBoss.h"
 #include "combat/CombatCore.h"
 #include "framework/AssetManager.h"
@@ -379,6 +381,61 @@ TEST_F(ZovaHawfelRetryTest, TheWallBodiesCloseInWithTheWallsAndShoveTheHeroBefor
     // behind, he would stand 3 units past it.
     EXPECT_LE(hero->GetPosition().x + hero->GetBody()->GetHalfExtents().x, right + 0.3f)
         << "the closing wall shoves the hero inward";
+}
+
+TEST_F(ZovaHawfelRetryTest, AHeroWhoJumpsAtABlockRunningAlongTheFloorGoesOverItUncrushed) {
+    // A crusher block that has gone once round the room runs along the floor, a wall of its height
+    // that shoves whoever stands before it into the far wall. The first hero's highest jump takes
+    // him onto its top, so running at it and jumping carries him over it. Tried in the hall,
+    // where the king waits cloaked and nothing else moves.
+    ASSERT_NE(EnterWithFirstHero(kStage), nullptr) << m_log.Text();
+    auto* hero = dynamic_cast<Player*>(WaitForStandingHero(20.0f));
+    ASSERT_TRUE(hero && hero->GetBody()) << m_log.Text();
+    tbShape room;
+    Screen()->GetGameCamera()->GetBoundsAtPoint(room, hero->GetPosition(), true);
+    const tbVector3 start(room.GetCenterRef().x - 16.0f, tbSampleBirdKing::kFloorTop, 0.0f);
+    auto* block = new ZovaHawfelBlock(Screen(), start, 0);
+    Screen()->AddActor(block);
+    tbActorWatch watch(block);
+    block->StartRun(20.0f, Boss::kBlockSpeed);
+    // He waits near the hall's doorway while the block, running right, comes up to speed.
+    MoveHero(hero, tbVector3(tbSampleBirdKing::kArenaLeft - 6.0f, hero->GetPosition().y, 0.0f));
+    tbPhysicsComponentBox2D* heroBody = hero->GetBody();
+    tbPhysicsComponentBox2D* blockBody = block->GetBody();
+    ASSERT_NE(blockBody, nullptr);
+    const tbVector3 bh = blockBody->GetHalfExtents(), hh = heroBody->GetHalfExtents();
+    for (int32 i = 0; i < 240 && block->GetState() != ZovaHawfelBlock::kState_Run; ++i) Frame();
+    for (int32 i = 0; i < 120; ++i) Frame();
+    ASSERT_EQ(block->GetState(), ZovaHawfelBlock::kState_Run);
+    ASSERT_EQ(block->GetDirection().x, 1.0f);
+    const f32 health = hero->GetCombat().GetHealth();
+    // He runs at it and jumps, the jump held, two units before its face.
+    int32 jumpAt = -1;
+    bool crushed = false, above = false, behind = false;
+    for (int32 i = 0; i < 300 && !behind && !crushed && watch.Get(); ++i) {
+        const f32 gap = (heroBody->GetPosition().x - hh.x) - (blockBody->GetPosition().x + bh.x);
+        if (jumpAt < 0 && hero->IsOnGround() && gap < 2.0f) jumpAt = i;
+        m_input.Key(SDL_SCANCODE_LEFT, true);
+        m_input.Key(SDL_SCANCODE_K, jumpAt >= 0 && i - jumpAt < 15);
+        Frame();
+        crushed = block->IsCrushing(hero->GetPlayerIndex());
+        // Over it, never through it: while they overlap across, his feet are at its top.
+        const f32 across = std::fabs(heroBody->GetPosition().x - blockBody->GetPosition().x);
+        if (across < hh.x + bh.x - 0.5f) {
+            const f32 feet = heroBody->GetPosition().y - hh.y, top = blockBody->GetPosition().y + bh.y;
+            EXPECT_GT(feet, top - 0.3f) << "inside the block at frame " << i << ", jumped at " << jumpAt;
+            above = true;
+        }
+        behind = heroBody->GetPosition().x + hh.x < blockBody->GetPosition().x - bh.x;
+    }
+    m_input.Key(SDL_SCANCODE_LEFT, false);
+    m_input.Key(SDL_SCANCODE_K, false);
+    ASSERT_GE(jumpAt, 0);
+    EXPECT_FALSE(crushed);
+    EXPECT_TRUE(above);
+    EXPECT_TRUE(behind) << "the hero at " << heroBody->GetPosition().x << ", the block at "
+                        << blockBody->GetPosition().x;
+    EXPECT_EQ(hero->GetCombat().GetHealth(), health);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ namespace SpawnerRoomTests {
 
 namespace {
 
-/// Room 21 of the gym: rooms are 40 wide from -40.
+/// Room 21 of the gym: rooms are 40 wide from -40; this one is wider than the view.
 constexpr f32 kSpawnerRoomLeft = -40.0f + 21.0f * 40.0f;
 constexpr int32 kBubbleType = 23, kRatType = 33, kCannonballType = 43, kBouncerType = 58, kBeetleType = 258;
 
@@ -38,7 +38,7 @@ protected:
         int32 n = 0;
         for (tbActor* actor : FindAll(Screen(), type)) {
             const f32 x = actor->GetPosition().x;
-            n += (x >= kSpawnerRoomLeft && x <= kSpawnerRoomLeft + tbSampleParts::kRoomW) ? 1 : 0;
+            n += (x >= kSpawnerRoomLeft && x <= kSpawnerRoomLeft + tbSampleSpawners::kRoomWidth) ? 1 : 0;
         }
         return n;
     }
@@ -51,8 +51,10 @@ protected:
 TEST_F(SpawnerRoomTest, EverySpawnerOfTheRoomSpawnsByItsRules) {
     tbActor* hero = EnterWithFirstHero(GAMESTATE_ENEMY_GYM);
     ASSERT_NE(hero, nullptr);
-    const f32 middle = kSpawnerRoomLeft + tbSampleParts::kRoomW * 0.5f;
-    PutHeroInRoom(hero, middle - 6.0f, middle);
+    const f32 middle = kSpawnerRoomLeft + tbSampleSpawners::kRoomWidth * 0.5f;
+    // Left of the room's middle, well inside the zone's player zone.
+    const f32 heroX = middle - 4.0f;
+    PutHeroInRoom(hero, heroX, middle);
     EndlessSpawnerManager* manager = nullptr;
     ASSERT_TRUE(StepUntil(2.0f, [&] {
         manager = static_cast<EndlessSpawnerManager*>(Named(Screen(), EndlessSpawnerManager::kTypeKey, "spawnManager"));
@@ -82,21 +84,32 @@ TEST_F(SpawnerRoomTest, EverySpawnerOfTheRoomSpawnsByItsRules) {
     // view, facing into it, at a height within the view. Which edge is a coin flip per spawn, so
     // the sides a short run sees are the stream's luck; where and which way each one comes is
     // the zone's rule, checked on the frame it is first seen (by then it, and the view settling
-    // on the hero, have moved at most a step).
+    // on the hero, have moved at most a step). It comes in from open space: half a second later
+    // it flies inside the view, not held off by a wall it started in.
     const tbGameCamera* camera = Screen()->GetGameCamera();
     ASSERT_NE(camera, nullptr);
     std::vector<std::unique_ptr<tbActorWatch>> bouncers;
-    std::string strayBouncers;
+    std::vector<int32> bouncerAges;
+    std::string strayBouncers, heldBouncers;
     const auto watchBouncers = [&] {
         tbVector3 centre;
         camera->GetViewCentre(&centre);
         const f32 halfW = camera->GetViewWidth() * 0.5f, halfH = camera->GetViewHeight() * 0.5f;
         constexpr f32 kBeyondEdge = 1.0f, kInset = 4.0f, kStep = 1.0f;
+        constexpr int32 kComeInFrames = 30;
+        for (size_t i = 0; i < bouncers.size(); ++i) {
+            tbActor* bouncer = bouncers[i]->Get();
+            if (!bouncer || ++bouncerAges[i] != kComeInFrames) continue;
+            const f32 x = bouncer->GetPosition().x;
+            if (std::fabs(x - centre.x) > halfW - kStep)
+                heldBouncers += " " + std::to_string(x) + " with the view's centre at " + std::to_string(centre.x) + ";";
+        }
         for (tbActor* bouncer : All<tbActor>(Screen(), kBouncerType)) {
             bool known = false;
             for (const auto& watch : bouncers) known = known || watch->Get() == bouncer;
             if (known) continue;
             bouncers.emplace_back(new tbActorWatch(bouncer));
+            bouncerAges.push_back(0);
             const tbVector3 at = bouncer->GetPosition();
             const bool fromLeft = at.x < centre.x;
             const f32 edge = fromLeft ? centre.x - halfW - kBeyondEdge : centre.x + halfW + kBeyondEdge;
@@ -109,8 +122,15 @@ TEST_F(SpawnerRoomTest, EverySpawnerOfTheRoomSpawnsByItsRules) {
                                  std::to_string(halfW) + " by " + std::to_string(halfH) + ";";
         }
     };
+    // The room's enemies knock the hero about: he is put back in the player zone as he leaves it.
+    const auto keepHero = [&] {
+        tbActor* now = Screen()->FindActorByType(1);
+        if (now && std::fabs(now->GetPosition().x - heroX) > tbSampleSpawners::kPlayerZoneWidth * 0.25f)
+            MoveHero(now, tbVector3(heroX, now->GetPosition().y, 0.0f));
+    };
     ASSERT_TRUE(StepUntil(12.0f,
                           [&] {
+                              keepHero();
                               warned = warned || Count(EndlessSpawnWarning::kTypeKey) > 0;
                               watchBouncers();
                               watchRats();
@@ -121,6 +141,13 @@ TEST_F(SpawnerRoomTest, EverySpawnerOfTheRoomSpawnsByItsRules) {
         << " beetles " << Count(kBeetleType) << " bouncers " << bouncers.size() << " warned " << warned << "\n"
         << m_log.Text();
     EXPECT_EQ(strayBouncers, "") << "bouncers off the view's edges or facing out";
+    // Every bouncer seen so far gets its half second to come in.
+    StepUntil(1.0f, [&] {
+        keepHero();
+        watchBouncers();
+        return false;
+    });
+    EXPECT_EQ(heldBouncers, "") << "bouncers still beyond the view's edge half a second after they came";
     EXPECT_EQ(ratSides[0], 0) << "the A spawner's quick first rat";
     EXPECT_EQ(ratSides[1], 1) << "then the B spawner's";
     EXPECT_LE(Count(kBeetleType), tbSampleSpawners::kManagerMax) << "the manager's MAX";
