@@ -9,6 +9,7 @@
 
 #include "core/tbLogOnce.h"
 #include "core/tbThread.h"
+#include "enemies/DireWolf.h"
 #include "framework/EntityFactory.h"
 #include "framework/GameStatePopulator.h"
 #include "framework/GameStateTable.h"
@@ -21,6 +22,7 @@
 #include "framework/gkLevelHooks.h"
 #include "math/tbRandom.h"
 #include "objects/RatRopeBalloon.h"
+#include "player/OxygenBubbleComponent.h"
 #include "scene/tbEntityFactory.h"
 #include "system/tbAchievements.h"
 #include "tbTempFolder.h"
@@ -41,9 +43,15 @@ public:
 /// The engine-wide stream seeds itself from the performance counter, so a test that draws from
 /// it without seeding would see other numbers on every run: one run in many would find no blow
 /// or no dive. Every test starts from the same seed instead; a test that wants its own seeds it.
+/// The streams the game's classes share for the whole run start again from their own seeds, so
+/// that what a test draws from them never depends on which tests ran before it.
 class FixedRandomSeed : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo&) override { tbRandom::Seed(kTestSeed); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        DireWolf::ResetHowlStream();
+        OxygenBubbleComponent::ResetBreathStream();
+        tbRandom::Seed(kTestSeed);
+    }
 
 private:
     static constexpr uint32 kTestSeed = 12345u;
