@@ -13,15 +13,14 @@
 #include "framework/EntityFactory.h"
 #include "framework/GameStatePopulator.h"
 #include "framework/GameStateTable.h"
-#include "framework/MenuWorld.h"
+#include "framework/PlayerUtilHooks.h"
+#include "framework/SaveHooks.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/SessionHooks.h"
 #include "framework/SessionManager.h"
-#include "framework/gkCreditsHooks.h"
-#include "framework/gkLevelHooks.h"
+#include "game/GameAreas.h"
 #include "math/tbRandom.h"
-#include "objects/RatRopeBalloon.h"
 #include "player/OxygenBubbleComponent.h"
 #include "scene/tbEntityFactory.h"
 #include "system/tbAchievements.h"
@@ -68,17 +67,16 @@ public:
     void OnTestEnd(const ::testing::TestInfo&) override {
         g_saveManager.Shutdown();
         tbThread::ShutdownAll();
-        MenuWorld::ClearScreenBuilders();
-        for (int32 type : {kWorldType_Gameplay, kWorldType_DevMenu}) GameStatePopulator::SetWorldBuilder(type, nullptr);
-        EntityFactory::ClearRegistry();
+        // Everything the game's assembly installs: a rope test after a whole-game test would
+        // otherwise have the king grab its rope and hang a second figure on it.
+        GameAreas::Uninstall();
+        GameStatePopulator::SetWorldBuilder(kWorldType_Gameplay, nullptr);
         EntityFactory::SetScreenHooks(EntityFactory::ScreenHooks());
         tbEntityFactory::SetCreateFunction(nullptr);
-        gkLevelHooks::Get() = gkLevelHooks();
-        gkCreditsHooks::Get() = gkCreditsHooks();
         SessionHooks::Get() = SessionHooks();
-        // The game's start installs the rope's hooks too: a rope test after a whole-game test
-        // would otherwise have the king grab its rope and hang a second figure on it.
-        RatRopeBalloonHooks::Get() = RatRopeBalloonHooks();
+        // The game's start and some tests fill the framework's own entries of these.
+        SaveHooks::Get() = SaveHooks();
+        PlayerUtilHooks::Get() = PlayerUtilHooks();
         // A test that installs the game's menu hooks (the panels' tiled frames) leaves the next
         // test the engine's plain menus.
         tbMenuManager::SetGameHooks(tbMenuManager::GameHooks());
