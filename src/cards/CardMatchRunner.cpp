@@ -28,6 +28,7 @@ constexpr uint32 kRunnerSelectedColour = 0xffffffffu;
 constexpr uint32 kRunnerLineColour = 0xff00ff00u;
 constexpr int32 kRunnerSelfTestBoard = 10;
 constexpr int32 kRunnerSelfTestProfile = 5;
+constexpr uint32 kRunnerSelfTestSeed = 0x5e1f7e57u;
 constexpr int32 kRunnerLinesPerColumn = 20;
 const char* const kRunnerLogLevels[4] = {"None", "Normal", "Moves", "Detailed"};
 const char* const kRunnerSideNames[2] = {"Blue", "Red"};
@@ -501,7 +502,9 @@ bool CardMatchRunner::RunSelfTest() {
     model.hands[0][2] = CardGameAI::MakeCellWord(2, 0, 0, 2, false, false, false, false, false, false, false);
     CardGameAI ai(model);
     ai.LogBoard("before");
-    tbRandomStream stream;
+    // A fixed seed rather than the clock's, so that the check repeats run after run; drawing its
+    // seed from the engine stream would move the numbers the move itself is picked with.
+    tbRandomStream stream(kRunnerSelfTestSeed);
     const CardAIRecord& profile = g_cardData.GetAICount() > kRunnerSelfTestProfile
                                       ? g_cardData.GetAI(kRunnerSelfTestProfile)
                                       : CardGameAI::DefaultProfile();

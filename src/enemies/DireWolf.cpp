@@ -34,13 +34,17 @@ constexpr f32 kTurnBoostAnimSpeed = 1.5f;
 constexpr f32 kPoofOffset = 0.8f;
 constexpr f32 kDireWolfFrontDepth = 2.1f, kDireWolfBackDepth = -0.5f, kDireWolfDepthSplit = 2.0f;
 enum DireWolfSound : int32 { kDireWolfSound_Howl = 454 };
+constexpr uint32 kHowlSeed = 0x484f574cu;
 
 }  // namespace
 
 tbRandomStream& DireWolf::HowlStream() {
-    static tbRandomStream s_howls;
+    // A fixed seed rather than the clock's: the howls of a run follow from the run alone.
+    static tbRandomStream s_howls(kHowlSeed);
     return s_howls;
 }
+
+void DireWolf::ResetHowlStream() { HowlStream().Seed(kHowlSeed); }
 
 DireWolf::DireWolf(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale)
     : EnemyEntity(env, spawnPoint, position) {

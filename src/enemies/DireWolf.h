@@ -64,6 +64,8 @@ public:
     f32 GetBoostTime() const { return m_boostTime; }
     /// The stream every wolf draws its howl pauses from.
     static tbRandomStream& HowlStream();
+    /// Puts the stream back to its first draw, as at the start of a run.
+    static void ResetHowlStream();
 
 private:
     tbVector3 GetSteerDirection();

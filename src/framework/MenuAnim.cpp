@@ -1,11 +1,11 @@
 #include "framework/MenuAnim.h"
 
-#include <vector>
 
 #include "anim/tbAnbFormat.h"
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
+#include "core/tbLogOnce.h"
 #include "core/tbReferenceHash.h"
 #include "data/tbFileReader.h"
 #include "framework/PaletteManager.h"
@@ -34,13 +34,7 @@ bool Load(tbAnimComponent* anim, const char* path) {
         anim->SetAnimResource(path);
         return true;
     }
-    static std::vector<uint32> s_reported;
-    const uint32 hash = tbHash::HashString(path ? path : "");
-    for (uint32 h : s_reported) {
-        if (h == hash) return false;
-    }
-    s_reported.push_back(hash);
-    tbLog("Menu anim \"%s\" is not in the data; it stays empty\n", path ? path : "");
+    tbLogOnceKey(tbHash::HashString(path), "Menu anim \"%s\" is not in the data; it stays empty\n", path);
     return false;
 }
 

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "anim/tbAnbFormat.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
+#include "core/tbLogOnce.h"
 #include "core/tbReferenceHash.h"
 #include "data/tbFileReader.h"
 #include "framework/TiledRectStyles.h"
@@ -21,16 +21,6 @@ namespace {
 constexpr int32 kFloatsPerTile = TiledRectAnim::kVerticesPerTile * TiledRectAnim::kFloatsPerVertex;
 constexpr int32 kTypeHalfRowHidden = 13;
 constexpr uint32 kTiledRectAnimFollowPosition = 1;
-
-/// A missing bundle or piece is reported once per name, however many frames use it.
-bool FirstReport(uint32 key) {
-    static std::vector<uint32> s_reported;
-    for (uint32 k : s_reported) {
-        if (k == key) return false;
-    }
-    s_reported.push_back(key);
-    return true;
-}
 
 bool TiledRectAnimIsBundleAvailable(const char* path) {
     return tbAnbFormat::GetCache().Find(path) || tbFileReader::IsAvailable(path);
@@ -107,9 +97,9 @@ void TiledRectAnim::SetSize(int32 width, int32 height, int32 build) {
     }
     if (!tbRenderDevice::Exists()) return;
     if (!TiledRectAnimIsBundleAvailable(m_bundlePath)) {
-        if (FirstReport(tbHash::HashString(m_bundlePath))) {
-            tbLog("TiledRectAnim: the tile bundle \"%s\" is not in the data; its frames stay empty\n", m_bundlePath);
-        }
+        // Reported once per name, however many frames use it.
+        tbLogOnceKey(tbHash::HashString(m_bundlePath),
+                     "TiledRectAnim: the tile bundle \"%s\" is not in the data; its frames stay empty\n", m_bundlePath);
         return;
     }
     if (!m_renderObject.SetAnimResource(m_bundlePath)) return;
@@ -190,9 +180,8 @@ void TiledRectAnim::PlacePiece(f32* vertices, const char* piece, int32 tile, con
     if (!source) {
         // An empty tile: four vertices at one point draw nothing.
         std::memset(vertices + size_t(tile) * kFloatsPerTile, 0, sizeof(f32) * kFloatsPerTile);
-        if (FirstReport(tbHash::HashString(m_bundlePath) ^ tbHash::HashString(piece))) {
-            tbLog("TiledRectAnim: \"%s\" has no piece \"%s\"; its tiles stay empty\n", m_bundlePath, piece);
-        }
+        tbLogOnceKey(tbHash::HashString(m_bundlePath) ^ tbHash::HashString(piece),
+                     "TiledRectAnim: \"%s\" has no piece \"%s\"; its tiles stay empty\n", m_bundlePath, piece);
         return;
     }
     WriteTileRotated(vertices, source, tile, offset, rotation);

@@ -4,6 +4,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "effects/SparkleEffect.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/MenuAnim.h"
@@ -12,11 +13,11 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
-#include "effects/SparkleEffect.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "menus/ArrowCursor.h"
 #include "player/HudText.h"
+#include "render/tbCamera.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbSpawnMarker.h"
 #include "scene/tbTransformFollowerComponent.h"
@@ -26,7 +27,6 @@
 #include "versus/BattleStoryRecord.h"
 #include "versus/BattleUnlocks.h"
 #include "world/tbEnv.h"
-#include "render/tbCamera.h"
 #include "world/tbSpawnManager.h"
 
 namespace {

@@ -66,6 +66,7 @@ public:
     static constexpr int32 kMoleCharacter = 7;
     using CelebrationFactory = tbComponent* (*)(tbAnimComponent* followed);
     static void SetCelebrationFactory(CelebrationFactory factory) { s_celebrationFactory = factory; }
+    static CelebrationFactory GetCelebrationFactory() { return s_celebrationFactory; }
     /// The spotlight's black backdrop: a square of black tiles behind the winners' portraits.
     static constexpr int32 kBlackoutTiles = 19;
 

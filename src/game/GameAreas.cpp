@@ -2,6 +2,53 @@
 
 #include <new>
 
+#include "cards/CardMatchLevel.h"
+#include "combat/gkAttackListener.h"
+#include "effects/EffectHooks.h"
+#include "enemies/AnglerFishHooks.h"
+#include "enemies/ChainMace.h"
+#include "enemies/CrowBomberPotion.h"
+#include "enemies/EnemyEssence.h"
+#include "enemies/LizardManEnemy.h"
+#include "enemies/WizardDirtHooks.h"
+#include "fighters/BonusBubbleItem.h"
+#include "fighters/btFighterHooks.h"
+#include "framework/AssetManager.h"
+#include "framework/CardDataHooks.h"
+#include "framework/DialogueHooks.h"
+#include "framework/EntityFactory.h"
+#include "framework/GameStatePopulator.h"
+#include "framework/GameStateTable.h"
+#include "framework/HeroTypeHooks.h"
+#include "framework/MenuWorld.h"
+#include "framework/MuseumStage.h"
+#include "framework/PlayerUtilHooks.h"
+#include "framework/SaveHooks.h"
+#include "framework/gkMenuPlayerHooks.h"
+#include "framework/gkMessagePrompt.h"
+#include "framework/gkPauseHooks.h"
+#include "guests/BrakkleBikeManager.h"
+#include "heroes/DoroDoduzuBlockTrail.h"
+#include "menus/CardMenuHooks.h"
+#include "minigames/BattleBarSpawner.h"
+#include "minigames/FishingHooks.h"
+#include "npc/MirrorNPC.h"
+#include "npc/NPCAppearRules.h"
+#include "npc/ShopCookBehavior.h"
+#include "objects/AngleBouncer.h"
+#include "objects/BlockHooks.h"
+#include "objects/CameraSwitchEntity.h"
+#include "objects/ConveyorBelt.h"
+#include "objects/DoroDoduzuConfettiHorn.h"
+#include "objects/LanternFlame.h"
+#include "objects/LavaDrop.h"
+#include "pickups/PickupHooks.h"
+#include "player/Player.h"
+#include "player/PlayerCompanion.h"
+#include "towns/CampFire.h"
+#include "towns/TowerHubScene.h"
+#include "versus/BattleItemSpawner.h"
+#include "versus/VevavuzuZovaBattle.h"
 #include "bosses/BossClasses.h"
 #include "bosses/DarkRirirBoss.h"
 #include "bosses/RadarBoss.h"
@@ -370,4 +417,83 @@ void GameAreas::Install() {
     ShopMenuItem::SetStageNameSource(&LevelMapEnv::GetStageNameKey);
     CardLinks::Install();
     FishingLinks::Install();
+}
+
+void GameAreas::Uninstall() {
+    gkLevelHooks::Get() = gkLevelHooks();
+    gkCreditsHooks::Get() = gkCreditsHooks();
+    RatRopeBalloonHooks::Get() = RatRopeBalloonHooks();
+    g_airshipCrewHooks = AirshipCrewHooks();
+    BattleManager::SetFighterFactory(nullptr);
+    BattleManager::SetPlateFactory(nullptr);
+    BattleManager::SetBrainSetter(nullptr);
+    BattleManager::SetScoreHudFactory(nullptr);
+    BattleManager::SetBossHooks(BattleManager::BossHooks());
+    BattleNavManager::SetArenaReader(nullptr);
+    BattleTallyScreen::SetCelebrationFactory(nullptr);
+    BattleItemSpawner::SetItemMaker(nullptr);
+    BonusBubbleItem::SetItemRelease(nullptr);
+    VevavuzuZovaBattle::SetHooks(VevavuzuZovaBattle::Hooks());
+    // The spawners' set-ups, the spawned classes' reports back and the warnings' effects.
+    EndlessSpawner::ClearSpawnSetups();
+    FlyingSkiff::SetWreckReport(nullptr);
+    FlyingSkiff::SetSkySceneryReader(nullptr);
+    GooBall::SetSpawnerHooks(GooBall::SpawnerHooks{nullptr, nullptr});
+    EndlessSpawnWarning::SetSpawnBlock(nullptr);
+    EndlessSpawnWarning::SetTreasureTest(nullptr);
+    EndlessSpawnWarning::SetEffectHooks(EndlessSpawnWarning::EffectHooks());
+    EndlessSpawnerManager::SetSpawnGate(nullptr);
+    BattleBarSpawner::SetAdoptHook(nullptr);
+    MuseumStage::SetGuardAppearanceTest(nullptr);
+    // The areas' tables of hooks, whole: a boss or a test that set one entry leaves none behind.
+    EffectHooks::Get() = EffectHooks();
+    btFighterHooks::Get() = btFighterHooks();
+    gkPauseHooks::Get() = gkPauseHooks();
+    gkMenuPlayerHooks::Get() = gkMenuPlayerHooks();
+    CardMenuHooks::Get() = CardMenuHooks();
+    CardDataHooks::Get() = CardDataHooks();
+    DialogueHooks::Get() = DialogueHooks();
+    BlockHooks::Get() = BlockHooks();
+    FishingHooks::Get() = FishingHooks();
+    PickupHooks::Get() = PickupHooks();
+    AnglerFishHooks::Get() = AnglerFishHooks();
+    WizardDirtHooks::Get() = WizardDirtHooks();
+    HeroTypeHooks::Get() = HeroTypeHooks();
+    AssetManager::SetPreloadHooks(AssetManager::PreloadHooks());
+    // The framework's own entries of these tables stay: the game's start installs them.
+    SaveHooks::Get().onCardsGranted = nullptr;
+    PlayerUtilHooks::Get().showCardNotice = nullptr;
+    PlayerUtilHooks::Get().findBossRespawnPoint = nullptr;
+    CardMatchLevel::Install(nullptr);
+    // The single makers and reports the classes' registrations set.
+    gkAttackListener::SetSparkMaker(nullptr);
+    gkMessagePrompt::SetFactory(nullptr);
+    ChainMace::SetPlatformHooks(nullptr);
+    LizardManEnemy::SetDeathBombHook(nullptr);
+    CrowBomberPotion::SetBeltSpeedHook(nullptr);
+    DoroDoduzu::InstallDirtMaker(nullptr);
+    CameraSwitchEntity::SetDoubleMaker(nullptr);
+    DoroDoduzuBlockTrail::s_update = nullptr;
+    LavaDrop::Boss() = LavaDrop::BossHook();
+    ShopCookBehavior::SetPlatterMaker(nullptr);
+    DoroDoduzuConfettiHorn::SetCardMaker(nullptr);
+    NPCAppearRules::s_hatRewards = nullptr;
+    ConveyorBelt::SetWaterBreakHook(nullptr);
+    AngleBouncer::SetBombMaker(nullptr);
+    MirrorNPC::Bosses() = MirrorNPC::BossHooks();
+    MirrorMenu::Bursts() = MirrorMenu::BurstHooks();
+    CampFire::Figure() = CampFire::FigureHooks();
+    TowerHubScene::Apparition() = TowerHubScene::ApparitionHooks();
+    gkEnv::s_releasePasserbyTable = nullptr;
+    Player::s_scriptedPickupHooks = Player::ScriptedPickupHooks();
+    EnemyEssence::InstallMaker(nullptr);
+    PlayerCompanion::SetCreator(nullptr);
+    LanternFlame::InstallCastShotMaker(nullptr);
+    BrakkleBikeManager::SetClearedHook(nullptr);
+    ZidevScrollBehavior::SetPaperMaker(nullptr);
+    ShopMenuItem::SetStageNameSource(nullptr);
+    // The classes, heroes and screens the areas registered.
+    EntityFactory::ClearRegistry();
+    MenuWorld::ClearScreenBuilders();
+    GameStatePopulator::SetWorldBuilder(kWorldType_DevMenu, nullptr);
 }

@@ -46,6 +46,12 @@ gkEnv* EndlessSpawnerScreen(tbEnv* env) { return dynamic_cast<gkEnv*>(env); }
 
 }  // namespace
 
+EndlessSpawner::SpawnSetupFn EndlessSpawner::FindSpawnSetup(int32 type) { return EndlessSpawnerFindSetup(type); }
+
+void EndlessSpawner::ClearSpawnSetups() {
+    for (EndlessSpawnerSetupRow& row : s_endlessSpawnerSetups) row = EndlessSpawnerSetupRow{};
+}
+
 void EndlessSpawner::SetSpawnSetup(int32 type, SpawnSetupFn fn) {
     for (EndlessSpawnerSetupRow& row : s_endlessSpawnerSetups) {
         if (row.fn && row.type == type) {

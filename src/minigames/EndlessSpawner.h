@@ -35,6 +35,10 @@ public:
     /// The areas that own the spawned classes register these; a type without one gets no
     /// set-up and is never counted alive.
     static void SetSpawnSetup(int32 type, SpawnSetupFn fn);
+    /// The set-up registered for a type, null when it has none.
+    static SpawnSetupFn FindSpawnSetup(int32 type);
+    /// Forgets every registered set-up.
+    static void ClearSpawnSetups();
 
     /// A spawner made at run time: not configured and not ready until its owner says so.
     EndlessSpawner(tbEnv* env, tbSpawnPoint* spawnPoint);

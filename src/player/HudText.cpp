@@ -1,18 +1,14 @@
 #include "player/HudText.h"
 
-#include "scene/tbTransformComponent.h"
-#include "scene/tbTransformFollowerComponent.h"
-
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
 #include "core/tbReferenceHash.h"
 #include "data/tbFileReader.h"
 #include "data/tbStringTable.h"
 #include "data/tbStringTableFormat.h"
+#include "player/HudScreenOrigin.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbComponentContainer.h"
-#include "scene/tbTransformComponent.h"
-#include "scene/tbTransformFollowerComponent.h"
 #include "text/tbTextComponent.h"
 
 void HudText::LoadStrings(tbStringTable& strings, const char* path, int32 language) {
@@ -36,11 +32,8 @@ tbTextComponent* HudText::Make(tbComponentContainer* owner, const char* font, co
 
 tbAnimComponent* HudText::MakeEmptyAnim(tbComponentContainer* owner, const tbVector3& at, bool visible) {
     auto* anim = new tbAnimComponent(&passHud);
-    // Its place is an offset from the screen's origin, which the HUD's shift moves; without
-    // something to follow, an offset places nothing and the part stands at the screen's centre.
-    static const tbTransformComponent s_screenOrigin;
-    anim->SetOffset(at);
-    anim->SetFollowTarget(&s_screenOrigin, tbTransformFollowerComponent::kFollow_Position);
+    // Its place is an offset from the screen's origin, which the HUD's shift moves.
+    HudScreenOrigin::Place(anim, at);
     anim->SetVisible(visible);
     owner->AddComponent(anim, true);
     return anim;

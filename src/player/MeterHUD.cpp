@@ -3,11 +3,10 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
-#include "scene/tbComponent.h"
-#include "scene/tbTransformComponent.h"
-#include "scene/tbTransformFollowerComponent.h"
 #include "data/tbFileReader.h"
 #include "math/tbMathUtil.h"
+#include "player/HudScreenOrigin.h"
+#include "scene/tbComponent.h"
 
 namespace {
 
@@ -92,11 +91,8 @@ tbAnimComponent* MeterHUD::MakeAnim(tbRenderPass* pass, const char* sequence, co
     auto* anim = new tbAnimComponent(pass);
     if (tbFileReader::IsAvailable(kBundle)) anim->SetAnimResource(kBundle);
     anim->PlaySequence(sequence, -1, 1.0f);
-    // The meter's parts are placed by their offsets from the screen's origin; with nothing to
-    // follow an offset places nothing, and every part, the stretched bar too, stood at the centre.
-    static const tbTransformComponent s_screenOrigin;
-    anim->SetOffset(at);
-    anim->SetFollowTarget(&s_screenOrigin, tbTransformFollowerComponent::kFollow_Position);
+    // Every part, the stretched bar too, is placed by its offset from the screen's origin.
+    HudScreenOrigin::Place(anim, at);
     AddComponent(anim, true);
     return anim;
 }

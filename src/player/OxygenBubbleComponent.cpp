@@ -32,6 +32,8 @@ tbRandomStream& OxygenBubbleComponent::BreathStream() {
     return s_breaths;
 }
 
+void OxygenBubbleComponent::ResetBreathStream() { BreathStream().Seed(kBreathSeed); }
+
 void OxygenBubbleComponent::SetEnabled(bool enabled) {
     const uint8 value = enabled ? 1 : 0;
     if (value != m_enabled) m_timer = tbRandom::Range(0.0f, kMaxDelay);

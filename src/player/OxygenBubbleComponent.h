@@ -42,6 +42,8 @@ public:
     uint8 m_popOutsideWater = 1;
     /// Breathing allowed.
     uint8 m_active = 1;
+    /// Puts the divers' breath stream back to its first draw, as at the start of a run.
+    static void ResetBreathStream();
 
 private:
     /// Where each diver's first breath falls in the cycle: a stream of its own, so that making a

@@ -59,10 +59,12 @@ public:
     /// cannot); installed by the game.
     using FighterFactory = tbActor* (*)(gkEnv* env, const FighterSpawn& spawn);
     static void SetFighterFactory(FighterFactory factory) { s_fighterFactory = factory; }
+    static FighterFactory GetFighterFactory() { return s_fighterFactory; }
     /// Gives a computer fighter's brain a level and the behaviour of a character; false when the
     /// player has no brain. Installed by the game.
     using BrainSetter = bool (*)(gkEnvPlayer* player, int32 level, int32 character);
     static void SetBrainSetter(BrainSetter setter) { s_brainSetter = setter; }
+    static BrainSetter GetBrainSetter() { return s_brainSetter; }
     /// The fighter of a slot, null when the slot has none.
     gkEnvPlayer* GetPlayer(int32 slot) const;
     /// Replaces a slot's fighter by one of `character` where it stands: the slot takes the
@@ -74,9 +76,11 @@ public:
     /// Builds the plate of a joining fighter (null when it cannot); installed by the game.
     using PlateFactory = BattleHudPlate* (*)(gkEnvPlayer* player, int32 slot, uint32 nameColor);
     static void SetPlateFactory(PlateFactory factory) { s_plateFactory = factory; }
+    static PlateFactory GetPlateFactory() { return s_plateFactory; }
     /// Builds the score HUD of a target match; installed by the game.
     using ScoreHudFactory = tbComponent* (*)();
     static void SetScoreHudFactory(ScoreHudFactory factory) { s_scoreHudFactory = factory; }
+    static ScoreHudFactory GetScoreHudFactory() { return s_scoreHudFactory; }
     /// The slot's character index made safe: outside 1 to 20 becomes 1 (logged).
     static int32 ResolveCharacterIndex(int32 slot);
     /// The character attribute loader: the row of character index 1 to 20; false (logged) when
@@ -163,6 +167,7 @@ public:
         void (*holdCaptive)(gkEnvPlayer* fighter) = nullptr;
     };
     static void SetBossHooks(const BossHooks& hooks) { s_bossHooks = hooks; }
+    static const BossHooks& GetBossHooks() { return s_bossHooks; }
     static constexpr int32 kBossState_PhaseWon = 21, kBossState_Reveal = 22, kBossState_SecondPhase = 23;
     /// How long the manager lets the boss slide home after its first round, and show its
     /// monster, before it hands the next phase on.

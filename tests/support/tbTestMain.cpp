@@ -9,18 +9,19 @@
 
 #include "core/tbLogOnce.h"
 #include "core/tbThread.h"
+#include "enemies/DireWolf.h"
 #include "framework/EntityFactory.h"
 #include "framework/GameStatePopulator.h"
 #include "framework/GameStateTable.h"
-#include "framework/MenuWorld.h"
+#include "framework/PlayerUtilHooks.h"
+#include "framework/SaveHooks.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/SessionHooks.h"
 #include "framework/SessionManager.h"
-#include "framework/gkCreditsHooks.h"
-#include "framework/gkLevelHooks.h"
+#include "game/GameAreas.h"
 #include "math/tbRandom.h"
-#include "objects/RatRopeBalloon.h"
+#include "player/OxygenBubbleComponent.h"
 #include "scene/tbEntityFactory.h"
 #include "system/tbAchievements.h"
 #include "tbTempFolder.h"
@@ -41,9 +42,15 @@ public:
 /// The engine-wide stream seeds itself from the performance counter, so a test that draws from
 /// it without seeding would see other numbers on every run: one run in many would find no blow
 /// or no dive. Every test starts from the same seed instead; a test that wants its own seeds it.
+/// The streams the game's classes share for the whole run start again from their own seeds, so
+/// that what a test draws from them never depends on which tests ran before it.
 class FixedRandomSeed : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo&) override { tbRandom::Seed(kTestSeed); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        DireWolf::ResetHowlStream();
+        OxygenBubbleComponent::ResetBreathStream();
+        tbRandom::Seed(kTestSeed);
+    }
 
 private:
     static constexpr uint32 kTestSeed = 12345u;
@@ -60,17 +67,16 @@ public:
     void OnTestEnd(const ::testing::TestInfo&) override {
         g_saveManager.Shutdown();
         tbThread::ShutdownAll();
-        MenuWorld::ClearScreenBuilders();
-        for (int32 type : {kWorldType_Gameplay, kWorldType_DevMenu}) GameStatePopulator::SetWorldBuilder(type, nullptr);
-        EntityFactory::ClearRegistry();
+        // Everything the game's assembly installs: a rope test after a whole-game test would
+        // otherwise have the king grab its rope and hang a second figure on it.
+        GameAreas::Uninstall();
+        GameStatePopulator::SetWorldBuilder(kWorldType_Gameplay, nullptr);
         EntityFactory::SetScreenHooks(EntityFactory::ScreenHooks());
         tbEntityFactory::SetCreateFunction(nullptr);
-        gkLevelHooks::Get() = gkLevelHooks();
-        gkCreditsHooks::Get() = gkCreditsHooks();
         SessionHooks::Get() = SessionHooks();
-        // The game's start installs the rope's hooks too: a rope test after a whole-game test
-        // would otherwise have the king grab its rope and hang a second figure on it.
-        RatRopeBalloonHooks::Get() = RatRopeBalloonHooks();
+        // The game's start and some tests fill the framework's own entries of these.
+        SaveHooks::Get() = SaveHooks();
+        PlayerUtilHooks::Get() = PlayerUtilHooks();
         // A test that installs the game's menu hooks (the panels' tiled frames) leaves the next
         // test the engine's plain menus.
         tbMenuManager::SetGameHooks(tbMenuManager::GameHooks());

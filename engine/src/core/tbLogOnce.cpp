@@ -14,6 +14,13 @@ constexpr int kLogOnceBufferSize = 32768;
 /// Every flag that has been set, so that a fresh start can clear them all.
 std::mutex s_toldMutex;
 std::vector<bool*> s_toldFlags;
+std::vector<uint32> s_toldKeys;
+
+void tbLogOnceWrite(const char* format, va_list args) {
+    char buffer[kLogOnceBufferSize];
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    tbLog("%s", buffer);
+}
 }  // namespace
 
 bool tbLogOnce(bool& told, const char* format, ...) {
@@ -23,12 +30,25 @@ bool tbLogOnce(bool& told, const char* format, ...) {
         told = true;
         s_toldFlags.push_back(&told);
     }
-    char buffer[kLogOnceBufferSize];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    tbLogOnceWrite(format, args);
     va_end(args);
-    tbLog("%s", buffer);
+    return true;
+}
+
+bool tbLogOnceKey(uint32 key, const char* format, ...) {
+    {
+        std::lock_guard<std::mutex> lock(s_toldMutex);
+        for (uint32 told : s_toldKeys) {
+            if (told == key) return false;
+        }
+        s_toldKeys.push_back(key);
+    }
+    va_list args;
+    va_start(args, format);
+    tbLogOnceWrite(format, args);
+    va_end(args);
     return true;
 }
 
@@ -36,4 +56,5 @@ void tbLogOnceReset() {
     std::lock_guard<std::mutex> lock(s_toldMutex);
     for (bool* told : s_toldFlags) *told = false;
     s_toldFlags.clear();
+    s_toldKeys.clear();
 }

@@ -45,4 +45,15 @@ TEST(tbLogOnce, AResetLetsEveryNoteBeToldAgain) {
     EXPECT_EQ(log.Text(), "first\nsecond\nfirst again\n");
 }
 
+TEST(tbLogOnce, AKeyedNoteIsToldOncePerKeyUntilTheReset) {
+    tbLogCapture log;
+    constexpr uint32 kBundle = 0x1234u, kPiece = 0x5678u;
+    EXPECT_TRUE(tbLogOnceKey(kBundle, "no bundle %d\n", 1));
+    EXPECT_TRUE(tbLogOnceKey(kPiece, "no piece\n"));
+    EXPECT_FALSE(tbLogOnceKey(kBundle, "no bundle %d\n", 2));
+    tbLogOnceReset();
+    EXPECT_TRUE(tbLogOnceKey(kBundle, "no bundle %d\n", 3));
+    EXPECT_EQ(log.Text(), "no bundle 1\nno piece\nno bundle 3\n");
+}
+
 }  // namespace tbLogOnceTests

@@ -2,7 +2,7 @@
 // boosted, the bounce off a wall by speed, the turn when the hero gets behind it, the fire wolf
 // that spits while the hero is out of its range and charges inside it; and its fireball, which
 // bounces twice, bursts on the third landing, never rises faster than 18.5, and kills outright
-// only what takes hits and still lives.
+// only what takes hits and still lives. The wolves' shared howl stream starts afresh in each test.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -205,6 +205,29 @@ TEST_F(DireWolfProjTest, ItsTouchKillsOnlyLivingEntitiesThatTakeHits) {
     m_kit.Frames(1);
     EXPECT_EQ(enemy->GetState(), EnemyEntity::kState_Death);
 }
+
+// The stream all wolves share lives for the whole program: every test must start it from the same
+// draw, whichever tests drew from it before. Each of the pair draws on; the one that runs second
+// finds the first one's opening draw.
+struct FirstHowlDraw {
+    bool seen = false;
+    uint32 value = 0;
+};
+FirstHowlDraw g_firstHowlDraw;
+
+void ExpectTheSameFirstHowlDraw() {
+    const uint32 first = DireWolf::HowlStream().Next();
+    for (int32 i = 0; i < 16; ++i) DireWolf::HowlStream().Next();
+    if (!g_firstHowlDraw.seen) {
+        g_firstHowlDraw = {true, first};
+        return;
+    }
+    EXPECT_EQ(first, g_firstHowlDraw.value);
+}
+
+TEST(DireWolfHowlStream, StartsFromTheSameDrawInOneTest) { ExpectTheSameFirstHowlDraw(); }
+
+TEST(DireWolfHowlStream, StartsFromTheSameDrawInTheOther) { ExpectTheSameFirstHowlDraw(); }
 
 }  // namespace
 
