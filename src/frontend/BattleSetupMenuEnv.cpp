@@ -279,8 +279,11 @@ void BattleSetupMenuEnv::Build() {
         cursor.tag->SetVisible(false);
         AddComponent(cursor.tag, true);
         cursor.tagText = new tbTextComponent();
-        cursor.tagText->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0,
-                             false, 0);
+        // Centred on its tag's text place: a text hung by its corner spills half a line onto
+        // the cursor frame, or onto the tag of the next player stacked on the same fighter.
+        cursor.tagText->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr,
+                             tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0,
+                             0, false, 0);
         cursor.tagText->SetVisible(false);
         AddComponent(cursor.tagText, true);
         const BattleSettings::Slot* slot = BattleSettings::GetSlot(i);

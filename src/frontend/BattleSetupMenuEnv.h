@@ -157,6 +157,10 @@ public:
     int32 GetCursorStack(int32 p) const;
     /// The player tag over grid cursor `p` (null before the grid is built).
     const tbAnimComponent* GetCursorTag(int32 p) const { return p >= 0 && p < kBoxCount ? m_cursors[p].tag : nullptr; }
+    /// The player's name on that tag ("P1", "CPU2").
+    const tbTextComponent* GetCursorTagText(int32 p) const {
+        return p >= 0 && p < kBoxCount ? m_cursors[p].tagText : nullptr;
+    }
     tbTextComponent* GetNamePlate(int32 p) const;
     /// The last sound event the screen played (-1 none).
     int32 GetLastSound() const { return m_lastSound; }

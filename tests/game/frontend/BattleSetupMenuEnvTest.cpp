@@ -802,6 +802,29 @@ TEST_F(BattleSetupMenuEnvTest, TwoPlayersOnOneFighterKeepBothTagsInSight) {
     const tbVector3 b = second->GetPosition() + second->GetFrameCenter() * 0.1f;
     EXPECT_TRUE(std::fabs(a.x - b.x) >= size.x - 1e-3f || std::fabs(a.y - b.y) >= size.y - 1e-3f)
         << "the tags overlap: (" << a.x << ", " << a.y << ") and (" << b.x << ", " << b.y << ")";
+
+    // What a player reads is the drawn "P1" and "CPU2": the glyphs as the text lays them out
+    // for drawing must stand in their own tag's band, clear of the cursor frame and of the
+    // other player's tag.
+    const tbTextComponent* texts[2] = {setup->GetCursorTagText(0), setup->GetCursorTagText(1)};
+    const tbVector3 centres[2] = {a, b};
+    for (int32 p = 0; p < 2; ++p) {
+        ASSERT_NE(texts[p], nullptr);
+        ASSERT_TRUE(texts[p]->IsVisible());
+        const int32 chars = texts[p]->GetRenderObject().GetRenderCharCount();
+        ASSERT_GT(chars, 0);
+        const tbVector3 at = texts[p]->GetPosition();
+        const f32 top = at.y + texts[p]->GetCharPosition(0).y, bottom = top - texts[p]->GetLineHeight();
+        const f32 left = at.x + texts[p]->GetCharPosition(0).x, right = at.x + texts[p]->GetCharPositionOrEnd(chars).x;
+        EXPECT_LE(top, centres[p].y + size.y * 0.5f + 1e-3f) << "tag text " << p << " rises over its tag";
+        EXPECT_GE(bottom, centres[p].y - size.y * 0.5f - 1e-3f) << "tag text " << p << " hangs under its tag";
+        EXPECT_LT(left, centres[p].x) << "tag text " << p << " starts right of its tag's middle";
+        EXPECT_GT(right, centres[p].x) << "tag text " << p << " ends left of its tag's middle";
+        const tbVector3& other = centres[1 - p];
+        const bool apart = bottom >= other.y + size.y * 0.5f - 1e-3f || top <= other.y - size.y * 0.5f + 1e-3f ||
+                           right <= other.x - size.x * 0.5f + 1e-3f || left >= other.x + size.x * 0.5f - 1e-3f;
+        EXPECT_TRUE(apart) << "tag text " << p << " covers the other player's tag";
+    }
 }
 
 TEST_F(BattleSetupMenuEnvTest, TheStageGridMovesShowsAndConfirmsARandomStageAwayFromRecentOnes) {
