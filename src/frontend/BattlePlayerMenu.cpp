@@ -56,6 +56,10 @@ constexpr uint32 kBoxPromptAlign = 0x04 | 0x10;
 /// The top label (the fighter's name, "Open slot") is centred over the frame: begun at the
 /// frame's middle, a right-hand box's "Computer slot" ran to the screen's edge.
 constexpr uint32 kBoxTopLabelAlign = 0x04;
+constexpr uint32 kBoxLevelAlign = 0x04;
+constexpr const char* kBoxCursorBundle = "menus/cursors.anb";
+/// How far the level's arrows stand from its value's middle: clear of a two-digit value.
+constexpr f32 kBoxLevelArrowX = 1.6f;
 constexpr f32 kBoxPromptWidth = 11.0f;
 /// Win badge frames by the lowest count each starts at.
 constexpr int32 kBoxBadgeSteps[] = {1, 5, 10, 25, 50, 75};
@@ -115,7 +119,16 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     // The prompts are centred on the box and wrapped inside its frame: a long one (the call to
     // pick a computer's fighter) would otherwise run on under the character grid beside it.
     m_prompt = BoxMakeText(this, m_position + tbVector3(0.0f, 0.4f, -1.0f), kBoxPromptAlign, kBoxPromptWidth);
-    m_levelValue = BoxMakeText(this, m_position + tbVector3(0.0f, -0.6f, -1.0f), 1);
+    m_levelValue = BoxMakeText(this, m_position + tbVector3(0.0f, -0.6f, -1.0f), kBoxLevelAlign);
+    // The level's arrows flank its value, centred on the value's line.
+    const char* const arrowSequences[2] = {"arrow_left", "arrow_right"};
+    for (int32 i = 0; i < 2; ++i) {
+        const f32 x = i == 0 ? -kBoxLevelArrowX : kBoxLevelArrowX;
+        m_levelArrows[i] = MenuAnim::Make(&passMenu, kBoxCursorBundle, arrowSequences[i],
+                                          m_position + tbVector3(x, -1.0f, -1.0f));
+        m_levelArrows[i]->SetVisible(false);
+        AddComponent(m_levelArrows[i], true);
+    }
     m_winCount = BoxMakeText(this, m_position + tbVector3(5.0f, 2.0f, -0.7f), 1);
     m_winCount->SetVisible(false);
     if (tbRenderDevice::Exists()) {
@@ -296,7 +309,14 @@ void BattlePlayerMenu::SetBoxVisible(bool visible) {
     for (tbTextComponent* text : {m_prompt, m_levelValue}) {
         if (text) text->SetVisible(false);
     }
+    ShowLevelArrows(false);
     if (m_deviceIcon) m_deviceIcon->SetVisible(false);
+}
+
+void BattlePlayerMenu::ShowLevelArrows(bool shown) {
+    for (tbAnimComponent* arrow : m_levelArrows) {
+        if (arrow) arrow->SetVisible(shown);
+    }
 }
 
 void BattlePlayerMenu::SetTopLabelText(const char* text) {
@@ -825,6 +845,7 @@ void BattlePlayerMenu::OnExitState() {
         m_prompt->SetColor(kWhite);
     }
     if (m_levelValue) m_levelValue->SetVisible(false);
+    ShowLevelArrows(false);
     if (s == kState_Joined && m_deviceIcon) m_deviceIcon->SetVisible(false);
     const int32 next = m_state.GetPendingState();
     if ((s == kState_PracticeWait || s == kState_Ready) && next != kState_PracticeWait && next != kState_Ready &&
@@ -1057,12 +1078,16 @@ void BattlePlayerMenu::UpdateComputerMove() {
 }
 
 void BattlePlayerMenu::UpdateLevel() {
-    if (m_levelConfirmed) return;
+    if (m_levelConfirmed) {
+        ShowLevelArrows(false);
+        return;
+    }
     const f32 t = m_state.GetTimeInState();
     if (m_levelValue) {
-        m_levelValue->SetTextF(std::fmod(t, 1.5f) < 0.75f ? "< %i >" : "  %i  ", m_levelCursor);
+        m_levelValue->SetTextF("%i", m_levelCursor);
         m_levelValue->SetVisible(m_visible);
     }
+    ShowLevelArrows(m_visible && std::fmod(t, 1.5f) < 0.75f);
     if (t < 0.1f) return;
     if (m_in.dir[kBoxRight]) {
         m_levelCursor = m_levelCursor >= kMaxLevel ? 1 : m_levelCursor + 1;

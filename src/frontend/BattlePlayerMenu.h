@@ -197,6 +197,9 @@ public:
     tbTextComponent* GetPlayerLabel() const { return m_playerLabel; }
     tbTextComponent* GetJoinLabel() const { return m_joinLabel; }
     tbTextComponent* GetLevelLabel() const { return m_levelLabel; }
+    /// The computer level's value and its left and right arrows (state 21).
+    tbTextComponent* GetLevelValue() const { return m_levelValue; }
+    const tbAnimComponent* GetLevelArrow(int32 i) const { return i >= 0 && i < 2 ? m_levelArrows[i] : nullptr; }
     /// Where the player and level labels begin.
     f32 GetLabelLeft() const;
     int32 GetPromptCursor() const { return m_promptCursor; }
@@ -229,6 +232,7 @@ private:
     void UpdateChoosing(f32 dt);
     void UpdateComputerMove();
     void UpdateLevel();
+    void ShowLevelArrows(bool shown);
     void UpdateLeavePrompt();
     void UpdateTransition(f32 dt);
     void Leave();
@@ -269,6 +273,7 @@ private:
     tbTextComponent* m_joinLabel = nullptr;
     tbTextComponent* m_prompt = nullptr;
     tbTextComponent* m_levelValue = nullptr;
+    tbAnimComponent* m_levelArrows[2] = {};
     tbTextComponent* m_teamLabel = nullptr;
     tbTextComponent* m_winCount = nullptr;
     tbShapeDraw* m_meter = nullptr;

@@ -827,6 +827,71 @@ TEST_F(BattleSetupMenuEnvTest, TwoPlayersOnOneFighterKeepBothTagsInSight) {
     }
 }
 
+TEST_F(BattleSetupMenuEnvTest, AComputersLevelStandsBetweenTwoBlinkingArrowPictures) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    JoinKeyboard(setup);
+    Press(SDL_SCANCODE_E, 1);
+    BattlePlayerMenu* computer = setup->GetBox(1);
+    // From the join prompt to the level choice; returns on the state's first frames.
+    const auto toLevel = [&]() {
+        for (int32 i = 0; i < 240 && computer->GetMenuState() != BattlePlayerMenu::kState_ComputerLevel; ++i) {
+            if (computer->GetMenuState() == BattlePlayerMenu::kState_ComputerJoin && !computer->IsStatePending() && i > 4)
+                Press(kConfirmKey, 0);
+            else
+                Frames(1);
+        }
+        return computer->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel;
+    };
+    ASSERT_TRUE(toLevel()) << computer->GetMenuState();
+    const tbTextComponent* value = computer->GetLevelValue();
+    const tbAnimComponent* left = computer->GetLevelArrow(0);
+    const tbAnimComponent* right = computer->GetLevelArrow(1);
+    ASSERT_TRUE(value && left && right);
+    const auto edges = [](const tbAnimComponent* arrow, f32* from, f32* to) {
+        const f32 centre = arrow->GetPosition().x + arrow->GetFrameCenter().x * 0.1f;
+        *from = centre - arrow->GetFrameSize().x * 0.05f;
+        *to = centre + arrow->GetFrameSize().x * 0.05f;
+    };
+    // Each level from 1 to 9 and back round: the value is the number alone, the arrows are
+    // pictures on either side of it, shown in the first half of every 1.5 s and hidden after.
+    for (int32 step = 0; step < 10; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        Frames(2);
+        const std::string shown = value->GetText() ? value->GetText() : "";
+        EXPECT_EQ(shown, std::to_string(computer->GetLevelCursor()));
+        EXPECT_TRUE(value->IsVisible());
+        ASSERT_GT(left->GetFrameSize().x, 0.0f);
+        f32 a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+        edges(left, &a, &b);
+        edges(right, &c, &d);
+        const int32 chars = value->GetRenderObject().GetRenderCharCount();
+        ASSERT_GT(chars, 0);
+        const f32 textLeft = value->GetPosition().x + value->GetCharPosition(0).x;
+        const f32 textRight = value->GetPosition().x + value->GetCharPositionOrEnd(chars).x;
+        EXPECT_LT(b, textLeft) << "the left arrow stands clear left of the value";
+        EXPECT_GT(c, textRight) << "the right arrow stands clear right of the value";
+        Press(SDL_SCANCODE_RIGHT, 1);
+    }
+    // The blink by the box's own clock: count frames from a fresh entry into the state.
+    Press(SDL_SCANCODE_ESCAPE, 1);
+    ASSERT_TRUE(WaitForBox(computer, BattlePlayerMenu::kState_ComputerJoin)) << computer->GetMenuState();
+    ASSERT_TRUE(toLevel()) << computer->GetMenuState();
+    Frames(20);
+    EXPECT_TRUE(left->IsVisible() && right->IsVisible()) << "shown early in the blink";
+    Frames(40);
+    EXPECT_FALSE(left->IsVisible() || right->IsVisible()) << "hidden in its second half";
+    EXPECT_TRUE(value->IsVisible()) << "the value itself does not blink";
+    Frames(40);
+    EXPECT_TRUE(left->IsVisible() && right->IsVisible()) << "shown again from 1.5 s";
+    // A confirmed level leaves the choice, and the arrows with it.
+    if (computer->GetLevelCursor() < 1) Press(SDL_SCANCODE_RIGHT, 2);
+    Press(kConfirmKey, 2);
+    EXPECT_FALSE(left->IsVisible() || right->IsVisible());
+    ASSERT_TRUE(WaitForBox(computer, BattlePlayerMenu::kState_Choosing)) << computer->GetMenuState();
+    EXPECT_FALSE(left->IsVisible() || right->IsVisible() || value->IsVisible());
+}
+
 TEST_F(BattleSetupMenuEnvTest, TheStageGridMovesShowsAndConfirmsARandomStageAwayFromRecentOnes) {
     BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
     ASSERT_NE(setup, nullptr);
