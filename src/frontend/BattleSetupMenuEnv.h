@@ -24,6 +24,7 @@ class tbController;
 class tbGameCamera;
 class tbMenuManager;
 class tbTextComponent;
+class tbTexture;
 
 /// The versus setup screen (game state 341): up to four players join with their controllers or
 /// the keyboard, add computer players, walk the character grid, pick fighters and palettes and
@@ -205,6 +206,11 @@ public:
     /// The leader by the set-up's leader rule: `starter` pressed start, `current` leads now (-1
     /// none). Draws with tbRandom where the rule ties.
     static int32 ChooseLeader(int32 starter, int32 current);
+    /// Dims a locked fighter's portrait: art with a palette of its own draws with a copy of it
+    /// remapped from the global palette to its grey step (returned; the caller frees it with
+    /// PaletteManager::FreeOwnedPalette once nothing draws it); other art, or art whose palette
+    /// cannot be remapped, is tinted dark and null is returned.
+    static tbTexture* DimLockedPortrait(tbAnimComponent* art);
     /// The lowest shown entry no other playing join slot holds (locked ones included); -1 none.
     static int32 PickFreeCharacter(int32 playerIdx);
 
@@ -264,6 +270,8 @@ private:
     tbAnimComponent* m_cellBacks[BattleCharacterGrid::kCellCount] = {};
     tbAnimComponent* m_cellBorders[BattleCharacterGrid::kCellCount] = {};
     tbAnimComponent* m_badges[BattleCharacterGrid::kCellCount] = {};
+    /// The greyed palettes of locked fighters' portraits, owned by the screen.
+    tbTexture* m_cellPalettes[BattleCharacterGrid::kCellCount] = {};
     tbAnimComponent* m_border = nullptr;
     tbAnimComponent* m_pressStart[2] = {};
     tbTextComponent* m_pressStartText = nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,12 @@
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
 #include "render/tbRenderDevice.h"
+#include "render/tbTexture.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "anim/tbAnimComponent.h"
+#include "versus/BattleCharacterTable.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStageTable.h"
@@ -1793,12 +1796,54 @@ TEST_F(BattleSetupMenuEnvTest, LockedFightersStandDimmedInTheGrid) {
         const bool isLocked = BattleSettings::GetCharacterAvailability(entry) == BattleSettings::kShownLocked;
         (isLocked ? locked : open) += 1;
         const auto& look = art->GetRenderObject();
-        const tbTexture* grey = MenuAnim::GetPalette(PaletteManager::kGreyPaletteIndex);
-        const bool dimmed = look.m_tint != 0xFFFFFFFFu || (grey && look.m_palette == grey);
+        // Dimmed: tinted, or drawn with another palette than its bundle gives (its greyed copy).
+        const char* bundle = BattleCharacterTable::GetEntryCell(entry, BattleCharacterTable::kAnimColumn);
+        tbAnimComponent* fresh = MenuAnim::Make(&passMenu, bundle ? bundle : "", "Default", tbVector3());
+        const bool dimmed = look.m_tint != 0xFFFFFFFFu || look.m_palette != fresh->GetRenderObject().m_palette;
+        delete fresh;
         EXPECT_EQ(dimmed, isLocked) << "entry " << entry;
     }
     EXPECT_GT(locked, 0);
     EXPECT_GT(open, 0);
+}
+
+TEST_F(BattleSetupMenuEnvTest, ALockedPortraitsOwnPaletteIsRemappedToItsGreyStep) {
+    // The sample's palettes, as the game holds them once it runs.
+    std::unique_ptr<PaletteManager> held;
+    if (!PaletteManager::Exists()) held.reset(new PaletteManager());
+    PaletteManager* palettes = PaletteManager::GetInstance();
+    // A portrait palette of four colours: a clear one, two the global palette holds (at places
+    // 2 and 5) and one it does not.
+    const uint32 global2 = palettes->GetColor(PaletteManager::kGlobalPaletteIndex, 2);
+    const uint32 global5 = palettes->GetColor(PaletteManager::kGlobalPaletteIndex, 5);
+    const uint32 grey2 = palettes->GetColor(PaletteManager::kGreyPaletteIndex, 2);
+    const uint32 grey5 = palettes->GetColor(PaletteManager::kGreyPaletteIndex, 5);
+    ASSERT_NE(global2, grey2) << "the sample's grey step differs from the global colour";
+    const uint32 foreign = 0xFF123456u;
+    const std::vector<uint32> colours = {0x00000000u, global2, foreign, global5};
+    tbTexture own;
+    own.CreateFromPixels(colours.data(), int32(colours.size()), 1, tbTexture::kFormat_RGBA8888, nullptr, 0);
+    own.SetPaletteLength(4.0f);
+
+    tbAnimComponent art(&passMenu);
+    art.GetRenderObject().m_palette = &own;
+    tbTexture* greyed = BattleSetupMenuEnv::DimLockedPortrait(&art);
+    ASSERT_NE(greyed, nullptr);
+    EXPECT_EQ(art.GetRenderObject().m_palette, greyed) << "the portrait draws with the remapped copy";
+    EXPECT_NE(greyed, palettes->GetPalette(PaletteManager::kGreyPaletteIndex, true)) << "not the grey palette itself";
+    EXPECT_EQ(art.GetRenderObject().m_tint, 0xFFFFFFFFu) << "its greys are not darkened again";
+    EXPECT_EQ(PaletteManager::GetTextureColor(greyed, 0), 0x00000000u);
+    EXPECT_EQ(PaletteManager::GetTextureColor(greyed, 1), grey2);
+    EXPECT_EQ(PaletteManager::GetTextureColor(greyed, 2), foreign) << "a colour outside the global palette stays";
+    EXPECT_EQ(PaletteManager::GetTextureColor(greyed, 3), grey5);
+    EXPECT_EQ(PaletteManager::GetTextureColor(&own, 1), global2) << "the bundle's own palette is left as it was";
+    art.GetRenderObject().m_palette = nullptr;
+    PaletteManager::FreeOwnedPalette(greyed);
+
+    // Art in its own colours has nothing to remap: it is dimmed instead.
+    tbAnimComponent plain(&passMenu);
+    EXPECT_EQ(BattleSetupMenuEnv::DimLockedPortrait(&plain), nullptr);
+    EXPECT_NE(plain.GetRenderObject().m_tint, 0xFFFFFFFFu);
 }
 
 }  // namespace BattleSetupMenuEnvTests
