@@ -668,6 +668,10 @@ void BattlePlayerMenu::OnEnterState() {
             snprintf(text, sizeof(text), tight ? "%s\n%s\n%s" : "%s\n\n%s\n%s", Text("battle_exit"), Text("yes"),
                      Text("no"));
             ShowPrompt(text, kWhite);
+            if (m_deviceIcon) {
+                m_deviceIcon->PlaySequence(IsKeyboardInHand() ? "iconKeyboard" : "iconController", -1, 1.0f, true);
+                m_deviceIcon->SetVisible(m_visible);
+            }
             break;
         }
         case kState_Choosing:
@@ -839,15 +843,17 @@ void BattlePlayerMenu::OnEnterState() {
 }
 
 void BattlePlayerMenu::OnExitState() {
-    const int32 s = GetMenuState();
+    // The state machine has switched when it calls this: the state being left is its previous
+    // one, and the one coming is already current.
+    const int32 s = m_state.GetPreviousState();
     if (m_prompt) {
         m_prompt->SetText("");
         m_prompt->SetColor(kWhite);
     }
     if (m_levelValue) m_levelValue->SetVisible(false);
     ShowLevelArrows(false);
-    if (s == kState_Joined && m_deviceIcon) m_deviceIcon->SetVisible(false);
-    const int32 next = m_state.GetPendingState();
+    if (m_deviceIcon) m_deviceIcon->SetVisible(false);
+    const int32 next = m_state.GetState();
     if ((s == kState_PracticeWait || s == kState_Ready) && next != kState_PracticeWait && next != kState_Ready &&
         next != kState_ToSmall && next != kState_SmallShown) {
         if (m_art) m_art->SetVisible(false);

@@ -197,6 +197,8 @@ public:
     tbTextComponent* GetPlayerLabel() const { return m_playerLabel; }
     tbTextComponent* GetJoinLabel() const { return m_joinLabel; }
     tbTextComponent* GetLevelLabel() const { return m_levelLabel; }
+    /// The keyboard or controller picture of the join and bind questions.
+    const tbAnimComponent* GetDeviceIcon() const { return m_deviceIcon; }
     /// The computer level's value and its left and right arrows (state 21).
     tbTextComponent* GetLevelValue() const { return m_levelValue; }
     const tbAnimComponent* GetLevelArrow(int32 i) const { return i >= 0 && i < 2 ? m_levelArrows[i] : nullptr; }

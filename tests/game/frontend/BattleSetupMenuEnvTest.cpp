@@ -830,6 +830,29 @@ TEST_F(BattleSetupMenuEnvTest, TwoPlayersOnOneFighterKeepBothTagsInSight) {
     }
 }
 
+TEST_F(BattleSetupMenuEnvTest, WhatAStateShowsLeavesWithIt) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    Frames(30);
+    Press(kConfirmKey, 0);
+    BattlePlayerMenu* box = setup->GetBox(0);
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_Joined)) << box->GetMenuState();
+    Frames(2);
+    ASSERT_NE(box->GetDeviceIcon(), nullptr);
+    EXPECT_TRUE(box->GetDeviceIcon()->IsVisible()) << "the joined box shows what it joined with";
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_Choosing)) << box->GetMenuState();
+    Frames(2);
+    EXPECT_FALSE(box->GetDeviceIcon()->IsVisible()) << "the device picture stays behind on the grid's edge";
+    // Ready, then back to choosing: the ready word goes with the ready state.
+    Press(kConfirmKey, 10);
+    ASSERT_TRUE(box->IsReady());
+    ASSERT_STRNE(box->GetJoinLabel()->GetText(), "");
+    for (int32 i = 0; i < 60 && box->IsReady(); ++i) Press(SDL_SCANCODE_ESCAPE, 2);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Choosing);
+    Frames(2);
+    EXPECT_STREQ(box->GetJoinLabel()->GetText(), "") << "a choosing box still reads as ready";
+}
+
 TEST_F(BattleSetupMenuEnvTest, AComputersLevelStandsBetweenTwoBlinkingArrowPictures) {
     BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
     ASSERT_NE(setup, nullptr);
