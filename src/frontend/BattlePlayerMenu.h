@@ -199,6 +199,8 @@ public:
     tbTextComponent* GetLevelLabel() const { return m_levelLabel; }
     /// The keyboard or controller picture of the join and bind questions.
     const tbAnimComponent* GetDeviceIcon() const { return m_deviceIcon; }
+    /// The small fighter the box shows.
+    const tbAnimComponent* GetIcon() const { return m_icon; }
     /// The computer level's value and its left and right arrows (state 21).
     tbTextComponent* GetLevelValue() const { return m_levelValue; }
     const tbAnimComponent* GetLevelArrow(int32 i) const { return i >= 0 && i < 2 ? m_levelArrows[i] : nullptr; }

@@ -843,6 +843,12 @@ TEST_F(BattleSetupMenuEnvTest, WhatAStateShowsLeavesWithIt) {
     ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_Choosing)) << box->GetMenuState();
     Frames(2);
     EXPECT_FALSE(box->GetDeviceIcon()->IsVisible()) << "the device picture stays behind on the grid's edge";
+    // The fighter under the cursor stands in the box while it is chosen.
+    const tbAnimComponent* icon = box->GetIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->IsVisible());
+    EXPECT_TRUE(icon->IsPlaying(BattleSetupMenuEnv::kArtSequence)) << "the icon has a picture to show";
+    EXPECT_GT(icon->GetFrameSize().x, 0.0f);
     // Ready, then back to choosing: the ready word goes with the ready state.
     Press(kConfirmKey, 10);
     ASSERT_TRUE(box->IsReady());
