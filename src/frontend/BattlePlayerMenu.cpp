@@ -60,6 +60,9 @@ constexpr uint32 kBoxLevelAlign = 0x04;
 constexpr const char* kBoxCursorBundle = "menus/cursors.anb";
 /// How far the level's arrows stand from its value's middle: clear of a two-digit value.
 constexpr f32 kBoxLevelArrowX = 1.6f;
+/// Where the palette arrows stand from the fighter icon's middle.
+constexpr f32 kBoxPaletteArrowX = 3.0f, kBoxPaletteArrowY = 2.4f;
+constexpr f32 kBoxQuarterTurn = 1.5707964f;
 constexpr f32 kBoxPromptWidth = 11.0f;
 /// Win badge frames by the lowest count each starts at.
 constexpr int32 kBoxBadgeSteps[] = {1, 5, 10, 25, 50, 75};
@@ -120,6 +123,19 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     // pick a computer's fighter) would otherwise run on under the character grid beside it.
     m_prompt = BoxMakeText(this, m_position + tbVector3(0.0f, 0.4f, -1.0f), kBoxPromptAlign, kBoxPromptWidth);
     m_levelValue = BoxMakeText(this, m_position + tbVector3(0.0f, -0.6f, -1.0f), kBoxLevelAlign);
+    // The palette arrows round the fighter icon: left, right, up, down.
+    const tbVector3 iconAt = m_icon->GetPosition();
+    const tbVector3 arrowPlaces[4] = {tbVector3(-kBoxPaletteArrowX, 0.0f, -0.6f), tbVector3(kBoxPaletteArrowX, 0.0f, -0.6f),
+                                      tbVector3(0.0f, kBoxPaletteArrowY, -0.6f), tbVector3(0.0f, -kBoxPaletteArrowY, -0.6f)};
+    for (int32 i = 0; i < 4; ++i) {
+        m_paletteArrows[i] = MenuAnim::Make(&passMenu, kBoxCursorBundle, i == 0 ? "arrow_left" : "arrow_right",
+                                            iconAt + arrowPlaces[i]);
+        // The picture points right: a quarter turn either way gives up and down.
+        if (i == 2) m_paletteArrows[i]->SetAngle(kBoxQuarterTurn);
+        if (i == 3) m_paletteArrows[i]->SetAngle(-kBoxQuarterTurn);
+        m_paletteArrows[i]->SetVisible(false);
+        AddComponent(m_paletteArrows[i], true);
+    }
     // The level's arrows flank its value, centred on the value's line.
     const char* const arrowSequences[2] = {"arrow_left", "arrow_right"};
     for (int32 i = 0; i < 2; ++i) {
@@ -470,8 +486,9 @@ void BattlePlayerMenu::ReadInputs(f32 dt) {
     if (open) {
         m_in.buttonC = controller->ActionPressed("buttonC") != 0.0f;
         m_in.buttonCHeld = controller->ActionHeldTime("buttonC") > kPaletteHold;
-        m_in.confirm = Game::IsConfirmPressed(controller, false, true, false);
-        m_in.cancel = Game::IsCancelPressed(controller, true, false);
+        // buttonC is the palette button here: it must not also count as confirm or cancel.
+        m_in.confirm = Game::IsConfirmPressed(controller, false, false, false);
+        m_in.cancel = Game::IsCancelPressed(controller, false, false);
     }
     // Leaving by holding back counts only where leaving can happen.
     const bool backHeld = controller->ActionHeldTime(Game::GetCancelButtonName()) > 0.0f;
@@ -852,6 +869,9 @@ void BattlePlayerMenu::OnExitState() {
     }
     if (m_levelValue) m_levelValue->SetVisible(false);
     ShowLevelArrows(false);
+    for (tbAnimComponent* arrow : m_paletteArrows) {
+        if (arrow) arrow->SetVisible(false);
+    }
     if (m_deviceIcon) m_deviceIcon->SetVisible(false);
     const int32 next = m_state.GetState();
     if ((s == kState_PracticeWait || s == kState_Ready) && next != kState_PracticeWait && next != kState_Ready &&
@@ -987,10 +1007,23 @@ void BattlePlayerMenu::UpdateChoosing(f32 dt) {
         m_joinLabel->SetColor(white ? kWhite : SlotColor());
         m_joinLabel->SetVisible(m_visible && !BattleSettings::IsSlotInTeamPlay(m_playerIndex));
     }
-    if (m_isComputer && !m_computerSetup) return;
     const int32 c = slot->character;
     const bool random = c == BattleSettings::kRandomEntry || c == BattleSettings::kRandomAllEntry;
     const bool locked = BattleSettings::GetCharacterAvailability(c) == BattleSettings::kShownLocked;
+    // While buttonC is held the arrows round the fighter say which directions change its
+    // palette: up and down only where it has more than one variant.
+    const bool picking = m_visible && m_in.buttonCHeld && !(m_isComputer && !m_computerSetup) && !random && !locked &&
+                         c >= 0 && (s == kState_Choosing || s == kState_Ready);
+    int32 variants = 0;
+    if (picking) {
+        int32 count = 0;
+        BattleSettings::GetPaletteCounts(m_playerIndex, c, &count, &variants,
+                                         BattleSettings::IsSlotInTeamPlay(m_playerIndex));
+    }
+    for (int32 i = 0; i < 4; ++i) {
+        if (m_paletteArrows[i]) m_paletteArrows[i]->SetVisible(picking && (i < 2 || variants >= 2));
+    }
+    if (m_isComputer && !m_computerSetup) return;
     // The palette: buttonC held turns the directions into palette steps, a press steps once.
     if (m_in.buttonCHeld) {
         if (random || locked || c < 0) return;

@@ -201,6 +201,8 @@ public:
     const tbAnimComponent* GetDeviceIcon() const { return m_deviceIcon; }
     /// The small fighter the box shows.
     const tbAnimComponent* GetIcon() const { return m_icon; }
+    /// The palette arrows round the icon: left, right, up, down.
+    const tbAnimComponent* GetPaletteArrow(int32 i) const { return i >= 0 && i < 4 ? m_paletteArrows[i] : nullptr; }
     /// The computer level's value and its left and right arrows (state 21).
     tbTextComponent* GetLevelValue() const { return m_levelValue; }
     const tbAnimComponent* GetLevelArrow(int32 i) const { return i >= 0 && i < 2 ? m_levelArrows[i] : nullptr; }
@@ -278,6 +280,7 @@ private:
     tbTextComponent* m_prompt = nullptr;
     tbTextComponent* m_levelValue = nullptr;
     tbAnimComponent* m_levelArrows[2] = {};
+    tbAnimComponent* m_paletteArrows[4] = {};
     tbTextComponent* m_teamLabel = nullptr;
     tbTextComponent* m_winCount = nullptr;
     tbShapeDraw* m_meter = nullptr;

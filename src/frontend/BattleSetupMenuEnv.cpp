@@ -1768,7 +1768,7 @@ void BattleSetupMenuEnv::UpdateCharacterStep(f32 dt) {
         tbController* controller = tbInput::GetControllerForPlayer(box->GetControllingPlayer());
         const bool asking = g_saveRecord.sBattleInputConfig == 1 ? box->IsBindPromptOpen() : box->IsChoosingCharacter();
         if (controller && asking && !box->IsComputer() && CountJoinedBoxes(true) < 2 &&
-            Game::IsCancelPressed(controller, true, false) && !tbGameFlow::IsChangingState()) {
+            Game::IsCancelPressed(controller, false, false) && !tbGameFlow::IsChangingState()) {
             ChangeTo(GAMESTATE_BATTLE_TITLE, 4, 3, -1.0f, -1.0f);
             return;
         }

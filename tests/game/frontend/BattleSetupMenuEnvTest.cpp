@@ -859,6 +859,34 @@ TEST_F(BattleSetupMenuEnvTest, WhatAStateShowsLeavesWithIt) {
     EXPECT_STREQ(box->GetJoinLabel()->GetText(), "") << "a choosing box still reads as ready";
 }
 
+TEST_F(BattleSetupMenuEnvTest, HoldingThePaletteButtonShowsArrowsRoundTheFighter) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    Frames(30);
+    Press(kConfirmKey, 0);
+    BattlePlayerMenu* box = setup->GetBox(0);
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_Choosing)) << box->GetMenuState();
+    Frames(10);
+    const auto shown = [&](int32 i) { return box->GetPaletteArrow(i) && box->GetPaletteArrow(i)->IsVisible(); };
+    for (int32 i = 0; i < 4; ++i) EXPECT_FALSE(shown(i)) << "arrow " << i << " before the hold";
+    int32 count = 0, variants = 0;
+    const int32 c = BattleSettings::GetSlot(0)->character;
+    BattleSettings::GetPaletteCounts(0, c, &count, &variants, false);
+    // buttonC counts as held after half a second.
+    m_input.Key(SDL_SCANCODE_L, true);
+    Frames(45);
+    ASSERT_FALSE(tbGameFlow::IsChangingState()) << "the palette button leaves the screen as a cancel would";
+    EXPECT_TRUE(shown(0) && shown(1)) << "left and right step the palette";
+    EXPECT_EQ(shown(2), variants >= 2) << "up only with variants (" << variants << ")";
+    EXPECT_EQ(shown(3), variants >= 2) << "down only with variants (" << variants << ")";
+    const tbVector3 icon = box->GetIcon()->GetPosition();
+    EXPECT_LT(box->GetPaletteArrow(0)->GetPosition().x, icon.x);
+    EXPECT_GT(box->GetPaletteArrow(1)->GetPosition().x, icon.x);
+    m_input.Key(SDL_SCANCODE_L, false);
+    Frames(3);
+    for (int32 i = 0; i < 4; ++i) EXPECT_FALSE(shown(i)) << "arrow " << i << " after the hold";
+}
+
 TEST_F(BattleSetupMenuEnvTest, AComputersLevelStandsBetweenTwoBlinkingArrowPictures) {
     BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
     ASSERT_NE(setup, nullptr);
