@@ -56,6 +56,13 @@ constexpr uint32 kBoxPromptAlign = 0x04 | 0x10;
 /// The top label (the fighter's name, "Open slot") is centred over the frame: begun at the
 /// frame's middle, a right-hand box's "Computer slot" ran to the screen's edge.
 constexpr uint32 kBoxTopLabelAlign = 0x04;
+constexpr uint32 kBoxLevelAlign = 0x04;
+constexpr const char* kBoxCursorBundle = "menus/cursors.anb";
+/// How far the level's arrows stand from its value's middle: clear of a two-digit value.
+constexpr f32 kBoxLevelArrowX = 1.6f;
+/// Where the palette arrows stand from the fighter icon's middle.
+constexpr f32 kBoxPaletteArrowX = 3.0f, kBoxPaletteArrowY = 2.4f;
+constexpr f32 kBoxQuarterTurn = 1.5707964f;
 constexpr f32 kBoxPromptWidth = 11.0f;
 /// Win badge frames by the lowest count each starts at.
 constexpr int32 kBoxBadgeSteps[] = {1, 5, 10, 25, 50, 75};
@@ -115,7 +122,29 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     // The prompts are centred on the box and wrapped inside its frame: a long one (the call to
     // pick a computer's fighter) would otherwise run on under the character grid beside it.
     m_prompt = BoxMakeText(this, m_position + tbVector3(0.0f, 0.4f, -1.0f), kBoxPromptAlign, kBoxPromptWidth);
-    m_levelValue = BoxMakeText(this, m_position + tbVector3(0.0f, -0.6f, -1.0f), 1);
+    m_levelValue = BoxMakeText(this, m_position + tbVector3(0.0f, -0.6f, -1.0f), kBoxLevelAlign);
+    // The palette arrows round the fighter icon: left, right, up, down.
+    const tbVector3 iconAt = m_icon->GetPosition();
+    const tbVector3 arrowPlaces[4] = {tbVector3(-kBoxPaletteArrowX, 0.0f, -0.6f), tbVector3(kBoxPaletteArrowX, 0.0f, -0.6f),
+                                      tbVector3(0.0f, kBoxPaletteArrowY, -0.6f), tbVector3(0.0f, -kBoxPaletteArrowY, -0.6f)};
+    for (int32 i = 0; i < 4; ++i) {
+        m_paletteArrows[i] = MenuAnim::Make(&passMenu, kBoxCursorBundle, i == 0 ? "arrow_left" : "arrow_right",
+                                            iconAt + arrowPlaces[i]);
+        // The picture points right: a quarter turn either way gives up and down.
+        if (i == 2) m_paletteArrows[i]->SetAngle(kBoxQuarterTurn);
+        if (i == 3) m_paletteArrows[i]->SetAngle(-kBoxQuarterTurn);
+        m_paletteArrows[i]->SetVisible(false);
+        AddComponent(m_paletteArrows[i], true);
+    }
+    // The level's arrows flank its value, centred on the value's line.
+    const char* const arrowSequences[2] = {"arrow_left", "arrow_right"};
+    for (int32 i = 0; i < 2; ++i) {
+        const f32 x = i == 0 ? -kBoxLevelArrowX : kBoxLevelArrowX;
+        m_levelArrows[i] = MenuAnim::Make(&passMenu, kBoxCursorBundle, arrowSequences[i],
+                                          m_position + tbVector3(x, -1.0f, -1.0f));
+        m_levelArrows[i]->SetVisible(false);
+        AddComponent(m_levelArrows[i], true);
+    }
     m_winCount = BoxMakeText(this, m_position + tbVector3(5.0f, 2.0f, -0.7f), 1);
     m_winCount->SetVisible(false);
     if (tbRenderDevice::Exists()) {
@@ -296,7 +325,14 @@ void BattlePlayerMenu::SetBoxVisible(bool visible) {
     for (tbTextComponent* text : {m_prompt, m_levelValue}) {
         if (text) text->SetVisible(false);
     }
+    ShowLevelArrows(false);
     if (m_deviceIcon) m_deviceIcon->SetVisible(false);
+}
+
+void BattlePlayerMenu::ShowLevelArrows(bool shown) {
+    for (tbAnimComponent* arrow : m_levelArrows) {
+        if (arrow) arrow->SetVisible(shown);
+    }
 }
 
 void BattlePlayerMenu::SetTopLabelText(const char* text) {
@@ -450,8 +486,9 @@ void BattlePlayerMenu::ReadInputs(f32 dt) {
     if (open) {
         m_in.buttonC = controller->ActionPressed("buttonC") != 0.0f;
         m_in.buttonCHeld = controller->ActionHeldTime("buttonC") > kPaletteHold;
-        m_in.confirm = Game::IsConfirmPressed(controller, false, true, false);
-        m_in.cancel = Game::IsCancelPressed(controller, true, false);
+        // buttonC is the palette button here: it must not also count as confirm or cancel.
+        m_in.confirm = Game::IsConfirmPressed(controller, false, false, false);
+        m_in.cancel = Game::IsCancelPressed(controller, false, false);
     }
     // Leaving by holding back counts only where leaving can happen.
     const bool backHeld = controller->ActionHeldTime(Game::GetCancelButtonName()) > 0.0f;
@@ -648,6 +685,10 @@ void BattlePlayerMenu::OnEnterState() {
             snprintf(text, sizeof(text), tight ? "%s\n%s\n%s" : "%s\n\n%s\n%s", Text("battle_exit"), Text("yes"),
                      Text("no"));
             ShowPrompt(text, kWhite);
+            if (m_deviceIcon) {
+                m_deviceIcon->PlaySequence(IsKeyboardInHand() ? "iconKeyboard" : "iconController", -1, 1.0f, true);
+                m_deviceIcon->SetVisible(m_visible);
+            }
             break;
         }
         case kState_Choosing:
@@ -819,14 +860,20 @@ void BattlePlayerMenu::OnEnterState() {
 }
 
 void BattlePlayerMenu::OnExitState() {
-    const int32 s = GetMenuState();
+    // The state machine has switched when it calls this: the state being left is its previous
+    // one, and the one coming is already current.
+    const int32 s = m_state.GetPreviousState();
     if (m_prompt) {
         m_prompt->SetText("");
         m_prompt->SetColor(kWhite);
     }
     if (m_levelValue) m_levelValue->SetVisible(false);
-    if (s == kState_Joined && m_deviceIcon) m_deviceIcon->SetVisible(false);
-    const int32 next = m_state.GetPendingState();
+    ShowLevelArrows(false);
+    for (tbAnimComponent* arrow : m_paletteArrows) {
+        if (arrow) arrow->SetVisible(false);
+    }
+    if (m_deviceIcon) m_deviceIcon->SetVisible(false);
+    const int32 next = m_state.GetState();
     if ((s == kState_PracticeWait || s == kState_Ready) && next != kState_PracticeWait && next != kState_Ready &&
         next != kState_ToSmall && next != kState_SmallShown) {
         if (m_art) m_art->SetVisible(false);
@@ -960,10 +1007,23 @@ void BattlePlayerMenu::UpdateChoosing(f32 dt) {
         m_joinLabel->SetColor(white ? kWhite : SlotColor());
         m_joinLabel->SetVisible(m_visible && !BattleSettings::IsSlotInTeamPlay(m_playerIndex));
     }
-    if (m_isComputer && !m_computerSetup) return;
     const int32 c = slot->character;
     const bool random = c == BattleSettings::kRandomEntry || c == BattleSettings::kRandomAllEntry;
     const bool locked = BattleSettings::GetCharacterAvailability(c) == BattleSettings::kShownLocked;
+    // While buttonC is held the arrows round the fighter say which directions change its
+    // palette: up and down only where it has more than one variant.
+    const bool picking = m_visible && m_in.buttonCHeld && !(m_isComputer && !m_computerSetup) && !random && !locked &&
+                         c >= 0 && (s == kState_Choosing || s == kState_Ready);
+    int32 variants = 0;
+    if (picking) {
+        int32 count = 0;
+        BattleSettings::GetPaletteCounts(m_playerIndex, c, &count, &variants,
+                                         BattleSettings::IsSlotInTeamPlay(m_playerIndex));
+    }
+    for (int32 i = 0; i < 4; ++i) {
+        if (m_paletteArrows[i]) m_paletteArrows[i]->SetVisible(picking && (i < 2 || variants >= 2));
+    }
+    if (m_isComputer && !m_computerSetup) return;
     // The palette: buttonC held turns the directions into palette steps, a press steps once.
     if (m_in.buttonCHeld) {
         if (random || locked || c < 0) return;
@@ -1057,12 +1117,16 @@ void BattlePlayerMenu::UpdateComputerMove() {
 }
 
 void BattlePlayerMenu::UpdateLevel() {
-    if (m_levelConfirmed) return;
+    if (m_levelConfirmed) {
+        ShowLevelArrows(false);
+        return;
+    }
     const f32 t = m_state.GetTimeInState();
     if (m_levelValue) {
-        m_levelValue->SetTextF(std::fmod(t, 1.5f) < 0.75f ? "< %i >" : "  %i  ", m_levelCursor);
+        m_levelValue->SetTextF("%i", m_levelCursor);
         m_levelValue->SetVisible(m_visible);
     }
+    ShowLevelArrows(m_visible && std::fmod(t, 1.5f) < 0.75f);
     if (t < 0.1f) return;
     if (m_in.dir[kBoxRight]) {
         m_levelCursor = m_levelCursor >= kMaxLevel ? 1 : m_levelCursor + 1;

@@ -197,6 +197,15 @@ public:
     tbTextComponent* GetPlayerLabel() const { return m_playerLabel; }
     tbTextComponent* GetJoinLabel() const { return m_joinLabel; }
     tbTextComponent* GetLevelLabel() const { return m_levelLabel; }
+    /// The keyboard or controller picture of the join and bind questions.
+    const tbAnimComponent* GetDeviceIcon() const { return m_deviceIcon; }
+    /// The small fighter the box shows.
+    const tbAnimComponent* GetIcon() const { return m_icon; }
+    /// The palette arrows round the icon: left, right, up, down.
+    const tbAnimComponent* GetPaletteArrow(int32 i) const { return i >= 0 && i < 4 ? m_paletteArrows[i] : nullptr; }
+    /// The computer level's value and its left and right arrows (state 21).
+    tbTextComponent* GetLevelValue() const { return m_levelValue; }
+    const tbAnimComponent* GetLevelArrow(int32 i) const { return i >= 0 && i < 2 ? m_levelArrows[i] : nullptr; }
     /// Where the player and level labels begin.
     f32 GetLabelLeft() const;
     int32 GetPromptCursor() const { return m_promptCursor; }
@@ -229,6 +238,7 @@ private:
     void UpdateChoosing(f32 dt);
     void UpdateComputerMove();
     void UpdateLevel();
+    void ShowLevelArrows(bool shown);
     void UpdateLeavePrompt();
     void UpdateTransition(f32 dt);
     void Leave();
@@ -269,6 +279,8 @@ private:
     tbTextComponent* m_joinLabel = nullptr;
     tbTextComponent* m_prompt = nullptr;
     tbTextComponent* m_levelValue = nullptr;
+    tbAnimComponent* m_levelArrows[2] = {};
+    tbAnimComponent* m_paletteArrows[4] = {};
     tbTextComponent* m_teamLabel = nullptr;
     tbTextComponent* m_winCount = nullptr;
     tbShapeDraw* m_meter = nullptr;

@@ -59,7 +59,6 @@ constexpr const char* kSetupTrimmedBorderAnims[4] = {"borderCompleteTrimmed", "b
                                                 "borderCompleteTrimmedTarget", "borderCompleteTrimmedStory"};
 constexpr const char* kSetupBackgroundAnims[4] = {"levelSelectBG", "levelSelectBGPractice", "levelSelectBGTarget",
                                              "levelSelectBGStory"};
-constexpr int32 kSetupLockedRemapA = 450, kSetupLockedRemapB = 956;
 constexpr uint32 kSetupLockedTint = 0xFF505050u;
 constexpr int32 kSetupPracticePartnerBehaviour = 6;
 constexpr f32 kSetupDropHeight = 26.0f;
@@ -279,8 +278,11 @@ void BattleSetupMenuEnv::Build() {
         cursor.tag->SetVisible(false);
         AddComponent(cursor.tag, true);
         cursor.tagText = new tbTextComponent();
-        cursor.tagText->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0,
-                             false, 0);
+        // Centred on its tag's text place: a text hung by its corner spills half a line onto
+        // the cursor frame, or onto the tag of the next player stacked on the same fighter.
+        cursor.tagText->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr,
+                             tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0,
+                             0, false, 0);
         cursor.tagText->SetVisible(false);
         AddComponent(cursor.tagText, true);
         const BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
@@ -687,6 +689,8 @@ void BattleSetupMenuEnv::BuildGrid() {
                 *art = nullptr;
             }
         }
+        PaletteManager::FreeOwnedPalette(m_cellPalettes[cell]);
+        m_cellPalettes[cell] = nullptr;
         if (entry < 0) continue;
         tbVector3 at = m_grid.GetCellPosition(column, row);
         if (m_newCharacters & (uint64(1) << uint32(entry))) at.y += 30.0f;
@@ -694,14 +698,8 @@ void BattleSetupMenuEnv::BuildGrid() {
         MenuAnim::SetPalette(m_cellBacks[cell], GetThemePalette());
         const char* bundle = BattleCharacterTable::GetEntryCell(entry, BattleCharacterTable::kAnimColumn);
         m_cells[cell] = MenuAnim::Make(&passMenu, bundle ? bundle : "", "Default", at);
-        if (BattleSettings::GetCharacterAvailability(entry) == BattleSettings::kShownLocked) {
-            // A locked fighter must read as one at a glance, since its box refuses it: art with
-            // a palette of its own takes the grey one, art drawn in its own colours is dimmed.
-            if (m_cells[cell]->GetRenderObject().m_palette && PaletteManager::Exists())
-                MenuAnim::SetPalette(m_cells[cell], kSetupLockedRemapB);
-            else
-                m_cells[cell]->GetRenderObject().m_tint = kSetupLockedTint;
-        }
+        if (BattleSettings::GetCharacterAvailability(entry) == BattleSettings::kShownLocked)
+            m_cellPalettes[cell] = DimLockedPortrait(m_cells[cell]);
         m_cellBorders[cell] = MenuAnim::Make(&passMenu, kSelectBundle, "characterBorder", at + tbVector3(0, 0, -0.1f));
         if (m_kind == BattleSettings::kKind_Story && entry < 32) {
             const uint32 bit = 1u << uint32(entry);
@@ -715,7 +713,20 @@ void BattleSetupMenuEnv::BuildGrid() {
             if (art) AddComponent(art, true);
         }
     }
-    (void)kSetupLockedRemapA;
+}
+
+tbTexture* BattleSetupMenuEnv::DimLockedPortrait(tbAnimComponent* art) {
+    if (!art) return nullptr;
+    // A locked fighter must read as one at a glance, since its box refuses it. Art with a
+    // palette of its own keeps its drawing and loses its colour: each colour it shares with the
+    // global palette becomes that colour's grey step. Art drawn in its own colours is dimmed.
+    tbAnimRenderObject& look = art->GetRenderObject();
+    tbTexture* greyed = look.m_palette ? PaletteManager::BuildGreyedPalette(look.m_palette) : nullptr;
+    if (greyed)
+        look.m_palette = greyed;
+    else
+        look.m_tint = kSetupLockedTint;
+    return greyed;
 }
 
 BattleSetupMenuEnv::~BattleSetupMenuEnv() {
@@ -746,6 +757,13 @@ BattleSetupMenuEnv::~BattleSetupMenuEnv() {
         tbRenderPass::ResetCameras();
     }
     BattleSettings::ReleaseCharacterTables();
+    // The cells go with the screen's components later: none may keep a palette freed here.
+    for (int32 cell = 0; cell < BattleCharacterGrid::kCellCount; ++cell) {
+        if (!m_cellPalettes[cell]) continue;
+        if (m_cells[cell]) m_cells[cell]->GetRenderObject().m_palette = nullptr;
+        PaletteManager::FreeOwnedPalette(m_cellPalettes[cell]);
+        m_cellPalettes[cell] = nullptr;
+    }
     RemoveComponent(&m_state);
     RemoveComponent(&m_sound);
 }
@@ -1750,7 +1768,7 @@ void BattleSetupMenuEnv::UpdateCharacterStep(f32 dt) {
         tbController* controller = tbInput::GetControllerForPlayer(box->GetControllingPlayer());
         const bool asking = g_saveRecord.sBattleInputConfig == 1 ? box->IsBindPromptOpen() : box->IsChoosingCharacter();
         if (controller && asking && !box->IsComputer() && CountJoinedBoxes(true) < 2 &&
-            Game::IsCancelPressed(controller, true, false) && !tbGameFlow::IsChangingState()) {
+            Game::IsCancelPressed(controller, false, false) && !tbGameFlow::IsChangingState()) {
             ChangeTo(GAMESTATE_BATTLE_TITLE, 4, 3, -1.0f, -1.0f);
             return;
         }

@@ -24,6 +24,7 @@ class tbController;
 class tbGameCamera;
 class tbMenuManager;
 class tbTextComponent;
+class tbTexture;
 
 /// The versus setup screen (game state 341): up to four players join with their controllers or
 /// the keyboard, add computer players, walk the character grid, pick fighters and palettes and
@@ -157,6 +158,10 @@ public:
     int32 GetCursorStack(int32 p) const;
     /// The player tag over grid cursor `p` (null before the grid is built).
     const tbAnimComponent* GetCursorTag(int32 p) const { return p >= 0 && p < kBoxCount ? m_cursors[p].tag : nullptr; }
+    /// The player's name on that tag ("P1", "CPU2").
+    const tbTextComponent* GetCursorTagText(int32 p) const {
+        return p >= 0 && p < kBoxCount ? m_cursors[p].tagText : nullptr;
+    }
     tbTextComponent* GetNamePlate(int32 p) const;
     /// The last sound event the screen played (-1 none).
     int32 GetLastSound() const { return m_lastSound; }
@@ -201,6 +206,11 @@ public:
     /// The leader by the set-up's leader rule: `starter` pressed start, `current` leads now (-1
     /// none). Draws with tbRandom where the rule ties.
     static int32 ChooseLeader(int32 starter, int32 current);
+    /// Dims a locked fighter's portrait: art with a palette of its own draws with a copy of it
+    /// remapped from the global palette to its grey step (returned; the caller frees it with
+    /// PaletteManager::FreeOwnedPalette once nothing draws it); other art, or art whose palette
+    /// cannot be remapped, is tinted dark and null is returned.
+    static tbTexture* DimLockedPortrait(tbAnimComponent* art);
     /// The lowest shown entry no other playing join slot holds (locked ones included); -1 none.
     static int32 PickFreeCharacter(int32 playerIdx);
 
@@ -260,6 +270,8 @@ private:
     tbAnimComponent* m_cellBacks[BattleCharacterGrid::kCellCount] = {};
     tbAnimComponent* m_cellBorders[BattleCharacterGrid::kCellCount] = {};
     tbAnimComponent* m_badges[BattleCharacterGrid::kCellCount] = {};
+    /// The greyed palettes of locked fighters' portraits, owned by the screen.
+    tbTexture* m_cellPalettes[BattleCharacterGrid::kCellCount] = {};
     tbAnimComponent* m_border = nullptr;
     tbAnimComponent* m_pressStart[2] = {};
     tbTextComponent* m_pressStartText = nullptr;

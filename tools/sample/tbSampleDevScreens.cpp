@@ -90,6 +90,12 @@ std::vector<uint8> HeroLikeBundle(uint32 colour, const char* path) {
     w.AddSequenceFrame(s, stand, 0.15f);
     s = w.AddSequence("jump");
     w.AddSequenceFrame(s, jump, 0.5f);
+    // The versus boxes show the fighter stepping in place while its player chooses it.
+    if (path && std::strcmp(path, kFighterIcon) == 0) {
+        s = w.AddSequence("characterSelectIcon");
+        w.AddSequenceFrame(s, step, 0.2f);
+        w.AddSequenceFrame(s, stand, 0.2f);
+    }
     // The armour bundles among these are also the item icons' armour pictures.
     if (path) tbSampleItems::AddIconSequences(path, &w, stand);
     return w.Build();

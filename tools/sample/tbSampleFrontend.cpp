@@ -422,11 +422,11 @@ std::vector<Page> FileSelectPages() {
     }
     pages.push_back(slots);
 
+    // The page's own arrow pictures mark the scroll; side items with arrow texts would show
+    // each arrow twice, so the layout places none.
     Page characters{"characterSelect",
                     {tbSampleFrontendMakeItem("charselect_title", 101, "file_charselect_title", 0.0f, 9.5f),
                      tbSampleFrontendMakeItem("charselect_name", 102, "file_title_gk", 0.0f, 2.5f),
-                     tbSampleFrontendMakeItem("charselect_side_left", 103, "file_side_left", -9.0f, -10.2f),
-                     tbSampleFrontendMakeItem("charselect_side_right", 104, "file_side_right", 9.0f, -10.2f),
                      tbSampleFrontendMakeItem("charselect_desc", 105, "file_charselect_gk_desc", 0.0f, 0.5f)}};
     pages.push_back(characters);
 

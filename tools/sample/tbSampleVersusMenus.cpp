@@ -26,7 +26,8 @@ constexpr uint32 kVersusDark = 0xff403020u;
 constexpr uint32 kVersusGold = 0xff30c0f0u;
 constexpr uint32 kVersusRed = 0xff3030e0u;
 constexpr uint32 kVersusBlue = 0xffe06030u;
-constexpr uint32 kPlayerColours[4] = {0xff3030e0u, 0xffe06030u, 0xff30c030u, 0xff30d0e0u};
+/// The players' hues in slot order, as the set-up colours them: blue, red, green, yellow.
+constexpr uint32 kPlayerColours[4] = {kVersusBlue, kVersusRed, 0xff30c030u, 0xff30d0e0u};
 
 /// A frame of `w` by `h` pixels: a border `edge` thick, filled inside when `fill` is not 0.
 VersusWriter::Picture Frame(int32 w, int32 h, uint32 colour, int32 edge, uint32 fill) {
@@ -77,7 +78,9 @@ std::vector<uint8> SelectBundle() {
     }
     Sequence(w, "characterCursor", cursorFrames, 1.0f);
     for (int32 p = 0; p < 4; ++p) {
-        const int32 frame = Centred(w, Frame(16, 10, kPlayerColours[p], 1, kPlayerColours[p]));
+        // Dark inside a border of the player's hue, as wide as a cell and a four-letter name
+        // ("CPU2"): the name, written in that hue, reads on it.
+        const int32 frame = Centred(w, Frame(34, 10, kPlayerColours[p], 1, kVersusDark));
         w.AddFrameNode(frame, VersusWriter::Node::Point("textPos", 0.0f, 0.0f));
         Sequence(w, "characterCursorP" + std::to_string(p + 1), {frame}, 1.0f);
     }

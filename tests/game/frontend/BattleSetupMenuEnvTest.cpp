@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,12 @@
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
 #include "render/tbRenderDevice.h"
+#include "render/tbTexture.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "anim/tbAnimComponent.h"
+#include "versus/BattleCharacterTable.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStageTable.h"
@@ -802,6 +805,151 @@ TEST_F(BattleSetupMenuEnvTest, TwoPlayersOnOneFighterKeepBothTagsInSight) {
     const tbVector3 b = second->GetPosition() + second->GetFrameCenter() * 0.1f;
     EXPECT_TRUE(std::fabs(a.x - b.x) >= size.x - 1e-3f || std::fabs(a.y - b.y) >= size.y - 1e-3f)
         << "the tags overlap: (" << a.x << ", " << a.y << ") and (" << b.x << ", " << b.y << ")";
+
+    // What a player reads is the drawn "P1" and "CPU2": the glyphs as the text lays them out
+    // for drawing must stand in their own tag's band, clear of the cursor frame and of the
+    // other player's tag.
+    const tbTextComponent* texts[2] = {setup->GetCursorTagText(0), setup->GetCursorTagText(1)};
+    const tbVector3 centres[2] = {a, b};
+    for (int32 p = 0; p < 2; ++p) {
+        ASSERT_NE(texts[p], nullptr);
+        ASSERT_TRUE(texts[p]->IsVisible());
+        const int32 chars = texts[p]->GetRenderObject().GetRenderCharCount();
+        ASSERT_GT(chars, 0);
+        const tbVector3 at = texts[p]->GetPosition();
+        const f32 top = at.y + texts[p]->GetCharPosition(0).y, bottom = top - texts[p]->GetLineHeight();
+        const f32 left = at.x + texts[p]->GetCharPosition(0).x, right = at.x + texts[p]->GetCharPositionOrEnd(chars).x;
+        EXPECT_LE(top, centres[p].y + size.y * 0.5f + 1e-3f) << "tag text " << p << " rises over its tag";
+        EXPECT_GE(bottom, centres[p].y - size.y * 0.5f - 1e-3f) << "tag text " << p << " hangs under its tag";
+        EXPECT_LT(left, centres[p].x) << "tag text " << p << " starts right of its tag's middle";
+        EXPECT_GT(right, centres[p].x) << "tag text " << p << " ends left of its tag's middle";
+        const tbVector3& other = centres[1 - p];
+        const bool apart = bottom >= other.y + size.y * 0.5f - 1e-3f || top <= other.y - size.y * 0.5f + 1e-3f ||
+                           right <= other.x - size.x * 0.5f + 1e-3f || left >= other.x + size.x * 0.5f - 1e-3f;
+        EXPECT_TRUE(apart) << "tag text " << p << " covers the other player's tag";
+    }
+}
+
+TEST_F(BattleSetupMenuEnvTest, WhatAStateShowsLeavesWithIt) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    Frames(30);
+    Press(kConfirmKey, 0);
+    BattlePlayerMenu* box = setup->GetBox(0);
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_Joined)) << box->GetMenuState();
+    Frames(2);
+    ASSERT_NE(box->GetDeviceIcon(), nullptr);
+    EXPECT_TRUE(box->GetDeviceIcon()->IsVisible()) << "the joined box shows what it joined with";
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_Choosing)) << box->GetMenuState();
+    Frames(2);
+    EXPECT_FALSE(box->GetDeviceIcon()->IsVisible()) << "the device picture stays behind on the grid's edge";
+    // The fighter under the cursor stands in the box while it is chosen.
+    const tbAnimComponent* icon = box->GetIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->IsVisible());
+    EXPECT_TRUE(icon->IsPlaying(BattleSetupMenuEnv::kArtSequence)) << "the icon has a picture to show";
+    EXPECT_GT(icon->GetFrameSize().x, 0.0f);
+    // Ready, then back to choosing: the ready word goes with the ready state.
+    Press(kConfirmKey, 10);
+    ASSERT_TRUE(box->IsReady());
+    ASSERT_STRNE(box->GetJoinLabel()->GetText(), "");
+    for (int32 i = 0; i < 60 && box->IsReady(); ++i) Press(SDL_SCANCODE_ESCAPE, 2);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Choosing);
+    Frames(2);
+    EXPECT_STREQ(box->GetJoinLabel()->GetText(), "") << "a choosing box still reads as ready";
+}
+
+TEST_F(BattleSetupMenuEnvTest, HoldingThePaletteButtonShowsArrowsRoundTheFighter) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    Frames(30);
+    Press(kConfirmKey, 0);
+    BattlePlayerMenu* box = setup->GetBox(0);
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_Choosing)) << box->GetMenuState();
+    Frames(10);
+    const auto shown = [&](int32 i) { return box->GetPaletteArrow(i) && box->GetPaletteArrow(i)->IsVisible(); };
+    for (int32 i = 0; i < 4; ++i) EXPECT_FALSE(shown(i)) << "arrow " << i << " before the hold";
+    int32 count = 0, variants = 0;
+    const int32 c = BattleSettings::GetSlot(0)->character;
+    BattleSettings::GetPaletteCounts(0, c, &count, &variants, false);
+    // buttonC counts as held after half a second.
+    m_input.Key(SDL_SCANCODE_L, true);
+    Frames(45);
+    ASSERT_FALSE(tbGameFlow::IsChangingState()) << "the palette button leaves the screen as a cancel would";
+    EXPECT_TRUE(shown(0) && shown(1)) << "left and right step the palette";
+    EXPECT_EQ(shown(2), variants >= 2) << "up only with variants (" << variants << ")";
+    EXPECT_EQ(shown(3), variants >= 2) << "down only with variants (" << variants << ")";
+    const tbVector3 icon = box->GetIcon()->GetPosition();
+    EXPECT_LT(box->GetPaletteArrow(0)->GetPosition().x, icon.x);
+    EXPECT_GT(box->GetPaletteArrow(1)->GetPosition().x, icon.x);
+    m_input.Key(SDL_SCANCODE_L, false);
+    Frames(3);
+    for (int32 i = 0; i < 4; ++i) EXPECT_FALSE(shown(i)) << "arrow " << i << " after the hold";
+}
+
+TEST_F(BattleSetupMenuEnvTest, AComputersLevelStandsBetweenTwoBlinkingArrowPictures) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    JoinKeyboard(setup);
+    Press(SDL_SCANCODE_E, 1);
+    BattlePlayerMenu* computer = setup->GetBox(1);
+    // From the join prompt to the level choice; returns on the state's first frames.
+    const auto toLevel = [&]() {
+        for (int32 i = 0; i < 240 && computer->GetMenuState() != BattlePlayerMenu::kState_ComputerLevel; ++i) {
+            if (computer->GetMenuState() == BattlePlayerMenu::kState_ComputerJoin && !computer->IsStatePending() && i > 4)
+                Press(kConfirmKey, 0);
+            else
+                Frames(1);
+        }
+        return computer->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel;
+    };
+    ASSERT_TRUE(toLevel()) << computer->GetMenuState();
+    const tbTextComponent* value = computer->GetLevelValue();
+    const tbAnimComponent* left = computer->GetLevelArrow(0);
+    const tbAnimComponent* right = computer->GetLevelArrow(1);
+    ASSERT_TRUE(value && left && right);
+    const auto edges = [](const tbAnimComponent* arrow, f32* from, f32* to) {
+        const f32 centre = arrow->GetPosition().x + arrow->GetFrameCenter().x * 0.1f;
+        *from = centre - arrow->GetFrameSize().x * 0.05f;
+        *to = centre + arrow->GetFrameSize().x * 0.05f;
+    };
+    // Each level from 1 to 9 and back round: the value is the number alone, the arrows are
+    // pictures on either side of it, shown in the first half of every 1.5 s and hidden after.
+    for (int32 step = 0; step < 10; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        Frames(2);
+        const std::string shown = value->GetText() ? value->GetText() : "";
+        EXPECT_EQ(shown, std::to_string(computer->GetLevelCursor()));
+        EXPECT_TRUE(value->IsVisible());
+        ASSERT_GT(left->GetFrameSize().x, 0.0f);
+        f32 a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+        edges(left, &a, &b);
+        edges(right, &c, &d);
+        const int32 chars = value->GetRenderObject().GetRenderCharCount();
+        ASSERT_GT(chars, 0);
+        const f32 textLeft = value->GetPosition().x + value->GetCharPosition(0).x;
+        const f32 textRight = value->GetPosition().x + value->GetCharPositionOrEnd(chars).x;
+        EXPECT_LT(b, textLeft) << "the left arrow stands clear left of the value";
+        EXPECT_GT(c, textRight) << "the right arrow stands clear right of the value";
+        Press(SDL_SCANCODE_RIGHT, 1);
+    }
+    // The blink by the box's own clock: count frames from a fresh entry into the state.
+    Press(SDL_SCANCODE_ESCAPE, 1);
+    ASSERT_TRUE(WaitForBox(computer, BattlePlayerMenu::kState_ComputerJoin)) << computer->GetMenuState();
+    ASSERT_TRUE(toLevel()) << computer->GetMenuState();
+    Frames(20);
+    EXPECT_TRUE(left->IsVisible() && right->IsVisible()) << "shown early in the blink";
+    Frames(40);
+    EXPECT_FALSE(left->IsVisible() || right->IsVisible()) << "hidden in its second half";
+    EXPECT_TRUE(value->IsVisible()) << "the value itself does not blink";
+    Frames(40);
+    EXPECT_TRUE(left->IsVisible() && right->IsVisible()) << "shown again from 1.5 s";
+    // A confirmed level leaves the choice, and the arrows with it.
+    if (computer->GetLevelCursor() < 1) Press(SDL_SCANCODE_RIGHT, 2);
+    Press(kConfirmKey, 2);
+    EXPECT_FALSE(left->IsVisible() || right->IsVisible());
+    ASSERT_TRUE(WaitForBox(computer, BattlePlayerMenu::kState_Choosing)) << computer->GetMenuState();
+    EXPECT_FALSE(left->IsVisible() || right->IsVisible() || value->IsVisible());
 }
 
 TEST_F(BattleSetupMenuEnvTest, TheStageGridMovesShowsAndConfirmsARandomStageAwayFromRecentOnes) {
@@ -1705,12 +1853,54 @@ TEST_F(BattleSetupMenuEnvTest, LockedFightersStandDimmedInTheGrid) {
         const bool isLocked = BattleSettings::GetCharacterAvailability(entry) == BattleSettings::kShownLocked;
         (isLocked ? locked : open) += 1;
         const auto& look = art->GetRenderObject();
-        const tbTexture* grey = MenuAnim::GetPalette(PaletteManager::kGreyPaletteIndex);
-        const bool dimmed = look.m_tint != 0xFFFFFFFFu || (grey && look.m_palette == grey);
+        // Dimmed: tinted, or drawn with another palette than its bundle gives (its greyed copy).
+        const char* bundle = BattleCharacterTable::GetEntryCell(entry, BattleCharacterTable::kAnimColumn);
+        tbAnimComponent* fresh = MenuAnim::Make(&passMenu, bundle ? bundle : "", "Default", tbVector3());
+        const bool dimmed = look.m_tint != 0xFFFFFFFFu || look.m_palette != fresh->GetRenderObject().m_palette;
+        delete fresh;
         EXPECT_EQ(dimmed, isLocked) << "entry " << entry;
     }
     EXPECT_GT(locked, 0);
     EXPECT_GT(open, 0);
+}
+
+TEST_F(BattleSetupMenuEnvTest, ALockedPortraitsOwnPaletteIsRemappedToItsGreyStep) {
+    // The sample's palettes, as the game holds them once it runs.
+    std::unique_ptr<PaletteManager> held;
+    if (!PaletteManager::Exists()) held.reset(new PaletteManager());
+    PaletteManager* palettes = PaletteManager::GetInstance();
+    // A portrait palette of four colours: a clear one, two the global palette holds (at places
+    // 2 and 5) and one it does not.
+    const uint32 global2 = palettes->GetColor(PaletteManager::kGlobalPaletteIndex, 2);
+    const uint32 global5 = palettes->GetColor(PaletteManager::kGlobalPaletteIndex, 5);
+    const uint32 grey2 = palettes->GetColor(PaletteManager::kGreyPaletteIndex, 2);
+    const uint32 grey5 = palettes->GetColor(PaletteManager::kGreyPaletteIndex, 5);
+    ASSERT_NE(global2, grey2) << "the sample's grey step differs from the global colour";
+    const uint32 foreign = 0xFF123456u;
+    const std::vector<uint32> colours = {0x00000000u, global2, foreign, global5};
+    tbTexture own;
+    own.CreateFromPixels(colours.data(), int32(colours.size()), 1, tbTexture::kFormat_RGBA8888, nullptr, 0);
+    own.SetPaletteLength(4.0f);
+
+    tbAnimComponent art(&passMenu);
+    art.GetRenderObject().m_palette = &own;
+    tbTexture* greyed = BattleSetupMenuEnv::DimLockedPortrait(&art);
+    ASSERT_NE(greyed, nullptr);
+    EXPECT_EQ(art.GetRenderObject().m_palette, greyed) << "the portrait draws with the remapped copy";
+    EXPECT_NE(greyed, palettes->GetPalette(PaletteManager::kGreyPaletteIndex, true)) << "not the grey palette itself";
+    EXPECT_EQ(art.GetRenderObject().m_tint, 0xFFFFFFFFu) << "its greys are not darkened again";
+    EXPECT_EQ(PaletteManager::GetTextureColor(greyed, 0), 0x00000000u);
+    EXPECT_EQ(PaletteManager::GetTextureColor(greyed, 1), grey2);
+    EXPECT_EQ(PaletteManager::GetTextureColor(greyed, 2), foreign) << "a colour outside the global palette stays";
+    EXPECT_EQ(PaletteManager::GetTextureColor(greyed, 3), grey5);
+    EXPECT_EQ(PaletteManager::GetTextureColor(&own, 1), global2) << "the bundle's own palette is left as it was";
+    art.GetRenderObject().m_palette = nullptr;
+    PaletteManager::FreeOwnedPalette(greyed);
+
+    // Art in its own colours has nothing to remap: it is dimmed instead.
+    tbAnimComponent plain(&passMenu);
+    EXPECT_EQ(BattleSetupMenuEnv::DimLockedPortrait(&plain), nullptr);
+    EXPECT_NE(plain.GetRenderObject().m_tint, 0xFFFFFFFFu);
 }
 
 }  // namespace BattleSetupMenuEnvTests

@@ -13,6 +13,11 @@
 #include "frontend/CharacterSelectPrompt.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveData.h"
+#include "text/tbTextComponent.h"
+#include "ui/tbMenuItem.h"
+#include "ui/tbMenuManager.h"
+
+#include <string>
 
 namespace CharacterSelectPromptTests {
 
@@ -92,6 +97,23 @@ TEST_F(CharacterSelectPromptTest, OpeningRowFromAStoredHeroType) {
         EXPECT_EQ(prompt.m_chosenHeroType, c.opens) << c.stored;
         EXPECT_FALSE(prompt.IsDone());
         EXPECT_FALSE(prompt.CanGoBack()) << "the first 0.2 s";
+    }
+}
+
+TEST_F(CharacterSelectPromptTest, TheArrowPicturesAreTheOnlyScrollMarks) {
+    Enter(GAMESTATE_MENU_FILE_SELECT, 40, 1.0f / 60.0f);
+    CharacterSelectPrompt prompt(0, false);
+    ASSERT_NE(prompt.GetMenu(), nullptr);
+    ASSERT_NE(prompt.GetMenu()->GetLayout(), nullptr) << "the page comes from the sample layout";
+    // The side items of the page sit beside the bobbing arrow pictures: a "<" or ">" of their
+    // own shows each arrow twice.
+    for (uint32 id : {CharacterSelectPrompt::kItem_Side0, CharacterSelectPrompt::kItem_Side1}) {
+        tbMenuItem* item = prompt.GetMenu()->FindItemById(id);
+        const auto* text =
+            item ? static_cast<const tbTextComponent*>(item->FindComponent(tbTextComponent::GetStaticTypeId())) : nullptr;
+        if (!text || !text->GetText()) continue;
+        const std::string shown = text->GetText();
+        EXPECT_EQ(shown.find_first_of("<>"), std::string::npos) << "item " << id << " reads \"" << shown << "\"";
     }
 }
 
