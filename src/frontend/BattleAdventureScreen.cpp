@@ -187,6 +187,9 @@ BattleAdventureScreen::BattleAdventureScreen() {
     DialogueManager& dialogue = DialogueManager::GetInstance();
     dialogue.LoadTables("loctext/dialogue.stb", "dialogue/speakers.stb");
     dialogue.Stop();
+    // Every piece of the map is on the menu pass, which draws after the dialogue's own: the
+    // introduction and the rival scene are read on the top pass (the screen camera's too).
+    dialogue.SetRenderPass(&passTop);
     if (AssetManager::Exists()) {
         AssetManager::GetInstance()->LoadPak(kAdventurePak, AssetManager::kPakGroup_Level);
         AssetManager::GetInstance()->LoadPak(kAdventureTargetPak, AssetManager::kPakGroup_Level);
@@ -356,6 +359,7 @@ void BattleAdventureScreen::UpdateSongScroll(f32 dt) {
 }
 
 BattleAdventureScreen::~BattleAdventureScreen() {
+    DialogueManager::GetInstance().SetRenderPass(nullptr);
     m_stage.Unload();
     if (AssetManager::Exists()) {
         AssetManager::GetInstance()->UnloadPak(kAdventureTargetPak);

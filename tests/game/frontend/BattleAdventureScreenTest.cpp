@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
@@ -489,6 +490,41 @@ TEST_F(BattleAdventureScreenTest, TheChineseScriptsReadTheirOwnMapLevel) {
 }
 
 }  // namespace
+
+TEST_F(BattleAdventureScreenTest, TheRunsDialogueBoxIsDrawnInFrontOfTheMap) {
+    Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
+    Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+    ASSERT_NE(CurrentScreen<Map>(), nullptr);
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    ASSERT_TRUE(dialogue.IsRunning()) << "the run's introduction";
+    const TiledRectAnim* box = dialogue.GetBox(DialogueManager::kBox_A);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->IsShown());
+    StepFrames(2);
+    // Points of the box's tile grid (tiles hang right and down from the box's corner).
+    std::vector<std::pair<f32, f32>> points;
+    const tbVector3 corner = box->GetPosition();
+    for (f32 x = 0.2f; x < f32(box->GetWidth()) * TiledRectAnim::kTileSize - 0.2f; x += 0.4f) {
+        for (f32 y = 0.2f; y < f32(box->GetHeight()) * TiledRectAnim::kTileSize - 0.2f; y += 0.4f)
+            points.emplace_back(corner.x + x, corner.y - y);
+    }
+    RenderFrame();
+    std::vector<uint32> shown;
+    for (const auto& p : points) shown.push_back(ScreenColour(p.first, p.second));
+    dialogue.CloseNow();
+    StepFrames(1);
+    RenderFrame();
+    // Wherever the map draws behind the box, the box hides it.
+    int32 underMap = 0, mapOnTop = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const uint32 map = ScreenColour(points[i].first, points[i].second);
+        if (map == 0) continue;
+        ++underMap;
+        if (shown[i] == map) ++mapOnTop;
+    }
+    ASSERT_GT(underMap, 0) << "the map's pieces lie under the box";
+    EXPECT_EQ(mapOnTop, 0) << "of " << underMap << " points where the map lies under the box";
+}
 
 TEST_F(BattleAdventureScreenTest, TheStagePagesLinesStandInsideTheirPlateAndFrames) {
     Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
