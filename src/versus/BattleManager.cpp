@@ -541,6 +541,8 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     // The roulette's rule takes hold before anybody joins: a hidden display is never built.
     m_roulette.Start(env, BattleSettings::IsRouletteActive() ? BattleSettings::GetOptions().rouletteRule : 0);
     if (m_roulette.HidesDisplays()) m_hudVisible = false;
+    // The story's intro, ending and game over only stage their fighters: no fight, no plates.
+    if (IsSceneState(tbGameFlow::GetState())) m_hudVisible = false;
     if (BattleRouletteEffects::GetMatchChange(m_roulette.GetRule()).quickRespawn) m_quickRespawn = true;
     if (env && g_sessionManager.IsFlagSet(BattleRouletteEffects::kFlag_Wind)) {
         if (tbActor* wind = EntityFactory::Create(env, nullptr, kWindRoomType, tbVector3(), tbVector3(), 0.0f, 0, 1))

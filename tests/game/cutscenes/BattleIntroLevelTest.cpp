@@ -24,8 +24,10 @@
 #include "scene/tbActor.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
+#include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStoryRecord.h"
+#include "versus/BattleUnlocks.h"
 
 namespace BattleIntroLevelTests {
 
@@ -76,6 +78,25 @@ TEST_F(BattleIntroLevelTest, TheIntroLevelPlaysTheChosenCharactersIntroAndLeaves
     EXPECT_NE(intro->GetStateMachine().GetState(), opening);
     RunUntil(GAMESTATE_BATTLE_ADVENTURE, 20 * 40);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_ADVENTURE);
+}
+
+TEST_F(BattleIntroLevelTest, TheStorySceneLevelsStageTheirFightersWithoutTheFightsPlates) {
+    const int32 scenes[] = {GAMESTATE_BATTLE_STORYCHAR_INTRO, GAMESTATE_BATTLE_STORY_OUTRO, GAMESTATE_BATTLE_GAMEOVER};
+    for (int32 state : scenes) {
+        BattleStoryRecord::StartRun(kChosenCharacter, BattleSettings::kStory_Medium);
+        Enter(state, 20);
+        ASSERT_EQ(tbGameFlow::GetState(), state);
+        auto* battle = Screen() ? dynamic_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
+        ASSERT_NE(battle, nullptr) << state;
+        ASSERT_NE(Screen()->GetPlayer(0), nullptr) << state << ": the scene stands its fighter";
+        for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot)
+            EXPECT_EQ(battle->GetHud(slot), nullptr) << state << ": slot " << slot << " shows a fight's plate";
+    }
+    // An arena of the same set-up is a fight: its fighters carry their plates.
+    Enter(GAMESTATE_BATTLE_GYM, 20);
+    auto* battle = Screen() ? dynamic_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
+    ASSERT_NE(battle, nullptr);
+    EXPECT_NE(battle->GetHud(0), nullptr);
 }
 
 TEST_F(BattleIntroLevelTest, EveryStorySceneLevelTheRunCanAskForIsInTheSampleData) {
