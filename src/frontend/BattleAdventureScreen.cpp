@@ -826,7 +826,7 @@ bool BattleAdventureScreen::SelectPressed() const {
 }
 
 void BattleAdventureScreen::ApplyBattleData() {
-    // The coming fight's opponents, in line-up order, for the battle to bring on.
+    // The coming fight's opponents and allies, in line-up order, for the battle to bring on.
     BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
     *group = BattleSettings::OpponentGroup();
     // A stage without a main opponent shows the boss in its place; the boss stage brings its
@@ -839,7 +839,9 @@ void BattleAdventureScreen::ApplyBattleData() {
             standIn = false;
             continue;
         }
-        group->entries[group->count++].character = p.character;
+        BattleSettings::OpponentEntry& entry = group->entries[group->count++];
+        entry.character = p.character;
+        entry.ally = p.ally;
     }
 }
 
