@@ -795,6 +795,11 @@ void BattleManager::FinishStoryStage() {
     // The mirror's stage entered without a run (from the developer menu) still ends the story.
     if (won && !BattleStoryRecord::IsRunning() && tbGameFlow::GetState() == GAMESTATE_BATTLE_GIGA_MIRROR)
         next = GAMESTATE_BATTLE_STORY_OUTRO;
+    // A run's credits come between the mirror and the ending: they give the run's rewards and
+    // go on to the ending themselves. Without a run there is nothing to reward.
+    if (next == GAMESTATE_BATTLE_STORY_OUTRO && BattleStoryRecord::IsRunning() &&
+        tbGameFlow::GetState() == GAMESTATE_BATTLE_GIGA_MIRROR)
+        next = GAMESTATE_MENU_CREDITS;
     tbGameFlow::ChangeState(next, 4, 3, -1.0f, -1.0f);
 }
 

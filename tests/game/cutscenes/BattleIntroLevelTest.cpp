@@ -165,6 +165,32 @@ TEST_F(BattleIntroLevelTest, AStoryIntroVariantAndAnEndingPlayTheirOwnLevelsShow
     strings.Release();
 }
 
+TEST_F(BattleIntroLevelTest, TheEndingRevealsWhatTheRunUnlockedBeforeTheTitle) {
+    // Nothing waits: straight to the title; an unlock waits: the reveal first, which then
+    // returns to the title.
+    for (bool waiting : {false, true}) {
+        if (waiting) {
+            ASSERT_TRUE(BattleUnlocks::Unlock(5, true));
+        }
+        ASSERT_EQ(BattleUnlocks::HasUnseenUnlock(), waiting);
+        BattleSettings::SetUnlockShowReturnState(GAMESTATE_BATTLE_SETUP);
+        BattleSettings::SetSlotCharacter(0, 0);
+        BattleStoryRecord::StartRun(0, BattleSettings::kStory_Medium);
+        Enter(GAMESTATE_BATTLE_STORY_OUTRO, 20);
+        ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_STORY_OUTRO);
+        BattleSceneController* controller = Controller();
+        ASSERT_NE(controller, nullptr);
+        controller->SetLeaveTime(0.5f);
+        for (int32 i = 0; i < 20 * 5 && !controller->HasAskedToLeave(); ++i) tbGameFlow::Update(0.05f);
+        ASSERT_TRUE(controller->HasAskedToLeave());
+        EXPECT_EQ(tbGameFlow::GetNextState(), waiting ? GAMESTATE_BATTLE_UNLOCKS_SHOW : GAMESTATE_BATTLE_TITLE);
+        if (waiting) {
+            EXPECT_EQ(BattleSettings::GetUnlockShowReturnState(), GAMESTATE_BATTLE_TITLE);
+        }
+        RunUntil(tbGameFlow::GetNextState(), 20 * 5);
+    }
+}
+
 TEST_F(BattleIntroLevelTest, AStorySceneWhoseLevelTheDataLacksPlaysOnTheLeftToRightIntroAndStillLeaves) {
     // A data folder without fighter 1's intro variant and ending.
     for (const char* base : {"levels/battle_cinema/intro_RightLeft", "levels/battle_cinema/outro_BT_Fighter1"}) {
