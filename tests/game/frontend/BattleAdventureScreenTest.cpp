@@ -376,6 +376,34 @@ TEST_F(BattleAdventureScreenTest, AWinWalksOnOneStageAndALossTakesALifeButNeverB
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_GAMEOVER);
 }
 
+TEST_F(BattleAdventureScreenTest, TheAllyStageHandsItsAllyToTheBattleMarkedAsTheirs) {
+    BattleStoryRecord::s_humans[0] = {2, false, false};
+    BattleStoryRecord::StartRun(2, 1);
+    BattleStoryRecord::s_stageIndex = BattleStoryRecord::kAllyStage - 1;
+    Map* screen = ReturnFromFight(true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunTo(Map::kState_Versus));
+    ASSERT_EQ(BattleStoryRecord::s_stageIndex, BattleStoryRecord::kAllyStage);
+    const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::kAllyStage);
+    ASSERT_EQ(stage->extraCount, 2);
+    ASSERT_TRUE(stage->extras[0].ally);
+    StepFrames(60);
+    Press(kConfirmKey);
+    ASSERT_TRUE(RunTo(Map::kState_Launch));
+    StepFrames(2);
+    const BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
+    ASSERT_EQ(group->count, 3) << "the opponent, the second foe and the ally";
+    EXPECT_EQ(group->entries[0].character, stage->opponent);
+    EXPECT_FALSE(group->entries[0].ally);
+    int32 allies = 0;
+    for (int32 i = 0; i < group->count; ++i) {
+        const bool ally = group->entries[i].character == stage->extras[0].character;
+        EXPECT_EQ(group->entries[i].ally, ally) << i;
+        allies += ally ? 1 : 0;
+    }
+    EXPECT_EQ(allies, 1);
+}
+
 TEST_F(BattleAdventureScreenTest, TheLastStageGoesStraightToItsArenaAndTheRivalStagePlaysTheScene) {
     BattleStoryRecord::s_humans[0] = {2, false, false};
     BattleStoryRecord::StartRun(2, 1);
