@@ -23,6 +23,7 @@
 #include "text/tbTextComponent.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleUnlocks.h"
 #include "world/tbSpawnManager.h"
 
 namespace {
@@ -170,7 +171,14 @@ int32 BattleSceneController::GetNextState(int32 state) {
 
 void BattleSceneController::Leave() {
     if (m_leaveAsked || tbGameFlow::IsChangingState()) return;
-    if (!tbGameFlow::ChangeState(GetNextState(tbGameFlow::GetState()), kBattleLeaveFadeOut, kBattleLeaveFadeIn)) return;
+    const int32 state = tbGameFlow::GetState();
+    int32 next = GetNextState(state);
+    // The ending closes the run: what it unlocked is revealed before the title.
+    if (state == GAMESTATE_BATTLE_STORY_OUTRO && BattleUnlocks::HasUnseenUnlock()) {
+        BattleSettings::SetUnlockShowReturnState(next);
+        next = GAMESTATE_BATTLE_UNLOCKS_SHOW;
+    }
+    if (!tbGameFlow::ChangeState(next, kBattleLeaveFadeOut, kBattleLeaveFadeIn)) return;
     m_leaveAsked = 1;
     // The page goes with the level rather than lingering over the fade out.
     if (m_storyText) m_storyText->SetVisible(false);

@@ -714,7 +714,8 @@ void btPlayer::UpdateRespawnWait() {
     }
     if (m_outOfMatch || battle->IsOutOfLives(m_playerIndex, GetDeathCount())) return;
     if (battle->GetBattleState() > kBattleState_LastRunning || !(m_deadTime > GetRespawnWaitDelay())) return;
-    if (!m_computer || !IsInAdventureLineUp()) {
+    // An ally of the players comes back itself; only the opponent's slot walks the line-up.
+    if (!m_computer || !IsInAdventureLineUp() || battle->IsStoryAlly(m_playerIndex)) {
         Respawn();
         return;
     }
@@ -731,7 +732,7 @@ void btPlayer::WalkAdventureLineUp(BattleManager* battle) {
     int32 open = -1;
     if (group) {
         for (int32 i = group->current; i >= 0 && i < group->count && open < 0; ++i) {
-            if (!group->entries[i].beaten && !group->entries[i].skipped) open = i;
+            if (!group->entries[i].beaten && !group->entries[i].skipped && !group->entries[i].ally) open = i;
         }
     }
     if (open < 0) {

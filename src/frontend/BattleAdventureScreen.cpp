@@ -187,6 +187,9 @@ BattleAdventureScreen::BattleAdventureScreen() {
     DialogueManager& dialogue = DialogueManager::GetInstance();
     dialogue.LoadTables("loctext/dialogue.stb", "dialogue/speakers.stb");
     dialogue.Stop();
+    // Every piece of the map is on the menu pass, which draws after the dialogue's own: the
+    // introduction and the rival scene are read on the top pass (the screen camera's too).
+    dialogue.SetRenderPass(&passTop);
     if (AssetManager::Exists()) {
         AssetManager::GetInstance()->LoadPak(kAdventurePak, AssetManager::kPakGroup_Level);
         AssetManager::GetInstance()->LoadPak(kAdventureTargetPak, AssetManager::kPakGroup_Level);
@@ -356,6 +359,7 @@ void BattleAdventureScreen::UpdateSongScroll(f32 dt) {
 }
 
 BattleAdventureScreen::~BattleAdventureScreen() {
+    DialogueManager::GetInstance().SetRenderPass(nullptr);
     m_stage.Unload();
     if (AssetManager::Exists()) {
         AssetManager::GetInstance()->UnloadPak(kAdventureTargetPak);
@@ -822,7 +826,7 @@ bool BattleAdventureScreen::SelectPressed() const {
 }
 
 void BattleAdventureScreen::ApplyBattleData() {
-    // The coming fight's opponents, in line-up order, for the battle to bring on.
+    // The coming fight's opponents and allies, in line-up order, for the battle to bring on.
     BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
     *group = BattleSettings::OpponentGroup();
     // A stage without a main opponent shows the boss in its place; the boss stage brings its
@@ -835,7 +839,9 @@ void BattleAdventureScreen::ApplyBattleData() {
             standIn = false;
             continue;
         }
-        group->entries[group->count++].character = p.character;
+        BattleSettings::OpponentEntry& entry = group->entries[group->count++];
+        entry.character = p.character;
+        entry.ally = p.ally;
     }
 }
 

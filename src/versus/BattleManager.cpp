@@ -111,6 +111,17 @@ BattleManager::~BattleManager() {
         slot->computerLevel = 0;
         slot->temporary = 0;
     }
+    if (m_allyCount > 0) {
+        for (int32 i = 0; i < m_allyCount; ++i) {
+            BattleSettings::Slot* slot = BattleSettings::GetSlot(m_allySlots[i]);
+            slot->character = BattleSettings::kNoCharacter;
+            slot->computerLevel = 0;
+            slot->stock = 0;
+            slot->temporary = 0;
+        }
+        for (int32 slot = 0; slot < kPlayerMax; ++slot) BattleSettings::GetSlot(slot)->team = m_keptTeams[slot];
+        BattleSettings::SetTeamsOn(m_keptTeamsOn);
+    }
     for (BattleHudPlate*& hud : m_huds) {
         delete hud;
         hud = nullptr;
@@ -206,7 +217,7 @@ int32 BattleManager::BringOnStoryOpponent() {
     if (!group || group->count <= 0 || IsSlot(m_opponentSlot)) return m_opponentSlot;
     int32 entry = group->current < 0 ? 0 : group->current;
     while (entry < group->count && entry < BattleSettings::kLineUpGroupMax &&
-           (group->entries[entry].beaten || group->entries[entry].skipped))
+           (group->entries[entry].beaten || group->entries[entry].skipped || group->entries[entry].ally))
         ++entry;
     if (entry >= group->count || entry >= BattleSettings::kLineUpGroupMax) return -1;
     int32 slot = -1;
@@ -225,6 +236,47 @@ int32 BattleManager::BringOnStoryOpponent() {
     group->current = entry;
     m_opponentSlot = slot;
     return slot;
+}
+
+int32 BattleManager::BringOnStoryAllies() {
+    BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
+    if (!group || m_allyCount > 0) return m_allyCount;
+    const int32 difficulty = BattleStoryRecord::s_difficulty;
+    const int32 stock = BattleSettings::GetSlot(BattleSettings::SelectStoryPlayers())->stock;
+    for (int32 entry = 0; entry < group->count && entry < BattleSettings::kLineUpGroupMax; ++entry) {
+        if (!group->entries[entry].ally) continue;
+        int32 slot = -1;
+        for (int32 i = 1; i < kPlayerMax && slot < 0; ++i) {
+            if (!BattleSettings::IsPlayerActive(i)) slot = i;
+        }
+        if (slot < 0) {
+            tbLog("BattleManager: no free slot for the story's ally\n");
+            break;
+        }
+        BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+        setup->character = group->entries[entry].character;
+        setup->computerLevel = kStoryOpponentLevels[difficulty < 0 ? 0 : (difficulty > 2 ? 2 : difficulty)];
+        setup->stock = stock;
+        setup->temporary = 1;
+        m_allySlots[m_allyCount++] = slot;
+    }
+    if (m_allyCount == 0) return 0;
+    m_keptTeamsOn = BattleSettings::AreTeamsOn();
+    for (int32 slot = 0; slot < kPlayerMax; ++slot) {
+        BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+        m_keptTeams[slot] = setup->team;
+        const bool players = IsStoryAlly(slot) || (slot < BattleStoryRecord::kHumanMax && BattleSettings::IsSlotPlaying(slot, false));
+        setup->team = players ? kStoryPlayersTeam : kStoryOpponentsTeam;
+    }
+    BattleSettings::SetTeamsOn(true);
+    return m_allyCount;
+}
+
+bool BattleManager::IsStoryAlly(int32 slot) const {
+    for (int32 i = 0; i < m_allyCount; ++i) {
+        if (m_allySlots[i] == slot) return true;
+    }
+    return false;
 }
 
 bool BattleManager::CreateOpponent(int32 slot, int32 character) {
@@ -512,7 +564,11 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         BattleSettings::SetSlotComputerLevel(1, kGymComputerLevel);
         tbLog("BattleManager: the gym has nobody set up; a person and a computer fight in it\n");
     }
-    if (spawnManager && BattleSettings::GetMode() == BattleSettings::kKind_Story) BringOnStoryOpponent();
+    if (spawnManager && BattleSettings::GetMode() == BattleSettings::kKind_Story) {
+        BringOnStoryOpponent();
+        // Allies come to fights only, not to the scenes around them.
+        if (!IsSceneState(tbGameFlow::GetState())) BringOnStoryAllies();
+    }
     m_flow.Begin(*this, tbGameFlow::GetState());
     ResetLives();
     if (!m_pauseMenu && env && gkPauseHooks::Get().createPauseMenu && !IsSceneState(tbGameFlow::GetState())) {
@@ -541,6 +597,8 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     // The roulette's rule takes hold before anybody joins: a hidden display is never built.
     m_roulette.Start(env, BattleSettings::IsRouletteActive() ? BattleSettings::GetOptions().rouletteRule : 0);
     if (m_roulette.HidesDisplays()) m_hudVisible = false;
+    // The story's intro, ending and game over only stage their fighters: no fight, no plates.
+    if (IsSceneState(tbGameFlow::GetState())) m_hudVisible = false;
     if (BattleRouletteEffects::GetMatchChange(m_roulette.GetRule()).quickRespawn) m_quickRespawn = true;
     if (env && g_sessionManager.IsFlagSet(BattleRouletteEffects::kFlag_Wind)) {
         if (tbActor* wind = EntityFactory::Create(env, nullptr, kWindRoomType, tbVector3(), tbVector3(), 0.0f, 0, 1))
@@ -737,6 +795,11 @@ void BattleManager::FinishStoryStage() {
     // The mirror's stage entered without a run (from the developer menu) still ends the story.
     if (won && !BattleStoryRecord::IsRunning() && tbGameFlow::GetState() == GAMESTATE_BATTLE_GIGA_MIRROR)
         next = GAMESTATE_BATTLE_STORY_OUTRO;
+    // A run's credits come between the mirror and the ending: they give the run's rewards and
+    // go on to the ending themselves. Without a run there is nothing to reward.
+    if (next == GAMESTATE_BATTLE_STORY_OUTRO && BattleStoryRecord::IsRunning() &&
+        tbGameFlow::GetState() == GAMESTATE_BATTLE_GIGA_MIRROR)
+        next = GAMESTATE_MENU_CREDITS;
     tbGameFlow::ChangeState(next, 4, 3, -1.0f, -1.0f);
 }
 

@@ -134,6 +134,15 @@ public:
     /// free slot from 1, at the story difficulty's level; the slot is the fight's own and is
     /// emptied again when the manager goes. The slot (-1 none: no line-up or no free slot).
     int32 BringOnStoryOpponent();
+    /// A story fight's allies come on with the players, each a computer in the next free slot at
+    /// the opponent's level with the leading player's stock; while any does, teams play: the
+    /// people and the allies on one side, the opponent on the other. The slots are the fight's
+    /// own and the set-up's teams come back when the manager goes. How many came on.
+    int32 BringOnStoryAllies();
+    /// The slot holds an ally the story fight brought on.
+    bool IsStoryAlly(int32 slot) const;
+    /// The two sides of a story fight with allies.
+    static constexpr int32 kStoryPlayersTeam = 0, kStoryOpponentsTeam = 1;
     /// The computer level of a story opponent by story difficulty (easy, medium, hard).
     static constexpr int32 kStoryOpponentLevels[3] = {2, 4, 6};
     /// The adventure battle's next opponent takes a slot: the slot's fighter (knocked out, hidden
@@ -379,6 +388,11 @@ private:
     int32 m_captiveSlot = -1;
     /// The slot BringOnStoryOpponent filled (-1 none).
     int32 m_opponentSlot = -1;
+    /// The slots BringOnStoryAllies filled (-1 none), and the set-up's teams they replaced.
+    int32 m_allySlots[kPlayerMax] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int32 m_allyCount = 0;
+    bool m_keptTeamsOn = false;
+    int32 m_keptTeams[kPlayerMax] = {};
     bool m_livesLimited[kPlayerMax] = {};
     f32 m_timeLimit = 0.0f;
     f32 m_lineUpTime = 0.0f;

@@ -73,7 +73,8 @@ BattleSettings::OpponentGroup BattleSettings::s_lineUp;
 bool BattleSettings::HasOpponentsLeft() {
     if (s_mode != kKind_Story) return false;
     for (int32 i = s_lineUp.current; i >= 0 && i < s_lineUp.count && i < kLineUpGroupMax; ++i) {
-        if (!s_lineUp.entries[i].beaten && !s_lineUp.entries[i].skipped) return true;
+        const OpponentEntry& entry = s_lineUp.entries[i];
+        if (!entry.beaten && !entry.skipped && !entry.ally) return true;
     }
     return false;
 }

@@ -114,6 +114,9 @@ public:
         int32 character = kNoCharacter;
         bool beaten = false;
         bool skipped = false;
+        /// An ally of the players: it comes on with them, on their side, and never takes an
+        /// opponent's turn.
+        bool ally = false;
     };
     struct OpponentGroup {
         OpponentEntry entries[kLineUpGroupMax];
@@ -121,7 +124,7 @@ public:
         int32 current = 0;
     };
     static OpponentGroup* GetCurrentOpponentGroup() { return &s_lineUp; }
-    /// The adventure battle with an opponent of the current group still to come.
+    /// The adventure battle with an opponent (not an ally) of the current group still to come.
     static bool HasOpponentsLeft();
     /// The battle mode that shows no overhead displays.
     static constexpr int32 kBattleMode_NoDisplays = 4;

@@ -24,8 +24,10 @@
 #include "scene/tbActor.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
+#include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStoryRecord.h"
+#include "versus/BattleUnlocks.h"
 
 namespace BattleIntroLevelTests {
 
@@ -76,6 +78,25 @@ TEST_F(BattleIntroLevelTest, TheIntroLevelPlaysTheChosenCharactersIntroAndLeaves
     EXPECT_NE(intro->GetStateMachine().GetState(), opening);
     RunUntil(GAMESTATE_BATTLE_ADVENTURE, 20 * 40);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_ADVENTURE);
+}
+
+TEST_F(BattleIntroLevelTest, TheStorySceneLevelsStageTheirFightersWithoutTheFightsPlates) {
+    const int32 scenes[] = {GAMESTATE_BATTLE_STORYCHAR_INTRO, GAMESTATE_BATTLE_STORY_OUTRO, GAMESTATE_BATTLE_GAMEOVER};
+    for (int32 state : scenes) {
+        BattleStoryRecord::StartRun(kChosenCharacter, BattleSettings::kStory_Medium);
+        Enter(state, 20);
+        ASSERT_EQ(tbGameFlow::GetState(), state);
+        auto* battle = Screen() ? dynamic_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
+        ASSERT_NE(battle, nullptr) << state;
+        ASSERT_NE(Screen()->GetPlayer(0), nullptr) << state << ": the scene stands its fighter";
+        for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot)
+            EXPECT_EQ(battle->GetHud(slot), nullptr) << state << ": slot " << slot << " shows a fight's plate";
+    }
+    // An arena of the same set-up is a fight: its fighters carry their plates.
+    Enter(GAMESTATE_BATTLE_GYM, 20);
+    auto* battle = Screen() ? dynamic_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
+    ASSERT_NE(battle, nullptr);
+    EXPECT_NE(battle->GetHud(0), nullptr);
 }
 
 TEST_F(BattleIntroLevelTest, EveryStorySceneLevelTheRunCanAskForIsInTheSampleData) {
@@ -142,6 +163,32 @@ TEST_F(BattleIntroLevelTest, AStoryIntroVariantAndAnEndingPlayTheirOwnLevelsShow
         EXPECT_FALSE(m_log.Contains("has no marker")) << m_log.Text();
     }
     strings.Release();
+}
+
+TEST_F(BattleIntroLevelTest, TheEndingRevealsWhatTheRunUnlockedBeforeTheTitle) {
+    // Nothing waits: straight to the title; an unlock waits: the reveal first, which then
+    // returns to the title.
+    for (bool waiting : {false, true}) {
+        if (waiting) {
+            ASSERT_TRUE(BattleUnlocks::Unlock(5, true));
+        }
+        ASSERT_EQ(BattleUnlocks::HasUnseenUnlock(), waiting);
+        BattleSettings::SetUnlockShowReturnState(GAMESTATE_BATTLE_SETUP);
+        BattleSettings::SetSlotCharacter(0, 0);
+        BattleStoryRecord::StartRun(0, BattleSettings::kStory_Medium);
+        Enter(GAMESTATE_BATTLE_STORY_OUTRO, 20);
+        ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_STORY_OUTRO);
+        BattleSceneController* controller = Controller();
+        ASSERT_NE(controller, nullptr);
+        controller->SetLeaveTime(0.5f);
+        for (int32 i = 0; i < 20 * 5 && !controller->HasAskedToLeave(); ++i) tbGameFlow::Update(0.05f);
+        ASSERT_TRUE(controller->HasAskedToLeave());
+        EXPECT_EQ(tbGameFlow::GetNextState(), waiting ? GAMESTATE_BATTLE_UNLOCKS_SHOW : GAMESTATE_BATTLE_TITLE);
+        if (waiting) {
+            EXPECT_EQ(BattleSettings::GetUnlockShowReturnState(), GAMESTATE_BATTLE_TITLE);
+        }
+        RunUntil(tbGameFlow::GetNextState(), 20 * 5);
+    }
 }
 
 TEST_F(BattleIntroLevelTest, AStorySceneWhoseLevelTheDataLacksPlaysOnTheLeftToRightIntroAndStillLeaves) {

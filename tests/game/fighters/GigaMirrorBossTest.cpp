@@ -315,6 +315,29 @@ TEST_F(GigaMirrorBossTest, TheStoryStageHoldsTheRunsOwnFighterCaptiveOffTheStage
     EXPECT_EQ(BattleSettings::GetSlot(slot)->character, BattleSettings::kNoCharacter);
 }
 
+TEST_F(GigaMirrorBossTest, TheMirrorWonInARunLeadsToTheRunsCreditsAndWithoutOneToTheEnding) {
+    for (bool run : {true, false}) {
+        BattleStoryRecord::Reset();
+        if (run) {
+            BattleStoryRecord::StartRun(3, BattleSettings::kStory_Medium);
+            BattleStoryRecord::s_stageIndex = BattleStoryRecord::kBossStage;
+        }
+        BattleSettings::SetMode(BattleSettings::kKind_Story);
+        BattleSettings::SetSlotCharacter(0, 3);
+        Enter(GAMESTATE_BATTLE_GIGA_MIRROR, 30, kFrameStep);
+        ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_GIGA_MIRROR);
+        auto* manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
+        ASSERT_NE(manager, nullptr);
+        BattleSettings::GetSlot(0)->won = true;
+        manager->FinishStoryStage();
+        const int32 next = tbGameFlow::GetNextState();
+        EXPECT_EQ(next, run ? GAMESTATE_MENU_CREDITS : GAMESTATE_BATTLE_STORY_OUTRO) << run;
+        SampleGameTest::RunUntil(next, 200);
+        EXPECT_EQ(tbGameFlow::GetState(), next);
+    }
+    BattleStoryRecord::Reset();
+}
+
 TEST_F(GigaMirrorBossTest, OutsideTheStoryTheMirrorStandsInertAndNeverAttacks) {
     for (int32 kind : {BattleSettings::kKind_Versus, BattleSettings::kKind_Practice, BattleSettings::kKind_Targets}) {
         EnterGym(kind);

@@ -360,6 +360,65 @@ TEST_F(btPlayerKnockOutTest, TheLineUpWalkRespawnsItsOwnCharacterAndStopsAtTheGr
     EXPECT_EQ(group->current, 1);
 }
 
+TEST_F(btPlayerKnockOutTest, AStoryFightsAllyComesOnWithThePlayersFightsOnTheirSideAndNeverTakesTheOpponentsTurn) {
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
+    // As the story map hands a stage with an ally over: opponent, second foe, ally.
+    group->count = 3;
+    group->current = 0;
+    group->entries[0] = {7, false, false, false};
+    group->entries[1] = {8, false, false, false};
+    group->entries[2] = {9, false, false, true};
+    EnterGym(1);
+    btPlayer* person = Fighter(0);
+    btPlayer* opponent = Fighter(1);
+    btPlayer* ally = Fighter(2);
+    ASSERT_NE(opponent, nullptr);
+    ASSERT_NE(ally, nullptr) << "the ally comes on with the players";
+    EXPECT_EQ(opponent->GetCharacterType(), 7);
+    EXPECT_EQ(ally->GetCharacterType(), 9);
+    EXPECT_TRUE(m_manager->IsStoryAlly(2));
+    EXPECT_GT(BattleSettings::GetSlot(2)->computerLevel, 0);
+    EXPECT_EQ(ally->GetTeam(), person->GetTeam()) << "on the players' side";
+    EXPECT_NE(opponent->GetTeam(), person->GetTeam());
+
+    // A knocked-out ally comes back itself; the line-up is the opponent's.
+    KnockOut(ally);
+    Frame();
+    Trace(ally, btPlayer::kStateRespawn, 900);
+    EXPECT_EQ(ally->GetState().GetState(), btPlayer::kStateRespawn);
+    EXPECT_EQ(Fighter(2), ally);
+    EXPECT_EQ(group->current, 0);
+    // The beaten opponent's place goes to the second foe, and when that one falls the ally is
+    // never brought on in its place: the foe comes back itself.
+    group->entries[0].beaten = true;
+    KnockOut(opponent);
+    Frame();
+    btPlayer* next = nullptr;
+    for (int32 i = 0; i < 900 && !next; ++i) {
+        Frame();
+        btPlayer* now = Fighter(1);
+        if (now && now != opponent) next = now;
+    }
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetCharacterType(), 8);
+    EXPECT_NE(next->GetTeam(), person->GetTeam());
+    Trace(next, btPlayer::kStateRespawn, 900);
+    for (int32 i = 0; i < 90; ++i) Frame();
+    next->SetProtectTime(0.0f);
+    KnockOut(next);
+    Frame();
+    Trace(next, btPlayer::kStateRespawn, 900);
+    EXPECT_EQ(next->GetState().GetState(), btPlayer::kStateRespawn);
+    EXPECT_EQ(Fighter(1), next) << "the ally did not take the opponent's slot";
+    EXPECT_EQ(BattleSettings::GetSlot(1)->character, 8);
+
+    // The fight's sides end with it: the set-up plays without teams and without the ally again.
+    Enter(GAMESTATE_BATTLE_TITLE);
+    EXPECT_FALSE(BattleSettings::AreTeamsOn());
+    EXPECT_EQ(BattleSettings::GetSlot(2)->character, BattleSettings::kNoCharacter);
+}
+
 TEST_F(btPlayerKnockOutTest, ALineUpIndexAtTheGroupsEndIsAnOrdinaryRespawn) {
     EnterGym(2);
     btPlayer* fighter = Fighter(1);

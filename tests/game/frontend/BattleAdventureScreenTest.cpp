@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
@@ -375,6 +376,34 @@ TEST_F(BattleAdventureScreenTest, AWinWalksOnOneStageAndALossTakesALifeButNeverB
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_GAMEOVER);
 }
 
+TEST_F(BattleAdventureScreenTest, TheAllyStageHandsItsAllyToTheBattleMarkedAsTheirs) {
+    BattleStoryRecord::s_humans[0] = {2, false, false};
+    BattleStoryRecord::StartRun(2, 1);
+    BattleStoryRecord::s_stageIndex = BattleStoryRecord::kAllyStage - 1;
+    Map* screen = ReturnFromFight(true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunTo(Map::kState_Versus));
+    ASSERT_EQ(BattleStoryRecord::s_stageIndex, BattleStoryRecord::kAllyStage);
+    const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::kAllyStage);
+    ASSERT_EQ(stage->extraCount, 2);
+    ASSERT_TRUE(stage->extras[0].ally);
+    StepFrames(60);
+    Press(kConfirmKey);
+    ASSERT_TRUE(RunTo(Map::kState_Launch));
+    StepFrames(2);
+    const BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
+    ASSERT_EQ(group->count, 3) << "the opponent, the second foe and the ally";
+    EXPECT_EQ(group->entries[0].character, stage->opponent);
+    EXPECT_FALSE(group->entries[0].ally);
+    int32 allies = 0;
+    for (int32 i = 0; i < group->count; ++i) {
+        const bool ally = group->entries[i].character == stage->extras[0].character;
+        EXPECT_EQ(group->entries[i].ally, ally) << i;
+        allies += ally ? 1 : 0;
+    }
+    EXPECT_EQ(allies, 1);
+}
+
 TEST_F(BattleAdventureScreenTest, TheLastStageGoesStraightToItsArenaAndTheRivalStagePlaysTheScene) {
     BattleStoryRecord::s_humans[0] = {2, false, false};
     BattleStoryRecord::StartRun(2, 1);
@@ -489,6 +518,41 @@ TEST_F(BattleAdventureScreenTest, TheChineseScriptsReadTheirOwnMapLevel) {
 }
 
 }  // namespace
+
+TEST_F(BattleAdventureScreenTest, TheRunsDialogueBoxIsDrawnInFrontOfTheMap) {
+    Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
+    Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+    ASSERT_NE(CurrentScreen<Map>(), nullptr);
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    ASSERT_TRUE(dialogue.IsRunning()) << "the run's introduction";
+    const TiledRectAnim* box = dialogue.GetBox(DialogueManager::kBox_A);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->IsShown());
+    StepFrames(2);
+    // Points of the box's tile grid (tiles hang right and down from the box's corner).
+    std::vector<std::pair<f32, f32>> points;
+    const tbVector3 corner = box->GetPosition();
+    for (f32 x = 0.2f; x < f32(box->GetWidth()) * TiledRectAnim::kTileSize - 0.2f; x += 0.4f) {
+        for (f32 y = 0.2f; y < f32(box->GetHeight()) * TiledRectAnim::kTileSize - 0.2f; y += 0.4f)
+            points.emplace_back(corner.x + x, corner.y - y);
+    }
+    RenderFrame();
+    std::vector<uint32> shown;
+    for (const auto& p : points) shown.push_back(ScreenColour(p.first, p.second));
+    dialogue.CloseNow();
+    StepFrames(1);
+    RenderFrame();
+    // Wherever the map draws behind the box, the box hides it.
+    int32 underMap = 0, mapOnTop = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const uint32 map = ScreenColour(points[i].first, points[i].second);
+        if (map == 0) continue;
+        ++underMap;
+        if (shown[i] == map) ++mapOnTop;
+    }
+    ASSERT_GT(underMap, 0) << "the map's pieces lie under the box";
+    EXPECT_EQ(mapOnTop, 0) << "of " << underMap << " points where the map lies under the box";
+}
 
 TEST_F(BattleAdventureScreenTest, TheStagePagesLinesStandInsideTheirPlateAndFrames) {
     Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
