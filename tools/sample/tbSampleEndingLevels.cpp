@@ -69,7 +69,8 @@ const std::vector<EndLevel>& KingLevels() {
     static const std::vector<EndLevel> levels = {
         {GAMESTATE_CINEMA_ENDING_FLYBY_START,
          "levels/ending/credits_airship_zova",
-         {{"bard", -6.0f}, {"helmsman", -2.0f}, {"wamsel", 2.0f}, {"hat", 12.0f}},
+         // The opening scene turns the helmsman's wheel through his behaviour.
+         {{"bard", -6.0f}, {"helmsman", -2.0f, kEndTypeNpc, kFloorTop, "shipWheel"}, {"wamsel", 2.0f}, {"hat", 12.0f}},
          {},
          {{"boat_idle", -30.0f, kFloorTop + 4.0f}, {"hesmalin_end", 16.0f, kFloorTop + 12.0f}},
          {},
@@ -285,6 +286,7 @@ tbLevelWriter EndLevelFile(const EndLevel& level) {
         std::vector<tbLevelWriter::Property> keys;
         if (m.type == kEndTypeNpc) {
             keys = {{"animResource", tbSampleCinemaCast::kPath}, {"animSequence", "idle"}, {"npcName", m.name}};
+            if (m.behavior) keys.push_back({"behavior", m.behavior});
         }
         w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(m.name, m.type, m.x, m.y, keys)));
     }

@@ -32,6 +32,8 @@ struct EndMember {
     float x;
     uint16 type = kEndTypeNpc;
     float y = kFloorTop;
+    /// The behaviour row an NPC plays, where a scene drives it through one (none by default).
+    const char* behavior = nullptr;
 };
 
 /// A named point of the level's spawn data, in units.
