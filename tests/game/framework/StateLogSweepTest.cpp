@@ -53,8 +53,8 @@ bool SaysLevelFileMissing(const std::string& line) {
 
 /// The lines still known to be logged, each by the state (and hero, -1 for any) whose level or
 /// bundles lack what it names: the last tower's boss rooms, the sea boss's challenges without
-/// his water, the reaper's and the king's runs through other heroes' rooms, the battle gym's
-/// flash and the bolt caster's challenge. A line not listed fails.
+/// his water, the reaper's and the king's runs through other heroes' rooms and the battle gym's
+/// flash. A line not listed fails.
 struct KnownLine {
     int32 state, hero;
     const char* text;
@@ -72,7 +72,6 @@ const KnownLine kKnownLines[] = {
     {312, 2, "the level has no \"moneyFront or rirozudo\""},
     {139, 3, "the level has no marker \"breakWall0\""},
     {139, 3, "the level has no wall layer \"PF_Wall1\""},
-    {210, 0, "\"enemies/bolt.anb\" has no sequence \"robeIdle\""},
     {3, 0, "flash 22 has more colours than palettes"},
 };
 
