@@ -68,6 +68,8 @@ struct EndLevel {
     std::vector<const char*> layers = {};
     /// Further objects, placed as they stand.
     std::vector<tbLevelWriter::SpawnPoint> objects = {};
+    /// Object layers without bodies, for a figure that moves a layer's bodies with its tiles.
+    std::vector<const char*> bodyLayers = {};
 };
 
 /// Writes the level and its layers (the street's and the level's own bands) as `base`.lvb and

@@ -20,12 +20,13 @@ namespace StateLogSweepTests {
 namespace {
 
 /// The kinds of line a player's run must never show: what the data lacks, from archives and
-/// bundles to a level's files, layers, markers and a bundle's sequences.
+/// bundles to a level's files, layers, markers, palettes and a bundle's sequences.
 const char* const kMissingKinds[] = {"no archive",      "no bundle",         "no row",
                                      "not in the data", "missing",           "no string",
                                      "did not load",    "could not be read", "has no sequence",
                                      "no layer",        "no tile layer",     "no object layer",
-                                     "the level has no", "more colours than palettes"};
+                                     "the level has no", "more colours than palettes",
+                                     "can't find palette"};
 
 /// The states whose levels the sample data does not lay out yet (the challenge rooms and the
 /// visitors' rooms among them): entering one reads level files that are not there, and says so.
@@ -52,9 +53,9 @@ bool SaysLevelFileMissing(const std::string& line) {
 }
 
 /// The lines still known to be logged, each by the state (and hero, -1 for any) whose level or
-/// bundles lack what it names: the last tower's boss rooms, the sea boss's challenges without
-/// his water, the reaper's and the king's runs through other heroes' rooms and the battle gym's
-/// flash. A line not listed fails.
+/// bundles lack what it names: the last tower's boss rooms, the reaper's and the king's runs
+/// through other heroes' rooms, the battle gym's flash and the sepia scenes, whose tint meets a
+/// figure drawn with a palette of its own bundle. A line not listed fails.
 struct KnownLine {
     int32 state, hero;
     const char* text;
@@ -65,14 +66,13 @@ const KnownLine kKnownLines[] = {
     {23, 3, "the level has no layer \"PF_HIDDEN\""},
     {23, -1, "no tile layer \"PF_WATER_RZK\""},
     {23, -1, "no object layer \"water_RZK\""},
-    {236, -1, "no object layer \"water_RZK\""},
-    {247, -1, "no object layer \"water_RZK\""},
-    {312, 3, "no tile layer \"PF_WATER_RZK\""},
-    {312, 3, "no object layer \"water_RZK\""},
     {312, 2, "the level has no \"moneyFront or rirozudo\""},
     {139, 3, "the level has no marker \"breakWall0\""},
     {139, 3, "the level has no wall layer \"PF_Wall1\""},
     {3, 0, "flash 22 has more colours than palettes"},
+    {126, -1, "can't find palette for override"},
+    {127, -1, "can't find palette for override"},
+    {128, -1, "can't find palette for override"},
 };
 
 bool KnownGap(int32 state, int32 hero, const std::string& line) {
