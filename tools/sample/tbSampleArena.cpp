@@ -119,6 +119,11 @@ tbLevelWriter::Shape OneRoomRect() {
     return {-kOneRoomPixelsW / 2, -kOneRoomPixelsH / 2, kOneRoomPixelsW, kOneRoomPixelsH, 0, 0};
 }
 
+Grid OneRoomGrid() {
+    return {kOneRoomTilePixels,   kOneRoomW,           kOneRoomH,           1,
+            -kOneRoomPixelsW / 2, -kOneRoomPixelsH / 2, kOneRoomLeft + 0.8f, kOneRoomTop - 0.8f};
+}
+
 tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour) { return OneRoomLayers(OneRoomSolids(floorTop), colour, {}); }
 
 tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour, const char* extraName,
@@ -128,8 +133,7 @@ tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour, const char* extraName,
 
 tbLayerWriter OneRoomLayers(const std::vector<tbLevelWriter::Shape>& solids, uint32 colour,
                             const std::vector<NamedSolids>& more) {
-    const Grid grid{kOneRoomTilePixels, kOneRoomW,          kOneRoomH,           1,
-                    -kOneRoomPixelsW / 2, -kOneRoomPixelsH / 2, kOneRoomLeft + 0.8f, kOneRoomTop - 0.8f};
+    const Grid grid = OneRoomGrid();
     tbLayerWriter w(kOneRoomTilePixels, kOneRoomW, kOneRoomH);
     const uint32 image = AddPlainTile(w, kOneRoomTilePixels, colour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});

@@ -50,6 +50,8 @@ std::vector<tbLevelWriter::Shape> WalledFloor(f32 left, f32 top, f32 floorTop);
 /// rectangle and its "PF" tile layer of one colour.
 std::vector<tbLevelWriter::Shape> OneRoomSolids(f32 floorTop);
 tbLevelWriter::Shape OneRoomRect();
+/// The room's tile grid, for layers a writer adds to its `OneRoomLayers`.
+Grid OneRoomGrid();
 tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour);
 /// The same room's layers with the "PF" layer filled over `solids` instead and further tile
 /// layers of that colour, each filled where its own boxes lie.

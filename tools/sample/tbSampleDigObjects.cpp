@@ -38,6 +38,8 @@ void AddLoop(Writer& w, const char* name, const std::vector<int32>& frames, f32 
 std::vector<uint8> PileBundle(uint32 colour) {
     Writer w;
     AddPileSequences(w, colour, 24);
+    // The clods a dug or struck pile throws: the debris picks one of two frames.
+    AddLoop(w, "particles", {Heap(w, 6, 6, colour, 0), Heap(w, 4, 4, colour, 0)}, kShineFrameSeconds);
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 2.0f, 12.0f, 10.0f));
     return w.Build();
 }

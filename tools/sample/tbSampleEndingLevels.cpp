@@ -69,7 +69,8 @@ const std::vector<EndLevel>& KingLevels() {
     static const std::vector<EndLevel> levels = {
         {GAMESTATE_CINEMA_ENDING_FLYBY_START,
          "levels/ending/credits_airship_zova",
-         {{"bard", -6.0f}, {"helmsman", -2.0f}, {"wamsel", 2.0f}, {"hat", 12.0f}},
+         // The opening scene turns the helmsman's wheel through his behaviour.
+         {{"bard", -6.0f}, {"helmsman", -2.0f, kEndTypeNpc, kFloorTop, "shipWheel"}, {"wamsel", 2.0f}, {"hat", 12.0f}},
          {},
          {{"boat_idle", -30.0f, kFloorTop + 4.0f}, {"hesmalin_end", 16.0f, kFloorTop + 12.0f}},
          {},
@@ -77,10 +78,17 @@ const std::vector<EndLevel>& KingLevels() {
          {"BG", "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "FSHOP_BG",
           "FSHOP_MG", "FSHOP_PF", "fog2"}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_TR, "levels/ending/credits_vevavuzu_zova", {}, {}},
+        // The sea knight raises and lowers his water as in his fight: its tiles and its layer.
         {GAMESTATE_CINEMA_ENDING_FLYBY_IW,
          "levels/ending/credits_flybyIw_zova",
          {{"rirozudo", 4.0f, kEndTypeRirozudo}},
-         {}},
+         {},
+         {},
+         {},
+         {},
+         {"PF_WATER_RZK"},
+         {},
+         {"water_RZK"}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_TOWERHUB,
          "levels/ending/credits_flybyTowerhub",
          {{"apple", -6.0f}, {"bone", -12.0f}},
@@ -268,6 +276,9 @@ tbLayerWriter EndLayers(const std::vector<const char*>& extra = {}) {
     return w;
 }
 
+/// A collision layer's flags for bodies of no category: built, and touching nothing.
+constexpr uint32 kBodiesTouchingNothing = 0x2 | 0x8;
+
 tbLevelWriter EndLevelFile(const EndLevel& level) {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", 0x1, 0x2, EndGround()});
@@ -277,6 +288,12 @@ tbLevelWriter EndLevelFile(const EndLevel& level) {
             {kEndLeftPixels + int32(r) * kEndRoomPixelsW, kEndTopPixels, kEndRoomPixelsW, kEndRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
+    // A layer is kept only with a body; this one's touches nothing, so only the picture it moves
+    // with shows.
+    for (const char* name : level.bodyLayers) {
+        w.AddCollisionLayer(
+            {name, 0, kBodiesTouchingNothing, {tbSamplePoints::Box(-1.6f, 1.6f, kFloorTop, kFloorTop - 1.6f)}});
+    }
     w.AddSpline(tbSplineWriter::Build(
         kPathName, {tbSplineWriter::Line(tbVector3(kPathLeft, kPathY, 0.0f), tbVector3(kPathRight, kPathY, 0.0f))}));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("cameraController", kEndTypeController, kPathLeft,
@@ -285,6 +302,7 @@ tbLevelWriter EndLevelFile(const EndLevel& level) {
         std::vector<tbLevelWriter::Property> keys;
         if (m.type == kEndTypeNpc) {
             keys = {{"animResource", tbSampleCinemaCast::kPath}, {"animSequence", "idle"}, {"npcName", m.name}};
+            if (m.behavior) keys.push_back({"behavior", m.behavior});
         }
         w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(m.name, m.type, m.x, m.y, keys)));
     }

@@ -32,6 +32,8 @@ struct EndMember {
     float x;
     uint16 type = kEndTypeNpc;
     float y = kFloorTop;
+    /// The behaviour row an NPC plays, where a scene drives it through one (none by default).
+    const char* behavior = nullptr;
 };
 
 /// A named point of the level's spawn data, in units.
@@ -66,6 +68,8 @@ struct EndLevel {
     std::vector<const char*> layers = {};
     /// Further objects, placed as they stand.
     std::vector<tbLevelWriter::SpawnPoint> objects = {};
+    /// Object layers without bodies, for a figure that moves a layer's bodies with its tiles.
+    std::vector<const char*> bodyLayers = {};
 };
 
 /// Writes the level and its layers (the street's and the level's own bands) as `base`.lvb and

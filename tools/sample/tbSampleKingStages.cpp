@@ -104,13 +104,38 @@ bool IsKingStage(int32 state) {
            category.compare(category.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+bool IsWalkedEvent(int32 state) {
+    switch (state) {
+        case GAMESTATE_ZVK_WORLD1_RELIC_1:
+        case GAMESTATE_ZVK_WORLD1_RELIC_2:
+        case GAMESTATE_ZVK_WORLD1_RELIC_3:
+        case GAMESTATE_ZVK_WORLD1_GEM_1:
+        case GAMESTATE_ZVK_WORLD1_SCREEN_EVENT_1:
+        case GAMESTATE_ZVK_WORLD1_SCREEN_EVENT_2:
+        case GAMESTATE_ZVK_WORLD1_ROLL_COURSE:
+        case GAMESTATE_ZVK_WORLD2_RELIC_1:
+        case GAMESTATE_ZVK_WORLD2_RELIC_2:
+        case GAMESTATE_ZVK_WORLD2_RELIC_3:
+        case GAMESTATE_ZVK_WORLD2_SCREEN_EVENT_1:
+        case GAMESTATE_ZVK_WORLD2_SCREEN_EVENT_2:
+        case GAMESTATE_ZVK_WORLD3_RELIC_1:
+        case GAMESTATE_ZVK_WORLD3_GEM_1:
+        case GAMESTATE_ZVK_WORLD3_SCREEN_EVENT_1:
+        case GAMESTATE_ZVK_WORLD3_SCREEN_EVENT_2:
+        case GAMESTATE_ZVK_WORLD3_SCREEN_EVENT_3:
+        case GAMESTATE_ZVK_ENCOUNTER_HAMBESK: return true;
+        default: return false;
+    }
+}
+
 bool Write(const std::string& folder, std::string* error) {
     if (!tbToolFiles::MakeDirs(folder + "/levels/coreZova", error)) return false;
     const tbLevelWriter level = Level();
     for (int32 state = 0; state < kGameStateCount; ++state) {
-        if (!IsKingStage(state) || IsBossStage(state)) continue;
+        if ((!IsKingStage(state) || IsBossStage(state)) && !IsWalkedEvent(state)) continue;
         const GameStateDef& row = g_gameStates[state];
-        const int32 world = WorldOf(row.category);
+        // The hat keeper's encounter lies in the third world, as his stage table says.
+        const int32 world = state == GAMESTATE_ZVK_ENCOUNTER_HAMBESK ? 2 : WorldOf(row.category);
         const std::string path = row.levelPath;
         const std::string pak = std::string(row.shortName) + ".pak";
         if (!tbSampleArena::WritePak(folder, pak.c_str(), (path + ".lvb").c_str(), level, (path + ".ltb").c_str(),

@@ -5,7 +5,7 @@
 #include "core/tbTypes.h"
 
 /// The king's ordinary stages in the sample data: every stage of his four worlds that no boss
-/// writer lays out gets a walk of three rooms, walled at both ends, with two steps to jump and a
+/// writer lays out, and every place between them that no other writer does, gets a walk of three rooms, walled at both ends, with two steps to jump and a
 /// rope at the far end that the king rides out of the level; and every balloon scene that
 /// follows a stage gets its room and the balloon that lifts him to the airship.
 namespace tbSampleKingStages {
@@ -31,6 +31,10 @@ constexpr float kBalloonX = 0.0f;
 bool IsBossStage(int32 state);
 /// The king's stage states (his worlds' "Stage" rows).
 bool IsKingStage(int32 state);
+/// The places of his worlds between the stages (the relic, gem and screen events, the roll
+/// course and the hat keeper's encounter), which the sample data lays out as stages too: each is
+/// the same walk to the rope, whose ride clears it and goes on to its balloon scene.
+bool IsWalkedEvent(int32 state);
 /// The balloon scenes that carry the king from a cleared stage to his airship.
 bool IsBalloonScene(int32 state);
 

@@ -65,6 +65,8 @@ const std::vector<Sequence>& BossSequences() {
         {"deathLand", kOnceFrames, kFrameSeconds},
         {"lightningWave", 2, kFrameSeconds},
         {"lightningBall", 2, kFrameSeconds},
+        // The robe he throws off, which falls as debris where he stood.
+        {"robeIdle", 2, kFrameSeconds},
     };
     return sequences;
 }

@@ -127,10 +127,22 @@ tbLevelWriter Level(bool king) {
     return w;
 }
 
+/// The room's tiles, and behind them the "BG" backdrop that the boss's lightning lights through
+/// its palette swaps 1 to 3, each a shade brighter.
+tbLayerWriter Layers(bool king) {
+    tbLayerWriter w = tbSampleArena::OneRoomLayers(Solids(), kTileColour, WallLayers(king));
+    const uint32 sky =
+        tbSampleArena::AddSwappedTile(w, 16, {0xff302020u, 0xff504040u, 0xff706060u, 0xffa09090u});
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(tbSampleArena::OneRoomGrid(), "BG", sky, uv,
+                                         {tbSamplePoints::Box(-20.0f, 20.0f, 12.0f, -12.0f)}, 0x8001, 60.0f));
+    return w;
+}
+
 bool WriteRoom(const std::string& folder, const char* pakName, const std::string& stem, bool king,
                std::string* error) {
     return tbSampleArena::WritePak(folder, pakName, (stem + ".lvb").c_str(), Level(king), (stem + ".ltb").c_str(),
-                                   tbSampleArena::OneRoomLayers(Solids(), kTileColour, WallLayers(king)), error);
+                                   Layers(king), error);
 }
 
 }  // namespace

@@ -189,10 +189,16 @@ tbLayerWriter ArenaLayers() {
     return w;
 }
 
+/// A collision layer's flags for bodies of no category: built, and touching nothing.
+constexpr uint32 kBodiesTouchingNothing = 0x2 | 0x8;
+
 tbLevelWriter ArenaLevel() {
     const std::vector<Shape> rooms = {{kRzkLeftPixels, kRzkTopPixels, kRzkRoomPixelsW, kRzkRoomPixelsH, 0, 0}};
-    // The water's own layer of bodies: it has none here, so that only the picture moves.
-    const std::vector<tbLevelWriter::CollisionLayer> layers = {{"water_RZK", 0, 0, {}}};
+    // The water's own layer of bodies: a level keeps a layer only with a body, and this one's
+    // touches nothing, so that only the picture moves.
+    const std::vector<tbLevelWriter::CollisionLayer> layers = {
+        {"water_RZK", 0, kBodiesTouchingNothing,
+         {Box(kRzkLeft + 1.6f, kRzkLeft + 3.2f, kFloorTop, kFloorTop - 1.6f)}}};
     tbLevelWriter w = tbSampleArena::ArenaLevel(ArenaSolids(), layers, rooms, kStartX, kFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("rirozudoBoss", kTypeBoss, kBossX, kFloorTop, {})));
     return w;

@@ -1,6 +1,7 @@
 // Every state the developer menu can enter, in every campaign, played for a few seconds over the
 // sample data as the game plays it (the global assets, the heroes and the entity classes loaded):
-// none of them asks for an archive, a bundle, a dialogue row or a string that the data lacks.
+// none of them asks for an archive, a bundle, a dialogue row, a string, a level file, a layer or
+// a sequence that the data lacks, beyond the gaps listed here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,8 +19,71 @@ namespace StateLogSweepTests {
 
 namespace {
 
-/// The kinds of line a player's run must never show.
-const char* const kMissingKinds[] = {"no archive", "no bundle", "no row", "not in the data", "missing", "no string"};
+/// The kinds of line a player's run must never show: what the data lacks, from archives and
+/// bundles to a level's files, layers, markers, palettes and a bundle's sequences.
+const char* const kMissingKinds[] = {"no archive",      "no bundle",         "no row",
+                                     "not in the data", "missing",           "no string",
+                                     "did not load",    "could not be read", "has no sequence",
+                                     "no layer",        "no tile layer",     "no object layer",
+                                     "the level has no", "more colours than palettes",
+                                     "can't find palette"};
+
+/// The states whose levels the sample data does not lay out yet (the challenge rooms and the
+/// visitors' rooms among them): entering one reads level files that are not there, and says so.
+/// Every other state's level must load.
+struct StateRange {
+    int32 first, last;
+};
+const StateRange kLevelsNotLaidOut[] = {
+    {14, 14},   {16, 18},   {20, 22},   {80, 80},   {104, 105}, {108, 109}, {111, 111}, {118, 118},
+    {123, 124}, {130, 135}, {140, 142}, {144, 144}, {149, 149}, {151, 191}, {199, 199}, {207, 207},
+    {209, 209}, {216, 218}, {221, 223}, {225, 228}, {230, 235}, {237, 237}, {241, 242}, {248, 248},
+    {252, 256}, {260, 260}, {263, 287}, {330, 331}};
+
+bool LevelNotLaidOut(int32 state) {
+    for (const StateRange& r : kLevelsNotLaidOut) {
+        if (state >= r.first && state <= r.last) return true;
+    }
+    return false;
+}
+
+bool SaysLevelFileMissing(const std::string& line) {
+    return (line.find("Level ") == 0 || line.find("Layer file ") == 0) &&
+           (line.find("could not be read") != std::string::npos || line.find("did not load") != std::string::npos);
+}
+
+/// The lines still known to be logged, each by the state (and hero, -1 for any) whose level or
+/// bundles lack what it names: the last tower's boss rooms, the reaper's and the king's runs
+/// through other heroes' rooms, the battle gym's flash and the sepia scenes, whose tint meets a
+/// figure drawn with a palette of its own bundle. A line not listed fails.
+struct KnownLine {
+    int32 state, hero;
+    const char* text;
+};
+const KnownLine kKnownLines[] = {
+    {23, -1, "the level has no layer \"THRONE\""},
+    {23, 0, "the level has no \"collision_hard3\" layer"},
+    {23, 3, "the level has no layer \"PF_HIDDEN\""},
+    {23, -1, "no tile layer \"PF_WATER_RZK\""},
+    {23, -1, "no object layer \"water_RZK\""},
+    {312, 2, "the level has no \"moneyFront or rirozudo\""},
+    {139, 3, "the level has no marker \"breakWall0\""},
+    {139, 3, "the level has no wall layer \"PF_Wall1\""},
+    {3, 0, "flash 22 has more colours than palettes"},
+    {126, -1, "can't find palette for override"},
+    {127, -1, "can't find palette for override"},
+    {128, -1, "can't find palette for override"},
+};
+
+bool KnownGap(int32 state, int32 hero, const std::string& line) {
+    if (LevelNotLaidOut(state) && SaysLevelFileMissing(line)) return true;
+    for (const KnownLine& known : kKnownLines) {
+        if (known.state == state && (known.hero < 0 || known.hero == hero) &&
+            line.find(known.text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
 
 /// The lines of `text` that say something the data lacks.
 std::vector<std::string> MissingLines(const std::string& text) {
@@ -69,6 +133,7 @@ TEST_F(StateLogSweepTest, NoStateInAnyCampaignAsksForWhatTheDataLacks) {
                 lines.erase(std::remove_if(lines.begin(), lines.end(), noRow), lines.end());
             }
             for (const std::string& line : lines) {
+                if (KnownGap(state, int32(hero), line)) continue;
                 ADD_FAILURE() << "hero " << hero << ", state " << state << " (" << g_gameStates[state].shortName
                               << "): " << line;
             }
