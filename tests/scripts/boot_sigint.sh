@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Boots the game headless from a generated data folder, interrupts it once it runs frames and
+# Boots the game headless from the sample data folder, interrupts it once it runs frames and
 # checks that it shuts down cleanly: exit code 0 and the shutdown lines in order.
 set -euo pipefail
 build="$1"
@@ -7,7 +7,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin"
 cp "$build/bin/game" "$work/bin/game"
-"$build/bin/tool_sampledata" "$work/data"
+source "$(dirname "$0")/lib/sample_data.sh"
+sample_data_into "$build" "$work/data"
 export XDG_DATA_HOME="$work/home"
 # Mesa's GL driver leaks a few bytes when EGL unloads it, after which the leak checker cannot
 # name the module to suppress it; this test is about shutdown order, not leaks.

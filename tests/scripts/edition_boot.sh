@@ -16,13 +16,14 @@ folders=("Gorvin Ruzeze" "Gorvin Ruzeze - Emberfall" "Gorvin Ruzeze - Ashvale"
          "Gorvin Ruzeze - Duskmere" "Gorvin Ruzeze - Crownhollow" "Gorvin Ruzeze Clashmoor")
 
 # The editions' data folders differ only in which story and versus archives they hold, so the
-# whole collection is written once and each edition's folder is a copy of it with the other
-# editions' archives taken out. That such a copy is what the sample writer gives for an edition
-# is checked once, for the edition of one story; each boot checks the edition it finds.
+# whole collection is the build's sample data and each edition's folder is a copy of it with the
+# other editions' archives taken out. That such a copy is what the sample writer gives for an
+# edition is checked once, for the edition of one story; each boot checks the edition it finds.
 archives=(story_gorvin.pak story_devove.pak story_devedid.pak story_zova.pak battle_global.pak story_battle.pak)
 edition_archives=("${archives[*]}" story_gorvin.pak story_devove.pak story_devedid.pak story_zova.pak
                   "battle_global.pak story_battle.pak")
-"$build/bin/tool_sampledata" "$work/collection" --edition 0
+source "$(dirname "$0")/lib/sample_data.sh"
+sample_data_into "$build" "$work/collection"
 
 edition_data() {
     local edition="$1" data="$2" name

@@ -144,6 +144,28 @@ bool Fill(const std::string& folder, std::string* error) {
     return tbSampleData::Build(folder, error);
 }
 
+bool Fill(const std::string& folder, int edition, std::string* error) {
+    const char* const* kept = tbSampleData::GetEditionArchives(edition);
+    if (!kept) {
+        *error = "no edition " + std::to_string(edition);
+        return false;
+    }
+    if (!Fill(folder, error)) return false;
+    for (const char* const* name = tbSampleData::GetEditionArchives(tbSampleData::kFullCollection); *name; ++name) {
+        bool keep = false;
+        for (const char* const* k = kept; *k && !keep; ++k) keep = std::strcmp(*k, *name) == 0;
+        if (keep) continue;
+        // Removing a link leaves the shared copy as it is.
+        std::error_code failure;
+        if (!fs::remove(fs::path(folder) / *name, failure) || failure) {
+            *error = std::string("cannot remove ") + *name + " from " + folder + ": " +
+                     (failure ? failure.message() : std::string("it is not there"));
+            return false;
+        }
+    }
+    return true;
+}
+
 void CheckLinks(const std::string& folder) {
 #ifdef TB_SAMPLE_DATA_COPY
     tbSampleDataLinks& links = Links();

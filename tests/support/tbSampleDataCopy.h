@@ -8,6 +8,9 @@
 namespace tbSampleDataCopy {
 
 bool Fill(const std::string& folder, std::string* error);
+/// The same for one edition (tbSampleData's numbers): an edition's data are the collection's
+/// without the other editions' archives, so the shared copy serves every edition.
+bool Fill(const std::string& folder, int edition, std::string* error);
 /// At the end of a folder Fill linked: a failure of the running test when a file of the shared
 /// copy is no longer as it was (a test wrote into a linked file instead of replacing it). The
 /// program then builds its own data for the tests after, and the next build writes the copy

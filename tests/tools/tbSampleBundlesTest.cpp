@@ -9,7 +9,7 @@
 #include "render/tbRenderPass.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBundles.h"
-#include "tbSampleData.h"
+#include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 
 namespace tbSampleBundlesTests {
@@ -17,7 +17,8 @@ namespace tbSampleBundlesTests {
 TEST(tbSampleBundles, BootBundlesHoldTheirSequences) {
     tbTempFolder folder;
     std::string error;
-    ASSERT_TRUE(tbSampleData::Build(folder.Path(), &error)) << error;
+    // The build's copy is the writer's output; the data tests write one of their own.
+    ASSERT_TRUE(tbSampleDataCopy::Fill(folder.Path(), &error)) << error;
     struct Case {
         const char* path;
         std::vector<const char*> sequences;

@@ -13,6 +13,7 @@
 #include "sound/tbSoundScene.h"
 #include "system/tbStorageErrorReporter.h"
 #include "tbSampleData.h"
+#include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 #include "tbWait.h"
@@ -60,7 +61,7 @@ class EditionSound : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(tbSampleData::Build(m_folder.Path(), GetParam(), &error)) << error;
+        ASSERT_TRUE(tbSampleDataCopy::Fill(m_folder.Path(), GetParam(), &error)) << error;
         Game::ResetForTests();
         g_gameEdition = Game::DetectEdition();
     }

@@ -1,9 +1,11 @@
 # Sourced by the script tests that run the game on a virtual X server through the real window
-# path: a private work folder with the game and freshly built sample data, a private save
+# path: a private work folder with the game and a copy of the sample data, a private save
 # folder, and one Xvfb of the test's own, all removed when the test ends. Each test has its
 # own server, so the tests run side by side; none of them waits for wall-clock time, each waits
 # for what it checks (a log line, a drawn frame) and gives up only after a limit that ends a
 # hung run.
+
+source "$(dirname "${BASH_SOURCE[0]}")/sample_data.sh"
 
 # How long a wait for the game may take before the test gives up on it.
 xboot_limit="${TB_WATCH_LIMIT:-300}"
@@ -36,7 +38,7 @@ xboot_setup() {
   trap xboot_cleanup EXIT
   mkdir -p "$work/bin"
   cp "$build/bin/game" "$work/bin/game"
-  "$build/bin/tool_sampledata" "$work/data"
+  sample_data_into "$build" "$work/data"
   export XDG_DATA_HOME="$work/home"
   # Mesa's GL driver leaks a few bytes when EGL unloads it; these tests are about the game.
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
