@@ -66,10 +66,15 @@ GigaMirrorGround::GigaMirrorGround(tbEnv* env, const tbVector3& position, int32 
             m_blockBody->SetGravityScale(0.0f);
             m_blockBody->SetKinematic();
             AttachPhysicsComponent(m_blockBody, true);
-            // A little inside the block's edges, so that a fighter merely touching it is left
-            // alone, and never pushed far sideways at once.
+            // A little inside the block's faces, so that a fighter merely touching it is left
+            // alone, and never pushed far sideways at once. This box and the fighter's are both
+            // broad-phase boxes, each a margin larger than its solid: unless both margins come
+            // off, a fighter standing on the row counts as inside it and is shoved sideways, and
+            // crushed where two blocks shove it both ways.
             m_depenetration.SetPhysics(m_blockBody);
-            m_depenetration.m_grow = tbVector3(-kGroundDepenetrationInset, -kGroundDepenetrationInset, 0.0f);
+            const tbVector3 margin = m_blockBody->GetHalfExtents() - kGroundHalf;
+            m_depenetration.m_grow = tbVector3(-2.0f * margin.x - kGroundDepenetrationInset,
+                                               -2.0f * margin.y - kGroundDepenetrationInset, 0.0f);
             m_depenetration.m_pushLimit = kGroundDepenetrationPush;
             AddComponent(&m_depenetration, false);
             m_depenetration.SetEnabled(true);

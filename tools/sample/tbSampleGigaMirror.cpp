@@ -132,17 +132,28 @@ constexpr uint32 kGmRoomW = 33, kGmRoomH = 18;
 constexpr int32 kGmRoomPixelsW = int32(kGmRoomW * kGmTilePixels), kGmRoomPixelsH = int32(kGmRoomH * kGmTilePixels);
 constexpr int32 kGmLeftPixels = -kGmRoomPixelsW / 2, kGmTopPixels = -kGmRoomPixelsH / 2;
 constexpr float kGmLeft = -26.4f, kGmTop = 14.4f, kGmBottom = -14.4f;
-/// The blocks' row stands 6.4 above the room's bottom; the stone below them lies lower, so
-/// that a sunk segment leaves a dip.
-constexpr float kGmRowTop = kGmBottom + 6.4f + 0.8f;
-constexpr float kGmGroundTop = kGmBottom + 1.6f;
+/// The blocks' row stands 6.4 above the room's bottom, its first block 2.3 right of the room's
+/// left edge and the others 1.6 apart, as the boss lays it out from the room's corner.
+constexpr float kGmRowTop = kGmBottom + 6.4f + 0.8f, kGmRowBottom = kGmRowTop - 1.6f;
+constexpr float kGmRowFirstX = kGmLeft + 2.3f, kGmBlockStep = 1.6f;
+/// The three blocks at each end of the row sink away as the fight begins. The stone fills the
+/// room up to the row under the thirty-four blocks that stay, so no fighter can slip into a
+/// hollow under the row, and a sunk segment leaves a dip one block deep; under the ends there is
+/// no stone, so a fighter who walks off falls out of the room and comes back at a respawner.
+constexpr float kGmStandLeft = kGmRowFirstX + 3.0f * kGmBlockStep - 0.5f * kGmBlockStep;
+constexpr float kGmStandRight = kGmRowFirstX + 26.0f * kGmBlockStep + 0.5f * kGmBlockStep;
 constexpr uint16 kGmTile = 0x8001;
 constexpr unsigned kGmSolidCategory = 0x1, kGmBodies = 0x2, kGmRoomShapes = 0x4;
 constexpr uint16 kGmBossType = 432, kGmHangingType = 462, kGmSoftBlockType = 165;
-constexpr float kGmRespawnerX[4] = {-8.0f, 8.0f, -14.0f, 14.0f};
+/// Every respawner stands on the blocks that stay. The first one lies close enough to the middle
+/// that the walk-in's start, 16 to its left, is still on them, clear of the left wall.
+constexpr float kGmRespawnerX[4] = {-3.2f, 8.0f, -14.0f, 14.0f};
+/// As high over the row as the other arenas' respawners stand over their floors: a fighter set
+/// down lower starts with its feet inside the blocks and is crushed between their seams.
+constexpr float kGmRespawnerRise = 2.4f;
 
 std::vector<tbLevelWriter::Shape> GmGround() {
-    return {Box(kGmLeft, -kGmLeft, kGmGroundTop, kGmBottom), Box(kGmLeft, kGmLeft + 1.6f, kGmTop, kGmBottom),
+    return {Box(kGmStandLeft, kGmStandRight, kGmRowBottom, kGmBottom), Box(kGmLeft, kGmLeft + 1.6f, kGmTop, kGmBottom),
             Box(-kGmLeft - 1.6f, -kGmLeft, kGmTop, kGmBottom)};
 }
 
@@ -155,14 +166,17 @@ tbLayerWriter GmLayers() {
     // The hall darkens through its palette swaps as the monster shows itself.
     const uint32 hall = tbSampleArena::AddSwappedTile(w, kGmTilePixels, {0xff403858u, 0xff402838u, 0xff401820u, 0xff300808u});
     const uint32 glass = tbSampleArena::AddPlainTile(w, kGmTilePixels, kGmGlassColour);
+    // The hanging mirrors dim through four swaps before the reveal hides them.
+    const uint32 hangingGlass = tbSampleArena::AddSwappedTile(
+        w, kGmTilePixels, {kGmGlassColour, 0xff8098b0u, 0xff606880u, 0xff404458u, 0xff282838u});
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_MAIN", stone, uv, GmGround(), kGmTile));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BG", hall, uv, {Box(kGmLeft, -kGmLeft, kGmTop, kGmBottom)}, kGmTile, 60.0f));
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "hangingMirror1", glass, uv, {Box(-20.0f, -17.6f, kGmTop, 8.0f)}, kGmTile, 40.0f));
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "hangingMirror2", glass, uv, {Box(17.6f, 20.0f, kGmTop, 8.0f)}, kGmTile, 40.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "hangingMirror1", hangingGlass, uv, {Box(-20.0f, -17.6f, kGmTop, 8.0f)}, kGmTile, 40.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "hangingMirror2", hangingGlass, uv, {Box(17.6f, 20.0f, kGmTop, 8.0f)}, kGmTile, 40.0f));
     for (int i = 1; i <= 7; ++i) {
         const float x = kGmLeft + 4.0f + 6.4f * float(i - 1);
         w.AddLayer(tbSampleArena::SolidLayer(grid, ("hall" + std::to_string(i)).c_str(), hall, uv,
-                                             {Box(x, x + 3.2f, kGmTop, kGmGroundTop)}, kGmTile, 50.0f));
+                                             {Box(x, x + 3.2f, kGmTop, kGmRowBottom)}, kGmTile, 50.0f));
     }
     w.AddLayer(tbSampleArena::SolidLayer(grid, "stainedGlass", glass, uv, {Box(-4.8f, 4.8f, kGmTop, 9.6f)}, kGmTile, 55.0f));
     for (int i = 1; i <= 3; ++i) {
@@ -183,7 +197,7 @@ tbLevelWriter GmLevel() {
     w.AddCollisionLayer({"rooms", 0, kGmRoomShapes, {{kGmLeftPixels, kGmTopPixels, kGmRoomPixelsW, kGmRoomPixelsH, 0, 0}}});
     for (int i = 0; i < 4; ++i) {
         tbLevelWriter::SpawnPoint marker =
-            tbSamplePoints::At("RESPAWNER" + std::to_string(i + 1), 0, kGmRespawnerX[i], kGmRowTop + 2.0f, {}, 0.0f);
+            tbSamplePoints::At("RESPAWNER" + std::to_string(i + 1), 0, kGmRespawnerX[i], kGmRowTop + kGmRespawnerRise, {}, 0.0f);
         marker.param0 = kGmRespawnerX[i] < 0.0f ? 1.0f : -1.0f;
         w.AddMarker(tbSampleArena::Permanent(marker));
     }
@@ -191,6 +205,20 @@ tbLevelWriter GmLevel() {
     for (float x : {-11.2f, 11.2f}) {
         w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
             "hangingChain", kGmHangingType, x, kGmRowTop + 4.0f, {{"animResource", kHangingBundle}}, 0.0f)));
+    }
+    // The mirror's first form is beaten by gathering the treasure target: its gems come from a
+    // manager of points over the blocks that stay, placed as evenly between the fighters and the
+    // boss as it can, while the boss lets them.
+    constexpr uint16 kGmGemManagerType = 299, kGmGemType = 11;
+    constexpr const char* kGmGemManagerId = "1";
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
+        "gem_manager", kGmGemManagerType, 0.0f, kGmRowTop + 6.0f,
+        {{"ID", kGmGemManagerId}, {"LOC", "FAR_EQBOSS"}, {"MAX", "2"}, {"TIME_MIN", "2"}, {"TIME_MAX", "4"}}, 0.0f)));
+    for (int i = 0; i < 6; ++i) {
+        const float x = kGmStandLeft + 3.2f + float(i) * (kGmStandRight - kGmStandLeft - 6.4f) / 5.0f;
+        w.AddSpawnPoint(tbSampleArena::Permanent(
+            tbSamplePoints::At("gem_point" + std::to_string(i + 1), kGmGemType, x, kGmRowTop + 1.2f,
+                               {{"ENDLESS_SPAWNER_MANAGED", "1"}, {"ID", kGmGemManagerId}}, 0.0f)));
     }
     w.AddSpawnPoint(tbSampleArena::Permanent(
         tbSamplePoints::At("softBlock", kGmSoftBlockType, 0.0f, kGmRowTop + 4.0f, {{"LAYER", "PF_SOFT_MG"}}, 0.0f)));

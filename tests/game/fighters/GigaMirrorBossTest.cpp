@@ -428,6 +428,11 @@ TEST_F(GigaMirrorBossTest, OrbitingShotsCircleTheBossThenLaunchAtFiveAndTheHomin
     EnterGym(BattleSettings::kKind_Story);
     B* boss = AddBoss();
     ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    // The gym's fighters stand on the boss's floor row, in the shots' way: the flight is timed
+    // only when nobody takes the hit.
+    for (int32 slot = 0; slot < 2; ++slot) {
+        if (auto* body = dynamic_cast<Player*>(Screen()->GetPlayer(slot)->GetActor())) body->SetHitImmune(true);
+    }
     const tbVector3 base(3.0f, 0.0f, 0.0f);
     auto* straight = new GigaMirrorProj(Screen(), boss->GetPosition() + base, tbVector3(9.0f, 0.0f, 0.0f), boss,
                                         GigaMirrorProj::kKind_Orbit);
@@ -1001,5 +1006,32 @@ TEST_F(GigaMirrorBossTest, TheFightLocksTheCameraToItsViewAndTheBossOutlivesTheF
 }
 
 }  // namespace
+
+TEST_F(GigaMirrorBossTest, AStoryRunsMirrorFightOnItsOwnStageEndsWithTheBossBeaten) {
+    // The stage itself, not the gym: its floor row, its respawners and its treasure. The run's
+    // fighter is left to stand where the walk-in brings it, so it wins only if it stays on the
+    // row, the treasure reaches it and the reveal's hall layers can be shown.
+    BattleStoryRecord::StartRun(0, BattleSettings::kStory_Medium);
+    BattleStoryRecord::s_stageIndex = BattleStoryRecord::kBossStage;
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    BattleSettings::SetSlotCharacter(0, 0);
+    Enter(GAMESTATE_BATTLE_GIGA_MIRROR, 30, kFrameStep);
+    ASSERT_NE(Screen(), nullptr);
+    B* boss = B::GetInstance();
+    ASSERT_NE(boss, nullptr);
+    auto* fighter = dynamic_cast<Player*>(Screen()->GetPlayer(0)->GetActor());
+    ASSERT_NE(fighter, nullptr);
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    const f32 rowTop = boss->GetBlock(GigaMirrorGround::kFloorCount / 2)->GetHome().y + 0.8f;
+    EXPECT_GT(fighter->GetPosition().y, rowTop) << "the walk-in ends on the row";
+    EXPECT_NE(Screen()->GetPlayer(0)->GetPlayerState(), int32(Player::kPlayerState_DeathCrush)) << "standing on the blocks crushes nobody";
+    bool beaten = false;
+    ASSERT_TRUE(RunUntil(720.0f, [&] {
+        beaten = beaten || (B::GetInstance() && B::GetInstance()->IsDefeated());
+        return tbGameFlow::IsChangingState();
+    })) << "the fight never ended; the boss is in state " << (B::GetInstance() ? B::GetInstance()->GetState() : -1);
+    EXPECT_TRUE(beaten);
+    EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_CREDITS) << "the run goes on to its credits";
+}
 
 }  // namespace GigaMirrorBossTests
