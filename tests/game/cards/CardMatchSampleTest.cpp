@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "GameTextTagsScope.h"
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
@@ -23,12 +24,10 @@
 #include "framework/AssetManager.h"
 #include "framework/ButtonGlyphTag.h"
 #include "framework/InputButtonAnim.h"
-#include "framework/TextTagTables.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "tbSampleCards.h"
 #include "text/tbTextComponent.h"
-#include "text/tbTextFormatter.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
@@ -65,7 +64,23 @@ bool HasArt(const tbAnimComponent* anim) { return anim && anim->GetBundle() != n
 
 }  // namespace
 
-class CardMatchSample : public SampleGameTest {};
+class CardMatchSample : public SampleGameTest {
+protected:
+    /// The boot archives, which bring the speakers and texts as in the game.
+    static bool LoadBootTexts() {
+        AssetManager* assets = AssetManager::GetInstance();
+        if (!assets) return false;
+        assets->LoadPak("global.pak", 0);
+        assets->LoadPak("loctext_global.pak", 0);
+        return true;
+    }
+    /// The first battle's screen entered: its match (null without one).
+    CardGameManager* EnterFirstBattle() {
+        Enter(GAMESTATE_CARDURR_1, 20, kFrameStep);
+        CardGameEnv* screen = CardScreen();
+        return screen ? screen->GetManager() : nullptr;
+    }
+};
 
 // A challenger's match ends with his line for the result, and the teacher talks the tutorial
 // through: each key must find its row as the game plays it (the hero's variant first), or the
@@ -97,11 +112,7 @@ TEST_F(CardMatchSample, EveryAfterMatchAndTutorialLinePlays) {
 }
 
 TEST_F(CardMatchSample, EveryBattleSetsUpOnItsScreen) {
-    // The speakers and texts come with the boot archives, as in the game.
-    AssetManager* assets = AssetManager::GetInstance();
-    ASSERT_NE(assets, nullptr);
-    assets->LoadPak("global.pak", 0);
-    assets->LoadPak("loctext_global.pak", 0);
+    ASSERT_TRUE(LoadBootTexts());
     for (int32 battle = 1; battle < tbSampleCards::kSampleBattleCount; ++battle) {
         Enter(GAMESTATE_CARDURR_1 + battle - 1, 20, kFrameStep);
         StepFrames(2);
@@ -186,14 +197,8 @@ TEST_F(CardMatchSample, EveryBattleSetsUpOnItsScreen) {
 }
 
 TEST_F(CardMatchSample, TheFastForwardCalloutFitsInTheView) {
-    AssetManager* assets = AssetManager::GetInstance();
-    ASSERT_NE(assets, nullptr);
-    assets->LoadPak("global.pak", 0);
-    assets->LoadPak("loctext_global.pak", 0);
-    Enter(GAMESTATE_CARDURR_1, 20, kFrameStep);
-    CardGameEnv* screen = CardScreen();
-    ASSERT_NE(screen, nullptr);
-    CardGameManager* m = screen->GetManager();
+    ASSERT_TRUE(LoadBootTexts());
+    CardGameManager* m = EnterFirstBattle();
     ASSERT_NE(m, nullptr);
     CardButtonCallout* callout = m->GetSelectCallout();
     ASSERT_NE(callout, nullptr);
@@ -213,19 +218,10 @@ TEST_F(CardMatchSample, TheFastForwardCalloutFitsInTheView) {
 
 TEST_F(CardMatchSample, TheCardInfoCalloutNamesTheKeyThatOpensTheCardsPage) {
     // The game's tags, so that the callout's text holds its button glyph.
-    struct GameTextTags {
-        GameTextTags() { tbTextFormatter::SetTagRegistry(g_textTags, kTextTagCount); }
-        ~GameTextTags() { tbTextFormatter::SetTagRegistry(nullptr, 0); }
-    } gameTags;
-    AssetManager* assets = AssetManager::GetInstance();
-    ASSERT_NE(assets, nullptr);
-    assets->LoadPak("global.pak", 0);
-    assets->LoadPak("loctext_global.pak", 0);
+    GameTextTagsScope gameTags;
+    ASSERT_TRUE(LoadBootTexts());
     using M = CardGameManager;
-    Enter(GAMESTATE_CARDURR_1, 20, kFrameStep);
-    CardGameEnv* screen = CardScreen();
-    ASSERT_NE(screen, nullptr);
-    CardGameManager* m = screen->GetManager();
+    CardGameManager* m = EnterFirstBattle();
     ASSERT_NE(m, nullptr);
     for (int32 i = 0; i < 60 * 60 && !(m->GetState() == M::kMatchStateChooseCard && m->GetCurrentPlayer() == 0); ++i)
         Frame();
@@ -261,10 +257,7 @@ TEST_F(CardMatchSample, TheCardInfoCalloutNamesTheKeyThatOpensTheCardsPage) {
 }
 
 TEST_F(CardMatchSample, TheFirstBattleIsPlayedWithTheKeyboardToItsPromptAndBack) {
-    AssetManager* assets = AssetManager::GetInstance();
-    ASSERT_NE(assets, nullptr);
-    assets->LoadPak("global.pak", 0);
-    assets->LoadPak("loctext_global.pak", 0);
+    ASSERT_TRUE(LoadBootTexts());
     Enter(GAMESTATE_CARDURR_SETUP, 20, kFrameStep);
     Enter(GAMESTATE_CARDURR_1, 20, kFrameStep);
     CardGameEnv* screen = CardScreen();
@@ -324,15 +317,9 @@ TEST_F(CardMatchSample, TheFirstBattleIsPlayedWithTheKeyboardToItsPromptAndBack)
 }
 
 TEST_F(CardMatchSample, ACardHeldOverAFreeCellUntilItsPreviewStandsThereIsPlacedOnConfirm) {
-    AssetManager* assets = AssetManager::GetInstance();
-    ASSERT_NE(assets, nullptr);
-    assets->LoadPak("global.pak", 0);
-    assets->LoadPak("loctext_global.pak", 0);
+    ASSERT_TRUE(LoadBootTexts());
     using M = CardGameManager;
-    Enter(GAMESTATE_CARDURR_1, 20, kFrameStep);
-    CardGameEnv* screen = CardScreen();
-    ASSERT_NE(screen, nullptr);
-    CardGameManager* m = screen->GetManager();
+    CardGameManager* m = EnterFirstBattle();
     ASSERT_NE(m, nullptr);
     for (int32 i = 0; i < 60 * 60 && !(m->GetState() == M::kMatchStateChooseCell && m->GetCurrentPlayer() == 0); ++i)
         (i % 20 == 0 && m->GetCurrentPlayer() == 0) ? Press(kConfirmKey) : Frame();
@@ -353,10 +340,7 @@ TEST_F(CardMatchSample, ACardHeldOverAFreeCellUntilItsPreviewStandsThereIsPlaced
 }
 
 TEST_F(CardMatchSample, EveryBattleIsPlayedToItsResult) {
-    AssetManager* assets = AssetManager::GetInstance();
-    ASSERT_NE(assets, nullptr);
-    assets->LoadPak("global.pak", 0);
-    assets->LoadPak("loctext_global.pak", 0);
+    ASSERT_TRUE(LoadBootTexts());
     using M = CardGameManager;
     constexpr int32 kWalk[] = {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_UP};
     // The cursor presses of a hint path: 0 up, 1 left, 2 down, 3 right.

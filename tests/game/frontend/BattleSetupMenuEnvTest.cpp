@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FrontendScreens.h"
+#include "GameTextTagsScope.h"
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
@@ -20,8 +21,6 @@
 #include "framework/SaveRecord.h"
 #include "framework/ButtonGlyphTag.h"
 #include "framework/InputButtonAnim.h"
-#include "framework/TextTagTables.h"
-#include "text/tbTextFormatter.h"
 #include "frontend/BattleCharacterGrid.h"
 #include "core/tbList.h"
 #include "text/tbTextTag.h"
@@ -1670,15 +1669,9 @@ TEST_F(BattleSetupMenuEnvTest, TheStoryDifficultyArrowStandsBeforeTheChosenLine)
     EXPECT_TRUE(menu->IsCursorVisible());
 }
 
-/// The game's text tags for one test, so that texts hold and measure their button glyphs.
-struct GameTextTags {
-    GameTextTags() { tbTextFormatter::SetTagRegistry(g_textTags, kTextTagCount); }
-    ~GameTextTags() { tbTextFormatter::SetTagRegistry(nullptr, 0); }
-};
-
 TEST_F(BattleSetupMenuEnvTest, EachOpenBoxShowsTheKeysOfItsOwnPlayer) {
     // The game's tags, so that the boxes' texts hold their button glyphs.
-    GameTextTags tags;
+    GameTextTagsScope tags;
     BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
     ASSERT_NE(setup, nullptr);
     Frames(2);
@@ -1739,7 +1732,7 @@ void TextSpan(const tbTextComponent* text, f32* left, f32* right) {
 
 TEST_F(BattleSetupMenuEnvTest, ThreeComputersFillTheEmptyBoxesAndEveryBoxTextStaysOnTheScreen) {
     // The game's tags, so that the texts measure their key glyphs, not the markup.
-    GameTextTags tags;
+    GameTextTagsScope tags;
     BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
     ASSERT_NE(setup, nullptr);
     Frames(30);
