@@ -147,8 +147,9 @@ TEST_F(StateLogSweepTest, NoStateInAnyCampaignAsksForWhatTheDataLacks) {
     EXPECT_GT(played, 4 * 300);
 }
 
-/// The boss rooms of other campaigns whose level, as it is built, leaves the first hero in the
-/// slot instead of the campaign's: still open.
+/// The boss rooms of other campaigns that hold no challenge point: the rules are then read from
+/// the level's own property list, which holds its objects' properties and no "player", so the
+/// attempt is handed to the first hero. Still open.
 const int32 kFirstHeroRooms[] = {229, 244, 258, 259, 261};
 
 // Every challenge the challenge list offers is a place to play: its state is entered, its level
