@@ -2,6 +2,7 @@
 
 #include "tbSampleVudi.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -248,8 +249,8 @@ void AddArmory(tbLevelWriter& w) {
         const char* name;
         float x, y;
     } marks[] = {{"marker_ll", -17.0f, kGroundY + 1.0f}, {"marker_lr", 17.0f, kGroundY + 1.0f},
-                 {"marker_1", 8.0f, kGroundY},        {"marker_2", 12.0f, kGroundY},
-                 {"marker_3", 2.0f, kGroundY},        {"marker_4", -4.0f, kGroundY}};
+                 {"marker_1", 8.0f, kGroundY},           {"marker_2", 12.0f, kGroundY},
+                 {"marker_3", 2.0f, kGroundY},           {"marker_4", -4.0f, kGroundY}};
     for (const auto& m : marks) {
         tbLevelWriter::SpawnPoint marker;
         marker.name = m.name;
@@ -277,8 +278,9 @@ void AddArmory(tbLevelWriter& w) {
                             {"npcName", "armorerMinion"},
                             {"behavior", "armorerMinion"},
                             {"postBattle", "ground"}}));
-    w.AddSpawnPoint(Object("deckHand", kTypeNpc, 0.0f, kGroundY + 6.0f,
-                           {{"animResource", folk}, {"animSequence", "idle"}, {"npcName", "deckHand"}, {"postBattle", "ship"}}));
+    w.AddSpawnPoint(
+        Object("deckHand", kTypeNpc, 0.0f, kGroundY + 6.0f,
+               {{"animResource", folk}, {"animSequence", "idle"}, {"npcName", "deckHand"}, {"postBattle", "ship"}}));
     w.AddSpawnPoint(Object("customer", kTypeNpc, -6.0f, kGroundY,
                            {{"animResource", folk}, {"animSequence", "idle"}, {"npcName", "customer"}}));
     tbLevelWriter::SpawnPoint rect = Object("armoryStreet", kTypePasserbyRect, 0.0f, kGroundY + 1.0f,
@@ -288,7 +290,108 @@ void AddArmory(tbLevelWriter& w) {
     w.AddSpawnPoint(rect);
 }
 
-tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level) {
+/// One challenge's point and what its course needs, for the state named `state`: its blobs
+/// defeated within a minute (with four hearts from the first), the gold of its gems collected
+/// within a minute, or twenty seconds survived beside a blob from a standing start. `player`
+/// names the campaign's hero (null for the first), whom the rules would otherwise replace by
+/// the first hero; `twoPlayers` asks for a second player, whose start stands beside the first.
+void AddCourse(tbLevelWriter& w, Course course, const char* state, const char* player, bool twoPlayers) {
+    std::vector<Property> rules = {{"challenge", state}};
+    if (player) rules.push_back({"player", player});
+    if (course == kCourse_Defeat) {
+        rules.insert(rules.end(),
+                     {{"goal", "defeatEnemies"}, {"timeLimit", "60"}, {"healthMax", "4"}, {"healthStart", "8"}});
+    } else if (course == kCourse_Gold) {
+        rules.insert(rules.end(), {{"goal", "collectRirozudo"}, {"goldGoal", kChallengeGoldGoal}, {"timeLimit", "60"}});
+    } else {
+        rules.insert(rules.end(), {{"goal", "survive"}, {"timeLimit", "20"}, {"start", "standing"}});
+        if (twoPlayers) rules.push_back({"multiplayer", ""});
+    }
+    w.AddSpawnPoint(Object("challengeStart", kTypeChallengePoint, kChallengeStartX, kGroundY, std::move(rules)));
+    if (twoPlayers) {
+        w.AddSpawnPoint(Object("challengeStart2", kTypeChallengePoint, kChallengeStartX + 2.0f, kGroundY,
+                               {{"challenge", state}, {"PLAYERNUM", "1"}}));
+    }
+    if (course == kCourse_Defeat) {
+        const char* names[] = {"blob0", "blob1", "blob2"};
+        for (int32 i = 0; i < kChallengeEnemies; ++i)
+            w.AddSpawnPoint(Object(names[i], kTypeBlob, kChallengeEnemyX + 5.0f * float(i), kGroundY, {}));
+    } else if (course == kCourse_Gold) {
+        const char* names[] = {"gem0", "gem1", "gem2", "gem3"};
+        for (int32 i = 0; i < 4; ++i)
+            w.AddSpawnPoint(Object(names[i], kTypeGem, -6.0f + 4.0f * float(i), kGroundY + 0.8f, {}));
+    } else {
+        w.AddSpawnPoint(Object("blob0", kTypeBlob, kChallengeEnemyX, kGroundY, {}));
+    }
+}
+
+/// The numbered rooms take the three courses in turn; a boss's room, whose boss the sample data
+/// does not build, asks for its blobs beaten in his stead. The reaper reads his campaign's boss
+/// rooms from their "_v2" files.
+constexpr ChallengeRoom kChallengeRooms[] = {
+    {"challenge_05", nullptr, kCourse_Defeat},
+    {"challenge_06", nullptr, kCourse_Gold},
+    {"challenge_07", nullptr, kCourse_Survive},
+    {"challenge_10", nullptr, kCourse_Defeat},
+    {"challenge_16", nullptr, kCourse_Gold},
+    {"challenge_18", nullptr, kCourse_Survive},
+    {"challenge_19", nullptr, kCourse_Defeat},
+    {"challenge_devovegk", nullptr, kCourse_Defeat},
+    {"challenge_gigagk", nullptr, kCourse_Defeat},
+    {"challenge_radargk", nullptr, kCourse_Defeat},
+    {"challenge_21", "DVK", kCourse_Defeat},
+    {"challenge_22", "DVK", kCourse_Gold},
+    {"challenge_23", "DVK", kCourse_Survive},
+    {"challenge_24", "DVK", kCourse_Defeat},
+    {"challenge_25", "DVK", kCourse_Gold},
+    {"challenge_26", "DVK", kCourse_Survive},
+    {"challenge_27", "DVK", kCourse_Defeat},
+    {"challenge_28", "DVK", kCourse_Gold},
+    {"challenge_29", "DVK", kCourse_Survive},
+    {"challenge_30", "DVK", kCourse_Defeat},
+    {"challenge_kingdvk", "DVK", kCourse_Defeat},
+    {"challenge_devediddvk", "DVK", kCourse_Defeat},
+    {"challenge_sunfeldvk", "DVK", kCourse_Defeat},
+    {"challenge_pumbisdvk", "DVK", kCourse_Defeat},
+    {"challenge_wamseldvk", "DVK", kCourse_Defeat},
+    {"challenge_doderuvedirdvk", "DVK", kCourse_Defeat},
+    {"challenge_hesmalindvk", "DVK", kCourse_Defeat},
+    {"challenge_gigadvk", "DVK", kCourse_Defeat},
+    {"challenge_gigadvk2", "DVK", kCourse_Defeat},
+    {"challenge_radardvk", "DVK", kCourse_Defeat},
+    {"challenge_boltdvk", "DVK", kCourse_Defeat},
+    {"challenge_hatdvk", "DVK", kCourse_Defeat},
+    {"challenge_31", "DDVK", kCourse_Defeat},
+    {"challenge_32", "DDVK", kCourse_Gold},
+    {"challenge_33", "DDVK", kCourse_Survive},
+    {"challenge_34", "DDVK", kCourse_Defeat},
+    {"challenge_35", "DDVK", kCourse_Gold},
+    {"challenge_36", "DDVK", kCourse_Survive},
+    {"challenge_37", "DDVK", kCourse_Defeat},
+    {"challenge_38", "DDVK", kCourse_Gold},
+    {"challenge_39", "DDVK", kCourse_Survive},
+    {"challenge_40", "DDVK", kCourse_Defeat},
+    {"challenge_kingddvk_v2", "DDVK", kCourse_Defeat},
+    {"challenge_devedidddvk_v2", "DDVK", kCourse_Defeat},
+    {"challenge_devoveddvk_v2", "DDVK", kCourse_Defeat},
+    {"challenge_sunfelddvk_v2", "DDVK", kCourse_Defeat},
+    {"challenge_doderuvedirddvk_v2", "DDVK", kCourse_Defeat},
+    {"challenge_hesmalinddvk_v2", "DDVK", kCourse_Defeat},
+    {"challenge_41", "ZVK", kCourse_Defeat},
+    {"challenge_42", "ZVK", kCourse_Gold},
+    {"challenge_43", "ZVK", kCourse_Survive},
+    {"challenge_44", "ZVK", kCourse_Defeat},
+    {"challenge_45", "ZVK", kCourse_Gold},
+    {"challenge_sunfelzvk", "ZVK", kCourse_Defeat},
+    {"challenge_boltzvk", "ZVK", kCourse_Defeat},
+    {"challenge_ghostzvk", "ZVK", kCourse_Defeat},
+    {"challenge_radarzvk", "ZVK", kCourse_Defeat},
+    {"challenge_hatzvk", "ZVK", kCourse_Defeat},
+    {"challenge_devedidzvk", "ZVK", kCourse_Defeat},
+    {"challenge_hesmalinzvk", "ZVK", kCourse_Defeat},
+};
+
+tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level, const ChallengeRoom* room = nullptr) {
     tbLevelWriter w;
     const bool street = level == kLevel_Village;
     const bool alchemist = level == kLevel_VillageDevove;
@@ -329,41 +432,17 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level) {
     }
     if (challenge) {
         w.AddSpawnPoint(Object("goal", kTypeGoal, kGoalX, kGroundY, {}));
-        if (level == kLevel_Challenge) {
-            // The first challenge: every one of its three blobs defeated within a minute, from
-            // where its point stands.
-            w.AddSpawnPoint(Object("challengeStart", kTypeChallengePoint, kChallengeStartX, kGroundY,
-                                   {{"challenge", "GAMESTATE_CHALLENGE_01"},
-                                    {"goal", "defeatEnemies"},
-                                    {"timeLimit", "60"},
-                                    {"healthMax", "4"},
-                                    {"healthStart", "8"}}));
-            for (int32 i = 0; i < kChallengeEnemies; ++i) {
-                const char* names[] = {"blob0", "blob1", "blob2"};
-                w.AddSpawnPoint(Object(names[i], kTypeBlob, kChallengeEnemyX + 5.0f * float(i), kGroundY, {}));
-            }
+        if (room) {
+            AddCourse(w, room->course, ChallengeRoomState(*room).c_str(), room->player, false);
+        } else if (level == kLevel_Challenge) {
+            // The first challenge: every one of its three blobs defeated within a minute, with
+            // four hearts from the first.
+            AddCourse(w, kCourse_Defeat, "GAMESTATE_CHALLENGE_01", nullptr, false);
         } else if (level == kLevel_ChallengeGold) {
-            // The second: the gold of its gems collected.
-            w.AddSpawnPoint(Object("challengeStart", kTypeChallengePoint, kChallengeStartX, kGroundY,
-                                   {{"challenge", "GAMESTATE_CHALLENGE_02"},
-                                    {"goal", "collectRirozudo"},
-                                    {"goldGoal", kChallengeGoldGoal},
-                                    {"timeLimit", "60"}}));
-            for (int32 i = 0; i < 4; ++i) {
-                const char* names[] = {"gem0", "gem1", "gem2", "gem3"};
-                w.AddSpawnPoint(Object(names[i], kTypeGem, -6.0f + 4.0f * float(i), kGroundY + 0.8f, {}));
-            }
+            AddCourse(w, kCourse_Gold, "GAMESTATE_CHALLENGE_02", nullptr, false);
         } else {
-            // The fourth: twenty seconds survived by two players from a standing start.
-            w.AddSpawnPoint(Object("challengeStart", kTypeChallengePoint, kChallengeStartX, kGroundY,
-                                   {{"challenge", "GAMESTATE_CHALLENGE_04"},
-                                    {"goal", "survive"},
-                                    {"timeLimit", "20"},
-                                    {"start", "standing"},
-                                    {"multiplayer", ""}}));
-            w.AddSpawnPoint(Object("challengeStart2", kTypeChallengePoint, kChallengeStartX + 2.0f, kGroundY,
-                                   {{"challenge", "GAMESTATE_CHALLENGE_04"}, {"PLAYERNUM", "1"}}));
-            w.AddSpawnPoint(Object("blob0", kTypeBlob, kChallengeEnemyX, kGroundY, {}));
+            // The fourth: survived by two players.
+            AddCourse(w, kCourse_Survive, "GAMESTATE_CHALLENGE_04", nullptr, true);
         }
     } else {
         w.AddSpawnPoint(Object("catapult", kTypeCatapult, kCatapultX, kGroundY, {}));
@@ -465,7 +544,7 @@ tbLayerWriter MakeLayers(bool armorer, bool street, bool alchemist) {
             "LADDER_HIDE", kLadder,
             [](uint32 x, uint32 y) { return x == kLadderColumn && y < kRoomH - 2 && y >= kRoomH - 2 - kLadderTiles; },
             0);
-        const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, uint32(kArmorerRooms),
+        const tbSampleArena::Grid grid{kTilePixels, kRoomW,     kRoomH,       uint32(kArmorerRooms),
                                        kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
         tbSampleHatBoss::AddShopLayers(w, grid, image, uvBase, kLadder, kHatShopLeft, kGroundY);
     }
@@ -487,17 +566,40 @@ bool WriteArmoryFolk(const std::string& folder, std::string* error) {
     const struct {
         const char* path;
         uint32 colour;
-    } folk[] = {{"NPCs/lumben.anb", 0}, {"NPCs/shoresman.anb", 0xff3080c0u}, {"NPCs/nombot.anb", 0xff808080u},
-                {"NPCs/genericRuzeze.anb", 0xffb03030u}, {"NPCs/maiden.anb", 0xffe080a0u},
-                {"NPCs/tunic.anb", 0xff40a060u}, {"NPCs/bagFella.anb", 0xffa08050u}, {"NPCs/peacock.anb", 0xff2090a0u},
-                {"NPCs/mushroom.anb", 0xffd04040u}, {"NPCs/lashetGrands.anb", 0xff8060c0u}};
+    } folk[] = {{"NPCs/lumben.anb", 0},
+                {"NPCs/shoresman.anb", 0xff3080c0u},
+                {"NPCs/nombot.anb", 0xff808080u},
+                {"NPCs/genericRuzeze.anb", 0xffb03030u},
+                {"NPCs/maiden.anb", 0xffe080a0u},
+                {"NPCs/tunic.anb", 0xff40a060u},
+                {"NPCs/bagFella.anb", 0xffa08050u},
+                {"NPCs/peacock.anb", 0xff2090a0u},
+                {"NPCs/mushroom.anb", 0xffd04040u},
+                {"NPCs/lashetGrands.anb", 0xff8060c0u}};
     if (!tbToolFiles::MakeDirs(folder + "/NPCs", error)) return false;
     for (const auto& f : folk) {
-        const std::vector<uint8> bundle = f.colour ? tbSampleTownsfolk::Build(f.colour) : tbSampleTownsfolk::BuildStory();
+        const std::vector<uint8> bundle =
+            f.colour ? tbSampleTownsfolk::Build(f.colour) : tbSampleTownsfolk::BuildStory();
         if (!tbToolFiles::Write(folder + "/" + f.path, bundle, error)) return false;
     }
     return true;
 }
+
+const ChallengeRoom* ChallengeRooms(int32* count) {
+    *count = int32(TB_ARRAY_SIZE(kChallengeRooms));
+    return kChallengeRooms;
+}
+
+std::string ChallengeRoomState(const ChallengeRoom& room) {
+    std::string name = room.stem;
+    const std::string reaper = "_v2";
+    if (name.size() > reaper.size() && name.compare(name.size() - reaper.size(), reaper.size(), reaper) == 0)
+        name.resize(name.size() - reaper.size());
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return "GAMESTATE_" + name;
+}
+
+tbLevelWriter BuildChallengeRoom(const ChallengeRoom& room) { return MakeLevel(false, true, kLevel_Challenge, &room); }
 
 tbLevelWriter BuildLevel(Level level) {
     const bool challenge =
@@ -508,6 +610,22 @@ tbLevelWriter BuildLevel(Level level) {
 tbLayerWriter BuildLayers(Level level) {
     return MakeLayers(level == kLevel_Armorer, level == kLevel_Village, level == kLevel_VillageDevove);
 }
+
+namespace {
+
+bool WriteChallengeRooms(const std::string& folder, std::string* error) {
+    const tbLayerWriter layers = BuildLayers(kLevel_Challenge);
+    for (const ChallengeRoom& room : kChallengeRooms) {
+        const std::string stem = room.stem;
+        const std::string path = "levels/challenge/" + stem;
+        if (!WritePak(folder, (stem + ".pak").c_str(), (path + ".lvb").c_str(), (path + ".ltb").c_str(),
+                      BuildChallengeRoom(room), layers, error))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/objects", error) && tbSampleWarpBundles::Write(folder, error) &&
@@ -525,7 +643,8 @@ bool Write(const std::string& folder, std::string* error) {
                     BuildLayers(kLevel_ChallengeGold), error) &&
            WritePak(folder, "challenge_04.pak", "levels/challenge/challenge_04.lvb",
                     "levels/challenge/challenge_04.ltb", BuildLevel(kLevel_ChallengeSurvive),
-                    BuildLayers(kLevel_ChallengeSurvive), error);
+                    BuildLayers(kLevel_ChallengeSurvive), error) &&
+           WriteChallengeRooms(folder, error);
 }
 
 }  // namespace tbSampleLevelEvents

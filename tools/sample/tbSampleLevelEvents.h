@@ -11,7 +11,8 @@
 /// brewhall below) and the armorer's (118), one screen with ground, the catapult markers and a
 /// catapult each (the armorer's also the hidden ladder the catapult stands for),
 /// and challenge 01 (147) with its goal, its challenge point and three blobs, and challenges 02
-/// (gold) and 04 (survive, two players) beside it. Writes the art of the warps, doors and goals too.
+/// (gold) and 04 (survive, two players) beside it, and from those three courses every other
+/// challenge room of the list that has no level of its own. Writes the art of the warps, doors and goals too.
 namespace tbSampleLevelEvents {
 
 constexpr const char* kVillagePak = "village.pak";
@@ -61,6 +62,25 @@ enum Level : int {
     kLevel_ChallengeSurvive,
     kLevel_VillageDevove
 };
+/// The courses a challenge room is built from: its blobs defeated, its gems' gold collected, or
+/// a spell survived beside a blob.
+enum Course : int { kCourse_Defeat, kCourse_Gold, kCourse_Survive };
+
+/// A challenge room of the challenge list that no other writer lays out: the stem of its files
+/// and its archive (the state's level name, with the reaper's "_v2" where he reads that), the
+/// campaign's hero as the rules name him (null for the first hero) and its course. The state its
+/// point answers to is "GAMESTATE_" and the stem in capitals, without the "_v2".
+struct ChallengeRoom {
+    const char* stem;
+    const char* player;
+    Course course;
+};
+/// Every such room, campaign by campaign.
+const ChallengeRoom* ChallengeRooms(int32* count);
+/// The enum name of the state a room's point answers to.
+std::string ChallengeRoomState(const ChallengeRoom& room);
+tbLevelWriter BuildChallengeRoom(const ChallengeRoom& room);
+
 /// One level's files as the archives hold them.
 tbLevelWriter BuildLevel(Level level);
 tbLayerWriter BuildLayers(Level level);

@@ -14,6 +14,8 @@
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
 #include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
+#include "minigames/ChallengeTable.h"
 
 namespace StateLogSweepTests {
 
@@ -21,24 +23,32 @@ namespace {
 
 /// The kinds of line a player's run must never show: what the data lacks, from archives and
 /// bundles to a level's files, layers, markers, palettes and a bundle's sequences.
-const char* const kMissingKinds[] = {"no archive",      "no bundle",         "no row",
-                                     "not in the data", "missing",           "no string",
-                                     "did not load",    "could not be read", "has no sequence",
-                                     "no layer",        "no tile layer",     "no object layer",
-                                     "the level has no", "more colours than palettes",
+const char* const kMissingKinds[] = {"no archive",
+                                     "no bundle",
+                                     "no row",
+                                     "not in the data",
+                                     "missing",
+                                     "no string",
+                                     "did not load",
+                                     "could not be read",
+                                     "has no sequence",
+                                     "no layer",
+                                     "no tile layer",
+                                     "no object layer",
+                                     "the level has no",
+                                     "more colours than palettes",
                                      "can't find palette"};
 
-/// The states whose levels the sample data does not lay out yet (the challenge rooms and the
-/// visitors' rooms among them): entering one reads level files that are not there, and says so.
+/// The states whose levels the sample data does not lay out yet (the challenges the challenge
+/// list never offers and the visitors' rooms among them): entering one reads level files that are not there, and says so.
 /// Every other state's level must load.
 struct StateRange {
     int32 first, last;
 };
-const StateRange kLevelsNotLaidOut[] = {
-    {14, 14},   {16, 18},   {20, 22},   {80, 80},   {104, 105}, {108, 109}, {111, 111}, {118, 118},
-    {123, 124}, {130, 135}, {140, 142}, {144, 144}, {149, 149}, {151, 191}, {199, 199}, {207, 207},
-    {209, 209}, {216, 218}, {221, 223}, {225, 228}, {230, 235}, {237, 237}, {241, 242}, {248, 248},
-    {252, 256}, {260, 260}, {263, 287}, {330, 331}};
+const StateRange kLevelsNotLaidOut[] = {{14, 14},   {16, 18},   {20, 22},   {80, 80},   {104, 105},
+                                        {108, 109}, {111, 111}, {118, 118}, {123, 124}, {130, 135},
+                                        {140, 142}, {144, 144}, {149, 149}, {154, 155}, {157, 161},
+                                        {163, 163}, {166, 166}, {216, 216}, {263, 287}, {330, 331}};
 
 bool LevelNotLaidOut(int32 state) {
     for (const StateRange& r : kLevelsNotLaidOut) {
@@ -61,18 +71,12 @@ struct KnownLine {
     const char* text;
 };
 const KnownLine kKnownLines[] = {
-    {23, -1, "the level has no layer \"THRONE\""},
-    {23, 0, "the level has no \"collision_hard3\" layer"},
-    {23, 3, "the level has no layer \"PF_HIDDEN\""},
-    {23, -1, "no tile layer \"PF_WATER_RZK\""},
-    {23, -1, "no object layer \"water_RZK\""},
-    {312, 2, "the level has no \"moneyFront or rirozudo\""},
-    {139, 3, "the level has no marker \"breakWall0\""},
-    {139, 3, "the level has no wall layer \"PF_Wall1\""},
-    {3, 0, "flash 22 has more colours than palettes"},
-    {126, -1, "can't find palette for override"},
-    {127, -1, "can't find palette for override"},
-    {128, -1, "can't find palette for override"},
+    {23, -1, "the level has no layer \"THRONE\""},      {23, 0, "the level has no \"collision_hard3\" layer"},
+    {23, 3, "the level has no layer \"PF_HIDDEN\""},    {23, -1, "no tile layer \"PF_WATER_RZK\""},
+    {23, -1, "no object layer \"water_RZK\""},          {312, 2, "the level has no \"moneyFront or rirozudo\""},
+    {139, 3, "the level has no marker \"breakWall0\""}, {139, 3, "the level has no wall layer \"PF_Wall1\""},
+    {3, 0, "flash 22 has more colours than palettes"},  {126, -1, "can't find palette for override"},
+    {127, -1, "can't find palette for override"},       {128, -1, "can't find palette for override"},
 };
 
 bool KnownGap(int32 state, int32 hero, const std::string& line) {
@@ -141,6 +145,45 @@ TEST_F(StateLogSweepTest, NoStateInAnyCampaignAsksForWhatTheDataLacks) {
         }
     }
     EXPECT_GT(played, 4 * 300);
+}
+
+/// The boss rooms of other campaigns that hold no challenge point: the rules are then read from
+/// the level's own property list, which holds its objects' properties and no "player", so the
+/// attempt is handed to the first hero. Still open.
+const int32 kFirstHeroRooms[] = {229, 244, 258, 259, 261};
+
+// Every challenge the challenge list offers is a place to play: its state is entered, its level
+// loads and its rules keep the hero the list plays it with (a point that names no hero hands the
+// attempt to the first). The card challenges are played on the card screen, with no level.
+TEST_F(StateLogSweepTest, EveryChallengeOfTheListLoadsItsLevelWithItsHero) {
+    LoadMenuAssets();
+    BuildHeroes();
+    int32 levels = 0;
+    for (int32 i = 0; i < ChallengeTable::GetCount(); ++i) {
+        const ChallengeEntry& row = *ChallengeTable::GetEntry(i);
+        SCOPED_TRACE(testing::Message() << "row " << i << ", state " << row.state << " ("
+                                        << g_gameStates[row.state].shortName << ")");
+        g_sessionManager.Reset();
+        g_saveSlot = SaveData();
+        g_sessionManager.SetPlayersHero();
+        m_log.Clear();
+        Enter(row.state, 40, kFrameStep);
+        EXPECT_EQ(tbGameFlow::GetState(), row.state);
+        std::istringstream in(m_log.Text());
+        for (std::string line; std::getline(in, line);) EXPECT_FALSE(SaysLevelFileMissing(line)) << line;
+        if (g_gameStates[row.state].worldType == kWorldType_Gameplay) {
+            ++levels;
+            ASSERT_NE(Screen(), nullptr);
+            EXPECT_GE(Screen()->GetPlayerCount(), 1) << "no hero stands in the level";
+            const bool firstHeroKnown = std::find(std::begin(kFirstHeroRooms), std::end(kFirstHeroRooms), row.state) !=
+                                        std::end(kFirstHeroRooms);
+            if (!firstHeroKnown) {
+                EXPECT_EQ(int32(g_saveSlot.uPlayerType), row.heroType) << "the hero is not the list's";
+            }
+        }
+        tbGameFlow::DestroyWorlds();
+    }
+    EXPECT_EQ(levels, ChallengeTable::GetCount() - 5) << "all but the five card challenges have levels";
 }
 
 // The versus story's last boss seats its clones as players of the session; once its battle is

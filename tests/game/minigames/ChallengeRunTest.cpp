@@ -3,6 +3,8 @@
 // challenge screen with the new medal; a death fails it and the retry menu follows.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <vector>
 
 #include "SampleGameTest.h"
@@ -19,6 +21,7 @@
 #include "frontend/ChallengeList.h"
 #include "menus/TitleBanner.h"
 #include "minigames/ChallengeManager.h"
+#include "minigames/ChallengeTable.h"
 #include "player/Player.h"
 #include "scene/tbActor.h"
 #include "tbSampleLevelEvents.h"
@@ -148,6 +151,49 @@ TEST_F(ChallengeRunTest, TheOtherSampleChallengesReadTheirOwnPoints) {
         EXPECT_EQ(manager->GetStartKind(), c.start);
         EXPECT_EQ(manager->IsMultiplayer(), c.multiplayer);
         EXPECT_EQ(int32(manager->GetGoldGoal()), c.gold);
+    }
+}
+
+// The rooms laid out for the list from the three courses are won from the keys alone, each by a
+// campaign's hero other than the first: walking right and slashing beats the blobs, walking
+// alone picks up the gems' gold (a slash holds the reaper where he stands), and slashing where
+// the hero stands at the blob that comes outlasts the clock. Each attempt's clear is saved and
+// the challenge screen follows.
+TEST_F(ChallengeRunTest, EachCourseOfTheListsRoomsIsWonFromTheKeys) {
+    const struct {
+        int32 state;
+        int32 goal;
+        bool walk, slash;
+    } cases[] = {
+        {GAMESTATE_CHALLENGE_21, ChallengeManager::kGoal_DefeatEnemies, true, true},
+        {GAMESTATE_CHALLENGE_32, ChallengeManager::kGoal_CollectRirozudo, true, false},
+        {GAMESTATE_CHALLENGE_43, ChallengeManager::kGoal_Survive, false, true},
+    };
+    LoadMenuAssets();
+    BuildHeroes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        const ChallengeEntry& row = *ChallengeTable::FindByState(c.state);
+        g_saveRecord.uCampaignsCleared = 0xfu;
+        Enter(c.state, 60, kFrameStep);
+        ASSERT_EQ(tbGameFlow::GetState(), c.state);
+        ChallengeManager* manager = Manager();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_EQ(manager->GetGoal(), c.goal);
+        EXPECT_EQ(int32(g_saveSlot.uPlayerType), row.heroType);
+        int32 frame = 0;
+        for (; frame < 60 * 40 && !manager->IsCleared() && !manager->HasFailed(); ++frame) {
+            m_input.Key(SDL_SCANCODE_RIGHT, c.walk);
+            m_input.Key(SDL_SCANCODE_J, c.slash && frame % 12 < 2);
+            Frame();
+        }
+        m_input.Key(SDL_SCANCODE_RIGHT, false);
+        m_input.Key(SDL_SCANCODE_J, false);
+        ASSERT_TRUE(manager->IsCleared())
+            << "not won after " << frame << " frames" << (manager->HasFailed() ? ", failed" : "");
+        EXPECT_TRUE(SaveData::IsChallengeCleared(row.campaign, row.clearBit));
+        RunUntil(GAMESTATE_MENU_CHALLENGE, 900, kFrameStep);
+        EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_CHALLENGE));
     }
 }
 
