@@ -195,9 +195,11 @@ bool SampleGameTest::ConfirmLine() {
     return true;
 }
 
-tbActor* SampleGameTest::EnterWithFirstHero(int32 state, int32 frames) {
+tbActor* SampleGameTest::EnterWithFirstHero(int32 state, int32 frames) { return EnterWithHero(state, 0, frames); }
+
+tbActor* SampleGameTest::EnterWithHero(int32 state, uint32 playerType, int32 frames) {
     BuildHeroes();
-    g_saveSlot.uPlayerType = 0;
+    g_saveSlot.uPlayerType = playerType;
     Enter(state);
     gkWorld* world = World();
     if (!world) return nullptr;

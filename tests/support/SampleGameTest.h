@@ -99,6 +99,8 @@ protected:
     /// sixtieth of a second at a time, at most `frames`, until its player point has built the
     /// hero; null when no level runs or no hero came.
     static tbActor* EnterWithFirstHero(int32 state, int32 frames = 240);
+    /// The same with the hero of `playerType` (a challenge's rules may still seat their own).
+    static tbActor* EnterWithHero(int32 state, uint32 playerType, int32 frames = 240);
 
     /// The actors of an entity type on the screen, at most 32.
     template <typename T>

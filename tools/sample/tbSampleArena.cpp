@@ -84,6 +84,13 @@ tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point) {
     return point;
 }
 
+tbLevelWriter::SpawnPoint BossChallengePoint(const char* state, const char* player, f32 startX, f32 startY) {
+    constexpr uint16 kTypeChallengePoint = 0;
+    return Permanent(tbSamplePoints::At("challengeStart", kTypeChallengePoint, startX, startY,
+                                        {{"challenge", state}, {"goal", "defeatBoss"}, {"player", player}},
+                                        tbSamplePoints::kPlayerPointLift));
+}
+
 tbLevelWriter ArenaLevel(const std::vector<tbLevelWriter::Shape>& ground,
                          const std::vector<tbLevelWriter::CollisionLayer>& layers,
                          const std::vector<tbLevelWriter::Shape>& rooms, f32 startX, f32 startY) {

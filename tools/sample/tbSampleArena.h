@@ -80,6 +80,11 @@ tbLevelWriter ArenaLevel(const std::vector<tbLevelWriter::Shape>& ground,
                          const std::vector<tbLevelWriter::CollisionLayer>& layers,
                          const std::vector<tbLevelWriter::Shape>& rooms, f32 startX, f32 startY);
 
+/// The challenge point of an arena played as the challenge `state` (its GAMESTATE_ name): its
+/// rules ask for the boss beaten by `player` ("DVK", "DDVK" or "ZVK"). It stands where
+/// `ArenaLevel` stands the hero, since the challenge moves the hero's start onto it.
+tbLevelWriter::SpawnPoint BossChallengePoint(const char* state, const char* player, f32 startX, f32 startY);
+
 /// Writes an arena's archive `folder`/`pak` holding its level at `levelPath` and its layers,
 /// built now, at `layerPath`; false with `error` set when a part cannot be built or written.
 bool WritePak(const std::string& folder, const char* pak, const char* levelPath, const tbLevelWriter& level,

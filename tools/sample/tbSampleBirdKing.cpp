@@ -117,11 +117,13 @@ tbLayerWriter HallLayers() {
     return w;
 }
 
-tbLevelWriter HallLevel() {
+/// The hall; as the challenge it asks for the bird king beaten by the king's hero.
+tbLevelWriter HallLevel(bool challenge = false) {
     const std::vector<Shape> rooms = tbSampleArena::TwoRoomRects();
     const std::vector<tbLevelWriter::CollisionLayer> walls = {{"no_climb_l", 0x1, kHallWallFlags, {DoorBox()}},
                                                               {"no_climb_r", 0x1, kHallWallFlags, {RightWallBox()}}};
     tbLevelWriter w = tbSampleArena::ArenaLevel(HallSolids(), walls, rooms, kStartX, kFloorTop);
+    if (challenge) w.AddSpawnPoint(tbSampleArena::BossChallengePoint("GAMESTATE_CHALLENGE_HAWFELZVK", "ZVK", kStartX, kFloorTop));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("zovaHawfelBoss", kTypeKing, kKingX, kKingY, {}, 0.0f)));
     // The hall is lit: the area sleeps switched off and only the outro's lightning flickers it,
     // since a running storm paints every actor with a flash component (the hero among them)
@@ -142,7 +144,7 @@ tbLevelWriter HallLevel() {
 bool WriteRooms(const std::string& folder, std::string* error) {
     return tbSampleArena::WritePak(folder, kStagePak, kStageLevelPath, HallLevel(), kStageLayerPath, HallLayers(),
                                    error) &&
-           tbSampleArena::WritePak(folder, kChallengePak, kChallengeLevelPath, HallLevel(), kChallengeLayerPath,
+           tbSampleArena::WritePak(folder, kChallengePak, kChallengeLevelPath, HallLevel(true), kChallengeLayerPath,
                                    HallLayers(), error);
 }
 

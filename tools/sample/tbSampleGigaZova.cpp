@@ -137,6 +137,8 @@ tbLevelWriter GigaZovaArenaLevel() {
                                                 // The layer the giant bosses switch off (empty here).
                                                 {{"no_bounce2", 0x1, 0x2, {}}},
                                                 {tbSampleArena::OneRoomRect()}, kArenaStartX, kArenaFloorTop);
+    // The arena is only ever a challenge: the giant king beaten by the king's hero.
+    w.AddSpawnPoint(tbSampleArena::BossChallengePoint("GAMESTATE_CHALLENGE_GIGAZVK", "ZVK", kArenaStartX, kArenaFloorTop));
     for (int i = 0; i < kGigaZovaBlocks; ++i) {
         const float x = -18.4f + 1.6f * float(i);
         w.AddSpawnPoint(tbSampleArena::Permanent(

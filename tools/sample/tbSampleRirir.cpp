@@ -71,16 +71,20 @@ constexpr float kWallX = 20.0f + 1.6f, kRoomTop = 12.0f;
 
 std::vector<tbLevelWriter::Shape> Solids() { return tbSampleArena::WalledFloor(-kWallX, kRoomTop, kFloorTop); }
 
-tbLevelWriter Level() {
+/// The room; with a challenge point when `challenge` names the challenge played in it by the
+/// hero `player`.
+tbLevelWriter Level(const char* challenge = nullptr, const char* player = nullptr) {
     tbLevelWriter w =
         tbSampleArena::ArenaLevel(Solids(), {}, {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
+    if (challenge) w.AddSpawnPoint(tbSampleArena::BossChallengePoint(challenge, player, kStartX, kFloorTop));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("ririr", kTypeBoss, kBossX, kFloorTop, {{"SONG", "6"}})));
     AddWallBlockers(w, kWallX);
     return w;
 }
 
-bool WriteRoom(const std::string& folder, const char* pakName, const std::string& stem, std::string* error) {
-    return tbSampleArena::WritePak(folder, pakName, (stem + ".lvb").c_str(), Level(), (stem + ".ltb").c_str(),
+bool WriteRoom(const std::string& folder, const char* pakName, const std::string& stem, const tbLevelWriter& level,
+               std::string* error) {
+    return tbSampleArena::WritePak(folder, pakName, (stem + ".lvb").c_str(), level, (stem + ".ltb").c_str(),
                                    tbSampleArena::OneRoomLayers(Solids(), kTileColour, {}), error);
 }
 
@@ -125,11 +129,11 @@ bool WriteBundles(const std::string& folder, std::string* error) {
 }
 
 bool Write(const std::string& folder, std::string* error) {
-    if (!WriteBundles(folder, error) || !WriteRoom(folder, kEncounterPak, kEncounterStem, error)) return false;
-    for (int i = 0; i < 2; ++i) {
-        if (!WriteRoom(folder, kChallengePaks[i], kChallengeStems[i], error)) return false;
-    }
-    return true;
+    // The first hero's challenge reads its rules from the level; the alchemist's names her.
+    return WriteBundles(folder, error) && WriteRoom(folder, kEncounterPak, kEncounterStem, Level(), error) &&
+           WriteRoom(folder, kChallengePaks[0], kChallengeStems[0], Level(), error) &&
+           WriteRoom(folder, kChallengePaks[1], kChallengeStems[1], Level("GAMESTATE_CHALLENGE_RIRIRDVK", "DVK"),
+                     error);
 }
 
 }  // namespace tbSampleRirir

@@ -149,10 +149,12 @@ tbLayerWriter PondLayers() {
     return w;
 }
 
-tbLevelWriter PondLevel() {
+/// The pond; as the challenge it asks for the king beaten by the king's hero.
+tbLevelWriter PondLevel(bool challenge = false) {
     const std::vector<Shape> rooms = tbSampleArena::TwoRoomRects();
     const std::vector<tbLevelWriter::CollisionLayer> layers = {{"water", kPondWaterCategory, kPondBodies, PondWater()}};
     tbLevelWriter w = tbSampleArena::ArenaLevel(PondSolids(), layers, rooms, kStartX, kBankTop);
+    if (challenge) w.AddSpawnPoint(tbSampleArena::BossChallengePoint("GAMESTATE_CHALLENGE_VEVAVUZUZVK", "ZVK", kStartX, kBankTop));
     tbLevelWriter::SpawnPoint king = tbSamplePoints::At("vevavuzuZovaBoss", kTypeKing, kKingX, kKingY, {});
     king.mode = kPondModePermanent;
     w.AddSpawnPoint(king);
@@ -181,7 +183,7 @@ bool Write(const std::string& folder, std::string* error) {
     return WriteBundles(folder, error) &&
            tbSampleArena::WritePak(folder, kStagePak, kStageLevelPath, PondLevel(), kStageLayerPath, PondLayers(),
                                    error) &&
-           tbSampleArena::WritePak(folder, kChallengePak, kChallengeLevelPath, PondLevel(), kChallengeLayerPath,
+           tbSampleArena::WritePak(folder, kChallengePak, kChallengeLevelPath, PondLevel(true), kChallengeLayerPath,
                                    PondLayers(), error);
 }
 

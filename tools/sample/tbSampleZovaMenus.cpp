@@ -355,7 +355,8 @@ void AddCurioShop(tbLevelWriter& w) {
     }
 }
 
-tbLevelWriter Level() {
+/// The hub; as the dark acolyte's challenge it asks for him beaten by the reaper.
+tbLevelWriter Level(bool rivalChallenge = false) {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
     std::vector<Shape> rooms;
@@ -365,6 +366,8 @@ tbLevelWriter Level() {
     w.AddCollisionLayer({"collision_hard_door", 0x1, 0x2, Door()});
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {},
                                tbSamplePoints::kPlayerPointLift)));
+    if (rivalChallenge)
+        w.AddSpawnPoint(tbSampleArena::BossChallengePoint("GAMESTATE_CHALLENGE_DARKRIRIRDDVK", "DDVK", kStartX, kFloorTop));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("mirror", kTypeMirror, kMirrorX, kFloorTop, {})));
     w.AddSpawnPoint(
         tbSampleArena::Permanent(tbSamplePoints::At("towerScene", kTypeTowerScene, kStartX, kFloorTop, {})));
@@ -417,7 +420,7 @@ bool WriteHub(const std::string& folder, std::string* error) {
     }
     // The dark acolyte's challenge is fought in the hub itself, where he bursts from the mirror.
     tbPakWriter challenge;
-    return challenge.AddFile(kRivalChallengeLevelPath, Level().Build(), false, error) &&
+    return challenge.AddFile(kRivalChallengeLevelPath, Level(true).Build(), false, error) &&
            challenge.AddFile(kRivalChallengeLayerPath, layers, false, error) &&
            challenge.WriteFile(folder + "/" + kRivalChallengePak, error);
 }

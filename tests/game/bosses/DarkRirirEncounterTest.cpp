@@ -129,6 +129,7 @@ TEST_F(DarkRirirEncounterTest, TheTowerHubsMirrorTurnsTheAcolyteIntoHimAndTheFig
 
 TEST_F(DarkRirirEncounterTest, HisChallengeBurstsHimFromTheMirrorStraightIntoTheFight) {
     g_saveSlot.uDialogueFlags = 0;
+    g_saveSlot.uPlayerType = kPlayerType_Devedid;
     D* boss = EnterForBoss(GAMESTATE_CHALLENGE_DARKRIRIRDDVK, 6);
     ASSERT_NE(boss, nullptr);
     tbActorWatch& watch = *m_watch;

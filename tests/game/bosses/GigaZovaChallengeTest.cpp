@@ -14,6 +14,7 @@
 #include "bosses/GigaZovaBoss.h"
 #include "bosses/GigaZovaHand.h"
 #include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
 #include "framework/gkEnv.h"
 #include "tbActorWatch.h"
 #include "tbTestFrame.h"
@@ -28,6 +29,7 @@ class GigaZovaChallengeTest : public SampleGameTest {};
 
 TEST_F(GigaZovaChallengeTest, TheArenaSkipsTheIntroAndTheKingTravelsToHisFirstHandStep) {
     BuildHeroes();
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
     Enter(GAMESTATE_CHALLENGE_GIGAZVK, 60, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_CHALLENGE_GIGAZVK));
     gkEnv* screen = Screen();
@@ -51,6 +53,7 @@ TEST_F(GigaZovaChallengeTest, TheArenaSkipsTheIntroAndTheKingTravelsToHisFirstHa
 
 TEST_F(GigaZovaChallengeTest, WithTheHeadBrokenOnlyADownwardStrikeHurtsAndSendsHimFlyingWithHandsToRide) {
     BuildHeroes();
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
     Enter(GAMESTATE_CHALLENGE_GIGAZVK, 60, kFrame);
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);

@@ -117,7 +117,7 @@ TEST_F(VevavuzuZovaPondTest, OnHisStageTheKingRisesDancesAndStartsTheFightWithTh
 
 TEST_F(VevavuzuZovaPondTest, InTheChallengeTheKingRisesAtOnceFightsAndBeatenClearsTheChallenge) {
     tbLogCapture log;
-    tbActor* hero = EnterWithFirstHero(GAMESTATE_CHALLENGE_VEVAVUZUZVK);
+    tbActor* hero = EnterWithHero(GAMESTATE_CHALLENGE_VEVAVUZUZVK, kPlayerType_Zova);
     ASSERT_NE(hero, nullptr) << log.Text();
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_CHALLENGE_VEVAVUZUZVK));
     gkEnv* screen = Screen();

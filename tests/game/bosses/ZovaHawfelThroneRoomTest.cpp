@@ -16,6 +16,7 @@
 #include "framework/AssetManager.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "player/Player.h"
@@ -146,7 +147,7 @@ TEST_F(ZovaHawfelThroneRoomTest, TheKingRisesAtTheLinesCuesFightsAndBeatenHisBir
 }
 
 TEST_F(ZovaHawfelThroneRoomTest, InTheChallengeTheTalksAreSkippedAndBeatenHeClearsIt) {
-    tbActor* hero = EnterWithFirstHero(GAMESTATE_CHALLENGE_HAWFELZVK);
+    tbActor* hero = EnterWithHero(GAMESTATE_CHALLENGE_HAWFELZVK, kPlayerType_Zova);
     ASSERT_NE(hero, nullptr) << m_log.Text();
     gkEnv* screen = Screen();
     ASSERT_TRUE(screen->IsModeChallenge());

@@ -147,11 +147,6 @@ TEST_F(StateLogSweepTest, NoStateInAnyCampaignAsksForWhatTheDataLacks) {
     EXPECT_GT(played, 4 * 300);
 }
 
-/// The boss rooms of other campaigns that hold no challenge point: the rules are then read from
-/// the level's own property list, which holds its objects' properties and no "player", so the
-/// attempt is handed to the first hero. Still open.
-const int32 kFirstHeroRooms[] = {229, 244, 258, 259, 261};
-
 // Every challenge the challenge list offers is a place to play: its state is entered, its level
 // loads and its rules keep the hero the list plays it with (a point that names no hero hands the
 // attempt to the first). The card challenges are played on the card screen, with no level.
@@ -175,11 +170,7 @@ TEST_F(StateLogSweepTest, EveryChallengeOfTheListLoadsItsLevelWithItsHero) {
             ++levels;
             ASSERT_NE(Screen(), nullptr);
             EXPECT_GE(Screen()->GetPlayerCount(), 1) << "no hero stands in the level";
-            const bool firstHeroKnown = std::find(std::begin(kFirstHeroRooms), std::end(kFirstHeroRooms), row.state) !=
-                                        std::end(kFirstHeroRooms);
-            if (!firstHeroKnown) {
-                EXPECT_EQ(int32(g_saveSlot.uPlayerType), row.heroType) << "the hero is not the list's";
-            }
+            EXPECT_EQ(int32(g_saveSlot.uPlayerType), row.heroType) << "the hero is not the list's";
         }
         tbGameFlow::DestroyWorlds();
     }
