@@ -392,14 +392,14 @@ constexpr ChallengeRoom kChallengeRooms[] = {
     {"challenge_hesmalinzvk", "ZVK", kCourse_Defeat},
 };
 
-/// The map's events that are walked to their far end (the relic rooms, the alchemist's too, and
-/// the guests' arena before their battle), the catapult's field, whose catapult flings the hero
-/// on to the village, and the exchange battle's battleground, a floor to fight on until the
-/// round's clock runs out.
+/// The map's events that are walked to their far end (the second and third relic rooms, the
+/// alchemist's too, and the guests' arena before their battle; the first relic course has its
+/// merchants' writer), the catapult's field, whose catapult flings the hero on to the village,
+/// and the exchange battle's battleground, a floor to fight on until the round's clock runs out.
 constexpr EventRoom kEventRooms[] = {
-    {"catapult", kLeave_Catapult},     {"relic_1", kLeave_Exit},        {"relic_2", kLeave_Exit},
-    {"relic_3", kLeave_Exit},          {"relic_1_devove", kLeave_Exit}, {"relic_2_devove", kLeave_Exit},
-    {"relic_3_devove", kLeave_Exit},   {"encounter_brsetup", kLeave_Exit}, {"sp_battleground", kLeave_Clock},
+    {"catapult", kLeave_Catapult},   {"relic_2", kLeave_Exit},        {"relic_3", kLeave_Exit},
+    {"relic_2_devove", kLeave_Exit}, {"relic_3_devove", kLeave_Exit}, {"encounter_brsetup", kLeave_Exit},
+    {"sp_battleground", kLeave_Clock},
 };
 
 tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level, const ChallengeRoom* room = nullptr,
@@ -477,7 +477,7 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level, const Challen
     return w;
 }
 
-tbLayerWriter MakeLayers(bool armorer, bool street, bool alchemist) {
+tbLayerWriter MakeLayers(bool armorer, bool street, bool alchemist, bool exitDoor = false) {
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
     tbLayerWriter::Image sheet;
     sheet.width = kTilePixels * 2;
@@ -531,6 +531,13 @@ tbLayerWriter MakeLayers(bool armorer, bool street, bool alchemist) {
         };
         brewhall("vudiBrewhall1", kGround, [](uint32, uint32 y) { return y >= kFloorRow; });
         brewhall("PF_Water", kLadder, [](uint32 x, uint32 y) { return y == kFloorRow - 1 && x >= kRoomW - 6; });
+    }
+    // The exit's door, drawn where the warp at kGoalX stands so that a player sees where to go.
+    if (exitDoor) {
+        constexpr uint32 kDoorColumn = uint32((kGoalX - kLeft) / 1.6f);
+        layer("BG_EXIT", kLadder, [](uint32 x, uint32 y) {
+            return (x == kDoorColumn - 1 || x == kDoorColumn) && y >= kRoomH - 6 && y < kRoomH - 2;
+        });
     }
     // The ball field's fence: a row of posts above the ground of the fourth room.
     if (street) {
@@ -639,10 +646,10 @@ tbLayerWriter BuildLayers(Level level) {
 namespace {
 
 bool WriteEventRooms(const std::string& folder, std::string* error) {
-    const tbLayerWriter layers = BuildLayers(kLevel_Challenge);
     for (const EventRoom& room : kEventRooms) {
         const std::string stem = room.stem;
         const std::string path = "levels/event/" + stem;
+        const tbLayerWriter layers = MakeLayers(false, false, false, room.leave == kLeave_Exit);
         if (!WritePak(folder, (stem + ".pak").c_str(), (path + ".lvb").c_str(), (path + ".ltb").c_str(),
                       BuildEventRoom(room), layers, error))
             return false;

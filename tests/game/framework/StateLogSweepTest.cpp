@@ -214,9 +214,10 @@ TEST_F(StateLogSweepTest, TheStoryBossLeavesTheSessionsPlayersAsItFoundThem) {
 
 /// How a place of the first campaigns' maps is left: as the first hero's armory is (its own
 /// events, covered with his), by the catapult that stands in it, by the exit warp at its far
-/// end, which counts the event as done, or by the exchange battle's round clock, whose end moves
-/// the session on to its next round.
-enum Way { kWay_Armory, kWay_Catapult, kWay_Exit, kWay_Clock };
+/// end, which counts the event as done, by the same exit held locked until the course's relic
+/// is bought (the buying is the merchants' own test), or by the exchange battle's round clock,
+/// whose end moves the session on to its next round.
+enum Way { kWay_Armory, kWay_Catapult, kWay_Exit, kWay_BoughtExit, kWay_Clock };
 struct MapPlace {
     int32 state;
     uint32 hero;
@@ -224,9 +225,9 @@ struct MapPlace {
 };
 const MapPlace kMapPlaces[] = {
     {GAMESTATE_ARMORER, kPlayerType_Devove, kWay_Armory}, {GAMESTATE_CATAPULT, kPlayerType_Gorvin, kWay_Catapult},
-    {GAMESTATE_CATAPULT, kPlayerType_Devove, kWay_Catapult}, {GAMESTATE_RELIC_1, kPlayerType_Gorvin, kWay_Exit},
+    {GAMESTATE_CATAPULT, kPlayerType_Devove, kWay_Catapult}, {GAMESTATE_RELIC_1, kPlayerType_Gorvin, kWay_BoughtExit},
     {GAMESTATE_RELIC_2, kPlayerType_Gorvin, kWay_Exit},    {GAMESTATE_RELIC_3, kPlayerType_Gorvin, kWay_Exit},
-    {GAMESTATE_RELIC_1, kPlayerType_Devove, kWay_Exit},    {GAMESTATE_RELIC_2, kPlayerType_Devove, kWay_Exit},
+    {GAMESTATE_RELIC_1, kPlayerType_Devove, kWay_BoughtExit},    {GAMESTATE_RELIC_2, kPlayerType_Devove, kWay_Exit},
     {GAMESTATE_RELIC_3, kPlayerType_Devove, kWay_Exit},    {GAMESTATE_ENCOUNTER_BRSETUP, kPlayerType_Gorvin, kWay_Exit},
     {GAMESTATE_SP_BATTLEGROUND, kPlayerType_Gorvin, kWay_Clock},
 };
@@ -270,6 +271,9 @@ TEST_F(StateLogSweepTest, TheMapsPlacesLoadWithTheirWayOut) {
             if (bit) {
                 EXPECT_NE(g_saveSlot.uProgressFlags & bit, 0u) << "the relic's stage is not counted";
             }
+        } else if (place.way == kWay_BoughtExit) {
+            EXPECT_EQ(FindAll(screen, kTypeWarp).size(), 1u) << "the exit that ends it";
+            EXPECT_TRUE(Warp::IsLocked(screen)) << "the exit is open before the relic is bought";
         } else if (place.way == kWay_Clock) {
             EXPECT_TRUE(FindAll(screen, kTypeWarp).empty());
             const int32 round = g_sessionManager.GetRoundNumber();
