@@ -39,6 +39,7 @@ int32 RoomsOf(bool street, bool armorer) { return street ? kVillageRooms : armor
 
 constexpr uint16 kTypePlayer = 1;
 constexpr uint16 kTypeGoal = 103;
+constexpr uint16 kTypeWarp = 2;
 constexpr uint16 kTypeCatapult = 178;
 constexpr uint16 kTypeChest = 20;
 constexpr uint16 kTypeNpc = 90;
@@ -391,7 +392,18 @@ constexpr ChallengeRoom kChallengeRooms[] = {
     {"challenge_hesmalinzvk", "ZVK", kCourse_Defeat},
 };
 
-tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level, const ChallengeRoom* room = nullptr) {
+/// The map's events that are walked to their far end (the second and third relic rooms, the
+/// alchemist's too, and the guests' arena before their battle; the first relic course has its
+/// merchants' writer), the catapult's field, whose catapult flings the hero on to the village,
+/// and the exchange battle's battleground, a floor to fight on until the round's clock runs out.
+constexpr EventRoom kEventRooms[] = {
+    {"catapult", kLeave_Catapult},   {"relic_2", kLeave_Exit},        {"relic_3", kLeave_Exit},
+    {"relic_2_devove", kLeave_Exit}, {"relic_3_devove", kLeave_Exit}, {"encounter_brsetup", kLeave_Exit},
+    {"sp_battleground", kLeave_Clock},
+};
+
+tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level, const ChallengeRoom* room = nullptr,
+                        const EventRoom* event = nullptr) {
     tbLevelWriter w;
     const bool street = level == kLevel_Village;
     const bool alchemist = level == kLevel_VillageDevove;
@@ -444,6 +456,10 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level, const Challen
             // The fourth: survived by two players.
             AddCourse(w, kCourse_Survive, "GAMESTATE_CHALLENGE_04", nullptr, true);
         }
+    } else if (event && event->leave == kLeave_Exit) {
+        w.AddSpawnPoint(Object("exit", kTypeWarp, kGoalX, kGroundY + 1.2f, {}));
+    } else if (event && event->leave == kLeave_Clock) {
+        // Nothing to reach: the round ends on its clock.
     } else {
         w.AddSpawnPoint(Object("catapult", kTypeCatapult, kCatapultX, kGroundY, {}));
     }
@@ -461,7 +477,7 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level, const Challen
     return w;
 }
 
-tbLayerWriter MakeLayers(bool armorer, bool street, bool alchemist) {
+tbLayerWriter MakeLayers(bool armorer, bool street, bool alchemist, bool exitDoor = false) {
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
     tbLayerWriter::Image sheet;
     sheet.width = kTilePixels * 2;
@@ -515,6 +531,13 @@ tbLayerWriter MakeLayers(bool armorer, bool street, bool alchemist) {
         };
         brewhall("vudiBrewhall1", kGround, [](uint32, uint32 y) { return y >= kFloorRow; });
         brewhall("PF_Water", kLadder, [](uint32 x, uint32 y) { return y == kFloorRow - 1 && x >= kRoomW - 6; });
+    }
+    // The exit's door, drawn where the warp at kGoalX stands so that a player sees where to go.
+    if (exitDoor) {
+        constexpr uint32 kDoorColumn = uint32((kGoalX - kLeft) / 1.6f);
+        layer("BG_EXIT", kLadder, [](uint32 x, uint32 y) {
+            return (x == kDoorColumn - 1 || x == kDoorColumn) && y >= kRoomH - 6 && y < kRoomH - 2;
+        });
     }
     // The ball field's fence: a row of posts above the ground of the fourth room.
     if (street) {
@@ -599,6 +622,15 @@ std::string ChallengeRoomState(const ChallengeRoom& room) {
     return "GAMESTATE_" + name;
 }
 
+const EventRoom* EventRooms(int32* count) {
+    *count = int32(TB_ARRAY_SIZE(kEventRooms));
+    return kEventRooms;
+}
+
+tbLevelWriter BuildEventRoom(const EventRoom& room) {
+    return MakeLevel(false, false, kLevel_Challenge, nullptr, &room);
+}
+
 tbLevelWriter BuildChallengeRoom(const ChallengeRoom& room) { return MakeLevel(false, true, kLevel_Challenge, &room); }
 
 tbLevelWriter BuildLevel(Level level) {
@@ -612,6 +644,18 @@ tbLayerWriter BuildLayers(Level level) {
 }
 
 namespace {
+
+bool WriteEventRooms(const std::string& folder, std::string* error) {
+    for (const EventRoom& room : kEventRooms) {
+        const std::string stem = room.stem;
+        const std::string path = "levels/event/" + stem;
+        const tbLayerWriter layers = MakeLayers(false, false, false, room.leave == kLeave_Exit);
+        if (!WritePak(folder, (stem + ".pak").c_str(), (path + ".lvb").c_str(), (path + ".ltb").c_str(),
+                      BuildEventRoom(room), layers, error))
+            return false;
+    }
+    return true;
+}
 
 bool WriteChallengeRooms(const std::string& folder, std::string* error) {
     const tbLayerWriter layers = BuildLayers(kLevel_Challenge);
@@ -636,6 +680,10 @@ bool Write(const std::string& folder, std::string* error) {
                     BuildLevel(kLevel_VillageDevove), BuildLayers(kLevel_VillageDevove), error) &&
            WritePak(folder, kArmorerPak, kArmorerLevelPath, kArmorerLayerPath, BuildLevel(kLevel_Armorer),
                     BuildLayers(kLevel_Armorer), error) &&
+           // The alchemist reads the armory from files of her own; its event is the same.
+           WritePak(folder, "armorer_devove.pak", "levels/event/armorer_devove.lvb",
+                    "levels/event/armorer_devove.ltb", BuildLevel(kLevel_Armorer), BuildLayers(kLevel_Armorer),
+                    error) &&
            WritePak(folder, kChallengePak, kChallengeLevelPath, kChallengeLayerPath, BuildLevel(kLevel_Challenge),
                     BuildLayers(kLevel_Challenge), error) &&
            WritePak(folder, "challenge_02.pak", "levels/challenge/challenge_02.lvb",
@@ -644,7 +692,7 @@ bool Write(const std::string& folder, std::string* error) {
            WritePak(folder, "challenge_04.pak", "levels/challenge/challenge_04.lvb",
                     "levels/challenge/challenge_04.ltb", BuildLevel(kLevel_ChallengeSurvive),
                     BuildLayers(kLevel_ChallengeSurvive), error) &&
-           WriteChallengeRooms(folder, error);
+           WriteChallengeRooms(folder, error) && WriteEventRooms(folder, error);
 }
 
 }  // namespace tbSampleLevelEvents

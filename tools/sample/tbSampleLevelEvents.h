@@ -81,6 +81,21 @@ const ChallengeRoom* ChallengeRooms(int32* count);
 std::string ChallengeRoomState(const ChallengeRoom& room);
 tbLevelWriter BuildChallengeRoom(const ChallengeRoom& room);
 
+/// How a one-screen place is left: by the exit at kGoalX that ends the event, by the catapult
+/// at kCatapultX, or by its round's clock (the exchange battle's battleground), with nothing
+/// of its own to reach.
+enum Leave : int { kLeave_Exit, kLeave_Catapult, kLeave_Clock };
+/// A place of the first hero's map laid out as one screen: the stem of its files and its
+/// archive (the state's level name, with the alchemist's "_devove" where she reads that), and
+/// how it is left.
+struct EventRoom {
+    const char* stem;
+    Leave leave;
+};
+/// Every such place.
+const EventRoom* EventRooms(int32* count);
+tbLevelWriter BuildEventRoom(const EventRoom& room);
+
 /// One level's files as the archives hold them.
 tbLevelWriter BuildLevel(Level level);
 tbLayerWriter BuildLayers(Level level);

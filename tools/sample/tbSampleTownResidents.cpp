@@ -18,6 +18,7 @@ using Writer = tbAnbBundleWriter;
 using Property = tbLevelWriter::Property;
 
 constexpr uint16 kTypePlayer = 1;
+constexpr uint16 kTypeWarp = 2;
 constexpr uint16 kTypeBard = 169;
 constexpr uint16 kTypeShopSign = 191;
 constexpr uint16 kTypeTutorial = 215;
@@ -165,6 +166,9 @@ tbLevelWriter RelicLevel() {
     merchant("merchantOff", -3.0f, {{"dialogOff", "relicGuy_off_01"}, {"dialog", "relicGuy_on_01"}});
     merchant("merchantGhost", 4.0f, {{"ghost", "TRUE"}, {"dialog", "relicGuy_ghost_01"}});
     merchant("merchantEnd", 11.0f, {{"END", "TRUE"}, {"dialog", "relicGuy_end_01"}});
+    // The way out behind the door: only once the bought relic has raised it can the hero reach
+    // the exit, which counts the course and goes back to the map.
+    w.AddSpawnPoint(Point("exit", kTypeWarp, doorX + 2.4f, kRelicGround + 1.2f, {}));
     return w;
 }
 
@@ -215,9 +219,14 @@ bool Write(const std::string& folder, std::string* error) {
     }
     const std::vector<uint8> layers = RelicLayers().Build(error);
     if (layers.empty()) return false;
-    tbPakWriter pak;
-    return pak.AddFile(kRelicLevelPath, RelicLevel().Build(), false, error) &&
-           pak.AddFile(kRelicLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kRelicPak, error);
+    // The alchemist reads the course from files of her own; its merchants are the same.
+    const std::vector<uint8> level = RelicLevel().Build();
+    tbPakWriter pak, alchemist;
+    return pak.AddFile(kRelicLevelPath, level, false, error) && pak.AddFile(kRelicLayerPath, layers, false, error) &&
+           pak.WriteFile(folder + "/" + kRelicPak, error) &&
+           alchemist.AddFile("levels/event/relic_1_devove.lvb", level, false, error) &&
+           alchemist.AddFile("levels/event/relic_1_devove.ltb", layers, false, error) &&
+           alchemist.WriteFile(folder + "/relic_1_devove.pak", error);
 }
 
 }  // namespace tbSampleTownResidents

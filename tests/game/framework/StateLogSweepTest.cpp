@@ -16,6 +16,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "minigames/ChallengeTable.h"
+#include "objects/Warp.h"
 
 namespace StateLogSweepTests {
 
@@ -46,8 +47,8 @@ struct StateRange {
     int32 first, last;
 };
 const StateRange kLevelsNotLaidOut[] = {{14, 14},   {16, 18},   {20, 22},   {80, 80},   {104, 105},
-                                        {108, 109}, {111, 111}, {118, 118}, {123, 124}, {130, 135},
-                                        {140, 142}, {144, 144}, {149, 149}, {154, 155}, {157, 161},
+                                        {108, 109}, {111, 111}, {130, 131}, {135, 135}, {140, 142},
+                                        {149, 149}, {154, 155}, {157, 161},
                                         {163, 163}, {166, 166}, {216, 216}, {263, 287}, {330, 331}};
 
 bool LevelNotLaidOut(int32 state) {
@@ -200,6 +201,78 @@ TEST_F(StateLogSweepTest, TheStoryBossLeavesTheSessionsPlayersAsItFoundThem) {
     StepFrames(60);
     EXPECT_EQ(g_sessionManager.GetPlayerCount(), 1);
     tbGameFlow::DestroyWorlds();
+}
+
+/// How a place of the first campaigns' maps is left: as the first hero's armory is (its own
+/// events, covered with his), by the catapult that stands in it, by the exit warp at its far
+/// end, which counts the event as done, by the same exit held locked until the course's relic
+/// is bought (the buying is the merchants' own test), or by the exchange battle's round clock,
+/// whose end moves the session on to its next round.
+enum Way { kWay_Armory, kWay_Catapult, kWay_Exit, kWay_BoughtExit, kWay_Clock };
+struct MapPlace {
+    int32 state;
+    uint32 hero;
+    Way way;
+};
+const MapPlace kMapPlaces[] = {
+    {GAMESTATE_ARMORER, kPlayerType_Devove, kWay_Armory}, {GAMESTATE_CATAPULT, kPlayerType_Gorvin, kWay_Catapult},
+    {GAMESTATE_CATAPULT, kPlayerType_Devove, kWay_Catapult}, {GAMESTATE_RELIC_1, kPlayerType_Gorvin, kWay_BoughtExit},
+    {GAMESTATE_RELIC_2, kPlayerType_Gorvin, kWay_Exit},    {GAMESTATE_RELIC_3, kPlayerType_Gorvin, kWay_Exit},
+    {GAMESTATE_RELIC_1, kPlayerType_Devove, kWay_BoughtExit},    {GAMESTATE_RELIC_2, kPlayerType_Devove, kWay_Exit},
+    {GAMESTATE_RELIC_3, kPlayerType_Devove, kWay_Exit},    {GAMESTATE_ENCOUNTER_BRSETUP, kPlayerType_Gorvin, kWay_Exit},
+    {GAMESTATE_SP_BATTLEGROUND, kPlayerType_Gorvin, kWay_Clock},
+};
+
+constexpr int32 kTypeWarp = 2, kTypeCatapult = 178;
+
+// Each place the first campaigns' maps send a hero to loads its level with the hero in it and
+// its way out: a hero walked onto a relic room's exit leaves it with the relic's stage counted.
+TEST_F(StateLogSweepTest, TheMapsPlacesLoadWithTheirWayOut) {
+    LoadMenuAssets();
+    BuildHeroes();
+    for (const MapPlace& place : kMapPlaces) {
+        SCOPED_TRACE(testing::Message() << "state " << place.state << " (" << g_gameStates[place.state].shortName
+                                        << "), hero " << place.hero);
+        g_sessionManager.Reset();
+        g_saveSlot = SaveData();
+        g_saveSlot.uPlayerType = place.hero;
+        g_sessionManager.SetPlayersHero();
+        m_log.Clear();
+        Enter(place.state, 40, kFrameStep);
+        ASSERT_EQ(tbGameFlow::GetState(), place.state);
+        std::istringstream in(m_log.Text());
+        for (std::string line; std::getline(in, line);) EXPECT_FALSE(SaysLevelFileMissing(line)) << line;
+        gkEnv* screen = Screen();
+        ASSERT_NE(screen, nullptr);
+        tbActor* hero = nullptr;
+        for (int32 i = 0; i < 240 && !hero; ++i) {
+            StepFrames(1);
+            hero = screen->FindActorByType(1);
+        }
+        ASSERT_NE(hero, nullptr) << "no hero stands in the level";
+        if (place.way == kWay_Catapult) {
+            EXPECT_EQ(FindAll(screen, kTypeCatapult).size(), 1u) << "the catapult that leaves it";
+        } else if (place.way == kWay_Exit) {
+            const std::vector<tbActor*> exits = FindAll(screen, kTypeWarp);
+            ASSERT_EQ(exits.size(), 1u) << "the exit that ends it";
+            MoveHero(hero, exits[0]->GetPosition());
+            for (int32 i = 0; i < 600 && tbGameFlow::GetState() == place.state; ++i) StepFrames(1);
+            EXPECT_NE(tbGameFlow::GetState(), place.state) << "the exit did not take the hero out";
+            const uint64 bit = Warp::StageBitFor(place.state);
+            if (bit) {
+                EXPECT_NE(g_saveSlot.uProgressFlags & bit, 0u) << "the relic's stage is not counted";
+            }
+        } else if (place.way == kWay_BoughtExit) {
+            EXPECT_EQ(FindAll(screen, kTypeWarp).size(), 1u) << "the exit that ends it";
+            EXPECT_TRUE(Warp::IsLocked(screen)) << "the exit is open before the relic is bought";
+        } else if (place.way == kWay_Clock) {
+            EXPECT_TRUE(FindAll(screen, kTypeWarp).empty());
+            const int32 round = g_sessionManager.GetRoundNumber();
+            for (int32 i = 0; i < 60 * 20 && g_sessionManager.GetRoundNumber() == round; ++i) StepFrames(1);
+            EXPECT_NE(g_sessionManager.GetRoundNumber(), round) << "the round never ended";
+        }
+        tbGameFlow::DestroyWorlds();
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "npc/DevoveIntroEntity.h"
 #include "npc/RelicMerchantNPC.h"
 #include "npc/VivavoNPC.h"
+#include "objects/Warp.h"
 #include "tbSampleLevelEvents.h"
 #include "towns/RatBG.h"
 #include "towns/ShadowKid.h"
@@ -78,6 +79,7 @@ TEST_F(TownResidentsSampleTest, TheRelicCourseEndsWithItsFourMerchants) {
 }
 
 TEST_F(TownResidentsSampleTest, BuyingTheRelicRaisesTheDoorAndItStaysUp) {
+    BuildHeroes();
     Enter(GAMESTATE_RELIC_1, 60, kFrameStep);
     ASSERT_NE(Screen(), nullptr) << m_log.Text();
     StepFrames(10);
@@ -103,6 +105,17 @@ TEST_F(TownResidentsSampleTest, BuyingTheRelicRaisesTheDoorAndItStaysUp) {
     const tbVector3 layerOffset = Screen()->GetLayerManager(0)->GetLayerOffset(
         Screen()->GetLayerManager(0)->GetLayerIndex("PF_DOOR"));
     EXPECT_FLOAT_EQ(layerOffset.y, merchant->GetDoorTravel());
+    // Behind the raised door the exit is open: the hero walked onto it leaves with the course
+    // counted.
+    const std::vector<tbActor*> exits = FindAll(Screen(), Warp::kTypeKey);
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_FALSE(Warp::IsLocked(Screen()));
+    tbActor* hero = Screen()->FindActorByType(1);
+    ASSERT_NE(hero, nullptr) << "no hero stands in the course";
+    MoveHero(hero, exits[0]->GetPosition());
+    for (int32 i = 0; i < 600 && tbGameFlow::GetState() == int32(GAMESTATE_RELIC_1); ++i) StepFrames(1);
+    EXPECT_NE(tbGameFlow::GetState(), int32(GAMESTATE_RELIC_1));
+    EXPECT_NE(g_saveSlot.uProgressFlags & Warp::StageBitFor(GAMESTATE_RELIC_1), 0u);
 }
 
 }  // namespace
