@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/tbTypes.h"
+
+/// The first hero's map encounters and bonus stops that no other writer lays out: the two
+/// bonus stops, the tinkerer's lookout and the two roaming enemy markers. The sample data
+/// builds none of their foes, so each is one walled room that the hero crosses to the bonus
+/// warp standing at its far end, which takes him back to his map.
+namespace tbSampleMapEncounters {
+
+/// The room's floor top and where the hero and the warp stand, in units.
+constexpr float kFloorTop = -8.0f;
+constexpr float kStartX = -12.0f;
+constexpr float kWarpX = 12.0f;
+
+/// The game states laid out here, in table order.
+std::vector<int32> States();
+
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleMapEncounters
