@@ -15,6 +15,11 @@ namespace {
 constexpr uint16 kTypeWarp = 2;
 /// Above the floor by the warp's own half height, so a hero standing under it is inside.
 constexpr float kWarpAboveFloor = 2.0f;
+/// The warp draws nothing of its own: a doorway of this colour behind it shows the player where
+/// the room lets him out.
+constexpr uint32 kDoorwayColour = 0xffd0d0d0u;
+constexpr float kDoorwayHalfWidth = 1.6f, kDoorwayHeight = 4.8f;
+constexpr uint16 kTile = 0x8001;
 
 struct Place {
     int32 state;
@@ -39,6 +44,20 @@ tbLevelWriter Level() {
     return w;
 }
 
+tbLayerWriter Layers(uint32 colour) {
+    const tbSampleArena::Grid grid = tbSampleArena::OneRoomGrid();
+    tbLayerWriter w(grid.tilePixels, grid.roomW, grid.roomH);
+    const uint32 room = tbSampleArena::AddPlainTile(w, grid.tilePixels, colour);
+    const uint32 doorway = tbSampleArena::AddPlainTile(w, grid.tilePixels, kDoorwayColour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", room, uv, tbSampleArena::OneRoomSolids(kFloorTop), kTile));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_DOORWAY", doorway, uv,
+                                         {tbSamplePoints::Box(kWarpX - kDoorwayHalfWidth, kWarpX + kDoorwayHalfWidth,
+                                                              kFloorTop + kDoorwayHeight, kFloorTop)},
+                                         kTile, tbSampleArena::kBehindHeroDepth));
+    return w;
+}
+
 }  // namespace
 
 std::vector<int32> States() {
@@ -54,7 +73,7 @@ bool Write(const std::string& folder, std::string* error) {
         const std::string path = row.levelPath;
         const std::string pak = std::string(row.shortName) + ".pak";
         if (!tbSampleArena::WritePak(folder, pak.c_str(), (path + ".lvb").c_str(), level, (path + ".ltb").c_str(),
-                                     tbSampleArena::OneRoomLayers(kFloorTop, place.colour), error)) {
+                                     Layers(place.colour), error)) {
             return false;
         }
     }
