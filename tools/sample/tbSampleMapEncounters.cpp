@@ -11,7 +11,7 @@
 namespace tbSampleMapEncounters {
 namespace {
 
-/// The bonus warp's spawn type.
+/// The exit warp's spawn type.
 constexpr uint16 kTypeWarp = 2;
 /// Above the floor by the warp's own half height, so a hero standing under it is inside.
 constexpr float kWarpAboveFloor = 2.0f;

@@ -5,10 +5,10 @@
 
 #include "core/tbTypes.h"
 
-/// The first hero's map encounters and bonus stops that no other writer lays out: the two
-/// bonus stops, the tinkerer's lookout and the two roaming enemy markers. The sample data
-/// builds none of their foes, so each is one walled room that the hero crosses to the bonus
-/// warp standing at its far end, which takes him back to his map.
+/// The first hero's map stops that no other writer lays out: the two bonus stops, the Fenmok
+/// encounter and the two roaming enemy encounters. The sample data builds none of their foes,
+/// so each is one walled room that the hero crosses to the exit warp at its far end, which
+/// takes him back to his map.
 namespace tbSampleMapEncounters {
 
 /// The room's floor top and where the hero and the warp stand, in units.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
@@ -48,6 +50,23 @@ TEST_F(MapEncounterSweepTest, EachPlaceLoadsWholeAndItsWarpTakesTheHeroBackToHis
         for (int32 i = 0; i < 600 && tbGameFlow::GetState() == state; ++i) StepFrames(1);
         EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_LEVELMAP));
     }
+}
+
+// With the keyboard as his controller, a hero who holds right from where he lands walks the
+// floor to the warp: nothing in the room stops him short of it.
+TEST_F(MapEncounterSweepTest, HoldingRightWalksTheHeroOutToHisMap) {
+    LoadMenuAssets();
+    tbActor* hero = EnterWithFirstHero(GAMESTATE_ENCOUNTER_01);
+    ASSERT_NE(hero, nullptr) << m_log.Text();
+    auto* player = dynamic_cast<gkEnvPlayer*>(hero);
+    ASSERT_NE(player, nullptr);
+    for (int32 i = 0; i < 300 && !player->IsOnGround(); ++i) StepFrames(1);
+    ASSERT_TRUE(player->IsOnGround());
+    m_input.Key(SDL_SCANCODE_RIGHT, true);
+    int32 frames = 0;
+    for (; frames < 60 * 10 && tbGameFlow::GetState() == int32(GAMESTATE_ENCOUNTER_01); ++frames) Frame();
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_LEVELMAP)) << frames;
 }
 
 }  // namespace
