@@ -20,27 +20,38 @@ constexpr float kWarpAboveFloor = 2.0f;
 constexpr uint32 kDoorwayColour = 0xffd0d0d0u;
 constexpr float kDoorwayHalfWidth = 1.6f, kDoorwayHeight = 4.8f;
 constexpr uint16 kTile = 0x8001;
+/// The encounters' foe: a beetle hopper, which one strike beats, facing the hero.
+constexpr uint16 kTypeBeetleHopper = 258;
 
 struct Place {
     int32 state;
     /// The room's colour, as the map's scenery around its marker shows it.
     uint32 colour;
+    /// An encounter: a foe stands between the hero and the warp, which opens once he is beaten.
+    bool foe;
 };
 
 constexpr Place kPlaces[] = {
-    {GAMESTATE_BONUS_1, 0xff3a6a2au},
-    {GAMESTATE_BONUS_2, 0xff6a2a4au},
-    {GAMESTATE_ENCOUNTER_FENMOK_RUZEZE, 0xff2a3a7au},
-    {GAMESTATE_ENCOUNTER_01, 0xff3a6a2au},
-    {GAMESTATE_ENCOUNTER_02, 0xff4a4a6au},
+    {GAMESTATE_BONUS_1, 0xff3a6a2au, false},
+    {GAMESTATE_BONUS_2, 0xff6a2a4au, false},
+    {GAMESTATE_ENCOUNTER_FENMOK_RUZEZE, 0xff2a3a7au, true},
+    {GAMESTATE_ENCOUNTER_01, 0xff3a6a2au, true},
+    {GAMESTATE_ENCOUNTER_02, 0xff4a4a6au, true},
 };
 
 
-tbLevelWriter Level() {
+tbLevelWriter Level(bool foe) {
     tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kFloorTop), {},
                                                 {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(
         tbSamplePoints::At("exit_warp", kTypeWarp, kWarpX, kFloorTop + kWarpAboveFloor, {})));
+    if (foe) {
+        tbLevelWriter::SpawnPoint beetle = tbSampleArena::Permanent(
+            tbSamplePoints::At("beetle", kTypeBeetleHopper, kFoeX, kFloorTop, {}));
+        beetle.param0 = -1.0f;
+        beetle.param1 = 1.0f;
+        w.AddSpawnPoint(beetle);
+    }
     return w;
 }
 
@@ -67,8 +78,8 @@ std::vector<int32> States() {
 }
 
 bool Write(const std::string& folder, std::string* error) {
-    const tbLevelWriter level = Level();
     for (const Place& place : kPlaces) {
+        const tbLevelWriter level = Level(place.foe);
         const GameStateDef& row = g_gameStates[place.state];
         const std::string path = row.levelPath;
         const std::string pak = std::string(row.shortName) + ".pak";

@@ -12,8 +12,12 @@
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
+#include "framework/SessionManager.h"
+#include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "combat/CombatCore.h"
+#include "enemies/EnemyEntity.h"
 #include "objects/Warp.h"
 #include "tbSampleMapEncounters.h"
 
@@ -45,6 +49,14 @@ TEST_F(MapEncounterSweepTest, EachPlaceLoadsWholeAndItsWarpTakesTheHeroBackToHis
         ASSERT_EQ(warps.size(), 1u);
         EXPECT_TRUE(warps[0]->CanLeave());
         EXPECT_GT(warps[0]->GetPosition().x - hero->GetPosition().x, 2.0f * Warp::kHalfX) << "he starts outside it";
+        // An encounter's warp waits for its foe: here he is beaten outright.
+        {
+            tbListIterator it(Screen()->GetRegistry(gkEnv::kRegistry_Enemies));
+            while (tbActor* actor = it.NextItem<tbActor>()) {
+                if (auto* enemy = dynamic_cast<EnemyEntity*>(actor)) enemy->GetCombat().SetDead(true);
+            }
+        }
+        EXPECT_FALSE(Warp::AnyEnemyStanding(Screen()));
         // Standing where the walk across the floor ends, under the warp, he is inside it.
         MoveHero(hero, tbVector3(warps[0]->GetPosition().x, hero->GetPosition().y + 0.2f, 0.0f));
         for (int32 i = 0; i < 600 && tbGameFlow::GetState() == state; ++i) StepFrames(1);
@@ -52,11 +64,11 @@ TEST_F(MapEncounterSweepTest, EachPlaceLoadsWholeAndItsWarpTakesTheHeroBackToHis
     }
 }
 
-// With the keyboard as his controller, a hero who holds right from where he lands walks the
-// floor to the warp: nothing in the room stops him short of it.
+// With the keyboard as his controller, a hero who holds right from where he lands in a bonus
+// stop walks the floor to the warp: nothing in the room stops him short of it.
 TEST_F(MapEncounterSweepTest, HoldingRightWalksTheHeroOutToHisMap) {
     LoadMenuAssets();
-    tbActor* hero = EnterWithFirstHero(GAMESTATE_ENCOUNTER_01);
+    tbActor* hero = EnterWithFirstHero(GAMESTATE_BONUS_1);
     ASSERT_NE(hero, nullptr) << m_log.Text();
     auto* player = dynamic_cast<gkEnvPlayer*>(hero);
     ASSERT_NE(player, nullptr);
@@ -64,9 +76,55 @@ TEST_F(MapEncounterSweepTest, HoldingRightWalksTheHeroOutToHisMap) {
     ASSERT_TRUE(player->IsOnGround());
     m_input.Key(SDL_SCANCODE_RIGHT, true);
     int32 frames = 0;
-    for (; frames < 60 * 10 && tbGameFlow::GetState() == int32(GAMESTATE_ENCOUNTER_01); ++frames) Frame();
+    for (; frames < 60 * 10 && tbGameFlow::GetState() == int32(GAMESTATE_BONUS_1); ++frames) Frame();
     m_input.Key(SDL_SCANCODE_RIGHT, false);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_LEVELMAP)) << frames;
+}
+
+// The map marks an encounter lost before it enters it; only the stage clear turns the record
+// into a win. From the keys alone the hero strikes down the beetle in his way, the warp, shut
+// while it stood, opens, and he leaves with the encounter won.
+TEST_F(MapEncounterSweepTest, StrikingDownTheFoeWinsTheEncounterForTheMap) {
+    constexpr SDL_Scancode kStrikeKey = SDL_SCANCODE_J;
+    LoadMenuAssets();
+    StageResultRecord& record = g_sessionManager.GetStageResult();
+    record.m_kind = 2;  // what the map leaves on the way in: lost unless cleared
+    tbActor* hero = EnterWithFirstHero(GAMESTATE_ENCOUNTER_01);
+    ASSERT_NE(hero, nullptr) << m_log.Text();
+    auto* player = dynamic_cast<gkEnvPlayer*>(hero);
+    ASSERT_NE(player, nullptr);
+    for (int32 i = 0; i < 300 && !player->IsOnGround(); ++i) StepFrames(1);
+    ASSERT_TRUE(Warp::AnyEnemyStanding(Screen())) << "the room has a foe";
+    const std::vector<Warp*> warps = All<Warp>(Screen(), Warp::kTypeKey);
+    ASSERT_EQ(warps.size(), 1u);
+
+    // While the foe stands the warp holds the hero.
+    const tbVector3 start = hero->GetPosition();
+    MoveHero(hero, tbVector3(warps[0]->GetPosition().x, start.y + 0.2f, 0.0f));
+    StepFrames(120);
+    EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENCOUNTER_01));
+    MoveHero(hero, start);
+    StepFrames(2);
+
+    int32 frames = 0;
+    for (; frames < 60 * 20 && Warp::AnyEnemyStanding(Screen()) && tbGameFlow::GetState() == int32(GAMESTATE_ENCOUNTER_01);
+         ++frames) {
+        m_input.Key(SDL_SCANCODE_RIGHT, frames % 40 < 20);
+        m_input.Key(kStrikeKey, frames % 10 < 2);
+        Frame();
+    }
+    m_input.Key(kStrikeKey, false);
+    EXPECT_FALSE(Warp::AnyEnemyStanding(Screen())) << "the foe still stands after " << frames << " frames";
+    m_input.Key(SDL_SCANCODE_RIGHT, true);
+    for (int32 i = 0; i < 60 * 10 && record.m_kind != StageResultRecord::kStageLeft &&
+                      tbGameFlow::GetState() == int32(GAMESTATE_ENCOUNTER_01);
+         ++i) {
+        Frame();
+    }
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    EXPECT_EQ(record.m_kind, int32(StageResultRecord::kStageLeft)) << "the map would take the encounter for lost";
+    for (int32 i = 0; i < 60 * 10 && tbGameFlow::GetState() == int32(GAMESTATE_ENCOUNTER_01); ++i) Frame();
+    EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_LEVELMAP));
 }
 
 }  // namespace
