@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "app/tbGameFlow.h"
+#include "combat/CombatCore.h"
+#include "enemies/EnemyEntity.h"
 #include "framework/GameStateTable.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
@@ -79,6 +81,17 @@ void Warp::SetEndsStory(bool on) {
         point->SetKeptValue(kWarpStoryValue, on ? kWarpEndsStory : kWarpKeepsStory);
 }
 
+bool Warp::AnyEnemyStanding(tbEnv* env) {
+    auto* screen = dynamic_cast<gkEnv*>(env);
+    if (!screen) return false;
+    tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_Enemies));
+    while (tbActor* actor = it.NextItem<tbActor>()) {
+        auto* enemy = dynamic_cast<EnemyEntity*>(actor);
+        if (enemy && !enemy->GetCombat().IsDead()) return true;
+    }
+    return false;
+}
+
 bool Warp::HasPlayerInside() const {
     const tbVector3 at = GetPosition();
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
@@ -97,6 +110,12 @@ void Warp::Leave() {
             screen->OnLevelExit();
             screen->ExitLevel(g_sessionManager.GetNextStateAfterStage(false), false, false, false);
         }
+        return;
+    }
+    if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv()); screen && screen->IsModeEncounter()) {
+        // Only a stage clear tells the map that its encounter was won; a plain state change
+        // would leave the encounter standing in the hero's way.
+        screen->RequestStageClear();
         return;
     }
     const uint64 bit = StageBitFor(tbGameFlow::GetState());
@@ -125,7 +144,10 @@ void Warp::UpdatePrompt(f32 dt) {
 void Warp::Update(float dt) {
     m_promptCooldown = m_promptCooldown > dt ? m_promptCooldown - dt : 0.0f;
     const bool demo = g_saveSlot.uPlayerType == kPlayerType_Zova && g_sessionManager.IsFlagSet(kDemoFlag);
-    if (!demo && !IsLocked(GetEnv()) && HasPlayerInside()) {
+    // An encounter's warp opens once its foes are beaten.
+    const gkEnv* here = dynamic_cast<const gkEnv*>(GetEnv());
+    const bool foesLeft = here && here->IsModeEncounter() && AnyEnemyStanding(GetEnv());
+    if (!demo && !foesLeft && !IsLocked(GetEnv()) && HasPlayerInside()) {
         if (!tbGameFlow::IsChangingState()) {
             gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
             if (screen && screen->IsModeChallenge() && screen->GetChallengeManager()) {

@@ -37,6 +37,8 @@ public:
     void SetEndsStory(bool on);
     bool EndsStory() const { return m_endsStory != 0; }
     bool CanLeave() const { return m_canLeave != 0; }
+    /// Some enemy of `env` is still alive.
+    static bool AnyEnemyStanding(tbEnv* env);
     bool IsUsed() const { return m_used != 0; }
     tbComponent* GetPrompt() const { return m_prompt; }
     f32 GetPromptCooldown() const { return m_promptCooldown; }

@@ -18,6 +18,7 @@
 #include "tbPakWriter.h"
 #include "tbSampleAlchemy.h"
 #include "tbSampleKingStages.h"
+#include "tbSampleMapEncounters.h"
 #include "tbSampleRirozudoBoss.h"
 #include "tbSampleDaveravBoss.h"
 #include "tbSampleDaveravExBoss.h"
@@ -350,6 +351,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleRoundTable::Write(folder, error)) return false;
     if (!tbSampleRatRope::Write(folder, error)) return false;
     if (!tbSampleKingStages::Write(folder, error)) return false;
+    if (!tbSampleMapEncounters::Write(folder, error)) return false;
     if (!tbSampleDeathVillage::Write(folder, error)) return false;
     if (!tbSampleGuardPosts::Write(folder, error)) return false;
     if (!tbSampleAirship::Write(folder, error)) return false;
