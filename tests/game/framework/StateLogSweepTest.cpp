@@ -45,10 +45,9 @@ const char* const kMissingKinds[] = {"no archive",
 struct StateRange {
     int32 first, last;
 };
-const StateRange kLevelsNotLaidOut[] = {{14, 14},   {16, 18},   {20, 22},   {80, 80},   {104, 105},
-                                        {108, 109}, {111, 111}, {118, 118}, {123, 124}, {130, 135},
-                                        {140, 142}, {144, 144}, {149, 149}, {154, 155}, {157, 161},
-                                        {163, 163}, {166, 166}, {216, 216}, {263, 287}, {330, 331}};
+const StateRange kLevelsNotLaidOut[] = {{118, 118}, {123, 124}, {130, 135}, {140, 142}, {144, 144},
+                                        {149, 149}, {154, 155}, {157, 161}, {163, 163}, {166, 166},
+                                        {216, 216}, {263, 287}, {330, 331}};
 
 bool LevelNotLaidOut(int32 state) {
     for (const StateRange& r : kLevelsNotLaidOut) {
