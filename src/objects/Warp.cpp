@@ -64,6 +64,8 @@ Warp::Warp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tb
             m_endsStory = 0;
         const char* escape = spawnPoint->GetProperty("ESCAPE");
         if (escape && std::strcmp(escape, "TRUE") == 0) m_canLeave = 0;
+        const char* clear = spawnPoint->GetProperty("CLEAR");
+        if (clear && std::strcmp(clear, "TRUE") == 0) m_clearsStage = 1;
         if (spawnPoint->GetPersistMode() == kWarpPersistKept)
             SetCullMode(kCull_Never);
         else if (spawnPoint->GetPersistMode() == kWarpPersistRoom)
@@ -98,6 +100,14 @@ void Warp::Leave() {
             screen->ExitLevel(g_sessionManager.GetNextStateAfterStage(false), false, false, false);
         }
         return;
+    }
+    if (m_clearsStage) {
+        // The stage clear records the stage and picks the next state the way a beaten boss does.
+        gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
+        if (screen && screen->IsModeStage()) {
+            screen->RequestStageClear();
+            return;
+        }
     }
     const uint64 bit = StageBitFor(tbGameFlow::GetState());
     g_saveSlot.uProgressFlags |= bit;

@@ -71,11 +71,12 @@ tbLevelWriter Level() {
 constexpr uint16 kTypeExitWarp = 2;
 
 /// The same walk for the first hero's stages that no other writer lays out: the warp standing
-/// on the floor where the rope would hang takes whoever walks into it back to the map.
+/// on the floor where the rope would hang clears the stage for whoever walks into it (the king
+/// leaves by it for his map as from any level), so the map opens the way on as after a boss.
 tbLevelWriter WarpLevel() {
     tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(), {}, Rooms(), kStartX, kFloorTop);
-    w.AddSpawnPoint(tbSampleArena::Permanent(
-        tbSamplePoints::At("level_exit", kTypeExitWarp, kRopeX, kFloorTop + kWarpAboveFloor, {})));
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("level_exit", kTypeExitWarp, kRopeX,
+                                                                kFloorTop + kWarpAboveFloor, {{"CLEAR", "TRUE"}})));
     return w;
 }
 

@@ -39,7 +39,7 @@ bool IsKingStage(int32 state);
 /// the same walk to the rope, whose ride clears it and goes on to its balloon scene.
 bool IsWalkedEvent(int32 state);
 /// The first hero's stages that no other writer lays out (in the campaigns that lack them) get
-/// the same walk with an exit warp at its end, which any hero walks into to leave for the map.
+/// the same walk with an exit warp at its end, which clears the stage for any hero who walks into it.
 /// True when the file `hero` reads for `state` is such a walk (the later two campaigns read
 /// the "_v2" files, the first two the plain ones).
 bool IsWarpStage(int32 state, uint32 hero);

@@ -211,7 +211,7 @@ TEST_F(ZovaStageSweepTest, EveryWalkedPlaceOfTheKingsMapLoadsWithTheRopeThatEnds
 
 // The first hero's stages that the sample data lays out as walks: in every campaign each loads
 // the file its hero reads, with the hero standing on its floor, and a hero walked into the exit
-// warp at the walk's end leaves the stage.
+// warp at the walk's end leaves the stage, the first hero with the stage cleared.
 TEST_F(ZovaStageSweepTest, EveryWarpStageLoadsForEachHeroAndItsWarpLetsHimLeave) {
     int32 walks = 0;
     for (int32 state = 0; state < kGameStateCount; ++state) {
@@ -251,6 +251,13 @@ TEST_F(ZovaStageSweepTest, EveryWarpStageLoadsForEachHeroAndItsWarpLetsHimLeave)
             MoveHero(actor, warps[0]->GetPosition());
             for (int32 i = 0; i < 60 * 10 && tbGameFlow::GetState() == state; ++i) StepFrames(1);
             EXPECT_NE(tbGameFlow::GetState(), state) << "the warp did not take him out";
+            if (hero != 0) continue;
+            // The first hero goes on as after a beaten boss, by his camp scene to the map, with
+            // the stage's bit set, which the map reads to show it cleared and open the way on.
+            EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_DREAM_SEQUENCE));
+            const uint64 mask = gkEnv::GetLevelProgressMask(state);
+            EXPECT_NE(mask, 0u);
+            EXPECT_EQ(g_saveSlot.uProgressFlags & mask, mask) << "the stage is not recorded cleared";
         }
         tbGameFlow::DestroyWorlds();
     }
