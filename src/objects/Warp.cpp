@@ -66,6 +66,8 @@ Warp::Warp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tb
             m_endsStory = 0;
         const char* escape = spawnPoint->GetProperty("ESCAPE");
         if (escape && std::strcmp(escape, "TRUE") == 0) m_canLeave = 0;
+        const char* clear = spawnPoint->GetProperty("CLEAR");
+        if (clear && std::strcmp(clear, "TRUE") == 0) m_clearsStage = 1;
         if (spawnPoint->GetPersistMode() == kWarpPersistKept)
             SetCullMode(kCull_Never);
         else if (spawnPoint->GetPersistMode() == kWarpPersistRoom)
@@ -112,9 +114,11 @@ void Warp::Leave() {
         }
         return;
     }
-    if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv()); screen && screen->IsModeEncounter()) {
-        // Only a stage clear tells the map that its encounter was won; a plain state change
-        // would leave the encounter standing in the hero's way.
+    // Only a stage clear records a stage and tells the map that its encounter was won, and it
+    // picks the next state the way a beaten boss does; a plain state change would leave the
+    // stage or the encounter standing in the hero's way.
+    if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
+        screen && (screen->IsModeEncounter() || (m_clearsStage && screen->IsModeStage()))) {
         screen->RequestStageClear();
         return;
     }

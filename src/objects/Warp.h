@@ -11,7 +11,8 @@ class tbSpawnPoint;
 /// The level's exit warp (entity type 2): an invisible tall trigger. A player inside it ends the
 /// story, leaves the level (with the stage's bit in the king's relic courses) or, where the level
 /// forbids leaving ("ESCAPE"), opens the leave-level prompt; in a challenge it clears the
-/// challenge. A relic course keeps its exit shut until the merchant's relic is bought: the lock
+/// challenge. A warp marked "CLEAR" ends a stage that has no boss to beat: outside the king's
+/// campaign it asks the screen for the stage clear, so the map records the stage as cleared. A relic course keeps its exit shut until the merchant's relic is bought: the lock
 /// lives with the level's screen and idles every warp on it, so a level that never locks it
 /// starts open.
 class Warp : public tbActor {
@@ -37,6 +38,7 @@ public:
     void SetEndsStory(bool on);
     bool EndsStory() const { return m_endsStory != 0; }
     bool CanLeave() const { return m_canLeave != 0; }
+    bool ClearsStage() const { return m_clearsStage != 0; }
     /// Some enemy of `env` is still alive.
     static bool AnyEnemyStanding(tbEnv* env);
     bool IsUsed() const { return m_used != 0; }
@@ -59,6 +61,7 @@ private:
     uint8 m_endsStory = 0;
     uint8 m_used = 0;
     uint8 m_canLeave = 1;
+    uint8 m_clearsStage = 0;
     tbComponent* m_prompt = nullptr;
     f32 m_promptCooldown = 0.0f;
 };

@@ -1,9 +1,11 @@
 #include "tbSampleKingStages.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSampleArena.h"
@@ -31,8 +33,7 @@ float Right() { return kLeft + kRoomWidth * float(kRooms); }
 /// The floor over the whole walk, the end walls and the two steps.
 std::vector<tbLevelWriter::Shape> Solids() {
     const float right = Right();
-    return {Box(kLeft, right, kFloorTop, kFloorTop - 2.4f),
-            Box(kLeft, kLeft + 1.6f, kTop, kFloorTop),
+    return {Box(kLeft, right, kFloorTop, kFloorTop - 2.4f), Box(kLeft, kLeft + 1.6f, kTop, kFloorTop),
             Box(kEndWallLeft, kEndWallLeft + 1.6f, kTop, kFloorTop),
             Box(kStepLeft, kStepLeft + kStepWidth, kFloorTop + kStepHeight, kFloorTop),
             Box(kSecondStepLeft, kSecondStepLeft + kStepWidth, kFloorTop + kStepHeight, kFloorTop)};
@@ -49,8 +50,8 @@ std::vector<tbLevelWriter::Shape> Rooms() {
 tbLayerWriter Layers(uint32 colour) {
     // One tile room across the whole walk: the level's extent is its layer's.
     const uint32 across = kRoomW * uint32(kRooms);
-    const tbSampleArena::Grid grid{kTilePixels, across, kRoomH, 1, int32(kLeft * 10.0f), -kRoomPixelsH / 2,
-                                   kLeft + 0.8f, kTop - 0.8f};
+    const tbSampleArena::Grid grid{kTilePixels,       across,       kRoomH,     1, int32(kLeft * 10.0f),
+                                   -kRoomPixelsH / 2, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kTilePixels, across, kRoomH);
     const uint32 image = tbSampleArena::AddPlainTile(w, kTilePixels, colour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
@@ -66,13 +67,39 @@ tbLevelWriter Level() {
     return w;
 }
 
+/// The type key of the exit warp any hero leaves a level by.
+constexpr uint16 kTypeExitWarp = 2;
+
+/// The same walk for the first hero's stages that no other writer lays out: the warp standing
+/// on the floor where the rope would hang clears the stage for whoever walks into it (the king
+/// leaves by it for his map as from any level), so the map opens the way on as after a boss.
+tbLevelWriter WarpLevel() {
+    tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(), {}, Rooms(), kStartX, kFloorTop);
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("level_exit", kTypeExitWarp, kRopeX,
+                                                                kFloorTop + kWarpAboveFloor, {{"CLEAR", "TRUE"}})));
+    return w;
+}
+
+/// The first hero's stages walked to the warp, and which of their files the sample data still
+/// lacks: the first and reaper campaigns read the plain file, the later two the "_v2" one.
+struct WarpStage {
+    int32 state;
+    bool plain, v2;
+};
+constexpr WarpStage kWarpStages[] = {
+    {GAMESTATE_VUVAVARUV, true, true},        {GAMESTATE_ALCHEMY_LAB, false, true},
+    {GAMESTATE_BRASS_NARWHAL, true, true},    {GAMESTATE_CINDER_CITADEL, true, true},
+    {GAMESTATE_DERELICT_FRIGATE, true, true}, {GAMESTATE_SKY_GALLEON, false, true},
+    {GAMESTATE_TOWER_OF_END_1, false, true},
+};
+
 /// A balloon scene: one walled room, the hero standing under the balloon's rope, which takes
 /// him up at once and carries him through the clouds to the airship.
 tbLevelWriter BalloonLevel() {
     tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kFloorTop), {},
                                                 {tbSampleArena::OneRoomRect()}, kBalloonX, kFloorTop);
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
-        "balloon_rope", tbSampleRatRope::kTypeRope, kBalloonX, kFloorTop + kRopeAboveFloor, {{"BALLOON", ""}})));
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("balloon_rope", tbSampleRatRope::kTypeRope, kBalloonX,
+                                                                kFloorTop + kRopeAboveFloor, {{"BALLOON", ""}})));
     return w;
 }
 
@@ -88,6 +115,14 @@ int32 WorldOf(const char* category) {
 bool IsBossStage(int32 state) {
     return state == GAMESTATE_ZVK_WORLD1_VUVAVARUV_BOSS || state == GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS ||
            state == GAMESTATE_ZVK_WORLD3_HAWFEL_BOSS;
+}
+
+bool IsWarpStage(int32 state, uint32 hero) {
+    const bool v2 = hero == kPlayerType_Devedid || hero == kPlayerType_Zova;
+    for (const WarpStage& stage : kWarpStages) {
+        if (stage.state == state) return v2 ? stage.v2 : stage.plain;
+    }
+    return false;
 }
 
 bool IsBalloonScene(int32 state) {
@@ -123,6 +158,12 @@ bool IsWalkedEvent(int32 state) {
         case GAMESTATE_ZVK_WORLD3_SCREEN_EVENT_1:
         case GAMESTATE_ZVK_WORLD3_SCREEN_EVENT_2:
         case GAMESTATE_ZVK_WORLD3_SCREEN_EVENT_3:
+        case GAMESTATE_ZVK_HOUSE:
+        case GAMESTATE_ZVK_ENCOUNTER_BOLT:
+        case GAMESTATE_ZVK_ENCOUNTER_GHOST:
+        case GAMESTATE_ZVK_ENCOUNTER_RIROZUDO:
+        case GAMESTATE_ZVK_ENCOUNTER_PUMBIS:
+        case GAMESTATE_ZVK_ENCOUNTER_WAMSEL:
         case GAMESTATE_ZVK_ENCOUNTER_HAMBESK: return true;
         default: return false;
     }
@@ -134,14 +175,29 @@ bool Write(const std::string& folder, std::string* error) {
     for (int32 state = 0; state < kGameStateCount; ++state) {
         if ((!IsKingStage(state) || IsBossStage(state)) && !IsWalkedEvent(state)) continue;
         const GameStateDef& row = g_gameStates[state];
-        // The hat keeper's encounter lies in the third world, as his stage table says.
-        const int32 world = state == GAMESTATE_ZVK_ENCOUNTER_HAMBESK ? 2 : WorldOf(row.category);
+        // The hat keeper's encounter lies in the third world, as his stage table says; the
+        // house and the other encounters, outside the worlds, take the first world's colour.
+        const int32 world = state == GAMESTATE_ZVK_ENCOUNTER_HAMBESK ? 2 : std::max(WorldOf(row.category), 0);
         const std::string path = row.levelPath;
         const std::string pak = std::string(row.shortName) + ".pak";
         if (!tbSampleArena::WritePak(folder, pak.c_str(), (path + ".lvb").c_str(), level, (path + ".ltb").c_str(),
                                      Layers(kWorldColours[world & 3]), error)) {
             return false;
         }
+    }
+    if (!tbToolFiles::MakeDirs(folder + "/levels/core_v2", error)) return false;
+    const tbLevelWriter warpLevel = WarpLevel();
+    for (const WarpStage& stage : kWarpStages) {
+        const GameStateDef& row = g_gameStates[stage.state];
+        const std::string plain = row.levelPath;
+        const std::string v2 = "levels/core_v2/" + std::string(row.shortName) + "_v2";
+        const std::string pak = row.shortName;
+        if (stage.plain && !tbSampleArena::WritePak(folder, (pak + ".pak").c_str(), (plain + ".lvb").c_str(), warpLevel,
+                                                    (plain + ".ltb").c_str(), Layers(kWorldColours[0]), error))
+            return false;
+        if (stage.v2 && !tbSampleArena::WritePak(folder, (pak + "_v2.pak").c_str(), (v2 + ".lvb").c_str(), warpLevel,
+                                                 (v2 + ".ltb").c_str(), Layers(kWorldColours[1]), error))
+            return false;
     }
     const tbLevelWriter balloon = BalloonLevel();
     for (int32 state = 0; state < kGameStateCount; ++state) {

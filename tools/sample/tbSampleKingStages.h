@@ -23,6 +23,9 @@ constexpr float kSecondStepLeft = 52.0f;
 /// through in this sample's physics (left for the engine's owners), one further in holds.
 constexpr float kEndWallLeft = 86.0f;
 constexpr float kRopeX = 78.0f, kRopeAboveFloor = 3.2f;
+/// The first hero's stages end in an exit warp where the rope would hang, its middle this far
+/// over the floor so that its reach covers a hero standing there.
+constexpr float kWarpAboveFloor = 2.4f;
 
 /// Where a balloon scene's hero and rope stand, in units.
 constexpr float kBalloonX = 0.0f;
@@ -31,10 +34,15 @@ constexpr float kBalloonX = 0.0f;
 bool IsBossStage(int32 state);
 /// The king's stage states (his worlds' "Stage" rows).
 bool IsKingStage(int32 state);
-/// The places of his worlds between the stages (the relic, gem and screen events, the roll
-/// course and the hat keeper's encounter), which the sample data lays out as stages too: each is
+/// The places of his worlds between the stages (his house, the relic, gem and screen events,
+/// the roll course and the map's encounters that no boss writer lays out), which the sample data lays out as stages too: each is
 /// the same walk to the rope, whose ride clears it and goes on to its balloon scene.
 bool IsWalkedEvent(int32 state);
+/// The first hero's stages that no other writer lays out (in the campaigns that lack them) get
+/// the same walk with an exit warp at its end, which clears the stage for any hero who walks into it.
+/// True when the file `hero` reads for `state` is such a walk (the later two campaigns read
+/// the "_v2" files, the first two the plain ones).
+bool IsWarpStage(int32 state, uint32 hero);
 /// The balloon scenes that carry the king from a cleared stage to his airship.
 bool IsBalloonScene(int32 state);
 

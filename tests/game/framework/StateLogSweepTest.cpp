@@ -46,9 +46,8 @@ const char* const kMissingKinds[] = {"no archive",
 struct StateRange {
     int32 first, last;
 };
-const StateRange kLevelsNotLaidOut[] = {{14, 14},   {16, 18},   {20, 22},   {80, 80},   {104, 105},
-                                        {108, 109}, {111, 111}, {140, 140}, {149, 149}, {154, 155}, {157, 161},
-                                        {163, 163}, {166, 166}, {216, 216}, {263, 287}, {330, 331}};
+const StateRange kLevelsNotLaidOut[] = {{140, 140}, {149, 149}, {154, 155}, {157, 161}, {163, 163},
+                                        {166, 166}, {216, 216}, {263, 287}, {330, 331}};
 
 bool LevelNotLaidOut(int32 state) {
     for (const StateRange& r : kLevelsNotLaidOut) {
@@ -214,11 +213,16 @@ struct MapPlace {
     Way way;
 };
 const MapPlace kMapPlaces[] = {
-    {GAMESTATE_ARMORER, kPlayerType_Devove, kWay_Armory}, {GAMESTATE_CATAPULT, kPlayerType_Gorvin, kWay_Catapult},
-    {GAMESTATE_CATAPULT, kPlayerType_Devove, kWay_Catapult}, {GAMESTATE_RELIC_1, kPlayerType_Gorvin, kWay_BoughtExit},
-    {GAMESTATE_RELIC_2, kPlayerType_Gorvin, kWay_Exit},    {GAMESTATE_RELIC_3, kPlayerType_Gorvin, kWay_Exit},
-    {GAMESTATE_RELIC_1, kPlayerType_Devove, kWay_BoughtExit},    {GAMESTATE_RELIC_2, kPlayerType_Devove, kWay_Exit},
-    {GAMESTATE_RELIC_3, kPlayerType_Devove, kWay_Exit},    {GAMESTATE_ENCOUNTER_BRSETUP, kPlayerType_Gorvin, kWay_Exit},
+    {GAMESTATE_ARMORER, kPlayerType_Devove, kWay_Armory},
+    {GAMESTATE_CATAPULT, kPlayerType_Gorvin, kWay_Catapult},
+    {GAMESTATE_CATAPULT, kPlayerType_Devove, kWay_Catapult},
+    {GAMESTATE_RELIC_1, kPlayerType_Gorvin, kWay_BoughtExit},
+    {GAMESTATE_RELIC_2, kPlayerType_Gorvin, kWay_Exit},
+    {GAMESTATE_RELIC_3, kPlayerType_Gorvin, kWay_Exit},
+    {GAMESTATE_RELIC_1, kPlayerType_Devove, kWay_BoughtExit},
+    {GAMESTATE_RELIC_2, kPlayerType_Devove, kWay_Exit},
+    {GAMESTATE_RELIC_3, kPlayerType_Devove, kWay_Exit},
+    {GAMESTATE_ENCOUNTER_BRSETUP, kPlayerType_Gorvin, kWay_Exit},
     {GAMESTATE_SP_BATTLEGROUND, kPlayerType_Gorvin, kWay_Clock},
 };
 

@@ -21,6 +21,7 @@
 #include "framework/gkWorld.h"
 #include "heroes/DoroDoduzu.h"
 #include "objects/RatRopeBalloon.h"
+#include "objects/Warp.h"
 #include "tbActorWatch.h"
 #include "tbSampleKingStages.h"
 
@@ -165,6 +166,103 @@ TEST_F(ZovaStageSweepTest, EveryBalloonSceneLoadsItsBalloonAndTheRideEndsAboardT
     EXPECT_TRUE(hung);
     EXPECT_FALSE(m_log.Contains("reached for is gone")) << m_log.Text();
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_AIRSHIP));
+}
+
+// The king's house and his map's encounters that no boss writer lays out are walks to the rope:
+// each loads whole, and the rope that ends it hangs within his reach.
+TEST_F(ZovaStageSweepTest, EveryWalkedPlaceOfTheKingsMapLoadsWithTheRopeThatEndsIt) {
+    const int32 places[] = {GAMESTATE_ZVK_HOUSE,
+                            GAMESTATE_ZVK_ENCOUNTER_BOLT,
+                            GAMESTATE_ZVK_ENCOUNTER_GHOST,
+                            GAMESTATE_ZVK_ENCOUNTER_RIROZUDO,
+                            GAMESTATE_ZVK_ENCOUNTER_PUMBIS,
+                            GAMESTATE_ZVK_ENCOUNTER_WAMSEL};
+    for (const int32 state : places) {
+        SCOPED_TRACE(g_gameStates[state].shortName);
+        m_log.Clear();
+        tbActor* king = EnterAsKing(state);
+        ASSERT_EQ(tbGameFlow::GetState(), state);
+        for (const char* line : {"is missing", "could not be read", "did not load"}) {
+            EXPECT_EQ(m_log.Text().find(line), std::string::npos) << m_log.Text();
+        }
+        ASSERT_NE(king, nullptr) << m_log.Text();
+        int32 exits = 0;
+        for (const RatRopeBalloon* rope : All<RatRopeBalloon>(Screen(), RatRopeBalloon::kTypeKey)) {
+            exits += rope->EndsLevel() ? 1 : 0;
+        }
+        EXPECT_EQ(exits, 1) << "the rope that ends it";
+    }
+    // One ridden out: the encounter counts as cleared and the flow leaves it.
+    tbActor* king = EnterAsKing(GAMESTATE_ZVK_ENCOUNTER_BOLT);
+    ASSERT_NE(king, nullptr);
+    auto* player = dynamic_cast<DoroDoduzu*>(king);
+    ASSERT_NE(player, nullptr);
+    for (int32 i = 0; i < 600 && player->GetState().GetState() != Player::kPlayerState_Idle; ++i) StepFrames(1);
+    std::vector<RatRopeBalloon*> ropes = All<RatRopeBalloon>(Screen(), RatRopeBalloon::kTypeKey);
+    ASSERT_EQ(ropes.size(), 1u);
+    ShowRoom(tbSampleKingStages::kRopeX);
+    MoveHero(king, ropes[0]->GetPosition() - tbVector3(0.0f, 1.2f, 0.0f));
+    for (int32 i = 0; i < 60 * 15 && tbGameFlow::GetState() == int32(GAMESTATE_ZVK_ENCOUNTER_BOLT); ++i) {
+        StepFrames(1);
+    }
+    EXPECT_TRUE(gkEnv::IsLevelCompleted(GAMESTATE_ZVK_ENCOUNTER_BOLT));
+    EXPECT_NE(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_ENCOUNTER_BOLT));
+}
+
+// The first hero's stages that the sample data lays out as walks: in every campaign each loads
+// the file its hero reads, with the hero standing on its floor, and a hero walked into the exit
+// warp at the walk's end leaves the stage, the first hero with the stage cleared.
+TEST_F(ZovaStageSweepTest, EveryWarpStageLoadsForEachHeroAndItsWarpLetsHimLeave) {
+    int32 walks = 0;
+    for (int32 state = 0; state < kGameStateCount; ++state) {
+        for (uint32 hero = 0; hero < 4; ++hero) {
+            if (!tbSampleKingStages::IsWarpStage(state, hero)) continue;
+            ++walks;
+            SCOPED_TRACE(testing::Message() << g_gameStates[state].shortName << ", hero " << hero);
+            BuildHeroes();
+            g_sessionManager.Reset();
+            g_saveSlot = SaveData();
+            g_saveSlot.uPlayerType = hero;
+            g_sessionManager.SetPlayersHero();
+            m_log.Clear();
+            Enter(state);
+            ASSERT_EQ(tbGameFlow::GetState(), state);
+            for (const char* line : {"is missing", "could not be read", "did not load"}) {
+                EXPECT_EQ(m_log.Text().find(line), std::string::npos) << m_log.Text();
+            }
+            gkEnv* screen = Screen();
+            ASSERT_NE(screen, nullptr);
+            tbActor* actor = nullptr;
+            for (int32 i = 0; i < 240 && !actor; ++i) {
+                World()->Update(kFrameStep);
+                actor = screen->FindActorByType(1);
+            }
+            ASSERT_NE(actor, nullptr) << m_log.Text();
+            auto* player = dynamic_cast<gkEnvPlayer*>(actor);
+            ASSERT_NE(player, nullptr);
+            for (int32 i = 0; i < 300 && !player->IsOnGround(); ++i) StepFrames(1);
+            EXPECT_TRUE(player->IsOnGround());
+            const std::vector<tbActor*> warps = FindAll(screen, Warp::kTypeKey);
+            ASSERT_EQ(warps.size(), 1u) << "the exit warp";
+            // The first and the last campaign's walks are played out: the warp leaves by the
+            // map's flow for the king, by the stage's next state for the others.
+            if (hero != 0 && hero != kPlayerType_Zova) continue;
+            ShowRoom(tbSampleKingStages::kRopeX);
+            MoveHero(actor, warps[0]->GetPosition());
+            for (int32 i = 0; i < 60 * 10 && tbGameFlow::GetState() == state; ++i) StepFrames(1);
+            EXPECT_NE(tbGameFlow::GetState(), state) << "the warp did not take him out";
+            if (hero != 0) continue;
+            // The first hero goes on as after a beaten boss, by his camp scene to the map, with
+            // the stage's bit set, which the map reads to show it cleared and open the way on.
+            EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_DREAM_SEQUENCE));
+            const uint64 mask = gkEnv::GetLevelProgressMask(state);
+            EXPECT_NE(mask, 0u);
+            EXPECT_EQ(g_saveSlot.uProgressFlags & mask, mask) << "the stage is not recorded cleared";
+        }
+        tbGameFlow::DestroyWorlds();
+    }
+    // Four stages in the first two campaigns' files, seven in the later two's.
+    EXPECT_EQ(walks, 2 * 4 + 2 * 7);
 }
 
 }  // namespace
