@@ -62,6 +62,16 @@ bool ShowsTileUnder(CardGameManager& m, const char* layer, int32 x, int32 y) {
 
 bool HasArt(const tbAnimComponent* anim) { return anim && anim->GetBundle() != nullptr; }
 
+/// A text's first line starts and ends inside the camera's view.
+void ExpectFirstLineInView(const tbTextComponent& text, const tbGameCamera* camera) {
+    ASSERT_NE(camera, nullptr);
+    const tbVector3 at = text.GetPosition();
+    const f32 left = at.x + text.GetLinePosition(0).x, right = left + text.GetLineWidth(0);
+    EXPECT_TRUE(camera->IsPointOnScreen(left, at.y, at.z, 0.0f, true)) << text.GetText() << " starts at " << left;
+    EXPECT_TRUE(camera->IsPointOnScreen(right, at.y, at.z, 0.0f, true))
+        << text.GetText() << " ends at " << right << ", off the view's right edge";
+}
+
 }  // namespace
 
 class CardMatchSample : public SampleGameTest {
@@ -207,13 +217,7 @@ TEST_F(CardMatchSample, TheFastForwardCalloutFitsInTheView) {
     const tbTextComponent* text = callout->GetText();
     ASSERT_STRNE(text->GetText(), "card_select_ff");
     ASSERT_GT(text->GetLineWidth(0), 0.0f);
-    const tbVector3 at = text->GetPosition();
-    const f32 left = at.x + text->GetLinePosition(0).x, right = left + text->GetLineWidth(0);
-    const tbGameCamera* camera = m->GetGameCamera();
-    ASSERT_NE(camera, nullptr);
-    EXPECT_TRUE(camera->IsPointOnScreen(left, at.y, at.z, 0.0f, true)) << text->GetText() << " starts at " << left;
-    EXPECT_TRUE(camera->IsPointOnScreen(right, at.y, at.z, 0.0f, true))
-        << text->GetText() << " ends at " << right << ", off the view's right edge";
+    ExpectFirstLineInView(*text, m->GetGameCamera());
 }
 
 TEST_F(CardMatchSample, TheCardInfoCalloutNamesTheKeyThatOpensTheCardsPage) {
@@ -243,13 +247,7 @@ TEST_F(CardMatchSample, TheCardInfoCalloutNamesTheKeyThatOpensTheCardsPage) {
     EXPECT_EQ(keys, "select=M") << text->GetText();
     // The glyph and the words stand in the view.
     ASSERT_GT(text->GetLineWidth(0), 0.0f);
-    const tbVector3 at = text->GetPosition();
-    const f32 left = at.x + text->GetLinePosition(0).x, right = left + text->GetLineWidth(0);
-    const tbGameCamera* camera = m->GetGameCamera();
-    ASSERT_NE(camera, nullptr);
-    EXPECT_TRUE(camera->IsPointOnScreen(left, at.y, at.z, 0.0f, true)) << text->GetText() << " starts at " << left;
-    EXPECT_TRUE(camera->IsPointOnScreen(right, at.y, at.z, 0.0f, true))
-        << text->GetText() << " ends at " << right << ", off the view's right edge";
+    ExpectFirstLineInView(*text, m->GetGameCamera());
     // And that key opens the page.
     Press(SDL_SCANCODE_M);
     StepFrames(2);

@@ -173,6 +173,15 @@ protected:
         BattleStoryRecord::Reset();
         BattleGameTest::TearDown();
     }
+    /// A story run at its boss stage entered on the mirror's own stage, the run's fighter
+    /// `character` in slot 0.
+    void EnterStoryMirror(int32 character) {
+        BattleStoryRecord::StartRun(character, BattleSettings::kStory_Medium);
+        BattleStoryRecord::s_stageIndex = BattleStoryRecord::kBossStage;
+        BattleSettings::SetMode(BattleSettings::kKind_Story);
+        BattleSettings::SetSlotCharacter(0, character);
+        Enter(GAMESTATE_BATTLE_GIGA_MIRROR, 30, kFrameStep);
+    }
     /// The gym with one human in slot 0 and a computer in slot 1, in battle kind `kind`.
     void EnterGym(int32 kind) {
         BattleSettings::SetSlotCharacter(0, 0);
@@ -283,11 +292,7 @@ TEST_F(GigaMirrorBossTest, TheStoryStagePlacesTheMirrorOnItsFloorRowBesideItsHan
 }
 
 TEST_F(GigaMirrorBossTest, TheStoryStageHoldsTheRunsOwnFighterCaptiveOffTheStageForTheBoss) {
-    BattleStoryRecord::StartRun(3, BattleSettings::kStory_Medium);
-    BattleStoryRecord::s_stageIndex = BattleStoryRecord::kBossStage;
-    BattleSettings::SetMode(BattleSettings::kKind_Story);
-    BattleSettings::SetSlotCharacter(0, 3);
-    Enter(GAMESTATE_BATTLE_GIGA_MIRROR, 30, kFrameStep);
+    EnterStoryMirror(3);
     ASSERT_NE(Screen(), nullptr);
     auto* manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
     ASSERT_NE(manager, nullptr);
@@ -1011,11 +1016,7 @@ TEST_F(GigaMirrorBossTest, AStoryRunsMirrorFightOnItsOwnStageEndsWithTheBossBeat
     // The stage itself, not the gym: its floor row, its respawners and its treasure. The run's
     // fighter is left to stand where the walk-in brings it, so it wins only if it stays on the
     // row, the treasure reaches it and the reveal's hall layers can be shown.
-    BattleStoryRecord::StartRun(0, BattleSettings::kStory_Medium);
-    BattleStoryRecord::s_stageIndex = BattleStoryRecord::kBossStage;
-    BattleSettings::SetMode(BattleSettings::kKind_Story);
-    BattleSettings::SetSlotCharacter(0, 0);
-    Enter(GAMESTATE_BATTLE_GIGA_MIRROR, 30, kFrameStep);
+    EnterStoryMirror(0);
     ASSERT_NE(Screen(), nullptr);
     B* boss = B::GetInstance();
     ASSERT_NE(boss, nullptr);
