@@ -76,9 +76,10 @@ constexpr f32 kPortraitInset = 2.4f;
 constexpr f32 kArrowInsetX = 1.4f;
 constexpr f32 kArrowDrop = 4.1f;
 constexpr f32 kDialogueManagerFrameDepth = 1.0f;
-// The key line stands left of the arrow, on the box's bottom row, so that it never covers the
-// page's text; its glyphs follow the player's bindings.
-constexpr f32 kKeyHintGap = 1.0f;
+// The key line stands just under the box, ending where the arrow does, so that it never covers
+// the page's text or its answers; its glyphs follow the player's bindings.
+constexpr f32 kKeyHintGap = -0.6f;
+constexpr f32 kKeyHintDrop = 1.3f;
 constexpr f32 kKeyHintWidth = 20.0f;
 constexpr uint32 kKeyHintAlign = 0x40 | 0x08 | 0x02;
 constexpr const char* kKeyHintNext = "<b menuaction=buttonA></b> Next";
@@ -433,7 +434,7 @@ void DialogueManager::CreateBox() {
     m_keyHint = new tbTextComponent();
     m_keyHint->Init(m_renderPass, kFontPath, kKeyHintNext, m_textColour, true, kKeyHintWidth, 0.0f, nullptr,
                     kKeyHintAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
-    m_keyHint->SetPosition(m_arrowHome - tbVector3(kKeyHintGap, 0.0f, 0.0f));
+    m_keyHint->SetPosition(m_arrowHome - tbVector3(kKeyHintGap, kKeyHintDrop, 0.0f));
     m_keyHint->SetVisible(false);
     m_keyHintChoices = false;
     ApplyPaletteOverride();
@@ -446,7 +447,7 @@ void DialogueManager::UpdateKeyHint(bool shown, bool choices, f32 dt) {
         m_keyHint->SetText(choices ? kKeyHintChoose : kKeyHintNext);
         m_keyHintChoices = choices;
     }
-    m_keyHint->SetPosition(m_arrow->GetPosition() - tbVector3(kKeyHintGap, 0.0f, 0.0f));
+    m_keyHint->SetPosition(m_arrow->GetPosition() - tbVector3(kKeyHintGap, kKeyHintDrop, 0.0f));
     m_keyHint->SetVisible(shown);
     if (!shown) return;
     // A binding changed in the options shows on the next frame.
