@@ -83,7 +83,8 @@ constexpr f32 kKeyHintDrop = 1.3f;
 constexpr f32 kKeyHintWidth = 20.0f;
 constexpr uint32 kKeyHintAlign = 0x40 | 0x08 | 0x02;
 constexpr const char* kKeyHintNext = "<b menuaction=buttonA></b> Next";
-constexpr const char* kKeyHintChoose = "<b menuaction=left></b><b menuaction=right></b> Choose  <b menuaction=buttonA></b> Confirm";
+constexpr const char* kKeyHintChoose =
+    "<b menuaction=left></b><b menuaction=right></b> Choose  <b menuaction=buttonA></b> Confirm";
 
 // The Japanese portraits of four bundles, unless the body of the character is swapped.
 struct JapanesePortrait {
