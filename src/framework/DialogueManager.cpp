@@ -24,6 +24,7 @@
 #include "framework/DialogueTriggers.h"
 #include "framework/Game.h"
 #include "framework/HeroTypeDefs.h"
+#include "framework/ObjectUtil.h"
 #include "framework/PaletteManager.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -75,6 +76,15 @@ constexpr f32 kPortraitInset = 2.4f;
 constexpr f32 kArrowInsetX = 1.4f;
 constexpr f32 kArrowDrop = 4.1f;
 constexpr f32 kDialogueManagerFrameDepth = 1.0f;
+// The key line stands just under the box, ending where the arrow does, so that it never covers
+// the page's text or its answers; its glyphs follow the player's bindings.
+constexpr f32 kKeyHintGap = -0.6f;
+constexpr f32 kKeyHintDrop = 1.3f;
+constexpr f32 kKeyHintWidth = 20.0f;
+constexpr uint32 kKeyHintAlign = 0x40 | 0x08 | 0x02;
+constexpr const char* kKeyHintNext = "<b menuaction=buttonA></b> Next";
+constexpr const char* kKeyHintChoose =
+    "<b menuaction=left></b><b menuaction=right></b> Choose  <b menuaction=buttonA></b> Confirm";
 
 // The Japanese portraits of four bundles, unless the body of the character is swapped.
 struct JapanesePortrait {
@@ -422,7 +432,28 @@ void DialogueManager::CreateBox() {
     }
     m_arrow->SetPosition(m_arrowHome);
     m_arrow->SetVisible(false);
+    m_keyHint = new tbTextComponent();
+    m_keyHint->Init(m_renderPass, kFontPath, kKeyHintNext, m_textColour, true, kKeyHintWidth, 0.0f, nullptr,
+                    kKeyHintAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_keyHint->SetPosition(m_arrowHome - tbVector3(kKeyHintGap, kKeyHintDrop, 0.0f));
+    m_keyHint->SetVisible(false);
+    m_keyHintChoices = false;
     ApplyPaletteOverride();
+}
+
+void DialogueManager::UpdateKeyHint(bool shown, bool choices, f32 dt) {
+    if (!m_keyHint) return;
+    // Set again each time it shows, so a page starts from the tags and bindings of the moment.
+    if (shown && (!m_keyHint->IsVisible() || choices != m_keyHintChoices)) {
+        m_keyHint->SetText(choices ? kKeyHintChoose : kKeyHintNext);
+        m_keyHintChoices = choices;
+    }
+    m_keyHint->SetPosition(m_arrow->GetPosition() - tbVector3(kKeyHintGap, kKeyHintDrop, 0.0f));
+    m_keyHint->SetVisible(shown);
+    if (!shown) return;
+    // A binding changed in the options shows on the next frame.
+    ObjectUtil::RefreshTextButtons(m_keyHint);
+    m_keyHint->Update(dt);
 }
 
 void DialogueManager::DeleteBox() {
@@ -432,6 +463,8 @@ void DialogueManager::DeleteBox() {
     }
     delete m_arrow;
     m_arrow = nullptr;
+    delete m_keyHint;
+    m_keyHint = nullptr;
 }
 
 void DialogueManager::PlaceBoxes() {
@@ -465,6 +498,7 @@ void DialogueManager::SetRenderPass(tbRenderPass* pass) {
         if (box) box->SetRenderList(pass);
     }
     if (m_arrow) m_arrow->SetRenderPass(pass);
+    if (m_keyHint) m_keyHint->SetRenderPass(pass);
 }
 
 tbVector3 DialogueManager::GetTextOrigin() const {
@@ -478,6 +512,7 @@ void DialogueManager::ShowBoxes(bool visible) {
         if (box) box->SetHidden(visible);
     }
     if (m_arrow) m_arrow->SetVisible(visible);
+    if (m_keyHint) m_keyHint->SetVisible(false);
 }
 
 void DialogueManager::ReleaseBoxTiles() {
@@ -1081,6 +1116,8 @@ void DialogueManager::UpdateStep(f32 dt) {
                 m_arrow->SetVisible(true);
             }
         }
+
+        UpdateKeyHint(complete && (!m_promptBuilt || m_choiceCount > 0), m_promptBuilt && m_choiceCount > 0, dt);
 
         m_lineTime += dt;
         m_blinkTime += dt;

@@ -196,6 +196,8 @@ public:
     const tbTransformComponent& GetCursorAnchor() const { return m_cursorAnchor; }
     const TiledRectAnim* GetBox(int32 box) const { return m_boxes[box]; }
     const tbAnimComponent* GetArrow() const { return m_arrow; }
+    /// The line under the page that names the keys it takes (next page, or choose and confirm).
+    const tbTextComponent* GetKeyHint() const { return m_keyHint; }
     bool IsFastRevealing() const { return m_fastReveal; }
     bool IsWaitingForRelease() const { return m_waitForRelease; }
     bool HasJumped() const { return m_jumped; }
@@ -229,6 +231,7 @@ private:
     Input ReadInput() const;
     void ShowBoxes(bool visible);
     void BuildChoicePrompt(const DialogueLine& page);
+    void UpdateKeyHint(bool shown, bool choices, f32 dt);
     void MoveCursorToSelection();
     void CheckLanguage(bool force);
     void ReadSpeakerColumns();
@@ -303,6 +306,8 @@ private:
     TiledRectAnim* m_boxes[kBoxCount] = {};
     tbAnimComponent* m_arrow = nullptr;
     tbVector3 m_arrowHome;
+    tbTextComponent* m_keyHint = nullptr;
+    bool m_keyHintChoices = false;
     tbRenderPass* m_renderPass;
     tbRenderPass* m_defaultRenderPass;
 

@@ -9,6 +9,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
+#include "framework/ObjectUtil.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -79,6 +80,8 @@ BattleGameOver::BattleGameOver(tbEnv* env, tbSpawnPoint* spawnPoint) : tbActor(e
     m_question = text("battle_gameover", tbVector3(0.0f, 1.0f, 0.0f));
     m_yes = text("yes", tbVector3(-4.0f, -1.0f, 0.0f));
     m_no_text = text("no", tbVector3(4.0f, -1.0f, 0.0f));
+    m_keys = text("battle_gameover_keys", tbVector3(0.0f, -3.0f, 0.0f));
+    m_keys->SetAlignFlags(12);
     m_cursor = new ArrowCursor();
     m_cursor->SetFollowTarget(&GetTransform(), follow);
     m_cursor->m_offset = tbVector3(-0.8f, 0.4f + GameOverCursorDrop(tbPlatform::GetInstance().GetLanguage()), 0.0f);
@@ -132,6 +135,7 @@ void BattleGameOver::OnEnterState() {
             break;
         case kState_Answer:
             m_cursor->m_timeRunning = false;
+            m_keys->SetVisible(false);
             if (m_no) {
                 MenuSound::Play(m_sound, 77, MenuSound::kScene_Game);
                 MenuSound::Play(m_sound, 307, MenuSound::kScene_Game);
@@ -187,7 +191,11 @@ void BattleGameOver::UpdateState() {
         if (m_sparkles[i] && player) m_sparkles[i]->m_position = player->GetActor()->GetPosition() + tbVector3(0.0f, 0.8f, 0.0f);
     }
     switch (m_state.GetState()) {
-        case kState_Question: ReadChoice(dt); break;
+        case kState_Question:
+            // The key line follows the bindings while the question waits.
+            ObjectUtil::RefreshTextButtons(m_keys);
+            ReadChoice(dt);
+            break;
         case kState_Answer: {
             if (!m_no) {
                 const int32 count = PlayerUtil::GetPlayerActiveCount();

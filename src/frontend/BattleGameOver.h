@@ -45,6 +45,8 @@ public:
     bool IsNoChosen() const { return m_no; }
     tbTextComponent* GetYes() const { return m_yes; }
     tbTextComponent* GetNo() const { return m_no_text; }
+    /// The line under the answers that names the keys that choose and confirm.
+    tbTextComponent* GetKeys() const { return m_keys; }
     SparkleEffect* GetSparkle(int32 slot) const { return (slot >= 0 && slot < kSlotCount) ? m_sparkles[slot] : nullptr; }
 
 private:
@@ -60,6 +62,7 @@ private:
     tbTextComponent* m_question = nullptr;
     tbTextComponent* m_yes = nullptr;
     tbTextComponent* m_no_text = nullptr;
+    tbTextComponent* m_keys = nullptr;
     ArrowCursor* m_cursor = nullptr;
     bool m_no = false;
     bool m_revived[kSlotCount] = {};

@@ -12,6 +12,7 @@
 #include "framework/ControllerLight.h"
 #include "framework/CornerCursor.h"
 #include "framework/DevoveItemTable.h"
+#include "framework/ObjectUtil.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
@@ -36,6 +37,7 @@
 #include "sound/tbSoundScene.h"
 #include "system/tbAchievements.h"
 #include "system/tbPlatform.h"
+#include "text/tbTextComponent.h"
 #include "ui/tbMenuFrame.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
@@ -564,6 +566,10 @@ bool ChallengeManager::UpdateRunState(f32 dt) {
             m_pRetryMenu->LoadPage("retry");
             if (CornerCursor* cursor = FindComponent<CornerCursor>()) cursor->SetVisible(true);
             m_pRetryFrame = nullptr;
+        }
+        // The key line follows the bindings while the menu waits.
+        if (tbMenuItem* keys = m_pRetryMenu ? m_pRetryMenu->FindItemById(kKeysItem) : nullptr) {
+            if (tbTextComponent* text = keys->FindComponent<tbTextComponent>()) ObjectUtil::RefreshTextButtons(text);
         }
         return true;
     }

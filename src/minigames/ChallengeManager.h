@@ -46,6 +46,8 @@ public:
     static constexpr f32 kRetryDelayGiant = 2.75f;
     static constexpr uint32 kRetryItem = 3;
     static constexpr uint32 kBackItem = 4;
+    /// The line under the retry menu that names its keys.
+    static constexpr uint32 kKeysItem = 5;
     static constexpr const char* kStrings = "loctext/menus.stb";
     static constexpr const char* kRetryLayout = "menus/retry.mnb";
 

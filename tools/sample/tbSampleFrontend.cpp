@@ -164,6 +164,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"challenge_failure", "CHALLENGE FAILED"},
         {"challenge_retry", "RETRY"},
         {"challenge_back", "BACK TO CHALLENGES"},
+        {"challenge_retry_keys",
+         "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=selectMenu></b> Confirm"},
         {"challenge_intro_gold", "Collect %i gold!"},
         {"challenge_intro_defeat", "Defeat every enemy!"},
         {"challenge_intro_boss", "Defeat the boss!"},

@@ -267,9 +267,9 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
 }
 
 /// The challenge's retry menu: the frame (item 1) opens on "base", then "retry" shows its two
-/// choices, 3 to play again and 4 back to the challenge screen. The frame is centred on its
-/// place and its tiles are 1.6 units, so eight by three hold the two lines, which start at the
-/// left of their place.
+/// choices, 3 to play again and 4 back to the challenge screen, and under the frame the keys
+/// they take (item 5, which no move reaches). The frame is centred on its place and its tiles
+/// are 1.6 units, so eight by three hold the two lines, which start at the left of their place.
 std::vector<tbMenuLayoutWriter::Page> RetryPages() {
     Item frame = tbSamplePromptsMakeItem("frame", 1, "", 0.0f, 0.0f);
     frame.frameStyle = 2;
@@ -281,7 +281,9 @@ std::vector<tbMenuLayoutWriter::Page> RetryPages() {
     Item back = tbSamplePromptsMakeItem("back", 4, "challenge_back", -3.6f, -0.8f);
     retry.down = retry.up = 4;
     back.down = back.up = 3;
-    return {{"base", {frame}}, {"retry", {retry, back}}};
+    Item keys = tbSamplePromptsMakeItem("keys", 5, "challenge_retry_keys", 0.0f, -3.0f);
+    keys.flags = 1;
+    return {{"base", {frame}}, {"retry", {retry, back, keys}}};
 }
 
 bool Write(const std::string& folder, std::string* error) {

@@ -391,6 +391,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_story_lives", "LIVES %i"},
         {"battle_story_attempts", "x%i"},
         {"battle_gameover", "CONTINUE?"},
+        {"battle_gameover_keys",
+         "<b menuaction=left></b><b menuaction=right></b> Choose  <b menuaction=buttonA></b> Confirm"},
         {"battle_new_unlock_quick", "Find it on the set-up screen."},
         {"battle_new_unlock_stage", "NEW STAGE!"},
         {"battle_new_unlock_pal", "NEW COLOURS!"},

@@ -19,12 +19,16 @@
 #include "framework/DialogueHooks.h"
 #include "framework/DialogueManager.h"
 #include "framework/DialogueSpeaker.h"
+#include "framework/ButtonGlyphTag.h"
+#include "framework/InputButtonAnim.h"
 #include "framework/NPCEventListener.h"
 #include "framework/PaletteManager.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/TiledRectAnim.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
 #include "render/tbRenderPass.h"
 #include "render/tbRenderTarget.h"
 #include "system/tbAchievements.h"
@@ -37,6 +41,7 @@
 #include "tbToolFiles.h"
 #include "text/tbTextComponent.h"
 #include "DialogueTestScope.h"
+#include "GameTextTagsScope.h"
 #include "tbTestFrame.h"
 
 namespace DialogueManagerTests {
@@ -373,6 +378,49 @@ TEST_F(DialogueManagerTest, ChoicesMoveWrapGoBackAndConfirm) {
     EXPECT_EQ(PageText(0), "Elder: Bless you! The mill is past the bridge.");
     EXPECT_TRUE(Dm().HasEntry("TriggerElderThanks"));
     EXPECT_FALSE(Dm().IsFastRevealing());
+}
+
+TEST_F(DialogueManagerTest, TheKeyLineNamesTheBoundKeysOfAPageAndOfAQuestion) {
+    GameTextTagsScope gameTags;
+    tbController* controller = tbInput::GetControllerForPlayer(0);
+    ASSERT_NE(controller, nullptr);
+    // Each glyph of the line as "action=code", the code it shows against the one bound.
+    auto keys = [&] {
+        std::string out;
+        const tbTextComponent* hint = Dm().GetKeyHint();
+        if (!hint || !hint->IsVisible()) return std::string("hidden");
+        if (tbList* tags = hint->GetFormatTags()) {
+            tags->ForEach<tbTextTag>([&](tbTextTag* tag) {
+                if (tag->m_type != tbTextTag::kType_Game) return;
+                const InputButtonAnim* glyph = static_cast<ButtonGlyphTag*>(tag)->GetGlyph();
+                const char* action = glyph->GetAction();
+                const bool bound = glyph->GetCode() == controller->GetBindingCode(action, true, 0);
+                out += std::string(out.empty() ? "" : " ") + action + (bound ? "" : "(unbound)");
+            });
+        }
+        return out;
+    };
+    Dm().ShowDialogue(tbSampleDialogue::kChainKey, false, false);
+    Frame();
+    EXPECT_EQ(keys(), "hidden");  // nothing to press for while the page still reveals
+    RevealPage();
+    Frame();
+    EXPECT_EQ(keys(), "buttonA");
+    // A new binding shows on the next frame.
+    const int32 before = controller->GetBindingCode("buttonA", true, 0);
+    controller->SetBinding("buttonA", SDL_SCANCODE_U, true, 0, false);
+    ASSERT_NE(controller->GetBindingCode("buttonA", true, 0), before);
+    Frame();
+    EXPECT_EQ(keys(), "buttonA");
+    controller->SetBinding("buttonA", before, true, 0, false);
+    Dm().Stop();
+    Frame();
+
+    Dm().ShowDialogue(tbSampleDialogue::kQuestionKey, false, false);
+    RevealPage();
+    Frame();
+    ASSERT_TRUE(Dm().HasChoicePrompt());
+    EXPECT_EQ(keys(), "left right buttonA");
 }
 
 TEST_F(DialogueManagerTest, StartSkipsToTheEndOrToTheQuestion) {

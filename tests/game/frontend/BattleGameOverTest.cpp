@@ -6,12 +6,16 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
 
+#include "GameTextTagsScope.h"
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "VersusScreenTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
+#include "framework/ButtonGlyphTag.h"
+#include "framework/InputButtonAnim.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
 #include "framework/PlayerUtil.h"
@@ -24,6 +28,7 @@
 #include "render/tbCamera.h"
 #include "render/tbRenderPass.h"
 #include "text/tbTextComponent.h"
+#include "text/tbTextTag.h"
 #include "world/tbGameCamera.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStoryRecord.h"
@@ -88,6 +93,41 @@ TEST_F(BattleGameOverTest, YesContinuesToTheSetUpAndNoGivesUpToTheTitle) {
     EXPECT_EQ(Answer(0, false), GAMESTATE_BATTLE_SETUP);
     RunUntil(GAMESTATE_BATTLE_SETUP, 200, kFrameStep);
     EXPECT_EQ(Answer(0, true), GAMESTATE_BATTLE_TITLE);
+}
+
+TEST_F(BattleGameOverTest, AKeyLineNamesTheBoundKeysThatChooseAndConfirm) {
+    GameTextTagsScope gameTags;
+    KeyboardFor(0);
+    Enter(GAMESTATE_BATTLE_GAMEOVER, 60, kFrameStep);
+    BattleGameOver* scene = Scene();
+    ASSERT_NE(scene, nullptr);
+    tbController* controller = tbInput::GetControllerForPlayer(0);
+    ASSERT_NE(controller, nullptr);
+    auto keys = [&] {
+        std::string out;
+        if (tbList* tags = scene->GetKeys()->GetFormatTags()) {
+            tags->ForEach<tbTextTag>([&](tbTextTag* tag) {
+                if (tag->m_type != tbTextTag::kType_Game) return;
+                const InputButtonAnim* glyph = static_cast<ButtonGlyphTag*>(tag)->GetGlyph();
+                const char* action = glyph->GetAction();
+                const bool bound = glyph->GetCode() == controller->GetBindingCode(action, true, 0);
+                out += std::string(out.empty() ? "" : " ") + action + (bound ? "" : "(unbound)");
+            });
+        }
+        return out;
+    };
+    EXPECT_TRUE(scene->GetKeys()->IsVisible());
+    EXPECT_EQ(keys(), "left right buttonA");
+    const int32 confirm = controller->GetBindingCode("buttonA", true, 0);
+    controller->SetBinding("buttonA", SDL_SCANCODE_U, true, 0, false);
+    ASSERT_NE(controller->GetBindingCode("buttonA", true, 0), confirm);
+    StepFrames(1);
+    EXPECT_EQ(keys(), "left right buttonA") << "a new binding shows on the next frame";
+    controller->SetBinding("buttonA", confirm, true, 0, false);
+    StepFrames(1);
+    Press(kConfirmKey);
+    StepFrames(1);
+    EXPECT_FALSE(scene->GetKeys()->IsVisible()) << "answered, the line goes";
 }
 
 TEST_F(BattleGameOverTest, OnYesTheBeatenFighterGetsUpWithSparklesAndWalksOffRight) {

@@ -7,8 +7,10 @@
 
 #include <vector>
 
+#include "GameTextTagsScope.h"
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
+#include "framework/ButtonGlyphTag.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
@@ -17,7 +19,10 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "framework/InputButtonAnim.h"
 #include "frontend/ChallengeEnv.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
 #include "frontend/ChallengeList.h"
 #include "menus/TitleBanner.h"
 #include "minigames/ChallengeManager.h"
@@ -25,6 +30,9 @@
 #include "player/Player.h"
 #include "scene/tbActor.h"
 #include "tbSampleLevelEvents.h"
+#include "text/tbTextComponent.h"
+#include "text/tbTextTag.h"
+#include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "world/tbEnv.h"
 #include "world/tbWorld.h"
@@ -104,6 +112,8 @@ TEST_F(ChallengeRunTest, DefeatingTheBlobsClearsTheChallengeAndTheScreenShowsThe
 }
 
 TEST_F(ChallengeRunTest, ADeathFailsTheChallengeAndTheRetryMenuFollows) {
+    // The game's tags, so that the menu's key line holds its button glyphs.
+    GameTextTagsScope gameTags;
     ChallengeManager* manager = EnterFirst();
     ASSERT_NE(manager, nullptr);
     StepFrames(30);
@@ -124,6 +134,33 @@ TEST_F(ChallengeRunTest, ADeathFailsTheChallengeAndTheRetryMenuFollows) {
     EXPECT_TRUE(manager->IsRetryFrameOpening()) << "the retry menu opens in a growing frame";
     for (int32 i = 0; i < 120 && manager->IsRetryFrameOpening(); ++i) StepFrames(1);
     EXPECT_FALSE(manager->IsRetryFrameOpening()) << "the choices show once the frame has opened";
+
+    // Under the choices, a line names the keys that move and confirm, as they are bound.
+    tbController* controller = tbInput::GetControllerForPlayer(0);
+    ASSERT_NE(controller, nullptr);
+    auto keys = [&] {
+        tbMenuItem* item = manager->GetRetryMenu()->FindItemById(ChallengeManager::kKeysItem);
+        const tbTextComponent* text = item ? item->FindComponent<tbTextComponent>() : nullptr;
+        if (!text) return std::string("none");
+        std::string out;
+        if (tbList* tags = text->GetFormatTags()) {
+            tags->ForEach<tbTextTag>([&](tbTextTag* tag) {
+                if (tag->m_type != tbTextTag::kType_Game) return;
+                const InputButtonAnim* glyph = static_cast<ButtonGlyphTag*>(tag)->GetGlyph();
+                const char* action = glyph->GetAction();
+                const bool bound = glyph->GetCode() == controller->GetBindingCode(action, true, 0);
+                out += std::string(out.empty() ? "" : " ") + action + (bound ? "" : "(unbound)");
+            });
+        }
+        return out;
+    };
+    EXPECT_EQ(keys(), "up down selectMenu");
+    const int32 confirm = controller->GetBindingCode("selectMenu", true, 0);
+    controller->SetBinding("selectMenu", SDL_SCANCODE_U, true, 0, false);
+    ASSERT_NE(controller->GetBindingCode("selectMenu", true, 0), confirm);
+    StepFrames(1);
+    EXPECT_EQ(keys(), "up down selectMenu") << "a new binding shows on the next frame";
+    controller->SetBinding("selectMenu", confirm, true, 0, false);
     manager->OnSelectAction(ChallengeManager::kBackItem);
     RunUntil(GAMESTATE_MENU_CHALLENGE, 300, kFrameStep);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_CHALLENGE));
