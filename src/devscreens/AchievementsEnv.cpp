@@ -188,8 +188,10 @@ AchievementsEnv::AchievementsEnv(bool fromPause) : m_fromPause(fromPause ? 1 : 0
 AchievementsEnv::~AchievementsEnv() {
     if (m_fromPause) {
         g_sessionManager.GetLevelState().m_returnMenu = m_savedSessionWord;
+        // A screen that set its own camera meanwhile keeps it: the saved one may be gone.
         for (int32 slot = 0; slot < tbRenderPass::kCamera_Count; ++slot)
-            passScreenOverlay.SetCamera(m_savedOverlayCameras[slot], slot);
+            if (passScreenOverlay.GetCamera(slot) == &screenCamera)
+                passScreenOverlay.SetCamera(m_savedOverlayCameras[slot], slot);
     } else {
         tbSoundManager& sound = tbSoundManager::GetInstance();
         if (sound.IsInitialised() && sound.GetSceneCount() > kMusicScene) sound.GetScene(kMusicScene)->StopAll(true);
