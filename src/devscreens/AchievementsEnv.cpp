@@ -108,6 +108,12 @@ AchievementsEnv::AchievementsEnv(bool fromPause) : m_fromPause(fromPause ? 1 : 0
     if (m_fromPause) {
         m_savedSessionWord = g_sessionManager.GetLevelState().m_returnMenu;
         g_sessionManager.GetLevelState().m_returnMenu = 1;
+        // The page is laid out on the screen's own view; a map under the pause menu has its
+        // camera on the overlay pass, which would shift the page and cut its arrows off.
+        for (int32 slot = 0; slot < tbRenderPass::kCamera_Count; ++slot) {
+            m_savedOverlayCameras[slot] = passScreenOverlay.GetCamera(slot);
+            passScreenOverlay.SetCamera(&screenCamera, slot);
+        }
     }
     m_savedClear = tbRenderPass::GetScreenClearColor();
     tbRenderPass::SetScreenClearColor(0xff000000u);
@@ -182,6 +188,10 @@ AchievementsEnv::AchievementsEnv(bool fromPause) : m_fromPause(fromPause ? 1 : 0
 AchievementsEnv::~AchievementsEnv() {
     if (m_fromPause) {
         g_sessionManager.GetLevelState().m_returnMenu = m_savedSessionWord;
+        // A screen that set its own camera meanwhile keeps it: the saved one may be gone.
+        for (int32 slot = 0; slot < tbRenderPass::kCamera_Count; ++slot)
+            if (passScreenOverlay.GetCamera(slot) == &screenCamera)
+                passScreenOverlay.SetCamera(m_savedOverlayCameras[slot], slot);
     } else {
         tbSoundManager& sound = tbSoundManager::GetInstance();
         if (sound.IsInitialised() && sound.GetSceneCount() > kMusicScene) sound.GetScene(kMusicScene)->StopAll(true);

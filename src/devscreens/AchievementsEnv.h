@@ -5,12 +5,14 @@
 #include "core/tbTypes.h"
 #include "data/tbStringTable.h"
 #include "framework/AchievementResync.h"
+#include "render/tbRenderPass.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
 
 class AchievementArrows;
 class AchievementPage;
 class MenuPlayerPortrait;
+class tbCamera;
 class tbShapeDraw;
 class tbTextComponent;
 
@@ -99,6 +101,8 @@ private:
     uint32 m_savedClear;
     uint32 m_savedLight = 0;
     int32 m_savedSessionWord = 0;
+    /// The overlay pass's cameras of the screen under the pause menu, given back on leaving.
+    tbCamera* m_savedOverlayCameras[tbRenderPass::kCamera_Count] = {};
     f32 m_repeatTimer[kDirectionCount] = {};
     bool m_repeatFirst[kDirectionCount] = {};
     bool m_repeatHeld[kDirectionCount] = {};

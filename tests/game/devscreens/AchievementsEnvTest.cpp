@@ -19,6 +19,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "render/tbCamera.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
@@ -291,6 +292,48 @@ TEST_F(AchievementsEnvTest, TheTextsBuiltInCodeStandOnWholePixels) {
         EXPECT_EQ(greyAround(c.text, &white), 0) << c.what;
         EXPECT_GT(white, 20) << c.what << ": drawn";
     }
+}
+
+TEST_F(AchievementsEnvTest, OverAMapThePageStandsWhereTheTitleShowsIt) {
+    // A map binds its own camera, looking off the origin, to the overlay pass; the page opened
+    // from its pause menu must still be laid out on the screen's view, or its left arrow is cut
+    // off at the screen's edge.
+    g_gameEdition = kGameEdition_Collection;
+    tbCamera* const before[] = {passScreenOverlay.GetCamera(0), passScreenOverlay.GetCamera(1)};
+    const auto drawn = [&](int32* arrow, int32* heading) {
+        Settle();
+        for (int32 i = 0; i < 3; ++i) Frame();
+        m_scope.Draw({&passScreenOverlay});
+        *arrow = m_scope.CountLit(-20.0f, -2.5f, -17.0f, 2.5f);
+        const tbTextComponent* title = m_env->GetPage()->GetTitle();
+        const tbVector3 at = title->GetPosition();
+        *heading = m_scope.CountColour(at.x - title->GetTextWidth() - 0.5f, at.y - title->GetTextHeight() - 0.3f,
+                                       at.x + title->GetTextWidth() + 0.5f, at.y + title->GetTextHeight() + 0.3f,
+                                       0xFFFFFF);
+    };
+    for (int32 slot = 0; slot < 2; ++slot) passScreenOverlay.SetCamera(&screenCamera, slot);
+    ASSERT_NE(Open().GetArrows(), nullptr);
+    int32 titleArrow = 0, titleHeading = 0;
+    drawn(&titleArrow, &titleHeading);
+    ASSERT_GT(titleArrow, 0) << "the left arrow is drawn";
+    ASSERT_GT(titleHeading, 20);
+
+    tbCamera map;
+    map.SetupScreenCamera(40.0f, 24.0f);
+    map.SetEye(tbVector3(2.8f, 0.0f, -100.0f));
+    map.SetCameraPosition(tbVector3(2.8f, 0.0f, 0.0f));
+    map.BuildMatrices();
+    for (int32 slot = 0; slot < 2; ++slot) passScreenOverlay.SetCamera(&map, slot);
+    Open(true);
+    int32 pausedArrow = 0, pausedHeading = 0;
+    drawn(&pausedArrow, &pausedHeading);
+    EXPECT_EQ(pausedArrow, titleArrow);
+    EXPECT_EQ(pausedHeading, titleHeading);
+    // Leaving gives the map its camera back.
+    m_env.reset();
+    EXPECT_EQ(passScreenOverlay.GetCamera(0), &map);
+    EXPECT_EQ(passScreenOverlay.GetCamera(1), &map);
+    for (int32 slot = 0; slot < 2; ++slot) passScreenOverlay.SetCamera(before[slot], slot);
 }
 
 }  // namespace AchievementsEnvTests
