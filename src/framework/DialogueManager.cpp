@@ -82,9 +82,12 @@ constexpr f32 kKeyHintGap = -0.6f;
 constexpr f32 kKeyHintDrop = 1.3f;
 constexpr f32 kKeyHintWidth = 20.0f;
 constexpr uint32 kKeyHintAlign = 0x40 | 0x08 | 0x02;
-constexpr const char* kKeyHintNext = "<b menuaction=buttonA></b> Next";
-constexpr const char* kKeyHintChoose =
-    "<b menuaction=left></b><b menuaction=right></b> Choose  <b menuaction=buttonA></b> Confirm";
+// The words come from the dialogue table, in the player's language; a table without them still
+// shows the keys.
+constexpr const char* kKeyHintNextRow = "dialogue_keys_next";
+constexpr const char* kKeyHintChooseRow = "dialogue_keys_choose";
+constexpr const char* kKeyHintNextKeys = "<b menuaction=buttonA></b>";
+constexpr const char* kKeyHintChooseKeys = "<b menuaction=left></b><b menuaction=right></b> <b menuaction=buttonA></b>";
 
 // The Japanese portraits of four bundles, unless the body of the character is swapped.
 struct JapanesePortrait {
@@ -433,8 +436,8 @@ void DialogueManager::CreateBox() {
     m_arrow->SetPosition(m_arrowHome);
     m_arrow->SetVisible(false);
     m_keyHint = new tbTextComponent();
-    m_keyHint->Init(m_renderPass, kFontPath, kKeyHintNext, m_textColour, true, kKeyHintWidth, 0.0f, nullptr,
-                    kKeyHintAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_keyHint->Init(m_renderPass, kFontPath, "", m_textColour, true, kKeyHintWidth, 0.0f, nullptr, kKeyHintAlign, 1.0f,
+                    1.0f, 1.0f, 0, 0, false, 0);
     m_keyHint->SetPosition(m_arrowHome - tbVector3(kKeyHintGap, kKeyHintDrop, 0.0f));
     m_keyHint->SetVisible(false);
     m_keyHintChoices = false;
@@ -445,7 +448,9 @@ void DialogueManager::UpdateKeyHint(bool shown, bool choices, f32 dt) {
     if (!m_keyHint) return;
     // Set again each time it shows, so a page starts from the tags and bindings of the moment.
     if (shown && (!m_keyHint->IsVisible() || choices != m_keyHintChoices)) {
-        m_keyHint->SetText(choices ? kKeyHintChoose : kKeyHintNext);
+        const int32 row = FindRow(choices ? kKeyHintChooseRow : kKeyHintNextRow);
+        const char* words = row != tbStringTableFormat::kInvalidIndex ? RowText(row) : "";
+        m_keyHint->SetText(words[0] ? words : (choices ? kKeyHintChooseKeys : kKeyHintNextKeys));
         m_keyHintChoices = choices;
     }
     m_keyHint->SetPosition(m_arrow->GetPosition() - tbVector3(kKeyHintGap, kKeyHintDrop, 0.0f));
@@ -906,7 +911,9 @@ void DialogueManager::CloseNow() {
 
 bool DialogueManager::IsFinished() const { return (!m_cardMatch || m_cardMatch->IsDone()) && IsAtEnd(); }
 
-bool DialogueManager::HasRow(const char* key) const { return key && FindRow(key) != tbStringTableFormat::kInvalidIndex; }
+bool DialogueManager::HasRow(const char* key) const {
+    return key && FindRow(key) != tbStringTableFormat::kInvalidIndex;
+}
 
 bool DialogueManager::HasEntry(const char* name) const {
     return m_currentTrigger && name && std::strcmp(m_currentTrigger, name) == 0;

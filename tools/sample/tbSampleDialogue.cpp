@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 #include "core/tbHash.h"
 #include "data/tbStringTableFormat.h"
@@ -1031,6 +1032,17 @@ std::vector<uint8> DialogueTable() {
         for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) cells.push_back(row.text);
         cells.push_back(row.key);
         writer.AddRow(row.key, cells, &error, Hashes(cells));
+    }
+    // The keys a page and a question take, named under the box.
+    const std::pair<const char*, const char*> keyHints[] = {
+        {"dialogue_keys_next", "<b menuaction=buttonA></b> Next"},
+        {"dialogue_keys_choose",
+         "<b menuaction=left></b><b menuaction=right></b> Choose  <b menuaction=buttonA></b> Confirm"}};
+    for (const auto& [key, text] : keyHints) {
+        std::vector<std::string> cells = {"", "", "", "", "", ""};
+        for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) cells.push_back(text);
+        cells.push_back(key);
+        writer.AddRow(key, cells, &error, Hashes(cells));
     }
     // Each fighter's versus story opens with its line, spoken again before the rival's fight.
     for (int32 fighter = 0; fighter < tbSampleDevScreens::kFighterCount; ++fighter) {
