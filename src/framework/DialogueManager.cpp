@@ -1289,12 +1289,13 @@ void DialogueManager::BuildChoicePrompt(const DialogueLine& page) {
     m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
     m_cursor->SetRenderPass(m_renderPass);
     MoveCursorToSelection();
-    // The answers alone do not say which key picks one: the confirm key's glyph takes the
-    // continue arrow's corner, which a question leaves empty.
+    // The answers alone do not say which key picks one: the confirm key's glyph stands at the
+    // end of their row, below the continue arrow's corner, which a question leaves empty.
     m_answerKey = new tbTextComponent();
     m_answerKey->Init(m_renderPass, kFontPath, kAnswerKeyText, m_textColour, true, 6.0f, 0.0f, nullptr, kChoiceAlign,
                       1.0f, 1.0f, 1.0f, 0, 0, false, 0);
-    m_answerKey->SetPosition(m_arrow ? m_arrow->GetPosition() : m_arrowHome);
+    const tbVector3 corner = m_arrow ? m_arrow->GetPosition() : m_arrowHome;
+    m_answerKey->SetPosition(tbVector3(corner.x - 0.6f, m_choices[0].text->GetPosition().y, corner.z));
     m_answerKey->Update(0.0f);
 }
 
