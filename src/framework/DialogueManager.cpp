@@ -886,6 +886,8 @@ void DialogueManager::DeleteLines() {
     m_promptBuilt = false;
     delete m_cursor;
     m_cursor = nullptr;
+    delete m_answerKey;
+    m_answerKey = nullptr;
     m_lineIndex = 0;
     m_lineCount = 0;
 }
@@ -1133,6 +1135,7 @@ void DialogueManager::UpdateStep(f32 dt) {
             if (choice.text) choice.text->Update(dt);
         }
         if (m_cursor) m_cursor->Update(dt);
+        if (m_answerKey) m_answerKey->Update(dt);
 
         if (m_promptBuilt && m_choiceCount > 0) {
             const int32 before = m_selection;
@@ -1330,6 +1333,14 @@ void DialogueManager::BuildChoicePrompt(const DialogueLine& page) {
     m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
     m_cursor->SetRenderPass(m_renderPass);
     MoveCursorToSelection();
+    // The answers alone do not say which key picks one: the confirm key's glyph stands at the
+    // end of their row, below the continue arrow's corner, which a question leaves empty.
+    m_answerKey = new tbTextComponent();
+    m_answerKey->Init(m_renderPass, kFontPath, kAnswerKeyText, m_textColour, true, 6.0f, 0.0f, nullptr, kChoiceAlign,
+                      1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    const tbVector3 corner = m_arrow ? m_arrow->GetPosition() : m_arrowHome;
+    m_answerKey->SetPosition(tbVector3(corner.x - 0.6f, m_choices[0].text->GetPosition().y, corner.z));
+    m_answerKey->Update(0.0f);
 }
 
 void DialogueManager::MoveCursorToSelection() {

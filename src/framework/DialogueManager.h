@@ -45,6 +45,8 @@ public:
     static constexpr f32 kTextBoxWidth = 34.0f;
     static constexpr uint32 kTextAlign = 0x51;
     static constexpr uint32 kChoiceAlign = 0x54;
+    /// Start answers a question (the face buttons do too), and is the keyboard's Return.
+    static constexpr const char* kAnswerKeyText = "<b menuaction=start></b>";
 
     static constexpr const char* kFontPath = "fonts/pressStart_8.fnt";
     static constexpr const char* kDialogueTablePath = "loctext/dialogue.stb";
@@ -189,6 +191,8 @@ public:
     int32 GetLineCount() const { return int32(m_lineCount); }
     const DialogueLine* GetLine(int32 index) const;
     int32 GetChoiceCount() const { return m_choiceCount; }
+    /// The key glyph that stands where the page's continue arrow would while a question waits.
+    const tbTextComponent* GetAnswerKeyText() const { return m_answerKey; }
     bool HasChoicePrompt() const { return m_promptBuilt; }
     const Choice& GetChoice(int32 index) const { return m_choices[index]; }
     int32 GetSelection() const { return m_selection; }
@@ -301,6 +305,7 @@ private:
     int32 m_selection = 0;
     bool m_promptBuilt = false;
     CornerCursor* m_cursor = nullptr;
+    tbTextComponent* m_answerKey = nullptr;
     tbTransformComponent m_cursorAnchor;
 
     TiledRectAnim* m_boxes[kBoxCount] = {};

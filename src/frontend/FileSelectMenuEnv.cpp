@@ -386,11 +386,14 @@ bool FileSelectMenuEnv::CanChangeSelection(uint32, uint32 toId) {
     return !m_bLocked;
 }
 
+bool FileSelectMenuEnv::IsQuestionState(int32 state) {
+    return state == kFileState_Confirm || state == kFileState_GamePlusConfirm || state == kFileState_DeleteAllConfirm ||
+           state == kFileState_CheatConfirm || state == kFileState_BodyQuestion;
+}
+
 void FileSelectMenuEnv::OnSelectionChanged(uint32 id) {
     const int32 state = m_state.GetState();
-    if (m_bStateEntered &&
-        (state == kFileState_Confirm || state == kFileState_GamePlusConfirm || state == kFileState_DeleteAllConfirm ||
-         state == kFileState_CheatConfirm || state == kFileState_BodyQuestion)) {
+    if (m_bStateEntered && IsQuestionState(state)) {
         if (!m_state.IsFirstFrameInState()) Play(kSound_Move);
         return;
     }
@@ -607,6 +610,12 @@ void FileSelectMenuEnv::OnSecondaryAction(uint32) {
 
 void FileSelectMenuEnv::OnCancelAction(uint32 id) {
     if (InputBlocked() || m_state.IsStatePending()) return;
+    // Return is this screen's start, so select is read without it; in a question that would
+    // leave the keyboard's confirm key dead, so there Return answers with the chosen item.
+    if (IsQuestionState(m_state.GetState())) {
+        if (const uint32 chosen = m_pMenuManager->GetSelectedId()) OnSelectAction(chosen);
+        return;
+    }
     if (m_state.GetState() != kFileState_Slots || m_mode != kFileMode_Normal) return;
     const SaveData* record = SlotRecord(SlotOfItem(id, m_page));
     if (record && InUse(*record) && IsFileCleared(*record)) m_state.SetState(kFileState_GamePlusConfirm);

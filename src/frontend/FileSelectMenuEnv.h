@@ -116,6 +116,9 @@ public:
     void OnSecondaryAction(uint32 id) override;
     void OnSelectionChanged(uint32 id) override;
     void OnCancelAction(uint32 id) override;
+    /// The dialogs that ask a question with two answers (start, delete, copy, new game plus,
+    /// cheat, bodies).
+    static bool IsQuestionState(int32 state);
     void OnPageAction(int32 direction) override;
 
     // tbStateListener.

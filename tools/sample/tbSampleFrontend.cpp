@@ -111,19 +111,22 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"file_header_copy", "COPY WHICH FILE?"},
         {"file_empty", "NEW FILE"},
         {"file_panel", " "},
-        {"file_help_delete", "Delete a file, or every file."},
-        {"file_help_copy", "Copy a file onto another slot."},
+        // Copy, delete and delete all are stops of the cursor, run by select while it rests on
+        // them: their panels, shown only then, name that key; the labels name none, since the
+        // same key on a file starts it.
+        {"file_help_delete", "<b menuaction=selectMenuBPadOnly></b> Delete a file, or every file."},
+        {"file_help_copy", "<b menuaction=selectMenuBPadOnly></b> Copy a file onto another slot."},
         {"file_help_page", "Show the other ten files."},
         {"file_help_delete_all", "Delete every file."},
+        {"file_help_delete_all_key", "<b menuaction=selectMenuBPadOnly></b> Delete every file."},
         {"file_side_left", "<"},
         {"file_side_right", ">"},
         {"file_game_plus_hint", "<b menuaction=start></b> New game plus"},
-        // Each command names its key: the page buttons flip from anywhere, the others are
-        // chosen with select, which here is not Return: Return is this screen's start.
+        // The page buttons flip from anywhere, so the page command names its key.
         {"file_page", "<b menuaction=buttonR></b> PAGE"},
-        {"file_copy", "<b menuaction=selectMenuBPadOnly></b> COPY"},
-        {"file_delete", "<b menuaction=selectMenuBPadOnly></b> DELETE"},
-        {"file_delete_all", "<b menuaction=selectMenuBPadOnly></b> DELETE ALL"},
+        {"file_copy", "COPY"},
+        {"file_delete", "DELETE"},
+        {"file_delete_all", "DELETE ALL"},
         {"file_game_cleared", "CLEARED"},
         {"file_game_plus", "NEW GAME+"},
         {"file_charselect_title", "CHOOSE YOUR HERO"},
@@ -138,7 +141,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"file_confirm_delete_all", "DELETE EVERY FILE"},
         {"file_confirm_coop", "This hero plays alone."},
         {"file_confirm_single", "PLAY ALONE"},
-        {"file_body_question", "Choose bodies and pronouns?"},
+        // Return is this screen's start; in its questions it answers like select.
+        {"file_body_question", "Choose bodies and pronouns?\n<b menuaction=start></b> Answer"},
         {"file_yes", "YES"},
         {"file_no", "NO"},
         {"file_name_cheat_desc", "This name is a cheat. Feats are switched off."},
@@ -380,7 +384,7 @@ std::vector<Page> FileSelectPages() {
                tbSampleFrontendMakeItem("help_delete", 9, "file_help_delete", 0.0f, 0.0f),
                tbSampleFrontendMakeItem("help_copy", 10, "file_help_copy", 0.0f, 0.0f),
                tbSampleFrontendMakeItem("help_page", 11, "file_help_page", 0.0f, 0.0f),
-               tbSampleFrontendMakeItem("help_delete_all", 12, "file_help_delete_all", 0.0f, 0.0f),
+               tbSampleFrontendMakeItem("help_delete_all", 12, "file_help_delete_all_key", 0.0f, 0.0f),
                tbSampleFrontendMakeItem("panel", 13, "file_panel", 0.0f, -1.0f)}};
     // The side marks and the hint follow the last campaign played: one copy per variant.
     for (uint32 variant = 1; variant <= 4; ++variant) {

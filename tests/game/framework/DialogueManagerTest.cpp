@@ -348,6 +348,9 @@ TEST_F(DialogueManagerTest, ChoicesMoveWrapGoBackAndConfirm) {
         EXPECT_STREQ(Dm().GetChoice(i).target, targets[i]);
     }
     EXPECT_LT(Dm().GetChoice(0).text->GetPosition().x, Dm().GetChoice(1).text->GetPosition().x);
+    // The question names the key that answers it.
+    ASSERT_NE(Dm().GetAnswerKeyText(), nullptr);
+    EXPECT_NE(std::strstr(Dm().GetAnswerKeyText()->GetText(), "<b menuaction=start>"), nullptr);
     const int32 moves[][2] = {{kKeyRight, 1}, {kKeyLeft, 0}, {kKeyLeft, 2}, {kKeyRight, 0}, {kKeyRight, 1}};
     for (const auto& move : moves) {
         Press(move[0]);
@@ -375,6 +378,7 @@ TEST_F(DialogueManagerTest, ChoicesMoveWrapGoBackAndConfirm) {
     Press(kKeyStart);  // start confirms with a prompt and does not skip
     EXPECT_TRUE(Dm().IsRunning());
     EXPECT_FALSE(Dm().HasChoicePrompt());
+    EXPECT_EQ(Dm().GetAnswerKeyText(), nullptr) << "the key goes with its question";
     EXPECT_EQ(PageText(0), "Elder: Bless you! The mill is past the bridge.");
     EXPECT_TRUE(Dm().HasEntry("TriggerElderThanks"));
     EXPECT_FALSE(Dm().IsFastRevealing());

@@ -312,10 +312,11 @@ TEST_F(FileSelectMenuEnvTest, NewGamePlusNeedsAReleaseBeforeTheHold) {
     WaitFor(env, Env::kFileState_GamePlusConfirm);
     ASSERT_EQ(env->GetState(), Env::kFileState_GamePlusConfirm);
     Frames(3);
-    // The press that answers the question is still held when the hold dialog opens.
+    // Return answers the question, and is still held when the hold dialog opens.
+    env->GetMenu()->SetSelection(Env::kItem_GamePlusYes, true, false);
+    Frames(1);
     m_input.Key(SDL_SCANCODE_RETURN, true);
     Frames(1);
-    env->OnSelectAction(Env::kItem_GamePlusYes);
     WaitFor(env, Env::kFileState_GamePlusHold);
     ASSERT_EQ(env->GetState(), Env::kFileState_GamePlusHold);
     Frames(90);
@@ -420,13 +421,28 @@ TEST_F(FileSelectMenuEnvTest, CommandsShowTheirKeysAndTheCornerHintStaysInItsPan
     ASSERT_NE(env, nullptr);
     env->OnSelectAction(36);  // delete mode: all four commands stand in their row
     Frames(2);
-    // Page, copy, delete and delete all: each text holds the glyph of the key that runs it.
-    for (uint32 id = 34; id <= 37; ++id) {
+    auto textOf = [&](uint32 id) -> const char* {
         const tbMenuItem* item = env->GetMenu()->FindItemById(id);
-        ASSERT_NE(item, nullptr) << id;
-        const tbTextComponent* text = item->FindComponent<tbTextComponent>();
-        ASSERT_NE(text, nullptr) << id;
-        EXPECT_NE(std::strstr(text->GetText(), "<b "), nullptr) << id << ": " << text->GetText();
+        const tbTextComponent* text = item ? item->FindComponent<tbTextComponent>() : nullptr;
+        return text ? text->GetText() : nullptr;
+    };
+    // The page buttons flip from anywhere: the page command names them.
+    ASSERT_NE(textOf(Env::kItem_Page), nullptr);
+    EXPECT_NE(std::strstr(textOf(Env::kItem_Page), "<b menuaction=buttonR>"), nullptr) << textOf(Env::kItem_Page);
+    // Copy, delete and delete all are run by select with the cursor on them, and select on a
+    // file starts it: their labels name no key, their help panels (shown only while the cursor
+    // rests there) name select, as this screen reads it.
+    constexpr struct { uint32 command, panel; } kCursorCommands[] = {
+        {Env::kItem_Copy, 10}, {Env::kItem_DeleteMode, 9}, {Env::kItem_DeleteAll, 12}};
+    for (const auto& c : kCursorCommands) {
+        ASSERT_NE(textOf(c.command), nullptr) << c.command;
+        EXPECT_EQ(std::strstr(textOf(c.command), "<b "), nullptr) << c.command << ": " << textOf(c.command);
+        env->GetMenu()->SetSelection(c.command, true, true);
+        Frames(2);
+        ASSERT_NE(textOf(c.panel), nullptr) << c.panel;
+        EXPECT_TRUE(env->GetMenu()->FindItemById(c.panel)->IsVisible()) << c.panel;
+        EXPECT_NE(std::strstr(textOf(c.panel), "<b menuaction=selectMenuBPadOnly>"), nullptr)
+            << c.panel << ": " << textOf(c.panel);
     }
     // The corner hint's key and caption end before the panel's right border tile.
     const FiglinkDisplay* corner = env->GetFiglinkDisplay();
@@ -436,6 +452,41 @@ TEST_F(FileSelectMenuEnvTest, CommandsShowTheirKeysAndTheCornerHintStaysInItsPan
     const TiledRectAnim* panel = corner->GetFrame();
     const f32 innerRight = panel->GetPosition().x + 1.6f * f32(panel->GetWidth() - 1);
     EXPECT_LE(hint->GetPosition().x + 0.5f * hint->GetTextWidth(), innerRight) << hint->GetText();
+}
+
+TEST_F(FileSelectMenuEnvTest, ReturnAnswersTheQuestionsWhoseTextNamesIt) {
+    Env* env = Open();
+    ASSERT_NE(env, nullptr);
+    // A first-hero file up to its body question.
+    env->OnSelectAction(Env::kItem_FirstSlot);
+    WaitFor(env, Env::kFileState_CharacterSelect);
+    ASSERT_NE(env->GetCharacterSelect(), nullptr);
+    Frames(30);
+    env->GetCharacterSelect()->OnSelectAction(100);
+    WaitFor(env, Env::kFileState_NameEntry);
+    ASSERT_NE(env->GetNameEntry(), nullptr);
+    env->GetNameEntry()->OnSelectAction(NameEntryPrompt::kNameKey_End);
+    WaitFor(env, Env::kFileState_BodyQuestion);
+    ASSERT_EQ(env->GetState(), Env::kFileState_BodyQuestion);
+    Frames(2);
+    const tbMenuItem* question = env->GetMenu()->FindItemById(83);
+    ASSERT_NE(question, nullptr);
+    const tbTextComponent* text = question->FindComponent<tbTextComponent>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(std::strstr(text->GetText(), "<b menuaction=start>"), nullptr) << text->GetText();
+    Press(SDL_SCANCODE_RETURN);
+    WaitFor(env, Env::kFileState_Slots);
+    EXPECT_EQ(env->GetState(), Env::kFileState_Slots) << "Return answered the question's no";
+    EXPECT_STRNE(g_saveRecord.rSaveSlots[0].m_rPlayerName, "");
+
+    // The start confirmation: Return answers with the answer under the cursor.
+    Frames(2);
+    env->OnSelectAction(Env::kItem_FirstSlot);
+    WaitFor(env, Env::kFileState_Confirm);
+    ASSERT_EQ(env->GetState(), Env::kFileState_Confirm);
+    Frames(3);
+    Press(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(env->IsLocked()) << "Return started the file";
 }
 
 TEST_F(FileSelectMenuEnvTest, OtherHeroesSkipTheBodyQuestionAndBackReturns) {
