@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GlyphActions.h"
 #include "anim/tbAnimComponent.h"
 #include "core/tbHash.h"
 #include "framework/BodySwap.h"
@@ -390,19 +391,9 @@ TEST_F(DialogueManagerTest, TheKeyLineNamesTheBoundKeysOfAPageAndOfAQuestion) {
     ASSERT_NE(controller, nullptr);
     // Each glyph of the line as "action=code", the code it shows against the one bound.
     auto keys = [&] {
-        std::string out;
         const tbTextComponent* hint = Dm().GetKeyHint();
         if (!hint || !hint->IsVisible()) return std::string("hidden");
-        if (tbList* tags = hint->GetFormatTags()) {
-            tags->ForEach<tbTextTag>([&](tbTextTag* tag) {
-                if (tag->m_type != tbTextTag::kType_Game) return;
-                const InputButtonAnim* glyph = static_cast<ButtonGlyphTag*>(tag)->GetGlyph();
-                const char* action = glyph->GetAction();
-                const bool bound = glyph->GetCode() == controller->GetBindingCode(action, true, 0);
-                out += std::string(out.empty() ? "" : " ") + action + (bound ? "" : "(unbound)");
-            });
-        }
-        return out;
+        return GlyphActions(*hint, *controller);
     };
     Dm().ShowDialogue(tbSampleDialogue::kChainKey, false, false);
     Frame();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GameTextTagsScope.h"
+#include "GlyphActions.h"
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "VersusScreenTest.h"
@@ -104,17 +105,7 @@ TEST_F(BattleGameOverTest, AKeyLineNamesTheBoundKeysThatChooseAndConfirm) {
     tbController* controller = tbInput::GetControllerForPlayer(0);
     ASSERT_NE(controller, nullptr);
     auto keys = [&] {
-        std::string out;
-        if (tbList* tags = scene->GetKeys()->GetFormatTags()) {
-            tags->ForEach<tbTextTag>([&](tbTextTag* tag) {
-                if (tag->m_type != tbTextTag::kType_Game) return;
-                const InputButtonAnim* glyph = static_cast<ButtonGlyphTag*>(tag)->GetGlyph();
-                const char* action = glyph->GetAction();
-                const bool bound = glyph->GetCode() == controller->GetBindingCode(action, true, 0);
-                out += std::string(out.empty() ? "" : " ") + action + (bound ? "" : "(unbound)");
-            });
-        }
-        return out;
+        return GlyphActions(*scene->GetKeys(), *controller);
     };
     EXPECT_TRUE(scene->GetKeys()->IsVisible());
     EXPECT_EQ(keys(), "left right buttonA");

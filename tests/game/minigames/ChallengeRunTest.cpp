@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameTextTagsScope.h"
+#include "GlyphActions.h"
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/ButtonGlyphTag.h"
@@ -142,17 +143,7 @@ TEST_F(ChallengeRunTest, ADeathFailsTheChallengeAndTheRetryMenuFollows) {
         tbMenuItem* item = manager->GetRetryMenu()->FindItemById(ChallengeManager::kKeysItem);
         const tbTextComponent* text = item ? item->FindComponent<tbTextComponent>() : nullptr;
         if (!text) return std::string("none");
-        std::string out;
-        if (tbList* tags = text->GetFormatTags()) {
-            tags->ForEach<tbTextTag>([&](tbTextTag* tag) {
-                if (tag->m_type != tbTextTag::kType_Game) return;
-                const InputButtonAnim* glyph = static_cast<ButtonGlyphTag*>(tag)->GetGlyph();
-                const char* action = glyph->GetAction();
-                const bool bound = glyph->GetCode() == controller->GetBindingCode(action, true, 0);
-                out += std::string(out.empty() ? "" : " ") + action + (bound ? "" : "(unbound)");
-            });
-        }
-        return out;
+        return GlyphActions(*text, *controller);
     };
     EXPECT_EQ(keys(), "up down selectMenu");
     const int32 confirm = controller->GetBindingCode("selectMenu", true, 0);
