@@ -148,10 +148,13 @@ void Warp::UpdatePrompt(f32 dt) {
 void Warp::Update(float dt) {
     m_promptCooldown = m_promptCooldown > dt ? m_promptCooldown - dt : 0.0f;
     const bool demo = g_saveSlot.uPlayerType == kPlayerType_Zova && g_sessionManager.IsFlagSet(kDemoFlag);
-    // An encounter's warp opens once its foes are beaten.
-    const gkEnv* here = dynamic_cast<const gkEnv*>(GetEnv());
-    const bool foesLeft = here && here->IsModeEncounter() && AnyEnemyStanding(GetEnv());
-    if (!demo && !foesLeft && !IsLocked(GetEnv()) && HasPlayerInside()) {
+    // An encounter's warp opens once its foes are beaten; asked only with a hero inside, so that
+    // the enemies are not walked every frame.
+    const auto foesLeft = [this] {
+        const gkEnv* here = dynamic_cast<const gkEnv*>(GetEnv());
+        return here && here->IsModeEncounter() && AnyEnemyStanding(GetEnv());
+    };
+    if (!demo && !IsLocked(GetEnv()) && HasPlayerInside() && !foesLeft()) {
         if (!tbGameFlow::IsChangingState()) {
             gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
             if (screen && screen->IsModeChallenge() && screen->GetChallengeManager()) {
