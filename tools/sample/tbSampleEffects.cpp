@@ -174,6 +174,8 @@ bool Write(const std::string& folder, std::string* error) {
     // The reaper's stomps break blocks with its plain spark; his wall kick pushes off with a flip.
     bundles["effects/downThrustSpak.anb"].insert("blockBreak");
     bundles["effects/flipSpak.anb"].insert("wallKickOut");
+    // The alchemist's bombs burst their bubble casing when it pops.
+    bundles["effects/bubbleBurst.anb"].insert("bubble_burst");
     // The splash screen's sparkles play their own opening.
     bundles["effects/pickupSparkle.anb"].insert("sparkleIn");
     // The looks the particle presets draw their particles from.
