@@ -178,7 +178,8 @@ BattlePlayerMenu::~BattlePlayerMenu() {
 // ---- layout and lookups --------------------------------------------------------------------
 
 namespace {
-constexpr uint32 kLayoutRed = 0xFFFF3030u;
+// Red in the lowest byte, as every drawn colour.
+constexpr uint32 kLayoutRed = 0xFF3030FFu;
 /// Buttons a device kind keeps for itself.
 struct LayoutKindButtons {
     int32 kind;
