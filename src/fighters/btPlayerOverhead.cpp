@@ -32,7 +32,8 @@
 
 namespace {
 
-constexpr uint32 kOverheadBlue = 0xFF0000FFu, kOverheadRed = 0xFFFF0000u, kOverheadBlack = 0xFF000000u;
+// Light colours hold red in the lowest byte, as the lighting device reads them.
+constexpr uint32 kOverheadBlue = 0xFFFF0000u, kOverheadRed = 0xFF0000FFu, kOverheadBlack = 0xFF000000u;
 constexpr uint32 kOverheadWhite = 0xFFFFFFFFu, kOverheadLivesBlink = 0xFF0038FCu;
 constexpr f32 kOverheadLightPeriod = 0.2f, kOverheadLightOn = 0.1f;
 constexpr f32 kOverheadLivesPeriod = 0.3f, kOverheadLivesOn = 0.15f;

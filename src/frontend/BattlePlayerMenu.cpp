@@ -64,6 +64,8 @@ constexpr f32 kBoxLevelArrowX = 1.6f;
 constexpr f32 kBoxPaletteArrowX = 3.0f, kBoxPaletteArrowY = 2.4f;
 constexpr f32 kBoxQuarterTurn = 1.5707964f;
 constexpr f32 kBoxPromptWidth = 11.0f;
+/// The room left between the fighter icon's foot and a prompt moved under it.
+constexpr f32 kBoxPromptIconGap = 0.3f;
 /// Win badge frames by the lowest count each starts at.
 constexpr int32 kBoxBadgeSteps[] = {1, 5, 10, 25, 50, 75};
 
@@ -121,7 +123,8 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     m_teamLabel = BoxMakeText(this, m_position + tbVector3(-2.6f, -3.6f, -1.0f), 0);
     // The prompts are centred on the box and wrapped inside its frame: a long one (the call to
     // pick a computer's fighter) would otherwise run on under the character grid beside it.
-    m_prompt = BoxMakeText(this, m_position + tbVector3(0.0f, 0.4f, -1.0f), kBoxPromptAlign, kBoxPromptWidth);
+    m_promptHome = m_position + tbVector3(0.0f, 0.4f, -1.0f);
+    m_prompt = BoxMakeText(this, m_promptHome, kBoxPromptAlign, kBoxPromptWidth);
     m_levelValue = BoxMakeText(this, m_position + tbVector3(0.0f, -0.6f, -1.0f), kBoxLevelAlign);
     // The palette arrows round the fighter icon: left, right, up, down.
     const tbVector3 iconAt = m_icon->GetPosition();
@@ -175,7 +178,8 @@ BattlePlayerMenu::~BattlePlayerMenu() {
 // ---- layout and lookups --------------------------------------------------------------------
 
 namespace {
-constexpr uint32 kLayoutRed = 0xFFFF3030u;
+// Red in the lowest byte, as every drawn colour.
+constexpr uint32 kLayoutRed = 0xFF3030FFu;
 /// Buttons a device kind keeps for itself.
 struct LayoutKindButtons {
     int32 kind;
@@ -308,6 +312,20 @@ void BattlePlayerMenu::ShowPrompt(const char* text, uint32 colour) {
     m_prompt->SetText(text ? text : "");
     m_prompt->SetColor(colour);
     m_prompt->SetVisible(m_visible);
+}
+
+void BattlePlayerMenu::ShowPromptUnderIcon(const char* text, uint32 colour) {
+    ShowPrompt(text, colour);
+    if (!m_prompt || !m_icon) return;
+    // The box keeps showing its own fighter while its player sets up a computer elsewhere:
+    // the line goes under the picture, not across it.
+    f32 top = m_promptHome.y;
+    const tbVector3 size = m_icon->GetFrameSize();
+    if (size.y > 0.0f) {
+        const f32 foot = m_icon->GetPosition().y + m_icon->GetFrameCenter().y * 0.1f - size.y * 0.05f;
+        top = std::min(top, foot - kBoxPromptIconGap);
+    }
+    m_prompt->SetPosition(tbVector3(m_promptHome.x, top, m_promptHome.z));
 }
 
 bool BattlePlayerMenu::IsSettled() const {
@@ -700,7 +718,7 @@ void BattlePlayerMenu::OnEnterState() {
         case kState_AddingComputer: {
             char text[128];
             TextFormat::Format(text, sizeof(text), Text("battle_ai_choose"), {m_playerIndex + 1});
-            ShowPrompt(text, SlotColor());
+            ShowPromptUnderIcon(text, SlotColor());
             m_waitingForComputer = true;
             if (m_screen && !m_screen->MoveToOtherBox(m_playerIndex, -1, 1, kMove_Any)) {
                 m_waitingForComputer = false;
@@ -711,7 +729,7 @@ void BattlePlayerMenu::OnEnterState() {
         }
         case kState_ComputerDone:
             Play(kSound_ComputerDone);
-            ShowPrompt(Text("battle_ai_choose_done"), SlotColor());
+            ShowPromptUnderIcon(Text("battle_ai_choose_done"), SlotColor());
             break;
         case kState_ComputerJoin:
             SetJoinTexts();
@@ -866,6 +884,7 @@ void BattlePlayerMenu::OnExitState() {
     if (m_prompt) {
         m_prompt->SetText("");
         m_prompt->SetColor(kWhite);
+        m_prompt->SetPosition(m_promptHome);
     }
     if (m_levelValue) m_levelValue->SetVisible(false);
     ShowLevelArrows(false);

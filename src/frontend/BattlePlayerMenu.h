@@ -243,6 +243,8 @@ private:
     void UpdateTransition(f32 dt);
     void Leave();
     void ShowPrompt(const char* text, uint32 colour);
+    /// The prompt, moved under the fighter icon the box still shows.
+    void ShowPromptUnderIcon(const char* text, uint32 colour);
     void BuildLayoutList();
     void RefreshLayoutText();
     void UpdateBindPrompt();
@@ -278,6 +280,8 @@ private:
     tbTextComponent* m_levelLabel = nullptr;
     tbTextComponent* m_joinLabel = nullptr;
     tbTextComponent* m_prompt = nullptr;
+    /// Where the prompt stands unless a state moves it: centred on the box.
+    tbVector3 m_promptHome;
     tbTextComponent* m_levelValue = nullptr;
     tbAnimComponent* m_levelArrows[2] = {};
     tbAnimComponent* m_paletteArrows[4] = {};

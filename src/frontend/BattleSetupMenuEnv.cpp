@@ -864,11 +864,13 @@ bool BattleSetupMenuEnv::MoveToOtherBox(int32 owner, int32 fromBox, int32 step, 
     };
     int32 found = -1;
     bool foundIsComputer = false;
+    // A direction keeps to its line: left and right stay in the row, up and down in the
+    // column, and with nothing there the move is refused rather than jumping across.
     // Without a group there is nothing to keep to: only the pass over all boxes runs, which
     // prefers an empty box, so adding a computer beside one fills a new box instead of
     // reopening the computer already set up.
     const bool grouped = mode == BattlePlayerMenu::kMove_Row || mode == BattlePlayerMenu::kMove_Column;
-    for (int32 pass = grouped ? 0 : 1; pass < 2 && found < 0; ++pass) {
+    for (int32 pass = grouped ? 0 : 1; pass < (grouped ? 1 : 2) && found < 0; ++pass) {
         int32 computer = -1;
         for (int32 n = 1; n <= kBoxCount; ++n) {
             const int32 box = ((start + dir * n) % kBoxCount + kBoxCount) % kBoxCount;

@@ -21,8 +21,10 @@
 #include "input/tbInput.h"
 #include "menus/TextColorCycle.h"
 #include "frontend/BattleAdventureScreen.h"
+#include "math/tbMatrix4.h"
 #include "math/tbShape.h"
 #include "player/HudText.h"
+#include "render/tbCamera.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "render/tbShapeDraw.h"
@@ -66,6 +68,8 @@ constexpr f32 kUnlockShowStageFrameDepth = -9.9f;
 constexpr f32 kUnlockShowStageFrameHalfWidth = 8.5f;
 constexpr f32 kUnlockShowStageFrameHalfHeight = 4.15f;
 constexpr const char* kUnlockShowSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
+/// The stage's name stands as a caption under its frame, this far below the frame's edge.
+constexpr f32 kUnlockShowCaptionGap = 0.3f;
 
 bool UnlockShowIn(int32 entry, const int32* list, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -75,6 +79,27 @@ bool UnlockShowIn(int32 entry, const int32* list, size_t n) {
 }
 
 bool UnlockShowCjk(int32 language) { return language == 5 || (language >= 9 && language <= 11); }
+
+/// The height on the flat camera `flat`, at depth `z` and x 0, of the point `at` seen through
+/// the camera `seen`: the frame is drawn on the sprites' pass and the texts on their own, whose
+/// cameras need not share their units. False where either cannot tell.
+bool UnlockShowHeightOn(const tbCamera* seen, const tbCamera* flat, const tbVector3& at, f32 z, f32* out) {
+    if (!seen || !flat) return false;
+    tbMatrix4 a, b;
+    tbMatrix4::MultiplyNew(&a, seen->GetView(), seen->GetProjection());
+    tbMatrix4::MultiplyNew(&b, flat->GetView(), flat->GetProjection());
+    const f32* m = a.m;
+    const f32 w = m[12] * at.x + m[13] * at.y + m[14] * at.z + m[15];
+    if (std::fabs(w) < 1e-6f) return false;
+    const f32 ndc = (m[4] * at.x + m[5] * at.y + m[6] * at.z + m[7]) / w;
+    const f32* n = b.m;
+    const f32 across = n[5] - ndc * n[13];
+    if (std::fabs(across) < 1e-6f) return false;
+    const f32 y = (ndc * (n[14] * z + n[15]) - n[6] * z - n[7]) / across;
+    if (!std::isfinite(y)) return false;
+    *out = y;
+    return true;
+}
 
 }  // namespace
 
@@ -305,6 +330,7 @@ void BattleUnlockShowEnv::ShowOther() {
                 }
             }
             m_name->SetText(line);
+            PlaceStageCaption();
             m_name->SetVisible(true);
             if (stage && stage->previewAnim && m_stagePreview->CanPlaySequence(stage->previewAnim))
                 m_stagePreview->PlaySequence(stage->previewAnim, -1, 1.0f, true);
@@ -371,6 +397,20 @@ void BattleUnlockShowEnv::ShowOther() {
         }
     }
     m_title->SetVisible(true);
+}
+
+void BattleUnlockShowEnv::PlaceStageCaption() {
+    // Under the frame, never across the preview inside it.
+    const tbVector3 edge(0.0f, kUnlockShowStageFrameY - kUnlockShowStageFrameHalfHeight, kUnlockShowStageFrameDepth);
+    const f32 z = m_name->GetPosition().z;
+    // Where the cameras cannot tell, they are taken to share their units.
+    f32 top = edge.y;
+    UnlockShowHeightOn(passMenu.GetCamera(0), passTop.GetCamera(0), edge, z, &top);
+    top -= kUnlockShowCaptionGap;
+    m_name->LayOutNow();
+    // The position is not the first line's top: how far that lies from it the layout says.
+    const f32 lineTop = m_name->GetRenderObject().GetRenderCharCount() > 0 ? m_name->GetCharPosition(0).y : 0.0f;
+    m_name->SetPosition(tbVector3(0.0f, top - lineTop, z));
 }
 
 void BattleUnlockShowEnv::EnterState(int32 state) {

@@ -75,6 +75,8 @@ private:
     void EnterState(int32 state);
     void UpdateState(f32 before, f32 t, f32 dt);
     void ShowOther();
+    /// Puts the stage's name under its frame.
+    void PlaceStageCaption();
     void HideOtherPieces();
     void SetRayPalette(int32 palette);
     bool AdvancePressed() const;

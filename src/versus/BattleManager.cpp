@@ -233,7 +233,10 @@ int32 BattleManager::BringOnStoryOpponent() {
     setup->character = group->entries[entry].character;
     setup->computerLevel = kStoryOpponentLevels[difficulty < 0 ? 0 : (difficulty > 2 ? 2 : difficulty)];
     setup->temporary = 1;
-    group->current = entry;
+    // The index names the next opponent to come: the one brought on now is in the arena, and
+    // its knock-out brings on whoever follows it (itself again only when the next entry is
+    // its own character).
+    group->current = entry + 1;
     m_opponentSlot = slot;
     return slot;
 }

@@ -338,7 +338,7 @@ TEST_F(BattleMatchFlowTest, AStoryFightBringsOnTheFirstOpenOpponentOfItsLineUp) 
     ASSERT_NE(Fighter(1), nullptr) << "the opponent stands in the first free slot";
     EXPECT_EQ(BattleSettings::GetSlot(1)->character, 3) << "the beaten entry is passed";
     EXPECT_GT(BattleSettings::GetSlot(1)->computerLevel, 0);
-    EXPECT_EQ(group->current, 1);
+    EXPECT_EQ(group->current, 2) << "the index names the next to come";
     // The slot was the fight's own: leaving the arena empties it again.
     Enter(GAMESTATE_BATTLE_TITLE);
     EXPECT_EQ(BattleSettings::GetSlot(1)->character, BattleSettings::kNoCharacter);

@@ -360,6 +360,45 @@ TEST_F(btPlayerKnockOutTest, TheLineUpWalkRespawnsItsOwnCharacterAndStopsAtTheGr
     EXPECT_EQ(group->current, 1);
 }
 
+TEST_F(btPlayerKnockOutTest, EachKnockOutOfAStoryOpponentHandsTheSlotToTheNextEntry) {
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
+    // As the story map hands a stage over: the opponent twice in a row, then a second foe.
+    *group = BattleSettings::OpponentGroup();
+    group->count = 3;
+    group->entries[0] = {7, false, false, false};
+    group->entries[1] = {7, false, false, false};
+    group->entries[2] = {8, false, false, false};
+    EnterGym(1);
+    btPlayer* opponent = Fighter(1);
+    ASSERT_NE(opponent, nullptr);
+    ASSERT_EQ(opponent->GetCharacterType(), 7);
+    EXPECT_EQ(group->current, 1) << "the one in the arena is not the next to come";
+    // Its next entry is its own character: it comes back itself.
+    KnockOut(opponent);
+    Frame();
+    Trace(opponent, btPlayer::kStateRespawn, 900);
+    ASSERT_EQ(opponent->GetState().GetState(), btPlayer::kStateRespawn);
+    EXPECT_EQ(Fighter(1), opponent);
+    EXPECT_EQ(group->current, 2);
+    Trace(opponent, btPlayer::kStateIdle, 900);
+    for (int32 i = 0; i < 90; ++i) Frame();
+    opponent->SetProtectTime(0.0f);
+    // Its second knock-out is the entry's own: the second foe takes the slot.
+    KnockOut(opponent);
+    Frame();
+    btPlayer* next = nullptr;
+    for (int32 i = 0; i < 900 && !next; ++i) {
+        Frame();
+        btPlayer* now = Fighter(1);
+        if (now && now != opponent) next = now;
+    }
+    ASSERT_NE(next, nullptr) << "the slot still holds the first opponent";
+    EXPECT_EQ(next->GetCharacterType(), 8);
+    EXPECT_EQ(group->current, 3);
+    *group = BattleSettings::OpponentGroup();
+}
+
 TEST_F(btPlayerKnockOutTest, AStoryFightsAllyComesOnWithThePlayersFightsOnTheirSideAndNeverTakesTheOpponentsTurn) {
     BattleSettings::SetMode(BattleSettings::kKind_Story);
     BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
@@ -388,7 +427,7 @@ TEST_F(btPlayerKnockOutTest, AStoryFightsAllyComesOnWithThePlayersFightsOnTheirS
     Trace(ally, btPlayer::kStateRespawn, 900);
     EXPECT_EQ(ally->GetState().GetState(), btPlayer::kStateRespawn);
     EXPECT_EQ(Fighter(2), ally);
-    EXPECT_EQ(group->current, 0);
+    EXPECT_EQ(group->current, 1) << "the ally's knock-out leaves the line-up where it was";
     // The beaten opponent's place goes to the second foe, and when that one falls the ally is
     // never brought on in its place: the foe comes back itself.
     group->entries[0].beaten = true;

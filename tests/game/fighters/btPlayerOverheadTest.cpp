@@ -1,7 +1,7 @@
 // The fighter's pre-update and overhead display in the sample battle gym: the leader mark and
 // the crown by battle mode, place and target score, the lead among tied opponents, the lives
 // the display counts, the final blow's slow motion, the time slow's count and the controller
-// flash with reduced flashing.
+// flash with reduced flashing, and its blue and red blinks.
 #include <gtest/gtest.h>
 
 #include "SampleGameTest.h"
@@ -10,6 +10,7 @@
 #include "fighters/WinningCrownAnim.h"
 #include "fighters/btDefaultFighter.h"
 #include "framework/AssetManager.h"
+#include "framework/ControllerLight.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
 #include "framework/gkEnv.h"
@@ -19,6 +20,7 @@
 #include "player/HealthHUD.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
+#include "tbTestColours.h"
 
 namespace btPlayerOverheadTests {
 
@@ -253,6 +255,32 @@ TEST_F(btPlayerOverheadTest, ReducedFlashingBlinksTheControllerInBlackOnly) {
         }
         EXPECT_EQ(fighter->GetControllerFlashBlinks(), 3);
         EXPECT_EQ(m_manager->GetLightSlot(), 0) << "the flash ends holding the battle's light";
+    }
+}
+
+TEST_F(btPlayerOverheadTest, TheControllerBlinksBlueOrRedAsAsked) {
+    btPlayer* fighter = Fighter(0);
+    ASSERT_NE(fighter->GetController(), nullptr);
+    const int32 slot = tbInput::GetPlayerChannel(0);
+    const struct {
+        bool blue;
+        uint32 colour;
+    } cases[] = {{true, tbTestColours::kBlue}, {false, tbTestColours::kRed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blue ? "blue" : "red");
+        if (c.blue)
+            fighter->SetControllerBlue(0.6f);
+        else
+            fighter->SetControllerRed(0.6f);
+        bool lit = false, other = false;
+        for (int32 i = 0; i < 40; ++i) {
+            Frame();
+            const uint32 shown = ControllerLight::GetColor(slot);
+            lit = lit || shown == c.colour;
+            other = other || shown == (c.blue ? tbTestColours::kRed : tbTestColours::kBlue);
+        }
+        EXPECT_TRUE(lit);
+        EXPECT_FALSE(other);
     }
 }
 

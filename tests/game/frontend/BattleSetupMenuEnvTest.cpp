@@ -1831,6 +1831,49 @@ TEST_F(BattleSetupMenuEnvTest, ThreeComputersFillTheEmptyBoxesAndEveryBoxTextSta
     EXPECT_EQ(setup->GetBox(1)->GetMenuState(), BattlePlayerMenu::kState_ComputerEdit);
 }
 
+TEST_F(BattleSetupMenuEnvTest, AComputerBeingSetUpMovesAlongItsLineAndTheOwnersBoxKeepsItsFighterInSight) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    Frames(30);
+    Press(kConfirmKey, 30);
+    BattlePlayerMenu* owner = setup->GetBox(0);
+    ASSERT_TRUE(WaitForBox(owner, BattlePlayerMenu::kState_Choosing)) << owner->GetMenuState();
+    Press(SDL_SCANCODE_E, 30);
+    ASSERT_EQ(owner->GetMenuState(), BattlePlayerMenu::kState_AddingComputer);
+    // The owner's box still shows its fighter; the call to set up the computer stands clear
+    // of that picture, every laid-out glyph line of it.
+    const tbAnimComponent* icon = owner->GetIcon();
+    const tbTextComponent* prompt = owner->GetPrompt();
+    ASSERT_TRUE(icon->IsVisible());
+    ASSERT_GT(icon->GetFrameSize().y, 0.0f);
+    ASSERT_TRUE(prompt->IsVisible());
+    const int32 chars = prompt->GetRenderObject().GetRenderCharCount();
+    ASSERT_GT(chars, 0);
+    const f32 iconFoot = icon->GetPosition().y + icon->GetFrameCenter().y * 0.1f - icon->GetFrameSize().y * 0.05f;
+    const f32 iconHead = iconFoot + icon->GetFrameSize().y * 0.1f;
+    const f32 promptTop = prompt->GetPosition().y + prompt->GetCharPosition(0).y;
+    const f32 promptFoot = prompt->GetPosition().y + prompt->GetCharPosition(chars - 1).y - prompt->GetLineHeight();
+    EXPECT_TRUE(promptTop <= iconFoot + 1e-3f || promptFoot >= iconHead - 1e-3f)
+        << "\"" << prompt->GetText() << "\" spans " << promptFoot << " .. " << promptTop << ", the icon " << iconFoot
+        << " .. " << iconHead;
+    EXPECT_GT(promptFoot, owner->GetPlayerLabel()->GetPosition().y) << "above the player label";
+
+    // Left and right keep the set-up in its row: beside box 1 there is only the owner.
+    BattlePlayerMenu* computer = setup->GetBox(1);
+    ASSERT_EQ(computer->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
+    for (const int32 key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT}) {
+        Press(key, 10);
+        EXPECT_TRUE(computer->IsComputerSetup()) << "key " << key;
+        for (int32 i = 2; i < BattleSetupMenuEnv::kBoxCount; ++i)
+            EXPECT_FALSE(setup->GetBox(i)->IsComputerSetup()) << "key " << key << " moved it to box " << i;
+    }
+    // Down keeps to the column, where the box under it is free.
+    Press(SDL_SCANCODE_DOWN, 10);
+    EXPECT_FALSE(computer->IsComputerSetup());
+    EXPECT_TRUE(setup->GetBox(3)->IsComputerSetup());
+    EXPECT_EQ(setup->GetBox(3)->GetOwner(), 0);
+}
+
 TEST_F(BattleSetupMenuEnvTest, LockedFightersStandDimmedInTheGrid) {
     // A fresh save: the fighters still to be won are shown, and their boxes refuse them.
     BattleUnlocks::SetContentUnlockedForRun(false);

@@ -1,7 +1,7 @@
 // The versus unlock reveal: which entry comes next by category, the ray build-up (none for a
 // second fighter in a row), the stage quick lines and palette icon places, a save with
 // fighters, a stage and a palette presented once each in order, and the fallback stage shown
-// when nothing waits.
+// when nothing waits, and a stage's name drawn under its frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -139,6 +139,41 @@ TEST_F(BattleUnlockShowEnvTest, WithNothingWaitingTheFallbackStageIsShownAndStay
     Press(kConfirmKey);
     RunUntil(GAMESTATE_BATTLE_SETUP, 200, kUnlockShowFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
+}
+
+TEST_F(BattleUnlockShowEnvTest, AStagesNameStandsUnderItsPreviewNotOnIt) {
+    Enter(GAMESTATE_BATTLE_UNLOCKS_SHOW, 20, kUnlockShowFrame);
+    BattleUnlockShowEnv* screen = CurrentScreen<BattleUnlockShowEnv>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunTo(BattleUnlockShowEnv::kState_OtherShown));
+    StepFrames(2);
+    ASSERT_TRUE(screen->GetName()->IsVisible());
+    ASSERT_STRNE(screen->GetName()->GetText(), "");
+    RenderFrame();
+    // The frame's white edges as drawn, found down a column right of the name's letters.
+    const auto white = [](f32 x, f32 y) { return ScreenColour(x, y) == 0xFFFFFFu; };
+    const f32 column = 4.0f;
+    f32 top = 0.0f, bottom = 0.0f;
+    bool inside = false, found = false;
+    for (f32 y = 11.0f; y > -11.0f && !found; y -= 0.05f) {
+        if (!inside && white(column, y)) {
+            inside = true;
+            while (white(column, y)) y -= 0.05f;
+            top = y;
+        } else if (inside && white(column, y)) {
+            bottom = y + 0.05f;
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found) << "no frame drawn round the preview";
+    ASSERT_GT(top - bottom, 1.0f);
+    EXPECT_EQ(CountScreenLight(-3.0f, bottom + 0.1f, 3.0f, top - 0.1f), 0) << "letters on the preview";
+    // The name's lines start under the frame's lower edge, where their letters are drawn down from.
+    f32 outer = bottom;
+    while (white(column, outer - 0.05f)) outer -= 0.05f;
+    const tbTextComponent* name = screen->GetName();
+    ASSERT_GT(name->GetRenderObject().GetRenderCharCount(), 0);
+    EXPECT_LE(name->GetPosition().y + name->GetCharPosition(0).y, outer) << "the name stands over the frame";
 }
 
 }  // namespace
