@@ -1,6 +1,7 @@
 // The giant acolyte's challenge over the sample data through the game flow, played from the
 // keyboard: the reaper rides the course the giant lays, jumps its gaps and slashes, and stays in
-// the chase; beaten, the giant's fall ends the challenge cleared on the challenge screen.
+// the chase; beaten, the giant's fall ends the challenge cleared on the challenge screen. The boss
+// health stays drawn over the giant who hovers behind it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "bosses/GigaRirirBoss.h"
 #include "combat/CombatCore.h"
@@ -127,6 +129,24 @@ TEST_F(GigaRirirChallengeTest, TheReaperRidesTheCourseJumpsItsGapsAndStaysInTheC
     EXPECT_GE(m_jumps, 3) << "the course cut gaps to jump";
     EXPECT_GT(riding, frames / 2) << "most of the chase is spent on the rail";
     EXPECT_EQ(behind, 0) << "the view's left edge never leaves the hero behind";
+}
+
+TEST_F(GigaRirirChallengeTest, TheBossHealthIsDrawnOverTheGiant) {
+    ASSERT_TRUE(EnterFight()) << m_log.Text();
+    tbAnimComponent* figure = GR::GetInstance()->GetAnim();
+    ASSERT_NE(figure, nullptr);
+    // The boss health's bubbles (their orange, red lowest) as drawn over the course alone...
+    constexpr uint32 kBubble = 0x20a0f0u, kGiant = 0x4a3a7au;
+    figure->SetVisible(false);
+    RenderFrame();
+    const int32 alone = CountTargetColour(kBubble);
+    ASSERT_GT(alone, 0) << "the boss health shows";
+    // ...and with the giant hovering behind them, reaching up into the HUD: none is covered.
+    figure->SetVisible(true);
+    RenderFrame();
+    const GR* boss = GR::GetInstance();
+    EXPECT_EQ(DrawnColour(boss->GetPosition() + tbVector3(0.0f, 8.0f, 0.0f)), kGiant) << "the giant is drawn";
+    EXPECT_EQ(CountTargetColour(kBubble), alone) << "the giant hides none of the boss health";
 }
 
 /// Courses of these seeds once cost a key-only player the challenge: one swung on the rail just
