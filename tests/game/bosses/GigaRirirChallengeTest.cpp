@@ -1,6 +1,7 @@
 // The giant acolyte's challenge over the sample data through the game flow, played from the
 // keyboard: the reaper rides the course the giant lays, jumps its gaps and slashes, and stays in
-// the chase; beaten, the giant's fall ends the challenge cleared on the challenge screen.
+// the chase; beaten, the giant's fall ends the challenge cleared on the challenge screen. The boss
+// health stays drawn over the giant who hovers behind it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,12 +9,14 @@
 #include <cmath>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "bosses/GigaRirirBoss.h"
 #include "combat/CombatCore.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
 #include "framework/gkEnv.h"
+#include "math/tbRandom.h"
 #include "minigames/ChallengeManager.h"
 #include "minigames/ChallengeTable.h"
 #include "player/GrindRail.h"
@@ -33,6 +36,8 @@ constexpr int32 kSlashKey = SDL_SCANCODE_J;
 constexpr int32 kRailGrind = 115;
 /// How far ahead of the hero the chasing player lets the giant be before speeding the ride.
 constexpr f32 kReach = 5.0f;
+/// The length of one piece of the course.
+constexpr f32 kPiece = 3.2f;
 
 class GigaRirirChallengeTest : public SampleGameTest {
 protected:
@@ -72,20 +77,24 @@ protected:
         return true;
     }
     /// One frame played as a player would: jump as the rail runs out over a gap, and slash now
-    /// and then at what the giant sends. A chasing player also speeds the ride with Right until
-    /// the giant is within a slash, and jumps a little sooner for it. The jumps taken are counted.
+    /// and then at what the giant sends, but not on the last piece before a gap: a swing on the
+    /// rail holds the jump back until it ends, and the hero would drop off the rail's end. A
+    /// chasing player also speeds the ride with Right until the giant is within a slash, and
+    /// jumps a little sooner for it. The jumps taken are counted.
     void PlayFrame(bool chase = false) {
         const Player* hero = Hero();
         const GR* boss = GR::GetInstance();
         const bool faster = chase && hero && boss && boss->GetPosition().x - hero->GetPosition().x > kReach;
         m_input.Key(SDL_SCANCODE_RIGHT, faster);
-        if (hero && m_jumpHold == 0 && GapAhead(hero, chase ? 2.0f : 1.5f)) {
+        const f32 lead = chase ? 2.0f : 1.5f;
+        if (hero && m_jumpHold == 0 && GapAhead(hero, lead)) {
             m_jumpHold = 10;
             ++m_jumps;
         }
         m_input.Key(kJumpKey, m_jumpHold > 0);
         if (m_jumpHold > 0) --m_jumpHold;
-        m_input.Key(kSlashKey, m_frame % 12 < 2);
+        const bool nearGap = hero && hero->GetPlayerState() == kRailGrind && GapAhead(hero, lead + kPiece);
+        m_input.Key(kSlashKey, !nearGap && m_frame % 12 < 2);
         ++m_frame;
         Frame();
     }
@@ -122,7 +131,30 @@ TEST_F(GigaRirirChallengeTest, TheReaperRidesTheCourseJumpsItsGapsAndStaysInTheC
     EXPECT_EQ(behind, 0) << "the view's left edge never leaves the hero behind";
 }
 
-TEST_F(GigaRirirChallengeTest, APlayerWhoChasesAndSlashesTheGiantBeatsHimAndTheScreenShowsTheMedal) {
+TEST_F(GigaRirirChallengeTest, TheBossHealthIsDrawnOverTheGiant) {
+    ASSERT_TRUE(EnterFight()) << m_log.Text();
+    tbAnimComponent* figure = GR::GetInstance()->GetAnim();
+    ASSERT_NE(figure, nullptr);
+    // The boss health's bubbles (their orange, red lowest) as drawn over the course alone...
+    constexpr uint32 kBubble = 0x20a0f0u, kGiant = 0x4a3a7au;
+    figure->SetVisible(false);
+    RenderFrame();
+    const int32 alone = CountTargetColour(kBubble);
+    ASSERT_GT(alone, 0) << "the boss health shows";
+    // ...and with the giant hovering behind them, reaching up into the HUD: none is covered.
+    figure->SetVisible(true);
+    RenderFrame();
+    const GR* boss = GR::GetInstance();
+    EXPECT_EQ(DrawnColour(boss->GetPosition() + tbVector3(0.0f, 8.0f, 0.0f)), kGiant) << "the giant is drawn";
+    EXPECT_EQ(CountTargetColour(kBubble), alone) << "the giant hides none of the boss health";
+}
+
+/// Courses of these seeds once cost a key-only player the challenge: one swung on the rail just
+/// before a gap and dropped off its end instead of jumping.
+class GigaRirirChaseTest : public GigaRirirChallengeTest, public ::testing::WithParamInterface<uint32> {};
+
+TEST_P(GigaRirirChaseTest, APlayerWhoChasesAndSlashesTheGiantBeatsHimAndTheScreenShowsTheMedal) {
+    tbRandom::Seed(GetParam());
     ASSERT_TRUE(EnterFight()) << m_log.Text();
     ChallengeManager* manager = Manager();
     GR* boss = GR::GetInstance();
@@ -147,6 +179,8 @@ TEST_F(GigaRirirChallengeTest, APlayerWhoChasesAndSlashesTheGiantBeatsHimAndTheS
     RunUntil(GAMESTATE_MENU_CHALLENGE, 60 * 20, kFrameStep);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_CHALLENGE)) << "the celebration ends in the screen";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GigaRirirChaseTest, ::testing::Values(4u, 7u, 8u));
 
 }  // namespace
 
