@@ -1,7 +1,7 @@
 // The bird king's challenge, fought by the king's hero: a crusher block that runs along the floor
 // stands a little taller than his best jump, so he cannot go over it as the first hero does; he
 // steps up the two one-way ledges over the room's middle out of its path, lets it pass under
-// him and drops back to the floor.
+// him and drops back to the floor. The king himself is never crushed by his blocks.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -154,6 +154,48 @@ TEST_F(ZovaHawfelChallengeTest, TheKingsHeroStepsUpTheLedgesOutOfAFloorBlocksPat
     EXPECT_EQ(crushed, 0);
     EXPECT_GE(droppedBack, 1) << "he never came back down to the floor";
     EXPECT_EQ(hero->GetCombat().GetHealth(), health);
+}
+
+TEST_F(ZovaHawfelChallengeTest, HisOwnBlockNeverCrushesTheKingAgainstAWall) {
+    tbActor* hero = EnterWithHero(GAMESTATE_CHALLENGE_HAWFELZVK, kPlayerType_Zova);
+    ASSERT_NE(hero, nullptr) << m_log.Text();
+    Boss* king = King();
+    ASSERT_NE(king, nullptr) << m_log.Text();
+    tbActorWatch watch(king);
+    PutHeroInRoom(hero, -8.0f, 0.0f);
+    for (int32 i = 0; i < 60 * 20 && watch.Get() && king->GetState() != Boss::kState_Idle; ++i) Frame();
+    ASSERT_EQ(king->GetState(), Boss::kState_Idle);
+    king->GetStateComponent().SetState(Boss::kState_BlockMoveIntro, true);
+    Block* block = nullptr;
+    for (int32 i = 0; i < 60 * 5 && watch.Get() && !block; ++i) {
+        Frame();
+        if (king->GetBlock(0) && king->GetBlock(0)->GetState() == Block::kState_Run) block = king->GetBlock(0);
+    }
+    ASSERT_NE(block, nullptr);
+    tbActorWatch blockWatch(block);
+    // Held against the wall the first block's opening run heads for, across its path.
+    f32 left = 0.0f, right = 0.0f;
+    ASSERT_TRUE(king->GetWallInnerEdges(&left, &right));
+    const f32 half = king->GetPhysicsCharacter()->GetHalfExtents().x;
+    const f32 heading = block->GetDirection().x;
+    const tbVector3 at(heading > 0.0f ? right - half : left + half, block->GetBody()->GetPosition().y, 0.0f);
+    const f32 health = king->GetCombat().GetHealth();
+    constexpr f32 kHoverSpeed = 14.0f;
+    bool met = false;
+    Park(king, at);
+    auto* body = static_cast<tbPhysicsCharacterBox2D*>(king->GetPhysicsCharacter());
+    for (int32 i = 0; i < 60 * 4 && watch.Get() && blockWatch.Get() && block->GetDirection().x == heading; ++i) {
+        // Still, he would let the block through; he presses on into the wall as his hover does.
+        if (king->GetState() == kParkedState) body->SetVelocity(tbVector3(heading * kHoverSpeed, 0.0f, 0.0f));
+        MoveHero(hero, tbVector3(-heading * 8.0f, hero->GetPosition().y, 0.0f));
+        Frame();
+        const f32 gap = std::fabs(block->GetBody()->GetPosition().x - king->GetPosition().x);
+        met = met || gap < block->GetBody()->GetHalfExtents().x + half + 0.1f;
+    }
+    ASSERT_TRUE(watch.Get());
+    EXPECT_TRUE(met) << "the block never reached him";
+    EXPECT_NE(king->GetState(), Boss::kState_Death);
+    EXPECT_EQ(king->GetCombat().GetHealth(), health);
 }
 
 }  // namespace
