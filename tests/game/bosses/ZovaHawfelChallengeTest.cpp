@@ -40,8 +40,7 @@ protected:
         const std::vector<Boss*> kings = All<Boss>(Screen(), Boss::kTypeKey);
         return kings.size() == 1 ? kings[0] : nullptr;
     }
-    /// Holds the king still at `at`, out of every block's path and far from the hero, so that
-    /// only the blocks act on him.
+    /// Holds the king at `at` with no moves of his own, so that only his blocks act.
     static void Park(Boss* king, const tbVector3& at) {
         if (king->GetState() != kParkedState) king->GetStateComponent().SetState(kParkedState, true);
         auto* body = static_cast<tbPhysicsCharacterBox2D*>(king->GetPhysicsCharacter());
@@ -101,6 +100,7 @@ TEST_F(ZovaHawfelChallengeTest, TheKingsHeroStepsUpTheLedgesOutOfAFloorBlocksPat
     for (int32 i = 0; i < 60 * 20 && watch.Get(); ++i) {
         if (!blockWatch[0].Get() || !blockWatch[1].Get()) break;
         if (blocks[0]->GetState() != Block::kState_Run && blocks[1]->GetState() != Block::kState_Run) break;
+        // Over the hero's waiting place: clear of the blocks' paths and of the ledges.
         Park(king, tbVector3(waitX, 2.5f, 0.0f));
         const f32 x = body->GetPosition().x, feet = body->GetPosition().y - hh.y;
         // Off the middle until the first block has run clear of it.
