@@ -26,6 +26,7 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
+#include "player/CrushDetector.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -91,6 +92,10 @@ ZovaHawfelBoss::ZovaHawfelBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_combat.Init(env, m_pAnim, GetBossHealth(), 2, 1);
     SetTouchAttack(false);
     InitPhysics();
+    // Nothing in his arena squeezes him to death: his blocks pass into him where a wall holds him,
+    // and his hover keeps him between the closing walls. Hovering against a wall's body as a
+    // block comes up on his other side, he would read as crushed at any health.
+    if (m_pCrushDetector) m_pCrushDetector->m_enabled = false;
     AddBodyKnockback(env);
     SetEnemyFlags(kZovaHawfelEnemyFlags);
 

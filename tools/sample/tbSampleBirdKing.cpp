@@ -1,5 +1,6 @@
 #include "tbSampleBirdKing.h"
 
+#include <cmath>
 #include <vector>
 
 #include "tbSampleArena.h"
@@ -67,12 +68,16 @@ constexpr float kHallLeft = -60.0f, kHallTop = 12.0f, kHallRight = 20.0f;
 constexpr uint16 kHallTile = 0x8001;
 constexpr uint16 kHallTypeLightningArea = 126;
 constexpr uint32 kHallWallFlags = 0x3;  // bodies the fight moves
+constexpr uint32 kHallBodies = 0x2;
+constexpr uint32 kHallBlendBatch = 0;
 constexpr unsigned kHallStoneColour = 0xff506070u, kHallDoorColour = 0xff305070u, kHallWallColour = 0xff405868u,
                    kHallThroneColour = 0xff2090d0u, kHallEggColour = 0xffe0e0f0u, kHallCeilColour = 0xff384858u;
 
 /// The door, raised over the doorway until it slams, and the right wall: both stand a tenth
 /// over the floor and clear of the ceiling, so that nothing holds them as they close in.
 constexpr float kDoorHeight = 12.8f, kWallGap = 0.1f;
+/// A ledge is a slab half a tile row thick.
+constexpr float kLedgeThickness = 0.8f, kHallTileSide = 1.6f;
 
 std::vector<Shape> HallSolids() {
     return {Box(kHallLeft, kHallRight, kFloorTop, kFloorTop - 2.4f),    // the floor of both rooms
@@ -80,6 +85,35 @@ std::vector<Shape> HallSolids() {
             Box(kHallRight, kHallRight + 1.6f, kHallTop, kFloorTop),    // behind the closing right wall
             Box(kArenaLeft, kArenaLeft + 1.6f, kHallTop, kDoorTop + kDoorHeight),  // the wall over the door
             Box(kArenaLeft, kHallRight, kHallTop + 1.6f, kHallTop)};    // the throne room's ceiling
+}
+
+std::vector<Shape> HallLedge(float top) { return {Box(-kLedgeHalfWidth, kLedgeHalfWidth, top, top - kLedgeThickness)}; }
+
+/// How a ledge is drawn on the hall's tile rows: a top on a row's edge shows as the upper half of
+/// the row under it, a top in a row's middle as that row's lower half.
+struct LedgeLook {
+    float rowTop;
+    bool upperHalf;
+};
+
+LedgeLook LedgeRow(float top) {
+    const float rows = (kHallTop - top) / kHallTileSide;
+    if (std::fabs(rows - std::round(rows)) < 0.01f) return {top, true};
+    return {top + kHallTileSide * 0.5f, false};
+}
+
+/// A tile coloured in one half and clear in the other.
+uint32 AddHalfTile(tbLayerWriter& w, uint32 tilePixels, unsigned colour, bool upperHalf) {
+    tbLayerWriter::Image tile;
+    tile.width = tilePixels;
+    tile.height = tilePixels;
+    tile.compress = true;
+    tile.pixels.assign(tilePixels * tilePixels, 0u);
+    const uint32 first = upperHalf ? 0 : tilePixels / 2;
+    for (uint32 y = first; y < first + tilePixels / 2; ++y) {
+        for (uint32 x = 0; x < tilePixels; ++x) tile.pixels[y * tilePixels + x] = colour;
+    }
+    return w.AddImage(tile);
 }
 
 Shape DoorBox() { return Box(kArenaLeft, kArenaLeft + 1.6f, kDoorTop + kDoorHeight, kDoorTop + kWallGap); }
@@ -114,14 +148,27 @@ tbLayerWriter HallLayers() {
                           kHallTile, tbSampleArena::kBehindHeroDepth));
     w.AddLayer(SolidLayer(grid, "throneEggs", egg, uv, {Box(seatX + 2.4f, seatX + 4.0f, kFloorTop + 1.6f, kFloorTop)},
                           kHallTile, tbSampleArena::kBehindHeroDepth + 1.0f));
+    for (int32 i = 0; i < 2; ++i) {
+        const LedgeLook look = LedgeRow(kLedgeTops[i]);
+        const uint32 image = AddHalfTile(w, grid.tilePixels, kHallStoneColour, look.upperHalf);
+        const Shape row = Box(-kLedgeHalfWidth, kLedgeHalfWidth, look.rowTop, look.rowTop - kHallTileSide);
+        tbLayerWriter::Layer layer =
+            SolidLayer(grid, i == 0 ? "PF_LEDGE_LOW" : "PF_LEDGE_HIGH", image, uv, {row}, kHallTile);
+        // Blended, so that the tile's clear half shows the hall behind it.
+        for (tbLayerWriter::Batch& batch : layer.batches) batch.kind = kHallBlendBatch;
+        w.AddLayer(layer);
+    }
     return w;
 }
 
 /// The hall; as the challenge it asks for the bird king beaten by the king's hero.
 tbLevelWriter HallLevel(bool challenge = false) {
     const std::vector<Shape> rooms = tbSampleArena::TwoRoomRects();
-    const std::vector<tbLevelWriter::CollisionLayer> walls = {{"no_climb_l", 0x1, kHallWallFlags, {DoorBox()}},
-                                                              {"no_climb_r", 0x1, kHallWallFlags, {RightWallBox()}}};
+    const std::vector<tbLevelWriter::CollisionLayer> walls = {
+        {"no_climb_l", 0x1, kHallWallFlags, {DoorBox()}},
+        {"no_climb_r", 0x1, kHallWallFlags, {RightWallBox()}},
+        {"ledge_low", kLedgeCategory, kHallBodies, HallLedge(kLedgeTops[0])},
+        {"ledge_high", kLedgeCategory, kHallBodies, HallLedge(kLedgeTops[1])}};
     tbLevelWriter w = tbSampleArena::ArenaLevel(HallSolids(), walls, rooms, kStartX, kFloorTop);
     if (challenge) w.AddSpawnPoint(tbSampleArena::BossChallengePoint("GAMESTATE_CHALLENGE_HAWFELZVK", "ZVK", kStartX, kFloorTop));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("zovaHawfelBoss", kTypeKing, kKingX, kKingY, {}, 0.0f)));

@@ -22,7 +22,8 @@ bool WriteBundles(const std::string& folder, std::string* error);
 /// doorway until it slams) and the right wall ("no_climb_r"), which close in as the fight goes
 /// on, their layers "PF_DOOR" and "PF_WALL", the doorway "PF_DOOR_ENTER", the ceiling "PF_CEIL",
 /// the throne's three layers under his seat, a lightning area over the throne room (switched
-/// off until the outro's lightning flickers it) and the onlookers' hiding places "hide" and "hide2".
+/// off until the outro's lightning flickers it), the onlookers' hiding places "hide" and "hide2",
+/// and two one-way ledges stacked over the room's middle.
 constexpr const char* kStagePak = "zvk_w3_hawfel_boss.pak";
 constexpr const char* kStageLevelPath = "levels/coreZova/zvk_w3_hawfel_boss.lvb";
 constexpr const char* kStageLayerPath = "levels/coreZova/zvk_w3_hawfel_boss.ltb";
@@ -37,6 +38,15 @@ constexpr float kStartX = -40.0f;
 constexpr float kKingX = 2.0f, kKingY = -4.0f;
 constexpr float kHideXs[2] = {-16.0f, -13.6f};
 constexpr unsigned short kTypeKing = 378;
+/// The one-way ledges' tops ("ledge_low", "ledge_high") and their half width about the room's
+/// middle (x = 0). A crusher block that runs along the floor stands 6.6 high, over the best jump
+/// of the king's hero: the low ledge is in reach of a jump from the floor, the high one of a jump
+/// from the low one, and a hero on the high one is clear both of a block that runs under him
+/// along the floor and of one that runs along the ceiling over him. The blocks pass through
+/// them, as the king does.
+constexpr float kLedgeTops[2] = {kFloorTop + 4.0f, kFloorTop + 8.0f};
+constexpr float kLedgeHalfWidth = 2.4f;
+constexpr unsigned kLedgeCategory = 0x2;
 
 /// Both rooms (their archives); the bundles are WriteBundles'.
 bool WriteRooms(const std::string& folder, std::string* error);

@@ -1,0 +1,203 @@
+// The bird king's challenge, fought by the king's hero: a crusher block that runs along the floor
+// stands a little taller than his best jump, so he cannot go over it as the first hero does; he
+// steps up the two one-way ledges over the room's middle out of its path, lets it pass under
+// him and drops back to the floor. The king himself is never crushed by his blocks.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <vector>
+
+#include "SampleGameTest.h"
+#include "bosses/ZovaHawfelBlock.h"
+#include "bosses/ZovaHawfelBoss.h"
+#include "combat/CombatCore.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
+#include "framework/gkEnv.h"
+#include "heroes/DoroDoduzu.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "player/Player.h"
+#include "tbActorWatch.h"
+#include "tbSampleBirdKing.h"
+
+namespace ZovaHawfelChallengeTests {
+
+namespace {
+
+using Boss = ZovaHawfelBoss;
+using Block = ZovaHawfelBlock;
+
+class ZovaHawfelChallengeTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        LoadMenuAssets();
+    }
+    static Boss* King() {
+        const std::vector<Boss*> kings = All<Boss>(Screen(), Boss::kTypeKey);
+        return kings.size() == 1 ? kings[0] : nullptr;
+    }
+    /// Holds the king at `at` with no moves of his own, so that only his blocks act.
+    static void Park(Boss* king, const tbVector3& at) {
+        if (king->GetState() != kParkedState) king->GetStateComponent().SetState(kParkedState, true);
+        auto* body = static_cast<tbPhysicsCharacterBox2D*>(king->GetPhysicsCharacter());
+        body->SetPosition(body->GetPosition() + (at - king->GetPosition()));
+        body->SetVelocity(tbVector3());
+        king->SetPosition(at);
+    }
+    /// A state the king has no work of his own in.
+    static constexpr int32 kParkedState = 34;
+};
+
+/// A block's bottom and top.
+f32 Bottom(const Block* b) { return b->GetBody()->GetPosition().y - b->GetBody()->GetHalfExtents().y; }
+f32 Top(const Block* b) { return b->GetBody()->GetPosition().y + b->GetBody()->GetHalfExtents().y; }
+
+/// Running along the floor, or down a wall toward it.
+bool Threatens(const Block* b) {
+    if (b->GetState() != Block::kState_Run) return false;
+    return b->GetDirection().y < 0.0f || Bottom(b) < tbSampleBirdKing::kFloorTop + 1.0f;
+}
+
+TEST_F(ZovaHawfelChallengeTest, TheKingsHeroStepsUpTheLedgesOutOfAFloorBlocksPathAndDropsBack) {
+    tbActor* heroActor = EnterWithHero(GAMESTATE_CHALLENGE_HAWFELZVK, kPlayerType_Zova);
+    ASSERT_NE(heroActor, nullptr) << m_log.Text();
+    auto* hero = dynamic_cast<Player*>(heroActor);
+    ASSERT_TRUE(hero && hero->GetBody());
+    ASSERT_NE(dynamic_cast<DoroDoduzu*>(hero), nullptr) << "the king's hero";
+    Boss* king = King();
+    ASSERT_NE(king, nullptr) << m_log.Text();
+    tbActorWatch watch(king);
+    const f32 waitX = -8.0f, floor = tbSampleBirdKing::kFloorTop;
+    PutHeroInRoom(hero, waitX, 0.0f);
+    for (int32 i = 0; i < 60 * 20 && watch.Get() && king->GetState() != Boss::kState_Idle; ++i) Frame();
+    ASSERT_EQ(king->GetState(), Boss::kState_Idle);
+
+    // He waits off the middle, where the blocks rise and the first one's opening run, a hero's
+    // height over the floor, passes over his head.
+    MoveHero(hero, tbVector3(waitX, floor + hero->GetBody()->GetHalfExtents().y + 0.1f, 0.0f));
+    king->GetStateComponent().SetState(Boss::kState_BlockMoveIntro, true);
+    bool started = false;
+    for (int32 i = 0; i < 60 * 5 && watch.Get() && !started; ++i) {
+        Frame();
+        started = king->GetBlock(0) && king->GetBlock(1) && king->GetBlock(0)->GetState() == Block::kState_Run;
+    }
+    ASSERT_TRUE(started);
+    Block* blocks[2] = {king->GetBlock(0), king->GetBlock(1)};
+    tbActorWatch blockWatch[2] = {tbActorWatch(blocks[0]), tbActorWatch(blocks[1])};
+
+    tbPhysicsComponentBox2D* body = hero->GetBody();
+    const tbVector3 hh = body->GetHalfExtents();
+    const f32 health = hero->GetCombat().GetHealth();
+    const f32 ledgeEdge = tbSampleBirdKing::kLedgeHalfWidth;
+    bool dropping = false, inPlace = false, jumpDown = false;
+    constexpr int32 kFullJump = 40;  // frames the jump is held: his highest
+    int32 jumpHeld = 0, passedUnder = 0, shoved = 0, crushed = 0, droppedBack = 0;
+    f32 side[2] = {0.0f, 0.0f};  // which side of him each floor-running block was on
+    for (int32 i = 0; i < 60 * 20 && watch.Get(); ++i) {
+        if (!blockWatch[0].Get() || !blockWatch[1].Get()) break;
+        if (blocks[0]->GetState() != Block::kState_Run && blocks[1]->GetState() != Block::kState_Run) break;
+        // Over the hero's waiting place: clear of the blocks' paths and of the ledges.
+        Park(king, tbVector3(waitX, 2.5f, 0.0f));
+        const f32 x = body->GetPosition().x, feet = body->GetPosition().y - hh.y;
+        // Off the middle until the first block has run clear of it.
+        inPlace = inPlace || std::fabs(blocks[0]->GetBody()->GetPosition().x) > 8.0f;
+        const bool threat = Threatens(blocks[0]) || Threatens(blocks[1]);
+        const bool grounded = hero->IsOnGround();
+        const bool onFloor = grounded && feet < floor + 1.0f;
+        const bool onTop = grounded && std::fabs(feet - tbSampleBirdKing::kLedgeTops[1]) < 0.3f;
+        bool left = false, right = false;
+        if (dropping) {
+            right = true;  // off the high ledge's end, down to the floor
+            dropping = !onFloor || x < ledgeEdge;
+            if (!dropping) ++droppedBack;
+        } else if (onTop) {
+            dropping = !threat;
+        } else if (onFloor && inPlace) {
+            left = x > 0.3f;
+            right = x < -0.3f;
+        }
+        // Up a ledge at a time: from the floor under them and from the low one.
+        if (jumpHeld == 0 && !jumpDown && grounded && threat && !onTop && std::fabs(x) < 1.0f) jumpHeld = kFullJump;
+        jumpDown = jumpHeld > 0;
+        m_input.Key(SDL_SCANCODE_LEFT, left);
+        m_input.Key(SDL_SCANCODE_RIGHT, right);
+        m_input.Key(SDL_SCANCODE_K, jumpDown);
+        if (jumpHeld > 0) --jumpHeld;
+        Frame();
+        for (int32 k = 0; k < 2; ++k) {
+            const Block* b = blocks[k];
+            crushed += b->IsCrushing(hero->GetPlayerIndex()) ? 1 : 0;
+            if (b->GetState() != Block::kState_Run || Bottom(b) > floor + 1.0f) {
+                side[k] = 0.0f;
+                continue;
+            }
+            const tbPhysicsComponentBox2D* bb = b->GetBody();
+            const f32 dx = bb->GetPosition().x - body->GetPosition().x;
+            // Across him or against him, the block is under his feet: never before him, shoving
+            // him on.
+            if (std::fabs(dx) < hh.x + bb->GetHalfExtents().x + 0.1f && body->GetPosition().y - hh.y < Top(b) - 0.3f)
+                ++shoved;
+            const f32 now = dx < 0.0f ? -1.0f : 1.0f;
+            if (side[k] != 0.0f && now != side[k]) ++passedUnder;
+            side[k] = now;
+        }
+    }
+    m_input.Key(SDL_SCANCODE_LEFT, false);
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    m_input.Key(SDL_SCANCODE_K, false);
+    EXPECT_GE(passedUnder, 1) << "no block ran along the floor past him";
+    EXPECT_EQ(shoved, 0) << "frames a block along the floor pressed on him";
+    EXPECT_EQ(crushed, 0);
+    EXPECT_GE(droppedBack, 1) << "he never came back down to the floor";
+    EXPECT_EQ(hero->GetCombat().GetHealth(), health);
+}
+
+TEST_F(ZovaHawfelChallengeTest, HisOwnBlockNeverCrushesTheKingAgainstAWall) {
+    tbActor* hero = EnterWithHero(GAMESTATE_CHALLENGE_HAWFELZVK, kPlayerType_Zova);
+    ASSERT_NE(hero, nullptr) << m_log.Text();
+    Boss* king = King();
+    ASSERT_NE(king, nullptr) << m_log.Text();
+    tbActorWatch watch(king);
+    PutHeroInRoom(hero, -8.0f, 0.0f);
+    for (int32 i = 0; i < 60 * 20 && watch.Get() && king->GetState() != Boss::kState_Idle; ++i) Frame();
+    ASSERT_EQ(king->GetState(), Boss::kState_Idle);
+    king->GetStateComponent().SetState(Boss::kState_BlockMoveIntro, true);
+    Block* block = nullptr;
+    for (int32 i = 0; i < 60 * 5 && watch.Get() && !block; ++i) {
+        Frame();
+        if (king->GetBlock(0) && king->GetBlock(0)->GetState() == Block::kState_Run) block = king->GetBlock(0);
+    }
+    ASSERT_NE(block, nullptr);
+    tbActorWatch blockWatch(block);
+    // Held against the wall the first block's opening run heads for, across its path.
+    f32 left = 0.0f, right = 0.0f;
+    ASSERT_TRUE(king->GetWallInnerEdges(&left, &right));
+    const f32 half = king->GetPhysicsCharacter()->GetHalfExtents().x;
+    const f32 heading = block->GetDirection().x;
+    const tbVector3 at(heading > 0.0f ? right - half : left + half, block->GetBody()->GetPosition().y, 0.0f);
+    const f32 health = king->GetCombat().GetHealth();
+    constexpr f32 kHoverSpeed = 14.0f;
+    bool met = false;
+    Park(king, at);
+    auto* body = static_cast<tbPhysicsCharacterBox2D*>(king->GetPhysicsCharacter());
+    for (int32 i = 0; i < 60 * 4 && watch.Get() && blockWatch.Get() && block->GetDirection().x == heading; ++i) {
+        // Still, he would let the block through; he presses on into the wall as his hover does.
+        if (king->GetState() == kParkedState) body->SetVelocity(tbVector3(heading * kHoverSpeed, 0.0f, 0.0f));
+        MoveHero(hero, tbVector3(-heading * 8.0f, hero->GetPosition().y, 0.0f));
+        Frame();
+        const f32 gap = std::fabs(block->GetBody()->GetPosition().x - king->GetPosition().x);
+        met = met || gap < block->GetBody()->GetHalfExtents().x + half + 0.1f;
+    }
+    ASSERT_TRUE(watch.Get());
+    EXPECT_TRUE(met) << "the block never reached him";
+    EXPECT_NE(king->GetState(), Boss::kState_Death);
+    EXPECT_EQ(king->GetCombat().GetHealth(), health);
+}
+
+}  // namespace
+
+}  // namespace ZovaHawfelChallengeTests
