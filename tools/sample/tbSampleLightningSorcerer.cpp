@@ -287,6 +287,13 @@ bool WriteArena(const std::string& folder, std::string* error) {
                          error);
 }
 
+bool WriteKingEncounter(const std::string& folder, std::string* error) {
+    tbLevelWriter level = ArenaLevel();
+    level.AddSpawnPoint(tbSampleArena::EncounterExit(tbSampleArena::kEncounterExitX, kArenaFloorTop));
+    return WriteLevelPak(folder, kKingEncounterPak, kKingEncounterLevelPath, kKingEncounterLayerPath, level,
+                         SkyLayers(1, ArenaSolids()), error);
+}
+
 bool WriteEncounter(const std::string& folder, std::string* error) {
     std::vector<Shape> solids = EncounterSolids();
     solids.push_back(BreakWall());
@@ -314,7 +321,7 @@ bool Write(const std::string& folder, std::string* error) {
            // His charging ball and its burst come from the shared lightning ball bundle, which the
            // pickups' writer fills for every user; writing it again here would drop the others'
            // sequences, the climbing game's warning sparks among them.
-           WriteArena(folder, error) && WriteEncounter(folder, error);
+           WriteArena(folder, error) && WriteEncounter(folder, error) && WriteKingEncounter(folder, error);
 }
 
 }  // namespace tbSampleLightningSorcerer

@@ -18,7 +18,12 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "combat/CombatCore.h"
+#include "bosses/BigGhost.h"
+#include "bosses/BoltBoss.h"
 #include "bosses/DoderUvedirBoss.h"
+#include "bosses/RirozudoRuzezeBoss.h"
+#include "bosses/ZadorazirOdaderBoss.h"
+#include "bosses/ZidizoDovazuBoss.h"
 #include "enemies/AmphibianEnemy.h"
 #include "enemies/BeetleHopper.h"
 #include "enemies/EnemyEntity.h"
@@ -46,6 +51,11 @@ const Stop kStops[] = {
     {GAMESTATE_ENCOUNTER_FENMOK_RUZEZE, kPlayerType_Gorvin, {DoderUvedirBoss::kTypeKey}},
     {GAMESTATE_ENCOUNTER_01, kPlayerType_Gorvin, {BeetleHopper::kTypeKey, HorseHopper::kTypeKey}},
     {GAMESTATE_ENCOUNTER_02, kPlayerType_Gorvin, {AmphibianEnemy::kTypeKey, HorseHopper::kTypeKey}},
+    {GAMESTATE_ZVK_ENCOUNTER_BOLT, kPlayerType_Zova, {BoltBoss::kTypeKey}},
+    {GAMESTATE_ZVK_ENCOUNTER_GHOST, kPlayerType_Zova, {BigGhost::kTypeKey}},
+    {GAMESTATE_ZVK_ENCOUNTER_RIROZUDO, kPlayerType_Zova, {RirozudoRuzezeBoss::kTypeKey}},
+    {GAMESTATE_ZVK_ENCOUNTER_PUMBIS, kPlayerType_Zova, {ZidizoDovazuBoss::kTypeKey}},
+    {GAMESTATE_ZVK_ENCOUNTER_WAMSEL, kPlayerType_Zova, {ZadorazirOdaderBoss::kTypeKey}},
 };
 
 TEST_F(MapEncounterSweepTest, EachStopHoldsItsFoesAndBeatingThemOpensTheWarpBackToTheMap) {
@@ -57,6 +67,8 @@ TEST_F(MapEncounterSweepTest, EachStopHoldsItsFoesAndBeatingThemOpensTheWarpBack
         m_log.Clear();
         StageResultRecord& record = g_sessionManager.GetStageResult();
         record.m_kind = 2;  // what the map leaves on the way in: lost unless cleared
+        g_saveSlot.uPlayerType = stop.hero;
+        g_sessionManager.SetPlayersHero();
         tbActor* hero = EnterWithHero(state, stop.hero);
         ASSERT_EQ(tbGameFlow::GetState(), state);
         for (const char* line : {"is missing", "could not be read", "did not load"}) {
@@ -86,8 +98,8 @@ TEST_F(MapEncounterSweepTest, EachStopHoldsItsFoesAndBeatingThemOpensTheWarpBack
             if (auto* enemy = dynamic_cast<EnemyEntity*>(foe)) enemy->GetCombat().SetDead(true);
         }
         EXPECT_FALSE(Warp::AnyEnemyStanding(Screen()));
-        // Standing where the walk across the floor ends, under the warp, he is inside it.
-        MoveHero(hero, tbVector3(warps[0]->GetPosition().x, hero->GetPosition().y + 0.2f, 0.0f));
+        // Standing on the floor under the warp, he is inside it.
+        MoveHero(hero, warps[0]->GetPosition());
         bool won = false;
         for (int32 i = 0; i < 600 && tbGameFlow::GetState() == state; ++i) {
             StepFrames(1);
