@@ -113,6 +113,26 @@ TEST_F(MapEncounterSweepTest, EachStopHoldsItsFoesAndBeatingThemOpensTheWarpBack
     g_saveSlot.uPlayerType = savedHero;
 }
 
+// Beaten by the king, the wamsel enters his deck afresh: the encounter's level then holds no
+// second fight, and its exit lets the king out.
+TEST_F(MapEncounterSweepTest, TheKingsBeatenWamselLeavesOnlyTheWayOut) {
+    const SaveData saved = g_saveSlot;
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    g_saveSlot.uProgressSecretFlags |= 0x1000u;  // what the boss's leave sets for the king
+    g_sessionManager.SetPlayersHero();
+    tbActor* king = EnterWithHero(GAMESTATE_ZVK_ENCOUNTER_WAMSEL, kPlayerType_Zova);
+    ASSERT_NE(king, nullptr) << m_log.Text();
+    StepFrames(2);
+    EXPECT_TRUE(FindAll(Screen(), ZadorazirOdaderBoss::kTypeKey).empty());
+    EXPECT_FALSE(Warp::AnyEnemyStanding(Screen()));
+    const std::vector<Warp*> warps = All<Warp>(Screen(), Warp::kTypeKey);
+    ASSERT_EQ(warps.size(), 1u);
+    MoveHero(king, warps[0]->GetPosition());
+    for (int32 i = 0; i < 600 && tbGameFlow::GetState() == int32(GAMESTATE_ZVK_ENCOUNTER_WAMSEL); ++i) StepFrames(1);
+    EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_LEVELMAP));
+    g_saveSlot = saved;
+}
+
 // With the keyboard as his controller, a hero who holds right from where he lands in a bonus
 // stop walks the floor to the warp: nothing in the room stops him short of it.
 TEST_F(MapEncounterSweepTest, HoldingRightWalksTheHeroOutToHisMap) {
