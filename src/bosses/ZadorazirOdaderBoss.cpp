@@ -240,6 +240,14 @@ ZadorazirOdaderBoss::ZadorazirOdaderBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     m_skipIntro = revisit >= 1.0f || (screen && screen->IsModeChallenge()) ||
                   (hero == kZadorazirHeroKing && (g_saveSlot.uMapEncounterFlags & kZadorazirKingMetFlag) != 0);
     ApplyDifficulty();
+    // Beaten by the king, he enters the level afresh (the leave state): an encounter's level
+    // then holds no second fight with him, only its way out.
+    if (hero == kZadorazirHeroKing && spawnPoint && screen && screen->IsModeEncounter() &&
+        (g_saveSlot.uProgressSecretFlags & kZadorazirKingBeatenFlag) != 0) {
+        m_combat.SetDead(true);
+        SetFlag(kFlag_DestroyPending);
+        if (tbActor* boat = m_boat.Get()) boat->SetFlag(kFlag_DestroyPending);
+    }
 }
 
 ZadorazirOdaderBoss::~ZadorazirOdaderBoss() {

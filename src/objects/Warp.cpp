@@ -107,6 +107,13 @@ bool Warp::HasPlayerInside() const {
 
 void Warp::Leave() {
     m_used = 1;
+    // An encounter's warp clears it for every hero: only the stage clear tells the map the
+    // encounter was won (the king's map marks its encounter beaten), where a plain exit would
+    // leave it standing in the hero's way.
+    if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv()); screen && screen->IsModeEncounter()) {
+        screen->RequestStageClear();
+        return;
+    }
     if (g_saveSlot.uPlayerType == kPlayerType_Zova) {
         if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv())) {
             screen->OnLevelExit();
@@ -114,11 +121,9 @@ void Warp::Leave() {
         }
         return;
     }
-    // Only a stage clear records a stage and tells the map that its encounter was won, and it
-    // picks the next state the way a beaten boss does; a plain state change would leave the
-    // stage or the encounter standing in the hero's way.
-    if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
-        screen && (screen->IsModeEncounter() || (m_clearsStage && screen->IsModeStage()))) {
+    // Only a stage clear records a stage, and it picks the next state the way a beaten boss
+    // does; a plain state change would leave the stage standing in the hero's way.
+    if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv()); screen && m_clearsStage && screen->IsModeStage()) {
         screen->RequestStageClear();
         return;
     }

@@ -84,6 +84,13 @@ tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point) {
     return point;
 }
 
+tbLevelWriter::SpawnPoint EncounterExit(f32 x, f32 floorTop) {
+    constexpr uint16 kTypeWarp = 2;
+    // The warp's middle over the floor by its reach's half height, so a hero standing there is inside.
+    constexpr f32 kAboveFloor = 2.0f;
+    return Permanent(tbSamplePoints::At("encounter_exit", kTypeWarp, x, floorTop + kAboveFloor, {}));
+}
+
 tbLevelWriter::SpawnPoint BossChallengePoint(const char* state, const char* player, f32 startX, f32 startY) {
     constexpr uint16 kTypeChallengePoint = 0;
     return Permanent(tbSamplePoints::At("challengeStart", kTypeChallengePoint, startX, startY,

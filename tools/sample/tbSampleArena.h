@@ -85,6 +85,12 @@ tbLevelWriter ArenaLevel(const std::vector<tbLevelWriter::Shape>& ground,
 /// `ArenaLevel` stands the hero, since the challenge moves the hero's start onto it.
 tbLevelWriter::SpawnPoint BossChallengePoint(const char* state, const char* player, f32 startX, f32 startY);
 
+/// The exit warp of an encounter fought in an arena, standing on the floor whose top is at
+/// `floorTop` with its middle at `x`: it opens once the encounter's foes are down.
+tbLevelWriter::SpawnPoint EncounterExit(f32 x, f32 floorTop);
+/// Where an arena's encounter exit stands: by the left wall, behind the hero's start.
+constexpr f32 kEncounterExitX = -16.8f;
+
 /// Writes an arena's archive `folder`/`pak` holding its level at `levelPath` and its layers,
 /// built now, at `layerPath`; false with `error` set when a part cannot be built or written.
 bool WritePak(const std::string& folder, const char* pak, const char* levelPath, const tbLevelWriter& level,

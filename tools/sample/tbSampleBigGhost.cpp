@@ -5,7 +5,6 @@
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
-#include "tbPakWriter.h"
 #include "tbSampleArena.h"
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
@@ -89,11 +88,11 @@ bool WriteBundles(const std::string& folder, std::string* error) {
 
 bool Write(const std::string& folder, std::string* error) {
     if (!WriteBundles(folder, error)) return false;
-    const std::vector<uint8> layers = Layers().Build(error);
-    if (layers.empty()) return false;
-    tbPakWriter pak;
-    return pak.AddFile(kArenaLevelPath, Level().Build(), false, error) &&
-           pak.AddFile(kArenaLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kArenaPak, error);
+    tbLevelWriter encounter = Level();
+    encounter.AddSpawnPoint(tbSampleArena::EncounterExit(tbSampleArena::kEncounterExitX, kFloorTop));
+    return tbSampleArena::WritePak(folder, kArenaPak, kArenaLevelPath, Level(), kArenaLayerPath, Layers(), error) &&
+           tbSampleArena::WritePak(folder, kKingEncounterPak, kKingEncounterLevelPath, encounter,
+                                   kKingEncounterLayerPath, Layers(), error);
 }
 
 }  // namespace tbSampleBigGhost

@@ -22,8 +22,14 @@ constexpr float kGhostX = 0.0f, kGhostY = -2.0f;
 constexpr float kLadderX = -12.0f;
 constexpr unsigned kLadderCategory = 0x40u;
 
+/// The king campaign's encounter of GAMESTATE_ZVK_ENCOUNTER_GHOST: the arena with an exit warp
+/// by its left wall.
+constexpr const char* kKingEncounterPak = "zvk_encounter_ghost.pak";
+constexpr const char* kKingEncounterLevelPath = "levels/coreZova/zvk_encounter_ghost.lvb";
+constexpr const char* kKingEncounterLayerPath = "levels/coreZova/zvk_encounter_ghost.ltb";
+
 bool WriteBundles(const std::string& folder, std::string* error);
-/// The bundle and the arena.
+/// The bundle, the arena and the king's encounter.
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleBigGhost

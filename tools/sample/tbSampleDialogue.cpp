@@ -332,6 +332,11 @@ const DialogueRow kDialogueRows[] = {
     // The kelbun boss's intro: on its cue the knight turns to face the heroes.
     {"DEF_KbK_BossIntro_01", "KbK", "", {"DEF_KbK_BossIntro_02", "", ""}, "", "Who comes crunching over my snow?"},
     {"DEF_KbK_BossIntro_02", "KbK", "", {"", "", ""}, "FaceP", "Mind the spikes under it. I know where every one lies."},
+    // The rirozudo knight's encounter intro, before and after his anchor throw, and the wamsel's
+    // on his deck.
+    {"DEF_RzK_BossIntro_01", "RzK", "", {"", "", ""}, "", "You came all this way for my treasure?"},
+    {"DEF_RzK_BossIntro_03", "RzK", "", {"", "", ""}, "", "Then sink with it!"},
+    {"DEF_BossIntro_01", "WmK", "", {"", "", ""}, "", "Off my deck, landlubber!"},
     // The sunfel boss, dragged out of its bath by the king.
     {"DEF_SFK_BossIntro_01", "SFK", "", {"DEF_SFK_BossIntro_02", "", ""}, "", "My bath! My lovely warm bath!"},
     {"DEF_SFK_BossIntro_02", "SFK", "", {"", "", ""}, "", "You will pay for every drop, little king."},

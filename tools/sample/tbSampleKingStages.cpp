@@ -159,11 +159,6 @@ bool IsWalkedEvent(int32 state) {
         case GAMESTATE_ZVK_WORLD3_SCREEN_EVENT_2:
         case GAMESTATE_ZVK_WORLD3_SCREEN_EVENT_3:
         case GAMESTATE_ZVK_HOUSE:
-        case GAMESTATE_ZVK_ENCOUNTER_BOLT:
-        case GAMESTATE_ZVK_ENCOUNTER_GHOST:
-        case GAMESTATE_ZVK_ENCOUNTER_RIROZUDO:
-        case GAMESTATE_ZVK_ENCOUNTER_PUMBIS:
-        case GAMESTATE_ZVK_ENCOUNTER_WAMSEL:
         case GAMESTATE_ZVK_ENCOUNTER_HAMBESK: return true;
         default: return false;
     }

@@ -233,8 +233,8 @@ void AddOrbMarkers(tbLevelWriter& w, float centreX) {
     }
 }
 
-tbLevelWriter ArenaLevel() {
-    tbLevelWriter w = tbSampleArena::ArenaLevel(ArenaSolids(), {}, {RoomRect(0)}, kArenaStartX, kArenaFloorTop);
+tbLevelWriter ArenaLevel(const std::vector<tbLevelWriter::CollisionLayer>& layers = {}) {
+    tbLevelWriter w = tbSampleArena::ArenaLevel(ArenaSolids(), layers, {RoomRect(0)}, kArenaStartX, kArenaFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("bolt", kTypeBolt, kArenaBoltX, kArenaFloorTop, {})));
     AddOrbMarkers(w, 0.0f);
     return w;
@@ -287,6 +287,17 @@ bool WriteArena(const std::string& folder, std::string* error) {
                          error);
 }
 
+bool WriteKingEncounter(const std::string& folder, std::string* error) {
+    // The sorcerer's encounter intro opens a breakable wall in every campaign but the king's:
+    // this room has none, so its layer holds one body inside the right wall that touches nothing.
+    constexpr uint32 kBodiesTouchingNothing = 0x2 | 0x8;
+    const Shape inWall = Box(-kArenaLeft - 1.2f, -kArenaLeft - 0.4f, kArenaFloorTop + 1.6f, kArenaFloorTop);
+    tbLevelWriter level = ArenaLevel({{"collision_hard_break", 0, kBodiesTouchingNothing, {inWall}}});
+    level.AddSpawnPoint(tbSampleArena::EncounterExit(tbSampleArena::kEncounterExitX, kArenaFloorTop));
+    return WriteLevelPak(folder, kKingEncounterPak, kKingEncounterLevelPath, kKingEncounterLayerPath, level,
+                         SkyLayers(1, ArenaSolids()), error);
+}
+
 bool WriteEncounter(const std::string& folder, std::string* error) {
     std::vector<Shape> solids = EncounterSolids();
     solids.push_back(BreakWall());
@@ -314,7 +325,7 @@ bool Write(const std::string& folder, std::string* error) {
            // His charging ball and its burst come from the shared lightning ball bundle, which the
            // pickups' writer fills for every user; writing it again here would drop the others'
            // sequences, the climbing game's warning sparks among them.
-           WriteArena(folder, error) && WriteEncounter(folder, error);
+           WriteArena(folder, error) && WriteEncounter(folder, error) && WriteKingEncounter(folder, error);
 }
 
 }  // namespace tbSampleLightningSorcerer

@@ -53,6 +53,12 @@ constexpr int kOnceFrames = 4;
 /// The wave nodes' place in pixels from the feet, on the last frame of each combo step.
 constexpr float kTriggerX = 12.0f, kTriggerY = 10.0f;
 
+/// The king campaign's encounter of GAMESTATE_ZVK_ENCOUNTER_BOLT: the challenge arena with an
+/// exit warp by its left wall.
+constexpr const char* kKingEncounterPak = "zvk_encounter_bolt.pak";
+constexpr const char* kKingEncounterLevelPath = "levels/coreZova/zvk_encounter_bolt.lvb";
+constexpr const char* kKingEncounterLayerPath = "levels/coreZova/zvk_encounter_bolt.ltb";
+
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleLightningSorcerer

@@ -190,6 +190,11 @@ tbLevelWriter Level(const std::vector<Shape>& ground, const std::vector<Shape>& 
 
 bool WriteArena(const std::string& folder, std::string* error) {
     const std::vector<Shape> door = {SpireDoor()};
+    tbLevelWriter encounter = Level(SpireGround(), door);
+    encounter.AddSpawnPoint(tbSampleArena::EncounterExit(tbSampleArena::kEncounterExitX, kLowerFloorTop));
+    if (!tbSampleArena::WritePak(folder, kKingEncounterPak, kKingEncounterLevelPath, encounter, kKingEncounterLayerPath,
+                                 Layers(SpireGround(), {SpireDoorTiles()}), error))
+        return false;
     return tbSampleArena::WritePak(folder, kChallengePak, kChallengeLevelPath, Level(Ground(), {}), kChallengeLayerPath,
                                    Layers(Ground(), {}), error) &&
            tbSampleArena::WritePak(folder, kSpirePak, kSpireLevelPath, Level(Ground(), {}), kSpireLayerPath,

@@ -41,6 +41,12 @@ constexpr const char* kKingChallengePak = "challenge_pumbiszvk.pak";
 constexpr const char* kKingChallengeLevelPath = "levels/challenge/challenge_pumbiszvk.lvb";
 constexpr const char* kKingChallengeLayerPath = "levels/challenge/challenge_pumbiszvk.ltb";
 
+/// The king campaign's encounter of GAMESTATE_ZVK_ENCOUNTER_PUMBIS: the king's challenge rooms
+/// with an exit warp by the lower room's left wall, where the knight's defeat drops the hero.
+constexpr const char* kKingEncounterPak = "zvk_encounter_pumbis.pak";
+constexpr const char* kKingEncounterLevelPath = "levels/coreZova/zvk_encounter_pumbis.lvb";
+constexpr const char* kKingEncounterLayerPath = "levels/coreZova/zvk_encounter_pumbis.ltb";
+
 /// World units: the fight room's floor top and the lower room's, the hero's start and the
 /// boss's place; the rooms are 40 x 24 units, the lower one right below the fight room.
 constexpr float kFightFloorTop = -9.6f, kLowerFloorTop = -33.6f;

@@ -212,7 +212,12 @@ bool WriteArena(const std::string& folder, std::string* error) {
                                      (level + ".ltb").c_str(), ArenaLayers(), error))
             return false;
     }
-    return true;
+    tbLevelWriter encounter = ArenaLevel();
+    encounter.AddSpawnPoint(tbSampleArena::EncounterExit(tbSampleArena::kEncounterExitX, kFloorTop));
+    const std::string name = kKingEncounterStem;
+    const std::string level = "levels/coreZova/" + name;
+    return tbSampleArena::WritePak(folder, (name + ".pak").c_str(), (level + ".lvb").c_str(), encounter,
+                                   (level + ".ltb").c_str(), ArenaLayers(), error);
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ constexpr float kFloorTop = -9.6f;
 constexpr float kStartX = -12.0f, kBossX = 10.0f;
 constexpr unsigned short kTypeBoss = 109;
 
+/// The king campaign's encounter of GAMESTATE_ZVK_ENCOUNTER_RIROZUDO: the arena with an exit
+/// warp by its left wall.
+constexpr const char* kKingEncounterStem = "zvk_encounter_rirozudo";
+
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleRirozudoBoss

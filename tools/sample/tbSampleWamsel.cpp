@@ -210,6 +210,12 @@ tbLevelWriter ArenaLevel(bool king) {
     return w;
 }
 
+tbLevelWriter KingEncounterLevel() {
+    tbLevelWriter w = ArenaLevel(true);
+    w.AddSpawnPoint(tbSampleArena::EncounterExit(tbSampleArena::kEncounterExitX, kFloorTop));
+    return w;
+}
+
 // --- The sky galleon --------------------------------------------------------------------------------
 
 constexpr uint16 kGalleonTypeBoat = 279;
@@ -253,7 +259,9 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleArena::WritePak(folder, kReaperArenaPak, kReaperArenaLevelPath, ArenaLevel(false),
                                    kReaperArenaLayerPath, ArenaLayers(), error) &&
            tbSampleArena::WritePak(folder, kKingArenaPak, kKingArenaLevelPath, ArenaLevel(true), kKingArenaLayerPath,
-                                   ArenaLayers(), error);
+                                   ArenaLayers(), error) &&
+           tbSampleArena::WritePak(folder, kKingEncounterPak, kKingEncounterLevelPath, KingEncounterLevel(),
+                                   kKingEncounterLayerPath, ArenaLayers(), error);
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {

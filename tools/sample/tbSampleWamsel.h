@@ -41,6 +41,12 @@ constexpr const char* kGalleonLayerPath = "levels/core/skyGalleon.ltb";
 constexpr float kGalleonBoatX = 8.0f, kGalleonBoatY = 4.0f;
 constexpr float kGalleonFireLeftX = -8.0f, kGalleonFireRightX = 12.0f;
 
+/// The king campaign's encounter of GAMESTATE_ZVK_ENCOUNTER_WAMSEL: the king's arena with an exit
+/// warp on the deck by its left wall.
+constexpr const char* kKingEncounterPak = "zvk_encounter_wamsel.pak";
+constexpr const char* kKingEncounterLevelPath = "levels/coreZova/zvk_encounter_wamsel.lvb";
+constexpr const char* kKingEncounterLayerPath = "levels/coreZova/zvk_encounter_wamsel.ltb";
+
 /// World units of the challenge arena (a room of 40 x 24 about the origin): the deck's top,
 /// the hero's start, the boss's spawn point and the two planks over gaps in the deck.
 constexpr float kFloorTop = -9.6f;

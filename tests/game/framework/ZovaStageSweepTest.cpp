@@ -168,45 +168,22 @@ TEST_F(ZovaStageSweepTest, EveryBalloonSceneLoadsItsBalloonAndTheRideEndsAboardT
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_AIRSHIP));
 }
 
-// The king's house and his map's encounters that no boss writer lays out are walks to the rope:
-// each loads whole, and the rope that ends it hangs within his reach.
-TEST_F(ZovaStageSweepTest, EveryWalkedPlaceOfTheKingsMapLoadsWithTheRopeThatEndsIt) {
-    const int32 places[] = {GAMESTATE_ZVK_HOUSE,
-                            GAMESTATE_ZVK_ENCOUNTER_BOLT,
-                            GAMESTATE_ZVK_ENCOUNTER_GHOST,
-                            GAMESTATE_ZVK_ENCOUNTER_RIROZUDO,
-                            GAMESTATE_ZVK_ENCOUNTER_PUMBIS,
-                            GAMESTATE_ZVK_ENCOUNTER_WAMSEL};
-    for (const int32 state : places) {
-        SCOPED_TRACE(g_gameStates[state].shortName);
-        m_log.Clear();
-        tbActor* king = EnterAsKing(state);
-        ASSERT_EQ(tbGameFlow::GetState(), state);
-        for (const char* line : {"is missing", "could not be read", "did not load"}) {
-            EXPECT_EQ(m_log.Text().find(line), std::string::npos) << m_log.Text();
-        }
-        ASSERT_NE(king, nullptr) << m_log.Text();
-        int32 exits = 0;
-        for (const RatRopeBalloon* rope : All<RatRopeBalloon>(Screen(), RatRopeBalloon::kTypeKey)) {
-            exits += rope->EndsLevel() ? 1 : 0;
-        }
-        EXPECT_EQ(exits, 1) << "the rope that ends it";
+// The king's house, which no other writer lays out, is a walk to the rope: it loads whole, and
+// the rope that ends it hangs within his reach. (His map's encounters hold their bosses; the
+// encounter sweep covers them.)
+TEST_F(ZovaStageSweepTest, TheKingsHouseLoadsWithTheRopeThatEndsIt) {
+    m_log.Clear();
+    tbActor* king = EnterAsKing(GAMESTATE_ZVK_HOUSE);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_HOUSE));
+    for (const char* line : {"is missing", "could not be read", "did not load"}) {
+        EXPECT_EQ(m_log.Text().find(line), std::string::npos) << m_log.Text();
     }
-    // One ridden out: the encounter counts as cleared and the flow leaves it.
-    tbActor* king = EnterAsKing(GAMESTATE_ZVK_ENCOUNTER_BOLT);
-    ASSERT_NE(king, nullptr);
-    auto* player = dynamic_cast<DoroDoduzu*>(king);
-    ASSERT_NE(player, nullptr);
-    for (int32 i = 0; i < 600 && player->GetState().GetState() != Player::kPlayerState_Idle; ++i) StepFrames(1);
-    std::vector<RatRopeBalloon*> ropes = All<RatRopeBalloon>(Screen(), RatRopeBalloon::kTypeKey);
-    ASSERT_EQ(ropes.size(), 1u);
-    ShowRoom(tbSampleKingStages::kRopeX);
-    MoveHero(king, ropes[0]->GetPosition() - tbVector3(0.0f, 1.2f, 0.0f));
-    for (int32 i = 0; i < 60 * 15 && tbGameFlow::GetState() == int32(GAMESTATE_ZVK_ENCOUNTER_BOLT); ++i) {
-        StepFrames(1);
+    ASSERT_NE(king, nullptr) << m_log.Text();
+    int32 exits = 0;
+    for (const RatRopeBalloon* rope : All<RatRopeBalloon>(Screen(), RatRopeBalloon::kTypeKey)) {
+        exits += rope->EndsLevel() ? 1 : 0;
     }
-    EXPECT_TRUE(gkEnv::IsLevelCompleted(GAMESTATE_ZVK_ENCOUNTER_BOLT));
-    EXPECT_NE(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_ENCOUNTER_BOLT));
+    EXPECT_EQ(exits, 1) << "the rope that ends it";
 }
 
 // The first hero's stages that the sample data lays out as walks: in every campaign each loads
