@@ -125,8 +125,8 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
         m_labels[row] = MakeText(Text(table[row].textKey), m_labelX, y - labelDrop, 0.0f, 0.0f);
         for (int32 slot = 0; slot < BindActionTable::kSlotCount; ++slot) {
             const f32 x = slot == 0 ? kPrimaryX : kAlternateX;
-            InputButtonAnim* button =
-                new InputButtonAnim(&passMenu, tbVector3(x, y + (slot == 0 ? 0.0f : 0.3f), -1.0f), -1, false);
+            // Both inputs of a row stand on its line: the caps of both columns are drawn alike.
+            InputButtonAnim* button = new InputButtonAnim(&passMenu, tbVector3(x, y, -1.0f), -1, false);
             button->SetPlayer(player, false);
             button->m_showBinding = false;
             m_buttons[row][slot] = button;
