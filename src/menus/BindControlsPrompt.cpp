@@ -44,8 +44,10 @@ constexpr f32 kBindControlsPromptLabelHeight = 0.9f;
 /// Room kept under the last row's point, above the bottom edge of the screen: its text, the
 /// frame's bottom border tile and a little margin.
 constexpr f32 kBindControlsPromptBottomRoom = kBindControlsPromptLabelHeight + kBindControlsPromptRowStep + 0.3f;
-constexpr f32 kPrimaryX = 13.2f;
-constexpr f32 kAlternateX = 15.7f;
+// The columns keep a widened cap of three letters in the second one clear of the frame's right
+// border tile.
+constexpr f32 kPrimaryX = 12.8f;
+constexpr f32 kAlternateX = 15.3f;
 constexpr f32 kLetterX = 9.6f;
 constexpr int32 kBindControlsPromptSound_Move = 72;
 constexpr int32 kBindControlsPromptSound_Back = 77;
