@@ -9,6 +9,8 @@
 #include "app/tbGameFlowTransitionFade.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
+#include "data/tbStringTable.h"
+#include "data/tbStringTableFormat.h"
 #include "framework/BodySwap.h"
 #include "framework/ControllerLight.h"
 #include "framework/CornerCursor.h"
@@ -38,6 +40,7 @@
 #include "sound/tbSoundManager.h"
 #include "sound/tbSoundScene.h"
 #include "system/tbPlatform.h"
+#include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
@@ -66,6 +69,13 @@ constexpr f32 kSparkleStart = 1.7f, kSparkleStep = 0.1f, kSparkleDepth = -7.1f;
 constexpr uint32 kSparkleNodes = 9;
 constexpr f32 kSparkleDrawOrder = 4.0f;
 constexpr const char* kCoopIconBundle = "menus/coop.anb";
+/// A question's key line stands this far under its answers, centred on the screen, in the menu
+/// font. Its words come from the menu table; a table without them still shows the keys. Select
+/// without Return and Return itself both answer here.
+constexpr f32 kKeyLineDrop = 2.0f;
+constexpr const char* kKeyLineRow = "file_keys_choose";
+constexpr const char* kKeyLineKeys =
+    "<b menuaction=left></b><b menuaction=right></b> <b menuaction=selectMenuBPadOnly></b> <b menuaction=start></b>";
 
 /// Header text by mode: key and colour.
 constexpr struct {
@@ -191,6 +201,21 @@ FileSelectMenuEnv::FileSelectMenuEnv() : m_state(this) {
     m_pArrow->SetVisible(false);
     AddComponent(m_pArrow, true);
 
+    m_pKeyLine = new tbTextComponent();
+    m_pKeyLine->Init(&passMenu, tbMenuManager::kDefaultFont, " ", kWhite, false, 0.0f, 0.0f, nullptr,
+                     tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Top, 1.0f, 1.0f, 1.0f, 0, 0, false,
+                     0);
+    m_pKeyLine->GetRenderObject().SetPixelSnap(true);
+    {
+        tbStringTable& table = m_pMenuManager->GetStringTable();
+        const char* words = nullptr;
+        if (table.IsLoaded() && table.FindRow(kKeyLineRow) != tbStringTableFormat::kInvalidIndex)
+            words = table.GetString(kKeyLineRow);
+        m_pKeyLine->SetText(words && words[0] ? words : kKeyLineKeys);
+    }
+    m_pKeyLine->SetVisible(false);
+    AddComponent(m_pKeyLine, true);
+
     m_pMenuManager->SetSelection(kItem_FirstSlot, true, false);
     tbRenderPass::SetScreenClearColor(kBlack);
     FrontendMusic::Play(kSound_Music);
@@ -276,6 +301,23 @@ void FileSelectMenuEnv::LoadDialog(const char* page) {
         if (std::strcmp(dialog.page, page) == 0 && m_pMenuManager->FindActionById(dialog.id))
             m_pMenuManager->SetSelection(dialog.id, true, false);
     }
+    PlaceKeyLine();
+}
+
+void FileSelectMenuEnv::PlaceKeyLine() {
+    // Under the answer the dialog opens on: a question's answers share their row.
+    const tbMenuItem* answer = m_pMenuManager->GetSelectedItem();
+    if (!answer || !answer->GetVisual()) return;
+    const tbVector3 at = answer->GetVisualPosition();
+    m_pKeyLine->SetPosition(tbVector3(FileSelectMenuEnvScreenOffset().x, at.y - kKeyLineDrop, at.z));
+}
+
+void FileSelectMenuEnv::UpdateKeyLine() {
+    const bool shown = IsQuestionState(m_state.GetState()) && !m_state.IsStatePending() &&
+                       m_pMenuManager->GetSelectedItem() != nullptr;
+    m_pKeyLine->SetVisible(shown);
+    // A binding changed meanwhile shows on the next frame.
+    if (shown) ObjectUtil::RefreshTextButtons(m_pKeyLine);
 }
 
 void FileSelectMenuEnv::RemoveDialogPages(std::initializer_list<const char*> pages) {
@@ -1123,6 +1165,7 @@ void FileSelectMenuEnv::Update(float dt) {
         return;
     }
     tbEnv::Update(dt);
+    UpdateKeyLine();
     if (!m_pFiglinkDisplay) return;
     if (m_pCoopIcon) {
         m_pCoopIcon->SetPosition(m_coopIconPos);

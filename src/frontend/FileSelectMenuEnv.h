@@ -23,6 +23,7 @@ class ProfileDisplay;
 class tbAnimComponent;
 class tbGameFlowTransitionFade;
 class tbMenuManager;
+class tbTextComponent;
 struct SaveData;
 
 /// The screen on which the player picks one of the twenty save files, two pages of ten: it
@@ -161,6 +162,8 @@ public:
     /// The figure-scan corner hint (none in demo mode) and the co-op icon beside it.
     FiglinkDisplay* GetFiglinkDisplay() const { return m_pFiglinkDisplay; }
     tbAnimComponent* GetCoopIcon() const { return m_pCoopIcon; }
+    /// The line under a question's answers naming the keys that choose and confirm one.
+    tbTextComponent* GetKeyLine() const { return m_pKeyLine; }
     const char* GetEnteredCheat() const { return m_rEnteredCheat; }
     f32 GetHoldTime() const { return m_holdTime; }
     /// Events played through the screen's sound component, oldest first.
@@ -182,6 +185,8 @@ private:
     void UpdateSparkles();
     void UpdateHold();
     void EnterConfirm();
+    void PlaceKeyLine();
+    void UpdateKeyLine();
 
     tbMenuManager* m_pMenuManager = nullptr;
     tbSoundComponent m_sound;
@@ -197,6 +202,7 @@ private:
     FiglinkDisplay* m_pFiglinkDisplay = nullptr;
     tbAnimComponent* m_pCoopIcon = nullptr;
     tbVector3 m_coopIconPos;
+    tbTextComponent* m_pKeyLine = nullptr;
     tbGameFlowTransitionFade* m_pStartFade = nullptr;
     CharacterSelectPrompt* m_pCharacterSelect = nullptr;
     NameEntryPrompt* m_pNameEntry = nullptr;
