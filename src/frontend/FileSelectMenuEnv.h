@@ -22,6 +22,7 @@ class NameEntryPrompt;
 class ProfileDisplay;
 class tbAnimComponent;
 class tbGameFlowTransitionFade;
+class tbMenuItem;
 class tbMenuManager;
 class tbTextComponent;
 struct SaveData;
@@ -162,7 +163,8 @@ public:
     /// The figure-scan corner hint (none in demo mode) and the co-op icon beside it.
     FiglinkDisplay* GetFiglinkDisplay() const { return m_pFiglinkDisplay; }
     tbAnimComponent* GetCoopIcon() const { return m_pCoopIcon; }
-    /// The line under a question's answers naming the keys that choose and confirm one.
+    /// The line under a dialog naming its keys: those that choose and confirm an answer, or
+    /// those that go on from the cheat's message.
     tbTextComponent* GetKeyLine() const { return m_pKeyLine; }
     const char* GetEnteredCheat() const { return m_rEnteredCheat; }
     f32 GetHoldTime() const { return m_holdTime; }
@@ -185,7 +187,8 @@ private:
     void UpdateSparkles();
     void UpdateHold();
     void EnterConfirm();
-    void PlaceKeyLine();
+    void SetKeyLineText(bool choices);
+    void PlaceKeyLine(const tbMenuItem* above);
     void UpdateKeyLine();
 
     tbMenuManager* m_pMenuManager = nullptr;
@@ -232,5 +235,6 @@ private:
     bool m_bReleasedSeen = false;
     bool m_bStateEntered = false;
     bool m_bStartHandedOver = false;
+    bool m_bKeyLineChoices = true;
     std::vector<int32> m_soundLog;
 };

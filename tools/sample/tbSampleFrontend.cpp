@@ -147,6 +147,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"file_keys_choose",
          "<b menuaction=left></b><b menuaction=right></b> Choose  <b menuaction=selectMenuBPadOnly></b> "
          "<b menuaction=start></b> Confirm"},
+        {"file_keys_next", "<b menuaction=selectMenuBPadOnly></b> <b menuaction=start></b> Next"},
         {"file_yes", "YES"},
         {"file_no", "NO"},
         {"file_name_cheat_desc", "This name is a cheat. Feats are switched off."},

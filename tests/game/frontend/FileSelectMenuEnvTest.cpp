@@ -573,6 +573,46 @@ TEST_F(FileSelectMenuEnvTest, EveryQuestionNamesItsKeysUnderItsAnswersFollowingT
     controller->SetBinding("selectMenuBPadOnly", before, true, 0, false);
 }
 
+TEST_F(FileSelectMenuEnvTest, TheCheatsMessageNamesTheKeysThatGoOnAndReturnIsOne) {
+    GameTextTagsScope gameTags;
+    tbController* controller = tbInput::GetControllerForPlayer(0);
+    ASSERT_NE(controller, nullptr);
+    Env* env = Open();
+    ASSERT_NE(env, nullptr);
+    env->OnSelectAction(Env::kItem_FirstSlot);
+    WaitFor(env, Env::kFileState_CharacterSelect);
+    ASSERT_NE(env->GetCharacterSelect(), nullptr);
+    Frames(30);
+    env->GetCharacterSelect()->OnSelectAction(100);
+    WaitFor(env, Env::kFileState_NameEntry);
+    ASSERT_NE(env->GetNameEntry(), nullptr);
+    env->GetNameEntry()->SetName("MOD042");
+    env->GetNameEntry()->OnSelectAction(NameEntryPrompt::kNameKey_End);
+    WaitFor(env, Env::kFileState_CheatConfirm);
+    ASSERT_EQ(env->GetState(), Env::kFileState_CheatConfirm);
+    Frames(2);
+    const tbTextComponent* line = env->GetKeyLine();
+    ASSERT_TRUE(line->IsVisible());
+    EXPECT_EQ(GlyphActions(*line, *controller), "left right selectMenuBPadOnly start");
+
+    env->OnSelectAction(Env::kItem_CheatYes);
+    WaitFor(env, Env::kFileState_CheatActivated);
+    ASSERT_EQ(env->GetState(), Env::kFileState_CheatActivated);
+    Frames(2);
+    EXPECT_FALSE(line->IsVisible()) << "the message takes no answer yet";
+    WaitFor(env, Env::kFileState_CheatActivated, 0);
+    for (int32 i = 0; i < 120 && !line->IsVisible(); ++i) Frames(1);
+    ASSERT_TRUE(line->IsVisible());
+    EXPECT_EQ(GlyphActions(*line, *controller), "selectMenuBPadOnly start");
+    const tbMenuItem* last = env->GetMenu()->FindItemById(79);
+    ASSERT_NE(last, nullptr);
+    EXPECT_LT(line->GetPosition().y, last->GetVisualPosition().y - 1.0f) << "under the message";
+    Press(SDL_SCANCODE_RETURN);
+    WaitFor(env, Env::kFileState_NameEntry);
+    EXPECT_EQ(env->GetState(), Env::kFileState_NameEntry) << "Return went on from the message";
+    EXPECT_FALSE(line->IsVisible());
+}
+
 TEST_F(FileSelectMenuEnvTest, OtherHeroesSkipTheBodyQuestionAndBackReturns) {
     Env* env = Open();
     ASSERT_NE(env, nullptr);
