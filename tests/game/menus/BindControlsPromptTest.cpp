@@ -119,7 +119,8 @@ TEST_F(BindControlsPromptTest, EveryRowStandsInsideTheFrameAndTheFrameOnTheScree
             const InputButtonAnim* primary = prompt->GetButton(row, 0);
             const InputButtonAnim* alternate = prompt->GetButton(row, 1);
             if (!primary || !alternate) continue;
-            EXPECT_FLOAT_EQ(alternate->GetAnim()->GetPosition().y, primary->GetAnim()->GetPosition().y) << "row " << row;
+            EXPECT_FLOAT_EQ(alternate->GetAnim()->GetPosition().y, primary->GetAnim()->GetPosition().y)
+                << "row " << row;
             for (const InputButtonAnim* cap : {primary, alternate}) {
                 if (!cap->GetAnim()->IsVisible()) continue;
                 EXPECT_LE(cap->GetAnim()->GetPosition().x + cap->GetFrameWidth(), innerRight - 0.1f) << "row " << row;
