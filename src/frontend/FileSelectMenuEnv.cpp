@@ -9,6 +9,8 @@
 #include "app/tbGameFlowTransitionFade.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
+#include "data/tbStringTable.h"
+#include "data/tbStringTableFormat.h"
 #include "framework/BodySwap.h"
 #include "framework/ControllerLight.h"
 #include "framework/CornerCursor.h"
@@ -38,6 +40,7 @@
 #include "sound/tbSoundManager.h"
 #include "sound/tbSoundScene.h"
 #include "system/tbPlatform.h"
+#include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
@@ -66,6 +69,18 @@ constexpr f32 kSparkleStart = 1.7f, kSparkleStep = 0.1f, kSparkleDepth = -7.1f;
 constexpr uint32 kSparkleNodes = 9;
 constexpr f32 kSparkleDrawOrder = 4.0f;
 constexpr const char* kCoopIconBundle = "menus/coop.anb";
+/// A dialog's key line stands this far under its answers (or its last text), centred on the
+/// screen, in the menu font. Its words come from the menu table; a table without them still
+/// shows the keys. Select without Return and Return itself both answer here.
+constexpr f32 kKeyLineDrop = 2.0f;
+constexpr const char* kKeyLineChooseRow = "file_keys_choose";
+constexpr const char* kKeyLineChooseKeys =
+    "<b menuaction=left></b><b menuaction=right></b> <b menuaction=selectMenuBPadOnly></b> <b menuaction=start></b>";
+constexpr const char* kKeyLineNextRow = "file_keys_next";
+constexpr const char* kKeyLineNextKeys = "<b menuaction=selectMenuBPadOnly></b> <b menuaction=start></b>";
+/// The cheat's message takes its answer from this time on, and its last line.
+constexpr f32 kCheatMessageWait = 1.0f;
+constexpr uint32 kItem_CheatNext = 79;
 
 /// Header text by mode: key and colour.
 constexpr struct {
@@ -191,6 +206,15 @@ FileSelectMenuEnv::FileSelectMenuEnv() : m_state(this) {
     m_pArrow->SetVisible(false);
     AddComponent(m_pArrow, true);
 
+    m_pKeyLine = new tbTextComponent();
+    m_pKeyLine->Init(&passMenu, tbMenuManager::kDefaultFont, " ", kWhite, false, 0.0f, 0.0f, nullptr,
+                     tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Top, 1.0f, 1.0f, 1.0f, 0, 0, false,
+                     0);
+    m_pKeyLine->GetRenderObject().SetPixelSnap(true);
+    SetKeyLineText(true);
+    m_pKeyLine->SetVisible(false);
+    AddComponent(m_pKeyLine, true);
+
     m_pMenuManager->SetSelection(kItem_FirstSlot, true, false);
     tbRenderPass::SetScreenClearColor(kBlack);
     FrontendMusic::Play(kSound_Music);
@@ -276,6 +300,38 @@ void FileSelectMenuEnv::LoadDialog(const char* page) {
         if (std::strcmp(dialog.page, page) == 0 && m_pMenuManager->FindActionById(dialog.id))
             m_pMenuManager->SetSelection(dialog.id, true, false);
     }
+    // Under the answer the dialog opens on: a question's answers share their row.
+    PlaceKeyLine(m_pMenuManager->GetSelectedItem());
+}
+
+void FileSelectMenuEnv::SetKeyLineText(bool choices) {
+    m_bKeyLineChoices = choices;
+    const char* row = choices ? kKeyLineChooseRow : kKeyLineNextRow;
+    tbStringTable& table = m_pMenuManager->GetStringTable();
+    const char* words = nullptr;
+    if (table.IsLoaded() && table.FindRow(row) != tbStringTableFormat::kInvalidIndex) words = table.GetString(row);
+    m_pKeyLine->SetText(words && words[0] ? words : (choices ? kKeyLineChooseKeys : kKeyLineNextKeys));
+    // Built at once: the line shows in the frame its words change.
+    m_pKeyLine->Relayout();
+    m_pKeyLine->Update(0.0f);
+}
+
+void FileSelectMenuEnv::PlaceKeyLine(const tbMenuItem* above) {
+    if (!above || !above->GetVisual()) return;
+    const tbVector3 at = above->GetVisualPosition();
+    m_pKeyLine->SetPosition(tbVector3(FileSelectMenuEnvScreenOffset().x, at.y - kKeyLineDrop, at.z));
+}
+
+void FileSelectMenuEnv::UpdateKeyLine() {
+    const int32 state = m_state.GetState();
+    const bool settled = !m_state.IsStatePending();
+    const bool choices = settled && IsQuestionState(state) && m_pMenuManager->GetSelectedItem() != nullptr;
+    const bool next = settled && state == kFileState_CheatActivated && m_state.GetTimeInState() > kCheatMessageWait;
+    if ((choices || next) && choices != m_bKeyLineChoices) SetKeyLineText(choices);
+    const bool shown = choices || next;
+    m_pKeyLine->SetVisible(shown);
+    // A binding changed meanwhile shows on the next frame.
+    if (shown) ObjectUtil::RefreshTextButtons(m_pKeyLine);
 }
 
 void FileSelectMenuEnv::RemoveDialogPages(std::initializer_list<const char*> pages) {
@@ -443,7 +499,7 @@ void FileSelectMenuEnv::OnSelectAction(uint32 id) {
             }
             break;
         case kFileState_CheatActivated:
-            if (m_state.GetTimeInState() > 1.0f) {
+            if (m_state.GetTimeInState() > kCheatMessageWait) {
                 Play(kSound_Confirm);
                 m_state.SetState(kFileState_NameEntry);
             }
@@ -616,6 +672,11 @@ void FileSelectMenuEnv::OnCancelAction(uint32 id) {
         if (const uint32 chosen = m_pMenuManager->GetSelectedId()) OnSelectAction(chosen);
         return;
     }
+    // The cheat's message has no answers: Return goes on from it as select does.
+    if (m_state.GetState() == kFileState_CheatActivated) {
+        OnSelectAction(id);
+        return;
+    }
     if (m_state.GetState() != kFileState_Slots || m_mode != kFileMode_Normal) return;
     const SaveData* record = SlotRecord(SlotOfItem(id, m_page));
     if (record && InUse(*record) && IsFileCleared(*record)) m_state.SetState(kFileState_GamePlusConfirm);
@@ -777,8 +838,9 @@ void FileSelectMenuEnv::OnEnterState() {
             SetItemVisible(kItem_Side14, false);
             if (g_sessionManager.FindCheatByName(m_rEnteredCheat, true) < 0) {
                 if (tbMenuItem* item = m_pMenuManager->FindItemById(78)) item->SetText(" ");
-                m_pMenuManager->SetItemVisualPosition(79, tbVector3(0.0f, -2.4f, 0.0f));
+                m_pMenuManager->SetItemVisualPosition(kItem_CheatNext, tbVector3(0.0f, -2.4f, 0.0f));
             }
+            PlaceKeyLine(m_pMenuManager->FindItemById(kItem_CheatNext));
             break;
         case kFileState_Delete:
             Play(kSound_Delete);
@@ -1123,6 +1185,7 @@ void FileSelectMenuEnv::Update(float dt) {
         return;
     }
     tbEnv::Update(dt);
+    UpdateKeyLine();
     if (!m_pFiglinkDisplay) return;
     if (m_pCoopIcon) {
         m_pCoopIcon->SetPosition(m_coopIconPos);

@@ -22,7 +22,9 @@ class NameEntryPrompt;
 class ProfileDisplay;
 class tbAnimComponent;
 class tbGameFlowTransitionFade;
+class tbMenuItem;
 class tbMenuManager;
+class tbTextComponent;
 struct SaveData;
 
 /// The screen on which the player picks one of the twenty save files, two pages of ten: it
@@ -161,6 +163,9 @@ public:
     /// The figure-scan corner hint (none in demo mode) and the co-op icon beside it.
     FiglinkDisplay* GetFiglinkDisplay() const { return m_pFiglinkDisplay; }
     tbAnimComponent* GetCoopIcon() const { return m_pCoopIcon; }
+    /// The line under a dialog naming its keys: those that choose and confirm an answer, or
+    /// those that go on from the cheat's message.
+    tbTextComponent* GetKeyLine() const { return m_pKeyLine; }
     const char* GetEnteredCheat() const { return m_rEnteredCheat; }
     f32 GetHoldTime() const { return m_holdTime; }
     /// Events played through the screen's sound component, oldest first.
@@ -182,6 +187,9 @@ private:
     void UpdateSparkles();
     void UpdateHold();
     void EnterConfirm();
+    void SetKeyLineText(bool choices);
+    void PlaceKeyLine(const tbMenuItem* above);
+    void UpdateKeyLine();
 
     tbMenuManager* m_pMenuManager = nullptr;
     tbSoundComponent m_sound;
@@ -197,6 +205,7 @@ private:
     FiglinkDisplay* m_pFiglinkDisplay = nullptr;
     tbAnimComponent* m_pCoopIcon = nullptr;
     tbVector3 m_coopIconPos;
+    tbTextComponent* m_pKeyLine = nullptr;
     tbGameFlowTransitionFade* m_pStartFade = nullptr;
     CharacterSelectPrompt* m_pCharacterSelect = nullptr;
     NameEntryPrompt* m_pNameEntry = nullptr;
@@ -226,5 +235,6 @@ private:
     bool m_bReleasedSeen = false;
     bool m_bStateEntered = false;
     bool m_bStartHandedOver = false;
+    bool m_bKeyLineChoices = true;
     std::vector<int32> m_soundLog;
 };

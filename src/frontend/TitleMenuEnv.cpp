@@ -381,7 +381,11 @@ void TitleMenuEnv::Init() {
     }
     m_logoIndex = int32(g_saveRecord.uGameTitleLogo);
 
+    // Back from a page the title opened (the feats, the challenges), the cursor stands on the
+    // entry the player left from, and moving it there makes no sound.
+    m_arranging = true;
     ArrangeMenu();
+    m_arranging = false;
     FrontendMusic::Play(kSound_TitleMusic);
     g_saveManager.ApplyInputConfigAll();
 }
@@ -491,7 +495,8 @@ void TitleMenuEnv::ArrangeMenu() {
         ++existing;
     }
     m_logoOffset = logo;
-    if (m_arranging) m_pMenu->SetSelection(uint32(g_lastTitleSelection), true, false);
+    if (m_arranging && m_pMenu->FindActionById(uint32(g_lastTitleSelection)))
+        m_pMenu->SetSelection(uint32(g_lastTitleSelection), true, false);
     m_pMenu->UpdateCursorTarget();
 
     bool allowed = false;

@@ -141,8 +141,13 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"file_confirm_delete_all", "DELETE EVERY FILE"},
         {"file_confirm_coop", "This hero plays alone."},
         {"file_confirm_single", "PLAY ALONE"},
-        // Return is this screen's start; in its questions it answers like select.
-        {"file_body_question", "Choose bodies and pronouns?\n<b menuaction=start></b> Answer"},
+        {"file_body_question", "Choose bodies and pronouns?"},
+        // Under every question of the file page. Return is this screen's start; in its questions
+        // it answers like select, so both keys are named.
+        {"file_keys_choose",
+         "<b menuaction=left></b><b menuaction=right></b> Choose  <b menuaction=selectMenuBPadOnly></b> "
+         "<b menuaction=start></b> Confirm"},
+        {"file_keys_next", "<b menuaction=selectMenuBPadOnly></b> <b menuaction=start></b> Next"},
         {"file_yes", "YES"},
         {"file_no", "NO"},
         {"file_name_cheat_desc", "This name is a cheat. Feats are switched off."},

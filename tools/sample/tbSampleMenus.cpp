@@ -312,31 +312,60 @@ static std::string GlyphLabel(const std::string& sequence) {
 std::vector<uint8> GlyphBundle(const char* bundle) {
     const uint32 colour = GlyphColour(bundle);
     constexpr int32 n = kGlyphPixels;
+    // A single letter keeps the plain cap. A longer label widens its cap to room on each side
+    // of it, the one-pixel border and four blank columns, no less than a single letter has.
+    constexpr int32 kLabelRoom = 5;
+    auto labelWidth = [](const std::string& label) { return label.empty() ? 0 : int32(label.size()) * 4 - 1; };
+    auto capWidth = [&](const std::string& label) {
+        return label.size() <= 1 ? n : std::max(n, labelWidth(label) + 2 * kLabelRoom);
+    };
     // A key cap standing on the glyph's origin, with the point texts are drawn from and the
     // box cursors bracket.
-    auto cap = [colour](const std::string& sequence) {
-        Writer::Picture p = Writer::ShapePicture(
-            n, n, colour, [](int32 x, int32 y) { return x < 1 || y < 1 || x >= n - 1 || y >= n - 1; });
+    auto cap = [&](const std::string& sequence) {
         // The key or button it stands for, in letters a player reads: up to three of the 3 x 5
         // shapes, centred on the cap.
         const std::string label = GlyphLabel(sequence);
-        const int32 width = int32(label.size()) * 4 - 1;
-        const int32 left = (n - width) / 2, top = (n - 5) / 2;
+        const int32 w = capWidth(label);
+        Writer::Picture p = Writer::ShapePicture(
+            w, n, colour, [w](int32 x, int32 y) { return x < 1 || y < 1 || x >= w - 1 || y >= kGlyphPixels - 1; });
+        const int32 left = (w - labelWidth(label)) / 2, top = (n - 5) / 2;
         for (size_t c = 0; c < label.size(); ++c) {
             for (int32 y = 0; y < 5; ++y) {
                 for (int32 x = 0; x < 3; ++x) {
                     if (tbFontBuilder::LetterDot(uint32(uint8(label[c])), x, y))
-                        p.pixels[size_t((top + y) * n + left + int32(c) * 4 + x)] = 0xffffffffu;
+                        p.pixels[size_t((top + y) * w + left + int32(c) * 4 + x)] = 0xffffffffu;
                 }
             }
         }
         return p;
     };
-    auto nodes = [&](Writer& w, int32 frame) {
+    // One texture: the caps side by side, each frame cut to its own cap's width.
+    const std::vector<std::string> names = GlyphSequences(bundle);
+    std::vector<Writer::Picture> caps;
+    int32 atlasWidth = 0;
+    for (const std::string& name : names) {
+        caps.push_back(cap(name));
+        atlasWidth += caps.back().width;
+    }
+    Writer::Picture atlas = Writer::SolidPicture(atlasWidth, n, kClear);
+    Writer w;
+    w.SetSingleTexture(true);
+    int32 at = 0;
+    for (const Writer::Picture& picture : caps) {
+        Blit(atlas, picture, at, 0);
+        at += picture.width;
+    }
+    at = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int32 width = caps[i].width;
+        const Writer::Quad quad = {0.0f, -f32(n), uint16(at), 0, uint16(width), uint16(n)};
+        const int32 frame = w.AddFrame(i == 0 ? atlas : Dot(), {quad}, 0.0f, f32(width), -f32(n), 0.0f);
         w.AddFrameNode(frame, Writer::Node::Point("text_offset", 0.0f, 0.0f));
-        w.AddFrameNode(frame, Writer::Node::Rect("world_collision", n * 0.5f, n * 0.5f, n * 0.5f, n * 0.5f));
-    };
-    return SingleTextureBundle(GlyphSequences(bundle), cap, n, 0.0f, -f32(n), nodes);
+        w.AddFrameNode(frame, Writer::Node::Rect("world_collision", width * 0.5f, n * 0.5f, width * 0.5f, n * 0.5f));
+        w.AddSequenceFrame(w.AddSequence(names[i]), frame, 1.0f);
+        at += width;
+    }
+    return w.Build();
 }
 
 bool Write(const std::string& folder, std::string* error) {

@@ -166,7 +166,7 @@ TEST_F(ButtonGlyphTagTest, ALongKeyNameTakesTheRoomItNeeds) {
 
 TEST_F(ButtonGlyphTagTest, TheGlyphTakesRoomInItsLineAndShowsOnceRevealed) {
     auto plain = Text("ab cd");
-    auto glyphed = Text("ab<b menuaction=selectMenu></b>cd");
+    auto glyphed = Text("ab<b menuaction=buttonB></b>cd");
     ButtonGlyphTag* tag = Tag(*glyphed);
     ASSERT_NE(tag, nullptr);
     ASSERT_TRUE(tag->IsPlaced());

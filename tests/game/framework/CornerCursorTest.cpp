@@ -26,7 +26,7 @@ const char* kLayout = R"(
 page main
 item name=short id=1 down=2 text=a x=0 y=50 flags=1
 item name=long id=2 up=1 down=3 text="a long entry" x=0 y=0 flags=1
-item name=glyph id=3 up=2 anim=menus/buttons_keyboard.anb animName=ENTER x=-50 y=-60
+item name=glyph id=3 up=2 anim=menus/buttons_keyboard.anb animName=ARROW_UP x=-50 y=-60
 )";
 
 class CornerCursorTest : public ::testing::Test {

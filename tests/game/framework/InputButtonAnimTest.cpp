@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "MenuTestScope.h"
@@ -19,6 +20,7 @@
 #include "render/tbRenderPass.h"
 #include "tbInputTestScope.h"
 #include "tbLogCapture.h"
+#include "tbSampleMenus.h"
 #include "tbVirtualPad.h"
 
 namespace InputButtonAnimTests {
@@ -136,6 +138,59 @@ TEST_F(InputButtonAnimTest, ABlankCapHoldsItsKeysWholeName) {
     const f32 centre = escape.GetLabel().GetPosition().x;
     EXPECT_GE(centre - name * 0.5f, 2.0f);
     EXPECT_LE(centre + name * 0.5f, 2.0f + width);
+}
+
+TEST_F(InputButtonAnimTest, ALongLabelKeepsTheRoomASingleLetterHasInsideItsCap) {
+    // Drawn alone, each cap's label stands clear of its border on both sides by at least what
+    // a single letter's does; longer labels widen the cap, one letter keeps it as it is.
+    constexpr f32 kStep = 0.025f;
+    const uint32 capColour = tbSampleMenus::GlyphColour(InputGlyphs::GetBundle(InputGlyphs::kSet_Keyboard)) & 0xFFFFFFu;
+    struct Room {
+        f32 left = 1e9f, right = 1e9f, width = 0.0f;
+    };
+    auto measure = [&](int32 code) {
+        InputButtonAnim glyph(&passMenu, tbVector3(), 0, false);
+        glyph.SetGlyphSet(InputGlyphs::kSet_Keyboard);
+        glyph.SetPosition(-1.0f, 1.0f, 0.0f);
+        glyph.ShowInput(code);
+        for (int32 i = 0; i < 3; ++i) glyph.Update(MenuTestScope::kStep);
+        m_scope.Draw({&passMenu});
+        Room room;
+        room.width = glyph.GetFrameWidth();
+        // Each pixel row through the cap: the gap between the border's inner edge and the
+        // label's first and last white pixel.
+        for (f32 y = -1.0f; y < 1.5f; y += kStep) {
+            f32 borderLeft = -1e9f, borderRight = 1e9f, inkLeft = 1e9f, inkRight = -1e9f;
+            for (f32 x = -1.5f; x < 3.0f; x += kStep) {
+                const uint32 c = m_scope.At(x, y);
+                if (c == capColour && inkLeft > 1e8f) borderLeft = x;
+                if (c == 0xFFFFFFu) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+            if (inkLeft > 1e8f || borderLeft < -1e8f) continue;
+            for (f32 x = inkRight; x < 3.0f; x += kStep) {
+                if (m_scope.At(x, y) == capColour) {
+                    borderRight = x;
+                    break;
+                }
+            }
+            room.left = std::min(room.left, inkLeft - borderLeft);
+            room.right = std::min(room.right, borderRight - inkRight);
+        }
+        return room;
+    };
+    const Room letter = measure(tbKeyboard::FindKeyForKeycode(SDLK_k));
+    ASSERT_LT(letter.left, 1e8f) << "the letter's label was not found on its cap";
+    for (const SDL_Keycode key : {SDLK_RETURN, SDLK_SPACE, SDLK_BACKSPACE}) {
+        const Room room = measure(tbKeyboard::FindKeyForKeycode(key));
+        ASSERT_LT(room.left, 1e8f) << key;
+        const f32 least = std::min(letter.left, letter.right) - kStep;
+        EXPECT_GE(room.left, least) << key;
+        EXPECT_GE(room.right, least) << key;
+        EXPECT_GT(room.width, letter.width) << key;
+    }
 }
 
 TEST_F(InputButtonAnimTest, DeviceKindsPickTheirSets) {

@@ -6,9 +6,12 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "FrontendScreens.h"
+#include "GameTextTagsScope.h"
+#include "GlyphActions.h"
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
@@ -21,6 +24,8 @@
 #include "frontend/ProfileDisplay.h"
 #include "frontend/StorybookIntroEnv.h"
 #include "frontend/TitleMenuEnv.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
 #include "math/tbRandom.h"
 #include "menus/FiglinkDisplay.h"
 #include "menus/MessagePrompt.h"
@@ -454,7 +459,10 @@ TEST_F(FileSelectMenuEnvTest, CommandsShowTheirKeysAndTheCornerHintStaysInItsPan
     EXPECT_LE(hint->GetPosition().x + 0.5f * hint->GetTextWidth(), innerRight) << hint->GetText();
 }
 
-TEST_F(FileSelectMenuEnvTest, ReturnAnswersTheQuestionsWhoseTextNamesIt) {
+TEST_F(FileSelectMenuEnvTest, ReturnAnswersTheQuestionsWhoseKeyLineNamesIt) {
+    GameTextTagsScope gameTags;
+    tbController* controller = tbInput::GetControllerForPlayer(0);
+    ASSERT_NE(controller, nullptr);
     Env* env = Open();
     ASSERT_NE(env, nullptr);
     // A first-hero file up to its body question.
@@ -469,11 +477,8 @@ TEST_F(FileSelectMenuEnvTest, ReturnAnswersTheQuestionsWhoseTextNamesIt) {
     WaitFor(env, Env::kFileState_BodyQuestion);
     ASSERT_EQ(env->GetState(), Env::kFileState_BodyQuestion);
     Frames(2);
-    const tbMenuItem* question = env->GetMenu()->FindItemById(83);
-    ASSERT_NE(question, nullptr);
-    const tbTextComponent* text = question->FindComponent<tbTextComponent>();
-    ASSERT_NE(text, nullptr);
-    EXPECT_NE(std::strstr(text->GetText(), "<b menuaction=start>"), nullptr) << text->GetText();
+    ASSERT_TRUE(env->GetKeyLine()->IsVisible());
+    EXPECT_EQ(GlyphActions(*env->GetKeyLine(), *controller), "left right selectMenuBPadOnly start");
     Press(SDL_SCANCODE_RETURN);
     WaitFor(env, Env::kFileState_Slots);
     EXPECT_EQ(env->GetState(), Env::kFileState_Slots) << "Return answered the question's no";
@@ -487,6 +492,125 @@ TEST_F(FileSelectMenuEnvTest, ReturnAnswersTheQuestionsWhoseTextNamesIt) {
     Frames(3);
     Press(SDL_SCANCODE_RETURN);
     EXPECT_TRUE(env->IsLocked()) << "Return started the file";
+}
+
+TEST_F(FileSelectMenuEnvTest, EveryQuestionNamesItsKeysUnderItsAnswersFollowingTheBindings) {
+    GameTextTagsScope gameTags;
+    tbController* controller = tbInput::GetControllerForPlayer(0);
+    ASSERT_NE(controller, nullptr);
+    UseSlot(0, "CLEARED", 0);
+    g_saveRecord.rSaveSlots[0].uProgressFlags = 1ull << 11;
+    UseSlot(1, "SECOND", 1);
+    Env* env = Open();
+    ASSERT_NE(env, nullptr);
+    auto pick = [&](uint32 id) {
+        env->GetMenu()->SetSelection(id, true, false);
+        Frames(1);
+        env->OnSelectAction(id);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        int32 state;
+    } cases[] = {
+        {"start", [&] { pick(25); }, Env::kFileState_Confirm},
+        {"copy here",
+         [&] {
+             env->OnSelectAction(Env::kItem_Copy);
+             pick(24);
+             pick(25);
+         },
+         Env::kFileState_Confirm},
+        {"delete",
+         [&] {
+             env->OnSelectAction(Env::kItem_DeleteMode);
+             pick(25);
+         },
+         Env::kFileState_Confirm},
+        {"delete all",
+         [&] {
+             env->OnSelectAction(Env::kItem_DeleteMode);
+             env->OnSelectAction(Env::kItem_DeleteAll);
+         },
+         Env::kFileState_DeleteAllConfirm},
+        {"new game plus",
+         [&] {
+             env->GetMenu()->SetSelection(24, true, false);
+             Frames(1);
+             env->OnCancelAction(24);
+         },
+         Env::kFileState_GamePlusConfirm},
+    };
+    const tbTextComponent* line = env->GetKeyLine();
+    ASSERT_NE(line, nullptr);
+    for (const auto& c : cases) {
+        EXPECT_FALSE(line->IsVisible()) << c.name << ": the slots ask nothing";
+        c.open();
+        WaitFor(env, c.state);
+        ASSERT_EQ(env->GetState(), c.state) << c.name;
+        Frames(2);
+        ASSERT_TRUE(line->IsVisible()) << c.name;
+        EXPECT_EQ(GlyphActions(*line, *controller), "left right selectMenuBPadOnly start") << c.name;
+        const tbMenuItem* answer = env->GetMenu()->GetSelectedItem();
+        ASSERT_NE(answer, nullptr) << c.name;
+        EXPECT_LT(line->GetPosition().y, answer->GetVisualPosition().y - 1.0f) << c.name << ": under the answers";
+        // Back to the slots, out of any mode.
+        env->OnSecondaryAction(env->GetMenu()->GetSelectedId());
+        WaitFor(env, Env::kFileState_Slots);
+        while (env->GetMode() != Env::kFileMode_Normal) env->OnSecondaryAction(24);
+        Frames(2);
+    }
+
+    // A key bound anew shows on the next frame.
+    pick(25);
+    WaitFor(env, Env::kFileState_Confirm);
+    Frames(2);
+    const int32 before = controller->GetBindingCode("selectMenuBPadOnly", true, 0);
+    controller->SetBinding("selectMenuBPadOnly", SDL_SCANCODE_U, true, 0, false);
+    ASSERT_NE(controller->GetBindingCode("selectMenuBPadOnly", true, 0), before);
+    Frames(1);
+    EXPECT_EQ(GlyphActions(*line, *controller), "left right selectMenuBPadOnly start");
+    controller->SetBinding("selectMenuBPadOnly", before, true, 0, false);
+}
+
+TEST_F(FileSelectMenuEnvTest, TheCheatsMessageNamesTheKeysThatGoOnAndReturnIsOne) {
+    GameTextTagsScope gameTags;
+    tbController* controller = tbInput::GetControllerForPlayer(0);
+    ASSERT_NE(controller, nullptr);
+    Env* env = Open();
+    ASSERT_NE(env, nullptr);
+    env->OnSelectAction(Env::kItem_FirstSlot);
+    WaitFor(env, Env::kFileState_CharacterSelect);
+    ASSERT_NE(env->GetCharacterSelect(), nullptr);
+    Frames(30);
+    env->GetCharacterSelect()->OnSelectAction(100);
+    WaitFor(env, Env::kFileState_NameEntry);
+    ASSERT_NE(env->GetNameEntry(), nullptr);
+    env->GetNameEntry()->SetName("MOD042");
+    env->GetNameEntry()->OnSelectAction(NameEntryPrompt::kNameKey_End);
+    WaitFor(env, Env::kFileState_CheatConfirm);
+    ASSERT_EQ(env->GetState(), Env::kFileState_CheatConfirm);
+    Frames(2);
+    const tbTextComponent* line = env->GetKeyLine();
+    ASSERT_TRUE(line->IsVisible());
+    EXPECT_EQ(GlyphActions(*line, *controller), "left right selectMenuBPadOnly start");
+
+    env->OnSelectAction(Env::kItem_CheatYes);
+    WaitFor(env, Env::kFileState_CheatActivated);
+    ASSERT_EQ(env->GetState(), Env::kFileState_CheatActivated);
+    Frames(2);
+    EXPECT_FALSE(line->IsVisible()) << "the message takes no answer yet";
+    WaitFor(env, Env::kFileState_CheatActivated, 0);
+    for (int32 i = 0; i < 120 && !line->IsVisible(); ++i) Frames(1);
+    ASSERT_TRUE(line->IsVisible());
+    EXPECT_EQ(GlyphActions(*line, *controller), "selectMenuBPadOnly start");
+    const tbMenuItem* last = env->GetMenu()->FindItemById(79);
+    ASSERT_NE(last, nullptr);
+    EXPECT_LT(line->GetPosition().y, last->GetVisualPosition().y - 1.0f) << "under the message";
+    Press(SDL_SCANCODE_RETURN);
+    WaitFor(env, Env::kFileState_NameEntry);
+    EXPECT_EQ(env->GetState(), Env::kFileState_NameEntry) << "Return went on from the message";
+    EXPECT_FALSE(line->IsVisible());
 }
 
 TEST_F(FileSelectMenuEnvTest, OtherHeroesSkipTheBodyQuestionAndBackReturns) {

@@ -210,6 +210,37 @@ TEST_F(TitleMenuEnvTest, SelectionGuardsAndWhereEachEntryLeads) {
     }
 }
 
+TEST_F(TitleMenuEnvTest, BackFromAPageTheCursorStandsOnTheEntryLeftFrom) {
+    g_saveRecord.uCampaignsCleared = 1;
+    g_saveRecord.uMessagePromptsViewed = ~0u;
+    const struct {
+        uint32 id;
+        int32 page;
+    } cases[] = {{TitleMenuEnv::kEntry_Achievements, GAMESTATE_MENU_ACHIEVEMENTS},
+                 {TitleMenuEnv::kEntry_Challenges, GAMESTATE_MENU_CHALLENGE}};
+    for (const auto& c : cases) {
+        TitleMenuEnv* title = OpenTitle();
+        ASSERT_NE(title, nullptr);
+        AnswerNotices(title);
+        title->SetScreenTime(1.0f);
+        title->GetMenu()->SetSelection(c.id, true, false);
+        Press(SDL_SCANCODE_SPACE);
+        RunUntil(c.page, 200, kFrame);
+        ASSERT_EQ(tbGameFlow::GetState(), c.page) << c.id;
+        // Back once the page takes input.
+        for (int32 guard = 0; guard < 20 && !tbGameFlow::IsChangingState(); ++guard) {
+            Frames(10);
+            Press(SDL_SCANCODE_ESCAPE);
+        }
+        RunUntil(GAMESTATE_MENU_TITLE, 200, kFrame);
+        ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_TITLE) << c.id;
+        Frames(2);
+        title = CurrentScreen<TitleMenuEnv>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetMenu()->GetSelectedId(), c.id);
+    }
+}
+
 TEST_F(TitleMenuEnvTest, IdleReturnsToTheSplashAndEscapeQuits) {
     g_saveRecord.uMessagePromptsViewed = ~0u;
     TitleMenuEnv* title = OpenTitle();

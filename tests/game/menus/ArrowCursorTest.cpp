@@ -22,7 +22,7 @@ const char* kLayout = R"(
 page main
 item name=first id=1 down=2 text=a x=0 y=50 flags=1
 item name=second id=2 up=1 down=3 text="a longer entry" x=0 y=20 flags=1
-item name=glyph id=3 up=2 anim=menus/buttons_keyboard.anb animName=TAB x=-40 y=-20
+item name=glyph id=3 up=2 anim=menus/buttons_keyboard.anb animName=ARROW_DOWN x=-40 y=-20
 )";
 
 class ArrowCursorTest : public ::testing::Test {

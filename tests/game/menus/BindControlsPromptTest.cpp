@@ -15,6 +15,7 @@
 
 #include "MenuTestScope.h"
 #include "data/tbFileReader.h"
+#include "framework/InputButtonAnim.h"
 #include "framework/InputConfig.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
@@ -111,6 +112,20 @@ TEST_F(BindControlsPromptTest, EveryRowStandsInsideTheFrameAndTheFrameOnTheScree
         }
         ASSERT_LT(lowest, 1000.0f);
         EXPECT_GT(lowest, bottom + 1.0f) << "quick select " << quick << ": the last row is on the screen";
+        // A row's two inputs stand on one line, and the widest cap (the three letters of the
+        // space bar's) ends at least a pixel before the frame's right border tile.
+        const f32 innerRight = frame->GetPosition().x + 1.6f * f32(frame->GetWidth() - 1);
+        for (int32 row = 0; row < BindControlsPrompt::kRows; ++row) {
+            const InputButtonAnim* primary = prompt->GetButton(row, 0);
+            const InputButtonAnim* alternate = prompt->GetButton(row, 1);
+            if (!primary || !alternate) continue;
+            EXPECT_FLOAT_EQ(alternate->GetAnim()->GetPosition().y, primary->GetAnim()->GetPosition().y)
+                << "row " << row;
+            for (const InputButtonAnim* cap : {primary, alternate}) {
+                if (!cap->GetAnim()->IsVisible()) continue;
+                EXPECT_LE(cap->GetAnim()->GetPosition().x + cap->GetFrameWidth(), innerRight - 0.1f) << "row " << row;
+            }
+        }
     }
     g_saveRecord.uRelicQuickSelect = 0;
 }
