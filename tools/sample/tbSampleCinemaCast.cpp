@@ -82,7 +82,10 @@ std::vector<uint8> Build() {
 }
 
 bool Write(const std::string& folder, std::string* error) {
-    return tbToolFiles::MakeDirs(folder + "/NPCs", error) && tbToolFiles::Write(folder + "/" + kPath, Build(), error);
+    const std::vector<uint8> cast = Build();
+    return tbToolFiles::MakeDirs(folder + "/NPCs", error) && tbToolFiles::Write(folder + "/" + kPath, cast, error) &&
+           tbToolFiles::MakeDirsFor(folder + "/" + kHeroStandInPath, error) &&
+           tbToolFiles::Write(folder + "/" + kHeroStandInPath, cast, error);
 }
 
 }  // namespace tbSampleCinemaCast

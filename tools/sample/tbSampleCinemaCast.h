@@ -16,6 +16,9 @@
 namespace tbSampleCinemaCast {
 
 constexpr const char* kPath = "NPCs/cinemaCast.anb";
+/// The alchemist's ending runs beside the hero's own figure, or this one when no hero stands
+/// in the scene: the same cast figure.
+constexpr const char* kHeroStandInPath = "playerDevove/devove.anb";
 constexpr int32 kFrames = 4;
 constexpr f32 kFrameSeconds = 0.1f;
 constexpr int32 kSearchFrames = 24;

@@ -180,6 +180,10 @@ const char* const kPreloadArchives[] = {
     // The citadel's and the tower's object archives, and the airship's invasion and backdrops
     // (the backdrops' own skies are loose level files).
     "cinder_citadel_objects.pak", "tower_objects.pak", "zvk_airship_invasion.pak",
+    // The other stages' object archives, the tower's eating boss and the king demo's select screen.
+    "derelictFrigate_objects.pak", "alchemy_lab_objects.pak", "gearwork_spire_objects.pak",
+    "sky_galleon_objects.pak", "sky_galleon_objects_v2.pak", "brass_narwhal_objects.pak",
+    "valeOfWandering_objects.pak", "towerEating.pak", "character_select_zova.pak",
 };
 
 /// The airship's backdrop archives, one per balloon region and the default.

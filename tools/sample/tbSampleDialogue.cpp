@@ -1131,6 +1131,14 @@ bool WritePortraits(const std::string& folder, std::string* error) {
         {"dialogue/charRandom.anb", 0xff909090u},
         // The giant mirror's plate, before and after its monster shows.
         {"dialogue/charPortraitGigaMirror1.anb", 0xffc42840u}, {"dialogue/charPortraitGigaMirror2.anb", 0xff802040u},
+        // The king's face once he has grown giant.
+        {"dialogue/charPortraitGigaZova.anb", 0xff4080ffu},
+        // The rival's and the radar's faces, and the faces a Japanese run shows instead.
+        {"dialogue/charPortraitRirir.anb", 0xff802060u}, {"dialogue/charPortraitRadar.anb", 0xff808020u},
+        {"dialogue/charPortraitRirirJPN.anb", 0xff902070u}, {"dialogue/charPortraitRadarJPN.anb", 0xff909030u},
+        {"dialogue/charPortraitEJPN.anb", 0xffe050e0u}, {"dialogue/charPortraitsKbKJPN.anb", 0xff50a0a0u},
+        // The player menu's faces for a figure player and for the versus fighters.
+        {"dialogue/figlink.anb", 0xffd0d040u}, {"dialogue/charPortraitsBattle.anb", 0xff4040d0u},
     };
     for (const auto& portrait : portraits) {
         if (!tbToolFiles::Write(folder + "/" + portrait.path, Portrait(portrait.colour), error)) return false;

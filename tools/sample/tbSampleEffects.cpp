@@ -176,6 +176,15 @@ bool Write(const std::string& folder, std::string* error) {
     bundles["effects/flipSpak.anb"].insert("wallKickOut");
     // The alchemist's bombs burst their bubble casing when it pops.
     bundles["effects/bubbleBurst.anb"].insert("bubble_burst");
+    // A warp's streak, drawn along one of five headings (the other three mirror them).
+    for (const char* heading : {"side", "angleUp", "up", "angleDown", "down"})
+        bundles["effects/warpTransition.anb"].insert(heading);
+    // The mole minions' shots flash at the muzzle; the village cauldron splashes as a bomb drops in.
+    bundles["objects/muzzleFlash.anb"].insert("muzzleFlashSmall");
+    bundles["levels/tilesets_v2/only_village/animatedTiles/vudiCauldron.anb"].insert("splash");
+    // The rappel guest's chasm platform, facing either side.
+    bundles["objects/chasmPlatform.anb"].insert("Default");
+    bundles["objects/chasmPlatform.anb"].insert("left");
     // The splash screen's sparkles play their own opening.
     bundles["effects/pickupSparkle.anb"].insert("sparkleIn");
     // The looks the particle presets draw their particles from.

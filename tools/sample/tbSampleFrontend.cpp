@@ -43,13 +43,21 @@ Writer::Picture Logo(uint32 colour) {
     });
 }
 
+/// Each logo with the names it plays under in simplified and traditional Chinese, from the
+/// Chinese title bundle (the versus logo's live in the versus title bundle).
 constexpr struct {
     const char* name;
     uint32 colour;
+    const char* simplified;
+    const char* traditional;
 } kLogos[] = {
-    {"title_Hoardstone", 0xff40d0f0u}, {"title_gorvin", 0xfff0a040u}, {"title_devove", 0xff60f060u},
-    {"title_devedid", 0xffc060f0u},    {"title_zova", 0xff40a0ffu},   {"title", 0xffffffffu},
-    {"title_battle", 0xff4040f0u},
+    {"title_Hoardstone", 0xff40d0f0u, "Hoardstone_simple", "Hoardstone_traditional"},
+    {"title_gorvin", 0xfff0a040u, "Emberfall_simple", "Emberfall_traditional"},
+    {"title_devove", 0xff60f060u, "Ashvale_simple", "Ashvale_traditional"},
+    {"title_devedid", 0xffc060f0u, "Duskmere_simple", "Duskmere_traditional"},
+    {"title_zova", 0xff40a0ffu, "Crownhollow_simple", "Crownhollow_traditional"},
+    {"title", 0xffffffffu, "title_simple", "title_traditional"},
+    {"title_battle", 0xff4040f0u, nullptr, nullptr},
 };
 
 Item tbSampleFrontendMakeItem(const std::string& name, uint32 id, const std::string& text, f32 x, f32 y) {
@@ -265,7 +273,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     return rows;
 }
 
-std::vector<uint8> TitleBundle() {
+std::vector<uint8> TitleBundle(bool chinese) {
     Writer w;
     for (const auto& logo : kLogos) {
         const int32 frame = tbSampleFrontendAddCentred(w, Logo(logo.colour));
@@ -275,6 +283,10 @@ std::vector<uint8> TitleBundle() {
                                                       (k % 2) ? 10.0f : -10.0f));
         }
         AddLoop(w, logo.name, {frame}, 1.0f);
+        if (chinese && logo.simplified) {
+            AddLoop(w, logo.simplified, {frame}, 1.0f);
+            AddLoop(w, logo.traditional, {frame}, 1.0f);
+        }
     }
     const int32 medalFrames[3] = {tbSampleFrontendAddCentred(w, Writer::DiscPicture(12, kBronze)),
                                   tbSampleFrontendAddCentred(w, Writer::DiscPicture(12, kSilver)),
@@ -556,7 +568,8 @@ bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/menus", error) &&
            tbToolFiles::Write(folder + "/menus/splash.mnb", SplashLayout(), error) &&
            tbToolFiles::Write(folder + "/menus/title.mnb", TitleLayout(), error) &&
-           tbToolFiles::Write(folder + "/menus/titleScreen.anb", TitleBundle(), error) &&
+           tbToolFiles::Write(folder + "/menus/titleScreen.anb", TitleBundle(false), error) &&
+           tbToolFiles::Write(folder + "/menus/titleScreenCHN.anb", TitleBundle(true), error) &&
            tbToolFiles::Write(folder + "/menus/calibration.anb", CalibrationBundle(), error) &&
            tbToolFiles::Write(folder + "/menus/genderSymbols.anb", GenderSymbolsBundle(), error);
 }

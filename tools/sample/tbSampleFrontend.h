@@ -11,7 +11,8 @@
 /// "menus/title.mnb" (page "base" with the logo and the footer, page "menu" with entries 5 to
 /// 14, the start entry once per campaign variant), the title bundle "menus/titleScreen.anb"
 /// (the seven logos and the versus logo with nodes "sparkle0" to "sparkle8", the medals, the
-/// heads and the cursor), the calibration bundle "menus/calibration.anb" and their texts.
+/// heads and the cursor) and its Chinese twin "menus/titleScreenCHN.anb" (the same, with each
+/// logo also under its simplified and traditional name), the calibration bundle "menus/calibration.anb" and their texts.
 namespace tbSampleFrontend {
 
 constexpr int32 kSparkleNodeCount = 9;
@@ -22,7 +23,7 @@ tbMenuLayoutWriter::Item MakeLayoutItem(const std::string& name, uint32 id, cons
 std::vector<uint8> BuildLayout(const std::vector<tbMenuLayoutWriter::Page>& pages);
 /// Rows of "loctext/menus.stb" (key, English text).
 std::vector<std::pair<std::string, std::string>> MenuStrings();
-std::vector<uint8> TitleBundle();
+std::vector<uint8> TitleBundle(bool chinese);
 std::vector<uint8> CalibrationBundle();
 /// "menus/genderSymbols.anb": sequences "male", "female" and "neutral" of the body-swap
 /// screen, frame 0 a choice and frame 1 the current setting.

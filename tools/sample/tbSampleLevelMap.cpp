@@ -75,12 +75,19 @@ std::vector<uint8> MarkerBundle(unsigned colour) {
     return Bundle(idle, 2, 12);
 }
 
-/// The boss portraits of the stages the sample map holds (the panel shows them beside the
-/// stage's name); the plains have none.
+/// The boss portraits of the stages the maps name (the panel shows them beside the stage's
+/// name; the plains have none), and the king's map's faces of its home, its halls and its
+/// plain nodes.
 constexpr struct {
     const char* path;
     unsigned colour;
-} kBossPortraits[] = {{"dialogue/charPortraitZVK.anb", 0xff2060c0u}, {"dialogue/charPortraitsWmK.anb", 0xffc06020u}};
+} kBossPortraits[] = {
+    {"dialogue/charPortraitZVK.anb", 0xff2060c0u},      {"dialogue/charPortraitsWmK.anb", 0xffc06020u},
+    {"dialogue/charPortraitDdvK.anb", 0xff78f8dcu},     {"dialogue/charPortraitZovaHawfel.anb", 0xff60a0ffu},
+    {"cards/charPortraitRoosterGent.anb", 0xff2090e0u}, {"cards/charPortraitVevavuzuZova.anb", 0xff40e0a0u},
+    {"cards/charPortraitZova.anb", 0xff40a0ffu}};
+/// The guests' arena node of the map.
+constexpr const char* kBrakkleNodePath = "menus/nodeBrakkles.anb";
 
 std::vector<uint8> PortraitBundle(unsigned colour) {
     const Sequence portrait[] = {{"Default", 2, colour}};
@@ -286,9 +293,12 @@ bool Write(const std::string& folder, std::string* error) {
     for (size_t i = 0; i < sizeof(kMarkerPaths) / sizeof(kMarkerPaths[0]); ++i) {
         if (!tbToolFiles::Write(folder + "/" + kMarkerPaths[i], MarkerBundle(kMarkerColours[i]), error)) return false;
     }
-    if (!tbToolFiles::MakeDirs(folder + "/dialogue", error)) return false;
+    const Sequence brakkle[] = {{"nodeBrakkle", 2, 0xff40c0e0u}};
+    if (!tbToolFiles::Write(folder + "/" + kBrakkleNodePath, Bundle(brakkle, 1, 16), error)) return false;
     for (const auto& portrait : kBossPortraits) {
-        if (!tbToolFiles::Write(folder + "/" + portrait.path, PortraitBundle(portrait.colour), error)) return false;
+        const std::string path = folder + "/" + portrait.path;
+        if (!tbToolFiles::MakeDirsFor(path, error) || !tbToolFiles::Write(path, PortraitBundle(portrait.colour), error))
+            return false;
     }
     const std::vector<uint8> layout = Layout(error);
     if (layout.empty() || !tbToolFiles::Write(folder + "/" + kLayoutPath, layout, error)) return false;

@@ -215,6 +215,8 @@ constexpr Figure kFigures[] = {
       {"leverPulledStuck", 3, 0.1f},
       {"researchEffectIdle", 4, 0.1f},
       {"researchEffectEnd", 4, 0.1f}}},
+    // Her bumper table in the versus arena, a frame she writes on.
+    {"NPCs/devoveVudiBattle.anb", 0xff40c060u, 32, 16, {{"table", 1, 1.0f}}},
     // The climb's frame 8 is where a hurried acolyte may switch to the fast climb.
     {kAcolytePath,
      0xff302040u,

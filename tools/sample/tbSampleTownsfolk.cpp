@@ -43,6 +43,9 @@ constexpr TownsfolkSequence kScholarSequences[] = {
 // The guards' and story figures' reactions.
 constexpr TownsfolkSequence kStorySequences[] = {{"surprised", 2, 0.1f}, {"idleSad", 2, 0.4f}, {"watching", 2, 0.3f},
                                                  {"clap", 2, 0.15f},     {"hey", 2, 0.2f},     {"jokeReact", 3, 0.1f}};
+// The arena guard of the bumper game's outro: he sidles after the ball and leaps to swing at it.
+constexpr TownsfolkSequence kGuardSequences[] = {
+    {"sidle", 4, 0.1f}, {"jumpAttackRise", 3, 0.1f}, {"jumpAttackSwing", 3, 0.1f}};
 constexpr TownsfolkSequence kMusicianSequences[] = {{"whistle", 4, 0.15f}, {"leer", 2, 0.3f}, {"timeOut", 8, 0.25f}};
 
 std::vector<uint8> BuildFigure(uint32 colour, const std::vector<TownsfolkSequence>& extra, bool cook) {
@@ -104,7 +107,10 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kCookPath, BuildCook(), error) &&
            tbToolFiles::Write(folder + "/" + kHostPath, BuildHost(), error) &&
            tbToolFiles::Write(folder + "/" + kMusicianPath, BuildMusician(), error) &&
-           tbToolFiles::Write(folder + "/" + kStoryPath, BuildStory(), error);
+           tbToolFiles::Write(folder + "/" + kStoryPath, BuildStory(), error) &&
+           tbToolFiles::Write(
+               folder + "/" + kGuardPath,
+               BuildFigure(kStoryColour, {std::begin(kGuardSequences), std::end(kGuardSequences)}, false), error);
 }
 
 }  // namespace tbSampleTownsfolk

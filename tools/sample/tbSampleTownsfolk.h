@@ -30,6 +30,8 @@ constexpr const char* kMusicianPath = "NPCs/musician.anb";
 /// The guards and story figures: the townsfolk's sequences with "surprised", "idleSad",
 /// "watching", "clap", "hey" and "jokeReact" (once, three frames).
 constexpr const char* kStoryPath = "NPCs/storyFolk.anb";
+/// The arena guard: the townsfolk's sequences with "sidle", "jumpAttackRise" and "jumpAttackSwing".
+constexpr const char* kGuardPath = "NPCs/guard.anb";
 /// The sequence the townsfolk play when they have idled a while.
 constexpr const char* kTimeoutSequence = "wave";
 /// The figure's size in pixels (tenths of a unit); its feet stand at the origin.
