@@ -44,10 +44,10 @@ constexpr f32 kBindControlsPromptLabelHeight = 0.9f;
 /// Room kept under the last row's point, above the bottom edge of the screen: its text, the
 /// frame's bottom border tile and a little margin.
 constexpr f32 kBindControlsPromptBottomRoom = kBindControlsPromptLabelHeight + kBindControlsPromptRowStep + 0.3f;
-// The columns keep a widened cap of three letters in the second one clear of the frame's right
-// border tile.
-constexpr f32 kPrimaryX = 12.8f;
-constexpr f32 kAlternateX = 15.3f;
+constexpr f32 kPrimaryX = 13.2f;
+constexpr f32 kAlternateX = 15.7f;
+/// The second input of a row stands a little above the first.
+constexpr f32 kAlternateRise = 0.3f;
 constexpr f32 kLetterX = 9.6f;
 constexpr int32 kBindControlsPromptSound_Move = 72;
 constexpr int32 kBindControlsPromptSound_Back = 77;
@@ -127,8 +127,8 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
         m_labels[row] = MakeText(Text(table[row].textKey), m_labelX, y - labelDrop, 0.0f, 0.0f);
         for (int32 slot = 0; slot < BindActionTable::kSlotCount; ++slot) {
             const f32 x = slot == 0 ? kPrimaryX : kAlternateX;
-            // Both inputs of a row stand on its line: the caps of both columns are drawn alike.
-            InputButtonAnim* button = new InputButtonAnim(&passMenu, tbVector3(x, y, -1.0f), -1, false);
+            const f32 rise = slot == 0 ? 0.0f : kAlternateRise;
+            InputButtonAnim* button = new InputButtonAnim(&passMenu, tbVector3(x, y + rise, -1.0f), -1, false);
             button->SetPlayer(player, false);
             button->m_showBinding = false;
             m_buttons[row][slot] = button;

@@ -312,13 +312,13 @@ static std::string GlyphLabel(const std::string& sequence) {
 std::vector<uint8> GlyphBundle(const char* bundle) {
     const uint32 colour = GlyphColour(bundle);
     constexpr int32 n = kGlyphPixels;
-    // A single letter keeps the plain cap. A longer label widens its cap to room on each side
-    // of it, the one-pixel border and four blank columns, no less than a single letter has.
-    constexpr int32 kLabelRoom = 5;
+    // A single letter keeps the plain cap. A longer label widens its cap, every widened cap to
+    // one width: three letters with the one-pixel border and two blank columns on either side.
+    // That keeps a three-letter cap in a list's right-hand column clear of the frame beside it;
+    // two letters get four blank columns on either side.
     auto labelWidth = [](const std::string& label) { return label.empty() ? 0 : int32(label.size()) * 4 - 1; };
-    auto capWidth = [&](const std::string& label) {
-        return label.size() <= 1 ? n : std::max(n, labelWidth(label) + 2 * kLabelRoom);
-    };
+    constexpr int32 kWideCap = 3 * 4 - 1 + 2 * (1 + 2);
+    auto capWidth = [](const std::string& label) { return label.size() <= 1 ? n : kWideCap; };
     // A key cap standing on the glyph's origin, with the point texts are drawn from and the
     // box cursors bracket.
     auto cap = [&](const std::string& sequence) {

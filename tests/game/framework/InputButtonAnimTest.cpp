@@ -140,9 +140,9 @@ TEST_F(InputButtonAnimTest, ABlankCapHoldsItsKeysWholeName) {
     EXPECT_LE(centre + name * 0.5f, 2.0f + width);
 }
 
-TEST_F(InputButtonAnimTest, ALongLabelKeepsTheRoomASingleLetterHasInsideItsCap) {
-    // Drawn alone, each cap's label stands clear of its border on both sides by at least what
-    // a single letter's does; longer labels widen the cap, one letter keeps it as it is.
+TEST_F(InputButtonAnimTest, ALongLabelWidensItsCapAndStaysClearOfItsBorder) {
+    // Drawn alone, a cap of two or three letters is wider than a single letter's, and its label
+    // keeps at least one blank pixel column from the cap's border on either side.
     constexpr f32 kStep = 0.025f;
     const uint32 capColour = tbSampleMenus::GlyphColour(InputGlyphs::GetBundle(InputGlyphs::kSet_Keyboard)) & 0xFFFFFFu;
     struct Room {
@@ -183,12 +183,16 @@ TEST_F(InputButtonAnimTest, ALongLabelKeepsTheRoomASingleLetterHasInsideItsCap) 
     };
     const Room letter = measure(tbKeyboard::FindKeyForKeycode(SDLK_k));
     ASSERT_LT(letter.left, 1e8f) << "the letter's label was not found on its cap";
-    for (const SDL_Keycode key : {SDLK_RETURN, SDLK_SPACE, SDLK_BACKSPACE}) {
-        const Room room = measure(tbKeyboard::FindKeyForKeycode(key));
+    // The gap from a sample in the border's last pixel to one in the label's first: a blank
+    // column between them makes it at least a pixel wide.
+    constexpr f32 kOneBlankColumn = kPixelsToUnits - kStep;
+    const int32 keys[] = {tbKeyboard::FindKeyForKeycode(SDLK_RETURN), tbKeyboard::FindKeyForKeycode(SDLK_SPACE),
+                          tbKeyboard::FindKeyForKeycode(SDLK_BACKSPACE), tbKeyboard::kMouseX1};
+    for (const int32 key : keys) {
+        const Room room = measure(key);
         ASSERT_LT(room.left, 1e8f) << key;
-        const f32 least = std::min(letter.left, letter.right) - kStep;
-        EXPECT_GE(room.left, least) << key;
-        EXPECT_GE(room.right, least) << key;
+        EXPECT_GE(room.left, kOneBlankColumn) << key;
+        EXPECT_GE(room.right, kOneBlankColumn) << key;
         EXPECT_GT(room.width, letter.width) << key;
     }
 }
