@@ -340,6 +340,9 @@ void GigaMirrorBoss::SetForm(bool mirror) {
 uint32 GigaMirrorBoss::GetHitFlags(const AttackData& attack) {
     if (m_defeated || !m_fightActive) return 0;
     if (attack.GetPlayerIndex() >= kFirstCloneSlot || attack.GetType() == kRefusedAttackType) return 0;
+    // The captive fights on the boss's side and its shots strike in the captive's name: neither
+    // may wear the boss down while the fighters stand idle.
+    if (m_captiveSlot >= 0 && attack.GetPlayerIndex() == m_captiveSlot) return 0;
     // The mirror form has no defence at all: nothing reaches it.
     if (m_combat.GetDefenseMask() == 0) return 0;
     return EnemyEntity::GetHitFlags(attack) | 8u;

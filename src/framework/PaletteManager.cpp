@@ -372,6 +372,13 @@ const tbTexture* PaletteManager::GetPaletteTextureHook(int32 index) {
     return s_singleton->m_entries[index].texture;
 }
 
+bool PaletteManager::IsTintedCopy(const tbTexture* texture) const {
+    for (const tbTexture* remapped : m_remapped) {
+        if (remapped && remapped == texture) return true;
+    }
+    return false;
+}
+
 const tbTexture* PaletteManager::OverrideAnimPalette(tbAnimFrameSet* resource, int32 paletteIndex,
                                                      const tbTexture* resourcePalette, const tbTexture** outReference) {
     PaletteManager* self = s_singleton;
@@ -388,6 +395,9 @@ const tbTexture* PaletteManager::OverrideAnimPalette(tbAnimFrameSet* resource, i
             }
             if (found >= 0) {
                 result = self->GetPalette(found, true);
+            } else if (self->IsTintedCopy(resourcePalette)) {
+                // The figure took its palette through the override already: it stays as it is.
+                result = resourcePalette;
             } else {
                 tbLog("Uh oh, can't find palette for override!\n");
             }

@@ -86,6 +86,8 @@ public:
 
 private:
     tbTexture* GetRemapped(int32 index);
+    /// Whether the texture is one of the override's remapped palettes.
+    bool IsTintedCopy(const tbTexture* texture) const;
     void FreeRemapped();
     void LoadCombined(int32 index);
 

@@ -86,7 +86,12 @@ struct CheckpointRecord {
 
 /// What the level map learns about the stage that was just left.
 struct StageResultRecord {
-    enum Kind : int32 { kNone = 0, kStageLeft = 1, kEnteredFromMap = 2 };
+    /// The kind is one value seen from both ends of a map encounter: the map writes
+    /// kEncounterStarted as it sends the hero in, only a won encounter overwrites it with
+    /// kEncounterWon, so a kEncounterStarted still there when the map opens again means lost.
+    /// A plain stage leaves the kind at kNone: a won kind would credit the encounter of row
+    /// m_mapNode.
+    enum Kind : int32 { kNone = 0, kEncounterWon = 1, kEncounterStarted = 2 };
     int32 m_kind;
     int32 m_mapNode;
     uint64 m_stageBits[3];

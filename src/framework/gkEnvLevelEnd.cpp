@@ -201,7 +201,7 @@ void gkEnvLevelEnd::CompleteStage() {
     bool ending = false;
     StageResultRecord& result = g_sessionManager.GetStageResult();
     if (m_env.m_mode == gkEnv::kMode_Encounter) {
-        result.m_kind = StageResultRecord::kStageLeft;
+        result.m_kind = StageResultRecord::kEncounterWon;
         normal = false;
     }
     if (m_env.m_mode == gkEnv::kMode_Challenge) {
@@ -280,7 +280,7 @@ void gkEnvLevelEnd::CompleteLevel(bool markProgress, bool secret, bool wipe) {
     if (m_completionLock) return;
     if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseHold(false);
     StageResultRecord& result = g_sessionManager.GetStageResult();
-    if (m_env.m_mode == gkEnv::kMode_Encounter) result.m_kind = StageResultRecord::kStageLeft;
+    if (m_env.m_mode == gkEnv::kMode_Encounter) result.m_kind = StageResultRecord::kEncounterWon;
     if (m_env.m_mode == gkEnv::kMode_Challenge) {
         if (m_env.m_pChallengeManager) m_env.m_pChallengeManager->ShowClear();
         return;

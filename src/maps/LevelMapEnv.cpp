@@ -71,7 +71,6 @@ constexpr uint32 kLevelMapEnvHeroAlchemist = 1;
 constexpr uint32 kLevelMapEnvHeroReaper = 2;
 constexpr int32 kMapSpawnType = 46;
 constexpr uint32 kLevelMapEnvHiddenPersist = 13;
-constexpr int32 kLevelMapEnvReturnNone = 0, kLevelMapEnvReturnWon = 1, kLevelMapEnvReturnLost = 2;
 constexpr uint32 kLostInEncounterBit = 0x40;
 constexpr uint32 kLevelMapEnvActionInEncounter = 1;
 constexpr uint32 kActionAlchemistLost = 2;
@@ -315,9 +314,9 @@ void LevelMapEnv::ApplyLoadFixes(int32 previousGameState) {
 int32 LevelMapEnv::ChooseFirstState() {
     const StageResultRecord& record = g_sessionManager.GetStageResult();
     int32 state = kState_EncounterTurn;
-    if (record.m_kind == kLevelMapEnvReturnLost) {
+    if (record.m_kind == StageResultRecord::kEncounterStarted) {
         state = kState_EncounterLost;
-    } else if (record.m_kind == kLevelMapEnvReturnWon) {
+    } else if (record.m_kind == StageResultRecord::kEncounterWon) {
         const int32 row = record.m_mapNode;
         if (row >= 0 && row < kEncounterTypeCount) g_saveSlot.uMapEncounterFlags |= m_encounterTypes[row].bit;
         const int32 last = g_sessionManager.GetLevelState().m_levelId;
@@ -847,7 +846,7 @@ void LevelMapEnv::OnSelectAction(uint32 key) {
         }
     }
     Play(kSound_Enter, MenuSound::kScene_Interface);
-    g_sessionManager.GetStageResult().m_kind = kLevelMapEnvReturnNone;
+    g_sessionManager.GetStageResult().m_kind = StageResultRecord::kNone;
     g_sessionManager.RefCheckpoint().m_levelId = GAMESTATE_BLANK;
     if (m_hintPrompt) m_hintPrompt->SetVisible(false);
     int32 state = row.gameState;
@@ -994,7 +993,7 @@ void LevelMapEnv::OnEnterState() {
                 if (m_markers[i]) m_markers[i]->SetStateClash();
             }
             StageResultRecord& record = g_sessionManager.GetStageResult();
-            record.m_kind = kLevelMapEnvReturnLost;
+            record.m_kind = StageResultRecord::kEncounterStarted;
             record.m_mapNode = m_touchedEncounter->GetTypeIndex();
             break;
         }

@@ -67,7 +67,6 @@ constexpr uint32 kLevelMapZovaHeroKing = 3;
 constexpr uint32 kLevelMapZovaHiddenPersist = 13;
 constexpr int32 kAnimTriggerType = ZovaMapGraph::kAnimTriggerType;
 constexpr int32 kMaxTriggers = 512;
-constexpr int32 kLevelMapZovaReturnWon = 1, kLevelMapZovaReturnLost = 2;
 constexpr uint32 kLevelMapZovaActionInEncounter = 1;
 constexpr int32 kLevelMapZovaNoEncountersFlag = 95;
 constexpr int32 kPlainPortraitFlag = 258;
@@ -280,9 +279,9 @@ LevelMapZova::LevelMapZova() {
 
     // The first state, by what the last encounter did.
     int32 first = kState_EncounterTurn;
-    if (record.m_kind == kLevelMapZovaReturnLost) {
+    if (record.m_kind == StageResultRecord::kEncounterStarted) {
         first = kState_EncounterLost;
-    } else if (record.m_kind == kLevelMapZovaReturnWon) {
+    } else if (record.m_kind == StageResultRecord::kEncounterWon) {
         const int32 row = record.m_mapNode;
         if (row >= 0 && row < ZovaMapNodes::kEncounterCount) {
             g_saveSlot.uMapEncounterFlags |= m_encounterRecords[row].encounterBit;
@@ -1073,7 +1072,7 @@ void LevelMapZova::OnSelectAction(uint32 key) {
         }
     }
     Play(kSound_Enter, MenuSound::kScene_Game);
-    g_sessionManager.GetStageResult().m_kind = 0;
+    g_sessionManager.GetStageResult().m_kind = StageResultRecord::kNone;
     g_sessionManager.RefCheckpoint().m_levelId = GAMESTATE_BLANK;
     if (m_balloonPrompt) m_balloonPrompt->SetVisible(false);
     int32 state = row.gameState;
@@ -1265,7 +1264,7 @@ void LevelMapZova::OnEnterState() {
                 if (m_markers[i]) m_markers[i]->SetStateClash();
             }
             StageResultRecord& record = g_sessionManager.GetStageResult();
-            record.m_kind = kLevelMapZovaReturnLost;
+            record.m_kind = StageResultRecord::kEncounterStarted;
             record.m_mapNode = m_touchedEncounter->GetTypeIndex();
             break;
         }

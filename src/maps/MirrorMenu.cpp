@@ -684,7 +684,7 @@ void MirrorMenu::UpdateState() {
             if (m_state.GetTimeInState() < kDialogueWait || !dialogue.IsFinished()) break;
             if (dialogue.HasEntry("TriggerYes")) {
                 PlaySound(kSound_Yes);
-                g_sessionManager.GetStageResult().m_kind = 0;
+                g_sessionManager.GetStageResult().m_kind = StageResultRecord::kNone;
                 m_state.SetState(kState_Leaving);
             } else {
                 m_state.SetState(kState_Opening);

@@ -32,10 +32,12 @@ void tbSampleAfterStageAddLoop(Writer& w, const std::string& name, int32 frame) 
     w.AddSequenceFrame(w.AddSequence(name), frame, 1.0f);
 }
 
-/// A framed block: the outline of a rectangle with a band across its middle.
-Writer::Picture Framed(int32 width, int32 height, uint32 colour) {
-    return Writer::ShapePicture(width, height, colour, [width, height](int32 x, int32 y) {
-        return x < 2 || y < 2 || x >= width - 2 || y >= height - 2 || (y > height / 2 - 2 && y < height / 2 + 2);
+/// A framed block: the outline of a rectangle with a band across it, `band` rows from its top
+/// (its middle unless given).
+Writer::Picture Framed(int32 width, int32 height, uint32 colour, int32 band = -1) {
+    if (band < 0) band = height / 2;
+    return Writer::ShapePicture(width, height, colour, [width, height, band](int32 x, int32 y) {
+        return x < 2 || y < 2 || x >= width - 2 || y >= height - 2 || (y > band - 2 && y < band + 2);
     });
 }
 
@@ -138,7 +140,10 @@ std::vector<uint8> KingDeathTallyBundle() {
 
 std::vector<uint8> HallOfHonorBundle() {
     Writer w;
-    tbSampleAfterStageAddLoop(w, "Default", tbSampleAfterStageAddCentred(w, Framed(360, 220, ktbSampleAfterStageGold)));
+    // The band parts the heading from the score rows, which stand over the frame's middle; the
+    // frame stays short enough for its top edge to show.
+    tbSampleAfterStageAddLoop(w, "Default",
+                              tbSampleAfterStageAddCentred(w, Framed(360, 210, ktbSampleAfterStageGold, 57)));
     return w.Build();
 }
 

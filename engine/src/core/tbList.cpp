@@ -8,7 +8,19 @@ void tbListNode::Unlink() {
     if (m_list) m_list->Remove(this);
 }
 
-tbList::~tbList() { Clear(); }
+tbList::~tbList() {
+    Clear();
+    // A walk may still be on the stack when its list's owner goes (a level torn down from inside
+    // an update): the walk ends and its iterator must not reach back into the freed list.
+    for (tbListIterator* it = m_iterators; it;) {
+        tbListIterator* chain = it->m_chain;
+        it->m_list = nullptr;
+        it->m_next = nullptr;
+        it->m_chain = nullptr;
+        it = chain;
+    }
+    m_iterators = nullptr;
+}
 
 void tbList::PushBack(tbListNode* node) {
     if (m_head) {
@@ -89,6 +101,7 @@ tbListIterator::tbListIterator(tbList& list) : m_list(&list), m_next(list.m_head
 }
 
 tbListIterator::~tbListIterator() {
+    if (!m_list) return;
     tbListIterator** link = &m_list->m_iterators;
     while (*link && *link != this) link = &(*link)->m_chain;
     if (*link) *link = m_chain;

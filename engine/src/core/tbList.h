@@ -97,7 +97,8 @@ private:
 };
 
 /// A walk over a list. Removing the node the walk would visit next moves the walk on to the
-/// node after it, so nothing is skipped and no freed node is read.
+/// node after it, so nothing is skipped and no freed node is read. A list that goes while walks
+/// over it are alive ends them: they return null and forget the list.
 class tbListIterator {
 public:
     explicit tbListIterator(tbList& list);
@@ -114,7 +115,7 @@ public:
 
 private:
     friend class tbList;
-    tbList* m_list;
+    tbList* m_list;  ///< null once the list is gone
     tbListNode* m_next;
     tbListIterator* m_chain;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,34 @@ TEST(tbList, WalkSurvivesRemovalAndDeletionDuringTheCall) {
         EXPECT_EQ(visited, c.expected) << c.name;
         for (Item* it : items) delete it;
     }
+}
+
+// A level torn down in the middle of a walk frees its lists under live iterators; the walks end
+// and their iterators go out of scope without reading the freed list. The storage is scribbled
+// after the list's destructor so any later read of it lands on garbage.
+TEST(tbList, IteratorsOutliveTheirList) {
+    alignas(tbList) unsigned char storage[sizeof(tbList)];
+    tbList* list = new (storage) tbList;
+    Item a(1), b(2), c(3);
+    list->PushBack(&a.node);
+    list->PushBack(&b.node);
+    list->PushBack(&c.node);
+    std::vector<int> visited;
+    {
+        tbListIterator outer(*list);
+        visited.push_back(outer.NextItem<Item>()->value);
+        {
+            tbListIterator inner(*list);
+            visited.push_back(inner.NextItem<Item>()->value);
+            list->~tbList();
+            std::memset(storage, 0xA5, sizeof(storage));
+            EXPECT_EQ(inner.Next(), nullptr);
+        }
+        EXPECT_EQ(outer.Next(), nullptr);
+    }
+    EXPECT_EQ(visited, (std::vector<int>{1, 1}));
+    EXPECT_FALSE(a.node.IsLinked());
+    EXPECT_FALSE(c.node.IsLinked());
 }
 
 TEST(tbListDeathTest, FirstPushOnAListWithAWrongSizeAsserts) {

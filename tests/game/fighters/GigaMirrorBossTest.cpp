@@ -1014,8 +1014,9 @@ TEST_F(GigaMirrorBossTest, TheFightLocksTheCameraToItsViewAndTheBossOutlivesTheF
 
 TEST_F(GigaMirrorBossTest, AStoryRunsMirrorFightOnItsOwnStageEndsWithTheBossBeaten) {
     // The stage itself, not the gym: its floor row, its respawners and its treasure. The run's
-    // fighter is left to stand where the walk-in brings it, so it wins only if it stays on the
-    // row, the treasure reaches it and the reveal's hall layers can be shown.
+    // fighter is left to stand where the walk-in brings it, so it wins the mirror phase only if
+    // it stays on the row, the treasure reaches it and the reveal's hall layers can be shown; the
+    // monster it has to hit down itself.
     EnterStoryMirror(0);
     ASSERT_NE(Screen(), nullptr);
     B* boss = B::GetInstance();
@@ -1026,12 +1027,22 @@ TEST_F(GigaMirrorBossTest, AStoryRunsMirrorFightOnItsOwnStageEndsWithTheBossBeat
     const f32 rowTop = boss->GetBlock(GigaMirrorGround::kFloorCount / 2)->GetHome().y + 0.8f;
     EXPECT_GT(fighter->GetPosition().y, rowTop) << "the walk-in ends on the row";
     EXPECT_NE(Screen()->GetPlayer(0)->GetPlayerState(), int32(Player::kPlayerState_DeathCrush)) << "standing on the blocks crushes nobody";
-    bool beaten = false;
-    ASSERT_TRUE(RunUntil(720.0f, [&] {
-        beaten = beaten || (B::GetInstance() && B::GetInstance()->IsDefeated());
-        return tbGameFlow::IsChangingState();
-    })) << "the fight never ended; the boss is in state " << (B::GetInstance() ? B::GetInstance()->GetState() : -1);
-    EXPECT_TRUE(beaten);
+    ASSERT_TRUE(RunUntil(720.0f, [&] { return boss->GetState() == B::kState_MonsterFight; }))
+        << "the first phase never ended; the boss is in state " << boss->GetState();
+    // The monster's shots strike in its captive's name; none of them, nor the captive, wears the
+    // boss down while the run's fighter stands idle.
+    ASSERT_GE(boss->GetHeldPlayer(), 0) << "a captive to strike for";
+    const f32 full = boss->GetCombat().GetHealth();
+    ASSERT_FALSE(RunUntil(60.0f, [&] { return boss->IsDefeated() || boss->GetCombat().GetHealth() < full; }))
+        << "an idle fighter's boss lost health to " << full - boss->GetCombat().GetHealth();
+    for (int32 i = 0; i < 100 && !boss->IsDefeated(); ++i) {
+        AttackData blow = Attack(0, 1);
+        blow.SetDamage(2.0f);
+        if (const uint32 flags = boss->GetHitFlags(blow)) boss->GetCombat().ApplyHit(flags, blow);
+        Frame();
+    }
+    ASSERT_TRUE(boss->IsDefeated()) << "the fighter's blows beat it";
+    ASSERT_TRUE(RunUntil(60.0f, [&] { return tbGameFlow::IsChangingState(); }));
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_CREDITS) << "the run goes on to its credits";
 }
 

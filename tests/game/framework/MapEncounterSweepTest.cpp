@@ -157,7 +157,7 @@ TEST_F(MapEncounterSweepTest, StrikingDownTheFoeWinsTheEncounterForTheMap) {
     constexpr SDL_Scancode kStrikeKey = SDL_SCANCODE_J;
     LoadMenuAssets();
     StageResultRecord& record = g_sessionManager.GetStageResult();
-    record.m_kind = 2;  // what the map leaves on the way in: lost unless cleared
+    record.m_kind = StageResultRecord::kEncounterStarted;  // lost unless the encounter is won
     tbActor* hero = EnterWithFirstHero(GAMESTATE_ENCOUNTER_01);
     ASSERT_NE(hero, nullptr) << m_log.Text();
     auto* player = dynamic_cast<gkEnvPlayer*>(hero);
@@ -197,13 +197,13 @@ TEST_F(MapEncounterSweepTest, StrikingDownTheFoeWinsTheEncounterForTheMap) {
     m_input.Key(SDL_SCANCODE_LEFT, false);
     EXPECT_FALSE(Warp::AnyEnemyStanding(Screen())) << "the foe still stands after " << frames << " frames";
     m_input.Key(SDL_SCANCODE_RIGHT, true);
-    for (int32 i = 0; i < 60 * 10 && record.m_kind != StageResultRecord::kStageLeft &&
+    for (int32 i = 0; i < 60 * 10 && record.m_kind != StageResultRecord::kEncounterWon &&
                       tbGameFlow::GetState() == int32(GAMESTATE_ENCOUNTER_01);
          ++i) {
         Frame();
     }
     m_input.Key(SDL_SCANCODE_RIGHT, false);
-    EXPECT_EQ(record.m_kind, int32(StageResultRecord::kStageLeft)) << "the map would take the encounter for lost";
+    EXPECT_EQ(record.m_kind, int32(StageResultRecord::kEncounterWon)) << "the map would take the encounter for lost";
     for (int32 i = 0; i < 60 * 10 && tbGameFlow::GetState() == int32(GAMESTATE_ENCOUNTER_01); ++i) Frame();
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_LEVELMAP));
 }

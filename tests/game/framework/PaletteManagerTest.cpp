@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "data/tbPakFile.h"
@@ -7,6 +8,7 @@
 #include "framework/PaletteManager.h"
 #include "render/tbTexture.h"
 #include "tbGLTestContext.h"
+#include "tbLogCapture.h"
 #include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 
@@ -72,6 +74,32 @@ TEST_F(PaletteManagerTest, OverrideRemapsThroughTheGlobalPaletteAndSuspends) {
     EXPECT_TRUE(m_manager->IsOverrideActive());
     m_manager->ClearOverride();
     EXPECT_EQ(plain, m_manager->GetColor(0, 1));
+}
+
+TEST_F(PaletteManagerTest, TheAnimHookTintsAPaletteGivenByItsOwnTextureOrItsTintedOne) {
+    m_manager->SetOverride(kPalette_GlobalSepia);
+    tbTexture* own = m_manager->GetPalette(28, false);
+    tbTexture* tinted = m_manager->GetPalette(28, true);
+    ASSERT_NE(own, tinted);
+    std::unique_ptr<tbTexture> foreign(Row({0xFF000000u, 0xFF0000FFu, 0u}, 2));
+    const struct {
+        const char* what;
+        const tbTexture* palette;
+        const tbTexture* drawn;
+        bool logged;
+    } cases[] = {
+        {"the entry's own texture", own, tinted, false},
+        // A figure that took its palette through the override already holds the tinted copy.
+        {"the entry's tinted copy", tinted, tinted, false},
+        {"a texture of no entry", foreign.get(), nullptr, true},
+    };
+    for (const auto& c : cases) {
+        tbLogCapture log;
+        const tbTexture* reference = nullptr;
+        EXPECT_EQ(PaletteManager::OverrideAnimPalette(nullptr, -1, c.palette, &reference), c.drawn) << c.what;
+        EXPECT_EQ(reference, m_manager->GetPalette(kPalette_Global, false)) << c.what;
+        EXPECT_EQ(log.Contains("can't find palette for override"), c.logged) << c.what;
+    }
 }
 
 TEST_F(PaletteManagerTest, SetOverrideZeroNotifiesOnce) {

@@ -63,8 +63,7 @@ bool SaysLevelFileMissing(const std::string& line) {
 
 /// The lines still known to be logged, each by the state (and hero, -1 for any) whose level or
 /// bundles lack what it names: the last tower's boss rooms, the reaper's and the king's runs
-/// through other heroes' rooms, the battle gym's flash and the sepia scenes, whose tint meets a
-/// figure drawn with a palette of its own bundle. A line not listed fails.
+/// through other heroes' rooms and the battle gym's flash. A line not listed fails.
 struct KnownLine {
     int32 state, hero;
     const char* text;
@@ -74,8 +73,7 @@ const KnownLine kKnownLines[] = {
     {23, 3, "the level has no layer \"PF_HIDDEN\""},    {23, -1, "no tile layer \"PF_WATER_RZK\""},
     {23, -1, "no object layer \"water_RZK\""},          {312, 2, "the level has no \"moneyFront or rirozudo\""},
     {139, 3, "the level has no marker \"breakWall0\""}, {139, 3, "the level has no wall layer \"PF_Wall1\""},
-    {3, 0, "flash 22 has more colours than palettes"},  {126, -1, "can't find palette for override"},
-    {127, -1, "can't find palette for override"},       {128, -1, "can't find palette for override"},
+    {3, 0, "flash 22 has more colours than palettes"},
 };
 
 bool KnownGap(int32 state, int32 hero, const std::string& line) {

@@ -398,7 +398,7 @@ TEST_F(gkEnvLevelEndTest, StageClearRecordsItsSideEffects) {
     ResetSession();
     g_saveSlot.uPlayerType = 1;
     MakeEnv(2).CompleteStage();
-    EXPECT_EQ(g_sessionManager.GetStageResult().m_kind, int32(StageResultRecord::kStageLeft));
+    EXPECT_EQ(g_sessionManager.GetStageResult().m_kind, int32(StageResultRecord::kEncounterWon));
     EXPECT_EQ(g_saveSlot.uMapEncounterFlags, 0x80u);
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_VILLAGE) << "the fight counts as a normal clear";
 }
@@ -711,6 +711,7 @@ TEST_F(gkEnvLevelEndTest, KingCompletionByLevelAndFirstClear) {
         const StageResultRecord& result = g_sessionManager.GetStageResult();
         for (int32 i = 0; i < 3; ++i) EXPECT_EQ(result.m_stageBits[i], c.result[i]) << c.what << " set " << i;
         EXPECT_EQ(result.m_flags, c.resultFlags) << c.what;
+        EXPECT_EQ(result.m_kind, int32(StageResultRecord::kNone)) << c.what << ": the map would credit an encounter";
         ExpectChange(c.change, c.what);
     }
 }

@@ -159,6 +159,32 @@ TEST_F(HighScoreEnvTest, WithoutAResultTheTableShowsTheRunUnlessTheTitleSentIt) 
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_SPLASH);
 }
 
+TEST_F(HighScoreEnvTest, TheBackdropsFrameLeavesTheScoreRowsClear) {
+    HighScoreEnv* hall = Open(3, 42.0);
+    ASSERT_NE(hall, nullptr);
+    ASSERT_EQ(hall->GetState(), HighScoreEnv::kScoreState_Table);
+    Frames(2);
+    RenderFrame();
+    // The frame's gold, read left of the rows, where no text or head is drawn.
+    const auto goldIn = [](f32 bottom, f32 top) {
+        int32 gold = 0;
+        for (f32 y = bottom; y <= top; y += 0.05f) {
+            for (f32 x = -17.5f; x <= -10.0f; x += 0.25f) {
+                const uint32 c = ScreenColour(x, y);
+                const uint32 r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+                if (r > 0xC0 && g > 0x90 && g < 0xE0 && b < 0x70) ++gold;
+            }
+        }
+        return gold;
+    };
+    const f32 firstRow = hall->GetRowText(0)->GetPosition().y;
+    const f32 lastRow = hall->GetRowText(HighScoreEnv::kRowCount - 1)->GetPosition().y;
+    EXPECT_EQ(goldIn(lastRow - 0.5f, firstRow + 1.0f), 0) << "a frame line crosses the score rows";
+    EXPECT_GT(goldIn(firstRow + 1.0f, hall->GetLabelText()->GetPosition().y - 0.5f), 0)
+        << "the band parts the heading from the rows";
+    EXPECT_GT(goldIn(9.0f, 11.2f), 0) << "the frame's top edge shows";
+}
+
 }  // namespace
 
 }  // namespace HighScoreEnvTests
