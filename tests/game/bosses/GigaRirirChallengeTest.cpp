@@ -12,6 +12,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "bosses/GigaRirirBoss.h"
+#include "bosses/GigaRirirProj.h"
 #include "combat/CombatCore.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
@@ -38,6 +39,8 @@ constexpr int32 kRailGrind = 115;
 constexpr f32 kReach = 5.0f;
 /// The length of one piece of the course.
 constexpr f32 kPiece = 3.2f;
+/// How far ahead, in frames, a player in the air watches a lantern's fall for his own path.
+constexpr int32 kLanternWatch = 16;
 
 class GigaRirirChallengeTest : public SampleGameTest {
 protected:
@@ -76,16 +79,41 @@ protected:
         }
         return true;
     }
+    /// A lantern still in flight falls onto the hero's way within `frames`, the hero going on at
+    /// `velocity`: where it will be comes within his reach of where he will be.
+    static bool LanternOnPath(const Player* hero, const tbVector3& velocity, int32 frames) {
+        tbActor* shots[32];
+        const uint32 count = Screen()->FindActorsByType(32, shots, GigaRirirProj::kTypeKey);
+        for (uint32 i = 0; i < count; ++i) {
+            const auto* shot = dynamic_cast<const GigaRirirProj*>(shots[i]);
+            if (!shot || !shot->IsLantern() || shot->GetState() != GigaRirirProj::kState_Fly) continue;
+            for (int32 k = 1; k <= frames; ++k) {
+                const f32 t = f32(k) * kFrameStep;
+                const tbVector3 at =
+                    shot->GetPosition() + shot->GetVelocity() * t + shot->GetGravity() * (0.5f * t * t);
+                const tbVector3 d = at - (hero->GetPosition() + velocity * t);
+                if (std::fabs(d.x) < 1.5f && d.y > -0.5f && d.y < 3.5f) return true;
+            }
+        }
+        return false;
+    }
     /// One frame played as a player would: jump as the rail runs out over a gap, and slash now
     /// and then at what the giant sends, but not on the last piece before a gap: a swing on the
     /// rail holds the jump back until it ends, and the hero would drop off the rail's end. A
     /// chasing player also speeds the ride with Right until the giant is within a slash, and
-    /// jumps a little sooner for it. The jumps taken are counted.
+    /// jumps a little sooner for it; in the air he holds back with Left while a lantern is seen
+    /// falling onto his way, so that it drops in front of him. The jumps taken are counted.
     void PlayFrame(bool chase = false) {
         const Player* hero = Hero();
         const GR* boss = GR::GetInstance();
+        if (hero && m_frame == 0) m_lastPosition = hero->GetPosition();
+        const tbVector3 velocity = hero ? (hero->GetPosition() - m_lastPosition) * (1.0f / kFrameStep) : tbVector3();
+        if (hero) m_lastPosition = hero->GetPosition();
         const bool faster = chase && hero && boss && boss->GetPosition().x - hero->GetPosition().x > kReach;
-        m_input.Key(SDL_SCANCODE_RIGHT, faster);
+        const bool holdBack =
+            chase && hero && hero->GetPlayerState() != kRailGrind && LanternOnPath(hero, velocity, kLanternWatch);
+        m_input.Key(SDL_SCANCODE_RIGHT, faster && !holdBack);
+        m_input.Key(SDL_SCANCODE_LEFT, holdBack);
         const f32 lead = chase ? 2.0f : 1.5f;
         if (hero && m_jumpHold == 0 && GapAhead(hero, lead)) {
             m_jumpHold = 10;
@@ -99,6 +127,7 @@ protected:
         Frame();
     }
     int32 m_jumpHold = 0, m_jumps = 0, m_frame = 0;
+    tbVector3 m_lastPosition;
 };
 
 TEST_F(GigaRirirChallengeTest, TheReaperRidesTheCourseJumpsItsGapsAndStaysInTheChase) {
@@ -150,7 +179,8 @@ TEST_F(GigaRirirChallengeTest, TheBossHealthIsDrawnOverTheGiant) {
 }
 
 /// Courses of these seeds once cost a key-only player the challenge: one swung on the rail just
-/// before a gap and dropped off its end instead of jumping.
+/// before a gap and dropped off its end instead of jumping; on seed 9 a lantern lobbed at a gap
+/// jump knocked him down into the gap unless he held back in the air.
 class GigaRirirChaseTest : public GigaRirirChallengeTest, public ::testing::WithParamInterface<uint32> {};
 
 TEST_P(GigaRirirChaseTest, APlayerWhoChasesAndSlashesTheGiantBeatsHimAndTheScreenShowsTheMedal) {
@@ -180,7 +210,7 @@ TEST_P(GigaRirirChaseTest, APlayerWhoChasesAndSlashesTheGiantBeatsHimAndTheScree
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_CHALLENGE)) << "the celebration ends in the screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, GigaRirirChaseTest, ::testing::Values(4u, 7u, 8u));
+INSTANTIATE_TEST_SUITE_P(Seeds, GigaRirirChaseTest, ::testing::Values(4u, 7u, 8u, 9u));
 
 }  // namespace
 
