@@ -8,8 +8,6 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "SampleGameTest.h"
@@ -41,8 +39,8 @@ struct Reach {
     f32 keep;
     f32 strike;
 };
-/// The first hero's sword.
-constexpr Reach kSword = {3.2f, 4.0f};
+/// The first hero's sword, and the alchemist's bombs, thrown from further off.
+constexpr Reach kSword = {3.2f, 4.0f}, kBombs = {5.0f, 6.0f};
 /// How far behind the boy the hero waits out his jumps.
 constexpr f32 kBehind = 4.0f;
 /// While his fireballs circle, how far from him the hero stands, and how near a ball is worth a
@@ -197,22 +195,33 @@ TEST_F(RirirKeyFightTest, AHeroOnTheKeysBeatsTheBoyInHisEncounterAndLeavesTheRoo
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_LEVELMAP)) << "the encounter ends on the map";
 }
 
-TEST_F(RirirKeyFightTest, AHeroOnTheKeysBeatsTheBoyInHisChallengeAndClearsIt) {
-    constexpr int32 state = GAMESTATE_CHALLENGE_RIRIRGK;
-    Enter(state, 30, kFrameStep);
-    ASSERT_EQ(tbGameFlow::GetState(), state);
-    ASSERT_NE(Manager(), nullptr);
-    const Fight fight = Play(state, kSword, 1, [] { return Manager() && Manager()->IsCleared(); });
-    EXPECT_FLOAT_EQ(fight.bossHealth, 0.0f)
-        << fight.blows << " blows landed in " << fight.tries << " tries, the hero hurt " << fight.hurts << " times";
-    ChallengeManager* manager = Manager();
-    ASSERT_NE(manager, nullptr);
-    ASSERT_TRUE(manager->IsCleared()) << StatePath::Text(fight.path);
-    const ChallengeEntry* row = ChallengeTable::GetEntry(manager->GetChallengeIndex());
-    ASSERT_NE(row, nullptr);
-    EXPECT_TRUE(SaveData::IsChallengeCleared(row->campaign, row->clearBit)) << "the clear is saved";
-    RunUntil(GAMESTATE_MENU_CHALLENGE, 60 * 20, kFrameStep);
-    EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_CHALLENGE));
+TEST_F(RirirKeyFightTest, HeroesOnTheKeysBeatTheBoyInBothHisChallengesAndClearThem) {
+    struct Case {
+        int32 state;
+        Reach reach;
+        const char* who;
+    };
+    // The first hero's challenge and the alchemist's, on the same level.
+    for (const Case& c : {Case{GAMESTATE_CHALLENGE_RIRIRGK, kSword, "the first hero"},
+                          Case{GAMESTATE_CHALLENGE_RIRIRDVK, kBombs, "the alchemist"}}) {
+        SCOPED_TRACE(c.who);
+        Enter(c.state, 30, kFrameStep);
+        ASSERT_EQ(tbGameFlow::GetState(), c.state);
+        ASSERT_NE(Manager(), nullptr);
+        m_frame = 0;
+        m_jumpHold = 0;
+        const Fight fight = Play(c.state, c.reach, 1, [] { return Manager() && Manager()->IsCleared(); });
+        EXPECT_FLOAT_EQ(fight.bossHealth, 0.0f)
+            << fight.blows << " blows landed, the hero hurt " << fight.hurts << " times";
+        ChallengeManager* manager = Manager();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(manager->IsCleared()) << StatePath::Text(fight.path);
+        const ChallengeEntry* row = ChallengeTable::GetEntry(manager->GetChallengeIndex());
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(SaveData::IsChallengeCleared(row->campaign, row->clearBit)) << "the clear is saved";
+        RunUntil(GAMESTATE_MENU_CHALLENGE, 60 * 20, kFrameStep);
+        EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_CHALLENGE));
+    }
 }
 
 }  // namespace
