@@ -29,11 +29,6 @@ public:
     static constexpr uint32 MakeColor(uint32 red, uint32 green, uint32 blue, uint32 alpha = 0xFFu) {
         return (alpha & 0xFFu) << 24 | (blue & 0xFFu) << 16 | (green & 0xFFu) << 8 | (red & 0xFFu);
     }
-    /// The light word of a colour written the other way round, red in bits 16-23 (as tables
-    /// of web-style hex colours are).
-    static constexpr uint32 FromArgb(uint32 argb) {
-        return MakeColor(argb >> 16, argb >> 8, argb, argb >> 24);
-    }
 
     static uint32 GetDefaultColor() { return s_defaultColor; }
     static int32 GetPriority(int32 slot) { return s_priority[slot]; }

@@ -722,6 +722,9 @@ void Player::UpdateProtectTime(f32 dt) {
 void Player::UpdateControllerLight(f32 dt) {
     if (!m_lightActive || !m_controller || IsComputerControlled()) return;
     if (IsInDeathState()) {
+        // Once the fade has run its course the light stays blue without being set again, so
+        // that a scene lighting every controller (a boss's reveal) is not overruled each frame.
+        if (m_deathFade >= 1.0f) return;
         m_deathFade = m_deathFade + dt < 1.0f ? m_deathFade + dt : 1.0f;
         const uint32 c = m_deathLightColor;
         const f32 keep = 1.0f - m_deathFade;
