@@ -25,6 +25,10 @@ public:
     static void RestoreDefaultColor();
     static uint32 FilterColor(uint32 colour);
     static uint32 ToSepia(uint32 colour);
+    /// The light word of channels given by name (each 0-255).
+    static constexpr uint32 MakeColor(uint32 red, uint32 green, uint32 blue, uint32 alpha = 0xFFu) {
+        return (alpha & 0xFFu) << 24 | (blue & 0xFFu) << 16 | (green & 0xFFu) << 8 | (red & 0xFFu);
+    }
 
     static uint32 GetDefaultColor() { return s_defaultColor; }
     static int32 GetPriority(int32 slot) { return s_priority[slot]; }

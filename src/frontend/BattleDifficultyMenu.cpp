@@ -19,9 +19,9 @@
 namespace {
 constexpr const char* kDifficultyFont = "fonts/pressStart_8.fnt";
 constexpr const char* kDifficultyChoicesFormat =
-    "<b anim=menus/battleDifficultyIcons.anb seq=easyNoBorder x=0.5 y=0.6></b>%s\n"
-    "<b anim=menus/battleDifficultyIcons.anb seq=mediumNoBorder x=0.5 y=0.6></b>%s\n"
-    "<b anim=menus/battleDifficultyIcons.anb seq=hardNoBorder x=0.5 y=0.6></b>%s";
+    "<b anim=menus/battleDifficultyIcons.anb seq=easyNoBorder x=1.4 y=1.8></b>%s\n"
+    "<b anim=menus/battleDifficultyIcons.anb seq=mediumNoBorder x=1.4 y=1.8></b>%s\n"
+    "<b anim=menus/battleDifficultyIcons.anb seq=hardNoBorder x=1.4 y=1.8></b>%s";
 constexpr int32 kDifficultyFrameStyle = 14;
 constexpr uint32 kDifficultyTitleAlign = 20, kDifficultyChoicesAlign = 73;
 constexpr f32 kDifficultyTextWidth = 12.5f;

@@ -67,6 +67,7 @@ constexpr f32 kUnlockShowStageFrameY = 3.4f;
 constexpr f32 kUnlockShowStageFrameDepth = -9.9f;
 constexpr f32 kUnlockShowStageFrameHalfWidth = 8.5f;
 constexpr f32 kUnlockShowStageFrameHalfHeight = 4.15f;
+constexpr f32 kUnlockShowOutlineNearer = 0.05f;
 constexpr const char* kUnlockShowSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
 /// The stage's name stands as a caption under its frame, this far below the frame's edge.
 constexpr f32 kUnlockShowCaptionGap = 0.3f;
@@ -167,6 +168,9 @@ BattleUnlockShowEnv::BattleUnlockShowEnv() {
     m_figure = MakeSprite("", kUnlockShowFigureSequence, tbVector3(0.0f, 0.0f, -18.0f), false);
     if (tbRenderDevice::Exists()) {
         m_shapes = new tbShapeDraw(&passMenu, 0, 4);
+        // The menu pass draws far to near by each object's own depth, not its vertices': the
+        // drawer stands just in front of the stage frame, or the backdrop hides the outline.
+        m_shapes->SetPosition(tbVector3(0.0f, 0.0f, kUnlockShowStageFrameDepth - kUnlockShowOutlineNearer));
         AddComponent(m_shapes, true);
     }
 
@@ -535,7 +539,7 @@ void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
             break;
         case kState_OtherShown:
             if (m_shapes && CategoryOf(m_current) == BattleUnlocks::kCategory_Stage && !AdvancePressed()) {
-                m_shapes->AddRect(tbShape(tbVector3(0.0f, kUnlockShowStageFrameY, kUnlockShowStageFrameDepth),
+                m_shapes->AddRect(tbShape(tbVector3(0.0f, kUnlockShowStageFrameY, 0.0f),
                                           kUnlockShowStageFrameHalfWidth, kUnlockShowStageFrameHalfHeight, 0.0f),
                                   kUnlockShowWhite, false);
             }

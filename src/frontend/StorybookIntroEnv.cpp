@@ -197,11 +197,12 @@ uint32 StorybookIntroEnv::GetLightColour(int32 kind, int32 page, f32 f) {
         const uint32 blue = uint32(int32(42.0f * g) - 43) & 0xFFu;
         const uint32 green = uint32(int32(-248.0f * g) - 8) & 0xFFu;
         const uint32 red = uint32(int32(-90.0f * g) + 90) & 0xFFu;
-        return (red << 16) | (green << 8) | blue;
+        return ControllerLight::MakeColor(red, green, blue, 0u);
     }
     f = ClampF(f, kStorybookLightMin, 1.0f);
-    return kStorybookBlack | (uint32(StorybookLightByte(light, 16, f)) << 16) |
-           (uint32(StorybookLightByte(light, 8, f)) << 8) | uint32(StorybookLightByte(light, 0, f));
+    // The pages' colours are written red first (bits 16-23); the light takes red lowest.
+    return ControllerLight::MakeColor(StorybookLightByte(light, 16, f), StorybookLightByte(light, 8, f),
+                                      StorybookLightByte(light, 0, f));
 }
 
 void StorybookIntroEnv::FormatPaletteName(char* out, size_t size, const char* format, int32 number) {

@@ -585,7 +585,7 @@ uint32 ChallengeManager::PulseColour(f32 pulse, f32 direction) {
     t = std::clamp(t, 0.0f, 1.0f);
     const uint32 red = uint32(225.0f * t);
     const uint32 greenBlue = 225u - uint32(50.0f * t);
-    return (225u << 24) | (red << 16) | (greenBlue << 8) | greenBlue;
+    return ControllerLight::MakeColor(red, greenBlue, greenBlue, 225u);
 }
 
 void ChallengeManager::PulseLight(f32 dt) {

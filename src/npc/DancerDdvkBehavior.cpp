@@ -50,7 +50,7 @@ DancerDdvkBehavior::DancerDdvkBehavior(const Context& context) : NPCBehavior(con
 uint32 DancerDdvkBehavior::PulseColour(f32 seconds) {
     const f32 f = f32(int32(seconds * kDdvkLightFrames) % kDdvkLightSteps) / f32(kDdvkLightSteps);
     const uint32 red = uint32(5.0f * f), green = uint32(100.0f * f) + 20u, blue = uint32(25.0f * f);
-    return 0xFF000000u | (red << 16) | (green << 8) | blue;
+    return ControllerLight::MakeColor(red, green, blue);
 }
 
 gkEnvPlayer* DancerDdvkBehavior::Hero() const {

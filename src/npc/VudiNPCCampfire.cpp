@@ -29,7 +29,7 @@ namespace {
 
 constexpr uint32 kVudiCampfireWhite = 0xFFFFFFFFu;
 constexpr uint32 kVudiCampfireBlack = 0xFF000000u;
-constexpr uint32 kVudiCampfireDark = 0xFF0A0204u;
+constexpr uint32 kVudiCampfireDark = ControllerLight::MakeColor(10, 2, 4);
 constexpr int32 kVudiMaxHealthUpgrade = 3;
 constexpr int32 kVudiEssenceHeldState = 19, kVudiEssenceStuck = 21, kVudiEssenceDoneState = 22;
 constexpr int32 kVudiEssenceInMachine = 28, kVudiEssenceDrawnIn = 31, kVudiEssenceOutput = 32;
@@ -42,7 +42,7 @@ constexpr int32 kVudiLeverTryCount = 3;
 uint8 VudiByte(int32 v) { return uint8(v & 0xFF); }
 
 uint32 VudiRgb(int32 r, int32 g, int32 b) {
-    return 0xFF000000u | (uint32(VudiByte(r)) << 16) | (uint32(VudiByte(g)) << 8) | uint32(VudiByte(b));
+    return ControllerLight::MakeColor(VudiByte(r), VudiByte(g), VudiByte(b));
 }
 
 /// Every active player's companion is held (or let go) while the lever sticks.

@@ -4,6 +4,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "effects/DebrisEffect.h"
+#include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
@@ -26,8 +27,8 @@ namespace {
 
 constexpr uint32 kVudiResearchLight = 0xFF004000u;
 constexpr uint32 kVudiWhite = 0xFFFFFFFFu;
-constexpr uint32 kVudiCyan = 0xFF00FFFFu;
-constexpr uint32 kVudiBrewhallLight = 0xFFC3003Cu;
+constexpr uint32 kVudiCyan = ControllerLight::MakeColor(0, 255, 255);
+constexpr uint32 kVudiBrewhallLight = ControllerLight::MakeColor(195, 0, 60);
 constexpr int32 kVudiResearchItem = 69;
 constexpr f32 kVudiCoinInterval = 0.05f;
 constexpr f32 kVudiFinalCoinInterval = 0.06666667f;
@@ -39,7 +40,7 @@ constexpr int32 kVudiTalkEndFrames = 2;
 
 /// An opaque colour of the light bytes.
 uint32 VudiArgb(int32 r, int32 g, int32 b) {
-    return 0xFF000000u | (uint32(r & 0xFF) << 16) | (uint32(g & 0xFF) << 8) | uint32(b & 0xFF);
+    return ControllerLight::MakeColor(uint32(r), uint32(g), uint32(b));
 }
 
 void VudiSetDepth(tbAnimComponent* anim, f32 z) {

@@ -722,14 +722,18 @@ void Player::UpdateProtectTime(f32 dt) {
 void Player::UpdateControllerLight(f32 dt) {
     if (!m_lightActive || !m_controller || IsComputerControlled()) return;
     if (IsInDeathState()) {
+        // Once the fade has run its course the light stays blue without being set again, so
+        // that a scene lighting every controller (a boss's reveal) is not overruled each frame.
+        if (m_deathFade >= 1.0f) return;
         m_deathFade = m_deathFade + dt < 1.0f ? m_deathFade + dt : 1.0f;
         const uint32 c = m_deathLightColor;
         const f32 keep = 1.0f - m_deathFade;
-        const uint32 r = uint32(f32((c >> 16) & 0xFFu) * keep);
+        // Red and green die away while blue rises to full: the light turns blue.
+        const uint32 r = uint32(f32(c & 0xFFu) * keep);
         const uint32 g = uint32(f32((c >> 8) & 0xFFu) * keep);
-        const uint32 blue = c & 0xFFu;
+        const uint32 blue = (c >> 16) & 0xFFu;
         const uint32 b = uint32(f32(blue) + f32(255u - blue) * m_deathFade);
-        ControllerLight::SetColor(m_controller, 0xFF000000u | (r << 16) | (g << 8) | b, kPlayerLightPriority);
+        ControllerLight::SetColor(m_controller, ControllerLight::MakeColor(r, g, b), kPlayerLightPriority);
         return;
     }
     ControllerLight::RestoreDefaultColor();

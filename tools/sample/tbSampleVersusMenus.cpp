@@ -42,13 +42,16 @@ VersusWriter::Picture Frame(int32 w, int32 h, uint32 colour, int32 edge, uint32 
 
 int32 Centred(VersusWriter& w, const VersusWriter::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
 
-/// A centred picture that a text lays out inside its line: its bounds are in world units (a
-/// tenth of a pixel each), as the line reads them, with a letter's room after it, so the words
-/// follow the picture instead of a picture's width in units later.
-int32 CentredInLine(VersusWriter& w, const VersusWriter::Picture& p) {
-    const f32 left = -p.width * 0.5f, top = -p.height * 0.5f;
+/// A badge that a text lays out inside its line. Its frame is the room it takes in the line
+/// (the badge and a gap before the word), from the pen to the pivot at the frame's right edge,
+/// where the tag's offset of one frame across puts the pivot; the badge hangs from the pivot
+/// back into the room, at the height of the line's letters. Bounds and quads are both in
+/// pixels, as every frame's are: the line advances by the frame's width.
+int32 InLineBadge(VersusWriter& w, const VersusWriter::Picture& p) {
+    constexpr f32 kRoom = 14.0f, kCentreX = -9.0f, kCentreY = 12.0f;
+    const f32 left = kCentreX - p.width * 0.5f, top = kCentreY - p.height * 0.5f;
     const VersusWriter::Quad whole = {left, top, 0, 0, uint16(p.width), uint16(p.height)};
-    return w.AddFrame(p, {whole}, left * 0.1f, (left + 2.0f * p.width) * 0.1f, top * 0.1f, (top + p.height) * 0.1f);
+    return w.AddFrame(p, {whole}, -kRoom, 0.0f, top, top + p.height);
 }
 
 int32 Sequence(VersusWriter& w, const std::string& name, const std::vector<int32>& frames, f32 seconds) {
@@ -235,9 +238,9 @@ std::vector<uint8> BadgeBundle() {
     Sequence(w, "easy", {Centred(w, VersusWriter::DiscPicture(8, 0xff30c030u))}, 1.0f);
     Sequence(w, "medium", {Centred(w, VersusWriter::DiscPicture(8, kVersusGold))}, 1.0f);
     Sequence(w, "hard", {Centred(w, VersusWriter::DiscPicture(8, kVersusRed))}, 1.0f);
-    Sequence(w, "easyNoBorder", {CentredInLine(w, VersusWriter::DiscPicture(7, 0xff30c030u))}, 1.0f);
-    Sequence(w, "mediumNoBorder", {CentredInLine(w, VersusWriter::DiscPicture(7, kVersusGold))}, 1.0f);
-    Sequence(w, "hardNoBorder", {CentredInLine(w, VersusWriter::DiscPicture(7, kVersusRed))}, 1.0f);
+    Sequence(w, "easyNoBorder", {InLineBadge(w, VersusWriter::DiscPicture(7, 0xff30c030u))}, 1.0f);
+    Sequence(w, "mediumNoBorder", {InLineBadge(w, VersusWriter::DiscPicture(7, kVersusGold))}, 1.0f);
+    Sequence(w, "hardNoBorder", {InLineBadge(w, VersusWriter::DiscPicture(7, kVersusRed))}, 1.0f);
     return w.Build();
 }
 

@@ -1669,6 +1669,43 @@ TEST_F(BattleSetupMenuEnvTest, TheStoryDifficultyArrowStandsBeforeTheChosenLine)
     EXPECT_TRUE(menu->IsCursorVisible());
 }
 
+TEST_F(BattleSetupMenuEnvTest, EachDifficultyBadgeStandsClearOfItsWord) {
+    GameTextTagsScope tags;
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Story);
+    ASSERT_NE(setup, nullptr);
+    JoinKeyboard(setup);
+    Frames(2);
+    StartToStageStep(setup);
+    BattleDifficultyMenu* menu = setup->GetDifficultyMenu();
+    ASSERT_NE(menu, nullptr);
+    Frames(40);
+    tbTextComponent* choices = menu->GetChoices();
+    ASSERT_NE(choices, nullptr);
+    RenderFrame();
+    // The badges' colours (red lowest), easy to hard; anything else but the panel is a letter.
+    constexpr uint32 kBadges[] = {0x30c030u, 0x30c0f0u, 0x3030e0u};
+    auto isBadge = [&](uint32 c) { return std::find(std::begin(kBadges), std::end(kBadges), c) != std::end(kBadges); };
+    for (int32 line = 0; line < 3; ++line) {
+        const tbVector3 start = choices->GetPosition() + choices->GetLinePosition(line);
+        const uint32 panel = ScreenColour(start.x + 5.5f, start.y - 0.5f);
+        // Across the line's letters, the badge's right edge and the word's first letter.
+        f32 badgeRight = -1e9f, firstLetter = 1e9f;
+        for (f32 y = start.y - 0.9f; y <= start.y - 0.1f; y += 0.05f) {
+            for (f32 x = start.x; x <= start.x + 5.0f; x += 0.05f) {
+                const uint32 c = ScreenColour(x, y);
+                if (c == kBadges[line]) {
+                    badgeRight = std::max(badgeRight, x);
+                } else if (c != panel && !isBadge(c)) {
+                    firstLetter = std::min(firstLetter, x);
+                }
+            }
+        }
+        ASSERT_GT(badgeRight, start.x) << "line " << line << " shows its badge";
+        ASSERT_LT(firstLetter, start.x + 5.0f) << "line " << line << " shows its word";
+        EXPECT_LT(badgeRight, firstLetter) << "line " << line << ": the badge covers the word's first letters";
+    }
+}
+
 TEST_F(BattleSetupMenuEnvTest, EachOpenBoxShowsTheKeysOfItsOwnPlayer) {
     // The game's tags, so that the boxes' texts hold their button glyphs.
     GameTextTagsScope tags;

@@ -1,7 +1,7 @@
 // The versus unlock reveal: which entry comes next by category, the ray build-up (none for a
 // second fighter in a row), the stage quick lines and palette icon places, a save with
 // fighters, a stage and a palette presented once each in order, and the fallback stage shown
-// when nothing waits, and a stage's name drawn under its frame.
+// when nothing waits, and a stage's name drawn under its white outline, which shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -150,12 +150,13 @@ TEST_F(BattleUnlockShowEnvTest, AStagesNameStandsUnderItsPreviewNotOnIt) {
     ASSERT_TRUE(screen->GetName()->IsVisible());
     ASSERT_STRNE(screen->GetName()->GetText(), "");
     RenderFrame();
-    // The frame's white edges as drawn, found down a column right of the name's letters.
+    // The frame's white edges as drawn, found down a column right of the name's letters, from
+    // inside the stage's outline.
     const auto white = [](f32 x, f32 y) { return ScreenColour(x, y) == 0xFFFFFFu; };
     const f32 column = 4.0f;
     f32 top = 0.0f, bottom = 0.0f;
     bool inside = false, found = false;
-    for (f32 y = 11.0f; y > -11.0f && !found; y -= 0.05f) {
+    for (f32 y = 7.4f; y > -11.0f && !found; y -= 0.05f) {
         if (!inside && white(column, y)) {
             inside = true;
             while (white(column, y)) y -= 0.05f;
@@ -174,6 +175,27 @@ TEST_F(BattleUnlockShowEnvTest, AStagesNameStandsUnderItsPreviewNotOnIt) {
     const tbTextComponent* name = screen->GetName();
     ASSERT_GT(name->GetRenderObject().GetRenderCharCount(), 0);
     EXPECT_LE(name->GetPosition().y + name->GetCharPosition(0).y, outer) << "the name stands over the frame";
+}
+
+TEST_F(BattleUnlockShowEnvTest, AStagesWhiteOutlineIsDrawnOverTheBackdrop) {
+    Enter(GAMESTATE_BATTLE_UNLOCKS_SHOW, 20, kUnlockShowFrame);
+    BattleUnlockShowEnv* screen = CurrentScreen<BattleUnlockShowEnv>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunTo(BattleUnlockShowEnv::kState_OtherShown));
+    StepFrames(2);
+    RenderFrame();
+    // Crossing each edge of the outline where nothing else white stands: a white pixel.
+    const auto whiteAcross = [](f32 x0, f32 y0, f32 dx, f32 dy) {
+        for (int32 i = -6; i <= 6; ++i) {
+            if (ScreenColour(x0 + dx * f32(i), y0 + dy * f32(i)) == 0xFFFFFFu) return true;
+        }
+        return false;
+    };
+    constexpr f32 kStep = 0.02f, kCentreY = 3.4f, kHalfW = 8.5f, kHalfH = 4.15f;
+    EXPECT_TRUE(whiteAcross(kHalfW, kCentreY, kStep, 0.0f)) << "right edge";
+    EXPECT_TRUE(whiteAcross(-kHalfW, kCentreY, kStep, 0.0f)) << "left edge";
+    EXPECT_TRUE(whiteAcross(7.0f, kCentreY + kHalfH, 0.0f, kStep)) << "top edge";
+    EXPECT_TRUE(whiteAcross(7.0f, kCentreY - kHalfH, 0.0f, kStep)) << "bottom edge";
 }
 
 }  // namespace

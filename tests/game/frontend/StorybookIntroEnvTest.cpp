@@ -155,19 +155,19 @@ TEST(StorybookIntroEnvTables, LightByPageAndFade) {
         f32 f;
         uint32 colour;
     } cases[] = {
-        {3, 0, 1.0f, 0xFF00FFFFu},
-        {3, 0, 0.5f, 0xFF007F7Fu},
-        {0, 0, 0.0f, 0xFF00060Cu},  // clamped to 0.05
-        {0, 1, 2.0f, 0xFF684D00u},  // clamped to 1
+        {3, 0, 1.0f, 0xFFFFFF00u},
+        {3, 0, 0.5f, 0xFF7F7F00u},
+        {0, 0, 0.0f, 0xFF0C0600u},  // clamped to 0.05
+        {0, 1, 2.0f, 0xFF004D68u},  // clamped to 1
         {4, 5, 1.0f, 0xFFFFFFFFu},
         // The reaper's sixth page doubles f: at 0.5 it shows its own colour.
-        {2, 5, 0.5f, 0xFF5AF8D5u},
-        {2, 5, 0.25f, 0xFF2D7C6Au},
+        {2, 5, 0.5f, 0xFFD5F85Au},
+        {2, 5, 0.25f, 0xFF6A7C2Du},
         // Past 1 it ramps toward blue with alpha 0: g 0.05 at the start, 1 at the end.
-        {2, 5, 0.5f + 0.025f, 0x0056ECD7u},
-        {2, 5, 1.0f, 0x000000FFu},
+        {2, 5, 0.5f + 0.025f, 0x00D7EC56u},
+        {2, 5, 1.0f, 0x00FF0000u},
         // Other reaper pages do not ramp.
-        {2, 4, 0.75f, 0xFF0000BFu},
+        {2, 4, 0.75f, 0xFFBF0000u},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Env::GetLightColour(c.kind, c.page, c.f), c.colour) << c.kind << " " << c.page << " " << c.f;

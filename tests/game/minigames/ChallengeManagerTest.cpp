@@ -210,8 +210,8 @@ TEST(ChallengeRules, TheClearPulseRunsBetweenItsTwoColours) {
         f32 direction;
         uint32 colour;
     } cases[] = {
-        {0.0f, 1.0f, 0xE100E1E1u},  {0.25f, 1.0f, 0xE170C8C8u}, {0.5f, 1.0f, 0xE1E1AFAFu},
-        {0.0f, -1.0f, 0xE1E1AFAFu}, {0.9f, 1.0f, 0xE1E1AFAFu},  {0.9f, -1.0f, 0xE100E1E1u},
+        {0.0f, 1.0f, 0xE1E1E100u},  {0.25f, 1.0f, 0xE1C8C870u}, {0.5f, 1.0f, 0xE1AFAFE1u},
+        {0.0f, -1.0f, 0xE1AFAFE1u}, {0.9f, 1.0f, 0xE1AFAFE1u},  {0.9f, -1.0f, 0xE1E1E100u},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChallengeManager::PulseColour(c.pulse, c.direction), c.colour) << c.pulse << " " << c.direction;

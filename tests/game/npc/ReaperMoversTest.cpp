@@ -326,7 +326,7 @@ TEST(DancerDdvkLights, TheLightsPulseWithThePlayPosition) {
     const struct {
         f32 seconds;
         uint32 colour;
-    } cases[] = {{0.0f, 0xFF001400u}, {0.25f, 0xFF035F12u}, {0.5f, 0xFF02460Cu}, {0.1f, 0xFF013207u}};
+    } cases[] = {{0.0f, 0xFF001400u}, {0.25f, 0xFF125F03u}, {0.5f, 0xFF0C4602u}, {0.1f, 0xFF073201u}};
     for (const auto& c : cases) EXPECT_EQ(D::PulseColour(c.seconds), c.colour) << c.seconds;
 }
 

@@ -11,7 +11,9 @@
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
+#include "framework/ControllerLight.h"
 #include "framework/NoRespawnZone.h"
+#include "input/tbController.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -176,6 +178,30 @@ TEST_F(PlayerDeathStatesTest, PitDeathsAndKillsByScript) {
     m_heroes[0]->Kill();
     EXPECT_EQ(FramesUntil(m_heroes[0], P::kPlayerState_Dead, 120) > 0, true);
     EXPECT_EQ(g_saveSlot.uDeathCount, 0u);
+}
+
+TEST_F(PlayerDeathStatesTest, ACountedDeathFadesTheLightFromItsColourTowardBlue) {
+    Level(1, false);
+    TestHero* hero = m_heroes[0];
+    tbController* controller = hero->GetController();
+    ASSERT_NE(controller, nullptr);
+    const int32 slot = int32(controller->GetChannel());
+    ControllerLight::SetAllPriorities(ControllerLight::kPriority_Reset);
+    // An orange light: red 200, green 100, no blue.
+    ControllerLight::SetDefaultColor(ControllerLight::MakeColor(200, 100, 0), false);
+    hero->RequestPlayerState(P::kPlayerState_DeathFall);
+    Frames(1);
+    // Half way through the one-second fade: red and green halved, blue half way up.
+    Frames(29);
+    const uint32 c = ControllerLight::GetColor(slot);
+    EXPECT_NEAR(f32(c & 0xFFu), 100.0f, 4.0f) << std::hex << c;
+    EXPECT_NEAR(f32((c >> 8) & 0xFFu), 50.0f, 3.0f) << std::hex << c;
+    EXPECT_NEAR(f32((c >> 16) & 0xFFu), 127.0f, 6.0f) << std::hex << c;
+    EXPECT_EQ(c >> 24, 0xFFu);
+    // At the end, pure blue.
+    Frames(40);
+    EXPECT_EQ(ControllerLight::GetColor(slot), ControllerLight::MakeColor(0, 0, 255)) << std::hex
+                                                                                          << ControllerLight::GetColor(slot);
 }
 
 TEST_F(PlayerDeathStatesTest, GroundInANoRespawnZoneIsNeverSafeGround) {
