@@ -103,7 +103,7 @@ TEST_F(MapEncounterSweepTest, EachStopHoldsItsFoesAndBeatingThemOpensTheWarpBack
         bool won = false;
         for (int32 i = 0; i < 600 && tbGameFlow::GetState() == state; ++i) {
             StepFrames(1);
-            won = won || record.m_kind == StageResultRecord::kStageLeft;
+            won = won || record.m_kind == StageResultRecord::kEncounterWon;
         }
         EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_LEVELMAP));
         if (!stop.foes.empty()) {
