@@ -2,6 +2,7 @@
 
 #include <SDL_keycode.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -41,9 +42,14 @@ constexpr const char* kBindControlsPromptFont = "fonts/pressStart_8.fnt";
 constexpr f32 kBindControlsPromptRowStep = 1.6f;
 /// How far a label's text hangs below its point.
 constexpr f32 kBindControlsPromptLabelHeight = 0.9f;
-/// Room kept under the last row's point, above the bottom edge of the screen: its text, the
+/// How far a row's first key cap hangs below the row's point: deeper than the label, so the
+/// frame's bottom border tile must start below the cap, not below the text.
+constexpr f32 kBindControlsPromptCapHang = 1.4f;
+/// What hangs lowest under a row's point.
+constexpr f32 kBindControlsPromptRowHang = std::max(kBindControlsPromptLabelHeight, kBindControlsPromptCapHang);
+/// Room kept under the last row's point, above the bottom edge of the screen: its caps, the
 /// frame's bottom border tile and a little margin.
-constexpr f32 kBindControlsPromptBottomRoom = kBindControlsPromptLabelHeight + kBindControlsPromptRowStep + 0.3f;
+constexpr f32 kBindControlsPromptBottomRoom = kBindControlsPromptRowHang + kBindControlsPromptRowStep + 0.3f;
 constexpr f32 kPrimaryX = 13.2f;
 constexpr f32 kAlternateX = 15.7f;
 /// The second input of a row stands a little above the first.
@@ -103,7 +109,8 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
     const f32 lowest = -0.5f * ScreenHeight() + kBindControlsPromptBottomRoom + labelDrop;
     if (present > 1 && top - step * f32(present - 1) < lowest) step = (top - lowest) / f32(present - 1);
     const f32 lastRow = present > 0 ? top - step * f32(present - 1) : top;
-    const f32 frameBottom = lastRow - labelDrop - kBindControlsPromptLabelHeight - kBindControlsPromptRowStep;
+    const f32 frameBottom =
+        lastRow - std::max(labelDrop + kBindControlsPromptLabelHeight, kBindControlsPromptCapHang) - kBindControlsPromptRowStep;
     const int32 rows =
         int32(std::ceil((top + kBindControlsPromptRowStep - frameBottom) / kBindControlsPromptRowStep - 0.01f));
     m_frame = new TiledRectAnim(kBindControlsPromptFrameType);

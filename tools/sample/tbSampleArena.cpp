@@ -53,6 +53,13 @@ uint32 AddSwappedTile(tbLayerWriter& w, uint32 tilePixels, const std::vector<uin
     return w.AddImage(tile);
 }
 
+tbLayerWriter::Layer BackdropLayer(tbLayerWriter& w, const Grid& grid, uint32 uv, uint16 tile) {
+    const uint32 image = AddPlainTile(w, grid.tilePixels, kBackdropColour);
+    tbLayerWriter::Layer l = SolidLayer(grid, "BG", image, uv, {}, tile, kBackdropDepth);
+    for (std::vector<uint16>& room : l.rooms) room.assign(room.size(), tile);
+    return l;
+}
+
 tbLayerWriter::Layer SolidLayer(const Grid& grid, const char* name, uint32 image, uint32 uv,
                                 const std::vector<tbLevelWriter::Shape>& solids, uint16 tile, f32 depth) {
     tbLayerWriter::Layer l;

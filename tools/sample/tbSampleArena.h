@@ -41,6 +41,13 @@ uint32 AddSwappedTile(tbLayerWriter& w, uint32 tilePixels, const std::vector<uin
 tbLayerWriter::Layer SolidLayer(const Grid& grid, const char* name, uint32 image, uint32 uv,
                                 const std::vector<tbLevelWriter::Shape>& solids, uint16 tile, f32 depth = 0.0f);
 
+/// The colour and depth of the plain backdrop the arenas without a scenery of their own show
+/// behind everything, light enough that the dark figures stand out against it.
+constexpr uint32 kBackdropColour = 0xFFB89C8Cu;
+constexpr f32 kBackdropDepth = 50.0f;
+/// A "BG" layer that fills every cell of `grid` with a tile of kBackdropColour (added to `w`).
+tbLayerWriter::Layer BackdropLayer(tbLayerWriter& w, const Grid& grid, uint32 uv, uint16 tile);
+
 /// The floor (2.4 deep, its top at `floorTop`) and the two walls (1.6 wide, from the floor up
 /// to `top`) of an arena that spans x = `left` to -`left`.
 std::vector<tbLevelWriter::Shape> WalledFloor(f32 left, f32 top, f32 floorTop);

@@ -65,6 +65,7 @@ tbLayerWriter Layers() {
     const uint32 image = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColor);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, Solids(), kTile));
+    w.AddLayer(tbSampleArena::BackdropLayer(w, grid, uv, kTile));
     for (const char* name : kEmptyLayers) w.AddLayer(tbSampleArena::SolidLayer(grid, name, image, uv, {}, kTile));
     return w;
 }

@@ -132,7 +132,8 @@ std::vector<IconNeed> IconNeeds() {
     // The inventory's tab icons, cost icons and gear pictures.
     for (const char* sequence : {"magic", "wispDark", "bloodSkull", "bloodSkullFinal"})
         Need(&needs, "HUD/items.anb", sequence, 1);
-    for (const char* sequence : {"profileMagic", "zovaMagicIcon", "devedidMagicIcon", "profileMoney"}) {
+    // The money icon has a picture of its own (HUD/HUD.anb's coin).
+    for (const char* sequence : {"profileMagic", "zovaMagicIcon", "devedidMagicIcon"}) {
         Need(&needs, "HUD/HUD.anb", sequence, 1);
     }
     Need(&needs, "HUD/brakklesArmor.anb", "Default", 1);

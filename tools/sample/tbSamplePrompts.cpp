@@ -176,6 +176,14 @@ std::vector<uint8> HudBundle() {
     const int32 frame = writer.AddFrame(clock, 0.0f, 0.0f);
     const int32 sequence = writer.AddSequence("profileClock");
     writer.AddSequenceFrame(sequence, frame, 0.5f);
+    // The money icon: a gold coin standing on its point, so a column head placed just above a
+    // row of text stays above it.
+    const tbAnbBundleWriter::Picture coin = tbAnbBundleWriter::ShapePicture(8, 8, 0xFF38C0FCu, [](int32 x, int32 y) {
+        const int32 dx = 2 * x - 7, dy = 2 * y - 7;
+        return dx * dx + dy * dy <= 64 && !(x >= 3 && x <= 4 && y >= 2 && y <= 5);
+    });
+    const int32 money = writer.AddSequence("profileMoney");
+    writer.AddSequenceFrame(money, writer.AddFrame(coin, -4.0f, -8.0f), 0.5f);
     // The item icons' frames and the overheat overlay show the ring too.
     tbSampleItems::AddIconSequences("HUD/HUD.anb", &writer, frame);
     tbSamplePlayer::AddHudSequences(&writer);

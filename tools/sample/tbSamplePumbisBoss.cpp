@@ -166,6 +166,7 @@ tbLayerWriter Layers(const std::vector<Shape>& ground, const std::vector<Shape>&
     const uint32 tile = tbSampleArena::AddPlainTile(w, kPumbisTilePixels, kPumbisTileColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", tile, uv, ground, kPumbisTile));
+    w.AddLayer(tbSampleArena::BackdropLayer(w, grid, uv, kPumbisTile));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_FLOOR", tile, uv, {FightFloor()}, kPumbisTile));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_DOOR", tile, uv, door, kPumbisTile));
     return w;

@@ -179,6 +179,7 @@ tbLayerWriter ArenaLayers() {
     const uint32 water = tbSampleArena::AddPlainTile(w, kRzkTilePixels, kRzkWaterColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", tile, uv, ArenaSolids(), kRzkTile));
+    w.AddLayer(tbSampleArena::BackdropLayer(w, grid, uv, kRzkTile));
     // The wall that hides the knight's side of the room until it slides away.
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_HIDDEN", hidden, uv,
                                          {Box(kBossX - 4.8f, kBossX + 6.4f, kFloorTop + 6.4f, kFloorTop)}, kRzkTile,

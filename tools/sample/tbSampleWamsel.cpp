@@ -167,6 +167,7 @@ tbLayerWriter ArenaLayers() {
     const uint32 image = tbSampleArena::AddPlainTile(w, kArenaTilePixels, kDeckColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, DeckSolids(), kArenaTile));
+    w.AddLayer(tbSampleArena::BackdropLayer(w, grid, uv, kArenaTile));
     // The airship's rigging, hidden when the deck breaks, and the sky behind, which scrolls up
     // through the fall.
     const uint32 rigging = tbSampleArena::AddPlainTile(w, kArenaTilePixels, kRiggingColour);

@@ -115,6 +115,33 @@ TEST_F(MapEncounterSweepTest, EachStopHoldsItsFoesAndBeatingThemOpensTheWarpBack
 
 // Beaten by the king, the wamsel enters his deck afresh: the encounter's level then holds no
 // second fight, and its exit lets the king out.
+TEST_F(MapEncounterSweepTest, TheKingsArenasShowABackdropBehindHim) {
+    const uint32 savedHero = g_saveSlot.uPlayerType;
+    for (const Stop& stop : kStops) {
+        if (stop.hero != kPlayerType_Zova) continue;
+        SCOPED_TRACE(g_gameStates[stop.state].shortName);
+        g_saveSlot.uPlayerType = stop.hero;
+        g_sessionManager.SetPlayersHero();
+        tbActor* hero = EnterWithHero(stop.state, stop.hero);
+        ASSERT_NE(hero, nullptr);
+        StepFrames(2);
+        RenderFrame();
+        // The open air above him and towards the room's middle: nothing there may be left near
+        // black (every channel dark), as the level's clear colour is.
+        const auto dark = [](uint32 c) { return (c & 0xFF) < 0x30 && ((c >> 8) & 0xFF) < 0x30 && ((c >> 16) & 0xFF) < 0x30; };
+        const tbVector3 at = hero->GetPosition();
+        const f32 inwards = at.x < 0.0f ? 1.0f : -1.0f;
+        int32 black = 0, points = 0;
+        for (f32 dy = 1.0f; dy <= 5.0f; dy += 0.5f) {
+            for (f32 dx = 0.0f; dx <= 6.0f; dx += 0.5f, ++points) {
+                if (dark(DrawnColour(tbVector3(at.x + inwards * dx, at.y + dy, at.z)))) ++black;
+            }
+        }
+        EXPECT_EQ(black, 0) << "of " << points << " points around " << at.x << "," << at.y;
+    }
+    g_saveSlot.uPlayerType = savedHero;
+}
+
 TEST_F(MapEncounterSweepTest, TheKingsBeatenWamselLeavesOnlyTheWayOut) {
     const SaveData saved = g_saveSlot;
     g_saveSlot.uPlayerType = kPlayerType_Zova;

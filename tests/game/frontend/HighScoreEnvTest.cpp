@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
@@ -183,6 +185,49 @@ TEST_F(HighScoreEnvTest, TheBackdropsFrameLeavesTheScoreRowsClear) {
     EXPECT_GT(goldIn(firstRow + 1.0f, hall->GetLabelText()->GetPosition().y - 0.5f), 0)
         << "the band parts the heading from the rows";
     EXPECT_GT(goldIn(9.0f, 11.2f), 0) << "the frame's top edge shows";
+}
+
+TEST_F(HighScoreEnvTest, TheColumnHeadsStayOffTheFirstRow) {
+    HighScoreEnv* hall = Open(3, 42.0);
+    ASSERT_NE(hall, nullptr);
+    ASSERT_EQ(hall->GetState(), HighScoreEnv::kScoreState_Table);
+    tbTextComponent* first = hall->GetRowText(0);
+    const f32 rowY = first->GetPosition().y;
+    // Where the first row's letters show: the points that change when the row is hidden.
+    Frames(2);
+    RenderFrame();
+    std::vector<uint32> shown;
+    const f32 step = 0.05f;
+    const int32 columns = int32(24.0f / step), rows = int32(2.0f / step);
+    for (int32 j = 0; j < rows; ++j) {
+        for (int32 i = 0; i < columns; ++i) shown.push_back(ScreenColour(-12.0f + i * step, rowY - 1.0f + j * step));
+    }
+    first->SetVisible(false);
+    Frames(1);
+    RenderFrame();
+    f32 left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    std::vector<uint32> hidden;
+    for (int32 j = 0; j < rows; ++j) {
+        for (int32 i = 0; i < columns; ++i) {
+            const f32 x = -12.0f + i * step, y = rowY - 1.0f + j * step;
+            hidden.push_back(ScreenColour(x, y));
+            if (hidden.back() == shown[size_t(j * columns + i)]) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            bottom = std::min(bottom, y), top = std::max(top, y);
+        }
+    }
+    ASSERT_LT(left, right) << "the first row draws nothing";
+    // With the row hidden nothing else may show inside the box its letters fill.
+    int32 covered = 0;
+    for (int32 j = 0; j < rows; ++j) {
+        for (int32 i = 0; i < columns; ++i) {
+            const f32 x = -12.0f + i * step, y = rowY - 1.0f + j * step;
+            if (x >= left && x <= right && y >= bottom && y <= top && (hidden[size_t(j * columns + i)] & 0xFFFFFF))
+                ++covered;
+        }
+    }
+    EXPECT_EQ(covered, 0) << "a column head draws into the first row (" << left << ", " << bottom << ") to (" << right
+                          << ", " << top << ")";
 }
 
 }  // namespace

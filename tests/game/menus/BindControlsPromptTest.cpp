@@ -15,6 +15,7 @@
 
 #include "MenuTestScope.h"
 #include "data/tbFileReader.h"
+#include "anim/tbAnimFrame.h"
 #include "framework/InputButtonAnim.h"
 #include "framework/InputConfig.h"
 #include "framework/SaveManager.h"
@@ -124,6 +125,12 @@ TEST_F(BindControlsPromptTest, EveryRowStandsInsideTheFrameAndTheFrameOnTheScree
             for (const InputButtonAnim* cap : {primary, alternate}) {
                 if (!cap->GetAnim()->IsVisible()) continue;
                 EXPECT_LE(cap->GetAnim()->GetPosition().x + cap->GetFrameWidth(), innerRight - 0.1f) << "row " << row;
+                // Nor may a cap hang down over the bottom border tile (frame pixels run down).
+                const tbAnimFrame* drawn = cap->GetAnim()->GetCurrentFrame();
+                ASSERT_NE(drawn, nullptr);
+                const f32 capBottom = cap->GetAnim()->GetPosition().y - (drawn->GetCentreY() + 0.5f * drawn->GetHeight()) *
+                                                                            0.1f * cap->GetAnim()->GetScale().y;
+                EXPECT_GE(capBottom, frameBottom + 1.6f - 0.01f) << "quick select " << quick << ", row " << row;
             }
         }
     }
