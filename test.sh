@@ -12,7 +12,15 @@ phases=()
 # Each phase's wall time and the CPU time of everything it started, printed as it ends and again
 # at the very end, so a slow phase shows in any CI log.
 times_file=$(mktemp)
-trap 'rm -f "$times_file"' EXIT
+# The tests' temporary folders lie in memory where the machine has a memory file system: a test's
+# sample data are some 1,900 links that it makes and removes again, and its saves are written and
+# synced, which on the disk's journalled file system cost the kernel twice the time (an enemy
+# program took 18 CPU-s there and 11 in memory).
+test_tmp=""
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  test_tmp=$(mktemp -d /dev/shm/tb-tests.XXXXXX) || test_tmp=""
+fi
+trap 'rm -f "$times_file"; [ -z "$test_tmp" ] || rm -rf "$test_tmp"' EXIT
 # Sets cpu_seconds to the user and system seconds of all finished children of this shell. `times`
 # runs in this shell itself: in a pipe or a command substitution it would report a subshell's.
 read_cpu_seconds() {
@@ -100,6 +108,7 @@ tests_beside_build() {
 shard_cases=$(( 40 * 16 / jobs ))
 [ "$shard_cases" -ge 40 ] || shard_cases=40
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTB_TEST_CASES_PER_SHARD="$shard_cases" >/dev/null
+[ -z "$test_tmp" ] || export TMPDIR="$test_tmp"
 phase "release build" build_quietly build -j "$jobs"
 
 # Line tables are all a sanitizer report needs; full debug information only slows the build.
