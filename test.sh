@@ -12,7 +12,15 @@ phases=()
 # Each phase's wall time and the CPU time of everything it started, printed as it ends and again
 # at the very end, so a slow phase shows in any CI log.
 times_file=$(mktemp)
-trap 'rm -f "$times_file"' EXIT
+# The tests' temporary folders lie in memory where the machine has a memory file system: a test's
+# sample data are some 1,900 links that it makes and removes again, and its saves are written and
+# synced, which on the disk's journalled file system cost the kernel twice the time (an enemy
+# program took 18 CPU-s there and 11 in memory).
+test_tmp=""
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  test_tmp=$(mktemp -d /dev/shm/tb-tests.XXXXXX) || test_tmp=""
+fi
+trap 'rm -f "$times_file"; [ -z "$test_tmp" ] || rm -rf "$test_tmp"' EXIT
 # Sets cpu_seconds to the user and system seconds of all finished children of this shell. `times`
 # runs in this shell itself: in a pipe or a command substitution it would report a subshell's.
 read_cpu_seconds() {
@@ -94,7 +102,13 @@ tests_beside_build() {
   [ "$rc" -eq 0 ] || note_failures "$tests"
 }
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A test program's shards each pay its set-up again (under the sanitizers the enemy program took
+# 49 CPU-s as fifteen shards and 30 as one process): the fewer the cores, the fewer shards they
+# can run side by side, so the larger each shard, from 40 cases on sixteen cores to 320 on two.
+shard_cases=$(( 40 * 16 / jobs ))
+[ "$shard_cases" -ge 40 ] || shard_cases=40
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTB_TEST_CASES_PER_SHARD="$shard_cases" >/dev/null
+[ -z "$test_tmp" ] || export TMPDIR="$test_tmp"
 phase "release build" build_quietly build -j "$jobs"
 
 # Line tables are all a sanitizer report needs; full debug information only slows the build.
@@ -103,7 +117,7 @@ phase "release build" build_quietly build -j "$jobs"
 # are optimised lightly: unoptimised instrumented code runs the game's tests up to three times
 # slower, which costs far more than the optimiser's share of the build.
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTB_SANITIZE=ON >/dev/null
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTB_SANITIZE=ON -DTB_TEST_CASES_PER_SHARD="$shard_cases" >/dev/null
 echo "== tests (release build), beside the sanitized build"
 phase "release tests and sanitized build" tests_beside_build build build-asan
 # A fresh sanitized build has no timings of its own to start its longest programs first; the

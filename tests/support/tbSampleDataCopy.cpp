@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <ftw.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "tbSampleData.h"
+#include "tbTempFolder.h"
 
 namespace {
 
@@ -113,17 +115,46 @@ bool tbSampleDataLinkTree(const fs::path& source, const fs::path& folder, std::e
     return !*failure;
 }
 
+#ifdef TB_SAMPLE_DATA_COPY
+/// The copy this process links its tests' folders to: the build's own, or where the run folder
+/// lies on another file system (test.sh puts it in memory, where links and removals cost the
+/// kernel half the time), one copy of it there, made at the first fill: a link cannot cross
+/// file systems, and copying every file for every test was the kernel's largest share of the
+/// tests' time. Each process takes a copy of its own, as a death test's child shares the run
+/// folder with its parent.
+const fs::path& tbSampleDataLinkSource() {
+    static const fs::path source = [] {
+        const fs::path shared(TB_SAMPLE_DATA_COPY);
+        const std::string run = tbTempFolder::RunFolder();
+        struct stat sharedInfo, runInfo;
+        if (run.empty() || stat(shared.c_str(), &sharedInfo) != 0 || stat(run.c_str(), &runInfo) != 0 ||
+            sharedInfo.st_dev == runInfo.st_dev) {
+            return shared;
+        }
+        const fs::path local = fs::path(run) / ("sample-data-" + std::to_string(getpid()));
+        std::error_code failure;
+        fs::copy(shared, local, fs::copy_options::recursive, failure);
+        if (failure || !fs::exists(local / ".complete", failure)) {
+            fs::remove_all(local, failure);
+            return shared;
+        }
+        return local;
+    }();
+    return source;
+}
+#endif
+
 }  // namespace
 
 namespace tbSampleDataCopy {
 
 bool Fill(const std::string& folder, std::string* error) {
 #ifdef TB_SAMPLE_DATA_COPY
-    const fs::path source(TB_SAMPLE_DATA_COPY);
     std::error_code failure;
     // The stamp is written after the whole folder: a half-built copy is never taken.
     tbSampleDataLinks& links = Links();
-    if (!links.broken && fs::exists(source / ".complete", failure)) {
+    if (!links.broken && fs::exists(fs::path(TB_SAMPLE_DATA_COPY) / ".complete", failure)) {
+        const fs::path& source = tbSampleDataLinkSource();
         if (!links.taken) {
             links.stamps = tbSampleDataStampsOf(source.string());
             links.taken = true;
@@ -170,7 +201,7 @@ void CheckLinks(const std::string& folder) {
 #ifdef TB_SAMPLE_DATA_COPY
     tbSampleDataLinks& links = Links();
     if (links.folders.empty() || !links.folders.erase(tbSampleDataCanonical(folder))) return;
-    const std::string changed = tbSampleDataFirstChange(TB_SAMPLE_DATA_COPY);
+    const std::string changed = tbSampleDataFirstChange(tbSampleDataLinkSource().string());
     if (changed.empty()) return;
     ADD_FAILURE() << "the shared sample data's \"" << changed.substr(1)
                   << "\" changed during this test: a test wrote into a linked file in place instead of removing it "
