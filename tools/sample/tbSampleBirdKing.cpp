@@ -87,7 +87,10 @@ std::vector<Shape> HallSolids() {
             Box(kArenaLeft, kHallRight, kHallTop + 1.6f, kHallTop)};    // the throne room's ceiling
 }
 
-std::vector<Shape> HallLedge(float top) { return {Box(-kLedgeHalfWidth, kLedgeHalfWidth, top, top - kLedgeThickness)}; }
+std::vector<Shape> HallLedge(float top) {
+    return {Box(-kLedgeOuter, -kLedgeInner, top, top - kLedgeThickness),
+            Box(kLedgeInner, kLedgeOuter, top, top - kLedgeThickness)};
+}
 
 /// How a ledge is drawn on the hall's tile rows: a top on a row's edge shows as the upper half of
 /// the row under it, a top in a row's middle as that row's lower half.
@@ -151,9 +154,11 @@ tbLayerWriter HallLayers() {
     for (int32 i = 0; i < 2; ++i) {
         const LedgeLook look = LedgeRow(kLedgeTops[i]);
         const uint32 image = AddHalfTile(w, grid.tilePixels, kHallStoneColour, look.upperHalf);
-        const Shape row = Box(-kLedgeHalfWidth, kLedgeHalfWidth, look.rowTop, look.rowTop - kHallTileSide);
+        const float bottom = look.rowTop - kHallTileSide;
+        const std::vector<Shape> rows = {Box(-kLedgeOuter, -kLedgeInner, look.rowTop, bottom),
+                                         Box(kLedgeInner, kLedgeOuter, look.rowTop, bottom)};
         tbLayerWriter::Layer layer =
-            SolidLayer(grid, i == 0 ? "PF_LEDGE_LOW" : "PF_LEDGE_HIGH", image, uv, {row}, kHallTile);
+            SolidLayer(grid, i == 0 ? "PF_LEDGE_LOW" : "PF_LEDGE_HIGH", image, uv, rows, kHallTile);
         // Blended, so that the tile's clear half shows the hall behind it.
         for (tbLayerWriter::Batch& batch : layer.batches) batch.kind = kHallBlendBatch;
         w.AddLayer(layer);

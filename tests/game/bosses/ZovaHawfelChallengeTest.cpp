@@ -76,8 +76,8 @@ TEST_F(ZovaHawfelChallengeTest, TheKingsHeroStepsUpTheLedgesOutOfAFloorBlocksPat
     for (int32 i = 0; i < 60 * 20 && watch.Get() && king->GetState() != Boss::kState_Idle; ++i) Frame();
     ASSERT_EQ(king->GetState(), Boss::kState_Idle);
 
-    // He waits off the middle, where the blocks rise and the first one's opening run, a hero's
-    // height over the floor, passes over his head.
+    // He waits under the left ledges, off the middle where the blocks rise, and the first one's
+    // opening run, a hero's height over the floor, passes over his head.
     MoveHero(hero, tbVector3(waitX, floor + hero->GetBody()->GetHalfExtents().y + 0.1f, 0.0f));
     king->GetStateComponent().SetState(Boss::kState_BlockMoveIntro, true);
     bool started = false;
@@ -92,7 +92,7 @@ TEST_F(ZovaHawfelChallengeTest, TheKingsHeroStepsUpTheLedgesOutOfAFloorBlocksPat
     tbPhysicsComponentBox2D* body = hero->GetBody();
     const tbVector3 hh = body->GetHalfExtents();
     const f32 health = hero->GetCombat().GetHealth();
-    const f32 ledgeEdge = tbSampleBirdKing::kLedgeHalfWidth;
+    const f32 ledgeEdge = -tbSampleBirdKing::kLedgeInner + hh.x;
     bool dropping = false, inPlace = false, jumpDown = false;
     constexpr int32 kFullJump = 40;  // frames the jump is held: his highest
     int32 jumpHeld = 0, passedUnder = 0, shoved = 0, crushed = 0, droppedBack = 0;
@@ -100,8 +100,9 @@ TEST_F(ZovaHawfelChallengeTest, TheKingsHeroStepsUpTheLedgesOutOfAFloorBlocksPat
     for (int32 i = 0; i < 60 * 20 && watch.Get(); ++i) {
         if (!blockWatch[0].Get() || !blockWatch[1].Get()) break;
         if (blocks[0]->GetState() != Block::kState_Run && blocks[1]->GetState() != Block::kState_Run) break;
-        // Over the hero's waiting place: clear of the blocks' paths and of the ledges.
-        Park(king, tbVector3(waitX, 2.5f, 0.0f));
+        // Over the middle, between the floor's and the ceiling's runs: clear of the blocks'
+        // paths and of the ledges.
+        Park(king, tbVector3(0.0f, 1.0f, 0.0f));
         const f32 x = body->GetPosition().x, feet = body->GetPosition().y - hh.y;
         // Off the middle until the first block has run clear of it.
         inPlace = inPlace || std::fabs(blocks[0]->GetBody()->GetPosition().x) > 8.0f;
@@ -111,17 +112,17 @@ TEST_F(ZovaHawfelChallengeTest, TheKingsHeroStepsUpTheLedgesOutOfAFloorBlocksPat
         const bool onTop = grounded && std::fabs(feet - tbSampleBirdKing::kLedgeTops[1]) < 0.3f;
         bool left = false, right = false;
         if (dropping) {
-            right = true;  // off the high ledge's end, down to the floor
+            right = true;  // off the high ledge's inner end, down to the floor
             dropping = !onFloor || x < ledgeEdge;
             if (!dropping) ++droppedBack;
         } else if (onTop) {
             dropping = !threat;
         } else if (onFloor && inPlace) {
-            left = x > 0.3f;
-            right = x < -0.3f;
+            left = x > waitX + 0.3f;
+            right = x < waitX - 0.3f;
         }
         // Up a ledge at a time: from the floor under them and from the low one.
-        if (jumpHeld == 0 && !jumpDown && grounded && threat && !onTop && std::fabs(x) < 1.0f) jumpHeld = kFullJump;
+        if (jumpHeld == 0 && !jumpDown && grounded && threat && !onTop && std::fabs(x - waitX) < 1.0f) jumpHeld = kFullJump;
         jumpDown = jumpHeld > 0;
         m_input.Key(SDL_SCANCODE_LEFT, left);
         m_input.Key(SDL_SCANCODE_RIGHT, right);
@@ -196,6 +197,51 @@ TEST_F(ZovaHawfelChallengeTest, HisOwnBlockNeverCrushesTheKingAgainstAWall) {
     EXPECT_TRUE(met) << "the block never reached him";
     EXPECT_NE(king->GetState(), Boss::kState_Death);
     EXPECT_EQ(king->GetCombat().GetHealth(), health);
+}
+
+TEST_F(ZovaHawfelChallengeTest, AHeroOnEitherLedgeIsClearOfTheBlocksAsTheyRiseIn) {
+    for (int32 ledge = 0; ledge < 2; ++ledge) {
+        SCOPED_TRACE(ledge);
+        TearDown();
+        SetUp();
+        tbActor* heroActor = EnterWithHero(GAMESTATE_CHALLENGE_HAWFELZVK, kPlayerType_Zova);
+        ASSERT_NE(heroActor, nullptr) << m_log.Text();
+        auto* hero = dynamic_cast<Player*>(heroActor);
+        ASSERT_TRUE(hero && hero->GetBody());
+        Boss* king = King();
+        ASSERT_NE(king, nullptr) << m_log.Text();
+        tbActorWatch watch(king);
+        PutHeroInRoom(hero, -8.0f, 0.0f);
+        for (int32 i = 0; i < 60 * 20 && watch.Get() && king->GetState() != Boss::kState_Idle; ++i) Frame();
+        ASSERT_EQ(king->GetState(), Boss::kState_Idle);
+        // On the span's inner end, the nearest a hero stands on it to where the blocks rise.
+        const tbVector3 hh = hero->GetBody()->GetHalfExtents();
+        const tbVector3 at(-tbSampleBirdKing::kLedgeInner, tbSampleBirdKing::kLedgeTops[ledge] + hh.y + 0.05f, 0.0f);
+        // He stands still through a block move, away over the other side.
+        Park(king, tbVector3(12.0f, 1.0f, 0.0f));
+        MoveHero(hero, at);
+        for (int32 i = 0; i < 20; ++i) Frame();
+        ASSERT_TRUE(hero->IsOnGround()) << "not on the ledge";
+        const f32 health = hero->GetCombat().GetHealth();
+        king->GetStateComponent().SetState(Boss::kState_BlockMoveIntro, true);
+        bool risen = false;
+        int32 met = 0;
+        for (int32 i = 0; i < 60 * 5 && watch.Get() && !risen; ++i) {
+            Frame();
+            risen = king->GetBlock(0) && king->GetBlock(1) && king->GetBlock(0)->IsReady() && king->GetBlock(1)->IsReady();
+            for (int32 k = 0; k < 2; ++k) {
+                const Block* b = king->GetBlock(k);
+                if (!b) continue;
+                const tbVector3 gap = b->GetBody()->GetPosition() - hero->GetBody()->GetPosition();
+                const tbVector3 reach = b->GetBody()->GetHalfExtents() + hh + tbVector3(0.1f, 0.1f, 0.0f);
+                met += std::fabs(gap.x) < reach.x && std::fabs(gap.y) < reach.y ? 1 : 0;
+            }
+        }
+        ASSERT_TRUE(risen);
+        EXPECT_EQ(met, 0) << "frames a rising block met him";
+        EXPECT_EQ(hero->GetCombat().GetHealth(), health);
+        EXPECT_LT((hero->GetPosition() - at).Length(), 0.5f) << "he was moved off his place";
+    }
 }
 
 }  // namespace
