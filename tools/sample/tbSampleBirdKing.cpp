@@ -14,14 +14,21 @@ namespace {
 
 using tbSampleParts::Sequence;
 
+/// A beam segment's piece in pixels: a segment's spacing long.
+constexpr int kBeamLength = 11, kBeamWidth = 6;
+
 /// The bomb's and the pillar's sequences (short, so that a test's bomb bursts briskly), the
 /// cloak pieces the debris table names, and the king's fight.
 const std::vector<Sequence> kBirdKingSequences = {
     {"bomb", 2, 0.1f},           {"bombBurst", 3, 0.05f},       {"firePillarBase", 2, 0.1f},
     {"firePillar", 2, 0.1f},     {"firePillarIntro", 2, 0.05f}, {"firePillarOutro", 2, 0.05f},
     {"capeFlutter", 4, 0.1f},    {"cloakThrown", 4, 0.1f},
-    // The beam's segments: frame 10 a whole piece, frame k a piece k tenths long.
-    {"laser", 11, 0.1f},         {"laserHorizontal", 11, 0.1f}, {"laserReady", 2, 0.1f},
+    // The beam's segments, thin pieces a segment's spacing long that strike only where they
+    // show (the figure's box would make the beam as tall as he is): frame 10 a whole piece,
+    // frame k a piece k tenths long.
+    {"laser", 11, 0.1f, 0, -1, kBeamLength, kBeamWidth},
+    {"laserHorizontal", 11, 0.1f, 0, -1, kBeamLength, kBeamWidth},
+    {"laserReady", 2, 0.1f},
     {"laserBlast", 3, 0.05f},
     // The king's own: short, so that a test's attack runs in few frames; the block move's blocks
     // rise from its eighth frame and a bomb falls on the bomb drop's third.
