@@ -14,14 +14,21 @@ namespace {
 
 using tbSampleParts::Sequence;
 
+/// A beam segment's piece in pixels: a segment's spacing long.
+constexpr int kBeamLength = 11, kBeamWidth = 6;
+
 /// The bomb's and the pillar's sequences (short, so that a test's bomb bursts briskly), the
 /// cloak pieces the debris table names, and the king's fight.
 const std::vector<Sequence> kBirdKingSequences = {
     {"bomb", 2, 0.1f},           {"bombBurst", 3, 0.05f},       {"firePillarBase", 2, 0.1f},
     {"firePillar", 2, 0.1f},     {"firePillarIntro", 2, 0.05f}, {"firePillarOutro", 2, 0.05f},
     {"capeFlutter", 4, 0.1f},    {"cloakThrown", 4, 0.1f},
-    // The beam's segments: frame 10 a whole piece, frame k a piece k tenths long.
-    {"laser", 11, 0.1f},         {"laserHorizontal", 11, 0.1f}, {"laserReady", 2, 0.1f},
+    // The beam's segments, thin pieces a segment's spacing long that strike only where they
+    // show (the figure's box would make the beam as tall as he is): frame 10 a whole piece,
+    // frame k a piece k tenths long.
+    {"laser", 11, 0.1f, 0, -1, kBeamLength, kBeamWidth},
+    {"laserHorizontal", 11, 0.1f, 0, -1, kBeamLength, kBeamWidth},
+    {"laserReady", 2, 0.1f},
     {"laserBlast", 3, 0.05f},
     // The king's own: short, so that a test's attack runs in few frames; the block move's blocks
     // rise from its eighth frame and a bomb falls on the bomb drop's third.
@@ -87,7 +94,10 @@ std::vector<Shape> HallSolids() {
             Box(kArenaLeft, kHallRight, kHallTop + 1.6f, kHallTop)};    // the throne room's ceiling
 }
 
-std::vector<Shape> HallLedge(float top) { return {Box(-kLedgeHalfWidth, kLedgeHalfWidth, top, top - kLedgeThickness)}; }
+std::vector<Shape> HallLedge(float top) {
+    return {Box(-kLedgeOuter, -kLedgeInner, top, top - kLedgeThickness),
+            Box(kLedgeInner, kLedgeOuter, top, top - kLedgeThickness)};
+}
 
 /// How a ledge is drawn on the hall's tile rows: a top on a row's edge shows as the upper half of
 /// the row under it, a top in a row's middle as that row's lower half.
@@ -151,9 +161,11 @@ tbLayerWriter HallLayers() {
     for (int32 i = 0; i < 2; ++i) {
         const LedgeLook look = LedgeRow(kLedgeTops[i]);
         const uint32 image = AddHalfTile(w, grid.tilePixels, kHallStoneColour, look.upperHalf);
-        const Shape row = Box(-kLedgeHalfWidth, kLedgeHalfWidth, look.rowTop, look.rowTop - kHallTileSide);
+        const float bottom = look.rowTop - kHallTileSide;
+        const std::vector<Shape> rows = {Box(-kLedgeOuter, -kLedgeInner, look.rowTop, bottom),
+                                         Box(kLedgeInner, kLedgeOuter, look.rowTop, bottom)};
         tbLayerWriter::Layer layer =
-            SolidLayer(grid, i == 0 ? "PF_LEDGE_LOW" : "PF_LEDGE_HIGH", image, uv, {row}, kHallTile);
+            SolidLayer(grid, i == 0 ? "PF_LEDGE_LOW" : "PF_LEDGE_HIGH", image, uv, rows, kHallTile);
         // Blended, so that the tile's clear half shows the hall behind it.
         for (tbLayerWriter::Batch& batch : layer.batches) batch.kind = kHallBlendBatch;
         w.AddLayer(layer);

@@ -38,14 +38,15 @@ constexpr float kStartX = -40.0f;
 constexpr float kKingX = 2.0f, kKingY = -4.0f;
 constexpr float kHideXs[2] = {-16.0f, -13.6f};
 constexpr unsigned short kTypeKing = 378;
-/// The one-way ledges' tops ("ledge_low", "ledge_high") and their half width about the room's
-/// middle (x = 0). A crusher block that runs along the floor stands 6.6 high, over the best jump
-/// of the king's hero: the low ledge is in reach of a jump from the floor, the high one of a jump
-/// from the low one, and a hero on the high one is clear both of a block that runs under him
-/// along the floor and of one that runs along the ceiling over him. The blocks pass through
-/// them, as the king does.
+/// The one-way ledges' tops ("ledge_low", "ledge_high"), each a pair of spans, one either side
+/// of the room's middle, from kLedgeInner to kLedgeOuter off it. A crusher block that runs along
+/// the floor stands 6.6 high, over the best jump of the king's hero: the low ledge is in reach of
+/// a jump from the floor, the high one of a jump from the low one, and a hero on the high one is
+/// clear both of a block that runs under him along the floor and of one that runs along the
+/// ceiling over him. The blocks rise into the room about its middle, 3.2 either side of it: the
+/// spans keep a hero's width clear of that. The blocks pass through them, as the king does.
 constexpr float kLedgeTops[2] = {kFloorTop + 4.0f, kFloorTop + 8.0f};
-constexpr float kLedgeHalfWidth = 2.4f;
+constexpr float kLedgeInner = 5.6f, kLedgeOuter = 10.4f;
 constexpr unsigned kLedgeCategory = 0x2;
 
 /// Both rooms (their archives); the bundles are WriteBundles'.

@@ -68,6 +68,13 @@ std::vector<uint8> BuildBody(const BodyBundle& b) {
     for (const Sequence& s : b.sequences) {
         const int sequence = w.AddSequence(s.name);
         for (int i = 0; i < s.frames; ++i) {
+            if (s.width > 0) {
+                const int f = w.AddFrame(StripedPicture(s.width, s.height, b.colour, frame++), -s.width * 0.5f,
+                                         -s.height * 0.5f);
+                w.AddFrameNode(f, Node::Rect("attack_collision", 0.0f, 0.0f, s.width * 0.5f, s.height * 0.5f));
+                w.AddSequenceFrame(sequence, f, s.seconds);
+                continue;
+            }
             const int f = w.AddFrame(StripedPicture(b.width, b.height, b.colour, frame++), -b.width * 0.5f, top);
             w.AddSequenceFrame(sequence, f, s.seconds);
         }

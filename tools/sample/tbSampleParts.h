@@ -24,6 +24,9 @@ struct Sequence {
     int nodes = 0;
     /// The frame (0-based) that carries the nodes, for a writer that puts them on one; -1 for none.
     int nodeFrame = -1;
+    /// A picture of its own size in pixels, centred, whose box is also its frames' attack box, as
+    /// a beam's thin piece; 0 for the figure's picture and boxes.
+    int width = 0, height = 0;
 };
 
 /// A figure of `w` x `h` pixels in the colour with a light stripe down its lower half, three

@@ -309,6 +309,12 @@ TEST_F(ZovaHawfelRetryTest, TheClosedWallsAndTheSlammedDoorStopAHeroWhoRunsAtThe
     ASSERT_TRUE(watch.Get());
     ASSERT_LT(right, wideRight - 3.19f) << "the walls never closed in";
     for (int32 i = 0; i < 30; ++i) frame();
+    // The crusher blocks the closing raised go: one running along the floor would crush him
+    // against the wall he runs at, which is not what is watched here.
+    for (int32 k = 0; k < 2; ++k) {
+        if (ZovaHawfelBlock* block = king->GetBlock(k))
+            block->GetStateComponent().SetState(ZovaHawfelBlock::kState_Gone, true);
+    }
     struct Case {
         const char* wall;
         int32 key;
