@@ -455,7 +455,10 @@ void DialogueManager::UpdateKeyHint(bool shown, bool choices, f32 dt) {
     }
     m_keyHint->SetPosition(m_arrow->GetPosition() - tbVector3(kKeyHintGap, kKeyHintDrop, 0.0f));
     m_keyHint->SetVisible(shown);
-    if (!shown) return;
+    if (!shown) {
+        ObjectUtil::HideTextButtons(m_keyHint);
+        return;
+    }
     // A binding changed in the options shows on the next frame.
     ObjectUtil::RefreshTextButtons(m_keyHint);
     m_keyHint->Update(dt);
@@ -517,7 +520,10 @@ void DialogueManager::ShowBoxes(bool visible) {
         if (box) box->SetHidden(visible);
     }
     if (m_arrow) m_arrow->SetVisible(visible);
-    if (m_keyHint) m_keyHint->SetVisible(false);
+    if (m_keyHint) {
+        m_keyHint->SetVisible(false);
+        ObjectUtil::HideTextButtons(m_keyHint);
+    }
 }
 
 void DialogueManager::ReleaseBoxTiles() {

@@ -187,6 +187,10 @@ private:
     void DrawFlashBand();
     bool AllPlayersDown() const;
     bool AnyPlayerPastExit() const;
+    /// An active hero still sleeps by the fire: only a jump wakes him, which the wake-up
+    /// banner names while he lies there.
+    static bool AnyPlayerAsleep();
+    static constexpr const char* kWakeUpBanner = "level_intro_wakeup";
     void PlaySound(int32 event);
     void ReleaseBanner();
 

@@ -240,6 +240,14 @@ bool CampFire::AnyPlayerPastExit() const {
     return false;
 }
 
+bool CampFire::AnyPlayerAsleep() {
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        const gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        if (player && player->GetPlayerState() == Player::kPlayerState_CampfireSleep) return true;
+    }
+    return false;
+}
+
 void CampFire::SpawnMealTicketChest() {
     if (m_dreamType == 0 || (g_saveSlot.uMealTicketCollected & kCampFireTicketBits) == kCampFireTicketBits) return;
     tbEnv* env = GetEnv();
@@ -710,6 +718,8 @@ void CampFire::UpdateState() {
             if (!m_transitions[1] && after(1.0f)) RequestState(kState_Leave);
             break;
         case kState_Leave:
+            // A blinking banner runs out: it comes again for as long as a hero sleeps.
+            if (!m_banner && AnyPlayerAsleep()) m_banner = new TitleBanner(kWakeUpBanner);
             if (AnyPlayerPastExit()) RequestState(kState_Exit);
             break;
         case kState_VisitorWalksIn:

@@ -226,6 +226,10 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         }
     }
     for (int32 i = 0; i < 3; ++i) add("level_intro_ddvk_sepia_" + std::to_string(i), "Long ago...");
+    // The camp fire's banners: the dream's catch, and the jump that wakes a hero after the night.
+    add("level_intro_catchher", "Catch her!");
+    add("level_intro_saveher", "Save her!");
+    add("level_intro_wakeup", "Jump (K or Space) to wake up");
     add("name_hiragana", "HIRA");
     add("name_katakana", "KATA");
     add("name_alphanumeric", "ABC");

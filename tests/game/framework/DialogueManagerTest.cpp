@@ -395,6 +395,18 @@ TEST_F(DialogueManagerTest, TheKeyLineNamesTheBoundKeysOfAPageAndOfAQuestion) {
         if (!hint || !hint->IsVisible()) return std::string("hidden");
         return GlyphActions(*hint, *controller);
     };
+    // The glyphs are drawn apart from the line: a hidden line must take them along.
+    auto glyphsShown = [&] {
+        int32 shown = 0;
+        const tbTextComponent* hint = Dm().GetKeyHint();
+        if (tbList* tags = hint ? hint->GetFormatTags() : nullptr) {
+            tags->ForEach<tbTextTag>([&](tbTextTag* tag) {
+                if (tag->m_type != tbTextTag::kType_Game) return;
+                if (static_cast<ButtonGlyphTag*>(tag)->GetGlyph()->GetAnim()->IsVisible()) ++shown;
+            });
+        }
+        return shown;
+    };
     Dm().ShowDialogue(tbSampleDialogue::kChainKey, false, false);
     Frame();
     EXPECT_EQ(keys(), "hidden");  // nothing to press for while the page still reveals
@@ -407,9 +419,19 @@ TEST_F(DialogueManagerTest, TheKeyLineNamesTheBoundKeysOfAPageAndOfAQuestion) {
     ASSERT_NE(controller->GetBindingCode("buttonA", true, 0), before);
     Frame();
     EXPECT_EQ(keys(), "buttonA");
+    EXPECT_EQ(glyphsShown(), 1);
     controller->SetBinding("buttonA", before, true, 0, false);
+    // The next page hides the line while it reveals, and the end of the talk for good.
+    Press(kKeyA);
+    Frame();
+    EXPECT_EQ(keys(), "hidden");
+    EXPECT_EQ(glyphsShown(), 0);
+    RevealPage();
+    Frame();
+    EXPECT_EQ(glyphsShown(), 1);
     Dm().Stop();
     Frame();
+    EXPECT_EQ(glyphsShown(), 0);
 
     Dm().ShowDialogue(tbSampleDialogue::kQuestionKey, false, false);
     RevealPage();

@@ -15,6 +15,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "menus/TitleBanner.h"
 #include "heroes/RidizoZedove.h"
 #include "objects/FireBury.h"
 #include "towns/CampFire.h"
@@ -54,6 +55,26 @@ protected:
         for (int32 i = 0; i < 600 && tbGameFlow::GetState() == GAMESTATE_DREAM_SEQUENCE; ++i) StepFrames(1);
         EXPECT_NE(tbGameFlow::GetState(), GAMESTATE_DREAM_SEQUENCE) << StatePath::Text(m_path);
     }
+    /// Wakes the first hero and walks him out of the room with the keys, as a player would:
+    /// the arrows only shake a sleeper, the banner names the jump that wakes him.
+    void WakeAndWalkOffWithTheKeys() {
+        constexpr int32 kRightKey = 79, kJumpKey = 14;  // SDL_SCANCODE_RIGHT, SDL_SCANCODE_K
+        ASSERT_NE(Scene()->GetTitleBanner(), nullptr) << "nothing tells the sleeper which key wakes him";
+        EXPECT_STREQ(Scene()->GetTitleBanner()->GetTitle(), "Jump (K or Space) to wake up");
+        // The banner keeps coming back while he sleeps.
+        for (int32 i = 0; i < 60 * 5; ++i) Frame();
+        ASSERT_NE(Scene()->GetTitleBanner(), nullptr);
+        Press(kJumpKey);
+        m_input.Key(kRightKey, true);
+        for (int32 i = 0; i < 60 * 30 && tbGameFlow::GetState() == GAMESTATE_DREAM_SEQUENCE; ++i) {
+            Frame();
+            if (i == 60 * 3 && Scene()) {
+                EXPECT_EQ(Scene()->GetTitleBanner(), nullptr) << "awake, he needs no banner";
+            }
+        }
+        m_input.Key(kRightKey, false);
+        EXPECT_NE(tbGameFlow::GetState(), GAMESTATE_DREAM_SEQUENCE) << StatePath::Text(m_path);
+    }
     std::vector<int32> m_path;
 };
 
@@ -89,7 +110,7 @@ TEST_F(CampFireSampleTest, FromTheVillageTheHeroesRestAndWalkOn) {
     StepFrames(2);
     EXPECT_GE(pit->GetMoneyDropped(), 150u);
     EXPECT_EQ(DigTestKit::GemTotal(*Screen()) - before, int32(pit->GetMoneyDropped()));
-    WalkOff();
+    WakeAndWalkOffWithTheKeys();
 }
 
 TEST_F(CampFireSampleTest, FromThePlainsTheyDreamAndWake) {
