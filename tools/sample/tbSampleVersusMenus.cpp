@@ -465,6 +465,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_edit_ai_edit", "Edit"},
         {"battle_edit_ai_remove", "Remove"},
         {"battle_cpu_level", "Level"},
+        {"battle_cpu_join", "Press <b menuaction=selectMenu></b> to add"},
         {"battle_team_p", "TEAM %d"},
         {"menu_level_short", "LV%d"},
         {"hesmalin_prompt_trunc", "..."},

@@ -557,6 +557,9 @@ TEST_F(BattleSetupMenuEnvTest, AComputerAddedSlowlyFromAReadyBoxStaysAndFreesThe
     Press(SDL_SCANCODE_E, 90);
     EXPECT_EQ(first->GetMenuState(), BattlePlayerMenu::kState_AddingComputer);
     EXPECT_EQ(second->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
+    ASSERT_NE(second->GetJoinLabel(), nullptr);
+    EXPECT_NE(std::string(second->GetJoinLabel()->GetText()).find("menuaction="), std::string::npos)
+        << "the box waiting for a computer names the key that takes it: " << second->GetJoinLabel()->GetText();
     for (int32 i = 0; i < 12 && !second->IsReady(); ++i) {
         const bool noLevel = second->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel && second->GetLevelCursor() < 1;
         ASSERT_NE(second->GetJoinLabel(), nullptr);
