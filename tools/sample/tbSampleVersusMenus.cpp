@@ -451,6 +451,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_option_stage", "STAGE"},
         {"battle_story_difficulty", "DIFFICULTY"},
         {"battle_press_start", "PRESS <b menuaction=start></b>"},
+        {"battle_press_start_setup", "PRESS <b menuaction=start></b> TO START"},
         {"battle_hold_back", "Hold to go back"},
         {"battle_join", "Press <b menuaction=selectMenu></b> to join"},
         {"battle_joined", "JOINED!"},
