@@ -42,13 +42,13 @@ VersusWriter::Picture Frame(int32 w, int32 h, uint32 colour, int32 edge, uint32 
 
 int32 Centred(VersusWriter& w, const VersusWriter::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
 
-/// A centred picture that a text lays out inside its line: its bounds are in world units (a
-/// tenth of a pixel each), as the line reads them, with a letter's room after it, so the words
-/// follow the picture instead of a picture's width in units later.
+/// A centred picture that a text lays out inside its line: its bounds, in pixels as every
+/// frame's are (the line turns them into units), hold a letter's room after it, so the words
+/// follow the picture instead of running under it.
 int32 CentredInLine(VersusWriter& w, const VersusWriter::Picture& p) {
     const f32 left = -p.width * 0.5f, top = -p.height * 0.5f;
     const VersusWriter::Quad whole = {left, top, 0, 0, uint16(p.width), uint16(p.height)};
-    return w.AddFrame(p, {whole}, left * 0.1f, (left + 2.0f * p.width) * 0.1f, top * 0.1f, (top + p.height) * 0.1f);
+    return w.AddFrame(p, {whole}, left, left + 2.0f * p.width, top, top + p.height);
 }
 
 int32 Sequence(VersusWriter& w, const std::string& name, const std::vector<int32>& frames, f32 seconds) {
