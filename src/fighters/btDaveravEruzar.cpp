@@ -746,11 +746,9 @@ void btDaveravEruzar::JumpOffHit(const tbVector3& offset) {
 void btDaveravEruzar::LeaveCloak() {
     tbEnv* env = GetEnv();
     if (!env || !m_anim) return;
-    const char* bundle = nullptr;
-    int32 palette = GetBasePalette();
-    f32 speed = 1.0f;
-    BattleSettings::SetPlayerCharacterData(m_playerIndex, &bundle, &palette, &speed, true);
-    if (!bundle) bundle = m_anim->GetPath();
+    // The cloak is a sequence of his own art: the slot's character data names only the select
+    // screen's icon, which holds no cloak.
+    const char* bundle = m_anim->GetPath();
     if (!bundle) return;
     auto* cloak = new (std::nothrow) AnimEffect(env, GetPosition() + m_anim->GetOffset(), bundle, "deathCloak", 0,
                                                 IsFacingLeft());

@@ -628,7 +628,9 @@ void BattlePlayerMenu::UpdateLabels() {
 void BattlePlayerMenu::SetJoinTexts() {
     SetTopLabelText(Text(m_computerSetup ? "battle_jointext_ai" : "battle_jointext"));
     if (m_joinLabel) {
-        m_joinLabel->SetText(m_computerSetup ? Text("battle_cpu_level") : Text("battle_join"));
+        // A box waiting to take a computer names the key that takes it, as an open box names the
+        // key that joins: "Level" alone left the player guessing what to press.
+        m_joinLabel->SetText(m_computerSetup ? Text("battle_cpu_join") : Text("battle_join"));
         m_joinLabel->SetColor(kWhite);
     }
 }
@@ -637,8 +639,9 @@ void BattlePlayerMenu::SetComputerSetupLabel(int32 state) {
     // A box a human fills in for a computer never joins by itself: its line names what the box
     // waits for next, its level until one is set, then its fighter.
     if (!m_joinLabel || !m_computerSetup) return;
-    if (state == kState_ComputerJoin || state == kState_ComputerJoined || state == kState_ComputerLevel ||
-        state == kState_ComputerEdit) {
+    if (state == kState_ComputerJoin) {
+        m_joinLabel->SetText(Text("battle_cpu_join"));
+    } else if (state == kState_ComputerJoined || state == kState_ComputerLevel || state == kState_ComputerEdit) {
         m_joinLabel->SetText(Text("battle_cpu_level"));
     } else if (state == kState_Choosing) {
         // One word, as "Level" is: the owner's own box says who sets the computer up, and a

@@ -222,7 +222,7 @@ void BattleSetupMenuEnv::Build() {
     }
     m_pressStartText = new tbTextComponent();
     // Dark on the bright start bar: white letters all but vanish on it.
-    m_pressStartText->Init(&passMenu, kFont, GetText("battle_press_start"), 0xFF202020u, false, 0.0f, 0.0f, nullptr, 1,
+    m_pressStartText->Init(&passMenu, kFont, GetText("battle_press_start_setup"), 0xFF202020u, false, 0.0f, 0.0f, nullptr, 1,
                            1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_pressStartText->SetPosition(tbVector3(0.0f, -0.2f, -7.0f));
     m_pressStartText->SetVisible(false);

@@ -145,6 +145,8 @@ public:
     int32 GetReturnFlag() const { return m_returnFlag; }
     f32 GetHoldTime() const { return m_holdShown; }
     bool IsBroken() const { return m_broken; }
+    /// The line on the start bar shown once enough boxes are ready.
+    const tbTextComponent* GetPressStartText() const { return m_pressStartText; }
     const char* GetText(const char* key) const;
     /// The cursor of a join slot on the grid: column, row and character (-1 none).
     int32 GetCursorColumn(int32 p) const { return m_cursors[p].column; }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "anim/tbAnimComponent.h"
+#include "data/tbFileReader.h"
+#include "effects/DebrisAnimTable.h"
 #include "framework/PaletteTable.h"
 #include "render/tbRenderPass.h"
 #include "tbSampleAssets.h"
@@ -42,6 +44,30 @@ TEST(tbSampleBundles, BootBundlesHoldTheirSequences) {
             EXPECT_GT(anim.GetFrameSize().x, 0.0f) << name;
         }
     }
+}
+
+TEST(tbSampleBundles, TheVersusFightersAndPlattersHoldTheirDebrisSequences) {
+    // A piece whose bundle the data holds must find its sequence there: in a versus match a
+    // broken platter threw lid and plate pieces its bundle did not have.
+    tbTempFolder folder;
+    std::string error;
+    ASSERT_TRUE(tbSampleDataCopy::Fill(folder.Path(), &error)) << error;
+    const auto versus = [](const std::string& path) {
+        return path.rfind("objects/platter", 0) == 0 || path == "battle/btBolt.anb" ||
+               path == "battle/btRirozudoRuzeze.anb";
+    };
+    int32 checked = 0;
+    for (int32 i = 0; i < DebrisAnimTable::kRowCount; ++i) {
+        const DebrisAnimRow* row = DebrisAnimTable::GetRow(i);
+        if (!row || !row->bundle || !row->sequence || !versus(row->bundle)) continue;
+        ++checked;
+        ASSERT_TRUE(tbFileReader::IsAvailable(row->bundle)) << row->bundle;
+        tbAnimComponent anim(&passMenu);
+        anim.SetAnimResource(row->bundle);
+        ASSERT_NE(nullptr, anim.GetFrameSet()) << row->bundle;
+        EXPECT_TRUE(anim.HasSequence(row->sequence)) << i << ": " << row->bundle << " " << row->sequence;
+    }
+    EXPECT_GE(checked, 6) << "the platter's four pieces, the robe and the chain link";
 }
 
 TEST(tbSampleBundles, TheVersusSetUpBoxesAreDarkUnderThePlayersLightNames) {

@@ -78,6 +78,8 @@ std::vector<uint8_t> FighterBundle() {
     // The robed fall sheds its robe on its second frame.
     BoltSequence(w, "jumpFallRobed", {{robed, 0.1f, {}}, {robed, 0.1f, {Node::Bool("robe_off", true)}}});
     BoltSequence(w, "idleRobed", {{robed, 0.3f, {}}});
+    // The robe once shed, lying where it fell.
+    BoltSequence(w, "robeIdle", {{robed, 0.3f, {}}});
     BoltSequence(w, "idleRobedToCombat", {{robed, 0.1f, {}}, {stance, 0.1f, {}}});
     const Node ballHit = Node::Rect("attack_collision", 0.0f, 0.0f, 8.0f, 8.0f);
     const Node ballBody = Node::Rect("defense_collision", 0.0f, 0.0f, 8.0f, 8.0f);

@@ -46,6 +46,9 @@ std::vector<uint8_t> PlatterBundle(uint32_t lid) {
     AddLoop(w, "Idle", {closed}, 1.0f);
     AddLoop(w, "lidUnscrew", {closed, lifted, closed, lifted}, 0.25f);
     AddLoop(w, "plateUnscrew", {plate, plate}, 0.5f);
+    // The pieces a broken platter flies apart into.
+    AddLoop(w, "Lid", {lifted}, 1.0f);
+    AddLoop(w, "Plate", {plate}, 1.0f);
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, 10.0f, 5.0f));
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, 10.0f, 5.0f));
     w.AddBundleNode(Node::Rect("defense_collisionBt", 0.0f, 0.0f, 10.0f, 5.0f));

@@ -34,6 +34,8 @@ std::vector<uint8_t> FighterBundle() {
     const Node gun = Node::Point("gun_point", 20.0f, 4.0f);
     const Node gunUp = Node::Point("gun_point", 2.0f, 20.0f);
     const Node shoot = Node::Bool("shoot", true);
+    // A link of his chain, the piece a knocked-out chain scatters into.
+    AddOwnSequence(w, &own, "chainLink", {{AddRingFrame(w, 6, kRirozudoSteel, 2), 1.0f, {}}});
     // Forward and up, on the ground and in the air: a wind-up frame, the firing frame, a hold.
     for (const char* name : {"shootFwd", "shootFwdAir"})
         AddOwnSequence(w, &own, name, {{aim, 0.05f, {gun}}, {aim, 0.1f, {gun, shoot}}, {hold, 0.1f, {gun}}});

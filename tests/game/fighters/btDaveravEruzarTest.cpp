@@ -1,6 +1,8 @@
 // The reaper fighter on a plain floor: his action requests, the battle AI's block reasons, the
 // sickle palettes, the dash-slash target search and the dash itself, the hover, the wall climb
 // with its wall jump, and the speed he carries out of them.
+#include <cstdio>
+
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -22,7 +24,9 @@
 #include "tbSampleBattleGym.h"
 #include "tbSampleEffects.h"
 #include "tbSampleReaperFighter.h"
+#include "tbStringTableWriter.h"
 #include "tbToolFiles.h"
+#include "versus/BattleCharacterTable.h"
 #include "versus/BattleCostumeTable.h"
 #include "versus/BattleSettings.h"
 
@@ -353,6 +357,15 @@ TEST_F(btDaveravEruzarTest, ADashSlashOverAPitMarksItsVictimForTheKnockOut) {
 }
 
 TEST_F(btDaveravEruzarTest, AKnockedOutReaperLeavesHisCloakOnceAndFalls) {
+    // Chosen on his slot, as in a match, with the select screen's icon named for him: the cloak
+    // still comes from his own art, which alone holds it.
+    std::string error;
+    tbStringTableWriter entries({BattleCharacterTable::kIconColumn});
+    for (const char* row : {"ENTRY_1", "ENTRY_2", "ENTRY_3"})
+        ASSERT_TRUE(entries.AddRow(row, {tbSampleBattleGym::kFighterBundle}, &error)) << error;
+    ASSERT_TRUE(tbToolFiles::Write(BattleCharacterTable::kEntryTable, entries.BuildTable(), &error)) << error;
+    BattleCharacterTable::Release();
+    BattleSettings::GetSlot(0)->character = 2;
     btDaveravEruzar* reaper = FlyingReaper();
     const auto cloaks = [&] {
         tbActor* found[256] = {};
@@ -369,6 +382,8 @@ TEST_F(btDaveravEruzarTest, AKnockedOutReaperLeavesHisCloakOnceAndFalls) {
     EXPECT_EQ(cloaks(), 1);
     for (int32 i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(cloaks(), 1) << "one cloak per fall";
+    std::remove(BattleCharacterTable::kEntryTable);
+    BattleCharacterTable::Release();
 }
 
 TEST_F(btDaveravEruzarTest, InHisSecondCostumeHeKeepsHisCloakAndGlowsInItsArt) {

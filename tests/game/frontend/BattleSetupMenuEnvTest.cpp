@@ -351,6 +351,15 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     for (int32 i = 0; i < 6 && !first->IsReady(); ++i) Press(kConfirmKey, 30);
     ASSERT_TRUE(first->IsReady()) << first->GetMenuState();
     EXPECT_NE(BattleSettings::GetSlot(0)->character, BattleSettings::GetSlot(1)->character);
+    // The start bar over the ready boxes names its key and what the key does: a key alone read
+    // as a call to press something for nothing said.
+    ASSERT_NE(setup->GetPressStartText(), nullptr);
+    const std::string bar = setup->GetPressStartText()->GetText();
+    const size_t key = bar.find("menuaction=start");
+    ASSERT_NE(key, std::string::npos) << bar;
+    const size_t after = bar.find("</b>", key);
+    ASSERT_NE(after, std::string::npos) << bar;
+    EXPECT_NE(bar.find_first_not_of(' ', after + 4), std::string::npos) << "the bar says what the key does: " << bar;
 
     // Start: the stage grid, whose confirm starts the intro, then the stage's game state.
     Press(SDL_SCANCODE_RETURN, 1);
@@ -557,6 +566,9 @@ TEST_F(BattleSetupMenuEnvTest, AComputerAddedSlowlyFromAReadyBoxStaysAndFreesThe
     Press(SDL_SCANCODE_E, 90);
     EXPECT_EQ(first->GetMenuState(), BattlePlayerMenu::kState_AddingComputer);
     EXPECT_EQ(second->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
+    ASSERT_NE(second->GetJoinLabel(), nullptr);
+    EXPECT_NE(std::string(second->GetJoinLabel()->GetText()).find("menuaction="), std::string::npos)
+        << "the box waiting for a computer names the key that takes it: " << second->GetJoinLabel()->GetText();
     for (int32 i = 0; i < 12 && !second->IsReady(); ++i) {
         const bool noLevel = second->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel && second->GetLevelCursor() < 1;
         ASSERT_NE(second->GetJoinLabel(), nullptr);
