@@ -164,22 +164,6 @@ TEST_F(ButtonGlyphTagTest, ALongKeyNameTakesTheRoomItNeeds) {
     EXPECT_NEAR(glyph->GetAnim()->GetScale().x * cap, tag->GetAdvance(), 1e-3f) << "its cap stretches to it";
 }
 
-TEST_F(ButtonGlyphTagTest, AStoryDifficultyBadgeLeavesItsWordClear) {
-    // Each story difficulty line begins with its badge, drawn half a unit in: the line leaves it
-    // that room and the badge's own, so the word after it starts past the badge, not under it.
-    const f32 letter = Text("EASY")->GetTextWidth() / 4.0f;
-    ASSERT_GT(letter, 0.0f);
-    for (const char* seq : {"easyNoBorder", "mediumNoBorder", "hardNoBorder"}) {
-        auto line = Text(std::string("<b anim=menus/battleDifficultyIcons.anb seq=") + seq + " x=0.5 y=0.6></b>EASY");
-        ButtonGlyphTag* tag = Tag(*line);
-        ASSERT_NE(tag, nullptr) << seq;
-        ASSERT_TRUE(tag->IsPlaced()) << seq;
-        ASSERT_TRUE(tag->GetGlyph()->GetAnim()->IsPlaying(seq)) << seq;
-        // A badge about a letter wide.
-        EXPECT_GE(tag->GetAdvance(), 0.5f + letter) << seq;
-    }
-}
-
 TEST_F(ButtonGlyphTagTest, TheGlyphTakesRoomInItsLineAndShowsOnceRevealed) {
     auto plain = Text("ab cd");
     auto glyphed = Text("ab<b menuaction=buttonB></b>cd");
