@@ -142,6 +142,17 @@ protected:
         for (int32 i = 0; i < 120 && setup->GetState() != BattleSetupMenuEnv::kState_Stage; ++i) Frames(1);
         ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Stage);
     }
+    /// A story set-up joined by the keyboard and started to its difficulty menu, the menu slid in.
+    BattleDifficultyMenu* SlidInDifficultyMenu() {
+        BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Story);
+        if (!setup) return nullptr;
+        JoinKeyboard(setup);
+        Frames(2);
+        StartToStageStep(setup);
+        BattleDifficultyMenu* menu = setup->GetDifficultyMenu();
+        if (menu) Frames(40);
+        return menu;
+    }
     /// Frames until the box reaches the state, at most `frames`.
     bool WaitForBox(BattlePlayerMenu* box, int32 state, int32 frames = 240) {
         for (int32 i = 0; i < frames && box->GetMenuState() != state; ++i) Frames(1);
@@ -1651,15 +1662,9 @@ TEST_F(BattleSetupMenuEnvTest, TheNinthLayoutIsMadeByOneBoxAtATimeAndTheListFoll
 }
 
 TEST_F(BattleSetupMenuEnvTest, TheStoryDifficultyArrowStandsBeforeTheChosenLine) {
-    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Story);
-    ASSERT_NE(setup, nullptr);
-    JoinKeyboard(setup);
-    Frames(2);
-    StartToStageStep(setup);
-    BattleDifficultyMenu* menu = setup->GetDifficultyMenu();
-    ASSERT_NE(menu, nullptr);
     // The panel has slid in; the arrow follows the choices' lines, set as the panel's texts are.
-    Frames(40);
+    BattleDifficultyMenu* menu = SlidInDifficultyMenu();
+    ASSERT_NE(menu, nullptr);
     tbTextComponent* choices = menu->GetChoices();
     tbAnimComponent* arrow = menu->GetCursorArrow();
     ASSERT_NE(choices, nullptr);
@@ -1683,14 +1688,8 @@ TEST_F(BattleSetupMenuEnvTest, TheStoryDifficultyArrowStandsBeforeTheChosenLine)
 
 TEST_F(BattleSetupMenuEnvTest, EachDifficultyBadgeStandsClearOfItsWord) {
     GameTextTagsScope tags;
-    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Story);
-    ASSERT_NE(setup, nullptr);
-    JoinKeyboard(setup);
-    Frames(2);
-    StartToStageStep(setup);
-    BattleDifficultyMenu* menu = setup->GetDifficultyMenu();
+    BattleDifficultyMenu* menu = SlidInDifficultyMenu();
     ASSERT_NE(menu, nullptr);
-    Frames(40);
     tbTextComponent* choices = menu->GetChoices();
     ASSERT_NE(choices, nullptr);
     RenderFrame();

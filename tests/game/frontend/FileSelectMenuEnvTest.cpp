@@ -73,6 +73,17 @@ protected:
         return env;
     }
 
+    /// A new first-hero file on the first slot, through its hero choice to the name entry.
+    NameEntryPrompt* ToNameEntry(Env* env) {
+        env->OnSelectAction(Env::kItem_FirstSlot);
+        WaitFor(env, Env::kFileState_CharacterSelect);
+        if (!env->GetCharacterSelect()) return nullptr;
+        Frames(30);
+        env->GetCharacterSelect()->OnSelectAction(100);
+        WaitFor(env, Env::kFileState_NameEntry);
+        return env->GetNameEntry();
+    }
+
     /// Runs frames until the screen stands in `state` with nothing pending.
     void WaitFor(Env* env, int32 state, int32 frames = 400) {
         for (int32 i = 0; i < frames && (env->GetState() != state || env->IsStatePending()); ++i) Frames(1);
@@ -466,14 +477,9 @@ TEST_F(FileSelectMenuEnvTest, ReturnAnswersTheQuestionsWhoseKeyLineNamesIt) {
     Env* env = Open();
     ASSERT_NE(env, nullptr);
     // A first-hero file up to its body question.
-    env->OnSelectAction(Env::kItem_FirstSlot);
-    WaitFor(env, Env::kFileState_CharacterSelect);
-    ASSERT_NE(env->GetCharacterSelect(), nullptr);
-    Frames(30);
-    env->GetCharacterSelect()->OnSelectAction(100);
-    WaitFor(env, Env::kFileState_NameEntry);
-    ASSERT_NE(env->GetNameEntry(), nullptr);
-    env->GetNameEntry()->OnSelectAction(NameEntryPrompt::kNameKey_End);
+    NameEntryPrompt* name = ToNameEntry(env);
+    ASSERT_NE(name, nullptr);
+    name->OnSelectAction(NameEntryPrompt::kNameKey_End);
     WaitFor(env, Env::kFileState_BodyQuestion);
     ASSERT_EQ(env->GetState(), Env::kFileState_BodyQuestion);
     Frames(2);
@@ -579,15 +585,10 @@ TEST_F(FileSelectMenuEnvTest, TheCheatsMessageNamesTheKeysThatGoOnAndReturnIsOne
     ASSERT_NE(controller, nullptr);
     Env* env = Open();
     ASSERT_NE(env, nullptr);
-    env->OnSelectAction(Env::kItem_FirstSlot);
-    WaitFor(env, Env::kFileState_CharacterSelect);
-    ASSERT_NE(env->GetCharacterSelect(), nullptr);
-    Frames(30);
-    env->GetCharacterSelect()->OnSelectAction(100);
-    WaitFor(env, Env::kFileState_NameEntry);
-    ASSERT_NE(env->GetNameEntry(), nullptr);
-    env->GetNameEntry()->SetName("MOD042");
-    env->GetNameEntry()->OnSelectAction(NameEntryPrompt::kNameKey_End);
+    NameEntryPrompt* name = ToNameEntry(env);
+    ASSERT_NE(name, nullptr);
+    name->SetName("MOD042");
+    name->OnSelectAction(NameEntryPrompt::kNameKey_End);
     WaitFor(env, Env::kFileState_CheatConfirm);
     ASSERT_EQ(env->GetState(), Env::kFileState_CheatConfirm);
     Frames(2);
