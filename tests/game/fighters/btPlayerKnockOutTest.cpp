@@ -51,6 +51,15 @@ protected:
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
         return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
+    /// Frames until slot 1 holds a fighter other than `gone` (at most 900), or null.
+    btPlayer* NextInSlotOne(const btPlayer* gone) {
+        for (int32 i = 0; i < 900; ++i) {
+            Frame();
+            btPlayer* now = Fighter(1);
+            if (now && now != gone) return now;
+        }
+        return nullptr;
+    }
     static void KnockOut(btPlayer* fighter) {
         AttackDef def;
         def.m_damage = 100.0f;
@@ -297,12 +306,7 @@ TEST_F(btPlayerKnockOutTest, TheAdventureLineUpBringsTheNextOpenOpponentOrTheFig
     KnockOut(fighter);
     Frame();
     // The knocked-out fighter is deleted once it has left: only the slot is watched from here.
-    btPlayer* next = nullptr;
-    for (int32 i = 0; i < 900 && !next; ++i) {
-        Frame();
-        btPlayer* now = Fighter(1);
-        if (now && now != fighter) next = now;
-    }
+    btPlayer* next = NextInSlotOne(fighter);
     ASSERT_NE(next, nullptr) << "the next opponent took the slot";
     fighter = nullptr;
     EXPECT_EQ(next->GetCharacterType(), 7);
@@ -387,12 +391,7 @@ TEST_F(btPlayerKnockOutTest, EachKnockOutOfAStoryOpponentHandsTheSlotToTheNextEn
     // Its second knock-out is the entry's own: the second foe takes the slot.
     KnockOut(opponent);
     Frame();
-    btPlayer* next = nullptr;
-    for (int32 i = 0; i < 900 && !next; ++i) {
-        Frame();
-        btPlayer* now = Fighter(1);
-        if (now && now != opponent) next = now;
-    }
+    btPlayer* next = NextInSlotOne(opponent);
     ASSERT_NE(next, nullptr) << "the slot still holds the first opponent";
     EXPECT_EQ(next->GetCharacterType(), 8);
     EXPECT_EQ(group->current, 3);
@@ -433,12 +432,7 @@ TEST_F(btPlayerKnockOutTest, AStoryFightsAllyComesOnWithThePlayersFightsOnTheirS
     group->entries[0].beaten = true;
     KnockOut(opponent);
     Frame();
-    btPlayer* next = nullptr;
-    for (int32 i = 0; i < 900 && !next; ++i) {
-        Frame();
-        btPlayer* now = Fighter(1);
-        if (now && now != opponent) next = now;
-    }
+    btPlayer* next = NextInSlotOne(opponent);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetCharacterType(), 8);
     EXPECT_NE(next->GetTeam(), person->GetTeam());
