@@ -46,28 +46,23 @@ TEST(tbSampleBundles, BootBundlesHoldTheirSequences) {
     }
 }
 
-TEST(tbSampleBundles, TheVersusFightersAndPlattersHoldTheirDebrisSequences) {
-    // A piece whose bundle the data holds must find its sequence there: in a versus match a
-    // broken platter threw lid and plate pieces its bundle did not have.
+TEST(tbSampleBundles, EveryDebrisRowFindsItsSequenceInItsBundle) {
+    // A piece must find its sequence in its bundle: a broken object whose bundle lacked it
+    // threw nothing. The debris writer only fills bundles no other writer owns, so a row naming
+    // a figure's or an object's own bundle needs that writer to add the sequence.
     tbTempFolder folder;
     std::string error;
     ASSERT_TRUE(tbSampleDataCopy::Fill(folder.Path(), &error)) << error;
-    const auto versus = [](const std::string& path) {
-        return path.rfind("objects/platter", 0) == 0 || path == "battle/btBolt.anb" ||
-               path == "battle/btRirozudoRuzeze.anb";
-    };
-    int32 checked = 0;
     for (int32 i = 0; i < DebrisAnimTable::kRowCount; ++i) {
         const DebrisAnimRow* row = DebrisAnimTable::GetRow(i);
-        if (!row || !row->bundle || !row->sequence || !versus(row->bundle)) continue;
-        ++checked;
-        ASSERT_TRUE(tbFileReader::IsAvailable(row->bundle)) << row->bundle;
+        ASSERT_NE(nullptr, row) << i;
+        ASSERT_TRUE(row->bundle && row->sequence) << i;
+        ASSERT_TRUE(tbFileReader::IsAvailable(row->bundle)) << i << ": " << row->bundle;
         tbAnimComponent anim(&passMenu);
         anim.SetAnimResource(row->bundle);
-        ASSERT_NE(nullptr, anim.GetFrameSet()) << row->bundle;
+        ASSERT_NE(nullptr, anim.GetFrameSet()) << i << ": " << row->bundle;
         EXPECT_TRUE(anim.HasSequence(row->sequence)) << i << ": " << row->bundle << " " << row->sequence;
     }
-    EXPECT_GE(checked, 6) << "the platter's four pieces, the robe and the chain link";
 }
 
 TEST(tbSampleBundles, TheVersusSetUpBoxesAreDarkUnderThePlayersLightNames) {

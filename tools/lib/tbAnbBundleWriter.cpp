@@ -182,6 +182,13 @@ int32 tbAnbBundleWriter::AddFrame(const Picture& picture, const std::vector<Quad
 
 void tbAnbBundleWriter::AddFrameNode(int32 frame, const Node& node) { m_frames[size_t(frame)].nodes.push_back(node); }
 
+bool tbAnbBundleWriter::HasSequence(const std::string& name) const {
+    for (const Sequence& sequence : m_sequences) {
+        if (sequence.name == name) return true;
+    }
+    return false;
+}
+
 int32 tbAnbBundleWriter::AddSequence(const std::string& name) {
     m_sequences.push_back({name, {}, {}});
     return int32(m_sequences.size() - 1);

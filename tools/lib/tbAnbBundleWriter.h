@@ -49,6 +49,8 @@ public:
     void AddFrameNode(int32 frame, const Node& node);
 
     int32 AddSequence(const std::string& name);
+    bool HasSequence(const std::string& name) const;
+    int32 FrameCount() const { return int32(m_frames.size()); }
     /// Appends a frame entry; returns its index in the sequence.
     int32 AddSequenceFrame(int32 sequence, int32 frame, f32 duration);
     void AddEntryNode(int32 sequence, int32 entry, const Node& node);
@@ -57,6 +59,7 @@ public:
 
     /// Every frame's quads are cut from frame 0's picture.
     void SetSingleTexture(bool single) { m_singleTexture = single; }
+    bool IsSingleTexture() const { return m_singleTexture; }
     /// One texture for every frame: at Build the frames' own pictures are packed into frame
     /// 0's, each frame's quads moved to where its picture went (for the instanced renderer,
     /// which draws a whole bundle from one texture).

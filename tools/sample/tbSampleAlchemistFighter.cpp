@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleDebris.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleAlchemistFighter {
@@ -17,12 +18,13 @@ using tbSampleBattleGym::AddRingFrame;
 const uint32_t kAlchemistFlask = tbSampleAssets::PaletteColour(5), kAlchemistSmoke = 0xff909090u;
 
 /// A bundle of one looping sequence of rings.
-std::vector<uint8_t> RingBundle(const char* sequence, uint32_t colour, int32_t size) {
+std::vector<uint8_t> RingBundle(const char* path, const char* sequence, uint32_t colour, int32_t size) {
     Writer w;
     const int32_t big = AddRingFrame(w, size, colour, 3), small = AddRingFrame(w, size * 2 / 3, colour, 2);
     const int32_t s = w.AddSequence(sequence);
     w.AddSequenceFrame(s, big, 0.1f);
     w.AddSequenceFrame(s, small, 0.1f);
+    tbSampleDebris::AddPieces(w, path);
     return w.Build();
 }
 
@@ -65,10 +67,14 @@ std::vector<uint8_t> FighterBundle() {
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/battle", error) && tbToolFiles::MakeDirs(folder + "/effects", error) &&
            tbToolFiles::Write(folder + "/" + kBundle, FighterBundle(), error) &&
-           tbToolFiles::Write(folder + "/" + kBombBundle, RingBundle("float", kAlchemistFlask, 12), error) &&
-           tbToolFiles::Write(folder + "/" + kSmokeBundle, RingBundle("Default", kAlchemistSmoke, 36), error) &&
-           tbToolFiles::Write(folder + "/" + kSmokePoof, RingBundle("Default", kAlchemistSmoke, 14), error) &&
-           tbToolFiles::Write(folder + "/" + kSmokePoofVertical, RingBundle("Default", kAlchemistSmoke, 12), error);
+           tbToolFiles::Write(folder + "/" + kBombBundle, RingBundle(kBombBundle, "float", kAlchemistFlask, 12),
+                              error) &&
+           tbToolFiles::Write(folder + "/" + kSmokeBundle, RingBundle(kSmokeBundle, "Default", kAlchemistSmoke, 36),
+                              error) &&
+           tbToolFiles::Write(folder + "/" + kSmokePoof, RingBundle(kSmokePoof, "Default", kAlchemistSmoke, 14),
+                              error) &&
+           tbToolFiles::Write(folder + "/" + kSmokePoofVertical,
+                              RingBundle(kSmokePoofVertical, "Default", kAlchemistSmoke, 12), error);
 }
 
 }  // namespace tbSampleAlchemistFighter

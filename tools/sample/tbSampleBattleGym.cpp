@@ -11,6 +11,7 @@
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSampleArena.h"
+#include "tbSampleDebris.h"
 #include "tbSamplePlayer.h"
 #include "tbSamplePoints.h"
 #include "tbSplineWriter.h"
@@ -447,7 +448,8 @@ Writer::Picture Ring(int32 size, uint32 colour, int32 thickness) {
 }
 
 /// A bundle of looping sequences, each a ring growing over `steps` frames.
-std::vector<uint8> RingBundle(std::initializer_list<const char*> sequences, uint32 colour, int32 steps) {
+std::vector<uint8> RingBundle(const char* path, std::initializer_list<const char*> sequences, uint32 colour,
+                              int32 steps) {
     Writer w;
     for (const char* name : sequences) {
         const int32 s = w.AddSequence(name);
@@ -456,6 +458,7 @@ std::vector<uint8> RingBundle(std::initializer_list<const char*> sequences, uint
             w.AddSequenceFrame(s, w.AddFrame(Ring(size, colour, 2), -size * 0.5f, -size * 0.5f), 1.0f / 30.0f);
         }
     }
+    tbSampleDebris::AddPieces(w, path);
     return w.Build();
 }
 
@@ -471,8 +474,8 @@ std::vector<uint8> BoltBundle() {
 
 /// A bundle of one looping sequence per name, each a ring growing over `steps` frames, with a
 /// node named `node` on its last frame (none when null).
-std::vector<uint8> MarkedRingBundle(std::initializer_list<const char*> sequences, uint32 colour, int32 steps,
-                                    const char* node) {
+std::vector<uint8> MarkedRingBundle(const char* path, std::initializer_list<const char*> sequences, uint32 colour,
+                                    int32 steps, const char* node) {
     Writer w;
     for (const char* name : sequences) {
         const int32 s = w.AddSequence(name);
@@ -483,6 +486,7 @@ std::vector<uint8> MarkedRingBundle(std::initializer_list<const char*> sequences
             if (node && i == steps) w.AddEntryNode(s, e, Node::Rect(node, 0.0f, 0.0f, 1.0f, 1.0f));
         }
     }
+    tbSampleDebris::AddPieces(w, path);
     return w.Build();
 }
 
@@ -523,19 +527,25 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kHudBundle, HudBundle(), error) &&
            tbToolFiles::Write(folder + "/HUD/targetAttackMeter.anb", MeterBundle(), error) &&
            tbToolFiles::MakeDirs(folder + "/effects", error) &&
-           tbToolFiles::Write(folder + "/" + kRecoverCircleBundle, RingBundle({"circle"}, kTrimColour, 6), error) &&
+           tbToolFiles::Write(folder + "/" + kRecoverCircleBundle,
+                              RingBundle(kRecoverCircleBundle, {"circle"}, kTrimColour, 6), error) &&
            tbToolFiles::Write(folder + "/" + kBoltBundle, BoltBundle(), error) &&
-           tbToolFiles::Write(folder + "/" + kZapBundle, RingBundle({"zappedEffect", "zappingIdle"}, kEyeColour, 3),
-                              error) &&
+           tbToolFiles::Write(folder + "/" + kZapBundle,
+                              RingBundle(kZapBundle, {"zappedEffect", "zappingIdle"}, kEyeColour, 3), error) &&
            tbToolFiles::MakeDirs(folder + "/enemies", error) &&
-           tbToolFiles::Write(folder + "/" + kWrapStreakBundle, RingBundle({"outro", "intro"}, kTrimColour, 5), error) &&
-           tbToolFiles::Write(folder + "/" + kBattlePoofBundle, RingBundle({"omniPoof"}, kBodyColour, 4), error) &&
-           tbToolFiles::Write(folder + "/" + kSmokePoofBundle, RingBundle({"idle"}, kEyeColour, 4), error) &&
-           tbToolFiles::Write(folder + "/" + kPinchSparkBundle, RingBundle({"idle"}, kEyeColour, 3), error) &&
-           tbToolFiles::Write(folder + "/" + kMirrorSwallowBundle, MarkedRingBundle({"swallow"}, kTrimColour, 8, "hide"),
+           tbToolFiles::Write(folder + "/" + kWrapStreakBundle,
+                              RingBundle(kWrapStreakBundle, {"outro", "intro"}, kTrimColour, 5), error) &&
+           tbToolFiles::Write(folder + "/" + kBattlePoofBundle,
+                              RingBundle(kBattlePoofBundle, {"omniPoof"}, kBodyColour, 4), error) &&
+           tbToolFiles::Write(folder + "/" + kSmokePoofBundle, RingBundle(kSmokePoofBundle, {"idle"}, kEyeColour, 4),
                               error) &&
-           tbToolFiles::Write(folder + "/" + kMirrorAbsorbBundle,
-                              MarkedRingBundle({"playerWarp", "absorbEffect"}, kTrimColour, 8, "hide"), error) &&
+           tbToolFiles::Write(folder + "/" + kPinchSparkBundle, RingBundle(kPinchSparkBundle, {"idle"}, kEyeColour, 3),
+                              error) &&
+           tbToolFiles::Write(folder + "/" + kMirrorSwallowBundle,
+                              MarkedRingBundle(kMirrorSwallowBundle, {"swallow"}, kTrimColour, 8, "hide"), error) &&
+           tbToolFiles::Write(
+               folder + "/" + kMirrorAbsorbBundle,
+               MarkedRingBundle(kMirrorAbsorbBundle, {"playerWarp", "absorbEffect"}, kTrimColour, 8, "hide"), error) &&
            tbToolFiles::Write(folder + "/" + kRespawnPlatformBundle, PlatformBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kBigLightningBundle, BigLightningBundle(), error) &&
            WriteArena(folder, kLevelPath, kLayerPath, error) && WriteArena(folder, kAILevelPath, kAILayerPath, error) &&

@@ -68,49 +68,75 @@ Writer::Picture Disc(int32 size, uint32 colour) {
     return p;
 }
 
+/// Per sequence: its frame count and whether the frames carry the head's point.
+struct Need {
+    int32 frames = kMinFrames;
+    bool centre = false;
+};
+using Needs = std::map<std::string, std::map<std::string, Need>>;
+
+/// Every debris bundle's sequences, by bundle path.
+const Needs& AllNeeds() {
+    static const Needs bundles = [] {
+        Needs out;
+        for (int32 i = 0; i < DebrisAnimTable::kRowCount; ++i) {
+            const DebrisAnimRow* row = DebrisAnimTable::GetRow(i);
+            Need& need = out[row->bundle][row->sequence];
+            if (const DebrisAnimRule* rule = DebrisAnimTable::GetRule(i)) {
+                need.frames = std::max({need.frames, int32(rule->frameModulo), int32(rule->frame) + 1});
+            }
+            for (const FrameNeed& extra : kFrameNeeds) {
+                if (extra.anim == i) need.frames = std::max(need.frames, extra.frames);
+            }
+            if (i == kHeadPieces) need.centre = true;
+        }
+        for (const ExtraSequence& extra : kExtraSequences) {
+            Need& need = out[extra.bundle][extra.sequence];
+            need.frames = std::max(need.frames, extra.frames);
+        }
+        return out;
+    }();
+    return bundles;
+}
+
+void AddPieceSequence(Writer& w, const std::string& bundle, const std::string& name, const Need& need) {
+    const int32 s = w.AddSequence(name);
+    // A bundle cut from one picture has no room for pieces of their own: they show its first frame.
+    const bool shared = w.IsSingleTexture() && w.FrameCount() > 0;
+    for (int32 f = 0; f < need.frames; ++f) {
+        int32 frame = 0;
+        if (!shared) {
+            const Writer::Picture picture = Disc(8, ShadeOf(bundle + name, f));
+            frame = w.AddFrame(picture, -picture.width * 0.5f, -picture.height * 0.5f);
+        }
+        // The head's pieces fly out from its middle, each toward where it sat.
+        if (need.centre && !shared) {
+            const f32 a = f32(f) * 6.2831853f / f32(need.frames);
+            w.AddFrameNode(frame, Writer::Node::Point("center", 8.0f * std::sin(a), 8.0f * std::cos(a)));
+        }
+        w.AddSequenceFrame(s, frame, kFrameSeconds);
+    }
+}
+
 }  // namespace
 
-bool Write(const std::string& folder, std::string* error) {
-    // Per bundle, per sequence: its frame count and whether the frames carry the head's point.
-    struct Need {
-        int32 frames = kMinFrames;
-        bool centre = false;
-    };
-    std::map<std::string, std::map<std::string, Need>> bundles;
-    for (int32 i = 0; i < DebrisAnimTable::kRowCount; ++i) {
-        const DebrisAnimRow* row = DebrisAnimTable::GetRow(i);
-        Need& need = bundles[row->bundle][row->sequence];
-        if (const DebrisAnimRule* rule = DebrisAnimTable::GetRule(i)) {
-            need.frames = std::max({need.frames, int32(rule->frameModulo), int32(rule->frame) + 1});
-        }
-        for (const FrameNeed& extra : kFrameNeeds) {
-            if (extra.anim == i) need.frames = std::max(need.frames, extra.frames);
-        }
-        if (i == kHeadPieces) need.centre = true;
+void AddPieces(tbAnbBundleWriter& w, const std::string& bundle) {
+    const Needs& bundles = AllNeeds();
+    const auto found = bundles.find(bundle);
+    if (found == bundles.end()) return;
+    for (const auto& sequence : found->second) {
+        if (!w.HasSequence(sequence.first)) AddPieceSequence(w, bundle, sequence.first, sequence.second);
     }
-    for (const ExtraSequence& extra : kExtraSequences) {
-        Need& need = bundles[extra.bundle][extra.sequence];
-        need.frames = std::max(need.frames, extra.frames);
-    }
+}
 
-    for (const auto& bundle : bundles) {
+bool Write(const std::string& folder, std::string* error) {
+    for (const auto& bundle : AllNeeds()) {
         const std::string path = folder + "/" + bundle.first;
+        // A bundle another writer owns gets its pieces from that writer (through AddPieces).
         if (Exists(path)) continue;
         if (!tbToolFiles::MakeDirsFor(path, error)) return false;
         Writer w;
-        for (const auto& sequence : bundle.second) {
-            const int32 s = w.AddSequence(sequence.first);
-            for (int32 f = 0; f < sequence.second.frames; ++f) {
-                const Writer::Picture picture = Disc(8, ShadeOf(bundle.first + sequence.first, f));
-                const int32 frame = w.AddFrame(picture, -picture.width * 0.5f, -picture.height * 0.5f);
-                // The head's pieces fly out from its middle, each toward where it sat.
-                if (sequence.second.centre) {
-                    const f32 a = f32(f) * 6.2831853f / f32(sequence.second.frames);
-                    w.AddFrameNode(frame, Writer::Node::Point("center", 8.0f * std::sin(a), 8.0f * std::cos(a)));
-                }
-                w.AddSequenceFrame(s, frame, kFrameSeconds);
-            }
-        }
+        AddPieces(w, bundle.first);
         if (!tbToolFiles::Write(path, w.Build(), error)) return false;
     }
     return true;

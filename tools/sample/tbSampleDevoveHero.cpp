@@ -1,6 +1,7 @@
 #include "tbSampleDevoveHero.h"
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleDebris.h"
 #include "tbSamplePlayer.h"
 #include "tbSampleLaunchers.h"
 #include "tbToolFiles.h"
@@ -198,6 +199,7 @@ std::vector<uint8> EssenceBundle() {
     AddLoop(w, "projectileAngle", {ray}, 0.1f);
     AddLoop(w, "projectileDissipate", {ray, fade}, 0.1f);
     AddLoop(w, "projectileAngleDissipate", {ray, fade}, 0.1f);
+    tbSampleDebris::AddPieces(w, kEssencePath);
     return w.Build();
 }
 

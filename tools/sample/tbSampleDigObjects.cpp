@@ -4,6 +4,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSampleDebris.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -66,6 +67,7 @@ std::vector<uint8> ClodBundle(uint32 glint) {
     AddLoop(w, "spurt", {Heap(w, 20, 20, kClodColor, 0xffff8040u), stuck}, kShineFrameSeconds);
     AddLoop(w, "rock", {Heap(w, 18, 18, kClodColor, 0), Heap(w, 18, 17, kClodColor, 0)}, kShineFrameSeconds);
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 10.0f, 10.0f, 10.0f));
+    tbSampleDebris::AddPieces(w, glint ? kClodPath : kWaterClodPath);
     return w.Build();
 }
 

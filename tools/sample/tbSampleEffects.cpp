@@ -12,6 +12,7 @@
 #include "effects/Explosion.h"
 #include "effects/SpakEffectTable.h"
 #include "tbAnbBundleWriter.h"
+#include "tbSampleDebris.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleEffects {
@@ -229,6 +230,7 @@ bool Write(const std::string& folder, std::string* error) {
                 else
                     AddShrinking(w, sequence.c_str(), colour);
             }
+            tbSampleDebris::AddPieces(w, entry.first);
             data = w.Build();
         }
         if (!tbToolFiles::Write(path, data, error)) return false;

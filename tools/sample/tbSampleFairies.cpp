@@ -4,6 +4,7 @@
 
 #include "heroes/FairyFollower.h"
 #include "tbAnbBundleWriter.h"
+#include "tbSampleDebris.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleFairies {
@@ -38,7 +39,8 @@ void AddBomb(Writer& w) {
     AddLoop(w, "bombExplosion", {ball, burst, burst});
 }
 
-std::vector<uint8> Bundle(uint32 colour, const std::vector<const char*>& extra, bool throws) {
+/// A fairy's bundle; `path` is where it goes, for the pieces it throws.
+std::vector<uint8> Bundle(const char* path, uint32 colour, const std::vector<const char*>& extra, bool throws) {
     Writer w;
     const int32 up = w.AddFrame(Body(colour, true), -kSize * 0.5f, -kSize * 0.5f);
     const int32 down = w.AddFrame(Body(colour, false), -kSize * 0.5f, -kSize * 0.5f);
@@ -60,6 +62,7 @@ std::vector<uint8> Bundle(uint32 colour, const std::vector<const char*>& extra, 
         w.AddEntryNode(trumpets, i, Writer::Node::Point("confetti_right", kConfettiRightX, kConfettiY));
         w.AddEntryNode(trumpets, i, Writer::Node::Point("confetti_left", kConfettiLeftX, kConfettiY));
     }
+    tbSampleDebris::AddPieces(w, path);
     return w.Build();
 }
 
@@ -80,8 +83,8 @@ uint32 KindColor(int32 kind) {
 bool Write(const std::string& folder, std::string* error) {
     for (int32 kind = 0; kind < FairyFollower::kKindCount; ++kind) {
         const uint32 colour = KindColor(kind);
-        if (!WriteFile(folder, FairyFollower::GetAnimPath(kind, FairyFollower::kMode_Level), Bundle(colour, {}, false),
-                       error)) {
+        const char* level = FairyFollower::GetAnimPath(kind, FairyFollower::kMode_Level);
+        if (!WriteFile(folder, level, Bundle(level, colour, {}, false), error)) {
             return false;
         }
         if (kind < FairyFollower::kKind_Gorvin || kind > FairyFollower::kKind_Zova) continue;
@@ -90,8 +93,8 @@ bool Write(const std::string& folder, std::string* error) {
         // The king's fairy also struts beside the king boss.
         if (kind == FairyFollower::kKind_Zova) extra = {"confettiBlue", "confettiRed", "confettiGreen", "strut"};
         const bool throws = kind == FairyFollower::kKind_Devove;
-        if (!WriteFile(folder, FairyFollower::GetAnimPath(kind, FairyFollower::kMode_Owned),
-                       Bundle(colour, extra, throws), error)) {
+        const char* owned = FairyFollower::GetAnimPath(kind, FairyFollower::kMode_Owned);
+        if (!WriteFile(folder, owned, Bundle(owned, colour, extra, throws), error)) {
             return false;
         }
     }

@@ -9,6 +9,7 @@
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleArena.h"
+#include "tbSampleDebris.h"
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
@@ -100,6 +101,7 @@ std::vector<uint8> MirrorBundle() {
     }
     out.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, kMirrorW * 0.4f, kMirrorH * 0.4f));
     out.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, kMirrorW * 0.3f, kMirrorH * 0.3f));
+    tbSampleDebris::AddPieces(out, kBundle);
     return out.Build();
 }
 
@@ -122,6 +124,7 @@ std::vector<uint8> ShotBundle() {
     }
     out.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, 4.0f, 4.0f));
     out.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, 5.0f, 5.0f));
+    tbSampleDebris::AddPieces(out, kShotBundle);
     return out.Build();
 }
 

@@ -11,6 +11,7 @@
 #include "framework/SaveData.h"
 #include "framework/SubWeaponUtil.h"
 #include "tbAnbBundleWriter.h"
+#include "tbSampleDebris.h"
 #include "tbToolFiles.h"
 
 namespace {
@@ -244,6 +245,7 @@ bool Write(const std::string& folder, std::string* error) {
                 w.AddSequenceFrame(sequence, index, 1.0f);
             }
         }
+        tbSampleDebris::AddPieces(w, path);
         if (!tbToolFiles::MakeDirsFor(folder + "/" + path, error) ||
             !tbToolFiles::Write(folder + "/" + path, w.Build(), error))
             return false;

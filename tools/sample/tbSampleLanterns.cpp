@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleDebris.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleLanterns {
@@ -67,7 +68,7 @@ std::vector<uint8> CapeCounter() {
 
 /// A lantern bundle: the idle and hit sequences of both name tables, the cracked stages, the
 /// chain link and the falling flame.
-std::vector<uint8> Lantern(uint32 colour, bool halfX) {
+std::vector<uint8> Lantern(const char* path, uint32 colour, bool halfX) {
     Writer w;
     const int32 idle = Centred(w, 12, 16, colour);
     const int32 tilted = Centred(w, 14, 14, colour);
@@ -94,6 +95,7 @@ std::vector<uint8> Lantern(uint32 colour, bool halfX) {
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, 6.0f, 8.0f));
     w.AddBundleNode(Node::Point("link_pos", 0.0f, 8.0f));
     if (halfX) w.AddBundleNode(Node::Point("half_x", 0.0f, 0.0f));
+    tbSampleDebris::AddPieces(w, path);
     return w.Build();
 }
 
@@ -104,13 +106,18 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::MakeDir(folder + "/playerZova", error) &&
            tbToolFiles::Write(folder + "/" + kSoulShotPath, SoulShot(), error) &&
            tbToolFiles::Write(folder + "/" + kCapeCounterPath, CapeCounter(), error) &&
-           tbToolFiles::Write(folder + "/objects/infiniteSlashLantern.anb", Lantern(kLanternColor, false), error) &&
-           tbToolFiles::Write(folder + "/objects/infiniteSlashLanternCracked.anb", Lantern(kLanternColor, false),
+           tbToolFiles::Write(folder + "/objects/infiniteSlashLantern.anb",
+                              Lantern("objects/infiniteSlashLantern.anb", kLanternColor, false), error) &&
+           tbToolFiles::Write(folder + "/objects/infiniteSlashLanternCracked.anb",
+                              Lantern("objects/infiniteSlashLanternCracked.anb", kLanternColor, false), error) &&
+           tbToolFiles::Write(folder + "/objects/infiniteSlashLanternWater.anb",
+                              Lantern("objects/infiniteSlashLanternWater.anb", kWaterColor, false), error) &&
+           tbToolFiles::Write(folder + "/objects/infiniteSlashLanternGoo.anb",
+                              Lantern("objects/infiniteSlashLanternGoo.anb", kGooColor, false), error) &&
+           tbToolFiles::Write(folder + "/objects/bashLantern.anb", Lantern("objects/bashLantern.anb", kBashColor, true),
                               error) &&
-           tbToolFiles::Write(folder + "/objects/infiniteSlashLanternWater.anb", Lantern(kWaterColor, false), error) &&
-           tbToolFiles::Write(folder + "/objects/infiniteSlashLanternGoo.anb", Lantern(kGooColor, false), error) &&
-           tbToolFiles::Write(folder + "/objects/bashLantern.anb", Lantern(kBashColor, true), error) &&
-           tbToolFiles::Write(folder + "/objects/bashLanternWater.anb", Lantern(kWaterColor, false), error);
+           tbToolFiles::Write(folder + "/objects/bashLanternWater.anb",
+                              Lantern("objects/bashLanternWater.anb", kWaterColor, false), error);
 }
 
 }  // namespace tbSampleLanterns

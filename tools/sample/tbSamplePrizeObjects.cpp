@@ -4,6 +4,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSampleDebris.h"
 #include "tbSamplePoints.h"
 #include "tbSplineWriter.h"
 #include "tbToolFiles.h"
@@ -104,6 +105,7 @@ std::vector<uint8_t> ScienceBarrelBundle() {
     }
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, 12.0f, 16.0f));
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, 12.0f, 16.0f));
+    tbSampleDebris::AddPieces(w, kScienceBarrelPath);
     return w.Build();
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleDebris.h"
 #include "tbSamplePlayer.h"
 #include "tbToolFiles.h"
 
@@ -166,6 +167,7 @@ std::vector<uint8> HealingSkullBundle() {
     tbSamplePlayer::AddLoop(w, "held", {full, glowing}, kSkeletonFrameSeconds);
     tbSamplePlayer::AddLoop(w, "suck", {glowing, full, husk}, kSkeletonFrameSeconds);
     tbSamplePlayer::AddLoop(w, "huskHeld", {husk}, kSkeletonFrameSeconds);
+    tbSampleDebris::AddPieces(w, "playerDevedid/healingSkull.anb");
     return w.Build();
 }
 

@@ -4,6 +4,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSampleDebris.h"
 #include "tbSamplePoints.h"
 #include "tbSplineWriter.h"
 #include "tbToolFiles.h"
@@ -178,6 +179,7 @@ std::vector<uint8> SkiffBundle(bool rooster) {
     // The deck heroes stand on: the hull's top half.
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, 24.0f, 6.0f));
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, 24.0f, 12.0f));
+    tbSampleDebris::AddPieces(w, rooster ? kRoosterPath : kSkiffPath);
     return w.Build();
 }
 

@@ -7,6 +7,7 @@
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSampleArena.h"
+#include "tbSampleDebris.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -74,7 +75,7 @@ bool IsAnchorPiece(const char* name) {
     return std::strcmp(name, "anchor") == 0 || std::strcmp(name, "chain") == 0 || std::strcmp(name, "anchorDeath") == 0;
 }
 
-std::vector<uint8> BuildKnight(unsigned colour) {
+std::vector<uint8> BuildKnight(const char* path, unsigned colour) {
     Writer w;
     constexpr int kW = 24, kH = 32;
     int frame = 0;
@@ -99,6 +100,7 @@ std::vector<uint8> BuildKnight(unsigned colour) {
         }
     }
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, kBodyHalfY, kBodyHalfX, kBodyHalfY));
+    tbSampleDebris::AddPieces(w, path);
     return w.Build();
 }
 
@@ -229,7 +231,8 @@ bool Write(const std::string& folder, std::string* error) {
         if (!tbToolFiles::MakeDirs(folder + "/" + dir, error)) return false;
     }
     for (size_t i = 0; i < sizeof(kBossLooks) / sizeof(kBossLooks[0]); ++i) {
-        if (!tbToolFiles::Write(folder + "/" + kBossLooks[i], BuildKnight(kLookColours[i]), error)) return false;
+        if (!tbToolFiles::Write(folder + "/" + kBossLooks[i], BuildKnight(kBossLooks[i], kLookColours[i]), error))
+            return false;
     }
     for (const RzkPiece& piece : kPieces) {
         if (!tbToolFiles::Write(folder + "/" + piece.path, BuildPiece(piece), error)) return false;

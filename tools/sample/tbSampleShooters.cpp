@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleDebris.h"
 #include "tbSampleEnemies.h"
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
@@ -53,6 +54,7 @@ std::vector<uint8> Build(const Bundle& b) {
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, boxY, b.halfX, b.halfY));
     w.AddBundleNode(Node::Rect("attack_collision", 0.0f, boxY, b.halfX, b.halfY));
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, boxY, b.halfX + 1.0f, b.halfY + 1.0f));
+    tbSampleDebris::AddPieces(w, b.path);
     return w.Build();
 }
 

@@ -6,6 +6,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSampleDebris.h"
 #include "tbSamplePoints.h"
 #include "tbSplineWriter.h"
 #include "tbToolFiles.h"
@@ -124,6 +125,7 @@ std::vector<uint8> SnowBundle() {
         w.AddFrameNode(f, Node::Rect("defense_collision", 8.0f, 8.0f, 8.0f, 8.0f));
         Loop(w, name, {f}, 1.0f);
     }
+    tbSampleDebris::AddPieces(w, kSnowPath);
     return w.Build();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleDebris.h"
 #include "tbSampleItems.h"
 #include "tbLevelWriter.h"
 #include "tbSamplePoints.h"
@@ -66,6 +67,7 @@ std::vector<uint8> Torch() {
         Sequence(w, std::string("idle") + kGemNames[gem], {Flame(w, 10, colour), Flame(w, 12, colour)}, 0.15f);
     }
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, -24.0f, 8.0f, 24.0f));
+    tbSampleDebris::AddPieces(w, kTorchPath);
     return w.Build();
 }
 
@@ -91,7 +93,8 @@ int32 ChestFrame(Writer& w, uint32 colour, int32 lid) {
 }
 
 /// A chest; `iconBundle` names the bundle when the item icons also play from it.
-std::vector<uint8> ChestBundle(uint32 colour, const char* iconBundle = nullptr) {
+/// A chest bundle; `path` is where it goes, for the pieces it throws when it breaks.
+std::vector<uint8> ChestBundle(const char* path, uint32 colour, const char* iconBundle = nullptr) {
     Writer w;
     const int32 closed = ChestFrame(w, colour, 0);
     const int32 half = ChestFrame(w, colour, 3);
@@ -102,6 +105,7 @@ std::vector<uint8> ChestBundle(uint32 colour, const char* iconBundle = nullptr) 
     Sequence(w, "openWaiting", {open, half}, 0.2f);
     if (iconBundle) tbSampleItems::AddIconSequences(iconBundle, &w, closed);
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, -8.0f, 12.0f, 8.0f));
+    tbSampleDebris::AddPieces(w, path);
     return w.Build();
 }
 
@@ -119,12 +123,15 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/objects", error) &&
            tbToolFiles::Write(folder + "/" + kTorchPath, Torch(), error) &&
            tbToolFiles::Write(folder + "/" + kRiskTorchPath, RiskTorch(), error) &&
-           tbToolFiles::Write(folder + "/objects/chest.anb", ChestBundle(0xff205080u), error) &&
-           tbToolFiles::Write(folder + "/objects/chest_money.anb", ChestBundle(0xff20a0d0u), error) &&
-           tbToolFiles::Write(folder + "/objects/chestWoodenFancy.anb", ChestBundle(0xff4070a0u), error) &&
-           tbToolFiles::Write(folder + "/objects/willBoost.anb", ChestBundle(0xffc08040u, "objects/willBoost.anb"),
+           tbToolFiles::Write(folder + "/objects/chest.anb", ChestBundle("objects/chest.anb", 0xff205080u), error) &&
+           tbToolFiles::Write(folder + "/objects/chest_money.anb", ChestBundle("objects/chest_money.anb", 0xff20a0d0u),
                               error) &&
-           tbToolFiles::Write(folder + "/objects/chestRed.anb", ChestBundle(0xff2020c0u), error) &&
+           tbToolFiles::Write(folder + "/objects/chestWoodenFancy.anb",
+                              ChestBundle("objects/chestWoodenFancy.anb", 0xff4070a0u), error) &&
+           tbToolFiles::Write(folder + "/objects/willBoost.anb",
+                              ChestBundle("objects/willBoost.anb", 0xffc08040u, "objects/willBoost.anb"), error) &&
+           tbToolFiles::Write(folder + "/objects/chestRed.anb", ChestBundle("objects/chestRed.anb", 0xff2020c0u),
+                              error) &&
            tbToolFiles::Write(folder + "/" + kLiftedChestPath, LiftedChest(), error);
 }
 

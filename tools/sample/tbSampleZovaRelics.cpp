@@ -120,6 +120,7 @@ std::vector<uint8> FrogBundle() {
         frog.push_back(w.AddFrame(Writer::DiscPicture(8 - i % 2, 0xff30c030u), -4.0f, -4.0f));
     }
     AddLoop(w, "frog", frog, 0.1f);
+    tbSampleDebris::AddPieces(w, kFrogPath);
     return w.Build();
 }
 
