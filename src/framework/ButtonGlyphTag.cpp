@@ -182,6 +182,8 @@ void ButtonGlyphTag::OnParsed() {
 
 void ButtonGlyphTag::Begin(tbRenderObjectFont* owner) { m_owner = owner; }
 
+void ButtonGlyphTag::OnTextHidden() { m_glyph->SetVisible(false); }
+
 void ButtonGlyphTag::SetTintOverride(uint32 colour) {
     m_tintOverride = true;
     m_overrideColour = colour;

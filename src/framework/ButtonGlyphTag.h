@@ -52,6 +52,8 @@ public:
     /// Places the glyph on its character.
     void Apply(tbRenderObjectFont* owner, int32 characterIndex, int32 line) override;
     f32 GetAdvance() const override { return m_width; }
+    /// The glyph is drawn apart from the text: it leaves with the text.
+    void OnTextHidden() override;
 
     /// The width the glyph takes in its line.
     f32 GetGlyphWidth() const;

@@ -55,6 +55,12 @@ void PlayerIndicator::Show(bool visible, int32 playerIndex) {
     if (visible) RefreshText();
 }
 
+void PlayerIndicator::SetColorOverride(uint32 colour) {
+    m_colorOverride = true;
+    m_overrideColor = colour;
+    if (m_visible) RefreshText();
+}
+
 void PlayerIndicator::RefreshText() {
     ++m_refreshCount;
     const int32 number = m_playerIndex + 1;
@@ -62,7 +68,11 @@ void PlayerIndicator::RefreshText() {
         const char* key = m_computer ? "menu_ai_short" : "menu_player_short";
         m_text->SetText(PlayerUtil::FormatNumbers(Lookup(m_strings, key), number).c_str());
         tbColor colour = kWhite;
-        PlayerUtil::GetPlayerColor(&colour, m_playerIndex);
+        if (m_colorOverride) {
+            colour = m_overrideColor;
+        } else {
+            PlayerUtil::GetPlayerColor(&colour, m_playerIndex);
+        }
         m_text->SetColor(colour);
     } else {
         m_text->SetText(PlayerUtil::FormatNumbers(Lookup(m_strings, "figlink_pause_player"), number).c_str());

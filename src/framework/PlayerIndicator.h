@@ -33,6 +33,9 @@ public:
     /// A versus label of a computer's slot reads as a computer's ("CPU2"), not a player's.
     void SetComputer(bool computer) { m_computer = computer; }
     bool IsComputer() const { return m_computer; }
+    /// A screen that colours its players itself (the versus slots) gives the label that colour
+    /// instead of the player's default one, so the label matches the rest of the screen.
+    void SetColorOverride(uint32 colour);
     void SetPosition(const tbVector3& position);
     /// Lays out the text again for the current language and player.
     void RefreshText();
@@ -58,6 +61,8 @@ private:
     int32 m_width;
     int32 m_kind;
     bool m_visible = false;
+    bool m_colorOverride = false;
+    uint32 m_overrideColor = 0xFFFFFFFFu;
     bool m_computer = false;
     int32 m_refreshCount = 0;
 };

@@ -1225,6 +1225,8 @@ void BattleTallyScreen::BuildPanel(int32 slot) {
     m_indicator[slot] = new PlayerIndicator(tbVector3(x, lift - 4.2f, -4.5f), &m_strings, 1, &passMenu);
     const BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
     m_indicator[slot]->SetComputer(setup && setup->computerLevel > 0);
+    // The panel's tag wears the slot's colour, as the column's name and the winner's line do.
+    m_indicator[slot]->SetColorOverride(BattleSettings::GetPlayerColor(slot));
     AddComponent(m_indicator[slot], true);
 }
 

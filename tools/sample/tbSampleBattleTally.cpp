@@ -13,7 +13,10 @@ namespace {
 using Writer = tbAnbBundleWriter;
 
 constexpr const char* kTeams[4] = {"P1", "P2", "P3", "P4"};
-constexpr uint32 kTeamColors[4] = {0xff3030e0u, 0xffe06030u, 0xff30c040u, 0xff30d0e0u};
+/// The screen shows "P1" art for colour index 1, "P4" for 2, "P3" for 3 and "P2" for the rest:
+/// each piece takes the hue of the slot colour it stands for (red, green, yellow, blue), so a
+/// column matches its fighter's name.
+constexpr uint32 kTeamColors[4] = {0xff3030e0u, 0xffe06030u, 0xff30d0e0u, 0xff30c040u};
 
 void Still(Writer& w, const char* name, int32 width, int32 height, uint32 colour) {
     const int32 s = w.AddSequence(name);

@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "core/tbAssert.h"
+#include "core/tbList.h"
 #include "render/tbRenderPass.h"
 #include "text/tbTextFormatResults.h"
+#include "text/tbTextTag.h"
 
 namespace {
 
@@ -81,6 +83,11 @@ void tbTextComponent::Unlink() {
 }
 
 void tbTextComponent::SetVisible(bool visible) {
+    // Hiding an already hidden text still reaches the tags: what they draw apart from the text
+    // may have been shown by a build since.
+    if (!visible) {
+        if (tbList* tags = GetFormatTags()) tags->ForEach<tbTextTag>([](tbTextTag* tag) { tag->OnTextHidden(); });
+    }
     if ((m_visible != 0) == visible) return;
     m_visible = visible ? 1 : 0;
     if (!visible) Unlink();

@@ -18,6 +18,8 @@ void tbTextTag::Apply(tbRenderObjectFont*, int32, int32) {}
 
 void tbTextTag::Restore(tbRenderObjectFont*, int32) {}
 
+void tbTextTag::OnTextHidden() {}
+
 f32 tbTextTag::GetAdvance() const { return 0.0f; }
 
 int32 tbTextTag::FindAttribute(const char* name, int32 nameLength) const {

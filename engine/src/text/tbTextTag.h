@@ -39,6 +39,9 @@ public:
     virtual void SetTime(f32 dt);
     virtual void Apply(tbRenderObjectFont* renderObject, int32 characterIndex, int32 line);
     virtual void Restore(tbRenderObjectFont* renderObject, int32 characterIndex);
+    /// The text that holds the tag was hidden. A tag that draws something of its own beside the
+    /// text's glyphs hides it here; the text's next build shows it again.
+    virtual void OnTextHidden();
     /// Room the tag takes in a line (icons); engine tags take none.
     virtual f32 GetAdvance() const;
 

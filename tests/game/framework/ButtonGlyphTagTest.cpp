@@ -192,9 +192,12 @@ TEST_F(ButtonGlyphTagTest, TheGlyphTakesRoomInItsLineAndShowsOnceRevealed) {
     glyphed->SetVisibleCharLimit(3);
     glyphed->Update(kFrame);
     EXPECT_TRUE(anim->IsVisible());
+    // A hidden text takes its glyphs along at once: its owner may never build it again (a
+    // prompt that closes), and a glyph drawn apart from the text would stay on screen alone.
     glyphed->SetVisible(false);
-    glyphed->Update(kFrame);
     EXPECT_FALSE(anim->IsVisible()) << "a hidden text hides its glyphs";
+    glyphed->Update(kFrame);
+    EXPECT_FALSE(anim->IsVisible());
 
     // The text's player decides whose bindings show.
     ObjectUtil::SetTextButtonInput(glyphed.get(), 1, true);

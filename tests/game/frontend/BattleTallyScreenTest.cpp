@@ -447,6 +447,15 @@ TEST_F(BattleTallyScreenTest, EachSlotWearsOneTagAndAComputersReadsAsAComputer) 
     }
     EXPECT_STREQ(Text(tally->GetIndicator(0)->GetText()), "P1");
     EXPECT_STREQ(Text(tally->GetIndicator(1)->GetText()), "CPU2");
+    // Every tag of a slot wears the slot's colour, the one the set-up and the winner's line show.
+    for (int32 slot = 0; slot < 2; ++slot) {
+        const uint32 colour = BattleSettings::GetPlayerColor(slot);
+        EXPECT_EQ(tally->GetIndicator(slot)->GetText()->GetColor(), colour) << slot;
+        EXPECT_EQ(tally->GetNameText(slot)->GetColor(), colour) << slot;
+    }
+    if (tally->GetWinnerCount() == 1) {
+        EXPECT_EQ(tally->GetResultText()->GetColor(), BattleSettings::GetPlayerColor(tally->GetWinner(0)));
+    }
 }
 
 TEST_F(BattleTallyScreenTest, TheCurtainsPartTheSpotlightSlidesTheWinnerInAndTheHornsBlowAtTheResults) {
