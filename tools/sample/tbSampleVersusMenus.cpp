@@ -449,6 +449,9 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"title_battle_quit", "QUIT"},
         {"battle_setup_title", "CHOOSE YOUR FIGHTERS"},
         {"battle_options", "<b menuaction=select></b> Options"},
+        {"battle_stage_keys",
+         "<b menuaction=left></b><b menuaction=right></b><b menuaction=up></b><b menuaction=down></b> Choose  "
+         "<b menuaction=buttonA></b> Fight here  <b menuaction=cancelMenu></b> Back"},
         {"battle_options_keys", "<b menuaction=left></b><b menuaction=right></b> Change   <b menuaction=cancelMenu></b> Done"},
         {"battle_ai", "<b menuaction=buttonR></b> Add a computer"},
         {"battle_option_stage", "STAGE"},
