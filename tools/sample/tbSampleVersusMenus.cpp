@@ -449,6 +449,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"title_battle_quit", "QUIT"},
         {"battle_setup_title", "CHOOSE YOUR FIGHTERS"},
         {"battle_options", "<b menuaction=select></b> Options"},
+        {"battle_story_panel_keys", "<b menuaction=buttonA></b> Fight  <b menuaction=select></b> Turn the page"},
         {"battle_stage_keys",
          "<b menuaction=left></b><b menuaction=right></b><b menuaction=up></b><b menuaction=down></b> Choose  "
          "<b menuaction=buttonA></b> Fight here  <b menuaction=cancelMenu></b> Back"},
