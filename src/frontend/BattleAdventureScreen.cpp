@@ -694,6 +694,10 @@ void BattleAdventureScreen::BuildPanel() {
     m_stageDescription = MakeText(tbVector3(0.0f, centres[2], front));
     m_stageName->SetVisible(false);
     m_stageDescription->SetVisible(false);
+    // Below the panel's last frame: the panel waits for a key, and neither page says which.
+    m_panelKeys = MakeText(tbVector3(0.0f, centres[2] - 2.0f, front));
+    m_panelKeys->SetText(String("battle_story_panel_keys"));
+    m_panelKeys->SetVisible(false);
 
     const f32 middle = centres[1];
     m_teamFrame = MakeSprite("menus/battleRoulette.anb", cjk ? "frameTall" : "frame", tbVector3(0.0f, middle, kAdventurePanelZ), false);
@@ -712,7 +716,8 @@ void BattleAdventureScreen::BuildPanel() {
     for (tbAnimComponent* anim : {m_namePlate, m_namePlateBorder, m_preview, m_stageFrame, m_sizeIndicator, m_teamFrame,
                                   m_teamBorder})
         KeepOnScreen(anim, nullptr);
-    for (tbTextComponent* text : {m_stageName, m_stageDescription, m_teamTexts[0], m_teamTexts[1], m_teamTexts[2]})
+    for (tbTextComponent* text :
+         {m_stageName, m_stageDescription, m_teamTexts[0], m_teamTexts[1], m_teamTexts[2], m_panelKeys})
         KeepOnScreen(nullptr, text);
 }
 
@@ -733,6 +738,7 @@ void BattleAdventureScreen::ShowPanel(bool shown, int32 page) {
     m_teamFrame->SetVisible(team);
     m_teamBorder->SetVisible(team);
     for (tbTextComponent* text : m_teamTexts) text->SetVisible(team);
+    m_panelKeys->SetVisible(shown);
 }
 
 // --- Figures -----------------------------------------------------------------------------------
@@ -962,6 +968,8 @@ void BattleAdventureScreen::EnterState(int32 state) {
             break;
         }
         case kState_Jump:
+            // The keys are taken: the fighters are on their way.
+            m_panelKeys->SetVisible(false);
             for (Participant& p : m_participants) {
                 if (p.big) p.big->Jump(p.big->IsFollower() ? p.big->GetHome().y : 0.0f);
             }

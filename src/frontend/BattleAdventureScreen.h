@@ -145,6 +145,8 @@ public:
     /// The VS panel's stage line, the stage's description and the team page's title.
     tbTextComponent* GetStageName() const { return m_stageName; }
     tbTextComponent* GetStageDescription() const { return m_stageDescription; }
+    /// Under the VS panel, the keys that fight and turn the panel's page.
+    tbTextComponent* GetPanelKeys() const { return m_panelKeys; }
     tbTextComponent* GetTeamTitle() const { return m_teamTexts[2]; }
     /// The stage page's name plate and its three frames (name, preview, description).
     tbAnimComponent* GetNamePlate() const { return m_namePlate; }
@@ -263,6 +265,7 @@ private:
     };
     bool m_panelShown = false;
     tbTextComponent* m_stageDescription = nullptr;
+    tbTextComponent* m_panelKeys = nullptr;
     tbAnimComponent* m_stageFrame = nullptr;
     tbAnimComponent* m_namePlate = nullptr;
     tbAnimComponent* m_namePlateBorder = nullptr;

@@ -244,6 +244,16 @@ void BattleSetupMenuEnv::Build() {
     m_rulesKeys->SetVisible(false);
     AddComponent(m_rulesKeys, true);
 
+    // The stage grid names its keys at the same foot: the grid alone does not say which key
+    // fights on the stage under the frame, nor which one goes back to the fighters.
+    m_stageKeys = new tbTextComponent();
+    m_stageKeys->Init(&passMenu, kFont, GetText("battle_stage_keys"), kWhite, false, 0.0f, 0.0f, nullptr, 4, 1.0f,
+                      1.0f, 1.0f, 0, 0, false, 0);
+    // Below the open boxes' join lines, which stay up beside the grid.
+    m_stageKeys->SetPosition(tbVector3(0.0f, -11.0f, -8.0f));
+    m_stageKeys->SetVisible(false);
+    AddComponent(m_stageKeys, true);
+
     // Beside the step's title, the rules and the stage step say whose keys drive them: with two
     // people at the set-up nothing else tells them who chooses.
     m_leaderLine = new tbTextComponent();
@@ -373,6 +383,16 @@ void BattleSetupMenuEnv::ShowStageGrid(bool show) {
     }
     if (m_stageName) m_stageName->SetVisible(show);
     if (m_stageSize) m_stageSize->SetVisible(show && m_stageGrid.GetStage(m_stageCursor) > 0);
+    if (m_stageKeys) {
+        if (show) {
+            const tbController* lead = GetLeaderController();
+            char text[200];
+            const char* keys = GetText("battle_stage_keys");
+            if (lead && !lead->IsUsingPad() && NameKeysInHint(keys, *lead, text, int32(sizeof(text)))) keys = text;
+            m_stageKeys->SetText(keys);
+        }
+        m_stageKeys->SetVisible(show);
+    }
 }
 
 void BattleSetupMenuEnv::ShowSelectedStage(int32 stage) {

@@ -200,6 +200,8 @@ public:
     const tbTextComponent* GetStepTitle() const { return m_title; }
     /// The match rules' line of keys: which change a rule and which closes the page.
     const tbTextComponent* GetRulesKeys() const { return m_rulesKeys; }
+    /// The stage grid's key line: which keys move, pick the stage and go back.
+    const tbTextComponent* GetStageKeys() const { return m_stageKeys; }
     /// "Leader: P1" in the leader's colour, shown on the rules page and the stage step.
     const tbTextComponent* GetLeaderLine() const { return m_leaderLine; }
     /// The controller of the player who drives the options, stage and roulette pages.
@@ -279,6 +281,7 @@ private:
     tbTextComponent* m_pressStartText = nullptr;
     tbTextComponent* m_holdText = nullptr;
     tbTextComponent* m_rulesKeys = nullptr;
+    tbTextComponent* m_stageKeys = nullptr;
     tbTextComponent* m_leaderLine = nullptr;
     ButtonHoldBox* m_holdBar = nullptr;
     tbTextComponent* m_title = nullptr;

@@ -96,6 +96,7 @@ StartToSkip::Presses StartToSkip::ReadInput() {
 void StartToSkip::Update(float dt) {
     if (m_enabled && DialogueManager::GetInstance().IsFinished()) {
         const Presses presses = ReadInput();
+        if (m_alwaysShown) m_showTimer = kShowTime;
         if (m_showTimer > 0.0f) {
             m_fadeInTime += dt;
             m_text->SetVisible(true);

@@ -34,6 +34,7 @@ public:
 
     bool m_allPlayers = false;      ///< every human versus slot's controller instead of player 1's
     bool m_anyButtonShows = false;  ///< A, B, C and select show the prompt too
+    bool m_alwaysShown = false;     ///< the prompt stands from the first enabled frame, unasked
     bool m_enabled = true;
     bool m_skipRequested = false;
 

@@ -224,6 +224,9 @@ StorybookIntroEnv::StorybookIntroEnv(int32 state) : m_state(this), m_gameState(s
         const int32 lead = BattleSettings::SelectStoryPlayers();
         if (tbInput::Exists()) m_controller = tbInput::GetControllerForPlayer(lead);
         m_skip.m_allPlayers = true;
+        // The fighters' tale runs on by itself under its captions: the prompt names the key
+        // that skips it from the start, not only after a first press.
+        m_skip.m_alwaysShown = true;
         BattleSettings::ResetControllers();
         PlayerUtil::SetupSinglePlayerSession();
     }

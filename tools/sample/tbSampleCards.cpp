@@ -662,7 +662,10 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"card_select_ff", "Hold M: fast"},
         {"card_continue", "Press Enter to go on"},
         {"card_dash", "-"},
-        {"card_info_cardinfo", "<b action=select></b> Card info"},
+        // The board's key line: the arrows move the cursor, confirm places, select opens the card.
+        {"card_info_cardinfo",
+         "<b menuaction=up></b><b menuaction=down></b><b menuaction=left></b><b menuaction=right></b> Move  "
+         "<b menuaction=buttonA></b> Place  <b action=select></b> Card info"},
         {"card_up", "up"},
         {"card_down", "down"},
         {"card_left", "left"},

@@ -449,6 +449,10 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"title_battle_quit", "QUIT"},
         {"battle_setup_title", "CHOOSE YOUR FIGHTERS"},
         {"battle_options", "<b menuaction=select></b> Options"},
+        {"battle_story_panel_keys", "<b menuaction=buttonA></b> Fight  <b menuaction=select></b> Turn the page"},
+        {"battle_stage_keys",
+         "<b menuaction=left></b><b menuaction=right></b><b menuaction=up></b><b menuaction=down></b> Choose  "
+         "<b menuaction=buttonA></b> Fight here  <b menuaction=cancelMenu></b> Back"},
         {"battle_options_keys", "<b menuaction=left></b><b menuaction=right></b> Change   <b menuaction=cancelMenu></b> Done"},
         {"battle_ai", "<b menuaction=buttonR></b> Add a computer"},
         {"battle_option_stage", "STAGE"},

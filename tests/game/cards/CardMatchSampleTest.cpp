@@ -3,6 +3,7 @@
 // cells, and every piece of the board and its furniture finds its art.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include <SDL2/SDL.h>
@@ -241,10 +242,15 @@ TEST_F(CardMatchSample, TheCardInfoCalloutNamesTheKeyThatOpensTheCardsPage) {
         tags->ForEach<tbTextTag>([&](tbTextTag* tag) {
             if (tag->m_type != tbTextTag::kType_Game) return;
             const InputButtonAnim* glyph = static_cast<ButtonGlyphTag*>(tag)->GetGlyph();
-            keys += std::string(glyph->GetAction() ? glyph->GetAction() : "") + "=" + glyph->GetLabel().GetText();
+            if (!keys.empty()) keys += " ";
+            std::string label = glyph->GetLabel().GetText();
+            label.erase(std::remove(label.begin(), label.end(), ' '), label.end());
+            keys += std::string(glyph->GetAction() ? glyph->GetAction() : "") + "=" + label;
         });
     }
-    EXPECT_EQ(keys, "select=M") << text->GetText();
+    // The arrows that move the cursor (drawn as arrows, with no letter), the key that places the
+    // card, and the one that opens the card's page.
+    EXPECT_EQ(keys, "up= down= left= right= buttonA=K select=M") << text->GetText();
     // The glyph and the words stand in the view.
     ASSERT_GT(text->GetLineWidth(0), 0.0f);
     ExpectFirstLineInView(*text, m->GetGameCamera());

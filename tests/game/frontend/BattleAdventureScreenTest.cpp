@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "FrontendScreens.h"
+#include "GameTextTagsScope.h"
+#include "GlyphActions.h"
 #include "SampleGameTest.h"
 #include "VersusScreenTest.h"
 #include "anim/tbAnimComponent.h"
@@ -582,6 +584,38 @@ TEST_F(BattleAdventureScreenTest, TheStagePagesLinesStandInsideTheirPlateAndFram
     ASSERT_NE(plate, nullptr);
     // A bundle's pixel is a tenth of a unit.
     EXPECT_GE(plate->GetFrameSize().x * 0.1f * plate->GetScale().x, screen->GetStageName()->GetTextWidth() + 0.5f);
+}
+
+TEST_F(BattleAdventureScreenTest, TheVsPanelNamesTheKeysThatFightAndTurnItsPage) {
+    GameTextTagsScope gameTags;
+    Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
+    Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+    Map* screen = CurrentScreen<Map>();
+    ASSERT_NE(screen, nullptr);
+    DialogueManager::GetInstance().CloseNow();
+    tbTextComponent* keys = screen->GetPanelKeys();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_FALSE(keys->IsVisible()) << "no keys before the panel";
+    ASSERT_TRUE(RunTo(Map::kState_Versus));
+    StepFrames(2);
+    // On both pages, the glyphs of the keys the panel reads, on one line inside the view.
+    for (int32 page = 0; page < 2; ++page) {
+        EXPECT_EQ(screen->GetPanelPage(), page);
+        EXPECT_TRUE(keys->IsVisible()) << page;
+        const std::string text = keys->GetText();
+        tbController* controller = tbInput::GetControllerForPlayer(0);
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(GlyphActions(*keys, *controller), "buttonA select") << text;
+        EXPECT_EQ(keys->GetLineCount(), 1) << text;
+        EXPECT_LE(keys->GetTextWidth() * 0.5f, 20.0f) << text;
+        Press(kSelectKey);
+    }
+    // Confirm takes the keys away with it.
+    StepFrames(60);
+    Press(kConfirmKey);
+    ASSERT_TRUE(RunTo(Map::kState_Jump));
+    StepFrames(1);
+    EXPECT_FALSE(keys->IsVisible());
 }
 
 }  // namespace BattleAdventureScreenTests

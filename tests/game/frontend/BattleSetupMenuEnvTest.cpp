@@ -417,6 +417,32 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     EXPECT_EQ(BattleSettings::GetSlot(0)->computerLevel, 0);
 }
 
+TEST_F(BattleSetupMenuEnvTest, TheStageGridNamesTheKeysThatPickAndGoBack) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    JoinKeyboardAndComputer(setup);
+    StartToStageStep(setup);
+    ASSERT_FALSE(HasFatalFailure());
+    Frames(10);
+    const tbTextComponent* line = setup->GetStageKeys();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->IsVisible());
+    // The keyboard's own keys, by their names, beside what each does.
+    const std::string keys = line->GetText();
+    EXPECT_EQ(keys.find("<b"), std::string::npos) << keys;
+    EXPECT_NE(keys.find("[K] Fight here"), std::string::npos) << keys;
+    const size_t back = keys.find("] Back");
+    ASSERT_NE(back, std::string::npos) << keys;
+    EXPECT_EQ(keys.substr(keys.rfind('[', back), back + 1 - keys.rfind('[', back)), "[Escape]") << keys;
+    // Within the view, whose half width is twenty units.
+    EXPECT_LE(line->GetTextWidth() * 0.5f, 20.0f) << keys;
+    // The key it names for going back leads to the fighters, and the line goes with the grid.
+    Press(SDL_SCANCODE_ESCAPE, 1);
+    for (int32 i = 0; i < 240 && setup->GetState() != BattleSetupMenuEnv::kState_Characters; ++i) Frames(1);
+    ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Characters);
+    EXPECT_FALSE(line->IsVisible());
+}
+
 TEST_F(BattleSetupMenuEnvTest, TheKeyboardsHintsNameTheirKeys) {
     ASSERT_NE(OpenSetup(BattleSettings::kKind_Versus), nullptr);
     const tbController* keyboard = tbInput::GetController(tbInput::kKeyboardChannel);

@@ -279,6 +279,25 @@ TEST_F(StorybookIntroEnvTest, ReapersFifthPageCyclesItsFourPalettes) {
                                 ".png").c_str()));
 }
 
+TEST_F(StorybookIntroEnvTest, TheFightersTaleNamesItsSkipKeyUnaskedAndTheHeroesWaitForAPress) {
+    for (const int32 state : {GAMESTATE_BATTLE_STORY_INTRO, GAMESTATE_MENU_STORYBOOK}) {
+        Env* env = Open(0, state);
+        ASSERT_NE(env, nullptr) << state;
+        for (int32 i = 0; i < 60; ++i) Step();
+        ASSERT_TRUE(env->GetSkip().m_enabled) << state;
+        const tbTextComponent* prompt = env->GetSkip().GetText();
+        ASSERT_NE(prompt, nullptr);
+        const bool fighters = state == GAMESTATE_BATTLE_STORY_INTRO;
+        EXPECT_EQ(prompt->IsVisible(), fighters) << state;
+        if (!fighters) continue;
+        EXPECT_NE(std::string(prompt->GetText()).find("menuaction=start"), std::string::npos) << prompt->GetText();
+        // Still up well past the time a press would have kept it.
+        for (int32 i = 0; i < 240; ++i) Step();
+        EXPECT_TRUE(prompt->IsVisible());
+        EXPECT_GT(env->GetSkip().GetOpacity(), 0.99f);
+    }
+}
+
 TEST_F(StorybookIntroEnvTest, SkipWaitsHalfASecondAndStillEndsDuringTheLastFadeOut) {
     Env* env = Open(3);
     ASSERT_NE(env, nullptr);
