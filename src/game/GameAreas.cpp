@@ -67,6 +67,7 @@
 #include "fighters/btMoleCelebrate.h"
 #include "fighters/btPlayer.h"
 #include "fighters/btPlayerHUD.h"
+#include "fighters/btMatchClockHUD.h"
 #include "fighters/btScoreHUD.h"
 #include "enemies/EnemyClasses.h"
 #include "game/CardLinks.h"
@@ -345,6 +346,7 @@ void GameAreas::Install() {
     BattleManager::SetBrainSetter(&SetFighterBrain);
     BattleNavManager::SetArenaReader(&BattleNavArenaReader::Read);
     BattleManager::SetScoreHudFactory(&btScoreHUD::Create);
+    BattleManager::SetMatchClockFactory(&btMatchClockHUD::Create);
     BattleTallyScreen::SetCelebrationFactory(&btMoleCelebrate::Create);
     level.createChallengeManager = &CreateChallengeManager;
     level.getChallengeHero = &GetChallengeHero;
@@ -428,6 +430,7 @@ void GameAreas::Uninstall() {
     BattleManager::SetPlateFactory(nullptr);
     BattleManager::SetBrainSetter(nullptr);
     BattleManager::SetScoreHudFactory(nullptr);
+    BattleManager::SetMatchClockFactory(nullptr);
     BattleManager::SetBossHooks(BattleManager::BossHooks());
     BattleNavManager::SetArenaReader(nullptr);
     BattleTallyScreen::SetCelebrationFactory(nullptr);

@@ -31,6 +31,7 @@ BattleManager::FighterFactory BattleManager::s_fighterFactory = nullptr;
 BattleManager::PlateFactory BattleManager::s_plateFactory = nullptr;
 BattleManager::BrainSetter BattleManager::s_brainSetter = nullptr;
 BattleManager::ScoreHudFactory BattleManager::s_scoreHudFactory = nullptr;
+BattleManager::ScoreHudFactory BattleManager::s_matchClockFactory = nullptr;
 
 namespace {
 
@@ -127,6 +128,7 @@ BattleManager::~BattleManager() {
         hud = nullptr;
     }
     delete m_scoreHud;
+    delete m_matchClock;
     delete m_pauseMenu;
     delete m_targetManager;
     BattleCharacterTable::Release();
@@ -489,6 +491,7 @@ void BattleManager::OnPlayerAdded(gkEnvPlayer* player) {
             m_huds[index] = s_plateFactory(player, index, GetTeamColor(team));
         }
         if (!m_scoreHud && s_scoreHudFactory && BattleTargetManager::IsTargetMatch()) m_scoreHud = s_scoreHudFactory();
+        if (!m_matchClock && s_matchClockFactory) m_matchClock = s_matchClockFactory();
         return;
     }
 }
@@ -687,6 +690,7 @@ void BattleManager::UpdateMatch(f32 dt) {
         if (hud) hud->Update(dt);
     }
     if (m_scoreHud) m_scoreHud->Update(dt);
+    if (m_matchClock) m_matchClock->Update(dt);
     // The menu listens for its key while closed; once open the world updates it in the match's
     // place. A decided match is no longer paused.
     if (m_pauseMenu && m_state < kState_Result) m_pauseMenu->Update(dt);

@@ -81,6 +81,9 @@ public:
     using ScoreHudFactory = tbComponent* (*)();
     static void SetScoreHudFactory(ScoreHudFactory factory) { s_scoreHudFactory = factory; }
     static ScoreHudFactory GetScoreHudFactory() { return s_scoreHudFactory; }
+    /// Builds the clock that shows a timed match's time left; the game installs it like the
+    /// score HUD's, and the clock itself shows only while the match has one.
+    static void SetMatchClockFactory(ScoreHudFactory factory) { s_matchClockFactory = factory; }
     /// The slot's character index made safe: outside 1 to 20 becomes 1 (logged).
     static int32 ResolveCharacterIndex(int32 slot);
     /// The character attribute loader: the row of character index 1 to 20; false (logged) when
@@ -325,6 +328,7 @@ public:
     BattleHudPlate* GetHud(int32 slot) const { return IsSlot(slot) ? m_huds[slot] : nullptr; }
     /// The score HUD of a target match, made when its first fighter joins (null otherwise).
     tbComponent* GetScoreHud() const { return m_scoreHud; }
+    tbComponent* GetMatchClock() const { return m_matchClock; }
     /// The pause menu a player opens with start (Return) or Escape while the match is fought;
     /// made as the arena is set up, null without the game's pause hooks.
     tbComponent* GetPauseMenu() const { return m_pauseMenu; }
@@ -435,6 +439,7 @@ private:
     int32 m_targetScore = 0;
     BattleHudPlate* m_huds[kPlayerMax] = {};
     tbComponent* m_scoreHud = nullptr;
+    tbComponent* m_matchClock = nullptr;
     tbComponent* m_pauseMenu = nullptr;
     BattleTargetManager* m_targetManager = nullptr;
     tbActorRef m_crushingLayers[kCrushingLayerMax];
@@ -457,4 +462,5 @@ private:
     static PlateFactory s_plateFactory;
     static BrainSetter s_brainSetter;
     static ScoreHudFactory s_scoreHudFactory;
+    static ScoreHudFactory s_matchClockFactory;
 };

@@ -11,12 +11,14 @@
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
 #include "fighters/BonusBubbleItem.h"
+#include "fighters/btMatchClockHUD.h"
 #include "fighters/btPlayer.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "pickups/RirozudoPickup.h"
+#include "text/tbTextComponent.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleMatchFlow.h"
 #include "versus/BattleResults.h"
@@ -309,6 +311,42 @@ TEST_F(BattleMatchFlowTest, EscapePausesTheFightAndTheClockWaits) {
     const f32 left = m_manager->GetTimeLeft();
     for (int32 i = 0; i < 60; ++i) Frame();
     EXPECT_FLOAT_EQ(m_manager->GetTimeLeft(), left) << "the match waits while paused";
+}
+
+TEST(BattleMatchClockTextTest, TheTimeLeftCountsUpToItsNextWholeSecond) {
+    const struct { f32 seconds; const char* text; } cases[] = {
+        {60.0f, "1:00"}, {59.99f, "1:00"}, {59.0f, "0:59"}, {19.5f, "0:20"}, {0.01f, "0:01"},
+        {0.0f, "0:00"}, {-2.0f, "0:00"}, {NAN, "0:00"}, {INFINITY, "0:00"}, {605.0f, "10:05"}};
+    for (const auto& c : cases) {
+        char text[16];
+        btMatchClockHUD::FormatTimeLeft(c.seconds, text, int32(sizeof(text)));
+        EXPECT_STREQ(text, c.text) << c.seconds;
+    }
+}
+
+TEST_F(BattleMatchFlowTest, ATimedMatchShowsItsTimeLeftAndAnUntimedOneNoClock) {
+    EnterMatch(BattleSettings::kGameMode_Survival, 3, 1.0f);
+    auto* clock = dynamic_cast<btMatchClockHUD*>(m_manager->GetMatchClock());
+    ASSERT_NE(clock, nullptr) << "a versus match has a clock on its HUD";
+    StepFrames(1);
+    EXPECT_TRUE(clock->GetText()->IsVisible());
+    EXPECT_STREQ(clock->GetText()->GetText(), "1:00");
+    EXPECT_EQ(clock->GetText()->GetColor(), btMatchClockHUD::kWhite);
+    m_manager->SetElapsed(40.5f);
+    StepFrames(1);
+    EXPECT_STREQ(clock->GetText()->GetText(), "0:20");
+    EXPECT_EQ(clock->GetText()->GetColor(), btMatchClockHUD::kFinalColor) << "the last seconds stand out";
+    m_manager->SetHudVisible(false);
+    StepFrames(1);
+    EXPECT_FALSE(clock->GetText()->IsVisible()) << "the clock goes with the plates";
+
+    BattleSettings::Reset();
+    EnterMatch(BattleSettings::kGameMode_Survival, 3, -1.0f);
+    ASSERT_FALSE(m_manager->HasTimeLimit());
+    clock = dynamic_cast<btMatchClockHUD*>(m_manager->GetMatchClock());
+    ASSERT_NE(clock, nullptr);
+    StepFrames(1);
+    EXPECT_FALSE(clock->GetText()->IsVisible()) << "an unlimited match has no clock to show";
 }
 
 TEST_F(BattleMatchFlowTest, AGymEnteredWithNobodySetUpFightsItsOwnPairForAsLongAsItLikes) {
