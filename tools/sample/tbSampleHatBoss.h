@@ -65,8 +65,8 @@ constexpr float kCreditsX = 172.0f, kCreditsWindowBreakX = 186.0f;
 constexpr const char* kEndRopeName = "END_ROPE";
 /// The treasure chest by the shop's door that pays the three hats' price with some to spare.
 constexpr const char* kPurseChestName = "hatPurseChest";
-constexpr float kPurseChestX = 6.0f;
-constexpr int32 kPurseChestMoney = 3400;
+constexpr float kPurseChestX = 8.0f;
+constexpr int32 kPurseChestMoney = 4000;
 /// Its bit in the level's treasure record, clear of the bits the gyms' chests and gems use.
 constexpr int32 kPurseChestTreasureBit = 24;
 }  // namespace Shop
