@@ -193,7 +193,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
 
 namespace {
 
-constexpr unsigned short kHatShopTypeBalloon = 323, kHatShopTypeLayerMarker = 198, kHatShopTypeNpc = 90;
+constexpr unsigned short kHatShopTypeBalloon = 323, kHatShopTypeLayerMarker = 198, kHatShopTypeNpc = 90,
+                         kHatShopTypeChest = 20;
 
 tbLevelWriter::Shape HatShopCounter(float left, float floorTop) {
     const float x = left + Shop::kKeeperX;
@@ -234,6 +235,14 @@ void AddShopPoints(tbLevelWriter& w, float left, float floorTop) {
                                             {"dialog", "NPC_HatSale_01"},
                                             {"payOffShortDialog", "NPC_HatSale_Short"}}));
     }
+    // A hero who comes in with an empty purse finds the price of all three hats in this chest,
+    // struck open and rummaged as any other; the save remembers it looted, so it pays once.
+    w.AddSpawnPoint(tbSamplePoints::At(Shop::kPurseChestName, kHatShopTypeChest, left + Shop::kPurseChestX,
+                                       floorTop + 0.8f,
+                                       {{"MONEYDROP", std::to_string(Shop::kPurseChestMoney)},
+                                        {"BIGMONEY", ""},
+                                        {"RIROZUDOID", std::to_string(Shop::kPurseChestTreasureBit)}},
+                                       0.0f));
     w.AddMarker(tbSamplePoints::At("hat_rope", 0, left + Shop::kBalloonX, floorTop + Shop::kRopeY, {}, 0.0f));
     w.AddMarker(tbSamplePoints::At("hat_player_start", 0, left + Shop::kPlayerStartX, floorTop, {}, 0.0f));
 }

@@ -44,7 +44,8 @@ bool WriteBundles(const std::string& folder, std::string* error);
 /// of 40 x 24 units side by side from `left`, their floor's top at `floorTop`.
 /// - Screen 0, the shop: the keeper and his first marker, the four shop layers with the counter
 ///   in the shop's own collision layer, the door layer, the layer marker and, hidden above, the
-///   rope "END_ROPE" that takes the king away once the keeper is beaten.
+///   rope "END_ROPE" that takes the king away once the keeper is beaten, and by the door a
+///   treasure chest that pays more than the three hats on sale cost.
 /// - Screens 1 and 2: the king's stalk markers in their pairs (1 and 2, 3 and 4).
 /// - Screen 3, the arena: the rope balloon the king rides up, the rope's markers above it, the
 ///   drop's landing marker and the heroes' restart spot.
@@ -62,6 +63,12 @@ constexpr float kHatSaleX[kHatsOnSale] = {10.0f, 13.0f, 16.0f};
 constexpr float kBalloonX = 132.0f, kEndRopeX = 20.0f, kPlayerStartX = 124.0f, kLayerMarkerX = 4.0f;
 constexpr float kCreditsX = 172.0f, kCreditsWindowBreakX = 186.0f;
 constexpr const char* kEndRopeName = "END_ROPE";
+/// The treasure chest by the shop's door that pays the three hats' price with some to spare.
+constexpr const char* kPurseChestName = "hatPurseChest";
+constexpr float kPurseChestX = 8.0f;
+constexpr int32 kPurseChestMoney = 4000;
+/// Its bit in the level's treasure record, clear of the bits the gyms' chests and gems use.
+constexpr int32 kPurseChestTreasureBit = 24;
 }  // namespace Shop
 void AddShopPoints(tbLevelWriter& w, float left, float floorTop);
 /// The shop's collision layers (the counter's and the king's hole's), for the level to add.

@@ -103,6 +103,8 @@ std::vector<uint8> ChestBundle(const char* path, uint32 colour, const char* icon
     Sequence(w, "open", {half, open}, kChestOpenSeconds * 0.5f);
     Sequence(w, "opened", {open}, 0.1f);
     Sequence(w, "openWaiting", {open, half}, 0.2f);
+    // The lock that breaks off and falls as the lid is struck open.
+    Sequence(w, "lock", {w.AddFrame(Writer::SolidPicture(6, 6, 0xffd0b040u), -3.0f, -3.0f)}, 0.1f);
     if (iconBundle) tbSampleItems::AddIconSequences(iconBundle, &w, closed);
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, -8.0f, 12.0f, 8.0f));
     tbSampleDebris::AddPieces(w, path);

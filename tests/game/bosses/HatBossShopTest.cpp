@@ -2,11 +2,13 @@
 // walks in, the keeper slips away from his shop and is stalked through the screens, rides the
 // balloon's rope up and drops into the arena, fights to his crown and is beaten into the king's
 // epilogue; the first hero buys the three hats on sale from their customers with Up and Space,
-// which opens the fight in the shop, and the beaten keeper bounces off to wait at his next spot.
+// which opens the fight in the shop, and the beaten keeper bounces off to wait at his next spot;
+// a hero with an empty purse strikes the chest by the shop's door and picks up the hats' price.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "npc/NPCEntity.h"
+#include "objects/Chest.h"
 #include "objects/RatRopeBalloon.h"
 #include "pickups/ItemPickup.h"
 #include "player/Player.h"
@@ -280,6 +283,91 @@ TEST_F(HatBossShopTest, TheFirstHeroBuysTheThreeHatsOnSaleAndTheKeeperTurnsToFig
     }
     EXPECT_EQ(hero->GetMoney(), 500);
     // The third sale done, the keeper starts his fight's talk.
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return keeper->GetState() == H::kState_Intro; }))
+        << ::testing::PrintToString(m_path);
+}
+
+TEST_F(HatBossShopTest, AHeroWithAnEmptyPurseEarnsTheHatsFromTheShopsChestAndTheKeeperTurnsToFight) {
+    tbRandom::Seed(8);
+    g_saveSlot.uPlayerType = 0;
+    BuildHeroes();
+    Enter(GAMESTATE_ARMORER, 60, kFrame);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ARMORER));
+    auto* hero = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(0));
+    ASSERT_NE(hero, nullptr);
+    ASSERT_EQ(hero->GetMoney(), 0) << "a fresh file";
+    m_input.Key(SDL_SCANCODE_RIGHT, true);
+    m_hopping = true;
+    ASSERT_TRUE(RunUntil(20.0f, [&] { return Keeper() != nullptr; }));
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    m_hopping = false;
+    m_input.Key(kJumpKey, false);
+    H* keeper = Keeper();
+    m_keeper = std::make_unique<tbActorWatch>(keeper);
+    auto* chest = static_cast<Chest*>(Named(Screen(), Chest::kTypeKey, tbSampleHatBoss::Shop::kPurseChestName));
+    ASSERT_NE(chest, nullptr) << "the shop's screen brings a chest";
+    tbActorWatch chestWatch(chest);
+
+    // Held arrows carry the hero to within `reach` of x, facing the way he walked.
+    const auto walkTo = [&](f32 x, f32 reach) {
+        for (int32 i = 0; i < 900; ++i) {
+            const f32 dx = x - hero->GetPosition().x;
+            const bool done = std::fabs(dx) <= reach && hero->IsOnGround();
+            m_input.Key(SDL_SCANCODE_RIGHT, !done && dx > 0.0f);
+            m_input.Key(SDL_SCANCODE_LEFT, !done && dx < 0.0f);
+            Frame();
+            DialogueManager::GetInstance().CloseNow();
+            if (done) return true;
+        }
+        return false;
+    };
+    // Struck from beside it, the lid opens; stepping in, the hero rummages it and the gems come out.
+    const f32 chestX = chest->GetPosition().x;
+    ASSERT_TRUE(walkTo(chestX + 3.2f, 0.4f)) << "hero at " << hero->GetPosition().x;
+    ASSERT_TRUE(walkTo(chestX + 1.2f, 0.3f)) << "hero at " << hero->GetPosition().x;
+    for (int32 i = 0; i < 200 && chest->GetState() == Chest::kState_Closed; ++i) {
+        (i % 20 == 0) ? Press(SDL_SCANCODE_J) : Frame();
+    }
+    ASSERT_NE(chest->GetState(), Chest::kState_Closed)
+        << "the blow opens the lid; hero at " << hero->GetPosition().x << ", chest at " << chestX;
+    for (int32 i = 0; i < 600 && chestWatch.Get() && chest->GetState() != Chest::kState_Done; ++i) {
+        if (chest->GetState() == Chest::kState_Open) walkTo(chestX, 0.2f);
+        Frame();
+    }
+    ASSERT_NE(chestWatch.Get(), nullptr);
+    ASSERT_EQ(chest->GetState(), Chest::kState_Done) << "hero at " << hero->GetPosition().x;
+    EXPECT_FALSE(m_log.Contains("has no sequence \"lock\"")) << "the struck lock falls: " << m_log.Text();
+    EXPECT_TRUE(
+        g_saveSlot.IsRirozudoFlagSet(Screen()->GetRirozudoGroup(), tbSampleHatBoss::Shop::kPurseChestTreasureBit))
+        << "the file remembers the chest looted";
+    // Then the hero runs back and forth over the floor around the chest, picking the gems up;
+    // he stays in the shop's screen, whose leaving would take the shop and its keeper away.
+    for (int32 pass = 0; pass < 8 && hero->GetMoney() < 3000; ++pass) {
+        walkTo(chestX + (pass % 2 == 0 ? -4.4f : 6.0f), 0.4f);
+    }
+    ASSERT_GE(hero->GetMoney(), 3000) << "enough for the three hats";
+
+    // Each customer is talked to with Up and answered with Space, as a player would.
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    for (int32 i = 1; i <= tbSampleHatBoss::Shop::kHatsOnSale; ++i) {
+        const std::string name = "hatFancy" + std::to_string(i);
+        auto* customer = static_cast<NPCEntity*>(Named(Screen(), NPCEntity::kTypeKey, name.c_str()));
+        ASSERT_NE(customer, nullptr) << name;
+        ASSERT_TRUE(walkTo(customer->GetPosition().x - 0.8f, 0.3f)) << name;
+        for (int32 k = 0; k < 120 && !dialogue.IsRunning(); ++k) (k % 2 == 0) ? Press(SDL_SCANCODE_UP) : Frame();
+        ASSERT_TRUE(dialogue.IsRunning()) << "Up talks to " << name;
+        for (int32 k = 0; k < 40 && dialogue.IsRunning(); ++k) {
+            Press(SDL_SCANCODE_SPACE);
+            for (int32 f = 0; f < 10; ++f) Frame();
+        }
+        EXPECT_EQ(g_saveSlot.uDialogueFlags & (0x10u << (i - 1)), 0x10u << (i - 1)) << name << " sold his hat";
+    }
+    // Gems still lying about may be picked up on the way, but all the chest held less the price
+    // is the most he can have left.
+    EXPECT_LE(hero->GetMoney(), tbSampleHatBoss::Shop::kPurseChestMoney - 3000);
+    keeper = Keeper();
+    ASSERT_NE(keeper, nullptr) << "the keeper is still in his shop";
+    m_keeper = std::make_unique<tbActorWatch>(keeper);
     ASSERT_TRUE(RunUntil(10.0f, [&] { return keeper->GetState() == H::kState_Intro; }))
         << ::testing::PrintToString(m_path);
 }
