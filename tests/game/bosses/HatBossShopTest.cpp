@@ -60,6 +60,19 @@ protected:
     static H* Keeper() {
         return static_cast<H*>(Named(Screen(), H::kTypeKey, "hatBoss"));
     }
+    /// Hops right into the shop as a player holding the stick would, until the keeper comes,
+    /// then lets go; the keeper, watched, or null if he never came.
+    H* HopIntoTheShop() {
+        m_input.Key(SDL_SCANCODE_RIGHT, true);
+        m_hopping = true;
+        const bool came = RunUntil(20.0f, [&] { return Keeper() != nullptr; });
+        m_input.Key(SDL_SCANCODE_RIGHT, false);
+        m_hopping = false;
+        m_input.Key(kJumpKey, false);
+        if (!came) return nullptr;
+        m_keeper = std::make_unique<tbActorWatch>(Keeper());
+        return Keeper();
+    }
     /// Frames with any dialogue line closed as a player would, the keeper's states recorded,
     /// until `done` holds; at most `seconds`.
     template <typename Done>
@@ -231,14 +244,8 @@ TEST_F(HatBossShopTest, TheFirstHeroBuysTheThreeHatsOnSaleAndTheKeeperTurnsToFig
     BuildHeroes();
     Enter(GAMESTATE_ARMORER, 60, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ARMORER));
-    m_input.Key(SDL_SCANCODE_RIGHT, true);
-    m_hopping = true;
-    ASSERT_TRUE(RunUntil(20.0f, [&] { return Keeper() != nullptr; }));
-    m_input.Key(SDL_SCANCODE_RIGHT, false);
-    m_hopping = false;
-    m_input.Key(kJumpKey, false);
-    H* keeper = Keeper();
-    m_keeper = std::make_unique<tbActorWatch>(keeper);
+    H* keeper = HopIntoTheShop();
+    ASSERT_NE(keeper, nullptr);
     for (int32 i = 0; i < 60; ++i) Frame();
     auto* hero = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(0));
     ASSERT_NE(hero, nullptr);
@@ -296,14 +303,8 @@ TEST_F(HatBossShopTest, AHeroWithAnEmptyPurseEarnsTheHatsFromTheShopsChestAndThe
     auto* hero = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(0));
     ASSERT_NE(hero, nullptr);
     ASSERT_EQ(hero->GetMoney(), 0) << "a fresh file";
-    m_input.Key(SDL_SCANCODE_RIGHT, true);
-    m_hopping = true;
-    ASSERT_TRUE(RunUntil(20.0f, [&] { return Keeper() != nullptr; }));
-    m_input.Key(SDL_SCANCODE_RIGHT, false);
-    m_hopping = false;
-    m_input.Key(kJumpKey, false);
-    H* keeper = Keeper();
-    m_keeper = std::make_unique<tbActorWatch>(keeper);
+    H* keeper = HopIntoTheShop();
+    ASSERT_NE(keeper, nullptr);
     auto* chest = static_cast<Chest*>(Named(Screen(), Chest::kTypeKey, tbSampleHatBoss::Shop::kPurseChestName));
     ASSERT_NE(chest, nullptr) << "the shop's screen brings a chest";
     tbActorWatch chestWatch(chest);
