@@ -455,10 +455,8 @@ void DialogueManager::UpdateKeyHint(bool shown, bool choices, f32 dt) {
     }
     m_keyHint->SetPosition(m_arrow->GetPosition() - tbVector3(kKeyHintGap, kKeyHintDrop, 0.0f));
     m_keyHint->SetVisible(shown);
-    if (!shown) {
-        ObjectUtil::HideTextButtons(m_keyHint);
-        return;
-    }
+    // Hidden, the text takes its key glyphs along.
+    if (!shown) return;
     // A binding changed in the options shows on the next frame.
     ObjectUtil::RefreshTextButtons(m_keyHint);
     m_keyHint->Update(dt);
@@ -520,10 +518,7 @@ void DialogueManager::ShowBoxes(bool visible) {
         if (box) box->SetHidden(visible);
     }
     if (m_arrow) m_arrow->SetVisible(visible);
-    if (m_keyHint) {
-        m_keyHint->SetVisible(false);
-        ObjectUtil::HideTextButtons(m_keyHint);
-    }
+    if (m_keyHint) m_keyHint->SetVisible(false);
 }
 
 void DialogueManager::ReleaseBoxTiles() {

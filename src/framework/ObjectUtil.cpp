@@ -204,10 +204,6 @@ void RefreshTextButtons(tbTextComponent* text) {
     ForEachButton(text, [](ButtonGlyphTag* button) { button->GetGlyph()->RefreshBinding(); });
 }
 
-void HideTextButtons(tbTextComponent* text) {
-    ForEachButton(text, [](ButtonGlyphTag* button) { button->GetGlyph()->SetVisible(false); });
-}
-
 void SetTextButtonInput(tbTextComponent* text, int32 inputIndex, bool refreshNow) {
     ForEachButton(text, [&](ButtonGlyphTag* button) { button->GetGlyph()->SetPlayer(inputIndex, refreshNow); });
 }

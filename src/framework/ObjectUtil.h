@@ -47,9 +47,6 @@ void SetTextColorTags(tbTextComponent* text, uint32 colour, bool overrideOn);
 void SetTextButtonColor(tbTextComponent* text, uint32 colour);
 void SetTextButtonsWhite(tbTextComponent* text);
 void RefreshTextButtons(tbTextComponent* text);
-/// Hides the text's button glyphs: they are drawn apart from the text, so hiding the text alone
-/// leaves them on screen until it is drawn again.
-void HideTextButtons(tbTextComponent* text);
 /// inputIndex -1 means the default input.
 void SetTextButtonInput(tbTextComponent* text, int32 inputIndex, bool refreshNow);
 /// The text's button glyphs follow the player's controller; only glyphs that followed another
