@@ -4,6 +4,7 @@
 
 #include "core/tbAssert.h"
 #include "math/tbMatrix4.h"
+#include "render/tbBackdropBase.h"
 #include "render/tbIndexBuffer.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbShader.h"
@@ -14,6 +15,7 @@
 namespace {
 
 const tbIndexBuffer* s_boundIndexBuffer = nullptr;
+const tbVertexBuffer* s_boundVertexBuffer = nullptr;
 tbRenderDeviceGL::Stats s_stats;
 
 const char* const kSamplerNames[tbRenderDeviceGL::kMaxTextureUnits] = {"g_textureSampler0", "g_textureSampler1",
@@ -37,6 +39,7 @@ void tbRenderDeviceGL::BindVertexBuffer(const tbVertexBuffer* buffer) {
         device->m_boundVertexFormat = format;
     }
     glBindBuffer(GL_ARRAY_BUFFER, buffer->GetGLBuffer());
+    s_boundVertexBuffer = buffer;
     const tbVertexFormat::FormatInfo& info = tbVertexFormat::GetFormat(format);
     for (int32 i = 0; info.attributes[i].type != tbVertexFormat::kAttrib_End; ++i) {
         const tbVertexFormat::AttributeTypeInfo& type = tbVertexFormat::GetAttributeType(info.attributes[i].type);
@@ -53,12 +56,15 @@ void tbRenderDeviceGL::BindIndexBuffer(const tbIndexBuffer* buffer) {
 
 const tbIndexBuffer* tbRenderDeviceGL::GetBoundIndexBuffer() { return s_boundIndexBuffer; }
 
+const tbVertexBuffer* tbRenderDeviceGL::GetBoundVertexBuffer() { return s_boundVertexBuffer; }
+
 void tbRenderDeviceGL::DrawIndexedTriangles(int32 startIndex, int32 vertCount) {
     TB_ASSERT(vertCount > 0);
     TB_ASSERT(s_boundIndexBuffer != NULL);
     if (vertCount <= 0 || !s_boundIndexBuffer) return;
     TB_ASSERT((startIndex + vertCount) < s_boundIndexBuffer->GetCount(), "%i + %i < %i", startIndex, vertCount,
               s_boundIndexBuffer->GetCount());
+    if (tbBackdropBase::IsWatching()) tbBackdropBase::BeforeDraw(true, startIndex, vertCount);
     glDrawElements(GL_TRIANGLES, vertCount, s_boundIndexBuffer->GetIndexType(),
                    (const void*)(uintptr_t)(startIndex * s_boundIndexBuffer->GetIndexSize()));
     ++s_stats.drawCalls;
@@ -67,6 +73,7 @@ void tbRenderDeviceGL::DrawIndexedTriangles(int32 startIndex, int32 vertCount) {
 void tbRenderDeviceGL::DrawArrays(uint32 mode, int32 vertCount) {
     TB_ASSERT(vertCount > 0);
     if (vertCount <= 0) return;
+    if (tbBackdropBase::IsWatching()) tbBackdropBase::BeforeDraw(false, 0, vertCount);
     glDrawArrays(mode, 0, vertCount);
     ++s_stats.drawCalls;
 }
@@ -102,7 +109,14 @@ void tbRenderDeviceGL::UnbindTexture1() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void tbRenderDeviceGL::ForgetBindings() { s_boundIndexBuffer = nullptr; }
+void tbRenderDeviceGL::ForgetBindings() {
+    s_boundIndexBuffer = nullptr;
+    s_boundVertexBuffer = nullptr;
+}
+
+void tbRenderDeviceGL::OnVertexBufferDestroyed(const tbVertexBuffer* buffer) {
+    if (s_boundVertexBuffer == buffer) s_boundVertexBuffer = nullptr;
+}
 
 void tbRenderDeviceGL::OnIndexBufferDestroyed(const tbIndexBuffer* buffer) {
     if (s_boundIndexBuffer == buffer) s_boundIndexBuffer = nullptr;

@@ -18,6 +18,8 @@ public:
     static void BindVertexBuffer(const tbVertexBuffer* buffer);
     static void BindIndexBuffer(const tbIndexBuffer* buffer);
     static const tbIndexBuffer* GetBoundIndexBuffer();
+    /// The buffer the last BindVertexBuffer bound (GL's binding may have moved on since).
+    static const tbVertexBuffer* GetBoundVertexBuffer();
     static void DrawIndexedTriangles(int32 startIndex, int32 indexCount);
     static void DrawArrays(uint32 mode, int32 vertexCount);
 
@@ -35,6 +37,7 @@ public:
     /// Drops what is remembered of GL bindings (a new context knows none of them).
     static void ForgetBindings();
     static void OnIndexBufferDestroyed(const tbIndexBuffer* buffer);
+    static void OnVertexBufferDestroyed(const tbVertexBuffer* buffer);
 
     /// Counts for measurements: draw calls issued and bytes sent to the GPU.
     struct Stats {

@@ -3,6 +3,7 @@
 #include "core/tbList.h"
 #include "core/tbTypes.h"
 #include "math/tbMatrix4.h"
+#include "render/tbBackdropBase.h"
 
 /// Base of everything drawn: a transform and the node that links it into one render pass.
 /// Concrete objects are usually embedded in the component that owns them; the owner links
@@ -28,6 +29,13 @@ public:
 
     /// Issues the draw calls for the current pass and its camera in the object's slot.
     virtual void Draw() = 0;
+    /// A plain layer fills in `layer` with what it would draw next in `pass` (the backdrop
+    /// base may then paint it on the CPU); everything else says no.
+    virtual bool DescribeBackdrop(const tbRenderPass& pass, tbBackdropBase::Layer* layer) const {
+        (void)pass;
+        (void)layer;
+        return false;
+    }
 
     bool IsLinked() const { return m_listNode.IsLinked(); }
     bool HasBounds() const { return m_bounds[kBounds_HalfWidth] != 0.0f; }

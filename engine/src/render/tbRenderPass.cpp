@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "core/tbAssert.h"
+#include "render/tbBackdropBase.h"
 #include "render/tbCamera.h"
 #include "render/tbCaptureRenderPass.h"
 #include "render/tbRenderDevice.h"
@@ -240,6 +241,7 @@ void tbRenderPass::RenderAllPasses(f32 dt) {
     while (tbRenderPass* pass = it.NextItem<tbRenderPass>()) {
         pass->m_viewIndex = 0;
         RenderPass(pass);
+        tbBackdropBase::AfterPass(pass);
         if (!device->IsRenderingOn()) break;
     }
     s_currentPass = nullptr;
@@ -326,7 +328,16 @@ void tbRenderPass::RenderPass(tbRenderPass* pass) {
     glStencilOp(GL_KEEP, GL_KEEP, pass->m_stencilIncrement ? GL_INCR : GL_KEEP);
 
     if (clears) {
-        device->Clear(pass->m_clearColourFlag, pass->m_clearColour, pass->m_clearDepthFlag, pass->m_clearDepth, 0);
+        // The frame's first clear may start from the world's farthest layers painted on the
+        // CPU instead of the clear colour.
+        const bool fromBase = pass == &passBackground && pass->m_clearColourFlag && pass->m_clearDepthFlag &&
+                              pass->m_target == tbRenderTarget::kTarget_Main &&
+                              tbBackdropBase::ClearMainTarget(pass, &passWorld, pass->m_clearColour,
+                                                              pass->m_clearDepth, 0);
+        if (!fromBase) {
+            device->Clear(pass->m_clearColourFlag, pass->m_clearColour, pass->m_clearDepthFlag, pass->m_clearDepth,
+                          0);
+        }
     }
     if (!pass->m_enabled) return;
 

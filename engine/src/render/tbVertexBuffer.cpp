@@ -67,6 +67,7 @@ void tbVertexBuffer::Commit() {
 }
 
 void tbVertexBuffer::Destroy() {
+    tbRenderDeviceGL::OnVertexBufferDestroyed(this);
     if (m_glBuffer) {
         glDeleteBuffers(1, &m_glBuffer);
         m_glBuffer = 0;

@@ -8,6 +8,7 @@
 #include "math/tbMathUtil.h"
 #include "math/tbMatrix4.h"
 #include "render/tbCamera.h"
+#include "render/tbIndexBuffer.h"
 #include "render/tbDrawCoverage.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
@@ -153,16 +154,65 @@ void tbLayerBatch::Draw() {
         glUniform4f(tbShader::GetUniformLocation("g_paletteData"), 1.0f - m_cycleStart / width,
                     std::floor(m_cycleTime * 256.0f) / 256.0f, span, 0.0f);
     }
+    // The backdrop base may already hold this layer's quads, painted on the CPU.
+    static std::vector<uint8> s_inBase;
+    tbBackdropBase::Layer layer;
+    const bool based = tbBackdropBase::IsWatching() && FillBackdrop(wvp, texture, &layer) &&
+                       tbBackdropBase::BeginLayerDraw(layer, &s_inBase);
+    const uint8* inBase = based ? s_inBase.data() : nullptr;
     if (tbLayerOcclusion::IsEnabled()) {
-        DrawShownQuads(wvp, texture, tintUsed, addUsed);
+        DrawShownQuads(wvp, texture, tintUsed, addUsed, inBase);
+    } else if (inBase) {
+        const int32 quads = m_vertexCount / 4;
+        for (int32 q = 0; q < quads;) {
+            if (inBase[q]) {
+                ++q;
+                continue;
+            }
+            int32 end = q;
+            while (end < quads && !inBase[end]) ++end;
+            DrawQuads(m_firstVertex + q * 4, m_firstVertex + end * 4, wvp, texture, tintUsed);
+            q = end;
+        }
     } else {
         DrawQuads(m_firstVertex, m_firstVertex + m_vertexCount / 4 * 4, wvp, texture, tintUsed);
     }
+    if (based) tbBackdropBase::EndLayerDraw();
 
     glStencilFunc(GL_ALWAYS, 0, 0);
     glDisable(GL_STENCIL_TEST);
     tbRenderDeviceGL::SetTextureFilter(0, GL_LINEAR);
     if (paletteUsed) tbRenderDeviceGL::SetTextureFilter(1, GL_LINEAR);
+}
+
+bool tbLayerBatch::FillBackdrop(const tbMatrix4& wvp, const tbTexture* texture, tbBackdropBase::Layer* layer) const {
+    const bool paletteUsed = !m_sequence && m_palette != nullptr;
+    if (!texture || !m_vertexBuffer || m_tint != kNoTint || (m_addColor & 0x00FFFFFFu) != 0 || paletteUsed) return false;
+    const tbShader* program = tbShader::GetAnimShader(false, m_cycleStart > 1.0f, false, m_opaque != 0, false);
+    const tbIndexBuffer* quads = tbRenderDevice::GetInstance()->GetQuadIndexBuffer();
+    if (!program || !quads) return false;
+    layer->object = this;
+    layer->texture = texture;
+    layer->discards = m_opaque == 0;
+    layer->wvp = wvp;
+    layer->vertices = (const uint8*)m_vertexBuffer->GetData();
+    layer->stride = m_vertexBuffer->GetStride();
+    layer->firstVertex = m_firstVertex;
+    layer->vertexCount = m_vertexCount / 4 * 4;
+    layer->program = program->GetProgram();
+    layer->vertexBuffer = m_vertexBuffer->GetGLBuffer();
+    layer->indexBuffer = quads->GetGLBuffer();
+    return true;
+}
+
+bool tbLayerBatch::DescribeBackdrop(const tbRenderPass& pass, tbBackdropBase::Layer* layer) const {
+    const tbTexture* texture = GetCurrentTexture();
+    if (!m_visible || !texture || !m_vertexBuffer || m_vertexCount < 4 || m_modeEnabled != 1) return false;
+    tbCamera* camera = pass.GetCamera(m_cameraIndex);
+    if (!camera) return false;
+    tbMatrix4 wvp;
+    tbMatrix4::MultiplyNew(&wvp, m_transform, camera->GetViewProjection(pass.GetViewIndex()));
+    return FillBackdrop(wvp, texture, layer);
 }
 
 void tbLayerBatch::DrawQuads(int32 first, int32 end, const tbMatrix4& wvp, const tbTexture* texture,
@@ -175,7 +225,8 @@ void tbLayerBatch::DrawQuads(int32 first, int32 end, const tbMatrix4& wvp, const
     }
 }
 
-void tbLayerBatch::DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed, bool addUsed) {
+void tbLayerBatch::DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed, bool addUsed,
+                                  const uint8* inBase) {
     const tbRenderPass* pass = tbRenderPass::GetCurrent();
     tbLayerOcclusion::BeginDraw(tbRenderDevice::GetInstance()->GetFrameNumber(), pass, pass->GetViewIndex(),
                                 pass->GetTargetIndex(), this);
@@ -220,6 +271,11 @@ void tbLayerBatch::DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture
     TexelKind memoKind = kTexels_Mixed;
     uint32 gapQuads = 0, skipped = 0;  // quads skipped in a gap so far, and in the draw
     for (int32 q = first; q < end; q += 4) {
+        if (inBase && inBase[(q - first) / 4]) {
+            // Painted already: never drawn through, even in a short gap.
+            gapPixels += kGapPixels;
+            continue;
+        }
         const f32* v[4];
         for (int32 k = 0; k < 4; ++k) v[k] = (const f32*)(vertices + size_t(q + k) * size_t(stride));
         // The layers' tiles: vertices 0 and 3 at opposite corners of a rectangle in one plane.

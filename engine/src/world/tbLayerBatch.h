@@ -15,6 +15,7 @@ public:
     ~tbLayerBatch() override;
 
     void Draw() override;
+    bool DescribeBackdrop(const tbRenderPass& pass, tbBackdropBase::Layer* layer) const override;
     /// The batch texture, or the animated sequence's frame.
     const tbTexture* GetCurrentTexture() const;
     /// Wraps the cycle time into the palette's span and gives (span, cycle position).
@@ -48,5 +49,10 @@ private:
     /// Draws the quads that can show: a quad that covers no pixel, whose texels the shader
     /// all throws away, or that lies behind what earlier layer quads of the pass certainly
     /// wrote into the depth buffer, is skipped where enough of them stand in a row.
-    void DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed, bool addUsed);
+    /// `inBase` (may be null) flags the quads the backdrop base holds: they are left out.
+    void DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed, bool addUsed,
+                        const uint8* inBase);
+    /// What this draw sends to the rasteriser, for the backdrop base; false when it is no
+    /// plain layer (tinted, an added colour, a palette).
+    bool FillBackdrop(const tbMatrix4& wvp, const tbTexture* texture, tbBackdropBase::Layer* layer) const;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/tbBackdropBase.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "render/tbRenderTarget.h"
@@ -72,12 +73,15 @@ tbLayerWriter AnimatedLayer(uint32 frames, bool indexedFrame = false) {
 class tbLayerBatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The backdrop base would paint the layers these cases weigh on the CPU instead.
+        tbBackdropBase::SetEnabled(false);
         m_gl.Device()->SetCroppedHeight(false);
         m_gl.Device()->SetGameResolution(400, 240);
         tbRenderPass::SetGameCamera(&m_camera);
         tbRenderPass::ResetCameras();
     }
     void TearDown() override {
+        tbBackdropBase::SetEnabled(true);
         m_layers.Unload();
         tbRenderPass::SetGameCamera(nullptr);
         tbRenderPass::ResetCameras();

@@ -9,6 +9,7 @@
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
+#include "render/tbBackdropBase.h"
 #include "render/tbRenderTarget.h"
 #include "world/tbLayerOcclusion.h"
 
@@ -18,7 +19,14 @@ namespace {
 
 class LayerCutFrameTest : public SampleGameTest {
 protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        // The backdrop base would leave the sky's quads, which the cut skips, out as well.
+        tbBackdropBase::SetEnabled(false);
+    }
+
     void TearDown() override {
+        tbBackdropBase::SetEnabled(true);
         tbLayerOcclusion::SetEnabled(true);
         SampleGameTest::TearDown();
     }
