@@ -203,6 +203,11 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip) 
         for (int32 y = cy0; y <= cy1; ++y) {
             const uint8* src = texels + size_t(rows[size_t(y - cy0)]) * size_t(pitch);
             uint8* dst = image + (size_t(y) * size_t(width) + size_t(cx0)) * 4;
+            if (!layer.discards && y > cy0 && rows[size_t(y - cy0)] == rows[size_t(y - cy0 - 1)]) {
+                // A magnified texel row: the same pixels as the row below.
+                memcpy(dst, dst - size_t(width) * 4, columns.size() * 4);
+                continue;
+            }
             if (layer.discards) {
                 for (size_t i = 0; i < columns.size(); ++i, dst += 4) {
                     const uint8* texel = src + size_t(columns[i]) * 4;
