@@ -46,6 +46,7 @@
 #include "tbSampleData.h"
 #include "text/tbFont.h"
 #include "world/tbEnv.h"
+#include "render/tbBackdropBase.h"
 #include "render/tbDrawCoverage.h"
 #include "world/tbLayerOcclusion.h"
 
@@ -234,6 +235,57 @@ void BM_FirstStageFrameCutInTurn(benchmark::State& state) {
     state.counters["cpu_ms_saved"] = everyQuad - leftOut;
 }
 
+/// A scene's frames with the plain layers painted on the CPU into the frame's first picture
+/// and without (the rasteriser drawing them), in pairs taken in turn in one run, as the cut's
+/// benchmark does; `attacks` has the hero slash now and then. The base's own counts show it
+/// held its layers on the frames meant to have it.
+void BaseInTurn(benchmark::State& state, int32 gameState, bool attacks) {
+    tbBenchDevice device("GameplayFrameBench", (int)state.range(0), (int)state.range(1));
+    tbRenderDevice* rd = tbRenderDevice::GetInstance();
+    GymGame game(device.Folder());
+    if (!Started(state, game)) return;
+    if (!game.Enter(rd, gameState)) {
+        state.SkipWithError("the scene never started");
+        return;
+    }
+    int frame = 0;
+    auto play = [&] {
+        const int phase = frame % kAttackEvery;
+        if (attacks && phase == 0) Key(SDL_SCANCODE_J, true);
+        if (attacks && phase == kAttackFrames) Key(SDL_SCANCODE_J, false);
+        PlayFrame(rd);
+        ++frame;
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) play();
+    const bool wasEnabled = tbBackdropBase::IsEnabled();
+    tbBackdropBase::ResetStats();
+    double cpu[2] = {0.0, 0.0};
+    int64 frames[2] = {0, 0};
+    int64 k = 0;
+    for (auto _ : state) {
+        const int base = int((k++ / 2) % 2);
+        tbBackdropBase::SetEnabled(base != 0);
+        const double cpu0 = ProcessCpuSeconds();
+        play();
+        cpu[base] += ProcessCpuSeconds() - cpu0;
+        ++frames[base];
+    }
+    tbBackdropBase::SetEnabled(wasEnabled);
+    const tbBackdropBase::Stats& stats = tbBackdropBase::GetStats();
+    const double without = frames[0] ? cpu[0] * 1000.0 / double(frames[0]) : 0.0;
+    const double with = frames[1] ? cpu[1] * 1000.0 / double(frames[1]) : 0.0;
+    state.counters["cpu_ms_without_base"] = without;
+    state.counters["cpu_ms_with_base"] = with;
+    state.counters["cpu_ms_saved"] = without - with;
+    // Of the frames meant to start from the base, the share that did, and what they held.
+    state.counters["base_frames"] = frames[1] ? double(stats.frames) / double(frames[1]) : 0.0;
+    state.counters["quads_in_base"] = stats.frames ? double(stats.quadsInBase) / double(stats.frames) : 0.0;
+    state.counters["abandoned"] = double(stats.abandoned);
+}
+
+void BM_FirstStageFrameBaseInTurn(benchmark::State& state) { BaseInTurn(state, GAMESTATE_PLAINS, false); }
+void BM_EnemyGymFrameBaseInTurn(benchmark::State& state) { BaseInTurn(state, GAMESTATE_ENEMY_GYM, true); }
+
 /// Not a timing: one frame of the first stage with the layer draws' pixels counted, printed as
 /// a table (what each layer covers, discards, writes opaque, and what is drawn again over it).
 void BM_FirstStageLayerPixels(benchmark::State& state) {
@@ -290,6 +342,18 @@ BENCHMARK(BM_FirstStageFrameEveryQuad)
     ->UseRealTime();
 BENCHMARK(BM_FirstStageFrameCutInTurn)
     ->Args({1600, 900})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstStageFrameBaseInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_EnemyGymFrameBaseInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
     ->Iterations(800)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
