@@ -741,7 +741,10 @@ bool PlanLayer(const tbBackdropBase::Layer& layer, Planned* out) {
 
 const tbBackdropBase::Stats& tbBackdropBase::GetStats() { return s_baseStats; }
 void tbBackdropBase::ResetStats() { s_baseStats = Stats(); }
-void tbBackdropBase::SetEnabled(bool on) { s_base.enabled = on; }
+void tbBackdropBase::SetEnabled(bool on) {
+    s_base.enabled = on;
+    s_base.cooldown = 0;
+}
 bool tbBackdropBase::IsEnabled() { return s_base.enabled; }
 void tbBackdropBase::SetSoftwareRenderer(int32 software) { s_base.software = software; }
 

@@ -64,7 +64,8 @@ public:
     };
 
     /// On by default where the renderer is a software rasteriser; tests compare frames drawn
-    /// with and without.
+    /// with and without. Either way the pause after a plan given up ends: the next frame with
+    /// the base on plans anew.
     static void SetEnabled(bool on);
     static bool IsEnabled();
     /// Forces the choice the renderer's name would make (tests on a software context do not
