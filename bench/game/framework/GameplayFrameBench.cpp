@@ -149,6 +149,25 @@ bool EnteredFirstStage(benchmark::State& state, GymGame& game, tbRenderDevice* r
     return true;
 }
 
+/// One frame of a scene's play, as the main loop runs it; with `attacks` the hero slashes now
+/// and then.
+class ScenePlay {
+public:
+    ScenePlay(tbRenderDevice* rd, bool attacks) : m_rd(rd), m_attacks(attacks) {}
+    void operator()() {
+        const int phase = m_frame % kAttackEvery;
+        if (m_attacks && phase == 0) Key(SDL_SCANCODE_J, true);
+        if (m_attacks && phase == kAttackFrames) Key(SDL_SCANCODE_J, false);
+        PlayFrame(m_rd);
+        ++m_frame;
+    }
+
+private:
+    tbRenderDevice* m_rd;
+    bool m_attacks;
+    int m_frame = 0;
+};
+
 /// A scene's frames beside the floor of the same run; `attacks` has the hero slash now and then.
 void SceneFrames(benchmark::State& state, int32 gameState, bool attacks) {
     tbBenchDevice device("GameplayFrameBench", (int)state.range(0), (int)state.range(1));
@@ -169,14 +188,7 @@ void SceneFrames(benchmark::State& state, int32 gameState, bool attacks) {
         state.SkipWithError("the scene never started");
         return;
     }
-    int frame = 0;
-    auto play = [&] {
-        const int phase = frame % kAttackEvery;
-        if (attacks && phase == 0) Key(SDL_SCANCODE_J, true);
-        if (attacks && phase == kAttackFrames) Key(SDL_SCANCODE_J, false);
-        PlayFrame(rd);
-        ++frame;
-    };
+    ScenePlay play(rd, attacks);
     for (int i = 0; i < kWarmUpFrames; ++i) play();
 
     tbEnv* env = gkWorld::GetInstance()->GetEnv();
@@ -248,14 +260,7 @@ void BaseInTurn(benchmark::State& state, int32 gameState, bool attacks) {
         state.SkipWithError("the scene never started");
         return;
     }
-    int frame = 0;
-    auto play = [&] {
-        const int phase = frame % kAttackEvery;
-        if (attacks && phase == 0) Key(SDL_SCANCODE_J, true);
-        if (attacks && phase == kAttackFrames) Key(SDL_SCANCODE_J, false);
-        PlayFrame(rd);
-        ++frame;
-    };
+    ScenePlay play(rd, attacks);
     for (int i = 0; i < kWarmUpFrames; ++i) play();
     const bool wasEnabled = tbBackdropBase::IsEnabled();
     tbBackdropBase::ResetStats();

@@ -30,6 +30,13 @@ bool SharesReadLayout(const SDL_PixelFormat* format, uint32 readFormat) {
     return format->BytesPerPixel == kBytesPerPixel && format->Rmask == r && format->Gmask == g && format->Bmask == b;
 }
 
+/// A pixel of bytes red, green, blue, alpha as blue, green, red, alpha.
+inline uint32 RedAndBlueSwapped(uint32 p) { return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16); }
+
+void SwapRedAndBlue(uint32* pixels, size_t count) {
+    for (size_t i = 0; i < count; ++i) pixels[i] = RedAndBlueSwapped(pixels[i]);
+}
+
 void FlipRows(uint8* pixels, int32 rowBytes, int32 rows) {
     std::vector<uint8> row((size_t)rowBytes);
     for (int32 top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
@@ -83,6 +90,23 @@ bool tbWindowFramebufferPresent::Present(uint32 source, int32 width, int32 heigh
         const int32 rowBytes = w * kBytesPerPixel;
         const bool direct =
             m_topRowFirst && SharesReadLayout(surface->format, m_sdlReadFormat) && surface->pitch == rowBytes;
+        if (!direct && !m_topRowFirst && SharesReadLayout(surface->format, SDL_PIXELFORMAT_BGRA32) &&
+            surface->pitch >= rowBytes) {
+            // Read in the target's own layout, which the renderer hands over as it is, and turn
+            // it into the window's row order and byte order in one pass here, instead of a
+            // converting read, a flip and a copy.
+            m_staging.resize((size_t)rowBytes * h);
+            glReadPixels(0, height - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_staging.data());
+            for (int32 y = 0; y < h; ++y) {
+                const uint32* src = (const uint32*)(m_staging.data() + (size_t)(h - 1 - y) * rowBytes);
+                uint32* dst = (uint32*)((uint8*)surface->pixels + (size_t)y * surface->pitch);
+                for (int32 x = 0; x < w; ++x) dst[x] = RedAndBlueSwapped(src[x]);
+            }
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+            glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+            if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
+            return SDL_UpdateWindowSurface(m_window) == 0;
+        }
         uint8* target = (uint8*)surface->pixels;
         if (!direct) {
             m_staging.resize((size_t)rowBytes * h);
@@ -118,7 +142,14 @@ bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32
         const int32 rowBytes = width * kBytesPerPixel;
         m_staging.resize((size_t)rowBytes * height);
         if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_TRUE);
-        glReadPixels(0, 0, width, height, m_glReadFormat, GL_UNSIGNED_BYTE, m_staging.data());
+        if (m_glReadFormat == GL_BGRA_EXT) {
+            // The renderer hands the target's own layout over as it is; swapping red and blue
+            // here costs less than its converting read.
+            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_staging.data());
+            SwapRedAndBlue((uint32*)m_staging.data(), (size_t)width * height);
+        } else {
+            glReadPixels(0, 0, width, height, m_glReadFormat, GL_UNSIGNED_BYTE, m_staging.data());
+        }
         if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_FALSE);
         glPixelStorei(GL_PACK_ALIGNMENT, alignment);
         if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);

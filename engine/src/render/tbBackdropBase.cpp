@@ -133,19 +133,43 @@ bool CoveredRange(double a, double b, int32 lo, int32 hi, int32* first, int32* l
 
 /// The texel each pixel of [first, last] samples, where coordinate t runs from ta at window
 /// position a to tb at b; false when a centre lies too close to a texel edge (where the clamp
-/// to the texture's edge does not make both sides the same texel).
-bool TexelIndices(double a, double b, double ta, double tb, int32 size, int32 first, int32 last,
-                  std::vector<int32>* out) {
-    out->clear();
-    const double dt = (tb - ta) / (b - a);
-    for (int32 i = first; i <= last; ++i) {
-        const double t = (ta + (double(i) + 0.5 - a) * dt) * double(size);
+/// to the texture's edge does not make both sides the same texel). Worked out from the first
+/// pixel on, so that the tiles of a grid, which repeat one another's placement there, share
+/// the last answer (`memo`).
+struct TexelMemo {
+    double a = 0.0, b = 0.0, ta = 0.0, tb = 0.0;
+    int32 size = 0, count = -1;
+    bool ok = false;
+    std::vector<int32> indices;
+};
+
+bool TexelIndices(double a, double b, double ta, double tb, int32 size, int32 first, int32 last, TexelMemo* memo,
+                  const std::vector<int32>** out) {
+    const double ra = a - double(first), rb = b - double(first);
+    const int32 count = last - first + 1;
+    *out = &memo->indices;
+    if (memo->count == count && memo->a == ra && memo->b == rb && memo->ta == ta && memo->tb == tb &&
+        memo->size == size) {
+        return memo->ok;
+    }
+    memo->a = ra;
+    memo->b = rb;
+    memo->ta = ta;
+    memo->tb = tb;
+    memo->size = size;
+    memo->count = count;
+    memo->ok = false;
+    memo->indices.clear();
+    const double dt = (tb - ta) / (rb - ra);
+    for (int32 k = 0; k < count; ++k) {
+        const double t = (ta + (double(k) + 0.5 - ra) * dt) * double(size);
         if (NearInteger(t, kTexelMargin)) {
             const double edge = std::floor(t + 0.5);
             if (edge > 0.0 && edge < double(size)) return false;
         }
-        out->push_back(ClampTexel(t, size));
+        memo->indices.push_back(ClampTexel(t, size));
     }
+    memo->ok = true;
     return true;
 }
 
@@ -159,7 +183,9 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip) 
     const int32 quads = layer.vertexCount / 4;
     planned->inBase.assign(size_t(quads), 0);
     planned->rects.assign(size_t(quads), PixelRect());
-    std::vector<int32> columns, rows;
+    TexelMemo columnMemo, rowMemo;
+    const std::vector<int32>* columnsOut = nullptr;
+    const std::vector<int32>* rowsOut = nullptr;
     for (int32 q = 0; q < quads; ++q) {
         const f32* v[4];
         for (int32 k = 0; k < 4; ++k) {
@@ -195,9 +221,12 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip) 
             planned->inBase[size_t(q)] = 1;
             continue;
         }
-        if (!TexelIndices(x0, x1, ua, ub, tw, cx0, cx1, &columns) || !TexelIndices(y0, y1, va, vb, th, cy0, cy1, &rows)) {
+        if (!TexelIndices(x0, x1, ua, ub, tw, cx0, cx1, &columnMemo, &columnsOut) ||
+            !TexelIndices(y0, y1, va, vb, th, cy0, cy1, &rowMemo, &rowsOut)) {
             continue;
         }
+        const std::vector<int32>& columns = *columnsOut;
+        const std::vector<int32>& rows = *rowsOut;
         planned->inBase[size_t(q)] = 1;
         planned->rects[size_t(q)] = {cx0, cy0, cx1, cy1};
         for (int32 y = cy0; y <= cy1; ++y) {

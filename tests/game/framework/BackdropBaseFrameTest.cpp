@@ -80,7 +80,7 @@ TEST_F(BackdropBaseFrameTest, ScenesDrawTheSameFrameFromTheBase) {
     const struct {
         const char* what;
         int32 state;
-        bool based;  ///< the scene's world ends in plain layers
+        bool based;  ///< the scene's world has plain layers
     } scenes[] = {
         {"the first stage", GAMESTATE_PLAINS, true},
         {"the enemy gym", GAMESTATE_ENEMY_GYM, true},
