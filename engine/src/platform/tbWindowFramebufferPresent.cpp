@@ -6,6 +6,9 @@
 #include <SDL.h>
 
 #include <sched.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +37,18 @@ bool SharesReadLayout(const SDL_PixelFormat* format, uint32 readFormat) {
 inline uint32 RedAndBlueSwapped(uint32 p) { return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16); }
 
 void SwapRedAndBlue(uint32* pixels, size_t count) {
-    for (size_t i = 0; i < count; ++i) pixels[i] = RedAndBlueSwapped(pixels[i]);
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi32((int)0xff00ff00u), low = _mm_set1_epi32(0xff);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128((const __m128i*)(pixels + i));
+        const __m128i red = _mm_and_si128(p, low);
+        const __m128i blue = _mm_and_si128(_mm_srli_epi32(p, 16), low);
+        const __m128i out = _mm_or_si128(_mm_and_si128(p, keep), _mm_or_si128(blue, _mm_slli_epi32(red, 16)));
+        _mm_storeu_si128((__m128i*)(pixels + i), out);
+    }
+#endif
+    for (; i < count; ++i) pixels[i] = RedAndBlueSwapped(pixels[i]);
 }
 
 void FlipRows(uint8* pixels, int32 rowBytes, int32 rows) {
@@ -98,9 +112,9 @@ bool tbWindowFramebufferPresent::Present(uint32 source, int32 width, int32 heigh
             m_staging.resize((size_t)rowBytes * h);
             glReadPixels(0, height - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_staging.data());
             for (int32 y = 0; y < h; ++y) {
-                const uint32* src = (const uint32*)(m_staging.data() + (size_t)(h - 1 - y) * rowBytes);
                 uint32* dst = (uint32*)((uint8*)surface->pixels + (size_t)y * surface->pitch);
-                for (int32 x = 0; x < w; ++x) dst[x] = RedAndBlueSwapped(src[x]);
+                memcpy(dst, m_staging.data() + (size_t)(h - 1 - y) * rowBytes, (size_t)rowBytes);
+                SwapRedAndBlue(dst, (size_t)w);
             }
             if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
             glPixelStorei(GL_PACK_ALIGNMENT, alignment);
@@ -114,7 +128,14 @@ bool tbWindowFramebufferPresent::Present(uint32 source, int32 width, int32 heigh
         }
         // The window's top rows are the GL buffer's highest ones.
         if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_TRUE);
-        glReadPixels(0, height - h, w, h, m_glReadFormat, GL_UNSIGNED_BYTE, target);
+        if (direct && m_glReadFormat == GL_BGRA_EXT) {
+            // The renderer hands the target's own layout over as it is; swapping red and blue
+            // here costs less than its converting read.
+            glReadPixels(0, height - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, target);
+            SwapRedAndBlue((uint32*)target, (size_t)w * h);
+        } else {
+            glReadPixels(0, height - h, w, h, m_glReadFormat, GL_UNSIGNED_BYTE, target);
+        }
         if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_FALSE);
         if (!direct) {
             if (!m_topRowFirst) FlipRows(target, rowBytes, h);

@@ -22,6 +22,7 @@
 #include "render/tbVertexFormat.h"
 
 bool tbBackdropBase::s_watching = false;
+bool tbBackdropBase::s_tracking = false;
 
 namespace {
 
@@ -80,12 +81,26 @@ struct Frame {
     /// The last base picture and what it was made of, reused while nothing changes.
     std::vector<uint8> image;
     std::vector<Planned> imageLayers;
+    /// The picture after its farthest `prefixCount` layers (in painting order), which stood
+    /// still for the frames since it was taken: a frame whose nearer layers move starts there.
+    std::vector<uint8> prefixImage;
+    size_t prefixCount = 0;
     uint32 imageColour = 0;
     GLint imageViewport[4] = {0, 0, 0, 0};
     GLint imageScissor[4] = {0, 0, 0, 0};
     GLboolean imageScissorOn = GL_FALSE;
     int32 imageWidth = 0, imageHeight = 0;
+    /// Tiles (kTile pixels square) whose depth or stencil may differ from the values of the
+    /// last clear; all of them when `dirtyAll`.
+    std::vector<uint8> dirty;
+    int32 tilesX = 0, tilesY = 0;
+    bool dirtyAll = true;
+    uint32 generation = 0;
+    f32 cleanDepth = 1.0f;
+    uint8 cleanStencil = 0;
 };
+
+constexpr int32 kTile = 64;
 
 Frame s_base;
 tbBackdropBase::Stats s_baseStats;
@@ -184,6 +199,7 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip) 
     planned->inBase.assign(size_t(quads), 0);
     planned->rects.assign(size_t(quads), PixelRect());
     TexelMemo columnMemo, rowMemo;
+    std::vector<uint32> expanded;  // one texel row, magnified to the quad's columns
     const std::vector<int32>* columnsOut = nullptr;
     const std::vector<int32>* rowsOut = nullptr;
     for (int32 q = 0; q < quads; ++q) {
@@ -229,21 +245,26 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip) 
         const std::vector<int32>& rows = *rowsOut;
         planned->inBase[size_t(q)] = 1;
         planned->rects[size_t(q)] = {cx0, cy0, cx1, cy1};
+        const size_t n = columns.size();
+        expanded.resize(n);
         for (int32 y = cy0; y <= cy1; ++y) {
-            const uint8* src = texels + size_t(rows[size_t(y - cy0)]) * size_t(pitch);
-            uint8* dst = image + (size_t(y) * size_t(width) + size_t(cx0)) * 4;
-            if (!layer.discards && y > cy0 && rows[size_t(y - cy0)] == rows[size_t(y - cy0 - 1)]) {
+            const int32 row = rows[size_t(y - cy0)];
+            uint32* dst = (uint32*)(image + (size_t(y) * size_t(width) + size_t(cx0)) * 4);
+            const bool sameRow = y > cy0 && row == rows[size_t(y - cy0 - 1)];
+            if (sameRow && !layer.discards) {
                 // A magnified texel row: the same pixels as the row below.
-                memcpy(dst, dst - size_t(width) * 4, columns.size() * 4);
+                memcpy(dst, dst - width, n * 4);
                 continue;
             }
+            if (!sameRow) {
+                const uint8* src = texels + size_t(row) * size_t(pitch);
+                for (size_t i = 0; i < n; ++i) memcpy(&expanded[i], src + size_t(columns[i]) * 4, 4);
+            }
             if (layer.discards) {
-                for (size_t i = 0; i < columns.size(); ++i, dst += 4) {
-                    const uint8* texel = src + size_t(columns[i]) * 4;
-                    if (texel[3] != 0) memcpy(dst, texel, 4);
-                }
+                // Texels of alpha 0 are thrown away and leave what lies under them.
+                for (size_t i = 0; i < n; ++i) dst[i] = (expanded[i] >> 24) != 0 ? expanded[i] : dst[i];
             } else {
-                for (size_t i = 0; i < columns.size(); ++i, dst += 4) memcpy(dst, src + size_t(columns[i]) * 4, 4);
+                memcpy(dst, expanded.data(), n * 4);
             }
         }
     }
@@ -407,6 +428,18 @@ bool Overlaps(const PixelRect& r, const Extent& e) {
            double(r.y0) <= e.y1 + 2.0;
 }
 
+/// Marks the tiles under the pixel range (with two pixels to spare, as Overlaps) as written.
+void MarkDirty(double x0, double y0, double x1, double y1) {
+    if (s_base.dirtyAll || s_base.tilesX <= 0 || s_base.tilesY <= 0) return;
+    const int32 tx0 = std::max(0, int32(std::floor((x0 - 2.0) / kTile)));
+    const int32 ty0 = std::max(0, int32(std::floor((y0 - 2.0) / kTile)));
+    const int32 tx1 = std::min(s_base.tilesX - 1, int32(std::floor((x1 + 2.0) / kTile)));
+    const int32 ty1 = std::min(s_base.tilesY - 1, int32(std::floor((y1 + 2.0) / kTile)));
+    for (int32 ty = ty0; ty <= ty1; ++ty) {
+        for (int32 tx = tx0; tx <= tx1; ++tx) s_base.dirty[size_t(ty * s_base.tilesX + tx)] = 1;
+    }
+}
+
 /// Whether a left-out quad of layer i is to get its depth for a draw over `area` (null: all)
 /// that tests depth no nearer than `zAbove`.
 bool Selected(size_t i, size_t q, const Extent* area, double zAbove) {
@@ -473,6 +506,8 @@ void WriteMissingDepth(int32 exclude, const Extent* area, double zAbove) {
                 }
                 int32 end = q;
                 while (end < quads && Selected(i, size_t(end), area, zAbove)) {
+                    const PixelRect& r = planned.rects[size_t(end)];
+                    MarkDirty(r.x0, r.y0, r.x1 + 1, r.y1 + 1);
                     planned.missing[size_t(end)] = 0;
                     --planned.missingCount;
                     ++end;
@@ -615,6 +650,72 @@ double PendingNearest() {
     double z = 2.0;
     for (size_t i = s_base.next; i < s_base.layers.size(); ++i) z = std::min(z, s_base.layers[i].z);
     return z;
+}
+
+/// Follows where the draw may write depth or stencil, for the next clear.
+void MarkDrawWrites(bool indexed, int32 first, int32 count) {
+    if (s_base.dirtyAll) return;
+    GLboolean depthMask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    bool writes = glIsEnabled(GL_DEPTH_TEST) && depthMask;
+    if (!writes && glIsEnabled(GL_STENCIL_TEST)) {
+        GLint writeMask = 0, ops[3] = {GL_KEEP, GL_KEEP, GL_KEEP};
+        glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
+        glGetIntegerv(GL_STENCIL_FAIL, &ops[0]);
+        glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &ops[1]);
+        glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &ops[2]);
+        writes = writeMask != 0 && (ops[0] != GL_KEEP || ops[1] != GL_KEEP || ops[2] != GL_KEEP);
+    }
+    if (!writes) return;
+    Extent e;
+    if (!DrawExtent(indexed, first, count, &e)) {
+        s_base.dirtyAll = true;
+        return;
+    }
+    MarkDirty(e.x0, e.y0, e.x1, e.y1);
+}
+
+/// Clears depth and stencil where draws since the last clear may have written them: the
+/// whole target when that cannot be told.
+void ClearDepthStencil(f32 depth, uint8 stencil) {
+    const int32 tilesX = (s_base.width + kTile - 1) / kTile, tilesY = (s_base.height + kTile - 1) / kTile;
+    const uint32 generation = tbRenderTarget::GetGeneration();
+    const bool whole = s_base.dirtyAll || generation != s_base.generation || tilesX != s_base.tilesX ||
+                       tilesY != s_base.tilesY || depth != s_base.cleanDepth || stencil != s_base.cleanStencil;
+    glClearDepthf(depth);
+    glClearStencil(stencil);
+    if (whole) {
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    } else {
+        const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
+        GLint box[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        glEnable(GL_SCISSOR_TEST);
+        for (int32 ty = 0; ty < tilesY; ++ty) {
+            for (int32 tx = 0; tx < tilesX;) {
+                if (!s_base.dirty[size_t(ty * tilesX + tx)]) {
+                    ++tx;
+                    continue;
+                }
+                int32 end = tx;
+                while (end < tilesX && s_base.dirty[size_t(ty * tilesX + end)]) ++end;
+                const int32 x = tx * kTile, y = ty * kTile;
+                glScissor(x, y, std::min(s_base.width, end * kTile) - x, std::min(s_base.height, y + kTile) - y);
+                glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+                tx = end;
+            }
+        }
+        if (!scissorOn) glDisable(GL_SCISSOR_TEST);
+        glScissor(box[0], box[1], box[2], box[3]);
+        ++s_baseStats.partialClears;
+    }
+    s_base.dirty.assign(size_t(tilesX) * size_t(tilesY), 0);
+    s_base.tilesX = tilesX;
+    s_base.tilesY = tilesY;
+    s_base.dirtyAll = false;
+    s_base.generation = generation;
+    s_base.cleanDepth = depth;
+    s_base.cleanStencil = stencil;
 }
 
 /// A pending layer's painted quad lies under the area.
@@ -771,6 +872,8 @@ bool PlanLayer(const tbBackdropBase::Layer& layer, Planned* out) {
 const tbBackdropBase::Stats& tbBackdropBase::GetStats() { return s_baseStats; }
 void tbBackdropBase::ResetStats() { s_baseStats = Stats(); }
 void tbBackdropBase::SetEnabled(bool on) {
+    // Draws went unwatched while it was off.
+    if (on != s_base.enabled) s_base.dirtyAll = true;
     s_base.enabled = on;
     s_base.cooldown = 0;
 }
@@ -783,7 +886,11 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* pass, const tbRenderPas
     // A new frame: whatever the last one left is cleared now, colour, depth and stencil.
     Stop();
     s_watching = false;
-    if (!s_base.enabled) return false;
+    s_tracking = s_base.enabled && SoftwareRenderer();
+    if (!s_tracking) {
+        s_base.dirtyAll = true;
+        return false;
+    }
     if (s_base.cooldown > 0) {
         --s_base.cooldown;
         return false;
@@ -842,29 +949,52 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* pass, const tbRenderPas
                  std::min(s_base.viewport[1] + s_base.viewport[3],
                           s_base.scissorOn ? s_base.scissor[1] + s_base.scissor[3] : s_base.height) -
                      1)};
-    bool same = s_base.imageLayers.size() == layers.size() && s_base.imageColour == colour &&
-                s_base.imageWidth == s_base.width && s_base.imageHeight == s_base.height &&
-                memcmp(s_base.imageViewport, s_base.viewport, sizeof(s_base.viewport)) == 0 &&
-                s_base.imageScissorOn == s_base.scissorOn &&
-                memcmp(s_base.imageScissor, s_base.scissor, sizeof(s_base.scissor)) == 0;
-    for (size_t i = 0; same && i < layers.size(); ++i) same = SameLayer(layers[i], s_base.imageLayers[i]);
-    if (same) {
-        for (size_t i = 0; i < layers.size(); ++i) {
-            layers[i].inBase = s_base.imageLayers[i].inBase;
-            layers[i].rects = s_base.imageLayers[i].rects;
+    const bool sameTarget = s_base.imageColour == colour && s_base.imageWidth == s_base.width &&
+                            s_base.imageHeight == s_base.height &&
+                            memcmp(s_base.imageViewport, s_base.viewport, sizeof(s_base.viewport)) == 0 &&
+                            s_base.imageScissorOn == s_base.scissorOn &&
+                            memcmp(s_base.imageScissor, s_base.scissor, sizeof(s_base.scissor)) == 0;
+    // Farthest first; of equal depths the later drawn wins, as less-or-equal lets it.
+    std::vector<size_t> order(layers.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return layers[a].z > layers[b].z; });
+    // How many layers, farthest first, stand as the last frame painted them.
+    size_t unchanged = 0;
+    if (sameTarget && s_base.imageLayers.size() == layers.size()) {
+        while (unchanged < order.size() &&
+               SameLayer(layers[order[unchanged]], s_base.imageLayers[order[unchanged]])) {
+            ++unchanged;
         }
+    }
+    const size_t pixelBytes = size_t(s_base.width) * size_t(s_base.height) * 4;
+    size_t from = 0;
+    if (unchanged == layers.size()) {
+        from = layers.size();
+    } else if (s_base.prefixCount > 0 && s_base.prefixCount <= unchanged && s_base.prefixImage.size() == pixelBytes) {
+        s_base.image = s_base.prefixImage;
+        from = s_base.prefixCount;
     } else {
-        s_base.image.resize(size_t(s_base.width) * size_t(s_base.height) * 4);
+        s_base.prefixCount = 0;
+        s_base.image.resize(pixelBytes);
         const uint8 c[4] = {uint8(colour), uint8(colour >> 8), uint8(colour >> 16), uint8(colour >> 24)};
         uint32 word = 0;
         memcpy(&word, c, 4);
         uint32* pixels = (uint32*)s_base.image.data();
         std::fill(pixels, pixels + size_t(s_base.width) * size_t(s_base.height), word);
-        // Farthest first; of equal depths the later drawn wins, as less-or-equal lets it.
-        std::vector<size_t> order(layers.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return layers[a].z > layers[b].z; });
-        for (const size_t i : order) PaintLayer(&layers[i], s_base.image.data(), s_base.width, clip);
+    }
+    for (size_t j = 0; j < from; ++j) {
+        layers[order[j]].inBase = s_base.imageLayers[order[j]].inBase;
+        layers[order[j]].rects = s_base.imageLayers[order[j]].rects;
+    }
+    for (size_t j = from; j < order.size(); ++j) {
+        PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip);
+        // The farthest layers stood still since the last frame: keep the picture of them.
+        if (j + 1 == unchanged && unchanged > s_base.prefixCount) {
+            s_base.prefixImage = s_base.image;
+            s_base.prefixCount = unchanged;
+        }
+    }
+    if (from < layers.size()) {
         s_base.imageLayers = layers;
         s_base.imageColour = colour;
         s_base.imageWidth = s_base.width;
@@ -886,9 +1016,7 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* pass, const tbRenderPas
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
     tbRenderDeviceGL::CountUpload(int64(s_base.image.size()));
 
-    glClearDepthf(depth);
-    glClearStencil(stencil);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    ClearDepthStencil(depth, stencil);
 
     s_base.layers = std::move(layers);
     s_base.world = world;
@@ -898,8 +1026,30 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* pass, const tbRenderPas
     return true;
 }
 
-void tbBackdropBase::BeforeClear() {
-    if (!s_watching || s_base.fixing) return;
+void tbBackdropBase::BeforeClear(bool depth, f32 depthValue, uint8 stencilValue) {
+    if (s_base.fixing) return;
+    if (depth) {
+        GLint box[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        uint32 w = 0, h = 0;
+        if (tbRenderTarget::IsSetup()) tbRenderTarget::GetTargetSize(tbRenderTarget::kTarget_Main, &w, &h);
+        const bool whole = !glIsEnabled(GL_SCISSOR_TEST) ||
+                           (box[0] <= 0 && box[1] <= 0 && box[0] + box[2] >= int32(w) && box[1] + box[3] >= int32(h));
+        GLboolean depthMask = GL_FALSE;
+        GLint stencilMask = 0;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+        glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+        if (whole && depthMask && (stencilMask & 0xff) == 0xff && s_base.tilesX > 0 &&
+            s_base.generation == tbRenderTarget::GetGeneration()) {
+            std::fill(s_base.dirty.begin(), s_base.dirty.end(), uint8(0));
+            s_base.dirtyAll = false;
+            s_base.cleanDepth = depthValue;
+            s_base.cleanStencil = stencilValue;
+        } else {
+            s_base.dirtyAll = true;
+        }
+    }
+    if (!s_watching) return;
     Abandon();
     s_watching = false;
 }
@@ -912,8 +1062,10 @@ void tbBackdropBase::AfterPass(const tbRenderPass* pass) {
 }
 
 void tbBackdropBase::BeforeDraw(bool indexed, int32 first, int32 count) {
-    if (!s_watching || s_base.fixing) return;
+    if (s_base.fixing) return;
     if (tbRenderDevice::GetInstance()->GetCurrentTarget() != tbRenderTarget::kTarget_Main) return;
+    if (s_tracking) MarkDrawWrites(indexed, first, count);
+    if (!s_watching) return;
     if (AnyPending() && !KeepsLayersOut(indexed, first, count)) Abandon();
     if (AnyDepthMissing(s_base.current)) WriteDepthFor(indexed, first, count, s_base.current);
     s_watching = AnyPending() || AnyDepthMissing(-1);

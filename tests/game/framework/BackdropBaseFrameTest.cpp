@@ -51,13 +51,16 @@ protected:
         return tbGLTestContext::ReadPixels(0, 0, int32(w), int32(h));
     }
 
-    /// Draws the scene without and with the base and compares; returns the stats of the
-    /// frame drawn with it.
-    tbBackdropBase::Stats Compare(const char* what) {
-        const std::vector<uint32> plain = Draw(false);
+    /// Draws the scene without and with the base (or with it first, `basedFirst`: its clear
+    /// then covers only what the frame drawn before with the base wrote) and compares; returns
+    /// the stats of the frame drawn with it.
+    tbBackdropBase::Stats Compare(const char* what, bool basedFirst = false) {
+        std::vector<uint32> plain;
+        if (!basedFirst) plain = Draw(false);
         tbBackdropBase::ResetStats();
         const std::vector<uint32> based = Draw(true);
         const tbBackdropBase::Stats stats = tbBackdropBase::GetStats();
+        if (basedFirst) plain = Draw(false);
         EXPECT_EQ(plain.size(), based.size()) << what;
         size_t differ = 0;
         std::set<uint32> colours;
@@ -91,8 +94,10 @@ TEST_F(BackdropBaseFrameTest, ScenesDrawTheSameFrameFromTheBase) {
         Enter(scene.state, 200, kFrameStep);
         ASSERT_EQ(scene.state, tbGameFlow::GetState()) << scene.what;
         StepFrames(60);
-        const tbBackdropBase::Stats stats = Compare(scene.what);
+        Draw(true);
+        const tbBackdropBase::Stats stats = Compare(scene.what, true);
         if (scene.based) {
+            EXPECT_EQ(1u, stats.partialClears) << scene.what;
             EXPECT_EQ(1u, stats.frames) << scene.what;
             EXPECT_GT(stats.quadsInBase, 0u) << scene.what;
         }
@@ -111,8 +116,12 @@ TEST_F(BackdropBaseFrameTest, AMovingCameraDrawsTheSameFrames) {
     for (const f32 centre : {40.0f, 80.0f, 20.0f}) {
         ShowRoom(centre);
         for (int32 i = 0; i < 4; ++i) {
+            // The frame before moved things: its writes, not this frame's, say what to clear.
+            Draw(true);
             StepFrames(3);
-            inBase += Compare("a frame of the glide").quadsInBase;
+            const tbBackdropBase::Stats stats = Compare("a frame of the glide", true);
+            EXPECT_EQ(1u, stats.partialClears);
+            inBase += stats.quadsInBase;
         }
     }
     EXPECT_GT(inBase, 0u);
