@@ -22,7 +22,6 @@
 #include "render/tbVertexFormat.h"
 
 bool tbBackdropBase::s_watching = false;
-bool tbBackdropBase::s_tracking = false;
 
 namespace {
 
@@ -90,17 +89,7 @@ struct Frame {
     GLint imageScissor[4] = {0, 0, 0, 0};
     GLboolean imageScissorOn = GL_FALSE;
     int32 imageWidth = 0, imageHeight = 0;
-    /// Tiles (kTile pixels square) whose depth or stencil may differ from the values of the
-    /// last clear; all of them when `dirtyAll`.
-    std::vector<uint8> dirty;
-    int32 tilesX = 0, tilesY = 0;
-    bool dirtyAll = true;
-    uint32 generation = 0;
-    f32 cleanDepth = 1.0f;
-    uint8 cleanStencil = 0;
 };
-
-constexpr int32 kTile = 64;
 
 Frame s_base;
 tbBackdropBase::Stats s_baseStats;
@@ -428,18 +417,6 @@ bool Overlaps(const PixelRect& r, const Extent& e) {
            double(r.y0) <= e.y1 + 2.0;
 }
 
-/// Marks the tiles under the pixel range (with two pixels to spare, as Overlaps) as written.
-void MarkDirty(double x0, double y0, double x1, double y1) {
-    if (s_base.dirtyAll || s_base.tilesX <= 0 || s_base.tilesY <= 0) return;
-    const int32 tx0 = std::max(0, int32(std::floor((x0 - 2.0) / kTile)));
-    const int32 ty0 = std::max(0, int32(std::floor((y0 - 2.0) / kTile)));
-    const int32 tx1 = std::min(s_base.tilesX - 1, int32(std::floor((x1 + 2.0) / kTile)));
-    const int32 ty1 = std::min(s_base.tilesY - 1, int32(std::floor((y1 + 2.0) / kTile)));
-    for (int32 ty = ty0; ty <= ty1; ++ty) {
-        for (int32 tx = tx0; tx <= tx1; ++tx) s_base.dirty[size_t(ty * s_base.tilesX + tx)] = 1;
-    }
-}
-
 /// Whether a left-out quad of layer i is to get its depth for a draw over `area` (null: all)
 /// that tests depth no nearer than `zAbove`.
 bool Selected(size_t i, size_t q, const Extent* area, double zAbove) {
@@ -506,8 +483,6 @@ void WriteMissingDepth(int32 exclude, const Extent* area, double zAbove) {
                 }
                 int32 end = q;
                 while (end < quads && Selected(i, size_t(end), area, zAbove)) {
-                    const PixelRect& r = planned.rects[size_t(end)];
-                    MarkDirty(r.x0, r.y0, r.x1 + 1, r.y1 + 1);
                     planned.missing[size_t(end)] = 0;
                     --planned.missingCount;
                     ++end;
@@ -650,72 +625,6 @@ double PendingNearest() {
     double z = 2.0;
     for (size_t i = s_base.next; i < s_base.layers.size(); ++i) z = std::min(z, s_base.layers[i].z);
     return z;
-}
-
-/// Follows where the draw may write depth or stencil, for the next clear.
-void MarkDrawWrites(bool indexed, int32 first, int32 count) {
-    if (s_base.dirtyAll) return;
-    GLboolean depthMask = GL_FALSE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-    bool writes = glIsEnabled(GL_DEPTH_TEST) && depthMask;
-    if (!writes && glIsEnabled(GL_STENCIL_TEST)) {
-        GLint writeMask = 0, ops[3] = {GL_KEEP, GL_KEEP, GL_KEEP};
-        glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
-        glGetIntegerv(GL_STENCIL_FAIL, &ops[0]);
-        glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &ops[1]);
-        glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &ops[2]);
-        writes = writeMask != 0 && (ops[0] != GL_KEEP || ops[1] != GL_KEEP || ops[2] != GL_KEEP);
-    }
-    if (!writes) return;
-    Extent e;
-    if (!DrawExtent(indexed, first, count, &e)) {
-        s_base.dirtyAll = true;
-        return;
-    }
-    MarkDirty(e.x0, e.y0, e.x1, e.y1);
-}
-
-/// Clears depth and stencil where draws since the last clear may have written them: the
-/// whole target when that cannot be told.
-void ClearDepthStencil(f32 depth, uint8 stencil) {
-    const int32 tilesX = (s_base.width + kTile - 1) / kTile, tilesY = (s_base.height + kTile - 1) / kTile;
-    const uint32 generation = tbRenderTarget::GetGeneration();
-    const bool whole = s_base.dirtyAll || generation != s_base.generation || tilesX != s_base.tilesX ||
-                       tilesY != s_base.tilesY || depth != s_base.cleanDepth || stencil != s_base.cleanStencil;
-    glClearDepthf(depth);
-    glClearStencil(stencil);
-    if (whole) {
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    } else {
-        const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
-        GLint box[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_SCISSOR_BOX, box);
-        glEnable(GL_SCISSOR_TEST);
-        for (int32 ty = 0; ty < tilesY; ++ty) {
-            for (int32 tx = 0; tx < tilesX;) {
-                if (!s_base.dirty[size_t(ty * tilesX + tx)]) {
-                    ++tx;
-                    continue;
-                }
-                int32 end = tx;
-                while (end < tilesX && s_base.dirty[size_t(ty * tilesX + end)]) ++end;
-                const int32 x = tx * kTile, y = ty * kTile;
-                glScissor(x, y, std::min(s_base.width, end * kTile) - x, std::min(s_base.height, y + kTile) - y);
-                glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-                tx = end;
-            }
-        }
-        if (!scissorOn) glDisable(GL_SCISSOR_TEST);
-        glScissor(box[0], box[1], box[2], box[3]);
-        ++s_baseStats.partialClears;
-    }
-    s_base.dirty.assign(size_t(tilesX) * size_t(tilesY), 0);
-    s_base.tilesX = tilesX;
-    s_base.tilesY = tilesY;
-    s_base.dirtyAll = false;
-    s_base.generation = generation;
-    s_base.cleanDepth = depth;
-    s_base.cleanStencil = stencil;
 }
 
 /// A pending layer's painted quad lies under the area.
@@ -872,8 +781,6 @@ bool PlanLayer(const tbBackdropBase::Layer& layer, Planned* out) {
 const tbBackdropBase::Stats& tbBackdropBase::GetStats() { return s_baseStats; }
 void tbBackdropBase::ResetStats() { s_baseStats = Stats(); }
 void tbBackdropBase::SetEnabled(bool on) {
-    // Draws went unwatched while it was off.
-    if (on != s_base.enabled) s_base.dirtyAll = true;
     s_base.enabled = on;
     s_base.cooldown = 0;
 }
@@ -886,11 +793,7 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* pass, const tbRenderPas
     // A new frame: whatever the last one left is cleared now, colour, depth and stencil.
     Stop();
     s_watching = false;
-    s_tracking = s_base.enabled && SoftwareRenderer();
-    if (!s_tracking) {
-        s_base.dirtyAll = true;
-        return false;
-    }
+    if (!s_base.enabled) return false;
     if (s_base.cooldown > 0) {
         --s_base.cooldown;
         return false;
@@ -1016,7 +919,9 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* pass, const tbRenderPas
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
     tbRenderDeviceGL::CountUpload(int64(s_base.image.size()));
 
-    ClearDepthStencil(depth, stencil);
+    glClearDepthf(depth);
+    glClearStencil(stencil);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     s_base.layers = std::move(layers);
     s_base.world = world;
@@ -1026,30 +931,8 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* pass, const tbRenderPas
     return true;
 }
 
-void tbBackdropBase::BeforeClear(bool depth, f32 depthValue, uint8 stencilValue) {
-    if (s_base.fixing) return;
-    if (depth) {
-        GLint box[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_SCISSOR_BOX, box);
-        uint32 w = 0, h = 0;
-        if (tbRenderTarget::IsSetup()) tbRenderTarget::GetTargetSize(tbRenderTarget::kTarget_Main, &w, &h);
-        const bool whole = !glIsEnabled(GL_SCISSOR_TEST) ||
-                           (box[0] <= 0 && box[1] <= 0 && box[0] + box[2] >= int32(w) && box[1] + box[3] >= int32(h));
-        GLboolean depthMask = GL_FALSE;
-        GLint stencilMask = 0;
-        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-        glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
-        if (whole && depthMask && (stencilMask & 0xff) == 0xff && s_base.tilesX > 0 &&
-            s_base.generation == tbRenderTarget::GetGeneration()) {
-            std::fill(s_base.dirty.begin(), s_base.dirty.end(), uint8(0));
-            s_base.dirtyAll = false;
-            s_base.cleanDepth = depthValue;
-            s_base.cleanStencil = stencilValue;
-        } else {
-            s_base.dirtyAll = true;
-        }
-    }
-    if (!s_watching) return;
+void tbBackdropBase::BeforeClear() {
+    if (!s_watching || s_base.fixing) return;
     Abandon();
     s_watching = false;
 }
@@ -1062,10 +945,8 @@ void tbBackdropBase::AfterPass(const tbRenderPass* pass) {
 }
 
 void tbBackdropBase::BeforeDraw(bool indexed, int32 first, int32 count) {
-    if (s_base.fixing) return;
+    if (!s_watching || s_base.fixing) return;
     if (tbRenderDevice::GetInstance()->GetCurrentTarget() != tbRenderTarget::kTarget_Main) return;
-    if (s_tracking) MarkDrawWrites(indexed, first, count);
-    if (!s_watching) return;
     if (AnyPending() && !KeepsLayersOut(indexed, first, count)) Abandon();
     if (AnyDepthMissing(s_base.current)) WriteDepthFor(indexed, first, count, s_base.current);
     s_watching = AnyPending() || AnyDepthMissing(-1);

@@ -33,10 +33,6 @@ class tbTexture;
 /// - After that, a draw that tests depth against where the left-out quads would have written it
 ///   (farther than them, another test) or writes the stencil first gets their depth written: the
 ///   left-out quads are drawn with colour writes off.
-/// - The frame's clear of depth and stencil covers only the 64-pixel tiles that draws since the
-///   last clear may have written depth or stencil in (every draw into the main target is looked
-///   at for it); the rest still hold the cleared values. A draw whose reach cannot be told, a
-///   clear of other values or a new depth-stencil buffer makes the next clear whole.
 class tbBackdropBase {
 public:
     /// One layer draw as it would go to the rasteriser: quads of 4 vertices (x y z u v floats
@@ -65,7 +61,6 @@ public:
         uint64 quadsDrawn = 0;    ///< quads of planned layers the rasteriser still drew
         uint64 abandoned = 0;     ///< plans given up (the clear colour put back)
         uint64 depthWrites = 0;   ///< left-out quads' depth written for a later draw
-        uint64 partialClears = 0; ///< depth and stencil cleared only where written
     };
 
     /// On by default where the renderer is a software rasteriser; tests compare frames drawn
@@ -84,13 +79,13 @@ public:
     /// world `world` draws. True when it has cleared the target itself, from a base.
     static bool ClearMainTarget(const tbRenderPass* pass, const tbRenderPass* world, uint32 colour, f32 depth,
                                 uint8 stencil);
-    /// Any other clear of the main target (of depth and stencil too when `depth`).
-    static void BeforeClear(bool depth, f32 depthValue, uint8 stencilValue);
+    /// Any other clear of the main target.
+    static void BeforeClear();
     /// After each pass of the frame: the end of the world pass gives up what it did not draw.
     static void AfterPass(const tbRenderPass* pass);
 
     /// Whether draws must be looked at (a plan is pending or left-out quads have no depth).
-    static bool IsWatching() { return s_watching || s_tracking; }
+    static bool IsWatching() { return s_watching; }
     /// Every draw call, before it goes to GL: indexed (through the bound index buffer, from
     /// `first`) or not, of `count` indices or vertices.
     static void BeforeDraw(bool indexed, int32 first, int32 count);
@@ -104,6 +99,4 @@ public:
 
 private:
     static bool s_watching;
-    /// Depth and stencil writes are being followed (a software renderer, the base on).
-    static bool s_tracking;
 };

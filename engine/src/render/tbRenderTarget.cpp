@@ -20,7 +20,6 @@ struct Target {
 };
 
 Target s_targets[tbRenderTarget::kTarget_Count];
-uint32 s_generation = 0;
 
 Target* GetTarget(uint32 index) {
     if (!(index < tbRenderTarget::kTarget_Count)) TB_ASSERT_TEXT("index < kTarget_Count", "target %u", index);
@@ -49,10 +48,7 @@ void tbRenderTarget::Setup(uint32 width, uint32 height) {
     CreateGLObjects();
 }
 
-uint32 tbRenderTarget::GetGeneration() { return s_generation; }
-
 void tbRenderTarget::CreateGLObjects() {
-    ++s_generation;
     Target* target = GetTarget(kTarget_Main);
     glGenFramebuffers(1, &target->framebuffer);
     glGenRenderbuffers(1, &target->depthStencil);

@@ -23,8 +23,6 @@ public:
     /// The GL framebuffer of a target; 0 (the window's) for the back buffer.
     static uint32 GetFramebuffer(uint32 index);
     static bool IsSetup();
-    /// Counts the main target's GL objects made: a new depth-stencil buffer holds nothing yet.
-    static uint32 GetGeneration();
 
     /// Re-makes the main target for the device's game resolution and screen size.
     static void ResizeMainTarget();

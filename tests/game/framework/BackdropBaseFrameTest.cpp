@@ -51,9 +51,9 @@ protected:
         return tbGLTestContext::ReadPixels(0, 0, int32(w), int32(h));
     }
 
-    /// Draws the scene without and with the base (or with it first, `basedFirst`: its clear
-    /// then covers only what the frame drawn before with the base wrote) and compares; returns
-    /// the stats of the frame drawn with it.
+    /// Draws the scene without and with the base (or with it first, `basedFirst`, after a frame
+    /// the caller drew with it, whose pictures the base keeps) and compares; returns the stats
+    /// of the frame drawn with it.
     tbBackdropBase::Stats Compare(const char* what, bool basedFirst = false) {
         std::vector<uint32> plain;
         if (!basedFirst) plain = Draw(false);
@@ -97,7 +97,6 @@ TEST_F(BackdropBaseFrameTest, ScenesDrawTheSameFrameFromTheBase) {
         Draw(true);
         const tbBackdropBase::Stats stats = Compare(scene.what, true);
         if (scene.based) {
-            EXPECT_EQ(1u, stats.partialClears) << scene.what;
             EXPECT_EQ(1u, stats.frames) << scene.what;
             EXPECT_GT(stats.quadsInBase, 0u) << scene.what;
         }
@@ -116,11 +115,10 @@ TEST_F(BackdropBaseFrameTest, AMovingCameraDrawsTheSameFrames) {
     for (const f32 centre : {40.0f, 80.0f, 20.0f}) {
         ShowRoom(centre);
         for (int32 i = 0; i < 4; ++i) {
-            // The frame before moved things: its writes, not this frame's, say what to clear.
+            // The frame before stood elsewhere: nothing the base kept of it may show.
             Draw(true);
             StepFrames(3);
             const tbBackdropBase::Stats stats = Compare("a frame of the glide", true);
-            EXPECT_EQ(1u, stats.partialClears);
             inBase += stats.quadsInBase;
         }
     }
