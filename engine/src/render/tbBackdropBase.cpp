@@ -55,7 +55,7 @@ struct Planned {
     std::vector<uint8> vertices;   ///< the layer's vertex range as planned
     std::vector<uint8> inBase;     ///< per quad: 1 when the base holds it
     std::vector<PixelRect> rects;  ///< per quad the base holds: the pixels it paints
-    /// Per quad, once the layer has drawn: left out, and its depth not written yet.
+    /// Per quad, once the layer has drawn: painted instead of drawn, its depth not written yet.
     std::vector<uint8> missing;
     int32 missingCount = 0;
     double z = 0.0;  ///< the window depth of every quad
@@ -638,6 +638,17 @@ bool CoversPending(const Extent& e) {
     return false;
 }
 
+/// The stencil state changes stored values where the test runs (a write mask and an operation
+/// other than keep).
+bool StencilWrites() {
+    GLint writeMask = 0, ops[3] = {GL_KEEP, GL_KEEP, GL_KEEP};
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
+    glGetIntegerv(GL_STENCIL_FAIL, &ops[0]);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &ops[1]);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &ops[2]);
+    return writeMask != 0 && (ops[0] != GL_KEEP || ops[1] != GL_KEEP || ops[2] != GL_KEEP);
+}
+
 bool ColourMaskWhole() {
     GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
@@ -699,16 +710,8 @@ bool KeepsLayersOut(bool indexed, int32 first, int32 count) {
 /// writes would not come out the same without it: under the draw, for layers it may lie
 /// behind; everywhere when the draw's reach or test cannot be told.
 void WriteDepthFor(bool indexed, int32 first, int32 count, int32 exclude) {
-    bool stencilWrites = false;
-    if (glIsEnabled(GL_STENCIL_TEST)) {
-        GLint writeMask = 0, ops[3] = {GL_KEEP, GL_KEEP, GL_KEEP};
-        glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
-        glGetIntegerv(GL_STENCIL_FAIL, &ops[0]);
-        glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &ops[1]);
-        glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &ops[2]);
-        // Writing the missing depth later takes the layers' stencil test as it is then.
-        stencilWrites = writeMask != 0 && (ops[0] != GL_KEEP || ops[1] != GL_KEEP || ops[2] != GL_KEEP);
-    }
+    // Writing the missing depth later takes the layers' stencil test as it is then.
+    const bool stencilWrites = glIsEnabled(GL_STENCIL_TEST) && StencilWrites();
     const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
     if (!depthTest && !stencilWrites) return;
     GLint depthFunc = GL_LESS;
@@ -733,7 +736,7 @@ bool SameViewportAndScissor() {
 /// The layer draw's GL state is the one the base stands for: depth tested less or equal and
 /// written, stencil tested equal to 0 and kept, no blending, every colour channel, no culling.
 bool LayerStateAsPlanned() {
-    GLint depthFunc = 0, stencilFunc = 0, ref = -1, valueMask = 0, writeMask = 0, ops[3] = {0, 0, 0};
+    GLint depthFunc = 0, stencilFunc = 0, ref = -1, valueMask = 0;
     GLboolean depthMask = GL_FALSE;
     GLfloat range[2] = {0.0f, 0.0f};
     glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
@@ -742,11 +745,7 @@ bool LayerStateAsPlanned() {
     glGetIntegerv(GL_STENCIL_FUNC, &stencilFunc);
     glGetIntegerv(GL_STENCIL_REF, &ref);
     glGetIntegerv(GL_STENCIL_VALUE_MASK, &valueMask);
-    glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
-    glGetIntegerv(GL_STENCIL_FAIL, &ops[0]);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &ops[1]);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &ops[2]);
-    const bool keepsStencil = writeMask == 0 || (ops[0] == GL_KEEP && ops[1] == GL_KEEP && ops[2] == GL_KEEP);
+    const bool keepsStencil = !StencilWrites();
     return glIsEnabled(GL_DEPTH_TEST) && depthFunc == GL_LEQUAL && depthMask && range[0] == 0.0f &&
            range[1] == 1.0f && glIsEnabled(GL_STENCIL_TEST) && stencilFunc == GL_EQUAL && ref == 0 &&
            (valueMask & 0xff) == 0xff && keepsStencil && !glIsEnabled(GL_BLEND) && ColourMaskWhole() &&

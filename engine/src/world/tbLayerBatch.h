@@ -49,7 +49,7 @@ private:
     /// Draws the quads that can show: a quad that covers no pixel, whose texels the shader
     /// all throws away, or that lies behind what earlier layer quads of the pass certainly
     /// wrote into the depth buffer, is skipped where enough of them stand in a row.
-    /// `inBase` (may be null) flags the quads the backdrop base holds: they are left out.
+    /// `inBase` (may be null) flags the quads the backdrop base holds: those are not drawn.
     void DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed, bool addUsed,
                         const uint8* inBase);
     /// What this draw sends to the rasteriser, for the backdrop base; false when it is no
