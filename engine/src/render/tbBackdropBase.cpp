@@ -784,11 +784,8 @@ void tbBackdropBase::SetEnabled(bool on) {
     s_base.cooldown = 0;
 }
 bool tbBackdropBase::IsEnabled() { return s_base.enabled; }
-void tbBackdropBase::SetSoftwareRenderer(int32 software) { s_base.software = software; }
 
-bool tbBackdropBase::ClearMainTarget(const tbRenderPass* pass, const tbRenderPass* world, uint32 colour, f32 depth,
-                                     uint8 stencil) {
-    (void)pass;
+bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f32 depth, uint8 stencil) {
     // A new frame: whatever the last one left is cleared now, colour, depth and stencil.
     Stop();
     s_watching = false;

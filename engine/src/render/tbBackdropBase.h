@@ -68,17 +68,13 @@ public:
     /// the base on plans anew.
     static void SetEnabled(bool on);
     static bool IsEnabled();
-    /// Forces the choice the renderer's name would make (tests on a software context do not
-    /// need it); -1 goes back to asking the renderer.
-    static void SetSoftwareRenderer(int32 software);
 
     static const Stats& GetStats();
     static void ResetStats();
 
-    /// The main target's clear of colour, depth and stencil by `pass`, about to start the
-    /// world `world` draws. True when it has cleared the target itself, from a base.
-    static bool ClearMainTarget(const tbRenderPass* pass, const tbRenderPass* world, uint32 colour, f32 depth,
-                                uint8 stencil);
+    /// The frame's clear of the main target's colour, depth and stencil, before the world pass
+    /// `world` draws. True when it has cleared the target itself, from a base.
+    static bool ClearMainTarget(const tbRenderPass* world, uint32 colour, f32 depth, uint8 stencil);
     /// Any other clear of the main target.
     static void BeforeClear();
     /// After each pass of the frame: the end of the world pass gives up what it did not draw.

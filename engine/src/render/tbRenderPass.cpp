@@ -332,11 +332,9 @@ void tbRenderPass::RenderPass(tbRenderPass* pass) {
         // CPU instead of the clear colour.
         const bool fromBase = pass == &passBackground && pass->m_clearColourFlag && pass->m_clearDepthFlag &&
                               pass->m_target == tbRenderTarget::kTarget_Main &&
-                              tbBackdropBase::ClearMainTarget(pass, &passWorld, pass->m_clearColour,
-                                                              pass->m_clearDepth, 0);
+                              tbBackdropBase::ClearMainTarget(&passWorld, pass->m_clearColour, pass->m_clearDepth, 0);
         if (!fromBase) {
-            device->Clear(pass->m_clearColourFlag, pass->m_clearColour, pass->m_clearDepthFlag, pass->m_clearDepth,
-                          0);
+            device->Clear(pass->m_clearColourFlag, pass->m_clearColour, pass->m_clearDepthFlag, pass->m_clearDepth, 0);
         }
     }
     if (!pass->m_enabled) return;
