@@ -68,9 +68,9 @@ f32 ArmoryRandomSign() { return (tbRandom::Next() & 1u) != 0 ? -1.0f : 1.0f; }
 
 }  // namespace
 
-const char* const ArmoryBattle::kShipLayers[kShipLayerCount] = {
-    "PF_SHIP",     "PF_BGClose_SHIP", "CLOSE_HOUSES_SHIP", "PFMG_SHIP",  "PF_BG1_SHIP",
-    "PF_BG2_SHIP", "PF_BG3_SHIP",     "LADDER",            "LADDER_HIDE"};
+const char* const ArmoryBattle::kShipLayers[kShipLayerCount] = {"PF_SHIP",     "PF_BGClose_SHIP", "CLOSE_HOUSES_SHIP",
+                                                                "PFMG_SHIP",   "PF_BG1_SHIP",     "PF_BG2_SHIP",
+                                                                "PF_BG3_SHIP", "LADDER",          "LADDER_HIDE"};
 
 const char* const ArmoryBattle::kTownsfolkBundles[kTownsfolkCount] = {
     "NPCs/lumben.anb", "NPCs/shoresman.anb", "NPCs/nombot.anb",  "NPCs/genericRuzeze.anb", "NPCs/maiden.anb",

@@ -143,8 +143,7 @@ public:
 private:
     tbSpawnManager* Spawns() const;
     NPCEntity* MakeNPC(const tbVector3& at, const char* bundle);
-    void SpawnCrowd(tbActorRef* slots, tbVector3* velocities, int32* count, int32 size, f32 x0, f32 x1,
-                    bool faceLeft);
+    void SpawnCrowd(tbActorRef* slots, tbVector3* velocities, int32* count, int32 size, f32 x0, f32 x1, bool faceLeft);
     void RemoveCrowds();
     void RemoveTownsfolk();
     void SetShipLayersVisible(bool visible);

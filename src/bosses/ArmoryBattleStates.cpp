@@ -224,7 +224,8 @@ void ArmoryBattle::EnterIdle() {
         } else {
             tbLog("ArmoryBattle: the level has no marker \"marker_1\"; the hidden boss stands at the origin\n");
         }
-        auto* boss = env ? new (std::nothrow) GorvinRuzezeBoss(env, nullptr, at + tbVector3(0.0f, kArmoryStatesBossLift, 0.0f))
+        auto* boss = env ? new (std::nothrow)
+                               GorvinRuzezeBoss(env, nullptr, at + tbVector3(0.0f, kArmoryStatesBossLift, 0.0f))
                          : nullptr;
         if (boss) {
             boss->SetBoss(true);

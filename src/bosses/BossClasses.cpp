@@ -100,8 +100,7 @@ tbActor* MakePlayerBlocker(const EntityCreateArgs& args) {
 
 /// (screen, spawn point, position, mode): the dark acolyte of the map encounter.
 tbActor* MakeDarkRirirBoss(const EntityCreateArgs& args) {
-    return new (std::nothrow)
-        DarkRirirBoss(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3));
+    return new (std::nothrow) DarkRirirBoss(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3));
 }
 
 /// The bird king's bomb, as a bomber angle bouncer turns into it.
@@ -174,10 +173,12 @@ void BossClasses::Register() {
     for (const BossClassRow& row : kBossClasses) EntityFactory::RegisterClass(row.className, row.create);
     VevavuzuZovaBattle::Hooks pondKing;
     pondKing.spit = [](tbEnv* env, const tbVector3& from, const tbVector3& target) {
-        if (auto* spit = new (std::nothrow) VevavuzuZovaBossSpit(env, from, target, 0, 0, 2.0f, true)) env->AddActor(spit);
+        if (auto* spit = new (std::nothrow) VevavuzuZovaBossSpit(env, from, target, 0, 0, 2.0f, true))
+            env->AddActor(spit);
     };
     pondKing.leap = [](tbEnv* env, const tbVector3& from, f32 x, f32 vx, f32 vy, f32 delay) {
-        auto* fish = new (std::nothrow) VevavuzuFishEnemy(env, nullptr, from, tbVector3(vx < 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f));
+        auto* fish =
+            new (std::nothrow) VevavuzuFishEnemy(env, nullptr, from, tbVector3(vx < 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f));
         if (!fish) return;
         env->AddActor(fish);
         fish->QueueLeap(x, vx, vy, 0.0f, 0, 0.0f, 0.0f, 0.0f);
@@ -213,7 +214,9 @@ void BossClasses::Register() {
     bosses.spawnKnight = [](const tbVector3& at) { DoderUvedirBoss::SpawnBustIn(at); };
     // The camp fire's dream: the falling reriru vovade.
     CampFire::FigureHooks& figure = CampFire::Figure();
-    figure.make = [](tbEnv* env, const tbVector3& at) -> tbActor* { return new (std::nothrow) ReriruVovadeFall(env, at); };
+    figure.make = [](tbEnv* env, const tbVector3& at) -> tbActor* {
+        return new (std::nothrow) ReriruVovadeFall(env, at);
+    };
     figure.request = [](tbActor* actor, int32 state) {
         static_cast<ReriruVovadeFall*>(actor)->GetStateComponent().SetState(state);
     };

@@ -16,8 +16,8 @@
 #include "pickups/PickupUtil.h"
 #include "world/tbEnv.h"
 
-const AttackDef DarkRirirBoomerang::kBoomerangAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f,
-                                                        0x1400, nullptr, 0.0f};
+const AttackDef DarkRirirBoomerang::kBoomerangAttack = {1.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0x1400,
+                                                        nullptr, 0.0f};
 
 namespace {
 
@@ -41,7 +41,8 @@ DarkRirirBoomerang::DarkRirirBoomerang(tbEnv* env, DarkRirirBoss* owner, const t
     m_pAnim = PickupUtil::AddSprite(this, BodySwap::GetVariantPathByName(kBundle, 0), kDarkRirirBoomerangSpriteOffset);
     if (m_pAnim) m_pAnim->PlaySequence("boomerangSpin", -1, 1.0f, true);
     // The box hangs one and a half of its height below the thrower's hand, placed by its bottom.
-    const tbVector3 bottom = position - tbVector3(0.0f, 1.5f * kDarkRirirBoomerangHalf.y + kDarkRirirBoomerangHalf.y, 0.0f);
+    const tbVector3 bottom =
+        position - tbVector3(0.0f, 1.5f * kDarkRirirBoomerangHalf.y + kDarkRirirBoomerangHalf.y, 0.0f);
     m_body = AddFlyingBody(env, bottom, kDarkRirirBoomerangHalf, kDarkRirirBoomerangMask, kDarkRirirBoomerangPriority);
     SetUpCombat(env, 0, kDarkRirirBoomerangAttackMask, &kBoomerangAttack);
     // Stuck to a floor or ceiling it turns on its side, and its blow with it.
@@ -131,7 +132,8 @@ void DarkRirirBoomerang::Pulse(bool wall) {
         BeamsFor(wall, beams);
         if (tbEnv* env = GetEnv()) {
             for (const Beam& b : beams) {
-                auto* beam = new (std::nothrow) BoomerangBeam(env, nullptr, GetPosition() + b.offset, b.velocity, false);
+                auto* beam =
+                    new (std::nothrow) BoomerangBeam(env, nullptr, GetPosition() + b.offset, b.velocity, false);
                 if (beam) env->AddActor(beam);
             }
         }
@@ -173,7 +175,8 @@ void DarkRirirBoomerang::OnEnterState() {
                 m_pAnim->PlaySequence("boomerangPulse", -1, 1.0f, true);
                 if (!wall) m_pAnim->SetFrame(3);
                 m_lastFrame = -1;
-                if (!wall) m_pAnim->SetAngle(IsFacingLeft() ? -kDarkRirirBoomerangPi * 0.5f : kDarkRirirBoomerangPi * 0.5f);
+                if (!wall)
+                    m_pAnim->SetAngle(IsFacingLeft() ? -kDarkRirirBoomerangPi * 0.5f : kDarkRirirBoomerangPi * 0.5f);
             }
             LevelObjectUtil::ShakeCamera(GetEnv(), 5.0f, 0.3f);
             if (m_body) m_body->SetVelocity(tbVector3());
@@ -257,7 +260,8 @@ void DarkRirirBoomerang::UpdateState() {
                 if (m_dirtTime <= kClodWaitSlack && m_dirtCount > 0) ThrowClod();
             } else {
                 m_tween.Update(dt);
-                if (m_body) m_body->SetVelocity(tbVector3(facing * m_tween.m_value * 32.0f, m_body->GetVelocity().y, 0.0f));
+                if (m_body)
+                    m_body->SetVelocity(tbVector3(facing * m_tween.m_value * 32.0f, m_body->GetVelocity().y, 0.0f));
                 if (m_body && m_body->IsTouchingWall(IsFacingLeft())) {
                     m_state.SetState(kState_Bounce);
                     return;

@@ -113,7 +113,8 @@ DarkRirirBoss::DarkRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
             m_transformAnim->PlaySequence("idleCombat", -1, 1.0f, true);
             m_transformAnim->SetVisible(false);
         }
-        m_trail = new (std::nothrow) AnimTrailComponent(m_pAnim, BodySwap::GetVariantPathByName(kBundle, 0), "teleport");
+        m_trail =
+            new (std::nothrow) AnimTrailComponent(m_pAnim, BodySwap::GetVariantPathByName(kBundle, 0), "teleport");
         if (m_trail) {
             AddComponent(m_trail, true);
             m_trail->SetEnabled(false);

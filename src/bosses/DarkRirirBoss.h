@@ -117,7 +117,9 @@ public:
 
     // Pure rules, shared with the tests.
     /// The kind the jump cycle gives (it starts at 3: 1, 0, 2, 0, 1, ...).
-    static uint8 JumpKindFor(uint8 cycle) { return cycle == 1 ? kJump_Teleport : (cycle == 3 ? kJump_Dive : kJump_Throw); }
+    static uint8 JumpKindFor(uint8 cycle) {
+        return cycle == 1 ? kJump_Teleport : (cycle == 3 ? kJump_Dive : kJump_Throw);
+    }
     /// The wait before the next jump of `kind`.
     static f32 JumpDelayFor(uint8 kind, int32 throwMode, f32 healthFraction);
     /// The attack timer after a hit.

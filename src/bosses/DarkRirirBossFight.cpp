@@ -210,7 +210,8 @@ bool DarkRirirBoss::EnterFight(int32 state) {
             PlaySound(kDarkRirirFightSound_Slash);
             RirirBossPlan::StartTween(m_moveTween, RirirBossPlan::kDiveCurve, RirirBossPlan::kDiveWindUpTime);
             m_lerpStart = GetPosition();
-            m_lerpEnd = GetPosition() + tbVector3(ApplyFacing(RirirBossPlan::kDiveWindUpX), RirirBossPlan::kDiveWindUpY, 0.0f);
+            m_lerpEnd =
+                GetPosition() + tbVector3(ApplyFacing(RirirBossPlan::kDiveWindUpX), RirirBossPlan::kDiveWindUpY, 0.0f);
             return true;
         case kState_KickRebound:
             Play("kickRebound", -1);
@@ -273,7 +274,8 @@ bool DarkRirirBoss::UpdateFight(int32 state, f32 t, f32 dt) {
         case kState_Run: {
             const bool turning = !m_moveTween.IsDone();
             if (turning) m_moveTween.Update(dt);
-            SetVelocityX(ApplyFacing(turning ? RirirBossPlan::kRunSpeed * m_moveTween.m_value : RirirBossPlan::kRunSpeed));
+            SetVelocityX(
+                ApplyFacing(turning ? RirirBossPlan::kRunSpeed * m_moveTween.m_value : RirirBossPlan::kRunSpeed));
             if (IsTouchingWallAhead() || IsPastScreenEdge(ApplyFacing(1.0f), 3.2f)) {
                 TurnToward(-ApplyFacing(1.0f));
                 RirirBossPlan::StartTween(m_moveTween, kDarkRirirRunTurnCurve, kDarkRirirRunTurnTime);
@@ -469,9 +471,9 @@ bool DarkRirirBoss::UpdateFight(int32 state, f32 t, f32 dt) {
             if (m_state.PassedTime(0.5f)) {
                 PlaySound(kDarkRirirFightSound_Flame);
                 if (GetEnv() && m_pAnim) {
-                    auto* flame = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + m_pAnim->GetOffset(),
-                                                                BodySwap::GetVariantPathByName(kBundle, 0),
-                                                                "teleportFlame", 0, IsFacingLeft());
+                    auto* flame = new (std::nothrow)
+                        AnimEffect(GetEnv(), GetPosition() + m_pAnim->GetOffset(),
+                                   BodySwap::GetVariantPathByName(kBundle, 0), "teleportFlame", 0, IsFacingLeft());
                     if (flame) GetEnv()->AddActor(flame);
                 }
                 m_teleportFade = 0.0f;
@@ -498,8 +500,8 @@ bool DarkRirirBoss::UpdateFight(int32 state, f32 t, f32 dt) {
             } else if (!Playing("slashHold")) {
                 Play("slashHold", 1, true);
                 if (GetEnv()) {
-                    auto* spark = new (std::nothrow)
-                        AnimEffect(GetEnv(), GetPosition() + tbVector3(ApplyFacing(1.2f), 0.0f, 0.0f), 9, IsFacingLeft());
+                    auto* spark = new (std::nothrow) AnimEffect(
+                        GetEnv(), GetPosition() + tbVector3(ApplyFacing(1.2f), 0.0f, 0.0f), 9, IsFacingLeft());
                     if (spark) {
                         spark->SetDepth(-100.0f);
                         GetEnv()->AddActor(spark);

@@ -56,7 +56,8 @@ DialogueManager& DarkRirirSceneTalk() { return DialogueManager::GetInstance(); }
 // --- Shared steps --------------------------------------------------------------------------------
 
 void DarkRirirBoss::WalkPlayersToRow() {
-    if (PlayerUtil::WalkActivePlayersTo(GetCameraPosition().x - kDarkRirirSceneRowLeft)) PlayerUtil::FaceAllActiveRight();
+    if (PlayerUtil::WalkActivePlayersTo(GetCameraPosition().x - kDarkRirirSceneRowLeft))
+        PlayerUtil::FaceAllActiveRight();
 }
 
 void DarkRirirBoss::UpdateAcolyte() {
@@ -335,7 +336,8 @@ bool DarkRirirBoss::EnterScene(int32 state) {
             if (auto* figure = dynamic_cast<MirrorNPC*>(FindMirrorFigure())) {
                 figure->Vanish();
                 const tbAnimComponent* look = figure->GetAnim();
-                if (tbActorComponent* acolyte = ObjectUtil::SpawnSimpleActor(env, figure->GetPosition(), kAcolyteBundle)) {
+                if (tbActorComponent* acolyte =
+                        ObjectUtil::SpawnSimpleActor(env, figure->GetPosition(), kAcolyteBundle)) {
                     tbActor* actor = acolyte->GetActor();
                     if (tbAnimComponent* anim = acolyte->GetAnim()) {
                         if (look) {
@@ -511,7 +513,8 @@ bool DarkRirirBoss::UpdateScene(int32 state, f32 t, f32 dt) {
             if (t > 0.5f && DarkRirirSceneTalk().IsRunning() && !Playing("idleStandingNoBoom")) {
                 Play("idleStandingNoBoom", -1);
             }
-            if (m_talkStarted && t > 0.5f && DarkRirirSceneTalk().IsFinished()) m_state.SetState(kState_HesmalinArrives);
+            if (m_talkStarted && t > 0.5f && DarkRirirSceneTalk().IsFinished())
+                m_state.SetState(kState_HesmalinArrives);
             return true;
         case kState_HesmalinArrives: {
             UpdateAcolyte();
@@ -595,7 +598,8 @@ bool DarkRirirBoss::EnterEnding(int32 state) {
             if (tbAchievements::Exists()) {
                 PlayerStageRecord record{};
                 g_sessionManager.CopyPlayerRecord(&record, 0);
-                if (record.m_unknown1) tbAchievements::GetInstance()->Unlock(kDarkRirirScene_DeathAchievement, 0.0f, false);
+                if (record.m_unknown1)
+                    tbAchievements::GetInstance()->Unlock(kDarkRirirScene_DeathAchievement, 0.0f, false);
             }
             m_deathFlash.Trigger(true);
             PlaySound(kDarkRirirScene_Die);
@@ -616,7 +620,8 @@ bool DarkRirirBoss::EnterEnding(int32 state) {
             if (tbAchievements::Exists()) {
                 PlayerStageRecord record{};
                 g_sessionManager.CopyPlayerRecord(&record, 0);
-                if (record.m_unknown2) tbAchievements::GetInstance()->Unlock(kDarkRirirScene_DefeatAchievement, 0.0f, false);
+                if (record.m_unknown2)
+                    tbAchievements::GetInstance()->Unlock(kDarkRirirScene_DefeatAchievement, 0.0f, false);
             }
             return true;
         case kState_HesmalinReturns:

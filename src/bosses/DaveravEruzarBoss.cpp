@@ -39,8 +39,6 @@
 
 DaveravEruzarBoss* g_devedidBoss = nullptr;
 
-
-
 const AttackDef DaveravEruzarBoss::kTouchAttack = {1.0f, 25.0f, tbVector3(1.0f, 0.0f, 0.0f), 0, 1, 0.0f, 0.25f, 0};
 const AttackDef DaveravEruzarBoss::kDashAttack = {2.0f, 40.0f, tbVector3(1.0f, 0.0f, 0.0f), 0, 1, 0.0f, 0.25f, 0};
 
@@ -202,8 +200,7 @@ DaveravEruzarBoss::DaveravEruzarBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const
     FairyObjectLists::s_reaperBoss.Set(this);
 
     gkEnv* screen = GetScreen();
-    m_skipIntroDialogue =
-        (spawnPoint && spawnPoint->GetKeptValue(0) >= 1.0f) || (screen && screen->IsModeChallenge());
+    m_skipIntroDialogue = (spawnPoint && spawnPoint->GetKeptValue(0) >= 1.0f) || (screen && screen->IsModeChallenge());
 
     if (env) {
         auto* scythe = new (std::nothrow) DevedidScythe(env, position, this);
@@ -847,8 +844,8 @@ void DaveravEruzarBoss::UpdateVolley(int32 state) {
                     m_state.SetState(kState_WaitScythe);
                     break;
                 }
-                const tbVector3 offset = row.facingTeleport ? MakeFacingVector(row.teleport.x, row.teleport.y)
-                                                            : row.teleport;
+                const tbVector3 offset =
+                    row.facingTeleport ? MakeFacingVector(row.teleport.x, row.teleport.y) : row.teleport;
                 m_teleportTarget = GetPosition() + offset;
                 m_state.SetState(kState_Teleport);
             }
@@ -905,8 +902,8 @@ void DaveravEruzarBoss::UpdateDash(f32 dt) {
         const tbVector3 dir = length > 0.0f ? toTarget * (1.0f / length) : tbVector3();
         const bool ahead = DaveravSign(dir.x) == (IsFacingLeft() ? -1.0f : 1.0f);
         const f32 vx = ahead ? ApplyFacing(m_dashSpeedTween.m_value * 64.0f - 15.0f) : 0.0f;
-        const f32 vy = (m_dashDiveTween.m_value < 1.0f && dir.y < 0.0f) ? dir.y * (m_dashDiveTween.m_value * 20.0f + 30.0f)
-                                                                         : 0.0f;
+        const f32 vy =
+            (m_dashDiveTween.m_value < 1.0f && dir.y < 0.0f) ? dir.y * (m_dashDiveTween.m_value * 20.0f + 30.0f) : 0.0f;
         SetVelocity(tbVector3(vx, vy, 0.0f));
         m_dashSpeedTween.Update(dt);
         m_dashDiveTween.Update(dt);

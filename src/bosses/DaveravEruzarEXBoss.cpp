@@ -44,15 +44,15 @@
 DaveravEruzarEXBoss* g_devedidEXBoss = nullptr;
 
 const AttackDef DaveravEruzarEXBoss::kTouchAttack = {1.0f, 25.0f, tbVector3(1.0f, 0.0f, 0.0f), 0, 1, 0.0f, 0.25f, 0};
-const AttackDef DaveravEruzarEXBoss::kSlashAttack = {1.0f,        20.0f, tbVector3(1.0f, 0.0f, 0.0f), 0, 26,
-                                                     0.13333334f, 1.0f,  0x80};
-const AttackDef DaveravEruzarEXBoss::kDashSlashAttack = {1.0f,        20.0f, tbVector3(1.0f, 1.0f, 0.0f), 3, 27,
-                                                         0.13333334f, 1.0f,  0};
-const AttackDef DaveravEruzarEXBoss::kDashTargetAttack = {1.0f,        20.0f, tbVector3(1.0f, 1.0f, 0.0f), 0, 28,
-                                                          0.13333334f, 1.0f,  0};
+const AttackDef DaveravEruzarEXBoss::kSlashAttack = {1.0f, 20.0f, tbVector3(1.0f, 0.0f, 0.0f), 0, 26, 0.13333334f,
+                                                     1.0f, 0x80};
+const AttackDef DaveravEruzarEXBoss::kDashSlashAttack = {1.0f, 20.0f, tbVector3(1.0f, 1.0f, 0.0f), 3, 27, 0.13333334f,
+                                                         1.0f, 0};
+const AttackDef DaveravEruzarEXBoss::kDashTargetAttack = {1.0f, 20.0f, tbVector3(1.0f, 1.0f, 0.0f), 0, 28, 0.13333334f,
+                                                          1.0f, 0};
 const AttackDef DaveravEruzarEXBoss::kWallAttack = {1.0f, 20.0f, tbVector3(1.0f, 1.0f, 0.0f), 0, 30, 0.0f, 1.0f, 0};
-const AttackDef DaveravEruzarEXBoss::kDeathTouchAttack = {2.0f, 50.0f, tbVector3(1.0f, 0.0f, 0.0f), 0, 31,
-                                                          0.0f, 2.0f,  0x2400};
+const AttackDef DaveravEruzarEXBoss::kDeathTouchAttack = {2.0f, 50.0f, tbVector3(1.0f, 0.0f, 0.0f), 0, 31, 0.0f,
+                                                          2.0f, 0x2400};
 
 namespace {
 
@@ -116,8 +116,7 @@ LightningArea* MirrorFirstArea() { return LightningArea::HasAreaList() ? Lightni
 // --- Construction ------------------------------------------------------------------------------
 
 DaveravEruzarEXBoss::DaveravEruzarEXBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : BossEntity(env, spawnPoint, position, kMirrorDefs),
-      m_moveFlags(nullptr, nullptr, nullptr),
+    : BossEntity(env, spawnPoint, position, kMirrorDefs), m_moveFlags(nullptr, nullptr, nullptr),
       m_lightningFlash(this) {
     SetCullMode(kCull_Never);
     SetTypeKey(kTypeKey);
@@ -185,8 +184,10 @@ DaveravEruzarEXBoss::DaveravEruzarEXBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     FairyObjectLists::s_mirrorReaperBoss.Set(this);
 
     const tbVector3 effectOffset = anim ? anim->GetOffset() : tbVector3();
-    m_effectAnimA = PickupUtil::AddSprite(this, kMirrorEffectBundle, tbVector3(effectOffset.x, effectOffset.y, kMirrorEffectDepthA));
-    m_effectAnimB = PickupUtil::AddSprite(this, kMirrorEffectBundle, tbVector3(effectOffset.x, effectOffset.y, kMirrorEffectDepthB));
+    m_effectAnimA = PickupUtil::AddSprite(this, kMirrorEffectBundle,
+                                          tbVector3(effectOffset.x, effectOffset.y, kMirrorEffectDepthA));
+    m_effectAnimB = PickupUtil::AddSprite(this, kMirrorEffectBundle,
+                                          tbVector3(effectOffset.x, effectOffset.y, kMirrorEffectDepthB));
     m_glowAnimA = PickupUtil::AddSprite(this, kGlowBundle, tbVector3(0.0f, 0.0f, kMirrorGlowDepth));
     m_glowAnimB = PickupUtil::AddSprite(this, kGlowBundle, tbVector3(0.0f, 0.0f, kMirrorGlowDepth));
     for (tbAnimComponent* a : {m_effectAnimA, m_effectAnimB, m_glowAnimA, m_glowAnimB}) {
@@ -699,7 +700,8 @@ void DaveravEruzarEXBoss::EnterEncounterState(int32 state) {
         case kState_Defeated: {
             m_deathFlash.Trigger(false);
             tbActor* found[kMirrorSkeletonMost] = {};
-            const uint32 count = GetEnv() ? GetEnv()->FindActorsByType(kMirrorSkeletonMost, found, kMirrorSkeletonType) : 0;
+            const uint32 count =
+                GetEnv() ? GetEnv()->FindActorsByType(kMirrorSkeletonMost, found, kMirrorSkeletonType) : 0;
             for (uint32 i = 0; i < count; ++i) {
                 if (auto* skeleton = dynamic_cast<SkeletonEnemy*>(found[i])) skeleton->OrderLeave();
             }
@@ -1036,8 +1038,8 @@ void DaveravEruzarEXBoss::UpdateCoin(f32 dt) {
             if (m_pAnim) node = GetPosition() + m_pAnim->GetNodePosition("card_pos");
             m_coinOrigin = node;
             m_coinTarget = hero ? hero->GetPosition() : node;
-            m_coinVelocity =
-                tbPhysicsUtils::ComputeLaunchVelocity(m_coinOrigin, m_coinTarget, kMirrorCoinGravity, kMirrorCoinRise, false);
+            m_coinVelocity = tbPhysicsUtils::ComputeLaunchVelocity(m_coinOrigin, m_coinTarget, kMirrorCoinGravity,
+                                                                   kMirrorCoinRise, false);
             if (m_cardAnim) {
                 m_cardAnim->SetVisible(true);
                 m_cardAnim->SetOffset(tbVector3(node.x - GetPosition().x, node.y - GetPosition().y, kMirrorCoinDepth));
@@ -1049,11 +1051,11 @@ void DaveravEruzarEXBoss::UpdateCoin(f32 dt) {
         m_coinVelocity.y += kMirrorCoinGravity * dt;
         tbVector3 at = GetPosition() + (m_cardAnim ? m_cardAnim->GetOffset() : tbVector3());
         at += m_coinVelocity * dt;
-        if (m_cardAnim) m_cardAnim->SetOffset(tbVector3(at.x - GetPosition().x, at.y - GetPosition().y, kMirrorCoinDepth));
-        const bool arrived = std::fabs(at.x - m_coinTarget.x) < kMirrorCoinNear ||
-                             std::fabs(at.y - m_coinTarget.y) < kMirrorCoinNear ||
-                             std::fabs(at.y - m_coinTarget.y) > kMirrorCoinFar ||
-                             (m_coinVelocity.y < 0.0f && at.y < m_coinTarget.y);
+        if (m_cardAnim)
+            m_cardAnim->SetOffset(tbVector3(at.x - GetPosition().x, at.y - GetPosition().y, kMirrorCoinDepth));
+        const bool arrived =
+            std::fabs(at.x - m_coinTarget.x) < kMirrorCoinNear || std::fabs(at.y - m_coinTarget.y) < kMirrorCoinNear ||
+            std::fabs(at.y - m_coinTarget.y) > kMirrorCoinFar || (m_coinVelocity.y < 0.0f && at.y < m_coinTarget.y);
         if (arrived) {
             m_coinLanded = true;
             m_outroTimer = 0.0f;

@@ -233,7 +233,10 @@ public:
     f32 GetActionCooldown() const { return m_actionCooldown; }
     void SetActionCooldown(f32 seconds) { m_actionCooldown = seconds; }
     f32 GetModeTimer() const { return m_modeTimer; }
-    void SetNavMode(int32 mode, f32 seconds) { m_navMode = mode; m_modeTimer = seconds; }
+    void SetNavMode(int32 mode, f32 seconds) {
+        m_navMode = mode;
+        m_modeTimer = seconds;
+    }
     int32 GetNavMode() const { return m_navMode; }
     bool HoldsJump() const { return m_holdJump; }
     void SetHoldJump(bool on) { m_holdJump = on; }

@@ -21,9 +21,9 @@ constexpr uint32 kDecisionAlways = DaveravEruzarEXBoss::kFamily_Slash | DaveravE
                                    DaveravEruzarEXBoss::kFamily_DashUp;
 
 const DaveravEruzarEXBoss::MoveChoice kDecisionScript[DaveravEruzarEXBoss::kScriptSteps] = {
-    {0x80, 1.5f, false},  {0x08, 1.0f, false},  {0x80, 2.0f, false},  {0x04, 3.0f, false}, {0x20, 5.0f, false},
-    {0x40, 2.0f, true},   {0x40, 2.0f, true},   {0x40, 2.0f, true},   {0x08, 4.0f, false}, {0x100, 4.0f, false},
-    {0x10, 4.0f, false},  {0x04, 4.0f, false},  {0x20, 4.0f, false},  {0x40, 4.0f, false},
+    {0x80, 1.5f, false}, {0x08, 1.0f, false}, {0x80, 2.0f, false}, {0x04, 3.0f, false}, {0x20, 5.0f, false},
+    {0x40, 2.0f, true},  {0x40, 2.0f, true},  {0x40, 2.0f, true},  {0x08, 4.0f, false}, {0x100, 4.0f, false},
+    {0x10, 4.0f, false}, {0x04, 4.0f, false}, {0x20, 4.0f, false}, {0x40, 4.0f, false},
 };
 
 const DaveravEruzarEXBoss::MoveChoice kDecisionRandom[DaveravEruzarEXBoss::kRandomChoices] = {
@@ -36,15 +36,24 @@ struct DecisionWordRow {
     uint32 word;
 };
 constexpr DecisionWordRow kDecisionWords[] = {
-    {DaveravEruzarEXBoss::kState_Idle, 0x41D},        {DaveravEruzarEXBoss::kState_Jump, 0x80030410u},
-    {DaveravEruzarEXBoss::kState_Rise, 0x30410},      {DaveravEruzarEXBoss::kState_Fall, 0x80010430u},
-    {DaveravEruzarEXBoss::kState_Run, 0x841E},        {DaveravEruzarEXBoss::kState_Skid, 0x41C},
-    {DaveravEruzarEXBoss::kState_WallClimb, 0x48},    {DaveravEruzarEXBoss::kState_WallSpin, 0x440},
-    {DaveravEruzarEXBoss::kState_Slash, 0},           {DaveravEruzarEXBoss::kState_AirSlash, 0x1C90080},
-    {DaveravEruzarEXBoss::kState_DashSlash, 0xC00000}, {DaveravEruzarEXBoss::kState_BounceSpin, 0xC10080},
-    {DaveravEruzarEXBoss::kState_DashLand, 0x2C00098}, {DaveravEruzarEXBoss::kState_Wheel, 0x2400080},
-    {DaveravEruzarEXBoss::kState_DeathTouch, 0x2400080}, {DaveravEruzarEXBoss::kState_Blink, 0x2400000},
-    {DaveravEruzarEXBoss::kState_Death, 0},           {DaveravEruzarEXBoss::kState_GetHit, 0},
+    {DaveravEruzarEXBoss::kState_Idle, 0x41D},
+    {DaveravEruzarEXBoss::kState_Jump, 0x80030410u},
+    {DaveravEruzarEXBoss::kState_Rise, 0x30410},
+    {DaveravEruzarEXBoss::kState_Fall, 0x80010430u},
+    {DaveravEruzarEXBoss::kState_Run, 0x841E},
+    {DaveravEruzarEXBoss::kState_Skid, 0x41C},
+    {DaveravEruzarEXBoss::kState_WallClimb, 0x48},
+    {DaveravEruzarEXBoss::kState_WallSpin, 0x440},
+    {DaveravEruzarEXBoss::kState_Slash, 0},
+    {DaveravEruzarEXBoss::kState_AirSlash, 0x1C90080},
+    {DaveravEruzarEXBoss::kState_DashSlash, 0xC00000},
+    {DaveravEruzarEXBoss::kState_BounceSpin, 0xC10080},
+    {DaveravEruzarEXBoss::kState_DashLand, 0x2C00098},
+    {DaveravEruzarEXBoss::kState_Wheel, 0x2400080},
+    {DaveravEruzarEXBoss::kState_DeathTouch, 0x2400080},
+    {DaveravEruzarEXBoss::kState_Blink, 0x2400000},
+    {DaveravEruzarEXBoss::kState_Death, 0},
+    {DaveravEruzarEXBoss::kState_GetHit, 0},
 };
 
 constexpr int32 kDecisionThreatTypes[] = {220, 195, 218, 151};
@@ -432,7 +441,8 @@ void DaveravEruzarEXBoss::ControlJump() {
         FaceTowardX(m_moveTarget.x);
         m_turnTimer -= dt;
         if (IsFacingLeft() != wasLeft) {
-            if (HealthFraction() >= kLowHealthFraction || m_turnTimer > 0.0f || m_moveFlags.HasAnyFlag(kMove_KeepFacing)) {
+            if (HealthFraction() >= kLowHealthFraction || m_turnTimer > 0.0f ||
+                m_moveFlags.HasAnyFlag(kMove_KeepFacing)) {
                 if (wasLeft) {
                     FaceLeft();
                 } else {

@@ -173,8 +173,8 @@ void DaveravEruzarEXBoss::StartItemUse(bool fromJump) {
     const int32 state = GetState();
     const bool summon = state == kState_Summon || state == kState_Dismiss;
     const f32 speed = (state == kState_Sickle && g_sessionManager.IsFlagSet(kMoveSickleFastFlag)) ? 2.0f
-                      : state == kState_Dismiss                                                 ? 1.5f
-                                                                                                : 1.0f;
+                      : state == kState_Dismiss                                                   ? 1.5f
+                                                                                                  : 1.0f;
     if (summon) {
         Play(air ? "summonAir" : "summon", 1, speed, true);
     } else {
@@ -456,9 +456,10 @@ void DaveravEruzarEXBoss::EnterMoveState(int32 state) {
             StartItemUse(from == kState_Jump);
             if (!m_shadow) {
                 Sound(kMoveSound_ShadowNew);
-                auto* shadow = (m_pAnim && tbFileReader::IsAvailable(kBundle)) ? new (std::nothrow) ShadowRuzezeComponent(m_pAnim, kBundle, this, &m_combat,
-                                                                                  m_pBody, GetEnv())
-                                       : nullptr;
+                auto* shadow = (m_pAnim && tbFileReader::IsAvailable(kBundle))
+                                   ? new (std::nothrow)
+                                         ShadowRuzezeComponent(m_pAnim, kBundle, this, &m_combat, m_pBody, GetEnv())
+                                   : nullptr;
                 if (shadow) {
                     if (PaletteManager::Exists())
                         shadow->SetPalette(PaletteManager::GetInstance()->GetPalette(kMoveShadowPalette, true));
@@ -647,14 +648,16 @@ void DaveravEruzarEXBoss::UpdateMoveState(int32 state, f32 dt) {
         case kState_Stone:
             if (!m_projectileSpawned && FrameCarries("projectile")) {
                 m_projectileSpawned = true;
-                SpawnCurio(state, GetPosition() + (m_pAnim ? m_pAnim->GetNodePosition("projectile_point") : tbVector3()));
+                SpawnCurio(state,
+                           GetPosition() + (m_pAnim ? m_pAnim->GetNodePosition("projectile_point") : tbVector3()));
             }
             UpdateItemEnding(dt);
             break;
         case kState_Wheel: {
             if (!m_projectileSpawned && FrameCarries("projectile")) {
                 m_projectileSpawned = true;
-                SpawnCurio(state, GetPosition() + (m_pAnim ? m_pAnim->GetNodePosition("projectile_point") : tbVector3()));
+                SpawnCurio(state,
+                           GetPosition() + (m_pAnim ? m_pAnim->GetNodePosition("projectile_point") : tbVector3()));
                 SetGravity(kMoveGravity);
                 if (m_effectAnimB) m_effectAnimB->SetVisible(false);
                 if (IsPlaying("scytheWheelIntroAir")) m_moveFlags.SetFlags(0x90000);
@@ -712,7 +715,8 @@ void DaveravEruzarEXBoss::UpdateMoveState(int32 state, f32 dt) {
         }
         case kState_Shadow:
             if (t >= kMoveShadowPose) {
-                if (m_shadow && m_shadow->GetMode() == ShadowRuzezeComponent::kMode_GoingBack && m_state.PassedTime(kMoveShadowPose))
+                if (m_shadow && m_shadow->GetMode() == ShadowRuzezeComponent::kMode_GoingBack &&
+                    m_state.PassedTime(kMoveShadowPose))
                     DismissShadow();
                 else if (m_state.PassedTime(kMoveShadowPose) && !ground)
                     m_airShadowUsed = true;
@@ -780,7 +784,9 @@ void DaveravEruzarEXBoss::UpdateWallClimb(f32 dt) {
                 Sound(kMoveSound_WallOff);
             }
             m_motionTween.Update(dt);
-            if (m_pBody) m_pBody->SetMovement(tbVector3(-FacingSign() * 12.0f * (1.0f - m_motionTween.m_value) * dt, 0.0f, 0.0f));
+            if (m_pBody)
+                m_pBody->SetMovement(
+                    tbVector3(-FacingSign() * 12.0f * (1.0f - m_motionTween.m_value) * dt, 0.0f, 0.0f));
             SetGravity(kMoveGravity);
             if (IsOnGround()) {
                 Land();
@@ -1017,7 +1023,8 @@ void DaveravEruzarEXBoss::FindDashSlashTargets() {
             cast[i] = true;
             const tbVector3 aim(sign, up ? 0.75f : -0.75f, 0.0f);
             const f32 hx = std::fmax(half.x - 0.2f, 0.0f), hy = std::fmax(half.y - 0.05f, 0.0f);
-            const tbVector3 starts[3] = {at + tbVector3(-hx, up ? hy : -hy, 0.0f), at + tbVector3(hx, up ? hy : -hy, 0.0f),
+            const tbVector3 starts[3] = {at + tbVector3(-hx, up ? hy : -hy, 0.0f),
+                                         at + tbVector3(hx, up ? hy : -hy, 0.0f),
                                          at + tbVector3(sign * hx, up ? -hy : hy, 0.0f)};
             f32 nearest = 1.0f;
             for (const tbVector3& from : starts) {
@@ -1071,7 +1078,8 @@ void DaveravEruzarEXBoss::FindDashSlashTargets() {
                     }
                     const tbVector3 aim(sign, up ? 0.75f : -0.75f, 0.0f);
                     const tbVector3 slashAt =
-                        at + animOffset + (up ? tbVector3(1.5f * sign, 1.7f, 0.0f) : tbVector3(1.4f * sign, 0.8f, 0.0f));
+                        at + animOffset +
+                        (up ? tbVector3(1.5f * sign, 1.7f, 0.0f) : tbVector3(1.4f * sign, 0.8f, 0.0f));
                     bool reaches = false;
                     for (int32 k = 0; k < 4 && !reaches; ++k) {
                         const tbVector3 p = slashAt + aim * (1.6f * f32(k));
@@ -1081,10 +1089,12 @@ void DaveravEruzarEXBoss::FindDashSlashTargets() {
                     if (camera) {
                         if (!up && camera->IsBelowView(hi.y - 1.6f, 0.0f, 1.0f, false)) continue;
                         if (camera->IsAboveView(lo.y + 1.6f, 0.0f, 1.0f, false)) continue;
-                        if (camera->IsLeftOfView(hi.x, 0.0f, 1.0f, false) || camera->IsRightOfView(lo.x, 0.0f, 1.0f, false))
+                        if (camera->IsLeftOfView(hi.x, 0.0f, 1.0f, false) ||
+                            camera->IsRightOfView(lo.x, 0.0f, 1.0f, false))
                             continue;
                     }
-                    if ((state == kState_WallClimb || m_sinceClimb < 0.1f) && std::fabs(box.GetCenterRef().x - at.x) < 0.8f)
+                    if ((state == kState_WallClimb || m_sinceClimb < 0.1f) &&
+                        std::fabs(box.GetCenterRef().x - at.x) < 0.8f)
                         continue;
                     const tbVector3 end = sightEnd(up);
                     if (sign > 0.0f ? end.x < lo.x - 2.0f : end.x > hi.x + 2.0f) continue;

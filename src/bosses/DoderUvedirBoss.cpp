@@ -40,9 +40,12 @@
 using RivalKnight = DoderUvedirBoss;
 
 const AttackDef RivalKnight::kBodyAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
-const AttackDef RivalKnight::kDigSlashAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 3, 5, 0.0f, 1.25f, 0x1000, nullptr, 0.0f};
-const AttackDef RivalKnight::kDownThrustAttack = {2.0f, 32.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 0.0f, 0.25f, 0x2, nullptr, 0.0f};
-const AttackDef RivalKnight::kDarkWaveAttack = {1.0f, 32.0f, {1.0f, 0.0f, 0.0f}, 2, 2, 0.0f, 0.25f, 0x1002, nullptr, 0.0f};
+const AttackDef RivalKnight::kDigSlashAttack = {1.0f,    25.0f, {1.0f, 0.0f, 0.0f}, 3, 5, 0.0f, 1.25f, 0x1000,
+                                                nullptr, 0.0f};
+const AttackDef RivalKnight::kDownThrustAttack = {2.0f,    32.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 0.0f, 0.25f, 0x2,
+                                                  nullptr, 0.0f};
+const AttackDef RivalKnight::kDarkWaveAttack = {1.0f,    32.0f, {1.0f, 0.0f, 0.0f}, 2, 2, 0.0f, 0.25f, 0x1002,
+                                                nullptr, 0.0f};
 const AttackDef RivalKnight::kFeatherAttack = {1.0f, 32.0f, {1.0f, 0.0f, 0.0f}, 2, 2, 0.0f, 0.25f, 0x2, nullptr, 0.0f};
 
 namespace {
@@ -51,10 +54,11 @@ constexpr f32 kMountedPlainsHealth = 16.0f, kMountedPlainsCoopHealth = 28.0f;
 /// His health is his variant's (kVariants, by the spawn point's boss type); a campaign's row
 /// holds the health of the variant a spawn point without a boss type gives there. The reaper's
 /// and king's knight rides his turtle.
-constexpr BossEntity::DefTable kDoderUvedirDefs = {{kPlainsHealth, kPlainsCoopHealth, RivalKnight::kPalette, 0},
-                                                   {kPlainsHealth, kPlainsCoopHealth, RivalKnight::kPalette, 0},
-                                                   {kMountedPlainsHealth, kMountedPlainsCoopHealth, RivalKnight::kPalette, 1},
-                                                   {kMountedPlainsHealth, kMountedPlainsCoopHealth, RivalKnight::kPalette, 1}};
+constexpr BossEntity::DefTable kDoderUvedirDefs = {
+    {kPlainsHealth, kPlainsCoopHealth, RivalKnight::kPalette, 0},
+    {kPlainsHealth, kPlainsCoopHealth, RivalKnight::kPalette, 0},
+    {kMountedPlainsHealth, kMountedPlainsCoopHealth, RivalKnight::kPalette, 1},
+    {kMountedPlainsHealth, kMountedPlainsCoopHealth, RivalKnight::kPalette, 1}};
 }  // namespace
 
 const RivalKnight::VariantRow RivalKnight::kVariants[kVariantCount] = {

@@ -40,8 +40,9 @@ enum DoderUvedirBossMountedSound : int32 {
 };
 
 /// The mounted rotation of state 90, in order; after the last it starts again.
-constexpr int32 kMountedRotation[] = {RivalKnight::kState_ThrustFromMount, RivalKnight::kState_MountedSummon, RivalKnight::kState_ThrustFromMount,
-                                      RivalKnight::kState_MountedWave, RivalKnight::kState_MountedRun};
+constexpr int32 kMountedRotation[] = {RivalKnight::kState_ThrustFromMount, RivalKnight::kState_MountedSummon,
+                                      RivalKnight::kState_ThrustFromMount, RivalKnight::kState_MountedWave,
+                                      RivalKnight::kState_MountedRun};
 
 }  // namespace
 

@@ -96,7 +96,8 @@ DoroDoduzuBoss::DoroDoduzuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         gkEnv* screen = GetScreen();
         tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
         const tbLayerManager::LayerHeader* header = layers ? layers->GetLayerHeader(m_throneLayer) : nullptr;
-        const bool flat = g_sessionManager.IsFlagSet(kKingBossThroneFlagA) || g_sessionManager.IsFlagSet(kKingBossThroneFlagB);
+        const bool flat =
+            g_sessionManager.IsFlagSet(kKingBossThroneFlagA) || g_sessionManager.IsFlagSet(kKingBossThroneFlagB);
         m_pAnim->GetRenderObject().m_drawDepth = (header && !flat) ? header->m_depth : 0.0f;
     }
 
@@ -113,9 +114,9 @@ DoroDoduzuBoss::DoroDoduzuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         } else {
             bounds = tbShape(GetPosition(), 16.0f, 9.0f, 1.0f);
         }
-        m_eatingAnim = LevelObjectUtil::AddSprite(
-            this, eating ? eating : kEatingBundle,
-            tbVector3(0.0f, bounds.GetMin().y + kKingBossTile - GetPosition().y, 7.0f));
+        m_eatingAnim =
+            LevelObjectUtil::AddSprite(this, eating ? eating : kEatingBundle,
+                                       tbVector3(0.0f, bounds.GetMin().y + kKingBossTile - GetPosition().y, 7.0f));
         m_pAltAnim = m_eatingAnim;
         if (m_eatingAnim) m_eatingAnim->PlaySequence("idle", -1, 1.0f, false);
     }
@@ -267,7 +268,8 @@ bool DoroDoduzuBoss::IsOverPit(const tbVector3& point) {
     const tbVector3 from = (point.x == 0.0f && point.y == 0.0f && point.z == 0.0f) ? GetPosition() : point;
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
     if (!world) return false;
-    const tbRayCastResult hit = world->RayCast(tbVector3(from.x, from.y, 0.0f), tbVector3(from.x, from.y - 128.0f, 0.0f), 1u);
+    const tbRayCastResult hit =
+        world->RayCast(tbVector3(from.x, from.y, 0.0f), tbVector3(from.x, from.y - 128.0f, 0.0f), 1u);
     return !hit.m_hit || hit.m_point.y < m_arena.GetMin().y;
 }
 
@@ -290,8 +292,8 @@ uint32 DoroDoduzuBoss::GetHitFlags(const AttackData& attack) {
 void DoroDoduzuBoss::OnDamaged(const AttackData& attack) {
     ++m_cardHits;
     if (attack.GetType() != 4 && m_knockback) {
-        const bool fromRight = attack.HasFlags(2) ? attack.GetOrigin().x > GetPosition().x
-                                                  : attack.GetKnockbackDir().x < 0.0f;
+        const bool fromRight =
+            attack.HasFlags(2) ? attack.GetOrigin().x > GetPosition().x : attack.GetKnockbackDir().x < 0.0f;
         const f32 sign = fromRight ? -1.0f : 1.0f;
         m_knockback->Start(15.0f * sign, 1.0f / 6.0f, 100.0f * sign);
     }
@@ -627,7 +629,8 @@ void DoroDoduzuBoss::EnterDeath() {
             if (IsFacingLeft()) n.x = -n.x;
             at = GetPosition() + n - tbVector3(0.0f, 1.0f, 0.0f);
         }
-        auto* crown = new (std::nothrow) DoroDoduzuCrown(env, at, tbVector3(cameraLeft ? -15.0f : 15.0f, 25.0f, 0.0f), -1, false);
+        auto* crown =
+            new (std::nothrow) DoroDoduzuCrown(env, at, tbVector3(cameraLeft ? -15.0f : 15.0f, 25.0f, 0.0f), -1, false);
         if (crown) {
             // At the round table he and his crown fly clear of the seats and the floor.
             if (InRoundTable() && crown->GetBody()) crown->GetBody()->SetCollisionFilter(0, 0);

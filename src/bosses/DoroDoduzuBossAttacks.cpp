@@ -114,7 +114,7 @@ f32 DoroDoduzuBoss::DashTime(f32 dx, f32 viewHalfWidth) {
 
 int32 DoroDoduzuBoss::HornCardMode(int32 proclamationCount, uint32 ratsOnScreen) {
     return ((proclamationCount & 1) != 0 && ratsOnScreen < 9u) ? DoroDoduzuConfettiHorn::kMode_FlyingRats
-                                                                : DoroDoduzuConfettiHorn::kMode_Cards;
+                                                               : DoroDoduzuConfettiHorn::kMode_Cards;
 }
 
 DoroDoduzuBoss::HornPlace DoroDoduzuBoss::PlaceHorn(int32 horn, f32 cameraX, f32 cameraY, f32 viewHalfWidth, f32 z) {
@@ -232,7 +232,8 @@ void DoroDoduzuBoss::EnterCoronationLeap() {
     const f32 left = CameraPosition().x - ViewHalfWidth(), rightEdge = CameraPosition().x + ViewHalfWidth();
     f32 x = right ? targetX + 2.0f + draw : targetX - 2.0f - draw;
     // The redraw is only made when the first point lies too near an edge.
-    if (x < left + kKingAttacksEdge || x > rightEdge - kKingAttacksEdge) x = LandingX(targetX, right, draw, tbRandom::Range(0.0f, 5.0f), left, rightEdge);
+    if (x < left + kKingAttacksEdge || x > rightEdge - kKingAttacksEdge)
+        x = LandingX(targetX, right, draw, tbRandom::Range(0.0f, 5.0f), left, rightEdge);
     StartPath(p, tbVector3(x, p.y, p.z), kTweenCurve_OutCubic, 1.5f);
     m_leapLaunched = false;
     SetGravity(kGravity);
@@ -267,7 +268,8 @@ void DoroDoduzuBoss::RippleGround() {
     for (int32 start = 0; start < m_groundCount; start += size) {
         const int32 hole = start + int32(tbRandom::Next() % uint32(size));
         for (int32 j = start; j < start + size && j < m_groundCount; ++j) {
-            if (DoroDoduzuGround* piece = GetGroundPiece(j)) piece->StartRipple(0.1f * f32(std::abs(centre - j)), j == hole);
+            if (DoroDoduzuGround* piece = GetGroundPiece(j))
+                piece->StartRipple(0.1f * f32(std::abs(centre - j)), j == hole);
         }
     }
 }
@@ -282,7 +284,8 @@ void DoroDoduzuBoss::EnterProclamation() {
                                   : DoroDoduzuConfettiHorn::kMode_Confetti;
     for (int32 h = 0; h < kHornCount && env; ++h) {
         const HornPlace place = PlaceHorn(h, camera.x, camera.y, halfW, GetPosition().z);
-        auto* horn = new (std::nothrow) DoroDoduzuConfettiHorn(env, place.position, place.left, place.order, place.delay);
+        auto* horn =
+            new (std::nothrow) DoroDoduzuConfettiHorn(env, place.position, place.left, place.order, place.delay);
         if (!horn) continue;
         if (horn->GetAnim()) horn->GetAnim()->GetRenderObject().m_drawDepth = place.drawDepth;
         horn->SetMode(mode);
@@ -326,7 +329,8 @@ void DoroDoduzuBoss::EnterCardPockets() {
 }
 
 void DoroDoduzuBoss::AimPockets() {
-    m_aim = GetTargetPosition() + tbVector3(IsTargetFacingRight() ? kKingAttacksPocketAim : -kKingAttacksPocketAim, 0.0f, 0.0f);
+    m_aim = GetTargetPosition() +
+            tbVector3(IsTargetFacingRight() ? kKingAttacksPocketAim : -kKingAttacksPocketAim, 0.0f, 0.0f);
 }
 
 void DoroDoduzuBoss::EnterRatThrow() {

@@ -11,7 +11,8 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-const AttackDef DoroDoduzuBossCard::kCardAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
+const AttackDef DoroDoduzuBossCard::kCardAttack = {2.0f,    25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0,
+                                                   nullptr, 0.0f};
 
 namespace {
 
@@ -96,7 +97,8 @@ void DoroDoduzuBossCard::PrepareHit(AttackData& attack) { attack.SetDamage(0.0f)
 void DoroDoduzuBossCard::OnDamaged(const AttackData& attack) {
     (void)attack;
     if (tbEnv* env = GetEnv()) {
-        if (auto* poof = new (std::nothrow) AnimEffect(env, GetPosition(), kBossCardPoofRow, false)) env->AddActor(poof);
+        if (auto* poof = new (std::nothrow) AnimEffect(env, GetPosition(), kBossCardPoofRow, false))
+            env->AddActor(poof);
     }
     Remove();
 }
@@ -210,7 +212,8 @@ void DoroDoduzuBossCard::UpdateState() {
         }
         case kState_Thrown:
             if (m_state.PassedTime(kHarmlessTime)) m_combat.SetAttackMask(1);
-            if (camera && GetPosition().y <= camera->GetPosition().y - camera->GetViewHeight() * 0.5f - kBossCardBelowView) {
+            if (camera &&
+                GetPosition().y <= camera->GetPosition().y - camera->GetViewHeight() * 0.5f - kBossCardBelowView) {
                 Remove();
             }
             break;

@@ -218,9 +218,8 @@ void DoroDoduzuGround::OnEnterState() {
             break;
         }
         case kState_Settle: {
-            const tbVector3 to = m_hole
-                                     ? m_home - tbVector3(0.0f, kGroundHoleDepth, 0.0f)
-                                     : m_home + tbVector3(0.0f, kStep * f32(tbRandom::Next() % 3u) - kStep, 0.0f);
+            const tbVector3 to = m_hole ? m_home - tbVector3(0.0f, kGroundHoleDepth, 0.0f)
+                                        : m_home + tbVector3(0.0f, kStep * f32(tbRandom::Next() % 3u) - kStep, 0.0f);
             StartPath(to, kTweenCurve_OutQuad, kGroundSettleTime);
             break;
         }

@@ -48,8 +48,7 @@ void GigaCardiaBlockTrail::UpdateState() {
     }
 }
 
-void GigaCardiaBlockTrail::UpdateWalker(tbEnv* env, Walker& walker, bool onSpaceBlock, const tbVector3& feet,
-                                        f32 dt) {
+void GigaCardiaBlockTrail::UpdateWalker(tbEnv* env, Walker& walker, bool onSpaceBlock, const tbVector3& feet, f32 dt) {
     GigaCardiaBlockTrail* last = Current(walker);
     if (!onSpaceBlock) {
         if (last) last->End();

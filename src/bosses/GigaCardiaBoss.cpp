@@ -97,10 +97,9 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     }
     gkEnv* screen = GetScreen();
     if (tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr) {
-        tbPhysicsCharacterBox2D* body =
-            anim ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, anim, world, this, nullptr, 0.0f, 0,
-                                                                "world_collision")
-                 : nullptr;
+        tbPhysicsCharacterBox2D* body = anim ? tbPhysicsUtils::CreateCharacterFromAnimShape(
+                                                   position, anim, world, this, nullptr, 0.0f, 0, "world_collision")
+                                             : nullptr;
         if (body) {
             body->SetFriction(1.0f);
             body->SetCollisionFilter(0, 0);
@@ -336,21 +335,11 @@ void GigaCardiaBoss::OnEnterState() {
         }
         case kState_Idle25:
         case kState_Idle26:
-        case kState_Idle27:
-            m_combat.SetAttackMask(0);
-            break;
-        case kState_HopStart:
-            EnterHopStart();
-            break;
-        case kState_HopAcross:
-            EnterHopAcross();
-            break;
-        case kState_HopRest:
-            CancelCrystals();
-            break;
-        case kState_HopReturn:
-            EnterHopReturn();
-            break;
+        case kState_Idle27: m_combat.SetAttackMask(0); break;
+        case kState_HopStart: EnterHopStart(); break;
+        case kState_HopAcross: EnterHopAcross(); break;
+        case kState_HopRest: CancelCrystals(); break;
+        case kState_HopReturn: EnterHopReturn(); break;
         default:
             if (m_state.GetState() < kState_FirstOwn) EnemyEntity::OnEnterState();
             break;
@@ -449,7 +438,8 @@ void GigaCardiaBoss::UpdateRings() {
         tbAnimComponent* ring;
         const char* sequence;
         f32 depth;
-    } rings[] = {{m_ringFront, kGigaCardiaRingFront, 0.0f}, {m_ringBack, kGigaCardiaRingBack, kGigaCardiaRingBackDepth}};
+    } rings[] = {{m_ringFront, kGigaCardiaRingFront, 0.0f},
+                 {m_ringBack, kGigaCardiaRingBack, kGigaCardiaRingBackDepth}};
     for (const auto& r : rings) {
         if (!r.ring) continue;
         if (!m_ringsShown || !mainShown) {
@@ -505,8 +495,8 @@ void GigaCardiaBoss::PickHoverTargetX() {
         if (m_hoverPattern == 4) seconds = kGigaCardiaHoverXFastTime;
     } else {
         // It drifts back to its home distance on the side it is on.
-        m_hoverTarget.x = GetPosition().x < m_arenaCentre.x ? m_arenaCentre.x - m_startOffset
-                                                             : m_arenaCentre.x + m_startOffset;
+        m_hoverTarget.x =
+            GetPosition().x < m_arenaCentre.x ? m_arenaCentre.x - m_startOffset : m_arenaCentre.x + m_startOffset;
     }
     StartTween(m_hoverX, kGigaCardiaHoverCurve, seconds);
     m_hoverXSide = !m_hoverXSide;

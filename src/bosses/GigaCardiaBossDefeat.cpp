@@ -139,8 +139,8 @@ void GigaCardiaBoss::EnterDefeat(int32 state) {
                 world->StopMusic();
             }
             if (screen) screen->OnLevelExit();
-            for (auto ring : {std::make_pair(m_ringFront, "cardRingFrontDeath"),
-                              std::make_pair(m_ringBack, "cardRingBackDeath")}) {
+            for (auto ring :
+                 {std::make_pair(m_ringFront, "cardRingFrontDeath"), std::make_pair(m_ringBack, "cardRingBackDeath")}) {
                 if (ring.first) ring.first->PlaySequence(ring.second, 1, 0.3f, true);
             }
             BindHudCamera();
@@ -252,12 +252,8 @@ void GigaCardiaBoss::UpdateDefeat(int32 state) {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     switch (state) {
-        case kState_Death:
-            UpdateDeath(t);
-            break;
-        case kState_Fall:
-            UpdateFall(t);
-            break;
+        case kState_Death: UpdateDeath(t); break;
+        case kState_Fall: UpdateFall(t); break;
         case kState_Reassemble:
             if (m_state.GetUpdateCount() == 1 || t < 7.5f) {
                 const f32 x = m_fightCentre.x + (m_side ? -7.5f : 7.5f);
@@ -280,12 +276,8 @@ void GigaCardiaBoss::UpdateDefeat(int32 state) {
                 m_state.SetState(kState_Parting);
             }
             break;
-        case kState_Parting:
-            UpdateParting(t);
-            break;
-        case kState_Teleport:
-            UpdateTeleport(t);
-            break;
+        case kState_Parting: UpdateParting(t); break;
+        case kState_Teleport: UpdateTeleport(t); break;
         default: break;
     }
 }
@@ -365,7 +357,8 @@ void GigaCardiaBoss::UpdateParting(f32 t) {
     const bool owned = OwnsReward();
     if (m_state.PassedTime(0.5f)) {
         m_outroTimer = owned ? 0.0f : 2.0f;
-        dialogue.ShowDialogue(owned ? "airshipCards_gigaFightOutro_02" : "airshipCards_gigaFightOutro_01", false, false);
+        dialogue.ShowDialogue(owned ? "airshipCards_gigaFightOutro_02" : "airshipCards_gigaFightOutro_01", false,
+                              false);
     }
     if (t <= 0.5f || !dialogue.IsFinished()) return;
     if (m_outroTimer > 0.0f) {

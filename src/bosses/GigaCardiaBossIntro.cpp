@@ -127,8 +127,9 @@ void GigaCardiaBoss::DrawScreenFlash(bool on) {
     const tbVector3 half = view.GetHalfExtentsRef();
     tbVector3 centre = view.GetCenterRef();
     centre.z = kGigaCardiaIntroFlashDepth;
-    m_screenFlash->AddRect(tbShape(centre, half.x + kGigaCardiaIntroFlashMargin, half.y + kGigaCardiaIntroFlashMargin, 0.0f),
-                           kGigaCardiaIntroWhite, true);
+    m_screenFlash->AddRect(
+        tbShape(centre, half.x + kGigaCardiaIntroFlashMargin, half.y + kGigaCardiaIntroFlashMargin, 0.0f),
+        kGigaCardiaIntroWhite, true);
 }
 
 void GigaCardiaBoss::UpdateFlashBlink(f32 dt) {
@@ -187,7 +188,8 @@ int32 GigaCardiaBoss::CountFilledCells() const {
 
 tbVector3 GigaCardiaBoss::CellTarget(int32 cell) const {
     const int32 column = cell % kGridColumns, row = cell / kGridColumns;
-    return m_home + tbVector3(f32(column) * kGigaCardiaIntroCellSize - 6.4f, f32(row) * kGigaCardiaIntroCellSize - 9.6f, 0.0f);
+    return m_home +
+           tbVector3(f32(column) * kGigaCardiaIntroCellSize - 6.4f, f32(row) * kGigaCardiaIntroCellSize - 9.6f, 0.0f);
 }
 
 void GigaCardiaBoss::EmitParticle(bool toCell) {
@@ -213,7 +215,8 @@ void GigaCardiaBoss::EmitParticle(bool toCell) {
         hand = direction.x > 0.0f ? "hand_left" : "hand_right";
     }
     const tbVector3 from = origin + (m_pAnim->HasNode(hand) ? m_pAnim->GetNodePosition(hand) : tbVector3());
-    auto* particle = new GigaCardiaParticle(env, nullptr, tbVector3(from.x, from.y, GetPosition().z), direction, target);
+    auto* particle =
+        new GigaCardiaParticle(env, nullptr, tbVector3(from.x, from.y, GetPosition().z), direction, target);
     env->AddActor(particle);
     ShakeCamera(2.5f + tbRandom::RangeF(0.0f, 1.0f), 1.0f / 12.0f);
 }
@@ -253,16 +256,12 @@ void GigaCardiaBoss::EnterIntro(int32 state) {
             StartTween(m_move, kGigaCardiaIntroCurveInQuad, 0.8f);
             StartTween(m_hoverY, kGigaCardiaIntroCurveOutQuad, 0.8f);
             break;
-        case kState_SummonOutro:
-            ShowSequence(kGigaCardiaIntroRivalBundle, "summonOutro", 1);
-            break;
+        case kState_SummonOutro: ShowSequence(kGigaCardiaIntroRivalBundle, "summonOutro", 1); break;
         case kState_CardMatch:
             DialogueManager::GetInstance().ShowDialogue("airshipCards_giga_03", false, false);
             m_walkStarted = m_matchOver = false;
             break;
-        case kState_Flight:
-            m_triggerCount = 0;
-            break;
+        case kState_Flight: m_triggerCount = 0; break;
         case kState_Transform:
             RemoveTrail();
             PlaySound(106);
@@ -291,9 +290,7 @@ void GigaCardiaBoss::EnterIntro(int32 state) {
                 world->PlayMusic(kGigaCardiaIntroFightMusic);
             }
             break;
-        case kState_FightSetUp:
-            EnterFightSetUp();
-            break;
+        case kState_FightSetUp: EnterFightSetUp(); break;
         default: break;
     }
 }
@@ -377,17 +374,14 @@ void GigaCardiaBoss::UpdateIntro(int32 state) {
         case kState_SummonOutro:
             if (SequenceDone()) m_state.SetState(kState_CardMatch);
             break;
-        case kState_CardMatch:
-            UpdateCardMatch(dt);
-            break;
+        case kState_CardMatch: UpdateCardMatch(dt); break;
         case kState_Flight:
             UpdateFlight();
             if (m_state.PassedTime(1.0f)) dialogue.ShowDialogue("airshipCards_gigaFight_01", false, false);
-            if (t > 1.0f && GigaCardiaIntroDialogueDone() && !m_state.PassedTime(1.0f)) m_state.SetState(kState_Transform);
+            if (t > 1.0f && GigaCardiaIntroDialogueDone() && !m_state.PassedTime(1.0f))
+                m_state.SetState(kState_Transform);
             break;
-        case kState_Transform:
-            UpdateTransform(t);
-            break;
+        case kState_Transform: UpdateTransform(t); break;
         case kState_HealthBar:
             if (m_state.PassedTime(0.5f)) {
                 gkEnv* screen = GetScreen();
@@ -422,7 +416,8 @@ void GigaCardiaBoss::UpdateRise(f32 t) {
         PlaySound(397);
     }
     if (m_state.PassedTime(5.4f)) PlaySound(133);
-    const bool sorceress = m_pAnim && m_pAnim->GetPath() && std::strcmp(m_pAnim->GetPath(), kGigaCardiaIntroEsperBundle) == 0;
+    const bool sorceress =
+        m_pAnim && m_pAnim->GetPath() && std::strcmp(m_pAnim->GetPath(), kGigaCardiaIntroEsperBundle) == 0;
     if (t >= 3.0f && !sorceress) {
         Tremble(dt, false);
     } else {
@@ -479,7 +474,8 @@ void GigaCardiaBoss::UpdateCardMatch(f32 dt) {
         if (m_walkStarted && !m_cardMatch && dialogue.IsFinished() && waited) {
             const int32 battle = FindCardBattle(kGigaCardiaIntroBattle);
             const DialogueHooks& hooks = DialogueHooks::Get();
-            m_cardMatch = battle >= 0 && hooks.createCardMatch ? hooks.createCardMatch(battle, kGigaCardiaIntroBattle) : nullptr;
+            m_cardMatch =
+                battle >= 0 && hooks.createCardMatch ? hooks.createCardMatch(battle, kGigaCardiaIntroBattle) : nullptr;
             if (!m_cardMatch) {
                 // Without the battle there is no match to play: it counts as played.
                 static bool s_told = false;
@@ -550,8 +546,8 @@ void GigaCardiaBoss::UpdateTransform(f32 t) {
     const f32 dt = m_state.GetDeltaTime();
     m_hoverX.Update(dt);
     m_hoverY.Update(dt);
-    SetPosition(tbVector3(m_hoverStart.x + (m_hoverTarget.x - m_hoverStart.x) * m_hoverX.m_value, HoverY(),
-                          GetPosition().z));
+    SetPosition(
+        tbVector3(m_hoverStart.x + (m_hoverTarget.x - m_hoverStart.x) * m_hoverX.m_value, HoverY(), GetPosition().z));
     UpdateFlashBlink(dt);
     if (m_state.PassedTime(3.0f)) {
         ResetFlash();

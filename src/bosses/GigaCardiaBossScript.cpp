@@ -201,9 +201,7 @@ void GigaCardiaBoss::RunScript() {
                 PlaceCrystal(entry.param);
                 m_castTimer = kGigaCardiaScriptCastTime;
                 break;
-            case kScriptPattern:
-                m_hoverPattern = entry.slot;
-                break;
+            case kScriptPattern: m_hoverPattern = entry.slot; break;
             default: break;
         }
         if (entry.spawn && m_crystalCount < kMaxCrystals) SpawnCrystal(entry.slot);

@@ -38,16 +38,19 @@ constexpr f32 kGigaCardiaCrystalPlacementDelay = 0.5f;
 constexpr f32 kGigaCardiaCrystalStruckShake = 40.0f, kGigaCardiaCrystalStruckShakeTime = 0.5f;
 constexpr f32 kGigaCardiaCrystalTremble = 0.04f;
 constexpr f32 kGigaCardiaCrystalStrongStall = 0.6f, kGigaCardiaCrystalStall = 0.3f;
-constexpr f32 kGigaCardiaCrystalSlowTime = 0.2f, kGigaCardiaCrystalSlowShare = 0.25f, kGigaCardiaCrystalFlameShare = 0.75f;
+constexpr f32 kGigaCardiaCrystalSlowTime = 0.2f, kGigaCardiaCrystalSlowShare = 0.25f,
+              kGigaCardiaCrystalFlameShare = 0.75f;
 
-constexpr f32 kGigaCardiaCrystalFlight = 2.2f, kGigaCardiaCrystalRingFlight = 1.2f, kGigaCardiaCrystalFlameFlight = 1.8f;
+constexpr f32 kGigaCardiaCrystalFlight = 2.2f, kGigaCardiaCrystalRingFlight = 1.2f,
+              kGigaCardiaCrystalFlameFlight = 1.8f;
 constexpr f32 kGigaCardiaCrystalPassShare = 0.4f, kGigaCardiaCrystalSettleShare = 0.6f;
 constexpr f32 kGigaCardiaCrystalPlaceShake = 3.0f, kGigaCardiaCrystalPlaceShakeTime = 0.2f;
 constexpr f32 kGigaCardiaCrystalBehindAfter = 0.2f;
 
 constexpr f32 kGigaCardiaCrystalLaunchReach = 40.0f, kGigaCardiaCrystalLaunchSpread = 4.0f;
 constexpr f32 kGigaCardiaCrystalLaunchCeiling = 3.2f;
-constexpr f32 kGigaCardiaCrystalLaunchTime = 1.0f, kGigaCardiaCrystalLaunchRise = 0.7f, kGigaCardiaCrystalLaunchSettle = 0.3f;
+constexpr f32 kGigaCardiaCrystalLaunchTime = 1.0f, kGigaCardiaCrystalLaunchRise = 0.7f,
+              kGigaCardiaCrystalLaunchSettle = 0.3f;
 
 constexpr f32 kGigaCardiaCrystalHold = 0.8f, kGigaCardiaCrystalRingHold = 2.0f, kGigaCardiaCrystalFlameHold = 2.2f;
 constexpr f32 kGigaCardiaCrystalSpin = 0.8f, kGigaCardiaCrystalLateSpin = 1.6f, kGigaCardiaCrystalLateSpinFor = 0.4f;
@@ -176,7 +179,9 @@ void GigaCardiaCrystal::StartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.Start(curve, seconds);
 }
 
-void GigaCardiaCrystal::LightUp() { ControllerLight::SetColorAll(GetKindRow(m_kind).light, kGigaCardiaCrystalLightPriority); }
+void GigaCardiaCrystal::LightUp() {
+    ControllerLight::SetColorAll(GetKindRow(m_kind).light, kGigaCardiaCrystalLightPriority);
+}
 
 uint32 GigaCardiaCrystal::GetHitFlags(const AttackData& attack) {
     const tbVector3& knock = attack.GetKnockbackDir();
@@ -209,27 +214,19 @@ void GigaCardiaCrystal::OnStruck(bool strong) {
 
 void GigaCardiaCrystal::OnEnterState() {
     switch (m_state.GetState()) {
-        case kState_Orbit:
-            EnterOrbit();
-            break;
+        case kState_Orbit: EnterOrbit(); break;
         case kState_Struck:
             if (m_pAnim) m_pAnim->PlaySequence("idle", -1);
             m_shake.SetMagnitude(kGigaCardiaCrystalStruckShake);
             m_shake.SetDuration(kGigaCardiaCrystalStruckShakeTime);
             break;
-        case kState_Placing:
-            EnterPlacing();
-            break;
-        case kState_Launched:
-            EnterLaunched();
-            break;
+        case kState_Placing: EnterPlacing(); break;
+        case kState_Launched: EnterLaunched(); break;
         case kState_Hold:
             if (m_pAnim) m_pAnim->PlaySequence("idle", -1);
             PickupUtil::PlaySound(m_sound, kGigaCardiaCrystalSound_Hold);
             break;
-        case kState_Burst:
-            EnterBurst();
-            break;
+        case kState_Burst: EnterBurst(); break;
         default: break;
     }
 }
@@ -307,9 +304,7 @@ void GigaCardiaCrystal::EnterBurst() {
         return proj;
     };
     switch (m_kind) {
-        case 0:
-            release(GigaCardiaProj::kKind_Lantern);
-            break;
+        case 0: release(GigaCardiaProj::kKind_Lantern); break;
         case 1:
             PickupUtil::PlaySound(m_sound, kGigaCardiaCrystalSound_Spiral);
             for (int32 i = 0; i < kGigaCardiaCrystalSpirals; ++i) release(GigaCardiaProj::kKind_Spiral)->SetIndex(i);
@@ -321,9 +316,7 @@ void GigaCardiaCrystal::EnterBurst() {
                 orb->SetMode(m_mode);
             }
             break;
-        case 3:
-            release(GigaCardiaProj::kKind_FlameLantern)->SetFlameDelay(m_flameDelay);
-            break;
+        case 3: release(GigaCardiaProj::kKind_FlameLantern)->SetFlameDelay(m_flameDelay); break;
         default: break;
     }
 }
@@ -406,9 +399,7 @@ void GigaCardiaCrystal::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     switch (m_state.GetState()) {
-        case kState_Orbit:
-            UpdateOrbit(dt);
-            break;
+        case kState_Orbit: UpdateOrbit(dt); break;
         case kState_Struck:
             Tremble(dt);
             if (t >= (m_strongHit ? kGigaCardiaCrystalStrongStall : kGigaCardiaCrystalStall)) {
@@ -443,7 +434,8 @@ void GigaCardiaCrystal::UpdateState() {
         case kState_Hold: {
             if (CancelledByHop()) break;
             const f32 hold = HoldTime(m_kind, m_mode);
-            const f32 rate = t >= hold - kGigaCardiaCrystalLateSpinFor ? kGigaCardiaCrystalLateSpin : kGigaCardiaCrystalSpin;
+            const f32 rate =
+                t >= hold - kGigaCardiaCrystalLateSpinFor ? kGigaCardiaCrystalLateSpin : kGigaCardiaCrystalSpin;
             if (m_pAnim) m_pAnim->SetAngle(m_pAnim->GetAngle() - rate * dt);
             if (t >= hold) m_state.SetState(kState_Burst);
             break;

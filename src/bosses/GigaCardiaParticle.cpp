@@ -59,9 +59,7 @@ void GigaCardiaParticle::OnEnterState() {
         case kState_Smoke:
             AnimEffect::PlayOrEnd(m_pAnim, AnimEffect::LoadBundle(m_pAnim, kSmokeBundle), "intro", 1);
             break;
-        case kState_Outro:
-            m_pAnim->PlaySequence("outro", 1, 1.0f, true);
-            break;
+        case kState_Outro: m_pAnim->PlaySequence("outro", 1, 1.0f, true); break;
         default: break;
     }
 }

@@ -21,7 +21,7 @@ const AttackDef GigaCardiaProj::kAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2
 namespace {
 
 constexpr GigaCardiaProj::KindRow kGigaCardiaProjKinds[GigaCardiaProj::kKindCount] = {
-    {"orbSmall", 691}, {"orbSpiral", 692}, {"orbSmall", 694}, {"orbSpiral", 693},
+    {"orbSmall", 691}, {"orbSpiral", 692}, {"orbSmall", 694},  {"orbSpiral", 693},
     {"orbLarge", 691}, {"flameDrop", 693}, {"flameWave", 693},
 };
 constexpr const char* kGigaCardiaProjFirstSequence = "lanternProjectile";
@@ -45,7 +45,8 @@ constexpr f32 kGigaCardiaProjPauseTime = 0.3f;
 // Ring orbs (kind 2): the pulse, timed from the crystal's mode delay d.
 constexpr f32 kGigaCardiaProjRingTurn = 3.0f, kGigaCardiaProjRingCount = 5.0f;
 constexpr f32 kGigaCardiaProjRingOpenEnd = 0.5f, kGigaCardiaProjRingOpenRate = 4.0f;
-constexpr f32 kGigaCardiaProjRingPulse = 1.8f, kGigaCardiaProjRingSqueezeEnd = 2.0f, kGigaCardiaProjRingSqueezeRate = 8.0f;
+constexpr f32 kGigaCardiaProjRingPulse = 1.8f, kGigaCardiaProjRingSqueezeEnd = 2.0f,
+              kGigaCardiaProjRingSqueezeRate = 8.0f;
 constexpr f32 kGigaCardiaProjRingSwellEnd = 2.8f, kGigaCardiaProjRingSwellRate = 9.0f;
 constexpr f32 kGigaCardiaProjRingFlingEnd = 4.2f, kGigaCardiaProjRingFlingRate = 25.0f;
 constexpr f32 kGigaCardiaProjRingSecondSound = 3.0f, kGigaCardiaProjRingGone = 5.0f;
@@ -155,9 +156,7 @@ void GigaCardiaProj::OnAttackLanded(CombatCore* /*target*/, uint32 /*flags*/) {
 
 void GigaCardiaProj::OnEnterState() {
     switch (m_state.GetState()) {
-        case kState_Flight:
-            EnterFlight();
-            break;
+        case kState_Flight: EnterFlight(); break;
         case kState_End:
             if (m_pAnim) m_pAnim->PlaySequence(m_kind == kKind_Flame ? "flameImpact" : "flameWaveBurst", 1, 1.0f, true);
             if (m_pBody) {
@@ -235,9 +234,7 @@ void GigaCardiaProj::UpdateState() {
     const f32 dt = m_frameTime;
     const f32 t = m_state.GetTimeInState();
     switch (m_state.GetState()) {
-        case kState_Flight:
-            UpdateFlight(dt);
-            break;
+        case kState_Flight: UpdateFlight(dt); break;
         case kState_End:
             if (!m_pAnim || m_pAnim->GetLoopsRemaining() == 0) Remove();
             break;
@@ -261,20 +258,14 @@ void GigaCardiaProj::UpdateState() {
 
 void GigaCardiaProj::UpdateFlight(f32 dt) {
     switch (m_kind) {
-        case kKind_Lantern:
-            UpdateLantern(dt);
-            break;
+        case kKind_Lantern: UpdateLantern(dt); break;
         case kKind_Spiral:
             m_tween.Update(dt);
             SetPosition(m_start + (m_target - m_start) * m_tween.m_value);
             if (m_tween.IsDone()) m_state.SetState(kState_Dash);
             break;
-        case kKind_Ring:
-            UpdateRing(dt);
-            break;
-        case kKind_FlameLantern:
-            UpdateFlameLantern(dt);
-            break;
+        case kKind_Ring: UpdateRing(dt); break;
+        case kKind_FlameLantern: UpdateFlameLantern(dt); break;
         case kKind_Shot:
             if (m_pAnim) m_pAnim->SetAngle(m_pAnim->GetAngle() + kGigaCardiaProjShotSpin * dt);
             break;
@@ -315,8 +306,7 @@ void GigaCardiaProj::UpdateRing(f32 dt) {
     SetCullMode(kCull_Never);
     const f32 t = m_state.GetTimeInState();
     const f32 angle = f32(m_index) / kGigaCardiaProjRingCount * kGigaCardiaProjTwoPi + kGigaCardiaProjRingTurn * t;
-    SetPosition(m_start +
-                tbVector3(std::sin(angle) * m_radius * m_facingSign, std::cos(angle) * m_radius, 0.0f));
+    SetPosition(m_start + tbVector3(std::sin(angle) * m_radius * m_facingSign, std::cos(angle) * m_radius, 0.0f));
     const f32 d = RingDelay(m_mode);
     const f32 pulse = d + kGigaCardiaProjRingPulse;
     if (t < pulse && GigaCardiaBoss::s_instance && GigaCardiaBoss::s_instance->GetHitGrace() > 0) {

@@ -381,7 +381,8 @@ void GigaDevoveBoss::EnterBottomBroke() {
     const f32 halfW = camera ? view.GetSize().x * 0.5f : 16.0f;
     const f32 mid = (m_topMotion.m_position.x + m_bottomMotion.m_position.x) * 0.5f;
     const f32 target = std::min(std::max(mid, cam.x - halfW + 3.2f), cam.x + halfW - 3.2f);
-    const f32 far = std::max(std::fabs(m_topMotion.m_position.x - target), std::fabs(m_bottomMotion.m_position.x - target));
+    const f32 far =
+        std::max(std::fabs(m_topMotion.m_position.x - target), std::fabs(m_bottomMotion.m_position.x - target));
     m_dropTime = std::min(std::max(far * 0.0625f, 0.0f), 1.0f);
     m_dropped = false;
     PlaySound(kGigaDevoveSound_Break);
@@ -535,8 +536,8 @@ void GigaDevoveBoss::UpdateOutroToss(f32 dt) {
             if (tbEnv* env = GetEnv()) {
                 const tbVector3 from = actor->GetPosition() + node + heroAnim->GetOffset();
                 const f32 side = actor->IsFacingLeft() ? -1.0f : 1.0f;
-                auto* flask = new (std::nothrow) RidizoZedoveBomb(env, nullptr, from, tbVector3(8.5f * side, 18.0f, 0.0f),
-                                                                  RidizoZedoveBomb::kKind_Serum, false, 0);
+                auto* flask = new (std::nothrow) RidizoZedoveBomb(
+                    env, nullptr, from, tbVector3(8.5f * side, 18.0f, 0.0f), RidizoZedoveBomb::kKind_Serum, false, 0);
                 if (flask) {
                     if (tbAnimComponent* flaskAnim = flask->GetAnim()) {
                         tbVector3 offset = flaskAnim->GetOffset();
@@ -644,8 +645,8 @@ void GigaDevoveBoss::EndOfFrame() {
             anim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
         } else {
             anim->SetScale(tbVector3(1.0f, 1.0f, 1.0f));
-            anim->SetFollowTarget(&GetTransform(),
-                                  tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
+            anim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position |
+                                                       tbTransformFollowerComponent::kFollow_Scale);
         }
     }
 }

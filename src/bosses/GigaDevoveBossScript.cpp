@@ -640,7 +640,8 @@ void GigaDevoveBoss::FireBubble(int32 index) {
     if (!env) return;
     const tbVector3 node = part.anim ? part.anim->GetNodePosition("mouth_pos") : tbVector3();
     const tbVector3 offset = m_pAnim ? m_pAnim->GetOffset() : tbVector3();
-    tbVector3 at = node + offset + GetPosition() + tbVector3(GigaDevoveRange(-0.6f, 0.6f), GigaDevoveRange(-0.6f, 0.6f), 0.0f);
+    tbVector3 at =
+        node + offset + GetPosition() + tbVector3(GigaDevoveRange(-0.6f, 0.6f), GigaDevoveRange(-0.6f, 0.6f), 0.0f);
     at.z = 0.0f;
     tbVector3 velocity(m.FacingSign(GigaDevoveRange(16.0f, 24.0f)), GigaDevoveRange(-40.0f, -33.0f), 0.0f);
     tbVector3 acceleration(0.0f, GigaDevoveRange(60.0f, 70.0f), 0.0f);
@@ -661,7 +662,8 @@ void GigaDevoveBoss::FireVolley(int32 index) {
     if (!env) return;
     const tbVector3 node = part.anim ? part.anim->GetNodePosition("laser_shot") : tbVector3();
     const tbVector3 offset = m_pAnim ? m_pAnim->GetOffset() : tbVector3();
-    tbVector3 origin = node + offset + m.m_position + tbVector3(GigaDevoveRange(-0.2f, 0.2f), GigaDevoveRange(-0.2f, 0.2f), 0.0f);
+    tbVector3 origin =
+        node + offset + m.m_position + tbVector3(GigaDevoveRange(-0.2f, 0.2f), GigaDevoveRange(-0.2f, 0.2f), 0.0f);
     origin.z = 0.0f;
     PlaySound(kGigaDevoveScriptSound_Laser);
     PlaySound(kGigaDevoveScriptSound_Laser2);

@@ -27,12 +27,8 @@ constexpr uint32 kGigaDevoveVudiOutQuad = 1, kGigaDevoveVudiInOutQuad = 2;
 
 GigaDevoveVudi::GigaDevoveVudi(tbEnv* env, const tbVector3& start, const tbVector3& target, GigaDevoveBoss* boss,
                                f32 delay)
-    : EnemyShot(env, nullptr),
-      m_delay(delay),
-      m_target(target.x, target.y, 0.0f),
-      m_start(start.x, start.y, 0.0f),
-      m_state(this),
-      m_lightning(this) {
+    : EnemyShot(env, nullptr), m_delay(delay), m_target(target.x, target.y, 0.0f), m_start(start.x, start.y, 0.0f),
+      m_state(this), m_lightning(this) {
     m_boss.Set(boss);
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);

@@ -20,8 +20,14 @@ class GigaDevoveVudi final : public EnemyShot, public tbStateListener {
 public:
     static constexpr int32 kTypeKey = 168;
     static constexpr const char* kBundle = "enemies/phantomVudiBomb.anb";
-    enum State : int32 { kState_Wait = 0, kState_Fly = 1, kState_Warn = 2, kState_Armed = 3, kState_Pop = 4,
-                         kState_Blow = 5 };
+    enum State : int32 {
+        kState_Wait = 0,
+        kState_Fly = 1,
+        kState_Warn = 2,
+        kState_Armed = 3,
+        kState_Pop = 4,
+        kState_Blow = 5
+    };
     static const AttackDef kAttack;
 
     GigaDevoveVudi(tbEnv* env, const tbVector3& start, const tbVector3& target, GigaDevoveBoss* boss, f32 delay);

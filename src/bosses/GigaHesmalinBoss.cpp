@@ -174,7 +174,8 @@ void GigaHesmalinBoss::FindPieces() {
         tbLog("GigaHesmalinBoss: %u pillars found instead of %d; she works with those\n", n, kGroundCount);
     }
     const uint32 used = std::min<uint32>(n, kGroundCount);
-    std::sort(found.begin(), found.begin() + used, [](tbActor* a, tbActor* b) { return a->GetPosition().x < b->GetPosition().x; });
+    std::sort(found.begin(), found.begin() + used,
+              [](tbActor* a, tbActor* b) { return a->GetPosition().x < b->GetPosition().x; });
     for (uint32 i = 0; i < used; ++i) m_pillars[i].Set(found[i]);
     if (!m_companion.Get()) m_companion.Set(env->FindActorByType(ReriruVovadeGiga::kTypeKey));
 }
@@ -184,9 +185,7 @@ GigaHesmalinGround* GigaHesmalinBoss::GetPillar(int32 index) const {
     return static_cast<GigaHesmalinGround*>(m_pillars[index].Get());
 }
 
-ReriruVovadeGiga* GigaHesmalinBoss::GetCompanion() const {
-    return static_cast<ReriruVovadeGiga*>(m_companion.Get());
-}
+ReriruVovadeGiga* GigaHesmalinBoss::GetCompanion() const { return static_cast<ReriruVovadeGiga*>(m_companion.Get()); }
 
 tbActor* GigaHesmalinBoss::GetTargetActor() {
     gkEnvPlayer* target = GetTarget();
@@ -342,7 +341,8 @@ f32 GigaHesmalinBoss::PickDizadiSpot() const {
         case 0: return tbRandom::RangeF(x, x + 9.6f);
         case 1: return tbRandom::RangeF(x - 9.6f, x);
         default:
-            return (tbRandom::Next() % 2 == 0) ? tbRandom::RangeF(x - 6.4f, x - 3.2f) : tbRandom::RangeF(x + 3.2f, x + 6.4f);
+            return (tbRandom::Next() % 2 == 0) ? tbRandom::RangeF(x - 6.4f, x - 3.2f)
+                                               : tbRandom::RangeF(x + 3.2f, x + 6.4f);
     }
 }
 
@@ -435,8 +435,7 @@ void GigaHesmalinBoss::ChooseAttack(f32 dt) {
     if (ReriruVovadeGiga* companion = GetCompanion()) {
         const int32 s = companion->GetState();
         ready = !(s == kGigaHesmalinCompanionPlatformJump ||
-                  (s == kGigaHesmalinCompanionPlatformHold &&
-                   companion->GetStateComponent().GetTimeInState() <= 1.0f));
+                  (s == kGigaHesmalinCompanionPlatformHold && companion->GetStateComponent().GetTimeInState() <= 1.0f));
     }
     const int32 n = m_secondHalf ? 5 : 3;
     f32 wait = (m_secondHalf && m_actionCounter % n <= 1) ? 1.0f : 3.0f;
@@ -588,7 +587,8 @@ void GigaHesmalinBoss::UpdateAttack(f32 dt) {
         case 1:
         case 2: {
             if (t > (m_pattern == 2 ? 0.75f : 2.0f)) {
-                if (m_pattern == 2 || std::fabs(AngleTo(a, companionAt) - m_sweepAngle) <= 0.34f) m_shieldReached = true;
+                if (m_pattern == 2 || std::fabs(AngleTo(a, companionAt) - m_sweepAngle) <= 0.34f)
+                    m_shieldReached = true;
             }
             UpdateDizadiSpot();
             if (due(0.06f)) {
@@ -607,13 +607,13 @@ void GigaHesmalinBoss::UpdateAttack(f32 dt) {
             if (due(1.6f)) {
                 PlaySound(kGigaHesmalinSound_Shot);
                 tbEnv* env = GetEnv();
-                auto* left = env ? new (std::nothrow) GigaHesmalinProj(env, a, tbVector3(-5.0f, -4.6f, 0.0f), this,
-                                                                      m_twoHand, GigaHesmalinProj::kKind_Weave,
-                                                                      tbVector3())
+                auto* left = env ? new (std::nothrow)
+                                       GigaHesmalinProj(env, a, tbVector3(-5.0f, -4.6f, 0.0f), this, m_twoHand,
+                                                        GigaHesmalinProj::kKind_Weave, tbVector3())
                                  : nullptr;
-                auto* right = env ? new (std::nothrow) GigaHesmalinProj(env, a, tbVector3(5.0f, -4.6f, 0.0f), this,
-                                                                       m_twoHand, GigaHesmalinProj::kKind_Weave,
-                                                                       tbVector3())
+                auto* right = env ? new (std::nothrow)
+                                        GigaHesmalinProj(env, a, tbVector3(5.0f, -4.6f, 0.0f), this, m_twoHand,
+                                                         GigaHesmalinProj::kKind_Weave, tbVector3())
                                   : nullptr;
                 if (left && right) {
                     left->SetPartner(right);
@@ -650,7 +650,8 @@ void GigaHesmalinBoss::UpdateAttack(f32 dt) {
             if (t <= 1.0f && due(0.225f)) {
                 PlaySound(kGigaHesmalinSound_Shot);
                 const int32 kind = m_pattern == 6 ? GigaHesmalinProj::kKind_Orbit : GigaHesmalinProj::kKind_OrbitSpiral;
-                const f32 delay = m_pattern == 6 ? 2.25f + 1.1f * f32(m_shotCounter) : 2.25f - 0.225f * f32(m_shotCounter);
+                const f32 delay =
+                    m_pattern == 6 ? 2.25f + 1.1f * f32(m_shotCounter) : 2.25f - 0.225f * f32(m_shotCounter);
                 Fire(a, tbVector3(), kind, delay);
                 if (!(m_emissionB == tbVector3())) Fire(b, tbVector3(), kind, delay);
                 ++m_shotCounter;
@@ -801,7 +802,8 @@ void GigaHesmalinBoss::UpdateGather() {
             companion->SetPosition(tbVector3(spot, StandingY(spot, companion->GetBody()), GetPosition().z));
         }
         gkEnvPlayer* first = GigaHesmalinFirstPlayer();
-        if ((settled || t > 3.0f) && first && first->GetActor()) companion->FaceTowardX(first->GetActor()->GetPosition().x);
+        if ((settled || t > 3.0f) && first && first->GetActor())
+            companion->FaceTowardX(first->GetActor()->GetPosition().x);
     }
     if (!all && t > 4.0f && !m_placed) {
         m_placed = true;
@@ -830,9 +832,9 @@ void GigaHesmalinBoss::UpdateGather() {
 f32 GigaHesmalinBoss::StandingY(f32 x, const tbPhysicsComponentBox2D* body) const {
     // On the pillar under x (the row's floor); the arena's floor line without a row.
     const GigaHesmalinGround* first = GetPillar(0);
-    const int32 index = first ? int32((x - (first->GetPosition().x - GigaHesmalinGround::kHalfWidth)) /
-                                      GigaHesmalinGround::kSpacing)
-                              : -1;
+    const int32 index =
+        first ? int32((x - (first->GetPosition().x - GigaHesmalinGround::kHalfWidth)) / GigaHesmalinGround::kSpacing)
+              : -1;
     const GigaHesmalinGround* pillar = GetPillar(std::min(std::max(index, 0), kGroundCount - 1));
     const f32 floor = pillar ? pillar->GetTop().y : m_arena.GetCenterRef().y - 7.72f;
     return floor + 0.00075f + (body ? body->GetHalfExtents().y : 0.0f);
@@ -944,7 +946,8 @@ void GigaHesmalinBoss::UpdateDissolve(f32 dt) {
                 width = std::max(0, width - (f < 0.25f ? 16 : (f < 0.5f ? 8 : 2)));
                 uint8* row = pixels + size_t(i) * size_t(texture->GetPitch());
                 const int32 from = std::min(width, texture->GetWidth());
-                std::fill(row + size_t(from) * size_t(bytes), row + size_t(texture->GetWidth()) * size_t(bytes), uint8(0));
+                std::fill(row + size_t(from) * size_t(bytes), row + size_t(texture->GetWidth()) * size_t(bytes),
+                          uint8(0));
             }
             texture->UploadAll();
             texture->RenewId();
@@ -1043,7 +1046,8 @@ void GigaHesmalinBoss::OnEnterState() {
             break;
         case kState_Raise: {
             SetAttackFlags(0);
-            static const char* const kRaise[] = {"mightyRoarIntro", "leftHandRaise", "rightHandRaise", "bothHandsRaise"};
+            static const char* const kRaise[] = {"mightyRoarIntro", "leftHandRaise", "rightHandRaise",
+                                                 "bothHandsRaise"};
             Play(kRaise[m_handKind & 3], m_handKind == kHand_Mouth ? -1 : 1, true);
             break;
         }
@@ -1086,7 +1090,8 @@ void GigaHesmalinBoss::OnEnterState() {
             const GigaHesmalinGround* pillar = GetPillar(m_pillarIndex);
             const f32 x = pillar ? pillar->GetPosition().x : GetPosition().x;
             m_hoverTarget.x = std::floor(x / kGigaHesmalinStep) * kGigaHesmalinStep + kGigaHesmalinStepOffset;
-            m_hoverTarget.y = (pillar ? pillar->GetTop().y : GetPosition().y) - 3.76f - (m_pillarIndex % 2 ? 3.2f : 0.0f);
+            m_hoverTarget.y =
+                (pillar ? pillar->GetTop().y : GetPosition().y) - 3.76f - (m_pillarIndex % 2 ? 3.2f : 0.0f);
             m_moveDuration = 0.3f;
             PlaySound(kGigaHesmalinSound_Fall);
             break;

@@ -165,7 +165,8 @@ void GigaHesmalinProj::Fly(f32 dt) {
             const f32 r = std::min(std::max(age, 0.0f), 1.0f);
             const f32 radius = kGigaFireOrbitRadius * r;
             const f32 angle = (2.0f * r + 4.0f) * age;
-            tbVector3 p = OwnerPosition() + m_base + tbVector3(std::sin(angle) * radius, std::cos(angle) * radius, 0.0f);
+            tbVector3 p =
+                OwnerPosition() + m_base + tbVector3(std::sin(angle) * radius, std::cos(angle) * radius, 0.0f);
             if (age <= m_delay && age > m_delay - kGigaFireJitterTime) {
                 p.x += (GigaFireRandomUnit() * 2.0f - 1.0f) * kGigaFireJitter;
                 p.y += (GigaFireRandomUnit() * 2.0f - 1.0f) * kGigaFireJitter;

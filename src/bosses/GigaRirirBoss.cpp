@@ -197,9 +197,8 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     }
     if (m_pAnim && m_pAnim->HasNode("world_collision")) {
         tbVector3 half;
-        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(GetPosition(), m_pAnim,
-                                                               PickupUtil::GetPhysicsWorld(env), this, &half, 0.0f, 0,
-                                                               "world_collision");
+        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(GetPosition(), m_pAnim, PickupUtil::GetPhysicsWorld(env),
+                                                               this, &half, 0.0f, 0, "world_collision");
         if (m_pBody) {
             m_pBody->SetFriction(1.0f);
             m_pBody->SetCollisionFilter(0, 0);
@@ -461,8 +460,7 @@ void GigaRirirBoss::UpdateJitter(f32 dt) {
     m_jitter.Update(dt);
     if (!m_pAnim) return;
     const tbVector3 o = m_jitter.GetOffset();
-    m_pAnim->SetOffset(m_bodyBaseOffset +
-                       tbVector3(o.x * kGigaRirirJitterScale, o.y * kGigaRirirJitterScale, 0.0f));
+    m_pAnim->SetOffset(m_bodyBaseOffset + tbVector3(o.x * kGigaRirirJitterScale, o.y * kGigaRirirJitterScale, 0.0f));
 }
 
 void GigaRirirBoss::FollowTargetHeight(f32 dt) {
@@ -535,7 +533,8 @@ void GigaRirirBoss::FireLantern() {
     tbVector3 aim = TargetPosition();
     aim.x -= m_courseSpeed * kGigaRirirLanternLead;
     if (m_shotsRemaining % 2 == 0) aim.x -= (-0.2f * tbRandom::UnitF() - 0.3f) * m_courseSpeed;
-    tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(from, aim, kGigaRirirLanternGravity, kGigaRirirLanternMinUp, true);
+    tbVector3 v =
+        tbPhysicsUtils::ComputeLaunchVelocity(from, aim, kGigaRirirLanternGravity, kGigaRirirLanternMinUp, true);
     v.y = std::min(v.y, kGigaRirirLanternMaxUp);
     if (tbEnv* env = GetEnv()) {
         if (auto* lantern = new (std::nothrow) GigaRirirProj(env, from, v, GigaRirirProj::kKind_Lantern)) {

@@ -191,7 +191,13 @@ public:
         int32 kind, lane;
         f32 delay, gapCount, lanternY, lanternX, offset, band;
     };
-    enum SpawnKind : int32 { kSpawn_Gaps = 0, kSpawn_Lantern = 1, kSpawn_Settings = 2, kSpawn_Jump = 3, kSpawn_Stop = 4 };
+    enum SpawnKind : int32 {
+        kSpawn_Gaps = 0,
+        kSpawn_Lantern = 1,
+        kSpawn_Settings = 2,
+        kSpawn_Jump = 3,
+        kSpawn_Stop = 4
+    };
     static constexpr f32 kKeepLane = -1000.0f;
     static constexpr f32 kWorldShiftAfter = 1000.0f, kWorldShift = 900.0f;
     /// Appends an entry; one beyond kMaxSpawns is logged and dropped. False when dropped.
@@ -206,7 +212,9 @@ public:
     /// about `about` instead when given.
     void BuildWalls(uint32 sides, f32 shift, f32 margin, f32 extraThickness, const tbShape* about = nullptr);
     enum Wall : int32 { kWall_Left = 0, kWall_Right = 1, kWall_Floor = 2, kWallCount = 4 };
-    tbPhysicsComponentBox2D* GetWall(int32 wall) const { return (wall >= 0 && wall < kWallCount) ? m_walls[wall] : nullptr; }
+    tbPhysicsComponentBox2D* GetWall(int32 wall) const {
+        return (wall >= 0 && wall < kWallCount) ? m_walls[wall] : nullptr;
+    }
     int32 GetSpawnCount() const { return m_spawnCount; }
     int32 GetSpawnCursor() const { return m_spawnCursor; }
     const SpawnEntry& GetSpawn(int32 i) const { return m_spawns[i]; }

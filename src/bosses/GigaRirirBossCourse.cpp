@@ -35,8 +35,8 @@ f32 GigaRirirCourseRange(f32 low, f32 high) { return low + (high - low) * tbRand
 
 }  // namespace
 
-bool GigaRirirBoss::PushSpawn(int32 kind, int32 lane, f32 delay, f32 gapCount, f32 lanternY, f32 lanternX,
-                              f32 offset, f32 band) {
+bool GigaRirirBoss::PushSpawn(int32 kind, int32 lane, f32 delay, f32 gapCount, f32 lanternY, f32 lanternX, f32 offset,
+                              f32 band) {
     if (m_spawnCount >= kMaxSpawns) {
         tbLog("GigaRirirBoss: the spawn list is full (%d entries); an entry is dropped\n", kMaxSpawns);
         return false;
@@ -58,7 +58,9 @@ void GigaRirirBoss::BuildPattern(int32 index) {
     auto lantern = [this, K](int32 lane, f32 delay, f32 x, f32 y) {
         PushSpawn(kSpawn_Lantern, lane, delay, 0.0f, y, x, K, 0.0f);
     };
-    auto wait = [this, K](int32 lane, f32 delay) { PushSpawn(kSpawn_Settings, lane, delay, 0.0f, 0.0f, 0.0f, K, 0.0f); };
+    auto wait = [this, K](int32 lane, f32 delay) {
+        PushSpawn(kSpawn_Settings, lane, delay, 0.0f, 0.0f, 0.0f, K, 0.0f);
+    };
     switch (index) {
         case 0:
             settings(B, 0.0f, 0.0f, 0.0f);
@@ -211,8 +213,8 @@ void GigaRirirBoss::UpdateCourse(f32 dt) {
         gkEnvPlayer* nearest = PlayerUtil::GetNearestActivePlayer(GetPosition());
         const tbActor* actor = nearest ? nearest->GetActor() : nullptr;
         const f32 left = camera ? camera->GetBoundsOverride().GetMin().x : m_courseBounds.GetMin().x;
-        m_targetSpeed =
-            (actor && actor->GetPosition().x > left + kGigaRirirCourseCatchUp) ? kGigaRirirCourseFast : kGigaRirirCourseSlow;
+        m_targetSpeed = (actor && actor->GetPosition().x > left + kGigaRirirCourseCatchUp) ? kGigaRirirCourseFast
+                                                                                           : kGigaRirirCourseSlow;
     }
     m_speedTween.Update(dt);
 }
@@ -288,7 +290,8 @@ void GigaRirirBoss::BuildWalls(uint32 sides, f32 shift, f32 margin, f32 extraThi
     } walls[] = {
         {4u, kWall_Left, lo.x + a - w + 0.8f, lo.x + a + 0.8f, lo.y - margin, hi.y + margin, 0x10001u},
         {8u, kWall_Right, hi.x + a, hi.x + a + w, lo.y - margin, hi.y + margin, 0x10004u},
-        {1u, kWall_Floor, lo.x + a - 1000.0f, hi.x + a + 1000.0f, lo.y - w - margin - 6.4f, lo.y + margin - 6.4f, 0x20u},
+        {1u, kWall_Floor, lo.x + a - 1000.0f, hi.x + a + 1000.0f, lo.y - w - margin - 6.4f, lo.y + margin - 6.4f,
+         0x20u},
     };
     for (const auto& spec : walls) {
         if (!(sides & spec.side) || m_walls[spec.wall]) continue;

@@ -237,7 +237,8 @@ void GigaRirirBoss::MakeFlames() {
     const f32 rowY = m_savedCamera.y - ViewHalfHeight() + kGigaRirirOutroFlameRow;
     for (int32 k = 0; k < kFlameCount; ++k) {
         const f32 angle = f32(order[k]) / f32(kFlameCount) * 2.0f * 3.14159265f;
-        const tbVector3 orbit = origin + tbVector3(std::cos(angle), std::sin(angle), 0.0f) * RedemptionFlame::kOrbitRadius;
+        const tbVector3 orbit =
+            origin + tbVector3(std::cos(angle), std::sin(angle), 0.0f) * RedemptionFlame::kOrbitRadius;
         const tbVector3 end(m_savedCamera.x + kGigaRirirOutroFlameRow + 2.0f * f32(k), rowY, 0.0f);
         auto* flame = new (std::nothrow)
             RedemptionFlame(env, nullptr, origin, orbit, end, 0.2f * f32(k), 2.6f + 0.05f * f32(k), angle);
@@ -324,7 +325,8 @@ void GigaRirirBoss::EnterOutro(int32 state) {
                     auto* piece = dynamic_cast<GrindRail*>(found[i]);
                     if (!piece) continue;
                     const f32 u = tbRandom::UnitF(), v = tbRandom::UnitF();
-                    piece->SetFlying(tbVector3(-5.0f + 10.0f * u, 5.0f + 10.0f * v, 0.0f), tbVector3(0.0f, -32.0f, 0.0f));
+                    piece->SetFlying(tbVector3(-5.0f + 10.0f * u, 5.0f + 10.0f * v, 0.0f),
+                                     tbVector3(0.0f, -32.0f, 0.0f));
                 }
             }
             ShakeCamera(10.0f, 0.85f);
@@ -355,9 +357,9 @@ void GigaRirirBoss::EnterOutro(int32 state) {
             {
                 const tbVector3 lo = m_courseBounds.GetMin(), hi = m_courseBounds.GetMax();
                 const f32 bottom = lo.y - 94.4f, top = hi.y - 3.2f;
-                tbShape bounds(tbVector3(m_courseBounds.GetCenterRef().x, (bottom + top) * 0.5f, m_courseBounds.GetCenterRef().z),
-                               m_courseBounds.GetHalfExtentsRef().x, (top - bottom) * 0.5f,
-                               m_courseBounds.GetHalfExtentsRef().z);
+                tbShape bounds(
+                    tbVector3(m_courseBounds.GetCenterRef().x, (bottom + top) * 0.5f, m_courseBounds.GetCenterRef().z),
+                    m_courseBounds.GetHalfExtentsRef().x, (top - bottom) * 0.5f, m_courseBounds.GetHalfExtentsRef().z);
                 m_courseBounds = bounds;
             }
             if (camera) {

@@ -65,7 +65,12 @@ constexpr f32 kGigaZovaPokeCountdown = 1.1f;
 constexpr f32 kGigaZovaHeadShakeTime = 34.0f / 60.0f, kGigaZovaHeadShake = 3.75f;
 constexpr f32 kGigaZovaRollTime = 0.8f;
 
-enum GigaZovaSound : int32 { kGigaZovaSound_Laugh = 680, kGigaZovaSound_Recoil = 89, kGigaZovaSound_Debris = 172, kGigaZovaSound_Ting = 554 };
+enum GigaZovaSound : int32 {
+    kGigaZovaSound_Laugh = 680,
+    kGigaZovaSound_Recoil = 89,
+    kGigaZovaSound_Debris = 172,
+    kGigaZovaSound_Ting = 554
+};
 constexpr f32 kGigaZovaRecoilPitch = -0.15f;
 constexpr f32 kGigaZovaRecoilStep = 3.6f, kGigaZovaRecoilRise = 1.28f;
 // From this far into the recoil he sinks back at a steady rate.
@@ -171,7 +176,8 @@ GigaZovaBoss::GigaZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_pRingAnim->GetRenderObject().m_drawDepth = kGigaZovaRingDepth;
     if (!m_pBodyAnim->HasNode("arm_left") || !m_pBodyAnim->HasNode("arm_right")) {
         static bool s_noArms = false;
-        tbLogOnce(s_noArms, "GigaZovaBoss: the body has no \"arm_left\" or \"arm_right\" point; the arms hang from its centre\n");
+        tbLogOnce(s_noArms,
+                  "GigaZovaBoss: the body has no \"arm_left\" or \"arm_right\" point; the arms hang from its centre\n");
     }
     if (env) {
         // The hands hang from the body's arm points, on either side of the arena's middle.
@@ -486,8 +492,8 @@ void GigaZovaBoss::EnterRecoil() {
         f32 drop = -8.0f;
         if ((left && side == -1.0f) || (!left && side == 1.0f)) drop = -4.8f;
         drop += raise;
-        const tbVector3 to(m_moveTo.x + (left ? 8.0f : -8.0f),
-                           std::fmin(m_moveTo.y + drop, m_arenaCentre.y + 9.6f), m_moveTo.z);
+        const tbVector3 to(m_moveTo.x + (left ? 8.0f : -8.0f), std::fmin(m_moveTo.y + drop, m_arenaCentre.y + 9.6f),
+                           m_moveTo.z);
         hand->MoveTo(to, 0.2f, GigaZovaHand::kState_Shudder, false, kGigaZovaCurve_Linear);
     }
     PlaySoundPitched(kGigaZovaSound_Recoil, -1.0f, kGigaZovaRecoilPitch);
@@ -857,7 +863,8 @@ void GigaZovaBoss::PlaceHandsMirrored(const tbVector3& offset) {
 
 void GigaZovaBoss::SendHandsMirrored(const tbVector3& base, const tbVector3& offset, int32 next, bool flag) {
     if (GigaZovaHand* hand = GetHand(true)) hand->MoveToAtSpeed(base + offset, next, flag);
-    if (GigaZovaHand* hand = GetHand(false)) hand->MoveToAtSpeed(base + tbVector3(-offset.x, offset.y, 0.0f), next, flag);
+    if (GigaZovaHand* hand = GetHand(false))
+        hand->MoveToAtSpeed(base + tbVector3(-offset.x, offset.y, 0.0f), next, flag);
 }
 
 void GigaZovaBoss::MoveHandsMirroredFrom(const tbVector3& base, const tbVector3& offset, f32 seconds, int32 next,
@@ -882,9 +889,7 @@ void GigaZovaBoss::ReadyBothLasers() {
 
 // --- Combat --------------------------------------------------------------------------------------
 
-uint32 GigaZovaBoss::GetHitFlags(const AttackData& attack) {
-    return HitFlagsFor(attack, m_combat.GetLastHitSlot());
-}
+uint32 GigaZovaBoss::GetHitFlags(const AttackData& attack) { return HitFlagsFor(attack, m_combat.GetLastHitSlot()); }
 
 uint32 GigaZovaBoss::HitFlagsFor(const AttackData& attack, int32 box) {
     const int32 type = attack.GetType();
@@ -972,8 +977,7 @@ void GigaZovaBoss::OnDamaged(const AttackData& attack) {
         m_damageTaken += damage;
         const f32 health = m_combat.GetHealth();
         const bool enough = m_damageTaken >= kGigaZovaRecoilDamage && m_state.GetState() != kState_HandStepHold;
-        const bool lastStand =
-            !m_enraged && health < kGigaZovaRecoilDamage && health + damage >= kGigaZovaRecoilDamage;
+        const bool lastStand = !m_enraged && health < kGigaZovaRecoilDamage && health + damage >= kGigaZovaRecoilDamage;
         if (enough || lastStand) {
             m_recoil = tbVector3(RecoilSideFor(attack), 0.0f, 0.0f);
             m_state.SetState(kState_Recoil);

@@ -167,7 +167,9 @@ public:
     void SetPositionWithHands(const tbVector3& position);
     void PlaceHandsMirrored(const tbVector3& offset);
     void SendHandsMirrored(const tbVector3& base, const tbVector3& offset, int32 next, bool flag);
-    void SendHandsHome(const tbVector3& offset, int32 next, bool flag) { SendHandsMirrored(m_arenaCentre, offset, next, flag); }
+    void SendHandsHome(const tbVector3& offset, int32 next, bool flag) {
+        SendHandsMirrored(m_arenaCentre, offset, next, flag);
+    }
     void MoveHandsMirrored(const tbVector3& offset, f32 seconds, int32 next, bool flag) {
         MoveHandsMirroredFrom(m_arenaCentre, offset, seconds, next, flag);
     }

@@ -28,8 +28,8 @@ namespace {
 
 using GZH = GigaZovaHand;
 
-constexpr uint32 kGigaZovaAtkSineIn = 16, kGigaZovaAtkSineOut = 17, kGigaZovaAtkSineInOut = 18,
-                 kGigaZovaAtkBackIn = 32, kGigaZovaAtkBackInOut = 34, kGigaZovaAtkLinear = 40;
+constexpr uint32 kGigaZovaAtkSineIn = 16, kGigaZovaAtkSineOut = 17, kGigaZovaAtkSineInOut = 18, kGigaZovaAtkBackIn = 32,
+                 kGigaZovaAtkBackInOut = 34, kGigaZovaAtkLinear = 40;
 
 const AttackDef kGigaZovaMaceAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.25f, 0x1000, nullptr, 0.0f};
 
@@ -171,8 +171,8 @@ void GigaZovaBoss::SpawnLeapingFish(f32 x, f32 delay) {
     tbEnv* env = GetEnv();
     if (!env) return;
     const f32 facing = m_arenaCentre.x < x ? -1.0f : 1.0f;
-    auto* fish = new VevavuzuFishEnemy(env, nullptr, tbVector3(x, m_arenaCentre.y - 13.6f, 0.0f),
-                                       tbVector3(facing, 0.0f, 0.0f));
+    auto* fish =
+        new VevavuzuFishEnemy(env, nullptr, tbVector3(x, m_arenaCentre.y - 13.6f, 0.0f), tbVector3(facing, 0.0f, 0.0f));
     fish->SetPalette(VevavuzuFishEnemy::kStrandedPalette);
     if (tbAnimComponent* anim = fish->GetAnim()) {
         tbVector3 offset = anim->GetOffset();
@@ -192,8 +192,12 @@ void GigaZovaBoss::PlaceHandsForAttack() {
     GigaZovaHand* right = GetHand(false);
     const tbVector3 target = GetTargetPosition();
     switch (m_nextState) {
-        case kState_SpecialBubbles: MoveHandsMirrored(tbVector3(11.2f, -4.8f, 0.0f), 37.0f / 60.0f, GZH::kState_Float, false); break;
-        case kState_SpecialSpit: MoveHandsMirrored(tbVector3(11.2f, -4.8f, 0.0f), 46.0f / 60.0f, GZH::kState_Float, false); break;
+        case kState_SpecialBubbles:
+            MoveHandsMirrored(tbVector3(11.2f, -4.8f, 0.0f), 37.0f / 60.0f, GZH::kState_Float, false);
+            break;
+        case kState_SpecialSpit:
+            MoveHandsMirrored(tbVector3(11.2f, -4.8f, 0.0f), 46.0f / 60.0f, GZH::kState_Float, false);
+            break;
         case kState_SpecialSink:
             MoveHandsMirroredFrom(m_moveTo, tbVector3(6.72f, -7.2f, 0.0f), 25.0f / 60.0f, GZH::kState_Track, false);
             break;
@@ -206,11 +210,15 @@ void GigaZovaBoss::PlaceHandsForAttack() {
             tbVector3 catchAt(target.x, GetPosition().y + 5.15f, 0.0f);
             if (m_state.GetPreviousState() == kState_HandStepCatch) catchAt.x += targetLeft ? 2.4f : -2.4f;
             if (targetLeft) {
-                if (left) left->MoveTo(m_arenaCentre + tbVector3(16.32f, -1.6f, 0.0f), 0.3f, GZH::kState_Rest, false, kGigaZovaAtkLinear);
+                if (left)
+                    left->MoveTo(m_arenaCentre + tbVector3(16.32f, -1.6f, 0.0f), 0.3f, GZH::kState_Rest, false,
+                                 kGigaZovaAtkLinear);
                 if (right) right->MoveTo(catchAt, 28.0f / 60.0f, GZH::kState_Hunt, false, kGigaZovaAtkSineOut);
             } else {
                 if (left) left->MoveTo(catchAt, 28.0f / 60.0f, GZH::kState_Hunt, false, kGigaZovaAtkSineOut);
-                if (right) right->MoveTo(m_arenaCentre + tbVector3(-16.32f, -1.6f, 0.0f), 0.3f, GZH::kState_Rest, false, kGigaZovaAtkLinear);
+                if (right)
+                    right->MoveTo(m_arenaCentre + tbVector3(-16.32f, -1.6f, 0.0f), 0.3f, GZH::kState_Rest, false,
+                                  kGigaZovaAtkLinear);
             }
             break;
         }
@@ -220,8 +228,12 @@ void GigaZovaBoss::PlaceHandsForAttack() {
             if (!IsHandRidden() && lower && target.y > lower->GetPosition().y) side = !side;
             m_sideFlag = side;
             const f32 d = side ? 1.0f : -1.0f;
-            if (left) left->MoveTo(m_arenaCentre + tbVector3(side ? 16.96f : -11.2f, -1.6f, 0.0f), side ? 0.5f : 0.75f, GZH::kState_Rest, false, kGigaZovaAtkLinear);
-            if (right) right->MoveTo(m_arenaCentre + tbVector3(side ? 11.2f : -16.96f, -1.6f, 0.0f), side ? 0.75f : 0.5f, GZH::kState_Rest, false, kGigaZovaAtkLinear);
+            if (left)
+                left->MoveTo(m_arenaCentre + tbVector3(side ? 16.96f : -11.2f, -1.6f, 0.0f), side ? 0.5f : 0.75f,
+                             GZH::kState_Rest, false, kGigaZovaAtkLinear);
+            if (right)
+                right->MoveTo(m_arenaCentre + tbVector3(side ? 11.2f : -16.96f, -1.6f, 0.0f), side ? 0.75f : 0.5f,
+                              GZH::kState_Rest, false, kGigaZovaAtkLinear);
             (void)d;
             break;
         }
@@ -259,12 +271,20 @@ void GigaZovaBoss::EnterHandStep(int32 state) {
             m_stepFlag = !(IsHandRidden() || (lower && target.y < lower->GetPosition().y));
             if (IsTargetRight() == m_stepFlag) {
                 m_sideFlag = false;
-                if (left) left->MoveTo(m_arenaCentre + tbVector3(-11.2f, -1.6f, 0.0f), 0.75f, GZH::kState_Rest, false, kGigaZovaAtkLinear);
-                if (right) right->MoveTo(m_arenaCentre + tbVector3(-16.96f, -1.6f, 0.0f), 0.5f, GZH::kState_Rest, false, kGigaZovaAtkLinear);
+                if (left)
+                    left->MoveTo(m_arenaCentre + tbVector3(-11.2f, -1.6f, 0.0f), 0.75f, GZH::kState_Rest, false,
+                                 kGigaZovaAtkLinear);
+                if (right)
+                    right->MoveTo(m_arenaCentre + tbVector3(-16.96f, -1.6f, 0.0f), 0.5f, GZH::kState_Rest, false,
+                                  kGigaZovaAtkLinear);
             } else {
                 m_sideFlag = true;
-                if (left) left->MoveTo(m_arenaCentre + tbVector3(16.96f, -1.6f, 0.0f), 0.5f, GZH::kState_Rest, false, kGigaZovaAtkLinear);
-                if (right) right->MoveTo(m_arenaCentre + tbVector3(11.2f, -1.6f, 0.0f), 0.75f, GZH::kState_Rest, false, kGigaZovaAtkLinear);
+                if (left)
+                    left->MoveTo(m_arenaCentre + tbVector3(16.96f, -1.6f, 0.0f), 0.5f, GZH::kState_Rest, false,
+                                 kGigaZovaAtkLinear);
+                if (right)
+                    right->MoveTo(m_arenaCentre + tbVector3(11.2f, -1.6f, 0.0f), 0.75f, GZH::kState_Rest, false,
+                                  kGigaZovaAtkLinear);
             }
             break;
         }
@@ -417,7 +437,9 @@ void GigaZovaBoss::UpdateSweep(f32 t) {
     if (m_state.PassedTime(d + 0.75f)) {
         const f32 across = m_sideFlag ? -28.8f : 28.8f;
         for (GigaZovaHand* hand : {left, right}) {
-            if (hand) hand->MoveTo(hand->GetPosition() + tbVector3(across, 0.0f, 0.0f), 29.0f / 60.0f, GZH::kState_Rest, true, kGigaZovaAtkLinear);
+            if (hand)
+                hand->MoveTo(hand->GetPosition() + tbVector3(across, 0.0f, 0.0f), 29.0f / 60.0f, GZH::kState_Rest, true,
+                             kGigaZovaAtkLinear);
         }
     }
     if (m_state.PassedTime(d + 1.3f)) {
@@ -487,7 +509,8 @@ void GigaZovaBoss::EnterSpecial(int32 state) {
             PlaySound(kGigaZovaAtkSound_Bubbles);
             m_eyeAttackCountdown = 2.5f;
             m_damageTaken = 0.0f;
-            if (!left || left->GetState() != GZH::kState_Float) SendHandsHome(tbVector3(11.2f, -4.8f, 0.0f), GZH::kState_Float, false);
+            if (!left || left->GetState() != GZH::kState_Float)
+                SendHandsHome(tbVector3(11.2f, -4.8f, 0.0f), GZH::kState_Float, false);
             break;
         case kState_SpecialFish:
             m_sideFlag = IsTargetRight();
@@ -619,7 +642,8 @@ void GigaZovaBoss::UpdateFish(f32 t) {
             m_fishX[m_spawnCount] = x;
         } else {
             const tbVector3 target = GetTargetPosition();
-            const f32 near = target.x >= m_arenaCentre.x ? std::fmax(m_fishX[0], m_fishX[1]) : std::fmin(m_fishX[0], m_fishX[1]);
+            const f32 near =
+                target.x >= m_arenaCentre.x ? std::fmax(m_fishX[0], m_fishX[1]) : std::fmin(m_fishX[0], m_fishX[1]);
             x = ThirdFishX(target.x, m_arenaCentre.x, near, m_arenaShape.GetMin().x, m_arenaShape.GetMax().x);
         }
         SpawnLeapingFish(x, 1.4f - t);
@@ -645,8 +669,11 @@ void GigaZovaBoss::EnterFlight(int32 state) {
             m_sideFlag = leftOfTarget;
             GigaZovaHand* lead = GetHand(m_leadIsLeft);
             GigaZovaHand* other = GetHand(!m_leadIsLeft);
-            if (lead) lead->MoveTo(c + tbVector3(16.8f * s, 9.6f, 0.0f), 1.25f, GZH::kState_Rest, false, kGigaZovaAtkSineOut);
-            if (other) other->MoveTo(c + tbVector3(-11.2f * s, -4.8f, 0.0f), 0.8f, GZH::kState_Float, false, kGigaZovaAtkLinear);
+            if (lead)
+                lead->MoveTo(c + tbVector3(16.8f * s, 9.6f, 0.0f), 1.25f, GZH::kState_Rest, false, kGigaZovaAtkSineOut);
+            if (other)
+                other->MoveTo(c + tbVector3(-11.2f * s, -4.8f, 0.0f), 0.8f, GZH::kState_Float, false,
+                              kGigaZovaAtkLinear);
             PlaySound(kGigaZovaAtkSound_Rage);
             StartTweens(kGigaZovaAtkLinear, 1.0f, kGigaZovaAtkSineOut, 1.0f);
             m_moveFrom = GetPosition();
@@ -657,8 +684,10 @@ void GigaZovaBoss::EnterFlight(int32 state) {
             m_moveFrom = GetPosition();
             m_moveTo = c + tbVector3(0.0f, 2.6f, 0.0f);
             m_moveTo.z = m_moveFrom.z;
-            if (left) left->MoveTo(c + tbVector3(9.6f, -5.6f, 0.0f), 2.6f, GZH::kState_Float, false, kGigaZovaAtkLinear);
-            if (right) right->MoveTo(c + tbVector3(-9.6f, -5.6f, 0.0f), 2.6f, GZH::kState_Float, false, kGigaZovaAtkLinear);
+            if (left)
+                left->MoveTo(c + tbVector3(9.6f, -5.6f, 0.0f), 2.6f, GZH::kState_Float, false, kGigaZovaAtkLinear);
+            if (right)
+                right->MoveTo(c + tbVector3(-9.6f, -5.6f, 0.0f), 2.6f, GZH::kState_Float, false, kGigaZovaAtkLinear);
             m_bobTime = 8.0f / 60.0f;
             m_bodyRest = m_bodyOffset0;
             m_eyeAttackMode = 4;
@@ -674,7 +703,8 @@ void GigaZovaBoss::EnterFlight(int32 state) {
             const tbVector3 first = PlayerUtil::GetPlayerActiveCount() > 0 && PlayerUtil::GetPlayerActiveEntity(0)
                                         ? PlayerUtil::GetPlayerActiveEntity(0)->GetPosition()
                                         : tbVector3(1.0e6f, 0.0f, 0.0f);
-            m_leadIsLeft = !((right && right->IsRidden()) || (right && std::fabs(first.x - right->GetPosition().x) <= 6.4f));
+            m_leadIsLeft =
+                !((right && right->IsRidden()) || (right && std::fabs(first.x - right->GetPosition().x) <= 6.4f));
             m_eyeAttackCountdown = 3.0f;
             m_eyeAttackClock = m_prevEyeAttackClock = 0.0f;
             m_bobTime = 0.0f;
@@ -731,7 +761,8 @@ void GigaZovaBoss::EnterFlight(int32 state) {
             GigaZovaHand* lead = GetHand(m_leadIsLeft);
             GigaZovaHand* other = GetHand(!m_leadIsLeft);
             if (lead && lead->GetState() != GZH::kState_CentreFloat) {
-                lead->MoveTo(tbVector3(GetPosition().x, lead->GetPosition().y, 0.0f), 0.9f, GZH::kState_Float, false, kGigaZovaAtkSineOut);
+                lead->MoveTo(tbVector3(GetPosition().x, lead->GetPosition().y, 0.0f), 0.9f, GZH::kState_Float, false,
+                             kGigaZovaAtkSineOut);
             }
             if (other && other->GetState() != GZH::kState_CentreFloat) {
                 other->MoveTo(c, 0.9f, GZH::kState_Float, false, kGigaZovaAtkSineOut);

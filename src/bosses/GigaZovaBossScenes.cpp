@@ -52,7 +52,8 @@ struct GigaZovaStrike {
     f32 time, x;
     int32 loops;
 };
-const GigaZovaStrike kGigaZovaStrikes[] = {{0.2f, 8.0f, 1}, {0.8f, -7.2f, 1}, {2.15f, -6.4f, 6}, {2.4f, 0.0f, 6}, {2.65f, 6.4f, 4}};
+const GigaZovaStrike kGigaZovaStrikes[] = {
+    {0.2f, 8.0f, 1}, {0.8f, -7.2f, 1}, {2.15f, -6.4f, 6}, {2.4f, 0.0f, 6}, {2.65f, 6.4f, 4}};
 
 /// The camera shakes of the final defeat: when, how strong, how long.
 struct GigaZovaQuake {
@@ -73,7 +74,8 @@ struct GigaZovaFollower {
     int32 row;
     tbVector3 velocity;
 };
-const GigaZovaFollower kGigaZovaFollowers[] = {{0.5f, 4, {-6.0f, 29.0f, 0.0f}}, {1.5f, 5, {8.0f, 35.0f, 0.0f}}, {2.5f, 6, {3.0f, 42.0f, 0.0f}}};
+const GigaZovaFollower kGigaZovaFollowers[] = {
+    {0.5f, 4, {-6.0f, 29.0f, 0.0f}}, {1.5f, 5, {8.0f, 35.0f, 0.0f}}, {2.5f, 6, {3.0f, 42.0f, 0.0f}}};
 
 /// The outro's marchers: bundle, first sequence (and frame), speed, where they start and where
 /// they walk to, beside the first player.
@@ -247,7 +249,9 @@ tbSpawnPoint* GigaZovaBoss::FindLinkedPoint(const char* name) const {
     return spawns && linked ? spawns->FindSpawnPoint(linked) : nullptr;
 }
 
-tbActor* GigaZovaBoss::GetOutroActor(int32 i) const { return (i >= 0 && i < kOutroActors) ? m_outroActors[i].Get() : nullptr; }
+tbActor* GigaZovaBoss::GetOutroActor(int32 i) const {
+    return (i >= 0 && i < kOutroActors) ? m_outroActors[i].Get() : nullptr;
+}
 
 // --- Entries -------------------------------------------------------------------------------------
 
@@ -363,7 +367,8 @@ bool GigaZovaBoss::EnterScene(int32 state) {
                 GigaZovaHand* hand = GetHand(left);
                 if (!hand) continue;
                 const tbVector3 h(hand->GetPosition().x, std::fmax(hand->GetPosition().y, floorY), 0.0f);
-                nearHand = nearHand || (std::fabs(h.x - GetPosition().x) <= 4.8f && std::fabs(h.y - GetPosition().y) <= 4.8f);
+                nearHand =
+                    nearHand || (std::fabs(h.x - GetPosition().x) <= 4.8f && std::fabs(h.y - GetPosition().y) <= 4.8f);
             }
             m_tweenMove.m_begin = 0.0f;
             m_tweenMove.m_change = 1.0f;
@@ -470,8 +475,9 @@ void GigaZovaBoss::ResetHeadOffset() {
 
 void GigaZovaBoss::AddBlasts(const tbVector3& centre, const BlastSet& set) {
     if (!GetEnv()) return;
-    auto* blasts = new ExplodingDeath(GetEnv(), centre.x, centre.y, centre.z, set.duration, ExplodingDeath::kDrop_Nothing, 0,
-                                      0.0f, 0.0f, 0.0f, set.halfWidth, set.halfHeight, set.count, set.interval);
+    auto* blasts =
+        new ExplodingDeath(GetEnv(), centre.x, centre.y, centre.z, set.duration, ExplodingDeath::kDrop_Nothing, 0, 0.0f,
+                           0.0f, 0.0f, set.halfWidth, set.halfHeight, set.count, set.interval);
     AddComponent(blasts, true);
 }
 
@@ -653,8 +659,10 @@ void GigaZovaBoss::UpdateLightning(f32 t) {
 void GigaZovaBoss::UpdateHeadBreak(f32 t) {
     const f32 dt = m_frameTime;
     if (m_state.PassedTime(1.2f)) {
-        for (int32 i = 0; i < 19; ++i) DebrisEffect::SpawnRandomPiece(GetEnv(), GetPosition(), GigaZovaSceneRandom(-1.0f, 1.0f));
-        for (int32 i = 0; i < 5; ++i) DebrisEffect::SpawnRandomPiece(GetEnv(), GetPosition(), GigaZovaSceneRandom(-1.0f, 1.0f));
+        for (int32 i = 0; i < 19; ++i)
+            DebrisEffect::SpawnRandomPiece(GetEnv(), GetPosition(), GigaZovaSceneRandom(-1.0f, 1.0f));
+        for (int32 i = 0; i < 5; ++i)
+            DebrisEffect::SpawnRandomPiece(GetEnv(), GetPosition(), GigaZovaSceneRandom(-1.0f, 1.0f));
         if (m_pAnim) m_pAnim->PlaySequence("headBroken", -1, 1.0f);
         m_pEyeLeftAnim->PlaySequence("eyeLeftBroken", 1, 0.0f);
         m_pEyeRightAnim->PlaySequence("eyeRightBroken", 1, 0.0f);
@@ -665,7 +673,8 @@ void GigaZovaBoss::UpdateHeadBreak(f32 t) {
     if (m_state.PassedTime(2.7f)) PlaySoundPitched(kGigaZovaSceneSound_Shatter, -1.0f, -0.1f);
     if (m_state.PassedTime(4.3f)) PlaySoundPitched(kGigaZovaSceneSound_Rumble, -1.0f, -0.25f);
     if (m_state.PassedTime(3.25f)) m_combat.SetAttackShapeCount(1);
-    if (m_state.PassedTime(4.5f) && m_pStarField) m_pStarField->GetStateComponent().SetState(StarField::kState_Appearing);
+    if (m_state.PassedTime(4.5f) && m_pStarField)
+        m_pStarField->GetStateComponent().SetState(StarField::kState_Appearing);
     // Who fell into the pit while the head broke is fished out by a hand.
     const f32 pitY = m_arenaShape.GetMin().y;
     if (t >= 0.2f) {
@@ -681,8 +690,8 @@ void GigaZovaBoss::UpdateHeadBreak(f32 t) {
             if (GigaZovaHand* hand = GetHand(m_sideFlag)) {
                 m_moveFrom = hand->GetPosition();
                 m_moveFrom.y = std::fmax(m_moveFrom.y, pitY + 2.4f);
-                hand->MoveTo(tbVector3(hand->GetPosition().x, m_arenaCentre.y - 17.6f, 0.0f), 0.5f, GZH::kState_Rest, false,
-                             kGigaZovaLinear);
+                hand->MoveTo(tbVector3(hand->GetPosition().x, m_arenaCentre.y - 17.6f, 0.0f), 0.5f, GZH::kState_Rest,
+                             false, kGigaZovaLinear);
             }
         }
     }
@@ -703,7 +712,8 @@ void GigaZovaBoss::UpdateHeadBreak(f32 t) {
                 }
             }
         }
-        if (before > 2.2f && m_rescueTime <= 2.2f && hand) hand->MoveTo(m_moveFrom, 0.8f, GZH::kState_Rest, false, kGigaZovaLinear);
+        if (before > 2.2f && m_rescueTime <= 2.2f && hand)
+            hand->MoveTo(m_moveFrom, 0.8f, GZH::kState_Rest, false, kGigaZovaLinear);
     }
     if (t >= 4.8f) {
         const f32 health = GigaZovaSessionFlag(kGigaZovaNoControlFlag) ? 1.0f : kGigaZovaSecondHealth;
@@ -727,7 +737,8 @@ void GigaZovaBoss::UpdateFinalDefeat(f32 t) {
     SetPosition(m_moveFrom + (m_moveTo - m_moveFrom) * m_tweenMove.m_value);
     // The king hero rides along.
     if (g_saveSlot.uPlayerType == 3 && PlayerUtil::GetPlayerActiveCount() > 0) {
-        if (tbActor* first = PlayerUtil::GetPlayerActiveEntity(0)) first->SetPosition(first->GetPosition() + (GetPosition() - before));
+        if (tbActor* first = PlayerUtil::GetPlayerActiveEntity(0))
+            first->SetPosition(first->GetPosition() + (GetPosition() - before));
     }
     for (const GigaZovaQuake& quake : kGigaZovaQuakes) {
         if (m_state.PassedTime(quake.time)) Shake(quake.magnitude, quake.seconds);
@@ -745,7 +756,8 @@ void GigaZovaBoss::UpdateFinalDefeat(f32 t) {
     for (bool left : {true, false}) {
         if (!m_state.PassedTime(left ? 1.9f : 3.9f)) continue;
         GigaZovaHand* hand = GetHand(left);
-        if (hand && hand->GetState() != GZH::kState_Orbit) hand->GetStateComponent().SetState(GZH::kState_Explode, true);
+        if (hand && hand->GetState() != GZH::kState_Orbit)
+            hand->GetStateComponent().SetState(GZH::kState_Explode, true);
         // From now on the king lets that hand go, whether or not it is still there.
         m_handsForgotten[left ? 0 : 1] = true;
     }
@@ -763,8 +775,10 @@ void GigaZovaBoss::UpdateExplosions(f32 t) {
     if (t < 3.8f) {
         m_spawnTimer -= dt;
         if (m_spawnTimer <= 0.0f) {
-            auto* blast = new Explosion(env, GetPosition() + tbVector3(GigaZovaSceneRandom(-1.8f, 1.8f), GigaZovaSceneRandom(-4.8f, 4.8f), 0.0f),
-                                        0, false, 0.0f, false, -1);
+            auto* blast = new Explosion(
+                env,
+                GetPosition() + tbVector3(GigaZovaSceneRandom(-1.8f, 1.8f), GigaZovaSceneRandom(-4.8f, 4.8f), 0.0f), 0,
+                false, 0.0f, false, -1);
             blast->SetDepthBias(GigaZovaSceneRandom(-1.5f, -0.5f));
             env->AddActor(blast);
             m_spawnTimer = t > 1.0f ? 1.0f / 30.0f : 1.0f / 12.0f;
@@ -775,11 +789,13 @@ void GigaZovaBoss::UpdateExplosions(f32 t) {
         const char* bundle = ZovaDefines::GetCrewRow(follower.row).bundle;
         if (!bundle || !*bundle || !ZovaDefines::IsConditionMetAt(follower.row, 0)) {
             static bool s_noFollower = false;
-            tbLogOnce(s_noFollower, "GigaZovaBoss: a freed follower is not in the crew or has no bundle; none flies out\n");
+            tbLogOnce(s_noFollower,
+                      "GigaZovaBoss: a freed follower is not in the crew or has no bundle; none flies out\n");
             continue;
         }
         const bool last = &follower == &kGigaZovaFollowers[2];
-        auto* flier = new AnimEffect(env, GetPosition(), bundle, last ? "idle" : "jump", 0, &follower == &kGigaZovaFollowers[0]);
+        auto* flier =
+            new AnimEffect(env, GetPosition(), bundle, last ? "idle" : "jump", 0, &follower == &kGigaZovaFollowers[0]);
         flier->SetVelocity(follower.velocity);
         flier->SetDepth(-1.5f);
         env->AddActor(flier);
@@ -789,8 +805,10 @@ void GigaZovaBoss::UpdateExplosions(f32 t) {
         SetPartsVisible(false, false);
         if (m_pAnim) m_pAnim->SetVisible(false);
         for (int32 i = 0; i < 4; ++i) {
-            auto* blast = new Explosion(env, GetPosition() + tbVector3(GigaZovaSceneRandom(-2.2f, 2.2f), GigaZovaSceneRandom(-5.0f, 5.0f), 0.0f),
-                                        0, false, 0.0f, false, -1);
+            auto* blast = new Explosion(
+                env,
+                GetPosition() + tbVector3(GigaZovaSceneRandom(-2.2f, 2.2f), GigaZovaSceneRandom(-5.0f, 5.0f), 0.0f), 0,
+                false, 0.0f, false, -1);
             blast->SetDepthBias(GigaZovaSceneRandom(-1.5f, -0.5f));
             env->AddActor(blast);
         }
@@ -801,8 +819,10 @@ void GigaZovaBoss::UpdateExplosions(f32 t) {
         if (!m_state.PassedTime(at)) continue;
         const int32 palettes[3] = {461, 24, 11};
         for (int32 i = 0; i < 3; ++i) {
-            auto* sparkle = new AnimEffect(env, GetPosition() + tbVector3(GigaZovaSceneRandom(-3.0f, 3.0f), GigaZovaSceneRandom(-5.8f, 5.8f), 0.0f),
-                                           "effects/pickupSparklePal.anb", "sparkle", 0, false);
+            auto* sparkle = new AnimEffect(
+                env,
+                GetPosition() + tbVector3(GigaZovaSceneRandom(-3.0f, 3.0f), GigaZovaSceneRandom(-5.8f, 5.8f), 0.0f),
+                "effects/pickupSparklePal.anb", "sparkle", 0, false);
             if (tbAnimComponent* anim = sparkle->GetAnim()) {
                 PaletteManager* manager = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
                 anim->SetOverridePalette(manager ? manager->GetPalette(palettes[i], true) : nullptr);
@@ -838,7 +858,8 @@ void GigaZovaBoss::EnterOutro(int32 state) {
                 }
             } else {
                 static bool s_noWinch = false;
-                tbLogOnce(s_noWinch, "GigaZovaBoss: no spawn point \"winch\" is linked; the heroes stay where they are\n");
+                tbLogOnce(s_noWinch,
+                          "GigaZovaBoss: no spawn point \"winch\" is linked; the heroes stay where they are\n");
             }
             break;
         }
@@ -878,11 +899,13 @@ void GigaZovaBoss::EnterOutro(int32 state) {
             for (int32 i = 0; i < kOutroActors && env; ++i) {
                 const GigaZovaMarcher& row = kGigaZovaMarchers[i];
                 // A marcher whose bundle the data lacks stays away; the others march.
-                tbActorComponent* walker =
-                    tbFileReader::IsAvailable(row.bundle) ? ObjectUtil::SpawnSimpleActor(env, p + row.start, row.bundle) : nullptr;
+                tbActorComponent* walker = tbFileReader::IsAvailable(row.bundle)
+                                               ? ObjectUtil::SpawnSimpleActor(env, p + row.start, row.bundle)
+                                               : nullptr;
                 if (!walker || !walker->GetActor()) {
                     static bool s_noMarcher = false;
-                    tbLogOnce(s_noMarcher, "GigaZovaBoss: an outro marcher's bundle is not in the data; it is left out\n");
+                    tbLogOnce(s_noMarcher,
+                              "GigaZovaBoss: an outro marcher's bundle is not in the data; it is left out\n");
                     continue;
                 }
                 if (tbAnimComponent* anim = walker->GetAnim()) {
@@ -905,7 +928,8 @@ void GigaZovaBoss::EnterOutro(int32 state) {
         }
         case 38:
             Shake(5.0f, 0.4f);
-            if (HesmalinNPC* hesmalin = static_cast<HesmalinNPC*>(m_hesmalin.Get())) hesmalin->GetStateComponent().SetState(6);
+            if (HesmalinNPC* hesmalin = static_cast<HesmalinNPC*>(m_hesmalin.Get()))
+                hesmalin->GetStateComponent().SetState(6);
             break;
         case 39:
             if (gkEnv* screen = GetScreen()) screen->RestartLevel(false);
@@ -1000,7 +1024,8 @@ void GigaZovaBoss::UpdateMarch(f32 t) {
         if (t < 4.0f && m_outroWalkers[i]->IsStopped()) {
             if (blob) {
                 if (anim->IsPlaying("blobIdle")) anim->PlaySequence("blobToSword", 1, 1.0f, true);
-                if (anim->IsPlaying("blobToSword") && anim->GetLoopsRemaining() == 0) anim->PlaySequence("swordIdle", -1, 1.0f, true);
+                if (anim->IsPlaying("blobToSword") && anim->GetLoopsRemaining() == 0)
+                    anim->PlaySequence("swordIdle", -1, 1.0f, true);
             } else if (!anim->IsPlaying("idle")) {
                 anim->PlaySequence("idle", -1, 1.0f, true);
             }

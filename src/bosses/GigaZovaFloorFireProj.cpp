@@ -15,7 +15,7 @@
 #include "world/tbGameCamera.h"
 
 const AttackDef GigaZovaFloorFireProj::kAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.5f, 0, nullptr, 0.0f};
-const AttackDef GigaZovaFloorFireProj::FloorFire::kAttack = {2.0f, 100.0f, {0.25f, 0.75f, 0.0f}, 0, 7, 0.0f, 1.0f, 2,
+const AttackDef GigaZovaFloorFireProj::FloorFire::kAttack = {2.0f,    100.0f, {0.25f, 0.75f, 0.0f}, 0, 7, 0.0f, 1.0f, 2,
                                                              nullptr, 0.0f};
 
 namespace {
@@ -179,7 +179,8 @@ void GigaZovaFloorFireProj::UpdateState() {
             }
             break;
         case kState_Burning:
-            if (m_pAnim->IsPlaying("fireballLargeBurst") && m_pAnim->GetLoopsRemaining() == 0) m_pAnim->SetVisible(false);
+            if (m_pAnim->IsPlaying("fireballLargeBurst") && m_pAnim->GetLoopsRemaining() == 0)
+                m_pAnim->SetVisible(false);
             if (m_state.GetTimeInState() >= kBurnTime) {
                 DieOutAll();
                 if (m_sound) m_sound->Stop(kGigaZovaFloorFireSound, true);

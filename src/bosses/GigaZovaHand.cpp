@@ -177,7 +177,8 @@ bool GigaZovaHand::ShouldCollide(tbPhysicsComponentBox2D* self, tbPhysicsCompone
     auto* hand = self ? reinterpret_cast<GigaZovaHand*>(self->GetUserIndex()) : nullptr;
     if (!hand) return true;
     const int32 own = hand->GetState();
-    const bool plunging = own == kState_Slam || own == kState_Lift || own == kState_FireSweep || own == kState_ThrownBounce;
+    const bool plunging =
+        own == kState_Slam || own == kState_Lift || own == kState_FireSweep || own == kState_ThrownBounce;
     const f32 dy = hand->m_pBody ? hand->m_pBody->GetStepDisplacement().y : 0.0f;
     return !(plunging && dy <= 0.0f);
 }
@@ -256,7 +257,8 @@ void GigaZovaHand::SetArmVisible(bool visible) {
 }
 
 void GigaZovaHand::SetPalette(const tbTexture* palette) {
-    for (tbAnimComponent* part : {m_pFront, m_pBack, m_pArm[0], m_pArm[1], m_pArm[2]}) part->SetOverridePalette(palette);
+    for (tbAnimComponent* part : {m_pFront, m_pBack, m_pArm[0], m_pArm[1], m_pArm[2]})
+        part->SetOverridePalette(palette);
 }
 
 void GigaZovaHand::SetPaletteBlend(f32 amount) {
@@ -283,7 +285,8 @@ bool GigaZovaHand::IsSlamming(bool includeLift) const {
 }
 
 bool GigaZovaHand::IsBurning() const {
-    return (m_pBack->IsPlaying("handBackFire") || m_pBack->IsPlaying("handBackFireIntro")) && m_combat.GetAttackMask() != 0;
+    return (m_pBack->IsPlaying("handBackFire") || m_pBack->IsPlaying("handBackFireIntro")) &&
+           m_combat.GetAttackMask() != 0;
 }
 
 void GigaZovaHand::Flare() {
@@ -407,7 +410,8 @@ void GigaZovaHand::LiftRiders() {
         if (!player || !actor) continue;
         const tbVector3 p = actor->GetPosition();
         // Standing on the hand: on its top, within its width.
-        if (std::fabs(p.x - at.x) <= kGigaZovaHandHalf.x + 0.4f && p.y >= at.y && p.y <= at.y + kGigaZovaHandHalf.y + 2.0f) {
+        if (std::fabs(p.x - at.x) <= kGigaZovaHandHalf.x + 0.4f && p.y >= at.y &&
+            p.y <= at.y + kGigaZovaHandHalf.y + 2.0f) {
             actor->MoveByVelocity(tbVector3(0.0f, 1.0f, 0.0f));
         }
     }
@@ -499,7 +503,8 @@ void GigaZovaHand::PlaceArm() {
         at.x = p.x;
         at.y = p.y;
         m_pArm[i]->SetPosition(at);
-        const bool overlaps = std::fabs(p.x - bossCentre.x) < 1.6f + 3.3f && std::fabs(p.y - bossCentre.y) < 1.6f + 4.9f;
+        const bool overlaps =
+            std::fabs(p.x - bossCentre.x) < 1.6f + 3.3f && std::fabs(p.y - bossCentre.y) < 1.6f + 4.9f;
         (void)bossBox;
         overlapped = overlapped || overlaps;
         m_pArm[i]->GetRenderObject().m_drawDepth = overlapped ? 0.0f : kGigaZovaHandArmDepth[i];
@@ -532,7 +537,9 @@ void GigaZovaHand::UpdateState() {
     const f32 s = Outward();
     const f32 k = kGigaZovaHandK;
     switch (GetState()) {
-        case kState_Float: SteerTo(m_start + tbVector3(s * 2.0f * k * std::sin(1.5f * t), k * std::sin(4.0f * t), 0.0f)); break;
+        case kState_Float:
+            SteerTo(m_start + tbVector3(s * 2.0f * k * std::sin(1.5f * t), k * std::sin(4.0f * t), 0.0f));
+            break;
         case kState_FirePose:
             if (m_pBack->GetLoopsRemaining() == 0) PlayBack("handBackFire", -1);
             break;
@@ -864,8 +871,8 @@ void GigaZovaHand::UpdateSlam(f32 t) {
     if (m_slamCount != 0) {
         --m_slamCount;
         if (m_slamCount == 0) {
-            const bool hunting = BossState() == GigaZovaBoss::kState_HandStepCatch &&
-                                 m_state.GetPreviousState() != kState_ThrownBounce;
+            const bool hunting =
+                BossState() == GigaZovaBoss::kState_HandStepCatch && m_state.GetPreviousState() != kState_ThrownBounce;
             m_nextState = hunting ? (m_fromBelow ? kState_Lurk : kState_Hunt) : kState_Rest;
         }
         if (m_slamCount != 0) {
@@ -921,8 +928,8 @@ void GigaZovaHand::UpdateFireSweep(f32 t) {
                     ShatterBlock(blocks[i]);
                 }
                 m_trailPoint.x += 1.6f * inward;
-                auto* blast = new Explosion(env, tbVector3(m_trailPoint.x, m_arenaCentre.y - 11.2f, 0.0f), 0, true, 0.0f,
-                                            false, -1);
+                auto* blast = new Explosion(env, tbVector3(m_trailPoint.x, m_arenaCentre.y - 11.2f, 0.0f), 0, true,
+                                            0.0f, false, -1);
                 env->AddActor(blast);
             }
         }
@@ -1081,8 +1088,9 @@ void GigaZovaHand::UpdateOrbit(f32 t) {
         }
         m_secondTimer -= dt;
         if (m_secondTimer < 0.0f) {
-            SpawnBlast(GetPosition() + tbVector3(GigaZovaHandRandom(-1.8f, 1.8f), GigaZovaHandRandom(-1.2f, 1.2f), 0.0f),
-                       GigaZovaHandRandom(-1.5f, -0.5f));
+            SpawnBlast(
+                GetPosition() + tbVector3(GigaZovaHandRandom(-1.8f, 1.8f), GigaZovaHandRandom(-1.2f, 1.2f), 0.0f),
+                GigaZovaHandRandom(-1.5f, -0.5f));
             m_secondTimer = m_timer <= 2.0f ? 0.1333f : (m_timer <= 4.0f ? 0.0667f : 0.0333f);
         }
     }

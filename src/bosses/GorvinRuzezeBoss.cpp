@@ -1420,8 +1420,8 @@ void GorvinRuzezeBoss::ShootWand() {
         m_pAnim && m_pAnim->HasNode("projectile_point") ? m_pAnim->GetNodePosition("projectile_point") : tbVector3();
     const tbVector3 at = GetPosition() + ThrowOffset(node, 1.4f, m_state.GetPreviousState());
     // The wand shoots the hero's fireball, turned against the heroes.
-    auto* shot = new (std::nothrow) WizardFireball(env, at, tbVector3(20.0f * Sign(IsFacingRight()), 0.0f, 0.0f),
-                                                   MagicProjectile::kKind_Hero);
+    auto* shot = new (std::nothrow)
+        WizardFireball(env, at, tbVector3(20.0f * Sign(IsFacingRight()), 0.0f, 0.0f), MagicProjectile::kKind_Hero);
     if (!shot) return;
     shot->GetCombat().SetAttackMask(kBossFireballHitsHeroes);
     m_relics.Register(FighterData::kGroup_FireShot, shot);

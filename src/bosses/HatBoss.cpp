@@ -462,8 +462,8 @@ tbVector3 HatBoss::ComputeHidePosition() {
 uint32 HatBoss::GetHitFlags(const AttackData& attack) {
     const int32 state = GetState();
     if (state == kState_CrownLeap || state == kState_CrownSummon) return 0;
-    if (GetCampaign() == kHatHeroAlchemist &&
-        ((state == kState_GrabHat && m_state.GetTimeInState() > 0.8f) || (state == kState_SummonHats && m_hatCount > 0))) {
+    if (GetCampaign() == kHatHeroAlchemist && ((state == kState_GrabHat && m_state.GetTimeInState() > 0.8f) ||
+                                               (state == kState_SummonHats && m_hatCount > 0))) {
         return 2;
     }
     return EnemyEntity::GetHitFlags(attack);
@@ -602,9 +602,7 @@ void HatBoss::OnExitState() {
     // The component has already switched: the state being left is the previous one.
     const int32 next = m_state.GetPendingState();
     switch (m_state.GetPreviousState()) {
-        case kState_Stalk:
-            SetDepth(kHatAnimOffset.z);
-            break;
+        case kState_Stalk: SetDepth(kHatAnimOffset.z); break;
         case kState_JumpRise:
             if (next != kState_RiseThrow && next != kState_JumpFall && next != kState_FallThrow) SetGravity(kGravity);
             break;

@@ -8,7 +8,8 @@
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
 
-const AttackDef HatBossCarpet::kCarpetAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 37, 0.0f, 0.5f, 0x1400, nullptr, 0.0f};
+const AttackDef HatBossCarpet::kCarpetAttack = {1.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, 37, 0.0f, 0.5f, 0x1400,
+                                                nullptr, 0.0f};
 
 HatBossCarpet::HatBossCarpet(tbEnv* env, tbActor* owner, const tbVector3& start, const tbVector3& direction)
     : tbActor(env, nullptr), m_state(this), m_combat(this) {

@@ -58,9 +58,7 @@ f32 HatBoss::DropLandingX(uint32 bits, f32 targetX, f32 bossX, f32 centreX, f32 
         case 0: fallback = centreX + 6.4f * facing; break;
         case 1: preferred = targetX <= bossX ? targetX + 6.4f : targetX - 6.4f; break;
         case 2: fallback = centreX - 6.4f * facing; break;
-        default:
-            preferred = targetX < bossX ? targetX - 6.4f : targetX + 6.4f;
-            return preferred;
+        default: preferred = targetX < bossX ? targetX - 6.4f : targetX + 6.4f; return preferred;
     }
     const f32 distance = std::fabs(preferred - bossX);
     return (preferred > minX && preferred < maxX && distance > 1.6f && distance < 32.0f) ? preferred : fallback;
@@ -117,8 +115,8 @@ void HatBoss::SpawnShockwaves() {
         env->AddActor(wave);
         if (tbPhysicsComponentBox2D* body = wave->GetPhysics()) {
             // The tween takes the way to go, not the point to reach: each wave slides 4.8 along the floor.
-            auto* tween =
-                new (std::nothrow) ProjectileTweenComponent(body, 21, kCrownShockTime, kCrownShockReach * d, 0.0f, 0.0f);
+            auto* tween = new (std::nothrow)
+                ProjectileTweenComponent(body, 21, kCrownShockTime, kCrownShockReach * d, 0.0f, 0.0f);
             if (tween) wave->AddComponent(tween, true);
         }
     }
@@ -163,8 +161,8 @@ void HatBoss::EnterCrown(int32 state) {
             m_combat.SetAttackEnabled(false);
             SetGravity(kCrownLeapGravity);
             const tbVector3 camera = GetCameraPosition();
-            SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(
-                GetPosition(), tbVector3(camera.x, GetPosition().y, 0.0f), kCrownLeapGravity, kCrownLeapUp, true));
+            SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), tbVector3(camera.x, GetPosition().y, 0.0f),
+                                                              kCrownLeapGravity, kCrownLeapUp, true));
             m_hatKind = kHat_Crown;
             m_attackStep = 0;
             Sound(kCrownSound_Jump);
@@ -288,8 +286,8 @@ void HatBoss::EnterCrown(int32 state) {
             m_hopTo.y -= m_pAnim ? m_pAnim->GetOffset().y : 0.0f;
             const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
             const tbShape bounds = camera ? camera->GetBoundsOverride() : m_arenaBounds;
-            m_hopTo.x = DropLandingX(m_crownJumpCount, GetTargetPosition().x, GetPosition().x,
-                                     bounds.GetCenterRef().x, ApplyFacing(1.0f), bounds.GetMin().x, bounds.GetMax().x);
+            m_hopTo.x = DropLandingX(m_crownJumpCount, GetTargetPosition().x, GetPosition().x, bounds.GetCenterRef().x,
+                                     ApplyFacing(1.0f), bounds.GetMin().x, bounds.GetMax().x);
             SetGravity(kCrownDropGravity);
             SetVelocity(
                 tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_hopTo, kCrownDropGravity, kCrownDropUp, false));
@@ -301,7 +299,8 @@ void HatBoss::EnterCrown(int32 state) {
             Play("horseMove", -1);
             if (!m_horse.Get() && env) {
                 const tbVector3 offset = m_pAnim ? m_pAnim->GetOffset() : tbVector3();
-                auto* horse = new (std::nothrow) HatBossHorse(env, this, GetPosition() + offset, tbVector3(f, 0.0f, 0.0f));
+                auto* horse =
+                    new (std::nothrow) HatBossHorse(env, this, GetPosition() + offset, tbVector3(f, 0.0f, 0.0f));
                 if (horse) {
                     if (tbAnimComponent* anim = horse->GetAnim()) anim->SetOffset(offset + tbVector3(0.0f, 0.0f, 0.1f));
                     env->AddActor(horse);
@@ -328,8 +327,8 @@ void HatBoss::EnterCrown(int32 state) {
             const bool fromLeft = GetCameraPosition().x >= GetPosition().x;
             start.x = fromLeft ? view.GetMin().x - 1.6f : view.GetMax().x + 1.6f;
             if (env && !m_carpet.Get()) {
-                auto* carpet = new (std::nothrow)
-                    HatBossCarpet(env, this, start, tbVector3(fromLeft ? 1.0f : -1.0f, 0.0f, 0.0f));
+                auto* carpet =
+                    new (std::nothrow) HatBossCarpet(env, this, start, tbVector3(fromLeft ? 1.0f : -1.0f, 0.0f, 0.0f));
                 if (carpet) {
                     env->AddActor(carpet);
                     m_carpet.Set(carpet);
@@ -449,7 +448,8 @@ void HatBoss::UpdateCrownSummon() {
     if (haloShown && m_haloAnim->IsPlaying("idle")) {
         if (m_haloSparkTimer <= 0.0f) {
             const f32 dy = tbRandom::Range(kCrownSparkLow, kCrownSparkHigh);
-            const f32 w = dy > 0.0f ? kCrownSparkWidth - (dy / kCrownSparkHigh) * kCrownSparkNarrowing : kCrownSparkWidth;
+            const f32 w =
+                dy > 0.0f ? kCrownSparkWidth - (dy / kCrownSparkHigh) * kCrownSparkNarrowing : kCrownSparkWidth;
             const tbVector3& p = GetPosition();
             DebrisEffect::SpawnHaloSpark(GetEnv(), tbVector3(p.x + tbRandom::Range(-w, w), p.y + dy, p.z));
             m_haloSparkTimer = 1.0f / 60.0f;
@@ -638,7 +638,8 @@ void HatBoss::UpdateHorseCharge() {
             playBoth("horseTurn", 1);
         }
     }
-    if (t >= kHorseChargeMin && IsFacingTarget() && std::fabs(GetVelocity().x) >= kCrownHorseSpeed && IsOnScreen(0.8f)) {
+    if (t >= kHorseChargeMin && IsFacingTarget() && std::fabs(GetVelocity().x) >= kCrownHorseSpeed &&
+        IsOnScreen(0.8f)) {
         EndHorseCharge(kState_CrownJumpIn);
     } else if (!horse || horse->IsDead()) {
         EndHorseCharge(kState_CrownJumpBack);

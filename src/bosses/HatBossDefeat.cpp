@@ -45,7 +45,6 @@ constexpr f32 kHatDefeatFadeTime = 1.0f;
 constexpr int32 kHatDefeatFadeOutKind = 5, kHatDefeatFadeInKind = 6;
 constexpr int32 kHatDefeatEpiloguePlayerState = 133;
 
-
 }  // namespace
 
 void HatBoss::EnterDefeat(int32 state) {
@@ -122,8 +121,8 @@ void HatBoss::EnterDefeat(int32 state) {
         case kState_EpilogueFades:
             for (int32 i = 0; i < 2; ++i) {
                 delete m_fades[i];
-                m_fades[i] = new (std::nothrow)
-                    tbGameFlowTransitionFade(i == 0 ? kHatDefeatFadeOutKind : kHatDefeatFadeInKind, kHatDefeatFadeTime, 0.0f);
+                m_fades[i] = new (std::nothrow) tbGameFlowTransitionFade(
+                    i == 0 ? kHatDefeatFadeOutKind : kHatDefeatFadeInKind, kHatDefeatFadeTime, 0.0f);
             }
             m_fadeIndex = 0;
             m_hatKind = kHat_Military;
@@ -262,8 +261,9 @@ void HatBoss::UpdateDefeat(int32 state) {
             } else if (GetProgress() == 3.0f && !m_exitRight) {
                 if (m_catapult.Get()) {
                     if (t >= kHatDefeatCatapultWait) m_state.SetState(kState_CatapultFlight);
-                } else if (auto* catapult =
-                               GetEnv() ? dynamic_cast<CatapultWarp*>(GetEnv()->FindActorByType(kCatapultType)) : nullptr) {
+                } else if (auto* catapult = GetEnv()
+                                                ? dynamic_cast<CatapultWarp*>(GetEnv()->FindActorByType(kCatapultType))
+                                                : nullptr) {
                     m_catapult.Set(catapult);
                     catapult->Trigger();
                 } else {

@@ -43,7 +43,6 @@ constexpr f32 kHatFightRevealDrop = -6.4f;
 constexpr f32 kHatFightPartnerStepTime = 0.25f, kHatFightPartnerNear = 6.4f, kHatFightPartnerStepBack = 2.4f;
 constexpr f32 kHatFightPartnerStepSeconds = 0.4f;
 
-
 }  // namespace
 
 void HatBoss::EnterFight(int32 state) {
@@ -103,8 +102,8 @@ void HatBoss::EnterFight(int32 state) {
             const f32 f = ApplyFacing(1.0f);
             const tbVector3 p = GetPosition();
             if (tbEnv* env = GetEnv()) {
-                auto* saucer = new (std::nothrow) HatBossSaucer(
-                    env, tbVector3(p.x - 0.8f * f, p.y + cup.height, p.z), tbVector3(-f * cup.speed, 0.0f, 0.0f), true);
+                auto* saucer = new (std::nothrow) HatBossSaucer(env, tbVector3(p.x - 0.8f * f, p.y + cup.height, p.z),
+                                                                tbVector3(-f * cup.speed, 0.0f, 0.0f), true);
                 if (saucer) {
                     saucer->Update(m_state.GetDeltaTime());
                     env->AddActor(saucer);
@@ -374,7 +373,8 @@ void HatBoss::UpdateSummon() {
     if (m_pAnim) m_pAnim->SetSpeed(2.0f);
     m_hatsDoneTimer += dt;
     for (int32 i = 0; i < kHatSlots; ++i) {
-        if (OrbitProjectile* hat = GetHat(i)) hat->SetOrbitParam(kHatFightOrbitSpeed + kHatFightOrbitSpeedUp * m_hatsDoneTimer);
+        if (OrbitProjectile* hat = GetHat(i))
+            hat->SetOrbitParam(kHatFightOrbitSpeed + kHatFightOrbitSpeedUp * m_hatsDoneTimer);
     }
     if (m_hatsDoneTimer <= 1.0f) return;
     if (!m_creditsFlag) {

@@ -67,7 +67,8 @@ void HatBossHorse::Dismount() {
 uint32 HatBossHorse::GetHitFlags(const AttackData&) { return kHitFlags; }
 
 void HatBossHorse::ShareTimeout(const AttackData& attack) {
-    if (auto* rider = dynamic_cast<EnemyEntity*>(m_owner.Get())) rider->GetCombat().AddDamageTimeout(attack.GetTimeoutEntry(), 0.0f);
+    if (auto* rider = dynamic_cast<EnemyEntity*>(m_owner.Get()))
+        rider->GetCombat().AddDamageTimeout(attack.GetTimeoutEntry(), 0.0f);
 }
 
 void HatBossHorse::OnDamaged(const AttackData& attack) {

@@ -116,7 +116,8 @@ void HatBossJavelin::OnKilled(const AttackData& attack) {
         return;
     }
     const tbActor* attacker = attack.GetAttacker();
-    if (attacker && attacker->GetTypeKey() == kJavelinHatBossKey && state == kState_Stuck) m_state.SetState(kState_Rise);
+    if (attacker && attacker->GetTypeKey() == kJavelinHatBossKey && state == kState_Stuck)
+        m_state.SetState(kState_Rise);
 }
 
 void HatBossJavelin::OnAttackLanded(CombatCore*, uint32) {
@@ -202,8 +203,7 @@ void HatBossJavelin::UpdateState() {
             if (m_wobble.GetTimeLeft() > 0.0f) {
                 m_wobble.Update(m_state.GetDeltaTime());
                 const tbVector3& w = m_wobble.GetOffset();
-                m_anim->SetOffset(m_baseOffset +
-                                  tbVector3(w.x * kJavelinWobbleScale, w.y * kJavelinWobbleScale, 0.0f));
+                m_anim->SetOffset(m_baseOffset + tbVector3(w.x * kJavelinWobbleScale, w.y * kJavelinWobbleScale, 0.0f));
             } else {
                 m_anim->SetOffset(m_baseOffset);
             }

@@ -48,13 +48,9 @@ void HatBossSaucer::Update(float dt) {
 
 uint32 HatBossSaucer::GetHitFlags(const AttackData&) { return GetState() == kState_Broken ? 0u : kSaucerHitFlags; }
 
-void HatBossSaucer::OnAttackLanded(CombatCore*, uint32) {
-    m_state.SetState(kState_Broken);
-}
+void HatBossSaucer::OnAttackLanded(CombatCore*, uint32) { m_state.SetState(kState_Broken); }
 
-void HatBossSaucer::OnKilled(const AttackData&) {
-    m_state.SetState(kState_Broken);
-}
+void HatBossSaucer::OnKilled(const AttackData&) { m_state.SetState(kState_Broken); }
 
 void HatBossSaucer::OnEnterState() {
     if (GetState() == kState_Flying) {
@@ -66,7 +62,8 @@ void HatBossSaucer::OnEnterState() {
     LevelObjectUtil::PlaySound(m_sound, kSaucerSound_Break);
     LevelObjectUtil::PlaySound(m_sound, kSaucerSound_Shatter);
     if (tbEnv* env = GetEnv()) {
-        if (auto* poof = new (std::nothrow) AnimEffect(env, GetPosition(), kSaucerPoofEffect, false)) env->AddActor(poof);
+        if (auto* poof = new (std::nothrow) AnimEffect(env, GetPosition(), kSaucerPoofEffect, false))
+            env->AddActor(poof);
     }
     SetFlag(kFlag_DestroyPending);
 }

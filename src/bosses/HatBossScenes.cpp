@@ -119,7 +119,8 @@ void HatBoss::EnterScene(int32 state) {
             m_tween.m_begin = 0.0f;
             m_tween.m_change = 1.0f;
             m_tween.Start(2, 1.0f);
-            if (RatRopeBalloon* balloon = HatScenesBalloon(GetEnv())) balloon->RequestState(RatRopeBalloon::kState_HatRopeSnaps);
+            if (RatRopeBalloon* balloon = HatScenesBalloon(GetEnv()))
+                balloon->RequestState(RatRopeBalloon::kState_HatRopeSnaps);
             Sound(kHatScenesSound_Drop);
             m_landed = false;
             break;
@@ -243,8 +244,8 @@ void HatBoss::UpdateScene(int32 state) {
 void HatBoss::UpdateShop() {
     gkEnv* screen = GetScreen();
     const bool challenge = screen && screen->IsModeChallenge();
-    const int32 n = ShopFlagCount(g_saveSlot.uDialogueFlags, GetCampaign() == kHatScenesAlchemist,
-                                  g_sessionManager.GetAuxValue());
+    const int32 n =
+        ShopFlagCount(g_saveSlot.uDialogueFlags, GetCampaign() == kHatScenesAlchemist, g_sessionManager.GetAuxValue());
     const bool finished = DialogueManager::GetInstance().IsFinished();
     if (!challenge && (n < 3 || !finished)) {
         if (n < 3 && n != m_lastTalkIndex) {
@@ -409,8 +410,7 @@ void HatBoss::UpdateStalk() {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     // While the view scrolls he asks where it is going: the room it enters decides his marker.
     const bool scrolling = screen && screen->IsRoomTransitionRunning();
-    const tbVector3 tracked =
-        scrolling ? screen->GetCameraTarget() : (camera ? camera->GetPosition() : GetPosition());
+    const tbVector3 tracked = scrolling ? screen->GetCameraTarget() : (camera ? camera->GetPosition() : GetPosition());
     const tbShape bounds = HatScenesRoomAt(GetEnv(), tracked);
     auto inside = [&](int32 i) { return bounds.ContainsPoint(GetHatMarkerPosition(i)); };
     if (scrolling) {
@@ -422,9 +422,12 @@ void HatBoss::UpdateStalk() {
             } else {
                 tbVector3 direction;
                 screen->GetTransitionDirection(&direction);
-                if (inside(1)) SetProgress(direction.x >= 0.0f ? 1.0f : 2.0f);
-                else if (inside(3)) SetProgress(direction.x >= 0.0f ? 3.0f : 4.0f);
-                else if (inside(5)) SetProgress(5.0f);
+                if (inside(1))
+                    SetProgress(direction.x >= 0.0f ? 1.0f : 2.0f);
+                else if (inside(3))
+                    SetProgress(direction.x >= 0.0f ? 3.0f : 4.0f);
+                else if (inside(5))
+                    SetProgress(5.0f);
                 m_tween.m_begin = 0.0f;
                 m_tween.m_change = 1.0f;
                 m_tween.Start(1, 1.0f);

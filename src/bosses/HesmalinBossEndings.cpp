@@ -562,7 +562,8 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             FaceRight();
             m_from = GetPosition();
             m_goal = tbVector3(rc.x + 0.8f, rc.y + 1.2f, 0.0f);
-            m_rival.Set(DarkRirirBoss::SpawnAt(env, tbVector3(rc.x + 11.2f, rc.y + 3.2f, 0.0f), DarkRirirBoss::kMode_Cameo));
+            m_rival.Set(
+                DarkRirirBoss::SpawnAt(env, tbVector3(rc.x + 11.2f, rc.y + 3.2f, 0.0f), DarkRirirBoss::kMode_Cameo));
             break;
         case kEnd_RivalWords:
             ShowDialogue("Enc_Defeat2_01");
@@ -571,7 +572,8 @@ void HesmalinBoss::EnterReaperState(int32 state) {
         case kEnd_Lift: {
             ApplyActorBundle(kSPBundle, false);
             Play("liftIntro", 1);
-            if (auto* rival = dynamic_cast<DarkRirirBoss*>(m_rival.Get())) rival->RequestState(DarkRirirBoss::kState_Collapse);
+            if (auto* rival = dynamic_cast<DarkRirirBoss*>(m_rival.Get()))
+                rival->RequestState(DarkRirirBoss::kState_Collapse);
             m_flameColumnCount = 0;
             PlaySound(kHesmalinBossEndingsSound_Lift, 0.5f);
             PlaySound(kHesmalinBossEndingsSound_Flames);
@@ -609,7 +611,7 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             }
             const f32 x = m_arena.GetMax().x - 6.4f;
             GigaRirirBoss::CreateOn(env, GetSpawnPoint(), tbVector3(x, m_rivalPos.y, m_rivalPos.z),
-                                   tbVector3(x, m_arena.GetCenterRef().y - kHesmalinBossEndingsFallDrop, 0.0f), false);
+                                    tbVector3(x, m_arena.GetCenterRef().y - kHesmalinBossEndingsFallDrop, 0.0f), false);
             if (camera) {
                 camera->SetFollowTargets(false);
                 camera->SetIgnoreBounds(true);

@@ -49,9 +49,9 @@ ProjectileParams MeteorChunkParams() {
     ProjectileParams p;
     p.anbPath = kMeteoriteBundle;
     p.animName = "meteoriteChunks";
-    p.paletteObject =
-        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(MeteorProjectile::kMeteoritePalettes[0], true)
-                                 : nullptr;
+    p.paletteObject = PaletteManager::Exists()
+                          ? PaletteManager::GetInstance()->GetPalette(MeteorProjectile::kMeteoritePalettes[0], true)
+                          : nullptr;
     p.attackMask = kMeteorAttackMask;
     p.collisionCategory = 0;
     p.collisionMask = 0;

@@ -19,15 +19,15 @@ const AttackDef MoleMinionBoss::kAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1
 namespace {
 
 enum MoleMinionBossSound : int32 {
-    kMoleBossSound_BombExplode = 128,   // "EFFECT_BOMB_EXPLODE"
-    kMoleBossSound_BubbleDie = 141,     // "EFFECT_BUBBLEDRAGON_DIE"
-    kMoleBossSound_Fireball = 223,      // "EFFECT_GRYPHON_FIREBALL"
-    kMoleBossSound_Die = 276,           // "EFFECT_MOLEMINION_DIE"
-    kMoleBossSound_ChargeReady = 327,   // "EFFECT_PLAYER_CHARGE_READY"
-    kMoleBossSound_Dizadi = 381,        // "EFFECT_RERIRUVOVADE_DIZADI"
-    kMoleBossSound_Step = 443,          // "EFFECT_WEIGHTED_PLATFORM_JUMPOFF"
-    kMoleBossSound_Turn = 444,          // "EFFECT_WEIGHTED_PLATFORM_CHANGE_GFX"
-    kMoleBossSound_MantaTurn = 457,     // "EFFECT_MANTA_TURN"
+    kMoleBossSound_BombExplode = 128,  // "EFFECT_BOMB_EXPLODE"
+    kMoleBossSound_BubbleDie = 141,    // "EFFECT_BUBBLEDRAGON_DIE"
+    kMoleBossSound_Fireball = 223,     // "EFFECT_GRYPHON_FIREBALL"
+    kMoleBossSound_Die = 276,          // "EFFECT_MOLEMINION_DIE"
+    kMoleBossSound_ChargeReady = 327,  // "EFFECT_PLAYER_CHARGE_READY"
+    kMoleBossSound_Dizadi = 381,       // "EFFECT_RERIRUVOVADE_DIZADI"
+    kMoleBossSound_Step = 443,         // "EFFECT_WEIGHTED_PLATFORM_JUMPOFF"
+    kMoleBossSound_Turn = 444,         // "EFFECT_WEIGHTED_PLATFORM_CHANGE_GFX"
+    kMoleBossSound_MantaTurn = 457,    // "EFFECT_MANTA_TURN"
 };
 
 const tbVector3 kMoleBossHalf(2.4f, 3.0f, 1.0f);
@@ -62,16 +62,15 @@ int32 MoleMinionBoss::ChooseNext(int32 count, int32 streak, int32 pauseSlot, f32
     return t >= 1.2333333f ? kState_Shoot : 0;
 }
 
-MoleMinionBoss::MoleMinionBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
-                               const tbVector3& facing)
+MoleMinionBoss::MoleMinionBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& facing)
     : EnemyEntity(env, spawnPoint, position) {
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     SetBoss(true);
     MakeSprite(kBundle, tbVector3(0.0f, -3.0f, 2.0f));
     SetPalette(kPalette);
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position + tbVector3(0.0f, 0.8f, 0.0f), &kMoleBossHalf, 1.0f, 0,
-                                                      0)) {
+    if (tbPhysicsCharacterBox2D* body =
+            MakeCharacter(position + tbVector3(0.0f, 0.8f, 0.0f), &kMoleBossHalf, 1.0f, 0, 0)) {
         body->SetCollisionFilter(0, 0);
     }
     m_combat.Init(env, m_pAnim, kHealth, 2, 5);
@@ -94,9 +93,7 @@ bool MoleMinionBoss::Playing(const char* name) const { return m_pAnim && m_pAnim
 
 bool MoleMinionBoss::AnimDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
 
-bool MoleMinionBoss::OnNodeFrame(const char* node) const {
-    return m_pAnim && m_pAnim->GetNodeProperty(node).IsValid();
-}
+bool MoleMinionBoss::OnNodeFrame(const char* node) const { return m_pAnim && m_pAnim->GetNodeProperty(node).IsValid(); }
 
 void MoleMinionBoss::SetBossAttack() {
     AttackDef attack = kAttack;
@@ -219,8 +216,8 @@ void MoleMinionBoss::UpdateState() {
             if (m_state.PassedTime(0.5f)) PlaySoundPitched(kMoleBossSound_BubbleDie, -1.0f, -0.05f);
             if (t >= kMoleBossDeathFlash) {
                 // The first balloon of the level sets off, when there is one waiting.
-                if (auto* balloon = static_cast<RatRopeBalloon*>(GetEnv() ? GetEnv()->FindActorByType(kBalloonTypeKey)
-                                                                          : nullptr)) {
+                if (auto* balloon =
+                        static_cast<RatRopeBalloon*>(GetEnv() ? GetEnv()->FindActorByType(kBalloonTypeKey) : nullptr)) {
                     if (balloon->GetState() == RatRopeBalloon::kState_HiddenAbove) {
                         balloon->RequestState(RatRopeBalloon::kState_Descend);
                     }
@@ -297,9 +294,9 @@ void MoleMinionBoss::UpdateShoot() {
             auto* shot = new (std::nothrow)
                 GryphonProjectile(GetEnv(), at, tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f), m_shots % 2 == 0 ? 7 : 6);
             if (shot) GetEnv()->AddActor(shot);
-            if (auto* flash = new (std::nothrow) AnimEffect(GetEnv(), at - tbVector3(0.0f, 0.8f, 0.0f),
-                                                            "objects/muzzleFlash.anb", "muzzleFlashSmall", 0,
-                                                            IsFacingLeft())) {
+            if (auto* flash =
+                    new (std::nothrow) AnimEffect(GetEnv(), at - tbVector3(0.0f, 0.8f, 0.0f), "objects/muzzleFlash.anb",
+                                                  "muzzleFlashSmall", 0, IsFacingLeft())) {
                 flash->GetTransform().SetAngle(-1.57079633f);
                 GetEnv()->AddActor(flash);
             }
@@ -315,8 +312,8 @@ void MoleMinionBoss::UpdateThrust() {
     if (!m_bladePlanted && Playing("shake") && (AnimDone() || m_hitDuringThrust)) {
         m_bladePlanted = true;
         if (GetEnv() && m_pAnim) {
-            const tbVector3 at = GetPosition() + m_pAnim->GetOffset() +
-                                 ApplyFacingToVector(m_pAnim->GetNodePosition("blade_point"));
+            const tbVector3 at =
+                GetPosition() + m_pAnim->GetOffset() + ApplyFacingToVector(m_pAnim->GetNodePosition("blade_point"));
             auto* blade = new (std::nothrow) MoleMinionBlade(GetEnv(), nullptr, at, m_hitDuringThrust);
             if (blade) GetEnv()->AddActor(blade);
         }

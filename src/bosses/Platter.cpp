@@ -35,8 +35,8 @@
 namespace {
 
 constexpr const char* kPlatterLootNames[Platter::kKindCount] = {
-    "APPLE", "CARROT", "CHICKEN", "BOMB", "CHICKENMAGIC", "CHICKENPOTION", "RANDOM", "HEALTHUPGRADE", "CHICKENFLYING",
-    "TARGETBONUS"};
+    "APPLE",         "CARROT", "CHICKEN",       "BOMB",          "CHICKENMAGIC",
+    "CHICKENPOTION", "RANDOM", "HEALTHUPGRADE", "CHICKENFLYING", "TARGETBONUS"};
 
 /// A kind's items: plain, and served double.
 struct PlatterLootRow {
@@ -52,23 +52,48 @@ constexpr int32 kAnyCampaign = -1;
 constexpr int32 kItemPotion = 65, kItemFlyingChicken = 243;
 constexpr PlatterLootRow kPlatterLoot[] = {
     {Platter::kKind_Apple, kAnyCampaign, {{ItemDefines::kItem_Apple, 0.0f}}, 1, {{ItemDefines::kItem_Apple, 0.0f}}, 1},
-    {Platter::kKind_Carrot, kAnyCampaign, {{ItemDefines::kItem_Carrot, 0.0f}}, 1,
-     {{ItemDefines::kItem_Carrot, 0.0f}}, 1},
-    {Platter::kKind_Chicken, kAnyCampaign, {{ItemDefines::kItem_Chicken, 0.0f}}, 1,
-     {{ItemDefines::kItem_Chicken, 6.0f}, {ItemDefines::kItem_Chicken, -6.0f}}, 2},
-    {Platter::kKind_ChickenMagic, kAnyCampaign,
-     {{ItemDefines::kItem_Chicken, 4.0f}, {ItemDefines::kItem_MagicLarge, -4.0f}}, 2,
-     {{ItemDefines::kItem_Chicken, 4.0f}, {ItemDefines::kItem_MagicLarge, -4.0f}, {ItemDefines::kItem_Chicken, -12.0f},
+    {Platter::kKind_Carrot,
+     kAnyCampaign,
+     {{ItemDefines::kItem_Carrot, 0.0f}},
+     1,
+     {{ItemDefines::kItem_Carrot, 0.0f}},
+     1},
+    {Platter::kKind_Chicken,
+     kAnyCampaign,
+     {{ItemDefines::kItem_Chicken, 0.0f}},
+     1,
+     {{ItemDefines::kItem_Chicken, 6.0f}, {ItemDefines::kItem_Chicken, -6.0f}},
+     2},
+    {Platter::kKind_ChickenMagic,
+     kAnyCampaign,
+     {{ItemDefines::kItem_Chicken, 4.0f}, {ItemDefines::kItem_MagicLarge, -4.0f}},
+     2,
+     {{ItemDefines::kItem_Chicken, 4.0f},
+      {ItemDefines::kItem_MagicLarge, -4.0f},
+      {ItemDefines::kItem_Chicken, -12.0f},
       {ItemDefines::kItem_MagicLarge, 12.0f}},
      4},
-    {Platter::kKind_ChickenPotion, kPlatterAlchemistCampaign, {{ItemDefines::kItem_Chicken, 4.0f}, {kItemPotion, -4.0f}}, 2,
-     {{ItemDefines::kItem_Chicken, 4.0f}, {kItemPotion, -4.0f}, {ItemDefines::kItem_Chicken, -12.0f},
+    {Platter::kKind_ChickenPotion,
+     kPlatterAlchemistCampaign,
+     {{ItemDefines::kItem_Chicken, 4.0f}, {kItemPotion, -4.0f}},
+     2,
+     {{ItemDefines::kItem_Chicken, 4.0f},
+      {kItemPotion, -4.0f},
+      {ItemDefines::kItem_Chicken, -12.0f},
       {kItemPotion, 12.0f}},
      4},
-    {Platter::kKind_ChickenPotion, kAnyCampaign, {{ItemDefines::kItem_Chicken, 0.0f}}, 1,
-     {{ItemDefines::kItem_Chicken, 4.0f}, {ItemDefines::kItem_Chicken, -4.0f}}, 2},
-    {Platter::kKind_HealthUpgrade, kAnyCampaign, {{ItemDefines::kItem_HealthUpgrade, 0.0f}}, 1,
-     {{ItemDefines::kItem_HealthUpgrade, 0.0f}}, 1},
+    {Platter::kKind_ChickenPotion,
+     kAnyCampaign,
+     {{ItemDefines::kItem_Chicken, 0.0f}},
+     1,
+     {{ItemDefines::kItem_Chicken, 4.0f}, {ItemDefines::kItem_Chicken, -4.0f}},
+     2},
+    {Platter::kKind_HealthUpgrade,
+     kAnyCampaign,
+     {{ItemDefines::kItem_HealthUpgrade, 0.0f}},
+     1,
+     {{ItemDefines::kItem_HealthUpgrade, 0.0f}},
+     1},
     {Platter::kKind_ChickenFlying, kAnyCampaign, {{kItemFlyingChicken, 0.0f}}, 1, {{kItemFlyingChicken, 0.0f}}, 1},
 };
 
@@ -144,8 +169,8 @@ Platter::Platter(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
 
     // Only the target mode's platters fall and carry riders.
     if (g_targetPracticeManager) {
-        m_body = LevelObjectUtil::AttachCharacterFromAnim(this, m_lid, "world_collision", position,
-                                                          tbVector3(kHalfWidth, kHalfHeight, 1.0f), kPlatterBodyPriority);
+        m_body = LevelObjectUtil::AttachCharacterFromAnim(
+            this, m_lid, "world_collision", position, tbVector3(kHalfWidth, kHalfHeight, 1.0f), kPlatterBodyPriority);
         if (m_body) {
             m_body->SetCollisionFilter(0, kBodyMask);
             m_body->SetVelocity(tbVector3());
@@ -216,8 +241,8 @@ uint32 Platter::GetHitFlags(const AttackData& attack) {
         m_struckByType20 = 1;
         return kPlatterHit;
     }
-    if ((type == kAtk_Swing && attack.HasFlags(uint32(kFlag_SwingOpens))) || type == kAtk_OpenA ||
-        type == kAtk_OpenB || type == kAtk_OpenC) {
+    if ((type == kAtk_Swing && attack.HasFlags(uint32(kFlag_SwingOpens))) || type == kAtk_OpenA || type == kAtk_OpenB ||
+        type == kAtk_OpenC) {
         m_opened = 1;
         return kPlatterHit;
     }

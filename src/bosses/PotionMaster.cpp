@@ -236,9 +236,9 @@ void PotionMaster::EnterDeath() {
     RecordKill();
     const int32 money = TakeMoneyValue();
     const tbVector3 at = GetPosition();
-    auto* death = new (std::nothrow) ExplodingDeath(GetEnv(), at.x, at.y, at.z, kPotionMasterDeathFlash, pieces,
-                                                    uint32(money > 0 ? money : 0), 0.0f, 0.0f, 0.0f, 5.5f, 4.5f, 5.0f,
-                                                    1.0f);
+    auto* death =
+        new (std::nothrow) ExplodingDeath(GetEnv(), at.x, at.y, at.z, kPotionMasterDeathFlash, pieces,
+                                          uint32(money > 0 ? money : 0), 0.0f, 0.0f, 0.0f, 5.5f, 4.5f, 5.0f, 1.0f);
     if (death) {
         if ((GetDeathFlags() & kPotionMasterLootFlag) && !(GetDeathFlags() & kPotionMasterNoLootFlag))
             death->EnableLootDrop();
@@ -266,7 +266,8 @@ void PotionMaster::UpdateState() {
         case kState_TransformHold:
             if (m_pAnim) m_pAnim->GetRenderObject().m_paletteCyclePhase = t;
             if (m_state.PassedTime(kPotionMasterBottleTime)) {
-                if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(5.0f, 0.75f);
+                if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+                    camera->AddShake(5.0f, 0.75f);
                 ThrowTransformBottles();
             }
             if (m_state.PassedTime(1.0f)) {

@@ -223,10 +223,10 @@ void RadarBoss::OnDamaged(const AttackData& attack) {
             m_ballHit = true;
         } else if (state == kState_BounceBall) {
             const bool flag2 = attack.HasFlags(2);
-            const f32 b = ((flag2 && attack.GetOrigin().x > GetPosition().x) ||
-                           (!flag2 && attack.GetKnockbackDir().x < 0.0f))
-                              ? -1.0f
-                              : 1.0f;
+            const f32 b =
+                ((flag2 && attack.GetOrigin().x > GetPosition().x) || (!flag2 && attack.GetKnockbackDir().x < 0.0f))
+                    ? -1.0f
+                    : 1.0f;
             const f32 n = f32(m_bounceCount < 3 ? m_bounceCount : 3);
             f32 vy = 24.0f;
             if (GetPosition().y - m_roomCenter.y >= 6.4f) vy *= 0.2f * n - 0.5f;
@@ -267,7 +267,8 @@ void RadarBoss::SetWallLayer(int32 layer) {
         if (index >= 0) {
             layers->SetLayerVisible(index, i == layer);
         } else if (i == layer) {
-            tbLogOnce(s_radarMissingLayerTold, "RadarBoss: the level has no wall layer \"%s\"; that wall stays\n", name);
+            tbLogOnce(s_radarMissingLayerTold, "RadarBoss: the level has no wall layer \"%s\"; that wall stays\n",
+                      name);
         }
     }
     if (m_wallBreaks == 0) return;
@@ -285,7 +286,8 @@ void RadarBoss::SetWallLayer(int32 layer) {
         }
     }
     if (!found && m_wallBreaks <= kRadarWallLayers) {
-        tbLogOnce(s_radarMissingMarkerTold, "RadarBoss: the level has no marker \"%s\"; that wall breaks unseen\n", marker);
+        tbLogOnce(s_radarMissingMarkerTold, "RadarBoss: the level has no marker \"%s\"; that wall breaks unseen\n",
+                  marker);
     }
     if (m_wallBreaks > 3) DebrisEffect::SpawnWallRain(screen, false);
 }
@@ -361,7 +363,8 @@ void RadarBoss::UpdateSwing() {
             } else if (ballSwing && Playing("whipSwingForward")) {
                 Play("whipSwingBallIntro", 1);
                 if (m_whip) {
-                    m_whip->AnchorOffset() = AnimNode("whip_point_ball") - kRadarHandOffset + tbVector3(1.0f, 0.2f, 0.0f);
+                    m_whip->AnchorOffset() =
+                        AnimNode("whip_point_ball") - kRadarHandOffset + tbVector3(1.0f, 0.2f, 0.0f);
                 }
             } else if (m_halfSwings > 1 && m_swingsInRow > 1 && IsFacingScreenCenter()) {
                 if (std::fabs(GetPosition().x - m_roomCenter.x) < 9.6f) m_state.SetState(kState_LetGo);
@@ -386,8 +389,7 @@ void RadarBoss::UpdateSwing() {
             ++m_halfSwings;
         }
     }
-    const f32 limit =
-        (ballSwing && (m_halfSwings > 1 || Playing("whipSwingBackward"))) ? 6.0f : 3.6f;
+    const f32 limit = (ballSwing && (m_halfSwings > 1 || Playing("whipSwingBackward"))) ? 6.0f : 3.6f;
     m_swingSpeed += m_swingDir * 12.0f * dt;
     if (m_swingSpeed > limit) m_swingSpeed = limit;
     if (m_swingSpeed < -limit) m_swingSpeed = -limit;
@@ -446,8 +448,10 @@ void RadarBoss::ShockBurst() {
     const f32 life = m_state.GetState() == kState_PowerUp ? 0.25f : 30.0f;
     const struct {
         f32 ox, oy, vx, vy;
-    } kRays[] = {{0.6f, -0.6f, 32.0f, -28.0f}, {0.6f, 0.6f, 32.0f, 28.0f},
-                 {-0.6f, -0.6f, -32.0f, -28.0f}, {-0.6f, 0.6f, -32.0f, 28.0f}};
+    } kRays[] = {{0.6f, -0.6f, 32.0f, -28.0f},
+                 {0.6f, 0.6f, 32.0f, 28.0f},
+                 {-0.6f, -0.6f, -32.0f, -28.0f},
+                 {-0.6f, 0.6f, -32.0f, 28.0f}};
     for (const auto& r : kRays) {
         Projectile* bolt = FireBolt("lightningBoltAngle", at + tbVector3(r.ox, r.oy, 0.0f), tbVector3(r.vx, r.vy, 0.0f),
                                     tbVector3(0.2f, 0.2f, 0.0f), 12, 1, 0, 0, -1, life);
@@ -465,21 +469,22 @@ void RadarBoss::UpdateLightningBolts() {
     if (camera) camera->GetViewBounds(view);
     const f32 top = camera ? view.GetMax().y : GetPosition().y + 12.0f;
     const tbVector3 at(GetPosition().x, top, GetPosition().z);
-    if (Projectile* bolt = FireBolt("lightningBolt", at, tbVector3(0.0f, -64.0f, 0.0f), tbVector3(1.0f, 1.0f, 0.0f),
-                                    14, 3, 0, 1, kRadarSoundBolt, 30.0f)) {
+    if (Projectile* bolt = FireBolt("lightningBolt", at, tbVector3(0.0f, -64.0f, 0.0f), tbVector3(1.0f, 1.0f, 0.0f), 14,
+                                    3, 0, 1, kRadarSoundBolt, 30.0f)) {
         bolt->SetRotation(-kRadarPi * 0.5f);
         // The bolt keeps above him as it falls.
         if (bolt->GetPhysics() && m_pBody) {
-            auto* follow = new (std::nothrow)
-                BodyFollowComponent(bolt->GetPhysics(), m_pBody, this, BodyFollowComponent::kAxis_X);
+            auto* follow =
+                new (std::nothrow) BodyFollowComponent(bolt->GetPhysics(), m_pBody, this, BodyFollowComponent::kAxis_X);
             if (follow) bolt->AddComponent(follow, true);
         }
     }
     const bool powering = m_state.GetState() == kState_PowerUp;
     if (powering) {
         const tbVector3 side = MakeFacingVector(1.2f, 0.0f);
-        if (Projectile* bolt = FireBolt("lightningBolt", tbVector3(at.x + side.x, top, at.z), tbVector3(0.0f, -64.0f, 0.0f),
-                                        tbVector3(1.0f, 1.0f, 0.0f), 14, 3, 0, 1, kRadarSoundBolt, 30.0f)) {
+        if (Projectile* bolt =
+                FireBolt("lightningBolt", tbVector3(at.x + side.x, top, at.z), tbVector3(0.0f, -64.0f, 0.0f),
+                         tbVector3(1.0f, 1.0f, 0.0f), 14, 3, 0, 1, kRadarSoundBolt, 30.0f)) {
             bolt->SetRotation(-kRadarPi * 0.5f);
         }
     }
@@ -492,8 +497,8 @@ void RadarBoss::SpawnGroundBolts(bool powered) {
     const int32 sound = powered ? -1 : kRadarSoundBolt;
     const f32 life = powered ? 0.1f : 45.0f;
     const tbVector3 at = GetPosition();
-    FireBolt("lightningBolt", at + tbVector3(1.2f, -2.8f, 0.0f), tbVector3(speed, 0.0f, 0.0f), tbVector3(1.0f, 1.0f, 0.0f),
-             flags, 1, 0, 0, sound, life);
+    FireBolt("lightningBolt", at + tbVector3(1.2f, -2.8f, 0.0f), tbVector3(speed, 0.0f, 0.0f),
+             tbVector3(1.0f, 1.0f, 0.0f), flags, 1, 0, 0, sound, life);
     FireBolt("lightningBolt", at + tbVector3(-1.2f, -2.8f, 0.0f), tbVector3(-speed, 0.0f, 0.0f),
              tbVector3(1.0f, 1.0f, 0.0f), flags, 1, 0, 0, sound, life);
 }

@@ -260,9 +260,7 @@ void RadarBoss::EnterFightState(int32 state) {
                 SetVelocityY(22.0f);
             }
             break;
-        case kState_Fall:
-            Play("jumpFall", 1);
-            break;
+        case kState_Fall: Play("jumpFall", 1); break;
         case kState_WhipThrow:
             Play("whipAir", 1);
             m_swingAnchor = ChooseSwingPoint();
@@ -271,9 +269,7 @@ void RadarBoss::EnterFightState(int32 state) {
             FaceTowardX(m_swingAnchor.x);
             m_retreatCount = 0;
             break;
-        case kState_Swing:
-            EnterSwing();
-            break;
+        case kState_Swing: EnterSwing(); break;
         case kState_LetGo: {
             const tbVector3 at = GetPosition() + AnimNode("snapTo");
             PlaceAt(at);
@@ -293,9 +289,7 @@ void RadarBoss::EnterFightState(int32 state) {
             m_flashColorIndex = 0;
             m_retreatCount = 0;
             break;
-        default:
-            EnterBallState(state);
-            break;
+        default: EnterBallState(state); break;
     }
 }
 
@@ -358,8 +352,7 @@ void RadarBoss::EnterBallState(int32 state) {
             FaceScreenCenter();
             PlaySound(kRadarFightSoundBallOut);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -437,8 +430,7 @@ bool RadarBoss::UpdateBallState(int32 state) {
                 m_state.SetState(kState_DropAttack);
             }
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -503,8 +495,7 @@ bool RadarBoss::UpdateFightState(int32 state) {
             RevealHealthMeter(0.5f, 0.4f);
             if (t > 2.4f) m_state.SetState(kState_FightStart);
             return true;
-        case kState_FightStart:
-            return true;
+        case kState_FightStart: return true;
         case kState_WhipIdle: {
             m_actionTime -= dt;
             const f32 dx = std::fabs(GetVectorFromTarget().x);
@@ -587,9 +578,7 @@ bool RadarBoss::UpdateFightState(int32 state) {
         case kState_WhipThrow:
             if (AnimFinished()) m_state.SetState(kState_Swing);
             return true;
-        case kState_Swing:
-            UpdateSwing();
-            return true;
+        case kState_Swing: UpdateSwing(); return true;
         case kState_LetGo: {
             const f32 vy = BodyVY();
             if (m_swingsInRow >= 3) {
@@ -598,7 +587,8 @@ bool RadarBoss::UpdateFightState(int32 state) {
                     m_state.SetState(kState_WhipThrow);
                 }
             } else if (TakesDropAttack(vy, GetVectorFromTarget().x)) {
-                if (g_sessionManager.IsFlagSet(kRadarFightFlagDoubleSize) || g_sessionManager.IsFlagSet(kRadarFightFlagQuadSize)) {
+                if (g_sessionManager.IsFlagSet(kRadarFightFlagDoubleSize) ||
+                    g_sessionManager.IsFlagSet(kRadarFightFlagQuadSize)) {
                     tbVector3 at = GetPosition();
                     if (at.x > m_roomCenter.x + 20.8f) at.x = m_roomCenter.x + 20.8f;
                     if (at.x < m_roomCenter.x - 20.8f) at.x = m_roomCenter.x - 20.8f;
@@ -625,8 +615,8 @@ bool RadarBoss::UpdateFightState(int32 state) {
                     m_state.SetState(kState_BounceBall);
                 }
             } else if (OnGround()) {
-                const bool ball = m_zovaVariant && m_state.GetPreviousState() != kState_AirBallOutro &&
-                                  m_swingCount % 3 == 1;
+                const bool ball =
+                    m_zovaVariant && m_state.GetPreviousState() != kState_AirBallOutro && m_swingCount % 3 == 1;
                 Play(ball ? "ballIntroGround" : "dropLand", 1);
                 Shake(7.0f, 0.8f);
                 PlaySound(kRadarFightSoundLand);
@@ -635,10 +625,7 @@ bool RadarBoss::UpdateFightState(int32 state) {
                 BreakNextWall();
             }
             return true;
-        case kState_PowerUp:
-            UpdatePowerUp();
-            return true;
-        default:
-            return UpdateBallState(state);
+        case kState_PowerUp: UpdatePowerUp(); return true;
+        default: return UpdateBallState(state);
     }
 }

@@ -117,7 +117,8 @@ bool RadarBoss::EnterSceneState(int32 state) {
                 tbActor* windows[kRadarSceneMaxWindows];
                 const uint32 n = env->FindActorsByType(kRadarSceneMaxWindows, windows, TowerHubWindow::kTypeKey);
                 for (uint32 i = 0; i < n; ++i) {
-                    if (auto* window = dynamic_cast<TowerHubWindow*>(windows[i])) window->Shatter(kRadarSceneWindowKind);
+                    if (auto* window = dynamic_cast<TowerHubWindow*>(windows[i]))
+                        window->Shatter(kRadarSceneWindowKind);
                 }
             }
             if (MirrorNPC* mirror = RadarSceneMirror(GetEnv())) mirror->LockTalk();
@@ -144,17 +145,13 @@ bool RadarBoss::EnterSceneState(int32 state) {
             Play("idle", -1);
             FaceRight();
             return true;
-        case kState_CameoTalk2:
-            return true;
-        case kState_CameoTalk3:
-            m_introTalkTime = 0.0f;
-            return true;
+        case kState_CameoTalk2: return true;
+        case kState_CameoTalk3: m_introTalkTime = 0.0f; return true;
         case kState_CameoSad:
             Play("sad", -1);
             AddSfxEmitter();
             return true;
-        case kState_CameoPause:
-            return true;
+        case kState_CameoPause: return true;
         case kState_CameoRunOff:
             FaceLeft();
             Play("jumpRise", 1);
@@ -168,12 +165,8 @@ bool RadarBoss::EnterSceneState(int32 state) {
                 m_pAnim->SetOffset(tbVector3(offset.x, offset.y, -4.5f));
             }
             return true;
-        case kState_CameoGone:
-            m_dialogueStarted = false;
-            return true;
-        case kState_Death:
-            EnterDeath();
-            return true;
+        case kState_CameoGone: m_dialogueStarted = false; return true;
+        case kState_Death: EnterDeath(); return true;
         case kState_Defeated:
             m_deathFlash.Trigger(false);
             m_bgFlash.SetEnabled(false);
@@ -192,12 +185,8 @@ bool RadarBoss::EnterSceneState(int32 state) {
             AddSfxEmitter();
             AddTears();
             return true;
-        case kState_GetUp:
-            Play("deathGetUp", 1);
-            return true;
-        case kState_Beaten:
-            EnterBeaten();
-            return true;
+        case kState_GetUp: Play("deathGetUp", 1); return true;
+        case kState_Beaten: EnterBeaten(); return true;
         case kState_Recruit:
             Play("powerUpIntroCharge", -1);
             PlayerUtil::SetInputEnabledAllActive(false);
@@ -217,8 +206,7 @@ bool RadarBoss::EnterSceneState(int32 state) {
             g_saveSlot.uDialogueFlags |= kDialogue_RadarPosed;
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -276,9 +264,7 @@ bool RadarBoss::UpdateSceneState(int32 state) {
         case kState_CameoHidden:
             if (t > 0.1f) m_state.SetState(kState_CameoBurst);
             return true;
-        case kState_CameoBurst:
-            UpdateCameoBurst();
-            return true;
+        case kState_CameoBurst: UpdateCameoBurst(); return true;
         case kState_CameoLand:
             if (m_state.PassedTime(0.2f)) SetVelocityX(0.0f);
             if (AnimFinished()) {
@@ -304,9 +290,7 @@ bool RadarBoss::UpdateSceneState(int32 state) {
             if (Playing("whipAttack") && AnimFinished()) Play("whipIdle", -1);
             if (t > 0.5f && RadarSceneDialogueDone()) m_state.SetState(kState_CameoTalk3);
             return true;
-        case kState_CameoTalk3:
-            UpdateCameoTalk3();
-            return true;
+        case kState_CameoTalk3: UpdateCameoTalk3(); return true;
         case kState_CameoSad:
             if (m_state.PassedTime(0.15f)) ShowDialogue("Radar_BossIntro5_01");
             if (t > 0.15f && RadarSceneDialogueDone()) m_state.SetState(kState_CameoPause);
@@ -340,12 +324,8 @@ bool RadarBoss::UpdateSceneState(int32 state) {
             }
             return true;
         }
-        case kState_Death:
-            UpdateDeath();
-            return true;
-        case kState_Defeated:
-            UpdateDefeated();
-            return true;
+        case kState_Death: UpdateDeath(); return true;
+        case kState_Defeated: UpdateDefeated(); return true;
         case kState_Crying:
             if (t > 1.0f && RadarSceneDialogueDone()) {
                 PlayerUtil::SetInputEnabledAllActive(true);
@@ -355,9 +335,7 @@ bool RadarBoss::UpdateSceneState(int32 state) {
         case kState_GetUp:
             if (AnimFinished()) m_state.SetState(kState_Beaten);
             return true;
-        case kState_Beaten:
-            UpdateBeaten();
-            return true;
+        case kState_Beaten: UpdateBeaten(); return true;
         case kState_Recruit: {
             if (m_state.PassedTime(1.7f) && !m_transition) {
                 m_transition = new (std::nothrow) ScreenTransitionComponent();
@@ -367,11 +345,8 @@ bool RadarBoss::UpdateSceneState(int32 state) {
             if (t > 2.0f && (!m_transition || m_transition->IsSecondPlaying())) m_state.SetState(kState_NewLook);
             return true;
         }
-        case kState_NewLook:
-            UpdateNewLook();
-            return true;
-        default:
-            return false;
+        case kState_NewLook: UpdateNewLook(); return true;
+        default: return false;
     }
 }
 
@@ -466,7 +441,8 @@ void RadarBoss::UpdateBeaten() {
                 if (m_tearTime < 0.0f) {
                     --m_tearsLeft;
                     const f32 side = TearSide(m_tearsLeft);
-                    const tbVector3 at = GetPosition() + MakeFacingVector(0.8f, 0.0f) + tbVector3(0.5f * side, -0.4f, 0.0f);
+                    const tbVector3 at =
+                        GetPosition() + MakeFacingVector(0.8f, 0.0f) + tbVector3(0.5f * side, -0.4f, 0.0f);
                     RirozudoPickup::DropRandomGem(GetEnv(), at, kRadarSceneGemAmount, side, 0, kRadarSceneGemRichness,
                                                   kRadarSceneGemDelay);
                     m_tearTime = kRadarSceneTearGap;

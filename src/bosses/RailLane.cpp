@@ -107,8 +107,9 @@ void RailLane::Update(GigaRirirBoss* boss) {
         return;
     }
     if (m_pendingGaps > 0.0f) {
-        const int32 kind =
-            m_lastKind == kKind_Down ? kKind_Flat : (m_pendingGaps < kRailLaneShortGapBelow ? kKind_ShortGap : kKind_Gap);
+        const int32 kind = m_lastKind == kKind_Down
+                               ? kKind_Flat
+                               : (m_pendingGaps < kRailLaneShortGapBelow ? kKind_ShortGap : kKind_Gap);
         SpawnPiece(kind);
         m_pendingGaps -= 1.0f;
         boss->SetPieceLaid();

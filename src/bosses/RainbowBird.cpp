@@ -35,23 +35,31 @@ constexpr f32 kRainbowBirdWallHeight = 500.0f, kRainbowBirdTopWall = 32.0f;
 constexpr int32 kRainbowBirdMaxSlashTargets = 50;
 constexpr f32 kRainbowBirdGuardHalf = 5.6f, kRainbowBirdGuardHalfStrafe = 4.4f;
 constexpr f32 kRainbowBirdJitter = 4.0f;
-constexpr uint32 kRainbowBirdCurve_InQuad = 0, kRainbowBirdCurve_OutQuad = 1, kRainbowBirdCurve_InOutQuad = 2, kRainbowBirdCurve_OutCubic = 5;
-constexpr f32 kRainbowBirdSwoopTime = 2.7f, kRainbowBirdFireSwoopTime = 2.8f, kRainbowBirdSwoopRise = 3.2f, kRainbowBirdSwoopScatter = 8.0f;
-constexpr f32 kRainbowBirdFireSwoopAim = 4.8f, kRainbowBirdFireSwoopReach = 0.65f, kRainbowBirdFireSwoopClimbX = 19.2f, kRainbowBirdFireSwoopClimbY = 9.6f;
+constexpr uint32 kRainbowBirdCurve_InQuad = 0, kRainbowBirdCurve_OutQuad = 1, kRainbowBirdCurve_InOutQuad = 2,
+                 kRainbowBirdCurve_OutCubic = 5;
+constexpr f32 kRainbowBirdSwoopTime = 2.7f, kRainbowBirdFireSwoopTime = 2.8f, kRainbowBirdSwoopRise = 3.2f,
+              kRainbowBirdSwoopScatter = 8.0f;
+constexpr f32 kRainbowBirdFireSwoopAim = 4.8f, kRainbowBirdFireSwoopReach = 0.65f, kRainbowBirdFireSwoopClimbX = 19.2f,
+              kRainbowBirdFireSwoopClimbY = 9.6f;
 constexpr f32 kRainbowBirdFireballPause = 0.05f;
 constexpr tbVector3 kRainbowBirdShotPoint(4.0f, 0.8f, 0.0f);
 constexpr f32 kRainbowBirdLargeBallSpeed = 10.0f;
 constexpr tbVector3 kRainbowBirdClusterVelocity(20.0f, 5.0f, 0.0f), kRainbowBirdClusterAcceleration(0.0f, -40.0f, 0.0f);
 constexpr f32 kRainbowBirdShotIntervalMin = 0.4f, kRainbowBirdShotIntervalMax = 0.5f;
 constexpr f32 kRainbowBirdDipTime = 0.75f, kRainbowBirdDipBack = 1.6f, kRainbowBirdDipDrop = 4.6f;
-constexpr f32 kRainbowBirdStrafeReach = 32.0f, kRainbowBirdStrafeTime = 2.3f, kRainbowBirdReturnTime = 0.8f, kRainbowBirdIdleTime = 1.0f;
+constexpr f32 kRainbowBirdStrafeReach = 32.0f, kRainbowBirdStrafeTime = 2.3f, kRainbowBirdReturnTime = 0.8f,
+              kRainbowBirdIdleTime = 1.0f;
 constexpr f32 kRainbowBirdKnockReach = 12.8f, kRainbowBirdKnockBrake = 20.0f, kRainbowBirdRiseGravity = -60.0f;
 constexpr f32 kRainbowBirdLanternNear = 4.0f, kRainbowBirdLanternFar = 8.0f;
-constexpr f32 kRainbowBirdPlatformLife = 4.0f, kRainbowBirdPlatformShortLife = 0.5f, kRainbowBirdPlatformCutLife = 0.25f, kRainbowBirdPlatformLongLife = 5.0f;
+constexpr f32 kRainbowBirdPlatformLife = 4.0f, kRainbowBirdPlatformShortLife = 0.5f,
+              kRainbowBirdPlatformCutLife = 0.25f, kRainbowBirdPlatformLongLife = 5.0f;
 constexpr f32 kRainbowBirdRoomOverrun = 13.6f, kRainbowBirdRoomOverhang = 2.0f;
-constexpr f32 kRainbowBirdBarfDrop = 2.4f, kRainbowBirdBarfEndDrop = 2.0f, kRainbowBirdBarfNear = 4.0f, kRainbowBirdBarfFar = 5.0f, kRainbowBirdBarfSpriteX = 5.8f;
-constexpr f32 kRainbowBirdStunLongest = 8.0f, kRainbowBirdStunBare = 4.0f, kRainbowBirdStunCut = 2.5f, kRainbowBirdStunOffScreen = 1.0f;
-constexpr f32 kRainbowBirdStunOutroTime = 2.0f, kRainbowBirdStunScreechTime = 0.11f, kRainbowBirdStunRecoverDamage = 3.0f;
+constexpr f32 kRainbowBirdBarfDrop = 2.4f, kRainbowBirdBarfEndDrop = 2.0f, kRainbowBirdBarfNear = 4.0f,
+              kRainbowBirdBarfFar = 5.0f, kRainbowBirdBarfSpriteX = 5.8f;
+constexpr f32 kRainbowBirdStunLongest = 8.0f, kRainbowBirdStunBare = 4.0f, kRainbowBirdStunCut = 2.5f,
+              kRainbowBirdStunOffScreen = 1.0f;
+constexpr f32 kRainbowBirdStunOutroTime = 2.0f, kRainbowBirdStunScreechTime = 0.11f,
+              kRainbowBirdStunRecoverDamage = 3.0f;
 constexpr f32 kRainbowBirdStopSpeed = 0.2f;
 constexpr f32 kRainbowBirdOnScreenMargin = 4.8f, kRainbowBirdHitScreenMargin = 6.4f;
 constexpr f32 kRainbowBirdBlinkGrace = 0.5f;
@@ -59,19 +67,27 @@ constexpr uint64 kRainbowBirdHitFlag_Forced = 0x400;
 constexpr f32 kRainbowBirdDeathFlash = 1.8f;
 constexpr f32 kRainbowBirdDeathEdge = 3.2f;
 constexpr uint32 kRainbowBirdLootFlag = 0x10, kRainbowBirdNoLootFlag = 0x40;
-enum RainbowBirdAttackType : int32 { kRainbowBirdAttack_DownThrust = 4, kRainbowBirdAttack_Dash = 27, kRainbowBirdAttack_Blink = 28 };
+enum RainbowBirdAttackType : int32 {
+    kRainbowBirdAttack_DownThrust = 4,
+    kRainbowBirdAttack_Dash = 27,
+    kRainbowBirdAttack_Blink = 28
+};
 
 }  // namespace
 
 f32 RainbowBird::PlatformLife(f32 life, f32 stunDamage, f32 maxHealth, f32 stunTime) {
-    if (life > kRainbowBirdPlatformCutLife && life < kRainbowBirdPlatformLongLife && stunDamage >= maxHealth * 0.25f) return kRainbowBirdPlatformCutLife;
-    if (life >= kRainbowBirdPlatformLongLife && stunTime <= kRainbowBirdStunBare && stunDamage <= kRainbowBirdStunRecoverDamage) return kRainbowBirdPlatformLife;
+    if (life > kRainbowBirdPlatformCutLife && life < kRainbowBirdPlatformLongLife && stunDamage >= maxHealth * 0.25f)
+        return kRainbowBirdPlatformCutLife;
+    if (life >= kRainbowBirdPlatformLongLife && stunTime <= kRainbowBirdStunBare &&
+        stunDamage <= kRainbowBirdStunRecoverDamage)
+        return kRainbowBirdPlatformLife;
     return life;
 }
 
 bool RainbowBird::StunEnds(f32 t, bool platformLeft, f32 stunDamage, f32 maxHealth, bool onScreen) {
     if (!onScreen) return t > kRainbowBirdStunOffScreen;
-    return t > kRainbowBirdStunLongest || (t > kRainbowBirdStunBare && !platformLeft) || (stunDamage >= maxHealth * 0.25f && t > kRainbowBirdStunCut);
+    return t > kRainbowBirdStunLongest || (t > kRainbowBirdStunBare && !platformLeft) ||
+           (stunDamage >= maxHealth * 0.25f && t > kRainbowBirdStunCut);
 }
 
 RainbowBird::RainbowBird(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& facing)
@@ -190,7 +206,9 @@ uint32 RainbowBird::GetHitFlags(const AttackData& attack) {
     const bool stunned = GetState() == kState_Stun;
     const tbVector3 at = GetPosition();
     const tbVector3& origin = attack.GetOrigin();
-    if (type == kRainbowBirdAttack_Blink && stunned && (m_state.GetTimeInState() < kRainbowBirdBlinkGrace || origin.y < at.y)) return 0;
+    if (type == kRainbowBirdAttack_Blink && stunned &&
+        (m_state.GetTimeInState() < kRainbowBirdBlinkGrace || origin.y < at.y))
+        return 0;
     if (!IsOnScreen(kRainbowBirdHitScreenMargin)) return 0;
     const bool forced = attack.HasFlags(kRainbowBirdHitFlag_Forced);
     if (type == kRainbowBirdAttack_DownThrust && !forced) return kHit_Jitter;
@@ -252,15 +270,17 @@ void RainbowBird::OnEnterState() {
         case kState_FireSwoop: EnterSwoop(true); break;
         case kState_Dip: {
             const tbVector3 at = GetPosition();
-            StartLeg(at, tbVector3(at.x - Ahead(kRainbowBirdDipBack), at.y - kRainbowBirdDipDrop, at.z), kRainbowBirdCurve_InOutQuad, kRainbowBirdDipTime,
-                     kRainbowBirdCurve_InOutQuad, kRainbowBirdDipTime);
+            StartLeg(at, tbVector3(at.x - Ahead(kRainbowBirdDipBack), at.y - kRainbowBirdDipDrop, at.z),
+                     kRainbowBirdCurve_InOutQuad, kRainbowBirdDipTime, kRainbowBirdCurve_InOutQuad,
+                     kRainbowBirdDipTime);
             break;
         }
         case kState_Strafe: {
             Play("idle", -1);
             const tbVector3 at = GetPosition();
             const f32 x = m_home.x > at.x ? m_home.x + kRainbowBirdStrafeReach : m_home.x - kRainbowBirdStrafeReach;
-            StartLeg(at, tbVector3(x, at.y, m_home.z), kRainbowBirdCurve_InQuad, kRainbowBirdStrafeTime, kRainbowBirdCurve_InQuad, kRainbowBirdStrafeTime);
+            StartLeg(at, tbVector3(x, at.y, m_home.z), kRainbowBirdCurve_InQuad, kRainbowBirdStrafeTime,
+                     kRainbowBirdCurve_InQuad, kRainbowBirdStrafeTime);
             FaceTowardX(x);
             m_shotTimer = 0.0f;
             break;
@@ -271,7 +291,8 @@ void RainbowBird::OnEnterState() {
             const f32 side = m_home.x <= at.x ? 1.0f : -1.0f;
             tbVector3 end = m_home + tbVector3(m_sideOffset.x * side, m_sideOffset.y, 0.0f);
             end.y += tbRandom::Float(kRainbowBirdSwoopScatter);
-            StartLeg(at, end, kRainbowBirdCurve_InQuad, kRainbowBirdReturnTime, kRainbowBirdCurve_InQuad, kRainbowBirdReturnTime);
+            StartLeg(at, end, kRainbowBirdCurve_InQuad, kRainbowBirdReturnTime, kRainbowBirdCurve_InQuad,
+                     kRainbowBirdReturnTime);
             break;
         }
         case kState_Pause: break;
@@ -314,8 +335,9 @@ void RainbowBird::EnterSwoop(bool fire) {
     m_firstLegTime = m_legTotalTime * r;
     if (fire) {
         m_fireballPause = 0.0f;
-        m_secondTarget = tbVector3(start.x <= m_home.x ? m_home.x - kRainbowBirdFireSwoopClimbX : m_home.x + kRainbowBirdFireSwoopClimbX,
-                                   m_home.y + kRainbowBirdFireSwoopClimbY, m_home.z);
+        m_secondTarget = tbVector3(
+            start.x <= m_home.x ? m_home.x - kRainbowBirdFireSwoopClimbX : m_home.x + kRainbowBirdFireSwoopClimbX,
+            m_home.y + kRainbowBirdFireSwoopClimbY, m_home.z);
     }
     tbVector3 first = end;
     first.x = start.x + r * (end.x - start.x);
@@ -331,7 +353,8 @@ void RainbowBird::UpdateSwoop(f32 dt) {
     if (!m_secondLeg) {
         m_secondLeg = true;
         const f32 rest = m_legTotalTime - m_firstLegTime;
-        StartLeg(GetPosition(), m_secondTarget, kRainbowBirdCurve_OutQuad, rest, kRainbowBirdCurve_InOutQuad, rest * 0.9f);
+        StartLeg(GetPosition(), m_secondTarget, kRainbowBirdCurve_OutQuad, rest, kRainbowBirdCurve_InOutQuad,
+                 rest * 0.9f);
         AdvanceLeg(1.0f / 60.0f);
         return;
     }
@@ -349,7 +372,8 @@ void RainbowBird::UpdateFireSwoop(f32 dt) {
     if (!m_secondLeg) {
         m_secondLeg = true;
         Play("fireballShoot", 1);
-        Shoot(RainbowBirdProjectile::kKind_Large, tbVector3(Ahead(kRainbowBirdLargeBallSpeed), 0.0f, 0.0f), tbVector3(), false);
+        Shoot(RainbowBirdProjectile::kKind_Large, tbVector3(Ahead(kRainbowBirdLargeBallSpeed), 0.0f, 0.0f), tbVector3(),
+              false);
         m_fireballPause = kRainbowBirdFireballPause;
         const f32 rest = m_legTotalTime - m_firstLegTime;
         StartLeg(GetPosition(), m_secondTarget, kRainbowBirdCurve_OutCubic, rest, kRainbowBirdCurve_InOutQuad, rest);
@@ -416,7 +440,8 @@ void RainbowBird::EnterStun() {
         if (m_knockDirection.x < 0.0f) {
             platform->SetMinCorner(tbVector3(at.x + Ahead(kRainbowBirdBarfNear), y0, 0.0f), false);
         } else {
-            platform->SetMaxCorner(tbVector3(at.x + Ahead(kRainbowBirdBarfFar), y0 - kRainbowBirdBarfEndDrop, 0.0f), false);
+            platform->SetMaxCorner(tbVector3(at.x + Ahead(kRainbowBirdBarfFar), y0 - kRainbowBirdBarfEndDrop, 0.0f),
+                                   false);
         }
         GetEnv()->AddActor(platform);
     }
@@ -426,8 +451,8 @@ void RainbowBird::EnterStun() {
         FaceRight();
     }
     const bool left = IsFacingLeft();
-    m_pRainbowAnim->SetOffset(tbVector3(left ? -kRainbowBirdBarfSpriteX : kRainbowBirdBarfSpriteX, m_pRainbowAnim->GetOffset().y,
-                                        m_pRainbowAnim->GetOffset().z));
+    m_pRainbowAnim->SetOffset(tbVector3(left ? -kRainbowBirdBarfSpriteX : kRainbowBirdBarfSpriteX,
+                                        m_pRainbowAnim->GetOffset().y, m_pRainbowAnim->GetOffset().z));
     m_pRainbowAnim->SetScale(tbVector3(left ? 1.0f : -1.0f, 1.0f, 1.0f));
 }
 
@@ -443,7 +468,8 @@ void RainbowBird::UpdateStun(f32 dt) {
     if (platform) {
         // The free end follows the beak.
         if (m_knockDirection.x <= 0.0f) {
-            platform->SetMaxCorner(tbVector3(at.x + Ahead(kRainbowBirdBarfNear), y0 - kRainbowBirdBarfEndDrop, 0.0f), true);
+            platform->SetMaxCorner(tbVector3(at.x + Ahead(kRainbowBirdBarfNear), y0 - kRainbowBirdBarfEndDrop, 0.0f),
+                                   true);
         } else {
             platform->SetMinCorner(tbVector3(at.x + Ahead(kRainbowBirdBarfFar), y0, 0.0f), true);
         }
@@ -484,11 +510,12 @@ void RainbowBird::EnterDeath() {
         x = std::fmax(view.GetMin().x + kRainbowBirdDeathEdge, std::fmin(x, view.GetMax().x - kRainbowBirdDeathEdge));
     }
     const int32 money = TakeMoneyValue();
-    auto* death = new (std::nothrow) ExplodingDeath(GetEnv(), x, GetPosition().y, GetPosition().z, kRainbowBirdDeathFlash, 3,
-                                                    uint32(money > 0 ? money : 0), 0.0f, 3.0f, 0.0f, 3.0f, 2.0f, 5.0f,
-                                                    1.0f);
+    auto* death =
+        new (std::nothrow) ExplodingDeath(GetEnv(), x, GetPosition().y, GetPosition().z, kRainbowBirdDeathFlash, 3,
+                                          uint32(money > 0 ? money : 0), 0.0f, 3.0f, 0.0f, 3.0f, 2.0f, 5.0f, 1.0f);
     if (death) {
-        if ((GetDeathFlags() & kRainbowBirdLootFlag) && !(GetDeathFlags() & kRainbowBirdNoLootFlag)) death->EnableLootDrop();
+        if ((GetDeathFlags() & kRainbowBirdLootFlag) && !(GetDeathFlags() & kRainbowBirdNoLootFlag))
+            death->EnableLootDrop();
         AddComponent(death, true);
     }
     PlaySound(kRainbowBirdSound_Die);
@@ -534,7 +561,8 @@ void RainbowBird::UpdateState() {
                 m_shotTimer = tbRandom::Range(kRainbowBirdShotIntervalMin, kRainbowBirdShotIntervalMax);
                 Play("fireballShoot", 1, 2.0f, true);
                 Shoot(RainbowBirdProjectile::kKind_Cluster,
-                      tbVector3(Ahead(kRainbowBirdClusterVelocity.x), kRainbowBirdClusterVelocity.y, 0.0f), kRainbowBirdClusterAcceleration, true);
+                      tbVector3(Ahead(kRainbowBirdClusterVelocity.x), kRainbowBirdClusterVelocity.y, 0.0f),
+                      kRainbowBirdClusterAcceleration, true);
                 PlaySound(kRainbowBirdSound_Shot);
             }
             if (AnimDone()) Play("idle", -1);

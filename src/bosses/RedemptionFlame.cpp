@@ -33,8 +33,7 @@ void RedemptionFlameShake(tbEnv* env, f32 magnitude, f32 seconds) {
 }  // namespace
 
 RedemptionFlame::RedemptionFlame(tbEnv* env, tbSpawnPoint* spawnRecord, const tbVector3& start,
-                                 const tbVector3& orbitPoint, const tbVector3& end, f32 wait, f32 orbitTime,
-                                 f32 angle)
+                                 const tbVector3& orbitPoint, const tbVector3& end, f32 wait, f32 orbitTime, f32 angle)
     : tbActor(env, spawnRecord), m_p0(start), m_p1(orbitPoint), m_p2(end), m_state(this), m_wait(wait),
       m_orbitTime(orbitTime), m_angle(angle) {
     SetCullMode(kCull_Never);
@@ -51,14 +50,14 @@ RedemptionFlame::RedemptionFlame(tbEnv* env, tbSpawnPoint* spawnRecord, const tb
 RedemptionFlame::~RedemptionFlame() { RemoveComponent(&m_state); }
 
 void RedemptionFlame::Orbit(f32 oldAngle) {
-    m_p1 += tbVector3(std::cos(m_angle) - std::cos(oldAngle), std::sin(m_angle) - std::sin(oldAngle), 0.0f) *
-            kOrbitRadius;
+    m_p1 +=
+        tbVector3(std::cos(m_angle) - std::cos(oldAngle), std::sin(m_angle) - std::sin(oldAngle), 0.0f) * kOrbitRadius;
 }
 
 void RedemptionFlame::Flight() {
     const f32 a = m_tweenA.m_value, b = m_tweenB.m_value;
-    SetPosition(tbVector3(m_p0.x + (m_p1.x - m_p0.x) * a, m_p0.y + (m_p1.y - m_p0.y) * b,
-                          m_p0.z + (m_p1.z - m_p0.z) * b));
+    SetPosition(
+        tbVector3(m_p0.x + (m_p1.x - m_p0.x) * a, m_p0.y + (m_p1.y - m_p0.y) * b, m_p0.z + (m_p1.z - m_p0.z) * b));
 }
 
 void RedemptionFlame::OnEnterState() {

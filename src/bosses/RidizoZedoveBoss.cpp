@@ -132,7 +132,8 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     SetBoss(true);
     m_bDropsEssence = !IsClone();
     m_state.SetState(kState_Waiting);
-    SetPalette(variant == kVariant_Clone ? kClonePalette : (variant == kVariant_BombCarrier ? kCarrierPalette : kPalette));
+    SetPalette(variant == kVariant_Clone ? kClonePalette
+                                         : (variant == kVariant_BombCarrier ? kCarrierPalette : kPalette));
 
     if (variant == kVariant_BombCarrier) {
         MakeSprite(kCarrierBundle, tbVector3(0.0f, 0.0f, 2.3f));
@@ -142,10 +143,10 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     }
     Play("idle", -1);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        tbPhysicsCharacterBox2D* body =
-            m_pAnim ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 3.0f, 5,
-                                                                   "world_collision")
-                    : nullptr;
+        tbPhysicsCharacterBox2D* body = m_pAnim
+                                            ? tbPhysicsUtils::CreateCharacterFromAnimShape(
+                                                  position, m_pAnim, world, this, nullptr, 3.0f, 5, "world_collision")
+                                            : nullptr;
         if (body) {
             body->SetCollisionFilter(kDevoveBossCategory, kDevoveBossMask);
             body->SetFriction(1.0f);
@@ -329,7 +330,8 @@ void RidizoZedoveBoss::ApplyPlayerHealth(bool refill) {
 void RidizoZedoveBoss::StunJitter() {
     if (!m_pAnim) return;
     constexpr f32 kStep = 0.08f;
-    static const tbVector3 kSteps[] = {{-kStep, 0.0f, 0.0f}, {kStep, 0.0f, 0.0f}, {0.0f, -kStep, 0.0f}, {0.0f, kStep, 0.0f}};
+    static const tbVector3 kSteps[] = {
+        {-kStep, 0.0f, 0.0f}, {kStep, 0.0f, 0.0f}, {0.0f, -kStep, 0.0f}, {0.0f, kStep, 0.0f}};
     m_pAnim->SetOffset(m_animRest + kSteps[tbRandom::Next() % 4u]);
     m_jitterClock += m_state.GetDeltaTime();
 }
@@ -413,7 +415,8 @@ uint32 RidizoZedoveBoss::GetHitFlags(const AttackData& attack) {
 }
 
 void RidizoZedoveBoss::PrepareHit(AttackData& attack) {
-    attack.SetDamage(RoundDamage(attack.GetDamage(), attack.GetType(), (GetEnemyFlags() & kEnemyFlag_FixedDamage) != 0));
+    attack.SetDamage(
+        RoundDamage(attack.GetDamage(), attack.GetType(), (GetEnemyFlags() & kEnemyFlag_FixedDamage) != 0));
 }
 
 void RidizoZedoveBoss::OnDamaged(const AttackData& attack) {
@@ -462,8 +465,7 @@ bool RidizoZedoveBoss::IsFightState(int32 state) {
         case kState_Vanish:
         case kState_Arrive:
         case kState_Drink:
-        case kState_Summon:
-            return true;
+        case kState_Summon: return true;
         default: return false;
     }
 }
@@ -492,8 +494,7 @@ bool RidizoZedoveBoss::IsSceneState(int32 state) {
         case kState_TableFall:
         case kState_TowerSecret:
         case kState_TowerReveal:
-        case kState_TowerHandOver:
-            return true;
+        case kState_TowerHandOver: return true;
         default: return false;
     }
 }

@@ -18,8 +18,8 @@
 #include "pickups/PickupUtil.h"
 #include "world/tbEnv.h"
 
-const AttackDef RidizoZedoveBossBomb::kBombAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.5f, 0x20, nullptr,
-                                                     0.0f};
+const AttackDef RidizoZedoveBossBomb::kBombAttack = {1.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.5f, 0x20,
+                                                     nullptr, 0.0f};
 
 namespace {
 
@@ -30,8 +30,7 @@ constexpr uint32 kDevoveBossBombReaper = 2, kDevoveBossBombKing = 3;
 
 }  // namespace
 
-RidizoZedoveBossBomb::RidizoZedoveBossBomb(tbEnv* env, const tbVector3& position, const tbVector3& velocity,
-                                           int32 kind)
+RidizoZedoveBossBomb::RidizoZedoveBossBomb(tbEnv* env, const tbVector3& position, const tbVector3& velocity, int32 kind)
     : tbActor(env, nullptr), m_kind(kind), m_state(this), m_combat(this) {
     AddComponent(&m_sound, false);
     m_state.SetState(kState_Flying, true);
@@ -168,7 +167,8 @@ void RidizoZedoveBossBomb::Explode() {
     const tbVector3 at = GetPosition();
     const RidizoZedoveBoss* boss = RidizoZedoveBoss::s_devoveBoss;
     if (m_kind == kKind_Big) {
-        auto* blast = new (std::nothrow) Explosion(env, tbVector3(at.x, at.y - 0.3f, at.z + 1.0f), 4, true, 0.0f, false, -1);
+        auto* blast =
+            new (std::nothrow) Explosion(env, tbVector3(at.x, at.y - 0.3f, at.z + 1.0f), 4, true, 0.0f, false, -1);
         if (!blast) return;
         AttackData& attack = blast->GetCombat().GetAttackData();
         attack.SetType(14);

@@ -105,8 +105,8 @@ void RidizoZedoveBoss::BlowUpCarrier() {
     for (int32 sound : kDevoveCarrierSound_Booms) Sound(sound);
     for (f32 x : kDevoveCarrierBurstX) {
         for (f32 y : kDevoveCarrierBurstY) {
-            auto* burst = env ? new (std::nothrow) Explosion(env, GetPosition() + tbVector3(x, y, 0.0f), 0, true, 0.0f,
-                                                             false, -1)
+            auto* burst = env ? new (std::nothrow)
+                                    Explosion(env, GetPosition() + tbVector3(x, y, 0.0f), 0, true, 0.0f, false, -1)
                               : nullptr;
             if (burst) env->AddActor(burst);
         }

@@ -112,7 +112,8 @@ void RidizoZedoveBoss::EnterFight(int32 state) {
             if (IsClone() && s_devoveBoss) m_jumpCount = s_devoveBoss->m_jumpCount + uint32(m_cloneIndex);
             const bool big = m_jumpCount % 3 == 0;
             const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
-            SetVelocity(tbVector3(facing * (big ? 20.0f : 10.0f), big ? 50.0f : (IsAltCampaign() ? 40.0f : 37.0f), 0.0f));
+            SetVelocity(
+                tbVector3(facing * (big ? 20.0f : 10.0f), big ? 50.0f : (IsAltCampaign() ? 40.0f : 37.0f), 0.0f));
             Sound(IsCarrier() ? kDevoveSound_CarrierHop : kDevoveSound_Jump);
             m_hopPending = true;
             break;
@@ -260,8 +261,8 @@ void RidizoZedoveBoss::ThrowAirBomb() {
     }
     const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
     const f32 angle = m_throwAngle + facing * (f32(5 - int32(m_hopsLeft)) / 5.0f * 1.5f) + facing * -0.75f;
-    auto* bomb = new (std::nothrow) RidizoZedoveBossBomb(
-        env, ThrowPoint(), tbVector3(std::cos(angle) * 37.5f, std::sin(angle) * 37.5f, 0.0f), 0);
+    auto* bomb = new (std::nothrow)
+        RidizoZedoveBossBomb(env, ThrowPoint(), tbVector3(std::cos(angle) * 37.5f, std::sin(angle) * 37.5f, 0.0f), 0);
     if (!bomb) return;
     bomb->SetOwner(this);
     env->AddActor(bomb);

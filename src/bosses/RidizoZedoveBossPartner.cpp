@@ -143,7 +143,8 @@ void RidizoZedoveBoss::UpdatePartnerScene(int32 state) {
             if (m_pAnim) m_pAnim->SetVisible(false);
             PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kDevovePartnerWalkIn);
             PlayerUtil::SetVisibleAllActive(true);
-            if (ZidevBoss* partner = ZidevBoss::s_pInstance) partner->GetStateComponent().SetState(ZidevBoss::kState_Gone);
+            if (ZidevBoss* partner = ZidevBoss::s_pInstance)
+                partner->GetStateComponent().SetState(ZidevBoss::kState_Gone);
             // The scientist's catapults have no part in the retry: they go, and stay gone.
             for (const char* name : {"c_left", "c_right"}) {
                 tbActor* catapult = GetEnv() ? GetEnv()->FindActorBySpawnName(name) : nullptr;

@@ -242,8 +242,8 @@ void RidizoZedoveBoss::EnterDefeat() {
     if (tbEnv* env = GetEnv()) {
         const tbVector3 v = GetVelocity();
         const tbVector3 at = GetPosition();
-        auto* cane = new (std::nothrow) RidizoZedoveCane(env, nullptr, tbVector3(at.x, at.y, 0.0f),
-                                                         tbVector3(v.x * 0.8f, v.y * 1.1f, 0.0f));
+        auto* cane = new (std::nothrow)
+            RidizoZedoveCane(env, nullptr, tbVector3(at.x, at.y, 0.0f), tbVector3(v.x * 0.8f, v.y * 1.1f, 0.0f));
         if (cane) env->AddActor(cane);
     }
     m_deathFlash.Trigger(true);

@@ -54,8 +54,8 @@ void RidizoZedoveBoss::CreateArenaBodies(int32 sides, f32 xOffset, f32 halfHeigh
         tbPhysicsComponentBox2D* body = nullptr;
         if (character) {
             // A character's position is the bottom centre of its box.
-            tbPhysicsCharacterBox2D* floor = tbPhysicsUtils::CreateCharacterBody(
-                tbVector3((x0 + x1) * 0.5f, y0, 0.0f), half, world, nullptr, 0.0f, 0, true);
+            tbPhysicsCharacterBox2D* floor = tbPhysicsUtils::CreateCharacterBody(tbVector3((x0 + x1) * 0.5f, y0, 0.0f),
+                                                                                 half, world, nullptr, 0.0f, 0, true);
             if (floor) floor->SetCollisionFilter(kDevoveShaftWallCategory, 0);
             body = floor;
         } else {
@@ -70,8 +70,8 @@ void RidizoZedoveBoss::CreateArenaBodies(int32 sides, f32 xOffset, f32 halfHeigh
     if (sides & kArena_Left) box(0, minX - w, minY - halfHeight, minX, maxY + halfHeight, false);
     if (sides & kArena_Right) box(1, maxX, minY - halfHeight, maxX + w, maxY + halfHeight, false);
     if (sides & kArena_Floor) {
-        box(2, minX - kDevoveShaftFloorReach, minY - w - halfHeight - kDevoveShaftFloorDrop, maxX + kDevoveShaftFloorReach,
-            minY + halfHeight - kDevoveShaftFloorDrop, true);
+        box(2, minX - kDevoveShaftFloorReach, minY - w - halfHeight - kDevoveShaftFloorDrop,
+            maxX + kDevoveShaftFloorReach, minY + halfHeight - kDevoveShaftFloorDrop, true);
     }
 }
 

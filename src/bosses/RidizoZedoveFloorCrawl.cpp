@@ -7,7 +7,7 @@
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
 
-const AttackDef RidizoZedoveFloorCrawl::kCrawlAttack = {1.0f, 100.0f, {0.25f, 0.75f, 0.0f}, 0, 2, 0.0f, 1.0f, 0x2,
+const AttackDef RidizoZedoveFloorCrawl::kCrawlAttack = {1.0f,    100.0f, {0.25f, 0.75f, 0.0f}, 0, 2, 0.0f, 1.0f, 0x2,
                                                         nullptr, 0.0f};
 
 namespace {

@@ -9,8 +9,8 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-const AttackDef RirirBoomerang::kRirirBoomerangAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f,
-                                                         0x1000, nullptr, 0.0f};
+const AttackDef RirirBoomerang::kRirirBoomerangAttack = {1.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0x1000,
+                                                         nullptr, 0.0f};
 
 namespace {
 

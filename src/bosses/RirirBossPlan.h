@@ -62,10 +62,26 @@ struct Row {
     tbVector3 firstVisitOffset;
 };
 
-constexpr Row kBoomerangBoy = {158, "enemies/ririr.anb", 94, 21, 4, false, 1.2f,
-                               {20.0f, -42.0f, 0.0f}, {20.0f, 27.0f, 0.0f}, {-6.4f, 20.0f, 0.0f}};
-constexpr Row kDarkAcolyte = {270, "enemies/darkRirir.anb", 464, 753, 4 | 8, true, 1.25f,
-                              {22.0f, -36.0f, 0.0f}, {14.0f, 36.0f, 0.0f}, {0.0f, 20.0f, 0.0f}};
+constexpr Row kBoomerangBoy = {158,
+                               "enemies/ririr.anb",
+                               94,
+                               21,
+                               4,
+                               false,
+                               1.2f,
+                               {20.0f, -42.0f, 0.0f},
+                               {20.0f, 27.0f, 0.0f},
+                               {-6.4f, 20.0f, 0.0f}};
+constexpr Row kDarkAcolyte = {270,
+                              "enemies/darkRirir.anb",
+                              464,
+                              753,
+                              4 | 8,
+                              true,
+                              1.25f,
+                              {22.0f, -36.0f, 0.0f},
+                              {14.0f, 36.0f, 0.0f},
+                              {0.0f, 20.0f, 0.0f}};
 
 /// Starts a 0-to-1 tween on `curve` over `seconds`.
 void StartTween(tbTween& tween, uint32 curve, f32 seconds);

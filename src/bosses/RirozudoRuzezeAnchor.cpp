@@ -14,8 +14,8 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-const AttackDef RirozudoRuzezeAnchor::kAnchorAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 1, 1.0f, 1.0f,
-                                                       0x1000, nullptr, 0.0f};
+const AttackDef RirozudoRuzezeAnchor::kAnchorAttack = {2.0f,    30.0f, {0.5f, 0.5f, 0.0f}, 0, 1, 1.0f, 1.0f, 0x1000,
+                                                       nullptr, 0.0f};
 
 namespace {
 
@@ -157,7 +157,8 @@ bool RirozudoRuzezeAnchor::IsOutOfView() const {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (!camera) return false;
     const f32 x = GetPosition().x, y = GetPosition().y;
-    if (camera->IsBelowView(y, kViewMargin, 1.0f, false) || camera->IsAboveView(y, kViewMargin, 1.0f, false)) return true;
+    if (camera->IsBelowView(y, kViewMargin, 1.0f, false) || camera->IsAboveView(y, kViewMargin, 1.0f, false))
+        return true;
     // A forward shot that meets nothing ends at the view's side as well.
     return !IsVertical() &&
            (camera->IsLeftOfView(x, kViewMargin, 1.0f, false) || camera->IsRightOfView(x, kViewMargin, 1.0f, false));

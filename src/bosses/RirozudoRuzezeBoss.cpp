@@ -30,8 +30,8 @@
 #include "world/tbGameCamera.h"
 
 const RirozudoRuzezeBoss::CycleRow RirozudoRuzezeBoss::kCycle[8] = {
-    {kRzk_CoinBarrage, 0, true}, {kRzk_JumpSlam, 0, false},  {kRzk_Jump, 5, true},       {kRzk_DiamondVolley, 0, true},
-    {kRzk_Jump, 5, true},        {kRzk_JumpSlam, 0, true},   {kRzk_GroundSlam, 0, false}, {-1, 0, false},
+    {kRzk_CoinBarrage, 0, true}, {kRzk_JumpSlam, 0, false}, {kRzk_Jump, 5, true},        {kRzk_DiamondVolley, 0, true},
+    {kRzk_Jump, 5, true},        {kRzk_JumpSlam, 0, true},  {kRzk_GroundSlam, 0, false}, {-1, 0, false},
 };
 
 namespace {
@@ -318,9 +318,9 @@ RirozudoRuzezeBoss::IdleChoice RirozudoRuzezeBoss::ChooseIdle(const IdleInput& i
         return out;
     }
     out.counterB = in.counterB - 1;
-    const bool up = in.variant ? out.counterB == 0
-                               : (std::fabs(in.fromTarget.y) >= kRzkUpDistanceY &&
-                                  std::fabs(in.fromTarget.x) <= kRzkUpDistanceX);
+    const bool up =
+        in.variant ? out.counterB == 0
+                   : (std::fabs(in.fromTarget.y) >= kRzkUpDistanceY && std::fabs(in.fromTarget.x) <= kRzkUpDistanceX);
     if (up) {
         out.pullByte = false;
         out.counterA = in.variant ? 0 : 1;
@@ -565,8 +565,8 @@ void RirozudoRuzezeBoss::EnterDeath() {
     }
     DropAnchor();
     if (tbEnv* env = GetEnv()) {
-        auto* broken = new RirozudoRuzezeBrokenAnchor(env, nullptr, start, velocity, angle, SuppressesDrops(),
-                                                      KnightBundle());
+        auto* broken =
+            new RirozudoRuzezeBrokenAnchor(env, nullptr, start, velocity, angle, SuppressesDrops(), KnightBundle());
         if (!IsFacingLeft()) broken->FaceLeft();
         env->AddActor(broken);
         if (SuppressesDrops()) {
@@ -591,9 +591,9 @@ bool RirozudoRuzezeBoss::UpdateCore(int32 state, f32 dt) {
                 m_bubbleTimer -= dt;
                 if (m_bubbleTimer <= 0.0f && GetEnv()) {
                     m_bubbleTimer = kRzkBubbleStep;
-                    const tbVector3 at = GetPosition() + tbVector3(tbRandom::RangeF(-kRzkBubbleSpread, kRzkBubbleSpread),
-                                                                   tbRandom::RangeF(-kRzkBubbleSpread, kRzkBubbleSpread),
-                                                                   0.0f);
+                    const tbVector3 at =
+                        GetPosition() + tbVector3(tbRandom::RangeF(-kRzkBubbleSpread, kRzkBubbleSpread),
+                                                  tbRandom::RangeF(-kRzkBubbleSpread, kRzkBubbleSpread), 0.0f);
                     GetEnv()->AddActor(new OxygenBubble(GetEnv(), at, false));
                 }
             }

@@ -32,7 +32,8 @@ bool RirozudoRuzezeBoss::SpawnAnchorIfDue(const tbVector3& direction, bool clear
     if (m_anchor.Get() || !m_pAnim || !GetEnv()) return false;
     const int32 next = m_pAnim->PeekFrameAfter(m_state.GetDeltaTime());
     if (!m_pAnim->GetBoolNode("shoot", false, next)) return false;
-    tbVector3 base = m_pAnim->HasNode("gun_point") ? m_pAnim->GetNodePosition("gun_point") : tbVector3(1.2f, 1.6f, 0.0f);
+    tbVector3 base =
+        m_pAnim->HasNode("gun_point") ? m_pAnim->GetNodePosition("gun_point") : tbVector3(1.2f, 1.6f, 0.0f);
     auto* anchor = new RirozudoRuzezeAnchor(GetEnv(), this, base, direction, kAnchorLinks, KnightBundle());
     if (clearAttack) anchor->GetCombat().ClearAttackMask();
     GetEnv()->AddActor(anchor);
@@ -90,8 +91,8 @@ bool RirozudoRuzezeBoss::EnterAnchor(int32 state) {
         case kRzk_Retreat: {
             m_moveStart = GetPosition();
             if (state == kRzk_Step) {
-                const bool atEdge =
-                    (IsFacingLeft() && x <= cx - (w - kRzkStepEdge)) || (!IsFacingLeft() && x >= cx + (w - kRzkStepEdge));
+                const bool atEdge = (IsFacingLeft() && x <= cx - (w - kRzkStepEdge)) ||
+                                    (!IsFacingLeft() && x >= cx + (w - kRzkStepEdge));
                 Play(atEdge ? "moveBack" : "moveFwd");
             } else if (state == kRzk_CloseIn) {
                 const tbVector3 target = GetTarget() ? GetTargetPosition() : GetPosition();

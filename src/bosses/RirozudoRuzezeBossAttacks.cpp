@@ -38,8 +38,7 @@ constexpr f32 kRzkSlamFallBounce = 14.0f, kRzkSlamFallMove = 14.0f, kRzkSlamFall
               kRzkSlamFallRecover = 0.56666666f;
 constexpr f32 kRzkJumpSlamUp = 30.0f, kRzkJumpSlamRise = 0.56666666f, kRzkJumpSlamTravel = 1.25f,
               kRzkJumpSlamGravity = -96.0f, kRzkJumpSlamUpFor = 0.15f, kRzkJumpSlamTurn = -2.0f,
-              kRzkJumpSlamDown = -42.0f, kRzkJumpSlamRecover = 0.55f, kRzkJumpSlamPast = 0.8f,
-              kRzkJumpSlamEdge = 3.2f;
+              kRzkJumpSlamDown = -42.0f, kRzkJumpSlamRecover = 0.55f, kRzkJumpSlamPast = 0.8f, kRzkJumpSlamEdge = 3.2f;
 constexpr f32 kRzkBarrageReady = 0.25f;
 enum RirozudoRuzezeBossAttackSound : int32 {
     kRzkAttackSound_BoulderLand = 138,
@@ -209,7 +208,8 @@ bool RirozudoRuzezeBoss::UpdateAttack(int32 state, f32 dt) {
             return true;
         case kRzk_AirAnchor: {
             if (IsPlaying("shootFwdAirAnchor")) {
-                if (SpawnAnchorIfDue(MakeFacingVector(1.0f, 0.0f), false)) GetAnchor()->SetFlightSpeed(kRzkAirAnchorSpeed);
+                if (SpawnAnchorIfDue(MakeFacingVector(1.0f, 0.0f), false))
+                    GetAnchor()->SetFlightSpeed(kRzkAirAnchorSpeed);
                 if (HasFinished("shootFwdAirAnchor")) Play("shootFwdAirHold");
                 return true;
             }
@@ -243,8 +243,10 @@ bool RirozudoRuzezeBoss::UpdateAttack(int32 state, f32 dt) {
                 --m_shotCounter;
                 PlaySound(kRzkAttackSound_Fire);
                 const tbVector3 v = BarrageVelocity(m_shotCounter + 1);
-                const tbVector3 at = GetPosition() + NodeOffset("gun_point") + tbVector3(ApplyFacing(0.2f), -2.2f, 0.0f);
-                GetEnv()->AddActor(new RirozudoRuzezeCoinProjectile(GetEnv(), at, tbVector3(ApplyFacing(v.x), v.y, 0.0f)));
+                const tbVector3 at =
+                    GetPosition() + NodeOffset("gun_point") + tbVector3(ApplyFacing(0.2f), -2.2f, 0.0f);
+                GetEnv()->AddActor(
+                    new RirozudoRuzezeCoinProjectile(GetEnv(), at, tbVector3(ApplyFacing(v.x), v.y, 0.0f)));
             }
             if (IsPlaying("shootFwdLoop") && HasFinished("shootFwdLoop")) {
                 Play("shootFwdLoopDone", 1);
@@ -367,8 +369,8 @@ void RirozudoRuzezeBoss::UpdateChestToss() {
             PlaySound(kRzkAttackSound_OilSplash);
             const tbVector3 at = GetPosition() + NodeOffset("gun_point") - MakeFacingVector(kRzkRainBack, 0.0f);
             for (int32 i = 0; env && i < kRainDiamonds; ++i) {
-                auto* diamond = new RirozudoRuzezeFloatProjectile(env, at, ApplyFacing(1.0f), RainFloatTime(i), false,
-                                                                  false);
+                auto* diamond =
+                    new RirozudoRuzezeFloatProjectile(env, at, ApplyFacing(1.0f), RainFloatTime(i), false, false);
                 if (chest) diamond->SetTarget(chest->GetPosition());
                 env->AddActor(diamond);
             }

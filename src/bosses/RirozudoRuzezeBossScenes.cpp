@@ -128,8 +128,7 @@ void RirozudoRuzezeBoss::EnterFightStart() {
     if (!SuppressesDrops()) SetHiddenLayerOffset();
 }
 
-void RirozudoRuzezeBoss::ThrowProp(const char* bundle, const char* sequence, const tbVector3& velocity,
-                                   int32 palette) {
+void RirozudoRuzezeBoss::ThrowProp(const char* bundle, const char* sequence, const tbVector3& velocity, int32 palette) {
     tbEnv* env = GetEnv();
     if (!env) return;
     ProjectileParams params;
@@ -140,8 +139,8 @@ void RirozudoRuzezeBoss::ThrowProp(const char* bundle, const char* sequence, con
     if (palette >= 0 && PaletteManager::Exists()) {
         params.paletteObject = PaletteManager::GetInstance()->GetPalette(palette, true);
     }
-    auto* prop = new Projectile(env, GetPosition() + NodeOffset("held_point"), MakeFacingVector(velocity.x, velocity.y),
-                                params);
+    auto* prop =
+        new Projectile(env, GetPosition() + NodeOffset("held_point"), MakeFacingVector(velocity.x, velocity.y), params);
     if (tbPhysicsComponentBox2D* body = prop->GetPhysics()) {
         body->EnableGravity(true);
         body->SetGravityScale(kRzkPropGravityScale);
@@ -273,9 +272,9 @@ bool RirozudoRuzezeBoss::EnterScene(int32 state) {
             return true;
         case kRzk_ScriptHop:
             m_moveStart = GetPosition();
-            m_moveTarget = GetPosition() + (m_state.GetPreviousState() == kRzk_ScriptHop
-                                                ? tbVector3(0.0f, kRzkHopUp, 0.0f)
-                                                : tbVector3(kRzkHopX, kRzkHopY, 0.0f));
+            m_moveTarget =
+                GetPosition() + (m_state.GetPreviousState() == kRzk_ScriptHop ? tbVector3(0.0f, kRzkHopUp, 0.0f)
+                                                                              : tbVector3(kRzkHopX, kRzkHopY, 0.0f));
             m_tweenA.m_begin = 0.0f;
             m_tweenA.m_change = 1.0f;
             m_tweenA.Start(kTweenCurve_OutCubic, kRzkHopTime);
@@ -297,7 +296,8 @@ void RirozudoRuzezeBoss::UpdateIntroWait() {
         if (env) PlayerUtil::WalkAllActiveToViewEdge(env, GetPosition().x > CameraX(), 7.2f);
         tbVector3 highest;
         PlayerUtil::GetHighestActivePlayerY(&highest);
-        const bool level = PlayerUtil::GetPlayerActiveCount() == 0 || std::fabs(GetPosition().y - highest.y) <= kRzkIntroReach;
+        const bool level =
+            PlayerUtil::GetPlayerActiveCount() == 0 || std::fabs(GetPosition().y - highest.y) <= kRzkIntroReach;
         if (PlayerUtil::AllActiveOnGround() && t >= kRzkIntroSettle && level) m_state.SetState(kRzk_IntroTalk);
         return;
     }

@@ -17,10 +17,10 @@
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
 
-const AttackDef RirozudoRuzezeChest::kChestAttack = {0.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 15, 0.0f, 1.0f,
-                                                     0x20, nullptr, 0.0f};
-const AttackDef RirozudoRuzezeChest::kReleaseAttack = {0.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 1, 0.0f, 1.0f,
-                                                       0x1000, nullptr, 0.0f};
+const AttackDef RirozudoRuzezeChest::kChestAttack = {0.0f,    30.0f, {0.5f, 0.5f, 0.0f}, 0, 15, 0.0f, 1.0f, 0x20,
+                                                     nullptr, 0.0f};
+const AttackDef RirozudoRuzezeChest::kReleaseAttack = {0.0f,    30.0f, {0.5f, 0.5f, 0.0f}, 0, 1, 0.0f, 1.0f, 0x1000,
+                                                       nullptr, 0.0f};
 
 namespace {
 

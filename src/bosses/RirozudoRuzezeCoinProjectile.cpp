@@ -11,8 +11,8 @@
 #include "player/Player.h"
 #include "world/tbEnv.h"
 
-const AttackDef RirozudoRuzezeCoinProjectile::kCoinAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 2, 0.0f, 0.8f,
-                                                             0x400, nullptr, 0.0f};
+const AttackDef RirozudoRuzezeCoinProjectile::kCoinAttack = {
+    2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 2, 0.0f, 0.8f, 0x400, nullptr, 0.0f};
 
 namespace {
 
@@ -28,8 +28,7 @@ constexpr f32 kCoinWallDelay = 0.1f;
 constexpr f32 kCoinEndKnockX = 0.5f, kCoinEndDamage = 1.0f;
 constexpr int32 kCoinPoofEffect = 23;
 constexpr uint32 kCoinStruckBlocker = 0x4;
-constexpr int32 kCoinAttack_NoHitA = 28, kCoinAttack_NoHitB = 29, kCoinAttack_Light = 26,
-                kCoinAttack_Reflect = 34;
+constexpr int32 kCoinAttack_NoHitA = 28, kCoinAttack_NoHitB = 29, kCoinAttack_Light = 26, kCoinAttack_Reflect = 34;
 enum RirozudoRuzezeCoinSound : int32 { kCoinSound_BounceBig = 375, kCoinSound_BounceSmall = 376 };
 
 }  // namespace
@@ -41,8 +40,8 @@ RirozudoRuzezeCoinProjectile::RirozudoRuzezeCoinProjectile(tbEnv* env, const tbV
     m_pAnim = PickupUtil::AddSprite(this, kBundle, kCoinSpriteOffset);
     m_pAnim->PlaySequence("roll", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kCoinHalfSize, world, this, kCoinDensity,
-                                                      kCoinPriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kCoinHalfSize, world, this, kCoinDensity, kCoinPriority,
+                                                      true);
     }
     if (m_pBody) {
         m_pBody->SetFlagBit(0);

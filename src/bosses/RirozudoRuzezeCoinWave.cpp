@@ -3,8 +3,8 @@
 #include "anim/tbAnimComponent.h"
 #include "pickups/PickupUtil.h"
 
-const AttackDef RirozudoRuzezeCoinWave::kWaveAttack = {2.0f, 40.0f, {0.5f, 0.5f, 0.0f}, 0, 2, 0.0f, 1.0f,
-                                                       0x400, nullptr, 0.0f};
+const AttackDef RirozudoRuzezeCoinWave::kWaveAttack = {2.0f,    40.0f, {0.5f, 0.5f, 0.0f}, 0, 2, 0.0f, 1.0f, 0x400,
+                                                       nullptr, 0.0f};
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "versus/BattleSettings.h"
 #include "world/tbEnv.h"
 
-const AttackDef RirozudoRuzezeFloatProjectile::kDiamondAttack = {1.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 2, 0.0f, 1.0f,
-                                                                 0, nullptr, 0.0f};
+const AttackDef RirozudoRuzezeFloatProjectile::kDiamondAttack = {
+    1.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 2, 0.0f, 1.0f, 0, nullptr, 0.0f};
 const AttackDef RirozudoRuzezeFloatProjectile::kFighterAttack = {
     1.0f, 8.0f, {0.0f, 0.0f, 0.0f}, 0, 2, 0.083333336f, 1.0f, 0, nullptr, 0.0f};
 

@@ -184,9 +184,8 @@ SunfelRuzezeBoss::SunfelRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
         tbShape bounds;
         GetCameraBounds(&bounds);
         // The round table reads it as the boss's seat figure.
-        m_eatingAnim = LevelObjectUtil::AddSprite(
-            this, eating ? eating : kEatingBundle,
-            tbVector3(0.0f, bounds.GetMin().y + kSunfelTile - position.y, 7.0f));
+        m_eatingAnim = LevelObjectUtil::AddSprite(this, eating ? eating : kEatingBundle,
+                                                  tbVector3(0.0f, bounds.GetMin().y + kSunfelTile - position.y, 7.0f));
         m_pAltAnim = m_eatingAnim;
         if (m_eatingAnim) {
             m_eatingAnim->PlaySequence("idle", -1, 1.0f, false);
@@ -216,7 +215,8 @@ SunfelRuzezeBoss::SunfelRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
         }
         if (IsAltCampaign()) {
             for (tbActorRef& ref : m_gooFloors) {
-                auto* goo = new (std::nothrow) SunfelRuzezeGooFloor(env, nullptr, position, tbVector3(1.0f, 0.0f, 0.0f));
+                auto* goo =
+                    new (std::nothrow) SunfelRuzezeGooFloor(env, nullptr, position, tbVector3(1.0f, 0.0f, 0.0f));
                 if (!goo) continue;
                 env->AddActor(goo);
                 ref.Set(goo);
@@ -811,8 +811,8 @@ void SunfelRuzezeBoss::ChooseAttack() {
     m_passRaise = false;
     m_passTotal = IsAltCampaign() ? 3 : 4;
     m_passCount = 0;
-    const int32 next = ChooseAttack(m_pattern[m_patternIndex], HealthFraction(), IsAltCampaign(), m_pyramidDone,
-                                    &m_blockMode);
+    const int32 next =
+        ChooseAttack(m_pattern[m_patternIndex], HealthFraction(), IsAltCampaign(), m_pyramidDone, &m_blockMode);
     m_state.SetState(next);
     m_patternIndex = (m_patternIndex + 1) % 4;
     m_digRevealed = false;

@@ -482,7 +482,8 @@ void SunfelRuzezeBoss::EnterPass() {
     f32 seconds = std::fabs(endX - m_passStart.x) / (outerR - outerL) * factor;
     f32 height = m_homePosition.y + 0.5f + tbRandom::Range(0.0f, 3.0f);
     if (m_passRaise) {
-        height = m_homePosition.y + 0.5f + (m_passCount > 2 ? tbRandom::Range(1.0f, 3.0f) : tbRandom::Range(0.0f, 3.0f)) +
+        height = m_homePosition.y + 0.5f +
+                 (m_passCount > 2 ? tbRandom::Range(1.0f, 3.0f) : tbRandom::Range(0.0f, 3.0f)) +
                  1.25f * f32(m_passCount);
     }
     m_passStart.y = height;
@@ -632,9 +633,8 @@ void SunfelRuzezeBoss::UpdatePassIn() {
 
 tbActor* SunfelRuzezeBoss::MakeBlock(f32 x, f32 y, int32 kind, int32 variant) {
     if (!GetEnv()) return nullptr;
-    auto* block = new (std::nothrow)
-        BlockObject(GetEnv(), nullptr, tbVector3(x, y, GetPosition().z), kind, variant, BlockObject::kDynamic_Armed,
-                    nullptr);
+    auto* block = new (std::nothrow) BlockObject(GetEnv(), nullptr, tbVector3(x, y, GetPosition().z), kind, variant,
+                                                 BlockObject::kDynamic_Armed, nullptr);
     if (!block) return nullptr;
     block->SetCullMode(kCull_Never);
     AddChild(block);

@@ -93,8 +93,8 @@ void SunfelRuzezeDigPile::OnEnterState() {
             tbEnv* env = GetEnv();
             for (const tbVector3& v : kDigPileClods) {
                 if (!env) break;
-                auto* clod = new (std::nothrow)
-                    SunfelRuzezeDirtProjectile(env, GetPosition() + tbVector3(0.0f, 1.25f, 0.0f), v);
+                auto* clod =
+                    new (std::nothrow) SunfelRuzezeDirtProjectile(env, GetPosition() + tbVector3(0.0f, 1.25f, 0.0f), v);
                 if (clod) env->AddActor(clod);
             }
             break;

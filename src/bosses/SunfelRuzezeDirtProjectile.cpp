@@ -6,8 +6,7 @@
 #include "bosses/SunfelRuzezeBoss.h"
 #include "framework/PaletteManager.h"
 
-SunfelRuzezeDirtProjectile::SunfelRuzezeDirtProjectile(tbEnv* env, const tbVector3& position,
-                                                       const tbVector3& velocity)
+SunfelRuzezeDirtProjectile::SunfelRuzezeDirtProjectile(tbEnv* env, const tbVector3& position, const tbVector3& velocity)
     : SunfelRuzezeShot(env, position, velocity, kBundle, "idle", -0.75f) {
     if (m_anim) {
         // A clod built with no boss about takes the boss's usual palette.

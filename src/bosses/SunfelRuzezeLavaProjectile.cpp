@@ -9,8 +9,8 @@ namespace {
 constexpr f32 kLavaRockHalfPi = 1.57079633f, kLavaRockPi = 3.14159265f;
 }  // namespace
 
-SunfelRuzezeLavaProjectile::SunfelRuzezeLavaProjectile(tbEnv* env, const tbVector3& position,
-                                                       const tbVector3& velocity, bool reflectable)
+SunfelRuzezeLavaProjectile::SunfelRuzezeLavaProjectile(tbEnv* env, const tbVector3& position, const tbVector3& velocity,
+                                                       bool reflectable)
     : SunfelRuzezeShot(env, position, velocity, kBundle, "idle", 0.7f), m_reflectable(reflectable) {
     SetTypeKey(kTypeKey);
     if (m_anim && PaletteManager::Exists()) {

@@ -10,7 +10,7 @@
 #include "objects/LevelObjectUtil.h"
 #include "sound/tbSoundComponent.h"
 
-const AttackDef SunfelRuzezeLavaStream::kStreamAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0,
+const AttackDef SunfelRuzezeLavaStream::kStreamAttack = {1.0f,    25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0,
                                                          nullptr, 0.0f};
 
 namespace {
@@ -79,8 +79,9 @@ void SunfelRuzezeLavaStream::SetActive(bool on) {
 
 void SunfelRuzezeLavaStream::RefreshPalette() {
     const tbTexture* palette = LavaStreamPalette();
-    ForEachPiece([](tbAnimComponent* piece, const void* p) { piece->SetOverridePalette(static_cast<const tbTexture*>(p)); },
-                 palette);
+    ForEachPiece(
+        [](tbAnimComponent* piece, const void* p) { piece->SetOverridePalette(static_cast<const tbTexture*>(p)); },
+        palette);
 }
 
 void SunfelRuzezeLavaStream::Update(float dt) {

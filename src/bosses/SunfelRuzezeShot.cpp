@@ -10,11 +10,11 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-const AttackDef SunfelRuzezeShot::kProjectileAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.5f, 0, nullptr,
-                                                       0.0f};
+const AttackDef SunfelRuzezeShot::kProjectileAttack = {1.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.5f, 0,
+                                                       nullptr, 0.0f};
 
-SunfelRuzezeShot::SunfelRuzezeShot(tbEnv* env, const tbVector3& position, const tbVector3& velocity,
-                                   const char* bundle, const char* sequence, f32 depth)
+SunfelRuzezeShot::SunfelRuzezeShot(tbEnv* env, const tbVector3& position, const tbVector3& velocity, const char* bundle,
+                                   const char* sequence, f32 depth)
     : tbActor(env, nullptr), m_state(this), m_combat(this), m_velocity(velocity) {
     SetCullMode(kCull_Never);
     SetPosition(position);

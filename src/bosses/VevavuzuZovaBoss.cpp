@@ -181,11 +181,12 @@ VevavuzuZovaBoss::VevavuzuZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     MakeSprite(kBundle, kVevavuzuZovaAnimOffset);
     Play("idle", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        tbPhysicsCharacterBox2D* body =
-            m_pAnim ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 1.0f, 3,
-                                                                   "world_collision")
-                    : nullptr;
-        if (!body) body = tbPhysicsUtils::CreateCharacterBody(position, kVevavuzuZovaFallbackHalf, world, this, 1.0f, 3, true);
+        tbPhysicsCharacterBox2D* body = m_pAnim
+                                            ? tbPhysicsUtils::CreateCharacterFromAnimShape(
+                                                  position, m_pAnim, world, this, nullptr, 1.0f, 3, "world_collision")
+                                            : nullptr;
+        if (!body)
+            body = tbPhysicsUtils::CreateCharacterBody(position, kVevavuzuZovaFallbackHalf, world, this, 1.0f, 3, true);
         if (body) {
             body->SetFriction(1.0f);
             body->SetCollisionFilter(kVevavuzuZovaCategory, kVevavuzuZovaMask);
@@ -372,7 +373,10 @@ int32 VevavuzuZovaBoss::StartNextAttack() {
     ++m_patternCursor;
     int32 state = 0;
     switch (kind) {
-        case kAttack_Dash: state = kState_DashIntro; m_attackParam = param; break;
+        case kAttack_Dash:
+            state = kState_DashIntro;
+            m_attackParam = param;
+            break;
         case kAttack_Dance:
             if (!m_extraDanceInserted && HealthFraction() <= 0.5f) {
                 // Half health: this dance becomes the side-step dance, and a healing dance it
@@ -576,7 +580,8 @@ void VevavuzuZovaBoss::SpawnGuests() {
         f32 lower, depth;
     } guests[2] = {{VevavuzuFishEnemy::kBundle, 0.8f, -0.9f}, {kGuyBundle, 0.32f, -0.8f}};
     for (int32 i = 0; i < 2; ++i) {
-        tbActorComponent* guest = ObjectUtil::SpawnSimpleActor(env, tbVector3(startX, y - guests[i].lower, z), guests[i].bundle);
+        tbActorComponent* guest =
+            ObjectUtil::SpawnSimpleActor(env, tbVector3(startX, y - guests[i].lower, z), guests[i].bundle);
         if (!guest) continue;
         m_guests[i].Set(guest->GetActor());
         if (tbAnimComponent* anim = guest->GetAnim()) {

@@ -45,8 +45,8 @@ f32 VevavuzuZovaBossSpit::MinUpSpeed(f32 gap, f32 heightBonus) {
     return std::max(0.0f, gap + heightBonus + kLift);
 }
 
-VevavuzuZovaBossSpit::VevavuzuZovaBossSpit(tbEnv* env, const tbVector3& origin, const tbVector3& target,
-                                           int32 gooValue, int32 owner, f32 heightBonus, bool versus)
+VevavuzuZovaBossSpit::VevavuzuZovaBossSpit(tbEnv* env, const tbVector3& origin, const tbVector3& target, int32 gooValue,
+                                           int32 owner, f32 heightBonus, bool versus)
     : tbActor(env, nullptr), m_state(this) {
     AddComponent(&m_state, false);
     m_state.SetState(kState_Flying);
@@ -59,7 +59,8 @@ VevavuzuZovaBossSpit::VevavuzuZovaBossSpit(tbEnv* env, const tbVector3& origin, 
     m_anim = PickupUtil::AddSprite(this, kBundle, kBossSpitOffset);
     if (m_anim) {
         m_anim->PlaySequence("ichorAngle", -1, 1.0f, true);
-        if (PaletteManager::Exists()) m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPalette, true));
+        if (PaletteManager::Exists())
+            m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPalette, true));
     }
 
     // The blob touches nothing of the level: it moves on its own arc.
@@ -88,7 +89,8 @@ VevavuzuZovaBossSpit::VevavuzuZovaBossSpit(tbEnv* env, const tbVector3& origin, 
         camera->GetViewBounds(view);
         top = view.GetMax().y;
     }
-    m_velocity = tbPhysicsUtils::ComputeLaunchVelocity(origin, target, gravity, MinUpSpeed(top - target.y, heightBonus), true);
+    m_velocity =
+        tbPhysicsUtils::ComputeLaunchVelocity(origin, target, gravity, MinUpSpeed(top - target.y, heightBonus), true);
     m_velocity.y = std::min(m_velocity.y, kMaxUpSpeed);
 }
 
@@ -159,7 +161,8 @@ void VevavuzuZovaBossSpit::OnEnterState() {
                 m_particles = ParticlePresets::IchorReceived(env);
                 if (m_particles) {
                     m_particles->SetOffset(kBossSpitGoopOffset);
-                    m_particles->SetFollowTarget(&actor->GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+                    m_particles->SetFollowTarget(&actor->GetTransform(),
+                                                 tbTransformFollowerComponent::kFollow_Position);
                     m_particles->SetEmitting(true);
                     AddComponent(m_particles, true);
                 }

@@ -52,7 +52,9 @@ constexpr int32 kVZRescuedPlayerState = 148, kVZRiddenPlayerState = 73;
 constexpr f32 kVZRiderDepth = 1.0f;
 constexpr f32 kVZDefeatWait = 9.0f;
 
-void VevavuzuZovaBossShake(tbEnv* env, f32 magnitude, f32 seconds) { LevelObjectUtil::ShakeCamera(env, magnitude, seconds); }
+void VevavuzuZovaBossShake(tbEnv* env, f32 magnitude, f32 seconds) {
+    LevelObjectUtil::ShakeCamera(env, magnitude, seconds);
+}
 
 void VevavuzuZovaShowDialogue(const char* key) {
     if (!DialogueManager::GetInstance().ShowDialogue(key, true, false)) {
@@ -382,7 +384,8 @@ void VevavuzuZovaBoss::SpitAtTarget() {
         mouth += m_pAnim->GetOffset();
     }
     const tbVector3 target = GetTargetPosition() + tbVector3(0.0f, 0.5f, 0.0f);
-    if (auto* spit = new (std::nothrow) VevavuzuZovaBossSpit(env, mouth, target, 0, 0, 2.0f, false)) env->AddActor(spit);
+    if (auto* spit = new (std::nothrow) VevavuzuZovaBossSpit(env, mouth, target, 0, 0, 2.0f, false))
+        env->AddActor(spit);
 }
 
 void VevavuzuZovaBoss::EnterFight(int32 state, int32 from) {
@@ -899,7 +902,8 @@ void VevavuzuZovaBoss::EnterOutro(int32 state) {
             FaceScreenCenter();
             VevavuzuZovaShowDialogue(kRescueKey);
             tbActor* boat = FirstRowboat();
-            const tbVector3 point = (boat ? boat->GetPosition() : GetTargetPosition()) + tbVector3(0.0f, 3.0f * kVZTile, 0.0f);
+            const tbVector3 point =
+                (boat ? boat->GetPosition() : GetTargetPosition()) + tbVector3(0.0f, 3.0f * kVZTile, 0.0f);
             const f32 bottom = m_room.GetMin().y;
             VevavuzuZovaForEachActive(screen, [&](gkEnvPlayer* p) {
                 if (VevavuzuZovaPlayerPosition(p).y > bottom) return;

@@ -38,11 +38,13 @@
 VezadIzivavBoss* g_vezadIzivavBoss = nullptr;
 
 const AttackDef VezadIzivavBoss::kBodyAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
-const AttackDef VezadIzivavBoss::kDigSlashAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
+const AttackDef VezadIzivavBoss::kDigSlashAttack = {1.0f,    25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0,
+                                                    nullptr, 0.0f};
 const AttackDef VezadIzivavBoss::kStompAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
-const AttackDef VezadIzivavBoss::kDeflectAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
-const AttackDef VezadIzivavBoss::kDeflectReworkedAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1,
-                                                           0.0f, 0.25f, 0, nullptr, 0.0f};
+const AttackDef VezadIzivavBoss::kDeflectAttack = {2.0f,    25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0,
+                                                   nullptr, 0.0f};
+const AttackDef VezadIzivavBoss::kDeflectReworkedAttack = {2.0f,    25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0,
+                                                           nullptr, 0.0f};
 
 namespace {
 
@@ -129,10 +131,11 @@ VezadIzivavBoss::VezadIzivavBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     }
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         tbPhysicsCharacterBox2D* body = nullptr;
-        const char* shape = m_reworked && m_pAnim && m_pAnim->HasNode("world_collisionEX") ? "world_collisionEX"
-                                                                                        : "world_collision";
+        const char* shape =
+            m_reworked && m_pAnim && m_pAnim->HasNode("world_collisionEX") ? "world_collisionEX" : "world_collision";
         if (m_pAnim) {
-            body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 1.0f, 3, shape);
+            body =
+                tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 1.0f, 3, shape);
         }
         if (body) {
             body->SetCollisionFilter(kKelbunCategory, kKelbunMask);
@@ -225,7 +228,9 @@ bool VezadIzivavBoss::MainDone() const { return !m_pAnim || m_pAnim->GetLoopsRem
 
 int32 VezadIzivavBoss::MainFrame() const { return m_pAnim ? m_pAnim->GetFrame() : -1; }
 
-bool VezadIzivavBoss::FrameReached(int32 frame) const { return m_pAnim && m_pAnim->GetFrame() == frame && m_pAnim->HasFrameChanged(); }
+bool VezadIzivavBoss::FrameReached(int32 frame) const {
+    return m_pAnim && m_pAnim->GetFrame() == frame && m_pAnim->HasFrameChanged();
+}
 
 tbVector3 VezadIzivavBoss::Velocity() const {
     const tbPhysicsCharacterBox2D* body = GetCharacter();
@@ -250,8 +255,9 @@ void VezadIzivavBoss::Shake(f32 magnitude, f32 seconds) {
 
 void VezadIzivavBoss::SetHardLayerFilter(uint32 category, uint32 mask) {
     if (m_hardLayer < 0) return;
-    LevelLayerBodies::ForEach(GetEnv() ? GetEnv()->GetLevel() : nullptr, &m_hardLayer, 1,
-                              [&](int32, tbPhysicsComponentBox2D* body, uint32) { body->SetCollisionFilter(category, mask); });
+    LevelLayerBodies::ForEach(
+        GetEnv() ? GetEnv()->GetLevel() : nullptr, &m_hardLayer, 1,
+        [&](int32, tbPhysicsComponentBox2D* body, uint32) { body->SetCollisionFilter(category, mask); });
 }
 
 // --- The spike row --------------------------------------------------------------------------------
@@ -273,9 +279,9 @@ void VezadIzivavBoss::CreateSpikeRow(int32 first, int32 count) {
         }
         if (GetCell(i)) continue;
         tbEnv* env = GetEnv();
-        auto* cell = new (std::nothrow)
-            VezadIzivavSpike(env, nullptr, m_rowOrigin + tbVector3(kCell * f32(i), 0.0f, 0.0f),
-                             tbVector3(1.0f, 1.0f, 1.0f), m_roundTable, m_reworked, IsKing());
+        auto* cell =
+            new (std::nothrow) VezadIzivavSpike(env, nullptr, m_rowOrigin + tbVector3(kCell * f32(i), 0.0f, 0.0f),
+                                                tbVector3(1.0f, 1.0f, 1.0f), m_roundTable, m_reworked, IsKing());
         if (!cell) continue;
         cell->Update(1.0f / 60.0f);
         AddChild(cell);
@@ -290,7 +296,8 @@ bool VezadIzivavBoss::BreakSpikeCovers(f32 x, int32 count, bool launch) {
     for (int32 i = 0; i < count; ++i, k += step) {
         // Cell 0 is never struck: the walk runs over cells 1 to 37 only.
         if (k - 1 < 0 || k - 1 > kCellCount - 2) continue;
-        if (VezadIzivavSpike* cell = GetCell(k)) any = cell->Strike(i, IsFacingLeft(), launch, m_pillarCount > 1) || any;
+        if (VezadIzivavSpike* cell = GetCell(k))
+            any = cell->Strike(i, IsFacingLeft(), launch, m_pillarCount > 1) || any;
     }
     return any;
 }
@@ -343,7 +350,8 @@ int32 VezadIzivavBoss::CountHeldSnowballs() {
     const uint32 count = env ? env->FindActorsByType(32, found, VezadIzivavSnowball::kTypeKey) : 0;
     for (uint32 i = 0; i < count; ++i) {
         auto* ball = static_cast<VezadIzivavSnowball*>(found[i]);
-        if (ball->GetParent() != this && ball->GetHolder() == this && ball->GetState() == VezadIzivavSnowball::kState_Held) {
+        if (ball->GetParent() != this && ball->GetHolder() == this &&
+            ball->GetState() == VezadIzivavSnowball::kState_Held) {
             ++n;
         }
     }
@@ -357,7 +365,8 @@ uint32 VezadIzivavBoss::GetHitFlags(const AttackData& attack) {
     const int32 state = m_state.GetState();
     const int32 type = attack.GetType();
     if (state == kState_Block || state == kState_Deflect) {
-        if (type == 4 || type == 27 || (type == 40 && attack.GetOrigin().y > GetPosition().y + kKelbunDownAttackOrigin)) {
+        if (type == 4 || type == 27 ||
+            (type == 40 && attack.GetOrigin().y > GetPosition().y + kKelbunDownAttackOrigin)) {
             m_downAttackTimer = 0.0f;
             return kBlockedHit;
         }
@@ -448,8 +457,7 @@ void VezadIzivavBoss::MakeWolves() {
     for (int32 i = 0; i < kWolfCount; ++i) {
         const WolfPlace& place = kKelbunWolfPlaces[i];
         const tbVector3 at = GetPosition() + tbVector3(0.0f, -kCell, 0.0f) + place.offset;
-        auto* wolf = new (std::nothrow)
-            DireWolf(env, nullptr, at, tbVector3(place.right ? 1.0f : -1.0f, 1.0f, 1.0f));
+        auto* wolf = new (std::nothrow) DireWolf(env, nullptr, at, tbVector3(place.right ? 1.0f : -1.0f, 1.0f, 1.0f));
         if (!wolf) continue;
         wolf->SetCullMode(kCull_Never);
         wolf->SetFollowBoss(this);
@@ -512,7 +520,8 @@ void VezadIzivavBoss::EnterFrame(int32 state) {
                     wolf->StartHowl();
                 }
             }
-            if (g_sessionManager.IsFlagSet(kKelbunOneHealthSessionFlag)) PlayerUtil::SetHealthAllActive(IsKing() ? 2.0f : 1.0f);
+            if (g_sessionManager.IsFlagSet(kKelbunOneHealthSessionFlag))
+                PlayerUtil::SetHealthAllActive(IsKing() ? 2.0f : 1.0f);
             break;
         }
         case kState_FightStart: {
@@ -555,7 +564,8 @@ void VezadIzivavBoss::EnterFrame(int32 state) {
             if (m_roundTable) {
                 SetHardLayerFilter(1, 0);
                 for (int32 i = 0; i < kCellCount; ++i) {
-                    if (VezadIzivavSpike* cell = GetCell(i)) cell->GetStateComponent().SetState(VezadIzivavSpike::kState_Removed);
+                    if (VezadIzivavSpike* cell = GetCell(i))
+                        cell->GetStateComponent().SetState(VezadIzivavSpike::kState_Removed);
                 }
             }
             PlayMain("death", -1);

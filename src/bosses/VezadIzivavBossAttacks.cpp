@@ -20,7 +20,8 @@
 namespace {
 
 constexpr f32 kKelbunAtkAttackGravity = -64.0f;
-constexpr f32 kKelbunAtkFullHealthWait = 0.4f, kKelbunAtkComboWait = 0.6f, kKelbunAtkFirstKickWait = 0.1f, kKelbunAtkPhaseTwoWait = 0.4f;
+constexpr f32 kKelbunAtkFullHealthWait = 0.4f, kKelbunAtkComboWait = 0.6f, kKelbunAtkFirstKickWait = 0.1f,
+              kKelbunAtkPhaseTwoWait = 0.4f;
 constexpr f32 kKelbunAtkWalkSpeed = 4.0f, kWalkSpeedReworked = 6.0f;
 constexpr f32 kKelbunAtkWalkWait = 0.6f;
 constexpr f32 kKelbunAtkReach = 3.2f, kReachReworked = 4.0f;
@@ -39,14 +40,17 @@ constexpr f32 kKelbunAtkChargeEdge = 8.0f, kChargeEdgeRoundTable = 8.96f;
 constexpr f32 kKelbunAtkHitWallSpeed = 2.0f, kKelbunAtkHitWallIdle = 0.4f;
 constexpr f32 kKelbunAtkHitWallWait = 0.9f, kKelbunAtkHitWallLow = 0.4f, kHitWallLowKing = 0.6f;
 constexpr f32 kKelbunAtkSwingSpeed = 8.0f, kKelbunAtkSwingBrake = -30.0f;
-constexpr f32 kKelbunAtkLaunchAhead = 5.5f, kKelbunAtkLaunchDrop = -1.0f, kKelbunAtkAimAhead = 2.4f, kKelbunAtkAimFloor = 4.8f;
+constexpr f32 kKelbunAtkLaunchAhead = 5.5f, kKelbunAtkLaunchDrop = -1.0f, kKelbunAtkAimAhead = 2.4f,
+              kKelbunAtkAimFloor = 4.8f;
 constexpr f32 kKelbunAtkHeldAimTest = 6.4f, kKelbunAtkHeldAimGap = 5.0f, kKelbunAtkHeldAim = 8.0f;
 constexpr f32 kKelbunAtkLaunchUp = 60.0f;
 constexpr int32 kKelbunAtkSnowFill = 20, kSnowFillRoundTable = 18, kSnowFillReworked = 7;
 constexpr f32 kKelbunAtkKickSnowballSpeed = 16.0f, kKelbunAtkKickSnowballSlow = 12.0f, kKelbunAtkKickAhead = 1.0f;
-constexpr f32 kKelbunAtkTrembleMagnitude = 40.0f, kKelbunAtkTrembleTime = 0.5f, kKelbunAtkTrembleScale = 0.04f, kKelbunAtkTrembleFor = 0.2f;
+constexpr f32 kKelbunAtkTrembleMagnitude = 40.0f, kKelbunAtkTrembleTime = 0.5f, kKelbunAtkTrembleScale = 0.04f,
+              kKelbunAtkTrembleFor = 0.2f;
 constexpr f32 kKelbunAtkJumpX = 3.0f, kKelbunAtkJumpY = 70.0f, kKelbunAtkJumpOff = 1.0f, kKelbunAtkOffMargin = 3.0f;
-constexpr f32 kKelbunAtkThrustInset = 2.4f, kKelbunAtkThrustNarrow = 1.6f, kKelbunAtkThrustRoundTable = 4.0f, kKelbunAtkThrustHigh = 8.0f;
+constexpr f32 kKelbunAtkThrustInset = 2.4f, kKelbunAtkThrustNarrow = 1.6f, kKelbunAtkThrustRoundTable = 4.0f,
+              kKelbunAtkThrustHigh = 8.0f;
 constexpr f32 kKelbunAtkThrustSpeed = -50.0f, kThrustSpeedReworked = -40.0f;
 constexpr uint32 kKelbunAtkThrustCategory = 16, kKelbunAtkThrustMask = 0x82C7;
 constexpr f32 kKelbunAtkLandWait = 0.7f, kLandWaitReworked = 0.4f;
@@ -56,15 +60,15 @@ constexpr f32 kKelbunAtkSpecialReach = 19.2f, kKelbunAtkPillarClear = 9.6f;
 constexpr int32 kKelbunAtkWolfTypeKey = 142;
 
 enum AttackSound : int32 {
-    kAttackSound_Kick = 340,       // "EFFECT_VEZADIZIVAV_KICK"
-    kAttackSound_Charge = 341,     // "EFFECT_VEZADIZIVAV_CHARGE"
-    kAttackSound_Launch = 342,     // "EFFECT_VEZADIZIVAV_SNOWBALL_LAUNCH"
-    kAttackSound_Jump = 345,       // "EFFECT_VEZADIZIVAV_JUMP"
-    kAttackSound_Slam = 346,       // "EFFECT_VEZADIZIVAV_SLAM"
-    kAttackSound_Step = 347,       // "EFFECT_VEZADIZIVAV_WALK_STEP"
-    kAttackSound_Slash = 348,      // "EFFECT_VEZADIZIVAV_SLASH"
-    kAttackSound_Stomp = 351,      // "EFFECT_VEZADIZIVAV_STOMP"
-    kAttackSound_Explode = 199,    // "EFFECT_EXPLODE_SMALL"
+    kAttackSound_Kick = 340,     // "EFFECT_VEZADIZIVAV_KICK"
+    kAttackSound_Charge = 341,   // "EFFECT_VEZADIZIVAV_CHARGE"
+    kAttackSound_Launch = 342,   // "EFFECT_VEZADIZIVAV_SNOWBALL_LAUNCH"
+    kAttackSound_Jump = 345,     // "EFFECT_VEZADIZIVAV_JUMP"
+    kAttackSound_Slam = 346,     // "EFFECT_VEZADIZIVAV_SLAM"
+    kAttackSound_Step = 347,     // "EFFECT_VEZADIZIVAV_WALK_STEP"
+    kAttackSound_Slash = 348,    // "EFFECT_VEZADIZIVAV_SLASH"
+    kAttackSound_Stomp = 351,    // "EFFECT_VEZADIZIVAV_STOMP"
+    kAttackSound_Explode = 199,  // "EFFECT_EXPLODE_SMALL"
 };
 
 bool WasBlocking(int32 state) {
@@ -175,7 +179,8 @@ void VezadIzivavBoss::EnterAttack(int32 state) {
             break;
         case kState_ScoopCharge: {
             PlayMain("scoopCharge", -1, 1.25f);
-            f32 speed = IsReaper() ? kChargeSpeedReaper : ((IsAlchemist() || IsKing()) ? kChargeSpeedSlow : kKelbunAtkChargeSpeed);
+            f32 speed = IsReaper() ? kChargeSpeedReaper
+                                   : ((IsAlchemist() || IsKing()) ? kChargeSpeedSlow : kKelbunAtkChargeSpeed);
             if (!m_pillarHit) {
                 if (m_pillarCount == 0) {
                     FaceRight();
@@ -261,12 +266,14 @@ void VezadIzivavBoss::EnterAttack(int32 state) {
         case kState_DownThrust: {
             PlayMain("downThrust", -1);
             const f32 narrow = (m_roundTable || m_reworked) ? kKelbunAtkThrustNarrow : 0.0f;
-            const f32 lo = m_arena.GetMin().x + kKelbunAtkThrustInset + narrow, hi = m_arena.GetMax().x - kKelbunAtkThrustInset - narrow;
+            const f32 lo = m_arena.GetMin().x + kKelbunAtkThrustInset + narrow,
+                      hi = m_arena.GetMax().x - kKelbunAtkThrustInset - narrow;
             // Without a player or a remembered x the boss comes down over the arena's middle.
             f32 x = m_arenaCentre.x;
             const int32 players = PlayerUtil::GetPlayerActiveCount();
             gkEnvPlayer* chosen =
-                players > 0 ? PlayerUtil::GetPlayerActive(int32(tbRandom::Range(0.0f, f32(players))) % players) : nullptr;
+                players > 0 ? PlayerUtil::GetPlayerActive(int32(tbRandom::Range(0.0f, f32(players))) % players)
+                            : nullptr;
             if (chosen && chosen->GetActor()) x = chosen->GetActor()->GetPosition().x;
             if (m_targetX != 0.0f) {
                 x = m_targetX;
@@ -274,7 +281,8 @@ void VezadIzivavBoss::EnterAttack(int32 state) {
             }
             x = x < lo ? lo : (x > hi ? hi : x);
             if (m_roundTable && m_spikesPending) {
-                x = x <= m_arenaCentre.x ? m_arena.GetMax().x - kKelbunAtkThrustRoundTable : m_arena.GetMin().x + kKelbunAtkThrustRoundTable;
+                x = x <= m_arenaCentre.x ? m_arena.GetMax().x - kKelbunAtkThrustRoundTable
+                                         : m_arena.GetMin().x + kKelbunAtkThrustRoundTable;
             }
             const tbVector3 at(x, m_arena.GetMax().y + kKelbunAtkThrustHigh, GetPosition().z);
             SetPosition(at);
@@ -373,7 +381,8 @@ void VezadIzivavBoss::UpdateWalk() {
             m_walkKick = false;
             m_state.SetState(kState_DigSlash);
         }
-        const int32 limit = (m_roundTable ? kStompLimitRoundTable : kKelbunAtkStompLimit) + (m_reworked ? kStompLimitReworked : 0);
+        const int32 limit =
+            (m_roundTable ? kStompLimitRoundTable : kKelbunAtkStompLimit) + (m_reworked ? kStompLimitReworked : 0);
         const bool earlyAllowed = m_reworked && !m_earlyStompUsed && HealthFraction() <= kKelbunAtkEarlyStompHealth;
         if ((m_pillarPhase || earlyAllowed || CountCoveredSpikes() < limit) && m_stompTimer > kKelbunAtkStompCooldown &&
             (!m_reworked || m_pillarCount < kKelbunAtkMaxPillarsToStomp)) {
@@ -400,17 +409,18 @@ void VezadIzivavBoss::UpdateStompFrame() {
             int32 column = 6 * s + 3 + int32(tbRandom::Range(0.0f, 3.0f));
             if (column > kCellCount - 1) column = kCellCount - 1;
             const int32 height = int32(tbRandom::Range(0.0f, IsKing() ? 3.0f : 4.0f));
-            const tbVector3 point(m_rowOrigin.x + f32(column) * kCell + 0.8f, m_rowOrigin.y + f32(height) * kCell + 30.0f,
-                                  m_rowOrigin.z);
+            const tbVector3 point(m_rowOrigin.x + f32(column) * kCell + 0.8f,
+                                  m_rowOrigin.y + f32(height) * kCell + 30.0f, m_rowOrigin.z);
             tbVector3 nearestToPoint;
             PlayerUtil::GetNearestActivePlayerPositionX(&nearestToPoint, point.x);
-            const bool clear =
-                PlayerUtil::GetPlayerActiveCount() == 0 || std::fabs(nearestToPoint.x - point.x) > kKelbunAtkPillarClear;
+            const bool clear = PlayerUtil::GetPlayerActiveCount() == 0 ||
+                               std::fabs(nearestToPoint.x - point.x) > kKelbunAtkPillarClear;
             if (!GetPillar(s) && clear) SpawnPillar(s, point.x, point.y, point.z, height, column);
         }
     } else {
         int32 n = CountCoveredSpikes();
-        const int32 target = (m_roundTable ? kSnowFillRoundTable : kKelbunAtkSnowFill) + (m_reworked ? kSnowFillReworked : 0);
+        const int32 target =
+            (m_roundTable ? kSnowFillRoundTable : kKelbunAtkSnowFill) + (m_reworked ? kSnowFillReworked : 0);
         if (m_reworked) m_pillarPhase = true;
         const int32 last = m_firstCell + m_liveCells - 1;
         // Each pass over the groups must refill something; a pass that refills nothing ends it,
@@ -463,8 +473,8 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
                 const f32 wait = IsReaper() ? kBlockWaitReaper : kKelbunAtkBlockWait;
                 const tbVector3 point = GetPosition() + tbVector3(0.0f, IsReaper() ? kKelbunAtkBlockRise : 0.0f, 0.0f);
                 const bool below = PlayerUtil::FindActivePlayerBelowY(point) != nullptr;
-                const bool release = m_reworked ? (t > wait && (below || PlayerUtil::AnyActiveOnGround()))
-                                                : (t > wait || below);
+                const bool release =
+                    m_reworked ? (t > wait && (below || PlayerUtil::AnyActiveOnGround())) : (t > wait || below);
                 if (release) m_state.SetState(kState_Idle);
             } else if (t > ((PlayerUtil::IsCoop() || IsReaper()) ? kDeflectAfterFast : kKelbunAtkDeflectAfter)) {
                 m_state.SetState(kState_Deflect);
@@ -482,7 +492,8 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
             }
             const f32 edge = m_roundTable ? kChargeEdgeRoundTable : kKelbunAtkChargeEdge;
             const f32 x = GetPosition().x;
-            if ((IsFacingLeft() && x < m_arena.GetMin().x + edge) || (!IsFacingLeft() && x > m_arena.GetMax().x - edge)) {
+            if ((IsFacingLeft() && x < m_arena.GetMin().x + edge) ||
+                (!IsFacingLeft() && x > m_arena.GetMax().x - edge)) {
                 m_state.SetState(kState_ScoopSwing);
             }
             break;
@@ -500,13 +511,16 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
         }
         case kState_ScoopSwing: {
             if (FrameReached(2)) {
-                const tbVector3 launch = GetPosition() + tbVector3(facing * kKelbunAtkLaunchAhead, kKelbunAtkLaunchDrop, 0.0f);
+                const tbVector3 launch =
+                    GetPosition() + tbVector3(facing * kKelbunAtkLaunchAhead, kKelbunAtkLaunchDrop, 0.0f);
                 const tbVector3 target = GetTarget() ? GetTargetPosition() : GetPosition();
                 tbVector3 aim(target.x + facing * kKelbunAtkAimAhead, m_arena.GetMin().y + kKelbunAtkAimFloor, 0.0f);
-                if (CountHeldSnowballs() > 0 && std::fabs(target.x + facing * kKelbunAtkHeldAimTest - GetPosition().x) > kKelbunAtkHeldAimGap) {
+                if (CountHeldSnowballs() > 0 &&
+                    std::fabs(target.x + facing * kKelbunAtkHeldAimTest - GetPosition().x) > kKelbunAtkHeldAimGap) {
                     aim.x = target.x + facing * kKelbunAtkHeldAim;
                 }
-                const tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(launch, aim, kKelbunAtkAttackGravity, kKelbunAtkLaunchUp, true);
+                const tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(launch, aim, kKelbunAtkAttackGravity,
+                                                                          kKelbunAtkLaunchUp, true);
                 if (tbEnv* env = GetEnv()) {
                     env->AddActor(new (std::nothrow) VezadIzivavSnowball(env, launch, v, aim.y));
                 }
@@ -544,9 +558,9 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
             if (FrameReached(1)) {
                 const f32 half = m_pBody ? m_pBody->GetHalfExtents().y : 0.0f;
                 const f32 speed = m_thresholdCrossed ? kKelbunAtkKickSnowballSlow : kKelbunAtkKickSnowballSpeed;
-                auto* ball = new (std::nothrow) VezadIzivavSnowball(
-                    GetEnv(), GetPosition() + tbVector3(facing * kKelbunAtkKickAhead, -half, 0.0f), tbVector3(facing * speed, 0.0f, 0.0f),
-                    0.0f);
+                auto* ball = new (std::nothrow)
+                    VezadIzivavSnowball(GetEnv(), GetPosition() + tbVector3(facing * kKelbunAtkKickAhead, -half, 0.0f),
+                                        tbVector3(facing * speed, 0.0f, 0.0f), 0.0f);
                 if (ball) AddChild(ball);
             }
             if (m_reworked && MainFrame() >= 3) SetBodyAttack(kBodyAttack);

@@ -16,7 +16,8 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-const AttackDef VezadIzivavPillar::kPillarAttack = {1.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 1, 1.0f, 1.0f, 0, nullptr, 0.0f};
+const AttackDef VezadIzivavPillar::kPillarAttack = {1.0f,    30.0f, {0.5f, 0.5f, 0.0f}, 0, 1, 1.0f, 1.0f, 0,
+                                                    nullptr, 0.0f};
 
 namespace {
 
@@ -33,15 +34,16 @@ constexpr f32 kKelbunPillarPoofDepth = -1.5f;
 const tbVector3 kKelbunPillarAttackBoxHalf(1.28f, 1.6f, 0.0f);
 
 enum PillarSound : int32 {
-    kPillarSound_Missile = 425,   // "EFFECT_ZIDIZODOVAZU_MISSILE_BIG"
-    kPillarSound_Boulder = 138,   // "EFFECT_BOULDER_LAND"
-    kPillarSound_Stomp = 772,     // "DEVEDID_SFX_SHELTUSK_PRECHARGE_STOMP"
-    kPillarSound_Medium = 200,    // "EFFECT_EXPLODE_MEDIUM"
-    kPillarSound_Small = 199,     // "EFFECT_EXPLODE_SMALL"
+    kPillarSound_Missile = 425,  // "EFFECT_ZIDIZODOVAZU_MISSILE_BIG"
+    kPillarSound_Boulder = 138,  // "EFFECT_BOULDER_LAND"
+    kPillarSound_Stomp = 772,    // "DEVEDID_SFX_SHELTUSK_PRECHARGE_STOMP"
+    kPillarSound_Medium = 200,   // "EFFECT_EXPLODE_MEDIUM"
+    kPillarSound_Small = 199,    // "EFFECT_EXPLODE_SMALL"
 };
 
 void PillarShake(tbEnv* env) {
-    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) camera->AddShake(kKelbunPillarPillarShake, kKelbunPillarPillarShakeTime);
+    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr)
+        camera->AddShake(kKelbunPillarPillarShake, kKelbunPillarPillarShakeTime);
 }
 
 }  // namespace
@@ -75,9 +77,10 @@ VezadIzivavPillar::VezadIzivavPillar(tbEnv* env, f32 x, f32 y, f32 z, int32 heig
     AttackDef attack = kPillarAttack;
     attack.m_pAttacker = this;
     m_combat.SetAttack(attack);
-    if (AttackShape* shape = m_combat.GetAttackShape()) shape->SetBox(new tbShape(GetPosition(), kKelbunPillarAttackBoxHalf.x,
-                                                                                  kKelbunPillarAttackBoxHalf.y, kKelbunPillarAttackBoxHalf.z),
-                                                                      0);
+    if (AttackShape* shape = m_combat.GetAttackShape())
+        shape->SetBox(new tbShape(GetPosition(), kKelbunPillarAttackBoxHalf.x, kKelbunPillarAttackBoxHalf.y,
+                                  kKelbunPillarAttackBoxHalf.z),
+                      0);
     AddComponent(&m_combat, false);
     const int32 count = (height < 0 ? 0 : height) + 2;
     for (int32 i = 0; i < count; ++i) {
@@ -88,8 +91,8 @@ VezadIzivavPillar::VezadIzivavPillar(tbEnv* env, f32 x, f32 y, f32 z, int32 heig
         m_segments.push_back(segment);
     }
     if (special && env) {
-        auto* wolf = new (std::nothrow)
-            DireWolf(env, nullptr, tbVector3(x, y + m_half.y, z), tbVector3(1.0f, 1.0f, 1.0f));
+        auto* wolf =
+            new (std::nothrow) DireWolf(env, nullptr, tbVector3(x, y + m_half.y, z), tbVector3(1.0f, 1.0f, 1.0f));
         if (wolf) {
             wolf->GetStateComponent().SetState(DireWolf::kWolfState_Wait);
             if (VezadIzivavBoss* boss = g_vezadIzivavBoss) wolf->SetFollowBoss(boss);
@@ -145,7 +148,8 @@ void VezadIzivavPillar::OnEnterState() {
             m_tremble.SetDuration(kPillarTrembleTime);
             m_combat.SetAttackMask(0);
             m_depenetration.SetEnabled(false);
-            for (int32 e : {kPillarSound_Missile, kPillarSound_Boulder, kPillarSound_Stomp}) PickupUtil::PlaySound(m_sound, e);
+            for (int32 e : {kPillarSound_Missile, kPillarSound_Boulder, kPillarSound_Stomp})
+                PickupUtil::PlaySound(m_sound, e);
             VezadIzivavBoss* boss = g_vezadIzivavBoss;
             if (boss && !boss->GetCombat().IsDead()) {
                 for (int32 c = m_column; c <= m_column + 1; ++c) {

@@ -12,7 +12,8 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-const AttackDef VezadIzivavProjectile::kIceAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.0f, 0, nullptr, 0.0f};
+const AttackDef VezadIzivavProjectile::kIceAttack = {1.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.0f, 0,
+                                                     nullptr, 0.0f};
 
 namespace {
 

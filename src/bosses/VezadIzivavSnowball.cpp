@@ -15,7 +15,7 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-const AttackDef VezadIzivavSnowball::kSnowballAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.0f, 0,
+const AttackDef VezadIzivavSnowball::kSnowballAttack = {1.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.0f, 0,
                                                         nullptr, 0.0f};
 
 namespace {
@@ -43,8 +43,7 @@ bool SnowballAlchemist() { return g_saveSlot.uPlayerType == kPlayerType_Devove; 
 
 }  // namespace
 
-VezadIzivavSnowball::VezadIzivavSnowball(tbEnv* env, const tbVector3& position, const tbVector3& velocity,
-                                         f32 floorY)
+VezadIzivavSnowball::VezadIzivavSnowball(tbEnv* env, const tbVector3& position, const tbVector3& velocity, f32 floorY)
     : EnemyShot(env, nullptr), m_state(this), m_velocity(velocity), m_floorY(floorY) {
     m_state.SetState(kState_Moving);
     AddComponent(&m_state, false);
@@ -169,7 +168,8 @@ void VezadIzivavSnowball::UpdateMoving(f32 dt) {
             if (!pillar) continue;
             tbShape bounds;
             pillar->GetBounds(bounds);
-            bounds.SetHalfExtents(bounds.GetHalfExtentsRef() + tbVector3(kKelbunBallPillarReach, kKelbunBallPillarReach, 0.0f));
+            bounds.SetHalfExtents(bounds.GetHalfExtentsRef() +
+                                  tbVector3(kKelbunBallPillarReach, kKelbunBallPillarReach, 0.0f));
             if (!bounds.ContainsPoint(tbVector3(p.x, p.y, bounds.GetCenterRef().z))) continue;
             if (m_bounceCooldown > 0.0f) {
                 m_state.SetState(kState_Burst);
@@ -179,9 +179,8 @@ void VezadIzivavSnowball::UpdateMoving(f32 dt) {
             m_bounceCooldown = kBounceCooldown;
             break;
         }
-        if (m_floorY == 0.0f &&
-            ((m_velocity.x < 0.0f && p.x - kSnowballEdge < view.GetMin().x) ||
-             (m_velocity.x > 0.0f && p.x + kSnowballEdge > view.GetMax().x))) {
+        if (m_floorY == 0.0f && ((m_velocity.x < 0.0f && p.x - kSnowballEdge < view.GetMin().x) ||
+                                 (m_velocity.x > 0.0f && p.x + kSnowballEdge > view.GetMax().x))) {
             Bounce(dt);
         }
         tbShape grown = view;

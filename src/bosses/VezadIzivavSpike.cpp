@@ -47,8 +47,8 @@ f32 SpikeTruncateToStep(f32 v, f32 step) {
 }  // namespace
 
 tbVector3 VezadIzivavSpike::SnapToGrid(const tbVector3& p) {
-    return tbVector3(SpikeTruncateToStep(p.x, kCell) + kCell * 0.5f, SpikeTruncateToStep(p.y - kCell, kCell) - kCell * 0.5f,
-                     p.z);
+    return tbVector3(SpikeTruncateToStep(p.x, kCell) + kCell * 0.5f,
+                     SpikeTruncateToStep(p.y - kCell, kCell) - kCell * 0.5f, p.z);
 }
 
 tbVector3 VezadIzivavSpike::StrikeVelocity(int32 step, bool facingLeft, bool fast, bool kingCampaign) {
@@ -61,12 +61,8 @@ tbVector3 VezadIzivavSpike::StrikeVelocity(int32 step, bool facingLeft, bool fas
 
 VezadIzivavSpike::VezadIzivavSpike(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
                                    const tbVector3& facing, bool roundTable, bool reworked, bool kingCampaign)
-    : tbActor(env, spawnPoint),
-      gkPostTransformObject(this),
-      m_state(this),
-      m_roundTable(roundTable),
-      m_reworked(reworked),
-      m_king(kingCampaign) {
+    : tbActor(env, spawnPoint), gkPostTransformObject(this), m_state(this), m_roundTable(roundTable),
+      m_reworked(reworked), m_king(kingCampaign) {
     m_state.SetState(kState_Covered);
     AddComponent(&m_state, false);
     if (facing.x < 0.0f) FaceLeft();
@@ -153,7 +149,8 @@ void VezadIzivavSpike::SetCoveredBy(VezadIzivavPillar* pillar) {
 void VezadIzivavSpike::ReleaseFromPillar() {
     if (!m_pillar) return;
     m_pillar = nullptr;
-    SetFloorSize(tbVector3(m_floorHalf.x - kKelbunCellReleaseTrim, m_floorHalf.y - kKelbunCellReleaseTrim, m_floorHalf.z));
+    SetFloorSize(
+        tbVector3(m_floorHalf.x - kKelbunCellReleaseTrim, m_floorHalf.y - kKelbunCellReleaseTrim, m_floorHalf.z));
 }
 
 void VezadIzivavSpike::SetFloorSize(const tbVector3& half) {
@@ -179,7 +176,8 @@ void VezadIzivavSpike::OnEnterState() {
             if (m_king && m_spikes) m_spikes->SetCollisionFilter(0, 0);
             if (m_floor) m_floor->SetCollisionFilter(kKelbunCellFloorCategory, 0);
             if (m_pillar) {
-                SetFloorSize(tbVector3(m_floorHalf.x - kKelbunCellHeldNarrowX, m_floorHalf.y - kKelbunCellHeldNarrowY, m_floorHalf.z));
+                SetFloorSize(tbVector3(m_floorHalf.x - kKelbunCellHeldNarrowX, m_floorHalf.y - kKelbunCellHeldNarrowY,
+                                       m_floorHalf.z));
             }
             m_bossCover = false;
             break;
@@ -201,8 +199,9 @@ void VezadIzivavSpike::OnEnterState() {
                 top = camera->GetPosition().y + view.GetHalfExtentsRef().y;
             }
             const tbVector3 at(GetPosition().x, top, GetPosition().z);
-            auto* icicle = new (std::nothrow) VezadIzivavProjectile(env, at, tbVector3(0.0f, kKelbunCellIcicleSpeed, 0.0f),
-                                                                    VezadIzivavProjectile::kKind_Icicle, !m_bossCover);
+            auto* icicle =
+                new (std::nothrow) VezadIzivavProjectile(env, at, tbVector3(0.0f, kKelbunCellIcicleSpeed, 0.0f),
+                                                         VezadIzivavProjectile::kKind_Icicle, !m_bossCover);
             m_icicle.Set(icicle);
             if (icicle && env) env->AddActor(icicle);
             m_bossCover = false;

@@ -47,11 +47,10 @@ const AttackDef Z::kFanAttack = {3.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.
 
 namespace {
 
-constexpr BossEntity::DefTable kZadorazirOdaderDefs = {
-    {Z::kHealth, Z::kCoopHealth, EnemyEntity::kNoPalette, 0},
-    {Z::kHealth, Z::kCoopHealth, EnemyEntity::kNoPalette, 0},
-    {Z::kHealth, Z::kCoopHealth, EnemyEntity::kNoPalette, 1},
-    {Z::kHealth, Z::kCoopHealth, EnemyEntity::kNoPalette, 1}};
+constexpr BossEntity::DefTable kZadorazirOdaderDefs = {{Z::kHealth, Z::kCoopHealth, EnemyEntity::kNoPalette, 0},
+                                                       {Z::kHealth, Z::kCoopHealth, EnemyEntity::kNoPalette, 0},
+                                                       {Z::kHealth, Z::kCoopHealth, EnemyEntity::kNoPalette, 1},
+                                                       {Z::kHealth, Z::kCoopHealth, EnemyEntity::kNoPalette, 1}};
 
 constexpr int32 kZadorazirBundleRecord = 81, kZadorazirAirRecord = 82, kZadorazirEatingRecord = 83;
 constexpr const char* kZadorazirBundle = "enemies/zadorazirOdader.anb";
@@ -148,11 +147,13 @@ ZadorazirOdaderBoss::ZadorazirOdaderBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     MakeSprite(variant ? variant : kZadorazirBundle, tbVector3(0.0f, 0.0f, kZadorazirAnimDepth));
     Play("flyingIdle", -1);
     auto part = [this](const char* sequence) {
-        tbAnimComponent* anim = PickupUtil::AddSprite(this, kZadorazirBundle, tbVector3(0.0f, 0.0f, kZadorazirAnimDepth));
+        tbAnimComponent* anim =
+            PickupUtil::AddSprite(this, kZadorazirBundle, tbVector3(0.0f, 0.0f, kZadorazirAnimDepth));
         if (!anim) return anim;
         anim->PlaySequence(sequence, -1, 0.0f, true);
         anim->SetVisible(false);
-        if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPalette, true));
+        if (PaletteManager::Exists())
+            anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPalette, true));
         return anim;
     };
     m_deathPropellerAnim = part("deathPropeller");
@@ -222,7 +223,8 @@ ZadorazirOdaderBoss::ZadorazirOdaderBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     }
     if (env) {
         tbVector3 at = m_home + tbVector3(0.0f, 7.0f, 11.0f);
-        if (hero == kZadorazirHeroKing && spawns) at = spawns->GetMarkerPosition("boat_idle") + tbVector3(0.0f, 7.0f, 11.0f);
+        if (hero == kZadorazirHeroKing && spawns)
+            at = spawns->GetMarkerPosition("boat_idle") + tbVector3(0.0f, 7.0f, 11.0f);
         auto* boat = new (std::nothrow) ZadorazirOdaderBoat(env, nullptr, at, InRoundTable());
         if (boat) {
             boat->SetOwner(this);
@@ -294,8 +296,7 @@ void ZadorazirOdaderBoss::UpdateBob(f32 dt) {
     if (m_pBody) m_pBody->SetPosition(p);
 }
 
-void ZadorazirOdaderBoss::StartMove(const tbVector3& target, uint32 curveX, f32 secondsX, uint32 curveY,
-                                    f32 secondsY) {
+void ZadorazirOdaderBoss::StartMove(const tbVector3& target, uint32 curveX, f32 secondsX, uint32 curveY, f32 secondsY) {
     m_moveStart = GetPosition();
     m_moveTarget = target;
     for (tbTween* t : {&m_moveTweenX, &m_moveTweenY}) {
@@ -379,8 +380,9 @@ uint32 ZadorazirOdaderBoss::GetHitFlags(const AttackData& attack) {
     // The side the boss faces, from the attack's origin.
     const bool onFacedSide = left ? origin.x < me.x : origin.x > me.x;
     const int32 s = m_state.GetState();
-    if (attack.GetType() == kZadorazirType_Thrust && !(attacker && attacker->GetTypeKey() == kZadorazirNeverBlockedType) &&
-        origin.y < me.y + 0.45f && s != kState_Lunge && s != kState_LungeRecover) {
+    if (attack.GetType() == kZadorazirType_Thrust &&
+        !(attacker && attacker->GetTypeKey() == kZadorazirNeverBlockedType) && origin.y < me.y + 0.45f &&
+        s != kState_Lunge && s != kState_LungeRecover) {
         const f32 c = left ? origin.x + 1.3f : origin.x - 1.3f;
         const bool inFront = left ? c < me.x : c > me.x;
         // Facing either way, the guard blocks only while it is up.
@@ -391,8 +393,8 @@ uint32 ZadorazirOdaderBoss::GetHitFlags(const AttackData& attack) {
             return 256;
         }
     }
-    if (attack.GetType() == kZadorazirType_Plain &&
-        !(attacker && attacker->GetTypeKey() == kZadorazirShotTypeKey && attack.HasFlags(uint32(kZadorazirShotHitFlag)))) {
+    if (attack.GetType() == kZadorazirType_Plain && !(attacker && attacker->GetTypeKey() == kZadorazirShotTypeKey &&
+                                                      attack.HasFlags(uint32(kZadorazirShotHitFlag)))) {
         if (m_guarding && onFacedSide) return 2;
         if (!m_guarding && m_guardReady && onFacedSide) {
             m_guarding = true;
@@ -450,8 +452,7 @@ void ZadorazirOdaderBoss::Update(float dt) {
         }
     }
     if (m_skyPhase) UpdateSky(dt);
-    if (m_knockback && m_knockback->IsRunning() && TestCollisionAhead(0.0f, 0.3f) == false &&
-        IsTouchingWallAhead()) {
+    if (m_knockback && m_knockback->IsRunning() && TestCollisionAhead(0.0f, 0.3f) == false && IsTouchingWallAhead()) {
         m_knockback->Start(0.0f, 0.0f, 0.0f);
     }
     if (m_stabCooldown > 0.0f) m_stabCooldown -= dt;
@@ -642,7 +643,7 @@ void ZadorazirOdaderBoss::UpdateOwn(int32 s, f32 dt) {
         case kState_SeatNPC: FaceTarget(0.0f); return;
         case kState_Wait: {
             gkEnv* spawnScreen = LevelObjectUtil::GetGameplayScreen(GetEnv());
-    tbSpawnManager* spawns = spawnScreen ? spawnScreen->GetSpawnManager() : nullptr;
+            tbSpawnManager* spawns = spawnScreen ? spawnScreen->GetSpawnManager() : nullptr;
             if (spawns && !spawns->GetSpawnBox().ContainsPoint(m_home)) return;
             if (IsAltCampaign() && !m_lowBodies[0]) {
                 tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
@@ -655,7 +656,7 @@ void ZadorazirOdaderBoss::UpdateOwn(int32 s, f32 dt) {
                     for (int32 i = 0; i < count; ++i) {
                         const tbVector3 at(room.GetCenterRef().x, room.GetMin().y - drops[i], 0.0f);
                         m_lowBodies[i] = tbPhysicsUtils::CreateBoxBody(at, tbVector3(400.0f, 4.0f, 1.0f), physics,
-                                                                        nullptr, 0.0f, 32, 0, true);
+                                                                       nullptr, 0.0f, 32, 0, true);
                         if (m_lowBodies[i]) {
                             m_lowBodies[i]->SetFriction(1.0f);
                             AddComponent(m_lowBodies[i], true);
@@ -794,12 +795,13 @@ void ZadorazirOdaderBoss::EnterFightStart() {
         tbPhysicsWorldComponent* physics = PickupUtil::GetPhysicsWorld(GetEnv());
         if (physics && !InRoundTable() && !IsAltCampaign() && !m_arenaWalls[0]) {
             const tbVector3 lo = m_arenaBox.GetMin(), hi = m_arenaBox.GetMax();
-            const tbVector3 boxes[2][2] = {{tbVector3(lo.x - 1.2f, lo.y - 1.2f, -1.0f), tbVector3(lo.x, hi.y + 2000.0f, 1.0f)},
-                                           {tbVector3(hi.x, lo.y - 8.0f, -1.0f), tbVector3(hi.x + 1.2f, hi.y + 2000.0f, 1.0f)}};
+            const tbVector3 boxes[2][2] = {
+                {tbVector3(lo.x - 1.2f, lo.y - 1.2f, -1.0f), tbVector3(lo.x, hi.y + 2000.0f, 1.0f)},
+                {tbVector3(hi.x, lo.y - 8.0f, -1.0f), tbVector3(hi.x + 1.2f, hi.y + 2000.0f, 1.0f)}};
             for (int32 i = 0; i < 2; ++i) {
                 m_arenaWalls[i] = tbPhysicsUtils::CreateBoxBody((boxes[i][0] + boxes[i][1]) * 0.5f,
-                                                                 (boxes[i][1] - boxes[i][0]) * 0.5f, physics, nullptr,
-                                                                 0.0f, kPhysCategory_Level, 0xffffffffu, true);
+                                                                (boxes[i][1] - boxes[i][0]) * 0.5f, physics, nullptr,
+                                                                0.0f, kPhysCategory_Level, 0xffffffffu, true);
                 if (m_arenaWalls[i]) AddComponent(m_arenaWalls[i], true);
             }
         }
@@ -835,7 +837,8 @@ void ZadorazirOdaderBoss::EnterDeath() {
     SetParticles(m_updraftParticles, false);
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
         gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-        if (player && player->GetPlayerState() == kZadorazirPlayerHeld) player->RequestPlayerState(kZadorazirPlayerFall);
+        if (player && player->GetPlayerState() == kZadorazirPlayerHeld)
+            player->RequestPlayerState(kZadorazirPlayerFall);
     }
     if (gkEnv* screen = GetScreen()) screen->SetDeathHandlingSuppressed(true);
     m_deathFlash.Trigger(true);

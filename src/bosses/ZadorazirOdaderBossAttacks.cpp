@@ -90,7 +90,8 @@ void ZadorazirOdaderBoss::UpdateFan() {
     const f32 range = m_fan.m_maxSpeed;
     if (!m_fanPull) {
         m_fanParticles->SetEffectOffset(tbVector3(node.x, node.y, kParticleDepth));
-        ParticlePresets::SetVelocity(m_fanParticles, m_fan.m_direction * (0.7f * range), uint32(m_fanDirection), travel);
+        ParticlePresets::SetVelocity(m_fanParticles, m_fan.m_direction * (0.7f * range), uint32(m_fanDirection),
+                                     travel);
     } else {
         const uint32 reversed = m_fanDirection == kFan_Right ? uint32(kFan_Left) : uint32(kFan_Right);
         m_fanParticles->SetEffectOffset(tbVector3(node.x + reach, node.y, kParticleDepth));
@@ -257,14 +258,16 @@ void ZadorazirOdaderBoss::EnterAttack(int32 s, int32 previous) {
             Play("blowUpIntro", 1, 1.0f, true);
             m_fanDirection = kFan_Up;
             SetParticles(m_updraftParticles, true);
-            if (m_updraftParticles) ParticlePresets::SetVelocity(m_updraftParticles, tbVector3(0.0f, 25.0f, 0.0f), 0, 17.0f);
+            if (m_updraftParticles)
+                ParticlePresets::SetVelocity(m_updraftParticles, tbVector3(0.0f, 25.0f, 0.0f), 0, 17.0f);
             m_liftedCount = 0;
             m_stabCooldown = 12.0f;
             for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount() && m_liftedCount < kMaxLifted; ++i) {
                 gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
                 if (!IsHeroDroppingAboveOne(player)) continue;
                 m_lifted[m_liftedCount++].Set(player->GetActor());
-                if (player->GetPlayerState() != kPlayerState_HeldAloft) player->RequestPlayerState(kPlayerState_HeldAloft);
+                if (player->GetPlayerState() != kPlayerState_HeldAloft)
+                    player->RequestPlayerState(kPlayerState_HeldAloft);
             }
             SetVelocity(tbVector3());
             SetGravity(0.0f);

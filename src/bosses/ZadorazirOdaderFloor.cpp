@@ -33,7 +33,7 @@ ZadorazirOdaderFloor::ZadorazirOdaderFloor(tbEnv* env, const tbVector3& position
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         if (m_anim) {
             m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 0.0f, 0,
-                                                                 "world_collision");
+                                                                  "world_collision");
         }
         if (m_body) {
             AttachPhysicsComponent(m_body, true);
@@ -55,9 +55,7 @@ ZadorazirOdaderFloor::~ZadorazirOdaderFloor() {
 
 bool ZadorazirOdaderFloor::IsSolid() const { return m_state.GetState() == kState_Whole && m_body; }
 
-uint32 ZadorazirOdaderFloor::GetHitFlags(const AttackData& attack) {
-    return attack.HasFlags(kFloorShotFlag) ? 1u : 0u;
-}
+uint32 ZadorazirOdaderFloor::GetHitFlags(const AttackData& attack) { return attack.HasFlags(kFloorShotFlag) ? 1u : 0u; }
 
 void ZadorazirOdaderFloor::PrepareHit(AttackData& attack) { attack.SetForce(0.0f); }
 
@@ -73,7 +71,8 @@ void ZadorazirOdaderFloor::OnEnterState() {
     if (m_body) m_body->SetCollisionFilter(0, 0);
     const ZadorazirOdaderBoss* boss = ZadorazirOdaderBoss::s_instance;
     const bool alt = boss && boss->IsAltCampaign();
-    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(alt ? 10.0f : 7.0f, 0.4f);
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+        camera->AddShake(alt ? 10.0f : 7.0f, 0.4f);
 }
 
 void ZadorazirOdaderFloor::UpdateState() {

@@ -37,8 +37,8 @@
 ZidevBoss* ZidevBoss::s_pInstance = nullptr;
 
 const AttackDef ZidevBoss::kBodyAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
-const AttackDef ZidevBoss::kKickAttack = {1.0f, 25.0f, {0.0f, -1.0f, 0.0f}, 0, 37, 0.1333f, 0.25f, 0x2002, nullptr,
-                                          0.0f};
+const AttackDef ZidevBoss::kKickAttack = {1.0f,    25.0f, {0.0f, -1.0f, 0.0f}, 0, 37, 0.1333f, 0.25f, 0x2002,
+                                          nullptr, 0.0f};
 
 namespace {
 
@@ -101,10 +101,10 @@ ZidevBoss::ZidevBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     MakeSprite(kBundle, tbVector3(0.0f, 0.0f, 2.0f));
     Play("idle", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        tbPhysicsCharacterBox2D* body =
-            m_pAnim ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 3.0f, 5,
-                                                                   "world_collision")
-                    : nullptr;
+        tbPhysicsCharacterBox2D* body = m_pAnim
+                                            ? tbPhysicsUtils::CreateCharacterFromAnimShape(
+                                                  position, m_pAnim, world, this, nullptr, 3.0f, 5, "world_collision")
+                                            : nullptr;
         if (body) {
             body->SetCollisionFilter(kZidevCategory, kZidevMask);
             body->SetFriction(1.0f);
@@ -231,8 +231,9 @@ void ZidevBoss::PlaceBesidePlayer(f32 distance, bool behind) {
     const f32 lo = m_roomShape.GetMin().x + 3.2f, hi = m_roomShape.GetMax().x - 3.2f;
     f32 to = x;
     if (x < lo || x > hi) {
-        to = m_roomCenter.x >= hero->GetPosition().x ? GetPosition().x
-                                                     : m_roomShape.GetMin().x + (m_roomShape.GetMax().x - GetPosition().x);
+        to = m_roomCenter.x >= hero->GetPosition().x
+                 ? GetPosition().x
+                 : m_roomShape.GetMin().x + (m_roomShape.GetMax().x - GetPosition().x);
     }
     SetPosition(tbVector3(to, GetPosition().y, GetPosition().z));
 }
@@ -263,9 +264,9 @@ void ZidevBoss::StartScienceRain() {
     }
     for (int32 k = 0; k < kScienceThings; ++k) {
         const f32 u = tbRandom::Unit(), v = tbRandom::Unit();
-        auto* thing = new (std::nothrow) ZidevScienceThing(
-            env, tbVector3(slots[order[k]], m_roomShape.GetMax().y + 3.2f, 0.0f), tbVector3(0.0f, -10.0f - 4.0f * u, 0.0f),
-            0.3f * f32(k) + 0.3f + 0.1f * v);
+        auto* thing = new (std::nothrow)
+            ZidevScienceThing(env, tbVector3(slots[order[k]], m_roomShape.GetMax().y + 3.2f, 0.0f),
+                              tbVector3(0.0f, -10.0f - 4.0f * u, 0.0f), 0.3f * f32(k) + 0.3f + 0.1f * v);
         if (thing) env->AddActor(thing);
     }
 }
@@ -509,7 +510,10 @@ void ZidevBoss::OnEnterState() {
             }
             break;
         }
-        case kState_BombPickup: Play("holdBombIntro", 1, 1.0f, true); PlaySound(kZidevSound_Pickup); break;
+        case kState_BombPickup:
+            Play("holdBombIntro", 1, 1.0f, true);
+            PlaySound(kZidevSound_Pickup);
+            break;
         case kState_BlownUp: {
             m_holdingBomb = false;
             if (m_pBombAnim) m_pBombAnim->SetVisible(false);

@@ -47,10 +47,11 @@ namespace {
 
 ZidizoDovazuBoss* s_zidizoDovazuBoss = nullptr;
 
-constexpr BossEntity::DefTable kZidizoDovazuDefs = {{PumbisKnight::kHealth, PumbisKnight::kCoopHealth, EnemyEntity::kNoPalette, 0},
-                                                    {PumbisKnight::kHealth, PumbisKnight::kCoopHealth, EnemyEntity::kNoPalette, 0},
-                                                    {PumbisKnight::kHealth, PumbisKnight::kCoopHealth, EnemyEntity::kNoPalette, 1},
-                                                    {PumbisKnight::kHealth, PumbisKnight::kCoopHealth, EnemyEntity::kNoPalette, 1}};
+constexpr BossEntity::DefTable kZidizoDovazuDefs = {
+    {PumbisKnight::kHealth, PumbisKnight::kCoopHealth, EnemyEntity::kNoPalette, 0},
+    {PumbisKnight::kHealth, PumbisKnight::kCoopHealth, EnemyEntity::kNoPalette, 0},
+    {PumbisKnight::kHealth, PumbisKnight::kCoopHealth, EnemyEntity::kNoPalette, 1},
+    {PumbisKnight::kHealth, PumbisKnight::kCoopHealth, EnemyEntity::kNoPalette, 1}};
 
 constexpr int32 kZidizoDovazuBundleRecord = 71;
 constexpr uint32 kZidizoDovazuEnemyFlags = 0x1C01C;
@@ -289,8 +290,8 @@ void ZidizoDovazuBoss::Update(float dt) {
     m_throwPose = std::fmax(0.0f, m_throwPose);
     if (m_muzzle && m_muzzle->IsVisible() && m_muzzle->GetLoopsRemaining() == 0) m_muzzle->SetVisible(false);
     m_beltMove = m_beltVelocity * dt;
-    const bool idleComing = m_state.GetState() == kState_Idle ||
-                            (m_state.IsStatePending() && m_state.GetPendingState() == kState_Idle);
+    const bool idleComing =
+        m_state.GetState() == kState_Idle || (m_state.IsStatePending() && m_state.GetPendingState() == kState_Idle);
     if (m_wrench.Get() && idleComing) m_wrench.Set(nullptr);
     if (m_speedUpTimer > 0.0f) m_speedUpTimer = std::fmax(0.0f, m_speedUpTimer - dt);
     m_stageWindow = std::fmax(0.0f, m_stageWindow - dt);
@@ -377,7 +378,8 @@ void ZidizoDovazuBoss::UpdateState() {
     const int32 s = m_state.GetState();
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
-    if ((m_machinePhase && s >= kState_FightStart && s <= kState_Return) || (s >= kState_DropIn && s <= kState_Aboard)) {
+    if ((m_machinePhase && s >= kState_FightStart && s <= kState_Return) ||
+        (s >= kState_DropIn && s <= kState_Aboard)) {
         UpdateMachineState(s, dt, t);
     } else if (IsChaseState(s)) {
         UpdateChaseState(s, dt, t);
@@ -905,8 +907,8 @@ void ZidizoDovazuBoss::UpdateDown(f32 t) {
     }
     if (!(IsInArena() || IsChaseVariant() || m_machinePhase)) return;
     if (t < m_downWait) return;
-    const bool settled = m_machinePhase ? PlayerUtil::AllCelebrationsDone(0.0f)
-                                        : PlayerUtil::AreAllActivePlayersDeadOrCelebrating();
+    const bool settled =
+        m_machinePhase ? PlayerUtil::AllCelebrationsDone(0.0f) : PlayerUtil::AreAllActivePlayersDeadOrCelebrating();
     if (!(settled || !celebrate || (IsChaseVariant() && challenge))) return;
     if (m_machineDestroyed && IsInArena()) {
         m_state.SetState(kState_Leave);

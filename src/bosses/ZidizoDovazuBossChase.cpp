@@ -178,9 +178,7 @@ tbVector3 ZidizoDovazuChaseLerp(const tbVector3& a, const tbVector3& b, f32 k) {
 
 }  // namespace
 
-ZidizoDovazuTrundleCog* ZidizoDovazuBoss::Gear() const {
-    return static_cast<ZidizoDovazuTrundleCog*>(m_gear.Get());
-}
+ZidizoDovazuTrundleCog* ZidizoDovazuBoss::Gear() const { return static_cast<ZidizoDovazuTrundleCog*>(m_gear.Get()); }
 
 bool ZidizoDovazuBoss::IsChaseRetry() const {
     const tbSpawnPoint* point = GetSpawnPoint();
@@ -210,8 +208,9 @@ void ZidizoDovazuBoss::AddArenaBodies(int32 side, f32 xOffset, f32 reach, f32 th
         return;
     }
     tbEnv* env = GetEnv();
-    auto* world = env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
-                      : nullptr;
+    auto* world =
+        env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
+            : nullptr;
     if (!world || m_arenaBodies[index]) return;
     const tbVector3 half((box.right - box.left) * 0.5f, (box.top - box.bottom) * 0.5f, 0.5f);
     const tbVector3 centre((box.left + box.right) * 0.5f, (box.bottom + box.top) * 0.5f, 0.0f);
@@ -331,7 +330,8 @@ void ZidizoDovazuBoss::UpdateChaseMachine(f32 dt) {
     UpdateScrollSpeed(dt);
     UpdateChaseScroll(m_scrollSpeed, dt);
     const f32 wasX = m_machinePos.x;
-    m_machinePos = ZidizoDovazuChaseLerp(m_lerpFrom, m_lerpTo, m_placement.m_value) - tbVector3(m_swayOffset, 0.0f, 0.0f);
+    m_machinePos =
+        ZidizoDovazuChaseLerp(m_lerpFrom, m_lerpTo, m_placement.m_value) - tbVector3(m_swayOffset, 0.0f, 0.0f);
     // Its own pace, apart from the scrolling that carried it (already moved above).
     if (dt > 0.0f) m_machineSpeed = (m_machinePos.x - wasX) / dt;
     m_wreck.SetPosition(m_machinePos);
@@ -403,8 +403,7 @@ void ZidizoDovazuBoss::StartChaseStage(int32 stage) {
     StartFireRound(2.3f);
     StartSequence(0.0f, -1, 1.5f);
     m_stageWindow = 1.5f;
-    if (const ZidizoDovazuTrundleCog* gear = Gear())
-        m_rigStart = gear->GetPosition() - tbVector3(m_bobX, m_bobY, 0.0f);
+    if (const ZidizoDovazuTrundleCog* gear = Gear()) m_rigStart = gear->GetPosition() - tbVector3(m_bobX, m_bobY, 0.0f);
     m_rigTarget = odd ? m_restLeft : m_restRight;
     m_rigDrop = true;
     m_rigX.Start(kTweenCurve_OutQuad, 1.8f);
@@ -514,7 +513,8 @@ void ZidizoDovazuBoss::EnterChaseStart() {
     PlayerUtil::FaceAllActiveLeft();
     PlayerUtil::ExtendInvulnerabilityAllActive(2.0f);
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-        if (auto* reaper = dynamic_cast<DaveravEruzar*>(PlayerUtil::GetPlayerActiveEntity(i))) reaper->SetSceneByte(true);
+        if (auto* reaper = dynamic_cast<DaveravEruzar*>(PlayerUtil::GetPlayerActiveEntity(i)))
+            reaper->SetSceneByte(true);
     }
     m_beltVelocity = tbVector3(-6.0f, -1.2f, 0.0f);
     m_machinePhase = true;
@@ -525,7 +525,8 @@ void ZidizoDovazuBoss::EnterChaseStart() {
     if (m_platform) m_platform->SetPosition(m_machinePos + m_platformOffset);
     if (!retry && !m_platter.Get()) {
         if (tbEnv* env = GetEnv()) {
-            const int32 kind = g_saveSlot.uGameCompleteCount != 0 ? Platter::kKind_ChickenMagic : Platter::kKind_Chicken;
+            const int32 kind =
+                g_saveSlot.uGameCompleteCount != 0 ? Platter::kKind_ChickenMagic : Platter::kKind_Chicken;
             const tbVector3 at(left, bottom + 1.6f, -8.0f);
             if (auto* platter = new (std::nothrow) Platter(env, nullptr, at, kind, 0)) {
                 env->AddActor(platter);
@@ -748,7 +749,8 @@ void ZidizoDovazuBoss::EnterChaseDestroyed() {
     m_riding = false;
     m_hopOffset = m_hopVelocity = m_hopGravity = tbVector3();
     if (m_pBody) m_pBody->SetCollisionFilter(kZidizoDovazuChaseCategory, kZidizoDovazuChaseMask);
-    if (ZidizoDovazuTrundleCog* gear = Gear()) gear->GetStateComponent().SetState(ZidizoDovazuTrundleCog::kState_Destroyed);
+    if (ZidizoDovazuTrundleCog* gear = Gear())
+        gear->GetStateComponent().SetState(ZidizoDovazuTrundleCog::kState_Destroyed);
     m_gear.Set(nullptr);
     m_machineDestroyed = true;
     m_armour = false;

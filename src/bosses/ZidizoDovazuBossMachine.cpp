@@ -154,8 +154,9 @@ void ZidizoDovazuBoss::MakeMachine() {
 
 tbPhysicsComponentBox2D* ZidizoDovazuBoss::MakeMachineBox(const char* node, tbVector3* offset, tbVector3* half) {
     tbEnv* env = GetEnv();
-    auto* world = env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
-                      : nullptr;
+    auto* world =
+        env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
+            : nullptr;
     if (!world || !m_upper || !m_upper->HasNode(node)) {
         tbLog("ZidizoDovazuBoss: the machine has no \"%s\" box; it stands without it\n", node);
         return nullptr;
@@ -173,7 +174,8 @@ tbPhysicsComponentBox2D* ZidizoDovazuBoss::MakeMachineBox(const char* node, tbVe
     }
     // The factory stands its owner on the new box: the knight stays where he is.
     const tbVector3 standing = GetPosition();
-    tbPhysicsComponentBox2D* box = tbPhysicsUtils::CreateBoxBody(origin + *offset, *half, world, this, 0.0f, 0, 0, true);
+    tbPhysicsComponentBox2D* box =
+        tbPhysicsUtils::CreateBoxBody(origin + *offset, *half, world, this, 0.0f, 0, 0, true);
     SetPosition(standing);
     if (box) AddComponent(box, true);
     return box;
@@ -355,7 +357,8 @@ void ZidizoDovazuBoss::FireMissileVolley(f32 dt) {
         tbVector3 v(row.vx, row.vy, 0.0f);
         if (m_chaseVariant) {
             // From the chase machine, ahead of the scrolling arena and faster than it.
-            at = MachineNode(row.node) + tbVector3(-0.5f, g_saveSlot.uPlayerType == kPlayerType_Zova ? 0.5f : 0.2f, 0.0f);
+            at = MachineNode(row.node) +
+                 tbVector3(-0.5f, g_saveSlot.uPlayerType == kPlayerType_Zova ? 0.5f : 0.2f, 0.0f);
             v.x = -row.vx - (m_scrollSpeed + 0.01f);
         }
         if (auto* missile = new (std::nothrow) ZidizoDovazuGearMissile(env, at, v)) {
@@ -566,7 +569,8 @@ void ZidizoDovazuBoss::UpdateMachineState(int32 s, f32 dt, f32 t) {
                 FireCannonBall(dt);
             }
             const f32 health = m_combat.GetHealthFraction();
-            if ((m_round == 1 && health < kMachineThresholdRound1) || (m_round == 2 && health < kMachineThresholdRound2)) {
+            if ((m_round == 1 && health < kMachineThresholdRound1) ||
+                (m_round == 2 && health < kMachineThresholdRound2)) {
                 m_cannonTimer = 1.0f;
                 m_cannonCount = 0;
                 m_state.SetState(kState_WindUp);
@@ -755,7 +759,8 @@ void ZidizoDovazuBoss::BuildWreckPalette(uint32 flash, const uint32* base, int32
 void ZidizoDovazuBoss::UpdateWreckPalette() {
     if (!tbRenderDevice::Exists()) return;
     const uint32 flash = m_deathFlash.GetColor();
-    const tbTexture* own = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kMachinePalette, true) : nullptr;
+    const tbTexture* own =
+        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kMachinePalette, true) : nullptr;
     const bool rgba = own && own->GetData() && own->GetFormat() == tbTexture::kFormat_RGBA8888;
     const auto* base = rgba ? reinterpret_cast<const uint32*>(own->GetData()) : nullptr;
     uint32 colours[kWreckPaletteSize];

@@ -19,7 +19,7 @@
 #include "world/tbGameCamera.h"
 
 const ZidizoDovazuBoss::DriveStep ZidizoDovazuBoss::kDrive[kDriveSteps] = {
-    {-24.0f, false, 0, 12.0f}, {36.0f, false, 1, 26.0f}, {24.0f, true, 2, 2.0f},
+    {-24.0f, false, 0, 12.0f}, {36.0f, false, 1, 26.0f},  {24.0f, true, 2, 2.0f},
     {24.0f, false, 0, 30.0f},  {-20.0f, false, 3, 10.0f}, {24.0f, true, 2, 2.0f},
 };
 const f32 ZidizoDovazuBoss::kSequenceTargets[3] = {7.25f, 1.25f, 9.0f};
@@ -202,7 +202,8 @@ void ZidizoDovazuBoss::EnterRideState(int32 s) {
             if (m_pBody) m_pBody->SetCollisionFilter(kZidizoDovazuRideCategory, kZidizoDovazuRideMask);
             SetGravity(kZidizoDovazuRideGravity);
             const tbVector3 to = (gear ? gear->GetPosition() : GetPosition()) + tbVector3(0.0f, 1.6f, 0.0f);
-            SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), to, kZidizoDovazuRideGravity, 20.0f, false));
+            SetVelocity(
+                tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), to, kZidizoDovazuRideGravity, 20.0f, false));
             PlayRiding("runWrench", "run");
             if (m_pAnim) m_pAnim->SetSpeed(0.0f);
             Sound(kZidizoDovazuRideSound_Jump);
@@ -230,7 +231,8 @@ void ZidizoDovazuBoss::EnterRideState(int32 s) {
         case kState_GearJump:
             PlayRiding("wobble", "wobbleNoWrench");
             if (gearBody) {
-                const f32 vx = std::max(-kZidizoDovazuGearTopSpeed, std::min(kZidizoDovazuGearTopSpeed, gearBody->GetVelocity().x));
+                const f32 vx = std::max(-kZidizoDovazuGearTopSpeed,
+                                        std::min(kZidizoDovazuGearTopSpeed, gearBody->GetVelocity().x));
                 gearBody->SetVelocity(tbVector3(vx, kZidizoDovazuGearJumpSpeed, 0.0f));
                 gearBody->m_acceleration = tbVector3(0.0f, kZidizoDovazuRideGravity, 0.0f);
             }

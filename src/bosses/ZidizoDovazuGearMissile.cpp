@@ -9,8 +9,8 @@
 #include "math/tbMathUtil.h"
 #include "world/tbEnv.h"
 
-const AttackDef ZidizoDovazuGearMissile::kAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 32.0f, 0, nullptr,
-                                                    0.0f};
+const AttackDef ZidizoDovazuGearMissile::kAttack = {1.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 32.0f, 0,
+                                                    nullptr, 0.0f};
 
 namespace {
 constexpr f32 kGearMissileDepth = -3.0f, kGearMissileLead = 0.1f;

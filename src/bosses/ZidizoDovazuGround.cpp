@@ -50,8 +50,9 @@ ZidizoDovazuGround::ZidizoDovazuGround(tbEnv* env, tbSpawnPoint* spawnPoint, con
     m_rightEdge = tbVector3(m_crumble.x + kTile * f32(m_columns), anchor.y - 0.8f, 0.0f);
     SetPosition(anchor);
 
-    auto* world = env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
-                      : nullptr;
+    auto* world =
+        env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
+            : nullptr;
     const char* tiles = king ? kKingTilesPath : kTilesPath;
     for (int32 i = 0; i < m_columns; ++i) {
         for (int32 j = 0; j < m_rows; ++j) {
@@ -62,7 +63,8 @@ ZidizoDovazuGround::ZidizoDovazuGround(tbEnv* env, tbSpawnPoint* spawnPoint, con
                                                             kPumbisGroundCategory, 0, true);
                 if (m_bodies[k]) AddComponent(m_bodies[k], true);
             }
-            m_sprites[k] = PickupUtil::AddSprite(this, tiles, tbVector3(kTile * f32(i) - 0.8f, -kTile * f32(j) - 0.8f, 0.0f));
+            m_sprites[k] =
+                PickupUtil::AddSprite(this, tiles, tbVector3(kTile * f32(i) - 0.8f, -kTile * f32(j) - 0.8f, 0.0f));
             if (m_sprites[k]) {
                 m_sprites[k]->SetScale(tbVector3(1.0005f, 1.0005f, 1.0f));
                 m_sprites[k]->PlaySequence(TileSequence(i, j, m_columns, m_rows), -1, 0.0f, true);
@@ -141,7 +143,7 @@ void ZidizoDovazuGround::Crumble() {
         if (m_sprites[k]) m_sprites[k]->SetVisible(false);
         if (env) {
             const tbVector3 at = m_bodies[k] ? m_bodies[k]->GetPosition()
-                                              : GetPosition() + tbVector3(kTile * f32(column), -kTile * f32(j), 0.0f);
+                                             : GetPosition() + tbVector3(kTile * f32(column), -kTile * f32(j), 0.0f);
             auto* debris = new (std::nothrow) AnimEffect(env, at, kGroundCrumbleEffect, false);
             if (debris) {
                 debris->SetVelocity(tbVector3(0.0f, kGroundDebrisFall, 0.0f));

@@ -15,8 +15,7 @@ public:
     static constexpr f32 kRightMargin = 8.0f, kBounceDelay = 0.1f, kBlastDamage = 2.0f;
     static constexpr uint32 kPassThroughFlag = 0x200000;
 
-    ZidizoDovazuPlatformMissile(tbEnv* env, const tbVector3& position, const tbVector3& launchVelocity,
-                                f32 launchTime);
+    ZidizoDovazuPlatformMissile(tbEnv* env, const tbVector3& position, const tbVector3& launchVelocity, f32 launchTime);
 
     void SetCruiseVelocity(const tbVector3& v) { m_cruise = v; }
     const tbVector3& GetCruiseVelocity() const { return m_cruise; }

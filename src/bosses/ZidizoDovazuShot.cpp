@@ -53,8 +53,9 @@ void ZidizoDovazuShot::MakeCore() {
 
 void ZidizoDovazuShot::MakeBody(uint32 category, uint32 mask) {
     tbEnv* env = GetEnv();
-    auto* world = env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
-                      : nullptr;
+    auto* world =
+        env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
+            : nullptr;
     if (world && m_anim && m_anim->HasNode(kZidizoDovazuShotShape)) {
         m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(GetPosition(), m_anim, world, this, nullptr, 1.0f, 0,
                                                               kZidizoDovazuShotShape);

@@ -57,10 +57,12 @@ ZidizoDovazuTrundleCog::ZidizoDovazuTrundleCog(tbEnv* env, const tbVector3& posi
         segment->SetVisible(false);
     }
     if (m_gear) m_restOffset = m_gear->GetOffset();
-    auto* world = env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
-                      : nullptr;
+    auto* world =
+        env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
+            : nullptr;
     if (world) {
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(at, m_gear, world, this, nullptr, 1.0f, 0, "world_collision");
+        m_body =
+            tbPhysicsUtils::CreateCharacterFromAnimShape(at, m_gear, world, this, nullptr, 1.0f, 0, "world_collision");
         if (m_body) {
             m_body->SetCollisionFilter(0, 0);
             m_body->AddCollisionFlags(0x100, 0);

@@ -132,7 +132,8 @@ bool ZovaHawfelBlock::FilterContact(tbPhysicsComponentBox2D* self, tbPhysicsComp
                (body->IsTouchingWallRight() && normal.x > kZovaBlockWallNormal);
     };
     // Nor does it shove the king through a wall he hovers against.
-    if (other && ZovaHawfelBoss::s_instance && other->GetOwner() == ZovaHawfelBoss::s_instance) return !heldByWall(other);
+    if (other && ZovaHawfelBoss::s_instance && other->GetOwner() == ZovaHawfelBoss::s_instance)
+        return !heldByWall(other);
     Player* player = PlayerOf(other);
     auto* block = self ? dynamic_cast<ZovaHawfelBlock*>(self->GetOwner()) : nullptr;
     const tbPhysicsComponentBox2D* body = player ? player->GetBody() : nullptr;

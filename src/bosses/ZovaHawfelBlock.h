@@ -24,7 +24,10 @@ class tbPhysicsComponentBox2D;
 /// the arena's edges, turning a quarter turn at every wall, so that his two blocks circle the
 /// room. It crushes only a hero pinned against the level by it (and keeps crushing while they
 /// overlap); a hero in its way on open ground is pushed. It is never hit.
-class ZovaHawfelBlock final : public tbActor, public CombatListener, public tbStateListener, public tbCollisionListener {
+class ZovaHawfelBlock final : public tbActor,
+                              public CombatListener,
+                              public tbStateListener,
+                              public tbCollisionListener {
 public:
     static constexpr int32 kTypeKey = 382;
     static constexpr const char* kBundle = "objects/hawfelBlock.anb";

@@ -94,7 +94,8 @@ uint32 ZovaHawfelBomb::GetHitFlags(const AttackData& attack) {
     if (attack.GetType() == 1 && (attack.GetFlags() & kZovaBombPopFlag) != 0) return 1;
     const int32 state = m_state.GetState();
     const f32 t = m_state.GetTimeInState();
-    const bool blinking = state == kState_Blink || (m_state.IsStatePending() && m_state.GetPendingState() == kState_Blink);
+    const bool blinking =
+        state == kState_Blink || (m_state.IsStatePending() && m_state.GetPendingState() == kState_Blink);
     if (blinking && m_state.GetPreviousState() < 0 && t < kBlinkGuard) return 0;
     if (state == kState_Burst) return 0;
     if (state == kState_Fuse && t < (m_armed ? kArmedGuard : kUnarmedGuard)) return 0;

@@ -182,7 +182,8 @@ void ZovaHawfelBoss::InitArenaLayers() {
                 const f32 x = body->GetPosition().x, half = body->GetHalfExtents().x;
                 const f32 edge = r.fromLeft ? x + half : x - half;
                 if (!r.record->hasEdge) r.record->restEdge = edge;
-                r.record->restEdge = r.fromLeft ? std::max(r.record->restEdge, edge) : std::min(r.record->restEdge, edge);
+                r.record->restEdge =
+                    r.fromLeft ? std::max(r.record->restEdge, edge) : std::min(r.record->restEdge, edge);
                 r.record->hasEdge = true;
                 // The closing walls shove the heroes before them.
                 body->m_pusher = 1;
@@ -251,7 +252,8 @@ bool ZovaHawfelBoss::CanCollideWith(tbPhysicsComponentBox2D* own, tbPhysicsCompo
     auto* owner = other ? dynamic_cast<tbActor*>(other->GetOwner()) : nullptr;
     if (!owner || owner->GetTypeKey() != ZovaHawfelBlock::kTypeKey) return true;
     auto* boss = own ? dynamic_cast<ZovaHawfelBoss*>(own->GetOwner()) : nullptr;
-    auto* body = own && tbPhysicsCharacterBox2D::IsCharacter(own) ? static_cast<tbPhysicsCharacterBox2D*>(own) : nullptr;
+    auto* body =
+        own && tbPhysicsCharacterBox2D::IsCharacter(own) ? static_cast<tbPhysicsCharacterBox2D*>(own) : nullptr;
     if (!boss || !body) return true;
     return !(body->GetVelocity() == tbVector3()) && !(boss->m_flipCooldown > 0.0f);
 }
@@ -351,8 +353,8 @@ void ZovaHawfelBoss::ChooseNextAttack() {
             m_phaseChanged = false;
             return;
         }
-        static constexpr int32 kCycle[7] = {kAttack_Bombs,  kAttack_Bombs,     kAttack_Bombs, kAttack_Teleport,
-                                            kAttack_Laser,  kAttack_BlockMove, kAttack_Dash};
+        static constexpr int32 kCycle[7] = {kAttack_Bombs, kAttack_Bombs,     kAttack_Bombs, kAttack_Teleport,
+                                            kAttack_Laser, kAttack_BlockMove, kAttack_Dash};
         attack = kCycle[m_attackCounter % 7u];
         if (attack == kAttack_Bombs) m_idleTime = 1.0f;
         if (attack == kAttack_Dash) m_dashTime = tbRandom::Range(3.0f, 4.0f);
@@ -398,7 +400,7 @@ int32 ZovaHawfelBoss::EnteredFrame() {
 
 tbPhysicsCharacterBox2D* ZovaHawfelBoss::Body() const {
     return m_pBody && tbPhysicsCharacterBox2D::IsCharacter(m_pBody) ? static_cast<tbPhysicsCharacterBox2D*>(m_pBody)
-                                                                     : nullptr;
+                                                                    : nullptr;
 }
 
 void ZovaHawfelBoss::SetBodyVelocity(const tbVector3& v) {
@@ -600,8 +602,7 @@ void ZovaHawfelBoss::LeaveBouncer() {
         at.y = std::fmin(at.y, camera->GetPosition().y + view.GetHalfExtentsRef().y - 6.4f - 0.5f);
     }
     const tbVector3& scale = GetTransform().GetScale();
-    auto* bouncer =
-        new (std::nothrow) AngleBouncer(env, nullptr, at, tbVector3(-scale.x, scale.y, scale.z), true);
+    auto* bouncer = new (std::nothrow) AngleBouncer(env, nullptr, at, tbVector3(-scale.x, scale.y, scale.z), true);
     if (!bouncer) return;
     bouncer->SetCullMode(kCull_Never);
     env->AddActor(bouncer);

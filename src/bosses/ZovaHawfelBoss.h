@@ -86,7 +86,13 @@ public:
     static constexpr f32 kRiderWait = 6.0f;
     /// The player state of a hero riding the bird off.
     static constexpr int32 kRiderPlayerState = 73;
-    enum Attack : int32 { kAttack_Laser = 0, kAttack_Bombs = 1, kAttack_Teleport = 2, kAttack_BlockMove = 4, kAttack_Dash = 5 };
+    enum Attack : int32 {
+        kAttack_Laser = 0,
+        kAttack_Bombs = 1,
+        kAttack_Teleport = 2,
+        kAttack_BlockMove = 4,
+        kAttack_Dash = 5
+    };
     /// At most this many angle bouncers stand in the arena; a teleport leaves one more below it.
     static constexpr uint32 kMaxBouncers = 3;
     /// The wall shift of each wall stage, and the heal a new stage brings.

@@ -65,7 +65,8 @@ tbAnimComponent* ZovaHawfelSceneAnimOf(tbActor* actor) {
 }
 
 void ZovaHawfelScenePalette(tbAnimComponent* anim, int32 palette) {
-    if (anim && PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(palette, true));
+    if (anim && PaletteManager::Exists())
+        anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(palette, true));
 }
 
 void ZovaHawfelSceneDepth(tbAnimComponent* anim, f32 localZ, f32 drawDepth) {
@@ -257,7 +258,8 @@ bool ZovaHawfelBoss::UpdateAudience(int32 mode) {
                 mover->MoveTo(to.x, to.y, to.z);
             } else {
                 static bool s_told = false;
-                tbLogOnce(s_told, "ZovaHawfelBoss: the level has no \"%s\" marker; the onlookers hide where they stand\n",
+                tbLogOnce(s_told,
+                          "ZovaHawfelBoss: the level has no \"%s\" marker; the onlookers hide where they stand\n",
                           kZHSceneHideMarkers[i]);
                 const tbVector3 at = actor->GetPosition();
                 mover->MoveTo(at.x, at.y, at.z);
@@ -573,7 +575,8 @@ void ZovaHawfelBoss::EnterScene(int32 state) {
             m_wallTo = tbVector3();
             m_wallTween.Start(40, 1.0f);
             for (int32 i = 0; i < 2; ++i) {
-                if (ZovaHawfelBlock* block = GetBlock(i)) block->GetStateComponent().SetState(ZovaHawfelBlock::kState_Gone);
+                if (ZovaHawfelBlock* block = GetBlock(i))
+                    block->GetStateComponent().SetState(ZovaHawfelBlock::kState_Gone);
             }
             m_dead = true;
             m_combat.SetAttackMask(0);
@@ -722,8 +725,8 @@ void ZovaHawfelBoss::UpdateScene(int32 state, f32 t, f32 dt) {
                 } else if (!m_pAnim->IsPlaying("cloakedThrow")) {
                     Play("cloakedThrow", -1);
                     const f32 f = ApplyFacing(1.0f);
-                    DebrisEffect::SpawnSidePiece(env, GetPosition() + tbVector3(-1.2f * f, -0.2f, 3.0f), kZHSceneCloakPiece,
-                                                 -f, false, nullptr);
+                    DebrisEffect::SpawnSidePiece(env, GetPosition() + tbVector3(-1.2f * f, -0.2f, 3.0f),
+                                                 kZHSceneCloakPiece, -f, false, nullptr);
                 }
             }
             if (m_state.PassedTime(0.5f)) BindHealthMeter(0.4f);
@@ -742,8 +745,8 @@ void ZovaHawfelBoss::UpdateScene(int32 state, f32 t, f32 dt) {
                 }
                 StartHurtFlash(0.0f);
                 const f32 f = ApplyFacing(1.0f);
-                DebrisEffect::SpawnSidePiece(env, GetPosition() + tbVector3(-1.2f * f, -0.2f, 3.0f), kZHSceneCloakPiece, -f,
-                                             false, nullptr);
+                DebrisEffect::SpawnSidePiece(env, GetPosition() + tbVector3(-1.2f * f, -0.2f, 3.0f), kZHSceneCloakPiece,
+                                             -f, false, nullptr);
                 PlaySound(122);
                 SetBodyVelocity(tbVector3(9.0f * f, 9.0f, 0.0f));
                 if (tbPhysicsCharacterBox2D* body = Body()) {
@@ -751,7 +754,8 @@ void ZovaHawfelBoss::UpdateScene(int32 state, f32 t, f32 dt) {
                     body->SetBoxSize(tbVector3(0.8f, 0.8f, 0.8f));
                 }
                 if (m_pAnim) {
-                    const tbVector3 head = GetPosition() + m_pAnim->GetOffset() + m_pAnim->GetNodePosition("hawfel_head");
+                    const tbVector3 head =
+                        GetPosition() + m_pAnim->GetOffset() + m_pAnim->GetNodePosition("hawfel_head");
                     SetPosition(head);
                     if (m_pBody) m_pBody->SetPosition(head);
                     tbVector3 o = m_pAnim->GetOffset();
@@ -819,7 +823,8 @@ void ZovaHawfelBoss::UpdateScene(int32 state, f32 t, f32 dt) {
                     ExclaimAt(hero->GetPosition() + tbVector3(0.0f, 3.0f, 0.0f));
                 }
                 for (int32 i = 0; i < kAudienceCount; ++i) {
-                    if (tbActor* onlooker = GetAudience(i)) ExclaimAt(onlooker->GetPosition() + tbVector3(0.0f, 3.4f, 0.0f));
+                    if (tbActor* onlooker = GetAudience(i))
+                        ExclaimAt(onlooker->GetPosition() + tbVector3(0.0f, 3.4f, 0.0f));
                 }
             }
             if (arrived) PlayerUtil::FaceAllActiveRight();

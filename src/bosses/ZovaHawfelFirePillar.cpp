@@ -12,8 +12,8 @@
 #include "physics/tbRayCastResult.h"
 #include "world/tbEnv.h"
 
-const AttackDef ZovaHawfelFirePillar::kPillarAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr,
-                                                       0.0f};
+const AttackDef ZovaHawfelFirePillar::kPillarAttack = {1.0f,    25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0,
+                                                       nullptr, 0.0f};
 
 namespace {
 

@@ -113,7 +113,8 @@ ZovaHawfelLaser::ZovaHawfelLaser(tbEnv* env, const tbVector3& origin, const tbVe
     SetTypeKey(kTypeKey);
     AddComponent(&m_sound, false);
     // The waist laser hums a little higher; without that event it plays the plain beam sound.
-    if (m_kind == kKind_WaistLaser && !PickupUtil::PlaySoundAtPitch(&m_sound, kZovaLaserSound_Waist, kZovaLaserWaistPitch))
+    if (m_kind == kKind_WaistLaser &&
+        !PickupUtil::PlaySoundAtPitch(&m_sound, kZovaLaserSound_Waist, kZovaLaserWaistPitch))
         PickupUtil::PlaySound(&m_sound, kZovaLaserSound_WaistFallback);
 }
 
@@ -152,9 +153,9 @@ tbRayCastResult ZovaHawfelLaser::Cast(const tbVector3& from, const tbVector3& to
     const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv());
     // In a battle a beam passes side-on through the bodies of those categories: cast again
     // without each such body met.
-    for (int32 k = 0; k < 4 && screen && screen->IsModeBattle() && hit.m_hit && hit.m_hitComponent &&
-                      std::fabs(hit.m_normal.x) > 0.5f &&
-                      (hit.m_hitComponent->GetCategoryBits() & kZovaLaserSideOnCategories) != 0;
+    for (int32 k = 0;
+         k < 4 && screen && screen->IsModeBattle() && hit.m_hit && hit.m_hitComponent &&
+         std::fabs(hit.m_normal.x) > 0.5f && (hit.m_hitComponent->GetCategoryBits() & kZovaLaserSideOnCategories) != 0;
          ++k) {
         s_zovaLaserSkipped = hit.m_hitComponent;
         hit = world->RayCast(from, to, mask, 0, &FilterRayHit);
@@ -234,8 +235,7 @@ void ZovaHawfelLaser::SpawnReflection() {
     const f32 r = m_step.Length() * (1.0f - m_hit.m_fraction);
     tbEnv* env = GetEnv();
     if (!env) return;
-    auto* child = new (std::nothrow)
-        ZovaHawfelLaser(env, GetPosition(), d, d * r, m_speed, m_depth + 1, this, m_kind);
+    auto* child = new (std::nothrow) ZovaHawfelLaser(env, GetPosition(), d, d * r, m_speed, m_depth + 1, this, m_kind);
     if (!child) return;
     env->AddActor(child);
     m_child.Set(child);
@@ -310,7 +310,8 @@ void ZovaHawfelLaser::UpdateState() {
     const f32 dt = GetDeltaTime();
     m_step = m_dir * (m_speed * dt);
     if (m_step.x != 0.0f || m_step.y != 0.0f || m_step.z != 0.0f) {
-        m_hit = Cast(GetPosition(), GetPosition() + m_step, m_kind == kKind_WaistLaser ? kZovaLaserWaistMask : kZovaLaserMask);
+        m_hit = Cast(GetPosition(), GetPosition() + m_step,
+                     m_kind == kKind_WaistLaser ? kZovaLaserWaistMask : kZovaLaserMask);
     }
     tbVector3 pos = GetPosition();
     const f32 f = m_hit.m_fraction;
@@ -375,8 +376,9 @@ void ZovaHawfelLaser::LayoutSegments() {
     tbVector3 spacing;
     if (std::fabs(m_dir.y) > 0.1f) {
         distance = std::fabs(head.y - m_tail.y);
-        spacing = (m_kind == kKind_GiantKing && m_dir.x == 0.0f) ? tbVector3(0.0f, kSegmentLength * sy, 0.0f)
-                                                                : tbVector3(kSegmentLength * sx, kSegmentLength * sy, 0.0f);
+        spacing = (m_kind == kKind_GiantKing && m_dir.x == 0.0f)
+                      ? tbVector3(0.0f, kSegmentLength * sy, 0.0f)
+                      : tbVector3(kSegmentLength * sx, kSegmentLength * sy, 0.0f);
     } else {
         distance = std::fabs(head.x - m_tail.x);
         spacing = tbVector3(kSegmentLength * sx, 0.0f, 0.0f);
@@ -399,5 +401,6 @@ void ZovaHawfelLaser::LayoutSegments() {
         segment->SetFrame(i == count - 1 ? lastFrame : kZovaLaserFullFrame);
         segment->SetVisible(true);
     }
-    if (m_blastAnim && m_kind == kKind_GiantKing) m_blastAnim->SetOffset(tbVector3(0.0f, 0.0f, kZovaLaserGiantBlastDepth));
+    if (m_blastAnim && m_kind == kKind_GiantKing)
+        m_blastAnim->SetOffset(tbVector3(0.0f, 0.0f, kZovaLaserGiantBlastDepth));
 }

@@ -23,7 +23,10 @@ class tbPhysicsComponentBox2D;
 /// (kind 1) and the battle waist laser's (kind 2). The beam's position is its head; its tail
 /// catches up once the head has struck something, and the beam goes when they meet. Its ten
 /// segments strike as one attack. It is never hit.
-class ZovaHawfelLaser final : public tbActor, public CombatListener, public tbCollisionListener, public tbStateListener {
+class ZovaHawfelLaser final : public tbActor,
+                              public CombatListener,
+                              public tbCollisionListener,
+                              public tbStateListener {
 public:
     static constexpr int32 kTypeKey = 380;
     static constexpr int32 kSegments = 10;

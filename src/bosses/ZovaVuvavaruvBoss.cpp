@@ -113,7 +113,8 @@ ZovaVuvavaruvBoss::ZovaVuvavaruvBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const
     tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
     m_throneLayer = layers ? layers->GetLayerIndex("THRONE") : -1;
     if (m_throneLayer >= 1) {
-        const bool sizeCheat = g_sessionManager.IsFlagSet(kVuvSizeCheatFlagA) || g_sessionManager.IsFlagSet(kVuvSizeCheatFlagB);
+        const bool sizeCheat =
+            g_sessionManager.IsFlagSet(kVuvSizeCheatFlagA) || g_sessionManager.IsFlagSet(kVuvSizeCheatFlagB);
         SetAnimLayerValue(sizeCheat ? 0.0f : layers->GetLayerBatchValue(m_throneLayer));
     } else if (layers) {
         static bool s_told = false;
@@ -121,11 +122,12 @@ ZovaVuvavaruvBoss::ZovaVuvavaruvBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const
     }
 
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        tbPhysicsCharacterBox2D* body = m_pAnim ? tbPhysicsUtils::CreateCharacterFromAnimShape(
-                                                      position, m_pAnim, world, this, nullptr, 3.0f, 3,
-                                                      "world_collision_armor")
-                                                : nullptr;
-        if (!body) body = tbPhysicsUtils::CreateCharacterBody(position, kVuvavaruvFallbackHalf, world, this, 3.0f, 3, true);
+        tbPhysicsCharacterBox2D* body =
+            m_pAnim ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 3.0f, 3,
+                                                                   "world_collision_armor")
+                    : nullptr;
+        if (!body)
+            body = tbPhysicsUtils::CreateCharacterBody(position, kVuvavaruvFallbackHalf, world, this, 3.0f, 3, true);
         if (body) {
             body->SetFriction(1.0f);
             body->SetCollisionFilter(kVuvavaruvCategory, kVuvavaruvMask);
@@ -198,7 +200,9 @@ bool ZovaVuvavaruvBoss::FrameHasBool(const char* node) const {
     return m_pAnim && m_pAnim->HasBoolNode(node) && m_pAnim->GetBoolNode(node, false);
 }
 
-void ZovaVuvavaruvBoss::Shake(f32 magnitude, f32 seconds) { LevelObjectUtil::ShakeCamera(GetEnv(), magnitude, seconds); }
+void ZovaVuvavaruvBoss::Shake(f32 magnitude, f32 seconds) {
+    LevelObjectUtil::ShakeCamera(GetEnv(), magnitude, seconds);
+}
 
 void ZovaVuvavaruvBoss::Music(int32 track) {
     if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(track);
@@ -297,7 +301,8 @@ void ZovaVuvavaruvBoss::OnAttackLanded(CombatCore* target, uint32 flags) { Enemy
 // --- Decisions -----------------------------------------------------------------------------------
 
 bool ZovaVuvavaruvBoss::TryCoverHead() {
-    if (m_stompHits <= 1 || !PlayerUtil::FindActivePlayerAttackingFromAbove(GetPosition(), IsFacingLeft())) return false;
+    if (m_stompHits <= 1 || !PlayerUtil::FindActivePlayerAttackingFromAbove(GetPosition(), IsFacingLeft()))
+        return false;
     m_state.SetState(kState_CoverHead);
     return true;
 }
@@ -726,7 +731,8 @@ void ZovaVuvavaruvBoss::UpdateFight(int32 state) {
             break;
         case kState_Walk: {
             m_walkTime += dt;
-            if (FrameHasBool("motion")) AddMovementX(ApplyFacing(healthFraction <= kVuvFastWalkFraction ? 10.0f : 6.0f));
+            if (FrameHasBool("motion"))
+                AddMovementX(ApplyFacing(healthFraction <= kVuvFastWalkFraction ? 10.0f : 6.0f));
             bool threw = false;
             if (frameChanged && FrameHasBool("impact")) {
                 Shake(3.0f, 1.0f / 6.0f);
@@ -871,7 +877,7 @@ void ZovaVuvavaruvBoss::EnterDeathFall() {
         crown.x = ApplyFacing(crown.x);
         const f32 vx = GetCameraPosition().x < GetPosition().x ? -15.0f : 15.0f;
         auto* prop = new (std::nothrow) DoroDoduzuCrown(env, GetPosition() + crown + tbVector3(0.0f, kVuvTile, 0.0f),
-                                                         tbVector3(vx, 28.0f, 0.0f), kVuvavaruvPalette, false);
+                                                        tbVector3(vx, 28.0f, 0.0f), kVuvavaruvPalette, false);
         if (prop) {
             SetAnimDepth(prop->GetAnim(), -0.6f);
             env->AddActor(prop);

@@ -169,11 +169,13 @@ void ZovaVuvavaruvBoss::SpawnPoofs(int32 state) {
         }
     } else if (state == kState_FirstWave) {
         for (int32 i = 0; i < 2; ++i) {
-            for (int32 j = 0; j < 4; ++j) poof((0.6f * VuvavaruvUnit() - 0.3f) * 1.6f - 2.24f + 7.2f * f32(i), 4.0f - 1.6f * f32(j), 0.2f);
+            for (int32 j = 0; j < 4; ++j)
+                poof((0.6f * VuvavaruvUnit() - 0.3f) * 1.6f - 2.24f + 7.2f * f32(i), 4.0f - 1.6f * f32(j), 0.2f);
         }
     } else {
         for (int32 i = 0; i < 3; ++i) {
-            for (int32 j = 0; j < 3; ++j) poof(1.6f * f32(i) * (0.7f + 0.2f * VuvavaruvUnit()) - 0.16f, 1.6f - 1.44f * f32(j), 0.4f);
+            for (int32 j = 0; j < 3; ++j)
+                poof(1.6f * f32(i) * (0.7f + 0.2f * VuvavaruvUnit()) - 0.16f, 1.6f - 1.44f * f32(j), 0.4f);
         }
     }
 }
@@ -344,7 +346,8 @@ void ZovaVuvavaruvBoss::UpdateScene(int32 state) {
                 m_introDialogueShown = true;
                 if (!dialogue.ShowDialogue(kIntroKey, true, false)) {
                     static bool s_told = false;
-                    tbLogOnce(s_told, "ZovaVuvavaruvBoss: no dialogue \"%s\"; the king summons his armour\n", kIntroKey);
+                    tbLogOnce(s_told, "ZovaVuvavaruvBoss: no dialogue \"%s\"; the king summons his armour\n",
+                              kIntroKey);
                 }
             }
             if (t > 1.3f && dialogue.IsFinished()) {
@@ -365,8 +368,8 @@ void ZovaVuvavaruvBoss::UpdateScene(int32 state) {
                 Play("jumpDownCrown", -1);
                 FaceRight();
                 const tbVector3 from = GetPosition();
-                SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(from, from - tbVector3(6.4f, 6.4f, 6.4f), kVuvSceneGravity,
-                                                                  14.0f, false));
+                SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(from, from - tbVector3(6.4f, 6.4f, 6.4f),
+                                                                  kVuvSceneGravity, 14.0f, false));
                 SetGravity(kVuvSceneGravity);
                 PlaySound(kSound_Jump);
             } else if (t > 0.4f && GetVelocity().y <= 0.0f && IsOnGround() && !Playing("stand") &&
@@ -519,7 +522,8 @@ void ZovaVuvavaruvBoss::ArrangePlayersForOutro() {
     const f32 bossX = GetPosition().x;
     if (actor && std::fabs(actor->GetPosition().x - bossX) < 6.4f) {
         const f32 side = m_roomShape.GetCenterRef().x > bossX ? 1.0f : -1.0f;
-        if (PlayerUtil::WalkActivePlayersTo(actor->GetPosition().x + 6.4f * side)) PlayerUtil::FaceAllActiveTowardX(bossX);
+        if (PlayerUtil::WalkActivePlayersTo(actor->GetPosition().x + 6.4f * side))
+            PlayerUtil::FaceAllActiveTowardX(bossX);
         return;
     }
     PlayerUtil::FaceAllActiveTowardX(bossX);

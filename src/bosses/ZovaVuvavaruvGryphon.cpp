@@ -112,8 +112,7 @@ void ZovaVuvavaruvGryphon::SpitFireball() {
     if (!env) return;
     tbVector3 at = GetPosition();
     if (m_pAnim) at += m_pAnim->GetNodePosition("fireball_point");
-    auto* ball =
-        new (std::nothrow) GryphonProjectile(env, at, tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f), kFireballKind);
+    auto* ball = new (std::nothrow) GryphonProjectile(env, at, tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f), kFireballKind);
     if (ball) env->AddActor(ball);
 }
 

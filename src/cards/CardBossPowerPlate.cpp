@@ -58,7 +58,9 @@ constexpr int32 kSound_WolfHowl = 454;
 
 }  // namespace
 
-const char* CardBossPowerPlate::BossPortrait(int32 kind) { return IsBossKind(kind) ? kBossPlateRows[kind].portrait : nullptr; }
+const char* CardBossPowerPlate::BossPortrait(int32 kind) {
+    return IsBossKind(kind) ? kBossPlateRows[kind].portrait : nullptr;
+}
 
 CardBossPowerPlate::CardBossPowerPlate(int32 kind)
     : m_kind(kind), m_hold(IsCheatKind(kind) ? kHoldCheat : kHoldFirstBoss), m_state(this) {
@@ -70,7 +72,8 @@ CardBossPowerPlate::CardBossPowerPlate(int32 kind)
     if (boss) {
         const BossPlateRow& row = kBossPlateRows[kind];
         m_portrait = MakeSprite(row.portrait, nullptr, kBossPortraitOffset, true);
-        for (int32 i = 0; i < row.extras.count; ++i) m_extras[i] = MakeSprite(row.portrait, nullptr, row.extras.offsets[i], true);
+        for (int32 i = 0; i < row.extras.count; ++i)
+            m_extras[i] = MakeSprite(row.portrait, nullptr, row.extras.offsets[i], true);
         if (kind == 2) {
             m_research = MakeSprite(row.portrait, nullptr, kResearchOffset, true);
             Play(m_research, "researchEffectIdle");
@@ -80,11 +83,13 @@ CardBossPowerPlate::CardBossPowerPlate(int32 kind)
     } else if (IsCheatKind(kind)) {
         const char* bundle = BodySwap::GetVariantPath(kHeroPortraitRecord, 0);
         m_portrait = MakeSprite(bundle, nullptr, kHeroPortraitOffset, false);
-        const int32 palette = HeroTypeDefs::GetPaletteIndex(g_saveSlot.uPlayerType, g_saveSlot.uPlayerArmor, 0, true, -1);
+        const int32 palette =
+            HeroTypeDefs::GetPaletteIndex(g_saveSlot.uPlayerType, g_saveSlot.uPlayerArmor, 0, true, -1);
         if (palette >= 0) MenuAnim::SetPalette(m_portrait, palette);
         const bool king = g_sessionManager.IsFlagSet(kKingSessionFlag);
         if (BodySwap::GetVariantSetting(kCrownSetting, 0) == kCrownSettingShown || king) {
-            m_crown = new FloatingCrown(m_portrait, nullptr, king ? FloatingCrown::kKind_Mask : FloatingCrown::kKind_Baron);
+            m_crown =
+                new FloatingCrown(m_portrait, nullptr, king ? FloatingCrown::kKind_Mask : FloatingCrown::kKind_Baron);
             if (m_crown->GetAnim()) m_crown->GetAnim()->SetRenderPass(&passWorld);
             m_crown->SetShown(true);
             AddComponent(m_crown, true);

@@ -118,7 +118,8 @@ void CardCheatPlay::Exit() {
     }
     for (int32 i = 0; i < m.m_gemSlotCount; ++i) {
         tbAnimComponent* gem = m.m_gems[i].object;
-        if (gem && gem->IsPlaying("tableGemFlash") && gem->HasSequence("tableGem")) gem->PlaySequence("tableGem", -1, 1.0f, true);
+        if (gem && gem->IsPlaying("tableGemFlash") && gem->HasSequence("tableGem"))
+            gem->PlaySequence("tableGem", -1, 1.0f, true);
         if (gem && m.m_cheatGemStage[i] != kGem_Landed && m.m_cheatGemShadows[i]) gem->SetPosition(m.m_cheatGemFrom[i]);
         m.DeleteAnim(m.m_cheatGemShadows[i]);
     }
@@ -189,15 +190,16 @@ void CardCheatPlay::UpdateCheatCard() {
     if (sm.PassedTime(kSwirlTime)) m.PlaySound(kSound_CheatGone);
     if (t < kSparkTime) {
         for (int32 k = 0; k < 4; ++k) {
-            const tbVector3 offset((k % 2) ? kPieceSpread : -kPieceSpread, (k / 2) ? kPieceSpread : -kPieceSpread, 0.0f);
+            const tbVector3 offset((k % 2) ? kPieceSpread : -kPieceSpread, (k / 2) ? kPieceSpread : -kPieceSpread,
+                                   0.0f);
             DebrisEffect::SpawnRandomPiece(&m.m_boardEnv, place + offset, -1.0f);
         }
     } else if (t < kSwirlTime) {
         m.m_cheatEffectAngle += kSwirlSpeed * dt;
         for (int32 k = 0; k < 4; ++k) {
             DebrisEffect::SpawnDirectedPiece(&m.m_boardEnv, place, kPieceSpread,
-                                             m.m_cheatEffectAngle + kCardCheatPi + f32(k) * kCardCheatPi * 0.5f, kSwirlColour, 0.0f,
-                                             0.0f);
+                                             m.m_cheatEffectAngle + kCardCheatPi + f32(k) * kCardCheatPi * 0.5f,
+                                             kSwirlColour, 0.0f, 0.0f);
         }
     }
     if (sm.PassedTime(kCheatVanishTime) && card) {

@@ -75,11 +75,10 @@ bool CardDataFormat::Validate(const uint8* data, uint32 size, const char* source
         for (int32 cell = 0; cell < kCardBoardCells; ++cell) {
             const int32 word = board.cells[cell];
             if (word == kCardCell_None || word == kCardCell_Edge || word == kCardCell_Empty) continue;
-            tbLog("CardData: %s board %u has the word %d in cell %d of its layout; no card data is loaded\n", source,
-                  i, word, cell);
+            tbLog("CardData: %s board %u has the word %d in cell %d of its layout; no card data is loaded\n", source, i,
+                  word, cell);
             return false;
         }
     }
     return true;
 }
-

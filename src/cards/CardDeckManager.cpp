@@ -1492,9 +1492,11 @@ void CardDeckManager::OpenFilterMenu() {
             return text;
         };
         widest = std::max(
-            widest, rowText(kDeckFilters[kind].labelKey, tbVector3(anchor.x + 11.0f, y, kFilterMenuDepth))->GetTextWidth());
+            widest,
+            rowText(kDeckFilters[kind].labelKey, tbVector3(anchor.x + 11.0f, y, kFilterMenuDepth))->GetTextWidth());
         if (kDeckFilters[kind].iconKey)
-            rowText(kDeckFilters[kind].iconKey, tbVector3(anchor.x + 8.7f + kDeckFilters[kind].iconDx, y, kFilterMenuDepth));
+            rowText(kDeckFilters[kind].iconKey,
+                    tbVector3(anchor.x + 8.7f + kDeckFilters[kind].iconDx, y, kFilterMenuDepth));
         m_filterMenu->AddItem(item);
     }
     const f32 shift = (widest + 0.8f) * 0.5f;

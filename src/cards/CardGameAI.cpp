@@ -39,11 +39,11 @@ CardAIRecord MakeDefaultProfile() {
     p.searchPasses = 6;
     const f32 blend[5] = {0.3f, 0.4f, 0.5f, 0.6f, 0.7f};
     std::memcpy(p.blendWeights, blend, sizeof blend);
-    const f32 w[56] = {0.0f,   0.0f,  0.0f,  0.25f,  10.0f, 0.0f,   0.0f,  0.0f,   -2.0f,  -8.0f,  1.0f,   2.0f,
-                       4.0f,   16.0f, 32.0f, 1.0f,   1.25f, 1.5f,   4.5f,  -5.0f,  0.0f,   -0.5f,  0.5f,   -0.75f,
-                       -0.5f,  0.1f,  0.1f,  0.5f,   0.0f,  -0.2f,  0.0f,  10.0f,  -1.0f,  16.0f,  8.0f,   0.0f,
-                       0.0f,   0.1f,  -0.05f, -0.05f, 0.025f, 0.25f, -0.2f, 0.15f,  -0.1f,  0.1f,   -0.125f, 0.15f,
-                       -0.125f, 0.17f, 0.1f, -0.15f, 0.05f, 0.0f,   0.0f,  0.0f};
+    const f32 w[56] = {0.0f,    0.0f,  0.0f,   0.25f,  10.0f,  0.0f,  0.0f,  0.0f,  -2.0f, -8.0f, 1.0f,    2.0f,
+                       4.0f,    16.0f, 32.0f,  1.0f,   1.25f,  1.5f,  4.5f,  -5.0f, 0.0f,  -0.5f, 0.5f,    -0.75f,
+                       -0.5f,   0.1f,  0.1f,   0.5f,   0.0f,   -0.2f, 0.0f,  10.0f, -1.0f, 16.0f, 8.0f,    0.0f,
+                       0.0f,    0.1f,  -0.05f, -0.05f, 0.025f, 0.25f, -0.2f, 0.15f, -0.1f, 0.1f,  -0.125f, 0.15f,
+                       -0.125f, 0.17f, 0.1f,   -0.15f, 0.05f,  0.0f,  0.0f,  0.0f};
     std::memcpy(p.evalWeights, w, sizeof w);
     const uint32 threshold = 4;
     std::memcpy(&p.evalWeights[CardGameAI::kWeight_MobilityThreshold], &threshold, sizeof threshold);
@@ -726,8 +726,8 @@ void CardGameAI::ExpandNode(uint16 node, int32 side, int32 depth) {
                         seenCard ^= Model::kWord_Other;
                     }
                     int32 verdict = 0, mobility = 0;
-                    f32 score = after.Evaluate(parentMobility, depth, moverHand, otherHand, *m_profile,
-                                               m_debugLevel, seenCard, x, y, &verdict, &mobility);
+                    f32 score = after.Evaluate(parentMobility, depth, moverHand, otherHand, *m_profile, m_debugLevel,
+                                               seenCard, x, y, &verdict, &mobility);
                     const uint16 child = Alloc();
                     if (child == kNoNode) {
                         poolEmpty = true;
@@ -966,8 +966,7 @@ int32 CardGameAI::FindHintPath(int32 slot, int32 targetX, int32 targetY, int32 t
     };
     const auto stateOf = [](int32 x, int32 y, int32 side) { return (x + kCardBoardSize * y) * 5 + side; };
     const int32 start = stateOf(startX, startY, kAISideNone);
-    const int32 target =
-        stateOf(targetX, targetY, type >= 0 && type < kType_Place ? Opposite(type) : kAISideNone);
+    const int32 target = stateOf(targetX, targetY, type >= 0 && type < kType_Place ? Opposite(type) : kAISideNone);
     constexpr int32 kStates = kCardBoardCells * 5;
     int16 previous[kStates];
     int8 press[kStates];
@@ -1035,8 +1034,9 @@ int32 CardGameAI::FindHintPath(int32 slot, int32 targetX, int32 targetY, int32 t
                 if (reached < 0 || seen[reached]) continue;
                 if (nextSize >= kPathLevelSize) {
                     static bool s_told = false;
-                    tbLogOnce(s_told, "CardGameAI: a cursor path level gathers more than %d states; the path is "
-                                      "not followed\n",
+                    tbLogOnce(s_told,
+                              "CardGameAI: a cursor path level gathers more than %d states; the path is "
+                              "not followed\n",
                               kPathLevelSize);
                     return 0;
                 }

@@ -49,8 +49,7 @@ public:
     CardAIMove ChooseMove(const CardAIRecord& profile, tbRandomStream* random, int32 debugLevel);
 
     bool CanPush(uint32 cardWord, int32 x, int32 y, int32 dx, int32 dy, bool firstCell) const;
-    bool ApplyPush(uint32 cardWord, int32 x, int32 y, int32 dx, int32 dy, int32* trackX, int32* trackY,
-                   bool turnOver);
+    bool ApplyPush(uint32 cardWord, int32 x, int32 y, int32 dx, int32 dy, int32* trackX, int32* trackY, bool turnOver);
     void ApplyMove(uint32 moveWord, uint32 cardWord);
     /// The score of the position for the side that just moved (its cards without kWord_Other).
     f32 Evaluate(int32 parentMobility, int32 depth, const uint32 moverHand[3], const uint32 otherHand[3],
@@ -65,8 +64,8 @@ public:
     int32 CountLockedSides(int32 x, int32 y) const;
     /// The cursor presses (0 up, 1 left, 2 down, 3 right) from the start cell with no side to
     /// the move; 0 when the start is the move or no path was found.
-    int32 FindHintPath(int32 slot, int32 targetX, int32 targetY, int32 type, int32 startX, int32 startY,
-                       uint8* steps, int32 maxSteps, int32 debugLevel) const;
+    int32 FindHintPath(int32 slot, int32 targetX, int32 targetY, int32 type, int32 startX, int32 startY, uint8* steps,
+                       int32 maxSteps, int32 debugLevel) const;
     /// Where a cursor press in direction (dx, dy) goes when its own line holds no cell `canStand`
     /// accepts: the nearest such cell of the first line beyond that has one (the lower or left
     /// one of two at the same distance). False when no line beyond has any.
@@ -75,8 +74,8 @@ public:
                           CanStand canStand, int32* outX, int32* outY) {
         const auto inside = [&](int32 cx, int32 cy) { return cx >= minX && cx < maxX && cy >= minY && cy < maxY; };
         const int32 sideX = dy, sideY = dx;  // across the press
-        for (int32 lx = x + dx, ly = y + dy; 
-             dx ? (lx >= minX && lx < maxX) : (ly >= minY && ly < maxY); lx += dx, ly += dy) {
+        for (int32 lx = x + dx, ly = y + dy; dx ? (lx >= minX && lx < maxX) : (ly >= minY && ly < maxY);
+             lx += dx, ly += dy) {
             for (int32 d = 1; d < kCardBoardSize; ++d) {
                 for (int32 sign = -1; sign <= 1; sign += 2) {
                     const int32 cx = lx + sign * d * sideX, cy = ly + sign * d * sideY;

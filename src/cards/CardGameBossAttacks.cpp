@@ -68,11 +68,7 @@ struct BackdropRow {
     uint32 light;
 };
 constexpr BackdropRow kBackdrops[] = {
-    {0.0f, 0},
-    {-12.0f, 0xFF0010AAu},
-    {-14.4f, 0xFF9CF858u},
-    {14.4f, 0xFFFCE8A4u},
-    {0.0f, 0xFF48A0FCu},
+    {0.0f, 0}, {-12.0f, 0xFF0010AAu}, {-14.4f, 0xFF9CF858u}, {14.4f, 0xFFFCE8A4u}, {0.0f, 0xFF48A0FCu},
 };
 constexpr int32 kRunAheadSteps = 240;
 constexpr f32 kRunAheadStep = 1.0f / 60.0f;
@@ -215,7 +211,7 @@ bool CardGameManager::IsBossAttackTurn(const BossSchedule& s) {
 }
 
 bool CardGameManager::IsBossAttackDue() {
-    const BossSchedule s = {m_bossId, m_bossAttack, m_playerTurns[0], m_playerTurns[1],
+    const BossSchedule s = {m_bossId,          m_bossAttack,    m_playerTurns[0], m_playerTurns[1],
                             m_transmuteOffset, m_currentPlayer, m_bossMarkerCount};
     return IsBossAttackDue(s);
 }
@@ -223,7 +219,7 @@ bool CardGameManager::IsBossAttackDue() {
 bool CardGameManager::IsBossAttackTurn() {
     // The transmutation's cards may have gone since the announcement, which cancels it first.
     if (m_bossAttack == kBossPower_Transmute && m_bossMarkerCount == 2) UpdateBossMarkers();
-    const BossSchedule s = {m_bossId, m_bossAttack, m_playerTurns[0], m_playerTurns[1],
+    const BossSchedule s = {m_bossId,          m_bossAttack,    m_playerTurns[0], m_playerTurns[1],
                             m_transmuteOffset, m_currentPlayer, m_bossMarkerCount};
     return IsBossAttackTurn(s);
 }
@@ -259,7 +255,8 @@ void CardGameManager::LaunchBossAttack() {
                 for (int32 x = 0; x < kCardBoardSize; ++x) {
                     const CardGameCard* card = m_board[Cell(x, y)];
                     if (!card) continue;
-                    if (m_bossPowerCount >= kMeteorGemPowers && IsGemSlot(x, y) && card->GetBlock().owner == 0) continue;
+                    if (m_bossPowerCount >= kMeteorGemPowers && IsGemSlot(x, y) && card->GetBlock().owner == 0)
+                        continue;
                     ++counts[y];
                     if (m_bossPowerCount < kMeteorGemPowers && spared > 0 && card->GetCardId() == spared)
                         excluded[y] = true;
@@ -276,8 +273,8 @@ void CardGameManager::LaunchBossAttack() {
                 marker.row = row;
                 marker.column = i;
                 marker.phase = 0;
-                tbAnimComponent* flame = MakeAnim("effects/floatyFlame.anb", nullptr, CardCellToWorld(i, row, 3),
-                                                  kCardDepth);
+                tbAnimComponent* flame =
+                    MakeAnim("effects/floatyFlame.anb", nullptr, CardCellToWorld(i, row, 3), kCardDepth);
                 if (flame->HasSequence("dissipate")) flame->PlaySequence("dissipate", 1, -1.0f, true);
                 MenuAnim::SetPalette(flame, kPaletteMeteorFlame);
                 marker.flame = flame;
@@ -433,9 +430,8 @@ void CardGameManager::UpdateBossMarkers() {
                 if (marker.emitTimer <= 0.0f) {
                     marker.emitTimer = Uniform(0.0f, 0.03f) + 0.035f;
                     if (complete) {
-                        DebrisEffect::SpawnEssenceSparkle(&m_boardEnv, puff,
-                                                          i == 0 ? nullptr : MenuAnim::GetPalette(kPaletteVictimMarker),
-                                                          i == 0);
+                        DebrisEffect::SpawnEssenceSparkle(
+                            &m_boardEnv, puff, i == 0 ? nullptr : MenuAnim::GetPalette(kPaletteVictimMarker), i == 0);
                     }
                 }
                 if (marker.Advance(dt)) {
@@ -512,7 +508,7 @@ void CardGameManager::ResetMarker(BossAttackMarker& marker) {
 
 const char* CardGameManager::BossPowerNameKey() const {
     return m_bossAttack >= kBossPower_Transmute && m_bossAttack <= kBossPower_Lightning ? kPowerNameKeys[m_bossAttack]
-                                                                                          : kPowerNameKeys[1];
+                                                                                        : kPowerNameKeys[1];
 }
 
 void CardGameManager::SetUpBossPower() {
@@ -612,8 +608,8 @@ void CardGameManager::StrikeBossPower() {
                 m_bossPowerDuration = 0.0f;
                 break;
             }
-            CardTransmuteEffect* effect = new (std::nothrow)
-                CardTransmuteEffect(&m_boardEnv, this, m_transmuteSource, m_transmuteVictim);
+            CardTransmuteEffect* effect =
+                new (std::nothrow) CardTransmuteEffect(&m_boardEnv, this, m_transmuteSource, m_transmuteVictim);
             if (!effect) break;
             m_transmuteEffect.Set(effect);
             m_boardEnv.AddActor(effect, false);
@@ -693,7 +689,8 @@ void CardGameManager::UpdateBossPower() {
             if (sm.PassedTime(c + 3.5f)) {
                 if (m_scratchEffect) m_scratchEffect->SetVisible(false);
                 PlacePit(m_bossTargetY, m_bossTargetX);
-                if (gem.object && gem.object->HasSequence("tableGemFall")) gem.object->PlaySequence("tableGemFall", 1, 1.0f, true);
+                if (gem.object && gem.object->HasSequence("tableGemFall"))
+                    gem.object->PlaySequence("tableGemFall", 1, 1.0f, true);
                 m_gemFalling = true;
                 m_scratchShakeTimer = 0.0f;
                 PlaySound(kSound_GemFalls);
@@ -716,7 +713,8 @@ void CardGameManager::UpdateBossPower() {
                     m_gemFallTo[g] = CardCellToWorld(m_bossDropX, m_bossDropY, 6);
                     m_gemFallFrom[g] = m_gemFallTo[g] + kGemFallHeight;
                     m_gemFallTween[g].Start(kTweenCurve_InCubic, kGemFallTime);
-                    const tbVector3 shadowAt = CardCellToWorld(m_bossDropX, m_bossDropY, 3) + tbVector3(0.0f, 0.0f, 0.3f);
+                    const tbVector3 shadowAt =
+                        CardCellToWorld(m_bossDropX, m_bossDropY, 3) + tbVector3(0.0f, 0.0f, 0.3f);
                     DeleteAnim(m_gemShadows[g]);
                     tbAnimComponent* shadow = MakeAnim("effects/shadowCircle.anb", nullptr, shadowAt,
                                                        GetCell(m_bossDropX, m_bossDropY) ? 8.0f : 10.0f);
@@ -754,7 +752,8 @@ void CardGameManager::UpdateBossPower() {
         }
         case kBossPower_Lightning: {
             if (m_stormTransform.GetPosition().x <= m_stormTo.x && m_bossPowerDuration == kLightningDuration) {
-                if (m_coin && m_coin->HasSequence("coinHeadsZapped")) m_coin->PlaySequence("coinHeadsZapped", -1, 1.0f, true);
+                if (m_coin && m_coin->HasSequence("coinHeadsZapped"))
+                    m_coin->PlaySequence("coinHeadsZapped", -1, 1.0f, true);
                 Shake(6.0f, 2.0f);
                 m_bossPowerDuration = t + 2.0f;
                 PlaySound(kSound_ScratchAnnounceA);

@@ -983,9 +983,10 @@ void CardGameCard::OnEnterState() {
             SetLayerPalette(m_pFaceLayer, kPaletteSide1);
             break;
         case kState_ScarabLeap: {
-            CardScarab* scarab = m_pScreen ? new (std::nothrow) CardScarab({m_pScreen, m_pManager, m_scarabStart,
-                                                                             m_transform.GetPosition()})
-                                           : nullptr;
+            CardScarab* scarab = m_pScreen
+                                     ? new (std::nothrow)
+                                           CardScarab({m_pScreen, m_pManager, m_scarabStart, m_transform.GetPosition()})
+                                     : nullptr;
             m_pBoardAttack.Set(scarab);
             if (scarab) m_pScreen->AddActor(scarab, false);
             break;
@@ -1300,9 +1301,9 @@ void CardGameCard::UpdateState() {
             break;
         case kState_FlyOff: {
             const f32 duration = m_fastFlip ? 0.48f : 0.8f;
-            SetDepth(t < 0.6f * duration ? m_depthFrom
-                                         : m_depthFrom + (m_depthTo - m_depthFrom) *
-                                                             Clamp01((t - 0.6f * duration) / duration));
+            SetDepth(t < 0.6f * duration
+                         ? m_depthFrom
+                         : m_depthFrom + (m_depthTo - m_depthFrom) * Clamp01((t - 0.6f * duration) / duration));
             if (t < duration) {
                 const tbVector3 p0 = m_pathStart, p3 = m_pathEnd;
                 m_transform.SetPosition(tbBezierCurve(p0, tbVector3(p3.x, p0.y, p0.z), p3, p3).Evaluate(t / duration));

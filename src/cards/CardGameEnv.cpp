@@ -34,7 +34,8 @@ CardMatchParams CardGameEnv::ParamsForState(int32 stateId) {
     if (IsChallengeState(stateId)) {
         const std::string name = "challenge" + std::to_string(stateId - GAMESTATE_CHALLENGE_46 + 1);
         params.battleIndex = g_cardData.IsLoaded() ? g_cardData.FindBattleIndex(name.c_str()) : -1;
-        if (params.battleIndex < 0) tbLog("CardGameEnv: no battle is named \"%s\"; a plain match is played\n", name.c_str());
+        if (params.battleIndex < 0)
+            tbLog("CardGameEnv: no battle is named \"%s\"; a plain match is played\n", name.c_str());
         params.challenge = true;
     } else if (stateId >= kFirstNumberedMatch && stateId <= kLastNumberedMatch) {
         params.battleIndex = stateId - (kFirstNumberedMatch - 1);

@@ -114,7 +114,8 @@ CardGameManager::CardGameManager(const CardMatchParams& params) : m_stateMachine
     m_tutorialArrow = new CardTutorialArrow(this);
     AddComponent(m_tutorialArrow, true);
 
-    m_pauseMenu = new PauseMenu(params.challenge ? PauseMenu::kContext_CardChallenge : PauseMenu::kContext_Cards, false);
+    m_pauseMenu =
+        new PauseMenu(params.challenge ? PauseMenu::kContext_CardChallenge : PauseMenu::kContext_Cards, false);
     m_pauseMenu->SetFlag(false);
     AddComponent(m_pauseMenu, true);
     m_pauseMenu->Update(0.0f);
@@ -364,7 +365,8 @@ void CardGameManager::Update(float dt) {
             m_sparkleTimers[i] -= dt;
             if (m_sparkleTimers[i] <= 0.0f && m_sparkleBoost > 0.0f) {
                 sparkle->SetVisible(true);
-                sparkle->SetPosition(tbVector3(tbRandom::UnitF() * 40.0f - 20.0f, tbRandom::UnitF() * 20.0f - 10.0f, 2.0f));
+                sparkle->SetPosition(
+                    tbVector3(tbRandom::UnitF() * 40.0f - 20.0f, tbRandom::UnitF() * 20.0f - 10.0f, 2.0f));
                 if (sparkle->HasSequence("sparkle")) sparkle->PlaySequence("sparkle", 1, 1.0f, true);
                 sparkle->GetRenderObject().m_drawDepth = tbRandom::RangeF(-2.0f, 0.0f);
             }
@@ -418,8 +420,8 @@ void CardGameManager::Update(float dt) {
     }
     if ((state == kMatchStateChooseCell || state == kMatchStateTutorialHint) &&
         !(m_stateMachine.IsStatePending() && m_stateMachine.GetPendingState() == kMatchStateTurnStart) && m_cursor) {
-        CardGameCard* card = m_handCursor >= 0 && m_handCursor < kHandSlots ? m_hands[m_currentPlayer][m_handCursor]
-                                                                             : nullptr;
+        CardGameCard* card =
+            m_handCursor >= 0 && m_handCursor < kHandSlots ? m_hands[m_currentPlayer][m_handCursor] : nullptr;
         const tbVector3 at = m_cursor->GetDrawPosition();
         if (card && state == kMatchStateChooseCell && m_previewColumn < 0) {
             card->SetPosition(at.x, at.y, at.z - 0.3f);
@@ -476,8 +478,9 @@ void CardGameManager::UpdateState() {
         m_matchTime += m_frameTime;
         m_turnTime += m_frameTime;
     }
-    if (m_selectCallout) m_selectCallout->ShowCallout(state != kMatchStateInspect && state >= kMatchStateTurnStart &&
-                                                      state < kMatchStateResult);
+    if (m_selectCallout)
+        m_selectCallout->ShowCallout(state != kMatchStateInspect && state >= kMatchStateTurnStart &&
+                                     state < kMatchStateResult);
     if (state < kMatchStateResult) {
         CardMatchFlow(*this).Update();
     } else {
@@ -555,7 +558,8 @@ void CardGameManager::UpdateLighting() {
         return;
     }
     m_gemFlash = false;
-    ControllerLight::SetColorAll(m_currentPlayer == 1 ? kSide1Light : kCardGameLight, ControllerLight::kPriority_Normal);
+    ControllerLight::SetColorAll(m_currentPlayer == 1 ? kSide1Light : kCardGameLight,
+                                 ControllerLight::kPriority_Normal);
 }
 
 void CardGameManager::RefreshMatchTexts(bool force) {
@@ -634,7 +638,8 @@ void CardGameManager::SetBoardVisible(bool show) {
         for (int32 i = 0; i < int32(m_tableLayers->GetLayerCount()); ++i) m_tableLayers->SetLayerVisible(i, show);
     }
     for (int32 i = 0; i < kTableStarSlots; ++i) {
-        if (m_tableStars[i]) m_tableStars[i]->SetVisible(show && !(m_tableStarPhases[i] >= 51 && m_tableStarPhases[i] <= 54));
+        if (m_tableStars[i])
+            m_tableStars[i]->SetVisible(show && !(m_tableStarPhases[i] >= 51 && m_tableStarPhases[i] <= 54));
     }
     for (int32 i = 0; i < m_pitCount; ++i) {
         if (m_pits[i].object) m_pits[i].object->SetVisible(show);
@@ -791,7 +796,8 @@ int32 CardGameManager::NextFinalBossPower() {
                 m_finalBossPowers[0] = 1;
                 m_finalBossPowers[1] = 2;
                 m_finalBossPowers[2] = 3;
-                for (int32 i = 2; i > 0; --i) std::swap(m_finalBossPowers[i], m_finalBossPowers[tbRandom::Next() % uint32(i + 1)]);
+                for (int32 i = 2; i > 0; --i)
+                    std::swap(m_finalBossPowers[i], m_finalBossPowers[tbRandom::Next() % uint32(i + 1)]);
             } while (last != 0 && m_finalBossPowers[0] == last);
         }
         m_finalBossPowerCount = 3;
@@ -1007,7 +1013,8 @@ f32 ScreenOffsetY() {
 }  // namespace
 
 tbVector3 CardGameManager::CardHandToWorld(int32 slot, int32 side, int32 layer) {
-    return tbVector3(side == 0 ? -14.9f : 14.9f, 4.25f - 5.0f * f32(slot) + ScreenOffsetY(), 2.0f + f32(1 - layer) * 0.1f);
+    return tbVector3(side == 0 ? -14.9f : 14.9f, 4.25f - 5.0f * f32(slot) + ScreenOffsetY(),
+                     2.0f + f32(1 - layer) * 0.1f);
 }
 
 tbVector3 CardGameManager::DeckPilePosition(int32 side) {
@@ -1099,9 +1106,10 @@ const char* CardGameManager::SetUpBoard(const CardBoardRecord& record, std::vect
         if (record.baseBoard > 0 && record.baseBoard < boards) {
             layout = &g_cardData.GetBoard(record.baseBoard);
         } else {
-            tbLog("CardGameManager: board \"%s\" names base board %d, which the card data lacks; it plays the "
-                  "standard board\n",
-                  record.GetName(), record.baseBoard);
+            tbLog(
+                "CardGameManager: board \"%s\" names base board %d, which the card data lacks; it plays the "
+                "standard board\n",
+                record.GetName(), record.baseBoard);
             layout = nullptr;
         }
     }
@@ -1127,9 +1135,11 @@ const char* CardGameManager::SetUpBoard(const CardBoardRecord& record, std::vect
             odd = true;
         }
     }
-    if (odd) tbLog("CardGameManager: board \"%s\" has cells that are no cell kind; they stay empty\n", record.GetName());
+    if (odd)
+        tbLog("CardGameManager: board \"%s\" has cells that are no cell kind; they stay empty\n", record.GetName());
     for (int32 i = 0; i < kCardBoardCells; ++i) {
-        if (layout == &record) m_boardSlotKind[i] = m_boardLayout[i] == kCardCell_None ? 0 : (m_boardLayout[i] == kCardCell_Edge ? 2 : 1);
+        if (layout == &record)
+            m_boardSlotKind[i] = m_boardLayout[i] == kCardCell_None ? 0 : (m_boardLayout[i] == kCardCell_Edge ? 2 : 1);
     }
     if (layout == &record) return record.GetName();
     if (!layout) return record.GetName();
@@ -1256,10 +1266,10 @@ void CardGameManager::StopMatchMusic() {
 // ---- the rules --------------------------------------------------------------------------------
 
 CardPlaceResult CardGameManager::TestPlacement() {
-    CardGameCard* card = m_handCursor >= 0 && m_handCursor < kHandSlots && m_currentPlayer >= 0 &&
-                                 m_currentPlayer < kSides
-                             ? m_hands[m_currentPlayer][m_handCursor]
-                             : nullptr;
+    CardGameCard* card =
+        m_handCursor >= 0 && m_handCursor < kHandSlots && m_currentPlayer >= 0 && m_currentPlayer < kSides
+            ? m_hands[m_currentPlayer][m_handCursor]
+            : nullptr;
     const int32 x = m_cursorX, y = m_cursorY;
     if (m_entryX != 0 || m_entryY != 0) {
         if (!card) return kPlaceOccupied;
@@ -1274,8 +1284,7 @@ CardPlaceResult CardGameManager::TestPlacement() {
     return kPlaceOk;
 }
 
-CardPlaceResult CardGameManager::TestPush(CardGameCard* card, int32 x, int32 y, int32 dx, int32 dy,
-                                          bool requireCard) {
+CardPlaceResult CardGameManager::TestPush(CardGameCard* card, int32 x, int32 y, int32 dx, int32 dy, bool requireCard) {
     if (!card) return kPlaceOccupied;
     if (dx == 0 && dy == 0) return kPlaceInvalidCell;
     const auto report = [this](int32 bx, int32 by, CardGameCard* blocker) {
@@ -1593,7 +1602,8 @@ void CardGameManager::RestoreBoardSnapshot() {
             state == CardGameCard::kState_HitWaiting || state == CardGameCard::kState_Discard ||
             state == CardGameCard::kState_KnockedOff) {
             card->SetVisible(true, false);
-            card->GetStateComponent().SetState(rock ? CardGameCard::kState_RockLanded : CardGameCard::kState_TurnedOver);
+            card->GetStateComponent().SetState(rock ? CardGameCard::kState_RockLanded
+                                                    : CardGameCard::kState_TurnedOver);
         }
         card->Revert(1);
     }
@@ -1748,10 +1758,10 @@ bool CardGameManager::IsLegalMove(int32 player, const CardAIMove& move) {
         m_entryY = -dy;
     }
     // A push needs a card to push; a placement an open cell the card may stand on.
-    const bool legal = InBounds(move.x, move.y) &&
-                       CanBeginMoveAt(move.x, move.y, m_hands[player][move.handSlot],
-                                      move.type != CardGameAI::kType_Place) &&
-                       TestPlacement() == kPlaceOk;
+    const bool legal =
+        InBounds(move.x, move.y) &&
+        CanBeginMoveAt(move.x, move.y, m_hands[player][move.handSlot], move.type != CardGameAI::kType_Place) &&
+        TestPlacement() == kPlaceOk;
     m_handCursor = savedSlot;
     m_currentPlayer = savedPlayer;
     m_cursorX = savedX;
@@ -1773,9 +1783,10 @@ void CardGameManager::DecideComputerMove() {
             tbLog("CardGameManager: the scripted moves of move list %d have run out; the computer searches\n",
                   m_opponentMovesList);
         } else if (!IsLegalMove(player, item->Get())) {
-            tbLog("CardGameManager: scripted move %d of move list %d is not legal on this board; the computer "
-                  "searches\n",
-                  m_opponentMoveCounter, m_opponentMovesList);
+            tbLog(
+                "CardGameManager: scripted move %d of move list %d is not legal on this board; the computer "
+                "searches\n",
+                m_opponentMoveCounter, m_opponentMovesList);
         } else {
             move = item->Get();
             decided = true;
@@ -1853,8 +1864,8 @@ constexpr f32 kStopShare = 0.75f;
 constexpr uint32 kTweenEaseOut = 1;
 
 bool IsMovingKind(int32 kind) {
-    return kind == CardBoardAction::kSlide || kind == CardBoardAction::kFlipSlide ||
-           kind == CardBoardAction::kSettle || kind == CardBoardAction::kLift;
+    return kind == CardBoardAction::kSlide || kind == CardBoardAction::kFlipSlide || kind == CardBoardAction::kSettle ||
+           kind == CardBoardAction::kLift;
 }
 
 }  // namespace
@@ -1905,8 +1916,8 @@ CardBoardAction& CardGameManager::Append(ActionList& list, int32 kind, CardGameC
     return action;
 }
 
-int32 CardGameManager::BuildPushActions(int32 stage, ActionList& list, CardGameCard* card, int32 x, int32 y,
-                                        int32 dx, int32 dy, bool preview, bool placeNow) {
+int32 CardGameManager::BuildPushActions(int32 stage, ActionList& list, CardGameCard* card, int32 x, int32 y, int32 dx,
+                                        int32 dy, bool preview, bool placeNow) {
     const size_t before = list.size();
     if (!card) return 0;
     if (dx == 0 && dy == 0) {
@@ -1932,7 +1943,8 @@ int32 CardGameManager::BuildPushActions(int32 stage, ActionList& list, CardGameC
     const CardPlaceResult result = TestPush(card, testX, testY, dx, dy, slammer);
     const bool ok = result == kPlaceOk;
     if (slammer) {
-        CardBoardAction& slam = Append(list, ok ? CardBoardAction::kSlam : CardBoardAction::kSlamBlocked, card, kHoldPush);
+        CardBoardAction& slam =
+            Append(list, ok ? CardBoardAction::kSlam : CardBoardAction::kSlamBlocked, card, kHoldPush);
         slam.direction = d;
         slam.result = result;
         const bool edge = result == kPlaceEdgeHorizontal || result == kPlaceEdgeVertical;
@@ -1941,8 +1953,8 @@ int32 CardGameManager::BuildPushActions(int32 stage, ActionList& list, CardGameC
         if (!ok) return int32(list.size() - before);
     }
     if (conveyor) {
-        CardBoardAction& wind = Append(list, ok ? CardBoardAction::kConveyorStart : CardBoardAction::kConveyorBump,
-                                       card, kHoldPush);
+        CardBoardAction& wind =
+            Append(list, ok ? CardBoardAction::kConveyorStart : CardBoardAction::kConveyorBump, card, kHoldPush);
         wind.direction = d;
         if (!ok) return int32(list.size() - before);
     }
@@ -1967,9 +1979,8 @@ int32 CardGameManager::BuildPushActions(int32 stage, ActionList& list, CardGameC
                 break;
             }
             if (carriedPusher && carriedPusher->HasUnusedFan()) fanFlip = true;
-            CardBoardAction& slide =
-                Append(list, ok && fanFlip ? CardBoardAction::kFlipSlide : CardBoardAction::kSlide, carried,
-                       preview ? 0.0f : kHoldSlide);
+            CardBoardAction& slide = Append(list, ok && fanFlip ? CardBoardAction::kFlipSlide : CardBoardAction::kSlide,
+                                            carried, preview ? 0.0f : kHoldSlide);
             slide.target = CardCellToWorld(cx, cy, 0);
             slide.ontoGem = IsGemSlot(cx, cy);
             slide.ontoGraveyard = m_boardLayout[cell] == kCardCell_Edge;
@@ -2097,10 +2108,10 @@ void CardGameManager::StartAction(CardBoardAction& action, bool preview, bool st
 bool CardGameManager::StepAction(CardBoardAction& action, float dt, bool preview, bool stopAfterPlacement) {
     (void)preview;
     CardGameCard* card = action.card;
-    const f32 step = (action.stage == 2 && (action.kind == CardBoardAction::kSlide ||
-                                            action.kind == CardBoardAction::kFlipSlide))
-                         ? 3.0f * dt
-                         : dt;
+    const f32 step =
+        (action.stage == 2 && (action.kind == CardBoardAction::kSlide || action.kind == CardBoardAction::kFlipSlide))
+            ? 3.0f * dt
+            : dt;
     const f32 before = action.elapsed;
     action.elapsed += step;
     if (IsMovingKind(action.kind)) {
@@ -2227,9 +2238,8 @@ bool CardGameManager::PlayActions(float dt, ActionList& list, bool preview, bool
                 next.elapsed = 0.0f;
                 next.firstFrame = true;
                 next.done = false;
-                next.duration = next.kind == CardBoardAction::kPitFall
-                                    ? (preview ? 0.5f * kPitFallTime : kPitFallTime)
-                                    : 0.0f;
+                next.duration =
+                    next.kind == CardBoardAction::kPitFall ? (preview ? 0.5f * kPitFallTime : kPitFallTime) : 0.0f;
                 list.push_back(next);
             }
         }
@@ -2287,8 +2297,9 @@ bool CardGameManager::ExecuteMove(float dt) {
             case 0:
                 m_moveStage = 1;
                 FreeActionLists();
-                if (card) BuildPushActions(1, NewActionList(), card, m_move.x, m_move.y, m_move.dx, m_move.dy,
-                                           m_movePreview, false);
+                if (card)
+                    BuildPushActions(1, NewActionList(), card, m_move.x, m_move.y, m_move.dx, m_move.dy, m_movePreview,
+                                     false);
                 continue;
             case 1: {
                 if (!PlayStageLists(dt)) return false;

@@ -41,8 +41,8 @@ CardInfoPlate::CardInfoPlate(const tbStringTable* strings, const tbGameCamera* c
     AddComponent(&m_state, false);
     m_text = new tbTextComponent();
     m_text->Init(&passWorld, kPlateFont, " ", kPlateTextColour, true, 39.0f, 0.0f, nullptr,
-                 tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Bottom, 1.0f, 1.0f, 1.0f, 0, 0,
-                 false, 0);
+                 tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Bottom, 1.0f, 1.0f, 1.0f, 0, 0, false,
+                 0);
     AddComponent(m_text, true);
     m_plate = MenuAnim::Make(&passWorld, kPlateBundle, "buttonCalloutPlateLarge", tbVector3());
     AddComponent(m_plate, true);

@@ -49,7 +49,7 @@ constexpr const char* kCardInitiationFinalBattle = "cardia2";
 
 constexpr const char* kCardInitiationBossBattles[] = {"fenmok", "vudi", "dogs", "zavodo", "cardia2"};
 constexpr const char* kCardInitiationPuzzles[] = {
-    "lumbenPuzzle1", "lumbenPuzzle2", "lumbenPuzzle3",   "hontatPuzzle1",   "hontatPuzzle2",
+    "lumbenPuzzle1", "lumbenPuzzle2",   "lumbenPuzzle3",   "hontatPuzzle1",   "hontatPuzzle2",
     "hontatPuzzle3", "togetherPuzzle1", "togetherPuzzle2", "togetherPuzzle3",
 };
 
@@ -151,7 +151,8 @@ bool CardInitiation::IsKingSeated() const {
 
 void CardInitiation::MakeFades(int32 inKind) {
     for (tbGameFlowTransitionFade*& fade : m_fades) delete fade;
-    m_fades[0] = new tbGameFlowTransitionFade(kCardInitiationFadeOut, kCardInitiationFadeTime, kCardInitiationFadeDelay);
+    m_fades[0] =
+        new tbGameFlowTransitionFade(kCardInitiationFadeOut, kCardInitiationFadeTime, kCardInitiationFadeDelay);
     m_fades[0]->Build();
     m_fades[1] = new tbGameFlowTransitionFade(inKind, kCardInitiationFadeTime, 0.0f);
     m_fades[1]->Build();

@@ -16,7 +16,10 @@ class tbGameFlowTransitionFade;
 /// freezes, the match plays, the level fades back in and the match's coins, money and
 /// achievements are paid out. Its owner updates it once with no time, starts it, updates it
 /// every frame and, once it is idle again, plays `m_afterDialogue` and deletes it.
-class CardInitiation : public tbComponent, public tbComponentContainer, public tbStateListener, public DialogueCardMatch {
+class CardInitiation : public tbComponent,
+                       public tbComponentContainer,
+                       public tbStateListener,
+                       public DialogueCardMatch {
     TB_COMPONENT_TYPE(CardInitiation)
 
 public:

@@ -74,7 +74,6 @@ constexpr f32 kClearCellStep = 0.05f;
 constexpr f32 kGemFlyTime = 0.2f;
 constexpr f32 kGone = -10.0f;
 
-
 /// Light colour channels moved toward white (up) or black by `v`.
 uint32 FadeColour(uint32 colour, f32 v, bool toWhite) {
     uint32 out = 0xFF000000u;
@@ -166,11 +165,14 @@ void CardMatchEnd::PlaceGemSweep(f32 slide, bool show) {
         for (int32 i = 0; i < M::kRibbonPieces; ++i) {
             tbAnimComponent* piece = m.m_introBarExtensions[side][i];
             if (!piece) continue;
-            piece->SetPosition(tbVector3(out * (0.5f * CardMatchFlow::kRibbonStep + CardMatchFlow::kRibbonStep * f32(i) + slide), kSweepY, -6.0f));
+            piece->SetPosition(
+                tbVector3(out * (0.5f * CardMatchFlow::kRibbonStep + CardMatchFlow::kRibbonStep * f32(i) + slide),
+                          kSweepY, -6.0f));
             piece->SetVisible(show && i < m.m_introBarPieces);
         }
         if (tbAnimComponent* end = m.m_introBars[side]) {
-            const f32 x = 0.5f * CardMatchFlow::kRibbonStep + CardMatchFlow::kRibbonStep * f32(m.m_introBarPieces) + slide;
+            const f32 x =
+                0.5f * CardMatchFlow::kRibbonStep + CardMatchFlow::kRibbonStep * f32(m.m_introBarPieces) + slide;
             end->SetPosition(tbVector3(out * x, kSweepY, -6.0f));
             end->SetVisible(show);
         }
@@ -230,14 +232,15 @@ void CardMatchEnd::Update() {
 void CardMatchEnd::Exit() {
     switch (m.m_stateMachine.GetPreviousState()) {
         case M::kMatchStateResultBanner:
-            ControllerLight::SetColorAll(CardMatchFlow::SideLight(m.m_currentPlayer), ControllerLight::kPriority_Normal);
+            ControllerLight::SetColorAll(CardMatchFlow::SideLight(m.m_currentPlayer),
+                                         ControllerLight::kPriority_Normal);
             CardMatchFlow::HideRibbon(m);
             HideGemSweep();
             break;
         case M::kMatchStateChoosePrize:
             if (m.m_stateMachine.GetState() == M::kMatchStateAward) {
-                if (CardGameCard* card = m.IsCell(m.m_cursorX, m.m_cursorY) ? m.GetCell(m.m_cursorX, m.m_cursorY)
-                                                                             : nullptr) {
+                if (CardGameCard* card =
+                        m.IsCell(m.m_cursorX, m.m_cursorY) ? m.GetCell(m.m_cursorX, m.m_cursorY) : nullptr) {
                     const tbVector3 at = m.CardCellToWorld(m.m_cursorX, m.m_cursorY, 0);
                     card->SetPosition(at.x, at.y, at.z);
                 }
@@ -302,7 +305,8 @@ void CardMatchEnd::EnterResult() {
         for (tbAnimComponent* piece : m.m_bannerBarExtensions[side]) {
             if (!piece) continue;
             MenuAnim::SetPalette(piece, palette);
-            if (piece->HasSequence("textBarExtensionIntro")) piece->PlaySequence("textBarExtensionIntro", 1, 1.0f, true);
+            if (piece->HasSequence("textBarExtensionIntro"))
+                piece->PlaySequence("textBarExtensionIntro", 1, 1.0f, true);
         }
     }
     CardMatchFlow::PlaceRibbon(m, CardMatchFlow::kRibbonSlide, true);
@@ -327,8 +331,8 @@ void CardMatchEnd::FadeLight() {
     m.m_lightTween.Update(m.m_frameTime);
     const f32 v = m.m_lightTween.m_value;
     const bool cheer = (m.m_matchResult == 0 || (m.m_isTwoPlayer && m.m_matchResult == 1)) && WinnerHoldsEveryGem();
-    const uint32 colour = cheer ? FadeColour(kSweepLight, v, true)
-                                : FadeColour(CardMatchFlow::SideLight(m.m_currentPlayer), v, false);
+    const uint32 colour =
+        cheer ? FadeColour(kSweepLight, v, true) : FadeColour(CardMatchFlow::SideLight(m.m_currentPlayer), v, false);
     ControllerLight::SetColorAll(colour, ControllerLight::kPriority_Normal);
 }
 
@@ -405,19 +409,19 @@ void CardMatchEnd::EnterEndPlate() {
     const int32 result = m.m_matchResult;
     CardInfoPlate* plate = m.m_infoPlate;
     if (plate) plate->OpenPlate();
-    const char* winner = result == 2 ? "card_even"
+    const char* winner = result == 2                        ? "card_even"
                          : (result == 0 || m.m_isTwoPlayer) ? "card_winner_won"
-                                                             : "card_winner_lost";
+                                                            : "card_winner_lost";
     const bool normal = !m.m_isTutorial && !m.m_hasPreplacedCards && !m.m_isChallengeMatch && !m.m_isTwoPlayer;
     if (result == 0 && WinnerHoldsEveryGem() && normal) {
         if (tbAchievements::Exists()) tbAchievements::GetInstance()->Unlock(kAchievementGemSweep, 0.0f, false);
         ++g_saveSlot.rStats[kStatSweeps];
     }
-    const char* reason = m.m_forcedResult >= 0   ? "card_end_forfeit"
-                         : m.m_endTurnLimit      ? "card_end_turnlimit"
-                         : m.m_sideOutOfCards >= 0 ? "card_end_no_cards_left"
+    const char* reason = m.m_forcedResult >= 0                    ? "card_end_forfeit"
+                         : m.m_endTurnLimit                       ? "card_end_turnlimit"
+                         : m.m_sideOutOfCards >= 0                ? "card_end_no_cards_left"
                          : (m.m_endNoMoves && !m.m_endCenterFull) ? "card_end_no_moves"
-                                                                   : "card_end_center_full";
+                                                                  : "card_end_center_full";
     if (plate) {
         plate->SetInfoMessage(reason, winner);
         plate->SetInfoText("card_continue", nullptr);
@@ -597,8 +601,8 @@ void CardMatchEnd::EnterChoosePrize() {
             if (m.m_currentPlayer == 0 && !m.m_isTutorial) plate->ShowCardInfo(true);
         }
         if (m.m_cursor) m.m_cursor->MoveTo(m.CardCellToWorld(m.m_cursorX, m.m_cursorY, 9), true);
-        CardMatchFlow::SetCursorPalette(m, m.m_currentPlayer == 0 ? CardGameCard::kPaletteSide0
-                                                                 : CardGameCard::kPaletteSide1);
+        CardMatchFlow::SetCursorPalette(
+            m, m.m_currentPlayer == 0 ? CardGameCard::kPaletteSide0 : CardGameCard::kPaletteSide1);
         m.ClearBoard(1);
     }
     m.m_computerReady = false;
@@ -632,7 +636,8 @@ int32 CardMatchEnd::ExchangePrize() {
             if (!basic) g_saveSlot.SetCardStolen(uint32(battle), uint32(s), true);
             if (!unique) {
                 for (uint32 i = 0; i < SaveData::kCardNPCOwnedMax; ++i) {
-                    if (g_saveSlot.GetNPCOwnedCard(i) == uint32(prize) && g_saveSlot.GetNPCOwnedBattle(i) == uint32(battle)) {
+                    if (g_saveSlot.GetNPCOwnedCard(i) == uint32(prize) &&
+                        g_saveSlot.GetNPCOwnedBattle(i) == uint32(battle)) {
                         g_saveSlot.RemoveNPCOwnedCard(i);
                         break;
                     }
@@ -882,7 +887,7 @@ void CardMatchEnd::EnterLeave() {
         // a match inside any other state enters that state again.
         const int32 previous = tbGameFlow::GetPreviousState();
         const bool ownState = current >= CardGameEnv::kFirstNumberedMatch && current <= CardGameEnv::kLastNumberedMatch;
-        tbGameFlow::ChangeState(ownState && previous >= 0 && previous != tbGameFlow::kGameStateNone ? previous : current,
-                                3, 4);
+        tbGameFlow::ChangeState(
+            ownState && previous >= 0 && previous != tbGameFlow::kGameStateNone ? previous : current, 3, 4);
     }
 }

@@ -506,9 +506,9 @@ void CardMatchFlow::EnterChooseCard() {
                 return;
             }
             const CardAIMove& move = m.m_computerMove;
-            m.m_computerStepCount = model.FindHintPath(move.handSlot, move.x, move.y, move.type, m.m_startColumn,
-                                                       m.m_startRow, m.m_computerSteps, CardGameAI::kMaxPathSteps,
-                                                       m.m_aiParam);
+            m.m_computerStepCount =
+                model.FindHintPath(move.handSlot, move.x, move.y, move.type, m.m_startColumn, m.m_startRow,
+                                   m.m_computerSteps, CardGameAI::kMaxPathSteps, m.m_aiParam);
             m.m_computerStepIndex = 0;
         } else {
             m.m_computerReady = false;

@@ -160,12 +160,13 @@ void CardMatchSetup::Reset() {
     m.m_gemsShown[0] = m.m_gemsShown[1] = 0;
     m.m_cheatRowFrom = m.m_cheatRowTo = m.m_cheatRowBase = tbVector3(-17.8f, -16.0f, 0.5f);
     m.m_boardOrigin = m_params.boardSize != CardMatchParams::kBoardSizeNormal ? tbVector3(23.0f, -21.0f, 0.0f)
-                                                                                : tbVector3(0.0f, 0.0f, 0.0f);
+                                                                              : tbVector3(0.0f, 0.0f, 0.0f);
     m.m_gemSlotCount = int32(std::min<uint32>(m_params.gemCount, CardGameManager::kMaxGems));
     m.m_rockCount = std::min<uint32>(m_params.rockCount, CardGameManager::kMaxRocks);
     m.m_pitCount = 0;
     m_randomPitCount = int32(std::min<uint32>(m_params.pitCount, CardGameManager::kMaxPits));
-    if (m_params.gemCount > uint32(CardGameManager::kMaxGems) || m_params.rockCount > uint32(CardGameManager::kMaxRocks) ||
+    if (m_params.gemCount > uint32(CardGameManager::kMaxGems) ||
+        m_params.rockCount > uint32(CardGameManager::kMaxRocks) ||
         m_params.pitCount > uint32(CardGameManager::kMaxPits))
         tbLog("CardMatchSetup: the match asks for more gems, rocks or pits than a board holds; they are cut\n");
     m.m_matchRandom.Seed(tbRandom::Next());
@@ -223,14 +224,14 @@ void CardMatchSetup::Reset() {
 }
 
 void CardMatchSetup::BaseLayout() {
-    const int32 extent =
-        m_params.boardSize == CardMatchParams::kBoardSizeNormal ? kCardBoardSize : kCardBoardSize - 1;
+    const int32 extent = m_params.boardSize == CardMatchParams::kBoardSizeNormal ? kCardBoardSize : kCardBoardSize - 1;
     m.m_boardMinX = m.m_boardMinY = 0;
     m.m_boardMaxX = m.m_boardMaxY = extent;
     for (int32 y = 0; y < kCardBoardSize; ++y) {
         for (int32 x = 0; x < kCardBoardSize; ++x) {
             const bool innerX = x >= 1 && x <= 3, innerY = y >= 1 && y <= 3;
-            m.SetLayout(x, y, innerX && innerY ? kCardCell_Empty : (innerX || innerY ? kCardCell_Edge : kCardCell_None));
+            m.SetLayout(x, y,
+                        innerX && innerY ? kCardCell_Empty : (innerX || innerY ? kCardCell_Edge : kCardCell_None));
         }
     }
     for (int32 side = 0; side < CardGameManager::kSides; ++side) {
@@ -290,7 +291,8 @@ void CardMatchSetup::SetUpBattle(int32 b) {
     m_rockOnFirstGem = NameIs(name, "sunfel") || NameIs(name, "devove");
     m_wamsel = NameIs(name, "wamsel");
     if (NameIs(name, "challenge5")) m.m_isChallenge5 = true;
-    if (NameIs(name, "teacherIntro") || NameIs(name, "teacher") || NameIs(name, "tebokIntroDemo")) m.m_isTutorial = true;
+    if (NameIs(name, "teacherIntro") || NameIs(name, "teacher") || NameIs(name, "tebokIntroDemo"))
+        m.m_isTutorial = true;
 
     if (r.playerHintMoves >= 1) m.m_playerHintMovesList = r.playerHintMoves;
     if (r.opponentMoves >= 1) m.m_opponentMovesList = r.opponentMoves;
@@ -302,9 +304,10 @@ void CardMatchSetup::SetUpBattle(int32 b) {
     if (r.board >= 0 && r.board < g_cardData.GetBoardCount()) {
         m.SetUpBoard(g_cardData.GetBoard(r.board), m_preplaced);
     } else {
-        tbLog("CardMatchSetup: battle \"%s\" names board %d, which the card data lacks; it plays the standard "
-              "board\n",
-              r.GetName(), r.board);
+        tbLog(
+            "CardMatchSetup: battle \"%s\" names board %d, which the card data lacks; it plays the standard "
+            "board\n",
+            r.GetName(), r.board);
     }
 
     m_rocksAvoidGems = r.rocksAvoidGems != 0;
@@ -329,7 +332,8 @@ void CardMatchSetup::PlaceListedGems(const CardBattleRecord& r) {
             cells[listed++] = cell;
         }
     } else if (rule <= kFirstGemRule && rule >= kLastGemRule) {
-        listed = GemRuleCells(rule, [this]() { return m.m_matchRandom.Next(); }, cells);
+        listed = GemRuleCells(
+            rule, [this]() { return m.m_matchRandom.Next(); }, cells);
         if (count > listed)
             tbLog("CardMatchSetup: battle \"%s\" asks for %d gems; its rule %d places %d\n", r.GetName(), count, rule,
                   listed);
@@ -404,7 +408,7 @@ void CardMatchSetup::MakePortrait(int32 side, const char* bundle, int32 palette,
     if (portrait && palette >= 0 && paletteMix > 0.0f) {
         // The portrait keeps its own colours and only leans toward the palette named.
         m.m_portraitPalettes[side] = PaletteManager::BuildBlendedPalette(portrait->GetRenderObject().m_palette,
-                                                                       MenuAnim::GetPalette(palette), paletteMix);
+                                                                         MenuAnim::GetPalette(palette), paletteMix);
         if (m.m_portraitPalettes[side]) portrait->GetRenderObject().m_palette = m.m_portraitPalettes[side];
     } else if (palette >= 0) {
         MenuAnim::SetPalette(portrait, palette);
@@ -417,8 +421,8 @@ void CardMatchSetup::BattlePortraits(const CardBattleRecord& r) {
     const bool japanese = g_sessionManager.IsJapanese();
     const bool king = g_saveSlot.uPlayerType == kHeroKing;
     const DialogueSpeaker* player = PlayerSpeaker();
-    const char* playerPortrait = player ? player->GetPortraitVariant(false, japanese)
-                                        : dialogue.GetHeroPortrait(false, japanese, -1);
+    const char* playerPortrait =
+        player ? player->GetPortraitVariant(false, japanese) : dialogue.GetHeroPortrait(false, japanese, -1);
     int32 playerPalette = -1;
     if (!(g_sessionManager.IsFlagSet(kFlagKingPortrait) && king))
         playerPalette = HeroTypeDefs::GetPaletteIndex(g_saveSlot.uPlayerType, g_saveSlot.uPlayerArmor, 0, true, -1);
@@ -491,8 +495,8 @@ void CardMatchSetup::SetUpTwoPlayer() {
     for (int32 side = 0; side < CardGameManager::kSides; ++side) {
         const uint32 key = settings.speakerKey[side];
         const DialogueSpeaker* row = dialogue.FindRowByKey(key);
-        const char* portrait = row ? (king && row->portraitZova && row->portraitZova[0] ? row->portraitZova : row->portrait)
-                                   : nullptr;
+        const char* portrait =
+            row ? (king && row->portraitZova && row->portraitZova[0] ? row->portraitZova : row->portrait) : nullptr;
         if (japanese) portrait = DialogueManager::GetJapanesePortrait(portrait);
         int32 palette = -1;
         f32 mix = 0.0f;
@@ -692,12 +696,18 @@ void CardMatchSetup::PaintTable() {
                 static constexpr struct {
                     uint32 needs;
                     const char* name;
-                } kGraves[] = {{R | L | U | D, "graveyardSurrounded"}, {R | L, "graveyardLeftRight"},
-                               {U | D, "graveyardUpDown"},             {R | D, "graveyardDownRight"},
-                               {L | D, "graveyardDownLeft"},           {L | U, "graveyardUpLeft"},
-                               {R | U, "graveyardUpRight"},            {R, "graveyardLeft"},
-                               {L, "graveyardRight"},                  {D, "graveyardDown"},
-                               {U, "graveyardUp"},                     {0, "graveyardNone"}};
+                } kGraves[] = {{R | L | U | D, "graveyardSurrounded"},
+                               {R | L, "graveyardLeftRight"},
+                               {U | D, "graveyardUpDown"},
+                               {R | D, "graveyardDownRight"},
+                               {L | D, "graveyardDownLeft"},
+                               {L | U, "graveyardUpLeft"},
+                               {R | U, "graveyardUpRight"},
+                               {R, "graveyardLeft"},
+                               {L, "graveyardRight"},
+                               {D, "graveyardDown"},
+                               {U, "graveyardUp"},
+                               {0, "graveyardNone"}};
                 const uint32 around = (right ? R : 0u) | (left ? L : 0u) | (up ? U : 0u) | (down ? D : 0u);
                 const char* name = "graveyardNone";
                 for (const auto& grave : kGraves) {
@@ -775,9 +785,10 @@ void CardMatchSetup::BuildDeck(int32 side) {
             if (index >= 0 && index < g_cardData.GetDeckCount()) {
                 deck = &g_cardData.GetDeck(index);
             } else {
-                tbLog("CardMatchSetup: battle \"%s\" names deck %d, which the card data lacks; side %d plays an "
-                      "empty deck\n",
-                      m_battle->GetName(), index, side);
+                tbLog(
+                    "CardMatchSetup: battle \"%s\" names deck %d, which the card data lacks; side %d plays an "
+                    "empty deck\n",
+                    m_battle->GetName(), index, side);
             }
         }
         if (!deck && side == 0 && index == 0) {
@@ -816,9 +827,10 @@ void CardMatchSetup::BuildDeck(int32 side) {
                 const bool slotUnique = known(built[p].cardType) && g_cardData.GetCard(built[p].cardType).IsUnique();
                 if (replacement != 0) {
                     if (slotUnique && known(replacement) && g_cardData.GetCard(replacement).IsUnique()) {
-                        tbLog("CardMatchSetup: deck \"%s\" replaces its unique card %d with the unique card %d; "
-                              "the slot keeps its card\n",
-                              deck->GetName(), built[p].cardType, replacement);
+                        tbLog(
+                            "CardMatchSetup: deck \"%s\" replaces its unique card %d with the unique card %d; "
+                            "the slot keeps its card\n",
+                            deck->GetName(), built[p].cardType, replacement);
                         continue;
                     }
                     built[p].cardType = replacement;
@@ -873,9 +885,10 @@ void CardMatchSetup::BuildDeck(int32 side) {
             }
             for (int32 i = 0; i < count; ++i) built[i] = ordered[i];
         } else {
-            tbLog("CardMatchSetup: battle \"%s\" names card order %d, which the card data lacks; the deck is "
-                  "shuffled\n",
-                  m_battle->GetName(), order);
+            tbLog(
+                "CardMatchSetup: battle \"%s\" names card order %d, which the card data lacks; the deck is "
+                "shuffled\n",
+                m_battle->GetName(), order);
         }
     }
     if (!(m_battle && order >= 1 && order < g_cardData.GetCardOrderCount())) {
@@ -925,7 +938,8 @@ void CardMatchSetup::BuildDeck(int32 side) {
         count = kept + k;
     }
     m.m_pieceCount[side] = count;
-    for (int32 p = 0; p < CardGameManager::kDeckCapacity; ++p) m.m_pHandCardDeck[side][p] = p < count ? built[p] : CardPiece();
+    for (int32 p = 0; p < CardGameManager::kDeckCapacity; ++p)
+        m.m_pHandCardDeck[side][p] = p < count ? built[p] : CardPiece();
 
     m.EmptyPile(side);
     for (int32 p = k; p < count; ++p) {
@@ -976,7 +990,8 @@ void CardMatchSetup::BuildGemDisplay() {
             MenuAnim::SetPalette(slot, side == 0 ? CardGameCard::kPaletteSide0 : CardGameCard::kPaletteSide1);
             m.m_gemHudSlots[side][i] = slot;
         }
-        tbAnimComponent* icon = m.MakeAnim(kSetupCarder, "hudGem", tbVector3(-18.7f, -5.0f, -6.5f - 0.1f * f32(i)), 10.0f);
+        tbAnimComponent* icon =
+            m.MakeAnim(kSetupCarder, "hudGem", tbVector3(-18.7f, -5.0f, -6.5f - 0.1f * f32(i)), 10.0f);
         icon->SetVisible(false);
         m.m_gemHudIcons[i] = icon;
         m.m_gemHudTweens[i].Start(5, 1.0f);

@@ -23,12 +23,8 @@ constexpr int32 kSound_MeteorCrash = 200;
 }  // namespace
 
 CardMeteor::CardMeteor(tbEnv* screen, CardGameManager* manager, const tbVector3& target, f32 delay)
-    : tbActor(screen, nullptr),
-      m_manager(manager),
-      m_target(target),
-      m_start(target + kMeteorStartOffset),
-      m_delay(delay),
-      m_state(this) {
+    : tbActor(screen, nullptr), m_manager(manager), m_target(target), m_start(target + kMeteorStartOffset),
+      m_delay(delay), m_state(this) {
     AddComponent(&m_state, false);
     AddComponent(&m_sound, false);
     m_sprite = MenuAnim::Make(&passWorld, "objects/meteor.anb", "meteor", kMeteorSpriteOffset);

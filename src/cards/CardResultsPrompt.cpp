@@ -69,8 +69,7 @@ bool PromptWideGlyphs(int32 language) { return language == kLanguage_JapaneseKan
 
 /// The languages with the longest button texts.
 bool LongWords(int32 language) {
-    return language == kLanguage_Italian || language == kLanguage_Spanish ||
-           language == kLanguage_BrazilianPortuguese;
+    return language == kLanguage_Italian || language == kLanguage_Spanish || language == kLanguage_BrazilianPortuguese;
 }
 
 const CardRecord* RecordOf(int32 type) {
@@ -112,8 +111,8 @@ CardResultsPrompt::CardResultsPrompt(const CardResults& results, f32 x, f32 y, f
     }
 
     if (CardGameCard* stake = m_results.stakeCard) {
-        const tbVector3 target = m_results.result == 1 ? tbVector3(x, y - 1.8f, z - 1.0f)
-                                                       : tbVector3(x, y - 0.8f, z - 1.0f);
+        const tbVector3 target =
+            m_results.result == 1 ? tbVector3(x, y - 1.8f, z - 1.0f) : tbVector3(x, y - 0.8f, z - 1.0f);
         stake->SetMoveTarget(target);
         stake->GetStateComponent().SetState(CardGameCard::kState_RewardFlipBack);
         AddComponent(stake, true);
@@ -153,7 +152,8 @@ uint32 CardResultsPrompt::SimilarityScore(int32 candidate, int32 lostCard) {
     uint32 score = 0;
     for (int32 side = 0; side < kCardSideCount; ++side) {
         bool same = true;
-        for (int32 kind = 0; kind < kCardArrowKindCount; ++kind) same = same && a->arrows[kind][side] == b->arrows[kind][side];
+        for (int32 kind = 0; kind < kCardArrowKindCount; ++kind)
+            same = same && a->arrows[kind][side] == b->arrows[kind][side];
         score += same ? 1000u : 100u;
     }
     if (a->CountArrowDirections() == b->CountArrowDirections()) score += 2000u;
@@ -185,7 +185,8 @@ void CardResultsPrompt::OrderCandidates(const int32* candidates, int32 count, in
     keys.clear();
     for (int32 i = 0; i < count; ++i) {
         const CardRecord* record = RecordOf(candidates[i]);
-        keys.push_back({SimilarityScore(candidates[i], lostCard), record ? uint32(record->value) : 0u, 0u, candidates[i]});
+        keys.push_back(
+            {SimilarityScore(candidates[i], lostCard), record ? uint32(record->value) : 0u, 0u, candidates[i]});
     }
     SortDescending(keys);
     std::vector<int32> bySimilarity;
@@ -323,8 +324,8 @@ void CardResultsPrompt::BuildRewardPage(f32 top) {
         }
         const CardRecord* record = RecordOf(m_results.rewardCards[0]);
         const char* name = record ? m_strings.GetStringByHash(record->nameTextKey) : nullptr;
-        m_cardNameText = AddText(nullptr, name ? name : "", kWhiteText, kTextBox, kAlignCentre,
-                                 tbVector3(x, top - 7.0f, z));
+        m_cardNameText =
+            AddText(nullptr, name ? name : "", kWhiteText, kTextBox, kAlignCentre, tbVector3(x, top - 7.0f, z));
         slot = items == 3 ? 0 : slot + 1;
     }
     if (coins) {
@@ -358,8 +359,8 @@ void CardResultsPrompt::BuildLostCardPage(f32 top) {
     const int32 lost = m_results.rewardCards[0];
     const CardRecord* record = RecordOf(lost);
     const char* name = record ? m_strings.GetStringByHash(record->nameTextKey) : nullptr;
-    m_subtitle = AddText(nullptr, name ? name : "", kSubtitleColour, kTextBox, kAlignCentre,
-                         tbVector3(x, top - 1.2f, z));
+    m_subtitle =
+        AddText(nullptr, name ? name : "", kSubtitleColour, kTextBox, kAlignCentre, tbVector3(x, top - 1.2f, z));
     Drop(m_stakeCard);
     m_pageCard = CardGameCard::CreateForMatch(nullptr, -1, {lost, -1, 0, 0, false}, true);
     if (m_pageCard) {
@@ -367,8 +368,7 @@ void CardResultsPrompt::BuildLostCardPage(f32 top) {
         m_pageCard->GetStateComponent().SetState(CardGameCard::kState_RewardLand);
         AddComponent(m_pageCard, true);
     }
-    m_confirmText =
-        AddText("card_menu_confirm", nullptr, kWhiteText, 0.0f, kAlignCentre, tbVector3(x, top - 8.6f, z));
+    m_confirmText = AddText("card_menu_confirm", nullptr, kWhiteText, 0.0f, kAlignCentre, tbVector3(x, top - 8.6f, z));
 }
 
 void CardResultsPrompt::FillChoiceSlot(int32 slot) {
@@ -400,8 +400,8 @@ void CardResultsPrompt::PointAtChoice() {
 
 void CardResultsPrompt::BuildReplacementPage(f32 top) {
     const f32 x = m_position.x, z = m_position.z - 1.0f;
-    m_title = AddText("card_reward_choose_replacement_lose", nullptr, kWhiteText, kTextBox, kAlignCentre | kPromptAlignMiddle,
-                      tbVector3(x, top - 1.0f, z));
+    m_title = AddText("card_reward_choose_replacement_lose", nullptr, kWhiteText, kTextBox,
+                      kAlignCentre | kPromptAlignMiddle, tbVector3(x, top - 1.0f, z));
     for (int32 slot = 0; slot < kChoiceSlots; ++slot) FillChoiceSlot(slot);
     m_cursor = new CardCursor("cards/carder.anb", "cursor", &passWorld);
     m_cursor->MoveTo(tbVector3(0.0f, -50.0f, 0.0f), true);
@@ -546,8 +546,8 @@ void CardResultsPrompt::Update(float dt) {
             m_choice = m_cursorIndex + 1;
             if (m_menu) m_menu->SetEnabled(false);
             m_timer += dt;
-            tbTextComponent* text = m_cursorIndex >= 0 && m_cursorIndex < kRetryEntries ? m_menuTexts[m_cursorIndex]
-                                                                                        : nullptr;
+            tbTextComponent* text =
+                m_cursorIndex >= 0 && m_cursorIndex < kRetryEntries ? m_menuTexts[m_cursorIndex] : nullptr;
             if (m_timer > 1.0f) {
                 if (text) text->SetVisible(true);
                 m_page = kMode_Done;

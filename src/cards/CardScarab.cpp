@@ -21,11 +21,8 @@ constexpr int32 kSound_ScarabLands = 192;
 }  // namespace
 
 CardScarab::CardScarab(const Launch& launch)
-    : tbActor(launch.screen, nullptr),
-      m_manager(launch.manager),
-      m_gravity(0.0f, kGravity, 0.0f),
-      m_target(launch.target - tbVector3(0.0f, kTargetDrop, 0.0f)),
-      m_state(this) {
+    : tbActor(launch.screen, nullptr), m_manager(launch.manager), m_gravity(0.0f, kGravity, 0.0f),
+      m_target(launch.target - tbVector3(0.0f, kTargetDrop, 0.0f)), m_state(this) {
     AddComponent(&m_state, false);
     AddComponent(&m_sound, false);
     SetPosition(launch.start);
@@ -66,7 +63,8 @@ void CardScarab::Update(float dt) {
     MenuSound::Play(m_sound, kSound_ScarabLands, MenuSound::kScene_Game);
     if (tbEnv* screen = GetEnv()) {
         const tbVector3 at(m_target.x, m_target.y + kTargetDrop, after.z);
-        if (AnimEffect* poof = new (std::nothrow) AnimEffect(screen, at, kScarabPoofType, false)) screen->AddActor(poof, false);
+        if (AnimEffect* poof = new (std::nothrow) AnimEffect(screen, at, kScarabPoofType, false))
+            screen->AddActor(poof, false);
     }
     m_landed = true;
     m_sprite->SetVisible(false);

@@ -322,7 +322,8 @@ void CardShopMenu::ShowOwnerPanel(int32 card, int32 owner) {
     const DialogueSpeaker* speaker = DialogueManager::GetInstance().FindRowByKey(speakerKey);
     RemoveOwned(m_pOwnerPortrait);
     if (const char* portrait = speaker ? speaker->GetPortrait() : nullptr) {
-        m_pOwnerPortrait = MenuAnim::Make(&passMenu, portrait, "Default", tbVector3(6.2f, ScreenOffsetY() + 7.4f, 2.0f));
+        m_pOwnerPortrait =
+            MenuAnim::Make(&passMenu, portrait, "Default", tbVector3(6.2f, ScreenOffsetY() + 7.4f, 2.0f));
         AddComponent(m_pOwnerPortrait, true);
     }
     const CardRecord* record = g_cardData.FindCard(card);

@@ -298,9 +298,9 @@ bool CardTurnInput::MoveAside(int32 dx, int32 dy, const CardGameCard* card) {
     // of the lines beyond it; without this a player whose only move is there could never end
     // the turn. The computer's cursor path takes the same step (CardGameAI::FindHintPath).
     int32 x, y;
-    if (!CardGameAI::StepAside(m.m_cursorX, m.m_cursorY, dx, dy, m.m_boardMinX, m.m_boardMinY, m.m_boardMaxX,
-                               m.m_boardMaxY, [&](int32 cx, int32 cy) { return m.CanStandOn(cx, cy, card); }, &x,
-                               &y))
+    if (!CardGameAI::StepAside(
+            m.m_cursorX, m.m_cursorY, dx, dy, m.m_boardMinX, m.m_boardMinY, m.m_boardMaxX, m.m_boardMaxY,
+            [&](int32 cx, int32 cy) { return m.CanStandOn(cx, cy, card); }, &x, &y))
         return false;
     m.m_cursorX = x;
     m.m_cursorY = y;
@@ -384,14 +384,15 @@ void CardTurnInput::UpdateChooseCell(bool input) {
         if (code == 0) {
             m.m_infoPlate->SetInfoText(nullptr, nullptr);
         } else if (code > 0 && code < 10) {
-            m.m_infoPlate->SetInfoText(kRefusalKeys[code], RefusalTakesDirection(code) ? TurnDirectionKey(ex, ey) : nullptr);
+            m.m_infoPlate->SetInfoText(kRefusalKeys[code],
+                                       RefusalTakesDirection(code) ? TurnDirectionKey(ex, ey) : nullptr);
         }
     }
     ShowMarkers();
     if (m.m_refuseShake > 0.0f) m.m_refuseShake = std::max(0.0f, m.m_refuseShake - dt);
     const bool committed = Occupied(x, y);
     if (human && (m.m_moveCheck == kPlaceOk || ((ex != 0 || ey != 0) && committed &&
-                                                  (m.m_moveCheck == kPlaceBlocked || m.m_moveCheck == kPlaceWall)))) {
+                                                (m.m_moveCheck == kPlaceBlocked || m.m_moveCheck == kPlaceWall)))) {
         m.StepPushFeedback(card, x, y, -ex, -ey, false, false);
     }
 
@@ -588,7 +589,8 @@ void CardTurnInput::EnterInspect() {
             }
         } else {
             if (m.m_cursor) m.m_cursor->MoveTo(M::CardHandToWorld(m.m_handCursor, m.m_inspectSide, 9), false);
-            if (const CardGameCard* card = SelectedCard()) m.m_inspectPanel->ShowCard(card->GetCardId(), 0, m.m_inspectSide, false);
+            if (const CardGameCard* card = SelectedCard())
+                m.m_inspectPanel->ShowCard(card->GetCardId(), 0, m.m_inspectSide, false);
         }
     } else {
         m.ShowCellInfo();
@@ -673,7 +675,8 @@ void CardTurnInput::UpdateInspect() {
                 const int32 side = direction == kCardDirLeft ? 0 : 1;
                 int32 slot = -1;
                 for (int32 s = 0; s < M::kHandSlots; ++s) {
-                    if (m.m_hands[side][s] && (slot < 0 || std::abs(s + 1 - m.m_cursorY) < std::abs(slot + 1 - m.m_cursorY)))
+                    if (m.m_hands[side][s] &&
+                        (slot < 0 || std::abs(s + 1 - m.m_cursorY) < std::abs(slot + 1 - m.m_cursorY)))
                         slot = s;
                 }
                 if (slot >= 0 && !(side == 1 && m.m_lockedHand)) {
@@ -748,8 +751,8 @@ void CardTurnInput::UpdateChoosePrize() {
         if (!PaceComputer(kPrizeThinkDelay, kThinkDelayFast)) return;
         const int32 dx = m.m_prizeTarget.x - m.m_cursorX, dy = m.m_prizeTarget.y - m.m_cursorY;
         if (dx == 0 && dy == 0) {
-            const CardGameCard* target = m.IsCell(m.m_cursorX, m.m_cursorY) ? m.GetCell(m.m_cursorX, m.m_cursorY)
-                                                                                  : nullptr;
+            const CardGameCard* target =
+                m.IsCell(m.m_cursorX, m.m_cursorY) ? m.GetCell(m.m_cursorX, m.m_cursorY) : nullptr;
             if (target && !target->IsRock()) {
                 confirm = true;
             } else if (!CardMatchEnd::PickComputerPrize(m)) {

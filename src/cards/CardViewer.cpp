@@ -124,7 +124,8 @@ void CardViewer::ShowAIMove() {
     }
     m_aiLine->SetVisible(m_visible);
     static const char* const kTypes[6] = {"push up", "push left", "push down", "push right", "place", "pass"};
-    const CardAIMove move = m_cardId >= 1 ? SampleBoardMove(m_cardId) : CardAIMove{0, 0, 0, CardGameAI::kType_None, false};
+    const CardAIMove move =
+        m_cardId >= 1 ? SampleBoardMove(m_cardId) : CardAIMove{0, 0, 0, CardGameAI::kType_None, false};
     char text[96];
     if (move.type == CardGameAI::kType_None || move.type < 0 || move.type > 5) {
         std::snprintf(text, sizeof text, "AI move: pass");

@@ -97,8 +97,7 @@ const CardBattleRecord* MultiplayerBattle(int32 index) {
 
 }  // namespace
 
-const char* const VantrixMultiplayerMenu::kTextNames[kTextCount] = {"p1name", "p2name", "board", "theme",
-                                                                    "info_deck"};
+const char* const VantrixMultiplayerMenu::kTextNames[kTextCount] = {"p1name", "p2name", "board", "theme", "info_deck"};
 const char* const VantrixMultiplayerMenu::kWindowNames[kWindowCount] = {"window1", "window2", "window3", "window4",
                                                                         "window5"};
 
@@ -620,9 +619,9 @@ void VantrixMultiplayerMenu::RefreshPlayer(int32 player) {
         settings.speakerKey[player] = tbHash::HashString(kMultiplayerOwnSpeaker);
         // The own deck is played by the hero as the slot dresses them.
         const SaveData& slot = SaveManager::GetSaveSlot();
-        settings.palette[player] = kingPortrait ? kMultiplayerPaletteRandom
-                                                : HeroTypeDefs::GetPaletteIndex(slot.uPlayerType, slot.uPlayerArmor, 0,
-                                                                                true, -1);
+        settings.palette[player] =
+            kingPortrait ? kMultiplayerPaletteRandom
+                         : HeroTypeDefs::GetPaletteIndex(slot.uPlayerType, slot.uPlayerArmor, 0, true, -1);
         ShowPortrait(player, own, kingPortrait ? -1 : settings.palette[player]);
     } else if (choice == 1) {
         std::snprintf(name, size, "%s %s", MultiplayerOwnName(), "2");

@@ -29,8 +29,8 @@ AirshipCrewMember::AirshipCrewMember(NPCEntity* npc, tbAnimComponent* anim, gkEn
         // An absent member shows its stand-in's look, or is not there at all.
         const tbSpawnPoint* point = m_npc->GetSpawnPoint();
         const char* look = point ? point->GetProperty(kAirshipCrewAltLook) : nullptr;
-        const bool painterPaid =
-            look && std::strcmp(look, kAirshipCrewPainter) == 0 && g_saveSlot.uBrakklePayout >= uint32(kPainterPayoutLimit);
+        const bool painterPaid = look && std::strcmp(look, kAirshipCrewPainter) == 0 &&
+                                 g_saveSlot.uBrakklePayout >= uint32(kPainterPayoutLimit);
         if (!look || !look[0] || painterPaid) {
             m_npc->SetFlag(tbActor::kFlag_DestroyPending);
         } else if (m_anim) {
@@ -41,8 +41,8 @@ AirshipCrewMember::AirshipCrewMember(NPCEntity* npc, tbAnimComponent* anim, gkEn
     tbLayerManager* layers = m_env ? m_env->GetLayerManager(0) : nullptr;
     m_layer = layers ? layers->GetLayerIndex(kAirshipCrewLayer) : -1;
     if (m_layer < 0) {
-        tbLogOnce(s_airshipCrewToldLayer, "AirshipCrewMember: the level has no \"%s\" layer; the crew rides at no offset\n",
-                  kAirshipCrewLayer);
+        tbLogOnce(s_airshipCrewToldLayer,
+                  "AirshipCrewMember: the level has no \"%s\" layer; the crew rides at no offset\n", kAirshipCrewLayer);
     }
     m_offset = m_npc ? m_npc->GetPosition() : tbVector3();
 }

@@ -190,7 +190,8 @@ void AirshipFlyby::UpdateState() {
                     rooster->GetAnim()->PlaySequence("steeringIntense", -1, 1.0f, true);
                 if (rooster) {
                     tbAnimComponent* wheel = GetWheelAnim();
-                    if (wheel && wheel->HasSequence("steeringIntense")) wheel->PlaySequence("steeringIntense", -1, 1.0f, true);
+                    if (wheel && wheel->HasSequence("steeringIntense"))
+                        wheel->PlaySequence("steeringIntense", -1, 1.0f, true);
                 }
             }
             if (leaving && sm.PassedTime(kCheerAt)) SetCrewCheer();

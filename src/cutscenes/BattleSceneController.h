@@ -42,8 +42,7 @@ public:
     /// scenes and the controller read it.
     static int32 GetStoryIndex();
     /// The scene of a game state and story index with (env, controller), or null.
-    static CinemaEventBattle* BuildScene(int32 state, int32 storyIndex, gkEnv* env,
-                                         BattleSceneController* controller);
+    static CinemaEventBattle* BuildScene(int32 state, int32 storyIndex, gkEnv* env, BattleSceneController* controller);
 
     CinemaEventBattle* GetScene() const { return m_scene; }
     EntitySplineComponent* GetPath() const { return m_path; }

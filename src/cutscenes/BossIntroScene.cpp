@@ -165,7 +165,8 @@ void BossIntroScene::SetLayerVisible(int32 layer, bool visible) const {
 }
 
 void BossIntroScene::SetLayerOffset(int32 layer, const tbVector3& offset) const {
-    if (tbLayerManager* layers = Layers(); layers && layer >= 0) layers->SetLayerOffset(layer, offset.x, offset.y, offset.z);
+    if (tbLayerManager* layers = Layers(); layers && layer >= 0)
+        layers->SetLayerOffset(layer, offset.x, offset.y, offset.z);
 }
 
 void BossIntroScene::SetLayerDepth(int32 layer, f32 depth) const {

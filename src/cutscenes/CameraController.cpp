@@ -40,26 +40,23 @@ constexpr int32 kCameraControllerHubStates[] = {GAMESTATE_VILLAGE, GAMESTATE_TOW
                                                 GAMESTATE_DREAM_SEQUENCE};
 
 /// Each hero's ending, level after level; a level outside its list goes on to the list's second.
-constexpr int32 kAlchemistEnding[] = {GAMESTATE_CINEMA_ENDING_FLYBY_START, GAMESTATE_CINEMA_ENDING_FLYBY_PR,
-                                      GAMESTATE_CINEMA_ENDING_FLYBY_TR,    GAMESTATE_CINEMA_ENDING_FLYBY_DV,
-                                      GAMESTATE_CINEMA_ENDING_FLYBY_IW,    GAMESTATE_CINEMA_ENDING_FLYBY_AL,
-                                      GAMESTATE_CINEMA_ENDING_FLYBY_LC,    GAMESTATE_CINEMA_ENDING_D4D,
-                                      GAMESTATE_CINEMA_ENDING_FLYBY_CT,    GAMESTATE_CINEMA_ENDING_FLYBY_END,
-                                      GAMESTATE_CINEMA_ENDING_FLYBY_FM,    GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE,
-                                      GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST};
-constexpr int32 kReaperEnding[] = {GAMESTATE_CINEMA_ENDING_FLYBY_START, GAMESTATE_CINEMA_ENDING_FLYBY_PR,
-                                   GAMESTATE_CINEMA_ENDING_FLYBY_TR,    GAMESTATE_CINEMA_ENDING_FLYBY_DV,
-                                   GAMESTATE_CINEMA_ENDING_FLYBY_IW,    GAMESTATE_CINEMA_ENDING_FLYBY_FM,
-                                   GAMESTATE_CINEMA_ENDING_FLYBY_AL,    GAMESTATE_CINEMA_ENDING_FLYBY_LC,
-                                   GAMESTATE_CINEMA_ENDING_ARMORY,      GAMESTATE_CINEMA_ENDING_FLYBY_CT,
-                                   GAMESTATE_CINEMA_ENDING_FLYBY_END,   GAMESTATE_CINEMA_ENDING_VILLAGE,
-                                   GAMESTATE_CINEMA_ENDING_CORONATION,  GAMESTATE_CINEMA_ENDING_LOCKET,
-                                   GAMESTATE_SEPIA_POST};
-constexpr int32 kKingEnding[] = {GAMESTATE_CINEMA_ENDING_FLYBY_START,     GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE,
-                                 GAMESTATE_CINEMA_ENDING_FLYBY_TR,        GAMESTATE_CINEMA_ENDING_ARMORY,
-                                 GAMESTATE_CINEMA_ENDING_FLYBY_TOWERHUB,  GAMESTATE_CINEMA_ENDING_FLYBY_IW,
-                                 GAMESTATE_CINEMA_ENDING_FLYBY_LAURELS,   GAMESTATE_CINEMA_ENDING_FLYBY_ZVK_HOUSE,
-                                 GAMESTATE_CINEMA_ENDING_FLYBY_HAWFEL,    GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE,
+constexpr int32 kAlchemistEnding[] = {
+    GAMESTATE_CINEMA_ENDING_FLYBY_START,  GAMESTATE_CINEMA_ENDING_FLYBY_PR, GAMESTATE_CINEMA_ENDING_FLYBY_TR,
+    GAMESTATE_CINEMA_ENDING_FLYBY_DV,     GAMESTATE_CINEMA_ENDING_FLYBY_IW, GAMESTATE_CINEMA_ENDING_FLYBY_AL,
+    GAMESTATE_CINEMA_ENDING_FLYBY_LC,     GAMESTATE_CINEMA_ENDING_D4D,      GAMESTATE_CINEMA_ENDING_FLYBY_CT,
+    GAMESTATE_CINEMA_ENDING_FLYBY_END,    GAMESTATE_CINEMA_ENDING_FLYBY_FM, GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE,
+    GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST};
+constexpr int32 kReaperEnding[] = {
+    GAMESTATE_CINEMA_ENDING_FLYBY_START, GAMESTATE_CINEMA_ENDING_FLYBY_PR,  GAMESTATE_CINEMA_ENDING_FLYBY_TR,
+    GAMESTATE_CINEMA_ENDING_FLYBY_DV,    GAMESTATE_CINEMA_ENDING_FLYBY_IW,  GAMESTATE_CINEMA_ENDING_FLYBY_FM,
+    GAMESTATE_CINEMA_ENDING_FLYBY_AL,    GAMESTATE_CINEMA_ENDING_FLYBY_LC,  GAMESTATE_CINEMA_ENDING_ARMORY,
+    GAMESTATE_CINEMA_ENDING_FLYBY_CT,    GAMESTATE_CINEMA_ENDING_FLYBY_END, GAMESTATE_CINEMA_ENDING_VILLAGE,
+    GAMESTATE_CINEMA_ENDING_CORONATION,  GAMESTATE_CINEMA_ENDING_LOCKET,    GAMESTATE_SEPIA_POST};
+constexpr int32 kKingEnding[] = {GAMESTATE_CINEMA_ENDING_FLYBY_START,    GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE,
+                                 GAMESTATE_CINEMA_ENDING_FLYBY_TR,       GAMESTATE_CINEMA_ENDING_ARMORY,
+                                 GAMESTATE_CINEMA_ENDING_FLYBY_TOWERHUB, GAMESTATE_CINEMA_ENDING_FLYBY_IW,
+                                 GAMESTATE_CINEMA_ENDING_FLYBY_LAURELS,  GAMESTATE_CINEMA_ENDING_FLYBY_ZVK_HOUSE,
+                                 GAMESTATE_CINEMA_ENDING_FLYBY_HAWFEL,   GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE,
                                  GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST};
 
 struct CameraControllerSequence {
@@ -76,8 +73,8 @@ CameraControllerSequence EndingOf(uint32 hero) {
     }
 }
 
-constexpr CameraController::Change kToCampfire = {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, 18, 19, 3.0f, 3.0f, 1.0f,
-                                                   false, false, false};
+constexpr CameraController::Change kToCampfire = {
+    GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, 18, 19, 3.0f, 3.0f, 1.0f, false, false, false};
 constexpr CameraController::Change kToCredits = {GAMESTATE_MENU_CREDITS, 8, 5, 1.0f, 3.0f, 1.5f, false, true, false};
 constexpr CameraController::Change kToSplash = {GAMESTATE_MENU_SPLASH, 2, 16, -1.0f, 2.0f, 1.0f, false, false, false};
 constexpr CameraController::Change kToSepia = {GAMESTATE_SEPIA_POST, 0, 0, 0.0f, 0.0f, 0.0f, false, false, true};
@@ -247,9 +244,9 @@ void CameraController::SetUpAlchemistView(int32 state) {
             if (m_desc) m_desc->SetRenderPass(&passMenu);
         }
     }
-    const bool held = m_hero == kPlayerType_Devove && (state == GAMESTATE_CINEMA_ENDING_FLYBY_START ||
-                                                        state == GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE ||
-                                                        state == GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST);
+    const bool held = m_hero == kPlayerType_Devove &&
+                      (state == GAMESTATE_CINEMA_ENDING_FLYBY_START || state == GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE ||
+                       state == GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST);
     if (!held) return;
     // The camera stays in the room it starts in, grown upward for the scene.
     if (m_path) m_path->SetFrozen(true);

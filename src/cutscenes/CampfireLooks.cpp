@@ -11,7 +11,8 @@ namespace CampfireLooks {
 const char* Bundle(Kind kind) { return BodySwap::GetVariantPath(kind, 0); }
 
 const tbTexture* HeroPalette() {
-    return CinemaCast::Palette(HeroTypeDefs::GetPaletteIndex(kPlayerType_Gorvin, g_saveSlot.uPlayerArmor, 0, false, -1));
+    return CinemaCast::Palette(
+        HeroTypeDefs::GetPaletteIndex(kPlayerType_Gorvin, g_saveSlot.uPlayerArmor, 0, false, -1));
 }
 
 }  // namespace CampfireLooks

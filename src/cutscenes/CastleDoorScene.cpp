@@ -11,8 +11,8 @@
 namespace {
 
 constexpr const char* kCastleDoorLayers[CastleDoorScene::kDoorLayerCount] = {
-    "PF_DOOR", "chains2", "PF_Doorframe_Back", "PF_BG_Castle", "PF_Doorframe_Front", "chains1", "PF_DoorCrack1",
-    "PF_DoorCrack2",
+    "PF_DOOR", "chains2",       "PF_Doorframe_Back", "PF_BG_Castle", "PF_Doorframe_Front",
+    "chains1", "PF_DoorCrack1", "PF_DoorCrack2",
 };
 constexpr CastleDoorScene::HitRow kCastleDoorHits[] = {
     {"PF_DOOR", 3.2f, 4.0f, 6, 40.0f, 0.3f, 0.0f, 0.0f, 0.0f, 0.0f, -1},
@@ -22,7 +22,8 @@ constexpr CastleDoorScene::HitRow kCastleDoorHits[] = {
     {"PF_DoorCrack2", 3.2f, 3.2f, 20, 0.0f, 0.0f, 18.0f, 0.3f, 10.0f, 1.0f, 105},
 };
 /// Hits past the fifth only count and knock.
-constexpr CastleDoorScene::HitRow kCastleDoorLaterHit = {nullptr, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -1};
+constexpr CastleDoorScene::HitRow kCastleDoorLaterHit = {nullptr, 0.0f, 0.0f, 0,    0.0f, 0.0f,
+                                                         0.0f,    0.0f, 0.0f, 0.0f, -1};
 static_assert(sizeof(kCastleDoorHits) / sizeof(kCastleDoorHits[0]) == CastleDoorScene::kHitsToBurst, "a row per hit");
 
 constexpr int32 kCastleDoorKnock = 193;
@@ -51,9 +52,7 @@ CastleDoorScene::~CastleDoorScene() = default;
 
 void CastleDoorScene::OnEnterState() {
     switch (m_stateMachine.GetState()) {
-        case kState_WalkUp:
-            JumpOffShip();
-            break;
+        case kState_WalkUp: JumpOffShip(); break;
         case kState_ArmsCrossed:
             HoldPose("armsCrossed");
             StartGrumbles();

@@ -71,7 +71,9 @@ int32 FillSlots(tbEnv* env, const NpcSlot* slots, int32 slotCount) {
     return filled;
 }
 
-tbActor* FindBySpawnName(tbEnv* env, const char* name) { return env && name ? env->FindActorBySpawnName(name) : nullptr; }
+tbActor* FindBySpawnName(tbEnv* env, const char* name) {
+    return env && name ? env->FindActorBySpawnName(name) : nullptr;
+}
 
 tbActor* FindByType(tbEnv* env, int32 typeKey) { return env ? env->FindActorByType(typeKey) : nullptr; }
 
@@ -141,7 +143,8 @@ void LoadBundle(tbAnimComponent* anim, const char* bundle, const tbTexture* pale
     }
     static std::set<std::string> s_missing;
     const char* path = bundle ? bundle : "";
-    if (s_missing.insert(path).second) tbLog("CinemaCast: no bundle \"%s\" in the data; its figure is not drawn\n", path);
+    if (s_missing.insert(path).second)
+        tbLog("CinemaCast: no bundle \"%s\" in the data; its figure is not drawn\n", path);
 }
 
 const tbTexture* Palette(int32 index) {

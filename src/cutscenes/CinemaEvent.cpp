@@ -2,8 +2,7 @@
 
 #include "scene/tbComponentContainer.h"
 
-CinemaEvent::CinemaEvent(gkEnv* env, tbComponentContainer* owner)
-    : m_env(env), m_owner(owner), m_stateMachine(this) {
+CinemaEvent::CinemaEvent(gkEnv* env, tbComponentContainer* owner) : m_env(env), m_owner(owner), m_stateMachine(this) {
     // Appended before the owner adds the scene itself, so that it runs first every frame.
     if (owner) owner->AddComponent(&m_stateMachine, false);
 }

@@ -239,7 +239,8 @@ void CinemaEventBattleIntro::SetStagePalette(int32 index, bool fromSixTable) {
         for (const char* name : kLiquidSequences) liquid = liquid || anim->IsPlaying(name);
         if (!liquid) anim->GetRenderObject().m_palette = palette;
     }
-    ControllerLight::SetColorAll(ObjectUtil::GetPaletteColor(palette, kIntroLightStart, kIntroLightPhase), kIntroLightPriority);
+    ControllerLight::SetColorAll(ObjectUtil::GetPaletteColor(palette, kIntroLightStart, kIntroLightPhase),
+                                 kIntroLightPriority);
 }
 
 int32 CinemaEventBattleIntro::BackButton() const { return m_runDirection > 0.0f ? kButton_Right : kButton_Left; }
@@ -338,11 +339,14 @@ void CinemaEventBattleIntro::UpdateState() {
             }
             if (At(12.5f)) {
                 EnterPoseState(fighter);
-                if (fighter && character == kRunningCharacter) fighter->PlayAnim("shocked", kIntroEndless, kShockedSpeed, 0);
+                if (fighter && character == kRunningCharacter)
+                    fighter->PlayAnim("shocked", kIntroEndless, kShockedSpeed, 0);
             }
             if (second) {
-                if (At(12.7f)) PlayPose(true, second);
-                else if (t > 12.7f) PlayPose(false, second);
+                if (At(12.7f))
+                    PlayPose(true, second);
+                else if (t > 12.7f)
+                    PlayPose(false, second);
             }
             After(15.0f, kIntro_Flash);
             break;
@@ -364,11 +368,15 @@ void CinemaEventBattleIntro::UpdateState() {
                     if (At(8.4f)) Press(second, kButton_Jump, false);
                 }
             }
-            if (At(11.0f)) PlayPose(true, fighter);
-            else if (t > 11.0f) PlayPose(false, fighter);
+            if (At(11.0f))
+                PlayPose(true, fighter);
+            else if (t > 11.0f)
+                PlayPose(false, fighter);
             if (second) {
-                if (At(11.2f)) PlayPose(true, second);
-                else if (t > 11.2f) PlayPose(false, second);
+                if (At(11.2f))
+                    PlayPose(true, second);
+                else if (t > 11.2f)
+                    PlayPose(false, second);
             }
             After(13.1f, kIntro_Flash);
             break;

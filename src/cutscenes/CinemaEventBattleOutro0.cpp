@@ -44,10 +44,14 @@ void CinemaEventBattleOutro0::UpdateState() {
         case 2:
             if (At(8.0f / 60.0f)) Press(fighter, kButton_Jump, false);
             if (At(40.0f / 60.0f)) Press(fighter, kButton_Right, false);
-            if (At(2.75f)) Press(fighter, kButton_Left, true);
-            else if (At(3.3f)) Press(fighter, kButton_Left, false);
-            if (At(5.3f)) Press(fighter, kButton_Right, true);
-            else if (At(6.05f)) Press(fighter, kButton_Right, false);
+            if (At(2.75f))
+                Press(fighter, kButton_Left, true);
+            else if (At(3.3f))
+                Press(fighter, kButton_Left, false);
+            if (At(5.3f))
+                Press(fighter, kButton_Right, true);
+            else if (At(6.05f))
+                Press(fighter, kButton_Right, false);
             After(13.1f, 3);
             break;
         case 3:

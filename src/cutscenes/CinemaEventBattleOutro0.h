@@ -13,5 +13,4 @@ public:
     void UpdateState() override;
 
 private:
-
 };

@@ -41,7 +41,7 @@ struct Outro1Pan {
     f32 seconds;
 };
 constexpr Outro1Pan kOutro1Pans[] = {
-    {5.0f, {0.0f, -8.8f, 0.0f}, 3.0f},  {10.0f, {0.0f, 8.8f, 0.0f}, 3.0f}, {14.5f, {1.6f, 0.0f, 0.0f}, 0.5f},
+    {5.0f, {0.0f, -8.8f, 0.0f}, 3.0f},  {10.0f, {0.0f, 8.8f, 0.0f}, 3.0f},  {14.5f, {1.6f, 0.0f, 0.0f}, 0.5f},
     {15.0f, {0.0f, -8.8f, 0.0f}, 3.0f}, {20.5f, {-8.0f, 4.8f, 0.0f}, 3.5f},
 };
 constexpr f32 kOutro1LeverPanAt = 4.0f;
@@ -175,8 +175,8 @@ void CinemaEventBattleOutro1::UpdateState() {
                 Shake(7.0f, 0.4f);
                 tbVector3 splash;
                 if (GetMarker("splash", &splash)) {
-                    auto* orb = new (std::nothrow) DevoveEssence(m_env, nullptr, splash + tbVector3(0.0f, 3.2f, 0.0f),
-                                                                 nullptr, kEssenceBoss);
+                    auto* orb = new (std::nothrow)
+                        DevoveEssence(m_env, nullptr, splash + tbVector3(0.0f, 3.2f, 0.0f), nullptr, kEssenceBoss);
                     if (orb) {
                         orb->Hold(false);
                         orb->Update(0.0f);

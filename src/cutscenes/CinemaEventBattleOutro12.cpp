@@ -14,7 +14,8 @@ struct Outro12Chain {
     const char* next;
     int32 loops;
 };
-constexpr Outro12Chain kOutro12Bow[] = {{"bowIntro", "bowHold", 9}, {"bowHold", "bowOutro", 1}, {"bowOutro", "idle", -1}};
+constexpr Outro12Chain kOutro12Bow[] = {
+    {"bowIntro", "bowHold", 9}, {"bowHold", "bowOutro", 1}, {"bowOutro", "idle", -1}};
 constexpr Outro12Chain kOutro12HighFive[] = {
     {"apronHighFive", "apronPoseIntro", 1}, {"apronPoseIntro", "taunt", 34}, {"taunt", "idle", -1}};
 constexpr Outro12Chain kOutro12Cashier[] = {{"surprised", "happy", -1}};

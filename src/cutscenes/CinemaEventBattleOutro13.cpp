@@ -12,15 +12,35 @@
 namespace {
 
 constexpr const char* kOutro13Names[] = {"radar", "hedge", "redirav", "darkRirir", "vova"};
-constexpr const char* kOutro13LitLayers[] = {
-    "PF_village",       "PF_BG",           "PF_BG2",           "PF_BG2_Dark",      "PF_BG3",
-    "MG2",              "amuletRoomFront0", "amuletRoomFront", "amuletRoomFront2", "amuletRoomFront3",
-    "amuletRoomMiddle", "amuletRoomBack",  "BG"};
-constexpr const char* kOutro13DarkLayers[] = {
-    "PF_village_Dark",        "Mist1_Dark",            "Mist2_Dark",           "PF_BG_Dark",
-    "PF_BG2_Dark",            "PG_BG3_Dark",           "PF_BGGray_Dark",       "amuletRoomFront0_Dark",
-    "amuletRoomFront_Dark",   "amuletRoomFront2_Dark", "amuletRoomFront3_Dark", "amuletRoomMiddle_Dark",
-    "amuletRoomBack_Dark",    "Mist3_Dark",            "Mist4_Dark",           "BG_Dark"};
+constexpr const char* kOutro13LitLayers[] = {"PF_village",
+                                             "PF_BG",
+                                             "PF_BG2",
+                                             "PF_BG2_Dark",
+                                             "PF_BG3",
+                                             "MG2",
+                                             "amuletRoomFront0",
+                                             "amuletRoomFront",
+                                             "amuletRoomFront2",
+                                             "amuletRoomFront3",
+                                             "amuletRoomMiddle",
+                                             "amuletRoomBack",
+                                             "BG"};
+constexpr const char* kOutro13DarkLayers[] = {"PF_village_Dark",
+                                              "Mist1_Dark",
+                                              "Mist2_Dark",
+                                              "PF_BG_Dark",
+                                              "PF_BG2_Dark",
+                                              "PG_BG3_Dark",
+                                              "PF_BGGray_Dark",
+                                              "amuletRoomFront0_Dark",
+                                              "amuletRoomFront_Dark",
+                                              "amuletRoomFront2_Dark",
+                                              "amuletRoomFront3_Dark",
+                                              "amuletRoomMiddle_Dark",
+                                              "amuletRoomBack_Dark",
+                                              "Mist3_Dark",
+                                              "Mist4_Dark",
+                                              "BG_Dark"};
 constexpr tbVector3 kOutro13SweatOffset = {1.0f, 0.8f, 0.0f};
 constexpr f32 kOutro13RunSpeed = 5.4f;
 
@@ -29,8 +49,8 @@ struct Outro13Flash {
     int32 group;
 };
 /// Within a group a later row is tested only when the one before did not fire.
-constexpr Outro13Flash kOutro13Flashes[] = {{0.6f, 0.1f, 0},        {0.65f, 0.05f, 0}, {1.8f, 4.0f / 60.0f, 1},
-                                            {1.9f, 0.1f, 1},        {2.9f, 4.0f / 60.0f, 2}, {3.0f, 0.05f, 3},
+constexpr Outro13Flash kOutro13Flashes[] = {{0.6f, 0.1f, 0},       {0.65f, 0.05f, 0},       {1.8f, 4.0f / 60.0f, 1},
+                                            {1.9f, 0.1f, 1},       {2.9f, 4.0f / 60.0f, 2}, {3.0f, 0.05f, 3},
                                             {3.2f, 1.0f / 3.0f, 4}};
 constexpr f32 kOutro13TauntAt = 3.0f;
 constexpr f32 kOutro13StayLitAt = 3.4f;
@@ -60,8 +80,10 @@ void CinemaEventBattleOutro13::Flicker(int32 who, f32 from, f32 to) const {
     tbAnimComponent* anim = npc ? npc->GetAnim() : nullptr;
     if (!anim) return;
     const f32 t = T();
-    if (t > from && t < to) anim->ToggleVisible();
-    else if (t >= to) anim->SetVisible(false);
+    if (t > from && t < to)
+        anim->ToggleVisible();
+    else if (t >= to)
+        anim->SetVisible(false);
 }
 
 bool CinemaEventBattleOutro13::StartFlash() {
@@ -115,8 +137,10 @@ void CinemaEventBattleOutro13::UpdateState() {
         case 0: After(0.5f, 1); break;
         case 1:
             Flicker(kRadar, 3.0f, 4.0f);
-            if (t > 6.0f && t < 7.0f) SetLit(!m_lit);
-            else if (t >= 7.0f) SetLit(false);
+            if (t > 6.0f && t < 7.0f)
+                SetLit(!m_lit);
+            else if (t >= 7.0f)
+                SetLit(false);
             if (At(9.0f) && anim) anim->PlaySequence("idleStandingNoBoom", kEndless);
             if (t >= 13.2f) Request(2);
             break;

@@ -143,7 +143,8 @@ void CinemaEventBattleOutro15::UpdateState() {
                 if (m_leaves) m_leaves->SetEmitting(false);
                 tbAnimComponent* anim = fighter->GetAnim();
                 const tbVector3 at = fighter->GetPosition() + (anim ? anim->GetOffset() : tbVector3());
-                auto* blast = new (std::nothrow) AnimEffect(m_env, at, "battle/btBolt.anb", "teleportExplosion", 0, false);
+                auto* blast =
+                    new (std::nothrow) AnimEffect(m_env, at, "battle/btBolt.anb", "teleportExplosion", 0, false);
                 if (blast && blast->GetAnim() && anim)
                     blast->GetAnim()->GetRenderObject().m_palette = anim->GetRenderObject().m_palette;
                 AddEffect(blast);

@@ -171,8 +171,8 @@ void CinemaEventBattleOutro16::OnEnterState() {
                 auto* pillar = new (std::nothrow) PotionPillar(m_env);
                 if (!pillar) continue;
                 const tbVector3 c = camera->GetPosition();
-                pillar->SetPosition(tbVector3(c.x + 11.2f - (camera->GetViewWidth() * 0.5f + 2.4f) + 8.0f * f32(i),
-                                              c.y - 2.4f, 0.0f));
+                pillar->SetPosition(
+                    tbVector3(c.x + 11.2f - (camera->GetViewWidth() * 0.5f + 2.4f) + 8.0f * f32(i), c.y - 2.4f, 0.0f));
                 pillar->StartRise(1, 1.5f + 0.5f * tbRandom::UnitF(), kOutro16PillarHeights[i]);
                 m_env->AddActor(pillar);
                 m_pillars[i].Set(pillar);
@@ -224,8 +224,8 @@ void CinemaEventBattleOutro16::UpdateTable() {
             m_env->AddActor(ball);
             m_heldBall.Set(ball);
         }
-        m_ballTimer = m_balls < int32(TB_ARRAY_SIZE(kOutro16BallTimers)) ? kOutro16BallTimers[m_balls]
-                                                                        : kOutro16LaterBallTimer;
+        m_ballTimer =
+            m_balls < int32(TB_ARRAY_SIZE(kOutro16BallTimers)) ? kOutro16BallTimers[m_balls] : kOutro16LaterBallTimer;
         ++m_balls;
     }
     if (guard && guardAnim) {
@@ -247,7 +247,8 @@ void CinemaEventBattleOutro16::UpdateTable() {
         if (NoLoopsLeft(guardAnim)) {
             if (guardAnim->IsPlaying("jumpAttackRise")) {
                 guardAnim->PlaySequence("jumpAttackSwing", kOnce);
-                if (auto* ball = static_cast<BallToy*>(m_heldBall.Get())) ball->SetVelocity(guard->ApplyFacingToVector(kOutro16Bat));
+                if (auto* ball = static_cast<BallToy*>(m_heldBall.Get()))
+                    ball->SetVelocity(guard->ApplyFacingToVector(kOutro16Bat));
                 m_heldBall.Set(nullptr);
             } else if (guardAnim->IsPlaying("jumpAttackSwing")) {
                 guardAnim->PlaySequence("idle", kEndless);
@@ -267,8 +268,8 @@ void CinemaEventBattleOutro16::UpdateGems() {
     if (HasFinished(vudiAnim, "tableWrite")) vudiAnim->PlaySequence("tableIdle", kEndless);
     if (At(2.5f) && vudi) {
         for (int32 i = 0; i < kOutro16Gems; ++i) {
-            const tbVector3 at =
-                vudi->GetPosition() + vudi->ApplyFacingToVector(tbVector3(0.8f, 1.92f + tbRandom::Range(-0.4f, 0.4f), 0));
+            const tbVector3 at = vudi->GetPosition() +
+                                 vudi->ApplyFacingToVector(tbVector3(0.8f, 1.92f + tbRandom::Range(-0.4f, 0.4f), 0));
             auto* gem = new (std::nothrow) RirozudoPickup(m_env, nullptr, at, Outro16GemKind(i));
             if (!gem) continue;
             gem->Launch(tbVector3(13.0f + 0.8f * f32(i), 16.0f + 1.4f * f32(i % 2), 0.0f));

@@ -93,7 +93,8 @@ void CinemaEventBattleOutro17::OnEnterState() {
             if (!m_overlay) {
                 m_overlay = new (std::nothrow) tbAnimComponent(&passWorld);
                 if (m_overlay) {
-                    CinemaCast::LoadBundle(m_overlay, kOutro17Bundle, anim ? anim->GetRenderObject().m_palette : nullptr);
+                    CinemaCast::LoadBundle(m_overlay, kOutro17Bundle,
+                                           anim ? anim->GetRenderObject().m_palette : nullptr);
                     m_overlay->SetFollowTarget(&fighter->GetTransform(), kOutro17FollowAll);
                     m_overlay->SetOffset(tbVector3(0.0f, anim ? anim->GetOffset().y : 0.0f, 0.0f));
                     m_overlay->SetVisible(false);
@@ -128,8 +129,10 @@ void CinemaEventBattleOutro17::UpdateGrind(Player* fighter) {
     const bool onGround = body && body->IsOnGround();
     if (t < 9.0f && fighter && anim) {
         if (onGround) {
-            if (m_speedDelay > 0.0f) m_speedDelay -= dt;
-            else m_speed.Update(dt);
+            if (m_speedDelay > 0.0f)
+                m_speedDelay -= dt;
+            else
+                m_speed.Update(dt);
             if (At(1.3f)) {
                 m_speed.Start(40, 0.2f);
                 m_speedFrom = 9.0f;
@@ -153,8 +156,10 @@ void CinemaEventBattleOutro17::UpdateGrind(Player* fighter) {
                 m_sparkTimer = m_speed.IsDone() ? 0.1f : 0.05f;
             }
         } else {
-            if (m_jumps == 1 || m_jumps == 2) anim->PlaySequence("railGrindTrick1", kEndless);
-            else if (m_jumps == 4) anim->PlaySequence("railGrindTrick2", kEndless);
+            if (m_jumps == 1 || m_jumps == 2)
+                anim->PlaySequence("railGrindTrick1", kEndless);
+            else if (m_jumps == 4)
+                anim->PlaySequence("railGrindTrick2", kEndless);
             m_sparkTimer = 0.0f;
             Outro17Depth(anim, 1.0f);
         }
@@ -188,15 +193,18 @@ void CinemaEventBattleOutro17::UpdateTransform(Player* fighter) {
         }
         Request(4);
     }
-    if (At(5.0f)) Shake(1.5f, 5.0f);
-    else if (At(7.2f)) Shake(2.5f, 5.0f);
+    if (At(5.0f))
+        Shake(1.5f, 5.0f);
+    else if (At(7.2f))
+        Shake(2.5f, 5.0f);
     tbGameCamera* camera = m_env ? m_env->GetGameCamera() : nullptr;
     if (At(10.0f)) {
         if (camera) camera->ClearShakes();
         Shake(14.0f, 0.5f);
         if (m_overlay) m_overlay->PlaySequence("transformFireOutro", kOnce);
-        auto* flame = new (std::nothrow) AnimEffect(m_env, fighter->GetPosition() + (anim ? anim->GetOffset() : tbVector3()),
-                                                    kOutro17Bundle, "teleportFlame", 0, fighter->IsFacingLeft());
+        auto* flame =
+            new (std::nothrow) AnimEffect(m_env, fighter->GetPosition() + (anim ? anim->GetOffset() : tbVector3()),
+                                          kOutro17Bundle, "teleportFlame", 0, fighter->IsFacingLeft());
         if (flame && flame->GetAnim()) {
             if (anim) flame->GetAnim()->GetRenderObject().m_palette = anim->GetRenderObject().m_palette;
             flame->GetAnim()->GetRenderObject().m_depthOffset = -1.0f;

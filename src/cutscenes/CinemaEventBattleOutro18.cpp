@@ -115,7 +115,8 @@ void CinemaEventBattleOutro18::UpdateCoronation(Player* fighter) {
         if (anim) anim->SetFrame(2);
     }
     if (At(320.0f / 60.0f) && fighter) {
-        auto* spak = new (std::nothrow) SpakEffect(m_env, fighter->GetPosition() + tbVector3(0.8f, 0, 0), 1.0f, 0, 0.0f);
+        auto* spak =
+            new (std::nothrow) SpakEffect(m_env, fighter->GetPosition() + tbVector3(0.8f, 0, 0), 1.0f, 0, 0.0f);
         if (spak && spak->GetAnim()) spak->GetAnim()->SetSpeed(2.0f);
         AddEffect(spak);
     }

@@ -102,7 +102,8 @@ void CinemaEventBattleOutro19::OnEnterState() {
             if (anim) anim->PlaySequence("blobFall", kEndless);
             if (fighter) {
                 fighter->ApplyGravity();
-                tbPhysicsUtils::SetBodyVelocity(fighter->GetBody(), tbVector3(fighter->GetBodyVelocity().x, -12.0f, 0.0f));
+                tbPhysicsUtils::SetBodyVelocity(fighter->GetBody(),
+                                                tbVector3(fighter->GetBodyVelocity().x, -12.0f, 0.0f));
             }
             break;
         default: break;
@@ -131,8 +132,10 @@ void CinemaEventBattleOutro19::UpdateBlobs() {
                 anim->PlaySequence("blobIdle", kEndless);
             if (t <= 0.9f || !(anim->IsPlaying("blobIdle") || anim->IsPlaying("blobFall")) || !camera) continue;
             const bool left = camera->GetPosition().x > npc->GetPosition().x;
-            if (left) npc->FaceLeft();
-            else npc->FaceRight();
+            if (left)
+                npc->FaceLeft();
+            else
+                npc->FaceRight();
             const f32 speed = left ? -kOutro19SlideSpeed : kOutro19SlideSpeed;
             if (tbPhysicsComponentBox2D* body = Outro19Body(npc)) {
                 if (!body->IsOnGround() && anim->HasSequence("blobFall")) anim->PlaySequence("blobFall", kEndless);
@@ -152,7 +155,7 @@ void CinemaEventBattleOutro19::UpdateBackRow() {
         tbAnimComponent* anim = Outro19Anim(npc);
         if (!anim) continue;
         if (At(0.1f + 0.1f * f32(k))) {
-            const char* turn = anim->IsPlaying("clawIdle") ? "clawToBlob"
+            const char* turn = anim->IsPlaying("clawIdle")  ? "clawToBlob"
                                : anim->IsPlaying("bowIdle") ? "bowToBlob"
                                                             : "swordToBlob";
             anim->PlaySequence(turn, kOnce);
@@ -169,8 +172,10 @@ void CinemaEventBattleOutro19::UpdateBackRow() {
             body->SetVelocityX(0.0f);
         } else if (anim->IsPlaying("blobIdle") || anim->IsPlaying("blobFall")) {
             const bool right = camera->GetPosition().x < npc->GetPosition().x;
-            if (right) npc->FaceRight();
-            else npc->FaceLeft();
+            if (right)
+                npc->FaceRight();
+            else
+                npc->FaceLeft();
             if (body) body->SetVelocityX(right ? kOutro19SlideSpeed : -kOutro19SlideSpeed);
         }
     }
@@ -184,8 +189,10 @@ void CinemaEventBattleOutro19::UpdateState() {
         case 0: After(2.0f, 1); break;
         case 1:
             LandingCheck(fighter, 4.0f);
-            if (HasFinished(anim, "blobToSword")) anim->PlaySequence("celebrateIntro", kOnce);
-            else if (HasFinished(anim, "celebrateIntro")) anim->PlaySequence("celebrate", kEndless);
+            if (HasFinished(anim, "blobToSword"))
+                anim->PlaySequence("celebrateIntro", kOnce);
+            else if (HasFinished(anim, "celebrateIntro"))
+                anim->PlaySequence("celebrate", kEndless);
             After(8.0f, 2);
             break;
         case 2:
@@ -202,13 +209,16 @@ void CinemaEventBattleOutro19::UpdateState() {
                 if (GetMarker("player_drop", &drop)) fighter->SetPosition(drop);
                 if (anim) anim->PlaySequence("blobFall", kEndless);
                 fighter->ApplyGravity();
-                tbPhysicsUtils::SetBodyVelocity(fighter->GetBody(), tbVector3(fighter->GetBodyVelocity().x, -9.0f, 0.0f));
+                tbPhysicsUtils::SetBodyVelocity(fighter->GetBody(),
+                                                tbVector3(fighter->GetBodyVelocity().x, -9.0f, 0.0f));
                 fighter->FaceLeft();
             }
             if (t > 8.0f) {
                 LandingCheck(fighter, 9.0f);
-                if (HasFinished(anim, "blobToSword")) anim->PlaySequence("tauntIntro", kOnce);
-                else if (HasFinished(anim, "tauntIntro")) anim->PlaySequence("taunt", kEndless);
+                if (HasFinished(anim, "blobToSword"))
+                    anim->PlaySequence("tauntIntro", kOnce);
+                else if (HasFinished(anim, "tauntIntro"))
+                    anim->PlaySequence("taunt", kEndless);
             }
             if (t > 3.0f) {
                 const f32 dt = Dt();

@@ -120,8 +120,10 @@ void CinemaEventBattleOutro3::UpdateState() {
             break;
         case 3:
             if (fighter) {
-                if (At(1.0f)) fighter->FaceLeft();
-                else if (At(2.0f)) fighter->FaceRight();
+                if (At(1.0f))
+                    fighter->FaceLeft();
+                else if (At(2.0f))
+                    fighter->FaceRight();
             }
             if (At(13.0f)) {
                 RequestFighterState(fighter, kFighterIdleState);

@@ -13,6 +13,7 @@ public:
     void UpdateState() override;
     f32 GetRightTurnTimer() const { return m_rightTurnTimer; }
     int32 GetRightTurnCount() const { return m_rightTurns; }
+
 private:
     /// The knights' turn countdowns; only the right one turns its knight.
     f32 m_leftTurnTimer = 0.0f;

@@ -33,7 +33,8 @@ constexpr FlashRow kOutro4Flash4[] = {{8.1f, 0.05f}};
 constexpr FlashRow kOutro4Flash5[] = {{8.15f, 1.0f / 3.0f}};
 constexpr FlashRow kOutro4Flash6[] = {{8.5f, 0.05f}};
 constexpr FlashRow kOutro4Flash7[] = {{8.55f, 4.0f / 60.0f}};
-constexpr FlashRow kOutro4Flash8[] = {{10.0f, 4.0f / 60.0f}, {10.1f, 0.05f}, {10.15f, 110.0f / 60.0f}, {12.0f, 4.0f / 60.0f}};
+constexpr FlashRow kOutro4Flash8[] = {
+    {10.0f, 4.0f / 60.0f}, {10.1f, 0.05f}, {10.15f, 110.0f / 60.0f}, {12.0f, 4.0f / 60.0f}};
 constexpr FlashRow kOutro4Flash9[] = {{14.0f, 4.0f / 60.0f}, {14.1f, 0.05f}, {14.15f, 1.0f}};
 /// The last flash never ends: the stage stays lit.
 constexpr FlashRow kOutro4Flash10[] = {{21.0f, 4.0f / 60.0f}, {21.1f, 0.05f}, {21.15f, 60000.0f}};
@@ -42,12 +43,12 @@ struct Outro4FlashGroup {
     const FlashRow* rows;
     int32 count;
 };
-#define OUTRO4_GROUP(g) {g, int32(TB_ARRAY_SIZE(g))}
+#define OUTRO4_GROUP(g) \
+    { g, int32(TB_ARRAY_SIZE(g)) }
 constexpr Outro4FlashGroup kOutro4Flashes[] = {
-    OUTRO4_GROUP(kOutro4Flash0), OUTRO4_GROUP(kOutro4Flash1), OUTRO4_GROUP(kOutro4Flash2),
-    OUTRO4_GROUP(kOutro4Flash3), OUTRO4_GROUP(kOutro4Flash4), OUTRO4_GROUP(kOutro4Flash5),
-    OUTRO4_GROUP(kOutro4Flash6), OUTRO4_GROUP(kOutro4Flash7), OUTRO4_GROUP(kOutro4Flash8),
-    OUTRO4_GROUP(kOutro4Flash9), OUTRO4_GROUP(kOutro4Flash10),
+    OUTRO4_GROUP(kOutro4Flash0), OUTRO4_GROUP(kOutro4Flash1), OUTRO4_GROUP(kOutro4Flash2),  OUTRO4_GROUP(kOutro4Flash3),
+    OUTRO4_GROUP(kOutro4Flash4), OUTRO4_GROUP(kOutro4Flash5), OUTRO4_GROUP(kOutro4Flash6),  OUTRO4_GROUP(kOutro4Flash7),
+    OUTRO4_GROUP(kOutro4Flash8), OUTRO4_GROUP(kOutro4Flash9), OUTRO4_GROUP(kOutro4Flash10),
 };
 #undef OUTRO4_GROUP
 
@@ -155,8 +156,10 @@ void CinemaEventBattleOutro4::UpdateState() {
     } else if (At(12.0f)) {
         RequestFighterState(fighter, kFighterIdleState);
     }
-    if (anim && anim->IsPlaying("punch")) Shiver(anim, &m_shiverTimer, Dt(), kOutro4ShiverAmplitude);
-    else EndShiver(anim);
+    if (anim && anim->IsPlaying("punch"))
+        Shiver(anim, &m_shiverTimer, Dt(), kOutro4ShiverAmplitude);
+    else
+        EndShiver(anim);
 
     if (At(21.0f)) {
         if (fighter) fighter->FaceRight();

@@ -23,6 +23,7 @@ public:
     bool IsDark() const { return m_dark; }
     f32 GetFlashTimer() const { return m_flashTimer; }
     tbAnimComponent* GetOverlay() const { return m_overlay; }
+
 private:
     /// Fires the first row of a flash group that passes its time; true when one fired.
     bool StartFlash(const FlashRow* rows, int32 count);

@@ -142,8 +142,10 @@ void CinemaEventBattleOutro6::UpdateStool(Player* fighter) {
             pumbisAnim->PlaySequence("taunt", kEndless);
         }
         if (!pumbisAnim->IsPlaying("taunt") && !pumbisAnim->IsPlaying("tripGetUp")) {
-            if (body) body->SetVelocityX(v * 11.0f);
-            else pumbis->SetPosition(pumbis->GetPosition() + tbVector3(v * 11.0f * dt, 0.0f, 0.0f));
+            if (body)
+                body->SetVelocityX(v * 11.0f);
+            else
+                pumbis->SetPosition(pumbis->GetPosition() + tbVector3(v * 11.0f * dt, 0.0f, 0.0f));
         }
     }
     if (m_stoolLayer >= 0) {

@@ -96,9 +96,9 @@ void CinemaEventBattleOutro7::UpdateDig(Player* fighter) {
         anim->PlaySequence("slash", kOnce);
         anim->RewindFrameTime(1.0f);
     } else if (At(3.2f) && fighter) {
-        auto* sparkle = new (std::nothrow) AnimEffect(
-            m_env, fighter->GetPosition() + fighter->ApplyFacingToVector(tbVector3(-2.4f, 2.6f, 0.0f)),
-            "effects/pickupSparkle.anb", "sparkle", 0, false);
+        auto* sparkle = new (std::nothrow)
+            AnimEffect(m_env, fighter->GetPosition() + fighter->ApplyFacingToVector(tbVector3(-2.4f, 2.6f, 0.0f)),
+                       "effects/pickupSparkle.anb", "sparkle", 0, false);
         if (sparkle && sparkle->GetAnim()) sparkle->GetAnim()->GetRenderObject().m_depthOffset = -5.0f;
         AddEffect(sparkle);
     } else if (At(4.1f) && fighter) {
@@ -110,7 +110,8 @@ void CinemaEventBattleOutro7::UpdateDig(Player* fighter) {
         for (int32 i = 0; i < kOutro7Gems; ++i) {
             const tbVector3 at = fighter->GetPosition() +
                                  fighter->ApplyFacingToVector(tbVector3(4.0f, tbRandom::Range(-0.4f, 0.4f), 0.0f));
-            auto* gem = new (std::nothrow) RirozudoPickup(m_env, nullptr, at, i == 2 ? kOutro7BigGemKind : kOutro7GemKind);
+            auto* gem =
+                new (std::nothrow) RirozudoPickup(m_env, nullptr, at, i == 2 ? kOutro7BigGemKind : kOutro7GemKind);
             if (!gem) continue;
             gem->Launch(tbVector3(9.5f + 1.8f * f32(i), 14.0f + 4.0f * f32(i % 2), 0.0f));
             gem->SetCollectDelay(kOutro7NeverCollect);

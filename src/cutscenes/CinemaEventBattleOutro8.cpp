@@ -143,9 +143,9 @@ void CinemaEventBattleOutro8::UpdateState() {
                 EnterPoseState(fighter);
                 Play(fighter, "celebrateIntro", kOnce);
                 if (fighter) {
-                    number = new (std::nothrow) NumberEffect(m_env, fighter->GetPosition() + kOutro8NumberAt,
-                                                             kFirstCount, NumberEffect::kKind_Fixed,
-                                                             NumberEffect::kStyle_Money);
+                    number =
+                        new (std::nothrow) NumberEffect(m_env, fighter->GetPosition() + kOutro8NumberAt, kFirstCount,
+                                                        NumberEffect::kKind_Fixed, NumberEffect::kStyle_Money);
                     if (number) {
                         number->SetCullMode(tbActor::kCull_Never);
                         AddEffect(number);

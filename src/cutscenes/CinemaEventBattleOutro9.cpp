@@ -92,8 +92,10 @@ void CinemaEventBattleOutro9::UpdateState() {
     switch (State()) {
         case 0: After(1.0f, 1); break;
         case 1:
-            if (t >= 2.8f) KeepUp(fighter, 4.0f, 8.0f, "shootIntro", kEndless);
-            else PlayOn(Wolf(), "shootIntro", kEndless);
+            if (t >= 2.8f)
+                KeepUp(fighter, 4.0f, 8.0f, "shootIntro", kEndless);
+            else
+                PlayOn(Wolf(), "shootIntro", kEndless);
             if (ArriveAt(fighter, "player_kick", true)) Request(2);
             break;
         case 2:

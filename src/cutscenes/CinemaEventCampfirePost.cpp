@@ -164,7 +164,8 @@ void CinemaEventCampfirePost::Update(float dt) {
         case kStep_Snuggle:
             AdvanceClock(dt);
             if (PassedTime(kPostSnuggleAt) && m_walkerAnim) {
-                m_walkerAnim->SetOffset(tbVector3(m_walkerAnim->GetOffset().x, m_walkerAnim->GetOffset().y, kPostSnuggleDepth));
+                m_walkerAnim->SetOffset(
+                    tbVector3(m_walkerAnim->GetOffset().x, m_walkerAnim->GetOffset().y, kPostSnuggleDepth));
                 CinemaCast::Play(m_walkerAnim, "hurtSnuggle", 1);
             }
             if (m_time > kPostSnuggleTime) {

@@ -41,9 +41,9 @@ CinemaEventCampfirePre::CinemaEventCampfirePre(gkEnv* env, CameraController* con
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     const f32 halfView = camera ? camera->GetViewWidth() * 0.5f : 0.0f;
 
-    const CinemaCast::Figure carrier =
-        CinemaCast::MakeFigure(env, tbVector3(x0 - kPreCarrierStopLeft - halfView, y0, 0.0f),
-                               CampfireLooks::Bundle(CampfireLooks::kKind_Carrier), CinemaCast::Palette(kPreCarrierPalette));
+    const CinemaCast::Figure carrier = CinemaCast::MakeFigure(
+        env, tbVector3(x0 - kPreCarrierStopLeft - halfView, y0, 0.0f),
+        CampfireLooks::Bundle(CampfireLooks::kKind_Carrier), CinemaCast::Palette(kPreCarrierPalette));
     m_carrier = carrier.actor;
     m_carrierMover = carrier.mover;
     CinemaCast::Play(carrier.anim, "idle", -1, 1.0f, true);
@@ -107,7 +107,8 @@ void CinemaEventCampfirePre::Update(float dt) {
             }
             break;
         case kStep_StepAside:
-            if (m_carrierMover->IsStopped() && WaitCrossed(dt, kPreSecondTalkWait, kPreSecondTalk)) m_step = kStep_SecondTalk;
+            if (m_carrierMover->IsStopped() && WaitCrossed(dt, kPreSecondTalkWait, kPreSecondTalk))
+                m_step = kStep_SecondTalk;
             break;
         case kStep_SecondTalk:
             if (DialogueManager::GetInstance().IsFinished()) {

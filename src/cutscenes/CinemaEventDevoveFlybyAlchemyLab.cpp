@@ -170,9 +170,8 @@ void CinemaEventDevoveFlybyAlchemyLab::UpdateCatapult(f32 dt) {
                 second->FaceRight();
                 CinemaCast::Play(second, "idle", -1);
                 m_acceleration = tbVector3(0.0f, kLabGravity, 0.0f);
-                m_velocity = tbPhysicsUtils::ComputeLaunchVelocity(second->GetPosition(),
-                                                                   CinemaCast::GetSpawnPosition(first), kLabGravity,
-                                                                   kLabJumpUpSpeed, true);
+                m_velocity = tbPhysicsUtils::ComputeLaunchVelocity(
+                    second->GetPosition(), CinemaCast::GetSpawnPosition(first), kLabGravity, kLabJumpUpSpeed, true);
             }
             break;
         case 3:

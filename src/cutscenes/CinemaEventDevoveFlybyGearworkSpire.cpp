@@ -90,7 +90,8 @@ void CinemaEventDevoveFlybyGearworkSpire::MovePumbis(f32 dt) {
 
 void CinemaEventDevoveFlybyGearworkSpire::RiseAll(f32 seconds, const f32* heights) {
     for (int32 i = 0; i < kPillarCount; ++i) {
-        if (PotionPillar* pillar = GetPillar(i)) pillar->StartRise(kGsCurve, seconds < 0.0f ? kGsRiseTime + tbRandom::Unit() : seconds, heights[i]);
+        if (PotionPillar* pillar = GetPillar(i))
+            pillar->StartRise(kGsCurve, seconds < 0.0f ? kGsRiseTime + tbRandom::Unit() : seconds, heights[i]);
     }
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* kLabNames[CinemaEventFlybyAlchemyLab::kSlotCount] = {"magicGal", "devove", "potionMaster",
-                                                                            "fiposk", "clone"};
+                                                                           "fiposk", "clone"};
 /// Each timed member's first act comes this long after the cast is complete and on screen.
 constexpr f32 kLabFirstActs[CinemaEventFlybyAlchemyLab::kTimedSlots] = {4.0f, 2.2f, 0.4f, 2.5f};
 /// A timer that has fired waits this long: for ever, in a flyby.

@@ -68,7 +68,8 @@ void CinemaEventFlybyBrassNarwhal::Toss(int32 kind, f32 speedX) {
     m_tossedKind = kind;
     tbActor* fish = m_fish.Get();
     if (!fish || !m_env) return;
-    m_env->AddActor(new CoinFlip(m_env, fish->GetPosition() + kNarwhalTossOffset, tbVector3(speedX, kNarwhalTossRise, 0.0f), kind));
+    m_env->AddActor(
+        new CoinFlip(m_env, fish->GetPosition() + kNarwhalTossOffset, tbVector3(speedX, kNarwhalTossRise, 0.0f), kind));
 }
 
 void CinemaEventFlybyBrassNarwhal::Update(float dt) {

@@ -119,6 +119,7 @@ void CinemaEventFlybyDeathVillage::Update(float dt) {
     if (m_time > kDvHoverUntil) MakePass(dt);
     if (m_time > kDvCrowdAt && !m_crowdReacted) {
         m_crowdReacted = 1;
-        for (const DvCrowdReaction& r : kDvCrowdReactions) CinemaCast::Play(CinemaCast::FindNpc(m_env, r.name), r.sequence, -1);
+        for (const DvCrowdReaction& r : kDvCrowdReactions)
+            CinemaCast::Play(CinemaCast::FindNpc(m_env, r.name), r.sequence, -1);
     }
 }

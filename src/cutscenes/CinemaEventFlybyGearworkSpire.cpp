@@ -137,7 +137,8 @@ void CinemaEventFlybyGearworkSpire::Update(float dt) {
         if (member && CinemaCast::HasRunOut(member)) CinemaCast::Play(member, "idle", -1);
     }
     MoveKids(dt);
-    for (int32 i = 0; i < kSlotCount; ++i) CinemaCast::Integrate(m_cast[i].Get(), m_velocities[i], m_accelerations[i], dt);
+    for (int32 i = 0; i < kSlotCount; ++i)
+        CinemaCast::Integrate(m_cast[i].Get(), m_velocities[i], m_accelerations[i], dt);
     Chase();
 
     tbVector3& pv = m_velocities[kSlot_Pumbis];

@@ -91,8 +91,8 @@ void CinemaEventFlybySkyGalleon::Dance(f32 dt) {
     if (hifen && anim && anim->IsPlaying("whistle")) {
         if (anim->GetBoolNode("notes", false) && m_noteTimer <= 0.0f && m_env) {
             const tbVector3 at = hifen->GetPosition() + anim->GetNodePosition("note_point");
-            m_env->AddActor(new MusicNoteEffect(m_env, at, hifen->MakeFacingVector(1.0f, 1.0f), false,
-                                                kGalleonNotePalette));
+            m_env->AddActor(
+                new MusicNoteEffect(m_env, at, hifen->MakeFacingVector(1.0f, 1.0f), false, kGalleonNotePalette));
             m_noteTimer = kGalleonNoteGap;
             ++m_notes;
         }

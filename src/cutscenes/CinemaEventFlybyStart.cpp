@@ -133,7 +133,8 @@ void CinemaEventFlybyStart::Update(float dt) {
         const tbVector3 top = CinemaCast::GetMarker(m_env, kStartMerchantMarker, &found);
         static bool s_told = false;
         if (!found) CinemaCast::NoteMissing(s_told, "CinemaEventFlybyStart", kStartMerchantMarker);
-        auto* merchant = new ChestMerchant(m_env, nullptr, top - tbVector3(kStartMerchantLeft, 0.0f, 0.0f), false, true);
+        auto* merchant =
+            new ChestMerchant(m_env, nullptr, top - tbVector3(kStartMerchantLeft, 0.0f, 0.0f), false, true);
         merchant->FaceLeft();
         m_env->AddActor(merchant);
         m_merchant.Set(merchant);

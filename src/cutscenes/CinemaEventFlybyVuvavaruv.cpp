@@ -40,7 +40,8 @@ CinemaEventFlybyVuvavaruv::CinemaEventFlybyVuvavaruv(gkEnv* env, CameraControlle
 void CinemaEventFlybyVuvavaruv::Update(float dt) {
     m_time += dt;
     if (!m_zvk.Get()) {
-        const CinemaCast::NpcSlot slots[] = {{"zvk", &m_zvk}, {"vudi", &m_vudi}, {"zova", &m_king}, {"devove", &m_devove}};
+        const CinemaCast::NpcSlot slots[] = {
+            {"zvk", &m_zvk}, {"vudi", &m_vudi}, {"zova", &m_king}, {"devove", &m_devove}};
         CinemaCast::FillSlots(m_env, slots, int32(TB_ARRAY_SIZE(slots)));
         return;
     }
@@ -109,8 +110,8 @@ void CinemaEventFlybyVuvavaruv::UpdateAlchemist(f32 dt) {
                 CinemaCast::Play(king, "clap", -1);
                 m_crownThrown = 1;
                 if (m_env) {
-                    m_env->AddActor(new DoroDoduzuCrown(m_env, king->GetPosition() + kVuvaCrownOffset, kVuvaCrownVelocity,
-                                                        kVuvaCrownPalette, false));
+                    m_env->AddActor(new DoroDoduzuCrown(m_env, king->GetPosition() + kVuvaCrownOffset,
+                                                        kVuvaCrownVelocity, kVuvaCrownPalette, false));
                 }
             }
             break;

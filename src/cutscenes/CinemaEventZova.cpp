@@ -45,8 +45,7 @@ tbActorComponent* CinemaEventZova::DressKing(tbActor* king) {
     tbActorComponent* mover = CinemaCast::AddMover(king);
     tbAnimComponent* anim = CinemaCast::AnimOf(king);
     if (!anim) return mover;
-    const int32 palette =
-        HeroTypeDefs::GetPaletteIndex(uint32(kPlayerType_Zova), g_saveSlot.uPlayerArmor, 0, true, -1);
+    const int32 palette = HeroTypeDefs::GetPaletteIndex(uint32(kPlayerType_Zova), g_saveSlot.uPlayerArmor, 0, true, -1);
     const tbTexture* texture = palette >= 0 ? CinemaCast::Palette(palette) : nullptr;
     if (texture) anim->GetRenderObject().m_palette = texture;
     int32 kind = -1;

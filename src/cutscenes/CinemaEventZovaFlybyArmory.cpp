@@ -61,7 +61,8 @@ CinemaEventZovaFlybyArmory::CinemaEventZovaFlybyArmory(gkEnv* env, CameraControl
 
 void CinemaEventZovaFlybyArmory::OffsetShop(const tbVector3& offset) {
     m_offset = offset;
-    for (const char* name : kZarShopLayers) CinemaCast::SetLayerOffset(m_env, CinemaCast::FindLayer(m_env, name), offset);
+    for (const char* name : kZarShopLayers)
+        CinemaCast::SetLayerOffset(m_env, CinemaCast::FindLayer(m_env, name), offset);
 }
 
 void CinemaEventZovaFlybyArmory::PlaceHat(const tbVector3& offset) {
@@ -97,7 +98,8 @@ void CinemaEventZovaFlybyArmory::FindHat() {
     if (m_hatFalls) {
         m_tween.Start(kZarFallCurve, kZarFallTime);
         m_target = kZarFallTarget;
-        if (tbAnimComponent* puller = CinemaCast::AnimOf(CinemaCast::FindNpc(m_env, "hatPull"))) puller->SetVisible(false);
+        if (tbAnimComponent* puller = CinemaCast::AnimOf(CinemaCast::FindNpc(m_env, "hatPull")))
+            puller->SetVisible(false);
         return;
     }
     m_target = kZarPullTarget;

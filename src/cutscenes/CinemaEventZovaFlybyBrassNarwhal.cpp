@@ -21,9 +21,14 @@ constexpr EntryRow kZbnEntries[] = {
 
 // State 7 stands in the table of entries but no row leads to it: 6 goes on to 8.
 constexpr TimeRow kZbnTimes[] = {
-    {0, 2.75f, 1, -1.0f, -1},       {1, 2.7f, 2, -1.0f, -1},         {2, 1.0f, 3, -1.0f, -1},
-    {3, 3.0f, 4, 1.2f, 56},         {4, 1.8333334f, 5, 0.46666667f, 57}, {5, 2.0f, 6, -1.0f, -1},
-    {6, 1.5f, 8, -1.0f, -1},        {8, 4.0f, 9, -1.0f, -1},
+    {0, 2.75f, 1, -1.0f, -1},
+    {1, 2.7f, 2, -1.0f, -1},
+    {2, 1.0f, 3, -1.0f, -1},
+    {3, 3.0f, 4, 1.2f, 56},
+    {4, 1.8333334f, 5, 0.46666667f, 57},
+    {5, 2.0f, 6, -1.0f, -1},
+    {6, 1.5f, 8, -1.0f, -1},
+    {8, 4.0f, 9, -1.0f, -1},
 };
 
 constexpr const char* kZbnThumbsDown = "thumbsDown";
@@ -76,8 +81,8 @@ void CinemaEventZovaFlybyBrassNarwhal::EnterKingState(int32 state) {
         case Entry::kBossCelebrate:
             if (!boss) break;
             boss->SetEXLook(true);
-            CinemaCast::Play(boss, row->action == Entry::kBossThumbsDown ? kZbnThumbsDown : kZbnCelebrateIntro, 1,
-                             1.0f, true);
+            CinemaCast::Play(boss, row->action == Entry::kBossThumbsDown ? kZbnThumbsDown : kZbnCelebrateIntro, 1, 1.0f,
+                             true);
             break;
         case Entry::kNothing: break;
     }

@@ -82,11 +82,16 @@ void CinemaEventZovaFlybyCardHouse::SetSlowMotion(bool on) {
 
 void CinemaEventZovaFlybyCardHouse::FindCast() {
     const CinemaCast::NpcSlot slots[] = {
-        {"devove", &m_devove},         {"nombot", &m_climbers[kClimber_Nombot].npc},
-        {"falkes", &m_falkes},         {"vudi", &m_vudi},
-        {"hedge", &m_hedge},           {"bomb", &m_bomb},
-        {"lashet", &m_throwers[kThrower_Lashet].npc}, {"hifen", &m_throwers[kThrower_Hifen].npc},
-        {"goat", &m_throwers[kThrower_Goat].npc},     {"guard", &m_guard},
+        {"devove", &m_devove},
+        {"nombot", &m_climbers[kClimber_Nombot].npc},
+        {"falkes", &m_falkes},
+        {"vudi", &m_vudi},
+        {"hedge", &m_hedge},
+        {"bomb", &m_bomb},
+        {"lashet", &m_throwers[kThrower_Lashet].npc},
+        {"hifen", &m_throwers[kThrower_Hifen].npc},
+        {"goat", &m_throwers[kThrower_Goat].npc},
+        {"guard", &m_guard},
     };
     CinemaCast::FillSlots(m_env, slots, int32(TB_ARRAY_SIZE(slots)));
     m_devoveFound = m_devove.Get() != nullptr;
@@ -177,8 +182,8 @@ void CinemaEventZovaFlybyCardHouse::UpdateBombThrows(f32 t) {
                 const tbVector3 v(tbRandom::Range(kZchBombMinX, kZchBombMaxX),
                                   tbRandom::Range(kZchBombMinY, kZchBombMaxY), 0.0f);
                 m_env->AddActor(new RidizoZedoveBomb(m_env, nullptr, from, v, RidizoZedoveBomb::kCasing_Bounce,
-                                                     RidizoZedoveBomb::kFuse_Standard,
-                                                     RidizoZedoveBomb::kPowder_Black, true, -1));
+                                                     RidizoZedoveBomb::kFuse_Standard, RidizoZedoveBomb::kPowder_Black,
+                                                     true, -1));
                 ++m_bombsThrown;
             }
         }
@@ -254,8 +259,10 @@ void CinemaEventZovaFlybyCardHouse::UpdateThrowers(f32 dt) {
 void CinemaEventZovaFlybyCardHouse::UpdateKingState(int32 state) {
     const f32 t = TimeInState();
     const f32 dt = StateDt();
-    if (state == kZchBarrelState) UpdateBarrelScene(t, dt);
-    else if (state == kZchBombState) UpdateBombThrows(t);
+    if (state == kZchBarrelState)
+        UpdateBarrelScene(t, dt);
+    else if (state == kZchBombState)
+        UpdateBombThrows(t);
     if (!m_devoveFound) return;
     UpdateClimbers(dt);
     UpdateWalkers(dt);

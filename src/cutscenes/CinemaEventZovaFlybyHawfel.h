@@ -24,8 +24,7 @@ protected:
 private:
     void SetUp();
     /// Once its mover has arrived the walker plays `settle` once, then `rest` for good.
-    static void Settle(tbActor* walker, tbActorComponent* mover, bool* settling, const char* settle,
-                       const char* rest);
+    static void Settle(tbActor* walker, tbActorComponent* mover, bool* settling, const char* settle, const char* rest);
 
     tbActorRef m_kelbun;
     tbActorRef m_pumbis;

@@ -104,8 +104,8 @@ void CinemaEventZovaFlybyStart::PlaceCamera() {
 
 void CinemaEventZovaFlybyStart::RequestHelmsman(int32 state) {
     NPCEntity* helmsman = CinemaCast::FindNpc(m_env, "helmsman");
-    auto* behaviour = helmsman ? static_cast<ShipWheelBehavior*>(helmsman->FindComponent(HelmsmanBehaviorTypeId()))
-                               : nullptr;
+    auto* behaviour =
+        helmsman ? static_cast<ShipWheelBehavior*>(helmsman->FindComponent(HelmsmanBehaviorTypeId())) : nullptr;
     if (!behaviour) {
         CinemaCast::NoteMissing(s_zfsToldHelmsman, kZfsScene, "helmsman");
         return;
@@ -292,7 +292,8 @@ void CinemaEventZovaFlybyStart::UpdateKingState(int32 state) {
                 m_panTween.Update(dt);
                 PlaceCamera();
                 m_glideTween.Update(dt);
-                if (hesmalin) hesmalin->SetHomeX(m_glideStart.x + (m_glideEnd.x - m_glideStart.x) * m_glideTween.m_value);
+                if (hesmalin)
+                    hesmalin->SetHomeX(m_glideStart.x + (m_glideEnd.x - m_glideStart.x) * m_glideTween.m_value);
             }
             if (PassedStateTime(kZfsLaughAt) && hesmalin) hesmalin->PlaySequence("laugh", -1);
             if (PassedStateTime(kZfsIdleAt)) {
@@ -327,7 +328,8 @@ void CinemaEventZovaFlybyStart::UpdateKingState(int32 state) {
                     hesmalin->PlaySequence("laugh", -1, 1.0f, false);
                 }
             }
-            if (PassedStateTime(kZfsWamselIntro)) CinemaCast::Play(CinemaCast::FindNpc(m_env, "wamsel"), "laughIntro", 1, 1.0f, true);
+            if (PassedStateTime(kZfsWamselIntro))
+                CinemaCast::Play(CinemaCast::FindNpc(m_env, "wamsel"), "laughIntro", 1, 1.0f, true);
             if (PassedStateTime(kZfsWamselLaugh)) CinemaCast::Play(CinemaCast::FindNpc(m_env, "wamsel"), "laugh", -1);
             if (hatShop && PassedStateTime(kZfsSlideAt)) {
                 CinemaCast::Shake(m_env, kZfsSlideShake, kZfsSlideShakeTime);

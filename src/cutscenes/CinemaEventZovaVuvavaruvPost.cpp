@@ -100,9 +100,7 @@ CinemaEventZovaVuvavaruvPost::CinemaEventZovaVuvavaruvPost(gkEnv* env, CameraCon
 
 CinemaEventZovaVuvavaruvPost::~CinemaEventZovaVuvavaruvPost() { delete m_bar; }
 
-GorvinRuzezeBoss* CinemaEventZovaVuvavaruvPost::GetBoss() const {
-    return static_cast<GorvinRuzezeBoss*>(m_boss.Get());
-}
+GorvinRuzezeBoss* CinemaEventZovaVuvavaruvPost::GetBoss() const { return static_cast<GorvinRuzezeBoss*>(m_boss.Get()); }
 
 void CinemaEventZovaVuvavaruvPost::ApplyDoor() { CinemaCast::SetLayerOffset(m_env, m_doorLayer, m_doorOffset); }
 
@@ -159,8 +157,8 @@ void CinemaEventZovaVuvavaruvPost::DissolveEndCard(f32 dt) {
         for (int32 i = 0; i < rows; ++i) {
             const f32 left = 1.0f - f32(i) / f32(rows);
             m_rowThresholds[size_t(i)] = (i % kZvoEvenRow == 0)
-                                              ? kZvoEvenWait * left
-                                              : kZvoWait * (kZvoWaitShare * left + kZvoWaitJitter * tbRandom::Unit());
+                                             ? kZvoEvenWait * left
+                                             : kZvoWait * (kZvoWaitShare * left + kZvoWaitJitter * tbRandom::Unit());
         }
     }
     m_dissolveTimer -= dt;
@@ -241,7 +239,8 @@ void CinemaEventZovaVuvavaruvPost::UpdateFinale(f32 dt) {
     }
     tbActor* king = m_king.Get();
     if (PassedTime(kZvoRevealAt)) CinemaCast::Play(king, "bossReveal", 1, 1.0f, true);
-    if (CinemaCast::IsPlaying(king, "bossReveal") && CinemaCast::HasRunOut(king)) CinemaCast::Play(king, "bossIdle", -1);
+    if (CinemaCast::IsPlaying(king, "bossReveal") && CinemaCast::HasRunOut(king))
+        CinemaCast::Play(king, "bossIdle", -1);
     if (t >= kZvoLeaveAt && !m_leaveAsked && !tbGameFlow::IsChangingState()) {
         if (gkWorld::Exists()) gkWorld::GetInstance()->ReleaseTransitionHold();
         if (tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, kZvoSplashFade, kZvoSplashFade, -1.0f, -1.0f,
@@ -268,7 +267,8 @@ void CinemaEventZovaVuvavaruvPost::UpdateKing(f32 dt) {
                     m_kingMover = DressKing(king);
                 }
             }
-            if (PassedTime(kZvoTalkAt)) DialogueManager::GetInstance().ShowDialogue("Ending_VuvavaruvPost_01", true, false);
+            if (PassedTime(kZvoTalkAt))
+                DialogueManager::GetInstance().ShowDialogue("Ending_VuvavaruvPost_01", true, false);
             if (m_time > kZvoTalkAt && DialogueManager::GetInstance().IsAtEnd()) {
                 NextStep(1);
                 if (!m_endCard && m_holder) {

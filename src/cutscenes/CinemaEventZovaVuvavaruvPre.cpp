@@ -29,7 +29,9 @@ CinemaEventZovaVuvavaruvPre::CinemaEventZovaVuvavaruvPre(gkEnv* env, CameraContr
     if (IsKingCampaign() && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kWorldMusic);
 }
 
-void CinemaEventZovaVuvavaruvPre::Say(const char* key) { DialogueManager::GetInstance().ShowDialogue(key, true, false); }
+void CinemaEventZovaVuvavaruvPre::Say(const char* key) {
+    DialogueManager::GetInstance().ShowDialogue(key, true, false);
+}
 
 bool CinemaEventZovaVuvavaruvPre::DialogueAtEnd() { return DialogueManager::GetInstance().IsAtEnd(); }
 

@@ -55,9 +55,7 @@ bool HasCaltrops() {
            (slot.uSubWeaponCollected & SepiaScene::kCollected_Caltrops) != 0;
 }
 
-tbActor* FirstHero() {
-    return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
-}
+tbActor* FirstHero() { return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr; }
 
 gkWorld* SepiaWorld() { return gkWorld::Exists() ? gkWorld::GetInstance() : nullptr; }
 
@@ -411,7 +409,8 @@ void SepiaScene::UpdateIntro(int32 state) {
                     StartLevelMusic();
                     PlayerUtil::SetInputEnabledAllActive(true);
                     if (m_vova) {
-                        const tbVector3 to = m_vova->GetPosition() + tbVector3(kWalkOnOffset, kWalkOnOffset, kWalkOnOffset);
+                        const tbVector3 to =
+                            m_vova->GetPosition() + tbVector3(kWalkOnOffset, kWalkOnOffset, kWalkOnOffset);
                         m_vova->RunTo(to.x, to.y, to.z);
                     }
                 }
@@ -461,7 +460,8 @@ void SepiaScene::UpdateRest(f32 dt) {
             const tbShape bounds = CameraBounds();
             tbVector3 p = m_vova->GetPosition();
             if (p.x < bounds.GetMin().x - 8.0f) {
-                p = tbVector3(bounds.GetMin().x - 8.0f, bounds.GetMin().y + 3.2f + m_vova->GetFootOffset() + 0.00075f, 0.0f);
+                p = tbVector3(bounds.GetMin().x - 8.0f, bounds.GetMin().y + 3.2f + m_vova->GetFootOffset() + 0.00075f,
+                              0.0f);
                 m_vova->RequestState(VovaNPC::kState_Idle);
             }
             if (p.x < bounds.GetMax().x - 19.2f) p = tbVector3(bounds.GetMax().x - 19.2f, p.y, 0.0f);
@@ -531,7 +531,8 @@ void SepiaScene::EnterShield(int32 state) {
             actor->FaceLeft();
             const Player* hero = dynamic_cast<const Player*>(actor);
             const tbVector3 throwBy = hero ? hero->GetThrowVelocity(false) : tbVector3();
-            auto* gift = new (std::nothrow) ItemPickup(GetEnv(), nullptr, actor->GetPosition() + throwBy, kCaltropsItem);
+            auto* gift =
+                new (std::nothrow) ItemPickup(GetEnv(), nullptr, actor->GetPosition() + throwBy, kCaltropsItem);
             if (gift) {
                 GetEnv()->AddActor(gift);
                 gift->TryCollectBy(first, true);

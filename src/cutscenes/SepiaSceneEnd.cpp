@@ -187,7 +187,8 @@ void SepiaScene::EnterDeath(int32 state) {
             m_tweenS.Start(40, 0.4f);
             m_scytheStart = m_scytheEnd;
             tbShape view;
-            if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->GetViewBounds(view);
+            if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+                camera->GetViewBounds(view);
             m_scytheEnd.x = CameraPosition().x - view.GetSize().x * 0.5f + 2.4f;
             if (m_locket) {
                 m_locket->SetVisible(true);
@@ -261,8 +262,8 @@ void SepiaScene::UpdateDeath(int32 state, f32 dt) {
                 if (LightningArea* area = FirstLightning()) area->m_flicker = 1;
                 if (!m_hesmalin && t > 0.2f && GetEnv()) {
                     Shake(40.0f, 0.4f);
-                    m_hesmalin = new (std::nothrow) HesmalinNPC(GetEnv(), m_centre + tbVector3(8.8f, 3.76f, 0.0f),
-                                                                HesmalinNPC::kVariant_Hesmalin);
+                    m_hesmalin = new (std::nothrow)
+                        HesmalinNPC(GetEnv(), m_centre + tbVector3(8.8f, 3.76f, 0.0f), HesmalinNPC::kVariant_Hesmalin);
                     if (m_hesmalin) {
                         m_hesmalin->FaceLeftward();
                         GetEnv()->AddActor(m_hesmalin);
@@ -345,7 +346,8 @@ void SepiaScene::UpdateImpact(f32 dt) {
     m_tweenX.Update(dt);
     PlaceSprite(m_locket, SepiaLerp(m_locketStart, m_locketEnd, m_tweenX.m_value));
     StepScythe(dt);
-    if (m_tweenS.IsDone() && m_scythe && !m_scythe->IsPlaying("scythe")) m_scythe->PlaySequence("scythe", -1, 1.0f, true);
+    if (m_tweenS.IsDone() && m_scythe && !m_scythe->IsPlaying("scythe"))
+        m_scythe->PlaySequence("scythe", -1, 1.0f, true);
     if (m_flashTimer > 0.0f && m_flash) {
         tbShape view;
         if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->GetViewBounds(view);
@@ -568,7 +570,8 @@ void SepiaScene::UpdateArc(f32 dt) {
     }
     StepLocket(dt);
     if (m_state.PassedTime(1.3f) && m_devedid) {
-        if (tbAnimComponent* anim = m_devedid->GetAnim()) anim->PlaySequence("sittingCampfireCatchIntro", 1, 1.0f, true);
+        if (tbAnimComponent* anim = m_devedid->GetAnim())
+            anim->PlaySequence("sittingCampfireCatchIntro", 1, 1.0f, true);
     }
     if (m_tweenX.IsDone()) m_state.SetState(kState_EpilogueCatch);
 }

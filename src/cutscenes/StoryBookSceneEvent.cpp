@@ -42,7 +42,8 @@ void StoryBookSceneEvent::SearchCrew() {
         const int32 row = frames ? ZovaDefines::FindCrewByAnim(frames->GetNameHash()) : -1;
         if (row < 0) {
             // A figure of no crew row is no crew member: it takes no slot and rides alone.
-            tbLogOnce(s_storyBookToldUnmatched, "StoryBookSceneEvent: an NPC whose bundle is no crew row is left out\n");
+            tbLogOnce(s_storyBookToldUnmatched,
+                      "StoryBookSceneEvent: an NPC whose bundle is no crew row is left out\n");
             continue;
         }
         auto* member = npc->FindComponent<AirshipCrewMember>();

@@ -185,8 +185,8 @@ StorybookChange StorybookSceneController::GetEndChange(int32 state, bool skipped
     int32 next = talkNext;
     if (!IsTalkState(state)) {
         // A storybook level of no known state goes back to the hub, with the talks' fades.
-        tbLogOnce(s_storybookToldOutside, "StorybookSceneController: state %d is no storybook level; it ends at the hub\n",
-                  state);
+        tbLogOnce(s_storybookToldOutside,
+                  "StorybookSceneController: state %d is no storybook level; it ends at the hub\n", state);
         next = g_sessionManager.GetNextStateAfterStage(false);
     }
     if (skipped) return {next, kStorybookTalkFadeOut, kStorybookTalkFadeIn, -1.0f, -1.0f, 0.0f};
@@ -322,7 +322,8 @@ void StorybookSceneController::SetUpZova(bool crownNear) {
     if (palette != kStorybookSceneNoPalette && PaletteManager::Exists())
         anim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(palette, true);
     const bool flag = g_sessionManager.IsFlagSet(kStorybookSceneCrownFlag);
-    if (BodySwap::GetVariantSetting(kStorybookSceneCrownSetting, 0) != kStorybookSceneCrownSettingValue && !flag) return;
+    if (BodySwap::GetVariantSetting(kStorybookSceneCrownSetting, 0) != kStorybookSceneCrownSettingValue && !flag)
+        return;
     auto* crown = new (std::nothrow) FloatingCrown(anim, nullptr, FloatingCrown::kKind_Baron);
     if (!crown) return;
     m_zova->AddComponent(crown, true);
@@ -402,7 +403,8 @@ void StorybookSceneController::UpdateTalk101(f32 dt) {
                 if (!npc) continue;
                 npc->PlaySequence("idleRight", -1);
                 const tbVector3 at = npc->GetPosition() + tbVector3(0.0f, kStorybookSceneExclamationHeight, 0.0f);
-                if (auto* alert = new (std::nothrow) AnimEffect(GetEnv(), at, kStorybookSceneExclamation, npc->IsFacingLeft()))
+                if (auto* alert =
+                        new (std::nothrow) AnimEffect(GetEnv(), at, kStorybookSceneExclamation, npc->IsFacingLeft()))
                     GetEnv()->AddActor(alert);
             }
         }
@@ -500,7 +502,8 @@ void StorybookSceneController::UpdateReveal(f32 dt) {
         case 2:
             if (FacePressed()) m_textTimer = kStorybookScenePressTimer;
             for (int32 i = 0; i < m_lineCount; ++i) {
-                const f32 opacity = i < m_lineShown ? 1.0f : (i == m_lineShown ? ClampF(m_textTimer, 0.0f, 1.0f) : 0.0f);
+                const f32 opacity =
+                    i < m_lineShown ? 1.0f : (i == m_lineShown ? ClampF(m_textTimer, 0.0f, 1.0f) : 0.0f);
                 m_lines[i]->SetAlpha(opacity);
             }
             if (m_textTimer > kStorybookSceneLineTime) {

@@ -35,12 +35,8 @@ TowerWindowScene::~TowerWindowScene() = default;
 
 void TowerWindowScene::OnEnterState() {
     switch (m_stateMachine.GetState()) {
-        case kState_WalkUp:
-            JumpOffShip();
-            break;
-        case kState_ArmsCrossed:
-            HoldPose("armsCrossed");
-            break;
+        case kState_WalkUp: JumpOffShip(); break;
+        case kState_ArmsCrossed: HoldPose("armsCrossed"); break;
         case kState_Wait: m_airship.GetStateMachine().SetState(AirshipFlyby::kState_SwingAway); break;
         case kState_Impact:
             m_airship.GetStateMachine().SetState(AirshipFlyby::kState_SwingBack);

@@ -43,9 +43,7 @@ void VineDoorScene::OnEnterState() {
             SetCollisionLayer("no_climb", false);
             SetCollisionLayer("collision_hard_door", false);
             break;
-        case kState_WalkUp:
-            JumpOffShip();
-            break;
+        case kState_WalkUp: JumpOffShip(); break;
         case kState_Impatient:
             HoldPose("idle");
             SetCrewWave();

@@ -599,8 +599,8 @@ void DebrisEffect::SpawnWindPuffs(tbEnv* env, const tbVector3& point, f32 direct
     if (palette) look.WithPalette(palette);
     const int32 anim = palette ? kAnim_SparklePalette : kAnim_Sparkle;
     for (f32 y : {1.1f, 0.35f, -0.4f, -1.15f}) {
-        DebrisEffect* piece = Throw(env, point + tbVector3(0.0f, y, 0.0f), tbVector3(8.0f * direction, 0.0f, 0.0f),
-                                    anim, look);
+        DebrisEffect* piece =
+            Throw(env, point + tbVector3(0.0f, y, 0.0f), tbVector3(8.0f * direction, 0.0f, 0.0f), anim, look);
         if (piece && hidden) piece->SetFlag(kFlag_UnscaledTime);
     }
 }
@@ -667,7 +667,8 @@ void DebrisEffect::SpawnRandomPiece(tbEnv* env, const tbVector3& position, f32 d
     if (stencil && piece) piece->GetAnim()->GetRenderObject().m_stencilMasked = 1;
 }
 
-void DebrisEffect::SpawnColouredRing(tbEnv* env, const tbVector3& position, uint32 colour, f32 speed, bool noTimeScale) {
+void DebrisEffect::SpawnColouredRing(tbEnv* env, const tbVector3& position, uint32 colour, f32 speed,
+                                     bool noTimeScale) {
     constexpr int32 kRingPieces = 13;
     for (int32 i = 0; i < kRingPieces; ++i) {
         const f32 angle = 6.2831853f * f32(i) / f32(kRingPieces);
@@ -1736,8 +1737,8 @@ void DebrisEffect::SpawnRubble(tbEnv* env, const tbVector3& position, f32 factor
     // Chunks of a wall, two thrown each way.
     for (int32 i = 0; i < 4; ++i) {
         const f32 direction = (i % 2 == 0) ? 1.0f : -1.0f;
-        const tbVector3 speed((3.0f + 5.0f * DebrisEffectR()) * direction * factor, (6.0f + 8.0f * DebrisEffectR()) * factor,
-                              0.0f);
+        const tbVector3 speed((3.0f + 5.0f * DebrisEffectR()) * direction * factor,
+                              (6.0f + 8.0f * DebrisEffectR()) * factor, 0.0f);
         Throw(env, position, speed, 37, DebrisEffectLook().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
     }
 }

@@ -248,8 +248,7 @@ public:
     static void SpawnSlimePair(tbEnv* env, const tbVector3& position);
     static void SpawnGooDissipate(tbEnv* env, const tbVector3& position);
     /// The piece is returned (already on the screen) so that a thrower can lift and mirror it.
-    static DebrisEffect* SpawnFallingRat(tbEnv* env, const tbVector3& position, f32 direction, bool flash,
-                                         f32 speedX);
+    static DebrisEffect* SpawnFallingRat(tbEnv* env, const tbVector3& position, f32 direction, bool flash, f32 speedX);
     static void SpawnHealingSkull(tbEnv* env, const tbVector3& position, f32 direction, f32 facing,
                                   const tbTexture* palette, bool held);
     static void SpawnLanternDrips(tbEnv* env, const tbVector3& position);

@@ -159,7 +159,8 @@ void ExplodingDeath::FinalDrop() {
     const tbVector3 centre = m_position + m_offset;
     static bool s_toldBomb = false, s_toldItem = false, s_toldHeart = false;
     if (m_underwater) {
-        if (m_dropKind == kDrop_FishUnderwater) PopFish(kFishUnderwater, TB_ARRAY_SIZE(kFishUnderwater), kFishSpreadUnderwater);
+        if (m_dropKind == kDrop_FishUnderwater)
+            PopFish(kFishUnderwater, TB_ARRAY_SIZE(kFishUnderwater), kFishSpreadUnderwater);
         ReleaseBubbles();
         Tail(centre);
         return;
@@ -226,7 +227,8 @@ void ExplodingDeath::ReleaseBubbles() {
             const f32 y = m_position.y - kBubbleGridHalf + kBubbleGridStep * f32(row) +
                           tbRandom::RangeF(-kBubbleJitter, kBubbleJitter);
             const f32 bias = kBubbleBiasTop - tbRandom::RangeF(0.0f, kBubbleBiasRange);
-            hooks.spawnOxygenBubble(m_pEnv, tbVector3(x, y, m_position.z), true, bias > 0.0f ? kBubbleFrontDepth : -1.0f);
+            hooks.spawnOxygenBubble(m_pEnv, tbVector3(x, y, m_position.z), true,
+                                    bias > 0.0f ? kBubbleFrontDepth : -1.0f);
         }
     }
 }

@@ -628,7 +628,12 @@ tbParticleEffectComponent* ParticlePresets::CreateStarField(tbEnv* env, int32 fr
     PresetSpec s = WideRow(8, 5.0f, 0.0f);
     DriftLater(s);
     // Every star of one field shows the same frame: a boss layers fields of different frames.
-    s.look = {kDreamStarsBundle, "credits", tbParticleAnimRenderer::kFrameMode_Fixed, 24.0f, false, 0.0f,
+    s.look = {kDreamStarsBundle,
+              "credits",
+              tbParticleAnimRenderer::kFrameMode_Fixed,
+              24.0f,
+              false,
+              0.0f,
               frame > 0 ? uint32(frame) : 0u};
     return Build(env, s, "CreateStarField");
 }
@@ -649,16 +654,17 @@ PresetSpec BossBackdrop(f32 size, f32 rate, const ParticlePresetsLook& look) {
 
 tbParticleEffectComponent* ParticlePresets::BossMeteorBackdrop(tbEnv* env, f32 size) {
     // Embers rising from below the board; the caller gives their emission vector.
-    PresetSpec s = BossBackdrop(size, 6.0f, {"effects/floatyFlame.anb", "Default",
-                                             tbParticleAnimRenderer::kFrameMode_Rate, 12.0f, true, 0.0f});
+    PresetSpec s = BossBackdrop(
+        size, 6.0f, {"effects/floatyFlame.anb", "Default", tbParticleAnimRenderer::kFrameMode_Rate, 12.0f, true, 0.0f});
     DriftLater(s);
     return Build(env, s, "BossMeteorBackdrop");
 }
 
 tbParticleEffectComponent* ParticlePresets::BossTransmuteBackdrop(tbEnv* env, f32 size) {
     // Essence sparkles floating up slowly, drifting sideways.
-    PresetSpec s = BossBackdrop(size, 5.0f, {"objects/bossEssence.anb", "orbSparkle",
-                                             tbParticleAnimRenderer::kFrameMode_RateHeld, 8.0f, true, 0.0f});
+    PresetSpec s = BossBackdrop(
+        size, 5.0f,
+        {"objects/bossEssence.anb", "orbSparkle", tbParticleAnimRenderer::kFrameMode_RateHeld, 8.0f, true, 0.0f});
     s.velocity = tbVector3(-1.5f, 4.0f - 0.2f * size, 0.0f);
     s.velocityRange = tbVector3(3.0f, 3.0f, 0.0f);
     Kill(s, kStarKillY, tbParticleBoundKill::kMode_AboveY);
@@ -667,8 +673,8 @@ tbParticleEffectComponent* ParticlePresets::BossTransmuteBackdrop(tbEnv* env, f3
 
 tbParticleEffectComponent* ParticlePresets::BossScratchBackdrop(tbEnv* env, f32 size) {
     // Dust of the night sky falling from above the board.
-    PresetSpec s = BossBackdrop(size, 4.0f, {kDreamStarsBundle, "credits",
-                                             tbParticleAnimRenderer::kFrameMode_Fixed, 24.0f, true, 0.0f});
+    PresetSpec s = BossBackdrop(
+        size, 4.0f, {kDreamStarsBundle, "credits", tbParticleAnimRenderer::kFrameMode_Fixed, 24.0f, true, 0.0f});
     s.velocity = tbVector3(-1.0f, -(3.0f - 0.2f * size), 0.0f);
     s.velocityRange = tbVector3(2.0f, 1.5f, 0.0f);
     Kill(s, -kStarKillY - 6.0f, tbParticleBoundKill::kMode_BelowY);
@@ -677,8 +683,9 @@ tbParticleEffectComponent* ParticlePresets::BossScratchBackdrop(tbEnv* env, f32 
 
 tbParticleEffectComponent* ParticlePresets::BossLightningBackdrop(tbEnv* env, f32 size) {
     // Short-lived sparks all over the board's height, flickering in place.
-    PresetSpec s = BossBackdrop(size, 8.0f, {"objects/lightningBall.anb", "lightningWarn",
-                                             tbParticleAnimRenderer::kFrameMode_RateHeld, 15.0f, false, 0.0f});
+    PresetSpec s = BossBackdrop(size, 8.0f,
+                                {"objects/lightningBall.anb", "lightningWarn",
+                                 tbParticleAnimRenderer::kFrameMode_RateHeld, 15.0f, false, 0.0f});
     s.extents = tbVector3(24.0f, 14.0f, 0.0f);
     s.velocity = tbVector3(-2.0f, -2.0f, 0.0f);
     s.velocityRange = tbVector3(4.0f, 4.0f, 0.0f);

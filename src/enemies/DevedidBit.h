@@ -18,8 +18,7 @@ public:
     enum : int32 { kBitState_Glide = kState_Glide, kBitState_Hidden, kBitState_End };
 
     /// `slowShot` fires at the longer interval.
-    DevedidBit(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& facing,
-               bool slowShot);
+    DevedidBit(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& facing, bool slowShot);
     ~DevedidBit() override;
 
     /// The start call its maker gives it once, right after construction.

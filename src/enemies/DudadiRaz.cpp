@@ -169,7 +169,8 @@ void DudadiRaz::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     switch (m_state.GetState()) {
         case kState_Stunned:
-            if ((t > kDudadiRazSettleTime && (IsOnGround() || (IsKingCampaign() && m_pBody && m_pBody->HasContact()))) ||
+            if ((t > kDudadiRazSettleTime &&
+                 (IsOnGround() || (IsKingCampaign() && m_pBody && m_pBody->HasContact()))) ||
                 IsBelowCameraBounds()) {
                 m_state.SetState(kState_Death);
             } else {

@@ -97,8 +97,8 @@ tbActor* MakeWorm(const EntityCreateArgs& args) {
 /// (screen, spawn point, position, extents, rotation, leader, index): a level's point makes a lead
 /// fish, which builds its school.
 tbActor* MakeSkyFish(const EntityCreateArgs& args) {
-    return new (std::nothrow)
-        SkyFish(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4), nullptr, 0);
+    return new (std::nothrow) SkyFish(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3),
+                                      args.GetFloat(4), nullptr, 0);
 }
 
 /// (screen, spawn point, position, extents, rotation): the rotation is the surface it walks on.
@@ -215,7 +215,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"SineKnife", &EnemyClassesMakeSized<SineKnife>},                   // 10
     {"WindUpRat", &EnemyClassesMakeSized<WindUpRat>},                   // 116
     {"Spider", &EnemyClassesMakeSized<Spider>},                         // 93
-    {"WallCrawler", &MakeWallCrawler},                                   // 235
+    {"WallCrawler", &MakeWallCrawler},                                  // 235
     {"BeetleHopper", &EnemyClassesMakeSized<BeetleHopper>},             // 258
     {"RailRiderEnemy", &EnemyClassesMakeSized<RailRiderEnemy>},         // 284
     {"CrowBomberPotion", &EnemyClassesMakeSized<CrowBomberPotion>},     // 288

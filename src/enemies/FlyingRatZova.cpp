@@ -147,8 +147,8 @@ void FlyingRatZova::ThrowRat(f32 speed, f32 spreadX, f32 spreadY, f32 speedFacto
     const tbVector3 spot = GetPosition() + tbVector3(b, a, 0.0f);
     ++s_thrownRats;
     if (m_devove) {
-        ThrowDevoveRat(spot,
-                     tbVector3(m_knockDirection * speed * speedFactor, 6.0f * FlyingRatZovaUnitRandom() + 2.0f, 0.0f));
+        ThrowDevoveRat(
+            spot, tbVector3(m_knockDirection * speed * speedFactor, 6.0f * FlyingRatZovaUnitRandom() + 2.0f, 0.0f));
         return;
     }
     DebrisEffect* rat = DebrisEffect::SpawnFallingRat(GetEnv(), spot, m_knockDirection, true, speed * speedFactor);
@@ -220,7 +220,7 @@ void FlyingRatZova::OnEnterState() {
                 const f32 y = tbRandom::Range(-0.3f, 0.3f);
                 const f32 x = tbRandom::Range(-0.3f, 0.3f);
                 ThrowDevoveRat(GetPosition() + tbVector3(x, y, 0.0f),
-                             tbVector3(m_velocity.x, tbRandom::Range(2.0f, 8.0f), 0.0f));
+                               tbVector3(m_velocity.x, tbRandom::Range(2.0f, 8.0f), 0.0f));
                 SetFlag(kFlag_DestroyPending);
             }
             break;

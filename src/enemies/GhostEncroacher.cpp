@@ -34,7 +34,8 @@ constexpr uint64 kGhostEncroacherFirstFiveProgressBits = 0x1F;
 constexpr uint32 kKeptDefeated = 0;
 
 // Hit flags and attack types the ghost tests.
-constexpr uint32 kGhostEncroacherAttack_Lethal = 0x200, kGhostEncroacherAttack_Ghostly = 0x8000, kGhostEncroacherAttack_Special = 0x20;
+constexpr uint32 kGhostEncroacherAttack_Lethal = 0x200, kGhostEncroacherAttack_Ghostly = 0x8000,
+                 kGhostEncroacherAttack_Special = 0x20;
 constexpr int32 kAttack_Quiet = 42;
 constexpr f32 kKingFadeWindow = 1.0f / 12.0f;
 
@@ -127,7 +128,8 @@ uint32 GhostEncroacher::GetHitFlags(const AttackData& attack) {
     const int32 state = m_state.GetState();
     if (state == kGhostState_PhaseIn || state == kGhostState_PhaseOut) {
         const bool kingWindow = SaveManager::GetSaveSlot().uPlayerType == kKingCampaign &&
-                                attack.HasFlags(kGhostEncroacherAttack_Ghostly) && m_state.GetTimeInState() < kKingFadeWindow;
+                                attack.HasFlags(kGhostEncroacherAttack_Ghostly) &&
+                                m_state.GetTimeInState() < kKingFadeWindow;
         return kingWindow ? 1 : 0;
     }
     if (attack.HasFlags(kGhostEncroacherAttack_Ghostly)) return 1;

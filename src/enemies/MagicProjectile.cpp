@@ -111,8 +111,7 @@ bool MagicProjectile::IsOnScreen(f32 margin) const {
 }
 
 void MagicProjectile::PlayFireSound() {
-    PickupUtil::PlaySound(m_sound,
-                          g_sessionManager.IsJapanese() ? kSound_Ignite : kSound_Fire);
+    PickupUtil::PlaySound(m_sound, g_sessionManager.IsJapanese() ? kSound_Ignite : kSound_Fire);
 }
 
 void MagicProjectile::Poof() {
@@ -144,8 +143,8 @@ void MagicProjectile::OnHit(const tbVector3& velocity) {
     if (m_pBody) tbPhysicsUtils::SetBodyVelocity(m_pBody, velocity);
     AttackData& attack = m_combat.GetAttackData();
     if (IsVersusKind()) {
-        attack.SetKnockbackDir(tbVector3(MagicProjectileSign(velocity.x) * m_armed.m_knockbackDir.x,
-                                         m_armed.m_knockbackDir.y, 0.0f));
+        attack.SetKnockbackDir(
+            tbVector3(MagicProjectileSign(velocity.x) * m_armed.m_knockbackDir.x, m_armed.m_knockbackDir.y, 0.0f));
         return;
     }
     // A spell standing still keeps the push it had: there is no direction to turn it to.

@@ -28,11 +28,11 @@ constexpr int32 kMimicBallAttackBat = 5, kMimicBallAttackA = 26, kMimicBallAttac
 constexpr uint64 kMimicBallFlagLaunch = 0x400;
 constexpr f32 kMimicBallViewEdge = -0.4f, kMimicBallFallOut = 2.0f;
 enum MimicBallSound : int32 {
-    kMimicBallSound_Shake = 146,     // "EFFECT_CAULDRON_SHAKE"
-    kMimicBallSound_Pop = 280,       // "EFFECT_VUDI_FLASK_SPIN"
-    kMimicBallSound_Bounce = 238,    // "EFFECT_HATRUZEZE_BOUNCE"
-    kMimicBallSound_Crack = 180,     // "EFFECT_HESMALIN_GLASS_CRACK"
-    kMimicBallSound_Explode = 199,   // "EFFECT_EXPLODE_SMALL"
+    kMimicBallSound_Shake = 146,    // "EFFECT_CAULDRON_SHAKE"
+    kMimicBallSound_Pop = 280,      // "EFFECT_VUDI_FLASK_SPIN"
+    kMimicBallSound_Bounce = 238,   // "EFFECT_HATRUZEZE_BOUNCE"
+    kMimicBallSound_Crack = 180,    // "EFFECT_HESMALIN_GLASS_CRACK"
+    kMimicBallSound_Explode = 199,  // "EFFECT_EXPLODE_SMALL"
 };
 bool s_mimicBallNoWorldTold = false;
 
@@ -47,8 +47,8 @@ MimicBall::MimicBall(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     SetFlag(kMimicBallUnscaled);
     if (facing.x < 0.0f) FaceLeft();
     SetPosition(position);
-    m_anim = PickupUtil::AddSprite(this, kBundle,
-                                   tbVector3(0.0f, 0.0f, m_pileFlag ? kMimicBallPileDepth : kMimicBallDepth));
+    m_anim =
+        PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, m_pileFlag ? kMimicBallPileDepth : kMimicBallDepth));
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         const tbVector3 half(kHalfSize, kHalfSize, 1.0f);
         m_body = tbPhysicsUtils::CreateCharacterBody(position, half, world, this, 1.0f, kMimicBallPriority, true);

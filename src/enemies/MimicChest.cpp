@@ -36,13 +36,13 @@ constexpr f32 kMimicTile = 1.6f;
 constexpr uint32 kMimicKeptMoney = 0, kMimicKeptOpened = 1;
 
 enum MimicSound : int32 {
-    kMimicSound_ChestOpen = 152,    // "EFFECT_CHEST_OPEN"
-    kMimicSound_JumpOut = 267,      // "EFFECT_SUNFELRUZEZE_JUMP_OUT"
-    kMimicSound_Dive = 274,         // "EFFECT_SUNFELRUZEZE_DIVE"
-    kMimicSound_Screech = 277,      // "EFFECT_MOLER_MOLER_SCREECH"
-    kMimicSound_Land = 349,         // "EFFECT_VEZADIZIVAV_ICE_LAND"
-    kMimicSound_Bounce = 376,       // "EFFECT_ROLLINGDEATH_BOUNCE_SMALL"
-    kMimicSound_Yip = 774,          // "DEVEDID_SFX_YIP"
+    kMimicSound_ChestOpen = 152,  // "EFFECT_CHEST_OPEN"
+    kMimicSound_JumpOut = 267,    // "EFFECT_SUNFELRUZEZE_JUMP_OUT"
+    kMimicSound_Dive = 274,       // "EFFECT_SUNFELRUZEZE_DIVE"
+    kMimicSound_Screech = 277,    // "EFFECT_MOLER_MOLER_SCREECH"
+    kMimicSound_Land = 349,       // "EFFECT_VEZADIZIVAV_ICE_LAND"
+    kMimicSound_Bounce = 376,     // "EFFECT_ROLLINGDEATH_BOUNCE_SMALL"
+    kMimicSound_Yip = 774,        // "DEVEDID_SFX_YIP"
 };
 constexpr uint32 kMimicYipOdds = 9;
 
@@ -310,7 +310,8 @@ void MimicChest::AvoidPits() {
         // A wall standing on the landing would stop the jump short: turn back instead.
         tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
         const f32 y = aim.y + halfY;
-        const tbVector3 from(aim.x - ApplyFacing(kMimicWallBehind), y, 0.0f), to(aim.x + ApplyFacing(kMimicWallAhead), y, 0.0f);
+        const tbVector3 from(aim.x - ApplyFacing(kMimicWallBehind), y, 0.0f),
+            to(aim.x + ApplyFacing(kMimicWallAhead), y, 0.0f);
         if (world && world->RayCastHit(from, to, m_pBody ? m_pBody->GetMaskBits() : 1u)) {
             TurnBack();
             return;
@@ -385,7 +386,8 @@ void MimicChest::OnEnterState() {
             fox->PlaySequence("foxHiding", -1, 1.0f, true);
             PlayMimicSound(kMimicSound_ChestOpen);
             SetVelocityX(kMimicBurstSpeed * m_hurtDirection);
-            if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration.x = -kMimicBurstBrake * m_hurtDirection;
+            if (tbPhysicsCharacterBox2D* body = GetCharacter())
+                body->m_acceleration.x = -kMimicBurstBrake * m_hurtDirection;
             for (int32 i = 0; i < 2; ++i) {
                 tbAnimComponent* half = m_halves[i];
                 m_halfOffset[i] = half->GetOffset();
@@ -451,7 +453,8 @@ void MimicChest::UpdateState() {
                     const f32 r = tbRandom::UnitF();
                     // The back half flies off behind the fox, the front half ahead of it.
                     const f32 x = kMimicHalfSpeedX + kMimicHalfSpread * r;
-                    m_halfVelocity[i] = tbVector3(ApplyFacing(i == 0 ? -x : x), kMimicHalfSpeedY + kMimicHalfSpread * r, 0.0f);
+                    m_halfVelocity[i] =
+                        tbVector3(ApplyFacing(i == 0 ? -x : x), kMimicHalfSpeedY + kMimicHalfSpread * r, 0.0f);
                 }
                 m_halvesFlying = true;
             }

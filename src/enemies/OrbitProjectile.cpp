@@ -123,7 +123,8 @@ void OrbitProjectile::SetKind(int32 kind) {
 }
 
 bool OrbitProjectile::IsHatKind(int32 kind) {
-    return (kind >= kKind_FancyHat && kind <= kKind_CrownHat) || (kind >= kKind_BattleFancyHat && kind <= kKind_BattleHelmet);
+    return (kind >= kKind_FancyHat && kind <= kKind_CrownHat) ||
+           (kind >= kKind_BattleFancyHat && kind <= kKind_BattleHelmet);
 }
 
 f32 OrbitProjectile::RadiusFor(int32 kind, f32 age, bool released) {
@@ -153,8 +154,8 @@ void OrbitProjectile::Launch(f32 vx, f32 vy, f32 vz) {
 
 void OrbitProjectile::LaunchFromCenter() {
     const tbVector3 p = GetPosition();
-    m_velocity = tbVector3((p.x - m_center.x) * kOrbitLaunchFactor, (p.y - m_center.y) * kOrbitLaunchFactor,
-                           p.z - m_center.z);
+    m_velocity =
+        tbVector3((p.x - m_center.x) * kOrbitLaunchFactor, (p.y - m_center.y) * kOrbitLaunchFactor, p.z - m_center.z);
     m_state.SetState(kState_Flying, true);
 }
 
@@ -224,8 +225,7 @@ void OrbitProjectile::Blink(f32 dt) {
 
 uint32 OrbitProjectile::GetHitFlags(const AttackData& attack) {
     const int32 state = m_state.GetState();
-    if (state == kState_Removed || (m_kind == kKind_FireBall && attack.HasFlags(uint32(kOrbitFireProofFlag))))
-        return 0;
+    if (state == kState_Removed || (m_kind == kKind_FireBall && attack.HasFlags(uint32(kOrbitFireProofFlag)))) return 0;
     const int32 type = attack.GetType();
     if (m_kind == kKind_BattleFancyHat || m_kind == kKind_BattleMilitaryHat) {
         if (type == kOrbitHatPassType) return 0;

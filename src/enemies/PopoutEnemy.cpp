@@ -43,8 +43,8 @@ const AttackDef kPopoutBoloAttack = [] {
 }  // namespace
 
 tbVector3 PopoutEnemy::DeathVelocity(int32 type, f32 knockX, f32 facing) {
-    tbVector3 v = (type == kPopoutAttackHeavyA || type == kPopoutAttackHeavyB) ? kPopoutDeathFlingHeavy
-                                                                                 : kPopoutDeathFling;
+    tbVector3 v =
+        (type == kPopoutAttackHeavyA || type == kPopoutAttackHeavyB) ? kPopoutDeathFlingHeavy : kPopoutDeathFling;
     const f32 sign = knockX != 0.0f ? (knockX < 0.0f ? -1.0f : 1.0f) : (facing < 0.0f ? 1.0f : -1.0f);
     v.x *= sign;
     return v;
@@ -175,8 +175,8 @@ void PopoutEnemy::TossBolo() {
     params.lifetime = kBoloLife;
     params.attack = kPopoutBoloAttack;
     const tbVector3 at = GetPosition() + m_pAnim->GetOffset() + node;
-    auto* bolo = new Projectile(env, tbVector3(at.x, at.y, GetPosition().z), MakeFacingVector(kBoloSpeed, 0.0f),
-                                params);
+    auto* bolo =
+        new Projectile(env, tbVector3(at.x, at.y, GetPosition().z), MakeFacingVector(kBoloSpeed, 0.0f), params);
     bolo->SetCullMode(GetCullMode());
     env->AddActor(bolo);
     ++m_boloCount;
@@ -258,8 +258,10 @@ void PopoutEnemy::UpdateState() {
             if (ReadyToRise()) m_state.SetState(kPopoutState_Rise);
             break;
         case kPopoutState_Rise:
-            if (t < kRiseBoost) SetVelocityY(kRiseSpeed);
-            else if (v.y <= 0.0f && grounded) m_state.SetState(kPopoutState_Toss);
+            if (t < kRiseBoost)
+                SetVelocityY(kRiseSpeed);
+            else if (v.y <= 0.0f && grounded)
+                m_state.SetState(kPopoutState_Toss);
             break;
         case kPopoutState_Toss:
             TossBolo();
@@ -286,8 +288,8 @@ void PopoutEnemy::UpdateState() {
         case kPopoutState_ClimbOut:
             TurnToTarget();
             m_climb.Update(m_state.GetDeltaTime());
-            SetPosition(tbVector3(GetPosition().x, m_stored.y - (1.0f - m_climb.m_value) * kClimbDepth,
-                                  GetPosition().z));
+            SetPosition(
+                tbVector3(GetPosition().x, m_stored.y - (1.0f - m_climb.m_value) * kClimbDepth, GetPosition().z));
             if (m_state.PassedTime(kClimbHarmless)) m_combat.SetAttackEnabled(true);
             if (t >= kClimbEnd) m_state.SetState(kPopoutState_Hidden);
             break;

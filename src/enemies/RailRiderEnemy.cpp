@@ -31,8 +31,7 @@ enum RailRiderSound : int32 { kRailRiderSound_Hop = 93 };  // "EFFECT_BEETLE_FLI
 
 f32 RailRiderEnemy::EndSpeedForSlope(f32 slopeY) { return slopeY < 0.0f ? kRailRiderDropSpeed : kHopSpeed; }
 
-RailRiderEnemy::RailRiderEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
-                               const tbVector3& facing)
+RailRiderEnemy::RailRiderEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& facing)
     : EnemyEntity(env, spawnPoint, position) {
     SetTypeKey(kTypeKey);
     if (spawnPoint) ReadKeys(*spawnPoint);

@@ -40,8 +40,7 @@ public:
     /// The hit flags a spiked beetle's walk answers `attackType` with (0: the base answers).
     static uint32 SpikedWalkAnswer(int32 attackType);
 
-    ScarabEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& facing,
-                int32 kind);
+    ScarabEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& facing, int32 kind);
     ~ScarabEnemy() override;
 
     void Jolt(f32 strength, f32 seconds) override;

@@ -36,8 +36,8 @@ f32 SkyFish::PatrolStepFactor(f32 countdown, f32 straight, f32 turnTime) {
     return 1.0f;
 }
 
-SkyFish::SkyFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& facing,
-                 f32 rotation, SkyFish* leader, int32 index)
+SkyFish::SkyFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& facing, f32 rotation,
+                 SkyFish* leader, int32 index)
     : EnemyEntity(env, spawnPoint, position), m_followerNode(this), m_leader(leader), m_index(index), m_base(position) {
     SetTypeKey(kTypeKey);
     m_lead = leader == nullptr;
@@ -231,8 +231,9 @@ void SkyFish::Dive(f32 dt) {
     if (m_turningBack) {
         m_turnBackTime += dt;
         const f32 u = m_turnBackTime;
-        along = dt * (u < kSkyFishTurnBack * 0.5f ? 1.0f - u / (kSkyFishTurnBack * 0.5f)
-                                                   : 1.0f - 0.5f * (u - kSkyFishTurnBack * 0.5f) / (kSkyFishTurnBack * 0.5f));
+        along = dt * (u < kSkyFishTurnBack * 0.5f
+                          ? 1.0f - u / (kSkyFishTurnBack * 0.5f)
+                          : 1.0f - 0.5f * (u - kSkyFishTurnBack * 0.5f) / (kSkyFishTurnBack * 0.5f));
         climb = dt;
     }
     tbVector3 at = GetPosition();

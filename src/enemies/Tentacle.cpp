@@ -109,8 +109,8 @@ Tentacle::Tentacle(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
         m_segments = SegmentsFor(m_orientation, std::fabs(at.y - m_hidden.y));
     } else {
         m_hidden = tbVector3(m_wallX, at.y, at.z);
-        m_segments = SegmentsFor(m_orientation, m_orientation == kFromRightWall ? m_wallX - at.x + 0.1f
-                                                                               : at.x - m_wallX - 0.1f);
+        m_segments =
+            SegmentsFor(m_orientation, m_orientation == kFromRightWall ? m_wallX - at.x + 0.1f : at.x - m_wallX - 0.1f);
     }
 
     SetPalette(kPalette);
@@ -123,8 +123,10 @@ Tentacle::Tentacle(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     for (int32 i = 0; i < kSegmentSprites; ++i) {
         const f32 along = f32(i + 1) * kSegmentSpacing;
         tbVector3 offset = kTentacleHeadOffset;
-        if (m_orientation == kUpright) offset.y -= along * m_facingY;
-        else offset.x += m_orientation == kFromRightWall ? along : -along;
+        if (m_orientation == kUpright)
+            offset.y -= along * m_facingY;
+        else
+            offset.x += m_orientation == kFromRightWall ? along : -along;
         offset.z += kTentacleSegmentDepth;
         tbAnimComponent* segment = PickupUtil::AddSprite(this, kBundle, offset);
         if (palette) segment->SetOverridePalette(palette);
@@ -447,7 +449,7 @@ void Tentacle::UpdateState() {
 void Tentacle::Update(float dt) {
     m_headHit = false;
     const bool cycleMove = m_timeOut > 0.0f && (m_state.GetState() == kTentacleState_Entering ||
-                                                 m_state.GetState() == kTentacleState_Exiting);
+                                                m_state.GetState() == kTentacleState_Exiting);
     tbVector3 p = GetPosition() - m_sway;
     if (!cycleMove) p = p + m_velocity * dt;
     SetPosition(p);

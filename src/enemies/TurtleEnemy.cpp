@@ -38,7 +38,7 @@ enum TurtleSound : int32 {
     kTurtleSound_Antic = 235,  // "EFFECT_HATRUZEZE_JAVELIN_LAUNCH"
     kTurtleSound_Run = 280,    // "EFFECT_VUDI_FLASK_SPIN"
     kTurtleSound_Bonk = 403,   // "EFFECT_DEVEDIDBUSH_LAND"
-    kTurtleSound_Flip = 93,  // "EFFECT_BEETLE_FLIP"
+    kTurtleSound_Flip = 93,    // "EFFECT_BEETLE_FLIP"
 };
 
 bool TurtleTypeIn(int32 type, std::initializer_list<int32> list) {
@@ -79,8 +79,10 @@ TurtleEnemy::TurtleEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     SetTypeKey(kTypeKey);
     bool idle = false;
     if (spawnPoint) {
-        if (spawnPoint->HasProperty("ENGAGE_X")) m_engageX = spawnPoint->GetPropertyFloat("ENGAGE_X", 0.0f) * kTurtleTile;
-        if (spawnPoint->HasProperty("ENGAGE_Y")) m_engageY = spawnPoint->GetPropertyFloat("ENGAGE_Y", 0.0f) * kTurtleTile;
+        if (spawnPoint->HasProperty("ENGAGE_X"))
+            m_engageX = spawnPoint->GetPropertyFloat("ENGAGE_X", 0.0f) * kTurtleTile;
+        if (spawnPoint->HasProperty("ENGAGE_Y"))
+            m_engageY = spawnPoint->GetPropertyFloat("ENGAGE_Y", 0.0f) * kTurtleTile;
         m_clash = spawnPoint->HasProperty("BUG_FIGHT") ? 1 : 0;
         idle = spawnPoint->HasProperty("IDLE");
     }
@@ -110,8 +112,8 @@ uint32 TurtleEnemy::GetHitFlags(const AttackData& attack) {
     Blow blow{attack.GetType(), attack.HasFlags(kHeavyHit), false, false};
     if (const TurtleEnemy* other = dynamic_cast<const TurtleEnemy*>(attack.GetAttacker())) {
         blow.fromTurtle = true;
-        blow.headOn = other->GetState() == kState_Run && GetState() == kState_Run &&
-                      other->IsFacingLeft() != IsFacingLeft();
+        blow.headOn =
+            other->GetState() == kState_Run && GetState() == kState_Run && other->IsFacingLeft() != IsFacingLeft();
     }
     bool finish = false;
     const uint32 answer = HitAnswer(blow, m_clash != 0, GetState() == kState_Flipped, &finish);

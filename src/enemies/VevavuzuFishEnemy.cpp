@@ -296,7 +296,8 @@ void VevavuzuFishEnemy::Update(float dt) {
 }
 
 void VevavuzuFishEnemy::OnKilled(const AttackData& attack) {
-    if (m_battle && VevavuzuZovaBattle::s_instance) VevavuzuZovaBattle::s_instance->OnFishKilled(attack.GetPlayerIndex());
+    if (m_battle && VevavuzuZovaBattle::s_instance)
+        VevavuzuZovaBattle::s_instance->OnFishKilled(attack.GetPlayerIndex());
     EnemyEntity::OnKilled(attack);
 }
 
@@ -385,8 +386,8 @@ void VevavuzuFishEnemy::OnEnterState() {
             SetGravity(kLeapGravity);
             break;
         case kFishState_Flop: {
-            const tbVector3 v(tbRandom::Range(-kPondFlopSpeedX, kPondFlopSpeedX), tbRandom::Range(kPondFlopSpeedYMin, kPondFlopSpeedYMax),
-                              0.0f);
+            const tbVector3 v(tbRandom::Range(-kPondFlopSpeedX, kPondFlopSpeedX),
+                              tbRandom::Range(kPondFlopSpeedYMin, kPondFlopSpeedYMax), 0.0f);
             SetVelocity(v);
             TurnToward(v.x);
             SetGravity(kFlopGravity);

@@ -104,9 +104,7 @@ void WallCrawler::SetRotation(f32 rotation) {
     if (m_pAnim) m_pAnim->SetAngle(rotation);
 }
 
-f32 WallCrawler::HalfWidth() const {
-    return m_pBody ? m_pBody->GetHalfExtents().x : kWallCrawlerDefaultHalf;
-}
+f32 WallCrawler::HalfWidth() const { return m_pBody ? m_pBody->GetHalfExtents().x : kWallCrawlerDefaultHalf; }
 
 void WallCrawler::OnInvulnerabilityHit(const AttackData& attack) {
     (void)attack;

@@ -172,8 +172,8 @@ void WindBlower::StartBlow(tbActor* owner, tbEnv* env) {
         m_effect->SetEffectOffset(tbVector3(far.x, far.y, kSparkleDepth));
     }
     m_effect->SetEmitting(true);
-    ParticlePresets::SetVelocity(m_effect, m_wind.m_direction * (m_wind.m_maxSpeed * kSparkleVelocityFactor),
-                                 windDir, reach);
+    ParticlePresets::SetVelocity(m_effect, m_wind.m_direction * (m_wind.m_maxSpeed * kSparkleVelocityFactor), windDir,
+                                 reach);
 }
 
 void WindBlower::StopBlow() {

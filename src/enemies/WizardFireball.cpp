@@ -28,8 +28,8 @@ enum WizardFireballAttack : int32 {
     kWizardFireballAttack_Ignored3 = 57,
 };
 constexpr uint32 kWizardFireballAnswer_Hit = 1, kWizardFireballAnswer_Batted = 257;
-constexpr uint32 kWizardFireballHitFlag_Slashable = 0x100000,
-                 kWizardFireballHitFlag_Reflected = 0x80000, kWizardFireballHitFlag_NoVersusHigh = 0x20;
+constexpr uint32 kWizardFireballHitFlag_Slashable = 0x100000, kWizardFireballHitFlag_Reflected = 0x80000,
+                 kWizardFireballHitFlag_NoVersusHigh = 0x20;
 constexpr uint32 kWizardFireballTeamBits = 0x7bc0;
 constexpr int32 kWizardFireballGuardType = 425;
 
@@ -73,8 +73,9 @@ uint32 WizardFireball::GetHitFlags(const AttackData& attack) {
         const tbActor* attacker = attack.GetAttacker();
         if (attacker == this) return 0;
         const auto* shot = dynamic_cast<const EnemyShot*>(attacker);
-        if (shot && (const_cast<EnemyShot*>(shot)->GetCombat().GetAttackMask() & kWizardFireballTeamBits) ==
-                        (m_combat.GetAttackMask() & kWizardFireballTeamBits) &&
+        if (shot &&
+            (const_cast<EnemyShot*>(shot)->GetCombat().GetAttackMask() & kWizardFireballTeamBits) ==
+                (m_combat.GetAttackMask() & kWizardFireballTeamBits) &&
             (m_combat.GetAttackMask() & kWizardFireballTeamBits) != 0) {
             return 0;
         }

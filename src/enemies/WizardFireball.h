@@ -14,8 +14,8 @@ public:
 
     static constexpr AttackDef kWizardAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0, nullptr, 0.0f};
     static constexpr AttackDef kHeroAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0, nullptr, 0.0f};
-    static constexpr AttackDef kVersusAttack = {1.0f, 8.0f, {0.0f, 0.0f, 0.0f}, 0, 2, 1.0f / 12.0f, 0.5f, 0, nullptr,
-                                                0.0f};
+    static constexpr AttackDef kVersusAttack = {1.0f,    8.0f, {0.0f, 0.0f, 0.0f}, 0, 2, 1.0f / 12.0f, 0.5f, 0,
+                                                nullptr, 0.0f};
     static constexpr tbVector3 kHalfSize{0.25f, 0.25f, 1.0f};
     static constexpr uint32 kReflectMask = 0x8287;
 

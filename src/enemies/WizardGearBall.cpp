@@ -52,7 +52,8 @@ uint32 WizardGearBall::GetHitFlags(const AttackData& attack) {
     switch (attack.GetType()) {
         case kWizardGearBallAttack_Bat:
         case kWizardGearBallAttack_Shove: return kWizardGearBallAnswer_Bounce;
-        case kWizardGearBallAttack_Disc: return m_hits < kMaxSpins ? kWizardGearBallAnswer_Bounce : kWizardGearBallAnswer_Clang;
+        case kWizardGearBallAttack_Disc:
+            return m_hits < kMaxSpins ? kWizardGearBallAnswer_Bounce : kWizardGearBallAnswer_Clang;
         case kWizardGearBallAttack_Reaper:
             return spinning || (state == kState_Flying && IsAirborne()) ? kWizardGearBallAnswer_Pass : 0;
         case kWizardGearBallAttack_Crush:

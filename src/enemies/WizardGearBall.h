@@ -15,7 +15,7 @@ public:
     enum : int32 { kSound_GearBounce = 453, kSound_DiscBounce = 337 };  // "..._GEAR_BOUNCE", "..._GILTDISC_BOUNCE"
 
     static constexpr AttackDef kGearAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 2, 0.0f, 1.0f, 0, nullptr, 0.0f};
-    static constexpr AttackDef kVersusAttack = {1.0f,  20.0f, {0.65f, 1.1f, 0.0f}, 0, 2, 0.0833333f, 1.0f, 0,
+    static constexpr AttackDef kVersusAttack = {1.0f,    20.0f, {0.65f, 1.1f, 0.0f}, 0, 2, 0.0833333f, 1.0f, 0,
                                                 nullptr, 0.0f};
     static constexpr tbVector3 kHalfSize{0.7f, 0.69f, 1.0f};
     static constexpr f32 kGravity = -96.0f;

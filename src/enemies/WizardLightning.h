@@ -12,8 +12,7 @@ public:
     enum : int32 { kState_Split = kState_FirstOwn };
     enum : int32 { kSound_Split = 452 };  // "EFFECT_WIZARD_SPLIT"
 
-    static constexpr AttackDef kLightningAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0, nullptr,
-                                                   0.0f};
+    static constexpr AttackDef kLightningAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0, nullptr, 0.0f};
     static constexpr tbVector3 kHalfSize{0.25f, 0.25f, 1.0f};
     /// It splits only after this much flight, so that it leaves the caster's side first.
     static constexpr f32 kArmTime = 0.36666667f;

@@ -464,8 +464,8 @@ bool Worm::MoveHead(f32 speed) {
     }
     const tbVector3 after = HeadPoint();
     const tbVector3 d = after - before;
-    const int32 change = int32(std::lround(std::fabs(d.x * kWormFrameSteps))) +
-                         int32(std::lround(std::fabs(d.y * kWormFrameSteps)));
+    const int32 change =
+        int32(std::lround(std::fabs(d.x * kWormFrameSteps))) + int32(std::lround(std::fabs(d.y * kWormFrameSteps)));
     if (change != 0) {
         m_frame = ((m_frame + (speed > 0.0f ? -change : change)) % kScrollFrames + kScrollFrames) % kScrollFrames;
         m_headMoved = true;

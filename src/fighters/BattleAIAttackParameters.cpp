@@ -86,8 +86,7 @@ BattleAIAttackParameters BattleAIAttackParameters::Dash(f32 p1, f32 p2, f32 p5, 
     return record;
 }
 
-BattleAIAttackParameters BattleAIAttackParameters::Projectile(f32 p1, f32 p2, f32 p3, f32 p4, f32 p5, f32 p6,
-                                                              f32 p13) {
+BattleAIAttackParameters BattleAIAttackParameters::Projectile(f32 p1, f32 p2, f32 p3, f32 p4, f32 p5, f32 p6, f32 p13) {
     BattleAIAttackParameters record;
     record.m_type = kProjectileAttack;
     record.P(1) = p1;

@@ -110,7 +110,8 @@ f32 ChooserPieceGap(const ChooserPiece& piece, const tbVector3& centre, const tb
     const f32 dx = piece.b.x - piece.a.x, dy = piece.b.y - piece.a.y;
     const f32 length2 = dx * dx + dy * dy;
     f32 s = 0.0f;
-    if (length2 > 0.0f) s = std::clamp(((centre.x - piece.a.x) * dx + (centre.y - piece.a.y) * dy) / length2, 0.0f, 1.0f);
+    if (length2 > 0.0f)
+        s = std::clamp(((centre.x - piece.a.x) * dx + (centre.y - piece.a.y) * dy) / length2, 0.0f, 1.0f);
     const f32 px = piece.a.x + dx * s, py = piece.a.y + dy * s;
     const f32 gx = std::max(0.0f, std::fabs(px - centre.x) - grown.x);
     const f32 gy = std::max(0.0f, std::fabs(py - centre.y) - grown.y);

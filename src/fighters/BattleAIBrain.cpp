@@ -297,7 +297,8 @@ tbActor* BattleAIBrain::FindNearItem() const {
     for (uint32 i = 0; i < count; ++i) {
         const auto* pickup = dynamic_cast<const Pickup*>(found[i]);
         const int32 item = pickup ? pickup->GetItemId() : 0;
-        if (item < BattleManager::kFirstItemId || item > BattleManager::kLastItemId || found[i]->IsDestroyPending()) continue;
+        if (item < BattleManager::kFirstItemId || item > BattleManager::kLastItemId || found[i]->IsDestroyPending())
+            continue;
         const tbVector3 d = found[i]->GetPosition() - self->GetPosition();
         const f32 distance = d.x * d.x + d.y * d.y;
         if (distance < bestDistance) {
@@ -401,7 +402,8 @@ void BattleAIBrain::StartRow(int32 row, int32 direction) {
                        kMinPress);
     }
     // An air move from the ground jumps first.
-    const bool airOnly = (entry->m_flags & BattleAIAttacks::kRow_Air) && !(entry->m_flags & BattleAIAttacks::kRow_Ground);
+    const bool airOnly =
+        (entry->m_flags & BattleAIAttacks::kRow_Air) && !(entry->m_flags & BattleAIAttacks::kRow_Ground);
     if (airOnly && self->IsOnGround()) {
         m_input->Press(BattleAICommandInput::kButton_Jump, kAirStartDelay * 2.0f);
         m_pressDelay = kAirStartDelay;
@@ -539,7 +541,8 @@ void BattleAIBrain::Travel(f32 dt) {
             const tbVector3 d = point - at;
             const f32 distance = std::sqrt(d.x * d.x + d.y * d.y);
             // A row's reach is the distance over its distance value.
-            if (value > 0.0f && value < 1.0e5f) stand = std::clamp(kStandShare * distance / value, kStandMin, kStandMax);
+            if (value > 0.0f && value < 1.0e5f)
+                stand = std::clamp(kStandShare * distance / value, kStandMin, kStandMax);
         }
         point.x += side * stand;
         point = point + m_aimOffset;

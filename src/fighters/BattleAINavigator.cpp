@@ -155,7 +155,8 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         // graph leaves out): planned from the nearest surface, if one is close.
         f32 x = at.x;
         const int32 nearest = graph->FindNearestSurface(at.x, feet, &x);
-        if (nearest >= 0 && std::fabs(x - at.x) + std::fabs(graph->GetSurface(nearest).y - feet) < kNavigatorNearSurface)
+        if (nearest >= 0 &&
+            std::fabs(x - at.x) + std::fabs(graph->GetSurface(nearest).y - feet) < kNavigatorNearSurface)
             surface = nearest;
     }
 
@@ -172,7 +173,8 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         // nothing is under the body yet (a drop into a wrap).
         if (!m_inFlight && m_hasRoute && m_step < m_route.count) {
             const BattleNavGraph::Link& link = graph->GetLink(m_route.links[m_step]);
-            if (link.kind != BattleNavGraph::kLink_Walk && std::fabs(at.x - link.takeoffX) < kNavigatorFlightStartReach) {
+            if (link.kind != BattleNavGraph::kLink_Walk &&
+                std::fabs(at.x - link.takeoffX) < kNavigatorFlightStartReach) {
                 m_flying = m_step;
                 m_flightLink = link;
                 m_inFlight = true;
@@ -369,8 +371,8 @@ void BattleAINavigator::SteerAirborne(const BattleNavGraph& graph, const tbVecto
     if (std::fabs(dx) > kNavigatorAirDeadband) out->moveX = NavigatorSign(dx);
 }
 
-void BattleAINavigator::SteerOffStage(const btPlayer* fighter, const BattleNavGraph& graph, const tbVector3& at,
-                                      f32 vy, BattleAISteer* out) {
+void BattleAINavigator::SteerOffStage(const btPlayer* fighter, const BattleNavGraph& graph, const tbVector3& at, f32 vy,
+                                      BattleAISteer* out) {
     out->offStage = true;
     m_hasRoute = false;
     m_replan = true;
@@ -403,8 +405,7 @@ void BattleAINavigator::SteerOffStage(const btPlayer* fighter, const BattleNavGr
     m_jumpWasDown = false;
 }
 
-void BattleAINavigator::SteerStraight(const tbVector3& at, const tbVector3& target, bool grounded,
-                                      BattleAISteer* out) {
+void BattleAINavigator::SteerStraight(const tbVector3& at, const tbVector3& target, bool grounded, BattleAISteer* out) {
     const f32 dx = target.x - at.x, dy = target.y - at.y;
     out->arrived = dx * dx + dy * dy < kArriveDistance * kArriveDistance;
     if (out->arrived) return;

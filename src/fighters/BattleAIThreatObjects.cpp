@@ -95,7 +95,8 @@ f32 BattleAIThreatObjects::PredictImpact(const Threat& threat, const tbVector3& 
     const f32 limit = std::min(threat.time, kHorizon);
     for (f32 t = 0.0f; t <= limit + 1e-4f; t += kStep) {
         const tbVector3 at = threat.position + threat.velocity * t + threat.gravity * (0.5f * t * t);
-        if (std::fabs(at.x - centre.x) <= half.x + threat.radius && std::fabs(at.y - centre.y) <= half.y + threat.radius)
+        if (std::fabs(at.x - centre.x) <= half.x + threat.radius &&
+            std::fabs(at.y - centre.y) <= half.y + threat.radius)
             return t;
     }
     return -1.0f;
@@ -151,7 +152,8 @@ void BattleAIThreatObjects::Update(const btPlayer* self) {
         }
         if (!known) {
             const f32 ahead = (centre.x - t.position.x) * (other->IsFacingLeft() ? -1.0f : 1.0f);
-            if (ahead > -half.x && ahead < kThreatMoveReach + half.x && std::fabs(centre.y - t.position.y) < kThreatMoveHeight)
+            if (ahead > -half.x && ahead < kThreatMoveReach + half.x &&
+                std::fabs(centre.y - t.position.y) < kThreatMoveHeight)
                 t.impact = kThreatMoveSoon;
         }
         if (t.impact >= 0.0f) Add(t);

@@ -18,11 +18,11 @@ namespace {
 
 // The pickup of each table row, in the table's order; -1 where the row drops something else.
 constexpr int32 kBattleRowPickupIds[BattleItemTable::kItemCount] = {
-    -1,  -1,  -1,  -1,                 // the chicken, the flying chicken, the apple, the bomb platter
-    -1,  -1,  -1,                      // the bubble, the bomb bubble, the big bomb
+    -1,  -1,  -1,  -1,                  // the chicken, the flying chicken, the apple, the bomb platter
+    -1,  -1,  -1,                       // the bubble, the bomb bubble, the big bomb
     235, 236, 237, 238, 239, 250, 241,  // potion, magnet, damage, griffin, fairy companion, hawfel, rod
     240, 242, 244, 245, 246, 247, 248,  // lightning, time slow, mirror, laser, basket, propeller, card
-    251, 252,                          // anvil, orb
+    251, 252,                           // anvil, orb
 };
 
 /// A random power-up row in play for a bubble to hold; the bubble holds nothing when none is.
@@ -31,7 +31,8 @@ int32 PickBubblePowerup() {
     int32 count = 0;
     for (int32 row = 0; row < BattleItemTable::kItemCount; ++row) {
         const BattleItem* item = BattleItemTable::Get(row);
-        if (item && item->powerup && kBattleRowPickupIds[row] >= 0 && BattleItemSpawner::IsRowInPlay(row)) rows[count++] = row;
+        if (item && item->powerup && kBattleRowPickupIds[row] >= 0 && BattleItemSpawner::IsRowInPlay(row))
+            rows[count++] = row;
     }
     return count > 0 ? kBattleRowPickupIds[rows[tbRandom::Next() % uint32(count)]] : BonusBubbleItem::kNoItem;
 }
@@ -60,10 +61,11 @@ tbActor* BattleItemMaker::Make(gkEnv* env, int32 row, const tbVector3& position)
     tbActor* made = nullptr;
     if (item->platter) {
         // The manager fills the platter with its loot as it is built.
-        made = EntityFactory::Create(env, nullptr, kPlatterType, OnFloor(env, position, kPlatterRest), tbVector3(), 0.0f,
-                                     0, 1);
+        made = EntityFactory::Create(env, nullptr, kPlatterType, OnFloor(env, position, kPlatterRest), tbVector3(),
+                                     0.0f, 0, 1);
     } else if (row == kBubbleRow || row == kBombBubbleRow) {
-        made = new (std::nothrow) BonusBubbleItem(env, nullptr, position, row == kBombBubbleRow ? kBombItem : PickBubblePowerup());
+        made = new (std::nothrow)
+            BonusBubbleItem(env, nullptr, position, row == kBombBubbleRow ? kBombItem : PickBubblePowerup());
     } else if (row == kSuperBombRow) {
         made = new (std::nothrow) Bomb(env, nullptr, position, false, -1, Bomb::kKind_Big);
     } else if (GetPickupId(row) >= 0) {

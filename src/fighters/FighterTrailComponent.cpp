@@ -57,5 +57,6 @@ void FighterTrailComponent::Update(float dt) {
 
 void FighterTrailComponent::Puff(const tbVector3& centre, f32 angle) {
     ++m_puffCount;
-    if (tbEnv* env = m_owner->GetEnv()) DebrisEffect::SpawnDirectedPiece(env, centre, m_radius, angle, m_color, 0.0f, 0.0f);
+    if (tbEnv* env = m_owner->GetEnv())
+        DebrisEffect::SpawnDirectedPiece(env, centre, m_radius, angle, m_color, 0.0f, 0.0f);
 }

@@ -78,7 +78,8 @@ void GigaMirrorAttack::Start() {
             break;
         case kKind_Fan:
         case kKind_FlashVolley:
-            for (int32 eye = GigaMirrorBoss::kFirstLargeEye; eye < GigaMirrorBoss::kEyeCount; ++eye) FlashLarge(eye, true);
+            for (int32 eye = GigaMirrorBoss::kFirstLargeEye; eye < GigaMirrorBoss::kEyeCount; ++eye)
+                FlashLarge(eye, true);
             if (boss->IsMonsterForm()) boss->PlayPupil("monsterIdlePupilWarning");
             break;
         case kKind_SmallVolley:
@@ -125,8 +126,8 @@ GigaMirrorProj* GigaMirrorAttack::Fire(const tbVector3& at, const tbVector3& vel
                                        bool homing, f32 spawnDelay) {
     tbEnv* env = boss->GetEnv();
     if (!env) return nullptr;
-    auto* shot = new (std::nothrow)
-        GigaMirrorProj(env, at + tbVector3(0.0f, 0.0f, kShotDepth), velocity, boss, projKind);
+    auto* shot =
+        new (std::nothrow) GigaMirrorProj(env, at + tbVector3(0.0f, 0.0f, kShotDepth), velocity, boss, projKind);
     if (!shot) return nullptr;
     if (spawnDelay > 0.0f) shot->SetSpawnDelay(spawnDelay);
     // Its hits count as the captive fighter's.
@@ -144,13 +145,9 @@ GigaMirrorProj* GigaMirrorAttack::Fire(const tbVector3& at, const tbVector3& vel
     return shot;
 }
 
-void GigaMirrorAttack::FlashLarge(int32 eye, bool on) {
-    boss->PlayEye(eye, on ? "eyeLargeFlash" : "eyeLargeIdle");
-}
+void GigaMirrorAttack::FlashLarge(int32 eye, bool on) { boss->PlayEye(eye, on ? "eyeLargeFlash" : "eyeLargeIdle"); }
 
-void GigaMirrorAttack::FlashSmall(int32 eye, bool on) {
-    boss->PlayEye(eye, on ? "eyeSmallFlash" : "eyeSmallIdle");
-}
+void GigaMirrorAttack::FlashSmall(int32 eye, bool on) { boss->PlayEye(eye, on ? "eyeSmallFlash" : "eyeSmallIdle"); }
 
 void GigaMirrorAttack::Update(f32 dt) {
     switch (kind) {

@@ -63,8 +63,8 @@ private:
     void Shake() const;
     /// A shot of projectile kind `projKind`; added to the screen, or under the boss when
     /// `attached`; null (skipped) when it cannot be made.
-    GigaMirrorProj* Fire(const tbVector3& at, const tbVector3& velocity, int32 projKind, bool attached,
-                         bool homing, f32 spawnDelay = 0.0f);
+    GigaMirrorProj* Fire(const tbVector3& at, const tbVector3& velocity, int32 projKind, bool attached, bool homing,
+                         f32 spawnDelay = 0.0f);
     void FlashLarge(int32 eye, bool on);
     void FlashSmall(int32 eye, bool on);
 };

@@ -89,8 +89,8 @@ struct GigaRevealPalette {
     bool humFades;
 };
 constexpr GigaRevealPalette kGigaRevealPalettes[] = {
-    {0.4f, 1098, {186, -1, -1}, false},  {0.7f, 1099, {861, -1, -1}, false}, {1.0f, 1100, {186, -1, -1}, false},
-    {1.3f, 1101, {861, -1, -1}, false},  {1.6f, 1102, {435, 186, -1}, true}, {1.9f, 1102, {159, 161, 182}, false}};
+    {0.4f, 1098, {186, -1, -1}, false}, {0.7f, 1099, {861, -1, -1}, false}, {1.0f, 1100, {186, -1, -1}, false},
+    {1.3f, 1101, {861, -1, -1}, false}, {1.6f, 1102, {435, 186, -1}, true}, {1.9f, 1102, {159, 161, 182}, false}};
 /// The form flicker's sounds, and the share of its short steps that stay silent.
 constexpr int32 kGigaFlickerSounds[2] = {213, 178};
 constexpr f32 kGigaFlickerQuietStep = 0.05f;
@@ -103,9 +103,7 @@ constexpr f32 kGigaFlickerStart = 1.9f, kGigaFlickerEnd = 6.4f;
 
 }  // namespace
 
-f32 GigaMirrorBoss::HealthFor(int32 joinedPlayers) {
-    return joinedPlayers == 2 ? kHealthTwoPlayers : kHealthOther;
-}
+f32 GigaMirrorBoss::HealthFor(int32 joinedPlayers) { return joinedPlayers == 2 ? kHealthTwoPlayers : kHealthOther; }
 
 f32 GigaMirrorBoss::RestFor(int32 difficulty) {
     switch (difficulty) {
@@ -168,7 +166,8 @@ GigaMirrorBoss::GigaMirrorBoss(tbSpawnPoint* spawnPoint, tbEnv* env, const tbVec
     const gkEnv* screen = GetScreen();
     if (screen && screen->IsModeChallenge()) m_state.SetState(kState_Arrival);
     if (IsStoryKind()) {
-        const auto* battle = GetScreen() ? dynamic_cast<const BattleManager*>(GetScreen()->GetBattleManager()) : nullptr;
+        const auto* battle =
+            GetScreen() ? dynamic_cast<const BattleManager*>(GetScreen()->GetBattleManager()) : nullptr;
         if (battle && battle->IsHudVisible()) m_bossHud = new btPlayerHUD(this, kHudColor);
         m_keptPlayerCount = g_sessionManager.GetPlayerCount();
         g_sessionManager.SetPlayerCount(BattleManager::kPlayerMax);
@@ -248,7 +247,9 @@ void GigaMirrorBoss::RequestPhase(int32 state, bool retry) {
     m_state.SetState(state, true);
 }
 
-bool GigaMirrorBoss::IsEasy() const { return BattleSettings::GetOptions().storyDifficulty == BattleSettings::kStory_Easy; }
+bool GigaMirrorBoss::IsEasy() const {
+    return BattleSettings::GetOptions().storyDifficulty == BattleSettings::kStory_Easy;
+}
 
 bool GigaMirrorBoss::IsMedium() const {
     return BattleSettings::GetOptions().storyDifficulty == BattleSettings::kStory_Medium;
@@ -697,7 +698,8 @@ void GigaMirrorBoss::UpdateState() {
         case kState_PhaseWon: UpdateSlide(dt); break;
         case kState_Reveal: UpdateReveal(t); break;
         case kState_SecondPhase:
-            if (m_retry && m_state.PassedTime(0.5f) && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kGigaMusicMonster);
+            if (m_retry && m_state.PassedTime(0.5f) && gkWorld::Exists())
+                gkWorld::GetInstance()->PlayMusic(kGigaMusicMonster);
             if (m_retry && m_state.PassedTime(1.5f)) RequestBlocks(GigaMirrorGround::kState_Tremble, false);
             if (m_state.PassedTime(2.0f)) {
                 if (battle) battle->StartSurvivalRound();
@@ -792,7 +794,8 @@ void GigaMirrorBoss::UpdateReveal(f32 t) {
                 m_revealStepLength = std::max(m_revealStepLength * 0.5f, 0.025f);
                 m_revealStepTimer = m_revealStepLength;
                 // The fast steps speak only now and then.
-                const bool quiet = m_revealStepLength <= kGigaFlickerQuietStep && tbRandom::Next() % kGigaFlickerQuietOdds != 0;
+                const bool quiet =
+                    m_revealStepLength <= kGigaFlickerQuietStep && tbRandom::Next() % kGigaFlickerQuietOdds != 0;
                 if (!quiet) {
                     for (int32 sound : kGigaFlickerSounds) PlaySound(sound);
                 }
@@ -844,7 +847,8 @@ void GigaMirrorBoss::UpdateReveal(f32 t) {
 void GigaMirrorBoss::NewDriftX() {
     m_driftFrom.x = GetPosition().x - m_driftOffset.x;
     if (m_driftPattern < 2) {
-        m_driftTo.x = m_driftFrom.x < m_boundsCenter.x ? m_boundsCenter.x - m_halfRange : m_boundsCenter.x + m_halfRange;
+        m_driftTo.x =
+            m_driftFrom.x < m_boundsCenter.x ? m_boundsCenter.x - m_halfRange : m_boundsCenter.x + m_halfRange;
         m_driftLengthX = 8.0f;
     } else {
         const f32 reach = tbRandom::RangeF(9.0f, 14.0f);

@@ -170,7 +170,9 @@ public:
     GigaMirrorGround* GetBlock(int32 index) const;
     int32 GetSegmentCount() const { return m_segmentCount; }
     int32 GetSegmentLast(int32 segment) const;
-    int32 GetBlockSegment(int32 block) const { return (block >= 0 && block < kBlockCount) ? m_blockSegment[block] : -1; }
+    int32 GetBlockSegment(int32 block) const {
+        return (block >= 0 && block < kBlockCount) ? m_blockSegment[block] : -1;
+    }
     int32 GetBlockLevel(int32 block) const { return (block >= 0 && block < kBlockCount) ? m_blockLevel[block] : 0; }
     // Glass, beams and clones.
     static constexpr int32 kCloneMax = 3;
@@ -223,7 +225,9 @@ public:
     static f32 WalkInTarget(f32 startX, int32 playerIndex, bool twoOrMore);
     int32 GetPopCount() const { return m_popCount; }
     /// The burst left where an eye popped (null before it did).
-    tbParticleEffectComponent* GetEyeBurst(int32 eye) const { return eye >= 0 && eye < kEyeCount ? m_eyeBursts[eye] : nullptr; }
+    tbParticleEffectComponent* GetEyeBurst(int32 eye) const {
+        return eye >= 0 && eye < kEyeCount ? m_eyeBursts[eye] : nullptr;
+    }
     /// The reveal's hall step count.
     int32 GetHallStep() const { return m_hallStep; }
     /// How hard the body shudders in a state, with the time scale times the shake clock; 0 in
@@ -327,7 +331,8 @@ private:
     void EnterGlassDeath();
     /// The outro's sprites turn to their dying frames: `anim` takes `bundle` playing `sequence`
     /// (its hole copy let go first); a missing bundle is told once and the sprite keeps its own.
-    void SwapFrames(tbAnimComponent* anim, tbTexture** holeTexture, const char* bundle, const char* sequence, bool* told);
+    void SwapFrames(tbAnimComponent* anim, tbTexture** holeTexture, const char* bundle, const char* sequence,
+                    bool* told);
     void UpdateGlassHole(f32 dt);
     /// Counts the hole's step timer down; true when a step is due (the timer is then rewound).
     bool HoleStepDue(f32 dt);

@@ -142,7 +142,8 @@ void GigaMirrorBoss::UpdateAttackQueue(f32 dt) {
         } else {
             if (attack->kind == GigaMirrorAttack::kKind_Mace && m_maceBlob) {
                 if (attack->fireTimer <= 0.0f) {
-                    if (tbEnv* env = GetEnv()) DebrisEffect::SpawnRipples(env, GetPosition().x, GetPosition().y, GetPosition().z);
+                    if (tbEnv* env = GetEnv())
+                        DebrisEffect::SpawnRipples(env, GetPosition().x, GetPosition().y, GetPosition().z);
                     m_maceBlob->PlaySequence("maceBlobShoot", 1, 1.0f, true);
                 }
                 if ((m_maceBlob->IsPlaying("maceBlobShoot") || m_maceBlob->IsPlaying("maceBlobIntro")) &&

@@ -170,7 +170,8 @@ void GigaMirrorBoss::RebuildFloor() {
 void GigaMirrorBoss::LaunchFloorBlocks() {
     int32 picks[kBlockCount];
     for (int32 i = 0; i < kBlockCount; ++i) {
-        picks[i] = (i < m_segmentCount && m_segmentLast[i] > 0) ? int32(tbRandom::Next() % uint32(m_segmentLast[i])) : -1;
+        picks[i] =
+            (i < m_segmentCount && m_segmentLast[i] > 0) ? int32(tbRandom::Next() % uint32(m_segmentLast[i])) : -1;
     }
     GigaMirrorGround* chosen[kBlockCount] = {};
     int32 order[kBlockCount];

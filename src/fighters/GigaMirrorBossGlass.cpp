@@ -71,7 +71,8 @@ bool GigaMirrorBoss::IsCloneAlive() const {
 
 int32 GigaMirrorBoss::FreeCloneSlot() const {
     const int32 difficulty = BattleSettings::GetOptions().storyDifficulty;
-    const int32 allowed = difficulty == BattleSettings::kStory_Easy ? 1 : (difficulty == BattleSettings::kStory_Medium ? 2 : 3);
+    const int32 allowed =
+        difficulty == BattleSettings::kStory_Easy ? 1 : (difficulty == BattleSettings::kStory_Medium ? 2 : 3);
     for (int32 slot = kFirstCloneSlot; slot < kFirstCloneSlot + allowed; ++slot) {
         bool taken = false;
         for (const tbActorRef& clone : m_clones) {
@@ -333,8 +334,9 @@ void GigaMirrorBoss::UpdateBeamTimer(f32 dt) {
         m_beamTimer = kFirstBeamNext;
         m_attackRestTime += kFirstBeamRest;
     } else {
-        m_beamTimer = tbRandom::RangeF(3.0f, 6.0f) +
-                      (difficulty == BattleSettings::kStory_Easy ? 12.0f
-                                                                 : (difficulty == BattleSettings::kStory_Medium ? 1.0f : 0.0f));
+        m_beamTimer =
+            tbRandom::RangeF(3.0f, 6.0f) + (difficulty == BattleSettings::kStory_Easy
+                                                ? 12.0f
+                                                : (difficulty == BattleSettings::kStory_Medium ? 1.0f : 0.0f));
     }
 }

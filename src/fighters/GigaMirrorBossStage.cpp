@@ -42,7 +42,7 @@
 namespace {
 
 constexpr const char* kGigaHallLayers[10] = {"PF_BG", "hangingMirror1", "hangingMirror2", "hall1", "hall2",
-                                         "hall3", "hall4",          "hall5",          "hall6", "hall7"};
+                                             "hall3", "hall4",          "hall5",          "hall6", "hall7"};
 constexpr int32 kHallStepApart = 4, kHallHide = 4, kHangingHide = 5;
 constexpr int32 kGigaSoftBlockMax = 128, kGigaPullInMax = 256;
 // The arena's lava pools, which its death retires, and the spawn mode that keeps them away.
@@ -179,7 +179,9 @@ uint32 GigaMirrorBoss::RevealLightColor(int32 step) {
     return 0xFF000000u | uint32(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-void GigaMirrorBoss::ShowStageLight() { ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kGigaFlashLightPriority); }
+void GigaMirrorBoss::ShowStageLight() {
+    ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kGigaFlashLightPriority);
+}
 
 bool GigaMirrorBoss::IsFlashDrawn() const {
     return m_flashOn && (SaveManager::GetSaveData().uScreenEffectType & 1u) == 0;
@@ -377,7 +379,8 @@ void GigaMirrorBoss::GatherHumansOnScreen() {
         tbActor* actor = player->GetActor();
         const tbVector3 at = actor->GetPosition();
         if (!camera->IsPointOnScreen(at.x, at.y, at.z, kGatherMargin, false)) {
-            actor->SetPosition(tbVector3(std::clamp(at.x, c.x - hx, c.x + hx), std::clamp(at.y, c.y - hy, c.y + hy), at.z));
+            actor->SetPosition(
+                tbVector3(std::clamp(at.x, c.x - hx, c.x + hx), std::clamp(at.y, c.y - hy, c.y + hy), at.z));
         }
         player->RequestPlayerState(kGatherState);
     }

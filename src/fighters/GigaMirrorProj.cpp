@@ -62,8 +62,8 @@ const char* GigaMirrorProj::BurstSequence(int32 kind) {
     return (kind >= 0 && kind < kKindCount) ? kGigaProjLooks[kind].burst : kGigaProjLooks[0].burst;
 }
 
-GigaMirrorProj::GigaMirrorProj(tbEnv* env, const tbVector3& position, const tbVector3& velocity,
-                               GigaMirrorBoss* owner, int32 kind)
+GigaMirrorProj::GigaMirrorProj(tbEnv* env, const tbVector3& position, const tbVector3& velocity, GigaMirrorBoss* owner,
+                               int32 kind)
     : EnemyShot(env, nullptr), m_state(this), m_kind(kind), m_velocity(velocity) {
     if (m_kind < 0 || m_kind >= kKindCount) m_kind = kKind_Fireball;
     m_owner.Set(owner);
@@ -116,7 +116,8 @@ void GigaMirrorProj::Weave(f32 dt) {
     const bool crossed = (offset < 0.0f && m_weaveOffset > 0.0f) || (offset > 0.0f && m_weaveOffset < 0.0f);
     if (crossed && m_velocity.x < 0.0f && m_partner) {
         ++m_crossings;
-        const int32 type = (SaveManager::GetSaveData().uScreenEffectType & 1u) ? kWeaveCrossEffectMinimal : kWeaveCrossEffect;
+        const int32 type =
+            (SaveManager::GetSaveData().uScreenEffectType & 1u) ? kWeaveCrossEffectMinimal : kWeaveCrossEffect;
         if (tbEnv* env = GetEnv()) env->AddActor(new AnimEffect(env, at, type, false));
     }
     m_weaveOffset = offset;
@@ -147,9 +148,7 @@ f32 GigaMirrorProj::GetTurnAngle() const {
     return GigaProjWrap(std::atan2(d.y, d.x) - flight);
 }
 
-uint32 GigaMirrorProj::GetHitFlags(const AttackData& attack) {
-    return attack.GetType() == kStruckAttackType ? 1u : 0u;
-}
+uint32 GigaMirrorProj::GetHitFlags(const AttackData& attack) { return attack.GetType() == kStruckAttackType ? 1u : 0u; }
 
 void GigaMirrorProj::OnAttackLanded(CombatCore* target, uint32 flags) {
     (void)target;
@@ -216,8 +215,8 @@ bool GigaMirrorProj::Orbit() {
     if (m_age <= m_orbitDelay) {
         tbVector3 at = centre + m_base + m_orbitOffset;
         if (m_age > m_orbitDelay - kOrbitJitterTime)
-            at = at + tbVector3(tbRandom::RangeF(-kOrbitJitter, kOrbitJitter), tbRandom::RangeF(-kOrbitJitter, kOrbitJitter),
-                                0.0f);
+            at = at + tbVector3(tbRandom::RangeF(-kOrbitJitter, kOrbitJitter),
+                                tbRandom::RangeF(-kOrbitJitter, kOrbitJitter), 0.0f);
         SetPosition(at);
         return true;
     }

@@ -43,8 +43,7 @@ public:
     static constexpr int32 kWeaveCrossEffect = 10, kWeaveCrossEffectMinimal = 11;
     static const AttackDef kAttack;
 
-    GigaMirrorProj(tbEnv* env, const tbVector3& position, const tbVector3& velocity, GigaMirrorBoss* owner,
-                   int32 kind);
+    GigaMirrorProj(tbEnv* env, const tbVector3& position, const tbVector3& velocity, GigaMirrorBoss* owner, int32 kind);
     ~GigaMirrorProj() override;
 
     /// Hidden and harmless for `seconds` after it is made.

@@ -67,11 +67,8 @@ const btAttackerFairy::Tuning& btAttackerFairy::GetTuning(int32 variant) {
 
 btAttackerFairy::btAttackerFairy(tbEnv* env, btPlayer* owner, const tbVector3& position, int32 variant, bool appear,
                                  bool faceLeft)
-    : tbActor(env, nullptr),
-      m_variant(variant == kVariant_Zuduraza ? kVariant_Zuduraza : kVariant_Fairy),
-      m_state(this),
-      m_core(this),
-      m_lightning(this) {
+    : tbActor(env, nullptr), m_variant(variant == kVariant_Zuduraza ? kVariant_Zuduraza : kVariant_Fairy),
+      m_state(this), m_core(this), m_lightning(this) {
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     m_owner.Set(owner);
@@ -138,7 +135,8 @@ void btAttackerFairy::StartFollowing() {
 }
 
 void btAttackerFairy::Puff() {
-    if (tbEnv* env = GetEnv()) env->AddActor(new (std::nothrow) AnimEffect(env, GetPosition(), kAttackerFairyPuff, false));
+    if (tbEnv* env = GetEnv())
+        env->AddActor(new (std::nothrow) AnimEffect(env, GetPosition(), kAttackerFairyPuff, false));
 }
 
 void btAttackerFairy::StartHurtFlash(f32 seconds) {
@@ -174,7 +172,8 @@ void btAttackerFairy::Update(float dt) {
     }
     if (m_life > 0.0f) {
         m_life -= dt;
-        if (m_life <= kAttackerFairyFadeAt && m_hurtFlash <= 0.0f && m_life > 0.0f) StartHurtFlash(kAttackerFairyFadeAt);
+        if (m_life <= kAttackerFairyFadeAt && m_hurtFlash <= 0.0f && m_life > 0.0f)
+            StartHurtFlash(kAttackerFairyFadeAt);
         if (m_life <= 0.0f) {
             m_life = 0.0f;
             m_state.SetState(kState_Leave, true);
@@ -486,7 +485,8 @@ void btAttackerFairy::UpdateState() {
 }
 
 void btAttackerFairy::OnExitState() {
-    if (m_state.GetPreviousState() == kState_Hurt && m_anim) m_anim->SetOffset(tbVector3(0.0f, 0.0f, kAttackerFairyDepth));
+    if (m_state.GetPreviousState() == kState_Hurt && m_anim)
+        m_anim->SetOffset(tbVector3(0.0f, 0.0f, kAttackerFairyDepth));
 }
 
 void btAttackerFairy::UpdateThrow(f32 t, f32 dt) {
@@ -530,7 +530,7 @@ void btAttackerFairy::ThrowBall() {
     owner->ModifyCombatCore(&ball->GetCombat(), true, false);
     ball->GetCombat().GetAttackData().AddFlags(0, kAttackerFairyHighFlag);
     tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_aim, kAttackerFairyBallGravity,
-                                                         kAttackerFairyBallMinRise, true);
+                                                        kAttackerFairyBallMinRise, true);
     v.y = std::min(v.y, kAttackerFairyBallMax);
     v.x = ApplyFacing(std::min(std::fabs(v.x), kAttackerFairyBallMax));
     ball->Launch(v);

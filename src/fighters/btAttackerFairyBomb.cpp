@@ -94,7 +94,9 @@ tbVector3 btAttackerFairyBomb::GetVelocity() const { return m_body ? m_body->Get
 
 tbVector3 btAttackerFairyBomb::GetAcceleration() const { return m_body ? m_body->m_acceleration : tbVector3(); }
 
-f32 btAttackerFairyBomb::BounceRise(int32 contacts) { return kFairyBombRises[contacts < 2 ? (contacts < 0 ? 0 : contacts) : 2]; }
+f32 btAttackerFairyBomb::BounceRise(int32 contacts) {
+    return kFairyBombRises[contacts < 2 ? (contacts < 0 ? 0 : contacts) : 2];
+}
 
 tbVector3 btAttackerFairyBomb::PredictBounce(const tbVector3& velocity, const tbVector3& normal, int32 contacts) {
     tbVector3 v = velocity;
@@ -133,9 +135,7 @@ tbVector3 btAttackerFairyBomb::KnockVelocity(int32 type, const tbVector3& knockb
             return velocity.y > -18.0f ? tbVector3(0.0f, -18.0f, 0.0f) : velocity;
         case 34:
         case 35: *batted = true; return tbVector3(knockback.x * 12.0f, 25.0f, 0.0f);
-        case 27:
-            *batted = true;
-            return onGround ? tbVector3(knockback.x * 6.0f, 32.0f, 0.0f) : velocity;
+        case 27: *batted = true; return onGround ? tbVector3(knockback.x * 6.0f, 32.0f, 0.0f) : velocity;
         case 5:
         case 26: *batted = true; return tbVector3(knockback.x * 6.0f, 32.0f, 0.0f);
         case 7: return velocity;

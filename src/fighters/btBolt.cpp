@@ -82,22 +82,26 @@ using BoltCurve = BattleAIScoreCurve;
 }  // namespace
 
 const BattleAIAttackEntry btBolt::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Foil Thrust 1", {102}, 0, 0x5, 0.1f, BoltParams::Melee(6.6f, 1.0f, 0.2f), BoltParams::Melee(5.5f, 1.0f, 0.2f),
-            BoltParams::Melee(6.9f, 1.0f, 0.2f), BoltCurve::Kind1(0.7f, 2.0f)),
-    BattleAIAttackEntry::Make(1, "Foil Thrust 2", {102}, 0, 0x4, 0.083333f, BoltParams::Melee(7.2f, 1.2f, 0.1f), BoltParams::Melee(6.0f, 1.2f, 0.1f),
-            BoltParams::Melee(7.5f, 1.2f, 0.1f), BoltCurve::Kind1(0.7f, 2.0f)),
+    BattleAIAttackEntry::Make(0, "Foil Thrust 1", {102}, 0, 0x5, 0.1f, BoltParams::Melee(6.6f, 1.0f, 0.2f),
+                              BoltParams::Melee(5.5f, 1.0f, 0.2f), BoltParams::Melee(6.9f, 1.0f, 0.2f),
+                              BoltCurve::Kind1(0.7f, 2.0f)),
+    BattleAIAttackEntry::Make(1, "Foil Thrust 2", {102}, 0, 0x4, 0.083333f, BoltParams::Melee(7.2f, 1.2f, 0.1f),
+                              BoltParams::Melee(6.0f, 1.2f, 0.1f), BoltParams::Melee(7.5f, 1.2f, 0.1f),
+                              BoltCurve::Kind1(0.7f, 2.0f)),
     BattleAIAttackEntry::Make(2, "Foil Thrust 3", {102}, 0, 0x5, 0.133333f, BoltParams::Melee(7.8f, 1.95f, 0.35f),
-            BoltParams::Melee(5.9f, 1.95f, 0.35f), BoltParams::Melee(9.0f, 1.95f, 0.35f), BoltCurve::Kind1(0.7f, 2.0f)),
-    BattleAIAttackEntry::Make(3, "Foil Swipe", {103}, 0, 0x3, 0.133333f, BoltParams::Melee(4.7f, 1.4f, 0.7f), BoltParams::Melee(4.7f, 1.4f, 0.7f),
-            BoltParams::Melee(5.0f, 1.6f, 0.7f), BoltCurve::Kind1(0.7f, 2.0f)),
-    BattleAIAttackEntry::Make(4, "Flash Trap", {104}, 5, 0x10007, 0.183333f, BoltParams::Melee(2.3f, 1.6f, 0.4f), BoltParams::None(), BoltParams::None(),
-            BoltCurve::Kind4(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(5, "Teleport", {105, 106}, 1, 0x10007, 0.283333f, BoltParams::None(), BoltParams::None(), BoltParams::None(), BoltCurve::Kind2(0.9f, 1.3f)),
+                              BoltParams::Melee(5.9f, 1.95f, 0.35f), BoltParams::Melee(9.0f, 1.95f, 0.35f),
+                              BoltCurve::Kind1(0.7f, 2.0f)),
+    BattleAIAttackEntry::Make(3, "Foil Swipe", {103}, 0, 0x3, 0.133333f, BoltParams::Melee(4.7f, 1.4f, 0.7f),
+                              BoltParams::Melee(4.7f, 1.4f, 0.7f), BoltParams::Melee(5.0f, 1.6f, 0.7f),
+                              BoltCurve::Kind1(0.7f, 2.0f)),
+    BattleAIAttackEntry::Make(4, "Flash Trap", {104}, 5, 0x10007, 0.183333f, BoltParams::Melee(2.3f, 1.6f, 0.4f),
+                              BoltParams::None(), BoltParams::None(), BoltCurve::Kind4(1.0f, 2.0f)),
+    BattleAIAttackEntry::Make(5, "Teleport", {105, 106}, 1, 0x10007, 0.283333f, BoltParams::None(), BoltParams::None(),
+                              BoltParams::None(), BoltCurve::Kind2(0.9f, 1.3f)),
 };
 
-btBolt::btBolt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-               const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-               int32 playerIndex)
+btBolt::btBolt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+               int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
     SetShapeMargin(3, 0.1f);
@@ -148,24 +152,18 @@ bool btBolt::HasActiveEffect(int32) const { return m_state.GetState() == kState_
 
 bool btBolt::RequestAction(int32 kind) {
     switch (kind) {
-        case kAction_Attack:
-            RequestState(IsOnGround() ? kState_Combo : kState_AirSwipe, true);
-            return true;
+        case kAction_Attack: RequestState(IsOnGround() ? kState_Combo : kState_AirSwipe, true); return true;
         case kAction_Special:
             // One teleport per trip through the air: the count clears on landing.
             if (m_teleportCount != 0 && !IsOnGround()) return false;
             RequestState(kState_TeleportOut, true);
             return true;
-        case kAction_FullChargeRelease:
-            RequestState(kState_Strike);
-            return true;
+        case kAction_FullChargeRelease: RequestState(kState_Strike); return true;
         default: return btPlayer::RequestAction(kind);
     }
 }
 
-bool btBolt::IsCooldownOver() const {
-    return m_state.GetState() != kState_Combo && m_parryCooldown <= 0.0f;
-}
+bool btBolt::IsCooldownOver() const { return m_state.GetState() != kState_Combo && m_parryCooldown <= 0.0f; }
 
 void btBolt::OnAttackLanded(CombatCore* target, uint32 flags) {
     const bool stunPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
@@ -185,9 +183,7 @@ void btBolt::OnEnterState() {
     const int32 state = m_state.GetState();
     const bool ground = IsOnGround();
     switch (state) {
-        case kState_Combo:
-            EnterCombo();
-            break;
+        case kState_Combo: EnterCombo(); break;
         case kState_AirSwipe:
             m_charge = 0.0f;
             m_attackBuf = 0;
@@ -202,8 +198,7 @@ void btBolt::OnEnterState() {
         case kState_Strike:
             TryTurnAround();
             m_flags.SetFlagWord(kStrikePermissions);
-            if (m_anim)
-                m_anim->PlaySequence(ground ? "lightningStrikeIdle" : "lightningStrikeIdleAir", -1, 1.0f, true);
+            if (m_anim) m_anim->PlaySequence(ground ? "lightningStrikeIdle" : "lightningStrikeIdleAir", -1, 1.0f, true);
             m_lightningOrb.Set(nullptr);
             m_orbStoppedAtEdge = false;
             SetBodyGravity(0.0f);
@@ -317,7 +312,8 @@ void btBolt::UpdateState() {
 
 void btBolt::UpdateCombo(f32 dt) {
     const bool last = IsPlaying("combo3");
-    if (m_state.PassedTime(kBoltSoundTime)) PlaySound(last ? kBoltSoundThrustLast : kBoltSoundThrust, last ? 0.9f : 1.0f);
+    if (m_state.PassedTime(kBoltSoundTime))
+        PlaySound(last ? kBoltSoundThrustLast : kBoltSoundThrust, last ? 0.9f : 1.0f);
     if (m_anim && m_anim->GetBoolNode("buffer", false)) {
         if (!last && m_attackBuf > 0) m_attackBuf = kBufferFrames;
         if (m_jumpBuf > 0) m_jumpBuf = kBufferFrames;
@@ -379,7 +375,8 @@ void btBolt::UpdateStrike(f32 dt) {
             else if (IsFighterInputHeld1())
                 vy -= kBoltSteerRate * dt;
             else
-                vy = vy > 0.0f ? std::max(0.0f, vy - kBoltSteerSettle * dt) : std::min(0.0f, vy + kBoltSteerSettle * dt);
+                vy =
+                    vy > 0.0f ? std::max(0.0f, vy - kBoltSteerSettle * dt) : std::min(0.0f, vy + kBoltSteerSettle * dt);
             orb->SetVerticalSpeed(vy);
             if (!btBoltOrb::IsOnScreen(GetEnv(), orb->GetPosition(), kViewEdgeMargin)) {
                 orb->SetVelocity(tbVector3());
@@ -470,8 +467,7 @@ void btBolt::UpdateTeleportOut(f32 dt) {
             tbShape view;
             tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
             if (camera) camera->GetViewBounds(view);
-            if ((vy > 0.0f && y > GetViewTopLimit() + 1.6f) ||
-                (camera && vy < 0.0f && y < view.GetMin().y + 0.8f))
+            if ((vy > 0.0f && y > GetViewTopLimit() + 1.6f) || (camera && vy < 0.0f && y < view.GetMin().y + 0.8f))
                 vy = 0.0f;
             orb->SetVerticalSpeed(vy);
         }
@@ -533,8 +529,8 @@ bool btBolt::FindTeleportPlace(const tbVector3& target, tbVector3* out) const {
     if (world) {
         for (f32 dx : {0.0f, -0.9f * half.x, 0.9f * half.x}) {
             const tbVector3 from = centre + tbVector3(dx, 0.0f, 0.0f);
-            const tbRayCastResult hit = world->RayCast(from, from - tbVector3(0.0f, kBoltGroundRay, 0.0f),
-                                                       kBoltGroundRayMask);
+            const tbRayCastResult hit =
+                world->RayCast(from, from - tbVector3(0.0f, kBoltGroundRay, 0.0f), kBoltGroundRayMask);
             if (hit.m_hit) {
                 centre.y = hit.m_point.y + half.y + 0.01f;
                 break;
@@ -542,9 +538,8 @@ bool btBolt::FindTeleportPlace(const tbVector3& target, tbVector3* out) const {
         }
     }
     const f32 away = target.x >= GetPosition().x ? 1.0f : -1.0f;
-    const tbVector3 offsets[] = {{0.0f, 0.0f, 0.0f},          {0.0f, 0.2f, 0.0f},
-                                 {0.0f, half.y - 0.2f, 0.0f}, {0.0f, 0.2f - half.y, 0.0f},
-                                 {0.8f, 0.0f, 0.0f},          {-0.8f, 0.0f, 0.0f},
+    const tbVector3 offsets[] = {{0.0f, 0.0f, 0.0f},          {0.0f, 0.2f, 0.0f}, {0.0f, half.y - 0.2f, 0.0f},
+                                 {0.0f, 0.2f - half.y, 0.0f}, {0.8f, 0.0f, 0.0f}, {-0.8f, 0.0f, 0.0f},
                                  {2.58f * away, 0.0f, 0.0f}};
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     for (const tbVector3& offset : offsets) {
@@ -555,8 +550,8 @@ bool btBolt::FindTeleportPlace(const tbVector3& target, tbVector3* out) const {
             if (!btBoltOrb::IsOnScreen(GetEnv(), behind, 0.0f)) continue;
         }
         const f32 skin = 0.01f;
-        if (world && world->QueryShape(tbShape(candidate, half.x - skin, half.y - skin, half.z), kBoltPlaceMask, 0,
-                                       false, 0))
+        if (world &&
+            world->QueryShape(tbShape(candidate, half.x - skin, half.y - skin, half.z), kBoltPlaceMask, 0, false, 0))
             continue;
         *out = candidate;
         return true;
@@ -627,8 +622,8 @@ void btBolt::ThrowLightningWaves() {
         else
             p->FaceRight();
         // The wave shoots out and slows to a stop at its reach.
-        if (auto* slide = new (std::nothrow)
-                ProjectileTweenComponent(p->GetPhysics(), kBoltWaveCurve, kBoltWaveTime, side * kBoltWaveSlide, 0.0f, 0.0f))
+        if (auto* slide = new (std::nothrow) ProjectileTweenComponent(p->GetPhysics(), kBoltWaveCurve, kBoltWaveTime,
+                                                                      side * kBoltWaveSlide, 0.0f, 0.0f))
             p->AddComponent(slide, true);
         if (HasActorFlag1()) p->SetFlag(kFlag_UnscaledTime);
         env->AddActor(p);

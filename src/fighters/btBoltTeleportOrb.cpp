@@ -46,9 +46,9 @@ btBoltTeleportOrb::btBoltTeleportOrb(tbEnv* env, const tbVector3& position, cons
     SetPosition(position);
     if (tbPhysicsWorldComponent* world = TeleportOrbPhysicsOf(env)) {
         // The body is made by its feet; the ball's place is its middle. It flies level.
-        m_body = tbPhysicsUtils::CreateCharacterBody(position - tbVector3(0.0f, kHalfSize, 0.0f),
-                                                     tbVector3(kHalfSize, kHalfSize, 1.0f), world, this, 0.0f, 5,
-                                                     false);
+        m_body =
+            tbPhysicsUtils::CreateCharacterBody(position - tbVector3(0.0f, kHalfSize, 0.0f),
+                                                tbVector3(kHalfSize, kHalfSize, 1.0f), world, this, 0.0f, 5, false);
         if (m_body) {
             m_body->SetCollisionFilter(0, kBodyMask);
             m_body->SetVelocity(velocity);
@@ -118,9 +118,7 @@ f32 btBoltTeleportOrb::ScrollSpeed(f32 own) const {
 
 void btBoltTeleportOrb::OnEnterState() {
     switch (m_state.GetState()) {
-        case kState_Travel:
-            m_wallTime = 0.0f;
-            break;
+        case kState_Travel: m_wallTime = 0.0f; break;
         case kState_Charged:
             m_velocityY = 0.0f;
             SetHorizontalSpeed(0.0f);
@@ -164,8 +162,8 @@ void btBoltTeleportOrb::UpdateState() {
             }
             const f32 progress = t < kSpeedUpTime ? t / kSpeedUpTime : 1.0f;
             f32 vx = ApplyFacing(kBaseSpeed + kSpeedGain * progress);
-            const bool wall = m_body && (m_body->IsTouchingWall(IsFacingLeft()) ||
-                                         m_body->IsBlockedHorizontally(ApplyFacing(1.0f)));
+            const bool wall =
+                m_body && (m_body->IsTouchingWall(IsFacingLeft()) || m_body->IsBlockedHorizontally(ApplyFacing(1.0f)));
             if (wall) {
                 if (!m_stoppedAtWall) {
                     // Pulled back off the wall so that the teleport lands clear of it.

@@ -77,10 +77,11 @@ const tbVector3 kRiririDiveUnit = RiririUnit(kRiririDiveVelocity);
 const tbVector3 kRiririReboundUnit = RiririUnit(tbVector3(28.0f, 48.0f, 0.0f));
 
 BattleAIAttackEntry RiririDiveRow() {
-    const RiririParams dash = RiririDash(0.9f, 0.9f, kRiririHopUnit.x + 1.0f, kRiririHopUnit.y - 0.9f, 20.0f,
-                                         kRiririDiveUnit);
-    BattleAIAttackEntry row = BattleAIAttackEntry::Make(1, "Dive Kick", {108}, 12, 0x3, 0.183333f, RiririParams::Melee(1.9f, 0.95f, 0.9f),
-                                        dash, dash, RiririCurve::Kind4(1.0f, 3.0f));
+    const RiririParams dash =
+        RiririDash(0.9f, 0.9f, kRiririHopUnit.x + 1.0f, kRiririHopUnit.y - 0.9f, 20.0f, kRiririDiveUnit);
+    BattleAIAttackEntry row =
+        BattleAIAttackEntry::Make(1, "Dive Kick", {108}, 12, 0x3, 0.183333f, RiririParams::Melee(1.9f, 0.95f, 0.9f),
+                                  dash, dash, RiririCurve::Kind4(1.0f, 3.0f));
     row.m_ints[0] = 1;
     row.m_ints[1] = 1;
     row.m_ints[2] = -1;
@@ -89,8 +90,9 @@ BattleAIAttackEntry RiririDiveRow() {
 
 BattleAIAttackEntry RiririRiseRow() {
     const RiririParams dash = RiririDash(1.1f, 0.9f, 2.9f, 1.8f, 8.0f, kRiririReboundUnit);
-    BattleAIAttackEntry row = BattleAIAttackEntry::Make(2, "Dive Rise", {113}, 0, 0x4, 0.033333f, RiririMelee(1.1f, 0.9f, 2.9f, 1.75f),
-                                        dash, dash, RiririCurve::Kind1(1.0f, 2.0f));
+    BattleAIAttackEntry row =
+        BattleAIAttackEntry::Make(2, "Dive Rise", {113}, 0, 0x4, 0.033333f, RiririMelee(1.1f, 0.9f, 2.9f, 1.75f), dash,
+                                  dash, RiririCurve::Kind1(1.0f, 2.0f));
     row.m_ints[0] = 1;
     row.m_ints[1] = 2;
     row.m_ints[2] = -1;
@@ -106,21 +108,23 @@ const BattleAIMovementConfig kDarkRiririMovements[] = {{7}, {6}, {6}};
 
 const BattleAIAttackEntry btDarkRirir::s_attackParameters[kAttackRowCount] = {
     BattleAIAttackEntry::Make(0, "Slash", {106, 107}, 0, 0x7, 0.116667f, RiririParams::Melee(3.7f, 2.15f, 1.1f),
-              RiririParams::Melee(3.7f, 2.15f, 1.1f), RiririParams::Melee(3.7f, 2.15f, 1.1f),
-              RiririCurve::Kind1(1.0f, 2.0f)),
+                              RiririParams::Melee(3.7f, 2.15f, 1.1f), RiririParams::Melee(3.7f, 2.15f, 1.1f),
+                              RiririCurve::Kind1(1.0f, 2.0f)),
     RiririDiveRow(),
     RiririRiseRow(),
     BattleAIAttackEntry::Make(3, "Throw G", {102}, 1, 0x5, 0.216667f, RiririParams::Melee(4.1f, 1.45f, 0.5f),
-              RiririParams::Projectile(1.4f, 1.4f, 1.9f, 0.35f, 36.0f, 0.0f, 0.4f),
-              RiririParams::Projectile(1.4f, 1.4f, 1.9f, 0.35f, 36.0f, 0.0f, 0.4f), RiririCurve::Kind4(1.0f, 3.0f)),
-    BattleAIAttackEntry::Make(4, "Throw A", {103}, 1, 0x3, 0.216667f, RiririParams::Melee(4.0f, 1.35f, -1.4f),
-              RiririParams::Projectile(1.4f, 1.4f, 1.8f, -0.55f, 36.0f * std::cos(-1.0f), 36.0f * std::sin(-1.0f), 0.4f),
-              RiririParams::Projectile(1.4f, 1.4f, 1.8f, -0.55f, 36.0f * std::cos(-1.0f), 36.0f * std::sin(-1.0f), 0.4f),
-              RiririCurve::Kind4(1.0f, 3.0f)),
+                              RiririParams::Projectile(1.4f, 1.4f, 1.9f, 0.35f, 36.0f, 0.0f, 0.4f),
+                              RiririParams::Projectile(1.4f, 1.4f, 1.9f, 0.35f, 36.0f, 0.0f, 0.4f),
+                              RiririCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Make(
+        4, "Throw A", {103}, 1, 0x3, 0.216667f, RiririParams::Melee(4.0f, 1.35f, -1.4f),
+        RiririParams::Projectile(1.4f, 1.4f, 1.8f, -0.55f, 36.0f * std::cos(-1.0f), 36.0f * std::sin(-1.0f), 0.4f),
+        RiririParams::Projectile(1.4f, 1.4f, 1.8f, -0.55f, 36.0f * std::cos(-1.0f), 36.0f * std::sin(-1.0f), 0.4f),
+        RiririCurve::Kind4(1.0f, 3.0f)),
     BattleAIAttackEntry::Make(5, "Pulse", {104, 105}, 1, 0x7, 0.133333f, RiririParams::None(), RiririParams::None(),
-              RiririParams::None(), RiririCurve::Kind4(1.0f, 3.0f)),
-    BattleAIAttackEntry::Make(6, "Teleport", {111}, 5, 0x807, 0.0f, RiririParams::Melee(3.7f, 2.15f, 1.1f), RiririParams::None(),
-              RiririParams::None(), RiririCurve::Kind3(1.0f, 1.5f)),
+                              RiririParams::None(), RiririCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Make(6, "Teleport", {111}, 5, 0x807, 0.0f, RiririParams::Melee(3.7f, 2.15f, 1.1f),
+                              RiririParams::None(), RiririParams::None(), RiririCurve::Kind3(1.0f, 1.5f)),
 };
 
 btDarkRirir::btDarkRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
@@ -643,8 +647,8 @@ void btDarkRirir::UpdateState() {
         }
         case kState_KickLand: {
             const tbVector3 half = m_body ? m_body->GetHalfExtents() : tbVector3(0.5f, 1.0f, 1.0f);
-            const bool wall = OverlapsLevel(GetPosition() + tbVector3(ApplyFacing(0.4f), 0.0f, 0.0f), half.x, half.y * 0.9f,
-                                            half.z);
+            const bool wall =
+                OverlapsLevel(GetPosition() + tbVector3(ApplyFacing(0.4f), 0.0f, 0.0f), half.x, half.y * 0.9f, half.z);
             if (wall)
                 m_speedX = 0.0f;
             else
@@ -661,8 +665,10 @@ void btDarkRirir::UpdateState() {
         }
         case kState_Bounce: {
             if (m_body && GetBodyVelocity().y < 0.0f && m_anim) m_anim->PlaySequence("fall", 1, 1.0f, true);
-            if (ground) RequestState(kStateIdle);
-            else if (t > 0.41666666f) RequestState(kStateAir);
+            if (ground)
+                RequestState(kStateIdle);
+            else if (t > 0.41666666f)
+                RequestState(kStateAir);
             if (m_body) {
                 tbVector3 v = GetBodyVelocity();
                 v.x = v.x > 0.0f ? std::max(0.0f, v.x - 60.0f * dt) : std::min(0.0f, v.x + 60.0f * dt);
@@ -679,17 +685,17 @@ void btDarkRirir::UpdateState() {
             if (m_state.PassedTime(1.0f / 30.0f)) {
                 PlaySound(kRiririSoundTeleport);
                 if (tbEnv* env = GetEnv()) {
-                    auto* flame = new AnimEffect(env, GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()), kBundle,
-                                                 "teleportFlame", 0, IsFacingLeft());
+                    auto* flame = new AnimEffect(env, GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()),
+                                                 kBundle, "teleportFlame", 0, IsFacingLeft());
                     if (HasActorFlag1()) flame->SetFlag(kFlag_UnscaledTime);
                     env->AddActor(flame);
                 }
                 m_flags.SetFlags(0x1000);
             }
             if (t < kRiririTeleportAim) {
-                m_teleportDirection = tbVector3(IsFighterInputHeld3() ? 1.0f : (IsFighterInputHeld2() ? -1.0f : 0.0f),
-                                                IsFighterInputHeld0() ? 1.0f : (IsFighterInputHeld1() ? -1.0f : 0.0f),
-                                                0.0f);
+                m_teleportDirection =
+                    tbVector3(IsFighterInputHeld3() ? 1.0f : (IsFighterInputHeld2() ? -1.0f : 0.0f),
+                              IsFighterInputHeld0() ? 1.0f : (IsFighterInputHeld1() ? -1.0f : 0.0f), 0.0f);
                 break;
             }
             if (m_state.PassedTime(kRiririTeleportAim)) {
@@ -700,7 +706,8 @@ void btDarkRirir::UpdateState() {
                 SetAIAttackHold(true);
             }
             if (dt > 0.0f && !m_teleportBlocked && m_body) {
-                const f32 progress = std::max(0.0f, std::min(1.0f, (t - kRiririTeleportDelay) / kRiririTeleportMoveTime));
+                const f32 progress =
+                    std::max(0.0f, std::min(1.0f, (t - kRiririTeleportDelay) / kRiririTeleportMoveTime));
                 const tbVector3 goal = m_tweenStart + (m_tweenEnd - m_tweenStart) * progress;
                 tbVector3 step = (goal - GetPosition()) * (1.0f / dt);
                 if (m_tweenEnd.x == m_tweenStart.x) step.x = 0.0f;
@@ -738,7 +745,8 @@ void btDarkRirir::UpdateState() {
             if (m_state.PassedTime(1.0f / 15.0f)) m_flags.SetFlags(kAllow_Jump);
             if (t > 2.0f && m_state.GetUpdateCount() % 3 == 0) {
                 tbVector3 offset = GetSpriteOffset();
-                offset.y = offset.y <= m_savedSpriteOffset.y ? m_savedSpriteOffset.y + 0.1f : m_savedSpriteOffset.y - 0.1f;
+                offset.y =
+                    offset.y <= m_savedSpriteOffset.y ? m_savedSpriteOffset.y + 0.1f : m_savedSpriteOffset.y - 0.1f;
                 SetSpriteOffset(offset);
             }
             if (!m_body) break;
@@ -760,7 +768,8 @@ void btDarkRirir::UpdateState() {
         case kStateAir:
         case kStateJump:
             if (m_state.GetPreviousState() == kState_WallGrab) {
-                if (t <= 0.15f && m_body) m_body->AddMovementX(ApplyFacing(m_move.maxRunSpeed));
+                if (t <= 0.15f && m_body)
+                    m_body->AddMovementX(ApplyFacing(m_move.maxRunSpeed));
                 else {
                     m_flags.ClearFlags(kNoTurning);
                     m_flags.SetFlags(0x80010000u);

@@ -126,7 +126,8 @@ void btDarkRirirBoomerang::OnAttackLanded(CombatCore* target, uint32 flags) {
         if (flags & kBoomerangBreakFlag) RequestState(kState_KnockedAway);
         return;
     }
-    if ((flags & kBoomerangSolidHitFlag) == 0 && BoomerangTypeIn(type, {kBoomerangPassTypes[0], kBoomerangPassTypes[1]})) {
+    if ((flags & kBoomerangSolidHitFlag) == 0 &&
+        BoomerangTypeIn(type, {kBoomerangPassTypes[0], kBoomerangPassTypes[1]})) {
         m_core.ClearInvulnerable();
         return;
     }
@@ -222,7 +223,8 @@ void btDarkRirirBoomerang::Embed(bool wall) {
     if (tbEnv* env = GetEnv()) {
         const tbVector3 at = wall ? GetPosition() + tbVector3(m_direction.x * 0.8f, 0.0f, 0.0f)
                                   : GetPosition() + tbVector3(ApplyFacing(1.0f), -0.8f, 0.0f);
-        auto* spark = new SpakEffect(env, at, ApplyFacing(1.0f), wall ? kBoomerangWallSpark : kBoomerangFloorSpark, 0.0f);
+        auto* spark =
+            new SpakEffect(env, at, ApplyFacing(1.0f), wall ? kBoomerangWallSpark : kBoomerangFloorSpark, 0.0f);
         if (HasFlag(kFlag_UnscaledTime)) spark->SetFlag(kFlag_UnscaledTime);
         SetActorScreenWrapRecursive(spark, false);
         env->AddActor(spark);
@@ -334,8 +336,9 @@ void btDarkRirirBoomerang::UpdateState() {
         case kState_Hover:
             if (frozen) break;
             Stop();
-            SetVelocity(tbVector3(kBoomerangWobble * std::sin(m_hoverClock * kBoomerangWobbleRatio * kBoomerangWobbleRate),
-                                  kBoomerangWobble * std::sin(m_hoverClock * kBoomerangWobbleRate), 0.0f));
+            SetVelocity(
+                tbVector3(kBoomerangWobble * std::sin(m_hoverClock * kBoomerangWobbleRatio * kBoomerangWobbleRate),
+                          kBoomerangWobble * std::sin(m_hoverClock * kBoomerangWobbleRate), 0.0f));
             if (m_hoverClock > m_hoverTime) {
                 m_returnAcceleration = 100.0f;
                 m_returnLimit = 1.5f * m_speed;
@@ -377,10 +380,12 @@ void btDarkRirirBoomerang::UpdateState() {
             break;
         case kState_Fade:
             m_anim->ToggleVisible();
-            if (!m_anim->HasSequence("boomerangOutro") || m_anim->GetLoopsRemaining() == 0) SetFlag(kFlag_DestroyPending);
+            if (!m_anim->HasSequence("boomerangOutro") || m_anim->GetLoopsRemaining() == 0)
+                SetFlag(kFlag_DestroyPending);
             break;
         case kState_Outro:
-            if (!m_anim->HasSequence("boomerangOutro") || m_anim->GetLoopsRemaining() == 0) SetFlag(kFlag_DestroyPending);
+            if (!m_anim->HasSequence("boomerangOutro") || m_anim->GetLoopsRemaining() == 0)
+                SetFlag(kFlag_DestroyPending);
             break;
         case kState_PulseWindUp: {
             tbVector3 offset = m_pulseOffset;
@@ -405,8 +410,10 @@ void btDarkRirirBoomerang::UpdateState() {
             }
             break;
         case kState_EmbeddedFloor:
-            if (m_body && !m_body->IsOnGround() && !m_body->IsTouchingCeiling()) RequestState(kState_Outro);
-            else if (m_body && m_body->IsOnGround()) m_body->SetVelocity(tbVector3());
+            if (m_body && !m_body->IsOnGround() && !m_body->IsTouchingCeiling())
+                RequestState(kState_Outro);
+            else if (m_body && m_body->IsOnGround())
+                m_body->SetVelocity(tbVector3());
             break;
         case kState_EmbeddedWall:
             if (m_body && m_body->IsTouchingWall(m_direction.x < 0.0f))

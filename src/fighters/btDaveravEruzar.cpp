@@ -120,8 +120,7 @@ btDaveravEruzar::btDaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
                                  const char* animResource, int32 palette, int32 basePalette,
                                  const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex),
-      m_snapPosition(position),
-      m_lastPosition(position) {
+      m_snapPosition(position), m_lastPosition(position) {
     if (!IsCopyActor()) {
         SetCharacterType(kCharacterId);
         m_maxFallSpeed = kMaxFallSpeed;
@@ -220,7 +219,8 @@ uint32 btDaveravEruzar::ProbeCategories(const tbVector3& offset, f32 hx, f32 hy,
     tbPhysicsWorldComponent* world = m_body ? m_body->GetPhysicsWorld() : nullptr;
     if (!world) return 0;
     tbShapeQuery query(mask, 0, true);
-    world->QueryShapeInto(query, tbShape(GetPosition() + offset, hx, hy, m_body->GetHalfExtents().z), mask, true, false, 0);
+    world->QueryShapeInto(query, tbShape(GetPosition() + offset, hx, hy, m_body->GetHalfExtents().z), mask, true, false,
+                          0);
     return query.m_hit ? query.m_foundCategories : 0u;
 }
 
@@ -413,7 +413,8 @@ btDaveravEruzar::SearchResult btDaveravEruzar::FindTarget(f32 aim, const tbVecto
         cast[i] = true;
         const tbVector3 reach(kDashReachX * aim, up ? kDashReachY : -kDashReachY, 0.0f);
         const f32 ny = up ? cy : -cy;
-        const tbVector3 corners[3] = {tbVector3(-cx, ny, 0.0f), tbVector3(cx, ny, 0.0f), tbVector3(cx * aim, -ny, 0.0f)};
+        const tbVector3 corners[3] = {tbVector3(-cx, ny, 0.0f), tbVector3(cx, ny, 0.0f),
+                                      tbVector3(cx * aim, -ny, 0.0f)};
         f32 nearest = 1.0f;
         for (const tbVector3& corner : corners) {
             if (!world) break;
@@ -464,7 +465,8 @@ btDaveravEruzar::SearchResult btDaveravEruzar::FindTarget(f32 aim, const tbVecto
                 }
                 const f32 slope = up ? 0.75f : -0.75f;
                 const tbVector3 pathStart =
-                    position + animOffset + (up ? tbVector3(1.5f * aim, 1.7f, 0.0f) : tbVector3(1.4f * aim, 0.8f, 0.0f));
+                    position + animOffset +
+                    (up ? tbVector3(1.5f * aim, 1.7f, 0.0f) : tbVector3(1.4f * aim, 0.8f, 0.0f));
                 bool onPath = false;
                 for (int32 k = 0; k < 5 && !onPath; ++k) {
                     const tbVector3 at = pathStart + tbVector3(aim, slope, 0.0f) * (1.6f * f32(k));
@@ -632,7 +634,8 @@ bool btDaveravEruzar::IsOffViewInDirection(f32 direction) const {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (!camera || direction == 0.0f) return false;
     const f32 x = GetPosition().x;
-    return direction > 0.0f ? camera->IsRightOfView(x, -1.0f, 1.0f, false) : camera->IsLeftOfView(x, -1.0f, 1.0f, false);
+    return direction > 0.0f ? camera->IsRightOfView(x, -1.0f, 1.0f, false)
+                            : camera->IsLeftOfView(x, -1.0f, 1.0f, false);
 }
 
 void btDaveravEruzar::UpdateCarry(f32 dt) {
@@ -709,7 +712,8 @@ void btDaveravEruzar::ThrowSickle() {
     m_carrySpeed = 0.0f;
     m_projectileSpawned = true;
     const tbVector3 node = m_anim ? m_anim->GetNodePosition("projectile_point") : tbVector3();
-    const tbVector3 point = WrapAttackPoint(GetPosition() + tbVector3(node.x, node.y, 0.0f) + tbVector3(0.0f, -0.8f, 0.0f));
+    const tbVector3 point =
+        WrapAttackPoint(GetPosition() + tbVector3(node.x, node.y, 0.0f) + tbVector3(0.0f, -0.8f, 0.0f));
     auto* sickle = new ThrowingSickle(env, point, tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f), this, false, 0.0f, true);
     sickle->SetPaletteIndex(SicklePalette(m_paletteIndex, WearsAltCostume()));
     SetActorScreenWrapRecursive(sickle, false);
@@ -750,10 +754,11 @@ void btDaveravEruzar::LeaveCloak() {
     // screen's icon, which holds no cloak.
     const char* bundle = m_anim->GetPath();
     if (!bundle) return;
-    auto* cloak = new (std::nothrow) AnimEffect(env, GetPosition() + m_anim->GetOffset(), bundle, "deathCloak", 0,
-                                                IsFacingLeft());
+    auto* cloak = new (std::nothrow)
+        AnimEffect(env, GetPosition() + m_anim->GetOffset(), bundle, "deathCloak", 0, IsFacingLeft());
     if (!cloak) return;
-    if (tbAnimComponent* anim = cloak->GetAnim()) anim->GetRenderObject().m_palette = m_anim->GetRenderObject().m_palette;
+    if (tbAnimComponent* anim = cloak->GetAnim())
+        anim->GetRenderObject().m_palette = m_anim->GetRenderObject().m_palette;
     if (HasActorFlag1()) cloak->SetFlag(kFlag_UnscaledTime);
     env->AddActor(cloak);
 }
@@ -769,7 +774,8 @@ void btDaveravEruzar::ShowParryCounter() {
             AnimEffect(env, GetPosition() + tbVector3(offset.x, offset.y, 0.0f), flare, "Default", 0, IsFacingLeft());
         if (effect) {
             effect->FollowTransform(this);
-            if (tbAnimComponent* anim = effect->GetAnim()) anim->GetRenderObject().m_palette = m_anim->GetRenderObject().m_palette;
+            if (tbAnimComponent* anim = effect->GetAnim())
+                anim->GetRenderObject().m_palette = m_anim->GetRenderObject().m_palette;
             effect->SetDepth(-1.0f);
             env->AddActor(effect);
             m_parryEffects[0].Set(effect);
@@ -779,7 +785,8 @@ void btDaveravEruzar::ShowParryCounter() {
         auto* spin = new (std::nothrow) AnimEffect(env, GetPosition() - offset + tbVector3(0.0f, -0.8f, 0.0f), own,
                                                    "scytheSpin", 0, IsFacingLeft());
         if (spin) {
-            if (tbAnimComponent* anim = spin->GetAnim()) anim->GetRenderObject().m_palette = m_anim->GetRenderObject().m_palette;
+            if (tbAnimComponent* anim = spin->GetAnim())
+                anim->GetRenderObject().m_palette = m_anim->GetRenderObject().m_palette;
             env->AddActor(spin);
             m_parryEffects[1].Set(spin);
         }
@@ -1152,8 +1159,7 @@ void btDaveravEruzar::UpdateState() {
             return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && IsPlayingParryAttack())
-                ShowParryCounter();
+            if (!m_parryEffectShown && IsPlayingParryAttack()) ShowParryCounter();
             return;
         case kStateDropIn:
             m_carrySpeed = 0.0f;
@@ -1354,7 +1360,8 @@ void btDaveravEruzar::UpdateWallClimb(f32 dt, f32 t) {
         return;
     }
     const tbVector3 half = m_body->GetHalfExtents();
-    const uint32 wall = ProbeCategories(tbVector3(ApplyFacing(half.x + 0.1f), half.y - 0.2f, 0.0f), 0.25f, 0.5f, kClimbable);
+    const uint32 wall =
+        ProbeCategories(tbVector3(ApplyFacing(half.x + 0.1f), half.y - 0.2f, 0.0f), 0.25f, 0.5f, kClimbable);
     const bool onWall = wall != 0;
     if (IsGrabbable() && (wall & kScytheHazardBit) != 0) {
         m_flags.ClearFlags(0x80000C7Fu);
@@ -1371,7 +1378,8 @@ void btDaveravEruzar::UpdateWallClimb(f32 dt, f32 t) {
         }
         return;
     }
-    if (climbFrame && ProbeCategories(tbVector3(ApplyFacing(half.x + 0.1f), 0.3f, 0.0f), 0.25f, 1.1f, kClimbRefused) != 0) {
+    if (climbFrame &&
+        ProbeCategories(tbVector3(ApplyFacing(half.x + 0.1f), 0.3f, 0.0f), 0.25f, 1.1f, kClimbRefused) != 0) {
         m_anim->SetFrame(6);
         m_anim->Update(0.0f);
         return;

@@ -82,7 +82,7 @@ void btDefaultFighter::UpdateState() {
         if (!IsOnGround()) {
             RequestState(kStateAir);
         } else if (m_anim && m_anim->IsPlaying("attack") ? IsAnimDone()
-                                                           : m_state.GetTimeInState() >= kAttackTimeWithoutAnim) {
+                                                         : m_state.GetTimeInState() >= kAttackTimeWithoutAnim) {
             RequestState(kStateIdle);
         }
         return;

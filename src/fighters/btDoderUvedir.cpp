@@ -114,10 +114,11 @@ const BattleAIAttackEntry btDoderUvedir::s_attackParameters[kAttackRowCount] = {
     BattleAIAttackEntry::Make(0, "Dig Slash", {kStateDigSlash, kStateDigSlashAir}, 0, 0x7, 1.0f / 15.0f,
                               DoderParams::Melee(3.7f, 0.7f, -0.2f), DoderParams::Melee(3.7f, 0.7f, -0.2f),
                               DoderParams::Melee(4.2f, 1.2f, -0.2f), DoderCurve::Kind1(1.0f, 2.0f)),
-    DoderRow(BattleAIAttackEntry::Make(1, "Gorvin Dive", {kStateDive}, 2, 0x2, 1.0f / 6.0f,
-                                       DoderParams::Melee(1.0f, 1.5f, -1.5f), DoderParams::Drop(0.8f, 0.8f, -1.9f, 0.0f),
-                                       DoderParams::Drop(3.0f, 5.4f, -3.85f, 0.0f), DoderCurve::Kind3(1.0f, 1.0f)),
-             0),
+    DoderRow(
+        BattleAIAttackEntry::Make(1, "Gorvin Dive", {kStateDive}, 2, 0x2, 1.0f / 6.0f,
+                                  DoderParams::Melee(1.0f, 1.5f, -1.5f), DoderParams::Drop(0.8f, 0.8f, -1.9f, 0.0f),
+                                  DoderParams::Drop(3.0f, 5.4f, -3.85f, 0.0f), DoderCurve::Kind3(1.0f, 1.0f)),
+        0),
     BattleAIAttackEntry::Make(2, "Stone Strike", {kStateStoneStrike, kStateFailedDig}, 1, 0x10085, 0.25f,
                               DoderParams::Melee(2.4f, 1.3f, -0.2f), DoderGrenade(kClodLifetime), DoderGrenade(1.5f),
                               DoderCurve::Kind4(1.0f, 3.0f)),
@@ -403,8 +404,7 @@ void btDoderUvedir::UpdateState() {
         case kStateFailedDig: UpdateStagger(dt); return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (!m_parryEffectShown && IsPlayingParryAttack())
-                ShowParryEffect();
+            if (!m_parryEffectShown && IsPlayingParryAttack()) ShowParryEffect();
             return;
         case kStateLaunchedUp:
             btPlayer::UpdateState();
@@ -601,7 +601,8 @@ void btDoderUvedir::UpdateStoneStrike(f32 t, f32 dt) {
             const bool wall = WallAhead(0.05f);
             const f32 step = m_body ? m_body->GetMovement().x * dt : 0.0f;
             for (tbActorRef& ref : m_rocks) {
-                if (tbActor* rock = ref.Get(); rock && !wall) rock->SetPosition(rock->GetPosition() + tbVector3(step, 0.0f, 0.0f));
+                if (tbActor* rock = ref.Get(); rock && !wall)
+                    rock->SetPosition(rock->GetPosition() + tbVector3(step, 0.0f, 0.0f));
             }
             if (m_digTimer <= 0.0f) KickClod();
         }
@@ -654,7 +655,8 @@ void btDoderUvedir::KickClod() {
     const f32 facing = DoderSign(IsFacingLeft());
     const f32 speed = KickSpeed(facing, IsFighterInputHeld2(), IsFighterInputHeld3());
     const tbVector3 at = WrapAttackPoint(GetPosition() + tbVector3(ApplyFacing(kDoderClodAhead), kDoderClodDrop, 0.0f));
-    auto* clod = new (std::nothrow) DirtProjectile(env, nullptr, at, true, DirtProjectile::kKind_BattleDirt, kClodLifetime);
+    auto* clod =
+        new (std::nothrow) DirtProjectile(env, nullptr, at, true, DirtProjectile::kKind_BattleDirt, kClodLifetime);
     if (clod) {
         clod->Launch(tbVector3(speed * facing, kClodLaunchY, 0.0f));
         clod->SetThrower(this);

@@ -265,8 +265,7 @@ void btDoroDoduzu::UpdateControl(f32 dt) {
     btPlayer::UpdateControl(dt);
 }
 
-void btDoroDoduzu::MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to,
-                                     f32 fraction) {
+void btDoroDoduzu::MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to, f32 fraction) {
     btPlayer::MoveBetweenPoints(dt, follower, from, to, fraction);
     // A scripted move skips the control step: keep up what it would have kept.
     UpdateInputBuffers(dt);
@@ -413,13 +412,16 @@ bool btDoroDoduzu::CanCollide(const tbCollisionContact& contact) {
 
 bool btDoroDoduzu::KeepsContact(tbPhysicsComponentBox2D* self, tbPhysicsComponentBox2D* other,
                                 const tbVector3& direction) {
-    const auto* king = self ? dynamic_cast<const btDoroDoduzu*>(reinterpret_cast<tbActor*>(self->GetUserIndex())) : nullptr;
+    const auto* king =
+        self ? dynamic_cast<const btDoroDoduzu*>(reinterpret_cast<tbActor*>(self->GetUserIndex())) : nullptr;
     const tbActor* owner = other ? reinterpret_cast<const tbActor*>(other->GetUserIndex()) : nullptr;
-    if (!king || !owner || king->m_state.GetState() != kState_ShoulderBash || std::fabs(direction.x) <= 0.3f) return true;
+    if (!king || !owner || king->m_state.GetState() != kState_ShoulderBash || std::fabs(direction.x) <= 0.3f)
+        return true;
     const int32 type = owner->GetTypeKey();
     for (int32 breakable : kZovaBreakableBlockTypes)
         if (type == breakable) return false;
-    const auto* block = type == VariableBlockObject::kTypeKey ? dynamic_cast<const VariableBlockObject*>(owner) : nullptr;
+    const auto* block =
+        type == VariableBlockObject::kTypeKey ? dynamic_cast<const VariableBlockObject*>(owner) : nullptr;
     return !(block && block->GetKind() == VariableBlockObject::kKind_Sand);
 }
 
@@ -722,8 +724,7 @@ void btDoroDoduzu::RunSpin(f32 dt) {
             }
         }
     }
-    if (m_body->IsTouchingCeiling() && GetBodyVelocity().y > kZovaSpinCeiling)
-        SetVelocityY(kZovaSpinCeiling);
+    if (m_body->IsTouchingCeiling() && GetBodyVelocity().y > kZovaSpinCeiling) SetVelocityY(kZovaSpinCeiling);
     if (t >= 0.2f) m_spinSteered = true;
     if (m_flags.HasAnyFlag(kRunBySpeedRule)) return;
     const f32 rate = (m_rollByte ? 9.0f : 100.0f) * dt;
@@ -989,7 +990,8 @@ void btDoroDoduzu::EnterBashImpact(int32 state) {
         m_body->ClearMovement();
     }
     // The spark flies where the shoulder met the wall: at the wall a sweep was heading for.
-    const f32 reach = m_sweepDistance != 0.0f ? std::fabs(m_sweepDistance) + kZovaImpactSparkBeyond : kZovaImpactSparkAhead;
+    const f32 reach =
+        m_sweepDistance != 0.0f ? std::fabs(m_sweepDistance) + kZovaImpactSparkBeyond : kZovaImpactSparkAhead;
     if (tbEnv* env = GetEnv()) {
         const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(reach), kZovaImpactSparkRaise, 0.0f);
         if (auto* spark = new (std::nothrow) SpakEffect(env, at, ApplyFacing(1.0f), kZovaImpactSparkRow, 0.0f)) {
@@ -1248,10 +1250,9 @@ void btDoroDoduzu::UpdateBash(f32 dt, f32 t) {
     }
     if (m_state.IsStatePending()) return;
     // Late in the bash, a slippery wall or the view's edge ahead ends it where it is.
-    const bool heldUp =
-        t > 0.23333333f &&
-        ((m_body->IsTouchingWall(left) && (m_body->GetWallCategories(left) & kZovaSlipCategory) != 0) ||
-         m_cameraEdgeBlock.IsBlockedOnSide(left));
+    const bool heldUp = t > 0.23333333f &&
+                        ((m_body->IsTouchingWall(left) && (m_body->GetWallCategories(left) & kZovaSlipCategory) != 0) ||
+                         m_cameraEdgeBlock.IsBlockedOnSide(left));
     if (!heldUp) {
         if (m_sweepActive) {
             // The sweep has reached the wall it found: the bash ends against it.
@@ -1603,8 +1604,8 @@ f32 btDoroDoduzu::ScoreOtherRow(const BattleAIOpportunity& o) const {
     for (const f32 side : {1.0f, -1.0f}) {
         if (side < 0.0f && !both) break;
         const tbVector3 box = GetPosition() + tbVector3(ApplyFacing(kDashAhead) * side, kDashRaise, 0.0f);
-        const bool overlaps = std::fabs(box.x - centre.x) <= dashHalf.x + half.x &&
-                              std::fabs(box.y - centre.y) <= dashHalf.y + half.y;
+        const bool overlaps =
+            std::fabs(box.x - centre.x) <= dashHalf.x + half.x && std::fabs(box.y - centre.y) <= dashHalf.y + half.y;
         if (o.valid && overlaps) return 1.0f;
         best = std::max(best, BattleAIAttacks::ScoreBoxAgainst(box, dashHalf, o.target));
     }
@@ -1688,7 +1689,8 @@ f32 btDoroDoduzu::ScoreRedirect(const BattleAIOpportunity& o) const {
     const f32 step = 0.5f * DoroDoduzuBombRat::kHalfSize;
     for (f32 along = step; along < std::fabs(run); along += step) {
         const tbVector3 probe = from + tbVector3(along * (run < 0.0f ? -1.0f : 1.0f), 0.0f, 0.0f);
-        if (!world->RayCastHit(probe, probe - tbVector3(0.0f, BattleAIAttacks::kProbeHeight + 0.6f, 0.0f), kDashRayMask)) {
+        if (!world->RayCastHit(probe, probe - tbVector3(0.0f, BattleAIAttacks::kProbeHeight + 0.6f, 0.0f),
+                               kDashRayMask)) {
             run = run < 0.0f ? -along : along;
             break;
         }

@@ -29,7 +29,7 @@ namespace {
 
 template <class T>
 btPlayer* FactoryMakeFighter(gkEnv* env, const BattleManager::FighterSpawn& spawn, const char* bundle,
-                      const FighterAttributes& attributes) {
+                             const FighterAttributes& attributes) {
     return new T(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette, spawn.basePalette, attributes,
                  spawn.playerIndex);
 }

@@ -128,8 +128,7 @@ void btGorvinRuzeze::PostUpdate(f32 dt) {
 void btGorvinRuzeze::OnVictimHit(btPlayer* victim, const AttackData* hit) {
     const int32 index = victim ? victim->GetPlayerIndex() : -1;
     // A victim of a player index outside the eight slots has no entry to mark.
-    if (index >= 0 && index < 8)
-        m_markedVictims[index].Set(hit && (hit->GetFlags() & kMarkHitFlag) ? victim : nullptr);
+    if (index >= 0 && index < 8) m_markedVictims[index].Set(hit && (hit->GetFlags() & kMarkHitFlag) ? victim : nullptr);
     btPlayer::OnVictimHit(victim, hit);
 }
 

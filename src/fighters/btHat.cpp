@@ -138,12 +138,14 @@ const BattleAIAttackEntry btHat::s_attackParameters[kAttackRowCount] = {
     BattleAIAttackEntry::Make(7, "Sweeping Slash", {108}, 0, 0x3, 0.2f, HatMelee(4.9f, 2.8f, 1.0f),
                               HatMelee(4.5f, 2.8f, 1.0f), HatMelee(4.9f, 2.8f, 1.0f), HatCurve::Kind1(1.0f, 2.0f)),
     BattleAIAttackEntry::Make(8, "Javelin Lob", {109}, 1, 0x7, 0.18333334f, HatMelee(3.8f, 1.9f, 1.9f),
-                              HatJavelinGrenade(0.2f, 12.25f, 25.0f, 2.0f), HatJavelinGrenade(0.3f, 12.25f, 25.0f, 2.0f),
-                              HatCurve::Kind4(1.0f, 3.0f)),
-    BattleAIAttackEntry::Make(9, "Javelin Lob", {109}, 13, 0x7, 0.0f, kHatR1, HatJavelinGrenade(0.2f, 16.75f, 29.5f, 2.0f),
+                              HatJavelinGrenade(0.2f, 12.25f, 25.0f, 2.0f),
+                              HatJavelinGrenade(0.3f, 12.25f, 25.0f, 2.0f), HatCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Make(9, "Javelin Lob", {109}, 13, 0x7, 0.0f, kHatR1,
+                              HatJavelinGrenade(0.2f, 16.75f, 29.5f, 2.0f),
                               HatJavelinGrenade(0.2f, 16.75f, 29.5f, 2.0f), HatCurve::Kind4(1.0f, 3.0f)),
-    BattleAIAttackEntry::Make(10, "Javelin Lob", {109}, 14, 0x7, 0.0f, kHatR1, HatJavelinGrenade(0.2f, 5.6f, 12.0f, 1.5f),
-                              HatJavelinGrenade(0.2f, 5.6f, 12.0f, 1.5f), HatCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Make(10, "Javelin Lob", {109}, 14, 0x7, 0.0f, kHatR1,
+                              HatJavelinGrenade(0.2f, 5.6f, 12.0f, 1.5f), HatJavelinGrenade(0.2f, 5.6f, 12.0f, 1.5f),
+                              HatCurve::Kind4(1.0f, 3.0f)),
     BattleAIAttackEntry::Make(11, "Slash Javelin", {107}, 0, 0x5, 0.0f, HatParams::None(), HatParams::None(),
                               HatParams::None(), HatCurve::Kind2(1.0f, 1.3f)),
     BattleAIAttackEntry::Make(12, "Javelin Launch", {107}, 16, 0x1084, 0.0f,
@@ -343,15 +345,13 @@ bool btHat::RequestAction(int32 kind) {
     }
 }
 
-bool btHat::CanBeHit(const AttackData& hit) {
-    return m_state.GetState() != kState_CaneHop && btPlayer::CanBeHit(hit);
-}
+bool btHat::CanBeHit(const AttackData& hit) { return m_state.GetState() != kState_CaneHop && btPlayer::CanBeHit(hit); }
 
 void btHat::OnAttackLanded(CombatCore* target, uint32 flags) {
     // A stun about to start, or a hit by one of the core's extra shapes (a harmful body an item
     // gave the fighter), is no cane bounce.
-    const bool plainHit = (m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState())) ||
-                          m_combat.IsLandedByExtraShape();
+    const bool plainHit =
+        (m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState())) || m_combat.IsLandedByExtraShape();
     btPlayer::OnAttackLanded(target, flags);
     if (plainHit) return;
     const tbActor* owner = target ? target->GetOwnerEntity() : nullptr;
@@ -555,7 +555,8 @@ void btHat::UpdateSwap(f32 dt) {
         ExplodeSaucers();
         if (m_swapHadProjectiles) PlaySound(kHatSoundSaucerBurst);
     }
-    const bool grabbing = m_anim && (m_anim->IsPlaying("summonHatsGrabMilitary") || m_anim->IsPlaying("summonHatsGrabFancy"));
+    const bool grabbing =
+        m_anim && (m_anim->IsPlaying("summonHatsGrabMilitary") || m_anim->IsPlaying("summonHatsGrabFancy"));
     if (!grabbing && m_orbitHatCount < kOrbitHatCount) {
         m_orbitSpawnTime -= dt;
         if (m_orbitSpawnTime <= 0.0f) {
@@ -740,7 +741,8 @@ void btHat::OnEnterState() {
             break;
         case kState_JavelinThrow:
             TryTurnAround();
-            if (m_anim) m_anim->PlaySequence(ground ? "militaryJavelinThrow" : "militaryJavelinThrowAir", 1, 1.0f, true);
+            if (m_anim)
+                m_anim->PlaySequence(ground ? "militaryJavelinThrow" : "militaryJavelinThrowAir", 1, 1.0f, true);
             SetupCombatCore(kHatSaucer, false);
             m_projectileThrown = false;
             SetAIAttackHold(false);
@@ -759,7 +761,8 @@ void btHat::OnEnterState() {
             m_windupDone = true;
             break;
         case kState_HatSwap:
-            if (m_anim) m_anim->PlaySequence(m_form == kForm_Military ? "removeHatMilitary" : "removeHatFancy", 1, 1.0f, false);
+            if (m_anim)
+                m_anim->PlaySequence(m_form == kForm_Military ? "removeHatMilitary" : "removeHatFancy", 1, 1.0f, false);
             m_swapHadProjectiles = m_objectRefs.IsAnySet(kGroup_Javelin) || m_objectRefs.IsAnySet(kGroup_Saucer);
             m_objectRefs.StopAll(kGroup_Saucer);
             m_objectRefs.ForEach(kGroup_Javelin, [](tbActor* javelin) {

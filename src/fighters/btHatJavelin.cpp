@@ -26,8 +26,7 @@ namespace {
 
 constexpr uint32 kJavelinWorldMask = 0x82C7;
 constexpr uint32 kJavelinStartFlags = 0x42;
-constexpr f32 kJavelinFlyDepth = 0.7f, kJavelinFreeDepth = -5.0f, kJavelinWallDepth = 5.1f,
-              kJavelinFloorDepth = 4.9f;
+constexpr f32 kJavelinFlyDepth = 0.7f, kJavelinFreeDepth = -5.0f, kJavelinWallDepth = 5.1f, kJavelinFloorDepth = 4.9f;
 constexpr f32 kJavelinPoseSpeedX = 2.0f, kJavelinPoseSpeedY = 5.0f;
 constexpr f32 kJavelinFlyOffView = 1.5f, kJavelinStuckOffView = 0.2f, kJavelinLaunchOffView = 3.0f;
 constexpr f32 kJavelinDropSpeed = -12.0f;
@@ -47,8 +46,7 @@ const tbVector3 kJavelinBodyHalf(0.3f, 0.3f, 1.0f);
 
 }  // namespace
 
-btHatJavelin::btHatJavelin(tbEnv* env, const tbVector3& position, const tbVector3& fallback,
-                           const tbVector3& velocity)
+btHatJavelin::btHatJavelin(tbEnv* env, const tbVector3& position, const tbVector3& fallback, const tbVector3& velocity)
     : tbActor(env, nullptr), m_state(this), m_core(this) {
     AddComponent(&m_state, false);
     m_anim = btBoltOrb::SetUpBall(*this, kTypeKey, velocity.x, kBundle, "javelin", -1);
@@ -65,11 +63,11 @@ btHatJavelin::btHatJavelin(tbEnv* env, const tbVector3& position, const tbVector
     SetPosition(start);
     if (world) {
         tbVector3 half = kJavelinBodyHalf;
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(start, m_anim, world, this, &half, 0.0f, 5,
-                                                              "world_collision");
+        m_body =
+            tbPhysicsUtils::CreateCharacterFromAnimShape(start, m_anim, world, this, &half, 0.0f, 5, "world_collision");
         if (!m_body)
-            m_body = tbPhysicsUtils::CreateCharacterBody(start - tbVector3(0.0f, half.y, 0.0f), half, world, this,
-                                                         0.0f, 5, false);
+            m_body = tbPhysicsUtils::CreateCharacterBody(start - tbVector3(0.0f, half.y, 0.0f), half, world, this, 0.0f,
+                                                         5, false);
         if (m_body) {
             m_body->SetCollisionFilter(0, kJavelinWorldMask);
             m_body->SetVelocity(velocity);

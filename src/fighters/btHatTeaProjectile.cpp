@@ -15,8 +15,8 @@
 #include "world/tbGameCamera.h"
 
 // Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
-const AttackDef btHatTeaProjectile::kAttack = {1.0f, 8.0f, {1.0f, 2.75f, 0.0f}, 0, 2, 1.0f / 12.0f, 1.0f,
-                                               0x2000u | btHatTeaProjectile::kFirstHitFlag};
+const AttackDef btHatTeaProjectile::kAttack = {
+    1.0f, 8.0f, {1.0f, 2.75f, 0.0f}, 0, 2, 1.0f / 12.0f, 1.0f, 0x2000u | btHatTeaProjectile::kFirstHitFlag};
 
 namespace {
 
@@ -108,7 +108,8 @@ void btHatTeaProjectile::Update(float dt) {
     }
     if (m_body && !IsDestroyPending()) {
         tbVector3 v = m_body->GetVelocity();
-        if (v.x != 0.0f && m_body->IsBlockedHorizontally(v.x)) m_body->SetVelocity(tbVector3(v.x * kWallBounce, v.y, 0.0f));
+        if (v.x != 0.0f && m_body->IsBlockedHorizontally(v.x))
+            m_body->SetVelocity(tbVector3(v.x * kWallBounce, v.y, 0.0f));
         if (m_body->IsOnGround()) Shatter();
         if (GetPosition().y <= m_spawnPosition.y - kShatterDrop) Shatter();
         tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;

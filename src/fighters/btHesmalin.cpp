@@ -104,18 +104,20 @@ const BattleAIMovementConfig kHesmalinMovements[] = {
 }  // namespace
 
 const BattleAIAttackEntry btHesmalin::s_attackParameters[kAttackRowCount] = {
-    HesmalinRow(0, "Fireball", {kStateShot, kStateShotAir}, 0, 0x7, 0.2666667f, HesmalinParams::Melee(2.5f, 0.9f, -0.2f),
-                HesmalinBall(-0.3f, kBallSpeed, 0.0f), HesmalinCurve::Kind3(1.0f, 1.5f)),
+    HesmalinRow(0, "Fireball", {kStateShot, kStateShotAir}, 0, 0x7, 0.2666667f,
+                HesmalinParams::Melee(2.5f, 0.9f, -0.2f), HesmalinBall(-0.3f, kBallSpeed, 0.0f),
+                HesmalinCurve::Kind3(1.0f, 1.5f)),
     HesmalinRow(1, "Fireball Up", {kStateShot, kStateShotAir}, 10, 0x7, 0.2666667f,
                 HesmalinParams::Melee(2.5f, 1.25f, 1.75f),
-                HesmalinBall(2.3f, kBallSpeed * kHesmalinDiagonal, kBallSpeed * kHesmalinDiagonal),
+                HesmalinBall(2.3f, kBallSpeed* kHesmalinDiagonal, kBallSpeed* kHesmalinDiagonal),
                 HesmalinCurve::Kind3(1.0f, 1.5f)),
     HesmalinRow(2, "Fireball Down", {kStateShot, kStateShotAir}, 11, 0x7, 0.2666667f,
                 HesmalinParams::Melee(1.0f, 1.0f, -0.8f),
-                HesmalinBall(-1.6f, kBallSpeed * kHesmalinDiagonal, -kBallSpeed * kHesmalinDiagonal),
+                HesmalinBall(-1.6f, kBallSpeed* kHesmalinDiagonal, -kBallSpeed* kHesmalinDiagonal),
                 HesmalinCurve::Kind3(1.0f, 1.5f)),
-    HesmalinRow(3, "Dash Up", {kStateDash, kStateDashEnd}, 1, 0x7, 1.0f / 12.0f, HesmalinParams::Melee(2.2f, 1.1f, 1.5f),
-                HesmalinDash(1.1f, 1.5f, kHesmalinDashWay.y), HesmalinCurve::Kind1(1.0f, 2.0f)),
+    HesmalinRow(3, "Dash Up", {kStateDash, kStateDashEnd}, 1, 0x7, 1.0f / 12.0f,
+                HesmalinParams::Melee(2.2f, 1.1f, 1.5f), HesmalinDash(1.1f, 1.5f, kHesmalinDashWay.y),
+                HesmalinCurve::Kind1(1.0f, 2.0f)),
     HesmalinRow(4, "Dash Down", {kStateDash, kStateDashEnd}, 14, 0x7, 1.0f / 12.0f,
                 HesmalinParams::Melee(2.2f, 1.1f, -1.2f), HesmalinDash(1.5f, -1.2f, -kHesmalinDashWay.y),
                 HesmalinCurve::Kind1(1.0f, 2.0f)),
@@ -326,7 +328,8 @@ f32 btHesmalin::AIQuery133(const BattleAIOpportunity& o) const {
 
 tbVector3 btHesmalin::FlightDirection(int32 index) {
     constexpr f32 k = 0.7071068f;
-    static const tbVector3 kWays[8] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {k, k, 0}, {-k, k, 0}, {-k, -k, 0}, {k, -k, 0}};
+    static const tbVector3 kWays[8] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0},   {0, -1, 0},
+                                       {k, k, 0}, {-k, k, 0}, {-k, -k, 0}, {k, -k, 0}};
     return (index >= 0 && index < 8) ? kWays[index] : tbVector3();
 }
 
@@ -382,7 +385,8 @@ bool btHesmalin::AIQuery132(const BattleAIOpportunity& o) const {
     if (const auto* body = dynamic_cast<const tbPhysicsComponentBox2D*>(o.target->GetActorBody()))
         targetHalf = body->GetHalfExtents();
     int32 way = -1;
-    const bool found = FindFlightDirection(tbShape(o.target->GetPosition(), targetHalf.x, targetHalf.y, targetHalf.z), &way);
+    const bool found =
+        FindFlightDirection(tbShape(o.target->GetPosition(), targetHalf.x, targetHalf.y, targetHalf.z), &way);
     m_aiFlightIndex = found ? way : -1;
     return found;
 }
@@ -669,7 +673,8 @@ void btHesmalin::ReleaseBall() {
     const tbVector3 velocity = length > 0.0f ? aim * (kBallSpeed / length) : MakeFacingVector(kBallSpeed, 0.0f);
     const tbVector3 at = WrapAttackPoint(GetPosition() + tbVector3(animOffset.x + node.x, animOffset.y + node.y, 0.0f));
     if (env) {
-        auto* ball = new (std::nothrow) btHesmalinProj(env, at, velocity, tbVector3(), GetPosition(), GetPaletteIndex());
+        auto* ball =
+            new (std::nothrow) btHesmalinProj(env, at, velocity, tbVector3(), GetPosition(), GetPaletteIndex());
         if (ball) {
             SetActorScreenWrapRecursive(ball, false);
             ModifyCombatCore(&ball->GetCombat(), true, false);
@@ -748,14 +753,15 @@ void btHesmalin::UpdateShot(f32 dt) {
         }
     }
     const bool chained = previous == kStateShot || previous == kStateShotAir;
-    const bool recoil = !IsFlying() && (chained || m_anim->HasBoolNode("motion") || (m_shotFired && m_recoilDir.y > 0.0f));
+    const bool recoil =
+        !IsFlying() && (chained || m_anim->HasBoolNode("motion") || (m_shotFired && m_recoilDir.y > 0.0f));
     if (recoil) {
         CollisionFlags(false);
         m_recoilTween.Update(dt);
         const f32 k = 1.0f - m_recoilTween.m_value;
         if (m_recoilDir.y > 0.0f) {
-            auto* body = tbPhysicsCharacterBox2D::IsCharacter(m_body) ? static_cast<tbPhysicsCharacterBox2D*>(m_body)
-                                                                      : nullptr;
+            auto* body =
+                tbPhysicsCharacterBox2D::IsCharacter(m_body) ? static_cast<tbPhysicsCharacterBox2D*>(m_body) : nullptr;
             if (body && body->m_acceleration.y == 0.0f && m_shotFired) {
                 SetVelocityY(IsAboveView() ? kLiftSpeedAboveView : kLiftSpeed);
                 SetBodyGravity(kHesmalinLiftGravity);
@@ -863,9 +869,8 @@ void btHesmalin::EnterFlightStart() {
     tbEnv* env = GetEnv();
     if (!env || !tbFileReader::IsAvailable(kFlightBurstBundle)) return;
     const bool minimal = (g_saveRecord.uScreenEffectType & kHesmalinMinimalEffects) != 0;
-    auto* burst = new (std::nothrow)
-        AnimEffect(env, GetPosition(), kFlightBurstBundle, minimal ? "fireballExplodeMinimal" : "fireballExplode", 0,
-                   false);
+    auto* burst = new (std::nothrow) AnimEffect(env, GetPosition(), kFlightBurstBundle,
+                                                minimal ? "fireballExplodeMinimal" : "fireballExplode", 0, false);
     if (!burst) return;
     if (HasActorFlag1()) burst->SetFlag(kFlag_UnscaledTime);
     env->AddActor(burst);

@@ -56,7 +56,8 @@ btHesmalinProj::btHesmalinProj(tbEnv* env, const tbVector3& position, const tbVe
     if (m_anim->HasSequence("energyBallAngle")) m_anim->PlaySequence("energyBallAngle", -1, 1.0f, true);
     m_anim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, kBtHesmalinProjDepth));
-    if (PaletteManager::Exists()) m_anim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(palette, true);
+    if (PaletteManager::Exists())
+        m_anim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(palette, true);
 
     auto* screen = dynamic_cast<gkEnv*>(env);
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
@@ -115,7 +116,8 @@ f32 btHesmalinProj::GetRotation(bool angled, const tbVector3& v) {
         if (v.x > 0.0f) return v.y < 0.0f ? 0.0f : kBtHesmalinProjPi * 0.5f;
         return v.y > 0.0f ? -kBtHesmalinProjPi : -kBtHesmalinProjPi * 0.5f;
     }
-    if (std::fabs(v.x) > kBtHesmalinProjSideways) return v.x > 0.0f ? kBtHesmalinProjPi * 0.5f : -kBtHesmalinProjPi * 0.5f;
+    if (std::fabs(v.x) > kBtHesmalinProjSideways)
+        return v.x > 0.0f ? kBtHesmalinProjPi * 0.5f : -kBtHesmalinProjPi * 0.5f;
     return v.y < 0.0f ? 0.0f : kBtHesmalinProjPi;
 }
 

@@ -64,7 +64,8 @@ btKelbunSnowball::btKelbunSnowball(tbEnv* env, const tbVector3& position, const 
         m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(spawn, m_anim, world, this, &m_half, 0.0f,
                                                               kBtKelbunSnowballPriority, "world_collision");
         if (!m_body)
-            m_body = tbPhysicsUtils::CreateCharacterBody(spawn, m_half, world, this, 0.0f, kBtKelbunSnowballPriority, false);
+            m_body =
+                tbPhysicsUtils::CreateCharacterBody(spawn, m_half, world, this, 0.0f, kBtKelbunSnowballPriority, false);
         if (m_body) {
             m_body->SetCollisionFilter(0, kBtKelbunSnowballBodyMask);
             m_body->m_stopAtCeiling = 1;
@@ -165,7 +166,8 @@ void btKelbunSnowball::OnKilled(const AttackData& hit) {
     if (hit.IsFromPlayer()) {
         own.SetPlayerIndex(hit.GetPlayerIndex());
         m_core.SetAttackPlayerIndex(hit.GetPlayerIndex());
-        if (const auto* striker = screen ? dynamic_cast<const Player*>(screen->GetPlayer(hit.GetPlayerIndex())) : nullptr) {
+        if (const auto* striker =
+                screen ? dynamic_cast<const Player*>(screen->GetPlayer(hit.GetPlayerIndex())) : nullptr) {
             m_core.RemoveAttackMask(striker->GetTeamMask() | 1u);
             m_core.AddAttackMask(striker->GetAttackMask());
         }
@@ -253,9 +255,9 @@ void btKelbunSnowball::CheckKnights() {
             return;
         }
         const int32 state = knight->GetState().GetState();
-        const bool carries = (knight->IsFacingActor(*this) && state == btVezadIzivav::kStateDash) ||
-                             (state == btVezadIzivav::kStateDashStop && knight->GetAnim() &&
-                              knight->GetAnim()->IsPlaying("digSlash"));
+        const bool carries =
+            (knight->IsFacingActor(*this) && state == btVezadIzivav::kStateDash) ||
+            (state == btVezadIzivav::kStateDashStop && knight->GetAnim() && knight->GetAnim()->IsPlaying("digSlash"));
         if (carries) {
             PickUp(knight, m_pickupGuard, false);
         } else {
@@ -275,7 +277,8 @@ void btKelbunSnowball::UpdateHeld() {
     }
     const f32 dt = m_state.GetDeltaTime();
     const tbVector3 at = GetPosition();
-    tbVector3 carry = holder->WrapAttackPoint(tbVector3(holder->GetPosition().x + holder->ApplyFacing(kCarryAhead), at.y, at.z));
+    tbVector3 carry =
+        holder->WrapAttackPoint(tbVector3(holder->GetPosition().x + holder->ApplyFacing(kCarryAhead), at.y, at.z));
     const auto letGo = [&](f32 ahead) {
         carry = holder->WrapAttackPoint(tbVector3(holder->GetPosition().x + holder->ApplyFacing(ahead), at.y, at.z));
         AttackData& own = m_core.GetAttackData();

@@ -43,8 +43,8 @@ btMatchClockHUD::btMatchClockHUD() {
 
 void btMatchClockHUD::Update(float dt) {
     const BattleManager* battle = MatchClockBattle();
-    const bool shown = battle && battle->HasTimeLimit() && battle->IsHudVisible() &&
-                       !BattleTargetManager::IsTargetMatch();
+    const bool shown =
+        battle && battle->HasTimeLimit() && battle->IsHudVisible() && !BattleTargetManager::IsTargetMatch();
     if (shown) {
         char text[32];
         FormatTimeLeft(battle->GetTimeLeft(), text, int32(sizeof(text)));

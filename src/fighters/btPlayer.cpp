@@ -116,8 +116,7 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
                    const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
                    int32 playerIndex)
     : Player(env, spawnPoint, position, facing, animResource, palette, attributes.movement, playerIndex),
-      m_basePalette(basePalette),
-      m_normalBundle(animResource ? animResource : "") {
+      m_basePalette(basePalette), m_normalBundle(animResource ? animResource : "") {
     m_attacks.SetOwner(this);
     m_attacks.SetFairyTable(kFairyDashRowCount, s_fairyDashRows);
     // A short wait between knock-out and respawn when only two people play or outside plain versus.
@@ -315,8 +314,8 @@ void btPlayer::AttachOverheadAnim(tbAnimComponent* anim, const char* bundle, con
 
 tbTextComponent* btPlayer::MakeOverheadText() {
     auto* text = new tbTextComponent();
-    text->Init(&passWorld, kHudFont, "", 0xffffffffu, false, 0.0f, 0.0f, nullptr, kHudTextAlign, 1.0f, 1.0f, 1.0f, 0,
-               0, false, 0);
+    text->Init(&passWorld, kHudFont, "", 0xffffffffu, false, 0.0f, 0.0f, nullptr, kHudTextAlign, 1.0f, 1.0f, 1.0f, 0, 0,
+               false, 0);
     text->GetRenderObject().SetOutlineColor(0xff000000u);
     text->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     text->SetOffset(tbVector3(0.0f, 0.0f, kHudTextDepth));
@@ -336,8 +335,8 @@ void btPlayer::MeasureParryBox() {
         const f32 x = rect.x * kParryBoxPixels * scale.x, y = rect.y * kParryBoxPixels * scale.y;
         const tbVector3 centre = tbVector3(x, y, 0.0f) + m_anim->GetPosition() - GetPosition();
         const f32 hx = rect.extentX * kParryBoxPixels * scale.x, hy = rect.extentY * kParryBoxPixels * scale.y;
-        m_parryBox = tbShape(tbVector3(centre.x, centre.y, -GetPosition().z), hx < 0.0f ? -hx : hx,
-                             hy < 0.0f ? -hy : hy, 1.0f);
+        m_parryBox =
+            tbShape(tbVector3(centre.x, centre.y, -GetPosition().z), hx < 0.0f ? -hx : hx, hy < 0.0f ? -hy : hy, 1.0f);
     }
     m_anim->PlaySequence("idle", -1, 1.0f, true);
 }
@@ -636,8 +635,8 @@ tbActor* btPlayer::SpawnParryFlare(const char* bundle, f32 depth, const char* se
     tbEnv* env = GetEnv();
     if (!env || !m_anim) return nullptr;
     const tbVector3 offset = m_anim->GetOffset();
-    auto* flare = new AnimEffect(env, GetPosition() + tbVector3(offset.x, offset.y, 0.0f), bundle, sequence, 0,
-                                 IsFacingLeft());
+    auto* flare =
+        new AnimEffect(env, GetPosition() + tbVector3(offset.x, offset.y, 0.0f), bundle, sequence, 0, IsFacingLeft());
     flare->FollowTransform(this);
     flare->SetAnimOffset(offset.x, offset.y);
     flare->SetDepth(depth);

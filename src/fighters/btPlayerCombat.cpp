@@ -179,7 +179,8 @@ bool btPlayer::IsNullifiedBySession(const AttackData& hit) const {
 
 uint32 btPlayer::ComputeHitFlags(const AttackData& hit) {
     if (hit.GetType() == kHitType_Scripted) return kGrabHitFlags;
-    const bool special = hit.HasFlags(kLowDownOnly) || hit.HasFlags(0, kHighStun) || hit.GetSubKind() == kSubKind_GroundOnly;
+    const bool special =
+        hit.HasFlags(kLowDownOnly) || hit.HasFlags(0, kHighStun) || hit.GetSubKind() == kSubKind_GroundOnly;
     if (special && !IsInDeathState()) {
         return (IsOnGround() || hit.HasFlags(0, kHighStun) || hit.GetSubKind() == kSubKind_GroundOnly) ? 1u : 0u;
     }
@@ -191,13 +192,15 @@ uint32 btPlayer::GetHitFlags(const AttackData& hit) {
     const int32 type = hit.GetType();
     if (m_hitImmune && !g_sessionManager.IsFlagSet(kSession_IgnoreImmunity) && !m_forceHit) return 0;
     // The giant mirror fight keeps its human fighters out of reach while the boss holds the arena.
-    if (tbGameFlow::GetState() == kCombatGiantMirrorState && IsGiantMirrorPresent() && !m_forceHit && !m_computer) return 0;
+    if (tbGameFlow::GetState() == kCombatGiantMirrorState && IsGiantMirrorPresent() && !m_forceHit && !m_computer)
+        return 0;
     if ((state == kStateBubbleTrapped || state == kStateTransform) && !m_forceHit) return 0;
     // A fighter the giant mirror made is hurt by the players only, and never by the one the
     // mirror holds.
     if (m_transforming && !m_forceHit) {
         const GigaMirrorBoss* boss = GigaMirrorBoss::GetInstance();
-        if (!hit.IsFromPlayer() || (boss && boss->GetHeldPlayer() >= 0 && boss->GetHeldPlayer() == hit.GetPlayerIndex()))
+        if (!hit.IsFromPlayer() ||
+            (boss && boss->GetHeldPlayer() >= 0 && boss->GetHeldPlayer() == hit.GetPlayerIndex()))
             return 0;
     }
     if (m_forceHit && state != kStateKOLaunch && state != kStateKOGround && state != kStateKOPinched) return 1;
@@ -429,8 +432,7 @@ int32 btPlayer::GetGemDropCount() const {
 void btPlayer::ThrowGem(const tbVector3& from, const tbVector3& velocity) {
     tbEnv* env = GetEnv();
     if (!env) return;
-    RirozudoPickup* gem =
-        RirozudoPickup::DropMoney(env, from, uint32(kGemValue), 1.0f, 0, velocity, m_playerIndex);
+    RirozudoPickup* gem = RirozudoPickup::DropMoney(env, from, uint32(kGemValue), 1.0f, 0, velocity, m_playerIndex);
     if (gem) OnDeathDrop(gem);
 }
 
@@ -444,8 +446,8 @@ void btPlayer::DropOnDeath(bool moveUp) {
     const bool outside = camera && (camera->IsRightOfView(x, -kViewShrink, 1.0f, false) ||
                                     camera->IsLeftOfView(x, -kViewShrink, 1.0f, false));
     const bool edgeThrow =
-        state == kStateKOCarried ||
-        (tbGameFlow::GetState() == kEdgeThrowState && (state == kStateKOBlastOff || state == kStateKOPinched || outside));
+        state == kStateKOCarried || (tbGameFlow::GetState() == kEdgeThrowState &&
+                                     (state == kStateKOBlastOff || state == kStateKOPinched || outside));
     const tbVector3 from = GetPosition() + tbVector3(0.0f, kGemRaise, 0.0f);
     const f32 centreX = camera ? camera->GetPosition().x : x;
     if (edgeThrow) {
@@ -454,7 +456,8 @@ void btPlayer::DropOnDeath(bool moveUp) {
             tbVector3 at = from;
             const tbVector3 moved = at + tbVector3(toward * kViewShrink, 0.0f, 0.0f);
             if (OverlapsLevel(moved, 0.4f, 0.4f, 0.4f)) at = moved;
-            ThrowGem(at, tbVector3(toward * (20.0f + f32(tbRandom::Next() % 7)), 12.0f + tbRandom::Range(0.0f, 4.0f), 0.0f));
+            ThrowGem(
+                at, tbVector3(toward * (20.0f + f32(tbRandom::Next() % 7)), 12.0f + tbRandom::Range(0.0f, 4.0f), 0.0f));
         }
     } else if (state == kStateKOBlastOff) {
         Player::DropOnDeath(moveUp);
@@ -489,7 +492,8 @@ void btPlayer::Respawn() {
     tbVector3 point = GetPosition();
     f32 facing = IsFacingRight() ? 1.0f : -1.0f;
     if (BattleManager* battle = GetBattle()) {
-        if (battle->PickRespawnPoint(m_playerIndex, &point, &facing, true) && m_body) point.y += m_body->GetHalfExtents().y;
+        if (battle->PickRespawnPoint(m_playerIndex, &point, &facing, true) && m_body)
+            point.y += m_body->GetHalfExtents().y;
     }
     SetRespawnPoint(point);
     Activate();
@@ -556,7 +560,8 @@ void btPlayer::SetFlashColour(uint32 colour) {
 
 void btPlayer::StartHitFreeze(const AttackData& hit, int32 mode) {
     const f32 freeze = hit.GetInvulnerableTime();
-    if (freeze > 0.0f && (hit.IsFromPlayer() || hit.GetType() == kHitType_Launch7 || hit.GetType() == kHitType_Launch55)) {
+    if (freeze > 0.0f &&
+        (hit.IsFromPlayer() || hit.GetType() == kHitType_Launch7 || hit.GetType() == kHitType_Launch55)) {
         StartHitStop(freeze);
         if (m_anim) m_combat.StartHitStop(m_anim, freeze, mode);
     } else if (freeze <= 0.0f && m_hitStopTime > 0.0f) {
@@ -651,7 +656,8 @@ void btPlayer::OnDamaged(const AttackData& hit) {
     if (m_combat.GetHealth() <= 0.0f && m_state.IsStatePending() && m_state.GetPendingState() == kStateKOLaunch) return;
     if (hit.IsFromPlayer()) ++m_hitsTaken;
     if (hit.GetDamageDealt() > 0.0f) m_damageTaken += hit.GetDamageDealt();
-    if (m_combat.IsInvulnerable() && m_combat.GetHitStopKind() == kHitStopMode_Clash) m_knockback.Start(0.0f, 0.0f, 0.0f);
+    if (m_combat.IsInvulnerable() && m_combat.GetHitStopKind() == kHitStopMode_Clash)
+        m_knockback.Start(0.0f, 0.0f, 0.0f);
     const int32 type = hit.GetType();
     if (hit.GetDamageDealt() > 0.0f) {
         if (BattleManager* battle = GetBattle()) {
@@ -801,8 +807,8 @@ void btPlayer::OnAttackLanded(CombatCore* target, uint32 flags) {
         if (m_anim) m_combat.StartHitStop(m_anim, 1.0f / 3.0f, kHitStopMode_Parry);
         StartHitStop(1.0f / 3.0f);
     } else if (ownerType == kEntity_Fighter || ownerType == kEntity_Shield) {
-        const bool skip = (flags & kLowNoHitStop) ||
-                          (m_hitStopTime > 0.0f && m_combat.GetHitStopKind() == kHitStopMode_Parry);
+        const bool skip =
+            (flags & kLowNoHitStop) || (m_hitStopTime > 0.0f && m_combat.GetHitStopKind() == kHitStopMode_Parry);
         if (!skip) {
             const f32 time = ((flags & kHitFlag_Protection) && ownerType != kEntity_Shield)
                                  ? 1.0f / 6.0f

@@ -124,8 +124,10 @@ void btPlayer::UpdateFairyTransform(bool in, f32 t, f32 dt) {
         m_effectTimer = kFairySparkleStep;
         if (tbEnv* env = GetEnv()) {
             const f32 spread = in ? kFairySparkleSpreadIn : kFairySparkleSpreadOut;
-            const tbVector3 at = GetPosition() + tbVector3(tbRandom::Range(-spread, spread), tbRandom::Range(-spread, spread), 0.0f);
-            auto* sparkle = new AnimEffect(env, at, kFairyRodSparkles, "transformEffect", 0, tbRandom::Range(0.0f, 1.0f) < 0.5f);
+            const tbVector3 at =
+                GetPosition() + tbVector3(tbRandom::Range(-spread, spread), tbRandom::Range(-spread, spread), 0.0f);
+            auto* sparkle =
+                new AnimEffect(env, at, kFairyRodSparkles, "transformEffect", 0, tbRandom::Range(0.0f, 1.0f) < 0.5f);
             sparkle->SetDepth(kFairySparkleDepth);
             // On the way in the sparkles ride along with the fighter; on the way out they stay put.
             if (in) sparkle->FollowTransform(this);
@@ -134,10 +136,10 @@ void btPlayer::UpdateFairyTransform(bool in, f32 t, f32 dt) {
     }
     m_paletteBlend = t * kFairyPaletteBlendRate;
     if (m_anim)
-        ControllerLight::SetColor(m_controller,
-                                  ObjectUtil::GetPaletteColor(m_anim->GetRenderObject().m_palette, 0.0f, m_paletteBlend) |
-                                      0xFF000000u,
-                                  kFairyLightPriority);
+        ControllerLight::SetColor(
+            m_controller,
+            ObjectUtil::GetPaletteColor(m_anim->GetRenderObject().m_palette, 0.0f, m_paletteBlend) | 0xFF000000u,
+            kFairyLightPriority);
 }
 
 void btPlayer::ThrowFairyPoofGrid() {
@@ -145,9 +147,12 @@ void btPlayer::ThrowFairyPoofGrid() {
         camera->AddShake(kFairyShakeMagnitude, kFairyShakeTime);
     for (int32 i = 0; i < kFairyPoofSide; ++i) {
         for (int32 j = 0; j < kFairyPoofSide; ++j) {
-            const f32 x = f32(i - kFairyPoofSide / 2) * kFairyPoofSpacing + tbRandom::Range(-kFairyPoofJitter, kFairyPoofJitter);
-            const f32 y = f32(j - kFairyPoofSide / 2) * kFairyPoofSpacing + tbRandom::Range(-kFairyPoofJitter, kFairyPoofJitter);
-            ThrowPoof(GetPosition() + tbVector3(x, y, 0.0f), kFairyPoofKind, tbRandom::Range(0.0f, kFairyPoofDelay), true);
+            const f32 x =
+                f32(i - kFairyPoofSide / 2) * kFairyPoofSpacing + tbRandom::Range(-kFairyPoofJitter, kFairyPoofJitter);
+            const f32 y =
+                f32(j - kFairyPoofSide / 2) * kFairyPoofSpacing + tbRandom::Range(-kFairyPoofJitter, kFairyPoofJitter);
+            ThrowPoof(GetPosition() + tbVector3(x, y, 0.0f), kFairyPoofKind, tbRandom::Range(0.0f, kFairyPoofDelay),
+                      true);
         }
     }
 }
@@ -197,7 +202,8 @@ bool btPlayer::EnterFairyState(int32 state) {
                 FaceRight();
             }
             const f32 length = dir.Length();
-            m_fairyDashEnd = length > 0.0f ? dir * (1.0f / length) : tbVector3(IsFacingLeft() ? -1.0f : 1.0f, 0.0f, 0.0f);
+            m_fairyDashEnd =
+                length > 0.0f ? dir * (1.0f / length) : tbVector3(IsFacingLeft() ? -1.0f : 1.0f, 0.0f, 0.0f);
             m_combat.SetAttackEnabled(true);
             static const AttackDef s_dashAttack = MakeFairyDashAttack();
             m_combat.SetAttack(s_dashAttack);
@@ -215,7 +221,8 @@ bool btPlayer::EnterFairyState(int32 state) {
             return true;
         }
         case kStateFairyRecover:
-            if (tbEnv* env = GetEnv()) env->AddActor(new AnimEffect(env, GetPosition(), kFairyRecoverBundle, "circle", 0, false));
+            if (tbEnv* env = GetEnv())
+                env->AddActor(new AnimEffect(env, GetPosition(), kFairyRecoverBundle, "circle", 0, false));
             EndInvulnerability();
             if (IsFighterInputHeld3())
                 FaceRight();
@@ -282,7 +289,8 @@ bool btPlayer::UpdateFairyState(int32 state) {
             if (m_fairyDashHold <= 0.0f) {
                 tbVector3& dir = m_fairyDashEnd;
                 if ((dir.y > 0.0f && IsFairyAtTop()) || (dir.y < 0.0f && IsFairyAtBottom())) dir.y = -dir.y;
-                if (m_body && ((dir.x < 0.0f && m_body->IsTouchingWallLeft()) || (dir.x > 0.0f && m_body->IsTouchingWallRight()))) {
+                if (m_body && ((dir.x < 0.0f && m_body->IsTouchingWallLeft()) ||
+                               (dir.x > 0.0f && m_body->IsTouchingWallRight()))) {
                     dir.x = -dir.x;
                     if (dir.x < 0.0f)
                         FaceLeft();
@@ -312,7 +320,8 @@ bool btPlayer::UpdateFairyState(int32 state) {
             return true;
         case kStateFairyHurt:
             if (m_body) {
-                if ((m_body->IsTouchingCeiling() && m_fairyVelocity.y > 0.0f) || (m_body->IsOnGround() && m_fairyVelocity.y < 0.0f))
+                if ((m_body->IsTouchingCeiling() && m_fairyVelocity.y > 0.0f) ||
+                    (m_body->IsOnGround() && m_fairyVelocity.y < 0.0f))
                     m_fairyVelocity.y = -m_fairyVelocity.y;
                 if ((m_body->IsTouchingWallLeft() && m_fairyVelocity.x < 0.0f) ||
                     (m_body->IsTouchingWallRight() && m_fairyVelocity.x > 0.0f))
@@ -325,15 +334,14 @@ bool btPlayer::UpdateFairyState(int32 state) {
             // A fairy always flies on after its knock-back, never stands or falls.
             if (t > m_hitStunTime) RequestState(kStateFairyFly);
             return true;
-        case kStateBubbleTrapped:
-            SetSpriteDepth(kFairyBubbleDepth);
-            return true;
+        case kStateBubbleTrapped: SetSpriteDepth(kFairyBubbleDepth); return true;
         default: return false;
     }
 }
 
 void btPlayer::UpdateFairyFlight(f32 dt) {
-    const bool afterDash = m_state.GetPreviousState() == kStateFairyDash && m_state.GetTimeInState() < kFairyAfterDashTime;
+    const bool afterDash =
+        m_state.GetPreviousState() == kStateFairyDash && m_state.GetTimeInState() < kFairyAfterDashTime;
     const f32 accel = afterDash ? kFairyAccelAfterDash : kFairyAccel;
     tbVector3& v = m_fairyVelocity;
     if (m_frozen) return;
@@ -457,9 +465,7 @@ bool btPlayer::ExitFairyState(int32 left) {
             m_outOfPlay = false;
             if (m_anim) SetSpriteDepth(kFairyBubbleLeaveDepth);
             return true;
-        case kStateFairyRecover:
-            SetFlashColour(kFairyFlashOff);
-            return true;
+        case kStateFairyRecover: SetFlashColour(kFairyFlashOff); return true;
         default: return false;
     }
 }

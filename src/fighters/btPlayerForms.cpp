@@ -69,7 +69,9 @@ AttackDef MakeFairyAttack() {
 const AttackDef kFairyAttack = MakeFairyAttack();
 
 /// A colour's brightness, to compare two claims on the controller lights.
-uint32 FormLightStrength(uint32 colour) { return ((colour >> 16) & 0xFFu) + ((colour >> 8) & 0xFFu) + (colour & 0xFFu); }
+uint32 FormLightStrength(uint32 colour) {
+    return ((colour >> 16) & 0xFFu) + ((colour >> 8) & 0xFFu) + (colour & 0xFFu);
+}
 
 /// Every fighter of the screen.
 template <typename Fn>
@@ -188,8 +190,7 @@ void btPlayer::EnterFairyForm(bool probeRoom) {
     m_koInPlace = true;
     m_normalForm.knockbackScale = 1.0f;
     m_normalForm.shapeMargins[2] = m_normalForm.shapeMargins[3] = 0.0f;
-    if (m_sensorBody && m_body)
-        m_sensorBody->SetBoxSize(tbVector3(kSensorHalfWidth, m_body->GetHalfExtents().y, 1.0f));
+    if (m_sensorBody && m_body) m_sensorBody->SetBoxSize(tbVector3(kSensorHalfWidth, m_body->GetHalfExtents().y, 1.0f));
     RemoveFairyBoxes();
     m_fairyDefenceBox = AddFormBox(m_combat, true, GetPosition(), kFairyDefenceHalf);
     SetFairyForm(true);
@@ -305,7 +306,8 @@ void btPlayer::UpdateFlash(f32) {
     const bool charged = m_charge >= m_chargeTime && !m_combat.IsDead() && !IsInDeathState() && !m_fairyForm &&
                          m_invulnTime <= 0.0f && !IsNoChargeFlashState(state);
     if (charged) {
-        if (!m_paletteFlash->IsPlaying(m_chargeFlashPreset)) m_paletteFlash->PlayPreset(m_chargeFlashPreset, false, -1.0f);
+        if (!m_paletteFlash->IsPlaying(m_chargeFlashPreset))
+            m_paletteFlash->PlayPreset(m_chargeFlashPreset, false, -1.0f);
     } else if (m_paletteFlash->IsPlaying(m_chargeFlashPreset)) {
         m_paletteFlash->StopFlash(m_chargeFlashPreset, true);
     }
@@ -394,7 +396,8 @@ void btPlayer::UpdateControllerFlash() {
     m_lightClaimed = false;
     if (m_controllerFlashTime > 0.0f || m_controllerFlashForced) {
         const bool reduced = (g_saveRecord.uScreenEffectType & kFormReducedFlashing) != 0;
-        const int32 blink = m_controllerFlashBlinks < kFormFlashColorCount ? m_controllerFlashBlinks : kFormFlashColorCount - 1;
+        const int32 blink =
+            m_controllerFlashBlinks < kFormFlashColorCount ? m_controllerFlashBlinks : kFormFlashColorCount - 1;
         m_controllerFlashColor = kFormFlashColors[reduced ? kFormFlashColorCount - 1 : blink];
         if (m_controllerFlashBlinks < kFormFlashBlinks) {
             m_controllerFlashTime -= GetDeltaTime();

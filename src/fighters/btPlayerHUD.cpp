@@ -166,13 +166,15 @@ tbAnimComponent* btPlayerHUD::MakeAnim(const char* path, const char* sequence, b
 }
 
 void btPlayerHUD::SetAnimPalette(tbAnimComponent* anim, int32 palette) {
-    if (anim && PaletteManager::Exists()) anim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(palette, true);
+    if (anim && PaletteManager::Exists())
+        anim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(palette, true);
 }
 
 void btPlayerHUD::SetNameTag() {
     if (!m_nameText) return;
     const BattleSettings::Slot* slot = BattleSettings::GetSlot(m_slot);
-    const char* key = m_bossForm ? "battle_hud_boss" : ((slot && slot->computerLevel > 0) ? "battle_hud_cpu" : "battle_hud_player");
+    const char* key =
+        m_bossForm ? "battle_hud_boss" : ((slot && slot->computerLevel > 0) ? "battle_hud_cpu" : "battle_hud_player");
     char text[64];
     std::snprintf(text, sizeof(text), String(key), m_slot + 1);
     m_nameText->SetText(text);
@@ -201,9 +203,11 @@ void btPlayerHUD::Init() {
     m_y = row.y;
     m_z = row.z;
     const auto* battle = g_currentEnv ? dynamic_cast<const BattleManager*>(g_currentEnv->GetBattleManager()) : nullptr;
-    const bool fightLayout = BattleSettings::GetBattleMode() == BattleSettings::kGameMode_Targets || (battle && battle->IsFightOn());
+    const bool fightLayout =
+        BattleSettings::GetBattleMode() == BattleSettings::kGameMode_Targets || (battle && battle->IsFightOn());
     bool lowerPlaying = false;
-    for (int32 lower = 0; lower < m_slot; ++lower) lowerPlaying = lowerPlaying || BattleSettings::IsSlotPlaying(lower, true);
+    for (int32 lower = 0; lower < m_slot; ++lower)
+        lowerPlaying = lowerPlaying || BattleSettings::IsSlotPlaying(lower, true);
     // The boss keeps the third column, right of the gap, whatever the layout: it has no slot
     // that another layout could seat it by.
     if (m_bossForm) row.x += kBossShift;
@@ -222,7 +226,8 @@ void btPlayerHUD::Init() {
     m_stockText = MakeText(stock, kWhite, 0, m_stockDrawn > 0);
 
     m_gemIcon = MakeAnim(kBattleBundle, "gemIcon", IsTreasure());
-    const char* back = m_joined <= 4 ? "characterBack" : (m_joined <= 7 ? "characterBackSmall" : "characterBackSuperSmall");
+    const char* back =
+        m_joined <= 4 ? "characterBack" : (m_joined <= 7 ? "characterBackSmall" : "characterBackSuperSmall");
     if (m_bossForm) back = "characterBackBoss";
     m_backPalette = m_bossForm ? kBossBackPalette : BattleSettings::GetSlotHudPalette(m_slot);
     m_back = MakeAnim(kBattleBundle, back, true);
@@ -233,7 +238,8 @@ void btPlayerHUD::Init() {
     m_portrait = HudText::MakeEmptyAnim(this, tbVector3(), false);
     const int32 portraitPalette = m_bossForm ? kBossPortraitPalette : BattleSettings::GetTeamPalette(m_slot);
     // The fighter's bundle opens on its grid portrait.
-    SetPortrait(m_bossForm ? kBossPortrait : BattleCharacterTable::GetAnimBundle(BattleManager::ResolveCharacterIndex(m_slot)));
+    SetPortrait(m_bossForm ? kBossPortrait
+                           : BattleCharacterTable::GetAnimBundle(BattleManager::ResolveCharacterIndex(m_slot)));
     if (PaletteManager::Exists()) {
         PaletteManager* palettes = PaletteManager::GetInstance();
         m_portraitPalette = palettes->GetPalette(portraitPalette, true);
@@ -284,7 +290,8 @@ void btPlayerHUD::UpdateLayout(f32 dx, f32 dy, f32 dz) {
     if (m_gemText) m_gemText->SetPosition(at(treasureStock ? kPlateTreasureGemTextAt : kPlateGemTextAt) + bossGems);
     if (m_portrait) {
         tbVector3 p = at(kPlatePortraitAt);
-        if (m_joined >= 5) p += tbVector3(kPlateCrowdedPortraitShift.x, kPlateCrowdedPortraitShift.y, kPlateCrowdedPortraitShift.z);
+        if (m_joined >= 5)
+            p += tbVector3(kPlateCrowdedPortraitShift.x, kPlateCrowdedPortraitShift.y, kPlateCrowdedPortraitShift.z);
         m_portrait->SetOffset(p);
     }
     if (m_back) m_back->SetOffset(at(kPlateBackAt));
@@ -416,7 +423,9 @@ void btPlayerHUD::UpdateShake(btPlayer* fighter, f32 dt) {
 
 void btPlayerHUD::UpdatePortraitPalette(const CombatCore& core) {
     m_portraitDefeated = core.GetHealthFraction() <= 0.0f;
-    if (m_portrait) m_portrait->GetRenderObject().m_palette = m_portraitDefeated && m_defeatedPalette ? m_defeatedPalette : m_portraitPalette;
+    if (m_portrait)
+        m_portrait->GetRenderObject().m_palette =
+            m_portraitDefeated && m_defeatedPalette ? m_defeatedPalette : m_portraitPalette;
 }
 
 void btPlayerHUD::Update(float dt) {
@@ -433,7 +442,8 @@ void btPlayerHUD::Update(float dt) {
     SetNameTag();
     UpdateShake(fighter, dt);
     if (m_battleRenderer && PaletteManager::Exists())
-        m_battleRenderer->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(m_bubblePalette, true);
+        m_battleRenderer->GetRenderObject().m_palette =
+            PaletteManager::GetInstance()->GetPalette(m_bubblePalette, true);
 
     m_gemIcon->SetVisible(IsTreasure());
     m_gemText->SetVisible(IsTreasure());
@@ -450,7 +460,8 @@ void btPlayerHUD::Update(float dt) {
         UpdatePortraitPalette(boss->GetCombat());
     } else {
         UpdateStock(fighter);
-        const auto* battle = dynamic_cast<const BattleManager*>(g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr);
+        const auto* battle =
+            dynamic_cast<const BattleManager*>(g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr);
         m_crownIcon->SetVisible(battle && battle->IsLeader(m_slot) && fighter->IsInLead());
         UpdatePortraitPalette(fighter->GetCombat());
         if (fighter->GetMaxHealth() != m_maxHealth) {

@@ -51,8 +51,8 @@ constexpr f32 kStunPuffRaise = 0.6f;
 constexpr f32 kFrozenStunLaunch = 20.0f;
 constexpr int32 kSound_StunEnd = 322;
 
-constexpr const char* kZapBundles[btPlayer::kZapEffectCount] = {"battle/boltLightningBolt.anb", "battle/pickupLightningBolt.anb",
-                                                                "battle/pickupLightningBolt.anb"};
+constexpr const char* kZapBundles[btPlayer::kZapEffectCount] = {
+    "battle/boltLightningBolt.anb", "battle/pickupLightningBolt.anb", "battle/pickupLightningBolt.anb"};
 constexpr const char* kZapSequences[btPlayer::kZapEffectCount] = {"bolt", "zappedEffect", "zappingIdle"};
 constexpr f32 kZapHeight = 22.4f;
 constexpr uint32 kZapRenderFlag = 0x40;
@@ -115,7 +115,6 @@ void RemoveActor(tbActorRef& ref) {
 }  // namespace
 
 const AttackDef& btPlayer::GetCounterAttack() { return kCounterAttack; }
-
 
 void btPlayer::EndKnockbackChain(int32 next) {
     if (IsKnockbackState(next)) return;
@@ -409,7 +408,8 @@ void btPlayer::UpdateZap() {
     const f32 t = m_state.GetTimeInState();
     ++m_zapUpdates;
     if (m_controller)
-        ControllerLight::SetColor(m_controller, std::fmod(t, kZapLightStep) <= kZapLightStep * 0.5f ? kLightBlack : kLightWhite,
+        ControllerLight::SetColor(m_controller,
+                                  std::fmod(t, kZapLightStep) <= kZapLightStep * 0.5f ? kLightBlack : kLightWhite,
                                   kZapLightPriority);
     for (int32 i = 0; i < kZapEffectCount; ++i) {
         if (tbActor* effect = m_zapEffects[i].Get())
@@ -460,8 +460,8 @@ bool btPlayer::UpdateCombatState(int32 state) {
             if (t > kBurstHold) {
                 if (m_fallStore != 0.0f && !m_state.IsStatePending() && m_body) SetVelocityY(m_fallStore);
                 int32 next = m_stateAfterRecover;
-                if (next == -1 || next == 45 || next == kStateRespawn || next == kStateDeathCount || next == kStateKODown ||
-                    next == kStateRespawnWait || next == kStateRecoverBurst)
+                if (next == -1 || next == 45 || next == kStateRespawn || next == kStateDeathCount ||
+                    next == kStateKODown || next == kStateRespawnWait || next == kStateRecoverBurst)
                     next = kStateIdle;
                 if (next == kStateJump) next = kStateJumpRise;
                 RequestState(next);
@@ -608,7 +608,8 @@ bool btPlayer::ExitCombatState(int32 left) {
             m_displacer.SetEnabled(true);
             ApplyGravity();
             if (m_controller)
-                ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(m_playerIndex), kZapLightPriority);
+                ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(m_playerIndex),
+                                          kZapLightPriority);
             return true;
         case kStateRecoverBurst:
             SetFlashColour(kFlashNone);

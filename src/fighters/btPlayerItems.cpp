@@ -61,8 +61,9 @@ enum BattleItemId : int32 {
 };
 
 /// The queued items a knock-out keeps while the battle goes on: they strike the others anyway.
-constexpr int32 kItemsSurvivingDeath[] = {kBattleItem_Lightning, kBattleItem_FairyRod, kBattleItem_TimeSlow, kBattleItem_Mirror,
-                                          kBattleItem_Card,      kBattleItem_Hawfel,   kBattleItem_Orb};
+constexpr int32 kItemsSurvivingDeath[] = {kBattleItem_Lightning, kBattleItem_FairyRod, kBattleItem_TimeSlow,
+                                          kBattleItem_Mirror,    kBattleItem_Card,     kBattleItem_Hawfel,
+                                          kBattleItem_Orb};
 
 constexpr int32 kItemSound_Potion[2] = {440, 317};
 constexpr int32 kItemSound_Magnet = 447;
@@ -111,7 +112,8 @@ int32 ItemRandomBelow(int32 count) { return count > 0 ? int32(tbRandom::Next() %
 
 // The time slow tosses four coins from where it was picked up, and the frost crystals fall at
 // half the usual rate.
-constexpr tbVector3 kTimeSlowCoinOffsets[4] = {{0.0f, 0.0f, 0.0f}, {-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {0.0f, -1.5f, 0.0f}};
+constexpr tbVector3 kTimeSlowCoinOffsets[4] = {
+    {0.0f, 0.0f, 0.0f}, {-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {0.0f, -1.5f, 0.0f}};
 constexpr f32 kTimeSlowCoinSpeed = 15.0f;
 constexpr int32 kTimeSlowCoinKind = 5;
 constexpr f32 kTimeSlowFrostStep = 1.0f / 30.0f;
@@ -335,7 +337,8 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
                 }
                 frost->SetLook(kTimeSlowFrostStep, BattleSettings::GetPlayerColor(m_playerIndex));
                 const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
-                DebrisEffect::SpawnBurst(m_screen, GetPosition() + tbVector3(kTimeSlowBurstX * facing, kTimeSlowBurstY, 0.0f));
+                DebrisEffect::SpawnBurst(m_screen,
+                                         GetPosition() + tbVector3(kTimeSlowBurstX * facing, kTimeSlowBurstY, 0.0f));
             }
             m_timeSlowTime = kTimeSlowTime;
             SetTimeSlow(true, kTimeSlowTime);
@@ -376,8 +379,8 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             ItemSound(kItemSound_Basket[1]);
             const int32 made = std::min(following + kBasketBaseBombs, kBasketMaxBombs);
             for (int32 k = 0; k < made; ++k) {
-                const tbVector3 at = m_positionHistory[kFollowerSpacing * k + kFollowerSpacing] +
-                                     tbVector3(0.0f, kFollowerLift, 0.0f);
+                const tbVector3 at =
+                    m_positionHistory[kFollowerSpacing * k + kFollowerSpacing] + tbVector3(0.0f, kFollowerLift, 0.0f);
                 // A bomb let go of here is already going off from its fuse step.
                 if (tbActor* old = m_followers[k].Get()) {
                     if (!dynamic_cast<Bomb*>(old) && !old->IsDestroyPending()) old->Destroy();
@@ -417,7 +420,8 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
         case kBattleItem_Griffin:
         case kBattleItem_FairyFollow: {
             SendFairyAway(m_companionRef);
-            const int32 kind = id == kBattleItem_Griffin ? btAttackerFairy::kVariant_Zuduraza : btAttackerFairy::kVariant_Fairy;
+            const int32 kind =
+                id == kBattleItem_Griffin ? btAttackerFairy::kVariant_Zuduraza : btAttackerFairy::kVariant_Fairy;
             auto* companion = new btAttackerFairy(m_screen, this, position, kind, false, IsFacingLeft());
             m_companionRef.Set(companion);
             if (m_screen) m_screen->AddActor(companion);
@@ -459,8 +463,7 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             ItemSound(kItemSound_Orb);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -529,8 +532,10 @@ void btPlayer::BuildStarField() {
         if (present) star->SetAnimResource(kRodStarsBundle);
         star->PlaySequence(kRodStarsSequence, -1, 0.0f);
         star->SetFrame(ItemRandomBelow(kRodStarFrames));
-        const f32 x = f32(i % kRodStarColumns) * kRodStarSpacing + tbRandom::Range(-kRodStarJitter, kRodStarJitter) + kRodStarLeft;
-        const f32 y = f32(i / kRodStarColumns) * kRodStarSpacing + tbRandom::Range(-kRodStarJitter, kRodStarJitter) + kRodStarBottom;
+        const f32 x = f32(i % kRodStarColumns) * kRodStarSpacing + tbRandom::Range(-kRodStarJitter, kRodStarJitter) +
+                      kRodStarLeft;
+        const f32 y = f32(i / kRodStarColumns) * kRodStarSpacing + tbRandom::Range(-kRodStarJitter, kRodStarJitter) +
+                      kRodStarBottom;
         star->SetPosition(camera + tbVector3(x, y, 0.0f));
         AddComponent(star, true);
         m_stars[i] = star;
@@ -614,7 +619,8 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             m_mirrorAnim->PlaySequence("idle", -1, 1.0f);
             m_mirrorAnim->SetVisible(false);
         } else {
-            m_mirrorAnim->SetVisible(std::fmod(m_mirrorAnim->GetSequenceTime(), kMirrorCrackBlink) < kMirrorCrackBlink * 0.5f);
+            m_mirrorAnim->SetVisible(std::fmod(m_mirrorAnim->GetSequenceTime(), kMirrorCrackBlink) <
+                                     kMirrorCrackBlink * 0.5f);
         }
         if (m_mirrorTrail) m_mirrorTrail->SetEnabled(false);
     }
@@ -650,7 +656,8 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             m_damageSparkTime = kDamageSparkStep + tbRandom::Range(0.0f, 1.0f) * kDamageSparkSpread;
             const tbShape body = GetFeetBox();
             const tbVector3 half = body.GetSize() * 0.5f;
-            const tbVector3 at = body.GetCenterRef() + tbVector3(tbRandom::Range(-half.x, half.x), tbRandom::Range(-half.y, half.y), 0.0f);
+            const tbVector3 at = body.GetCenterRef() +
+                                 tbVector3(tbRandom::Range(-half.x, half.x), tbRandom::Range(-half.y, half.y), 0.0f);
             if (m_screen) DebrisEffect::SpawnBoostPulse(m_screen, at, HasFlag(kFlag_UnscaledTime), m_playerIndex);
         }
         m_damageBoostTime -= dt;
@@ -716,10 +723,11 @@ void btPlayer::UpdateBattleItems(f32 dt) {
         m_invulnerableBlinkTime -= dt;
         // The controller glows through the potion's colours.
         if (m_anim)
-            ControllerLight::SetColor(m_controller,
-                                      ObjectUtil::GetPaletteColor(m_anim->GetRenderObject().m_palette, 1.0f,
-                                                                  m_invulnerableBlinkTime) | 0xFF000000u,
-                                      kItemLightPriority);
+            ControllerLight::SetColor(
+                m_controller,
+                ObjectUtil::GetPaletteColor(m_anim->GetRenderObject().m_palette, 1.0f, m_invulnerableBlinkTime) |
+                    0xFF000000u,
+                kItemLightPriority);
         if (m_invulnerableBlinkTime <= 0.0f) {
             m_invulnerableBlinkTime = 0.0f;
             if (m_animTrail && !m_trailWanted) m_animTrail->SetEnabled(false);
@@ -864,7 +872,8 @@ void btPlayer::UpdateFollowers(f32 dt) {
     for (int32 k = 0; k < filled; ++k) {
         tbActor* follower = m_followers[k].Get();
         if (!walking) m_followerPhase[k] = tbRandom::Range(0.0f, kFollowerPhaseMax);
-        tbVector3 at = m_positionHistory[kFollowerSpacing * k + kFollowerSpacing] + tbVector3(0.0f, kFollowerLift, 0.0f);
+        tbVector3 at =
+            m_positionHistory[kFollowerSpacing * k + kFollowerSpacing] + tbVector3(0.0f, kFollowerLift, 0.0f);
         if (walking) at.y += (std::sin((at.z + m_followerPhase[k]) * kFollowerBobRate) + 1.0f) * kFollowerBob;
         at.z = 0.0f;
         follower->SetPosition(at);
@@ -895,7 +904,8 @@ void btPlayer::UpdateItemMirror(f32 dt) {
         }
     }
     if (left > kMirrorShakeFrom && left - dt <= kMirrorShakeFrom) {
-        if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr) camera->AddShake(kItemShake, kItemShakeTime);
+        if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr)
+            camera->AddShake(kItemShake, kItemShakeTime);
     }
     if (m_mirrorAnim) m_mirrorAnim->SetPosition(at);
 }
@@ -930,8 +940,8 @@ void btPlayer::RunMirrorShuffle() {
     if (m_mirrorAnim) {
         m_mirrorAnim->PlaySequence("cracked", 1, 1.0f);
         if (m_screen)
-            DebrisEffect::SpawnMirrorPieces(m_screen, m_mirrorAnim->GetPosition() + tbVector3(0.0f, kMirrorShardLift, 0.0f),
-                                            kMirrorShards);
+            DebrisEffect::SpawnMirrorPieces(
+                m_screen, m_mirrorAnim->GetPosition() + tbVector3(0.0f, kMirrorShardLift, 0.0f), kMirrorShards);
     }
     btPlayer* listed[gkEnv::kPlayerMax] = {};
     tbVector3 feet[gkEnv::kPlayerMax];
@@ -953,9 +963,9 @@ void btPlayer::RunMirrorShuffle() {
             fighter->ClearFlag(kFlag_UnscaledTime);
             fighter->SetPosition(target, true);
             if (m_screen) {
-                const uint32 colour = PaletteManager::Exists()
-                                          ? PaletteManager::GetInstance()->GetColor(fighter->m_paletteIndex, kShuffleRingColour)
-                                          : 0xffffffffu;
+                const uint32 colour = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetColor(
+                                                                     fighter->m_paletteIndex, kShuffleRingColour)
+                                                               : 0xffffffffu;
                 DebrisEffect::SpawnColouredRing(m_screen, target, colour, kShuffleRingSpeed, false);
             }
             fighter->ResetSecondBody();
@@ -971,7 +981,8 @@ void btPlayer::RunMirrorShuffle() {
 }
 
 bool btPlayer::IsAwaitingRevival() const {
-    if (GetState().GetState() == kStateBubbleTrapped || GetState().GetPendingState() == kStateBubbleTrapped) return true;
+    if (GetState().GetState() == kStateBubbleTrapped || GetState().GetPendingState() == kStateBubbleTrapped)
+        return true;
     return IsInDeathState() && BonusBubbleItem::FindCatcher(GetEnv(), this) != nullptr;
 }
 

@@ -281,9 +281,9 @@ void btPlayer::UpdateSplatLike(f32 t, bool pinched) {
     const f32 dt = m_state.GetDeltaTime();
     if (t < kSplatShakeTime && m_anim && m_state.GetUpdateCount() % kSplatShakeEvery == 0) {
         const tbVector3 o = m_anim->GetOffset();
-        m_anim->SetOffset(tbVector3(o.x < m_savedSpriteOffset.x ? m_savedSpriteOffset.x + kSplatShake
-                                                                  : m_savedSpriteOffset.x - kSplatShake,
-                                    o.y, o.z));
+        m_anim->SetOffset(tbVector3(
+            o.x < m_savedSpriteOffset.x ? m_savedSpriteOffset.x + kSplatShake : m_savedSpriteOffset.x - kSplatShake,
+            o.y, o.z));
     }
     if (!pinched) m_paletteBlend = t * kKoBlendRate;
     if (!m_fairyForm) {
@@ -481,9 +481,7 @@ bool btPlayer::EnterKnockOutState(int32 state) {
             if (m_fairyForm) LeaveFairyForm();
             Player::OnEnterState();
             return true;
-        case kStateRespawn:
-            EnterRespawn();
-            return true;
+        case kStateRespawn: EnterRespawn(); return true;
         default: return IsDeathStateId(state) ? (Player::OnEnterState(), true) : false;
     }
 }
@@ -508,8 +506,8 @@ void btPlayer::EnterRespawn() {
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     if (camera && ((camera->GetPosition().x > GetPosition().x) != IsFacingRight())) FlipFacing();
     if (env) {
-        auto* platform = new TeleportPlatform(env, GetPosition(), tbVector3(1.0f, 1.0f, 1.0f), this, kRespawnPlatformBundle,
-                                              kRespawnPlatformSequence);
+        auto* platform = new TeleportPlatform(env, GetPosition(), tbVector3(1.0f, 1.0f, 1.0f), this,
+                                              kRespawnPlatformBundle, kRespawnPlatformSequence);
         // Under the feet, a little behind the fighter.
         if (tbAnimComponent* art = platform->GetAnim()) art->SetOffset(tbVector3(0.0f, 0.0f, kRespawnPlatformDepth));
         platform->FollowOwner((m_body ? m_body->GetHalfExtents().y : 0.0f) + kRespawnPlatformBelowFeet);
@@ -520,13 +518,13 @@ void btPlayer::EnterRespawn() {
     const tbVector3 feet = GetPosition() - tbVector3(0.0f, half, 0.0f);
     for (int32 i = 0; i < kRowPoofs; ++i) {
         const f32 x = (f32(i) - 0.5f * f32(kRowPoofs - 1)) * kRowPoofStep;
-        ThrowPoof(feet + tbVector3(x + KoJitter(0.2f), kRowPoofRaise + KoJitter(0.2f), 0.0f), AnimEffectTable::kType_SinkingPoof,
-                  tbRandom::Range(kRowPoofDelayMin, kRowPoofDelayMax), true);
+        ThrowPoof(feet + tbVector3(x + KoJitter(0.2f), kRowPoofRaise + KoJitter(0.2f), 0.0f),
+                  AnimEffectTable::kType_SinkingPoof, tbRandom::Range(kRowPoofDelayMin, kRowPoofDelayMax), true);
     }
     for (f32 x : kGridPoofX) {
         for (f32 y : kGridPoofY) {
-            ThrowPoof(GetPosition() + tbVector3(x + KoJitter(0.5f), y + KoJitter(0.5f), 0.0f), AnimEffectTable::kType_RisingPoof,
-                      tbRandom::Range(0.0f, kGridPoofDelayMax), true);
+            ThrowPoof(GetPosition() + tbVector3(x + KoJitter(0.5f), y + KoJitter(0.5f), 0.0f),
+                      AnimEffectTable::kType_RisingPoof, tbRandom::Range(0.0f, kGridPoofDelayMax), true);
         }
     }
     for (tbVector3& point : m_positionHistory) point = feet;
@@ -590,7 +588,8 @@ bool btPlayer::UpdateKnockOutState(int32 state) {
             return true;
         case kStateKOPinched:
             for (f32& pulse : m_pinchPulses) {
-                if (pulse > 0.0f && (pulse -= dt) <= 0.0f && GetEnv()) DebrisEffect::SpawnSmallBurst(GetEnv(), GetPosition());
+                if (pulse > 0.0f && (pulse -= dt) <= 0.0f && GetEnv())
+                    DebrisEffect::SpawnSmallBurst(GetEnv(), GetPosition());
             }
             UpdateSplatLike(t, true);
             return true;
@@ -599,13 +598,16 @@ bool btPlayer::UpdateKnockOutState(int32 state) {
             ApplyKnockOutGroundRules(t);
             if (!m_koFrozen && !ScreenWrapArea::IsDrawnWrapped(this)) FreezeForKnockOut();
             HoldBody();
-            if (m_anim) m_anim->SetOffset(m_savedSpriteOffset + tbVector3(KoJitter(kShatterJitter), KoJitter(kShatterJitter), 0.0f));
+            if (m_anim)
+                m_anim->SetOffset(m_savedSpriteOffset +
+                                  tbVector3(KoJitter(kShatterJitter), KoJitter(kShatterJitter), 0.0f));
             if (t > kShatterTime) {
                 for (int32 i = 0; i < 3; ++i) {
                     for (int32 j = 0; j < 3; ++j) {
-                        const tbVector3 at = GetPosition() + tbVector3(f32(i - 1) * kShatterStepX + KoJitter(kShatterSpread),
-                                                                       f32(j - 1) * kShatterStepY + KoJitter(kShatterSpread),
-                                                                       kShatterDepth);
+                        const tbVector3 at =
+                            GetPosition() + tbVector3(f32(i - 1) * kShatterStepX + KoJitter(kShatterSpread),
+                                                      f32(j - 1) * kShatterStepY + KoJitter(kShatterSpread),
+                                                      kShatterDepth);
                         ThrowPoof(at, AnimEffectTable::kType_RisingPoof, tbRandom::Range(0.0f, kShatterDelayMax), true);
                     }
                 }
@@ -621,7 +623,8 @@ bool btPlayer::UpdateKnockOutState(int32 state) {
             AdvanceKnockOutClock();
             ApplyKnockOutGroundRules(t);
             m_koTween.Update(dt);
-            const tbVector3 to = GigaMirrorBoss::GetInstance() ? GigaMirrorBoss::GetInstance()->GetPosition() : m_carryFrom;
+            const tbVector3 to =
+                GigaMirrorBoss::GetInstance() ? GigaMirrorBoss::GetInstance()->GetPosition() : m_carryFrom;
             SetPosition(m_carryFrom + (to - m_carryFrom) * m_koTween.m_value, true);
             if (t > kCarryTime) {
                 if (m_anim) m_anim->SetVisible(false);
@@ -663,7 +666,8 @@ void btPlayer::UpdateSwallowed(f32 t, f32 dt) {
     // The controller light flashes white with the screen's edge (unless flashing is reduced)
     // and shows its own colour between the flashes.
     const bool reduced = (g_saveRecord.uScreenEffectType & kReducedFlashing) != 0;
-    ControllerLight::SetColor(m_controller, flash.on && !reduced ? kRespawnFlashWhite : ControllerLight::GetDefaultColor(),
+    ControllerLight::SetColor(m_controller,
+                              flash.on && !reduced ? kRespawnFlashWhite : ControllerLight::GetDefaultColor(),
                               kRespawnLightPriority);
     if (const GigaMirrorBoss* boss = GigaMirrorBoss::GetInstance()) SetPosition(boss->GetPosition(), true);
     m_paletteBlend += dt * kSwallowBlendRate;
@@ -698,7 +702,8 @@ void btPlayer::UpdateSwallowed(f32 t, f32 dt) {
 f32 btPlayer::GetRespawnWaitDelay() const {
     const BattleManager* battle = GetBattle();
     f32 delay = m_respawnDelay;
-    if ((battle && battle->IsSlotInactive(m_playerIndex)) || BattleSettings::GetBattleMode() == BattleSettings::kBattleMode_Practice)
+    if ((battle && battle->IsSlotInactive(m_playerIndex)) ||
+        BattleSettings::GetBattleMode() == BattleSettings::kBattleMode_Practice)
         delay = kSlotInactiveDelay;
     if (battle && battle->IsQuickRespawn()) delay = 0.0f;
     return delay;
@@ -755,8 +760,8 @@ void btPlayer::UpdateRespawn(f32 t, f32 dt) {
     if (battle && battle->GetRespawnerHolderOf(m_playerIndex) >= 0) {
         SetSpriteDepth(kRespawnDepth);
     }
-    const f32 wait = (battle && battle->HasTimeLimit() && battle->GetTimeLeft() < kLateTimeLeft) ? kRespawnWaitLate
-                                                                                                 : kRespawnWait;
+    const f32 wait =
+        (battle && battle->HasTimeLimit() && battle->GetTimeLeft() < kLateTimeLeft) ? kRespawnWaitLate : kRespawnWait;
     if (t > wait) {
         if (m_anim) m_anim->SetOffset(m_savedSpriteOffset + tbVector3(KoJitter(kRespawnJitter), 0.0f, 0.0f));
         m_respawnBlinkTime -= dt;
@@ -765,8 +770,9 @@ void btPlayer::UpdateRespawn(f32 t, f32 dt) {
     if (m_body) m_body->AddContactBits(1);
     if (IsPracticeDummy() && t > kDummyRespawnTime) RequestState(kStateIdle);
     if (!m_computer) {
-        const uint32 colour = std::fmod(t, kRespawnLightPeriod) <= kRespawnLightOn ? BattleSettings::GetPlayerColor(m_playerIndex)
-                                                                                    : kRespawnFlashWhite;
+        const uint32 colour = std::fmod(t, kRespawnLightPeriod) <= kRespawnLightOn
+                                  ? BattleSettings::GetPlayerColor(m_playerIndex)
+                                  : kRespawnFlashWhite;
         ControllerLight::SetColor(m_controller, colour, kRespawnLightPriority);
     } else if (!m_brain || m_brain->IsRespawnWaitOver()) {
         m_aiRespawnReady = true;
@@ -824,7 +830,8 @@ bool btPlayer::ExitKnockOutState(int32 left) {
             return true;
         case kStateRespawn:
             Player::OnExitState();
-            ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(m_playerIndex), kRespawnLightPriority);
+            ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(m_playerIndex),
+                                      kRespawnLightPriority);
             DismissActor(m_respawnPlatform);
             if (IsPracticeDummy()) m_recoveryWindow = 0.0f;
             return true;

@@ -129,7 +129,8 @@ void btPlayer::StepLineUpTaunt() {
             m_anim->PlaySequence("taunt", -1, 1.0f, true);
         }
     }
-    if (m_anim->IsPlaying("tauntIntro") && m_anim->HasFinished("tauntIntro")) m_anim->PlaySequence("taunt", -1, 1.0f, false);
+    if (m_anim->IsPlaying("tauntIntro") && m_anim->HasFinished("tauntIntro"))
+        m_anim->PlaySequence("taunt", -1, 1.0f, false);
 }
 
 void btPlayer::ThrowAppearBurst() {
@@ -137,11 +138,13 @@ void btPlayer::ThrowAppearBurst() {
     if (!env) return;
     for (f32 x : kAppearX) {
         for (f32 y : kAppearY) {
-            const tbVector3 at = GetPosition() + tbVector3(x + MatchJitter(kAppearJitter), y + MatchJitter(kAppearJitter), 0.0f);
+            const tbVector3 at =
+                GetPosition() + tbVector3(x + MatchJitter(kAppearJitter), y + MatchJitter(kAppearJitter), 0.0f);
             if (!m_fairyForm) {
                 ThrowPoof(at, AnimEffectTable::kType_RisingPoof, tbRandom::Range(0.0f, kAppearPoofDelay), true);
             } else {
-                auto* sparkle = new AnimEffect(env, at, kFairySparkleBundle, "transformEffect", 0, tbRandom::Range(0.0f, 1.0f) < 0.5f);
+                auto* sparkle = new AnimEffect(env, at, kFairySparkleBundle, "transformEffect", 0,
+                                               tbRandom::Range(0.0f, 1.0f) < 0.5f);
                 sparkle->SetDelay(tbRandom::Range(0.0f, kAppearSparkleDelay));
                 env->AddActor(sparkle);
             }
@@ -193,7 +196,8 @@ bool btPlayer::EnterMatchState(int32 state) {
             m_moveOrigin = GetPosition() + tbVector3(back * kJumpInBack, kJumpInUp, 0.0f);
             SetPosition(m_moveOrigin, true);
             m_flags.SetFlagWord(0);
-            tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(m_moveOrigin, m_moveTarget, kJumpInGravity, kJumpInApex, false);
+            tbVector3 v =
+                tbPhysicsUtils::ComputeLaunchVelocity(m_moveOrigin, m_moveTarget, kJumpInGravity, kJumpInApex, false);
             m_moveSpeedX = v.x;
             v.x = 0.0f;
             SetVelocity(v);
@@ -252,7 +256,8 @@ void btPlayer::EnterMirrorHeld() {
     if (!m_mirrorHeldTrail && m_anim) {
         m_mirrorHeldTrail = new AnimTrailComponent(m_anim, m_normalBundle.c_str(), "getHit");
         m_mirrorHeldTrail->SetCopyCount(kHeldTrailCopies);
-        if (PaletteManager::Exists()) m_mirrorHeldTrail->SetPalette(PaletteManager::GetInstance()->GetPalette(kPalette_MirrorTrail, true));
+        if (PaletteManager::Exists())
+            m_mirrorHeldTrail->SetPalette(PaletteManager::GetInstance()->GetPalette(kPalette_MirrorTrail, true));
         AddComponent(m_mirrorHeldTrail, true);
     }
     if (m_mirrorHeldTrail) m_mirrorHeldTrail->SetEnabled(true);
@@ -319,7 +324,8 @@ bool btPlayer::UpdateMatchState(int32 state) {
         case kStateLineUpTaunt:
             if (m_state.PassedTime(kLineUpShowTime) && m_anim) m_anim->SetVisible(true);
             if (!m_fairyForm) {
-                const bool stillHatless = GetCharacterType() == kCharacter_Hatless && m_anim && m_anim->IsPlaying("hatlessIdle");
+                const bool stillHatless =
+                    GetCharacterType() == kCharacter_Hatless && m_anim && m_anim->IsPlaying("hatlessIdle");
                 if (!stillHatless && m_state.PassedTime(kLineUpShowTime)) m_tauntWanted = false;
                 if (!stillHatless && t >= kLineUpShowTime) StepLineUpTaunt();
                 for (int32 character : kFrozenIdleCharacters) {
@@ -335,7 +341,8 @@ bool btPlayer::UpdateMatchState(int32 state) {
             }
             return true;
         case kStateJumpIn:
-            if (m_anim && m_anim->IsPlaying("jumpRise") && m_body && tbPhysicsUtils::GetBodyVelocity(m_body).y <= kJumpInFallSpeed)
+            if (m_anim && m_anim->IsPlaying("jumpRise") && m_body &&
+                tbPhysicsUtils::GetBodyVelocity(m_body).y <= kJumpInFallSpeed)
                 m_anim->PlaySequence("fall", -1, 1.0f, false);
             if (m_state.PassedTime(kJumpInShow)) SetVisible(true);
             if (m_state.PassedTime(kJumpInCollide)) {
@@ -413,7 +420,9 @@ void btPlayer::UpdateMirrorHeld(f32 t, f32 dt) {
     if (t < kHeldApproach) {
         m_koTween.Update(dt);
         const f32 v = m_koTween.m_value;
-        SetPosition(tbVector3(Lerp(m_moveOrigin.x, m_moveTarget.x, v), Lerp(m_moveOrigin.y, m_moveTarget.y, v), GetPosition().z), true);
+        SetPosition(tbVector3(Lerp(m_moveOrigin.x, m_moveTarget.x, v), Lerp(m_moveOrigin.y, m_moveTarget.y, v),
+                              GetPosition().z),
+                    true);
     } else {
         m_mirrorPull = boss ? (boss->GetPosition() - m_wobbleBase) * m_pullTween.m_value : tbVector3();
         const f32 x = Lerp(m_moveOrigin.x, m_moveTarget.x, m_koTween.m_value);
@@ -423,9 +432,11 @@ void btPlayer::UpdateMirrorHeld(f32 t, f32 dt) {
         m_pullTween.Update(dt);
         SetPosition(tbVector3(x, y, GetPosition().z) + tbVector3(m_mirrorPull.x, m_mirrorPull.y, 0.0f), true);
         if (m_mirrorTween.IsDone())
-            RestartWobble(m_mirrorTween, m_wobbleFlipY, GetPosition().y, m_mirrorPull.y, m_wobbleBase.y, &m_moveOrigin.y, &m_moveTarget.y);
+            RestartWobble(m_mirrorTween, m_wobbleFlipY, GetPosition().y, m_mirrorPull.y, m_wobbleBase.y,
+                          &m_moveOrigin.y, &m_moveTarget.y);
         if (m_koTween.IsDone())
-            RestartWobble(m_koTween, m_wobbleFlipX, GetPosition().x, m_mirrorPull.x, m_wobbleBase.x, &m_moveOrigin.x, &m_moveTarget.x);
+            RestartWobble(m_koTween, m_wobbleFlipX, GetPosition().x, m_mirrorPull.x, m_wobbleBase.x, &m_moveOrigin.x,
+                          &m_moveTarget.x);
     }
     SetSpriteDepth(kMirrorHeldDepth);
     if (t >= kHeldTime) RequestState(kStateMirrorAbsorbed);
@@ -448,7 +459,8 @@ void btPlayer::UpdateMirrorAbsorbed(f32 t, f32 dt) {
         m_paletteBlend += dt * kMirrorBlendRate;
         const bool overlayShown = m_swallowAnim && m_swallowAnim->IsVisible();
         if (m_anim && !overlayShown)
-            m_anim->SetOffset(m_savedSpriteOffset + tbVector3(MatchJitter(kAbsorbJitter), MatchJitter(kAbsorbJitter), 0.0f));
+            m_anim->SetOffset(m_savedSpriteOffset +
+                              tbVector3(MatchJitter(kAbsorbJitter), MatchJitter(kAbsorbJitter), 0.0f));
         tbEnv* env = GetEnv();
         tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
         if (m_state.PassedTime(kAbsorbShow) && m_swallowAnim) {

@@ -430,7 +430,8 @@ bool btPlayer::IsPracticeDummy() const {
     const int32 behaviour = BattleSettings::GetPracticeOptions().behaviour;
     return BattleSettings::GetBattleMode() == BattleSettings::kBattleMode_Practice && m_playerIndex == 1 &&
            IsComputerControlled() &&
-           (behaviour == BattleSettings::kPracticeBehaviour_Idle || behaviour == BattleSettings::kPracticeBehaviour_Jump);
+           (behaviour == BattleSettings::kPracticeBehaviour_Idle ||
+            behaviour == BattleSettings::kPracticeBehaviour_Jump);
 }
 
 // --- The attack tables' measuring aid --------------------------------------------------------
@@ -465,9 +466,11 @@ void btPlayer::GetMeasure(f32* maxX, f32* maxY, f32* endX, f32* endY) {
 }
 
 void btPlayer::SetCeilingStop(bool on) {
-    if (tbPhysicsCharacterBox2D::IsCharacter(m_body)) static_cast<tbPhysicsCharacterBox2D*>(m_body)->m_stopAtCeiling = on;
+    if (tbPhysicsCharacterBox2D::IsCharacter(m_body))
+        static_cast<tbPhysicsCharacterBox2D*>(m_body)->m_stopAtCeiling = on;
 }
 
 bool btPlayer::GetCeilingStop() const {
-    return !tbPhysicsCharacterBox2D::IsCharacter(m_body) || static_cast<const tbPhysicsCharacterBox2D*>(m_body)->m_stopAtCeiling;
+    return !tbPhysicsCharacterBox2D::IsCharacter(m_body) ||
+           static_cast<const tbPhysicsCharacterBox2D*>(m_body)->m_stopAtCeiling;
 }

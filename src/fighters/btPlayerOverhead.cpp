@@ -186,7 +186,9 @@ void btPlayer::UpdateHeavyHitBurst(f32 dt) {
                                                               BattleSettings::GetTeamPalette(m_playerIndex), true)
                                                         : nullptr;
     for (int32 i = 0; i < kOverheadBurstPieces; ++i) {
-        const tbVector3 at = GetPosition() + tbVector3(xs[i], offsetY - kOverheadBurstDrop - kOverheadBurstStep * f32(i) - lower[i], 0.0f);
+        const tbVector3 at =
+            GetPosition() +
+            tbVector3(xs[i], offsetY - kOverheadBurstDrop - kOverheadBurstStep * f32(i) - lower[i], 0.0f);
         auto* piece = new DebrisEffect(m_screen, at, tbVector3(), DebrisEffect::kAnim_Sparkle, palette);
         if (piece->GetAnim()) piece->GetAnim()->SetScale(tbVector3(0.2f, 0.2f, 1.0f));
         piece->SetDepthBias(-1.0f);
@@ -242,7 +244,8 @@ bool btPlayer::UpdatePracticeDummy() {
             // Moving walks about and parries but never attacks; attacking is the full brain at
             // the chosen difficulty (shown from 1, the level one more).
             m_brain->SetPracticeLimits(options.behaviour == BattleSettings::kPracticeBehaviour_Moving, options.parry);
-            if (options.behaviour == BattleSettings::kPracticeBehaviour_Attacking) m_brain->SetLevel(options.difficulty + 1);
+            if (options.behaviour == BattleSettings::kPracticeBehaviour_Attacking)
+                m_brain->SetLevel(options.difficulty + 1);
             m_brain->Update(GetDeltaTime());
             m_attacks.CountHold();
             return true;
@@ -252,7 +255,8 @@ bool btPlayer::UpdatePracticeDummy() {
 void btPlayer::UpdateTimedLists(f32 step) {
     UpdateEffectRecords(step);
     UpdateDroppedMoney(step);
-    for (f32* timer : {&m_bounceTimer, &m_wildKnockTime, &m_damageBoostTime, &m_invulnerableBlinkTime, &m_stunAirTime}) {
+    for (f32* timer :
+         {&m_bounceTimer, &m_wildKnockTime, &m_damageBoostTime, &m_invulnerableBlinkTime, &m_stunAirTime}) {
         if (*timer > 0.0f) *timer = *timer - step > 0.0f ? *timer - step : 0.0f;
     }
     int32 kept = 0;
@@ -308,8 +312,8 @@ void btPlayer::UpdateOverheadDisplay(f32 step) {
     m_livesShowTime = CountDown(m_livesShowTime, step);
     m_healthHudTime = CountDown(m_healthHudTime, step);
     m_crownHoldTime = CountDown(m_crownHoldTime, step);
-    if (BattleSettings::IsPlayerActive(m_playerIndex) && mode != BattleSettings::kBattleMode_NoDisplays && m_shownOnce &&
-        m_overheadTime < kOverheadShownTime) {
+    if (BattleSettings::IsPlayerActive(m_playerIndex) && mode != BattleSettings::kBattleMode_NoDisplays &&
+        m_shownOnce && m_overheadTime < kOverheadShownTime) {
         m_overheadTime = kOverheadShownTime;
     }
     if (m_overheadTime > 0.0f) m_shownOnce = true;
@@ -320,8 +324,9 @@ void btPlayer::UpdateOverheadDisplay(f32 step) {
     f.score = shown && m_scoreShowTime > 0.0f && mode == 0;
     f.lives = shown && m_livesShowTime > 0.0f && stock > 0 && GetDeathCount() < stock;
     f.health = active && m_healthHudTime > 0.0f;
-    f.victory = battle && battle->GetBattleState() == gkEnvBattle::kState_Won && BattleSettings::HasSlotWon(m_playerIndex) &&
-                mode != BattleSettings::kBattleMode_NoDisplays && !IsGiantMirrorPresent();
+    f.victory = battle && battle->GetBattleState() == gkEnvBattle::kState_Won &&
+                BattleSettings::HasSlotWon(m_playerIndex) && mode != BattleSettings::kBattleMode_NoDisplays &&
+                !IsGiantMirrorPresent();
     f.crown = shown && mode != BattleSettings::kBattleMode_NoDisplays &&
               (f.victory || ((f.leaderMark || m_crownHoldTime > 0.0f) && goesOn && IsInLead()));
     if (hideAll) f.panel = f.score = f.lives = f.health = f.crown = f.victory = false;
@@ -357,7 +362,8 @@ void btPlayer::PlaceOverheadDisplays(f32 step) {
             m_lowHealthFlashTime = CountDown(m_lowHealthFlashTime, step);
             const f32 tint = m_lowHealthFlashTime * kOverheadLowHealthTint;
             const int32 palette = tint > 0.0f ? kOverheadLowHealthPalette : kHudPalette;
-            if (PaletteManager::Exists()) m_hudSprites->SetTexture(PaletteManager::GetInstance()->GetPalette(palette, true));
+            if (PaletteManager::Exists())
+                m_hudSprites->SetTexture(PaletteManager::GetInstance()->GetPalette(palette, true));
             m_hudSprites->SetPaletteCyclePhase(tint);
         }
     }
@@ -408,7 +414,8 @@ void btPlayer::PlaceOverheadDisplays(f32 step) {
         place(m_stockText, kOverheadTextX + gemShift, scoreY);
     }
     if (tbAnimComponent* arrow = GetCoopArrow()) arrow->SetOffset(tbVector3(0.0f, y, kOverheadDepth));
-    if (tbTextComponent* tag = GetNameTag()) tag->SetOffset(tbVector3(kOverheadTagX, y + kOverheadTagLift, kOverheadDepth));
+    if (tbTextComponent* tag = GetNameTag())
+        tag->SetOffset(tbVector3(kOverheadTagX, y + kOverheadTagLift, kOverheadDepth));
     if (m_crownFlash) {
         if (f.leaderMark && !m_crownFlash->IsPlaying(kCrownFlashPreset))
             m_crownFlash->PlayPreset(kCrownFlashPreset, false, -1.0f);
@@ -459,8 +466,9 @@ void btPlayer::UpdateCrown(f32 step) {
 
 void btPlayer::UpdateLeaderTrail() {
     if (!m_leaderTrail) return;
-    const bool on = (m_overhead.leaderMark && IsActive() && !m_hudHidden && !IsDead() && !IsInDeathState() && !m_hudOff) ||
-                    m_state.GetState() == kStateJumpIn;
+    const bool on =
+        (m_overhead.leaderMark && IsActive() && !m_hudHidden && !IsDead() && !IsInDeathState() && !m_hudOff) ||
+        m_state.GetState() == kStateJumpIn;
     m_leaderTrail->SetActive(on);
     if (!on) return;
     const tbTexture* palette =

@@ -47,26 +47,26 @@ struct UpTaunt {
     bool loops;
 };
 constexpr UpTaunt kUpTaunts[btPlayer::kUpTauntCharacters] = {
-    {"tauntUp", true},            // 0
-    {"celebrateTooCool", true},   // 1
-    {"locketSitIntro", false},    // 2
-    {nullptr, false},             // 3
-    {"tauntUp", true},            // 4
-    {"tauntUpIntro", false},      // 5
-    {"taunt2Intro", false},       // 6
-    {"thumbsUpIntro", false},     // 7
-    {"tauntIntroApprove", false}, // 8
-    {"taunt2Intro", false},       // 9
-    {"tauntUp", true},            // 10
-    {"tauntUpIntro", false},      // 11
-    {"thinking", true},           // 12
-    {"tauntUp", true},            // 13
-    {nullptr, false},             // 14
-    {"tauntUp", false},           // 15
-    {"writeIntro", false},        // 16
-    {"tauntUp", true},            // 17
-    {"tauntUp", true},            // 18
-    {"tauntUp", false},           // 19
+    {"tauntUp", true},             // 0
+    {"celebrateTooCool", true},    // 1
+    {"locketSitIntro", false},     // 2
+    {nullptr, false},              // 3
+    {"tauntUp", true},             // 4
+    {"tauntUpIntro", false},       // 5
+    {"taunt2Intro", false},        // 6
+    {"thumbsUpIntro", false},      // 7
+    {"tauntIntroApprove", false},  // 8
+    {"taunt2Intro", false},        // 9
+    {"tauntUp", true},             // 10
+    {"tauntUpIntro", false},       // 11
+    {"thinking", true},            // 12
+    {"tauntUp", true},             // 13
+    {nullptr, false},              // 14
+    {"tauntUp", false},            // 15
+    {"writeIntro", false},         // 16
+    {"tauntUp", true},             // 17
+    {"tauntUp", true},             // 18
+    {"tauntUp", false},            // 19
 };
 
 }  // namespace
@@ -119,7 +119,8 @@ void btPlayer::ShowBottomWrap() {
         m_hasSavedBodyVelocity = true;
     }
     SetVelocity(tbVector3());
-    if (!m_brain && BattleSettings::GetSlot(m_playerIndex) && BattleSettings::GetSlot(m_playerIndex)->computerLevel < 1 &&
+    if (!m_brain && BattleSettings::GetSlot(m_playerIndex) &&
+        BattleSettings::GetSlot(m_playerIndex)->computerLevel < 1 &&
         BattleSettings::GetMode() != BattleSettings::kKind_Practice) {
         uint32& wraps = SaveManager::GetSaveData().rBattleStats[kStat_ScreenWraps];
         if (++wraps == kWrapUnlockCount) BattleUnlocks::Grant(kUnlock_Wrapper, true, -1);

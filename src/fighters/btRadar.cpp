@@ -236,8 +236,8 @@ f32 btRadar::AIQuery133(const BattleAIOpportunity& o) const {
     if (o.row == kElectrifyRow) {
         if (m_aiElectrifyWait > 0.0f) return 0.0f;
         if (GetMoveBlockReason(o.row) == 0 && AIQuery132(o)) return 1.0f;
-        return BattleAIAttacks::ScoreBoxAgainst(GetPosition(), tbVector3(kRadarElectrifyScoreHalf,
-                                                                         kRadarElectrifyScoreHalf, 1.0f), o.target);
+        return BattleAIAttacks::ScoreBoxAgainst(
+            GetPosition(), tbVector3(kRadarElectrifyScoreHalf, kRadarElectrifyScoreHalf, 1.0f), o.target);
     }
     if (m_aiSwingWait > 0.0f) return 0.0f;
     return BattleAIAttacks::ScoreBoxAgainst(GetPosition(), tbVector3(kRadarSwingScoreHalf, kRadarSwingScoreHalf, 1.0f),
@@ -378,8 +378,8 @@ void btRadar::CallSkyBolts() {
     const f32 speed = SkyBoltSpeed(y, top);
     for (int32 i = 0; i < 2; ++i) {
         const tbVector3 at(GetPosition().x - (i == 0 ? kRadarBoltSide : 0.0f), top, 0.0f);
-        auto* bolt = static_cast<Projectile*>(
-            MakeBolt(at, tbVector3(0.0f, -speed, 0.0f), "lightningBolt", 1.0f, kSkyBoltLife, 14, kRadarFighterSoundBolt));
+        auto* bolt = static_cast<Projectile*>(MakeBolt(at, tbVector3(0.0f, -speed, 0.0f), "lightningBolt", 1.0f,
+                                                       kSkyBoltLife, 14, kRadarFighterSoundBolt));
         if (!bolt) continue;
         bolt->SetRotation(-kRadarQuarterTurn);
         if (bolt->GetPhysics() && m_body) {

@@ -47,7 +47,8 @@ constexpr f32 kShieldBlockPush = 15.0f, kShieldBlockPushStrong = 30.0f, kShieldB
 constexpr uint32 kShieldTeamBits = 0x7BC0;
 constexpr int32 kShieldProjectileType = 2, kShieldThrownType = 19, kShieldSparkType = 30, kShieldIgnoredType = 46;
 constexpr int32 kShieldStrongTypes[2] = {4, 11};
-constexpr int32 kShieldTargetType = 425, kShieldTargetModeObject = 422, kShieldBouncerType = 362, kShieldNoBlockType = 44;
+constexpr int32 kShieldTargetType = 425, kShieldTargetModeObject = 422, kShieldBouncerType = 362,
+                kShieldNoBlockType = 44;
 constexpr uint32 kShieldAnswerRecoil = 10, kShieldAnswerStrong = 74;
 constexpr f32 kShieldOriginAhead = 0.45f;
 constexpr int32 kShieldSoundToss = 296, kShieldSoundBash = 682, kShieldSoundRebound = 785, kShieldSoundPunch = 694,
@@ -81,8 +82,8 @@ ShieldParams ShieldDash(f32 p1, f32 p2, f32 p3, f32 p4, f32 speed, const tbVecto
 
 BattleAIAttackEntry ShieldTossRow(int32 index, const char* name, int32 inputKind, f32 time, const ShieldParams& melee,
                                   const tbVector3& velocity, f32 lift) {
-    return BattleAIAttackEntry::Make(index, name, {btReriruVovade::kStateToss, btReriruVovade::kStateTossAir}, inputKind,
-                                     0x27, time, melee, ShieldThrow(0.8f, 0.8f, 1.8f, lift, velocity),
+    return BattleAIAttackEntry::Make(index, name, {btReriruVovade::kStateToss, btReriruVovade::kStateTossAir},
+                                     inputKind, 0x27, time, melee, ShieldThrow(0.8f, 0.8f, 1.8f, lift, velocity),
                                      ShieldThrow(1.2f, 1.2f, 0.0f, 0.0f, velocity), ShieldCurve::Kind3(1.0f, 2.25f));
 }
 
@@ -147,7 +148,8 @@ const BattleAIAttackEntry btReriruVovade::s_attackParameters[kAttackRowCount] = 
     ShieldTossRow(1, "Toss up", 10, 0.0f, ShieldMelee(3.0f, 0.6f, 0.6f), GetUpThrow() * kThrowSpeed, 2.8f),
     ShieldTossRow(2, "Toss down", 11, 0.0f, ShieldMelee(3.0f, 0.6f, -0.2f), GetDownThrow() * kThrowSpeed, 2.8f),
     BattleAIAttackEntry::Make(3, "Blow", {kStatePunch, kStatePunchAir}, 0, 0x7, 0.1f, ShieldMelee(4.0f, 0.6f, 0.05f),
-                              ShieldMelee(3.5f, 1.2f, 0.0f), ShieldMelee(4.5f, 1.2f, 0.0f), ShieldCurve::Kind1(1.0f, 1.5f)),
+                              ShieldMelee(3.5f, 1.2f, 0.0f), ShieldMelee(4.5f, 1.2f, 0.0f),
+                              ShieldCurve::Kind1(1.0f, 1.5f)),
     ShieldBashRow(4, "Rush", 1, ShieldDash(0.8f, 1.4f, 0.5f, 0.5f, 9.8f, tbVector3(1, 0, 0)),
                   ShieldDash(0.8f, 1.4f, 0.5f, 0.5f, 9.5f, tbVector3(1, 0, 0)), false),
     ShieldBashRow(5, "Rush Up", 13, ShieldDash(1.4f, 1.3f, 0.3f, 1.3f, 9.8f, tbVector3(0, 1, 0)),
@@ -421,11 +423,12 @@ void btReriruVovade::TossShield() {
         at.y += kShieldThrowLift;
     }
     const tbVector3 aimed = WrapAttackPoint(at);
-    auto* shield = new (std::nothrow)
-        btReriruVovadeDizadi(env, this, aimed, direction * kThrowSpeed, btReriruVovadeDizadi::kMode_Out, m_paletteIndex);
+    auto* shield = new (std::nothrow) btReriruVovadeDizadi(env, this, aimed, direction * kThrowSpeed,
+                                                           btReriruVovadeDizadi::kMode_Out, m_paletteIndex);
     if (!shield) return;
     if (aimed.x != at.x || aimed.y != at.y)
-        shield->SetReturnAnchor(aimed + tbVector3(aimed.x <= at.x ? -kShieldAnchorShift : kShieldAnchorShift, 0.0f, 0.0f));
+        shield->SetReturnAnchor(aimed +
+                                tbVector3(aimed.x <= at.x ? -kShieldAnchorShift : kShieldAnchorShift, 0.0f, 0.0f));
     m_shield.Set(shield);
     SetActorScreenWrapRecursive(shield, false);
     ModifyCombatCore(&shield->GetCombat(), true, false);
@@ -655,14 +658,13 @@ void btReriruVovade::UpdateBash(f32 t, f32 dt) {
         if (t >= kBashRecoverAt && m_anim && !m_anim->IsPlaying("shoulderBashRecover") &&
             !m_anim->IsPlaying("shoulderBashRecoverAir") && !m_anim->IsPlaying("shoulderBashUpRecover")) {
             if (m_bashUp) m_combat.RemoveDefenseMask(kShieldDefence);
-            m_anim->PlaySequence(m_bashUp ? "shoulderBashUpRecover"
-                                          : (IsOnGround() ? "shoulderBashRecover" : "shoulderBashRecoverAir"),
-                                 1, 1.0f, true);
+            m_anim->PlaySequence(
+                m_bashUp ? "shoulderBashUpRecover" : (IsOnGround() ? "shoulderBashRecover" : "shoulderBashRecoverAir"),
+                1, 1.0f, true);
         }
         ended = t >= kBashEnd;
     } else if (t >= kShieldBlockedRecover && GetHitStopTime() <= 0.0f && m_anim) {
-        const char* recover =
-            m_bashUp ? "shoulderBashUpRecover" : (IsOnGround() ? "blockRecover" : "blockRecoverAir");
+        const char* recover = m_bashUp ? "shoulderBashUpRecover" : (IsOnGround() ? "blockRecover" : "blockRecoverAir");
         if (!m_anim->IsPlaying(recover)) m_anim->PlaySequence(recover, 1, 1.0f, true);
         ended = m_anim->GetPlayTime() >= kShieldBlockedEnd;
     }

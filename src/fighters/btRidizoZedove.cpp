@@ -27,8 +27,8 @@
 namespace {
 
 // Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
-const AttackDef kAlchemistBurst = {1.0f, 20.0f, {0.5f, 1.4f, 0.0f}, 0, btRidizoZedove::kBurstType, 0.0f, 0.25f,
-                                   uint64(0x20) << 32};
+const AttackDef kAlchemistBurst = {1.0f, 20.0f, {0.5f, 1.4f, 0.0f}, 0, btRidizoZedove::kBurstType,
+                                   0.0f, 0.25f, uint64(0x20) << 32};
 const AttackDef kAlchemistStaff = {1.0f, 34.0f, {0.1f, 0.9f, 0.0f}, 0, 1, 0.0f, 3.0f, 0x20000};
 
 constexpr uint32 kAlchemistChargePermissions = 0x400080, kAlchemistJetPermissions = 0x20400480;
@@ -128,17 +128,17 @@ const BattleAIAttackEntry btRidizoZedove::s_attackParameters[kAttackRowCount] = 
                               AlchemistParams::Melee(3.6f, 1.0f, -0.2f), AlchemistBomb(-kBombSpeed),
                               AlchemistBomb(-kBombSpeed), AlchemistCurve::Kind1(1.0f, 2.0f)),
     AlchemistAIRow(BattleAIAttackEntry::Make(2, "Burst", {kStateBurstCharge, kStateBurstJet, kStateAir}, 5, 0x7, 0.2f,
-                                           AlchemistBurstMelee(), AlchemistBurstArc(), AlchemistBurstArc(),
-                                           AlchemistCurve::Kind3(1.0f, 1.5f)),
-                 0),
+                                             AlchemistBurstMelee(), AlchemistBurstArc(), AlchemistBurstArc(),
+                                             AlchemistCurve::Kind3(1.0f, 1.5f)),
+                   0),
     AlchemistAIRow(BattleAIAttackEntry::Make(3, "Burst", {kStateBurstCharge, kStateBurstJet, kStateAir}, 5, 0x7, 0.2f,
-                                           AlchemistBurstMelee(), AlchemistBurstSpin(), AlchemistBurstSpin(),
-                                           AlchemistCurve::Kind3(1.0f, 1.5f)),
-                 2),
+                                             AlchemistBurstMelee(), AlchemistBurstSpin(), AlchemistBurstSpin(),
+                                             AlchemistCurve::Kind3(1.0f, 1.5f)),
+                   2),
     AlchemistAIRow(BattleAIAttackEntry::Make(4, "Staff", {kStateStaff}, 1, 0x7, 0.083333336f,
-                                           AlchemistParams::Melee(3.0f, 2.4f, 0.7f), AlchemistStaffDash(8.2f),
-                                           AlchemistStaffDash(7.8f), AlchemistCurve::Kind1(1.0f, 1.0f)),
-                 1),
+                                             AlchemistParams::Melee(3.0f, 2.4f, 0.7f), AlchemistStaffDash(8.2f),
+                                             AlchemistStaffDash(7.8f), AlchemistCurve::Kind1(1.0f, 1.0f)),
+                   1),
 };
 
 btRidizoZedove::btRidizoZedove(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
@@ -150,9 +150,9 @@ btRidizoZedove::btRidizoZedove(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     SetChargeFlashPreset(kChargeFlash);
     SetArrowHeight(kOverheadHeight);
     ApplyGravity();
-    m_jet = JetMotion(this, tbPhysicsCharacterBox2D::IsCharacter(m_body) ? static_cast<tbPhysicsCharacterBox2D*>(m_body)
-                                                                          : nullptr,
-                      &m_flags, true, kJetMaximum);
+    m_jet = JetMotion(
+        this, tbPhysicsCharacterBox2D::IsCharacter(m_body) ? static_cast<tbPhysicsCharacterBox2D*>(m_body) : nullptr,
+        &m_flags, true, kJetMaximum);
     m_smoke = new (std::nothrow) tbAnimComponent(&passWorld);
     if (m_smoke) {
         AnimEffect::LoadBundle(m_smoke, kSmokeBundle);
@@ -393,9 +393,9 @@ void btRidizoZedove::ThrowBomb(bool air) {
     const tbVector3 offset = m_anim->GetOffset();
     const tbVector3 at = WrapAttackPoint(GetPosition() + tbVector3(offset.x + node.x, offset.y + node.y, 0.0f));
     const tbVector3 velocity(ApplyFacing(kBombSpeed), air ? -kBombSpeed : 0.0f, 0.0f);
-    auto* bomb = new (std::nothrow) RidizoZedoveBomb(env, nullptr, at, velocity, RidizoZedoveBomb::kCasing_Float,
-                                                     RidizoZedoveBomb::kFuse_Quick, RidizoZedoveBomb::kPowder_Black, air,
-                                                     m_playerIndex);
+    auto* bomb = new (std::nothrow)
+        RidizoZedoveBomb(env, nullptr, at, velocity, RidizoZedoveBomb::kCasing_Float, RidizoZedoveBomb::kFuse_Quick,
+                         RidizoZedoveBomb::kPowder_Black, air, m_playerIndex);
     if (!bomb) return;
     bomb->SetOwner(this);
     SetActorScreenWrapRecursive(bomb, false);
@@ -488,7 +488,7 @@ void btRidizoZedove::StaffSpark() {
     const f32 zig = first ? 2.4f - k * 0.8f : k * 0.8f;
     const f32 y = 2.2f + k * 0.3f + (m_rise.m_value > 0.5f ? 0.8f : 0.0f);
     const int32 kind = m_sparkCount >= kAlchemistSparkPlainAfter ? kAlchemistSparkKinds[1]
-                                                                   : kAlchemistSparkKinds[tbRandom::Next() % 2];
+                                                                 : kAlchemistSparkKinds[tbRandom::Next() % 2];
     auto* spark = new (std::nothrow)
         SpakEffect(env, GetPosition() + tbVector3(ApplyFacing(0.2f + zig), y, 0.0f), ApplyFacing(1.0f), kind, 0.0f);
     ++m_sparkCount;
@@ -542,8 +542,8 @@ void btRidizoZedove::OnEnterState() {
     const int32 previous = m_state.GetPreviousState();
     if (state == kStateJump) {
         m_airThrows = 0;
-        const bool along = (m_jet.GetSpeed() > 0.0f && IsFighterInputHeld3()) ||
-                           (m_jet.GetSpeed() < 0.0f && IsFighterInputHeld2());
+        const bool along =
+            (m_jet.GetSpeed() > 0.0f && IsFighterInputHeld3()) || (m_jet.GetSpeed() < 0.0f && IsFighterInputHeld2());
         if (!along) m_jet.SetSpeed(0.0f);
     }
     btPlayer::OnEnterState();
@@ -589,7 +589,9 @@ void btRidizoZedove::OnEnterState() {
             TryTurnAround();
             m_flags.SetFlagWord(kAlchemistThrowPermissions);
             ++m_groundThrows;
-            if (m_anim) m_anim->PlaySequence(m_groundThrows >= kMaxThrows ? "throwStandingEnd" : "throwStanding", 1, 1.0f, true);
+            if (m_anim)
+                m_anim->PlaySequence(m_groundThrows >= kMaxThrows ? "throwStandingEnd" : "throwStanding", 1, 1.0f,
+                                     true);
             PlaySound(kAlchemistSoundThrow);
             m_bombThrown = false;
             m_lastThrowFrame = -1;
@@ -694,10 +696,11 @@ void btRidizoZedove::UpdateState() {
                     const tbVector3 centre = GetPosition() + tbVector3(0.0f, kAlchemistSmokePuffHeight, 0.0f);
                     for (int32 i = 0; i < kAlchemistSmokePuffs; ++i) {
                         const f32 a = 2.0f * kAlchemistPi * f32(i) / f32(kAlchemistSmokePuffs);
-                        const tbVector3 at = centre + tbVector3(std::cos(a), std::sin(a), 0.0f) * kAlchemistSmokePuffRadius;
-                        auto* puff = new (std::nothrow) AnimEffect(
-                            env, at, i % 2 ? "effects/smokePoof.anb" : "effects/smokePoofVertical.anb", "Default", 0,
-                            false);
+                        const tbVector3 at =
+                            centre + tbVector3(std::cos(a), std::sin(a), 0.0f) * kAlchemistSmokePuffRadius;
+                        auto* puff = new (std::nothrow)
+                            AnimEffect(env, at, i % 2 ? "effects/smokePoof.anb" : "effects/smokePoofVertical.anb",
+                                       "Default", 0, false);
                         if (!puff) continue;
                         if (!IsVisible() && puff->GetAnim()) puff->GetAnim()->SetVisible(false);
                         env->AddActor(puff);

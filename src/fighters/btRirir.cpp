@@ -70,8 +70,8 @@ tbVector3 RirirUnit(const tbVector3& v) {
 }
 
 // The angled throws' speeds and the dive's direction, worked out once before the program starts.
-const tbVector3 kRirirAngledThrow = tbVector3(std::cos(btRirir::kThrowAngle), std::sin(btRirir::kThrowAngle), 0.0f) *
-                                    btRirir::kThrowSpeed;
+const tbVector3 kRirirAngledThrow =
+    tbVector3(std::cos(btRirir::kThrowAngle), std::sin(btRirir::kThrowAngle), 0.0f) * btRirir::kThrowSpeed;
 const tbVector3 kRirirDiveUnit = RirirUnit(tbVector3(btRirir::kDiveSpeedX, btRirir::kDiveSpeedY, 0.0f));
 
 RirirParams RirirMelee(f32 p1, f32 p2, f32 p4) { return RirirParams::Melee(p1, p2, p4); }
@@ -93,8 +93,8 @@ RirirParams RirirDiveDash(f32 p3) {
 
 BattleAIAttackEntry RirirDiveRow() {
     BattleAIAttackEntry row = BattleAIAttackEntry::Make(
-        5, "Divekick", {btRirir::kStateDiveKick, btRirir::kStateDiveLand, btRirir::kStateDiveBounce}, 12, 3,
-        0.1833333f, RirirMelee(1.6f, 0.9f, -1.3f), RirirDiveDash(0.8f), RirirDiveDash(0.7f), RirirCurve::Kind3(1.0f, 1.5f));
+        5, "Divekick", {btRirir::kStateDiveKick, btRirir::kStateDiveLand, btRirir::kStateDiveBounce}, 12, 3, 0.1833333f,
+        RirirMelee(1.6f, 0.9f, -1.3f), RirirDiveDash(0.8f), RirirDiveDash(0.7f), RirirCurve::Kind3(1.0f, 1.5f));
     row.m_ints[0] = 1;
     row.m_ints[1] = 1;
     row.m_ints[2] = -1;
@@ -114,8 +114,8 @@ const BattleAIAttackEntry btRirir::s_attackParameters[kAttackRowCount] = {
                               RirirMelee(2.4f, 1.65f, 0.25f), RirirMelee(2.4f, 1.65f, 0.25f),
                               RirirMelee(2.8f, 1.65f, 0.25f), RirirCurve::Kind1(1.0f, 2.0f)),
     BattleAIAttackEntry::Make(1, "Boomerang", {kStateThrow, kStateThrowAir}, 1, 3, 0.1833333f,
-                              RirirMelee(2.5f, 0.8f, 0.0f), RirirThrow(kThrowSpeed, 0.0f), RirirThrow(kThrowSpeed, 0.0f),
-                              RirirCurve::Kind1(1.0f, 2.0f)),
+                              RirirMelee(2.5f, 0.8f, 0.0f), RirirThrow(kThrowSpeed, 0.0f),
+                              RirirThrow(kThrowSpeed, 0.0f), RirirCurve::Kind1(1.0f, 2.0f)),
     BattleAIAttackEntry::Make(2, "Boomerang Up", {kStateThrow, kStateThrowAir}, 13, 3, 1.0f / 12.0f,
                               RirirMelee(2.5f, 0.8f, 0.6f), RirirThrow(kRirirAngledThrow.x, kRirirAngledThrow.y),
                               RirirThrow(kRirirAngledThrow.x, kRirirAngledThrow.y), RirirCurve::Kind1(1.0f, 2.0f)),
@@ -144,9 +144,11 @@ btRirir::btRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     if (m_anim) {
         // Without his bundle the after-images copy whatever he shows.
         const bool present = tbFileReader::IsAvailable(kBundle);
-        m_trail = new (std::nothrow) AnimTrailComponent(m_anim, present ? kBundle : nullptr, present ? "jumpForward" : nullptr);
+        m_trail = new (std::nothrow)
+            AnimTrailComponent(m_anim, present ? kBundle : nullptr, present ? "jumpForward" : nullptr);
         if (m_trail) {
-            if (PaletteManager::Exists()) m_trail->SetPalette(PaletteManager::GetInstance()->GetPalette(kTrailPalette, true));
+            if (PaletteManager::Exists())
+                m_trail->SetPalette(PaletteManager::GetInstance()->GetPalette(kTrailPalette, true));
             m_trail->SetCopyCount(2);
             m_trail->SetEnabled(false);
             AddComponent(m_trail, true);
@@ -343,8 +345,8 @@ void btRirir::UpdateBoost(f32 dt) {
         // Normal air steering comes back over the next moments.
         m_flags.SetFlags(kRirirDriftFlags);
         m_boostSpeed = 0.0f;
-        m_unacceleratedRun = kRirirBoostSteerFrom + (1.0f - kRirirBoostSteerFrom) *
-                                                        std::fmin(1.0f, m_boostRunTime / kRirirBoostSteerOver);
+        m_unacceleratedRun = kRirirBoostSteerFrom +
+                             (1.0f - kRirirBoostSteerFrom) * std::fmin(1.0f, m_boostRunTime / kRirirBoostSteerOver);
     }
     m_boostTime -= dt;
     if (m_boostTime <= 1.0f / 60.0f) SetTrailOn(false);
@@ -631,7 +633,8 @@ void btRirir::UpdateTornado(f32 t, f32 dt) {
 
 void btRirir::UpdateDiveKick(f32 t, f32 dt) {
     if (!m_body) return;
-    if (t > kRirirDiveMaskAfter || (m_state.GetUpdateCount() > 1 && GetPosition().y <= m_diveStartY + kRirirDiveMaskRise) ||
+    if (t > kRirirDiveMaskAfter ||
+        (m_state.GetUpdateCount() > 1 && GetPosition().y <= m_diveStartY + kRirirDiveMaskRise) ||
         m_body->IsTouchingCeiling())
         m_body->AddMaskBits(kRirirDiveMaskBit);
     const bool locked = GetHitStopTime() > 0.0f;
@@ -725,7 +728,8 @@ void btRirir::UpdateState() {
         case kStateDiveBounce: UpdateDiveBounce(t, dt); break;
         case kStateForwardJump:
             UpdateBoost(dt);
-            if (IsAnimDone() && IsAnimPlaying("jumpForward") && m_anim) m_anim->PlaySequence("jumpRise", -1, 1.0f, false);
+            if (IsAnimDone() && IsAnimPlaying("jumpForward") && m_anim)
+                m_anim->PlaySequence("jumpRise", -1, 1.0f, false);
             if (GetBodyVY() <= 0.0f) {
                 RequestState(kStateAir);
             } else if (IsOnGround() && t > kRirirJumpLandAfter) {

@@ -152,8 +152,8 @@ void btRirirBoomerang::SpawnPuff(const tbVector3& at, int32 type) {
 }
 
 tbPhysicsCharacterBox2D* btRirirBoomerang::PlaceWithBody(tbActor& boomerang, tbAnimComponent* anim,
-                                                          const tbActor* owner, const tbVector3& position,
-                                                          const tbVector3& velocity, uint32 mask) {
+                                                         const tbActor* owner, const tbVector3& position,
+                                                         const tbVector3& velocity, uint32 mask) {
     tbVector3 start = position;
     auto* screen = dynamic_cast<gkEnv*>(boomerang.GetEnv());
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
@@ -164,11 +164,11 @@ tbPhysicsCharacterBox2D* btRirirBoomerang::PlaceWithBody(tbActor& boomerang, tbA
         start = owner->GetPosition() - tbVector3(owner->ApplyFacing(kFighterBoomerangStartBack), 0.0f, 0.0f);
     boomerang.SetPosition(start);
     if (!world) return nullptr;
-    tbPhysicsCharacterBox2D* body =
-        tbPhysicsUtils::CreateCharacterFromAnimShape(start, anim, world, &boomerang, &half, 0.0f, 5, "world_collision_boom");
+    tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterFromAnimShape(start, anim, world, &boomerang, &half,
+                                                                                 0.0f, 5, "world_collision_boom");
     if (!body)
-        body = tbPhysicsUtils::CreateCharacterBody(start - tbVector3(0.0f, half.y, 0.0f), half, world, &boomerang, 0.0f, 5,
-                                                   false);
+        body = tbPhysicsUtils::CreateCharacterBody(start - tbVector3(0.0f, half.y, 0.0f), half, world, &boomerang, 0.0f,
+                                                   5, false);
     if (!body) return nullptr;
     body->SetCollisionFilter(0, mask);
     body->SetVelocity(velocity);
@@ -337,7 +337,8 @@ void btRirirBoomerang::UpdateDropped(f32 dt) {
         camera->GetViewBounds(view);
         const tbVector3 lo = view.GetMin(), hi = view.GetMax(), p = GetPosition();
         // It slides back into view off a side edge.
-        if ((v.x > 0.0f && p.x + kFighterBoomerangDropEdge > hi.x) || (v.x < 0.0f && p.x - kFighterBoomerangDropEdge < lo.x))
+        if ((v.x > 0.0f && p.x + kFighterBoomerangDropEdge > hi.x) ||
+            (v.x < 0.0f && p.x - kFighterBoomerangDropEdge < lo.x))
             v.x *= kFighterBoomerangDropBounce;
         if (p.y <= lo.y - kFighterBoomerangGoneBelow || p.x <= lo.x - kFighterBoomerangGoneSide ||
             p.x >= hi.x + kFighterBoomerangGoneSide || p.y >= hi.y + kFighterBoomerangGoneAbove) {

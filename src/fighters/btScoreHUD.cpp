@@ -35,7 +35,8 @@ struct ScoreHudRow {
     int32 width;
     f32 shift, step, gap;
 };
-constexpr ScoreHudRow kScoreHudRows[] = {{400, -0.3f, 8.2f, 6.9f}, {512, -3.5f, 9.8f, 8.6f}, {608, -7.0f, 11.3f, 11.1f}};
+constexpr ScoreHudRow kScoreHudRows[] = {
+    {400, -0.3f, 8.2f, 6.9f}, {512, -3.5f, 9.8f, 8.6f}, {608, -7.0f, 11.3f, 11.1f}};
 
 BattleManager* ScoreHudBattle() {
     return g_currentEnv ? dynamic_cast<BattleManager*>(g_currentEnv->GetBattleManager()) : nullptr;
@@ -92,7 +93,8 @@ btScoreHUD::btScoreHUD() {
     m_scoreValue = MakeText("0", kScoreHudValueAlign);
     m_highValue = MakeText("0", kScoreHudValueAlign);
     // The saved best stands from the first frame; only a new record counts up from it.
-    m_highCounted = m_highDrawn = int32(BattleSettings::GetTargetHighScore(BattleTargetManager::GetTargetIndex(), true));
+    m_highCounted = m_highDrawn =
+        int32(BattleSettings::GetTargetHighScore(BattleTargetManager::GetTargetIndex(), true));
     m_highValue->SetTextF("%d", m_highCounted);
     m_timerValue = MakeText("0", kScoreHudValueAlign);
     m_comboText = MakeText("", kScoreHudValueAlign);

@@ -64,9 +64,9 @@ BattleAIAttackEntry SunfelSlideRow() {
     SunfelParams grenade;
     SunfelParams::MakeMeleeGrenade(&grenade, 1.7f, 20.0f, 14.0f, 0.0f, 0.0f, -92.0f, 0.0f, 2.0f, 1.7f, -0.8f, 20.0f,
                                    1.0f);
-    BattleAIAttackEntry row =
-        BattleAIAttackEntry::Make(1, "Belly Slide", {btSunfelRuzeze::kStateSlide}, 5, 0x10043, 1.0f / 6.0f,
-                                  SunfelParams::Melee(4.3f, 0.6f, -0.8f), grenade, grenade, SunfelCurve::Kind2(1.0f, 1.3f));
+    BattleAIAttackEntry row = BattleAIAttackEntry::Make(1, "Belly Slide", {btSunfelRuzeze::kStateSlide}, 5, 0x10043,
+                                                        1.0f / 6.0f, SunfelParams::Melee(4.3f, 0.6f, -0.8f), grenade,
+                                                        grenade, SunfelCurve::Kind2(1.0f, 1.3f));
     row.m_ints[0] = 1;
     row.m_ints[1] = 0;
     row.m_ints[2] = -1;
@@ -85,11 +85,10 @@ const BattleAIAttackEntry btSunfelRuzeze::s_attackParameters[kAttackRowCount] = 
                               SunfelParams::Melee(4.3f, 1.65f, 0.35f), SunfelParams::Melee(4.3f, 1.65f, 0.35f),
                               SunfelParams::Melee(4.3f, 1.65f, 0.35f), SunfelCurve::Kind1(1.0f, 2.0f)),
     SunfelSlideRow(),
-    BattleAIAttackEntry::Make(2, "Erupt", {kStateErupt, kStatePileExit}, 1, 0x5, 0.25f,
-                              SunfelParams::Melee(4.7f, 2.4f, 1.6f),
-                              SunfelMelee(4.6f, 2.5f, -5.5f, SunfelParams::kDropLandAttack),
-                              SunfelMelee(4.6f, 2.5f, -5.5f, SunfelParams::kDropLandAttack),
-                              SunfelCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Make(
+        2, "Erupt", {kStateErupt, kStatePileExit}, 1, 0x5, 0.25f, SunfelParams::Melee(4.7f, 2.4f, 1.6f),
+        SunfelMelee(4.6f, 2.5f, -5.5f, SunfelParams::kDropLandAttack),
+        SunfelMelee(4.6f, 2.5f, -5.5f, SunfelParams::kDropLandAttack), SunfelCurve::Kind3(1.0f, 1.5f)),
     BattleAIAttackEntry::Make(3, "Dig", {kStateDive, kStateDigIn, kStateBurrowed}, 1, 0x10105, 0.116667f,
                               SunfelParams::Melee(1.8f, 3.9f, 5.5f), SunfelParams::None(), SunfelParams::None(),
                               SunfelCurve::Kind3(1.0f, 1.5f)),
@@ -146,8 +145,8 @@ f32 btSunfelRuzeze::SlideSpeed(f32 t, f32 moveTween, bool stopping, f32 brakeTwe
 
 void btSunfelRuzeze::BreakBlockBelow() {
     if (!m_body || !(m_body->GetGroundCategories() & kPhysCategory_Block)) return;
-    auto* spark = static_cast<Projectile*>(SpawnGroundSpark(GetPosition() + tbVector3(ApplyFacing(-0.1f), -2.3f - 0.4f, 0.0f),
-                                      kBlockBreakTime, 0));
+    auto* spark = static_cast<Projectile*>(
+        SpawnGroundSpark(GetPosition() + tbVector3(ApplyFacing(-0.1f), -2.3f - 0.4f, 0.0f), kBlockBreakTime, 0));
     if (!spark) return;
     if (IsFacingLeft()) spark->FaceLeft();
     if (tbAnimComponent* anim = spark->GetAnim()) anim->SetVisible(false);
@@ -258,15 +257,14 @@ void btSunfelRuzeze::OnDamaged(const AttackData& hit) {
         btPlayer::OnDamaged(hit);
         return;
     }
-    if (!IsComputerSlot() && ++m_absorbedHits >= kUnlockHits)
-        BattleUnlocks::Grant(kUnlockEntry, true, m_playerIndex);
+    if (!IsComputerSlot() && ++m_absorbedHits >= kUnlockHits) BattleUnlocks::Grant(kUnlockEntry, true, m_playerIndex);
     --m_digPileCount;
     if (m_anim) m_anim->PlaySequence(m_digPileCount < 1 ? "digPile3" : "digPile5", -1, 1.0f, true);
     m_combat.SetInvulnerableTime(0.1f);
     const f32 stop = hit.GetInvulnerableTime();
     if (stop > 0.0f && hit.GetPlayerIndex() >= 0) {
-        DebrisEffect::SpawnDirtSpread(GetEnv(), GetPosition() - tbVector3(0.0f, 1.6f, 0.0f), hit.GetKnockbackDir().x,
-                                      4, 19.0f, 21.0f, 0.0f, GetPaletteIndex(), HasActorFlag1());
+        DebrisEffect::SpawnDirtSpread(GetEnv(), GetPosition() - tbVector3(0.0f, 1.6f, 0.0f), hit.GetKnockbackDir().x, 4,
+                                      19.0f, 21.0f, 0.0f, GetPaletteIndex(), HasActorFlag1());
         StartHitStop(stop);
     }
 }
@@ -603,8 +601,8 @@ void btSunfelRuzeze::UpdateSlide(f32 t, f32 dt) {
         ended = m_slideStopTween.IsDone();
     }
     m_speedX = 0.0f;
-    if (m_body) m_body->AddMovementX(ApplyFacing(SlideSpeed(t, m_moveTween.m_value, m_slideStop,
-                                                            m_slideStopTween.m_value)));
+    if (m_body)
+        m_body->AddMovementX(ApplyFacing(SlideSpeed(t, m_moveTween.m_value, m_slideStop, m_slideStopTween.m_value)));
     if (ended) {
         if (IsOnGround()) {
             m_speedX = 0.0f;
@@ -625,8 +623,10 @@ void btSunfelRuzeze::UpdateDive(f32 t, f32 dt) {
             SetVelocityY(0.0f);
         } else {
             SetSpeedFactor(0.75f);
-            if (!AnimEnded()) SetBodyGravity(-192.0f);
-            else if (VelocityY() <= kSunfelDiveFall) SetBodyGravity(0.0f);
+            if (!AnimEnded())
+                SetBodyGravity(-192.0f);
+            else if (VelocityY() <= kSunfelDiveFall)
+                SetBodyGravity(0.0f);
             if (t < 0.2666667f) SetVelocityY(29.0f);
         }
         if (t > 0.5333333f) m_flags.ClearFlags(0x10000);

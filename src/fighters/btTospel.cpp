@@ -120,18 +120,16 @@ const BattleAIAttackEntry btTospel::s_attackParameters[kAttackRowCount] = {
     BattleAIAttackEntry::Make(2, "Arrow", {kStateBow, kStateBowAir, kStateBlobToSword}, 5, 7, 1.0f / 3.0f,
                               TospelParams::Melee(2.4f, 0.6f, 0.3f), TospelShot(0.35f, 0.7f, -0.2f, 28.0f, 0.0f),
                               TospelShot(0.5f, 0.7f, -0.2f, 28.0f, 0.0f), TospelCurve::Kind4(1.0f, 3.0f)),
-    TospelHeader(BattleAIAttackEntry::Make(3, "Arrow Back", {kStateBowLeap, kStateBlobToSword}, 6, 0x1006, 0.0f,
-                                           TospelParams::Melee(2.4f, 2.4f, -1.2f),
-                                           TospelShot(0.5f, -6.1f, 5.5f, 24.0f, -24.0f),
-                                           TospelShot(1.0f, -6.1f, 5.5f, 24.0f, -24.0f),
-                                           TospelCurve::Kind3(1.0f, 1.5f)),
-                 1, 1, -1),
-    TospelHeader(BattleAIAttackEntry::Make(4, "Arrow Fwd", {kStateBowLeap, kStateBlobToSword}, 7, 0x1006, 0.0f,
-                                           TospelParams::Melee(2.4f, 2.4f, -1.2f),
-                                           TospelShot(0.5f, 5.9f, 5.5f, 24.0f, -24.0f),
-                                           TospelShot(1.0f, 5.9f, 5.5f, 24.0f, -24.0f),
-                                           TospelCurve::Kind3(1.0f, 1.5f)),
-                 1, 0, -1),
+    TospelHeader(
+        BattleAIAttackEntry::Make(3, "Arrow Back", {kStateBowLeap, kStateBlobToSword}, 6, 0x1006, 0.0f,
+                                  TospelParams::Melee(2.4f, 2.4f, -1.2f), TospelShot(0.5f, -6.1f, 5.5f, 24.0f, -24.0f),
+                                  TospelShot(1.0f, -6.1f, 5.5f, 24.0f, -24.0f), TospelCurve::Kind3(1.0f, 1.5f)),
+        1, 1, -1),
+    TospelHeader(
+        BattleAIAttackEntry::Make(4, "Arrow Fwd", {kStateBowLeap, kStateBlobToSword}, 7, 0x1006, 0.0f,
+                                  TospelParams::Melee(2.4f, 2.4f, -1.2f), TospelShot(0.5f, 5.9f, 5.5f, 24.0f, -24.0f),
+                                  TospelShot(1.0f, 5.9f, 5.5f, 24.0f, -24.0f), TospelCurve::Kind3(1.0f, 1.5f)),
+        1, 0, -1),
     BattleAIAttackEntry::Make(5, "Leap Arrow", {kStateBowLeap, kStateBlobToSword}, 0, 0x20006, 0.0f,
                               TospelParams::Melee(2.4f, 0.6f, 0.3f), TospelShot(0.45f, 0.9f, 0.5f, 24.0f, -24.0f),
                               TospelShot(0.45f, 0.9f, 0.0f, 24.0f, -24.0f), TospelCurve::Kind3(1.0f, 1.5f)),
@@ -616,9 +614,9 @@ void btTospel::OnEnterState() {
             PlaySound(kTospelSoundToSword, 0.7f);
             const int32 move = m_moveAfterTransform;
             const char* pose = (move == kStateBow || move == kStateBowAir) ? "blobToBow"
-                               : move == kStateClawSpin                  ? "blobToClaw"
-                               : IsOnGround()                            ? "blobToSword"
-                                                                         : "blobToSwordAir";
+                               : move == kStateClawSpin                    ? "blobToClaw"
+                               : IsOnGround()                              ? "blobToSword"
+                                                                           : "blobToSwordAir";
             if (m_anim) m_anim->PlaySequence(pose, 1, 1.0f, true);
             m_speedFactor = 0.0f;
             StopKnockback();
@@ -811,7 +809,8 @@ void btTospel::UpdateState() {
         case kStateRun:
             if (!m_blobForm) {
                 if (m_speedFactor >= kDashFactor) {
-                    const bool along = (IsFacingLeft() && IsFighterInputHeld2()) || (IsFacingRight() && IsFighterInputHeld3());
+                    const bool along =
+                        (IsFacingLeft() && IsFighterInputHeld2()) || (IsFacingRight() && IsFighterInputHeld3());
                     if (along) {
                         if (m_anim) m_anim->PlaySequence("swordSlashRun", -1, 1.0f, false);
                     } else {
@@ -1160,8 +1159,9 @@ void btTospel::LeaveHanging(int32 next) {
         m_teleportPlatform->SetSpeed(0.0f);
         if (tbEnv* env = GetEnv()) {
             const f32 y = m_anim ? m_anim->GetOffset().y : 0.0f;
-            auto* outro = new (std::nothrow) AnimEffect(env, GetPosition() + tbVector3(ApplyFacing(0.2f), y + 0.3f, 0.0f),
-                                                        kPlatformBundle, "teleportalOutro", 0, IsFacingLeft());
+            auto* outro =
+                new (std::nothrow) AnimEffect(env, GetPosition() + tbVector3(ApplyFacing(0.2f), y + 0.3f, 0.0f),
+                                              kPlatformBundle, "teleportalOutro", 0, IsFacingLeft());
             if (outro) {
                 if (outro->GetAnim()) {
                     outro->GetAnim()->SetFrame(1);

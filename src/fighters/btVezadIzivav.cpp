@@ -169,12 +169,11 @@ bool btVezadIzivav::AfterDash() const {
     return previous >= kStateDashCharge && previous <= kStateWallHit;
 }
 
-bool btVezadIzivav::IsSlashWindUp() const {
-    return Playing("digSlash") && m_anim && m_anim->GetFrame() <= 1;
-}
+bool btVezadIzivav::IsSlashWindUp() const { return Playing("digSlash") && m_anim && m_anim->GetFrame() <= 1; }
 
 bool btVezadIzivav::IsPogoHit(uint32 hitFlags, bool specialTarget) {
-    return ((hitFlags & kSpadePogoFlags) && !(hitFlags & kSpadeParried)) || (specialTarget && (hitFlags & kSpadeSpecialFlags));
+    return ((hitFlags & kSpadePogoFlags) && !(hitFlags & kSpadeParried)) ||
+           (specialTarget && (hitFlags & kSpadeSpecialFlags));
 }
 
 f32 btVezadIzivav::SlashFriction(int32 previous) {
@@ -241,7 +240,8 @@ bool btVezadIzivav::RequestAction(int32 kind) {
 int32 btVezadIzivav::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
     switch (row) {
         case 2:
-            return IsOnGround() ? btPlayer::GetMoveBlockReason(row, opportunity) : GetBlockReasonOr(row, opportunity, 1);
+            return IsOnGround() ? btPlayer::GetMoveBlockReason(row, opportunity)
+                                : GetBlockReasonOr(row, opportunity, 1);
         case 3: {
             const bool noSnow = m_objectRefs.IsFull(kSnowballGroup) || !IsOnGround() ||
                                 (m_body && (m_body->GetGroundCategories() & kSpadeNoSnowGround));
@@ -634,8 +634,10 @@ void btVezadIzivav::UpdateDownThrust(f32 t, f32 dt) {
     }
     if (IsOnGround() && VelocityY() <= 0.0f) {
         const tbVector3 at = GetPosition();
-        const bool ahead = IsFreeBox(at + tbVector3(ApplyFacing(kSpadeNudgeAhead), kSpadeNudgeDrop, 0.0f), kSpadeNudgeWidth);
-        const bool behind = IsFreeBox(at + tbVector3(ApplyFacing(-kSpadeNudgeAhead), kSpadeNudgeDrop, 0.0f), kSpadeNudgeWidth);
+        const bool ahead =
+            IsFreeBox(at + tbVector3(ApplyFacing(kSpadeNudgeAhead), kSpadeNudgeDrop, 0.0f), kSpadeNudgeWidth);
+        const bool behind =
+            IsFreeBox(at + tbVector3(ApplyFacing(-kSpadeNudgeAhead), kSpadeNudgeDrop, 0.0f), kSpadeNudgeWidth);
         // On a ledge's edge he is nudged off it before he lands.
         if (m_landingNudges < kMaxLandingNudges && (ahead || behind)) {
             if (m_body) m_body->AddMovementX(ApplyFacing(ahead ? kSpadeNudgeSpeed : -kSpadeNudgeSpeed));
@@ -677,7 +679,8 @@ void btVezadIzivav::UpdateDash(f32 t, f32 dt) {
             return;
         }
     }
-    if (g_autoScroll && m_body && IsBeyondViewEdge(IsFacingLeft() ? -1 : 1, ApplyFacing(1.0f + m_body->GetHalfExtents().x))) {
+    if (g_autoScroll && m_body &&
+        IsBeyondViewEdge(IsFacingLeft() ? -1 : 1, ApplyFacing(1.0f + m_body->GetHalfExtents().x))) {
         RequestState(kStateWallHit);
         return;
     }
@@ -745,10 +748,11 @@ void btVezadIzivav::UpdateKick(f32 t, f32 dt) {
         tbEnv* env = GetEnv();
         if (m_anim->HasFrameChanged() && env) {
             const tbVector3 offset = m_anim->GetOffset();
-            if (auto* puff = new (std::nothrow) AnimEffect(env, GetPosition() + tbVector3(offset.x, offset.y, 0.0f), kBundle,
-                                                           "kickEffect", 0, IsFacingLeft())) {
+            if (auto* puff = new (std::nothrow) AnimEffect(env, GetPosition() + tbVector3(offset.x, offset.y, 0.0f),
+                                                           kBundle, "kickEffect", 0, IsFacingLeft())) {
                 if (tbAnimComponent* look = puff->GetAnim(); look && PaletteManager::Exists())
-                    look->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(GetPaletteIndex(), true);
+                    look->GetRenderObject().m_palette =
+                        PaletteManager::GetInstance()->GetPalette(GetPaletteIndex(), true);
                 if (HasActorFlag1()) puff->SetFlag(kFlag_UnscaledTime);
                 env->AddActor(puff);
             }
@@ -769,7 +773,8 @@ void btVezadIzivav::SpawnSnowball() {
     const tbVector3 at = GetPosition();
     const tbVector3 spawn =
         WrapAttackPoint(tbVector3(at.x + ApplyFacing(kSpadeSnowAhead), at.y - m_body->GetHalfExtents().y, at.z));
-    auto* ball = new (std::nothrow) btKelbunSnowball(env, spawn, tbVector3(ApplyFacing(kSpadeSnowSpeed), 0.0f, 0.0f), at);
+    auto* ball =
+        new (std::nothrow) btKelbunSnowball(env, spawn, tbVector3(ApplyFacing(kSpadeSnowSpeed), 0.0f, 0.0f), at);
     if (!ball) return;
     SetActorScreenWrapRecursive(ball, false);
     ModifyCombatCore(&ball->GetCombat(), true, false);

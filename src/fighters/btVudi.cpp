@@ -146,11 +146,14 @@ const BattleAIAttackEntry btVudi::s_attackParameters[kAttackRowCount] = {
             VudiCurve::Kind1(1.0f, 2.0f)),
     VudiRow(12, "Slash Air", kStateBook, 0, 3, VudiCustom(), VudiShot(-27.0f), VudiShot(-27.0f),
             VudiCurve::Kind1(1.0f, 2.0f)),
-    VudiRow(13, "Slash Potion", kStateBook, 0, 7, VudiCustom(), VudiCustom(), VudiCustom(), VudiCurve::Kind1(1.0f, 2.0f)),
+    VudiRow(13, "Slash Potion", kStateBook, 0, 7, VudiCustom(), VudiCustom(), VudiCustom(),
+            VudiCurve::Kind1(1.0f, 2.0f)),
     // The hazard rows strike where the struck potion flies, not where she is: the hazard test
     // alone says when they go, so the brain reads them as moves that strike nowhere.
-    VudiRow(14, "Potion Hazard", kStateBook, 0, 7, VudiCustom(), VudiCustom(), VudiCustom(), VudiCurve::Kind3(1.0f, 1.5f)),
-    VudiRow(15, "Potion Hazard", kStateBook, 0, 7, VudiCustom(), VudiCustom(), VudiCustom(), VudiCurve::Kind3(1.0f, 1.5f)),
+    VudiRow(14, "Potion Hazard", kStateBook, 0, 7, VudiCustom(), VudiCustom(), VudiCustom(),
+            VudiCurve::Kind3(1.0f, 1.5f)),
+    VudiRow(15, "Potion Hazard", kStateBook, 0, 7, VudiCustom(), VudiCustom(), VudiCustom(),
+            VudiCurve::Kind3(1.0f, 1.5f)),
 };
 
 btVudi::btVudi(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
@@ -168,7 +171,8 @@ btVudi::btVudi(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_sparkleAnim->SetOffset(offset);
         AnimEffect::LoadBundle(m_sparkleAnim, kSparkleBundle);
         if (PaletteManager::Exists())
-            m_sparkleAnim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(GetPaletteIndex(), true);
+            m_sparkleAnim->GetRenderObject().m_palette =
+                PaletteManager::GetInstance()->GetPalette(GetPaletteIndex(), true);
         if (m_sparkleAnim->HasSequence("sparkle")) m_sparkleAnim->PlaySequence("sparkle", -1, 1.0f, true);
         m_sparkleAnim->SetVisible(false);
         AddComponent(m_sparkleAnim, true);
@@ -267,9 +271,9 @@ void btVudi::ThrowPotion(f32 charge) {
     if (!env) return;
     const tbVector3 target = GetSnapTargetPoint();
     const tbVector3 at = WrapAttackPoint(target);
-    auto* potion = new (std::nothrow)
-        btVudiPotion(env, at, MakeFacingVector(1.0f, 1.0f), tbVector3(kThrowSpeedX * m_throwDirection, kThrowSpeedY, 0.0f),
-                     this, m_playerIndex, power, GetPaletteIndex());
+    auto* potion = new (std::nothrow) btVudiPotion(env, at, MakeFacingVector(1.0f, 1.0f),
+                                                   tbVector3(kThrowSpeedX * m_throwDirection, kThrowSpeedY, 0.0f), this,
+                                                   m_playerIndex, power, GetPaletteIndex());
     if (potion) {
         ModifyCombatCore(&potion->GetCombat(), true, false);
         if (HasActorFlag1()) potion->SetFlag(kFlag_UnscaledTime);
@@ -315,26 +319,26 @@ bool btVudi::RequestAction(int32 kind) {
 int32 btVudi::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
     const int32 state = m_state.GetState();
     switch (row) {
-        case 0: return IsOnGround() ? btPlayer::GetMoveBlockReason(row, opportunity) : GetBlockReasonOr(row, opportunity, 4);
+        case 0:
+            return IsOnGround() ? btPlayer::GetMoveBlockReason(row, opportunity)
+                                : GetBlockReasonOr(row, opportunity, 4);
         case 1:
             return (IsOnGround() && m_flags.HasAnyFlag(kAllow_Jump)) ? GetBlockReasonOr(row, opportunity, 2)
-                                                                       : btPlayer::GetMoveBlockReason(row, opportunity);
+                                                                     : btPlayer::GetMoveBlockReason(row, opportunity);
         case 3:
         case 6:
         case 7:
             if (state == kStateSnap || (!IsOnGround() && m_airSnapCount >= kMaxAirSnapChains)) return 5;
             return btPlayer::GetMoveBlockReason(row, opportunity);
-        case 4:
-            return (state == kStateSnap && m_snapCount == 1) ? btPlayer::GetMoveBlockReason(row, opportunity) : 5;
-        case 5:
-            return (state == kStateSnap && m_snapCount == 2) ? btPlayer::GetMoveBlockReason(row, opportunity) : 5;
+        case 4: return (state == kStateSnap && m_snapCount == 1) ? btPlayer::GetMoveBlockReason(row, opportunity) : 5;
+        case 5: return (state == kStateSnap && m_snapCount == 2) ? btPlayer::GetMoveBlockReason(row, opportunity) : 5;
         case 2:
         case 13: return btPlayer::GetMoveBlockReason(row, opportunity);
         case kHazardGroundRow:
         case kHazardAirRow: {
             // Open only while the hazard test finds a shot for this row.
-            const tbActor* target = opportunity && opportunity->target ? opportunity->target
-                                                                        : (m_brain ? m_brain->GetTarget() : nullptr);
+            const tbActor* target =
+                opportunity && opportunity->target ? opportunity->target : (m_brain ? m_brain->GetTarget() : nullptr);
             int32 found = -1, direction = 0;
             if (!FindHazardShot(target, &found, &direction) || found != row) return 5;
             return btPlayer::GetMoveBlockReason(row, opportunity);
@@ -366,7 +370,8 @@ bool btVudi::HazardFlightMeets(const BattleAIAttackParameters& flight, const tbV
     const f32 vx = side * flight.P(7), vy = flight.P(8), gravity = flight.P(11), time = flight.P(13);
     for (f32 t = 0.0f; t <= time; t += kHazardFlightStep) {
         const f32 x = from.x + vx * t, y = from.y + vy * t + 0.5f * gravity * t * t;
-        if (std::fabs(x - centre.x) <= half.x + kHazardPotionGlass && std::fabs(y - centre.y) <= half.y + kHazardPotionGlass)
+        if (std::fabs(x - centre.x) <= half.x + kHazardPotionGlass &&
+            std::fabs(y - centre.y) <= half.y + kHazardPotionGlass)
             return true;
     }
     return false;
@@ -386,7 +391,8 @@ bool btVudi::FindHazardShot(const tbActor* target, int32* row, int32* direction)
         // starts at once: there is no time to turn round first).
         const f32 t = kHazardSwingLead;
         const tbVector3 v = potion->GetVelocity();
-        const tbVector3 p = potion->GetPosition() + tbVector3(v.x * t, v.y * t + 0.5f * kHazardPotionGravity * t * t, 0.0f);
+        const tbVector3 p =
+            potion->GetPosition() + tbVector3(v.x * t, v.y * t + 0.5f * kHazardPotionGravity * t * t, 0.0f);
         const f32 side = IsFacingLeft() ? -1.0f : 1.0f;
         const f32 reach = kHazardBookReach[pass];
         const f32 ahead = (p.x - at.x) * side;
@@ -471,8 +477,8 @@ void btVudi::OnEnterState() {
         case kStateKOAir:
             // Knocked out, she drops her book.
             if (!IsTransforming() && GetEnv())
-                DebrisEffect::SpawnThrownBook(GetEnv(), GetPosition() + MakeFacingVector(1.4f, -0.2f), ApplyFacing(-1.0f),
-                                              GetPaletteIndex(), HasActorFlag1());
+                DebrisEffect::SpawnThrownBook(GetEnv(), GetPosition() + MakeFacingVector(1.4f, -0.2f),
+                                              ApplyFacing(-1.0f), GetPaletteIndex(), HasActorFlag1());
             return;
         case kStateBook:
             TryTurnAround();
@@ -762,8 +768,8 @@ void btVudi::SpawnChargeSparkle(f32 dt) {
     }
     if ((m_state.GetUpdateCount() & 7) == 0) {
         const tbVector3 offset = m_anim ? m_anim->GetOffset() : tbVector3();
-        const tbVector3 at =
-            GetPosition() + tbVector3(offset.x, offset.y, 0.0f) + MakeFacingVector(tbRandom::Range(-0.4f, 0.4f) - 1.8f, 3.4f);
+        const tbVector3 at = GetPosition() + tbVector3(offset.x, offset.y, 0.0f) +
+                             MakeFacingVector(tbRandom::Range(-0.4f, 0.4f) - 1.8f, 3.4f);
         DebrisEffect::SpawnSparkle(env, at, palette);
     }
 }
@@ -820,15 +826,13 @@ void btVudi::SpawnBookProjectile(bool air) {
 void btVudi::SpawnBurstObjects() {
     tbEnv* env = GetEnv();
     if (!env) return;
-    if (auto* blast = new (std::nothrow)
-            Explosion(env, GetPosition() + tbVector3(0.0f, 0.3f, 1.0f), kVudiBurstExplosion, true, 0.0f, false,
-                      m_playerIndex)) {
+    if (auto* blast = new (std::nothrow) Explosion(env, GetPosition() + tbVector3(0.0f, 0.3f, 1.0f),
+                                                   kVudiBurstExplosion, true, 0.0f, false, m_playerIndex)) {
         if (HasActorFlag1()) blast->SetFlag(kFlag_UnscaledTime);
         env->AddActor(blast);
     }
     const tbVector3 offset = m_anim ? m_anim->GetOffset() : tbVector3();
-    const tbVector3 at =
-        WrapAttackPoint(GetPosition() + tbVector3(offset.x, offset.y + kVudiBombRaise, 0.0f));
+    const tbVector3 at = WrapAttackPoint(GetPosition() + tbVector3(offset.x, offset.y + kVudiBombRaise, 0.0f));
     auto* bomb = new (std::nothrow)
         RidizoZedoveBomb(env, nullptr, at, tbVector3(), RidizoZedoveBomb::kCasing_Bounce, RidizoZedoveBomb::kFuse_Quick,
                          RidizoZedoveBomb::kPowder_Black, true, m_playerIndex);
@@ -838,7 +842,8 @@ void btVudi::SpawnBurstObjects() {
     env->AddActor(bomb);
     bomb->Dress(kBombBundle, "orbit", offset.z);
     if (tbAnimComponent* look = bomb->GetAnim()) {
-        if (PaletteManager::Exists()) look->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(GetPaletteIndex(), true);
+        if (PaletteManager::Exists())
+            look->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(GetPaletteIndex(), true);
         look->GetRenderObject().m_paletteCyclePhase = kVudiBombPhase;
     }
     bomb->GetCombat().SetAttackMask(m_combat.GetAttackMask());

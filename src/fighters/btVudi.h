@@ -88,7 +88,9 @@ public:
     f32 GetSnapCharge() const { return m_snapCharge; }
     int32 GetBookProjectileCount() const { return m_bookProjectileCount; }
     tbAnimComponent* GetSparkle() const { return m_sparkleAnim; }
-    tbActor* GetHazardVictim(int32 index) const { return (index >= 0 && index < 8) ? m_hazardVictims[index].Get() : nullptr; }
+    tbActor* GetHazardVictim(int32 index) const {
+        return (index >= 0 && index < 8) ? m_hazardVictims[index].Get() : nullptr;
+    }
     tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
 
 private:

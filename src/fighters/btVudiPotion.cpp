@@ -47,8 +47,8 @@ constexpr int32 kBtVudiPotionReflectTypes[] = {1, 4, 5, 26, 34, 35};
 
 }  // namespace
 
-btVudiPotion::btVudiPotion(tbEnv* env, const tbVector3& position, const tbVector3& direction,
-                           const tbVector3& velocity, tbActor* owner, int32 ownerIndex, int32 power, int32 palette)
+btVudiPotion::btVudiPotion(tbEnv* env, const tbVector3& position, const tbVector3& direction, const tbVector3& velocity,
+                           tbActor* owner, int32 ownerIndex, int32 power, int32 palette)
     : tbActor(env, nullptr), m_owner(owner), m_core(this), m_power(power) {
     (void)direction;
     SetTypeKey(kTypeKey);
@@ -64,8 +64,8 @@ btVudiPotion::btVudiPotion(tbEnv* env, const tbVector3& position, const tbVector
     auto* screen = dynamic_cast<gkEnv*>(env);
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
     if (world) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, kBtVudiPotionHalf, world, this, kBtVudiPotionGravityFactor, 0,
-                                                     false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(position, kBtVudiPotionHalf, world, this,
+                                                     kBtVudiPotionGravityFactor, 0, false);
         if (m_body) {
             // It touches nothing until it arms.
             m_body->SetCollisionFilter(0, 0);

@@ -348,9 +348,7 @@ void btZadorazirOdader::OnExitState() {
     switch (left) {
         case kStateAir: m_unacceleratedRun = 1.0f; break;
         case kStateLungeCharge:
-        case kStateLunge:
-            m_displacer.m_pushing = 0;
-            [[fallthrough]];
+        case kStateLunge: m_displacer.m_pushing = 0; [[fallthrough]];
         case kStateLungeOutro:
             ApplyGravity();
             m_speedX = 0.0f;
@@ -457,7 +455,8 @@ void btZadorazirOdader::UpdateLungeCharge(f32 t, f32 dt) {
 void btZadorazirOdader::UpdateLunge(f32 t, f32 dt) {
     if (VelocityY() < -7.0f) SetVelocityY(-7.0f);
     // A lunge into a low ledge steps up over it when there is room above.
-    if (m_body && m_body->IsTouchingWall(IsFacingLeft()) && HasRoomAhead(kLungeStepAhead, kLungeStepUp, kLedgeStepMask)) {
+    if (m_body && m_body->IsTouchingWall(IsFacingLeft()) &&
+        HasRoomAhead(kLungeStepAhead, kLungeStepUp, kLedgeStepMask)) {
         SetVelocityY(0.0f);
         m_body->AddMovementY(kLedgeStepRise);
     }
@@ -538,10 +537,9 @@ void btZadorazirOdader::UpdateWind(f32 dt) {
     m_wind.SetArea(WindBox(point, IsFacingLeft() ? 3 : 1, kFanReach, kSparkleHalfLong, kSparkleHalfShort));
     // Puffs mark where the fan starts to blow, and each turn of it.
     if (m_state.GetUpdateCount() < 2 || turned)
-        DebrisEffect::SpawnWindPuffs(GetEnv(), point, m_wind.m_direction.x, 0.0f,
-                                     PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(145, true)
-                                                              : nullptr,
-                                     HasActorFlag1());
+        DebrisEffect::SpawnWindPuffs(
+            GetEnv(), point, m_wind.m_direction.x, 0.0f,
+            PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(145, true) : nullptr, HasActorFlag1());
     if (m_state.GetState() == kStateBlowing) {
         if (m_state.GetUpdateCount() < 2 || turned) RenewSparkles();
         // His fan blows sideways: the box lies along it.

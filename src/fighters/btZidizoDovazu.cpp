@@ -155,12 +155,17 @@ const BattleAIAttackEntry btZidizoDovazu::s_attackParameters[kAttackRowCount] = 
 };
 
 const char* const btZidizoDovazu::kWrenchSwaps[11][2] = {
-    {"getHit", "getHitNoWrench"},     {"idle", "idleNoWrench"},
-    {"fall", "jumpFallNoWrench"},     {"jumpRise", "jumpRiseNoWrench"},
-    {"runLoop", "runNoWrench"},       {"skid", "skidNoWrench"},
+    {"getHit", "getHitNoWrench"},
+    {"idle", "idleNoWrench"},
+    {"fall", "jumpFallNoWrench"},
+    {"jumpRise", "jumpRiseNoWrench"},
+    {"runLoop", "runNoWrench"},
+    {"skid", "skidNoWrench"},
     // Carried as it stands: this second "idle" pair never wins over the first.
-    {"idle", "NoWrench"},             {"idleDown", "idleDownNoWrench"},
-    {"runFreakOut", "runFreakOutNoWrench"}, {"wobble", "wobbleNoWrench"},
+    {"idle", "NoWrench"},
+    {"idleDown", "idleDownNoWrench"},
+    {"runFreakOut", "runFreakOutNoWrench"},
+    {"wobble", "wobbleNoWrench"},
     {"inchOut", "inchOutNoWrench"},
 };
 
@@ -196,9 +201,7 @@ btZidizoDovazu::~btZidizoDovazu() {
     m_wrench.Set(nullptr);
 }
 
-btZidizoDovazuWrench* btZidizoDovazu::GetWrench() const {
-    return static_cast<btZidizoDovazuWrench*>(m_wrench.Get());
-}
+btZidizoDovazuWrench* btZidizoDovazu::GetWrench() const { return static_cast<btZidizoDovazuWrench*>(m_wrench.Get()); }
 
 btZidizoDovazuTrundleCog* btZidizoDovazu::GetGear() const {
     return static_cast<btZidizoDovazuTrundleCog*>(m_gear.Get());
@@ -310,7 +313,8 @@ bool btZidizoDovazu::RequestAction(int32 kind) {
                 RequestState(kStatePumbisThrow, true);
                 return true;
             case kAction_Special:
-                RequestState(state == kStatePumbisGearTakeoff ? int32(kStateJump) : int32(kStatePumbisGearTakeoff), true);
+                RequestState(state == kStatePumbisGearTakeoff ? int32(kStateJump) : int32(kStatePumbisGearTakeoff),
+                             true);
                 return true;
             case kAction_FullChargeRelease: RequestState(kStatePumbisTrip); return true;
             default: return false;
@@ -367,8 +371,7 @@ void btZidizoDovazu::OnKilled(const AttackData& hit) {
 
 void btZidizoDovazu::OnAttackLanded(CombatCore* target, uint32 flags) {
     const bool stunPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
-    if (!stunPending && !m_combat.IsLandedByExtraShape() && m_state.GetState() == kStatePumbisTrip)
-        m_tripLanded = true;
+    if (!stunPending && !m_combat.IsLandedByExtraShape() && m_state.GetState() == kStatePumbisTrip) m_tripLanded = true;
     btPlayer::OnAttackLanded(target, flags);
 }
 
@@ -395,8 +398,8 @@ void btZidizoDovazu::OnCollision(const tbCollisionContact& contact) {
 
 void btZidizoDovazu::RestoreBody() {
     if (m_body)
-        m_body->SetBoxSize(tbVector3(m_normalHalfExtents.x - kPumbisBodyShrink, m_normalHalfExtents.y - kPumbisBodyShrink,
-                                     m_normalHalfExtents.z));
+        m_body->SetBoxSize(tbVector3(m_normalHalfExtents.x - kPumbisBodyShrink,
+                                     m_normalHalfExtents.y - kPumbisBodyShrink, m_normalHalfExtents.z));
 }
 
 void btZidizoDovazu::LeaveGear() {
@@ -991,7 +994,8 @@ void btZidizoDovazu::RainWrench() {
     if (!env) return;
     bool left = (m_freakRainCount % 2) == 1;
     if (m_freakStartLeft) left = !left;
-    const tbVector3 spawn = ScreenWrapArea::WrapPoint(GetPosition() + tbVector3(left ? -kPumbisRainSide : kPumbisRainSide, 0.0f, 0.0f));
+    const tbVector3 spawn =
+        ScreenWrapArea::WrapPoint(GetPosition() + tbVector3(left ? -kPumbisRainSide : kPumbisRainSide, 0.0f, 0.0f));
     const f32 side = f32(m_freakRainCount + 3);
     const tbVector3 velocity(left ? -side : side, m_freakRainCount > 1 ? kPumbisRainUpHigh : kPumbisRainUp, 0.0f);
     auto* wrench = new btZidizoDovazuWrench(env, this, spawn, velocity, btZidizoDovazuWrench::kKind_Rain);
@@ -1189,8 +1193,7 @@ void btZidizoDovazu::EnterFlight() {
             SetVelocityY(12.0f);
             SetFlightLift(0.0f);
         }
-        if (btZidizoDovazuTrundleCog* gear = GetGear())
-            gear->RequestState(btZidizoDovazuTrundleCog::kGearStateLiftoff);
+        if (btZidizoDovazuTrundleCog* gear = GetGear()) gear->RequestState(btZidizoDovazuTrundleCog::kGearStateLiftoff);
         RestoreBody();
         if (m_anim) {
             const tbVector3 o = m_anim->GetOffset();
@@ -1326,9 +1329,7 @@ int32 btZidizoDovazu::GetAIGroundKind() const {
     return kind;
 }
 
-bool btZidizoDovazu::IsAIAttackStateActive(int32 row) const {
-    return !(row == 6 && m_state.GetTimeInState() > 0.1f);
-}
+bool btZidizoDovazu::IsAIAttackStateActive(int32 row) const { return !(row == 6 && m_state.GetTimeInState() > 0.1f); }
 
 bool btZidizoDovazu::GetAIAttackHoldTime(int32 row, f32* seconds) const {
     (void)seconds;
@@ -1366,6 +1367,7 @@ void btZidizoDovazu::GetAIMovementChoices(int32* codes, int32* count, const tbVe
 }
 
 void btZidizoDovazu::SpawnHopSpark(const tbVector3& offset) {
-    tbActor* spark = SpawnGroundSpark(GetPosition() + tbVector3(ApplyFacing(-0.1f), -2.3f, 0.0f) + offset, 0.26666668f, 0);
+    tbActor* spark =
+        SpawnGroundSpark(GetPosition() + tbVector3(ApplyFacing(-0.1f), -2.3f, 0.0f) + offset, 0.26666668f, 0);
     if (spark && IsFacingLeft()) spark->FaceLeft();
 }

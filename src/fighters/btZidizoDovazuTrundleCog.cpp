@@ -22,9 +22,10 @@
 
 // Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
 const AttackDef btZidizoDovazuTrundleCog::kBuildAttack = {1.0f, 20.0f, {0.5f, 1.0f, 0.0f}, 0, 11, 0.25f, 1.5f, 0};
-const AttackDef btZidizoDovazuTrundleCog::kRideAttack = {1.0f, 20.0f, {0.5f, 1.0f, 0.0f}, 4, 11, 0.083333336f, 0.45f, 0};
-const AttackDef btZidizoDovazuTrundleCog::kTreadsAttack = {1.0f, 20.0f, {0.5f, 1.0f, 0.0f}, 0, 11, 0.083333336f, 1.5f,
-                                                           0};
+const AttackDef btZidizoDovazuTrundleCog::kRideAttack = {1.0f,  20.0f, {0.5f, 1.0f, 0.0f}, 4, 11, 0.083333336f,
+                                                         0.45f, 0};
+const AttackDef btZidizoDovazuTrundleCog::kTreadsAttack = {1.0f, 20.0f, {0.5f, 1.0f, 0.0f}, 0, 11, 0.083333336f,
+                                                           1.5f, 0};
 
 namespace {
 
@@ -319,8 +320,8 @@ void btZidizoDovazuTrundleCog::UpdateTreads(f32 dt) {
         m_sparksAnim->SetVisible(true);
         m_combatCore.SetAttackEnabled(true);
     }
-    const bool squeezedSideways = (m_body->GetWallCategories(true) & kCogSqueezeMask) &&
-                                  (m_body->GetWallCategories(false) & kCogSqueezeMask);
+    const bool squeezedSideways =
+        (m_body->GetWallCategories(true) & kCogSqueezeMask) && (m_body->GetWallCategories(false) & kCogSqueezeMask);
     const bool squeezedUpright =
         (m_body->GetCeilingCategories() & kCogSqueezeMask) && (m_body->GetGroundCategories() & kCogSqueezeMask);
     if (squeezedSideways || squeezedUpright) RequestState(kGearStateDestroy);
@@ -398,11 +399,13 @@ void btZidizoDovazuTrundleCog::UpdateState() {
             }
             break;
         case kGearStateFlying:
-            if (m_mainAnim->HasSequence(m_thrust ? "fireBig" : "fire")) m_mainAnim->SetSequenceByName(m_thrust ? "fireBig" : "fire");
+            if (m_mainAnim->HasSequence(m_thrust ? "fireBig" : "fire"))
+                m_mainAnim->SetSequenceByName(m_thrust ? "fireBig" : "fire");
             if (t > kCogFireShakeTime) {
                 ShakeSprite(dt);
                 const tbVector3 top = m_topAnim->GetOffset();
-                m_topAnim->SetOffset(tbVector3(m_restOffset.x + kCogShakeScale * m_spriteShake.GetOffset().x, top.y, top.z));
+                m_topAnim->SetOffset(
+                    tbVector3(m_restOffset.x + kCogShakeScale * m_spriteShake.GetOffset().x, top.y, top.z));
             }
             break;
         case kGearStateDrop:

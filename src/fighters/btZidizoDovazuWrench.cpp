@@ -17,8 +17,8 @@
 #include "world/tbGameCamera.h"
 
 // Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
-const AttackDef btZidizoDovazuWrench::kAttack = {1.0f, 8.0f, {1.0f, 2.75f, 0.0f}, 13, 2, 0.083333336f, 0.8f,
-                                                 0x20002000u};
+const AttackDef btZidizoDovazuWrench::kAttack = {1.0f,         8.0f, {1.0f, 2.75f, 0.0f}, 13, 2,
+                                                 0.083333336f, 0.8f, 0x20002000u};
 
 namespace {
 

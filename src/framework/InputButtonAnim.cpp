@@ -85,7 +85,7 @@ void InputButtonAnim::Place() {
     const f32 x = m_placedAt.x, y = m_placedAt.y, z = m_placedAt.z;
     m_anim->SetPosition(tbVector3(x, y - 1.4f, z - 0.1f));
     // A plain cap keeps its label at the set's offset; a stretched one centres the name on itself.
-    const f32 labelX = stretch > 1.0f ? CapWidth() * stretch * 0.5f
+    const f32 labelX = stretch > 1.0f                            ? CapWidth() * stretch * 0.5f
                        : m_glyphSet == InputGlyphs::kSet_Generic ? kLabelOffsetGeneric
                                                                  : kLabelOffset;
     m_label.SetPosition(tbVector3(x + labelX, y - 0.3f, z));

@@ -1,6 +1,5 @@
 #include "framework/MenuAnim.h"
 
-
 #include "anim/tbAnbFormat.h"
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"

@@ -361,7 +361,7 @@ void gkEnvRooms::EndTransition() {
     const f32 toRight = to.GetCenterRef().x + to.GetHalfExtentsRef().x;
     if (from.GetCenterRef().y != to.GetCenterRef().y && (toRight > fromRight || toLeft < fromLeft)) {
         camera->SetVerticalCatchUp(g_sessionManager.IsFlagSet(kSessionFlag_FastRoomCatchUp) ? kFastRoomCatchUp
-                                                                                          : kRoomCatchUp);
+                                                                                            : kRoomCatchUp);
     }
     const tbVector3& h = m_transitionRoom.GetHalfExtentsRef();
     m_currentRoom = tbShape(m_transitionRoom.GetCenterRef(), h.x, h.y + 0.001f, kRoomDepthMax);

@@ -121,9 +121,8 @@ constexpr BattleAdventureScreen::FormationPlace kAdventureFormations[8][8] = {
 };
 
 // The rival scene's music by the player's fighter.
-constexpr int32 kAdventureThemes[BattleStoryRecord::kFighterCount] = {17,  537, 759, 750, 55,  49,  18,
-                                                                      31,  26,  40,  35,  14,  67,  749,
-                                                                      6,   753, 665, 749, 42,  537};
+constexpr int32 kAdventureThemes[BattleStoryRecord::kFighterCount] = {17, 537, 759, 750, 55, 49,  18,  31,  26, 40,
+                                                                      35, 14,  67,  749, 6,  753, 665, 749, 42, 537};
 
 // Fighter 4's theme plays in the rival scene in the variant its first parameter selects.
 constexpr int32 kVariantThemeFighter = 4;
@@ -371,7 +370,7 @@ BattleAdventureScreen::~BattleAdventureScreen() {
 const char* BattleAdventureScreen::String(const char* key) const { return HudText::Lookup(m_strings, key); }
 
 tbAnimComponent* BattleAdventureScreen::MakeSprite(const char* bundle, const char* sequence, const tbVector3& at,
-                                                  bool visible) {
+                                                   bool visible) {
     tbAnimComponent* sprite = MenuAnim::Make(&passMenu, bundle, sequence, tbVector3());
     // Every sprite stands at its offset from the screen's root, which stays at the origin.
     sprite->SetFollowTarget(&GetRootActor()->GetTransform(), tbTransformFollowerComponent::kFollow_Position);
@@ -411,7 +410,8 @@ void BattleAdventureScreen::BuildMarkers() {
             bundle = BattleCharacterTable::GetEntryCell(shown, BattleCharacterTable::kPortraitColumn);
         }
         m_markers[i] = MakeSprite(bundle, sequence, at, bundle != nullptr);
-        if (!cleared && AdventureFighter(shown)) MenuAnim::SetPalette(m_markers[i], BattleSettings::GetCharacterPalette(shown));
+        if (!cleared && AdventureFighter(shown))
+            MenuAnim::SetPalette(m_markers[i], BattleSettings::GetCharacterPalette(shown));
     }
 }
 
@@ -420,9 +420,9 @@ void BattleAdventureScreen::BuildFigures(int32 p) {
         const int32 slot = m_humanSlots[k];
         const int32 character = BattleStoryRecord::s_humans[slot].character;
         const char* bundle = BattleCharacterTable::GetEntryCell(character, BattleCharacterTable::kPortraitColumn);
-        m_figures[k] = MakeSprite(bundle, "idle",
-                                  tbVector3(GetFigureX(p, k, m_humanCount), kAdventureMarkerY, k == 0 ? -10.2f : -10.1f),
-                                  true);
+        m_figures[k] =
+            MakeSprite(bundle, "idle",
+                       tbVector3(GetFigureX(p, k, m_humanCount), kAdventureMarkerY, k == 0 ? -10.2f : -10.1f), true);
         MenuAnim::SetPalette(m_figures[k], BattleSettings::GetTeamPalette(slot));
     }
 }
@@ -476,8 +476,8 @@ void BattleAdventureScreen::AddParticipant(int32 character, int32 side, int32 sl
     }
     p.from = p.to = at;
     if (AdventureFighter(character)) {
-        p.big = new BattleArcadeBigAnim(-f32(side) * kAdventureBigAnimX, 0.0f, 5.0f, side,
-                                        int32(m_participants.size()));
+        p.big =
+            new BattleArcadeBigAnim(-f32(side) * kAdventureBigAnimX, 0.0f, 5.0f, side, int32(m_participants.size()));
         p.big->SetAnimation(BattleCharacterTable::GetEntryCell(character, BattleCharacterTable::kPortraitColumn), side);
         MenuAnim::SetPalette(p.big->GetAnim(), BattleSettings::GetCharacterPalette(character));
         AddComponent(p.big, true);
@@ -607,7 +607,8 @@ void BattleAdventureScreen::ApplyMapPalette(int32 palette) {
     }
     if (PaletteManager::Exists()) m_stage.SetLayersPalette(PaletteManager::GetInstance()->GetPalette(palette, true));
     if (tbInput::Exists() && PaletteManager::Exists())
-        ControllerLight::SetColorAll(PaletteManager::GetInstance()->GetColor(palette, 1), ControllerLight::kPriority_Normal);
+        ControllerLight::SetColorAll(PaletteManager::GetInstance()->GetColor(palette, 1),
+                                     ControllerLight::kPriority_Normal);
 }
 
 void BattleAdventureScreen::ShowStage() {
@@ -672,7 +673,8 @@ void BattleAdventureScreen::BuildPanel() {
     // plate, which it covers while it shows.
     const bool cjk = Game::IsCjkLanguage();
     const int32 heights[3] = {2, 5, 1};
-    const f32 centres[3] = {kAdventurePanelTop - 1.6f, kAdventurePanelTop - 3.2f - 4.0f, kAdventurePanelTop - 11.2f - 0.8f};
+    const f32 centres[3] = {kAdventurePanelTop - 1.6f, kAdventurePanelTop - 3.2f - 4.0f,
+                            kAdventurePanelTop - 11.2f - 0.8f};
     for (int32 i = 0; i < 3; ++i) {
         m_panelFrames[i] = new TiledRectAnim(kAdventurePanelStyle);
         m_panelFrames[i]->SetRenderList(&passMenu);
@@ -683,14 +685,15 @@ void BattleAdventureScreen::BuildPanel() {
         KeepOnScreen(nullptr, nullptr, m_panelFrames[i]);
     }
     const f32 front = kAdventurePanelZ - 0.2f;
-    m_namePlate = MakeSprite(kAdventurePlates, "namePlate", tbVector3(0.0f, centres[0], kAdventurePanelZ - 0.1f), false);
+    m_namePlate =
+        MakeSprite(kAdventurePlates, "namePlate", tbVector3(0.0f, centres[0], kAdventurePanelZ - 0.1f), false);
     m_namePlateBorder =
         MakeSprite(kAdventureBorders, "namePlateBorder", tbVector3(0.0f, centres[0], kAdventurePanelZ - 0.05f), false);
     m_stageName = MakeText(tbVector3(0.0f, centres[0], front));
     m_preview = MakeSprite(kAdventurePreviews, "colosseum3Platforms", tbVector3(0.0f, centres[1], front), false);
     m_stageFrame = MakeSprite(kAdventurePlates, "levelSelect", tbVector3(0.0f, centres[1], front - 0.1f), false);
-    m_sizeIndicator =
-        MakeSprite(kAdventurePlates, kAdventureSizeIndicators[0], tbVector3(6.4f, centres[1] - 2.8f, front - 0.2f), false);
+    m_sizeIndicator = MakeSprite(kAdventurePlates, kAdventureSizeIndicators[0],
+                                 tbVector3(6.4f, centres[1] - 2.8f, front - 0.2f), false);
     m_stageDescription = MakeText(tbVector3(0.0f, centres[2], front));
     m_stageName->SetVisible(false);
     m_stageDescription->SetVisible(false);
@@ -700,7 +703,8 @@ void BattleAdventureScreen::BuildPanel() {
     m_panelKeys->SetVisible(false);
 
     const f32 middle = centres[1];
-    m_teamFrame = MakeSprite("menus/battleRoulette.anb", cjk ? "frameTall" : "frame", tbVector3(0.0f, middle, kAdventurePanelZ), false);
+    m_teamFrame = MakeSprite("menus/battleRoulette.anb", cjk ? "frameTall" : "frame",
+                             tbVector3(0.0f, middle, kAdventurePanelZ), false);
     m_teamBorder = MakeSprite(kAdventureBorders, cjk ? "frameTallBorder" : "frameBorder",
                               tbVector3(0.0f, middle, kAdventurePanelZ - 0.05f), false);
     const char* const keys[3] = {"battle_roulette_info", "battle_roulette_info", "battle_team"};
@@ -713,8 +717,8 @@ void BattleAdventureScreen::BuildPanel() {
         m_teamTexts[i]->SetText(String(keys[i]));
         m_teamTexts[i]->SetVisible(false);
     }
-    for (tbAnimComponent* anim : {m_namePlate, m_namePlateBorder, m_preview, m_stageFrame, m_sizeIndicator, m_teamFrame,
-                                  m_teamBorder})
+    for (tbAnimComponent* anim :
+         {m_namePlate, m_namePlateBorder, m_preview, m_stageFrame, m_sizeIndicator, m_teamFrame, m_teamBorder})
         KeepOnScreen(anim, nullptr);
     for (tbTextComponent* text :
          {m_stageName, m_stageDescription, m_teamTexts[0], m_teamTexts[1], m_teamTexts[2], m_panelKeys})
@@ -889,9 +893,11 @@ void BattleAdventureScreen::EnterState(int32 state) {
             MenuSound::Play(m_sound, 326, MenuSound::kScene_Game);
             MenuSound::Play(m_sound, 243, MenuSound::kScene_Game);
             MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
-            const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
-            m_rivalScene = m_won && BattleStoryRecord::s_stageIndex == BattleStoryRecord::kRivalStage && stage &&
-                           ((stage->opponent >= 0 && stage->opponent == BattleStoryRecord::s_rival) || stage->sceneFlag);
+            const BattleStoryRecord::Stage* stage =
+                BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
+            m_rivalScene =
+                m_won && BattleStoryRecord::s_stageIndex == BattleStoryRecord::kRivalStage && stage &&
+                ((stage->opponent >= 0 && stage->opponent == BattleStoryRecord::s_rival) || stage->sceneFlag);
             ApplyMapPalette(GetMapPalette(m_rivalScene));
             {
                 const tbVector3 at = GetMarkerPlace(BattleStoryRecord::GetCurrentStageClamped()) +
@@ -983,7 +989,8 @@ void BattleAdventureScreen::EnterState(int32 state) {
             break;
         case kState_Launch:
             // The backdrop's front layer is the overlay that opens onto the arena.
-            if (m_vsBackground[0]->CanPlaySequence("BGIntro")) m_vsBackground[0]->PlaySequence("BGIntro", 1, 1.0f, true);
+            if (m_vsBackground[0]->CanPlaySequence("BGIntro"))
+                m_vsBackground[0]->PlaySequence("BGIntro", 1, 1.0f, true);
             MenuSound::Play(m_sound, 380, MenuSound::kScene_Game);
             MenuSound::Play(m_sound, 151, MenuSound::kScene_Game);
             m_stage.Shake(kLaunchShake, kLaunchShakeTime);
@@ -1007,7 +1014,9 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
             break;
         case kState_Walk:
             if (passed(0.8f)) m_sound.Stop(259, false);
-            if (!m_walking) SetState(BattleStoryRecord::s_stageIndex < BattleStoryRecord::kBossStage ? kState_Arrive : kState_Final);
+            if (!m_walking)
+                SetState(BattleStoryRecord::s_stageIndex < BattleStoryRecord::kBossStage ? kState_Arrive
+                                                                                         : kState_Final);
             break;
         case kState_Arrive:
             if (passed(0.2f)) {
@@ -1050,7 +1059,8 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
             }
             if (t >= 2.4f) {
                 BattleStoryRecord::AdvanceStage();
-                if (BattleStoryRecord::s_stageIndex < kMarkerCount) BattleStoryRecord::PrepareStage(BattleStoryRecord::s_stageIndex);
+                if (BattleStoryRecord::s_stageIndex < kMarkerCount)
+                    BattleStoryRecord::PrepareStage(BattleStoryRecord::s_stageIndex);
                 m_won = true;
                 BuildLineUp();
                 ShowStage();
@@ -1058,7 +1068,8 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
             }
             break;
         case kState_Lost:
-            if (passed(kShakeTime)) StartWalk(-kAdventureSpacing, kTweenCurve_OutQuad, 0.25f, BattleStoryRecord::s_stageIndex, true);
+            if (passed(kShakeTime))
+                StartWalk(-kAdventureSpacing, kTweenCurve_OutQuad, 0.25f, BattleStoryRecord::s_stageIndex, true);
             if (passed(1.0f)) SlidePlates(false, 1, false);
             if (passed(1.1f)) {
                 MenuSound::Play(m_sound, 307, MenuSound::kScene_Game);
@@ -1115,8 +1126,10 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
             if (tbInput::Exists() && t < 1.0f) {
                 for (int32 k = 0; k < m_humanCount; ++k) {
                     tbController* c = tbInput::GetControllerForPlayer(m_humanSlots[k]);
-                    if (c) ControllerLight::SetColor(c, t < 1.0f / 15.0f ? kAdventureWhite : BattleSettings::GetPlayerColor(m_humanSlots[k]),
-                                                     ControllerLight::kPriority_Normal);
+                    if (c)
+                        ControllerLight::SetColor(
+                            c, t < 1.0f / 15.0f ? kAdventureWhite : BattleSettings::GetPlayerColor(m_humanSlots[k]),
+                            ControllerLight::kPriority_Normal);
                 }
             }
             if (t >= 1.7f) tbGameFlow::ChangeState(GetArenaState(), 4, 2, -1.0f, 0.6f);

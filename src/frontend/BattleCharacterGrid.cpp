@@ -8,8 +8,9 @@ namespace {
 
 int32 GridColumnsFor(int32 count) {
     const int32 c = int32(std::floor(std::sqrt(f32(count))));
-    return c < BattleCharacterGrid::kMinColumns ? BattleCharacterGrid::kMinColumns
-                                                : (c > BattleCharacterGrid::kMaxColumns ? BattleCharacterGrid::kMaxColumns : c);
+    return c < BattleCharacterGrid::kMinColumns
+               ? BattleCharacterGrid::kMinColumns
+               : (c > BattleCharacterGrid::kMaxColumns ? BattleCharacterGrid::kMaxColumns : c);
 }
 
 }  // namespace

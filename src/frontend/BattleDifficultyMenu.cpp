@@ -88,8 +88,8 @@ tbController* BattleDifficultyMenu::Controller() const {
 void BattleDifficultyMenu::Place() {
     m_point = m_from + (m_to - m_from) * m_tween.m_value;
     const tbVector3& p = m_point;
-    m_panel->SetPosition(p.x - f32(kPanelWidth) * 0.8f, p.y + f32(kPanelHeight) * 0.5f * TiledRectAnim::kTileSize - 0.4f,
-                         p.z + 0.4f);
+    m_panel->SetPosition(p.x - f32(kPanelWidth) * 0.8f,
+                         p.y + f32(kPanelHeight) * 0.5f * TiledRectAnim::kTileSize - 0.4f, p.z + 0.4f);
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     f32 shiftX = 0.0f, shiftY = 0.0f, cursorShift = 0.0f;
     if (language == 3) shiftX = -0.4f;
@@ -155,8 +155,7 @@ void BattleDifficultyMenu::UpdateState() {
             // Confirm wins over cancel pressed in the same frame.
             if (Game::IsConfirmPressed(controller, false, false, false)) {
                 m_state.SetState(kState_Confirmed);
-            } else if (Game::IsCancelPressed(controller, false, false) ||
-                       controller->GetIdleTime() >= kBackHold) {
+            } else if (Game::IsCancelPressed(controller, false, false) || controller->GetIdleTime() >= kBackHold) {
                 m_state.SetState(kState_Cancelled);
             }
             break;

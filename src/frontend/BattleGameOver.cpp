@@ -120,7 +120,8 @@ void BattleGameOver::LayPlayersDown() {
         player->SetInputEnabled(false);
         tbAnimComponent* anim = player->GetAnim();
         const int32 slot = player->GetPlayerIndex();
-        const int32 kind = (slot >= 0 && slot < BattleStoryRecord::kHumanMax) ? BattleStoryRecord::s_humans[slot].lastDamageKind : -1;
+        const int32 kind =
+            (slot >= 0 && slot < BattleStoryRecord::kHumanMax) ? BattleStoryRecord::s_humans[slot].lastDamageKind : -1;
         const char* lie = GetLieDownSequence(kind, anim && anim->CanPlaySequence("deathLand"));
         player->PlayAnim(lie, 1, 1.0f, 0);
         if (anim && anim->CanPlaySequence(lie)) anim->SetFrame(anim->GetFrameCount() - 1);
@@ -188,7 +189,8 @@ void BattleGameOver::UpdateState() {
     // The sparkles stay with the players they were given to.
     for (int32 i = 0; i < kSlotCount && i < PlayerUtil::GetPlayerActiveCount(); ++i) {
         gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-        if (m_sparkles[i] && player) m_sparkles[i]->m_position = player->GetActor()->GetPosition() + tbVector3(0.0f, 0.8f, 0.0f);
+        if (m_sparkles[i] && player)
+            m_sparkles[i]->m_position = player->GetActor()->GetPosition() + tbVector3(0.0f, 0.8f, 0.0f);
     }
     switch (m_state.GetState()) {
         case kState_Question:

@@ -47,7 +47,9 @@ public:
     tbTextComponent* GetNo() const { return m_no_text; }
     /// The line under the answers that names the keys that choose and confirm.
     tbTextComponent* GetKeys() const { return m_keys; }
-    SparkleEffect* GetSparkle(int32 slot) const { return (slot >= 0 && slot < kSlotCount) ? m_sparkles[slot] : nullptr; }
+    SparkleEffect* GetSparkle(int32 slot) const {
+        return (slot >= 0 && slot < kSlotCount) ? m_sparkles[slot] : nullptr;
+    }
 
 private:
     void LayPlayersDown();

@@ -67,8 +67,7 @@ bool BattleMovesMenu::KeyRepeat::Step(bool down, f32 dt) {
 }
 
 BattleMovesMenu::BattleMovesMenu(bool framed, int32 player, int32 openState)
-    : BattlePauseSubMenu(framed, player, "BattleMovesMenu", kLayout),
-      m_openState(openState),
+    : BattlePauseSubMenu(framed, player, "BattleMovesMenu", kLayout), m_openState(openState),
       m_player(player < 0 ? 0 : player) {
     m_cjk = Game::IsCjkLanguage();
     m_lineHeight = m_cjk ? kCjkLineHeight : kLineHeight;
@@ -94,8 +93,8 @@ bool BattleMovesMenu::IsDownArrowShown() const { return m_pageArrows[1] && m_pag
 int32 BattleMovesMenu::GetSlotFighter(int32 slot) {
     const BattleSettings::Slot* record = BattleSettings::GetSlot(slot);
     if (!record) return BattleSettings::kNoCharacter;
-    const int32 active = record->activeCharacter != BattleSettings::kNoCharacter ? record->activeCharacter
-                                                                                 : record->character;
+    const int32 active =
+        record->activeCharacter != BattleSettings::kNoCharacter ? record->activeCharacter : record->character;
     if (BattleSettings::GetMode() == BattleSettings::kKind_Practice && slot >= 0 && slot < 2) {
         const int32 chosen = BattleSettings::GetPracticeOptions().chosen[slot];
         if (chosen != BattleSettings::kNoCharacter && chosen != active) return chosen;
@@ -162,8 +161,7 @@ void BattleMovesMenu::BuildList() {
         const BattleSettings::Slot* record = BattleSettings::GetSlot(s);
         char label[32];
         TextFormat::Format(label, sizeof label,
-                           Text(record && record->computerLevel >= 1 ? "menu_ai_short" : "menu_player_short"),
-                           {s + 1});
+                           Text(record && record->computerLevel >= 1 ? "menu_ai_short" : "menu_player_short"), {s + 1});
         h.label = MovesMakeText(this, label, BattleSettings::GetPlayerColor(s),
                                 tbVector3(h.at.x + 0.05f, h.at.y - 2.455f, h.at.z - 1.0f));
         h.box = new tbShapeDraw(&passTop, 2, 0);

@@ -60,7 +60,9 @@ public:
     /// a step of 0 tries the slot itself first. -1 when no slot plays.
     static int32 NextPlayingSlot(int32 slot, int32 step);
     /// The x of a header for the slot that plays `order`-th of `count` playing slots.
-    static f32 HeaderX(int32 order, int32 count) { return (0.5f - f32(count) * 0.5f) * kHeaderStep + kHeaderStep * f32(order); }
+    static f32 HeaderX(int32 order, int32 count) {
+        return (0.5f - f32(count) * 0.5f) * kHeaderStep + kHeaderStep * f32(order);
+    }
     const tbVector3& GetHeaderPosition(int32 slot) const { return m_headers[slot].at; }
     tbTextComponent* GetNameText() const { return m_name; }
     /// The palette a header's portrait is drawn with now (null: the bundle's own).

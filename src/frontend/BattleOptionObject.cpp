@@ -34,18 +34,22 @@ constexpr BattleOptionRow kOptionTimes[] = {
     {"battle_option_unlimited", -1.0f}};
 constexpr BattleOptionRow kOptionTeams[] = {
     {"option_off", 0.0f}, {"battle_option_team_shuffle", 1.0f}, {"option_on", 2.0f}};
-constexpr BattleOptionRow kOptionLeaders[] = {
-    {"battle_option_leader_first", 0.0f},  {"battle_option_leader_loser", 1.0f}, {"battle_option_leader_winner", 2.0f},
-    {"battle_option_leader_random", 3.0f}, {"battle_option_leader_turns", 4.0f}};
-constexpr BattleOptionRow kOptionHazards[] = {{"option_off", 0.0f}, {"option_on", 1.0f}, {"battle_option_leader_random", 2.0f}};
+constexpr BattleOptionRow kOptionLeaders[] = {{"battle_option_leader_first", 0.0f},
+                                              {"battle_option_leader_loser", 1.0f},
+                                              {"battle_option_leader_winner", 2.0f},
+                                              {"battle_option_leader_random", 3.0f},
+                                              {"battle_option_leader_turns", 4.0f}};
+constexpr BattleOptionRow kOptionHazards[] = {
+    {"option_off", 0.0f}, {"option_on", 1.0f}, {"battle_option_leader_random", 2.0f}};
 constexpr BattleOptionRow kOptionFrequencies[] = {{"battle_item_frequency_none", 0.0f},
-                                            {"battle_item_frequency_low", 1.0f},
-                                            {"battle_item_frequency_med", 2.0f},
-                                            {"battle_item_frequency_high", 3.0f}};
+                                                  {"battle_item_frequency_low", 1.0f},
+                                                  {"battle_item_frequency_med", 2.0f},
+                                                  {"battle_item_frequency_high", 3.0f}};
 constexpr const char* kOptionCheatLabels[BattleOptionObject::kCheatRowCount] = {
-    "battle_cheat_jump",  "battle_cheat_run",    "battle_cheat_giant",  "battle_cheat_knock", "battle_cheat_damage",
-    "battle_cheat_playerignore", "battle_cheat_health", "battle_cheat_allgems", "battle_cheat_slow", "battle_cheat_fast",
-    "battle_cheat_bumkel", "battle_cheat_fairy", "battle_cheat_wind"};
+    "battle_cheat_jump",   "battle_cheat_run",          "battle_cheat_giant",  "battle_cheat_knock",
+    "battle_cheat_damage", "battle_cheat_playerignore", "battle_cheat_health", "battle_cheat_allgems",
+    "battle_cheat_slow",   "battle_cheat_fast",         "battle_cheat_bumkel", "battle_cheat_fairy",
+    "battle_cheat_wind"};
 constexpr int32 kOptionStockMax = 9, kOptionStockShort = 5;
 constexpr int32 kOptionGemFactorHalf = 30, kOptionGemFactorOneHalf = 31, kOptionGemFactorDouble = 32;
 constexpr int32 kOptionGemCountMax = 20;
@@ -190,9 +194,9 @@ void BattleOptionObject::BuildList() {
         case kKind_Stock: SetStockList(BattleSettings::GetBattleMode() == BattleSettings::kGameMode_Survival); break;
         case kKind_Gems: {
             BattleOptionRow rows[4 + kOptionGemCountMax] = {{"battle_option_stage_default", 0.0f},
-                                                      {"battle_option_gemscount_f", f32(kOptionGemFactorHalf)},
-                                                      {"battle_option_gemscount_f", f32(kOptionGemFactorOneHalf)},
-                                                      {"battle_option_gemscount_d", f32(kOptionGemFactorDouble)}};
+                                                            {"battle_option_gemscount_f", f32(kOptionGemFactorHalf)},
+                                                            {"battle_option_gemscount_f", f32(kOptionGemFactorOneHalf)},
+                                                            {"battle_option_gemscount_d", f32(kOptionGemFactorDouble)}};
             for (int32 n = 1; n <= kOptionGemCountMax; ++n) rows[3 + n] = {"battle_option_gemscount", f32(n)};
             SetOptions(4 + kOptionGemCountMax, rows, 0, false);
             break;
@@ -540,7 +544,8 @@ void BattleOptionObject::ClosePopup() {
         if (!teamsOn) BattleSettings::SetTeamsOn(false);
         m_value = teamsOn ? 2 : 0;
         if (!teamsOn && !m_teamsWereOn) {
-            for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) BattleSettings::GetSlot(i)->palette = m_savedPalettes[i];
+            for (int32 i = 0; i < BattleSettings::kSlotCount; ++i)
+                BattleSettings::GetSlot(i)->palette = m_savedPalettes[i];
         }
         RefreshText();
     }

@@ -118,7 +118,8 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     m_playerLabel = BoxMakeText(this, tbVector3(GetLabelLeft(), m_position.y - 3.6f, m_position.z - 1.0f), 0);
     // Under the player label, or above it in a bottom-row box, whose line below is the
     // screen's hint line ("Options", "Add a computer").
-    m_levelLabel = BoxMakeText(this, tbVector3(GetLabelLeft(), m_position.y + (IsBottomRow() ? -2.6f : -4.6f), m_position.z - 1.0f), 0);
+    m_levelLabel = BoxMakeText(
+        this, tbVector3(GetLabelLeft(), m_position.y + (IsBottomRow() ? -2.6f : -4.6f), m_position.z - 1.0f), 0);
     m_joinLabel = BoxMakeText(this, m_position + tbVector3(-2.6f, -3.6f, -1.0f), 0);
     m_teamLabel = BoxMakeText(this, m_position + tbVector3(-2.6f, -3.6f, -1.0f), 0);
     // The prompts are centred on the box and wrapped inside its frame: a long one (the call to
@@ -128,11 +129,12 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     m_levelValue = BoxMakeText(this, m_position + tbVector3(0.0f, -0.6f, -1.0f), kBoxLevelAlign);
     // The palette arrows round the fighter icon: left, right, up, down.
     const tbVector3 iconAt = m_icon->GetPosition();
-    const tbVector3 arrowPlaces[4] = {tbVector3(-kBoxPaletteArrowX, 0.0f, -0.6f), tbVector3(kBoxPaletteArrowX, 0.0f, -0.6f),
-                                      tbVector3(0.0f, kBoxPaletteArrowY, -0.6f), tbVector3(0.0f, -kBoxPaletteArrowY, -0.6f)};
+    const tbVector3 arrowPlaces[4] = {
+        tbVector3(-kBoxPaletteArrowX, 0.0f, -0.6f), tbVector3(kBoxPaletteArrowX, 0.0f, -0.6f),
+        tbVector3(0.0f, kBoxPaletteArrowY, -0.6f), tbVector3(0.0f, -kBoxPaletteArrowY, -0.6f)};
     for (int32 i = 0; i < 4; ++i) {
-        m_paletteArrows[i] = MenuAnim::Make(&passMenu, kBoxCursorBundle, i == 0 ? "arrow_left" : "arrow_right",
-                                            iconAt + arrowPlaces[i]);
+        m_paletteArrows[i] =
+            MenuAnim::Make(&passMenu, kBoxCursorBundle, i == 0 ? "arrow_left" : "arrow_right", iconAt + arrowPlaces[i]);
         // The picture points right: a quarter turn either way gives up and down.
         if (i == 2) m_paletteArrows[i]->SetAngle(kBoxQuarterTurn);
         if (i == 3) m_paletteArrows[i]->SetAngle(-kBoxQuarterTurn);
@@ -143,8 +145,8 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     const char* const arrowSequences[2] = {"arrow_left", "arrow_right"};
     for (int32 i = 0; i < 2; ++i) {
         const f32 x = i == 0 ? -kBoxLevelArrowX : kBoxLevelArrowX;
-        m_levelArrows[i] = MenuAnim::Make(&passMenu, kBoxCursorBundle, arrowSequences[i],
-                                          m_position + tbVector3(x, -1.0f, -1.0f));
+        m_levelArrows[i] =
+            MenuAnim::Make(&passMenu, kBoxCursorBundle, arrowSequences[i], m_position + tbVector3(x, -1.0f, -1.0f));
         m_levelArrows[i]->SetVisible(false);
         AddComponent(m_levelArrows[i], true);
     }
@@ -379,7 +381,8 @@ void BattlePlayerMenu::SetComputerPlayer(bool isComputer, bool computerSetup, in
 
 void BattlePlayerMenu::WritePlayerLabel() {
     char label[32];
-    TextFormat::Format(label, sizeof(label), Text(m_isComputer || m_computerSetup ? "menu_ai_short" : "menu_player_short"),
+    TextFormat::Format(label, sizeof(label),
+                       Text(m_isComputer || m_computerSetup ? "menu_ai_short" : "menu_player_short"),
                        {m_playerIndex + 1});
     if (m_playerLabel) m_playerLabel->SetText(label);
     if (m_screen) m_screen->SetPlayerLabel(m_playerIndex, label);
@@ -405,8 +408,8 @@ bool BattlePlayerMenu::CanLeaveReady() const {
            (s == BattleSetupMenuEnv::kState_ReadyPause && m_screen->GetTimeInState() <= 0.4f);
 }
 
-void BattlePlayerMenu::SetCharacterArt(int32 character, const char* iconBundle, const char* artBundle,
-                                       const char* anim, int32 palette, f32 speed) {
+void BattlePlayerMenu::SetCharacterArt(int32 character, const char* iconBundle, const char* artBundle, const char* anim,
+                                       int32 palette, f32 speed) {
     m_shownCharacter = character;
     const bool random = character == BattleSettings::kRandomEntry || character == BattleSettings::kRandomAllEntry;
     const bool locked = BattleSettings::GetCharacterAvailability(character) == BattleSettings::kShownLocked &&
@@ -596,7 +599,8 @@ void BattlePlayerMenu::UpdateLabels() {
     }
     const int32 s = GetMenuState();
     const int32 screen = m_screen ? m_screen->GetState() : -1;
-    const bool page = screen == BattleSetupMenuEnv::kState_Characters || screen == BattleSetupMenuEnv::kState_ReadyPause;
+    const bool page =
+        screen == BattleSetupMenuEnv::kState_Characters || screen == BattleSetupMenuEnv::kState_ReadyPause;
     const bool badge = m_visible && page && s >= kState_LeavePrompt && slot->winCount > 0 &&
                        BattleSettings::GetMode() != BattleSettings::kKind_Targets;
     if (m_winBadge) {
@@ -691,7 +695,8 @@ void BattlePlayerMenu::OnEnterState() {
             slot->autoBalanceLevel = 0;
             PlayFrame("characterBox", -1);
             if (m_deviceIcon) {
-                const bool keyboard = tbInput::Exists() && tbInput::GetPlayerChannel(m_playerIndex) == tbInput::kKeyboardChannel;
+                const bool keyboard =
+                    tbInput::Exists() && tbInput::GetPlayerChannel(m_playerIndex) == tbInput::kKeyboardChannel;
                 MenuAnim::Load(m_deviceIcon, kSelectBundle);
                 m_deviceIcon->PlaySequence(keyboard ? "iconKeyboard" : "iconController", -1, 1.0f, true);
                 m_deviceIcon->SetVisible(m_visible);
@@ -788,9 +793,8 @@ void BattlePlayerMenu::OnEnterState() {
         case kState_SlideOut:
             m_moveFrom = m_position;
             m_moveTo = m_position + tbVector3(IsLeftColumn() ? 50.0f : -50.0f, 0.0f, 0.0f);
-            m_moveTween.Start(24, IsBottomRow() && m_screen && m_screen->CountMarkedBoxesInColumn(IsLeftColumn()) >= 2
-                                      ? 1.3f
-                                      : 1.1f);
+            m_moveTween.Start(
+                24, IsBottomRow() && m_screen && m_screen->CountMarkedBoxesInColumn(IsLeftColumn()) >= 2 ? 1.3f : 1.1f);
             break;
         case kState_IntroArt:
         case kState_IntroIn:
@@ -819,7 +823,8 @@ void BattlePlayerMenu::OnEnterState() {
             const int32 language = tbPlatform::GetInstance().GetLanguage();
             const bool tight = language == kLanguage_JapaneseKanji || language == 9 || language == 10 || language == 11;
             char text[256];
-            snprintf(text, sizeof(text), tight ? "%s\n%s\n%s" : "%s\n\n%s\n%s", Text("battle_bind"), Text("yes"), Text("no"));
+            snprintf(text, sizeof(text), tight ? "%s\n%s\n%s" : "%s\n\n%s\n%s", Text("battle_bind"), Text("yes"),
+                     Text("no"));
             ShowPrompt(text, kWhite);
             if (m_deviceIcon) {
                 m_deviceIcon->PlaySequence(IsKeyboardInHand() ? "iconKeyboard" : "iconController", -1, 1.0f, true);
@@ -829,9 +834,7 @@ void BattlePlayerMenu::OnEnterState() {
                 ControllerLight::SetColor(Controller(), SlotColor(), ControllerLight::kPriority_Normal);
             break;
         }
-        case kState_LayoutList:
-            BuildLayoutList();
-            break;
+        case kState_LayoutList: BuildLayoutList(); break;
         case kState_Capture: StartCapture(); break;
         case kState_ConfirmLayout: {
             m_holdMode = 0;
@@ -919,7 +922,8 @@ void BattlePlayerMenu::UpdateState() {
         case kState_Emptying: {
             const bool closed = !m_frame || m_frame->GetLoopsRemaining() == 0;
             const tbController* controller = Controller();
-            const bool pressed = controller && (controller->AnyButtonPressed(false, true) || controller->AnyKeyPressed());
+            const bool pressed =
+                controller && (controller->AnyButtonPressed(false, true) || controller->AnyKeyPressed());
             if (closed && !pressed) m_state.SetState(kState_Waiting);
             break;
         }
@@ -995,7 +999,8 @@ void BattlePlayerMenu::UpdateState() {
             if (t >= kLayoutMessageTime) m_state.SetState(kState_Choosing);
             break;
         case kState_Deleted:
-            if (t >= kLayoutMessageTime) m_state.SetState(CountSavedLayouts() > 0 ? kState_LayoutList : kState_BindQuestion);
+            if (t >= kLayoutMessageTime)
+                m_state.SetState(CountSavedLayouts() > 0 ? kState_LayoutList : kState_BindQuestion);
             break;
         default:
             if (s >= kState_ToSmall) UpdateTransition(dt);
@@ -1085,7 +1090,8 @@ void BattlePlayerMenu::UpdateChoosing(f32 dt) {
     } else if (m_in.cancel) {
         if (!m_isComputer && CanLeaveReady()) {
             Play(kSound_Unready);
-            const bool partner = m_screen && m_screen->IsPractice() && m_playerIndex == 0 && !m_screen->IsSecondBoxNotReady();
+            const bool partner =
+                m_screen && m_screen->IsPractice() && m_playerIndex == 0 && !m_screen->IsSecondBoxNotReady();
             m_state.SetState(partner ? kState_PracticeWait : kState_Choosing);
             if (m_screen) m_screen->FlashGridCursor(m_playerIndex);
         }
@@ -1103,7 +1109,8 @@ void BattlePlayerMenu::UpdateComputerMove() {
     const int32 from = m_playerIndex;
     const struct {
         int32 dir, step, mode;
-    } kMoves[] = {{kBoxLeft, -1, kMove_Row}, {kBoxRight, 1, kMove_Row}, {kBoxUp, 1, kMove_Column}, {kBoxDown, -1, kMove_Column}};
+    } kMoves[] = {
+        {kBoxLeft, -1, kMove_Row}, {kBoxRight, 1, kMove_Row}, {kBoxUp, 1, kMove_Column}, {kBoxDown, -1, kMove_Column}};
     for (const auto& move : kMoves) {
         if (!m_in.dir[move.dir] || !m_screen) continue;
         Play(m_screen->MoveToOtherBox(m_owner, from, move.step, move.mode) ? kSound_AddComputer : kSound_Refuse);
@@ -1254,7 +1261,8 @@ bool BattlePlayerMenu::IsInputHeld(int32 input) const {
 bool BattlePlayerMenu::IsInputPressed(int32 input) const {
     const tbController* controller = Controller();
     if (!controller || input < 0) return false;
-    return IsKeyboardInHand() ? controller->GetKeyDown(input) != 0.0f : controller->GetButtonDown(uint32(input)) != 0.0f;
+    return IsKeyboardInHand() ? controller->GetKeyDown(input) != 0.0f
+                              : controller->GetButtonDown(uint32(input)) != 0.0f;
 }
 
 bool BattlePlayerMenu::IsLayoutRowEnabled(int32 i) const {
@@ -1382,7 +1390,8 @@ void BattlePlayerMenu::OnSelectAction(uint32 rowIndex) {
             const BattlePlayerMenu* box = m_screen->GetBox(b);
             if (!box) continue;
             const int32 st = box->GetMenuState(), pending = box->GetPendingMenuState();
-            for (int32 busy : {int32(kState_Capture), int32(kState_ConfirmLayout), int32(kState_Naming), int32(kState_Stored)})
+            for (int32 busy :
+                 {int32(kState_Capture), int32(kState_ConfirmLayout), int32(kState_Naming), int32(kState_Stored)})
                 othersBinding = othersBinding || st == busy || pending == busy;
         }
         // The ninth place is made by one box at a time.
@@ -1437,8 +1446,8 @@ void BattlePlayerMenu::StartCapture() {
 
 void BattlePlayerMenu::AdvanceCapture() {
     const BindAction* table = BindActionTable::GetBindActionTable();
-    const int32 count = BindActionTable::GetBindActionCount() < kCaptureSlots ? BindActionTable::GetBindActionCount()
-                                                                               : kCaptureSlots;
+    const int32 count =
+        BindActionTable::GetBindActionCount() < kCaptureSlots ? BindActionTable::GetBindActionCount() : kCaptureSlots;
     ++m_captureIndex;
     // "select" and "buttonR" are never captured.
     while (m_captureIndex < count && (table[m_captureIndex].bindId == 7 || table[m_captureIndex].bindId == 10)) {
@@ -1512,8 +1521,10 @@ void BattlePlayerMenu::UpdateCapture(f32 dt) {
 void BattlePlayerMenu::UpdateConfirmLayout(f32 dt) {
     if (m_state.GetTimeInState() < 0.1f) return;
     int32 mode = 0;
-    if (IsInputHeld(m_confirmInput)) mode = 1;
-    else if (IsInputHeld(m_cancelInput)) mode = 2;
+    if (IsInputHeld(m_confirmInput))
+        mode = 1;
+    else if (IsInputHeld(m_cancelInput))
+        mode = 2;
     // A hold counts once its input was pressed anew in this state.
     if (IsInputPressed(m_confirmInput) || IsInputPressed(m_cancelInput)) m_freshPress = true;
     if (mode == 0) m_freshPress = false;
@@ -1521,7 +1532,7 @@ void BattlePlayerMenu::UpdateConfirmLayout(f32 dt) {
         m_holdMode = mode;
         m_holdTime = 0.0f;
     }
-    SetTopLabelText(Text(m_holdMode == 1 ? "battle_bind_confirming"
+    SetTopLabelText(Text(m_holdMode == 1   ? "battle_bind_confirming"
                          : m_holdMode == 2 ? "battle_bind_canceling"
                                            : "battle_bind_confirm"));
     if (mode == 0 || !m_freshPress) return;
@@ -1543,7 +1554,8 @@ void BattlePlayerMenu::UpdateConfirmLayout(f32 dt) {
 }
 
 void BattlePlayerMenu::AcceptName(bool fromConfirm) {
-    const int32 place = g_saveRecord.AddBattleInputLayout(m_layoutName, DeviceKindInHand(), m_captureFirst, m_captureSecond);
+    const int32 place =
+        g_saveRecord.AddBattleInputLayout(m_layoutName, DeviceKindInHand(), m_captureFirst, m_captureSecond);
     if (place < 0) {
         Play(kSound_NameTaken);
         m_nameMessage = kNameMessageTime;
@@ -1587,7 +1599,8 @@ void BattlePlayerMenu::UpdateNaming(f32 dt) {
     if (GetMenuState() != kState_Naming || m_state.IsStatePending()) return;
     char text[128];
     const bool refused = m_nameMessage > 0.0f;
-    snprintf(text, sizeof(text), "%s\n%s", m_layoutName, Text(refused ? "battle_bind_invalid_name" : "battle_bind_name"));
+    snprintf(text, sizeof(text), "%s\n%s", m_layoutName,
+             Text(refused ? "battle_bind_invalid_name" : "battle_bind_name"));
     ShowPrompt(text, refused && std::fmod(m_nameMessage, 0.2f) > 0.1f ? kLayoutRed : kWhite);
     SetTopLabelText(Text("battle_name_confirm"));
 }

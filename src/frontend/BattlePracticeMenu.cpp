@@ -57,8 +57,7 @@ int32 BattlePracticeMenu::s_lastPage = BattlePracticeMenu::kState_Options;
 BattlePracticeMenu::BattlePracticeMenu(bool framed, int32 player, int32)
     : BattlePauseSubMenu(framed, player, "BattlePracticeMenu", kLayout),
       m_openState(s_lastPage == kState_MoveList ? int32(kState_MoveList) : int32(kState_Options)),
-      m_hazardsAtOpening(BattleSettings::GetHazardOption()),
-      m_player(player < 0 ? 0 : player) {
+      m_hazardsAtOpening(BattleSettings::GetHazardOption()), m_player(player < 0 ? 0 : player) {
     m_cursor = AddMenuCursor();
     m_menu->SetStartCancels(true);
     m_wide = PracticeWideLanguage();
@@ -191,8 +190,8 @@ void BattlePracticeMenu::BuildOptions() {
     uint32 above = m_menu->FindActionById(kAnchorItem) ? kAnchorItem : 0;
     for (int32 k = 0; k < kRowCount; ++k) {
         const uint32 id = kFirstRowId + uint32(k);
-        auto* row = new BattlePracticeOption(this, m_menu, id, k, m_wide,
-                                             at - tbVector3(0.0f, kRowStep * f32(k + 1), 0.0f));
+        auto* row =
+            new BattlePracticeOption(this, m_menu, id, k, m_wide, at - tbVector3(0.0f, kRowStep * f32(k + 1), 0.0f));
         row->SetPage("options");
         m_menu->AddItem(row);
         if (above) m_menu->AppendAction(id, above, kMenuInput_Down, kMenuInput_Up);
@@ -370,7 +369,8 @@ void BattlePracticeMenu::ApplySettings() {
         if (record->activeCharacter != BattleSettings::kNoCharacter) chosen = record->activeCharacter;
     }
     if (battle && PracticeBattlePlayer(kPracticeEnemySlot)) {
-        battle->SetComputerBrain(kPracticeEnemySlot, level, BattleSettings::GetSlot(kPracticeEnemySlot)->activeCharacter);
+        battle->SetComputerBrain(kPracticeEnemySlot, level,
+                                 BattleSettings::GetSlot(kPracticeEnemySlot)->activeCharacter);
     }
     if (!m_restarted) SpawnItems();
     for (int32& slot : BattleSettings::GetPracticeOptions().itemSlots) slot = -1;
@@ -388,7 +388,8 @@ void BattlePracticeMenu::SpawnItems() {
     for (int32 i = 0; i < BattleSettings::kPracticeItemSlots; ++i) {
         const int32 type = p.itemSlots[i];
         if (type < 1) continue;
-        const tbVector3 at = actor->GetPosition() + tbVector3(facing * (kSpawnAhead + kSpawnStep * f32(i)), kSpawnHeight, 0.0f);
+        const tbVector3 at =
+            actor->GetPosition() + tbVector3(facing * (kSpawnAhead + kSpawnStep * f32(i)), kSpawnHeight, 0.0f);
         if (type == BattlePracticeOption::kType_Bomb || type == BattlePracticeOption::kType_SuperBomb) {
             const int32 kind = type == BattlePracticeOption::kType_Bomb ? Bomb::kKind_Plain : Bomb::kKind_Big;
             auto* bomb = new Bomb(env, nullptr, at, true, -1, kind);

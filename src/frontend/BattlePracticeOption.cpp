@@ -15,9 +15,9 @@
 namespace {
 
 constexpr const char* kPracticeTitles[BattlePracticeOption::kKindCount] = {
-    "battle_practice_items",         "battle_practice_playerCharacter", "battle_practice_health",
-    "battle_practice_enemyCharacter", "battle_practice_enemyControl",    "battle_practice_enemyState",
-    "battle_practice_enemyDifficulty", "battle_practice_enemyParry",     "battle_option_hazard"};
+    "battle_practice_items",           "battle_practice_playerCharacter", "battle_practice_health",
+    "battle_practice_enemyCharacter",  "battle_practice_enemyControl",    "battle_practice_enemyState",
+    "battle_practice_enemyDifficulty", "battle_practice_enemyParry",      "battle_option_hazard"};
 constexpr int32 kPracticeFighterMax = 64;
 constexpr int32 kPracticeFirstHiddenFighter = 20, kPracticeLastHiddenFighter = 22;
 constexpr int32 kPracticeDifficultySteps = 9;
@@ -40,12 +40,12 @@ int32* PracticeBinding(int32 kind, int32* proxy) {
 }  // namespace
 
 const BattlePracticeOption::Item BattlePracticeOption::kItems[kItemCount] = {
-    {"battle_item_bomb", 253},       {"battle_item_superbomb", 249}, {"battle_item_potion", 235},
-    {"battle_item_magnet", 236},     {"battle_item_damage", 237},    {"battle_item_griffin", 238},
-    {"battle_item_fairyFollow", 239}, {"battle_item_hawfel", 250},   {"battle_item_lightning", 240},
-    {"battle_item_fairy", 241},      {"battle_item_timeSlow", 242},  {"battle_item_mirror", 244},
-    {"battle_item_laser", 245},      {"battle_item_bombbasket", 246}, {"battle_item_propeller", 247},
-    {"battle_item_card", 248},       {"battle_item_anvil", 251},     {"battle_item_orb", 252},
+    {"battle_item_bomb", 253},        {"battle_item_superbomb", 249},  {"battle_item_potion", 235},
+    {"battle_item_magnet", 236},      {"battle_item_damage", 237},     {"battle_item_griffin", 238},
+    {"battle_item_fairyFollow", 239}, {"battle_item_hawfel", 250},     {"battle_item_lightning", 240},
+    {"battle_item_fairy", 241},       {"battle_item_timeSlow", 242},   {"battle_item_mirror", 244},
+    {"battle_item_laser", 245},       {"battle_item_bombbasket", 246}, {"battle_item_propeller", 247},
+    {"battle_item_card", 248},        {"battle_item_anvil", 251},      {"battle_item_orb", 252},
 };
 
 int32 BattlePracticeOption::s_lastItem = 0;
@@ -54,8 +54,7 @@ BattlePracticeOption::BattlePracticeOption(BattlePracticeMenu* menu, tbMenuManag
                                            bool wide, const tbVector3& at)
     : OptionMenuObject(manager, id, kPracticeTitles[(kind >= 0 && kind < kKindCount) ? kind : 0], kType_List, 0, at.x,
                        at.y, at.z, &passTop),
-      m_owner(menu),
-      m_kind(kind) {
+      m_owner(menu), m_kind(kind) {
     BuildList();
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     f32 column = wide ? 16.6f : 14.0f;
@@ -114,7 +113,8 @@ void BattlePracticeOption::BuildList() {
             break;
         }
         case kKind_Health: {
-            const Option options[] = {{"battle_practice_health_normal", 0.0f}, {"battle_practice_health_infinite", 1.0f}};
+            const Option options[] = {{"battle_practice_health_normal", 0.0f},
+                                      {"battle_practice_health_infinite", 1.0f}};
             SetOptions(2, options, 0, false);
             m_proxy = p.infiniteHealth ? 1 : 0;
             break;
@@ -137,7 +137,8 @@ void BattlePracticeOption::BuildList() {
             std::vector<std::string> numbers;
             for (int32 n = 1; n <= kPracticeDifficultySteps; ++n) numbers.push_back(std::to_string(n));
             std::vector<Option> options;
-            for (int32 n = 0; n < kPracticeDifficultySteps; ++n) options.push_back({numbers[size_t(n)].c_str(), f32(n)});
+            for (int32 n = 0; n < kPracticeDifficultySteps; ++n)
+                options.push_back({numbers[size_t(n)].c_str(), f32(n)});
             SetOptions(kPracticeDifficultySteps, options.data(), 0, true);
             break;
         }
@@ -184,7 +185,8 @@ void BattlePracticeOption::Update(float dt) {
     OptionMenuObject::Update(dt);
     if (m_kind == kKind_Items) s_lastItem = GetIndex();
     if (m_kind == kKind_Health) BattleSettings::GetPracticeOptions().infiniteHealth = m_proxy != 0;
-    if (m_kind == kKind_Hazards && m_proxy != (BattleSettings::GetHazardOption() != BattleSettings::kHazards_Off ? 1 : 0)) {
+    if (m_kind == kKind_Hazards &&
+        m_proxy != (BattleSettings::GetHazardOption() != BattleSettings::kHazards_Off ? 1 : 0)) {
         BattleSettings::SetHazardOption(m_proxy != 0 ? BattleSettings::kHazards_On : BattleSettings::kHazards_Off);
     }
     if (m_flash > 0.0f) m_flash = std::max(0.0f, m_flash - dt);

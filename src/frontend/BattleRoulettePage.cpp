@@ -44,7 +44,8 @@ tbVector3 RouletteBezier(const tbVector3* p, f32 t) {
 
 tbTextComponent* RouletteText(tbEnv* env, tbRenderPass* pass) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(pass, kRouletteFont, "", kRouletteWhite, false, 0.0f, 0.0f, nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text->Init(pass, kRouletteFont, "", kRouletteWhite, false, 0.0f, 0.0f, nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false,
+               0);
     text->SetVisible(false);
     env->AddComponent(text, true);
     return text;
@@ -267,7 +268,8 @@ BattleRoulettePage::Result BattleRoulettePage::Update(f32 dt, f32 timeInState, c
                 m_bowed = true;
                 m_merchant->PlaySequence("bow", 1, 1.0f, true);
             }
-            if (m_merchant->IsPlaying("bow") && m_merchant->GetLoopsRemaining() == 0) HoldMerchantFrame(kRouletteBowHold);
+            if (m_merchant->IsPlaying("bow") && m_merchant->GetLoopsRemaining() == 0)
+                HoldMerchantFrame(kRouletteBowHold);
             m_spin.Update(dt);
             m_spinTime -= dt;
             m_stepTimer -= dt;

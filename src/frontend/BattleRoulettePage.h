@@ -16,7 +16,13 @@ class tbTextComponent;
 /// the loss of the leader's controller, confirms).
 class BattleRoulettePage {
 public:
-    enum Phase : int32 { kPhase_Waiting = 0, kPhase_Spinning = 1, kPhase_Result = 2, kPhase_Confirm = 3, kPhase_Info = 4 };
+    enum Phase : int32 {
+        kPhase_Waiting = 0,
+        kPhase_Spinning = 1,
+        kPhase_Result = 2,
+        kPhase_Confirm = 3,
+        kPhase_Info = 4
+    };
     enum Result : int32 { kResult_None = 0, kResult_Confirm = 1, kResult_OpenOptions = 2, kResult_RuleChosen = 3 };
     /// What the leader did this frame.
     struct Input {
@@ -56,7 +62,9 @@ public:
 
     int32 GetPhase() const { return m_phase; }
     int32 GetHighlighted() const { return m_highlighted; }
-    int32 GetCandidate(int32 i) const { return (i >= 0 && i < BattleRouletteRules::kCandidateCount) ? m_candidates[i] : 0; }
+    int32 GetCandidate(int32 i) const {
+        return (i >= 0 && i < BattleRouletteRules::kCandidateCount) ? m_candidates[i] : 0;
+    }
     int32 GetChosenRule() const { return m_candidates[m_highlighted]; }
     f32 GetSpinTime() const { return m_spinTime; }
     f32 GetTeaseTime() const { return m_teaseTime; }

@@ -110,7 +110,8 @@ void BattleRoundDisplay::UpdateState() {
         case kState_Rising:
             m_tween.Update(dt);
             m_offset = m_from + (m_to - m_from) * m_tween.m_value;
-            if (m_tween.m_value >= 1.0f) m_state.SetState(GetState() == kState_Dropping ? kState_Holding : kState_Hidden);
+            if (m_tween.m_value >= 1.0f)
+                m_state.SetState(GetState() == kState_Dropping ? kState_Holding : kState_Hidden);
             break;
         case kState_Holding:
             if (m_state.GetTimeInState() >= m_holdTime) m_state.SetState(kState_Rising);

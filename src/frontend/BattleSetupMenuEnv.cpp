@@ -54,11 +54,11 @@ namespace {
 
 constexpr int32 kSetupThemePalettes[4] = {994, 995, 996, 997};
 constexpr const char* kSetupBorderAnims[4] = {"borderComplete", "borderCompletePractice", "borderCompleteTarget",
-                                         "borderCompleteStory"};
+                                              "borderCompleteStory"};
 constexpr const char* kSetupTrimmedBorderAnims[4] = {"borderCompleteTrimmed", "borderCompleteTrimmed",
-                                                "borderCompleteTrimmedTarget", "borderCompleteTrimmedStory"};
+                                                     "borderCompleteTrimmedTarget", "borderCompleteTrimmedStory"};
 constexpr const char* kSetupBackgroundAnims[4] = {"levelSelectBG", "levelSelectBGPractice", "levelSelectBGTarget",
-                                             "levelSelectBGStory"};
+                                                  "levelSelectBGStory"};
 constexpr uint32 kSetupLockedTint = 0xFF505050u;
 constexpr int32 kSetupPracticePartnerBehaviour = 6;
 constexpr f32 kSetupDropHeight = 26.0f;
@@ -93,7 +93,6 @@ constexpr f32 kSetupDemoSelectHold = 6.0f;
 constexpr f32 kSetupLeaderLost = 0.5f;
 constexpr f32 kSetupScoreX = 13.0f;
 constexpr f32 kSetupScoreY[2] = {-0.4f, -6.8f};
-
 
 bool SetupIsDemoMode() { return g_sessionManager.IsFlagSet(BattleSetupMenuEnv::kDemoModeFlag); }
 
@@ -200,7 +199,8 @@ void BattleSetupMenuEnv::Build() {
     SetGameCamera(m_camera);
 
     const int32 kind = m_kind >= 0 && m_kind < 4 ? m_kind : 0;
-    m_background = MenuAnim::Make(&passBackground, kLevelBundle, kSetupBackgroundAnims[kind], tbVector3(0.0f, 0.0f, 20.0f));
+    m_background =
+        MenuAnim::Make(&passBackground, kLevelBundle, kSetupBackgroundAnims[kind], tbVector3(0.0f, 0.0f, 20.0f));
     if (kind != 0) MenuAnim::SetPalette(m_background, GetThemePalette());
     AddComponent(m_background, true);
 
@@ -222,8 +222,8 @@ void BattleSetupMenuEnv::Build() {
     }
     m_pressStartText = new tbTextComponent();
     // Dark on the bright start bar: white letters all but vanish on it.
-    m_pressStartText->Init(&passMenu, kFont, GetText("battle_press_start_setup"), 0xFF202020u, false, 0.0f, 0.0f, nullptr, 1,
-                           1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_pressStartText->Init(&passMenu, kFont, GetText("battle_press_start_setup"), 0xFF202020u, false, 0.0f, 0.0f,
+                           nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_pressStartText->SetPosition(tbVector3(0.0f, -0.2f, -7.0f));
     m_pressStartText->SetVisible(false);
     AddComponent(m_pressStartText, true);
@@ -247,8 +247,8 @@ void BattleSetupMenuEnv::Build() {
     // The stage grid names its keys at the same foot: the grid alone does not say which key
     // fights on the stage under the frame, nor which one goes back to the fighters.
     m_stageKeys = new tbTextComponent();
-    m_stageKeys->Init(&passMenu, kFont, GetText("battle_stage_keys"), kWhite, false, 0.0f, 0.0f, nullptr, 4, 1.0f,
-                      1.0f, 1.0f, 0, 0, false, 0);
+    m_stageKeys->Init(&passMenu, kFont, GetText("battle_stage_keys"), kWhite, false, 0.0f, 0.0f, nullptr, 4, 1.0f, 1.0f,
+                      1.0f, 0, 0, false, 0);
     // Below the open boxes' join lines, which stay up beside the grid.
     m_stageKeys->SetPosition(tbVector3(0.0f, -11.0f, -8.0f));
     m_stageKeys->SetVisible(false);
@@ -297,8 +297,8 @@ void BattleSetupMenuEnv::Build() {
         AddComponent(cursor.tagText, true);
         const BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
         char label[32];
-        TextFormat::Format(label, sizeof(label), GetText(slot->computerLevel > 0 ? "menu_ai_short" : "menu_player_short"),
-                           {i + 1});
+        TextFormat::Format(label, sizeof(label),
+                           GetText(slot->computerLevel > 0 ? "menu_ai_short" : "menu_player_short"), {i + 1});
         cursor.tagText->SetText(label);
         cursor.character = BattleSettings::IsSlotPlaying(i, true) ? slot->character : -1;
         m_boxes[i] = new BattlePlayerMenu(at, i, this);
@@ -319,7 +319,8 @@ void BattleSetupMenuEnv::Build() {
     m_stageName->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_stageName->SetPosition(tbVector3(0.0f, -1.6f, -2.0f));
     AddComponent(m_stageName, true);
-    m_stagePreview = MenuAnim::Make(&passMenu, BattleStageTable::GetStage(0).previewBundle, nullptr, tbVector3(0.0f, 4.0f, -1.0f));
+    m_stagePreview =
+        MenuAnim::Make(&passMenu, BattleStageTable::GetStage(0).previewBundle, nullptr, tbVector3(0.0f, 4.0f, -1.0f));
     AddComponent(m_stagePreview, true);
     m_stageSize = MenuAnim::Make(&passMenu, kLevelBundle, kSetupSizeIndicators[0], tbVector3(8.0f, -1.6f, -2.0f));
     AddComponent(m_stageSize, true);
@@ -542,7 +543,8 @@ void BattleSetupMenuEnv::UpdateRoulette(f32 dt) {
     }
     in.optionsAllowed = m_kind == BattleSettings::kKind_Versus;
     const int32 before = m_roulette->GetPhase();
-    const BattleRoulettePage::Result result = m_roulette->Update(dt, GetTimeInState(), in, &SetupPlayFromRoulette, this);
+    const BattleRoulettePage::Result result =
+        m_roulette->Update(dt, GetTimeInState(), in, &SetupPlayFromRoulette, this);
     if (before == BattleRoulettePage::kPhase_Waiting && m_roulette->GetPhase() == BattleRoulettePage::kPhase_Spinning &&
         m_menu) {
         m_menu->RemovePage("SelectRoulette");
@@ -589,7 +591,8 @@ void BattleSetupMenuEnv::UpdateScoreDisplays() {
     if (m_kind == BattleSettings::kKind_Story) {
         for (int32 i = 0; i < kBoxCount && character < 0; ++i) {
             if (BattleSettings::IsSlotPlaying(i, true))
-                character = m_cursors[i].character >= 0 ? m_cursors[i].character : BattleSettings::GetSlot(i)->character;
+                character =
+                    m_cursors[i].character >= 0 ? m_cursors[i].character : BattleSettings::GetSlot(i)->character;
         }
     } else {
         if (m_scores[0]->IsSliding()) return;
@@ -597,7 +600,8 @@ void BattleSetupMenuEnv::UpdateScoreDisplays() {
         for (int32 i = 0; i < kBoxCount; ++i) {
             if (m_boxes[i] && m_boxes[i]->IsJoined() && m_boxes[i]->IsAvailableHuman()) ++humans;
             if (BattleSettings::IsSlotPlaying(i, true))
-                character = m_cursors[i].character >= 0 ? m_cursors[i].character : BattleSettings::GetSlot(i)->character;
+                character =
+                    m_cursors[i].character >= 0 ? m_cursors[i].character : BattleSettings::GetSlot(i)->character;
         }
         several = humans > 1;
         if (several) character = BattleMenuScore::kCooperativeEntry;
@@ -695,8 +699,8 @@ void BattleSetupMenuEnv::BuildGrid() {
     }
     const int32 kind = m_kind >= 0 && m_kind < 4 ? m_kind : 0;
     if (m_border) {
-        m_border->PlaySequence(allShown && randomRules ? kSetupBorderAnims[kind] : kSetupTrimmedBorderAnims[kind], -1, 1.0f,
-                               true);
+        m_border->PlaySequence(allShown && randomRules ? kSetupBorderAnims[kind] : kSetupTrimmedBorderAnims[kind], -1,
+                               1.0f, true);
         MenuAnim::SetPalette(m_border, GetThemePalette());
     }
     for (int32 cell = 0; cell < BattleCharacterGrid::kCellCount; ++cell) {
@@ -727,7 +731,8 @@ void BattleSetupMenuEnv::BuildGrid() {
                                 : (g_saveRecord.uBattleArcadeCharsClearedMedium & bit) ? "medium"
                                 : (g_saveRecord.uBattleArcadeCharsClearedEasy & bit)   ? "easy"
                                                                                        : nullptr;
-            if (badge) m_badges[cell] = MenuAnim::Make(&passMenu, kBadgeBundle, badge, at + tbVector3(1.2f, -1.2f, -0.2f));
+            if (badge)
+                m_badges[cell] = MenuAnim::Make(&passMenu, kBadgeBundle, badge, at + tbVector3(1.2f, -1.2f, -0.2f));
         }
         for (tbAnimComponent* art : {m_cellBacks[cell], m_cells[cell], m_cellBorders[cell], m_badges[cell]}) {
             if (art) AddComponent(art, true);
@@ -1078,10 +1083,10 @@ void BattleSetupMenuEnv::SetPlayerCharacter(int32 playerIdx, int32 characterIdx,
     if (confirmed) BattleSettings::RefreshSlotPalette(playerIdx, true);
     slot->randomKind = characterIdx == BattleSettings::kRandomEntry      ? 1
                        : characterIdx == BattleSettings::kRandomAllEntry ? 2
-                                                                          : 0;
+                                                                         : 0;
     int32 column = -1, row = -1;
-    const bool found = m_grid.Find(characterIdx, &column, &row) &&
-                       m_cells[BattleCharacterGrid::CellIndex(column, row)] != nullptr;
+    const bool found =
+        m_grid.Find(characterIdx, &column, &row) && m_cells[BattleCharacterGrid::CellIndex(column, row)] != nullptr;
     TB_ASSERT(found, "foundCharacter");
     if (!found) return;
     GridCursor& cursor = m_cursors[playerIdx];
@@ -1176,7 +1181,8 @@ int32 BattleSetupMenuEnv::PickFreeCharacter(int32 playerIdx) {
         if (BattleSettings::GetCharacterAvailability(entry) == BattleSettings::kNotShown) continue;
         bool held = false;
         for (int32 i = 0; i < kBoxCount; ++i) {
-            if (i != playerIdx && BattleSettings::IsSlotPlaying(i, true) && BattleSettings::GetSlot(i)->character == entry)
+            if (i != playerIdx && BattleSettings::IsSlotPlaying(i, true) &&
+                BattleSettings::GetSlot(i)->character == entry)
                 held = true;
         }
         if (!held) return entry;
@@ -1187,8 +1193,11 @@ int32 BattleSetupMenuEnv::PickFreeCharacter(int32 playerIdx) {
 int32 BattleSetupMenuEnv::ChooseLeader(int32 starter, int32 current) {
     const BattleSettings::Options& options = BattleSettings::GetOptions();
     const int32 rule = options.leaderRule;
-    const auto human = [](int32 slot) { return slot >= 0 && slot < kBoxCount && BattleSettings::IsSlotPlaying(slot, false); };
-    if (human(current) && rule >= BattleSettings::kLeader_Loser && rule <= BattleSettings::kLeader_Turns) return current;
+    const auto human = [](int32 slot) {
+        return slot >= 0 && slot < kBoxCount && BattleSettings::IsSlotPlaying(slot, false);
+    };
+    if (human(current) && rule >= BattleSettings::kLeader_Loser && rule <= BattleSettings::kLeader_Turns)
+        return current;
     int32 chosen = starter;
     if (BattleSettings::GetMode() == BattleSettings::kKind_Versus && rule != BattleSettings::kLeader_First &&
         !BattleSettings::IsRouletteActive()) {
@@ -1231,9 +1240,10 @@ int32 BattleSetupMenuEnv::ChooseLeader(int32 starter, int32 current) {
     }
     if (chosen >= 0 && chosen < kBoxCount && BattleSettings::GetSlot(chosen)->computerLevel > 0 && human(current))
         chosen = current;
-    if (!human(chosen)) chosen = BattleSettings::IsSlotPlaying(BattleSettings::GetFirstHumanSlot(), false)
-                                     ? BattleSettings::GetFirstHumanSlot()
-                                     : 0;
+    if (!human(chosen))
+        chosen = BattleSettings::IsSlotPlaying(BattleSettings::GetFirstHumanSlot(), false)
+                     ? BattleSettings::GetFirstHumanSlot()
+                     : 0;
     return chosen;
 }
 
@@ -1371,7 +1381,8 @@ void BattleSetupMenuEnv::UpdateHoldBack(f32 dt) {
     }
     if (h <= kHoldBack) return;
     const int32 s = GetState();
-    const bool pastSpin = s == kState_Stage && BattleSettings::IsRouletteActive() && m_roulette && m_roulette->IsPastSpin();
+    const bool pastSpin =
+        s == kState_Stage && BattleSettings::IsRouletteActive() && m_roulette && m_roulette->IsPastSpin();
     if (s <= kState_StageRevealDrop || s == kState_BackToCharacters || pastSpin) {
         Play(kSetupSound_Back);
         ChangeTo(GAMESTATE_BATTLE_TITLE, 4, 3, -1.0f, -1.0f);
@@ -1416,7 +1427,8 @@ void BattleSetupMenuEnv::UpdateGridCursors() {
             tbVector3 textAt = cursor.tag ? cursor.tag->GetNodePosition("textPos") : tbVector3();
             cursor.tagText->SetPosition(at + tbVector3(0.0f, kCursorTagRise, -0.3f) + textAt);
             cursor.tagText->SetVisible(shown);
-            cursor.tagText->SetColor(cursor.flash ? BattleSettings::GetPlayerColor2(p) : BattleSettings::GetPlayerColor(p));
+            cursor.tagText->SetColor(cursor.flash ? BattleSettings::GetPlayerColor2(p)
+                                                  : BattleSettings::GetPlayerColor(p));
         }
     }
 }
@@ -1442,11 +1454,13 @@ void BattleSetupMenuEnv::TearDownPage(int32 from) {
         }
     } else if (from == kState_Options) {
         DestroyOptionsPage();
-        if (m_boxesReset && m_pageTarget == kState_Characters) SetBoxesState(BattlePlayerMenu::kState_ToLarge, kBoxCount);
+        if (m_boxesReset && m_pageTarget == kState_Characters)
+            SetBoxesState(BattlePlayerMenu::kState_ToLarge, kBoxCount);
     } else if (from == kState_Stage) {
         HideStageStep();
         DestroyDifficultyMenu();
-        if (m_boxesReset && m_pageTarget == kState_Characters) SetBoxesState(BattlePlayerMenu::kState_ToLarge, kBoxCount);
+        if (m_boxesReset && m_pageTarget == kState_Characters)
+            SetBoxesState(BattlePlayerMenu::kState_ToLarge, kBoxCount);
     }
 }
 
@@ -1525,7 +1539,8 @@ void BattleSetupMenuEnv::OnEnterState() {
                 } else if (previous < kState_Options && m_returnFlag != 3 && previous >= 0) {
                     box->SetMenuState(BattlePlayerMenu::kState_Joining);
                 } else if (fresh) {
-                    if (IsPractice() && i == 1) BattleSettings::GetSlot(1)->computerLevel = kSetupPracticePartnerBehaviour;
+                    if (IsPractice() && i == 1)
+                        BattleSettings::GetSlot(1)->computerLevel = kSetupPracticePartnerBehaviour;
                     if (slot->computerLevel > 0) box->SetComputerPlayer(true, false, -1);
                     box->SetMenuState(BattlePlayerMenu::kState_Ready);
                     SetPlayerCharacter(i, slot->character, false);
@@ -1552,8 +1567,7 @@ void BattleSetupMenuEnv::OnEnterState() {
             BuildGrid();
             Play(kSetupSound_Drop);
             break;
-        case kState_Transition:
-            break;
+        case kState_Transition: break;
         case kState_Options:
             // The rules page stands alone whichever step opened it: the stage step leaves the
             // boxes and the fighters' grid up, and they would show through the rows.
@@ -1564,8 +1578,7 @@ void BattleSetupMenuEnv::OnEnterState() {
             }
             BuildOptionsPage();
             break;
-        case kState_ReadyPause:
-            break;
+        case kState_ReadyPause: break;
         case kState_BackToCharacters:
             HideStageStep();
             DestroyDifficultyMenu();
@@ -1592,7 +1605,8 @@ void BattleSetupMenuEnv::OnEnterState() {
                 if (!box) continue;
                 const int32 b = box->GetMenuState();
                 if (b == BattlePlayerMenu::kState_ToSmall || b == BattlePlayerMenu::kState_SmallShown)
-                    box->SetMenuState(s == kState_Intro ? BattlePlayerMenu::kState_IntroIn : BattlePlayerMenu::kState_SlideOut);
+                    box->SetMenuState(s == kState_Intro ? BattlePlayerMenu::kState_IntroIn
+                                                        : BattlePlayerMenu::kState_SlideOut);
             }
             m_introApplied = false;
             break;
@@ -1615,8 +1629,8 @@ void BattleSetupMenuEnv::UpdateState() {
                                       tbRandom::Range(-kSetupRevealShake, kSetupRevealShake), 0.0f);
                 for (int32 cell = 0; cell < BattleCharacterGrid::kCellCount; ++cell) {
                     if (!m_cells[cell]) continue;
-                    const tbVector3 at = m_grid.GetCellPosition(cell / BattleCharacterGrid::kDim,
-                                                                cell % BattleCharacterGrid::kDim);
+                    const tbVector3 at =
+                        m_grid.GetCellPosition(cell / BattleCharacterGrid::kDim, cell % BattleCharacterGrid::kDim);
                     m_cells[cell]->SetPosition(at + shake);
                 }
             } else {
@@ -1802,7 +1816,7 @@ void BattleSetupMenuEnv::UpdateCharacterStep(f32 dt) {
             if (!box || !box->IsJoined() || !box->IsAvailableHuman()) continue;
             tbController* controller = tbInput::GetControllerForPlayer(i);
             const bool pressed = controller && (SetupIsDemoMode() ? controller->ActionHeldTime("select") > 6.0f
-                                                             : controller->ActionPressed("select") != 0.0f);
+                                                                  : controller->ActionPressed("select") != 0.0f);
             if (pressed && !m_openOptionRow && !tbGameFlow::IsChangingState()) {
                 m_optionsFromCharacters = true;
                 m_leader = i;

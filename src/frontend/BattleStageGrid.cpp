@@ -79,9 +79,7 @@ int32 BattleStageGrid::Move(int32 index, int32 direction) const {
                 next = index == rowStart ? rowLast : index - 1;
             }
             break;
-        case kRight:
-            next = index == rowLast ? rowStart : index + 1;
-            break;
+        case kRight: next = index == rowLast ? rowStart : index + 1; break;
         case kUp:
         case kDown: {
             const int32 to = IndexAt(row + (direction == kUp ? -1 : 1), GetColumn(index));

@@ -62,9 +62,9 @@ constexpr const char* kTallyCategoryFormats[BattleTallyScreen::kTallyCategoryCou
     "%s", "%s", "<b anim=HUD/HUD_battle.anb seq=heartIcon x=0.3 y=0.3></b>%s",
     "<b anim=HUD/HUD_battle.anb seq=gemIcon x=-0.1 y=0.3></b>%s"};
 constexpr const char* kTallyStatKeys[BattleTallyScreen::kStatCount] = {
-    "battle_tally_stat_ko",   "battle_tally_stat_deaths", "battle_tally_stat_damage", "battle_tally_stat_gems",
-    "battle_tally_stat_food", "battle_tally_stat_powerup", "battle_tally_stat_time",  "battle_tally_stat_score",
-    "battle_tally_target_hit", "battle_tally_stat_chain", "battle_tally_stat_ACC"};
+    "battle_tally_stat_ko",    "battle_tally_stat_deaths",  "battle_tally_stat_damage", "battle_tally_stat_gems",
+    "battle_tally_stat_food",  "battle_tally_stat_powerup", "battle_tally_stat_time",   "battle_tally_stat_score",
+    "battle_tally_target_hit", "battle_tally_stat_chain",   "battle_tally_stat_ACC"};
 constexpr const char* kTallyPlacings[4] = {"battle_tally_1", "battle_tally_2", "battle_tally_3", "battle_tally_4"};
 constexpr int32 kTallyStoryOrder[BattleTallyScreen::kTallyCategoryCount] = {1, 2, 0, 3};
 constexpr f32 kTallyFourColumns[4] = {-12.8f, -4.2f, 4.3f, 12.9f};
@@ -153,7 +153,8 @@ BattleTallyScreen::~BattleTallyScreen() {
 tbAnimComponent* BattleTallyScreen::MakeSprite(const char* bundle, const char* sequence, f32 x, f32 y, f32 z,
                                                bool visible) {
     tbAnimComponent* sprite = new tbAnimComponent(&passMenu);
-    if (MenuAnim::Load(sprite, bundle) && sprite->CanPlaySequence(sequence)) sprite->PlaySequence(sequence, -1, 1.0f, true);
+    if (MenuAnim::Load(sprite, bundle) && sprite->CanPlaySequence(sequence))
+        sprite->PlaySequence(sequence, -1, 1.0f, true);
     sprite->SetOffset(tbVector3(x, y, z));
     sprite->SetVisible(visible);
     AddComponent(sprite, true);
@@ -374,7 +375,8 @@ void BattleTallyScreen::Build() {
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     const bool tallScript = language >= 9 && language <= 11;
     f32 resultY = kTallyResultY;
-    if (language == 5 || tallScript) resultY += (tallScript ? 0.5f : 0.2f) + (IsTargetsMode() ? (tallScript ? 0.2f : 0.1f) : 0.0f);
+    if (language == 5 || tallScript)
+        resultY += (tallScript ? 0.5f : 0.2f) + (IsTargetsMode() ? (tallScript ? 0.2f : 0.1f) : 0.0f);
     m_resultText = MakeText("", 0.0f, resultY, 0.0f, kTallyResultColor, false);
     m_resultText->SetBox(true, 32.0f, 0.0f, nullptr);
     m_resultText->SetAlignFlags(4);
@@ -405,7 +407,8 @@ void BattleTallyScreen::Build() {
         if (!IsPresent(slot) || !setup || setup->computerLevel > 0) continue;
         const int32 channel = tbInput::GetPlayerChannel(slot);
         if (channel >= 0)
-            ControllerLight::SetColor(tbInput::GetController(channel), BattleSettings::GetPlayerColor(slot), ControllerLight::kPriority_Normal);
+            ControllerLight::SetColor(tbInput::GetController(channel), BattleSettings::GetPlayerColor(slot),
+                                      ControllerLight::kPriority_Normal);
     }
     if (g_sessionManager.IsFlagSet(kDemoFlag)) g_sessionManager.CountDemoTally();
 }
@@ -445,14 +448,17 @@ void BattleTallyScreen::BuildColumns() {
         m_columnX[slot] = x;
         const BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
         char name[64];
-        std::snprintf(name, sizeof(name), String(setup->computerLevel > 0 ? "menu_ai_short" : "menu_player_short"), slot + 1);
+        std::snprintf(name, sizeof(name), String(setup->computerLevel > 0 ? "menu_ai_short" : "menu_player_short"),
+                      slot + 1);
         m_nameText[slot] = MakeText(name, x + 0.1f, 0.0f, -5.0f, BattleSettings::GetPlayerColor(slot), true);
         m_placingText[slot] = MakeText("", x, 8.35f, -5.0f, kTallyWhite, false);
-        m_readyText[slot] = MakeText(String("battle_tally_ready"), x, -2.0f, -5.0f, BattleSettings::GetPlayerColor(slot), false);
+        m_readyText[slot] =
+            MakeText(String("battle_tally_ready"), x, -2.0f, -5.0f, BattleSettings::GetPlayerColor(slot), false);
         // Until a player is ready his column names the key that readies him: the results
         // otherwise wait a minute on a screen that asks nothing.
         // Centred on the column, just over its panel and in front of the pedestals.
-        m_pressText[slot] = MakeText(String("battle_press_start"), x, -2.6f, -12.0f, BattleSettings::GetPlayerColor(slot), false);
+        m_pressText[slot] =
+            MakeText(String("battle_press_start"), x, -2.6f, -12.0f, BattleSettings::GetPlayerColor(slot), false);
         m_pressText[slot]->SetAlignFlags(4);
         m_valueText[slot] = MakeText("", x, 0.0f, -5.0f, kTallyWhite, false);
         m_fighter[slot] = new tbAnimComponent(&passMenu);
@@ -487,7 +493,7 @@ void BattleTallyScreen::BuildColumns() {
 void BattleTallyScreen::BuildTitle() {
     const int32 kind = BattleSettings::GetMode();
     const int32 mode = BattleSettings::GetBattleMode();
-    const char* kindTitle = kind == BattleSettings::kKind_Versus ? "title_battle_start"
+    const char* kindTitle = kind == BattleSettings::kKind_Versus  ? "title_battle_start"
                             : kind == BattleSettings::kKind_Story ? "title_battle_arcade"
                                                                   : nullptr;
     const char* modeTitle = nullptr;
@@ -504,12 +510,13 @@ void BattleTallyScreen::BuildTitle() {
     if (kindTitle && modeTitle) {
         std::snprintf(text, sizeof(text), String("battle_stageTally_Results"), String(kindTitle), String(modeTitle));
     } else if (kindTitle || modeTitle) {
-        std::snprintf(text, sizeof(text), String("battle_stageTally_Results_Single"), String(kindTitle ? kindTitle : modeTitle));
+        std::snprintf(text, sizeof(text), String("battle_stageTally_Results_Single"),
+                      String(kindTitle ? kindTitle : modeTitle));
     }
     const bool cropped = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight();
     const tbVector3& base = m_stage.GetCameraBase();
-    m_titleText = MakeText(text, base.x, base.y + (cropped ? kTallyCroppedTitleY : kTallyTitleY), 15.0f, kTallyWhite,
-                           true);
+    m_titleText =
+        MakeText(text, base.x, base.y + (cropped ? kTallyCroppedTitleY : kTallyTitleY), 15.0f, kTallyWhite, true);
     // Centred on the stage in a box of nearly the screen's width, so a long title wraps rather
     // than running off its right edge.
     m_titleText->SetBox(true, kTallyTitleBox, 0.0f, nullptr);
@@ -544,7 +551,8 @@ int32 BattleTallyScreen::GetCategoryValue(int32 slot, int32 category) const {
     const int32 team = BattleSettings::GetColorIndex(slot);
     int32 sum = 0;
     for (int32 other = 0; other < kSlotCount; ++other) {
-        if (IsPresent(other) && BattleSettings::GetColorIndex(other) == team) sum += GetPlayerCategoryValue(other, category);
+        if (IsPresent(other) && BattleSettings::GetColorIndex(other) == team)
+            sum += GetPlayerCategoryValue(other, category);
     }
     return sum;
 }
@@ -555,7 +563,8 @@ void BattleTallyScreen::ComputeValues() {
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         if (!IsPresent(slot)) continue;
         // With a stock the lives left decide who is out of the treasure match.
-        m_out[slot] = treasure && BattleSettings::GetOptions().stock != 0 && GetCategoryValue(slot, kCategory_Lives) <= 0;
+        m_out[slot] =
+            treasure && BattleSettings::GetOptions().stock != 0 && GetCategoryValue(slot, kCategory_Lives) <= 0;
         m_anyOut = m_anyOut || m_out[slot];
     }
     for (int32& largest : m_largest) largest = 0;
@@ -866,7 +875,8 @@ void BattleTallyScreen::UpdateSpeakerLight(f32 t) {
         const BattleSettings::Slot* setup = BattleSettings::GetSlot(m_winners[i]);
         humanWinner = humanWinner || (setup && setup->computerLevel == 0);
     }
-    if (!humanWinner || !IsPresent(m_speaker) || m_speaker >= BattleSettings::kJoinSlotCount || !tbInput::Exists()) return;
+    if (!humanWinner || !IsPresent(m_speaker) || m_speaker >= BattleSettings::kJoinSlotCount || !tbInput::Exists())
+        return;
     const int32 channel = tbInput::GetPlayerChannel(m_speaker);
     tbController* controller = channel >= 0 ? tbInput::GetController(channel) : nullptr;
     if (!controller || GetLostPadTime(m_speaker) >= kLostPadTime) return;
@@ -898,7 +908,8 @@ void BattleTallyScreen::EnterResults() {
     m_singleWinner = m_winnerCount == 1 ? m_winners[0] : -1;
     for (int32 slot = 0; slot < kSlotCount && story; ++slot) {
         BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
-        if (IsPresent(slot) && setup) setup->lastStoryPlacing = (BattleResults::IsWinner(slot) || m_winnerCount == 0) ? 0 : 1;
+        if (IsPresent(slot) && setup)
+            setup->lastStoryPlacing = (BattleResults::IsWinner(slot) || m_winnerCount == 0) ? 0 : 1;
     }
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         const BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
@@ -911,10 +922,12 @@ void BattleTallyScreen::EnterResults() {
     uint32 colour = kTallyResultColor;
     if (IsTargetsMode()) {
         int32 sum = 0;
-        for (int32 slot = 0; slot < kSlotCount; ++slot) sum += IsPresent(slot) ? GetPlayerCategoryValue(slot, kCategory_Score) : 0;
+        for (int32 slot = 0; slot < kSlotCount; ++slot)
+            sum += IsPresent(slot) ? GetPlayerCategoryValue(slot, kCategory_Score) : 0;
         const int32 index = BattleTargetManager::GetTargetIndex();
         const bool record = sum > int32(BattleSettings::GetTargetHighScore(index, true));
-        std::snprintf(text, sizeof(text), "%s %i", String(record ? "stageTally_NewHighScore" : "stageTally_HighScore"), sum);
+        std::snprintf(text, sizeof(text), "%s %i", String(record ? "stageTally_NewHighScore" : "stageTally_HighScore"),
+                      sum);
         if (record) BattleSettings::SetTargetHighScore(index, true, uint32(sum));
         if (sum > int32(BattleSettings::GetTargetHighScore(index, false))) {
             BattleSettings::SetTargetHighScore(index, false, uint32(sum));
@@ -928,7 +941,8 @@ void BattleTallyScreen::EnterResults() {
         bool mixed = false;
         for (int32 i = 1; i < m_winnerCount; ++i)
             mixed = mixed || BattleSettings::GetColorIndex(m_winners[i]) != BattleSettings::GetColorIndex(m_winners[0]);
-        std::snprintf(text, sizeof(text), "%s%s", String(mixed ? "battle_draw_m" : "stageTally_Winner"), m_winnerCount == 1 ? " " : "\n");
+        std::snprintf(text, sizeof(text), "%s%s", String(mixed ? "battle_draw_m" : "stageTally_Winner"),
+                      m_winnerCount == 1 ? " " : "\n");
         for (int32 i = 0; i < m_winnerCount; ++i) {
             const int32 slot = m_winners[i];
             const bool computer = BattleSettings::GetSlot(slot)->computerLevel > 0;
@@ -1119,7 +1133,8 @@ void BattleTallyScreen::Leave() {
         tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOEND, 6, 5);
         return;
     }
-    int32 next = tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_STORY_OUTRO ? GAMESTATE_BATTLE_TITLE : GAMESTATE_BATTLE_SETUP;
+    int32 next = tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_STORY_OUTRO ? GAMESTATE_BATTLE_TITLE
+                                                                                : GAMESTATE_BATTLE_SETUP;
     const int32 kind = BattleSettings::GetMode();
     const bool revealKind = kind == BattleSettings::kKind_Versus || kind == BattleSettings::kKind_Targets ||
                             tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_STORY_OUTRO;
@@ -1238,7 +1253,8 @@ void BattleTallyScreen::SetStatRow(int32 slot, int32 index) {
     if (index == kStat_Time) {
         FormatStatTime(own ? own->runTime : 0.0f, text, int32(sizeof(text)));
     } else {
-        const bool wide = IsTargetsMode() || BattleSettings::GetMode() == BattleSettings::kKind_Targets || IsStoryKind();
+        const bool wide =
+            IsTargetsMode() || BattleSettings::GetMode() == BattleSettings::kKind_Targets || IsStoryKind();
         const int32 cap = wide ? kTallyStatCapWide : kTallyStatCap;
         const int32 value = GetStat(slot, index) > cap ? cap : GetStat(slot, index);
         std::snprintf(text, sizeof(text), index == kStat_Accuracy ? "%i%%" : "%i", value);

@@ -23,7 +23,8 @@ tbTextComponent* TeamPanelText(tbComponentContainer* owner, const char* text, f3
 }
 }  // namespace
 
-BattleTeamPanel::BattleTeamPanel(BattleSetupMenuEnv* screen, f32 x, f32 y, f32 z) : m_screen(screen), m_position(x, y, z) {
+BattleTeamPanel::BattleTeamPanel(BattleSetupMenuEnv* screen, f32 x, f32 y, f32 z)
+    : m_screen(screen), m_position(x, y, z) {
     const auto lookup = [&](const char* key) { return m_screen ? m_screen->GetText(key) : key; };
     m_teamsWereOn = BattleSettings::AreTeamsActive();
     for (int32 i = 0; i < kSlotCount; ++i) {

@@ -38,7 +38,9 @@ public:
 
     const tbVector3& GetPosition() const { return m_position; }
     BattleSetupMenuEnv* GetScreen() const { return m_screen; }
-    BattleTeamObject* GetWidget(int32 slot) const { return (slot >= 0 && slot < kSlotCount) ? m_widgets[slot] : nullptr; }
+    BattleTeamObject* GetWidget(int32 slot) const {
+        return (slot >= 0 && slot < kSlotCount) ? m_widgets[slot] : nullptr;
+    }
     /// The slot whose portrait a human's cursor stands on (-1 no cursor).
     int32 GetCursorTarget(int32 human) const {
         return (human >= 0 && human < kSlotCount) ? m_cursorTargets[human] : -1;

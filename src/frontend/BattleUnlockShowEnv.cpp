@@ -57,10 +57,9 @@ constexpr int32 kUnlockShowFirstIconPalette = 5;
 // The quick lines of the stages: the stages that shuffle, those with hazards, and the rest.
 constexpr int32 kUnlockShowShuffleStages[] = {36, 38, 42, 47, 48, 52, 53};
 constexpr int32 kUnlockShowHazardStages[] = {37, 40, 46, 49, 51, 55};
-constexpr const char* kUnlockShowOtherLines[] = {"battle_unlock_allchars", "battle_unlock_allstages",
-                                                 "battle_unlock_allcontent", "battle_unlock_20hr",
-                                                 "battle_unlock_50hr", "battle_unlock_100hr",
-                                                 "battle_unlock_500hr"};
+constexpr const char* kUnlockShowOtherLines[] = {
+    "battle_unlock_allchars", "battle_unlock_allstages", "battle_unlock_allcontent", "battle_unlock_20hr",
+    "battle_unlock_50hr",     "battle_unlock_100hr",     "battle_unlock_500hr"};
 /// The outline round a revealed stage's preview: where the stage frame stands, and its half
 /// sizes.
 constexpr f32 kUnlockShowStageFrameY = 3.4f;
@@ -273,7 +272,8 @@ void BattleUnlockShowEnv::StartFigure(bool entering) {
     m_figureMode = entering ? 0 : 2;
     if (entering) {
         const BattleUnlocks::Entry* e = BattleUnlocks::GetEntry(m_current);
-        const char* art = e ? BattleCharacterTable::GetEntryCell(e->value, BattleCharacterTable::kPortraitColumn) : nullptr;
+        const char* art =
+            e ? BattleCharacterTable::GetEntryCell(e->value, BattleCharacterTable::kPortraitColumn) : nullptr;
         if (art && MenuAnim::Load(m_figure, art) && m_figure->CanPlaySequence(kUnlockShowFigureSequence))
             m_figure->PlaySequence(kUnlockShowFigureSequence, -1, 1.0f, true);
         m_figureFrom = tbVector3(-30.0f, 5.0f, -18.0f);
@@ -326,7 +326,8 @@ void BattleUnlockShowEnv::ShowOther() {
             m_title->SetText(String("battle_new_unlock_stage"));
             const BattleStage* stage = e ? BattleStageTable::Find(e->value) : nullptr;
             char line[128];
-            std::snprintf(line, sizeof(line), String("map_stage_display"), stage && stage->nameKey ? String(stage->nameKey) : "");
+            std::snprintf(line, sizeof(line), String("map_stage_display"),
+                          stage && stage->nameKey ? String(stage->nameKey) : "");
             // Korean and Chinese names run on one line.
             if (language >= 9 && language <= 11) {
                 for (char* c = line; *c; ++c) {
@@ -363,9 +364,9 @@ void BattleUnlockShowEnv::ShowOther() {
             for (int32 k = 0; k < icons; ++k) {
                 if (icon && MenuAnim::Load(m_icons[k], icon) && m_icons[k]->CanPlaySequence(kUnlockShowIconSequence))
                     m_icons[k]->PlaySequence(kUnlockShowIconSequence, -1, 1.0f, true);
-                const tbVector3 at = palette ? GetPaletteIconPlace(k)
-                                             : tbVector3(0.5f - f32(k % 2) * 7.0f - 1.5f,
-                                                         (0.5f - f32(k / 2)) * 6.0f - 6.3f, -10.0f);
+                const tbVector3 at =
+                    palette ? GetPaletteIconPlace(k)
+                            : tbVector3(0.5f - f32(k % 2) * 7.0f - 1.5f, (0.5f - f32(k / 2)) * 6.0f - 6.3f, -10.0f);
                 m_icons[k]->SetOffset(at);
                 const int32 base = BattleSettings::GetCharacterPalette(owner);
                 if (PaletteManager::Exists() && base >= 0) {
@@ -500,7 +501,8 @@ void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
         case kState_CharacterShown:
             if (tbInput::Exists()) {
                 const bool blink = std::fmod(t, 0.2f) < 0.1f;
-                ControllerLight::SetColorAll(blink ? kUnlockShowBlink : kUnlockShowWhite, ControllerLight::kPriority_Normal);
+                ControllerLight::SetColorAll(blink ? kUnlockShowBlink : kUnlockShowWhite,
+                                             ControllerLight::kPriority_Normal);
             }
             if (t >= kAdvanceDelay && AdvancePressed()) {
                 m_frame->SetVisible(false);
@@ -515,7 +517,10 @@ void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
                 const f32 f = t >= 0.33f ? 1.0f : t / 0.33f;
                 SetRayPalette(775 + int32(f * 3.0f));
             }
-            if (t >= 0.4f) SetState(m_next < 0 ? kState_Leave : (CategoryOf(m_next) == BattleUnlocks::kCategory_Character ? kState_CharacterReveal : kState_OtherReveal));
+            if (t >= 0.4f)
+                SetState(m_next < 0 ? kState_Leave
+                                    : (CategoryOf(m_next) == BattleUnlocks::kCategory_Character ? kState_CharacterReveal
+                                                                                                : kState_OtherReveal));
             break;
         case kState_OtherReveal:
             if (!m_frameOpened && t >= kAdvanceDelay) {
@@ -539,8 +544,8 @@ void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
             break;
         case kState_OtherShown:
             if (m_shapes && CategoryOf(m_current) == BattleUnlocks::kCategory_Stage && !AdvancePressed()) {
-                m_shapes->AddRect(tbShape(tbVector3(0.0f, kUnlockShowStageFrameY, 0.0f),
-                                          kUnlockShowStageFrameHalfWidth, kUnlockShowStageFrameHalfHeight, 0.0f),
+                m_shapes->AddRect(tbShape(tbVector3(0.0f, kUnlockShowStageFrameY, 0.0f), kUnlockShowStageFrameHalfWidth,
+                                          kUnlockShowStageFrameHalfHeight, 0.0f),
                                   kUnlockShowWhite, false);
             }
             if (t >= kAdvanceDelay && AdvancePressed()) {
@@ -554,7 +559,8 @@ void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
                 SetState(kState_Leave);
             } else {
                 m_category = CategoryOf(m_next);
-                SetState(m_category == BattleUnlocks::kCategory_Character ? kState_CharacterReveal : kState_OtherReveal);
+                SetState(m_category == BattleUnlocks::kCategory_Character ? kState_CharacterReveal
+                                                                          : kState_OtherReveal);
             }
             break;
         default: break;

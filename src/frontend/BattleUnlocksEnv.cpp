@@ -106,7 +106,8 @@ BattleUnlocksEnv::BattleUnlocksEnv(bool inGame) : m_inGame(inGame) {
 
     const bool cjk = language == 5 || (language >= 9 && language <= 11);
     m_header = MakeText(String("battle_unlock_header"), tbVector3(0.0f, 9.44f, -2.0f), kUnlocksHeaderColor, true);
-    m_listName = MakeText(String("battle_unlock_sing"), tbVector3(0.0f, cjk ? 7.94f : 8.24f, -2.0f), kUnlocksWhite, true);
+    m_listName =
+        MakeText(String("battle_unlock_sing"), tbVector3(0.0f, cjk ? 7.94f : 8.24f, -2.0f), kUnlocksWhite, true);
     m_order = SortedEntries();
     for (int32 entry : m_order) {
         if (!BattleUnlocks::IsListed(entry)) continue;
@@ -119,7 +120,8 @@ BattleUnlocksEnv::BattleUnlocksEnv(bool inGame) : m_inGame(inGame) {
                   UnlocksPercent(m_unlocked, m_shown));
     m_total = MakeText(text, tbVector3(12.0f, -10.56f, -2.0f), kUnlocksWhite, true);
     m_earned = MakeText("", tbVector3(12.0f, -12.0f, -2.0f), kUnlocksWhite, true);
-    const f32 toggleY = (language >= 9 && language <= 11) ? -10.24f : ((language == 3 || language == 7) ? -9.6f : -10.56f);
+    const f32 toggleY =
+        (language >= 9 && language <= 11) ? -10.24f : ((language == 3 || language == 7) ? -9.6f : -10.56f);
     m_toggle = MakeText(String("battle_unlock_toggle"), tbVector3(-19.4f, toggleY, -2.0f), kUnlocksWhite, true);
     char time[32];
     FormatPlayTime(SaveManager::GetSaveData().fTotalPlayTime, time, int32(sizeof(time)));
@@ -134,8 +136,8 @@ BattleUnlocksEnv::BattleUnlocksEnv(bool inGame) : m_inGame(inGame) {
     m_rules = new tbShapeDraw(&passMenu, 16, 32);
     AddComponent(m_rules, true);
 
-    m_grid = new UnlockGrid(this, &m_strings, m_order, 0, m_pageCount, m_single, UnlockGrid::kState_Shown,
-                            m_cellsPerPage);
+    m_grid =
+        new UnlockGrid(this, &m_strings, m_order, 0, m_pageCount, m_single, UnlockGrid::kState_Shown, m_cellsPerPage);
     AddActor(m_grid);
     m_grid->Update(0.0f);
     RefreshTexts();
@@ -177,7 +179,9 @@ void BattleUnlocksEnv::RefreshTexts() {
     int32 earned = 0;
     for (int32 entry : m_order) {
         if (!BattleUnlocks::IsListed(entry)) continue;
-        earned += (m_single ? BattleUnlocks::IsCompleted(entry) : BattleUnlocks::IsCompletedMulti(uint64(1) << entry)) ? 1 : 0;
+        earned += (m_single ? BattleUnlocks::IsCompleted(entry) : BattleUnlocks::IsCompletedMulti(uint64(1) << entry))
+                      ? 1
+                      : 0;
     }
     char text[128];
     std::snprintf(text, sizeof(text), String(m_single ? "battle_unlock_earned" : "battle_unlock_earned_multi"), earned,
@@ -189,7 +193,8 @@ void BattleUnlocksEnv::RefreshTexts() {
 }
 
 void BattleUnlocksEnv::TurnPage(int32 step) {
-    if (!m_grid || (m_grid->GetState() != UnlockGrid::kState_Shown && m_grid->GetState() != UnlockGrid::kState_Finished))
+    if (!m_grid ||
+        (m_grid->GetState() != UnlockGrid::kState_Shown && m_grid->GetState() != UnlockGrid::kState_Finished))
         return;
     MenuSound::Play(m_sound, kUnlocksSoundPage, MenuSound::kScene_Game);
     m_page = (m_page + step + m_pageCount) % m_pageCount;
@@ -228,15 +233,15 @@ void BattleUnlocksEnv::Update(float dt) {
             TurnPage(-1);
         }
     }
-    if (controller && (Game::IsConfirmPressed(controller, false, false, false) ||
-                       Game::IsCancelPressed(controller, false, false))) {
+    if (controller &&
+        (Game::IsConfirmPressed(controller, false, false, false) || Game::IsCancelPressed(controller, false, false))) {
         m_leaving = true;
         if (m_inGame) {
             ControllerLight::SetColorAll(m_savedLight, ControllerLight::kPriority_Normal);
             MenuSound::Play(m_sound, kUnlocksSoundBack, MenuSound::kScene_Game);
         } else {
             const int32 next = tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_TITLE ? GAMESTATE_BATTLE_TITLE
-                                                                                       : GAMESTATE_MENU_TITLE;
+                                                                                        : GAMESTATE_MENU_TITLE;
             tbGameFlow::ChangeState(next, 6, 5);
         }
     }

@@ -113,8 +113,7 @@ ChallengeEnv::ChallengeEnv(bool secondScreen) : m_secondScreen(secondScreen ? 1 
     // campaigns, and in the campaign of a challenge just played, which the player was in
     // however he came to it: back from it, its list is there to pick the next one.
     const ChallengeEntry* played = ChallengeTable::FindByState(previous);
-    const int32 playedCampaign =
-        played && ChallengeEnvCampaignPresent(played->campaign) ? played->campaign : -1;
+    const int32 playedCampaign = played && ChallengeEnvCampaignPresent(played->campaign) ? played->campaign : -1;
     const auto open = [playedCampaign](int32 campaign) {
         return campaign == playedCampaign || ChallengeEnvCampaignFinished(campaign);
     };
@@ -163,8 +162,8 @@ ChallengeEnv::ChallengeEnv(bool secondScreen) : m_secondScreen(secondScreen ? 1 
     if (m_tabCount > 0) {
         ShowTab(s_challengeEnvSelectedTab, ChallengeList::kState_Idle);
     } else {
-        m_emptyNote = MakeText(String("challenge_none_open"), kWhite, kChallengeEnvTitleAlign,
-                               tbVector3(0.0f, 0.0f, -3.0f));
+        m_emptyNote =
+            MakeText(String("challenge_none_open"), kWhite, kChallengeEnvTitleAlign, tbVector3(0.0f, 0.0f, -3.0f));
     }
     if (!m_secondScreen) PlaySound(kMusicEvent, kMusicScene);
     if (g_newChallengeClear >= 0) {

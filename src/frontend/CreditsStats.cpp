@@ -121,8 +121,8 @@ const char* Text(const CreditsEnv& env, const char* key) {
 /// stage's row; blank for a stage no map names.
 const char* StageName(const CreditsEnv& env, int32 s, bool king) {
     const uint64 bit = uint64(1) << s;
-    const char* key = king ? LevelMapZova::GetStageNameKey(uint32(bit), uint32(bit >> 32))
-                           : LevelMapEnv::GetStageNameKey(s + 1);
+    const char* key =
+        king ? LevelMapZova::GetStageNameKey(uint32(bit), uint32(bit >> 32)) : LevelMapEnv::GetStageNameKey(s + 1);
     return key && key[0] ? Text(env, key) : " ";
 }
 
@@ -244,8 +244,8 @@ bool CreditsStats::GiveArcadeRewards(SaveRecord& record, int32 character, int32 
         return false;
     }
     uint32* cleared[BattleStoryRecord::kDifficultyCount] = {&record.uBattleArcadeCharsClearedEasy,
-                                                             &record.uBattleArcadeCharsClearedMedium,
-                                                             &record.uBattleArcadeCharsClearedHard};
+                                                            &record.uBattleArcadeCharsClearedMedium,
+                                                            &record.uBattleArcadeCharsClearedHard};
     *cleared[difficulty] |= 1u << character;
     f32& best = record.uBattleArcadeBestTimes[character];
     if (std::isfinite(totalSeconds) && totalSeconds >= 0.0f && (best == 0.0f || totalSeconds < best))

@@ -776,8 +776,8 @@ void FileSelectMenuEnv::OnEnterState() {
             SetHeroAnimsVisible(false);
             m_pCursor->SetVisible(false);
             // The prompt brings its own heading where the file header stands.
-            for (uint32 id : {uint32(kItem_Header), uint32(kItem_EmptyPanel), uint32(kItem_Side14),
-                              uint32(kItem_Side15)})
+            for (uint32 id :
+                 {uint32(kItem_Header), uint32(kItem_EmptyPanel), uint32(kItem_Side14), uint32(kItem_Side15)})
                 SetItemVisible(id, false);
             if (!m_pCharacterSelect) {
                 m_pCharacterSelect = new CharacterSelectPrompt(record ? int32(record->uPlayerType) : 0, false);

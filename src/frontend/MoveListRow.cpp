@@ -152,9 +152,9 @@ void MoveListRow::Layout() {
     for (int32 i = 0; i < 3; ++i) m_texts[i]->SetPosition(tbVector3(xs[i], m_y + lift, 0.0f));
     if (!m_stripe) return;
     if (m_visible) {
-        m_stripe->AddRect(tbShape(tbVector3(kOriginX + kHalfWidth, m_y - HalfHeight(), 1.0f),
-                                  kHalfWidth, HalfHeight(), 0.0f),
-                          kStripeColour, true);
+        m_stripe->AddRect(
+            tbShape(tbVector3(kOriginX + kHalfWidth, m_y - HalfHeight(), 1.0f), kHalfWidth, HalfHeight(), 0.0f),
+            kStripeColour, true);
     }
     m_stripe->Update(0.0f);
 }

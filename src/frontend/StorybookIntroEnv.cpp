@@ -84,7 +84,7 @@ constexpr Page kStorybookBattlePages[] = {
 };
 
 constexpr StorybookKind kStorybookKinds[StorybookIntroEnv::kKindCount] = {
-    {"gorvin", 29, kStorybookGorvinPages, 7},   {"devove", 543, kStorybookDevovePages, 7},
+    {"gorvin", 29, kStorybookGorvinPages, 7},    {"devove", 543, kStorybookDevovePages, 7},
     {"devedid", 761, kStorybookDevedidPages, 7}, {"zova", 666, kStorybookZovaPages, 7},
     {"battle", 761, kStorybookBattlePages, 7},
 };
@@ -131,9 +131,7 @@ bool StorybookIsPalettePath(const char* path) {
     return length > 4 && std::strcmp(path + length - 4, ".png") == 0;
 }
 
-uint8 StorybookLightByte(uint32 light, int32 shift, f32 f) {
-    return uint8(int32(f32((light >> shift) & 0xFFu) * f));
-}
+uint8 StorybookLightByte(uint32 light, int32 shift, f32 f) { return uint8(int32(f32((light >> shift) & 0xFFu) * f)); }
 
 }  // namespace
 
@@ -312,7 +310,8 @@ void StorybookIntroEnv::LoadArchive(const char* name, bool campaign) {
             // The alchemist's first page is drawn from copies, one for each of its palettes.
             if (!campaign || m_kind != kKind_Alchemist || std::strcmp(entry.name, m_pages[0].bundle) != 0) continue;
             tbAnimComponent* source = m_animCount > 0 ? m_anims[m_animCount - 1] : nullptr;
-            if (source && source->HasSequence(kStorybookSequence)) source->PlaySequence(kStorybookSequence, -1, 0.0f, true);
+            if (source && source->HasSequence(kStorybookSequence))
+                source->PlaySequence(kStorybookSequence, -1, 0.0f, true);
             const char* count = source ? source->GetStringNode("palCount") : nullptr;
             const int32 copies = count ? std::atoi(count) : 0;
             for (int32 k = 1; k <= copies && m_animCount < kMaxAnims; ++k) {
@@ -365,8 +364,8 @@ void StorybookIntroEnv::AddBackgroundAnim(const char* path) {
         tbLog(" Load with pal %s\n", pal);
         anim->GetRenderObject().m_palette = FindPalette(pal);
     } else {
-        tbLogOnce(s_storybookToldDefaultPal, "StorybookIntroEnv: %s has no \"defaultPal\"; it draws without a palette\n",
-                  path);
+        tbLogOnce(s_storybookToldDefaultPal,
+                  "StorybookIntroEnv: %s has no \"defaultPal\"; it draws without a palette\n", path);
     }
     anim->SetVisible(false);
     anim->Update(0.0f);
@@ -459,7 +458,8 @@ void StorybookIntroEnv::ReadPageTimings() {
 void StorybookIntroEnv::PlaceCaption() {
     const tbAnimComponent* layer = CaptionLayer();
     tbAnimComponent::RectNodeFields box;
-    if (layer && tbAnimComponent::ReadRectNode(layer->GetNodeProperty("text_box", m_pages[m_page].captionLayer), &box)) {
+    if (layer &&
+        tbAnimComponent::ReadRectNode(layer->GetNodeProperty("text_box", m_pages[m_page].captionLayer), &box)) {
         m_text->SetBox(true, box.extentX * 2.0f * kStorybookPixelScale, box.extentY * 2.0f * kStorybookPixelScale,
                        nullptr);
         f32 languageOffset = 0.0f;
@@ -469,8 +469,8 @@ void StorybookIntroEnv::PlaceCaption() {
                    m_page == kStorybookGorvinThirdPage) {
             languageOffset = -0.2f;
         }
-        m_text->SetPosition(tbVector3(box.x * kStorybookPixelScale, box.y * kStorybookPixelScale + languageOffset,
-                                      kStorybookCaptionZ));
+        m_text->SetPosition(
+            tbVector3(box.x * kStorybookPixelScale, box.y * kStorybookPixelScale + languageOffset, kStorybookCaptionZ));
     }
     m_text->SetAlignFlags(kStorybookCaptionPageAlign);
 }
@@ -533,8 +533,9 @@ void StorybookIntroEnv::EnterPage() {
         const char* found = m_menuText.IsLoaded() ? m_menuText.GetString(key) : nullptr;
         text = BodySwap::ApplyPronouns(found ? found : key);
     } else {
-        tbLogOnce(s_storybookToldCaption, "StorybookIntroEnv: page %d of \"%s\" has no \"text_string\"; its caption stays empty\n",
-                  m_page + 1, GetKind(m_kind).suffix);
+        tbLogOnce(s_storybookToldCaption,
+                  "StorybookIntroEnv: page %d of \"%s\" has no \"text_string\"; its caption stays empty\n", m_page + 1,
+                  GetKind(m_kind).suffix);
     }
     m_text->SetText(text);
     m_text->SetAlpha(0.0f);
@@ -603,14 +604,14 @@ void StorybookIntroEnv::UpdateState() {
             SetPaletteProgress(m_palStart != 0 ? u : 1.0f - u);
             m_text->SetAlpha(ClampF(1.0f - u, 0.0f, 1.0f));
             ApplyLight(1.0f - u);
-            if (u > 1.0f || (m_timeOutro <= 0.0f)) m_state.SetState(m_page + 1 >= m_pageCount ? kState_End : kState_PageIn);
+            if (u > 1.0f || (m_timeOutro <= 0.0f))
+                m_state.SetState(m_page + 1 >= m_pageCount ? kState_End : kState_PageIn);
             break;
         }
         case kState_End:
             // A change refused while another runs is asked for again.
-            if (!m_ended &&
-                tbGameFlow::ChangeState(GetEndState(m_gameState, uint32(m_kind)), kFadeIn, kFadeOut, -1.0f, -1.0f,
-                                        kEndHold)) {
+            if (!m_ended && tbGameFlow::ChangeState(GetEndState(m_gameState, uint32(m_kind)), kFadeIn, kFadeOut, -1.0f,
+                                                    -1.0f, kEndHold)) {
                 m_ended = true;
             }
             break;

@@ -257,8 +257,8 @@ void TitleMenuBattle::BuildSelector() {
     if (!place) return;
     const tbVector3 at = place->GetVisualPosition();
     m_menu->RemoveAction(kEntry_Mode, true);
-    m_selector = new OptionMenuObject(m_menu, kEntry_Mode, "", OptionMenuObject::kType_ListInLabel, 0, at.x, at.y,
-                                      at.z, &passMenu);
+    m_selector = new OptionMenuObject(m_menu, kEntry_Mode, "", OptionMenuObject::kType_ListInLabel, 0, at.x, at.y, at.z,
+                                      &passMenu);
     m_selector->SetOptions(int32(TB_ARRAY_SIZE(kModeChoices)), kModeChoices, 0, false);
     if (g_lastVersusModeChoice < 0 || g_lastVersusModeChoice > 2) g_lastVersusModeChoice = 0;
     m_selector->SetValue(g_lastVersusModeChoice);
@@ -280,8 +280,8 @@ void TitleMenuBattle::DropEntry(uint32 id, bool closeUp) {
 
 void TitleMenuBattle::ArrangeMenu() {
     if (!m_menu) return;
-    const bool soundTest = BattleUnlocks::IsUnlocked(BattleUnlocks::kUnlock_SoundTest) ||
-                           BattleUnlocks::IsContentUnlockedForRun();
+    const bool soundTest =
+        BattleUnlocks::IsUnlocked(BattleUnlocks::kUnlock_SoundTest) || BattleUnlocks::IsContentUnlockedForRun();
     if (BattleTitleIsCollection()) {
         DropEntry(kEntry_SoundTest, true);
         DropEntry(kEntry_Quit, false);
@@ -314,7 +314,8 @@ void TitleMenuBattle::ArrangeMenu() {
     m_menu->UpdateCursorTarget();
     if (m_logo && BattleUnlocks::AreAllUnlocked() && g_saveRecord.uBattleGameTitleLogo != 1) {
         m_logoPalette = kPalette_Title;
-        if (PaletteManager::Exists()) m_logo->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_logoPalette, false));
+        if (PaletteManager::Exists())
+            m_logo->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_logoPalette, false));
     }
 }
 
@@ -646,7 +647,8 @@ void TitleMenuBattle::UpdateSequences() {
             int32 kind = -1;
             if (m_shortStep == kSequenceShort && !BattleUnlocks::IsContentUnlockedForRun()) {
                 kind = kNotice_UnlockAllRun;
-            } else if (m_longStep == kSequenceLong && (g_saveRecord.uMessagePromptsViewed & kViewed_UnlockAllSave) == 0) {
+            } else if (m_longStep == kSequenceLong &&
+                       (g_saveRecord.uMessagePromptsViewed & kViewed_UnlockAllSave) == 0) {
                 kind = kNotice_UnlockAllSave;
             }
             m_shortStep = m_longStep = 0;

@@ -110,7 +110,8 @@ void UnlockCell::Refresh(bool singleList) {
     const BattleUnlocks::Entry* entry = BattleUnlocks::GetEntry(m_entry);
     if (!entry) return;
     const bool unlocked = BattleUnlocks::IsEntryUnlocked(m_entry);
-    const int32 category = entry->category >= 0 && entry->category <= BattleUnlocks::kCategory_Other ? entry->category : 0;
+    const int32 category =
+        entry->category >= 0 && entry->category <= BattleUnlocks::kCategory_Other ? entry->category : 0;
     m_iconSequence = unlocked ? kUnlockCellIcons[category] : "empty";
     if (m_icon->CanPlaySequence(m_iconSequence)) m_icon->PlaySequence(m_iconSequence, -1, 1.0f, true);
 
@@ -145,8 +146,8 @@ void UnlockCell::Refresh(bool singleList) {
 
     const int32 descriptionCondition = BattleUnlocks::GetDescriptionCondition(m_entry);
     const bool described = descriptionCondition == -1 || UnlockCellMet(descriptionCondition);
-    const bool earned = singleList ? BattleUnlocks::IsCompleted(m_entry)
-                                   : BattleUnlocks::IsCompletedMulti(uint64(1) << m_entry);
+    const bool earned =
+        singleList ? BattleUnlocks::IsCompleted(m_entry) : BattleUnlocks::IsCompletedMulti(uint64(1) << m_entry);
     if (!singleList) {
         std::snprintf(text, sizeof(text), String("battle_unlock_multi"), entry->extra);
     } else if (described) {

@@ -61,7 +61,8 @@ tbActor* FishingLinksMakeCatch(tbEnv* env, tbSpawnPoint* spot, int32 kind, const
         auto* item = new ItemPickup(env, spot, toss.position, def->itemId);
         FishingLinksPlace(env, item, toss, facing, hook, toss.hang, true);
         // A tossed coin flies in front of the pit's art and touches nothing but the heroes.
-        if (!hook && def->itemId == kFishingLinksCoinItem) item->SetDepthAndMask(kFishingLinksCoinDepth, Pickup::kPlayerCategory);
+        if (!hook && def->itemId == kFishingLinksCoinItem)
+            item->SetDepthAndMask(kFishingLinksCoinDepth, Pickup::kPlayerCategory);
         return item;
     }
     if (kind == FishingDefines::kCatch_Diamond) {
@@ -114,9 +115,7 @@ void FishingLinksSetBombSpot(tbActor* bomb, tbSpawnPoint* spot) {
     if (auto* fishing = dynamic_cast<FishingBomb*>(bomb)) fishing->SetFishingSpot(spot);
 }
 
-bool FishingLinksPondEventStarted() {
-    return VevavuzuZovaNPC::s_instance && VevavuzuZovaNPC::s_instance->HasRisen();
-}
+bool FishingLinksPondEventStarted() { return VevavuzuZovaNPC::s_instance && VevavuzuZovaNPC::s_instance->HasRisen(); }
 
 bool FishingLinksPondAwaitingCatch() {
     return VevavuzuZovaNPC::s_instance && VevavuzuZovaNPC::s_instance->IsIdleForFishing();
@@ -126,8 +125,8 @@ void FishingLinksPondCatchReaction() {
     if (VevavuzuZovaNPC::s_instance) VevavuzuZovaNPC::s_instance->OnPondFished();
 }
 
-tbActor* FishingLinksMakeShowerItem(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position, int32 itemId,
-                                    int32 song, tbPhysicsComponentBox2D* hook, f32 facing, f32 speedX, f32 speedY,
+tbActor* FishingLinksMakeShowerItem(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position, int32 itemId, int32 song,
+                                    tbPhysicsComponentBox2D* hook, f32 facing, f32 speedX, f32 speedY,
                                     f32 targetHeight) {
     auto* item = new (std::nothrow) ItemPickup(env, spot, position, itemId);
     if (!item) return nullptr;
@@ -142,8 +141,8 @@ tbActor* FishingLinksMakeShowerItem(tbEnv* env, tbSpawnPoint* spot, const tbVect
 
 tbComponent* FishingLinksMakeSparkle(tbActor* owner) {
     const tbVector3 at = owner->GetPosition();
-    auto* sparkle = new (std::nothrow) SparkleEffect(owner->GetEnv(), at.x, at.y, at.z, FishingPoint::kSparkleCount,
-                                                     1.28f, 1.28f, 0.0f, -3.0f);
+    auto* sparkle = new (std::nothrow)
+        SparkleEffect(owner->GetEnv(), at.x, at.y, at.z, FishingPoint::kSparkleCount, 1.28f, 1.28f, 0.0f, -3.0f);
     if (!sparkle) return nullptr;
     sparkle->SetInterval(0.25f);
     owner->AddComponent(sparkle, true);

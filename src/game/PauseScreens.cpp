@@ -70,9 +70,11 @@ tbComponent* CreateBattleOptions(int32 player, int32 openState, bool cancelToRes
 }
 
 int32 GetBattleMenuState(const tbComponent* menu) {
-    if (auto* options = dynamic_cast<const BattlePauseOptions*>(menu)) return options->IsIdle() ? 0 : options->GetState();
+    if (auto* options = dynamic_cast<const BattlePauseOptions*>(menu))
+        return options->IsIdle() ? 0 : options->GetState();
     if (auto* moves = dynamic_cast<const BattleMovesMenu*>(menu)) return moves->IsIdle() ? 0 : moves->GetState();
-    if (auto* practice = dynamic_cast<const BattlePracticeMenu*>(menu)) return practice->IsIdle() ? 0 : practice->GetState();
+    if (auto* practice = dynamic_cast<const BattlePracticeMenu*>(menu))
+        return practice->IsIdle() ? 0 : practice->GetState();
     return 0;
 }
 

@@ -33,12 +33,12 @@
 BrakkleBoss* BrakkleBoss::s_instance = nullptr;
 
 const AttackDef BrakkleBoss::kStanceAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
-const AttackDef BrakkleBoss::kPunchAttack = {2.0f,      30.0f, {1.0f, 0.0f, 0.0f}, 5, 24, 0.133333f,
-                                             3.0f,      0x400, nullptr,            0.0f};
-const AttackDef BrakkleBoss::kBootAttack = {2.0f,      30.0f, {0.5f, 1.75f, 0.0f}, 5, 24, 0.133333f,
-                                            3.0f,      0x400, nullptr,             0.0f};
-const AttackDef BrakkleBoss::kElbowAttack = {1.0f,      30.0f, {1.0f, 0.0f, 0.0f}, 5, 25, 0.133333f,
-                                             3.0f,      0x402, nullptr,            0.0f};
+const AttackDef BrakkleBoss::kPunchAttack = {2.0f,    30.0f, {1.0f, 0.0f, 0.0f}, 5, 24, 0.133333f, 3.0f, 0x400,
+                                             nullptr, 0.0f};
+const AttackDef BrakkleBoss::kBootAttack = {2.0f,    30.0f, {0.5f, 1.75f, 0.0f}, 5, 24, 0.133333f, 3.0f, 0x400,
+                                            nullptr, 0.0f};
+const AttackDef BrakkleBoss::kElbowAttack = {1.0f,    30.0f, {1.0f, 0.0f, 0.0f}, 5, 25, 0.133333f, 3.0f, 0x402,
+                                             nullptr, 0.0f};
 
 namespace {
 
@@ -71,7 +71,8 @@ BrakkleBoss::Start BrakkleBoss::PlanStart(int32 gameState, int32 previousState, 
     if (gameState == kGameState_FightChallenge) start.a = 2.0f;
     if (gameState == kGameState_Course || challenge) {
         if (start.story && start.a < 2.0f) start.a = 3.0f;
-        start.state = start.a == 2.0f ? kState_PoseStart : (start.a >= 3.0f ? kState_BikeSection : kState_RappelSection);
+        start.state =
+            start.a == 2.0f ? kState_PoseStart : (start.a >= 3.0f ? kState_BikeSection : kState_RappelSection);
     }
     return start;
 }
@@ -337,7 +338,8 @@ void BrakkleBoss::UpdateDriveBys(f32 dt) {
     if (m_driveByTimer > 0.0f || m_driveBys[0] == 0) return;
     m_driveByTimer = 1.75f;
     const int32 odd = m_driveByCounter & 1;
-    CreateGuestBike(m_home, (m_driveBys[0] < 0 ? BrakkleBike::kState_DriveByRight : BrakkleBike::kState_DriveByLeft) + 2 * odd);
+    CreateGuestBike(m_home,
+                    (m_driveBys[0] < 0 ? BrakkleBike::kState_DriveByRight : BrakkleBike::kState_DriveByLeft) + 2 * odd);
     ++m_driveByCounter;
     for (int32 i = 0; i + 1 < kDriveBySlots; ++i) m_driveBys[i] = m_driveBys[i + 1];
     m_driveBys[kDriveBySlots - 1] = 0;

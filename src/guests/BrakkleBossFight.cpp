@@ -366,7 +366,8 @@ bool BrakkleBoss::UpdateFight(int32 state, f32 t, f32 dt) {
                 PlaySound(kBrakkleSound_Point);
                 if (m_pAnim) m_pAnim->SetFrame(1);
                 if (!m_summoned.Get()) {
-                    tbActor* guest = CreateGuest(GetPosition(), BrakkleRappel::kState_Summoned, BrakkleRappel::kHero_Quibb, 1, true);
+                    tbActor* guest =
+                        CreateGuest(GetPosition(), BrakkleRappel::kState_Summoned, BrakkleRappel::kHero_Quibb, 1, true);
                     if (guest && guest->IsFacingRight() != IsFacingRight()) guest->FlipFacing();
                     m_summoned.Set(guest);
                     ++m_summonCounter;

@@ -106,7 +106,8 @@ bool BrakkleBoss::EnterScene(int32 state) {
             SetGravity(kBrakkleGravity);
             SetVelocity(tbVector3(12.0f * side, 30.0f, 0.0f));
             if ((side > 0.0f) == IsFacingRight()) Turn();
-            if (m_pAnim) m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kBrakkleFallDepth));
+            if (m_pAnim)
+                m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kBrakkleFallDepth));
             return true;
         }
         case kState_WaitHome: return true;
@@ -342,8 +343,7 @@ bool BrakkleBoss::UpdateScene(int32 state, f32 t, f32 dt) {
                     tbLog("BrakkleBoss: the dialogue \"%s\" did not start\n", kIntroDialogue);
             }
             if (dialogue.HasEntry(kStartAnswer)) m_startChosen = 1;
-            if (t >= 1.0f && dialogue.IsFinished())
-                m_state.SetState(m_startChosen ? kState_ToCourse : kState_ToMap);
+            if (t >= 1.0f && dialogue.IsFinished()) m_state.SetState(m_startChosen ? kState_ToCourse : kState_ToMap);
             return true;
         }
         case kState_ToCourse:

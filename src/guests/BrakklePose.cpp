@@ -167,7 +167,8 @@ void BrakklePose::AddPoseActors() {
         actor->SetPosition(at);
         actor->SetCullMode(kCull_Never);
         const char* sheet = BodySwap::GetVariantPath(0, player->GetPlayerIndex());
-        m_poseAnims[m_poseCount] = sheet ? LevelObjectUtil::AddSprite(actor, sheet, tbVector3(0.0f, 0.0f, 2.0f)) : nullptr;
+        m_poseAnims[m_poseCount] =
+            sheet ? LevelObjectUtil::AddSprite(actor, sheet, tbVector3(0.0f, 0.0f, 2.0f)) : nullptr;
         if (m_poseAnims[m_poseCount]) m_poseAnims[m_poseCount]->PlaySequence("jump", -1, 1.0f, true);
         env->AddActor(actor);
         m_poseActors[m_poseCount].Set(actor);
@@ -231,8 +232,7 @@ void BrakklePose::UpdateTownsfolk(f32 t, f32 dt) {
 }
 
 void BrakklePose::UpdateGuests(f32 t) {
-    if (m_state.PassedTime(kBrakklePosePoses))
-        LevelObjectUtil::PlaySound(m_sound, kBrakklePoseSound_Pose);
+    if (m_state.PassedTime(kBrakklePosePoses)) LevelObjectUtil::PlaySound(m_sound, kBrakklePoseSound_Pose);
     for (int32 slot = 0; slot < kGuestSlots; ++slot) {
         auto* guest = dynamic_cast<BrakkleRappel*>(m_guests[slot].Get());
         if (!guest) continue;

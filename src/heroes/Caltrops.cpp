@@ -58,9 +58,9 @@ Caltrops::Caltrops(tbEnv* env, const tbVector3& position, const tbVector3& fallb
 
     tbVector3 at = position;
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
-    if (world && world->QueryShape(tbShape(position, kCaltropPlacementHalf.x, kCaltropPlacementHalf.y,
-                                           kCaltropPlacementHalf.z),
-                                   kCaltropPlacementMask, 0, false, 0)) {
+    if (world &&
+        world->QueryShape(tbShape(position, kCaltropPlacementHalf.x, kCaltropPlacementHalf.y, kCaltropPlacementHalf.z),
+                          kCaltropPlacementMask, 0, false, 0)) {
         at.x = fallback.x;
     }
 

@@ -180,7 +180,8 @@ DaveravEruzar::DaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
 
     // The meter: computed, unless a challenge stage left a maximum of its own.
     const bool challenge = m_screen && m_screen->IsModeChallenge();
-    if (!challenge || m_maxMagic == kReaperChallengeKeptMax) m_maxMagic = ComputeMaxDarkness(g_saveSlot.uPlayerMagicUpgrade);
+    if (!challenge || m_maxMagic == kReaperChallengeKeptMax)
+        m_maxMagic = ComputeMaxDarkness(g_saveSlot.uPlayerMagicUpgrade);
     m_magic = m_maxMagic;
     m_darknessTimer = 0.0f;
 
@@ -309,8 +310,7 @@ void DaveravEruzar::SetVisible(bool visible) {
 
 void DaveravEruzar::ApplyImpulse(f32 x, f32 y, f32 z) {
     const int32 s = m_state.GetState();
-    const bool dashing =
-        (s == kState_DashSlash && m_state.GetPreviousState() != 110) || s == kState_ChargedDashSlash;
+    const bool dashing = (s == kState_DashSlash && m_state.GetPreviousState() != 110) || s == kState_ChargedDashSlash;
     if (y > 0.0f && dashing && m_anim && !m_anim->IsPlaying("dashSlashUp") && !m_anim->IsPlaying("dashSlashUpFancy")) {
         PlayAnim(m_armor == kArmour_Fancy ? "dashSlashUpFancy" : "dashSlashUp", 1, 1.0f, 1);
     }
@@ -368,8 +368,7 @@ void DaveravEruzar::UpdateControl(f32 dt) {
     m_wasOnGround = IsOnGroundNow();
 }
 
-void DaveravEruzar::MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to,
-                                      f32 fraction) {
+void DaveravEruzar::MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to, f32 fraction) {
     if (m_musicRestart) {
         m_musicRestart = false;
         if (gkWorld::Exists()) {

@@ -25,10 +25,8 @@ struct AirLaunchRow {
     f32 hold;
 };
 constexpr AirLaunchRow kAirLaunchRows[] = {
-    {6.5f, 0.0f, 2.0f, -1.0f},
-    {6.5f, 0.75f, 13.0f, 0.73333335f},
-    {13.0f, 0.2f, 42.0f, 0.36666667f},
-    {6.5f, 0.36666667f, 42.0f, 0.73333335f},
+    {6.5f, 0.0f, 2.0f, -1.0f},         {6.5f, 0.75f, 13.0f, 0.73333335f},
+    {13.0f, 0.2f, 42.0f, 0.36666667f}, {6.5f, 0.36666667f, 42.0f, 0.73333335f},
     {0.0f, -1.0f, 0.0f, -1.0f},
 };
 constexpr int32 kAirLaunchKinds = 5;
@@ -159,7 +157,8 @@ void DaveravEruzar::UpdateAirMomentum(f32 dt) {
 
     // Movement: the carried speed while it is fast or held, then one last step at running speed.
     f32 hold = row.hold;
-    if (kind == 0 && m_state.GetState() == kPlayerState_Jump && (AirFlag(kAirFlag_FastRun) || AirFlag(kAirFlag_FasterRun)))
+    if (kind == 0 && m_state.GetState() == kPlayerState_Jump &&
+        (AirFlag(kAirFlag_FastRun) || AirFlag(kAirFlag_FasterRun)))
         hold = kAirFastHold;
     const bool held = hold >= 0.0f && m_momentumTimer < hold;
     const bool atWall = m_body && IsAtWall(travel < 0.0f);

@@ -159,7 +159,8 @@ bool DaveravEruzar::ProbeClimbWall(bool* spikeWall) {
         if (!world->RayCastHit(from, from + tbVector3(0.8f * facing, 0.0f, 0.0f), kClimbRayMask)) {
             const uint64 side = IsFacingRight() ? kClimbSpikeRight : kClimbSpikeLeft;
             for (int32 i = 0; i < count; ++i) {
-                if ((kept[i]->GetCategoryBits() & kClimbSpikeCategory) != 0 && (kept[i]->GetCollisionFlags() & side) != 0) {
+                if ((kept[i]->GetCategoryBits() & kClimbSpikeCategory) != 0 &&
+                    (kept[i]->GetCollisionFlags() & side) != 0) {
                     *spikeWall = true;
                     break;
                 }
@@ -300,8 +301,8 @@ void DaveravEruzar::UpdateWallClimb(f32 dt) {
     if (spikeWall) {
         m_flags.ClearFlags(kClimbCond_SpikeClear);
         StopSound(kClimbSound_Run, true);
-        RequestState((m_spikesKill || m_combat.GetHealth() <= 0.0f) ? kPlayerState_DeathLaunched : kPlayerState_SpikeHit,
-                     true);
+        RequestState(
+            (m_spikesKill || m_combat.GetHealth() <= 0.0f) ? kPlayerState_DeathLaunched : kPlayerState_SpikeHit, true);
         return;
     }
     if (climbNode && !slide) {
@@ -365,7 +366,8 @@ void DaveravEruzar::UpdateClimbHop(f32 dt) {
         f32 s = IsInWater() ? 32.0f : 30.0f;
         if (ClimbFlag(kClimbFlag_HighHop)) s *= 1.33f;
         if (ClimbFlag(kClimbFlag_HigherHop)) s *= 2.0f;
-        if (m_body) SetVelocity(tbVector3(GetBodyVelocity().x, (1.0f - m_climbTween.m_value) * s + m_hopCarry + 0.8f, 0.0f));
+        if (m_body)
+            SetVelocity(tbVector3(GetBodyVelocity().x, (1.0f - m_climbTween.m_value) * s + m_hopCarry + 0.8f, 0.0f));
         if (m_climbTween.IsDone()) m_flags.SetFlags(kClimbCond_Start);
     } else if (vy <= 4.0f) {
         m_flags.SetFlags(kClimbCond_Start);

@@ -84,7 +84,8 @@ void DaveravEruzar::EnterThrownCurio(int32 state) {
 void DaveravEruzar::UpdateThrownCurio(int32 state, f32 dt) {
     tbEnv* env = GetEnv();
     const f32 f = Facing();
-    if (state == kCurioState_Wheel && m_heavyThrow) SetPosition(GetPosition() + tbVector3(kWheelHeavyExtra, 0.0f, 0.0f));
+    if (state == kCurioState_Wheel && m_heavyThrow)
+        SetPosition(GetPosition() + tbVector3(kWheelHeavyExtra, 0.0f, 0.0f));
     const int32 next = m_anim ? m_anim->PeekFrameAfter(dt) : -1;
     const bool release = m_anim && !m_curioReleased && m_anim->GetBoolNode("projectile", false, next);
     if (release && env) {
@@ -120,8 +121,9 @@ void DaveravEruzar::UpdateThrownCurio(int32 state, f32 dt) {
             }
             case kCurioState_Stone: {
                 SpendMagicForRelic(kCurio_Stone);
-                auto* stone = new ReboundStone(env, point + kStoneReleaseOffset, GetPosition(), tbVector3(f, 0.0f, 0.0f),
-                                               CurioUpgrade(kCurio_Stone), m_heavyThrow ? kStoneHeavyExtra : 0.0f);
+                auto* stone =
+                    new ReboundStone(env, point + kStoneReleaseOffset, GetPosition(), tbVector3(f, 0.0f, 0.0f),
+                                     CurioUpgrade(kCurio_Stone), m_heavyThrow ? kStoneHeavyExtra : 0.0f);
                 ModifyCombatCore(&stone->GetCombat(), true, false);
                 m_fighter.Register(FighterData::kGroup_Stone, stone);
                 env->AddActor(stone);
@@ -141,9 +143,9 @@ void DaveravEruzar::UpdateThrownCurio(int32 state, f32 dt) {
             default: break;
         }
     }
-    const bool finished = m_anim && (m_anim->HasFinished("useItem") || m_anim->HasFinished("useItemAir") ||
-                                     m_anim->HasFinished("scytheWheelIntro") ||
-                                     m_anim->HasFinished("scytheWheelIntroAir"));
+    const bool finished =
+        m_anim && (m_anim->HasFinished("useItem") || m_anim->HasFinished("useItemAir") ||
+                   m_anim->HasFinished("scytheWheelIntro") || m_anim->HasFinished("scytheWheelIntroAir"));
     if (state != kCurioState_Wheel) {
         UpdateItemUseMotion(dt, finished);
         return;

@@ -33,8 +33,8 @@
 // Attack definitions: damage, force, knockback, sub-kind, type, invulnerability, timeout, flags.
 const AttackDef DaveravEruzar::kDashSlashAttack = {1.0f, 20.0f, {1.0f, 1.0f, 0.0f}, 3, 27, 0.13333334f, 1.0f, 0u};
 const AttackDef DaveravEruzar::kChargedDashSlashAttack = {2.0f, 40.0f, {1.0f, 1.0f, 0.0f}, 3, 27, 0.0f, 1.0f, 0x400u};
-const AttackDef DaveravEruzar::kBlinkDashAttack = {2.0f, 20.0f, {1.0f, 1.0f, 0.0f}, 0, 27, 0.13333334f, 1.0f,
-                                                   0x40000400u};
+const AttackDef DaveravEruzar::kBlinkDashAttack = {2.0f,        20.0f, {1.0f, 1.0f, 0.0f}, 0, 27,
+                                                   0.13333334f, 1.0f,  0x40000400u};
 const AttackDef DaveravEruzar::kTargetProbeAttack = {1.0f, 20.0f, {1.0f, 1.0f, 0.0f}, 0, 28, 0.13333334f, 1.0f, 0u};
 const AttackDef DaveravEruzar::kBlinkProbeAttack = {2.0f, 20.0f, {1.0f, 1.0f, 0.0f}, 0, 29, 0.13333334f, 1.0f, 0x400u};
 
@@ -174,9 +174,10 @@ void DaveravEruzar::UpdateDashSlashTarget(f32 dt) {
     const tbVector3 position = GetPosition();
     const tbVector3 probeCentre = position + tbVector3(0.0f, -kDashProbeDrop, 0.0f);
     tbShape search;
-    search.SetFromCorners(
-        tbVector3(aim > 0.0f ? probeCentre.x : probeCentre.x - kDashReach, probeCentre.y - kDashSearchHalfHeight, -100.0f),
-        tbVector3(aim > 0.0f ? probeCentre.x + kDashReach : probeCentre.x, probeCentre.y + kDashSearchHalfHeight, 100.0f));
+    search.SetFromCorners(tbVector3(aim > 0.0f ? probeCentre.x : probeCentre.x - kDashReach,
+                                    probeCentre.y - kDashSearchHalfHeight, -100.0f),
+                          tbVector3(aim > 0.0f ? probeCentre.x + kDashReach : probeCentre.x,
+                                    probeCentre.y + kDashSearchHalfHeight, 100.0f));
 
     CombatEnv* registry = m_combat.GetCombatEnv();
     tbPhysicsWorldComponent* world = m_body ? m_body->GetPhysicsWorld() : nullptr;
@@ -246,7 +247,8 @@ void DaveravEruzar::UpdateDashSlashTarget(f32 dt) {
                         // Near a floor below him a low target is reached on the down path.
                         if (groundBelow == 1) {
                             const f32 upY = clippedEnd(true).y;
-                            if (upY < kDashNearFloorY && hi.y < upY + kDashNearFloorTop && hi.y <= position.y) up = false;
+                            if (upY < kDashNearFloorY && hi.y < upY + kDashNearFloorTop && hi.y <= position.y)
+                                up = false;
                         }
                     }
                     const f32 distance = DashDistance(probeCentre, box.GetCenterRef());
@@ -254,7 +256,8 @@ void DaveravEruzar::UpdateDashSlashTarget(f32 dt) {
                     // The path: the probe stepped along the diagonal must reach the box.
                     const f32 slope = up ? kDashSlope : -kDashSlope;
                     const tbVector3 pathStart =
-                        position + animOffset + (up ? tbVector3(1.5f * aim, 1.7f, 0.0f) : tbVector3(1.4f * aim, 0.8f, 0.0f));
+                        position + animOffset +
+                        (up ? tbVector3(1.5f * aim, 1.7f, 0.0f) : tbVector3(1.4f * aim, 0.8f, 0.0f));
                     bool onPath = false;
                     for (int32 k = 0; k < 4 && !onPath; ++k) {
                         const tbVector3 at = pathStart + tbVector3(aim, slope, 0.0f) * (f32(k) * 1.6f);
@@ -264,7 +267,8 @@ void DaveravEruzar::UpdateDashSlashTarget(f32 dt) {
                     if (camera) {
                         if (!up && camera->IsBelowView(hi.y - 1.6f, 0.0f, 1.0f, false)) continue;
                         if (camera->IsAboveView(lo.y + 1.6f, 0.0f, 1.0f, false)) continue;
-                        if (camera->IsLeftOfView(hi.x, 0.0f, 1.0f, false) || camera->IsRightOfView(lo.x, 0.0f, 1.0f, false))
+                        if (camera->IsLeftOfView(hi.x, 0.0f, 1.0f, false) ||
+                            camera->IsRightOfView(lo.x, 0.0f, 1.0f, false))
                             continue;
                     }
                     if (m_sinceWallClimb < kDashWallWindow &&
@@ -332,7 +336,8 @@ void DaveravEruzar::PlaceTargetMarker(bool changed, bool up, const tbVector3& po
         tbAnimComponent* marker = m_markers[0];
         if (changed) {
             marker->PlaySequence(up ? "upIntro" : "downIntro", 1, 1.0f, true);
-        } else if (!marker->IsPlaying(up ? "upIntro" : "downIntro") || marker->HasFinished(up ? "upIntro" : "downIntro")) {
+        } else if (!marker->IsPlaying(up ? "upIntro" : "downIntro") ||
+                   marker->HasFinished(up ? "upIntro" : "downIntro")) {
             marker->PlaySequence(up ? "up" : "down", -1, 1.0f, false);
         }
         marker->SetPosition(tbVector3(point.x, point.y, kDashMarkerDepth));
@@ -365,8 +370,9 @@ void DaveravEruzar::PlayTargetMarkerOutro(bool up) {
     for (int32 i = 0; i < 2; ++i) {
         tbAnimComponent* marker = m_markers[i];
         if (!marker->IsVisible() || !marker->GetPath()) continue;
-        const char* outro = i == 1 ? (up ? "upTipOutro" : "downEndOutro")
-                                   : split ? (up ? "upEndOutro" : "downTipOutro") : (up ? "upOutro" : "downOutro");
+        const char* outro = i == 1  ? (up ? "upTipOutro" : "downEndOutro")
+                            : split ? (up ? "upEndOutro" : "downTipOutro")
+                                    : (up ? "upOutro" : "downOutro");
         auto* effect = new (std::nothrow) AnimEffect(env, marker->GetPosition(), marker->GetPath(), outro, 0, false);
         if (!effect) continue;
         if (tbAnimComponent* anim = effect->GetAnim()) {
@@ -438,7 +444,8 @@ bool DaveravEruzar::FindBlinkSlashDestination(tbVector3* out) {
         tbVector3 anchor = candidate.box.GetCenterRef();
         const int32 type = owner->GetTypeKey();
         if (type != kDashBlinkCentredA && type != kDashBlinkCentredB) {
-            anchor.y = ownerBody ? ownerBody->GetPosition().y - ownerBody->GetHalfExtents().y : candidate.box.GetMin().y;
+            anchor.y =
+                ownerBody ? ownerBody->GetPosition().y - ownerBody->GetHalfExtents().y : candidate.box.GetMin().y;
         }
         const f32 side = position.x - anchor.x >= 0.0f ? 1.0f : -1.0f;
         const f32 sideOffset = 2.08f * side;
@@ -657,7 +664,8 @@ void DaveravEruzar::UpdateDashFlight(int32 s, f32 dt) {
     }
     if (m_anim && m_anim->IsPlaying("dashSlashStart")) {
         const bool fancy = m_armor == kArmour_Fancy;
-        PlayAnim(m_targetUp ? (fancy ? "dashSlashUpFancy" : "dashSlashUp") : (fancy ? "dashSlashDownFancy" : "dashSlashDown"),
+        PlayAnim(m_targetUp ? (fancy ? "dashSlashUpFancy" : "dashSlashUp")
+                            : (fancy ? "dashSlashDownFancy" : "dashSlashDown"),
                  1, f, 1);
         if (fancy && m_blinkTrail) m_blinkTrail->SetEnabled(false);
     }
@@ -720,7 +728,8 @@ void DaveravEruzar::UpdateDashSpin(f32 dt) {
         const f32 tween = m_dashTween.m_value;
         if (m_hooked) {
             if (ceiling) m_spinCeiling = true;
-            if (m_body) SetVelocity(tbVector3(GetBodyVelocity().x, m_spinCeiling ? 0.8f : (1.0f - tween) * 56.0f + 0.8f, 0.0f));
+            if (m_body)
+                SetVelocity(tbVector3(GetBodyVelocity().x, m_spinCeiling ? 0.8f : (1.0f - tween) * 56.0f + 0.8f, 0.0f));
             if (m_dashTween.IsDone()) m_flags.SetFlags(kDashCond_Cancel);
         } else {
             if (ceiling) m_spinCeiling = true;

@@ -186,11 +186,12 @@ void DaveravEruzar::ThrowOffGrind(f32 vx, f32 vy) {
 
 void DaveravEruzar::EnterGrindState(int32 s, int32 prev) {
     m_flags.SetFlagWord(kGrindWord);
-    const bool slashing = m_anim && ((m_anim->IsPlaying("slashStanding") && !m_anim->HasFinished("slashStanding")) ||
-                                     (m_anim->IsPlaying("slashRail") && !m_anim->HasFinished("slashRail")) ||
-                                     (m_anim->IsPlaying("chargeSlashStanding") && !m_anim->HasFinished("chargeSlashStanding")) ||
-                                     (m_anim->IsPlaying("chargeSlashRail") && !m_anim->HasFinished("chargeSlashRail")) ||
-                                     m_anim->IsPlaying("railGrindFWD"));
+    const bool slashing =
+        m_anim && ((m_anim->IsPlaying("slashStanding") && !m_anim->HasFinished("slashStanding")) ||
+                   (m_anim->IsPlaying("slashRail") && !m_anim->HasFinished("slashRail")) ||
+                   (m_anim->IsPlaying("chargeSlashStanding") && !m_anim->HasFinished("chargeSlashStanding")) ||
+                   (m_anim->IsPlaying("chargeSlashRail") && !m_anim->HasFinished("chargeSlashRail")) ||
+                   m_anim->IsPlaying("railGrindFWD"));
     if (slashing) {
         ResetAttackMask();
         SetupCombatCore(kSlashAttack, false);
@@ -214,8 +215,8 @@ void DaveravEruzar::EnterGrindState(int32 s, int32 prev) {
         const f32 railSpeed = m_rail.GetRailSpeed();
         if (prev == kState_DashSlash || prev == kState_ChargedDashSlash) {
             // A dash along the rail keeps its speed; one against it arrives at the dash's own.
-            m_rail.SetRiderSpeed(GrindSign(m_dashDirection.x) == GrindSign(railSpeed) ? railSpeed
-                                                                                      : m_dashDirection.x * kGrindDashCarry);
+            m_rail.SetRiderSpeed(
+                GrindSign(m_dashDirection.x) == GrindSign(railSpeed) ? railSpeed : m_dashDirection.x * kGrindDashCarry);
         } else if (m_carriedSpeed != 0.0f) {
             m_rail.SetRiderSpeed(m_carriedSpeed);
         }
@@ -226,8 +227,8 @@ void DaveravEruzar::EnterGrindState(int32 s, int32 prev) {
         m_anim->Update(0.0f);
         if (tbEnv* env = GetEnv()) {
             const tbVector3 at = m_anim->GetPosition();
-            if (auto* spark = new (std::nothrow) SpakEffect(env, tbVector3(at.x, at.y, depth + 0.2f), -Facing(),
-                                                            kGrindSparkKind, 0.0f))
+            if (auto* spark = new (std::nothrow)
+                    SpakEffect(env, tbVector3(at.x, at.y, depth + 0.2f), -Facing(), kGrindSparkKind, 0.0f))
                 env->AddActor(spark);
         }
     }
@@ -263,8 +264,10 @@ void DaveravEruzar::UpdateRailGrind(f32 dt) {
             }
         } else {
             m_coyoteTime = kGrindLeaveTime;
-            if (m_body) SetVelocity(tbVector3(GetBodyVelocity().x, slope > 0.0f ? 18.0f : (slope < 0.0f ? -5.0f : 5.0f), 0.0f));
-            RequestState(slash ? int32(kState_AirSlash) : (charge ? int32(kState_ChargedSlash) : int32(kPlayerState_Fall)));
+            if (m_body)
+                SetVelocity(tbVector3(GetBodyVelocity().x, slope > 0.0f ? 18.0f : (slope < 0.0f ? -5.0f : 5.0f), 0.0f));
+            RequestState(slash ? int32(kState_AirSlash)
+                               : (charge ? int32(kState_ChargedSlash) : int32(kPlayerState_Fall)));
         }
         return;
     }

@@ -225,7 +225,8 @@ void DaveravEruzar::UpdateDeathTouch(f32 dt) {
         tbVector3 velocity(kTouchWaveSpeed * Facing(), 0.0f, 0.0f);
         if (m_heavyThrow) velocity.x += kHeldHeavyStep;
         const tbVector3 centre = m_anim ? m_anim->GetOffset() : tbVector3();
-        const tbVector3 at = GetPosition() + centre + tbVector3(kTouchWaveOffset.x * Facing(), kTouchWaveOffset.y, 0.0f);
+        const tbVector3 at =
+            GetPosition() + centre + tbVector3(kTouchWaveOffset.x * Facing(), kTouchWaveOffset.y, 0.0f);
         if (Projectile* wave = SpawnOwnProjectile(params, at, velocity)) {
             wave->GetCombat().SetAttackMask(m_combat.GetAttackMask());
             ModifyCombatCore(&wave->GetCombat(), true, false);
@@ -275,8 +276,8 @@ void DaveravEruzar::UpdateHealingSkull() {
     PlayAnim(air ? "tossSkullAir" : "tossSkull", 1, 1.0f, 1);
     if (m_anim) m_anim->Update(0.0f);
     if (tbEnv* env = GetEnv()) {
-        const tbVector3 at = GetPosition() + (m_anim ? m_anim->GetNodePosition("skull_point") + m_anim->GetOffset()
-                                                     : tbVector3());
+        const tbVector3 at =
+            GetPosition() + (m_anim ? m_anim->GetNodePosition("skull_point") + m_anim->GetOffset() : tbVector3());
         DebrisEffect::SpawnHealingSkull(env, at, -Facing(), Facing(), HeldCurioPalette(GetCurioPalette16()), false);
     }
     if (m_poseCopy) m_poseCopy->SetVisible(false);

@@ -363,7 +363,8 @@ void DaveravEruzar::UpdateTimeSlow() {
         if (screen) {
             // A slow-down already running keeps its frost and takes the new length and scale.
             if (!slowing) screen->AddActor(new ScreenFreezeEffect(screen));
-            DebrisEffect::SpawnBurst(screen, GetPosition() + tbVector3(kSlowBurstOffset.x * f, kSlowBurstOffset.y, 0.0f));
+            DebrisEffect::SpawnBurst(screen,
+                                     GetPosition() + tbVector3(kSlowBurstOffset.x * f, kSlowBurstOffset.y, 0.0f));
             screen->SetSlowMotionTimer(CurioUpgrade(kMagicCurio_TimeSlow) ? kSlowDurationUpgraded : kSlowDuration);
             screen->SetTimeScale(g_sessionManager.IsFlagSet(kSlowSession_Deep) ? kSlowDeepScale : kSlowScale);
         }
@@ -391,8 +392,7 @@ void DaveravEruzar::UpdateSummonPose(int32 state, f32 dt) {
             const tbVector3 at = SummonSpawnPoint(env, GetPosition(), f);
             tbVector3 velocity(kSummonThrowX * f, kSummonThrowY, 0.0f);
             if (m_heavyThrow) velocity.x += kMagicHeavyStep * f;
-            auto* skeleton =
-                new DevedidSkeletonSummon(env, at, velocity, this, CurioUpgrade(kMagicCurio_Summon) != 0);
+            auto* skeleton = new DevedidSkeletonSummon(env, at, velocity, this, CurioUpgrade(kMagicCurio_Summon) != 0);
             env->AddActor(skeleton);
             m_fighter.Register(FighterData::kGroup_Summon, skeleton);
             if (fairy) fairy->SetSummonTarget(skeleton);

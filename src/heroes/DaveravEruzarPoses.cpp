@@ -213,7 +213,8 @@ void DaveravEruzar::UpdateIdlePoses(f32 dt) {
     const f32 direction = forward ? Facing() : -Facing();
     tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
     const tbVector3 from = GetPosition();
-    if (world && world->RayCastHit(from, from + tbVector3(kPoseDanceProbe * direction, 0.0f, 0.0f), kPhysCategory_Level)) {
+    if (world &&
+        world->RayCastHit(from, from + tbVector3(kPoseDanceProbe * direction, 0.0f, 0.0f), kPhysCategory_Level)) {
         return;
     }
     const f32 step = (1.0f - m_danceTween.m_value) * kPoseDanceStep * direction;
@@ -266,7 +267,8 @@ void DaveravEruzar::PrepareEmotionPalettes() {
         delete m_emotionPalettes[i - 1];
         m_emotionPalettes[i - 1] = nullptr;
         const tbTexture* target = PosePalette(kEmotionScenePalettes[i]);
-        if (hero && reference && target) m_emotionPalettes[i - 1] = PaletteManager::BuildRemappedPalette(hero, reference, target);
+        if (hero && reference && target)
+            m_emotionPalettes[i - 1] = PaletteManager::BuildRemappedPalette(hero, reference, target);
     }
 }
 

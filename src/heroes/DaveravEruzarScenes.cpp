@@ -133,7 +133,8 @@ void DaveravEruzar::EnterSceneState(int32 s, int32 prev) {
             m_sceneShake.m_shakeX = 1;
             m_sceneShake.m_shakeY = 1;
             if (tbActor* lifter = m_lifter.Get()) {
-                if (auto* anim = lifter->FindComponent<tbAnimComponent>()) anim->PlaySequence("liftIntro", 1, 1.0f, true);
+                if (auto* anim = lifter->FindComponent<tbAnimComponent>())
+                    anim->PlaySequence("liftIntro", 1, 1.0f, true);
             }
             PlayAnim("deathRiseLift", -1, 1.0f, 1);
             break;
@@ -236,8 +237,10 @@ void DaveravEruzar::UpdateSceneState(int32 s, f32 dt) {
         case kState_DeathLifted: {
             const f32 factor = std::fmin(std::fmax(t / 5.0f, 0.0f), 1.0f);
             m_sceneShake.Update(dt);
-            if (m_anim) m_anim->SetOffset(m_storedAnimOffset + tbVector3(m_sceneShake.GetOffset().x, m_sceneShake.GetOffset().y, 0.0f) *
-                                                                   (kSceneShakeScale * factor));
+            if (m_anim)
+                m_anim->SetOffset(m_storedAnimOffset +
+                                  tbVector3(m_sceneShake.GetOffset().x, m_sceneShake.GetOffset().y, 0.0f) *
+                                      (kSceneShakeScale * factor));
             tbAnimComponent* lifter = m_lifter.Get() ? m_lifter.Get()->FindComponent<tbAnimComponent>() : nullptr;
             if (lifter && !m_sceneTween.IsDone() && lifter->IsPlaying("liftIntro") && lifter->HasFinished("liftIntro"))
                 lifter->PlaySequence("lift", -1, 1.0f, true);

@@ -307,7 +307,8 @@ void DaveravEruzar::UpdateSpinSlam(f32 dt) {
         if (IsHoldingLeft() || IsHoldingRight() || IsHoldingUp() || IsHoldingDown()) m_wiggleTimer = 0.075f;
         if (m_wiggleTimer > 0.0f) {
             m_wiggleTimer -= dt;
-            m_anim->SetOffset(tbVector3(m_wiggleTimer > 0.0f ? tbRandom::Range(-0.1f, 0.1f) : 0.0f, offset.y, offset.z));
+            m_anim->SetOffset(
+                tbVector3(m_wiggleTimer > 0.0f ? tbRandom::Range(-0.1f, 0.1f) : 0.0f, offset.y, offset.z));
         }
     }
     m_flags.SetFlags(kScriptedCond_Act);
@@ -333,7 +334,8 @@ void DaveravEruzar::UpdatePoseState(int32 s, f32 dt) {
                 const f32 frequency = v * 2.5f + 0.5f;
                 const f32 amplitude = (1.0f - v) * 2.0f + 1.0f;
                 SetBodyGravity(0.0f);
-                SetVelocity(tbVector3(std::sin(t * frequency * 5.0f) * amplitude, std::sin(t * frequency * 4.0f) * amplitude, 0.0f));
+                SetVelocity(tbVector3(std::sin(t * frequency * 5.0f) * amplitude,
+                                      std::sin(t * frequency * 4.0f) * amplitude, 0.0f));
             } else if (GetBodyVelocity().y < -0.5f) {
                 PlayAnim("fall", -1, 1.0f, 0);
             }
@@ -412,7 +414,8 @@ void DaveravEruzar::UpdatePoseState(int32 s, f32 dt) {
             if (m_state.PassedTime(0.4f)) PlaySound(kScriptedSound_Fly);
             if (m_state.PassedTime(1.4f)) {
                 if (tbActor* boss = m_sceneBoss.Get()) {
-                    if (auto* anim = boss->FindComponent<tbAnimComponent>()) anim->PlaySequence("laugh", -1, 1.0f, false);
+                    if (auto* anim = boss->FindComponent<tbAnimComponent>())
+                        anim->PlaySequence("laugh", -1, 1.0f, false);
                 }
                 PlaySound(kScriptedSound_Laugh, 0.2f);
             }
@@ -468,9 +471,7 @@ bool DaveravEruzar::ExitPoseState(int32 left, int32 next) {
         case kState_Kissed:
             if (m_anim) m_anim->GetRenderObject().m_drawDepth = 1.0f;
             return true;
-        case kState_SpinSlam:
-            AlignSpriteToBody();
-            return true;
+        case kState_SpinSlam: AlignSpriteToBody(); return true;
         case kState_ScriptedJump: RestoreCollisionFilter(); return false;
         default: return false;
     }

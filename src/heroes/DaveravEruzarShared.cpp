@@ -165,16 +165,12 @@ bool DaveravEruzar::UpdateShared(int32 s, f32 dt) {
             m_attackHeldTime = 0.0f;
             Player::UpdateState();
             return true;
-        case kPlayerState_EnterJumpIn:
-            UpdateIntro(dt);
-            return true;
+        case kPlayerState_EnterJumpIn: UpdateIntro(dt); return true;
         case kPlayerState_Celebrate:
             Player::UpdateState();
             UpdateCelebrate();
             return true;
-        case kPlayerState_Shaken:
-            UpdateItemUseMotion(dt, false);
-            return true;
+        case kPlayerState_Shaken: UpdateItemUseMotion(dt, false); return true;
         case kPlayerState_Suspended:
             ClearAirMomentum();
             m_flags.SetFlags(kSharedCond_Attack);
@@ -259,7 +255,8 @@ void DaveravEruzar::UpdateIntro(f32 dt) {
         }
         // At 0.8 s the level's intro objects would wake; no level object is one, so the
         // lightning areas above are all the intro wakes.
-        const bool idling = m_anim && (m_anim->IsPlaying(IntroIdleAnim(fancy)) || !m_anim->HasSequence(IntroIdleAnim(fancy)));
+        const bool idling =
+            m_anim && (m_anim->IsPlaying(IntroIdleAnim(fancy)) || !m_anim->HasSequence(IntroIdleAnim(fancy)));
         const bool challenge = m_screen && m_screen->IsModeChallenge();
         if (t > 1.4f && idling && !m_introOver && (pressed || (challenge && t > 2.5f))) {
             EndIntro(IntroAnim(fancy));
@@ -290,8 +287,8 @@ void DaveravEruzar::UpdateIntro(f32 dt) {
             }
         }
     }
-    const bool ended = m_introOver && m_anim && !m_anim->IsPlaying("spin") &&
-                       (AnimEnded() || !m_anim->HasSequence(IntroAnim(fancy)));
+    const bool ended =
+        m_introOver && m_anim && !m_anim->IsPlaying("spin") && (AnimEnded() || !m_anim->HasSequence(IntroAnim(fancy)));
     if (ended || (m_introOver && !m_anim)) RequestState(kPlayerState_Idle);
 }
 
@@ -330,10 +327,12 @@ bool DaveravEruzar::TryPitRescue() {
 bool DaveravEruzar::IsGrabbable() const {
     if (m_armor == kArmour_Grind) {
         const int32 s = m_state.GetState();
-        const bool grinding = s == kState_GroundGrind || (m_state.IsStatePending() && m_state.GetPendingState() == kState_GroundGrind);
+        const bool grinding =
+            s == kState_GroundGrind || (m_state.IsStatePending() && m_state.GetPendingState() == kState_GroundGrind);
         const bool downInAir =
             IsHoldingDown() && (s == kPlayerState_Fall || s == kPlayerState_Jump || s == kState_AirSlash);
-        const bool downOnGrind = IsHoldingDown() && m_body && (m_body->GetGroundCategories() & kSharedCategory_Grind) != 0;
+        const bool downOnGrind =
+            IsHoldingDown() && m_body && (m_body->GetGroundCategories() & kSharedCategory_Grind) != 0;
         const bool contactGrind = m_body && (m_body->GetContactFlags() & kSharedCategory_Grind) != 0;
         if ((grinding || downInAir || downOnGrind) && !contactGrind) return false;
     }

@@ -100,7 +100,8 @@ void DaveravEruzar::UpdateChargeGlow(f32 dt) {
     if (!m_paletteFlash) return;
     if (m_armor == kArmour_Regen) {
         if ((m_armourBits & kArmourBit_Regenerate) != 0) {
-            if (!m_paletteFlash->IsPlaying(kSlashFlash_Regen)) m_paletteFlash->PlayPreset(kSlashFlash_Regen, true, -1.0f);
+            if (!m_paletteFlash->IsPlaying(kSlashFlash_Regen))
+                m_paletteFlash->PlayPreset(kSlashFlash_Regen, true, -1.0f);
         } else if (m_paletteFlash->IsPlaying(kSlashFlash_Regen)) {
             m_paletteFlash->StopFlash(kSlashFlash_Regen, true);
         }
@@ -119,7 +120,8 @@ void DaveravEruzar::UpdateChargeGlow(f32 dt) {
     const f32 held = m_attackHeldTime > 0.0f ? m_attackHeldTime + dt : m_attackHeldTimePrev;
     if (held >= kFullChargeTime && !m_chargeDisabled) {
         if (!m_paletteFlash->IsPlaying(kSlashFlash_Charged)) {
-            if (tbEnv* env = GetEnv()) DebrisEffect::SpawnBurst(env, GetPosition() + tbVector3(0.2f * Facing(), 0.0f, 0.0f));
+            if (tbEnv* env = GetEnv())
+                DebrisEffect::SpawnBurst(env, GetPosition() + tbVector3(0.2f * Facing(), 0.0f, 0.0f));
             PlaySound(kSlashSound_FullCharge);
             stopHum();
             m_paletteFlash->PlayPreset(kSlashFlash_Charged, true, -1.0f);
@@ -169,7 +171,8 @@ void DaveravEruzar::SpawnSlashProjectile(bool fromRail) {
     } else if (m_launchKind == 1 || m_launchKind == 2) {
         vx += m_carriedSpeed;
     }
-    const tbVector3 at = GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()) + tbVector3(2.9f * Facing(), -1.0f, 0.0f);
+    const tbVector3 at =
+        GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()) + tbVector3(2.9f * Facing(), -1.0f, 0.0f);
     Projectile* wave = SpawnOwnProjectile(params, at, tbVector3(vx, 0.0f, 0.0f));
     if (!wave) return;
     wave->GetCombat().GetAttackData().SetAttacker(this);
@@ -325,7 +328,8 @@ void DaveravEruzar::UpdateSlashOnGround(int32 s, f32 dt) {
 void DaveravEruzar::UpdateSlashState(int32 s, f32 dt) {
     const bool ended = AnimEnded();
     if (s == kState_LadderSlash || s == kState_ChargedLadderSlash) {
-        if (s == kState_LadderSlash && (m_armourBits & kArmourBit_Regenerate) != 0 && m_state.PassedTime(kSlashWaveTime)) {
+        if (s == kState_LadderSlash && (m_armourBits & kArmourBit_Regenerate) != 0 &&
+            m_state.PassedTime(kSlashWaveTime)) {
             SpawnSlashProjectile(false);
             m_slashProjectile = true;
         }

@@ -125,8 +125,8 @@ void DaveravEruzar::EnterShowState(int32 s) {
             if (m_anim) m_anim->SetVisible(false);
             if (tbEnv* env = GetEnv()) {
                 const tbVector3 at = m_anim ? m_anim->GetPosition() : GetPosition();
-                auto* platform = new (std::nothrow)
-                    TeleportPlatform(env, at, tbVector3(Facing(), 1.0f, 1.0f), this, GetBundlePath(m_playerIndex), kPlatformSequence);
+                auto* platform = new (std::nothrow) TeleportPlatform(env, at, tbVector3(Facing(), 1.0f, 1.0f), this,
+                                                                     GetBundlePath(m_playerIndex), kPlatformSequence);
                 if (platform) {
                     if (m_anim) platform->SetPalette(m_anim->GetRenderObject().m_palette);
                     if (m_cameraAnchored) platform->SetTimeScale(0.0f);

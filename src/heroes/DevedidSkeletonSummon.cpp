@@ -83,7 +83,8 @@ DevedidSkeletonSummon::DevedidSkeletonSummon(tbEnv* env, const tbVector3& positi
     m_anim->PlaySequence("head", -1, 1.0f, true);
     m_anim->SetOffset(kSkelSpriteOffset);
     m_anim->SetFollowTarget(&GetTransform(), kSkelFollowFlags);
-    if (PaletteManager::Exists()) m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_palette, true));
+    if (PaletteManager::Exists())
+        m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_palette, true));
     AddComponent(m_anim, true);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
@@ -202,9 +203,7 @@ void DevedidSkeletonSummon::Update(float dt) {
     tbActor::Update(dt);
 }
 
-bool DevedidSkeletonSummon::TouchesHazard() const {
-    return m_body && (m_body->GetContactFlags() & kSkelHazard) != 0;
-}
+bool DevedidSkeletonSummon::TouchesHazard() const { return m_body && (m_body->GetContactFlags() & kSkelHazard) != 0; }
 
 void DevedidSkeletonSummon::OnEnterState() {
     const int32 state = m_state.GetState();
@@ -234,7 +233,8 @@ void DevedidSkeletonSummon::OnEnterState() {
             break;
         case kState_BreakApart: {
             if (GetEnv()) {
-                if (GetEnv()->GetGameCamera()) GetEnv()->GetGameCamera()->AddShake(kSkelBreakShake, kSkelBreakShakeTime);
+                if (GetEnv()->GetGameCamera())
+                    GetEnv()->GetGameCamera()->AddShake(kSkelBreakShake, kSkelBreakShakeTime);
                 const int32 arms =
                     Frenzy() ? kSkelCrossArmsFrenzy : (m_upgraded ? kSkelCrossArmsUpgraded : kSkelCrossArms);
                 Explosion::SpawnCross(GetEnv(), GetPosition(), kSkelCrossType, true, !m_hostile, arms, 0.0f, 0.0f, -1,

@@ -148,7 +148,8 @@ DoroDoduzu::DoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         // The charged bash's after-images, switched on by the bash itself.
         m_trail = new (std::nothrow) AnimTrailComponent(m_anim, KingBundle(0), "shoulderBash");
         if (m_trail) {
-            if (PaletteManager::Exists()) m_trail->SetPalette(PaletteManager::GetInstance()->GetPalette(kTrailPalette, true));
+            if (PaletteManager::Exists())
+                m_trail->SetPalette(PaletteManager::GetInstance()->GetPalette(kTrailPalette, true));
             m_trail->SetEnabled(false);
             AddComponent(m_trail, true);
         }
@@ -156,7 +157,7 @@ DoroDoduzu::DoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         m_secondEffect = new (std::nothrow) tbAnimComponent(&passWorld);
         if (m_secondEffect) {
             m_secondEffect->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position |
-                                                                  tbTransformFollowerComponent::kFollow_Scale);
+                                                                 tbTransformFollowerComponent::kFollow_Scale);
             m_secondEffect->SetOffset(tbVector3(m_anim->GetOffset().x, m_anim->GetOffset().y, 0.98f));
             m_secondEffect->SetVisible(false);
             AddComponent(m_secondEffect, true);

@@ -277,7 +277,8 @@ void DoroDoduzu::SpawnBashSpecks(f32 xMin, f32 xMax, f32 yMin, f32 yMax) {
     if (!m_screen) return;
     const tbTexture* palette =
         PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kTrailPalette, true) : nullptr;
-    const tbVector3 at = GetPosition() + tbVector3(tbRandom::Range(xMin, xMax) * Facing(), tbRandom::Range(yMin, yMax), 0.0f);
+    const tbVector3 at =
+        GetPosition() + tbVector3(tbRandom::Range(xMin, xMax) * Facing(), tbRandom::Range(yMin, yMax), 0.0f);
     DebrisEffect::SpawnTintedSpeck(m_screen, at, palette, kBashSpeckLife);
 }
 

@@ -31,11 +31,10 @@
 #include "world/tbGameCamera.h"
 
 const AttackDef DoroDoduzu::kSamuraiSlashAttack = {3.0f, 20.0f, {1.0f, 1.0f, 0.0f}, 10, 39, 0.0f, 0.5f, 0x202400u};
-const AttackDef DoroDoduzu::kSpinSlashAttack = {1.0f, 35.0f, {1.0f, 1.0f, 0.0f}, 0, 1, 0.05f, 0.23333333f,
-                                                0x22100400u};
+const AttackDef DoroDoduzu::kSpinSlashAttack = {1.0f, 35.0f, {1.0f, 1.0f, 0.0f}, 0, 1, 0.05f, 0.23333333f, 0x22100400u};
 const AttackDef DoroDoduzu::kSpinShockAttack = {1.0f, 32.0f, {1.0f, 1.0f, 0.0f}, 0, 7, 0.0f, 0.25f, 0x2C00u};
-const AttackDef DoroDoduzu::kSuperSpinAttack = {1.0f, 48.0f, {0.0f, -1.0f, 0.0f}, 4, 40, 0.033333335f, 0.33333334f,
-                                                0x20002082u};
+const AttackDef DoroDoduzu::kSuperSpinAttack = {1.0f, 48.0f,        {0.0f, -1.0f, 0.0f}, 4,
+                                                40,   0.033333335f, 0.33333334f,         0x20002082u};
 
 namespace {
 
@@ -182,7 +181,8 @@ void DoroDoduzu::ExitBladeState(int32 left, int32 next) {
             break;
         case kState_SuperSpin:
             if (m_secondEffect) m_secondEffect->SetVisible(false);
-            if (m_effectAnim) m_effectAnim->SetOffset(tbVector3(m_effectAnim->GetOffset().x, m_effectAnim->GetOffset().y, 0.99f));
+            if (m_effectAnim)
+                m_effectAnim->SetOffset(tbVector3(m_effectAnim->GetOffset().x, m_effectAnim->GetOffset().y, 0.99f));
             m_slideKind = 0;
             if ((m_spinDirection > 0.0f) != IsFacingRight()) FlipFacing();
             ApplyGravity();
@@ -383,8 +383,8 @@ void DoroDoduzu::UpdateSamuraiDash(f32 s) {
     if (m_slashTime > tune.outroTime) outro = true;
     if (m_splashTrail && m_landingFrames % 4 == 0 && m_screen && RayHitsWater()) {
         const tbVector3 at = GetPosition() + tbVector3(0.0f, -1.8f, 0.0f);
-        if (auto* splash = new (std::nothrow) AnimEffect(m_screen, tbVector3(at.x, at.y, 0.0f), kSamuraiSplashEffect,
-                                                         !IsFacingRight())) {
+        if (auto* splash = new (std::nothrow)
+                AnimEffect(m_screen, tbVector3(at.x, at.y, 0.0f), kSamuraiSplashEffect, !IsFacingRight())) {
             // The splash plays backward out of the water line.
             if (splash->GetAnim()) splash->GetAnim()->SetSpeed(-1.0f);
             m_screen->AddActor(splash);
@@ -581,8 +581,8 @@ void DoroDoduzu::SpawnSpinShock() {
     params.lifetime = 0.26666668f;
     params.flags = 12;
     params.attack = kSpinShockAttack;
-    const tbVector3 at =
-        m_slamOrigin + tbVector3((f32(m_shockCount) * kSpinShockSpacing + kSpinShockAhead) * Facing(), kSpinShockBelow, 0.0f);
+    const tbVector3 at = m_slamOrigin + tbVector3((f32(m_shockCount) * kSpinShockSpacing + kSpinShockAhead) * Facing(),
+                                                  kSpinShockBelow, 0.0f);
     ++m_shockCount;
     auto* shock = new (std::nothrow) Projectile(m_screen, at, tbVector3(), params);
     if (!shock) return;
@@ -936,8 +936,8 @@ void DoroDoduzu::UpdateCapeCounter(f32 dt) {
         }
     }
     m_counterTime += dt;
-    const bool up = m_anim->IsPlaying("capeCounter") || m_anim->IsPlaying("capeCounterIntro") ||
-                    m_anim->IsPlaying("capeRoll");
+    const bool up =
+        m_anim->IsPlaying("capeCounter") || m_anim->IsPlaying("capeCounterIntro") || m_anim->IsPlaying("capeRoll");
     const bool pressLeft = IsLeftPressed(), pressRight = IsRightPressed();
     if (up && m_counterTime <= hold && (pressLeft || pressRight)) {
         m_storedFacing = Facing();
@@ -951,8 +951,7 @@ void DoroDoduzu::UpdateCapeCounter(f32 dt) {
         m_speedX = 0.0f;
         m_flags.ClearFlags(0x30000u);
         SetBodyGravity(kSuperSpinGravity);
-        if (m_state.GetPreviousState() == kPlayerState_Jump && m_body &&
-            GetBodyVelocity().y >= m_move.jumpSpeed) {
+        if (m_state.GetPreviousState() == kPlayerState_Jump && m_body && GetBodyVelocity().y >= m_move.jumpSpeed) {
             SetVelocityY(m_move.airJumpSpeed);
         }
         PlaySound(kCapeSound_Roll);

@@ -74,13 +74,8 @@ const AttackDef DoroDoduzuBombRat::kAttack = MakeBombRatAttack();
 
 DoroDoduzuBombRat::DoroDoduzuBombRat(tbEnv* env, const tbVector3& fallback, const tbVector3& position, f32 facing,
                                      uint32 flags, int32 playerIndex, bool battle)
-    : tbActor(env, nullptr),
-      m_state(this),
-      m_combat(this),
-      m_lightning(this),
-      m_flags(flags | 6u),
-      m_playerIndex(playerIndex),
-      m_battle(battle) {
+    : tbActor(env, nullptr), m_state(this), m_combat(this), m_lightning(this), m_flags(flags | 6u),
+      m_playerIndex(playerIndex), m_battle(battle) {
     SetTypeKey(kTypeKey);
     AddComponent(&m_state, false);
     if (facing < 0.0f) FaceDirection(-1.0f);
@@ -102,8 +97,8 @@ DoroDoduzuBombRat::DoroDoduzuBombRat(tbEnv* env, const tbVector3& fallback, cons
         m_body->SetUserIndex(reinterpret_cast<intptr_t>(this));
     }
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_sensor = tbPhysicsUtils::CreateBoxComponent(start, kBombRatHalf, world, reinterpret_cast<intptr_t>(this),
-                                                      false);
+        m_sensor =
+            tbPhysicsUtils::CreateBoxComponent(start, kBombRatHalf, world, reinterpret_cast<intptr_t>(this), false);
         if (m_sensor) {
             m_sensor->SetCollisionFilter(0, kBombRatSensorMask);
             m_sensor->SetContactListener(this);
@@ -149,9 +144,7 @@ void DoroDoduzuBombRat::Update(float dt) {
     if (m_sensor) m_sensor->SetPosition(GetPosition());
 }
 
-tbVector3 DoroDoduzuBombRat::GetHopVelocity() const {
-    return tbVector3(Facing() * 9.0f, kHopRise, 0.0f);
-}
+tbVector3 DoroDoduzuBombRat::GetHopVelocity() const { return tbVector3(Facing() * 9.0f, kHopRise, 0.0f); }
 
 tbVector3 DoroDoduzuBombRat::GetVelocity() const { return m_body ? m_body->GetVelocity() : tbVector3(); }
 
@@ -300,8 +293,8 @@ void DoroDoduzuBombRat::EnterOrbless(int32 s) {
 void DoroDoduzuBombRat::Burst() {
     ++m_bursts;
     const f32 ahead = m_battle ? 0.5f : 0.6f;
-    DoroDoduzuBombRatOrb::Explode(GetEnv(), m_sound, GetPosition() + tbVector3(ahead * Facing(), 0.4f, 0.0f),
-                                  Facing(), m_playerIndex, m_battle, m_combat, HasFlag(kFlag_UnscaledTime));
+    DoroDoduzuBombRatOrb::Explode(GetEnv(), m_sound, GetPosition() + tbVector3(ahead * Facing(), 0.4f, 0.0f), Facing(),
+                                  m_playerIndex, m_battle, m_combat, HasFlag(kFlag_UnscaledTime));
     SetBodyVelocity(tbVector3(-9.0f * Facing(), 21.0f, 0.0f));
 }
 

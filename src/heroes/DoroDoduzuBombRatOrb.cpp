@@ -97,8 +97,8 @@ void DoroDoduzuBombRatOrb::Explode(tbEnv* env, tbSoundComponent* sound, const tb
 void DoroDoduzuBombRatOrb::Burst() {
     if (IsDestroyPending()) return;
     m_wind.SetActive(false);
-    Explode(GetEnv(), m_sound, GetPosition(), IsFacingRight() ? 1.0f : -1.0f, m_combat.GetAttackPlayerIndex(),
-            m_battle, m_combat, HasFlag(kFlag_UnscaledTime));
+    Explode(GetEnv(), m_sound, GetPosition(), IsFacingRight() ? 1.0f : -1.0f, m_combat.GetAttackPlayerIndex(), m_battle,
+            m_combat, HasFlag(kFlag_UnscaledTime));
     SetFlag(kFlag_DestroyPending);
 }
 

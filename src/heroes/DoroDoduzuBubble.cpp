@@ -113,8 +113,7 @@ void DoroDoduzu::StartBubbleDrift() {
     if (m_screen) {
         tbActor* mirror = nullptr;
         if (m_screen->FindActorsByType(1, &mirror, FloorMirror::kTypeKey) == 0) mirror = nullptr;
-        DebrisEffect::SpawnFrog(m_screen, GetPosition() + tbVector3(-0.6f * Facing(), -0.3f, 0.0f), -Facing(),
-                                mirror);
+        DebrisEffect::SpawnFrog(m_screen, GetPosition() + tbVector3(-0.6f * Facing(), -0.3f, 0.0f), -Facing(), mirror);
     }
     PlayAnim("bubbleIdle", -1, 1.0f, 1);
     PlayEffect(nullptr, "bubbleIdle", -1, 1.0f, true);
@@ -196,8 +195,7 @@ void DoroDoduzu::PopBubble() {
 
 void DoroDoduzu::ExitBubble(int32 next) {
     PopBubble();
-    if (next != 9 && next != 13 && next != kState_RatSave && next != kState_RatCarry && next != 89)
-        SetPitRescue(false);
+    if (next != 9 && next != 13 && next != kState_RatSave && next != kState_RatCarry && next != 89) SetPitRescue(false);
     if (next == kPlayerState_Fall) SetInvulnerableBlink(std::max(GetInvulnerableBlink(), kBubbleLaunchBlink));
 }
 

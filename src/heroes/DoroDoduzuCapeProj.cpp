@@ -10,12 +10,12 @@
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
 
-const AttackDef DoroDoduzuCapeProj::kCapeFlameAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.6666667f,
-                                                         0x2000402u};
-const AttackDef DoroDoduzuCapeProj::kCapeFlameStrongAttack = {1.0f, 20.0f, {1.0f, 1.0f, 0.0f}, 0, 2, 0.0f, 0.16666667f,
-                                                               0x2000402u};
-const AttackDef DoroDoduzuCapeProj::kCapeFinalAttack = {6.0f, 40.0f, {1.0f, 0.0f, 0.0f}, 0, 43, 0.0f, 0.6666667f,
-                                                         0x2000402u};
+const AttackDef DoroDoduzuCapeProj::kCapeFlameAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0,
+                                                        2,    0.0f,  0.6666667f,         0x2000402u};
+const AttackDef DoroDoduzuCapeProj::kCapeFlameStrongAttack = {1.0f, 20.0f, {1.0f, 1.0f, 0.0f}, 0,
+                                                              2,    0.0f,  0.16666667f,        0x2000402u};
+const AttackDef DoroDoduzuCapeProj::kCapeFinalAttack = {6.0f, 40.0f, {1.0f, 0.0f, 0.0f}, 0,
+                                                        43,   0.0f,  0.6666667f,         0x2000402u};
 
 namespace {
 
@@ -86,11 +86,8 @@ tbActor* DoroDoduzuCapeProj::MakeFromCast(tbEnv* env, const LanternFlame::CastSh
 
 DoroDoduzuCapeProj::DoroDoduzuCapeProj(tbEnv* env, const tbVector3& position, int32 level, uint32 creator,
                                        int32 attackId)
-    : tbActor(env, nullptr),
-      m_level(level < 0 ? 0 : (level > kCapeProjFinalLevel ? kCapeProjFinalLevel : level)),
-      m_creator(creator),
-      m_attackId(attackId),
-      m_combat(this) {
+    : tbActor(env, nullptr), m_level(level < 0 ? 0 : (level > kCapeProjFinalLevel ? kCapeProjFinalLevel : level)),
+      m_creator(creator), m_attackId(attackId), m_combat(this) {
     SetTypeKey(kTypeKey);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);

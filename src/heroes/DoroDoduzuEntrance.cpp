@@ -84,7 +84,8 @@ tbVector3 DoroDoduzu::LaunchVelocityTo(const tbVector3& from, const tbVector3& t
 tbVector3 DoroDoduzu::EntranceDropTop() const {
     const tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr;
     tbVector3 top = m_introPoint;
-    top.y = camera ? camera->GetPosition().y + 0.5f * camera->GetViewHeight() : m_introPoint.y + kEntranceBalloonViewMargin;
+    top.y =
+        camera ? camera->GetPosition().y + 0.5f * camera->GetViewHeight() : m_introPoint.y + kEntranceBalloonViewMargin;
     top.y += kEntranceDropHeight;
     return top;
 }
@@ -378,7 +379,8 @@ void DoroDoduzu::UpdateRunIn(int32 s, f32 dt, f32 t) {
         if (t >= 0.3f) m_spriteShift.z = 13.0f * (1.0f - Progress(t, 0.18333334f, 1.0f / 3.0f));
         if (tbGameFlow::GetState() == kGame_RunInDepth && t >= 0.3f) m_spriteShift.z = 0.0f;
     } else {
-        if (!idle) MoveByVelocity(tbVector3((t < 0.15f ? kEntranceBashFast : kEntranceBashSlow) * Facing(), 0.0f, 0.0f));
+        if (!idle)
+            MoveByVelocity(tbVector3((t < 0.15f ? kEntranceBashFast : kEntranceBashSlow) * Facing(), 0.0f, 0.0f));
         if (t >= 0.13333334f) m_spriteShift.z = 14.0f * (1.0f - Progress(t, 0.13333334f, 1.0f / 3.0f));
         if (m_state.PassedTime(0.15f)) m_spriteShift.z = 0.0f;
         if (m_state.PassedTime(0.2f)) {

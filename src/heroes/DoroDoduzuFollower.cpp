@@ -165,7 +165,8 @@ void DoroDoduzuFollower::FaceTowardX(f32 x) {
 }
 
 void DoroDoduzuFollower::Puff() {
-    if (tbEnv* env = GetEnv()) env->AddActor(new (std::nothrow) AnimEffect(env, GetPosition(), kFollowerPuffEffect, false));
+    if (tbEnv* env = GetEnv())
+        env->AddActor(new (std::nothrow) AnimEffect(env, GetPosition(), kFollowerPuffEffect, false));
 }
 
 void DoroDoduzuFollower::RandomToggles() {
@@ -430,8 +431,8 @@ void DoroDoduzuFollower::ThrowBomb() {
     const tbVector3 at = GetPosition() + tbVector3(1.3f * Facing(), 0.3f, 0.0f);
     auto* bomb = new (std::nothrow) DoroDoduzuFollowerBomb(env, at, king ? king->GetPlayerIndex() : 0);
     if (!bomb) return;
-    tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_aim, kFollowerThrowGravity,
-                                                        kFollowerThrowMinRise, true);
+    tbVector3 v =
+        tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_aim, kFollowerThrowGravity, kFollowerThrowMinRise, true);
     if (v.y > kFollowerThrowMaxRise) v.y = kFollowerThrowMaxRise;
     bomb->Launch(v);
     env->AddActor(bomb);
@@ -509,9 +510,8 @@ void DoroDoduzuFollower::UpdateFarewellApproach(f32 t, f32 dt) {
         if (before < 2.4f && t >= 2.4f) {
             if (king) FaceTowardX(king->GetPosition().x);
             if (tbEnv* env = GetEnv()) {
-                env->AddActor(new (std::nothrow)
-                                  AnimEffect(env, GetPosition() + tbVector3(0.0f, 2.0f, 0.0f), kFollowerNoticeEffect,
-                                             false));
+                env->AddActor(new (std::nothrow) AnimEffect(env, GetPosition() + tbVector3(0.0f, 2.0f, 0.0f),
+                                                            kFollowerNoticeEffect, false));
             }
             LevelObjectUtil::PlaySound(m_sound, kFollowerSound_Notice);
         }
@@ -614,7 +614,8 @@ void DoroDoduzuFollower::OnEnterState() {
             m_to.x += GetPosition().x > m_to.x ? 1.9f : -1.9f;
             m_actionDone = false;
             if (const PlayerCompanion* companion = king ? king->GetFairy() : nullptr) {
-                auto* fairy = dynamic_cast<FairyFollower*>(const_cast<PlayerCompanion*>(companion)->GetCompanionActor());
+                auto* fairy =
+                    dynamic_cast<FairyFollower*>(const_cast<PlayerCompanion*>(companion)->GetCompanionActor());
                 if (fairy) fairy->ReactToFollower(this);
             }
             break;

@@ -23,7 +23,8 @@
 
 namespace {
 
-const AttackDef kHawfelMountAttack = {1.0f, 35.0f, {1.0f, 1.0f, 0.0f}, 0, 41, 0.05f, 1.0f / 3.0f, 0x2000, nullptr, 0.0f};
+const AttackDef kHawfelMountAttack = {1.0f,    35.0f, {1.0f, 1.0f, 0.0f}, 0, 41, 0.05f, 1.0f / 3.0f, 0x2000,
+                                      nullptr, 0.0f};
 constexpr f32 kHawfelMountDepth = 1.1f, kHawfelMountFlyInDepth = -1.0f;
 constexpr f32 kHawfelMountFlyInSpeed = 8.0f, kHawfelMountFlyInTime = 1.25f;
 constexpr f32 kHawfelMountDriftSpeed = 3.0f, kHawfelMountDriftHalf = 0.4f;
@@ -124,7 +125,8 @@ void DoroDoduzuHawfel::SetBodyVelocity(const tbVector3& v) {
 
 void DoroDoduzuHawfel::Puff() {
     if (tbEnv* env = GetEnv()) {
-        if (auto* puff = new (std::nothrow) AnimEffect(env, GetPosition(), kHawfelMountPuff, false)) env->AddActor(puff);
+        if (auto* puff = new (std::nothrow) AnimEffect(env, GetPosition(), kHawfelMountPuff, false))
+            env->AddActor(puff);
     }
 }
 
@@ -196,13 +198,15 @@ void DoroDoduzuHawfel::OnEnterState() {
             if (m_anim) m_anim->PlaySequence("idle", -1, 1.0f, false);
             if (m_drift) {
                 m_drift->SetActive(true, true);
-                if (std::fabs(m_driftDir.x) == 1.0f && std::fabs(m_driftDir.y) == 1.0f) m_drift->SetDirection(m_driftDir);
+                if (std::fabs(m_driftDir.x) == 1.0f && std::fabs(m_driftDir.y) == 1.0f)
+                    m_drift->SetDirection(m_driftDir);
             }
             SetBodyVelocity(tbVector3());
             return;
         case kState_Ridden: {
             if (tbEnv* env = GetEnv()) {
-                const tbVector3 at = GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()) + tbVector3(0.0f, 0.4f, 0.0f);
+                const tbVector3 at =
+                    GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()) + tbVector3(0.0f, 0.4f, 0.0f);
                 const f32 facing = ApplyFacing(1.0f);
                 if (auto* spark = new (std::nothrow) SpakEffect(env, at, facing, kHawfelMountSparkRow, 0.0f)) {
                     if (tbAnimComponent* look = spark->GetAnim()) look->SetSpeed(2.0f);

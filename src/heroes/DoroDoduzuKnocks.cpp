@@ -280,14 +280,15 @@ void DoroDoduzu::UpdateKnock(int32 s, f32 dt) {
     const f32 t = m_state.GetTimeInState();
     // A launch leaves the ground only in the next physics step: he lands once he has been up.
     if (!IsOnGroundNow()) m_knockAirborne = true;
-    const bool launched = s == kState_Shoved || s == kState_ThrownRoll || s == kState_Thrown ||
-                          (s == kState_ShoveReady && m_knockShoved);
+    const bool launched =
+        s == kState_Shoved || s == kState_ThrownRoll || s == kState_Thrown || (s == kState_ShoveReady && m_knockShoved);
     const bool landed = IsOnGroundNow() && tbPhysicsUtils::GetBodyVelocity(m_body).y <= 0.0f && t > 0.0f &&
                         (!launched || m_knockAirborne);
     switch (s) {
         case kState_SkiffWait: {
             tbVector3 at;
-            if (SkiffPoint(&at) && std::fabs(GetPosition().y - at.y) <= kSkiffBoardReach) RequestState(kState_SkiffRide);
+            if (SkiffPoint(&at) && std::fabs(GetPosition().y - at.y) <= kSkiffBoardReach)
+                RequestState(kState_SkiffRide);
             break;
         }
         case kState_SkiffRide: UpdateSkiffRide(dt, t); break;

@@ -95,7 +95,8 @@ int32 DoroDoduzu::LandingStateFor(const LandingQuery& q) {
     const bool spin = q.state == kState_SpinBounce || q.state == kState_SpecialBounce;
     if (spin) {
         if (q.type == kLandingType_Drill) return kState_Drill;
-        if (q.state == kState_SpinBounce && q.type == kLandingType_BossDrill && (q.flags & 0x200u)) return kState_BossDrill;
+        if (q.state == kState_SpinBounce && q.type == kLandingType_BossDrill && (q.flags & 0x200u))
+            return kState_BossDrill;
         if (q.state == kState_SpinBounce && q.type == kLandingType_Pedestal) return kState_PedestalSpin;
         if (q.type == kLandingType_Skiff) return q.heightAboveTop > 0.9f ? 144 : 145;
     }
@@ -416,8 +417,8 @@ void DoroDoduzu::UpdateDrill(int32 s, f32 dt, f32 t) {
                 const tbVector3 base = target ? target->GetPosition() : GetPosition();
                 ThrowDirt(base + tbVector3(kDrillDirtX, kDrillDirtY, 0.0f), height, speed * side);
             } else {
-                DebrisEffect::SpawnSpread(m_screen, GetPosition() + tbVector3(0.0f, -1.5f, 0.0f), side, 1, height + 1.0f,
-                                          height + 1.0f, -1.0f);
+                DebrisEffect::SpawnSpread(m_screen, GetPosition() + tbVector3(0.0f, -1.5f, 0.0f), side, 1,
+                                          height + 1.0f, height + 1.0f, -1.0f);
             }
         }
     }
@@ -456,8 +457,8 @@ void DoroDoduzu::UpdateLauncherDrill(f32 dt, f32 t) {
     }
     if (target) PullToward(target->GetPosition().x, dt, kLandingPullGain, 54.0f);
     m_pathEase.Update(dt);
-    PlaceKing(tbVector3(GetPosition().x, m_pathFrom.y + (m_pathTo.y - m_pathFrom.y) * m_pathEase.m_value,
-                          GetPosition().z));
+    PlaceKing(
+        tbVector3(GetPosition().x, m_pathFrom.y + (m_pathTo.y - m_pathFrom.y) * m_pathEase.m_value, GetPosition().z));
     if (m_body) SetVelocityY(0.0f);
     if (LandingEvery(m_sinkSoundTimer, dt, kLandingSoundStep)) PlaySound(kLandingSound_Grind);
     if (LandingEvery(m_debrisTimer, dt, 1.0f / 30.0f) && m_screen) {
@@ -530,8 +531,8 @@ void DoroDoduzu::UpdatePedestal(f32 dt, f32 t) {
     if (!m_anim->IsPlaying("cardSpecialIntro")) m_anim->SetSpeed(1.0f + 1.5f * p);
     if (target) PullToward(target->GetPosition().x, dt, kLandingPullGain, kLandingPullRate);
     m_pathEase.Update(dt);
-    PlaceKing(tbVector3(GetPosition().x, m_pathFrom.y + (m_pathTo.y - m_pathFrom.y) * m_pathEase.m_value,
-                          GetPosition().z));
+    PlaceKing(
+        tbVector3(GetPosition().x, m_pathFrom.y + (m_pathTo.y - m_pathFrom.y) * m_pathEase.m_value, GetPosition().z));
     if (m_body) SetVelocityY(0.0f);
     SetBodyGravity(0.0f);
     if (LandingEvery(m_sinkSoundTimer, dt, kLandingSoundStep)) PlaySound(kLandingSound_Grind);

@@ -35,8 +35,8 @@
 // the two decrees that summon a courtier or a bird. Each ends through the bash landing.
 
 const AttackDef DoroDoduzu::kSubWeaponAttack = {1.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 33, 0.0f, 1.0f, 128u};
-const AttackDef DoroDoduzu::kHeartHammerAttack = {1.0f, 35.0f, {1.0f, 1.0f, 0.0f}, 0, 1, 0.05f, 0.33333334f,
-                                                  0x10022400u};
+const AttackDef DoroDoduzu::kHeartHammerAttack = {1.0f, 35.0f, {1.0f, 1.0f, 0.0f}, 0,
+                                                  1,    0.05f, 0.33333334f,        0x10022400u};
 
 namespace {
 
@@ -534,7 +534,8 @@ void DoroDoduzu::SummonCourtier() {
     m_liftedFollower.Set(courtier);
     m_companionParked = false;
     if (PlayerCompanion* companion = GetFairy()) {
-        if (auto* fairy = dynamic_cast<FairyFollower*>(companion->GetCompanionActor())) fairy->ReactToFollower(courtier);
+        if (auto* fairy = dynamic_cast<FairyFollower*>(companion->GetCompanionActor()))
+            fairy->ReactToFollower(courtier);
     }
     m_screen->AddActor(courtier);
 }

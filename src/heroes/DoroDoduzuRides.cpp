@@ -155,8 +155,8 @@ void DoroDoduzu::UpdateBirdRide(f32 dt) {
         m_flightVelocity.x = -m_flightVelocity.x;
         m_steerCooldown = kBirdBounceSteerLock;
         bounced = flipped = true;
-    } else if (m_steerCooldown <= 0.0f && ((IsHoldingLeft() && m_flightVelocity.x > 0.0f) ||
-                                           (IsHoldingRight() && m_flightVelocity.x < 0.0f))) {
+    } else if (m_steerCooldown <= 0.0f &&
+               ((IsHoldingLeft() && m_flightVelocity.x > 0.0f) || (IsHoldingRight() && m_flightVelocity.x < 0.0f))) {
         m_flightVelocity.x = -m_flightVelocity.x;
         m_steerCooldown = kBirdSteerLock;
         steered = flipped = true;
@@ -170,8 +170,7 @@ void DoroDoduzu::UpdateBirdRide(f32 dt) {
     if (rising) {
         turnY = (camera && camera->IsAboveView(at.y + kBirdHeadroom, -1.0f, 1.0f, false)) || (ready && IsHoldingDown());
     } else {
-        turnY = (camera && camera->IsBelowView(at.y - kBirdFootroom, -1.0f, 1.0f, false)) ||
-                (ready && IsHoldingUp());
+        turnY = (camera && camera->IsBelowView(at.y - kBirdFootroom, -1.0f, 1.0f, false)) || (ready && IsHoldingUp());
     }
     if (turnY) {
         m_flightVelocity.y = -m_flightVelocity.y;
@@ -442,8 +441,7 @@ void DoroDoduzu::UpdateSkate(f32 dt) {
         m_sprayTimer += kSkateSprayInterval;
         const f32 side = stillTurning ? -Facing() : Facing();
         if (m_screen) {
-            DebrisEffect::SpawnRandomPiece(m_screen, GetPosition() + tbVector3(0.2f * side, -1.4f, 0.0f),
-                                           -side);
+            DebrisEffect::SpawnRandomPiece(m_screen, GetPosition() + tbVector3(0.2f * side, -1.4f, 0.0f), -side);
         }
     }
 }

@@ -312,7 +312,8 @@ void DoroDoduzu::UpdateSink(f32 dt, f32 t) {
             m_sinkSparkTimer -= dt;
             if (m_sinkSparkTimer <= 0.0f && m_screen) {
                 m_sinkSparkTimer = kSinkSparkStep;
-                const tbVector3 at = GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()) - tbVector3(0.0f, 0.2f, 0.0f);
+                const tbVector3 at =
+                    GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()) - tbVector3(0.0f, 0.2f, 0.0f);
                 m_screen->AddActor(new (std::nothrow) SpakEffect(m_screen, at, Facing(), 1, 0.0f));
             }
             // The platter goes down with him, and never comes up more than a little.
@@ -327,8 +328,7 @@ void DoroDoduzu::UpdateSink(f32 dt, f32 t) {
         ShiftSprite(m_spriteShift);
         if (m_body) {
             const f32 pull = 6.0f * (target->GetPosition().x - GetPosition().x);
-            const f32 rate =
-                (m_sinkType == kSinkPlatter || m_sinkType == kSinkBigBlob ? 0.975f : 0.9f) * 60.0f * dt;
+            const f32 rate = (m_sinkType == kSinkPlatter || m_sinkType == kSinkBigBlob ? 0.975f : 0.9f) * 60.0f * dt;
             const f32 vx = GetBodyVelocity().x;
             SetVelocityX(std::fabs(pull - vx) <= rate ? pull : vx + (pull > vx ? rate : -rate));
             SetVelocityY(0.0f);

@@ -127,13 +127,15 @@ void DoroDoduzu::UpdateTeleport(int32 s, f32 dt) {
             m_teleportX.Update(dt);
             m_teleportY.Update(dt);
             if (m_teleportX.IsDone()) {
-                const f32 toX = hover ? (at.x >= m_teleportOrigin.x ? m_teleportOrigin.x - 6.0f : m_teleportOrigin.x + 6.0f)
-                                      : m_teleportOrigin.x - 6.0f;
+                const f32 toX =
+                    hover ? (at.x >= m_teleportOrigin.x ? m_teleportOrigin.x - 6.0f : m_teleportOrigin.x + 6.0f)
+                          : m_teleportOrigin.x - 6.0f;
                 TeleportStartTween(m_teleportX, at.x, toX, 2, hover ? tbRandom::Range(0.5f, 0.7f) : 2.0f);
             }
             if (m_teleportY.IsDone()) {
-                const f32 toY = hover ? (at.y > m_teleportOrigin.y ? m_teleportOrigin.y - 1.0f : m_teleportOrigin.y + 1.0f)
-                                      : m_teleportOrigin.y + 30.0f;
+                const f32 toY =
+                    hover ? (at.y > m_teleportOrigin.y ? m_teleportOrigin.y - 1.0f : m_teleportOrigin.y + 1.0f)
+                          : m_teleportOrigin.y + 30.0f;
                 TeleportStartTween(m_teleportY, at.y, toY, 2, hover ? tbRandom::Range(0.5f, 0.7f) : 1.0f);
             }
             SetPosition(tbVector3(m_teleportX.m_value, m_teleportY.m_value, 0.0f));

@@ -73,8 +73,8 @@ void DoroDoduzu::EnterWarpRide(int32 s) {
             if (m_anim) m_anim->Update(0.0f);
             ApplyGravity();
             SetBodyGravity(m_gravity * 0.5f);
-            const tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), target, m_gravity * 0.5f,
-                                                                      kWarpLeapRise, true);
+            const tbVector3 v =
+                tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), target, m_gravity * 0.5f, kWarpLeapRise, true);
             tbPhysicsUtils::SetBodyVelocity(m_body, v);
             GetVelocityFade().Reset();
             m_speedX = 0.0f;

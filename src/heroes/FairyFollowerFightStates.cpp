@@ -84,7 +84,8 @@ const RideSeat& SeatFor(int32 type) {
 bool IsRideGateOpen(const tbActor* enemy) {
     switch (enemy->GetTypeKey()) {
         case kRideType_ModeGated:
-            if (const auto* blob = dynamic_cast<const BlobBase*>(enemy)) return blob->GetBlobType() != kRideMode_Refused;
+            if (const auto* blob = dynamic_cast<const BlobBase*>(enemy))
+                return blob->GetBlobType() != kRideMode_Refused;
             return false;
         case kRideType_Gated:
             if (const auto* crab = dynamic_cast<const HermitCrabEnemy*>(enemy)) return crab->GetAngle() == 0.0f;

@@ -132,7 +132,8 @@ void FighterData::SetTimeScaleExempt(int32 group, bool exempt) {
 void FighterData::SetHiddenAll(int32 group, bool hidden) {
     ForEach(group, [hidden](tbActor* object) {
         tbComponent* anims[kFighterDataHiddenAnimMax];
-        const uint32 count = object->FindComponents(kFighterDataHiddenAnimMax, anims, tbAnimComponent::GetStaticTypeId());
+        const uint32 count =
+            object->FindComponents(kFighterDataHiddenAnimMax, anims, tbAnimComponent::GetStaticTypeId());
         for (uint32 i = 0; i < count; ++i) static_cast<tbAnimComponent*>(anims[i])->SetVisible(!hidden);
     });
 }

@@ -19,11 +19,11 @@ public:
         kGroup_Coin = 4,
         kGroup_TrundleCog = 5,
         kGroup_GroundSpark = 6,
-        kGroup_Sickle = 7,   ///< the reaper's thrown sickles, two
-        kGroup_Wheel = 8,    ///< the reaper's scythe wheels, two
-        kGroup_Stone = 9,    ///< the reaper's stones, four
-        kGroup_Summon = 10,  ///< the summoned skeleton, dismissed through its leaving state
-        kGroup_Caltrops = 11,  ///< the reaper's caltrops, two
+        kGroup_Sickle = 7,        ///< the reaper's thrown sickles, two
+        kGroup_Wheel = 8,         ///< the reaper's scythe wheels, two
+        kGroup_Stone = 9,         ///< the reaper's stones, four
+        kGroup_Summon = 10,       ///< the summoned skeleton, dismissed through its leaving state
+        kGroup_Caltrops = 11,     ///< the reaper's caltrops, two
         kGroup_ThrownBombs = 13,  ///< three, the alchemist fighter's bombs in flight
         kGroup_ChainExplosion = 14,
         kGroupCount = 28,

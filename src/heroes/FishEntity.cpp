@@ -189,7 +189,8 @@ void FishEntity::OnEnterState() {
             }
             m_swimTimer = kFishEntitySwimStart;
             m_fishBlinkTimer = 0.0f;
-            if (m_pPhysics) m_pPhysics->SetLinearVelocity(tbVector3(-GetFacingSign() * kFishEntitySwimSpeed, 0.0f, 0.0f));
+            if (m_pPhysics)
+                m_pPhysics->SetLinearVelocity(tbVector3(-GetFacingSign() * kFishEntitySwimSpeed, 0.0f, 0.0f));
             SetGravity(0.0f);
             break;
         default:
@@ -303,7 +304,7 @@ void FishEntity::PourIchor() {
     }
     if (poured) {
         const int32 bits[SubWeaponUtil::kChaliceContents_Size] = {SubWeaponUtil::kFirstChaliceSlot,
-                                                                   SubWeaponUtil::kSecondChaliceSlot};
+                                                                  SubWeaponUtil::kSecondChaliceSlot};
         for (int32 i = 0; i < SubWeaponUtil::kChaliceContents_Size; ++i) {
             if (FishEntityOwnsChalice(bits[i]) && g_saveSlot.rChaliceContents[i] == 0) {
                 g_saveSlot.rChaliceContents[i] = uint32(item - kFishEntityFirstIchor + 1);

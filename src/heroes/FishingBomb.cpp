@@ -154,7 +154,8 @@ void FishingBomb::UpdateFalling() {
 
 void FishingBomb::Burst(bool inLava) {
     LevelObjectUtil::PlaySound(m_sound, kFishingBombSound_Burst);
-    if (GetEnv() && GetEnv()->GetGameCamera()) GetEnv()->GetGameCamera()->AddShake(kFishingBombShake, kFishingBombShakeTime);
+    if (GetEnv() && GetEnv()->GetGameCamera())
+        GetEnv()->GetGameCamera()->AddShake(kFishingBombShake, kFishingBombShakeTime);
     Explosion::SpawnColumn(GetEnv(), GetPosition() + tbVector3(0.0f, kFishingBombLift, 0.0f), kFishingBombColumn, false,
                            false, 0.0f, 0.0f, -1);
     if (inLava) {

@@ -13,7 +13,13 @@ class tbSpawnPoint;
 /// the catch.
 class FishingBomb : public RidizoZedoveBomb {
 public:
-    enum State : int32 { kState_Falling = 0, kState_Waiting = 9, kState_Sinking = 10, kState_Burst = 11, kState_LavaBurst = 12 };
+    enum State : int32 {
+        kState_Falling = 0,
+        kState_Waiting = 9,
+        kState_Sinking = 10,
+        kState_Burst = 11,
+        kState_LavaBurst = 12
+    };
     /// The bounces off the pit's walls it survives; the next one bursts it as a plain bomb.
     static constexpr uint8 kMaxBounces = 3;
 

@@ -39,7 +39,9 @@ void FollowerWrap::OnSelfWrapped(const tbVector3& offset, const tbVector3& selfA
         *follow = selfAt + self;
         return;
     }
-    const auto sameWay = [](f32 own, f32 wrap) { return own == 0.0f || FollowerWrapSign(own) == FollowerWrapSign(wrap); };
+    const auto sameWay = [](f32 own, f32 wrap) {
+        return own == 0.0f || FollowerWrapSign(own) == FollowerWrapSign(wrap);
+    };
     if (FollowerWrapIsSet(self) && sameWay(self.x, offset.x) && sameWay(self.y, offset.y)) {
         *follow -= self;
         self = tbVector3();

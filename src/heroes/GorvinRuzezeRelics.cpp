@@ -745,7 +745,8 @@ void GorvinRuzeze::AddMoney(int32 amount, bool showNumber, bool refund, bool cou
                             const tbVector3& offset, tbActor* source) {
     if (m_waverTimer > 0.0f && amount > 0 && IsOverPhaseGround()) {
         SaveData& slot = SaveManager::GetSaveSlot();
-        slot.uPhaseMoney = slot.uPhaseMoney > UINT32_MAX - uint32(amount) ? UINT32_MAX : slot.uPhaseMoney + uint32(amount);
+        slot.uPhaseMoney =
+            slot.uPhaseMoney > UINT32_MAX - uint32(amount) ? UINT32_MAX : slot.uPhaseMoney + uint32(amount);
         if (slot.uPhaseMoney > kPhaseMoneyAchievementAmount) GorvinRuzezeRelicsUnlock(kPhaseMoneyAchievement);
     }
     Player::AddMoney(amount, showNumber, refund, countSound, noStatistic, offset, source);

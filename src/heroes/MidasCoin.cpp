@@ -74,9 +74,8 @@ MidasCoin::MidasCoin(tbEnv* screen, const tbVector3& point, f32 directionX, uint
 
     SetPosition(at);
     SetCullMode(kCull_OutsideView);
-    const bool blocked =
-        world && world->QueryShape(tbShape(at, kMidasCoinHalf.x, kMidasCoinHalf.y, kMidasCoinHalf.z),
-                                   kMidasCoinPlacementMask, 0, false, 0);
+    const bool blocked = world && world->QueryShape(tbShape(at, kMidasCoinHalf.x, kMidasCoinHalf.y, kMidasCoinHalf.z),
+                                                    kMidasCoinPlacementMask, 0, false, 0);
     // A coin thrown into a wall never rolls: it puffs where it appeared.
     m_state.SetState(blocked ? kState_Puff : kState_Roll);
 }

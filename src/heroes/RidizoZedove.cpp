@@ -1278,8 +1278,7 @@ void RidizoZedove::UpdateFallMomentum(f32 t, f32 dt) {
     if (m_burstHoverTime > 0.0f) m_burstHoverTime = m_burstHoverTime > dt ? m_burstHoverTime - dt : 0.0f;
     if (m_burstMomentum != 0.0f && (m_burstMomentum > 0.0f) != IsFacingRight()) {
         const bool jet2 = m_burstKind == kBurst_Goo && m_anim && m_anim->IsPlaying("burstJet2");
-        m_burstMomentum =
-            RidizoZedoveMoveToward(m_burstMomentum, 0.0f, (jet2 ? 60.0f : JetMotion::kBrake) * dt);
+        m_burstMomentum = RidizoZedoveMoveToward(m_burstMomentum, 0.0f, (jet2 ? 60.0f : JetMotion::kBrake) * dt);
         if (m_burstMomentum == 0.0f) m_flags.SetFlags(kRidizoZedoveCond_AirControl);
     }
     if (m_armor == kArmour_Goo && !m_gooLandingBounce && IsOnGround() && m_burstKind == kBurst_Goo && m_anim &&

@@ -73,9 +73,9 @@ ScytheWheel::ScytheWheel(tbEnv* env, const tbVector3& position, const tbVector3&
 
     tbVector3 at = position;
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
-    if (world && world->QueryShape(tbShape(position, kWheelPlacementHalf.x, kWheelPlacementHalf.y,
-                                           kWheelPlacementHalf.z),
-                                   kWheelPlacementMask, 0, false, 0)) {
+    if (world &&
+        world->QueryShape(tbShape(position, kWheelPlacementHalf.x, kWheelPlacementHalf.y, kWheelPlacementHalf.z),
+                          kWheelPlacementMask, 0, false, 0)) {
         at.x = fallback.x;
     }
     tbVector3 velocity = launchVelocity;
@@ -99,8 +99,8 @@ ScytheWheel::ScytheWheel(tbEnv* env, const tbVector3& position, const tbVector3&
 
     tbVector3 half = kWheelFallbackHalf;
     if (world) {
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(at, m_anim, world, this, &half, 0.0f, 0,
-                                                              "world_collision");
+        m_body =
+            tbPhysicsUtils::CreateCharacterFromAnimShape(at, m_anim, world, this, &half, 0.0f, 0, "world_collision");
         if (!m_body) m_body = tbPhysicsUtils::CreateCharacterBody(at, half, world, this, 0.0f, 0, false);
         if (m_body) {
             m_body->SetCollisionFilter(0, kWheelBodyMask);
@@ -194,8 +194,9 @@ void ScytheWheel::SpawnBlades() {
 void ScytheWheel::Spark() {
     if (!GetEnv()) return;
     const tbVector3 stick = GetStickForce();
-    const tbVector3 at = GetPosition() + tbVector3(stick.x == 0.0f ? 0.0f : WheelSign(stick.x) * kWheelSparkOffset,
-                                                   stick.y == 0.0f ? 0.0f : WheelSign(stick.y) * kWheelSparkOffset, 0.0f);
+    const tbVector3 at =
+        GetPosition() + tbVector3(stick.x == 0.0f ? 0.0f : WheelSign(stick.x) * kWheelSparkOffset,
+                                  stick.y == 0.0f ? 0.0f : WheelSign(stick.y) * kWheelSparkOffset, 0.0f);
     const f32 turn = stick.x == 0.0f ? 0.0f : WheelSign(stick.x) * kWheelQuarterTurn;
     GetEnv()->AddActor(new SpakEffect(GetEnv(), at, turn, kWheelSparkKind, 0.0f));
 }

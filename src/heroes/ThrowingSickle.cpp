@@ -56,13 +56,8 @@ bool SickleHolds(const int32 (&list)[N], int32 v) {
 
 ThrowingSickle::ThrowingSickle(tbEnv* env, const tbVector3& position, const tbVector3& direction, tbActor* owner,
                                bool upgraded, f32 extraSpeedX, bool battle)
-    : tbActor(env, nullptr),
-      m_owner(owner),
-      m_upgraded(upgraded),
-      m_extraSpeedX(extraSpeedX),
-      m_battle(battle),
-      m_state(this),
-      m_combat(this) {
+    : tbActor(env, nullptr), m_owner(owner), m_upgraded(upgraded), m_extraSpeedX(extraSpeedX), m_battle(battle),
+      m_state(this), m_combat(this) {
     SetTypeKey(kTypeKey);
     AddComponent(&m_state, false);
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
@@ -188,7 +183,8 @@ void ThrowingSickle::UpdateFly(f32 dt) {
         v -= dt * facing * flight.deceleration;
         v = std::clamp(v, -flight.speedLimit, flight.speedLimit);
         m_body->SetLinearVelocity(tbVector3(m_extraSpeedX + v, 0.0f, 0.0f));
-        m_combat.GetAttackData().SetKnockbackDir(tbVector3(v < 0.0f ? -1.0f : 1.0f, m_battle ? kSickleBattleLift : 0.0f, 0.0f));
+        m_combat.GetAttackData().SetKnockbackDir(
+            tbVector3(v < 0.0f ? -1.0f : 1.0f, m_battle ? kSickleBattleLift : 0.0f, 0.0f));
     }
     if (t >= flight.flightTime) {
         if (m_battle && m_body) m_body->SetLinearVelocity(tbVector3());

@@ -129,7 +129,8 @@ void ZovaPoseThrone::UpdateState() {
                 break;
             }
             tbVector3 v = m_body->GetVelocity();
-            if ((m_body->IsTouchingWallLeft() && v.x < 0.0f) || (m_body->IsTouchingWallRight() && v.x > 0.0f)) v.x = -v.x;
+            if ((m_body->IsTouchingWallLeft() && v.x < 0.0f) || (m_body->IsTouchingWallRight() && v.x > 0.0f))
+                v.x = -v.x;
             if (m_body->IsTouchingCeiling() && v.y > 0.0f) v.y = -v.y;
             m_body->SetVelocity(v);
             if (m_body->IsOnGround() && v.y <= 0.0f) m_state.SetState(kState_Landed);

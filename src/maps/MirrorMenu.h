@@ -69,7 +69,6 @@ public:
                                                   {"mirrorDepth4", 0.25f}};
     static constexpr const char* kReflectionLayer = "mirrorGlass2";
 
-
     MirrorMenu();
     ~MirrorMenu() override;
 

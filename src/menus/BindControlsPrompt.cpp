@@ -109,8 +109,8 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
     const f32 lowest = -0.5f * ScreenHeight() + kBindControlsPromptBottomRoom + labelDrop;
     if (present > 1 && top - step * f32(present - 1) < lowest) step = (top - lowest) / f32(present - 1);
     const f32 lastRow = present > 0 ? top - step * f32(present - 1) : top;
-    const f32 frameBottom =
-        lastRow - std::max(labelDrop + kBindControlsPromptLabelHeight, kBindControlsPromptCapHang) - kBindControlsPromptRowStep;
+    const f32 frameBottom = lastRow - std::max(labelDrop + kBindControlsPromptLabelHeight, kBindControlsPromptCapHang) -
+                            kBindControlsPromptRowStep;
     const int32 rows =
         int32(std::ceil((top + kBindControlsPromptRowStep - frameBottom) / kBindControlsPromptRowStep - 0.01f));
     m_frame = new TiledRectAnim(kBindControlsPromptFrameType);

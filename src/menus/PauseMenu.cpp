@@ -404,7 +404,8 @@ void PauseMenu::OpenBattleMenu(int32 state) {
                 m_playerIndicator->SetPosition(tbVector3(0.0f, kPauseMenuIndicatorY, 1.5f));
                 break;
             case kState_Practice:
-                if (hooks.createBattlePractice) m_battleMenu = hooks.createBattlePractice(m_playerIndex, m_controllerLost);
+                if (hooks.createBattlePractice)
+                    m_battleMenu = hooks.createBattlePractice(m_playerIndex, m_controllerLost);
                 m_controllerLost = false;
                 break;
             case kState_BattleOptions:
@@ -436,7 +437,8 @@ void PauseMenu::UpdateBattleMenu(int32 state) {
     const int32 leave = (m_battleMenu && hooks.getBattleLeaveRequest) ? hooks.getBattleLeaveRequest(m_battleMenu) : 0;
     if (leave != 0) {
         m_leavingPlayer = leave;
-        PlayerUtil::IsCoop() ? m_playerIndicator->Show(true, m_playerIndex) : m_playerIndicator->Show(false, m_playerIndex);
+        PlayerUtil::IsCoop() ? m_playerIndicator->Show(true, m_playerIndex)
+                             : m_playerIndicator->Show(false, m_playerIndex);
         m_confirmKind = 9;
         m_state.SetState(kState_Confirm);
         return;

@@ -607,7 +607,8 @@ void ShopMenu::LinkPastEmptyCells() {
             // Along the row, wrapping within it.
             uint32 target = 0;
             for (int32 k = 1; k < m_columns && !target; ++k) {
-                if (ShopMenuItem* next = at((column + step * k + m_columns * k) % m_columns, row)) target = next->GetId();
+                if (ShopMenuItem* next = at((column + step * k + m_columns * k) % m_columns, row))
+                    target = next->GetId();
             }
             action->SetTarget(step < 0 ? kMenuInput_Left : kMenuInput_Right, target);
             // Across the rows, wrapping: the nearest filled cell of the next row that has one.

@@ -129,8 +129,7 @@ void EndlessSpawnWarning::OnEnterState() {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -154,8 +153,7 @@ void EndlessSpawnWarning::UpdateState() {
         case kState_Spawned:
             if (!m_entity.Get()) SetFlag(kFlag_DestroyPending);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -54,8 +54,8 @@ EndlessSpawnZone::EndlessSpawnZone(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     : tbActor(env, spawnPoint), m_interval(interval), m_timer(interval), m_type(type), m_random(1u) {
     SetCullMode(2);
     SetPosition(position);
-    m_zone = tbShape(position, std::fabs(size.x) * kEndlessZoneSizeScale, std::fabs(size.y) * kEndlessZoneSizeScale,
-                     1.0f);
+    m_zone =
+        tbShape(position, std::fabs(size.x) * kEndlessZoneSizeScale, std::fabs(size.y) * kEndlessZoneSizeScale, 1.0f);
     if (type == kEndlessZoneFryType) {
         m_side = kSide_Top;
         m_activation = kBy_Room;
@@ -141,10 +141,8 @@ bool EndlessSpawnZone::IsActive() const {
             const tbVector3 zoneLow = m_zone.GetMin(), zoneHigh = m_zone.GetMax();
             return low.x <= zoneHigh.x && high.x >= zoneLow.x && low.y <= zoneHigh.y && high.y >= zoneLow.y;
         }
-        case kBy_Room:
-            return true;
-        default:
-            return PlayerUtil::IsAnyActivePlayerInShape(m_usePlayerZone ? m_playerZone : m_zone);
+        case kBy_Room: return true;
+        default: return PlayerUtil::IsAnyActivePlayerInShape(m_usePlayerZone ? m_playerZone : m_zone);
     }
 }
 

@@ -15,7 +15,14 @@ class EndlessSpawnZone : public tbActor {
 public:
     static constexpr int32 kMaxEntities = 16;
     static constexpr int32 kMaxCap = kMaxEntities - 1;
-    enum Side : int32 { kSide_Left = 0, kSide_Right = 1, kSide_Both = 2, kSide_Top = 3, kSide_Bottom = 4, kSide_Near = 5 };
+    enum Side : int32 {
+        kSide_Left = 0,
+        kSide_Right = 1,
+        kSide_Both = 2,
+        kSide_Top = 3,
+        kSide_Bottom = 4,
+        kSide_Near = 5
+    };
     enum Activation : int32 { kBy_Players = 0, kBy_Camera = 1, kBy_Room = 2 };
     /// The mixed zone type: bubbles, and now and then a bubble frog.
     static constexpr int32 kMixedType = 355;
@@ -24,8 +31,8 @@ public:
 
     /// `type` spawned every `interval` seconds; the zone's box is the point's size x 0.1 x 0.5
     /// around `position`. The zone entity type gives the side, activation and cap defaults.
-    EndlessSpawnZone(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& size,
-                     int32 type, f32 interval);
+    EndlessSpawnZone(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& size, int32 type,
+                     f32 interval);
     ~EndlessSpawnZone() override;
 
     void Update(float dt) override;

@@ -73,16 +73,10 @@ EndlessSpawner::EndlessSpawner(tbEnv* env, tbSpawnPoint* spawnPoint) : tbActor(e
     m_ready = 0;
 }
 
-EndlessSpawner::EndlessSpawner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
-                               const tbVector3& scale, f32 spawnValue, int32 type, int32 max, f32 interval,
-                               f32 firstDelay, bool managed)
-    : tbActor(env, spawnPoint),
-      m_countdown(firstDelay),
-      m_interval(interval),
-      m_maxAlive(max),
-      m_entityType(type),
-      m_spawnValue(spawnValue),
-      m_managed(managed) {
+EndlessSpawner::EndlessSpawner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale,
+                               f32 spawnValue, int32 type, int32 max, f32 interval, f32 firstDelay, bool managed)
+    : tbActor(env, spawnPoint), m_countdown(firstDelay), m_interval(interval), m_maxAlive(max), m_entityType(type),
+      m_spawnValue(spawnValue), m_managed(managed) {
     SetCullMode(2);
     tbVector3 place = position;
     const f32 offsetX = spawnPoint ? spawnPoint->GetPropertyFloat("OFFSETX", 0.0f) : 0.0f;
@@ -99,7 +93,8 @@ EndlessSpawner::EndlessSpawner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     }
     gkEnv* screen = EndlessSpawnerScreen(env);
     if (screen && screen->IsModeBattle()) {
-        if (m_entityType == kEndlessSpawnerPotionType) m_potionManager = EndlessSpawnerPotionManager::FindOrCreate(screen);
+        if (m_entityType == kEndlessSpawnerPotionType)
+            m_potionManager = EndlessSpawnerPotionManager::FindOrCreate(screen);
         if (m_entityType == kEndlessSpawnerGooType) {
             m_gooManager = EndlessSpawnerGooManager::FindOrCreate(screen);
             if (m_gooManager) m_gooManager->SetSpawner(m_index, this);

@@ -51,7 +51,8 @@ int32 EndlessManagerLookUp(const EndlessManagerNamed (&table)[N], const char* te
 /// Level data beyond the tables' sizes is clamped and told once per key.
 int32 EndlessManagerClamp(int32 value, int32 high, const char* key, bool& told) {
     const int32 kept = std::clamp(value, 0, high);
-    if (kept != value) tbLogOnce(told, "EndlessSpawnerManager: %s %d is outside 0 to %d; %d is used\n", key, value, high, kept);
+    if (kept != value)
+        tbLogOnce(told, "EndlessSpawnerManager: %s %d is outside 0 to %d; %d is used\n", key, value, high, kept);
     return kept;
 }
 
@@ -83,9 +84,10 @@ bool EndlessSpawnerManager::IsGateClosed(const EndlessSpawner* spawner) const {
 }
 
 int32 EndlessSpawnerManager::ChooseGrounded(const Candidate* list, int32 count) const {
-    auto* world = GetEnv() ? static_cast<tbPhysicsWorldComponent*>(
-                                 GetEnv()->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
-                           : nullptr;
+    auto* world =
+        GetEnv()
+            ? static_cast<tbPhysicsWorldComponent*>(GetEnv()->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
+            : nullptr;
     if (!world) return -1;
     int32 grounded[kGroundCandidates];
     int32 found = 0;
@@ -139,8 +141,8 @@ void EndlessSpawnerManager::ReadKeys(tbSpawnPoint* point) {
     m_id = point->GetPropertyInt("ID", m_id);
     m_location = EndlessManagerLookUp(kEndlessManagerLocations, point->GetProperty("LOC"), m_location);
     m_maxActive = EndlessManagerClamp(point->GetPropertyInt("MAX", m_maxActive), kMaxActive, "MAX", s_toldMax);
-    m_spawnMin = EndlessManagerClamp(point->GetPropertyInt("SPAWN_MIN", m_spawnMin), kSpawnCountLimit, "SPAWN_MIN",
-                                     s_toldMin);
+    m_spawnMin =
+        EndlessManagerClamp(point->GetPropertyInt("SPAWN_MIN", m_spawnMin), kSpawnCountLimit, "SPAWN_MIN", s_toldMin);
     m_spawnMax = EndlessManagerClamp(point->GetPropertyInt("SPAWN_MAX", m_spawnMax), kSpawnCountLimit, "SPAWN_MAX",
                                      s_toldSpawnMax);
     m_cooldown = point->GetPropertyFloat("SPAWN_COOLDOWN", m_cooldown);
@@ -245,9 +247,8 @@ bool EndlessSpawnerManager::IsOnScreen(const tbVector3& position, const gkEnvBat
            point.y >= centre.y - halfH + margin && point.y <= centre.y + halfH - margin;
 }
 
-int32 EndlessSpawnerManager::ChooseLocation(int32 mode, const tbVector3* places, int32 count,
-                                            const tbVector3* players, const bool* leading, const bool* trailing,
-                                            int32 playerCount) {
+int32 EndlessSpawnerManager::ChooseLocation(int32 mode, const tbVector3* places, int32 count, const tbVector3* players,
+                                            const bool* leading, const bool* trailing, int32 playerCount) {
     if (count <= 0) return -1;
     if (mode == kLoc_Random) return int32(tbRandom::Next() % uint32(count));
     f32 nearest[kEndlessSpawners_Max], farthest[kEndlessSpawners_Max];

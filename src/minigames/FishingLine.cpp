@@ -49,12 +49,8 @@ constexpr int32 kFishingLineSoundScene = 0;
 
 FishingLine::FishingLine(tbEnv* env, tbActor* hero, tbAnimComponent* heroSprite, const tbVector3& originOffset,
                          uint32 heroAttackMask, int32 player)
-    : tbActor(env, nullptr),
-      m_state(this),
-      m_heroSprite(heroSprite),
-      m_originOffset(originOffset),
-      m_attackMask(heroAttackMask | 6u),
-      m_player(player) {
+    : tbActor(env, nullptr), m_state(this), m_heroSprite(heroSprite), m_originOffset(originOffset),
+      m_attackMask(heroAttackMask | 6u), m_player(player) {
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     m_hero.Set(hero);

@@ -21,8 +21,7 @@ constexpr tbVector3 kFishingPointHalf(0.8f, 0.8f, 0.5f);
 constexpr int32 kFishingPointCullMode = 2;
 }  // namespace
 
-FishingPoint::FishingPoint(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : tbActor(env, spawnPoint) {
+FishingPoint::FishingPoint(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tbActor(env, spawnPoint) {
     SetTypeKey(kTypeKey);
     // A hero who cannot fish sees no spots.
     if (!PlayerUtil::HasFishingRod()) {
@@ -35,8 +34,8 @@ FishingPoint::FishingPoint(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
             : nullptr;
     if (world) {
         // The body is placed by its bottom edge.
-        m_box = tbPhysicsUtils::CreateBoxBody(GetPosition() - tbVector3(0.0f, kFishingPointHalf.y, 0.0f), kFishingPointHalf, world, this, 0.0f, 0, kHookCategory,
-                                              false);
+        m_box = tbPhysicsUtils::CreateBoxBody(GetPosition() - tbVector3(0.0f, kFishingPointHalf.y, 0.0f),
+                                              kFishingPointHalf, world, this, 0.0f, 0, kHookCategory, false);
     }
     if (m_box) {
         m_box->SetContactListener(this);

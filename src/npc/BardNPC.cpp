@@ -104,9 +104,7 @@ void BardNPC::RefreshGreeting() {
     PlaySequence("celebrate", -1);
 }
 
-void BardNPC::PlayRandomMusic() {
-    m_notes.StartDance(*this, kDanceCount);
-}
+void BardNPC::PlayRandomMusic() { m_notes.StartDance(*this, kDanceCount); }
 
 void BardNPC::OnEvent(int32 code) {
     if (code == NPCComponent::kEvent_TalkStarted) {

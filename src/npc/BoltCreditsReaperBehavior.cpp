@@ -74,7 +74,8 @@ void BoltCreditsReaperBehavior::UpdateState() {
                 if (tbEnv* env = m_context.env) {
                     auto* flash = new AnimEffect(env, npc->GetPosition() + anim->GetOffset(), kFlashBundle,
                                                  "teleportExplosion", 0, false);
-                    if (tbAnimComponent* effect = flash->GetAnim()) effect->SetOverridePalette(anim->GetOverridePalette());
+                    if (tbAnimComponent* effect = flash->GetAnim())
+                        effect->SetOverridePalette(anim->GetOverridePalette());
                     env->AddActor(flash);
                 }
                 if (m_body) m_body->m_acceleration.y = kBoltReaperLandGravity;

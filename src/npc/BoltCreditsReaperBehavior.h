@@ -12,7 +12,13 @@ class tbPhysicsCharacterBox2D;
 /// flash, drops to the ground, thrusts twice and walks off backwards.
 class BoltCreditsReaperBehavior : public NPCBehavior, public tbStateListener {
 public:
-    enum State : int32 { kState_Wait = 0, kState_TeleportIn = 1, kState_Thrust = 2, kState_Stance = 3, kState_Walk = 4 };
+    enum State : int32 {
+        kState_Wait = 0,
+        kState_TeleportIn = 1,
+        kState_Thrust = 2,
+        kState_Stance = 3,
+        kState_Walk = 4
+    };
     static constexpr f32 kEnterSeconds = 8.2f;
     static constexpr const char* kFlashBundle = "enemies/boltEndingDevedid.anb";
 

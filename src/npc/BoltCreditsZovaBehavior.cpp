@@ -19,7 +19,7 @@
 namespace {
 
 constexpr uint32 kBoltZovaFlashColours[BoltCreditsZovaBehavior::kFlashSteps + 1] = {0xFFFFFFFFu, 0xFFC4C0BCu,
-                                                                                   0xFF2C2C2Cu, 0xFF000000u};
+                                                                                    0xFF2C2C2Cu, 0xFF000000u};
 constexpr f32 kBoltZovaFlashStep = 1.0f / 15.0f;
 constexpr f32 kBoltZovaStrikeSeconds = 52.0f / 60.0f;
 constexpr int32 kBoltZovaLightPriority = 5;

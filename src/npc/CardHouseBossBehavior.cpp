@@ -154,8 +154,8 @@ void CardHouseBossBehavior::ChooseKey() {
     const bool talking = m_npcComponent && m_npcComponent->m_talking;
     const char* key = nullptr;
     if (IsChampionOpen()) {
-        key = CardBossProperty(m_npc, (IsChampionBeaten() || GetSecondValue() == kSeatedValue) ? "dialogCardReturn"
-                                                                                                : "dialogCard");
+        key = CardBossProperty(
+            m_npc, (IsChampionBeaten() || GetSecondValue() == kSeatedValue) ? "dialogCardReturn" : "dialogCard");
     } else if (IsOwnRequirementMet()) {
         key = CardBossProperty(m_npc, "dialogRun");
     } else if (talking) {
@@ -271,9 +271,8 @@ void CardHouseBossBehavior::MakeTableFlag(const tbVector3& at) {
     m_flagMade = true;
     const tbLayerManager* layers = m_env ? m_env->GetLayerManager(0) : nullptr;
     const int32 layer = layers ? layers->GetLayerIndex(kTableLayer) : -1;
-    CardHouseTableFlag* flag = m_env ? CardHouseTableFlag::Create(m_env, nullptr, at, tbVector3(), layer,
-                                                                  kTableFlagBattle, true)
-                                     : nullptr;
+    CardHouseTableFlag* flag =
+        m_env ? CardHouseTableFlag::Create(m_env, nullptr, at, tbVector3(), layer, kTableFlagBattle, true) : nullptr;
     if (flag) m_env->AddActor(flag);
     m_tableFlag.Set(flag);
 }
@@ -363,11 +362,11 @@ void CardHouseBossBehavior::SpawnTrapdoorEffects() {
     DebrisEffect::SpawnSpread(m_env, hole, 0.0f, kCardBossDebrisPieces, 0.0f, 0.0f, 0.0f);
     for (int32 row = -1; row <= 1; ++row) {
         for (int32 col = -1; col <= 1; ++col) {
-            const tbVector3 at = hole + tbVector3(f32(col) * kCardBossHoleGridX +
-                                                      tbRandom::Range(-kCardBossHoleJitter, kCardBossHoleJitter),
-                                                  f32(row) * kCardBossHoleGridY +
-                                                      tbRandom::Range(-kCardBossHoleJitter, kCardBossHoleJitter),
-                                                  0.0f);
+            const tbVector3 at =
+                hole +
+                tbVector3(f32(col) * kCardBossHoleGridX + tbRandom::Range(-kCardBossHoleJitter, kCardBossHoleJitter),
+                          f32(row) * kCardBossHoleGridY + tbRandom::Range(-kCardBossHoleJitter, kCardBossHoleJitter),
+                          0.0f);
             auto* puff = new AnimEffect(m_env, at, 0, false);
             m_env->AddActor(puff);
             puff->Update(tbRandom::Range(0.0f, kCardBossHoleAge));
@@ -476,9 +475,7 @@ void CardHouseBossBehavior::OnEnterState() {
             TalkNowNameless(CardBossProperty(m_npc, "dialogSit"));
             m_state.SetState(kState_Seated);
             break;
-        case kState_LayerCheck:
-            m_linkedSpawn = FindLinkedSpawn("CARD_BOSS");
-            break;
+        case kState_LayerCheck: m_linkedSpawn = FindLinkedSpawn("CARD_BOSS"); break;
         default: break;
     }
 }
@@ -492,7 +489,8 @@ void CardHouseBossBehavior::UpdateWalk(f32 dt) {
     tbVector3 target = m_walkTarget;
     if (!m_hasWalkTarget) PlayerUtil::GetNearestActivePlayerPositionX(&target, m_npc->GetPosition().x);
     m_walkTime += dt;
-    const f32 accel = runTarget ? kCardBossRunAccel : (m_walkTime < 1.0f ? kCardBossFirstSecondAccel : kCardBossWalkAccel);
+    const f32 accel =
+        runTarget ? kCardBossRunAccel : (m_walkTime < 1.0f ? kCardBossFirstSecondAccel : kCardBossWalkAccel);
     m_velocityX += m_npc->ApplyFacing(accel * dt);
     if (m_velocityX > kWalkCap) m_velocityX = kWalkCap;
     if (m_velocityX < -kWalkCap) m_velocityX = -kWalkCap;

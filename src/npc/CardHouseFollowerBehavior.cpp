@@ -280,8 +280,7 @@ void CardHouseFollowerBehavior::UpdateState() {
                     const bool kingBehind = king && !m_npc->IsFacingX(king->GetPosition().x);
                     const bool seqOver = m_anim && m_anim->GetSequenceTime() > 1.0f;
                     const bool partnerAway = !other->m_npc->IsFacingX(x);
-                    if ((seqOver && kingBehind) || other->m_npc->IsFacingLeft() != m_npc->IsFacingLeft() ||
-                        partnerAway)
+                    if ((seqOver && kingBehind) || other->m_npc->IsFacingLeft() != m_npc->IsFacingLeft() || partnerAway)
                         EndChat(other);
                 }
             }

@@ -31,10 +31,14 @@ constexpr uint32 kCardTableVisitValue = 1;
 }  // namespace
 
 const CardTableBossBehavior::Row CardTableBossBehavior::kRows[kRowCount] = {
-    {0x8000u, 78, "cindercitadelBoss_01", "sunfel"},    {0x10000u, 88, "brassnarwhalBoss_01", "rirozudo"},
-    {0x4000u, 26, "blastworksBoss_01", "devove"},       {0x40000u, 73, "gearworkspireBoss_01", "pumbis"},
-    {0x100000u, 84, "skygalleonBoss_01", "wamsel"},     {0x20000u, 67, "derelictfrigateBoss_01", "kelbun"},
-    {0x80u, 53, "ossuaryBoss_01", "devedid"},           {0x100u, 121, "radarBoss_01", "radar"},
+    {0x8000u, 78, "cindercitadelBoss_01", "sunfel"},
+    {0x10000u, 88, "brassnarwhalBoss_01", "rirozudo"},
+    {0x4000u, 26, "blastworksBoss_01", "devove"},
+    {0x40000u, 73, "gearworkspireBoss_01", "pumbis"},
+    {0x100000u, 84, "skygalleonBoss_01", "wamsel"},
+    {0x20000u, 67, "derelictfrigateBoss_01", "kelbun"},
+    {0x80u, 53, "ossuaryBoss_01", "devedid"},
+    {0x100u, 121, "radarBoss_01", "radar"},
     {0x200u, 101, "boltBoss_01", "bolt"},
 };
 
@@ -123,9 +127,10 @@ CardTableBossBehavior::CardTableBossBehavior(const Context& context) : ShipCrewB
     const CardDataHooks& cards = CardDataHooks::Get();
     const int32 battle = cards.findBattle ? cards.findBattle(row.battle) : -1;
     // The flag lives in the environment, which frees it; the table only keeps a handle.
-    CardHouseTableFlag* flag = m_env ? CardHouseTableFlag::Create(m_env, nullptr, m_npc->GetPosition() + kCardTableFlagAt,
-                                                                  tbVector3(), layer, battle, true)
-                                     : nullptr;
+    CardHouseTableFlag* flag = m_env
+                                   ? CardHouseTableFlag::Create(m_env, nullptr, m_npc->GetPosition() + kCardTableFlagAt,
+                                                                tbVector3(), layer, battle, true)
+                                   : nullptr;
     if (flag) m_env->AddActor(flag);
     m_tableFlag.Set(flag);
     if (m_anim) {

@@ -317,7 +317,8 @@ void CardWinnerBehavior::UpdateState() {
     PlayerUtil::GetRightmostActivePlayerPosition(&rightmost);
     switch (m_state.GetState()) {
         case kState_Wait:
-            if (m_kind == kKind_Wolf) SetAnimDepth(kWinnerDepth + (m_wolfIndex == 1 ? -kWinnerWolfStep : kWinnerWolfStep));
+            if (m_kind == kKind_Wolf)
+                SetAnimDepth(kWinnerDepth + (m_wolfIndex == 1 ? -kWinnerWolfStep : kWinnerWolfStep));
             if (m_faceRightPending && IsDialogueFinished()) {
                 m_faceRightPending = false;
                 m_npc->FaceRight();
@@ -353,7 +354,8 @@ void CardWinnerBehavior::UpdateState() {
             }
             break;
         case kState_Talk:
-            if (IsDialogueFinished() && !(m_npcComponent && m_npcComponent->m_talking)) m_state.SetState(kState_WalkOff);
+            if (IsDialogueFinished() && !(m_npcComponent && m_npcComponent->m_talking))
+                m_state.SetState(kState_WalkOff);
             break;
         case kState_WalkOff: {
             WalkToward(x + 1000.0f);

@@ -28,7 +28,8 @@ constexpr uint32 kKillLineSparkFrameSpread = 5;
 
 ClimbGameKillLine::ClimbGameKillLine(tbEnv* env, const tbTransformComponent* owner, const tbVector3& baseOffset,
                                      const tbVector3& direction)
-    : tbActor(env, nullptr), m_state(this), m_core(this), m_owner(owner), m_baseOffset(baseOffset), m_direction(direction) {
+    : tbActor(env, nullptr), m_state(this), m_core(this), m_owner(owner), m_baseOffset(baseOffset),
+      m_direction(direction) {
     const bool haveBundle = tbFileReader::IsAvailable(kBundle);
     for (int32 i = 0; i < kBoltCount; ++i) {
         auto* bolt = new tbAnimComponent(&passWorld);
@@ -132,8 +133,7 @@ void ClimbGameKillLine::UpdateState() {
             m_sparkTimer -= dt;
             if (m_sparkTimer <= 0.0f) {
                 ThrowSparks();
-                m_sparkTimer =
-                    (kKillLineSparkFrames + f32(tbRandom::Next() % kKillLineSparkFrameSpread)) / 60.0f;
+                m_sparkTimer = (kKillLineSparkFrames + f32(tbRandom::Next() % kKillLineSparkFrameSpread)) / 60.0f;
             }
             break;
         case kState_Retract:

@@ -118,8 +118,13 @@ const char* const kClimbNpcEmoLayers[] = {"EMO1", "EMO2", "EMO3", "EMO4", "EMO5"
 
 bool ClimbNpcIsMovingType(const tbSpawnPoint& point) {
     switch (point.GetType()) {
-        case 39: case 164: case 182: case 272: case 314: return true;
-        case 147: case 246: return point.HasProperty("PATH");
+        case 39:
+        case 164:
+        case 182:
+        case 272:
+        case 314: return true;
+        case 147:
+        case 246: return point.HasProperty("PATH");
         default: return false;
     }
 }
@@ -241,7 +246,8 @@ tbShape ClimbGameNPC::TemplateBox(const tbVector3& bottom, const tbVector3& top)
 }
 
 f32 ClimbGameNPC::MirroredX(int32 type, f32 boundsRight, f32 offsetX) {
-    return boundsRight - offsetX + (ClimbNpcIsNarrowMirrorType(type) ? kClimbNpcNarrowMirrorShift : kClimbNpcMirrorShift);
+    return boundsRight - offsetX +
+           (ClimbNpcIsNarrowMirrorType(type) ? kClimbNpcNarrowMirrorShift : kClimbNpcMirrorShift);
 }
 
 bool ClimbGameNPC::DrawCourse(const int32 lists[kLevelCount][kSectionMax], const int32 counts[kLevelCount],
@@ -252,8 +258,10 @@ bool ClimbGameNPC::DrawCourse(const int32 lists[kLevelCount][kSectionMax], const
         source[level] = -1;
         for (int32 d = 0; d < kLevelCount && source[level] < 0; ++d) {
             // The nearer level wins, the easier one on a tie.
-            if (level - d >= 0 && counts[level - d] > 0) source[level] = level - d;
-            else if (level + d < kLevelCount && counts[level + d] > 0) source[level] = level + d;
+            if (level - d >= 0 && counts[level - d] > 0)
+                source[level] = level - d;
+            else if (level + d < kLevelCount && counts[level + d] > 0)
+                source[level] = level + d;
         }
         if (source[level] < 0) continue;
         any = true;
@@ -269,7 +277,8 @@ bool ClimbGameNPC::DrawCourse(const int32 lists[kLevelCount][kSectionMax], const
         for (int32 draw = 0; draw < kMostDraws; ++draw) {
             choice = lists[level][tbRandom::Next() % uint32(counts[level])];
             bool repeat = false;
-            for (int32 back = 1; back <= kRepeatWindow && step - back >= 0; ++back) repeat |= course[step - back] == choice;
+            for (int32 back = 1; back <= kRepeatWindow && step - back >= 0; ++back)
+                repeat |= course[step - back] == choice;
             if (!repeat) break;
         }
         course[step] = choice;
@@ -465,8 +474,10 @@ void ClimbGameNPC::UpdateClimb() {
         m_highestTop = top;
         m_wrapped = false;
         if (m_sectionsBuilt > 8) {
-            if (m_topBackground) SetTopBackgroundVisible(false);
-            else SetBottomBackgroundVisible(false);
+            if (m_topBackground)
+                SetTopBackgroundVisible(false);
+            else
+                SetBottomBackgroundVisible(false);
         }
     }
     // The camera cannot sink below what it has shown.
@@ -510,8 +521,7 @@ void ClimbGameNPC::CullFallen() {
         tbVector3 at = actor->GetPosition();
         // A tile block stands on its centre: it goes once its top has fallen past the line.
         if (auto* block = dynamic_cast<TileBlock*>(actor)) at.y += block->GetHalfExtents().y;
-        if (at.y <= line && at.x >= area.GetMin().x &&
-            at.x <= area.GetMax().x) {
+        if (at.y <= line && at.x >= area.GetMin().x && at.x <= area.GetMax().x) {
             actor->Destroy();
             it = m_stamped.erase(it);
             continue;
@@ -607,8 +617,10 @@ void ClimbGameNPC::CentreHero() {
     const f32 centre = ViewBounds().GetCenterRef().x;
     const f32 x = hero->GetPosition().x;
     hero->ClearScriptedInput();
-    if (x < centre) hero->SetScriptedInput(kClimbNpcButtonRight, true);
-    else if (x > centre + kClimbNpcCentreRight) hero->SetScriptedInput(kClimbNpcButtonLeft, true);
+    if (x < centre)
+        hero->SetScriptedInput(kClimbNpcButtonRight, true);
+    else if (x > centre + kClimbNpcCentreRight)
+        hero->SetScriptedInput(kClimbNpcButtonLeft, true);
 }
 
 // --- Platforms ------------------------------------------------------------------------------
@@ -646,8 +658,10 @@ void ClimbGameNPC::MovePlatformsToward(f32 y, f32 speed, f32 dt) {
         auto* moving = dynamic_cast<MovingPlatform*>(platform);
         tbPhysicsCharacterBox2D* body = moving ? moving->GetBody() : nullptr;
         // A body is moved by its speed so that the heroes on it ride along.
-        if (body && dt > 0.0f) body->SetVelocity(tbVector3(0.0f, (next - at.y) / dt, 0.0f));
-        else platform->SetPosition(tbVector3(at.x, next, at.z));
+        if (body && dt > 0.0f)
+            body->SetVelocity(tbVector3(0.0f, (next - at.y) / dt, 0.0f));
+        else
+            platform->SetPosition(tbVector3(at.x, next, at.z));
     }
 }
 
@@ -709,7 +723,7 @@ void ClimbGameNPC::EnterState(int32 state) {
         case kState_Lightning: {
             RemoveKillLine();
             auto* line = new (std::nothrow) ClimbGameKillLine(GetEnv(), &GetTransform(), kClimbNpcLineOffset,
-                                                             tbVector3(IsFacingLeft() ? -1.0f : 1.0f, 0.0f, 0.0f));
+                                                              tbVector3(IsFacingLeft() ? -1.0f : 1.0f, 0.0f, 0.0f));
             if (line) {
                 AddChild(line);
                 m_killLine.Set(line);
@@ -756,9 +770,7 @@ void ClimbGameNPC::EnterState(int32 state) {
             if (GetPosition().y < low) SetPosition(tbVector3(GetPosition().x, low, GetPosition().z));
             break;
         }
-        case kState_Fade:
-            m_transitionStarted = false;
-            break;
+        case kState_Fade: m_transitionStarted = false; break;
         case kState_Reset: {
             ClearCourse();
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kClimbNpcLevelMusic);
@@ -819,8 +831,10 @@ void ClimbGameNPC::UpdateState() {
     switch (m_state.GetState()) {
         case kState_Idle: {
             const bool talking = GetNPCComponent().IsTalking();
-            if (talking) m_talked = true;
-            else if (m_talked) SetDialogue("minigame_01");
+            if (talking)
+                m_talked = true;
+            else if (m_talked)
+                SetDialogue("minigame_01");
             break;
         }
         case kState_Door: {
@@ -961,12 +975,15 @@ void ClimbGameNPC::UpdateSuccess(f32 dt) {
         m_burstThrown = true;
         const tbVector3 lantern = GetPosition() + anim->GetNodePosition("lantern_pos");
         for (int32 i = 0; i < kClimbNpcConfetti; ++i) {
-            const tbVector3 target = lantern + tbVector3(tbRandom::RangeF(-2.0f, 2.0f), tbRandom::RangeF(0.5f, 2.5f), 0.0f);
-            if (auto* piece = new (std::nothrow) DoroDoduzuConfetti(GetEnv(), lantern, target, (i & 1) != 0, 0.0f, false))
+            const tbVector3 target =
+                lantern + tbVector3(tbRandom::RangeF(-2.0f, 2.0f), tbRandom::RangeF(0.5f, 2.5f), 0.0f);
+            if (auto* piece =
+                    new (std::nothrow) DoroDoduzuConfetti(GetEnv(), lantern, target, (i & 1) != 0, 0.0f, false))
                 GetEnv()->AddActor(piece);
         }
     }
-    if (m_state.PassedTime(kClimbNpcPartyBall)) PlaySequence("partyBall", 1);
+    if (m_state.PassedTime(kClimbNpcPartyBall))
+        PlaySequence("partyBall", 1);
     else if (!IsPlaying("partyBall") || IsSequenceDone("partyBall")) {
         if (!IsPlaying("idle")) PlaySequence("idle", -1);
     }

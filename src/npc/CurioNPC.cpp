@@ -84,8 +84,8 @@ constexpr int32 kCurioReloadFadeIn = 5, kCurioReloadFadeOut = 6;
 }  // namespace
 
 const char* const CurioNPC::s_curioChallengeNames[kChallengeCount] = {
-    "sickle", "scythe", "claw", "skull", "lantern", "mirror", "stone",
-    "feather", "blink", "time", "skeleton", "dance", "armor",
+    "sickle",  "scythe", "claw", "skull",    "lantern", "mirror", "stone",
+    "feather", "blink",  "time", "skeleton", "dance",   "armor",
 };
 const char* const CurioNPC::s_curioMarkerTypeNames[kMarkerTypeCount] = {"start", "end"};
 
@@ -120,9 +120,9 @@ CurioNPC::Talk CurioNPC::ChooseTalk(const SaveData& slot) {
         const SubWeaponDefinition& row = SubWeaponUtil::GetSubWeapon(n);
         if (slot.uSubWeaponCollected & (uint64(1) << n)) {
             ++collected;
-        } else if (row.shopPrice != 0 &&
-                   ((slot.uProgressFlags & uint64(uint32(row.progressFlagMask))) == uint64(uint32(row.progressFlagMask)) ||
-                    slot.uGameCompleteCount > 0)) {
+        } else if (row.shopPrice != 0 && ((slot.uProgressFlags & uint64(uint32(row.progressFlagMask))) ==
+                                              uint64(uint32(row.progressFlagMask)) ||
+                                          slot.uGameCompleteCount > 0)) {
             forSale = true;
         }
     }
@@ -239,9 +239,8 @@ void CurioNPC::SpawnBride() {
     if (GetBride() || !GetEnv()) return;
     const f32 dx = m_state.GetState() == kState_Revive ? 1.6f : kCurioBrideOffset;
     const f32 dy = GetAnim() ? GetAnim()->GetOffset().y : 0.0f;
-    auto* bride = new (std::nothrow)
-        NPCEntity(GetEnv(), nullptr, GetPosition() + tbVector3(dx, dy, 0.0f), tbVector3(1.0f, 1.0f, 1.0f), 0,
-                  kCurioBrideBundle);
+    auto* bride = new (std::nothrow) NPCEntity(GetEnv(), nullptr, GetPosition() + tbVector3(dx, dy, 0.0f),
+                                               tbVector3(1.0f, 1.0f, 1.0f), 0, kCurioBrideBundle);
     if (!bride) return;
     bride->GetNPCComponent().SetDialogueKey("skullChallenge_wife_01");
     bride->PlaySequence(m_state.GetState() == kState_Revive ? "skullIdle" : "idle", -1);
@@ -301,8 +300,8 @@ void CurioNPC::OnEnterState() {
             talk.m_locked = false;
             const int32 previous = m_state.GetPreviousState();
             if (previous == kState_SkullsPaid || previous == kState_Toss) FaceLeft();
-            if (slot.uGameCompleteCount == 0 &&
-                (uint32(slot.uProgressFlags) & kCurioLowProgress) != (uint32(slot.uProgressFlagsRecruitReward) & kCurioLowProgress)) {
+            if (slot.uGameCompleteCount == 0 && (uint32(slot.uProgressFlags) & kCurioLowProgress) !=
+                                                    (uint32(slot.uProgressFlagsRecruitReward) & kCurioLowProgress)) {
                 PlaySequence("excited", -1);
             } else if (!GetAnim() || !GetAnim()->IsPlaying("excited")) {
                 PlaySequence("idle", -1);
@@ -316,9 +315,7 @@ void CurioNPC::OnEnterState() {
             }
             EnterToss();
             break;
-        case kState_Toss:
-            EnterToss();
-            break;
+        case kState_Toss: EnterToss(); break;
         case kState_Bought:
             talk.m_busy = true;
             if (hero) {
@@ -352,16 +349,15 @@ void CurioNPC::OnEnterState() {
                 GetBride()->FaceRight();
             }
             break;
-        case kState_BackPop:
-            g_sessionManager.GetLevelState().m_area[kCurioActiveWordByte] = 0;
-            break;
+        case kState_BackPop: g_sessionManager.GetLevelState().m_area[kCurioActiveWordByte] = 0; break;
         case kState_BackTalk: {
             PlaySequence("idle", -1);
             talk.m_busy = true;
             gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
             tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
             CheckpointRecord door{};
-            door.m_position = (spawns ? spawns->GetMarkerPosition("curio_door") : tbVector3()) - tbVector3(0.0f, 1.4f, 0.0f);
+            door.m_position =
+                (spawns ? spawns->GetMarkerPosition("curio_door") : tbVector3()) - tbVector3(0.0f, 1.4f, 0.0f);
             door.m_levelId = tbGameFlow::GetState();
             door.m_order = kCheckpoint_Door;
             door.m_valid = false;
@@ -471,29 +467,16 @@ void CurioNPC::OnEnterState() {
             talk.m_talking = false;
             if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(false);
             break;
-        case kState_Revive:
-            EnterRevive();
-            break;
-        case kState_DanceIntro:
-            EnterDanceIntro();
-            break;
-        case kState_Dance:
-            EnterDance();
-            break;
-        case kState_DanceOutro:
-            EnterDanceOutro();
-            break;
-        case kState_ArmorWalkIn:
-            EnterArmorWalkIn();
-            break;
+        case kState_Revive: EnterRevive(); break;
+        case kState_DanceIntro: EnterDanceIntro(); break;
+        case kState_Dance: EnterDance(); break;
+        case kState_DanceOutro: EnterDanceOutro(); break;
+        case kState_ArmorWalkIn: EnterArmorWalkIn(); break;
         case kState_ArmorTalk:
             DialogueManager::GetInstance().ShowDialogue("skullChallenge_armor_01", true, false);
             break;
-        case kState_ArmorLeave:
-            EnterArmorLeave();
-            break;
-        default:
-            break;
+        case kState_ArmorLeave: EnterArmorLeave(); break;
+        default: break;
     }
 }
 
@@ -511,7 +494,8 @@ void CurioNPC::EnterToss() {
     talk.m_busy = true;
     talk.m_locked = true;
     if (!(slot.uDialogueFlags & kDialogue_Reunited) && slot.CountStageCollectables() >= kReuniteCollectables &&
-        SubWeaponUtil::HasAllDaveravEruzarCurios(slot.uSubWeaponCollected) && m_state.GetPreviousState() == kState_Hub) {
+        SubWeaponUtil::HasAllDaveravEruzarCurios(slot.uSubWeaponCollected) &&
+        m_state.GetPreviousState() == kState_Hub) {
         PlaySequence("idle", -1);
     } else {
         FaceRight();
@@ -622,8 +606,8 @@ void CurioNPC::UpdateHub(f32 dt) {
         } else if (word == "skullGold") {
             LevelObjectUtil::PlaySound(m_sound, kCurioGoldSound);
             uint32 paid = 0, left = 0;
-            PaySkulls(slot.uCoinCollectables, slot.CountStageCollectables(), (slot.uDialogueFlags & kDialogue_Reunited) != 0,
-                      &paid, &left);
+            PaySkulls(slot.uCoinCollectables, slot.CountStageCollectables(),
+                      (slot.uDialogueFlags & kDialogue_Reunited) != 0, &paid, &left);
             m_tossCount = paid;
             slot.uCoinCollectables = left;
             if (Player* hero = Hero()) hero->AddMoney(int32(paid) * kSkullPrice);
@@ -652,9 +636,7 @@ void CurioNPC::UpdateState() {
     const bool reunited = (slot.uDialogueFlags & kDialogue_Reunited) != 0;
     Player* hero = Hero();
     switch (m_state.GetState()) {
-        case kState_Hub:
-            UpdateHub(dt);
-            break;
+        case kState_Hub: UpdateHub(dt); break;
         case kState_SkullsPaid:
             if (m_state.PassedTime(1.0f)) {
                 const uint32 collectables = slot.CountStageCollectables();
@@ -671,9 +653,7 @@ void CurioNPC::UpdateState() {
             }
             UpdateToss(true);
             break;
-        case kState_Toss:
-            UpdateToss(false);
-            break;
+        case kState_Toss: UpdateToss(false); break;
         case kState_Bought:
             if (m_state.PassedTime(0.5f)) Say("skullChallenge_warpToChallenge");
             if (t > 0.5f && DialogueManager::GetInstance().IsFinished()) m_state.SetState(kState_JumpIn);
@@ -683,33 +663,15 @@ void CurioNPC::UpdateState() {
         case kState_DropIn:
         case kState_WalkAside:
         case kState_ChallengeRun:
-        case kState_Done:
-            UpdateJourney(dt);
-            break;
-        case kState_Warp:
-            UpdateWarp(dt);
-            break;
-        case kState_Revive:
-            UpdateRevive(dt);
-            break;
-        case kState_DanceIntro:
-            UpdateDanceIntro(dt);
-            break;
-        case kState_Dance:
-            UpdateDanceState(dt);
-            break;
-        case kState_DanceOutro:
-            UpdateDanceOutro();
-            break;
-        case kState_ArmorWalkIn:
-            UpdateArmorWalkIn(dt);
-            break;
-        case kState_ArmorTalk:
-            UpdateArmorTalk(dt);
-            break;
-        case kState_ArmorLeave:
-            UpdateArmorLeave(dt);
-            break;
+        case kState_Done: UpdateJourney(dt); break;
+        case kState_Warp: UpdateWarp(dt); break;
+        case kState_Revive: UpdateRevive(dt); break;
+        case kState_DanceIntro: UpdateDanceIntro(dt); break;
+        case kState_Dance: UpdateDanceState(dt); break;
+        case kState_DanceOutro: UpdateDanceOutro(); break;
+        case kState_ArmorWalkIn: UpdateArmorWalkIn(dt); break;
+        case kState_ArmorTalk: UpdateArmorTalk(dt); break;
+        case kState_ArmorLeave: UpdateArmorLeave(dt); break;
         case kState_BackWait:
             if (m_state.PassedTime(1.0f)) m_state.SetState(kState_BackPop);
             break;
@@ -754,13 +716,17 @@ void CurioNPC::UpdateState() {
                 SetPosition(GetPosition() + tbVector3(facing * kCurioPaceSpeed * dt, 0.0f, 0.0f));
                 m_paceTimer -= dt;
                 if (std::fabs(GetPosition().x - m_paceCentre.x) > kCurioPaceRange || m_paceTimer <= 0.0f) {
-                    if (IsFacingRight()) FaceLeft();
-                    else FaceRight();
+                    if (IsFacingRight())
+                        FaceLeft();
+                    else
+                        FaceRight();
                     m_paceTimer = tbRandom::RangeF(0.05f, 0.2f);
                 }
             }
             tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            if (camera && camera->IsPointOnScreen(GetPosition().x, GetPosition().y, GetPosition().z, kCurioViewMargin, false)) m_state.SetState(kState_EndingWalk);
+            if (camera &&
+                camera->IsPointOnScreen(GetPosition().x, GetPosition().y, GetPosition().z, kCurioViewMargin, false))
+                m_state.SetState(kState_EndingWalk);
             break;
         }
         case kState_EndingWalk: {
@@ -772,11 +738,11 @@ void CurioNPC::UpdateState() {
         case kState_EndingJump:
             m_velocity.y += kCurioGravity * dt;
             SetPosition(GetPosition() + m_velocity * dt);
-            if (m_velocity.y <= -4.0f && GetAnim() && !GetAnim()->IsPlaying("jumpFall") && !GetAnim()->IsPlaying("coupleFall"))
+            if (m_velocity.y <= -4.0f && GetAnim() && !GetAnim()->IsPlaying("jumpFall") &&
+                !GetAnim()->IsPlaying("coupleFall"))
                 PlaySequence(reunited ? "coupleFall" : "jumpFall", -1);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -832,13 +798,15 @@ void CurioNPC::UpdateJourney(f32 dt) {
                 PlaySequence("idle", -1);
             }
             if (challenge == kCurioSkullChallenge && (m_state.PassedTime(1.4f) || m_state.PassedTime(1.9f))) {
-                if (IsFacingRight()) FaceLeft();
-                else FaceRight();
+                if (IsFacingRight())
+                    FaceLeft();
+                else
+                    FaceRight();
             }
             if (m_state.PassedTime(limit)) {
                 const char* line = challenge == kCurioMirrorChallenge ? "skullChallenge_nocurse_start"
                                    : SaveManager::GetSaveSlot().uSubWeaponCollected != 0 ? "skullChallenge_start_short"
-                                                                                          : "skullChallenge_start";
+                                                                                         : "skullChallenge_start";
                 dialogue.ShowDialogue(line, true, false);
             }
             if (t > limit && dialogue.IsAtEnd()) m_state.SetState(kState_WalkAside);
@@ -878,8 +846,7 @@ void CurioNPC::UpdateJourney(f32 dt) {
                 m_state.SetState(kState_Warp);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

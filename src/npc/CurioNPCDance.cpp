@@ -438,11 +438,8 @@ void CurioNPC::EnterDanceSection(int32 section) {
             for (int32 k = 0; k < kDancerSlots; ++k)
                 if (RedSkeletonDancer* dancer = GetDancer(k)) dancer->Rise();
             break;
-        case 13:
-            m_beatCount = 0;
-            break;
-        default:
-            break;
+        case 13: m_beatCount = 0; break;
+        default: break;
     }
 }
 
@@ -479,8 +476,7 @@ void CurioNPC::LeaveDanceSection(int32 section) {
             m_velocity.x = 0.0f;
             m_brideVelocity.x = 0.0f;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -536,9 +532,7 @@ void CurioNPC::UpdateDanceSection(f32 dt) {
     const f32 facing = CurioFacing(this);
     switch (m_danceSection) {
         case 1:
-        case 2:
-            SettleRanOut();
-            break;
+        case 2: SettleRanOut(); break;
         case 3:
             if (IsPlaying("idle")) break;
             if (m_beatCount > 3) {
@@ -574,13 +568,9 @@ void CurioNPC::UpdateDanceSection(f32 dt) {
                 m_brideVelocity.x = -1.5f * facing;
             }
             break;
-        case 9:
-            UpdateDanceSpawns(dt);
-            break;
+        case 9: UpdateDanceSpawns(dt); break;
         case 10:
-        case 12:
-            UpdateSwing(dt);
-            break;
+        case 12: UpdateSwing(dt); break;
         case 11:
             if (m_beatCount == 2 && m_beat) {
                 PlaySequence("bow", 1);
@@ -614,8 +604,7 @@ void CurioNPC::UpdateDanceSection(f32 dt) {
             }
             SettleRanOut();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -59,8 +59,8 @@ DevoveIntroEntity::DevoveIntroEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const
     for (int32 i = 0; i < 2; ++i) {
         Demo& demo = m_demos[i];
         NPCEntity* minion = env ? new (std::nothrow) NPCEntity(env, nullptr, position + kIntroMinionOffsets[i],
-                                                              tbVector3(1.0f, 1.0f, 1.0f), 0, kMinionBundle)
-                               : nullptr;
+                                                               tbVector3(1.0f, 1.0f, 1.0f), 0, kMinionBundle)
+                                : nullptr;
         if (!minion) continue;
         demo.minion.Set(minion);
         minion->SetTypeKey(NPCEntity::kSceneFigureTypeKey);
@@ -72,7 +72,8 @@ DevoveIntroEntity::DevoveIntroEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const
         if (tbAnimComponent* anim = minion->GetAnim()) {
             if (PaletteManager::Exists())
                 anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kMinionPalette, true));
-            demo.flash = new (std::nothrow) PaletteFlashComponent(anim, kMinionPalette, kMinionPalette, kIntroFlashCount);
+            demo.flash =
+                new (std::nothrow) PaletteFlashComponent(anim, kMinionPalette, kMinionPalette, kIntroFlashCount);
             if (demo.flash) AddComponent(demo.flash, true);
         }
         minion->SetCullMode(kCull_Never);
@@ -120,8 +121,8 @@ void DevoveIntroEntity::ThrowBomb(Demo& demo) {
     if (!env || !minion) return;
     const tbAnimComponent* anim = minion->GetAnim();
     const tbVector3 animOffset = anim ? anim->GetOffset() : tbVector3();
-    const tbVector3 start = minion->GetPosition() + animOffset +
-                            tbVector3(minion->ApplyFacing(-kIntroBombBack), kIntroBombRaise, 0.0f);
+    const tbVector3 start =
+        minion->GetPosition() + animOffset + tbVector3(minion->ApplyFacing(-kIntroBombBack), kIntroBombRaise, 0.0f);
     const tbVector3 velocity(minion->ApplyFacing(kIntroBombVelocity.x), kIntroBombVelocity.y, 0.0f);
     auto* bomb = new (std::nothrow) RidizoZedoveBomb(env, nullptr, start, velocity, 0, 0, 0, false, 0);
     if (bomb) env->AddActor(bomb);

@@ -23,7 +23,14 @@ public:
     static constexpr const char* kMinionBundle = "NPCs/devoveMinion.anb";
     static constexpr uint64 kProgress_TutorialDone = 0x1;
     static constexpr int32 kMinionPalette = 46;
-    enum State : int32 { kState_Wait = 0, kState_Talk = 1, kState_First = 2, kState_Second = 3, kState_Both = 4, kState_Finish = 5 };
+    enum State : int32 {
+        kState_Wait = 0,
+        kState_Talk = 1,
+        kState_First = 2,
+        kState_Second = 3,
+        kState_Both = 4,
+        kState_Finish = 5
+    };
     /// The demonstration's steps; kStep_Done once the last move played.
     enum Step : uint8 {
         kStep_Throw = 0,

@@ -16,8 +16,22 @@ class FireRuzezeBehavior : public LanternFireListener, public tbStateListener {
     TB_COMPONENT_TYPE(FireRuzezeBehavior)
 
 public:
-    enum State : int32 { kState_Standing = 0, kState_ShieldBreaks = 1, kState_Burning = 2, kState_NewForm = 3, kState_Missed = 4 };
-    enum Stage : int32 { kStage_Unlit, kStage_Red, kStage_Purple, kStage_Green, kStage_Silver, kStage_Dragon, kStageCount };
+    enum State : int32 {
+        kState_Standing = 0,
+        kState_ShieldBreaks = 1,
+        kState_Burning = 2,
+        kState_NewForm = 3,
+        kState_Missed = 4
+    };
+    enum Stage : int32 {
+        kStage_Unlit,
+        kStage_Red,
+        kStage_Purple,
+        kStage_Green,
+        kStage_Silver,
+        kStage_Dragon,
+        kStageCount
+    };
     /// One stage of armour: its `uTowerFlags` bit, palettes (-1 none; the second with Japanese
     /// text), what it sets on the NPC (0 keeps a value) and its lines.
     struct StageRow {

@@ -34,10 +34,7 @@ bool s_followerBalloonGoneTold = false;
 }  // namespace
 
 FollowerHangBehavior::FollowerHangBehavior(tbActor* actor, tbAnimComponent* anim, const char* animResource)
-    : m_actor(actor),
-      m_anim(anim),
-      m_state(this),
-      m_animResource(animResource),
+    : m_actor(actor), m_anim(anim), m_state(this), m_animResource(animResource),
       m_walkAnimHash(tbHash::HashString("walk")) {
     m_state.SetState(kState_Wait);
 }
@@ -229,7 +226,8 @@ void FollowerHangBehavior::UpdateWalk(RatRopeBalloon& balloon, f32 dt) {
         // The king cannot take it yet: it stands by until he can.
         m_velocity = tbVector3();
         SetBodySpeed(0.0f, 0.0f, false);
-        if ((!m_body || OnGround()) && m_anim && !m_anim->IsPlaying("idle")) m_anim->PlaySequence("idle", -1, 1.0f, true);
+        if ((!m_body || OnGround()) && m_anim && !m_anim->IsPlaying("idle"))
+            m_anim->PlaySequence("idle", -1, 1.0f, true);
         return;
     }
     if (!m_body) return;
@@ -242,7 +240,8 @@ void FollowerHangBehavior::UpdateWalk(RatRopeBalloon& balloon, f32 dt) {
     if (vy > 0.0f && !OnGround()) {
         PlayFirst(kFollowerRise, 3, -1);
     } else if (OnGround()) {
-        if (m_anim && !m_anim->IsPlayingHash(m_walkAnimHash)) m_anim->PlaySequenceByHash(m_walkAnimHash, -1, 1.0f, false);
+        if (m_anim && !m_anim->IsPlayingHash(m_walkAnimHash))
+            m_anim->PlaySequenceByHash(m_walkAnimHash, -1, 1.0f, false);
     } else {
         PlayFirst(kFollowerFall, 2, -1);
     }

@@ -96,7 +96,8 @@ void GrandmaMirrorBehavior::UpdateSpin() {
     if (stopped) m_spinPower = m_spinTimer = 0.0f;
     if (m_spinPower > kMaxSpinPower) m_spinPower = kMaxSpinPower;
     if (tbAnimComponent* anim = m_context.anim) {
-        const f32 rate = m_spinLength > 0.0f ? m_spinTimer / m_spinLength * m_spinPower * kGrandmaMirrorRateScale : 0.0f;
+        const f32 rate =
+            m_spinLength > 0.0f ? m_spinTimer / m_spinLength * m_spinPower * kGrandmaMirrorRateScale : 0.0f;
         anim->SetSpeed(rate < kGrandmaMirrorMinRate ? kGrandmaMirrorMinRate : rate);
     }
 }

@@ -29,9 +29,7 @@ HawfelBehavior::HawfelBehavior(const Context& context) : NPCBehavior(context) {
     }
 }
 
-void HawfelBehavior::ResetDirection() {
-    m_direction = tbVector3(GetNPC()->IsFacingLeft() ? -1.0f : 1.0f, -1.0f, 0.0f);
-}
+void HawfelBehavior::ResetDirection() { m_direction = tbVector3(GetNPC()->IsFacingLeft() ? -1.0f : 1.0f, -1.0f, 0.0f); }
 
 void HawfelBehavior::Bounce(tbPhysicsComponentBox2D* body) {
     NPCEntity* npc = GetNPC();

@@ -28,7 +28,8 @@ HoopKidNPC::HoopKidNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     PlaySequence("walk", -1);
     // The kid stands on its feet; the hoop's place is its centre, so it starts resting on the
     // kid's floor rather than sunk into it.
-    const tbVector3 at = GetPosition() + MakeFacingVector(kHoopOffset, 0.0f) + tbVector3(0.0f, HoopObject::kHalfSize, 0.0f);
+    const tbVector3 at =
+        GetPosition() + MakeFacingVector(kHoopOffset, 0.0f) + tbVector3(0.0f, HoopObject::kHalfSize, 0.0f);
     auto* hoop = new (std::nothrow) HoopObject(env, GetSpawnPoint(), at, IsFacingLeft());
     if (!hoop || !env) {
         delete hoop;

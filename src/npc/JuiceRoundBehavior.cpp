@@ -24,9 +24,10 @@
 
 namespace {
 
-constexpr const char* kJuicePatronBundles[] = {
-    "NPCs/ladyRuzezeDrink.anb", "NPCs/guardDrink.anb",    "NPCs/genericRuzezeDrink.anb", "NPCs/horsePersonZovaDrink.anb",
-    "NPCs/kotupDrink.anb",      "NPCs/nombotZovaDrink.anb", "NPCs/mushroomDrink.anb"};
+constexpr const char* kJuicePatronBundles[] = {"NPCs/ladyRuzezeDrink.anb",    "NPCs/guardDrink.anb",
+                                               "NPCs/genericRuzezeDrink.anb", "NPCs/horsePersonZovaDrink.anb",
+                                               "NPCs/kotupDrink.anb",         "NPCs/nombotZovaDrink.anb",
+                                               "NPCs/mushroomDrink.anb"};
 constexpr int32 kJuiceBundleCount = int32(sizeof(kJuicePatronBundles) / sizeof(kJuicePatronBundles[0]));
 constexpr f32 kJuiceBarrelFactors[JuiceRoundBehavior::kBarrelCount] = {1.55f, 1.65f, 1.75f};
 constexpr f32 kJuiceBarrelLift = 3.95f;
@@ -100,8 +101,8 @@ void JuiceRoundBehavior::LineUpPatrons() {
         const bool left = (i % 2) == 0;
         const int32 k = placed[left ? 0 : 1]++;
         const f32 x = left ? m_centre.x - 0.6f * w - 0.4f * f32(i) : m_centre.x + 0.6f * w + 0.4f * f32(i);
-        tbActorComponent* patron =
-            ObjectUtil::SpawnSimpleActor(m_env, tbVector3(x, at.y, at.z - 0.1f * f32(i)), kJuicePatronBundles[i % kJuiceBundleCount]);
+        tbActorComponent* patron = ObjectUtil::SpawnSimpleActor(m_env, tbVector3(x, at.y, at.z - 0.1f * f32(i)),
+                                                                kJuicePatronBundles[i % kJuiceBundleCount]);
         m_patrons[i] = patron;
         m_patronLeft[i] = left;
         if (!patron) continue;
@@ -175,7 +176,8 @@ void JuiceRoundBehavior::DrainBarrel(int32 b) {
     if (auto* first = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(0))) first->SetHeldObject(barrelActor);
     if (!barrelActor) return;
     if (tbActorComponent* broken = m_barrelBreaks[b]) {
-        if (tbActor* actor = broken->GetActor()) actor->SetPosition(barrelActor->GetPosition() + tbVector3(0, 0, -0.1f));
+        if (tbActor* actor = broken->GetActor())
+            actor->SetPosition(barrelActor->GetPosition() + tbVector3(0, 0, -0.1f));
         if (broken->GetAnim()) broken->GetAnim()->SetVisible(true);
     }
     DebrisEffect::SpawnBurst(m_env, barrelActor->GetPosition() + tbVector3(0.0f, kJuiceBarrelLift, 0.0f));
@@ -377,7 +379,8 @@ void JuiceRoundBehavior::UpdateState() {
             if (t >= 0.5f && t <= 1.6f) PlayerUtil::WalkActivePlayersTo(m_centre.x);
             for (int32 b = 0; b < kBarrelCount; ++b) {
                 if (m_barrels[b] && m_barrelBodies[b])
-                    m_barrelBodies[b]->SetPosition(m_barrels[b]->GetPosition() + tbVector3(0.0f, kJuiceBarrelLift, 0.0f));
+                    m_barrelBodies[b]->SetPosition(m_barrels[b]->GetPosition() +
+                                                   tbVector3(0.0f, kJuiceBarrelLift, 0.0f));
             }
             if (at(1.6f)) {
                 PlayerUtil::ReleaseAllButtonsAllActive();

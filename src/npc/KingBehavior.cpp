@@ -61,7 +61,7 @@ bool KingBehavior::FindMarker(const char* name, tbVector3* out, bool& told) cons
 }
 
 const tbSpawnMarker* KingBehavior::FindNearestMarker(const char* name, const tbVector3& from, f32 maxHeight,
-                                                    bool onScreen) const {
+                                                     bool onScreen) const {
     const gkEnv* level = Level();
     const tbSpawnManager* spawns = level ? level->GetSpawnManager() : nullptr;
     const tbGameCamera* camera = onScreen ? Camera() : nullptr;
@@ -88,7 +88,8 @@ tbSpawnPoint* KingBehavior::FindLinkedSpawn(const char* name) const {
 }
 
 void KingBehavior::SetPalette(int32 index) {
-    if (m_anim && PaletteManager::Exists()) m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(index, false));
+    if (m_anim && PaletteManager::Exists())
+        m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(index, false));
 }
 
 bool KingBehavior::IsDialogueFinished() { return DialogueManager::GetInstance().IsFinished(); }

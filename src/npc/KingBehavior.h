@@ -38,8 +38,7 @@ protected:
     bool FindMarker(const char* name, tbVector3* out, bool& told) const;
     /// Among the level markers called `name` less than `maxHeight` above or below `from`, the one
     /// nearest in x; with `onScreen` only those the camera shows. Null when none qualifies.
-    const tbSpawnMarker* FindNearestMarker(const char* name, const tbVector3& from, f32 maxHeight,
-                                           bool onScreen) const;
+    const tbSpawnMarker* FindNearestMarker(const char* name, const tbVector3& from, f32 maxHeight, bool onScreen) const;
     /// The spawn point linked by `name`: the point that the NPC's property of that name names,
     /// or without the property the point called `name`; null when the level has none.
     tbSpawnPoint* FindLinkedSpawn(const char* name) const;

@@ -95,9 +95,7 @@ MirrorNPC::MirrorNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
                 MirrorSpawnBoss(Bosses().spawnRival, tbVector3(), "dark rival");
             }
             break;
-        case TowerHubScene::kBoss_Radar:
-            MirrorSpawnBoss(Bosses().spawnRadar, tbVector3(), "radar boss");
-            break;
+        case TowerHubScene::kBoss_Radar: MirrorSpawnBoss(Bosses().spawnRadar, tbVector3(), "radar boss"); break;
         case TowerHubScene::kBoss_Knight:
             if (tbAnimComponent* anim = GetAnim()) anim->SetVisible(false);
             slot.uDialogueFlags |= kDialogue_KnightScene;
@@ -105,8 +103,7 @@ MirrorNPC::MirrorNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
             m_mode = kMode_AllStages;
             slot.uPreviousMapNode = kKnightMapNode;
             break;
-        default:
-            break;
+        default: break;
     }
 
     const bool demo = g_sessionManager.IsFlagSet(kDemoFlag);
@@ -292,7 +289,8 @@ void MirrorNPC::Reappear() {
 
 void MirrorNPC::OpenUnlockTiles() {
     tbActor* tiles[kMirrorMaxTiles];
-    const uint32 count = GetEnv() ? GetEnv()->FindActorsByType(kMirrorMaxTiles, tiles, TowerHubUnlockTile::kTypeKey) : 0;
+    const uint32 count =
+        GetEnv() ? GetEnv()->FindActorsByType(kMirrorMaxTiles, tiles, TowerHubUnlockTile::kTypeKey) : 0;
     for (uint32 i = 0; i < count; ++i) {
         auto* tile = static_cast<TowerHubUnlockTile*>(tiles[i]);
         if (tbAnimComponent* anim = tile->GetAnim()) anim->PlaySequence("open", -1, 1.0f, false);

@@ -317,7 +317,8 @@ bool NPCComponent::StartsTalk(Player* main) {
     // whichever the screen happened to update first.
     const f32 distance = std::fabs(main->GetPosition().x - at.x);
     for (const NPCComponent* other : NpcComponents()) {
-        if (other == this || !other->m_owner || other->m_owner->IsDestroyPending() || NpcScreen(other->m_owner) != screen)
+        if (other == this || !other->m_owner || other->m_owner->IsDestroyPending() ||
+            NpcScreen(other->m_owner) != screen)
             continue;
         if (!other->m_interactEnabled || other->m_talking || !other->OffersTalkTo(*main)) continue;
         if (std::fabs(main->GetPosition().x - other->m_owner->GetPosition().x) < distance) return false;

@@ -201,8 +201,8 @@ void NPCEntity::SetUpWandering(tbSpawnPoint* point, const tbVector3& position) {
         tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
         if (!m_physics && world) {
             const tbVector3 half(kNPCEntityWanderBoxHalf, kNPCEntityWanderBoxHalf, kNPCEntityWanderBoxHalf);
-            AttachBoxBody(tbVector3(position.x, position.y - half.y, position.z), half, kNPCEntityWanderBoxDensity,
-                          0, kBodyMask);
+            AttachBoxBody(tbVector3(position.x, position.y - half.y, position.z), half, kNPCEntityWanderBoxDensity, 0,
+                          kBodyMask);
         }
         tbVector3 offset = m_anim->GetOffset();
         offset.y = kNPCEntityWanderSpriteOffsetY;

@@ -66,18 +66,18 @@ struct NpcClassRow {
     EntityFactory::CreateFn create;
 };
 constexpr NpcClassRow kNpcClasses[] = {
-    {"NPCEntity", &NpcClassesMakeNPC},                 // 90
-    {"NPCPasserbyRect", &NpcClassesMakePasserbyRect},  // 143
-    {"NPCPasserby", &NpcClassesMakePasserby},          // 144
-    {"BardNPC", &NpcClassesMakePlaced<BardNPC>},       // 169
+    {"NPCEntity", &NpcClassesMakeNPC},                                // 90
+    {"NPCPasserbyRect", &NpcClassesMakePasserbyRect},                 // 143
+    {"NPCPasserby", &NpcClassesMakePasserby},                         // 144
+    {"BardNPC", &NpcClassesMakePlaced<BardNPC>},                      // 169
     {"DevoveIntroEntity", &NpcClassesMakePlaced<DevoveIntroEntity>},  // 215
-    {"VivavoNPC", &NpcClassesMakePlaced<VivavoNPC>},   // 222
-    {"MirrorNPC", &NpcClassesMakePlaced<MirrorNPC>},   // 243
-    {"ClimbGameNPC", &NpcClassesMakePlaced<ClimbGameNPC>},  // 292
-    {"CurioNPC", &NpcClassesMakePlaced<CurioNPC>},     // 307
-    {"PetNPC", &NpcClassesMakePet},                    // 318
-    {"RelicMerchantNPC", &NpcClassesMakePlaced<RelicMerchantNPC>},  // 326
-    {"HoopKidNPC", &NpcClassesMakeHoopKid},            // 170
+    {"VivavoNPC", &NpcClassesMakePlaced<VivavoNPC>},                  // 222
+    {"MirrorNPC", &NpcClassesMakePlaced<MirrorNPC>},                  // 243
+    {"ClimbGameNPC", &NpcClassesMakePlaced<ClimbGameNPC>},            // 292
+    {"CurioNPC", &NpcClassesMakePlaced<CurioNPC>},                    // 307
+    {"PetNPC", &NpcClassesMakePet},                                   // 318
+    {"RelicMerchantNPC", &NpcClassesMakePlaced<RelicMerchantNPC>},    // 326
+    {"HoopKidNPC", &NpcClassesMakeHoopKid},                           // 170
 };
 
 }  // namespace

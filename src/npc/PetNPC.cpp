@@ -215,8 +215,7 @@ void PetNPC::PlanJump() {
 void PetNPC::EnterJump() {
     FaceBall();
     Sound(kPetSound_Kick);
-    if (tbRandom::Next() % 9u == 0)
-        Sound(kPetSound_Yip, tbGameFlow::GetState() == kPetTowerHubState ? 0.4f : 1.0f);
+    if (tbRandom::Next() % 9u == 0) Sound(kPetSound_Yip, tbGameFlow::GetState() == kPetTowerHubState ? 0.4f : 1.0f);
     const uint32 kind = tbRandom::Next() % 4u;
     const uint32 second = tbRandom::Next();
     const f32 u = tbRandom::UnitF();
@@ -273,9 +272,10 @@ void PetNPC::OnEnterState() {
             PlaySequence("chewIdle", -1);
             if (MimicBall* ball = GetBall()) {
                 const tbVector3 at = ball->GetPosition();
-                ball->SetPosition(tbVector3(GetPosition().x + (IsFacingLeft() ? -kPetChewReach : kPetChewReach), at.y,
-                                            at.z));
-                if (tbAnimComponent* sprite = ball->GetSprite()) sprite->SetOffset(tbVector3(0.0f, 0.0f, kPetChewedDepth));
+                ball->SetPosition(
+                    tbVector3(GetPosition().x + (IsFacingLeft() ? -kPetChewReach : kPetChewReach), at.y, at.z));
+                if (tbAnimComponent* sprite = ball->GetSprite())
+                    sprite->SetOffset(tbVector3(0.0f, 0.0f, kPetChewedDepth));
             }
             break;
         case kState_BallExcited:
@@ -289,7 +289,7 @@ void PetNPC::OnEnterState() {
             if (MimicBall* ball = GetBall()) {
                 const tbVector3 to = GetPosition() + tbVector3(0.0f, kPetBallAbove, 0.0f);
                 ball->Kick(tbPhysicsUtils::ComputeLaunchVelocity(ball->GetPosition(), to, kPetThrowGravity,
-                                                                   kPetThrowMinUp, true));
+                                                                 kPetThrowMinUp, true));
                 Sound(kPetSound_Kick, 0.8f);
             }
             break;
@@ -364,8 +364,7 @@ void PetNPC::UpdateLanded() {
             FaceBall();
             gkEnvPlayer* nearest = PlayerUtil::GetNearestActivePlayerX(GetPosition().x);
             tbActor* player = nearest ? nearest->GetActor() : nullptr;
-            if (player && ball && player->IsFacingX(ball->GetPosition().x) &&
-                player->IsFacingLeft() != IsFacingLeft())
+            if (player && ball && player->IsFacingX(ball->GetPosition().x) && player->IsFacingLeft() != IsFacingLeft())
                 m_state.SetState(kState_BallExcited);
             break;
         }

@@ -69,7 +69,8 @@ RelicMerchantNPC::RelicMerchantNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_end = (point && point->GetPropertyBool("END")) ? 1 : 0;
     m_offVariant = (point && point->HasProperty("dialogOff")) ? 1 : 0;
     m_ghost = (point && point->GetPropertyBool("ghost")) ? 1 : 0;
-    m_doorTravel = (point ? point->GetPropertyFloat("openHeight", kDefaultOpenHeight) : kDefaultOpenHeight) * kTileUnits;
+    m_doorTravel =
+        (point ? point->GetPropertyFloat("openHeight", kDefaultOpenHeight) : kDefaultOpenHeight) * kTileUnits;
     int32 first = m_end ? kState_Aware : kState_Idle;
 
     if (const char* loot = point ? point->GetProperty("LOOTDROP") : nullptr) {
@@ -108,11 +109,13 @@ RelicMerchantNPC::RelicMerchantNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const t
         if (m_itemId > 0) shop->SetOffer(m_itemId, m_price, 0);
     }
 
-    m_ride = new (std::nothrow) FollowerHangBehavior(this, GetAnim(), point ? point->GetProperty("animResource") : nullptr);
+    m_ride =
+        new (std::nothrow) FollowerHangBehavior(this, GetAnim(), point ? point->GetProperty("animResource") : nullptr);
     if (m_ride) {
         // He sets off only when his own state says so, not as soon as the balloon is ready.
         m_ride->m_startWhenReady = false;
-        m_ride->m_walkAnimDelay = point ? point->GetPropertyFloat("ropeWaitTime", kMerchantRopeWait) : kMerchantRopeWait;
+        m_ride->m_walkAnimDelay =
+            point ? point->GetPropertyFloat("ropeWaitTime", kMerchantRopeWait) : kMerchantRopeWait;
         AddComponent(m_ride, true);
     }
     AddComponent(&m_state, false);
@@ -121,7 +124,8 @@ RelicMerchantNPC::RelicMerchantNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     if (!IsBought() && !m_end) Warp::SetLocked(env, true);
     if (m_sound) AddComponent(m_sound, true);
     GetNPCComponent().SetListener(this);
-    if (tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr) m_doorLayer = layers->GetLayerIndex("PF_DOOR");
+    if (tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr)
+        m_doorLayer = layers->GetLayerIndex("PF_DOOR");
     if (tbLevel* level = env ? env->GetLevel() : nullptr) {
         m_doorCollision = level->FindLayerIndex("collision_hard_door");
         tbPhysicsComponentBox2D** bodies = m_doorCollision >= 0 ? level->GetLayerBodies(m_doorCollision) : nullptr;
@@ -406,7 +410,8 @@ void RelicMerchantNPC::UpdateState() {
     if (m_offVariant) {
         const tbSpawnPoint* point = GetSpawnPoint();
         if (point) {
-            const f32 lo = point->GetPosition().x - kMerchantLeftReach, hi = point->GetPosition().x + kMerchantRightReach;
+            const f32 lo = point->GetPosition().x - kMerchantLeftReach,
+                      hi = point->GetPosition().x + kMerchantRightReach;
             tbVector3 p = GetPosition();
             if (p.x < lo || p.x > hi) {
                 m_velocity.x = -m_velocity.x;
@@ -416,9 +421,11 @@ void RelicMerchantNPC::UpdateState() {
         }
         if (m_shakeTimer > 0.0f && anim) {
             m_shakeTimer -= dt;
-            anim->SetOffset(m_shakeTimer > 0.0f ? m_animBase + tbVector3(tbRandom::Range(-kMerchantShakeJitter, kMerchantShakeJitter),
-                                                                         tbRandom::Range(-kMerchantShakeJitter, kMerchantShakeJitter), 0.0f)
-                                                : m_animBase);
+            anim->SetOffset(m_shakeTimer > 0.0f
+                                ? m_animBase + tbVector3(tbRandom::Range(-kMerchantShakeJitter, kMerchantShakeJitter),
+                                                         tbRandom::Range(-kMerchantShakeJitter, kMerchantShakeJitter),
+                                                         0.0f)
+                                : m_animBase);
         }
     }
     const int32 state = m_state.GetState();
@@ -451,7 +458,8 @@ void RelicMerchantNPC::UpdateState() {
             } else if (m_idleSaid && !GetNPCComponent().IsTalking()) {
                 m_doorOpening = 1;
                 if (tbEnv* env = GetEnv()) {
-                    if (tbGameCamera* camera = env->GetGameCamera()) camera->AddShake(kMerchantShakeMagnitude, kMerchantShakeTime);
+                    if (tbGameCamera* camera = env->GetGameCamera())
+                        camera->AddShake(kMerchantShakeMagnitude, kMerchantShakeTime);
                 }
                 PlaySound(kMerchantSound_Rumble);
                 PlaySound(kMerchantSound_Rumble2);

@@ -19,10 +19,9 @@ namespace {
 
 constexpr uint32 kRirirCarryCurveX = 40, kRirirCarryCurveY = 2;
 constexpr f32 kRirirCarryDepth = 1.3f;
-constexpr uint32 kRirirCarryFollow = tbTransformFollowerComponent::kFollow_Position |
-                                     tbTransformFollowerComponent::kFollow_Angle |
-                                     tbTransformFollowerComponent::kFollow_Scale |
-                                     tbTransformFollowerComponent::kFollow_AngleAlt;
+constexpr uint32 kRirirCarryFollow =
+    tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Angle |
+    tbTransformFollowerComponent::kFollow_Scale | tbTransformFollowerComponent::kFollow_AngleAlt;
 constexpr f32 kRirirCarryPutDownAt = 0.6f, kRirirCarryWindowsAt = 1.5f, kRirirCarryLiftEnd = 2.25f;
 constexpr f32 kRirirCarryDoorsAt = 1.0f, kRirirCarryFlyOffSeconds = 2.0f;
 constexpr tbVector3 kRirirCarryPutDown(-1.0f, 0.0f, 5.0f);
@@ -63,8 +62,8 @@ RirirCarryBehavior::RirirCarryBehavior(const Context& context) : NPCBehavior(con
                   kPathProperty);
     }
     if (anim && PaletteManager::Exists()) {
-        const int32 index = HeroTypeDefs::GetPaletteIndex(uint32(kPlayerType_Devedid), g_saveSlot.uPlayerArmor, 0,
-                                                          false, -1);
+        const int32 index =
+            HeroTypeDefs::GetPaletteIndex(uint32(kPlayerType_Devedid), g_saveSlot.uPlayerArmor, 0, false, -1);
         anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(index, true));
     }
 }

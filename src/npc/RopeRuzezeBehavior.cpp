@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr uint32 kRopeFollow = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
+constexpr uint32 kRopeFollow =
+    tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 constexpr f32 kRopeFirstPiece = 4.8f, kRopePiece = 1.6f;
 constexpr f32 kRopeDropVariant1 = 16.0f, kRopeDrop = 19.2f;
 constexpr f32 kRopeRise = 22.4f, kRopeRiseHigh = 25.6f;
@@ -177,8 +178,8 @@ void RopeRuzezeBehavior::OnEnterState() {
             if (m_anim) m_anim->SetVisible(true);
             const tbVector3 centre = Bounds().GetCenterRef();
             const bool left = m_state.GetState() == kState_LiftLeft;
-            m_from = tbVector3(centre.x + (left ? -8.0f : 22.4f), centre.y + (left ? 0.0f : -16.0f),
-                               m_npc->GetPosition().z);
+            m_from =
+                tbVector3(centre.x + (left ? -8.0f : 22.4f), centre.y + (left ? 0.0f : -16.0f), m_npc->GetPosition().z);
             m_to = m_from + tbVector3(0.0f, left ? 240.0f : 0.0f, 0.0f);
             if (!left) m_to.y = centre.y + 160.0f;
             m_tweenY.Start(kTweenCurve_InOutSine, 10.5f);

@@ -78,7 +78,8 @@ SuperSkeletonBehavior::SuperSkeletonBehavior(const Context& context) : NPCBehavi
                   kDoorCollision);
     if (g_saveSlot.uDialogueFlags & kDialogue_DoorOpen) {
         m_doorOffset = tbVector3(0.0f, kDoorRise, 0.0f);
-        if (layers && m_doorLayer >= 0) layers->SetLayerOffset(m_doorLayer, m_doorOffset.x, m_doorOffset.y, m_doorOffset.z);
+        if (layers && m_doorLayer >= 0)
+            layers->SetLayerOffset(m_doorLayer, m_doorOffset.x, m_doorOffset.y, m_doorOffset.z);
         ShutDoorCollision();
     }
     m_doorFrom = m_doorOffset;
@@ -91,8 +92,8 @@ SuperSkeletonBehavior::~SuperSkeletonBehavior() { FairyObjectLists::s_fairyNpcTa
 void SuperSkeletonBehavior::SetBundle(bool actor) {
     tbAnimComponent* anim = m_context.anim;
     if (!anim) return;
-    const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPalette, true)
-                                                             : nullptr;
+    const tbTexture* palette =
+        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPalette, true) : nullptr;
     anim->SetAnimResource(actor ? kActorBundle : kHeapBundle, palette);
 }
 

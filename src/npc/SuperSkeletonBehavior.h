@@ -15,7 +15,13 @@
 /// colliding; the slot remembers the open door, which later visits find open from the start.
 class SuperSkeletonBehavior : public NPCBehavior, public tbStateListener {
 public:
-    enum State : int32 { kState_Crumbling = 0, kState_Heap = 1, kState_Rumbling = 2, kState_Rising = 3, kState_Standing = 4 };
+    enum State : int32 {
+        kState_Crumbling = 0,
+        kState_Heap = 1,
+        kState_Rumbling = 2,
+        kState_Rising = 3,
+        kState_Standing = 4
+    };
     static constexpr uint32 kDialogue_DoorOpen = 0x20000000;
     static constexpr const char* kDoorLayer = "PF_DOOR";
     static constexpr const char* kDoorCollision = "collision_hard_door";

@@ -153,7 +153,8 @@ void TilmalBehavior::UpdateState() {
                 m_replay = true;
                 const tbActor* kingActor = king ? king->GetActor() : nullptr;
                 const tbSpawnMarker* best =
-                    kingActor ? FindNearestMarker("chair", kingActor->GetPosition(), kTilmalChairHeight, false) : nullptr;
+                    kingActor ? FindNearestMarker("chair", kingActor->GetPosition(), kTilmalChairHeight, false)
+                              : nullptr;
                 if (best) {
                     const f32 facing = best->m_parameters.x < 0.0f ? -1.0f : 1.0f;
                     WalkKing(best->m_position, best->m_position + tbVector3(kTilmalChairSide * facing, 0.0f, 0.0f));
@@ -224,7 +225,8 @@ void TilmalBehavior::UpdateState() {
                 m_shiverTimer -= dt;
                 if (m_shiverTimer <= 0.0f) {
                     m_shiverTimer = tbRandom::Range(0.5f, 0.9f);
-                    if (auto* player = dynamic_cast<Player*>(king ? king->GetActor() : nullptr)) player->StartHitStop(0.3f);
+                    if (auto* player = dynamic_cast<Player*>(king ? king->GetActor() : nullptr))
+                        player->StartHitStop(0.3f);
                 }
             }
             if (IsDialogueFinished() && !sittingUp) {

@@ -63,8 +63,7 @@ void TilmalShopBehavior::RunAbout(f32 dt) {
     }
     const tbGameCamera* camera = m_context.env ? m_context.env->GetGameCamera() : nullptr;
     const tbVector3 look = npc->GetPosition() + tbVector3(0.0f, kTilmalLookHeight, 0.0f);
-    if (camera && camera->IsPointOnScreen(look.x, look.y, look.z, kTilmalLookMargin, false))
-        m_mode = kMode_RunningOff;
+    if (camera && camera->IsPointOnScreen(look.x, look.y, look.z, kTilmalLookMargin, false)) m_mode = kMode_RunningOff;
 }
 
 void TilmalShopBehavior::Update(float dt) {

@@ -32,10 +32,10 @@
 
 namespace {
 
-constexpr const char* kTipJarRelicLines[TipJarBehavior::kTopTier + 1] = {
-    "curioUpgrade_jar_01", "curioUpgrade_jar_03", "curioUpgrade_jar_04", "curioUpgrade_jar_05"};
-constexpr const char* kTipJarArmorLines[TipJarBehavior::kTopTier + 1] = {
-    "armorUpgrade_jar_01", "armorUpgrade_jar_03", "armorUpgrade_jar_04", "armorUpgrade_jar_05"};
+constexpr const char* kTipJarRelicLines[TipJarBehavior::kTopTier + 1] = {"curioUpgrade_jar_01", "curioUpgrade_jar_03",
+                                                                         "curioUpgrade_jar_04", "curioUpgrade_jar_05"};
+constexpr const char* kTipJarArmorLines[TipJarBehavior::kTopTier + 1] = {"armorUpgrade_jar_01", "armorUpgrade_jar_03",
+                                                                         "armorUpgrade_jar_04", "armorUpgrade_jar_05"};
 
 constexpr f32 kTipJarInteractX = 4.5f, kTipJarApproach = 0.8f;
 constexpr f32 kTipJarArmorDepth = 3.0f;
@@ -95,7 +95,8 @@ TipJarBehavior::TipJarBehavior(const Context& context, bool isRelicJar)
     if (m_isRelicJar && g_sessionManager.IsFlagSet(kSessionFlag_NoRelicJar) && context.npc)
         context.npc->SetFlag(tbActor::kFlag_DestroyPending);
     int32 first = kState_Waiting;
-    if (m_tier == kTopTier) first = tbGameFlow::GetState() == kGameState_EndingFlyBy ? kState_EndingStand : kState_Formed;
+    if (m_tier == kTopTier)
+        first = tbGameFlow::GetState() == kGameState_EndingFlyBy ? kState_EndingStand : kState_Formed;
     m_state.ForceState(first);
 }
 
@@ -104,7 +105,8 @@ TipJarBehavior::~TipJarBehavior() = default;
 void TipJarBehavior::UpdateTier() { m_tier = TierOf(g_saveSlot.uDonation, m_isRelicJar ? kRelicBase : kArmorBase); }
 
 uint64 TipJarBehavior::SubWeaponValue() const {
-    if (g_saveSlot.uPlayerType == uint32(kPlayerType_Alchemist)) return uint64(uint32(DevoveItemTable::CountCollected()));
+    if (g_saveSlot.uPlayerType == uint32(kPlayerType_Alchemist))
+        return uint64(uint32(DevoveItemTable::CountCollected()));
     return g_saveSlot.uSubWeaponCollected;
 }
 
@@ -246,7 +248,8 @@ void TipJarBehavior::OnEnterState() {
             break;
         case kState_Gone:
             if (anim) anim->SetVisible(false);
-            for (int32 i = 0; i < kTipJarGoneKids; ++i) ThrowKid(at + TipJarScatter(), TipJarRandomSide(), 1.0f, nullptr);
+            for (int32 i = 0; i < kTipJarGoneKids; ++i)
+                ThrowKid(at + TipJarScatter(), TipJarRandomSide(), 1.0f, nullptr);
             break;
         default: break;
     }
@@ -362,10 +365,18 @@ void TipJarBehavior::UpdateState() {
                     for (uint32 i = 0; i < kids; ++i) {
                         tbVector3 from = at;
                         switch (tbRandom::Next() % 4u) {
-                            case 0: from = tbVector3(at.x + tbRandom::Range(-8.0f, 8.0f), centre.y - half.y, at.z); break;
-                            case 1: from = tbVector3(at.x + tbRandom::Range(-8.0f, 8.0f), centre.y + half.y, at.z); break;
-                            case 2: from = tbVector3(centre.x + half.x, at.y - tbRandom::Range(-8.0f, 8.0f), at.z); break;
-                            default: from = tbVector3(centre.x - half.x, at.y - tbRandom::Range(-8.0f, 8.0f), at.z); break;
+                            case 0:
+                                from = tbVector3(at.x + tbRandom::Range(-8.0f, 8.0f), centre.y - half.y, at.z);
+                                break;
+                            case 1:
+                                from = tbVector3(at.x + tbRandom::Range(-8.0f, 8.0f), centre.y + half.y, at.z);
+                                break;
+                            case 2:
+                                from = tbVector3(centre.x + half.x, at.y - tbRandom::Range(-8.0f, 8.0f), at.z);
+                                break;
+                            default:
+                                from = tbVector3(centre.x - half.x, at.y - tbRandom::Range(-8.0f, 8.0f), at.z);
+                                break;
                         }
                         const tbVector3 target = at + tbVector3(tbRandom::Range(-0.8f, 0.8f), 1.0f, 0.0f);
                         ThrowKid(from, 1.0f, 3.0f, &target);

@@ -54,9 +54,8 @@ TospelBehavior::TospelBehavior(const Context& context) : KingBehavior(context) {
         m_npc->AttachBoxBody(tbVector3(at.x, at.y - half.y, at.z), half, 1.0f, kBodyCategory, kBodyMask));
     m_home = m_npc->GetPosition();
     const tbSpawnPoint* point = m_npc->GetSpawnPoint();
-    m_patrolRange =
-        (point ? point->GetPropertyFloat("patrolRangeX", kTospelPatrolDefault) : kTospelPatrolDefault) *
-        kTospelPatrolScale;
+    m_patrolRange = (point ? point->GetPropertyFloat("patrolRangeX", kTospelPatrolDefault) : kTospelPatrolDefault) *
+                    kTospelPatrolScale;
     m_builtOnFrame = m_env ? m_env->GetFrameCounter() : 0;
     m_state.Update(0.0f);
 }

@@ -14,9 +14,7 @@
 
 namespace {
 
-f32 TowerBossTimeout() {
-    return TowerBossBehavior::kTimeoutMin + TowerBossBehavior::kTimeoutSpread * tbRandom::Unit();
-}
+f32 TowerBossTimeout() { return TowerBossBehavior::kTimeoutMin + TowerBossBehavior::kTimeoutSpread * tbRandom::Unit(); }
 
 }  // namespace
 
@@ -41,9 +39,9 @@ TowerBossBehavior::TowerBossBehavior(const Context& context) : NPCBehavior(conte
         if (anim) {
             if (m_bossIndex == TowerFlags::kBoss_Skeleton) {
                 FairyObjectLists::s_fairyNpcTarget.Set(npc);
-                const tbTexture* palette =
-                    PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kSkeletonPalette, true)
-                                                  : nullptr;
+                const tbTexture* palette = PaletteManager::Exists()
+                                               ? PaletteManager::GetInstance()->GetPalette(kSkeletonPalette, true)
+                                               : nullptr;
                 anim->SetAnimResource(kSkeletonBundle, palette);
             } else if (const char* path = BodySwap::GetVariantPath(row->bodySwapRecord, 0)) {
                 anim->SetAnimResource(path);

@@ -8,20 +8,16 @@
 namespace {
 
 constexpr TowerFlags::StageRow kTowerStages[TowerFlags::kStageCount] = {
-    {"vuvavaruvkeepClear", 0x2, 0x1},        {"ossuaryClear", 0x80, 0x40},        {"cindercitadelClear", 0x8, 0x4},
-    {"brassnarwhalClear", 0x10, 0x8},        {"blastworksClear", 0x20, 0x10},     {"gearworkspireClear", 0x40, 0x20},
-    {"skygalleonClear", 0x4, 0x2},           {"derelictfrigateClear", 0x100, 0x80}, {"plainsClear", 0x1, 0x100},
+    {"vuvavaruvkeepClear", 0x2, 0x1}, {"ossuaryClear", 0x80, 0x40},          {"cindercitadelClear", 0x8, 0x4},
+    {"brassnarwhalClear", 0x10, 0x8}, {"blastworksClear", 0x20, 0x10},       {"gearworkspireClear", 0x40, 0x20},
+    {"skygalleonClear", 0x4, 0x2},    {"derelictfrigateClear", 0x100, 0x80}, {"plainsClear", 0x1, 0x100},
 };
 
 constexpr TowerFlags::BossRow kTowerBosses[TowerFlags::kBossCount] = {
-    {41, 0x200, "vuvavaruvBoss_01"},
-    {77, 0x800, "cindercitadelBoss_01"},
-    {87, 0x1000, "brassnarwhalBoss_01"},
-    {25, 0x2000, "blastworksBoss_01"},
-    {72, 0x4000, "gearworkspireBoss_01"},
-    {83, 0x400, "skygalleonBoss_01"},
-    {66, 0x8000, "derelictfrigateBoss_01"},
-    {TowerFlags::kNoBodySwapRecord, 0x10000, "ossuaryBoss_01"},
+    {41, 0x200, "vuvavaruvBoss_01"},        {77, 0x800, "cindercitadelBoss_01"},
+    {87, 0x1000, "brassnarwhalBoss_01"},    {25, 0x2000, "blastworksBoss_01"},
+    {72, 0x4000, "gearworkspireBoss_01"},   {83, 0x400, "skygalleonBoss_01"},
+    {66, 0x8000, "derelictfrigateBoss_01"}, {TowerFlags::kNoBodySwapRecord, 0x10000, "ossuaryBoss_01"},
 };
 
 }  // namespace

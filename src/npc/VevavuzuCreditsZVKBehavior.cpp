@@ -32,8 +32,7 @@ bool s_vevavuzuCreditsNoMarkerTold = false;
 
 }  // namespace
 
-VevavuzuCreditsZVKBehavior::VevavuzuCreditsZVKBehavior(const Context& context)
-    : NPCBehavior(context), m_state(this) {
+VevavuzuCreditsZVKBehavior::VevavuzuCreditsZVKBehavior(const Context& context) : NPCBehavior(context), m_state(this) {
     NPCEntity* npc = context.npc;
     if (npc) {
         m_body = BushPopupBehavior::EnsureBody(npc, context.anim, context.env);

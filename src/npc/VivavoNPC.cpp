@@ -98,9 +98,7 @@ void VivavoNPC::StartVillageMusic() {
     if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_Village);
 }
 
-void VivavoNPC::SetKey(const char* key) {
-    GetNPCComponent().SetDialogueKey(key);
-}
+void VivavoNPC::SetKey(const char* key) { GetNPCComponent().SetDialogueKey(key); }
 
 void VivavoNPC::PlaySound(int32 event) {
     tbSoundManager& sound = tbSoundManager::GetInstance();
@@ -243,8 +241,8 @@ void VivavoNPC::Spray() {
     if (spray.debrisIndex >= 0) {
         made = new (std::nothrow) DebrisEffect(env, at, v, spray.debrisIndex, nullptr);
     } else if (kind == RidizoZedoveBomb::kPowder_Cascade) {
-        auto* burst = new (std::nothrow) Explosion(
-            env, GetPosition() - tbVector3(0.0f, kVivavoCascadeDrop, 0.0f), kVivavoCascadeExplosion, true, 0.0f, false, -1);
+        auto* burst = new (std::nothrow) Explosion(env, GetPosition() - tbVector3(0.0f, kVivavoCascadeDrop, 0.0f),
+                                                   kVivavoCascadeExplosion, true, 0.0f, false, -1);
         if (burst) {
             // It only shows: a harmless burst that does not hit the same thing twice in a third
             // of a second.

@@ -68,12 +68,12 @@ struct VudiBossBit {
     int32 bossId;
     uint64 bit;
 };
-constexpr VudiBossBit kVudiBossBits[] = {{28, 0x2}, {49, 0x4}, {79, 0x8}, {109, 0x10},
+constexpr VudiBossBit kVudiBossBits[] = {{28, 0x2},   {49, 0x4},   {79, 0x8},    {109, 0x10},
                                          {122, 0x40}, {124, 0x80}, {129, 0x100}, {194, 0x20}};
 
 constexpr const char* kVudiBrewhallLayers[] = {
-    "sewerBG1", "sewerBG2",   "sewerBG3",      "sewerBG4",      "sewerBG5", "sewerBG6",  "potionCover",
-    "potionBottle", "bottleBack", "vudiBrewhall1", "vudiBrewhall2", "fog",      "FGPipes", "brewhall_sign"};
+    "sewerBG1",     "sewerBG2",   "sewerBG3",      "sewerBG4",      "sewerBG5", "sewerBG6", "potionCover",
+    "potionBottle", "bottleBack", "vudiBrewhall1", "vudiBrewhall2", "fog",      "FGPipes",  "brewhall_sign"};
 constexpr const char* kVudiHiddenLayers[] = {"BG", "CASTLE", "MG3", "MG1", "PF_BG"};
 
 constexpr uint64 kVudiZidevBits = 0x4 | 0x40 | 0x100;
@@ -206,10 +206,10 @@ VudiNPC::VudiNPC(const Context& context) : NPCBehavior(context), m_danceState(nu
     SetResearchPrice();
     g_sessionManager.GetPlayerRecord(0).m_conditions[kVudiSceneFlagIndex] = !IsZidevMode();
     const int32 pending = m_state.GetPendingState();
-    m_saveRequested =
-        (pending == kState_Shop || pending == kState_WalkToSpot || tbGameFlow::GetNextState() == GAMESTATE_MENU_LEVELMAP)
-            ? 0
-            : 1;
+    m_saveRequested = (pending == kState_Shop || pending == kState_WalkToSpot ||
+                       tbGameFlow::GetNextState() == GAMESTATE_MENU_LEVELMAP)
+                          ? 0
+                          : 1;
     if (IsZidevMode()) m_pEffectAnim->SetOffset(m_pEffectAnim->GetOffset() + kVudiZidevEffectOffset);
 }
 
@@ -244,7 +244,8 @@ int32 VudiNPC::ChooseScene() {
     m_sceneKey = nullptr;
     m_campfireBossId = 0;
     m_dialogueFlagBit = 0;
-    if ((g_saveSlot.uProgressFlags & kVudiZidevBits) == kVudiZidevBits) g_saveSlot.uMapEncounterFlags |= kEncounter_ZidevMode;
+    if ((g_saveSlot.uProgressFlags & kVudiZidevBits) == kVudiZidevBits)
+        g_saveSlot.uMapEncounterFlags |= kEncounter_ZidevMode;
     const bool zidev = IsZidevMode();
     const int32 previous = tbGameFlow::GetPreviousState();
     const int32 current = tbGameFlow::GetState();
@@ -343,8 +344,9 @@ void VudiNPC::SetUpScene() {
             m_sceneKey = "EssenceMachineIntro_01";
             break;
         case kScene_SecondCampfire:
-            m_state.SetState(g_sessionManager.GetPendingReturnState() == kVudiSessionCampfireState ? kState_Talk
-                                                                                                : kState_RisingPillar);
+            m_state.SetState(g_sessionManager.GetPendingReturnState() == kVudiSessionCampfireState
+                                 ? kState_Talk
+                                 : kState_RisingPillar);
             m_sceneKey = "VudiCampfire_2_01";
             break;
         case kScene_ThirdCampfire:
@@ -482,8 +484,10 @@ const char* VudiNPC::ChooseShopKey(bool zidev) {
     const bool complete = DevoveItemTable::AllCollectedUpToTier(uint8(level));
     if (int32(g_saveSlot.CountStageCollectables()) < kReturnedCollectables || researchLeft ||
         (g_saveSlot.uSubWeaponCollected & kSubWeapon_Returned)) {
-        if (researchLeft) return complete ? (zidev ? "ZidevShop_RL_01" : "VudiShop_RL_01") : (zidev ? "ZidevShop_01" : "VudiShop_01");
-        return complete ? (zidev ? "ZidevShop_Leave" : "VudiShop_Leave") : (zidev ? "ZidevShop_SL_01" : "VudiShop_SL_01");
+        if (researchLeft)
+            return complete ? (zidev ? "ZidevShop_RL_01" : "VudiShop_RL_01") : (zidev ? "ZidevShop_01" : "VudiShop_01");
+        return complete ? (zidev ? "ZidevShop_Leave" : "VudiShop_Leave")
+                        : (zidev ? "ZidevShop_SL_01" : "VudiShop_SL_01");
     }
     return zidev ? "ZidevPandemonium_Returned_01" : "VudiPandemonium_Returned_01";
 }

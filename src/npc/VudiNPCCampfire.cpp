@@ -41,9 +41,7 @@ constexpr int32 kVudiLeverTryCount = 3;
 
 uint8 VudiByte(int32 v) { return uint8(v & 0xFF); }
 
-uint32 VudiRgb(int32 r, int32 g, int32 b) {
-    return ControllerLight::MakeColor(VudiByte(r), VudiByte(g), VudiByte(b));
-}
+uint32 VudiRgb(int32 r, int32 g, int32 b) { return ControllerLight::MakeColor(VudiByte(r), VudiByte(g), VudiByte(b)); }
 
 /// Every active player's companion is held (or let go) while the lever sticks.
 void VudiHoldCompanions(bool hold) {
@@ -72,8 +70,8 @@ void VudiNPC::StateRisingPillar() {
         }
         m_riseTime = 0.0f;
         const tbVector3 at = camera->GetPosition();
-        const tbVector3 place(at.x - (camera->GetViewWidth() * 0.5f + 2.4f) + 32.0f, at.y + camera->GetViewHeight() * 0.5f,
-                              0.0f);
+        const tbVector3 place(at.x - (camera->GetViewWidth() * 0.5f + 2.4f) + 32.0f,
+                              at.y + camera->GetViewHeight() * 0.5f, 0.0f);
         PotionPillar* pillar = MakePillar(place, kTweenCurve_Linear, 2.2f, -24.0f);
         if (!pillar) return;
         pillar->SetFrozen(true);
@@ -138,7 +136,8 @@ void VudiNPC::StateSurprise() {
         if (m_pAnim) m_pAnim->PlaySequence("surprised", -1, 1.0f, false);
         Owner()->FaceRight();
         Shake(2.0f, 1.0f);
-        if (!m_exclamation) m_exclamation = LevelObjectUtil::AddSprite(Owner(), "objects/fishingRod.anb", tbVector3(0.0f, 6.4f, 0.9f));
+        if (!m_exclamation)
+            m_exclamation = LevelObjectUtil::AddSprite(Owner(), "objects/fishingRod.anb", tbVector3(0.0f, 6.4f, 0.9f));
         m_exclamation->PlaySequence("exclamation", -1, 1.0f, false);
         m_exclamation->SetVisible(true);
         StopMusic();
@@ -554,7 +553,8 @@ void VudiNPC::StateHealthPotion() {
         PlaySound(154);
         m_drinkTimer = 0.0f;
         if (!m_bottleAnim)
-            m_bottleAnim = LevelObjectUtil::AddSprite(Owner(), "objects/droppedDevoveBottle.anb", tbVector3(-0.7f, 2.7f, 0.75f));
+            m_bottleAnim =
+                LevelObjectUtil::AddSprite(Owner(), "objects/droppedDevoveBottle.anb", tbVector3(-0.7f, 2.7f, 0.75f));
         m_bottleAnim->SetFollowTarget(&player->GetTransform(), tbTransformFollowerComponent::kFollow_Position |
                                                                    tbTransformFollowerComponent::kFollow_Scale);
         m_bottleAnim->PlaySequence("dropped", -1, 1.0f, false);

@@ -40,9 +40,8 @@ struct VudiChoreoRow {
 };
 /// Indexed by the step index 0 to 11 (0 and 11 restart the routine).
 constexpr VudiChoreoRow kVudiChoreo[12] = {
-    {1, 4, 24, 0.0f}, {2, 9, 48, 0.0f}, {3, 3, 24, 0.0f},  {4, 4, 24, 0.0f},
-    {5, 6, 36, 0.0f}, {6, 3, 12, 2.0f}, {7, 7, 12, 2.0f},  {8, 8, 24, 0.0f},
-    {9, 3, 24, 0.0f}, {10, 8, 12, 0.0f}, {11, 3, 6, 2.0f}, {1, 4, 24, 0.0f},
+    {1, 4, 24, 0.0f}, {2, 9, 48, 0.0f}, {3, 3, 24, 0.0f}, {4, 4, 24, 0.0f},  {5, 6, 36, 0.0f}, {6, 3, 12, 2.0f},
+    {7, 7, 12, 2.0f}, {8, 8, 24, 0.0f}, {9, 3, 24, 0.0f}, {10, 8, 12, 0.0f}, {11, 3, 6, 2.0f}, {1, 4, 24, 0.0f},
 };
 
 /// One step after the credits: the beats, the sequence, its loops and speed (a multiple of the
@@ -87,11 +86,20 @@ struct VudiSwayRow {
 bool VudiSwayLeft(int32 step, int32 n) {
     const int32 m24 = n % 24, m12 = n % 12;
     switch (step) {
-        case 2: case 5: case 8: case 4: return m24 < 12;
-        case 3: case 6: case 9: return m12 >= 7;
+        case 2:
+        case 5:
+        case 8:
+        case 4: return m24 < 12;
+        case 3:
+        case 6:
+        case 9: return m12 >= 7;
         case 7: return m12 < 6;
-        case 10: case 11: return true;
-        case 12: case 14: case 19: case 20: return m24 < 6 || m24 >= 18;
+        case 10:
+        case 11: return true;
+        case 12:
+        case 14:
+        case 19:
+        case 20: return m24 < 6 || m24 >= 18;
         case 16: return m24 < 6 || (m24 >= 12 && m24 <= 15);
         case 18: return (m24 >= 6 && m24 <= 11) || m24 >= 16;
         default: return false;
@@ -100,18 +108,29 @@ bool VudiSwayLeft(int32 step, int32 n) {
 
 VudiSwayRow VudiSwayFor(int32 step, int32 n) {
     switch (step) {
-        case 2: case 5: case 8: {
+        case 2:
+        case 5:
+        case 8: {
             const f32 a = (n % 24) >= 12 ? 8.0f : 6.0f;
             return {a, a, 0.8f, 0.5f, false, false};
         }
         case 3: return {8.0f, 4.0f, 1.0f, 0.5f, true, false};
         case 4: return {12.0f, 8.0f, 1.0f, 0.25f, true, true};
-        case 6: case 9: return {2.0f, 1.0f, 1.0f, 0.5f, true, false};
+        case 6:
+        case 9: return {2.0f, 1.0f, 1.0f, 0.5f, true, false};
         case 7: return {10.0f, 10.0f, 1.0f, 1.0f, true, true};
         case 10: return {5.0f, 5.0f, 1.0f, 1.0f, true, true};
-        case 12: case 14: return {2.5f, 1.25f, 0.8f, 0.5f, false, false};
-        case 13: case 15: case 17: case 21: case 22: case 23: case 24: return {0.0f, 0.0f, 0.8f, 0.5f, false, false};
-        case 16: case 18: return {8.0f, 6.0f, 0.8f, 0.5f, false, false};
+        case 12:
+        case 14: return {2.5f, 1.25f, 0.8f, 0.5f, false, false};
+        case 13:
+        case 15:
+        case 17:
+        case 21:
+        case 22:
+        case 23:
+        case 24: return {0.0f, 0.0f, 0.8f, 0.5f, false, false};
+        case 16:
+        case 18: return {8.0f, 6.0f, 0.8f, 0.5f, false, false};
         case 19: return {1.0f, 1.0f, 1.0f, 1.0f, true, true};
         case 20: return {4.0f, 4.0f, 4.0f, 4.0f, true, true};
         default: return {6.0f, 6.0f, 0.8f, 0.5f, false, false};
@@ -198,7 +217,8 @@ void VudiNPC::DanceStepAfterCredits() {
         m_stepIndex = kVudiLateFirst;
         m_beatsLeft = 20;
         if (m_pAnim) m_pAnim->PlaySequence("danceLoop", -1, 0.9f * f, true);
-        if (camera) owner->SetPosition(tbVector3(camera->GetPosition().x, owner->GetPosition().y, owner->GetPosition().z));
+        if (camera)
+            owner->SetPosition(tbVector3(camera->GetPosition().x, owner->GetPosition().y, owner->GetPosition().z));
         m_goalTime = later ? 76.7f : 18.39f;
         return;
     }
@@ -231,7 +251,8 @@ void VudiNPC::Sway() {
     const bool eased = third ? row.thirdEased : row.otherEased;
     m_danceTween.m_begin = 0.0f;
     m_danceTween.m_change = 1.0f;
-    m_danceTween.Start(eased ? kTweenCurve_Linear : kTweenCurve_OutQuad, (third ? row.thirdTime : row.otherTime) * beat);
+    m_danceTween.Start(eased ? kTweenCurve_Linear : kTweenCurve_OutQuad,
+                       (third ? row.thirdTime : row.otherTime) * beat);
     m_danceTween.Update(m_beatClock);
     const f32 amplitude = third ? row.third : row.other;
     const f32 side = VudiSwayLeft(m_stepIndex, n) ? -1.0f : 1.0f;
@@ -295,7 +316,8 @@ void VudiNPC::RunFigure() {
             static const f32 kFrameTimes[5] = {1.05f, 2.3f, 3.6f, 4.1f, 4.6f};
             if (first) {
                 if (const tbGameCamera* camera = Camera())
-                    owner->SetPosition(tbVector3(camera->GetPosition().x, owner->GetPosition().y, owner->GetPosition().z));
+                    owner->SetPosition(
+                        tbVector3(camera->GetPosition().x, owner->GetPosition().y, owner->GetPosition().z));
                 if (m_pAnim) {
                     m_pAnim->PlaySequence("danceIntro", 1, 0.0f, true);
                     m_pAnim->GetRenderObject().m_tint = kVudiTurnBlack;
@@ -371,7 +393,8 @@ void VudiNPC::RunFigure() {
             m_danceTween.Start(kTweenCurve_OutQuad, beat * 0.5f);
             m_danceTween.Update(m_beatClock);
             const f32 side = (m_beatCount & 1) ? -1.0f : 1.0f;
-            owner->SetPosition(owner->GetPosition() + tbVector3(side * 5.0f * (1.0f - m_danceTween.m_value) * dt, 0.0f, 0.0f));
+            owner->SetPosition(owner->GetPosition() +
+                               tbVector3(side * 5.0f * (1.0f - m_danceTween.m_value) * dt, 0.0f, 0.0f));
             break;
         }
         default: break;

@@ -218,7 +218,8 @@ void VudiNPC::StateCastleShakes() {
         tbActor* found[kVudiCrowdMax] = {};
         const uint32 count = env->FindActorsByType(kVudiCrowdMax, found, NPCEntity::kTypeKey);
         for (uint32 i = 0; i < count; ++i) {
-            if (auto* listener = dynamic_cast<NPCEventListener*>(found[i])) listener->OnEvent(NPCEntity::kEvent_Celebrate);
+            if (auto* listener = dynamic_cast<NPCEventListener*>(found[i]))
+                listener->OnEvent(NPCEntity::kEvent_Celebrate);
         }
     }
     if (At(18.0f)) {

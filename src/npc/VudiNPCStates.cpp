@@ -39,9 +39,7 @@ constexpr f32 kVudiSpeakerDepth = 1.8f, kVudiLeverSpriteDepth = 1.7f, kVudiCastD
 constexpr int32 kVudiTalkEndFrames = 2;
 
 /// An opaque colour of the light bytes.
-uint32 VudiArgb(int32 r, int32 g, int32 b) {
-    return ControllerLight::MakeColor(uint32(r), uint32(g), uint32(b));
-}
+uint32 VudiArgb(int32 r, int32 g, int32 b) { return ControllerLight::MakeColor(uint32(r), uint32(g), uint32(b)); }
 
 void VudiSetDepth(tbAnimComponent* anim, f32 z) {
     if (anim) anim->SetOffset(tbVector3(anim->GetOffset().x, anim->GetOffset().y, z));
@@ -209,7 +207,8 @@ void VudiNPC::StateTalk() {
         StartDialogue(m_pendingKey);
         m_pendingKey = nullptr;
     } else if (m_scene == kScene_FirstMeeting || m_scene == kScene_FromCatapult) {
-        if (m_pAnim && !(m_scene == kScene_FromCatapult && IsZidevMode())) m_pAnim->PlaySequence("getUp", 1, 1.0f, true);
+        if (m_pAnim && !(m_scene == kScene_FromCatapult && IsZidevMode()))
+            m_pAnim->PlaySequence("getUp", 1, 1.0f, true);
         ShowLever(true);
         m_pTableAnim->SetVisible(true);
         m_state.SetState(kState_GetUp);
@@ -228,7 +227,8 @@ void VudiNPC::StateGetUp() {
     SetPlayerInput(false);
     const bool zidev = IsZidevMode();
     const f32 wait = zidev ? 0.8f : 1.5f;
-    const bool ended = zidev ? At(0.01f) : (m_pAnim && m_pAnim->IsPlaying("getUp") && m_pAnim->GetLoopsRemaining() == 0);
+    const bool ended =
+        zidev ? At(0.01f) : (m_pAnim && m_pAnim->IsPlaying("getUp") && m_pAnim->GetLoopsRemaining() == 0);
     if (ended && !m_pLeverAnim->IsPlaying("leverFlip")) {
         PlaySound(203);
         m_pLeverAnim->PlaySequence("leverFlip", 1, 1.0f, true);
@@ -308,14 +308,16 @@ void VudiNPC::StateRideDown() {
         return;
     }
     if (Time() < m_riseTime) return;
-    for (tbAnimComponent* prop : {m_pLeverAnim, m_pTableAnim}) prop->SetPosition(prop->GetPosition() + tbVector3(0.0f, 0.0f, -1.0f));
+    for (tbAnimComponent* prop : {m_pLeverAnim, m_pTableAnim})
+        prop->SetPosition(prop->GetPosition() + tbVector3(0.0f, 0.0f, -1.0f));
     Shake(7.0f, 0.5f);
     Shake(2.0f, 3.0f);
     PlaySound(90);
     PlaySound(169);
     static const f32 kSink[kPillarCount] = {33.95f, 31.95f, 29.95f, 35.95f, 31.95f, 33.95f};
     for (int32 i = 0; i < kPillarCount; ++i) {
-        if (PotionPillar* pillar = GetPillar(i)) pillar->StartRise(kTweenCurve_InOutQuad, tbRandom::Range(5.0f, 5.25f), -1.6f * kSink[i]);
+        if (PotionPillar* pillar = GetPillar(i))
+            pillar->StartRise(kTweenCurve_InOutQuad, tbRandom::Range(5.0f, 5.25f), -1.6f * kSink[i]);
     }
     m_panTween[0].m_begin = 0.0f;
     m_panTween[0].m_change = 1.0f;
@@ -471,8 +473,9 @@ void VudiNPC::StateResearch() {
     SetResearchPrice();
     m_saveRequested = 1;
     const bool last = g_saveSlot.uAlchemyRecipeLevel >= 3;
-    m_context.component->SetDialogueKey(last ? (zidev ? "ZidevPandemonium_Hint_01" : "VudiPandemonium_Hint_01")
-                                             : (zidev ? "ZidevShop_Coins_Upgrade_Shop" : "VudiShop_Coins_Upgrade_Shop"));
+    m_context.component->SetDialogueKey(last
+                                            ? (zidev ? "ZidevPandemonium_Hint_01" : "VudiPandemonium_Hint_01")
+                                            : (zidev ? "ZidevShop_Coins_Upgrade_Shop" : "VudiShop_Coins_Upgrade_Shop"));
     m_context.component->SetTalkRequested(true);
     m_state.SetState(kState_Shop);
 }
@@ -547,7 +550,8 @@ void VudiNPC::StateFinalResearch() {
     if (t > 12.0f && t < 15.0f) {
         if (item) {
             const f32 floor = player->GetPosition().y + player->GetThrowVelocity(false).y + 0.2f;
-            if (item->GetPosition().y > floor) item->SetPosition(item->GetPosition() - tbVector3(0.0f, 1.5f * m_lastDt, 0.0f));
+            if (item->GetPosition().y > floor)
+                item->SetPosition(item->GetPosition() - tbVector3(0.0f, 1.5f * m_lastDt, 0.0f));
         }
         if (camera && player->GetPosition().x < camera->GetPosition().x - 1.2f) {
             player->SetScriptedInput(47, true);

@@ -492,7 +492,8 @@ void AngleBouncer::UpdateState() {
                 const f32 speed = (m_bombSpeed != 0.0f ? m_bombSpeed : m_speed) * (left ? -1.0f : 1.0f);
                 const tbVector3 at = GetPosition() + tbVector3(kBombOffset, kBombOffset, 0.0f);
                 if (!s_bombMaker || !s_bombMaker(GetEnv(), at, left, speed, m_explosionTime)) {
-                    tbLogOnce(s_bombLogged, "AngleBouncer: no bomb could be made; the bomber merges and leaves without one\n");
+                    tbLogOnce(s_bombLogged,
+                              "AngleBouncer: no bomb could be made; the bomber merges and leaves without one\n");
                 }
                 SetFlag(kFlag_DestroyPending);
             }

@@ -61,8 +61,8 @@ ConfettiHorn::ConfettiHorn(tbEnv* env, const tbVector3& point, bool side, uint32
     AddComponent(m_sound, true);
     const f32 s = f32(m_slot);
     m_start = point + tbVector3(side ? -kConfettiHornOffscreen : kConfettiHornOffscreen, -kConfettiHornOffscreen, 0.0f);
-    m_end = point + tbVector3(side ? -kConfettiHornSlotStep * s : kConfettiHornSlotStep * s,
-                              -kConfettiHornSlotStep * s, 0.0f);
+    m_end = point +
+            tbVector3(side ? -kConfettiHornSlotStep * s : kConfettiHornSlotStep * s, -kConfettiHornSlotStep * s, 0.0f);
     if (!side) FlipFacing();
     SetPosition(m_start);
     m_state.SetState(kState_Wait);

@@ -137,21 +137,22 @@ void CrushingLayer::TakeBoxes() {
     for (int32 c = 0; c < kMaxLayers; ++c) {
         if (m_collisionLayers[c] >= 0) m_boxes[c].assign(level->GetLayerBodyCount(m_collisionLayers[c]), Box());
     }
-    LevelLayerBodies::ForEach(level, m_collisionLayers, kMaxLayers, [&](int32 c, tbPhysicsComponentBox2D* body, uint32 b) {
-        Box& box = m_boxes[c][b];
-        box.start = body->GetPosition();
-        box.category = body->GetCategoryBits();
-        // A layer that moves without waiting leaves the level's still boxes where they are.
-        if (m_moveNoWait && BoxVelocityX(body) == 0.0f) return;
-        box.taken = true;
-        body->SetPosition(box.start + m_offset);
-        if (tbPhysicsCharacterBox2D* character = LevelLayerBodies::AsCharacter(body)) {
-            LevelLayerBodies::TakeCharacter(character);
-        } else {
-            body->SetLinearVelocity(tbVector3());
-        }
-        m_moved = 1;
-    });
+    LevelLayerBodies::ForEach(level, m_collisionLayers, kMaxLayers,
+                              [&](int32 c, tbPhysicsComponentBox2D* body, uint32 b) {
+                                  Box& box = m_boxes[c][b];
+                                  box.start = body->GetPosition();
+                                  box.category = body->GetCategoryBits();
+                                  // A layer that moves without waiting leaves the level's still boxes where they are.
+                                  if (m_moveNoWait && BoxVelocityX(body) == 0.0f) return;
+                                  box.taken = true;
+                                  body->SetPosition(box.start + m_offset);
+                                  if (tbPhysicsCharacterBox2D* character = LevelLayerBodies::AsCharacter(body)) {
+                                      LevelLayerBodies::TakeCharacter(character);
+                                  } else {
+                                      body->SetLinearVelocity(tbVector3());
+                                  }
+                                  m_moved = 1;
+                              });
 }
 
 const CrushingLayer::Box* CrushingLayer::TakenBox(int32 list, uint32 body) const {
@@ -164,46 +165,49 @@ void CrushingLayer::ReturnBoxes() {
     m_moved = 0;
     // A screen that is going away deletes its level first; its boxes are gone with it.
     tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
-    LevelLayerBodies::ForEach(level, m_collisionLayers, kMaxLayers, [&](int32 c, tbPhysicsComponentBox2D* body, uint32 b) {
-        const Box* box = TakenBox(c, b);
-        if (!box) return;
-        body->SetPosition(box->start);
-        uint32 category = 0, mask = 0;
-        body->GetCollisionFilter(category, mask);
-        body->SetCollisionFilter(box->category, mask);
-        LevelLayerBodies::ReturnCharacter(LevelLayerBodies::AsCharacter(body));
-    });
+    LevelLayerBodies::ForEach(level, m_collisionLayers, kMaxLayers,
+                              [&](int32 c, tbPhysicsComponentBox2D* body, uint32 b) {
+                                  const Box* box = TakenBox(c, b);
+                                  if (!box) return;
+                                  body->SetPosition(box->start);
+                                  uint32 category = 0, mask = 0;
+                                  body->GetCollisionFilter(category, mask);
+                                  body->SetCollisionFilter(box->category, mask);
+                                  LevelLayerBodies::ReturnCharacter(LevelLayerBodies::AsCharacter(body));
+                              });
 }
 
 void CrushingLayer::MoveBoxes(const tbVector3& velocity, const tbVector3& change, bool moving, f32 dt) {
     tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
     if (!m_moved) return;
     const bool hasVelocity = velocity.x != 0.0f || velocity.y != 0.0f || velocity.z != 0.0f;
-    LevelLayerBodies::ForEach(level, m_collisionLayers, kMaxLayers, [&](int32 c, tbPhysicsComponentBox2D* body, uint32 b) {
-        if (!TakenBox(c, b)) return;
-        if (moving) {
-            body->AddCategoryBits(kMovingCategory);
-        } else {
-            body->RemoveCategoryBits(kMovingCategory);
-        }
-        tbPhysicsCharacterBox2D* character = LevelLayerBodies::AsCharacter(body);
-        if (hasVelocity && character) {
-            // The character pass moves it this step and pushes what stands in its way.
-            character->SetVelocity(velocity);
-            character->SetStepTime(dt);
-            return;
-        }
-        if (character) character->SetVelocity(tbVector3());
-        body->SetPosition(body->GetPosition() + (hasVelocity ? velocity * dt : change));
-    });
+    LevelLayerBodies::ForEach(level, m_collisionLayers, kMaxLayers,
+                              [&](int32 c, tbPhysicsComponentBox2D* body, uint32 b) {
+                                  if (!TakenBox(c, b)) return;
+                                  if (moving) {
+                                      body->AddCategoryBits(kMovingCategory);
+                                  } else {
+                                      body->RemoveCategoryBits(kMovingCategory);
+                                  }
+                                  tbPhysicsCharacterBox2D* character = LevelLayerBodies::AsCharacter(body);
+                                  if (hasVelocity && character) {
+                                      // The character pass moves it this step and pushes what stands in its way.
+                                      character->SetVelocity(velocity);
+                                      character->SetStepTime(dt);
+                                      return;
+                                  }
+                                  if (character) character->SetVelocity(tbVector3());
+                                  body->SetPosition(body->GetPosition() + (hasVelocity ? velocity * dt : change));
+                              });
 }
 
 void CrushingLayer::PlaceBoxes() {
     tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
     if (!m_moved) return;
-    LevelLayerBodies::ForEach(level, m_collisionLayers, kMaxLayers, [&](int32 c, tbPhysicsComponentBox2D* body, uint32 b) {
-        if (const Box* box = TakenBox(c, b)) body->SetPosition(box->start + m_offset);
-    });
+    LevelLayerBodies::ForEach(level, m_collisionLayers, kMaxLayers,
+                              [&](int32 c, tbPhysicsComponentBox2D* body, uint32 b) {
+                                  if (const Box* box = TakenBox(c, b)) body->SetPosition(box->start + m_offset);
+                              });
 }
 
 void CrushingLayer::SetTileOffsets(const tbVector3& offset) {

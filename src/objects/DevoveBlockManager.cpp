@@ -112,7 +112,8 @@ void DevoveBlockManager::BuildFloorRow(int32 row) {
         if (!cell) continue;
         BlockObject* block = MakeBlock(row, col, true);
         if (m_renderer && block->GetAnim()) block->GetAnim()->SetVisible(false);
-        if (m_renderer && !block->GetInstanced() && block->GetAnim()) block->GetAnim()->SetVisible(m_renderer->IsVisible());
+        if (m_renderer && !block->GetInstanced() && block->GetAnim())
+            block->GetAnim()->SetVisible(m_renderer->IsVisible());
         block->Update(0.0f);
         cell->block.Set(block);
         cell->present = 1;

@@ -15,8 +15,8 @@ public:
 
     /// Makes one of the boss's cards (the boss registers it: its cards are not this area's).
     /// `decoy` cards pop out and vanish, and draw with `depthBias`.
-    using CardMaker = tbActor* (*)(tbEnv* env, const tbVector3& position, const tbVector3& placed, bool side,
-                                   f32 delay, bool decoy, f32 depthBias);
+    using CardMaker = tbActor* (*)(tbEnv* env, const tbVector3& position, const tbVector3& placed, bool side, f32 delay,
+                                   bool decoy, f32 depthBias);
     static void SetCardMaker(CardMaker maker);
     static constexpr int32 kSoundRat = 144;
 

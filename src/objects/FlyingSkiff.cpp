@@ -321,8 +321,7 @@ void FlyingSkiff::UpdateState() {
         if (camera->IsPointOnScreen(p.x, p.y, p.z, 0.0f, false)) m_seen = 1;
         // While the sky fight's scenery scrolls, a skiff sunk below the camera may be culled.
         SkyScenery sky;
-        if ((!m_waitUntilSeen || m_seen) && ReadSkyScenery(&sky) && sky.scrolling &&
-            camera->GetPosition().y > p.y) {
+        if ((!m_waitUntilSeen || m_seen) && ReadSkyScenery(&sky) && sky.scrolling && camera->GetPosition().y > p.y) {
             SetCullMode(kCull_OutsideActive);
         }
     }

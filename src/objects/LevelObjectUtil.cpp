@@ -173,8 +173,7 @@ tbVector3 GetBodyVelocity(const tbPhysicsComponentBox2D* body) {
     return body->GetLinearVelocity();
 }
 
-MovingPlatform* FindSwitchPlatform(tbActor* self, const char* name, f32 rotation, tbActorRef& ref,
-                                   tbVector3& offset) {
+MovingPlatform* FindSwitchPlatform(tbActor* self, const char* name, f32 rotation, tbActorRef& ref, tbVector3& offset) {
     if (!name) return nullptr;
     if (tbActor* kept = ref.Get()) return static_cast<MovingPlatform*>(kept);
     tbActor* found = self->GetEnv() ? self->GetEnv()->FindActorBySpawnName(name) : nullptr;

@@ -73,7 +73,6 @@ tbVector3 GetBodyVelocity(const tbPhysicsComponentBox2D* body);
 /// until found and then kept in `ref`. On finding it, `offset` becomes the switch's place from the
 /// platform's, spawn point to spawn point, with the switch's corner turned by `rotation`. Null
 /// without a name or while no such platform stands (any other object of that name is not ridden).
-MovingPlatform* FindSwitchPlatform(tbActor* self, const char* name, f32 rotation, tbActorRef& ref,
-                                   tbVector3& offset);
+MovingPlatform* FindSwitchPlatform(tbActor* self, const char* name, f32 rotation, tbActorRef& ref, tbVector3& offset);
 
 }  // namespace LevelObjectUtil

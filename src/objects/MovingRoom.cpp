@@ -139,8 +139,7 @@ void MovingRoom::ReadLayers(tbSpawnPoint* spawnPoint) {
                   [level](const char* name) { return level ? level->FindLayerIndex(name) : -1; });
 }
 
-void MovingRoom::ForEachBody(void (*fn)(MovingRoom& room, tbPhysicsComponentBox2D* body, int32 layer,
-                                        uint32 index)) {
+void MovingRoom::ForEachBody(void (*fn)(MovingRoom& room, tbPhysicsComponentBox2D* body, int32 layer, uint32 index)) {
     tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
     if (!level) return;
     for (int32 c = 0; c < kMaxLayers; ++c) {
@@ -160,7 +159,8 @@ MovingRoom::~MovingRoom() {
     // A screen that is going away deletes its level first; its bodies are gone with it.
     ForEachBody([](MovingRoom& room, tbPhysicsComponentBox2D* body, int32 layer, uint32 index) {
         if (index < room.m_bodyHome[layer].size()) body->SetPosition(room.m_bodyHome[layer][index]);
-        if (tbPhysicsCharacterBox2D::IsCharacter(body)) static_cast<tbPhysicsCharacterBox2D*>(body)->RemoveFromManager();
+        if (tbPhysicsCharacterBox2D::IsCharacter(body))
+            static_cast<tbPhysicsCharacterBox2D*>(body)->RemoveFromManager();
     });
     RemoveComponent(&m_sound);
     m_shake.GetNode().Unlink();
@@ -193,8 +193,7 @@ void MovingRoom::OnPathEvent(bool flag, void* user) {
     if (room->m_resetOnEnd && room->m_resetCount < 0) room->m_resetCount = 0;
 }
 
-tbVector3 MovingRoom::NearestSafePoint(const std::vector<tbVector3>& markers, const tbVector3& point,
-                                       f32 viewHeight) {
+tbVector3 MovingRoom::NearestSafePoint(const std::vector<tbVector3>& markers, const tbVector3& point, f32 viewHeight) {
     if (markers.empty()) return point;
     const tbVector3 ahead(point.x, point.y + kSafeLookAhead * viewHeight, point.z);
     size_t best = 0;

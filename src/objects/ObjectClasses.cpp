@@ -218,8 +218,8 @@ tbActor* MakeRatRope(const EntityCreateArgs& args) {
 
 /// (screen, spawn point, position, extents, rotation, variant).
 tbActor* MakeMovingPlatform(const EntityCreateArgs& args) {
-    return new (std::nothrow) MovingPlatform(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2),
-                                             args.GetVector(3), args.GetFloat(4), args.GetInt(5));
+    return new (std::nothrow) MovingPlatform(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3),
+                                             args.GetFloat(4), args.GetInt(5));
 }
 
 /// (screen, spawn point, position, extents, rotation: kept by the ladder, not read).
@@ -329,8 +329,8 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"SnowFall", &ObjectClassesMakeSized<SnowFall>},                        // 140
     {"RollerPlatform", &ObjectClassesMakeSized<RollerPlatform>},            // 138
     // The row is named for the bridge, but what a level places is the bird statue that barfs it.
-    {"RainbowBridge", &MakeAt<RainbowBridgeBird>},                          // 141
-    {"HeroSceneTrigger", &MakeOnLayer<HeroSceneTrigger>},                   // 466
+    {"RainbowBridge", &MakeAt<RainbowBridgeBird>},         // 141
+    {"HeroSceneTrigger", &MakeOnLayer<HeroSceneTrigger>},  // 466
 };
 
 }  // namespace

@@ -67,7 +67,8 @@ OilDrop::OilDrop(tbEnv* env, const tbVector3& position) : tbActor(env, nullptr),
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
     SetPosition(position + kOilDropLift);
-    if (!(OilDropSoundUp() && tbSoundManager::GetInstance().IsEventPlaying(kSound_Pour, LevelObjectUtil::kSoundScene))) {
+    if (!(OilDropSoundUp() &&
+          tbSoundManager::GetInstance().IsEventPlaying(kSound_Pour, LevelObjectUtil::kSoundScene))) {
         LevelObjectUtil::PlaySound(m_sound, kSound_Pour);
     }
     m_state.ForceState(kState_Falling);

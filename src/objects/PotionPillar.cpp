@@ -28,7 +28,8 @@ PotionPillar::PotionPillar(tbEnv* env) : tbActor(env, nullptr), m_state(this) {
     AddComponent(m_combat, true);
     AddComponent(&m_state, false);
     for (int32 i = 0; i < kPieceCount; ++i) {
-        tbAnimComponent* piece = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, -kPieceHeight * f32(i), 0.0f));
+        tbAnimComponent* piece =
+            LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, -kPieceHeight * f32(i), 0.0f));
         if (!piece) continue;
         piece->PlaySequence(i == 0 ? "Cap" : (i == 1 ? "shaftTop" : "shaft"), -1, 1.0f, false);
         piece->SetVisible(false);

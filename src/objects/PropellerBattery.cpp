@@ -88,8 +88,8 @@ PropellerBattery::PropellerBattery(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_anim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(row.artShiftX, 0.0f, kFanArtDepth));
     m_anim->PlaySequence("spin", -1, 1.0f, false);
     m_anim->SetAngle(row.artAngle);
-    const uint32 category =
-        PlatformUtil::kCategory_Moving | ((m_direction == kDir_Right || m_direction == kDir_Left) ? kFanSideCategory : 0u);
+    const uint32 category = PlatformUtil::kCategory_Moving |
+                            ((m_direction == kDir_Right || m_direction == kDir_Left) ? kFanSideCategory : 0u);
     const tbVector3 actorAt = at + row.actorOffset;
     m_body = PlatformUtil::AttachAnimBody(this, m_anim, actorAt, category, 0, "PropellerBattery");
     SetPosition(actorAt);

@@ -126,8 +126,7 @@ void RainbowBridge::PlaceBody() {
 void RainbowBridge::PlaceSegments() {
     // The segments stay where they were laid while the actor follows the body.
     const tbVector3 at = GetPosition();
-    for (uint32 i = 0; i < m_segmentCount; ++i)
-        m_segments[i]->SetOffset(m_segmentAt[i] - tbVector3(at.x, at.y, 0.0f));
+    for (uint32 i = 0; i < m_segmentCount; ++i) m_segments[i]->SetOffset(m_segmentAt[i] - tbVector3(at.x, at.y, 0.0f));
 }
 
 void RainbowBridge::Update(float dt) {

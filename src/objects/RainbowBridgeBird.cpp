@@ -73,15 +73,11 @@ bool IsSlideBlow(const AttackData& attack) {
         case 26:
         case 27:
         case 34:
-        case 35:
-            return true;
-        case 1:
-            return attack.GetSubKind() == 6;
+        case 35: return true;
+        case 1: return attack.GetSubKind() == 6;
         case 19:
-        case 20:
-            return g_saveSlot.uPlayerType == 0;
-        default:
-            return false;
+        case 20: return g_saveSlot.uPlayerType == 0;
+        default: return false;
     }
 }
 
@@ -168,8 +164,8 @@ tbPhysicsComponentBox2D* RainbowBridgeBird::MakeNodeBody(const char* node, f32 d
     const f32 units = kBirdPixelsToUnits * std::fabs(scale.x);
     const tbVector3 half(std::fabs(rect.extentX) * units, std::fabs(rect.extentY) * units, kBirdNodeHalfDepth);
     offset = tbVector3(rect.x * units, rect.y * units - drop, 0.0f);
-    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(m_bodyA->GetPosition() + offset, half, world,
-                                                                  nullptr, 0.0f, category, kPhysCategory_Player, false);
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(m_bodyA->GetPosition() + offset, half, world, nullptr,
+                                                                  0.0f, category, kPhysCategory_Player, false);
     if (!body) return nullptr;
     body->SetKinematic();
     body->SetPosition(m_bodyA->GetPosition() + offset);
@@ -228,7 +224,8 @@ void RainbowBridgeBird::OnCollision(const tbCollisionContact& contact) {
     if (contact.self == m_bodyC && m_bodyC && contact.normal.y > 0.5f) {
         m_below[slot] = player;
         // A push from below never lets the statue sink onto the player.
-        if (m_bodyA) m_bodyA->SetVelocity(tbVector3(m_bodyA->GetVelocity().x, std::max(0.0f, m_bodyA->GetVelocity().y), 0.0f));
+        if (m_bodyA)
+            m_bodyA->SetVelocity(tbVector3(m_bodyA->GetVelocity().x, std::max(0.0f, m_bodyA->GetVelocity().y), 0.0f));
         for (tbPhysicsComponentBox2D* body : {m_bodyB, m_bodyC}) {
             const tbVector3 v = body->GetLinearVelocity();
             if (v.y < 0.0f) body->SetLinearVelocity(tbVector3(v.x, 0.0f, v.z));
@@ -333,7 +330,8 @@ void RainbowBridgeBird::MeasureSink() {
         if (!hit.m_hit) break;
         // The statue's own bodies do not count as ground below it.
         const f32 hitY = start.y - hit.m_fraction * (start.y - to.y);
-        if (hit.m_hitComponent && hit.m_hitComponent->GetUserIndex() == reinterpret_cast<intptr_t>(static_cast<tbActor*>(this))) {
+        if (hit.m_hitComponent &&
+            hit.m_hitComponent->GetUserIndex() == reinterpret_cast<intptr_t>(static_cast<tbActor*>(this))) {
             start = tbVector3(from.x, hitY - 0.01f, 0.0f);
             continue;
         }
@@ -400,9 +398,9 @@ void RainbowBridgeBird::Drift(float dt) {
                 const tbActor* rider = m_onTop[i];
                 if (!rider) continue;
                 const tbVector3 at = rider->GetPosition();
-                const bool near = std::fabs(at.x - m_bodyA->GetPosition().x) <= kBirdRiderReachX &&
-                                  ((std::fabs(at.y - statueTop) <= kBirdRiderReachY) ||
-                                   (at.y >= statueBottom && at.y <= statueTop));
+                const bool near =
+                    std::fabs(at.x - m_bodyA->GetPosition().x) <= kBirdRiderReachX &&
+                    ((std::fabs(at.y - statueTop) <= kBirdRiderReachY) || (at.y >= statueBottom && at.y <= statueTop));
                 if (near) {
                     m_riderBlock = kBirdRiderBlockFrames;
                     riderKept = true;
@@ -489,9 +487,7 @@ void RainbowBridgeBird::OnEnterState() {
         case kState_RiseBack:
             if (m_bodyA) m_bodyA->SetVelocity(tbVector3(0.0f, kBirdDipSpeed, 0.0f));
             break;
-        case kState_Shake:
-            m_shake.SetDuration(kBirdShudderTime);
-            break;
+        case kState_Shake: m_shake.SetDuration(kBirdShudderTime); break;
         case kState_BarfStart: {
             const f32 facing = GetTransform().GetScale().x < 0.0f ? -1.0f : 1.0f;
             // Drawn behind the statue, whichever way it faces.
@@ -504,11 +500,8 @@ void RainbowBridgeBird::OnEnterState() {
             m_barf->PlaySequence("barfIdle", -1, 1.0f, true);
             CreateBridge(true);
             break;
-        case kState_BarfEnd:
-            m_barf->PlaySequence("barfOutro", 1, 1.0f, true);
-            break;
-        default:
-            break;
+        case kState_BarfEnd: m_barf->PlaySequence("barfOutro", 1, 1.0f, true); break;
+        default: break;
     }
 }
 
@@ -598,8 +591,7 @@ void RainbowBridgeBird::UpdateState() {
                 m_state.SetState(kState_Idle);
             }
             break;
-        default:
-            break;
+        default: break;
     }
     FollowWithBridge();
     MoveOtherBodies(dt);

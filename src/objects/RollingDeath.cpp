@@ -54,8 +54,7 @@ f32 RollingDeath::ArtRate(f32 vx, f32 dt) {
     return vx < 0.0f ? -r : r;
 }
 
-RollingDeath::RollingDeath(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : tbActor(env, spawnPoint) {
+RollingDeath::RollingDeath(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tbActor(env, spawnPoint) {
     TB_ASSERT(spawnPoint, "pSpawnPoint");
     SetTypeKey(kTypeKey);
     const bool battle = LevelObjectUtil::IsBattleScreen(env);
@@ -76,13 +75,14 @@ RollingDeath::RollingDeath(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     const tbVector3 artShift(RollingKey(spawnPoint, "ANIM_OFFSET_X", 0.0f) * kRollingTile,
                              RollingKey(spawnPoint, "ANIM_OFFSET_Y", 0.0f) * kRollingTile, 0.0f);
 
-    const char* bundle = m_isSnowball ? kRollingSnowBundle
+    const char* bundle = m_isSnowball                                    ? kRollingSnowBundle
                          : (battle && state != GAMESTATE_GEARWORK_SPIRE) ? kRollingBattleBundle
                                                                          : kRollingBundle;
     m_anim = LevelObjectUtil::AddSprite(this, bundle, kRollingArtOffset + artShift);
     m_anim->PlaySequence("roll", -1, m_vel.x < 0.0f ? -1.0f : 1.0f, false);
 
-    m_body = LevelObjectUtil::AttachCharacterFromAnim(this, m_anim, "world_collision", position, kRollingFallbackHalf, 0);
+    m_body =
+        LevelObjectUtil::AttachCharacterFromAnim(this, m_anim, "world_collision", position, kRollingFallbackHalf, 0);
     if (m_body) m_body->SetCollisionFilter(0, kRollingMask);
     SetPosition(position);
     if (spawnPoint && spawnPoint->GetProperty("PATH")) {

@@ -42,7 +42,7 @@ const tbVector3 kRowboatAppleOffset(0.0f, 0.0f, 4.0f);
 const tbVector3 kRowboatWaterSensor(0.1f, 0.1f, 0.5f);
 const tbVector3 kRowboatWaterProbe(1.0f, 0.4f, 0.5f);
 const char* const kRowboatColliderNodes[Rowboat::kColCount] = {"world_collision", "world_collision1",
-                                                                "world_collision2", "world_collision3"};
+                                                               "world_collision2", "world_collision3"};
 const char* const kRowboatAttackLeft[] = {"attack_collision_left"};
 const char* const kRowboatAttackRight[] = {"attack_collision_right"};
 /// The bash: a heavy shove that knocks along x.
@@ -82,7 +82,8 @@ Rowboat::Rowboat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
         if (group && m_screen) {
             tbListIterator it(m_screen->GetRegistry(gkEnv::kRegistry_Rowboats));
             while (gkEnvRowboat* other = it.NextItem<gkEnvRowboat>()) {
-                if (std::strcmp(static_cast<Rowboat*>(other)->GetSpawnGroup(), group) == 0) SetFlag(kFlag_DestroyPending);
+                if (std::strcmp(static_cast<Rowboat*>(other)->GetSpawnGroup(), group) == 0)
+                    SetFlag(kFlag_DestroyPending);
             }
         }
         if (spawnPoint->HasProperty("SPAWNBOSS") && m_screen) {
@@ -220,7 +221,8 @@ bool Rowboat::IsPlayerInBox(gkEnvPlayer* player) const {
     GetBox(box);
     // A player without a body of its own counts by where it stands.
     const tbPhysicsComponentBox2D* body = player->GetBody();
-    return body ? box.Overlaps(BodyBox(body)) : box.Overlaps2D(tbShape(player->GetActor()->GetPosition(), 0.0f, 0.0f, 0.0f));
+    return body ? box.Overlaps(BodyBox(body))
+                : box.Overlaps2D(tbShape(player->GetActor()->GetPosition(), 0.0f, 0.0f, 0.0f));
 }
 
 bool Rowboat::IsPlayerAboard() const {
@@ -274,7 +276,8 @@ void Rowboat::BurstApples(int32 count, f32 launchYMin, f32 launchYSpread) {
     tbEnv* env = GetEnv();
     if (!env) return;
     for (int32 i = 0; i < count; ++i) {
-        const tbVector3 at = GetPosition() + tbVector3(tbRandom::Range(-1.0f, 1.0f), 1.1f + tbRandom::Float(0.3f), 0.0f);
+        const tbVector3 at =
+            GetPosition() + tbVector3(tbRandom::Range(-1.0f, 1.0f), 1.1f + tbRandom::Float(0.3f), 0.0f);
         tbActor* actor = EntityFactory::CreateItemPickup(env, nullptr, ItemDefines::kItem_Apple, at);
         Pickup* apple = dynamic_cast<Pickup*>(actor);
         if (!apple) {

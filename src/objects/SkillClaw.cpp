@@ -103,8 +103,7 @@ void SkillClaw::OnEnterState() {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -134,7 +133,6 @@ void SkillClaw::UpdateState() {
         case kState_Firing:
             if (m_state.GetTimeInState() >= m_cooldown) m_state.SetState(kState_Watching);
             break;
-        default:
-            break;
+        default: break;
     }
 }

@@ -103,14 +103,13 @@ void SkillClawProjectile::OnEnterState() {
             m_shake.SetMagnitude(kHarpoonShakeMagnitude);
             m_shake.SetDuration(kHarpoonShakeTime);
             break;
-        case kState_Vanishing:
-            m_blinkTimer = 0.0f;
-            break;
+        case kState_Vanishing: m_blinkTimer = 0.0f; break;
         case kState_Falling:
             if (m_body) {
                 m_body->SetCollisionFilter(0, 0);
                 m_body->m_acceleration = tbVector3(0.0f, kHarpoonFallGravity, 0.0f);
-                m_body->SetVelocity(tbVector3(tbRandom::Range(-kHarpoonTumbleX, kHarpoonTumbleX), kHarpoonTumbleUp, 0.0f));
+                m_body->SetVelocity(
+                    tbVector3(tbRandom::Range(-kHarpoonTumbleX, kHarpoonTumbleX), kHarpoonTumbleUp, 0.0f));
             }
             {
                 const tbVector3 o = m_anim->GetOffset();
@@ -118,8 +117,7 @@ void SkillClawProjectile::OnEnterState() {
             }
             m_combat->SetAttackMask(0);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -155,7 +153,6 @@ void SkillClawProjectile::UpdateState() {
             if (camera && camera->IsBelowView(GetPosition().y, 0.0f, 1.0f, false)) SetFlag(kFlag_DestroyPending);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }

@@ -40,8 +40,7 @@ tbPhysicsComponentBox2D* SnowBox(tbActor* owner, const tbVector3& at, const tbVe
                                  uint32 mask) {
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(owner->GetEnv());
     if (!world) return nullptr;
-    tbPhysicsComponentBox2D* body =
-        tbPhysicsUtils::CreateBoxBody(at, half, world, owner, 0.0f, category, mask, false);
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(at, half, world, owner, 0.0f, category, mask, false);
     owner->SetPosition(at);
     if (body) {
         owner->AttachPhysicsComponent(body, true);
@@ -178,8 +177,7 @@ void SnowFall::OnEnterState() {
             DebrisEffect::SpawnSnowBurst(GetEnv(), GetPosition());
             SetFlag(kSnowRemoveFlag);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -193,8 +191,8 @@ void SnowFall::UpdateState() {
         LevelObjectUtil::PlaySound(&m_sound, kLandSound);
         DebrisEffect::SpawnSnowBurst(GetEnv(), GetPosition());
         if (GetEnv()) {
-            auto* piece = new (std::nothrow) SnowFallPiece(GetEnv(), platform, GetPosition() - tbVector3(0.0f, kHalfSize, 0.0f),
-                                                           GetTransform().GetScale());
+            auto* piece = new (std::nothrow) SnowFallPiece(
+                GetEnv(), platform, GetPosition() - tbVector3(0.0f, kHalfSize, 0.0f), GetTransform().GetScale());
             if (piece) GetEnv()->AddActor(piece);
         }
         SetFlag(kSnowRemoveFlag);

@@ -22,7 +22,10 @@ class tbSpawnPoint;
 /// itself sinks and springs back on each landing from above, flinches when struck and, with a
 /// "PATH", rides the level path on a spinning propeller.
 /// Entity type 268.
-class SpinPad : public tbActor, public tbStateListener, public CombatListener, public tbCollisionListener,
+class SpinPad : public tbActor,
+                public tbStateListener,
+                public CombatListener,
+                public tbCollisionListener,
                 public JoltSource {
 public:
     static constexpr int32 kTypeKey = 268;

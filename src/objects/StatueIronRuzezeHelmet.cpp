@@ -125,8 +125,14 @@ void StatueIronRuzezeHelmet::OnEnterState() {
         if (m_body) m_body->m_acceleration = tbVector3(0.0f, g, 0.0f);
     };
     switch (m_state.GetState()) {
-        case kState_OnStatue: m_anim->SetSpeed(0.0f); gravity(0.0f); break;
-        case kState_Resting: m_anim->SetSpeed(0.0f); gravity(kGravity); break;
+        case kState_OnStatue:
+            m_anim->SetSpeed(0.0f);
+            gravity(0.0f);
+            break;
+        case kState_Resting:
+            m_anim->SetSpeed(0.0f);
+            gravity(kGravity);
+            break;
         case kState_Flying: {
             tbVector3 offset = m_anim->GetOffset();
             offset.z = kFlyingDepth;

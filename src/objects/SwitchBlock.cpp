@@ -39,8 +39,8 @@ SwitchBlock::SwitchBlock(tbEnv* env, tbSpawnPoint* point, const tbVector3& posit
     m_pAnim->PlaySequence("idle", -1, 0.0f, false);
     m_pAnim->SetFrame(point ? point->GetPropertyInt("TYPE", 0) : 0);
     m_pAnim->SetOffset(tbVector3(0.0f, -kSwitchBlockRise, kAnimDepth));
-    m_pAnim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position |
-                                                  tbTransformFollowerComponent::kFollow_Scale);
+    m_pAnim->SetFollowTarget(
+        &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     m_pAnim->SetVisible(false);
     AddComponent(m_pAnim, true);
     const tbVector3 at = position + tbVector3(0.0f, kSwitchBlockRise, 0.0f);

@@ -51,7 +51,7 @@ SwitchButton::SwitchButton(tbEnv* env, tbSpawnPoint* point, const tbVector3& pos
         tbLog("SwitchButton: no switch manager on the screen; the button stays inert\n");
     } else if (!manager->IsValidChannel(m_switchId)) {
         tbLog("SwitchButton: \"ID\" %d is outside 0..%d; the button stays inert\n", m_switchId,
-                     SwitchManager::kChannelCount - 1);
+              SwitchManager::kChannelCount - 1);
     } else {
         m_pManager = manager;
     }

@@ -41,8 +41,8 @@ SwitchObject::SwitchObject(tbEnv* env, tbSpawnPoint* point, const tbVector3& pos
     m_pAnim->SetAnimResource(kBundle);
     m_pAnim->PlaySequence("off", -1, 1.0f, false);
     m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
-    m_pAnim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position |
-                                                  tbTransformFollowerComponent::kFollow_Scale);
+    m_pAnim->SetFollowTarget(
+        &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     AddComponent(m_pAnim, true);
     SetPosition(position);
 

@@ -103,7 +103,8 @@ bool SwitchToggle::SignalOn() const { return m_pManager && m_pManager->IsOn(m_sw
 
 void SwitchToggle::ShowArtLayer(bool on) {
     if (!m_hasArtLayer) return;
-    if (tbLayerManager* layers = GetEnv() ? GetEnv()->GetLayerManager(0) : nullptr) layers->SetLayerVisible(m_artLayer, on);
+    if (tbLayerManager* layers = GetEnv() ? GetEnv()->GetLayerManager(0) : nullptr)
+        layers->SetLayerVisible(m_artLayer, on);
 }
 
 void SwitchToggle::AddSparkle() {
@@ -168,7 +169,8 @@ void SwitchToggle::OnEnterState() {
             m_recoil.m_begin = 1.0f;
             m_recoil.m_change = -1.0f;
             m_recoil.Start(kRecoilCurve, kRecoilSeconds);
-            if (m_spinHit && GetEnv()) GetEnv()->AddActor(new SpakEffect(GetEnv(), GetPosition(), m_knockbackX, 0, 0.0f));
+            if (m_spinHit && GetEnv())
+                GetEnv()->AddActor(new SpakEffect(GetEnv(), GetPosition(), m_knockbackX, 0, 0.0f));
             break;
         }
         case kState_Deactivated:

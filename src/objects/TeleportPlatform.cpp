@@ -93,14 +93,16 @@ void TeleportPlatform::Update(float dt) {
     }
     if (m_followOwner && owner) PlaceUnderOwner();
     if (!m_closing) {
-        if (m_anim->IsPlaying(kPadIntro) && m_anim->GetLoopsRemaining() == 0) m_anim->PlaySequence(kPadIdle, -1, 1.0f, true);
+        if (m_anim->IsPlaying(kPadIntro) && m_anim->GetLoopsRemaining() == 0)
+            m_anim->PlaySequence(kPadIdle, -1, 1.0f, true);
         if (m_closeRequested && m_anim->IsPlaying(kPadIdle)) {
             m_closeRequested = false;
             StartClosing();
         }
         const bool gone = m_closeWithOwner && !owner;
         const tbVector3 moved = owner ? owner->GetPosition() - m_ownerStart : tbVector3();
-        const bool walkedOff = !m_followOwner && owner && (std::fabs(moved.x) > kPadMoveTolerance || std::fabs(moved.y) > kPadMoveTolerance);
+        const bool walkedOff = !m_followOwner && owner &&
+                               (std::fabs(moved.x) > kPadMoveTolerance || std::fabs(moved.y) > kPadMoveTolerance);
         if (gone || walkedOff) StartClosing();
     } else if (m_anim->GetLoopsRemaining() == 0) {
         Destroy();

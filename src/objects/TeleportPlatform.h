@@ -18,8 +18,8 @@ class TeleportPlatform : public tbActor {
 public:
     /// `scale` flips the art with its signs; `bundle` and `sequence` name the art (no bundle:
     /// nothing drawn).
-    TeleportPlatform(tbEnv* env, const tbVector3& position, const tbVector3& scale, tbActor* owner,
-                     const char* bundle, const char* sequence);
+    TeleportPlatform(tbEnv* env, const tbVector3& position, const tbVector3& scale, tbActor* owner, const char* bundle,
+                     const char* sequence);
 
     void Update(float dt) override;
     /// Keeps the pad this far below its owner's middle, following him, and removes it when he is

@@ -92,8 +92,8 @@ TileBlock::TileBlock(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     m_mesh.m_vertexCount = int32(m_vertices.size());
     m_mesh.SetPosition(GetPosition());
     if (tbRenderDevice::Exists()) {
-        m_buffer = new tbVertexBuffer(tbVertexFormat::kFormat_PosTex, int32(m_vertices.size()),
-                                      tbVertexBuffer::kUsage_Static);
+        m_buffer =
+            new tbVertexBuffer(tbVertexFormat::kFormat_PosTex, int32(m_vertices.size()), tbVertexBuffer::kUsage_Static);
         std::memcpy(m_buffer->GetWriteBuffer(0), m_vertices.data(), m_vertices.size() * sizeof(Vertex));
         m_buffer->SetVertexCount(int32(m_vertices.size()));
         m_buffer->Commit();

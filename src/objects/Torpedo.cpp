@@ -138,8 +138,8 @@ bool Torpedo::HasRoomAhead() const {
     const f32 halfX = std::fabs(dir.x) * kLookAhead * 0.5f;
     const f32 halfY = std::fabs(dir.y) * kLookAhead * 0.5f + kTorpedoLookHalfY;
     tbShapeQuery query(kTorpedoSolids, 0, true);
-    world->QueryShapeInto(query, tbShape(tbVector3(ahead.x, ahead.y, 0.0f), halfX, halfY, 1.0f), kTorpedoSolids,
-                          true, false, 0);
+    world->QueryShapeInto(query, tbShape(tbVector3(ahead.x, ahead.y, 0.0f), halfX, halfY, 1.0f), kTorpedoSolids, true,
+                          false, 0);
     // Its own body and the tube it leaves are no obstacle.
     for (int32 i = 0; i < query.m_count && i < tbShapeQuery::kMaxFound; ++i) {
         const auto* owner = reinterpret_cast<const tbActor*>(query.m_found[i]->GetUserIndex());
@@ -155,8 +155,9 @@ bool Torpedo::MeetsWall() const {
     const tbVector3 d = Direction();
     const f32 kSide = 0.01f;
     const tbVector3 v(std::fabs(d.x) > kSide ? d.x : 0.0f, std::fabs(d.y) > kSide ? d.y : 0.0f, 0.0f);
-    const bool touching = (v.x > 0.0f && m_pBody->IsTouchingWallRight()) || (v.x < 0.0f && m_pBody->IsTouchingWallLeft()) ||
-                    (v.y > 0.0f && m_pBody->IsTouchingCeiling()) || (v.y < 0.0f && m_pBody->IsOnGround());
+    const bool touching = (v.x > 0.0f && m_pBody->IsTouchingWallRight()) ||
+                          (v.x < 0.0f && m_pBody->IsTouchingWallLeft()) ||
+                          (v.y > 0.0f && m_pBody->IsTouchingCeiling()) || (v.y < 0.0f && m_pBody->IsOnGround());
     if (!touching) return false;
     // Only the level's walls and solids stop it, not the bodies it merely brushes.
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
@@ -170,9 +171,7 @@ bool Torpedo::MeetsWall() const {
 
 void Torpedo::OnEnterState() {
     switch (m_state.GetState()) {
-        case kState_Wobble:
-            m_shake.SetDuration(-1.0f);
-            break;
+        case kState_Wobble: m_shake.SetDuration(-1.0f); break;
         case kState_Flying: {
             const tbVector3 dir = Direction();
             if (m_pBody) {
@@ -207,14 +206,14 @@ void Torpedo::OnEnterState() {
             tbEnv* env = GetEnv();
             const tbVector3 step = Direction() * kBlastSpacing;
             for (const f32 side : {-1.0f, 1.0f}) {
-                if (env) env->AddActor(new Explosion(env, GetPosition() + step * side, kTorpedoBlastType, true, 0.0f,
-                                                     false, -1));
+                if (env)
+                    env->AddActor(
+                        new Explosion(env, GetPosition() + step * side, kTorpedoBlastType, true, 0.0f, false, -1));
             }
             SetFlag(kFlag_DestroyPending);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -248,7 +247,6 @@ void Torpedo::UpdateState() {
             m_art->SetOffset(m_artRest + m_shake.GetOffset() * kTorpedoWobbleScale);
             if (m_state.GetTimeInState() >= kTorpedoHitTime) m_state.SetState(kState_Exploding);
             break;
-        default:
-            break;
+        default: break;
     }
 }

@@ -19,7 +19,13 @@ class tbSoundComponent;
 class Torpedo : public tbActor, public tbStateListener, public CombatListener {
 public:
     static constexpr const char* kBundle = "objects/torpedo.anb";
-    enum State : int32 { kState_Loaded = 0, kState_Wobble = 1, kState_Flying = 2, kState_Hit = 3, kState_Exploding = 4 };
+    enum State : int32 {
+        kState_Loaded = 0,
+        kState_Wobble = 1,
+        kState_Flying = 2,
+        kState_Hit = 3,
+        kState_Exploding = 4
+    };
     enum Sound : int32 { kSound_Fly = 261, kSound_Explode = 128 };
     static constexpr f32 kDefaultMaxVel = 25.0f;
     static constexpr f32 kAcceleration = 20.0f;

@@ -31,7 +31,7 @@ const tbVector3 kLauncherPathOffset(0.8f, 0.8f, 0.0f);
 constexpr f32 kLauncherPointLift = 0.8f;
 constexpr f32 kLauncherOnScreenMargin = 0.3f;
 /// The tube itself bumps what it touches without hurting it.
-constexpr AttackDef kLauncherBump = {0.0f, 10.0f, {1.0f, 0.5f, 0.0f}, 0, 1, 0.0f, kLauncherDamageTimeout, 0,
+constexpr AttackDef kLauncherBump = {0.0f,    10.0f, {1.0f, 0.5f, 0.0f}, 0, 1, 0.0f, kLauncherDamageTimeout, 0,
                                      nullptr, 0.0f};
 
 tbVector3 LauncherHeading(const tbVector3& heading) {
@@ -155,9 +155,7 @@ void TorpedoLauncher::OnDamaged(const AttackData&) {
 
 void TorpedoLauncher::OnEnterState() {
     switch (m_state.GetState()) {
-        case kState_Loaded:
-            m_anim->PlaySequence("launcherIdle", -1, 1.0f, false);
-            break;
+        case kState_Loaded: m_anim->PlaySequence("launcherIdle", -1, 1.0f, false); break;
         case kState_Firing:
             m_anim->PlaySequence("launcherGo", 1, 1.0f, true);
             LetGo();
@@ -178,8 +176,7 @@ void TorpedoLauncher::OnEnterState() {
             m_reload.Start(kTweenCurve_Linear, kReloadTime);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -227,8 +224,7 @@ void TorpedoLauncher::UpdateState() {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -28,14 +28,10 @@ constexpr f32 kReadingFactor = 0.5f;
 
 uint32 Valve::HitFlagsFor(int32 attackType) {
     switch (attackType) {
-        case 5:
-            return 321;
-        case 28:
-            return 0;
-        case 27:
-            return 0x40001;
-        default:
-            return 65;
+        case 5: return 321;
+        case 28: return 0;
+        case 27: return 0x40001;
+        default: return 65;
     }
 }
 

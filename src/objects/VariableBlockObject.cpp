@@ -54,8 +54,8 @@ constexpr uint32 kVariableRectFollowPosition = 1;
 constexpr int32 kVariableRectPieceCount = 9;
 constexpr const char* kVariableRectPieces[2][kVariableRectPieceCount] = {
     {"midMid", "leftBottom", "rightBottom", "leftTop", "rightTop", "leftMid", "rightMid", "midTop", "midBottom"},
-    {"midMidCracked", "leftBottomCracked", "rightBottomCracked", "leftTopCracked", "rightTopCracked",
-     "leftMidCracked", "rightMidCracked", "midTopCracked", "midBottomCracked"},
+    {"midMidCracked", "leftBottomCracked", "rightBottomCracked", "leftTopCracked", "rightTopCracked", "leftMidCracked",
+     "rightMidCracked", "midTopCracked", "midBottomCracked"},
 };
 
 /// Per kind: the tile art, the rectangle art, and the hit flags of a valid hit.
@@ -95,8 +95,8 @@ constexpr f32 kVariablePoofDepth = -1.5f;
 
 /// The border sequence by neighbours: bit 0 left, 1 up, 2 right, 3 down.
 constexpr const char* kVariableSequences[16] = {
-    nullptr,        "hRight",   "vBottom",     "rightBottom", "hLeft",   "hMid",     "leftBottom", "midBottom",
-    "vTop",         "rightTop", "vMid",        "rightMid",    "leftTop", "midTop",   "leftMid",    "midMid",
+    nullptr, "hRight",   "vBottom", "rightBottom", "hLeft",   "hMid",   "leftBottom", "midBottom",
+    "vTop",  "rightTop", "vMid",    "rightMid",    "leftTop", "midTop", "leftMid",    "midMid",
 };
 
 const VariableKindRow& VariableKindOf(int32 kind) {
@@ -399,7 +399,8 @@ void VariableBlockObject::OnEnterState() {
             const uint64 frame = GetEnv() ? GetEnv()->GetFrameCounter() : 0;
             if (s_variableBreakFrame[slot] != frame) {
                 s_variableBreakFrame[slot] = frame;
-                if (const BlockKinds::Row* row = BlockKinds::Get(m_kind)) LevelObjectUtil::PlaySound(m_sound, row->breakSound);
+                if (const BlockKinds::Row* row = BlockKinds::Get(m_kind))
+                    LevelObjectUtil::PlaySound(m_sound, row->breakSound);
             }
             if (m_anim) {
                 m_anim->SetAnimResource(BlockKinds::GetBundle(m_kind, 0), DirtPalette());

@@ -27,7 +27,13 @@ class VariableBlockObject : public tbActor, public CombatListener, public tbStat
 public:
     static constexpr int32 kTypeKey = 362;
     enum Kind : int32 { kKind_Dirt = 0, kKind_DoubleDig = 3, kKind_Sand = 5 };
-    enum State : int32 { kState_Intact = 0, kState_Broken = 1, kState_Cracked = 2, kState_Forming = 4, kState_Waiting = 6 };
+    enum State : int32 {
+        kState_Intact = 0,
+        kState_Broken = 1,
+        kState_Cracked = 2,
+        kState_Forming = 4,
+        kState_Waiting = 6
+    };
     enum Side : int32 { kSide_Left, kSide_Up, kSide_Right, kSide_Down, kSideCount };
     static constexpr uint32 kCategory = 0x8000;
     static constexpr uint32 kMask = 0xFFFF;

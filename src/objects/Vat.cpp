@@ -82,7 +82,8 @@ Vat::Vat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tbAc
         spawnPoint->SetKeptValue(0, at.x);
         spawnPoint->SetKeptValue(1, at.y);
     }
-    const char* box = battle ? "world_collision_battle" : (VatLateCampaign() ? "world_collision_ex" : "world_collision");
+    const char* box =
+        battle ? "world_collision_battle" : (VatLateCampaign() ? "world_collision_ex" : "world_collision");
     m_body = AttachVatBody(this, m_anim, at, box);
     SetPosition(at);
     m_fixedPosition = at;
@@ -167,8 +168,7 @@ void Vat::OnEnterState() {
             m_anim->PlaySequence("idle", -1, kVatBlastSpeed, false);
             LevelObjectUtil::PlaySound(m_sound, kSound_Blast);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -202,7 +202,6 @@ void Vat::UpdateState() {
                 m_state.SetState(kState_Quiet);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }

@@ -157,8 +157,7 @@ void VatLid::OnEnterState() {
                 }
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -186,9 +185,7 @@ void VatLid::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     switch (m_state.GetState()) {
         case kState_Resting:
-        case kState_Flying:
-            CatchOnSpikes();
-            break;
+        case kState_Flying: CatchOnSpikes(); break;
         case kState_Shaking:
             m_shake.Update(dt);
             m_anim->SetOffset(m_artOffset + m_shake.GetOffset() * kShakeScale);
@@ -200,7 +197,6 @@ void VatLid::UpdateState() {
                 m_state.SetState(kState_Flying);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }

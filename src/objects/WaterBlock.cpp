@@ -50,8 +50,8 @@ WaterBlock::WaterBlock(tbEnv* env, tbSpawnPoint* point, const tbVector3& positio
     m_pAnim = new tbAnimComponent(&passWorld);
     m_pAnim->SetAnimResource(kBundle);
     m_pAnim->PlaySequence("idle", -1, 1.0f, false);
-    m_pAnim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position |
-                                                  tbTransformFollowerComponent::kFollow_Scale);
+    m_pAnim->SetFollowTarget(
+        &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     m_pAnim->SetVisible(true);
 
     bool bodiless = false;

@@ -263,7 +263,8 @@ void Pickup::Unearth() { m_state.SetState(kState_Unearthed); }
 
 tbComponent* Pickup::AddHookLink(bool collisionOff) {
     const PickupHooks& hooks = PickupHooks::Get();
-    if (!m_hookLink && m_pPhysics && hooks.makeHookLink) m_hookLink = hooks.makeHookLink(this, m_pPhysics, collisionOff);
+    if (!m_hookLink && m_pPhysics && hooks.makeHookLink)
+        m_hookLink = hooks.makeHookLink(this, m_pPhysics, collisionOff);
     return m_hookLink;
 }
 
@@ -982,7 +983,8 @@ void Pickup::UpdateState() {
             if (!IsOnHook()) {
                 SetGravity(kGravity);
                 SetFilter(0, kAirMask);
-                Launch(tbVector3(GetHookSide() ? kPickupHookReleaseX : -kPickupHookReleaseX, kPickupHookReleaseY, 0.0f));
+                Launch(
+                    tbVector3(GetHookSide() ? kPickupHookReleaseX : -kPickupHookReleaseX, kPickupHookReleaseY, 0.0f));
             }
             break;
         case kState_WaitCarrierDeath: {

@@ -39,8 +39,8 @@ tbAnimComponent* HudText::MakeEmptyAnim(tbComponentContainer* owner, const tbVec
     return anim;
 }
 
-tbAnimComponent* HudText::MakeAnim(tbComponentContainer* owner, const char* who, const char* path,
-                                   const char* sequence, const tbVector3& at, bool visible) {
+tbAnimComponent* HudText::MakeAnim(tbComponentContainer* owner, const char* who, const char* path, const char* sequence,
+                                   const tbVector3& at, bool visible) {
     const bool available = path && path[0] && tbFileReader::IsAvailable(path);
     if (!available) tbLog("%s: no \"%s\"; its part stays empty\n", who, path ? path : "");
     tbAnimComponent* anim = MakeEmptyAnim(owner, at, visible);

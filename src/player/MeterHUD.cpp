@@ -130,7 +130,8 @@ void MeterHUD::SetValue(int32 value, int32 max) {
 void MeterHUD::Shift(const tbVector3& delta) {
     m_framePosition += delta;
     for (tbListNode* n = m_components.GetHead(); n; n = n->GetNext()) {
-        if (auto* anim = dynamic_cast<tbAnimComponent*>(n->Get<tbComponent>())) anim->SetOffset(anim->GetOffset() + delta);
+        if (auto* anim = dynamic_cast<tbAnimComponent*>(n->Get<tbComponent>()))
+            anim->SetOffset(anim->GetOffset() + delta);
     }
 }
 

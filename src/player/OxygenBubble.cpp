@@ -40,7 +40,9 @@ OxygenBubble::OxygenBubble(tbEnv* env, const tbVector3& position, bool burst)
     ++s_spawnCount;
     SetPosition(position);
     SetAnim(kBundle, "Default");
-    if (tbPhysicsWorldComponent* world = env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId())) : nullptr) {
+    if (tbPhysicsWorldComponent* world =
+            env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
+                : nullptr) {
         m_body = tbPhysicsUtils::CreateBoxBody(position, kBubbleHalfSize, world, this, 0.0f, 0, kBubbleMask, false);
         if (m_body) {
             // It hears what it touches and passes through: it pops on solids, it never rests on them.

@@ -49,9 +49,12 @@ bool OxygenBubbleComponent::CanSpawnAt(const tbVector3& point) const {
     if (!m_enabled) return false;
     if (!m_waterCheck) return true;
     tbEnv* env = m_owner ? m_owner->GetEnv() : nullptr;
-    tbPhysicsWorldComponent* world = env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId())) : nullptr;
-    return world && world->QueryShape(tbShape(point, kWaterProbeHalfSize.x, kWaterProbeHalfSize.y, kWaterProbeHalfSize.z),
-                                      kPhysCategory_Water, 0, false, 0);
+    tbPhysicsWorldComponent* world =
+        env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
+            : nullptr;
+    return world &&
+           world->QueryShape(tbShape(point, kWaterProbeHalfSize.x, kWaterProbeHalfSize.y, kWaterProbeHalfSize.z),
+                             kPhysCategory_Water, 0, false, 0);
 }
 
 void OxygenBubbleComponent::Release(const tbVector3& at, bool burst) {

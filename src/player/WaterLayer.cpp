@@ -123,7 +123,8 @@ void WaterLayer::ReadLayers(const tbSpawnPoint* point) {
         const char* prefix;
         int32* out;
         bool art;
-    } lists[] = {{"LAYER", m_layers, true}, {"UWLAYER", m_underwaterLayers, true}, {"COLLISION", m_collisionLayers, false}};
+    } lists[] = {
+        {"LAYER", m_layers, true}, {"UWLAYER", m_underwaterLayers, true}, {"COLLISION", m_collisionLayers, false}};
     for (const auto& list : lists) {
         // Read until the first missing key; an unknown name leaves a gap that is skipped.
         int32 count = 0;
@@ -132,8 +133,8 @@ void WaterLayer::ReadLayers(const tbSpawnPoint* point) {
             std::snprintf(key, sizeof(key), "%s%d", list.prefix, int(i));
             const char* name = point->GetProperty(key);
             if (!name) break;
-            const int32 index = list.art ? (layers ? layers->GetLayerIndex(name) : -1)
-                                         : (level ? level->FindLayerIndex(name) : -1);
+            const int32 index =
+                list.art ? (layers ? layers->GetLayerIndex(name) : -1) : (level ? level->FindLayerIndex(name) : -1);
             if (index < 0) {
                 tbLog("WaterLayer %08x: no %s layer \"%s\" for \"%s\"; skipped\n", WaterSpawnHash(point),
                       list.art ? "art" : "collision", name, key);
@@ -188,8 +189,7 @@ void WaterLayer::ReturnBodies() {
 void WaterLayer::ComputeSurface() {
     for (const std::vector<SavedBody>& list : m_saved) {
         for (const SavedBody& saved : list) {
-            if (saved.body && !saved.moving)
-                m_surfaceY = saved.body->GetPosition().y + saved.body->GetHalfExtents().y;
+            if (saved.body && !saved.moving) m_surfaceY = saved.body->GetPosition().y + saved.body->GetHalfExtents().y;
         }
     }
 }

@@ -44,25 +44,19 @@ struct CampFireRecordRow {
 // 58 angle bouncer, 131 amphibian, 136 ghost encroacher, 142 dire wolf, 45 propeller minion,
 // 145 spear viking.
 constexpr CampFireRecordRow kCampFireRecordRows[CampFire::kCampFireRecordCount] = {
-    {18, kCorner_LL, 1.0f, 0.0f, 1, 1},     {18, kCorner_LR, -1.0f, 0.0f, 1, 1},
-    {18, kCorner_LL, 1.0f, 0.0f, 0, 1},     {18, kCorner_LR, -1.0f, 0.0f, 0, 1},
-    {106, kCorner_LL, 1.0f, 0.0f, 1, 1},    {106, kCorner_LR, -1.0f, 0.0f, 1, 1},
-    {106, kCorner_LL, 1.0f, 0.0f, 0, 1},    {106, kCorner_LR, -1.0f, 0.0f, 0, 1},
-    {96, kCorner_UL, 1.0f, 5.0f, 0, 0},     {96, kCorner_UR, -1.0f, 5.0f, 0, 0},
-    {96, kCorner_UL, 1.0f, 9.0f, 0, 0},     {96, kCorner_UR, -1.0f, 9.0f, 0, 0},
-    {33, kCorner_UL, 1.0f, 1.5f, 0, 0},     {33, kCorner_UR, -1.0f, 1.5f, 0, 0},
-    {33, kCorner_UL, 1.0f, 4.0f, 0, 0},     {33, kCorner_UR, -1.0f, 4.0f, 0, 0},
-    {119, kCorner_UL, 1.0f, 6.0f, 0, 0},    {119, kCorner_UR, -1.0f, 6.0f, 0, 0},
-    {58, kCorner_LL, -1.0f, 0.0f, 0, 0},    {58, kCorner_LR, 1.0f, 0.0f, 0, 0},
-    {58, kCorner_LL, -1.0f, 3.0f, 0, 0},    {58, kCorner_LR, 1.0f, 3.0f, 0, 0},
-    {58, kCorner_LL, -1.0f, 6.0f, 0, 0},    {58, kCorner_LR, 1.0f, 6.0f, 0, 0},
-    {131, kCorner_LL, -1.0f, 0.0f, 0, 1},   {131, kCorner_LR, 1.0f, 0.0f, 0, 1},
-    {136, kCorner_LL, -1.0f, 0.0f, 0, 0},   {136, kCorner_LR, 1.0f, 0.0f, 0, 0},
-    {142, kCorner_LL, -1.0f, 0.0f, 0, 0},   {142, kCorner_LR, 1.0f, 0.0f, 0, 0},
-    {142, kCorner_LL, -1.0f, 2.0f, 0, 0},   {142, kCorner_LR, 1.0f, 2.0f, 0, 0},
-    {142, kCorner_LL, -1.0f, 10.0f, 0, 0},  {142, kCorner_LR, 1.0f, 10.0f, 0, 0},
-    {45, kCorner_LL, 1.0f, 3.0f, 1, 1},     {45, kCorner_LR, -1.0f, 6.0f, 1, 1},
-    {145, kCorner_UL, 1.0f, 0.0f, 1, 1},    {145, kCorner_UR, -1.0f, 0.0f, 1, 1},
+    {18, kCorner_LL, 1.0f, 0.0f, 1, 1},   {18, kCorner_LR, -1.0f, 0.0f, 1, 1},  {18, kCorner_LL, 1.0f, 0.0f, 0, 1},
+    {18, kCorner_LR, -1.0f, 0.0f, 0, 1},  {106, kCorner_LL, 1.0f, 0.0f, 1, 1},  {106, kCorner_LR, -1.0f, 0.0f, 1, 1},
+    {106, kCorner_LL, 1.0f, 0.0f, 0, 1},  {106, kCorner_LR, -1.0f, 0.0f, 0, 1}, {96, kCorner_UL, 1.0f, 5.0f, 0, 0},
+    {96, kCorner_UR, -1.0f, 5.0f, 0, 0},  {96, kCorner_UL, 1.0f, 9.0f, 0, 0},   {96, kCorner_UR, -1.0f, 9.0f, 0, 0},
+    {33, kCorner_UL, 1.0f, 1.5f, 0, 0},   {33, kCorner_UR, -1.0f, 1.5f, 0, 0},  {33, kCorner_UL, 1.0f, 4.0f, 0, 0},
+    {33, kCorner_UR, -1.0f, 4.0f, 0, 0},  {119, kCorner_UL, 1.0f, 6.0f, 0, 0},  {119, kCorner_UR, -1.0f, 6.0f, 0, 0},
+    {58, kCorner_LL, -1.0f, 0.0f, 0, 0},  {58, kCorner_LR, 1.0f, 0.0f, 0, 0},   {58, kCorner_LL, -1.0f, 3.0f, 0, 0},
+    {58, kCorner_LR, 1.0f, 3.0f, 0, 0},   {58, kCorner_LL, -1.0f, 6.0f, 0, 0},  {58, kCorner_LR, 1.0f, 6.0f, 0, 0},
+    {131, kCorner_LL, -1.0f, 0.0f, 0, 1}, {131, kCorner_LR, 1.0f, 0.0f, 0, 1},  {136, kCorner_LL, -1.0f, 0.0f, 0, 0},
+    {136, kCorner_LR, 1.0f, 0.0f, 0, 0},  {142, kCorner_LL, -1.0f, 0.0f, 0, 0}, {142, kCorner_LR, 1.0f, 0.0f, 0, 0},
+    {142, kCorner_LL, -1.0f, 2.0f, 0, 0}, {142, kCorner_LR, 1.0f, 2.0f, 0, 0},  {142, kCorner_LL, -1.0f, 10.0f, 0, 0},
+    {142, kCorner_LR, 1.0f, 10.0f, 0, 0}, {45, kCorner_LL, 1.0f, 3.0f, 1, 1},   {45, kCorner_LR, -1.0f, 6.0f, 1, 1},
+    {145, kCorner_UL, 1.0f, 0.0f, 1, 1},  {145, kCorner_UR, -1.0f, 0.0f, 1, 1},
 };
 
 constexpr int32 kMaxWaveRecords = 12;
@@ -159,7 +153,8 @@ void CampFire::CreateVisitor(tbSpawnPoint* spawnPoint, const tbVector3& position
         if (gkEnvHud* hud = screen->GetHud(0)) hud->SetTarget(visitor);
     }
     // The visitor plays the alchemist here; the hero who watches takes no armour to the scene.
-    if (auto* first = dynamic_cast<Player*>(PlayerUtil::GetPlayerCount() > 0 ? PlayerUtil::GetPlayerEntity(0) : nullptr)) {
+    if (auto* first =
+            dynamic_cast<Player*>(PlayerUtil::GetPlayerCount() > 0 ? PlayerUtil::GetPlayerEntity(0) : nullptr)) {
         first->SetArmorOnly(0);
         first->SetDisplacerEnabled(false);
     }

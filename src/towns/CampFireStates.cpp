@@ -252,8 +252,8 @@ void CampFire::SpawnMealTicketChest() {
     if (m_dreamType == 0 || (g_saveSlot.uMealTicketCollected & kCampFireTicketBits) == kCampFireTicketBits) return;
     tbEnv* env = GetEnv();
     if (!env || m_chest.Get()) return;
-    auto* chest = new Chest(env, nullptr, m_fireSpot + tbVector3(10.4f, -1.504f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f),
-                            false, 0);
+    auto* chest =
+        new Chest(env, nullptr, m_fireSpot + tbVector3(10.4f, -1.504f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f), false, 0);
     chest->SetContentItem(Chest::kItem_MealTicket);
     chest->SetCullMode(0);
     env->AddActor(chest);
@@ -550,7 +550,8 @@ void CampFire::OnEnterState() {
             break;
         }
         case kState_Exit: {
-            const int32 next = IsAlchemistCampaign() ? int32(GAMESTATE_VILLAGE) : g_sessionManager.GetNextStateAfterStage(false);
+            const int32 next =
+                IsAlchemistCampaign() ? int32(GAMESTATE_VILLAGE) : g_sessionManager.GetNextStateAfterStage(false);
             tbGameFlow::ChangeState(next, 4, 3, -1.0f, -1.0f, 0.0f);
             break;
         }
@@ -606,8 +607,10 @@ void CampFire::UpdateState() {
                 if (after(2.0f)) RequestState(kState_Sleep);
             } else {
                 if (at(1.0f)) PlayerUtil::StartCampfireSleepAll(false);
-                if (alchemist && after(4.5f)) RequestState(kState_VisitorWalksIn);
-                else if (!alchemist && after(5.5f)) RequestState(kState_LongFade);
+                if (alchemist && after(4.5f))
+                    RequestState(kState_VisitorWalksIn);
+                else if (!alchemist && after(5.5f))
+                    RequestState(kState_LongFade);
             }
             break;
         case kState_Sleep:
@@ -656,7 +659,8 @@ void CampFire::UpdateState() {
             if (after(0.2f)) RequestState(kState_Wait);
             break;
         case kState_Wait:
-            if (after(kDreamWaitTime) || AllPlayersDown() || (m_dreamType == 0 && after(0.4f))) RequestState(kState_Drop);
+            if (after(kDreamWaitTime) || AllPlayersDown() || (m_dreamType == 0 && after(0.4f)))
+                RequestState(kState_Drop);
             break;
         case kState_Drop:
             if (after(0.2f)) RequestState(kState_SlowCatch);

@@ -47,7 +47,8 @@ CardHouseTableFlag::CardHouseTableFlag(tbEnv* env, tbSpawnPoint* spawnPoint, con
                 m_pAnim->SetAnimResource(kFlagBundle);
             } else {
                 static bool s_told = false;
-                tbLogOnce(s_told, "CardHouseTableFlag: no \"%s\" in the data; the table's flag stays unseen\n", kFlagBundle);
+                tbLogOnce(s_told, "CardHouseTableFlag: no \"%s\" in the data; the table's flag stays unseen\n",
+                          kFlagBundle);
             }
             m_pAnim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position |
                                                           tbTransformFollowerComponent::kFollow_Scale);

@@ -130,11 +130,13 @@ void OrbitCoin::UpdateState() {
         }
         case kState_Spiral: {
             const f32 p = m_state.GetProgress(kOrbitCoinSpiralSpan, 0.0f);
-            const tbVector3 offset = OrbitCoinAboutZ(tbVector3(0.0f, kOrbitCoinSpiralRadius * (1.0f - p), 0.0f), m_angle);
+            const tbVector3 offset =
+                OrbitCoinAboutZ(tbVector3(0.0f, kOrbitCoinSpiralRadius * (1.0f - p), 0.0f), m_angle);
             m_angle -= (2.0f * p + 4.0f) * dt;
             SetPosition(tbVector3(m_start.x + offset.x, m_start.y + offset.y, 0.0f));
             if (m_anim) {
-                const f32 bias = kOrbitCoinBiasRange * m_state.GetProgress(kOrbitCoinBiasSpan, 0.0f) - kOrbitCoinBiasLow;
+                const f32 bias =
+                    kOrbitCoinBiasRange * m_state.GetProgress(kOrbitCoinBiasSpan, 0.0f) - kOrbitCoinBiasLow;
                 m_anim->SetOffset(tbVector3(m_anim->GetOffset().x, m_anim->GetOffset().y, kDepth + bias));
             }
             if (m_state.GetTimeInState() >= kSpiralLife) {

@@ -46,7 +46,8 @@ RatBG::RatBG(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, co
     m_home = position + tbVector3(m_facedRight ? -kHomeBack : kHomeBack, 0.0f, 0.0f);
     SetPosition(m_home);
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
-    if (world) m_body = tbPhysicsUtils::CreateCharacterBody(m_home, kRatHalf, world, this, 1.0f, kRatBodyPriority, true);
+    if (world)
+        m_body = tbPhysicsUtils::CreateCharacterBody(m_home, kRatHalf, world, this, 1.0f, kRatBodyPriority, true);
     if (m_body) {
         m_body->SetCollisionFilter(kCategory, kMask);
         m_body->m_acceleration.y = kGravity;

@@ -21,7 +21,14 @@ public:
     static constexpr int32 kTypeKey = 437;
     static constexpr const char* kBundle = "NPCs/ratActor.anb";
     static constexpr int32 kPalette = 545;
-    enum State : int32 { kState_Home = 0, kState_Idle = 1, kState_Walk = 2, kState_Skid = 3, kState_Hop = 4, kState_Fall = 5 };
+    enum State : int32 {
+        kState_Home = 0,
+        kState_Idle = 1,
+        kState_Walk = 2,
+        kState_Skid = 3,
+        kState_Hop = 4,
+        kState_Fall = 5
+    };
     static constexpr uint32 kCategory = 16, kMask = 33479;
     static constexpr uint32 kLaneMask = 32773;
     static constexpr f32 kGravity = -48.0f;

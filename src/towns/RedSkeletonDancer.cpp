@@ -31,14 +31,15 @@ RedSkeletonDancer::RedSkeletonDancer(tbEnv* env, const tbVector3& position, cons
     m_anim = new tbAnimComponent(&passWorld);
     m_anim->SetAnimResource(kBundle);
     if (PaletteManager::Exists()) m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPalette, true));
-    m_anim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position |
-                                                 tbTransformFollowerComponent::kFollow_Scale);
+    m_anim->SetFollowTarget(
+        &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     m_anim->SetOffset(kDancerOffset);
     m_anim->GetRenderObject().m_drawDepth = kDancerDepth;
     m_anim->PlaySequence("head", -1, 1.0f, true);
     AddComponent(m_anim, true);
-    auto* world = env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
-                      : nullptr;
+    auto* world =
+        env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
+            : nullptr;
     if (world) {
         m_body = tbPhysicsUtils::CreateCharacterBody(position, kDancerHalfSize, world, this, kDancerDensity,
                                                      kDancerPriority, false);
@@ -64,19 +65,18 @@ void RedSkeletonDancer::OnEnterState() {
     switch (m_state.GetState()) {
         case kState_Head:
             m_anim->PlaySequence("head", -1, 1.0f, true);
-            if (IsFacingRight()) FaceLeft();
-            else FaceRight();
+            if (IsFacingRight())
+                FaceLeft();
+            else
+                FaceRight();
             break;
         case kState_Rise:
             m_anim->PlaySequence("riseFromGround", 1, 1.0f, true);
             FaceTowardX(CameraX());
             break;
         case kState_Dance:
-        case kState_Leave:
-            m_anim->PlaySequence("dance", -1, 1.0f, true);
-            break;
-        default:
-            break;
+        case kState_Leave: m_anim->PlaySequence("dance", -1, 1.0f, true); break;
+        default: break;
     }
 }
 
@@ -88,7 +88,6 @@ void RedSkeletonDancer::UpdateState() {
         case kState_Leave:
             if (m_body) m_body->SetVelocityX(LeaveVelocity(CameraX(), GetPosition().x));
             break;
-        default:
-            break;
+        default: break;
     }
 }

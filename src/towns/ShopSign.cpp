@@ -128,8 +128,9 @@ void ShopSign::DropGem() {
     --m_gemsLeft;
     tbEnv* env = GetEnv();
     if (!env) return;
-    const tbVector3 at = GetPosition() + tbVector3(kShopSignGemX + tbRandom::Range(-kShopSignGemJitter, kShopSignGemJitter),
-                                                   tbRandom::Range(-kShopSignGemJitter, kShopSignGemJitter), 0.0f);
+    const tbVector3 at =
+        GetPosition() + tbVector3(kShopSignGemX + tbRandom::Range(-kShopSignGemJitter, kShopSignGemJitter),
+                                  tbRandom::Range(-kShopSignGemJitter, kShopSignGemJitter), 0.0f);
     auto* gem = new (std::nothrow) ItemPickup(env, nullptr, at, m_gemsLeft == 0 ? kItem_LargeGem : kItem_Gem);
     if (!gem) return;
     env->AddActor(gem);

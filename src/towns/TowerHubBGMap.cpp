@@ -21,8 +21,8 @@ constexpr Location kMapLocations[TowerHubBGMap::kLocationCount] = {
     {"vuvavaruv", "map_vuvavaruv", "map_dorododuzu", "stageVuvavaruv", -1, "dialogue/charPortraitZVK.anb", 14, 0x2, 1},
     {"skygalleon", "map_flying", "map_wamselruzeze", "stageSkyGalleon", -1, "dialogue/charPortraitsWmK.anb", 21, 0x4,
      1},
-    {"cindercitadel", "map_lost", "map_sunfelruzeze", "stageCinderCitadel", -1, "dialogue/charPortraitSFK.anb", 18,
-     0x8, 1},
+    {"cindercitadel", "map_lost", "map_sunfelruzeze", "stageCinderCitadel", -1, "dialogue/charPortraitSFK.anb", 18, 0x8,
+     1},
     {"brassnarwhal", "map_whale", "map_rirozudoruzeze", "stageBrassNarwhal", -1, "dialogue/charPortraitsRzK.anb", 17,
      0x10, 1},
     {"alchemylab", "map_lab", "map_ridizozedove", "stageAlchemyLab", -1, "dialogue/charPortraitsDvK.anb", 16, 0x20, 1},
@@ -30,8 +30,8 @@ constexpr Location kMapLocations[TowerHubBGMap::kLocationCount] = {
      0x40, 1},
     {"villageofdeath", "map_village", "map_daveraveruzar", "stageVillageOfDeath", -1, "dialogue/charPortraitDdvK.anb",
      15, 0x80, 1},
-    {"derelictfrigate", "map_ship", "map_kelbunruzeze", "stageDerelictFrigate", -1, "dialogue/charPortraitsKbK.anb",
-     20, 0x100, 1},
+    {"derelictfrigate", "map_ship", "map_kelbunruzeze", "stageDerelictFrigate", -1, "dialogue/charPortraitsKbK.anb", 20,
+     0x100, 1},
     {"tower1", "map_tower1", "map_unknown", "nodeTower", -1, " ", 22, 0x200, 1},
     {"tower3", "map_tower3", "map_unknown", "nodeTower", -1, " ", 23, 0x400, 1},
     {"tower4", "map_tower4", "map_unknown", "nodeHesmalin", -1, "dialogue/charPortraitE.anb", 24, 0x800, 1},
@@ -68,8 +68,8 @@ bool TowerHubBGMap::IsCompleted(const char* loc, int32 gameState, uint64 progres
     return false;
 }
 
-TowerHubBGMap::TowerHubBGMap(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
-                             const tbVector3& extents, int32 layerIndex)
+TowerHubBGMap::TowerHubBGMap(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extents,
+                             int32 layerIndex)
     : AnimTile(env, spawnPoint, position, extents, layerIndex) {
     SetTypeKey(kTypeKey);
     m_useTint = true;

@@ -113,8 +113,8 @@ TowerHubScene::~TowerHubScene() { RemoveComponent(&m_state); }
 
 bool TowerHubScene::IsRivalWalker() {
     const SaveData& slot = SaveManager::GetSaveSlot();
-    const bool towerClosed = slot.CountProgressFlags(kStageMask, 0) < kStageCount ||
-                             !(slot.uDialogueFlags & kDialogue_TowerUnlocked);
+    const bool towerClosed =
+        slot.CountProgressFlags(kStageMask, 0) < kStageCount || !(slot.uDialogueFlags & kDialogue_TowerUnlocked);
     return towerClosed && (slot.uDialogueFlags & kDialogue_RivalSeen);
 }
 
@@ -224,19 +224,14 @@ void TowerHubScene::OnEnterState() {
             LevelObjectUtil::PlaySound(m_sound, kHubThunderSound);
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             break;
-        case kState_Dialogue:
-            DialogueManager::GetInstance().ShowDialogue(kHubIntroLine, true, false);
-            break;
+        case kState_Dialogue: DialogueManager::GetInstance().ShowDialogue(kHubIntroLine, true, false); break;
         case kState_Vanish:
             LevelObjectUtil::ShakeCamera(GetEnv(), 5.0f, 0.4f);
             if (m_hesmalin && Apparition().vanish) Apparition().vanish(m_hesmalin);
             LevelObjectUtil::PlaySound(m_sound, kHubThunderSound);
             break;
-        case kState_TowerFall:
-            EnterTowerFall();
-            break;
-        default:
-            break;
+        case kState_TowerFall: EnterTowerFall(); break;
+        default: break;
     }
 }
 
@@ -244,9 +239,7 @@ void TowerHubScene::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     const f32 dt = m_state.GetDeltaTime();
     switch (m_state.GetState()) {
-        case kState_Idle:
-            UpdateComet();
-            break;
+        case kState_Idle: UpdateComet(); break;
         case kState_IntroWait: {
             UpdateComet();
             if (!m_lightningDone && LightningArea::HasAreaList() && LightningArea::GetFirst()) {
@@ -275,7 +268,9 @@ void TowerHubScene::UpdateState() {
                         m_hesmalin = Apparition().spawn(GetEnv(), Marker(kHubHesmalinMarker), faceX, this);
                     } else {
                         static bool s_told = false;
-                        tbLogOnce(s_told, "TowerHubScene: no maker of the hesmalin's apparition is installed; she does not appear\n");
+                        tbLogOnce(
+                            s_told,
+                            "TowerHubScene: no maker of the hesmalin's apparition is installed; she does not appear\n");
                     }
                 }
             } else {
@@ -303,8 +298,10 @@ void TowerHubScene::UpdateState() {
             if (TowerDialogueFinished()) m_state.SetState(kState_Vanish);
             break;
         case kState_Vanish:
-            if (t < kHubFlashPhase) FlickerLightning();
-            else ResetLightning();
+            if (t < kHubFlashPhase)
+                FlickerLightning();
+            else
+                ResetLightning();
             if (m_state.PassedTime(kHubVanishGone)) {
                 LevelObjectUtil::ShakeCamera(GetEnv(), 10.0f, 0.4f);
                 if (m_hesmalin) m_hesmalin->SetFlag(kFlag_DestroyPending);
@@ -318,11 +315,8 @@ void TowerHubScene::UpdateState() {
                 m_state.SetState(kState_Idle);
             }
             break;
-        case kState_TowerFall:
-            UpdateTowerFall(dt);
-            break;
-        default:
-            break;
+        case kState_TowerFall: UpdateTowerFall(dt); break;
+        default: break;
     }
 }
 

@@ -41,8 +41,8 @@ TowerHubWindow::TowerHubWindow(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     AddComponent(m_sound, true);
     m_shatterAnim = new tbAnimComponent(&passWorld);
     m_shatterAnim->SetAnimResource(kShatterBundle);
-    m_shatterAnim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position |
-                                                        tbTransformFollowerComponent::kFollow_Scale);
+    m_shatterAnim->SetFollowTarget(
+        &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     m_shatterAnim->GetRenderObject().m_drawDepth = kWindowShatterDepth;
     m_shatterAnim->SetVisible(false);
     AddComponent(m_shatterAnim, true);
@@ -98,14 +98,13 @@ void TowerHubWindow::OnEnterState() {
             const f32 d = m_mirrorSide == 1 ? -1.0f : 1.0f;
             const tbVector3 at = GetPosition();
             if (GetEnv())
-                DebrisEffect::SpawnGlassShower(GetEnv(), tbVector3(at.x + d * kWindowDebrisReach,
-                                                                   at.y + kWindowDebrisHeight, 0.0f), d);
+                DebrisEffect::SpawnGlassShower(
+                    GetEnv(), tbVector3(at.x + d * kWindowDebrisReach, at.y + kWindowDebrisHeight, 0.0f), d);
             LevelObjectUtil::PlaySound(m_sound, kWindowGlassSound);
             LevelObjectUtil::PlaySound(m_sound, kWindowBreakSound);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

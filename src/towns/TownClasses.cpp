@@ -47,8 +47,8 @@ namespace {
 /// (screen, spawn point, position, 0): a level's airship wears its palette outside the king's
 /// campaign.
 tbActor* MakeZadorazirOdaderBoat(const EntityCreateArgs& args) {
-    return new (std::nothrow) ZadorazirOdaderBoat(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2),
-                                                  g_saveSlot.uPlayerType != 3u);
+    return new (std::nothrow)
+        ZadorazirOdaderBoat(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), g_saveSlot.uPlayerType != 3u);
 }
 
 tbActor* MakeCampFire(const EntityCreateArgs& args) {
@@ -96,7 +96,8 @@ tbActor* MakeAirshipHubScene(const EntityCreateArgs& args) {
 
 /// (screen, spawn point, position): a kid a level places stands facing right.
 tbActor* MakeShadowKid(const EntityCreateArgs& args) {
-    return new (std::nothrow) ShadowKid(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), tbVector3(-1.0f, 1.0f, 1.0f));
+    return new (std::nothrow)
+        ShadowKid(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), tbVector3(-1.0f, 1.0f, 1.0f));
 }
 
 /// (screen, spawn point, position, extents): a negative x of the placed size turns the piece left.

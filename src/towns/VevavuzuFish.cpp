@@ -101,8 +101,8 @@ void VevavuzuFish::Surface() {
     SetY(m_surfaceY);
 }
 
-void VevavuzuFish::ArmJump(f32 targetX, const tbVector3& velocity, int32 frameCount, f32 jumpDepth,
-                           f32 jumpDepthSpeed, f32 apexHold) {
+void VevavuzuFish::ArmJump(f32 targetX, const tbVector3& velocity, int32 frameCount, f32 jumpDepth, f32 jumpDepthSpeed,
+                           f32 apexHold) {
     m_targetX = targetX;
     m_jumpVelocity = velocity;
     m_frameCount = frameCount;
@@ -237,8 +237,8 @@ void VevavuzuFish::OnEnterState() {
             break;
         case kState_LeapHome: {
             SetMoving(true);
-            const tbVector3 from(tbRandom::RangeF(m_pond.GetCenterRef().x, m_pond.GetMax().x - kLeapHomeInset), m_surfaceY,
-                                 GetPosition().z);
+            const tbVector3 from(tbRandom::RangeF(m_pond.GetCenterRef().x, m_pond.GetMax().x - kLeapHomeInset),
+                                 m_surfaceY, GetPosition().z);
             SetPosition(from);
             m_velocity = tbPhysicsUtils::ComputeLaunchVelocity(from, m_home, kGravity, 0.0f, true);
             m_savedDepth = GetDepth();
@@ -258,8 +258,8 @@ void VevavuzuFish::OnEnterState() {
             SetMoving(false);
             if (m_dancer) {
                 const f32 side = IsFacingLeft() ? -1.0f : 1.0f;
-                DebrisEffect::SpawnRisingPiece(GetEnv(), GetPosition() + tbVector3(kApexDebrisX * side, kApexDebrisY, 0.0f),
-                                               GetDepth());
+                DebrisEffect::SpawnRisingPiece(
+                    GetEnv(), GetPosition() + tbVector3(kApexDebrisX * side, kApexDebrisY, 0.0f), GetDepth());
                 m_anim->PlaySequence("treeDance", -1, 1.0f, true);
                 m_savedVelocity = m_velocity;
                 m_velocity = tbVector3();

@@ -37,9 +37,8 @@ namespace {
 
 /// Where the six placed fish sit in the king's tree, from the centre of the pond's room.
 const tbVector3 kVevavuzuFishOffsets[VevavuzuZovaNPC::kFishCount] = {
-    {-6.4f, 9.6f, 0.0f}, {-2.4f, 6.4f, 0.0f}, {1.6f, 9.6f, 0.0f},  {5.6f, 6.4f, 0.0f},
-    {11.2f, 9.6f, 0.0f}, {15.2f, 6.4f, 0.0f}, {5.6f, 6.4f, 0.0f},  {11.2f, 9.6f, 0.0f},
-    {15.2f, 6.4f, 0.0f},
+    {-6.4f, 9.6f, 0.0f}, {-2.4f, 6.4f, 0.0f}, {1.6f, 9.6f, 0.0f},  {5.6f, 6.4f, 0.0f},  {11.2f, 9.6f, 0.0f},
+    {15.2f, 6.4f, 0.0f}, {5.6f, 6.4f, 0.0f},  {11.2f, 9.6f, 0.0f}, {15.2f, 6.4f, 0.0f},
 };
 const tbVector3 kZovaAnimOffset(0.0f, 0.0f, 5.0f);
 constexpr f32 kAlchemistFishShift = 0.4f;
@@ -302,8 +301,8 @@ void VevavuzuZovaNPC::SpawnFishFountain(f32 s, f32 b, f32 c, int32 n, f32 e, f32
         f32 k, vyBy, delayBy;
         bool shortHang;
     };
-    static constexpr Pair kPairs[] = {{-0.2f, 0.0f, 4.0f, true}, {1.0f, 1.0f, 3.0f, true}, {2.0f, 2.0f, 2.0f, true},
-                                      {3.0f, 3.0f, 1.0f, true},  {2.5f, 4.0f, 1.0f, true}, {1.5f, 4.5f, 1.0f, true},
+    static constexpr Pair kPairs[] = {{-0.2f, 0.0f, 4.0f, true}, {1.0f, 1.0f, 3.0f, true},  {2.0f, 2.0f, 2.0f, true},
+                                      {3.0f, 3.0f, 1.0f, true},  {2.5f, 4.0f, 1.0f, true},  {1.5f, 4.5f, 1.0f, true},
                                       {0.5f, 4.0f, 0.0f, false}, {-0.2f, 3.0f, 0.0f, false}};
     const f32 centre = m_pond.GetCenterRef().x + e;
     for (const Pair& pair : kPairs) {
@@ -369,8 +368,8 @@ void VevavuzuZovaNPC::Pour() {
         struct Drop {
             f32 dx, dy, lift;
         };
-        static constexpr Drop kDrops[] = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -2.0f}, {0.5f, -0.25f, -6.0f},
-                                          {-0.7f, -0.5f, -8.0f}};
+        static constexpr Drop kDrops[] = {
+            {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -2.0f}, {0.5f, -0.25f, -6.0f}, {-0.7f, -0.5f, -8.0f}};
         const int32 n = m_pourCount >= 0 && m_pourCount < 4 ? m_pourCount : 3;
         const Drop& d = kDrops[n];
         SpitAt(at + tbVector3(d.dx, 0.5f + d.dy, 0.0f), m_purchases[0], 0, d.lift, n > 0);
@@ -491,9 +490,8 @@ void VevavuzuZovaNPC::Prologue() {
     }
 
     const int32 state = m_state.GetState();
-    const f32 rate = tbGameFlow::GetState() == GAMESTATE_VEVAVUZU_ZOVA && state != kState_AlchemistDance
-                         ? 3.3333333f
-                         : 2.5f;
+    const f32 rate =
+        tbGameFlow::GetState() == GAMESTATE_VEVAVUZU_ZOVA && state != kState_AlchemistDance ? 3.3333333f : 2.5f;
     m_beatPeriod = 1.0f / rate;
     const f32 p = m_beatPeriod;
 
@@ -612,7 +610,8 @@ void VevavuzuZovaNPC::OnEnterState() {
         }
         case kState_Shop:
             Play("idle", -1, 1.0f, false);
-            if (alchemist && (g_saveSlot.uDialogueFlags & kDialogue_Pandemonium)) m_shop->SetOffer(kItem_Pandemonium, 0, 0);
+            if (alchemist && (g_saveSlot.uDialogueFlags & kDialogue_Pandemonium))
+                m_shop->SetOffer(kItem_Pandemonium, 0, 0);
             m_pourIndex = 0;
             m_purchases[0] = m_purchases[1] = 0;
             m_shop->ClearPurchasedItem();
@@ -659,7 +658,8 @@ void VevavuzuZovaNPC::OnEnterState() {
             Play("idle", -1, 1.0f, false);
             if (m_pandemonium && alchemist) {
                 gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
-                if (gkEnvHud* hud = screen ? screen->GetHud(0) : nullptr) hud->ShowItemInfoPrompt(kItem_Pandemonium, 0.0f);
+                if (gkEnvHud* hud = screen ? screen->GetHud(0) : nullptr)
+                    hud->ShowItemInfoPrompt(kItem_Pandemonium, 0.0f);
                 g_saveSlot.uDialogueFlags |= kDialogue_Pandemonium;
                 PlayerUtil::SetInputEnabledAllActive(false);
             } else {
@@ -776,7 +776,7 @@ void VevavuzuZovaNPC::UpdateState() {
                 }
             } else {
                 m_state.SetState(g_saveSlot.uPlayerType == kPlayerType_Devedid ? kState_ReaperScene
-                                                                                 : kState_PerformanceSetUp);
+                                                                               : kState_PerformanceSetUp);
             }
             break;
         }

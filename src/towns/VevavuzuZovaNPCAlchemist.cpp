@@ -39,12 +39,24 @@ struct AlchemistRow {
     bool forced;
 };
 constexpr AlchemistRow kAlchemistTimeline[] = {
-    {5.8f, false, 0, 0, -0.15f, false},   {9.2f, false, 2, 0, -0.15f, false},   {14.0f, true, 3, 1, -0.15f, false},
-    {18.7f, false, 4, 1, -0.15f, false},  {20.0f, false, 5, 3, 0.0f, false},    {22.05f, false, 0, 3, 0.0f, true},
-    {26.05f, false, 16, 3, 0.0f, true},   {29.3f, false, 11, 4, -0.33f, false}, {32.4f, false, 12, 4, -0.33f, false},
-    {34.1f, false, 5, 7, -0.29f, false},  {39.0f, false, 14, 7, -0.29f, false}, {39.25f, false, 0, 7, 0.0f, false},
-    {42.7f, false, 7, 8, 0.2f, false},    {45.85f, false, 8, 8, 0.2f, false},   {52.2f, false, 9, 9, 0.2f, false},
-    {58.7f, false, 10, 10, 0.2f, false},  {61.5f, false, 13, 11, 0.2f, false},  {80.0f, false, 15, 12, 0.2f, false},
+    {5.8f, false, 0, 0, -0.15f, false},
+    {9.2f, false, 2, 0, -0.15f, false},
+    {14.0f, true, 3, 1, -0.15f, false},
+    {18.7f, false, 4, 1, -0.15f, false},
+    {20.0f, false, 5, 3, 0.0f, false},
+    {22.05f, false, 0, 3, 0.0f, true},
+    {26.05f, false, 16, 3, 0.0f, true},
+    {29.3f, false, 11, 4, -0.33f, false},
+    {32.4f, false, 12, 4, -0.33f, false},
+    {34.1f, false, 5, 7, -0.29f, false},
+    {39.0f, false, 14, 7, -0.29f, false},
+    {39.25f, false, 0, 7, 0.0f, false},
+    {42.7f, false, 7, 8, 0.2f, false},
+    {45.85f, false, 8, 8, 0.2f, false},
+    {52.2f, false, 9, 9, 0.2f, false},
+    {58.7f, false, 10, 10, 0.2f, false},
+    {61.5f, false, 13, 11, 0.2f, false},
+    {80.0f, false, 15, 12, 0.2f, false},
     {1.0e9f, false, kAlchemistKeep, kAlchemistKeep, kAlchemistPhaseNone, false},
 };
 
@@ -63,24 +75,42 @@ struct TempPairRow {
     bool dancer;
 };
 constexpr TempPairRow kAlchemistPairs[] = {
-    {1, 1, 4, kFromCentre, -8.8f, kFromRight, 0.0f, 0.0f, 22.0f, 44.0f, -22.0f, 44.0f, 1, 11.0f, -2.0f, 0.0f, 0.0f, 0.5f, false},
-    {1, 1, 4, kFromCentre, -4.0f, kFromRight, 0.0f, 0.0f, 18.0f, 51.0f, -18.0f, 51.0f, 5, 2.0f, 4.0f, 0.0f, 0.0f, 0.5f, false},
-    {1, 1, 4, kFromRight, 1.6f, kFromRight, 4.8f, 0.0f, -28.0f, 48.0f, -28.0f, 48.0f, 9, 8.0f, -6.0f, 0.0f, 0.0f, 0.5f, false},
-    {1, 0, 5, kFromLeft, -0.8f, kFromLeft, 1.6f, -0.48f, 25.0f, 52.0f, 25.0f, 52.0f, 12, 8.0f, 3.0f, 0.0f, 0.5f, 0.5f, false},
-    {1, 1, 4, kFromRight, 2.4f, kFromRight, 0.0f, 0.0f, -26.0f, 52.0f, -26.0f, 52.0f, 17, 4.0f, -3.0f, 0.0f, 0.0f, 0.5f, false},
-    {1, 0, 5, kFromRight, -28.8f, kFromRight, -30.4f, -3.2f, 12.0f, 50.0f, 12.0f, 50.0f, 20, 8.0f, 3.0f, 0.0f, 0.5f, 0.5f, false},
-    {4, 0, 0, kFromRight, -12.8f, kFromRight, -11.2f, 0.0f, 20.0f, 45.0f, 20.0f, 45.0f, 9, 3.0f, 3.0f, 0.0f, 0.0f, 0.0f, false},
-    {4, 0, 0, kFromRight, -11.2f, kFromRight, -9.6f, 0.0f, 20.0f, 40.0f, 20.0f, 40.0f, 9, 5.0f, 3.0f, 0.0f, 0.5f, 0.0f, false},
-    {4, 0, 0, kFromRight, -9.6f, kFromRight, -8.0f, 0.0f, 20.0f, 35.0f, 20.0f, 35.0f, 9, 7.0f, 3.0f, 0.0f, 1.0f, 0.0f, false},
-    {4, 0, 0, kFromLeft, 12.8f, kFromLeft, 11.2f, 0.0f, -20.0f, 45.0f, -20.0f, 45.0f, 13, 3.0f, 3.0f, 0.0f, 0.0f, 0.0f, false},
-    {4, 0, 0, kFromLeft, 11.2f, kFromLeft, 9.6f, 0.0f, -20.0f, 40.0f, -20.0f, 40.0f, 13, 4.0f, 3.0f, 0.0f, 0.5f, 0.0f, false},
-    {4, 0, 0, kFromLeft, 9.6f, kFromLeft, 8.0f, 0.0f, -20.0f, 35.0f, -20.0f, 35.0f, 13, 7.0f, 3.0f, 0.0f, 1.0f, 0.0f, false},
-    {7, 0, 2, kFromRight, -2.08f, kFromRight, -8.0f, -9.6f, -2.0f, 45.0f, 2.0f, 45.0f, 5, 4.0f, 0.0f, 1.0f, 1.0f, 0.5f, true},
-    {7, 0, 3, kFromLeft, 2.08f, kFromLeft, 8.0f, 9.6f, 2.0f, 45.0f, -2.0f, 45.0f, 9, 2.0f, 0.0f, 1.0f, 0.5f, 0.5f, true},
-    {8, 0, 5, kFromCentre, -16.0f, kFromCentre, 16.0f, 0.0f, 24.0f, 46.0f, -24.0f, 46.0f, 1, 8.0f, 0.0f, 0.0f, 0.0f, 0.5f, false},
-    {8, 0, 5, kFromCentre, -16.0f, kFromCentre, 16.0f, 0.0f, 24.0f, 46.0f, -24.0f, 46.0f, 5, 2.0f, 0.0f, 0.0f, 0.0f, 0.5f, false},
-    {9, 0, 5, kFromCentre, -16.0f, kFromCentre, 16.0f, 0.0f, 24.0f, 46.0f, -24.0f, 46.0f, 1, 2.0f, 8.0f, 0.0f, 0.0f, 0.5f, false},
-    {9, 0, 5, kFromCentre, -16.0f, kFromCentre, 16.0f, 0.0f, 24.0f, 46.0f, -24.0f, 46.0f, 5, 10.0f, -8.0f, 0.0f, 0.0f, 0.5f, false},
+    {1, 1, 4, kFromCentre, -8.8f, kFromRight, 0.0f, 0.0f, 22.0f, 44.0f, -22.0f, 44.0f, 1, 11.0f, -2.0f, 0.0f, 0.0f,
+     0.5f, false},
+    {1, 1, 4, kFromCentre, -4.0f, kFromRight, 0.0f, 0.0f, 18.0f, 51.0f, -18.0f, 51.0f, 5, 2.0f, 4.0f, 0.0f, 0.0f, 0.5f,
+     false},
+    {1, 1, 4, kFromRight, 1.6f, kFromRight, 4.8f, 0.0f, -28.0f, 48.0f, -28.0f, 48.0f, 9, 8.0f, -6.0f, 0.0f, 0.0f, 0.5f,
+     false},
+    {1, 0, 5, kFromLeft, -0.8f, kFromLeft, 1.6f, -0.48f, 25.0f, 52.0f, 25.0f, 52.0f, 12, 8.0f, 3.0f, 0.0f, 0.5f, 0.5f,
+     false},
+    {1, 1, 4, kFromRight, 2.4f, kFromRight, 0.0f, 0.0f, -26.0f, 52.0f, -26.0f, 52.0f, 17, 4.0f, -3.0f, 0.0f, 0.0f, 0.5f,
+     false},
+    {1, 0, 5, kFromRight, -28.8f, kFromRight, -30.4f, -3.2f, 12.0f, 50.0f, 12.0f, 50.0f, 20, 8.0f, 3.0f, 0.0f, 0.5f,
+     0.5f, false},
+    {4, 0, 0, kFromRight, -12.8f, kFromRight, -11.2f, 0.0f, 20.0f, 45.0f, 20.0f, 45.0f, 9, 3.0f, 3.0f, 0.0f, 0.0f, 0.0f,
+     false},
+    {4, 0, 0, kFromRight, -11.2f, kFromRight, -9.6f, 0.0f, 20.0f, 40.0f, 20.0f, 40.0f, 9, 5.0f, 3.0f, 0.0f, 0.5f, 0.0f,
+     false},
+    {4, 0, 0, kFromRight, -9.6f, kFromRight, -8.0f, 0.0f, 20.0f, 35.0f, 20.0f, 35.0f, 9, 7.0f, 3.0f, 0.0f, 1.0f, 0.0f,
+     false},
+    {4, 0, 0, kFromLeft, 12.8f, kFromLeft, 11.2f, 0.0f, -20.0f, 45.0f, -20.0f, 45.0f, 13, 3.0f, 3.0f, 0.0f, 0.0f, 0.0f,
+     false},
+    {4, 0, 0, kFromLeft, 11.2f, kFromLeft, 9.6f, 0.0f, -20.0f, 40.0f, -20.0f, 40.0f, 13, 4.0f, 3.0f, 0.0f, 0.5f, 0.0f,
+     false},
+    {4, 0, 0, kFromLeft, 9.6f, kFromLeft, 8.0f, 0.0f, -20.0f, 35.0f, -20.0f, 35.0f, 13, 7.0f, 3.0f, 0.0f, 1.0f, 0.0f,
+     false},
+    {7, 0, 2, kFromRight, -2.08f, kFromRight, -8.0f, -9.6f, -2.0f, 45.0f, 2.0f, 45.0f, 5, 4.0f, 0.0f, 1.0f, 1.0f, 0.5f,
+     true},
+    {7, 0, 3, kFromLeft, 2.08f, kFromLeft, 8.0f, 9.6f, 2.0f, 45.0f, -2.0f, 45.0f, 9, 2.0f, 0.0f, 1.0f, 0.5f, 0.5f,
+     true},
+    {8, 0, 5, kFromCentre, -16.0f, kFromCentre, 16.0f, 0.0f, 24.0f, 46.0f, -24.0f, 46.0f, 1, 8.0f, 0.0f, 0.0f, 0.0f,
+     0.5f, false},
+    {8, 0, 5, kFromCentre, -16.0f, kFromCentre, 16.0f, 0.0f, 24.0f, 46.0f, -24.0f, 46.0f, 5, 2.0f, 0.0f, 0.0f, 0.0f,
+     0.5f, false},
+    {9, 0, 5, kFromCentre, -16.0f, kFromCentre, 16.0f, 0.0f, 24.0f, 46.0f, -24.0f, 46.0f, 1, 2.0f, 8.0f, 0.0f, 0.0f,
+     0.5f, false},
+    {9, 0, 5, kFromCentre, -16.0f, kFromCentre, 16.0f, 0.0f, 24.0f, 46.0f, -24.0f, 46.0f, 5, 10.0f, -8.0f, 0.0f, 0.0f,
+     0.5f, false},
 };
 
 /// One temporary fish; delays and hangs in beats.
@@ -536,8 +566,8 @@ void VevavuzuZovaNPC::SpawnAlchemistPattern(int32 pattern) {
     }
     for (const TempFishRow& row : kAlchemistSingles) {
         if (row.pattern != pattern) continue;
-        SpawnFishJump(PondX(row.from, row.x), row.vx, row.vy, 0.0f, row.beats, row.depth, row.depthChange,
-                      row.hang * p, row.delay * p, row.dancer);
+        SpawnFishJump(PondX(row.from, row.x), row.vx, row.vy, 0.0f, row.beats, row.depth, row.depthChange, row.hang * p,
+                      row.delay * p, row.dancer);
     }
     for (const FountainRow& row : kAlchemistFountains) {
         if (row.pattern != pattern) continue;

@@ -148,8 +148,8 @@ void VovaNPC::ReadMarkers() {
         if (FindProperty(*marker, "vovaTarget")) {
             if (m_targetMarkerCount >= kVovaDepthMarkerMax) {
                 tbLogOnce(s_targetOverflowLogged,
-                          "VovaNPC: more than %d \"vovaTarget\" markers; the first %d are kept\n",
-                          kVovaDepthMarkerMax, kVovaDepthMarkerMax);
+                          "VovaNPC: more than %d \"vovaTarget\" markers; the first %d are kept\n", kVovaDepthMarkerMax,
+                          kVovaDepthMarkerMax);
                 continue;
             }
             TargetMarker& t = m_targets[m_targetMarkerCount++];

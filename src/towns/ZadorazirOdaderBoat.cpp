@@ -43,10 +43,9 @@ constexpr const char* kMuzzleNodes[ZadorazirOdaderBoat::kMuzzles] = {"ball1", "b
 f32 BoatRandomRange(f32 lo, f32 hi) { return lo + (hi - lo) * f32(tbRandom::Next() % 10001u) / 10000.0f; }
 
 f32 MarkerFloat(const tbSpawnMarker& marker, const char* name, f32 fallback) {
-    const tbProperty* p = marker.m_propertyCount
-                              ? tbPropertyList::Find(marker.m_properties, marker.m_propertyCount,
-                                                     tbHash::HashString(name))
-                              : nullptr;
+    const tbProperty* p = marker.m_propertyCount ? tbPropertyList::Find(marker.m_properties, marker.m_propertyCount,
+                                                                        tbHash::HashString(name))
+                                                 : nullptr;
     return (p && p->m_text) ? f32(std::atof(p->m_text)) : fallback;
 }
 
@@ -136,8 +135,7 @@ ZadorazirOdaderBoat::ZadorazirOdaderBoat(tbEnv* env, tbSpawnPoint* spawnPoint, c
         const f32 shots = std::round(spawnPoint->GetPropertyFloat("SHOT_COUNT", f32(kMuzzles)));
         m_shotCount = std::min(std::max(int32(shots), 1), kMuzzles);
         if (f32(m_shotCount) != shots) {
-            tbLog("ZadorazirOdaderBoat: \"SHOT_COUNT\" %g is not 1 to %d; it fires %d\n", shots, kMuzzles,
-                  m_shotCount);
+            tbLog("ZadorazirOdaderBoat: \"SHOT_COUNT\" %g is not 1 to %d; it fires %d\n", shots, kMuzzles, m_shotCount);
         }
         m_shotVelY = spawnPoint->GetPropertyFloat("SHOT_VEL_Y", m_shotVelY);
         m_shotDropTime = spawnPoint->GetPropertyFloat("SHOT_DROP_TIME", m_shotDropTime);
@@ -429,8 +427,7 @@ void ZadorazirOdaderBoat::UpdateState() {
 }
 
 void ZadorazirOdaderBoat::UpdatePatrol() {
-    gkEnvPlayer* tracked =
-        PlayerUtil::ChooseTrackedPlayer(m_trackedPlayer, m_trackWeight, GetPosition(), false);
+    gkEnvPlayer* tracked = PlayerUtil::ChooseTrackedPlayer(m_trackedPlayer, m_trackWeight, GetPosition(), false);
     tbVector3 target = (tracked && tracked->GetActor()) ? tracked->GetActor()->GetPosition() : tbVector3();
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (m_followMarkers && camera) {
@@ -499,8 +496,8 @@ void ZadorazirOdaderBoat::UpdateSkyHover() {
             if (std::fabs(s.x - m_chasePoint.x) <= 1.6f && s.y > hero->GetPosition().y) skiffBetween = true;
         }
         const tbVector3 p = GetPosition();
-        m_chaseHeld = std::fabs(p.x - m_chasePoint.x) <= 3.2f && std::fabs(p.x - hero->GetPosition().x) <= 4.8f &&
-                      !skiffBetween;
+        m_chaseHeld =
+            std::fabs(p.x - m_chasePoint.x) <= 3.2f && std::fabs(p.x - hero->GetPosition().x) <= 4.8f && !skiffBetween;
         if (!m_chaseHeld) m_chasePoint = wanted;
     }
     Steer(dt, 5.0f);
@@ -547,7 +544,8 @@ void ZadorazirOdaderBoat::FireShot() {
     const ShotPlan plan = PlanShot(in, m_shotIndex);
     ZadorazirOdaderBoatProjectile::Params p;
     p.start = muzzle;
-    p.kind = m_pattern == 0 ? ZadorazirOdaderBoatProjectile::kKind_Cannonball : ZadorazirOdaderBoatProjectile::kKind_Bomb;
+    p.kind =
+        m_pattern == 0 ? ZadorazirOdaderBoatProjectile::kKind_Cannonball : ZadorazirOdaderBoatProjectile::kKind_Bomb;
     p.riseVelocity = tbVector3(0.0f, 20.0f, 0.0f);
     p.fallVelocity = tbVector3(0.0f, m_shotVelY, 0.0f);
     // The shots come down in the play plane, whatever depth the boat is drawn at.

@@ -129,7 +129,8 @@ void ZadorazirOdaderBoatProjectile::EnterFall() {
     }
     if (env) {
         if (m_params.kind == kKind_Cannonball) {
-            auto* ball = new (std::nothrow) Cannonball(env, nullptr, m_params.landing, Cannonball::kSize_Big, 1.0f, 0.0f);
+            auto* ball =
+                new (std::nothrow) Cannonball(env, nullptr, m_params.landing, Cannonball::kSize_Big, 1.0f, 0.0f);
             if (ball) {
                 // A ball is built at a cannon's muzzle, ahead of the point given: this one drops
                 // out of the sky at the landing point itself.
@@ -198,8 +199,7 @@ void ZadorazirOdaderBoatProjectile::UpdateCut(f32 dt) {
     f32 t = std::min(std::max(time / kShotCutTime, 0.0f), 1.0f);
     if (time > kShotCutTime) t = std::min(std::max(1.0f - (time - kShotCutTime) / kShotCutTime, 0.0f), 1.0f);
     const f32 m = 3.0f * t * dt;
-    const tbVector3 step = m_cutKind == 0 ? tbVector3(m, 0.0f, 0.0f)
-                                          : tbVector3(m, m_cutKind == 1 ? m : -m, 0.0f);
+    const tbVector3 step = m_cutKind == 0 ? tbVector3(m, 0.0f, 0.0f) : tbVector3(m, m_cutKind == 1 ? m : -m, 0.0f);
     SetPosition(GetPosition() + step);
     if (m_cutPart) m_cutPart->SetOffset(m_cutPart->GetOffset() - step * 2.0f);
     if (time > kShotBlinkFrom) {
@@ -214,8 +214,8 @@ void ZadorazirOdaderBoatProjectile::UpdateCut(f32 dt) {
         if (tbEnv* env = GetEnv()) {
             env->AddActor(new AnimEffect(env, GetPosition() + tbVector3(0.0f, 1.0f, 0.0f), 0, IsFacingLeft()));
             const tbVector3 half = m_cutPart ? m_cutPart->GetOffset() : tbVector3();
-            env->AddActor(new AnimEffect(env, GetPosition() + tbVector3(half.x, half.y + 1.0f, 0.0f), 0,
-                                         IsFacingLeft()));
+            env->AddActor(
+                new AnimEffect(env, GetPosition() + tbVector3(half.x, half.y + 1.0f, 0.0f), 0, IsFacingLeft()));
         }
         SetFlag(kFlag_DestroyPending);
     }

@@ -9,9 +9,9 @@
 #include "system/tbPlatform.h"
 
 const char* const BattleCharacterAttributes::kKeyNames[kKeyCount] = {
-    "Health",         "Hit Type",      "Walk Speed",    "Walk Accel",     "Walk Decel",
-    "Skid Decel",     "Skid Time",     "Dash Speed",    "Jump Vel",       "Jump Break Vel",
-    "Jump Hold Min",  "Jump Hold Max", "Air Jump Count", "Air Jump Vel",  "Jump Hold Float"};
+    "Health",        "Hit Type",      "Walk Speed",     "Walk Accel",   "Walk Decel",
+    "Skid Decel",    "Skid Time",     "Dash Speed",     "Jump Vel",     "Jump Break Vel",
+    "Jump Hold Min", "Jump Hold Max", "Air Jump Count", "Air Jump Vel", "Jump Hold Float"};
 
 namespace BattleCharacterTable {
 namespace {

@@ -51,9 +51,7 @@ bool BattleManager::IsFinalCountdown() const {
            GetTimeLeft() <= kFinalCountdown;
 }
 
-BattleManager::BattleManager() {
-    ResetLives();
-}
+BattleManager::BattleManager() { ResetLives(); }
 
 void BattleManager::ResetLives() {
     for (int32 slot = 0; slot < kPlayerMax; ++slot) {
@@ -270,7 +268,8 @@ int32 BattleManager::BringOnStoryAllies() {
     for (int32 slot = 0; slot < kPlayerMax; ++slot) {
         BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
         m_keptTeams[slot] = setup->team;
-        const bool players = IsStoryAlly(slot) || (slot < BattleStoryRecord::kHumanMax && BattleSettings::IsSlotPlaying(slot, false));
+        const bool players =
+            IsStoryAlly(slot) || (slot < BattleStoryRecord::kHumanMax && BattleSettings::IsSlotPlaying(slot, false));
         setup->team = players ? kStoryPlayersTeam : kStoryOpponentsTeam;
     }
     BattleSettings::SetTeamsOn(true);
@@ -334,7 +333,8 @@ gkEnvPlayer* BattleManager::GetPlayer(int32 slot) const {
 bool BattleManager::RespawnPlayer(int32 slot, int32 character) {
     if (ReplaceFighter(slot, character, true)) return true;
     static bool s_told = false;
-    tbLogOnce(s_told, "BattleManager: a fighter cannot be replaced here (no factory or no fighter); the slot keeps its own\n");
+    tbLogOnce(s_told,
+              "BattleManager: a fighter cannot be replaced here (no factory or no fighter); the slot keeps its own\n");
     return false;
 }
 
@@ -407,7 +407,8 @@ void BattleManager::SetScore(int32 teamOrSlot, int32 score) {
     RankPlayers();
     if (BattleSettings::GetBattleMode() != BattleSettings::kGameMode_Treasure) return;
     for (int32 slot = 0; slot < kPlayerMax; ++slot) {
-        if (m_huds[slot] && BattleSettings::GetTeamOrSlot(slot) == teamOrSlot) m_huds[slot]->FlashGems(m_scores[teamOrSlot] > before);
+        if (m_huds[slot] && BattleSettings::GetTeamOrSlot(slot) == teamOrSlot)
+            m_huds[slot]->FlashGems(m_scores[teamOrSlot] > before);
     }
 }
 
@@ -579,7 +580,8 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     ResetLives();
     if (!m_pauseMenu && env && gkPauseHooks::Get().createPauseMenu && !IsSceneState(tbGameFlow::GetState())) {
         const bool practice = BattleSettings::GetMode() == BattleSettings::kKind_Practice;
-        m_pauseMenu = gkPauseHooks::Get().createPauseMenu(practice ? kPauseContext_Practice : kPauseContext_Match, false);
+        m_pauseMenu =
+            gkPauseHooks::Get().createPauseMenu(practice ? kPauseContext_Practice : kPauseContext_Match, false);
     }
     // A new match counts from nothing; the last one's results were the tally's.
     BattleSettings::ClearMatchStats();
@@ -596,7 +598,8 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         const bool raised = BattleManagerMarkerHas(*marker, kRespawnerRaisedKey);
         m_respawners[i] = marker->m_position + tbVector3(0.0f, raised ? kRespawnerRaise : -kRespawnerDrop, 0.0f);
         const f32 turn = marker->m_parameters.x;
-        m_respawnerFacing[i] = turn != 0.0f ? (turn < 0.0f ? -1.0f : 1.0f) : (marker->m_position.x > 0.0f ? -1.0f : 1.0f);
+        m_respawnerFacing[i] =
+            turn != 0.0f ? (turn < 0.0f ? -1.0f : 1.0f) : (marker->m_position.x > 0.0f ? -1.0f : 1.0f);
         m_respawnerNumber[i] = number;
     }
     m_itemSpawner.Setup(spawnManager, m_respawners, m_respawnerCount);

@@ -57,17 +57,16 @@ void BattleMatchFlow::Begin(BattleManager& manager, int32 gameState) {
     const BattleSettings::Options& options = BattleSettings::GetOptions();
     const bool story = kind == BattleSettings::kKind_Story;
     if (BattleManager::IsGymState(gameState) || BattleManager::IsSceneState(gameState) ||
-        kind == BattleSettings::kKind_Practice ||
-        mode == BattleSettings::kBattleMode_Practice || manager.HasStoryBoss()) {
+        kind == BattleSettings::kKind_Practice || mode == BattleSettings::kBattleMode_Practice ||
+        manager.HasStoryBoss()) {
         m_rule = kRule_None;
     } else if (kind == BattleSettings::kKind_Targets || mode == BattleSettings::kGameMode_Targets) {
         m_rule = kRule_Targets;
     } else {
         // A roulette rule changed the set-up before the match; it also says whether its match
         // is fought for gems or for stocks.
-        const int32 deciding = BattleSettings::IsRouletteActive()
-                                   ? BattleRouletteEffects::GetDecidingMode(options.rouletteRule)
-                                   : mode;
+        const int32 deciding =
+            BattleSettings::IsRouletteActive() ? BattleRouletteEffects::GetDecidingMode(options.rouletteRule) : mode;
         m_rule = deciding == BattleSettings::kGameMode_Survival ? kRule_Survival : kRule_Treasure;
     }
     if (m_rule == kRule_None) return;
@@ -332,5 +331,6 @@ void BattleMatchFlow::DropGem(BattleManager& manager) {
             pick = i;
         }
     }
-    hooks.dropMoney(manager.GetArenaEnv(), manager.GetRespawnerPosition(pick) + tbVector3(0.0f, kGemDropRaise, 0.0f), 1);
+    hooks.dropMoney(manager.GetArenaEnv(), manager.GetRespawnerPosition(pick) + tbVector3(0.0f, kGemDropRaise, 0.0f),
+                    1);
 }

@@ -93,7 +93,8 @@ void BattleNavGraph::BuildSurfaces() {
         for (size_t j = 0; j < boxes.size() && !runs.empty(); ++j) {
             const BattleNavArena::Box& o = boxes[j];
             if (j == i || !BattleNavBlocks(o.kind)) continue;
-            if (o.bottom < b.top + headroom && o.top > b.top + kBattleNavSameHeight) BattleNavCut(&runs, o.left, o.right);
+            if (o.bottom < b.top + headroom && o.top > b.top + kBattleNavSameHeight)
+                BattleNavCut(&runs, o.left, o.right);
         }
         for (const auto& run : runs) {
             if (run.second - run.first < kBattleNavNarrowest) continue;
@@ -208,7 +209,8 @@ void BattleNavGraph::AddJumpLinks(int32 from, int32 to, std::vector<Link>* links
     for (int32 side = 0; side < 2; ++side) {
         if (side == 1 && landings[1] - landings[0] < kBattleNavLandInset) break;
         const f32 landX = landings[side];
-        const f32 beside = side == 0 ? B.left - m.halfWidth - kBattleNavBesideGap : B.right + m.halfWidth + kBattleNavBesideGap;
+        const f32 beside =
+            side == 0 ? B.left - m.halfWidth - kBattleNavBesideGap : B.right + m.halfWidth + kBattleNavBesideGap;
         const f32 edge = B.Middle() > A.Middle() ? hi : lo;
         f32 takeoffs[3] = {onA(landX), onA(beside), onA(edge)};
         Link best;
@@ -548,8 +550,8 @@ bool BattleNavGraph::FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f3
         const int32 first = m_firstLink[size_t(surface)], last = m_firstLink[size_t(surface) + 1];
         for (int32 i = first; i < last; ++i) {
             const Link& l = m_links[size_t(i)];
-            const f32 c = cost + std::fabs(at - l.takeoffX) / speed + LinkCost(l) +
-                          (l.kind == kLink_Jump ? jumpPenalty : 0.0f);
+            const f32 c =
+                cost + std::fabs(at - l.takeoffX) / speed + LinkCost(l) + (l.kind == kLink_Jump ? jumpPenalty : 0.0f);
             int32 v = m_stateOfLink[size_t(i)];
             if (v < 0) {
                 v = int32(m_states.size());

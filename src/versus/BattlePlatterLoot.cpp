@@ -19,7 +19,8 @@ constexpr BattlePlatterLoot::Weight kPlatterFoodWeights[] = {
 
 BattlePlatterLoot::Weight BattlePlatterLoot::GetWeight(int32 row) {
     const BattleItem* item = BattleItemTable::Get(row);
-    if (!item || !item->platter || row >= int32(sizeof(kPlatterFoodWeights) / sizeof(kPlatterFoodWeights[0]))) return {kNoLoot, 0.0f};
+    if (!item || !item->platter || row >= int32(sizeof(kPlatterFoodWeights) / sizeof(kPlatterFoodWeights[0])))
+        return {kNoLoot, 0.0f};
     return kPlatterFoodWeights[row];
 }
 

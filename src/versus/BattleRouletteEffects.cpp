@@ -48,59 +48,59 @@ MatchChange RouletteMatch(int32 flag, f32 pace = 1.0f, bool hide = false, bool q
 
 // One row per rule of the roulette table, in its order.
 const SetupChange kRouletteSetup[BattleRouletteRules::kRuleCount] = {
-    SetupChange(),                                       // 0 no rule
-    RouletteSetup(1, 2.0f, 1, -1, 0, false, false),              // suddendeath: one stock, two minutes, sudden death
-    SetupChange(),                                       // giant
-    SetupChange(),                                       // speed
-    RouletteSetup(-1, 0.0f, -1, -1, 0, true, true),              // omega: no items, no hazards
-    RouletteSetup(1, 0.0f, -1, -1, 0, false, false),             // onestock
-    RouletteItems(kBombRows),                                    // bombsaway
-    RouletteSetup(-1, 0.0f, -1, kGemsDouble, 0, false, false),   // rirozudo: a treasure match to twice the gems
-    RouletteSetup(3, 0.0f, -1, -1, 0, false, false),             // clashmoor: a survival match on three stocks
-    RouletteSetup(0, -1.0f, -1, -1, 0, false, false),            // unending_show: no clock, no stock limit
-    RouletteSetup(-1, 0.0f, -1, kGemsHalfAgain, 0, true, false), // justgems: no items, half as many gems again
-    RouletteItems(kBubbleRows),                                  // justbubbles
-    RouletteItems(kFairyRows),                                   // justfairy
-    RouletteItems(kMagnetRows),                                  // justmagnet
-    SetupChange(),                                       // knockout
-    SetupChange(),                                       // hurricane
-    RouletteItems(kEveryRow),                                    // bumkel: every item at once
-    SetupChange(),                                       // winnertakes
-    RouletteSetup(1, 0.0f, -1, -1, 0, false, false),             // onehit: one stock, every hit heavy
-    RouletteItems(kLaserRows),                                   // laser
-    RouletteItems(kBasketRows),                                  // basket
-    RouletteItems(kHawfelRows),                                  // hawfel
-    RouletteItems(kEggRows),                                     // egg
-    RouletteItems(kMirrorRows),                                  // mirror
-    SetupChange(),                                       // hud
+    SetupChange(),                                                // 0 no rule
+    RouletteSetup(1, 2.0f, 1, -1, 0, false, false),               // suddendeath: one stock, two minutes, sudden death
+    SetupChange(),                                                // giant
+    SetupChange(),                                                // speed
+    RouletteSetup(-1, 0.0f, -1, -1, 0, true, true),               // omega: no items, no hazards
+    RouletteSetup(1, 0.0f, -1, -1, 0, false, false),              // onestock
+    RouletteItems(kBombRows),                                     // bombsaway
+    RouletteSetup(-1, 0.0f, -1, kGemsDouble, 0, false, false),    // rirozudo: a treasure match to twice the gems
+    RouletteSetup(3, 0.0f, -1, -1, 0, false, false),              // clashmoor: a survival match on three stocks
+    RouletteSetup(0, -1.0f, -1, -1, 0, false, false),             // unending_show: no clock, no stock limit
+    RouletteSetup(-1, 0.0f, -1, kGemsHalfAgain, 0, true, false),  // justgems: no items, half as many gems again
+    RouletteItems(kBubbleRows),                                   // justbubbles
+    RouletteItems(kFairyRows),                                    // justfairy
+    RouletteItems(kMagnetRows),                                   // justmagnet
+    SetupChange(),                                                // knockout
+    SetupChange(),                                                // hurricane
+    RouletteItems(kEveryRow),                                     // bumkel: every item at once
+    SetupChange(),                                                // winnertakes
+    RouletteSetup(1, 0.0f, -1, -1, 0, false, false),              // onehit: one stock, every hit heavy
+    RouletteItems(kLaserRows),                                    // laser
+    RouletteItems(kBasketRows),                                   // basket
+    RouletteItems(kHawfelRows),                                   // hawfel
+    RouletteItems(kEggRows),                                      // egg
+    RouletteItems(kMirrorRows),                                   // mirror
+    SetupChange(),                                                // hud
 };
 
 const MatchChange kRouletteMatch[BattleRouletteRules::kRuleCount] = {
-    MatchChange(),                                       // 0 no rule
-    MatchChange(),                                       // suddendeath
-    RouletteMatch(BattleRouletteEffects::kFlag_Giant),           // giant
-    RouletteMatch(-1, 1.5f),                                     // speed
-    MatchChange(),                                       // omega
-    MatchChange(),                                       // onestock
-    MatchChange(),                                       // bombsaway
-    MatchChange(),                                       // rirozudo
-    MatchChange(),                                       // clashmoor
-    RouletteMatch(-1, 1.0f, false, true),                        // unending_show: back at once after a knock-out
-    MatchChange(),                                       // justgems
-    MatchChange(),                                       // justbubbles
-    MatchChange(),                                       // justfairy
-    MatchChange(),                                       // justmagnet
-    RouletteMatch(BattleRouletteEffects::kFlag_WildKnockback),   // knockout
-    RouletteMatch(BattleRouletteEffects::kFlag_Wind),            // hurricane
-    MatchChange(),                                       // bumkel
-    RouletteMatch(BattleRouletteEffects::kFlag_DropAllGems),     // winnertakes
-    RouletteMatch(BattleRouletteEffects::kFlag_HeavyDamage),     // onehit
-    MatchChange(),                                       // laser
-    MatchChange(),                                       // basket
-    MatchChange(),                                       // hawfel
-    MatchChange(),                                       // egg
-    MatchChange(),                                       // mirror
-    RouletteMatch(-1, 1.0f, true),                               // hud
+    MatchChange(),                                              // 0 no rule
+    MatchChange(),                                              // suddendeath
+    RouletteMatch(BattleRouletteEffects::kFlag_Giant),          // giant
+    RouletteMatch(-1, 1.5f),                                    // speed
+    MatchChange(),                                              // omega
+    MatchChange(),                                              // onestock
+    MatchChange(),                                              // bombsaway
+    MatchChange(),                                              // rirozudo
+    MatchChange(),                                              // clashmoor
+    RouletteMatch(-1, 1.0f, false, true),                       // unending_show: back at once after a knock-out
+    MatchChange(),                                              // justgems
+    MatchChange(),                                              // justbubbles
+    MatchChange(),                                              // justfairy
+    MatchChange(),                                              // justmagnet
+    RouletteMatch(BattleRouletteEffects::kFlag_WildKnockback),  // knockout
+    RouletteMatch(BattleRouletteEffects::kFlag_Wind),           // hurricane
+    MatchChange(),                                              // bumkel
+    RouletteMatch(BattleRouletteEffects::kFlag_DropAllGems),    // winnertakes
+    RouletteMatch(BattleRouletteEffects::kFlag_HeavyDamage),    // onehit
+    MatchChange(),                                              // laser
+    MatchChange(),                                              // basket
+    MatchChange(),                                              // hawfel
+    MatchChange(),                                              // egg
+    MatchChange(),                                              // mirror
+    RouletteMatch(-1, 1.0f, true),                              // hud
 };
 
 constexpr int32 kItemFrequencyHigh = 3;

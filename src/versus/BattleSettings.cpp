@@ -50,8 +50,7 @@ constexpr uint32 kVersusColors2[BattleSettings::kColorCount] = {0xfffcb070u, 0xf
 /// Each fighter's own battle palette (the first of its slot palettes), -1 for a fighter that
 /// has none.
 constexpr int32 kCharacterPalettes[BattleSettings::kCharacterCount] = {
-    1279, 1323, 1327, 1296, 1309, 1283, 1305, 1291, 1318, 1301,
-    1313, 1287, 1331, 1337, 1167, 1184, 1150, 1037, -1,   -1};
+    1279, 1323, 1327, 1296, 1309, 1283, 1305, 1291, 1318, 1301, 1313, 1287, 1331, 1337, 1167, 1184, 1150, 1037, -1, -1};
 
 int32 BattleSettingsWrap(int32 value, int32 count) { return ((value % count) + count) % count; }
 
@@ -145,8 +144,10 @@ int32 BattleSettings::SelectStoryPlayers(int32* partner) {
     int32 second = -1;
     for (int32 slot = 0; slot < kStorySlots; ++slot) {
         if (!IsSlotPlaying(slot, false)) continue;
-        if (lead < 0) lead = slot;
-        else second = slot;
+        if (lead < 0)
+            lead = slot;
+        else
+            second = slot;
     }
     if (partner) *partner = second;
     return lead < 0 ? 0 : lead;
@@ -344,8 +345,8 @@ void BattleSettings::ResetForVisit() {
 void BattleSettings::LoadSavedOptions() {
     if (s_options.rouletteRule != 0 || s_mode != kKind_Versus) return;
     const SaveRecord& save = g_saveRecord;
-    s_battleMode = (save.sBattleGoal >= kGameMode_Treasure && save.sBattleGoal <= kGameMode_Roulette) ? save.sBattleGoal
-                                                                                                      : 0;
+    s_battleMode =
+        (save.sBattleGoal >= kGameMode_Treasure && save.sBattleGoal <= kGameMode_Roulette) ? save.sBattleGoal : 0;
     s_options.stock = save.sBattleStock;
     s_options.timeLimit = save.fBattleTimeLimit;
     s_options.suddenDeath = save.sSuddenDeath;
@@ -362,9 +363,9 @@ bool BattleSettings::StoreOptionsInSave(bool save) {
     int32 hazards = s_hazardOption;
     const Options o = BattleRouletteEffects::WithoutRule(s_options, &hazards);
     const bool changed = record.sBattleGoal != mode || record.sBattleStock != o.stock ||
-                         record.fBattleTimeLimit != o.timeLimit ||
-                         record.sSuddenDeath != o.suddenDeath || record.sBattleGems != o.gems ||
-                         record.uHazardsEnabled != hazards || record.uItemRate != o.itemFrequency;
+                         record.fBattleTimeLimit != o.timeLimit || record.sSuddenDeath != o.suddenDeath ||
+                         record.sBattleGems != o.gems || record.uHazardsEnabled != hazards ||
+                         record.uItemRate != o.itemFrequency;
     if (!changed) return false;
     record.sBattleGoal = mode;
     record.sBattleStock = o.stock;
@@ -479,8 +480,8 @@ void BattleSettings::ResolveRandomCharacter(int32 index, bool final) {
     if (final) slot->activeCharacter = slot->character;
 }
 
-bool BattleSettings::SetPlayerCharacterData(int32 index, const char** iconBundle, int32* paletteIndex,
-                                            f32* animSpeed, bool confirmed) {
+bool BattleSettings::SetPlayerCharacterData(int32 index, const char** iconBundle, int32* paletteIndex, f32* animSpeed,
+                                            bool confirmed) {
     (void)confirmed;
     const Slot* slot = GetSlot(index);
     if (!slot || slot->character == kNoCharacter) return false;
@@ -788,9 +789,7 @@ void BattleSettings::SetRouletteRule(int32 rule) {
     ApplyRouletteRule();
 }
 
-void BattleSettings::ApplyRouletteRule() {
-    BattleRouletteEffects::ApplySetup(s_options.rouletteRule);
-}
+void BattleSettings::ApplyRouletteRule() { BattleRouletteEffects::ApplySetup(s_options.rouletteRule); }
 
 bool BattleSettings::IsItemEnabled(int32 itemId) {
     if (itemId < 0 || itemId >= 32) return false;

@@ -162,7 +162,7 @@ TEST_F(IncludeLayers, EverySourceIncludesOnlyWhatItsFolderMay) {
                 const std::string target = inc.target.substr(0, slash);
                 if (target == folder) continue;
                 EXPECT_TRUE(reach.count(target)) << inc.file << " includes " << inc.target << ", but " << folder
-                                                       << "/ may not include " << target << "/";
+                                                 << "/ may not include " << target << "/";
             }
         }
     }

@@ -67,7 +67,8 @@ protected:
             done);
     }
     bool RunUntilState(B* boss, int32 state, f32 seconds) {
-        return RunUntil(boss, [&] { return boss->GetState() == state; }, seconds);
+        return RunUntil(
+            boss, [&] { return boss->GetState() == state; }, seconds);
     }
     std::string Trace() const { return StateTrace::Text(m_trace); }
     std::set<int32> Seen() const { return std::set<int32>(m_trace.begin(), m_trace.end()); }

@@ -27,7 +27,8 @@ protected:
     ~FighterTestKit() override { BattleSettings::Reset(); }
 
     Fighter* AddFighter(const tbVector3& at = tbVector3(0, 1, 0), int32 playerIndex = 0) {
-        auto* fighter = new Fighter(&m_screen.Env(), nullptr, at, 1.0f, m_bundle, 0, 0, FighterAttributes(), playerIndex);
+        auto* fighter =
+            new Fighter(&m_screen.Env(), nullptr, at, 1.0f, m_bundle, 0, 0, FighterAttributes(), playerIndex);
         m_screen.Env().AddActor(fighter);
         return fighter;
     }

@@ -55,7 +55,8 @@ protected:
     }
     /// Frames until `done`, at most `seconds` of them (checked after each frame).
     bool RunUntil(const std::function<bool()>& done, f32 seconds) {
-        return FrameRun::StepThenLook(FrameRun::FramesIn(seconds), [&] { m_kit.Frames(1); }, done);
+        return FrameRun::StepThenLook(
+            FrameRun::FramesIn(seconds), [&] { m_kit.Frames(1); }, done);
     }
     bool RunUntil(G* boss, int32 state, f32 seconds) {
         return RunUntil([&] { return m_watch->Get() && boss->GetState() == state; }, seconds);

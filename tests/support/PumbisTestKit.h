@@ -61,8 +61,8 @@ protected:
     /// The states in the order they came, each once in a row.
     std::vector<int32> Path() const { return StateTrace::Path(m_trace); }
     static void Strike(ZidizoDovazuBoss* boss, f32 damage, int32 type = 1) {
-        boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(type, boss->GetPosition() - tbVector3(2.0f, 0, 0), 1.0f, damage),
-                                     0);
+        boss->GetCombat().ReceiveHit(
+            EnemyTestKit::Blow(type, boss->GetPosition() - tbVector3(2.0f, 0, 0), 1.0f, damage), 0);
     }
 
     uint32 m_savedHero = 0;

@@ -27,8 +27,7 @@ bool Write(Writer writer, const std::string& folder, std::string* error) {
         const std::string run = tbTempFolder::RunFolder();
         if (run.empty()) return writer(folder, error);
         // Named by process too: the child of a death test shares its parent's run folder.
-        const std::string cache =
-            run + "/bundles-" + std::to_string(getpid()) + "-" + std::to_string(written.size());
+        const std::string cache = run + "/bundles-" + std::to_string(getpid()) + "-" + std::to_string(written.size());
         std::error_code failure;
         fs::remove_all(cache, failure);
         // A writer that fails leaves nothing behind to copy: the next call tries it again.

@@ -33,8 +33,9 @@ size_t s_walkRootLength = 0;
 int tbSampleDataStampOne(const char* path, const struct stat* info, int kind, struct FTW*) {
     // The build's stamp is no data: it goes when a broken copy is to be written again.
     if (kind == FTW_F && std::strcmp(path + s_walkRootLength, "/.complete") != 0) {
-        s_walkInto->emplace(path + s_walkRootLength,
-                            tbSampleDataStamp{info->st_size, info->st_mtim.tv_sec * 1000000000ll + info->st_mtim.tv_nsec});
+        s_walkInto->emplace(
+            path + s_walkRootLength,
+            tbSampleDataStamp{info->st_size, info->st_mtim.tv_sec * 1000000000ll + info->st_mtim.tv_nsec});
     }
     return 0;
 }

@@ -43,8 +43,7 @@ Fn Next(const char* name) {
 }
 
 EGLDisplay SurfacelessDisplay() {
-    auto getDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     return getDisplay ? getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr) : EGL_NO_DISPLAY;
 }
 
@@ -109,8 +108,7 @@ void ResetContextState(EGLDisplay display, EGLSurface draw) {
         glDisableVertexAttribArray(GLuint(a));
         glVertexAttrib4f(GLuint(a), 0.0f, 0.0f, 0.0f, 1.0f);
     }
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
 }
 
 }  // namespace

@@ -154,8 +154,8 @@ void SampleTextsForMatches(const std::string& text, std::initializer_list<const 
         size_t stop = text.find('\n', start);
         if (stop == std::string::npos) stop = text.size();
         const std::string line = text.substr(start, stop - start);
-        const bool hinted =
-            std::any_of(hints.begin(), hints.end(), [&](const char* hint) { return line.find(hint) != std::string::npos; });
+        const bool hinted = std::any_of(hints.begin(), hints.end(),
+                                        [&](const char* hint) { return line.find(hint) != std::string::npos; });
         if (hinted) {
             for (std::sregex_iterator it(line.begin(), line.end(), pattern), end; it != end; ++it) {
                 visit(*it, start + size_t(it->position(0)));

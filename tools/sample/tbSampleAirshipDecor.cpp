@@ -133,8 +133,8 @@ void AddToCardHouse(tbLevelWriter& level, float left, float floorTop) {
     // The opponents' banners along the back wall, the champion's last.
     for (int32 i = 0; i < 4; ++i) {
         const std::string index = std::to_string(i);
-        level.AddSpawnPoint(Decor(("banner" + index).c_str(), kTypeHouseFlag, -9.6f + 6.4f * f32(i),
-                                  floorTop + 7.2f, "idle", {{"INDEX", index}}));
+        level.AddSpawnPoint(Decor(("banner" + index).c_str(), kTypeHouseFlag, -9.6f + 6.4f * f32(i), floorTop + 7.2f,
+                                  "idle", {{"INDEX", index}}));
     }
     level.AddSpawnPoint(Decor("tableFlag0", kTypeTableFlag, -4.8f, floorTop + 2.4f, "idle", {{"INDEX", "0"}}));
     level.AddSpawnPoint(Decor("tableFlagPuzzle", kTypeTableFlag, 4.8f, floorTop + 2.4f, "idle", {{"INDEX", "4"}}));

@@ -33,8 +33,9 @@ std::vector<uint8_t> RingBundle(const char* path, const char* sequence, uint32_t
 std::vector<uint8_t> FighterBundle() {
     Writer w;
     std::vector<std::string> own;
-    const int32_t crouch = AddPoseFrame(w, -3, 1, 0), reach = AddPoseFrame(w, 0, 2, 16), swing = AddPoseFrame(w, -1, 3, 12),
-                  raised = AddPoseFrame(w, 2, 0, 6), dive = AddPoseFrame(w, -4, 0, 10);
+    const int32_t crouch = AddPoseFrame(w, -3, 1, 0), reach = AddPoseFrame(w, 0, 2, 16),
+                  swing = AddPoseFrame(w, -1, 3, 12), raised = AddPoseFrame(w, 2, 0, 6),
+                  dive = AddPoseFrame(w, -4, 0, 10);
     const int32_t blast = AddRingFrame(w, 30, kAlchemistFlask, 4);
     const Node throwPoint = Node::Point("throw", 18.0f, 16.0f), cancel = Node::Bool("cancel", true),
                buffer = Node::Bool("buffer", true);
@@ -52,12 +53,15 @@ std::vector<uint8_t> FighterBundle() {
     }
     for (const char* name : {"throwStanding", "throwStandingEnd", "throwAir"})
         AddOwnSequence(w, &own, name,
-                       {{crouch, 0.05f, {}}, {reach, 0.08f, {throwPoint}}, {swing, 0.1f, {cancel, buffer}},
+                       {{crouch, 0.05f, {}},
+                        {reach, 0.08f, {throwPoint}},
+                        {swing, 0.1f, {cancel, buffer}},
                         {crouch, 0.07f, {buffer}}});
     AddOwnSequence(w, &own, "staffOfSurgingIntro", {{crouch, 0.08f, {}}, {raised, 0.05f, {}}});
     AddOwnSequence(w, &own, "staffOfSurgingRise", {{raised, 0.15f, {staffHit}}, {raised, 0.17f, {staffHit}}});
     AddOwnSequence(w, &own, "staffOfSurgingFall", {{dive, 0.2f, {}}, {raised, 0.2f, {}}});
-    for (const char* name : {"parryAttackIntro", "parryAttackIntroAir"}) AddOwnSequence(w, &own, name, {{crouch, 0.1f, {}}});
+    for (const char* name : {"parryAttackIntro", "parryAttackIntroAir"})
+        AddOwnSequence(w, &own, name, {{crouch, 0.1f, {}}});
     for (const char* name : {"parryAttack", "parryAttackAir"})
         AddOwnSequence(w, &own, name, {{swing, 0.1f, {}}, {reach, 0.15f, {}}});
     tbSampleBattleGym::AddFighterSequences(w, own);

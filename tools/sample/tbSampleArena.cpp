@@ -112,8 +112,8 @@ tbLevelWriter ArenaLevel(const std::vector<tbLevelWriter::Shape>& ground,
     w.AddCollisionLayer({"ground", 0x1, 0x2, ground});
     for (const tbLevelWriter::CollisionLayer& layer : layers) w.AddCollisionLayer(layer);
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
-    w.AddSpawnPoint(Permanent(tbSamplePoints::At("player", kTypePlayer, startX, startY, {},
-                               tbSamplePoints::kPlayerPointLift)));
+    w.AddSpawnPoint(
+        Permanent(tbSamplePoints::At("player", kTypePlayer, startX, startY, {}, tbSamplePoints::kPlayerPointLift)));
     w.AddMarker(Permanent(tbSamplePoints::At("player_start", 0, startX, startY, {})));
     return w;
 }
@@ -128,21 +128,24 @@ namespace {
 
 constexpr uint32 kOneRoomTilePixels = 16;
 constexpr uint32 kOneRoomW = 25, kOneRoomH = 15;
-constexpr int32 kOneRoomPixelsW = int32(kOneRoomW * kOneRoomTilePixels), kOneRoomPixelsH = int32(kOneRoomH * kOneRoomTilePixels);
+constexpr int32 kOneRoomPixelsW = int32(kOneRoomW * kOneRoomTilePixels),
+                kOneRoomPixelsH = int32(kOneRoomH * kOneRoomTilePixels);
 constexpr f32 kOneRoomLeft = -20.0f, kOneRoomTop = 12.0f;
 constexpr uint16 kOneRoomTile = 0x8001;
 
 }  // namespace
 
-std::vector<tbLevelWriter::Shape> OneRoomSolids(f32 floorTop) { return WalledFloor(kOneRoomLeft, kOneRoomTop, floorTop); }
+std::vector<tbLevelWriter::Shape> OneRoomSolids(f32 floorTop) {
+    return WalledFloor(kOneRoomLeft, kOneRoomTop, floorTop);
+}
 
 tbLevelWriter::Shape OneRoomRect() {
     return {-kOneRoomPixelsW / 2, -kOneRoomPixelsH / 2, kOneRoomPixelsW, kOneRoomPixelsH, 0, 0};
 }
 
 Grid OneRoomGrid() {
-    return {kOneRoomTilePixels,   kOneRoomW,           kOneRoomH,           1,
-            -kOneRoomPixelsW / 2, -kOneRoomPixelsH / 2, kOneRoomLeft + 0.8f, kOneRoomTop - 0.8f};
+    return {kOneRoomTilePixels,   kOneRoomW,           kOneRoomH,         1, -kOneRoomPixelsW / 2,
+            -kOneRoomPixelsH / 2, kOneRoomLeft + 0.8f, kOneRoomTop - 0.8f};
 }
 
 tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour) { return OneRoomLayers(OneRoomSolids(floorTop), colour, {}); }
@@ -170,8 +173,9 @@ std::vector<tbLevelWriter::Shape> TwoRoomRects() {
 }
 
 Grid TwoRoomGrid() {
-    return {kOneRoomTilePixels,        kOneRoomW, kOneRoomH, 2, -kOneRoomPixelsW * 3 / 2, -kOneRoomPixelsH / 2,
-            kOneRoomLeft - 40.0f + 0.8f, kOneRoomTop - 0.8f};
+    return {
+        kOneRoomTilePixels,          kOneRoomW,         kOneRoomH, 2, -kOneRoomPixelsW * 3 / 2, -kOneRoomPixelsH / 2,
+        kOneRoomLeft - 40.0f + 0.8f, kOneRoomTop - 0.8f};
 }
 
 bool WritePak(const std::string& folder, const char* pak, const char* levelPath, const tbLevelWriter& level,

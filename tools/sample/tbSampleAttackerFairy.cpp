@@ -8,7 +8,8 @@ namespace tbSampleAttackerFairy {
 
 std::vector<uint8_t> CompanionBundle(uint32_t colour) {
     tbAnbBundleWriter w;
-    const int32_t small = tbSampleBattleGym::AddRingFrame(w, 12, colour, 6), big = tbSampleBattleGym::AddRingFrame(w, 16, colour, 8);
+    const int32_t small = tbSampleBattleGym::AddRingFrame(w, 12, colour, 6),
+                  big = tbSampleBattleGym::AddRingFrame(w, 16, colour, 8);
     for (const char* name : {"idle", "attack", "throw"}) {
         const int32_t s = w.AddSequence(name);
         w.AddSequenceFrame(s, small, kFrameTime);

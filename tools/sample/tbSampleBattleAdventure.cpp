@@ -30,8 +30,8 @@ std::vector<uint8> SizedBlocks(const std::vector<SizedBlock>& blocks, uint32 col
     Writer w;
     for (const SizedBlock& b : blocks) {
         const int32 s = w.AddSequence(b.name);
-        w.AddSequenceFrame(s, w.AddFrame(Writer::SolidPicture(b.width, b.height, colour), -b.width * 0.5f, -b.height * 0.5f),
-                           1.0f);
+        w.AddSequenceFrame(
+            s, w.AddFrame(Writer::SolidPicture(b.width, b.height, colour), -b.width * 0.5f, -b.height * 0.5f), 1.0f);
     }
     return w.Build();
 }
@@ -49,35 +49,37 @@ bool WriteArchive(const std::string& path, const std::string& name,
 }  // namespace
 
 std::vector<std::pair<const char*, std::vector<uint8>>> MapFiles(std::string* error) {
-    const std::vector<uint8> layers = tbSampleMenuLevel::Layers(
-        {{"MAP", 0.0f, kMapColor}, {"MAPBG", 5.0f, 0xff203020u}}, error);
+    const std::vector<uint8> layers =
+        tbSampleMenuLevel::Layers({{"MAP", 0.0f, kMapColor}, {"MAPBG", 5.0f, 0xff203020u}}, error);
     if (layers.empty()) return {};
     // The first step bows upward on its way from the start to marker 0 (x -18 to -14 at the
     // markers' height); the other steps are walked straight.
     const float y = 7.5f, up = kFirstStepRise * 4.0f / 3.0f;
-    const std::vector<uint8> firstStep = tbSplineWriter::Build(
-        kFirstStepPath, {{tbVector3(-18.0f, y, 0.0f), tbVector3(-16.6667f, y + up, 0.0f),
-                          tbVector3(-15.3333f, y + up, 0.0f), tbVector3(-14.0f, y, 0.0f)}});
+    const std::vector<uint8> firstStep =
+        tbSplineWriter::Build(kFirstStepPath, {{tbVector3(-18.0f, y, 0.0f), tbVector3(-16.6667f, y + up, 0.0f),
+                                                tbVector3(-15.3333f, y + up, 0.0f), tbVector3(-14.0f, y, 0.0f)}});
     // Each script's level names its script on a marker of its own, so a screen that read the
     // wrong file is seen.
     const auto level = [&firstStep](const char* script) {
         return tbSampleMenuLevel::Level({{"map_centre", 0.0f, 0.0f}, {script, 0.0f, 10.0f}}, {firstStep});
     };
-    return {{kLevelPath, level("latin")}, {kLayerPath, layers},       {kLevelPathCHS, level("CHS")},
-            {kLayerPathCHS, layers},     {kLevelPathCHT, level("CHT")}, {kLayerPathCHT, layers}};
+    return {{kLevelPath, level("latin")}, {kLayerPath, layers},          {kLevelPathCHS, level("CHS")},
+            {kLayerPathCHS, layers},      {kLevelPathCHT, level("CHT")}, {kLayerPathCHT, layers}};
 }
 
 bool Write(const std::string& folder, std::string* error) {
     std::vector<std::pair<const char*, std::vector<uint8>>> files = MapFiles(error);
     if (files.empty()) return false;
-    files.insert(files.end(), {{"menus/battleProgressionMap.anb", Blocks({"idle", "idle2", "idle3"}, 320, 40, kMapColor)},
-                         // Each border a little larger than what it rims.
-                         {"menus/battleProgressionBorders.anb",
-                          SizedBlocks({{"mapBorder", 324, 44}, {"namePlateBorder", 84, 18}, {"frameBorder", 44, 44},
-                                       {"frameTallBorder", 44, 60}},
-                                      0xff202020u)},
-                         {"menus/battleVSBG.anb", Blocks({"Default", "VS", "BG", "lightningSmall", "VSIntro", "BGIntro"}, 320, 240,
-                                                         kVersusColor)}});
+    files.insert(files.end(),
+                 {{"menus/battleProgressionMap.anb", Blocks({"idle", "idle2", "idle3"}, 320, 40, kMapColor)},
+                  // Each border a little larger than what it rims.
+                  {"menus/battleProgressionBorders.anb", SizedBlocks({{"mapBorder", 324, 44},
+                                                                      {"namePlateBorder", 84, 18},
+                                                                      {"frameBorder", 44, 44},
+                                                                      {"frameTallBorder", 44, 60}},
+                                                                     0xff202020u)},
+                  {"menus/battleVSBG.anb",
+                   Blocks({"Default", "VS", "BG", "lightningSmall", "VSIntro", "BGIntro"}, 320, 240, kVersusColor)}});
     return WriteArchive(folder, "battle_adventure.pak", files, error) &&
            WriteArchive(folder, "battle_target.pak", {}, error) &&
            WriteArchive(folder, "battle_gameover.pak",

@@ -26,24 +26,112 @@ constexpr int32 kStoryFighterWidth = 12, kStoryFighterHeight = 20;
 /// The player base's own sequences and every pose the story scenes name.
 constexpr const char* kStoryFighterSequences[] = {
     // The player base.
-    "idle", "run", "runLoop", "walk", "jump", "jumpRise", "jumpDown", "jumpDownLand", "fall", "land", "death",
-    "idleCombat", "attack",
+    "idle",
+    "run",
+    "runLoop",
+    "walk",
+    "jump",
+    "jumpRise",
+    "jumpDown",
+    "jumpDownLand",
+    "fall",
+    "land",
+    "death",
+    "idleCombat",
+    "attack",
     // The intro's poses and the opponents' answers.
-    "tauntBrandish", "tauntBrandishLoop", "surprise", "celebrateOutro", "celebrateOutroHold", "proclamationIntro",
-    "proclamationIdle", "punch", "charge", "attackIntro", "attackIntroHold", "wipeSweat", "shootFwdProjHold",
-    "stunned", "surpriseIdle", "fistClenchStandIntro", "fistClenchStand", "parryAttack", "idleMap", "taunt",
-    "teleportOutIntro", "writeIntro", "writeLoop", "teleport", "shocked", "swordToBow", "bowReady", "celebrate",
-    "angryReactIntro", "angryReactIdle", "timeOutMirror", "parry", "digSlash", "energyShotIntro",
-    "energyChargeShotLoop", "idleStandingNoBoom", "bowIntro", "combo1", "snapIntro",
+    "tauntBrandish",
+    "tauntBrandishLoop",
+    "surprise",
+    "celebrateOutro",
+    "celebrateOutroHold",
+    "proclamationIntro",
+    "proclamationIdle",
+    "punch",
+    "charge",
+    "attackIntro",
+    "attackIntroHold",
+    "wipeSweat",
+    "shootFwdProjHold",
+    "stunned",
+    "surpriseIdle",
+    "fistClenchStandIntro",
+    "fistClenchStand",
+    "parryAttack",
+    "idleMap",
+    "taunt",
+    "teleportOutIntro",
+    "writeIntro",
+    "writeLoop",
+    "teleport",
+    "shocked",
+    "swordToBow",
+    "bowReady",
+    "celebrate",
+    "angryReactIntro",
+    "angryReactIdle",
+    "timeOutMirror",
+    "parry",
+    "digSlash",
+    "energyShotIntro",
+    "energyChargeShotLoop",
+    "idleStandingNoBoom",
+    "bowIntro",
+    "combo1",
+    "snapIntro",
     // The outros.
-    "sleeping", "tauntIntro", "intro", "idleDown", "fallSplatIdle", "fallSplatRecover", "armsCrossed", "slide",
-    "celebrateIntro", "repairSit", "repairStand", "repairRevUp", "repairLaunchIntro", "repairFly", "thumbsUpIntro",
-    "thumbsUp", "slash", "tauntIntroApprove", "celebrateRemoveHelmet", "celebrateNoHelmet", "tinkering",
-    "highFive", "highFiveIntro", "highFiveWindup", "windowSittingHeadTurned", "fistClenchIntro", "fistClench",
-    "dashUpIntro", "dashUp", "apronSweeping", "apronSweat", "apronIdle", "apronHighFive", "apronPoseIntro",
-    "stumble", "idleWithHelmet", "zerodivozIdleDown", "zerodivozIdle", "zerodivozWalk", "robedWalk", "robedBow",
-    "robedTeleportFlash", "idleRobed", "railGrind", "railGrindTrick1", "railGrindTrick2", "sleep", "sleepNudge",
-    "kneel", "blobFall", "blobIdle", "blobToSword",
+    "sleeping",
+    "tauntIntro",
+    "intro",
+    "idleDown",
+    "fallSplatIdle",
+    "fallSplatRecover",
+    "armsCrossed",
+    "slide",
+    "celebrateIntro",
+    "repairSit",
+    "repairStand",
+    "repairRevUp",
+    "repairLaunchIntro",
+    "repairFly",
+    "thumbsUpIntro",
+    "thumbsUp",
+    "slash",
+    "tauntIntroApprove",
+    "celebrateRemoveHelmet",
+    "celebrateNoHelmet",
+    "tinkering",
+    "highFive",
+    "highFiveIntro",
+    "highFiveWindup",
+    "windowSittingHeadTurned",
+    "fistClenchIntro",
+    "fistClench",
+    "dashUpIntro",
+    "dashUp",
+    "apronSweeping",
+    "apronSweat",
+    "apronIdle",
+    "apronHighFive",
+    "apronPoseIntro",
+    "stumble",
+    "idleWithHelmet",
+    "zerodivozIdleDown",
+    "zerodivozIdle",
+    "zerodivozWalk",
+    "robedWalk",
+    "robedBow",
+    "robedTeleportFlash",
+    "idleRobed",
+    "railGrind",
+    "railGrindTrick1",
+    "railGrindTrick2",
+    "sleep",
+    "sleepNudge",
+    "kneel",
+    "blobFall",
+    "blobIdle",
+    "blobToSword",
 };
 
 constexpr const char* kStoryFigureSequences[] = {"idle", "sitting", "stand", "idleFront", "armsRaise", "armsRaiseHold"};
@@ -69,7 +157,6 @@ std::vector<uint8> BuildStoryBundle(const char* const (&sequences)[N]) {
     return w.Build();
 }
 
-
 constexpr uint32 kStoryTilePixels = 16;
 constexpr uint32 kStoryRoomW = 25, kStoryRoomH = 15, kStoryRooms = 2;
 constexpr int32 kStoryRoomPixelsW = int32(kStoryRoomW * kStoryTilePixels);
@@ -87,8 +174,8 @@ tbLayerWriter StoryLayers() {
     tbLayerWriter w(kStoryTilePixels, kStoryRoomW, kStoryRoomH);
     const uint32 ground = tbSampleArena::AddPlainTile(w, kStoryTilePixels, kStoryGroundColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    const tbSampleArena::Grid grid = {kStoryTilePixels, kStoryRoomW,       kStoryRoomH,       kStoryRooms,
-                                      kStoryLeftPixels, kStoryTopPixels,   kStoryLeft + 0.8f, kStoryTop - 0.8f};
+    const tbSampleArena::Grid grid = {kStoryTilePixels, kStoryRoomW,     kStoryRoomH,       kStoryRooms,
+                                      kStoryLeftPixels, kStoryTopPixels, kStoryLeft + 0.8f, kStoryTop - 0.8f};
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", ground, uv,
                                          tbSampleArena::WalledFloor(kStoryLeft, kStoryTop, kFloorTop), kStoryTile));
     return w;
@@ -107,8 +194,14 @@ struct Staging {
 constexpr float kStandY = kFloorTop + 2.4f;
 
 Staging IntroStaging(const std::string& kind) {
-    Staging s = {kFighterX, kSecondFighterX, 1.0f, kOpponentX, 4.0f, kStandY,
-                 tbVector3(-1.6f, kStoryPathY, 0.0f), tbVector3(1.6f, kStoryPathY, 0.0f)};
+    Staging s = {kFighterX,
+                 kSecondFighterX,
+                 1.0f,
+                 kOpponentX,
+                 4.0f,
+                 kStandY,
+                 tbVector3(-1.6f, kStoryPathY, 0.0f),
+                 tbVector3(1.6f, kStoryPathY, 0.0f)};
     if (kind == "RightLeft") {
         // The mirror of left to right: the fighters come in on the right, facing left.
         s.fighterX = -kFighterX;
@@ -144,7 +237,8 @@ Staging OutroStaging(int32 fighter) {
 /// the same ground and markers, with its scene actor in the controller's place.
 tbLevelWriter StageLevel(const Staging& stage, bool gameOver = false) {
     tbLevelWriter w;
-    w.AddCollisionLayer({"ground", kStorySolid, kStoryBodies, tbSampleArena::WalledFloor(kStoryLeft, kStoryTop, kFloorTop)});
+    w.AddCollisionLayer(
+        {"ground", kStorySolid, kStoryBodies, tbSampleArena::WalledFloor(kStoryLeft, kStoryTop, kFloorTop)});
     std::vector<tbLevelWriter::Shape> rooms;
     for (uint32 r = 0; r < kStoryRooms; ++r) {
         rooms.push_back({kStoryLeftPixels + int32(r) * kStoryRoomPixelsW, kStoryTopPixels, kStoryRoomPixelsW,
@@ -156,9 +250,9 @@ tbLevelWriter StageLevel(const Staging& stage, bool gameOver = false) {
         w.AddSpawnPoint(tbSampleArena::Permanent(
             tbSamplePoints::At("battleGameOver", uint16(kGameOverType), 0.0f, kStoryPathY, {}, 0.0f)));
     } else {
-        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
-            "battleSceneController", uint16(kControllerType), stage.pathFrom.x, stage.pathFrom.y,
-            {{"PATH", kStoryPathName}, {"TIME", "30"}, {"LEAVETIME", kIntroLeaveTime}}, 0.0f)));
+        w.AddSpawnPoint(tbSampleArena::Permanent(
+            tbSamplePoints::At("battleSceneController", uint16(kControllerType), stage.pathFrom.x, stage.pathFrom.y,
+                               {{"PATH", kStoryPathName}, {"TIME", "30"}, {"LEAVETIME", kIntroLeaveTime}}, 0.0f)));
     }
     struct Marker {
         const char* name;

@@ -98,7 +98,8 @@ std::vector<uint8> HudBundle() {
     constexpr int32 kCell = 8;
     // The gem, the heart, then the health bubbles: full, half, empty and the two frames of a
     // second layer.
-    const uint32 colours[7] = {HudEntry(5), HudEntry(3), HudEntry(3), HudEntry(5), HudEntry(7), HudEntry(3), HudEntry(5)};
+    const uint32 colours[7] = {HudEntry(5), HudEntry(3), HudEntry(3), HudEntry(5),
+                               HudEntry(7), HudEntry(3), HudEntry(5)};
     const int32 radii[7] = {7, 7, 8, 7, 6, 8, 7};
     Writer::Picture atlas = Writer::SolidPicture(kCell * 7, kCell, 0u);
     for (int32 cell = 0; cell < 7; ++cell) {
@@ -106,7 +107,8 @@ std::vector<uint8> HudBundle() {
         for (int32 y = 0; y < kCell; ++y) {
             for (int32 x = 0; x < kCell; ++x) {
                 const f32 dx = f32(x) + 0.5f - kCell * 0.5f, dy = f32(y) + 0.5f - kCell * 0.5f;
-                if (dx * dx + dy * dy <= r * r) atlas.pixels[size_t(y * atlas.width + cell * kCell + x)] = colours[cell];
+                if (dx * dx + dy * dy <= r * r)
+                    atlas.pixels[size_t(y * atlas.width + cell * kCell + x)] = colours[cell];
             }
         }
     }
@@ -138,10 +140,10 @@ std::vector<uint8> HudBundle() {
 
 /// The battle items, by the item table's names, and where each sits along the floor.
 const char* const kBattleItemNames[] = {
-    "battleIchorInvincible", "battleMagnet",   "battleDamageBoost", "battleGriffin",     "battleFairyFollow",
-    "battleLightning",       "battleFairy",    "battleChronosCoin", "battleChickenFlying", "battleMirror",
-    "battleLaser",           "battleBombBasket", "battlePropeller", "battleCard",        "battleSuperBomb",
-    "battleHawfel",          "battleAnvil",    "battleOrb"};
+    "battleIchorInvincible", "battleMagnet",     "battleDamageBoost", "battleGriffin",       "battleFairyFollow",
+    "battleLightning",       "battleFairy",      "battleChronosCoin", "battleChickenFlying", "battleMirror",
+    "battleLaser",           "battleBombBasket", "battlePropeller",   "battleCard",          "battleSuperBomb",
+    "battleHawfel",          "battleAnvil",      "battleOrb"};
 /// Where they sit: the left corner, the ledge, the floor clear of where the fighters drop in, and
 /// the step; heights are of the surface each rests on.
 struct ItemPlace {
@@ -155,7 +157,9 @@ constexpr ItemPlace kBattleItemPlaces[] = {
 static_assert(std::size(kBattleItemNames) == std::size(kBattleItemPlaces), "a place for every battle item");
 constexpr float kItemLift = 0.8f;
 
-tbLevelWriter::Shape Platform(float x) { return Box(x - kPlatformHalfWidth, x + kPlatformHalfWidth, kPlatformTop, kPlatformTop - 0.8f); }
+tbLevelWriter::Shape Platform(float x) {
+    return Box(x - kPlatformHalfWidth, x + kPlatformHalfWidth, kPlatformTop, kPlatformTop - 0.8f);
+}
 
 std::vector<tbLevelWriter::Shape> Solids() {
     std::vector<tbLevelWriter::Shape> solids = tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
@@ -176,9 +180,9 @@ tbLayerWriter Layers() {
     tbLayerWriter w(kBattleGymTilePixels, kBattleGymRoomW, kBattleGymRoomH);
     const uint32 image = tbSampleArena::AddPlainTile(w, kBattleGymTilePixels, kTileColor);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    const tbSampleArena::Grid grid = {kBattleGymTilePixels,       kBattleGymRoomW,        kBattleGymRoomH,
-                                      1,                          -kBattleGymRoomPixelsW / 2,
-                                      -kBattleGymRoomPixelsH / 2, kLeft + 0.8f,           kTop - 0.8f};
+    const tbSampleArena::Grid grid = {
+        kBattleGymTilePixels,       kBattleGymRoomW, kBattleGymRoomH, 1, -kBattleGymRoomPixelsW / 2,
+        -kBattleGymRoomPixelsH / 2, kLeft + 0.8f,    kTop - 0.8f};
     std::vector<tbLevelWriter::Shape> drawn = Solids();
     drawn.push_back(Platform(-kPlatformX));
     drawn.push_back(Platform(kPlatformX));
@@ -192,8 +196,10 @@ tbLevelWriter Level() {
     w.AddCollisionLayer({"ground", kSolidCategory, kBattleGymBodies, Solids()});
     w.AddCollisionLayer({"oneway", kOneWayCategory, kBattleGymBodies, {Platform(-kPlatformX), Platform(kPlatformX)}});
     w.AddCollisionLayer({"hazard", kHazardCategory, kBattleGymBodies, {HazardWall()}});
-    w.AddCollisionLayer(
-        {"pit", kPitCategory, kBattleGymBodies, {Box(kGapX - kGapHalfWidth, kGapX + kGapHalfWidth, kPitTop, kPitTop - 0.8f)}});
+    w.AddCollisionLayer({"pit",
+                         kPitCategory,
+                         kBattleGymBodies,
+                         {Box(kGapX - kGapHalfWidth, kGapX + kGapHalfWidth, kPitTop, kPitTop - 0.8f)}});
     w.AddCollisionLayer({"rooms",
                          0,
                          kBattleGymRoomShapes,
@@ -207,7 +213,8 @@ tbLevelWriter Level() {
         p.param1 = kWrapAreaHeight * kPixelsPerUnit;
         return tbSampleArena::Permanent(p);
     };
-    w.AddSpawnPoint(area(kGapBottomName, kBottom - kWrapAreaHeight * 0.5f, {{"BOTTOM", "1"}, {"PARTNER", kGapTopName}}));
+    w.AddSpawnPoint(
+        area(kGapBottomName, kBottom - kWrapAreaHeight * 0.5f, {{"BOTTOM", "1"}, {"PARTNER", kGapTopName}}));
     w.AddSpawnPoint(area(kGapTopName, kTop + kWrapAreaHeight * 0.5f,
                          {{"TOP", "1"}, {"CANWRAP", "1"}, {"PARTNER", kGapBottomName}}));
     for (int32 i = 0; i < 4; ++i) {
@@ -235,17 +242,16 @@ tbLevelWriter Level() {
         {{"ID", kGemManagerId}, {"LOC", "FAR_EQ"}, {"MAX", "1"}, {"TIME_MIN", "8"}, {"TIME_MAX", "12"}}, 0.0f)));
     for (size_t i = 0; i < std::size(kGemPointX); ++i) {
         const std::string name = "gem_point" + std::to_string(i + 1);
-        w.AddSpawnPoint(tbSampleArena::Permanent(
-            tbSamplePoints::At(name, kGemType, kGemPointX[i], kGemPointY[i],
-                               {{"ENDLESS_SPAWNER_MANAGED", "1"}, {"ID", kGemManagerId}})));
+        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
+            name, kGemType, kGemPointX[i], kGemPointY[i], {{"ENDLESS_SPAWNER_MANAGED", "1"}, {"ID", kGemManagerId}})));
     }
     // One pickup of each battle item, clear of the respawners' drops.
     constexpr uint16 kItemPickupType = 31;
     for (size_t i = 0; i < std::size(kBattleItemNames); ++i) {
         const std::string name = std::string("ITEM_") + kBattleItemNames[i];
-        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
-            name, kItemPickupType, kBattleItemPlaces[i].x, kBattleItemPlaces[i].surface + kItemLift,
-            {{"ITEM", kBattleItemNames[i]}})));
+        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(name, kItemPickupType, kBattleItemPlaces[i].x,
+                                                                    kBattleItemPlaces[i].surface + kItemLift,
+                                                                    {{"ITEM", kBattleItemNames[i]}})));
     }
     return w;
 }
@@ -271,10 +277,10 @@ std::vector<uint8> BigLightningBundle() {
 
 const std::vector<AttributeValue>& AttributeRow() {
     static const std::vector<AttributeValue> row = {
-        {"Health", "8"},           {"Hit Type", "0"},         {"Walk Speed", "9.75"},    {"Walk Accel", "24.375"},
-        {"Walk Decel", "58.5"},    {"Skid Decel", "65"},      {"Skid Time", "0.133333"}, {"Dash Speed", "14"},
-        {"Jump Vel", "29"},        {"Jump Break Vel", "19"},  {"Jump Hold Min", "0.033333"},
-        {"Jump Hold Max", "0.166667"}, {"Air Jump Count", "0"}, {"Air Jump Vel", "29"}, {"Jump Hold Float", "0"}};
+        {"Health", "8"},         {"Hit Type", "0"},        {"Walk Speed", "9.75"},        {"Walk Accel", "24.375"},
+        {"Walk Decel", "58.5"},  {"Skid Decel", "65"},     {"Skid Time", "0.133333"},     {"Dash Speed", "14"},
+        {"Jump Vel", "29"},      {"Jump Break Vel", "19"}, {"Jump Hold Min", "0.033333"}, {"Jump Hold Max", "0.166667"},
+        {"Air Jump Count", "0"}, {"Air Jump Vel", "29"},   {"Jump Hold Float", "0"}};
     return row;
 }
 
@@ -371,15 +377,20 @@ void AddFighterSequences(tbAnbBundleWriter& w, const std::vector<std::string>& o
     // Dizzy: the body sways from one side to the other.
     Loop(w, "stunned", {lean, recover, breathe, recover}, 0.12f);
     // The story scenes' poses, so that every character's intro and outro plays on this fighter.
-    static const char* const kOwnSequences[] = {"idle", "Default", "runLoop", "inchOut", "skid", "jump", "jumpRise",
-                                                "fall", "land", "attack", "parry", "parryAir", "parryRecover",
-                                                "parryRecoverAir", "parryAttack", "parryAttackIntro",
-                                                "parryAttackAir", "getHit", "stunned"};
+    static const char* const kOwnSequences[] = {"idle",           "Default",
+                                                "runLoop",        "inchOut",
+                                                "skid",           "jump",
+                                                "jumpRise",       "fall",
+                                                "land",           "attack",
+                                                "parry",          "parryAir",
+                                                "parryRecover",   "parryRecoverAir",
+                                                "parryAttack",    "parryAttackIntro",
+                                                "parryAttackAir", "getHit",
+                                                "stunned"};
     for (const char* pose : tbSampleBattleCinema::StoryPoses()) {
         if (ownSequence(pose)) continue;
-        if (std::find_if(std::begin(kOwnSequences), std::end(kOwnSequences), [pose](const char* own) {
-                return std::strcmp(own, pose) == 0;
-            }) != std::end(kOwnSequences)) {
+        if (std::find_if(std::begin(kOwnSequences), std::end(kOwnSequences),
+                         [pose](const char* own) { return std::strcmp(own, pose) == 0; }) != std::end(kOwnSequences)) {
             continue;
         }
         const int32 story = w.AddSequence(pose);

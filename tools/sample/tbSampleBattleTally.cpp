@@ -75,8 +75,7 @@ bool Write(const std::string& folder, std::string* error) {
            pak.AddFile(kLayerPath, layers, false, error) &&
            pak.AddFile("menus/battleTally.anb", StageBundle(), false, error) &&
            pak.AddFile("battle/victoryBG.anb", BackdropBundle(), false, error) &&
-           pak.AddFile(kMolesBundle, MolesBundle(), false, error) &&
-           pak.WriteFile(folder + "/battle_tally.pak", error);
+           pak.AddFile(kMolesBundle, MolesBundle(), false, error) && pak.WriteFile(folder + "/battle_tally.pak", error);
 }
 
 }  // namespace tbSampleBattleTally

@@ -20,9 +20,14 @@ constexpr int kBeamLength = 11, kBeamWidth = 6;
 /// The bomb's and the pillar's sequences (short, so that a test's bomb bursts briskly), the
 /// cloak pieces the debris table names, and the king's fight.
 const std::vector<Sequence> kBirdKingSequences = {
-    {"bomb", 2, 0.1f},           {"bombBurst", 3, 0.05f},       {"firePillarBase", 2, 0.1f},
-    {"firePillar", 2, 0.1f},     {"firePillarIntro", 2, 0.05f}, {"firePillarOutro", 2, 0.05f},
-    {"capeFlutter", 4, 0.1f},    {"cloakThrown", 4, 0.1f},
+    {"bomb", 2, 0.1f},
+    {"bombBurst", 3, 0.05f},
+    {"firePillarBase", 2, 0.1f},
+    {"firePillar", 2, 0.1f},
+    {"firePillarIntro", 2, 0.05f},
+    {"firePillarOutro", 2, 0.05f},
+    {"capeFlutter", 4, 0.1f},
+    {"cloakThrown", 4, 0.1f},
     // The beam's segments, thin pieces a segment's spacing long that strike only where they
     // show (the figure's box would make the beam as tall as he is): frame 10 a whole piece,
     // frame k a piece k tenths long.
@@ -32,15 +37,31 @@ const std::vector<Sequence> kBirdKingSequences = {
     {"laserBlast", 3, 0.05f},
     // The king's own: short, so that a test's attack runs in few frames; the block move's blocks
     // rise from its eighth frame and a bomb falls on the bomb drop's third.
-    {"idle", 2, 0.2f},           {"moveForward", 2, 0.1f},      {"moveBack", 2, 0.1f},
-    {"blockMoveIntro", 9, 0.05f}, {"blockMoveIdle", 2, 0.1f},   {"blockMoveOutro", 2, 0.05f},
-    {"laserShotIntro", 2, 0.05f}, {"laserShotHold", 2, 0.1f},   {"bombDrop", 4, 0.05f},
-    {"teleportOut", 6, 0.05f},   {"teleport", 2, 0.1f},         {"teleportIn", 2, 0.05f},
-    {"laugh", 2, 0.05f},         {"dashIntro", 2, 0.05f},       {"dash", 2, 0.1f},
-    {"dashOutro", 2, 0.05f},     {"getHit", 2, 0.1f},           {"hawfelIdle", 2, 0.2f},
+    {"idle", 2, 0.2f},
+    {"moveForward", 2, 0.1f},
+    {"moveBack", 2, 0.1f},
+    {"blockMoveIntro", 9, 0.05f},
+    {"blockMoveIdle", 2, 0.1f},
+    {"blockMoveOutro", 2, 0.05f},
+    {"laserShotIntro", 2, 0.05f},
+    {"laserShotHold", 2, 0.1f},
+    {"bombDrop", 4, 0.05f},
+    {"teleportOut", 6, 0.05f},
+    {"teleport", 2, 0.1f},
+    {"teleportIn", 2, 0.05f},
+    {"laugh", 2, 0.05f},
+    {"dashIntro", 2, 0.05f},
+    {"dash", 2, 0.1f},
+    {"dashOutro", 2, 0.05f},
+    {"getHit", 2, 0.1f},
+    {"hawfelIdle", 2, 0.2f},
     // The throne intro: cloaked on the throne, rising, revealed, throwing the cloak off.
-    {"cloakedSit", 2, 0.3f},     {"cloakedRise", 4, 0.1f},      {"cloakedIdleHidden", 2, 0.3f},
-    {"cloakedIdleReveal", 4, 0.1f}, {"cloakedIdle", 2, 0.3f},   {"cloakedThrowIntro", 4, 0.1f},
+    {"cloakedSit", 2, 0.3f},
+    {"cloakedRise", 4, 0.1f},
+    {"cloakedIdleHidden", 2, 0.3f},
+    {"cloakedIdleReveal", 4, 0.1f},
+    {"cloakedIdle", 2, 0.3f},
+    {"cloakedThrowIntro", 4, 0.1f},
     {"cloakedThrow", 2, 0.1f},
 };
 
@@ -56,10 +77,18 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     // A 2.4 by 3.6 figure held by its middle: he hovers well over the floor, so his body reaches
     // down to where a hero's jumping strike (and, when he dips, a standing one) meets it.
     // His hand drops the bombs; the small bird under the costume sits in its head.
-    const tbSampleParts::BodyBundle body{kBundlePath,    24,    36, 12.0f, 18.0f, kBirdKingColour, kBirdKingSequences,
-                                         true,           {{"bomb", {0.8f, -1.0f}}, {"hawfel_head", {0.0f, 1.2f}}}};
+    const tbSampleParts::BodyBundle body{kBundlePath,
+                                         24,
+                                         36,
+                                         12.0f,
+                                         18.0f,
+                                         kBirdKingColour,
+                                         kBirdKingSequences,
+                                         true,
+                                         {{"bomb", {0.8f, -1.0f}}, {"hawfel_head", {0.0f, 1.2f}}}};
     const int side = int(kBlockSide * 10.0f);
-    const tbSampleParts::BodyBundle block{kBlockPath, side, side, side * 0.5f, side * 0.5f, kBlockColour, {{"idle", 2, 0.2f}}};
+    const tbSampleParts::BodyBundle block{kBlockPath,         side, side, side * 0.5f, side * 0.5f, kBlockColour,
+                                          {{"idle", 2, 0.2f}}};
     return tbToolFiles::Write(folder + "/" + kBundlePath, tbSampleParts::BuildBody(body), error) &&
            tbToolFiles::Write(folder + "/" + kBlockPath, tbSampleParts::BuildBody(block), error);
 }
@@ -87,11 +116,11 @@ constexpr float kDoorHeight = 12.8f, kWallGap = 0.1f;
 constexpr float kLedgeThickness = 0.8f, kHallTileSide = 1.6f;
 
 std::vector<Shape> HallSolids() {
-    return {Box(kHallLeft, kHallRight, kFloorTop, kFloorTop - 2.4f),    // the floor of both rooms
-            Box(kHallLeft - 1.6f, kHallLeft, kHallTop, kFloorTop),      // the hall's far wall
-            Box(kHallRight, kHallRight + 1.6f, kHallTop, kFloorTop),    // behind the closing right wall
+    return {Box(kHallLeft, kHallRight, kFloorTop, kFloorTop - 2.4f),               // the floor of both rooms
+            Box(kHallLeft - 1.6f, kHallLeft, kHallTop, kFloorTop),                 // the hall's far wall
+            Box(kHallRight, kHallRight + 1.6f, kHallTop, kFloorTop),               // behind the closing right wall
             Box(kArenaLeft, kArenaLeft + 1.6f, kHallTop, kDoorTop + kDoorHeight),  // the wall over the door
-            Box(kArenaLeft, kHallRight, kHallTop + 1.6f, kHallTop)};    // the throne room's ceiling
+            Box(kArenaLeft, kHallRight, kHallTop + 1.6f, kHallTop)};               // the throne room's ceiling
 }
 
 std::vector<Shape> HallLedge(float top) {
@@ -146,8 +175,8 @@ tbLayerWriter HallLayers() {
     // The doorway's frame in the hall, behind the hero as he walks through.
     w.AddLayer(SolidLayer(grid, "PF_DOOR_ENTER", wall, uv, {Box(kArenaLeft - 1.6f, kArenaLeft, kDoorTop, kFloorTop)},
                           kHallTile, tbSampleArena::kBehindHeroDepth));
-    w.AddLayer(SolidLayer(grid, "PF_CEIL", ceiling, uv, {Box(kArenaLeft, kHallRight, kHallTop, kHallTop - 0.8f)},
-                          kHallTile));
+    w.AddLayer(
+        SolidLayer(grid, "PF_CEIL", ceiling, uv, {Box(kArenaLeft, kHallRight, kHallTop, kHallTop - 0.8f)}, kHallTile));
     // The throne under the seat (the seat 8 left of and 6.4 above where he fights), sinking away
     // as the fight starts.
     const float seatX = kKingX - 8.0f, seatY = kKingY + 6.4f;
@@ -182,8 +211,10 @@ tbLevelWriter HallLevel(bool challenge = false) {
         {"ledge_low", kLedgeCategory, kHallBodies, HallLedge(kLedgeTops[0])},
         {"ledge_high", kLedgeCategory, kHallBodies, HallLedge(kLedgeTops[1])}};
     tbLevelWriter w = tbSampleArena::ArenaLevel(HallSolids(), walls, rooms, kStartX, kFloorTop);
-    if (challenge) w.AddSpawnPoint(tbSampleArena::BossChallengePoint("GAMESTATE_CHALLENGE_HAWFELZVK", "ZVK", kStartX, kFloorTop));
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("zovaHawfelBoss", kTypeKing, kKingX, kKingY, {}, 0.0f)));
+    if (challenge)
+        w.AddSpawnPoint(tbSampleArena::BossChallengePoint("GAMESTATE_CHALLENGE_HAWFELZVK", "ZVK", kStartX, kFloorTop));
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("zovaHawfelBoss", kTypeKing, kKingX, kKingY, {}, 0.0f)));
     // The hall is lit: the area sleeps switched off and only the outro's lightning flickers it,
     // since a running storm paints every actor with a flash component (the hero among them)
     // black between its strikes.

@@ -224,7 +224,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     if (!tbToolFiles::MakeDir(folder + "/objects", error) || !tbToolFiles::MakeDir(folder + "/effects", error))
         return false;
     for (const BlockArt& art : kBlockArt) {
-        if (!tbToolFiles::Write(folder + "/" + art.path, BlockBundle(art.size, art.colour, art.packed), error)) return false;
+        if (!tbToolFiles::Write(folder + "/" + art.path, BlockBundle(art.size, art.colour, art.packed), error))
+            return false;
     }
     return tbToolFiles::Write(folder + "/" + kMoneyPoofPath, MoneyPoofBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kPoofsPath, PoofsBundle(), error) &&

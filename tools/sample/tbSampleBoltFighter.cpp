@@ -59,9 +59,9 @@ std::vector<uint8_t> FighterBundle() {
                cancel = Node::Bool("cancel", true);
     // The three thrusts: a lunge that moves, the thrust that strikes, a recovery that can chain.
     for (const char* name : {"combo1", "combo2", "combo3"}) {
-        BoltSequence(w, name, {{lunge, 0.05f, {motion}},
-                               {thrust, 0.1f, {motion, kFoilHit, buffer}},
-                               {recover, 0.15f, {buffer, cancel}}});
+        BoltSequence(
+            w, name,
+            {{lunge, 0.05f, {motion}}, {thrust, 0.1f, {motion, kFoilHit, buffer}}, {recover, 0.15f, {buffer, cancel}}});
     }
     BoltSequence(w, "slashAir", {{raised, 0.05f, {}}, {thrust, 0.12f, {kFoilHit}}, {recover, 0.15f, {}}});
     BoltSequence(w, "combo2AirLand", {{crouch, 0.1f, {}}, {recover, 0.1f, {}}});

@@ -20,9 +20,8 @@ std::vector<uint8> PlainBundle(std::initializer_list<const char*> sequences, int
     for (const char* name : sequences) {
         const int32 s = writer.AddSequence(name);
         writer.AddSequenceFrame(s, writer.AddFrame(Writer::SolidPicture(w, h, colour), -w * 0.5f, -h * 0.5f), 0.1f);
-        writer.AddSequenceFrame(s, writer.AddFrame(Writer::SolidPicture(w, h, colour ^ 0x00202020u), -w * 0.5f,
-                                                   -h * 0.5f),
-                                0.1f);
+        writer.AddSequenceFrame(
+            s, writer.AddFrame(Writer::SolidPicture(w, h, colour ^ 0x00202020u), -w * 0.5f, -h * 0.5f), 0.1f);
     }
     return writer.Build();
 }
@@ -113,12 +112,9 @@ std::vector<std::pair<std::string, std::vector<uint8>>> Bundles() {
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {
     return {
-        {"card_boss_power", "Boss power: %s"},
-        {"card_boss_power_meteor", "Meteor Shower"},
-        {"card_boss_power_transmute", "Transmutation"},
-        {"card_boss_power_dogs", "Scratch and Gem Fall"},
-        {"card_boss_power_zavodo", "Lightning Storm"},
-        {"card_bumkel_name", "Bumkel"},
+        {"card_boss_power", "Boss power: %s"},          {"card_boss_power_meteor", "Meteor Shower"},
+        {"card_boss_power_transmute", "Transmutation"}, {"card_boss_power_dogs", "Scratch and Gem Fall"},
+        {"card_boss_power_zavodo", "Lightning Storm"},  {"card_bumkel_name", "Bumkel"},
         {"card_doderUvedir_name", "Doder Uvedir"},
     };
 }

@@ -37,8 +37,7 @@ std::vector<Shape> Solids() {
     return {Box(kLeft, kHoleX - kHoleHalf, kFloorTop, kFloorTop - 2.4f),
             Box(kHoleX + kHoleHalf, -kLeft, kFloorTop, kFloorTop - 2.4f),
             Box(kHoleX - kHoleHalf, kHoleX + kHoleHalf, kFloorTop - kPitDepth, kFloorTop - kPitDepth - 1.6f),
-            Box(kLeft, kLeft + 1.6f, kTop, kFloorTop),
-            Box(-kLeft - 1.6f, -kLeft, kTop, kFloorTop)};
+            Box(kLeft, kLeft + 1.6f, kTop, kFloorTop), Box(-kLeft - 1.6f, -kLeft, kTop, kFloorTop)};
 }
 
 /// The crowd's gates stand against the hall's end walls, so that outside a versus match, where
@@ -57,7 +56,7 @@ std::vector<Shape> Tables() {
 }
 
 tbLayerWriter Layers() {
-    const tbSampleArena::Grid grid{kTilePixels, kRoomW,       kRoomH,       kRoomsAcross, -kRoomPixelsW,
+    const tbSampleArena::Grid grid{kTilePixels,       kRoomW,       kRoomH,     kRoomsAcross, -kRoomPixelsW,
                                    -kRoomPixelsH / 2, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
@@ -72,15 +71,15 @@ tbLayerWriter Layers() {
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_DoderUvedirDoor", door, uv,
                                          {Box(kChampionX + 4.0f, kChampionX + 6.4f, kFloorTop + 4.0f, kFloorTop)},
                                          kTile, tbSampleArena::kBehindHeroDepth));
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "CARD TABLES", table, uv, Tables(), kTile,
-                                         tbSampleArena::kBehindHeroDepth));
+    w.AddLayer(
+        tbSampleArena::SolidLayer(grid, "CARD TABLES", table, uv, Tables(), kTile, tbSampleArena::kBehindHeroDepth));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_L", gate, uv, {Gate(kGateLeftX)}, kTile));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_R", gate, uv, {Gate(kGateRightX)}, kTile));
     return w;
 }
 
-tbLevelWriter::SpawnPoint Figure(const char* name, float x, float y, const char* behavior,
-                                 std::vector<Property> keys, float lift = tbSamplePoints::kPointLift) {
+tbLevelWriter::SpawnPoint Figure(const char* name, float x, float y, const char* behavior, std::vector<Property> keys,
+                                 float lift = tbSamplePoints::kPointLift) {
     keys.push_back({"animResource", kFigurePath});
     keys.push_back({"animSequence", "idle"});
     keys.push_back({"behavior", behavior});
@@ -110,14 +109,13 @@ std::vector<Property> ChampionKeys(const std::string& who) {
 }
 
 tbLevelWriter Hall() {
-    return tbSampleArena::ArenaLevel(
-        Solids(),
-        {{"collision_hard_break", 0x1, 0x2, {BreakFloor()}},
-         {"collision_hard_l", 0x1, 0, {Gate(kGateLeftX)}},
-         {"collision_hard_r", 0x1, 0, {Gate(kGateRightX)}}},
-        {{-kRoomPixelsW, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0},
-         {0, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0}},
-        kStartX, kFloorTop);
+    return tbSampleArena::ArenaLevel(Solids(),
+                                     {{"collision_hard_break", 0x1, 0x2, {BreakFloor()}},
+                                      {"collision_hard_l", 0x1, 0, {Gate(kGateLeftX)}},
+                                      {"collision_hard_r", 0x1, 0, {Gate(kGateRightX)}}},
+                                     {{-kRoomPixelsW, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0},
+                                      {0, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0}},
+                                     kStartX, kFloorTop);
 }
 
 /// What every house holds besides its own figures: the winners by the door, the card merchant,
@@ -135,16 +133,11 @@ void AddCommon(tbLevelWriter& w) {
     const struct {
         const char* name;
         float x;
-    } markers[] = {{"chair", kTospelChairX},
-                   {"chair", kTilmalX + 1.6f},
-                   {"chair_kid", kKidChairX},
-                   {"chair_playkid", kKidChairX + 4.8f},
-                   {"chair_boss", kChampionX - 1.6f},
-                   {"zova_chair", kChampionX - 4.0f},
-                   {"chair_zvk", kChampionX - 4.0f},
-                   {"hole_pos", kHoleX},
-                   {"table_run", kChampionX + 3.2f},
-                   {"win_return", kStartX + 8.0f},
+    } markers[] = {{"chair", kTospelChairX},          {"chair", kTilmalX + 1.6f},
+                   {"chair_kid", kKidChairX},         {"chair_playkid", kKidChairX + 4.8f},
+                   {"chair_boss", kChampionX - 1.6f}, {"zova_chair", kChampionX - 4.0f},
+                   {"chair_zvk", kChampionX - 4.0f},  {"hole_pos", kHoleX},
+                   {"table_run", kChampionX + 3.2f},  {"win_return", kStartX + 8.0f},
                    {"win_offscreen", kStartX - 6.0f}};
     for (const auto& marker : markers) w.AddMarker(Marker(marker.name, marker.x));
     tbSampleAirshipDecor::AddToCardHouse(w, kLeft, kFloorTop);
@@ -153,8 +146,8 @@ void AddCommon(tbLevelWriter& w) {
 tbLevelWriter FirstHouse() {
     tbLevelWriter w = Hall();
     // The challengers.
-    w.AddSpawnPoint(Figure("tospel", kTospelX, kFloorTop, "cardTospel",
-                           {{"patrolRangeX", "3"}, {"dialog", "NPC_tospel_01"}}));
+    w.AddSpawnPoint(
+        Figure("tospel", kTospelX, kFloorTop, "cardTospel", {{"patrolRangeX", "3"}, {"dialog", "NPC_tospel_01"}}));
     w.AddSpawnPoint(Figure("hampuf", kHampufX, kFloorTop, "cardHampuf", {{"dialog", "NPC_hampuf_01"}}));
     w.AddSpawnPoint(Figure("fireBlob", kFireBlobX, kFloorTop, "cardFireBlob", {{"dialog", "NPC_fireBlob_01"}}));
     // The company; the kid wanders.
@@ -168,8 +161,8 @@ tbLevelWriter FirstHouse() {
     // The bar room.
     w.AddSpawnPoint(Figure("barkeep", kBarkeepX, kFloorTop, "juiceRound", {{"dialog", "NPC_barkeep_01"}}));
     w.AddSpawnPoint(Figure("wupenk", kWupenkX, kFloorTop, "warpWupenk", {{"dialog", "NPC_wupenk_01"}}));
-    tbLevelWriter::SpawnPoint tornado = tbSamplePoints::At("tornado", kTypeTornado, kTornadoX, kFloorTop,
-                                                           {{"ID", "1"}, {"HORN", "1"}});
+    tbLevelWriter::SpawnPoint tornado =
+        tbSamplePoints::At("tornado", kTypeTornado, kTornadoX, kFloorTop, {{"ID", "1"}, {"HORN", "1"}});
     tornado.mode = kModeIntro;
     w.AddSpawnPoint(tornado);
     AddCommon(w);
@@ -210,8 +203,8 @@ tbLevelWriter SnowHouse() {
 /// bursts the party lanterns before he sits.
 tbLevelWriter SkyHouse() {
     tbLevelWriter w = Hall();
-    w.AddSpawnPoint(Figure("tospel", kTospelX, kFloorTop, "cardTospel",
-                           {{"patrolRangeX", "3"}, {"dialog", "NPC_tospel_01"}}));
+    w.AddSpawnPoint(
+        Figure("tospel", kTospelX, kFloorTop, "cardTospel", {{"patrolRangeX", "3"}, {"dialog", "NPC_tospel_01"}}));
     w.AddSpawnPoint(Regular("red", kFireBlobX, "NPC_red_01"));
     w.AddSpawnPoint(Figure("tilmal", kTilmalX, kFloorTop, "tilmalZova", {{"dialog", "NPC_tilmal_01"}}));
     w.AddSpawnPoint(Figure("zavodo", kChampionX, kFloorTop, "cardZova", ChampionKeys("zavodo")));
@@ -239,8 +232,8 @@ const std::vector<std::string>& SequenceNames() {
     static const std::vector<std::string> names = {
         "idle", "walk", "talk", "turn", "sit", "jump", "jumpRise", "jumpFall", "laugh", "celebrate", "wave",
         // The champion and his seating show.
-        "idleCards", "laughCards", "scuttleCards", "downThrust", "downThrustAntic", "leverFlip",
-        "leverFlipReverse", "pullLever", "partyBall", "cardTable", "shelf",
+        "idleCards", "laughCards", "scuttleCards", "downThrust", "downThrustAntic", "leverFlip", "leverFlipReverse",
+        "pullLever", "partyBall", "cardTable", "shelf",
         // The rope knight and the rope pieces.
         "rope",
         // The juice round.

@@ -167,17 +167,17 @@ std::vector<uint8> CardiaStarsBundle() {
 
 namespace tbSampleCardTables {
 
-const char* const kTablePaths[kTableCount] = {
-    "levels/card/tableWood.ltb", "levels/card/tableCinderCitadel.ltb", "levels/card/tableHawfel.ltb",
-    "levels/card/tableTower.ltb", "levels/card/tableCardia.ltb"};
+const char* const kTablePaths[kTableCount] = {"levels/card/tableWood.ltb", "levels/card/tableCinderCitadel.ltb",
+                                              "levels/card/tableHawfel.ltb", "levels/card/tableTower.ltb",
+                                              "levels/card/tableCardia.ltb"};
 
 std::vector<uint8> TableLayers(int32 kind, std::string* error) {
     const TableColourSet& c = kTableColours[kind >= 0 && kind < kTableCount ? kind : 0];
     tbLayerWriter w(kTableTilePixels, kTableRoomW, kTableRoomH);
     const uint32 image = w.AddImage(TableTileSheet(c));
     const f32 third = 1.0f / 3.0f;
-    const uint32 uvBase = w.AddUvs({0.0f, 0.0f, third, 1.0f, third, 0.0f, 2.0f * third, 1.0f, 2.0f * third, 0.0f,
-                                    1.0f, 1.0f});
+    const uint32 uvBase =
+        w.AddUvs({0.0f, 0.0f, third, 1.0f, third, 0.0f, 2.0f * third, 1.0f, 2.0f * third, 0.0f, 1.0f, 1.0f});
     // The table top lies in front; the match cuts it away over the cells to show the felt of a
     // place cell or the stone of a graveyard cell behind it.
     // The last table has no top: its board floats among the stars behind it.
@@ -201,8 +201,8 @@ std::vector<uint8> TallRibbonBundle() {
     Writer w;
     const uint32 colour = 0xff4068c0u;
     const int32 end = w.AddFrame(
-        Writer::ShapePicture(24, 40, colour, [](int32 x, int32 y) { return std::abs(2 * y - 39) <= 39 - x; }),
-        -24.0f, -20.0f);
+        Writer::ShapePicture(24, 40, colour, [](int32 x, int32 y) { return std::abs(2 * y - 39) <= 39 - x; }), -24.0f,
+        -20.0f);
     const int32 piece = w.AddFrame(Writer::SolidPicture(32, 36, colour), -16.0f, -18.0f);
     for (const char* s : {"textBarIntro", "textBarIntroGem"}) w.AddSequenceFrame(w.AddSequence(s), end, 0.1f);
     for (const char* s : {"textBarExtensionIntro", "textBarExtensionIntroGem"})

@@ -510,9 +510,8 @@ bool ShapedSequence(Writer& writer, const std::string& name) {
     } else if (name == "rock" || name == "rockDonut") {
         centred(Writer::DiscPicture(34, 0xff707880u));
     } else if (name == "arrowBlock") {
-        centred(Writer::ShapePicture(16, 16, 0xff2020e0u, [](int32 x, int32 y) {
-            return std::abs(x - y) <= 1 || std::abs(x + y - 15) <= 1;
-        }));
+        centred(Writer::ShapePicture(
+            16, 16, 0xff2020e0u, [](int32 x, int32 y) { return std::abs(x - y) <= 1 || std::abs(x + y - 15) <= 1; }));
     } else if (name == "wallBlock") {
         centred(Writer::ShapePicture(40, 6, 0xff2020e0u, [](int32, int32) { return true; }));
     } else if (name == "arrowEmpty") {
@@ -531,21 +530,20 @@ bool ShapedSequence(Writer& writer, const std::string& name) {
     } else if (name == "portraitPlate") {
         // It stands on the far side of the screen and is drawn back across it, under the
         // portrait of its side.
-        picture = Writer::ShapePicture(40, 40, 0xff503828u, [](int32 x, int32 y) {
-            return x < 3 || y < 3 || x >= 37 || y >= 37;
-        });
+        picture = Writer::ShapePicture(40, 40, 0xff503828u,
+                                       [](int32 x, int32 y) { return x < 3 || y < 3 || x >= 37 || y >= 37; });
         left = -372.0f;
         top = -20.0f;
     } else if (name == "textBarIntro" || name == "textBarIntroGem") {
-        picture = Writer::ShapePicture(16, 20, 0xff4068c0u,
-                                       [](int32 x, int32 y) { return std::abs(2 * y - 19) <= 19 - x; });
+        picture =
+            Writer::ShapePicture(16, 20, 0xff4068c0u, [](int32 x, int32 y) { return std::abs(2 * y - 19) <= 19 - x; });
         left = -16.0f;
         top = -10.0f;
     } else if (name == "textBarExtensionIntro" || name == "textBarExtensionIntroGem" || name == "textBarExtensionGem") {
         centred(Writer::SolidPicture(32, 16, 0xff4068c0u));
     } else if (name == "textBarFlashGem") {
-        picture = Writer::ShapePicture(16, 20, 0xfff0f0f0u,
-                                       [](int32 x, int32 y) { return std::abs(2 * y - 19) <= 19 - x; });
+        picture =
+            Writer::ShapePicture(16, 20, 0xfff0f0f0u, [](int32 x, int32 y) { return std::abs(2 * y - 19) <= 19 - x; });
         left = -16.0f;
         top = -10.0f;
     } else if (name == "infoPlate" || name == "buttonCalloutPlateLarge") {

@@ -50,8 +50,8 @@ std::vector<uint8> PopoutBundle() {
     }
     const int bolo = w.AddSequence("bolo");
     for (int i = 0; i < 2; ++i) {
-        const int f = w.AddFrame(tbSampleParts::StripedPicture(kBoloSize, kBoloSize, kBoloColor, i),
-                                 -kBoloSize * 0.5f, -kBoloSize * 0.5f);
+        const int f = w.AddFrame(tbSampleParts::StripedPicture(kBoloSize, kBoloSize, kBoloColor, i), -kBoloSize * 0.5f,
+                                 -kBoloSize * 0.5f);
         w.AddSequenceFrame(bolo, f, kLoop);
     }
     const float hx = kPopoutW * 0.5f, bodyHy = 8.0f, helmetHy = 4.0f;
@@ -115,13 +115,33 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     // Floor and ceiling tentacles alternate on one cycle; the wall ones wait for a hero, the
     // left one without shooting.
     const std::vector<Placed> tentacles = {
-        {"tentacleFloor", kTypeTentacle, 24.0f, floorTop + 1.6f, 1.0f, 1.0f,
+        {"tentacleFloor",
+         kTypeTentacle,
+         24.0f,
+         floorTop + 1.6f,
+         1.0f,
+         1.0f,
          {{"TIME_IDLE", "2"}, {"TIME_OFF", "1.5"}, {"SHOT_TIME", "0.9"}}},
-        {"tentacleCeiling", kTypeTentacle, 12.8f, floorTop + 2.4f, 1.0f, -1.0f,
+        {"tentacleCeiling",
+         kTypeTentacle,
+         12.8f,
+         floorTop + 2.4f,
+         1.0f,
+         -1.0f,
          {{"TIME_IDLE", "2"}, {"TIME_OFF", "1.5"}, {"TIME_OFFSET", "2.2"}, {"TIME_CYCLE", "1.2"}}},
-        {"tentacleWallRight", kTypeTentacle, 35.2f, floorTop + 6.4f, kFromRightWall, 1.0f,
+        {"tentacleWallRight",
+         kTypeTentacle,
+         35.2f,
+         floorTop + 6.4f,
+         kFromRightWall,
+         1.0f,
          {{"TRIGGER_RANGE_X", "12"}, {"TRIGGER_RANGE_Y", "6"}, {"TIME_CYCLE", "1.5"}, {"TIME_CYCLE_OFFSET", "0.5"}}},
-        {"tentacleWallLeft", kTypeTentacle, 4.8f, floorTop + 6.4f, kFromLeftWall, 1.0f,
+        {"tentacleWallLeft",
+         kTypeTentacle,
+         4.8f,
+         floorTop + 6.4f,
+         kFromLeftWall,
+         1.0f,
          {{"TRIGGER_RANGE_X", "8"}, {"SHOOT", ""}}},
     };
     tbSampleParts::AddPlaced(w, left, tentacles, tbSamplePoints::kPointLift);
@@ -132,11 +152,9 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     // A row of plain tiles across the marker for the gold ball to find.
     for (int i = 0; i < 3; ++i) {
         const char* names[] = {"gildTileA", "gildTileB", "gildTileC"};
-        tbLevelWriter::SpawnPoint tile =
-            tbSamplePoints::At(names[i], kTypeAnimTile, left + kGoldMarkX + 1.6f * float(i - 1),
-                               floorTop + kGoldMarkH, {{"animResource", tbSampleShooters::kGildTilePath},
-                                                        {"animSequence", i == 1 ? "idle2" : "idle1"}},
-                               0.0f);
+        tbLevelWriter::SpawnPoint tile = tbSamplePoints::At(
+            names[i], kTypeAnimTile, left + kGoldMarkX + 1.6f * float(i - 1), floorTop + kGoldMarkH,
+            {{"animResource", tbSampleShooters::kGildTilePath}, {"animSequence", i == 1 ? "idle2" : "idle1"}}, 0.0f);
         tile.mode = 1;
         tile.param1 = 1.0f;
         w.AddSpawnPoint(tile);
@@ -146,14 +164,9 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
 /// The tentacle drawn centred: a head of three frames (the tentacle holds the third), a
 /// segment a column piece 3.2 units long, and the small bullet.
 std::vector<uint8> TentacleBundle() {
-    tbSampleParts::BodyBundle b = {kTentaclePath,
-                                   14,
-                                   32,
-                                   7.0f,
-                                   8.0f,
-                                   0xff8040c0u,
-                                   {{"head", 3, 0.2f}, {"body", 2, 0.2f}, {"bullet", 2, kLoop}},
-                                   true};
+    tbSampleParts::BodyBundle b = {
+        kTentaclePath, 14, 32, 7.0f, 8.0f, 0xff8040c0u, {{"head", 3, 0.2f}, {"body", 2, 0.2f}, {"bullet", 2, kLoop}},
+        true};
     return tbSampleParts::BuildBody(b);
 }
 

@@ -216,8 +216,7 @@ bool Write(const std::string& folder, std::string* error) {
     return WritePak(folder, "credits_roll.pak", {{"menus/credits.stb", CreditsTable()}}, error) &&
            WritePak(folder, "credits_roll_ddvk.pak", {}, error) &&
            WritePak(folder, "credits_roll_zvk.pak", {}, error) &&
-           WritePak(folder, "credits_roll_battle.pak", {}, error) &&
-           WritePak(folder, "fairyGlade.pak", {}, error);
+           WritePak(folder, "credits_roll_battle.pak", {}, error) && WritePak(folder, "fairyGlade.pak", {}, error);
 }
 
 }  // namespace tbSampleCredits

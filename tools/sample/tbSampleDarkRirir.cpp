@@ -20,14 +20,30 @@ using tbSampleParts::Sequence;
 
 /// His fight, his scenes' closing poses and the burning he shows on his second sprite.
 constexpr Sequence kBossSequences[] = {
-    {"idleCombat", 2, 0.2f},         {"idleStandingToCombat", 3, 0.1f}, {"idle", 2, 0.3f},
-    {"teleport", 2, 0.1f},           {"teleportFlame", 3, 0.1f},        {"jumpRise", 1, 0.2f},
-    {"jumpFall", 1, 0.2f},           {"run", 4, 0.08f},                 {"slashIntro", 2, 0.08f},
-    {"slash", 3, 0.08f},             {"slashHold", 2, 0.1f},            {"throw", 3, 0.1f},
-    {"throwAir", 3, 0.1f},           {"catchAir", 2, 0.1f},             {"diveKick", 2, 0.1f},
-    {"kickLand", 2, 0.1f},           {"kickRebound", 2, 0.1f},          {"wallGrab", 2, 0.1f},
-    {"death", 2, 0.2f},              {"deathFlip", 2, 0.1f},            {"deathLand", 2, 0.2f},
-    {"deathIdle", 2, 0.3f},          {"transformFireIntro", 3, 0.15f},  {"transformFire", 2, 0.1f},
+    {"idleCombat", 2, 0.2f},
+    {"idleStandingToCombat", 3, 0.1f},
+    {"idle", 2, 0.3f},
+    {"teleport", 2, 0.1f},
+    {"teleportFlame", 3, 0.1f},
+    {"jumpRise", 1, 0.2f},
+    {"jumpFall", 1, 0.2f},
+    {"run", 4, 0.08f},
+    {"slashIntro", 2, 0.08f},
+    {"slash", 3, 0.08f},
+    {"slashHold", 2, 0.1f},
+    {"throw", 3, 0.1f},
+    {"throwAir", 3, 0.1f},
+    {"catchAir", 2, 0.1f},
+    {"diveKick", 2, 0.1f},
+    {"kickLand", 2, 0.1f},
+    {"kickRebound", 2, 0.1f},
+    {"wallGrab", 2, 0.1f},
+    {"death", 2, 0.2f},
+    {"deathFlip", 2, 0.1f},
+    {"deathLand", 2, 0.2f},
+    {"deathIdle", 2, 0.3f},
+    {"transformFireIntro", 3, 0.15f},
+    {"transformFire", 2, 0.1f},
     {"transformFireOutro", 3, 0.15f},
 };
 /// The acolyte's transformation before his fire form.
@@ -53,8 +69,8 @@ void AddFigure(Writer& out, const Sequence* sequences, size_t count, unsigned co
         const bool throwing = std::strcmp(s.name, "throw") == 0 || std::strcmp(s.name, "throwAir") == 0;
         const bool stumbling = std::strcmp(s.name, "stumble") == 0;
         for (int i = 0; i < s.frames; ++i) {
-            const int frame =
-                out.AddFrame(tbSampleParts::StripedPicture(kBossW, kBossH, colour, n++), -kBossW * 0.5f, -float(kBossH));
+            const int frame = out.AddFrame(tbSampleParts::StripedPicture(kBossW, kBossH, colour, n++), -kBossW * 0.5f,
+                                           -float(kBossH));
             tbSampleRirir::AddBodyBoxes(out, frame, 0.0f, kBossH * 0.5f, kBossW * 0.5f, kBossH * 0.5f);
             if (throwing && i == kThrowFrame) out.AddFrameNode(frame, Node::Point("throw", kHandX, kHandY));
             if (stumbling && i == kSlowFrame) out.AddFrameNode(frame, Node::Bool("slow", true));
@@ -71,8 +87,9 @@ std::vector<uint8> BossBundle() {
     // The boomerang spins, and pulses where it sticks, in his bundle.
     const int spin = out.AddSequence("boomerangSpin");
     for (int i = 0; i < 2; ++i) {
-        const int frame = out.AddFrame(Writer::DiscPicture(kBoomerangSize, kBoomerangColour - unsigned(i) * 0x00201000u),
-                                       -kBoomerangSize * 0.5f, -kBoomerangSize * 0.5f);
+        const int frame =
+            out.AddFrame(Writer::DiscPicture(kBoomerangSize, kBoomerangColour - unsigned(i) * 0x00201000u),
+                         -kBoomerangSize * 0.5f, -kBoomerangSize * 0.5f);
         tbSampleRirir::AddBodyBoxes(out, frame, 0.0f, 0.0f, kBoomerangSize * 0.5f, kBoomerangSize * 0.5f);
         out.AddSequenceFrame(spin, frame, 0.05f);
     }
@@ -92,7 +109,8 @@ std::vector<uint8> FlameBundle() {
     Writer out;
     const int flame = out.AddSequence("flame");
     for (int i = 0; i < 3; ++i) {
-        const int frame = out.AddFrame(Writer::DiscPicture(6 - i, 0xff9cf858u - unsigned(i) * 0x00102000u), -3.0f, -3.0f);
+        const int frame =
+            out.AddFrame(Writer::DiscPicture(6 - i, 0xff9cf858u - unsigned(i) * 0x00102000u), -3.0f, -3.0f);
         out.AddSequenceFrame(flame, frame, 0.08f);
     }
     return out.Build();
@@ -120,8 +138,7 @@ constexpr float kBossWallX = 18.4f, kBossWallLift = 8.0f;
 std::vector<tbLevelWriter::Shape> Solids() { return tbSampleArena::WalledFloor(-kWallX, kRoomTop, kFloorTop); }
 
 tbLevelWriter Level() {
-    tbLevelWriter w =
-        tbSampleArena::ArenaLevel(Solids(), {}, {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
+    tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(), {}, {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("darkRirir", kTypeBoss, kBossX, kFloorTop, {})));
     tbSampleRirir::AddWallBlockers(w, kWallX);
     return w;
@@ -150,8 +167,7 @@ bool Write(const std::string& folder, std::string* error) {
     bossWall[0].solids = BossWall();
     return WriteBundles(folder, error) &&
            tbSampleArena::WritePak(folder, kEncounterPak, (stem + ".lvb").c_str(), Level(), (stem + ".ltb").c_str(),
-                                   tbSampleArena::OneRoomLayers(Solids(), kTileColour, bossWall),
-                                   error);
+                                   tbSampleArena::OneRoomLayers(Solids(), kTileColour, bossWall), error);
 }
 
 }  // namespace tbSampleDarkRirir

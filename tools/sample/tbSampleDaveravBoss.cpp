@@ -58,8 +58,8 @@ const DdkSequence kKnight[] = {
 /// The table's figure: seated (with the table's shared idle, wait and hang sequences), flung
 /// and standing.
 const DdkSequence kEating[] = {
-    {"idle", kLoop, nullptr},       {"timeOut", kOnceFrames, nullptr}, {"react", kOnceFrames, nullptr},
-    {"hangOn", kLoop, nullptr},     {"flung", kLoop, nullptr},         {"idleStanding", kLoop, nullptr},
+    {"idle", kLoop, nullptr},   {"timeOut", kOnceFrames, nullptr}, {"react", kOnceFrames, nullptr},
+    {"hangOn", kLoop, nullptr}, {"flung", kLoop, nullptr},         {"idleStanding", kLoop, nullptr},
 };
 
 std::vector<uint8> BuildKnight(unsigned colour) {
@@ -113,7 +113,8 @@ using Shape = tbLevelWriter::Shape;
 
 constexpr uint32 kDdkTilePixels = 16;
 constexpr uint32 kDdkRoomW = 25, kDdkRoomH = 15;
-constexpr int32 kDdkRoomPixelsW = int32(kDdkRoomW * kDdkTilePixels), kDdkRoomPixelsH = int32(kDdkRoomH * kDdkTilePixels);
+constexpr int32 kDdkRoomPixelsW = int32(kDdkRoomW * kDdkTilePixels),
+                kDdkRoomPixelsH = int32(kDdkRoomH * kDdkTilePixels);
 constexpr int32 kDdkLeftPixels = -kDdkRoomPixelsW / 2, kDdkTopPixels = -kDdkRoomPixelsH / 2;
 constexpr uint16 kDdkTile = 0x8001;
 constexpr uint16 kDdkTypeLightningArea = 126;
@@ -122,7 +123,7 @@ constexpr unsigned kDdkTileColour = 0xff281838u, kDdkSkyColour = 0xff705c90u;
 std::vector<Shape> ArenaSolids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
 
 tbLayerWriter ArenaLayers() {
-    const tbSampleArena::Grid grid{kDdkTilePixels, kDdkRoomW,     kDdkRoomH,        1,
+    const tbSampleArena::Grid grid{kDdkTilePixels, kDdkRoomW,     kDdkRoomH,    1,
                                    kDdkLeftPixels, kDdkTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kDdkTilePixels, kDdkRoomW, kDdkRoomH);
     const uint32 tile = tbSampleArena::AddPlainTile(w, kDdkTilePixels, kDdkTileColour);
@@ -140,8 +141,8 @@ tbLevelWriter ArenaLevel() {
     tbLevelWriter w = tbSampleArena::ArenaLevel(ArenaSolids(), {}, rooms, kStartX, kFloorTop);
     w.AddSpawnPoint(
         tbSampleArena::Permanent(tbSamplePoints::At("daveravEruzarBoss", kTypeBoss, kBossX, kBossY, {}, 0.0f)));
-    tbLevelWriter::SpawnPoint storm = tbSampleArena::Permanent(tbSamplePoints::At(
-        "devedid_storm", kDdkTypeLightningArea, 0.0f, 0.0f, {{"NOSTARTSTRIKE", "1"}}, 0.0f));
+    tbLevelWriter::SpawnPoint storm = tbSampleArena::Permanent(
+        tbSamplePoints::At("devedid_storm", kDdkTypeLightningArea, 0.0f, 0.0f, {{"NOSTARTSTRIKE", "1"}}, 0.0f));
     storm.param0 = float(kDdkRoomPixelsW);
     storm.param1 = float(kDdkRoomPixelsH);
     w.AddSpawnPoint(storm);

@@ -89,7 +89,8 @@ std::vector<uint8> BuildMirror() {
             w.AddFrameNode(f, Node::Rect("defense_collision", 0.0f, kBodyHalfY, kBodyHalfX + 2.0f, kBodyHalfY + 2.0f));
             w.AddFrameNode(f, Node::Point("projectile_point", 12.0f, 18.0f));
             w.AddFrameNode(f, Node::Point("card_pos", 8.0f, 26.0f));
-            if (s.action && std::strcmp(s.action, "cancel") == 0 && i == s.frames - 1) w.AddFrameNode(f, Node::Bool("cancel", true));
+            if (s.action && std::strcmp(s.action, "cancel") == 0 && i == s.frames - 1)
+                w.AddFrameNode(f, Node::Bool("cancel", true));
             if (s.action && std::strcmp(s.action, "projectile") == 0 && i == kActionFrame)
                 w.AddFrameNode(f, Node::Bool("projectile", true));
             w.AddSequenceFrame(sequence, f, kFrameSeconds);
@@ -148,7 +149,7 @@ std::vector<Shape> ExGates() {
 }
 
 tbLayerWriter ExLayers() {
-    const tbSampleArena::Grid grid{kExTilePixels, kExRoomW,     kExRoomH,        2,
+    const tbSampleArena::Grid grid{kExTilePixels, kExRoomW,     kExRoomH,     2,
                                    kExLeftPixels, kExTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kExTilePixels, kExRoomW, kExRoomH);
     const uint32 tile = tbSampleArena::AddPlainTile(w, kExTilePixels, kExTileColour);
@@ -159,27 +160,26 @@ tbLayerWriter ExLayers() {
     w.AddLayer(tbSampleArena::SolidLayer(grid, kHiddenLayer, gate, uv, ExGates(), kExTile));
     // A lit storm sky: the lightning paints actors black while it is dark.
     w.AddLayer(tbSampleArena::SolidLayer(grid, "BG_Sky", sky, uv,
-                                         {tbSamplePoints::Box(kLeft, kDuelRight, kTop, kTop - 24.0f)}, kExTile,
-                                         60.0f));
+                                         {tbSamplePoints::Box(kLeft, kDuelRight, kTop, kTop - 24.0f)}, kExTile, 60.0f));
     return w;
 }
 
 tbLevelWriter ExLevel() {
-    const std::vector<Shape> rooms = {{kExLeftPixels, kExTopPixels, kExRoomPixelsW, kExRoomPixelsH, 0, 0},
-                                      {kExLeftPixels + kExRoomPixelsW, kExTopPixels, kExRoomPixelsW, kExRoomPixelsH,
-                                       0, 0}};
+    const std::vector<Shape> rooms = {
+        {kExLeftPixels, kExTopPixels, kExRoomPixelsW, kExRoomPixelsH, 0, 0},
+        {kExLeftPixels + kExRoomPixelsW, kExTopPixels, kExRoomPixelsW, kExRoomPixelsH, 0, 0}};
     tbLevelWriter w = tbSampleArena::ArenaLevel(ExSolids(), {}, rooms, kStartX, kFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(
         tbSamplePoints::At("daveravEruzarBoss", kTypeBoss, kBossX, kFloorTop, {{"bossType", "1"}}, 0.0f)));
-    tbLevelWriter::SpawnPoint area = tbSampleArena::Permanent(tbSamplePoints::At(
-        "devedid_storm", kExTypeLightningArea, 0.0f, 0.0f, {{"NOSTARTSTRIKE", "1"}}, 0.0f));
+    tbLevelWriter::SpawnPoint area = tbSampleArena::Permanent(
+        tbSamplePoints::At("devedid_storm", kExTypeLightningArea, 0.0f, 0.0f, {{"NOSTARTSTRIKE", "1"}}, 0.0f));
     area.param0 = float(kExRoomPixelsW);
     area.param1 = float(kExRoomPixelsH);
     w.AddSpawnPoint(area);
     // The duel's mirror comes out only when the hero nears its room, so the staged mirror is
     // the only one while the hero is in the first room.
-    w.AddSpawnPoint(tbSamplePoints::At("daveravEruzarDuel", kTypeBoss, kDuelBossX, kFloorTop, {{"bossType", "0"}},
-                                       0.0f));
+    w.AddSpawnPoint(
+        tbSamplePoints::At("daveravEruzarDuel", kTypeBoss, kDuelBossX, kFloorTop, {{"bossType", "0"}}, 0.0f));
     w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At(kDuelStartMarker, 0, kDuelStartX, kFloorTop, {})));
     return w;
 }
@@ -187,9 +187,8 @@ tbLevelWriter ExLevel() {
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
-    return WriteBundles(folder, error) &&
-           tbSampleArena::WritePak(folder, kEncounterPak, kEncounterLevelPath, ExLevel(), kEncounterLayerPath,
-                                   ExLayers(), error);
+    return WriteBundles(folder, error) && tbSampleArena::WritePak(folder, kEncounterPak, kEncounterLevelPath, ExLevel(),
+                                                                  kEncounterLayerPath, ExLayers(), error);
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {

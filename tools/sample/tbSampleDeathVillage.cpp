@@ -133,8 +133,8 @@ tbLevelWriter Level() {
     w.AddSpline(
         tbSplineWriter::Build(kOrbPathName, {tbSplineWriter::Line(tbVector3(kGhostX - 8.0f, kCeilingBottom, 0.0f),
                                                                   tbVector3(kGhostX + 8.0f, kCeilingBottom, 0.0f))}));
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {},
-                               tbSamplePoints::kPlayerPointLift)));
+    w.AddSpawnPoint(tbSampleArena::Permanent(
+        tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {}, tbSamplePoints::kPlayerPointLift)));
     w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kPlayerStartX, kFloorTop, {})));
     // The ghost room's own: they come with the room.
     w.AddSpawnPoint(tbSamplePoints::At("ghostRoomNpc", kTypeNpc, kNpcX, kFloorTop,

@@ -143,34 +143,34 @@ std::vector<uint8> CharacterEntryTable() {
     for (int32 i = 0; i < kFighterCount; ++i) {
         writer.AddRow("CHARACTER_" + std::to_string(i),
                       {kFighterIcon,
-                       i == tbSampleBoltFighter::kEntryRow    ? tbSampleBoltFighter::kBundle
-                       : i == tbSampleRiririFighter::kEntryRow ? tbSampleRiririFighter::kBundle
-                       : i == tbSampleReaperFighter::kEntryRow ? tbSampleReaperFighter::kBundle
-                       : i == tbSamplePumbisFighter::kEntryRow ? tbSamplePumbisFighter::kBundle
-                       : i == tbSampleZovaFighter::kEntryRow   ? tbSampleZovaFighter::kBundle
-                       : i == tbSampleHatFighter::kEntryRow    ? tbSampleHatFighter::kBundle
-                       : i == tbSampleGorvinFighter::kEntryRow ? tbSampleGorvinFighter::kBundle
-                       : i == tbSampleDoderFighter::kEntryRow  ? tbSampleDoderFighter::kBundle
-                       : i == tbSampleRirozudoFighter::kEntryRow ? tbSampleRirozudoFighter::kBundle
-                       : i == tbSampleRadarFighter::kEntryRow ? tbSampleRadarFighter::kBundle
+                       i == tbSampleBoltFighter::kEntryRow        ? tbSampleBoltFighter::kBundle
+                       : i == tbSampleRiririFighter::kEntryRow    ? tbSampleRiririFighter::kBundle
+                       : i == tbSampleReaperFighter::kEntryRow    ? tbSampleReaperFighter::kBundle
+                       : i == tbSamplePumbisFighter::kEntryRow    ? tbSamplePumbisFighter::kBundle
+                       : i == tbSampleZovaFighter::kEntryRow      ? tbSampleZovaFighter::kBundle
+                       : i == tbSampleHatFighter::kEntryRow       ? tbSampleHatFighter::kBundle
+                       : i == tbSampleGorvinFighter::kEntryRow    ? tbSampleGorvinFighter::kBundle
+                       : i == tbSampleDoderFighter::kEntryRow     ? tbSampleDoderFighter::kBundle
+                       : i == tbSampleRirozudoFighter::kEntryRow  ? tbSampleRirozudoFighter::kBundle
+                       : i == tbSampleRadarFighter::kEntryRow     ? tbSampleRadarFighter::kBundle
                        : i == tbSampleZerodivozFighter::kEntryRow ? tbSampleZerodivozFighter::kBundle
-                       : i == tbSampleShieldFighter::kEntryRow ? tbSampleShieldFighter::kBundle
+                       : i == tbSampleShieldFighter::kEntryRow    ? tbSampleShieldFighter::kBundle
                        : i == tbSampleAlchemistFighter::kEntryRow ? tbSampleAlchemistFighter::kBundle
-                       : i == tbSampleTospelFighter::kEntryRow ? tbSampleTospelFighter::kBundle
-                       : i == tbSampleSunfelFighter::kEntryRow ? tbSampleSunfelFighter::kBundle
-                       : i == tbSampleRapierFighter::kEntryRow ? tbSampleRapierFighter::kBundle
-                       : i == tbSampleRirirFighter::kEntryRow ? tbSampleRirirFighter::kBundle
-                       : i == tbSampleHesmalinFighter::kEntryRow ? tbSampleHesmalinFighter::kBundle
-                       : i == tbSampleVudiFighter::kEntryRow ? tbSampleVudiFighter::kBundle
-                       : i == tbSampleSpadeFighter::kEntryRow ? tbSampleSpadeFighter::kBundle
-                                                               : tbSampleBattleGym::kFighterBundle,
-                       tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
-                       "1", std::to_string(i)},
+                       : i == tbSampleTospelFighter::kEntryRow    ? tbSampleTospelFighter::kBundle
+                       : i == tbSampleSunfelFighter::kEntryRow    ? tbSampleSunfelFighter::kBundle
+                       : i == tbSampleRapierFighter::kEntryRow    ? tbSampleRapierFighter::kBundle
+                       : i == tbSampleRirirFighter::kEntryRow     ? tbSampleRirirFighter::kBundle
+                       : i == tbSampleHesmalinFighter::kEntryRow  ? tbSampleHesmalinFighter::kBundle
+                       : i == tbSampleVudiFighter::kEntryRow      ? tbSampleVudiFighter::kBundle
+                       : i == tbSampleSpadeFighter::kEntryRow     ? tbSampleSpadeFighter::kBundle
+                                                                  : tbSampleBattleGym::kFighterBundle,
+                       tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt, "1",
+                       std::to_string(i)},
                       &error);
     }
     // The two random entries: any selectable fighter, and any shown one.
-    writer.AddRow("CHARACTER_RANDOM", {"", tbSampleVersusMenus::kRandomArt, "", "", tbSampleVersusMenus::kRandomArt, "1", "20"},
-                  &error);
+    writer.AddRow("CHARACTER_RANDOM",
+                  {"", tbSampleVersusMenus::kRandomArt, "", "", tbSampleVersusMenus::kRandomArt, "1", "20"}, &error);
     writer.AddRow("CHARACTER_RANDOM_ALL",
                   {"", tbSampleVersusMenus::kRandomArt, "", "", tbSampleVersusMenus::kRandomArt, "1", "21"}, &error);
     return writer.BuildTable();
@@ -180,8 +180,8 @@ std::string FighterSpeaker(int32 fighter) { return "BT_Fighter" + std::to_string
 
 const char* FighterName(int32 fighter) {
     static const char* const kNames[kFighterCount] = {
-        "Gorvin", "Devove", "Devedid", "Zova",   "Ruzeze", "Hesmalin", "Nalket", "Ridizo", "Zedove", "Daverav",
-        "Eruzar", "Doro",   "Doduzu",  "Clash",  "Moor",   "Vesk",     "Tarn",   "Ilbo",   "Quenn",  "Sorrel"};
+        "Gorvin", "Devove", "Devedid", "Zova",  "Ruzeze", "Hesmalin", "Nalket", "Ridizo", "Zedove", "Daverav",
+        "Eruzar", "Doro",   "Doduzu",  "Clash", "Moor",   "Vesk",     "Tarn",   "Ilbo",   "Quenn",  "Sorrel"};
     return (fighter >= 0 && fighter < kFighterCount) ? kNames[fighter] : "";
 }
 

@@ -52,8 +52,7 @@ std::vector<tbLevelWriter::Shape> DevedidGymSolids() {
 }
 
 tbLevelWriter::Shape DevedidGymLadder() {
-    return Box(kLadderX - kDevedidGymLadderHalfWidth, kLadderX + kDevedidGymLadderHalfWidth, kLadderTop,
-                         kFloorTop);
+    return Box(kLadderX - kDevedidGymLadderHalfWidth, kLadderX + kDevedidGymLadderHalfWidth, kLadderTop, kFloorTop);
 }
 
 std::vector<tbLevelWriter::Shape> DevedidGymDrawn() {
@@ -67,9 +66,9 @@ tbLayerWriter DevedidGymLayers() {
     tbLayerWriter w(kDevedidGymTilePixels, kDevedidGymRoomW, kDevedidGymRoomH);
     const uint32 image = tbSampleArena::AddPlainTile(w, kDevedidGymTilePixels, kTileColor);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    const tbSampleArena::Grid grid = {kDevedidGymTilePixels, kDevedidGymRoomW,          kDevedidGymRoomH,
-                                      1,                     kDevedidGymLeftPixels,     kDevedidGymTopPixels,
-                                      kDevedidGymLeft + 0.8f, kDevedidGymTop - 0.8f};
+    const tbSampleArena::Grid grid = {
+        kDevedidGymTilePixels, kDevedidGymRoomW,     kDevedidGymRoomH,       1,
+        kDevedidGymLeftPixels, kDevedidGymTopPixels, kDevedidGymLeft + 0.8f, kDevedidGymTop - 0.8f};
     w.AddLayer(tbSampleArena::SolidLayer(grid, kMainLayer, image, uv, DevedidGymDrawn(), kDevedidGymTile));
     return w;
 }
@@ -78,19 +77,15 @@ tbLevelWriter DevedidGymLevel() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", kSolidCategory, kDevedidGymBodies, DevedidGymSolids()});
     w.AddCollisionLayer({"ladder", kLadderCategory, kDevedidGymBodies, {DevedidGymLadder()}});
-    w.AddCollisionLayer({"spikes",
-                         kSpikeCategory,
-                         kDevedidGymBodies,
-                         {Box(kSpikesLeft, kSpikesRight, kSpikesTop, kFloorTop)}});
-    w.AddCollisionLayer({"pit",
-                         kDeathZoneCategory,
-                         kDevedidGymBodies,
-                         {Box(kPitLeft, kPitRight, kFloorTop - 4.0f, kFloorTop - 6.0f)}});
-    w.AddCollisionLayer({"rooms",
-                         0,
-                         kDevedidGymRoomShapes,
-                         {{kDevedidGymLeftPixels, kDevedidGymTopPixels, kDevedidGymRoomPixelsW, kDevedidGymRoomPixelsH,
-                           0, 0}}});
+    w.AddCollisionLayer(
+        {"spikes", kSpikeCategory, kDevedidGymBodies, {Box(kSpikesLeft, kSpikesRight, kSpikesTop, kFloorTop)}});
+    w.AddCollisionLayer(
+        {"pit", kDeathZoneCategory, kDevedidGymBodies, {Box(kPitLeft, kPitRight, kFloorTop - 4.0f, kFloorTop - 6.0f)}});
+    w.AddCollisionLayer(
+        {"rooms",
+         0,
+         kDevedidGymRoomShapes,
+         {{kDevedidGymLeftPixels, kDevedidGymTopPixels, kDevedidGymRoomPixelsW, kDevedidGymRoomPixelsH, 0, 0}}});
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("player", kDevedidGymTypePlayer, kStartX, kStartY, {})));
     w.AddSpawnPoint(
         Permanent(tbSamplePoints::At("dummy", kDevedidGymTypeAmphibian, kDummyX, kFloorTop, {{"SLEEP", "TRUE"}})));

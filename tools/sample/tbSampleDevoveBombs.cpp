@@ -95,7 +95,9 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(f + kDropPath, Ball(6, kShellColor, {"Default"}, 0.0f), error) &&
            tbToolFiles::Write(f + kStickyPath, Sticky(), error) &&
            tbToolFiles::Write(f + kSparklerPath, Ball(3, kSparkColor, {"Default"}, 0.0f), error) &&
-           tbToolFiles::Write(f + kSerumPath, Ball(8, kSerumColor, {"purified", "idle", "crack1", "crack2", "crack3"}, kBombHalf), error) &&
+           tbToolFiles::Write(f + kSerumPath,
+                              Ball(8, kSerumColor, {"purified", "idle", "crack1", "crack2", "crack3"}, kBombHalf),
+                              error) &&
            tbToolFiles::Write(f + kVatPath, Vat(), error) && tbToolFiles::Write(f + kEffectsPath, Effects(), error);
 }
 

@@ -50,8 +50,8 @@ std::vector<uint8> Boss(unsigned colour) {
     for (const BossSequence& s : kSequences) {
         const int sequence = w.AddSequence(s.name);
         for (int i = 0; i < s.frames; ++i) {
-            const int f =
-                w.AddFrame(tbSampleParts::StripedPicture(width, height, colour, frame++), -width * 0.5f, -float(height));
+            const int f = w.AddFrame(tbSampleParts::StripedPicture(width, height, colour, frame++), -width * 0.5f,
+                                     -float(height));
             if (s.node && i == s.nodeFrame) w.AddFrameNode(f, Node::Point(s.node, 6.0f, 22.0f));
             w.AddSequenceFrame(sequence, f, kFrameSeconds);
         }
@@ -64,9 +64,8 @@ std::vector<uint8> Boss(unsigned colour) {
 }
 
 const BossSequence kZidevSequences[] = {
-    {"idle", 2},          {"walk", 4},          {"jumpRise", 2}, {"jumpFall", 2},     {"excited", 2},
-    {"holdBombIntro", 4}, {"holdBomb", 2},      {"death", 2},    {"kick", kKickFrames}, {"catapult", 2},
-    {"jumpRiseBomb", 2},  {"jumpFallBomb", 2},
+    {"idle", 2},     {"walk", 4},  {"jumpRise", 2},       {"jumpFall", 2}, {"excited", 2},      {"holdBombIntro", 4},
+    {"holdBomb", 2}, {"death", 2}, {"kick", kKickFrames}, {"catapult", 2}, {"jumpRiseBomb", 2}, {"jumpFallBomb", 2},
 };
 
 std::vector<uint8> Zidev() {
@@ -181,14 +180,13 @@ struct BossPlace {
 bool WriteBossRoom(const std::string& folder, const char* pak, const char* levelPath, const char* layerPath,
                    float startX, std::initializer_list<BossPlace> bosses, std::string* error) {
     const std::vector<tbLevelWriter::Shape> solids = tbSampleArena::WalledFloor(kLeft, kTop, kScientistFloorTop);
-    const tbSampleArena::Grid grid{kTilePixels, kRoomW,     kRoomH,       1,
-                                   kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter layers(kTilePixels, kRoomW, kRoomH);
     const uint32 tile = tbSampleArena::AddPlainTile(layers, kTilePixels, kTileColour);
     const uint32 uv = layers.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     layers.AddLayer(tbSampleArena::SolidLayer(grid, "PF", tile, uv, solids, kTile));
-    tbLevelWriter level = tbSampleArena::ArenaLevel(solids, {}, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}},
-                                                    startX, kScientistFloorTop);
+    tbLevelWriter level = tbSampleArena::ArenaLevel(
+        solids, {}, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, startX, kScientistFloorTop);
     for (const BossPlace& boss : bosses) {
         level.AddSpawnPoint(
             tbSampleArena::Permanent(tbSamplePoints::At(boss.name, boss.type, boss.x, kScientistFloorTop, {})));
@@ -204,10 +202,10 @@ bool WriteScientistRoom(const std::string& folder, std::string* error) {
 }
 
 bool WriteEncounter(const std::string& folder, std::string* error) {
-    return WriteBossRoom(folder, kEncounterPak, kEncounterLevelPath, kEncounterLayerPath, kEncounterStartX,
-                         {{"scientist", kTypeScientist, kEncounterScientistX},
-                          {"alchemist", kTypeAlchemist, kEncounterAlchemistX}},
-                         error);
+    return WriteBossRoom(
+        folder, kEncounterPak, kEncounterLevelPath, kEncounterLayerPath, kEncounterStartX,
+        {{"scientist", kTypeScientist, kEncounterScientistX}, {"alchemist", kTypeAlchemist, kEncounterAlchemistX}},
+        error);
 }
 
 /// The giant head: its mouth shut, open and stunned, the shots' points in every frame.
@@ -283,7 +281,8 @@ std::vector<uint8> GigaShots(std::initializer_list<const char*> names, int width
 bool WriteBundles(const std::string& folder, std::string* error) {
     const std::string f = folder + "/";
     return tbToolFiles::MakeDirs(f + "enemies", error) && tbToolFiles::MakeDirs(f + "objects", error) &&
-           tbToolFiles::MakeDirs(f + "effects", error) && tbToolFiles::Write(f + kRevealSmokePath, RevealSmoke(), error) &&
+           tbToolFiles::MakeDirs(f + "effects", error) &&
+           tbToolFiles::Write(f + kRevealSmokePath, RevealSmoke(), error) &&
            tbToolFiles::Write(f + kBossPath, Boss(kRobeColour), error) &&
            tbToolFiles::Write(f + kSwapPath, Boss(kSwapColour), error) &&
            tbToolFiles::Write(f + kEatingPath, Eating(kRobeColour), error) &&
@@ -296,8 +295,10 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(f + kGigaLaserPath, GigaShots({"bottomChargeEffect", "bottomLaser"}, 16, 6, 0xfff04080u),
                               error) &&
            tbToolFiles::Write(f + kGigaBubblePath, GigaShots({"bubble"}, 8, 8, 0xff80e0f0u), error) &&
-           tbToolFiles::Write(f + kGigaVudiPath,
-                              GigaShots({"phantomVudiIdle", "phantomVudiGonnaBlow", "phantomVudiExplode"}, 12, 12, 0xffa060e0u), error);
+           tbToolFiles::Write(
+               f + kGigaVudiPath,
+               GigaShots({"phantomVudiIdle", "phantomVudiGonnaBlow", "phantomVudiExplode"}, 12, 12, 0xffa060e0u),
+               error);
 }
 
 }  // namespace tbSampleDevoveBoss

@@ -36,7 +36,8 @@ constexpr uint32 kSkyColor = 0xff603050u;
 using Property = tbLevelWriter::Property;
 
 /// An object standing on the ground at (x, y) units, there for the whole level.
-tbLevelWriter::SpawnPoint DreamPoint(const char* name, uint16 type, float x, float y, std::vector<Property> properties) {
+tbLevelWriter::SpawnPoint DreamPoint(const char* name, uint16 type, float x, float y,
+                                     std::vector<Property> properties) {
     tbLevelWriter::SpawnPoint p = tbSamplePoints::At(name, type, x, y, std::move(properties));
     p.mode = kModePermanent;
     p.param0 = 1.0f;
@@ -62,11 +63,12 @@ tbLevelWriter BuildLevel() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW, 32, 0, 0}}});
     // The dream's floor: a cloud ledge over the fire's left, gone once the heroes wake.
-    w.AddCollisionLayer({"collision_hard1",
-                         0x1,
-                         0x2,
-                         {{kLeftPixels + int32(kCloudFirstColumn * kTilePixels), kTopPixels + int32(kCloudRow * kTilePixels),
-                           int32(kCloudColumns * kTilePixels), int32(kTilePixels), 0, 0}}});
+    w.AddCollisionLayer(
+        {"collision_hard1",
+         0x1,
+         0x2,
+         {{kLeftPixels + int32(kCloudFirstColumn * kTilePixels), kTopPixels + int32(kCloudRow * kTilePixels),
+           int32(kCloudColumns * kTilePixels), int32(kTilePixels), 0, 0}}});
     // The fire's room, and the dream sky's above it.
     w.AddCollisionLayer({"rooms",
                          0,

@@ -189,13 +189,13 @@ bool Write(const std::string& folder, std::string* error) {
     // The splash screen's sparkles play their own opening.
     bundles["effects/pickupSparkle.anb"].insert("sparkleIn");
     // The looks the particle presets draw their particles from.
-    for (const auto& look : std::vector<std::pair<const char*, const char*>>{
-             {"effects/pickupSparkleParticle.anb", "sparkle"},
-             {"effects/zadorazirOdaderEffects.anb", "floorPiece"},
-             {"effects/sweatParticle.anb", "sweat"},
-             {"battle/respawnStars.anb", "credits"},
-             {"objects/snowflake.anb", "snowflake"},
-             {"cards/lightningBall.anb", "lightningWarn"}}) {
+    for (const auto& look :
+         std::vector<std::pair<const char*, const char*>>{{"effects/pickupSparkleParticle.anb", "sparkle"},
+                                                          {"effects/zadorazirOdaderEffects.anb", "floorPiece"},
+                                                          {"effects/sweatParticle.anb", "sweat"},
+                                                          {"battle/respawnStars.anb", "credits"},
+                                                          {"objects/snowflake.anb", "snowflake"},
+                                                          {"cards/lightningBall.anb", "lightningWarn"}}) {
         bundles[look.first].insert(look.second);
     }
     // The explosion table's blasts, each with its attack rectangle. The component bomb's bundle

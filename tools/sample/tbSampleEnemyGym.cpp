@@ -210,12 +210,17 @@ void AddVova(tbLevelWriter& w) {
     const float left = kLeftPixels / 10.0f;
     w.AddMarker(tbSamplePoints::At("vovaDepthRunUp", 0, left, kFloorTop, {{"vovaD", "PF_MAIN"}}));
     w.AddMarker(tbSamplePoints::At("vovaDepthRoom1", 0, kRoom1Left, kFloorTop, {{"vovaD", "PF_MAIN"}}));
-    w.AddMarker(tbSamplePoints::At("vovaWallRunUp", 0, left + 2.2f, kFloorTop + 4.0f,
-                                   {{"vovaTarget", ""}, {"FACING", ""}, {"RANGE_XLEFT", "2"}, {"RANGE_XRIGHT", "10"},
-                                    {"RUN_SCALE", "1.5"}}));
+    w.AddMarker(tbSamplePoints::At(
+        "vovaWallRunUp", 0, left + 2.2f, kFloorTop + 4.0f,
+        {{"vovaTarget", ""}, {"FACING", ""}, {"RANGE_XLEFT", "2"}, {"RANGE_XRIGHT", "10"}, {"RUN_SCALE", "1.5"}}));
     w.AddMarker(tbSamplePoints::At("vovaWallStep", 0, kRoom1Right - 2.2f, kStepTop + 3.2f,
-                                   {{"vovaTarget", ""}, {"FACING", ""}, {"FLIP", ""}, {"NOEXIT", ""},
-                                    {"RANGE_XLEFT", "6"}, {"RANGE_XRIGHT", "2"}, {"RANGE_LEAVE_X", "3"}}));
+                                   {{"vovaTarget", ""},
+                                    {"FACING", ""},
+                                    {"FLIP", ""},
+                                    {"NOEXIT", ""},
+                                    {"RANGE_XLEFT", "6"},
+                                    {"RANGE_XRIGHT", "2"},
+                                    {"RANGE_LEAVE_X", "3"}}));
 }
 
 tbLevelWriter Level() {
@@ -241,14 +246,13 @@ tbLevelWriter Level() {
     std::vector<Shape> rooms;
     for (uint32 r = 0; r < kRooms; ++r) {
         const uint32 places = r == kSpawnerRoom ? kSpawnerRoomPlaces : 1;
-        rooms.push_back({kLeftPixels + int32(r * kRoomPixelsW), kTopPixels, int32(places) * kRoomPixelsW, kRoomPixelsH,
-                         0, 0});
+        rooms.push_back(
+            {kLeftPixels + int32(r * kRoomPixelsW), kTopPixels, int32(places) * kRoomPixelsW, kRoomPixelsH, 0, 0});
         r += places - 1;
     }
     w.AddCollisionLayer({"rooms", 0, kRoomShapes, rooms});
-    tbLevelWriter::SpawnPoint player =
-        tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {{"PLAYERNUM", "0"}},
-                               tbSamplePoints::kPlayerPointLift);
+    tbLevelWriter::SpawnPoint player = tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop,
+                                                          {{"PLAYERNUM", "0"}}, tbSamplePoints::kPlayerPointLift);
     player.mode = kModePermanent;
     w.AddSpawnPoint(player);
     w.AddMarker(tbSamplePoints::At("entry", 0, kStartX, kFloorTop, {}));

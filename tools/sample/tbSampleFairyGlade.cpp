@@ -30,8 +30,8 @@ std::vector<Shape> Solids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFl
 Shape Podium(float x) { return Box(x - kPodiumHalf, x + kPodiumHalf, kPodiumTop, kPodiumTop - kPodiumDepth); }
 
 tbLayerWriter Layers() {
-    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, -kRoomPixelsW / 2, -kRoomPixelsH / 2,
-                                   kLeft + 0.8f, kTop - 0.8f};
+    const tbSampleArena::Grid grid{kTilePixels,       kRoomW,       kRoomH,     1, -kRoomPixelsW / 2,
+                                   -kRoomPixelsH / 2, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     const uint32 meadow = tbSampleArena::AddPlainTile(w, kTilePixels, kMeadowColor);
@@ -39,22 +39,22 @@ tbLayerWriter Layers() {
     const uint32 podiumBack = tbSampleArena::AddPlainTile(w, kTilePixels, kPodiumBackColor);
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", meadow, uv, Solids(), kTile));
     // The front podium left of her, the back one right of her behind the heroes.
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "FlowerPodiumPF", podium, uv, {Podium(kGodmotherX - kPodiumGap)}, kTile));
+    w.AddLayer(
+        tbSampleArena::SolidLayer(grid, "FlowerPodiumPF", podium, uv, {Podium(kGodmotherX - kPodiumGap)}, kTile));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "FlowerPodiumPFBG", podiumBack, uv, {Podium(kGodmotherX + kPodiumGap)},
                                          kTile, tbSampleArena::kBehindHeroDepth));
     return w;
 }
 
 tbLevelWriter Level() {
-    tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(), {}, {{-kRoomPixelsW / 2, -kRoomPixelsH / 2, kRoomPixelsW,
-                                                                 kRoomPixelsH, 0, 0}},
-                                                kStartX, kFloorTop);
-    tbLevelWriter::SpawnPoint godmother = tbSampleArena::Permanent(
-        tbSamplePoints::At("godmother", kTypeNpc, kGodmotherX, kFloorTop,
-                           {{"animResource", tbSampleAirshipCrew::kPath},
-                            {"animSequence", "idle"},
-                            {"behavior", "fairyGlade"},
-                            {"npcName", "godmother"}}));
+    tbLevelWriter w = tbSampleArena::ArenaLevel(
+        Solids(), {}, {{-kRoomPixelsW / 2, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kFloorTop);
+    tbLevelWriter::SpawnPoint godmother =
+        tbSampleArena::Permanent(tbSamplePoints::At("godmother", kTypeNpc, kGodmotherX, kFloorTop,
+                                                    {{"animResource", tbSampleAirshipCrew::kPath},
+                                                     {"animSequence", "idle"},
+                                                     {"behavior", "fairyGlade"},
+                                                     {"npcName", "godmother"}}));
     godmother.param0 = 1.0f;
     godmother.param1 = 1.0f;
     w.AddSpawnPoint(godmother);

@@ -38,14 +38,15 @@ std::vector<Shape> RoomSolids(float left, float floorTop) {
     return tbSampleParts::RoomSolids(
         left, f - kPondDepth,
         {
-            Box(left + kIslandLeft, left + kIslandRight, f, f - kPondDepth),                   // the island
-            Box(left + kBlockLeft, left + kBlockRight, f + kBlockTop, f + kBlockBottom),       // the hanging block
+            Box(left + kIslandLeft, left + kIslandRight, f, f - kPondDepth),              // the island
+            Box(left + kBlockLeft, left + kBlockRight, f + kBlockTop, f + kBlockBottom),  // the hanging block
         });
 }
 
 std::vector<Shape> RoomWater(float left, float floorTop) {
     const float top = floorTop - kWaterBelowFloor, bottom = floorTop - kPondDepth;
-    return {Box(left + kPondLeft, left + kIslandLeft, top, bottom), Box(left + kIslandRight, left + kPondRight, top, bottom)};
+    return {Box(left + kPondLeft, left + kIslandLeft, top, bottom),
+            Box(left + kIslandRight, left + kPondRight, top, bottom)};
 }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
@@ -86,7 +87,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
          8.0f,
          4.0f,
          kSineKnifeColor,
-         {{"idle", 2, kFlierLoop}, {"idleThrustersOff", 2, kFlierLoop}, {"broken", 2, kFlierLoop}}, true},
+         {{"idle", 2, kFlierLoop}, {"idleThrustersOff", 2, kFlierLoop}, {"broken", 2, kFlierLoop}},
+         true},
         {kSkyFishPath, 24, 12, 12.0f, 6.0f, kSkyFishColor, {{"idle", 4, kFlierLoop}}, true},
         {kSkyFishSmallPath, 12, 8, 6.0f, 4.0f, kSkyFishSmallColor, {{"idle", 4, kFlierLoop}}, true},
         {kSkyFishFirePath, 12, 8, 6.0f, 4.0f, kSkyFishFireColor, {{"idle", 4, kFlierLoop}}, true},
@@ -97,7 +99,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
          7.0f,
          7.0f,
          kSkullFloaterColor,
-         {{"skullFloater", 4, kFlierLoop}, {"skullShot", 2, kFlierLoop}}, true},
+         {{"skullFloater", 4, kFlierLoop}, {"skullShot", 2, kFlierLoop}},
+         true},
         {kPondFishPath,
          16,
          10,
@@ -111,14 +114,16 @@ bool WriteBundles(const std::string& folder, std::string* error) {
           {"float90", 2, kFlierLoop},
           {"spit", 2, kFlierLoop},
           {"slide", 2, kFlierLoop},
-          {"jump", 3, kFlierLoop}}, true},
+          {"jump", 3, kFlierLoop}},
+         true},
         {kPondFishSpitPath,
          8,
          8,
          3.0f,
          3.0f,
          kPondFishSpitColor,
-         {{"ichorAngle", 2, kFlierLoop}, {"ichorStraight", 2, kFlierLoop}}, true},
+         {{"ichorAngle", 2, kFlierLoop}, {"ichorStraight", 2, kFlierLoop}},
+         true},
     };
     if (!tbToolFiles::MakeDirs(folder + "/enemies", error)) return false;
     for (const tbSampleParts::BodyBundle& b : bundles) {

@@ -212,7 +212,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"bodyswap_opposite", "OPPOSITE"},
         {"bodyswap_q", "?"},
         {"message_bodyswapwarn_title", "BODIES CHANGED"},
-        {"message_bodyswapwarn_desc", "The new bodies show from the next room on. Press <b menuaction=selectMenu></b> to close."},
+        {"message_bodyswapwarn_desc",
+         "The new bodies show from the next room on. Press <b menuaction=selectMenu></b> to close."},
     };
     // The challenge screen's names and descriptions (boss challenges share some descriptions).
     for (int32 i = 0; i < ChallengeTable::GetCount(); ++i) {

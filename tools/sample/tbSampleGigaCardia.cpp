@@ -47,8 +47,7 @@ tbLevelWriter GigaCardiaArena() {
         {"no_bounce2", 0x1, 0x2, {tbSamplePoints::Box(-18.4f, 18.4f, kFloorTop + 0.8f, kFloorTop)}}};
     tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kFloorTop), layers,
                                                 {tbSampleArena::OneRoomRect()}, kStartX, kBlockRowY + 1.6f);
-    w.AddSpawnPoint(tbSampleArena::Permanent(
-        tbSamplePoints::At("gigaCardia", kTypeBoss, kBossX, kBossY, {}, 0.0f)));
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("gigaCardia", kTypeBoss, kBossX, kBossY, {}, 0.0f)));
     int index = 0;
     for (float x = -kBlockSpan; x <= kBlockSpan + 0.01f; x += 1.6f) {
         w.AddSpawnPoint(tbSampleArena::Permanent(
@@ -66,8 +65,8 @@ tbLevelWriter GigaCardiaEncounter() {
         {"no_bounce2", 0x1, 0x2, {tbSamplePoints::Box(-18.4f, 18.4f, kEncounterFloorTop + 0.8f, kEncounterFloorTop)}}};
     tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kEncounterFloorTop - 0.8f), layers,
                                                 {tbSampleArena::OneRoomRect()}, kEncounterStartX, kEncounterFloorTop);
-    w.AddSpawnPoint(tbSampleArena::Permanent(
-        tbSamplePoints::At("gigaCardia", kTypeBoss, 0.0f, kEncounterHomeY, {}, 0.0f)));
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("gigaCardia", kTypeBoss, 0.0f, kEncounterHomeY, {}, 0.0f)));
     return w;
 }
 

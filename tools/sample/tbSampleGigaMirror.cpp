@@ -59,8 +59,8 @@ std::vector<uint8> MirrorBundle() {
             const int f = out.AddFrame(tbSampleParts::StripedPicture(kMirrorW, kMirrorH, colour, frame++),
                                        -kMirrorW * 0.5f, -kMirrorH * 0.5f);
             for (int eye = 0; eye < 8; ++eye) {
-                out.AddFrameNode(f, Node::Point("eye" + std::to_string(eye + 1) + "Position", kGmEyes[eye][0],
-                                                kGmEyes[eye][1]));
+                out.AddFrameNode(
+                    f, Node::Point("eye" + std::to_string(eye + 1) + "Position", kGmEyes[eye][0], kGmEyes[eye][1]));
             }
             out.AddSequenceFrame(sequence, f, seconds);
         }
@@ -77,26 +77,31 @@ std::vector<uint8> MirrorBundle() {
             out.AddSequenceFrame(sequence, f, seconds);
         }
     };
-    for (const char* name : {"eyeSmallIdle", "eyeSmallBlink", "eyeSmallFlash"}) small(name, 10, 8, kGmEyeColour, 2, kGmLoop);
-    for (const char* name : {"eyeLargeIdle", "eyeLargeBlink", "eyeLargeFlash"}) small(name, 18, 14, kGmEyeColour, 2, kGmLoop);
+    for (const char* name : {"eyeSmallIdle", "eyeSmallBlink", "eyeSmallFlash"})
+        small(name, 10, 8, kGmEyeColour, 2, kGmLoop);
+    for (const char* name : {"eyeLargeIdle", "eyeLargeBlink", "eyeLargeFlash"})
+        small(name, 18, 14, kGmEyeColour, 2, kGmLoop);
     small("monsterIdleThroat", 60, 60, kGmMonsterColour, 2, 0.3f);
-    for (const char* name : {"monsterIdleEye", "monsterEyeIntro", "monsterEyeDeathIntro", "monsterEyeDeathIdle",
-                             "monsterEyeDeathOutro"})
+    for (const char* name :
+         {"monsterIdleEye", "monsterEyeIntro", "monsterEyeDeathIntro", "monsterEyeDeathIdle", "monsterEyeDeathOutro"})
         small(name, 40, 30, kGmEyeColour, 3, kGmOnce);
     for (const char* name : {"monsterIdlePupil", "monsterIdlePupilWarning", "monsterPupilIntro"})
         small(name, 12, 12, kGmPupilColour, 2, kGmLoop);
     for (const char* name : {"maceBlobIntro", "maceBlobIdle", "maceBlobShoot", "maceBlobOutro"})
         small(name, 24, 20, kGmMonsterColour, 3, kGmOnce);
     small("base", 100, 20, kGmPipeColour, 1, 1.0f);
-    for (const char* name : {"tractorBeamChain", "tractorBeamChainBurst"}) small(name, 6, 6, kGmGlassColour, 2, kGmOnce);
+    for (const char* name : {"tractorBeamChain", "tractorBeamChainBurst"})
+        small(name, 6, 6, kGmGlassColour, 2, kGmOnce);
     small("tractorBeamSphere", 8, 8, kGmGlassColour, 1, 1.0f);
     // The swallow that the fighters' knock-out shows, with its "hide" mark on the last frame.
     const int swallow = out.AddSequence("swallow");
     for (int i = 1; i <= 8; ++i) {
         const int size = 8 + 8 * i;
-        const int e = out.AddSequenceFrame(
-            swallow, out.AddFrame(tbSampleParts::StripedPicture(size, size, kGmGlassColour, frame++), -size * 0.5f, -size * 0.5f),
-            1.0f / 20.0f);
+        const int e =
+            out.AddSequenceFrame(swallow,
+                                 out.AddFrame(tbSampleParts::StripedPicture(size, size, kGmGlassColour, frame++),
+                                              -size * 0.5f, -size * 0.5f),
+                                 1.0f / 20.0f);
         if (i == 8) out.AddEntryNode(swallow, e, Node::Rect("hide", 0.0f, 0.0f, 1.0f, 1.0f));
     }
     out.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, kMirrorW * 0.4f, kMirrorH * 0.4f));
@@ -161,33 +166,38 @@ std::vector<tbLevelWriter::Shape> GmGround() {
 }
 
 tbLayerWriter GmLayers() {
-    const tbSampleArena::Grid grid{kGmTilePixels, kGmRoomW,     kGmRoomH,           1,
+    const tbSampleArena::Grid grid{kGmTilePixels, kGmRoomW,     kGmRoomH,       1,
                                    kGmLeftPixels, kGmTopPixels, kGmLeft + 0.8f, kGmTop - 0.8f};
     tbLayerWriter w(kGmTilePixels, kGmRoomW, kGmRoomH);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     const uint32 stone = tbSampleArena::AddPlainTile(w, kGmTilePixels, kGmBlockColour);
     // The hall darkens through its palette swaps as the monster shows itself.
-    const uint32 hall = tbSampleArena::AddSwappedTile(w, kGmTilePixels, {0xff403858u, 0xff402838u, 0xff401820u, 0xff300808u});
+    const uint32 hall =
+        tbSampleArena::AddSwappedTile(w, kGmTilePixels, {0xff403858u, 0xff402838u, 0xff401820u, 0xff300808u});
     const uint32 glass = tbSampleArena::AddPlainTile(w, kGmTilePixels, kGmGlassColour);
     // The hanging mirrors dim through four swaps before the reveal hides them.
     const uint32 hangingGlass = tbSampleArena::AddSwappedTile(
         w, kGmTilePixels, {kGmGlassColour, 0xff8098b0u, 0xff606880u, 0xff404458u, 0xff282838u});
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_MAIN", stone, uv, GmGround(), kGmTile));
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BG", hall, uv, {Box(kGmLeft, -kGmLeft, kGmTop, kGmBottom)}, kGmTile, 60.0f));
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "hangingMirror1", hangingGlass, uv, {Box(-20.0f, -17.6f, kGmTop, 8.0f)}, kGmTile, 40.0f));
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "hangingMirror2", hangingGlass, uv, {Box(17.6f, 20.0f, kGmTop, 8.0f)}, kGmTile, 40.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BG", hall, uv, {Box(kGmLeft, -kGmLeft, kGmTop, kGmBottom)}, kGmTile,
+                                         60.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "hangingMirror1", hangingGlass, uv, {Box(-20.0f, -17.6f, kGmTop, 8.0f)},
+                                         kGmTile, 40.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "hangingMirror2", hangingGlass, uv, {Box(17.6f, 20.0f, kGmTop, 8.0f)},
+                                         kGmTile, 40.0f));
     for (int i = 1; i <= 7; ++i) {
         const float x = kGmLeft + 4.0f + 6.4f * float(i - 1);
         w.AddLayer(tbSampleArena::SolidLayer(grid, ("hall" + std::to_string(i)).c_str(), hall, uv,
                                              {Box(x, x + 3.2f, kGmTop, kGmRowBottom)}, kGmTile, 50.0f));
     }
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "stainedGlass", glass, uv, {Box(-4.8f, 4.8f, kGmTop, 9.6f)}, kGmTile, 55.0f));
+    w.AddLayer(
+        tbSampleArena::SolidLayer(grid, "stainedGlass", glass, uv, {Box(-4.8f, 4.8f, kGmTop, 9.6f)}, kGmTile, 55.0f));
     for (int i = 1; i <= 3; ++i) {
         w.AddLayer(tbSampleArena::SolidLayer(grid, ("stainedGlassCrack" + std::to_string(i)).c_str(), hall, uv, {},
                                              kGmTile, 54.0f));
     }
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_SOFT_MG", stone, uv, {Box(-3.2f, 3.2f, kGmRowTop + 4.8f, kGmRowTop + 3.2f)},
-                                         kGmTile, 1.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_SOFT_MG", stone, uv,
+                                         {Box(-3.2f, 3.2f, kGmRowTop + 4.8f, kGmRowTop + 3.2f)}, kGmTile, 1.0f));
     return w;
 }
 
@@ -196,18 +206,20 @@ tbLevelWriter GmLevel() {
     w.AddCollisionLayer({"ground", kGmSolidCategory, kGmBodies, GmGround()});
     // The machine's barrier while the mirror stands, and the soft ledge its reveal breaks.
     w.AddCollisionLayer({"collision_hard_2", kGmSolidCategory, kGmBodies, {Box(-6.4f, 6.4f, 3.2f, 2.4f)}});
-    w.AddCollisionLayer({"collision_soft", kGmSolidCategory, kGmBodies, {Box(-3.2f, 3.2f, kGmRowTop + 4.8f, kGmRowTop + 3.2f)}});
-    w.AddCollisionLayer({"rooms", 0, kGmRoomShapes, {{kGmLeftPixels, kGmTopPixels, kGmRoomPixelsW, kGmRoomPixelsH, 0, 0}}});
+    w.AddCollisionLayer(
+        {"collision_soft", kGmSolidCategory, kGmBodies, {Box(-3.2f, 3.2f, kGmRowTop + 4.8f, kGmRowTop + 3.2f)}});
+    w.AddCollisionLayer(
+        {"rooms", 0, kGmRoomShapes, {{kGmLeftPixels, kGmTopPixels, kGmRoomPixelsW, kGmRoomPixelsH, 0, 0}}});
     for (int i = 0; i < 4; ++i) {
-        tbLevelWriter::SpawnPoint marker =
-            tbSamplePoints::At("RESPAWNER" + std::to_string(i + 1), 0, kGmRespawnerX[i], kGmRowTop + kGmRespawnerRise, {}, 0.0f);
+        tbLevelWriter::SpawnPoint marker = tbSamplePoints::At("RESPAWNER" + std::to_string(i + 1), 0, kGmRespawnerX[i],
+                                                              kGmRowTop + kGmRespawnerRise, {}, 0.0f);
         marker.param0 = kGmRespawnerX[i] < 0.0f ? 1.0f : -1.0f;
         w.AddMarker(tbSampleArena::Permanent(marker));
     }
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("gigaMirror", kGmBossType, 0.0f, 5.6f, {}, 0.0f)));
     for (float x : {-11.2f, 11.2f}) {
-        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
-            "hangingChain", kGmHangingType, x, kGmRowTop + 4.0f, {{"animResource", kHangingBundle}}, 0.0f)));
+        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("hangingChain", kGmHangingType, x, kGmRowTop + 4.0f,
+                                                                    {{"animResource", kHangingBundle}}, 0.0f)));
     }
     // The mirror's first form is beaten by gathering the treasure target: its gems come from a
     // manager of points over the blocks that stay, placed as evenly between the fighters and the
@@ -236,15 +248,21 @@ bool Write(const std::string& folder, std::string* error) {
         return tbToolFiles::MakeDirsFor(file, error) && tbToolFiles::Write(file, bytes, error);
     };
     return put(kBundle, MirrorBundle()) && put(kShotBundle, ShotBundle()) &&
-           put(kGlassBundle, GmBundle(kMirrorW - 20, kMirrorH - 20, kGmGlassColour, {{"idle", 2, 0.4f}, {"mirror", 2, kGmLoop}})) &&
+           put(kGlassBundle,
+               GmBundle(kMirrorW - 20, kMirrorH - 20, kGmGlassColour, {{"idle", 2, 0.4f}, {"mirror", 2, kGmLoop}})) &&
            put(kGlassDeathBundle, GmBundle(kMirrorW - 20, kMirrorH - 20, kGmGlassColour, {{"mirror", 1, kGmLoop}})) &&
            put(kBodyDeathBundle, GmBundle(kMirrorW, kMirrorH, kGmMonsterColour, {{"Default", 2, kGmLoop}})) &&
            put(kPipesBundle, GmBundle(140, 40, kGmPipeColour,
-                                      {{"pipesTop", 1, 1.0f}, {"pipesBack", 1, 1.0f}, {"machineIdle", 2, 0.2f},
+                                      {{"pipesTop", 1, 1.0f},
+                                       {"pipesBack", 1, 1.0f},
+                                       {"machineIdle", 2, 0.2f},
                                        // What the intro throws off as the machine breaks loose.
-                                       {"machinePieces", 7, kGmOnce}, {"pipesBackLeft", 2, kGmOnce},
-                                       {"pipesBackRight", 4, kGmOnce}, {"pipesTop_Left1", 3, kGmOnce},
-                                       {"pipesTop_Left2", 3, kGmOnce}, {"pipesTop_LeftTop", 3, kGmOnce}})) &&
+                                       {"machinePieces", 7, kGmOnce},
+                                       {"pipesBackLeft", 2, kGmOnce},
+                                       {"pipesBackRight", 4, kGmOnce},
+                                       {"pipesTop_Left1", 3, kGmOnce},
+                                       {"pipesTop_Left2", 3, kGmOnce},
+                                       {"pipesTop_LeftTop", 3, kGmOnce}})) &&
            put(kBlockBundle, GmBundle(16, 16, kGmBlockColour, {{"Default", 1, 1.0f}, {"launch", 2, kGmOnce}})) &&
            put(kHangingBundle, GmBundle(12, 48, kGmPipeColour, {{"idle", 4, 0.2f}})) &&
            tbSampleArena::WritePak(folder, kPak, kLevelPath, GmLevel(), kLayerPath, GmLayers(), error);

@@ -113,9 +113,9 @@ std::vector<uint8> BuildGigaRirirFigures(const GigaRirirFigureSequence (&sequenc
 
 /// The redemption's flames, with the small acolyte's figure among them.
 std::vector<uint8> BuildGigaRirirRedemption() {
-    const GigaRirirFigureSequence sequences[] = {{"fireball", 2},  {"intro", kOnceFrames},     {"idle", 3},
-                                                 {"sparks", 2},    {"dissipate", kOnceFrames}, {"ririr", 2},
-                                                 {"ririrOutro", kOnceFrames}};
+    const GigaRirirFigureSequence sequences[] = {
+        {"fireball", 2}, {"intro", kOnceFrames},     {"idle", 3}, {"sparks", 2}, {"dissipate", kOnceFrames},
+        {"ririr", 2},    {"ririrOutro", kOnceFrames}};
     return BuildGigaRirirFigures(sequences, 12, 16, 0xff40a0ffu);
 }
 

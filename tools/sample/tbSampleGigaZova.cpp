@@ -96,9 +96,8 @@ void GigaZovaAddNodes(Writer& w, int frame, const GigaZovaSequence& s) {
     } else if (GigaZovaIs(s.name, "hand")) {
         w.AddFrameNode(frame, Node::Rect("attack_collision", 0.0f, 24.0f, 20.0f, 20.0f));
         w.AddFrameNode(frame, Node::Rect("defense_collision", 0.0f, 24.0f, 20.0f, 20.0f));
-    } else if (GigaZovaIs(s.name, "fireball") || GigaZovaIs(s.name, "groundFire") ||
-               std::strcmp(s.name, "mace") == 0 || std::strcmp(s.name, "laser") == 0 ||
-               std::strcmp(s.name, "laserHorizontal") == 0) {
+    } else if (GigaZovaIs(s.name, "fireball") || GigaZovaIs(s.name, "groundFire") || std::strcmp(s.name, "mace") == 0 ||
+               std::strcmp(s.name, "laser") == 0 || std::strcmp(s.name, "laserHorizontal") == 0) {
         w.AddFrameNode(frame, Node::Rect("attack_collision", 0.0f, 0.0f, s.width * 0.4f, s.height * 0.4f));
     }
 }
@@ -135,10 +134,11 @@ tbLevelWriter GigaZovaArenaLevel() {
     using tbSamplePoints::At;
     tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kArenaFloorTop),
                                                 // The layer the giant bosses switch off (empty here).
-                                                {{"no_bounce2", 0x1, 0x2, {}}},
-                                                {tbSampleArena::OneRoomRect()}, kArenaStartX, kArenaFloorTop);
+                                                {{"no_bounce2", 0x1, 0x2, {}}}, {tbSampleArena::OneRoomRect()},
+                                                kArenaStartX, kArenaFloorTop);
     // The arena is only ever a challenge: the giant king beaten by the king's hero.
-    w.AddSpawnPoint(tbSampleArena::BossChallengePoint("GAMESTATE_CHALLENGE_GIGAZVK", "ZVK", kArenaStartX, kArenaFloorTop));
+    w.AddSpawnPoint(
+        tbSampleArena::BossChallengePoint("GAMESTATE_CHALLENGE_GIGAZVK", "ZVK", kArenaStartX, kArenaFloorTop));
     for (int i = 0; i < kGigaZovaBlocks; ++i) {
         const float x = -18.4f + 1.6f * float(i);
         w.AddSpawnPoint(tbSampleArena::Permanent(
@@ -156,7 +156,8 @@ tbLevelWriter GigaZovaArenaLevel() {
 bool WriteArena(const std::string& folder, std::string* error) {
     const tbLayerWriter layers = tbSampleArena::OneRoomLayers(kArenaFloorTop, kGigaZovaTileColour);
     return tbToolFiles::MakeDirs(folder + "/levels/challenge", error) &&
-           tbSampleArena::WritePak(folder, kArenaPak, kArenaLevelPath, GigaZovaArenaLevel(), kArenaLayerPath, layers, error);
+           tbSampleArena::WritePak(folder, kArenaPak, kArenaLevelPath, GigaZovaArenaLevel(), kArenaLayerPath, layers,
+                                   error);
 }
 
 bool Write(const std::string& folder, std::string* error) {

@@ -21,19 +21,26 @@ const uint32_t kGorvinShovel = tbSampleAssets::PaletteColour(4), kGorvinEmber = 
 std::vector<uint8_t> FighterBundle() {
     Writer w;
     std::vector<std::string> own;
-    const int32_t crouch = AddPoseFrame(w, -3, 1, 0), dig = AddPoseFrame(w, -1, 3, 14), swing = AddPoseFrame(w, 0, 2, 18),
-                  recover = AddPoseFrame(w, -1, 1, 4), point = AddPoseFrame(w, -4, 0, 2), aim = AddPoseFrame(w, 1, 1, 12);
+    const int32_t crouch = AddPoseFrame(w, -3, 1, 0), dig = AddPoseFrame(w, -1, 3, 14),
+                  swing = AddPoseFrame(w, 0, 2, 18), recover = AddPoseFrame(w, -1, 1, 4),
+                  point = AddPoseFrame(w, -4, 0, 2), aim = AddPoseFrame(w, 1, 1, 12);
     const Node digHit = Node::Rect("attack_collision", 14.0f, 10.0f, 12.0f, 8.0f);
     const Node thrustHit = Node::Rect("attack_collision", 0.0f, -18.0f, 6.0f, 8.0f);
     const Node chargeHit = Node::Rect("attack_collision", 16.0f, 12.0f, 14.0f, 10.0f);
-    AddOwnSequence(w, &own, "digSlash", {{crouch, 0.05f, {}}, {dig, 0.1f, {digHit}}, {swing, 0.1f, {digHit}},
-                                         {recover, 0.12f, {}}});
+    AddOwnSequence(w, &own, "digSlash",
+                   {{crouch, 0.05f, {}}, {dig, 0.1f, {digHit}}, {swing, 0.1f, {digHit}}, {recover, 0.12f, {}}});
     AddOwnSequence(w, &own, "downThrust", {{point, 0.1f, {thrustHit}}, {point, 0.1f, {thrustHit}}});
     AddOwnSequence(w, &own, "chargeSlashRelease",
-                   {{crouch, 0.05f, {}}, {dig, 0.1f, {chargeHit}}, {swing, 0.15f, {chargeHit}},
-                    {recover, 0.2f, {}}, {recover, 0.1f, {Node::Bool("land", true)}}});
-    AddOwnSequence(w, &own, "wandShoot", {{crouch, 0.1f, {}}, {aim, 0.15f, {Node::Point("projectile", 22.0f, 12.0f)}},
-                                          {aim, 0.15f, {}}, {recover, 0.1f, {}}});
+                   {{crouch, 0.05f, {}},
+                    {dig, 0.1f, {chargeHit}},
+                    {swing, 0.15f, {chargeHit}},
+                    {recover, 0.2f, {}},
+                    {recover, 0.1f, {Node::Bool("land", true)}}});
+    AddOwnSequence(w, &own, "wandShoot",
+                   {{crouch, 0.1f, {}},
+                    {aim, 0.15f, {Node::Point("projectile", 22.0f, 12.0f)}},
+                    {aim, 0.15f, {}},
+                    {recover, 0.1f, {}}});
     AddOwnSequence(w, &own, "wandShootEmpty", {{aim, 0.1f, {}}, {recover, 0.15f, {}}});
     for (const char* name : {"parryAttack", "parryAttackAir"})
         AddOwnSequence(w, &own, name, {{dig, 0.1f, {digHit}}, {swing, 0.15f, {digHit}}, {recover, 0.1f, {}}});

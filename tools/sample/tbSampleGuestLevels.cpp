@@ -35,8 +35,8 @@ tbLevelWriter::SpawnPoint PlayerPoint(const char* name, f32 x, f32 y, const char
 }
 
 tbLevelWriter::SpawnPoint Scroller(const char* name, const char* layer, f32 y) {
-    tbLevelWriter::SpawnPoint point = tbSampleArena::Permanent(
-        tbSamplePoints::At(name, kTypeScroller, 0.0f, y, {{"LAYER", layer}, {"spawnExtentX", "1"}, {"spawnExtentY", "1"}}));
+    tbLevelWriter::SpawnPoint point = tbSampleArena::Permanent(tbSamplePoints::At(
+        name, kTypeScroller, 0.0f, y, {{"LAYER", layer}, {"spawnExtentX", "1"}, {"spawnExtentY", "1"}}));
     return point;
 }
 
@@ -76,8 +76,7 @@ tbLevelWriter FortLevel() {
     tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kFortFloorTop), {},
                                                 {tbSampleArena::OneRoomRect()}, -16.0f, kFortFloorTop);
     w.AddSpawnPoint(PlayerPoint("battle", 30.0f, kFortFloorTop, "battle"));
-    w.AddSpawnPoint(
-        tbSampleArena::Permanent(tbSamplePoints::At("guests", kTypeGuestBoss, 10.0f, kFortFloorTop, {})));
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("guests", kTypeGuestBoss, 10.0f, kFortFloorTop, {})));
     return w;
 }
 
@@ -91,8 +90,8 @@ tbLevelWriter PoseLevel() {
 bool WriteLevel(const std::string& folder, const std::string& stem, const tbLevelWriter& level,
                 const tbLayerWriter& layers, std::string* error) {
     const std::string pak = stem.substr(stem.find_last_of('/') + 1) + ".pak";
-    return tbSampleArena::WritePak(folder, pak.c_str(), (stem + ".lvb").c_str(), level, (stem + ".ltb").c_str(),
-                                   layers, error);
+    return tbSampleArena::WritePak(folder, pak.c_str(), (stem + ".lvb").c_str(), level, (stem + ".ltb").c_str(), layers,
+                                   error);
 }
 
 }  // namespace

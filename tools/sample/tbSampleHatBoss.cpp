@@ -24,9 +24,9 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     const struct {
         const char* name;
         float x, y;
-    } markers[] = {{"hat_0", kBossX, 0.0f},        {"hat_1", 10.0f, 0.0f},       {"hat_2", 14.0f, 0.0f},
-                   {"hat_3", 22.0f, 0.0f},         {"hat_4", 26.0f, 0.0f},       {"hat_5", 20.0f, 0.0f},
-                   {"hat_6", 20.0f, 9.6f},         {"hat_rope", 20.0f, 11.0f},   {"hat_player_start", 6.0f, 0.0f}};
+    } markers[] = {{"hat_0", kBossX, 0.0f}, {"hat_1", 10.0f, 0.0f},     {"hat_2", 14.0f, 0.0f},
+                   {"hat_3", 22.0f, 0.0f},  {"hat_4", 26.0f, 0.0f},     {"hat_5", 20.0f, 0.0f},
+                   {"hat_6", 20.0f, 9.6f},  {"hat_rope", 20.0f, 11.0f}, {"hat_player_start", 6.0f, 0.0f}};
     for (const auto& m : markers) w.AddMarker(tbSamplePoints::At(m.name, 0, left + m.x, floorTop + m.y, {}));
 }
 
@@ -163,7 +163,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     return WriteOne(folder, kPath, HatBossBundle(0xff603080u), error) &&
            WriteOne(folder, kZovaPath, HatBossBundle(0xff806020u), error) &&
            WriteOne(folder, kEndingPath, HatBossBundle(0xff503070u), error) &&
-           WriteOne(folder, kJavelinPath, JavelinBundle(), error) && WriteOne(folder, kTeaCupPath, TeaCupBundle(), error) &&
+           WriteOne(folder, kJavelinPath, JavelinBundle(), error) &&
+           WriteOne(folder, kTeaCupPath, TeaCupBundle(), error) &&
            WriteOne(folder, kHorsePath,
                     PlainBundle({{"horseIdle", 2, 0.2f}, {"horseMove", 4, 0.08f}, {"horseTurn", 4, 0.05f}}, 56, 40,
                                 0xff805030u, nullptr),
@@ -183,10 +184,10 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            WriteOne(folder, kMilitaryHatPath, PlainBundle({{"militaryHat", 1, 0.1f}}, 10, 6, 0xff406030u, nullptr),
                     error) &&
            WriteOne(folder, kCrownHatPath, PlainBundle({{"idle", 1, 0.1f}}, 12, 8, 0xffffd000u, nullptr), error) &&
-           WriteOne(folder, kHaloPath,
-                    PlainBundle({{"intro", 4, 0.05f}, {"idle", 2, 0.1f}, {"outro", 4, 0.05f}}, 40, 40, 0xffffe060u,
-                                nullptr),
-                    error);
+           WriteOne(
+               folder, kHaloPath,
+               PlainBundle({{"intro", 4, 0.05f}, {"idle", 2, 0.1f}, {"outro", 4, 0.05f}}, 40, 40, 0xffffe060u, nullptr),
+               error);
 }
 
 // --- The shop beside the armorer ----------------------------------------------------------------
@@ -207,13 +208,13 @@ void AddShopPoints(tbLevelWriter& w, float left, float floorTop) {
     // The keeper comes with his shop's screen; the stalk keeps him in the screen the view
     // enters, and his point keeps his stalk's values while he is away.
     w.AddSpawnPoint(tbSamplePoints::At("hatBoss", kTypeBoss, left + Shop::kKeeperX, floorTop, {}, 0.0f));
-    w.AddSpawnPoint(tbSamplePoints::At("hatLayerMarker", kHatShopTypeLayerMarker, left + Shop::kLayerMarkerX,
-                                       floorTop, {}));
+    w.AddSpawnPoint(
+        tbSamplePoints::At("hatLayerMarker", kHatShopTypeLayerMarker, left + Shop::kLayerMarkerX, floorTop, {}));
     w.AddSpawnPoint(tbSamplePoints::At(Shop::kEndRopeName, kHatShopTypeBalloon, left + Shop::kEndRopeX, floorTop,
                                        {{"OFFSCREEN", ""}}));
     w.AddSpawnPoint(tbSamplePoints::At("hatRope", kHatShopTypeBalloon, left + Shop::kBalloonX, floorTop, {}));
-    w.AddSpawnPoint(tbSamplePoints::At("hatCredits", kTypeBoss, left + Shop::kCreditsX, floorTop, {{"credits", ""}},
-                                       0.0f));
+    w.AddSpawnPoint(
+        tbSamplePoints::At("hatCredits", kTypeBoss, left + Shop::kCreditsX, floorTop, {{"credits", ""}}, 0.0f));
     w.AddSpawnPoint(tbSamplePoints::At("hatCreditsWindow", kTypeBoss, left + Shop::kCreditsWindowBreakX, floorTop,
                                        {{"creditsWindowBreak", ""}}, 0.0f));
     const char* const names[7] = {"hat_0", "hat_1", "hat_2", "hat_3", "hat_4", "hat_5", "hat_6"};
@@ -225,8 +226,8 @@ void AddShopPoints(tbLevelWriter& w, float left, float floorTop) {
     // offers his hat for the price; paid, he walks off with it, and the keeper counts the sale.
     for (int32 i = 0; i < Shop::kHatsOnSale; ++i) {
         const std::string index = std::to_string(i + 1);
-        w.AddSpawnPoint(tbSamplePoints::At(("hatFancy" + index).c_str(), kHatShopTypeNpc,
-                                           left + Shop::kHatSaleX[i], floorTop,
+        w.AddSpawnPoint(tbSamplePoints::At(("hatFancy" + index).c_str(), kHatShopTypeNpc, left + Shop::kHatSaleX[i],
+                                           floorTop,
                                            {{"animResource", tbSampleTownsfolk::kPath},
                                             {"animSequence", "idle"},
                                             {"npcName", "hatFancy"},
@@ -256,8 +257,8 @@ std::vector<tbLevelWriter::CollisionLayer> ShopCollisionLayers(float left, float
     };
 }
 
-void AddShopLayers(tbLayerWriter& w, const tbSampleArena::Grid& grid, uint32 image, uint32 uv, uint16 tile,
-                   float left, float floorTop) {
+void AddShopLayers(tbLayerWriter& w, const tbSampleArena::Grid& grid, uint32 image, uint32 uv, uint16 tile, float left,
+                   float floorTop) {
     using tbSamplePoints::Box;
     const float x = left + Shop::kKeeperX;
     w.AddLayer(tbSampleArena::SolidLayer(grid, "FSHOP_GROUND", image, uv,
@@ -295,7 +296,7 @@ tbLevelWriter::Shape ShopCounter() {
 }
 
 tbLayerWriter ShopLayers() {
-    const tbSampleArena::Grid grid{kShopTilePixels, kShopRoomW, kShopRoomH, 1,
+    const tbSampleArena::Grid grid{kShopTilePixels, kShopRoomW,     kShopRoomH,       1,
                                    kShopLeftPixels, kShopTopPixels, kShopLeft + 0.8f, kShopTop - 0.8f};
     tbLayerWriter w(kShopTilePixels, kShopRoomW, kShopRoomH);
     const uint32 wood = tbSampleArena::AddPlainTile(w, kShopTilePixels, 0xff6a4a2au);
@@ -310,19 +311,18 @@ tbLayerWriter ShopLayers() {
         {tbSamplePoints::Box(kShopLeft + 1.6f, kShopLeft + 3.2f, kShopFloorTop + 12.8f, kShopFloorTop + 6.4f)},
         kShopTile));
     // The shop itself: its floor boards, counter, middle and back shelves.
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "FSHOP_GROUND", wood, uv,
-                                         {tbSamplePoints::Box(kShopBossX - 8.0f, kShopBossX + 6.4f, kShopFloorTop,
-                                                              kShopFloorTop - 0.8f)},
-                                         kShopTile));
+    w.AddLayer(tbSampleArena::SolidLayer(
+        grid, "FSHOP_GROUND", wood, uv,
+        {tbSamplePoints::Box(kShopBossX - 8.0f, kShopBossX + 6.4f, kShopFloorTop, kShopFloorTop - 0.8f)}, kShopTile));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "FSHOP_PF", shelf, uv, {ShopCounter()}, kShopTile));
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "FSHOP_MG", shelf, uv,
-                                         {tbSamplePoints::Box(kShopBossX - 1.6f, kShopBossX + 4.8f,
-                                                              kShopFloorTop + 6.4f, kShopFloorTop + 5.6f)},
-                                         kShopTile, 5.0f));
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "FSHOP_BG", shelf, uv,
-                                         {tbSamplePoints::Box(kShopBossX - 3.2f, kShopBossX + 6.4f,
-                                                              kShopFloorTop + 9.6f, kShopFloorTop + 8.8f)},
-                                         kShopTile, 8.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(
+        grid, "FSHOP_MG", shelf, uv,
+        {tbSamplePoints::Box(kShopBossX - 1.6f, kShopBossX + 4.8f, kShopFloorTop + 6.4f, kShopFloorTop + 5.6f)},
+        kShopTile, 5.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(
+        grid, "FSHOP_BG", shelf, uv,
+        {tbSamplePoints::Box(kShopBossX - 3.2f, kShopBossX + 6.4f, kShopFloorTop + 9.6f, kShopFloorTop + 8.8f)},
+        kShopTile, 8.0f));
     return w;
 }
 
@@ -341,8 +341,11 @@ tbLevelWriter ShopLevel() {
     const struct {
         const char* name;
         float x, y;
-    } markers[] = {{"hat_0", kShopBossX, 0.0f}, {"hat_5", 0.0f, 0.0f}, {"hat_6", 0.0f, 9.6f},
-                   {"hat_rope", 0.0f, 11.0f},   {"hat_player_start", kShopStartX, 0.0f}};
+    } markers[] = {{"hat_0", kShopBossX, 0.0f},
+                   {"hat_5", 0.0f, 0.0f},
+                   {"hat_6", 0.0f, 9.6f},
+                   {"hat_rope", 0.0f, 11.0f},
+                   {"hat_player_start", kShopStartX, 0.0f}};
     for (const auto& m : markers) {
         w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At(m.name, 0, m.x, kShopFloorTop + m.y, {}, 0.0f)));
     }

@@ -74,8 +74,8 @@ void AddShopPoints(tbLevelWriter& w, float left, float floorTop);
 /// The shop's collision layers (the counter's and the king's hole's), for the level to add.
 std::vector<tbLevelWriter::CollisionLayer> ShopCollisionLayers(float left, float floorTop);
 /// The shop's tile layers on the level's grid, drawn with its `image` and the tile `tile`.
-void AddShopLayers(tbLayerWriter& w, const tbSampleArena::Grid& grid, uint32 image, uint32 uv, uint16 tile,
-                   float left, float floorTop);
+void AddShopLayers(tbLayerWriter& w, const tbSampleArena::Grid& grid, uint32 image, uint32 uv, uint16 tile, float left,
+                   float floorTop);
 
 /// The first hero's challenge in the hat shop: one walled room with the shop's four layers,
 /// its counter in the shop's own collision layer, the door layer, the keeper and his markers.

@@ -43,8 +43,10 @@ std::vector<uint8_t> FighterBundle() {
     const Node caneHit = Node::Rect("attack_collision", 0.0f, -2.0f, 6.0f, 4.0f);
     // The fancy form's moves.
     for (const char* name : {"fancyThrowCup", "fancyThrowCupAir"})
-        AddOwnSequence(w, &own, name, {{crouch, 0.06f, {}}, {reach, 0.1f, {toss, buffer}}, {swing, 0.12f, {buffer, cancel}}});
-    AddOwnSequence(w, &own, "fancySeriesFallThrow", {{raised, 0.06f, {}}, {reach, 0.1f, {toss, buffer}}, {swing, 0.1f, {cancel}}});
+        AddOwnSequence(w, &own, name,
+                       {{crouch, 0.06f, {}}, {reach, 0.1f, {toss, buffer}}, {swing, 0.12f, {buffer, cancel}}});
+    AddOwnSequence(w, &own, "fancySeriesFallThrow",
+                   {{raised, 0.06f, {}}, {reach, 0.1f, {toss, buffer}}, {swing, 0.1f, {cancel}}});
     AddOwnSequence(w, &own, "fancySeriesFall", {{fall, 0.2f, {}}});
     AddOwnSequence(w, &own, "fancySeriesJumpBack", {{raised, 0.1f, {}}, {fall, 0.1f, {}}});
     AddOwnSequence(w, &own, "fancySeriesJumpBackThrow", {{reach, 0.1f, {toss}}, {swing, 0.1f, {}}});
@@ -55,7 +57,8 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "fancyCaneBounceContact", {{crouch, 0.08f, {caneHit}}});
     AddOwnSequence(w, &own, "fancyCaneBounceWall", {{guard, 0.1f, {}}});
     // The military form's moves.
-    AddOwnSequence(w, &own, "militarySlash", {{crouch, 0.05f, {}}, {swing, 0.1f, {slashHit, cancel}}, {reach, 0.12f, {}}});
+    AddOwnSequence(w, &own, "militarySlash",
+                   {{crouch, 0.05f, {}}, {swing, 0.1f, {slashHit, cancel}}, {reach, 0.12f, {}}});
     AddOwnSequence(w, &own, "militarySlashAir", {{raised, 0.05f, {}}, {swing, 0.25f, {slashHit}}, {reach, 0.12f, {}}});
     AddOwnSequence(w, &own, "militarySlashAirLand", {{crouch, 0.1f, {}}});
     for (const char* name : {"militaryJavelinThrow", "militaryJavelinThrowAir"})
@@ -67,8 +70,8 @@ std::vector<uint8_t> FighterBundle() {
     for (const char* name : {"summonHatsGrabFancy", "summonHatsGrabMilitary", "summonHatsGrabHelmet"})
         AddOwnSequence(w, &own, name, {{raised, 0.08f, {}}, {reach, 0.08f, {}}, {stand, 0.1f, {}}});
     AddOwnSequence(w, &own, "hatlessIdle", {{stand, 0.3f, {}}});
-    for (const char* name : {"taunt", "tauntUp", "militaryTauntIntro", "militaryTaunt", "militaryTauntUpIntro",
-                             "militaryTauntUp"})
+    for (const char* name :
+         {"taunt", "tauntUp", "militaryTauntIntro", "militaryTaunt", "militaryTauntUpIntro", "militaryTauntUp"})
         AddOwnSequence(w, &own, name, {{raised, 0.15f, {}}, {stand, 0.15f, {}}});
     // The gold-armour poses of the story scenes.
     AddOwnSequence(w, &own, "idleWithHelmet", {{stand, 0.3f, {}}});
@@ -87,9 +90,9 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "militaryJumpRise", {{raised, 0.2f, {}}});
     AddOwnSequence(w, &own, "militaryGetHit", {{stride, 0.2f, {}}});
     AddOwnSequence(w, &own, "militarySkid", {{stride, 0.2f, {}}});
-    for (const char* name : {"militaryParry", "militaryParryAir", "militaryParryAttackIntro",
-                             "militaryParryAttackIntroAir", "parryAttackIntroAir", "militaryParryRecover",
-                             "militaryParryRecoverAir"})
+    for (const char* name :
+         {"militaryParry", "militaryParryAir", "militaryParryAttackIntro", "militaryParryAttackIntroAir",
+          "parryAttackIntroAir", "militaryParryRecover", "militaryParryRecoverAir"})
         AddOwnSequence(w, &own, name, {{guard, 0.1f, {}}});
     AddOwnSequence(w, &own, "militaryStunned", {{stride, 0.12f, {}}, {guard, 0.12f, {}}});
     tbSampleBattleGym::AddFighterSequences(w, own);
@@ -100,10 +103,12 @@ std::vector<uint8_t> TeaCupBundle() {
     Writer w;
     const Node hit = Node::Rect("attack_collision", 0.0f, 0.0f, 4.0f, 4.0f);
     const Node body = Node::Rect("defense_collision", 0.0f, 0.0f, 4.0f, 4.0f);
-    AddOwnSequence(w, nullptr, "teaCup", {{HatBlock(w, 8, 8, kHatShine), 0.08f, {hit, body}},
-                                          {HatBlock(w, 7, 8, kHatShine), 0.08f, {hit, body}}});
-    AddOwnSequence(w, nullptr, "teaSaucer", {{HatBlock(w, 16, 4, kHatBrim), 0.06f, {hit, body}},
-                                             {HatBlock(w, 12, 4, kHatBrim), 0.06f, {hit, body}}});
+    AddOwnSequence(
+        w, nullptr, "teaCup",
+        {{HatBlock(w, 8, 8, kHatShine), 0.08f, {hit, body}}, {HatBlock(w, 7, 8, kHatShine), 0.08f, {hit, body}}});
+    AddOwnSequence(
+        w, nullptr, "teaSaucer",
+        {{HatBlock(w, 16, 4, kHatBrim), 0.06f, {hit, body}}, {HatBlock(w, 12, 4, kHatBrim), 0.06f, {hit, body}}});
     return w.Build();
 }
 
@@ -114,7 +119,8 @@ std::vector<uint8_t> JavelinBundle() {
     const Node defence = Node::Rect("defense_collision", 0.0f, 0.0f, 9.0f, 3.0f);
     // Frame 0 is the shaft level, frame 1 diagonal.
     const int32_t level = HatBlock(w, 20, 3, kHatBrim), diagonal = HatBlock(w, 14, 14, kHatBrim);
-    AddOwnSequence(w, nullptr, "javelin", {{level, 0.1f, {body, hit, defence}}, {diagonal, 0.1f, {body, hit, defence}}});
+    AddOwnSequence(w, nullptr, "javelin",
+                   {{level, 0.1f, {body, hit, defence}}, {diagonal, 0.1f, {body, hit, defence}}});
     AddOwnSequence(w, nullptr, "straight", {{HatBlock(w, 3, 20, kHatBrim), 0.1f, {body, defence}}});
     return w.Build();
 }
@@ -124,7 +130,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kBundle, FighterBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kTeaCupBundle, TeaCupBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kJavelinBundle, JavelinBundle(), error) &&
-           tbToolFiles::Write(folder + "/battle/btHatRuzezeFancyHat.anb", HatBundle("fancyHat", 12, kHatShine), error) &&
+           tbToolFiles::Write(folder + "/battle/btHatRuzezeFancyHat.anb", HatBundle("fancyHat", 12, kHatShine),
+                              error) &&
            tbToolFiles::Write(folder + "/battle/btHatRuzezeMilitaryHat.anb", HatBundle("militaryHat", 10, kHatBrim),
                               error) &&
            tbToolFiles::Write(folder + "/battle/btHatRuzezeZerodivozHelmet.anb",

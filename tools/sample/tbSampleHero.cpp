@@ -208,8 +208,8 @@ std::vector<uint8> MidasCoinBundle() {
     }
     AddLoop(w, "spin", spin, 0.05f, {boxes[0], boxes[1]});
     AddLoop(w, "spinJPN", spinJpn, 0.05f, {boxes[0], boxes[1]});
-    AddLoop(w, "poof", {w.AddFrame(Ball(14, 0xffe0e0e0u), -7.0f, -12.0f), w.AddFrame(Ball(8, 0xfff0f0f0u), -4.0f, -8.0f)},
-            0.1f);
+    AddLoop(w, "poof",
+            {w.AddFrame(Ball(14, 0xffe0e0e0u), -7.0f, -12.0f), w.AddFrame(Ball(8, 0xfff0f0f0u), -4.0f, -8.0f)}, 0.1f);
     return w.Build();
 }
 

@@ -340,8 +340,8 @@ std::vector<uint8> TowerDebrisBundle() {
     const int s = out.AddSequence("towerDebris");
     for (int i = 0; i < 4; ++i) {
         const int size = 4 + 2 * i;
-        out.AddSequenceFrame(s, out.AddFrame(Writer::SolidPicture(size, size - 1, 0xff6a6258u), -size * 0.5f, -size * 0.5f),
-                             0.1f);
+        out.AddSequenceFrame(
+            s, out.AddFrame(Writer::SolidPicture(size, size - 1, 0xff6a6258u), -size * 0.5f, -size * 0.5f), 0.1f);
     }
     return out.Build();
 }
@@ -446,7 +446,8 @@ tbLevelWriter Level(bool giantChallenge) {
         // where the giant's rail chase begins at once.
         w.AddSpawnPoint(Permanent(tbSamplePoints::At(
             "challengeStart", kTypeChallengePoint, kStartX, kStartY,
-            {{"challenge", kGiantChallengeState}, {"goal", "defeatBoss"}, {"player", "DDVK"}, {"bossValue", "2"}}, 0.0f)));
+            {{"challenge", kGiantChallengeState}, {"goal", "defeatBoss"}, {"player", "DDVK"}, {"bossValue", "2"}},
+            0.0f)));
     }
     return w;
 }
@@ -456,8 +457,8 @@ bool WriteArena(const std::string& folder, const char* pakName, const char* leve
     const std::vector<uint8> layers = Layers().Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;
-    return pak.AddFile(levelPath, Level(giantChallenge).Build(), false, error) && pak.AddFile(layerPath, layers, false, error) &&
-           pak.WriteFile(folder + "/" + pakName, error);
+    return pak.AddFile(levelPath, Level(giantChallenge).Build(), false, error) &&
+           pak.AddFile(layerPath, layers, false, error) && pak.WriteFile(folder + "/" + pakName, error);
 }
 
 }  // namespace
@@ -488,7 +489,8 @@ bool Write(const std::string& folder, std::string* error) {
            WriteArena(folder, kTowerPak, kTowerLevelPath, kTowerLayerPath, error) &&
            WriteArena(folder, kTowerV2Pak, kTowerV2LevelPath, kTowerV2LayerPath, error) &&
            WriteArena(folder, kGiantChallengePak, kGiantChallengeLevelPath, kGiantChallengeLayerPath, error, true) &&
-           WriteArena(folder, kGiantChallengeV2Pak, kGiantChallengeV2LevelPath, kGiantChallengeV2LayerPath, error, true);
+           WriteArena(folder, kGiantChallengeV2Pak, kGiantChallengeV2LevelPath, kGiantChallengeV2LayerPath, error,
+                      true);
 }
 
 }  // namespace tbSampleHesmalin

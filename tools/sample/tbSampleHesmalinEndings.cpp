@@ -23,13 +23,18 @@ constexpr Sequence kFlameSequences[] = {
     {"dissipate", 3, 0.1f, 16, 16, 0xff60208au},
 };
 constexpr Sequence kLocketSequences[] = {
-    {"locketTransformed", 2, 0.2f, 10, 12, kLocketColour},  {"locketActivateIntro", 3, 0.1f, 12, 14, kLocketColour},
-    {"locketActivateIdle", 2, 0.1f, 14, 16, kLocketColour}, {"locketActivateOutro", 3, 0.1f, 12, 14, kLocketColour},
+    {"locketTransformed", 2, 0.2f, 10, 12, kLocketColour},
+    {"locketActivateIntro", 3, 0.1f, 12, 14, kLocketColour},
+    {"locketActivateIdle", 2, 0.1f, 14, 16, kLocketColour},
+    {"locketActivateOutro", 3, 0.1f, 12, 14, kLocketColour},
     {"locketEnergy", 2, 0.1f, 6, 6, 0xfff0f0a0u},
     // The sepia scenes': the locket at rest, its transformation, and its throw at the camp fire.
-    {"locketIdle", 1, 0.2f, 10, 12, kLocketColour},         {"locketTransformIntro", 3, 0.1f, 12, 14, kLocketColour},
-    {"locketTransformIdle", 2, 0.1f, 14, 16, kLocketColour}, {"locketTransformOutro", 3, 0.1f, 12, 14, kLocketColour},
-    {"locketThrownAngle", 2, 0.1f, 10, 12, kLocketColour},  {"locketThrownShine", 2, 0.1f, 12, 14, 0xfff0f0a0u},
+    {"locketIdle", 1, 0.2f, 10, 12, kLocketColour},
+    {"locketTransformIntro", 3, 0.1f, 12, 14, kLocketColour},
+    {"locketTransformIdle", 2, 0.1f, 14, 16, kLocketColour},
+    {"locketTransformOutro", 3, 0.1f, 12, 14, kLocketColour},
+    {"locketThrownAngle", 2, 0.1f, 10, 12, kLocketColour},
+    {"locketThrownShine", 2, 0.1f, 12, 14, 0xfff0f0a0u},
 };
 /// A courtier: 10 px wide, 20 px high.
 constexpr Sequence kCourtierSequences[] = {

@@ -19,7 +19,8 @@ std::vector<uint8_t> FlightBurstBundle() {
     for (const char* name :
          {"fireballExplode", "fireballExplodeMinimal", "fireBallToBallContact", "fireBallToBallContactMinimal"}) {
         const int32_t s = w.AddSequence(name);
-        for (int32_t k = 0; k < 3; ++k) w.AddSequenceFrame(s, tbSampleBattleGym::AddRingFrame(w, 12 + 6 * k, kHesmalinGlow, 2), 0.08f);
+        for (int32_t k = 0; k < 3; ++k)
+            w.AddSequenceFrame(s, tbSampleBattleGym::AddRingFrame(w, 12 + 6 * k, kHesmalinGlow, 2), 0.08f);
     }
     return w.Build();
 }
@@ -35,13 +36,16 @@ std::vector<uint8_t> FighterBundle() {
                   dash = AddPoseFrame(w, -2, 4, 10), crouch = AddPoseFrame(w, -3, 1, 0);
     const HesmalinNode cancel = HesmalinNode::Bool("cancel", true), dashCut = HesmalinNode::Bool("dash", true),
                        motion = HesmalinNode::Bool("motion", true), buffer = HesmalinNode::Bool("buffer", true);
-    for (const char* name : {"energyShotIntro", "energyShotIntroAir", "energyChargeShotLoop", "energyChargeShotLoopAir"})
+    for (const char* name :
+         {"energyShotIntro", "energyShotIntroAir", "energyChargeShotLoop", "energyChargeShotLoopAir"})
         AddOwnSequence(w, &own, name, {{wind, kShotIntroTime * 0.5f, {}}, {wind, kShotIntroTime * 0.5f, {buffer}}});
     // The shot: the ball leaves the hand on the second frame; the last frames may be cut short.
-    const struct { const char* name; float x, y; } shots[] = {
-        {"energyShotForward", 18.0f, 4.0f},       {"energyShotForwardAir", 18.0f, 4.0f},
-        {"energyShotUpAngle", 14.0f, 16.0f},      {"energyShotUpAngleAir", 14.0f, 16.0f},
-        {"energyShotDownAngle", 14.0f, -10.0f},   {"energyShotDownAngleAir", 14.0f, -10.0f}};
+    const struct {
+        const char* name;
+        float x, y;
+    } shots[] = {{"energyShotForward", 18.0f, 4.0f},     {"energyShotForwardAir", 18.0f, 4.0f},
+                 {"energyShotUpAngle", 14.0f, 16.0f},    {"energyShotUpAngleAir", 14.0f, 16.0f},
+                 {"energyShotDownAngle", 14.0f, -10.0f}, {"energyShotDownAngleAir", 14.0f, -10.0f}};
     for (const auto& shot : shots)
         AddOwnSequence(w, &own, shot.name,
                        {{wind, 0.05f, {motion}},

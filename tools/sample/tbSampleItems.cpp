@@ -222,8 +222,8 @@ bool Write(const std::string& folder, std::string* error) {
         // a colour of its own, so that a shop offering several shows them apart.
         std::map<uint32, std::vector<int32>> numberedByColour;
         for (const IconNeed& need : entry.second) {
-            const uint32 squareColour = IsCurioSequence(path, need.sequence) ? ColourFor(path + ":" + need.sequence)
-                                                                             : colour;
+            const uint32 squareColour =
+                IsCurioSequence(path, need.sequence) ? ColourFor(path + ":" + need.sequence) : colour;
             std::vector<int32>& numbered = numberedByColour[squareColour];
             const int32 sequence = w.AddSequence(need.sequence);
             const bool frame = need.sequence == "relicBorderFancy";

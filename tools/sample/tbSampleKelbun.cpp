@@ -24,18 +24,30 @@ constexpr unsigned kSnowballColour = 0xfff0f0f0u, kPillarColour = 0xff90c8e8u;
 constexpr int kKnightW = 32, kKnightH = 40, kKnightExW = 34;
 
 constexpr Sequence kKnightSequences[] = {
-    {"idle", 2, 0.2f},           {"walk", 8, 0.1f},           {"kick", kKickFrames, 0.1f},
-    {"kickEX", kKickFrames, 0.1f}, {"digSlash", 3, 0.1f},     {"digSlashEX", 3, 0.1f},
-    {"overHeadBlock", 2, 0.2f},  {"overHeadDeflect", 2, 0.1f}, {"overHeadDeflect2", 2, 0.1f},
-    {"scoopCharge", 2, 0.1f},    {"hitWall", 2, 0.1f},        {"scoopSwing", kSwingFrames, 0.1f},
-    {"stomp", kStompFrames, 0.1f}, {"stompEX", kStompFrames, 0.1f}, {"jumpRise", 1, 0.2f},
-    {"downThrust", 1, 0.2f},     {"death", 2, 0.2f},          {"deathLand", 2, 0.2f},
+    {"idle", 2, 0.2f},
+    {"walk", 8, 0.1f},
+    {"kick", kKickFrames, 0.1f},
+    {"kickEX", kKickFrames, 0.1f},
+    {"digSlash", 3, 0.1f},
+    {"digSlashEX", 3, 0.1f},
+    {"overHeadBlock", 2, 0.2f},
+    {"overHeadDeflect", 2, 0.1f},
+    {"overHeadDeflect2", 2, 0.1f},
+    {"scoopCharge", 2, 0.1f},
+    {"hitWall", 2, 0.1f},
+    {"scoopSwing", kSwingFrames, 0.1f},
+    {"stomp", kStompFrames, 0.1f},
+    {"stompEX", kStompFrames, 0.1f},
+    {"jumpRise", 1, 0.2f},
+    {"downThrust", 1, 0.2f},
+    {"death", 2, 0.2f},
+    {"deathLand", 2, 0.2f},
     {"gorvinSpin", kSpinFrames, 0.05f},
 };
 constexpr Sequence kKneelSequences[] = {{"idleBackKneel", 2, 0.3f}, {"idleBackCoronation", 2, 0.3f}};
 /// The eating form also plays the tower's reactions.
-constexpr Sequence kEatingSequences[] = {{"idle", 2, 0.3f},   {"flung", 2, 0.1f},  {"idleStanding", 2, 0.3f},
-                                         {"hangOn", 1, 0.3f}, {"react", 3, 0.1f},  {"timeOut", 4, 0.1f}};
+constexpr Sequence kEatingSequences[] = {{"idle", 2, 0.3f},   {"flung", 2, 0.1f}, {"idleStanding", 2, 0.3f},
+                                         {"hangOn", 1, 0.3f}, {"react", 3, 0.1f}, {"timeOut", 4, 0.1f}};
 
 template <size_t N>
 std::vector<uint8> Figure(const Sequence (&sequences)[N], unsigned colour, bool withExBox) {
@@ -52,7 +64,8 @@ std::vector<uint8> Figure(const Sequence (&sequences)[N], unsigned colour, bool 
     }
     const float cy = kKnightH * 0.5f;
     out.AddBundleNode(Node::Rect("world_collision", 0.0f, cy, kKnightW * 0.5f - 4.0f, kKnightH * 0.5f));
-    if (withExBox) out.AddBundleNode(Node::Rect("world_collisionEX", 0.0f, cy, kKnightExW * 0.5f - 4.0f, kKnightH * 0.5f));
+    if (withExBox)
+        out.AddBundleNode(Node::Rect("world_collisionEX", 0.0f, cy, kKnightExW * 0.5f - 4.0f, kKnightH * 0.5f));
     out.AddBundleNode(Node::Rect("attack_collision", 0.0f, cy, kKnightW * 0.5f, kKnightH * 0.5f));
     out.AddBundleNode(Node::Rect("defense_collision", 0.0f, cy, kKnightW * 0.5f + 1.0f, kKnightH * 0.5f + 1.0f));
     return out.Build();
@@ -104,13 +117,15 @@ float Width(int cells) { return float(cells) * 1.6f; }
 std::vector<Shape> Solids(int cells) {
     const float w = Width(cells);
     return {Box(-kWall, w + kWall, kRoomBottom - kBedDepth, kRoomBottom - kBedDepth - 2.4f),
-            Box(-kWall, 0.0f, kRoomTop + 4.0f, kRoomBottom - kBedDepth), Box(w, w + kWall, kRoomTop + 4.0f, kRoomBottom - kBedDepth)};
+            Box(-kWall, 0.0f, kRoomTop + 4.0f, kRoomBottom - kBedDepth),
+            Box(w, w + kWall, kRoomTop + 4.0f, kRoomBottom - kBedDepth)};
 }
 
 tbLayerWriter Layers(int cells) {
     const uint32 roomW = uint32(cells / 2 + 2);
-    const tbSampleArena::Grid grid{kTilePixels, roomW * 2, kRoomTiles + 2, 1, -16, -int32(kRoomTop * 10.0f) - 16,
-                                   -1.6f + 0.8f, kRoomTop + 1.6f - 0.8f};
+    const tbSampleArena::Grid grid{
+        kTilePixels,           roomW * 2, kRoomTiles + 2, 1, -16, -int32(kRoomTop * 10.0f) - 16, -1.6f + 0.8f,
+        kRoomTop + 1.6f - 0.8f};
     tbLayerWriter w(kTilePixels, roomW * 2, kRoomTiles + 2);
     const uint32 tile = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
@@ -124,9 +139,8 @@ tbLevelWriter Level(int cells) {
     // The spikes: a bed of the hazard category under the cells.
     const std::vector<tbLevelWriter::CollisionLayer> layers = {
         {"spikes", 0x80, 0x2, {Box(0.0f, Width(cells), kRoomBottom, kRoomBottom - kBedDepth)}}};
-    tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(cells), layers,
-                                                {{0, -int32(kRoomTop * 10.0f), widthPixels, heightPixels, 0, 0}},
-                                                kStartX, kStandY);
+    tbLevelWriter w = tbSampleArena::ArenaLevel(
+        Solids(cells), layers, {{0, -int32(kRoomTop * 10.0f), widthPixels, heightPixels, 0, 0}}, kStartX, kStandY);
     w.AddSpawnPoint(tbSampleArena::Permanent(
         tbSamplePoints::At("vezadIzivav", kTypeBoss, Width(cells) - kBossFromRight, kStandY, {})));
     return w;
@@ -147,8 +161,8 @@ bool WriteChallenges(const std::string& folder, std::string* error) {
     return true;
 }
 
-bool WriteArena(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
-                int cells, std::string* error) {
+bool WriteArena(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath, int cells,
+                std::string* error) {
     const std::vector<uint8> layers = Layers(cells).Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;
@@ -168,7 +182,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(f + kIciclePath, Piece({{"idle", 1, 1.0f}}, 8, 16, kIceColour, false), error) &&
            tbToolFiles::Write(f + kPillarPath, PillarBundle(), error) &&
            tbToolFiles::Write(f + kSnowballPath,
-                              Piece({{"roll", 2, 0.1f}, {"explode", 3, 0.05f}}, 16, 16, kSnowballColour, true), error) &&
+                              Piece({{"roll", 2, 0.1f}, {"explode", 3, 0.05f}}, 16, 16, kSnowballColour, true),
+                              error) &&
            tbToolFiles::Write(f + kSnowPath, tbSampleTravellers::SnowBundle(), error) &&
            WriteChallenges(folder, error) && tbToolFiles::MakeDirs(folder + "/levels/coreZova", error) &&
            WriteArena(folder, kKingPak, kKingLevelPath, kKingLayerPath, kReworkedCells, error);

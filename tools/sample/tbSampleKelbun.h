@@ -45,7 +45,7 @@ bool Write(const std::string& folder, std::string* error);
 /// The four challenge arenas.
 bool WriteChallenges(const std::string& folder, std::string* error);
 /// One arena `cells` wide into `pakName`.
-bool WriteArena(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
-                int cells, std::string* error);
+bool WriteArena(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath, int cells,
+                std::string* error);
 
 }  // namespace tbSampleKelbun

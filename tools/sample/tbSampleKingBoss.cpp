@@ -107,7 +107,7 @@ constexpr uint16 kTypeKing = 28;
 constexpr float kThroneDepth = 6.0f;
 
 tbLayerWriter RoomLayers() {
-    const tbSampleArena::Grid grid{kRoomTilePixels, kRoomW, kRoomH,      1,
+    const tbSampleArena::Grid grid{kRoomTilePixels, kRoomW,         kRoomH,       1,
                                    kRoomLeftPixels, kRoomTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kRoomTilePixels, kRoomW, kRoomH);
     const uint32 stone = tbSampleArena::AddPlainTile(w, kRoomTilePixels, 0xff5a4a6au);
@@ -117,15 +117,13 @@ tbLayerWriter RoomLayers() {
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", stone, uv, tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop),
                                          kRoomTile));
     // The throne behind the king, at a depth of its own that his sprite takes while he sits.
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "THRONE", gold, uv,
-                                         {tbSamplePoints::Box(kThroneX - 2.4f, kThroneX + 2.4f, kFloorTop + 6.4f,
-                                                              kFloorTop)},
-                                         kRoomTile, kThroneDepth));
+    w.AddLayer(tbSampleArena::SolidLayer(
+        grid, "THRONE", gold, uv, {tbSamplePoints::Box(kThroneX - 2.4f, kThroneX + 2.4f, kFloorTop + 6.4f, kFloorTop)},
+        kRoomTile, kThroneDepth));
     // The door he lowers over the entrance once the fight is on.
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_DOOR", door, uv,
-                                         {tbSamplePoints::Box(kLeft + 1.6f, kLeft + 3.2f, kFloorTop + 12.8f,
-                                                              kFloorTop + 6.4f)},
-                                         kRoomTile));
+    w.AddLayer(tbSampleArena::SolidLayer(
+        grid, "PF_DOOR", door, uv,
+        {tbSamplePoints::Box(kLeft + 1.6f, kLeft + 3.2f, kFloorTop + 12.8f, kFloorTop + 6.4f)}, kRoomTile));
     return w;
 }
 
@@ -141,9 +139,9 @@ tbLevelWriter RoomLevel() {
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     const unsigned king = 0xff00b8fcu;
-    const std::vector<Sequence> eating = {{"idle", 2, 0.3f},   {"idleStanding", 2, 0.3f}, {"flung", 2, kLoop},
+    const std::vector<Sequence> eating = {{"idle", 2, 0.3f},    {"idleStanding", 2, 0.3f}, {"flung", 2, kLoop},
                                           {"hangOn", 2, kLoop}, {"react", 3, kOnce},       {"timeOut", 4, kOnce}};
-    const std::vector<Sequence> cards = {{"rotate", 4, kLoop},   {"idle", 1, kLoop},     {"arrowDown", 2, kLoop},
+    const std::vector<Sequence> cards = {{"rotate", 4, kLoop},    {"idle", 1, kLoop},       {"arrowDown", 2, kLoop},
                                          {"arrowLeft", 2, kLoop}, {"arrowRight", 2, kLoop}, {"arrowUp", 2, kLoop}};
     return WriteBundle(folder, kBossPath, BuildKing(king), error) &&
            WriteBundle(folder, kBossSwapPath, BuildKing(0xff40c8ffu), error) &&
@@ -157,8 +155,9 @@ bool WriteBundles(const std::string& folder, std::string* error) {
 }
 
 bool Write(const std::string& folder, std::string* error) {
-    return WriteBundles(folder, error) && tbSampleArena::WritePak(folder, kChallengePak, kChallengeLevelPath,
-                                                                  RoomLevel(), kChallengeLayerPath, RoomLayers(), error);
+    return WriteBundles(folder, error) &&
+           tbSampleArena::WritePak(folder, kChallengePak, kChallengeLevelPath, RoomLevel(), kChallengeLayerPath,
+                                   RoomLayers(), error);
 }
 
 }  // namespace tbSampleKingBoss

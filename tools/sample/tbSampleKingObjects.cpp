@@ -151,11 +151,9 @@ void AddGymRoom(tbLevelWriter& level, float left, float ceilingY, float floorY) 
     level.AddSpawnPoint(
         tbSamplePoints::At("cork", kTypeCork, mouth.x, mouth.y, {{"PATH", kPipeSpline}, {"DISTANCE", "2"}}));
     // A hero at the crystal by the left wall starts the cork beside it working for good.
-    level.AddSpawnPoint(tbSamplePoints::At(kCorkCoreName, kTypeSequenceTrigger, x + 1.6f, floorY + 1.0f,
-                                           {{"animResource", kCorkCorePath},
-                                            {"animSequence", "dim"},
-                                            {"animSequenceTrigger", "lit"},
-                                            {"USE_Y", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At(
+        kCorkCoreName, kTypeSequenceTrigger, x + 1.6f, floorY + 1.0f,
+        {{"animResource", kCorkCorePath}, {"animSequence", "dim"}, {"animSequenceTrigger", "lit"}, {"USE_Y", "1"}}));
     level.AddSpawnPoint(tbSamplePoints::At("cork_cored", kTypeCork, x + 4.8f, floorY + 1.6f,
                                            {{"CORE", kCorkCoreName}, {"DISTANCE", "1"}}));
 }

@@ -75,8 +75,8 @@ constexpr uint16 kTypeExitWarp = 2;
 /// leaves by it for his map as from any level), so the map opens the way on as after a boss.
 tbLevelWriter WarpLevel() {
     tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(), {}, Rooms(), kStartX, kFloorTop);
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("level_exit", kTypeExitWarp, kRopeX,
-                                                                kFloorTop + kWarpAboveFloor, {{"CLEAR", "TRUE"}})));
+    w.AddSpawnPoint(tbSampleArena::Permanent(
+        tbSamplePoints::At("level_exit", kTypeExitWarp, kRopeX, kFloorTop + kWarpAboveFloor, {{"CLEAR", "TRUE"}})));
     return w;
 }
 

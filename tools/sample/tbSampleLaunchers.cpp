@@ -53,11 +53,11 @@ std::vector<uint8> TorpedoBundle() {
     AddFrames(w, "launcherGo", {wide, open, tube}, 0.1f);
     AddFrames(w, "missile", {Centred(w, Box(24, 8, kMissileColor))}, 1.0f);
     // The exhaust trails behind the missile's tail.
-    AddFrames(w, "fireExhaust", {w.AddFrame(Box(8, 6, kFireColor), -20.0f, -3.0f),
-                                 w.AddFrame(Box(6, 4, kFireColor), -18.0f, -2.0f)},
+    AddFrames(w, "fireExhaust",
+              {w.AddFrame(Box(8, 6, kFireColor), -20.0f, -3.0f), w.AddFrame(Box(6, 4, kFireColor), -18.0f, -2.0f)},
               0.05f);
-    AddFrames(w, "bubbleExhaust", {w.AddFrame(Box(6, 6, kBubbleColor), -20.0f, -3.0f),
-                                   w.AddFrame(Box(4, 4, kBubbleColor), -19.0f, 0.0f)},
+    AddFrames(w, "bubbleExhaust",
+              {w.AddFrame(Box(6, 6, kBubbleColor), -20.0f, -3.0f), w.AddFrame(Box(4, 4, kBubbleColor), -19.0f, 0.0f)},
               0.1f);
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, 12.0f, 4.0f));
     return w.Build();
@@ -176,23 +176,23 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     // Two launchers on a timer half a cycle apart, and one that fires only when struck.
     level.AddSpawnPoint(tbSamplePoints::At("torpedo_timed", kTypeTorpedoLauncher, left + 4.0f, floorY + 6.0f,
                                            {{"TIMEON", "1.5"}, {"TIMEOFF", "1.5"}}));
-    level.AddSpawnPoint(tbSamplePoints::At("torpedo_late", kTypeTorpedoLauncher, left + 4.0f, floorY + 10.0f,
-                                           {{"TIMEON", "1.5"}, {"TIMEOFF", "1.5"}, {"TIMEOFFSET", "1.5"},
-                                            {"SHAKE_TIME", "0.3"}}));
+    level.AddSpawnPoint(
+        tbSamplePoints::At("torpedo_late", kTypeTorpedoLauncher, left + 4.0f, floorY + 10.0f,
+                           {{"TIMEON", "1.5"}, {"TIMEOFF", "1.5"}, {"TIMEOFFSET", "1.5"}, {"SHAKE_TIME", "0.3"}}));
     level.AddSpawnPoint(tbSamplePoints::At("torpedo_struck", kTypeTorpedoLauncher, left + 4.0f, floorY + 2.0f,
                                            {{"TIMEON", "0"}, {"TIMEOFF", "2"}}));
     // Vats on the floor: a plain lid to ride up, a spiked one, one that lifts its lid 5 tiles.
     constexpr uint16 kTypeVat = 101;
     level.AddSpawnPoint(tbSamplePoints::At("vat_plain", kTypeVat, left + 10.4f, floorY, {}));
     level.AddSpawnPoint(tbSamplePoints::At("vat_spiked", kTypeVat, left + 14.0f, floorY, {{"SPIKE", ""}}));
-    level.AddSpawnPoint(tbSamplePoints::At("vat_distance", kTypeVat, left + 17.6f, floorY,
-                                           {{"DISTANCE", "5"}, {"TIMEOFFSET", "1"}}));
+    level.AddSpawnPoint(
+        tbSamplePoints::At("vat_distance", kTypeVat, left + 17.6f, floorY, {{"DISTANCE", "5"}, {"TIMEOFFSET", "1"}}));
     // Rolling balls: one rolling left from the default, one sent right, one players cannot
     // bounce on, between the wall in the middle and the room's left edge.
     constexpr uint16 kTypeRolling = 88;
     level.AddSpawnPoint(tbSamplePoints::At("ball_left", kTypeRolling, left + 16.0f, floorY + 3.0f, {}));
-    level.AddSpawnPoint(tbSamplePoints::At("ball_right", kTypeRolling, left + 8.0f, floorY + 4.0f,
-                                           {{"VEL_X", "6"}, {"FLIP", ""}}));
+    level.AddSpawnPoint(
+        tbSamplePoints::At("ball_right", kTypeRolling, left + 8.0f, floorY + 4.0f, {{"VEL_X", "6"}, {"FLIP", ""}}));
     level.AddSpawnPoint(tbSamplePoints::At("ball_no_bounce", kTypeRolling, left + 12.0f, floorY + 5.0f,
                                            {{"VEL_X", "4"}, {"NOPLAYERBOUNCE", ""}}));
     /// A turned object: its name, place in the room, rotation and keys.

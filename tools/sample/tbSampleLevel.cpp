@@ -358,7 +358,8 @@ tbLevelWriter ArenaLevel() {
     const int32 markerY = y0 + kRoomPixelsH - 32 - 24;
     const int32 markerX[4] = {x0 + 64, x0 + kRoomPixelsW - 64, x0 + 144, x0 + kRoomPixelsW - 144};
     for (int32 i = 0; i < 4; ++i) {
-        tbLevelWriter::SpawnPoint marker = Point(("RESPAWNER" + std::to_string(i + 1)).c_str(), f32(markerX[i]), f32(markerY), 0, 3);
+        tbLevelWriter::SpawnPoint marker =
+            Point(("RESPAWNER" + std::to_string(i + 1)).c_str(), f32(markerX[i]), f32(markerY), 0, 3);
         marker.param0 = markerX[i] < x0 + kRoomPixelsW / 2 ? 1.0f : -1.0f;
         w.AddMarker(marker);
     }

@@ -397,8 +397,8 @@ constexpr ChallengeRoom kChallengeRooms[] = {
 /// merchants' writer), the catapult's field, whose catapult flings the hero on to the village,
 /// and the exchange battle's battleground, a floor to fight on until the round's clock runs out.
 constexpr EventRoom kEventRooms[] = {
-    {"catapult", kLeave_Catapult},   {"relic_2", kLeave_Exit},        {"relic_3", kLeave_Exit},
-    {"relic_2_devove", kLeave_Exit}, {"relic_3_devove", kLeave_Exit}, {"encounter_brsetup", kLeave_Exit},
+    {"catapult", kLeave_Catapult},     {"relic_2", kLeave_Exit},        {"relic_3", kLeave_Exit},
+    {"relic_2_devove", kLeave_Exit},   {"relic_3_devove", kLeave_Exit}, {"encounter_brsetup", kLeave_Exit},
     {"sp_battleground", kLeave_Clock},
 };
 
@@ -681,9 +681,8 @@ bool Write(const std::string& folder, std::string* error) {
            WritePak(folder, kArmorerPak, kArmorerLevelPath, kArmorerLayerPath, BuildLevel(kLevel_Armorer),
                     BuildLayers(kLevel_Armorer), error) &&
            // The alchemist reads the armory from files of her own; its event is the same.
-           WritePak(folder, "armorer_devove.pak", "levels/event/armorer_devove.lvb",
-                    "levels/event/armorer_devove.ltb", BuildLevel(kLevel_Armorer), BuildLayers(kLevel_Armorer),
-                    error) &&
+           WritePak(folder, "armorer_devove.pak", "levels/event/armorer_devove.lvb", "levels/event/armorer_devove.ltb",
+                    BuildLevel(kLevel_Armorer), BuildLayers(kLevel_Armorer), error) &&
            WritePak(folder, kChallengePak, kChallengeLevelPath, kChallengeLayerPath, BuildLevel(kLevel_Challenge),
                     BuildLayers(kLevel_Challenge), error) &&
            WritePak(folder, "challenge_02.pak", "levels/challenge/challenge_02.lvb",

@@ -401,9 +401,8 @@ tbLevelWriter Level() {
         rooms.push_back(
             {kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW * screens, kRoomPixelsH, 0, 0});
     }
-    for (uint32 screen :
-         {kHazardScreen, kCrushScreen, kRopeScreen, kWaterScreen, kPrizeScreen, kTravelScreen, kSwitchScreen,
-          kLauncherScreen, kLiftScreen, kBirdScreen, kWrapScreen}) {
+    for (uint32 screen : {kHazardScreen, kCrushScreen, kRopeScreen, kWaterScreen, kPrizeScreen, kTravelScreen,
+                          kSwitchScreen, kLauncherScreen, kLiftScreen, kBirdScreen, kWrapScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
     rooms.push_back({towerLeft, kTopPixels, kRoomPixelsW,
@@ -419,9 +418,9 @@ tbLevelWriter Level() {
     // Room 1: the struck objects.
     tbSampleStruckObjects::AddGymRoom(w, kLeft + f32(kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
     // Room 1 also: a wind that blows left, then right, then calms; the gap before "DIR4" ends the cycle.
-    w.AddSpawnPoint(tbSamplePoints::At("wind_room", kTypeWindRoom, kLeft + f32(kRoomPixelsW) * 0.1f + 20.0f, kFloorTop + 6.0f,
-                                       {{"DIR1", "LEFT"}, {"SPEED1", "10"}, {"TIME1", "4"}, {"DIR2", "RIGHT"},
-                                        {"TIME2", "3"}, {"DIR4", "DOWN"}}));
+    w.AddSpawnPoint(tbSamplePoints::At(
+        "wind_room", kTypeWindRoom, kLeft + f32(kRoomPixelsW) * 0.1f + 20.0f, kFloorTop + 6.0f,
+        {{"DIR1", "LEFT"}, {"SPEED1", "10"}, {"TIME1", "4"}, {"DIR2", "RIGHT"}, {"TIME2", "3"}, {"DIR4", "DOWN"}}));
     // Room 2: the blocks and the tile objects.
     tbSampleBlocks::AddGymRoom(w, kLeft + f32(kBlockRoom * kRoomPixelsW) * 0.1f, kTop,
                                kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
@@ -488,13 +487,13 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleDigObjects::WriteBundles(folder, error) && tbSampleLanterns::WriteBundles(folder, error) &&
            tbSampleTreasure::WriteBundles(folder, error) && tbSampleKingObjects::WriteBundles(folder, error) &&
            tbSampleHazards::WriteBundles(folder, error) && tbSampleCrushingPlatforms::WriteBundles(folder, error) &&
-           tbSampleTravellers::WriteBundles(folder, error) &&
-           tbSampleRatRope::Write(folder, error) && tbSampleWrapRoom::WriteBundles(folder, error) &&
-           tbSampleWater::WriteBundles(folder, error) &&
+           tbSampleTravellers::WriteBundles(folder, error) && tbSampleRatRope::Write(folder, error) &&
+           tbSampleWrapRoom::WriteBundles(folder, error) && tbSampleWater::WriteBundles(folder, error) &&
            tbSamplePrizeObjects::WriteBundles(folder, error) && tbSampleSwitchBundles::Write(folder, error) &&
            tbSampleVariableBlocks::Write(folder, error) && tbSampleLaunchers::WriteBundles(folder, error) &&
-           tbSampleLifts::WriteBundles(folder, error) &&
-           tbSampleRainbow::WriteBundles(folder, error) && tbSampleClimbRoom::WriteBundles(folder, error) && tbSampleFishing::WriteBundles(folder, error) && Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
+           tbSampleLifts::WriteBundles(folder, error) && tbSampleRainbow::WriteBundles(folder, error) &&
+           tbSampleClimbRoom::WriteBundles(folder, error) && tbSampleFishing::WriteBundles(folder, error) &&
+           Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 
 }  // namespace tbSampleLevelGym

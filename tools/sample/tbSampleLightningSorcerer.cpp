@@ -134,8 +134,7 @@ std::vector<uint8> BuildSequences(const std::vector<BoltSequence>& sequences, in
         }
     }
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, centreY, width * 0.5f, height * 0.5f));
-    if (attackHalfX > 0.0f)
-        w.AddBundleNode(Node::Rect("attack_collision", 0.0f, centreY, attackHalfX, height * 0.5f));
+    if (attackHalfX > 0.0f) w.AddBundleNode(Node::Rect("attack_collision", 0.0f, centreY, attackHalfX, height * 0.5f));
     return w.Build();
 }
 

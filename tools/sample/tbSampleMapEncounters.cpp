@@ -73,8 +73,8 @@ const std::vector<Place>& Places() {
 tbLevelWriter Level(const Place& place) {
     tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::OneRoomSolids(kFloorTop), {},
                                                 {tbSampleArena::OneRoomRect()}, place.startX, kFloorTop);
-    w.AddSpawnPoint(tbSampleArena::Permanent(
-        tbSamplePoints::At("exit_warp", kTypeWarp, kWarpX, kFloorTop + kWarpAboveFloor, {})));
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("exit_warp", kTypeWarp, kWarpX, kFloorTop + kWarpAboveFloor, {})));
     for (const Foe& foe : place.foes) {
         tbLevelWriter::SpawnPoint point =
             tbSampleArena::Permanent(tbSamplePoints::At(foe.name, foe.type, foe.x, kFloorTop, foe.properties));

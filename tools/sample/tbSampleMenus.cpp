@@ -220,11 +220,13 @@ std::vector<uint8> RibbonBundle(const std::string& name) {
         // The round call's plate: dark behind both the word and the number, which stand at
         // either end of it, so that either colour of the call reads on any screen behind it.
         constexpr int32 kPlateW = 80, kPlateH = 44;
-        const Writer::Picture plate = Writer::ShapePicture(kPlateW, kPlateH, 0xff302418u, [](int32, int32) { return true; });
+        const Writer::Picture plate =
+            Writer::ShapePicture(kPlateW, kPlateH, 0xff302418u, [](int32, int32) { return true; });
         Writer::Picture rimmed = plate;
         for (int32 y = 0; y < kPlateH; ++y) {
             for (int32 x = 0; x < kPlateW; ++x) {
-                if (x < 2 || y < 2 || x >= kPlateW - 2 || y >= kPlateH - 2) rimmed.pixels[size_t(y * kPlateW + x)] = 0xffd0d0d0u;
+                if (x < 2 || y < 2 || x >= kPlateW - 2 || y >= kPlateH - 2)
+                    rimmed.pixels[size_t(y * kPlateW + x)] = 0xffd0d0d0u;
             }
         }
         w.AddSequenceFrame(w.AddSequence("roundPlate"), w.AddFrame(rimmed, -kPlateW * 0.5f, -kPlateH * 0.5f), 0.1f);
@@ -286,21 +288,21 @@ std::vector<uint8> TileBundle(const char* bundle) {
 /// The letters a glyph shows: a short name of the key or button its sequence stands for.
 static std::string GlyphLabel(const std::string& sequence) {
     static const std::pair<const char*, const char*> kLabels[] = {
-        {"ARROW_UP", "^"},      {"ARROW_DOWN", "V"},    {"ARROW_LEFT", "<"},    {"ARROW_RIGHT", ">"},
-        {"DPAD_UP", "^"},       {"DPAD_DOWN", "V"},     {"DPAD_LEFT", "<"},     {"DPAD_RIGHT", ">"},
-        {"LS_UP", "L^"},        {"LS_DOWN", "LV"},      {"LS_LEFT", "L<"},      {"LS_RIGHT", "L>"},
-        {"RS_UP", "R^"},        {"RS_DOWN", "RV"},      {"RS_LEFT", "R<"},      {"RS_RIGHT", "R>"},
-        {"STICK_UP", "^"},      {"STICK_DOWN", "V"},    {"STICK_LEFT", "<"},    {"STICK_RIGHT", ">"},
-        {"DBUTTONS_UP", "^"},   {"DBUTTONS_DOWN", "V"}, {"DBUTTONS_LEFT", "<"}, {"DBUTTONS_RIGHT", ">"},
-        {"BACKSPACE", "BSP"},   {"CAPS_LOCK", "CAP"},   {"ENTER", "ENT"},       {"KP_ENTER", "ENT"},
-        {"SPACE", "SPC"},       {"NUMLOCK", "NUM"},     {"L_SHIFT", "SHF"},     {"R_SHIFT", "SHF"},
-        {"L_CTRL", "CTL"},      {"R_CTRL", "CTL"},      {"L_ALT", "ALT"},       {"R_ALT", "ALT"},
-        {"L_MOUSE", "LMB"},     {"R_MOUSE", "RMB"},     {"M_MOUSE", "MMB"},     {"X1_MOUSE", "X1"},
-        {"X2_MOUSE", "X2"},     {"U_SCROLL", "WH^"},    {"D_SCROLL", "WHV"},    {"HOME", "HOM"},
-        {"cross", "X"},         {"circle", "O"},        {"square", "[]"},       {"triangle", "^"},
-        {"start", "STA"},       {"START", "STA"},       {"back", "BCK"},        {"select", "SEL"},
-        {"SELECT", "SEL"},      {"+BUTTON", "+"},       {"-BUTTON", "-"},       {"CAPTURE", "CAP"},
-        {"HOME", "HOM"},        {"Default", ""},        {"blank", ""},          {"button_blank", ""},
+        {"ARROW_UP", "^"},    {"ARROW_DOWN", "V"},    {"ARROW_LEFT", "<"},    {"ARROW_RIGHT", ">"},
+        {"DPAD_UP", "^"},     {"DPAD_DOWN", "V"},     {"DPAD_LEFT", "<"},     {"DPAD_RIGHT", ">"},
+        {"LS_UP", "L^"},      {"LS_DOWN", "LV"},      {"LS_LEFT", "L<"},      {"LS_RIGHT", "L>"},
+        {"RS_UP", "R^"},      {"RS_DOWN", "RV"},      {"RS_LEFT", "R<"},      {"RS_RIGHT", "R>"},
+        {"STICK_UP", "^"},    {"STICK_DOWN", "V"},    {"STICK_LEFT", "<"},    {"STICK_RIGHT", ">"},
+        {"DBUTTONS_UP", "^"}, {"DBUTTONS_DOWN", "V"}, {"DBUTTONS_LEFT", "<"}, {"DBUTTONS_RIGHT", ">"},
+        {"BACKSPACE", "BSP"}, {"CAPS_LOCK", "CAP"},   {"ENTER", "ENT"},       {"KP_ENTER", "ENT"},
+        {"SPACE", "SPC"},     {"NUMLOCK", "NUM"},     {"L_SHIFT", "SHF"},     {"R_SHIFT", "SHF"},
+        {"L_CTRL", "CTL"},    {"R_CTRL", "CTL"},      {"L_ALT", "ALT"},       {"R_ALT", "ALT"},
+        {"L_MOUSE", "LMB"},   {"R_MOUSE", "RMB"},     {"M_MOUSE", "MMB"},     {"X1_MOUSE", "X1"},
+        {"X2_MOUSE", "X2"},   {"U_SCROLL", "WH^"},    {"D_SCROLL", "WHV"},    {"HOME", "HOM"},
+        {"cross", "X"},       {"circle", "O"},        {"square", "[]"},       {"triangle", "^"},
+        {"start", "STA"},     {"START", "STA"},       {"back", "BCK"},        {"select", "SEL"},
+        {"SELECT", "SEL"},    {"+BUTTON", "+"},       {"-BUTTON", "-"},       {"CAPTURE", "CAP"},
+        {"HOME", "HOM"},      {"Default", ""},        {"blank", ""},          {"button_blank", ""},
     };
     for (const auto& row : kLabels) {
         if (sequence == row.first) return row.second;

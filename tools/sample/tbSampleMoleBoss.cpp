@@ -16,7 +16,12 @@ std::vector<tbLevelWriter::Shape> RoomSolids(float left, float floorTop) {
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     tbSampleParts::AddPlaced(w, left,
                              {{"moleMinionBoss", kTypeBoss, kBossX, floorTop, 1.0f, 1.0f, {}},
-                              {"moleBalloon", kTypeRope, kBalloonX, floorTop + kBalloonHeight, 1.0f, 1.0f,
+                              {"moleBalloon",
+                               kTypeRope,
+                               kBalloonX,
+                               floorTop + kBalloonHeight,
+                               1.0f,
+                               1.0f,
                                {{"BALLOON", ""}, {"OFFSCREEN", ""}}}},
                              0.0f);
 }
@@ -26,7 +31,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     using Node = Writer::Node;
     using tbSampleParts::Sequence;
     constexpr float kLoop = 0.1f, kOnce = 0.05f;
-    const std::vector<Sequence> sequences = {{"idle", 2, 0.3f},   {"move", 4, kLoop},   {"shoot", 10, kOnce},
+    const std::vector<Sequence> sequences = {{"idle", 2, 0.3f},         {"move", 4, kLoop},   {"shoot", 10, kOnce},
                                              {"thrustIntro", 6, kOnce}, {"thrust", 4, kOnce}, {"shake", 3, kOnce},
                                              {"thrustOutro", 4, kOnce}};
     Writer out;
@@ -35,8 +40,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
         const int sequence = out.AddSequence(s.name);
         const std::string name = s.name;
         for (int i = 0; i < s.frames; ++i) {
-            const int f = out.AddFrame(tbSampleParts::StripedPicture(kW, kH, 0xff705030u, frame++), -kW * 0.5f,
-                                       -float(kH));
+            const int f =
+                out.AddFrame(tbSampleParts::StripedPicture(kW, kH, 0xff705030u, frame++), -kW * 0.5f, -float(kH));
             if (name == "shoot" && i >= 2 && i <= 7) {
                 out.AddFrameNode(f, Node::Point("projectile_point", kW * 0.5f, kH * 0.6f));
             }

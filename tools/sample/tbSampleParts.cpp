@@ -69,8 +69,8 @@ std::vector<uint8> BuildBody(const BodyBundle& b) {
         const int sequence = w.AddSequence(s.name);
         for (int i = 0; i < s.frames; ++i) {
             if (s.width > 0) {
-                const int f = w.AddFrame(StripedPicture(s.width, s.height, b.colour, frame++), -s.width * 0.5f,
-                                         -s.height * 0.5f);
+                const int f =
+                    w.AddFrame(StripedPicture(s.width, s.height, b.colour, frame++), -s.width * 0.5f, -s.height * 0.5f);
                 w.AddFrameNode(f, Node::Rect("attack_collision", 0.0f, 0.0f, s.width * 0.5f, s.height * 0.5f));
                 w.AddSequenceFrame(sequence, f, s.seconds);
                 continue;

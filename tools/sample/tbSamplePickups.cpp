@@ -119,7 +119,6 @@ std::vector<uint8> LightningBallBundle() {
     return w.Build();
 }
 
-
 /// The death gem: one bouncing gem of the hero's colour.
 std::vector<uint8> DeathGemBundle() {
     Writer w;

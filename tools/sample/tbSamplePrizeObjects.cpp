@@ -99,9 +99,10 @@ std::vector<uint8_t> ScienceBarrelBundle() {
     }
     const char* const covers[] = {"coverDamage0", "coverDamage1", "coverDamage2"};
     for (int32_t i = 0; i < 3; ++i) {
-        AddLoop(w, covers[i], {Centred(w, Writer::ShapePicture(20, 20, kCoverColor, [i](int32_t x, int32_t y) {
-                    return (x + y) % (4 - i) != 0;
-                }))}, 1.0f);
+        AddLoop(w, covers[i],
+                {Centred(w, Writer::ShapePicture(20, 20, kCoverColor,
+                                                 [i](int32_t x, int32_t y) { return (x + y) % (4 - i) != 0; }))},
+                1.0f);
     }
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, 12.0f, 16.0f));
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, 12.0f, 16.0f));
@@ -150,7 +151,7 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     const float x = left;
     // On the floor: a platter of every loot name, then the statues (plain, old, and the
     // sturdy helmet alone).
-    const char* const loot[] = {"APPLE", "CARROT", "CHICKEN", "BOMB", "CHICKENMAGIC",
+    const char* const loot[] = {"APPLE",         "CARROT", "CHICKEN",       "BOMB",          "CHICKENMAGIC",
                                 "CHICKENPOTION", "RANDOM", "HEALTHUPGRADE", "CHICKENFLYING", "TARGETBONUS"};
     for (int32_t i = 0; i < 10; ++i) {
         level.AddSpawnPoint(At(std::string("platter_") + loot[i], kTypePlatter, x + 1.6f + 2.0f * float(i),
@@ -162,8 +163,8 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
 
     // A soft ledge above, jumped onto from below: the barrels and the spin pads.
     const float ledge = floorY + kLedgeHeight;
-    level.AddCollisionLayer({"prize_ledge", kSoftCategory, kLedgeFlags,
-                             {tbSamplePoints::Box(x + 4.0f, x + 38.0f, ledge, ledge - 0.4f)}});
+    level.AddCollisionLayer(
+        {"prize_ledge", kSoftCategory, kLedgeFlags, {tbSamplePoints::Box(x + 4.0f, x + 38.0f, ledge, ledge - 0.4f)}});
     level.AddSpawnPoint(At("barrel_out", kTypeBarrel, x + 9.0f, ledge, {{"out", kBarrelMarker}}, 0.0f));
     level.AddMarker(At(kBarrelMarker, 0, x + 6.6f, ledge + 14.0f, {}, 0.0f));
     level.AddSpawnPoint(At("barrel_left", kTypeBarrel, x + 16.0f, ledge, {{"dir", "left"}}, 0.0f));
@@ -171,7 +172,7 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     level.AddSpawnPoint(At("spin_pad", kTypeSpinPad, x + 26.0f, ledge + 0.3f, {}, 0.0f));
     level.AddSpawnPoint(At("spin_pad_low", kTypeSpinPad, x + 30.0f, ledge + 0.3f, {{"bounceHeight", "2"}}, 0.0f));
     level.AddSpline(tbSplineWriter::Build(kPadPath, {tbSplineWriter::Line(tbVector3(x + 33.0f, ledge + 0.3f, 0.0f),
-                                                                           tbVector3(x + 37.0f, ledge + 0.3f, 0.0f))}));
+                                                                          tbVector3(x + 37.0f, ledge + 0.3f, 0.0f))}));
     level.AddSpawnPoint(At("spin_pad_path", kTypeSpinPad, x + 33.0f, ledge + 0.3f, {{"PATH", kPadPath}}, 0.0f));
 }
 

@@ -204,8 +204,9 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         if (kind.mode == kMessageMode_AnyInput && kind.textKey) anyInput.insert(kind.textKey);
     }
     for (const auto& row : kMessageTexts) {
-        add(row.first, anyInput.count(row.first) ? std::string(row.second) + " Press <b menuaction=selectMenu></b> to close."
-                                                 : std::string(row.second));
+        add(row.first, anyInput.count(row.first)
+                           ? std::string(row.second) + " Press <b menuaction=selectMenu></b> to close."
+                           : std::string(row.second));
     }
     add("message_saveerror_retrying", "Retrying...");
     add("message_loaderror_retrying", "Retrying...");

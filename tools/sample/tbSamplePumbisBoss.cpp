@@ -22,13 +22,13 @@ constexpr unsigned kKnightColour = 0xff3c8c50u, kKnightSwapColour = 0xff8c3c50u;
 
 /// Every sequence the knight plays on foot, in his defeats, on the machine and at the table.
 const std::vector<Sequence> kKnightSequences = {
-    {"idle", 2, kPumbisFrame},        {"tinkering", 4, kPumbisFrame},   {"surpriseJumpBack", 3, kPumbisFrame},
-    {"surpriseIdle", 2, kPumbisFrame}, {"run", 4, kPumbisFrame},         {"runWrench", 4, kPumbisFrame},
-    {"runThrow", 2, kPumbisFrame},    {"trip", 3, kPumbisFrame},        {"tripLand", 3, kPumbisFrame},
-    {"tripGetUp", 2, kPumbisFrame},   {"death", 3, kPumbisFrame},       {"head", 2, kPumbisFrame},
-    {"flung", 2, kPumbisFrame},       {"idleStanding", 2, kPumbisFrame}, {"wrench", 4, 0.05f},
-    {"idleNoWrench", 2, kPumbisFrame}, {"wobble", 2, kPumbisFrame},     {"wobbleNoWrench", 2, kPumbisFrame},
-    {"ratchetUp", 2, kPumbisFrame},   {"ratchetDown", 2, kPumbisFrame}, {"throwStanding", 2, kPumbisFrame},
+    {"idle", 2, kPumbisFrame},         {"tinkering", 4, kPumbisFrame},    {"surpriseJumpBack", 3, kPumbisFrame},
+    {"surpriseIdle", 2, kPumbisFrame}, {"run", 4, kPumbisFrame},          {"runWrench", 4, kPumbisFrame},
+    {"runThrow", 2, kPumbisFrame},     {"trip", 3, kPumbisFrame},         {"tripLand", 3, kPumbisFrame},
+    {"tripGetUp", 2, kPumbisFrame},    {"death", 3, kPumbisFrame},        {"head", 2, kPumbisFrame},
+    {"flung", 2, kPumbisFrame},        {"idleStanding", 2, kPumbisFrame}, {"wrench", 4, 0.05f},
+    {"idleNoWrench", 2, kPumbisFrame}, {"wobble", 2, kPumbisFrame},       {"wobbleNoWrench", 2, kPumbisFrame},
+    {"ratchetUp", 2, kPumbisFrame},    {"ratchetDown", 2, kPumbisFrame},  {"throwStanding", 2, kPumbisFrame},
 };
 
 std::vector<uint8> BuildKnight(const char* path, unsigned colour) {
@@ -43,9 +43,9 @@ struct MachinePart {
     bool centred;
 };
 constexpr MachinePart kMachineParts[] = {
-    {"bottom", 4, 64, 24, 0xff505860u, false},     {"top", 4, 72, 40, 0xff707880u, false},
-    {"shoot", 3, 12, 12, 0xfff0d040u, true},       {"gearBall", 2, 14, 14, 0xff909090u, true},
-    {"gearMissile", 2, 12, 6, 0xffc06040u, true},   {"gearMissileAngle", 2, 10, 10, 0xffc06040u, true},
+    {"bottom", 4, 64, 24, 0xff505860u, false},         {"top", 4, 72, 40, 0xff707880u, false},
+    {"shoot", 3, 12, 12, 0xfff0d040u, true},           {"gearBall", 2, 14, 14, 0xff909090u, true},
+    {"gearMissile", 2, 12, 6, 0xffc06040u, true},      {"gearMissileAngle", 2, 10, 10, 0xffc06040u, true},
     {"platformMissile", 2, 40, 10, 0xff806040u, true},
 };
 
@@ -90,9 +90,12 @@ std::vector<uint8> BuildWreckFrames(const MachinePart& part) {
 }
 
 constexpr MachinePart kTrundleCogParts[] = {
-    {"box", 2, 16, 16, 0xff806848u, false},  {"move", 4, 16, 16, 0xff8a8a8au, false},
-    {"bottom", 4, 16, 12, 0xff8a8a8au, false}, {"fire", 4, 16, 16, 0xffa0a0a0u, false},
-    {"top", 2, 20, 6, 0xff909098u, false},    {"poof", 3, 20, 20, 0xffe0e0e0u, true},
+    {"box", 2, 16, 16, 0xff806848u, false},
+    {"move", 4, 16, 16, 0xff8a8a8au, false},
+    {"bottom", 4, 16, 12, 0xff8a8a8au, false},
+    {"fire", 4, 16, 16, 0xffa0a0a0u, false},
+    {"top", 2, 20, 6, 0xff909098u, false},
+    {"poof", 3, 20, 20, 0xffe0e0e0u, true},
     {"ratchetBarBottom", 16, 6, 16, 0xff707070u, false},
 };
 
@@ -137,7 +140,8 @@ constexpr float kPumbisWall = 1.6f, kPumbisFloorDepth = 2.4f;
 /// The lower room's floor and both rooms' walls: what never gives way.
 std::vector<Shape> Ground() {
     const float bottom = kRoomTop - 2.0f * kRoomHeight;
-    return {Box(kRoomLeft, -kRoomLeft, kLowerFloorTop, bottom), Box(kRoomLeft, kRoomLeft + kPumbisWall, kRoomTop, bottom),
+    return {Box(kRoomLeft, -kRoomLeft, kLowerFloorTop, bottom),
+            Box(kRoomLeft, kRoomLeft + kPumbisWall, kRoomTop, bottom),
             Box(-kRoomLeft - kPumbisWall, -kRoomLeft, kRoomTop, bottom)};
 }
 
@@ -153,14 +157,15 @@ Shape SpireDoorTiles() { return Box(-kRoomLeft - kPumbisWall, -kRoomLeft, kRoomT
 /// left one.
 std::vector<Shape> SpireGround() {
     const float bottom = kRoomTop - 2.0f * kRoomHeight;
-    return {Box(kRoomLeft, -kRoomLeft, kLowerFloorTop, bottom), Box(kRoomLeft, kRoomLeft + kPumbisWall, kRoomTop, bottom),
+    return {Box(kRoomLeft, -kRoomLeft, kLowerFloorTop, bottom),
+            Box(kRoomLeft, kRoomLeft + kPumbisWall, kRoomTop, bottom),
             Box(-kRoomLeft - kPumbisWall, -kRoomLeft, kFightFloorTop - kPumbisFloorDepth, bottom)};
 }
 
 tbLayerWriter Layers(const std::vector<Shape>& ground, const std::vector<Shape>& door) {
     // (`door` holds the door's tiles, drawn where they stand before they slide.)
     // One layer room covers both rooms of the level, the fight room over the lower one.
-    const tbSampleArena::Grid grid{kPumbisTilePixels, kPumbisRoomW,    kPumbisRoomH * 2,    1,
+    const tbSampleArena::Grid grid{kPumbisTilePixels, kPumbisRoomW,     kPumbisRoomH * 2, 1,
                                    kPumbisLeftPixels, kPumbisTopPixels, kRoomLeft + 0.8f, kRoomTop - 0.8f};
     tbLayerWriter w(kPumbisTilePixels, kPumbisRoomW, kPumbisRoomH * 2);
     const uint32 tile = tbSampleArena::AddPlainTile(w, kPumbisTilePixels, kPumbisTileColour);
@@ -213,8 +218,7 @@ bool WriteArena(const std::string& folder, std::string* error) {
 bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/enemies", error) &&
            tbToolFiles::Write(folder + "/" + kKnightPath, BuildKnight(kKnightPath, kKnightColour), error) &&
-           tbToolFiles::Write(folder + "/" + kKnightSwapPath, BuildKnight(kKnightSwapPath, kKnightSwapColour),
-                              error) &&
+           tbToolFiles::Write(folder + "/" + kKnightSwapPath, BuildKnight(kKnightSwapPath, kKnightSwapColour), error) &&
            tbToolFiles::Write(folder + "/" + kMachinePath, BuildMachine(), error) &&
            tbToolFiles::Write(folder + "/" + kMachineTopFramesPath, BuildWreckFrames(kMachineParts[1]), error) &&
            tbToolFiles::Write(folder + "/" + kMachineBottomFramesPath, BuildWreckFrames(kMachineParts[0]), error) &&

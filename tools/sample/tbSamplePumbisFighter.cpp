@@ -42,8 +42,8 @@ std::vector<uint8_t> FighterBundle() {
     Writer w;
     std::vector<std::string> own;
     const int32_t crouch = AddPoseFrame(w, -3, 1, 0), reach = AddPoseFrame(w, 0, 2, 16),
-                  swing = AddPoseFrame(w, -1, 3, 12), flat = AddPoseFrame(w, -10, 4, 0),
-                  run = AddPoseFrame(w, 0, 5, 4), runB = AddPoseFrame(w, 1, 2, 2), rider = AddPoseFrame(w, 2, 0, 6);
+                  swing = AddPoseFrame(w, -1, 3, 12), flat = AddPoseFrame(w, -10, 4, 0), run = AddPoseFrame(w, 0, 5, 4),
+                  runB = AddPoseFrame(w, 1, 2, 2), rider = AddPoseFrame(w, 2, 0, 6);
     const Node throwPoint = Node::Bool("throw", true);
     const Node tripHit = Node::Rect("attack_collision", 8.0f, 6.0f, 10.0f, 6.0f);
     // The plain throws release at their end; the tank's toss at its "throw" frame.
@@ -66,8 +66,9 @@ std::vector<uint8_t> FighterBundle() {
     // The wrench spins with its own hit and defence boxes.
     const Node wrenchHit = Node::Rect("attack_collision", 0.0f, 0.0f, 6.0f, 6.0f);
     const Node wrenchDefence = Node::Rect("defense_collision", 0.0f, 0.0f, 6.0f, 6.0f);
-    AddOwnSequence(w, &own, "wrench", {{PumbisWrench(w, false), 0.05f, {wrenchHit, wrenchDefence}},
-                                       {PumbisWrench(w, true), 0.05f, {wrenchHit, wrenchDefence}}});
+    AddOwnSequence(w, &own, "wrench",
+                   {{PumbisWrench(w, false), 0.05f, {wrenchHit, wrenchDefence}},
+                    {PumbisWrench(w, true), 0.05f, {wrenchHit, wrenchDefence}}});
     tbSampleBattleGym::AddFighterSequences(w, own);
     return w.Build();
 }
@@ -78,9 +79,10 @@ std::vector<uint8_t> GearBundle() {
     const Node tankDefence = Node::Rect("defense_collision", 0.0f, 0.0f, 8.0f, 8.0f);
     const int32_t box = PumbisBlock(w, 16, 16, kPumbisMetal, -8.0f), body = PumbisBlock(w, 18, 12, kPumbisMetal, -6.0f),
                   bodyB = PumbisBlock(w, 18, 11, kPumbisMetal, -6.0f), top = PumbisBlock(w, 14, 6, kPumbisMetal, 4.0f),
-                  tread = PumbisBlock(w, 18, 5, kPumbisTread, -6.0f), treadB = PumbisBlock(w, 17, 5, kPumbisTread, -6.0f),
-                  flame = AddRingFrame(w, 8, kPumbisFire, 3), flameBig = AddRingFrame(w, 14, kPumbisFire, 4),
-                  spark = AddRingFrame(w, 6, kPumbisFire, 1), poof = AddRingFrame(w, 20, kPumbisTread, 3);
+                  tread = PumbisBlock(w, 18, 5, kPumbisTread, -6.0f),
+                  treadB = PumbisBlock(w, 17, 5, kPumbisTread, -6.0f), flame = AddRingFrame(w, 8, kPumbisFire, 3),
+                  flameBig = AddRingFrame(w, 14, kPumbisFire, 4), spark = AddRingFrame(w, 6, kPumbisFire, 1),
+                  poof = AddRingFrame(w, 20, kPumbisTread, 3);
     AddOwnSequence(w, nullptr, "box", {{box, 0.1f, {tankHit, tankDefence}}, {body, 0.1f, {tankHit, tankDefence}}});
     AddOwnSequence(w, nullptr, "move", {{body, 0.08f, {tankHit, tankDefence}}, {bodyB, 0.08f, {tankHit, tankDefence}}});
     AddOwnSequence(w, nullptr, "top", {{top, 0.2f, {}}});
@@ -88,18 +90,21 @@ std::vector<uint8_t> GearBundle() {
     AddOwnSequence(w, nullptr, "poof", {{poof, 0.08f, {}}, {AddRingFrame(w, 26, kPumbisTread, 2), 0.08f, {}}});
     AddOwnSequence(w, nullptr, "fire", {{flame, 0.05f, {tankHit}}, {spark, 0.05f, {tankHit}}});
     AddOwnSequence(w, nullptr, "fireBig", {{flameBig, 0.05f, {tankHit}}, {flame, 0.05f, {tankHit}}});
-    AddOwnSequence(w, nullptr, "bottom", {{tread, 0.06f, {tankHit, tankDefence}}, {treadB, 0.06f, {tankHit, tankDefence}}});
+    AddOwnSequence(w, nullptr, "bottom",
+                   {{tread, 0.06f, {tankHit, tankDefence}}, {treadB, 0.06f, {tankHit, tankDefence}}});
     AddOwnSequence(w, nullptr, "bottomSparks", {{spark, 0.05f, {}}, {flame, 0.05f, {}}});
     return w.Build();
 }
 
 bool Write(const std::string& folder, std::string* error) {
     Writer bulb;
-    AddOwnSequence(bulb, nullptr, "idle", {{AddRingFrame(bulb, 8, kPumbisFire, 4), 0.1f, {}},
-                                           {AddRingFrame(bulb, 10, kPumbisFire, 3), 0.1f, {}}});
+    AddOwnSequence(
+        bulb, nullptr, "idle",
+        {{AddRingFrame(bulb, 8, kPumbisFire, 4), 0.1f, {}}, {AddRingFrame(bulb, 10, kPumbisFire, 3), 0.1f, {}}});
     Writer parry;
-    AddOwnSequence(parry, nullptr, "Default", {{AddRingFrame(parry, 28, kPumbisMetal, 3), 0.06f, {}},
-                                               {AddRingFrame(parry, 20, kPumbisMetal, 2), 0.06f, {}}});
+    AddOwnSequence(
+        parry, nullptr, "Default",
+        {{AddRingFrame(parry, 28, kPumbisMetal, 3), 0.06f, {}}, {AddRingFrame(parry, 20, kPumbisMetal, 2), 0.06f, {}}});
     return tbToolFiles::MakeDirs(folder + "/battle", error) &&
            tbToolFiles::Write(folder + "/" + kBundle, FighterBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kGearBundle, GearBundle(), error) &&

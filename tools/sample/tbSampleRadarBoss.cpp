@@ -24,15 +24,33 @@ void AddBoss(Writer& w) {
         int frames;
         float seconds;
     } kSequences[] = {
-        {"idle", 2, 0.2f},           {"whipIdle", 2, 0.2f},          {"whipRun", 4, 0.1f},
-        {"whipAttack", 5, 0.06f},    {"jumpRise", 2, 0.1f},          {"jumpFall", 2, 0.1f},
-        {"whipAir", 3, 0.08f},       {"whipSwingForward", 3, 0.1f},  {"whipSwingBackward", 3, 0.1f},
-        {"whipSwingBallIntro", 3, 0.1f}, {"dropAttack", 2, 0.1f},    {"dropLand", 3, 0.1f},
-        {"ballIntroGround", 3, 0.1f}, {"ballMode", 4, 0.05f},        {"ballOutro", 3, 0.1f},
-        {"ballOutroAir", 3, 0.1f},   {"powerUpIntroCharge", 2, 0.1f}, {"powerUpTransition", 3, 0.1f},
-        {"powerUpIdle", 2, 0.1f},    {"death", 2, 0.1f},             {"deathLand", 2, 0.1f},
-        {"deathCry", 2, 0.2f},       {"deathGetUp", 3, 0.1f},        {"windowLand", 2, 0.1f},
-        {"pose", 2, 0.2f},           {"poseIntro", 2, 0.1f},         {"sad", 2, 0.2f},
+        {"idle", 2, 0.2f},
+        {"whipIdle", 2, 0.2f},
+        {"whipRun", 4, 0.1f},
+        {"whipAttack", 5, 0.06f},
+        {"jumpRise", 2, 0.1f},
+        {"jumpFall", 2, 0.1f},
+        {"whipAir", 3, 0.08f},
+        {"whipSwingForward", 3, 0.1f},
+        {"whipSwingBackward", 3, 0.1f},
+        {"whipSwingBallIntro", 3, 0.1f},
+        {"dropAttack", 2, 0.1f},
+        {"dropLand", 3, 0.1f},
+        {"ballIntroGround", 3, 0.1f},
+        {"ballMode", 4, 0.05f},
+        {"ballOutro", 3, 0.1f},
+        {"ballOutroAir", 3, 0.1f},
+        {"powerUpIntroCharge", 2, 0.1f},
+        {"powerUpTransition", 3, 0.1f},
+        {"powerUpIdle", 2, 0.1f},
+        {"death", 2, 0.1f},
+        {"deathLand", 2, 0.1f},
+        {"deathCry", 2, 0.2f},
+        {"deathGetUp", 3, 0.1f},
+        {"windowLand", 2, 0.1f},
+        {"pose", 2, 0.2f},
+        {"poseIntro", 2, 0.1f},
+        {"sad", 2, 0.2f},
     };
     int shade = 0;
     for (const auto& q : kSequences) {
@@ -40,8 +58,8 @@ void AddBoss(Writer& w) {
         const std::string name = q.name;
         for (int i = 0; i < q.frames; ++i, ++shade) {
             // His feet stand at the frame's origin, as a spawn point places him.
-            const int f = w.AddFrame(Writer::SolidPicture(32, 56, 0xff2050c0u + unsigned(shade % 8) * 0x080808u),
-                                     -16.0f, -56.0f);
+            const int f =
+                w.AddFrame(Writer::SolidPicture(32, 56, 0xff2050c0u + unsigned(shade % 8) * 0x080808u), -16.0f, -56.0f);
             w.AddFrameNode(f, Node::Rect("world_collision", 0.0f, 26.0f, 12.0f, 26.0f));
             w.AddFrameNode(f, Node::Rect("attack_collision", 0.0f, 26.0f, 12.0f, 26.0f));
             w.AddFrameNode(f, Node::Rect("defense_collision", 0.0f, 27.0f, 13.0f, 27.0f));
@@ -98,8 +116,8 @@ std::vector<tbSampleArena::NamedSolids> WallLayers(bool king) {
             const float side = (i % 2) ? -1.0f : 1.0f;
             const float inner = side * 16.8f, outer = side * 18.4f;
             const float bottom = kFloorTop + 2.4f * float(i - 1);
-            layer.solids.push_back(tbSamplePoints::Box(std::min(inner, outer), std::max(inner, outer), bottom + 2.4f,
-                                                       bottom));
+            layer.solids.push_back(
+                tbSamplePoints::Box(std::min(inner, outer), std::max(inner, outer), bottom + 2.4f, bottom));
         }
         layers.push_back(layer);
     }
@@ -108,11 +126,12 @@ std::vector<tbSampleArena::NamedSolids> WallLayers(bool king) {
 
 /// The floor and walls: the walls stand just outside the room's view, so that a hero can walk
 /// to the view's edge, which ends the stage once the boss is beaten.
-std::vector<tbLevelWriter::Shape> Solids() { return tbSampleArena::WalledFloor(-kRoomHalfWidth - 1.6f, 12.0f, kFloorTop); }
+std::vector<tbLevelWriter::Shape> Solids() {
+    return tbSampleArena::WalledFloor(-kRoomHalfWidth - 1.6f, 12.0f, kFloorTop);
+}
 
 tbLevelWriter Level(bool king) {
-    tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(), {},
-                                                {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
+    tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(), {}, {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("radar", kTypeBoss, kBossX, kFloorTop, {})));
     w.AddMarker(tbSamplePoints::At("whip_marker_1", 0, -kMarkerX, kMarkerY, {}, 0.0f));
     w.AddMarker(tbSamplePoints::At("whip_marker_2", 0, kMarkerX, kMarkerY, {}, 0.0f));
@@ -131,16 +150,14 @@ tbLevelWriter Level(bool king) {
 /// its palette swaps 1 to 3, each a shade brighter.
 tbLayerWriter Layers(bool king) {
     tbLayerWriter w = tbSampleArena::OneRoomLayers(Solids(), kTileColour, WallLayers(king));
-    const uint32 sky =
-        tbSampleArena::AddSwappedTile(w, 16, {0xff302020u, 0xff504040u, 0xff706060u, 0xffa09090u});
+    const uint32 sky = tbSampleArena::AddSwappedTile(w, 16, {0xff302020u, 0xff504040u, 0xff706060u, 0xffa09090u});
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     w.AddLayer(tbSampleArena::SolidLayer(tbSampleArena::OneRoomGrid(), "BG", sky, uv,
                                          {tbSamplePoints::Box(-20.0f, 20.0f, 12.0f, -12.0f)}, 0x8001, 60.0f));
     return w;
 }
 
-bool WriteRoom(const std::string& folder, const char* pakName, const std::string& stem, bool king,
-               std::string* error) {
+bool WriteRoom(const std::string& folder, const char* pakName, const std::string& stem, bool king, std::string* error) {
     return tbSampleArena::WritePak(folder, pakName, (stem + ".lvb").c_str(), Level(king), (stem + ".ltb").c_str(),
                                    Layers(king), error);
 }

@@ -23,7 +23,8 @@ std::vector<uint8_t> RadarPlainBundle(std::initializer_list<const char*> names, 
     for (const char* name : names) {
         const int32_t s = b.AddSequence(name);
         const int32_t f = b.AddFrame(Writer::SolidPicture(w, h, colour), -w * 0.5f, -h * 0.5f);
-        b.AddEntryNode(s, b.AddSequenceFrame(s, f, 0.1f), Node::Rect("attack_collision", 0.0f, 0.0f, w * 0.5f, h * 0.5f));
+        b.AddEntryNode(s, b.AddSequenceFrame(s, f, 0.1f),
+                       Node::Rect("attack_collision", 0.0f, 0.0f, w * 0.5f, h * 0.5f));
     }
     return b.Build();
 }
@@ -42,12 +43,15 @@ std::vector<uint8_t> FighterBundle() {
     const Node dropHit = Node::Rect("attack_collision", 0.0f, -12.0f, 8.0f, 8.0f);
     AddOwnSequence(w, &own, "dropAttack", {{crouch, 0.1f, {dropHit}}, {crouch, 0.1f, {dropHit}}});
     AddOwnSequence(w, &own, "dropLand", {{crouch, 0.1f, {}}, {wind, 0.1f, {}}});
-    for (const char* name : {"ballOutro", "ballOutroAir"}) AddOwnSequence(w, &own, name, {{ball, 0.1f, {}}, {crouch, 0.1f, {}}});
+    for (const char* name : {"ballOutro", "ballOutroAir"})
+        AddOwnSequence(w, &own, name, {{ball, 0.1f, {}}, {crouch, 0.1f, {}}});
     AddOwnSequence(w, &own, "ballMode", {{ball, 0.05f, {}}, {AddRingFrame(w, 16, kRadarLeather, 4), 0.05f, {}}});
     AddOwnSequence(w, &own, "powerUpTransition", {{power, 0.1f, {}}, {power, 0.1f, {}}});
     for (const char* name : {"powerUpIdle", "powerUpIdleAir"}) AddOwnSequence(w, &own, name, {{power, 0.2f, {}}});
     AddOwnSequence(w, &own, "grappleStart",
-                   {{wind, 0.1f, {whip}}, {lash, 0.1f, {whip, Node::Bool("ring", true)}}, {lash, 0.1f, {whip, Node::Bool("ring", true)}}});
+                   {{wind, 0.1f, {whip}},
+                    {lash, 0.1f, {whip, Node::Bool("ring", true)}},
+                    {lash, 0.1f, {whip, Node::Bool("ring", true)}}});
     AddOwnSequence(w, &own, "whipSwingForward",
                    {{lash, 0.2f, {whip}}, {lash, 0.2f, {whip, Node::Bool("bounce", true)}}, {wind, 0.2f, {whip}}});
     AddOwnSequence(w, &own, "jumpAirStart", {{wind, 0.1f, {}}});
@@ -66,7 +70,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kHookBundle, RadarPlainBundle({"Default"}, 8, 8, kRadarLeather), error) &&
            tbToolFiles::Write(folder + "/" + kBoltBundle,
                               RadarPlainBundle({"lightningBolt", "lightningBoltAngle"}, 6, 20, kRadarSpark), error) &&
-           tbToolFiles::Write(folder + "/" + kSpinBundle, RadarPlainBundle({"projectile"}, 12, 12, kRadarSpark), error) &&
+           tbToolFiles::Write(folder + "/" + kSpinBundle, RadarPlainBundle({"projectile"}, 12, 12, kRadarSpark),
+                              error) &&
            tbToolFiles::Write(folder + "/" + kParryBundle, tbSampleBattleGym::ParryFlareBundle(kRadarSpark), error);
 }
 

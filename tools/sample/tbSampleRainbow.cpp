@@ -48,7 +48,8 @@ std::vector<uint8> BridgeBundle() {
     const struct {
         const char* name;
         std::vector<int32> frames;
-    } barfs[] = {{"barfIntro", {narrow, wide}}, {"barf", {wide, narrow}}, {"barfIdle", {wide}}, {"barfOutro", {wide, narrow}}};
+    } barfs[] = {
+        {"barfIntro", {narrow, wide}}, {"barf", {wide, narrow}}, {"barfIdle", {wide}}, {"barfOutro", {wide, narrow}}};
     for (const auto& barf : barfs) {
         const int32 sequence = w.AddSequence(barf.name);
         for (int32 frame : barf.frames) w.AddSequenceFrame(sequence, frame, 0.08f);
@@ -58,9 +59,8 @@ std::vector<uint8> BridgeBundle() {
 
 std::vector<uint8> BirdBundle() {
     Writer w;
-    const Writer::Picture bird = Writer::ShapePicture(kBirdPixels, kBirdPixels, kBirdColor, [](int32 x, int32 y) {
-        return y > 4 || (x > 6 && x < 26);
-    });
+    const Writer::Picture bird = Writer::ShapePicture(kBirdPixels, kBirdPixels, kBirdColor,
+                                                      [](int32 x, int32 y) { return y > 4 || (x > 6 && x < 26); });
     Writer::Picture picture = bird;
     // A beak on its right side: the statue faces right unless turned.
     for (int32 y = 8; y < 14; ++y)
@@ -97,10 +97,8 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     bird(kDipBird, kDipBirdX, kStandAboveFloor, {});
     // High over the floor: a blow from above sinks it up to three tiles.
     bird(kDropBird, kDropBirdX, kDropAboveFloor, {{"DISTANCEDOWN", "3"}});
-    level.AddCollisionLayer({"bird_wall",
-                             0x1,
-                             0x2,
-                             {tbSamplePoints::Box(left + kWallX, left + kWallX + 1.6f, floorY + 8.0f, floorY)}});
+    level.AddCollisionLayer(
+        {"bird_wall", 0x1, 0x2, {tbSamplePoints::Box(left + kWallX, left + kWallX + 1.6f, floorY + 8.0f, floorY)}});
 }
 
 }  // namespace tbSampleRainbow

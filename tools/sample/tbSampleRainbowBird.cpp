@@ -13,12 +13,12 @@ std::vector<tbLevelWriter::Shape> RoomSolids(float left, float floorTop) {
 }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
-    tbSampleParts::AddPlaced(w, left,
-                             {{"rainbowBird", kTypeBird, kBirdX, floorTop + kBirdHeight, -1.0f, 1.0f, {}},
-                              {"birdLanternLeft", kTypeLantern, kLanternLeftX, floorTop + kLanternHeight, 1.0f, 1.0f, {}},
-                              {"birdLanternRight", kTypeLantern, kLanternRightX, floorTop + kLanternHeight, 1.0f, 1.0f,
-                               {}}},
-                             0.0f);
+    tbSampleParts::AddPlaced(
+        w, left,
+        {{"rainbowBird", kTypeBird, kBirdX, floorTop + kBirdHeight, -1.0f, 1.0f, {}},
+         {"birdLanternLeft", kTypeLantern, kLanternLeftX, floorTop + kLanternHeight, 1.0f, 1.0f, {}},
+         {"birdLanternRight", kTypeLantern, kLanternRightX, floorTop + kLanternHeight, 1.0f, 1.0f, {}}},
+        0.0f);
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {
@@ -36,17 +36,15 @@ bool WriteBundles(const std::string& folder, std::string* error) {
                                              {"stunnedIntro", 4, kOnce},
                                              {"stunned", 2, kLoop}},
                                             true};
-    const tbSampleParts::BodyBundle balls = {kBallsPath,
-                                             12,
-                                             12,
-                                             5.0f,
-                                             5.0f,
-                                             0xfff0c020u,
-                                             {{"cluster", 2, kLoop},
-                                              {"ball", 2, kLoop},
-                                              {"ballAngle", 2, kLoop},
-                                              {"ballBurst", 4, 0.05f}},
-                                             true};
+    const tbSampleParts::BodyBundle balls = {
+        kBallsPath,
+        12,
+        12,
+        5.0f,
+        5.0f,
+        0xfff0c020u,
+        {{"cluster", 2, kLoop}, {"ball", 2, kLoop}, {"ballAngle", 2, kLoop}, {"ballBurst", 4, 0.05f}},
+        true};
     const std::string birdFile = folder + "/" + kBirdPath, ballsFile = folder + "/" + kBallsPath;
     return tbToolFiles::MakeDirsFor(birdFile, error) &&
            tbToolFiles::Write(birdFile, tbSampleParts::BuildBody(bird), error) &&

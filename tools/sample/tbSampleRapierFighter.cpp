@@ -14,8 +14,8 @@ std::vector<uint8_t> FighterBundle() {
     using tbSampleBattleGym::AddPoseFrame;
     Writer w;
     std::vector<std::string> own;
-    const int32_t ready = AddPoseFrame(w, -1, 1, 4), thrust = AddPoseFrame(w, 0, 3, 22), fan = AddPoseFrame(w, 0, 1, 10),
-                  kick = AddPoseFrame(w, -4, 2, 8);
+    const int32_t ready = AddPoseFrame(w, -1, 1, 4), thrust = AddPoseFrame(w, 0, 3, 22),
+                  fan = AddPoseFrame(w, 0, 1, 10), kick = AddPoseFrame(w, -4, 2, 8);
     const Node lungeHit = Node::Rect("attack_collision", 20.0f, 4.0f, 18.0f, 6.0f);
     const Node kickHit = Node::Rect("attack_collision", 6.0f, -14.0f, 8.0f, 8.0f);
     const Node fanPoint = Node::Point("fan_pos", 12.0f, 4.0f);

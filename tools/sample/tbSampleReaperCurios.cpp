@@ -71,7 +71,8 @@ std::vector<uint8> ScytheWheelBundle() {
     CurioWriter w;
     const f32 half = kWheelSize * 0.5f;
     std::vector<int32> spin, burst;
-    for (int32 k = 0; k < kWheelSpinFrames; ++k) spin.push_back(w.AddFrame(Wheel(kWheelSize, k, kWheelColour), -half, -half));
+    for (int32 k = 0; k < kWheelSpinFrames; ++k)
+        spin.push_back(w.AddFrame(Wheel(kWheelSize, k, kWheelColour), -half, -half));
     for (int32 k = 0; k < 3; ++k) {
         const int32 size = kWheelSize + 4 * k;
         burst.push_back(w.AddFrame(Wheel(size, k, kSpikeTip), -size * 0.5f, -size * 0.5f));
@@ -88,7 +89,8 @@ std::vector<uint8> ThrowingScytheBundle() {
     CurioWriter w;
     const f32 half = kSickleSize * 0.5f;
     std::vector<int32> spin;
-    for (int32 k = 0; k < kSickleFrames; ++k) spin.push_back(w.AddFrame(Wheel(kSickleSize, k, kSickleColour), -half, -half));
+    for (int32 k = 0; k < kSickleFrames; ++k)
+        spin.push_back(w.AddFrame(Wheel(kSickleSize, k, kSickleColour), -half, -half));
     const CurioNode attack = CurioNode::Rect("attack_collision", 0.0f, 0.0f, half, half);
     const CurioNode defense = CurioNode::Rect("defense_collision", 0.0f, 0.0f, half, half);
     tbSamplePlayer::AddLoop(w, "Default", spin, kCaltropFrameSeconds, {attack, defense});
@@ -99,10 +101,10 @@ std::vector<uint8> SkeletonSummonBundle() {
     CurioWriter w;
     const f32 half = kSkeletonSize * 0.5f;
     const int32 skull = w.AddFrame(Wheel(kSkeletonSize / 2, 0, kBoneColour), -half * 0.5f, -half);
-    const int32 body = w.AddFrame(CurioWriter::SolidPicture(kSkeletonSize / 2, kSkeletonSize, kBoneColour), -half * 0.5f,
-                                  -f32(kSkeletonSize));
-    const int32 low = w.AddFrame(CurioWriter::SolidPicture(kSkeletonSize / 2, kSkeletonSize / 2, kBoneColour),
-                                 -half * 0.5f, -half);
+    const int32 body = w.AddFrame(CurioWriter::SolidPicture(kSkeletonSize / 2, kSkeletonSize, kBoneColour),
+                                  -half * 0.5f, -f32(kSkeletonSize));
+    const int32 low =
+        w.AddFrame(CurioWriter::SolidPicture(kSkeletonSize / 2, kSkeletonSize / 2, kBoneColour), -half * 0.5f, -half);
     const int32 shot = w.AddFrame(Wheel(6, 2, kBoneColour), -3.0f, -3.0f);
     const CurioNode defense = CurioNode::Rect("defense_collision", 0.0f, half, half * 0.5f, half);
     tbSamplePlayer::AddLoop(w, "head", {skull}, kCaltropFrameSeconds, {defense});

@@ -43,12 +43,15 @@ std::vector<uint8_t> FighterBundle() {
     const Node buffer = Node::Bool("buffer", true), bufferAttack = Node::Bool("bufferAttack", true),
                cancel = Node::Bool("cancel", true), guard = Node::Bool("guard", true);
     AddOwnSequence(w, &own, "slashStanding",
-                   {{crouch, 0.05f, {guard}}, {swing, 0.1f, {slashHit, bufferAttack}}, {reach, 0.1f, {buffer, cancel}},
+                   {{crouch, 0.05f, {guard}},
+                    {swing, 0.1f, {slashHit, bufferAttack}},
+                    {reach, 0.1f, {buffer, cancel}},
                     {crouch, 0.08f, {buffer, cancel}}});
     const Node throwPoint = Node::Point("projectile_point", 24.0f, 18.0f);
     for (const char* name : {"useItem", "useItemAir"})
         AddOwnSequence(w, &own, name,
-                       {{crouch, 0.08f, {throwPoint}}, {reach, 0.12f, {throwPoint, Node::Bool("projectile", true)}},
+                       {{crouch, 0.08f, {throwPoint}},
+                        {reach, 0.12f, {throwPoint, Node::Bool("projectile", true)}},
                         {swing, 0.15f, {throwPoint}}});
     // The base's air jump pose, which the hover takes over.
     AddOwnSequence(w, &own, "jumpAirStart", {{raised, 0.1f, {}}});
@@ -58,8 +61,10 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "dashSlashUp", {{reach, 0.1f, {dashHit}}, {swing, 0.5f, {dashHit}}});
     AddOwnSequence(w, &own, "dashSlashDown", {{dive, 0.1f, {dashHit}}, {swing, 0.5f, {dashHit}}});
     AddOwnSequence(w, &own, "dashSlashLand", {{dive, 0.1f, {}}, {crouch, 0.12f, {}}});
-    for (const char* name : {"dashSlashAimUpRise", "dashSlashAimUpFall"}) AddOwnSequence(w, &own, name, {{raised, 0.2f, {}}});
-    for (const char* name : {"dashSlashAimDownRise", "dashSlashAimDownFall"}) AddOwnSequence(w, &own, name, {{dive, 0.2f, {}}});
+    for (const char* name : {"dashSlashAimUpRise", "dashSlashAimUpFall"})
+        AddOwnSequence(w, &own, name, {{raised, 0.2f, {}}});
+    for (const char* name : {"dashSlashAimDownRise", "dashSlashAimDownFall"})
+        AddOwnSequence(w, &own, name, {{dive, 0.2f, {}}});
     AddOwnSequence(w, &own, "spin", {{spinA, 0.05f, {}}, {spinB, 0.05f, {}}});
     AddOwnSequence(w, &own, "scytheSpin", {{spinA, 0.05f, {}}, {spinB, 0.05f, {}}, {spinA, 0.05f, {}}});
     // The climb: a grip, four pulls up, the top-out pair, the kick off the wall and its fall.
@@ -72,11 +77,16 @@ std::vector<uint8_t> FighterBundle() {
             int32_t frame;
             float seconds;
             std::initializer_list<Node> nodes;
-        } frames[kWallClimbFrames] = {{cling, 0.05f, {aerial}},          {cling, 0.05f, {}},
-                                      {raised, 0.08f, {climb, kickHit}}, {reach, 0.08f, {climb, kickHit}},
-                                      {raised, 0.08f, {climb, kickHit}}, {reach, 0.08f, {climb, kickHit}},
-                                      {cling, 0.08f, {}},                {cling, 0.08f, {}},
-                                      {dive, 0.1f, {offWall}},           {dive, 0.15f, {offWall}}};
+        } frames[kWallClimbFrames] = {{cling, 0.05f, {aerial}},
+                                      {cling, 0.05f, {}},
+                                      {raised, 0.08f, {climb, kickHit}},
+                                      {reach, 0.08f, {climb, kickHit}},
+                                      {raised, 0.08f, {climb, kickHit}},
+                                      {reach, 0.08f, {climb, kickHit}},
+                                      {cling, 0.08f, {}},
+                                      {cling, 0.08f, {}},
+                                      {dive, 0.1f, {offWall}},
+                                      {dive, 0.15f, {offWall}}};
         for (const auto& f : frames) {
             const int32_t e = w.AddSequenceFrame(s, f.frame, f.seconds);
             for (const Node& n : f.nodes) w.AddEntryNode(s, e, n);
@@ -99,8 +109,8 @@ std::vector<uint8_t> GlowBundle(bool alternate) {
     const int32_t upShort = ReaperStreak(w, 12, true, colour), downShort = ReaperStreak(w, 12, false, colour);
     // The large target's single piece, and the tip and end of a smaller one, each with its intro
     // and outro.
-    for (const char* up : {"up", "upIntro", "upOutro", "upTip", "upTipIntro", "upTipOutro", "upEnd", "upEndIntro",
-                           "upEndOutro"})
+    for (const char* up :
+         {"up", "upIntro", "upOutro", "upTip", "upTipIntro", "upTipOutro", "upEnd", "upEndIntro", "upEndOutro"})
         AddOwnSequence(w, nullptr, up, {{upLong, 0.06f, {}}, {upShort, 0.06f, {}}});
     for (const char* down : {"down", "downIntro", "downOutro", "downTip", "downTipIntro", "downTipOutro", "downEnd",
                              "downEndIntro", "downEndOutro"})
@@ -110,8 +120,9 @@ std::vector<uint8_t> GlowBundle(bool alternate) {
 
 bool Write(const std::string& folder, std::string* error) {
     Writer parry;
-    AddOwnSequence(parry, nullptr, "Default", {{AddRingFrame(parry, 28, kReaperBlade, 3), 0.06f, {}},
-                                               {AddRingFrame(parry, 20, kReaperBlade, 2), 0.06f, {}}});
+    AddOwnSequence(
+        parry, nullptr, "Default",
+        {{AddRingFrame(parry, 28, kReaperBlade, 3), 0.06f, {}}, {AddRingFrame(parry, 20, kReaperBlade, 2), 0.06f, {}}});
     const std::vector<uint8_t> parryBundle = parry.Build();
     // The battle sickle is the hero's own picture.
     return tbToolFiles::MakeDirs(folder + "/battle", error) &&

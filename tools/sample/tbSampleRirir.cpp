@@ -19,13 +19,27 @@ using Shape = tbLevelWriter::Shape;
 using tbSampleParts::Sequence;
 
 constexpr Sequence kBossSequences[] = {
-    {"idleCombat", 2, 0.2f},         {"idleCombatNoBoom", 2, 0.2f},     {"idleMap", 2, 0.3f},
-    {"idleStandingNoBoom", 2, 0.3f}, {"idleStandingToCombat", 3, 0.1f}, {"idleEmbarrassed", 2, 0.3f},
-    {"jumpRise", 1, 0.2f},           {"jumpRiseNoBoom", 1, 0.2f},       {"jumpFall", 1, 0.2f},
-    {"jumpFallNoBoom", 1, 0.2f},     {"getHit", 2, 0.1f},               {"throw", 4, 0.08f},
-    {"diveKick", 2, 0.1f},           {"diveKickNoBoom", 2, 0.1f},       {"fireSummonIntro", 3, 0.1f},
-    {"fireSummonLift", 2, 0.1f},     {"fireSummonLoop", 2, 0.1f},       {"fireSummonOutro", 3, 0.1f},
-    {"death", 2, 0.2f},              {"deathLand", 2, 0.2f},            {"deathJumpBack", 2, 0.2f},
+    {"idleCombat", 2, 0.2f},
+    {"idleCombatNoBoom", 2, 0.2f},
+    {"idleMap", 2, 0.3f},
+    {"idleStandingNoBoom", 2, 0.3f},
+    {"idleStandingToCombat", 3, 0.1f},
+    {"idleEmbarrassed", 2, 0.3f},
+    {"jumpRise", 1, 0.2f},
+    {"jumpRiseNoBoom", 1, 0.2f},
+    {"jumpFall", 1, 0.2f},
+    {"jumpFallNoBoom", 1, 0.2f},
+    {"getHit", 2, 0.1f},
+    {"throw", 4, 0.08f},
+    {"diveKick", 2, 0.1f},
+    {"diveKickNoBoom", 2, 0.1f},
+    {"fireSummonIntro", 3, 0.1f},
+    {"fireSummonLift", 2, 0.1f},
+    {"fireSummonLoop", 2, 0.1f},
+    {"fireSummonOutro", 3, 0.1f},
+    {"death", 2, 0.2f},
+    {"deathLand", 2, 0.2f},
+    {"deathJumpBack", 2, 0.2f},
 };
 
 constexpr unsigned kBossColour = 0xff40a0d0u, kBoomerangColour = 0xffe0b040u;
@@ -41,8 +55,8 @@ std::vector<uint8> BossBundle() {
         const int sequence = out.AddSequence(s.name);
         const bool throwing = std::strcmp(s.name, "throw") == 0;
         for (int i = 0; i < s.frames; ++i) {
-            const int frame =
-                out.AddFrame(tbSampleParts::StripedPicture(kBossW, kBossH, kBossColour, n++), -kBossW * 0.5f, -float(kBossH));
+            const int frame = out.AddFrame(tbSampleParts::StripedPicture(kBossW, kBossH, kBossColour, n++),
+                                           -kBossW * 0.5f, -float(kBossH));
             AddBodyBoxes(out, frame, 0.0f, kBossH * 0.5f, kBossW * 0.5f, kBossH * 0.5f);
             if (throwing && i == kThrow2Frame) out.AddFrameNode(frame, Node::Point("throw2", kHandX, kHandY));
             if (throwing && i == kThrow1Frame) out.AddFrameNode(frame, Node::Point("throw1", kHandX, kHandY - 4.0f));
@@ -52,8 +66,9 @@ std::vector<uint8> BossBundle() {
     // The boomerang spins in his bundle.
     const int spin = out.AddSequence("boomerangSpin");
     for (int i = 0; i < 2; ++i) {
-        const int frame = out.AddFrame(Writer::DiscPicture(kBoomerangSize, kBoomerangColour - unsigned(i) * 0x00202000u),
-                                       -kBoomerangSize * 0.5f, -kBoomerangSize * 0.5f);
+        const int frame =
+            out.AddFrame(Writer::DiscPicture(kBoomerangSize, kBoomerangColour - unsigned(i) * 0x00202000u),
+                         -kBoomerangSize * 0.5f, -kBoomerangSize * 0.5f);
         AddBodyBoxes(out, frame, 0.0f, 0.0f, kBoomerangSize * 0.5f, kBoomerangSize * 0.5f);
         out.AddSequenceFrame(spin, frame, 0.05f);
     }
@@ -74,10 +89,10 @@ std::vector<tbLevelWriter::Shape> Solids() { return tbSampleArena::WalledFloor(-
 /// The room; with a challenge point when `challenge` names the challenge played in it by the
 /// hero `player`.
 tbLevelWriter Level(const char* challenge = nullptr, const char* player = nullptr) {
-    tbLevelWriter w =
-        tbSampleArena::ArenaLevel(Solids(), {}, {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
+    tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(), {}, {tbSampleArena::OneRoomRect()}, kStartX, kFloorTop);
     if (challenge) w.AddSpawnPoint(tbSampleArena::BossChallengePoint(challenge, player, kStartX, kFloorTop));
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("ririr", kTypeBoss, kBossX, kFloorTop, {{"SONG", "6"}})));
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("ririr", kTypeBoss, kBossX, kFloorTop, {{"SONG", "6"}})));
     AddWallBlockers(w, kWallX);
     return w;
 }

@@ -34,8 +34,8 @@ std::vector<uint8_t> FighterBundle() {
     Writer w;
     std::vector<std::string> own;
     const int32_t crouch = AddPoseFrame(w, -3, 1, 0), reach = AddPoseFrame(w, 0, 2, 16),
-                  swing = AddPoseFrame(w, -1, 3, 12), raised = AddPoseFrame(w, 2, 0, 6), dive = AddPoseFrame(w, -4, 0, 10),
-                  fall = AddPoseFrame(w, 2, 2, 4);
+                  swing = AddPoseFrame(w, -1, 3, 12), raised = AddPoseFrame(w, 2, 0, 6),
+                  dive = AddPoseFrame(w, -4, 0, 10), fall = AddPoseFrame(w, 2, 2, 4);
     const int32_t wind = AddRingFrame(w, 28, kRirirWind, 3), windSmall = AddRingFrame(w, 22, kRirirWind, 2);
     const Node hand = Node::Point("throw2", 12.0f, 16.0f), recall = Node::Bool("recall", true);
     const Node spinHit = Node::Rect("attack_collision", 0.0f, 12.0f, 14.0f, 12.0f);
@@ -44,8 +44,9 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "recall",
                    {{raised, 0.1f, {}}, {reach, 0.15f, {recall}}, {raised, 0.2f, {}}, {crouch, 0.1f, {}}});
     for (const char* name : {"tornadoAttack", "tornadoAttackAir"})
-        AddOwnSequence(w, &own, name, {{wind, 0.08f, {spinHit}}, {windSmall, 0.08f, {spinHit}}, {wind, 0.08f, {spinHit}},
-                                       {raised, 0.1f, {}}});
+        AddOwnSequence(
+            w, &own, name,
+            {{wind, 0.08f, {spinHit}}, {windSmall, 0.08f, {spinHit}}, {wind, 0.08f, {spinHit}}, {raised, 0.1f, {}}});
     AddOwnSequence(w, &own, "diveKick", {{crouch, 0.2f, {}}, {dive, 1.0f, {kickHit}}});
     AddOwnSequence(w, &own, "diveKickLand", {{dive, 0.1f, {}}, {crouch, 0.15f, {}}});
     AddOwnSequence(w, &own, "jumpBack", {{fall, 0.15f, {}}, {raised, 0.15f, {}}});
@@ -57,8 +58,9 @@ std::vector<uint8_t> FighterBundle() {
     const Node boomBody = Node::Rect("world_collision_boom", 0.0f, 0.0f, 6.0f, 4.0f);
     const Node boomHit = Node::Rect("attack_collision", 0.0f, 0.0f, 7.0f, 5.0f);
     const Node boomDefence = Node::Rect("defense_collision", 0.0f, 0.0f, 7.0f, 5.0f);
-    AddOwnSequence(w, &own, "boomerangSpin", {{spinA, 0.05f, {boomBody, boomHit, boomDefence}},
-                                              {spinB, 0.05f, {boomBody, boomHit, boomDefence}}});
+    AddOwnSequence(
+        w, &own, "boomerangSpin",
+        {{spinA, 0.05f, {boomBody, boomHit, boomDefence}}, {spinB, 0.05f, {boomBody, boomHit, boomDefence}}});
     AddOwnSequence(w, &own, "boomerangDropped", {{lying, 0.3f, {boomBody, boomHit, boomDefence}}});
     tbSampleBattleGym::AddFighterSequences(w, own);
     return w.Build();

@@ -44,7 +44,8 @@ std::vector<uint8_t> FighterBundle() {
     for (const char* name : {"recall", "recallAir"})
         AddOwnSequence(w, &own, name, {{raised, 0.1f, {}}, {reach, 0.15f, {cancel}}});
     for (const char* name : {"slash", "slashAir"})
-        AddOwnSequence(w, &own, name, {{crouch, 0.05f, {}}, {swing, 0.1f, {slashHit, buffer}}, {reach, 0.12f, {buffer}}});
+        AddOwnSequence(w, &own, name,
+                       {{crouch, 0.05f, {}}, {swing, 0.1f, {slashHit, buffer}}, {reach, 0.12f, {buffer}}});
     AddOwnSequence(w, &own, "diveKick", {{crouch, 0.1f, {}}, {dive, 0.5f, {kickHit}}});
     AddOwnSequence(w, &own, "kickLand", {{dive, 0.1f, {}}, {crouch, 0.1f, {}}});
     AddOwnSequence(w, &own, "kickRebound", {{raised, 0.1f, {kickHit}}, {reach, 0.2f, {kickHit}}});
@@ -57,13 +58,15 @@ std::vector<uint8_t> FighterBundle() {
     const Node boomBody = Node::Rect("world_collision_boom", 0.0f, 0.0f, 6.0f, 4.0f);
     const Node boomHit = Node::Rect("attack_collision", 0.0f, 0.0f, 7.0f, 5.0f);
     const Node boomDefence = Node::Rect("defense_collision", 0.0f, 0.0f, 7.0f, 5.0f);
-    AddOwnSequence(w, &own, "boomerangSpin", {{spinA, 0.05f, {boomBody, boomHit, boomDefence}},
-                                              {spinB, 0.05f, {boomBody, boomHit, boomDefence}}});
+    AddOwnSequence(
+        w, &own, "boomerangSpin",
+        {{spinA, 0.05f, {boomBody, boomHit, boomDefence}}, {spinB, 0.05f, {boomBody, boomHit, boomDefence}}});
     AddOwnSequence(w, &own, "boomerangEmbed", {{spinA, 0.2f, {boomBody}}});
     AddOwnSequence(w, &own, "boomerangPulse", {{flame, 0.06f, {boomBody}}, {spinA, 0.06f, {boomBody}}});
     AddOwnSequence(w, &own, "boomerangOutro", {{spinB, 0.05f, {boomBody}}, {flameSmall, 0.05f, {boomBody}}});
-    AddOwnSequence(w, &own, "wallProjectile", {{AddRingFrame(w, 10, kRiririGlow, 3), 0.05f, {boomHit}},
-                                               {AddRingFrame(w, 8, kRiririGlow, 2), 0.05f, {boomHit}}});
+    AddOwnSequence(w, &own, "wallProjectile",
+                   {{AddRingFrame(w, 10, kRiririGlow, 3), 0.05f, {boomHit}},
+                    {AddRingFrame(w, 8, kRiririGlow, 2), 0.05f, {boomHit}}});
     tbSampleBattleGym::AddFighterSequences(w, own);
     return w.Build();
 }

@@ -136,7 +136,10 @@ const RzkPiece kPieces[] = {
      16,
      16,
      0xff80c0ffu,
-     {{"idle", kLoop, nullptr}, {"pop", kOnceFrames, nullptr}, {"bubbless", kLoop, nullptr}, {"shoot", kLoop, nullptr}}},
+     {{"idle", kLoop, nullptr},
+      {"pop", kOnceFrames, nullptr},
+      {"bubbless", kLoop, nullptr},
+      {"shoot", kLoop, nullptr}}},
     {"effects/sandPoofAnchor.anb", 32, 16, 0xffd0b080u, {{"idle", kOnceFrames, nullptr}}},
 };
 
@@ -156,7 +159,6 @@ std::vector<uint8> BuildPiece(const RzkPiece& piece) {
     return w.Build();
 }
 
-
 // --- The challenge arena ----------------------------------------------------------------------
 
 using Shape = tbLevelWriter::Shape;
@@ -164,7 +166,8 @@ using tbSamplePoints::Box;
 
 constexpr uint32 kRzkTilePixels = 16;
 constexpr uint32 kRzkRoomW = 25, kRzkRoomH = 15;
-constexpr int32 kRzkRoomPixelsW = int32(kRzkRoomW * kRzkTilePixels), kRzkRoomPixelsH = int32(kRzkRoomH * kRzkTilePixels);
+constexpr int32 kRzkRoomPixelsW = int32(kRzkRoomW * kRzkTilePixels),
+                kRzkRoomPixelsH = int32(kRzkRoomH * kRzkTilePixels);
 constexpr int32 kRzkLeftPixels = -kRzkRoomPixelsW / 2, kRzkTopPixels = -kRzkRoomPixelsH / 2;
 constexpr float kRzkLeft = -20.0f, kRzkTop = 12.0f;
 constexpr uint16 kRzkTile = 0x8001;
@@ -173,7 +176,7 @@ constexpr unsigned kRzkTileColour = 0xff305868u, kRzkHiddenColour = 0xff203040u,
 std::vector<Shape> ArenaSolids() { return tbSampleArena::WalledFloor(kRzkLeft, kRzkTop, kFloorTop); }
 
 tbLayerWriter ArenaLayers() {
-    const tbSampleArena::Grid grid{kRzkTilePixels, kRzkRoomW,     kRzkRoomH,           1,
+    const tbSampleArena::Grid grid{kRzkTilePixels, kRzkRoomW,     kRzkRoomH,       1,
                                    kRzkLeftPixels, kRzkTopPixels, kRzkLeft + 0.8f, kRzkTop - 0.8f};
     tbLayerWriter w(kRzkTilePixels, kRzkRoomW, kRzkRoomH);
     const uint32 tile = tbSampleArena::AddPlainTile(w, kRzkTilePixels, kRzkTileColour);
@@ -200,8 +203,7 @@ tbLevelWriter ArenaLevel() {
     // The water's own layer of bodies: a level keeps a layer only with a body, and this one's
     // touches nothing, so that only the picture moves.
     const std::vector<tbLevelWriter::CollisionLayer> layers = {
-        {"water_RZK", 0, kBodiesTouchingNothing,
-         {Box(kRzkLeft + 1.6f, kRzkLeft + 3.2f, kFloorTop, kFloorTop - 1.6f)}}};
+        {"water_RZK", 0, kBodiesTouchingNothing, {Box(kRzkLeft + 1.6f, kRzkLeft + 3.2f, kFloorTop, kFloorTop - 1.6f)}}};
     tbLevelWriter w = tbSampleArena::ArenaLevel(ArenaSolids(), layers, rooms, kStartX, kFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("rirozudoBoss", kTypeBoss, kBossX, kFloorTop, {})));
     return w;

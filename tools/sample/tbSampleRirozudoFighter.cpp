@@ -20,7 +20,8 @@ std::vector<uint8_t> CoinBundle() {
     Writer w;
     const int32_t s = w.AddSequence("roll");
     const Node hit = Node::Rect("attack_collision", 0.0f, 0.0f, 4.0f, 4.0f);
-    for (int32_t size : {8, 6, 8, 6}) w.AddEntryNode(s, w.AddSequenceFrame(s, AddRingFrame(w, size, kRirozudoBrass, 2), 0.05f), hit);
+    for (int32_t size : {8, 6, 8, 6})
+        w.AddEntryNode(s, w.AddSequenceFrame(s, AddRingFrame(w, size, kRirozudoBrass, 2), 0.05f), hit);
     return w.Build();
 }
 
@@ -43,16 +44,21 @@ std::vector<uint8_t> FighterBundle() {
         AddOwnSequence(w, &own, name, {{up, 0.05f, {gunUp}}, {up, 0.1f, {gunUp, shoot}}, {up, 0.1f, {gunUp}}});
     for (const char* name : {"shootFwdHold", "shootFwdAirHold", "shootDown", "shootDownHold"})
         AddOwnSequence(w, &own, name, {{hold, 0.2f, {gun}}, {hold, 0.2f, {gun}}});
-    for (const char* name : {"shootUpHold", "shootUpAirHold"}) AddOwnSequence(w, &own, name, {{up, 0.2f, {gunUp}}, {up, 0.2f, {gunUp}}});
+    for (const char* name : {"shootUpHold", "shootUpAirHold"})
+        AddOwnSequence(w, &own, name, {{up, 0.2f, {gunUp}}, {up, 0.2f, {gunUp}}});
     for (const char* name : {"shootFwdWithdraw", "shootFwdAirWithdraw"})
         AddOwnSequence(w, &own, name, {{hold, 0.1f, {gun}}, {aim, 0.1f, {gun}}});
     for (const char* name : {"shootFwdAnchor", "shootFwdAirAnchor"})
-        AddOwnSequence(w, &own, name, {{w.AddFrame(Writer::SolidPicture(6, 4, kRirozudoSteel), -3.0f, -2.0f), 0.1f, {}}});
+        AddOwnSequence(w, &own, name,
+                       {{w.AddFrame(Writer::SolidPicture(6, 4, kRirozudoSteel), -3.0f, -2.0f), 0.1f, {}}});
     const Node swing = Node::Rect("attack_collision", 16.0f, 4.0f, 10.0f, 8.0f);
     const Node bubble = Node::Bool("bubble", true);
     for (const char* name : {"shootFwdProjectile", "shootFwdAirProjectile"})
-        AddOwnSequence(w, &own, name, {{aim, 0.05f, {gun, bubble}}, {aim, 0.05f, {gun, bubble, swing}},
-                                       {hold, 0.1f, {gun, shoot, swing}}, {hold, 0.1f, {gun}}});
+        AddOwnSequence(w, &own, name,
+                       {{aim, 0.05f, {gun, bubble}},
+                        {aim, 0.05f, {gun, bubble, swing}},
+                        {hold, 0.1f, {gun, shoot, swing}},
+                        {hold, 0.1f, {gun}}});
     const Node slamHit = Node::Rect("attack_collision", 0.0f, -14.0f, 10.0f, 6.0f);
     AddOwnSequence(w, &own, "groundSlamIntro", {{crouch, 0.1f, {slamHit}}, {slam, 0.1f, {slamHit}}});
     AddOwnSequence(w, &own, "groundSlamImpact", {{slam, 0.1f, {slamHit}}, {slam, 0.15f, {}}});
@@ -62,7 +68,8 @@ std::vector<uint8_t> FighterBundle() {
     // The anchor and a link of its chain.
     const int32_t a = w.AddSequence("anchor");
     own.push_back("anchor");
-    w.AddEntryNode(a, w.AddSequenceFrame(a, w.AddFrame(Writer::SolidPicture(16, 16, kRirozudoSteel), -8.0f, -8.0f), 0.2f),
+    w.AddEntryNode(a,
+                   w.AddSequenceFrame(a, w.AddFrame(Writer::SolidPicture(16, 16, kRirozudoSteel), -8.0f, -8.0f), 0.2f),
                    Node::Rect("attack_collision", 0.0f, 0.0f, 8.0f, 8.0f));
     AddOwnSequence(w, &own, "chain", {{AddRingFrame(w, 6, kRirozudoSteel, 1), 0.2f, {}}});
     tbSampleBattleGym::AddFighterSequences(w, own);

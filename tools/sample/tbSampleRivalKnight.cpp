@@ -259,7 +259,8 @@ std::vector<uint8> MeteorBundle() {
     Writer out;
     const int meteor = out.AddSequence("meteor");
     for (int i = 0; i < 2; ++i)
-        out.AddSequenceFrame(meteor, out.AddFrame(Writer::DiscPicture(28 + 2 * i, kMeteorColour), -15.0f, -15.0f), 0.1f);
+        out.AddSequenceFrame(meteor, out.AddFrame(Writer::DiscPicture(28 + 2 * i, kMeteorColour), -15.0f, -15.0f),
+                             0.1f);
     out.AddBundleNode(Writer::Node::Rect("attack_collision", 0.0f, 0.0f, 12.0f, 12.0f));
     return out.Build();
 }
@@ -271,8 +272,8 @@ std::vector<uint8> MeteoriteBundle() {
         out.AddSequenceFrame(rest, out.AddFrame(Writer::DiscPicture(28, kMeteoriteColour), -14.0f, -14.0f), 0.1f);
     const int chunks = out.AddSequence("meteoriteChunks");
     for (int i = 0; i < kMeteoriteChunkFrames; ++i) {
-        out.AddSequenceFrame(chunks, out.AddFrame(Writer::DiscPicture(12 + 2 * i, kMeteoriteColour), -6.0f - i, -6.0f - i),
-                             0.1f);
+        out.AddSequenceFrame(
+            chunks, out.AddFrame(Writer::DiscPicture(12 + 2 * i, kMeteoriteColour), -6.0f - i, -6.0f - i), 0.1f);
     }
     out.AddBundleNode(Writer::Node::Rect("attack_collision", 0.0f, 0.0f, 10.0f, 10.0f));
     out.AddBundleNode(Writer::Node::Rect("defense_collision", 0.0f, 0.0f, 12.0f, 12.0f));
@@ -302,9 +303,8 @@ tbLevelWriter Level() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
     w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
-    const tbLevelWriter::SpawnPoint player =
-        tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {},
-                               tbSamplePoints::kPlayerPointLift));
+    const tbLevelWriter::SpawnPoint player = tbSampleArena::Permanent(
+        tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {}, tbSamplePoints::kPlayerPointLift));
     w.AddSpawnPoint(player);
     const tbLevelWriter::SpawnPoint boss =
         tbSampleArena::Permanent(tbSamplePoints::At("rivalKnight", kTypeBoss, kBossX, kFloorTop, {{"bossType", "2"}}));
@@ -358,9 +358,8 @@ tbLevelWriter TowerLevel() {
     w.AddCollisionLayer({"ground", 0x1, 0x2, TowerGround()});
     w.AddCollisionLayer({"collision_hard1", 0x1, 0x2, TowerDoor()});
     w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
-    w.AddSpawnPoint(
-        tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {{"PLAYERNUM", "0"}},
-                               tbSamplePoints::kPlayerPointLift)));
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
+        "player", kTypePlayer, kStartX, kFloorTop, {{"PLAYERNUM", "0"}}, tbSamplePoints::kPlayerPointLift)));
     w.AddSpawnPoint(tbSampleArena::Permanent(
         tbSamplePoints::At("rivalKnight_tower", kTypeBoss, kBossX, kFloorTop, {{"bossType", "2"}})));
     tbLevelWriter::SpawnPoint storm = tbSampleArena::Permanent(

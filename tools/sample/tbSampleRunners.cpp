@@ -42,14 +42,14 @@ std::vector<Sequence> ScarabSequences() {
 std::vector<Shape> RoomSolids(float left, float floorTop) {
     const float right = left + tbSampleParts::kRoomW, bottom = tbSampleParts::kRoomBottom, f = floorTop;
     std::vector<Shape> solids = {
-        Box(left, left + kGapLeft, f, bottom),                                 // the floor up to the gap
-        Box(left + kGapRight, left + kSafeLeft, f, bottom),                    // from the gap to the strip
-        Box(left + kSafeRight, left + kPoolLeft, f, bottom),                   // from the strip to the pool
-        Box(left + kPoolLeft, left + kPoolRight, f - kPoolDepth, bottom),      // the pool's bed
-        Box(left + kPoolRight, right, f, bottom),                              // the floor after the pool
+        Box(left, left + kGapLeft, f, bottom),                                // the floor up to the gap
+        Box(left + kGapRight, left + kSafeLeft, f, bottom),                   // from the gap to the strip
+        Box(left + kSafeRight, left + kPoolLeft, f, bottom),                  // from the strip to the pool
+        Box(left + kPoolLeft, left + kPoolRight, f - kPoolDepth, bottom),     // the pool's bed
+        Box(left + kPoolRight, right, f, bottom),                             // the floor after the pool
         Box(left + kRatLedgeLeft, left + kRatLedgeRight, f + kRatLedgeH, f),  // the rats' ledge
         Box(left + kSpiderLedgeLeft, left + kSpiderLedgeRight, f + kSpiderLedgeH, f + kSpiderLedgeH - 0.8f),
-        Box(left + kBlockLeft, left + kBlockRight, f + kBlockH, f),            // the crawlers' block
+        Box(left + kBlockLeft, left + kBlockRight, f + kBlockH, f),  // the crawlers' block
     };
     for (const Shape& wall : tbSampleParts::RoomWalls(left, floorTop)) solids.push_back(wall);
     return solids;
@@ -69,19 +69,26 @@ std::vector<Shape> RoomSafeGround(float left, float floorTop) {
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     const float f = floorTop, spiderLedge = f + kSpiderLedgeH, railY = f + kRailH;
-    const tbVector3 a(left + kRailLeft, railY, 0.0f), b = a + tbVector3(4.8f, 0.0f, 0.0f),
-        c = b + tbVector3(3.2f, 1.6f, 0.0f), d = c + tbVector3(3.2f, 0.0f, 0.0f), e = d + tbVector3(3.2f, -1.6f, 0.0f),
-        g = e + tbVector3(4.8f, 0.0f, 0.0f);
+    const tbVector3 a(left + kRailLeft, railY, 0.0f),
+        b = a + tbVector3(4.8f, 0.0f, 0.0f), c = b + tbVector3(3.2f, 1.6f, 0.0f), d = c + tbVector3(3.2f, 0.0f, 0.0f),
+        e = d + tbVector3(3.2f, -1.6f, 0.0f), g = e + tbVector3(4.8f, 0.0f, 0.0f);
     using tbSplineWriter::Line;
     w.AddSpline(tbSplineWriter::Build("runner_rail", {Line(a, b), Line(b, c), Line(c, d), Line(d, e), Line(e, g)}));
-    w.AddSpawnPoint(tbSamplePoints::At("runnerRail", kTypeRail, a.x, a.y, {{"PATH", "runner_rail"}, {"VISIBLE", "1"}}, 0.0f));
+    w.AddSpawnPoint(
+        tbSamplePoints::At("runnerRail", kTypeRail, a.x, a.y, {{"PATH", "runner_rail"}, {"VISIBLE", "1"}}, 0.0f));
 
     const std::vector<Placed> points = {
         {"ratUpdateSpawn", kTypeDevoveRat, 2.4f, f, 1.0f, 1.0f, {{"UPDATESPAWN", "1"}}},
         {"ratRoomLock", kTypeDevoveRat, 4.8f, f + kRatLedgeH, 1.0f, 1.0f, {{"ROOM_LOCK", "1"}}},
         {"windUpA", kTypeWindUpRat, 13.0f, f, 1.0f, 1.0f, {{"TIMEON", "2"}, {"TIMEOFF", "1"}}},
         {"windUpB", kTypeWindUpRat, 20.4f, f, -1.0f, 1.0f, {{"TIMEON", "2"}, {"TIMEOFF", "1"}}},
-        {"windUpOffset", kTypeWindUpRat, 37.6f, f, -1.0f, 1.0f, {{"TIMEON", "2"}, {"TIMEOFF", "1"}, {"TIMEOFFSET", "-0.5"}}},
+        {"windUpOffset",
+         kTypeWindUpRat,
+         37.6f,
+         f,
+         -1.0f,
+         1.0f,
+         {{"TIMEON", "2"}, {"TIMEOFF", "1"}, {"TIMEOFFSET", "-0.5"}}},
         {"scarabSlow", kTypeScarab, 25.0f, f, 1.0f, 1.0f, {{"SPEED", "4"}}},
         {"scarabFast", kTypeScarab, 28.0f, f, -1.0f, 1.0f, {{"SPEED", "8"}}},
         {"scarabChallenge", kTypeScarab, 27.2f, f, 1.0f, 1.0f, {{"CHALLENGE", "1"}}},

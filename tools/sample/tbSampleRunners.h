@@ -33,7 +33,6 @@ constexpr unsigned kWindUpRatColor = 0xffa0a0b0u;
 constexpr unsigned kSpiderColor = 0xff604080u;
 constexpr unsigned kWallCrawlerColor = 0xffe07030u;
 
-
 bool WriteBundles(const std::string& folder, std::string* error);
 
 /// Ground a flipped scarab lands on without dying: solid, with the scarabs' own bit.

@@ -37,8 +37,8 @@ std::vector<Shape> IntroSolids() {
 std::vector<Shape> VovaBlocks() { return {Box(kVovaBlockLeft, kVovaBlockRight, kFloorTop + 1.6f, kFloorTop)}; }
 
 tbLayerWriter Layers(const std::vector<Shape>& solids, float left, uint32 rooms) {
-    const tbSampleArena::Grid grid{kTilePixels,  rooms * kRoomW, kRoomH, 1, tbSamplePoints::Px(left), kTopPixels,
-                                   left + 0.8f, kTop - 0.8f};
+    const tbSampleArena::Grid grid{kTilePixels, rooms * kRoomW, kRoomH,     1, tbSamplePoints::Px(left),
+                                   kTopPixels,  left + 0.8f,    kTop - 0.8f};
     tbLayerWriter w(kTilePixels, rooms * kRoomW, kRoomH);
     const uint32 tile = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
@@ -50,8 +50,8 @@ tbLevelWriter IntroLevel() {
     const std::vector<Shape> rooms = {
         {tbSamplePoints::Px(kIntroRoomLeft), kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0},
         {tbSamplePoints::Px(kIntroRoomLeft + kIntroRoomWidth), kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}};
-    tbLevelWriter w = tbSampleArena::ArenaLevel(IntroSolids(), {{"collision_hard_vova", 0x1, 0x2, VovaBlocks()}},
-                                                rooms, kIntroStartX, kFloorTop);
+    tbLevelWriter w = tbSampleArena::ArenaLevel(IntroSolids(), {{"collision_hard_vova", 0x1, 0x2, VovaBlocks()}}, rooms,
+                                                kIntroStartX, kFloorTop);
     using tbSampleArena::Permanent;
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("sepiaScene", kTypeScene, kIntroStartX, kFloorTop, {})));
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("vova", kTypeVova, kIntroVovaX, kFloorTop, {})));
@@ -62,8 +62,8 @@ tbLevelWriter IntroLevel() {
 tbLevelWriter DeathLevel() {
     const float left = -20.0f;
     const std::vector<Shape> rooms = {{tbSamplePoints::Px(left), kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}};
-    tbLevelWriter w =
-        tbSampleArena::ArenaLevel(tbSampleArena::WalledFloor(left, kTop, kFloorTop), {}, rooms, kDeathStartX, kFloorTop);
+    tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::WalledFloor(left, kTop, kFloorTop), {}, rooms,
+                                                kDeathStartX, kFloorTop);
     using tbSampleArena::Permanent;
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("sepiaScene", kTypeScene, kDeathStartX, kFloorTop, {})));
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("vova", kTypeVova, kDeathVovaX, kFloorTop, {})));

@@ -37,8 +37,9 @@ int32_t ShieldDisc(Writer& w, int32_t size) {
 std::vector<uint8_t> FighterBundle() {
     Writer w;
     std::vector<std::string> own;
-    const int32_t crouch = AddPoseFrame(w, -3, 1, 0), reach = AddPoseFrame(w, 0, 2, 16), swing = AddPoseFrame(w, -1, 3, 12),
-                  raised = AddPoseFrame(w, 2, 0, 6), stand = AddPoseFrame(w, 0, 1, 8), guard = AddPoseFrame(w, -1, 1, 10);
+    const int32_t crouch = AddPoseFrame(w, -3, 1, 0), reach = AddPoseFrame(w, 0, 2, 16),
+                  swing = AddPoseFrame(w, -1, 3, 12), raised = AddPoseFrame(w, 2, 0, 6),
+                  stand = AddPoseFrame(w, 0, 1, 8), guard = AddPoseFrame(w, -1, 1, 10);
     const int32_t shield = ShieldDisc(w, 24), shieldSmall = ShieldDisc(w, 20);
     const Node punchHit = Node::Rect("attack_collision", 14.0f, 12.0f, 8.0f, 6.0f);
     const Node bashHit = Node::Rect("attack_collision", 10.0f, 14.0f, 12.0f, 14.0f);
@@ -60,8 +61,12 @@ std::vector<uint8_t> FighterBundle() {
     // The punch steps forward on its fifth frame.
     for (const char* name : {"punch", "punchNoBig", "punchAir", "punchAirNoBig"})
         AddOwnSequence(w, &own, name,
-                       {{crouch, 0.05f, {}}, {stand, 0.05f, {motion}}, {reach, 0.05f, {motion, punchHit}},
-                        {reach, 0.05f, {punchHit}}, {swing, 0.1f, {buffer}}, {stand, 0.1f, {buffer}}});
+                       {{crouch, 0.05f, {}},
+                        {stand, 0.05f, {motion}},
+                        {reach, 0.05f, {motion, punchHit}},
+                        {reach, 0.05f, {punchHit}},
+                        {swing, 0.1f, {buffer}},
+                        {stand, 0.1f, {buffer}}});
     for (const char* name : {"block", "blockAir", "blockUp", "blockUpAir", "blockRecover", "blockRecoverAir"})
         AddOwnSequence(w, &own, name, {{guard, 0.15f, {}}});
     // The thrown shield: its body box, and the wobble after a bounce.
@@ -71,7 +76,8 @@ std::vector<uint8_t> FighterBundle() {
     for (const char* name : {"bigDizadi", "bigDizadiDown"})
         AddOwnSequence(w, &own, name, {{shield, 0.1f, {shieldBox, shieldHit, shieldBody}}});
     AddOwnSequence(w, &own, "bigDizadiWobble",
-                   {{shieldSmall, 0.05f, {shieldBox, shieldHit, shieldBody}}, {shield, 0.05f, {shieldBox, shieldHit, shieldBody}}});
+                   {{shieldSmall, 0.05f, {shieldBox, shieldHit, shieldBody}},
+                    {shield, 0.05f, {shieldBox, shieldHit, shieldBody}}});
     tbSampleBattleGym::AddFighterSequences(w, own);
     return w.Build();
 }

@@ -81,10 +81,11 @@ std::vector<Page> RelicUpgradePages() {
 /// the bottom bar, and a window behind each player's portrait in the player's side colour.
 /// Rows 12 to 15 are the two decks, the board and the theme; each text stands on its row.
 std::vector<Page> CardMultiplayerPages() {
-    Page base{"base",
-              {tbSampleShopsWindow("window1", -16.0f, 11.6f, 20, 2), tbSampleShopsWindow("window2", -10.4f, 8.0f, 17, 10),
-               tbSampleShopsWindow("window3", -16.0f, -8.8f, 20, 2), tbSampleShopsWindow("window4", -16.0f, 7.2f, 3, 3),
-               tbSampleShopsWindow("window5", -16.0f, 2.4f, 3, 3)}};
+    Page base{
+        "base",
+        {tbSampleShopsWindow("window1", -16.0f, 11.6f, 20, 2), tbSampleShopsWindow("window2", -10.4f, 8.0f, 17, 10),
+         tbSampleShopsWindow("window3", -16.0f, -8.8f, 20, 2), tbSampleShopsWindow("window4", -16.0f, 7.2f, 3, 3),
+         tbSampleShopsWindow("window5", -16.0f, 2.4f, 3, 3)}};
     constexpr uint32 kFirstRow = 12, kLastRow = 15;
     constexpr f32 kRowY[] = {4.8f, 0.0f, -2.8f, -5.2f};
     Page options{"options", {}};

@@ -16,9 +16,9 @@ constexpr uint16 kSpawnersModeOrdinary = 1;
 std::vector<tbLevelWriter::Shape> RoomSolids(float left, float floorTop) {
     using tbSamplePoints::Box;
     const float right = left + kRoomWidth;
-    return {Box(left, right, floorTop, tbSampleParts::kRoomBottom),                              // the floor
-            Box(left, left + tbSampleParts::kTile, tbSampleParts::kRoomTop, floorTop),            // the left wall
-            Box(right - tbSampleParts::kTile, right, tbSampleParts::kRoomTop, floorTop)};         // the right wall
+    return {Box(left, right, floorTop, tbSampleParts::kRoomBottom),                        // the floor
+            Box(left, left + tbSampleParts::kTile, tbSampleParts::kRoomTop, floorTop),     // the left wall
+            Box(right - tbSampleParts::kTile, right, tbSampleParts::kRoomTop, floorTop)};  // the right wall
 }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {

@@ -42,8 +42,8 @@ constexpr StorybookTimes kStorybookKing = {"0.8", "0.5", "1.2", "0.6"};
 
 std::vector<uint8> StorybookPaletteRow(int32 number, int32 top) {
     // Brightness climbs to the page's top step and falls away after it.
-    const f32 level = number <= top ? f32(number) / f32(top)
-                                    : 1.0f - f32(number - top) / f32(kStorybookLastNumber - top + 1);
+    const f32 level =
+        number <= top ? f32(number) / f32(top) : 1.0f - f32(number - top) / f32(kStorybookLastNumber - top + 1);
     std::vector<uint32> row(kStorybookPaletteWidth, 0xFF000000u);
     for (int32 i = 1; i < kStorybookPaletteWidth; ++i) {
         const uint32 r = uint32(f32(60 + i * 12) * level) & 0xFF, g = uint32(f32(200 - i * 9) * level) & 0xFF,
@@ -89,7 +89,7 @@ void StorybookAddPageNodes(Writer& w, int32 frame, int32 kind, int32 page, bool 
     const StorybookKind& story = StorybookIntroEnv::GetKind(kind);
     const std::string suffix = std::string("_") + story.suffix;
     w.AddFrameNode(frame, StorybookNode::String(shared ? "text_string" + suffix : "text_string",
-                                       tbSampleStorybook::CaptionKey(kind, page)));
+                                                tbSampleStorybook::CaptionKey(kind, page)));
     if (shared && kind != 0) return;
     const StorybookTimes& times = kind == StorybookIntroEnv::kKind_King ? kStorybookKing : kStorybookQuick;
     w.AddFrameNode(frame, StorybookNode::String("time_intro", times.intro));
@@ -133,7 +133,8 @@ std::vector<uint8> StorybookPageBundle(const std::string& bundle) {
         w.AddFrameNode(frame, StorybookNode::String("d", std::to_string(14 - 2 * i)));
     }
     const int32 first = users.empty() ? 1 : StorybookIntroEnv::GetKind(users[0].first).pages[users[0].second].first;
-    for (int32 i = 0; i < frames; ++i) w.AddFrameNode(i, StorybookNode::String("palCount", std::to_string(first + kStorybookSteps)));
+    for (int32 i = 0; i < frames; ++i)
+        w.AddFrameNode(i, StorybookNode::String("palCount", std::to_string(first + kStorybookSteps)));
     // The page shows in its first step's palette until its steps take over.
     if (!users.empty()) {
         const StorybookPage& page = StorybookIntroEnv::GetKind(users[0].first).pages[users[0].second];
@@ -199,13 +200,13 @@ std::string CaptionKey(int32 kind, int32 page) {
 }
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {
-    static const char* const kTales[StorybookIntroEnv::kKindCount] = {
-        "the young hero", "the alchemist", "the reaper", "the king", "the champions"};
+    static const char* const kTales[StorybookIntroEnv::kKindCount] = {"the young hero", "the alchemist", "the reaper",
+                                                                      "the king", "the champions"};
     std::vector<std::pair<std::string, std::string>> rows;
     for (int32 kind = 0; kind < StorybookIntroEnv::kKindCount; ++kind) {
         for (int32 page = 0; page < StorybookIntroEnv::kPageCount; ++page) {
-            rows.push_back({CaptionKey(kind, page), std::string("Page ") + std::to_string(page + 1) +
-                                                        " of the tale of " + kTales[kind] + "."});
+            rows.push_back({CaptionKey(kind, page),
+                            std::string("Page ") + std::to_string(page + 1) + " of the tale of " + kTales[kind] + "."});
         }
     }
     return rows;

@@ -58,8 +58,8 @@ tbLayerWriter TalkLayers() {
     tbLayerWriter w(kTalkTilePixels, kTalkRoomW, kTalkRoomH);
     const uint32 ground = tbSampleArena::AddPlainTile(w, kTalkTilePixels, kTalkGroundColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    const tbSampleArena::Grid grid = {kTalkTilePixels, kTalkRoomW,      kTalkRoomH,       1,
-                                      -kTalkRoomPixelsW / 2, -kTalkRoomPixelsH / 2, kTalkLeft + 0.8f, kTalkTop - 0.8f};
+    const tbSampleArena::Grid grid = {kTalkTilePixels,       kTalkRoomW,       kTalkRoomH,     1, -kTalkRoomPixelsW / 2,
+                                      -kTalkRoomPixelsH / 2, kTalkLeft + 0.8f, kTalkTop - 0.8f};
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_MAIN", ground, uv, TalkGround(), kTalkTile));
     return w;
 }
@@ -67,10 +67,10 @@ tbLayerWriter TalkLayers() {
 tbLevelWriter TalkLevelFile(const TalkLevel& level) {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", 0x1, 0x2, TalkGround()});
-    w.AddCollisionLayer({"rooms", 0, 0x4, {{-kTalkRoomPixelsW / 2, -kTalkRoomPixelsH / 2, kTalkRoomPixelsW,
-                                            kTalkRoomPixelsH, 0, 0}}});
-    w.AddSpawnPoint(tbSampleArena::Permanent(
-        tbSamplePoints::At("storybookController", kTalkTypeController, 0.0f, 0.0f, {}, 0.0f)));
+    w.AddCollisionLayer(
+        {"rooms", 0, 0x4, {{-kTalkRoomPixelsW / 2, -kTalkRoomPixelsH / 2, kTalkRoomPixelsW, kTalkRoomPixelsH, 0, 0}}});
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("storybookController", kTalkTypeController, 0.0f, 0.0f, {}, 0.0f)));
     for (const TalkMember& m : level.cast) {
         const std::vector<tbLevelWriter::Property> keys = {
             {"animResource", tbSampleCinemaCast::kPath}, {"animSequence", "idle"}, {"npcName", m.name}};
@@ -159,7 +159,9 @@ const std::vector<IntroLevel>& IntroLevels() {
 }
 
 /// The introductions' ground reaches past the door, so that the players walk on through it.
-std::vector<tbLevelWriter::Shape> IntroGround() { return {tbSamplePoints::Box(-24.0f, 48.0f, kFloorTop, kFloorTop - 3.2f)}; }
+std::vector<tbLevelWriter::Shape> IntroGround() {
+    return {tbSamplePoints::Box(-24.0f, 48.0f, kFloorTop, kFloorTop - 3.2f)};
+}
 
 /// The airship's six layers, each a band of the deck with its own depth, and the level's scenery.
 tbLayerWriter BossIntroLayers(const IntroLevel& level) {
@@ -169,15 +171,17 @@ tbLayerWriter BossIntroLayers(const IntroLevel& level) {
     const uint32 fancy = tbSampleArena::AddPlainTile(w, kTalkTilePixels, kFancyColour);
     const uint32 statue = tbSampleArena::AddPlainTile(w, kTalkTilePixels, kStatueColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    const tbSampleArena::Grid grid = {kTalkTilePixels, kTalkRoomW,      kTalkRoomH,       1,
-                                      -kTalkRoomPixelsW / 2, -kTalkRoomPixelsH / 2, kTalkLeft + 0.8f, kTalkTop - 0.8f};
+    const tbSampleArena::Grid grid = {kTalkTilePixels,       kTalkRoomW,       kTalkRoomH,     1, -kTalkRoomPixelsW / 2,
+                                      -kTalkRoomPixelsH / 2, kTalkLeft + 0.8f, kTalkTop - 0.8f};
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_MAIN", ground, uv, IntroGround(), kTalkTile));
-    const std::vector<tbLevelWriter::Shape> deck = {tbSamplePoints::Box(-8.0f, 8.0f, kFloorTop + 4.0f, kFloorTop + 2.4f)};
+    const std::vector<tbLevelWriter::Shape> deck = {
+        tbSamplePoints::Box(-8.0f, 8.0f, kFloorTop + 4.0f, kFloorTop + 2.4f)};
     w.AddLayer(tbSampleArena::SolidLayer(grid, "Airship", ship, uv, deck, kTalkTile, 3.0f));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "AirshipWheel", ship, uv, {}, kTalkTile, 2.5f));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "Airship_fancy1", fancy, uv, deck, kTalkTile, 3.0f));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "Airship_fancy2", fancy, uv, deck, kTalkTile, 3.0f));
-    const std::vector<tbLevelWriter::Shape> statues = {tbSamplePoints::Box(-6.0f, -4.4f, kFloorTop + 8.0f, kFloorTop + 4.0f)};
+    const std::vector<tbLevelWriter::Shape> statues = {
+        tbSamplePoints::Box(-6.0f, -4.4f, kFloorTop + 8.0f, kFloorTop + 4.0f)};
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BG0_STATUE_CARD", statue, uv, statues, kTalkTile, 6.0f));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BG0_STATUE_MERIT", statue, uv, statues, kTalkTile, 6.5f));
     for (const IntroLayer& layer : level.layers) {
@@ -202,12 +206,12 @@ tbLevelWriter BossIntroLevelFile(const IntroLevel& level) {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", 0x1, 0x2, IntroGround()});
     for (const tbLevelWriter::CollisionLayer& layer : level.collision) w.AddCollisionLayer(layer);
-    w.AddCollisionLayer({"rooms", 0, 0x4, {{-kTalkRoomPixelsW / 2, -kTalkRoomPixelsH / 2, kTalkRoomPixelsW,
-                                            kTalkRoomPixelsH, 0, 0}}});
-    w.AddSpawnPoint(tbSampleArena::Permanent(
-        tbSamplePoints::At("storybookController", kTalkTypeController, 0.0f, 0.0f, {}, 0.0f)));
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
-        "wheel", kTalkTypeWheel, -2.0f, kFloorTop + 4.0f, {{"animResource", tbSampleAirshipCrew::kPath}})));
+    w.AddCollisionLayer(
+        {"rooms", 0, 0x4, {{-kTalkRoomPixelsW / 2, -kTalkRoomPixelsH / 2, kTalkRoomPixelsW, kTalkRoomPixelsH, 0, 0}}});
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("storybookController", kTalkTypeController, 0.0f, 0.0f, {}, 0.0f)));
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("wheel", kTalkTypeWheel, -2.0f, kFloorTop + 4.0f,
+                                                                {{"animResource", tbSampleAirshipCrew::kPath}})));
     // The players ride in on the deck.
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", 1, 1.0f, kFloorTop + 6.0f, {})));
     w.AddSpawnPoint(DeckFigure("helmsman", -1.0f, "NPCs/airshipHelmsman.anb"));

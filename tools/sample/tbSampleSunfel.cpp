@@ -21,11 +21,21 @@ using Node = Writer::Node;
 constexpr float kLoop = 0.1f, kOnce = 0.05f;
 
 std::vector<Sequence> BossSequences() {
-    return {{"idle", 2, 0.3f},           {"jumpRise", 1, kLoop},        {"blockDrop", 3, kOnce},
-            {"blockDropEX", 3, kOnce},   {"blockPunch", 4, kOnce},      {"blockPunchEX", 4, kOnce},
-            {"slide", 2, kLoop},         {"diveRise", 2, kLoop},        {"diveRiseEX", 2, kLoop},
-            {"diveFall", 2, kLoop},      {"diveLand", 3, kOnce},        {"diveWiggle", 2, kLoop},
-            {"floorRevealIntro", 2, kLoop}, {"floorRevealLand", 2, kLoop}, {"lavaShotIntro", 4, kOnce},
+    return {{"idle", 2, 0.3f},
+            {"jumpRise", 1, kLoop},
+            {"blockDrop", 3, kOnce},
+            {"blockDropEX", 3, kOnce},
+            {"blockPunch", 4, kOnce},
+            {"blockPunchEX", 4, kOnce},
+            {"slide", 2, kLoop},
+            {"diveRise", 2, kLoop},
+            {"diveRiseEX", 2, kLoop},
+            {"diveFall", 2, kLoop},
+            {"diveLand", 3, kOnce},
+            {"diveWiggle", 2, kLoop},
+            {"floorRevealIntro", 2, kLoop},
+            {"floorRevealLand", 2, kLoop},
+            {"lavaShotIntro", 4, kOnce},
             {"lavaShotIdle", 2, kLoop}};
 }
 
@@ -85,7 +95,7 @@ tbLevelWriter::Shape KingBank() {
 }
 
 tbLayerWriter ArenaLayers(bool king) {
-    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaRoomW, kArenaRoomH,   1,
+    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaRoomW,     kArenaRoomH,  1,
                                    kArenaLeftPixels, kArenaTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kArenaTilePixels, kArenaRoomW, kArenaRoomH);
     const uint32 rock = tbSampleArena::AddPlainTile(w, kArenaTilePixels, 0xff6a4a2au);
@@ -95,10 +105,9 @@ tbLayerWriter ArenaLayers(bool king) {
     if (king) solids.push_back(KingBank());
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", rock, uv, solids, kArenaTile));
     // The door the boss lowers over the entrance once it has landed.
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_HIDDEN", door, uv,
-                                         {tbSamplePoints::Box(kLeft + 1.6f, kLeft + 3.2f, kFloorTop + 12.8f,
-                                                              kFloorTop + 6.4f)},
-                                         kArenaTile));
+    w.AddLayer(tbSampleArena::SolidLayer(
+        grid, "PF_HIDDEN", door, uv,
+        {tbSamplePoints::Box(kLeft + 1.6f, kLeft + 3.2f, kFloorTop + 12.8f, kFloorTop + 6.4f)}, kArenaTile));
     if (king) {
         // The bath water, which drains away when the boss is disturbed.
         const uint32 water = tbSampleArena::AddPlainTile(w, kArenaTilePixels, 0xc04080e0u);
@@ -123,9 +132,9 @@ tbLevelWriter ArenaLevel(bool king) {
         w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("mole_2", 0, kPoolStartX - 6.4f, kFloorTop, {}, 0.0f)));
         // A hero who climbs the bank looks into the bath: he disturbs the boss, and it leaps out
         // once the water is gone and he stands there still (or again).
-        tbLevelWriter::SpawnPoint bank = tbSampleArena::Permanent(tbSamplePoints::At(
-            "bath_watch", kTypeHeroSceneTrigger, 0.5f * (kBankLeft + kPoolLeft), kFloorTop + kBankHeight + 1.6f, {},
-            0.0f));
+        tbLevelWriter::SpawnPoint bank = tbSampleArena::Permanent(
+            tbSamplePoints::At("bath_watch", kTypeHeroSceneTrigger, 0.5f * (kBankLeft + kPoolLeft),
+                               kFloorTop + kBankHeight + 1.6f, {}, 0.0f));
         bank.param0 = float(tbSamplePoints::Px(kBankWatchWidth));
         bank.param1 = float(tbSamplePoints::Px(kBankWatchHeight));
         w.AddSpawnPoint(bank);
@@ -139,8 +148,8 @@ bool Write(const std::string& folder, std::string* error) {
     if (!WriteBundles(folder, error)) return false;
     return tbSampleArena::WritePak(folder, kChallengePak, kChallengeLevelPath, ArenaLevel(false), kChallengeLayerPath,
                                    ArenaLayers(false), error) &&
-           tbSampleArena::WritePak(folder, kKingPak, kKingLevelPath, ArenaLevel(true), kKingLayerPath, ArenaLayers(true),
-                                   error);
+           tbSampleArena::WritePak(folder, kKingPak, kKingLevelPath, ArenaLevel(true), kKingLayerPath,
+                                   ArenaLayers(true), error);
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {
@@ -153,14 +162,10 @@ bool WriteBundles(const std::string& folder, std::string* error) {
         {"idle", 2, 0.3f}, {"idleStanding", 2, 0.3f}, {"flung", 2, kLoop}, {"react", 3, kOnce}, {"timeOut", 4, kOnce}};
     const std::vector<Sequence> zova = {{"idleSpa", 2, 0.3f}, {"drain", 2, kLoop}, {"idle", 2, 0.3f}};
     const std::vector<Sequence> dirt = {{"wall", 4, kOnce}, {"wallAntic", 2, kLoop}, {"floor", 4, kOnce}};
-    const std::vector<Sequence> piles = {{"mKForm", 3, kOnce},
-                                         {"form", 3, kOnce},
-                                         {"rumble", 2, kLoop},
-                                         {"rumbleSFKRevealDecoy", 3, kOnce},
-                                         {"rumbleSFKReveal", 3, kOnce},
-                                         {"rumbleSFKDecoyIdle", 2, kLoop},
-                                         {"rumbleSFKidle", 2, kLoop},
-                                         {"explode", 4, kOnce}};
+    const std::vector<Sequence> piles = {{"mKForm", 3, kOnce},          {"form", 3, kOnce},
+                                         {"rumble", 2, kLoop},          {"rumbleSFKRevealDecoy", 3, kOnce},
+                                         {"rumbleSFKReveal", 3, kOnce}, {"rumbleSFKDecoyIdle", 2, kLoop},
+                                         {"rumbleSFKidle", 2, kLoop},   {"explode", 4, kOnce}};
     return WritePlain(folder, kEatingPath, 30, 24, boss, eating, false, error) &&
            WritePlain(folder, kEatingSwapPath, 30, 24, boss, eating, false, error) &&
            WritePlain(folder, kZovaPath, kBossW, kBossH, 0xffc08040u, zova, false, error) &&

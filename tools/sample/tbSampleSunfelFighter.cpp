@@ -21,22 +21,25 @@ const uint32_t kSunfelFlame = tbSampleAssets::PaletteColour(6), kSunfelSoil = tb
 std::vector<uint8_t> FighterBundle() {
     Writer w;
     std::vector<std::string> own;
-    const int32_t crouch = AddPoseFrame(w, -3, 1, 0), claw = AddPoseFrame(w, -1, 3, 14), flat = AddPoseFrame(w, -8, 2, 8),
-                  low = AddPoseFrame(w, -12, 1, 0), pile = AddPoseFrame(w, -14, 3, 0), leap = AddPoseFrame(w, 2, 1, 6);
+    const int32_t crouch = AddPoseFrame(w, -3, 1, 0), claw = AddPoseFrame(w, -1, 3, 14),
+                  flat = AddPoseFrame(w, -8, 2, 8), low = AddPoseFrame(w, -12, 1, 0), pile = AddPoseFrame(w, -14, 3, 0),
+                  leap = AddPoseFrame(w, 2, 1, 6);
     const Node clawHit = Node::Rect("attack_collision", 14.0f, 8.0f, 12.0f, 8.0f);
     const Node slideHit = Node::Rect("attack_collision", 12.0f, -8.0f, 14.0f, 6.0f);
     const Node diveHit = Node::Rect("attack_collision", 0.0f, -12.0f, 10.0f, 10.0f);
     const Node eruptHit = Node::Rect("attack_collision", 0.0f, 6.0f, 14.0f, 16.0f);
-    AddOwnSequence(w, &own, "slash", {{crouch, 0.05f, {Node::Bool("buffer", true)}},
-                                      {claw, 0.1f, {clawHit, Node::Bool("motion", true)}},
-                                      {claw, 0.1f, {clawHit, Node::Bool("motion", true)}},
-                                      {crouch, 0.1f, {Node::Bool("cancel", true)}}});
+    AddOwnSequence(w, &own, "slash",
+                   {{crouch, 0.05f, {Node::Bool("buffer", true)}},
+                    {claw, 0.1f, {clawHit, Node::Bool("motion", true)}},
+                    {claw, 0.1f, {clawHit, Node::Bool("motion", true)}},
+                    {crouch, 0.1f, {Node::Bool("cancel", true)}}});
     AddOwnSequence(w, &own, "slideStart", {{crouch, 0.05f, {}}, {flat, 0.1f, {Node::Bool("motion", true)}}});
     AddOwnSequence(w, &own, "slide", {{flat, 0.1f, {slideHit}}, {flat, 0.1f, {slideHit}}});
     AddOwnSequence(w, &own, "slideBounce", {{leap, 0.1f, {}}, {crouch, 0.15f, {}}});
     AddOwnSequence(w, &own, "diveStart", {{leap, 0.1f, {}}, {low, 0.1f, {Node::Bool("diving", true)}}});
-    AddOwnSequence(w, &own, "diveStartAttack", {{leap, 0.15f, {diveHit}}, {leap, 0.15f, {diveHit}},
-                                                {low, 0.1f, {diveHit, Node::Bool("diving", true)}}});
+    AddOwnSequence(
+        w, &own, "diveStartAttack",
+        {{leap, 0.15f, {diveHit}}, {leap, 0.15f, {diveHit}}, {low, 0.1f, {diveHit, Node::Bool("diving", true)}}});
     AddOwnSequence(w, &own, "dive", {{low, 0.05f, {}}, {pile, 0.05f, {}}, {pile, 0.05f, {Node::Bool("move", true)}}});
     AddOwnSequence(w, &own, "diveLand", {{low, 0.1f, {}}, {crouch, 0.15f, {}}});
     AddOwnSequence(w, &own, "digPile3", {{pile, 0.1f, {}}, {low, 0.1f, {}}});

@@ -65,7 +65,8 @@ std::vector<uint8> Block(bool vertical) {
 std::vector<uint8> Button() {
     Writer w;
     const auto plate = [](int32 height, uint32 colour) {
-        return Writer::ShapePicture(kSwitchTile, kSwitchTile, colour, [=](int32, int32 y) { return y >= kSwitchTile - height; });
+        return Writer::ShapePicture(kSwitchTile, kSwitchTile, colour,
+                                    [=](int32, int32 y) { return y >= kSwitchTile - height; });
     };
     const int32 up = SwitchCentred(w, plate(8, kSwitchButtonColor));
     const int32 down = SwitchCentred(w, plate(3, kSwitchButtonColor));
@@ -84,8 +85,8 @@ std::vector<uint8> Button() {
 
 std::vector<uint8> Log() {
     Writer w;
-    const int32 log = SwitchCentred(w, Writer::ShapePicture(kSwitchTile, kSwitchTile, kSwitchLogColor,
-                                                            [](int32, int32 y) { return y % 5 != 0; }));
+    const int32 log = SwitchCentred(
+        w, Writer::ShapePicture(kSwitchTile, kSwitchTile, kSwitchLogColor, [](int32, int32 y) { return y % 5 != 0; }));
     SwitchLoop(w, "idle", {log}, 1.0f);
     return w.Build();
 }
@@ -94,10 +95,11 @@ std::vector<uint8> Splash() {
     Writer w;
     std::vector<int32> frames;
     for (int32 r = 2; r <= 6; r += 2) {
-        frames.push_back(SwitchCentred(w, Writer::ShapePicture(kSwitchTile, kSwitchTile, kSwitchSplashColor, [=](int32 x, int32 y) {
-                                           const int32 dx = x - 8, dy = y - 8;
-                                           return dx * dx + dy * dy <= r * r;
-                                       })));
+        frames.push_back(
+            SwitchCentred(w, Writer::ShapePicture(kSwitchTile, kSwitchTile, kSwitchSplashColor, [=](int32 x, int32 y) {
+                              const int32 dx = x - 8, dy = y - 8;
+                              return dx * dx + dy * dy <= r * r;
+                          })));
     }
     SwitchLoop(w, "splash", frames, 0.05f);
     return w.Build();

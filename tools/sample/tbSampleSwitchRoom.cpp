@@ -35,19 +35,22 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     const float x = left;
     // Number 1: a floor button and a block button, and the log blocks they hold up.
     level.AddSpawnPoint(SwitchRoomPoint("button_1", kSwitchRoomButton, x + 2.4f, floorY + 0.4f, {{"ID", "1"}}));
-    level.AddSpawnPoint(SwitchRoomPoint("button_1_block", kSwitchRoomButton, x + 5.6f, floorY, {{"ID", "1"}, {"S", "1"}}));
+    level.AddSpawnPoint(
+        SwitchRoomPoint("button_1_block", kSwitchRoomButton, x + 5.6f, floorY, {{"ID", "1"}, {"S", "1"}}));
     tbLevelWriter::SpawnPoint wall =
         SwitchRoomPoint("button_1_wall", kSwitchRoomButton, x + 0.4f, floorY + 3.2f, {{"ID", "1"}});
     wall.param2 = kSwitchRoomTurn;
     level.AddSpawnPoint(wall);
     level.AddSpawnPoint(SwitchRoomPoint("log_1", kSwitchRoomLog, x + 8.0f, floorY + 3.2f, {{"ID", "1"}}));
-    level.AddSpawnPoint(SwitchRoomPoint("log_1_on", kSwitchRoomLog, x + 9.6f, floorY + 3.2f, {{"ID", "1"}, {"ON", "1"}}));
+    level.AddSpawnPoint(
+        SwitchRoomPoint("log_1_on", kSwitchRoomLog, x + 9.6f, floorY + 3.2f, {{"ID", "1"}, {"ON", "1"}}));
     level.AddSpawnPoint(SwitchRoomPoint("log_1_wide", kSwitchRoomLog, x + 11.2f, floorY + 4.8f,
                                         {{"ID", "1"}, {"SIZE_X", "3"}, {"SIZE_Y", "2"}}));
     // Number 2: a toggle with the hidden art layer, and its log block.
     level.AddSpawnPoint(SwitchRoomPoint("toggle_2", kSwitchRoomToggle, x + 17.6f, floorY + 0.8f,
                                         {{"ID", "2"}, {"ART_LAYER", "PF_TOGGLE_ON"}}));
-    level.AddSpawnPoint(SwitchRoomPoint("log_2", kSwitchRoomLog, x + 19.2f, floorY + 3.2f, {{"VERT", "1"}, {"ID", "2"}}));
+    level.AddSpawnPoint(
+        SwitchRoomPoint("log_2", kSwitchRoomLog, x + 19.2f, floorY + 3.2f, {{"VERT", "1"}, {"ID", "2"}}));
     // The lever and the blocks of its countdown.
     level.AddSpawnPoint(SwitchRoomPoint("lever", kSwitchRoomLever, x + 22.4f, floorY + 0.8f, {{"TIME_ON", "6"}}));
     for (int i = 0; i < 4; ++i) {
@@ -59,13 +62,15 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     const float dirtY = floorY - kSwitchRoomTile;
     level.AddSpawnPoint(SwitchRoomPoint("dirt_block", kSwitchRoomDirtBlock, x + 29.6f, dirtY, {{"LAYER", "PF_MAIN"}}));
     for (int i = 0; i < 2; ++i) {
-        level.AddSpawnPoint(SwitchRoomPoint("dirt_a" + std::to_string(i), kSwitchRoomDirt, x + 33.6f + kSwitchRoomTile * i,
-                                            dirtY, {{"LAYER", "PF_MAIN"}, {"ID", "3"}}));
-        level.AddSpawnPoint(SwitchRoomPoint("dirt_b" + std::to_string(i), kSwitchRoomDirt, x + 36.8f + kSwitchRoomTile * i,
-                                            dirtY, {{"LAYER", "PF_MAIN"}, {"ID", "5"}}));
+        level.AddSpawnPoint(SwitchRoomPoint("dirt_a" + std::to_string(i), kSwitchRoomDirt,
+                                            x + 33.6f + kSwitchRoomTile * i, dirtY,
+                                            {{"LAYER", "PF_MAIN"}, {"ID", "3"}}));
+        level.AddSpawnPoint(SwitchRoomPoint("dirt_b" + std::to_string(i), kSwitchRoomDirt,
+                                            x + 36.8f + kSwitchRoomTile * i, dirtY,
+                                            {{"LAYER", "PF_MAIN"}, {"ID", "5"}}));
     }
-    level.AddSpawnPoint(SwitchRoomPoint("dirt_barrel", kSwitchRoomDirt, x + 28.0f, dirtY,
-                                        {{"LAYER", "PF_MAIN"}, {"BARREL", "1"}}));
+    level.AddSpawnPoint(
+        SwitchRoomPoint("dirt_barrel", kSwitchRoomDirt, x + 28.0f, dirtY, {{"LAYER", "PF_MAIN"}, {"BARREL", "1"}}));
     level.AddSpawnPoint(tbSamplePoints::At("dirt_barrel_keg", kSwitchRoomBarrel, x + 27.2f, floorY, {}));
     level.AddSpawnPoint(SwitchRoomPoint("secret_jingle", kSwitchRoomJingle, x + 30.4f, floorY - 3.2f, {}));
     // Dig groups of each kind, re-forming after their wait, and a rectangle of dirt.

@@ -148,7 +148,11 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         {"lizardDark", kTypeLizard, 34.0f, low, -1.0f, {{"DARK", ""}}},
         // An angle bouncer in bomber mode: once the hero is near it merges into the bird king's
         // bomb and sends it off.
-        {"bouncerBomber", kTypeAngleBouncer, 18.0f, air, -1.0f,
+        {"bouncerBomber",
+         kTypeAngleBouncer,
+         18.0f,
+         air,
+         -1.0f,
          {{"BOMBER", ""}, {"TRIGGER_TIME", "0.5"}, {"BOMB_SPEED", "6"}, {"EXPLOSION_TIME", "2"}}},
     };
     for (const auto& p : points) {

@@ -27,8 +27,9 @@ int32_t TospelBlock(Writer& w, int32_t width, int32_t height, uint32_t colour) {
 std::vector<uint8_t> FighterBundle() {
     Writer w;
     std::vector<std::string> own;
-    const int32_t crouch = AddPoseFrame(w, -3, 1, 0), reach = AddPoseFrame(w, 0, 2, 16), swing = AddPoseFrame(w, -1, 3, 12),
-                  raised = AddPoseFrame(w, 2, 0, 6), fall = AddPoseFrame(w, 2, 2, 4);
+    const int32_t crouch = AddPoseFrame(w, -3, 1, 0), reach = AddPoseFrame(w, 0, 2, 16),
+                  swing = AddPoseFrame(w, -1, 3, 12), raised = AddPoseFrame(w, 2, 0, 6),
+                  fall = AddPoseFrame(w, 2, 2, 4);
     const int32_t blob = AddPoseFrame(w, -14, 4, 0), flat = AddPoseFrame(w, -18, 6, 0);
     const int32_t claw = AddRingFrame(w, 28, kTospelLiquid, 3);
     const Node slashHit = Node::Rect("attack_collision", 14.0f, 14.0f, 12.0f, 6.0f);
@@ -36,7 +37,8 @@ std::vector<uint8_t> FighterBundle() {
     const Node pass = Node::Bool("pass", true), decel = Node::Bool("decel", true);
     const Node shot = Node::Point("projectile", 14.0f, 16.0f), reload = Node::Bool("reload", true);
     // The sword form's slash, dash slash and claw spin.
-    AddOwnSequence(w, &own, "swordSlash", {{crouch, 0.05f, {pass}}, {swing, 0.1f, {slashHit, pass}}, {reach, 0.15f, {decel}}});
+    AddOwnSequence(w, &own, "swordSlash",
+                   {{crouch, 0.05f, {pass}}, {swing, 0.1f, {slashHit, pass}}, {reach, 0.15f, {decel}}});
     AddOwnSequence(w, &own, "swordSlashRun", {{reach, 0.08f, {}}, {swing, 0.08f, {}}});
     for (const char* name : {"clawSpinReady", "clawSpinReadyAir"}) AddOwnSequence(w, &own, name, {{raised, 0.1f, {}}});
     AddOwnSequence(w, &own, "clawSpin", {{claw, 0.05f, {clawHit}}, {raised, 0.05f, {clawHit}}});

@@ -52,8 +52,8 @@ std::vector<uint8> BuildTowerFigure(const TowerFigure& f) {
     for (const Sequence& s : sequences) {
         const int sequence = out.AddSequence(s.name);
         for (int i = 0; i < s.frames; ++i) {
-            const int added = out.AddFrame(tbSampleParts::StripedPicture(f.w, f.h, f.colour, frame++), -f.w * 0.5f,
-                                           -float(f.h));
+            const int added =
+                out.AddFrame(tbSampleParts::StripedPicture(f.w, f.h, f.colour, frame++), -f.w * 0.5f, -float(f.h));
             for (const std::string& moving : f.motion) {
                 if (moving == s.name) out.AddFrameNode(added, Node::Bool("motion", true));
             }
@@ -84,7 +84,9 @@ bool Write(const std::string& folder, std::string* error) {
          14,
          22,
          0xff80a040u,
-         {{"praiseIntro", 3, kTowerOnce}, {"praiseIdle", 2, kTowerLoop}, {"praiseOutro", 3, kTowerOnce},
+         {{"praiseIntro", 3, kTowerOnce},
+          {"praiseIdle", 2, kTowerLoop},
+          {"praiseOutro", 3, kTowerOnce},
           {"watching", 2, kTowerLoop}}},
         {kJarPath,
          16,
@@ -123,7 +125,9 @@ bool Write(const std::string& folder, std::string* error) {
          16,
          24,
          0xffb08040u,
-         {{"idleBack", 2, 0.4f}, {"spin", 12, kMirrorSpinFrame}, {"spinGranny", 12, kMirrorSpinFrame},
+         {{"idleBack", 2, 0.4f},
+          {"spin", 12, kMirrorSpinFrame},
+          {"spinGranny", 12, kMirrorSpinFrame},
           {"idleFront", 2, 0.4f}}},
         {kDancerPath,
          12,
@@ -142,7 +146,10 @@ bool Write(const std::string& folder, std::string* error) {
          12,
          20,
          0xff60c0a0u,
-         {{"excited", 2, kTowerLoop}, {"run", 4, kTowerOnce}, {"jumpRise", 1, kTowerLoop}, {"jumpFall", 1, kTowerLoop}}},
+         {{"excited", 2, kTowerLoop},
+          {"run", 4, kTowerOnce},
+          {"jumpRise", 1, kTowerLoop},
+          {"jumpFall", 1, kTowerLoop}}},
         {kHawfelPath, 14, 12, 0xffc0c040u, {}},
         {kCarrierPath,
          14,
@@ -189,7 +196,10 @@ bool Write(const std::string& folder, std::string* error) {
          8,
          8,
          0xffe04040u,
-         {{"idle", 1, kTowerLoop}, {"getHit", 2, kTowerOnce}, {"pileIdle", 2, kTowerLoop}, {"pileWiggle", 4, kTowerOnce}}},
+         {{"idle", 1, kTowerLoop},
+          {"getHit", 2, kTowerOnce},
+          {"pileIdle", 2, kTowerLoop},
+          {"pileWiggle", 4, kTowerOnce}}},
     };
     if (!tbToolFiles::MakeDirs(folder + "/NPCs", error) || !tbToolFiles::MakeDirs(folder + "/enemies", error) ||
         !tbToolFiles::MakeDirs(folder + "/objects", error))

@@ -52,8 +52,8 @@ std::vector<uint8> BuildResident(const ResidentLook& look) {
         for (int32 i = 0; i < s.frames; ++i) {
             // Each pose a little lighter, so that a sequence can be told apart on screen.
             const uint32 colour = look.colour + uint32((shade++ % 4) * 0x080808);
-            const int32 frame = w.AddFrame(Writer::SolidPicture(look.width, look.height, colour),
-                                           -look.width * 0.5f, -float(look.height));
+            const int32 frame = w.AddFrame(Writer::SolidPicture(look.width, look.height, colour), -look.width * 0.5f,
+                                           -float(look.height));
             if (s.node && i >= s.nodeFrom) w.AddFrameNode(frame, Writer::Node::Bool(s.node, true));
             w.AddSequenceFrame(sequence, frame, s.seconds);
         }
@@ -85,7 +85,11 @@ const std::vector<ResidentLook>& Looks() {
           {"bombExplode", 12, 0.1f, "open", 2}}},
         {"objects/storeSign.anb", 24, 16, 0xff3070b0u, {{"idle", 2, 0.5f}, {"hit", 6, 0.08f}}},
         {"objects/storeSignFancy.anb", 28, 18, 0xff30a0d0u, {{"idleFancy", 2, 0.5f}, {"hitFancy", 6, 0.08f}}},
-        {"levels/tilesets/shipHub/animatedTiles/witchBell.anb", 12, 16, 0xff20b0e0u, {{"idle", 2, 0.5f}, {"hit", 6, 0.08f}}},
+        {"levels/tilesets/shipHub/animatedTiles/witchBell.anb",
+         12,
+         16,
+         0xff20b0e0u,
+         {{"idle", 2, 0.5f}, {"hit", 6, 0.08f}}},
         {"NPCs/ratActor.anb",
          14,
          8,
@@ -153,9 +157,12 @@ tbLevelWriter RelicLevel() {
     w.AddCollisionLayer(
         {"collision_hard_door", 0x1, 0x2, {Box(doorX, doorX + 1.6f, kRelicGround + 1.6f * kDoorTiles, kRelicGround)}});
     w.AddSpawnPoint(Point("player", kTypePlayer, -16.0f, kRelicGround, {}));
-    const std::vector<Property> common = {{"animResource", kMerchantPath}, {"animSequence", "idle"},
-                                          {"shop", "relic"},           {"LOOTDROP", kRelicLoot},
-                                          {"price", "300"},            {"dialogBuy", "relicGuy_bought_01"},
+    const std::vector<Property> common = {{"animResource", kMerchantPath},
+                                          {"animSequence", "idle"},
+                                          {"shop", "relic"},
+                                          {"LOOTDROP", kRelicLoot},
+                                          {"price", "300"},
+                                          {"dialogBuy", "relicGuy_bought_01"},
                                           {"dialogNoBuy", "relicGuy_noBuy_01"}};
     auto merchant = [&](const char* name, float x, std::vector<Property> extra) {
         std::vector<Property> properties = common;
@@ -182,9 +189,8 @@ tbLayerWriter RelicLayers() {
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_MAIN", ground, uv,
                                          {Box(kLeft, -kLeft, kRelicGround, kRelicGround - 3.2f)}, kTile));
     const float doorX = kLeft + 1.6f * float(kDoorColumn);
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_DOOR", door, uv,
-                                         {Box(doorX, doorX + 1.6f, kRelicGround + 1.6f * kDoorTiles, kRelicGround)},
-                                         kTile));
+    w.AddLayer(tbSampleArena::SolidLayer(
+        grid, "PF_DOOR", door, uv, {Box(doorX, doorX + 1.6f, kRelicGround + 1.6f * kDoorTiles, kRelicGround)}, kTile));
     return w;
 }
 
@@ -203,8 +209,9 @@ void AddSquare(tbLevelWriter& w, float centreX, float groundY) {
 }
 
 void AddMusician(tbLevelWriter& w, float x, float groundY) {
-    w.AddSpawnPoint(Point("vivavo", kTypeMusician, x, groundY,
-                          {{"animResource", kMusicianPath}, {"animSequence", "idle"}, {"npcName", "vivavo"}, {"SONG", "5"}}));
+    w.AddSpawnPoint(
+        Point("vivavo", kTypeMusician, x, groundY,
+              {{"animResource", kMusicianPath}, {"animSequence", "idle"}, {"npcName", "vivavo"}, {"SONG", "5"}}));
 }
 
 void AddTutorial(tbLevelWriter& w, float x, float groundY) {

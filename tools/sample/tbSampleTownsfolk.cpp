@@ -36,9 +36,8 @@ constexpr TownsfolkSequence kHostSequences[] = {{"snap", 3, 0.1f}, {"write", 4, 
 // The scholar reads, tosses a paper ball at its eighth frame, and jumps; as the hub host's
 // stand-in he pulls her lever (it sounds at his fifth frame), swoons and spins on her pillar.
 constexpr TownsfolkSequence kScholarSequences[] = {
-    {"read", 2, 0.3f},     {"toss", 10, 0.05f},     {"excited", 2, 0.2f}, {"jumpRise", 1, 0.2f},
-    {"jumpFall", 1, 0.2f}, {"paper", 2, 0.1f},      {"pullLever", 6, 0.1f}, {"swoon", 2, 0.2f},
-    {"laughTurn", 4, 0.05f}};
+    {"read", 2, 0.3f},  {"toss", 10, 0.05f},    {"excited", 2, 0.2f}, {"jumpRise", 1, 0.2f},  {"jumpFall", 1, 0.2f},
+    {"paper", 2, 0.1f}, {"pullLever", 6, 0.1f}, {"swoon", 2, 0.2f},   {"laughTurn", 4, 0.05f}};
 // A piece of two seconds: every frame sends notes, every other one is a beat.
 // The guards' and story figures' reactions.
 constexpr TownsfolkSequence kStorySequences[] = {{"surprised", 2, 0.1f}, {"idleSad", 2, 0.4f}, {"watching", 2, 0.3f},

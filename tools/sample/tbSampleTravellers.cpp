@@ -88,7 +88,8 @@ std::vector<uint8> LadderBundle(bool conveyor) {
 
 std::vector<uint8> RollerBundle() {
     Writer w;
-    for (const char* name : {"cornerUL", "cornerUR", "top"}) Loop(w, name, {Tile(w, kRollerColor), Tile(w, kRollerColor | 0x00101010u)}, 0.08f);
+    for (const char* name : {"cornerUL", "cornerUR", "top"})
+        Loop(w, name, {Tile(w, kRollerColor), Tile(w, kRollerColor | 0x00101010u)}, 0.08f);
     for (const char* name : {"bottomLL", "bottomLR", "bottom"}) Loop(w, name, {Tile(w, kRollerColor)}, 1.0f);
     return w.Build();
 }
@@ -100,7 +101,8 @@ std::vector<uint8> WeightedBundle() {
         const int32 s = w.AddSequence(name);
         for (int32 i = 0; i < 3; ++i) w.AddSequenceFrame(s, Tile(w, kBoneColor - uint32(i) * 0x00202020u), 1.0f);
     }
-    for (const char* name : {"center", "left", "right", "centerSingle"}) Loop(w, name, {Tile(w, kBoneColor & 0xff808080u)}, 1.0f);
+    for (const char* name : {"center", "left", "right", "centerSingle"})
+        Loop(w, name, {Tile(w, kBoneColor & 0xff808080u)}, 1.0f);
     return w.Build();
 }
 
@@ -164,20 +166,20 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     const float y = floorY + 4.0f;
     // The moving platform keeps half a tile off its path: the path runs at its centre's place.
     const tbVector3 shift(-0.8f, 0.8f, 0.0f);
-    level.AddSpline(Path("travel_loop", {tbVector3(left + 4.0f, y, 0) + shift, tbVector3(left + 10.0f, y, 0) + shift,
-                                          tbVector3(left + 10.0f, y + 4.0f, 0) + shift,
-                                          tbVector3(left + 4.0f, y, 0) + shift}));
-    level.AddSpline(Path("travel_stop", {tbVector3(left + 4.0f, y + 6.0f, 0) + shift,
-                                          tbVector3(left + 10.0f, y + 6.0f, 0) + shift}));
-    level.AddSpline(Path("travel_reverse", {tbVector3(left + 12.0f, y, 0) + shift,
-                                             tbVector3(left + 12.0f, y + 5.0f, 0) + shift}));
-    level.AddSpline(Path("travel_valve_path", {tbVector3(left + 16.0f, y + 2.0f, 0) + shift,
-                                                tbVector3(left + 22.0f, y + 2.0f, 0) + shift}));
-    level.AddSpline(Path("travel_ladder", {tbVector3(left + 26.0f, floorY + 2.4f, 0),
-                                            tbVector3(left + 26.0f, floorY + 8.0f, 0)}));
+    level.AddSpline(
+        Path("travel_loop", {tbVector3(left + 4.0f, y, 0) + shift, tbVector3(left + 10.0f, y, 0) + shift,
+                             tbVector3(left + 10.0f, y + 4.0f, 0) + shift, tbVector3(left + 4.0f, y, 0) + shift}));
+    level.AddSpline(Path("travel_stop",
+                         {tbVector3(left + 4.0f, y + 6.0f, 0) + shift, tbVector3(left + 10.0f, y + 6.0f, 0) + shift}));
+    level.AddSpline(
+        Path("travel_reverse", {tbVector3(left + 12.0f, y, 0) + shift, tbVector3(left + 12.0f, y + 5.0f, 0) + shift}));
+    level.AddSpline(Path("travel_valve_path",
+                         {tbVector3(left + 16.0f, y + 2.0f, 0) + shift, tbVector3(left + 22.0f, y + 2.0f, 0) + shift}));
+    level.AddSpline(
+        Path("travel_ladder", {tbVector3(left + 26.0f, floorY + 2.4f, 0), tbVector3(left + 26.0f, floorY + 8.0f, 0)}));
     const float w = kPlatformWidth * 0.1f, h = kPlatformHeight * 0.1f;
-    level.AddSpawnPoint(Sized("travel_loop_platform", kTypePlatform, left + 4.0f, y, w, h,
-                              {{"PATH", "travel_loop"}, {"TIME", "6"}}));
+    level.AddSpawnPoint(
+        Sized("travel_loop_platform", kTypePlatform, left + 4.0f, y, w, h, {{"PATH", "travel_loop"}, {"TIME", "6"}}));
     level.AddSpawnPoint(Sized("travel_stop_platform", kTypePlatform, left + 4.0f, y + 6.0f, w, h,
                               {{"PATH", "travel_stop"}, {"TIME", "4"}, {"TYPE", "STOP"}, {"SEQUENCE", "spikes"}}));
     level.AddSpawnPoint(Sized("travel_reverse_platform", kTypePlatform, left + 12.0f, y, w, h,
@@ -202,8 +204,10 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     level.AddSpawnPoint(Sized("travel_tile_block", kTypeTileBlock, left + 2.4f + 1.6f, floorY + 8.8f, 4.8f, 3.2f,
                               {{"LAYER", kPatchLayer}}));
     // Spikes under one snow block; another over the stopping platform's path.
-    level.AddCollisionLayer({kSpikeCollision, 0x80, 0x2, {tbSamplePoints::Box(left + 36.8f, left + 38.4f, floorY + 0.8f, floorY)}});
-    level.AddSpawnPoint(tbSamplePoints::At("travel_snow_spikes", kTypeSnow, left + 37.6f, floorY + 8.0f, {{"STAY_DOWN", "1"}}));
+    level.AddCollisionLayer(
+        {kSpikeCollision, 0x80, 0x2, {tbSamplePoints::Box(left + 36.8f, left + 38.4f, floorY + 0.8f, floorY)}});
+    level.AddSpawnPoint(
+        tbSamplePoints::At("travel_snow_spikes", kTypeSnow, left + 37.6f, floorY + 8.0f, {{"STAY_DOWN", "1"}}));
     level.AddSpawnPoint(tbSamplePoints::At("travel_snow_platform", kTypeSnow, left + 7.2f, y + 9.6f, {}));
 }
 
@@ -212,11 +216,11 @@ void AddLayers(tbLayerWriter& layers, const tbSampleArena::Grid& grid, float lef
     const uint32 patch = tbSampleArena::AddPlainTile(layers, grid.tilePixels, kPatchColor);
     const uint32 uv = layers.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     layers.AddLayer(tbSampleArena::SolidLayer(grid, kRoomLayer, room, uv, {RoomFloor(left, floorY)}, kRoomTile));
-    layers.AddLayer(tbSampleArena::SolidLayer(
-        grid, kRoomBackLayer, room, uv,
-        {tbSamplePoints::Box(left + 30.0f, left + 30.8f, floorY + 6.4f, floorY + 1.6f),
-         tbSamplePoints::Box(left + 35.6f, left + 36.4f, floorY + 6.4f, floorY + 1.6f)},
-        kRoomTile, 5.0f));
+    layers.AddLayer(
+        tbSampleArena::SolidLayer(grid, kRoomBackLayer, room, uv,
+                                  {tbSamplePoints::Box(left + 30.0f, left + 30.8f, floorY + 6.4f, floorY + 1.6f),
+                                   tbSamplePoints::Box(left + 35.6f, left + 36.4f, floorY + 6.4f, floorY + 1.6f)},
+                                  kRoomTile, 5.0f));
     // The tile block's patch: three by two tiles, one of them mirrored and one left empty.
     tbLayerWriter::Layer patchLayer = tbSampleArena::SolidLayer(
         grid, kPatchLayer, patch, uv, {tbSamplePoints::Box(left + 1.6f, left + 6.4f, floorY + 10.4f, floorY + 7.2f)},

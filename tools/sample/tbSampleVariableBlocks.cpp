@@ -28,8 +28,8 @@ constexpr VariablePiece kVariableTilePieces[] = {
     {"rightTop", 1, 0, 0, 1}, {"leftBottom", 0, 1, 1, 0}, {"leftTop", 0, 0, 1, 1}, {"vTop", 0, 0, 0, 1},
     {"vBottom", 0, 1, 0, 0},  {"hRight", 1, 0, 0, 0},     {"hLeft", 0, 0, 1, 0},
 };
-constexpr const char* kVariableRectPieces[] = {"midMid",   "leftBottom", "rightBottom", "leftTop", "rightTop",
-                                               "leftMid",  "rightMid",   "midTop",      "midBottom"};
+constexpr const char* kVariableRectPieces[] = {"midMid",  "leftBottom", "rightBottom", "leftTop",  "rightTop",
+                                               "leftMid", "rightMid",   "midTop",      "midBottom"};
 
 /// A tile with a dark rim on its closed sides, and a crack across it when cracked.
 Writer::Picture VariablePicture(const VariablePiece& piece, uint32 colour, bool cracked) {
@@ -66,9 +66,9 @@ std::vector<uint8> TileBundle(uint32 colour) {
     const int32 form = w.AddSequence("form");
     for (int32 i = 0; i < kFormFrames; ++i) {
         const uint32 shade = i % 2 ? colour : kVariableCrackColor;
-        w.AddSequenceFrame(form, w.AddFrame(VariablePicture(kVariableTilePieces[0], shade, false), 0.0f,
-                                            -f32(kVariableTilePixels)),
-                           kFormFrameSeconds);
+        w.AddSequenceFrame(
+            form, w.AddFrame(VariablePicture(kVariableTilePieces[0], shade, false), 0.0f, -f32(kVariableTilePixels)),
+            kFormFrameSeconds);
     }
     return w.Build();
 }

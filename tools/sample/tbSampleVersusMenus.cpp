@@ -40,7 +40,9 @@ VersusWriter::Picture Frame(int32 w, int32 h, uint32 colour, int32 edge, uint32 
     return p;
 }
 
-int32 Centred(VersusWriter& w, const VersusWriter::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+int32 Centred(VersusWriter& w, const VersusWriter::Picture& p) {
+    return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f);
+}
 
 /// A badge that a text lays out inside its line. Its frame is the room it takes in the line
 /// (the badge and a gap before the word), from the pen to the pivot at the frame's right edge,
@@ -109,10 +111,11 @@ std::vector<uint8> StartBundle() {
 /// The screen border of each battle kind, whole and trimmed (without the random cells).
 std::vector<uint8> BorderBundle() {
     VersusWriter w;
-    const char* const names[] = {"borderComplete",        "borderCompletePractice",      "borderCompleteTarget",
-                                 "borderCompleteStory",   "borderCompleteTrimmed",       "borderCompleteTrimmedTarget",
-                                 "borderCompleteTrimmedStory"};
-    const uint32 colours[] = {kVersusGold, kVersusBlue, kVersusRed, kVersusWhite, kVersusGold, kVersusRed, kVersusWhite};
+    const char* const names[] = {
+        "borderComplete",        "borderCompletePractice",      "borderCompleteTarget",      "borderCompleteStory",
+        "borderCompleteTrimmed", "borderCompleteTrimmedTarget", "borderCompleteTrimmedStory"};
+    const uint32 colours[] = {kVersusGold, kVersusBlue, kVersusRed,  kVersusWhite,
+                              kVersusGold, kVersusRed,  kVersusWhite};
     for (size_t i = 0; i < sizeof(names) / sizeof(names[0]); ++i)
         Sequence(w, names[i], {Centred(w, Frame(400, 240, colours[i], 3, 0))}, 1.0f);
     return w.Build();
@@ -140,7 +143,8 @@ std::vector<uint8> LevelBundle() {
     VersusWriter w;
     const char* const names[] = {"levelSelectBG", "levelSelectBGPractice", "levelSelectBGTarget", "levelSelectBGStory"};
     const uint32 colours[] = {0xff402010u, 0xff103040u, 0xff101040u, 0xff301030u};
-    for (size_t i = 0; i < 4; ++i) Sequence(w, names[i], {Centred(w, VersusWriter::SolidPicture(40, 24, colours[i]))}, 1.0f);
+    for (size_t i = 0; i < 4; ++i)
+        Sequence(w, names[i], {Centred(w, VersusWriter::SolidPicture(40, 24, colours[i]))}, 1.0f);
     Sequence(w, "BGIntro", {Centred(w, VersusWriter::SolidPicture(40, 24, kVersusWhite))}, 0.2f);
     // The stage grid's icons (one sequence per icon anim of the stage table), its selection
     // frame and the stage size indicators.
@@ -175,7 +179,8 @@ std::vector<uint8> LevelBundle() {
 std::vector<uint8> PreviewBundle() {
     VersusWriter w;
     std::set<std::string> previews;
-    for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) previews.insert(BattleStageTable::GetStage(i).previewAnim);
+    for (int32 i = 0; i < BattleStageTable::kStageCount; ++i)
+        previews.insert(BattleStageTable::GetStage(i).previewAnim);
     uint32 shade = 0xff402020u;
     for (const std::string& preview : previews) {
         Sequence(w, preview, {Centred(w, Frame(120, 68, kVersusWhite, 2, shade))}, 1.0f);
@@ -352,7 +357,8 @@ std::string MoveText(const std::string& key) {
     // "battle_moves_gk_charge_description" reads "gk charge: what it does".
     std::string words = key.substr(std::string("battle_moves_").size());
     const std::string tail = "_description";
-    const bool description = words.size() > tail.size() && words.compare(words.size() - tail.size(), tail.size(), tail) == 0;
+    const bool description =
+        words.size() > tail.size() && words.compare(words.size() - tail.size(), tail.size(), tail) == 0;
     if (description) words.resize(words.size() - tail.size());
     for (char& c : words) c = c == '_' ? ' ' : c;
     return description ? "What " + words + " does in a fight." : words;
@@ -453,7 +459,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_stage_keys",
          "<b menuaction=left></b><b menuaction=right></b><b menuaction=up></b><b menuaction=down></b> Choose  "
          "<b menuaction=buttonA></b> Fight here  <b menuaction=cancelMenu></b> Back"},
-        {"battle_options_keys", "<b menuaction=left></b><b menuaction=right></b> Change   <b menuaction=cancelMenu></b> Done"},
+        {"battle_options_keys",
+         "<b menuaction=left></b><b menuaction=right></b> Change   <b menuaction=cancelMenu></b> Done"},
         {"battle_ai", "<b menuaction=buttonR></b> Add a computer"},
         {"battle_option_stage", "STAGE"},
         {"battle_story_difficulty", "DIFFICULTY"},
@@ -653,10 +660,10 @@ std::vector<uint8> TitleBattleLayout() {
         uint32 id;
         const char* name;
         const char* text;
-    } kEntries[] = {{5, "versus", "title_battle_versus"},       {6, "mode", "title_battle_arcade"},
-                    {7, "unlocks", "title_battle_unlocks"},     {8, "soundtest", "title_battle_soundtest"},
-                    {9, "options", "title_battle_options"},     {10, "collection", "title_battle_collection"},
-                    {11, "unused", "title_battle_unused"},      {12, "quit", "title_battle_quit"}};
+    } kEntries[] = {{5, "versus", "title_battle_versus"},   {6, "mode", "title_battle_arcade"},
+                    {7, "unlocks", "title_battle_unlocks"}, {8, "soundtest", "title_battle_soundtest"},
+                    {9, "options", "title_battle_options"}, {10, "collection", "title_battle_collection"},
+                    {11, "unused", "title_battle_unused"},  {12, "quit", "title_battle_quit"}};
     f32 y = -1.0f;
     for (const auto& entry : kEntries) {
         VersusItem item = MakeVersusItem(entry.name, entry.id, entry.text, 0.0f, y);
@@ -680,7 +687,8 @@ std::vector<uint8> BattleSetupLayout() {
     VersusPage spun{"SelectedRoulette", {}};
     VersusPage options{"Options", {}};
     std::vector<VersusPage> pages = {base, character, stage, difficulty, roulette, spun, options};
-    for (const char* page : {"OptionsPopup", "OptionsCheats", "OptionsItems", "OptionsTeam"}) pages.push_back({page, {}});
+    for (const char* page : {"OptionsPopup", "OptionsCheats", "OptionsItems", "OptionsTeam"})
+        pages.push_back({page, {}});
     return BuildLayout(pages);
 }
 
@@ -699,8 +707,8 @@ VersusPage PauseFramePage(const std::string& page, uint32 id, f32 w, f32 h) {
 void AddColumn(VersusPage* page, const std::vector<std::pair<uint32, const char*>>& entries, f32 x, f32 top, f32 step) {
     f32 y = top;
     for (size_t i = 0; i < entries.size(); ++i) {
-        VersusItem item = MakeVersusItem("entry_" + std::to_string(entries[i].first), entries[i].first,
-                                         entries[i].second, x, y);
+        VersusItem item =
+            MakeVersusItem("entry_" + std::to_string(entries[i].first), entries[i].first, entries[i].second, x, y);
         item.up = entries[i == 0 ? entries.size() - 1 : i - 1].first;
         item.down = entries[(i + 1) % entries.size()].first;
         page->items.push_back(item);
@@ -717,15 +725,25 @@ std::vector<uint8> BattleOptionsLayout() {
 
 std::vector<uint8> BattlePracticeLayout() {
     VersusPage options{"options", {}};
-    AddColumn(&options, {{4, "battle_practice_resume"}, {5, "battle_practice_moves"}, {6, "battle_practice_options"},
-                         {7, "battle_practice_quit"}},
+    AddColumn(&options,
+              {{4, "battle_practice_resume"},
+               {5, "battle_practice_moves"},
+               {6, "battle_practice_options"},
+               {7, "battle_practice_quit"}},
               -8.0f, 8.0f, 1.6f);
     VersusPage quit{"quit", {MakeVersusItem("quit_title", 9, "battle_practice_quit_title", 0.0f, 6.0f)}};
-    AddColumn(&quit, {{10, "battle_practice_quit_back"}, {11, "battle_practice_quit_fighters"},
-                      {12, "battle_practice_quit_setup"}, {13, "battle_practice_quit_title_screen"}},
+    AddColumn(&quit,
+              {{10, "battle_practice_quit_back"},
+               {11, "battle_practice_quit_fighters"},
+               {12, "battle_practice_quit_setup"},
+               {13, "battle_practice_quit_title_screen"}},
               0.0f, 3.0f, 1.6f);
     VersusPage sync{"sync", {MakeVersusItem("title", 14, "battle_sync_title", 0.0f, 7.0f)}};
-    return BuildLayout({PauseFramePage("base", 1, 34, 24), PauseFramePage("base_wide", 2, 38, 24), options, quit, sync,
+    return BuildLayout({PauseFramePage("base", 1, 34, 24),
+                        PauseFramePage("base_wide", 2, 38, 24),
+                        options,
+                        quit,
+                        sync,
                         {"sync_switch", {}}});
 }
 

@@ -127,9 +127,9 @@ tbLevelWriter::SpawnPoint SceneFigure(const char* name, float x, bool facingLeft
 }  // namespace
 
 tbLevelWriter BuildLevel(bool stage) {
-    tbLevelWriter w = tbSampleArena::ArenaLevel(tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop), {},
-                                                {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}},
-                                                kStartX, kFloorTop);
+    tbLevelWriter w =
+        tbSampleArena::ArenaLevel(tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop), {},
+                                  {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kFloorTop);
     w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("marker_enter", 0, kStartX, kFloorTop, {}, 0.0f)));
     // The king stands where a hero's middle is, so that a hero on the floor talks to him.
     w.AddSpawnPoint(tbSampleArena::Permanent(
@@ -153,8 +153,8 @@ tbLayerWriter BuildLayers(bool stage) {
     const uint32 floor = tbSampleArena::AddPlainTile(w, kTilePixels, stage ? kStageColour : kBankColour);
     const uint32 water = tbSampleArena::AddPlainTile(w, kTilePixels, kWaterColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", floor, uv, tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop),
-                                         kTile));
+    w.AddLayer(
+        tbSampleArena::SolidLayer(grid, "PF", floor, uv, tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop), kTile));
     // The water behind the king, from the middle of the screen to its right wall; its batch
     // value is the depth the fish rest at.
     tbLayerWriter::Layer pond = tbSampleArena::SolidLayer(

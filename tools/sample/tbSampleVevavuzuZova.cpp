@@ -26,11 +26,20 @@ struct VevavuzuZovaSequence {
 
 /// Every sequence the king's fight plays; the dance steps are stepped frame by frame by him.
 const std::vector<VevavuzuZovaSequence>& KingSequences() {
-    static const std::vector<VevavuzuZovaSequence> sequences = {
-        {"idle", 2, 0.3f},         {"rise", 4, 0.2f},        {"descend", 4, 0.12f},     {"danceSide", 2, 0.1f},
-        {"danceSide2", 2, 0.1f},   {"danceFront", 2, 0.1f},  {"danceFront2", 2, 0.1f},  {"dashIntro", 4, 0.08f},
-        {"spit", 2, 0.1f},         {"slam", 2, 0.1f},        {"leaf", 2, 0.2f},         {"sneakAttackRise", 2, 0.1f},
-        {"sneakAttackFall", 2, 0.1f}, {"death", 4, 0.1f}};
+    static const std::vector<VevavuzuZovaSequence> sequences = {{"idle", 2, 0.3f},
+                                                                {"rise", 4, 0.2f},
+                                                                {"descend", 4, 0.12f},
+                                                                {"danceSide", 2, 0.1f},
+                                                                {"danceSide2", 2, 0.1f},
+                                                                {"danceFront", 2, 0.1f},
+                                                                {"danceFront2", 2, 0.1f},
+                                                                {"dashIntro", 4, 0.08f},
+                                                                {"spit", 2, 0.1f},
+                                                                {"slam", 2, 0.1f},
+                                                                {"leaf", 2, 0.2f},
+                                                                {"sneakAttackRise", 2, 0.1f},
+                                                                {"sneakAttackFall", 2, 0.1f},
+                                                                {"death", 4, 0.1f}};
     return sequences;
 }
 
@@ -115,9 +124,9 @@ constexpr float kTreeLeft = -12.0f, kTreeRight = 14.4f, kTreeBottom = 7.2f;
 constexpr float kTreeDepth = 1.0f;
 
 std::vector<Shape> PondSolids() {
-    return {Box(kShoreLeft, kBankRight, kBankTop, kPondBase),           // the shore and the hero's bank
-            Box(kBankRight, kPondRight, kPondBed, kPondBase),           // the bed
-            Box(kShoreLeft - 1.6f, kShoreLeft, kPondTop, kPondBase),    // the walls
+    return {Box(kShoreLeft, kBankRight, kBankTop, kPondBase),         // the shore and the hero's bank
+            Box(kBankRight, kPondRight, kPondBed, kPondBase),         // the bed
+            Box(kShoreLeft - 1.6f, kShoreLeft, kPondTop, kPondBase),  // the walls
             Box(kPondRight, kPondRight + 1.6f, kPondTop, kPondBase)};
 }
 
@@ -134,18 +143,19 @@ tbLayerWriter PondLayers() {
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", bank, uv, PondSolids(), kPondTile));
     // The far bank behind the pond.
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BG", back, uv, {Box(kBankRight, kPondRight, kWaterTop + 4.8f, kWaterTop)},
-                                         kPondTile, tbSampleArena::kBehindHeroDepth + 10.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BG", back, uv,
+                                         {Box(kBankRight, kPondRight, kWaterTop + 4.8f, kWaterTop)}, kPondTile,
+                                         tbSampleArena::kBehindHeroDepth + 10.0f));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_WATER", water, uv, PondWater(), kPondTile,
                                          tbSampleArena::kBehindHeroDepth));
     // The king's tree: its leaves fill the top of his room, under the HUD's strip, in front of the
     // fish that rest in its boughs and leap home into it, so that none shows among the health
     // display. The lower boughs hang below the strip, where their fish are seen.
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "treeFG", leaves, uv, {Box(kTreeLeft, kTreeRight, kPondTop, kTreeBottom)},
-                                         kPondTile, kTreeDepth));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "treeFG", leaves, uv,
+                                         {Box(kTreeLeft, kTreeRight, kPondTop, kTreeBottom)}, kPondTile, kTreeDepth));
     // The surface in front of the king, who stands in the water up to his waist.
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "waterFG", surface, uv, {Box(kBankRight, kPondRight, kWaterTop, kWaterTop - 1.6f)},
-                                         kPondTile, 1.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "waterFG", surface, uv,
+                                         {Box(kBankRight, kPondRight, kWaterTop, kWaterTop - 1.6f)}, kPondTile, 1.0f));
     return w;
 }
 
@@ -154,14 +164,14 @@ tbLevelWriter PondLevel(bool challenge = false) {
     const std::vector<Shape> rooms = tbSampleArena::TwoRoomRects();
     const std::vector<tbLevelWriter::CollisionLayer> layers = {{"water", kPondWaterCategory, kPondBodies, PondWater()}};
     tbLevelWriter w = tbSampleArena::ArenaLevel(PondSolids(), layers, rooms, kStartX, kBankTop);
-    if (challenge) w.AddSpawnPoint(tbSampleArena::BossChallengePoint("GAMESTATE_CHALLENGE_VEVAVUZUZVK", "ZVK", kStartX, kBankTop));
+    if (challenge)
+        w.AddSpawnPoint(tbSampleArena::BossChallengePoint("GAMESTATE_CHALLENGE_VEVAVUZUZVK", "ZVK", kStartX, kBankTop));
     tbLevelWriter::SpawnPoint king = tbSamplePoints::At("vevavuzuZovaBoss", kTypeKing, kKingX, kKingY, {});
     king.mode = kPondModePermanent;
     w.AddSpawnPoint(king);
     for (int32 i = 0; i < 2; ++i) {
-        tbLevelWriter::SpawnPoint boat =
-            tbSamplePoints::At(i == 0 ? "pondRowboatApples" : "pondRowboat", kTypeRowboat, kBoatXs[i],
-                               kWaterTop + kPondBoatAboveWater, {});
+        tbLevelWriter::SpawnPoint boat = tbSamplePoints::At(i == 0 ? "pondRowboatApples" : "pondRowboat", kTypeRowboat,
+                                                            kBoatXs[i], kWaterTop + kPondBoatAboveWater, {});
         if (i == 0) boat.properties.push_back({"APPLE", "1"});
         boat.param0 = 2.0f * tbSampleWater::kHullHalfX;
         boat.param1 = 2.0f * tbSampleWater::kHullHalfY;

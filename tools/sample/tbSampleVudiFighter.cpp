@@ -20,7 +20,8 @@ std::vector<uint8_t> VudiPlainBundle(const char* name, int32_t size, uint32_t co
     VudiWriter w;
     const int32_t s = w.AddSequence(name);
     const int32_t f = w.AddFrame(VudiWriter::SolidPicture(size, size, colour), -size * 0.5f, -size * 0.5f);
-    w.AddEntryNode(s, w.AddSequenceFrame(s, f, 0.1f), VudiNode::Rect("world_collision", 0.0f, 0.0f, size * 0.5f, size * 0.5f));
+    w.AddEntryNode(s, w.AddSequenceFrame(s, f, 0.1f),
+                   VudiNode::Rect("world_collision", 0.0f, 0.0f, size * 0.5f, size * 0.5f));
     if (combat) {
         const f32 half = size * 0.5f + 1.0f;
         w.AddBundleNode(VudiNode::Rect("attack_collision", 0.0f, 0.0f, half, half));
@@ -49,15 +50,18 @@ std::vector<uint8_t> FighterBundle() {
                     {swing, 0.1f, {buffer, VudiNode::Bool("full_motion", true)}}});
     AddOwnSequence(w, &own, "bookAttackLand", {{crouch, 0.1f, {}}});
     for (const char* name : {"bookAttackVFX", "bookAttackAirVFX"})
-        AddOwnSequence(w, &own, name, {{tbSampleBattleGym::AddRingFrame(w, 12, kVudiGlass, 2), 0.1f, {hit}},
-                                       {tbSampleBattleGym::AddRingFrame(w, 16, kVudiGlass, 2), 0.1f, {}}});
+        AddOwnSequence(w, &own, name,
+                       {{tbSampleBattleGym::AddRingFrame(w, 12, kVudiGlass, 2), 0.1f, {hit}},
+                        {tbSampleBattleGym::AddRingFrame(w, 16, kVudiGlass, 2), 0.1f, {}}});
     for (const char* name : {"snapIntro", "snapAirIntro"})
         AddOwnSequence(w, &own, name, {{wind, kSnapIntroTime * 0.5f, {}}, {snap, kSnapIntroTime * 0.5f, {buffer}}});
     for (const char* name : {"snap", "snapAir", "snapAirBig"})
         AddOwnSequence(w, &own, name, {{snap, 0.1f, {}}, {wind, 0.1f, {cancel, buffer}}, {wind, 0.1f, {cancel}}});
     AddOwnSequence(w, &own, "snapOutroAir", {{wind, 0.1f, {}}});
-    for (const char* name : {"bombBurstSide", "bombBurstUp"}) AddOwnSequence(w, &own, name, {{crouch, 0.05f, {}}, {swing, 0.2f, {}}});
-    for (const char* name : {"parryAttack", "parryAttackAir"}) AddOwnSequence(w, &own, name, {{swing, 0.1f, {hit}}, {wind, 0.15f, {}}});
+    for (const char* name : {"bombBurstSide", "bombBurstUp"})
+        AddOwnSequence(w, &own, name, {{crouch, 0.05f, {}}, {swing, 0.2f, {}}});
+    for (const char* name : {"parryAttack", "parryAttackAir"})
+        AddOwnSequence(w, &own, name, {{swing, 0.1f, {hit}}, {wind, 0.15f, {}}});
     tbSampleBattleGym::AddFighterSequences(w, own);
     return w.Build();
 }

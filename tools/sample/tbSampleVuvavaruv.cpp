@@ -112,8 +112,13 @@ std::vector<Sequence> ArmourSequences() {
             {"shoulderBashRebound", 2, kLoop},
             {"coverHead", 2, 0.2f},
             {"coverHeadHit", 3, kOnce},
-            {"throw", kThrowFrames, kOnce, {{2, Node::Point("held", 12.0f, 40.0f)}, {4, Node::Point("throw", 16.0f, 48.0f)}}},
-            {"throwFast", kThrowFastFrames, kOnce,
+            {"throw",
+             kThrowFrames,
+             kOnce,
+             {{2, Node::Point("held", 12.0f, 40.0f)}, {4, Node::Point("throw", 16.0f, 48.0f)}}},
+            {"throwFast",
+             kThrowFastFrames,
+             kOnce,
              {{1, Node::Point("held", 12.0f, 40.0f)}, {2, Node::Point("throw", 16.0f, 48.0f)}}},
             {"staffAttack", kStaffFrames, kOnce, Join(Flags("rise", {1}), Flags("motion", {2, 3, 4}))},
             {"summon", 6, 0.2f},
@@ -134,8 +139,11 @@ std::vector<Sequence> ArmourSequences() {
 /// The armour parts (still frames 0 to 4 of "piecesCarry"), the knights carrying them in and
 /// walking out with their hands, and the pieces the armour bursts into.
 std::vector<Sequence> PieceSequences() {
-    return {{"piecesCarry", 5, 1.0f}, {"ironRuzezeCarry", 2, kLoop}, {"ironRuzezeWalk", 2, kLoop},
-            {"hand", 1, 1.0f},        {"pieces", 6, 1.0f}};
+    return {{"piecesCarry", 5, 1.0f},
+            {"ironRuzezeCarry", 2, kLoop},
+            {"ironRuzezeWalk", 2, kLoop},
+            {"hand", 1, 1.0f},
+            {"pieces", 6, 1.0f}};
 }
 
 std::vector<uint8> GryphonBundle() {
@@ -172,8 +180,8 @@ constexpr uint16 kTypeVuvavaruv = 286;
 constexpr float kDoorRise = 6.4f;
 
 tbLayerWriter RoomLayers() {
-    const tbSampleArena::Grid grid{kRoomTilePixels, kRoomW, kRoomH, 1, kRoomLeftPixels, kRoomTopPixels,
-                                   kLeft + 0.8f, kTop - 0.8f};
+    const tbSampleArena::Grid grid{kRoomTilePixels, kRoomW,         kRoomH,       1,
+                                   kRoomLeftPixels, kRoomTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kRoomTilePixels, kRoomW, kRoomH);
     const uint32 stone = tbSampleArena::AddPlainTile(w, kRoomTilePixels, 0xff5a5a6au);
     const uint32 gold = tbSampleArena::AddPlainTile(w, kRoomTilePixels, 0xffc8a040u);

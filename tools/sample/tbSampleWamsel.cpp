@@ -19,23 +19,39 @@ using tbSampleParts::Sequence;
 
 /// Every sequence the boss plays (the attack intros short, so that a fight runs briskly).
 constexpr Sequence kWamselSequences[] = {
-    {"flyingIdle", 2, 0.2f},        {"idle", 2, 0.2f},
-    {"block", 2, 0.1f},             {"attackIntro", 3, 0.1f},
-    {"attackAirIntro", 3, 0.1f},    {"attackLaugh", 2, 0.2f},
-    {"blowUpIntro", 3, 0.1f},       {"blowUpLoop", 2, 0.1f},
-    {"stabUpIntro", 3, 0.1f},       {"stabUpWalk", 2, 0.1f},
-    {"stabUpOutro", 3, 0.1f},       {"attackBlowAwayIntro", 3, 0.1f},
-    {"attackBlowAwayAirIntro", 3, 0.1f}, {"attackBlowAwayLoop", 2, 0.1f},
-    {"attackBlowAwayAir", 2, 0.1f}, {"attackBlowAwayOutro", 3, 0.1f},
-    {"attackBlowAwayAirOutro", 3, 0.1f}, {"attackLungeIntro", 3, 0.1f},
-    {"attackLungeAirIntro", 3, 0.1f}, {"attackLungeLoop", 2, 0.05f},
-    {"attackLungeOutro", 3, 0.1f},  {"summonLoop", 2, 0.2f},
-    {"deathLoop", 2, 0.1f},         {"deathLand", 4, 0.2f},
-    {"deathPropeller", 2, 0.1f},    {"deathRose", 2, 0.1f},
+    {"flyingIdle", 2, 0.2f},
+    {"idle", 2, 0.2f},
+    {"block", 2, 0.1f},
+    {"attackIntro", 3, 0.1f},
+    {"attackAirIntro", 3, 0.1f},
+    {"attackLaugh", 2, 0.2f},
+    {"blowUpIntro", 3, 0.1f},
+    {"blowUpLoop", 2, 0.1f},
+    {"stabUpIntro", 3, 0.1f},
+    {"stabUpWalk", 2, 0.1f},
+    {"stabUpOutro", 3, 0.1f},
+    {"attackBlowAwayIntro", 3, 0.1f},
+    {"attackBlowAwayAirIntro", 3, 0.1f},
+    {"attackBlowAwayLoop", 2, 0.1f},
+    {"attackBlowAwayAir", 2, 0.1f},
+    {"attackBlowAwayOutro", 3, 0.1f},
+    {"attackBlowAwayAirOutro", 3, 0.1f},
+    {"attackLungeIntro", 3, 0.1f},
+    {"attackLungeAirIntro", 3, 0.1f},
+    {"attackLungeLoop", 2, 0.05f},
+    {"attackLungeOutro", 3, 0.1f},
+    {"summonLoop", 2, 0.2f},
+    {"deathLoop", 2, 0.1f},
+    {"deathLand", 4, 0.2f},
+    {"deathPropeller", 2, 0.1f},
+    {"deathRose", 2, 0.1f},
 };
 
 constexpr Sequence kEatingSequences[] = {
-    {"idle", 2, 0.3f}, {"idleStanding", 2, 0.3f}, {"flung", 2, 0.1f}, {"timeOut", 2, 0.2f},
+    {"idle", 2, 0.3f},
+    {"idleStanding", 2, 0.3f},
+    {"flung", 2, 0.1f},
+    {"timeOut", 2, 0.2f},
 };
 
 constexpr unsigned kWamselColour = 0xff8040a0u;
@@ -104,8 +120,8 @@ std::vector<uint8> BoatBundle() {
         }
     }
     const int shot = out.AddSequence("cannonBall");
-    const int shotFrame = out.AddFrame(Writer::DiscPicture(kShotSize, kBallColour), -kShotSize * 0.5f,
-                                       -kShotSize * 0.5f);
+    const int shotFrame =
+        out.AddFrame(Writer::DiscPicture(kShotSize, kBallColour), -kShotSize * 0.5f, -kShotSize * 0.5f);
     AddBodyBoxes(out, shotFrame, 0.0f, 0.0f, kShotSize * 0.5f, kShotSize * 0.5f);
     out.AddSequenceFrame(shot, shotFrame, 1.0f);
     // The deck planks: whole, and broken (drawn, but nothing stands on it any more).
@@ -137,7 +153,8 @@ using tbSamplePoints::Box;
 
 constexpr uint32 kArenaTilePixels = 16;
 constexpr uint32 kArenaRoomW = 25, kArenaRoomH = 15;
-constexpr int32 kArenaPixelsW = int32(kArenaRoomW * kArenaTilePixels), kArenaPixelsH = int32(kArenaRoomH * kArenaTilePixels);
+constexpr int32 kArenaPixelsW = int32(kArenaRoomW * kArenaTilePixels),
+                kArenaPixelsH = int32(kArenaRoomH * kArenaTilePixels);
 constexpr int32 kArenaLeftPixels = -kArenaPixelsW / 2, kArenaTopPixels = -kArenaPixelsH / 2;
 constexpr float kArenaLeft = -20.0f, kArenaTop = 12.0f;
 /// The sky room under the deck: 48 units deep.
@@ -161,8 +178,8 @@ std::vector<Shape> DeckSolids() {
 }
 
 tbLayerWriter ArenaLayers() {
-    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaRoomW, kArenaRoomH, 1, kArenaLeftPixels, kArenaTopPixels,
-                                   kArenaLeft + 0.8f, kArenaTop - 0.8f};
+    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaRoomW,     kArenaRoomH,       1,
+                                   kArenaLeftPixels, kArenaTopPixels, kArenaLeft + 0.8f, kArenaTop - 0.8f};
     tbLayerWriter w(kArenaTilePixels, kArenaRoomW, kArenaRoomH);
     const uint32 image = tbSampleArena::AddPlainTile(w, kArenaTilePixels, kDeckColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
@@ -171,12 +188,11 @@ tbLayerWriter ArenaLayers() {
     // The airship's rigging, hidden when the deck breaks, and the sky behind, which scrolls up
     // through the fall.
     const uint32 rigging = tbSampleArena::AddPlainTile(w, kArenaTilePixels, kRiggingColour);
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "MG3", rigging, uv,
-                                         {Box(kArenaLeft + 3.2f, kArenaLeft + 4.8f, kArenaTop, kFloorTop)}, kArenaTile,
-                                         1.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(
+        grid, "MG3", rigging, uv, {Box(kArenaLeft + 3.2f, kArenaLeft + 4.8f, kArenaTop, kFloorTop)}, kArenaTile, 1.0f));
     const uint32 sky = tbSampleArena::AddPlainTile(w, kArenaTilePixels, kSkyColour);
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "MG4", sky, uv,
-                                         {Box(kArenaLeft, -kArenaLeft, kArenaTop, kArenaTop - 1.6f)}, kArenaTile, 8.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(
+        grid, "MG4", sky, uv, {Box(kArenaLeft, -kArenaLeft, kArenaTop, kArenaTop - 1.6f)}, kArenaTile, 8.0f));
     return w;
 }
 
@@ -199,11 +215,9 @@ tbLevelWriter ArenaLevel(bool king) {
                              {Box(kPlankLeftX - kPlankHalfWidth, kPlankLeftX + kPlankHalfWidth, pit, pit - 0.8f),
                               Box(kPlankRightX - kPlankHalfWidth, kPlankRightX + kPlankHalfWidth, pit, pit - 0.8f)}});
     }
-    w.AddSpawnPoint(
-        tbSampleArena::Permanent(tbSamplePoints::At("player", kArenaTypePlayer, kStartX, kFloorTop, {},
-                               tbSamplePoints::kPlayerPointLift)));
-    w.AddSpawnPoint(
-        tbSampleArena::Permanent(tbSamplePoints::At("wamsel", kArenaTypeBoss, kBossX, kFloorTop, {})));
+    w.AddSpawnPoint(tbSampleArena::Permanent(
+        tbSamplePoints::At("player", kArenaTypePlayer, kStartX, kFloorTop, {}, tbSamplePoints::kPlayerPointLift)));
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("wamsel", kArenaTypeBoss, kBossX, kFloorTop, {})));
     w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {})));
     w.AddMarker(tbSamplePoints::At("floor_left", 0, kPlankLeftX, kFloorTop, {}));
     w.AddMarker(tbSamplePoints::At("floor_right", 0, kPlankRightX, kFloorTop, {}));
@@ -226,8 +240,8 @@ constexpr float kGalleonFireTop = kFloorTop + 16.0f;
 std::vector<Shape> GalleonSolids() { return tbSampleArena::WalledFloor(kArenaLeft, kArenaTop, kFloorTop); }
 
 tbLayerWriter GalleonLayers() {
-    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaRoomW, kArenaRoomH, 1, kArenaLeftPixels, kArenaTopPixels,
-                                   kArenaLeft + 0.8f, kArenaTop - 0.8f};
+    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaRoomW,     kArenaRoomH,       1,
+                                   kArenaLeftPixels, kArenaTopPixels, kArenaLeft + 0.8f, kArenaTop - 0.8f};
     tbLayerWriter w(kArenaTilePixels, kArenaRoomW, kArenaRoomH);
     const uint32 image = tbSampleArena::AddPlainTile(w, kArenaTilePixels, kDeckColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
@@ -239,9 +253,9 @@ tbLevelWriter GalleonLevel() {
     tbLevelWriter w = tbSampleArena::ArenaLevel(
         GalleonSolids(), {}, {{kArenaLeftPixels, kArenaTopPixels, kArenaPixelsW, kArenaPixelsH, 0, 0}}, kStartX,
         kFloorTop);
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
-        "airship", kGalleonTypeBoat, kGalleonBoatX, kGalleonBoatY, {{"MARKER_1", "fire_left"}, {"MARKER_2", "fire_right"}},
-        0.0f)));
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("airship", kGalleonTypeBoat, kGalleonBoatX, kGalleonBoatY,
+                                                    {{"MARKER_1", "fire_left"}, {"MARKER_2", "fire_right"}}, 0.0f)));
     w.AddMarker(tbSamplePoints::At("fire_left", 0, kGalleonFireLeftX, kGalleonFireTop, {}, 0.0f));
     w.AddMarker(tbSamplePoints::At("fire_right", 0, kGalleonFireRightX, kGalleonFireTop, {}, 0.0f));
     return w;

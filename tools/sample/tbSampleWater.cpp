@@ -71,14 +71,15 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     // The water itself, and a float in it that the water lifts with whatever stands on it.
     level.AddCollisionLayer(
         {kWaterBodies, 0x100, 0x2, {tbSamplePoints::Box(left + kPoolLeft, left + kPoolRight, poolTop, floorY)}});
-    level.AddCollisionLayer({kFloatBodies,
-                             0x1,
-                             0x3,
-                             {tbSamplePoints::Box(left + kPoolRight - 6.0f, left + kPoolRight - 2.0f, poolTop - 0.4f,
-                                                  poolTop - 1.2f)}});
+    level.AddCollisionLayer(
+        {kFloatBodies,
+         0x1,
+         0x3,
+         {tbSamplePoints::Box(left + kPoolRight - 6.0f, left + kPoolRight - 2.0f, poolTop - 0.4f, poolTop - 1.2f)}});
     const tbVector3 at(left + kPoolLeft + 1.0f, floorY, 0.0f);
     const tbVector3 from(at.x + kPathShiftX, at.y + kPathShiftY, 0.0f);
-    level.AddSpline(tbSplineWriter::Build(kRisePath, {tbSplineWriter::Line(from, from + tbVector3(0.0f, kRise, 0.0f))}));
+    level.AddSpline(
+        tbSplineWriter::Build(kRisePath, {tbSplineWriter::Line(from, from + tbVector3(0.0f, kRise, 0.0f))}));
     level.AddSpawnPoint(tbSamplePoints::At("water_pool", kTypeWaterLayer, at.x, at.y,
                                            {{"LAYER1", kArtLayer},
                                             {"UWLAYER1", kUnderwaterLayer},
@@ -89,7 +90,8 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
                                             {"TYPE", "REVERSE"}}));
     level.AddSpawnPoint(Boat("rowboat_apples", left + 12.0f, poolTop + 1.0f, {{"APPLE", "1"}}));
     level.AddSpawnPoint(Boat("rowboat_group_a", left + 24.0f, poolTop + 1.0f, {{"SPAWNIFNONE", "ferry"}}));
-    level.AddSpawnPoint(Boat("rowboat_group_b", left + 26.0f, poolTop + 1.0f, {{"SPAWNIFNONE", "ferry"}, {"LONG", "1"}}));
+    level.AddSpawnPoint(
+        Boat("rowboat_group_b", left + 26.0f, poolTop + 1.0f, {{"SPAWNIFNONE", "ferry"}, {"LONG", "1"}}));
     // A current under the surface: the belt drifts the boats that float over it to the left.
     tbLevelWriter::SpawnPoint belt =
         tbSamplePoints::At("water_current", kTypeBelt, left + 20.0f, poolTop - 1.0f, {{"direction", "left"}});

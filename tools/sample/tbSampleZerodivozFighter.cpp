@@ -29,8 +29,9 @@ std::vector<uint8_t> AnchorBundle(uint32_t colour) {
 std::vector<uint8_t> FighterBundle() {
     Writer w;
     std::vector<std::string> own;
-    const int32_t ready = AddPoseFrame(w, -1, 2, 2), thrust = AddPoseFrame(w, 0, 3, 24), shield = AddPoseFrame(w, 0, 2, 8),
-                  up = AddPoseFrame(w, 2, 2, 4), point = AddPoseFrame(w, -4, 0, 2), toss = AddPoseFrame(w, 1, 2, 10);
+    const int32_t ready = AddPoseFrame(w, -1, 2, 2), thrust = AddPoseFrame(w, 0, 3, 24),
+                  shield = AddPoseFrame(w, 0, 2, 8), up = AddPoseFrame(w, 2, 2, 4), point = AddPoseFrame(w, -4, 0, 2),
+                  toss = AddPoseFrame(w, 1, 2, 10);
     const Node hit = Node::Rect("attack_collision", 18.0f, 4.0f, 14.0f, 4.0f);
     const Node downHit = Node::Rect("attack_collision", 0.0f, -14.0f, 6.0f, 6.0f);
     const Node motion = Node::Bool("motion", true), fall = Node::Bool("fall", true);
@@ -44,12 +45,15 @@ std::vector<uint8_t> FighterBundle() {
     const Node anchorAt = Node::Point("anchor_throw", 6.0f, 14.0f), thrown = Node::Bool("projectile", true);
     for (const char* name : {"throw", "throwAir"})
         AddOwnSequence(w, &own, name, {{toss, 0.1f, {anchorAt}}, {toss, 0.1f, {anchorAt, thrown}}, {ready, 0.15f, {}}});
-    for (const char* name : {"idleDizadi", "runDizadi", "idleDownDizadi", "fallDizadi", "jumpRiseDizadi", "getHitDizadi"})
+    for (const char* name :
+         {"idleDizadi", "runDizadi", "idleDownDizadi", "fallDizadi", "jumpRiseDizadi", "getHitDizadi"})
         AddOwnSequence(w, &own, name, {{shield, 0.2f, {}}, {shield, 0.2f, {}}});
-    for (const char* name : {"blockUp", "blockUpJumpRise", "blockUpJumpFall"}) AddOwnSequence(w, &own, name, {{up, 0.2f, {}}});
+    for (const char* name : {"blockUp", "blockUpJumpRise", "blockUpJumpFall"})
+        AddOwnSequence(w, &own, name, {{up, 0.2f, {}}});
     for (const char* name : {"parry", "parryAir", "parryRecover", "parryRecoverAir"})
         AddOwnSequence(w, &own, name, {{shield, 0.1f, {}}, {ready, 0.1f, {}}});
-    for (const char* name : {"parryAttack", "parryAttackAir"}) AddOwnSequence(w, &own, name, {{thrust, 0.1f, {hit}}, {ready, 0.15f, {}}});
+    for (const char* name : {"parryAttack", "parryAttackAir"})
+        AddOwnSequence(w, &own, name, {{thrust, 0.1f, {hit}}, {ready, 0.15f, {}}});
     tbSampleBattleGym::AddFighterSequences(w, own);
     return w.Build();
 }

@@ -90,7 +90,8 @@ tbLevelWriter ZovaGymLevel() {
                          kDeathZoneCategory,
                          kZovaGymBodies,
                          {ZovaGymBox(kPitLeft, kPitRight, kFloorTop - 4.0f, kFloorTop - 6.0f)}});
-    w.AddCollisionLayer({"water", kWaterCategory, kZovaGymBodies, {ZovaGymBox(kWaterLeft, kWaterRight, kWaterTop, kFloorTop)}});
+    w.AddCollisionLayer(
+        {"water", kWaterCategory, kZovaGymBodies, {ZovaGymBox(kWaterLeft, kWaterRight, kWaterTop, kFloorTop)}});
     w.AddCollisionLayer({"rooms",
                          0,
                          kZovaGymRoomShapes,
@@ -103,9 +104,9 @@ tbLevelWriter ZovaGymLevel() {
     player.mode = kZovaGymModePermanent;
     w.AddSpawnPoint(player);
     for (int32 i = 0; i < kDummyRowCount; ++i) {
-        tbLevelWriter::SpawnPoint dummy = tbSamplePoints::At(i == 0 ? "dummy" : "dummy_row", kZovaGymTypeAmphibian,
-                                                             kDummyX + kDummySpacing * float(i), kFloorTop,
-                                                             {{"SLEEP", "TRUE"}});
+        tbLevelWriter::SpawnPoint dummy =
+            tbSamplePoints::At(i == 0 ? "dummy" : "dummy_row", kZovaGymTypeAmphibian,
+                               kDummyX + kDummySpacing * float(i), kFloorTop, {{"SLEEP", "TRUE"}});
         dummy.mode = kZovaGymModePermanent;
         w.AddSpawnPoint(dummy);
     }
@@ -167,8 +168,9 @@ tbLevelWriter ZovaGymLevel() {
     merchant.mode = kZovaGymModePermanent;
     w.AddSpawnPoint(merchant);
     // The chest's box hangs 1.6 below its point: placed so that the box stands on the floor.
-    tbLevelWriter::SpawnPoint chest = tbSamplePoints::At("chest_money", kZovaGymTypeChest, kMoneyChestX, kFloorTop + 2.4f,
-                                                         {{"MONEYDROP", std::to_string(kMoneyChestAmount)}}, 0.0f);
+    tbLevelWriter::SpawnPoint chest =
+        tbSamplePoints::At("chest_money", kZovaGymTypeChest, kMoneyChestX, kFloorTop + 2.4f,
+                           {{"MONEYDROP", std::to_string(kMoneyChestAmount)}}, 0.0f);
     w.AddSpawnPoint(chest);
     // The decrees: read from the inventory's decree places once the chests are opened.
     const struct {

@@ -144,20 +144,21 @@ std::vector<uint8> Figure(uint32 colour, const std::vector<const char*>& sequenc
 
 /// The curio shop's keeper, his bride, the dance's red skeletons and the skull pile.
 bool WriteCurioBundles(const std::string& folder, std::string* error) {
-    return tbToolFiles::Write(folder + "/" + kCurioPath,
-                              Figure(0xff70b0a0u, {"idle", "idleSkull", "HeadShake", "toss", "walk", "jumpRise",
-                                                   "jumpFall", "excited", "surprise", "revive", "reviveHold",
-                                                   "reviveOutro", "bow", "dance1", "dance2", "dance3", "dance4",
-                                                   "dance5", "raisePose", "danceBow", "lookDown", "coupleWalk",
-                                                   "coupleJumpRise", "coupleFall"}),
+    return tbToolFiles::Write(
+               folder + "/" + kCurioPath,
+               Figure(0xff70b0a0u,
+                      {"idle",      "idleSkull", "HeadShake", "toss",       "walk",           "jumpRise",
+                       "jumpFall",  "excited",   "surprise",  "revive",     "reviveHold",     "reviveOutro",
+                       "bow",       "dance1",    "dance2",    "dance3",     "dance4",         "dance5",
+                       "raisePose", "danceBow",  "lookDown",  "coupleWalk", "coupleJumpRise", "coupleFall"}),
+               error) &&
+           tbToolFiles::Write(
+               folder + "/" + kBridePath,
+               Figure(0xffe0d0f0u, {"idle", "skullIdle", "skullTransform", "jumpRise", "jumpFall", "walk", "dance1",
+                                    "dance2", "dance2b", "dance3", "raisePose", "danceBow"}),
+               error) &&
+           tbToolFiles::Write(folder + "/" + kRedSkeletonPath, Figure(0xffc03030u, {"head", "riseFromGround", "dance"}),
                               error) &&
-           tbToolFiles::Write(folder + "/" + kBridePath,
-                              Figure(0xffe0d0f0u, {"idle", "skullIdle", "skullTransform", "jumpRise", "jumpFall",
-                                                   "walk", "dance1", "dance2", "dance2b", "dance3", "raisePose",
-                                                   "danceBow"}),
-                              error) &&
-           tbToolFiles::Write(folder + "/" + kRedSkeletonPath,
-                              Figure(0xffc03030u, {"head", "riseFromGround", "dance"}), error) &&
            tbToolFiles::MakeDirsFor(folder + "/" + kSkullPilePath, error) &&
            tbToolFiles::Write(folder + "/" + kSkullPilePath, Figure(0xffd0c8b0u, {"skullsIdle", "skullsJiggle"}),
                               error);
@@ -185,7 +186,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kCometPath,
                               Figure(0xfff0e0a0u, {"intro", "idle", "outro", "introSepia", "idleSepia", "outroSepia"}),
                               error) &&
-           tbToolFiles::Write(folder + "/" + kRivalActorPath, Figure(0xff402060u, {"idle", "walk", "teleport"}), error) &&
+           tbToolFiles::Write(folder + "/" + kRivalActorPath, Figure(0xff402060u, {"idle", "walk", "teleport"}),
+                              error) &&
            tbToolFiles::MakeDirsFor(folder + "/" + kWindowPath, error) &&
            tbToolFiles::Write(folder + "/" + kWindowPath, Figure(0xffa0c0e0u, {"unbroken", "broken", "shatter"}),
                               error) &&
@@ -217,7 +219,6 @@ constexpr float kRoomUnits = float(kRoomPixelsW) / 10.0f;
 constexpr uint32 kRoomsAcross = 1 + uint32(std::size(kCurioRooms));
 constexpr int32 kSkullLayer = 9;
 
-
 using tbSamplePoints::Box;
 
 std::vector<Shape> CurioRoomSolids() {
@@ -236,8 +237,8 @@ std::vector<Shape> CurioRoomSolids() {
 /// The shelves above the floor: the pet's on the left, broken by a gap it hops over, and on the
 /// right the dancer's and the grandmother's, with the dancer's ledge above her home.
 std::vector<Shape> Shelves() {
-    return {Box(-16.4f, kPetGapLeft, kShelfTop, kShelfTop - 0.8f), Box(kPetGapRight, -4.0f, kShelfTop, kShelfTop - 0.8f),
-            Box(5.6f, 16.4f, kShelfTop, kShelfTop - 0.8f),
+    return {Box(-16.4f, kPetGapLeft, kShelfTop, kShelfTop - 0.8f),
+            Box(kPetGapRight, -4.0f, kShelfTop, kShelfTop - 0.8f), Box(5.6f, 16.4f, kShelfTop, kShelfTop - 0.8f),
             Box(kDancerX - 2.4f, kDancerX + 2.4f, kShelfTop + 2.2f, kShelfTop + 1.6f)};
 }
 
@@ -296,11 +297,15 @@ void AddResidents(tbLevelWriter& w) {
     npc("kissOfDeath", kKissX, "kissofdeath", tbSampleTower::kKissPath, {{"dialog", "KOD_1"}});
     npc("edgeFarmer", -14.8f, "edgeFarmer", tbSampleTower::kFarmerPath, {{"dialog", "EdgeFarmer_01"}});
     npc("minionKeep", -9.6f, "towerMinion", tbSampleTower::kMinionPath,
-        {{"appearOn", "vuvavaruvkeepClear"}, {"dialogInitial", "vuvavaruvMinion_01"}, {"dialog", "vuvavaruvMinion_02"}});
+        {{"appearOn", "vuvavaruvkeepClear"},
+         {"dialogInitial", "vuvavaruvMinion_01"},
+         {"dialog", "vuvavaruvMinion_02"}});
     npc("minionPlains", -8.0f, "towerMinion", tbSampleTower::kMinionPath,
         {{"appearOn", "plainsClear"}, {"dialogInitial", "plainsMinion_00"}, {"dialog", "plainsMinion_01"}});
     npc("minionOssuary", -6.4f, "towerMinion", tbSampleTower::kMinionPath,
-        {{"appearOn", "ossuaryClear"}, {"noReward", ""}, {"dialogInitial", "ossuaryMinion_01"},
+        {{"appearOn", "ossuaryClear"},
+         {"noReward", ""},
+         {"dialogInitial", "ossuaryMinion_01"},
          {"dialog", "ossuaryMinion_02"}});
     // A resident of the tower itself, there from the first visit.
     npc("minionTower", -4.8f, "towerMinion", tbSampleTower::kMinionPath, {{"dialog", "towerMinion_01"}});
@@ -310,8 +315,10 @@ void AddResidents(tbLevelWriter& w) {
     npc("relicJar", 8.0f, "relicUpgrade", tbSampleTower::kJarPath, {{"shop_nofunds", "shop_nofunds_curio"}});
     npc("armorJar", 10.4f, "armorerForm", tbSampleTower::kJarPath, {});
     npc("fireKnight", kKnightX, "lightOnFire", tbSampleTower::kKnightPath,
-        {{"npcName", "fireRuzeze"}, {"dialog", "fireRuzeze_01"}, {"wanderRangeX", "2"}}, tbSamplePoints::kWandererPointLift);
-    npc("superSkeleton", kSkeletonX, "imDevedid", tbSampleTower::kSkeletonActorPath, {{"dialog", "SuperSkeletonDevedid_01"}});
+        {{"npcName", "fireRuzeze"}, {"dialog", "fireRuzeze_01"}, {"wanderRangeX", "2"}},
+        tbSamplePoints::kWandererPointLift);
+    npc("superSkeleton", kSkeletonX, "imDevedid", tbSampleTower::kSkeletonActorPath,
+        {{"dialog", "SuperSkeletonDevedid_01"}});
     // The reaper campaign's movers: the dancer and the grandmother's mirror on the right shelf, a
     // hawfel in the air, the pet on the left shelf, and the double who carries Ririr along the
     // hub's path.
@@ -320,15 +327,17 @@ void AddResidents(tbLevelWriter& w) {
         w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(name, kTypeNpc, x, y, keys)));
     };
     placed("dancer", kDancerX, kShelfTop, "dancerDDVK", tbSampleTower::kDancerPath, {{"dialog", "NPC_dancer_ddvk_01"}});
-    placed("grandmaMirror", kGrandmaX, kShelfTop, "grandmaMirror", tbSampleTower::kMirrorPath, {{"dialog", "grandmaMirror_01"}});
+    placed("grandmaMirror", kGrandmaX, kShelfTop, "grandmaMirror", tbSampleTower::kMirrorPath,
+           {{"dialog", "grandmaMirror_01"}});
     placed("hawfel", 0.0f, 4.0f, "barHawfel", tbSampleTower::kHawfelPath, {{"dialog", "barHawfel_01"}});
     placed("ririrCarry", kLeft + 4.0f, kTop - 4.0f, "ririrCarry", tbSampleTower::kCarrierPath,
            {{"PATH", kCarryPath}, {"WAIT", "2"}, {"START_WAIT", "1"}, {"TIME", "8"}});
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
         "pet", kTypePet, kPetX, kShelfTop,
         {{"animResource", tbSampleTower::kPetPath}, {"animSequence", "sleeping"}, {"dialog", "towerPet_01"}})));
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
-        "knightLantern", kTypeLantern, kKnightX, kFloorTop + 8.0f, {{"BREAKABLE", ""}, {"CHAIN", ""}, {"HEIGHT", "2"}}, 0.0f)));
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("knightLantern", kTypeLantern, kKnightX, kFloorTop + 8.0f,
+                                                    {{"BREAKABLE", ""}, {"CHAIN", ""}, {"HEIGHT", "2"}}, 0.0f)));
 }
 
 /// The curio shop's keeper with his shop, his door and skull pile, and in each challenge room
@@ -341,9 +350,9 @@ void AddCurioShop(tbLevelWriter& w) {
     };
     keeper("curio", kCurioX, {{"shop", "relicDevedid"}});
     w.AddMarker(tbSamplePoints::At("curio_door", 0, kCurioDoorX, kFloorTop, {}));
-    tbLevelWriter::SpawnPoint pile = tbSampleArena::Permanent(tbSamplePoints::At(
-        "skullPile", kTypeAnimTile, kCurioX + 2.4f, kFloorTop + 0.8f,
-        {{"animResource", kSkullPilePath}, {"animSequence", "skullsIdle"}}, 0.0f));
+    tbLevelWriter::SpawnPoint pile = tbSampleArena::Permanent(
+        tbSamplePoints::At("skullPile", kTypeAnimTile, kCurioX + 2.4f, kFloorTop + 0.8f,
+                           {{"animResource", kSkullPilePath}, {"animSequence", "skullsIdle"}}, 0.0f));
     pile.layer = kSkullLayer;
     w.AddSpawnPoint(pile);
     for (size_t i = 0; i < std::size(kCurioRooms); ++i) {
@@ -364,10 +373,11 @@ tbLevelWriter Level(bool rivalChallenge = false) {
         rooms.push_back({kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
     w.AddCollisionLayer({"collision_hard_door", 0x1, 0x2, Door()});
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {},
-                               tbSamplePoints::kPlayerPointLift)));
+    w.AddSpawnPoint(tbSampleArena::Permanent(
+        tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {}, tbSamplePoints::kPlayerPointLift)));
     if (rivalChallenge)
-        w.AddSpawnPoint(tbSampleArena::BossChallengePoint("GAMESTATE_CHALLENGE_DARKRIRIRDDVK", "DDVK", kStartX, kFloorTop));
+        w.AddSpawnPoint(
+            tbSampleArena::BossChallengePoint("GAMESTATE_CHALLENGE_DARKRIRIRDDVK", "DDVK", kStartX, kFloorTop));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("mirror", kTypeMirror, kMirrorX, kFloorTop, {})));
     w.AddSpawnPoint(
         tbSampleArena::Permanent(tbSamplePoints::At("towerScene", kTypeTowerScene, kStartX, kFloorTop, {})));
@@ -405,8 +415,9 @@ tbLevelWriter Level(bool rivalChallenge = false) {
     w.AddMarker(tbSamplePoints::At("hesmalin_ririr", 0, kBurstX - 4.0f, kFloorTop + kApparitionHeight, {}));
     AddResidents(w);
     AddCurioShop(w);
-    w.AddSpline(tbSplineWriter::Build(kCarryPath, {tbSplineWriter::Line({kLeft + 4.0f, kTop - 4.0f, 0.0f}, {0.0f, kTop - 6.0f, 0.0f}),
-                                                   tbSplineWriter::Line({0.0f, kTop - 6.0f, 0.0f}, {-kLeft + 4.0f, kTop - 3.0f, 0.0f})}));
+    w.AddSpline(tbSplineWriter::Build(
+        kCarryPath, {tbSplineWriter::Line({kLeft + 4.0f, kTop - 4.0f, 0.0f}, {0.0f, kTop - 6.0f, 0.0f}),
+                     tbSplineWriter::Line({0.0f, kTop - 6.0f, 0.0f}, {-kLeft + 4.0f, kTop - 3.0f, 0.0f})}));
     return w;
 }
 
@@ -414,8 +425,8 @@ bool WriteHub(const std::string& folder, std::string* error) {
     const std::vector<uint8> layers = Layers().Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;
-    if (!pak.AddFile(kHubLevelPath, Level().Build(), false, error) || !pak.AddFile(kHubLayerPath, layers, false, error) ||
-        !pak.WriteFile(folder + "/" + kHubPak, error)) {
+    if (!pak.AddFile(kHubLevelPath, Level().Build(), false, error) ||
+        !pak.AddFile(kHubLayerPath, layers, false, error) || !pak.WriteFile(folder + "/" + kHubPak, error)) {
         return false;
     }
     // The dark acolyte's challenge is fought in the hub itself, where he bursts from the mirror.
@@ -429,8 +440,11 @@ bool WriteHub(const std::string& folder, std::string* error) {
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {
     std::vector<std::pair<std::string, std::string>> rows = {
-        {"mapTravel_travel", "Travel"}, {"mapTravel_exit", "Exit"}, {"mirror_exit", "Exit"},
-        {"mirror_stageinfo", "Info"},   {"mirror_play", "Enter"},
+        {"mapTravel_travel", "Travel"},
+        {"mapTravel_exit", "Exit"},
+        {"mirror_exit", "Exit"},
+        {"mirror_stageinfo", "Info"},
+        {"mirror_play", "Enter"},
         // The banner over a curio challenge's start.
         {"cchallenge_intro_ddvk", "Curio Challenge"},
     };

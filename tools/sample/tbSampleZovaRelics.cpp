@@ -36,8 +36,8 @@ std::vector<uint8> DiscBundle(uint32 colour, int32 size, const std::vector<const
                               bool worldBox = false) {
     Writer w;
     const int32 a = w.AddFrame(Writer::DiscPicture(size, colour), -size * 0.5f, -size * 0.5f);
-    const int32 b = w.AddFrame(Writer::DiscPicture(size - 2, colour ^ 0x00303030u), -size * 0.5f + 1.0f,
-                               -size * 0.5f + 1.0f);
+    const int32 b =
+        w.AddFrame(Writer::DiscPicture(size - 2, colour ^ 0x00303030u), -size * 0.5f + 1.0f, -size * 0.5f + 1.0f);
     if (worldBox) w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, size * 0.5f, size * 0.5f));
     for (const char* s : sequences) AddLoop(w, s, {a, b}, 0.1f);
     return w.Build();
@@ -139,12 +139,14 @@ void AddKingSequences(Writer& w, const KingFrames& f) {
     const Node rapid = Node::Bool("rapidCancel", true);
     for (const char* step : {"duelChallenge1", "duelChallenge2", "duelChallenge3"}) {
         AddSteps(w, step,
-                 {{f.lean, 0.1f, {}}, {f.lean, 0.1f, {effect, lunge}}, {f.rest, 0.1f, {rapid, buffer}},
+                 {{f.lean, 0.1f, {}},
+                  {f.lean, 0.1f, {effect, lunge}},
+                  {f.rest, 0.1f, {rapid, buffer}},
                   {f.rest, 0.1f, {cancel}}});
     }
-    AddSteps(w, "throw", {{f.lean, 0.1f, {}}, {f.lean, 0.1f, {Node::Point("throw", 10.0f, 24.0f)}}, {f.rest, 0.1f, {}}});
-    AddSteps(w, "throwJouster",
-             {{f.lean, 0.1f, {Node::Point("throwJouster", 12.0f, 16.0f)}}, {f.rest, 0.2f, {}}});
+    AddSteps(w, "throw",
+             {{f.lean, 0.1f, {}}, {f.lean, 0.1f, {Node::Point("throw", 10.0f, 24.0f)}}, {f.rest, 0.1f, {}}});
+    AddSteps(w, "throwJouster", {{f.lean, 0.1f, {Node::Point("throwJouster", 12.0f, 16.0f)}}, {f.rest, 0.2f, {}}});
     AddLoop(w, "proclamationIntro", {f.rest, f.lean}, 0.1f);
     AddLoop(w, "proclamationIdle", {f.lean}, 0.2f, {Node::Point("throw", 10.0f, 24.0f)});
     AddLoop(w, "proclamationOutro", {f.lean, f.rest}, 0.1f);
@@ -154,7 +156,8 @@ void AddKingSequences(Writer& w, const KingFrames& f) {
               {f.low, 0.1f, {Node::Bool("impact", true), Node::Rect("attack_collision", 16.0f, 8.0f, 10.0f, 10.0f)}},
               {f.low, 0.1f, {buffer, Node::Bool("jump", true)}},
               {f.rest, 0.1f, {}}});
-    AddSteps(w, "decree", {{f.rest, 0.2f, {}}, {f.lean, 0.4f, {Node::Point("paper", 10.0f, 22.0f)}}, {f.rest, 0.6f, {}}});
+    AddSteps(w, "decree",
+             {{f.rest, 0.2f, {}}, {f.lean, 0.4f, {Node::Point("paper", 10.0f, 22.0f)}}, {f.rest, 0.6f, {}}});
     AddLoop(w, "bubbleIntro", {f.low, f.rest, f.lean}, 0.1f);
     AddLoop(w, "bubbleIdle", {f.rest}, 0.2f);
     AddLoop(w, "bubbleWobble", {f.rest, f.lean}, 0.1f);

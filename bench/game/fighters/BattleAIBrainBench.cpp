@@ -76,7 +76,9 @@ public:
         }
         return count;
     }
-    static gkEnv* Screen() { return gkWorld::Exists() ? dynamic_cast<gkEnv*>(gkWorld::GetInstance()->GetEnv()) : nullptr; }
+    static gkEnv* Screen() {
+        return gkWorld::Exists() ? dynamic_cast<gkEnv*>(gkWorld::GetInstance()->GetEnv()) : nullptr;
+    }
 
 private:
     tbBenchSampleGame m_game;

@@ -86,8 +86,8 @@ bool BucketsValid(const uint8* data, uint32 size, uint32 countField, uint32 tabl
 }  // namespace
 
 tbStringTableFormat::tbStringTableFormat(const char* path, const BufferDesc* descriptor, int32 language)
-    : tbReferenceCounted(path), m_master(nullptr), m_sub(nullptr), m_desc{}, m_language(-1),
-      m_showMissing(false), m_ownsBuffers(descriptor == nullptr) {
+    : tbReferenceCounted(path), m_master(nullptr), m_sub(nullptr), m_desc{}, m_language(-1), m_showMissing(false),
+      m_ownsBuffers(descriptor == nullptr) {
     if (descriptor) {
         m_desc = *descriptor;
         if (!m_desc.masterBuffer ||

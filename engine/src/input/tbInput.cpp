@@ -191,8 +191,8 @@ void tbInput::SetSinglePlayerMode() {
     tbInput* input = GetInstance();
     const int32 recent = GetMostRecentChannel();
     // With no pad plugged in, the keyboard is what the player holds: the prompts show its keys.
-    const bool pad = recent != kKeyboardChannel && recent >= 0 && recent < TB_CONTROLLERS_MAX &&
-                     input->m_device && input->m_device->IsPresent(recent);
+    const bool pad = recent != kKeyboardChannel && recent >= 0 && recent < TB_CONTROLLERS_MAX && input->m_device &&
+                     input->m_device->IsPresent(recent);
     tbKeyboard* keyboard = tbKeyboard::GetInstance();
     for (int32 i = 0; i < TB_CONTROLLERS_MAX; ++i) {
         input->m_playerMap[i] = 0;

@@ -150,8 +150,10 @@ void tbFrameScaler::ScaleRow(const uint32* src, int32 first, int32 count, uint32
             const __m128i m1 = _mm_mullo_epi16(_mm_unpackhi_epi8(p01, zero), _mm_loadu_si128(weights + i + 1));
             const __m128i m2 = _mm_mullo_epi16(_mm_unpacklo_epi8(p23, zero), _mm_loadu_si128(weights + i + 2));
             const __m128i m3 = _mm_mullo_epi16(_mm_unpackhi_epi8(p23, zero), _mm_loadu_si128(weights + i + 3));
-            const __m128i s01 = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), half);
-            const __m128i s23 = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m2, m3), _mm_unpackhi_epi64(m2, m3)), half);
+            const __m128i s01 =
+                _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), half);
+            const __m128i s23 =
+                _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m2, m3), _mm_unpackhi_epi64(m2, m3)), half);
             _mm_storeu_si128((__m128i*)(out + i), _mm_packus_epi16(_mm_srli_epi16(s01, 8), _mm_srli_epi16(s23, 8)));
         }
         for (; i < count; ++i) {

@@ -196,9 +196,8 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip) 
         for (int32 k = 0; k < 4; ++k) {
             v[k] = (const f32*)(planned->vertices.data() + size_t(q * 4 + k) * size_t(layer.stride));
         }
-        const bool rectangle = v[1][0] == v[3][0] && v[1][1] == v[0][1] && v[2][0] == v[0][0] &&
-                               v[2][1] == v[3][1] && v[1][3] == v[3][3] && v[1][4] == v[0][4] &&
-                               v[2][3] == v[0][3] && v[2][4] == v[3][4];
+        const bool rectangle = v[1][0] == v[3][0] && v[1][1] == v[0][1] && v[2][0] == v[0][0] && v[2][1] == v[3][1] &&
+                               v[1][3] == v[3][3] && v[1][4] == v[0][4] && v[2][3] == v[0][3] && v[2][4] == v[3][4];
         if (!rectangle) continue;
         double ax, ay, az, bx, by, bz;
         Project(layer.wvp, v[0], s_base.viewport, &ax, &ay, &az);
@@ -219,7 +218,8 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip) 
             std::swap(va, vb);
         }
         int32 cx0, cx1, cy0, cy1;
-        if (!CoveredRange(x0, x1, clip[0], clip[2], &cx0, &cx1) || !CoveredRange(y0, y1, clip[1], clip[3], &cy0, &cy1)) {
+        if (!CoveredRange(x0, x1, clip[0], clip[2], &cx0, &cx1) ||
+            !CoveredRange(y0, y1, clip[1], clip[3], &cy0, &cy1)) {
             continue;
         }
         if (cx0 > cx1 || cy0 > cy1) {
@@ -658,7 +658,8 @@ bool ColourMaskWhole() {
 /// The draw samples the main target's own picture (which would show the base where the
 /// clear colour belongs).
 bool SamplesMainTarget() {
-    const tbTexture* target = tbRenderTarget::IsSetup() ? tbRenderTarget::GetTexture(tbRenderTarget::kTarget_Main) : nullptr;
+    const tbTexture* target =
+        tbRenderTarget::IsSetup() ? tbRenderTarget::GetTexture(tbRenderTarget::kTarget_Main) : nullptr;
     if (!target) return false;
     GLint active = GL_TEXTURE0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
@@ -746,10 +747,10 @@ bool LayerStateAsPlanned() {
     glGetIntegerv(GL_STENCIL_REF, &ref);
     glGetIntegerv(GL_STENCIL_VALUE_MASK, &valueMask);
     const bool keepsStencil = !StencilWrites();
-    return glIsEnabled(GL_DEPTH_TEST) && depthFunc == GL_LEQUAL && depthMask && range[0] == 0.0f &&
-           range[1] == 1.0f && glIsEnabled(GL_STENCIL_TEST) && stencilFunc == GL_EQUAL && ref == 0 &&
-           (valueMask & 0xff) == 0xff && keepsStencil && !glIsEnabled(GL_BLEND) && ColourMaskWhole() &&
-           !glIsEnabled(GL_CULL_FACE) && SameViewportAndScissor() &&
+    return glIsEnabled(GL_DEPTH_TEST) && depthFunc == GL_LEQUAL && depthMask && range[0] == 0.0f && range[1] == 1.0f &&
+           glIsEnabled(GL_STENCIL_TEST) && stencilFunc == GL_EQUAL && ref == 0 && (valueMask & 0xff) == 0xff &&
+           keepsStencil && !glIsEnabled(GL_BLEND) && ColourMaskWhole() && !glIsEnabled(GL_CULL_FACE) &&
+           SameViewportAndScissor() &&
            tbRenderDevice::GetInstance()->GetCurrentTarget() == tbRenderTarget::kTarget_Main;
 }
 
@@ -813,8 +814,8 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
     glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
     // The clear must cover the whole target, as the picture does.
     const bool wholeClear = !s_base.scissorOn || (s_base.scissor[0] <= 0 && s_base.scissor[1] <= 0 &&
-                                                   s_base.scissor[0] + s_base.scissor[2] >= s_base.width &&
-                                                   s_base.scissor[1] + s_base.scissor[3] >= s_base.height);
+                                                  s_base.scissor[0] + s_base.scissor[2] >= s_base.width &&
+                                                  s_base.scissor[1] + s_base.scissor[3] >= s_base.height);
     if (!wholeClear || !mask[0] || !mask[1] || !mask[2] || !mask[3] || !depthMask || (stencilMask & 0xff) != 0xff ||
         s_base.width <= 0 || s_base.height <= 0) {
         return false;
@@ -840,14 +841,12 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
     const int32 clip[4] = {
         std::max(0, std::max(s_base.viewport[0], s_base.scissorOn ? s_base.scissor[0] : 0)),
         std::max(0, std::max(s_base.viewport[1], s_base.scissorOn ? s_base.scissor[1] : 0)),
-        std::min(s_base.width - 1,
-                 std::min(s_base.viewport[0] + s_base.viewport[2],
-                          s_base.scissorOn ? s_base.scissor[0] + s_base.scissor[2] : s_base.width) -
-                     1),
-        std::min(s_base.height - 1,
-                 std::min(s_base.viewport[1] + s_base.viewport[3],
-                          s_base.scissorOn ? s_base.scissor[1] + s_base.scissor[3] : s_base.height) -
-                     1)};
+        std::min(s_base.width - 1, std::min(s_base.viewport[0] + s_base.viewport[2],
+                                            s_base.scissorOn ? s_base.scissor[0] + s_base.scissor[2] : s_base.width) -
+                                       1),
+        std::min(s_base.height - 1, std::min(s_base.viewport[1] + s_base.viewport[3],
+                                             s_base.scissorOn ? s_base.scissor[1] + s_base.scissor[3] : s_base.height) -
+                                        1)};
     const bool sameTarget = s_base.imageColour == colour && s_base.imageWidth == s_base.width &&
                             s_base.imageHeight == s_base.height &&
                             memcmp(s_base.imageViewport, s_base.viewport, sizeof(s_base.viewport)) == 0 &&
@@ -860,8 +859,7 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
     // How many layers, farthest first, stand as the last frame painted them.
     size_t unchanged = 0;
     if (sameTarget && s_base.imageLayers.size() == layers.size()) {
-        while (unchanged < order.size() &&
-               SameLayer(layers[order[unchanged]], s_base.imageLayers[order[unchanged]])) {
+        while (unchanged < order.size() && SameLayer(layers[order[unchanged]], s_base.imageLayers[order[unchanged]])) {
             ++unchanged;
         }
     }
@@ -953,13 +951,13 @@ bool tbBackdropBase::BeginLayerDraw(const Layer& layer, std::vector<uint8>* inBa
     Planned& planned = s_base.layers[s_base.next];
     if (layer.object != planned.layer.object) return false;
     const uint8* begin = layer.vertices ? layer.vertices + size_t(layer.firstVertex) * size_t(layer.stride) : nullptr;
-    const bool same =
-        begin && layer.texture == planned.layer.texture && layer.discards == planned.layer.discards &&
-        layer.stride == planned.layer.stride && layer.firstVertex == planned.layer.firstVertex &&
-        layer.vertexCount / 4 * 4 == planned.layer.vertexCount && layer.program == planned.layer.program &&
-        layer.vertexBuffer == planned.layer.vertexBuffer && layer.indexBuffer == planned.layer.indexBuffer &&
-        memcmp(layer.wvp.m, planned.layer.wvp.m, sizeof(layer.wvp.m)) == 0 &&
-        memcmp(begin, planned.vertices.data(), planned.vertices.size()) == 0 && LayerStateAsPlanned();
+    const bool same = begin && layer.texture == planned.layer.texture && layer.discards == planned.layer.discards &&
+                      layer.stride == planned.layer.stride && layer.firstVertex == planned.layer.firstVertex &&
+                      layer.vertexCount / 4 * 4 == planned.layer.vertexCount &&
+                      layer.program == planned.layer.program && layer.vertexBuffer == planned.layer.vertexBuffer &&
+                      layer.indexBuffer == planned.layer.indexBuffer &&
+                      memcmp(layer.wvp.m, planned.layer.wvp.m, sizeof(layer.wvp.m)) == 0 &&
+                      memcmp(begin, planned.vertices.data(), planned.vertices.size()) == 0 && LayerStateAsPlanned();
     if (!same) {
         Abandon();
         s_watching = AnyDepthMissing(-1);

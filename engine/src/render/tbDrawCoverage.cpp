@@ -81,8 +81,8 @@ void tbDrawCoverage::End() {
 }
 
 void tbDrawCoverage::AddQuads(const char* name, const void* vertices, int32 stride, int32 firstVertex,
-                               int32 vertexCount, const tbMatrix4& wvp, const tbTexture* texture, bool discards,
-                               bool indexed, uint32 tintAlpha, bool blending) {
+                              int32 vertexCount, const tbMatrix4& wvp, const tbTexture* texture, bool discards,
+                              bool indexed, uint32 tintAlpha, bool blending) {
     if (!s_on || !vertices) return;
     int32 place = 0;
     for (const tbRenderPass* p = tbRenderPass::GetFirstListed(); p && p != tbRenderPass::GetCurrent();
@@ -169,7 +169,8 @@ void tbDrawCoverage::AddQuads(const char* name, const void* vertices, int32 stri
                 const bool opaque = !blending || alpha >= 255;
                 if (opaque) {
                     ++r.m_opaque;
-                    for (int32 w = s_head[p]; w >= 0; w = s_writes[size_t(w)].next) ++s_rows[size_t(s_writes[size_t(w)].row)].m_hidden;
+                    for (int32 w = s_head[p]; w >= 0; w = s_writes[size_t(w)].next)
+                        ++s_rows[size_t(s_writes[size_t(w)].row)].m_hidden;
                     s_writes.push_back({row, -1});
                 } else {
                     s_writes.push_back({row, s_head[p]});
@@ -187,10 +188,9 @@ std::string tbDrawCoverage::Format() {
     char line[256];
     uint64 total = 0, discarded = 0, stencilled = 0, failed = 0, hidden = 0;
     for (const Row& r : s_rows) {
-        std::snprintf(line, sizeof(line), "%s | %u | %u | %llu | %llu | %llu | %llu | %llu | %llu\n",
-                      r.m_name.c_str(), r.m_draws, r.m_quads, (unsigned long long)r.m_covered,
-                      (unsigned long long)r.m_discarded, (unsigned long long)r.m_stencilFailed,
-                      (unsigned long long)r.m_depthFailed,
+        std::snprintf(line, sizeof(line), "%s | %u | %u | %llu | %llu | %llu | %llu | %llu | %llu\n", r.m_name.c_str(),
+                      r.m_draws, r.m_quads, (unsigned long long)r.m_covered, (unsigned long long)r.m_discarded,
+                      (unsigned long long)r.m_stencilFailed, (unsigned long long)r.m_depthFailed,
                       (unsigned long long)r.m_opaque, (unsigned long long)r.m_hidden);
         out += line;
         total += r.m_covered;

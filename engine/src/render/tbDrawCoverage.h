@@ -22,12 +22,12 @@ public:
         std::string m_name;
         uint32 m_draws = 0;
         uint32 m_quads = 0;
-        uint64 m_covered = 0;    ///< pixel centres inside its quads, on the target
-        uint64 m_discarded = 0;  ///< of those, texels the shader throws away
+        uint64 m_covered = 0;        ///< pixel centres inside its quads, on the target
+        uint64 m_discarded = 0;      ///< of those, texels the shader throws away
         uint64 m_stencilFailed = 0;  ///< of the rest, where the stencil test keeps it out
-        uint64 m_depthFailed = 0;  ///< of the rest, behind what the depth buffer holds
-        uint64 m_opaque = 0;     ///< written with alpha 1 (or without blending)
-        uint64 m_hidden = 0;     ///< written, then covered by a later opaque write
+        uint64 m_depthFailed = 0;    ///< of the rest, behind what the depth buffer holds
+        uint64 m_opaque = 0;         ///< written with alpha 1 (or without blending)
+        uint64 m_hidden = 0;         ///< written, then covered by a later opaque write
     };
 
     /// Turns the count on for a target of this size and forgets the last frame's.

@@ -566,9 +566,8 @@ void tbRenderObjectFont::DrawOnce(f32 offsetX, f32 offsetY, f32 offsetZ, uint32 
         if (indices > maxIndex) indices = maxIndex;
         tbRenderDeviceGL::DrawIndexedTriangles(0, indices);
         if (tbDrawCoverage::IsOn()) {
-            tbDrawCoverage::AddQuads("text", m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0,
-                                     indices / 6 * 4, wvp, m_texture, true, false, colour >> 24,
-                                     glIsEnabled(GL_BLEND) == GL_TRUE);
+            tbDrawCoverage::AddQuads("text", m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0, indices / 6 * 4,
+                                     wvp, m_texture, true, false, colour >> 24, glIsEnabled(GL_BLEND) == GL_TRUE);
         }
         if (m_pixelSnap) tbRenderDeviceGL::SetTextureFilter(0, GL_LINEAR);
         return;

@@ -187,7 +187,8 @@ void tbLayerBatch::Draw() {
 
 bool tbLayerBatch::FillBackdrop(const tbMatrix4& wvp, const tbTexture* texture, tbBackdropBase::Layer* layer) const {
     const bool paletteUsed = !m_sequence && m_palette != nullptr;
-    if (!texture || !m_vertexBuffer || m_tint != kNoTint || (m_addColor & 0x00FFFFFFu) != 0 || paletteUsed) return false;
+    if (!texture || !m_vertexBuffer || m_tint != kNoTint || (m_addColor & 0x00FFFFFFu) != 0 || paletteUsed)
+        return false;
     const tbShader* program = tbShader::GetAnimShader(false, m_cycleStart > 1.0f, false, m_opaque != 0, false);
     const tbIndexBuffer* quads = tbRenderDevice::GetInstance()->GetQuadIndexBuffer();
     if (!program || !quads) return false;
@@ -220,8 +221,8 @@ void tbLayerBatch::DrawQuads(int32 first, int32 end, const tbMatrix4& wvp, const
     tbRenderDeviceGL::DrawIndexedTriangles(first / 4 * 6, (end - first) / 4 * 6);
     if (tbDrawCoverage::IsOn()) {
         tbDrawCoverage::AddQuads(m_name, m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), first, end - first,
-                                  wvp, texture, m_opaque == 0, texture->GetFormat() == tbTexture::kFormat_Index8,
-                                  tintUsed ? m_tint >> 24 : 255u, glIsEnabled(GL_BLEND) == GL_TRUE);
+                                 wvp, texture, m_opaque == 0, texture->GetFormat() == tbTexture::kFormat_Index8,
+                                 tintUsed ? m_tint >> 24 : 255u, glIsEnabled(GL_BLEND) == GL_TRUE);
     }
 }
 
@@ -289,11 +290,11 @@ void tbLayerBatch::DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture
             const f32 y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
             const f32 zNear = std::min(a.z, b.z), zFar = std::max(a.z, b.z);
             // Every pixel whose centre may fall inside, and those whose centre surely does.
-            tbLayerOcclusion::Rect reach = {
-                std::max(clip[0], (int32)std::ceil(x0 - 0.5f - kEdgeSlack)),
-                std::max(clip[1], (int32)std::ceil(y0 - 0.5f - kEdgeSlack)),
-                std::min(clip[2], (int32)std::floor(x1 - 0.5f + kEdgeSlack)),
-                std::min(clip[3], (int32)std::floor(y1 - 0.5f + kEdgeSlack)), zNear - kDepthSlack};
+            tbLayerOcclusion::Rect reach = {std::max(clip[0], (int32)std::ceil(x0 - 0.5f - kEdgeSlack)),
+                                            std::max(clip[1], (int32)std::ceil(y0 - 0.5f - kEdgeSlack)),
+                                            std::min(clip[2], (int32)std::floor(x1 - 0.5f + kEdgeSlack)),
+                                            std::min(clip[3], (int32)std::floor(y1 - 0.5f + kEdgeSlack)),
+                                            zNear - kDepthSlack};
             const tbLayerOcclusion::Rect sure = {std::max(clip[0], (int32)std::ceil(x0 - 0.5f + kEdgeSlack)),
                                                  std::max(clip[1], (int32)std::ceil(y0 - 0.5f + kEdgeSlack)),
                                                  std::min(clip[2], (int32)std::floor(x1 - 0.5f - kEdgeSlack)),

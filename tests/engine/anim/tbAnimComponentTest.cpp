@@ -137,9 +137,7 @@ TEST_F(tbAnimComponentTest, SetFrameKeepsTheAccumulatedFrameTime) {
 
 TEST_F(tbAnimComponentTest, AFramePastAShorterSequenceShowsItsLastFrame) {
     // "walk" has three frames, bundle frames 0 to 2.
-    const struct {
-        int32 asked, kept;
-    } cases[] = {{5, 2}, {3, 2}, {-1, 0}, {1, 1}};
+    const struct { int32 asked, kept; } cases[] = {{5, 2}, {3, 2}, {-1, 0}, {1, 1}};
     for (const auto& c : cases) {
         m_anim.PlaySequence("walk", -1, 0.0f, true);
         m_anim.SetFrame(c.asked);

@@ -117,7 +117,7 @@ TEST_F(tbAnimDrawTest, TintAddColourAndHiding) {
         {0xffffffffu, 0, 0.0f, kRed},
         {0xff808080u, 0, 0.0f, 0xff000080u},
         {0xffffffffu, 0x00ff0000u, 0.0f, 0xffff00ffu},
-        {0xffffffffu, 0, 0.5f, 0xff8080ffu},           // the flash brightens toward white
+        {0xffffffffu, 0, 0.5f, 0xff8080ffu},            // the flash brightens toward white
         {0xffffffffu, 0x00400000u, 2.0f, 0xffffffffu},  // and saturates
         {0x00ffffffu, 0, 0.0f, kBackground},            // alpha 0 hides
     };

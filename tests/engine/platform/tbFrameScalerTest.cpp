@@ -148,8 +148,8 @@ TEST(tbFrameScaler, EveryWidthMatchesThePerPixelRule) {
                     const Scaled out = Stretch(row, sw, 1, false, visible, 1, {left, 0, dw, 1}, nearest);
                     for (int32 x = 0; x < visible; ++x) {
                         ASSERT_EQ(Expected(row, sw, dw, x - left, nearest), out.At(x, 0))
-                            << (nearest ? "nearest " : "bilinear ") << sw << " to " << dw << " from " << left
-                            << " at " << x;
+                            << (nearest ? "nearest " : "bilinear ") << sw << " to " << dw << " from " << left << " at "
+                            << x;
                     }
                 }
             }

@@ -76,10 +76,10 @@ protected:
         std::string error;
         ASSERT_TRUE(SampleBundleCache::Write(&tbSampleLevelEvents::WriteArmoryFolk, ".", &error)) << error;
         ASSERT_TRUE(EntityFactory::RegisterClass("GuardEnemy", &MakeGuardStandIn));
-        ASSERT_TRUE(SplineLevelKit::Load(kit.Env(), {},
-                                         {SplineLevelKit::Marker("marker_ll", {}, m_left),
-                                          SplineLevelKit::Marker("marker_lr", {}, m_right),
-                                          SplineLevelKit::Marker("marker_respawn", {}, m_respawn)}));
+        ASSERT_TRUE(SplineLevelKit::Load(
+            kit.Env(), {},
+            {SplineLevelKit::Marker("marker_ll", {}, m_left), SplineLevelKit::Marker("marker_lr", {}, m_right),
+             SplineLevelKit::Marker("marker_respawn", {}, m_respawn)}));
     }
     /// The event over an arena of 20 x 6 half extents whose floor is y 0.
     A* Event() {
@@ -239,11 +239,12 @@ TEST_F(ArmoryBattleKitTest, EntryModeOneWalksTheHeroToTheMarkerAndCallsTheBattle
         kit.Frames(1);
         frames.push_back(event->GetState());
         if (event->GetState() == A::kState_HeroStep) heldInStep = heldInStep || !hero->IsInputEnabled();
-        if (event->GetState() == A::kState_RightCrowd) walkedRight = walkedRight || hero->GetScriptedInput(Player::kScripted_RightHeld);
+        if (event->GetState() == A::kState_RightCrowd)
+            walkedRight = walkedRight || hero->GetScriptedInput(Player::kScripted_RightHeld);
     }
-    const std::vector<int32> intro = {A::kState_SetUp,     A::kState_Townsfolk,  A::kState_LeftCrowd,
-                                      A::kState_Intro,     A::kState_HeroStep,   A::kState_RightCrowd,
-                                      A::kState_Approach,  A::kState_BattleCall};
+    const std::vector<int32> intro = {A::kState_SetUp,    A::kState_Townsfolk, A::kState_LeftCrowd,
+                                      A::kState_Intro,    A::kState_HeroStep,  A::kState_RightCrowd,
+                                      A::kState_Approach, A::kState_BattleCall};
     EXPECT_EQ(StateTrace::Path(frames), intro) << StateTrace::Text(frames);
     EXPECT_TRUE(heldInStep) << "the hero's own input is off from his step on";
     EXPECT_TRUE(walkedRight);

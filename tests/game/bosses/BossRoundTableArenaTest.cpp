@@ -92,14 +92,15 @@ protected:
                     wamsel->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, wamsel->GetPosition(), 1.0f, 100.0f), 0);
             } else if (auto* kelbun = dynamic_cast<VezadIzivavBoss*>(boss)) {
                 const int32 s = kelbun->GetState();
-                if (s == VezadIzivavBoss::kState_Idle || (s >= VezadIzivavBoss::kState_Walk &&
-                                                          s <= VezadIzivavBoss::kState_Landing &&
-                                                          !kelbun->IsSpikeCreationPending())) {
+                if (s == VezadIzivavBoss::kState_Idle ||
+                    (s >= VezadIzivavBoss::kState_Walk && s <= VezadIzivavBoss::kState_Landing &&
+                     !kelbun->IsSpikeCreationPending())) {
                     kelbun->GetCombat().SetHealth(0.5f);
                     kelbun->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, kelbun->GetPosition(), 1.0f, 5.0f), 0);
                 }
             } else if (auto* pumbis = dynamic_cast<ZidizoDovazuBoss*>(boss)) {
-                if (pumbis->IsFightRunning() && (pumbis->GetHitFlags(EnemyTestKit::Blow(1, pumbis->GetPosition())) & 1)) {
+                if (pumbis->IsFightRunning() &&
+                    (pumbis->GetHitFlags(EnemyTestKit::Blow(1, pumbis->GetPosition())) & 1)) {
                     pumbis->GetCombat().ReceiveHit(
                         EnemyTestKit::Blow(1, pumbis->GetPosition() - tbVector3(2, 0, 0), 1.0f, 40.0f), 0);
                     ++m_pumbisDefeats;
@@ -287,8 +288,8 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
 
     // The wamsel's body is let go from the chain too: he is flung off it and falls (the sample
     // arena has no floor under the chain for him to land on and stay as a talking NPC).
-    for (int32 d = 0; d < BossRoundTable::kSeatCount && wamselWatch.Get() &&
-                      wamsel->GetState() == BossRoundTable::kBoss_Hanging;
+    for (int32 d = 0;
+         d < BossRoundTable::kSeatCount && wamselWatch.Get() && wamsel->GetState() == BossRoundTable::kBoss_Hanging;
          ++d) {
         arena->GetCombat().ReceiveHit(EnemyTestKit::Blow(3, tbVector3(), 1.0f, 1.0f, 0), 0);
         StepFrames(1);

@@ -45,10 +45,13 @@ TEST(DarkRirirBossTablesTest, EachModeEntersItsWayAndTheIntroIsSkippedWhenSeenOr
     };
     const uint32 seen = RirirBossPlan::kIntroSeenFlag;
     const Row rows[] = {
-        {D::kMode_Encounter, 0, false, false, D::kState_Wait},   {D::kMode_Encounter, seen, false, true, D::kState_Wait},
-        {D::kMode_Encounter, 0, true, true, D::kState_Wait},     {D::kMode_Transformation, 0, false, false, D::kState_SceneStart},
+        {D::kMode_Encounter, 0, false, false, D::kState_Wait},
+        {D::kMode_Encounter, seen, false, true, D::kState_Wait},
+        {D::kMode_Encounter, 0, true, true, D::kState_Wait},
+        {D::kMode_Transformation, 0, false, false, D::kState_SceneStart},
         {D::kMode_Transformation, seen, false, true, D::kState_SceneStart},
-        {D::kMode_BurstIn, 0, false, true, D::kState_Arrive},    {D::kMode_Cameo, 0, false, true, D::kState_CameoIgnite},
+        {D::kMode_BurstIn, 0, false, true, D::kState_Arrive},
+        {D::kMode_Cameo, 0, false, true, D::kState_CameoIgnite},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(D::SkipsIntro(r.mode, r.progress, r.challenge), r.skipped) << r.mode << " " << r.progress;
@@ -67,7 +70,7 @@ TEST(DarkRirirBossTablesTest, JumpsCycleThroughTheirKindsAndTheWaitFollowsHealth
         f32 health;
         f32 wait;
     };
-    const Row rows[] = {{D::kJump_Dive, 0, 1.0f, 1.25f},     {D::kJump_Dive, 0, 0.4f, 0.9f},
+    const Row rows[] = {{D::kJump_Dive, 0, 1.0f, 1.25f},      {D::kJump_Dive, 0, 0.4f, 0.9f},
                         {D::kJump_Teleport, 1, 0.41f, 1.25f}, {D::kJump_Throw, 1, 0.3f, 0.9f},
                         {D::kJump_Throw, 1, 1.0f, 1.25f},     {D::kJump_Throw, 0, 1.0f, 5.0f},
                         {D::kJump_Throw, 0, 0.1f, 5.0f}};
@@ -77,9 +80,7 @@ TEST(DarkRirirBossTablesTest, JumpsCycleThroughTheirKindsAndTheWaitFollowsHealth
 }
 
 TEST(DarkRirirBossTablesTest, AHitLowersTheAttackTimerOnlyFromItsFloorUp) {
-    const struct {
-        f32 before, after;
-    } rows[] = {{10.0f, 8.0f}, {2.2f, 0.2f}, {2.1f, 2.1f}, {0.2f, 0.2f}};
+    const struct { f32 before, after; } rows[] = {{10.0f, 8.0f}, {2.2f, 0.2f}, {2.1f, 2.1f}, {0.2f, 0.2f}};
     for (const auto& r : rows) EXPECT_NEAR(D::TimerAfterHit(r.before), r.after, 1e-5f) << r.before;
     const struct {
         f32 t;
@@ -98,16 +99,20 @@ TEST(DarkRirirBossTablesTest, TheTwoBoomerangBossesShareThePlanAndDifferWhereThe
         const char* what;
         f32 boy, dark;
     } rows[] = {
-        {"palette", boy.palette, dark.palette},           {"music", f32(boy.music), f32(dark.music)},
+        {"palette", boy.palette, dark.palette},
+        {"music", f32(boy.music), f32(dark.music)},
         {"wall sides", f32(boy.wallSides), f32(dark.wallSides)},
         {"reward on replays", boy.rewardOnReplay, dark.rewardOnReplay},
-        {"wait between jumps", boy.jumpWait, dark.jumpWait}, {"dive x", boy.diveSpeed.x, dark.diveSpeed.x},
-        {"dive y", boy.diveSpeed.y, dark.diveSpeed.y},    {"death x", boy.deathKnock.x, dark.deathKnock.x},
-        {"death y", boy.deathKnock.y, dark.deathKnock.y}, {"first visit x", boy.firstVisitOffset.x, dark.firstVisitOffset.x},
+        {"wait between jumps", boy.jumpWait, dark.jumpWait},
+        {"dive x", boy.diveSpeed.x, dark.diveSpeed.x},
+        {"dive y", boy.diveSpeed.y, dark.diveSpeed.y},
+        {"death x", boy.deathKnock.x, dark.deathKnock.x},
+        {"death y", boy.deathKnock.y, dark.deathKnock.y},
+        {"first visit x", boy.firstVisitOffset.x, dark.firstVisitOffset.x},
         {"first visit y", boy.firstVisitOffset.y, dark.firstVisitOffset.y},
     };
-    const f32 expected[][2] = {{94, 464}, {21, 753},    {4, 12},    {0, 1},     {1.2f, 1.25f}, {20, 22},
-                               {-42, -36}, {20, 14}, {27, 36}, {-6.4f, 0}, {20, 20}};
+    const f32 expected[][2] = {{94, 464},  {21, 753}, {4, 12},  {0, 1},     {1.2f, 1.25f}, {20, 22},
+                               {-42, -36}, {20, 14},  {27, 36}, {-6.4f, 0}, {20, 20}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         EXPECT_FLOAT_EQ(rows[i].boy, expected[i][0]) << rows[i].what;
         EXPECT_FLOAT_EQ(rows[i].dark, expected[i][1]) << rows[i].what;
@@ -163,7 +168,8 @@ protected:
     /// Seconds until `done`, at most `seconds`; negative when it never came.
     f32 SecondsUntil(D* boss, const std::function<bool()>& done, f32 seconds) {
         int32 frames = 0;
-        const bool came = RunUntil(boss, [&] { return ++frames, done(); }, seconds);
+        const bool came = RunUntil(
+            boss, [&] { return ++frames, done(); }, seconds);
         return came ? f32(frames - 1) / 60.0f : -1.0f;
     }
 };
@@ -224,13 +230,14 @@ TEST_F(DarkRirirBossTest, ASlashDashTeleportWaitsForAHeroOnTheGroundAtMostThreeS
         ASSERT_EQ(boss->GetJumpKind(), D::kJump_Teleport);
         boss->RequestState(D::kState_Teleport);
         Kit().Frames(1);
-        const f32 waited = SecondsUntil(boss,
-                                        [&] {
-                                            // Held up in the air, the hero gives him no footing to dash at.
-                                            if (!grounded) hero->SetPosition(tbVector3(-12.0f, 12.0f, 0.0f));
-                                            return boss->GetState() != D::kState_Teleport;
-                                        },
-                                        4.0f);
+        const f32 waited = SecondsUntil(
+            boss,
+            [&] {
+                // Held up in the air, the hero gives him no footing to dash at.
+                if (!grounded) hero->SetPosition(tbVector3(-12.0f, 12.0f, 0.0f));
+                return boss->GetState() != D::kState_Teleport;
+            },
+            4.0f);
         EXPECT_NEAR(waited, grounded ? 1.6f : D::kGroundWait, 0.05f) << grounded;
         EXPECT_EQ(boss->GetState(), D::kState_SlashDash) << Trace();
     }
@@ -241,13 +248,16 @@ TEST_F(DarkRirirBossTest, AGroundThrowWhoseBoomerangIsGoneStillEndsAtSixAndAHalf
     D* boss = FightingBoss(0.0f);
     boss->SetThrowMode(1);  // the throw toggles it: a ground throw
     boss->RequestState(D::kState_Throw);
-    ASSERT_TRUE(RunUntil(boss, [&] { return Count<W>() > 0; }, 1.0f)) << Trace();
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return Count<W>() > 0; }, 1.0f))
+        << Trace();
     EXPECT_EQ(boss->GetThrowMode(), 0);
     std::vector<tbActor*> found(1);
     ASSERT_EQ(Kit().Env().FindActorsByType(1, found.data(), W::kTypeKey), 1u);
     EXPECT_EQ(static_cast<W*>(found[0])->GetMode(), W::kMode_Grind);
     found[0]->SetFlag(tbActor::kFlag_DestroyPending);
-    const f32 t = SecondsUntil(boss, [&] { return boss->GetState() != D::kState_Throw; }, 8.0f);
+    const f32 t = SecondsUntil(
+        boss, [&] { return boss->GetState() != D::kState_Throw; }, 8.0f);
     EXPECT_GT(t, 6.0f) << Trace();
     EXPECT_EQ(boss->GetState(), D::kState_Fall);
 }
@@ -262,20 +272,21 @@ TEST_F(DarkRirirBossTest, AGroundThrowGrindsToTheWallAndComesBackToHisHand) {
     std::vector<int32> states;
     tbActorWatch* boomerang = nullptr;
     std::unique_ptr<tbActorWatch> watch;
-    const f32 t = SecondsUntil(boss,
-                               [&] {
-                                   tbActor* found[1] = {};
-                                   if (!watch && Kit().Env().FindActorsByType(1, found, W::kTypeKey) == 1u) {
-                                       watch.reset(new tbActorWatch(found[0]));
-                                       boomerang = watch.get();
-                                   }
-                                   if (boomerang && boomerang->Get()) {
-                                       const int32 s = static_cast<W*>(boomerang->Get())->GetState();
-                                       if (states.empty() || states.back() != s) states.push_back(s);
-                                   }
-                                   return boss->GetState() != D::kState_Throw;
-                               },
-                               8.0f);
+    const f32 t = SecondsUntil(
+        boss,
+        [&] {
+            tbActor* found[1] = {};
+            if (!watch && Kit().Env().FindActorsByType(1, found, W::kTypeKey) == 1u) {
+                watch.reset(new tbActorWatch(found[0]));
+                boomerang = watch.get();
+            }
+            if (boomerang && boomerang->Get()) {
+                const int32 s = static_cast<W*>(boomerang->Get())->GetState();
+                if (states.empty() || states.back() != s) states.push_back(s);
+            }
+            return boss->GetState() != D::kState_Throw;
+        },
+        8.0f);
     EXPECT_GT(t, 2.0f);
     EXPECT_LT(t, D::kThrowGiveUp) << "caught, not given up on";
     EXPECT_EQ(states, (std::vector<int32>{W::kState_Flight, W::kState_Grind, W::kState_Bounce, W::kState_Return}));
@@ -289,7 +300,8 @@ TEST_F(DarkRirirBossTest, AGrindingBoomerangThrowsFiveClodsOnItsBeat) {
     boss->RequestState(D::kState_Wait);
     W* boomerang = Kit().Shoot<W>(boss, tbVector3(0.0f, 4.0f, 0.0f), tbVector3(1.0f, -1.0f, 0.0f), W::kMode_Grind);
     tbActorWatch watch(boomerang);
-    ASSERT_TRUE(RunUntil(boss, [&] { return boomerang->GetState() == W::kState_Grind; }, 1.0f));
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return boomerang->GetState() == W::kState_Grind; }, 1.0f));
     std::vector<f32> times;
     int32 frame = 0, seen = 0;
     while (watch.Get() && frame < 120 && times.size() < 5u) {
@@ -311,7 +323,8 @@ TEST_F(DarkRirirBossTest, AStuckBoomerangFiresItsBeamPairsOnEverySecondMark) {
     Hero(-12.0f);
     D* boss = Boss(0.0f);
     W* boomerang = Kit().Shoot<W>(boss, tbVector3(-6.0f, 6.0f, 0.0f), tbVector3(0.0f, -1.0f, 0.0f), W::kMode_Stick);
-    ASSERT_TRUE(RunUntil(boss, [&] { return boomerang->GetState() == W::kState_FloorPulse; }, 1.0f));
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return boomerang->GetState() == W::kState_FloorPulse; }, 1.0f));
     std::vector<int32> firedAt;
     int32 beams = 0;
     for (int32 i = 0; i < 90 && firedAt.size() < 3u; ++i) {
@@ -360,7 +373,9 @@ TEST_F(DarkRirirBossTest, BeatenHeIsTakenAwayAndLeavesTheRoom) {
     EXPECT_FALSE(g_sessionManager.RefCheckpoint().m_valid) << "the checkpoint is cleared";
     ASSERT_TRUE(RunUntilState(boss, D::kState_Leave, 12.0f)) << Trace();
     for (int32 s : {D::kState_HesmalinReturns, D::kState_OutroTalk}) EXPECT_EQ(Seen().count(s), 1u) << s << Trace();
-    ASSERT_TRUE(RunUntil(boss, [&] { return m_watch->Get() == nullptr; }, 4.0f)) << Trace();
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return m_watch->Get() == nullptr; }, 4.0f))
+        << Trace();
     EXPECT_EQ(D::s_instance, nullptr);
     EXPECT_FALSE(Kit().Env().IsDeathHandlingSuppressed());
 }

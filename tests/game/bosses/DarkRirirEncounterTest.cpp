@@ -46,9 +46,11 @@ protected:
     }
     /// Frames until the boss reaches `state` (talks closed as they open), the states kept.
     bool RunBossUntil(D* boss, tbActorWatch& watch, int32 state, f32 seconds) {
-        return RunStatesUntil(watch, [boss] { return boss->GetState(); }, state, seconds, m_path, [] {
-            if (DialogueManager::GetInstance().IsRunning()) DialogueManager::GetInstance().CloseNow();
-        });
+        return RunStatesUntil(
+            watch, [boss] { return boss->GetState(); }, state, seconds, m_path,
+            [] {
+                if (DialogueManager::GetInstance().IsRunning()) DialogueManager::GetInstance().CloseNow();
+            });
     }
     /// Enters `state` of the sample game with the heroes and returns its one dark acolyte,
     /// watched from now on; null (failed) when there is not exactly one.
@@ -116,9 +118,9 @@ TEST_F(DarkRirirEncounterTest, TheTowerHubsMirrorTurnsTheAcolyteIntoHimAndTheFig
     EXPECT_NE(boss->GetAcolyte(), nullptr) << "the acolyte stands in for the mirror figure";
     EXPECT_NE(boss->GetHesmalin(), nullptr);
     ASSERT_TRUE(RunBossUntil(boss, watch, D::kState_Run, 30.0f)) << ::testing::PrintToString(m_path);
-    const std::vector<int32> scene = {D::kState_SceneStart, D::kState_SceneEnter, D::kState_Stumble,
-                                      D::kState_Embarrassed, D::kState_HesmalinArrives, D::kState_ArrivalTalk,
-                                      D::kState_Transformation, D::kState_Burning, D::kState_BackToForm,
+    const std::vector<int32> scene = {D::kState_SceneStart,     D::kState_SceneEnter,      D::kState_Stumble,
+                                      D::kState_Embarrassed,    D::kState_HesmalinArrives, D::kState_ArrivalTalk,
+                                      D::kState_Transformation, D::kState_Burning,         D::kState_BackToForm,
                                       D::kState_Ready};
     EXPECT_EQ(std::vector<int32>(m_path.begin(), m_path.begin() + int32(scene.size())), scene);
     EXPECT_FALSE(boss->IsFireForm());

@@ -97,9 +97,7 @@ TEST(DaveravEruzarRules, VolleyOpeningsHealthAndHitFlags) {
     } healths[] = {{false, false, 20.0f}, {true, false, 32.0f}, {false, true, 14.0f}, {true, true, 28.0f}};
     for (const auto& h : healths) EXPECT_EQ(Ddk::HealthFor(h.coop, h.weak), h.health) << h.coop << h.weak;
 
-    const struct {
-        uint32 in, out;
-    } flags[] = {{0u, 0u}, {8u, 4u}, {9u, 5u}, {12u, 4u}, {1u, 1u}, {0x18u, 0x14u}};
+    const struct { uint32 in, out; } flags[] = {{0u, 0u}, {8u, 4u}, {9u, 5u}, {12u, 4u}, {1u, 1u}, {0x18u, 0x14u}};
     for (const auto& f : flags) EXPECT_EQ(Ddk::RewriteHitFlags(f.in), f.out) << f.in;
 }
 
@@ -138,9 +136,7 @@ protected:
         return s;
     }
     /// Past the intro: the fight as it stands once the boss takes to the air.
-    void ToTheFlight() {
-        ASSERT_TRUE(RunUntil(Ddk::kState_Fly, 20.0f)) << PathText();
-    }
+    void ToTheFlight() { ASSERT_TRUE(RunUntil(Ddk::kState_Fly, 20.0f)) << PathText(); }
 
     tbGLTestContext m_gl{400, 240};
     BossSpawn::Points m_points;
@@ -217,8 +213,11 @@ TEST_F(DaveravEruzarBossTest, HitsAreRefusedOnceDefeatedAndTurnHimInFlight) {
     // Near the centre a push turns him away from it; near an edge he turns toward the centre.
     const struct {
         f32 x, dirX, knockX, after;
-    } cases[] = {{0.0f, 1.0f, -1.0f, -1.0f}, {0.0f, 1.0f, 1.0f, 1.0f}, {0.0f, -1.0f, 1.0f, 1.0f},
-                 {16.0f, 1.0f, 1.0f, -1.0f}, {-16.0f, -1.0f, -1.0f, 1.0f}};
+    } cases[] = {{0.0f, 1.0f, -1.0f, -1.0f},
+                 {0.0f, 1.0f, 1.0f, 1.0f},
+                 {0.0f, -1.0f, 1.0f, 1.0f},
+                 {16.0f, 1.0f, 1.0f, -1.0f},
+                 {-16.0f, -1.0f, -1.0f, 1.0f}};
     for (const auto& c : cases) {
         m_boss->SetPosition(tbVector3(m_boss->GetRoomCenter().x + c.x, m_boss->GetPosition().y, 0.0f));
         m_boss->SetFlightDirX(c.dirX);
@@ -430,9 +429,7 @@ protected:
 TEST_F(DevedidScytheTest, ThrowsTurnToTheirEndAngleAndTravelStraightOn) {
     DevedidScythe* scythe = Scythe();
     ASSERT_NE(scythe, nullptr);
-    const struct {
-        f32 start, end, rate;
-    } throws[] = {{90.0f, 0.0f, -3.5f}, {90.0f, 360.0f, 4.0f}};
+    const struct { f32 start, end, rate; } throws[] = {{90.0f, 0.0f, -3.5f}, {90.0f, 360.0f, 4.0f}};
     for (const auto& t : throws) {
         scythe->SetPosition(tbVector3());
         scythe->Throw(tbVector3(2.0f, 2.0f, 0.0f), t.start, t.end, t.rate);

@@ -60,11 +60,12 @@ TEST_F(DaveravEruzarArenaTest, TheChallengeFightRunsFromTheIntroToTheLevelsEnd) 
         tbActor* found[8] = {};
         const uint32 n = screen->FindActorsByType(8, found, Ddk::kSkeletonTypeKey);
         mostSkeletons = n > mostSkeletons ? n : mostSkeletons;
-        detonated = boss->GetState() == Ddk::kState_Detonate && boss->GetSummonCooldown() < Ddk::kDetonateCooldown - 0.5f;
+        detonated =
+            boss->GetState() == Ddk::kState_Detonate && boss->GetSummonCooldown() < Ddk::kDetonateCooldown - 0.5f;
     }
     ASSERT_NE(watch.Get(), nullptr);
-    for (int32 state : {Ddk::kState_Intro, Ddk::kState_Music, Ddk::kState_Fly, Ddk::kState_Throw,
-                        Ddk::kState_Teleport, Ddk::kState_Catch, Ddk::kState_Summon, Ddk::kState_Detonate})
+    for (int32 state : {Ddk::kState_Intro, Ddk::kState_Music, Ddk::kState_Fly, Ddk::kState_Throw, Ddk::kState_Teleport,
+                        Ddk::kState_Catch, Ddk::kState_Summon, Ddk::kState_Detonate})
         EXPECT_TRUE(seen.count(state)) << state;
     EXPECT_EQ(mostSkeletons, 3u) << "one on each marker";
     EXPECT_FALSE(log.Contains("no marker \"skeleton_")) << log.Text();
@@ -73,7 +74,8 @@ TEST_F(DaveravEruzarArenaTest, TheChallengeFightRunsFromTheIntroToTheLevelsEnd) 
     for (int32 i = 0; i < 60 * 5 && boss->GetState() != Ddk::kState_Death; ++i) {
         tbGameFlow::Update(kFrame);
         if (boss->GetState() == Ddk::kState_Fly || boss->GetState() == Ddk::kState_Hover)
-            boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(2, boss->GetPosition() + tbVector3(-1.0f, 0.0f, 0.0f), 1.0f, 3.0f), 0);
+            boss->GetCombat().ReceiveHit(
+                EnemyTestKit::Blow(2, boss->GetPosition() + tbVector3(-1.0f, 0.0f, 0.0f), 1.0f, 3.0f), 0);
     }
     ASSERT_EQ(boss->GetState(), Ddk::kState_Death);
     // He falls to the floor, the heroes celebrate, and the challenge is over: its screen goes.

@@ -77,7 +77,8 @@ TEST(DaveravEruzarEXBossRules, EachStateSetsItsMoveWord) {
         {Mirror::kState_Shadow, true, true, false, 0x204B0880u},
         {Mirror::kState_Summon, true, true, true, 0x20480880u},
     };
-    for (const auto& r : rows) EXPECT_EQ(Mirror::MoveWordFor(r.state, r.air, r.fromJump, r.wallSpeed), r.word) << r.state;
+    for (const auto& r : rows)
+        EXPECT_EQ(Mirror::MoveWordFor(r.state, r.air, r.fromJump, r.wallSpeed), r.word) << r.state;
 }
 
 TEST(DaveravEruzarEXBossRules, TheScriptedCycleAndTheRandomChoices) {
@@ -102,7 +103,8 @@ TEST(DaveravEruzarEXBossRules, TheScriptedCycleAndTheRandomChoices) {
         int32 choice;
         uint32 mask;
         f32 seconds;
-    } choices[] = {{0, 0x2, 10.0f}, {1, 0x204, 6.0f}, {2, 0x808, 10.0f}, {3, 0x900, 8.0f}, {4, 0x820, 10.0f}, {9, 0x2, 10.0f}};
+    } choices[] = {{0, 0x2, 10.0f},  {1, 0x204, 6.0f},  {2, 0x808, 10.0f},
+                   {3, 0x900, 8.0f}, {4, 0x820, 10.0f}, {9, 0x2, 10.0f}};
     for (const auto& c : choices) {
         EXPECT_EQ(Mirror::RandomChoice(c.choice).mask, c.mask) << c.choice;
         EXPECT_EQ(Mirror::RandomChoice(c.choice).seconds, c.seconds) << c.choice;
@@ -113,8 +115,8 @@ TEST(DaveravEruzarEXBossRules, ThreatsAndTheHeldJump) {
     const struct {
         int32 type, mode;
         f32 hold, reach;
-    } threats[] = {{220, 0, 0.0f, 3.0f}, {195, 0, 0.5f, 3.0f}, {195, 5, 0.5f, 1.5f}, {218, 0, 0.5f, 2.2f},
-                   {151, 0, 0.1f, 2.5f}};
+    } threats[] = {
+        {220, 0, 0.0f, 3.0f}, {195, 0, 0.5f, 3.0f}, {195, 5, 0.5f, 1.5f}, {218, 0, 0.5f, 2.2f}, {151, 0, 0.1f, 2.5f}};
     for (const auto& t : threats) {
         EXPECT_EQ(Mirror::ThreatHoldTime(t.type), t.hold) << t.type;
         EXPECT_EQ(Mirror::ThreatReach(t.type, t.mode), t.reach) << t.type << " " << t.mode;
@@ -126,7 +128,7 @@ TEST(DaveravEruzarEXBossRules, ThreatsAndTheHeldJump) {
         bool held;
         f32 atLeast, atMost;
     } bounds[] = {{0.01f, false, 29.0f, 1e30f}, {0.01f, true, 29.0f, 1e30f}, {0.2f, true, 1.0f, 1e30f},
-                  {0.2f, false, -1e30f, 14.0f},  {0.38f, true, 1.0f, 1e30f},  {0.5f, true, -1e30f, 1.0f},
+                  {0.2f, false, -1e30f, 14.0f}, {0.38f, true, 1.0f, 1e30f},  {0.5f, true, -1e30f, 1.0f},
                   {0.5f, false, -1e30f, 14.0f}};
     for (const auto& b : bounds) {
         f32 lo = 0.0f, hi = 0.0f;
@@ -139,8 +141,8 @@ TEST(DaveravEruzarEXBossRules, ThreatsAndTheHeldJump) {
 TEST(DaveravEruzarEXBossRules, FrictionStopsAtZeroWithoutCrossingIt) {
     const struct {
         f32 v, amount, out;
-    } rows[] = {{0.0f, 3.0f, 0.0f}, {10.0f, 3.0f, 7.0f}, {-10.0f, 3.0f, -7.0f}, {2.0f, 3.0f, 0.0f},
-                {-2.0f, 3.0f, 0.0f}, {3.0f, 3.0f, 0.0f}, {5.0f, -3.0f, 2.0f}};
+    } rows[] = {{0.0f, 3.0f, 0.0f},  {10.0f, 3.0f, 7.0f}, {-10.0f, 3.0f, -7.0f}, {2.0f, 3.0f, 0.0f},
+                {-2.0f, 3.0f, 0.0f}, {3.0f, 3.0f, 0.0f},  {5.0f, -3.0f, 2.0f}};
     for (const auto& r : rows) EXPECT_FLOAT_EQ(FrictionTowardZero(r.v, r.amount), r.out) << r.v << " " << r.amount;
     ApplyFrictionX(nullptr, 1.0f);  // no body, nothing to brake
 }
@@ -259,8 +261,9 @@ TEST_F(DaveravEruzarEXBossTest, TheStagedEncounterTransformsAndTheMirrorTakesThe
     EXPECT_NE(m_boss->GetCinemaActor(0), nullptr) << "the two cloaked figures stand in the scene";
     EXPECT_NE(m_boss->GetCinemaActor(1), nullptr);
     ASSERT_TRUE(RunUntil(Mirror::kState_Idle, 20.0f)) << PathText();
-    const std::vector<int32> opening = {Mirror::kState_Scene,      Mirror::kState_SceneDialogue, Mirror::kState_Darkness,
-                                        Mirror::kState_AfterScene, Mirror::kState_Music,         Mirror::kState_Idle};
+    const std::vector<int32> opening = {Mirror::kState_Scene,    Mirror::kState_SceneDialogue,
+                                        Mirror::kState_Darkness, Mirror::kState_AfterScene,
+                                        Mirror::kState_Music,    Mirror::kState_Idle};
     EXPECT_EQ(m_path, opening) << PathText();
     EXPECT_NE(g_saveSlot.uProgressFlags & Mirror::kReachedBit, 0u);
     EXPECT_EQ(reaper->GetState(), DaveravEruzarBoss::kState_Parked) << "hidden until the handover";
@@ -523,8 +526,8 @@ TEST_F(DaveravEruzarEXBossTest, AShotOfKind102WithinReachIsAThreatToJumpOver) {
         f32 dx, dy;
         int32 kind;
         bool threat;
-    } cases[] = {{2.0f, 0.0f, 102, true},  {-3.9f, 0.0f, 102, true}, {4.1f, 0.0f, 102, false},
-                 {0.0f, 1.3f, 102, true},  {0.0f, 1.5f, 102, false}, {0.0f, -4.9f, 102, true},
+    } cases[] = {{2.0f, 0.0f, 102, true},   {-3.9f, 0.0f, 102, true}, {4.1f, 0.0f, 102, false},
+                 {0.0f, 1.3f, 102, true},   {0.0f, 1.5f, 102, false}, {0.0f, -4.9f, 102, true},
                  {0.0f, -5.1f, 102, false}, {1.0f, 0.0f, 101, false}};
     for (const auto& c : cases) {
         ProjectileParams params;

@@ -23,8 +23,11 @@ TEST(DoroDoduzuBossCardTable, ArrowsAndTimingsByDelay) {
         int32 arrow;
         const char* sequence;
         tbVector3 direction;
-    } arrows[] = {{0, "arrowDown", {0, -1, 0}}, {1, "arrowLeft", {-1, 0, 0}}, {2, "arrowRight", {1, 0, 0}},
-                  {3, "arrowUp", {0, 1, 0}},    {7, "arrowDown", {0, -1, 0}}};
+    } arrows[] = {{0, "arrowDown", {0, -1, 0}},
+                  {1, "arrowLeft", {-1, 0, 0}},
+                  {2, "arrowRight", {1, 0, 0}},
+                  {3, "arrowUp", {0, 1, 0}},
+                  {7, "arrowDown", {0, -1, 0}}};
     for (const auto& a : arrows) {
         EXPECT_STREQ(C::ArrowSequence(a.arrow), a.sequence) << a.arrow;
         EXPECT_EQ(C::ArrowDirection(a.arrow).x, a.direction.x) << a.arrow;

@@ -113,10 +113,10 @@ TEST(DoroDoduzuBossTables, WaitsLandingsRipplesDashesAndHorns) {
         f32 target;
         bool right;
         f32 draw, redraw, x;
-    } landings[] = {{0.0f, true, 1.0f, 3.0f, 3.0f},   {0.0f, false, 1.0f, 3.0f, -3.0f},
-                    {-8.0f, false, 2.0f, 1.0f, -5.0f}, {8.0f, true, 2.0f, 1.0f, 5.0f},
+    } landings[] = {{0.0f, true, 1.0f, 3.0f, 3.0f},     {0.0f, false, 1.0f, 3.0f, -3.0f},
+                    {-8.0f, false, 2.0f, 1.0f, -5.0f},  {8.0f, true, 2.0f, 1.0f, 5.0f},
                     {-6.0f, false, 2.5f, 0.0f, -10.5f}, {-6.0f, false, 3.5f, 0.0f, -4.0f},
-                    {6.0f, true, 3.5f, 0.5f, 3.5f},    {6.0f, true, 2.5f, 0.5f, 10.5f}};
+                    {6.0f, true, 3.5f, 0.5f, 3.5f},     {6.0f, true, 2.5f, 0.5f, 10.5f}};
     for (const auto& l : landings) {
         EXPECT_FLOAT_EQ(B::LandingX(l.target, l.right, l.draw, l.redraw, -16.0f, 16.0f), l.x) << l.target << l.right;
     }
@@ -216,8 +216,8 @@ TEST_F(DoroDoduzuBossTest, TheKingWaitsIsRevealedClosesTheDoorAndOpensWithAHop) 
     m_kit.AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
     ASSERT_TRUE(RunUntil(boss, B::kState_HopRise, 20.0f)) << ::testing::PrintToString(m_path);
     // The fight's start hands over to the first hop within its own frame.
-    EXPECT_EQ(FirstVisits(), (std::vector<int32>{B::kState_Waiting, B::kState_Reveal, B::kState_DoorCloses,
-                                                 B::kState_HopRise}));
+    EXPECT_EQ(FirstVisits(),
+              (std::vector<int32>{B::kState_Waiting, B::kState_Reveal, B::kState_DoorCloses, B::kState_HopRise}));
     EXPECT_TRUE(boss->IsFightActive());
     EXPECT_FLOAT_EQ(boss->GetDoorOffset().y, B::kDoorDrop) << "the door stops once down";
     EXPECT_FLOAT_EQ(m_points.back()->GetKeptValue(0), 1.0f) << "a retry skips the intro";

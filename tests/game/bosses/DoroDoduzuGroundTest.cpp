@@ -62,8 +62,8 @@ TEST_F(DoroDoduzuGroundTest, RowsAreLaidFromTheViewsCorner) {
     EXPECT_NEAR(row[1]->GetPosition().y - row[0]->GetPosition().y, G::kStep, 1e-3f);
     EXPECT_NEAR(row[2]->GetPosition().y, row[0]->GetPosition().y, 1e-3f);
 
-    const std::vector<G*> tower = G::CreateTowerRow(m_kit.ScreenEnv(), tbVector3(), tbVector3(4.8f, 3.2f, 0.0f), false,
-                                                    G::kStyle_Tower);
+    const std::vector<G*> tower =
+        G::CreateTowerRow(m_kit.ScreenEnv(), tbVector3(), tbVector3(4.8f, 3.2f, 0.0f), false, G::kStyle_Tower);
     ASSERT_EQ(tower.size(), size_t(G::kTowerCount));
     const tbVector3 towerCorner = Corner(tbVector3(4.8f, 3.2f, 0.0f));
     for (int32 i = 0; i < G::kTowerCount; ++i) {

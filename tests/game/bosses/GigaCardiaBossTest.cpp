@@ -39,7 +39,8 @@ TEST(GigaCardiaBossRules, PhasesPassByHealthFraction) {
         {0, 0.95f, 0}, {0, 0.9f, 0},  {0, 0.89f, 1}, {0, 0.55f, 3}, {0, 0.3f, 5},
         {2, 0.7f, 2},  {2, 0.55f, 3}, {4, 0.34f, 5}, {5, 0.0f, 5},
     };
-    for (const auto& r : rows) EXPECT_EQ(G::AdvancePhase(r.phase, r.fraction), r.reached) << r.phase << " " << r.fraction;
+    for (const auto& r : rows)
+        EXPECT_EQ(G::AdvancePhase(r.phase, r.fraction), r.reached) << r.phase << " " << r.fraction;
     // The third hit in a row starts a hop in phases 0 to 4, the second in the last phase.
     EXPECT_EQ(G::RepeatHitLimit(0), 1);
     EXPECT_EQ(G::RepeatHitLimit(4), 1);
@@ -166,8 +167,8 @@ TEST_F(GigaCardiaBossTest, TheThirdAirHitInARowStartsAHopAndLandingResetsTheRun)
     EXPECT_EQ(boss->GetState(), G::kState_Fight);
 
     // The player lands: the run starts over.
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(2.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return hero->IsOnGround(); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(2.0f), [&] { m_kit.Frames(1); }, [&] { return hero->IsOnGround(); }));
     m_kit.Frames(1);
     boss->GetCombat().ReceiveHit(Hit(boss->GetPosition(), 0), 0);
     EXPECT_EQ(boss->GetRepeatHits(), 0);
@@ -202,7 +203,9 @@ TEST_F(GigaCardiaBossTest, HoverTargetsByPatternKeepHerHomeDistance) {
     const struct {
         int32 pattern;
         f32 height, sway, ySeconds, xSeconds;
-    } rows[] = {{1, -4.8f, 0.4f, 2.0f, 8.0f}, {2, -3.2f, 0.4f, 2.0f, 8.0f}, {3, -2.4f, 1.6f, 1.5f, 8.0f},
+    } rows[] = {{1, -4.8f, 0.4f, 2.0f, 8.0f},
+                {2, -3.2f, 0.4f, 2.0f, 8.0f},
+                {3, -2.4f, 1.6f, 1.5f, 8.0f},
                 {4, -8.0f, 0.4f, 2.0f, 2.0f}};
     for (const auto& r : rows) {
         boss->SetHoverPattern(r.pattern);
@@ -226,14 +229,14 @@ TEST_F(GigaCardiaBossTest, CastingRunsIntroIdleOutroThenIdleWithTheRingsAlong) {
     boss->SetCastTimer(1.0f);
     m_kit.Frames(1);
     EXPECT_TRUE(anim->IsPlaying("castMagicIntro"));
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(0.5f), [&] { m_kit.Frames(1); },
-                                       [&] { return anim->IsPlaying("castMagicIdle"); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(0.5f), [&] { m_kit.Frames(1); }, [&] { return anim->IsPlaying("castMagicIdle"); }));
     // Its time runs out while it loops: the outro plays once, then the idle.
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return anim->IsPlaying("castMagicOutro"); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); }, [&] { return anim->IsPlaying("castMagicOutro"); }));
     EXPECT_FLOAT_EQ(boss->GetCastTimer(), 0.0f);
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(0.5f), [&] { m_kit.Frames(1); },
-                                       [&] { return anim->IsPlaying("idle"); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(0.5f), [&] { m_kit.Frames(1); }, [&] { return anim->IsPlaying("idle"); }));
 
     ASSERT_NE(boss->GetRingBack(), nullptr);
     EXPECT_TRUE(boss->GetRingFront()->IsVisible());

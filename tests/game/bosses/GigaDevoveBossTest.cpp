@@ -225,8 +225,8 @@ TEST_F(GigaDevoveBossTest, FourLaserVolleysOfNineBlastsAndTwoSegments) {
     m_kit->Frames(2);
     EXPECT_FALSE(m_giant->GetChargeAnim()->IsVisible());
     // A segment climbs to its limit and runs level.
-    GigaDevoveLaser* laser =
-        new GigaDevoveLaser(m_kit->ScreenEnv(), tbVector3(0.0f, 2.0f, 0.0f), tbVector3(15.0f, 10.0f, 0.0f), tbVector3(), 4.0f);
+    GigaDevoveLaser* laser = new GigaDevoveLaser(m_kit->ScreenEnv(), tbVector3(0.0f, 2.0f, 0.0f),
+                                                 tbVector3(15.0f, 10.0f, 0.0f), tbVector3(), 4.0f);
     m_kit->AddToScreen(laser);
     m_kit->Frames(40);
     EXPECT_NEAR(laser->GetPosition().y, 6.0f, 1e-4f);

@@ -97,8 +97,8 @@ TEST(GigaRirirBossRules, PhasesByHealthAndTheCycles) {
     const struct {
         f32 health;
         int32 phase;
-    } cases[] = {{20.0f, 0}, {18.5f, 0}, {18.0f, 0}, {17.9f, 1}, {14.0f, 1}, {13.9f, 2}, {10.0f, 2},
-                 {9.9f, 3},  {6.0f, 3},  {5.9f, 4},  {0.5f, 4}};
+    } cases[] = {{20.0f, 0}, {18.5f, 0}, {18.0f, 0}, {17.9f, 1}, {14.0f, 1}, {13.9f, 2},
+                 {10.0f, 2}, {9.9f, 3},  {6.0f, 3},  {5.9f, 4},  {0.5f, 4}};
     for (const auto& c : cases) EXPECT_EQ(GR::PhaseFor(c.health / 20.0f, 0), c.phase) << c.health;
     // At 0.9 and above the phase stands as it is.
     EXPECT_EQ(GR::PhaseFor(0.95f, 3), 3);
@@ -115,7 +115,7 @@ TEST(GigaRirirBossRules, PhasesByHealthAndTheCycles) {
 TEST(GigaRirirBossRules, HisDeathTrembleGrowsWithTheClockUpToItsCap) {
     const struct {
         f32 factor, clock, magnitude;
-    } cases[] = {{0.0f, 0.0f, 3.0f}, {0.0f, 10.0f, 3.0f}, {1.0f, 0.0f, 3.0f}, {1.0f, 2.0f, 7.5f},
+    } cases[] = {{0.0f, 0.0f, 3.0f},  {0.0f, 10.0f, 3.0f}, {1.0f, 0.0f, 3.0f}, {1.0f, 2.0f, 7.5f},
                  {1.0f, 4.0f, 12.0f}, {1.0f, 9.0f, 12.0f}, {0.3f, 4.0f, 5.7f}, {-2.0f, 2.0f, 1.0f}};
     for (const auto& c : cases)
         EXPECT_NEAR(GR::DeathShakeMagnitude(c.factor, c.clock), c.magnitude, 1e-4f) << c.factor << " " << c.clock;
@@ -126,8 +126,8 @@ TEST(GigaRirirBossRules, ALaneChoosesItsPieceByTheWaysOpen) {
         bool up, down;
         uint32 r;
         int32 kind;
-    } cases[] = {{true, true, 0, 2}, {true, true, 1, 3}, {true, true, 2, 0}, {true, true, 5, 0},
-                 {false, true, 0, 3}, {false, true, 1, 3}, {false, true, 3, 0}, {true, false, 0, 2},
+    } cases[] = {{true, true, 0, 2},  {true, true, 1, 3},   {true, true, 2, 0},  {true, true, 5, 0},
+                 {false, true, 0, 3}, {false, true, 1, 3},  {false, true, 3, 0}, {true, false, 0, 2},
                  {true, false, 1, 2}, {false, false, 0, 0}, {false, false, 1, 0}};
     for (const auto& c : cases) EXPECT_EQ(RailLane::ChooseKind(c.up, c.down, c.r), c.kind) << c.up << c.down << c.r;
 }
@@ -156,8 +156,8 @@ TEST_F(GigaRirirBossTest, IsMadeOnceLoweredWithItsAnchorAndLaysTwoLanes) {
         EXPECT_EQ(last->GetLaneId(), lane);
         EXPECT_TRUE(last->IsCourse());
         EXPECT_EQ(last->GetCullMode(), tbActor::kCull_Never);
-        EXPECT_NEAR(boss->GetLane(lane).NextPoint().x - boss->GetCourseBounds().GetMin().x, -6.8f + 40 * (3.2f - 0.001f),
-                    1e-3f);
+        EXPECT_NEAR(boss->GetLane(lane).NextPoint().x - boss->GetCourseBounds().GetMin().x,
+                    -6.8f + 40 * (3.2f - 0.001f), 1e-3f);
     }
     EXPECT_NEAR(boss->GetLane(1).GetBaseY() - boss->GetLane(0).GetBaseY(), 8.0f, 1e-4f);
     // He fills the view's right side, under the boss's health: his figures keep off the HUD.
@@ -237,9 +237,9 @@ TEST_F(GigaRirirBossTest, TheSideWallsSweepAStillBodyAlongWithTheView) {
     const tbPhysicsComponentBox2D* wall = boss->GetWall(GR::kWall_Left);
     ASSERT_NE(wall, nullptr);
     const f32 wallRight = wall->GetPosition().x + wall->GetHalfExtents().x;
-    std::unique_ptr<tbPhysicsCharacterBox2D> body(tbPhysicsUtils::CreateCharacterBody(
-        tbVector3(wallRight + 0.55f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f),
-        m_kit.Env().GetPhysicsWorld(), nullptr, 0.0f, 1, true));
+    std::unique_ptr<tbPhysicsCharacterBox2D> body(
+        tbPhysicsUtils::CreateCharacterBody(tbVector3(wallRight + 0.55f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f),
+                                            m_kit.Env().GetPhysicsWorld(), nullptr, 0.0f, 1, true));
     ASSERT_NE(body, nullptr);
     body->SetCollisionFilter(Player::kBodyCategory, Player::kBodyMask);
     body->m_pushable = 1;
@@ -247,7 +247,8 @@ TEST_F(GigaRirirBossTest, TheSideWallsSweepAStillBodyAlongWithTheView) {
     m_kit.Frames(60);
     const f32 edge = wall->GetPosition().x + wall->GetHalfExtents().x;
     EXPECT_GT(edge - wallRight, 10.0f) << "the view travelled a second's worth";
-    EXPECT_GE(body->GetPosition().x - body->GetHalfExtents().x, edge - 0.4f) << "in front of the wall, a frame behind at most";
+    EXPECT_GE(body->GetPosition().x - body->GetHalfExtents().x, edge - 0.4f)
+        << "in front of the wall, a frame behind at most";
     EXPECT_GT(body->GetPosition().x - from, 10.0f);
 }
 
@@ -356,8 +357,8 @@ TEST_F(GigaRirirBossTest, PatternsTheSpawnListAndItsLimit) {
     const struct {
         int32 pattern;
         int32 minEntries, maxEntries;
-    } cases[] = {{0, 2, 2}, {1, 6, 6}, {2, 6, 6}, {3, 4, 4}, {4, 2, 2}, {5, 6, 6}, {6, 13, 13}, {7, 14, 14},
-                 {8, 8, 10}};
+    } cases[] = {{0, 2, 2}, {1, 6, 6},   {2, 6, 6},   {3, 4, 4}, {4, 2, 2},
+                 {5, 6, 6}, {6, 13, 13}, {7, 14, 14}, {8, 8, 10}};
     for (const auto& c : cases) {
         boss->PreparePattern(c.pattern);
         EXPECT_GE(boss->GetSpawnCount(), c.minEntries) << c.pattern;

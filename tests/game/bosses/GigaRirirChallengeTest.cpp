@@ -191,8 +191,7 @@ TEST_P(GigaRirirChaseTest, APlayerWhoChasesAndSlashesTheGiantBeatsHimAndTheScree
     tbActorWatch watch(boss);
     // Nothing but the keys: ride up to the giant, keep him within a slash, jump the gaps.
     int32 frames = 0;
-    for (; frames < 60 * 90 && watch.Get() && boss->GetState() != GR::kState_Death && !manager->HasFailed();
-         ++frames)
+    for (; frames < 60 * 90 && watch.Get() && boss->GetState() != GR::kState_Death && !manager->HasFailed(); ++frames)
         PlayFrame(true);
     ASSERT_TRUE(watch.Get());
     ASSERT_FALSE(manager->HasFailed()) << "failed after " << frames << " frames, the giant at "

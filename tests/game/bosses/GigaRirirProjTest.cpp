@@ -42,9 +42,7 @@ protected:
 };
 
 TEST_F(GigaRirirProjTest, ALanternStruckByASlashFliesUpHarmlessAndOtherBlowsOnlySound) {
-    const struct {
-        f32 fallSpeed, riseSpeed;
-    } cases[] = {{-4.0f, 10.0f}, {-20.0f, 15.0f}, {-40.0f, 30.0f}};
+    const struct { f32 fallSpeed, riseSpeed; } cases[] = {{-4.0f, 10.0f}, {-20.0f, 15.0f}, {-40.0f, 30.0f}};
     for (const auto& c : cases) {
         const tbVector3 v = Shot::StruckVelocity(tbVector3(3.0f, c.fallSpeed, 2.0f));
         EXPECT_FLOAT_EQ(v.y, c.riseSpeed) << c.fallSpeed;
@@ -122,8 +120,8 @@ TEST_F(GigaRirirProjTest, AFlameLandsRidesItsLaneAndPassesToThePieceBefore) {
     GrindRail* left = Piece(tbVector3(-3.2f, 0.0f, 0.0f), 0);
     GrindRail* right = Piece(tbVector3(0.0f, 0.0f, 0.0f), 0);
     GrindRail* other = Piece(tbVector3(-1.6f, -0.3f, 0.0f), 1);
-    Flame* flame = m_kit->Shoot<Flame>(tbVector3(2.4f, 0.6f, 0.0f), tbVector3(0.0f, -20.0f, 0.0f),
-                                       tbVector3(-8.0f, 0.0f, 0.0f));
+    Flame* flame =
+        m_kit->Shoot<Flame>(tbVector3(2.4f, 0.6f, 0.0f), tbVector3(0.0f, -20.0f, 0.0f), tbVector3(-8.0f, 0.0f, 0.0f));
     int32 frames = 0;
     while (flame->GetState() != Flame::kState_Ride && frames < 20) {
         m_kit->Frames(1);
@@ -152,8 +150,8 @@ TEST_F(GigaRirirProjTest, AFlameLandsRidesItsLaneAndPassesToThePieceBefore) {
 
 TEST_F(GigaRirirProjTest, AFlameWhosePieceGoesFallsKeepingItsRunSpeed) {
     GrindRail* piece = Piece(tbVector3(-3.2f, 0.0f, 0.0f), 0);
-    Flame* flame = m_kit->Shoot<Flame>(tbVector3(-0.4f, 0.3f, 0.0f), tbVector3(0.0f, -10.0f, 0.0f),
-                                       tbVector3(-6.0f, 0.0f, 0.0f));
+    Flame* flame =
+        m_kit->Shoot<Flame>(tbVector3(-0.4f, 0.3f, 0.0f), tbVector3(0.0f, -10.0f, 0.0f), tbVector3(-6.0f, 0.0f, 0.0f));
     for (int32 i = 0; i < 10 && flame->GetState() != Flame::kState_Ride; ++i) m_kit->Frames(1);
     ASSERT_EQ(flame->GetState(), Flame::kState_Ride);
     piece->SetFlag(tbActor::kFlag_DestroyPending);

@@ -53,8 +53,10 @@ TEST(GigaZovaBossAttackRules, HandStepOrderMaceRainFishAndFlightTargets) {
     // the middle +-3.2 at the room's edge.
     const struct {
         f32 target, fish, x;
-    } fish[] = {{5.0f, -12.0f, 8.2f}, {-5.0f, 12.0f, -8.2f}, {5.0f, 9.0f, 4.2f}, {18.0f, 0.0f, 3.2f}, {-18.0f, 0.0f, -3.2f}};
-    for (const auto& c : fish) EXPECT_NEAR(GZ::ThirdFishX(c.target, 0.0f, c.fish, -20.0f, 20.0f), c.x, 1e-4f) << c.target;
+    } fish[] = {
+        {5.0f, -12.0f, 8.2f}, {-5.0f, 12.0f, -8.2f}, {5.0f, 9.0f, 4.2f}, {18.0f, 0.0f, 3.2f}, {-18.0f, 0.0f, -3.2f}};
+    for (const auto& c : fish)
+        EXPECT_NEAR(GZ::ThirdFishX(c.target, 0.0f, c.fish, -20.0f, 20.0f), c.x, 1e-4f) << c.target;
 
     const struct {
         int32 step;
@@ -69,7 +71,8 @@ TEST(GigaZovaBossAttackRules, HandStepOrderMaceRainFishAndFlightTargets) {
     };
     for (const auto& c : flights) {
         const GZ::FlightTargets t = GZ::FlightTargetsFor(c.step, c.dir);
-        for (const auto& pair : {std::make_pair(t.boss, c.boss), std::make_pair(t.lead, c.lead), std::make_pair(t.other, c.other)}) {
+        for (const auto& pair :
+             {std::make_pair(t.boss, c.boss), std::make_pair(t.lead, c.lead), std::make_pair(t.other, c.other)}) {
             EXPECT_NEAR(pair.first.x, pair.second.x, 1e-4f) << c.step;
             EXPECT_NEAR(pair.first.y, pair.second.y, 1e-4f) << c.step;
         }
@@ -78,7 +81,8 @@ TEST(GigaZovaBossAttackRules, HandStepOrderMaceRainFishAndFlightTargets) {
     const struct {
         f32 clock;
         uint32 colour;
-    } lights[] = {{0.0f, 0xFF007800u}, {0.66f, 0xFF007800u}, {0.67f, 0xFFFFC432u}, {1.34f, 0xFF00B8FCu}, {2.0f, 0xFF007800u}};
+    } lights[] = {
+        {0.0f, 0xFF007800u}, {0.66f, 0xFF007800u}, {0.67f, 0xFFFFC432u}, {1.34f, 0xFF00B8FCu}, {2.0f, 0xFF007800u}};
     for (const auto& c : lights) EXPECT_EQ(GZ::FlightLightColour(c.clock), c.colour) << c.clock;
 }
 

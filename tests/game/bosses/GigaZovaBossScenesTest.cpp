@@ -123,7 +123,8 @@ TEST_F(GigaZovaBossScenesTest, TheFirstDefeatBreaksTheHeadAndAHandCarriesAHeroOu
     m_hero->SetPosition(tbVector3(6.0f, -14.0f, 0.0f));
     const std::vector<int32> trace = Trace(20.0f, GZ::kState_Idle);
     EXPECT_TRUE(m_hero->HasFallOutRecovery());
-    const std::vector<int32> expected = {GZ::kState_FirstDefeat, GZ::kState_BodySinks, GZ::kState_HeadBreak, GZ::kState_Idle};
+    const std::vector<int32> expected = {GZ::kState_FirstDefeat, GZ::kState_BodySinks, GZ::kState_HeadBreak,
+                                         GZ::kState_Idle};
     EXPECT_EQ(trace, expected);
     EXPECT_TRUE(m_boss->AreEyesBroken());
     EXPECT_TRUE(m_boss->IsEnraged());
@@ -147,7 +148,8 @@ TEST_F(GigaZovaBossScenesTest, TheFinalDefeatExplodesAndTheOutroEndsInARestart) 
     EXPECT_TRUE(m_hero->GetScriptBytes().noDeathDrop);
     for (int32 s : Trace(120.0f, 39))
         if (s != trace.back()) trace.push_back(s);
-    std::vector<int32> expected = {GZ::kState_FinalDefeat, GZ::kState_Death, GZ::kState_FinalRest, GZ::kState_Explosions};
+    std::vector<int32> expected = {GZ::kState_FinalDefeat, GZ::kState_Death, GZ::kState_FinalRest,
+                                   GZ::kState_Explosions};
     for (int32 s = 28; s <= 39; ++s) expected.push_back(s);
     EXPECT_EQ(trace, expected);
     // Both hands were let go: none answers any more.

@@ -177,8 +177,8 @@ TEST_F(GigaZovaBossTest, DamageIsClampedByPhase) {
     const struct {
         bool broken, headBreak;
         f32 damage, expected;
-    } cases[] = {{false, false, 0.5f, 0.5f}, {false, false, 5.0f, 1.0f},  {false, false, 12.0f, 12.0f},
-                 {false, false, 10.0f, 10.0f}, {true, false, 0.5f, 2.0f}, {true, false, 5.0f, 5.0f},
+    } cases[] = {{false, false, 0.5f, 0.5f},   {false, false, 5.0f, 1.0f}, {false, false, 12.0f, 12.0f},
+                 {false, false, 10.0f, 10.0f}, {true, false, 0.5f, 2.0f},  {true, false, 5.0f, 5.0f},
                  {true, true, 5.0f, 0.0f}};
     for (const auto& c : cases) {
         boss->SetEyesBroken(c.broken);
@@ -200,9 +200,9 @@ TEST_F(GigaZovaBossTest, EnoughDamageStartsARecoilAwayFromTheBlow) {
         bool withAttacker;
         f32 side;
     } sides[] = {
-        {0.0f, 1.0f, 0.0f, false, 1.0f},  {0.0f, -1.0f, 0.0f, false, -1.0f},
-        {0.0f, 0.0f, 0.0f, false, 1.0f},  {0.0f, 0.0f, 4.0f, true, -1.0f},   // no push: away from the attacker
-        {0.0f, 0.0f, -4.0f, true, 1.0f},  {10.0f, 1.0f, 0.0f, false, 0.0f},  // at the arena's edge
+        {0.0f, 1.0f, 0.0f, false, 1.0f},    {0.0f, -1.0f, 0.0f, false, -1.0f},
+        {0.0f, 0.0f, 0.0f, false, 1.0f},    {0.0f, 0.0f, 4.0f, true, -1.0f},   // no push: away from the attacker
+        {0.0f, 0.0f, -4.0f, true, 1.0f},    {10.0f, 1.0f, 0.0f, false, 0.0f},  // at the arena's edge
         {-10.0f, -1.0f, 0.0f, false, 0.0f}, {10.0f, -1.0f, 0.0f, false, -1.0f},
     };
     for (const auto& c : sides) {
@@ -246,9 +246,9 @@ TEST(GigaZovaBossRules, EyeFramesByLookDirection) {
     const struct {
         f32 x, y;
         int32 frame;
-    } cases[] = {{1.0f, 0.0f, 7},    {-1.0f, 0.0f, 3},  {0.7f, 0.7f, 8},  {-0.7f, 0.7f, 2},  {0.0f, 1.0f, 1},
-                 {0.7f, -0.7f, 6},   {-0.7f, -0.7f, 4}, {0.0f, -1.0f, 5}, {0.5f, 0.86f, 1},  {0.9f, 0.43f, 7},
-                 {0.6f, -0.8f, 5},   {0.61f, -0.79f, 6}};
+    } cases[] = {{1.0f, 0.0f, 7},  {-1.0f, 0.0f, 3}, {0.7f, 0.7f, 8},   {-0.7f, 0.7f, 2},
+                 {0.0f, 1.0f, 1},  {0.7f, -0.7f, 6}, {-0.7f, -0.7f, 4}, {0.0f, -1.0f, 5},
+                 {0.5f, 0.86f, 1}, {0.9f, 0.43f, 7}, {0.6f, -0.8f, 5},  {0.61f, -0.79f, 6}};
     for (const auto& c : cases) EXPECT_EQ(GZ::EyeFrameFor(tbVector3(c.x, c.y, 0.0f)), c.frame) << c.x << ", " << c.y;
 }
 
@@ -294,8 +294,8 @@ TEST(GigaZovaBossVolley, ShotTimesNormalAndEnraged) {
         int32 n;
         bool enraged;
         f32 t;
-    } cases[] = {{0, false, 16.0f / 60.0f}, {1, false, 1.4f + 16.0f / 60.0f}, {2, false, 2.8f + 16.0f / 60.0f},
-                 {3, false, 2.8f + 16.0f / 60.0f}, {0, true, 16.0f / 60.0f}, {1, true, 1.8f + 16.0f / 60.0f}};
+    } cases[] = {{0, false, 16.0f / 60.0f},        {1, false, 1.4f + 16.0f / 60.0f}, {2, false, 2.8f + 16.0f / 60.0f},
+                 {3, false, 2.8f + 16.0f / 60.0f}, {0, true, 16.0f / 60.0f},         {1, true, 1.8f + 16.0f / 60.0f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(GZ::VolleyShotTime(c.n, c.enraged), c.t) << c.n << " " << c.enraged;
     EXPECT_EQ(GZ::VolleyShots(false), 3);
     EXPECT_EQ(GZ::VolleyShots(true), 2);
@@ -448,10 +448,14 @@ TEST(GigaZovaBossTravel, TweensByNextStatePreviousStateAndDistance) {
         uint32 curveY;
         f32 secondsY;
     } cases[] = {
-        {53, 1, 7.0f, 40, 32.0f / 60.0f, 34, 0.8f},          {44, 1, -6.4f, 40, 32.0f / 60.0f, 34, 0.8f},
-        {44, 1, 6.3f, 17, 28.0f / 60.0f, 33, 28.0f / 60.0f}, {45, 45, 2.0f, 17, 40.0f / 60.0f, 17, 40.0f / 60.0f},
-        {45, 1, 12.0f, 17, 28.0f / 60.0f, 33, 28.0f / 60.0f}, {52, 1, 12.0f, 17, 0.9f, 17, 0.9f},
-        {54, 1, 1.0f, 17, 0.9f, 17, 0.9f},                    {46, 1, 6.0f, 17, 38.0f / 60.0f, 33, 38.0f / 60.0f},
+        {53, 1, 7.0f, 40, 32.0f / 60.0f, 34, 0.8f},
+        {44, 1, -6.4f, 40, 32.0f / 60.0f, 34, 0.8f},
+        {44, 1, 6.3f, 17, 28.0f / 60.0f, 33, 28.0f / 60.0f},
+        {45, 45, 2.0f, 17, 40.0f / 60.0f, 17, 40.0f / 60.0f},
+        {45, 1, 12.0f, 17, 28.0f / 60.0f, 33, 28.0f / 60.0f},
+        {52, 1, 12.0f, 17, 0.9f, 17, 0.9f},
+        {54, 1, 1.0f, 17, 0.9f, 17, 0.9f},
+        {46, 1, 6.0f, 17, 38.0f / 60.0f, 33, 38.0f / 60.0f},
         {48, 1, -9.0f, 40, 80.0f / 60.0f, 34, 80.0f / 60.0f},
     };
     for (const auto& c : cases) {

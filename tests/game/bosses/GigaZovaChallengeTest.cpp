@@ -67,8 +67,8 @@ TEST_F(GigaZovaChallengeTest, WithTheHeadBrokenOnlyADownwardStrikeHurtsAndSendsH
         boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition(), 1.0f, 12.0f), 0);
         StepFrames(30);
     }
-    for (int32 i = 0; i < 60 * 30 && watch.Get() &&
-                      !(boss->AreEyesBroken() && boss->GetState() != GigaZovaBoss::kState_HeadBreak);
+    for (int32 i = 0;
+         i < 60 * 30 && watch.Get() && !(boss->AreEyesBroken() && boss->GetState() != GigaZovaBoss::kState_HeadBreak);
          ++i)
         StepFrames(1);
     ASSERT_TRUE(watch.Get());
@@ -78,7 +78,8 @@ TEST_F(GigaZovaChallengeTest, WithTheHeadBrokenOnlyADownwardStrikeHurtsAndSendsH
     boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition(), 1.0f, 1.0f), 0);
     StepFrames(30);
     EXPECT_FLOAT_EQ(boss->GetCombat().GetHealth(), full) << "a bare blow no longer hurts";
-    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(4, boss->GetPosition() + tbVector3(0.0f, 3.0f, 0.0f), 0.0f, 1.0f), 0);
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(4, boss->GetPosition() + tbVector3(0.0f, 3.0f, 0.0f), 0.0f, 1.0f),
+                                 0);
     StepFrames(30);
     EXPECT_FLOAT_EQ(boss->GetCombat().GetHealth(), full - 2.0f) << "a downward strike takes two";
 

@@ -57,9 +57,7 @@ protected:
     }
 
     /// The shop's keeper (the one point without a credits pose).
-    static H* Keeper() {
-        return static_cast<H*>(Named(Screen(), H::kTypeKey, "hatBoss"));
-    }
+    static H* Keeper() { return static_cast<H*>(Named(Screen(), H::kTypeKey, "hatBoss")); }
     /// Hops right into the shop as a player holding the stick would, until the keeper comes,
     /// then lets go; the keeper, watched, or null if he never came.
     H* HopIntoTheShop() {
@@ -80,7 +78,8 @@ protected:
         for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
             // A walking player hops now and then, over the shop's counter among others.
             // Not in the armorer's screen: its catapult would fling him off to the village.
-            const tbActor* hero = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
+            const tbActor* hero =
+                PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
             if (m_hopping) m_input.Key(kJumpKey, hero && hero->GetPosition().x > kHopFromX && i % 40 < 12);
             Frame();
             DialogueManager::GetInstance().CloseNow();
@@ -151,7 +150,8 @@ TEST_F(HatBossShopTest, TheKingStalksTheKeeperThroughTheScreensUpTheRopeAndIntoT
     const std::vector<int32> stalk = {H::kState_Lurk, H::kState_Stalk, H::kState_RopeRide, H::kState_Drop};
     std::vector<int32> seen;
     for (int32 s : m_path) {
-        if (std::find(stalk.begin(), stalk.end(), s) != stalk.end() && (seen.empty() || seen.back() != s)) seen.push_back(s);
+        if (std::find(stalk.begin(), stalk.end(), s) != stalk.end() && (seen.empty() || seen.back() != s))
+            seen.push_back(s);
     }
     EXPECT_EQ(seen, stalk) << ::testing::PrintToString(m_path);
     const tbSpawnPoint* point = keeper->GetSpawnPoint();
@@ -187,7 +187,8 @@ TEST_F(HatBossShopTest, TheKingStalksTheKeeperThroughTheScreensUpTheRopeAndIntoT
     }
     EXPECT_TRUE(g_saveSlot.uMapEncounterFlags & 0x800u);
     EXPECT_NEAR(keeper->GetPosition().x, ShopX(tbSampleHatBoss::Shop::kMarkerX[0]), 1.0f) << "back in his shop";
-    auto* rope = static_cast<RatRopeBalloon*>(Named(screen, RatRopeBalloon::kTypeKey, tbSampleHatBoss::Shop::kEndRopeName));
+    auto* rope =
+        static_cast<RatRopeBalloon*>(Named(screen, RatRopeBalloon::kTypeKey, tbSampleHatBoss::Shop::kEndRopeName));
     ASSERT_NE(rope, nullptr) << "the shop's screen brought its rope";
     EXPECT_NE(rope->GetState(), RatRopeBalloon::kState_HiddenAbove) << "the king's way out comes down";
 }

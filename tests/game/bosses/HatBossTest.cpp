@@ -65,9 +65,9 @@ TEST(HatBossTables, ShopFlagsPickTheShopLine) {
         int32 aux, count;
         const char* line;
     } rows[] = {
-        {0x0, false, 0, 0, "NPC_Hat_01"},         {0x20, false, 0, 1, "NPC_Hat_02"},
-        {0x50, false, 0, 2, "NPC_Hat_03"},        {0x70, false, 0, 3, nullptr},
-        {0x2000000F, false, 0, 0, "NPC_Hat_01"},  {0x20000000, true, 0, 4, nullptr},
+        {0x0, false, 0, 0, "NPC_Hat_01"},        {0x20, false, 0, 1, "NPC_Hat_02"},
+        {0x50, false, 0, 2, "NPC_Hat_03"},       {0x70, false, 0, 3, nullptr},
+        {0x2000000F, false, 0, 0, "NPC_Hat_01"}, {0x20000000, true, 0, 4, nullptr},
         {0x20000010, true, 5, 1, "NPC_Hat_02"},
     };
     for (const auto& r : rows) {
@@ -108,7 +108,8 @@ TEST(HatBossTables, FancyRowsMilitaryChoiceAndThrows) {
     const struct {
         int32 size, left;
         f32 speed;
-    } javelins[] = {{2, 2, 6.0f}, {2, 1, 14.0f}, {3, 3, 18.0f}, {3, 2, 2.5f}, {3, 1, 10.0f}, {2, 3, 15.0f}, {0, 0, 15.0f}};
+    } javelins[] = {{2, 2, 6.0f},  {2, 1, 14.0f}, {3, 3, 18.0f}, {3, 2, 2.5f},
+                    {3, 1, 10.0f}, {2, 3, 15.0f}, {0, 0, 15.0f}};
     for (const auto& j : javelins) EXPECT_FLOAT_EQ(H::JavelinSpeed(j.size, j.left), j.speed) << j.size << j.left;
 
     const struct {
@@ -174,14 +175,14 @@ TEST(HatBossTables, DropLandingSpotsDashClingsAndGallopPauses) {
         uint32 bits;
         f32 target, landing;
     } rows[] = {
-        {0, -5.0f, -5.0f},   // the target's x
-        {0, 11.0f, 6.4f},    // within 1.6 of the boss: the fallback C + 6.4 f
-        {0, 25.0f, 6.4f},    // outside the bounds
-        {1, -5.0f, 1.4f},    // short of the target, on the boss's side
-        {1, 30.0f, 0.0f},    // outside: the centre
-        {2, -5.0f, -5.0f},   {2, 10.5f, -6.4f},  // the fallback C - 6.4 f
-        {3, -5.0f, -11.4f},  {3, 19.0f, 25.4f},  // the preferred spot, even outside
-        {4, -5.0f, -5.0f},   // only the low two bits count
+        {0, -5.0f, -5.0f},                      // the target's x
+        {0, 11.0f, 6.4f},                       // within 1.6 of the boss: the fallback C + 6.4 f
+        {0, 25.0f, 6.4f},                       // outside the bounds
+        {1, -5.0f, 1.4f},                       // short of the target, on the boss's side
+        {1, 30.0f, 0.0f},                       // outside: the centre
+        {2, -5.0f, -5.0f},  {2, 10.5f, -6.4f},  // the fallback C - 6.4 f
+        {3, -5.0f, -11.4f}, {3, 19.0f, 25.4f},  // the preferred spot, even outside
+        {4, -5.0f, -5.0f},                      // only the low two bits count
     };
     for (const auto& r : rows) {
         EXPECT_FLOAT_EQ(H::DropLandingX(r.bits, r.target, 10.0f, 0.0f, 1.0f, -20.0f, 20.0f), r.landing)
@@ -255,15 +256,9 @@ TEST_F(HatBossTest, TheCampaignTheSaveAndTheStoredValuesPickTheFirstState) {
         f32 progress;
         int32 state;  // -1: he removes himself
     } rows[] = {
-        {0, 0, 0, 0.0f, H::kState_Shop},
-        {1, 0, 0, 0.0f, H::kState_Shop},
-        {3, 0, 0, 0.0f, H::kState_Lurk},
-        {3, 0, 0, 6.0f, H::kState_ReEntry},
-        {3, 0, 0, 7.0f, H::kState_ReEntry},
-        {3, 0x1000, 0, 6.0f, -1},
-        {0, 0x800, 0, 1.0f, H::kState_Visit},
-        {0, 0, 0, 2.0f, H::kState_Visit},
-        {1, 0, 0x20000000, 1.0f, -1},
+        {0, 0, 0, 0.0f, H::kState_Shop},      {1, 0, 0, 0.0f, H::kState_Shop},    {3, 0, 0, 0.0f, H::kState_Lurk},
+        {3, 0, 0, 6.0f, H::kState_ReEntry},   {3, 0, 0, 7.0f, H::kState_ReEntry}, {3, 0x1000, 0, 6.0f, -1},
+        {0, 0x800, 0, 1.0f, H::kState_Visit}, {0, 0, 0, 2.0f, H::kState_Visit},   {1, 0, 0x20000000, 1.0f, -1},
     };
     for (const auto& r : rows) {
         g_saveSlot.uMapEncounterFlags = r.encounter;
@@ -803,9 +798,9 @@ TEST_F(HatBossTest, TheCarpetLaysItsTilesBehindTheHeadFromEitherEdge) {
         f32 startX, direction, seconds;
         int32 tiles;
     } rows[] = {
-        {-20.0f, 1.0f, 1.0f, 9},    // 13 units in a second: the tiles within reach of the head
-        {20.0f, -1.0f, 1.0f, 9},    // mirrored from the right
-        {-20.0f, 1.0f, 5.0f, 28},   // 45.5 units in 3.5 s covers all 28
+        {-20.0f, 1.0f, 1.0f, 9},   // 13 units in a second: the tiles within reach of the head
+        {20.0f, -1.0f, 1.0f, 9},   // mirrored from the right
+        {-20.0f, 1.0f, 5.0f, 28},  // 45.5 units in 3.5 s covers all 28
     };
     for (const auto& r : rows) {
         auto* carpet = new HatBossCarpet(m_kit.ScreenEnv(), boss, tbVector3(r.startX, 2.0f, 0.0f),
@@ -936,4 +931,3 @@ TEST_F(HatBossShotTest, CrockeryBreaksAtTheArenaMarginsOrOnAHit) {
 }  // namespace
 
 }  // namespace HatBossTests
-

@@ -47,12 +47,12 @@ TEST_F(LightningBallTest, TheBallGlidesKeepingItsDepthBurstsAndLeavesFourCirclin
     }
     EXPECT_TRUE(flickered);
     EXPECT_TRUE(Orbs().empty()) << "nothing is left before it bursts";
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(0.3f), [&] { m_kit.Frames(1); },
-                                       [&] { return ball->IsBursting(); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(0.3f), [&] { m_kit.Frames(1); }, [&] { return ball->IsBursting(); }));
     EXPECT_NEAR(ball->GetPosition().x, end.x, 1e-4f);
     EXPECT_NEAR(ball->GetPosition().y, end.y, 1e-4f);
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return watch.IsDeleted(); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); }, [&] { return watch.IsDeleted(); }));
     // Made once, a quarter turn apart about the end point, turning backwards.
     m_kit.Frames(2);
     const std::vector<OrbitProjectile*> orbs = Orbs();

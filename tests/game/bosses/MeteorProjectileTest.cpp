@@ -43,8 +43,8 @@ protected:
         return meteor;
     }
     bool RunUntil(M* meteor, int32 state, f32 seconds) {
-        return FrameRun::StepThenLook(FrameRun::FramesIn(seconds), [&] { m_kit.Frames(1); },
-                                      [&] { return meteor->GetState() == state; });
+        return FrameRun::StepThenLook(
+            FrameRun::FramesIn(seconds), [&] { m_kit.Frames(1); }, [&] { return meteor->GetState() == state; });
     }
     std::vector<Projectile*> Chunks() { return tbRootChildren::LiveOfClass<Projectile>(m_kit.Env()); }
 
@@ -55,9 +55,7 @@ protected:
 
 TEST_F(MeteorProjectileTest, ItComesFromBehindItsLandingPlaceAboveTheRoomAndFallsDiagonally) {
     const f32 top = m_kit.Screen().Camera().GetBoundsOverride().GetMax().y;
-    const struct {
-        f32 facing, startX, vx;
-    } rows[] = {{-1.0f, 18.0f, -38.0f}, {1.0f, -18.0f, 38.0f}};
+    const struct { f32 facing, startX, vx; } rows[] = {{-1.0f, 18.0f, -38.0f}, {1.0f, -18.0f, 38.0f}};
     for (const auto& r : rows) {
         M* meteor = Drop(r.facing, false);
         EXPECT_NEAR(meteor->GetPosition().x, r.startX, 1e-3f) << r.facing;
@@ -91,8 +89,8 @@ TEST_F(MeteorProjectileTest, ABurstingMeteorLeavesTwoRisingChunksEachSideAndGoes
     }
     EXPECT_EQ(left, 2);
     EXPECT_EQ(meteor->GetHitFlags(EnemyTestKit::Blow(4, tbVector3(), 1.0f, 1.0f, 0x1000)), 0u) << "burst";
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return watch.IsDeleted(); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); }, [&] { return watch.IsDeleted(); }));
 }
 
 TEST_F(MeteorProjectileTest, AMeteoriteCyclesItsPalettesAndABounceBreaksIt) {
@@ -115,7 +113,8 @@ TEST_F(MeteorProjectileTest, AMeteoriteCyclesItsPalettesAndABounceBreaksIt) {
         uint32 result;
     } hits[] = {{4, 0x1000, 193}, {4, 0, 66}, {2, 0x1000, 10}, {5, 0, 10}};
     for (const auto& h : hits)
-        EXPECT_EQ(meteor->GetHitFlags(EnemyTestKit::Blow(h.type, tbVector3(), 1.0f, 1.0f, h.flags)), h.result) << h.type;
+        EXPECT_EQ(meteor->GetHitFlags(EnemyTestKit::Blow(h.type, tbVector3(), 1.0f, 1.0f, h.flags)), h.result)
+            << h.type;
 
     meteor->GetCombat().ReceiveHit(EnemyTestKit::Blow(4, tbVector3(), 1.0f, 1.0f, 0x1000), 0);
     ASSERT_TRUE(RunUntil(meteor, M::kState_Destroyed, 0.5f));
@@ -126,8 +125,8 @@ TEST_F(MeteorProjectileTest, AMeteoriteCyclesItsPalettesAndABounceBreaksIt) {
     for (int32 i = 0; i < M::kChunkCount; ++i) EXPECT_NE(meteor->GetChunk(i), nullptr) << i;
     EXPECT_FALSE(meteor->GetCombat().IsAttackEnabled());
     EXPECT_EQ(meteor->GetHitFlags(EnemyTestKit::Blow(5, tbVector3())), 0u);
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return watch.IsDeleted(); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); }, [&] { return watch.IsDeleted(); }));
     // At 1.3 s they fly out level, three each way.
     int32 right = 0;
     for (Projectile* chunk : Chunks()) {

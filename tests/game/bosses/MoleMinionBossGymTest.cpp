@@ -40,19 +40,21 @@ TEST_F(MoleMinionBossGymTest, TheBossWalksInFightsAndItsDeathSetsOffTheBalloon) 
     tbActorWatch balloonWatch(balloon);
 
     // It steps out against the room's left wall, then walks in and paces.
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(0.5f), [] { StepFrames(1); },
-                                       [&] { return boss()->GetState() == MoleMinionBoss::kState_Arrive; }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(0.5f), [] { StepFrames(1); },
+        [&] { return boss()->GetState() == MoleMinionBoss::kState_Arrive; }));
     EXPECT_LT(boss()->GetPosition().x, kRoomLeft + 4.0f);
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(8.0f), [] { StepFrames(1); },
-                                       [&] { return boss()->GetState() == MoleMinionBoss::kState_Pace; }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(8.0f), [] { StepFrames(1); },
+        [&] { return boss()->GetState() == MoleMinionBoss::kState_Pace; }));
     EXPECT_GT(boss()->GetPosition().x, kRoomLeft + 4.0f);
     EXPECT_EQ(balloon->GetState(), RatRopeBalloon::kState_HiddenAbove);
     EXPECT_FALSE(m_log.Contains("has no body")) << m_log.Text();
 
     boss()->GetCombat().SetHealth(1.0f);
     boss()->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, boss()->GetPosition(), 1.0f, 3.0f), 0);
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(5.0f), [] { StepFrames(1); },
-                                       [&] { return watch.IsDeleted(); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(5.0f), [] { StepFrames(1); }, [&] { return watch.IsDeleted(); }));
     StepFrames(2);
     ASSERT_NE(balloonWatch.Get(), nullptr);
     EXPECT_NE(balloon->GetState(), RatRopeBalloon::kState_HiddenAbove);

@@ -161,8 +161,8 @@ TEST_F(MoleMinionBossTest, ItsDeathSetsOffTheWaitingBalloon) {
     ASSERT_TRUE(RunUntil(boss, M::kState_Killed, 1.0f));
     m_kit.RunFor(1.0f);
     EXPECT_EQ(balloon->GetState(), RatRopeBalloon::kState_HiddenAbove) << "not before the flash has run out";
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(2.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return m_watch->IsDeleted(); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(2.0f), [&] { m_kit.Frames(1); }, [&] { return m_watch->IsDeleted(); }));
     ASSERT_NE(balloonWatch.Get(), nullptr);
     m_kit.Frames(1);
     EXPECT_NE(balloon->GetState(), RatRopeBalloon::kState_HiddenAbove);

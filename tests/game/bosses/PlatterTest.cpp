@@ -98,12 +98,12 @@ TEST_F(PlatterTest, HitRulesByAttackFlagsAndSection) {
         bool bound;
         uint32 answer;
     } cases[] = {
-        {3, 0, false, 33},      {4, 0, false, 33},      {11, 0, false, 33},       {40, 0, false, 33},
-        {19, 0, false, 33},     {20, 0, false, 33},     {26, 0, false, 33},       {39, 0, false, 33},
-        {5, 0, false, 0},       {5, 0x80, false, 33},   {1, 0x80, false, 33},     {1, 0, false, 0},
-        {5, 0x400, false, 33},  {7, 0x100, false, 33},  {7, 0x800, false, 33},    {34, 0, false, 0x40001},
-        {35, 0, false, 0x40001}, {6, 0, false, 0},      {46, 0, false, 0},        {6, 0, true, 0},
-        {7, 0, false, 0},       {7, 0, true, 33},       {2, 0, true, 33},
+        {3, 0, false, 33},       {4, 0, false, 33},     {11, 0, false, 33},    {40, 0, false, 33},
+        {19, 0, false, 33},      {20, 0, false, 33},    {26, 0, false, 33},    {39, 0, false, 33},
+        {5, 0, false, 0},        {5, 0x80, false, 33},  {1, 0x80, false, 33},  {1, 0, false, 0},
+        {5, 0x400, false, 33},   {7, 0x100, false, 33}, {7, 0x800, false, 33}, {34, 0, false, 0x40001},
+        {35, 0, false, 0x40001}, {6, 0, false, 0},      {46, 0, false, 0},     {6, 0, true, 0},
+        {7, 0, false, 0},        {7, 0, true, 33},      {2, 0, true, 33},
     };
     BoundSection section;
     for (const auto& c : cases) {
@@ -258,7 +258,8 @@ TEST_F(PlatterTest, TheKingsStabUnscrewsTheLidAndTheLootComesOutAtOnce) {
     EXPECT_TRUE(platter->GetCombat().IsDead());
     std::vector<tbActor*> found(1, nullptr);
     m_screen->Env().FindActorsByType(1, found.data(), Pickup::kTypeKey);
-    EXPECT_LT(static_cast<Pickup*>(found[0])->GetCollectDelay(), Platter::kItemRest) << "the king's food is not held back";
+    EXPECT_LT(static_cast<Pickup*>(found[0])->GetCollectDelay(), Platter::kItemRest)
+        << "the king's food is not held back";
     const tbActorWatch watch(platter);
     f32 t = 0.0f;
     for (; t < 2.0f && !watch.IsLeaving(); t += kFrame) {

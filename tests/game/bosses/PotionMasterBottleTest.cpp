@@ -48,8 +48,9 @@ protected:
     }
     static int32 Blasts() { return int32(Explosion::GetRecent().size()); }
     bool RunUntilGone(EnemyTestKit& kit, tbActorWatch& watch, f32 seconds) {
-        return FrameRun::StepThenLook(FrameRun::FramesIn(seconds), [&] { kit.Frames(1); },
-                                      [&] { return watch.IsLeaving() || watch.IsDeleted(); });
+        return FrameRun::StepThenLook(
+            FrameRun::FramesIn(seconds), [&] { kit.Frames(1); },
+            [&] { return watch.IsLeaving() || watch.IsDeleted(); });
     }
 
     tbGLTestContext m_gl;
@@ -148,8 +149,8 @@ TEST_F(PotionMasterBottleTest, ItsBlastAndCascadesGoByLightCampaignAndWhatBrokeI
         bool lit, cascade;
         int32 blast, cascades;
     } rows[] = {
-        {0, true, true, B::kExplosion_Small, 0},  {0, false, true, B::kExplosion_Poison, 0},
-        {2, true, true, B::kExplosion_Poison, 2}, {3, false, true, B::kExplosion_Small, 0},
+        {0, true, true, B::kExplosion_Small, 0},   {0, false, true, B::kExplosion_Poison, 0},
+        {2, true, true, B::kExplosion_Poison, 2},  {3, false, true, B::kExplosion_Small, 0},
         {3, true, false, B::kExplosion_Poison, 0},
     };
     for (const auto& r : rows) {

@@ -61,7 +61,8 @@ protected:
         boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, boss->GetPosition(), 1.0f, 3.0f), 0);
     }
     static bool StepUntil(f32 seconds, const std::function<bool()>& done) {
-        return FrameRun::StepThenLook(FrameRun::FramesIn(seconds), [] { StepFrames(1); }, done);
+        return FrameRun::StepThenLook(
+            FrameRun::FramesIn(seconds), [] { StepFrames(1); }, done);
     }
 };
 

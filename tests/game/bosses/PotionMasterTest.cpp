@@ -42,13 +42,17 @@ TEST(PotionMasterRules, ThrowSpeedsByPatternSideTimeAndCampaign) {
         f32 speed;
     } rows[] = {
         // Pattern 0 sends side false outward and side true inward as the rummage runs.
-        {0, false, 0.0f, false, false, 1.75f}, {0, true, 0.0f, false, false, 25.75f},
-        {0, false, 1.0f, false, false, 25.75f}, {0, true, 0.5f, false, false, 13.75f},
+        {0, false, 0.0f, false, false, 1.75f},
+        {0, true, 0.0f, false, false, 25.75f},
+        {0, false, 1.0f, false, false, 25.75f},
+        {0, true, 0.5f, false, false, 13.75f},
         // Pattern 1 sweeps outward on both sides, pattern 2 inward.
-        {1, true, 0.25f, false, false, 7.75f}, {2, false, 0.25f, false, false, 19.75f},
+        {1, true, 0.25f, false, false, 7.75f},
+        {2, false, 0.25f, false, false, 19.75f},
         // A lit bottle keeps its pattern outside the reaper's and the king's campaigns; there it
         // flies at 20.
-        {2, true, 0.25f, true, false, 19.75f}, {1, true, 0.9f, true, true, 20.0f},
+        {2, true, 0.25f, true, false, 19.75f},
+        {1, true, 0.9f, true, true, 20.0f},
         {1, true, 0.9f, false, true, 23.35f},
     };
     for (const auto& r : rows) {
@@ -134,12 +138,15 @@ TEST_F(PotionMasterTest, LeftAloneHeCyclesThePatternsAndEachChargeEndsOnTheFifth
         // Each bump before the fifth turns him with "yetiTurn"; the fifth exhausts him at once.
         int32 turns = 0;
         bool turning = false;
-        ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(30.0f), [&] { m_kit.Frames(1); }, [&] {
-            const bool now = boss->GetAnim()->IsPlaying("yetiTurn");
-            if (now && !turning) ++turns;
-            turning = now;
-            return boss->GetState() == M::kState_Exhausted;
-        })) << pattern;
+        ASSERT_TRUE(FrameRun::StepThenLook(
+            FrameRun::FramesIn(30.0f), [&] { m_kit.Frames(1); },
+            [&] {
+                const bool now = boss->GetAnim()->IsPlaying("yetiTurn");
+                if (now && !turning) ++turns;
+                turning = now;
+                return boss->GetState() == M::kState_Exhausted;
+            }))
+            << pattern;
         EXPECT_EQ(boss->GetWallBumps(), M::kBumpsToExhaust);
         EXPECT_EQ(turns, M::kBumpsToExhaust - 1);
         EXPECT_FALSE(boss->GetAnim()->IsPlaying("yetiTurn"));
@@ -153,16 +160,18 @@ TEST_F(PotionMasterTest, TheExhaustedFlickerStopsTwoSecondsInAndHeTurnsBackAtTwo
     m_kit.Frames(1);
     bool flickered = false;
     std::vector<std::string> late;
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); }, [&] {
-        const f32 t = boss->GetStateComponent().GetTimeInState();
-        if (boss->GetState() != M::kState_Exhausted) return true;
-        if (t > 1.0f && t < 2.0f) flickered = flickered || boss->IsFlickering();
-        if (t > 2.05f && t < 2.5f) {
-            EXPECT_FALSE(boss->IsFlickering()) << t;
-            late.push_back(boss->GetAnim()->IsPlaying("transformHold") ? "man" : "yeti");
-        }
-        return false;
-    }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); },
+        [&] {
+            const f32 t = boss->GetStateComponent().GetTimeInState();
+            if (boss->GetState() != M::kState_Exhausted) return true;
+            if (t > 1.0f && t < 2.0f) flickered = flickered || boss->IsFlickering();
+            if (t > 2.05f && t < 2.5f) {
+                EXPECT_FALSE(boss->IsFlickering()) << t;
+                late.push_back(boss->GetAnim()->IsPlaying("transformHold") ? "man" : "yeti");
+            }
+            return false;
+        }));
     EXPECT_TRUE(flickered);
     ASSERT_FALSE(late.empty());
     for (const std::string& form : late) EXPECT_EQ(form, "man");
@@ -193,14 +202,16 @@ TEST_F(PotionMasterTest, InTheReapersCampaignTheFifthBottleOnOneSideIsLitAndFlie
     // A bottle thrown in this frame has not been stepped yet: it still rises at the full throw.
     std::vector<bool> lit;
     std::vector<f32> speeds;
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(6.0f), [&] { m_kit.Frames(1); }, [&] {
-        for (PotionMasterBottle* b : tbRootChildren::LiveOfClass<PotionMasterBottle>(m_kit.Env())) {
-            if (b->GetVelocity().y != 36.0f) continue;
-            lit.push_back(b->IsLit());
-            speeds.push_back(b->GetVelocity().x);
-        }
-        return boss->GetState() != M::kState_Rummage;
-    }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(6.0f), [&] { m_kit.Frames(1); },
+        [&] {
+            for (PotionMasterBottle* b : tbRootChildren::LiveOfClass<PotionMasterBottle>(m_kit.Env())) {
+                if (b->GetVelocity().y != 36.0f) continue;
+                lit.push_back(b->IsLit());
+                speeds.push_back(b->GetVelocity().x);
+            }
+            return boss->GetState() != M::kState_Rummage;
+        }));
     ASSERT_EQ(int32(lit.size()), boss->GetThrows());
     ASSERT_GE(lit.size(), 10u);
     for (size_t i = 0; i < lit.size(); ++i) EXPECT_EQ(lit[i], i == 9) << "throw " << i + 1;
@@ -213,8 +224,8 @@ TEST_F(PotionMasterTest, BeatenAsTheManOrTheYetiHeDiesInThatForm) {
     Kill(boss);
     ASSERT_TRUE(RunUntil(boss, M::kState_Death, 0.5f));
     EXPECT_TRUE(boss->GetAnim()->IsPlaying("transformHold"));
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return m_watch->IsDeleted(); }))
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); }, [&] { return m_watch->IsDeleted(); }))
         << "outside the reaper's and the king's campaigns he goes once his flash has run out";
 
     boss = Make(kPlayerType_Zova);

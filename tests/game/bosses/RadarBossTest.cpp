@@ -47,15 +47,15 @@ TEST(RadarBossRules, ProjectilesHeJumpsOver) {
         tbVector3 offset;
         bool facingRight, dodged;
     } rows[] = {
-        {{3.0f, 0.0f, 0.0f}, true, true},     // in front, level
-        {{-3.0f, 0.0f, 0.0f}, true, false},   // behind
-        {{-3.0f, 0.0f, 0.0f}, false, true},   // in front of one facing left
-        {{6.4f, 0.0f, 0.0f}, true, true},     // at the reach
-        {{6.5f, 0.0f, 0.0f}, true, false},    // past it
-        {{2.0f, -2.4f, 0.0f}, true, true},    // 2.4 below him
-        {{2.0f, -2.5f, 0.0f}, true, false},   // lower
-        {{2.0f, 1.6f, 0.0f}, true, true},     // 1.6 above him
-        {{2.0f, 1.7f, 0.0f}, true, false},    // higher
+        {{3.0f, 0.0f, 0.0f}, true, true},    // in front, level
+        {{-3.0f, 0.0f, 0.0f}, true, false},  // behind
+        {{-3.0f, 0.0f, 0.0f}, false, true},  // in front of one facing left
+        {{6.4f, 0.0f, 0.0f}, true, true},    // at the reach
+        {{6.5f, 0.0f, 0.0f}, true, false},   // past it
+        {{2.0f, -2.4f, 0.0f}, true, true},   // 2.4 below him
+        {{2.0f, -2.5f, 0.0f}, true, false},  // lower
+        {{2.0f, 1.6f, 0.0f}, true, true},    // 1.6 above him
+        {{2.0f, 1.7f, 0.0f}, true, false},   // higher
     };
     for (const auto& r : rows) {
         EXPECT_EQ(B::IsDodged(r.offset, r.facingRight), r.dodged)
@@ -76,7 +76,7 @@ TEST(RadarBossRules, SwingAnchorChoice) {
         {b, near, 0.0f, true, 0.0f, 4.0f},
         {near, tbVector3(-4.0f, 8.0f, 0.0f), 0.0f, true, 0.0f, 4.0f},  // one in front
         {tbVector3(4.0f, 8.0f, 0.0f), tbVector3(4.0f, 9.0f, 0.0f), 0.0f, true, 0.0f, 4.0f},
-        {a, b, 12.0f, true, 9.0f, 10.0f},   // neither: nearer to the last anchor
+        {a, b, 12.0f, true, 9.0f, 10.0f},  // neither: nearer to the last anchor
         {a, b, 12.0f, true, -9.0f, -10.0f},
         {a, b, 12.0f, true, 0.0f, -10.0f},  // a tie keeps the first
     };
@@ -85,7 +85,8 @@ TEST(RadarBossRules, SwingAnchorChoice) {
             << r.first.x << " " << r.second.x << " from " << r.x;
     }
     // Both in front at one distance: the second.
-    EXPECT_FLOAT_EQ(B::ChooseAnchor(tbVector3(4.0f, 8.0f, 0.0f), tbVector3(4.0f, 9.0f, 0.0f), 0.0f, true, 0.0f).y, 9.0f);
+    EXPECT_FLOAT_EQ(B::ChooseAnchor(tbVector3(4.0f, 8.0f, 0.0f), tbVector3(4.0f, 9.0f, 0.0f), 0.0f, true, 0.0f).y,
+                    9.0f);
 }
 
 TEST(RadarBossRules, JumpHoldAndDropAttack) {
@@ -93,14 +94,18 @@ TEST(RadarBossRules, JumpHoldAndDropAttack) {
         int32 reason;
         bool king;
         f32 hold;
-    } holds[] = {{B::kJump_Back, false, 1.0f / 30.0f}, {B::kJump_Forward, true, 0.05f},
-                 {B::kJump_Projectile, false, 1.0f / 30.0f}, {B::kJump_Swing, false, 2.0f / 15.0f},
+    } holds[] = {{B::kJump_Back, false, 1.0f / 30.0f},
+                 {B::kJump_Forward, true, 0.05f},
+                 {B::kJump_Projectile, false, 1.0f / 30.0f},
+                 {B::kJump_Swing, false, 2.0f / 15.0f},
                  {B::kJump_Swing, true, 2.0f / 15.0f}};
     for (const auto& h : holds) EXPECT_FLOAT_EQ(B::RiseHoldFor(h.reason, h.king), h.hold) << h.reason << " " << h.king;
     const struct {
         f32 vy, dx;
         bool drops;
-    } drops[] = {{-2.0f, 16.0f, true}, {-1.9f, 0.0f, false}, {-2.0f, 16.1f, false},
+    } drops[] = {{-2.0f, 16.0f, true},
+                 {-1.9f, 0.0f, false},
+                 {-2.0f, 16.1f, false},
                  {-5.0f, -30.0f, true}};  // from the target's left side dx is always below 16
     for (const auto& d : drops) EXPECT_EQ(B::TakesDropAttack(d.vy, d.dx), d.drops) << d.vy << " " << d.dx;
 }
@@ -172,10 +177,10 @@ TEST_F(RadarBossTest, HitFlagsByStateTypeAndHeight) {
         f32 above;
         uint32 flags;
     } rows[] = {
-        {B::kState_PowerUp, 4, 0.0f, 70},   {B::kState_Beaten, 12, 0.0f, 70},  // untouchable
-        {B::kState_Wait, 12, 0.0f, 6},      {B::kState_Swing, 12, 0.0f, 6},    // his own bolts
-        {B::kState_WhipIdle, 4, 0.0f, 6},   {B::kState_Run, 4, 0.0f, 6},
-        {B::kState_Run, 40, 0.5f, 6},       {B::kState_WhipIdle, 19, 3.2f, 10},
+        {B::kState_PowerUp, 4, 0.0f, 70}, {B::kState_Beaten, 12, 0.0f, 70},  // untouchable
+        {B::kState_Wait, 12, 0.0f, 6},    {B::kState_Swing, 12, 0.0f, 6},    // his own bolts
+        {B::kState_WhipIdle, 4, 0.0f, 6}, {B::kState_Run, 4, 0.0f, 6},
+        {B::kState_Run, 40, 0.5f, 6},     {B::kState_WhipIdle, 19, 3.2f, 10},
     };
     for (const auto& r : rows) {
         m_boss->GetStateComponent().ForceState(r.state, true);
@@ -255,8 +260,7 @@ TEST_F(RadarBossTest, PowerUpThresholdByCampaign) {
         uint32 campaign;
         f32 fraction;
         bool powers;
-    } rows[] = {{0, 0.55f, false}, {0, 0.5f, true}, {1, 0.45f, true},
-                {3, 0.45f, false}, {3, 0.4f, true}};
+    } rows[] = {{0, 0.55f, false}, {0, 0.5f, true}, {1, 0.45f, true}, {3, 0.45f, false}, {3, 0.4f, true}};
     for (const auto& r : rows) {
         Make(r.campaign);
         CombatCore& core = m_boss->GetCombat();
@@ -653,8 +657,7 @@ TEST_F(RadarBossScenesTest, StruckWhileCryingHeThrowsOutEightGemsAtMostAlternati
     m_kit->Frames(2);
     RadarBossKill(m_boss);
     std::vector<int32> frames = RunUntil(B::kState_Beaten, 30.0f);
-    const std::vector<int32> path = {B::kState_Death, B::kState_Defeated, B::kState_Crying,
-                                     B::kState_Beaten};
+    const std::vector<int32> path = {B::kState_Death, B::kState_Defeated, B::kState_Crying, B::kState_Beaten};
     ASSERT_EQ(StateTrace::Path(frames), path) << StateTrace::Text(frames);
     m_kit->Frames(30);
     EXPECT_EQ(CountGems(), 0) << "no gems until he is struck";
@@ -701,8 +704,7 @@ TEST_F(RadarBossScenesTest, TheAlchemistTalksToHimAndRecruitsHimInANewLook) {
     m_boss->SetRoomCenter(tbVector3(0.0f, 3.0f, 0.0f));
     RadarBossKill(m_boss);
     std::vector<int32> frames = RunUntil(B::kState_Beaten, 30.0f);
-    const std::vector<int32> path = {B::kState_Death, B::kState_Defeated, B::kState_GetUp,
-                                     B::kState_Beaten};
+    const std::vector<int32> path = {B::kState_Death, B::kState_Defeated, B::kState_GetUp, B::kState_Beaten};
     ASSERT_EQ(StateTrace::Path(frames), path) << StateTrace::Text(frames);
     m_kit->Frames(1);
     ASSERT_NE(m_boss->GetRecruitTalk(), nullptr) << "beaten he can be talked to";

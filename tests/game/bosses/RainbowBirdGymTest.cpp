@@ -35,7 +35,8 @@ protected:
         return wall.IsValid() ? wall.GetCategoryBits() : 0u;
     }
     static bool StepUntil(f32 seconds, const std::function<bool()>& done) {
-        return FrameRun::StepThenLook(FrameRun::FramesIn(seconds), [] { StepFrames(1); }, done);
+        return FrameRun::StepThenLook(
+            FrameRun::FramesIn(seconds), [] { StepFrames(1); }, done);
     }
 };
 
@@ -50,7 +51,8 @@ TEST_F(RainbowBirdGymTest, StruckItSpitsAPlatformAndBeatenItFreesTheLanternsAndO
         return bird != nullptr;
     })) << m_log.Text();
     tbActorWatch watch(bird);
-    const std::vector<InfiniteSlashObject*> lanterns = All<InfiniteSlashObject>(Screen(), InfiniteSlashObject::kTypeKey);
+    const std::vector<InfiniteSlashObject*> lanterns =
+        All<InfiniteSlashObject>(Screen(), InfiniteSlashObject::kTypeKey);
     ASSERT_EQ(lanterns.size(), 2u);
     EXPECT_NE(WallCategory(gkEnv::kWall_Left), 0u);
     EXPECT_NE(WallCategory(gkEnv::kWall_Right), 0u);

@@ -82,8 +82,11 @@ TEST_F(RainbowBirdProjectileTest, ASlashableClusterBallBurstsOnlyInItsFirstHalfS
         bool hittable;
         int32 type;
         bool bursts;
-    } rows[] = {{0.4f, true, 27, true},  {0.5f, true, 27, false}, {0.4f, false, 27, false},
-                {0.2f, true, 34, true},  {0.2f, true, 5, false}};
+    } rows[] = {{0.4f, true, 27, true},
+                {0.5f, true, 27, false},
+                {0.4f, false, 27, false},
+                {0.2f, true, 34, true},
+                {0.2f, true, 5, false}};
     for (const auto& r : rows) {
         P* ball = m_kit.Shoot<P>(tbVector3(), tbVector3(4.0f, 4.0f, 0.0f), P::kKind_Cluster, tbVector3());
         ball->SetHittable(r.hittable);
@@ -113,8 +116,8 @@ TEST(RainbowBirdProjectileRules, AClusterBallPointsAlongItsMotion) {
         const char* sequence;
         f32 angle;
     } rows[] = {
-        {{6, 3, 0}, "ballAngle", 0.0f},   {{6, -3, 0}, "ballAngle", -kPi / 2}, {{-6, 3, 0}, "ballAngle", -3 * kPi / 2},
-        {{-6, -3, 0}, "ballAngle", -kPi}, {{8, 0, 0}, "ball", 0.0f},           {{-8, 0.5f, 0}, "ball", -kPi},
+        {{6, 3, 0}, "ballAngle", 0.0f},    {{6, -3, 0}, "ballAngle", -kPi / 2}, {{-6, 3, 0}, "ballAngle", -3 * kPi / 2},
+        {{-6, -3, 0}, "ballAngle", -kPi},  {{8, 0, 0}, "ball", 0.0f},           {{-8, 0.5f, 0}, "ball", -kPi},
         {{0.5f, -9, 0}, "ball", -kPi / 2}, {{0, 9, 0}, "ball", kPi / 2},
     };
     for (const auto& r : rows) {

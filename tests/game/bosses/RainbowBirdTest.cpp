@@ -50,12 +50,11 @@ TEST(RainbowBirdRules, StunDamageSetsThePlatformsLifeAndTheStunsLength) {
     const struct {
         f32 life, damage, t, next;
     } lives[] = {
-        {3.0f, 3.0f, 1.0f, 0.25f},   // a quarter of 12 cuts the platform short
-        {3.0f, 2.9f, 1.0f, 3.0f},    // less leaves it
-        {0.2f, 6.0f, 1.0f, 0.2f},    // a platform already that short keeps its time
-        {6.0f, 2.0f, 3.0f, 4.0f},    // a long life comes back to 4 s early in a light stun
-        {6.0f, 3.5f, 3.0f, 6.0f},
-        {6.0f, 2.0f, 4.5f, 6.0f},
+        {3.0f, 3.0f, 1.0f, 0.25f},  // a quarter of 12 cuts the platform short
+        {3.0f, 2.9f, 1.0f, 3.0f},   // less leaves it
+        {0.2f, 6.0f, 1.0f, 0.2f},   // a platform already that short keeps its time
+        {6.0f, 2.0f, 3.0f, 4.0f},   // a long life comes back to 4 s early in a light stun
+        {6.0f, 3.5f, 3.0f, 6.0f},  {6.0f, 2.0f, 4.5f, 6.0f},
     };
     for (const auto& l : lives) {
         EXPECT_FLOAT_EQ(R::PlatformLife(l.life, l.damage, R::kHealth, l.t), l.next) << l.life << " " << l.damage;
@@ -66,8 +65,8 @@ TEST(RainbowBirdRules, StunDamageSetsThePlatformsLifeAndTheStunsLength) {
         f32 damage;
         bool onScreen, ends;
     } ends[] = {
-        {2.4f, true, 3.0f, true, false}, {2.6f, true, 3.0f, true, true},  {2.6f, true, 2.0f, true, false},
-        {4.1f, false, 0.0f, true, true}, {4.1f, true, 0.0f, true, false}, {8.1f, true, 0.0f, true, true},
+        {2.4f, true, 3.0f, true, false}, {2.6f, true, 3.0f, true, true},   {2.6f, true, 2.0f, true, false},
+        {4.1f, false, 0.0f, true, true}, {4.1f, true, 0.0f, true, false},  {8.1f, true, 0.0f, true, true},
         {1.1f, true, 0.0f, false, true}, {0.9f, true, 6.0f, false, false},
     };
     for (const auto& e : ends) {
@@ -90,9 +89,9 @@ protected:
     }
     /// Until it swoops through the middle of the room, where blows can reach it.
     bool RunUntilSwoopingOverhead(R* bird) {
-        return FrameRun::StepThenLook(FrameRun::FramesIn(8.0f), [&] { m_kit.Frames(1); }, [&] {
-            return bird->GetState() == R::kState_Swoop && std::fabs(bird->GetPosition().x) < 6.0f;
-        });
+        return FrameRun::StepThenLook(
+            FrameRun::FramesIn(8.0f), [&] { m_kit.Frames(1); },
+            [&] { return bird->GetState() == R::kState_Swoop && std::fabs(bird->GetPosition().x) < 6.0f; });
     }
     bool RunUntil(R* bird, int32 state, f32 seconds) {
         return FrameRun::StepThenLook(
@@ -121,15 +120,17 @@ TEST_F(RainbowBirdTest, ItSwoopsTwiceThenFireSwoopsDipsAndStrafes) {
     R* bird = Make();
     std::vector<int32> attacks;
     int32 last = -1;
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(60.0f), [&] { m_kit.Frames(1); }, [&] {
-        const int32 s = bird->GetState();
-        if (s != last && (s == R::kState_Swoop || s == R::kState_FireSwoop || s == R::kState_Dip ||
-                          s == R::kState_Strafe)) {
-            attacks.push_back(s);
-        }
-        last = s;
-        return attacks.size() >= 8;
-    }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(60.0f), [&] { m_kit.Frames(1); },
+        [&] {
+            const int32 s = bird->GetState();
+            if (s != last &&
+                (s == R::kState_Swoop || s == R::kState_FireSwoop || s == R::kState_Dip || s == R::kState_Strafe)) {
+                attacks.push_back(s);
+            }
+            last = s;
+            return attacks.size() >= 8;
+        }));
     EXPECT_EQ(attacks, (std::vector<int32>{R::kState_Swoop, R::kState_Swoop, R::kState_FireSwoop, R::kState_Dip,
                                            R::kState_Strafe, R::kState_Swoop, R::kState_Swoop, R::kState_FireSwoop}));
 }
@@ -199,8 +200,8 @@ TEST_F(RainbowBirdTest, BeatenItStopsGuardingTheLanternsAndGoesOnceItsFlashEnds)
     ASSERT_TRUE(RunUntil(bird, R::kState_Death, 0.2f));
     EXPECT_FALSE(bird->IsGuardingSlashTargets());
     EXPECT_EQ(bird->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, bird->GetPosition()), 0), 0u);
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return m_watch->IsDeleted(); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); }, [&] { return m_watch->IsDeleted(); }));
 }
 
 }  // namespace

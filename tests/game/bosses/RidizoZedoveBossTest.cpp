@@ -56,8 +56,8 @@ TEST(RidizoZedoveBossTablesTest, HealthByVariantAloneAndInCoop) {
         bool coop;
         f32 health;
     };
-    const Row rows[] = {{B::kVariant_Level, false, 20.0f},    {B::kVariant_Level, true, 30.0f},
-                        {B::kVariant_Hesmalin, false, 20.0f}, {B::kVariant_Clone, true, 2.0f},
+    const Row rows[] = {{B::kVariant_Level, false, 20.0f},      {B::kVariant_Level, true, 30.0f},
+                        {B::kVariant_Hesmalin, false, 20.0f},   {B::kVariant_Clone, true, 2.0f},
                         {B::kVariant_BombCarrier, false, 5.0f}, {B::kVariant_BombCarrier, true, 5.0f}};
     for (const Row& r : rows) EXPECT_FLOAT_EQ(B::HealthFor(r.variant, r.coop), r.health) << r.variant << r.coop;
 }
@@ -69,7 +69,7 @@ TEST(RidizoZedoveBossTablesTest, SmallHitsAreRoundedUpToTwoAndBigOnesPass) {
         bool fixed;
         f32 dealt;
     };
-    const Row rows[] = {{12.0f, 1, false, 12.0f}, {1.6f, 1, false, 2.0f}, {1.5f, 1, false, 1.5f},
+    const Row rows[] = {{12.0f, 1, false, 12.0f}, {1.6f, 1, false, 2.0f},  {1.5f, 1, false, 1.5f},
                         {1.0f, 1, false, 1.0f},   {10.0f, 1, false, 2.0f}, {1.0f, 31, true, 2.0f},
                         {1.0f, 39, true, 3.0f},   {4.0f, 18, true, 1.0f},  {1.0f, 31, false, 1.0f},
                         {12.0f, 39, true, 12.0f}};
@@ -105,7 +105,8 @@ TEST(RidizoZedoveBossTablesTest, ActionCountAndCountersPickTheNextAction) {
         {"first action hops", with([](B::Choice&) {}), -1},
         {"second throws", with([](B::Choice& c) { c.actionCount = 1; }), B::kState_Throw},
         {"ninth summons", with([](B::Choice& c) { c.actionCount = 9; }), B::kState_Summon},
-        {"ninth throws at the block limit", with([](B::Choice& c) { c.actionCount = 9, c.blocks = 2; }), B::kState_Throw},
+        {"ninth throws at the block limit", with([](B::Choice& c) { c.actionCount = 9, c.blocks = 2; }),
+         B::kState_Throw},
         {"21st jumps high", with([](B::Choice& c) { c.actionCount = 21; }), B::kState_HighJump},
         {"21st throws while the clones are fresh",
          with([](B::Choice& c) { c.actionCount = 21, c.alt = true, c.soloTime = 2.0f; }), B::kState_Throw},
@@ -115,8 +116,7 @@ TEST(RidizoZedoveBossTablesTest, ActionCountAndCountersPickTheNextAction) {
          B::kState_Vanish},
         {"two hits and a player near", with([](B::Choice& c) { c.hitCount = 2, c.playerNear = true; }),
          B::kState_Vanish},
-        {"two hits and nobody near", with([](B::Choice& c) { c.hitCount = 2, c.actionCount = 3; }),
-         B::kState_Throw},
+        {"two hits and nobody near", with([](B::Choice& c) { c.hitCount = 2, c.actionCount = 3; }), B::kState_Throw},
         {"landings 5 of 7 and a player near", with([](B::Choice& c) { c.landings = 12, c.playerNear = true; }),
          B::kState_Vanish},
     };
@@ -129,9 +129,9 @@ TEST(RidizoZedoveBossTablesTest, EverySecondCloneOfTheKingCarriesABombWhileNoneI
         bool carrier, king;
         int32 variant;
     };
-    const Row rows[] = {{0, false, true, B::kVariant_Clone},  {1, false, true, B::kVariant_BombCarrier},
+    const Row rows[] = {{0, false, true, B::kVariant_Clone},       {1, false, true, B::kVariant_BombCarrier},
                         {3, false, true, B::kVariant_BombCarrier}, {1, true, true, B::kVariant_Clone},
-                        {1, false, false, B::kVariant_Clone}, {2, false, true, B::kVariant_Clone}};
+                        {1, false, false, B::kVariant_Clone},      {2, false, true, B::kVariant_Clone}};
     for (const Row& r : rows)
         EXPECT_EQ(B::NextCloneVariant(r.counter, r.carrier, r.king), r.variant) << r.counter << r.carrier << r.king;
 }
@@ -235,7 +235,8 @@ protected:
             done);
     }
     bool RunUntilState(B* boss, int32 state, f32 seconds) {
-        return RunUntil(boss, [&] { return boss->GetState() == state; }, seconds);
+        return RunUntil(
+            boss, [&] { return boss->GetState() == state; }, seconds);
     }
     std::string Trace() const { return StateTrace::Text(m_trace); }
     std::set<int32> Seen() const { return std::set<int32>(m_trace.begin(), m_trace.end()); }
@@ -339,7 +340,7 @@ TEST(RidizoZedoveBossTablesTest, TheShaftSinksFasterAsHisHealthAndTheBlocksInVie
         f32 time, health;
         int32 blocks;
         f32 divisor, speed;
-    } rows[] = {{0.0f, 1.0f, 200, 70.0f, 0.5f},  {7.9f, 0.5f, 200, 70.0f, 0.75f}, {8.0f, 0.5f, 80, 70.0f, 1.5f},
+    } rows[] = {{0.0f, 1.0f, 200, 70.0f, 0.5f},  {7.9f, 0.5f, 200, 70.0f, 0.75f},  {8.0f, 0.5f, 80, 70.0f, 1.5f},
                 {9.0f, 1.0f, 150, 70.0f, 0.25f}, {9.0f, 1.0f, 115, 70.0f, 0.875f}, {9.0f, 1.0f, 120, 80.0f, 0.875f},
                 {9.0f, 1.0f, 0, 80.0f, 1.5f}};
     for (const auto& r : rows) {
@@ -371,7 +372,8 @@ TEST_F(RidizoZedoveBossTest, IntroThenHopsThenAThrowWithABomb) {
     ASSERT_TRUE(RunUntilState(boss, B::kState_Throw, 15.0f)) << Trace();
     EXPECT_EQ(Seen().count(B::kState_HopUp), 1u) << "the first action is a hop series: " << Trace();
     EXPECT_EQ(Seen().count(B::kState_HopDown), 1u) << Trace();
-    ASSERT_TRUE(RunUntil(boss, [&] { return Count<RidizoZedoveBossBomb>() > 0; }, 2.0f))
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return Count<RidizoZedoveBossBomb>() > 0; }, 2.0f))
         << Trace();
 }
 
@@ -475,15 +477,16 @@ TEST_F(RidizoZedoveBossTest, InTheReaperCampaignClonesArriveWithHimGatherWithHim
     tbEnv* env = &Kit().Env();
     auto hit = [&](B* who, f32 health) {
         who->GetCombat().SetHealth(health);
-        who->GetCombat().ReceiveHit(
-            EnemyTestKit::Blow(1, who->GetPosition() - tbVector3(1.0f, 0.0f, 0.0f), 1.0f, 1.0f), 0);
+        who->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, who->GetPosition() - tbVector3(1.0f, 0.0f, 0.0f), 1.0f, 1.0f),
+                                    0);
     };
     // Below nine tenths a second boss is allowed; the next teleport brings him.
     hit(boss, 18.5f);
     EXPECT_EQ(boss->GetMaxBosses(), 2);
     m_trace.clear();
     B* clone = nullptr;
-    ASSERT_TRUE(RunUntil(boss, [&] { return (clone = RidizoZedoveBossTestOtherBoss(env, boss)) != nullptr; }, 5.0f))
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return (clone = RidizoZedoveBossTestOtherBoss(env, boss)) != nullptr; }, 5.0f))
         << Trace();
     EXPECT_EQ(Seen().count(B::kState_Gather), 1u) << "every vanish of this campaign gathers first: " << Trace();
     EXPECT_EQ(clone->GetVariant(), B::kVariant_Clone) << "the first clone carries no bomb";
@@ -514,14 +517,16 @@ TEST_F(RidizoZedoveBossTest, InTheReaperCampaignClonesArriveWithHimGatherWithHim
     // Flung from the middle of the room it lands on the floor before it goes.
     clone->SetPosition(tbVector3(2.0f, 0.5f, 0.0f));
     hit(clone, 1.0f);
-    ASSERT_TRUE(RunUntil(boss, [&] { return cloneWatch.Get() && clone->GetState() == B::kState_CloneDefeat; }, 1.0f));
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return cloneWatch.Get() && clone->GetState() == B::kState_CloneDefeat; }, 1.0f));
     EXPECT_TRUE(clone->IsDefeated());
     EXPECT_FLOAT_EQ(Kit().Env().GetDeathTimeFactor(), 1.0f / 6.0f) << "a beaten clone hurries the deaths on";
     // Struck, it shakes a step off its rest, and stands still again as it leaps away.
     Kit().Frames(1);
     const tbVector3 shaken = clone->GetMainAnim()->GetOffset() - clone->GetAnimRest();
     EXPECT_NEAR(std::fabs(shaken.x) + std::fabs(shaken.y), 0.08f, 1e-4f);
-    ASSERT_TRUE(RunUntil(boss, [&] { return cloneWatch.Get() && clone->GetState() == B::kState_CloneExit; }, 1.0f));
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return cloneWatch.Get() && clone->GetState() == B::kState_CloneExit; }, 1.0f));
     EXPECT_NEAR(clone->GetMainAnim()->GetOffset().x, clone->GetAnimRest().x, 1e-5f);
     EXPECT_NEAR(clone->GetMainAnim()->GetOffset().y, clone->GetAnimRest().y, 1e-5f);
     EXPECT_EQ(Count<RidizoZedoveCane>(), canes + 1);
@@ -542,14 +547,18 @@ TEST_F(RidizoZedoveBossTest, InTheReaperCampaignClonesArriveWithHimGatherWithHim
     EXPECT_FALSE(boss->IsDefeated());
 
     // The timer brings another clone; beating him then takes it down with him.
-    ASSERT_TRUE(RunUntil(boss, [&] { return (clone = RidizoZedoveBossTestOtherBoss(env, boss)) != nullptr; }, 15.0f))
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return (clone = RidizoZedoveBossTestOtherBoss(env, boss)) != nullptr; }, 15.0f))
         << Trace();
     tbActorWatch secondWatch(clone);
     ASSERT_TRUE(RunUntilState(boss, B::kState_Decide, 3.0f)) << Trace();
     hit(boss, 1.0f);
     ASSERT_TRUE(RunUntilState(boss, B::kState_Defeat, 1.0f)) << Trace();
-    ASSERT_TRUE(RunUntil(boss, [&] { return !secondWatch.Get() || clone->IsDefeated(); }, 1.0f));
-    ASSERT_TRUE(RunUntil(boss, [&] { return secondWatch.Get() == nullptr; }, 6.0f)) << "the clone falls with him";
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return !secondWatch.Get() || clone->IsDefeated(); }, 1.0f));
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return secondWatch.Get() == nullptr; }, 6.0f))
+        << "the clone falls with him";
 }
 
 TEST_F(RidizoZedoveBossTest, TheBombCarriersFuseBlinksFasterAndGoesOffInHisHandsOnceHeLands) {
@@ -608,7 +617,8 @@ TEST_F(RidizoZedoveBossTest, TheBombCarriersFuseBlinksFasterAndGoesOffInHisHands
     second->GetCombat().SetHealth(1.0f);
     second->GetCombat().ReceiveHit(
         EnemyTestKit::Blow(1, second->GetPosition() - tbVector3(1.0f, 0.0f, 0.0f), 1.0f, 1.0f), 0);
-    ASSERT_TRUE(RunUntil(second, [&] { return second->GetState() == B::kState_CarrierFall; }, 1.0f));
+    ASSERT_TRUE(RunUntil(
+        second, [&] { return second->GetState() == B::kState_CarrierFall; }, 1.0f));
     EXPECT_FALSE(second->HasBlownUp());
     EXPECT_EQ(Count<Explosion>(), before);
     EXPECT_FLOAT_EQ(second->GetFuse(), 0.0f);
@@ -657,8 +667,7 @@ TEST_F(RidizoZedoveBossTest, FloorFlamesLeaveAFloorCrawlBombAndBurnOut) {
     Kit();
     Kit().Shoot<RidizoZedoveBossBomb>(tbVector3(0.0f, 2.0f, 0.0f), tbVector3(), 1);
     ASSERT_TRUE(FrameRun::LookThenStep(
-        FrameRun::FramesIn(2.0f), [&] { Kit().Frames(1); },
-        [&] { return Count<RidizoZedoveFloorCrawl>() > 0; }));
+        FrameRun::FramesIn(2.0f), [&] { Kit().Frames(1); }, [&] { return Count<RidizoZedoveFloorCrawl>() > 0; }));
     std::vector<RidizoZedoveFloorCrawl*> flames = tbRootChildren::LiveOfClass<RidizoZedoveFloorCrawl>(Kit().Env());
     ASSERT_EQ(flames.size(), 2u);
     EXPECT_TRUE(flames[0]->IsLeftward());
@@ -689,8 +698,8 @@ TEST_F(RidizoZedoveBossTest, AFlameThatStallsTwiceGoesOut) {
 TEST_F(RidizoZedoveBossTest, TheCaneSpinsThroughWallsAndGoesOffTheView) {
     Kit();
     Kit().AddSolid(4.0f, 6.0f, -10.0f, 20.0f);
-    auto* cane = new RidizoZedoveCane(Kit().ScreenEnv(), nullptr, tbVector3(0.0f, 4.0f, 0.0f),
-                                      tbVector3(20.0f, 0.0f, 0.0f));
+    auto* cane =
+        new RidizoZedoveCane(Kit().ScreenEnv(), nullptr, tbVector3(0.0f, 4.0f, 0.0f), tbVector3(20.0f, 0.0f, 0.0f));
     Kit().AddToScreen(cane);
     tbActorWatch watch(cane);
     ASSERT_NE(cane->GetAnim(), nullptr);

@@ -34,9 +34,10 @@ TEST(RirirBossTablesTest, AHitHopsHimAwayFromTheBlowOrBackTowardTheCentre) {
         f32 hop;
     };
     // Centre 0: nearer than 14.4 the blow's side decides; from 14.4 out he is thrown inward.
-    const Row rows[] = {{0.0f, true, 15.0f},    {0.0f, false, -15.0f}, {14.3f, true, 15.0f},
-                        {14.4f, true, -15.0f},  {-14.4f, false, 15.0f}, {-20.0f, false, 15.0f}};
-    for (const Row& r : rows) EXPECT_FLOAT_EQ(R::HitHopX(r.bossX, 0.0f, r.fromLeft), r.hop) << r.bossX << " " << r.fromLeft;
+    const Row rows[] = {{0.0f, true, 15.0f},   {0.0f, false, -15.0f},  {14.3f, true, 15.0f},
+                        {14.4f, true, -15.0f}, {-14.4f, false, 15.0f}, {-20.0f, false, 15.0f}};
+    for (const Row& r : rows)
+        EXPECT_FLOAT_EQ(R::HitHopX(r.bossX, 0.0f, r.fromLeft), r.hop) << r.bossX << " " << r.fromLeft;
 }
 
 TEST(RirirBossTablesTest, TheDiveKickStartsOnlyInItsWindowFacingTheTarget) {
@@ -46,8 +47,8 @@ TEST(RirirBossTablesTest, TheDiveKickStartsOnlyInItsWindowFacingTheTarget) {
         f32 below;
         bool dives;
     };
-    const Row rows[] = {{2.39f, true, 0.0f, false}, {2.4f, true, 0.0f, true},   {4.8f, true, 0.0f, true},
-                        {4.81f, true, 0.0f, false}, {-3.0f, true, 0.0f, true},  {3.0f, false, 0.0f, false},
+    const Row rows[] = {{2.39f, true, 0.0f, false}, {2.4f, true, 0.0f, true},  {4.8f, true, 0.0f, true},
+                        {4.81f, true, 0.0f, false}, {-3.0f, true, 0.0f, true}, {3.0f, false, 0.0f, false},
                         {3.0f, true, 3.2f, true},   {3.0f, true, 3.21f, false}};
     for (const Row& r : rows) EXPECT_EQ(R::IsInDiveWindow(r.dx, r.facing, r.below), r.dives) << r.dx << " " << r.below;
     EXPECT_FLOAT_EQ(R::DelayAfterHit(1.2f), 0.4f);
@@ -134,11 +135,15 @@ TEST_F(RirirBossTest, ASecondVisitSkipsTheDropInAndHeThrowsTwoBoomerangsHeCatche
     EXPECT_EQ(Seen().count(R::kState_Ready), 1u) << Trace();
     EXPECT_NEAR(boss->GetPosition().x, 8.0f, 0.01f) << "he fights from his spawn position";
     ASSERT_TRUE(RunUntilState(boss, R::kState_Throw, 3.0f)) << Trace();
-    ASSERT_TRUE(RunUntil(boss, [&] { return boss->GetState() != R::kState_Throw; }, 2.0f)) << Trace();
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return boss->GetState() != R::kState_Throw; }, 2.0f))
+        << Trace();
     EXPECT_EQ(Count<B>(), 2) << "the two hands throw one each";
     EXPECT_FALSE(boss->HasBoomerang());
     // Back in his idle without them, the next jump dives; they come back once none is out.
-    ASSERT_TRUE(RunUntil(boss, [&] { return boss->HasBoomerang(); }, 20.0f)) << Trace();
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return boss->HasBoomerang(); }, 20.0f))
+        << Trace();
     Kit().Frames(2);
     EXPECT_EQ(Count<B>(), 0);
     boss->SetFlag(tbActor::kFlag_DestroyPending);
@@ -200,7 +205,9 @@ TEST_F(RirirBossTest, BelowFortyPercentHeSummonsFiveFireballsOnceAndAnyHitIsDefl
     boss->GetCombat().SetHealth(boss->GetCombat().GetMaxHealth() * 0.39f);
     ASSERT_TRUE(RunUntilState(boss, R::kState_FireSummon, 3.0f)) << Trace();
     EXPECT_EQ(boss->GetHitFlags(EnemyTestKit::Blow(1, boss->GetPosition())), R::kSummonHitFlags);
-    ASSERT_TRUE(RunUntil(boss, [&] { return boss->IsOrbitActive(); }, 3.0f)) << Trace();
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return boss->IsOrbitActive(); }, 3.0f))
+        << Trace();
     EXPECT_EQ(boss->GetFireballsMade(), R::kFireballCount);
     EXPECT_EQ(Count<OrbitProjectile>(), R::kFireballCount);
     // A fireball the screen removes while it orbits leaves its slot empty; he goes on with the rest.

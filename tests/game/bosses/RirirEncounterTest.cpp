@@ -175,7 +175,6 @@ TEST_F(RirirEncounterTest, TheDarkOneRunningByTakesAPointForEverySlashThatLandsA
     ExpectFairFight(Fight(boss, 30.0f, false), RirirBossPlan::kHealth, 2);
 }
 
-
 TEST_F(RirirEncounterTest, BeatenTheBoyHopsAwayAndAHeroWalkingToTheRoomsEdgeEndsTheEncounter) {
     RirirBoss* boss = EnterFight<RirirBoss>(GAMESTATE_ENCOUNTER_RIRIR, RirirBoss::kState_Idle);
     ASSERT_NE(boss, nullptr) << m_log.Text();
@@ -196,7 +195,8 @@ TEST_F(RirirEncounterTest, BeatenTheBoyHopsAwayAndAHeroWalkingToTheRoomsEdgeEnds
         if (const Player* hero = Hero()) furthest = std::max(furthest, hero->GetPosition().x);
     }
     m_input.Key(SDL_SCANCODE_RIGHT, false);
-    EXPECT_TRUE(StatePath::InOrder(path, {RirirBoss::kState_Death, RirirBoss::kState_Defeated, RirirBoss::kState_Leave}))
+    EXPECT_TRUE(
+        StatePath::InOrder(path, {RirirBoss::kState_Death, RirirBoss::kState_Defeated, RirirBoss::kState_Leave}))
         << StatePath::Text(path);
     EXPECT_NE(tbGameFlow::GetState(), int32(GAMESTATE_ENCOUNTER_RIRIR))
         << "the encounter never ended: the hero got no further than " << furthest;

@@ -58,8 +58,8 @@ TEST(RirozudoRuzezeAnchorRules, AnglesLinksAndTheHomeTest) {
         tbVector3 direction, reach;
         bool home;
     } ends[] = {
-        {{1, 0, 0}, {-1.9f, 0, 0}, false}, {{1, 0, 0}, {-2.0f, 0, 0}, true},  {{-1, 0, 0}, {2.0f, 0, 0}, true},
-        {{-1, 0, 0}, {1.0f, 0, 0}, false}, {{0, 1, 0}, {0, -2.0f, 0}, true},  {{0, 1, 0}, {0, 0.0f, 0}, false},
+        {{1, 0, 0}, {-1.9f, 0, 0}, false}, {{1, 0, 0}, {-2.0f, 0, 0}, true},   {{-1, 0, 0}, {2.0f, 0, 0}, true},
+        {{-1, 0, 0}, {1.0f, 0, 0}, false}, {{0, 1, 0}, {0, -2.0f, 0}, true},   {{0, 1, 0}, {0, 0.0f, 0}, false},
         {{0, -1, 0}, {0, 2.0f, 0}, true},  {{0, -1, 0}, {0, -5.0f, 0}, false},
     };
     for (const auto& c : ends) EXPECT_EQ(Anchor::IsReachHome(c.direction, c.reach), c.home);

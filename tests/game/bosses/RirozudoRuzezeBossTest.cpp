@@ -93,10 +93,11 @@ TEST(RirozudoRuzezeBossRules, WaitsByCampaignAndVariant) {
         uint32 campaign;
         f32 wait;
     } cases[] = {
-        {true, false, false, 0, 0.2f},          {true, true, false, 2, 0.13333334f}, {true, false, true, 1, 1.25f},
-        {true, false, true, 0, 1.5f},           {true, true, true, 3, 0.2f},         {false, false, false, 0, 0.53333336f},
-        {false, true, false, 2, 0.33333334f},   {false, false, true, 1, 1.5f},       {false, false, true, 0, 2.0f},
-        {false, true, true, 2, 1.2f},
+        {true, false, false, 0, 0.2f},        {true, true, false, 2, 0.13333334f},
+        {true, false, true, 1, 1.25f},        {true, false, true, 0, 1.5f},
+        {true, true, true, 3, 0.2f},          {false, false, false, 0, 0.53333336f},
+        {false, true, false, 2, 0.33333334f}, {false, false, true, 1, 1.5f},
+        {false, false, true, 0, 2.0f},        {false, true, true, 2, 1.2f},
     };
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(B::IdleWait(c.stepping, c.variant, c.longWait, c.campaign), c.wait)
@@ -119,10 +120,10 @@ TEST(RirozudoRuzezeBossRules, TheForwardAnchorsPullDecision) {
         {false, false, {5.0f, 4.0f, 0.0f}, 0, false, false, true},  // 4 above or below: pulls
         {false, true, {5.0f, 0.0f, 0.0f}, 0, false, true, true},    // hit: the toss decides
         {false, true, {5.0f, 0.0f, 0.0f}, 0, false, false, false},
-        {false, false, {9.0f, 0.0f, 0.0f}, 0, false, false, false}, // far: the toss
-        {false, false, {5.0f, 0.0f, 0.0f}, 1, false, true, true},   // another campaign: the toss
-        {true, false, {5.0f, 0.0f, 0.0f}, 0, false, false, true},   // in the air: always
-        {false, false, {5.0f, 0.0f, 0.0f}, 2, true, false, true},   // the variant: always
+        {false, false, {9.0f, 0.0f, 0.0f}, 0, false, false, false},  // far: the toss
+        {false, false, {5.0f, 0.0f, 0.0f}, 1, false, true, true},    // another campaign: the toss
+        {true, false, {5.0f, 0.0f, 0.0f}, 0, false, false, true},    // in the air: always
+        {false, false, {5.0f, 0.0f, 0.0f}, 2, true, false, true},    // the variant: always
     };
     for (const auto& c : cases) {
         EXPECT_EQ(B::DecideForwardPull(c.air, c.hit, c.from, c.campaign, c.variant, c.coin), c.pull)
@@ -131,9 +132,7 @@ TEST(RirozudoRuzezeBossRules, TheForwardAnchorsPullDecision) {
 }
 
 TEST(RirozudoRuzezeBossRules, MoveTargetsFromAFixedCamera) {
-    const struct {
-        f32 target, x;
-    } closeIn[] = {{30.0f, 17.1f}, {-30.0f, -17.1f}, {5.0f, 5.0f}, {17.1f, 17.1f}};
+    const struct { f32 target, x; } closeIn[] = {{30.0f, 17.1f}, {-30.0f, -17.1f}, {5.0f, 5.0f}, {17.1f, 17.1f}};
     for (const auto& c : closeIn) EXPECT_FLOAT_EQ(B::CloseInTargetX(c.target, 0.0f, 20.0f), c.x) << c.target;
     EXPECT_FLOAT_EQ(B::RetreatTargetX(true, 4.0f, 20.0f), 20.0f) << "facing left: the right side behind";
     EXPECT_FLOAT_EQ(B::RetreatTargetX(false, 4.0f, 20.0f), -12.0f);
@@ -143,9 +142,10 @@ TEST(RirozudoRuzezeBossRules, TheDrainedArenasCycle) {
     const struct {
         int32 state;
         bool interruptible;
-    } rows[] = {{B::kRzk_CoinBarrage, true}, {B::kRzk_JumpSlam, false}, {B::kRzk_Jump, true},
-                {B::kRzk_DiamondVolley, true}, {B::kRzk_Jump, true},    {B::kRzk_JumpSlam, true},
-                {B::kRzk_GroundSlam, false},   {-1, false}};
+    } rows[] = {{B::kRzk_CoinBarrage, true}, {B::kRzk_JumpSlam, false},
+                {B::kRzk_Jump, true},        {B::kRzk_DiamondVolley, true},
+                {B::kRzk_Jump, true},        {B::kRzk_JumpSlam, true},
+                {B::kRzk_GroundSlam, false}, {-1, false}};
     for (int32 p = 0; p < 8; ++p) {
         EXPECT_EQ(B::kCycle[p].state, rows[p].state) << p;
         EXPECT_EQ(B::IsCycleStepInterruptible(p), rows[p].interruptible) << p;
@@ -166,8 +166,10 @@ TEST(RirozudoRuzezeBossRules, CoinsAndDiamondsOfTheAttacks) {
     const struct {
         int32 i;
         f32 side, x, y, vx, vy;
-    } coins[] = {{0, -1.0f, 0.8f - 3.2f, 0.4f, -15.0f, 26.0f}, {1, -1.0f, 0.8f - 1.6f, 0.8f, -8.0f, 36.0f},
-                 {0, 1.0f, 0.8f + 3.2f, 0.4f, 15.0f, 26.0f},   {1, 1.0f, 0.8f + 1.6f, 0.8f, 8.0f, 36.0f}};
+    } coins[] = {{0, -1.0f, 0.8f - 3.2f, 0.4f, -15.0f, 26.0f},
+                 {1, -1.0f, 0.8f - 1.6f, 0.8f, -8.0f, 36.0f},
+                 {0, 1.0f, 0.8f + 3.2f, 0.4f, 15.0f, 26.0f},
+                 {1, 1.0f, 0.8f + 1.6f, 0.8f, 8.0f, 36.0f}};
     for (const auto& c : coins) {
         const tbVector3 at = B::JumpSlamCoinOffset(c.i, c.side, 1.0f), v = B::JumpSlamCoinVelocity(c.i, c.side);
         EXPECT_FLOAT_EQ(at.x, c.x) << c.i << " " << c.side;
@@ -210,8 +212,7 @@ protected:
     /// Beaten with his last point: on the frame his defeat begins.
     void Beat() {
         m_boss->GetCombat().SetHealth(1.0f);
-        m_boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(2, m_boss->GetPosition() + tbVector3(-1.0f, 0.0f, 0.0f)),
-                                       0);
+        m_boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(2, m_boss->GetPosition() + tbVector3(-1.0f, 0.0f, 0.0f)), 0);
         ASSERT_TRUE(RunUntilState(B::kRzk_Death, 1.0f)) << PathText();
     }
     /// From the aftermath to the restart; the hero is held in the air until 8.9 s, so he can
@@ -292,8 +293,7 @@ TEST_F(RirozudoRuzezeBossTest, ThePlainIntroRevealsTheArenaAndStartsTheFight) {
     EXPECT_EQ(m_boss->GetSlideOffset().y, B::kSlideStop) << "stopped exactly there";
     // The fight start passes within its frame into the forward anchor.
     ASSERT_TRUE(RunUntilState(B::kRzk_AnchorForward, 3.0f)) << PathText();
-    const std::vector<int32> intro = {B::kRzk_IntroWait, B::kRzk_IntroTalk, B::kRzk_IntroReveal,
-                                      B::kRzk_AnchorForward};
+    const std::vector<int32> intro = {B::kRzk_IntroWait, B::kRzk_IntroTalk, B::kRzk_IntroReveal, B::kRzk_AnchorForward};
     EXPECT_EQ(std::vector<int32>(m_path.begin(), m_path.begin() + 4), intro) << PathText();
     EXPECT_EQ(m_boss->GetStateComponent().GetPreviousState(), B::kRzk_FightStart);
     EXPECT_EQ(m_boss->GetSlideOffset().y, B::kSlideStop);
@@ -307,8 +307,8 @@ TEST_F(RirozudoRuzezeBossTest, HitsKnockHimBackButNotPastTheArenaSidesNorByType4
     const struct {
         int32 type;
         f32 x, knockX, speed;
-    } cases[] = {{2, 0.0f, 1.0f, 15.0f}, {2, 0.0f, -1.0f, -15.0f}, {4, 0.0f, 1.0f, 0.0f}, {2, -16.0f, -1.0f, 0.0f},
-                 {2, -16.0f, 1.0f, 15.0f}, {2, 16.5f, 1.0f, 0.0f}};
+    } cases[] = {{2, 0.0f, 1.0f, 15.0f},   {2, 0.0f, -1.0f, -15.0f}, {4, 0.0f, 1.0f, 0.0f},
+                 {2, -16.0f, -1.0f, 0.0f}, {2, -16.0f, 1.0f, 15.0f}, {2, 16.5f, 1.0f, 0.0f}};
     for (const auto& c : cases) {
         m_boss->GetKnockback()->Start(0.0f, 0.0f, 0.0f);
         m_boss->SetPosition(tbVector3(c.x, m_boss->GetPosition().y, 0.0f));
@@ -425,8 +425,7 @@ TEST_F(RirozudoRuzezeBossTest, TheScriptedFormActsOnlyOnRequests) {
     m_boss->RequestState(B::kRzk_ScriptThrow);
     m_kit.Frames(2);
     ASSERT_TRUE(RunUntilState(B::kRzk_ScriptIdle, 4.0f)) << PathText();
-    const std::vector<int32> path = {B::kRzk_ScriptDrop, B::kRzk_ScriptIdle, B::kRzk_ScriptThrow,
-                                     B::kRzk_ScriptIdle};
+    const std::vector<int32> path = {B::kRzk_ScriptDrop, B::kRzk_ScriptIdle, B::kRzk_ScriptThrow, B::kRzk_ScriptIdle};
     EXPECT_EQ(m_path, path) << PathText();
     EXPECT_EQ(m_boss->GetRequestCount(), 2);
     EXPECT_EQ(tbRootChildren::CountOfClass<Projectile>(m_kit.Env()), 2) << "the throw is played twice, one anchor each";

@@ -53,9 +53,7 @@ TEST(RirozudoRuzezeChestRules, OnlyTheAnchorsBlowBreaksIt) {
 }
 
 TEST(RirozudoRuzezeChestRules, MoneyTakenAndPullSpeed) {
-    const struct {
-        int32 money, taken;
-    } money[] = {{0, 0}, {120, 120}, {499, 499}, {500, 500}, {9000, 500}};
+    const struct { int32 money, taken; } money[] = {{0, 0}, {120, 120}, {499, 499}, {500, 500}, {9000, 500}};
     for (const auto& c : money) EXPECT_EQ(Chest::MoneyTakenFrom(c.money), c.taken) << c.money;
     const struct {
         uint32 campaign;

@@ -43,10 +43,10 @@ TEST_F(RirozudoRuzezeCoinProjectileTest, AReflectingBlowSwapsItsSideAndSendsItBa
         f32 knockX;
         int32 player, playerAfter;
     } cases[] = {
-        {0x5, 0x6, -0.5f, 0, 0},     // the heroes' bit becomes the enemies'
-        {0x2, 0x1, 0.5f, -1, -1},    // and back
-        {0x3, 0x3, 1.0f, 1, 1},      // both bits: no side to swap
-        {0x4, 0x4, -1.0f, -1, -1},   // neither
+        {0x5, 0x6, -0.5f, 0, 0},    // the heroes' bit becomes the enemies'
+        {0x2, 0x1, 0.5f, -1, -1},   // and back
+        {0x3, 0x3, 1.0f, 1, 1},     // both bits: no side to swap
+        {0x4, 0x4, -1.0f, -1, -1},  // neither
     };
     for (const auto& c : cases) {
         Coin* coin = m_kit.Shoot<Coin>(tbVector3(0.0f, 4.0f, 0.0f), tbVector3(-3.0f, 0.0f, 0.0f));

@@ -36,9 +36,9 @@ TEST_F(RirozudoRuzezeFloatProjectileTest, BossDiamondHitAnswersByTypeAndState) {
         bool dropped;
         uint32 answer;
     } cases[] = {
-        {57, 0, false, 0}, {2, 0, false, 1},       {27, 0, false, 1},      {4, 0, false, 0},  {5, 0, false, 0},
-        {40, 0, false, 0}, {34, 0, false, 0},      {28, 0, false, 1},      {57, 0, true, 0},  {2, 0, true, 0x106},
-        {28, 0, true, 0},  {2, 0x1000, true, 0},   {35, 0, true, 0},
+        {57, 0, false, 0}, {2, 0, false, 1},     {27, 0, false, 1}, {4, 0, false, 0}, {5, 0, false, 0},
+        {40, 0, false, 0}, {34, 0, false, 0},    {28, 0, false, 1}, {57, 0, true, 0}, {2, 0, true, 0x106},
+        {28, 0, true, 0},  {2, 0x1000, true, 0}, {35, 0, true, 0},
     };
     for (const auto& c : cases) {
         Diamond* d = Fire(0.5f, true, false);
@@ -84,7 +84,8 @@ TEST_F(RirozudoRuzezeFloatProjectileTest, TheQueriesTheVersusOpponentsRead) {
     EXPECT_EQ(boss->GetExpectedVelocity().x, 0.0f) << "after 0.4 s only its vertical part";
     const struct {
         f32 x, y, vx, vy;
-    } kicks[] = {{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.0f, 8.5f, 0.0f}, {0.0f, 0.5f, 8.5f, 20.0f}, {-0.5f, 0.2f, 8.5f, 0.0f}};
+    } kicks[] = {
+        {0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.0f, 8.5f, 0.0f}, {0.0f, 0.5f, 8.5f, 20.0f}, {-0.5f, 0.2f, 8.5f, 0.0f}};
     for (const auto& k : kicks) {
         const tbVector3 v = boss->GetKickVelocity(k.x, k.y);
         EXPECT_EQ(v.x, k.vx) << k.x << " " << k.y;

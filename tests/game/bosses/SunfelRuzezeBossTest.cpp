@@ -139,8 +139,8 @@ protected:
         m_path.clear();
         boss->GetStateComponent().SetState(B::kState_DiveRise, true);
         ASSERT_TRUE(RunUntil(boss, B::kState_DigPiles, 4.0f)) << ::testing::PrintToString(m_path);
-        const std::vector<int32> dive = {B::kState_DiveRise, B::kState_DiveFall, B::kState_DiveLand,
-                                         B::kState_DiveWiggle, B::kState_Buried, B::kState_DigPiles};
+        const std::vector<int32> dive = {B::kState_DiveRise,   B::kState_DiveFall, B::kState_DiveLand,
+                                         B::kState_DiveWiggle, B::kState_Buried,   B::kState_DigPiles};
         EXPECT_EQ(m_path, dive);
         EXPECT_EQ(boss->GetCombat().GetDefenseMask(), 0u) << "out of reach underground";
 
@@ -433,14 +433,14 @@ TEST_F(SunfelRuzezeBossTest, TheLavaAttackOpensFourDrippersAndThrowsMirroredVoll
     ASSERT_NE(boss->GetLavaStream(), nullptr);
     EXPECT_TRUE(boss->GetLavaStream()->IsActive());
     // The first volley: two rocks mirrored about the boss; the second can be struck back.
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return boss->GetLavaShots() == shotsBefore + 1; }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); }, [&] { return boss->GetLavaShots() == shotsBefore + 1; }));
     std::vector<SunfelRuzezeLavaProjectile*> rocks = tbRootChildren::OfClass<SunfelRuzezeLavaProjectile>(m_kit.Env());
     ASSERT_EQ(rocks.size(), 2u);
     EXPECT_NEAR(rocks[0]->GetVelocity().x, -rocks[1]->GetVelocity().x, 1e-3f);
     EXPECT_EQ(rocks[0]->IsReflectable(), shotsBefore % 2 == 1);
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return boss->GetLavaShots() == shotsBefore + 2; }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); }, [&] { return boss->GetLavaShots() == shotsBefore + 2; }));
     int32 reflectable = 0;
     for (SunfelRuzezeLavaProjectile* rock : tbRootChildren::OfClass<SunfelRuzezeLavaProjectile>(m_kit.Env()))
         reflectable += rock->IsReflectable() ? 1 : 0;
@@ -548,7 +548,8 @@ TEST_F(SunfelRuzezeBossTest, BreakingTheRealPileRevealsTheBossAndBurstsTheRestWi
     std::vector<SunfelRuzezeDigPile*> piles;
     std::vector<std::unique_ptr<tbActorWatch>> watches;
     for (int32 i = 0; i < 3; ++i) {
-        piles.push_back(m_kit.Shoot<SunfelRuzezeDigPile>(nullptr, tbVector3(-8.0f + 8.0f * f32(i), 1.0f, 0.0f), kinds[i]));
+        piles.push_back(
+            m_kit.Shoot<SunfelRuzezeDigPile>(nullptr, tbVector3(-8.0f + 8.0f * f32(i), 1.0f, 0.0f), kinds[i]));
         watches.emplace_back(new tbActorWatch(piles.back()));
     }
     m_kit.RunFor(0.3f);
@@ -596,8 +597,8 @@ TEST_F(SunfelRuzezeBossTest, LavaRocksTurnBackByKindAndOnlyAfterATenthOfASecond)
         uint32 attackMask;
     } rows[] = {{true, 5.0f, 2u}, {false, 6.5f, 0u}};
     for (const auto& r : rows) {
-        auto* rock = m_kit.Shoot<SunfelRuzezeLavaProjectile>(tbVector3(0.0f, 4.0f, 0.0f),
-                                                             tbVector3(-5.0f, 30.0f, 0.0f), r.reflectable);
+        auto* rock = m_kit.Shoot<SunfelRuzezeLavaProjectile>(tbVector3(0.0f, 4.0f, 0.0f), tbVector3(-5.0f, 30.0f, 0.0f),
+                                                             r.reflectable);
         m_kit.Frames(1);
         rock->OnKilled(EnemyTestKit::Blow(5, tbVector3(), 1.0f));
         EXPECT_FALSE(rock->IsStruckBack()) << "too young to turn";

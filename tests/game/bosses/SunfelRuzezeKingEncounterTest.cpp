@@ -47,9 +47,11 @@ protected:
     }
     /// Frames until the boss reaches `state`, the states it passes kept in `m_path`.
     bool RunBossUntil(B* boss, tbActorWatch& watch, int32 state, f32 seconds) {
-        return RunStatesUntil(watch, [boss] { return boss->GetState(); }, state, seconds, m_path, [this] {
-            if (m_closeTalk) DialogueManager::GetInstance().CloseNow();
-        });
+        return RunStatesUntil(
+            watch, [boss] { return boss->GetState(); }, state, seconds, m_path,
+            [this] {
+                if (m_closeTalk) DialogueManager::GetInstance().CloseNow();
+            });
     }
     /// The category bits of every body of the level's collision layer, in order.
     static std::vector<uint32> LayerCategories(gkEnv* screen, const char* name) {
@@ -138,9 +140,9 @@ TEST_F(SunfelRuzezeKingEncounterTest, TheBossIsDrivenFromItsBathIntoTheFight) {
     EXPECT_EQ(boss->GetState(), B::kState_Intro) << "the boss waits for its words";
     m_closeTalk = true;
     ASSERT_TRUE(RunBossUntil(boss, watch, B::kState_Idle, 30.0f)) << ::testing::PrintToString(m_path);
-    const std::vector<int32> opening = {B::kState_Bath,      B::kState_BathDrain, B::kState_BathLeap,
-                                        B::kState_BathLand,  B::kState_Intro,     B::kState_JumpIn,
-                                        B::kState_Land,      B::kState_ArenaCloses, B::kState_Idle};
+    const std::vector<int32> opening = {B::kState_Bath,     B::kState_BathDrain,   B::kState_BathLeap,
+                                        B::kState_BathLand, B::kState_Intro,       B::kState_JumpIn,
+                                        B::kState_Land,     B::kState_ArenaCloses, B::kState_Idle};
     EXPECT_EQ(m_path, opening);
     EXPECT_FALSE(log.Contains("no dialogue")) << log.Text();
     EXPECT_FALSE(log.Contains("the level has no")) << log.Text();

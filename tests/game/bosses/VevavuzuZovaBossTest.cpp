@@ -118,7 +118,8 @@ TEST(VevavuzuZovaTables, BeatClockCountsBeatsHalfBeatsAndQuarterBeats) {
 TEST(VevavuzuZovaTables, SpitLiftByGapAndTheCapOnItsUpSpeed) {
     const struct {
         f32 gap, bonus, lift;
-    } rows[] = {{4.99f, 2.0f, 0.0f}, {-3.0f, 2.0f, 0.0f}, {5.0f, 2.0f, 31.0f}, {20.0f, 0.0f, 44.0f}, {10.0f, -40.0f, 0.0f}};
+    } rows[] = {
+        {4.99f, 2.0f, 0.0f}, {-3.0f, 2.0f, 0.0f}, {5.0f, 2.0f, 31.0f}, {20.0f, 0.0f, 44.0f}, {10.0f, -40.0f, 0.0f}};
     for (const auto& r : rows) EXPECT_FLOAT_EQ(VevavuzuZovaBossSpit::MinUpSpeed(r.gap, r.bonus), r.lift) << r.gap;
 }
 
@@ -226,7 +227,8 @@ TEST_F(VevavuzuZovaBossTest, TheLauncherRefusesSlotsOutsideItsFishAndUsedSlotsWi
     ASSERT_NE(fish, nullptr);
     EXPECT_TRUE(boss->IsSlotUsed(3));
     EXPECT_FLOAT_EQ(fish->m_queuedDelay, 0.25f);
-    EXPECT_EQ(boss->LaunchLilVevavuzu(3, 4.0f, 0.0f, 40.0f, 0.0f, 1, 0.0f, 0.0f, false), fish) << "the slot's fish again";
+    EXPECT_EQ(boss->LaunchLilVevavuzu(3, 4.0f, 0.0f, 40.0f, 0.0f, 1, 0.0f, 0.0f, false), fish)
+        << "the slot's fish again";
     // Its fish gone, the used slot refuses a new one.
     fish->SetFlag(tbActor::kFlag_DestroyPending);
     m_kit.Frames(2);
@@ -265,8 +267,8 @@ TEST_F(VevavuzuZovaBossTest, ADashOfParameterFiveRunsThreeDashesWithOneVolley) {
     int32 dashes = 0;
     for (int32 s : m_path) dashes += s == VZ::kState_Dash;
     EXPECT_EQ(dashes, 3) << StatePath::Text(m_path);
-    EXPECT_TRUE(StatePath::InOrder(m_path, {VZ::kState_Dash, VZ::kState_DashEnd, VZ::kState_DashWindUp, VZ::kState_Dash, VZ::kState_DashEnd,
-                                            VZ::kState_DashWindUp, VZ::kState_Dash}));
+    EXPECT_TRUE(StatePath::InOrder(m_path, {VZ::kState_Dash, VZ::kState_DashEnd, VZ::kState_DashWindUp, VZ::kState_Dash,
+                                            VZ::kState_DashEnd, VZ::kState_DashWindUp, VZ::kState_Dash}));
     EXPECT_EQ(boss->GetDashesLeft(), 0);
     EXPECT_EQ(boss->GetVolleyCount(), 1) << "one volley for the three dashes";
 }
@@ -344,8 +346,8 @@ TEST_F(VevavuzuZovaBossTest, ASubmergeThatDrawsTheSneakAttackSwimsHiddenWithoutR
     EXPECT_EQ(boss->StartNextAttack(), VZ::kState_Submerge);
     m_path.clear();
     ASSERT_TRUE(RunUntil(boss, VZ::kState_Leap, 12.0f)) << StatePath::Text(m_path);
-    EXPECT_TRUE(StatePath::InOrder(m_path, {VZ::kState_Sink, VZ::kState_UnderWater, VZ::kState_HiddenSwim,
-                                            VZ::kState_Dive, VZ::kState_Leap}))
+    EXPECT_TRUE(StatePath::InOrder(
+        m_path, {VZ::kState_Sink, VZ::kState_UnderWater, VZ::kState_HiddenSwim, VZ::kState_Dive, VZ::kState_Leap}))
         << StatePath::Text(m_path);
     EXPECT_FALSE(Visited(VZ::kState_Resurface));
     EXPECT_EQ(boss->GetCombat().GetDefenseMask(), 0u) << "untouchable as the leap starts";
@@ -386,8 +388,8 @@ TEST_F(VevavuzuZovaBossTest, TheCarryOffHoldsTheCaughtHeroInFrontOfTheKing) {
     ASSERT_TRUE(RunUntil(boss, VZ::kState_Idle, 12.0f)) << StatePath::Text(m_path);
     boss->GetStateComponent().SetState(VZ::kState_CarryOff, true);
     // His body stops colliding, he falls through the floor and is caught below the king.
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return boss->IsPlayerCaught(); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); }, [&] { return boss->IsPlayerCaught(); }));
     m_kit.Frames(1);
     EXPECT_FLOAT_EQ(hero->GetSpriteOffset().z, 1.0f);
     EXPECT_TRUE(hero->IsFacingRight());

@@ -84,8 +84,8 @@ TEST_F(VevavuzuZovaPondTest, OnHisStageTheKingRisesDancesAndStartsTheFightWithTh
     EXPECT_EQ(king->GetState(), VZ::kState_Hidden);
     PutHeroInRoom(hero, -16.0f, 0.0f);
     ASSERT_TRUE(RunKingUntil(king, watch, VZ::kState_Idle, 30.0f)) << StatePath::Text(m_path);
-    EXPECT_TRUE(StatePath::InOrder(m_path, {VZ::kState_ArenaLock, VZ::kState_Rise, VZ::kState_FirstDance,
-                                            VZ::kState_Settle, VZ::kState_Idle}))
+    EXPECT_TRUE(StatePath::InOrder(
+        m_path, {VZ::kState_ArenaLock, VZ::kState_Rise, VZ::kState_FirstDance, VZ::kState_Settle, VZ::kState_Idle}))
         << StatePath::Text(m_path);
     // The room is the pond's: its water line lies 3.2 over the room's bottom.
     EXPECT_FLOAT_EQ(king->GetRoom().GetMin().y + 3.2f, tbSampleVevavuzuZova::kWaterTop);
@@ -150,10 +150,10 @@ TEST_F(VevavuzuZovaPondTest, InTheChallengeTheKingRisesAtOnceFightsAndBeatenClea
     EXPECT_TRUE(StatePath::InOrder(m_path, {VZ::kState_Death, VZ::kState_Defeated})) << StatePath::Text(m_path);
     EXPECT_TRUE(celebrated);
     EXPECT_FALSE(StatePath::InOrder(m_path, {VZ::kState_OutroTalk})) << "no outro in the challenge";
-    for (int32 i = 0; i < 60 * 10 && tbGameFlow::GetState() == int32(GAMESTATE_CHALLENGE_VEVAVUZUZVK); ++i) StepFrames(1);
+    for (int32 i = 0; i < 60 * 10 && tbGameFlow::GetState() == int32(GAMESTATE_CHALLENGE_VEVAVUZUZVK); ++i)
+        StepFrames(1);
     EXPECT_NE(tbGameFlow::GetState(), int32(GAMESTATE_CHALLENGE_VEVAVUZUZVK));
 }
-
 
 TEST_F(VevavuzuZovaPondTest, ALeapingFishKeepsOffTheBossBubblesInTheDrawnFrame) {
     tbLogCapture log;
@@ -217,7 +217,6 @@ TEST_F(VevavuzuZovaPondTest, ALeapingFishKeepsOffTheBossBubblesInTheDrawnFrame) 
     EXPECT_EQ(at(right, middle), 0u) << "the bubble's outline is covered";
 }
 
-
 TEST_F(VevavuzuZovaPondTest, AHeroWhoFallsInThePondClimbsBackOutOfIt) {
     tbLogCapture log;
     tbActor* hero = nullptr;
@@ -276,7 +275,8 @@ TEST_F(VevavuzuZovaPondTest, TheKingPlayedByTheKeysBeatsHimFromTheShoreAndTheSta
         Frame();
     }
     for (int32 key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, SDL_SCANCODE_J, SDL_SCANCODE_K}) m_input.Key(key, false);
-    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS)) << "the pond king won: the stage restarted";
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS))
+        << "the pond king won: the stage restarted";
     ASSERT_TRUE(watch.Get());
     ASSERT_TRUE(king->IsDying()) << "after " << frames << " frames he keeps " << king->GetCombat().GetHealth();
     // Beaten, he talks, carries the king off and the stage goes on to what follows it.
@@ -288,8 +288,8 @@ TEST_F(VevavuzuZovaPondTest, TheKingPlayedByTheKeysBeatsHimFromTheShoreAndTheSta
         Frame();
         if (watch.Get()) StatePath::Note(m_path, king->GetState());
     }
-    EXPECT_TRUE(StatePath::InOrder(m_path, {VZ::kState_Defeated, VZ::kState_OutroTalk, VZ::kState_CarryOff,
-                                            VZ::kState_LevelEnd}))
+    EXPECT_TRUE(StatePath::InOrder(
+        m_path, {VZ::kState_Defeated, VZ::kState_OutroTalk, VZ::kState_CarryOff, VZ::kState_LevelEnd}))
         << StatePath::Text(m_path);
     EXPECT_NE(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS)) << "the stage never ended";
 }
@@ -367,7 +367,6 @@ TEST_F(VevavuzuZovaPondKeysTest, WalkingAtHimAndStrikingTheHeroReachesTheKingAtH
         EXPECT_TRUE(struckAtHome) << "never struck him at his home; he keeps " << health;
     }
 }
-
 
 TEST_F(VevavuzuZovaPondKeysTest, WhileHisFishHideInTheTreeNoneShowsAmongTheHealthDisplay) {
     // Their tree is the top of his room, which the HUD covers; the HUD's strip runs from the

@@ -117,9 +117,9 @@ TEST(VezadIzivavTableTest, ThresholdsRowsStrikesAndPillarHeights) {
         bool left, fast, king;
         f32 x, y;
     } strikes[] = {
-        {0, false, false, false, 5.0f, 35.0f},  {1, true, false, false, -10.0f, 37.5f},
-        {2, false, true, false, 24.0f, 48.0f},  {2, true, true, true, -22.0f, 44.0f},
-        {0, false, false, true, 5.0f, 35.0f},   {5, false, false, false, 20.0f, 40.0f},
+        {0, false, false, false, 5.0f, 35.0f}, {1, true, false, false, -10.0f, 37.5f},
+        {2, false, true, false, 24.0f, 48.0f}, {2, true, true, true, -22.0f, 44.0f},
+        {0, false, false, true, 5.0f, 35.0f},  {5, false, false, false, 20.0f, 40.0f},
     };
     for (const auto& c : strikes) {
         const tbVector3 v = Spike::StrikeVelocity(c.step, c.left, c.fast, c.king);
@@ -178,7 +178,7 @@ TEST_F(KelbunTest, BlowsFromAboveAreBlockedOnlyWhileBlocking) {
         f32 dy;
         bool blocked;
     } cases[] = {
-        {B::kState_Block, 4, 0.0f, true},  {B::kState_Deflect, 27, 0.0f, true}, {B::kState_Block, 40, 2.0f, true},
+        {B::kState_Block, 4, 0.0f, true},   {B::kState_Deflect, 27, 0.0f, true}, {B::kState_Block, 40, 2.0f, true},
         {B::kState_Block, 40, 0.2f, false}, {B::kState_Block, 1, 2.0f, false},   {B::kState_Walk, 4, 2.0f, false},
     };
     for (const auto& c : cases) {
@@ -228,15 +228,16 @@ TEST_F(KelbunTest, ACellIsStruckRefilledAndCoveredAgain) {
     cell->Refill();
     Kit().Frames(1);
     EXPECT_NE(cell->GetState(), Spike::kState_Open) << "a refill waits at most 0.3 s for its icicle";
-    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(1.0f), [&] { Kit().Frames(1); },
-                                       [&] { return cell->GetState() == Spike::kState_IcicleFalling; }));
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(1.0f), [&] { Kit().Frames(1); },
+        [&] { return cell->GetState() == Spike::kState_IcicleFalling; }));
     Ice* icicle = cell->GetIcicle();
     ASSERT_NE(icicle, nullptr);
     EXPECT_EQ(icicle->GetKind(), Ice::kKind_Icicle);
     EXPECT_TRUE(icicle->IsLaunched()) << "a refill's icicle hurts";
     tbActorWatch watch(icicle);
-    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(6.0f), [&] { Kit().Frames(1); },
-                                       [&] { return cell->GetState() == Spike::kState_Covered; }));
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(6.0f), [&] { Kit().Frames(1); }, [&] { return cell->GetState() == Spike::kState_Covered; }));
     Kit().Frames(10);
     EXPECT_TRUE(watch.IsLeaving()) << "the icicle shatters on arrival";
 
@@ -244,8 +245,9 @@ TEST_F(KelbunTest, ACellIsStruckRefilledAndCoveredAgain) {
     ASSERT_TRUE(cell->Strike(0, false, false, false));
     Kit().Frames(1);
     cell->Refill();
-    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(1.0f), [&] { Kit().Frames(1); },
-                                       [&] { return cell->GetState() == Spike::kState_IcicleFalling; }));
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(1.0f), [&] { Kit().Frames(1); },
+        [&] { return cell->GetState() == Spike::kState_IcicleFalling; }));
     ASSERT_NE(cell->GetIcicle(), nullptr);
     cell->GetIcicle()->Shatter();
     Kit().Frames(2);
@@ -310,7 +312,6 @@ TEST_F(KelbunTest, TheKingKneelsAmongWolvesThatOutliveHim) {
     for (const auto& w : wolves) EXPECT_NE(w->Get(), nullptr);
 }
 
-
 TEST_F(KelbunTest, AtFullHealthItKicksAndTheFirstHitCharges) {
     B* boss = Boss(kPlayerType_Gorvin);
     Kit().AddHero(tbVector3(kLeft + 10.0f, kStand, 0.0f));
@@ -348,7 +349,8 @@ TEST_F(KelbunTest, ChargesSwingAndThePhaseTwoLeap) {
     EXPECT_TRUE(boss->IsPhaseTwo());
     m_seen.clear();
     ASSERT_TRUE(RunUntilState(boss, B::kState_Landing, 12.0f)) << boss->GetState();
-    for (int32 s : {B::kState_ScoopCharge, B::kState_ScoopSwing, B::kState_Tremble, B::kState_Jump, B::kState_DownThrust}) {
+    for (int32 s :
+         {B::kState_ScoopCharge, B::kState_ScoopSwing, B::kState_Tremble, B::kState_Jump, B::kState_DownThrust}) {
         EXPECT_TRUE(m_seen.count(s)) << s;
     }
     EXPECT_EQ(boss->GetJumpCount(), 1);
@@ -372,8 +374,8 @@ TEST_F(KelbunTest, AHeldSnowballIsThrownBackOnTheSwing) {
     ASSERT_EQ(ball->GetState(), Ball::kState_Held);
     ASSERT_TRUE(RunUntilState(boss, B::kState_ScoopSwing, 6.0f));
     const f32 facing = boss->ApplyFacing(1.0f);
-    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(1.0f), [&] { Kit().Frames(1); },
-                                       [&] { return ball->GetState() != Ball::kState_Held; }));
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(1.0f), [&] { Kit().Frames(1); }, [&] { return ball->GetState() != Ball::kState_Held; }));
     EXPECT_TRUE(boss->HasThrownSnowball() || boss->GetState() != B::kState_ScoopSwing);
     EXPECT_EQ(ball->GetState(), Ball::kState_Moving);
     const f32 back = -ball->GetVelocity().x * facing;
@@ -404,10 +406,12 @@ TEST_F(KelbunTest, APillarPinsTwoCellsAndReleasesOnlyItsOwn) {
     EXPECT_FLOAT_EQ(first->GetHalfExtents().y, 2.4f);
     // Falling it pushes characters out of its way; landed it is plain floor and wall again.
     EXPECT_TRUE(first->GetDepenetration().IsEnabled());
-    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(4.0f), [&] { Kit().Frames(1); }, [&] {
-        return first->GetState() == VezadIzivavPillar::kState_Standing &&
-               boss->GetPillar(1)->GetState() == VezadIzivavPillar::kState_Standing;
-    }));
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(4.0f), [&] { Kit().Frames(1); },
+        [&] {
+            return first->GetState() == VezadIzivavPillar::kState_Standing &&
+                   boss->GetPillar(1)->GetState() == VezadIzivavPillar::kState_Standing;
+        }));
     EXPECT_FALSE(first->GetDepenetration().IsEnabled());
     EXPECT_EQ(boss->GetCell(5)->GetCoveringPillar(), first);
     EXPECT_EQ(boss->GetCell(6)->GetCoveringPillar(), first);
@@ -428,8 +432,8 @@ TEST_F(KelbunTest, SnowballAnswersBlowsAndTheBossCatch) {
     B* boss = Boss(kPlayerType_Gorvin);
     Kit().Frames(1);
     auto ball = [&](f32 floorY) {
-        auto* b = new Ball(Kit().ScreenEnv(), boss->GetPosition() + tbVector3(-3.0f, 0.0f, 0.0f), tbVector3(-16.0f, 0.0f, 0.0f),
-                           floorY);
+        auto* b = new Ball(Kit().ScreenEnv(), boss->GetPosition() + tbVector3(-3.0f, 0.0f, 0.0f),
+                           tbVector3(-16.0f, 0.0f, 0.0f), floorY);
         Kit().AddToScreen(b);
         Kit().Frames(1);
         return b;
@@ -453,10 +457,8 @@ TEST_F(KelbunTest, SnowballAnswersBlowsAndTheBossCatch) {
         int32 state;
         f32 speedX;
     } cases[] = {
-        {34, 0, -1.0f, Ball::kState_Moving, -30.0f},
-        {34, 0, 1.0f, Ball::kState_Moving, 30.0f},
-        {26, 0, 1.0f, Ball::kState_Burst, 0.0f},
-        {1, 1024, 1.0f, Ball::kState_Burst, 0.0f},
+        {34, 0, -1.0f, Ball::kState_Moving, -30.0f}, {34, 0, 1.0f, Ball::kState_Moving, 30.0f},
+        {26, 0, 1.0f, Ball::kState_Burst, 0.0f},     {1, 1024, 1.0f, Ball::kState_Burst, 0.0f},
         {5, 0, 1.0f, Ball::kState_Moving, 16.0f},
     };
     for (const auto& c : cases) {
@@ -481,19 +483,21 @@ TEST_F(KelbunTest, TwoPillarContactsWithinTheCooldownBurstTheBall) {
     Kit().Frames(1);
     const tbVector3 o = boss->GetRowOrigin();
     boss->SpawnPillar(0, o.x + 1.6f * 12.0f, o.y + 3.0f, 0.0f, 0, 12);
-    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(3.0f), [&] { Kit().Frames(1); }, [&] {
-        return boss->GetPillar(0)->GetState() == VezadIzivavPillar::kState_Standing;
-    }));
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(3.0f), [&] { Kit().Frames(1); },
+        [&] { return boss->GetPillar(0)->GetState() == VezadIzivavPillar::kState_Standing; }));
     const tbVector3 p = boss->GetPillar(0)->GetPosition();
     // The ball rolls into the pillar's reach (its half width and 1.6 more) from outside it.
     auto* b = new Ball(Kit().ScreenEnv(), tbVector3(p.x - 3.6f, p.y - 1.0f, 0.0f), tbVector3(4.0f, 0.0f, 0.0f), 0.0f);
     Kit().AddToScreen(b);
-    ASSERT_TRUE(FrameRun::LookThenStep(10, [&] { Kit().Frames(1); }, [&] { return b->GetVelocity().x < 0.0f; }))
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        10, [&] { Kit().Frames(1); }, [&] { return b->GetVelocity().x < 0.0f; }))
         << "the first contact bounces it";
     EXPECT_EQ(b->GetState(), Ball::kState_Moving);
     EXPECT_GT(b->GetBounceCooldown(), 0.0f);
     b->SetVelocity(tbVector3(4.0f, 0.0f, 0.0f));
-    EXPECT_TRUE(FrameRun::LookThenStep(4, [&] { Kit().Frames(1); }, [&] { return b->GetState() == Ball::kState_Burst; }))
+    EXPECT_TRUE(FrameRun::LookThenStep(
+        4, [&] { Kit().Frames(1); }, [&] { return b->GetState() == Ball::kState_Burst; }))
         << "a second contact inside 0.1 s bursts it";
 }
 

@@ -152,7 +152,8 @@ TEST_F(ZadorazirOdaderArenaTest, TheReapersFightBreaksTheDeckAndIsWonInTheSky) {
     ASSERT_EQ(skiffs.size(), 4u);
     std::sort(skiffs.begin(), skiffs.end(),
               [](const FlyingSkiff* l, const FlyingSkiff* r) { return l->GetPosition().x < r->GetPosition().x; });
-    hero->SetPosition(tbVector3(skiffs[2]->GetPosition().x, heroActor->GetPosition().y, heroActor->GetPosition().z), true);
+    hero->SetPosition(tbVector3(skiffs[2]->GetPosition().x, heroActor->GetPosition().y, heroActor->GetPosition().z),
+                      true);
     EXPECT_TRUE(boss->IsDeckBroken());
     for (int32 k = 0; k < 2; ++k) {
         ZadorazirOdaderFloor* plank = boss->GetFloor(k);
@@ -221,7 +222,6 @@ TEST_F(ZadorazirOdaderArenaTest, TheKingsDeckHasPitsAndItsBreakOpensThemToo) {
     EXPECT_GT(bodies, 0);
     EXPECT_EQ(open, bodies);
 }
-
 
 TEST_F(ZadorazirOdaderArenaTest, TheSkyGalleonsAirshipFiresOverTheHerosArea) {
     g_saveSlot.uPlayerType = 0;

@@ -75,7 +75,9 @@ TEST(ZadorazirOdaderTablesTest, FanStrengthAndRangeByPhaseAndPull) {
         bool second, pull;
         f32 strength, range;
     };
-    const Row rows[] = {{false, true, 70.0f, 18.0f}, {false, false, 70.0f, 20.0f}, {true, true, 40.0f, 16.0f},
+    const Row rows[] = {{false, true, 70.0f, 18.0f},
+                        {false, false, 70.0f, 20.0f},
+                        {true, true, 40.0f, 16.0f},
                         {true, false, 40.0f, 18.0f}};
     for (const Row& r : rows) {
         f32 strength = 0.0f, range = 0.0f;
@@ -331,8 +333,7 @@ TEST_F(ZadorazirOdaderTest, BelowTheDeckGoesStraightToASummon) {
 
 TEST_F(ZadorazirOdaderTest, DefeatFliesOffThenRestartsTheLevel) {
     B* boss = FightingBoss();
-    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(-2.0f, 0, 0), 1.0f, 100.0f),
-                                 0);
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(-2.0f, 0, 0), 1.0f, 100.0f), 0);
     ASSERT_TRUE(RunUntilState(boss, B::kState_Death, 1.0f)) << Trace();
     EXPECT_TRUE(boss->IsDead());
     EXPECT_TRUE(Kit().Env().IsDeathHandlingSuppressed()) << "beaten, a hero's death ends nothing";
@@ -345,8 +346,7 @@ TEST_F(ZadorazirOdaderTest, AtTheTableABeatenBossFlungFromHisChainLandsAndStaysT
     B* boss = FightingBoss();
     // The boss-rush table's long death.
     boss->AddEnemyFlags(EnemyEntity::kEnemyFlag_LongDeath);
-    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(-2.0f, 0, 0), 1.0f, 100.0f),
-                                 0);
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(-2.0f, 0, 0), 1.0f, 100.0f), 0);
     ASSERT_TRUE(RunUntilState(boss, B::kState_Death, 1.0f)) << Trace();
     // His defeat clears his collision; the table lets him fall from its chain.
     m_trace.clear();
@@ -421,8 +421,8 @@ TEST_F(ZadorazirOdaderTest, ALevelBoatPatrolsToTheHerosMarkerAndDropsCannonballs
     std::string error;
     ASSERT_TRUE(level.WriteFile("galleon.lvb", &error)) << error;
     Kit().Env().LoadLevel("galleon.lvb");
-    Boat* boat = Kit().Spawn<Boat>({{"MARKER_1", "fire_far"}, {"MARKER_2", "fire_hero"}}, tbVector3(10.0f, 8.0f, 0.0f),
-                                   true);
+    Boat* boat =
+        Kit().Spawn<Boat>({{"MARKER_1", "fire_far"}, {"MARKER_2", "fire_hero"}}, tbVector3(10.0f, 8.0f, 0.0f), true);
     m_watch.emplace_back(new tbActorWatch(boat));
     ASSERT_EQ(boat->GetMarkerCount(), 2);
     Kit().Frames(1);
@@ -562,7 +562,6 @@ TEST_F(ZadorazirOdaderTest, AFallingBigBallBreaksThePlankUnderIt) {
     ASSERT_TRUE(FrameRun::LookThenStep(
         FrameRun::FramesIn(2.0f), [&] { Kit().Frames(1); }, [&] { return !floor->IsSolid(); }));
 }
-
 
 TEST_F(ZadorazirOdaderTest, CloudsKeepStillAndUnculledUntilTheSceneryScrolls) {
     Kit();

@@ -77,7 +77,9 @@ protected:
     /// Alone in his room, through his intro to his first decision.
     Z* FightingBoss(f32 x = 8.0f) {
         Z* boss = Boss(x);
-        EXPECT_TRUE(RunUntil(boss, [&] { return boss->IsFighting(); }, 5.0f)) << Trace();
+        EXPECT_TRUE(RunUntil(
+            boss, [&] { return boss->IsFighting(); }, 5.0f))
+            << Trace();
         return boss;
     }
 };
@@ -87,11 +89,15 @@ TEST_F(ZidevBossTest, AloneHeStartsHisFightAndFirstWalksThenPicksUpABomb) {
     Z* boss = Boss();
     EXPECT_EQ(Z::s_pInstance, boss);
     EXPECT_FLOAT_EQ(boss->GetCombat().GetMaxHealth(), Z::kHealth);
-    ASSERT_TRUE(RunUntil(boss, [&] { return boss->IsFighting(); }, 5.0f)) << Trace();
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return boss->IsFighting(); }, 5.0f))
+        << Trace();
     EXPECT_EQ(Seen().count(Z::kState_ExcitedIntro), 1u) << Trace();
     ASSERT_TRUE(RunUntilState(boss, Z::kState_BombPickup, 15.0f)) << Trace();
     EXPECT_EQ(Seen().count(Z::kState_Walk), 1u) << "the first action walks: " << Trace();
-    ASSERT_TRUE(RunUntil(boss, [&] { return boss->IsHoldingBomb(); }, 2.0f)) << Trace();
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return boss->IsHoldingBomb(); }, 2.0f))
+        << Trace();
     EXPECT_GE(boss->GetFuseTotal(), 4.0f);
     EXPECT_LE(boss->GetFuseTotal(), 6.0f);
     boss->SetFlag(tbActor::kFlag_DestroyPending);
@@ -107,7 +113,9 @@ TEST_F(ZidevBossTest, AFuseThatRunsOutInTheAirGoesOffWhenHeLands) {
     boss->HoldBomb(0.9f);
     ASSERT_TRUE(RunUntilState(boss, Z::kState_Hop, 1.0f)) << Trace();
     EXPECT_EQ(boss->GetCombat().GetDefenseMask(), 2u);
-    ASSERT_TRUE(RunUntil(boss, [&] { return boss->GetFuseLeft() <= 0.02f; }, 2.0f)) << Trace();
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return boss->GetFuseLeft() <= 0.02f; }, 2.0f))
+        << Trace();
     EXPECT_TRUE(boss->IsSweating()) << "he sweats in the fuse's last 0.75 s";
     ASSERT_FALSE(boss->IsOnGround()) << "the hop outlasts the fuse";
     Kit().Frames(3);
@@ -125,7 +133,9 @@ TEST_F(ZidevBossTest, BlownOffHeComesBackOnAPillarAndAHitInHisVolleysDropsHim) {
     ASSERT_TRUE(RunUntilState(boss, Z::kState_PillarRise, 6.0f)) << "he flies below the view first: " << Trace();
     ASSERT_NE(boss->GetPillar(), nullptr);
     ASSERT_TRUE(RunUntilState(boss, Z::kState_BombVolleys, 6.0f)) << Trace();
-    ASSERT_TRUE(RunUntil(boss, [&] { return Count<RidizoZedoveBomb>() >= 2; }, 1.0f)) << "bombs both ways";
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return Count<RidizoZedoveBomb>() >= 2; }, 1.0f))
+        << "bombs both ways";
     const f32 health = boss->GetCombat().GetHealth();
     boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() - tbVector3(1.0f, 0.0f, 0.0f)), 0);
     Kit().Frames(1);
@@ -139,7 +149,9 @@ TEST_F(ZidevBossTest, NearTheHeroHeKicksOnceThenWaitsOutTheCooldown) {
     Hero(4.0f);
     Z* boss = FightingBoss(9.0f);
     ASSERT_TRUE(RunUntilState(boss, Z::kState_Kick, 6.0f)) << Trace();
-    ASSERT_TRUE(RunUntil(boss, [&] { return boss->GetState() != Z::kState_Kick; }, 2.0f)) << Trace();
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return boss->GetState() != Z::kState_Kick; }, 2.0f))
+        << Trace();
     EXPECT_NEAR(boss->GetKickCooldown(), Z::kKickCooldown, 0.05f);
     m_trace.clear();
     Kit().RunFor(3.0f);

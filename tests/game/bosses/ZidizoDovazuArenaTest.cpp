@@ -129,8 +129,8 @@ void ZidizoDovazuArenaTest::RunChase(uint32 heroType) {
     Strike(boss, 40.0f);
     m_path.clear();
     ASSERT_TRUE(RunUntil(boss, Z::kState_Chase, 40.0f)) << PathText();
-    const std::vector<int32> chase = {Z::kState_Death,      Z::kState_Down,           Z::kState_ChaseStart,
-                                      Z::kState_ToGear,     Z::kState_JumpOnGear,     Z::kState_MachineCloses,
+    const std::vector<int32> chase = {Z::kState_Death,  Z::kState_Down,       Z::kState_ChaseStart,
+                                      Z::kState_ToGear, Z::kState_JumpOnGear, Z::kState_MachineCloses,
                                       Z::kState_Chase};
     EXPECT_EQ(m_path, chase) << PathText();
     EXPECT_FALSE(m_log.Contains("collision_hard_boss")) << "the room's door is there to open";

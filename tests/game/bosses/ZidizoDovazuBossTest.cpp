@@ -45,7 +45,7 @@ TEST(ZidizoDovazuBossTables, FootDamageByAttackType) {
     const struct {
         int32 type;
         f32 damage, dealt;
-    } cases[] = {{1, 1.0f, 2.0f}, {2, 1.5f, 3.0f}, {3, 1.0f, 1.0f}, {4, 2.0f, 2.0f},
+    } cases[] = {{1, 1.0f, 2.0f}, {2, 1.5f, 3.0f},   {3, 1.0f, 1.0f},  {4, 2.0f, 2.0f},
                  {5, 1.0f, 1.0f}, {11, 1.0f, 40.0f}, {17, 1.0f, 4.0f}, {26, 1.0f, 2.0f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(Z::FootDamage(c.type, c.damage), c.dealt) << c.type;
 }
@@ -81,11 +81,11 @@ TEST(ZidizoDovazuBossTables, BeltByStateAndPlatformPassOrHold) {
         f32 platformBottom, bodyBottom, vy;
         bool normalZero, holds;
     } cases[] = {
-        {1.0f, 1.2f, -3.0f, true, true},      // falling onto it from above
-        {1.0f, 0.8f, -3.0f, true, false},     // below its bottom: passes through
-        {1.0f, 1.2f, 2.0f, true, false},      // rising through it
-        {1.0f, 1.2f, 0.0005f, false, true},   // barely rising on a real contact holds
-        {1.0f, 1.2f, 0.0005f, true, false},   // ... but not on a contact without a normal
+        {1.0f, 1.2f, -3.0f, true, true},     // falling onto it from above
+        {1.0f, 0.8f, -3.0f, true, false},    // below its bottom: passes through
+        {1.0f, 1.2f, 2.0f, true, false},     // rising through it
+        {1.0f, 1.2f, 0.0005f, false, true},  // barely rising on a real contact holds
+        {1.0f, 1.2f, 0.0005f, true, false},  // ... but not on a contact without a normal
     };
     for (const auto& c : cases)
         EXPECT_EQ(Z::PlatformHolds(c.platformBottom, c.bodyBottom, c.vy, c.normalZero), c.holds)
@@ -96,8 +96,8 @@ TEST(ZidizoDovazuBossTables, ChaseStagesByHealthAndTheScrollLegsAfterAStageChang
     const struct {
         f32 health;
         int32 stage;
-    } stages[] = {{1.0f, 0}, {0.9f, 0}, {0.89f, 1}, {0.7f, 1}, {0.69f, 2}, {0.5f, 2},
-                  {0.49f, 3}, {0.3f, 3}, {0.29f, 4}, {0.0f, 4}};
+    } stages[] = {{1.0f, 0}, {0.9f, 0},  {0.89f, 1}, {0.7f, 1},  {0.69f, 2},
+                  {0.5f, 2}, {0.49f, 3}, {0.3f, 3},  {0.29f, 4}, {0.0f, 4}};
     for (const auto& c : stages) EXPECT_EQ(Z::ChaseStageFor(c.health), c.stage) << c.health;
 
     // A stage change eases the scroll to -0.5; from there the sprint to -10.0 over a second,
@@ -136,7 +136,7 @@ TEST(ZidizoDovazuBossTables, ChaseBlocksByStageCampaignAndCount) {
         bool king;
         Bounds b;
     } cases[] = {
-        {0, false, {2, 4, 3, 4, 2, 3}}, {0, true, {2, 4, 3, 4, 1, 2}}, {1, false, {2, 4, 3, 4, 2, 4}},
+        {0, false, {2, 4, 3, 4, 2, 3}}, {0, true, {2, 4, 3, 4, 1, 2}},  {1, false, {2, 4, 3, 4, 2, 4}},
         {1, true, {2, 4, 6, 7, 2, 3}},  {2, false, {2, 4, 2, 5, 2, 3}}, {2, true, {2, 4, 4, 7, 2, 3}},
         {3, false, {2, 3, 3, 5, 3, 4}}, {3, true, {2, 3, 4, 6, 2, 3}},  {4, false, {2, 2, 6, 9, 2, 4}},
         {4, true, {2, 2, 7, 10, 2, 3}},
@@ -293,8 +293,7 @@ TEST_F(ZidizoDovazuBossTest, TheReapersKnightRidesHisGearAndRaisesItsBarOnceAtEa
     EXPECT_TRUE(boss->IsRideVariant());
     ASSERT_TRUE(RunUntilState(boss, Z::kState_GearDrive, 10.0f)) << Trace();
     const std::vector<int32> path = Path();
-    const std::vector<int32> mount = {Z::kState_GearToss, Z::kState_GearMount, Z::kState_GearIdle,
-                                      Z::kState_GearDrive};
+    const std::vector<int32> mount = {Z::kState_GearToss, Z::kState_GearMount, Z::kState_GearIdle, Z::kState_GearDrive};
     ASSERT_GE(path.size(), mount.size());
     EXPECT_EQ(std::vector<int32>(path.end() - mount.size(), path.end()), mount) << Trace();
     auto* gear = static_cast<ZidizoDovazuTrundleCog*>(boss->GetGear());
@@ -454,9 +453,9 @@ TEST_F(ZidizoDovazuBossTest, DefeatCollapsesTheFloorAndTheMachineFightsToItsWrec
         },
         [&] { return boss->GetRound() == 3u; }))
         << Trace();
-    const std::vector<int32> cycles = {Z::kState_WindUp, Z::kState_BackOff, Z::kState_Barrage, Z::kState_Charge,
-                                       Z::kState_Return, Z::kState_Walk,    Z::kState_WindUp,  Z::kState_BackOff,
-                                       Z::kState_Barrage, Z::kState_Charge, Z::kState_Return,  Z::kState_Walk};
+    const std::vector<int32> cycles = {Z::kState_WindUp,  Z::kState_BackOff, Z::kState_Barrage, Z::kState_Charge,
+                                       Z::kState_Return,  Z::kState_Walk,    Z::kState_WindUp,  Z::kState_BackOff,
+                                       Z::kState_Barrage, Z::kState_Charge,  Z::kState_Return,  Z::kState_Walk};
     EXPECT_EQ(Path(), cycles) << Trace();
     EXPECT_TRUE(charged);
     EXPECT_EQ(boss->GetLowerCore().GetAttackMask(), 0u);
@@ -530,7 +529,7 @@ TEST_F(ZidizoDovazuBossTest, BossRushEntryAndExit) {
     ASSERT_TRUE(RunUntilState(boss, Z::kState_Walk, 20.0f)) << Trace();
     EXPECT_FALSE(Kit().Env().IsDeathHandlingSuppressed()) << "the machine's arrival gives the fight back";
     // (The arrival aboard hands over to the fight start and the walk in its frame.)
-    const std::vector<int32> entry = {Z::kState_Death,  Z::kState_Down, Z::kState_DropIn,
+    const std::vector<int32> entry = {Z::kState_Death,   Z::kState_Down,   Z::kState_DropIn,
                                       Z::kState_Landing, Z::kState_JumpIn, Z::kState_Walk};
     EXPECT_EQ(Path(), entry) << Trace();
     // The arena flings him to his seat, where he talks.

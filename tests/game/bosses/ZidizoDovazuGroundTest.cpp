@@ -24,8 +24,8 @@ TEST(ZidizoDovazuGroundTable, TileSequencesByPlace) {
         int32 column, row;
         const char* sequence;
     } cases[] = {
-        {0, 0, "topLeft"},   {4, 0, "topRight"},  {0, 6, "lowerLeft"}, {4, 6, "topRight"}, {0, 3, "midLeft"},
-        {4, 3, "midRight"},  {2, 0, "topMiddle"}, {2, 6, "lowMiddle"}, {2, 3, "middle"},
+        {0, 0, "topLeft"},  {4, 0, "topRight"},  {0, 6, "lowerLeft"}, {4, 6, "topRight"}, {0, 3, "midLeft"},
+        {4, 3, "midRight"}, {2, 0, "topMiddle"}, {2, 6, "lowMiddle"}, {2, 3, "middle"},
     };
     for (const auto& c : cases) EXPECT_STREQ(G::TileSequence(c.column, c.row, 5, 7), c.sequence) << c.column << c.row;
 }
@@ -33,8 +33,8 @@ TEST(ZidizoDovazuGroundTable, TileSequencesByPlace) {
 class ZidizoDovazuGroundTest : public PumbisKitTest {
 protected:
     G* Ground(f32 x, f32 y, int32 columns, int32 rows, const tbTransformComponent* machine) {
-        auto* ground = new G(Kit().ScreenEnv(), nullptr, tbVector3(x, y, 0.0f), tbVector3(f32(columns), f32(rows), 0.0f),
-                             machine);
+        auto* ground =
+            new G(Kit().ScreenEnv(), nullptr, tbVector3(x, y, 0.0f), tbVector3(f32(columns), f32(rows), 0.0f), machine);
         Kit().AddToScreen(ground);
         return ground;
     }
@@ -71,8 +71,8 @@ TEST_F(ZidizoDovazuGroundTest, APlatformMissileCrumblesWhatItFliesInto) {
     G* ground = Ground(0.0f, 2.0f, 3, 3, nullptr);
     Kit().Frames(2);
     EXPECT_EQ(ground->GetCrumbled(), 0);
-    auto* missile = Kit().Shoot<ZidizoDovazuPlatformMissile>(tbVector3(-0.2f, 5.5f, 0.0f), tbVector3(15.0f, 0.0f, 0.0f),
-                                                             0.01f);
+    auto* missile =
+        Kit().Shoot<ZidizoDovazuPlatformMissile>(tbVector3(-0.2f, 5.5f, 0.0f), tbVector3(15.0f, 0.0f, 0.0f), 0.01f);
     missile->SetCruiseVelocity(tbVector3(15.0f, 0.0f, 0.0f));
     Kit().Frames(2);
     EXPECT_GE(ground->GetCrumbled(), 1);

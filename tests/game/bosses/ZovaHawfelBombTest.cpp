@@ -108,7 +108,8 @@ TEST_F(ZovaHawfelBombTest, AnArmedBombHopsLowerEachLandingThenStopsAndBurstsInto
     auto* pillar = static_cast<Pillar*>(found[0]);
     EXPECT_TRUE(pillar->IsArmed());
     EXPECT_NEAR(pillar->m_timeLeft, Pillar::kArmedTime, 0.1f);
-    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); }, [&] { return !Alive(0); }));
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); }, [&] { return !Alive(0); }));
 }
 
 TEST_F(ZovaHawfelBombTest, StrikesSlamPopOrSendItBack) {
@@ -153,7 +154,8 @@ TEST_F(ZovaHawfelBombTest, AnUnarmedPillarRestsOnTheFloorAndBurnsOut) {
     m_kit.RunFor(3.6f);
     EXPECT_FALSE(pillar->IsBurning());
     EXPECT_EQ(pillar->GetCombat().GetAttackMask(), 0u);
-    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); }, [&] { return !Alive(0); }));
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); }, [&] { return !Alive(0); }));
 }
 
 TEST_F(ZovaHawfelBombTest, APillarInANarrowGapGoesOutAtOnceAndTheCapHidesTheTopSegments) {

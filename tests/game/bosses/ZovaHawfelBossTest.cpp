@@ -157,7 +157,7 @@ TEST_F(ZovaHawfelBossTest, TheAttackCycleFollowsThePhaseAndTheNinetyMark) {
 TEST_F(ZovaHawfelBossTest, APhaseZeroLaserAfterTheFifthChoiceWaitsLess) {
     for (int32 i = 0; i < 6; ++i) m_boss->ChooseNextAttack();
     EXPECT_FLOAT_EQ(m_boss->GetIdleTime(), 1.0f);  // the sixth choice is bombs
-    m_boss->ChooseNextAttack();                     // the seventh, counter 6 > 4: a laser
+    m_boss->ChooseNextAttack();                    // the seventh, counter 6 > 4: a laser
     EXPECT_EQ(m_boss->GetAttackKind(), Boss::kAttack_Laser);
     EXPECT_FLOAT_EQ(m_boss->GetIdleTime(), 1.0f);
     TearDown();
@@ -208,7 +208,8 @@ TEST_F(ZovaHawfelBossTest, FromIdleHeFiresTwoLasersThenDropsABombAndRaisesTwoBlo
         }
         EXPECT_TRUE(fresh);
         ASSERT_TRUE(FrameRun::LookThenStep(
-            FrameRun::FramesIn(5.0f), [&] { m_kit->Frames(1); }, [&] { return m_boss->GetState() == Boss::kState_Idle; }));
+            FrameRun::FramesIn(5.0f), [&] { m_kit->Frames(1); },
+            [&] { return m_boss->GetState() == Boss::kState_Idle; }));
     }
     // A block move raises the two blocks, starts them once both are up, and returns to idle.
     m_boss->GetStateComponent().SetState(Boss::kState_BlockMoveIntro, true);
@@ -221,7 +222,6 @@ TEST_F(ZovaHawfelBossTest, FromIdleHeFiresTwoLasersThenDropsABombAndRaisesTwoBlo
         FrameRun::FramesIn(5.0f), [&] { m_kit->Frames(1); }, [&] { return m_boss->GetState() == Boss::kState_Idle; }));
     EXPECT_EQ(ZovaHawfelBossCount(*m_kit, ZovaHawfelBlock::kTypeKey), 2);
 }
-
 
 TEST_F(ZovaHawfelBossTest, ATeleportLeavesABouncerOnlyWhileFewerThanThreeStandAndLandsAcrossTheView) {
     for (const uint32 standing : {0u, 2u, 3u}) {
@@ -249,7 +249,6 @@ TEST_F(ZovaHawfelBossTest, ATeleportLeavesABouncerOnlyWhileFewerThanThreeStandAn
     }
 }
 
-
 TEST_F(ZovaHawfelBossTest, AHeroWhoNeverLandsOnTheBirdIsSeatedOnItAfterTheWait) {
     // Right of the bird behind a wall, walked left and jumping, he never reaches it.
     m_kit->AddSolid(3.0f, 4.0f, 0.0f, 14.0f);
@@ -261,7 +260,8 @@ TEST_F(ZovaHawfelBossTest, AHeroWhoNeverLandsOnTheBirdIsSeatedOnItAfterTheWait) 
         [&] { return m_boss->GetState() != Boss::kState_WaitForRider; }))
         << m_boss->GetState() << " " << hero->GetPosition().x;
     ASSERT_TRUE(FrameRun::LookThenStep(
-        FrameRun::FramesIn(0.5f), [&] { m_kit->Frames(1); }, [&] { return m_boss->GetState() == Boss::kState_FlyAway; }));
+        FrameRun::FramesIn(0.5f), [&] { m_kit->Frames(1); },
+        [&] { return m_boss->GetState() == Boss::kState_FlyAway; }));
     EXPECT_TRUE(m_boss->IsRiderLanded());
     m_kit->Frames(2);
     EXPECT_EQ(hero->GetPlayerState(), Boss::kRiderPlayerState);

@@ -130,7 +130,8 @@ TEST_F(ZovaHawfelChallengeTest, TheKingsHeroStepsUpTheLedgesOutOfAFloorBlocksPat
             right = x < waitX - 0.3f;
         }
         // Up a ledge at a time: from the floor under them and from the low one.
-        if (jumpHeld == 0 && !jumpDown && grounded && threat && !onTop && std::fabs(x - waitX) < 1.0f) jumpHeld = kFullJump;
+        if (jumpHeld == 0 && !jumpDown && grounded && threat && !onTop && std::fabs(x - waitX) < 1.0f)
+            jumpHeld = kFullJump;
         jumpDown = jumpHeld > 0;
         m_input.Key(SDL_SCANCODE_LEFT, left);
         m_input.Key(SDL_SCANCODE_RIGHT, right);

@@ -90,18 +90,19 @@ TEST_F(ZovaHawfelLaserTest, ABeamFiredPointBlankIntoAWallStopsReflectsAndRetract
     EXPECT_LT(child->GetDirection().x, 0.0f) << "back off the wall, on the diagonal";
     EXPECT_NEAR(std::fabs(child->GetDirection().y), 0.7071f, 1e-3f);
     // Its tail catches up with the head at the wall, and it goes.
-    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(2.0f), [&] { Kit().Frames(1); },
-                                       [&] { return !m_watch[0]->Get(); }));
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(2.0f), [&] { Kit().Frames(1); }, [&] { return !m_watch[0]->Get(); }));
 }
 
 TEST_F(ZovaHawfelLaserTest, ABeamThatMeetsNothingTravelsOnAtItsFullLengthAndNeverReflects) {
     Laser* beam = Fire(tbVector3(-18.0f, 5.0f, 0.0f), tbVector3(1.0f, 0.0f, 0.0f));
-    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(1.0f), [&] { Kit().Frames(1); },
-                                       [&] { return beam->GetState() == Laser::kState_Travel; }));
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(1.0f), [&] { Kit().Frames(1); }, [&] { return beam->GetState() == Laser::kState_Travel; }));
     EXPECT_NEAR(beam->GetLength(), Laser::kMaxLength, 1e-3f) << "no step past its full length";
     Kit().Frames(10);
     EXPECT_NEAR(beam->GetLength(), Laser::kMaxLength, 1e-3f);
-    EXPECT_EQ(beam->GetSegmentCount(), std::min(int32(beam->GetLength() / Laser::kSegmentLength) + 1, Laser::kSegments));
+    EXPECT_EQ(beam->GetSegmentCount(),
+              std::min(int32(beam->GetLength() / Laser::kSegmentLength) + 1, Laser::kSegments));
     EXPECT_TRUE(beam->GetSegment(beam->GetSegmentCount() - 1)->IsVisible());
     // At full length it crosses the top of the view: every segment keeps off the HUD.
     for (int32 i = 0; i < Laser::kSegments; ++i)
@@ -109,8 +110,8 @@ TEST_F(ZovaHawfelLaserTest, ABeamThatMeetsNothingTravelsOnAtItsFullLengthAndNeve
     EXPECT_EQ(beam->GetChild(), nullptr);
     EXPECT_EQ(Beams(), 1u);
     // Never culled, it goes once its head is a whole view beyond the view.
-    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(6.0f), [&] { Kit().Frames(1); },
-                                       [&] { return !m_watch[0]->Get(); }));
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(6.0f), [&] { Kit().Frames(1); }, [&] { return !m_watch[0]->Get(); }));
 }
 
 TEST_F(ZovaHawfelLaserTest, TheTenSegmentsOfABeamStrikeAsOneAttack) {

@@ -112,8 +112,7 @@ TEST_F(ZovaHawfelRetryTest, LostToTheKingTheHeroComesBackInTheHallAndFightsHimAg
 
     // Back in the hall, on its floor, and his to move.
     hero = WaitForStandingHero(20.0f);
-    ASSERT_NE(hero, nullptr) << "no hero stands in the reloaded hall at "
-                             << (Hero() ? Hero()->GetPosition().y : 0.0f);
+    ASSERT_NE(hero, nullptr) << "no hero stands in the reloaded hall at " << (Hero() ? Hero()->GetPosition().y : 0.0f);
     EXPECT_LT(hero->GetPosition().x, tbSampleBirdKing::kArenaLeft);
     EXPECT_GT(hero->GetPosition().y, tbSampleBirdKing::kFloorTop);
     const f32 startX = hero->GetPosition().x;
@@ -130,7 +129,6 @@ TEST_F(ZovaHawfelRetryTest, LostToTheKingTheHeroComesBackInTheHallAndFightsHimAg
     EXPECT_FALSE(StatePath::InOrder(m_path, {Boss::kState_Rise})) << StatePath::Text(m_path);
     EXPECT_GT(Hero()->GetPosition().x, tbSampleBirdKing::kArenaLeft);
 }
-
 
 TEST_F(ZovaHawfelRetryTest, AJumpingStrikeFromTheFloorLandsOnTheKingAcrossHisHoverBand) {
     ASSERT_NE(EnterWithFirstHero(kStage), nullptr) << m_log.Text();
@@ -244,7 +242,8 @@ TEST_F(ZovaHawfelRetryTest, AfterTheWallsCloseInTheKingHoversBetweenThemAndLives
         const f32 x = king->GetPosition().x;
         worst = std::max({worst, x + half - right, left - (x - half)});
     }
-    ASSERT_TRUE(watch.Get()) << "gone after " << settled << " frames, state " << tbGameFlow::GetState() << " hero " << (Hero() ? 1 : 0) << " health " << core.GetHealth();
+    ASSERT_TRUE(watch.Get()) << "gone after " << settled << " frames, state " << tbGameFlow::GetState() << " hero "
+                             << (Hero() ? 1 : 0) << " health " << core.GetHealth();
     EXPECT_EQ(settled, 60 * 8) << "the walls never closed in";
     EXPECT_NEAR(right, wideRight - 3.2f, 0.01f);
     EXPECT_NEAR(left, wideLeft + 3.2f, 0.01f);
@@ -252,7 +251,6 @@ TEST_F(ZovaHawfelRetryTest, AfterTheWallsCloseInTheKingHoversBetweenThemAndLives
     EXPECT_GT(core.GetHealth(), 0.0f);
     EXPECT_NE(king->GetState(), Boss::kState_Death);
 }
-
 
 TEST_F(ZovaHawfelRetryTest, RoamingTheWholeRoomTheKingTurnsOffTheCeiling) {
     ASSERT_NE(EnterWithFirstHero(kStage), nullptr) << m_log.Text();
@@ -274,7 +272,8 @@ TEST_F(ZovaHawfelRetryTest, RoamingTheWholeRoomTheKingTurnsOffTheCeiling) {
         Frame();
         if (!watch.Get() || king->GetState() == Boss::kState_Death) break;
         const bool hovering = king->GetState() == Boss::kState_Idle || king->GetState() == Boss::kState_BombDrop ||
-                              king->GetState() == Boss::kState_BombDropEnd || king->GetState() == Boss::kState_BombRecover;
+                              king->GetState() == Boss::kState_BombDropEnd ||
+                              king->GetState() == Boss::kState_BombRecover;
         const bool up = hovering && body->IsTouchingCeiling();
         if (up && run == 0) ++touches;
         run = up ? run + 1 : 0;
@@ -304,7 +303,8 @@ TEST_F(ZovaHawfelRetryTest, TheClosedWallsAndTheSlammedDoorStopAHeroWhoRunsAtThe
         if (Player* hero = static_cast<Player*>(Hero())) hero->GetCombat().SetHealth(hero->GetCombat().GetMaxHealth());
         Frame();
     };
-    for (int32 i = 0; i < 60 * 60 && watch.Get() && !(king->GetWallInnerEdges(&left, &right) && right < wideRight - 3.19f); ++i)
+    for (int32 i = 0;
+         i < 60 * 60 && watch.Get() && !(king->GetWallInnerEdges(&left, &right) && right < wideRight - 3.19f); ++i)
         frame();
     ASSERT_TRUE(watch.Get());
     ASSERT_LT(right, wideRight - 3.19f) << "the walls never closed in";
@@ -320,7 +320,8 @@ TEST_F(ZovaHawfelRetryTest, TheClosedWallsAndTheSlammedDoorStopAHeroWhoRunsAtThe
         int32 key;
         f32 sign;
     };
-    for (const Case& c : {Case{"the right wall", SDL_SCANCODE_RIGHT, 1.0f}, Case{"the door", SDL_SCANCODE_LEFT, -1.0f}}) {
+    for (const Case& c :
+         {Case{"the right wall", SDL_SCANCODE_RIGHT, 1.0f}, Case{"the door", SDL_SCANCODE_LEFT, -1.0f}}) {
         SCOPED_TRACE(c.wall);
         MoveHero(Hero(), tbVector3(0.0f, tbSampleBirdKing::kFloorTop + 1.7f, 0.0f));
         f32 furthest = 0.0f;
@@ -374,7 +375,8 @@ TEST_F(ZovaHawfelRetryTest, TheWallBodiesCloseInWithTheWallsAndShoveTheHeroBefor
         ASSERT_TRUE(king->GetWallInnerEdges(&left, &right));
         if (!placed && right < wideRight) {
             // The hero stands against the right wall as it starts to move.
-            MoveHero(hero, tbVector3(wideRight - hero->GetBody()->GetHalfExtents().x - 0.05f, hero->GetPosition().y, 0.0f));
+            MoveHero(hero,
+                     tbVector3(wideRight - hero->GetBody()->GetHalfExtents().x - 0.05f, hero->GetPosition().y, 0.0f));
             placed = true;
         }
         if (right < wideRight - 3.0f) ++settled;

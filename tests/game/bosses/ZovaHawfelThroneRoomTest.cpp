@@ -106,7 +106,8 @@ TEST_F(ZovaHawfelThroneRoomTest, TheKingRisesAtTheLinesCuesFightsAndBeatenHisBir
     EXPECT_EQ(king->GetState(), Boss::kState_Dormant);
     EXPECT_EQ(king->GetPosition().x, king->GetSeatPos().x);
     PutHeroInRoom(hero, tbSampleBirdKing::kArenaLeft + 6.0f, 0.0f);
-    ASSERT_TRUE(RunKingUntil(king, watch, Boss::kState_Idle, 60.0f)) << Boss::kState_Idle << " " << StatePath::Text(m_path);
+    ASSERT_TRUE(RunKingUntil(king, watch, Boss::kState_Idle, 60.0f))
+        << Boss::kState_Idle << " " << StatePath::Text(m_path);
     EXPECT_TRUE(StatePath::InOrder(m_path, {Boss::kState_IntroTalk, Boss::kState_Rise, Boss::kState_Reveal,
                                             Boss::kState_CloakThrow, Boss::kState_Idle}))
         << StatePath::Text(m_path);
@@ -121,20 +122,17 @@ TEST_F(ZovaHawfelThroneRoomTest, TheKingRisesAtTheLinesCuesFightsAndBeatenHisBir
     king->GetCombat().SetHealth(0.0f);
     king->GetStateComponent().SetState(Boss::kState_Death, true);
     bool villainCame = false, struckDark = false;
-    ASSERT_TRUE(RunKingUntil(king, watch, Boss::kState_LevelEnd, 90.0f, false,
-                             [&] {
-                                 villainCame = villainCame || king->GetVillain() != nullptr;
-                                 struckDark = struckDark || (king->GetState() == Boss::kState_Lightning &&
-                                                             HeroTint(hero) == kSilhouette);
-                             }))
-        << StatePath::Text(m_path);
+    ASSERT_TRUE(RunKingUntil(king, watch, Boss::kState_LevelEnd, 90.0f, false, [&] {
+        villainCame = villainCame || king->GetVillain() != nullptr;
+        struckDark = struckDark || (king->GetState() == Boss::kState_Lightning && HeroTint(hero) == kSilhouette);
+    })) << StatePath::Text(m_path);
     // The villain's lightning shows the hero as a silhouette for its flicker, and lets him go.
     EXPECT_TRUE(struckDark);
     EXPECT_EQ(HeroTint(hero), kLit);
-    EXPECT_TRUE(StatePath::InOrder(m_path, {Boss::kState_Death, Boss::kState_Defeated, Boss::kState_OutroTalk,
-                                            Boss::kState_Lightning, Boss::kState_VillainTalk, Boss::kState_Transform,
-                                            Boss::kState_VillainLeaves, Boss::kState_BirdTalk, Boss::kState_FlyDown,
-                                            Boss::kState_WaitForRider, Boss::kState_FlyAway}))
+    EXPECT_TRUE(StatePath::InOrder(
+        m_path, {Boss::kState_Death, Boss::kState_Defeated, Boss::kState_OutroTalk, Boss::kState_Lightning,
+                 Boss::kState_VillainTalk, Boss::kState_Transform, Boss::kState_VillainLeaves, Boss::kState_BirdTalk,
+                 Boss::kState_FlyDown, Boss::kState_WaitForRider, Boss::kState_FlyAway}))
         << StatePath::Text(m_path);
     EXPECT_TRUE(villainCame);
     EXPECT_EQ(king->GetVillain(), nullptr) << "the villain has left";
@@ -157,9 +155,9 @@ TEST_F(ZovaHawfelThroneRoomTest, InTheChallengeTheTalksAreSkippedAndBeatenHeClea
     EXPECT_TRUE(king->SkipsIntro());
     PutHeroInRoom(hero, tbSampleBirdKing::kArenaLeft + 6.0f, 0.0f);
     bool talked = false;
-    ASSERT_TRUE(RunKingUntil(king, watch, Boss::kState_Idle, 20.0f, false,
-                             [&] { talked = talked || DialogueManager::GetInstance().IsRunning(); }))
-        << StatePath::Text(m_path);
+    ASSERT_TRUE(RunKingUntil(king, watch, Boss::kState_Idle, 20.0f, false, [&] {
+        talked = talked || DialogueManager::GetInstance().IsRunning();
+    })) << StatePath::Text(m_path);
     EXPECT_FALSE(talked);
     EXPECT_FALSE(StatePath::InOrder(m_path, {Boss::kState_Rise})) << StatePath::Text(m_path);
     king->GetCombat().SetHealth(0.0f);

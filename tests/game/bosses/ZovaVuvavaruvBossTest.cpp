@@ -73,7 +73,8 @@ TEST(ZovaVuvavaruvTables, RageOnlyAtFortyPercentAndOnlyOnce) {
     const struct {
         f32 fraction;
         bool summoned, due;
-    } rows[] = {{0.41f, false, false}, {0.4f, false, true}, {0.1f, false, true}, {0.4f, true, false}, {0.0f, true, false}};
+    } rows[] = {
+        {0.41f, false, false}, {0.4f, false, true}, {0.1f, false, true}, {0.4f, true, false}, {0.0f, true, false}};
     for (const auto& r : rows) EXPECT_EQ(V::IsRageDue(r.fraction, r.summoned), r.due) << r.fraction << r.summoned;
 }
 
@@ -84,8 +85,8 @@ TEST(ZovaVuvavaruvTables, ArmourAndGryphonHitFlagsByBoxAndAttacker) {
         int32 attacker;
         bool ignoreFlag;
         uint32 flags;
-    } armour[] = {{0, 1, false, kBase},  {0, V::kJousterTypeKey, false, kBase}, {1, 1, false, 70},
-                  {2, 1, false, 70},     {1, V::kJousterTypeKey, false, 0},     {2, 1, true, 0}};
+    } armour[] = {{0, 1, false, kBase}, {0, V::kJousterTypeKey, false, kBase}, {1, 1, false, 70},
+                  {2, 1, false, 70},    {1, V::kJousterTypeKey, false, 0},     {2, 1, true, 0}};
     for (const auto& a : armour) {
         EXPECT_EQ(V::ArmourHitFlags(a.slot, a.attacker, a.ignoreFlag, kBase), a.flags)
             << int(a.slot) << " " << a.attacker << " " << a.ignoreFlag;
@@ -247,8 +248,8 @@ TEST_F(ZovaVuvavaruvBossTest, AtTheRoundTableHeJumpsInWithTheDoorLeftOpenAndFlun
     m_kit.Frames(2);
     boss->GetStateComponent().SetState(V::kState_TableStart);
     ASSERT_TRUE(RunUntil(boss, V::kState_Walk, 8.0f)) << StatePath::Text(m_path);
-    EXPECT_TRUE(StatePath::InOrder(m_path, {V::kState_TableJumpIn, V::kState_TableFall, V::kState_ArmourStand,
-                                            V::kState_Walk}))
+    EXPECT_TRUE(
+        StatePath::InOrder(m_path, {V::kState_TableJumpIn, V::kState_TableFall, V::kState_ArmourStand, V::kState_Walk}))
         << StatePath::Text(m_path);
     EXPECT_FLOAT_EQ(boss->GetDoorOffset().y, 0.0f) << "the table has no door";
 
@@ -298,8 +299,8 @@ TEST_F(ZovaVuvavaruvBossTest, AtExactlyFortyPercentTheRageLeapSummonsTheGryphonO
     ASSERT_TRUE(RunUntil(boss, V::kState_GryphonSummon, 6.0f)) << ::testing::PrintToString(m_path);
     // The leap comes at the walk's next decision (the rage state hands over to the big jump in
     // the frame it comes) and ends with the ground shock.
-    const std::vector<int32> leap = {V::kState_Walk, V::kState_BigJump, V::kState_Hang, V::kState_SlamFall,
-                                     V::kState_Land, V::kState_GryphonSummon};
+    const std::vector<int32> leap = {V::kState_Walk,     V::kState_BigJump, V::kState_Hang,
+                                     V::kState_SlamFall, V::kState_Land,    V::kState_GryphonSummon};
     ASSERT_GE(m_path.size(), leap.size());
     EXPECT_EQ(std::vector<int32>(m_path.end() - leap.size(), m_path.end()), leap) << StatePath::Text(m_path);
     ASSERT_TRUE(RunUntil(boss, V::kState_Idle, 3.0f)) << ::testing::PrintToString(m_path);
@@ -384,8 +385,8 @@ TEST_F(ZovaVuvavaruvBossTest, TheBeatenKingLosesHisCrownAndMacesThenTalksAndEsca
                                      V::kState_OutroTalk};
     EXPECT_EQ(std::vector<int32>(m_path.end() - fall.size(), m_path.end()), fall);
     ASSERT_TRUE(RunUntil(boss, V::kState_Escape, 2.0f)) << ::testing::PrintToString(m_path);
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(7.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return boss->IsKingMounted(); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(7.0f), [&] { m_kit.Frames(1); }, [&] { return boss->IsKingMounted(); }));
     std::vector<ZovaVuvavaruvGryphon*> escorts = tbRootChildren::LiveOfClass<ZovaVuvavaruvGryphon>(m_kit.Env());
     ASSERT_EQ(escorts.size(), 2u);
     const f32 cameraY = m_kit.Screen().Camera().GetPosition().y;

@@ -67,11 +67,11 @@ TEST_F(ZovaVuvavaruvGryphonTest, APassSpitsThreeFireballsThenTheGryphonHidesAndT
             EXPECT_EQ(Fireballs(), 1);
         }
     }
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(0.5f), [&] { m_kit.Frames(1); },
-                                       [&] { return gryphon->GetState() == G::kState_Hidden; }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(0.5f), [&] { m_kit.Frames(1); }, [&] { return gryphon->GetState() == G::kState_Hidden; }));
     EXPECT_FALSE(gryphon->GetAnim()->IsVisible());
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(3.2f), [&] { m_kit.Frames(1); },
-                                       [&] { return gryphon->GetState() == G::kState_Pass; }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(3.2f), [&] { m_kit.Frames(1); }, [&] { return gryphon->GetState() == G::kState_Pass; }));
     m_kit.Frames(1);
     EXPECT_NE(gryphon->IsFacingLeft(), firstLeft) << "the next pass comes back the other way";
     EXPECT_EQ(gryphon->GetShotCount(), 0u);
@@ -90,12 +90,13 @@ TEST_F(ZovaVuvavaruvGryphonTest, OnlyBounceHitsHurtItAndEightOfThemBringItDown) 
     EXPECT_FALSE(gryphon->GetCombat().IsDead()) << "it survives seven";
     EXPECT_NE(gryphon->GetState(), G::kState_Killed);
     gryphon->GetCombat().ReceiveHit(EnemyTestKit::Blow(40, gryphon->GetPosition(), 0.0f, 1.0f), 0);
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(0.5f), [&] { m_kit.Frames(1); },
-                                       [&] { return watch.IsDeleted() || gryphon->GetState() == G::kState_Killed; }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(0.5f), [&] { m_kit.Frames(1); },
+        [&] { return watch.IsDeleted() || gryphon->GetState() == G::kState_Killed; }));
     ASSERT_FALSE(watch.IsDeleted());
     EXPECT_EQ(gryphon->GetHitFlags(EnemyTestKit::Blow(4, gryphon->GetPosition())), 0u) << "a dead gryphon";
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return watch.IsDeleted(); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); }, [&] { return watch.IsDeleted(); }));
 }
 
 TEST_F(ZovaVuvavaruvGryphonTest, ABeatenKingsGryphonFinishesItsPassOrLeavesAtOnceWhenHidden) {
@@ -105,13 +106,13 @@ TEST_F(ZovaVuvavaruvGryphonTest, ABeatenKingsGryphonFinishesItsPassOrLeavesAtOnc
     passing->SetBossDefeated(true);
     m_kit.Frames(60);
     EXPECT_FALSE(passWatch.IsDeleted()) << "the pass goes on";
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(2.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return passWatch.IsDeleted(); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(2.0f), [&] { m_kit.Frames(1); }, [&] { return passWatch.IsDeleted(); }));
 
     G* hidden = Make(1.0f);
     tbActorWatch hiddenWatch(hidden);
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return hidden->GetState() == G::kState_Hidden; }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); }, [&] { return hidden->GetState() == G::kState_Hidden; }));
     m_kit.Frames(10);
     hidden->SetBossDefeated(true);
     m_kit.Frames(2);

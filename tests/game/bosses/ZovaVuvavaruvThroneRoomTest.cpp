@@ -82,7 +82,8 @@ TEST_F(ZovaVuvavaruvThroneRoomTest, TheKingIsArmouredFightsAndEscapesWhichEndsTh
     EXPECT_TRUE(RunBossUntil(boss, watch, V::kState_End, 9.0f)) << StatePath::Text(m_path);
     EXPECT_TRUE(boss->IsKingMounted());
     EXPECT_TRUE(boss->IsPlayerMounted());
-    for (int32 i = 0; i < 600 && tbGameFlow::GetState() == int32(GAMESTATE_ZVK_WORLD1_VUVAVARUV_BOSS); ++i) StepFrames(1);
+    for (int32 i = 0; i < 600 && tbGameFlow::GetState() == int32(GAMESTATE_ZVK_WORLD1_VUVAVARUV_BOSS); ++i)
+        StepFrames(1);
     EXPECT_NE(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD1_VUVAVARUV_BOSS)) << "the level is left";
 }
 

@@ -34,8 +34,8 @@ using M = CardGameManager;
 constexpr f32 kStep = 1.0f / 60.0f;
 /// The one match state the flow never enters: a match parked there changes only as a test says.
 constexpr int32 kIdleState = 8;
-constexpr int32 kSquire = 1, kGuard = 5, kOgre = 6, kGhoul = 14, kJester = 16, kWarlord = 17, kScout = 18,
-                kHerald = 19, kPage = 2, kMiller = 4;
+constexpr int32 kSquire = 1, kGuard = 5, kOgre = 6, kGhoul = 14, kJester = 16, kWarlord = 17, kScout = 18, kHerald = 19,
+                kPage = 2, kMiller = 4;
 
 /// The player's side plays the starter deck.
 struct Scope {
@@ -151,8 +151,8 @@ TEST(CardBossPower, MeteorRowsGoToTheFullestRowNearestTheMiddle) {
         bool excluded[kCardBoardSize];
         int32 row;
     } cases[] = {
-        {{0, 0, 0, 0, 0}, {}, 2},                                  // an empty board keeps every row
-        {{1, 0, 0, 0, 1}, {}, 0},                                  // equally far: the first
+        {{0, 0, 0, 0, 0}, {}, 2},  // an empty board keeps every row
+        {{1, 0, 0, 0, 1}, {}, 0},  // equally far: the first
         {{0, 2, 0, 2, 1}, {}, 1},
         {{3, 0, 1, 0, 0}, {}, 0},
         {{0, 1, 5, 1, 0}, {false, false, true, false, false}, 1},  // the fullest row spared
@@ -200,8 +200,7 @@ TEST(CardBossPower, TransmutationModesPickTheirSourceAndVictim) {
     } cases[] = {
         {0, kWarlord, kMiller},  // board source, the opponent's weakest hand card
         {1, kWarlord, kSquire},  // the player's weakest board card; the one on a gem counts as 99000
-        {2, kJester, kMiller},
-        {3, kJester, kSquire},
+        {2, kJester, kMiller},  {3, kJester, kSquire},
         {4, kWarlord, kScout},   // the opponent's page on the graveyard is never a victim
         {5, kWarlord, kHerald},  // the player's weakest hand card, nearest the middle slot
     };
@@ -252,7 +251,7 @@ TEST(CardBossPower, PlatesHoldAndSlideFromTheirSide) {
         int32 kind;
         f32 hold;
         f32 side;
-    } cases[] = {{1, 1.2f, 1.0f}, {2, 0.5f, 1.0f}, {3, 0.5f, 1.0f}, {4, 0.5f, 1.0f},
+    } cases[] = {{1, 1.2f, 1.0f}, {2, 0.5f, 1.0f},  {3, 0.5f, 1.0f},  {4, 0.5f, 1.0f},
                  {5, 0.5f, 1.0f}, {6, 0.7f, -1.0f}, {7, 0.7f, -1.0f}, {8, 0.7f, -1.0f}};
     for (const auto& c : cases) {
         CardBossPowerPlate plate(c.kind);
@@ -296,21 +295,32 @@ TEST(CardBossPower, AScratchWithoutACardIsOneSecondShorterAndStillMovesTheGem) {
         m->SetCurrentPlayer(1);
         std::vector<CardGameCard*> onGems;
         if (withCard) {
-            for (int32 i = 0; i < m->GetGemSlotCount(); ++i) onGems.push_back(Place(*m, m->GetGem(i).x, m->GetGem(i).y, kOgre, 0));
+            for (int32 i = 0; i < m->GetGemSlotCount(); ++i)
+                onGems.push_back(Place(*m, m->GetGem(i).x, m->GetGem(i).y, kOgre, 0));
         }
         m->LaunchBossAttack();
         ASSERT_EQ(m->GetBossMarkerCount(), 2);
         const int32 gem = m->GetBossGemIndex(), tx = m->GetBossTargetX(), ty = m->GetBossTargetY();
         const int32 inPlay = m->GetCardsInPlay(0);
         m->StartBossPower();
-        ASSERT_GE(RunUntil(s, *m, [&] { return m->GetState() == M::kMatchStateBossPowerStrike; }, 600), 0);
+        ASSERT_GE(RunUntil(
+                      s, *m, [&] { return m->GetState() == M::kMatchStateBossPowerStrike; }, 600),
+                  0);
         EXPECT_EQ(m->GetBossMarkerCount(), 0);  // the scratch's markers vanish at once
         // The plate is told to go at c + 3.0 s, c = 0 with a card on the gem and -1 without.
-        ASSERT_GE(RunUntil(s, *m, [&] {
-            return m->GetPowerPlate() && m->GetPowerPlate()->GetState() >= CardBossPowerPlate::kState_GoingOut;
-        }, 600), 0);
+        ASSERT_GE(RunUntil(
+                      s, *m,
+                      [&] {
+                          return m->GetPowerPlate() &&
+                                 m->GetPowerPlate()->GetState() >= CardBossPowerPlate::kState_GoingOut;
+                      },
+                      600),
+                  0);
         EXPECT_NEAR(m->GetStateMachine().GetTimeInState(), withCard ? 3.0f : 2.0f, 2.0f * kStep) << withCard;
-        ASSERT_GE(RunUntil(s, *m, [&] { return !m->IsBossPowerRunning(); }, 3000), 0) << withCard;
+        ASSERT_GE(RunUntil(
+                      s, *m, [&] { return !m->IsBossPowerRunning(); }, 3000),
+                  0)
+            << withCard;
         EXPECT_EQ(m->GetCardsInPlay(0), withCard ? inPlay - 1 : inPlay);
         EXPECT_EQ(m->GetCell(tx, ty), nullptr);
         bool pit = false;
@@ -344,10 +354,14 @@ TEST(CardBossPower, AMeteorShowerCutShortHidesItsCardsAndEndsTwiceHarmlessly) {
     m->LaunchBossAttack();
     ASSERT_EQ(m->GetBossTargetY(), 2);
     m->StartBossPower();
-    ASSERT_GE(RunUntil(s, *m, [&] { return m->GetState() == M::kMatchStateBossPowerStrike; }, 600), 0);
+    ASSERT_GE(RunUntil(
+                  s, *m, [&] { return m->GetState() == M::kMatchStateBossPowerStrike; }, 600),
+              0);
     EXPECT_EQ(m->GetCell(4, 2), nullptr);  // carried off by its meteor
     // Column 4's meteor waits 1.6 s; the power is cut short before.
-    ASSERT_GE(RunUntil(s, *m, [&] { return m->GetStateMachine().GetTimeInState() > 0.5f; }, 600), 0);
+    ASSERT_GE(RunUntil(
+                  s, *m, [&] { return m->GetStateMachine().GetTimeInState() > 0.5f; }, 600),
+              0);
     m->GetStateMachine().SetState(M::kMatchStatePause);
     bool hidden = false;
     for (int32 i = 0; i < 10 && !hidden; ++i) {
@@ -399,13 +413,17 @@ TEST(CardBossPower, TheStormStrikesWhenThePlayerTakesElevenSeconds) {
     Scope s;
     auto m = Match("zavodo", false);
     // The first turn start raises the storm with its first power.
-    ASSERT_GE(RunUntil(s, *m, [&] { return m->GetState() == M::kMatchStateBossPowerIntro; }, 3000), 0);
+    ASSERT_GE(RunUntil(
+                  s, *m, [&] { return m->GetState() == M::kMatchStateBossPowerIntro; }, 3000),
+              0);
     EXPECT_TRUE(m->IsStormActive());
-    ASSERT_GE(RunUntil(s, *m, [&] { return !m->IsBossPowerRunning(); }, 3000), 0);
+    ASSERT_GE(RunUntil(
+                  s, *m, [&] { return !m->IsBossPowerRunning(); }, 3000),
+              0);
     // The player's next turn: the controls are left alone, so the storm's time runs out.
-    ASSERT_GE(RunUntil(s, *m, [&] {
-        return m->GetState() == M::kMatchStateTurnStart && m->GetCurrentPlayer() == 0;
-    }, 20000), 0);
+    ASSERT_GE(RunUntil(
+                  s, *m, [&] { return m->GetState() == M::kMatchStateTurnStart && m->GetCurrentPlayer() == 0; }, 20000),
+              0);
     EXPECT_FLOAT_EQ(m->GetStormTimer(), 11.0f);
     f32 waited = 0.0f;
     for (int32 i = 0; i < 2000 && m->GetState() != M::kMatchStateBossPowerIntro; ++i) {
@@ -416,7 +434,9 @@ TEST(CardBossPower, TheStormStrikesWhenThePlayerTakesElevenSeconds) {
     ASSERT_EQ(m->GetState(), M::kMatchStateBossPowerIntro);
     EXPECT_EQ(m->GetBossAttack(), M::kBossPower_Lightning);
     EXPECT_NEAR(waited, 11.0f, 3.0f * kStep);
-    ASSERT_GE(RunUntil(s, *m, [&] { return m->GetState() == M::kMatchStatePause; }, 3000), 0);
+    ASSERT_GE(RunUntil(
+                  s, *m, [&] { return m->GetState() == M::kMatchStatePause; }, 3000),
+              0);
     EXPECT_EQ(m->GetNextPlayer(), 1);  // the strike ended the player's turn
 }
 
@@ -438,8 +458,9 @@ protected:
     /// first turn; false when that card is not in the row.
     bool PlayCheat(Scope& s, std::unique_ptr<M>& m, int32 id, const std::function<void(M&)>& before = nullptr) {
         m = Match("battle3", false);
-        if (RunUntil(s, *m, [&] { return m->GetState() == M::kMatchStateChooseCard && m->GetCurrentPlayer() == 0; },
-                     3000) < 0)
+        if (RunUntil(
+                s, *m, [&] { return m->GetState() == M::kMatchStateChooseCard && m->GetCurrentPlayer() == 0; }, 3000) <
+            0)
             return false;
         for (int32 i = 0; i < M::kCheatSlots; ++i) {
             const CardGameCard* card = m->GetCheatCard(0, i);
@@ -514,9 +535,8 @@ TEST_F(CardCheatCards, TurnedGemsAndAnEmptyHandChangeTheDurations) {
     g_saveSlot.rCardsCheat[2] = 0;
     std::unique_ptr<M> m;
     CardGameCard* turned = nullptr;
-    ASSERT_TRUE(PlayCheat(s, m, CardCheatPlay::kAllGemsFlip, [&](M& match) {
-        turned = Place(match, match.GetGem(0).x, match.GetGem(0).y, kOgre, 1);
-    }));
+    ASSERT_TRUE(PlayCheat(s, m, CardCheatPlay::kAllGemsFlip,
+                          [&](M& match) { turned = Place(match, match.GetGem(0).x, match.GetGem(0).y, kOgre, 1); }));
     TimeInState(s, *m);
     const int32 gems = m->GetGemSlotCount();
     EXPECT_NEAR(TimeInState(s, *m), 0.3f + 4.5f + f32(gems - 1) * 0.4f, 1.5f * kStep);

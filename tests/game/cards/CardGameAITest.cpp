@@ -15,7 +15,9 @@ namespace {
 
 using Model = CardBoardModel;
 
-uint32 Plain(bool other = false) { return CardGameAI::MakeCellWord(0, 0, 0, 0, other, false, false, false, false, false, false); }
+uint32 Plain(bool other = false) {
+    return CardGameAI::MakeCellWord(0, 0, 0, 0, other, false, false, false, false, false, false);
+}
 uint32 Arrows(uint32 up, uint32 left, uint32 down, uint32 right, bool other = false) {
     return CardGameAI::MakeCellWord(up, left, down, right, other, false, false, false, false, false, false);
 }
@@ -174,7 +176,8 @@ TEST(CardGameAI, RandomnessPicksAmongTheTopCandidates) {
 TEST(CardGameAI, TheSearchIsTheSameForTheSameSeed) {
     const CardGameAI ai = OpenPosition();
     for (uint32 seed : {5u, 77u}) {
-        EXPECT_EQ(Key(Choose(ai, CardGameAI::DefaultProfile(), seed)), Key(Choose(ai, CardGameAI::DefaultProfile(), seed)));
+        EXPECT_EQ(Key(Choose(ai, CardGameAI::DefaultProfile(), seed)),
+                  Key(Choose(ai, CardGameAI::DefaultProfile(), seed)));
     }
 }
 

@@ -315,8 +315,8 @@ TEST(CardInitiation, GivingUpAnEnemyDuelEndsTheLevelAsADeath) {
         bool duel;
         int32 choice;
         bool death;
-    } cases[] = {{true, CardInitiation::kGiveUpChoice, true}, {false, CardInitiation::kGiveUpChoice, false},
-                 {true, 1, false}};
+    } cases[] = {
+        {true, CardInitiation::kGiveUpChoice, true}, {false, CardInitiation::kGiveUpChoice, false}, {true, 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "duel " << c.duel << " choice " << c.choice);
         Scope s;
@@ -417,8 +417,8 @@ TEST(CardInitiation, TheBattlesFeatNeedsTheFinalBattleAndEveryCountedWin) {
         const int32 last = final >= 0 ? final : g_cardData.GetBattleCount() - 1;
         for (int32 i = 1; i <= last; ++i) {
             const char* name = g_cardData.GetBattle(i).GetName();
-            const bool counted = !std::strstr(name, "teacher") && !std::strstr(name, "fireMospom") &&
-                                 !std::strstr(name, "challenge");
+            const bool counted =
+                !std::strstr(name, "teacher") && !std::strstr(name, "fireMospom") && !std::strstr(name, "challenge");
             if (allWon || !counted || i != last - 1) g_saveSlot.SetCardBattleWon(uint32(i));
         }
         s_cardInitiationFeats.clear();

@@ -163,8 +163,11 @@ int32 PlayOut(Scope& s, CardGameManager& m, int32 retries = 0, int32 limit = 300
                 const CardGameCard* card = m.GetCell(cell % kCardBoardSize, cell / kCardBoardSize);
                 if (!card || card->IsRock() || card->GetBlock().owner != 1) continue;
                 const int32 dx = cell % kCardBoardSize - m.m_cursorX, dy = cell / kCardBoardSize - m.m_cursorY;
-                arrow = dx < 0 ? SDL_SCANCODE_LEFT : dx > 0 ? SDL_SCANCODE_RIGHT : dy < 0 ? SDL_SCANCODE_UP
-                                                                                : dy > 0 ? SDL_SCANCODE_DOWN : 0;
+                arrow = dx < 0   ? SDL_SCANCODE_LEFT
+                        : dx > 0 ? SDL_SCANCODE_RIGHT
+                        : dy < 0 ? SDL_SCANCODE_UP
+                        : dy > 0 ? SDL_SCANCODE_DOWN
+                                 : 0;
                 accept = arrow == 0;
                 break;
             }
@@ -281,13 +284,17 @@ TEST(CardMatchPlay, GivingUpDuringAMoveLetsTheMoveFinish) {
     Scope s;
     auto m = Match(s.fixture.plain, true);
     ASSERT_NE(m->GetPauseMenu(), nullptr);
-    ASSERT_GE(RunUntil(s, *m, [&] { return m->GetState() == M::kMatchStateMove; }, 3000), 0);
+    ASSERT_GE(RunUntil(
+                  s, *m, [&] { return m->GetState() == M::kMatchStateMove; }, 3000),
+              0);
     const int32 turns = m->GetTurnNumber();
     m->GetPauseMenu()->m_giveUpRequested = true;
     s.input.Frame();
     m->Update(kStep);
     EXPECT_EQ(m->GetState(), M::kMatchStateMove);  // the move under way goes on
-    ASSERT_GE(RunUntil(s, *m, [&] { return m->GetState() >= M::kMatchStateResult; }, 3000), 0);
+    ASSERT_GE(RunUntil(
+                  s, *m, [&] { return m->GetState() >= M::kMatchStateResult; }, 3000),
+              0);
     EXPECT_EQ(m->GetForcedResult(), 1);
     EXPECT_EQ(m->GetMatchResult(), 1);
     EXPECT_EQ(m->GetTurnNumber(), turns);  // ended at the end of that turn, no other turn began
@@ -369,13 +376,19 @@ TEST(CardMatchPlay, HoldingSelectPlaysFaster) {
     Scope s;
     auto m = Match(s.fixture.wide, true);
     s.input.Key(SDL_SCANCODE_M, true);
-    ASSERT_GE(RunUntil(s, *m, [&] { return m->GetState() == M::kMatchStateChooseCard && m->IsComputerReady(); }, 3000), 0);
+    ASSERT_GE(RunUntil(
+                  s, *m, [&] { return m->GetState() == M::kMatchStateChooseCard && m->IsComputerReady(); }, 3000),
+              0);
     EXPECT_TRUE(m->IsFastForward());
     EXPECT_FLOAT_EQ(m->GetThinkDelay(), 0.1f);
     s.input.Key(SDL_SCANCODE_M, false);
-    ASSERT_GE(RunUntil(s, *m, [&] { return m->GetState() == M::kMatchStateChooseCard && m->IsComputerReady() &&
-                                           !m->IsFastForward() && m->GetThinkDelay() > 0.2f; },
-                       3000),
+    ASSERT_GE(RunUntil(
+                  s, *m,
+                  [&] {
+                      return m->GetState() == M::kMatchStateChooseCard && m->IsComputerReady() && !m->IsFastForward() &&
+                             m->GetThinkDelay() > 0.2f;
+                  },
+                  3000),
               0);
     EXPECT_FLOAT_EQ(m->GetThinkDelay(), 0.3f);
 }
@@ -387,8 +400,8 @@ TEST(CardMatchPlay, MoneyAndPrizeRules) {
         uint32 slotMoney;
         int32 money;
     } cases[] = {
-        {0, 0, false, 10, 100}, {0, 0, true, 10, 45}, {0, 1, false, 10, 0}, {0, 2, false, 10, 0},
-        {-50, 1, false, 20, -20},  // never more taken than the slot holds
+        {0, 0, false, 10, 100}, {0, 0, true, 10, 45},     {0, 1, false, 10, 0},
+        {0, 2, false, 10, 0},   {-50, 1, false, 20, -20},  // never more taken than the slot holds
         {-50, 0, true, 20, -5},
     };
     for (const auto& c : cases) {

@@ -108,8 +108,8 @@ TEST_F(CardMatchSample, EveryAfterMatchAndTutorialLinePlays) {
             if (word == 0) continue;
             const char* key = g_cardData.GetString(word);
             ++keys;
-            EXPECT_TRUE(dialogue.ShowDialogue(key, true, false)) << "battle " << battle << " result " << result << ": "
-                                                                 << key;
+            EXPECT_TRUE(dialogue.ShowDialogue(key, true, false))
+                << "battle " << battle << " result " << result << ": " << key;
             dialogue.Stop();
         }
     }
@@ -296,8 +296,11 @@ TEST_F(CardMatchSample, TheFirstBattleIsPlayedWithTheKeyboardToItsPromptAndBack)
                     const CardGameCard* card = m->GetCell(cell % kCardBoardSize, cell / kCardBoardSize);
                     if (!card || card->IsRock() || card->GetBlock().owner != 1) continue;
                     const int32 dx = cell % kCardBoardSize - m->m_cursorX, dy = cell / kCardBoardSize - m->m_cursorY;
-                    key = dx < 0 ? SDL_SCANCODE_LEFT : dx > 0 ? SDL_SCANCODE_RIGHT : dy < 0 ? SDL_SCANCODE_UP
-                                                                               : dy > 0 ? SDL_SCANCODE_DOWN : kConfirmKey;
+                    key = dx < 0   ? SDL_SCANCODE_LEFT
+                          : dx > 0 ? SDL_SCANCODE_RIGHT
+                          : dy < 0 ? SDL_SCANCODE_UP
+                          : dy > 0 ? SDL_SCANCODE_DOWN
+                                   : kConfirmKey;
                     break;
                 }
             } else if (retry) {

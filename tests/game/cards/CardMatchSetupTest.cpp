@@ -142,7 +142,8 @@ struct Cells {
 Cells CellsOf(const CardGameManager& m) {
     Cells c;
     for (int32 i = 0; i < m.GetGemSlotCount(); ++i) c.gems.push_back(m.GetGem(i).x + 5 * m.GetGem(i).y);
-    for (uint32 i = 0; i < m.GetRockCount(); ++i) c.rocks.push_back(m.GetRockPos(int32(i)).x + 5 * m.GetRockPos(int32(i)).y);
+    for (uint32 i = 0; i < m.GetRockCount(); ++i)
+        c.rocks.push_back(m.GetRockPos(int32(i)).x + 5 * m.GetRockPos(int32(i)).y);
     for (int32 i = 0; i < m.GetPitCount(); ++i) c.pits.push_back(m.GetPit(i).x + 5 * m.GetPit(i).y);
     return c;
 }
@@ -238,9 +239,13 @@ TEST(CardMatchSetup, TablesCoinsGemRulesAndListedObstacles) {
         EXPECT_TRUE(m->GetCell(2, 2)->IsRock());
     }
     int32 cells[3];
-    EXPECT_EQ(CardMatchSetup::GemRuleCells(-7, [] { return 6u; }, cells), 3);
+    EXPECT_EQ(CardMatchSetup::GemRuleCells(
+                  -7, [] { return 6u; }, cells),
+              3);
     EXPECT_EQ(std::vector<int32>(cells, cells + 3), (std::vector<int32>{11, 16, 17}));
-    EXPECT_EQ(CardMatchSetup::GemRuleCells(-3, [] { return 1u; }, cells), 1);
+    EXPECT_EQ(CardMatchSetup::GemRuleCells(
+                  -3, [] { return 1u; }, cells),
+              1);
     EXPECT_EQ(cells[0], 13);
     EXPECT_STREQ(CardMatchSetup::TablePath(5), "levels/card/tableWood.ltb");
     EXPECT_EQ(CardMatchSetup::TwoPlayerObstacleLimit(14), 3);

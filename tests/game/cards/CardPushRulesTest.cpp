@@ -23,21 +23,21 @@ constexpr f32 kStep = 1.0f / 60.0f;
 constexpr int32 kIdleState = 8;
 
 // Sample cards (sides up, left, down, right).
-constexpr int32 kSquire = 1;    // up 1
-constexpr int32 kPage = 2;      // left 1, right 1
-constexpr int32 kFarmer = 3;    // up 1, down 1
-constexpr int32 kGuard = 5;     // up 2
-constexpr int32 kBomber = 7;    // up bomb, right 1
-constexpr int32 kMason = 8;     // up blocker, left 1
-constexpr int32 kHourglass = 9; // up countdown
-constexpr int32 kCarter = 10;   // left conveyor
-constexpr int32 kSmith = 13;    // up 1, slammer
-constexpr int32 kGhoul = 14;    // up 1, down 1, grave walker
-constexpr int32 kWindmill = 15; // left 1, fan
-constexpr int32 kScout = 18;    // down 1
+constexpr int32 kSquire = 1;     // up 1
+constexpr int32 kPage = 2;       // left 1, right 1
+constexpr int32 kFarmer = 3;     // up 1, down 1
+constexpr int32 kGuard = 5;      // up 2
+constexpr int32 kBomber = 7;     // up bomb, right 1
+constexpr int32 kMason = 8;      // up blocker, left 1
+constexpr int32 kHourglass = 9;  // up countdown
+constexpr int32 kCarter = 10;    // left conveyor
+constexpr int32 kSmith = 13;     // up 1, slammer
+constexpr int32 kGhoul = 14;     // up 1, down 1, grave walker
+constexpr int32 kWindmill = 15;  // left 1, fan
+constexpr int32 kScout = 18;     // down 1
 // Cards this file adds after the sample rows.
 constexpr int32 kDown2 = tbSampleCards::kSampleCardCount, kUpTriple = kDown2 + 1, kConveyRight = kDown2 + 2,
-              kConveyUp = kDown2 + 3, kConveyDown = kDown2 + 4;
+                kConveyUp = kDown2 + 3, kConveyDown = kDown2 + 4;
 
 std::vector<uint8> PushCards() {
     tbCardDataWriter w;
@@ -108,7 +108,9 @@ public:
     }
 
     /// A card of `side` as it comes from the hand, not yet on the board.
-    CardGameCard* Hand(int32 id, int32 side = 0) { return FaceUp(M().MakeCard(id, side, false), CardGameCard::kState_Resting); }
+    CardGameCard* Hand(int32 id, int32 side = 0) {
+        return FaceUp(M().MakeCard(id, side, false), CardGameCard::kState_Resting);
+    }
 
     /// A match card as the deal leaves it: its face shown and its countdowns wound.
     static CardGameCard* FaceUp(CardGameCard* card, int32 state) {
@@ -161,19 +163,19 @@ TEST(CardPushRules, PushChainsMeetTheStrongestArrowSoFar) {
         CardPlaceResult result;
         int32 blockedY;
     } cases[] = {
-        {{"_", "_", "_", "_B3", "_"}, kSquire, false, kPlaceBlocked, 3},       // single against single
-        {{"_", "_", "_", "_B3", "_"}, kGuard, false, kPlaceOk, -1},            // double against single
-        {{"_", "_", "_B22", "_A5", "_"}, kSquire, false, kPlaceBlocked, 2},    // carried 2 meets 2
-        {{"_", "_", "_B22", "_A23", "_"}, kSquire, false, kPlaceOk, -1},       // carried 3 passes 2
-        {{"_", "_B8", "_", "_", "_"}, kScout, true, kPlaceWall, 1},            // a blocker faces the push
-        {{"_", "_B9", "_", "_", "_"}, kScout, true, kPlaceBlocked, 1},         // a live countdown resists
+        {{"_", "_", "_", "_B3", "_"}, kSquire, false, kPlaceBlocked, 3},     // single against single
+        {{"_", "_", "_", "_B3", "_"}, kGuard, false, kPlaceOk, -1},          // double against single
+        {{"_", "_", "_B22", "_A5", "_"}, kSquire, false, kPlaceBlocked, 2},  // carried 2 meets 2
+        {{"_", "_", "_B22", "_A23", "_"}, kSquire, false, kPlaceOk, -1},     // carried 3 passes 2
+        {{"_", "_B8", "_", "_", "_"}, kScout, true, kPlaceWall, 1},          // a blocker faces the push
+        {{"_", "_B9", "_", "_", "_"}, kScout, true, kPlaceBlocked, 1},       // a live countdown resists
         {{"_A1", "_A1", "_A1", "_A1", "_"}, kSquire, false, kPlaceEdgeVertical, -1},
         {{"_B3", "_A1", "_A1", "_A1", "_"}, kSquire, false, kPlaceEdgeVertical, -1},  // the last would resist
         {{".", "=A1", "_A1", "_A1", "_"}, kSquire, false, kPlaceEdgeVertical, -1},    // the ring ends the line
-        {{"_", "_", "o", "_B2", "_"}, kSquire, false, kPlaceOk, -1},           // a pit takes the front card
-        {{"_", "_", "_R", "_B2", "_"}, kSquire, false, kPlaceRock, 2},         // a rock stops a plain chain
-        {{"_", "_", "_R", "_B7", "_"}, kSquire, false, kPlaceOk, -1},          // an armed bomb faces it
-        {{"_", "_", "_B2", "_B7", "_"}, kSquire, false, kPlaceOk, -1},         // the bomb's victim needs no room
+        {{"_", "_", "o", "_B2", "_"}, kSquire, false, kPlaceOk, -1},                  // a pit takes the front card
+        {{"_", "_", "_R", "_B2", "_"}, kSquire, false, kPlaceRock, 2},                // a rock stops a plain chain
+        {{"_", "_", "_R", "_B7", "_"}, kSquire, false, kPlaceOk, -1},                 // an armed bomb faces it
+        {{"_", "_", "_B2", "_B7", "_"}, kSquire, false, kPlaceOk, -1},                // the bomb's victim needs no room
     };
     for (const auto& c : cases) {
         Board board;
@@ -231,9 +233,9 @@ TEST(CardPushRules, PlacementTestsTheSelection) {
         int32 slot, x, y, ex, ey;
         CardPlaceResult result;
     } cases[] = {
-        {0, 2, 1, 0, 0, kPlaceOk},          {0, 0, 0, 0, 0, kPlaceInvalidCell}, {0, 1, 1, 0, 0, kPlaceInvalidCell},
-        {1, 1, 1, 0, 0, kPlaceOk},          {0, 3, 1, 0, 0, kPlaceGemSlot},     {0, 2, 2, 0, 0, kPlaceOccupied},
-        {0, 2, 2, 0, 1, kPlaceOk},          {0, 2, 2, 1, 0, kPlaceNoArrow},     {2, 2, 2, 0, 1, kPlaceOccupied},
+        {0, 2, 1, 0, 0, kPlaceOk}, {0, 0, 0, 0, 0, kPlaceInvalidCell}, {0, 1, 1, 0, 0, kPlaceInvalidCell},
+        {1, 1, 1, 0, 0, kPlaceOk}, {0, 3, 1, 0, 0, kPlaceGemSlot},     {0, 2, 2, 0, 0, kPlaceOccupied},
+        {0, 2, 2, 0, 1, kPlaceOk}, {0, 2, 2, 1, 0, kPlaceNoArrow},     {2, 2, 2, 0, 1, kPlaceOccupied},
     };
     for (const auto& c : cases) {
         m.m_handCursor = c.slot;
@@ -241,7 +243,8 @@ TEST(CardPushRules, PlacementTestsTheSelection) {
         m.m_cursorY = c.y;
         m.m_entryX = c.ex;
         m.m_entryY = c.ey;
-        EXPECT_EQ(m.TestPlacement(), c.result) << c.slot << " at " << c.x << "," << c.y << " from " << c.ex << "," << c.ey;
+        EXPECT_EQ(m.TestPlacement(), c.result)
+            << c.slot << " at " << c.x << "," << c.y << " from " << c.ex << "," << c.ey;
     }
 }
 

@@ -353,8 +353,10 @@ TEST_F(BattleScenesTest, IntroWhiteFramesAreSkippedWithReducedFlashingWhileThePa
         AddFighter(2);
         auto* scene = Make<CinemaEventBattleIntro>();
         ASSERT_TRUE(UntilState(scene, 6, 60 * 40)) << reduced;
-        if (reduced) EXPECT_EQ(scene->GetWhiteFrameCount(), 0);
-        else EXPECT_GT(scene->GetWhiteFrameCount(), 0);
+        if (reduced)
+            EXPECT_EQ(scene->GetWhiteFrameCount(), 0);
+        else
+            EXPECT_GT(scene->GetWhiteFrameCount(), 0);
         EXPECT_EQ(scene->GetPaletteStep(), 0) << reduced;
     }
 }
@@ -392,7 +394,8 @@ TEST_F(BattleScenesTest, OutrosPlayWithoutTheirCastAndMarkersAndTellEachMissingO
         m_controller->AdoptScene(scene.release());
         Frames(60 * 30);
     }
-    EXPECT_EQ(CountOf(m_log, "the level has no marker \"player_end\""), 5) << "outros 0, 2, 5, 15 and 17; 9 waits at its kick";
+    EXPECT_EQ(CountOf(m_log, "the level has no marker \"player_end\""), 5)
+        << "outros 0, 2, 5, 15 and 17; 9 waits at its kick";
     EXPECT_EQ(CountOf(m_log, "the level has no NPC \"ruzezeRight\""), 1);
 }
 
@@ -447,8 +450,10 @@ TEST_F(BattleScenesTest, Outro4FlashesRestartTheTimerAndTheStageStaysLitAtTheEnd
         ASSERT_NE(scene->GetOverlay(), nullptr);
         EXPECT_TRUE(scene->GetOverlay()->IsPlaying("idleFront") || scene->GetOverlay()->IsPlaying("armsRaise") ||
                     scene->GetOverlay()->IsPlaying("armsRaiseHold"));
-        if (reduced) EXPECT_EQ(scene->GetWhiteFrameCount(), 0);
-        else EXPECT_GT(scene->GetWhiteFrameCount(), 0);
+        if (reduced)
+            EXPECT_EQ(scene->GetWhiteFrameCount(), 0);
+        else
+            EXPECT_GT(scene->GetWhiteFrameCount(), 0);
     }
 }
 
@@ -540,8 +545,10 @@ TEST_F(BattleScenesTest, Outro11TheTwoFlashesAreSkippedWithReducedFlashingWhileT
             timerRan = timerRan || scene->GetFlashTimer() > 0.0f;
         }
         EXPECT_TRUE(timerRan) << reduced;
-        if (reduced) EXPECT_EQ(scene->GetWhiteFrameCount(), 0);
-        else EXPECT_GT(scene->GetWhiteFrameCount(), 0);
+        if (reduced)
+            EXPECT_EQ(scene->GetWhiteFrameCount(), 0);
+        else
+            EXPECT_GT(scene->GetWhiteFrameCount(), 0);
     }
 }
 

@@ -125,10 +125,13 @@ TEST_F(BossIntroScenesTest, EachIntroductionBuildsItsScript) {
         int32 state;
         bool (*is)(BossIntroScene*);
     } cases[] = {
-        {GAMESTATE_ZVK_BOSSINTRO_VUVAVARUV, [](BossIntroScene* s) { return dynamic_cast<CastleDoorScene*>(s) != nullptr; }},
-        {GAMESTATE_ZVK_BOSSINTRO_VEVAVUZU, [](BossIntroScene* s) { return dynamic_cast<TreeDoorScene*>(s) != nullptr; }},
+        {GAMESTATE_ZVK_BOSSINTRO_VUVAVARUV,
+         [](BossIntroScene* s) { return dynamic_cast<CastleDoorScene*>(s) != nullptr; }},
+        {GAMESTATE_ZVK_BOSSINTRO_VEVAVUZU,
+         [](BossIntroScene* s) { return dynamic_cast<TreeDoorScene*>(s) != nullptr; }},
         {GAMESTATE_ZVK_BOSSINTRO_HAWFEL, [](BossIntroScene* s) { return dynamic_cast<VineDoorScene*>(s) != nullptr; }},
-        {GAMESTATE_ZVK_BOSSINTRO_HESMALIN, [](BossIntroScene* s) { return dynamic_cast<TowerWindowScene*>(s) != nullptr; }},
+        {GAMESTATE_ZVK_BOSSINTRO_HESMALIN,
+         [](BossIntroScene* s) { return dynamic_cast<TowerWindowScene*>(s) != nullptr; }},
     };
     for (const auto& c : cases) {
         BossIntroScene* script = Open(c.state);

@@ -184,11 +184,16 @@ TEST(CameraControllerTables, TheThemeIsTheHerosAndPlaysOnlyThroughTheFlybys) {
         int32 state;
         bool plays, keeps;
     } cases[] = {
-        {GAMESTATE_CINEMA_ENDING_FLYBY_START, true, true},  {GAMESTATE_CINEMA_ENDING_FLYBY_END, true, true},
-        {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, false, false}, {GAMESTATE_CINEMA_ENDING_LOCKET, false, false},
-        {GAMESTATE_CINEMA_ENDING_CORONATION, true, true},   {GAMESTATE_CINEMA_ENDING_FLYBY_TOWERHUB, true, true},
-        {GAMESTATE_CINEMA_ENDING_FLYBY_LAURELS, false, true}, {GAMESTATE_CINEMA_ENDING_FLYBY_HAWFEL, false, true},
-        {GAMESTATE_MENU_SPLASH, false, false},              {GAMESTATE_SEPIA_POST, false, false},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_START, true, true},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_END, true, true},
+        {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, false, false},
+        {GAMESTATE_CINEMA_ENDING_LOCKET, false, false},
+        {GAMESTATE_CINEMA_ENDING_CORONATION, true, true},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_TOWERHUB, true, true},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_LAURELS, false, true},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_HAWFEL, false, true},
+        {GAMESTATE_MENU_SPLASH, false, false},
+        {GAMESTATE_SEPIA_POST, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CameraController::PlaysTheme(c.state), c.plays) << c.state;
@@ -262,9 +267,9 @@ TEST_F(CameraControllerTest, EveryFlybyVignetteBuildsItsSceneOrNoneAndGoesOnAsIt
     for (int32 i = 0; i < CinemaSceneTable::GetRowCount(); ++i) {
         const CinemaSceneTable::Row& row = CinemaSceneTable::GetRow(i);
         // The camp fires, the locket and the flashback end by their scenes or a button.
-        const bool flyby = (row.state >= GAMESTATE_CINEMA_ENDING_FLYBY_START &&
-                            row.state <= GAMESTATE_CINEMA_ENDING_FLYBY_END) ||
-                           row.state >= GAMESTATE_CINEMA_ENDING_CORONATION;
+        const bool flyby =
+            (row.state >= GAMESTATE_CINEMA_ENDING_FLYBY_START && row.state <= GAMESTATE_CINEMA_ENDING_FLYBY_END) ||
+            row.state >= GAMESTATE_CINEMA_ENDING_CORONATION;
         if (!flyby) continue;
         SCOPED_TRACE(testing::Message() << "hero " << row.hero << " state " << row.state);
         CameraController* controller = Open(row.state, row.hero);

@@ -15,7 +15,8 @@ namespace {
 /// state 0. Its Update copies the clock before adding dt, as a scene that tests PassedTime does.
 class TraceScene : public CinemaEvent {
 public:
-    TraceScene(tbComponentContainer* owner, std::vector<std::string>* trace) : CinemaEvent(nullptr, owner), m_trace(trace) {
+    TraceScene(tbComponentContainer* owner, std::vector<std::string>* trace)
+        : CinemaEvent(nullptr, owner), m_trace(trace) {
         m_stateMachine.SetState(0);
     }
     void Update(float dt) override {
@@ -76,9 +77,9 @@ TEST(CinemaEventTest, PassedTimeHoldsOnlyInTheAdvanceThatCrossedTheTime) {
         f32 previous, now, t;
         bool passed;
     } cases[] = {
-        {0.0f, 0.5f, 0.25f, true},  {0.0f, 0.5f, 0.5f, true},   // landing exactly on t counts
-        {0.5f, 1.0f, 0.5f, false},                              // t was the previous clock
-        {0.5f, 1.0f, 1.5f, false},  {1.0f, 1.5f, 0.75f, false}, {0.0f, 0.0f, 0.0f, false},
+        {0.0f, 0.5f, 0.25f, true}, {0.0f, 0.5f, 0.5f, true},  // landing exactly on t counts
+        {0.5f, 1.0f, 0.5f, false},                            // t was the previous clock
+        {0.5f, 1.0f, 1.5f, false}, {1.0f, 1.5f, 0.75f, false}, {0.0f, 0.0f, 0.0f, false},
     };
     for (const auto& c : cases) {
         scene.SetClock(c.previous, c.now);

@@ -389,7 +389,8 @@ TEST_F(CinemaScenesTest, FlybyStartTakesAtMostFifteenVillagersAndBringsTheColour
     }
     EXPECT_EQ(scene->GetVillagerCount(), CinemaEventFlybyStart::kMaxVillagers);
     for (int32 i = 0; i < scene->GetVillagerCount(); ++i) {
-        for (int32 j = i + 1; j < scene->GetVillagerCount(); ++j) EXPECT_NE(scene->GetVillager(i), scene->GetVillager(j));
+        for (int32 j = i + 1; j < scene->GetVillagerCount(); ++j)
+            EXPECT_NE(scene->GetVillager(i), scene->GetVillager(j));
     }
     ASSERT_EQ(swaps.size(), 5u);
     for (int32 i = 0; i < 5; ++i) EXPECT_EQ(swaps[size_t(i)].first, uint32(4 - i)) << i;
@@ -414,10 +415,10 @@ TEST_F(CinemaScenesTest, D4DTheBossIsSteeredToEachMarkInTurnByTheClock) {
         int32 frame;
         tbVector3 target;
     } cases[] = {
-        {150, first->GetPosition() + each(2.4f)},     // 2.5 s: over the first mark
-        {176, third->GetPosition() + each(2.976f)},   // 2.93 s: the third
-        {270, ririr->GetPosition() + each(-3.2f)},    // 4.5 s: at the rival
-        {330, tbVector3()},                           // 5.5 s: stopped before the slash
+        {150, first->GetPosition() + each(2.4f)},    // 2.5 s: over the first mark
+        {176, third->GetPosition() + each(2.976f)},  // 2.93 s: the third
+        {270, ririr->GetPosition() + each(-3.2f)},   // 4.5 s: at the rival
+        {330, tbVector3()},                          // 5.5 s: stopped before the slash
     };
     int32 frame = 0;
     for (const auto& c : cases) {
@@ -495,7 +496,8 @@ TEST_F(CinemaScenesTest, SkyGalleonTheCaptainLaughsAfterElevenSecondsThenTheDanc
     NPCEntity* dvk = Cast("dvk", nullptr, 0.0f);
     const char* names[] = {"flower", "lady", "hifen", "sambis", "horse"};
     NPCEntity* cast[CinemaEventFlybySkyGalleon::kSlotCount] = {};
-    for (int32 i = 0; i < CinemaEventFlybySkyGalleon::kSlotCount; ++i) cast[i] = Cast(names[i], nullptr, -4.0f + 2.0f * f32(i));
+    for (int32 i = 0; i < CinemaEventFlybySkyGalleon::kSlotCount; ++i)
+        cast[i] = Cast(names[i], nullptr, -4.0f + 2.0f * f32(i));
     auto* scene = Make<CinemaEventFlybySkyGalleon>();
     Frames(2);
     EXPECT_TRUE(cast[CinemaEventFlybySkyGalleon::kSlot_Lady]->GetAnim()->IsPlaying("smilingIdle"));
@@ -685,7 +687,7 @@ TEST_F(CinemaScenesTest, KingBrassNarwhalRunsItsStatesByTheTableAndNeverEntersSe
     auto* boss = new RirozudoRuzezeBoss(Env(), nullptr, tbVector3(4.0f, kFloorTop, 0.0f));
     m_screen->AddToScreen(boss);
     auto* scene = Make<CinemaEventZovaFlybyBrassNarwhal>();
-    std::vector<std::pair<int32, f32>> entered;  // state, scene time on entry
+    std::vector<std::pair<int32, f32>> entered;   // state, scene time on entry
     std::vector<std::pair<int32, f32>> requests;  // boss state, scene time of the request
     int32 lastCount = 0;
     for (int32 f = 0; f < 60 * 25; ++f) {
@@ -716,7 +718,7 @@ TEST_F(CinemaScenesTest, KingBrassNarwhalRunsItsStatesByTheTableAndNeverEntersSe
     const struct {
         int32 state;
         f32 at;
-    } expected[] = {{54, entered[1].second}, {56, state3 + 1.2f},        {57, state4 + 0.46666667f},
+    } expected[] = {{54, entered[1].second}, {56, state3 + 1.2f},     {57, state4 + 0.46666667f},
                     {59, entered[5].second}, {40, entered[6].second}, {60, entered[7].second}};
     ASSERT_EQ(requests.size(), TB_ARRAY_SIZE(expected));
     for (size_t i = 0; i < requests.size(); ++i) {
@@ -750,7 +752,7 @@ TEST_F(CinemaScenesTest, KingTowerHubTheBossDashesOnceAtEachTimeAndAimsByTheStep
     EXPECT_TRUE(CinemaCast::IsPlaying(bone, "carryBonesIdle"));
 
     // Steps 1 to 3: each dash comes once, with its countdown; the target follows the clock.
-    std::vector<std::pair<int32, f32>> dashes;  // step, countdown
+    std::vector<std::pair<int32, f32>> dashes;         // step, countdown
     std::vector<std::pair<int32, tbVector3>> targets;  // step after the change, the new target
     int32 count = boss->GetRequestCount();
     for (int32 f = 0; f < 60 * 6 && scene->GetStep() < 4; ++f) {
@@ -776,8 +778,8 @@ TEST_F(CinemaScenesTest, KingTowerHubTheBossDashesOnceAtEachTimeAndAimsByTheStep
         EXPECT_NEAR(dashes[i].second, expectedDashes[i].second, 1e-6f) << i;
     }
     const tbVector3 past = run2 + tbVector3(3.2f, 0.0f, 0.0f);
-    const std::pair<int32, tbVector3> expectedTargets[] = {{1, run1},  {2, tbVector3()}, {3, run2}, {3, tbVector3()},
-                                                           {3, run2},  {3, tbVector3()}, {3, past}, {4, tbVector3()}};
+    const std::pair<int32, tbVector3> expectedTargets[] = {{1, run1}, {2, tbVector3()}, {3, run2}, {3, tbVector3()},
+                                                           {3, run2}, {3, tbVector3()}, {3, past}, {4, tbVector3()}};
     ASSERT_EQ(targets.size(), TB_ARRAY_SIZE(expectedTargets));
     for (size_t i = 0; i < targets.size(); ++i) {
         EXPECT_EQ(targets[i].first, expectedTargets[i].first) << i;
@@ -914,7 +916,8 @@ TEST_F(CinemaScenesTest, KingHouseOffersTheSpareHammockToTheFirstUnmetCrewRow) {
         ZovaDefines::SetConditionRows(rows, 15, met);
         std::vector<AnimTile*> made;
         for (const auto& t : tiles) {
-            tbSpawnPoint* point = m_screen->MakePoint({{"animResource", tbSampleCinemaCast::kPath}, {"animSequence", t.idle}});
+            tbSpawnPoint* point =
+                m_screen->MakePoint({{"animResource", tbSampleCinemaCast::kPath}, {"animSequence", t.idle}});
             auto* tile = new AnimTile(Env(), point, tbVector3(), tbVector3(), 0);
             tile->SetTypeKey(CinemaEventZovaFlybyHouse::kTileTypeKey);
             m_screen->AddToScreen(tile);
@@ -1065,9 +1068,7 @@ TEST_F(CinemaScenesTest, KingArmoryHatEitherFallsOrPullsTheShopNeverBoth) {
 }
 
 TEST(CinemaZovaPostTest, TheDissolveErasesTheLastQuarterFourTimesAsFastAsTheFirstHalf) {
-    const struct {
-        int32 row, rate;
-    } cases[] = {{0, 30}, {49, 30}, {50, 30}, {51, 60}, {75, 60}, {76, 120}, {99, 120}};
+    const struct { int32 row, rate; } cases[] = {{0, 30}, {49, 30}, {50, 30}, {51, 60}, {75, 60}, {76, 120}, {99, 120}};
     for (const auto& c : cases) EXPECT_EQ(CinemaEventZovaVuvavaruvPost::DissolveRate(c.row, 100), c.rate) << c.row;
 }
 
@@ -1154,8 +1155,8 @@ TEST_F(CinemaScenesTest, KingAirshipStartGreensTheSkyInSevenStepsAndSlidesTheHat
         if (!shopSeen) Restart();
         g_saveSlot.uPlayerType = kPlayerType_Zova;
         g_saveSlot.uMapEncounterFlags = shopSeen ? CinemaEventZovaFlybyStart::kHatShopFlag : 0u;
-        ASSERT_TRUE(Markers({{"boat_idle", {}, tbVector3(0.0f, kFloorTop, 0.0f)},
-                             {"hesmalin_end", {}, tbVector3(30.0f, 8.0f, 0.0f)}}));
+        ASSERT_TRUE(Markers(
+            {{"boat_idle", {}, tbVector3(0.0f, kFloorTop, 0.0f)}, {"hesmalin_end", {}, tbVector3(30.0f, 8.0f, 0.0f)}}));
         NPCEntity* hat = Cast("hat", nullptr, 10.0f);
         // The broken bow shows (the developer's selector) until the blast of state 3 hides it.
         g_sessionManager.SetDevSceneSelector(125);

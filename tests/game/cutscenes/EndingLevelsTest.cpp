@@ -127,7 +127,8 @@ TEST_F(EndingLevelsTest, EveryLevelOfTheKingsEndingHoldsWhatItsSceneLooksUp) {
         CameraController* controller = Controller();
         ASSERT_NE(controller, nullptr) << c.state;
         EXPECT_NE(controller->GetScene(), nullptr) << c.state;
-        for (const char* name : c.npcs) EXPECT_NE(CinemaCast::FindNpc(Screen(), name), nullptr) << c.state << " " << name;
+        for (const char* name : c.npcs)
+            EXPECT_NE(CinemaCast::FindNpc(Screen(), name), nullptr) << c.state << " " << name;
         for (const char* name : c.markers) {
             bool found = false;
             CinemaCast::GetMarker(Screen(), name, &found);

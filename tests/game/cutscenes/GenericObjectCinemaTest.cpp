@@ -61,10 +61,14 @@ protected:
                     {"knife1", {kSpireKnifeStart, {30.0f, 2.0f, 0.0f}}}};
         }
         std::vector<SplineLevelKit::Marker> marks = {
-            {"nafon_transform", {}, {-12.0f, kSpireFloor, 0.0f}}, {"rat_transform", {}, {-18.0f, kSpireFloor, 0.0f}},
-            {"rat_screw", {}, {-10.0f, kSpireFloor, 0.0f}},       {"knife_fire", {}, {-22.0f, 2.0f, 0.0f}},
-            {"knife_tip", {}, {-14.0f, 2.0f, 0.0f}},              {"knife_tipturn", {}, {-6.0f, 2.0f, 0.0f}},
-            {"knife_tip2intro", {}, {2.0f, 2.0f, 0.0f}},          {"knife_tip2", {}, {10.0f, 2.0f, 0.0f}},
+            {"nafon_transform", {}, {-12.0f, kSpireFloor, 0.0f}},
+            {"rat_transform", {}, {-18.0f, kSpireFloor, 0.0f}},
+            {"rat_screw", {}, {-10.0f, kSpireFloor, 0.0f}},
+            {"knife_fire", {}, {-22.0f, 2.0f, 0.0f}},
+            {"knife_tip", {}, {-14.0f, 2.0f, 0.0f}},
+            {"knife_tipturn", {}, {-6.0f, 2.0f, 0.0f}},
+            {"knife_tip2intro", {}, {2.0f, 2.0f, 0.0f}},
+            {"knife_tip2", {}, {10.0f, 2.0f, 0.0f}},
             {"knife_scope", {}, {18.0f, 2.0f, 0.0f}},
         };
         if (!markers) marks.clear();

@@ -86,7 +86,8 @@ protected:
             if (running && dialogue.IsLineRevealed()) dialogue.CloseNow();
             if (const auto* banner = dynamic_cast<const TitleBanner*>(scene->GetBanner())) {
                 const f32 t = scene->GetStateComponent().GetTimeInState();
-                if (t < SepiaScene::kBannerRelease - kFrameStep && banner->IsHeld()) seen.bannerHeldBeforeRelease = true;
+                if (t < SepiaScene::kBannerRelease - kFrameStep && banner->IsHeld())
+                    seen.bannerHeldBeforeRelease = true;
                 if (t > SepiaScene::kBannerRelease && !banner->IsHeld()) seen.bannerReleasedAfter = true;
             }
             // Once the heroes have control, the player walks on to the camp.

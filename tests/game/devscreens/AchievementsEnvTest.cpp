@@ -307,9 +307,9 @@ TEST_F(AchievementsEnvTest, OverAMapThePageStandsWhereTheTitleShowsIt) {
         *arrow = m_scope.CountLit(-20.0f, -2.5f, -17.0f, 2.5f);
         const tbTextComponent* title = m_env->GetPage()->GetTitle();
         const tbVector3 at = title->GetPosition();
-        *heading = m_scope.CountColour(at.x - title->GetTextWidth() - 0.5f, at.y - title->GetTextHeight() - 0.3f,
-                                       at.x + title->GetTextWidth() + 0.5f, at.y + title->GetTextHeight() + 0.3f,
-                                       0xFFFFFF);
+        *heading =
+            m_scope.CountColour(at.x - title->GetTextWidth() - 0.5f, at.y - title->GetTextHeight() - 0.3f,
+                                at.x + title->GetTextWidth() + 0.5f, at.y + title->GetTextHeight() + 0.3f, 0xFFFFFF);
     };
     for (int32 slot = 0; slot < 2; ++slot) passScreenOverlay.SetCamera(&screenCamera, slot);
     ASSERT_NE(Open().GetArrows(), nullptr);

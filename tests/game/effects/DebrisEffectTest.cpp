@@ -894,8 +894,8 @@ TEST_F(DebrisEffectTest, PresetPatternsByTheirSpeedsOffsetsAndFacing) {
               (Set{{-8, 0}, {-8, 0}, {-8, 0}, {-8, 0}}));
     EXPECT_EQ(speeds([&](tbEnv* e) { DebrisEffect::SpawnTossedPiece(e, at, 1.0f, 10); }), (Set{{10, 10}}));
     EXPECT_EQ(speeds([&](tbEnv* e) { DebrisEffect::SpawnTossedPiece(e, at, -1.0f, 109); }), (Set{{-10, 10}}));
-    EXPECT_EQ(speeds([&](tbEnv* e) { DebrisEffect::SpawnTossedPiece(e, at, 1.0f, DebrisEffect::kAnimCount); }),
-              Set{}) << "a kind outside the table tosses nothing";
+    EXPECT_EQ(speeds([&](tbEnv* e) { DebrisEffect::SpawnTossedPiece(e, at, 1.0f, DebrisEffect::kAnimCount); }), Set{})
+        << "a kind outside the table tosses nothing";
     Fresh();
     const DebrisEffect* tossed = DebrisEffect::SpawnTossedPiece(&Env(), at, -1.0f, 10);
     ASSERT_NE(tossed, nullptr);
@@ -2030,7 +2030,10 @@ TEST_F(DebrisEffectTest, ASinglePieceTakesItsWeightRateHoldAndLifeAndAFallingSpa
     Run(0.35f);
     EXPECT_TRUE(watch.IsDeleted()) << "its life was half a second";
 
-    const struct { int32 kind; bool screen; } refused[] = {{DebrisEffect::kAnimCount, true}, {-1, true}, {31, false}};
+    const struct {
+        int32 kind;
+        bool screen;
+    } refused[] = {{DebrisEffect::kAnimCount, true}, {-1, true}, {31, false}};
     for (const auto& c : refused) {
         EXPECT_EQ(DebrisEffect::SpawnPiece(c.screen ? &Env() : nullptr, tbVector3(), c.kind, 1, 1, 0, 1), nullptr)
             << c.kind;

@@ -47,10 +47,11 @@ TEST_F(CasterRoomTest, EveryWizardTentacleAndPopoutIsBuiltAndPlaysItsPart) {
         const char* name;
         int32 type;
     } wizards[] = {
-        {"wizardFire", W::kType_Fire},    {"wizardFireQuick", W::kType_Fire},   {"wizardLightning", W::kType_Lightning},
-        {"wizardGear", W::kType_Gear},    {"wizardSnow", W::kType_Snow},        {"wizardDark", W::kType_Dark},
-        {"wizardLantern", W::kType_DarkLantern}, {"wizardDirt", W::kType_Dirt}, {"wizardGold", W::kType_Gold},
-        {"wizardUp", W::kType_Snow},
+        {"wizardFire", W::kType_Fire},           {"wizardFireQuick", W::kType_Fire},
+        {"wizardLightning", W::kType_Lightning}, {"wizardGear", W::kType_Gear},
+        {"wizardSnow", W::kType_Snow},           {"wizardDark", W::kType_Dark},
+        {"wizardLantern", W::kType_DarkLantern}, {"wizardDirt", W::kType_Dirt},
+        {"wizardGold", W::kType_Gold},           {"wizardUp", W::kType_Snow},
     };
     for (const auto& w : wizards) {
         auto* built = static_cast<W*>(Named(screen, W::kTypeKey, w.name));
@@ -62,8 +63,8 @@ TEST_F(CasterRoomTest, EveryWizardTentacleAndPopoutIsBuiltAndPlaysItsPart) {
     auto* lantern = static_cast<W*>(Named(screen, W::kTypeKey, "wizardLantern"));
     EXPECT_TRUE(lantern->IsFacingFixed());
 
-    for (const char* name : {"popoutRhythmA", "popoutRhythmB", "popoutRhythmC", "popoutTrigger", "popoutStartIdle",
-                             "popoutTimer"}) {
+    for (const char* name :
+         {"popoutRhythmA", "popoutRhythmB", "popoutRhythmC", "popoutTrigger", "popoutStartIdle", "popoutTimer"}) {
         EXPECT_NE(Named(screen, PopoutEnemy::kTypeKey, name), nullptr) << name;
     }
 

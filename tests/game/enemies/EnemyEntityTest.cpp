@@ -407,7 +407,7 @@ TEST_F(EnemyEntityTest, ASureItemStrikeAndABonusStrikeDropItemPickups) {
     const struct {
         uint64 flags;
         bool withPoint;
-        std::vector<int32> items;  // sorted
+        std::vector<int32> items;      // sorted
     } cases[] = {{0x4000, false, {}},  // 4 or 5 by the roll: checked below
                  {0x10000, true, {1}},
                  {0x10000, false, {}}};

@@ -59,14 +59,10 @@ TEST_F(FlierRoomTest, EveryKindIsBuiltAndTakesUpItsPart) {
         bool spit, up, respawn, passThrough;
         f32 searchHalfWidth, rangeY;
     } fish[] = {
-        {"fishPlain", false, false, true, true, 0.0f, 0.0f},
-        {"fishSpit", true, true, true, true, 0.0f, 0.0f},
-        {"fishUp", false, true, true, true, 0.0f, 0.0f},
-        {"fishRespawn", false, false, false, true, 0.0f, 0.0f},
-        {"fishSlide", false, false, true, false, 0.0f, 0.0f},
-        {"fishSearch", false, false, true, true, 3.2f, 0.0f},
-        {"fishRangeY", false, false, true, true, 0.0f, 3.2f},
-        {"fishByBoat", false, false, true, true, 0.0f, 0.0f},
+        {"fishPlain", false, false, true, true, 0.0f, 0.0f},  {"fishSpit", true, true, true, true, 0.0f, 0.0f},
+        {"fishUp", false, true, true, true, 0.0f, 0.0f},      {"fishRespawn", false, false, false, true, 0.0f, 0.0f},
+        {"fishSlide", false, false, true, false, 0.0f, 0.0f}, {"fishSearch", false, false, true, true, 3.2f, 0.0f},
+        {"fishRangeY", false, false, true, true, 0.0f, 3.2f}, {"fishByBoat", false, false, true, true, 0.0f, 0.0f},
     };
     for (const auto& f : fish) {
         auto* built = static_cast<F*>(Named(screen, F::kTypeKey, f.name));

@@ -92,7 +92,8 @@ TEST_F(MimicChestTest, BlowsOnTheClosedChestTakeNoHealthAndTheFirstBurstsItOpen)
         int32 type;
         uint32 answer;
     } closed[] = {{34, 0x800021u}, {35, 0x800021u}, {28, 0u}, {1, 65u}};
-    for (const auto& c : closed) EXPECT_EQ(mimic->GetHitFlags(EnemyTestKit::Blow(c.type, fromLeft)), c.answer) << c.type;
+    for (const auto& c : closed)
+        EXPECT_EQ(mimic->GetHitFlags(EnemyTestKit::Blow(c.type, fromLeft)), c.answer) << c.type;
 
     AttackData blow = EnemyTestKit::Blow(1, fromLeft, 1.0f, 2.0f);
     mimic->PrepareHit(blow);
@@ -183,10 +184,10 @@ TEST(MimicChestJumpTest, TheFourJumpsAndTheKingsWallJumpSpanTheirRanges) {
         bool bump;
         tbVector3 speed;
     } cases[] = {
-        {0, 0, 0.0f, false, {8.0f, 28.0f, 0.0f}},   {0, 11, 1.0f, false, {13.0f, 37.0f, 0.0f}},
-        {1, 0, 0.0f, false, {15.0f, 10.0f, 0.0f}},  {1, 0, 1.0f, false, {20.0f, 15.0f, 0.0f}},
-        {2, 0, 0.5f, false, {8.0f, 11.5f, 0.0f}},   {3, 0, 1.0f, false, {20.0f, 20.0f, 0.0f}},
-        {3, 0, 0.0f, true, {8.0f, 9.0f, 0.0f}},     {1, 0, 1.0f, true, {12.0f, 14.0f, 0.0f}},
+        {0, 0, 0.0f, false, {8.0f, 28.0f, 0.0f}},  {0, 11, 1.0f, false, {13.0f, 37.0f, 0.0f}},
+        {1, 0, 0.0f, false, {15.0f, 10.0f, 0.0f}}, {1, 0, 1.0f, false, {20.0f, 15.0f, 0.0f}},
+        {2, 0, 0.5f, false, {8.0f, 11.5f, 0.0f}},  {3, 0, 1.0f, false, {20.0f, 20.0f, 0.0f}},
+        {3, 0, 0.0f, true, {8.0f, 9.0f, 0.0f}},    {1, 0, 1.0f, true, {12.0f, 14.0f, 0.0f}},
     };
     for (const auto& c : cases) {
         const tbVector3 v = M::JumpSpeed(c.pattern, c.draw, c.u, c.u, c.bump);

@@ -28,13 +28,13 @@ TEST(OrbitProjectileRules, RadiusByKindAndAge) {
         bool released;
         f32 radius;
     } rows[] = {
-        {Orb::kKind_FireBall, 0.0f, false, 0.0f},           {Orb::kKind_FireBall, 0.0916665f, false, 1.5f},
-        {Orb::kKind_FireBall, 0.183333f, false, 3.0f},      {Orb::kKind_FireBall, 0.05f, true, 1.5f},
-        {Orb::kKind_FireBall, 0.5f, true, 3.0f},            {Orb::kKind_LightningBall, 0.4f, false, 0.85f},
-        {Orb::kKind_LightningBall, 2.0f, false, 1.7f},      {Orb::kKind_ScytheWheel, 0.0f, false, 0.17f},
-        {Orb::kKind_ScytheWheel, 0.1f, false, 0.85f},       {Orb::kKind_ScytheWheel, 1.0f, false, 1.36f},
-        {Orb::kKind_CapeCounter, 0.0f, false, 1.2f},        {Orb::kKind_FancyHat, 0.0f, false, 2.8f},
-        {Orb::kKind_BattleHelmet, 3.0f, false, 2.8f},       {Orb::kKind_EnergyBall, 0.0f, false, 2.8f},
+        {Orb::kKind_FireBall, 0.0f, false, 0.0f},      {Orb::kKind_FireBall, 0.0916665f, false, 1.5f},
+        {Orb::kKind_FireBall, 0.183333f, false, 3.0f}, {Orb::kKind_FireBall, 0.05f, true, 1.5f},
+        {Orb::kKind_FireBall, 0.5f, true, 3.0f},       {Orb::kKind_LightningBall, 0.4f, false, 0.85f},
+        {Orb::kKind_LightningBall, 2.0f, false, 1.7f}, {Orb::kKind_ScytheWheel, 0.0f, false, 0.17f},
+        {Orb::kKind_ScytheWheel, 0.1f, false, 0.85f},  {Orb::kKind_ScytheWheel, 1.0f, false, 1.36f},
+        {Orb::kKind_CapeCounter, 0.0f, false, 1.2f},   {Orb::kKind_FancyHat, 0.0f, false, 2.8f},
+        {Orb::kKind_BattleHelmet, 3.0f, false, 2.8f},  {Orb::kKind_EnergyBall, 0.0f, false, 2.8f},
     };
     for (const auto& r : rows)
         EXPECT_NEAR(Orb::RadiusFor(r.kind, r.age, r.released), r.radius, 1e-4f) << r.kind << " at " << r.age;
@@ -113,9 +113,7 @@ TEST_F(OrbitProjectileTest, HatsArmLateOutsideTheAlchemistsCampaignAndSoonerWhen
             hat->GetCombat().SetAttackEnabled(false);
             hat->GetCombat().SetAttackMask(kOwnerMask);
         }
-        auto armed = [&] {
-            return hat->GetCombat().GetAttackMask() != 0 && hat->GetCombat().IsAttackEnabled();
-        };
+        auto armed = [&] { return hat->GetCombat().GetAttackMask() != 0 && hat->GetCombat().IsAttackEnabled(); };
         int32 frames = 0;
         while (!armed() && frames < 120) {
             m_kit.Frames(1);
@@ -134,9 +132,11 @@ TEST_F(OrbitProjectileTest, HitRulesByKind) {
         uint64 flags;
         uint32 result;
     } rows[] = {
-        {Orb::kKind_EnergyBall, 5, 0, 65},  {Orb::kKind_EnergyBall, 20, 0, 65},  {Orb::kKind_EnergyBall, 3, 0, 0},
-        {Orb::kKind_FireBall, 40, 0, 65},   {Orb::kKind_FireBall, 40, 0x1000, 0}, {Orb::kKind_BattleFancyHat, 28, 0, 0},
-        {Orb::kKind_BattleFancyHat, 3, 0, 2}, {Orb::kKind_BattleMilitaryHat, 4, 0, 0}, {Orb::kKind_FancyHat, 5, 0, 0},
+        {Orb::kKind_EnergyBall, 5, 0, 65},    {Orb::kKind_EnergyBall, 20, 0, 65},
+        {Orb::kKind_EnergyBall, 3, 0, 0},     {Orb::kKind_FireBall, 40, 0, 65},
+        {Orb::kKind_FireBall, 40, 0x1000, 0}, {Orb::kKind_BattleFancyHat, 28, 0, 0},
+        {Orb::kKind_BattleFancyHat, 3, 0, 2}, {Orb::kKind_BattleMilitaryHat, 4, 0, 0},
+        {Orb::kKind_FancyHat, 5, 0, 0},
     };
     for (const auto& r : rows) {
         Orb* orb = Make(r.kind);
@@ -152,9 +152,7 @@ TEST_F(OrbitProjectileTest, HitRulesByKind) {
 }
 
 TEST_F(OrbitProjectileTest, AStruckHatIsTurnedBack) {
-    const struct {
-        f32 vy, knockX, vx, after;
-    } rows[] = {{-5.0f, -1.0f, -18.0f, 5.0f}, {0.0f, 1.0f, 18.0f, 18.0f}};
+    const struct { f32 vy, knockX, vx, after; } rows[] = {{-5.0f, -1.0f, -18.0f, 5.0f}, {0.0f, 1.0f, 18.0f, 18.0f}};
     for (const auto& r : rows) {
         Orb* hat = Make(Orb::kKind_CrownHat);
         hat->Launch(3.0f, r.vy, 0.0f);
@@ -193,8 +191,8 @@ TEST_F(OrbitProjectileTest, TheLightningBallBlinksArmsAndFizzlesByItself) {
         FrameRun::FramesIn(10.0f), [&] { m_kit.Frames(1); }, [&] { return ball->GetState() == Orb::kState_Fizzle; }));
     EXPECT_NEAR(ball->GetStateComponent().GetTimeInState() + ball->GetAge(), 10.0f, 0.1f);
     EXPECT_FALSE(ball->GetCombat().IsAttackEnabled());
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(1.5f), [&] { m_kit.Frames(1); },
-                                       [&] { return watch.IsDeleted(); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(1.5f), [&] { m_kit.Frames(1); }, [&] { return watch.IsDeleted(); }));
 }
 
 TEST_F(OrbitProjectileTest, ADismissedHatGoesSoonerWhenReleasedAndALaunchedOrbLeavesOffScreen) {
@@ -210,8 +208,8 @@ TEST_F(OrbitProjectileTest, ADismissedHatGoesSoonerWhenReleasedAndALaunchedOrbLe
     Orb* ball = Make(Orb::kKind_EnergyBall);
     tbActorWatch ballWatch(ball);
     ball->Launch(60.0f, 0.0f, 0.0f);
-    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return ballWatch.IsDeleted(); }));
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); }, [&] { return ballWatch.IsDeleted(); }));
 }
 
 }  // namespace

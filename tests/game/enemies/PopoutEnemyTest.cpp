@@ -153,7 +153,7 @@ TEST_F(PopoutEnemyTest, WhatBlowsAnswer) {
         f32 above;
         bool helmet;
     } cases[] = {
-        {hidden, 1, 0.0f, true},  {popout, 4, 0.0f, true},  {popout, 40, 1.0f, true},
+        {hidden, 1, 0.0f, true},   {popout, 4, 0.0f, true},  {popout, 40, 1.0f, true},
         {popout, 40, 0.2f, false}, {popout, 1, 0.0f, false},
     };
     for (const auto& c : cases) {

@@ -55,9 +55,7 @@ private:
 };
 
 TEST(RailRiderRulesTest, EndSpeedHopsOffLevelAndRisingRailsAndDropsOffFallingOnes) {
-    const struct {
-        f32 slopeY, speed;
-    } cases[] = {{0.0f, 20.0f}, {0.3f, 20.0f}, {-0.01f, -5.0f}, {-2.0f, -5.0f}};
+    const struct { f32 slopeY, speed; } cases[] = {{0.0f, 20.0f}, {0.3f, 20.0f}, {-0.01f, -5.0f}, {-2.0f, -5.0f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(Rider::EndSpeedForSlope(c.slopeY), c.speed) << c.slopeY;
 }
 

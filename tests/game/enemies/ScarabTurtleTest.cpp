@@ -56,20 +56,13 @@ TEST(ScarabTurtleRulesTest, TurtleHitAnswers) {
         uint32 answer;
         bool death;
     } cases[] = {
-        {{1, false, true, true}, true, false, 1, false},
-        {{1, false, true, false}, true, false, 0, false},
-        {{1, false, true, false}, false, false, 74, false},
-        {{7, false, false, false}, false, false, 1, false},
-        {{19, false, false, false}, false, false, 1, false},
-        {{20, true, false, false}, false, false, 1, false},
-        {{5, false, false, false}, false, false, 321, false},
-        {{34, false, false, false}, false, false, 321, false},
-        {{35, true, false, false}, false, false, 65, false},
-        {{6, false, false, false}, false, false, 65, false},
-        {{1, true, false, false}, false, false, 65, false},
-        {{4, false, false, false}, false, false, 74, false},
-        {{4, false, false, false}, false, true, 74, true},
-        {{40, false, false, false}, false, true, 74, true},
+        {{1, false, true, true}, true, false, 1, false},      {{1, false, true, false}, true, false, 0, false},
+        {{1, false, true, false}, false, false, 74, false},   {{7, false, false, false}, false, false, 1, false},
+        {{19, false, false, false}, false, false, 1, false},  {{20, true, false, false}, false, false, 1, false},
+        {{5, false, false, false}, false, false, 321, false}, {{34, false, false, false}, false, false, 321, false},
+        {{35, true, false, false}, false, false, 65, false},  {{6, false, false, false}, false, false, 65, false},
+        {{1, true, false, false}, false, false, 65, false},   {{4, false, false, false}, false, false, 74, false},
+        {{4, false, false, false}, false, true, 74, true},    {{40, false, false, false}, false, true, 74, true},
         {{2, false, false, false}, false, true, 74, false},
     };
     for (const auto& c : cases) {
@@ -91,8 +84,8 @@ TEST(ScarabTurtleRulesTest, TurtleEngageWindowIsAheadPastArmsReach) {
         f32 dx, dy;
         bool right, engages;
     } cases[] = {
-        {5.0f, 0.0f, true, true},  {16.0f, 1.0f, true, true},  {16.1f, 0.0f, true, false},
-        {1.6f, 0.0f, true, false}, {1.0f, 0.0f, true, false},  {-5.0f, 0.0f, true, false},
+        {5.0f, 0.0f, true, true},   {16.0f, 1.0f, true, true}, {16.1f, 0.0f, true, false},
+        {1.6f, 0.0f, true, false},  {1.0f, 0.0f, true, false}, {-5.0f, 0.0f, true, false},
         {-5.0f, 0.0f, false, true}, {5.0f, 1.2f, true, false}, {-1.5f, 0.0f, false, false},
     };
     for (const auto& c : cases) {

@@ -53,10 +53,9 @@ TEST(SkyFishSceneTest, TheLeadBuildsItsSchoolByCountAndLeadIndex) {
         int32 leadIndex;
         std::set<int32> followers;
     } cases[] = {
-        {"5", "2", 2, {0, 1, 3, 4}},
-        {"1", "0", 0, {}},
-        {"0", nullptr, 0, {}},               // fewer than one is one, its lead drawn within it
-        {"3", "3", 3, {0, 1, 2}},            // a lead past the school leaves every place to a follower
+        {"5", "2", 2, {0, 1, 3, 4}}, {"1", "0", 0, {}},
+        {"0", nullptr, 0, {}},     // fewer than one is one, its lead drawn within it
+        {"3", "3", 3, {0, 1, 2}},  // a lead past the school leaves every place to a follower
         {"4", "7", 7, {0, 1, 2, 3}},
     };
     for (const auto& c : cases) {
@@ -111,8 +110,13 @@ TEST(SkyFishSceneTest, KeysThatWouldDivideByNothingAreIgnored) {
 TEST(SkyFishSceneTest, APatrollingSchoolTurnsAtItsLegsAndDivesOnceAtAHero) {
     EnemyTestKit kit;
     kit.AddHero(tbVector3(-6.0f, 0.0f, 0.0f));
-    SkyFish* lead = School(kit, {{"COUNT", "3"}, {"RED", "0"}, {"TYPE", "PATROL"}, {"PATROL_TIME", "1.0"},
-                                 {"TURN_PLAYER", ""}, {"HEIGHT", "0"}},
+    SkyFish* lead = School(kit,
+                           {{"COUNT", "3"},
+                            {"RED", "0"},
+                            {"TYPE", "PATROL"},
+                            {"PATROL_TIME", "1.0"},
+                            {"TURN_PLAYER", ""},
+                            {"HEIGHT", "0"}},
                            tbVector3(-8.0f, 8.0f, 0.0f));
     std::vector<SkyFish*> school = Followers(kit, lead);
     school.push_back(lead);

@@ -37,10 +37,10 @@ TEST(SpiderRulesTest, DripAnswersByTypeStateAndAge) {
         f32 age;
         uint32 answer;
     } cases[] = {
-        {5, D::kDrip_Falling, 0.2f, 257},  {5, D::kDrip_Falling, 0.1f, 1},  {5, D::kDrip_Falling, 0.05f, 1},
-        {5, D::kDrip_Reflected, 0.5f, 1},  {1, D::kDrip_Falling, 0.5f, 1},  {4, D::kDrip_Falling, 0.5f, 0},
-        {40, D::kDrip_Falling, 0.5f, 0},   {28, D::kDrip_Falling, 0.5f, 0}, {34, D::kDrip_Reflected, 0.5f, 0},
-        {35, D::kDrip_Falling, 0.5f, 0},   {1, D::kDrip_Gone, 0.5f, 0},
+        {5, D::kDrip_Falling, 0.2f, 257}, {5, D::kDrip_Falling, 0.1f, 1},  {5, D::kDrip_Falling, 0.05f, 1},
+        {5, D::kDrip_Reflected, 0.5f, 1}, {1, D::kDrip_Falling, 0.5f, 1},  {4, D::kDrip_Falling, 0.5f, 0},
+        {40, D::kDrip_Falling, 0.5f, 0},  {28, D::kDrip_Falling, 0.5f, 0}, {34, D::kDrip_Reflected, 0.5f, 0},
+        {35, D::kDrip_Falling, 0.5f, 0},  {1, D::kDrip_Gone, 0.5f, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(D::HitAnswer(c.type, c.state, c.age), c.answer)

@@ -37,15 +37,18 @@ TEST_F(TentacleTest, ThePlacedFacingPicksTheOrientationAndTheSegmentsFit) {
     const struct {
         f32 x;
         int32 orientation;
-    } facings[] = {{1.0f, T::kUpright},          {1.5f, T::kUpright},          {1.55f, T::kFromRightWall},
-                   {1.6f, T::kUpright},          {-1.55f, T::kFromLeftWall}, {-1.5f, T::kUpright}};
+    } facings[] = {{1.0f, T::kUpright}, {1.5f, T::kUpright},        {1.55f, T::kFromRightWall},
+                   {1.6f, T::kUpright}, {-1.55f, T::kFromLeftWall}, {-1.5f, T::kUpright}};
     for (const auto& f : facings) EXPECT_EQ(T::OrientationFor(f.x), f.orientation) << f.x;
     const struct {
         int32 orientation;
         f32 length;
         int32 segments;
-    } fits[] = {{T::kUpright, 6.3f, 2}, {T::kUpright, 100.0f, 20}, {T::kFromRightWall, 10.0f, 3},
-                {T::kFromLeftWall, 200.0f, 20}, {T::kUpright, 0.0f, 0}};
+    } fits[] = {{T::kUpright, 6.3f, 2},
+                {T::kUpright, 100.0f, 20},
+                {T::kFromRightWall, 10.0f, 3},
+                {T::kFromLeftWall, 200.0f, 20},
+                {T::kUpright, 0.0f, 0}};
     for (const auto& f : fits) EXPECT_EQ(T::SegmentsFor(f.orientation, f.length), f.segments) << f.length;
 }
 
@@ -56,9 +59,9 @@ TEST_F(TentacleTest, TheCycleStartsInThePhaseTheClockGives) {
         int32 state;
         f32 carry;
     } cases[] = {
-        {0.5f, T::kTentacleState_Hidden, 0.5f},   {1.2f, T::kTentacleState_Entering, 0.2f},
-        {2.0f, T::kTentacleState_Out, 0.6f},      {3.6f, T::kTentacleState_Exiting, 0.2f},
-        {4.3f, T::kTentacleState_Hidden, 0.5f},   {-0.5f, T::kTentacleState_Out, 1.9f},
+        {0.5f, T::kTentacleState_Hidden, 0.5f}, {1.2f, T::kTentacleState_Entering, 0.2f},
+        {2.0f, T::kTentacleState_Out, 0.6f},    {3.6f, T::kTentacleState_Exiting, 0.2f},
+        {4.3f, T::kTentacleState_Hidden, 0.5f}, {-0.5f, T::kTentacleState_Out, 1.9f},
     };
     for (const auto& c : cases) {
         f32 carry = -1.0f;
@@ -117,8 +120,8 @@ TEST_F(TentacleTest, ItShootsWhileOutUnlessToldNot) {
 }
 
 TEST_F(TentacleTest, OnlyTheHeadCanBeHurt) {
-    T* tentacle = Spawn({{"TIME_IDLE", "5"}, {"TIME_OFF", "0"}}, tbVector3(0.0f, 0.0f, 0.0f),
-                        tbVector3(1.0f, 1.0f, 1.0f));
+    T* tentacle =
+        Spawn({{"TIME_IDLE", "5"}, {"TIME_OFF", "0"}}, tbVector3(0.0f, 0.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f));
     m_kit.RunFor(0.6f);
     AttackData onBody = EnemyTestKit::Blow(1, tbVector3(), 1.0f, 2.0f);
     onBody.SetTargetCore(&tentacle->GetCombat());

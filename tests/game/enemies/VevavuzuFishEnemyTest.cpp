@@ -104,8 +104,11 @@ TEST(VevavuzuFishRulesTest, LeapPoseBySpeedAndTheSpitsLeastRise) {
     // the high lift; the extra lift adds to both.
     const struct {
         f32 targetY, viewTop, extra, least;
-    } lifts[] = {{11.0f, 12.0f, 0.0f, 20.0f}, {2.01f, 12.0f, 0.0f, 20.0f}, {2.0f, 12.0f, 0.0f, 40.0f},
-                 {-8.0f, 12.0f, 0.0f, 40.0f}, {11.0f, 12.0f, 5.0f, 25.0f}};
+    } lifts[] = {{11.0f, 12.0f, 0.0f, 20.0f},
+                 {2.01f, 12.0f, 0.0f, 20.0f},
+                 {2.0f, 12.0f, 0.0f, 40.0f},
+                 {-8.0f, 12.0f, 0.0f, 40.0f},
+                 {11.0f, 12.0f, 5.0f, 25.0f}};
     for (const auto& l : lifts) EXPECT_FLOAT_EQ(VevavuzuFishSpit::MinUpSpeed(l.targetY, l.viewTop, l.extra), l.least);
 }
 

@@ -22,9 +22,9 @@ TEST(WallCrawlerRulesTest, RotationGivesForwardHoldAndLeap) {
         f32 rotation, facing;
         tbVector3 forward, down;
     } cases[] = {
-        {0.0f, 1.0f, {1, 0, 0}, {0, -1, 0}},       {0.0f, -1.0f, {-1, 0, 0}, {0, -1, 0}},
-        {kPi, 1.0f, {-1, 0, 0}, {0, 1, 0}},        {kHalfPi, 1.0f, {0, 1, 0}, {1, 0, 0}},
-        {-kHalfPi, 1.0f, {0, -1, 0}, {-1, 0, 0}},  {kHalfPi, -1.0f, {0, -1, 0}, {1, 0, 0}},
+        {0.0f, 1.0f, {1, 0, 0}, {0, -1, 0}},      {0.0f, -1.0f, {-1, 0, 0}, {0, -1, 0}},
+        {kPi, 1.0f, {-1, 0, 0}, {0, 1, 0}},       {kHalfPi, 1.0f, {0, 1, 0}, {1, 0, 0}},
+        {-kHalfPi, 1.0f, {0, -1, 0}, {-1, 0, 0}}, {kHalfPi, -1.0f, {0, -1, 0}, {1, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "rotation " << c.rotation << " facing " << c.facing);

@@ -22,18 +22,12 @@ TEST(WindUpRatRulesTest, PhaseFollowsTheClockAndWraps) {
         bool down;
         f32 downOffset;
     } cases[] = {
-        {0.0f, 3.0f, 0.75f, 0.0f, false, 0.0f},
-        {2.9f, 3.0f, 0.75f, 0.0f, false, 0.0f},
-        {3.25f, 3.0f, 0.75f, 0.0f, true, 0.25f},
-        {3.75f, 3.0f, 0.75f, 0.0f, false, 0.0f},
-        {7.0f, 3.0f, 1.0f, 0.0f, false, 0.0f},
-        {0.0f, 3.0f, 1.0f, 3.5f, true, 0.5f},
-        {0.0f, 3.0f, 1.0f, 11.5f, true, 0.5f},
-        {0.0f, 3.0f, 1.0f, -0.5f, true, 0.5f},
-        {1.0f, 3.0f, 1.0f, -9.5f, true, 0.5f},
-        {5.0f, 0.0f, 0.0f, 0.0f, false, 0.0f},
-        {5.0f, 2.0f, -2.0f, 1.0f, false, 0.0f},
-        {5.0f, -3.0f, 1.0f, 0.0f, false, 0.0f},
+        {0.0f, 3.0f, 0.75f, 0.0f, false, 0.0f},  {2.9f, 3.0f, 0.75f, 0.0f, false, 0.0f},
+        {3.25f, 3.0f, 0.75f, 0.0f, true, 0.25f}, {3.75f, 3.0f, 0.75f, 0.0f, false, 0.0f},
+        {7.0f, 3.0f, 1.0f, 0.0f, false, 0.0f},   {0.0f, 3.0f, 1.0f, 3.5f, true, 0.5f},
+        {0.0f, 3.0f, 1.0f, 11.5f, true, 0.5f},   {0.0f, 3.0f, 1.0f, -0.5f, true, 0.5f},
+        {1.0f, 3.0f, 1.0f, -9.5f, true, 0.5f},   {5.0f, 0.0f, 0.0f, 0.0f, false, 0.0f},
+        {5.0f, 2.0f, -2.0f, 1.0f, false, 0.0f},  {5.0f, -3.0f, 1.0f, 0.0f, false, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "clock " << c.clock << " cycle " << c.on << "+" << c.off << " offset "

@@ -32,8 +32,8 @@ TEST_F(WizardDarkBallTest, WhatTheBallAndTheLanternAnswer) {
         int32 type;
         uint64 flags;
         uint32 ball, lantern;
-    } cases[] = {{34, 0, 0, 1}, {4, 0, 0, 65}, {40, 0, 0, 65}, {1, 0, 0, 0},
-                 {1, 0x100000, 1, 1}, {6, 0, 1, 1}, {5, 0, 257, 257}, {3, 0, 1, 1}};
+    } cases[] = {{34, 0, 0, 1},       {4, 0, 0, 65}, {40, 0, 0, 65},   {1, 0, 0, 0},
+                 {1, 0x100000, 1, 1}, {6, 0, 1, 1},  {5, 0, 257, 257}, {3, 0, 1, 1}};
     for (const auto& c : cases) {
         const AttackData blow = EnemyTestKit::Blow(c.type, tbVector3(), 1.0f, 1.0f, c.flags);
         EXPECT_EQ(ball->GetHitFlags(blow), c.ball) << c.type;

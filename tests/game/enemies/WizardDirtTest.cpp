@@ -31,9 +31,7 @@ protected:
 };
 
 TEST_F(WizardDirtTest, TheBlockHangsOverTheHerosTileFlooredToTheGrid) {
-    const struct {
-        f32 heroX, blockX;
-    } cases[] = {{2.0f, 1.6f}, {-1.0f, -1.6f}, {-0.3f, 0.0f}};
+    const struct { f32 heroX, blockX; } cases[] = {{2.0f, 1.6f}, {-1.0f, -1.6f}, {-0.3f, 0.0f}};
     TestHero* hero = m_kit.AddHero(tbVector3(cases[0].heroX, 0.0f, 0.0f));
     WizardDirt* spell = Cast();
     auto* block = dynamic_cast<BlockObject*>(spell->GetBlock());

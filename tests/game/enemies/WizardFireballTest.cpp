@@ -53,8 +53,8 @@ TEST_F(WizardFireballTest, WhatItAnswers) {
         int32 type;
         uint64 flags;
         uint32 charging, flying;
-    } cases[] = {{34, 0, 0, 0}, {28, 0, 0, 0}, {46, 0, 0, 0},      {1, 0, 0, 0},     {1, 0x100000, 1, 1},
-                 {6, 0, 1, 1},  {2, 0, 1, 1},  {5, 0, 0, 257}, {4, 0, 0, 0}, {40, 0, 0, 0}, {3, 0, 0, 1}};
+    } cases[] = {{34, 0, 0, 0}, {28, 0, 0, 0},  {46, 0, 0, 0}, {1, 0, 0, 0},  {1, 0x100000, 1, 1}, {6, 0, 1, 1},
+                 {2, 0, 1, 1},  {5, 0, 0, 257}, {4, 0, 0, 0},  {40, 0, 0, 0}, {3, 0, 0, 1}};
     for (const auto& c : cases) {
         const AttackData blow = EnemyTestKit::Blow(c.type, tbVector3(), 1.0f, 1.0f, c.flags);
         EXPECT_EQ(ball->GetHitFlags(blow), c.charging) << c.type;

@@ -56,7 +56,8 @@ TEST_F(WizardGearBallTest, WhatItAnswersAndHowBlowsMoveIt) {
         int32 type;
         uint32 answer;
     } cases[] = {{5, 321}, {33, 321}, {26, 321}, {28, 0}, {27, 6}, {34, 0}, {1, 65}, {6, 65}};
-    for (const auto& c : cases) EXPECT_EQ(ball->GetHitFlags(EnemyTestKit::Blow(c.type, tbVector3())), c.answer) << c.type;
+    for (const auto& c : cases)
+        EXPECT_EQ(ball->GetHitFlags(EnemyTestKit::Blow(c.type, tbVector3())), c.answer) << c.type;
     AttackData blow = EnemyTestKit::Blow(1, tbVector3(), 1.0f, 3.0f);
     ball->PrepareHit(blow);
     EXPECT_FLOAT_EQ(blow.GetDamage(), 0.0f) << "no blow wears its health";

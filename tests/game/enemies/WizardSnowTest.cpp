@@ -65,7 +65,8 @@ TEST_F(WizardSnowTest, WhatItAnswers) {
         int32 type;
         uint32 answer;
     } cases[] = {{28, 0}, {6, 1}, {18, 1}, {39, 1}, {5, 257}, {1, 1}, {34, 0}, {4, 0}, {40, 0}};
-    for (const auto& c : cases) EXPECT_EQ(ball->GetHitFlags(EnemyTestKit::Blow(c.type, tbVector3())), c.answer) << c.type;
+    for (const auto& c : cases)
+        EXPECT_EQ(ball->GetHitFlags(EnemyTestKit::Blow(c.type, tbVector3())), c.answer) << c.type;
     EXPECT_EQ(ball->GetCombat().GetAttackMask(), 9u) << "a wizard's snow strikes heroes";
 }
 

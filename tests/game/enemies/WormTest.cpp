@@ -64,7 +64,9 @@ protected:
     EnemyTestKit m_kit{false};
 };
 
-bool Near(const tbVector3& a, const tbVector3& b) { return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f; }
+bool Near(const tbVector3& a, const tbVector3& b) {
+    return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f;
+}
 
 }  // namespace
 
@@ -105,11 +107,11 @@ TEST(WormLookTest, EveryTurnHasItsCornerAndStraightRunsHaveNone) {
         const char* sequence;
         f32 rotation;
     } cases[] = {
-        {P::kRight, P::kUp, "elbow", -1.5707964f},     {P::kUp, P::kLeft, "elbow", 0.0f},
-        {P::kLeft, P::kDown, "elbow", 1.5707964f},     {P::kDown, P::kRight, "elbow", 3.1415927f},
+        {P::kRight, P::kUp, "elbow", -1.5707964f},       {P::kUp, P::kLeft, "elbow", 0.0f},
+        {P::kLeft, P::kDown, "elbow", 1.5707964f},       {P::kDown, P::kRight, "elbow", 3.1415927f},
         {P::kRight, P::kDown, "elbowTrans", 3.1415927f}, {P::kDown, P::kLeft, "elbowTrans", 1.5707964f},
-        {P::kLeft, P::kUp, "elbowTrans", 0.0f},        {P::kUp, P::kRight, "elbowTrans", -1.5707964f},
-        {P::kRight, P::kRight, nullptr, 0.0f},         {P::kRight, P::kLeft, nullptr, 0.0f},
+        {P::kLeft, P::kUp, "elbowTrans", 0.0f},          {P::kUp, P::kRight, "elbowTrans", -1.5707964f},
+        {P::kRight, P::kRight, nullptr, 0.0f},           {P::kRight, P::kLeft, nullptr, 0.0f},
     };
     for (const auto& c : cases) {
         f32 rotation = 99.0f;
@@ -149,7 +151,8 @@ TEST(WormTravelTest, ItsRunTimesWaitsAndScrollFramesFollowTheKeys) {
         f32 distance;
         int32 first, frame;
     } frames[] = {{0.0f, 0, 0}, {0.5f, 0, 5}, {1.6f, 0, 0}, {2.0f, 0, 4}, {1.3f, 0, 13}, {-0.3f, 0, 13}, {0.3f, 15, 2}};
-    for (const auto& c : frames) EXPECT_EQ(W::ScrollFrame(c.distance, c.first), c.frame) << c.distance << " " << c.first;
+    for (const auto& c : frames)
+        EXPECT_EQ(W::ScrollFrame(c.distance, c.first), c.frame) << c.distance << " " << c.first;
 }
 
 TEST_F(WormTest, StruckFromAboveItsHeadWithdrawsHoldsAndComesBack) {
@@ -213,7 +216,8 @@ TEST_F(WormTest, StruckAgainWhileWithdrawingItRestartsItsWithdrawalAndAtTheEndIt
 }
 
 TEST_F(WormTest, ATailPartnerShowsOnlyItsEndAndMirrorsItsButt) {
-    LoadPaths({{"a", {tbVector3(0, 0, 0), tbVector3(6.4f, 0, 0)}}, {"b", {tbVector3(12.8f, 0, 0), tbVector3(8.0f, 0, 0)}}});
+    LoadPaths(
+        {{"a", {tbVector3(0, 0, 0), tbVector3(6.4f, 0, 0)}}, {"b", {tbVector3(12.8f, 0, 0), tbVector3(8.0f, 0, 0)}}});
     W* head = Make("head", {{"PATH", "a"}, {"PAIR", "tail"}});
     W* tail = Make("tail", {{"PATH", "b"}, {"TAIL", ""}, {"PAIR", "head"}, {"START_OFFSET", "1"}}, tbVector3(), 0.0f);
     m_kit.Frames(2);
@@ -248,7 +252,8 @@ TEST_F(WormTest, BrokenLevelDataRemovesTheWormWithALogLine) {
 
 TEST_F(WormTest, ATravellingFireWormLeavesFlamesThatBurnOnlyInView) {
     LoadPaths({{"run", {tbVector3(-8, 0, 0), tbVector3(8, 0, 0)}}});
-    W* worm = Make("fire", {{"PATH", "run"}, {"LENGTH", "3"}, {"DARK", "0"}, {"SPEED", "8"}}, tbVector3(-8.8f, 0.8f, 0));
+    W* worm =
+        Make("fire", {{"PATH", "run"}, {"LENGTH", "3"}, {"DARK", "0"}, {"SPEED", "8"}}, tbVector3(-8.8f, 0.8f, 0));
     m_kit.Frames(1);
     ASSERT_TRUE(worm->IsTravelling());
     EXPECT_EQ(worm->GetPieceCount(), 3);
@@ -305,8 +310,8 @@ TEST(WormTravelTest, TheMiddlePiecesKeepToWholeTilesAndTheEndsFollowTheHead) {
         int32 index;
         f32 reverse, at;
     } cases[] = {
-        {5.0f, 0, 1.0f, 5.0f},   {5.0f, 1, 1.0f, 3.2f},   {5.0f, 2, 1.0f, 1.6f},   {5.0f, 3, 1.0f, 0.2f},
-        {5.5f, 1, 1.0f, 3.2f},   {5.7f, 1, 1.0f, 4.8f},   {2.0f, 3, 1.0f, 0.0f},   {10.0f, 1, -1.0f, 11.2f},
+        {5.0f, 0, 1.0f, 5.0f},    {5.0f, 1, 1.0f, 3.2f},    {5.0f, 2, 1.0f, 1.6f}, {5.0f, 3, 1.0f, 0.2f},
+        {5.5f, 1, 1.0f, 3.2f},    {5.7f, 1, 1.0f, 4.8f},    {2.0f, 3, 1.0f, 0.0f}, {10.0f, 1, -1.0f, 11.2f},
         {10.0f, 3, -1.0f, 14.8f}, {15.5f, 3, -1.0f, 16.0f},
     };
     for (const auto& c : cases) {

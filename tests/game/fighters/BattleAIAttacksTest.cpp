@@ -197,15 +197,16 @@ class ChooserTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BattleSettings::Reset();
-        m_rows[0] = BattleAIAttackEntry::Make(0, "Box", {102}, 0, 0x5, 0.2f, BattleAIAttackParameters::Melee(2.0f, 0.5f, 0.0f),
-                                              BattleAIAttackParameters::None(), BattleAIAttackParameters::None(),
-                                              BattleAIScoreCurve::Kind1(1.0f, 2.0f));
-        m_rows[1] = BattleAIAttackEntry::Make(1, "Shot", {103}, 0, 0x5, 0.1f,
-                                              BattleAIAttackParameters::Projectile(0.25f, 0.25f, 0.5f, 0.0f, 10.0f, 0.0f, 1.0f),
-                                              BattleAIAttackParameters::None(), BattleAIAttackParameters::None(),
-                                              BattleAIScoreCurve::Kind4(1.0f, 1.0f));
+        m_rows[0] = BattleAIAttackEntry::Make(
+            0, "Box", {102}, 0, 0x5, 0.2f, BattleAIAttackParameters::Melee(2.0f, 0.5f, 0.0f),
+            BattleAIAttackParameters::None(), BattleAIAttackParameters::None(), BattleAIScoreCurve::Kind1(1.0f, 2.0f));
+        m_rows[1] = BattleAIAttackEntry::Make(
+            1, "Shot", {103}, 0, 0x5, 0.1f,
+            BattleAIAttackParameters::Projectile(0.25f, 0.25f, 0.5f, 0.0f, 10.0f, 0.0f, 1.0f),
+            BattleAIAttackParameters::None(), BattleAIAttackParameters::None(), BattleAIScoreCurve::Kind4(1.0f, 1.0f));
         BattleAIAttackParameters lob;
-        BattleAIAttackParameters::MakeGrenade(&lob, 0.5f, 4.0f, 10.0f, 0.0f, 0.0f, -20.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0);
+        BattleAIAttackParameters::MakeGrenade(&lob, 0.5f, 4.0f, 10.0f, 0.0f, 0.0f, -20.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f,
+                                              0);
         m_rows[2] = BattleAIAttackEntry::Make(2, "Lob", {104}, 0, 0x15, 0.1f, lob, BattleAIAttackParameters::None(),
                                               BattleAIAttackParameters::None(), BattleAIScoreCurve::Kind3(1.0f, 1.0f));
         m_fighter = new HoldingFighter(&m_screen.Env(), 0);
@@ -235,12 +236,12 @@ TEST_F(ChooserTest, ReachCanHitAndArcOfAMeleeBox) {
         bool reach;
         f32 arc;
     } cases[] = {
-        {2.4f, 0.0f, 0, true, 1.0f},     // inside the box grown by the target's half size (1.5)
-        {3.1f, 0.0f, 0, false, 0.85f},   // 0.6 beyond its front: the arc falls by 0.6 / 4
-        {1.0f, 1.2f, 0, false, 0.95f},   // 0.2 above its top
-        {-1.4f, 0.0f, 0, false, 0.775f}, // behind the fighter: 0.9 off the box's back
-        {-1.4f, 0.0f, -1, true, 1.0f},   // the same target, the fighter turned round
-        {0.0f, 20.0f, 0, false, 0.0f},   // far out of reach
+        {2.4f, 0.0f, 0, true, 1.0f},      // inside the box grown by the target's half size (1.5)
+        {3.1f, 0.0f, 0, false, 0.85f},    // 0.6 beyond its front: the arc falls by 0.6 / 4
+        {1.0f, 1.2f, 0, false, 0.95f},    // 0.2 above its top
+        {-1.4f, 0.0f, 0, false, 0.775f},  // behind the fighter: 0.9 off the box's back
+        {-1.4f, 0.0f, -1, true, 1.0f},    // the same target, the fighter turned round
+        {0.0f, 20.0f, 0, false, 0.0f},    // far out of reach
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " facing " << c.direction);
@@ -277,7 +278,8 @@ TEST_F(ChooserTest, PredictionFollowsTheSampledFlight) {
     }
     // The meeting point lies on the flight.
     tbVector3 where;
-    ASSERT_TRUE(BattleAIAttacks::PredictFlight(m_rows[2].m_params[0], m_fighter->GetPosition(), 1.0f, At(2.0f, 2.5f), &where));
+    ASSERT_TRUE(
+        BattleAIAttacks::PredictFlight(m_rows[2].m_params[0], m_fighter->GetPosition(), 1.0f, At(2.0f, 2.5f), &where));
     EXPECT_NEAR(where.y - m_fighter->GetPosition().y, 2.0f, 0.6f);
     // Turned left, the lob lands on the other side.
     EXPECT_TRUE(attacks.PredictsHitAt(2, At(-4.0f, 0.0f), -1));
@@ -295,10 +297,9 @@ TEST_F(ChooserTest, AFlightLaidOutByItsPointsAloneIsFollowed) {
     path.m_rayTimes[1] = 0.4f;
     path.m_rayTimes[2] = 2.0f;
     path.m_rayPointCount = 3;
-    const BattleAIAttackEntry row = BattleAIAttackEntry::Make(0, "Drift", {105}, 0, 0x5, 0.1f, path,
-                                                              BattleAIAttackParameters::None(),
-                                                              BattleAIAttackParameters::None(),
-                                                              BattleAIScoreCurve::Kind1(1.0f, 2.0f));
+    const BattleAIAttackEntry row =
+        BattleAIAttackEntry::Make(0, "Drift", {105}, 0, 0x5, 0.1f, path, BattleAIAttackParameters::None(),
+                                  BattleAIAttackParameters::None(), BattleAIScoreCurve::Kind1(1.0f, 2.0f));
     m_fighter->SetAttacks(1, &row);
     const BattleAIAttacks& attacks = m_fighter->GetAttacks();
     const struct {
@@ -325,11 +326,11 @@ TEST(BattleAIAttacksTest, TheFourScoringCurves) {
         BattleAIScoreCurve curve;
         f32 distance, score;
     } cases[] = {
-        {BattleAIScoreCurve::Kind1(1.0f, 2.0f), 0.0f, 1.0f},   {BattleAIScoreCurve::Kind1(1.0f, 2.0f), 7.5f, 0.25f},
-        {BattleAIScoreCurve::Kind1(1.0f, 2.0f), 20.0f, 0.0f},  {BattleAIScoreCurve::Kind2(1.0f, 2.0f), 9.0f, 0.5f},
-        {BattleAIScoreCurve::Kind3(1.0f, 1.0f), 7.5f, 1.0f},   {BattleAIScoreCurve::Kind3(1.0f, 1.0f), 3.75f, 0.5f},
-        {BattleAIScoreCurve::Kind3(1.0f, 1.0f), 15.0f, 0.0f},  {BattleAIScoreCurve::Kind4(2.0f, 1.0f), 7.5f, 1.0f},
-        {BattleAIScoreCurve::Kind4(1.0f, 1.0f), 0.0f, 0.0f},   {BattleAIScoreCurve(), 1.0f, 0.0f},
+        {BattleAIScoreCurve::Kind1(1.0f, 2.0f), 0.0f, 1.0f},  {BattleAIScoreCurve::Kind1(1.0f, 2.0f), 7.5f, 0.25f},
+        {BattleAIScoreCurve::Kind1(1.0f, 2.0f), 20.0f, 0.0f}, {BattleAIScoreCurve::Kind2(1.0f, 2.0f), 9.0f, 0.5f},
+        {BattleAIScoreCurve::Kind3(1.0f, 1.0f), 7.5f, 1.0f},  {BattleAIScoreCurve::Kind3(1.0f, 1.0f), 3.75f, 0.5f},
+        {BattleAIScoreCurve::Kind3(1.0f, 1.0f), 15.0f, 0.0f}, {BattleAIScoreCurve::Kind4(2.0f, 1.0f), 7.5f, 1.0f},
+        {BattleAIScoreCurve::Kind4(1.0f, 1.0f), 0.0f, 0.0f},  {BattleAIScoreCurve(), 1.0f, 0.0f},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(BattleAIAttacks::EvaluateCurve(c.curve, c.distance), c.score, 1e-4f)

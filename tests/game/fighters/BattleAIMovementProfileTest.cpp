@@ -31,7 +31,8 @@ TEST(BattleAIMovementProfileTest, RowsFillTheirWordsAndNothingElse) {
         profile.Fill(c.index);
         f32 expected[BattleAIMovementProfile::kWordCount] = {};
         for (const auto& w : c.words) expected[w.first] = w.second;
-        for (int32 i = 0; i < BattleAIMovementProfile::kWordCount; ++i) EXPECT_FLOAT_EQ(profile.words[i], expected[i]) << i;
+        for (int32 i = 0; i < BattleAIMovementProfile::kWordCount; ++i)
+            EXPECT_FLOAT_EQ(profile.words[i], expected[i]) << i;
     }
 }
 

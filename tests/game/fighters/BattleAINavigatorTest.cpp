@@ -71,7 +71,6 @@ protected:
     }
 };
 
-
 TEST_F(BattleAINavigatorTest, TheMatchReadsTheGymsFloorsPlatformsLedgeAndStep) {
     EnterGym();
     BattleNavManager& nav = Battle()->GetNavManager();
@@ -96,9 +95,11 @@ TEST_F(BattleAINavigatorTest, TheMatchReadsTheGymsFloorsPlatformsLedgeAndStep) {
          -gym::kPlatformX + gym::kPlatformHalfWidth, true},
         {"right platform", gym::kPlatformX, gym::kPlatformTop, gym::kPlatformX - gym::kPlatformHalfWidth,
          gym::kPlatformX + gym::kPlatformHalfWidth, true},
-        {"ledge", 0.5f * (gym::kLedgeLeft + gym::kLedgeRight), gym::kLedgeTop, gym::kLedgeLeft, gym::kLedgeRight, false},
+        {"ledge", 0.5f * (gym::kLedgeLeft + gym::kLedgeRight), gym::kLedgeTop, gym::kLedgeLeft, gym::kLedgeRight,
+         false},
         // The wall gem's block hangs over the step's first part.
-        {"step", 0.5f * (gym::kStepLeft + gym::kStepRight), gym::kStepTop, gym::kWallGemX + 0.8f, gym::kStepRight, false},
+        {"step", 0.5f * (gym::kStepLeft + gym::kStepRight), gym::kStepTop, gym::kWallGemX + 0.8f, gym::kStepRight,
+         false},
     };
     for (const auto& c : cases) {
         const int32 s = graph->FindStandingSurface(c.x, c.y, 0.05f);
@@ -215,7 +216,8 @@ TEST_F(BattleAINavigatorTest, AFighterWithAnAirJumpJumpsTwiceOntoAPlatformItsJum
         navigator.Steer(fighter, target, kFrameStep, &steer);
         if (navigator.HasRoute() && navigator.GetStep() < navigator.GetRoute().count) {
             const BattleNavGraph* graph = GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(fighter));
-            airJumpLink = airJumpLink || graph->GetLink(navigator.GetRoute().links[navigator.GetStep()]).airJumpAt >= 0.0f;
+            airJumpLink =
+                airJumpLink || graph->GetLink(navigator.GetRoute().links[navigator.GetStep()]).airJumpAt >= 0.0f;
         }
         EXPECT_FALSE(steer.lost) << "frame " << frames;
         SteerFrame(steer);

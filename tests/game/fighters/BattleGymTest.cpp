@@ -380,7 +380,8 @@ TEST_F(BattleGymTest, TheGemManagerHoldsItsFourPointsAndPlacesAGemAfterItsWait) 
     SkipLineUp();
     EXPECT_TRUE(FramesUntil(60 * 13, [&] { return Screen()->CountActorsByType(EndlessSpawnWarning::kTypeKey) > 0; }));
     tbActor* gem = nullptr;
-    ASSERT_TRUE(FramesUntil(60 * 4, [&] { return (gem = Screen()->FindActorByType(RirozudoPickup::kTypeKey)) != nullptr; }));
+    ASSERT_TRUE(
+        FramesUntil(60 * 4, [&] { return (gem = Screen()->FindActorByType(RirozudoPickup::kTypeKey)) != nullptr; }));
     f32 nearest = 1000.0f;
     for (size_t i = 0; i < std::size(tbSampleBattleGym::kGemPointX); ++i) {
         nearest = std::min(nearest, std::fabs(gem->GetPosition().x - tbSampleBattleGym::kGemPointX[i]));

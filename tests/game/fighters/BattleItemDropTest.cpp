@@ -154,7 +154,8 @@ TEST_F(BattleItemDropTest, AFightersBlowPopsABubble) {
     for (int32 i = 0; i < 120 && !(fighter->IsOnGround() && fighter->GetState().GetState() == 0); ++i) Frame();
     fighter->SetProtectTime(0.0f);
     const f32 facing = fighter->IsFacingLeft() ? -1.0f : 1.0f;
-    auto* bubble = new BonusBubbleItem(Screen(), nullptr, fighter->GetPosition() + tbVector3(facing * 1.2f, 0.3f, 0.0f));
+    auto* bubble =
+        new BonusBubbleItem(Screen(), nullptr, fighter->GetPosition() + tbVector3(facing * 1.2f, 0.3f, 0.0f));
     Screen()->AddActor(bubble);
     tbActorRef ref;
     ref.Set(bubble);
@@ -253,7 +254,8 @@ TEST_F(BattleItemDropTest, ThePondKingSpitsAtAFighterThenSendsHisFish) {
         return Screen()->FindActorsByType(32, found, key);
     };
     int32 frames = 0;
-    while (count(VevavuzuZovaBossSpit::kTypeKey) == 0 && frames++ < int32(VevavuzuZovaBattle::kTurnTime * 60) + 10) Frame();
+    while (count(VevavuzuZovaBossSpit::kTypeKey) == 0 && frames++ < int32(VevavuzuZovaBattle::kTurnTime * 60) + 10)
+        Frame();
     EXPECT_EQ(count(VevavuzuZovaBossSpit::kTypeKey), 1u) << "a blob flies at a fighter";
     for (int32 i = 0; i < int32(VevavuzuZovaBattle::kTurnTime * 60) + 10 && king->GetVolleyCount() == 0; ++i) Frame();
     EXPECT_EQ(count(VevavuzuFishEnemy::kTypeKey), uint32(VevavuzuZovaBattle::kVolleyFish)) << "the volley's fish";

@@ -163,8 +163,8 @@ TEST_F(BattleMatchFlowTest, AFighterWalkingOverAGemOnTheFloorTakesItForItsSlot) 
     ASSERT_TRUE(RunWhile([gem] { return gem->GetState() != Pickup::kState_Resting; }, 600)) << "the gem lands";
     btPlayer* stander = Fighter(0);
     btPlayer* walker = Fighter(1);
-    ASSERT_TRUE(RunWhile([stander, walker] { return stander->GetPlayerState() != 0 || walker->GetPlayerState() != 0; },
-                         600))
+    ASSERT_TRUE(
+        RunWhile([stander, walker] { return stander->GetPlayerState() != 0 || walker->GetPlayerState() != 0; }, 600))
         << "the fighters stand";
     // A fighter whose state grants no collecting stands on it and leaves it lying.
     const tbVector3 standerAt = stander->GetPosition();
@@ -314,9 +314,11 @@ TEST_F(BattleMatchFlowTest, EscapePausesTheFightAndTheClockWaits) {
 }
 
 TEST(BattleMatchClockTextTest, TheTimeLeftCountsUpToItsNextWholeSecond) {
-    const struct { f32 seconds; const char* text; } cases[] = {
-        {60.0f, "1:00"}, {59.99f, "1:00"}, {59.0f, "0:59"}, {19.5f, "0:20"}, {0.01f, "0:01"},
-        {0.0f, "0:00"}, {-2.0f, "0:00"}, {NAN, "0:00"}, {INFINITY, "0:00"}, {605.0f, "10:05"}};
+    const struct {
+        f32 seconds;
+        const char* text;
+    } cases[] = {{60.0f, "1:00"}, {59.99f, "1:00"}, {59.0f, "0:59"}, {19.5f, "0:20"},    {0.01f, "0:01"},
+                 {0.0f, "0:00"},  {-2.0f, "0:00"},  {NAN, "0:00"},   {INFINITY, "0:00"}, {605.0f, "10:05"}};
     for (const auto& c : cases) {
         char text[16];
         btMatchClockHUD::FormatTimeLeft(c.seconds, text, int32(sizeof(text)));

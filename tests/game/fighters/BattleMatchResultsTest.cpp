@@ -63,7 +63,9 @@ protected:
         hit.SetPlayerIndex(from);
         fighter->GetCombat().ReceiveHit(hit, 0);
     }
-    static const BattleResults::Record& Record(int32 slot, bool story = false) { return *BattleResults::Get(slot, story); }
+    static const BattleResults::Record& Record(int32 slot, bool story = false) {
+        return *BattleResults::Get(slot, story);
+    }
     BattleManager* m_manager = nullptr;
 };
 

@@ -78,7 +78,8 @@ protected:
             }
         }
         for (int32 slot = 0; slot < fighters; ++slot) {
-            EXPECT_LT(falls[slot].longest, 5 * 60) << "slot " << slot << " fell on for " << falls[slot].longest << " frames";
+            EXPECT_LT(falls[slot].longest, 5 * 60)
+                << "slot " << slot << " fell on for " << falls[slot].longest << " frames";
         }
         EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_TALLY) << "the match never ended";
     }
@@ -118,7 +119,8 @@ TEST_F(BattleStageSweepTest, TheThreeBattleGymsStandTheirFightersOnAFloor) {
         EXPECT_EQ(tbGameFlow::GetState(), gym);
         for (int32 slot = 0; slot < 2; ++slot) {
             EXPECT_TRUE(stood[slot]) << "slot " << slot << " never stood on a floor";
-            EXPECT_LT(falls[slot].longest, 5 * 60) << "slot " << slot << " fell on for " << falls[slot].longest << " frames";
+            EXPECT_LT(falls[slot].longest, 5 * 60)
+                << "slot " << slot << " fell on for " << falls[slot].longest << " frames";
         }
     }
 }
@@ -150,4 +152,3 @@ TEST_F(BattleStageSweepTest, EveryModeEndsWithTwoToFourFighters) {
 }  // namespace
 
 }  // namespace BattleStageSweepTests
-

@@ -60,7 +60,9 @@ TEST(GigaMirrorBossRules, HealthByJoinedPlayersAndRestByDifficulty) {
     const struct {
         int32 difficulty;
         f32 rest;
-    } rests[] = {{BattleSettings::kStory_Easy, 7.5f}, {BattleSettings::kStory_Medium, 6.0f}, {BattleSettings::kStory_Hard, 5.0f}};
+    } rests[] = {{BattleSettings::kStory_Easy, 7.5f},
+                 {BattleSettings::kStory_Medium, 6.0f},
+                 {BattleSettings::kStory_Hard, 5.0f}};
     for (const auto& c : rests) EXPECT_FLOAT_EQ(B::RestFor(c.difficulty), c.rest) << c.difficulty;
 }
 
@@ -107,8 +109,8 @@ TEST(GigaMirrorBossRules, HallLayersWalkTheirSwapsInTurnAndHide) {
     const struct {
         int32 layer, step, limit, swap;
     } cases[] = {
-        {0, 0, 3, 0},      {0, 2, 3, 2},     {0, 3, 3, 3},     {0, 9, 3, 3},   {0, 4, 5, -1},
-        {3, 11, 3, 0},     {3, 13, 3, 1},    {3, 100, 3, 3},   {1, 8, 3, 4},   {1, 9, 3, -1},
+        {0, 0, 3, 0},      {0, 2, 3, 2},     {0, 3, 3, 3},     {0, 9, 3, 3},  {0, 4, 5, -1},
+        {3, 11, 3, 0},     {3, 13, 3, 1},    {3, 100, 3, 3},   {1, 8, 3, 4},  {1, 9, 3, -1},
         {2, 10000, 3, -1}, {9, 10000, 3, 3}, {9, 1001, 5, -1}, {9, 35, 3, 0},
     };
     for (const auto& c : cases)
@@ -159,10 +161,11 @@ TEST(GigaMirrorBossRules, TheBodyShuddersHarderAsItDiesAndHardestAsItAbsorbs) {
     const struct {
         int32 state;
         f32 clock, magnitude;
-    } cases[] = {{B::kState_PhaseWon, 0.0f, 20.0f}, {B::kState_Death, 0.0f, 3.0f},  {B::kState_Death, 2.0f, 6.0f},
-                 {B::kState_Death, 6.0f, 12.0f},    {B::kState_EyePops, 50.0f, 12.0f}, {B::kState_Absorb, 0.0f, 12.0f},
-                 {B::kState_Absorb, 6.0f, 24.0f},   {B::kState_Absorb, 60.0f, 24.0f}, {B::kState_MirrorFight, 3.0f, 0.0f},
-                 {B::kState_MonsterFight, 3.0f, 0.0f}};
+    } cases[] = {{B::kState_PhaseWon, 0.0f, 20.0f},   {B::kState_Death, 0.0f, 3.0f},
+                 {B::kState_Death, 2.0f, 6.0f},       {B::kState_Death, 6.0f, 12.0f},
+                 {B::kState_EyePops, 50.0f, 12.0f},   {B::kState_Absorb, 0.0f, 12.0f},
+                 {B::kState_Absorb, 6.0f, 24.0f},     {B::kState_Absorb, 60.0f, 24.0f},
+                 {B::kState_MirrorFight, 3.0f, 0.0f}, {B::kState_MonsterFight, 3.0f, 0.0f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(B::ShudderMagnitude(c.state, c.clock), c.magnitude) << c.state << " " << c.clock;
 }
@@ -227,7 +230,8 @@ protected:
         if (mirrored) *mirrored = 0;
         for (tbActor* actor : FindAll(Screen(), 0)) {
             auto* piece = dynamic_cast<DebrisEffect*>(actor);
-            if (!piece || piece->GetAnimIndex() != DebrisEffect::kAnim_PipePiece || !piece->GetAnim()->IsPlaying(sequence))
+            if (!piece || piece->GetAnimIndex() != DebrisEffect::kAnim_PipePiece ||
+                !piece->GetAnim()->IsPlaying(sequence))
                 continue;
             ++count;
             if (mirrored && piece->GetTransform().GetScale().x < 0.0f) ++*mirrored;
@@ -367,9 +371,8 @@ TEST_F(GigaMirrorBossTest, HitsAreRefusedByFormSlotAndType) {
         int32 slot, type;
         bool mirrorHurts, monsterHurts;
     } cases[] = {
-        {0, 1, false, true},   {1, 1, false, true},   {4, 1, false, true},  {5, 1, false, false},
-        {6, 3, false, false},  {7, 1, false, false},  {0, 44, false, false}, {2, 44, false, false},
-        {-1, 1, false, true},
+        {0, 1, false, true},  {1, 1, false, true},   {4, 1, false, true},   {5, 1, false, false}, {6, 3, false, false},
+        {7, 1, false, false}, {0, 44, false, false}, {2, 44, false, false}, {-1, 1, false, true},
     };
     for (const auto& c : cases) EXPECT_EQ(boss->GetHitFlags(Attack(c.slot, c.type)) != 0, c.mirrorHurts) << c.slot;
     boss->RequestPhase(B::kState_SecondPhase, false);
@@ -473,8 +476,8 @@ TEST(GigaMirrorBossRules, AWeavingShotSwingsWiderAwayFromItsHeadingThanAlongIt) 
     struct Case {
         f32 age, velocityX, offset;
     } cases[] = {
-        {peak, 5.0f, 10.0f},     {trough, 5.0f, -16.0f},  {peak, -5.0f, -10.0f},
-        {trough, -5.0f, 16.0f},  {peak, 0.0f, 16.0f},     {0.0f, 5.0f, 0.0f},
+        {peak, 5.0f, 10.0f},    {trough, 5.0f, -16.0f}, {peak, -5.0f, -10.0f},
+        {trough, -5.0f, 16.0f}, {peak, 0.0f, 16.0f},    {0.0f, 5.0f, 0.0f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(GigaMirrorProj::WeaveOffset(c.age, c.velocityX), c.offset, 1e-4f) << c.age << " " << c.velocityX;
@@ -493,7 +496,8 @@ TEST_F(GigaMirrorBossTest, AWeavingPairFliesInMirrorImageAndOnlyTheLeftShotMarks
     Screen()->AddActor(right);
     Screen()->AddActor(left);
     Frame();
-    ASSERT_TRUE(RunUntil(5.0f, [&] { return left->GetCrossings() >= 2 || right->GetState() != GigaMirrorProj::kState_Fly; }));
+    ASSERT_TRUE(
+        RunUntil(5.0f, [&] { return left->GetCrossings() >= 2 || right->GetState() != GigaMirrorProj::kState_Fly; }));
     ASSERT_EQ(right->GetState(), GigaMirrorProj::kState_Fly);
     ASSERT_EQ(left->GetCrossings(), 2) << "one spark at each of the first two crossings";
     EXPECT_NEAR(right->GetPosition().x - from.x, from.x - left->GetPosition().x, 1e-3f);
@@ -695,9 +699,11 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     ASSERT_TRUE(RunUntil(25.0f, [&] { return tbGameFlow::IsChangingState(); })) << boss->GetState();
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_STORY_OUTRO);
     EXPECT_EQ(boss->GetPopCount(), 7) << "the monster's seven eyes burst";
-    for (int32 eye = 0; eye < 8; ++eye) EXPECT_EQ(boss->GetEyeBurst(eye) != nullptr, eye < 7) << eye << ": a burst where it was";
-    EXPECT_TRUE(All<tbActor>(Screen(), GigaMirrorGround::kTypeKey).size() <
-                size_t(GigaMirrorGround::kFloorCount + 2 * GigaMirrorGround::kWallColumns * GigaMirrorGround::kWallRows))
+    for (int32 eye = 0; eye < 8; ++eye)
+        EXPECT_EQ(boss->GetEyeBurst(eye) != nullptr, eye < 7) << eye << ": a burst where it was";
+    EXPECT_TRUE(
+        All<tbActor>(Screen(), GigaMirrorGround::kTypeKey).size() <
+        size_t(GigaMirrorGround::kFloorCount + 2 * GigaMirrorGround::kWallColumns * GigaMirrorGround::kWallRows))
         << "the blocks are pulled in";
 }
 
@@ -1026,7 +1032,8 @@ TEST_F(GigaMirrorBossTest, AStoryRunsMirrorFightOnItsOwnStageEndsWithTheBossBeat
     ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
     const f32 rowTop = boss->GetBlock(GigaMirrorGround::kFloorCount / 2)->GetHome().y + 0.8f;
     EXPECT_GT(fighter->GetPosition().y, rowTop) << "the walk-in ends on the row";
-    EXPECT_NE(Screen()->GetPlayer(0)->GetPlayerState(), int32(Player::kPlayerState_DeathCrush)) << "standing on the blocks crushes nobody";
+    EXPECT_NE(Screen()->GetPlayer(0)->GetPlayerState(), int32(Player::kPlayerState_DeathCrush))
+        << "standing on the blocks crushes nobody";
     ASSERT_TRUE(RunUntil(720.0f, [&] { return boss->GetState() == B::kState_MonsterFight; }))
         << "the first phase never ended; the boss is in state " << boss->GetState();
     // The monster's shots strike in its captive's name; none of them, nor the captive, wears the

@@ -25,19 +25,35 @@ using Fairy = btAttackerFairy;
 using Ball = btAttackerFairyBomb;
 
 TEST(btAttackerFairyBombTable, HitFlagsFirstMatchWins) {
-    const struct { int32 type; uint64 flags; bool shy; uint32 hit; } cases[] = {
-        {1, Ball::kStruckFlag, true, 1}, {1, 0, false, 0},   {5, 0, true, 0},  {5, 0, false, 0x121},
-        {35, 0, false, 0x121},           {27, 0, false, 0x40121}, {28, 0, false, 0}, {4, 0, false, 0x41},
-        {55, 0, false, 1},               {20, 0, false, 1},  {40, 0, false, 0}};
+    const struct {
+        int32 type;
+        uint64 flags;
+        bool shy;
+        uint32 hit;
+    } cases[] = {{1, Ball::kStruckFlag, true, 1},
+                 {1, 0, false, 0},
+                 {5, 0, true, 0},
+                 {5, 0, false, 0x121},
+                 {35, 0, false, 0x121},
+                 {27, 0, false, 0x40121},
+                 {28, 0, false, 0},
+                 {4, 0, false, 0x41},
+                 {55, 0, false, 1},
+                 {20, 0, false, 1},
+                 {40, 0, false, 0}};
     for (const auto& c : cases) EXPECT_EQ(Ball::HitFlagsFor(c.type, c.flags, c.shy), c.hit) << c.type << c.shy;
 }
 
 TEST(btAttackerFairyBombTable, KnocksBouncesAndPredictedBounces) {
     const tbVector3 moving(4.0f, -5.0f, 0.0f), knock(0.5f, 1.0f, 0.0f);
-    const struct { int32 type; bool ground; f32 vx, vy; bool batted; } knocks[] = {
-        {4, true, 0.0f, 18.0f, false},  {4, false, 0.0f, -18.0f, false}, {34, false, 6.0f, 25.0f, true},
-        {5, false, 3.0f, 32.0f, true},  {27, true, 3.0f, 32.0f, true},   {27, false, 4.0f, -5.0f, true},
-        {7, false, 4.0f, -5.0f, false}, {2, false, 5.0f, 10.0f, false}};
+    const struct {
+        int32 type;
+        bool ground;
+        f32 vx, vy;
+        bool batted;
+    } knocks[] = {{4, true, 0.0f, 18.0f, false},  {4, false, 0.0f, -18.0f, false}, {34, false, 6.0f, 25.0f, true},
+                  {5, false, 3.0f, 32.0f, true},  {27, true, 3.0f, 32.0f, true},   {27, false, 4.0f, -5.0f, true},
+                  {7, false, 4.0f, -5.0f, false}, {2, false, 5.0f, 10.0f, false}};
     for (const auto& k : knocks) {
         bool batted = false;
         const tbVector3 v = Ball::KnockVelocity(k.type, knock, 10.0f, k.ground, moving, &batted);
@@ -48,9 +64,15 @@ TEST(btAttackerFairyBombTable, KnocksBouncesAndPredictedBounces) {
     EXPECT_FLOAT_EQ(Ball::BounceRise(0), 28.0f);
     EXPECT_FLOAT_EQ(Ball::BounceRise(1), 22.0f);
     EXPECT_FLOAT_EQ(Ball::BounceRise(5), 19.0f);
-    const struct { f32 nx, ny; int32 contacts; f32 vx, vy; } surfaces[] = {
-        {0.0f, -1.0f, 0, 4.0f, 0.0f},  {0.0f, 1.0f, 0, 3.6f, 28.0f}, {0.0f, 1.0f, 2, 3.6f, 19.0f},
-        {-1.0f, 0.0f, 0, -4.0f, 6.0f}, {0.2f, 0.2f, 0, 0.0f, 0.0f}};
+    const struct {
+        f32 nx, ny;
+        int32 contacts;
+        f32 vx, vy;
+    } surfaces[] = {{0.0f, -1.0f, 0, 4.0f, 0.0f},
+                    {0.0f, 1.0f, 0, 3.6f, 28.0f},
+                    {0.0f, 1.0f, 2, 3.6f, 19.0f},
+                    {-1.0f, 0.0f, 0, -4.0f, 6.0f},
+                    {0.2f, 0.2f, 0, 0.0f, 0.0f}};
     for (const auto& s : surfaces) {
         const tbVector3 v = Ball::PredictBounce(tbVector3(4.0f, 6.0f, 0.0f), tbVector3(s.nx, s.ny, 0.0f), s.contacts);
         EXPECT_FLOAT_EQ(v.x, s.vx) << s.nx << s.ny;
@@ -60,7 +82,8 @@ TEST(btAttackerFairyBombTable, KnocksBouncesAndPredictedBounces) {
 
 bool WriteFairyData(const std::string& folder, std::string* error) {
     return tbSampleAttackerFairy::Write(folder, error) &&
-           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(),
+                              error);
 }
 
 class btAttackerFairyTest : public FighterTestKit<btDefaultFighter> {
@@ -109,13 +132,14 @@ TEST_F(btAttackerFairyTest, TheAttackerFairyLungesThreeToSevenTimesThenRests) {
     EXPECT_EQ(fairy->GetCombat().GetAttackPlayerIndex(), 0);
     int32 started = 1;
     int32 previous = lunges;
-    ASSERT_LT(FramesUntil(600, [&] {
-                  if (fairy->GetLungesLeft() != previous && fairy->GetState() == Fairy::kState_Lunge) {
-                      previous = fairy->GetLungesLeft();
-                      ++started;
-                  }
-                  return fairy->GetState() == Fairy::kState_Follow;
-              }),
+    ASSERT_LT(FramesUntil(600,
+                          [&] {
+                              if (fairy->GetLungesLeft() != previous && fairy->GetState() == Fairy::kState_Lunge) {
+                                  previous = fairy->GetLungesLeft();
+                                  ++started;
+                              }
+                              return fairy->GetState() == Fairy::kState_Follow;
+                          }),
               600);
     EXPECT_EQ(started, lunges);
     EXPECT_GE(fairy->GetActionTimer(), 1.9f) << "it rests 2 to 8 s";
@@ -146,7 +170,10 @@ TEST_F(btAttackerFairyTest, ItLeavesWhenItsOwnerIsGoneOrItsLifeRunsOut) {
 TEST_F(btAttackerFairyTest, ItIgnoresItsOwnersHitsAndType46) {
     btDefaultFighter* owner = Player(tbVector3(0, 1, 0), 0);
     Fairy* fairy = Summon(owner, Fairy::kVariant_Fairy, tbVector3(0, 4, 0));
-    const struct { int32 player, type; uint32 flags; } hits[] = {{0, 1, 0}, {2, 46, 0}, {2, 27, 0x40001}, {2, 1, 0x41}};
+    const struct {
+        int32 player, type;
+        uint32 flags;
+    } hits[] = {{0, 1, 0}, {2, 46, 0}, {2, 27, 0x40001}, {2, 1, 0x41}};
     for (const auto& h : hits) {
         AttackData hit;
         hit.SetPlayerIndex(h.player);

@@ -156,10 +156,11 @@ TEST_F(btBoltTest, ThreeAttackPressesChainTheThreeThrusts) {
         }
     }
     // Without a fourth press the last thrust runs out and the sorcerer stands in his combat stance.
-    ASSERT_LT(FramesUntil(120, [&] {
-                  watch();
-                  return State(bolt) == btPlayer::kStateIdle;
-              }),
+    ASSERT_LT(FramesUntil(120,
+                          [&] {
+                              watch();
+                              return State(bolt) == btPlayer::kStateIdle;
+                          }),
               120);
     EXPECT_EQ(seen, (std::vector<std::string>{"combo1", "combo2", "combo3"}));
     Frame();
@@ -302,10 +303,10 @@ TEST_F(btBoltTest, TeleportPlacesOnLedgesBesideWallsOrNowhere) {
         bool found;
         tbVector3 place;
     } cases[] = {
-        {{0, 6, 0}, true, {0, 6 + lift, 0}},                    // free where it is
+        {{0, 6, 0}, true, {0, 6 + lift, 0}},                            // free where it is
         {{-4, 3, 0}, true, {-4, ledge.m_point.y + half.y + 0.01f, 0}},  // resting on the ledge
-        {{10.2f, 6, 0}, true, {10.2f + 2.58f, 6 + lift, 0}},    // the step away from the fighter
-        {{30, 0.3f, 0}, false, {}},                             // nowhere free near it
+        {{10.2f, 6, 0}, true, {10.2f + 2.58f, 6 + lift, 0}},            // the step away from the fighter
+        {{30, 0.3f, 0}, false, {}},                                     // nowhere free near it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target.x);

@@ -145,8 +145,8 @@ TEST_F(btDarkRiririTest, BoomerangFliesHoversReturnsAndIsCaught) {
         ++frames;
     }
     ASSERT_NE(ref.Get(), nullptr);
-    EXPECT_NEAR(frames * PlayerTestScreen::kStep,
-                btDarkRirirBoomerang::kFlightTime + btDarkRirirBoomerang::kHoverTime, 3.0f * PlayerTestScreen::kStep);
+    EXPECT_NEAR(frames * PlayerTestScreen::kStep, btDarkRirirBoomerang::kFlightTime + btDarkRirirBoomerang::kHoverTime,
+                3.0f * PlayerTestScreen::kStep);
     // Back at the knight, who has not moved, it is caught (or ends at its throw point) and gone.
     ASSERT_LT(FramesUntil(240, [&] { return ref.Get() == nullptr; }), 240);
     EXPECT_EQ(knight->GetBoomerang(), nullptr);
@@ -161,7 +161,8 @@ TEST_F(btDarkRiririTest, BoomerangLeavingTheViewEarlyHoversLonger) {
     auto* boomerang = knight->GetBoomerang();
     ASSERT_LT(FramesUntil(30, [&] { return boomerang->GetState() == btDarkRirirBoomerang::kState_Hover; }), 30);
     const int32 hovered = FramesUntil(30, [&] { return boomerang->GetState() != btDarkRirirBoomerang::kState_Hover; });
-    EXPECT_NEAR(hovered * PlayerTestScreen::kStep, btDarkRirirBoomerang::kEarlyHoverTime, 2.0f * PlayerTestScreen::kStep);
+    EXPECT_NEAR(hovered * PlayerTestScreen::kStep, btDarkRirirBoomerang::kEarlyHoverTime,
+                2.0f * PlayerTestScreen::kStep);
     EXPECT_EQ(boomerang->GetState(), btDarkRirirBoomerang::kState_Return);
 }
 
@@ -209,17 +210,15 @@ TEST_F(btDarkRiririTest, FlamePaletteStepsAndTheOwnPaletteBack) {
     const struct {
         f32 seconds;
         int32 base, palette;
-    } cases[] = {{0.05f, 464, 467}, {0.1f, 464, 468}, {0.19f, 464, 469}, {0.25f, 464, 470}, {0.3f, 464, 471},
-                 {0.25f, 10, 1362}, {0.3f, 10, 1363}, {0.34f, 464, -1}};
+    } cases[] = {{0.05f, 464, 467}, {0.1f, 464, 468},  {0.19f, 464, 469}, {0.25f, 464, 470},
+                 {0.3f, 464, 471},  {0.25f, 10, 1362}, {0.3f, 10, 1363},  {0.34f, 464, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(btDarkRirir::FlamePalette(c.seconds, c.base), c.palette) << c.seconds << " " << c.base;
 }
 
 TEST_F(btDarkRiririTest, MoveBlockReasonsByRow) {
     btDarkRirir* knight = StandingKnight();
-    const struct {
-        int32 row, reason;
-    } standing[] = {{2, 5}, {5, 5}, {4, 2}};
+    const struct { int32 row, reason; } standing[] = {{2, 5}, {5, 5}, {4, 2}};
     for (const auto& c : standing) EXPECT_EQ(knight->GetMoveBlockReason(c.row), c.reason) << c.row;
     // The rebound is open from the slide once the slide lets the attack through.
     Enter(knight, btDarkRirir::kState_KickLand);

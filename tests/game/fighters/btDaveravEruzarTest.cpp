@@ -36,7 +36,8 @@ namespace {
 
 bool WriteReaperData(const std::string& folder, std::string* error) {
     return tbSampleReaperFighter::Write(folder, error) && tbSampleEffects::Write(folder, error) &&
-           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(),
+                              error);
 }
 
 class btDaveravEruzarTest : public ::testing::Test {
@@ -137,9 +138,9 @@ TEST(btDaveravEruzarTables, SicklePaletteByPaletteAndCostume) {
         int32 palette;
         bool alt;
         int32 sickle;
-    } cases[] = {{826, false, 1251}, {828, false, 1253}, {903, false, 1260}, {904, false, 1255}, {909, false, 1263},
+    } cases[] = {{826, false, 1251},  {828, false, 1253},  {903, false, 1260},  {904, false, 1255}, {909, false, 1263},
                  {1111, false, 1128}, {1327, false, 1246}, {1329, false, 1249}, {1330, true, 1250}, {391, false, 418},
-                 {391, true, 1247},   {1328, false, 1247}, {1328, true, 1248}, {0, false, 418},     {5000, true, 418}};
+                 {391, true, 1247},   {1328, false, 1247}, {1328, true, 1248},  {0, false, 418},    {5000, true, 418}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.palette);
         EXPECT_EQ(btDaveravEruzar::SicklePalette(c.palette, c.alt), c.sickle);

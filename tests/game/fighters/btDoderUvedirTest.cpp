@@ -29,7 +29,8 @@ namespace {
 bool WriteDoderData(const std::string& folder, std::string* error) {
     return tbSampleDoderFighter::Write(folder, error) && tbSampleEffects::Write(folder, error) &&
            tbSampleShooters::WriteBundles(folder, error) &&
-           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(),
+                              error);
 }
 
 class btDoderUvedirTest : public FighterTestKit<btDoderUvedir> {
@@ -61,8 +62,10 @@ protected:
 
 TEST(btDoderUvedirTableTest, RocksKickAndBounce) {
     // The spray flies 3 units/s further for each clod already kicked in the chain.
-    const struct { int32 kicks; f32 xs[4]; } rocks[] = {
-        {0, {2.4f, 3.65f, 4.9f, 6.15f}}, {1, {5.4f, 6.65f, 7.9f, 9.15f}}, {2, {8.4f, 9.65f, 10.9f, 12.15f}}};
+    const struct {
+        int32 kicks;
+        f32 xs[4];
+    } rocks[] = {{0, {2.4f, 3.65f, 4.9f, 6.15f}}, {1, {5.4f, 6.65f, 7.9f, 9.15f}}, {2, {8.4f, 9.65f, 10.9f, 12.15f}}};
     for (const auto& c : rocks) {
         for (int32 i = 0; i < btDoderUvedir::kRockCount; ++i) {
             const tbVector3 right = btDoderUvedir::RockVelocity(i, c.kicks, 1.0f);
@@ -74,15 +77,21 @@ TEST(btDoderUvedirTableTest, RocksKickAndBounce) {
     EXPECT_NEAR(btDoderUvedir::RockOffset(0, 1.0f).x, -0.6f, 1e-5f);
     EXPECT_NEAR(btDoderUvedir::RockOffset(3, -1.0f).x, -0.6f, 1e-5f);
 
-    const struct { f32 facing; bool left, right; f32 speed; } kicks[] = {
-        {1.0f, false, true, 6.4f}, {1.0f, true, false, 2.0f}, {1.0f, false, false, 4.3f},
-        {-1.0f, true, false, 6.4f}, {-1.0f, false, true, 2.0f}, {-1.0f, false, false, 4.3f}};
+    const struct {
+        f32 facing;
+        bool left, right;
+        f32 speed;
+    } kicks[] = {{1.0f, false, true, 6.4f},  {1.0f, true, false, 2.0f},  {1.0f, false, false, 4.3f},
+                 {-1.0f, true, false, 6.4f}, {-1.0f, false, true, 2.0f}, {-1.0f, false, false, 4.3f}};
     for (const auto& c : kicks)
         EXPECT_FLOAT_EQ(btDoderUvedir::KickSpeed(c.facing, c.left, c.right), c.speed) << c.facing << c.left << c.right;
 
-    const struct { uint32 flags; f32 speed, push; } bounces[] = {
-        {0x40, 37.0f, 0.0f}, {0x40 | 0x800, 33.3f, -18.5f}, {0x40 | 0x1000, 33.3f, 18.5f},
-        {0x10, 12.0f, 0.0f}, {0x20, 24.0f, 0.0f}, {0x2, 24.0f, 0.0f}, {0x0, 0.0f, 0.0f}};
+    const struct {
+        uint32 flags;
+        f32 speed, push;
+    } bounces[] = {{0x40, 37.0f, 0.0f}, {0x40 | 0x800, 33.3f, -18.5f}, {0x40 | 0x1000, 33.3f, 18.5f},
+                   {0x10, 12.0f, 0.0f}, {0x20, 24.0f, 0.0f},           {0x2, 24.0f, 0.0f},
+                   {0x0, 0.0f, 0.0f}};
     for (const auto& c : bounces) {
         f32 push = 1.0f;
         EXPECT_NEAR(btPlayer::GetDownThrustBounce(c.flags, &push), c.speed, 1e-4f) << c.flags;
@@ -92,11 +101,12 @@ TEST(btDoderUvedirTableTest, RocksKickAndBounce) {
 
 TEST_F(btDoderUvedirTest, ActionRequestsByKindAndPlace) {
     btDoderUvedir* knight = StandingFighter();
-    const struct { int32 action, state; } cases[] = {
-        {btPlayer::kAction_Attack, btDoderUvedir::kStateDigSlash},
-        {btPlayer::kAction_Special, btDoderUvedir::kStateStoneStrike},
-        {btPlayer::kAction_Down, btDoderUvedir::kStateDive},
-        {btPlayer::kAction_FullChargeRelease, btDoderUvedir::kStateDarkWave}};
+    const struct {
+        int32 action, state;
+    } cases[] = {{btPlayer::kAction_Attack, btDoderUvedir::kStateDigSlash},
+                 {btPlayer::kAction_Special, btDoderUvedir::kStateStoneStrike},
+                 {btPlayer::kAction_Down, btDoderUvedir::kStateDive},
+                 {btPlayer::kAction_FullChargeRelease, btDoderUvedir::kStateDarkWave}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
         EXPECT_TRUE(knight->RequestAction(c.action));
@@ -148,7 +158,8 @@ TEST_F(btDoderUvedirTest, ADigSpraysRocksThenKicksAClodAndTwoClodsRefuseAThird) 
     knight->RequestAction(btPlayer::kAction_Special);
     EXPECT_EQ(knight->GetState().GetPendingState(), btDoderUvedir::kStateFailedDig);
     Frame();
-    EXPECT_STREQ(knight->GetAnim()->IsPlaying("dirtDigSlash") ? "dirtDigSlash" : "", "dirtDigSlash") << "frozen in the dig";
+    EXPECT_STREQ(knight->GetAnim()->IsPlaying("dirtDigSlash") ? "dirtDigSlash" : "", "dirtDigSlash")
+        << "frozen in the dig";
     EXPECT_EQ(knight->GetAnim()->GetSpeed(), 0.0f);
     ASSERT_LT(FramesUntil(60, [&] { return State(knight) != btDoderUvedir::kStateFailedDig; }), 60) << "the shake ends";
     EXPECT_LE(knight->CountClods(), 2) << "and no clod came of it";
@@ -167,8 +178,10 @@ TEST_F(btDoderUvedirTest, TurningBeforeADigStartsTheChainAgain) {
 }
 
 TEST_F(btDoderUvedirTest, TheDiveBouncesByHitFlagsAndNotWith0x400) {
-    const struct { uint32 flags; f32 speedY; } cases[] = {{0x40, 37.0f}, {0x10, 12.0f}, {0x22, 24.0f},
-                                                          {0x40 | 0x400, -1.0f}, {0x0, -1.0f}};
+    const struct {
+        uint32 flags;
+        f32 speedY;
+    } cases[] = {{0x40, 37.0f}, {0x10, 12.0f}, {0x22, 24.0f}, {0x40 | 0x400, -1.0f}, {0x0, -1.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);
         btDoderUvedir* knight = FlyingKnight();
@@ -237,12 +250,13 @@ TEST_F(btDoderUvedirTest, TheDodgeHopCarriesHimBackAndForgetsTheRunHeCameFrom) {
     Enter(knight, btDoderUvedir::kStateDodge);
     f32 previous = knight->GetPosition().x;
     bool onward = false;
-    ASSERT_LT(FramesUntil(120, [&] {
-                  const f32 x = knight->GetPosition().x;
-                  onward = onward || x > previous + 1e-4f;
-                  previous = x;
-                  return State(knight) != btDoderUvedir::kStateDodge;
-              }),
+    ASSERT_LT(FramesUntil(120,
+                          [&] {
+                              const f32 x = knight->GetPosition().x;
+                              onward = onward || x > previous + 1e-4f;
+                              previous = x;
+                              return State(knight) != btDoderUvedir::kStateDodge;
+                          }),
               120);
     EXPECT_FALSE(onward) << "never on the way he ran";
     EXPECT_LT(knight->GetPosition().x, start - 4.0f) << "the hop takes him back";
@@ -269,8 +283,8 @@ TEST_F(btDoderUvedirTest, TheDodgeNotesTheRivalWhoseShotReachesItsBox) {
     params.size = tbVector3(1.0f, 1.0f, 0.0f);
     params.lifetime = 3.0f;
     params.attack = {1.0f, 10.0f, {0.5f, 1.0f, 0.0f}, 3, 5, 0.1f, 1.0f, 0};
-    auto* shot = new Projectile(&m_screen.Env(), knight->GetPosition() + tbVector3(knight->ApplyFacing(0.8f), 0.0f, 0.0f),
-                                tbVector3(), params);
+    auto* shot = new Projectile(
+        &m_screen.Env(), knight->GetPosition() + tbVector3(knight->ApplyFacing(0.8f), 0.0f, 0.0f), tbVector3(), params);
     shot->GetCombat().GetAttackData().SetPlayerIndex(rival->GetPlayerIndex());
     m_screen.Env().AddActor(shot);
     Enter(knight, btDoderUvedir::kStateDodge);

@@ -811,9 +811,12 @@ TEST_F(btDoroDoduzuTest, TheBashGoesSidewaysThroughBreakableBlocksAndSand) {
         int32 typeKey;
         tbSpawnPoint* block;  // a variable block of this point, else a plain box of the type key
         bool passes;
-    } cases[] = {{"wall", 0, nullptr, false},      {"breakable 73", 73, nullptr, true},
-                 {"breakable 74", 74, nullptr, true}, {"sand", 0, sand, true},
-                 {"dirt", 0, dirt, false},            {"other 362", 362, nullptr, false}};
+    } cases[] = {{"wall", 0, nullptr, false},
+                 {"breakable 73", 73, nullptr, true},
+                 {"breakable 74", 74, nullptr, true},
+                 {"sand", 0, sand, true},
+                 {"dirt", 0, dirt, false},
+                 {"other 362", 362, nullptr, false}};
     f32 x = -60.0f;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

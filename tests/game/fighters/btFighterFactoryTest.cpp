@@ -95,16 +95,17 @@ TEST(btFighterFactoryTest, ComputerFightersOfTheirOwnGetTheirMovesAndTravelConst
         f32 profileValue;
         int32 chargeFlash;
         f32 overhead;
-    } cases[] = {{btFighterFactory::kDigger, btGorvinRuzeze::kAttackRowCount, 3, 24, 20.0f, 2, 0.0f},
-                 {btFighterFactory::kShieldFighter, btReriruVovade::kAttackRowCount, 2, 27, 10.416f,
-                  btPlayer::kChargeFlashPreset, 4.6f},
-                 {btFighterFactory::kAlchemist, btRidizoZedove::kAttackRowCount, 5, 18, 0.96f, 8, 3.3f},
-                 {btFighterFactory::kBoomerangFighter, btRirir::kAttackRowCount, 2, 24, 15.0f, btRirir::kFlashPreset, 3.6f},
-                 {btFighterFactory::kFloatingSorceress, btHesmalin::kAttackRowCount, 4, 12, 40.0f,
-                  btPlayer::kChargeFlashPreset, 4.8f},
-                 {btFighterFactory::kAlchemistGirl, btVudi::kAttackRowCount, 2, 30, 9.0f, 8, 4.8f},
-                 {btFighterFactory::kSpadeKnight, btVezadIzivav::kAttackRowCount, 2, 6, -0.5f,
-                  btPlayer::kChargeFlashPreset, 5.5f}};
+    } cases[] = {
+        {btFighterFactory::kDigger, btGorvinRuzeze::kAttackRowCount, 3, 24, 20.0f, 2, 0.0f},
+        {btFighterFactory::kShieldFighter, btReriruVovade::kAttackRowCount, 2, 27, 10.416f,
+         btPlayer::kChargeFlashPreset, 4.6f},
+        {btFighterFactory::kAlchemist, btRidizoZedove::kAttackRowCount, 5, 18, 0.96f, 8, 3.3f},
+        {btFighterFactory::kBoomerangFighter, btRirir::kAttackRowCount, 2, 24, 15.0f, btRirir::kFlashPreset, 3.6f},
+        {btFighterFactory::kFloatingSorceress, btHesmalin::kAttackRowCount, 4, 12, 40.0f, btPlayer::kChargeFlashPreset,
+         4.8f},
+        {btFighterFactory::kAlchemistGirl, btVudi::kAttackRowCount, 2, 30, 9.0f, 8, 4.8f},
+        {btFighterFactory::kSpadeKnight, btVezadIzivav::kAttackRowCount, 2, 6, -0.5f, btPlayer::kChargeFlashPreset,
+         5.5f}};
     int32 slot = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);

@@ -29,7 +29,8 @@ namespace {
 bool WriteGorvinData(const std::string& folder, std::string* error) {
     return tbSampleGorvinFighter::Write(folder, error) && tbSampleEffects::Write(folder, error) &&
            tbSampleShooters::WriteBundles(folder, error) &&
-           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(),
+                              error);
 }
 
 class btGorvinRuzezeTest : public FighterTestKit<btGorvinRuzeze> {

@@ -196,7 +196,7 @@ TEST_F(btHatTest, TeacupHitAnswersByType) {
         int32 type;
         bool ownGroup;
         uint32 flags;
-    } cases[] = {{2, true, 0}, {2, false, 1}, {5, false, 2}, {4, false, 0x21}, {1, false, 1},
+    } cases[] = {{2, true, 0},   {2, false, 1},  {5, false, 2},  {4, false, 0x21}, {1, false, 1},
                  {44, false, 1}, {59, false, 1}, {36, false, 0}, {7, false, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(btHatTeaProjectile::HitFlagsFor(c.type, c.ownGroup), c.flags) << c.type << " " << c.ownGroup;
@@ -208,8 +208,8 @@ TEST_F(btHatTest, JavelinPoseByVelocity) {
         f32 vx, vy;
         int32 frame;
         f32 rotation;
-    } cases[] = {{10, 10, 1, 0}, {10, 0, 0, q}, {10, -10, 1, q}, {0, 10, 0, 0},  {0, -10, 0, 0},
-                 {-10, 10, 1, q}, {-10, 0, 0, q}, {-10, -10, 1, 0}};
+    } cases[] = {{10, 10, 1, 0}, {10, 0, 0, q},   {10, -10, 1, q}, {0, 10, 0, 0},
+                 {0, -10, 0, 0}, {-10, 10, 1, q}, {-10, 0, 0, q},  {-10, -10, 1, 0}};
     for (const auto& c : cases) {
         int32 frame = -1;
         f32 rotation = -1.0f;
@@ -230,7 +230,9 @@ TEST_F(btHatTest, JavelinPaletteByTeamAndPalette) {
     const struct {
         bool up, down;
         f32 vx, vy;
-    } throws[] = {{false, false, 12.25f, 25.0f}, {true, false, 16.75f, 29.5f}, {false, true, 5.6f, 12.0f},
+    } throws[] = {{false, false, 12.25f, 25.0f},
+                  {true, false, 16.75f, 29.5f},
+                  {false, true, 5.6f, 12.0f},
                   {true, true, 16.75f, 29.5f}};
     for (const auto& t : throws) {
         const tbVector3 v = btHat::JavelinVelocity(t.up, t.down);
@@ -308,9 +310,9 @@ TEST_F(btHatTest, MoveBlockReasonsByRowAndForm) {
     btHat* hat = StandingHat();
     const struct {
         int32 form, row, reason;
-    } cases[] = {{btHat::kForm_Fancy, 0, 0},     {btHat::kForm_Fancy, 6, 5},     {btHat::kForm_Fancy, 8, 5},
-                 {btHat::kForm_Fancy, 12, 5},    {btHat::kForm_Military, 0, 5},  {btHat::kForm_Military, 2, 5},
-                 {btHat::kForm_Military, 4, 5},  {btHat::kForm_Military, 6, 0},  {btHat::kForm_Military, 11, 5},
+    } cases[] = {{btHat::kForm_Fancy, 0, 0},    {btHat::kForm_Fancy, 6, 5},    {btHat::kForm_Fancy, 8, 5},
+                 {btHat::kForm_Fancy, 12, 5},   {btHat::kForm_Military, 0, 5}, {btHat::kForm_Military, 2, 5},
+                 {btHat::kForm_Military, 4, 5}, {btHat::kForm_Military, 6, 0}, {btHat::kForm_Military, 11, 5},
                  {btHat::kForm_Military, 12, 5}};
     for (const auto& c : cases) {
         hat->SetForm(c.form);
@@ -386,9 +388,7 @@ TEST_F(btHatTest, CaneHopBouncesOffTheFloorAndEndsOnceDownIsLetGo) {
 
 TEST_F(btHatTest, HerLaunchesLiftHerUpToALowCeilingAndNoFurther) {
     // Each launch is her character body's own velocity, so its sweep stops her at the ceiling.
-    const struct {
-        int32 state, frames;
-    } cases[] = {{btHat::kState_CupTossDodge, 20}, {btHat::kState_CaneHop, 40}};
+    const struct { int32 state, frames; } cases[] = {{btHat::kState_CupTossDodge, 20}, {btHat::kState_CaneHop, 40}};
     f32 x = -20.0f;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);

@@ -24,10 +24,13 @@ using Ball = btHesmalinProj;
 constexpr f32 kPi = 3.14159265f;
 
 TEST(btHesmalinProjTable, TheLookTurnsToTheWayItFlies) {
-    const struct { bool angled; f32 vx, vy, turn; } cases[] = {
-        {true, 14.0f, -14.0f, 0.0f},        {true, 14.0f, 14.0f, kPi * 0.5f},  {true, -14.0f, 14.0f, -kPi},
+    const struct {
+        bool angled;
+        f32 vx, vy, turn;
+    } cases[] = {
+        {true, 14.0f, -14.0f, 0.0f},         {true, 14.0f, 14.0f, kPi * 0.5f}, {true, -14.0f, 14.0f, -kPi},
         {true, -14.0f, -14.0f, -kPi * 0.5f}, {false, 20.0f, 0.0f, kPi * 0.5f}, {false, -20.0f, 0.0f, -kPi * 0.5f},
-        {false, 0.0f, -20.0f, 0.0f},        {false, 4.0f, 20.0f, kPi},
+        {false, 0.0f, -20.0f, 0.0f},         {false, 4.0f, 20.0f, kPi},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(Ball::GetRotation(c.angled, tbVector3(c.vx, c.vy, 0.0f)), c.turn) << c.angled << c.vx << c.vy;
@@ -95,7 +98,8 @@ TEST_F(btHesmalinProjTest, ADiagonalBallFliesFreshThenStraightensAndBurstsOfOldA
     const int32 left = FramesUntilGone(ball, 120);
     EXPECT_LT(left, 120) << "gone once the burst has played";
     EXPECT_GE(left, int32(tbSampleHesmalinFighter::kContactFrames * tbSampleHesmalinFighter::kContactFrameTime /
-                          PlayerTestScreen::kStep) - 2);
+                          PlayerTestScreen::kStep) -
+                        2);
 }
 
 TEST_F(btHesmalinProjTest, RefusedBlowsPassAnyOtherBurstsItAndAReflectionSendsItBackFaster) {

@@ -47,7 +47,9 @@ TEST(btHesmalinTable, HeldButtonsGiveTheAimAndTheFlightWay) {
             EXPECT_EQ(std::string(Sorceress::ShotSequence(d, true)), std::string(c.shot) + "Air");
         }
     }
-    const struct { int32 index, first, second; } buttons[] = {{0, 3, -1}, {2, 0, -1}, {5, 2, 0}, {7, 3, 1}, {8, -1, -1}};
+    const struct {
+        int32 index, first, second;
+    } buttons[] = {{0, 3, -1}, {2, 0, -1}, {5, 2, 0}, {7, 3, 1}, {8, -1, -1}};
     for (const auto& b : buttons) {
         int32 out[2];
         Sorceress::FlightButtons(b.index, out);
@@ -58,15 +60,17 @@ TEST(btHesmalinTable, HeldButtonsGiveTheAimAndTheFlightWay) {
 
 TEST(btHesmalinTable, AFlightThatMeetsASurfaceSlidesAlongIt) {
     const f32 k = 0.7071068f;
-    const struct { f32 dx, dy, nx, ny, fraction, x, y; } cases[] = {
-        // Up and right into a wall on the right: it slides on up the wall, for the rest of the reach.
-        {k, k, -1.0f, 0.0f, 0.5f, 0.0f, k * 0.5f * Sorceress::kAIFlightReach},
-        // Straight down onto a floor: nothing to slide along.
-        {0.0f, -1.0f, 0.0f, 1.0f, 0.25f, 0.0f, 0.0f},
-        // Down and left onto a floor: on to the left.
-        {-k, -k, 0.0f, 1.0f, 0.0f, -k * Sorceress::kAIFlightReach, 0.0f}};
+    const struct {
+        f32 dx, dy, nx, ny, fraction, x, y;
+    } cases[] = {// Up and right into a wall on the right: it slides on up the wall, for the rest of the reach.
+                 {k, k, -1.0f, 0.0f, 0.5f, 0.0f, k * 0.5f * Sorceress::kAIFlightReach},
+                 // Straight down onto a floor: nothing to slide along.
+                 {0.0f, -1.0f, 0.0f, 1.0f, 0.25f, 0.0f, 0.0f},
+                 // Down and left onto a floor: on to the left.
+                 {-k, -k, 0.0f, 1.0f, 0.0f, -k * Sorceress::kAIFlightReach, 0.0f}};
     for (const auto& c : cases) {
-        const tbVector3 at = Sorceress::SlidePoint(tbVector3(), tbVector3(c.nx, c.ny, 0), tbVector3(c.dx, c.dy, 0), c.fraction);
+        const tbVector3 at =
+            Sorceress::SlidePoint(tbVector3(), tbVector3(c.nx, c.ny, 0), tbVector3(c.dx, c.dy, 0), c.fraction);
         EXPECT_NEAR(at.x, c.x, 1e-4f) << c.dx << c.dy;
         EXPECT_NEAR(at.y, c.y, 1e-4f) << c.dx << c.dy;
     }
@@ -252,7 +256,8 @@ TEST_F(btHesmalinTest, TheComputersFlightNeedsRoomAndATargetInReach) {
     EXPECT_GT(found, 10) << "open room above and to the sides";
     // Walled in close on every side, no flight ends where she fits.
     m_screen.AddBlock(at + tbVector3(0, 2.5f, 0), tbVector3(20.0f, 12.0f, 1.0f));
-    for (f32 side : {-1.0f, 1.0f}) m_screen.AddBlock(at + tbVector3(side * 3.0f, -1.0f, 0), tbVector3(1.0f, 4.0f, 1.0f));
+    for (f32 side : {-1.0f, 1.0f})
+        m_screen.AddBlock(at + tbVector3(side * 3.0f, -1.0f, 0), tbVector3(1.0f, 4.0f, 1.0f));
     Frame();
     for (int32 i = 0; i < 20; ++i) EXPECT_FALSE(s->FindFlightDirection(near, &way));
 }
@@ -260,7 +265,8 @@ TEST_F(btHesmalinTest, TheComputersFlightNeedsRoomAndATargetInReach) {
 TEST_F(btHesmalinTest, ADashAnsweredWithAReboundTurnsOncePerDash) {
     Sorceress* s = Floating(tbVector3(0, 20, 0));
     s->RequestAction(btPlayer::kAction_Special);
-    ASSERT_LT(FramesUntil(30, [&] { return State(s) == Sorceress::kStateDash && s->GetHorizontalSpeed() != 0.0f; }), 30);
+    ASSERT_LT(FramesUntil(30, [&] { return State(s) == Sorceress::kStateDash && s->GetHorizontalSpeed() != 0.0f; }),
+              30);
     const f32 speed = s->GetHorizontalSpeed();
     const bool left = s->IsFacingLeft();
     s->OnAttackLanded(nullptr, 0x80000);

@@ -187,9 +187,8 @@ TEST_F(btPlayerCombatTest, KnockbackByForceAndType) {
         int32 type;
         int32 owner;
         f32 stun;
-    } rows[] = {{33, 5, 0, 0.7f},         {34, 5, 0, 0.8667f},   {50, 5, 0, 1.0f},      {40, 2, 0, 0.5333f},
-                {40, 44, 0, 0.6667f},     {40, 60, 0, 0.7f},     {40, 7, 0, 0.5333f},   {40, 55, 0, 0.7f},
-                {40, 19, 0, 0.7f},        {40, 5, -1, 0.5333f}};
+    } rows[] = {{33, 5, 0, 0.7f},  {34, 5, 0, 0.8667f}, {50, 5, 0, 1.0f},  {40, 2, 0, 0.5333f}, {40, 44, 0, 0.6667f},
+                {40, 60, 0, 0.7f}, {40, 7, 0, 0.5333f}, {40, 55, 0, 0.7f}, {40, 19, 0, 0.7f},   {40, 5, -1, 0.5333f}};
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "force " << r.force << " type " << r.type);
         Victim().ApplyKnockback(Hit(1, r.force, tbVector3(0.5f, 0.5f, 0), r.type, r.owner), false);
@@ -226,7 +225,7 @@ TEST_F(btPlayerCombatTest, GemDropsByTeamScore) {
         int32 gems;
         bool all;
         int32 dropped;
-    } rows[] = {{0, false, 0}, {5, false, 1}, {6, false, 2}, {15, false, 2}, {16, false, 3},
+    } rows[] = {{0, false, 0},  {5, false, 1},  {6, false, 2},  {15, false, 2}, {16, false, 3},
                 {25, false, 3}, {26, false, 4}, {26, true, 26}, {0, true, 0}};
     for (const auto& r : rows) EXPECT_EQ(btPlayer::GemDropCountFor(r.gems, r.all), r.dropped) << r.gems << " " << r.all;
 }
@@ -360,8 +359,10 @@ TEST_F(btPlayerCombatTest, LandedHitRecoilsAndTheDefaultFighterSoftensIt) {
         uint32 permissions;
         uint32 flags;
         f32 speed;
-    } rows[] = {{0x800000, 0x8, -30.0f},          {0x804000, 0x8, -18.0f},
-                {0x800000, 0x4, -15.0f * 0.7f},   {0x804000, 0x4, -15.0f * 0.7f * 0.6f},
+    } rows[] = {{0x800000, 0x8, -30.0f},
+                {0x804000, 0x8, -18.0f},
+                {0x800000, 0x4, -15.0f * 0.7f},
+                {0x804000, 0x4, -15.0f * 0.7f * 0.6f},
                 {0x0, 0x8, 0.0f}};
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << std::hex << r.permissions << " " << r.flags);

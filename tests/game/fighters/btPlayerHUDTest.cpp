@@ -29,9 +29,9 @@ TEST(btPlayerHUDTableTest, RowByWidthAndJoinedCount) {
         int32 width, height, joined;
         f32 x, y, step, gap;
     } cases[] = {
-        {400, 240, 2, -15.3f, 12.0f - 3.2f, 8.2f, 6.9f},  {512, 288, 4, -18.6f, 14.4f - 1.6f, 9.8f, 8.75f},
-        {512, 288, 5, -21.7f, 14.4f - 1.6f, 7.3f, 7.4f},  {608, 342, 3, -22.0f, 17.1f - 1.6f, 11.3f, 11.1f},
-        {608, 342, 7, -25.5f, 17.1f - 1.6f, 8.6f, 8.6f},  {608, 342, 8, -27.0f, 17.1f - 1.6f, 6.7f, 7.3f},
+        {400, 240, 2, -15.3f, 12.0f - 3.2f, 8.2f, 6.9f}, {512, 288, 4, -18.6f, 14.4f - 1.6f, 9.8f, 8.75f},
+        {512, 288, 5, -21.7f, 14.4f - 1.6f, 7.3f, 7.4f}, {608, 342, 3, -22.0f, 17.1f - 1.6f, 11.3f, 11.1f},
+        {608, 342, 7, -25.5f, 17.1f - 1.6f, 8.6f, 8.6f}, {608, 342, 8, -27.0f, 17.1f - 1.6f, 6.7f, 7.3f},
         {640, 360, 2, -15.0f, 18.0f - 1.6f, 8.3f, 6.1f},
     };
     for (const auto& c : cases) {
@@ -80,14 +80,17 @@ TEST(btPlayerHUDTableTest, CounterDropsAtOnceAndClimbsInShrinkingSteps) {
     }
     EXPECT_EQ(counted, 250);
     EXPECT_EQ(frames, 14 + 96);
-    const struct { int32 from, to, next; } steps[] = {
-        {0, 20000, 1111}, {0, 5000, 111}, {9000, 9001, 9001}, {300, 40, 40}, {40, 40, 40}};
+    const struct {
+        int32 from, to, next;
+    } steps[] = {{0, 20000, 1111}, {0, 5000, 111}, {9000, 9001, 9001}, {300, 40, 40}, {40, 40, 40}};
     for (const auto& c : steps) EXPECT_EQ(btPlayerHUD::StepCounter(c.from, c.to), c.next) << c.from << "->" << c.to;
 }
 
 TEST(btPlayerHUDTableTest, RespawnCountdownNumbers) {
-    const struct { f32 t; int32 shown; } cases[] = {
-        {4.01f, 0}, {4.0f, 5}, {3.99f, 4}, {2.5f, 3}, {1.0f, 2}, {0.01f, 1}, {0.0f, 0}, {-1.0f, 0}, {NAN, 0}};
+    const struct {
+        f32 t;
+        int32 shown;
+    } cases[] = {{4.01f, 0}, {4.0f, 5}, {3.99f, 4}, {2.5f, 3}, {1.0f, 2}, {0.01f, 1}, {0.0f, 0}, {-1.0f, 0}, {NAN, 0}};
     for (const auto& c : cases) EXPECT_EQ(btPlayerHUD::GetRespawnNumber(c.t), c.shown) << c.t;
 }
 

@@ -139,9 +139,7 @@ TEST_F(btPlayerItemsTest, TheMagnetWeakensAsItsTimeRunsOut) {
 
 TEST_F(btPlayerItemsTest, TheBombBasketAddsFiveUpToTen) {
     btPlayer* fighter = m_fighters[0];
-    const struct {
-        int32 following, expected;
-    } rows[] = {{0, 5}, {5, 10}, {7, 10}};
+    const struct { int32 following, expected; } rows[] = {{0, 5}, {5, 10}, {7, 10}};
     for (const auto& row : rows) {
         for (int32 k = 0; k < btPlayer::kFollowerCount; ++k) {
             if (tbActor* old = fighter->GetFollower(k)) old->SetFlag(tbActor::kFlag_DestroyPending);
@@ -200,10 +198,10 @@ TEST_F(btPlayerItemsTest, TheCardFliesAtARandomOpponentOfTheBestPlace) {
         int32 teamOfFirst;
         std::vector<int32> targets;
     } rows[] = {
-        {{2, 3, 4}, 1, {1}},         // the leader
-        {{2, 2, 4}, 1, {1, 2}},      // a shared best place
-        {{11, 12, 13}, 1, {}},       // nobody placed 10 or better
-        {{1, 5, 5}, 0, {2, 3}},      // the leader is a teammate
+        {{2, 3, 4}, 1, {1}},     // the leader
+        {{2, 2, 4}, 1, {1, 2}},  // a shared best place
+        {{11, 12, 13}, 1, {}},   // nobody placed 10 or better
+        {{1, 5, 5}, 0, {2, 3}},  // the leader is a teammate
     };
     for (const auto& row : rows) {
         for (int32 i = 0; i < 3; ++i) {
@@ -324,7 +322,8 @@ TEST_F(btPlayerItemsTest, TheMirrorGivesEveryFighterAnothersPoint) {
         m_fighters[0]->RunMirrorShuffle();
         for (size_t i = 0; i < n; ++i) {
             const tbStateComponent& state = m_fighters[i]->GetState();
-            EXPECT_FALSE(m_fighters[i]->IsDeathStateId(state.IsStatePending() ? state.GetPendingState() : state.GetState()))
+            EXPECT_FALSE(
+                m_fighters[i]->IsDeathStateId(state.IsStatePending() ? state.GetPendingState() : state.GetState()))
                 << "fighter " << i << " of " << n << " is knocked out by the teleport";
             const tbVector3 now = m_fighters[i]->GetPosition();
             if (n == 1) {
@@ -408,7 +407,8 @@ TEST_F(btPlayerItemsTest, ItemObjectsTakeTheirOwnEndStates) {
     EXPECT_EQ(card.Get(), nullptr);
     EXPECT_EQ(hawfel.Get(), nullptr);
     ASSERT_NE(fairy.Get(), nullptr);
-    EXPECT_EQ(static_cast<btAttackerFairy*>(fairy.Get())->GetState(), btAttackerFairy::kState_Leave) << "the companion leaves";
+    EXPECT_EQ(static_cast<btAttackerFairy*>(fairy.Get())->GetState(), btAttackerFairy::kState_Leave)
+        << "the companion leaves";
     Frame();
     EXPECT_FALSE(fighter->HasPropeller());
     for (int32 i = 0; i < 40 && fairy.Get(); ++i) Frame();

@@ -126,7 +126,8 @@ TEST_F(btPlayerKnockOutTest, KnockedOutBelowTheCameraBlastsOffWithoutLyingDown) 
     int32 cameFrom = -1;
     for (int32 i = 0; i < 60 && cameFrom < 0; ++i) {
         Frame();
-        if (fighter->GetState().GetState() == btPlayer::kStateKOBlastOff) cameFrom = fighter->GetState().GetPreviousState();
+        if (fighter->GetState().GetState() == btPlayer::kStateKOBlastOff)
+            cameFrom = fighter->GetState().GetPreviousState();
     }
     EXPECT_EQ(cameFrom, btPlayer::kStateKOLaunch) << "19 goes straight to 21";
     const std::vector<int32> states = Trace(fighter, btPlayer::kStateKODown, 400);

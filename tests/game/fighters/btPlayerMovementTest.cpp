@@ -88,8 +88,8 @@ TEST_F(btPlayerMovementTest, NudgeOutOfWallsTakesTheFirstFreeStepEitherWay) {
         bool freed;
         f32 after;
     } cases[] = {
-        {10.0f, true, 10.0f},       // free: nothing moves
-        {19.75f, true, 19.45f},     // 0.25 deep on its right: +0.1, -0.1, +0.2, -0.2, +0.3 fail, -0.3 frees it
+        {10.0f, true, 10.0f},          // free: nothing moves
+        {19.75f, true, 19.45f},        // 0.25 deep on its right: +0.1, -0.1, +0.2, -0.2, +0.3 fail, -0.3 frees it
         {20.5f + 3.5f, false, 24.0f},  // nothing free within 3.0: it stays
     };
     for (const auto& c : cases) {
@@ -109,9 +109,7 @@ TEST_F(btPlayerMovementTest, DepthNudgeIsClampedAndReturns) {
     OpenFighter* fighter = AddStanding();
     tbAnimComponent* anim = fighter->GetAnim();
     ASSERT_NE(anim, nullptr);
-    const struct {
-        f32 d, depth;
-    } cases[] = {{3.0f, 1.75f}, {-3.0f, 0.75f}, {0.2f, 1.45f}};
+    const struct { f32 d, depth; } cases[] = {{3.0f, 1.75f}, {-3.0f, 0.75f}, {0.2f, 1.45f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.d);
         anim->SetOffset(tbVector3(anim->GetOffset().x, anim->GetOffset().y, 1.0f));
@@ -135,8 +133,10 @@ TEST_F(btPlayerMovementTest, ViewTopLimitByRenderHeight) {
         f32 cameraY;
         int32 height;
         f32 offsetY, top;
-    } cases[] = {{10.0f, 480, 0.0f, 29.2f}, {10.0f, 240, 0.0f, 14.2f}, {0.0f, 720, 1.0f, 30.2f}, {-5.0f, 360, 0.0f, 8.2f}};
-    for (const auto& c : cases) EXPECT_NEAR(btPlayer::ViewTopLimit(c.cameraY, c.height, c.offsetY), c.top, 1e-4f) << c.height;
+    } cases[] = {
+        {10.0f, 480, 0.0f, 29.2f}, {10.0f, 240, 0.0f, 14.2f}, {0.0f, 720, 1.0f, 30.2f}, {-5.0f, 360, 0.0f, 8.2f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(btPlayer::ViewTopLimit(c.cameraY, c.height, c.offsetY), c.top, 1e-4f) << c.height;
 }
 
 TEST_F(btPlayerMovementTest, EndMoveRunsOrStandsOnTheGroundAndFallsInTheAir) {
@@ -329,7 +329,8 @@ TEST_F(btPlayerMovementTest, FairyFormInTwiceAndOutRestoresTheStoredForm) {
     for (int32 i = 0; i < 2; ++i) {
         fighter->EnterFairyForm(false);
         EXPECT_TRUE(fighter->IsFairyForm());
-        EXPECT_NEAR(fighter->GetBody()->GetHalfExtents().x, btPlayer::kFairyHalfSize + btPlayer::kFormBodyShrink, 1e-5f);
+        EXPECT_NEAR(fighter->GetBody()->GetHalfExtents().x, btPlayer::kFairyHalfSize + btPlayer::kFormBodyShrink,
+                    1e-5f);
         EXPECT_NE(fighter->GetFairyDefenceBox(), nullptr);
         EXPECT_NE(fighter->GetFairyAttackBox(), nullptr);
         EXPECT_NEAR(fighter->GetArrowHeight(), btPlayer::kFairyOverheadRaise, 1e-5f);

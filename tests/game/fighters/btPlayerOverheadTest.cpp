@@ -62,7 +62,8 @@ protected:
     /// Gives the slots their scores and has the manager rank them.
     void Score(int32 a, int32 b, int32 c) {
         const int32 scores[kSlots] = {a, b, c};
-        for (int32 slot = 0; slot < kSlots; ++slot) m_manager->SetScore(BattleSettings::GetTeamOrSlot(slot), scores[slot]);
+        for (int32 slot = 0; slot < kSlots; ++slot)
+            m_manager->SetScore(BattleSettings::GetTeamOrSlot(slot), scores[slot]);
         m_manager->RankPlayers();
     }
 
@@ -114,7 +115,8 @@ TEST_F(btPlayerOverheadTest, LeaderMarkAndCrownByModePlaceAndTargetScore) {
     Frame();
     // The crown is drawn over the leader's head (its solid band lies just below its middle).
     ASSERT_TRUE(fighter->GetCrown()->IsVisible());
-    const tbVector3 crownAt = fighter->GetPosition() + tbVector3(0.0f, fighter->GetCrown()->GetOffset().y - 0.25f, 0.0f);
+    const tbVector3 crownAt =
+        fighter->GetPosition() + tbVector3(0.0f, fighter->GetCrown()->GetOffset().y - 0.25f, 0.0f);
     RenderFrame();
     const uint32 withCrown = DrawnColour(crownAt);
     g_saveRecord.uBattleMiniHUDEnabled = 0;

@@ -152,10 +152,10 @@ TEST_F(btPlayerWrapTauntsTest, HoldingUpPlaysTheCharactersUpTaunt) {
         int32 character;
         const char* sequence;
         bool loops;
-    } table[] = {{0, "tauntUp", true},         {1, "celebrateTooCool", true}, {2, "locketSitIntro", false},
-                 {3, nullptr, false},          {5, "tauntUpIntro", false},    {8, "tauntIntroApprove", false},
-                 {12, "thinking", true},       {14, nullptr, false},          {15, "tauntUp", false},
-                 {16, "writeIntro", false},    {19, "tauntUp", false},        {20, nullptr, false}};
+    } table[] = {{0, "tauntUp", true},      {1, "celebrateTooCool", true}, {2, "locketSitIntro", false},
+                 {3, nullptr, false},       {5, "tauntUpIntro", false},    {8, "tauntIntroApprove", false},
+                 {12, "thinking", true},    {14, nullptr, false},          {15, "tauntUp", false},
+                 {16, "writeIntro", false}, {19, "tauntUp", false},        {20, nullptr, false}};
     for (const auto& row : table) {
         bool loops = !row.loops;
         const char* sequence = btPlayer::GetUpTaunt(row.character, &loops);

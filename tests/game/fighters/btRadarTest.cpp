@@ -27,7 +27,8 @@ namespace {
 
 bool WriteRadarData(const std::string& folder, std::string* error) {
     return tbSampleRadarFighter::Write(folder, error) && tbSampleEffects::Write(folder, error) &&
-           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(),
+                              error);
 }
 
 class btRadarTest : public FighterTestKit<btRadar> {
@@ -40,17 +41,20 @@ protected:
 TEST(btRadarTableTest, SkyBoltsBurstAndSwing) {
     // Below, at and above the view's top, and at heights of either sign: the bolts cover the
     // distance to him in their lifetime.
-    const struct { f32 y, viewTop, top, speed; } bolts[] = {
-        {0.0f, 11.0f, 11.0f, 11.0f / 0.1833333f},   {-5.0f, 6.0f, 6.0f, 11.0f / 0.1833333f},
-        {6.0f, 6.0f, 12.4f, 6.4f / 0.1833333f},     {9.0f, 6.0f, 15.4f, 6.4f / 0.1833333f},
-        {-8.0f, -2.0f, -2.0f, 6.0f / 0.1833333f},   {2.0f, 5.0f, 5.0f, 3.0f / 0.1833333f}};
+    const struct {
+        f32 y, viewTop, top, speed;
+    } bolts[] = {{0.0f, 11.0f, 11.0f, 11.0f / 0.1833333f}, {-5.0f, 6.0f, 6.0f, 11.0f / 0.1833333f},
+                 {6.0f, 6.0f, 12.4f, 6.4f / 0.1833333f},   {9.0f, 6.0f, 15.4f, 6.4f / 0.1833333f},
+                 {-8.0f, -2.0f, -2.0f, 6.0f / 0.1833333f}, {2.0f, 5.0f, 5.0f, 3.0f / 0.1833333f}};
     for (const auto& c : bolts) {
         const f32 top = btRadar::SkyBoltTop(c.y, c.viewTop);
         EXPECT_FLOAT_EQ(top, c.top) << c.y;
         EXPECT_NEAR(btRadar::SkyBoltSpeed(c.y, top), c.speed, 1e-2f) << c.y;
     }
-    const struct { f32 ox, oy, vx, vy; } burst[] = {{1, -1, 30, -28}, {1, 1, 30, 28},   {-1, -1, -30, -28}, {-1, 1, -30, 28},
-                                                    {0, -0.4f, 0, -32}, {0, 0, 0, 32}, {0.1f, 0, -32, 0},  {0, 0, 32, 0}};
+    const struct {
+        f32 ox, oy, vx, vy;
+    } burst[] = {{1, -1, 30, -28},   {1, 1, 30, 28}, {-1, -1, -30, -28}, {-1, 1, -30, 28},
+                 {0, -0.4f, 0, -32}, {0, 0, 0, 32},  {0.1f, 0, -32, 0},  {0, 0, 32, 0}};
     for (int32 i = 0; i < 8; ++i) {
         EXPECT_FLOAT_EQ(btRadar::BurstOffset(i).x, burst[i].ox) << i;
         EXPECT_FLOAT_EQ(btRadar::BurstOffset(i).y, burst[i].oy) << i;
@@ -88,11 +92,11 @@ TEST_F(btRadarTest, TheComputersLightningAndSwingWaitTheirTurnAndGoForNearTarget
         int32 row;
         f32 x, y, wish;
     } cases[] = {
-        {btRadar::kElectrifyRow, 5.0f, 0.0f, 1.0f},   // within the lightning's reach
-        {btRadar::kElectrifyRow, 9.0f, 0.0f, 0.2f},   // 3.2 beyond the 5.3 box (with the target's 0.5)
-        {btRadar::kSwingRow, 1.0f, 0.0f, 1.0f},       // at his side
-        {btRadar::kSwingRow, 3.5f, 0.0f, 0.5f},       // 2 beyond the 1 box
-        {btRadar::kSwingRow, 20.0f, 0.0f, 0.0f},      // far off
+        {btRadar::kElectrifyRow, 5.0f, 0.0f, 1.0f},  // within the lightning's reach
+        {btRadar::kElectrifyRow, 9.0f, 0.0f, 0.2f},  // 3.2 beyond the 5.3 box (with the target's 0.5)
+        {btRadar::kSwingRow, 1.0f, 0.0f, 1.0f},      // at his side
+        {btRadar::kSwingRow, 3.5f, 0.0f, 0.5f},      // 2 beyond the 1 box
+        {btRadar::kSwingRow, 20.0f, 0.0f, 0.0f},     // far off
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " at " << c.x);
@@ -130,7 +134,8 @@ TEST_F(btRadarTest, TheGrappleSwingsIntoABallThatBouncesOnceAndStops) {
     ASSERT_LT(FramesUntil(120, [&] { return radar->GetBounceCount() == 1; }), 120);
     EXPECT_EQ(radar->GetGrappleCount(), 0) << "the first bounce allows a new grapple";
     EXPECT_NE(radar->GetMoveBlockReason(btRadar::kSwingRow), 5);
-    ASSERT_LT(FramesUntil(120, [&] { return State(radar) == btRadar::kStateBallStop; }), 120) << "the second contact stops it";
+    ASSERT_LT(FramesUntil(120, [&] { return State(radar) == btRadar::kStateBallStop; }), 120)
+        << "the second contact stops it";
     ASSERT_LT(FramesUntil(30, [&] { return State(radar) == btPlayer::kStateIdle; }), 30);
     int32 codes[btPlayer::kMaxMovementChoices] = {}, count = 0;
     radar->GetAIMovementChoices(codes, &count, radar->GetPosition(), radar->GetPosition() + tbVector3(8, 0, 0));

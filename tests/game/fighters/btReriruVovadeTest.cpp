@@ -27,7 +27,8 @@ namespace {
 
 bool WriteShieldData(const std::string& folder, std::string* error) {
     return tbSampleShieldFighter::Write(folder, error) && tbSampleEffects::Write(folder, error) &&
-           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(),
+                              error);
 }
 
 class btReriruVovadeTest : public FighterTestKit<btReriruVovade> {
@@ -116,8 +117,9 @@ TEST_F(btReriruVovadeTest, APointBlankTossIntoAWallStartsBehindTheThrower) {
     btReriruVovade* knight = StandingKnight();
     m_screen.AddBlock(knight->GetPosition() + tbVector3(2.0f, 0.0f, 0.0f), tbVector3(0.5f, 3.0f, 1.0f));
     Frame();
-    auto* shield = new btReriruVovadeDizadi(&m_screen.Env(), knight, knight->GetPosition() + tbVector3(2.0f, 0.0f, 0.0f),
-                                            tbVector3(42.0f, 0.0f, 0.0f), btReriruVovadeDizadi::kMode_Out, 0);
+    auto* shield =
+        new btReriruVovadeDizadi(&m_screen.Env(), knight, knight->GetPosition() + tbVector3(2.0f, 0.0f, 0.0f),
+                                 tbVector3(42.0f, 0.0f, 0.0f), btReriruVovadeDizadi::kMode_Out, 0);
     m_screen.Env().AddActor(shield);
     EXPECT_NEAR(shield->GetPosition().x, knight->GetPosition().x - btReriruVovadeDizadi::kBlockedBack, 1e-4f);
 }
@@ -131,9 +133,10 @@ TEST_F(btReriruVovadeTest, ShieldHitFlagsByOwnerTypeAndDefence) {
         bool fromThrower;
         int32 type, player;
         uint32 answer;
-    } cases[] = {{"its thrower", true, 1, 0, 0u},      {"type 46", false, 46, 1, 0u}, {"type 47", false, 47, 1, 0u},
-                 {"type 57", false, 57, 1, 0u},        {"a projectile", false, 2, 1, 10u},
-                 {"no player's", false, 4, -1, 0u},    {"another player's", false, 4, 1, 74u}};
+    } cases[] = {{"its thrower", true, 1, 0, 0u},       {"type 46", false, 46, 1, 0u},
+                 {"type 47", false, 47, 1, 0u},         {"type 57", false, 57, 1, 0u},
+                 {"a projectile", false, 2, 1, 10u},    {"no player's", false, 4, -1, 0u},
+                 {"another player's", false, 4, 1, 74u}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AttackData hit;

@@ -28,7 +28,8 @@ namespace {
 bool WriteAlchemistData(const std::string& folder, std::string* error) {
     return tbSampleAlchemistFighter::Write(folder, error) && tbSampleEffects::Write(folder, error) &&
            tbSampleDevoveBombs::WriteBundles(folder, error) &&
-           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(),
+                              error);
 }
 
 class btRidizoZedoveTest : public FighterTestKit<btRidizoZedove> {
@@ -259,7 +260,8 @@ TEST(btRidizoZedoveTables, SmokeCounterPaletteByTime) {
     const struct {
         f32 t;
         int32 palette;
-    } cases[] = {{0.0f, -1}, {0.2f, -1}, {0.21666667f, 8}, {0.9f, 8}, {1.0f, 7}, {1.99f, 7}, {2.0f, kOwn}, {5.0f, kOwn}};
+    } cases[] = {{0.0f, -1}, {0.2f, -1}, {0.21666667f, 8}, {0.9f, 8},
+                 {1.0f, 7},  {1.99f, 7}, {2.0f, kOwn},     {5.0f, kOwn}};
     for (const auto& c : cases) EXPECT_EQ(btRidizoZedove::ParryPaletteAt(c.t, kOwn), c.palette) << c.t;
 }
 

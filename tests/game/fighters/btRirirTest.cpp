@@ -66,7 +66,8 @@ protected:
     }
     /// Frames until the boomerang is in `state`, or gone.
     int32 UntilState(const tbActorRef& ref, int32 state, int32 limit) {
-        return FramesUntil(limit, [&] { return !ref.Get() || static_cast<Boomerang*>(ref.Get())->GetState() == state; });
+        return FramesUntil(limit,
+                           [&] { return !ref.Get() || static_cast<Boomerang*>(ref.Get())->GetState() == state; });
     }
     tbShape View() {
         tbShape view;
@@ -144,9 +145,10 @@ TEST_F(btRirirTest, TheThrowTurnsByTheHeldDirectionAndTheFacing) {
     const struct {
         bool up, down, left;
         f32 angle;
-    } cases[] = {{false, false, false, 0.0f}, {true, false, false, 0.7f},  {false, true, false, -0.7f},
-                 {true, false, true, -0.7f},  {false, true, true, 0.7f},   {false, false, true, 0.0f}};
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(btRirir::ThrowAngle(c.up, c.down, c.left), c.angle) << c.up << c.down << c.left;
+    } cases[] = {{false, false, false, 0.0f}, {true, false, false, 0.7f}, {false, true, false, -0.7f},
+                 {true, false, true, -0.7f},  {false, true, true, 0.7f},  {false, false, true, 0.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(btRirir::ThrowAngle(c.up, c.down, c.left), c.angle) << c.up << c.down << c.left;
     // Up while facing left throws up and to the left, at the throw's speed.
     btRirir* r = Scripted();
     r->FaceLeft();
@@ -409,7 +411,8 @@ TEST_F(btRirirTest, ADiveKickThatMissesLandsShakingAndStandsUp) {
 }
 
 TEST_F(btRirirTest, AVerticalWrapEndsTheDiveKickAndTheForwardJump) {
-    for (int32 state : {int32(btRirir::kStateDiveKick), int32(btRirir::kStateForwardJump), int32(btRirir::kStateTornadoAir)}) {
+    for (int32 state :
+         {int32(btRirir::kStateDiveKick), int32(btRirir::kStateForwardJump), int32(btRirir::kStateTornadoAir)}) {
         SCOPED_TRACE(state);
         btRirir* r = AddFighter(tbVector3(0, 14, 0));
         m_screen.Frame();

@@ -30,7 +30,8 @@ namespace {
 
 bool WriteRirozudoData(const std::string& folder, std::string* error) {
     return tbSampleRirozudoFighter::Write(folder, error) && tbSampleRirozudoBoss::Write(folder, error) &&
-           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(),
+                              error);
 }
 
 class btRirozudoRuzezeTest : public FighterTestKit<btRirozudoRuzeze> {
@@ -57,9 +58,11 @@ protected:
 
 TEST(btRirozudoRuzezeTableTest, TheCooldownBlinksFasterAsItRunsOut) {
     // The frame count of the time left: on 10 of 22 above 0.4 s, then 5 of 10, 3 of 8, 2 of 4.
-    const struct { f32 left; bool on; } cases[] = {
-        {0.5f, true},  {0.6f, false},  {0.35f, false}, {0.32f, true}, {0.2f, false},
-        {0.25f, true}, {0.1f, true},   {0.05f, true},  {0.02f, false}};
+    const struct {
+        f32 left;
+        bool on;
+    } cases[] = {{0.5f, true},  {0.6f, false}, {0.35f, false}, {0.32f, true}, {0.2f, false},
+                 {0.25f, true}, {0.1f, true},  {0.05f, true},  {0.02f, false}};
     for (const auto& c : cases) EXPECT_EQ(btRirozudoRuzeze::IsCooldownFlashFrame(c.left), c.on) << c.left;
 
     // Coins: the inner pair first, the outer pair rising less.
@@ -74,7 +77,10 @@ TEST_F(btRirozudoRuzezeTest, TheAnchorsHitRulesThreatAndFinish) {
     btRirozudoRuzeze* diver = StandingFighter();
     btRirozudoAnchor* anchor = AddAnchor(diver, tbVector3(1, 0, 0));
     Frame();
-    const struct { int32 type; uint32 flags; } hits[] = {{28, 0}, {2, 0}, {7, 0}, {57, 0}, {4, 65}, {5, 1}, {49, 1}};
+    const struct {
+        int32 type;
+        uint32 flags;
+    } hits[] = {{28, 0}, {2, 0}, {7, 0}, {57, 0}, {4, 65}, {5, 1}, {49, 1}};
     for (const auto& c : hits) {
         AttackData attack;
         attack.SetType(c.type);
@@ -83,7 +89,8 @@ TEST_F(btRirozudoRuzezeTest, TheAnchorsHitRulesThreatAndFinish) {
     // Flying out: its full speed, and the time left until it sticks.
     EXPECT_EQ(anchor->GetState(), btRirozudoAnchor::kState_Out);
     EXPECT_FLOAT_EQ(anchor->GetThreatVelocity().x, btRirozudoAnchor::kDefaultSpeed);
-    EXPECT_NEAR(anchor->GetThreatTime(), 1.0f / 6.0f + 1.0f / 60.0f - anchor->GetStateComponent().GetTimeInState(), 1e-4f);
+    EXPECT_NEAR(anchor->GetThreatTime(), 1.0f / 6.0f + 1.0f / 60.0f - anchor->GetStateComponent().GetTimeInState(),
+                1e-4f);
     EXPECT_EQ(anchor->GetThreatOffset().x, 0.0f);
     EXPECT_FALSE(anchor->IsFinished(true));
     // Nothing to hit: it sticks anyway after a sixth of a second.

@@ -24,12 +24,18 @@ namespace {
 
 TEST(btScoreHUDTableTest, LitSegmentsAndTimeTexts) {
     // A meter of 0.05 stays dark: the rounding adds 9.9, not 9.95.
-    const struct { f32 meter; int32 lit; } segments[] = {
-        {-5.0f, 0}, {0.0f, 0}, {0.05f, 0}, {0.1f, 1}, {9.9f, 1}, {10.1f, 2}, {95.0f, 10}, {100.0f, 10}, {150.0f, 10}};
+    const struct {
+        f32 meter;
+        int32 lit;
+    } segments[] = {{-5.0f, 0}, {0.0f, 0},   {0.05f, 0},   {0.1f, 1},   {9.9f, 1},
+                    {10.1f, 2}, {95.0f, 10}, {100.0f, 10}, {150.0f, 10}};
     for (const auto& c : segments) EXPECT_EQ(btScoreHUD::GetLitSegments(c.meter), c.lit) << c.meter;
 
-    const struct { f32 seconds; const char* text; } times[] = {
-        {75.5f, "1:15:50"}, {3725.0f, "62:05:00"}, {0.999f, "0:00:99"}, {-3.0f, "0:00:00"}, {NAN, "0:00:00"}, {INFINITY, "0:00:00"}};
+    const struct {
+        f32 seconds;
+        const char* text;
+    } times[] = {{75.5f, "1:15:50"}, {3725.0f, "62:05:00"}, {0.999f, "0:00:99"},
+                 {-3.0f, "0:00:00"}, {NAN, "0:00:00"},      {INFINITY, "0:00:00"}};
     for (const auto& c : times) {
         char text[32];
         btScoreHUD::FormatTime(c.seconds, text, int32(sizeof(text)));

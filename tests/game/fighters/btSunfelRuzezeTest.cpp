@@ -25,7 +25,8 @@ namespace {
 
 bool WriteSunfelData(const std::string& folder, std::string* error) {
     return tbSampleSunfelFighter::Write(folder, error) && tbSampleEffects::Write(folder, error) &&
-           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(),
+                              error);
 }
 
 using Sunfel = btSunfelRuzeze;
@@ -58,12 +59,13 @@ TEST_F(btSunfelRuzezeTest, MoveRequestsByBurrowGroundAndDown) {
         int32 action;
         int32 state;
         int32 exitState;
-    } cases[] = {{"attack on the ground", false, btPlayer::kAction_Attack, Sunfel::kStateSwipe, btPlayer::kStateJump},
-                 {"special without down", false, btPlayer::kAction_Special, Sunfel::kStateDive, btPlayer::kStateJump},
-                 {"full charge", false, btPlayer::kAction_FullChargeRelease, Sunfel::kStateSlide, btPlayer::kStateJump},
-                 {"jump while burrowed", true, btPlayer::kAction_Jump, Sunfel::kStatePileExit, btPlayer::kStateJump},
-                 {"special while burrowed", true, btPlayer::kAction_Special, Sunfel::kStatePileExit, Sunfel::kStateErupt},
-                 {"attack while burrowed", true, btPlayer::kAction_Attack, -1, btPlayer::kStateJump}};
+    } cases[] = {
+        {"attack on the ground", false, btPlayer::kAction_Attack, Sunfel::kStateSwipe, btPlayer::kStateJump},
+        {"special without down", false, btPlayer::kAction_Special, Sunfel::kStateDive, btPlayer::kStateJump},
+        {"full charge", false, btPlayer::kAction_FullChargeRelease, Sunfel::kStateSlide, btPlayer::kStateJump},
+        {"jump while burrowed", true, btPlayer::kAction_Jump, Sunfel::kStatePileExit, btPlayer::kStateJump},
+        {"special while burrowed", true, btPlayer::kAction_Special, Sunfel::kStatePileExit, Sunfel::kStateErupt},
+        {"attack while burrowed", true, btPlayer::kAction_Attack, -1, btPlayer::kStateJump}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Sunfel* mole = c.burrowed ? Burrowed() : StandingFighter();
@@ -124,9 +126,8 @@ TEST_F(btSunfelRuzezeTest, SlideSpeedByTimeAndBrake) {
         f32 t, moveTween;
         bool stopping;
         f32 brake, speed;
-    } cases[] = {{0.1f, 0.0f, false, 0.0f, 33.5f}, {0.5f, 1.0f, false, 0.0f, 21.5f},
-                 {0.5f, 1.0f, true, 0.5f, 21.5f},  {0.7f, 1.0f, true, 0.0f, 13.0f},
-                 {0.7f, 1.0f, true, 0.5f, 6.5f},   {1.0f, 1.0f, true, 1.0f, 0.0f}};
+    } cases[] = {{0.1f, 0.0f, false, 0.0f, 33.5f}, {0.5f, 1.0f, false, 0.0f, 21.5f}, {0.5f, 1.0f, true, 0.5f, 21.5f},
+                 {0.7f, 1.0f, true, 0.0f, 13.0f},  {0.7f, 1.0f, true, 0.5f, 6.5f},   {1.0f, 1.0f, true, 1.0f, 0.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t);
         EXPECT_FLOAT_EQ(Sunfel::SlideSpeed(c.t, c.moveTween, c.stopping, c.brake), c.speed);

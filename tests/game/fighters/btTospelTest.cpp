@@ -84,7 +84,8 @@ TEST_F(btTospelTest, MoveEventsByFormStateAndGround) {
         {"sword, ground: slash", false, false, false, false, 0, 0, btPlayer::kAction_Attack, true, 102, 0},
         {"sword, air: claw spin", false, true, false, false, 4, 2, btPlayer::kAction_Attack, true, 103, 0},
         {"sword, air, three spins: nothing", false, true, false, false, 4, 3, btPlayer::kAction_Attack, false, 4, 0},
-        {"blob, air, three spins: no change either", true, true, false, false, 4, 3, btPlayer::kAction_Attack, false, 4, 0},
+        {"blob, air, three spins: no change either", true, true, false, false, 4, 3, btPlayer::kAction_Attack, false, 4,
+         0},
         {"blob, ground: the slash waits for the change", true, false, false, false, 109, 0, btPlayer::kAction_Attack,
          true, 108, 102},
         {"blob, air: the spin waits for the change", true, true, false, false, 4, 0, btPlayer::kAction_Attack, true,
@@ -172,8 +173,8 @@ TEST_F(btTospelTest, FormValuesAndTheSwordRowReload) {
     EXPECT_FALSE(log.Text().empty());
     // With it the row comes back; under flag 161 both forms walk half again as fast.
     std::string error;
-    ASSERT_TRUE(tbToolFiles::Write(BattleCharacterTable::kAttributeTable, tbSampleBattleGym::CharacterAttributeTable(),
-                                   &error))
+    ASSERT_TRUE(
+        tbToolFiles::Write(BattleCharacterTable::kAttributeTable, tbSampleBattleGym::CharacterAttributeTable(), &error))
         << error;
     BattleCharacterTable::Release();
     t->SetBlobForm(false);

@@ -22,23 +22,33 @@ using Knight = btVezadIzivav;
 using Snowball = btKelbunSnowball;
 
 TEST(btVezadIzivavTable, SlashFrictionAndThePogoRule) {
-    const struct { int32 previous; f32 friction; } slashes[] = {
-        {btPlayer::kStateIdle, 31.0f}, {Knight::kStateDashCharge, 72.85f}, {Knight::kStateDash, 72.85f},
-        {Knight::kStateWallHit, 72.85f}, {Knight::kStateJumpWindUp, 31.0f}, {Knight::kStateKick, 31.0f}};
+    const struct {
+        int32 previous;
+        f32 friction;
+    } slashes[] = {{btPlayer::kStateIdle, 31.0f},   {Knight::kStateDashCharge, 72.85f}, {Knight::kStateDash, 72.85f},
+                   {Knight::kStateWallHit, 72.85f}, {Knight::kStateJumpWindUp, 31.0f},  {Knight::kStateKick, 31.0f}};
     for (const auto& s : slashes) EXPECT_FLOAT_EQ(Knight::SlashFriction(s.previous), s.friction) << s.previous;
-    const struct { uint32 flags; bool special, bounces; } pogo[] = {
-        {0x2, false, true},  {0x80, false, true},  {0x82 | 0x4000, false, false}, {0x1, false, false},
-        {0x20, true, true},  {0x40, true, true},   {0x20, false, false},          {0x4020, true, true}};
+    const struct {
+        uint32 flags;
+        bool special, bounces;
+    } pogo[] = {{0x2, false, true}, {0x80, false, true}, {0x82 | 0x4000, false, false}, {0x1, false, false},
+                {0x20, true, true}, {0x40, true, true},  {0x20, false, false},          {0x4020, true, true}};
     for (const auto& p : pogo) EXPECT_EQ(Knight::IsPogoHit(p.flags, p.special), p.bounces) << std::hex << p.flags;
 }
 
 TEST(btKelbunSnowballTable, HitFlagsAndBlowsThatBurstIt) {
-    const struct { int32 type; bool pass; uint32 flags; } hits[] = {
-        {36, false, 0}, {57, false, 0}, {4, false, 33}, {11, false, 33}, {2, false, 6}, {1, false, 1}, {1, true, 0}};
+    const struct {
+        int32 type;
+        bool pass;
+        uint32 flags;
+    } hits[] = {{36, false, 0}, {57, false, 0}, {4, false, 33}, {11, false, 33},
+                {2, false, 6},  {1, false, 1},  {1, true, 0}};
     for (const auto& h : hits) EXPECT_EQ(Snowball::HitFlagsFor(h.type, h.pass), h.flags) << h.type;
-    const struct { int32 type; bool knockOut, bursts; } blows[] = {
-        {1, false, true}, {26, false, true}, {59, false, true}, {5, false, false}, {5, true, false},
-        {2, true, true},  {2, false, false}};
+    const struct {
+        int32 type;
+        bool knockOut, bursts;
+    } blows[] = {{1, false, true}, {26, false, true}, {59, false, true}, {5, false, false},
+                 {5, true, false}, {2, true, true},   {2, false, false}};
     for (const auto& b : blows) EXPECT_EQ(Snowball::BurstsOn(b.type, b.knockOut), b.bursts) << b.type << b.knockOut;
 }
 
@@ -80,10 +90,11 @@ TEST_F(btVezadIzivavTest, TheDashClimbsAStepAndReboundsOffAWall) {
     ASSERT_TRUE(knight->RequestAction(btPlayer::kAction_FullChargeRelease));
     ASSERT_LT(FramesUntil(30, [&] { return State(knight) == Knight::kStateDash; }), 30);
     f32 highest = knight->GetPosition().y;
-    ASSERT_LT(FramesUntil(120, [&] {
-                  highest = std::max(highest, knight->GetPosition().y);
-                  return State(knight) != Knight::kStateDash;
-              }),
+    ASSERT_LT(FramesUntil(120,
+                          [&] {
+                              highest = std::max(highest, knight->GetPosition().y);
+                              return State(knight) != Knight::kStateDash;
+                          }),
               120);
     EXPECT_GT(highest, 1.5f) << "it climbed the step";
     EXPECT_EQ(State(knight), Knight::kStateWallHit);

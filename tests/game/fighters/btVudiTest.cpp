@@ -29,9 +29,15 @@ using Girl = btVudi;
 using Potion = btVudiPotion;
 
 TEST(btVudiTable, PowerAndLookByCharge) {
-    const struct { f32 charge; int32 power, palette; } cases[] = {
-        {0.0f, 0, 7}, {0.3f, 0, 7}, {1.0f / 3.0f, 1, Potion::kPalettePower1}, {0.6f, 1, Potion::kPalettePower1},
-        {2.0f / 3.0f, 2, Potion::kPalettePower2}, {1.5f, 2, Potion::kPalettePower2}};
+    const struct {
+        f32 charge;
+        int32 power, palette;
+    } cases[] = {{0.0f, 0, 7},
+                 {0.3f, 0, 7},
+                 {1.0f / 3.0f, 1, Potion::kPalettePower1},
+                 {0.6f, 1, Potion::kPalettePower1},
+                 {2.0f / 3.0f, 2, Potion::kPalettePower2},
+                 {1.5f, 2, Potion::kPalettePower2}};
     for (const auto& c : cases) {
         EXPECT_EQ(Girl::PowerForCharge(c.charge), c.power) << c.charge;
         EXPECT_EQ(Potion::PaletteFor(c.power, 7), c.palette) << c.charge;
@@ -40,17 +46,22 @@ TEST(btVudiTable, PowerAndLookByCharge) {
 }
 
 TEST(btVudiPotionTable, HitFlagsAndReflectionByAttackType) {
-    const struct { int32 type; uint32 flags; bool reflects; } hits[] = {
-        {1, 0x41, true}, {4, 0x41, true}, {27, 0x41, false}, {59, 0x41, false}, {5, 0x101, true},
-        {26, 0x101, true}, {34, 0x41, true}, {2, 0, false}, {20, 0, false}};
+    const struct {
+        int32 type;
+        uint32 flags;
+        bool reflects;
+    } hits[] = {{1, 0x41, true},   {4, 0x41, true},  {27, 0x41, false}, {59, 0x41, false}, {5, 0x101, true},
+                {26, 0x101, true}, {34, 0x41, true}, {2, 0, false},     {20, 0, false}};
     for (const auto& h : hits) {
         EXPECT_EQ(Potion::HitFlagsFor(h.type), h.flags) << h.type;
         EXPECT_EQ(Potion::Reflects(h.type), h.reflects) << h.type;
     }
-    const struct { int32 type; f32 kx, ky, vx, vy; } knocks[] = {
-        {4, 1.0f, 2.0f, 0.0f, -32.0f},   {5, 1.0f, 2.0f, 33.0f, 22.0f},  {5, -1.0f, 2.0f, -33.0f, 22.0f},
-        {1, -0.5f, 1.0f, -20.0f, 14.0f}, {1, 0.0f, 1.0f, 20.0f, 14.0f},  {26, 1.0f, -0.6f, 19.25f, -11.0f},
-        {1, -1.0f, 0.0f, -19.25f, -11.0f}};
+    const struct {
+        int32 type;
+        f32 kx, ky, vx, vy;
+    } knocks[] = {{4, 1.0f, 2.0f, 0.0f, -32.0f},    {5, 1.0f, 2.0f, 33.0f, 22.0f}, {5, -1.0f, 2.0f, -33.0f, 22.0f},
+                  {1, -0.5f, 1.0f, -20.0f, 14.0f},  {1, 0.0f, 1.0f, 20.0f, 14.0f}, {26, 1.0f, -0.6f, 19.25f, -11.0f},
+                  {1, -1.0f, 0.0f, -19.25f, -11.0f}};
     for (const auto& k : knocks) {
         const tbVector3 v = Potion::ReflectVelocity(k.type, tbVector3(k.kx, k.ky, 0.0f));
         EXPECT_FLOAT_EQ(v.x, k.vx) << k.type << " " << k.kx;
@@ -68,7 +79,9 @@ protected:
         m_screen.Env().AddActor(potion);
         return potion;
     }
-    Potion* LivePotion(Girl* girl, int32 i) { return dynamic_cast<Potion*>(girl->GetObjectRefs().Get(Girl::kPotionGroup, i)); }
+    Potion* LivePotion(Girl* girl, int32 i) {
+        return dynamic_cast<Potion*>(girl->GetObjectRefs().Get(Girl::kPotionGroup, i));
+    }
     static AttackData Blow(int32 type, f32 kx, f32 ky) {
         AttackData hit;
         hit.SetType(type);

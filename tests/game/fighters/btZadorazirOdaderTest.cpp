@@ -28,7 +28,8 @@ namespace {
 
 bool WriteRapierData(const std::string& folder, std::string* error) {
     return tbSampleRapierFighter::Write(folder, error) &&
-           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(),
+                              error);
 }
 
 using Rapier = btZadorazirOdader;
@@ -62,10 +63,11 @@ TEST_F(btZadorazirOdaderTest, LungeSpeedAndAttackByCharge) {
         Enter(rapier, Rapier::kStateLungeCharge);
         ASSERT_NE(rapier->GetGleam(), nullptr);
         bool gleamed = false;
-        ASSERT_LT(FramesUntil(60, [&] {
-                      gleamed = gleamed || rapier->GetGleam()->IsVisible();
-                      return State(rapier) == Rapier::kStateLunge;
-                  }),
+        ASSERT_LT(FramesUntil(60,
+                              [&] {
+                                  gleamed = gleamed || rapier->GetGleam()->IsVisible();
+                                  return State(rapier) == Rapier::kStateLunge;
+                              }),
                   60);
         EXPECT_EQ(gleamed, c.charged) << "the gleam shows a complete charge";
         EXPECT_EQ(rapier->IsLungeCharged(), c.charged);
@@ -232,8 +234,8 @@ TEST_F(btZadorazirOdaderTest, ALungeStepsOverALowLedgeButNotUpAWall) {
     } cases[] = {{1.0f, true}, {1.4f, true}, {6.0f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
-        tbActor* block = m_screen.AddBlock(tbVector3(2.0f, -0.5f + 0.5f * c.height, 0.0f),
-                                           tbVector3(0.4f, 0.5f * c.height, 1.0f));
+        tbActor* block =
+            m_screen.AddBlock(tbVector3(2.0f, -0.5f + 0.5f * c.height, 0.0f), tbVector3(0.4f, 0.5f * c.height, 1.0f));
         Rapier* rapier = StandingFighter(tbVector3(0.0f, 1.0f, 0.0f));
         const f32 start = rapier->GetPosition().y;
         Enter(rapier, Rapier::kStateLungeCharge);

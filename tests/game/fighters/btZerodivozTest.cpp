@@ -22,7 +22,8 @@ namespace {
 
 bool WriteZerodivozData(const std::string& folder, std::string* error) {
     return tbSampleZerodivozFighter::Write(folder, error) &&
-           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(),
+                              error);
 }
 
 class btZerodivozTest : public FighterTestKit<btZerodivoz> {
@@ -34,27 +35,42 @@ protected:
 TEST(btZerodivozTableTest, ShieldHitFlagsAndBlockPush) {
     using K = btZerodivoz;
     const tbVector3 high(0.0f, 1.0f, 0.0f), low(0.0f, 0.2f, 0.0f), right(2.0f, 0.0f, 0.0f), left(-2.0f, 0.0f, 0.0f);
-    const struct { int32 state; bool shieldAnim; int32 type; uint32 flags; tbVector3 origin; f32 knockX; bool facingLeft; uint32 out; } cases[] = {
-        {K::kStateBlockUp, false, 4, 0, low, 0.0f, false, 70},       // a down thrust on the raised shield
-        {K::kStateBlockUp, false, 4, 0x400, low, 0.0f, false, 0},    // unless it ignores shields
-        {K::kStateBlockUp, false, 20, 0, high, 0.0f, false, 38},     // from above
-        {K::kStateBlockUp, false, 2, 0, high, 0.0f, false, 38},
-        {K::kStateBlockUp, false, 20, 0, low, 0.0f, false, 0},       // not high enough
-        {K::kStateBlockUp, false, 5, 0, high, 0.0f, false, 0},
-        {K::kStateShield, false, 1, 0, right, -0.5f, false, 6},      // from the front, facing right
-        {K::kStateShield, false, 1, 0, left, -0.5f, false, 0},       // from behind
-        {K::kStateShield, false, 1, 0, left, 0.5f, true, 6},         // from the front, facing left
-        {K::kStateShield, false, 1, 0, right, 0.5f, true, 0},
-        {K::kStateIdle, true, 1, 0, right, -0.5f, false, 6},         // the shield fall and rise poses
-        {K::kStateIdle, false, 1, 0, right, -0.5f, false, 0},
-        {K::kStateShield, false, 1, 0x400, right, -0.5f, false, 0}};
+    const struct {
+        int32 state;
+        bool shieldAnim;
+        int32 type;
+        uint32 flags;
+        tbVector3 origin;
+        f32 knockX;
+        bool facingLeft;
+        uint32 out;
+    } cases[] = {{K::kStateBlockUp, false, 4, 0, low, 0.0f, false, 70},     // a down thrust on the raised shield
+                 {K::kStateBlockUp, false, 4, 0x400, low, 0.0f, false, 0},  // unless it ignores shields
+                 {K::kStateBlockUp, false, 20, 0, high, 0.0f, false, 38},   // from above
+                 {K::kStateBlockUp, false, 2, 0, high, 0.0f, false, 38},
+                 {K::kStateBlockUp, false, 20, 0, low, 0.0f, false, 0},  // not high enough
+                 {K::kStateBlockUp, false, 5, 0, high, 0.0f, false, 0},
+                 {K::kStateShield, false, 1, 0, right, -0.5f, false, 6},  // from the front, facing right
+                 {K::kStateShield, false, 1, 0, left, -0.5f, false, 0},   // from behind
+                 {K::kStateShield, false, 1, 0, left, 0.5f, true, 6},     // from the front, facing left
+                 {K::kStateShield, false, 1, 0, right, 0.5f, true, 0},
+                 {K::kStateIdle, true, 1, 0, right, -0.5f, false, 6},  // the shield fall and rise poses
+                 {K::kStateIdle, false, 1, 0, right, -0.5f, false, 0},
+                 {K::kStateShield, false, 1, 0x400, right, -0.5f, false, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(K::ShieldHitFlags(c.state, c.shieldAnim, c.type, c.flags, c.origin, c.knockX, c.facingLeft), c.out)
             << c.state << " type " << c.type;
 
-    const struct { uint32 flags; tbVector3 origin; f32 knockX; f32 speed, deceleration; } pushes[] = {
-        {0, left, 0.5f, 15.0f, 210.0f},        {0, right, -0.5f, -15.0f, -210.0f}, {0x20000, left, 0.5f, 30.0f, 210.0f},
-        {2, right, 0.5f, -15.0f, -210.0f},     {2, left, -0.5f, 15.0f, 210.0f}};
+    const struct {
+        uint32 flags;
+        tbVector3 origin;
+        f32 knockX;
+        f32 speed, deceleration;
+    } pushes[] = {{0, left, 0.5f, 15.0f, 210.0f},
+                  {0, right, -0.5f, -15.0f, -210.0f},
+                  {0x20000, left, 0.5f, 30.0f, 210.0f},
+                  {2, right, 0.5f, -15.0f, -210.0f},
+                  {2, left, -0.5f, 15.0f, 210.0f}};
     for (const auto& c : pushes) {
         f32 speed = 0.0f, deceleration = 0.0f;
         K::BlockPush(c.flags, c.origin, c.knockX, &speed, &deceleration);

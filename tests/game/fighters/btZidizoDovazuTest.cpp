@@ -49,7 +49,6 @@ protected:
         FramesUntil(30, [&] { return pumbis->GetWrench() != nullptr; });
         return pumbis->GetWrench();
     }
-
 };
 
 TEST_F(btZidizoDovazuTest, TheWishForAnAttackNeedsTheTargetInTheRowsRange) {
@@ -97,7 +96,8 @@ TEST_F(btZidizoDovazuTest, OnFootActionRequests) {
     // Lying after a trip, jump and attack choose where the get-up leads.
     const struct {
         int32 kind, after;
-    } getUps[] = {{btPlayer::kAction_Jump, btPlayer::kStateJump}, {btPlayer::kAction_Attack, Pumbis::kStatePumbisFreakOut}};
+    } getUps[] = {{btPlayer::kAction_Jump, btPlayer::kStateJump},
+                  {btPlayer::kAction_Attack, Pumbis::kStatePumbisFreakOut}};
     for (const auto& c : getUps) {
         SCOPED_TRACE(c.kind);
         Enter(pumbis, Pumbis::kStatePumbisTripDown);
@@ -213,7 +213,8 @@ TEST_F(btZidizoDovazuTest, AWrenchThrownIntoTheWrapComesBackBehindItsSpawn) {
     for (const auto& a : areas) {
         tbSpawnPoint* point = m_screen.MakePoint(a.properties);
         point->SetNameHash(tbHash::HashString(a.name));
-        m_screen.Env().AddActor(new ScreenWrapArea(&m_screen.Env(), point, tbVector3(a.x, 0, 0), tbVector3(20, 240, 0)));
+        m_screen.Env().AddActor(
+            new ScreenWrapArea(&m_screen.Env(), point, tbVector3(a.x, 0, 0), tbVector3(20, 240, 0)));
     }
     m_screen.Frame();
     Pumbis* pumbis = Standing(tbVector3(19.3f, 1, 0));
@@ -268,7 +269,8 @@ TEST_F(btZidizoDovazuTest, WrenchAnswersToTheHitsItLands) {
                  {"a plain hit stops it a moment", 448, 1, 0, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* wrench = new Wrench(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), tbVector3(20, 0, 0), Wrench::kKind_Straight);
+        auto* wrench =
+            new Wrench(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), tbVector3(20, 0, 0), Wrench::kKind_Straight);
         auto* target = new Wrench(&m_screen.Env(), nullptr, tbVector3(0, 8, 0), tbVector3(), Wrench::kKind_Straight);
         m_screen.Env().AddActor(wrench);
         m_screen.Env().AddActor(target);
@@ -315,8 +317,8 @@ TEST_F(btZidizoDovazuTest, TripOutOfTheTankKeepsAHeldSpeed) {
     const struct {
         bool holdFacing;
         f32 speed, expected;
-    } cases[] = {{false, 12.0f, 8.0f}, {true, 12.0f, 12.0f}, {true, 20.0f, 15.0f}, {true, 3.0f, 8.0f},
-                 {true, 0.0f, 8.0f}};
+    } cases[] = {
+        {false, 12.0f, 8.0f}, {true, 12.0f, 12.0f}, {true, 20.0f, 15.0f}, {true, 3.0f, 8.0f}, {true, 0.0f, 8.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speed);
         Pumbis* pumbis = Riding();

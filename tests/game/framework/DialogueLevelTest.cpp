@@ -178,8 +178,7 @@ TEST_F(DialogueLevelTest, TheStatKeeperReadsTheRecordsOnlyWhenAsked) {
         std::vector<std::string> pages;
     };
     const Case cases[] = {
-        {true,
-         {"You have ruled for 1:02:", "card battles", "You have fallen 4 times."}},
+        {true, {"You have ruled for 1:02:", "card battles", "You have fallen 4 times."}},
         {false, {"Suit yourself."}},
     };
     for (const Case& c : cases) {

@@ -128,7 +128,9 @@ TEST_F(MapEncounterSweepTest, TheKingsArenasShowABackdropBehindHim) {
         RenderFrame();
         // The open air above him and towards the room's middle: nothing there may be left near
         // black (every channel dark), as the level's clear colour is.
-        const auto dark = [](uint32 c) { return (c & 0xFF) < 0x30 && ((c >> 8) & 0xFF) < 0x30 && ((c >> 16) & 0xFF) < 0x30; };
+        const auto dark = [](uint32 c) {
+            return (c & 0xFF) < 0x30 && ((c >> 8) & 0xFF) < 0x30 && ((c >> 16) & 0xFF) < 0x30;
+        };
         const tbVector3 at = hero->GetPosition();
         const f32 inwards = at.x < 0.0f ? 1.0f : -1.0f;
         int32 black = 0, points = 0;
@@ -203,7 +205,8 @@ TEST_F(MapEncounterSweepTest, StrikingDownTheFoeWinsTheEncounterForTheMap) {
     StepFrames(2);
 
     int32 frames = 0;
-    for (; frames < 60 * 20 && Warp::AnyEnemyStanding(Screen()) && tbGameFlow::GetState() == int32(GAMESTATE_ENCOUNTER_01);
+    for (; frames < 60 * 20 && Warp::AnyEnemyStanding(Screen()) &&
+           tbGameFlow::GetState() == int32(GAMESTATE_ENCOUNTER_01);
          ++frames) {
         // He walks toward the nearest foe still standing, striking as he goes.
         const tbActor* nearest = nullptr;

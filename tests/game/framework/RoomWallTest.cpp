@@ -51,7 +51,7 @@ TEST_F(RoomWallTest, AHeroWalkingIntoAWallAtARoomsEdgeStopsAgainstIt) {
     const f32 firstLeft = kLeft, lastRight = kLeft + kRoomWidth * f32(kRooms), shared = kLeft + 2.0f * kRoomWidth;
     struct Case {
         const char* where;
-        f32 wallLeft;    // the wall's left side; the walk's own left wall needs none added
+        f32 wallLeft;  // the wall's left side; the walk's own left wall needs none added
         bool add;
         f32 roomCentre;  // the room the hero walks in
         f32 startX;
@@ -60,8 +60,8 @@ TEST_F(RoomWallTest, AHeroWalkingIntoAWallAtARoomsEdgeStopsAgainstIt) {
         {"the first room's left edge", firstLeft, false, firstLeft + kRoomWidth * 0.5f, firstLeft + 12.0f, false},
         {"the last room's right edge", lastRight - kWallWidth, true, lastRight - kRoomWidth * 0.5f, lastRight - 6.0f,
          true},
-        {"the shared edge, inside the left room", shared - kWallWidth, true, shared - kRoomWidth * 0.5f,
-         shared - 3.0f, true},
+        {"the shared edge, inside the left room", shared - kWallWidth, true, shared - kRoomWidth * 0.5f, shared - 3.0f,
+         true},
         {"the shared edge, inside the right room", shared, true, shared - kRoomWidth * 0.5f, shared - 3.0f, true},
     };
     LoadMenuAssets();

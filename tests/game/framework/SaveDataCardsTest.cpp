@@ -25,11 +25,10 @@ TEST(SaveDataCards, EveryCardIsCollectedLostOrHeldByAnOpponent) {
         int32 lost;
         bool held, pairAfterEmpty, counts;
     } rows[] = {
-        {5, 1, false, false, true},   // lost to an opponent's pile
-        {7, 0, true, false, true},    // held by an opponent
-        {9, 0, false, true, false},   // only behind an empty pair: the search stops there
-        {148, 0, false, false, false},
-        {1, -1, false, false, false},  // a negative lost count is no loss
+        {5, 1, false, false, true},  // lost to an opponent's pile
+        {7, 0, true, false, true},   // held by an opponent
+        {9, 0, false, true, false},  // only behind an empty pair: the search stops there
+        {148, 0, false, false, false}, {1, -1, false, false, false},  // a negative lost count is no loss
     };
     for (const auto& r : rows) {
         SaveData s = slot;

@@ -228,7 +228,7 @@ TEST(SaveDataTest, VersusPresets) {
     // leaves the place empty for loading and listing, still deletable; bad places refuse.
     record->rBattleInputType[1] = -7;
     record->rBattleInputKey[5 * kBattlePresetActions + 2] = 32;  // a controller has 32 buttons
-    record->rBattleInputType[6] = -1;                             // the keyboard's 139 inputs fit
+    record->rBattleInputType[6] = -1;                            // the keyboard's 139 inputs fit
     record->rBattleInputKey[6 * kBattlePresetActions + 2] = 138;
     for (int32 place : {1, 5}) {
         EXPECT_FALSE(record->IsBattleInputLayoutUsable(place)) << place;

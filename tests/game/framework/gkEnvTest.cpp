@@ -307,8 +307,8 @@ TEST_F(gkEnvTest, CheatFlagsGiveTheFirstPlayerARandomRelicArmourAndMoneyAtTheSta
         uint32 hero;
         int32 firstRelic, lastRelic;
     };
-    for (const Case& c : {Case{kPlayerType_Gorvin, 1, 10}, Case{kPlayerType_Devedid, 13, 23},
-                          Case{kPlayerType_Zova, 25, 34}}) {
+    for (const Case& c :
+         {Case{kPlayerType_Gorvin, 1, 10}, Case{kPlayerType_Devedid, 13, 23}, Case{kPlayerType_Zova, 25, 34}}) {
         g_saveSlot = SaveData();
         g_saveSlot.uPlayerType = c.hero;
         g_saveSlot.uSubWeaponCollected = 0x3;

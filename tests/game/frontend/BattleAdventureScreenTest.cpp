@@ -60,12 +60,23 @@ using Map = BattleAdventureScreen;
 constexpr int32 kSelectKey = 16;
 
 TEST(BattleAdventureScreenTable, FormationsFollowTheTableUpToEightAndTheRuleBeyond) {
-    const struct { int32 n, k; f32 d, y, e; } cases[] = {
-        {1, 0, 13.5f, 0.0f, 0.0f},  {2, 1, 15.5f, 1.0f, 0.1f},  {3, 2, 11.5f, 2.0f, 0.2f},
-        {4, 3, 16.5f, 2.5f, 0.3f},  {5, 4, 12.0f, 2.5f, 0.4f},  {6, 5, 14.5f, 3.0f, 0.5f},
-        {7, 6, 11.5f, 4.0f, 0.6f},  {8, 7, 14.5f, 4.5f, 0.7f},  {8, 1, 17.0f, -6.0f, 0.1f},
+    const struct {
+        int32 n, k;
+        f32 d, y, e;
+    } cases[] = {
+        {1, 0, 13.5f, 0.0f, 0.0f},
+        {2, 1, 15.5f, 1.0f, 0.1f},
+        {3, 2, 11.5f, 2.0f, 0.2f},
+        {4, 3, 16.5f, 2.5f, 0.3f},
+        {5, 4, 12.0f, 2.5f, 0.4f},
+        {6, 5, 14.5f, 3.0f, 0.5f},
+        {7, 6, 11.5f, 4.0f, 0.6f},
+        {8, 7, 14.5f, 4.5f, 0.7f},
+        {8, 1, 17.0f, -6.0f, 0.1f},
         // Nine and more: d = 12 + ((k + 2 (k div 3)) mod 3) x 2.22 - 1.11, y by the row, e by it.
-        {9, 0, 10.89f, -5.95f, -1.0f}, {9, 4, 10.89f, -1.45f, 0.004f}, {12, 11, 15.33f, 2.05f, 1.011f},
+        {9, 0, 10.89f, -5.95f, -1.0f},
+        {9, 4, 10.89f, -1.45f, 0.004f},
+        {12, 11, 15.33f, 2.05f, 1.011f},
     };
     for (const auto& c : cases) {
         const Map::FormationPlace p = Map::GetFormation(c.n, c.k);
@@ -77,7 +88,8 @@ TEST(BattleAdventureScreenTable, FormationsFollowTheTableUpToEightAndTheRuleBeyo
 }
 
 TEST(BattleAdventureScreenTable, ThemesFiguresAndMarkers) {
-    const int32 themes[][2] = {{0, 17}, {1, 537}, {19, 537}, {4, 55}, {13, 749}, {17, 749}, {18, 42}, {-1, 848}, {20, 848}};
+    const int32 themes[][2] = {{0, 17},   {1, 537}, {19, 537}, {4, 55},  {13, 749},
+                               {17, 749}, {18, 42}, {-1, 848}, {20, 848}};
     for (const auto& t : themes) EXPECT_EQ(Map::GetTheme(t[0]), t[1]) << t[0];
     EXPECT_FLOAT_EQ(Map::GetFigureX(0, 0, 1), -18.0f) << "one spacing left of marker 0";
     EXPECT_FLOAT_EQ(Map::GetFigureX(1, 0, 1), Map::GetMarkerPlace(0).x);
@@ -110,7 +122,10 @@ TEST(BattleAdventureScreenTable, FighterFoursRivalThemePlaysWithItsParameterSet)
 TEST(BattleAdventureScreenTable, MapPalettesByStage) {
     BattleStoryRecord::StartRun(6, 1);
     for (int32 i = 0; i < BattleStoryRecord::kStageCount; ++i) BattleStoryRecord::PrepareStage(i);
-    const struct { int32 stage; int32 palette; } cases[] = {
+    const struct {
+        int32 stage;
+        int32 palette;
+    } cases[] = {
         {0, BattleSettings::GetCharacterPalette(BattleStoryRecord::GetStage(0)->opponent)},
         {2, BattleSettings::GetCharacterPalette(BattleStoryRecord::s_rival)},
         {8, 996},   // no main opponent
@@ -153,7 +168,8 @@ protected:
             if (!camera) break;
             // The strongest shake is known once the camera has run a frame with it.
             if (risenIn >= 0 && camera->GetCurrentShake()) {
-                seen += std::to_string(risenIn) + ":" + std::to_string(int32(camera->GetCurrentShake()->GetMagnitude())) + " ";
+                seen += std::to_string(risenIn) + ":" +
+                        std::to_string(int32(camera->GetCurrentShake()->GetMagnitude())) + " ";
                 risenIn = -1;
             }
             if (camera->GetShakeCount() > count) risenIn = screen->GetState();
@@ -234,7 +250,8 @@ TEST_F(BattleAdventureScreenTest, AFreshRunWalksToTheFirstMarkerAndConfirmLeadsT
     for (int32 i = 0; i < 200 && !tbGameFlow::IsChangingState(); ++i) StepFrames(1);
     EXPECT_EQ(tbGameFlow::GetNextState(), arena);
     EXPECT_EQ(BattleSettings::GetCurrentOpponentGroup()->count, 1);
-    EXPECT_EQ(BattleSettings::GetCurrentOpponentGroup()->entries[0].character, BattleStoryRecord::GetStage(0)->opponent);
+    EXPECT_EQ(BattleSettings::GetCurrentOpponentGroup()->entries[0].character,
+              BattleStoryRecord::GetStage(0)->opponent);
 }
 
 TEST_F(BattleAdventureScreenTest, TheFiguresWalkTheMapsPathOntoAMarkerAndStraightWhereItHasNone) {
@@ -334,7 +351,8 @@ TEST_F(BattleAdventureScreenTest, AWinWalksOnOneStageAndALossTakesALifeButNeverB
     ASSERT_TRUE(RunTo(Map::kState_Won));
     ASSERT_TRUE(RunTo(Map::kState_Walk));
     EXPECT_EQ(BattleStoryRecord::s_stageIndex, 1);
-    EXPECT_EQ(screen->GetParticipant(1).character, BattleStoryRecord::GetStage(1)->opponent) << "the line-up is rebuilt";
+    EXPECT_EQ(screen->GetParticipant(1).character, BattleStoryRecord::GetStage(1)->opponent)
+        << "the line-up is rebuilt";
     ASSERT_TRUE(RunTo(Map::kState_Versus));
     EXPECT_NEAR(screen->GetFigure(0)->GetOffset().x, Map::GetMarkerPlace(1).x, 1e-3f);
 
@@ -502,7 +520,10 @@ TEST_F(BattleAdventureScreenTest, TheBlowThatEndedTheFightShakesTheMapWonOrLost)
 }
 
 TEST_F(BattleAdventureScreenTest, TheChineseScriptsReadTheirOwnMapLevel) {
-    const struct { int32 language; const char* marker; } cases[] = {
+    const struct {
+        int32 language;
+        const char* marker;
+    } cases[] = {
         {kLanguage_ChineseSimplified, "CHS"}, {kLanguage_ChineseTraditional, "CHT"}, {kLanguage_Korean, "latin"}};
     for (const auto& c : cases) {
         tbPlatform::GetInstance().SetLanguage(c.language);

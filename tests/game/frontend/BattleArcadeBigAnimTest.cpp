@@ -21,8 +21,10 @@ protected:
 };
 
 TEST_F(BattleArcadeBigAnimTest, EntranceTimesByFollowerAndDelay) {
-    const struct { bool follower, delayed; f32 seconds; } cases[] = {
-        {false, false, 0.5f}, {false, true, 0.8f}, {true, false, 0.6f}, {true, true, 0.9f}};
+    const struct {
+        bool follower, delayed;
+        f32 seconds;
+    } cases[] = {{false, false, 0.5f}, {false, true, 0.8f}, {true, false, 0.6f}, {true, true, 0.9f}};
     for (const auto& c : cases) {
         BattleArcadeBigAnim figure(4.0f, 1.0f, -3.0f, 1, 0);
         figure.SetFollower(c.follower);

@@ -40,9 +40,13 @@ namespace BattleGameOverTests {
 namespace {
 
 TEST(BattleGameOverTable, LieDownSequences) {
-    const struct { int32 kind; bool hasLand; const char* sequence; } cases[] = {
-        {0, true, "deathLand"}, {14, true, "death"}, {15, true, "death"}, {16, true, "deathLand"},
-        {17, true, "death"},    {-1, false, "death"},
+    const struct {
+        int32 kind;
+        bool hasLand;
+        const char* sequence;
+    } cases[] = {
+        {0, true, "deathLand"},  {14, true, "death"}, {15, true, "death"},
+        {16, true, "deathLand"}, {17, true, "death"}, {-1, false, "death"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(BattleGameOver::GetLieDownSequence(c.kind, c.hasLand), c.sequence) << c.kind << c.hasLand;
@@ -104,9 +108,7 @@ TEST_F(BattleGameOverTest, AKeyLineNamesTheBoundKeysThatChooseAndConfirm) {
     ASSERT_NE(scene, nullptr);
     tbController* controller = tbInput::GetControllerForPlayer(0);
     ASSERT_NE(controller, nullptr);
-    auto keys = [&] {
-        return GlyphActions(*scene->GetKeys(), *controller);
-    };
+    auto keys = [&] { return GlyphActions(*scene->GetKeys(), *controller); };
     EXPECT_TRUE(scene->GetKeys()->IsVisible());
     EXPECT_EQ(keys(), "left right buttonA");
     const int32 confirm = controller->GetBindingCode("buttonA", true, 0);
@@ -157,7 +159,10 @@ TEST_F(BattleGameOverTest, OnYesTheBeatenFighterGetsUpWithSparklesAndWalksOffRig
 TEST_F(BattleGameOverTest, TheFighterLiesDownByTheKindOfTheBlowThatBeatHim) {
     // The story run kept the kind of the lost fight's last blow; the fighter of the game over's
     // own arena was never hit and leaves it as it is.
-    const struct { int32 kind; const char* lies; } cases[] = {{14, "death"}, {17, "death"}, {3, "deathLand"}, {-1, "deathLand"}};
+    const struct {
+        int32 kind;
+        const char* lies;
+    } cases[] = {{14, "death"}, {17, "death"}, {3, "deathLand"}, {-1, "deathLand"}};
     for (const auto& c : cases) {
         BattleStoryRecord::s_humans[0].lastDamageKind = c.kind;
         KeyboardFor(0);

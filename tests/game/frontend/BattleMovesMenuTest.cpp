@@ -48,9 +48,7 @@ TEST(BattleMoveTableTest, EveryFighterHasOneRecordOpeningWithParryAndJump) {
     EXPECT_EQ(fighters.size(), size_t(BattleMoveTable::kRecordCount));
     EXPECT_EQ(*fighters.begin(), 0);
     EXPECT_EQ(*fighters.rbegin(), 19);
-    const struct {
-        int32 fighter, moves;
-    } counts[] = {{0, 6}, {2, 8}, {14, 11}, {19, 12}, {20, 0}, {-1, 0}};
+    const struct { int32 fighter, moves; } counts[] = {{0, 6}, {2, 8}, {14, 11}, {19, 12}, {20, 0}, {-1, 0}};
     for (const auto& c : counts) EXPECT_EQ(BattleMoveTable::CountMoves(c.fighter), c.moves) << c.fighter;
 }
 
@@ -61,7 +59,10 @@ TEST(BattleMovesLayoutTest, RowsBreakIntoAtMostThreePagesByLineHeight) {
         int32 pages;
         int32 firstOnSecondPage;
     } cases[] = {
-        {8, false, 1, -1}, {12, false, 2, 9}, {20, false, 3, 9}, {12, true, 2, 6},
+        {8, false, 1, -1},
+        {12, false, 2, 9},
+        {20, false, 3, 9},
+        {12, true, 2, 6},
         // Three pages hold 18 CJK rows; the rest stay on the last page instead of a fourth.
         {20, true, 3, 6},
     };

@@ -30,13 +30,14 @@ TEST(BattlePracticeRowsTest, OpponentRowsApplyByControlAndBehaviour) {
         int32 control, behaviour;
         bool state, difficulty, parry;
     } cases[] = {
-        {0, 0, true, false, false}, {0, 1, true, false, false}, {0, 2, true, false, true},
+        {0, 0, true, false, false}, {0, 1, true, false, false},  {0, 2, true, false, true},
         {0, 3, true, true, true},   {1, 0, false, false, false}, {1, 3, false, false, false},
     };
     for (const auto& c : cases) {
         BattleSettings::GetPracticeOptions().control = c.control;
         BattleSettings::GetPracticeOptions().behaviour = c.behaviour;
-        EXPECT_EQ(BattlePracticeOption::IsKindEnabled(BattlePracticeOption::kKind_EnemyState), c.state) << c.control << c.behaviour;
+        EXPECT_EQ(BattlePracticeOption::IsKindEnabled(BattlePracticeOption::kKind_EnemyState), c.state)
+            << c.control << c.behaviour;
         EXPECT_EQ(BattlePracticeOption::IsKindEnabled(BattlePracticeOption::kKind_EnemyDifficulty), c.difficulty)
             << c.control << c.behaviour;
         EXPECT_EQ(BattlePracticeOption::IsKindEnabled(BattlePracticeOption::kKind_EnemyParry), c.parry)

@@ -242,8 +242,8 @@ TEST(BattleCharacterGrid, CursorWalksWrapSkipEmptyCellsAndMeetTheSpareCell) {
         {0, 0, BattleCharacterGrid::kAction_Right, 1, 0},
         {2, 0, BattleCharacterGrid::kAction_Right, 0, 0},  // wraps to the row's first cell
         {0, 0, BattleCharacterGrid::kAction_Left, 2, 0},
-        {0, 0, BattleCharacterGrid::kAction_Up, 0, 1},     // up from row 0: the column's last filled row
-        {0, 1, BattleCharacterGrid::kAction_Down, 0, 0},   // the cell below is empty: back to row 0
+        {0, 0, BattleCharacterGrid::kAction_Up, 0, 1},    // up from row 0: the column's last filled row
+        {0, 1, BattleCharacterGrid::kAction_Down, 0, 0},  // the cell below is empty: back to row 0
         {1, 1, BattleCharacterGrid::kAction_Down, 1, 2},
         {1, 2, BattleCharacterGrid::kAction_Right, 1, 2},  // a lone cell in its row stays
         {1, 0, BattleCharacterGrid::kAction_Up, 1, 2},
@@ -279,7 +279,7 @@ TEST_F(BattleSetupMenuEnvTest, LeaderRulesDrawAmongTiesAndSkipComputers) {
         int32 computer;  ///< the slot that is a computer player (-1 none)
         std::vector<int32> allowed;
     } cases[] = {
-        {BattleSettings::kLeader_First, {0, 1, 2, 3}, -1, {2}},   // the starter (2) leads
+        {BattleSettings::kLeader_First, {0, 1, 2, 3}, -1, {2}},  // the starter (2) leads
         {BattleSettings::kLeader_Loser, {0, 3, 3, 1}, -1, {1, 2}},
         {BattleSettings::kLeader_Winner, {-1, 2, 1, 1}, -1, {2, 3}},
         {BattleSettings::kLeader_Winner, {-1, -1, -1, -1}, -1, {0, 1, 2, 3}},
@@ -351,7 +351,8 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     ASSERT_NE(second, nullptr);
     for (int32 i = 0; i < 12 && !second->IsReady(); ++i) {
         // The first computer of a run has no level yet: one step right gives it level 1.
-        const bool noLevel = second->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel && second->GetLevelCursor() < 1;
+        const bool noLevel =
+            second->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel && second->GetLevelCursor() < 1;
         Press(noLevel ? SDL_SCANCODE_RIGHT : kConfirmKey, 40);
     }
     EXPECT_TRUE(second->IsReady()) << second->GetMenuState();
@@ -453,8 +454,7 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardsHintsNameTheirKeys) {
         const char* expected;
     } cases[] = {
         {"<b menuaction=buttonR></b> Add a computer", true, "[E] Add a computer"},
-        {"<b action=buttonR></b> or <b menuaction=nosuchaction></b>", true,
-         "[E] or <b menuaction=nosuchaction></b>"},
+        {"<b action=buttonR></b> or <b menuaction=nosuchaction></b>", true, "[E] or <b menuaction=nosuchaction></b>"},
         {"Add a computer", false, ""},
         {"<b menuaction=nosuchaction></b> Nothing", false, ""},
     };
@@ -607,7 +607,8 @@ TEST_F(BattleSetupMenuEnvTest, AComputerAddedSlowlyFromAReadyBoxStaysAndFreesThe
     EXPECT_NE(std::string(second->GetJoinLabel()->GetText()).find("menuaction="), std::string::npos)
         << "the box waiting for a computer names the key that takes it: " << second->GetJoinLabel()->GetText();
     for (int32 i = 0; i < 12 && !second->IsReady(); ++i) {
-        const bool noLevel = second->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel && second->GetLevelCursor() < 1;
+        const bool noLevel =
+            second->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel && second->GetLevelCursor() < 1;
         ASSERT_NE(second->GetJoinLabel(), nullptr);
         std::string line = second->GetJoinLabel()->GetText();
         for (char& c : line) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -686,7 +687,6 @@ TEST_F(BattleSetupMenuEnvTest, StoryAndTargetsKindsOpenWithTheirBoxes) {
     }
 }
 
-
 // ---- the stage step, roulette, options, teams, difficulty and record boxes ------------------
 
 namespace {
@@ -744,8 +744,8 @@ TEST(BattleStageGrid, CursorWalksWrapWithinRowsAndKeepColumnsAtThePartialRow) {
     const struct {
         int32 from, direction, to;
     } cases[] = {
-        {0, G::kLeft, 2},  {2, G::kRight, 0}, {1, G::kRight, 2}, {4, G::kLeft, 3},  {0, G::kUp, 0},
-        {7, G::kDown, 9},  {6, G::kDown, 6},  {8, G::kDown, 8},  {9, G::kUp, 7},    {9, G::kLeft, 9},
+        {0, G::kLeft, 2},  {2, G::kRight, 0}, {1, G::kRight, 2}, {4, G::kLeft, 3}, {0, G::kUp, 0},
+        {7, G::kDown, 9},  {6, G::kDown, 6},  {8, G::kDown, 8},  {9, G::kUp, 7},   {9, G::kLeft, 9},
         {9, G::kRight, 9}, {9, G::kDown, 9},  {3, G::kDown, 6},  {5, G::kUp, 2},
     };
     for (const auto& c : cases) EXPECT_EQ(grid.Move(c.from, c.direction), c.to) << c.from << " dir " << c.direction;
@@ -944,7 +944,8 @@ TEST_F(BattleSetupMenuEnvTest, AComputersLevelStandsBetweenTwoBlinkingArrowPictu
     // From the join prompt to the level choice; returns on the state's first frames.
     const auto toLevel = [&]() {
         for (int32 i = 0; i < 240 && computer->GetMenuState() != BattlePlayerMenu::kState_ComputerLevel; ++i) {
-            if (computer->GetMenuState() == BattlePlayerMenu::kState_ComputerJoin && !computer->IsStatePending() && i > 4)
+            if (computer->GetMenuState() == BattlePlayerMenu::kState_ComputerJoin && !computer->IsStatePending() &&
+                i > 4)
                 Press(kConfirmKey, 0);
             else
                 Frames(1);
@@ -1403,8 +1404,8 @@ TEST(BattleMenuScore, BestTimesAndClearsReadSafely) {
     const struct {
         f32 seconds;
         const char* shown;
-    } times[] = {{83.25f, "01:23:25"}, {0.0f, "00:00:00"}, {59.999f, "00:59:99"}, {-1.0f, "-"},
-                 {std::nanf(""), "-"},  {INFINITY, "-"}};
+    } times[] = {{83.25f, "01:23:25"}, {0.0f, "00:00:00"},   {59.999f, "00:59:99"},
+                 {-1.0f, "-"},         {std::nanf(""), "-"}, {INFINITY, "-"}};
     for (const auto& t : times) {
         BattleMenuScore::FormatBestTime(t.seconds, text, sizeof(text));
         EXPECT_STREQ(text, t.shown) << t.seconds;
@@ -1427,12 +1428,12 @@ TEST(BattlePlayerMenuLayouts, BindableInputsPerDeviceKindChordsAndLayoutFit) {
         int32 kind;
         bool bindable;
     } cases[] = {
-        {0, true, -1, false},   {4, true, -1, false},   {97, true, -1, false},  {110, true, -1, false},
-        {131, true, -1, false}, {111, true, -1, true},  {44, true, -1, true},   {40, true, -1, false},  // chosen
-        {26, false, 0, false},  {31, false, 0, false},  {25, false, 0, true},   {8, false, 3, false},
-        {13, false, 3, false},  {14, false, 3, true},   {9, false, 4, false},   {11, false, 4, true},
-        {12, false, 8, false},  {10, false, 8, true},   {9, false, 9, false},   {8, false, 9, true},
-        {9, false, 0, true},    {7, false, 0, false},   {-1, false, 0, false},
+        {0, true, -1, false},   {4, true, -1, false},  {97, true, -1, false}, {110, true, -1, false},
+        {131, true, -1, false}, {111, true, -1, true}, {44, true, -1, true},  {40, true, -1, false},  // chosen
+        {26, false, 0, false},  {31, false, 0, false}, {25, false, 0, true},  {8, false, 3, false},
+        {13, false, 3, false},  {14, false, 3, true},  {9, false, 4, false},  {11, false, 4, true},
+        {12, false, 8, false},  {10, false, 8, true},  {9, false, 9, false},  {8, false, 9, true},
+        {9, false, 0, true},    {7, false, 0, false},  {-1, false, 0, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BattlePlayerMenu::IsBindableInput(c.input, c.keyboard, c.kind, chosen, 4), c.bindable)
@@ -1463,9 +1464,10 @@ TEST(BattlePlayerMenuLayouts, BindableInputsPerDeviceKindChordsAndLayoutFit) {
     const struct {
         int32 place, inHand;
         bool fits;
-    } fits[] = {{0, -1, true}, {0, 0, false}, {1, 0, true}, {1, 5, true},  {1, 3, false},
-                {2, 8, true},  {2, 9, true},  {3, 4, true}, {3, 0, false}, {4, 3, true}, {7, 0, false}};
-    for (const auto& f : fits) EXPECT_EQ(BattlePlayerMenu::CanLoadLayout(f.place, f.inHand), f.fits) << f.place << " " << f.inHand;
+    } fits[] = {{0, -1, true}, {0, 0, false}, {1, 0, true},  {1, 5, true}, {1, 3, false}, {2, 8, true},
+                {2, 9, true},  {3, 4, true},  {3, 0, false}, {4, 3, true}, {7, 0, false}};
+    for (const auto& f : fits)
+        EXPECT_EQ(BattlePlayerMenu::CanLoadLayout(f.place, f.inHand), f.fits) << f.place << " " << f.inHand;
     // A chosen layout outside the places counts as none; a chosen one is in use.
     BattleSettings::GetSlot(1)->inputLayout = 2;
     BattleSettings::GetSlot(2)->inputLayout = 40;
@@ -1582,7 +1584,8 @@ TEST_F(BattleSetupMenuEnvTest, AKeyboardLayoutIsCapturedNamedStoredAndPickedAgai
     m_input.Key(SDL_SCANCODE_U, false);
     Frames(3);
     ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Naming);
-    for (int32 scancode : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN})
+    for (int32 scancode :
+         {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN})
         Press(scancode, 3);
     ASSERT_STREQ(box->GetLayoutName(), "ABC");
     Press(SDL_SCANCODE_RETURN, 3);
@@ -1838,7 +1841,8 @@ TEST_F(BattleSetupMenuEnvTest, ThreeComputersFillTheEmptyBoxesAndEveryBoxTextSta
         const f32 gridRight = grid.GetCellPosition(grid.GetColumns() - 1, 0).x + BattleCharacterGrid::kCellStep * 0.5f;
         for (int32 i = 0; i < BattleSetupMenuEnv::kBoxCount; ++i) {
             BattlePlayerMenu* box = setup->GetBox(i);
-            for (const tbTextComponent* text : {box->GetTopLabel(), box->GetPlayerLabel(), box->GetLevelLabel(), box->GetJoinLabel()}) {
+            for (const tbTextComponent* text :
+                 {box->GetTopLabel(), box->GetPlayerLabel(), box->GetLevelLabel(), box->GetJoinLabel()}) {
                 if (!text->IsVisible() || text->GetTextWidth() <= 0.0f) continue;
                 SCOPED_TRACE(testing::Message() << when << ": box " << i << " \"" << text->GetText() << "\"");
                 f32 left = 0.0f, right = 0.0f;
@@ -1854,7 +1858,8 @@ TEST_F(BattleSetupMenuEnvTest, ThreeComputersFillTheEmptyBoxesAndEveryBoxTextSta
                     hl += hint.at.x - hint.text->GetPosition().x;
                     hr += hint.at.x - hint.text->GetPosition().x;
                     if (right <= hl || left >= hr) continue;
-                    EXPECT_GE(std::fabs(y - hint.at.y), text->GetLineHeight()) << "meets \"" << hint.text->GetText() << "\"";
+                    EXPECT_GE(std::fabs(y - hint.at.y), text->GetLineHeight())
+                        << "meets \"" << hint.text->GetText() << "\"";
                 }
             }
         }
@@ -1870,7 +1875,8 @@ TEST_F(BattleSetupMenuEnvTest, ThreeComputersFillTheEmptyBoxesAndEveryBoxTextSta
         EXPECT_EQ(box->GetOwner(), 0);
         EXPECT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
         for (int32 i = 0; i < 30 && !box->IsReady(); ++i) {
-            if (box->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel && box->GetLevelCursor() != levels[k - 1]) {
+            if (box->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel &&
+                box->GetLevelCursor() != levels[k - 1]) {
                 Press(SDL_SCANCODE_RIGHT, 20);
             } else if (box->GetMenuState() == BattlePlayerMenu::kState_Choosing) {
                 checkTexts("choosing a computer's fighter");
@@ -1957,7 +1963,8 @@ TEST_F(BattleSetupMenuEnvTest, LockedFightersStandDimmedInTheGrid) {
     int32 locked = 0, open = 0;
     for (int32 cell = 0; cell < BattleCharacterGrid::kCellCount; ++cell) {
         const tbAnimComponent* art = setup->GetCellArt(cell);
-        const int32 entry = setup->GetGrid().GetCell(cell / BattleCharacterGrid::kDim, cell % BattleCharacterGrid::kDim);
+        const int32 entry =
+            setup->GetGrid().GetCell(cell / BattleCharacterGrid::kDim, cell % BattleCharacterGrid::kDim);
         if (entry < 0) continue;
         ASSERT_NE(art, nullptr) << "entry " << entry;
         const bool isLocked = BattleSettings::GetCharacterAvailability(entry) == BattleSettings::kShownLocked;

@@ -48,13 +48,21 @@ constexpr f32 kTallyFrame = 0.05f;
 constexpr int32 kTallyBackKey = 13;  // SDL_SCANCODE_J
 
 TEST(BattleTallyScreenTableTest, ColumnsTimesAndBestColours) {
-    const struct { int32 n; std::vector<f32> xs; } columns[] = {
-        {2, {-6.4f, 6.4f}}, {3, {-9.6f, 0.0f, 9.6f}}, {4, {-12.8f, -4.2f, 4.3f, 12.9f}}, {5, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}}};
+    const struct {
+        int32 n;
+        std::vector<f32> xs;
+    } columns[] = {{2, {-6.4f, 6.4f}},
+                   {3, {-9.6f, 0.0f, 9.6f}},
+                   {4, {-12.8f, -4.2f, 4.3f, 12.9f}},
+                   {5, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}}};
     for (const auto& c : columns) {
-        for (int32 k = 0; k < c.n; ++k) EXPECT_FLOAT_EQ(BattleTallyScreen::GetColumnX(k, c.n), c.xs[size_t(k)]) << c.n << ":" << k;
+        for (int32 k = 0; k < c.n; ++k)
+            EXPECT_FLOAT_EQ(BattleTallyScreen::GetColumnX(k, c.n), c.xs[size_t(k)]) << c.n << ":" << k;
     }
-    const struct { f32 seconds; const char* text; } times[] = {
-        {75.5f, "1:15:50"}, {3725.0f, "1:02:05"}, {59.99f, "0:59:99"}, {-2.0f, "0:00:00"}, {NAN, "0:00:00"}};
+    const struct {
+        f32 seconds;
+        const char* text;
+    } times[] = {{75.5f, "1:15:50"}, {3725.0f, "1:02:05"}, {59.99f, "0:59:99"}, {-2.0f, "0:00:00"}, {NAN, "0:00:00"}};
     for (const auto& c : times) {
         char text[32];
         BattleTallyScreen::FormatStatTime(c.seconds, text, int32(sizeof(text)));
@@ -68,9 +76,11 @@ TEST(BattleTallyScreenTableTest, ColumnsTimesAndBestColours) {
 }
 
 TEST(BattleTallyScreenTableTest, StatisticsRowsByLanguage) {
-    const struct { int32 language; f32 lift, step, drop, shift; } cases[] = {
-        {0, 0.0f, 1.0f, 0.0f, 0.0f}, {1, 0.0f, 1.0f, 0.0f, 0.2f}, {5, 1.2f, 1.2f, 0.2f, 0.2f},
-        {9, 1.6f, 1.3f, 0.3f, 0.2f}, {10, 1.9f, 1.3f, 0.4f, 0.2f}, {11, 1.9f, 1.3f, 0.5f, 0.2f}};
+    const struct {
+        int32 language;
+        f32 lift, step, drop, shift;
+    } cases[] = {{0, 0.0f, 1.0f, 0.0f, 0.0f}, {1, 0.0f, 1.0f, 0.0f, 0.2f},  {5, 1.2f, 1.2f, 0.2f, 0.2f},
+                 {9, 1.6f, 1.3f, 0.3f, 0.2f}, {10, 1.9f, 1.3f, 0.4f, 0.2f}, {11, 1.9f, 1.3f, 0.5f, 0.2f}};
     for (const auto& c : cases) {
         const BattleTallyScreen::TallyStatLayout layout = BattleTallyScreen::GetStatLayout(c.language);
         EXPECT_FLOAT_EQ(layout.lift, c.lift) << c.language;
@@ -242,7 +252,8 @@ TEST_F(BattleTallyScreenTest, TreasureWithAnOutFighterCountsLivesThenGoldAndName
     EXPECT_EQ(BattleSettings::GetSlot(1)->winCount, 1) << "the winner's count goes up as the tally opens";
     EXPECT_EQ(BattleSettings::GetSlot(0)->winCount, 0);
     // Rows: KOs, deaths, damage and gems; no items, so no food or power-ups.
-    const bool rows[BattleTallyScreen::kStatCount] = {true, true, true, true, false, false, false, false, false, false, false};
+    const bool rows[BattleTallyScreen::kStatCount] = {true,  true,  true,  true,  false, false,
+                                                      false, false, false, false, false};
     for (int32 i = 0; i < BattleTallyScreen::kStatCount; ++i) EXPECT_EQ(tally->IsStatShown(0, i), rows[i]) << i;
 
     EXPECT_EQ(RunTo(BattleTallyScreen::kState_Spotlight), "123");
@@ -315,8 +326,12 @@ TEST_F(BattleTallyScreenTest, SurvivalCountsKOsAndLivesAndADrawGoesStraightToThe
 }
 
 TEST_F(BattleTallyScreenTest, TargetsNewHighScoreIsWrittenAndATieIsNot) {
-    const struct { uint32 saved; int32 score; const char* text; uint32 after; } cases[] = {
-        {100, 150, "NEW HIGH SCORE! 150", 150}, {150, 150, "SCORE 150", 150}};
+    const struct {
+        uint32 saved;
+        int32 score;
+        const char* text;
+        uint32 after;
+    } cases[] = {{100, 150, "NEW HIGH SCORE! 150", 150}, {150, 150, "SCORE 150", 150}};
     for (const auto& c : cases) {
         BattleSettings::Reset();
         BattleSettings::SetMode(BattleSettings::kKind_Targets);
@@ -619,9 +634,12 @@ TEST_F(BattleTallyScreenTest, ADemonstrationThatCarriesOnGoesBackToTheSetUp) {
 TEST_F(BattleTallyScreenTest, LosersFallOrCryByTheirSlotCharacter) {
     // The rules number fighters as the set-up stores them: the king (3) and the claw fighter (7)
     // fall forward, the twelfth cries; their neighbours below them do neither.
-    const struct { int32 character; const char* pose; f32 shift; } cases[] = {
-        {0, "death", 0.0f}, {12, "cry", 0.0f}, {3, "death", 1.2f}, {7, "death", 0.8f},
-        {11, "death", 0.0f}, {2, "death", 0.0f}, {6, "death", 0.0f}};
+    const struct {
+        int32 character;
+        const char* pose;
+        f32 shift;
+    } cases[] = {{0, "death", 0.0f},  {12, "cry", 0.0f},  {3, "death", 1.2f}, {7, "death", 0.8f},
+                 {11, "death", 0.0f}, {2, "death", 0.0f}, {6, "death", 0.0f}};
     for (const auto& c : cases) {
         BattleSettings::Reset();
         BattleResults::Reset();

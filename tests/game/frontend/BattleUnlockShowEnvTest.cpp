@@ -35,9 +35,11 @@ TEST(BattleUnlockShowEnvTable, RaysStageLinesAndIconPlaces) {
     EXPECT_EQ(BattleUnlockShowEnv::GetRayPalette(0.5f, 1.0f), 776);
     EXPECT_EQ(BattleUnlockShowEnv::GetRayPalette(1.0f, 1.0f), 774);
     EXPECT_EQ(BattleUnlockShowEnv::GetRayPalette(0.5f, 0.001f), 774) << "no build-up: straight to the last";
-    const struct { int32 entry; const char* key; } lines[] = {
-        {36, "battle_shuffle_ad"}, {53, "battle_shuffle_ad"}, {37, "battle_hazards_ad"}, {55, "battle_hazards_ad"},
-        {35, "battle_wiltop_ad"}, {41, "battle_wiltop_ad"}};
+    const struct {
+        int32 entry;
+        const char* key;
+    } lines[] = {{36, "battle_shuffle_ad"}, {53, "battle_shuffle_ad"}, {37, "battle_hazards_ad"},
+                 {55, "battle_hazards_ad"}, {35, "battle_wiltop_ad"},  {41, "battle_wiltop_ad"}};
     for (const auto& c : lines) EXPECT_STREQ(BattleUnlockShowEnv::GetStageLineKey(c.entry), c.key) << c.entry;
     const f32 places[4][2] = {{0.5f, -1.5f}, {-9.5f, -1.5f}, {0.5f, -8.5f}, {-9.5f, -8.5f}};
     for (int32 k = 0; k < 4; ++k) {
@@ -106,8 +108,12 @@ TEST_F(BattleUnlockShowEnvTest, EachWaitingUnlockIsPresentedOnceInCategoryOrder)
             if (shown.back() == 15) {
                 // Drawn where they are placed, not at the screen's origin.
                 for (int32 k = 0; k < BattleUnlockShowEnv::kIconCount; ++k) {
-                    EXPECT_NEAR(screen->GetIcon(k)->GetPosition().x, BattleUnlockShowEnv::GetPaletteIconPlace(k).x, 1e-4f) << k;
-                    EXPECT_NEAR(screen->GetIcon(k)->GetPosition().y, BattleUnlockShowEnv::GetPaletteIconPlace(k).y, 1e-4f) << k;
+                    EXPECT_NEAR(screen->GetIcon(k)->GetPosition().x, BattleUnlockShowEnv::GetPaletteIconPlace(k).x,
+                                1e-4f)
+                        << k;
+                    EXPECT_NEAR(screen->GetIcon(k)->GetPosition().y, BattleUnlockShowEnv::GetPaletteIconPlace(k).y,
+                                1e-4f)
+                        << k;
                 }
             }
         } else {

@@ -46,8 +46,14 @@ TEST(BattleUnlocksEnvTable, OrderPagesAndPlayTime) {
     EXPECT_EQ(BattleUnlocksEnv::GetPageCount(50, 4), 13);
     EXPECT_EQ(BattleUnlocksEnv::GetPageCount(3, 4), 1);
     EXPECT_EQ(BattleUnlocksEnv::GetPageCount(0, 4), 1);
-    const struct { f64 seconds; const char* text; } times[] = {
-        {0.0, "0:00"}, {3599.0, "0:59"}, {3600.0 * 25 + 60 * 7, "25:07"}, {1000000.0 * 60.0, "8760:00"}, {-4.0, "0:00"}};
+    const struct {
+        f64 seconds;
+        const char* text;
+    } times[] = {{0.0, "0:00"},
+                 {3599.0, "0:59"},
+                 {3600.0 * 25 + 60 * 7, "25:07"},
+                 {1000000.0 * 60.0, "8760:00"},
+                 {-4.0, "0:00"}};
     for (const auto& c : times) {
         char text[32];
         BattleUnlocksEnv::FormatPlayTime(c.seconds, text, int32(sizeof(text)));

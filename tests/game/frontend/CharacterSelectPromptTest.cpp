@@ -110,7 +110,8 @@ TEST_F(CharacterSelectPromptTest, TheArrowPicturesAreTheOnlyScrollMarks) {
     for (uint32 id : {CharacterSelectPrompt::kItem_Side0, CharacterSelectPrompt::kItem_Side1}) {
         tbMenuItem* item = prompt.GetMenu()->FindItemById(id);
         const auto* text =
-            item ? static_cast<const tbTextComponent*>(item->FindComponent(tbTextComponent::GetStaticTypeId())) : nullptr;
+            item ? static_cast<const tbTextComponent*>(item->FindComponent(tbTextComponent::GetStaticTypeId()))
+                 : nullptr;
         if (!text || !text->GetText()) continue;
         const std::string shown = text->GetText();
         EXPECT_EQ(shown.find_first_of("<>"), std::string::npos) << "item " << id << " reads \"" << shown << "\"";

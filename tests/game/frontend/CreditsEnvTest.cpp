@@ -204,8 +204,11 @@ TEST(CreditsStatsTable, ArcadeRewardsByCharacterAndDifficulty) {
     }
     // The unlocks go to the game's save: the fighter's reward always, the flawless-run reward
     // only when no life was lost, the hard one only at difficulty 2.
-    const struct { int32 character, difficulty; bool lost; bool flawless, hard; } unlocks[] = {
-        {10, 1, true, false, false}, {10, 1, false, true, false}, {10, 2, true, false, true}};
+    const struct {
+        int32 character, difficulty;
+        bool lost;
+        bool flawless, hard;
+    } unlocks[] = {{10, 1, true, false, false}, {10, 1, false, true, false}, {10, 2, true, false, true}};
     for (const auto& c : unlocks) {
         g_saveRecord = SaveRecord();
         SaveRecord record = {};

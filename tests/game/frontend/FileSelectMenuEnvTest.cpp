@@ -360,7 +360,7 @@ TEST_F(FileSelectMenuEnvTest, StartedFileGoesToItsFirstState) {
         int32 fadeIn;
     } cases[] = {
         {0, 0, GAMESTATE_MENU_STORYBOOK, 6}, {1, 0, GAMESTATE_MENU_STORYBOOK, 6}, {0, 1, GAMESTATE_MENU_LEVELMAP, 6},
-        {1, 1, GAMESTATE_MENU_LEVELMAP, 6},  {2, 1, GAMESTATE_TOWER_HUB, 6},    {3, 1, GAMESTATE_MENU_LEVELMAP, 6},
+        {1, 1, GAMESTATE_MENU_LEVELMAP, 6},  {2, 1, GAMESTATE_TOWER_HUB, 6},      {3, 1, GAMESTATE_MENU_LEVELMAP, 6},
     };
     for (const auto& c : cases) {
         g_saveSlot.Reset(false);
@@ -448,8 +448,9 @@ TEST_F(FileSelectMenuEnvTest, CommandsShowTheirKeysAndTheCornerHintStaysInItsPan
     // Copy, delete and delete all are run by select with the cursor on them, and select on a
     // file starts it: their labels name no key, their help panels (shown only while the cursor
     // rests there) name select, as this screen reads it.
-    constexpr struct { uint32 command, panel; } kCursorCommands[] = {
-        {Env::kItem_Copy, 10}, {Env::kItem_DeleteMode, 9}, {Env::kItem_DeleteAll, 12}};
+    constexpr struct {
+        uint32 command, panel;
+    } kCursorCommands[] = {{Env::kItem_Copy, 10}, {Env::kItem_DeleteMode, 9}, {Env::kItem_DeleteAll, 12}};
     for (const auto& c : kCursorCommands) {
         ASSERT_NE(textOf(c.command), nullptr) << c.command;
         EXPECT_EQ(std::strstr(textOf(c.command), "<b "), nullptr) << c.command << ": " << textOf(c.command);

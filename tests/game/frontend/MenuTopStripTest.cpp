@@ -30,7 +30,8 @@ void CollectTexts(const tbComponentContainer& container, std::vector<tbTextCompo
     for (const tbListNode* n = container.GetComponentList().GetHead(); n; n = n->GetNext()) {
         tbComponent* component = n->Get<tbComponent>();
         if (!component) continue;
-        if (component->IsType(tbTextComponent::GetStaticTypeId())) out->push_back(static_cast<tbTextComponent*>(component));
+        if (component->IsType(tbTextComponent::GetStaticTypeId()))
+            out->push_back(static_cast<tbTextComponent*>(component));
         if (auto* inner = dynamic_cast<const tbComponentContainer*>(component)) CollectTexts(*inner, out);
     }
 }
@@ -38,7 +39,8 @@ void CollectTexts(const tbComponentContainer& container, std::vector<tbTextCompo
 void CollectActor(tbActor* actor, std::vector<tbTextComponent*>* out) {
     if (!actor) return;
     CollectTexts(*actor, out);
-    for (const tbListNode* n = actor->GetChildren().GetHead(); n; n = n->GetNext()) CollectActor(n->Get<tbActor>(), out);
+    for (const tbListNode* n = actor->GetChildren().GetHead(); n; n = n->GetNext())
+        CollectActor(n->Get<tbActor>(), out);
 }
 
 /// Passes drawn through the screen's own camera in every world; a menu world draws its world
@@ -89,7 +91,8 @@ TEST_F(MenuTopStripTest, NoScreenPutsATextInTheCroppedStrip) {
         Enter(state, 90, kFrameStep);
         if (tbGameFlow::GetState() != state) continue;
         ++entered;
-        for (const std::string& text : TextsAboveTheView(type == kWorldType_Menu)) ADD_FAILURE() << g_gameStates[state].enumName << ": " << text;
+        for (const std::string& text : TextsAboveTheView(type == kWorldType_Menu))
+            ADD_FAILURE() << g_gameStates[state].enumName << ": " << text;
     }
     EXPECT_GT(entered, 100) << "the sweep reached the screens";
 }

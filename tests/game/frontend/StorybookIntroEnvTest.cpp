@@ -274,9 +274,10 @@ TEST_F(StorybookIntroEnvTest, ReapersFifthPageCyclesItsFourPalettes) {
     }
     ASSERT_GE(seen.size(), 2u) << "the hold of 0.3 s cycles at least once";
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_EQ(seen[i], (seen[i - 1] + 1) % 4);
-    EXPECT_EQ(env->GetAppliedPalette(),
-              env->FindPalette(("palettes/storyBookDevedid/storyBook_Devedid5_" + std::to_string(18 + seen.back()) +
-                                ".png").c_str()));
+    EXPECT_EQ(
+        env->GetAppliedPalette(),
+        env->FindPalette(
+            ("palettes/storyBookDevedid/storyBook_Devedid5_" + std::to_string(18 + seen.back()) + ".png").c_str()));
 }
 
 TEST_F(StorybookIntroEnvTest, TheFightersTaleNamesItsSkipKeyUnaskedAndTheHeroesWaitForAPress) {

@@ -210,7 +210,7 @@ TEST_F(TitleMenuBattleTest, TheLogoStepsAsideWhileTheOptionsAreOpen) {
 
 TEST_F(TitleMenuBattleTest, VersusAndTheModeSelectorChooseTheKindOfTheSetup) {
     const struct {
-        int32 downs;  ///< presses of down from versus
+        int32 downs;   ///< presses of down from versus
         int32 rights;  ///< steps of the selector
         int32 kind;
     } cases[] = {{0, 0, BattleSettings::kKind_Versus},

@@ -94,8 +94,11 @@ TEST_F(BrakkleBikeCourseTest, EdgePiecesAnswerPointsOnTheirSlantClampedToTheirEn
     // floor inside itself at every height.
     const struct {
         f32 y, landingX, takeOffX;
-    } rows[] = {
-        {-12.0f, 10.0f, 13.2f}, {0.0f, 10.8f, 12.4f}, {12.0f, 11.6f, 11.6f}, {-14.0f, 10.0f, 13.2f}, {14.0f, 11.6f, 11.6f}};
+    } rows[] = {{-12.0f, 10.0f, 13.2f},
+                {0.0f, 10.8f, 12.4f},
+                {12.0f, 11.6f, 11.6f},
+                {-14.0f, 10.0f, 13.2f},
+                {14.0f, 11.6f, 11.6f}};
     for (const auto& r : rows) {
         EXPECT_NEAR(landing->GetLandingPoint(r.y).x, r.landingX, 1e-4f) << r.y;
         EXPECT_NEAR(takeOff->GetTakeOffPoint(r.y).x, r.takeOffX, 1e-4f) << r.y;

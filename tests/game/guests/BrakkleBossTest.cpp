@@ -81,8 +81,8 @@ TEST(BrakkleBossTablesTest, TheCheckpointIndexAndTheMorphCooldownFollowTheirValu
         f32 a;
         bool story;
         int32 index;
-    } indexes[] = {{2, true, 4}, {2, false, 6}, {0, true, 0}, {1, false, 0}, {3, true, 0},
-                   {3, false, 1}, {5.5f, true, 2}, {5.5f, false, 3}};
+    } indexes[] = {{2, true, 4}, {2, false, 6}, {0, true, 0},    {1, false, 0},
+                   {3, true, 0}, {3, false, 1}, {5.5f, true, 2}, {5.5f, false, 3}};
     for (const auto& r : indexes) EXPECT_EQ(B::CheckpointIndexFor(r.a, r.story), r.index) << r.a << " " << r.story;
     const struct {
         f32 health, cooldown;
@@ -144,7 +144,8 @@ TEST_F(BrakkleBossTest, QueuedDriveBysSendGuestBikesAcrossByDirectionAndTurn) {
     EXPECT_EQ(first->GetState(), BrakkleBike::kState_DriveByRight) << "leftward, even counter";
     EXPECT_EQ(boss->GetDriveBy(0), 1) << "the queue moved up";
     EXPECT_EQ(boss->GetDriveByCounter(), 1);
-    ASSERT_TRUE(RunUntil(boss, [&] { return BrakkleBike::GetInstance() != first; }, 2.0f));
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return BrakkleBike::GetInstance() != first; }, 2.0f));
     EXPECT_EQ(BrakkleBike::GetInstance()->GetState(), BrakkleBike::kState_LeapByLeft) << "rightward, odd counter";
     EXPECT_FALSE(boss->IsDriveByQueued());
 }
@@ -170,7 +171,7 @@ TEST_F(BrakkleBossTest, TheScreenEdgeAheadAndTheRamFollowTheFacing) {
         f32 x, y;
         bool rams;
     } rows[] = {{4.0f, 0.0f, true}, {-4.0f, 0.0f, false}, {7.0f, 0.0f, false},
-                {4.0f, 1.6f, true},  {4.0f, 1.7f, false},  {4.0f, -2.4f, false}};
+                {4.0f, 1.6f, true}, {4.0f, 1.7f, false},  {4.0f, -2.4f, false}};
     for (const auto& r : rows) {
         shot->SetPosition(tbVector3(r.x, r.y, 0.0f));
         boss->GetStateComponent().CancelPendingState();
@@ -268,7 +269,9 @@ TEST_F(BrakkleBossTest, TheFarewellsEndGoesBackToTheFortOnceAsARestartAndMarksTh
     Kit().Frames(1);
     EXPECT_EQ(g_saveSlot.uInfoFlags, 0x8u | B::kSlotFlag_GuestBossBeaten) << "beaten, and the other flags kept";
     EXPECT_EQ(g_saveSlot.uSubWeaponCollected, 0x800u) << "no second chalice for beating the guest";
-    ASSERT_TRUE(RunUntil(boss, [] { return tbGameFlow::IsChangingState(); }, 4.0f)) << Trace();
+    ASSERT_TRUE(RunUntil(
+        boss, [] { return tbGameFlow::IsChangingState(); }, 4.0f))
+        << Trace();
     EXPECT_GE(boss->GetStateComponent().GetTimeInState(), 3.5f);
     Kit().Frames(2);
     // The screen's restart kept the one change it found under way: to the fort, fades 4 and 3.
@@ -323,7 +326,8 @@ TEST_F(BrakkleBossTest, TheShipFliesMirroredInItsCloseUpAndItsGuestsGoWithTheBos
     EXPECT_FLOAT_EQ(boss->GetShip()->GetScale().x, -1.0f) << "the boss's facing does not take it back";
 
     boss->RequestState(B::kState_ShipDrop, true);
-    ASSERT_TRUE(RunUntil(boss, [&] { return boss->GetDroppedGuest(B::kGuestSlots - 1) != nullptr; }, 1.0f))
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return boss->GetDroppedGuest(B::kGuestSlots - 1) != nullptr; }, 1.0f))
         << Trace();
     std::vector<std::unique_ptr<tbActorWatch>> guests;
     for (int32 i = 0; i < B::kGuestSlots; ++i) {
@@ -346,7 +350,9 @@ TEST_F(BrakkleBossTest, TheSummonedGuestDropsOnItsRopeAndIsDismissedWhenTheBossF
     boss->StartPose();
     ASSERT_TRUE(RunUntilState(boss, B::kState_Approach, 6.0f)) << Trace();
     boss->RequestState(B::kState_Summon, true);
-    ASSERT_TRUE(RunUntil(boss, [&] { return boss->GetSummoned() != nullptr; }, 1.0f)) << Trace();
+    ASSERT_TRUE(RunUntil(
+        boss, [&] { return boss->GetSummoned() != nullptr; }, 1.0f))
+        << Trace();
     auto* guest = dynamic_cast<BrakkleRappel*>(boss->GetSummoned());
     ASSERT_NE(guest, nullptr);
     EXPECT_TRUE(guest->IsScripted());

@@ -26,7 +26,7 @@ using P = BrakklePose;
 TEST(BrakklePoseTablesTest, VariantsCycleThroughAllFiveAndSlotsAppearByDropModeAndPlayers) {
     const struct {
         int32 counter, drop, mode, next;
-    } variants[] = {{0, 0, P::kMode_Three, 1}, {1, 1, P::kMode_Three, 2},    {2, 0, P::kMode_Four, 3},
+    } variants[] = {{0, 0, P::kMode_Three, 1}, {1, 1, P::kMode_Three, 2},     {2, 0, P::kMode_Four, 3},
                     {3, 1, P::kMode_Four, 4},  {4, 0, P::kMode_Townsfolk, 0}, {9, 0, P::kMode_Townsfolk, 0}};
     for (const auto& r : variants) {
         const P::Variant v = P::VariantFor(r.counter);
@@ -104,7 +104,8 @@ TEST_F(BrakklePoseTest, TheTownsfolkShareTheirJokeAndTheSceneEndsAtTheFortAfterN
     const auto fort = [] {
         return tbGameFlow::GetNextState() == P::kGameState_Fort || tbGameFlow::GetState() == P::kGameState_Fort;
     };
-    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(13.0f), [&] { m_kit.Frames(1); }, fort));
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(13.0f), [&] { m_kit.Frames(1); }, fort));
     ASSERT_NE(watch.Get(), nullptr);
     EXPECT_GE(scene->GetState(), P::kState_Pose);
     EXPECT_EQ(scene->GetPoseActorCount(), 0) << "no players, no pose actors";
@@ -115,8 +116,8 @@ TEST_F(BrakklePoseTest, WithoutTheDropTheGuestsHopInFromBothSidesAsTheirOwnHeroe
     P::SetCounter(0);
     P* scene = Scene();
     ASSERT_EQ(scene->GetMode(), P::kMode_Three);
-    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return scene->GetGuest(0) != nullptr; }));
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); }, [&] { return scene->GetGuest(0) != nullptr; }));
     m_kit.Frames(1);
     const struct {
         int32 slot;
@@ -144,14 +145,15 @@ TEST_F(BrakklePoseTest, DroppedGuestsStandInForThePlayersInTheirRopeLookAndTheEx
     std::string error;
     const tbTempFolder& folder = m_kit.Screen().Folder();
     ASSERT_TRUE(tbToolFiles::MakeDir(folder.File("player"), &error)) << error;
-    ASSERT_TRUE(tbToolFiles::Write(folder.File(tbSampleVehicles::kRappelPath), tbSampleVehicles::RappelBundle(), &error));
+    ASSERT_TRUE(
+        tbToolFiles::Write(folder.File(tbSampleVehicles::kRappelPath), tbSampleVehicles::RappelBundle(), &error));
     ASSERT_TRUE(tbSampleRadarBoss::WriteBundles(folder.Path(), &error)) << error;
     m_kit.AddHero(tbVector3(-12.0f, 0.0f, 0.0f));
     P::SetCounter(3);
     P* scene = Scene();
     ASSERT_EQ(scene->GetMode(), P::kMode_Four);
-    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); },
-                                       [&] { return scene->GetGuest(0) != nullptr; }));
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(3.0f), [&] { m_kit.Frames(1); }, [&] { return scene->GetGuest(0) != nullptr; }));
     auto* stand = dynamic_cast<BrakkleRappel*>(scene->GetGuest(3));
     auto* extra = dynamic_cast<BrakkleRappel*>(scene->GetGuest(4));
     ASSERT_TRUE(stand && extra);

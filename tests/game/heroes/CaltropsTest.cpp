@@ -82,7 +82,10 @@ TEST(CaltropsTest, ItPuffsAtEightSecondsAndBlinksBefore) {
 
 TEST(CaltropsTest, ThrownIntoTheLevelItStartsAtTheThrowersX) {
     CaltropGym gym;
-    const struct { tbVector3 at; f32 x; } cases[] = {
+    const struct {
+        tbVector3 at;
+        f32 x;
+    } cases[] = {
         {tbVector3(4.0f, -1.0f, 0.0f), -3.0f},
         {tbVector3(4.0f, 2.0f, 0.0f), 4.0f},
     };
@@ -97,7 +100,11 @@ TEST(CaltropsTest, ThrownIntoTheLevelItStartsAtTheThrowersX) {
 TEST(CaltropsTest, HitResponsesByAttackType) {
     CaltropGym gym;
     C* c = gym.Throw(tbVector3(0.0f, 2.0f, 0.0f), tbVector3(0.0f, 0.0f, 0.0f));
-    const struct { int32 type; f32 damage; uint32 flags; } cases[] = {
+    const struct {
+        int32 type;
+        f32 damage;
+        uint32 flags;
+    } cases[] = {
         {26, 1.0f, 2u}, {1, 2.0f, 1u}, {1, 1.0f, 0u}, {2, 5.0f, 0u}, {27, 1.0f, 0u},
     };
     for (const auto& k : cases) {

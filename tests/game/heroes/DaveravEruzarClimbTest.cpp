@@ -15,9 +15,7 @@ namespace DaveravEruzarClimbTests {
 namespace {
 
 /// A wall from x 2 to 12 standing on the floor, its top edge at `top`.
-std::vector<ReaperTestGym::Solid> Wall(f32 top) {
-    return {{2.0f, 12.0f, top, top + 3.0f}};
-}
+std::vector<ReaperTestGym::Solid> Wall(f32 top) { return {{2.0f, 12.0f, top, top + 3.0f}}; }
 
 /// Runs him at the wall and jumps; true once he is climbing (or, `orTop`, already at its top).
 bool JumpAtTheWall(ReaperTestGym& gym, DaveravEruzar* reaper, bool orTop = false) {

@@ -117,9 +117,9 @@ TEST(DaveravEruzarDashRules, UpTargetsWinAndTheDropDecidesTheDiagonal) {
         {true, false, 4.0f, true, 6.0f, true},    // a farther up target beats a down one
         {true, true, 4.0f, true, 6.0f, false},    // among up targets the nearest
         {true, true, 4.0f, true, 3.0f, true},
-        {true, false, 4.0f, false, 3.0f, true},   // among down targets the nearest
+        {true, false, 4.0f, false, 3.0f, true},  // among down targets the nearest
         {true, false, 4.0f, false, 5.0f, false},
-        {true, true, 6.0f, false, 3.0f, false},   // a nearer down target never beats an up one
+        {true, true, 6.0f, false, 3.0f, false},  // a nearer down target never beats an up one
     };
     for (const Row& r : rows) {
         EXPECT_EQ(DaveravEruzar::PrefersDashTarget(r.haveBest, r.bestUp, r.bestDistance, r.up, r.distance), r.taken)

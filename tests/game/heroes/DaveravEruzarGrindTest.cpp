@@ -60,8 +60,8 @@ TEST(DaveravEruzarGrindRules, TheBoostRisesFallsAndDecaysWithinItsLimits) {
     };
     // Ten seconds of a key: the boost stops at the limit of that side and mode.
     const Row rows[] = {
-        {1, false, 0.0f, 4.0f}, {1, true, 0.0f, 4.65f}, {-1, false, 0.0f, -5.0f}, {-1, true, 0.0f, -5.2f},
-        {1, false, -3.0f, 4.0f}, {-1, false, 3.0f, -5.0f}, {0, false, 3.0f, 0.0f}, {0, false, -3.0f, 0.0f},
+        {1, false, 0.0f, 4.0f},  {1, true, 0.0f, 4.65f},   {-1, false, 0.0f, -5.0f}, {-1, true, 0.0f, -5.2f},
+        {1, false, -3.0f, 4.0f}, {-1, false, 3.0f, -5.0f}, {0, false, 3.0f, 0.0f},   {0, false, -3.0f, 0.0f},
     };
     for (const Row& r : rows) {
         f32 boost = r.start;

@@ -94,7 +94,8 @@ TEST(DaveravEruzarScenesTest, ADueFlashbackMakesTheTowersLocketSitAStoryMomentTh
         reaper->RequestPlayerState(DaveravEruzar::kState_LocketRest);
         gym.Frames(2);
         const bool story = c.flashback >= 0;
-        EXPECT_EQ(reaper->GetPlayerState(), story ? DaveravEruzar::kState_LocketStory : DaveravEruzar::kState_LocketRest);
+        EXPECT_EQ(reaper->GetPlayerState(),
+                  story ? DaveravEruzar::kState_LocketStory : DaveravEruzar::kState_LocketRest);
         EXPECT_EQ(reaper->IsStoryMomentSit(), story);
         EXPECT_EQ(level.m_menuPortraitMode, story ? LevelState::kPortrait_Shop : LevelState::kPortrait_Off);
         gym.Frames(3);
@@ -133,7 +134,8 @@ TEST(DaveravEruzarScenesTest, AStandUpFromTheStorySitWaitsForTheEmotionsToCountD
     std::vector<int32> steps;
     f32 endTime = 0.0f;
     for (int32 i = 0; i < 300 && reaper->GetPlayerState() == DaveravEruzar::kState_LocketLast; ++i) {
-        if (steps.empty() || steps.back() != reaper->GetEmotionCountdown()) steps.push_back(reaper->GetEmotionCountdown());
+        if (steps.empty() || steps.back() != reaper->GetEmotionCountdown())
+            steps.push_back(reaper->GetEmotionCountdown());
         endTime = reaper->GetState().GetTimeInState();
         gym.Frames(1);
     }
@@ -172,7 +174,8 @@ TEST(DaveravEruzarScenesTest, TheLiftedHeroRisesEightUnitsInTheLiftsTimeAndIsHel
     f32 yAtLiftEnd = startY;
     for (int32 i = 0; i < 60 * 7 && reaper->GetPlayerState() == DaveravEruzar::kState_DeathLifted; ++i) {
         gym.Frames(1);
-        if (reaper->GetState().GetTimeInState() <= DaveravEruzar::kDeathRiseTime + 0.001f) yAtLiftEnd = reaper->GetPosition().y;
+        if (reaper->GetState().GetTimeInState() <= DaveravEruzar::kDeathRiseTime + 0.001f)
+            yAtLiftEnd = reaper->GetPosition().y;
     }
     EXPECT_NEAR(yAtLiftEnd - startY, DaveravEruzar::kDeathRiseHeight, 0.05f);
     EXPECT_NEAR(reaper->GetPosition().y - startY, DaveravEruzar::kDeathRiseHeight, 1e-3f);

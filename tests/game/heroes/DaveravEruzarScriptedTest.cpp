@@ -26,7 +26,8 @@ TEST(DaveravEruzarScriptedTest, TheCoinTossThrowsTwelveCoinsOneEveryHundredthOfA
     for (uint32 i = 0; i < n; ++i) delays.push_back(static_cast<CoinFlip*>(found[i])->GetStartDelay());
     // A frame has passed since they were thrown: each waits 0.01 s more than the one before.
     std::sort(delays.begin(), delays.end());
-    for (size_t i = 1; i < delays.size(); ++i) EXPECT_NEAR(delays[i] - delays[i - 1], DaveravEruzar::kCoinInterval, 1e-4f);
+    for (size_t i = 1; i < delays.size(); ++i)
+        EXPECT_NEAR(delays[i] - delays[i - 1], DaveravEruzar::kCoinInterval, 1e-4f);
     ASSERT_TRUE(gym.SeenState(reaper, Player::kPlayerState_Idle, 240)) << reaper->GetPlayerState();
 }
 

@@ -74,7 +74,8 @@ TEST(DaveravEruzarTeleportTest, ABossRespawnPointTakesHimFromASpikeOrAPit) {
             reaper->SetSafeGround(tbVector3(-6.0f, 1.601f, 0.0f));
             ASSERT_TRUE(reaper->TrySurvivePit());
         }
-        ASSERT_TRUE(gym.SeenState(reaper, DaveravEruzar::kState_TeleportIn, 150)) << pit << " " << reaper->GetPlayerState();
+        ASSERT_TRUE(gym.SeenState(reaper, DaveravEruzar::kState_TeleportIn, 150))
+            << pit << " " << reaper->GetPlayerState();
         EXPECT_NEAR(reaper->GetPosition().x, 5.0f, 0.01f) << pit;
         EXPECT_NEAR(reaper->GetPosition().y, 6.0f, 0.1f) << pit;
     }

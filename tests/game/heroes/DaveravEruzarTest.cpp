@@ -127,7 +127,7 @@ TEST(DaveravEruzarTest, CurioCostsFollowTheSessionModifiersAndTheFreeRelicByte) 
         bool free;
         int32 costs[3];
     } cases[] = {
-        {-1, false, {10, 25, 6}}, {75, false, {0, 0, 0}}, {76, false, {5, 12, 3}},
+        {-1, false, {10, 25, 6}},  {75, false, {0, 0, 0}}, {76, false, {5, 12, 3}},
         {77, false, {20, 50, 12}}, {-1, true, {0, 0, 0}},
     };
     const int32 curios[3] = {13, 20, 24};
@@ -190,9 +190,13 @@ TEST(DaveravEruzarTest, UsingACurioAsksDarknessHonoursItsLiveLimitAndDismissesTh
 }
 
 TEST(DaveravEruzarTest, AThrownCurioSpendsItsDarknessOnlyAtItsReleaseFrame) {
-    const struct { int32 curio; int32 group; } cases[] = {
-        {13, FighterData::kGroup_Sickle}, {14, FighterData::kGroup_Wheel}, {19, FighterData::kGroup_Stone},
-        {24, FighterData::kGroup_Caltrops}};
+    const struct {
+        int32 curio;
+        int32 group;
+    } cases[] = {{13, FighterData::kGroup_Sickle},
+                 {14, FighterData::kGroup_Wheel},
+                 {19, FighterData::kGroup_Stone},
+                 {24, FighterData::kGroup_Caltrops}};
     for (const auto& c : cases) {
         ReaperTestGym gym;
         // The stone's bundle comes with the first hero's.
@@ -272,9 +276,7 @@ TEST(DaveravEruzarTest, TheSecondCycleTradesDarknessForHealthAndScalesDamage) {
     EXPECT_TRUE(reaper->SpendMagicForRelic(20));
     EXPECT_FLOAT_EQ(combat.GetHealth(), 38.0f);
     // Hits: 1 becomes 20, 2 and more times 15, anything else is left.
-    const struct {
-        f32 damage, taken;
-    } hits[] = {{1.0f, 20.0f}, {1.5f, 1.5f}, {3.0f, 45.0f}};
+    const struct { f32 damage, taken; } hits[] = {{1.0f, 20.0f}, {1.5f, 1.5f}, {3.0f, 45.0f}};
     for (const auto& h : hits) {
         AttackData attack = Hit(h.damage);
         reaper->PrepareHit(attack);
@@ -449,7 +451,8 @@ TEST(DaveravEruzarTest, HoldingDownInTheHubPetsOnlyAPetAtRest) {
         pet->AddComponent(state, true);
         state->SetState(petState, true);
         state->Update(0.0f);
-        pet->SetPosition(tbVector3(reaper->GetPosition().x + 1.8f - pet->ApplyFacing(0.5f), reaper->GetPosition().y, 0.0f));
+        pet->SetPosition(
+            tbVector3(reaper->GetPosition().x + 1.8f - pet->ApplyFacing(0.5f), reaper->GetPosition().y, 0.0f));
         gym.Screen().Env().AddActor(pet);
         for (int32 i = 0; i < 40; ++i) {
             reaper->SetForceDown(true);

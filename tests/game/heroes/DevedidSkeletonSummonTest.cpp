@@ -104,8 +104,11 @@ TEST(DevedidSkeletonSummonTest, HitResponsesAndDamageCut) {
     K* k = gym.Summon(nullptr);
     int32 frames = 0;
     while (k->GetState() != K::kState_Stand && frames++ < 300) gym.Frames(1);
-    const struct { int32 type; int32 player; uint32 flags; } cases[] = {
-        {26, 0, 2u}, {2, 0, 0u}, {28, -1, 0u}, {30, 0, 0u}, {1, -1, 1u}};
+    const struct {
+        int32 type;
+        int32 player;
+        uint32 flags;
+    } cases[] = {{26, 0, 2u}, {2, 0, 0u}, {28, -1, 0u}, {30, 0, 0u}, {1, -1, 1u}};
     for (const auto& c : cases) {
         AttackData a;
         a.SetType(c.type);

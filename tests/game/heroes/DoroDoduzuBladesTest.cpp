@@ -99,8 +99,8 @@ TEST(DoroDoduzuBladesTest, LaunchesRiseByTheirCountAndTheWarpHidesByItsPartner) 
         bool camera, fromLeft;
         f32 hidden;
         bool heavy;
-    } cases[] = {{true, true, 8.5f, true}, {true, false, 3.75f, false}, {false, true, 0.0f, false},
-                 {false, false, 0.0f, false}};
+    } cases[] = {
+        {true, true, 8.5f, true}, {true, false, 3.75f, false}, {false, true, 0.0f, false}, {false, false, 0.0f, false}};
     for (const auto& c : cases) {
         bool heavy = !c.heavy;
         EXPECT_FLOAT_EQ(K::WarpHiddenTime(c.camera, c.fromLeft, &heavy), c.hidden) << c.camera << c.fromLeft;
@@ -368,21 +368,21 @@ TEST(DoroDoduzuBladesTest, ADrillInto371LastsFiveAndAHalfSecondsAndThrowsHimLeft
 
 TEST(DoroDoduzuBladesTest, AnAirborneSamuraiChargeWaitsAtHalfASecondAndCostsNothingWhenItGivesUp) {
     {
-    KingTestGym gym;
-    K* king = gym.King();
-    king->AddMagic(20);
-    const int32 magic = king->GetMagic();
-    king->GetBody()->SetPosition(tbVector3(0.0f, 300.0f, 0.0f));
-    king->RequestPlayerState(Player::kPlayerState_Fall);
-    gym.Frames(2);
-    KingTestGym::Enter(king, K::kState_SamuraiSlash);
-    f32 most = 0.0f;
-    const int32 frames = RunWhile(gym, king, K::kState_SamuraiSlash, 200);
-    most = king->GetChargeTimer();
-    EXPECT_FLOAT_EQ(most, 0.5f) << "the charge stops at its full time in the air";
-    EXPECT_NEAR(frames / 60.0f, 2.0f, 2.0f / 60.0f) << "the airborne limit";
-    EXPECT_EQ(king->GetPlayerState(), int32(Player::kPlayerState_Fall));
-    EXPECT_EQ(king->GetMagic(), magic) << "a charge that gives up costs nothing";
+        KingTestGym gym;
+        K* king = gym.King();
+        king->AddMagic(20);
+        const int32 magic = king->GetMagic();
+        king->GetBody()->SetPosition(tbVector3(0.0f, 300.0f, 0.0f));
+        king->RequestPlayerState(Player::kPlayerState_Fall);
+        gym.Frames(2);
+        KingTestGym::Enter(king, K::kState_SamuraiSlash);
+        f32 most = 0.0f;
+        const int32 frames = RunWhile(gym, king, K::kState_SamuraiSlash, 200);
+        most = king->GetChargeTimer();
+        EXPECT_FLOAT_EQ(most, 0.5f) << "the charge stops at its full time in the air";
+        EXPECT_NEAR(frames / 60.0f, 2.0f, 2.0f / 60.0f) << "the airborne limit";
+        EXPECT_EQ(king->GetPlayerState(), int32(Player::kPlayerState_Fall));
+        EXPECT_EQ(king->GetMagic(), magic) << "a charge that gives up costs nothing";
     }
     // On the ground the dash starts after the charge and pays then.
     KingTestGym ground;
@@ -403,40 +403,40 @@ TEST(DoroDoduzuBladesTest, AnAirborneSamuraiChargeWaitsAtHalfASecondAndCostsNoth
 
 TEST(DoroDoduzuBladesTest, TheSpinSlashLandsOnlyAfterThreeQuartersOfASecondAndItsShocksCarryHisAttackId) {
     {
-    KingTestGym gym;
-    K* king = gym.King();
-    king->AddMagic(20);
-    KingTestGym::Enter(king, K::kState_SpinSlash);
-    EXPECT_FLOAT_EQ(king->GetSpinSlashCooldown(), 1.0833334f);
-    bool groundedEarly = false;
-    while (king->GetTimeInState() < 0.7f) {
-        groundedEarly = groundedEarly || king->GetBody()->IsOnGround();
-        EXPECT_FALSE(king->GetAnim()->IsPlaying("spinSlashLand")) << king->GetTimeInState();
-        gym.Frames(1);
-    }
-    EXPECT_TRUE(groundedEarly) << "he started on the ground";
-    bool landed = false;
-    for (int32 i = 0; i < 120 && !landed; ++i) {
-        gym.Frames(1);
-        landed = king->GetAnim()->IsPlaying("spinSlashLand");
-    }
-    ASSERT_TRUE(landed);
-    EXPECT_GT(king->GetTimeInState(), 0.75f);
-    const int32 id = king->GetCombat().GetAttackData().GetId();
-    const tbVector3 slam = king->GetSlamOrigin();
-    gym.Frames(8);
-    EXPECT_EQ(king->GetShockCount(), 3);
-    tbActor* found[8] = {};
-    const uint32 n = gym.Screen().Env().FindActorsByType(8, found, Projectile::kTypeKey);
-    ASSERT_EQ(n, 3u);
-    const f32 ahead[3] = {0.6f, 3.8f, 7.0f};
-    for (uint32 i = 0; i < n; ++i) {
-        auto* shock = static_cast<Projectile*>(found[i]);
-        EXPECT_EQ(shock->GetCombat().GetAttackData().GetId(), id) << "a target the dive struck is not struck again";
-        bool placed = false;
-        for (f32 a : ahead) placed = placed || std::fabs(shock->GetPosition().x - (slam.x + a)) < 0.05f;
-        EXPECT_TRUE(placed) << shock->GetPosition().x - slam.x;
-    }
+        KingTestGym gym;
+        K* king = gym.King();
+        king->AddMagic(20);
+        KingTestGym::Enter(king, K::kState_SpinSlash);
+        EXPECT_FLOAT_EQ(king->GetSpinSlashCooldown(), 1.0833334f);
+        bool groundedEarly = false;
+        while (king->GetTimeInState() < 0.7f) {
+            groundedEarly = groundedEarly || king->GetBody()->IsOnGround();
+            EXPECT_FALSE(king->GetAnim()->IsPlaying("spinSlashLand")) << king->GetTimeInState();
+            gym.Frames(1);
+        }
+        EXPECT_TRUE(groundedEarly) << "he started on the ground";
+        bool landed = false;
+        for (int32 i = 0; i < 120 && !landed; ++i) {
+            gym.Frames(1);
+            landed = king->GetAnim()->IsPlaying("spinSlashLand");
+        }
+        ASSERT_TRUE(landed);
+        EXPECT_GT(king->GetTimeInState(), 0.75f);
+        const int32 id = king->GetCombat().GetAttackData().GetId();
+        const tbVector3 slam = king->GetSlamOrigin();
+        gym.Frames(8);
+        EXPECT_EQ(king->GetShockCount(), 3);
+        tbActor* found[8] = {};
+        const uint32 n = gym.Screen().Env().FindActorsByType(8, found, Projectile::kTypeKey);
+        ASSERT_EQ(n, 3u);
+        const f32 ahead[3] = {0.6f, 3.8f, 7.0f};
+        for (uint32 i = 0; i < n; ++i) {
+            auto* shock = static_cast<Projectile*>(found[i]);
+            EXPECT_EQ(shock->GetCombat().GetAttackData().GetId(), id) << "a target the dive struck is not struck again";
+            bool placed = false;
+            for (f32 a : ahead) placed = placed || std::fabs(shock->GetPosition().x - (slam.x + a)) < 0.05f;
+            EXPECT_TRUE(placed) << shock->GetPosition().x - slam.x;
+        }
     }
     // Without ground the spin ends after 2.5 s through the ordinary finish, with no slam.
     KingTestGym air;
@@ -477,8 +477,9 @@ TEST(DoroDoduzuBladesTest, AFairyCatchCatchesOnlyTheFirstFairyInItsBoxAndTheNext
     FairyFollower* fairies[2] = {};
     const int32 kinds[2] = {FairyFollower::kKind_Zova, FairyFollower::kKind_Devove};
     for (int32 i = 0; i < 2; ++i) {
-        fairies[i] = new FairyFollower(&gym.Screen().Env(), nullptr, nullptr, king->GetPosition() + tbVector3(2.0f, 0.0f, 0.0f),
-                                       kinds[i], false, FairyFollower::kMode_Level);
+        fairies[i] =
+            new FairyFollower(&gym.Screen().Env(), nullptr, nullptr, king->GetPosition() + tbVector3(2.0f, 0.0f, 0.0f),
+                              kinds[i], false, FairyFollower::kMode_Level);
         gym.Screen().Env().AddActor(fairies[i]);
     }
     gym.Frames(2);

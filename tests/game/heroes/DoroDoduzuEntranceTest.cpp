@@ -181,7 +181,8 @@ TEST(DoroDoduzuEntranceTest, IdleTimeOutsPlayTheMirrorAndFancyLooksAndGoBackToId
         int32 armour;
         const char* look;
         int32 frames;
-    } cases[] = {{true, 0, "timeOutMirror", 6 * 60 + 10}, {false, DoroDoduzu::kArmour_Fancy, "timeOutFancy", 8 * 60 + 10}};
+    } cases[] = {{true, 0, "timeOutMirror", 6 * 60 + 10},
+                 {false, DoroDoduzu::kArmour_Fancy, "timeOutFancy", 8 * 60 + 10}};
     for (const auto& c : cases) {
         KingTestGym gym;
         g_saveSlot.uPlayerArmor = uint8(c.armour);

@@ -151,7 +151,8 @@ TEST_F(DoroDoduzuGymTest, TheKingDropsInSinksIntoThePileWalksUnderTheCeilingBash
     bool recoiled = false;
     for (int32 i = 0; i < 40 && !recoiled; ++i) {
         StepFrames(1);
-        recoiled = king->GetPlayerState() == K::kState_BashRebound || king->GetPlayerState() == K::kState_BashKnockBounce;
+        recoiled =
+            king->GetPlayerState() == K::kState_BashRebound || king->GetPlayerState() == K::kState_BashKnockBounce;
     }
     EXPECT_TRUE(recoiled) << king->GetPlayerState();
     EXPECT_LT(king->GetPosition().x, Gym::kDummyX) << "stopped at the dummy";
@@ -270,7 +271,6 @@ TEST_F(DoroDoduzuGymTest, TheChestBehindHimPaysTheGymsMerchantForTheCryAndThenHe
     EXPECT_TRUE(king->GetTears()->IsActive()) << king->GetPlayerState();
 }
 
-
 TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedInTheInventoryPlaysOnTheDummyRow) {
     K* king = EnterGym();
     ASSERT_NE(king, nullptr);
@@ -356,7 +356,8 @@ TEST_F(DoroDoduzuGymTest, TheAttackDecreeChestOnThePlatformFillsTheFirstDecreePl
         rummaged = king->GetPlayerState() == Player::kPlayerState_ChestRummage;
     }
     king->SetScriptedInput(Player::kScripted_LeftHeld, false);
-    ASSERT_TRUE(rummaged || SeenState(king, Player::kPlayerState_ChestRummage, 60)) << "chest state " << chest->GetState();
+    ASSERT_TRUE(rummaged || SeenState(king, Player::kPlayerState_ChestRummage, 60))
+        << "chest state " << chest->GetState();
     for (int32 i = 0; i < 1200 && g_saveSlot.rChaliceContents[0] == 0; ++i) StepFrames(1);
     EXPECT_EQ(g_saveSlot.rChaliceContents[0], 1u) << "an attack decree";
     EXPECT_EQ(g_saveSlot.rChaliceContents[1], 0u);

@@ -53,10 +53,8 @@ TEST(DoroDoduzuHawfelTest, AKingComingDownWithinTheCatchWindowIsCaught) {
         {1.2f, 1.0f, 0.0f, true},    // exactly at the side's reach
         {-1.2f, 1.6f, -3.0f, true},  // and at the reach above, falling
         {0.0f, 0.4f, -3.0f, true},   // as far below the catch point
-        {1.25f, 1.0f, 0.0f, false},
-        {0.0f, 1.65f, 0.0f, false},
-        {0.0f, 1.0f, 0.5f, true},    // barely rising
-        {0.0f, 1.0f, 0.6f, false},   // jumping up through it
+        {1.25f, 1.0f, 0.0f, false}, {0.0f, 1.65f, 0.0f, false}, {0.0f, 1.0f, 0.5f, true},  // barely rising
+        {0.0f, 1.0f, 0.6f, false},                                                         // jumping up through it
     };
     const tbVector3 bird(0.0f, 0.0f, 0.0f);
     for (const auto& c : cases) {

@@ -36,7 +36,8 @@ TEST(DoroDoduzuKnocksTest, AShoveThrowsHarderTheFartherLeftOfTheViewHeStands) {
     // A view 16 wide round x 0: the quarter point is at -4 and the left edge at -8.
     const struct {
         f32 x, f;
-    } cases[] = {{4.0f, 1.0f}, {-3.9f, 1.0f}, {-4.0f, 1.0f}, {-4.01f, 1.4015f}, {-6.0f, 1.7f}, {-8.0f, 2.0f}, {-12.0f, 2.0f}};
+    } cases[] = {{4.0f, 1.0f},  {-3.9f, 1.0f}, {-4.0f, 1.0f}, {-4.01f, 1.4015f},
+                 {-6.0f, 1.7f}, {-8.0f, 2.0f}, {-12.0f, 2.0f}};
     for (const auto& c : cases) EXPECT_NEAR(K::ShoveFactor(c.x, 0.0f, 16.0f), c.f, 1e-3f) << c.x;
 }
 
@@ -72,7 +73,9 @@ TEST(DoroDoduzuKnocksTest, AThrowLandsInIdleAndAWallBouncesItBackTheHeavyOneFast
         bool wall;
         bool heavy;
         f32 across, up;
-    } cases[] = {{false, false, 26.0f, 28.0f}, {false, true, 36.0f, 34.0f}, {true, false, 26.0f, 28.0f},
+    } cases[] = {{false, false, 26.0f, 28.0f},
+                 {false, true, 36.0f, 34.0f},
+                 {true, false, 26.0f, 28.0f},
                  {true, true, 36.0f, 34.0f}};
     for (const auto& c : cases) {
         KingTestGym gym;

@@ -126,11 +126,10 @@ TEST(DoroDoduzuRelicsTest, TheBombAndTheRatAnswerHitsByAttackType) {
         bool bursting;
         uint32 answer;
     } bombCases[] = {
-        {1, kStruck, 0.0f, false, 1}, {1, 0, 1.0f, false, 0},   {5, 0, 0.2f, false, 0}, {5, 0, 1.0f, true, 0},
-        {5, 0, 1.0f, false, 289},     {26, 0, 1.0f, false, 289}, {34, 0, 1.0f, false, 289},
-        {35, 0, 1.0f, false, 289},    {27, 0, 1.0f, false, 262433}, {28, 0, 1.0f, false, 0},
-        {4, 0, 1.0f, false, 65},      {40, 0, 1.0f, false, 65},  {7, 0, 1.0f, false, 1}, {20, 0, 1.0f, false, 1},
-        {3, 0, 1.0f, false, 0},
+        {1, kStruck, 0.0f, false, 1}, {1, 0, 1.0f, false, 0},    {5, 0, 0.2f, false, 0},    {5, 0, 1.0f, true, 0},
+        {5, 0, 1.0f, false, 289},     {26, 0, 1.0f, false, 289}, {34, 0, 1.0f, false, 289}, {35, 0, 1.0f, false, 289},
+        {27, 0, 1.0f, false, 262433}, {28, 0, 1.0f, false, 0},   {4, 0, 1.0f, false, 65},   {40, 0, 1.0f, false, 65},
+        {7, 0, 1.0f, false, 1},       {20, 0, 1.0f, false, 1},   {3, 0, 1.0f, false, 0},
     };
     for (const auto& c : bombCases) {
         EXPECT_EQ(Bomb::HitFlagsFor(c.type, c.flags, c.age, c.bursting), c.answer) << "bomb, type " << c.type;
@@ -140,14 +139,14 @@ TEST(DoroDoduzuRelicsTest, TheBombAndTheRatAnswerHitsByAttackType) {
         bool battle, fromRat;
         uint32 defense, answer;
     } ratCases[] = {
-        {1, -1, false, true, 0, 0},     // another rat's blast
-        {2, 0, false, false, 0, 0},     // its own king's rat attack
-        {2, 1, false, false, 0, 65},    // another player's
-        {3, 1, false, false, 0x8, 0},   // matched by its defence mask
-        {28, -1, false, false, 0, 1},   // the duel's lunge
-        {46, -1, false, false, 0, 0},  {47, -1, false, false, 0, 0}, {57, -1, false, false, 0, 0},
-        {7, -1, false, false, 0, 0},   {4, -1, false, false, 0, 0},  {40, -1, false, false, 0, 0},
-        {4, -1, true, false, 0, 65},   {50, 0, true, false, 0, 0},   {50, 0, false, false, 0, 65},
+        {1, -1, false, true, 0, 0},    // another rat's blast
+        {2, 0, false, false, 0, 0},    // its own king's rat attack
+        {2, 1, false, false, 0, 65},   // another player's
+        {3, 1, false, false, 0x8, 0},  // matched by its defence mask
+        {28, -1, false, false, 0, 1},  // the duel's lunge
+        {46, -1, false, false, 0, 0}, {47, -1, false, false, 0, 0}, {57, -1, false, false, 0, 0},
+        {7, -1, false, false, 0, 0},  {4, -1, false, false, 0, 0},  {40, -1, false, false, 0, 0},
+        {4, -1, true, false, 0, 65},  {50, 0, true, false, 0, 0},   {50, 0, false, false, 0, 65},
         {1, -1, false, false, 0, 65},
     };
     for (const auto& c : ratCases) {
@@ -204,8 +203,8 @@ TEST(DoroDoduzuRelicsTest, ARatThrownIntoAWallStartsAtTheKingOrBurstsWhenHeIsInO
     auto* moved = new Rat(&gym.Screen().Env(), king, tbVector3(4.0f, 1.0f, 0.0f), 1.0f, 0, 0, false);
     gym.Screen().Env().AddActor(moved);
     EXPECT_NEAR(moved->GetPosition().x, 0.7f, 0.01f) << "moved to the king's point, a little behind him";
-    auto* burst = new Rat(&gym.Screen().Env(), tbVector3(4.2f, 1.0f, 0.0f), tbVector3(4.0f, 1.0f, 0.0f), 1.0f, 0, 0,
-                          false);
+    auto* burst =
+        new Rat(&gym.Screen().Env(), tbVector3(4.2f, 1.0f, 0.0f), tbVector3(4.0f, 1.0f, 0.0f), 1.0f, 0, 0, false);
     gym.Screen().Env().AddActor(burst);
     gym.Frames(1);
     EXPECT_NE(moved->GetState(), Rat::kState_Burst);
@@ -215,7 +214,8 @@ TEST(DoroDoduzuRelicsTest, ARatThrownIntoAWallStartsAtTheKingOrBurstsWhenHeIsInO
 
 TEST(DoroDoduzuRelicsTest, ARatStruckTwiceDropsOneOrb) {
     KingTestGym gym;
-    auto* rat = new Rat(&gym.Screen().Env(), tbVector3(0.0f, 1.0f, 0.0f), tbVector3(1.0f, 1.0f, 0.0f), 1.0f, 0, 0, false);
+    auto* rat =
+        new Rat(&gym.Screen().Env(), tbVector3(0.0f, 1.0f, 0.0f), tbVector3(1.0f, 1.0f, 0.0f), 1.0f, 0, 0, false);
     gym.Screen().Env().AddActor(rat);
     gym.Frames(20);
     rat->OnKilled(RelicHit(1, 1));
@@ -316,8 +316,8 @@ TEST(DoroDoduzuRelicsTest, AHornsVolleyIsThreeTwoForHornTwoOrEightToTwelveAtAPar
         bool party;
         int32 out, draw, size;
     } cases[] = {
-        {1, false, 0, 0, 3},    {2, false, 0, 0, 2},   {3, false, 0, 0, 3},   {2, false, 300, 0, 2},
-        {1, true, 0, 0, 8},     {2, true, 0, 4, 12},   {3, true, 249, 7, 10}, {1, true, 250, 2, 0},
+        {1, false, 0, 0, 3}, {2, false, 0, 0, 2}, {3, false, 0, 0, 3},   {2, false, 300, 0, 2},
+        {1, true, 0, 0, 8},  {2, true, 0, 4, 12}, {3, true, 249, 7, 10}, {1, true, 250, 2, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SubweaponConfettiHorn::VolleySize(c.horn, c.party, c.out, c.draw), c.size)
@@ -428,8 +428,8 @@ TEST(DoroDoduzuRelicsTest, ANewBubbleWaitsForTheLockOfTheLastOneToRunOut) {
         gym.Frames(c.frames);
         king->GetState().CancelPendingState();
         king->OnRelicPressed(0);
-        const bool started = king->GetState().IsStatePending() &&
-                             king->GetState().GetPendingState() == K::kState_Bubble;
+        const bool started =
+            king->GetState().IsStatePending() && king->GetState().GetPendingState() == K::kState_Bubble;
         EXPECT_EQ(started, c.starts) << c.frames << " frames after the pop, lifted " << c.lifted;
     }
 }
@@ -443,10 +443,8 @@ TEST(DoroDoduzuRelicsTest, ADecreeIsReadOnceAndAnEmptyOneSummonsNobody) {
         uint32 leftFirst, leftSecond;
         int32 birds;
     } cases[] = {
-        {K::kState_FirstDecree, 1, 2, false, 1, 1, 0, 2, 0},
-        {K::kState_SecondDecree, 1, 2, false, 2, 1, 1, 0, 0},
-        {K::kState_FirstDecree, 1, 0, true, 1, 1, 1, 0, 0},
-        {K::kState_SecondDecree, 1, 0, false, 0, 0, 1, 0, 0},
+        {K::kState_FirstDecree, 1, 2, false, 1, 1, 0, 2, 0},  {K::kState_SecondDecree, 1, 2, false, 2, 1, 1, 0, 0},
+        {K::kState_FirstDecree, 1, 0, true, 1, 1, 1, 0, 0},   {K::kState_SecondDecree, 1, 0, false, 0, 0, 1, 0, 0},
         {K::kState_SecondDecree, 0, 3, false, 3, 0, 0, 0, 1},
     };
     for (const auto& c : cases) {
@@ -493,8 +491,8 @@ TEST(DoroDoduzuRelicsTest, TheJousterThrowIsRefusedOnlyWhileAllThreeLancesAreOut
         king->SetMagic(99);
         king->GetState().CancelPendingState();
         king->OnRelicPressed(0);
-        const bool started = king->GetState().IsStatePending() &&
-                             king->GetState().GetPendingState() == K::kState_JousterThrow;
+        const bool started =
+            king->GetState().IsStatePending() && king->GetState().GetPendingState() == K::kState_JousterThrow;
         EXPECT_EQ(started, out < 3) << out << " lances out";
     }
 }

@@ -261,8 +261,8 @@ TEST(DoroDoduzuRidesTest, HeRunsToAFarBalloonLeapsToANearOneAndHangsOnTheExitFor
     const struct {
         f32 distance;
         bool onGround, runs;
-    } approaches[] = {{6.5f, true, true}, {6.4f, true, true}, {6.3f, false, false}, {6.3f, true, false},
-                      {9.0f, false, false}};
+    } approaches[] = {
+        {6.5f, true, true}, {6.4f, true, true}, {6.3f, false, false}, {6.3f, true, false}, {9.0f, false, false}};
     for (const auto& a : approaches) {
         EXPECT_EQ(K::BalloonRunsTo(a.distance, a.onGround), a.runs) << a.distance << " ground " << a.onGround;
     }
@@ -313,9 +313,8 @@ TEST(DoroDoduzuRidesTest, GrabbingTheExitBalloonTakesEveryGemInViewButOnlyTheMon
         Kind kind;
         f32 dx;
         bool taken;
-    } pickups[] = {{kBag, 5.0f, true},       {kBag, -5.5f, true},    {kBag, 7.0f, false},
-                   {kGem, 8.0f, true},       {kGem, -9.0f, true},    {kGem, 60.0f, false},
-                   {kDeathGem, 4.0f, true},  {kDeathGem, 60.0f, true}};
+    } pickups[] = {{kBag, 5.0f, true},  {kBag, -5.5f, true},  {kBag, 7.0f, false},     {kGem, 8.0f, true},
+                   {kGem, -9.0f, true}, {kGem, 60.0f, false}, {kDeathGem, 4.0f, true}, {kDeathGem, 60.0f, true}};
     const char* const kindNames[] = {"bag at ", "gem at ", "death gem at "};
     std::vector<Pickup*> placed;
     std::vector<tbActorWatch> watches;
@@ -366,9 +365,7 @@ TEST(DoroDoduzuRidesTest, TheSpinningLeapToACallingBalloonThrowsThreeHarmlessCon
 
 TEST(DoroDoduzuRidesTest, AJingleExitPlaysOneVictoryJingleWhicheverWayHeLeaptForIt) {
     constexpr int32 kJingle = 646, kGrab = 166;
-    const struct {
-        bool jingle, spinning;
-    } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    const struct { bool jingle, spinning; } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
     ObjectSoundLog::Start();
     for (const auto& c : cases) {
         KingTestGym gym;

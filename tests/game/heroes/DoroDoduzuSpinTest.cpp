@@ -144,7 +144,8 @@ TEST(DoroDoduzuSpinTest, AFallingSpinSinksIntoADigPileThenPopsOutIntoTheBounce) 
     SpinGym gym;
     DigTestKit::WriteBundles();
     ObjectTestScreen& screen = gym.Screen();
-    auto* pile = new DigPile(&screen.Env(), screen.MakePoint({}, tbVector3(1.2f, 0.8f, 0.0f)), tbVector3(1.2f, 0.0f, 0.0f));
+    auto* pile =
+        new DigPile(&screen.Env(), screen.MakePoint({}, tbVector3(1.2f, 0.8f, 0.0f)), tbVector3(1.2f, 0.0f, 0.0f));
     screen.AddToScreen(pile);
     K* king = gym.KingInTheAir(5.0f);
     king->SetBounceKind(6);
@@ -180,8 +181,8 @@ TEST(DoroDoduzuSpinTest, AFallingSpinSinksIntoADigPileThenPopsOutIntoTheBounce) 
     EXPECT_FLOAT_EQ(king->GetAnim()->GetOffset().y, restY);
 
     // Outside a spin a blow on the pile is an ordinary one.
-    auto* other = new DigPile(&screen.Env(), screen.MakePoint({}, tbVector3(-20.0f, 0.8f, 0.0f)),
-                              tbVector3(-20.0f, 0.0f, 0.0f));
+    auto* other =
+        new DigPile(&screen.Env(), screen.MakePoint({}, tbVector3(-20.0f, 0.8f, 0.0f)), tbVector3(-20.0f, 0.0f, 0.0f));
     screen.AddToScreen(other);
     K* standing = gym.King(-20.0f);
     standing->OnAttackLanded(&other->GetCombat(), 0x10u);

@@ -251,7 +251,7 @@ TEST(FairyFollowerFightTest, BlobsAndCrabsTakeARiderOnlyWhileTheirGateIsOpen) {
             ridden = room.Kit().Spawn<HermitCrabEnemy>({}, feet, tbVector3(1, 1, 1), 0.0f);
         } else {
             ridden = room.Kit().Spawn<BlobEnemy>({}, feet, tbVector3(1, 1, 1),
-                                                c.flame ? BlobEnemy::kBlobType_Flame : BlobEnemy::kBlobType_Normal);
+                                                 c.flame ? BlobEnemy::kBlobType_Flame : BlobEnemy::kBlobType_Normal);
         }
         F* king = room.Fairy(F::kKind_Zova, tbVector3(0, 3, 0));
         room.Kit().Frames(2);

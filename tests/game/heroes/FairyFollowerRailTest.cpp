@@ -148,8 +148,8 @@ TEST(FairyFollowerRailTest, OnAScrollingCourseTheFairyIsPushedNearTheViewsLeftEd
         f32 x;
         f32 extra;
         bool fallsBack;
-    } cases[] = {{false, -20.0f, 0.0f, false}, {true, 5.0f, 0.0f, false}, {true, -8.3f, 0.0f, false},
-                 {true, -8.4f, 4.0f, false},  {true, -10.0f, 4.0f, false}, {true, -11.5f, 4.0f, false},
+    } cases[] = {{false, -20.0f, 0.0f, false}, {true, 5.0f, 0.0f, false},   {true, -8.3f, 0.0f, false},
+                 {true, -8.4f, 4.0f, false},   {true, -10.0f, 4.0f, false}, {true, -11.5f, 4.0f, false},
                  {true, -11.6f, 4.0f, true}};
     for (const auto& c : cases) {
         bool fallsBack = !c.fallsBack;

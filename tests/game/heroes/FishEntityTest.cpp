@@ -56,7 +56,9 @@ protected:
         hooks.attachToHook = [](tbComponent* link, tbPhysicsComponentBox2D* hook, f32 facing) {
             static_cast<HookLinkComponent*>(link)->AttachToHook(hook, facing);
         };
-        hooks.isLinked = [](const tbComponent* link) { return static_cast<const HookLinkComponent*>(link)->IsLinked(); };
+        hooks.isLinked = [](const tbComponent* link) {
+            return static_cast<const HookLinkComponent*>(link)->IsLinked();
+        };
         hooks.getSide = [](const tbComponent* link) { return static_cast<const HookLinkComponent*>(link)->GetSide(); };
         tbRandom::Seed(5);
     }
@@ -74,8 +76,8 @@ protected:
         hook.actor->SetCullMode(0);
         if (facingLeft) hook.actor->FlipFacing();
         hook.actor->SetPosition(at);
-        hook.body = tbPhysicsUtils::CreateCharacterBody(at, tbVector3(0.2f, 0.2f, 0.5f), m_screen.Env().GetPhysicsWorld(),
-                                                        hook.actor, 0.0f, 5, true);
+        hook.body = tbPhysicsUtils::CreateCharacterBody(at, tbVector3(0.2f, 0.2f, 0.5f),
+                                                        m_screen.Env().GetPhysicsWorld(), hook.actor, 0.0f, 5, true);
         hook.body->SetCollisionFilter(HookLinkComponent::kHookCategory, 0);
         hook.body->SetUserIndex(reinterpret_cast<intptr_t>(hook.actor));
         hook.actor->AttachPhysicsComponent(hook.body, true);
@@ -108,9 +110,9 @@ TEST_F(FishEntityTest, TakingAFishGivesByKind) {
         bool taken;
         int32 health, money, maxHealth;
     } cases[] = {
-        {0, true, 2, 0, 0},   {1, true, 8, 0, 0},   {2, true, 16, 0, 0},  {3, true, 0, 350, 0},
-        {4, false, 0, 0, 0},  {5, false, 0, 0, 0},  {6, false, 0, 0, 0},  {9, false, 0, 0, 0},
-        {13, true, 0, 0, 2},  {7, true, 0, 0, 0},   {15, true, 0, 0, 0},
+        {0, true, 2, 0, 0},  {1, true, 8, 0, 0},  {2, true, 16, 0, 0}, {3, true, 0, 350, 0},
+        {4, false, 0, 0, 0}, {5, false, 0, 0, 0}, {6, false, 0, 0, 0}, {9, false, 0, 0, 0},
+        {13, true, 0, 0, 2}, {7, true, 0, 0, 0},  {15, true, 0, 0, 0},
     };
     for (const auto& c : cases) {
         hero->AddMaxHealth(0, false, false);
@@ -235,8 +237,19 @@ TEST_F(FishEntityTest, TheIchorFishOffersTheChalice) {
         bool restocked;
     } cases[] = {
         {"no chalice", 0, {0, 0}, false, "Fish_NoChalice_01", {0, 0}, true},
-        {"the second empty, poured in co-op", kChaliceA | kChaliceB, {2, 0}, true, "Fish_FillChalice_01", {2, 3}, false},
-        {"the second empty, handed over solo", kChaliceA | kChaliceB, {2, 0}, false, "Fish_FillChalice_01", {2, 3},
+        {"the second empty, poured in co-op",
+         kChaliceA | kChaliceB,
+         {2, 0},
+         true,
+         "Fish_FillChalice_01",
+         {2, 3},
+         false},
+        {"the second empty, handed over solo",
+         kChaliceA | kChaliceB,
+         {2, 0},
+         false,
+         "Fish_FillChalice_01",
+         {2, 3},
          false},
         {"both full", kChaliceA | kChaliceB, {1, 2}, false, "Fish_FullChalice_01", {1, 2}, true},
         {"an empty word not owned is skipped", kChaliceB, {0, 0}, true, "Fish_FillChalice_01", {0, 3}, false},

@@ -85,10 +85,14 @@ TEST_F(FishingBombTest, CatchesByDrawAndBySpotAndCampaign) {
         uint32 hero;
         int32 kind;
     } spots[] = {
-        {"FISH", "ichorCelerity", kPlayerType_Devove, 15}, {"FISH", "ichorCelerity", 0, 6},
-        {"FISH", "health", kPlayerType_Devove, 15},        {"FISH", "health", 0, 13},
-        {"FISH", "lava", kPlayerType_Devove, 12},          {"DVK_FISH", "magicLarge", kPlayerType_Devove, 11},
-        {"SONG", "3", kPlayerType_Devove, 8},              {"FISH", "nothing", kPlayerType_Devove, 16},
+        {"FISH", "ichorCelerity", kPlayerType_Devove, 15},
+        {"FISH", "ichorCelerity", 0, 6},
+        {"FISH", "health", kPlayerType_Devove, 15},
+        {"FISH", "health", 0, 13},
+        {"FISH", "lava", kPlayerType_Devove, 12},
+        {"DVK_FISH", "magicLarge", kPlayerType_Devove, 11},
+        {"SONG", "3", kPlayerType_Devove, 8},
+        {"FISH", "nothing", kPlayerType_Devove, 16},
     };
     for (const auto& s : spots) {
         g_saveSlot.uPlayerType = s.hero;
@@ -141,9 +145,9 @@ TEST_F(FishingBombTest, InLavaItSinksAndBringsUpNothing) {
     bomb->SetFishingSpot(m_screen->MakePoint({{"FISH", "medium"}}));
     m_screen->Frame();
     // The pit's bottom: a body of the death zone's category under the bomb.
-    tbPhysicsComponentBox2D* bottom = tbPhysicsUtils::CreateBoxBody(
-        tbVector3(0.0f, 2.0f, 0.0f), tbVector3(2.0f, 0.5f, 0.5f), m_screen->Env().GetPhysicsWorld(), pool, 0.0f,
-        kPhysCategory_Kill, 0, true);
+    tbPhysicsComponentBox2D* bottom =
+        tbPhysicsUtils::CreateBoxBody(tbVector3(0.0f, 2.0f, 0.0f), tbVector3(2.0f, 0.5f, 0.5f),
+                                      m_screen->Env().GetPhysicsWorld(), pool, 0.0f, kPhysCategory_Kill, 0, true);
     tbCollisionContact contact;
     contact.self = bomb->GetBody();
     contact.other = bottom;
@@ -162,7 +166,8 @@ TEST_F(FishingBombTest, AFourthBounceBurstsItAsAPlainBomb) {
     // Between the gym's two walls a tile apart, thrown fast sideways.
     m_screen->MoveCamera(-20.0f, 6.0f);
     m_screen->Frame();
-    FishingBomb* bomb = Drop(tbVector3(-20.0f, 4.4f, 0.0f), tbVector3(-20.0f, 30.0f, 0.0f), tbVector3(30.0f, 0.0f, 0.0f));
+    FishingBomb* bomb =
+        Drop(tbVector3(-20.0f, 4.4f, 0.0f), tbVector3(-20.0f, 30.0f, 0.0f), tbVector3(30.0f, 0.0f, 0.0f));
     // The fourth bounce bursts the bomb and removes it within the same frame.
     const tbActorWatch watch(bomb);
     int32 frames = 0, bounces = 0;

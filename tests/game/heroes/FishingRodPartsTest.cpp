@@ -98,8 +98,7 @@ TEST_F(FishingRodPartsTest, TheRodThePiecesAndTheExclamationFollowTheCast) {
     EXPECT_TRUE(parts->GetSegment(0)->IsPlaying("lineLower")) << "only the last piece is the line's end";
     EXPECT_TRUE(parts->GetSegment(out - 1)->IsPlaying("lineEnd"));
 
-    while (!line->IsBiting() && RunUntil(line, L::kState_Reeling, 1) == 1) {
-    }
+    while (!line->IsBiting() && RunUntil(line, L::kState_Reeling, 1) == 1) {}
     EXPECT_TRUE(parts->GetExclamation()->IsVisible()) << "the bite";
     const f32 height = parts->GetExclamation()->GetOffset().y;
     EXPECT_GE(height, 2.2f);

@@ -326,7 +326,10 @@ TEST(GorvinRuzezeTest, GroundDigSlashFreezesOnItsHitAndArmourTwoAddsDamage) {
 TEST(GorvinRuzezeTest, LeavingADigSlashOrAPunchGivesBackTheMaskThatStrikesEnemiesAndShots) {
     // The dig reaches only what lies in the ground; what follows it strikes as the hero's own
     // attacks do, so a down thrust after a slash still bounces off an enemy or pops a shot.
-    const struct { int32 armour, attack; bool air; } cases[] = {
+    const struct {
+        int32 armour, attack;
+        bool air;
+    } cases[] = {
         {0, G::kState_DigSlash, false},
         {0, G::kState_AirDigSlash, true},
         {8, G::kState_Punch, false},
@@ -964,13 +967,12 @@ TEST(GorvinRuzezeTest, CogAndOrbRelicsThrowTheirObjectsIntoTheirSlots) {
     EXPECT_EQ(hero->GetRelics().CountLive(FighterData::kGroup_AnchorAndOrb), 0);
 }
 
-
 TEST(GorvinRuzezeTest, BackFromTheDeathTallyUnderFlag71HeBringsTheBagBeacon) {
     for (const bool fromTally : {true, false}) {
         HeroGym gym;
         // The flow walks through the tally (or the title) into a level state before he is built.
-        for (const int32 state : {fromTally ? int32(GAMESTATE_MENU_DEATHTALLY) : int32(GAMESTATE_MENU_TITLE),
-                                  int32(GAMESTATE_PLAINS)}) {
+        for (const int32 state :
+             {fromTally ? int32(GAMESTATE_MENU_DEATHTALLY) : int32(GAMESTATE_MENU_TITLE), int32(GAMESTATE_PLAINS)}) {
             tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f);
             for (int32 i = 0; i < 10 && tbGameFlow::GetState() != state; ++i) tbGameFlow::Update(kFrame);
         }
@@ -984,7 +986,6 @@ TEST(GorvinRuzezeTest, BackFromTheDeathTallyUnderFlag71HeBringsTheBagBeacon) {
             << "from the tally " << fromTally;
     }
 }
-
 
 TEST(GorvinRuzezeTest, ASecondPlayerStartsWithTheRelicOfHisJoinRecordWhenItIsCollected) {
     const struct {

@@ -33,9 +33,9 @@ public:
     void AddBox(const tbVector3& centre, const tbVector3& half) {
         auto* box = new tbActor(&m_screen.Env(), nullptr);
         box->SetCullMode(0);
-        box->AttachPhysicsComponent(tbPhysicsUtils::CreateBoxBody(centre, half, m_screen.Env().GetPhysicsWorld(), box,
-                                                                  0.0f, 0x1, 0xffff, true),
-                                    true);
+        box->AttachPhysicsComponent(
+            tbPhysicsUtils::CreateBoxBody(centre, half, m_screen.Env().GetPhysicsWorld(), box, 0.0f, 0x1, 0xffff, true),
+            true);
         m_screen.Env().AddActor(box);
     }
     W* Throw(const tbVector3& at, const tbVector3& velocity, bool upgraded = false) {
@@ -60,7 +60,10 @@ TEST(ScytheWheelTest, ThrownIntoTheLevelItStartsAtTheThrowersX) {
     WheelGym gym;
     gym.AddBox(tbVector3(5.0f, 3.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f));
     gym.Frames(10);
-    const struct { tbVector3 at; f32 x; } cases[] = {{tbVector3(5.0f, 3.0f, 0.0f), -3.0f}, {tbVector3(1.0f, 3.0f, 0.0f), 1.0f}};
+    const struct {
+        tbVector3 at;
+        f32 x;
+    } cases[] = {{tbVector3(5.0f, 3.0f, 0.0f), -3.0f}, {tbVector3(1.0f, 3.0f, 0.0f), 1.0f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(gym.Throw(c.at, tbVector3(20.0f, 0.0f, 0.0f))->GetPosition().x, c.x);
 }
 

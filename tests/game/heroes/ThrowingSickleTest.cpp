@@ -32,9 +32,9 @@ public:
     void AddBox(const tbVector3& centre, const tbVector3& half) {
         auto* box = new tbActor(&m_screen.Env(), nullptr);
         box->SetCullMode(0);
-        box->AttachPhysicsComponent(tbPhysicsUtils::CreateBoxBody(centre, half, m_screen.Env().GetPhysicsWorld(), box,
-                                                                  0.0f, 0x1, 0xffff, true),
-                                    true);
+        box->AttachPhysicsComponent(
+            tbPhysicsUtils::CreateBoxBody(centre, half, m_screen.Env().GetPhysicsWorld(), box, 0.0f, 0x1, 0xffff, true),
+            true);
         m_screen.Env().AddActor(box);
     }
     /// A stand-in thrower, removed by the test when it wants it gone.
@@ -85,7 +85,10 @@ TEST(ThrowingSickleTest, ThrownRightAt32ItSlowsTurnsAndComesBackUntilItsFlightEn
 }
 
 TEST(ThrowingSickleTest, TheThrowerCatchesItWithinReach) {
-    const struct { f32 gap; bool caught; } cases[] = {{1.7f, true}, {1.9f, false}};
+    const struct {
+        f32 gap;
+        bool caught;
+    } cases[] = {{1.7f, true}, {1.9f, false}};
     for (const auto& c : cases) {
         SickleGym gym;
         gym.Frames(2);
@@ -113,8 +116,11 @@ TEST(ThrowingSickleTest, AGoneThrowerLeavesItToFlyItsTimeOut) {
 }
 
 TEST(ThrowingSickleTest, InAWallOrAgainstOneAPlainSickleDropsAndAnUpgradedOneFliesOn) {
-    const struct { f32 x; bool upgraded; int32 state; } cases[] = {
-        {6.0f, false, S::kState_Drop}, {6.0f, true, S::kState_Fly}, {0.0f, false, S::kState_Fly}};
+    const struct {
+        f32 x;
+        bool upgraded;
+        int32 state;
+    } cases[] = {{6.0f, false, S::kState_Drop}, {6.0f, true, S::kState_Fly}, {0.0f, false, S::kState_Fly}};
     for (const auto& c : cases) {
         SickleGym gym;
         gym.AddBox(tbVector3(6.0f, 3.0f, 0.0f), tbVector3(1.0f, 3.0f, 1.0f));

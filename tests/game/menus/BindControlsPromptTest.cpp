@@ -108,8 +108,8 @@ TEST_F(BindControlsPromptTest, EveryRowStandsInsideTheFrameAndTheFrameOnTheScree
             const f32 y = label->GetPosition().y;
             lowest = std::min(lowest, y);
             EXPECT_LE(y, frameTop - 1.6f + 0.01f) << "quick select " << quick << ", row " << row;
-            EXPECT_GE(y - label->GetLineHeight(), frameBottom + 1.6f - 0.01f) << "quick select " << quick << ", row "
-                                                                              << row;
+            EXPECT_GE(y - label->GetLineHeight(), frameBottom + 1.6f - 0.01f)
+                << "quick select " << quick << ", row " << row;
         }
         ASSERT_LT(lowest, 1000.0f);
         EXPECT_GT(lowest, bottom + 1.0f) << "quick select " << quick << ": the last row is on the screen";
@@ -128,8 +128,9 @@ TEST_F(BindControlsPromptTest, EveryRowStandsInsideTheFrameAndTheFrameOnTheScree
                 // Nor may a cap hang down over the bottom border tile (frame pixels run down).
                 const tbAnimFrame* drawn = cap->GetAnim()->GetCurrentFrame();
                 ASSERT_NE(drawn, nullptr);
-                const f32 capBottom = cap->GetAnim()->GetPosition().y - (drawn->GetCentreY() + 0.5f * drawn->GetHeight()) *
-                                                                            0.1f * cap->GetAnim()->GetScale().y;
+                const f32 capBottom =
+                    cap->GetAnim()->GetPosition().y -
+                    (drawn->GetCentreY() + 0.5f * drawn->GetHeight()) * 0.1f * cap->GetAnim()->GetScale().y;
                 EXPECT_GE(capBottom, frameBottom + 1.6f - 0.01f) << "quick select " << quick << ", row " << row;
             }
         }

@@ -96,9 +96,7 @@ TEST_F(OptionsMenuTest, EntriesLeadToTheirPagesWithTheirSounds) {
 }
 
 TEST_F(OptionsMenuTest, SettingPagesOpenOnTheirFirstSettingWithBackBelowThem) {
-    const struct {
-        uint32 entry, back;
-    } cases[] = {{6, 37}, {8, 52}};
+    const struct { uint32 entry, back; } cases[] = {{6, 37}, {8, 52}};
     for (const auto& c : cases) {
         OptionsMenu menu(false, 0, OptionsMenu::kMode_Story);
         // Past the main page's input delay, as a player who reads it is.

@@ -272,8 +272,8 @@ namespace {
 /// A shop whose layout texts the test reads back.
 class LayoutShop : public ShopMenu {
 public:
-    using ShopMenu::ShopMenu;
     using ShopMenu::LayoutText;
+    using ShopMenu::ShopMenu;
 };
 
 }  // namespace

@@ -127,9 +127,7 @@ TEST_F(EndlessSpawnZoneTest, EachSideModePlacesAgainstTheView) {
                 EXPECT_GE(m.position.x, 2.0f - 5.0f);
                 EXPECT_LE(m.position.x, 2.0f + 5.0f);
                 break;
-            case 4:
-                EXPECT_FLOAT_EQ(m.position.y, low.y - 1.6f) << i;
-                break;
+            case 4: EXPECT_FLOAT_EQ(m.position.y, low.y - 1.6f) << i; break;
         }
         EXPECT_EQ(m.actor->GetSpawnPoint(), nullptr);
         zone->SetFlag(tbActor::kFlag_DestroyPending);

@@ -164,8 +164,8 @@ TEST_F(EndlessSpawnerManagerTest, MaxZeroSpawnsNothingThoughCyclesComeAndGo) {
 }
 
 TEST_F(EndlessSpawnerManagerTest, WarningsSpawnUnderTheCapAndGoWithTheirEntity) {
-    EndlessSpawnerManager* m = Manager({{"ID", "1"}, {"MAX", "2"}, {"SPAWN_MIN", "3"}, {"TIME_MIN", "0.1"},
-                                        {"TIME_MAX", "0.1"}});
+    EndlessSpawnerManager* m =
+        Manager({{"ID", "1"}, {"MAX", "2"}, {"SPAWN_MIN", "3"}, {"TIME_MIN", "0.1"}, {"TIME_MAX", "0.1"}});
     EndlessSpawner* a = Managed(1, 0.0f);
     Managed(1, 5.0f);
     Managed(1, 10.0f);
@@ -210,7 +210,8 @@ TEST_F(EndlessSpawnerManagerTest, AWarningRingsItsPlaceUntilItsBurstBringsTheSpa
     while (g_probes.empty() && frame++ < 200) m_screen.Frame();
     ASSERT_EQ(g_probes.size(), 1u);
     int32 fresh = 0;
-    for (const DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(m_screen.Env())) fresh += piece->m_life > 0.3f;
+    for (const DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(m_screen.Env()))
+        fresh += piece->m_life > 0.3f;
     EXPECT_EQ(fresh, 4) << "the four-piece burst as the entity comes";
 }
 
@@ -247,8 +248,12 @@ TEST_F(EndlessSpawnerManagerTest, AManagedGemIsTimedAndHangsUnlessTheLabPopsIt) 
 }
 
 TEST_F(EndlessSpawnerManagerTest, AllDeadWaitsForTheLastSpawnToGo) {
-    EndlessSpawnerManager* m = Manager({{"ID", "1"}, {"MAX", "5"}, {"SPAWN_ALLDEAD", "1"}, {"TIME_MIN", "0.5"},
-                                        {"TIME_MAX", "0.5"}, {"SPAWN_SAMEALLOWED", "1"}});
+    EndlessSpawnerManager* m = Manager({{"ID", "1"},
+                                        {"MAX", "5"},
+                                        {"SPAWN_ALLDEAD", "1"},
+                                        {"TIME_MIN", "0.5"},
+                                        {"TIME_MAX", "0.5"},
+                                        {"SPAWN_SAMEALLOWED", "1"}});
     Managed(1, 0.0f);
     Frames(40);
     ASSERT_EQ(m->GetActiveCount(), 1);
@@ -262,9 +267,14 @@ TEST_F(EndlessSpawnerManagerTest, AllDeadWaitsForTheLastSpawnToGo) {
 }
 
 TEST_F(EndlessSpawnerManagerTest, ACooledSpawnerRestsAndSpawnMinZeroRetries) {
-    EndlessSpawnerManager* m = Manager({{"ID", "1"}, {"MAX", "100"}, {"SPAWN_COOLDOWN", "2"},
-                                        {"SPAWN_SAMEALLOWED", "1"}, {"TIME_MIN", "0.1"}, {"TIME_MAX", "0.1"},
-                                        {"SPAWN_MIN", "0"}, {"SPAWN_MAX", "1"}});
+    EndlessSpawnerManager* m = Manager({{"ID", "1"},
+                                        {"MAX", "100"},
+                                        {"SPAWN_COOLDOWN", "2"},
+                                        {"SPAWN_SAMEALLOWED", "1"},
+                                        {"TIME_MIN", "0.1"},
+                                        {"TIME_MAX", "0.1"},
+                                        {"SPAWN_MIN", "0"},
+                                        {"SPAWN_MAX", "1"}});
     EndlessSpawner* spawner = Managed(1, 0.0f);
     std::vector<int32> spawnFrames;
     int32 last = 0;
@@ -293,8 +303,8 @@ struct ManagerTestPractice {
 };
 
 TEST_F(EndlessSpawnerManagerTest, TargetPracticeSpawnsOnlyAboveGroundAndHoldsTheTargets) {
-    EndlessSpawnerManager* m = Manager({{"ID", "1"}, {"MAX", "100"}, {"SPAWN_SAMEALLOWED", "1"}, {"TIME_MIN", "0.1"},
-                                        {"TIME_MAX", "0.1"}});
+    EndlessSpawnerManager* m =
+        Manager({{"ID", "1"}, {"MAX", "100"}, {"SPAWN_SAMEALLOWED", "1"}, {"TIME_MIN", "0.1"}, {"TIME_MAX", "0.1"}});
     // The block's top lies at y = 0.5.
     m_screen.AddBlock(tbVector3(10.0f, -0.5f, 0.0f), tbVector3(1.0f, 0.5f, 1.0f));
     Managed(1, 0.0f)->SetPosition(tbVector3(0.0f, 0.6f, 0.0f));
@@ -376,9 +386,9 @@ TEST_F(EndlessSpawnerManagerVersusTest, TheMatchHoldsTheTimerAndAnEndedBattleRem
 TEST_F(EndlessSpawnerManagerVersusTest, AGemThatWouldDecideWaitsTheCloseTime) {
     ManagerTestBattle::s_closeness = 0.5f;
     EndlessSpawnerManager* m = Manager({{"ID", "1"}, {"MAX", "4"}, {"TIME_MIN", "0.1"}, {"TIME_MAX", "0.1"}});
-    EndlessSpawner* gem = dynamic_cast<EndlessSpawner*>(EntityFactory::Create(
-        &m_screen.Env(), m_screen.MakePoint({{"ENDLESS_SPAWNER_MANAGED", "1"}, {"ID", "1"}}), 11, tbVector3(),
-        tbVector3(1, 1, 1), 0.0f, 0, 0));
+    EndlessSpawner* gem = dynamic_cast<EndlessSpawner*>(
+        EntityFactory::Create(&m_screen.Env(), m_screen.MakePoint({{"ENDLESS_SPAWNER_MANAGED", "1"}, {"ID", "1"}}), 11,
+                              tbVector3(), tbVector3(1, 1, 1), 0.0f, 0, 0));
     ASSERT_NE(gem, nullptr);
     m_screen.Env().AddActor(gem);
     f32 longest = 0.0f;
@@ -407,12 +417,17 @@ TEST_F(EndlessSpawnerManagerVersusTest, AGemItsControllerRefusesIsNoCandidate) {
         auto* rails = new tbActor(&m_screen.Env(), named);
         rails->SetCullMode(0);
         m_screen.Env().AddActor(rails);
-        EndlessSpawnerManager* m = Manager({{"ID", "1"}, {"MAX", "4"}, {"SPAWN_MIN", "4"}, {"SPAWN_MAX", "4"},
-                                            {"TIME_MIN", "0.01"}, {"TIME_MAX", "0.01"}});
+        EndlessSpawnerManager* m = Manager({{"ID", "1"},
+                                            {"MAX", "4"},
+                                            {"SPAWN_MIN", "4"},
+                                            {"SPAWN_MAX", "4"},
+                                            {"TIME_MIN", "0.01"},
+                                            {"TIME_MAX", "0.01"}});
         Managed(1, 1.0f);
         EndlessSpawner* gem = dynamic_cast<EndlessSpawner*>(EntityFactory::Create(
-            &m_screen.Env(), m_screen.MakePoint({{"ENDLESS_SPAWNER_MANAGED", "1"}, {"ID", "1"}, {"CONTROLLER", "rails"}}),
-            11, tbVector3(), tbVector3(1, 1, 1), 0.0f, 0, 0));
+            &m_screen.Env(),
+            m_screen.MakePoint({{"ENDLESS_SPAWNER_MANAGED", "1"}, {"ID", "1"}, {"CONTROLLER", "rails"}}), 11,
+            tbVector3(), tbVector3(1, 1, 1), 0.0f, 0, 0));
         ASSERT_NE(gem, nullptr);
         m_screen.Env().AddActor(gem);
         Frames(3);

@@ -39,9 +39,9 @@ protected:
 
     EndlessSpawner* Standalone(const PlayerTestScreen::Properties& keys, int32 max = 5, f32 interval = 3.0f,
                                f32 firstDelay = 1.0f) {
-        auto* spawner = new EndlessSpawner(&m_screen.Env(), keys.empty() ? nullptr : m_screen.MakePoint(keys),
-                                           tbVector3(4, 2, 0), tbVector3(1, 1, 1), 0.0f, kProbeType, max, interval,
-                                           firstDelay, false);
+        auto* spawner =
+            new EndlessSpawner(&m_screen.Env(), keys.empty() ? nullptr : m_screen.MakePoint(keys), tbVector3(4, 2, 0),
+                               tbVector3(1, 1, 1), 0.0f, kProbeType, max, interval, firstDelay, false);
         m_screen.Env().AddActor(spawner);
         return spawner;
     }
@@ -129,8 +129,8 @@ TEST_F(EndlessSpawnerTest, LevelDataMaxIsKeptWithinEightBitsAndStartKeysSpawnAtO
 
 TEST_F(EndlessSpawnerTest, AManagedPointBecomesASpawnerThatNeverSpawnsByItself) {
     tbSpawnPoint* point = m_screen.MakePoint({{"ENDLESS_SPAWNER_MANAGED", "1"}, {"ID", "7"}, {"QUICKSPAWN", "1"}});
-    tbActor* made = EntityFactory::Create(&m_screen.Env(), point, kProbeType, tbVector3(1, 1, 0),
-                                          tbVector3(-1, 1, 1), 0.0f, 0, 0);
+    tbActor* made =
+        EntityFactory::Create(&m_screen.Env(), point, kProbeType, tbVector3(1, 1, 0), tbVector3(-1, 1, 1), 0.0f, 0, 0);
     auto* spawner = dynamic_cast<EndlessSpawner*>(made);
     ASSERT_NE(spawner, nullptr);
     m_screen.Env().AddActor(spawner);

@@ -52,7 +52,6 @@ TEST(FishingDefines, CatchKindFromTheSpotsKeys) {
     EXPECT_EQ(FishingDefines::GetCatchDef(16), nullptr);
 }
 
-
 /// A fishing spot of the given keys at `at`, placed by its own height (no lowering).
 struct FishingDefinesSpot {
     std::vector<tbProperty> props;

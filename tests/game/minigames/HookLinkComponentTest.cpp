@@ -53,9 +53,9 @@ TEST(HookLinkComponent, TheBodyTakesHookContactsAndLinksOnlyToAFishingHook) {
     rig.link->OnContact(HookLinkRig::Touch(rig.Hook(HookLinkComponent::kHookTypeKey, 0x1)));
     EXPECT_FALSE(rig.link->IsLinked()) << "a fishing-line body without the hook category";
 
-    auto* ownerless = tbPhysicsUtils::CreateBoxBody(tbVector3(), tbVector3(0.2f, 0.2f, 0.5f),
-                                                    rig.kit.Env().GetPhysicsWorld(), nullptr, 0.0f,
-                                                    HookLinkComponent::kHookCategory, 0xffff, true);
+    auto* ownerless =
+        tbPhysicsUtils::CreateBoxBody(tbVector3(), tbVector3(0.2f, 0.2f, 0.5f), rig.kit.Env().GetPhysicsWorld(),
+                                      nullptr, 0.0f, HookLinkComponent::kHookCategory, 0xffff, true);
     rig.link->OnContact(HookLinkRig::Touch(ownerless));
     EXPECT_FALSE(rig.link->IsLinked()) << "a body without an owner is ignored";
     delete ownerless;

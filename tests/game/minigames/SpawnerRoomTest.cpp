@@ -102,7 +102,8 @@ TEST_F(SpawnerRoomTest, EverySpawnerOfTheRoomSpawnsByItsRules) {
             if (!bouncer || ++bouncerAges[i] != kComeInFrames) continue;
             const f32 x = bouncer->GetPosition().x;
             if (std::fabs(x - centre.x) > halfW - kStep)
-                heldBouncers += " " + std::to_string(x) + " with the view's centre at " + std::to_string(centre.x) + ";";
+                heldBouncers +=
+                    " " + std::to_string(x) + " with the view's centre at " + std::to_string(centre.x) + ";";
         }
         for (tbActor* bouncer : All<tbActor>(Screen(), kBouncerType)) {
             bool known = false;

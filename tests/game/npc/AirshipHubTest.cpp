@@ -164,8 +164,8 @@ TEST_F(AirshipHubTest, TheCardTeacherSlidesInPastTheWheelAndTheCardTableWaitsFor
     auto* entrance = static_cast<E*>(teacher->FindComponent(E::GetStaticTypeId()));
     ASSERT_NE(entrance, nullptr);
     ASSERT_TRUE(FramesUntil(240, [&] { return entrance->GetState() == E::kState_Lesson; }));
-    EXPECT_TRUE(FramesUntil(30, [] { return DialogueManager::GetInstance().IsRunning(); }))
-        << "his lesson opens\n" << m_log.Text();
+    EXPECT_TRUE(FramesUntil(30, [] { return DialogueManager::GetInstance().IsRunning(); })) << "his lesson opens\n"
+                                                                                            << m_log.Text();
     EXPECT_NEAR(teacher->GetPosition().x, tbSampleAirship::kTeacherStopX, 0.5f) << "he slides to a stop";
     EXPECT_LT(Hero()->GetPosition().x, tbSampleAirship::kTeacherX + 4.4f) << "and bowls the hero back";
 }

@@ -39,7 +39,8 @@ protected:
             << error;
     }
     BardNPC* Bard(f32 keptSong = 0.0f) {
-        tbSpawnPoint* point = m_screen->MakePoint({{"animResource", tbSampleSongs::kBardPath}, {"animSequence", "idle"}}, tbVector3());
+        tbSpawnPoint* point =
+            m_screen->MakePoint({{"animResource", tbSampleSongs::kBardPath}, {"animSequence", "idle"}}, tbVector3());
         point->SetKeptValue(0, keptSong);
         auto* bard = new BardNPC(&m_screen->Env(), point, tbVector3());
         m_screen->AddToScreen(bard);
@@ -135,7 +136,8 @@ TEST_F(BardNPCTest, AnExchangePaysFiveHundredAScrollAndNamesOneOfThem) {
     const struct {
         uint64 collected, turnedIn;
         int32 taken;
-    } cases[] = {{BardBits(1, 5), BardBits(1, 5), 0}, {BardBits(1, 6), BardBits(1, 5), 1},
+    } cases[] = {{BardBits(1, 5), BardBits(1, 5), 0},
+                 {BardBits(1, 6), BardBits(1, 5), 1},
                  {BardBits(1, 5) | 0x1 | (uint64(1) << 30) | (uint64(1) << 46), BardBits(1, 5), 3}};
     for (const auto& c : cases) {
         TearDown();

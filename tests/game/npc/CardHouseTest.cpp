@@ -279,8 +279,8 @@ TEST_F(CardHouseTest, ReachingTheFirstHousesRopeAlertsEveryPlayerAndCallsTheCrew
     second->FlipFacing();
     NPCEntity* rooster = Make("cardZovaWin", tbVector3(10.0f, 1.0f, 0.0f), {}, 0.0f, 0.0f, "rooster");
     NPCEntity* bard = Make("cardZovaWin", tbVector3(12.0f, 1.0f, 0.0f), {}, 0.0f, 0.0f, "bard");
-    auto* rope = new RatRopeBalloon(&m_screen->Env(), nullptr, first->GetPosition() + tbVector3(0.0f, 0.6f, 0.0f),
-                                    1.0f, false);
+    auto* rope =
+        new RatRopeBalloon(&m_screen->Env(), nullptr, first->GetPosition() + tbVector3(0.0f, 0.6f, 0.0f), 1.0f, false);
     rope->SetCullMode(tbActor::kCull_Never);
     Frames(1);
     ASSERT_EQ(Behavior<W>(rooster)->GetState(), W::kState_Hidden) << "no match was won";
@@ -298,7 +298,8 @@ TEST_F(CardHouseTest, ReachingTheFirstHousesRopeAlertsEveryPlayerAndCallsTheCrew
     for (uint32 i = 0; i < count; ++i) {
         auto* mark = static_cast<AnimEffect*>(found[i]);
         if (mark->GetEffectType() != RatRopeBalloon::kEffect_Exclamation) continue;
-        const tbActor* owner = mark->GetPosition().x < 1.5f ? static_cast<tbActor*>(first) : static_cast<tbActor*>(second);
+        const tbActor* owner =
+            mark->GetPosition().x < 1.5f ? static_cast<tbActor*>(first) : static_cast<tbActor*>(second);
         offsets.push_back(mark->GetPosition().x - owner->GetPosition().x);
     }
     EXPECT_EQ(AnimEffect::GetCreatedCount() - before, 2u);
@@ -746,16 +747,28 @@ TEST_P(CardHouseChampionTest, OnceTheRegularsAreBeatenHisChallengeSeatsHimAndDea
     ASSERT_NE(dialogue.GetCardMatch(), nullptr) << m_log.Text();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SampleHouses, CardHouseChampionTest,
-    ::testing::Values(ChampionCase{GAMESTATE_ZVK_WORLD2_CARD_1, "vudi", {"vudi"}, CardHouseBossBehavior::kState_Seated, {"smiths", "mospom", "moleMinion"},
-                                   "NPC_vudi_challenge_01"},
-                      ChampionCase{GAMESTATE_ZVK_WORLD3_CARD_1, "dog0", {"dog0", "dog1", "dog2"},
-                                   CardHouseBossBehavior::kState_Seat, {"lashet", "nusink", "hampuf"},
-                                   "NPC_dogs_challenge_01"},
-                      ChampionCase{GAMESTATE_ZVK_WORLD4_CARD_1, "zavodo", {"zavodo"}, CardHouseBossBehavior::kState_Seated, {"tilmal", "red", "tospel"},
-                                   "NPC_zavodo_challenge_01"}),
-    [](const ::testing::TestParamInfo<ChampionCase>& info) { return "House" + std::to_string(info.param.house); });
+INSTANTIATE_TEST_SUITE_P(SampleHouses, CardHouseChampionTest,
+                         ::testing::Values(ChampionCase{GAMESTATE_ZVK_WORLD2_CARD_1,
+                                                        "vudi",
+                                                        {"vudi"},
+                                                        CardHouseBossBehavior::kState_Seated,
+                                                        {"smiths", "mospom", "moleMinion"},
+                                                        "NPC_vudi_challenge_01"},
+                                           ChampionCase{GAMESTATE_ZVK_WORLD3_CARD_1,
+                                                        "dog0",
+                                                        {"dog0", "dog1", "dog2"},
+                                                        CardHouseBossBehavior::kState_Seat,
+                                                        {"lashet", "nusink", "hampuf"},
+                                                        "NPC_dogs_challenge_01"},
+                                           ChampionCase{GAMESTATE_ZVK_WORLD4_CARD_1,
+                                                        "zavodo",
+                                                        {"zavodo"},
+                                                        CardHouseBossBehavior::kState_Seated,
+                                                        {"tilmal", "red", "tospel"},
+                                                        "NPC_zavodo_challenge_01"}),
+                         [](const ::testing::TestParamInfo<ChampionCase>& info) {
+                             return "House" + std::to_string(info.param.house);
+                         });
 
 class CardHouseChallengerTest : public CardHouseSampleTest, public ::testing::WithParamInterface<ChallengerCase> {};
 

@@ -81,7 +81,8 @@ protected:
     N* Host() {
         tbAnbBundleWriter figure;
         const int32 frame = figure.AddFrame(tbAnbBundleWriter::SolidPicture(8, 8, 0xff40a0a0u), -4.0f, -8.0f);
-        for (const char* name : {"idle", "walk", "partyBall"}) figure.AddSequenceFrame(figure.AddSequence(name), frame, 0.1f);
+        for (const char* name : {"idle", "walk", "partyBall"})
+            figure.AddSequenceFrame(figure.AddSequence(name), frame, 0.1f);
         std::string error;
         EXPECT_TRUE(tbToolFiles::Write("climbHost.anb", figure.Build(), &error)) << error;
         N* host = m_screen->Spawn<N>({{"animResource", "climbHost.anb"}}, tbVector3(-10.0f, 0.0f, 0.0f));
@@ -116,9 +117,8 @@ protected:
         EXPECT_NE(host->GetKillLine(), nullptr);
         for (int32 i = 0; i < N::kPlatformCount; ++i) EXPECT_NE(host->GetPlatform(i), nullptr) << i;
         // The heroes ride the platforms up the shaft.
-        ASSERT_TRUE(RunUntil(host, N::kState_Climb, 1200, [&] {
-            hero->SetPosition(tbVector3(0.0f, ViewTop() - 6.0f, 0.0f));
-        }));
+        ASSERT_TRUE(
+            RunUntil(host, N::kState_Climb, 1200, [&] { hero->SetPosition(tbVector3(0.0f, ViewTop() - 6.0f, 0.0f)); }));
         EXPECT_TRUE(host->GetHUD()->IsVisible());
     }
 
@@ -168,7 +168,10 @@ TEST_F(ClimbGameTest, TheLightningLineReachesOutBoltByBoltAndTurnsWithItsOwner) 
         f32 reach;
         int32 bolts;
     } cases[] = {
-        {1.0f, 15, 8.5f, 6}, {1.0f, 30, 17.0f, 12}, {1.0f, 54, 30.6f, 20}, {1.0f, 90, 30.6f, 20},
+        {1.0f, 15, 8.5f, 6},
+        {1.0f, 30, 17.0f, 12},
+        {1.0f, 54, 30.6f, 20},
+        {1.0f, 90, 30.6f, 20},
         // Thrown left, the reach counts from 4.8 behind the base.
         {-1.0f, 30, 21.8f, 15},
     };
@@ -499,11 +502,13 @@ TEST_F(ClimbGameTest, AHeroThatReachesTheGoalWinsAndIsPaidOnceInFullThenLess) {
         m_screen->MoveCamera(0.0f, 0.0f);
         StartClimb(host, hero);
         f32 y = hero->GetPosition().y;
-        ASSERT_TRUE(RunUntil(host, N::kState_Success, 20000, [&] {
-            y += 0.5f;
-            hero->SetPosition(tbVector3(0.0f, y, 0.0f));
-            m_screen->MoveCamera(0.0f, y + 4.0f);
-        })) << "round " << round;
+        ASSERT_TRUE(RunUntil(host, N::kState_Success, 20000,
+                             [&] {
+                                 y += 0.5f;
+                                 hero->SetPosition(tbVector3(0.0f, y, 0.0f));
+                                 m_screen->MoveCamera(0.0f, y + 4.0f);
+                             }))
+            << "round " << round;
         EXPECT_TRUE(host->IsFinalPlaced());
         EXPECT_EQ(host->GetSectionsBuilt(), 17);
         ASSERT_TRUE(RunUntil(host, N::kState_Idle, 2400)) << "round " << round << " state " << host->GetState();

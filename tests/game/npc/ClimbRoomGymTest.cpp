@@ -111,7 +111,7 @@ public:
             // Jump once the ledge's edge is close, or before running off this one.
             const bool atEdge = under && std::fabs(at.x - under->x) > under->half - 0.5f;
             const bool jump = nearEdge < 2.0f || atEdge || !under;
-            const bool left = dx < -0.3f, right = dx > 0.3f;
+            const bool left = dx<-0.3f, right = dx> 0.3f;
             Hold(left, right, jump);
             return;
         }
@@ -233,7 +233,8 @@ TEST_F(ClimbRoomGymTest, AnAcceptedClimbRisesIntoTheShaftAndTheLightningCatchesA
     for (int32 i = 0; i < N::kPlatformCount; ++i) EXPECT_EQ(host->GetPlatform(i), nullptr) << i;
     EXPECT_NEAR(host->GetPosition().y, home.y, 0.01f);
     ASSERT_TRUE(RunUntil(host, N::kState_Idle, 60 * 30)) << host->GetState();
-    EXPECT_LT(heroActor->GetPosition().y, home.y + 3.2f) << "the climbing platforms left with the climb: he stands on the floor";
+    EXPECT_LT(heroActor->GetPosition().y, home.y + 3.2f)
+        << "the climbing platforms left with the climb: he stands on the floor";
     EXPECT_FALSE(hud->IsFrozen());
     EXPECT_NEAR(host->GetDoorOffset().y, 0.0f, 0.01f) << "the door closed again";
     EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
@@ -253,14 +254,16 @@ TEST_F(ClimbRoomGymTest, TalkedToWithUpTheHostOffersTheClimbAndOffersItAgainAfte
         MoveHero(heroActor, tbVector3(host->GetPosition().x - 2.0f, heroActor->GetPosition().y + 0.2f, 0.0f));
         for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
         for (int32 i = 0; i < 120 && !dialogue.IsRunning(); ++i) (i % 2 == 0) ? Press(SDL_SCANCODE_UP) : Frame();
-        for (int32 i = 0; i < 30 * 60 && host->GetState() == N::kState_Idle; ++i) IsLineTyped() ? (void)ConfirmLine() : Frame();
+        for (int32 i = 0; i < 30 * 60 && host->GetState() == N::kState_Idle; ++i)
+            IsLineTyped() ? (void)ConfirmLine() : Frame();
         return host->GetState() == N::kState_Door;
     };
     ASSERT_TRUE(accept()) << "the first offer" << m_log.Text();
     const f32 standY = heroActor->GetPosition().y;
     // Waiting on the platforms, the lightning catches him; the room comes back as it was.
     ASSERT_TRUE(RunUntil(host, N::kState_Result, 60 * 90)) << host->GetState();
-    for (int32 i = 0; i < 60 * 30 && host->GetState() != N::kState_Idle; ++i) IsLineTyped() ? (void)ConfirmLine() : Frame();
+    for (int32 i = 0; i < 60 * 30 && host->GetState() != N::kState_Idle; ++i)
+        IsLineTyped() ? (void)ConfirmLine() : Frame();
     ASSERT_EQ(host->GetState(), N::kState_Idle);
     EXPECT_NEAR(heroActor->GetPosition().y, standY, 0.1f) << "set down on the floor he walked in on";
     EXPECT_TRUE(accept()) << "the climb is offered again" << m_log.Text();
@@ -303,8 +306,7 @@ TEST_F(ClimbRoomGymTest, AHeroThatClimbsToTheGoalWinsTheGoldAndTheStampedCourseI
         lastY = at.y;
         // Carried up as a platform would, so that his fall speed never builds up.
         PlayerUtil::StopVelocityAllActive();
-        if (at.y < goal)
-            MoveHero(heroActor, tbVector3(kClearX[column], at.y < goal - 0.6f ? at.y + 0.6f : goal, at.z));
+        if (at.y < goal) MoveHero(heroActor, tbVector3(kClearX[column], at.y < goal - 0.6f ? at.y + 0.6f : goal, at.z));
         StepFrames(1);
     }
     ASSERT_EQ(host->GetState(), N::kState_Success)

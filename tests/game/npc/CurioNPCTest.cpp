@@ -79,11 +79,8 @@ TEST(CurioNPCRules, GoldSkullsPayFiveHundredEachAndOneIsKeptForTheRevival) {
         uint32 paid, left;
     } cases[] = {
         {2, 100, false, 1, 1},  // one kept back for the bride's revival
-        {2, 100, true, 2, 0},
-        {2, 99, false, 2, 0},
-        {1, 100, false, 1, 0},
-        {0, 100, false, 0, 0},
-        {7, 120, false, 6, 1},
+        {2, 100, true, 2, 0},  {2, 99, false, 2, 0},  {1, 100, false, 1, 0},
+        {0, 100, false, 0, 0}, {7, 120, false, 6, 1},
     };
     for (const auto& c : cases) {
         uint32 paid = 99, left = 99;
@@ -148,20 +145,20 @@ protected:
         std::string error;
         ASSERT_TRUE(level.WriteFile("curio.lvb", &error)) << error;
         m_screen->Env().LoadLevel("curio.lvb");
-        ASSERT_TRUE(tbToolFiles::Write(kKeeperBundle,
-                                       CurioTestFigure(0xff40a0a0u, {"idle", "idleSkull", "HeadShake", "toss", "walk",
-                                                                     "jumpRise", "jumpFall", "excited", "surprise",
-                                                                     "revive", "reviveHold", "reviveOutro", "bow",
-                                                                     "dance1", "dance2", "dance3", "dance4", "dance5",
-                                                                     "raisePose", "danceBow", "lookDown"}),
-                                       &error))
+        ASSERT_TRUE(tbToolFiles::Write(
+            kKeeperBundle,
+            CurioTestFigure(0xff40a0a0u,
+                            {"idle",    "idleSkull", "HeadShake", "toss",       "walk",        "jumpRise", "jumpFall",
+                             "excited", "surprise",  "revive",    "reviveHold", "reviveOutro", "bow",      "dance1",
+                             "dance2",  "dance3",    "dance4",    "dance5",     "raisePose",   "danceBow", "lookDown"}),
+            &error))
             << error;
         ASSERT_TRUE(tbToolFiles::MakeDirs("NPCs", &error)) << error;
-        ASSERT_TRUE(tbToolFiles::Write(kBrideBundle,
-                                       CurioTestFigure(0xffe0e0f0u, {"idle", "skullIdle", "skullTransform", "jumpRise",
-                                                                     "jumpFall", "walk", "dance1", "dance2", "dance2b",
-                                                                     "dance3", "raisePose", "danceBow"}),
-                                       &error))
+        ASSERT_TRUE(tbToolFiles::Write(
+            kBrideBundle,
+            CurioTestFigure(0xffe0e0f0u, {"idle", "skullIdle", "skullTransform", "jumpRise", "jumpFall", "walk",
+                                          "dance1", "dance2", "dance2b", "dance3", "raisePose", "danceBow"}),
+            &error))
             << error;
         ASSERT_TRUE(tbToolFiles::Write(RedSkeletonDancer::kBundle,
                                        CurioTestFigure(0xff2020c0u, {"head", "riseFromGround", "dance"}), &error))
@@ -403,8 +400,8 @@ TEST_F(CurioDanceTest, TheSectionsChangeOnTheWholeSecondsOfTheMusicAndTheDanceEn
             }
         }
     }
-    const Change expected[] = {{1, 1.0f},   {3, 4.0f},   {6, 12.0f},  {4, 20.0f},  {7, 28.0f},  {0, 35.0f},
-                               {9, 36.0f},  {10, 39.0f}, {11, 53.0f}, {12, 57.0f}, {13, 68.0f}, {0, 80.0f}};
+    const Change expected[] = {{1, 1.0f},  {3, 4.0f},   {6, 12.0f},  {4, 20.0f},  {7, 28.0f},  {0, 35.0f},
+                               {9, 36.0f}, {10, 39.0f}, {11, 53.0f}, {12, 57.0f}, {13, 68.0f}, {0, 80.0f}};
     ASSERT_EQ(changes.size(), std::size(expected));
     for (size_t i = 0; i < changes.size(); ++i) {
         EXPECT_EQ(changes[i].section, expected[i].section) << "change " << i;
@@ -499,8 +496,10 @@ protected:
     template <class Done>
     bool Play(f32 seconds, const Done& done) {
         for (int32 i = 0; i < int32(seconds * 60.0f) && !done(); ++i) {
-            if (IsLineTyped()) Press(kConfirmKey);
-            else Frame();
+            if (IsLineTyped())
+                Press(kConfirmKey);
+            else
+                Frame();
         }
         return done();
     }
@@ -522,7 +521,8 @@ TEST_F(CurioTowerHubTest, UpAtTheStartTalksToTheKeeperBesideTheHeroNotTheFarmerF
     ASSERT_NE(player, nullptr);
     // Where a new game's hero stands: the hub's start, 2.8 from the farmer and 1.6 from the keeper.
     for (int32 i = 0; i < 120; ++i) Frame();
-    MoveHero(player->GetActor(), tbVector3(-12.0f, player->GetActor()->GetPosition().y, player->GetActor()->GetPosition().z));
+    MoveHero(player->GetActor(),
+             tbVector3(-12.0f, player->GetActor()->GetPosition().y, player->GetActor()->GetPosition().z));
     for (int32 i = 0; i < 30; ++i) Frame();
     const tbVector3 at = player->GetActor()->GetPosition();
     ASSERT_TRUE(farmer->GetNPCComponent().IsInTalkZone(at)) << "the case needs both zones to hold the hero";
@@ -551,10 +551,12 @@ TEST_F(CurioTowerHubTest, ABoughtChallengeRunsInItsRoomAndTheHeroComesBackToTheC
     // The shop reports the purchase of the first challenge item.
     ASSERT_NE(hub->GetNPCComponent().GetShop(), nullptr);
     hub->GetNPCComponent().GetShop()->SetPurchasedItem(C::kFirstChallengeItem);
-    ASSERT_TRUE(Play(30.0f, [&] {
-        C* area = Keeper(false);
-        return area && area->GetState() == C::kState_ChallengeRun;
-    })) << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1) << ", challenge's "
+    ASSERT_TRUE(Play(30.0f,
+                     [&] {
+                         C* area = Keeper(false);
+                         return area && area->GetState() == C::kState_ChallengeRun;
+                     }))
+        << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1) << ", challenge's "
         << (Keeper(false) ? Keeper(false)->GetState() : -1) << ", line running "
         << DialogueManager::GetInstance().IsRunning();
     C* area = Keeper(false);
@@ -567,10 +569,12 @@ TEST_F(CurioTowerHubTest, ABoughtChallengeRunsInItsRoomAndTheHeroComesBackToTheC
     // The course ends at his talk; its "complete" cue sends both back to the curio door, where
     // the hub's keeper pops out of the pile and sees the hero off.
     area->GetStateComponent().SetState(C::kState_Done);
-    ASSERT_TRUE(Play(30.0f, [&] {
-        C* back = Keeper(true);
-        return back && back->GetState() == C::kState_Hub && C::CurioChallenge() == C::kNoChallenge;
-    })) << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1);
+    ASSERT_TRUE(Play(30.0f,
+                     [&] {
+                         C* back = Keeper(true);
+                         return back && back->GetState() == C::kState_Hub && C::CurioChallenge() == C::kNoChallenge;
+                     }))
+        << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1);
     EXPECT_LT(std::fabs(hero->GetPosition().x - door.x), 8.0f) << "back by the door";
     EXPECT_EQ(g_sessionManager.GetCheckpoint().m_order, C::kCheckpoint_Door);
 }
@@ -607,10 +611,12 @@ TEST_F(CurioTowerHubTest, TheCoupleDancesInTheDanceRoomToTheEndAndComesBackToget
     EXPECT_EQ(sections, 12) << "the song ran through every section";
     EXPECT_GT(area->GetMusicTime(), 95.0f);
     EXPECT_EQ(area->GetDancerCount(), C::kDancerSlots);
-    ASSERT_TRUE(Play(30.0f, [&] {
-        C* back = Keeper(true);
-        return back && back->GetState() == C::kState_Hub && C::CurioChallenge() == C::kNoChallenge;
-    })) << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1);
+    ASSERT_TRUE(Play(30.0f,
+                     [&] {
+                         C* back = Keeper(true);
+                         return back && back->GetState() == C::kState_Hub && C::CurioChallenge() == C::kNoChallenge;
+                     }))
+        << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1);
     EXPECT_NE(Keeper(true)->GetBride(), nullptr) << "she came back with him";
 }
 

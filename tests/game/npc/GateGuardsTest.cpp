@@ -238,7 +238,6 @@ TEST_F(GateGuardsTest, BackFromTheArenaThePassMasterAnnouncesCountsAndPays) {
     tbFileReader::InitSaveFolder();
 }
 
-
 // The sample data's arena gate, as the game runs it: Divozevo walks the hero up on the first
 // meeting and carries her back when she slips past him.
 class SampleGateTest : public SampleGameTest {

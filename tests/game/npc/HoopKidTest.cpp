@@ -51,8 +51,8 @@ protected:
         ASSERT_TRUE(tbSampleStruckObjects::WriteBundles(".", &error)) << error;
     }
     HoopKidNPC* Kid(f32 x = 0.0f) {
-        return m_screen->Spawn<HoopKidNPC>(
-            {{"animResource", tbSampleTownsfolk::kPath}, {"animSequence", "walk"}}, tbVector3(x, 0.0f, 0.0f));
+        return m_screen->Spawn<HoopKidNPC>({{"animResource", tbSampleTownsfolk::kPath}, {"animSequence", "walk"}},
+                                           tbVector3(x, 0.0f, 0.0f));
     }
     /// A hoop resting on the floor at x, made by code and stopped.
     HoopObject* Hoop(f32 x) {
@@ -75,7 +75,8 @@ TEST_F(HoopKidTest, HitFlagsByAttackTypeAndNoneOnceGone) {
     for (const auto& c : cases) {
         EXPECT_EQ(c.flags, hoop->GetHitFlags(HoopAttack(c.type, 0, tbVector3()))) << c.type;
     }
-    hoop->OnDamaged(HoopAttack(HoopObject::kAttackType_Swing, HoopObject::kAttackFlag_Launch, tbVector3(-5.0f, 0.0f, 0.0f)));
+    hoop->OnDamaged(
+        HoopAttack(HoopObject::kAttackType_Swing, HoopObject::kAttackFlag_Launch, tbVector3(-5.0f, 0.0f, 0.0f)));
     ASSERT_TRUE(hoop->IsGone());
     for (const auto& c : cases) EXPECT_EQ(0u, hoop->GetHitFlags(HoopAttack(c.type, 0, tbVector3()))) << c.type;
 }
@@ -155,12 +156,12 @@ TEST_F(HoopKidTest, TheKidKicksWhenCloseTurnsTowardAFarHoopAndRunsAfterAVeryFarO
         bool facesLeft;
         bool runs;
     } cases[] = {
-        {1.0f, 0.0f, true, false, false},     // ahead within reach: kicked forward
-        {-2.0f, 0.5f, true, false, false},    // behind within reach: still kicked the way it faces
-        {1.0f, 1.5f, false, false, false},    // too high
-        {2.6f, 0.0f, false, false, false},    // out of reach, not far enough to turn for
-        {-3.0f, 0.0f, false, true, false},    // far behind: turns
-        {-13.0f, 0.0f, false, true, true},    // very far behind: turns and runs
+        {1.0f, 0.0f, true, false, false},   // ahead within reach: kicked forward
+        {-2.0f, 0.5f, true, false, false},  // behind within reach: still kicked the way it faces
+        {1.0f, 1.5f, false, false, false},  // too high
+        {2.6f, 0.0f, false, false, false},  // out of reach, not far enough to turn for
+        {-3.0f, 0.0f, false, true, false},  // far behind: turns
+        {-13.0f, 0.0f, false, true, true},  // very far behind: turns and runs
         {13.0f, 0.0f, false, false, true},
     };
     for (const auto& c : cases) {

@@ -400,7 +400,9 @@ void CheckFinalLeap(KingSetPiecesTest& t, bool companion) {
 
 TEST_F(KingSetPiecesTest, TheFinalLeapGivesControlBackWithoutTheCompanion) { CheckFinalLeap(*this, false); }
 
-TEST_F(KingSetPiecesTest, TheFinalLeapHealsTheKingWithHisCompanionAndEndsTheLevelWithIt) { CheckFinalLeap(*this, true); }
+TEST_F(KingSetPiecesTest, TheFinalLeapHealsTheKingWithHisCompanionAndEndsTheLevelWithIt) {
+    CheckFinalLeap(*this, true);
+}
 
 TEST_F(KingSetPiecesTest, WithoutItsEncounterBitTheLeapFigureIsNotThere) {
     NPCEntity* npc = Make("finalAdventure");

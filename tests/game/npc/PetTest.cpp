@@ -25,8 +25,8 @@ namespace {
 class PetTest : public TowerTest {
 protected:
     PetNPC* Pet(const tbVector3& at = tbVector3()) {
-        auto* pet = m_screen->Spawn<PetNPC>({{"animResource", tbSampleTower::kPetPath}, {"animSequence", "sleeping"}},
-                                            at);
+        auto* pet =
+            m_screen->Spawn<PetNPC>({{"animResource", tbSampleTower::kPetPath}, {"animSequence", "sleeping"}}, at);
         Frames(1);
         return pet;
     }
@@ -43,7 +43,9 @@ protected:
         m_screen = std::make_unique<ObjectTestScreen>();
         StruckObjectKit::AddSolid(&m_screen->Env(), -10.0f, gapStart, 0.0f);
         StruckObjectKit::AddSolid(&m_screen->Env(), gapEnd, 40.0f, 0.0f);
-        if (wall) StruckObjectKit::AddSolid(&m_screen->Env(), gapEnd + 0.5f, gapEnd + 4.0f, 4.0f, StruckObjectKit::kLevelSolid, 4.0f);
+        if (wall)
+            StruckObjectKit::AddSolid(&m_screen->Env(), gapEnd + 0.5f, gapEnd + 4.0f, 4.0f,
+                                      StruckObjectKit::kLevelSolid, 4.0f);
     }
 };
 
@@ -86,9 +88,9 @@ TEST(PetJumps, TheJumpVelocityFollowsItsDraw) {
         f32 u, v;
         tbVector3 velocity;
     } cases[] = {
-        {0, 7, 0.3f, 0.5f, {9.0f, 24.0f, 0.0f}},   {4, 5, 0.0f, 1.0f, {13.0f, 28.0f, 0.0f}},
-        {1, 0, 0.0f, 1.0f, {15.0f, 15.0f, 0.0f}},  {2, 0, 1.0f, 0.0f, {10.0f, 9.0f, 0.0f}},
-        {3, 0, 0.5f, 0.5f, {18.0f, 18.0f, 0.0f}},  {7, 0, 1.0f, 1.0f, {20.0f, 20.0f, 0.0f}},
+        {0, 7, 0.3f, 0.5f, {9.0f, 24.0f, 0.0f}},  {4, 5, 0.0f, 1.0f, {13.0f, 28.0f, 0.0f}},
+        {1, 0, 0.0f, 1.0f, {15.0f, 15.0f, 0.0f}}, {2, 0, 1.0f, 0.0f, {10.0f, 9.0f, 0.0f}},
+        {3, 0, 0.5f, 0.5f, {18.0f, 18.0f, 0.0f}}, {7, 0, 1.0f, 1.0f, {20.0f, 20.0f, 0.0f}},
     };
     for (const auto& c : cases) {
         const tbVector3 v = PetNPC::JumpVelocity(c.kind, c.second, c.u, c.v);

@@ -51,9 +51,8 @@ protected:
     }
     /// A mirror whose spawn point keeps `kept`, as a revisit finds it.
     G* Mirror(f32 kept = 0.0f) {
-        tbSpawnPoint* point = m_screen->MakePoint({{"animResource", tbSampleTower::kMirrorPath},
-                                                   {"animSequence", "idle"},
-                                                   {"behavior", "grandmaMirror"}});
+        tbSpawnPoint* point = m_screen->MakePoint(
+            {{"animResource", tbSampleTower::kMirrorPath}, {"animSequence", "idle"}, {"behavior", "grandmaMirror"}});
         point->SetKeptValue(0, kept);
         m_npc = new NPCEntity(&m_screen->Env(), point, tbVector3());
         m_screen->AddToScreen(m_npc);
@@ -250,9 +249,7 @@ TEST_F(DancerDdvkTest, ATalkWithoutTheTriggerStartsNothing) {
 }
 
 TEST_F(DancerDdvkTest, TheDanceRunsItsStepsAndRewardsTheMoveOnlyWhenMissing) {
-    const struct {
-        bool hadUpgrade;
-    } cases[] = {{false}, {true}};
+    const struct { bool hadUpgrade; } cases[] = {{false}, {true}};
     bool first = true;
     for (const auto& c : cases) {
         if (!first) {
@@ -545,8 +542,8 @@ TEST_F(RirirCarryTest, InTheVillageEndingItLiftsRiririLightsTheWindowsAndOpensTh
     for (const char* name : {"windowIdle", "windowLight", "windowLightHold", "doorIdle", "doorOpen", "doorOpenHold"}) {
         const int32 sequence = tiles.AddSequence(name);
         for (int32 i = 0; i < 2; ++i)
-            tiles.AddSequenceFrame(sequence, tiles.AddFrame(tbSampleParts::StripedPicture(8, 8, 0xff808080u, frame++), -4, -8),
-                                   0.1f);
+            tiles.AddSequenceFrame(
+                sequence, tiles.AddFrame(tbSampleParts::StripedPicture(8, 8, 0xff808080u, frame++), -4, -8), 0.1f);
     }
     std::string error;
     ASSERT_TRUE(tbToolFiles::Write("NPCs/villageTile.anb", tiles.Build(), &error)) << error;

@@ -40,8 +40,8 @@ void WriteMerchantBundle() {
                              "cheer", "celebrate", "walk", "jump", "hangOn"}) {
         const int32 sequence = w.AddSequence(name);
         for (int32 i = 0; i < 3; ++i)
-            w.AddSequenceFrame(sequence, w.AddFrame(tbAnbBundleWriter::SolidPicture(12, 24, 0xffc09030u), -6.0f, -24.0f),
-                               0.1f);
+            w.AddSequenceFrame(sequence,
+                               w.AddFrame(tbAnbBundleWriter::SolidPicture(12, 24, 0xffc09030u), -6.0f, -24.0f), 0.1f);
     }
     std::string error;
     ASSERT_TRUE(tbToolFiles::MakeDirsFor(kMerchantTestBundle, &error) &&
@@ -78,11 +78,12 @@ TEST(RelicMerchantPrice, RandomUnderTheFlagAndKeptOnceDrawn) {
         uint32 draw;
         int32 price;
     } cases[] = {
-        {300, false, 0, 7, 300}, {300, false, 1234, 7, 300}, {300, true, 0, 0, 500},
-        {300, true, 0, 9499, 9999}, {300, true, 0, 9500, 500}, {300, true, 4321, 7, 4321},
+        {300, false, 0, 7, 300},    {300, false, 1234, 7, 300}, {300, true, 0, 0, 500},
+        {300, true, 0, 9499, 9999}, {300, true, 0, 9500, 500},  {300, true, 4321, 7, 4321},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(R::ChoosePrice(c.point, c.flag, c.stored, c.draw), c.price) << c.flag << " " << c.stored << " " << c.draw;
+        EXPECT_EQ(R::ChoosePrice(c.point, c.flag, c.stored, c.draw), c.price)
+            << c.flag << " " << c.stored << " " << c.draw;
 }
 
 TEST_F(RelicMerchantNPCTest, TheRelicComesFromItsNameAndAnUnknownNameSellsNothing) {
@@ -109,7 +110,8 @@ TEST_F(RelicMerchantNPCTest, ARelicBoughtBeforeOpensTheDoorAtOnce) {
     const int32 slot = SubWeaponUtil::GetSubWeaponIndex(kMerchantRelic);
     ASSERT_GE(slot, 0);
     g_saveSlot.uSubWeaponCollected = uint64(1) << slot;
-    R* merchant = Merchant({{"LOOTDROP", ItemDefines::Get(kMerchantRelic).name}, {"openHeight", "5"},
+    R* merchant = Merchant({{"LOOTDROP", ItemDefines::Get(kMerchantRelic).name},
+                            {"openHeight", "5"},
                             {"dialogBuy", "relicGuy_bought_01"}});
     EXPECT_TRUE(merchant->IsBought());
     EXPECT_FLOAT_EQ(merchant->GetDoorTravel(), 8.0f);
@@ -135,7 +137,8 @@ TEST_F(RelicMerchantNPCTest, TheExitStaysShutUntilTheRelicIsBoughtButTheLastMerc
         const int32 slot = SubWeaponUtil::GetSubWeaponIndex(kMerchantRelic);
         g_saveSlot.uSubWeaponCollected = c.boughtBefore ? uint64(1) << slot : 0;
         Warp::SetLocked(&m_screen->Env(), c.lockedBefore);
-        ObjectTestScreen::Properties properties = {{"LOOTDROP", ItemDefines::Get(kMerchantRelic).name}, {"shop", "relic"}};
+        ObjectTestScreen::Properties properties = {{"LOOTDROP", ItemDefines::Get(kMerchantRelic).name},
+                                                   {"shop", "relic"}};
         if (c.end) properties.push_back({"END", "TRUE"});
         R* merchant = Merchant(properties);
         Frames(2);

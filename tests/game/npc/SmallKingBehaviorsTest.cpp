@@ -214,7 +214,8 @@ TEST_F(SmallKingBehaviorsTest, TheCardTableBossTakesTheSeatCountsTheVisitAndLeav
 }
 
 TEST_F(SmallKingBehaviorsTest, TheCardGiverThanksOnceTheCardIsGivenOrAlreadyOwned) {
-    const ObjectTestScreen::Properties keys = {{"card", "giftCard"}, {"dialog", "giver_01"}, {"dialogPost", "giver_02"}};
+    const ObjectTestScreen::Properties keys = {
+        {"card", "giftCard"}, {"dialog", "giver_01"}, {"dialogPost", "giver_02"}};
     NPCEntity* giver = Make("cardGiver", keys);
     ASSERT_NE(Behavior<CardGiverBehavior>(giver), nullptr);
     Frames(1);
@@ -254,8 +255,8 @@ TEST_F(SmallKingBehaviorsTest, WhichCrewMembersStandInAVersusStageFollowsItsVari
         bool stays;
     };
     // Row 0 has no threshold, row 5 a threshold of 1, row 6 of 2; without a row the variant halved decides.
-    const Case cases[] = {{0, 0, true},  {5, 1, false}, {5, 2, true},  {6, 2, false}, {6, 8, true},
-                          {-1, 5, true}, {-1, 6, false}, {-1, 0, true}};
+    const Case cases[] = {{0, 0, true}, {5, 1, false}, {5, 2, true},   {6, 2, false},
+                          {6, 8, true}, {-1, 5, true}, {-1, 6, false}, {-1, 0, true}};
     for (const Case& c : cases) EXPECT_EQ(B::StaysFor(c.row, c.variant), c.stays) << c.row << " in " << c.variant;
 
     std::string error;

@@ -66,7 +66,7 @@ TEST_F(TipJarTest, TheTierIsTheHighestOfTheJarsThreeBits) {
     const struct {
         uint32 donation;
         int32 relic, armor;
-    } cases[] = {{0x0, 0, 0}, {0x1, 1, 0}, {0x3, 2, 0}, {0x4, 3, 0}, {0x7, 3, 0}, {0x10, 0, 1},
+    } cases[] = {{0x0, 0, 0},  {0x1, 1, 0},  {0x3, 2, 0},  {0x4, 3, 0}, {0x7, 3, 0}, {0x10, 0, 1},
                  {0x30, 0, 2}, {0x40, 0, 3}, {0x77, 3, 3}, {0x8, 0, 0}, {0x80, 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(J::TierOf(c.donation, J::kRelicBase), c.relic) << std::hex << c.donation;

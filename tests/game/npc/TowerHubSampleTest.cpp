@@ -146,7 +146,8 @@ TEST_F(TowerHubSampleTest, TheReaperMoversStandOnTheShelvesAndABallTossedInWakes
     EnterHub();
     const DancerDdvkBehavior* dancer = BehaviorOf<DancerDdvkBehavior>("dancer");
     ASSERT_NE(dancer, nullptr);
-    EXPECT_NE(BehaviorOf<TowerMinionBehavior>("dancer"), nullptr) << "the dancer's first key comes from her minion part";
+    EXPECT_NE(BehaviorOf<TowerMinionBehavior>("dancer"), nullptr)
+        << "the dancer's first key comes from her minion part";
     EXPECT_NE(BehaviorOf<GrandmaMirrorBehavior>("grandmaMirror"), nullptr);
     const HawfelBehavior* hawfel = BehaviorOf<HawfelBehavior>("hawfel");
     ASSERT_NE(hawfel, nullptr);

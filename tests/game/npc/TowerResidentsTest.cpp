@@ -66,8 +66,8 @@ TEST_F(TowerResidentsTest, AMinionPaysForItsFirstTalkByItsStageAndWhatItAlreadyS
         g_saveSlot = SaveData();
         g_saveSlot.uProgressFlags = c.progress;
         g_saveSlot.uTowerFlags = c.heard;
-        ObjectTestScreen::Properties keys = {{"appearOn", c.appearOn}, {"dialogInitial", "cinder_01"},
-                                             {"dialog", c.dialog}};
+        ObjectTestScreen::Properties keys = {
+            {"appearOn", c.appearOn}, {"dialogInitial", "cinder_01"}, {"dialog", c.dialog}};
         if (c.noReward) keys.push_back({"noReward", ""});
         NPCEntity* minion = Make("towerMinion", keys, tbSampleTower::kMinionPath);
         NPCComponent& talk = minion->GetNPCComponent();
@@ -202,8 +202,8 @@ TEST_F(TowerResidentsTest, TheBarkeepsLineGrowsWithTheStagesCleared) {
     const struct {
         uint64 progress;
         const char* key;
-    } cases[] = {{0x0, "DarkJuiceMaid_01"},   {0x3, "DarkJuiceMaid_01"}, {0x6, "DarkJuiceMaid_02"},
-                 {0x1E, "DarkJuiceMaid_03"},  {0xFE, "DarkJuiceMaid_03"}, {0x1FE, "DarkJuiceMaid_04"},
+    } cases[] = {{0x0, "DarkJuiceMaid_01"},  {0x3, "DarkJuiceMaid_01"},  {0x6, "DarkJuiceMaid_02"},
+                 {0x1E, "DarkJuiceMaid_03"}, {0xFE, "DarkJuiceMaid_03"}, {0x1FE, "DarkJuiceMaid_04"},
                  {0x1FF, "DarkJuiceMaid_04"}};
     for (const auto& c : cases) {
         g_saveSlot.uProgressFlags = c.progress;

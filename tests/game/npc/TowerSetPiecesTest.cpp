@@ -176,7 +176,8 @@ protected:
         ASSERT_TRUE(tbSampleLanterns::WriteBundles(".", &error)) << error;
     }
     F* Knight() {
-        m_npc = Make("lightOnFire", {{"npcName", "fireRuzeze"}, {"dialog", "fireRuzeze_01"}}, tbSampleTower::kKnightPath);
+        m_npc =
+            Make("lightOnFire", {{"npcName", "fireRuzeze"}, {"dialog", "fireRuzeze_01"}}, tbSampleTower::kKnightPath);
         return Behavior<F>(m_npc);
     }
     /// A flame dropped `dx` from the knight; frames until it has gone.

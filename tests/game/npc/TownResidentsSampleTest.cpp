@@ -98,12 +98,13 @@ TEST_F(TownResidentsSampleTest, BuyingTheRelicRaisesTheDoorAndItStaysUp) {
     StepFrames(2);
     EXPECT_EQ(merchant->GetState(), RelicMerchantNPC::kState_Bought);
     EXPECT_TRUE(merchant->IsBought());
-    for (int32 i = 0; i < 600 && (merchant->GetDoorOffset() < merchant->GetDoorTravel() || merchant->IsDoorOpening()); ++i)
+    for (int32 i = 0; i < 600 && (merchant->GetDoorOffset() < merchant->GetDoorTravel() || merchant->IsDoorOpening());
+         ++i)
         StepFrames(1);
     EXPECT_FLOAT_EQ(merchant->GetDoorOffset(), merchant->GetDoorTravel());
     EXPECT_NEAR(level->GetLayerBodies(door)[0]->GetPosition().y, closed + merchant->GetDoorTravel(), 0.01f);
-    const tbVector3 layerOffset = Screen()->GetLayerManager(0)->GetLayerOffset(
-        Screen()->GetLayerManager(0)->GetLayerIndex("PF_DOOR"));
+    const tbVector3 layerOffset =
+        Screen()->GetLayerManager(0)->GetLayerOffset(Screen()->GetLayerManager(0)->GetLayerIndex("PF_DOOR"));
     EXPECT_FLOAT_EQ(layerOffset.y, merchant->GetDoorTravel());
     // Behind the raised door the exit is open: the hero walked onto it leaves with the course
     // counted.

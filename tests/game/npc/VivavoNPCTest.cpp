@@ -147,8 +147,8 @@ TEST_F(VivavoNPCTest, HeCatchesABombOnlyWhenFreeAndOnlyTheFirst) {
         bool talking;
         bool caught;
     } cases[] = {
-        {"idle", false, true},     {"music2", false, true},      {"celebrate", false, true},
-        {"idle", true, false},     {"paperGet", false, false},   {"bombGet", false, false},
+        {"idle", false, true},      {"music2", false, true},       {"celebrate", false, true},
+        {"idle", true, false},      {"paperGet", false, false},    {"bombGet", false, false},
         {"longIdle", false, false}, {"bombExplode", false, false},  // before the "reset" node
     };
     for (const auto& c : cases) {

@@ -114,8 +114,8 @@ TEST_F(VudiDanceTest, AMusicClockThatStandsStillGivesWayToTheStateClock) {
 }
 
 TEST_F(VudiDanceTest, AfterTheCreditsTheStepsFollowTheMusicTimesAndTheLaterGoalsAboveSixtySeconds) {
-    VudiNPC* host = Dancer(GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, 0,
-                           VudiNPC::kState_AfterCredits);
+    VudiNPC* host =
+        Dancer(GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, 0, VudiNPC::kState_AfterCredits);
     EXPECT_FLOAT_EQ(host->GetBeatRate(), 2.5f);
     struct Seen {
         int32 step;

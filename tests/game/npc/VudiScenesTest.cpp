@@ -100,26 +100,53 @@ TEST_F(VudiScenesTest, EveryScenePlaysFromItsSetUpToItsEnd) {
     } cases[] = {
         {"shop", {GAMESTATE_MENU_LEVELMAP, GAMESTATE_VILLAGE, 0, kMet}, V::kScene_Shop, {0, 1}, 0},
         {"shop after a camp fire", {17, GAMESTATE_VILLAGE, 0x10, kMetAndCamped}, V::kScene_Shop, {0, 3, 4, 1}, 0},
-        {"first meeting", {GAMESTATE_MENU_LEVELMAP, GAMESTATE_VILLAGE, 0, 0}, V::kScene_FirstMeeting,
-         {2, 4, 5, 6, 7, 8, 9, 10, 1}, 0},
+        {"first meeting",
+         {GAMESTATE_MENU_LEVELMAP, GAMESTATE_VILLAGE, 0, 0},
+         V::kScene_FirstMeeting,
+         {2, 4, 5, 6, 7, 8, 9, 10, 1},
+         0},
         {"first camp fire", {14, GAMESTATE_VILLAGE, 0, kMet}, V::kScene_FirstCampfire, {0, 2, 4, 1}, 0},
-        {"second camp fire", {15, GAMESTATE_VILLAGE, 0x82, kMetAndCamped, false, 0.0f, kPillarHostX}, V::kScene_SecondCampfire,
-         {13, 14, 16, 17, 4, 26, 27, 1}, 0},
-        {"third camp fire", {18, GAMESTATE_VILLAGE, 0x38, kMetAndCamped}, V::kScene_ThirdCampfire,
-         {0, 18, 19, 20, 21, 22, 4, 26, 27, 1}, 0},
-        {"fenmok-ruzeze encounter", {GAMESTATE_ENCOUNTER_FENMOK_RUZEZE, GAMESTATE_VILLAGE, 0, kMetAndCamped},
-         V::kScene_Encounter, {23, 24, 25, 1}, 0},
+        {"second camp fire",
+         {15, GAMESTATE_VILLAGE, 0x82, kMetAndCamped, false, 0.0f, kPillarHostX},
+         V::kScene_SecondCampfire,
+         {13, 14, 16, 17, 4, 26, 27, 1},
+         0},
+        {"third camp fire",
+         {18, GAMESTATE_VILLAGE, 0x38, kMetAndCamped},
+         V::kScene_ThirdCampfire,
+         {0, 18, 19, 20, 21, 22, 4, 26, 27, 1},
+         0},
+        {"fenmok-ruzeze encounter",
+         {GAMESTATE_ENCOUNTER_FENMOK_RUZEZE, GAMESTATE_VILLAGE, 0, kMetAndCamped},
+         V::kScene_Encounter,
+         {23, 24, 25, 1},
+         0},
         // The gift turns the sixth camp fire into the shop scene before the essence machine.
-        {"sixth camp fire", {19, GAMESTATE_VILLAGE, 0x144, kMetAndCamped}, V::kScene_Shop,
-         {0, 25, 26, 27, 28, 29, 1}, 0},
-        {"ending start", {GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_FLYBY_START, 0, 0}, V::kScene_EndingStart,
-         {30}, GAMESTATE_CINEMA_ENDING_FLYBY_PR},
-        {"before the credits", {GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, 0, 0},
-         V::kScene_PreCredits, {31, 32, 33, 34, 35}, GAMESTATE_MENU_CREDITS},
-        {"after the credits", {GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, 0, 0},
-         V::kScene_PostCredits, {36}, GAMESTATE_MENU_SPLASH},
-        {"from the catapult", {GAMESTATE_MENU_LEVELMAP, GAMESTATE_VILLAGE, 0, kMet, true, 1.0f},
-         V::kScene_FromCatapult, {2, 4, 5, 6, 7, 8, 9, 10, 1}, 0},
+        {"sixth camp fire",
+         {19, GAMESTATE_VILLAGE, 0x144, kMetAndCamped},
+         V::kScene_Shop,
+         {0, 25, 26, 27, 28, 29, 1},
+         0},
+        {"ending start",
+         {GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_FLYBY_START, 0, 0},
+         V::kScene_EndingStart,
+         {30},
+         GAMESTATE_CINEMA_ENDING_FLYBY_PR},
+        {"before the credits",
+         {GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, 0, 0},
+         V::kScene_PreCredits,
+         {31, 32, 33, 34, 35},
+         GAMESTATE_MENU_CREDITS},
+        {"after the credits",
+         {GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, 0, 0},
+         V::kScene_PostCredits,
+         {36},
+         GAMESTATE_MENU_SPLASH},
+        {"from the catapult",
+         {GAMESTATE_MENU_LEVELMAP, GAMESTATE_VILLAGE, 0, kMet, true, 1.0f},
+         V::kScene_FromCatapult,
+         {2, 4, 5, 6, 7, 8, 9, 10, 1},
+         0},
     };
     bool first = true;
     for (const auto& c : cases) {
@@ -194,8 +221,9 @@ TEST_F(VudiScenesTest, ThePillarSinksBackUnlessItIsPushedToTheTop) {
     for (int32 i = 0; i < 60; ++i) Frame(0);
     EXPECT_NEAR(pillar->GetRiseValue(), top - PotionPillar::kSlideBackRate, 0.02f);
     EXPECT_EQ(host->GetState(), VudiNPC::kState_PushDance);
-    ASSERT_TRUE(Play(60 * 10, [&] { return host->GetState() == VudiNPC::kState_Surprise; },
-                     [] { return int32(SDL_SCANCODE_RIGHT); }));
+    ASSERT_TRUE(Play(
+        60 * 10, [&] { return host->GetState() == VudiNPC::kState_Surprise; },
+        [] { return int32(SDL_SCANCODE_RIGHT); }));
     EXPECT_EQ(pillar->GetRiseValue(), 1.0f);
     ASSERT_TRUE(Play(60 * 2, [&] { return host->GetState() != VudiNPC::kState_Surprise; })) << Text(m_trace);
     EXPECT_TRUE(m_trace.back() == VudiNPC::kState_RunBack || m_trace.back() == VudiNPC::kState_Talk) << Text(m_trace);
@@ -208,8 +236,9 @@ TEST_F(VudiScenesTest, TheHealthPotionHealsEvenWhenTheUpgradesAreFull) {
         m_trace.clear();
         g_saveSlot.uPlayerHealthUpgrade = upgrades;
         VudiNPC* host = Enter(kSecondCampfire);
-        ASSERT_TRUE(Play(60 * 30, [&] { return host->GetState() == VudiNPC::kState_HealthPotion; },
-                         [&] { return host->GetState() == VudiNPC::kState_PushDance ? int32(SDL_SCANCODE_RIGHT) : 0; }))
+        ASSERT_TRUE(Play(
+            60 * 30, [&] { return host->GetState() == VudiNPC::kState_HealthPotion; },
+            [&] { return host->GetState() == VudiNPC::kState_PushDance ? int32(SDL_SCANCODE_RIGHT) : 0; }))
             << Text(m_trace);
         m_hero->SetCombatHealth(1.0f);
         const int32 maxBefore = m_hero->GetMaxHealth();
@@ -270,10 +299,12 @@ TEST_F(VudiScenesTest, BeforeTheCreditsTheMinionsComeAndAfterThemNoButtonIsReadE
     m_trace.clear();
     host = Enter({GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, 0, 0});
     // Start held from the first frame, then tapped: nothing before 18 s.
-    Play(int32(60 * 17.5f), [] { return false; }, [&] { return m_held ? 0 : int32(SDL_SCANCODE_RETURN); });
+    Play(
+        int32(60 * 17.5f), [] { return false; }, [&] { return m_held ? 0 : int32(SDL_SCANCODE_RETURN); });
     EXPECT_NE(tbGameFlow::GetNextState(), int32(GAMESTATE_MENU_SPLASH)) << "no button ends the dance early";
-    ASSERT_TRUE(Play(60 * 2, [] { return tbGameFlow::GetNextState() == GAMESTATE_MENU_SPLASH; },
-                     [&] { return m_held ? 0 : int32(SDL_SCANCODE_RETURN); }));
+    ASSERT_TRUE(Play(
+        60 * 2, [] { return tbGameFlow::GetNextState() == GAMESTATE_MENU_SPLASH; },
+        [&] { return m_held ? 0 : int32(SDL_SCANCODE_RETURN); }));
     EXPECT_GT(host->GetTimeInState(), 18.0f);
 }
 

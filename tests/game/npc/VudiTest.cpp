@@ -44,8 +44,8 @@ TEST_F(VudiTest, TheSceneFollowsThePreviousStateTheSaveAndTheGameState) {
         {14, GAMESTATE_VILLAGE, 0x2, kMeet | kCamp, 0, 0.0f, false, 0, "VudiCampfire_Zova_01", 28, 0, false},
         // The third after the three of its stages.
         {18, GAMESTATE_VILLAGE, 0x8 | 0x20 | 0x10, kMeet | kCamp, 0, 0.0f, false, 4, "VudiCampfire_3_01", 79, 0, false},
-        {GAMESTATE_ENCOUNTER_FENMOK_RUZEZE, GAMESTATE_VILLAGE, 0, kMeet | kCamp, 0, 0.0f, false, 5, "VudiCampfire_4_01", 0,
-         0, false},
+        {GAMESTATE_ENCOUNTER_FENMOK_RUZEZE, GAMESTATE_VILLAGE, 0, kMeet | kCamp, 0, 0.0f, false, 5, "VudiCampfire_4_01",
+         0, 0, false},
         // The last three bosses switch Zidev mode on by themselves, before the choice.
         {19, GAMESTATE_VILLAGE, 0x4 | 0x40 | 0x100, kMeet | kCamp, 0, 0.0f, false, 6, "VudiCampfire_5_01", 122,
          VudiNPC::kDialogue_SixthCampfire, true},
@@ -54,8 +54,10 @@ TEST_F(VudiTest, TheSceneFollowsThePreviousStateTheSaveAndTheGameState) {
         // Coming back after culling never repeats a camp fire.
         {14, GAMESTATE_VILLAGE, 0x2 | 0x80, kMeet | kCamp, 0, 1.0f, false, 0, nullptr, 0, 0, false},
         // The ending levels by the game state alone.
-        {GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_FLYBY_START, 0, kMeet, 0, 0.0f, false, 7, nullptr, 0, 0, false},
-        {GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, 0, kMeet, 0, 0.0f, false, 8, nullptr, 0, 0, false},
+        {GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_FLYBY_START, 0, kMeet, 0, 0.0f, false, 7, nullptr, 0, 0,
+         false},
+        {GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, 0, kMeet, 0, 0.0f, false, 8, nullptr, 0, 0,
+         false},
         {GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, 0, kMeet, 0, 0.0f, false, 9, nullptr, 0, 0,
          false},
     };
@@ -95,7 +97,8 @@ TEST_F(VudiTest, TheFirstAppearanceOpensWithThePillarsAndTheScenesFirstStateFoll
         int32 firstState, afterTransition;
     } cases[] = {
         {GAMESTATE_MENU_LEVELMAP, 0, 0, VudiNPC::kState_WalkToSpot, -1},
-        {GAMESTATE_MENU_LEVELMAP, 0, VudiNPC::kDialogue_FirstMeeting, VudiNPC::kState_TransitionIn, VudiNPC::kState_Shop},
+        {GAMESTATE_MENU_LEVELMAP, 0, VudiNPC::kDialogue_FirstMeeting, VudiNPC::kState_TransitionIn,
+         VudiNPC::kState_Shop},
         {18, 0x8 | 0x20 | 0x10, VudiNPC::kDialogue_FirstMeeting | VudiNPC::kDialogue_FirstCampfire,
          VudiNPC::kState_TransitionIn, VudiNPC::kState_StuckEssence},
     };
@@ -170,7 +173,8 @@ TEST_F(VudiTest, ResearchCoinsGatherInAGridAndOrbitByTheirParity) {
     const struct {
         int32 index, count;
         f32 x, y;
-    } grid[] = {{0, 4, -1.6f, 0.8f + 0.2f - 0.25f}, {3, 4, 2.0f, 0.8f + 0.2f + 0.25f}, {5, 8, -0.4f, 0.8f + 1.4f + 0.25f}};
+    } grid[] = {
+        {0, 4, -1.6f, 0.8f + 0.2f - 0.25f}, {3, 4, 2.0f, 0.8f + 0.2f + 0.25f}, {5, 8, -0.4f, 0.8f + 1.4f + 0.25f}};
     OrbitCoin* coins[3] = {};
     for (int32 i = 0; i < 3; ++i) {
         coins[i] = new OrbitCoin(&m_screen->Env(), start, centre, grid[i].index, grid[i].count);

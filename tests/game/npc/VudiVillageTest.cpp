@@ -91,7 +91,8 @@ TEST_F(VudiVillageTest, TheHostRidesDownIntoTheBrewhallOpensHerShopAndResearches
     EXPECT_EQ(Host()->GetPosition().y, hostY) << "she keeps her place through the research";
     EXPECT_EQ(g_saveSlot.uAlchemyRecipeLevel, 1u);
     EXPECT_EQ(host->GetCoinsMade(), 4);
-    EXPECT_LE(g_saveSlot.uCoinCollectables, kCoins - uint32(VudiNPC::kResearchPrices[0])) << "the research took its price";
+    EXPECT_LE(g_saveSlot.uCoinCollectables, kCoins - uint32(VudiNPC::kResearchPrices[0]))
+        << "the research took its price";
 
     // The first hero's village has no host.
     TearDown();

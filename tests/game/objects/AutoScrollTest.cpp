@@ -313,8 +313,8 @@ TEST_F(AutoScrollTest, TheBattleTowersDescentTakesFallersSoonerAndLosesTheGemsBe
         auto* hero = new TestHero(&m_screen->Env(), nullptr, tbVector3(at.x, bottom - 4.2f, 0.0f), 0);
         m_screen->AddToScreen(hero);
         m_screen->Env().AddPlayer(hero);
-        tbActorRef gem(RirozudoPickup::DropMoney(&m_screen->Env(), tbVector3(at.x + 2.0f, bottom - 3.6f, 0.0f), 1u, 1.0f,
-                                                 0, tbVector3(), -1));
+        tbActorRef gem(RirozudoPickup::DropMoney(&m_screen->Env(), tbVector3(at.x + 2.0f, bottom - 3.6f, 0.0f), 1u,
+                                                 1.0f, 0, tbVector3(), -1));
         m_screen->Frame();
         m_screen->Frame();
         const bool taken = hero->IsInDeathState(), lost = gem.Get() == nullptr || gem.Get()->IsDestroyPending();

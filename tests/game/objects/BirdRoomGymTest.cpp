@@ -30,10 +30,10 @@ protected:
         if (!hero || !hero->GetBody()) return nullptr;
         gkEnv* env = World()->GetEnv();
         for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
-        MoveHero(heroActor, tbVector3(tbSampleLevelGym::kBirdRoomLeft + 16.0f, heroActor->GetPosition().y + 0.2f, 0.0f));
-        for (int32 i = 0; i < 240 && (env->IsRoomTransitionRunning() ||
-                                      !env->FindActorByType(RainbowBridgeBird::kTypeKey));
-             ++i)
+        MoveHero(heroActor,
+                 tbVector3(tbSampleLevelGym::kBirdRoomLeft + 16.0f, heroActor->GetPosition().y + 0.2f, 0.0f));
+        for (int32 i = 0;
+             i < 240 && (env->IsRoomTransitionRunning() || !env->FindActorByType(RainbowBridgeBird::kTypeKey)); ++i)
             StepFrames(1);
         return heroActor;
     }

@@ -200,7 +200,8 @@ TEST_F(CorkPotionTest, AFiredCoreSetsItsCorkOffEachTimeItIsHome) {
         EXPECT_TRUE(log.Contains("no level object is named \"core01\"")) << log.Text();
     }
     tbSpawnPoint* point = m_screen->MakePoint(
-        {{"animResource", "decor.anb"}, {"animSequence", "closed"}, {"animSequenceTrigger", "open"}}, tbVector3(20, 0, 0));
+        {{"animResource", "decor.anb"}, {"animSequence", "closed"}, {"animSequenceTrigger", "open"}},
+        tbVector3(20, 0, 0));
     point->SetNameHash(tbHash::hashlittle("core01", 6, kNameHashSeed));
     auto* core = new AnimSequenceTrigger(&m_screen->Env(), point, tbVector3(20, 0, 0), tbVector3(), 0);
     m_screen->Env().AddActor(core);

@@ -357,7 +357,8 @@ TEST_F(DevoveBlockGridTest, TheTowerDropsOneRowEachTimeTheCameraSinksPastItsTop)
         EXPECT_EQ(CountBlocks(true), (13 + drop) * 25) << "a fresh row at the bottom";
         EXPECT_EQ(m_grid->GetTileBlock(16, 7)->GetParent(), nullptr);
     }
-    EXPECT_EQ(m_grid->GetTileBlock(16, 7)->GetInstanced(), nullptr) << "past the renderer's 400 slots a block draws itself";
+    EXPECT_EQ(m_grid->GetTileBlock(16, 7)->GetInstanced(), nullptr)
+        << "past the renderer's 400 slots a block draws itself";
     EXPECT_EQ(m_grid->GetTileBlock(15, 7)->GetInstanced(), m_grid->GetRenderer());
     m_grid->Update(0.0f);
     EXPECT_NEAR(m_grid->GetOrigin().y, originY - 6.4f, 1e-3f) << "no drop while the camera stands";

@@ -64,8 +64,8 @@ protected:
 TEST_F(ExplodingBarrelTest, OnlyBombsBlastsBarrelsAndDirtWallsStrikeIt) {
     ExplodingBarrel* plain = Make(0.0f);
     ExplodingBarrel* shielded = Make(6.0f, {{"NO_DEVOVE", "1"}});
-    auto* wall = new SecretPFDirt(&Screen().Env(), Screen().MakePoint({{"LAYER", "PF_MAIN"}}), tbVector3(10.0f, 0.0f, 0.0f),
-                                  SecretPFDirt::kTypeKey);
+    auto* wall = new SecretPFDirt(&Screen().Env(), Screen().MakePoint({{"LAYER", "PF_MAIN"}}),
+                                  tbVector3(10.0f, 0.0f, 0.0f), SecretPFDirt::kTypeKey);
     Screen().Env().AddActor(wall);
     auto* other = Make(-6.0f);
     const struct {

@@ -44,7 +44,6 @@ TEST_F(FishingRoomGymTest, AHeroComingInFromTheTowerLandsOnTheEntryLedge) {
     EXPECT_GT(heroActor->GetPosition().x, kFishingRoomLeft + tbSampleFishing::kEntryLedgeLeft);
 }
 
-
 TEST_F(FishingRoomGymTest, AHeroStillHoldingLeftAsHeComesInStopsOnTheEntryLedge) {
     tbActor* heroActor = EnterWithFirstHero(GAMESTATE_LEVEL_GYM);
     auto* hero = dynamic_cast<gkEnvPlayer*>(heroActor);

@@ -181,8 +181,8 @@ TEST_F(MovingLadderTest, TheFactoryBuildsItAndThePlayersGrabReachesIt) {
     ObjectClasses::Register();
     ASSERT_NE(gkLevelHooks::Get().grabMovingLadder, nullptr);
     tbSpawnPoint* point = m_screen->MakePoint({{"WAIT_FOR_PLAYER", "1"}}, tbVector3(4.0f, 2.0f, 0.0f));
-    tbActor* actor = EntityFactory::Create(&m_screen->Env(), point, MovingLadder::kTypeKey,
-                                           tbVector3(4.0f, 2.0f, 0.0f), tbVector3(16.0f, 32.0f, 1.0f), 0.0f, 0, 0);
+    tbActor* actor = EntityFactory::Create(&m_screen->Env(), point, MovingLadder::kTypeKey, tbVector3(4.0f, 2.0f, 0.0f),
+                                           tbVector3(16.0f, 32.0f, 1.0f), 0.0f, 0, 0);
     auto* ladder = dynamic_cast<MovingLadder*>(actor);
     ASSERT_NE(ladder, nullptr);
     m_screen->Env().AddActor(ladder);
@@ -208,8 +208,8 @@ protected:
     tbPhysicsCharacterBox2D* Character(const tbVector3& centre) {
         tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(&m_screen->Env());
         const tbVector3 half(0.4f, 0.8f, 0.0f);
-        auto* body = tbPhysicsUtils::CreateCharacterBody(centre - tbVector3(0.0f, half.y, 0.0f), half, world,
-                                                         nullptr, 0.0f, 0, true);
+        auto* body = tbPhysicsUtils::CreateCharacterBody(centre - tbVector3(0.0f, half.y, 0.0f), half, world, nullptr,
+                                                         0.0f, 0, true);
         m_bodies.emplace_back(body);
         return body;
     }
@@ -242,8 +242,8 @@ TEST_F(RollerPlatformTest, PushCharacterCases) {
         tbPhysicsCharacterBox2D* body = Character(tbVector3(0.0f, top + c.bottomAboveTop + 0.8f, 0.0f));
         const f32 bottom = body->GetPosition().y - body->GetHalfExtents().y;
         body->SetMovement(tbVector3(1.0f, c.stepY, 0.0f));
-        const bool handled = roller->PushCharacter(roller->GetBody(), body,
-                                                   c.normal ? tbVector3(0.0f, -1.0f, 0.0f) : tbVector3());
+        const bool handled =
+            roller->PushCharacter(roller->GetBody(), body, c.normal ? tbVector3(0.0f, -1.0f, 0.0f) : tbVector3());
         EXPECT_EQ(handled, c.handled) << c.name;
         if (!handled) {
             EXPECT_FLOAT_EQ(body->GetMovement().y, c.stepY) << c.name;

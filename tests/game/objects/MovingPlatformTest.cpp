@@ -193,8 +193,7 @@ TEST_F(MovingPlatformTest, WrapKeepsASecondBodyAndSetPathOffsetMovesThePath) {
     m_screen->Frame();
     // With no wrap area the second body stands on the first.
     EXPECT_FALSE(wrapped->GetWrapCollider()->IsWrapped());
-    EXPECT_NEAR(wrapped->GetWrapCollider()->GetWrapBody()->GetPosition().x, wrapped->GetBody()->GetPosition().x,
-                1e-4f);
+    EXPECT_NEAR(wrapped->GetWrapCollider()->GetWrapBody()->GetPosition().x, wrapped->GetBody()->GetPosition().x, 1e-4f);
 
     MovingPlatform* still = Make({}, tbVector3(64.0f, 16.0f, 0.0f));
     still->SetPathOffset(1.0f, 2.0f, 0.0f);  // no path: nothing to move

@@ -107,8 +107,8 @@ TEST_F(RainbowBridgeTest, SegmentsAndBodyFollowTheSpanFromEitherAnchor) {
             EXPECT_NEAR(TrueHalfX(body) * 2.0f, width, 1e-3f);
             EXPECT_NEAR(body->GetPosition().y + TrueHalfY(body), 5.0f, 0.01f);
             // A short body grows away from its anchor, which stays put.
-            const f32 anchorEdge = anchorMin ? body->GetPosition().x - TrueHalfX(body)
-                                             : body->GetPosition().x + TrueHalfX(body);
+            const f32 anchorEdge =
+                anchorMin ? body->GetPosition().x - TrueHalfX(body) : body->GetPosition().x + TrueHalfX(body);
             EXPECT_NEAR(anchorEdge, anchorMin ? 10.0f : 10.0f + c.width, 1e-3f);
             bridge->SetFlag(0);
         }
@@ -194,8 +194,8 @@ TEST_F(RainbowBridgeTest, HitFlagsAndKeys) {
         f32 slideDistance, sinkDistance;
     } keys[] = {{"2", "1", 3.2f, 1.6f}, {"0", "-1", 9.6f, 4.8f}, {"-3", "0", 9.6f, 4.8f}};
     for (const auto& c : keys) {
-        auto* keyed = m_screen->Spawn<RainbowBridgeBird>({{"DISTANCE", c.slide}, {"DISTANCEDOWN", c.sink}, {"LIFE", "2.5"}},
-                                                         tbVector3(20.0f, 0.0f, 0.0f));
+        auto* keyed = m_screen->Spawn<RainbowBridgeBird>(
+            {{"DISTANCE", c.slide}, {"DISTANCEDOWN", c.sink}, {"LIFE", "2.5"}}, tbVector3(20.0f, 0.0f, 0.0f));
         EXPECT_FLOAT_EQ(keyed->GetSlideDistance(), c.slideDistance) << c.slide;
         EXPECT_FLOAT_EQ(keyed->GetSinkDistance(), c.sinkDistance) << c.sink;
         EXPECT_FLOAT_EQ(keyed->GetBridgeLife(), 2.5f);

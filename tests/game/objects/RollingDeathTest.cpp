@@ -107,10 +107,10 @@ TEST_F(RollingDeathTest, AWallTurnsItBackOnce) {
 TEST(RollingDeathRateTest, TheArtTurnsWithTheSpeedWithinItsBounds) {
     const struct {
         f32 vx, dt, rate;
-    } cases[] = {{0.0f, 1.0f / 60.0f, 0.3f},          {0.014f, 1.0f / 60.0f, 0.3f},
-                 {0.07f, 1.0f / 60.0f, 0.5f},         {-0.07f, 1.0f / 60.0f, -0.5f},
-                 {10.0f, 1.0f / 60.0f, 3.0f},         {-10.0f, 1.0f / 60.0f, -3.0f},
-                 {0.07f, 1.0f / 30.0f, 0.3f},         {5.0f, 0.0f, 0.3f}};
+    } cases[] = {{0.0f, 1.0f / 60.0f, 0.3f},  {0.014f, 1.0f / 60.0f, 0.3f},
+                 {0.07f, 1.0f / 60.0f, 0.5f}, {-0.07f, 1.0f / 60.0f, -0.5f},
+                 {10.0f, 1.0f / 60.0f, 3.0f}, {-10.0f, 1.0f / 60.0f, -3.0f},
+                 {0.07f, 1.0f / 30.0f, 0.3f}, {5.0f, 0.0f, 0.3f}};
     for (const auto& c : cases) EXPECT_NEAR(RollingDeath::ArtRate(c.vx, c.dt), c.rate, 1e-4f) << c.vx << " " << c.dt;
 }
 

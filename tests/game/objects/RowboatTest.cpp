@@ -95,8 +95,8 @@ protected:
 TEST_F(RowboatTest, ItFallsOutOfWaterSitsOnTheSurfaceAndRidesRisingWater) {
     // Dropped from above the pool: dry gravity until the water holds it.
     Rowboat* boat = Boat({}, tbVector3(0.0f, kPoolTop + 4.0f, 0.0f));
-    for (tbPhysicsCharacterBox2D* collider : {boat->GetCollider(0), boat->GetCollider(1), boat->GetCollider(2),
-                                              boat->GetCollider(3)})
+    for (tbPhysicsCharacterBox2D* collider :
+         {boat->GetCollider(0), boat->GetCollider(1), boat->GetCollider(2), boat->GetCollider(3)})
         ASSERT_NE(collider, nullptr);
     Frames(1);
     EXPECT_EQ(boat->GetCollider(0)->m_acceleration.y, Rowboat::kDryGravity);

@@ -76,8 +76,9 @@ TEST_F(ScienceBarrelTest, TheCoverCracksTwiceBreaksOnTheThirdHitAndStaysBroken) 
 }
 
 TEST_F(ScienceBarrelTest, ItAimsAtItsMarkerOrDirectionAndStraightUpWithoutOne) {
-    ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(), {}, {{"far_right", {}, tbVector3(40.0f, 0.0f, 0.0f)},
-                                                          {"above", {}, tbVector3(8.0f, 30.0f, 0.0f)}}));
+    ASSERT_TRUE(SplineLevelKit::Load(
+        m_screen->Env(), {},
+        {{"far_right", {}, tbVector3(40.0f, 0.0f, 0.0f)}, {"above", {}, tbVector3(8.0f, 30.0f, 0.0f)}}));
     const tbVector3 at(10.0f, 0.0f, 0.0f);
     const tbVector3 actor = at - tbVector3(2.4f, 0.0f, 0.0f);
     const struct {

@@ -67,7 +67,8 @@ TEST_F(SecretPFDirtTest, TheHitRulesGoByKindAndAttacker) {
     SecretPFDirt* cannon = Make({{"LAYER", "PF_MAIN"}, {"CANNON", ""}, {"NOPLAYER", ""}}, tbVector3(8.0f, 0.0f, 0.0f));
     SecretPFDirt* dirt = Make({{"LAYER", "PF_MAIN"}, {"DIRT", ""}}, tbVector3(12.0f, 0.0f, 0.0f));
     SecretPFDirt* pbomb = Make({{"LAYER", "PF_MAIN"}, {"PBOMB", ""}}, tbVector3(16.0f, 0.0f, 0.0f));
-    tbActor barrelActor(&m_screen->Env(), nullptr), cannonball(&m_screen->Env(), nullptr), pbombActor(&m_screen->Env(), nullptr);
+    tbActor barrelActor(&m_screen->Env(), nullptr), cannonball(&m_screen->Env(), nullptr),
+        pbombActor(&m_screen->Env(), nullptr);
     barrelActor.SetTypeKey(217);
     cannonball.SetTypeKey(43);
     pbombActor.SetTypeKey(282);
@@ -115,8 +116,7 @@ TEST_F(SecretPFDirtTest, ABlockClearsItsFourCellsInEveryLayerAndStaysGone) {
             for (int32 j = 0; j < 3; ++j) Swap(layer, at.x + 1.6f * i, top - 1.6f * j, kDirtTile);
         }
     }
-    SecretPFDirt* block =
-        Make({{"LAYER", "PF_MAIN"}, {"LAYER2", "PF_SECRET"}}, at, SecretPFDirt::kBlockTypeKey);
+    SecretPFDirt* block = Make({{"LAYER", "PF_MAIN"}, {"LAYER2", "PF_SECRET"}}, at, SecretPFDirt::kBlockTypeKey);
     tbSpawnPoint* point = block->GetSpawnPoint();
     const tbActorWatch watch(block);
     Run(1);

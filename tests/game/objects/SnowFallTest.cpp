@@ -108,8 +108,8 @@ TEST_F(SnowFallTest, OnGroundItShattersAndOnAMovingPlatformItLeavesARidingPiece)
     Run(1.0f);
     EXPECT_TRUE(watch.IsLeaving());
 
-    auto* platform = m_screen->Spawn<MovingPlatform>({}, tbVector3(8.0f, 0.0f, 0.0f), tbVector3(64.0f, 16.0f, 0.0f),
-                                                     0.0f, 0);
+    auto* platform =
+        m_screen->Spawn<MovingPlatform>({}, tbVector3(8.0f, 0.0f, 0.0f), tbVector3(64.0f, 16.0f, 0.0f), 0.0f, 0);
     platform->SetCullMode(tbActor::kCull_Never);
     SnowFall* riding = Make(m_screen->MakePoint({}), tbVector3(8.8f, 8.0f, 0.0f));
     tbActorWatch rideWatch(riding);
@@ -134,14 +134,17 @@ TEST_F(SnowFallTest, OnGroundItShattersAndOnAMovingPlatformItLeavesARidingPiece)
 }
 
 TEST_F(SnowFallTest, ARidingPieceSitsHalfATileAboveItsPlatformAndSnapsToTheNextTile) {
-    auto* platform = m_screen->Spawn<MovingPlatform>({}, tbVector3(8.0f, 0.0f, 0.0f), tbVector3(64.0f, 16.0f, 0.0f),
-                                                     0.0f, 0);
+    auto* platform =
+        m_screen->Spawn<MovingPlatform>({}, tbVector3(8.0f, 0.0f, 0.0f), tbVector3(64.0f, 16.0f, 0.0f), 0.0f, 0);
     platform->SetCullMode(tbActor::kCull_Never);
     const tbVector3 base = platform->GetPosition();
     const struct {
         f32 landingX, pieceX;
-    } cases[] = {{base.x, base.x},           {base.x - 0.8f, base.x - 1.6f}, {base.x - 0.5f, base.x},
-                 {base.x + 0.8f, base.x + 1.6f}, {base.x + 2.0f, base.x + 1.6f}};
+    } cases[] = {{base.x, base.x},
+                 {base.x - 0.8f, base.x - 1.6f},
+                 {base.x - 0.5f, base.x},
+                 {base.x + 0.8f, base.x + 1.6f},
+                 {base.x + 2.0f, base.x + 1.6f}};
     for (const auto& c : cases) {
         auto* piece = new SnowFallPiece(&m_screen->Env(), platform, tbVector3(c.landingX, base.y + 3.0f, 0.0f),
                                         tbVector3(1.0f, 1.0f, 1.0f));

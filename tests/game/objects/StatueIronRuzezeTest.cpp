@@ -81,8 +81,17 @@ TEST_F(StatueIronRuzezeTest, HitRulesOnAndOffTheStatue) {
     const struct {
         int32 type;
         uint32 onStatue, resting;
-    } cases[] = {{27, 0x40001, 0x40001}, {5, 289, 289}, {26, 289, 289}, {34, 289, 289}, {19, 1, 1}, {20, 1, 1},
-                 {7, 1, 1},          {4, 0, 65},     {40, 0, 65},    {28, 0, 65},    {3, 0, 0}};
+    } cases[] = {{27, 0x40001, 0x40001},
+                 {5, 289, 289},
+                 {26, 289, 289},
+                 {34, 289, 289},
+                 {19, 1, 1},
+                 {20, 1, 1},
+                 {7, 1, 1},
+                 {4, 0, 65},
+                 {40, 0, 65},
+                 {28, 0, 65},
+                 {3, 0, 0}};
     for (const auto& c : cases) EXPECT_EQ(helmet->GetHitFlags(Attack(c.type)), c.onStatue) << c.type;
     Strike(helmet, 5);
     StruckObjectKit::RunFor(*m_screen, 3.0f);

@@ -162,8 +162,8 @@ TEST_F(SwitchTest, AToggleIgnoresTheAttacksItsRulesRefuse) {
         SwitchToggle* toggle;
         int32 type;
         uint32 flags;
-    } cases[] = {{plain, 1, 1u},        {plain, 27, 0x40001u}, {plain, 46, 0u},       {plain, 51, 0u},
-                 {plain, 28, 1u},       {noTarget, 28, 0u},    {noTarget, 5, 1u}};
+    } cases[] = {{plain, 1, 1u},  {plain, 27, 0x40001u}, {plain, 46, 0u},  {plain, 51, 0u},
+                 {plain, 28, 1u}, {noTarget, 28, 0u},    {noTarget, 5, 1u}};
     for (const auto& c : cases) EXPECT_EQ(c.toggle->GetHitFlags(Attack(c.type)), c.flags) << c.type;
     AttackData repeat = Attack(26);
     repeat.AddFlags(SwitchToggle::kAttackFlag_Repeat);

@@ -60,9 +60,9 @@ TEST(TimedPhaseTest, ThePhaseIsTheClockPlusOffsetInTheCycleNeverNegative) {
     const struct {
         f32 clock, offset, cycle, phase;
     } cases[] = {
-        {0.0f, 0.0f, 3.0f, 0.0f},   {2.5f, 0.0f, 3.0f, 2.5f},   {4.0f, 0.0f, 3.0f, 1.0f},
-        {1.0f, 1.5f, 3.0f, 2.5f},   {1.0f, -1.5f, 3.0f, 2.5f},  {0.0f, -7.0f, 3.0f, 2.0f},
-        {5.0f, 0.0f, 0.0f, 0.0f},   {5.0f, 1.0f, -2.0f, 0.0f},  {0.0f, -1e-9f, 3.0f, 0.0f},
+        {0.0f, 0.0f, 3.0f, 0.0f}, {2.5f, 0.0f, 3.0f, 2.5f},  {4.0f, 0.0f, 3.0f, 1.0f},
+        {1.0f, 1.5f, 3.0f, 2.5f}, {1.0f, -1.5f, 3.0f, 2.5f}, {0.0f, -7.0f, 3.0f, 2.0f},
+        {5.0f, 0.0f, 0.0f, 0.0f}, {5.0f, 1.0f, -2.0f, 0.0f}, {0.0f, -1e-9f, 3.0f, 0.0f},
     };
     for (const auto& c : cases) {
         const f32 phase = TimedPhase::At(c.clock, c.offset, c.cycle);

@@ -68,8 +68,8 @@ protected:
 
 /// The rectangle's pieces row by row, each tile named by the piece whose texels it shows.
 std::vector<std::string> RectPieces(const TiledRectAnim& tiles) {
-    static const char* const kNames[] = {"midMid", "leftBottom", "rightBottom", "leftTop", "rightTop",
-                                         "leftMid", "rightMid", "midTop", "midBottom"};
+    static const char* const kNames[] = {"midMid",  "leftBottom", "rightBottom", "leftTop",  "rightTop",
+                                         "leftMid", "rightMid",   "midTop",      "midBottom"};
     std::vector<std::string> rows;
     const auto* v = static_cast<const f32*>(tiles.GetVertexBuffer()->GetData());
     for (int32 r = 0; r < tiles.GetHeight(); ++r) {
@@ -94,11 +94,11 @@ TEST(VariableBlockSequenceTest, TheBorderPieceFollowsTheNeighbours) {
     const struct {
         bool l, u, r, d;
         const char* name;
-    } table[] = {{1, 1, 1, 1, "midMid"},      {1, 1, 1, 0, "midBottom"}, {1, 0, 1, 1, "midTop"},
-                 {1, 1, 0, 1, "rightMid"},    {0, 1, 1, 1, "leftMid"},   {0, 1, 0, 1, "vMid"},
-                 {1, 0, 1, 0, "hMid"},        {1, 1, 0, 0, "rightBottom"}, {1, 0, 0, 1, "rightTop"},
-                 {0, 1, 1, 0, "leftBottom"},  {0, 0, 1, 1, "leftTop"},   {0, 0, 0, 1, "vTop"},
-                 {0, 1, 0, 0, "vBottom"},     {1, 0, 0, 0, "hRight"},    {0, 0, 1, 0, "hLeft"}};
+    } table[] = {{1, 1, 1, 1, "midMid"},     {1, 1, 1, 0, "midBottom"},   {1, 0, 1, 1, "midTop"},
+                 {1, 1, 0, 1, "rightMid"},   {0, 1, 1, 1, "leftMid"},     {0, 1, 0, 1, "vMid"},
+                 {1, 0, 1, 0, "hMid"},       {1, 1, 0, 0, "rightBottom"}, {1, 0, 0, 1, "rightTop"},
+                 {0, 1, 1, 0, "leftBottom"}, {0, 0, 1, 1, "leftTop"},     {0, 0, 0, 1, "vTop"},
+                 {0, 1, 0, 0, "vBottom"},    {1, 0, 0, 0, "hRight"},      {0, 0, 1, 0, "hLeft"}};
     for (const auto& row : table) {
         const char* name = VariableBlockObject::SequenceFor(row.l, row.u, row.r, row.d);
         ASSERT_NE(name, nullptr) << row.name;
@@ -133,8 +133,12 @@ TEST_F(VariableBlockObjectTest, TheHitFlagsGoByKindAndAttack) {
         VariableBlockObject* block;
         AttackData attack;
         uint32 flags;
-    } cases[] = {{dirt, Attack(1), 161u},  {sand, Attack(1), 129u},      {twice, Attack(1), 33u},
-                 {dirt, Attack(10), 0u},   {dirt, Attack(58), 0u},       {dirt, Attack(2), 2u},
+    } cases[] = {{dirt, Attack(1), 161u},
+                 {sand, Attack(1), 129u},
+                 {twice, Attack(1), 33u},
+                 {dirt, Attack(10), 0u},
+                 {dirt, Attack(58), 0u},
+                 {dirt, Attack(2), 2u},
                  {dirt, Attack(2, 1.0f, 0x2000), 161u}};
     for (const auto& c : cases) EXPECT_EQ(c.block->GetHitFlags(c.attack), c.flags) << c.attack.GetType();
 }
@@ -250,7 +254,7 @@ TEST_F(VariableBlockObjectTest, ABreakKeepsItsBreakerAndPoofsWhereItsPointIsFlag
         bool pointFlag;
         f32 breaker;
         bool poof;
-    } cases[] = {{0x200000, 2, true, 3.0f, true},   // the third player broke it
+    } cases[] = {{0x200000, 2, true, 3.0f, true},    // the third player broke it
                  {0x200000, 0, false, 1.0f, false},  // the first player is kept as 1
                  {0, 1, true, 0.0f, true}};          // an unmarked hit keeps nobody
     f32 x = 0.0f;

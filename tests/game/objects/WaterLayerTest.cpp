@@ -32,9 +32,11 @@ constexpr uint32 kFloatCategory = 0x1;
 class WaterLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_screen = std::make_unique<ObjectTestScreen>(
-            0, std::vector<ObjectTestScreen::LayerSpec>{
-                   {"PF_MAIN", 0, 0, false}, {"WATER_ART", 0, 0, false}, {"UW_ART", 0, 0, false}, {"PF_FRONT", 0, 0, false}});
+        m_screen =
+            std::make_unique<ObjectTestScreen>(0, std::vector<ObjectTestScreen::LayerSpec>{{"PF_MAIN", 0, 0, false},
+                                                                                           {"WATER_ART", 0, 0, false},
+                                                                                           {"UW_ART", 0, 0, false},
+                                                                                           {"PF_FRONT", 0, 0, false}});
         tbLevelWriter level;
         level.AddCollisionLayer({"ground", 0x1, 0x2, {{-200, 88, 400, 32, 0, 0}}});
         level.AddCollisionLayer({"water", WaterLayer::kWaterCategory, 0x2, {{-160, 8, 320, 80, 0, 0}}});
@@ -62,14 +64,15 @@ protected:
     int32 Layer(const char* name) { return m_screen->Layer(name); }
 
     static ObjectTestScreen::Properties Keys(ObjectTestScreen::Properties extra = {}) {
-        ObjectTestScreen::Properties keys = {{"LAYER1", "WATER_ART"}, {"UWLAYER1", "UW_ART"},
-                                             {"COLLISION1", "water"}, {"COLLISION2", "water_float"},
-                                             {"PATH", "rise"},        {"TIME", "1"},
-                                             {"TYPE", "STOP"}};
+        ObjectTestScreen::Properties keys = {
+            {"LAYER1", "WATER_ART"}, {"UWLAYER1", "UW_ART"}, {"COLLISION1", "water"}, {"COLLISION2", "water_float"},
+            {"PATH", "rise"},        {"TIME", "1"},          {"TYPE", "STOP"}};
         keys.insert(keys.end(), extra.begin(), extra.end());
         return keys;
     }
-    WaterLayer* Spawn(const ObjectTestScreen::Properties& keys) { return m_screen->Spawn<WaterLayer>(keys, kRiseStart); }
+    WaterLayer* Spawn(const ObjectTestScreen::Properties& keys) {
+        return m_screen->Spawn<WaterLayer>(keys, kRiseStart);
+    }
     void Frames(int32 n, f32 dt = kFrame) {
         for (int32 i = 0; i < n; ++i) m_screen->Frame(dt);
     }
@@ -103,9 +106,11 @@ TEST_F(WaterLayerTest, ArtBodiesAndSurfaceRiseTogetherAndTheBoxesGoBackToTheLeve
     EXPECT_NEAR(halfWay, kRise * 0.5f, 0.25f);
     EXPECT_NEAR(water->m_lastStep.y, kRise * kFrame, 0.02f);
     EXPECT_NEAR(Body("water")->GetPosition().y - m_waterStart.y, halfWay, 0.15f) << "at most a frame's travel apart";
-    EXPECT_NEAR(Body("water_float")->GetPosition().y - m_floatStart.y, halfWay, 0.15f) << "carried by the character pass";
+    EXPECT_NEAR(Body("water_float")->GetPosition().y - m_floatStart.y, halfWay, 0.15f)
+        << "carried by the character pass";
     EXPECT_FLOAT_EQ(water->m_surfaceY, Top("water"));
-    EXPECT_FLOAT_EQ(m_screen->Layers().GetLayerClipYMax(Layer("UW_ART")), water->m_surfaceY - WaterLayer::kClipBelowSurface);
+    EXPECT_FLOAT_EQ(m_screen->Layers().GetLayerClipYMax(Layer("UW_ART")),
+                    water->m_surfaceY - WaterLayer::kClipBelowSurface);
     EXPECT_EQ(m_screen->Layers().GetLayerOffset(Layer("UW_ART")).y, 0.0f) << "underwater art is clipped, not moved";
 
     Frames(60);

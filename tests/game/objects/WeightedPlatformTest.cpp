@@ -45,9 +45,9 @@ TEST(WeightedPlatformTable, LooksAndSpeeds) {
 
 TEST(WeightedPlatformBusy, ASkeletonOutOfPlayWeighsNothing) {
     EnemyTestKit kit;
-    auto* waiting = kit.Spawn<SkeletonEnemy>(EnemyTestKit::Properties{{"JUMP_IN", "1"}, {"onExitRange", "TRUE"},
-                                                                     {"tileRange", "3"}},
-                                             tbVector3(0, 0, 0), tbVector3(1, 1, 1), false);
+    auto* waiting = kit.Spawn<SkeletonEnemy>(
+        EnemyTestKit::Properties{{"JUMP_IN", "1"}, {"onExitRange", "TRUE"}, {"tileRange", "3"}}, tbVector3(0, 0, 0),
+        tbVector3(1, 1, 1), false);
     auto* walker = kit.Spawn<SkeletonEnemy>(EnemyTestKit::Properties{}, tbVector3(20, 0, 0), tbVector3(1, 1, 1), false);
     kit.AddHero(tbVector3(2.0f, 0.0f, 0.0f));
     kit.Frames(3);
@@ -76,8 +76,8 @@ protected:
     tbPhysicsCharacterBox2D* Rider(f32 x) {
         m_owners.push_back(std::make_unique<tbActor>(&m_screen->Env(), nullptr));
         tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(&m_screen->Env());
-        auto* body = tbPhysicsUtils::CreateCharacterBody(tbVector3(x, 10.0f, 0.0f), tbVector3(0.3f, 0.5f, 0.0f),
-                                                         world, nullptr, 0.0f, 0, true);
+        auto* body = tbPhysicsUtils::CreateCharacterBody(tbVector3(x, 10.0f, 0.0f), tbVector3(0.3f, 0.5f, 0.0f), world,
+                                                         nullptr, 0.0f, 0, true);
         body->SetUserIndex(reinterpret_cast<intptr_t>(m_owners.back().get()));
         m_riders.emplace_back(body);
         return body;

@@ -27,12 +27,8 @@ protected:
 };
 
 TEST_F(WindRoomTest, ZonesAreReadUntilTheFirstMissingDirectionWithSpeedsHalvedAndInherited) {
-    WindRoom* room = Room({{"DIR1", "LEFT"},
-                           {"SPEED1", "10"},
-                           {"TIME1", "3"},
-                           {"DIR2", "UP"},
-                           {"DIR4", "RIGHT"},
-                           {"SPEED4", "40"}});
+    WindRoom* room =
+        Room({{"DIR1", "LEFT"}, {"SPEED1", "10"}, {"TIME1", "3"}, {"DIR2", "UP"}, {"DIR4", "RIGHT"}, {"SPEED4", "40"}});
     ASSERT_EQ(room->GetZoneCount(), 2) << "DIR4 after a missing DIR3 is never read";
     const struct {
         int32 direction;

@@ -242,8 +242,8 @@ TEST_F(BattleDriftTest, AComputerFighterTakesDropsAndBagsByItsSlotThoughItIsNoSe
     Frames(1);
     ASSERT_EQ(g_sessionManager.GetPlayerCount(), 1);
 
-    RirozudoPickup* gem = RirozudoPickup::DropMoney(&m_screen.Env(), tbVector3(0.0f, 4.0f, 0.0f), 1, 1.0f, 0,
-                                                    tbVector3(), 1);
+    RirozudoPickup* gem =
+        RirozudoPickup::DropMoney(&m_screen.Env(), tbVector3(0.0f, 4.0f, 0.0f), 1, 1.0f, 0, tbVector3(), 1);
     ASSERT_NE(gem, nullptr);
     EXPECT_EQ(gem->GetTeam(), 3) << "the computer's team";
 

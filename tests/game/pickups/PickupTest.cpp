@@ -297,7 +297,8 @@ TEST_F(PickupTest, BattleCollectStylesCrackOrReleaseTheAnvil) {
     const struct {
         int32 style;
         bool anvil;
-    } rows[] = {{Pickup::kCollect_BattleEgg, false}, {Pickup::kCollect_BattleCrack, false},
+    } rows[] = {{Pickup::kCollect_BattleEgg, false},
+                {Pickup::kCollect_BattleCrack, false},
                 {Pickup::kCollect_BattleAnvil, true}};
     for (const auto& row : rows) {
         TestPickup* pickup = Make();

@@ -39,9 +39,7 @@ protected:
         m_diver->SetPosition(tbVector3(0.0f, -4.0f, 0.0f));
         m_screen->AddToScreen(m_diver);
     }
-    void TearDown() override {
-        m_screen.reset();
-    }
+    void TearDown() override { m_screen.reset(); }
     gkEnv& Env() { return m_screen->Env(); }
     OxygenBubble* Bubble(const tbVector3& at, bool burst = false) {
         auto* bubble = new OxygenBubble(&Env(), at, burst);

@@ -200,8 +200,8 @@ TEST_F(PlayerDeathStatesTest, ACountedDeathFadesTheLightFromItsColourTowardBlue)
     EXPECT_EQ(c >> 24, 0xFFu);
     // At the end, pure blue.
     Frames(40);
-    EXPECT_EQ(ControllerLight::GetColor(slot), ControllerLight::MakeColor(0, 0, 255)) << std::hex
-                                                                                          << ControllerLight::GetColor(slot);
+    EXPECT_EQ(ControllerLight::GetColor(slot), ControllerLight::MakeColor(0, 0, 255))
+        << std::hex << ControllerLight::GetColor(slot);
 }
 
 TEST_F(PlayerDeathStatesTest, GroundInANoRespawnZoneIsNeverSafeGround) {

@@ -419,11 +419,9 @@ TEST_P(PlayerHUDFrameTest, BubblesShowTheHerosHealth) {
         f32 dx;
         uint32 colour;
     } cases[] = {
-        {0, 0.0f, tbSampleHud::kBubbleColor},
-        {1, 0.0f, tbSampleHud::kBubbleColor},
-        {2, -0.2f, tbSampleHud::kBubbleColor},
-        {2, 0.25f, tbSampleHud::kBubbleEmptyColor},  // half: its left half
-        {3, 0.0f, tbSampleHud::kBubbleEmptyColor},   // empty: a dark slot
+        {0, 0.0f, tbSampleHud::kBubbleColor},      {1, 0.0f, tbSampleHud::kBubbleColor},
+        {2, -0.2f, tbSampleHud::kBubbleColor},     {2, 0.25f, tbSampleHud::kBubbleEmptyColor},  // half: its left half
+        {3, 0.0f, tbSampleHud::kBubbleEmptyColor},                                              // empty: a dark slot
     };
     for (const auto& c : cases) {
         EXPECT_EQ(At(bubbles->GetBubblePosition(c.bubble) + tbVector3(c.dx, 0.0f, 0.0f)), c.colour)

@@ -124,8 +124,8 @@ TEST_F(WindReceiverTest, ABodyGainsAtMostTheCapAndACharacterTheCapScaledByTheScr
     ASSERT_NE(body, nullptr);
     WindReceiver* plain = Receiver();
     plain->SetTarget(body, 0.5f, 0.5f, 0.5f);
-    tbPhysicsCharacterBox2D* character = tbPhysicsUtils::CreateCharacterBody(
-        tbVector3(), tbVector3(0.5f, 0.5f, 0.5f), World(), m_owner, 0.0f, 0, true);
+    tbPhysicsCharacterBox2D* character =
+        tbPhysicsUtils::CreateCharacterBody(tbVector3(), tbVector3(0.5f, 0.5f, 0.5f), World(), m_owner, 0.0f, 0, true);
     ASSERT_NE(character, nullptr);
     WindReceiver* walker = Receiver();
     walker->SetTarget(character, 0.5f, 0.5f, 0.5f);
@@ -141,8 +141,8 @@ TEST_F(WindReceiverTest, ABodyGainsAtMostTheCapAndACharacterTheCapScaledByTheScr
 
 TEST_F(WindReceiverTest, AnUpwardWindNeverSlowsAFasterRise) {
     Source(tbVector3(0, 1, 0), 10.0f, 100.0f);
-    tbPhysicsCharacterBox2D* character = tbPhysicsUtils::CreateCharacterBody(
-        tbVector3(), tbVector3(0.5f, 0.5f, 0.5f), World(), m_owner, 0.0f, 0, true);
+    tbPhysicsCharacterBox2D* character =
+        tbPhysicsUtils::CreateCharacterBody(tbVector3(), tbVector3(0.5f, 0.5f, 0.5f), World(), m_owner, 0.0f, 0, true);
     ASSERT_NE(character, nullptr);
     WindReceiver* receiver = Receiver();
     receiver->SetTarget(character, 0.5f, 0.5f, 0.5f);

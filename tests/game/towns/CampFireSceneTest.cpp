@@ -60,10 +60,10 @@ protected:
         std::string error;
         EXPECT_TRUE(tbSampleReriruVovade::Write(".", &error)) << error;
         using M = SplineLevelKit::Marker;
-        EXPECT_TRUE(SplineLevelKit::Load(m_kit->Env(), {},
-                                         {M("marker1", {}, kSky), M("marker_ul", {}, tbVector3(-8, 8, 0)),
-                                          M("marker_ur", {}, tbVector3(8, 8, 0)), M("marker_ll", {}, tbVector3(-8, 1, 0)),
-                                          M("marker_lr", {}, tbVector3(8, 1, 0))}));
+        EXPECT_TRUE(SplineLevelKit::Load(
+            m_kit->Env(), {},
+            {M("marker1", {}, kSky), M("marker_ul", {}, tbVector3(-8, 8, 0)), M("marker_ur", {}, tbVector3(8, 8, 0)),
+             M("marker_ll", {}, tbVector3(-8, 1, 0)), M("marker_lr", {}, tbVector3(8, 1, 0))}));
         if (previous != GAMESTATE_PLAINS) CampFireSceneEnterState(previous);
         CampFireSceneEnterState(GAMESTATE_DREAM_SEQUENCE);
         EXPECT_EQ(tbGameFlow::GetPreviousState(), previous);
@@ -116,7 +116,8 @@ TEST_F(CampFireSceneTest, TheShortRestFadesAndWalksOff) {
     C* fire = Night(GAMESTATE_VILLAGE, 0);
     EXPECT_FALSE(fire->IsLongIntro());
     ASSERT_TRUE(RunTo(fire, C::kState_Leave, 20.0f)) << StatePath::Text(m_path);
-    EXPECT_EQ(m_path, (std::vector<int32>{C::kState_Settle, C::kState_Doze, C::kState_LongFade, C::kState_FadeIn, C::kState_Leave}))
+    EXPECT_EQ(m_path, (std::vector<int32>{C::kState_Settle, C::kState_Doze, C::kState_LongFade, C::kState_FadeIn,
+                                          C::kState_Leave}))
         << StatePath::Text(m_path);
     EXPECT_TRUE(fire->IsDreamEnded());
     EXPECT_EQ(fire->GetChest(), nullptr) << "no dream, no meal ticket";

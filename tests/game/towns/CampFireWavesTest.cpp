@@ -59,11 +59,18 @@ TEST(CampFireDreamTypeTest, PreviousStateAndEveryBitOfItsGroup) {
         uint64 progress;
         int32 dream;
     } cases[] = {
-        {14, kGroup1, 1},          {15, kGroup1 | kGroup2, 1}, {14, 0x2, 0},  // a bit missing
-        {16, kGroup2, 2},          {18, kGroup2, 2},           {17, kGroup2 & ~0x20ull, 0},
-        {19, kGroup3, 3},          {21, kGroup3, 3},           {20, kGroup1 | kGroup2, 0},
+        {14, kGroup1, 1},
+        {15, kGroup1 | kGroup2, 1},
+        {14, 0x2, 0},  // a bit missing
+        {16, kGroup2, 2},
+        {18, kGroup2, 2},
+        {17, kGroup2 & ~0x20ull, 0},
+        {19, kGroup3, 3},
+        {21, kGroup3, 3},
+        {20, kGroup1 | kGroup2, 0},
         {13, kGroup1 | kGroup2 | kGroup3, 0},  // the plains: the first dream
-        {22, kGroup3, 0},          {115, kGroup1, 0},
+        {22, kGroup3, 0},
+        {115, kGroup1, 0},
         {14, kGroup1 << 16, 0},  // only the low word counts
     };
     for (const auto& c : cases) {
@@ -83,9 +90,9 @@ TEST_F(CampFireWavesTest, RecordsTakeTheCornerMarkersAndFacing) {
         f32 facing, delay;
         bool counted;
     } rows[] = {
-        {0, 18, ll, 1.0f, 0.0f, true},       {5, 106, lr, -1.0f, 0.0f, true},  {8, 96, ul, 1.0f, 5.0f, false},
-        {11, 96, ur, -1.0f, 9.0f, false},    {18, 58, ll, -1.0f, 0.0f, false}, {33, 142, lr, 1.0f, 10.0f, false},
-        {35, 45, lr, -1.0f, 6.0f, true},     {37, 145, ur, -1.0f, 0.0f, true},
+        {0, 18, ll, 1.0f, 0.0f, true},    {5, 106, lr, -1.0f, 0.0f, true},  {8, 96, ul, 1.0f, 5.0f, false},
+        {11, 96, ur, -1.0f, 9.0f, false}, {18, 58, ll, -1.0f, 0.0f, false}, {33, 142, lr, 1.0f, 10.0f, false},
+        {35, 45, lr, -1.0f, 6.0f, true},  {37, 145, ur, -1.0f, 0.0f, true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.record);
@@ -121,7 +128,8 @@ TEST_F(CampFireWavesTest, EachDreamHasItsTwoWaves) {
         EXPECT_EQ(fire->GetWave(1).threshold, 1);
         if (c.secondWaveRepeat >= 0) {
             int32 seen = 0;
-            for (const CampFireSpawnRecord* r : fire->GetWave(1).records) seen += r == &fire->GetRecord(c.secondWaveRepeat);
+            for (const CampFireSpawnRecord* r : fire->GetWave(1).records)
+                seen += r == &fire->GetRecord(c.secondWaveRepeat);
             EXPECT_EQ(seen, 2);
         }
     }

@@ -115,9 +115,7 @@ TEST_F(ShopSignTest, FiveHitsGiveFiveGemsTheLastLargeAndLaterHitsOnlySwing) {
     ShopSign* sign = m_screen->Spawn<ShopSign>({}, tbVector3(), tbVector3(1.0f, 1.0f, 1.0f));
     ASSERT_FALSE(sign->IsDestroyPending());
     EXPECT_EQ(sign->GetVariant(), S::kVariant_Plain);
-    const struct {
-        int32 small, large;
-    } after[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 1}, {4, 1}};
+    const struct { int32 small, large; } after[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 1}, {4, 1}};
     for (const auto& a : after) {
         Swing(sign);
         const auto gems = Gems();

@@ -55,7 +55,9 @@ protected:
         SampleGameTest::TearDown();
     }
     static S* Scene() { return Screen() ? static_cast<S*>(Screen()->FindActorByType(S::kTypeKey)) : nullptr; }
-    static gkEnvPlayer* Hero() { return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr; }
+    static gkEnvPlayer* Hero() {
+        return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+    }
     /// Enters the hub, from `from` first when it is a state of its own.
     static S* EnterHub(int32 from = -1) {
         if (from >= 0) Enter(from, 60, kFrame);
@@ -159,7 +161,8 @@ TEST_F(TowerHubSceneTest, TheSelectorPlaysTheApparitionHerLineAndHerVanish) {
 
     // The reaper wakes at his locket in the arrival rest that the intro waits for.
     ASSERT_EQ(hero->GetPlayerState(), kArrivalState);
-    ASSERT_TRUE(RunUntilState(scene, S::kState_Apparition, 4.0f)) << hero->GetPlayerState() << " " << hero->GetTimeInState();
+    ASSERT_TRUE(RunUntilState(scene, S::kState_Apparition, 4.0f))
+        << hero->GetPlayerState() << " " << hero->GetTimeInState();
     EXPECT_EQ(scene->GetHesmalin(), nullptr);
     bool startled = false;
     ASSERT_TRUE(FrameRun::LookThenStep(

@@ -269,8 +269,8 @@ TEST_F(VevavuzuSpitTest, ATargetedDropArcsOntoTheHeroAndFillsHisChalice) {
 }
 
 TEST_F(VevavuzuSpitTest, AFreeDropFallsThroughTheHeroAndPoursNothing) {
-    auto* drop = new VevavuzuSpit(m_kit->ScreenEnv(), m_hero->GetPosition() + tbVector3(0.0f, 3.0f, 0.0f),
-                                  tbVector3(), 0.0f, 0);
+    auto* drop =
+        new VevavuzuSpit(m_kit->ScreenEnv(), m_hero->GetPosition() + tbVector3(0.0f, 3.0f, 0.0f), tbVector3(), 0.0f, 0);
     m_kit->AddToScreen(drop);
     EXPECT_TRUE(drop->IsFree());
     tbActorWatch watch(drop);

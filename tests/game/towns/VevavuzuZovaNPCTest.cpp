@@ -159,8 +159,8 @@ TEST_F(VevavuzuZovaNPCTest, AFirstVisitRisesTalksSellsDancesWithTheTroupeAndPour
 
     // Up, facing him from the bank, starts the talk; its end opens his shop.
     for (int32 i = 0; i < 30 && king->GetState() != K::kState_Talk; ++i) Press(SDL_SCANCODE_UP);
-    ASSERT_EQ(king->GetState(), K::kState_Talk) << "hero at " << hero->GetPosition().x << ", "
-                                               << hero->GetPosition().y << "; king at " << standing.y;
+    ASSERT_EQ(king->GetState(), K::kState_Talk)
+        << "hero at " << hero->GetPosition().x << ", " << hero->GetPosition().y << "; king at " << standing.y;
     EXPECT_EQ(ReadDialogue(), "Vevavuzu Zova: BLUB! A chalice bearer at my royal pond!");
     ReadAll();
     ASSERT_TRUE(RunUntilState(king, K::kState_Shop, 1.0f)) << StatePath::Text(m_path);
@@ -190,7 +190,8 @@ TEST_F(VevavuzuZovaNPCTest, AFirstVisitRisesTalksSellsDancesWithTheTroupeAndPour
 
     // The pour: a drop into the chalice, then his line and the idle.
     ASSERT_TRUE(RunUntilState(king, K::kState_AfterPour, 3.0f)) << StatePath::Text(m_path);
-    EXPECT_EQ(g_saveSlot.rChaliceContents[0], uint32(ItemDefines::kItem_IchorHealthMagic - ItemDefines::kItem_IchorEmpty));
+    EXPECT_EQ(g_saveSlot.rChaliceContents[0],
+              uint32(ItemDefines::kItem_IchorHealthMagic - ItemDefines::kItem_IchorEmpty));
     ReadAll();
     ASSERT_TRUE(RunUntilState(king, K::kState_Idle, 2.0f)) << StatePath::Text(m_path);
 }

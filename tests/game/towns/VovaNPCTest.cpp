@@ -79,7 +79,10 @@ TEST_F(VovaNPCTest, TargetMarkersReadTheirKeys) {
     using M = SplineLevelKit::Marker;
     const std::vector<M> markers = {
         M("plain", {{"vovaTarget", "1"}}),
-        M("ranged", {{"vovaTarget", "1"}, {"RANGE_XLEFT", "10"}, {"RANGE_XRIGHT", "2"}, {"RANGE_LEAVE_X", "1"},
+        M("ranged", {{"vovaTarget", "1"},
+                     {"RANGE_XLEFT", "10"},
+                     {"RANGE_XRIGHT", "2"},
+                     {"RANGE_LEAVE_X", "1"},
                      {"RUN_SCALE", "1.5"}}),
         M("flipOnly", {{"vovaTarget", "1"}, {"FLIP", "1"}}),
         M("facing", {{"vovaTarget", "1"}, {"FACING", "1"}, {"NOEXIT", "1"}}),
@@ -94,11 +97,8 @@ TEST_F(VovaNPCTest, TargetMarkersReadTheirKeys) {
         f32 left, right, leave, runScale;
         int32 facing, noExit;
     } expected[] = {
-        {16.0f, 4.8f, 3.2f, 1.0f, 0, 0},
-        {16.0f, 3.2f, 1.6f, 1.5f, 0, 0},
-        {16.0f, 4.8f, 3.2f, 1.0f, 0, 0},
-        {16.0f, 4.8f, 3.2f, 1.0f, 1, 1},
-        {16.0f, 4.8f, 3.2f, 1.0f, 2, 0},
+        {16.0f, 4.8f, 3.2f, 1.0f, 0, 0}, {16.0f, 3.2f, 1.6f, 1.5f, 0, 0}, {16.0f, 4.8f, 3.2f, 1.0f, 0, 0},
+        {16.0f, 4.8f, 3.2f, 1.0f, 1, 1}, {16.0f, 4.8f, 3.2f, 1.0f, 2, 0},
     };
     for (int32 i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);

@@ -155,7 +155,7 @@ TEST_F(BattleItemsTest, APlatterDrawsItsLootFromThePlatterItemsInPlay) {
         bool targets;
         int32 kind;
     } cases[] = {{0.0f, false, kChicken}, {0.44f, false, kChicken}, {0.45f, false, kApple}, {1.0f, false, kApple},
-                 {0.8f, true, kApple},    {0.84f, true, 9}, {1.0f, true, 9}};
+                 {0.8f, true, kApple},    {0.84f, true, 9},         {1.0f, true, 9}};
     for (const auto& c : cases)
         EXPECT_EQ(BattlePlatterLoot::Choose(c.unit, c.targets), c.kind) << c.unit << " " << c.targets;
     KeepRows({});

@@ -162,8 +162,8 @@ TEST_F(BattleManagerTest, LeadingTrailingAndMatchPointByTheModesMargin) {
         for (int32 slot = 0; slot < 3; ++slot) m_manager->SetScore(slot, c.scores[slot]);
         m_manager->RankPlayers();
         for (int32 slot = 0; slot < 3; ++slot) {
-            SCOPED_TRACE(testing::Message() << "mode " << c.battleMode << " slot " << slot << " scores "
-                                            << c.scores[0] << "/" << c.scores[1] << "/" << c.scores[2]);
+            SCOPED_TRACE(testing::Message() << "mode " << c.battleMode << " slot " << slot << " scores " << c.scores[0]
+                                            << "/" << c.scores[1] << "/" << c.scores[2]);
             EXPECT_EQ(m_manager->IsSlotLeading(slot), c.leading[slot]);
             EXPECT_EQ(m_manager->IsSlotTrailing(slot), c.trailing[slot]);
             EXPECT_EQ(m_manager->IsMatchPoint(slot), c.matchPoint[slot]);
@@ -365,8 +365,7 @@ TEST(BattleStoryPlayersTest, TheLeadIsTheFirstOfTheTwoSlotsAPersonPlays) {
     const struct {
         int32 first, second, lead, partner;
     } cases[] = {
-        {0, 0, 0, 1},   {-1, 0, 1, -1}, {1, 0, 1, -1},
-        {0, -1, 0, -1}, {0, 1, 0, -1},  {-1, -1, 0, -1},
+        {0, 0, 0, 1}, {-1, 0, 1, -1}, {1, 0, 1, -1}, {0, -1, 0, -1}, {0, 1, 0, -1}, {-1, -1, 0, -1},
     };
     for (const auto& c : cases) {
         const int32 setup[] = {c.first, c.second};

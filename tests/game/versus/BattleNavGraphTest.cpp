@@ -46,8 +46,10 @@ TEST_F(BattleNavGraphTest, SurfacesAreTheTopsAFighterStandsOn) {
     const struct {
         f32 x, y, left, right;
         bool oneWay;
-    } cases[] = {{-10.0f, kFloorTop, -20.0f, -0.5f, false},   {5.0f, kFloorTop, 0.5f, 14.0f, false},
-                 {17.0f, kStepTop, 14.0f, 20.0f, false},       {9.0f, kPlatformTop, 6.0f, 12.0f, true},
+    } cases[] = {{-10.0f, kFloorTop, -20.0f, -0.5f, false},
+                 {5.0f, kFloorTop, 0.5f, 14.0f, false},
+                 {17.0f, kStepTop, 14.0f, 20.0f, false},
+                 {9.0f, kPlatformTop, 6.0f, 12.0f, true},
                  {-9.0f, kHighTop, -12.0f, -6.0f, true}};
     for (const auto& c : cases) {
         const int32 s = At(c.x, c.y);
@@ -74,7 +76,8 @@ TEST_F(BattleNavGraphTest, RoutesWalkJumpDropAndWrap) {
         {"through the wrap past the wall", 5.0f, kFloorTop, -10.0f, kFloorTop, true, -1, true},
         {"back the other way", -10.0f, kFloorTop, 5.0f, kFloorTop, true, -1, true},
         {"the high platform is out of reach", 3.0f, kFloorTop, -9.0f, kHighTop, false, -1, false},
-        {"down from the high platform and round", -9.0f, kHighTop, 3.0f, kFloorTop, true, BattleNavGraph::kLink_Drop, true},
+        {"down from the high platform and round", -9.0f, kHighTop, 3.0f, kFloorTop, true, BattleNavGraph::kLink_Drop,
+         true},
     };
     BattleNavArena noWrap = SmallArena();
     noWrap.portals.clear();
@@ -128,7 +131,8 @@ TEST_F(BattleNavGraphTest, AJumpLinkIsOnlyWhereTheFightersOwnJumpLands) {
     BattleNavGraph graph;
     graph.Build(SmallArena(), weak);
     BattleNavGraph::Route route;
-    const int32 floor = graph.FindStandingSurface(3.0f, kFloorTop), platform = graph.FindStandingSurface(9.0f, kPlatformTop);
+    const int32 floor = graph.FindStandingSurface(3.0f, kFloorTop),
+                platform = graph.FindStandingSurface(9.0f, kPlatformTop);
     EXPECT_FALSE(graph.FindRoute(floor, 3.0f, platform, 9.0f, &route));
     EXPECT_TRUE(graph.FindRoute(platform, 9.0f, floor, 3.0f, &route)) << "dropping off it still works";
     // With an air jump at the top of the weak jump it is back in reach, by a link that says when.
@@ -202,7 +206,6 @@ TEST(BattleNavManagerTest, BuildsAGraphPerWayOfMovingAndRebuildsWhenTheArenaChan
     }
     EXPECT_EQ(GetBattleNavigationData(), nullptr);
 }
-
 
 /// The screen as a stand-in reader sees it: the arena it hands out and how often it was read.
 BattleNavArena s_screenArena;

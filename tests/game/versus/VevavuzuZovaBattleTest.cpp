@@ -41,7 +41,8 @@ protected:
     }
     K* Build(const tbVector3& at) {
         tbSpawnPoint* point = m_screen->MakePoint({}, at);
-        tbActor* actor = EntityFactory::Create(&m_screen->Env(), point, 427, at, tbVector3(0.0f, 0.0f, 1.0f), 0.0f, 0, 0);
+        tbActor* actor =
+            EntityFactory::Create(&m_screen->Env(), point, 427, at, tbVector3(0.0f, 0.0f, 1.0f), 0.0f, 0, 0);
         if (actor) m_screen->Env().AddActor(actor);
         return dynamic_cast<K*>(actor);
     }
