@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the headless run need, when any is missing.
 set -euo pipefail
-packages=(cmake ninja-build pkg-config g++ clang lld libclang-rt-14-dev
+packages=(cmake ninja-build pkg-config g++ clang clang-format lld libclang-rt-14-dev
   libsdl2-dev libbox2d-dev liblodepng-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev liblz4-dev xvfb xauth x11-apps netpbm python3)

@@ -107,6 +107,11 @@ tests_beside_build() {
 # can run side by side, so the larger each shard, from 40 cases on sixteen cores to 320 on two.
 shard_cases=$(( 40 * 16 / jobs ))
 [ "$shard_cases" -ge 40 ] || shard_cases=40
+# The layout check is cheap (seconds) and names every file that differs; the tests still run after it.
+format_check() {
+  tools/check-format.sh || { status=1; failed+=("format: tools/check-format.sh --fix formats the files it names"); }
+}
+phase "format check" format_check
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTB_TEST_CASES_PER_SHARD="$shard_cases" >/dev/null
 [ -z "$test_tmp" ] || export TMPDIR="$test_tmp"
 phase "release build" build_quietly build -j "$jobs"
