@@ -48,6 +48,7 @@
 #include "world/tbEnv.h"
 #include "render/tbBackdropBase.h"
 #include "render/tbDrawCoverage.h"
+#include "render/tbKeptTexelDraw.h"
 #include "world/tbLayerOcclusion.h"
 
 namespace {
@@ -247,49 +248,75 @@ void BM_FirstStageFrameCutInTurn(benchmark::State& state) {
     state.counters["cpu_ms_saved"] = everyQuad - leftOut;
 }
 
-/// A scene's frames with the plain layers painted on the CPU into the frame's first picture
-/// and without (the rasteriser drawing them), in pairs taken in turn in one run, as the cut's
-/// benchmark does; `attacks` has the hero slash now and then. The base's own counts show it
-/// held its layers on the frames meant to have it.
-void BaseInTurn(benchmark::State& state, int32 gameState, bool attacks) {
+/// A scene's frames with one of the software renderer's savings on (`use(true)`) and off, in
+/// pairs taken in turn in one run, as the cut's benchmark does; `attacks` has the hero slash
+/// now and then; `resetStats` starts the saving's own counts once the warm-up is over. CPU ms a
+/// frame without and with, in `cpuMs`; false (the run skipped) when the scene does not start.
+bool FramesInTurn(benchmark::State& state, int32 gameState, bool attacks, void (*use)(bool), void (*resetStats)(),
+                  double cpuMs[2]) {
     tbBenchDevice device("GameplayFrameBench", (int)state.range(0), (int)state.range(1));
     tbRenderDevice* rd = tbRenderDevice::GetInstance();
     GymGame game(device.Folder());
-    if (!Started(state, game)) return;
+    if (!Started(state, game)) return false;
     if (!game.Enter(rd, gameState)) {
         state.SkipWithError("the scene never started");
-        return;
+        return false;
     }
     ScenePlay play(rd, attacks);
     for (int i = 0; i < kWarmUpFrames; ++i) play();
-    const bool wasEnabled = tbBackdropBase::IsEnabled();
-    tbBackdropBase::ResetStats();
+    resetStats();
     double cpu[2] = {0.0, 0.0};
     int64 frames[2] = {0, 0};
     int64 k = 0;
     for (auto _ : state) {
-        const int base = int((k++ / 2) % 2);
-        tbBackdropBase::SetEnabled(base != 0);
+        const int on = int((k++ / 2) % 2);
+        use(on != 0);
         const double cpu0 = ProcessCpuSeconds();
         play();
-        cpu[base] += ProcessCpuSeconds() - cpu0;
-        ++frames[base];
+        cpu[on] += ProcessCpuSeconds() - cpu0;
+        ++frames[on];
     }
-    tbBackdropBase::SetEnabled(wasEnabled);
+    use(true);
+    for (int on = 0; on < 2; ++on) cpuMs[on] = frames[on] ? cpu[on] * 1000.0 / double(frames[on]) : 0.0;
+    state.counters["cpu_ms_without"] = cpuMs[0];
+    state.counters["cpu_ms_with"] = cpuMs[1];
+    state.counters["cpu_ms_saved"] = cpuMs[0] - cpuMs[1];
+    return true;
+}
+
+/// The plain layers painted on the CPU into the frame's first picture and not (the
+/// rasteriser drawing them). The base's own counts show it held its layers on the frames
+/// meant to have it.
+void BaseInTurn(benchmark::State& state, int32 gameState, bool attacks) {
+    double cpuMs[2];
+    if (!FramesInTurn(state, gameState, attacks, &tbBackdropBase::SetEnabled, &tbBackdropBase::ResetStats, cpuMs)) {
+        return;
+    }
     const tbBackdropBase::Stats& stats = tbBackdropBase::GetStats();
-    const double without = frames[0] ? cpu[0] * 1000.0 / double(frames[0]) : 0.0;
-    const double with = frames[1] ? cpu[1] * 1000.0 / double(frames[1]) : 0.0;
-    state.counters["cpu_ms_without_base"] = without;
-    state.counters["cpu_ms_with_base"] = with;
-    state.counters["cpu_ms_saved"] = without - with;
+    const double based = double(state.iterations()) / 2.0;
     // Of the frames meant to start from the base, the share that did, and what they held.
-    state.counters["base_frames"] = frames[1] ? double(stats.frames) / double(frames[1]) : 0.0;
+    state.counters["base_frames"] = based > 0 ? double(stats.frames) / based : 0.0;
     state.counters["quads_in_base"] = stats.frames ? double(stats.quadsInBase) / double(stats.frames) : 0.0;
     state.counters["abandoned"] = double(stats.abandoned);
 }
 
+/// Figures drawn only where their texels are not clear, and without the discard where none is,
+/// and drawn whole.
+void KeptTexelsInTurn(benchmark::State& state, int32 gameState, bool attacks) {
+    double cpuMs[2];
+    if (!FramesInTurn(state, gameState, attacks, &tbKeptTexelDraw::SetEnabled, &tbKeptTexelDraw::ResetStats, cpuMs)) {
+        return;
+    }
+    const tbKeptTexelDraw::Stats& stats = tbKeptTexelDraw::GetStats();
+    const double frames = double(state.iterations()) / 2.0;
+    state.counters["cut_quads"] = frames > 0 ? double(stats.cutQuads) / frames : 0.0;
+    state.counters["opaque_draws"] = frames > 0 ? double(stats.opaqueDraws) / frames : 0.0;
+}
+
 void BM_FirstStageFrameBaseInTurn(benchmark::State& state) { BaseInTurn(state, GAMESTATE_PLAINS, false); }
 void BM_EnemyGymFrameBaseInTurn(benchmark::State& state) { BaseInTurn(state, GAMESTATE_ENEMY_GYM, true); }
+void BM_FirstStageFrameKeptTexelsInTurn(benchmark::State& state) { KeptTexelsInTurn(state, GAMESTATE_PLAINS, false); }
+void BM_EnemyGymFrameKeptTexelsInTurn(benchmark::State& state) { KeptTexelsInTurn(state, GAMESTATE_ENEMY_GYM, true); }
 
 /// Not a timing: one frame of the first stage with the layer draws' pixels counted, printed as
 /// a table (what each layer covers, discards, writes opaque, and what is drawn again over it).
@@ -357,6 +384,18 @@ BENCHMARK(BM_FirstStageFrameBaseInTurn)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_EnemyGymFrameBaseInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstStageFrameKeptTexelsInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_EnemyGymFrameKeptTexelsInTurn)
     ->Args({1600, 900})
     ->Args({1920, 1080})
     ->Iterations(800)

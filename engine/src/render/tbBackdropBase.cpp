@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "platform/tbWindowFramebufferPresent.h"
 #include "render/tbIndexBuffer.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
@@ -65,7 +64,6 @@ struct Planned {
 
 struct Frame {
     bool enabled = true;
-    int32 software = -1;  ///< -1: ask the renderer's name
     int32 cooldown = 0;
     const tbRenderPass* world = nullptr;
     std::vector<Planned> layers;  ///< in draw order, nearest first
@@ -93,13 +91,6 @@ struct Frame {
 
 Frame s_base;
 tbBackdropBase::Stats s_baseStats;
-
-bool SoftwareRenderer() {
-    if (s_base.software < 0) {
-        s_base.software = tbWindowFramebufferPresent::SuitsRenderer((const char*)glGetString(GL_RENDERER)) ? 1 : 0;
-    }
-    return s_base.software == 1;
-}
 
 bool NearInteger(double value, double margin) { return std::fabs(value - std::floor(value + 0.5)) < margin; }
 
@@ -795,7 +786,7 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
         --s_base.cooldown;
         return false;
     }
-    if (!world || !world->IsEnabled() || depth != 1.0f || stencil != 0 || !SoftwareRenderer()) {
+    if (!world || !world->IsEnabled() || depth != 1.0f || stencil != 0 || !tbRenderDeviceGL::IsSoftwareRasteriser()) {
         return false;
     }
     tbRenderDevice* device = tbRenderDevice::GetInstance();

@@ -4,6 +4,7 @@
 
 #include "core/tbAssert.h"
 #include "math/tbMatrix4.h"
+#include "platform/tbWindowFramebufferPresent.h"
 #include "render/tbBackdropBase.h"
 #include "render/tbIndexBuffer.h"
 #include "render/tbRenderDevice.h"
@@ -17,6 +18,7 @@ namespace {
 const tbIndexBuffer* s_boundIndexBuffer = nullptr;
 const tbVertexBuffer* s_boundVertexBuffer = nullptr;
 tbRenderDeviceGL::Stats s_stats;
+int32 s_softwareRasteriser = -1;  ///< -1: not asked yet for this context
 
 const char* const kSamplerNames[tbRenderDeviceGL::kMaxTextureUnits] = {"g_textureSampler0", "g_textureSampler1",
                                                                        "g_textureSampler2", "g_textureSampler3"};
@@ -112,6 +114,14 @@ void tbRenderDeviceGL::UnbindTexture1() {
 void tbRenderDeviceGL::ForgetBindings() {
     s_boundIndexBuffer = nullptr;
     s_boundVertexBuffer = nullptr;
+    s_softwareRasteriser = -1;
+}
+
+bool tbRenderDeviceGL::IsSoftwareRasteriser() {
+    if (s_softwareRasteriser < 0) {
+        s_softwareRasteriser = tbWindowFramebufferPresent::SuitsRenderer((const char*)glGetString(GL_RENDERER)) ? 1 : 0;
+    }
+    return s_softwareRasteriser == 1;
 }
 
 void tbRenderDeviceGL::OnVertexBufferDestroyed(const tbVertexBuffer* buffer) {

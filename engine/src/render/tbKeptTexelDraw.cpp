@@ -1,0 +1,221 @@
+#include "render/tbKeptTexelDraw.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "math/tbMatrix4.h"
+#include "render/tbRenderDeviceGL.h"
+#include "render/tbTexture.h"
+
+bool tbKeptTexelDraw::s_enabled = true;
+tbKeptTexelDraw::Stats tbKeptTexelDraw::s_stats;
+
+namespace {
+
+/// Texels: a pixel centre's coordinate next to a texel edge may round into the next texel.
+constexpr double kSampleSlack = 1.0 / 64.0;
+/// A quad is cut only where its boxes leave out at least this many pixels, and two boxes
+/// are drawn as one where that leaves out fewer: a draw call of its own costs more.
+constexpr int64 kCutGapPixels = 4096;
+/// Texels looked at per quad at most; larger footprints are drawn as they are.
+constexpr int64 kMaxTexels = 1 << 18;
+constexpr double kHuge = 1e30;
+
+struct Box {
+    int32 x0, y0, x1, y1;  ///< inclusive pixels
+};
+
+/// Per quad of the draw being weighed: its boxes in s_boxes (count -1: drawn whole).
+struct QuadBoxes {
+    int32 first;
+    int32 count;
+};
+std::vector<QuadBoxes> s_quadBoxes;
+std::vector<Box> s_boxes;
+
+int64 Area(const Box& b) { return b.x0 > b.x1 || b.y0 > b.y1 ? 0 : int64(b.x1 - b.x0 + 1) * int64(b.y1 - b.y0 + 1); }
+
+Box Union(const Box& a, const Box& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+/// Window x and y of a vertex through a flat matrix (the shader's row vector times the matrix).
+void Project(const tbMatrix4& m, const f32* v, const GLint* viewport, double* x, double* y) {
+    const double cx = double(v[0]) * m.m[0] + double(v[1]) * m.m[1] + double(v[2]) * m.m[2] + m.m[3];
+    const double cy = double(v[0]) * m.m[4] + double(v[1]) * m.m[5] + double(v[2]) * m.m[6] + m.m[7];
+    *x = (cx + 1.0) * 0.5 * viewport[2] + viewport[0];
+    *y = (cy + 1.0) * 0.5 * viewport[3] + viewport[1];
+}
+
+int32 Clamp(double t, int32 size) {
+    const double f = std::floor(t);
+    if (f < 0.0) return 0;
+    if (f > double(size - 1)) return size - 1;
+    return int32(f);
+}
+
+/// The pixels whose centres may lie where texture coordinate t (running linearly from ta at
+/// window position a to tb at b) is within [lo, hi], a pixel to spare at each side; the
+/// quad's own pixels where t does not change along it.
+void PixelSpan(double a, double b, double ta, double tb, double lo, double hi, int32* first, int32* last) {
+    double p0 = std::min(a, b), p1 = std::max(a, b);
+    if (ta != tb) {
+        const double pa = a + (lo - ta) * (b - a) / (tb - ta);
+        const double pb = a + (hi - ta) * (b - a) / (tb - ta);
+        p0 = std::max(p0, std::min(pa, pb));
+        p1 = std::min(p1, std::max(pa, pb));
+    }
+    *first = int32(std::ceil(p0 - 0.5)) - 1;
+    *last = int32(std::floor(p1 - 0.5)) + 1;
+}
+
+}  // namespace
+
+tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
+    s_quadBoxes.clear();
+    s_boxes.clear();
+    const tbTexture* texture = quads.texture;
+    const tbMatrix4* m = quads.wvp;
+    if (!s_enabled || !texture || !texture->GetData() || !quads.vertices || quads.stride < 20 || !m ||
+        quads.indexCount < 6 || quads.indexCount % 6 != 0 || quads.firstIndex % 6 != 0 ||
+        !tbRenderDeviceGL::IsSoftwareRasteriser()) {
+        return;
+    }
+    const int32 format = texture->GetFormat();
+    if (format != tbTexture::kFormat_RGBA8888 && format != tbTexture::kFormat_Index8) return;
+    // Flat: no rotation, no perspective.
+    if (m->m[1] != 0.0f || m->m[4] != 0.0f || m->m[12] != 0.0f || m->m[13] != 0.0f || m->m[14] != 0.0f ||
+        m->m[15] != 1.0f) {
+        return;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int32 tw = texture->GetWidth(), th = texture->GetHeight(), pitch = texture->GetPitch();
+    const int32 texelBytes = format == tbTexture::kFormat_RGBA8888 ? 4 : 1;
+    const int32 keyByte = format == tbTexture::kFormat_RGBA8888 && !quads.indexed ? 3 : 0;
+    const uint8* texels = texture->GetData();
+    // A bilinear sample weighs the texel pair either side of its position, half a texel off.
+    const double reach = quads.nearest ? 0.0 : 0.5;
+
+    bool noneClear = true;
+    const int32 firstQuad = quads.firstIndex / 6, quadCount = quads.indexCount / 6;
+    for (int32 q = 0; q < quadCount; ++q) {
+        const f32* v[4];
+        for (int32 k = 0; k < 4; ++k) {
+            v[k] = (const f32*)((const uint8*)quads.vertices + size_t((firstQuad + q) * 4 + k) * size_t(quads.stride));
+        }
+        const bool rectangle = v[1][0] == v[3][0] && v[1][1] == v[0][1] && v[2][0] == v[0][0] && v[2][1] == v[3][1] &&
+                               v[1][3] == v[3][3] && v[1][4] == v[0][4] && v[2][3] == v[0][3] && v[2][4] == v[3][4];
+        if (!rectangle) return;
+        double ax, ay, bx, by;
+        Project(*m, v[0], viewport, &ax, &ay);
+        Project(*m, v[3], viewport, &bx, &by);
+        const double ua = v[0][3], ub = v[3][3], va = v[0][4], vb = v[3][4];
+        // The texels the quad's pixels can sample.
+        const int32 c0 = Clamp(std::min(ua, ub) * tw - reach - kSampleSlack, tw);
+        const int32 c1 =
+            std::min(tw - 1, Clamp(std::max(ua, ub) * tw - reach + kSampleSlack, tw) + (reach > 0 ? 1 : 0));
+        const int32 r0 = Clamp(std::min(va, vb) * th - reach - kSampleSlack, th);
+        const int32 r1 =
+            std::min(th - 1, Clamp(std::max(va, vb) * th - reach + kSampleSlack, th) + (reach > 0 ? 1 : 0));
+        if (int64(c1 - c0 + 1) * int64(r1 - r0 + 1) > kMaxTexels) return;
+
+        int32 quadX0, quadX1, quadY0, quadY1;
+        PixelSpan(ax, bx, 0.0, 0.0, 0.0, 0.0, &quadX0, &quadX1);
+        PixelSpan(ay, by, 0.0, 0.0, 0.0, 0.0, &quadY0, &quadY1);
+        const Box whole = {quadX0, quadY0, quadX1, quadY1};
+        const int32 first = int32(s_boxes.size());
+        int64 kept = 0;
+        for (int32 r = r0; r <= r1; ++r) {
+            const uint8* row = texels + size_t(r) * size_t(pitch) + size_t(keyByte);
+            int32 a = -1, b = -1;
+            for (int32 c = c0; c <= c1; ++c) {
+                if (row[size_t(c) * size_t(texelBytes)] != 0) {
+                    if (a < 0) a = c;
+                    b = c;
+                } else {
+                    noneClear = false;
+                }
+            }
+            if (a < 0) continue;
+            // Where pixels may sample the row's kept texels; at the footprint's edge the clamp
+            // to the texture's edge carries them to the quad's edge.
+            const double ulo = a == c0 ? -kHuge : (a - reach - kSampleSlack) / tw;
+            const double uhi = b == c1 ? kHuge : (b + 1 + reach + kSampleSlack) / tw;
+            const double vlo = r == r0 ? -kHuge : (r - reach - kSampleSlack) / th;
+            const double vhi = r == r1 ? kHuge : (r + 1 + reach + kSampleSlack) / th;
+            Box box;
+            PixelSpan(ax, bx, ua, ub, ulo, uhi, &box.x0, &box.x1);
+            PixelSpan(ay, by, va, vb, vlo, vhi, &box.y0, &box.y1);
+            if (Area(box) == 0) continue;
+            // Rows come in order along y (either way): a box meeting the last, or close
+            // enough to it, joins it.
+            if (int32(s_boxes.size()) > first) {
+                Box& last = s_boxes.back();
+                const Box joined = Union(last, box);
+                const bool meets = box.y0 <= last.y1 + 1 && box.y1 >= last.y0 - 1;
+                if (meets || Area(joined) - Area(last) - Area(box) < kCutGapPixels) {
+                    kept += Area(joined) - Area(last);
+                    last = joined;
+                    continue;
+                }
+            }
+            kept += Area(box);
+            s_boxes.push_back(box);
+        }
+        int32 count = int32(s_boxes.size()) - first;
+        if (count > 0 && kept > Area(whole) - kCutGapPixels) {
+            s_boxes.resize(size_t(first));
+            count = -1;
+        }
+        if (count >= 0) m_anyCut = true;
+        s_quadBoxes.push_back({first, count});
+    }
+    m_weighed = true;
+    m_noneClear = noneClear;
+    if (noneClear) ++s_stats.opaqueDraws;
+}
+
+void tbKeptTexelDraw::Draw() {
+    if (!m_weighed || !m_anyCut) {
+        tbRenderDeviceGL::DrawIndexedTriangles(m_quads.firstIndex, m_quads.indexCount);
+        return;
+    }
+    const int32 firstQuad = m_quads.firstIndex / 6, quadCount = m_quads.indexCount / 6;
+    const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
+    GLint scissor[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    const Box clip = scissorOn ? Box{scissor[0], scissor[1], scissor[0] + scissor[2] - 1, scissor[1] + scissor[3] - 1}
+                               : Box{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+    if (!scissorOn) glEnable(GL_SCISSOR_TEST);
+    for (int32 q = 0; q < quadCount;) {
+        const QuadBoxes& cut = s_quadBoxes[size_t(q)];
+        if (cut.count < 0) {
+            // A run of quads drawn whole, in one call and inside the draw's own scissor.
+            int32 end = q;
+            while (end < quadCount && s_quadBoxes[size_t(end)].count < 0) ++end;
+            glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+            if (!scissorOn) glDisable(GL_SCISSOR_TEST);
+            tbRenderDeviceGL::DrawIndexedTriangles((firstQuad + q) * 6, (end - q) * 6);
+            if (!scissorOn) glEnable(GL_SCISSOR_TEST);
+            q = end;
+            continue;
+        }
+        ++s_stats.cutQuads;
+        for (int32 i = 0; i < cut.count; ++i) {
+            const Box& b = s_boxes[size_t(cut.first + i)];
+            const Box c = {std::max(b.x0, clip.x0), std::max(b.y0, clip.y0), std::min(b.x1, clip.x1),
+                           std::min(b.y1, clip.y1)};
+            if (Area(c) == 0) continue;
+            glScissor(c.x0, c.y0, c.x1 - c.x0 + 1, c.y1 - c.y0 + 1);
+            tbRenderDeviceGL::DrawIndexedTriangles((firstQuad + q) * 6, 6);
+            ++s_stats.boxes;
+        }
+        ++q;
+    }
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    if (!scissorOn) glDisable(GL_SCISSOR_TEST);
+}
