@@ -19,9 +19,15 @@ public:
 
     /// Draws `src` (`srcWidth` x `srcHeight`, `srcPitch` bytes a row; its first row is the
     /// bottom one when `srcBottomUp`, as GL reads them) stretched over `rect` of `dst`.
-    /// Nothing outside `rect` is touched.
+    /// Nothing outside `rect` is touched. With `swapRedBlue` every pixel's first and third
+    /// bytes change places on the way (GL's red, green, blue into a window's blue first).
     void Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int32 srcPitch, bool srcBottomUp, uint8* dst,
-               int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect, bool nearest);
+               int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect, bool nearest,
+               bool swapRedBlue = false);
+
+    /// `count` pixels of `src` into `dst` (which may be `src`) with each one's first and third
+    /// bytes exchanged.
+    static void CopySwappingRedAndBlue(uint32* dst, const uint32* src, size_t count);
 
 private:
     /// Where one destination column or row samples: its first source texel, the weight of the
@@ -39,6 +45,7 @@ private:
     int32 m_sourceWidth = 0;
     /// No column blends two texels: each row is a plain gather.
     bool m_wholeColumns = false;
+    bool m_swapRedBlue = false;
     std::vector<Tap> m_rows;
     /// Two source rows stretched across, kept while the next destination row blends them too.
     std::vector<uint32> m_stretched[2];

@@ -6,9 +6,6 @@
 #include <SDL.h>
 
 #include <sched.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,24 +28,6 @@ bool SharesReadLayout(const SDL_PixelFormat* format, uint32 readFormat) {
     Uint32 r = 0, g = 0, b = 0, a = 0;
     SDL_PixelFormatEnumToMasks(readFormat, &bpp, &r, &g, &b, &a);
     return format->BytesPerPixel == kBytesPerPixel && format->Rmask == r && format->Gmask == g && format->Bmask == b;
-}
-
-/// A pixel of bytes red, green, blue, alpha as blue, green, red, alpha.
-inline uint32 RedAndBlueSwapped(uint32 p) { return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16); }
-
-void SwapRedAndBlue(uint32* pixels, size_t count) {
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i keep = _mm_set1_epi32((int)0xff00ff00u), low = _mm_set1_epi32(0xff);
-    for (; i + 4 <= count; i += 4) {
-        const __m128i p = _mm_loadu_si128((const __m128i*)(pixels + i));
-        const __m128i red = _mm_and_si128(p, low);
-        const __m128i blue = _mm_and_si128(_mm_srli_epi32(p, 16), low);
-        const __m128i out = _mm_or_si128(_mm_and_si128(p, keep), _mm_or_si128(blue, _mm_slli_epi32(red, 16)));
-        _mm_storeu_si128((__m128i*)(pixels + i), out);
-    }
-#endif
-    for (; i < count; ++i) pixels[i] = RedAndBlueSwapped(pixels[i]);
 }
 
 void FlipRows(uint8* pixels, int32 rowBytes, int32 rows) {
@@ -113,8 +92,8 @@ bool tbWindowFramebufferPresent::Present(uint32 source, int32 width, int32 heigh
             glReadPixels(0, height - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_staging.data());
             for (int32 y = 0; y < h; ++y) {
                 uint32* dst = (uint32*)((uint8*)surface->pixels + (size_t)y * surface->pitch);
-                memcpy(dst, m_staging.data() + (size_t)(h - 1 - y) * rowBytes, (size_t)rowBytes);
-                SwapRedAndBlue(dst, (size_t)w);
+                tbFrameScaler::CopySwappingRedAndBlue(
+                    dst, (const uint32*)(m_staging.data() + (size_t)(h - 1 - y) * rowBytes), (size_t)w);
             }
             if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
             glPixelStorei(GL_PACK_ALIGNMENT, alignment);
@@ -132,7 +111,7 @@ bool tbWindowFramebufferPresent::Present(uint32 source, int32 width, int32 heigh
             // The renderer hands the target's own layout over as it is; swapping red and blue
             // here costs less than its converting read.
             glReadPixels(0, height - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, target);
-            SwapRedAndBlue((uint32*)target, (size_t)w * h);
+            tbFrameScaler::CopySwappingRedAndBlue((uint32*)target, (const uint32*)target, (size_t)w * h);
         } else {
             glReadPixels(0, height - h, w, h, m_glReadFormat, GL_UNSIGNED_BYTE, target);
         }
@@ -163,14 +142,10 @@ bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32
         const int32 rowBytes = width * kBytesPerPixel;
         m_staging.resize((size_t)rowBytes * height);
         if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_TRUE);
-        if (m_glReadFormat == GL_BGRA_EXT) {
-            // The renderer hands the target's own layout over as it is; swapping red and blue
-            // here costs less than its converting read.
-            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_staging.data());
-            SwapRedAndBlue((uint32*)m_staging.data(), (size_t)width * height);
-        } else {
-            glReadPixels(0, 0, width, height, m_glReadFormat, GL_UNSIGNED_BYTE, m_staging.data());
-        }
+        // The renderer hands the target's own layout over as it is; red and blue change places
+        // in the stretch, which costs less than its converting read.
+        const bool swap = m_glReadFormat == GL_BGRA_EXT;
+        glReadPixels(0, 0, width, height, swap ? GL_RGBA : m_glReadFormat, GL_UNSIGNED_BYTE, m_staging.data());
         if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_FALSE);
         glPixelStorei(GL_PACK_ALIGNMENT, alignment);
         if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
@@ -195,7 +170,7 @@ bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32
             }
         }
         m_scaler.Scale(m_staging.data(), width, height, rowBytes, !m_topRowFirst, target, surface->w, surface->h, pitch,
-                       rect, nearest);
+                       rect, nearest, swap);
         if (!direct) {
             SDL_ConvertPixels(surface->w, surface->h, m_sdlReadFormat, target, pitch, surface->format->format,
                               surface->pixels, surface->pitch);

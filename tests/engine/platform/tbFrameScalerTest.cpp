@@ -20,13 +20,15 @@ struct Scaled {
 };
 
 Scaled Stretch(const std::vector<uint32>& src, int32 sw, int32 sh, bool bottomUp, int32 dw, int32 dh,
-               tbFrameScaler::Rect rect, bool nearest) {
+               tbFrameScaler::Rect rect, bool nearest, bool swapRedBlue = false) {
     Scaled out{std::vector<uint32>((size_t)dw * dh, kUntouched), dw};
     tbFrameScaler scaler;
     scaler.Scale((const uint8*)src.data(), sw, sh, sw * 4, bottomUp, (uint8*)out.pixels.data(), dw, dh, dw * 4, rect,
-                 nearest);
+                 nearest, swapRedBlue);
     return out;
 }
+
+uint32 Swapped(uint32 p) { return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16); }
 
 TEST(tbFrameScaler, NearestTakesTheTexelUnderEachPixelCentre) {
     // Three texels over five pixels: centres at 0.3, 0.9, 1.5, 2.1, 2.7 texels.
@@ -132,9 +134,11 @@ TEST(tbFrameScaler, RowsBlendAlikeAtEveryWidth) {
 
 TEST(tbFrameScaler, EveryWidthMatchesThePerPixelRule) {
     // Widths round the eight- and four-column steps of the vector paths and their tail, whole
-    // and cut by the destination's left edge, up and down, on pixels whose bytes all differ.
+    // and cut by the destination's left edge, up and down, on pixels whose bytes all differ;
+    // as they are and with red and blue exchanged on the way.
     uint32 seed = 7u;
-    for (const bool nearest : {true, false}) {
+    for (const int32 mode : {0, 1, 2, 3}) {
+        const bool nearest = mode & 1, swap = mode & 2;
         for (const int32 sw : {2, 3, 5, 8, 13}) {
             std::vector<uint32> row((size_t)sw);
             for (uint32& p : row) {
@@ -145,11 +149,12 @@ TEST(tbFrameScaler, EveryWidthMatchesThePerPixelRule) {
                 for (const int32 left : {0, -3}) {
                     const int32 visible = dw + left;
                     if (visible <= 0) continue;
-                    const Scaled out = Stretch(row, sw, 1, false, visible, 1, {left, 0, dw, 1}, nearest);
+                    const Scaled out = Stretch(row, sw, 1, false, visible, 1, {left, 0, dw, 1}, nearest, swap);
                     for (int32 x = 0; x < visible; ++x) {
-                        ASSERT_EQ(Expected(row, sw, dw, x - left, nearest), out.At(x, 0))
-                            << (nearest ? "nearest " : "bilinear ") << sw << " to " << dw << " from " << left << " at "
-                            << x;
+                        const uint32 expected = Expected(row, sw, dw, x - left, nearest);
+                        ASSERT_EQ(swap ? Swapped(expected) : expected, out.At(x, 0))
+                            << (nearest ? "nearest " : "bilinear ") << (swap ? "swapped " : "") << sw << " to " << dw
+                            << " from " << left << " at " << x;
                     }
                 }
             }
