@@ -39,6 +39,7 @@
 #include "input/tbKeyboard.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
+#include "render/tbRenderTarget.h"
 #include "scene/tbActor.h"
 #include "scene/tbEntityFactory.h"
 #include "tbBenchDevice.h"
@@ -315,6 +316,15 @@ void KeptTexelsInTurn(benchmark::State& state, int32 gameState, bool attacks) {
 
 void BM_FirstStageFrameBaseInTurn(benchmark::State& state) { BaseInTurn(state, GAMESTATE_PLAINS, false); }
 void BM_EnemyGymFrameBaseInTurn(benchmark::State& state) { BaseInTurn(state, GAMESTATE_ENEMY_GYM, true); }
+/// Clears of the main target made as copies of a cleared one, and made by the driver.
+void ClearCopiesInTurn(benchmark::State& state, int32 gameState, bool attacks) {
+    double cpuMs[2];
+    FramesInTurn(
+        state, gameState, attacks, &tbRenderTarget::SetClearByCopy, [] {}, cpuMs);
+}
+
+void BM_FirstStageFrameClearCopiesInTurn(benchmark::State& state) { ClearCopiesInTurn(state, GAMESTATE_PLAINS, false); }
+void BM_EnemyGymFrameClearCopiesInTurn(benchmark::State& state) { ClearCopiesInTurn(state, GAMESTATE_ENEMY_GYM, true); }
 void BM_FirstStageFrameKeptTexelsInTurn(benchmark::State& state) { KeptTexelsInTurn(state, GAMESTATE_PLAINS, false); }
 void BM_EnemyGymFrameKeptTexelsInTurn(benchmark::State& state) { KeptTexelsInTurn(state, GAMESTATE_ENEMY_GYM, true); }
 
@@ -396,6 +406,18 @@ BENCHMARK(BM_FirstStageFrameKeptTexelsInTurn)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_EnemyGymFrameKeptTexelsInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstStageFrameClearCopiesInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_EnemyGymFrameClearCopiesInTurn)
     ->Args({1600, 900})
     ->Args({1920, 1080})
     ->Iterations(800)

@@ -904,9 +904,11 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
     tbRenderDeviceGL::CountUpload(int64(s_base.image.size()));
 
-    glClearDepthf(depth);
-    glClearStencil(stencil);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!tbRenderTarget::ClearByCopy(false, 0, true, depth, stencil)) {
+        glClearDepthf(depth);
+        glClearStencil(stencil);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
 
     s_base.layers = std::move(layers);
     s_base.world = world;

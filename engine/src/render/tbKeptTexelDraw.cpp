@@ -6,6 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "math/tbMatrix4.h"
 #include "render/tbRenderDeviceGL.h"
 #include "render/tbTexture.h"
@@ -72,6 +76,40 @@ void PixelSpan(double a, double b, double ta, double tb, double lo, double hi, i
     *last = int32(std::floor(p1 - 0.5)) + 1;
 }
 
+/// The first and last texel of [c0, c1] of a row whose key byte is not 0 (-1 for none); true
+/// when some texel there is clear. Sixteen bytes at a time: a figure's texels are looked at on
+/// every draw.
+bool KeptSpan(const uint8* row, int32 c0, int32 c1, int32 texelBytes, int32 keyByte, int32* first, int32* last) {
+    bool anyClear = false;
+    int32 c = c0;
+#if defined(__SSE2__)
+    const int32 lanes = 16 / texelBytes;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i key = texelBytes == 4 ? _mm_set1_epi32(int32(0xffu << (8 * keyByte))) : _mm_set1_epi8(-1);
+    const uint32 all = (1u << lanes) - 1u;
+    for (; c + lanes - 1 <= c1; c += lanes) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128((const __m128i*)(row + size_t(c) * size_t(texelBytes))), key);
+        // One bit a texel: set where it is clear.
+        const uint32 clear = texelBytes == 4 ? uint32(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, zero))))
+                                             : uint32(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+        const uint32 kept = ~clear & all;
+        if (clear) anyClear = true;
+        if (!kept) continue;
+        if (*first < 0) *first = c + __builtin_ctz(kept);
+        *last = c + 31 - __builtin_clz(kept);
+    }
+#endif
+    for (; c <= c1; ++c) {
+        if (row[size_t(c) * size_t(texelBytes) + size_t(keyByte)] != 0) {
+            if (*first < 0) *first = c;
+            *last = c;
+        } else {
+            anyClear = true;
+        }
+    }
+    return anyClear;
+}
+
 }  // namespace
 
 tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
@@ -130,16 +168,8 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
         const int32 first = int32(s_boxes.size());
         int64 kept = 0;
         for (int32 r = r0; r <= r1; ++r) {
-            const uint8* row = texels + size_t(r) * size_t(pitch) + size_t(keyByte);
             int32 a = -1, b = -1;
-            for (int32 c = c0; c <= c1; ++c) {
-                if (row[size_t(c) * size_t(texelBytes)] != 0) {
-                    if (a < 0) a = c;
-                    b = c;
-                } else {
-                    noneClear = false;
-                }
-            }
+            if (KeptSpan(texels + size_t(r) * size_t(pitch), c0, c1, texelBytes, keyByte, &a, &b)) noneClear = false;
             if (a < 0) continue;
             // Where pixels may sample the row's kept texels; at the footprint's edge the clamp
             // to the texture's edge carries them to the quad's edge.

@@ -36,4 +36,16 @@ public:
     /// colour texture, a render resource, rebuilds itself.
     static void ReleaseGLObjects();
     static void RestoreGLObjects();
+
+    /// A software rasteriser fills a cleared buffer tile by tile and row by row, which costs
+    /// it more than copying a whole buffer does. On one, the bound main target's clear of its
+    /// whole colour (when `colour`) and depth and stencil (when `depthStencil`) is made as a copy
+    /// from a second framebuffer that holds those values: the same bytes. False, with nothing
+    /// done, where the caller must clear itself (a graphics card, a scissor or write mask that
+    /// keeps part of the target, a clear colour asked for only once).
+    static bool ClearByCopy(bool colour, uint32 rgba, bool depthStencil, f32 depth, uint8 stencil);
+    /// Whether clears may be copies; on unless a read-back test compares frames without.
+    static void SetClearByCopy(bool on);
+    /// Clears made as copies so far, for tests and measurements.
+    static uint64 GetCopiedClears();
 };
