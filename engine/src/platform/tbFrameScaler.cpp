@@ -1,5 +1,7 @@
 #include "platform/tbFrameScaler.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -213,18 +215,11 @@ void tbFrameScaler::ScaleRow(const uint32* src, int32 first, int32 count, uint32
     }
 }
 
-void tbFrameScaler::Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int32 srcPitch, bool srcBottomUp,
-                          uint8* dst, int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect, bool nearest,
-                          bool swapRedBlue) {
-    if (srcWidth <= 0 || srcHeight <= 0 || rect.width <= 0 || rect.height <= 0) return;
-    m_swapRedBlue = swapRedBlue;
-    const int32 x0 = rect.x > 0 ? rect.x : 0;
-    const int32 y0 = rect.y > 0 ? rect.y : 0;
-    const int32 x1 = rect.x + rect.width < dstWidth ? rect.x + rect.width : dstWidth;
-    const int32 y1 = rect.y + rect.height < dstHeight ? rect.y + rect.height : dstHeight;
-    if (x0 >= x1 || y0 >= y1) return;
-
-    BuildTaps(srcWidth, rect.width, nearest, &m_columns);
+void tbFrameScaler::PrepareTaps(int32 srcWidth, int32 srcHeight, int32 dstWidth, int32 dstHeight, bool nearest) {
+    const int32 key[5] = {srcWidth, srcHeight, dstWidth, dstHeight, nearest ? 1 : 0};
+    if (memcmp(key, m_tapsFor, sizeof(key)) == 0) return;
+    memcpy(m_tapsFor, key, sizeof(key));
+    BuildTaps(srcWidth, dstWidth, nearest, &m_columns);
     m_sourceWidth = srcWidth;
     m_wholeColumns = true;
     for (const Tap& tap : m_columns) m_wholeColumns = m_wholeColumns && tap.weight == 0;
@@ -246,7 +241,48 @@ void tbFrameScaler::Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int
     }
 #endif
     // Rows are sampled bottom up, as GL counts them, so that the blend weights fall as GL's do.
-    BuildTaps(srcHeight, rect.height, nearest, &m_rows);
+    BuildTaps(srcHeight, dstHeight, nearest, &m_rows);
+}
+
+tbFrameScaler::Rect tbFrameScaler::Reach(int32 srcWidth, int32 srcHeight, bool srcBottomUp, const Rect& rect, int32 x0,
+                                         int32 y0, int32 x1, int32 y1) {
+    // A destination pixel samples at (i + 1/2) source / destination texels; a bilinear sample
+    // takes the texels either side of that, less half a texel, a nearest one the texel under it.
+    auto span = [](int32 srcSize, int32 dstSize, int32 first, int32 last, int32* from, int32* to) {
+        const double scale = double(dstSize) / double(srcSize);
+        *from = int32(std::floor((first - 0.5) * scale - 0.5)) - 1;
+        *to = int32(std::ceil((last + 1.5) * scale - 0.5)) + 1;
+        if (*from < 0) *from = 0;
+        if (*to > dstSize - 1) *to = dstSize - 1;
+    };
+    int32 cx0, cx1, by0, by1;
+    span(srcWidth, rect.width, x0, x1, &cx0, &cx1);
+    // Rows as GL counts them, from the bottom, both in the source and in the rectangle.
+    const int32 fromBottom0 = srcBottomUp ? y0 : srcHeight - 1 - y1;
+    const int32 fromBottom1 = srcBottomUp ? y1 : srcHeight - 1 - y0;
+    span(srcHeight, rect.height, fromBottom0, fromBottom1, &by0, &by1);
+    if (cx0 > cx1 || by0 > by1) return {rect.x, rect.y, 0, 0};
+    return {rect.x + cx0, rect.y + rect.height - 1 - by1, cx1 - cx0 + 1, by1 - by0 + 1};
+}
+
+void tbFrameScaler::Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int32 srcPitch, bool srcBottomUp,
+                          uint8* dst, int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect, bool nearest,
+                          bool swapRedBlue, const Rect* clip) {
+    if (srcWidth <= 0 || srcHeight <= 0 || rect.width <= 0 || rect.height <= 0) return;
+    m_swapRedBlue = swapRedBlue;
+    int32 x0 = rect.x > 0 ? rect.x : 0;
+    int32 y0 = rect.y > 0 ? rect.y : 0;
+    int32 x1 = rect.x + rect.width < dstWidth ? rect.x + rect.width : dstWidth;
+    int32 y1 = rect.y + rect.height < dstHeight ? rect.y + rect.height : dstHeight;
+    if (clip) {
+        x0 = std::max(x0, clip->x);
+        y0 = std::max(y0, clip->y);
+        x1 = std::min(x1, clip->x + clip->width);
+        y1 = std::min(y1, clip->y + clip->height);
+    }
+    if (x0 >= x1 || y0 >= y1) return;
+
+    PrepareTaps(srcWidth, srcHeight, rect.width, rect.height, nearest);
     const int32 count = x1 - x0;
     const int32 first = x0 - rect.x;
     for (std::vector<uint32>& row : m_stretched) row.resize((size_t)count);

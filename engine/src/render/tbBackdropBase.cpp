@@ -1,6 +1,6 @@
 #include "render/tbBackdropBase.h"
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "render/tbRenderPass.h"
 #include "render/tbRenderTarget.h"
 #include "render/tbShader.h"
+#include "render/tbTargetChanges.h"
 #include "render/tbTexture.h"
 #include "render/tbVertexBuffer.h"
 #include "render/tbVertexFormat.h"
@@ -58,6 +59,8 @@ struct Planned {
     std::vector<uint8> missing;
     int32 missingCount = 0;
     double z = 0.0;  ///< the window depth of every quad
+    /// The texture's id when planned: writers of its pixels give it a new one.
+    uint64 textureId = 0;
     uint32 indexType = GL_UNSIGNED_SHORT;
     int32 indexSize = 2;
 };
@@ -251,7 +254,7 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip) 
 }
 
 bool SameLayer(const Planned& a, const Planned& b) {
-    return a.layer.texture == b.layer.texture && a.layer.discards == b.layer.discards &&
+    return a.layer.texture == b.layer.texture && a.textureId == b.textureId && a.layer.discards == b.layer.discards &&
            a.layer.stride == b.layer.stride && a.layer.vertexCount == b.layer.vertexCount &&
            a.layer.texture->GetData() == b.layer.texture->GetData() &&
            memcmp(a.layer.wvp.m, b.layer.wvp.m, sizeof(a.layer.wvp.m)) == 0 && a.vertices == b.vertices;
@@ -478,6 +481,10 @@ void WriteMissingDepth(int32 exclude, const Extent* area, double zAbove) {
                     --planned.missingCount;
                     ++end;
                 }
+                for (int32 k = q; k < end; ++k) {
+                    const PixelRect& r = planned.rects[size_t(k)];
+                    tbTargetChanges::AddWrite({r.x0 - 2, r.y0 - 2, r.x1 + 2, r.y1 + 2});
+                }
                 glDrawElements(GL_TRIANGLES, (end - q) * 6, planned.indexType,
                                (const void*)(uintptr_t)(size_t(firstQuad + q) * 6 * size_t(planned.indexSize)));
                 s_baseStats.depthWrites += uint64(end - q);
@@ -552,7 +559,10 @@ void Stop() {
 /// layers still to draw would otherwise show through. The rest of the frame draws as without.
 void Abandon() {
     WriteMissingDepth(-1, nullptr, 0.0);
-    if (AnyPending()) RestoreClearColour();
+    if (AnyPending()) {
+        tbTargetChanges::AddWholeTarget();
+        RestoreClearColour();
+    }
     Stop();
     s_base.cooldown = kCooldownFrames;
     ++s_baseStats.abandoned;
@@ -754,6 +764,7 @@ bool PlanLayer(const tbBackdropBase::Layer& layer, Planned* out) {
         return false;
     }
     out->layer = layer;
+    out->textureId = layer.texture->GetUniqueId();
     out->layer.vertexCount = layer.vertexCount / 4 * 4;
     const uint8* begin = layer.vertices + size_t(layer.firstVertex) * size_t(layer.stride);
     out->vertices.assign(begin, begin + size_t(out->layer.vertexCount) * size_t(layer.stride));
@@ -882,6 +893,21 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
             s_base.prefixCount = unchanged;
         }
     }
+    // Where this picture may differ from the last one: the painted quads, old and new, of the
+    // layers that changed; everywhere when the plan is not the last one's, layer for layer.
+    tbTargetChanges::Rects differs;
+    const bool differsKnown = sameTarget && s_base.imageLayers.size() == layers.size();
+    for (size_t j = from; j < order.size() && differsKnown; ++j) {
+        const Planned& now = layers[order[j]];
+        const Planned& before = s_base.imageLayers[order[j]];
+        if (SameLayer(now, before)) continue;
+        for (const Planned* p : {&before, &now}) {
+            for (size_t q = 0; q < p->rects.size(); ++q) {
+                const PixelRect& r = p->rects[q];
+                if (p->inBase[q] && r.x0 <= r.x1) tbTargetChanges::AddTo(&differs, {r.x0, r.y0, r.x1, r.y1});
+            }
+        }
+    }
     if (from < layers.size()) {
         s_base.imageLayers = layers;
         s_base.imageColour = colour;
@@ -892,19 +918,41 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
         s_base.imageScissorOn = s_base.scissorOn;
     }
 
+    // Put back where the frames since the last start wrote, and where the picture differs.
+    const bool copyReady = tbRenderTarget::PrepareClearCopy(false, 0, true, depth, stencil);
+    tbTargetChanges::Rects colourRects, depthStencilRects;
+    const bool part = tbTargetChanges::BeginStart(tbTargetChanges::kStart_Picture, 0, differsKnown ? &differs : nullptr,
+                                                  copyReady, &colourRects, &depthStencilRects);
     GLint active = GL_TEXTURE0, bound = 0, alignment = 4;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glBindTexture(GL_TEXTURE_2D, tbRenderTarget::GetTexture(tbRenderTarget::kTarget_Main)->GetGLName());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s_base.width, s_base.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    s_base.image.data());
+    if (part) {
+        // The rectangles straight out of the picture's rows.
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, s_base.width);
+        for (const tbTargetChanges::Rect& r : colourRects) {
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y0);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            s_base.image.data());
+            tbRenderDeviceGL::CountUpload(int64(r.x1 - r.x0 + 1) * int64(r.y1 - r.y0 + 1) * 4);
+        }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s_base.width, s_base.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        s_base.image.data());
+        tbRenderDeviceGL::CountUpload(int64(s_base.image.size()));
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
-    tbRenderDeviceGL::CountUpload(int64(s_base.image.size()));
 
-    if (!tbRenderTarget::ClearByCopy(false, 0, true, depth, stencil)) {
+    if (copyReady) {
+        tbRenderTarget::CopyClear(false, true, part ? &depthStencilRects : nullptr);
+    } else {
         glClearDepthf(depth);
         glClearStencil(stencil);
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

@@ -623,7 +623,9 @@ void tbRenderDevice::SetScissor(f32 x, f32 y, f32 w, f32 h) {
 void tbRenderDevice::Clear(bool clearColour, uint32 colour, bool clearDepth, f32 depth, uint8 stencil) {
     if (m_currentTarget == tbRenderTarget::kTarget_Main) {
         tbBackdropBase::BeforeClear();
-        if (tbRenderTarget::ClearByCopy(clearColour, colour, clearDepth, depth, stencil)) return;
+        TB_ASSERT(clearColour || clearDepth);
+        tbRenderTarget::Clear(clearColour, colour, clearDepth, depth, stencil);
+        return;
     }
     GLbitfield mask = 0;
     if (clearColour) {

@@ -9,6 +9,7 @@
 #include "render/tbIndexBuffer.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbShader.h"
+#include "render/tbTargetChanges.h"
 #include "render/tbTexture.h"
 #include "render/tbVertexBuffer.h"
 #include "render/tbVertexFormat.h"
@@ -67,6 +68,7 @@ void tbRenderDeviceGL::DrawIndexedTriangles(int32 startIndex, int32 vertCount) {
     TB_ASSERT((startIndex + vertCount) < s_boundIndexBuffer->GetCount(), "%i + %i < %i", startIndex, vertCount,
               s_boundIndexBuffer->GetCount());
     if (tbBackdropBase::IsWatching()) tbBackdropBase::BeforeDraw(true, startIndex, vertCount);
+    tbTargetChanges::AddDraw(true, startIndex, vertCount, GL_TRIANGLES);
     glDrawElements(GL_TRIANGLES, vertCount, s_boundIndexBuffer->GetIndexType(),
                    (const void*)(uintptr_t)(startIndex * s_boundIndexBuffer->GetIndexSize()));
     ++s_stats.drawCalls;
@@ -76,12 +78,14 @@ void tbRenderDeviceGL::DrawArrays(uint32 mode, int32 vertCount) {
     TB_ASSERT(vertCount > 0);
     if (vertCount <= 0) return;
     if (tbBackdropBase::IsWatching()) tbBackdropBase::BeforeDraw(false, 0, vertCount);
+    tbTargetChanges::AddDraw(false, 0, vertCount, mode);
     glDrawArrays(mode, 0, vertCount);
     ++s_stats.drawCalls;
 }
 
 void tbRenderDeviceGL::SetMatrix(const tbMatrix4& matrix) {
     glUniformMatrix4fv(tbShader::GetUniformLocation("g_matWVP"), 1, GL_FALSE, matrix.m);
+    if (tbShader* shader = tbShader::GetCurrent()) shader->SetLastMatrix(matrix.m);
 }
 
 void tbRenderDeviceGL::SetColorUniform(const char* name, uint32 colour) {

@@ -9,6 +9,7 @@
 #include "core/tbCommandLine.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
+#include "render/tbTargetChanges.h"
 #include "render/tbTexture.h"
 
 namespace {
@@ -43,6 +44,43 @@ bool s_clearByCopy = true;
 uint64 s_copiedClears = 0;
 /// -1: not asked yet; copies between framebuffers need OpenGL ES 3.
 int32 s_blitAvailable = -1;
+
+/// A clear of the bound target reaches every pixel of the buffers it clears: no scissor keeps
+/// part of it, no write mask part of a pixel.
+bool WholeTargetWritten(const Target& target, bool colour, bool depthStencil) {
+    if (glIsEnabled(GL_SCISSOR_TEST)) {
+        GLint box[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        if (box[0] > 0 || box[1] > 0 || box[0] + box[2] < (GLint)target.width ||
+            box[1] + box[3] < (GLint)target.height) {
+            return false;
+        }
+    }
+    if (colour) {
+        GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        if (!mask[0] || !mask[1] || !mask[2] || !mask[3]) return false;
+    }
+    if (depthStencil) {
+        GLboolean depthMask = GL_FALSE;
+        GLint stencilMask = 0;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+        glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+        if (!depthMask || (stencilMask & 0xff) != 0xff) return false;
+    }
+    return true;
+}
+
+/// A clear that is no frame start: what it may reach (the scissor box) was written.
+void AddClearWrite() {
+    if (!glIsEnabled(GL_SCISSOR_TEST)) {
+        tbTargetChanges::AddWholeTarget();
+        return;
+    }
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    tbTargetChanges::AddWrite({box[0], box[1], box[0] + box[2] - 1, box[1] + box[3] - 1});
+}
 
 void DeleteCleanCopy(CleanCopy* clean) {
     if (clean->framebuffer) glDeleteFramebuffers(1, &clean->framebuffer);
@@ -82,6 +120,7 @@ Target* GetTarget(uint32 index) {
 
 void DeleteGLObjects(Target* target) {
     DeleteCleanCopy(&target->clean);
+    tbTargetChanges::Forget(target->width, target->height);
     if (target->framebuffer) {
         glDeleteFramebuffers(1, &target->framebuffer);
         glDeleteRenderbuffers(1, &target->depthStencil);
@@ -116,6 +155,7 @@ void tbRenderTarget::CreateGLObjects() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target->depthStencil);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) tbLog("Main render target incomplete: 0x%x\n", status);
+    tbTargetChanges::Forget(target->width, target->height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glStencilMask(0xff);
 }
@@ -206,7 +246,7 @@ void tbRenderTarget::SetClearByCopy(bool on) { s_clearByCopy = on; }
 
 uint64 tbRenderTarget::GetCopiedClears() { return s_copiedClears; }
 
-bool tbRenderTarget::ClearByCopy(bool colour, uint32 rgba, bool depthStencil, f32 depth, uint8 stencil) {
+bool tbRenderTarget::PrepareClearCopy(bool colour, uint32 rgba, bool depthStencil, f32 depth, uint8 stencil) {
     Target* target = GetTarget(kTarget_Main);
     if (!s_clearByCopy || !target->m_setup || !target->framebuffer || (!colour && !depthStencil) ||
         !tbRenderDeviceGL::IsSoftwareRasteriser()) {
@@ -216,31 +256,7 @@ bool tbRenderTarget::ClearByCopy(bool colour, uint32 rgba, bool depthStencil, f3
         const char* version = (const char*)glGetString(GL_VERSION);
         s_blitAvailable = version && strncmp(version, "OpenGL ES 3", 11) == 0 ? 1 : 0;
     }
-    if (!s_blitAvailable) return false;
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    if ((GLuint)bound != target->framebuffer) return false;
-    // Only a clear of the whole target through whole write masks is a copy of whole buffers.
-    if (glIsEnabled(GL_SCISSOR_TEST)) {
-        GLint box[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_SCISSOR_BOX, box);
-        if (box[0] > 0 || box[1] > 0 || box[0] + box[2] < (GLint)target->width ||
-            box[1] + box[3] < (GLint)target->height) {
-            return false;
-        }
-    }
-    if (colour) {
-        GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
-        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-        if (!mask[0] || !mask[1] || !mask[2] || !mask[3]) return false;
-    }
-    if (depthStencil) {
-        GLboolean depthMask = GL_FALSE;
-        GLint stencilMask = 0;
-        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-        glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
-        if (!depthMask || (stencilMask & 0xff) != 0xff) return false;
-    }
+    if (!s_blitAvailable || !WholeTargetWritten(*target, colour, depthStencil)) return false;
 
     CleanCopy& clean = target->clean;
     const bool sameDepthStencil = !depthStencil || (clean.depth == depth && clean.stencil == stencil);
@@ -275,17 +291,66 @@ bool tbRenderTarget::ClearByCopy(bool colour, uint32 rgba, bool depthStencil, f3
         glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     }
     clean.askedOnce = false;
+    return true;
+}
 
+void tbRenderTarget::CopyClear(bool colour, bool depthStencil, const tbTargetChanges::Rects* rects) {
+    Target* target = GetTarget(kTarget_Main);
     const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
     if (scissorOn) glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, clean.framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target->clean.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->framebuffer);
     const GLbitfield mask =
         (colour ? GL_COLOR_BUFFER_BIT : 0) | (depthStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0);
-    glBlitFramebuffer(0, 0, (GLint)target->width, (GLint)target->height, 0, 0, (GLint)target->width,
-                      (GLint)target->height, mask, GL_NEAREST);
+    if (rects) {
+        for (const tbTargetChanges::Rect& r : *rects) {
+            glBlitFramebuffer(r.x0, r.y0, r.x1 + 1, r.y1 + 1, r.x0, r.y0, r.x1 + 1, r.y1 + 1, mask, GL_NEAREST);
+        }
+    } else {
+        glBlitFramebuffer(0, 0, (GLint)target->width, (GLint)target->height, 0, 0, (GLint)target->width,
+                          (GLint)target->height, mask, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     if (scissorOn) glEnable(GL_SCISSOR_TEST);
     ++s_copiedClears;
-    return true;
+}
+
+void tbRenderTarget::Clear(bool colour, uint32 rgba, bool depthStencil, f32 depth, uint8 stencil) {
+    const Target* target = GetTarget(kTarget_Main);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    const bool main = target->m_setup && (GLuint)bound == target->framebuffer;
+    // The whole target to the clear colour, depth 1 and stencil 0: a frame's start, put back
+    // where it was written over since the last one.
+    const bool start =
+        main && colour && depthStencil && depth == 1.0f && stencil == 0 && WholeTargetWritten(*target, true, true);
+    const bool copy = main && PrepareClearCopy(colour, rgba, depthStencil, depth, stencil);
+    if (start) {
+        tbTargetChanges::Rects colourRects, depthStencilRects;
+        const bool part = tbTargetChanges::BeginStart(tbTargetChanges::kStart_Clear, rgba, nullptr, copy, &colourRects,
+                                                      &depthStencilRects);
+        if (copy) {
+            // A clear start's colour is put back where its depth and stencil are.
+            CopyClear(true, true, part ? &colourRects : nullptr);
+            return;
+        }
+    } else if (main) {
+        AddClearWrite();
+    }
+    if (copy) {
+        CopyClear(colour, depthStencil, nullptr);
+        return;
+    }
+    GLbitfield mask = 0;
+    if (colour) {
+        glClearColor((rgba & 0xff) / 255.0f, ((rgba >> 8) & 0xff) / 255.0f, ((rgba >> 16) & 0xff) / 255.0f,
+                     ((rgba >> 24) & 0xff) / 255.0f);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depthStencil) {
+        glClearDepthf(depth);
+        glClearStencil(stencil);
+        mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    if (mask) glClear(mask);
 }

@@ -162,6 +162,48 @@ TEST(tbFrameScaler, EveryWidthMatchesThePerPixelRule) {
     }
 }
 
+TEST(tbFrameScaler, TheReachOfSourceTexelsHoldsEveryPixelTheyChange) {
+    // Texels of a source rectangle changed: every destination pixel that comes out different
+    // lies in the rectangle's reach, stretched up and down, bottom up and top down, nearest and
+    // bilinear (the window's stretch by 1.2 among them).
+    uint32 seed = 5u;
+    const struct { int32 sw, sh, dw, dh; } sizes[] = {{10, 5, 12, 6}, {13, 9, 31, 22}, {13, 9, 7, 5}, {8, 8, 8, 8}};
+    for (const auto& size : sizes) {
+        std::vector<uint32> src((size_t)size.sw * size.sh);
+        for (uint32& p : src) {
+            seed = seed * 1664525u + 1013904223u;
+            p = seed;
+        }
+        const tbFrameScaler::Rect rect = {2, 1, size.dw, size.dh};
+        const int32 dw = size.dw + 4, dh = size.dh + 3;
+        for (const int32 mode : {0, 1, 2, 3}) {
+            const bool nearest = mode & 1, bottomUp = mode & 2;
+            const Scaled before = Stretch(src, size.sw, size.sh, bottomUp, dw, dh, rect, nearest);
+            for (int32 x0 = 0; x0 < size.sw; x0 += 3) {
+                for (int32 y0 = 0; y0 < size.sh; y0 += 2) {
+                    const int32 x1 = std::min(size.sw - 1, x0 + 1), y1 = y0;
+                    std::vector<uint32> changed = src;
+                    for (int32 y = y0; y <= y1; ++y) {
+                        for (int32 x = x0; x <= x1; ++x) changed[(size_t)y * size.sw + x] ^= 0x80808080u;
+                    }
+                    const Scaled after = Stretch(changed, size.sw, size.sh, bottomUp, dw, dh, rect, nearest);
+                    const tbFrameScaler::Rect reach =
+                        tbFrameScaler::Reach(size.sw, size.sh, bottomUp, rect, x0, y0, x1, y1);
+                    for (int32 y = 0; y < dh; ++y) {
+                        for (int32 x = 0; x < dw; ++x) {
+                            if (before.At(x, y) == after.At(x, y)) continue;
+                            EXPECT_TRUE(x >= reach.x && x < reach.x + reach.width && y >= reach.y &&
+                                        y < reach.y + reach.height)
+                                << size.sw << "x" << size.sh << " to " << size.dw << "x" << size.dh << " mode " << mode
+                                << ": texels " << x0 << "," << y0 << " changed pixel " << x << "," << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace tbFrameScalerTests

@@ -1,16 +1,25 @@
 // What the software rasteriser's frames save (figures drawn only where their texels are not
-// clear, and without the discard where none is; clears made as copies of a cleared target)
-// leaves the frame as it was: scenes of the sample data read back from the main target are
-// the same, byte for byte, with each saving and without it.
+// clear, and without the discard where none is; clears made as copies of a cleared target; a
+// frame's start put back, and its present copied, only where frames changed the target)
+// leaves the frame as it was: scenes of the sample data read back from the main target, and
+// from the window, are the same, byte for byte, with each saving and without it.
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <vector>
 
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
+#include "platform/tbFrameScaler.h"
+#include "platform/tbWindowFramebufferPresent.h"
 #include "render/tbKeptTexelDraw.h"
+#include "render/tbRenderDevice.h"
 #include "render/tbRenderTarget.h"
+#include "render/tbTargetChanges.h"
 
 namespace SoftwareFrameTests {
 
@@ -33,7 +42,15 @@ protected:
     void TearDown() override {
         tbKeptTexelDraw::SetEnabled(true);
         tbRenderTarget::SetClearByCopy(true);
+        tbTargetChanges::SetEnabled(true);
         SampleGameTest::TearDown();
+    }
+
+    static std::vector<uint32> ReadTarget() {
+        uint32 w = 0, h = 0;
+        tbRenderTarget::GetTargetSize(0, &w, &h);
+        tbRenderTarget::Bind(0);
+        return tbGLTestContext::ReadPixels(0, 0, int32(w), int32(h));
     }
 
     /// The frame with the saving on or off; on, a first frame lets it take what it keeps
@@ -42,11 +59,33 @@ protected:
         saving.use(on);
         if (on) RenderFrame();
         RenderFrame();
-        uint32 w = 0, h = 0;
-        tbRenderTarget::GetTargetSize(0, &w, &h);
-        return tbGLTestContext::ReadPixels(0, 0, int32(w), int32(h));
+        return ReadTarget();
     }
+
+    /// Which scenes the frame tests walk through: still ones and ones whose figures move.
+    struct Scene {
+        const char* what;
+        int32 state;
+    };
+    static constexpr Scene kScenes[] = {
+        {"the first stage", GAMESTATE_PLAINS},
+        {"the enemy gym", GAMESTATE_ENEMY_GYM},
+        {"the title menu", GAMESTATE_MENU_TITLE},
+        {"a versus arena", GAMESTATE_BATTLE_GYM},
+    };
 };
+
+constexpr SoftwareFrameTest::Scene SoftwareFrameTest::kScenes[];
+
+/// A window pixel (y from the top) as RGBA, red lowest, alpha dropped.
+uint32 WindowPixel(SDL_Surface* surface, int32 x, int32 y) {
+    const uint8* row = (const uint8*)surface->pixels + (size_t)y * surface->pitch;
+    uint32 value = 0;
+    memcpy(&value, row + (size_t)x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+    uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return ((uint32)b << 16) | ((uint32)g << 8) | r;
+}
 
 TEST_F(SoftwareFrameTest, ScenesDrawTheSameFrameWithEachSavingAndWithout) {
     LoadMenuAssets();
@@ -65,16 +104,7 @@ TEST_F(SoftwareFrameTest, ScenesDrawTheSameFrameWithEachSavingAndWithout) {
          &tbRenderTarget::GetCopiedClears,
          {GAMESTATE_PLAINS, GAMESTATE_ENEMY_GYM, GAMESTATE_MENU_TITLE, GAMESTATE_BATTLE_GYM}},
     };
-    const struct {
-        const char* what;
-        int32 state;
-    } scenes[] = {
-        {"the first stage", GAMESTATE_PLAINS},
-        {"the enemy gym", GAMESTATE_ENEMY_GYM},
-        {"the title menu", GAMESTATE_MENU_TITLE},
-        {"a versus arena", GAMESTATE_BATTLE_GYM},
-    };
-    for (const auto& scene : scenes) {
+    for (const Scene& scene : kScenes) {
         Enter(scene.state, 200, kFrameStep);
         ASSERT_EQ(scene.state, tbGameFlow::GetState()) << scene.what;
         StepFrames(60);
@@ -98,6 +128,103 @@ TEST_F(SoftwareFrameTest, ScenesDrawTheSameFrameWithEachSavingAndWithout) {
             EXPECT_GE(colours.size(), 8u) << scene.what;
             EXPECT_EQ(0u, differ) << scene.what << ", " << saving.what << ": pixels that differ";
         }
+    }
+}
+
+TEST_F(SoftwareFrameTest, FramesPutBackInPartDrawWhatWholeStartsDraw) {
+    // Frame after frame while the scene moves on: each drawn from a start put back only where
+    // the last frame wrote (and where the backdrop base's picture changed), then drawn again,
+    // the same game frame, from a start put back whole.
+    LoadMenuAssets();
+    BuildHeroes();
+    for (const Scene& scene : kScenes) {
+        Enter(scene.state, 200, kFrameStep);
+        ASSERT_EQ(scene.state, tbGameFlow::GetState()) << scene.what;
+        StepFrames(30);
+        tbTargetChanges::ResetStats();
+        size_t differ = 0;
+        for (int32 frame = 0; frame < 12; ++frame) {
+            StepFrames(1);
+            tbTargetChanges::SetEnabled(true);
+            RenderFrame();
+            const std::vector<uint32> part = ReadTarget();
+            tbTargetChanges::SetEnabled(false);
+            RenderFrame();
+            const std::vector<uint32> whole = ReadTarget();
+            ASSERT_EQ(whole.size(), part.size());
+            for (size_t i = 0; i < whole.size(); ++i) differ += whole[i] != part[i] ? 1 : 0;
+        }
+        tbTargetChanges::SetEnabled(true);
+        EXPECT_EQ(0u, differ) << scene.what << ": pixels that differ";
+        EXPECT_GE(tbTargetChanges::GetStats().starts, 10u) << scene.what << ": starts put back in part";
+    }
+}
+
+TEST_F(SoftwareFrameTest, PresentsOfWhatChangedShowTheWholeFrame) {
+    // Frames presented into a window of the target's size and into one 1.2 times as large (the
+    // stretch), each copying only what changed since the last: the window shows every frame
+    // whole, as the frame read back and copied (or stretched) whole.
+    tbRenderDevice* device = m_gl.Device();
+    device->SetScreenSize(1920, 1080, false);
+    device->BeginFrame();  // the main target follows the new size
+    uint32 tw = 0, th = 0;
+    tbRenderTarget::GetTargetSize(0, &tw, &th);
+    ASSERT_EQ(1600u, tw);
+    ASSERT_EQ(900u, th);
+    LoadMenuAssets();
+    BuildHeroes();
+    const char* extensions = (const char*)glGetString(GL_EXTENSIONS);
+    for (const bool stretched : {false, true}) {
+        const int32 ww = stretched ? 1920 : 1600, wh = stretched ? 1080 : 900;
+        SDL_Window* window = SDL_CreateWindow("present", 0, 0, ww, wh, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(nullptr, window) << SDL_GetError();
+        {
+            tbWindowFramebufferPresent present(window, extensions);
+            tbFrameScaler scaler;
+            for (const Scene& scene : kScenes) {
+                Enter(scene.state, 200, kFrameStep);
+                ASSERT_EQ(scene.state, tbGameFlow::GetState()) << scene.what;
+                StepFrames(30);
+                int32 parts = 0;
+                size_t differ = 0;
+                for (int32 k = 0; k < 10; ++k) {
+                    StepFrames(1);
+                    RenderFrame();
+                    tbTargetChanges::Rects rects;
+                    tbWindowFramebufferPresent::Areas areas;
+                    const bool known = tbTargetChanges::TakeChangedSincePresent(&rects);
+                    for (const tbTargetChanges::Rect& r : rects) areas.push_back({r.x0, r.y0, r.x1, r.y1});
+                    const uint32 framebuffer = tbRenderTarget::GetFramebuffer(0);
+                    if (stretched) {
+                        ASSERT_TRUE(present.PresentScaled(framebuffer, 1600, 900, {0, 0, 1920, 1080}, false,
+                                                          known ? &areas : nullptr));
+                    } else {
+                        ASSERT_TRUE(present.Present(framebuffer, 1600, 900, known ? &areas : nullptr));
+                    }
+                    parts += present.ShowedChangesOnly() ? 1 : 0;
+                    // The frame read back whole, and stretched whole where the window is larger.
+                    std::vector<uint32> frame = ReadTarget();
+                    if (stretched) {
+                        std::vector<uint32> out((size_t)ww * wh);
+                        scaler.Scale((const uint8*)frame.data(), 1600, 900, 1600 * 4, true, (uint8*)out.data(), ww, wh,
+                                     ww * 4, {0, 0, ww, wh}, false);
+                        frame.swap(out);
+                    }
+                    SDL_Surface* surface = SDL_GetWindowSurface(window);
+                    ASSERT_NE(nullptr, surface);
+                    for (int32 y = 0; y < wh; ++y) {
+                        // The read-back rows are bottom up; the stretch already turned them.
+                        const uint32* row = frame.data() + (size_t)(stretched ? y : wh - 1 - y) * ww;
+                        for (int32 x = 0; x < ww; ++x) {
+                            differ += WindowPixel(surface, x, y) != (row[x] & 0xffffffu) ? 1 : 0;
+                        }
+                    }
+                }
+                EXPECT_EQ(0u, differ) << scene.what << (stretched ? ", stretched" : "") << ": pixels that differ";
+                EXPECT_GE(parts, 8) << scene.what << (stretched ? ", stretched" : "") << ": presents in part";
+            }
+        }
+        SDL_DestroyWindow(window);
     }
 }
 
