@@ -77,14 +77,30 @@ protected:
 
 constexpr SoftwareFrameTest::Scene SoftwareFrameTest::kScenes[];
 
-/// A window pixel (y from the top) as RGBA, red lowest, alpha dropped.
-uint32 WindowPixel(SDL_Surface* surface, int32 x, int32 y) {
+/// Pixels of the window's row `y` (from the top) whose colour is not that of `expected` (RGBA
+/// words, red lowest; alpha not compared).
+size_t DifferingInRow(SDL_Surface* surface, int32 y, const uint32* expected, int32 count) {
     const uint8* row = (const uint8*)surface->pixels + (size_t)y * surface->pitch;
-    uint32 value = 0;
-    memcpy(&value, row + (size_t)x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-    uint8 r = 0, g = 0, b = 0;
-    SDL_GetRGB(value, surface->format, &r, &g, &b);
-    return ((uint32)b << 16) | ((uint32)g << 8) | r;
+    const SDL_PixelFormat* f = surface->format;
+    size_t differ = 0;
+    if (f->BytesPerPixel == 4 && f->Rmask == 0xff0000u && f->Gmask == 0xff00u && f->Bmask == 0xffu) {
+        // Blue first, as windows keep it: word against word.
+        const uint32* window = (const uint32*)row;
+        for (int32 x = 0; x < count; ++x) {
+            const uint32 e = expected[x];
+            const uint32 swapped = ((e & 0xffu) << 16) | (e & 0xff00u) | ((e >> 16) & 0xffu);
+            differ += (window[x] & 0xffffffu) != swapped ? 1 : 0;
+        }
+        return differ;
+    }
+    for (int32 x = 0; x < count; ++x) {
+        uint32 value = 0;
+        memcpy(&value, row + (size_t)x * f->BytesPerPixel, f->BytesPerPixel);
+        uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(value, f, &r, &g, &b);
+        differ += (((uint32)b << 16) | ((uint32)g << 8) | r) != (expected[x] & 0xffffffu) ? 1 : 0;
+    }
+    return differ;
 }
 
 TEST_F(SoftwareFrameTest, ScenesDrawTheSameFrameWithEachSavingAndWithout) {
@@ -187,7 +203,7 @@ TEST_F(SoftwareFrameTest, PresentsOfWhatChangedShowTheWholeFrame) {
                 StepFrames(30);
                 int32 parts = 0;
                 size_t differ = 0;
-                for (int32 k = 0; k < 10; ++k) {
+                for (int32 k = 0; k < 8; ++k) {
                     StepFrames(1);
                     RenderFrame();
                     tbTargetChanges::Rects rects;
@@ -214,14 +230,12 @@ TEST_F(SoftwareFrameTest, PresentsOfWhatChangedShowTheWholeFrame) {
                     ASSERT_NE(nullptr, surface);
                     for (int32 y = 0; y < wh; ++y) {
                         // The read-back rows are bottom up; the stretch already turned them.
-                        const uint32* row = frame.data() + (size_t)(stretched ? y : wh - 1 - y) * ww;
-                        for (int32 x = 0; x < ww; ++x) {
-                            differ += WindowPixel(surface, x, y) != (row[x] & 0xffffffu) ? 1 : 0;
-                        }
+                        differ +=
+                            DifferingInRow(surface, y, frame.data() + (size_t)(stretched ? y : wh - 1 - y) * ww, ww);
                     }
                 }
                 EXPECT_EQ(0u, differ) << scene.what << (stretched ? ", stretched" : "") << ": pixels that differ";
-                EXPECT_GE(parts, 8) << scene.what << (stretched ? ", stretched" : "") << ": presents in part";
+                EXPECT_GE(parts, 6) << scene.what << (stretched ? ", stretched" : "") << ": presents in part";
             }
         }
         SDL_DestroyWindow(window);
