@@ -40,6 +40,7 @@
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "render/tbRenderTarget.h"
+#include "render/tbTargetChanges.h"
 #include "scene/tbActor.h"
 #include "scene/tbEntityFactory.h"
 #include "tbBenchDevice.h"
@@ -323,6 +324,22 @@ void ClearCopiesInTurn(benchmark::State& state, int32 gameState, bool attacks) {
         state, gameState, attacks, &tbRenderTarget::SetClearByCopy, [] {}, cpuMs);
 }
 
+/// Frames whose start is put back, and whose present is copied, only where frames changed the
+/// target, and wholly. The counts say how many of the frames meant to do so did.
+void ChangesOnlyInTurn(benchmark::State& state, int32 gameState, bool attacks) {
+    double cpuMs[2];
+    if (!FramesInTurn(state, gameState, attacks, &tbTargetChanges::SetEnabled, &tbTargetChanges::ResetStats, cpuMs)) {
+        return;
+    }
+    const tbTargetChanges::Stats& stats = tbTargetChanges::GetStats();
+    const double frames = double(state.iterations()) / 2.0;
+    state.counters["part_starts"] = frames > 0 ? double(stats.starts) / frames : 0.0;
+    state.counters["part_presents"] = frames > 0 ? double(stats.presents) / frames : 0.0;
+}
+
+void BM_FirstStageFrameChangesOnlyInTurn(benchmark::State& state) { ChangesOnlyInTurn(state, GAMESTATE_PLAINS, false); }
+void BM_EnemyGymFrameChangesOnlyInTurn(benchmark::State& state) { ChangesOnlyInTurn(state, GAMESTATE_ENEMY_GYM, true); }
+
 void BM_FirstStageFrameClearCopiesInTurn(benchmark::State& state) { ClearCopiesInTurn(state, GAMESTATE_PLAINS, false); }
 void BM_EnemyGymFrameClearCopiesInTurn(benchmark::State& state) { ClearCopiesInTurn(state, GAMESTATE_ENEMY_GYM, true); }
 void BM_FirstStageFrameKeptTexelsInTurn(benchmark::State& state) { KeptTexelsInTurn(state, GAMESTATE_PLAINS, false); }
@@ -406,6 +423,18 @@ BENCHMARK(BM_FirstStageFrameKeptTexelsInTurn)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_EnemyGymFrameKeptTexelsInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstStageFrameChangesOnlyInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_EnemyGymFrameChangesOnlyInTurn)
     ->Args({1600, 900})
     ->Args({1920, 1080})
     ->Iterations(800)

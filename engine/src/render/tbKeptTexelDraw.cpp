@@ -166,6 +166,19 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
         PixelSpan(ay, by, 0.0, 0.0, 0.0, 0.0, &quadY0, &quadY1);
         const Box whole = {quadX0, quadY0, quadX1, quadY1};
         const int32 first = int32(s_boxes.size());
+        if (Area(whole) < kCutGapPixels) {
+            // Too small to gain from boxes: only whether any texel is clear, and any kept.
+            bool anyKept = false, anyClear = false;
+            for (int32 r = r0; r <= r1 && !(anyKept && anyClear); ++r) {
+                int32 a = -1, b = -1;
+                if (KeptSpan(texels + size_t(r) * size_t(pitch), c0, c1, texelBytes, keyByte, &a, &b)) anyClear = true;
+                if (a >= 0) anyKept = true;
+            }
+            if (anyClear) noneClear = false;
+            if (!anyKept) m_anyCut = true;
+            s_quadBoxes.push_back({first, anyKept ? -1 : 0});
+            continue;
+        }
         int64 kept = 0;
         for (int32 r = r0; r <= r1; ++r) {
             int32 a = -1, b = -1;

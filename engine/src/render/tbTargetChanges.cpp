@@ -18,7 +18,7 @@ namespace {
 constexpr int32 kDrawMargin = 2;
 /// Two rectangles are kept as one where that covers at most this many pixels more than both:
 /// each rectangle costs a few driver calls at every step that uses it.
-constexpr int64 kMergeSlack = 4096;
+constexpr int64 kMergeSlack = 1024;
 /// More rectangles than this and the list is one rectangle round them all.
 constexpr size_t kMaxRects = 64;
 
@@ -70,10 +70,23 @@ void Merge(tbTargetChanges::Rects* list, bool* whole, tbTargetChanges::Rect r) {
         }
     }
     list->push_back(r);
-    if (list->size() > kMaxRects) {
-        tbTargetChanges::Rect all = list->front();
-        for (const tbTargetChanges::Rect& other : *list) all = Union(all, other);
-        list->assign(1, all);
+    while (list->size() > kMaxRects) {
+        // Too many: the two that cover least more as one are joined.
+        size_t bestA = 0, bestB = 1;
+        int64 bestWaste = -1;
+        for (size_t a = 0; a < list->size(); ++a) {
+            for (size_t b = a + 1; b < list->size(); ++b) {
+                const int64 waste = Area(Union((*list)[a], (*list)[b])) - Area((*list)[a]) - Area((*list)[b]);
+                if (bestWaste < 0 || waste < bestWaste) {
+                    bestWaste = waste;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        }
+        const tbTargetChanges::Rect joined = Union((*list)[bestA], (*list)[bestB]);
+        list->erase(list->begin() + long(bestB));
+        (*list)[bestA] = joined;
     }
 }
 
