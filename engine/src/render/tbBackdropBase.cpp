@@ -171,13 +171,46 @@ bool TexelIndices(double a, double b, double ta, double tb, int32 size, int32 fi
     return true;
 }
 
-/// Paints the layer's quads that can be told exactly into the picture (rows from the bottom,
-/// as GL keeps them) and marks them; the others are left to the rasteriser.
-void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip) {
-    const tbBackdropBase::Layer& layer = planned->layer;
+/// Paints pixels [px0, px1] x [py0, py1] of a quad whose pixels [cx0, ...] x [cy0, ...] sample
+/// texel columns `columns` and rows `rows` (one per pixel) into the picture.
+void PaintQuadPart(const tbBackdropBase::Layer& layer, const std::vector<int32>& columns,
+                   const std::vector<int32>& rows, int32 cx0, int32 cy0, int32 px0, int32 py0, int32 px1, int32 py1,
+                   uint8* image, int32 width, std::vector<uint32>* expanded) {
     const tbTexture* texture = layer.texture;
     const uint8* texels = texture->GetData();
-    const int32 tw = texture->GetWidth(), th = texture->GetHeight(), pitch = texture->GetPitch();
+    const int32 pitch = texture->GetPitch();
+    const size_t first = size_t(px0 - cx0), n = size_t(px1 - px0 + 1);
+    expanded->resize(n);
+    uint32* row32 = expanded->data();
+    for (int32 y = py0; y <= py1; ++y) {
+        const int32 row = rows[size_t(y - cy0)];
+        uint32* dst = (uint32*)(image + (size_t(y) * size_t(width) + size_t(px0)) * 4);
+        const bool sameRow = y > py0 && row == rows[size_t(y - cy0 - 1)];
+        if (sameRow && !layer.discards) {
+            // A magnified texel row: the same pixels as the row below.
+            memcpy(dst, dst - width, n * 4);
+            continue;
+        }
+        if (!sameRow) {
+            const uint8* src = texels + size_t(row) * size_t(pitch);
+            for (size_t i = 0; i < n; ++i) memcpy(&row32[i], src + size_t(columns[first + i]) * 4, 4);
+        }
+        if (layer.discards) {
+            // Texels of alpha 0 are thrown away and leave what lies under them.
+            for (size_t i = 0; i < n; ++i) dst[i] = (row32[i] >> 24) != 0 ? row32[i] : dst[i];
+        } else {
+            memcpy(dst, row32, n * 4);
+        }
+    }
+}
+
+/// Paints the layer's quads that can be told exactly into the picture (rows from the bottom,
+/// as GL keeps them) and marks them; the others are left to the rasteriser. With `only`, the
+/// quads are marked as ever but painted only inside those rectangles (none: only marked).
+void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip, const tbTargetChanges::Rects* only) {
+    const tbBackdropBase::Layer& layer = planned->layer;
+    const tbTexture* texture = layer.texture;
+    const int32 tw = texture->GetWidth(), th = texture->GetHeight();
     const int32 quads = layer.vertexCount / 4;
     planned->inBase.assign(size_t(quads), 0);
     planned->rects.assign(size_t(quads), PixelRect());
@@ -224,31 +257,17 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip) 
             !TexelIndices(y0, y1, va, vb, th, cy0, cy1, &rowMemo, &rowsOut)) {
             continue;
         }
-        const std::vector<int32>& columns = *columnsOut;
-        const std::vector<int32>& rows = *rowsOut;
         planned->inBase[size_t(q)] = 1;
         planned->rects[size_t(q)] = {cx0, cy0, cx1, cy1};
-        const size_t n = columns.size();
-        expanded.resize(n);
-        for (int32 y = cy0; y <= cy1; ++y) {
-            const int32 row = rows[size_t(y - cy0)];
-            uint32* dst = (uint32*)(image + (size_t(y) * size_t(width) + size_t(cx0)) * 4);
-            const bool sameRow = y > cy0 && row == rows[size_t(y - cy0 - 1)];
-            if (sameRow && !layer.discards) {
-                // A magnified texel row: the same pixels as the row below.
-                memcpy(dst, dst - width, n * 4);
-                continue;
-            }
-            if (!sameRow) {
-                const uint8* src = texels + size_t(row) * size_t(pitch);
-                for (size_t i = 0; i < n; ++i) memcpy(&expanded[i], src + size_t(columns[i]) * 4, 4);
-            }
-            if (layer.discards) {
-                // Texels of alpha 0 are thrown away and leave what lies under them.
-                for (size_t i = 0; i < n; ++i) dst[i] = (expanded[i] >> 24) != 0 ? expanded[i] : dst[i];
-            } else {
-                memcpy(dst, expanded.data(), n * 4);
-            }
+        if (!only) {
+            PaintQuadPart(layer, *columnsOut, *rowsOut, cx0, cy0, cx0, cy0, cx1, cy1, image, width, &expanded);
+            continue;
+        }
+        for (const tbTargetChanges::Rect& r : *only) {
+            const int32 px0 = std::max(cx0, r.x0), py0 = std::max(cy0, r.y0);
+            const int32 px1 = std::min(cx1, r.x1), py1 = std::min(cy1, r.y1);
+            if (px0 > px1 || py0 > py1) continue;
+            PaintQuadPart(layer, *columnsOut, *rowsOut, cx0, cy0, px0, py0, px1, py1, image, width, &expanded);
         }
     }
 }
@@ -778,6 +797,41 @@ bool PlanLayer(const tbBackdropBase::Layer& layer, Planned* out) {
     return out->z > kBaseDepthSlack && out->z < 1.0 - kBaseDepthSlack;
 }
 
+/// The picture in the clear colour: whole, or inside the rectangles.
+void FillPicture(uint32 colour, const tbTargetChanges::Rects* only) {
+    const uint8 c[4] = {uint8(colour), uint8(colour >> 8), uint8(colour >> 16), uint8(colour >> 24)};
+    uint32 word = 0;
+    memcpy(&word, c, 4);
+    uint32* pixels = (uint32*)s_base.image.data();
+    if (!only) {
+        std::fill(pixels, pixels + size_t(s_base.width) * size_t(s_base.height), word);
+        return;
+    }
+    for (const tbTargetChanges::Rect& r : *only) {
+        for (int32 y = r.y0; y <= r.y1; ++y) {
+            uint32* row = pixels + size_t(y) * size_t(s_base.width);
+            std::fill(row + r.x0, row + r.x1 + 1, word);
+        }
+    }
+}
+
+/// Where a picture may differ from the last one of the same plan, layer for layer: the painted
+/// quads, old and new, of the layers (farthest first in `order`, from `from`) that changed.
+void ChangedRects(const std::vector<Planned>& layers, const std::vector<size_t>& order, size_t from,
+                  tbTargetChanges::Rects* differs) {
+    for (size_t j = from; j < order.size(); ++j) {
+        const Planned& now = layers[order[j]];
+        const Planned& before = s_base.imageLayers[order[j]];
+        if (SameLayer(now, before)) continue;
+        for (const Planned* p : {&before, &now}) {
+            for (size_t q = 0; q < p->rects.size(); ++q) {
+                const PixelRect& r = p->rects[q];
+                if (p->inBase[q] && r.x0 <= r.x1) tbTargetChanges::AddTo(differs, {r.x0, r.y0, r.x1, r.y1});
+            }
+        }
+    }
+}
+
 }  // namespace
 
 const tbBackdropBase::Stats& tbBackdropBase::GetStats() { return s_baseStats; }
@@ -866,47 +920,61 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
         }
     }
     const size_t pixelBytes = size_t(s_base.width) * size_t(s_base.height) * 4;
+    // The last picture of the same plan, layer for layer, is painted again only where the
+    // layers that changed lie (their painted quads, old and new): the rest of it stands.
+    const bool differsKnown = sameTarget && s_base.imageLayers.size() == layers.size();
+    const bool inPart = differsKnown && unchanged < layers.size() && s_base.image.size() == pixelBytes &&
+                        s_base.prefixCount <= unchanged &&
+                        (s_base.prefixCount == 0 || s_base.prefixImage.size() == pixelBytes);
     size_t from = 0;
     if (unchanged == layers.size()) {
         from = layers.size();
+    } else if (inPart) {
+        from = s_base.prefixCount;
     } else if (s_base.prefixCount > 0 && s_base.prefixCount <= unchanged && s_base.prefixImage.size() == pixelBytes) {
         s_base.image = s_base.prefixImage;
         from = s_base.prefixCount;
     } else {
         s_base.prefixCount = 0;
         s_base.image.resize(pixelBytes);
-        const uint8 c[4] = {uint8(colour), uint8(colour >> 8), uint8(colour >> 16), uint8(colour >> 24)};
-        uint32 word = 0;
-        memcpy(&word, c, 4);
-        uint32* pixels = (uint32*)s_base.image.data();
-        std::fill(pixels, pixels + size_t(s_base.width) * size_t(s_base.height), word);
+        FillPicture(colour, nullptr);
     }
     for (size_t j = 0; j < from; ++j) {
         layers[order[j]].inBase = s_base.imageLayers[order[j]].inBase;
         layers[order[j]].rects = s_base.imageLayers[order[j]].rects;
     }
-    for (size_t j = from; j < order.size(); ++j) {
-        PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip);
-        // The farthest layers stood still since the last frame: keep the picture of them.
-        if (j + 1 == unchanged && unchanged > s_base.prefixCount) {
-            s_base.prefixImage = s_base.image;
-            s_base.prefixCount = unchanged;
-        }
-    }
-    // Where this picture may differ from the last one: the painted quads, old and new, of the
-    // layers that changed; everywhere when the plan is not the last one's, layer for layer.
     tbTargetChanges::Rects differs;
-    const bool differsKnown = sameTarget && s_base.imageLayers.size() == layers.size();
-    for (size_t j = from; j < order.size() && differsKnown; ++j) {
-        const Planned& now = layers[order[j]];
-        const Planned& before = s_base.imageLayers[order[j]];
-        if (SameLayer(now, before)) continue;
-        for (const Planned* p : {&before, &now}) {
-            for (size_t q = 0; q < p->rects.size(); ++q) {
-                const PixelRect& r = p->rects[q];
-                if (p->inBase[q] && r.x0 <= r.x1) tbTargetChanges::AddTo(&differs, {r.x0, r.y0, r.x1, r.y1});
+    if (inPart) {
+        static const tbTargetChanges::Rects kNowhere;
+        for (size_t j = from; j < order.size(); ++j) {
+            PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, &kNowhere);
+        }
+        ChangedRects(layers, order, from, &differs);
+        // Under the changed layers: the farthest ones that stand still, or the clear colour.
+        if (s_base.prefixCount > 0) {
+            for (const tbTargetChanges::Rect& r : differs) {
+                for (int32 y = r.y0; y <= r.y1; ++y) {
+                    const size_t at = (size_t(y) * size_t(s_base.width) + size_t(r.x0)) * 4;
+                    memcpy(s_base.image.data() + at, s_base.prefixImage.data() + at, size_t(r.x1 - r.x0 + 1) * 4);
+                }
+            }
+        } else {
+            FillPicture(colour, &differs);
+        }
+        for (size_t j = from; j < order.size(); ++j) {
+            PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, &differs);
+        }
+        ++s_baseStats.partPictures;
+    } else {
+        for (size_t j = from; j < order.size(); ++j) {
+            PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, nullptr);
+            // The farthest layers stood still since the last frame: keep the picture of them.
+            if (j + 1 == unchanged && unchanged > s_base.prefixCount) {
+                s_base.prefixImage = s_base.image;
+                s_base.prefixCount = unchanged;
             }
         }
+        if (differsKnown) ChangedRects(layers, order, from, &differs);
     }
     if (from < layers.size()) {
         s_base.imageLayers = layers;

@@ -16,10 +16,13 @@
 #include "framework/GameStateTable.h"
 #include "platform/tbFrameScaler.h"
 #include "platform/tbWindowFramebufferPresent.h"
+#include "render/tbBackdropBase.h"
 #include "render/tbKeptTexelDraw.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderTarget.h"
 #include "render/tbTargetChanges.h"
+#include "world/tbLayerBatch.h"
+#include "world/tbLayerManager.h"
 
 namespace SoftwareFrameTests {
 
@@ -43,6 +46,7 @@ protected:
         tbKeptTexelDraw::SetEnabled(true);
         tbRenderTarget::SetClearByCopy(true);
         tbTargetChanges::SetEnabled(true);
+        tbBackdropBase::SetEnabled(true);
         SampleGameTest::TearDown();
     }
 
@@ -174,6 +178,45 @@ TEST_F(SoftwareFrameTest, FramesPutBackInPartDrawWhatWholeStartsDraw) {
         EXPECT_EQ(0u, differ) << scene.what << ": pixels that differ";
         EXPECT_GE(tbTargetChanges::GetStats().starts, 10u) << scene.what << ": starts put back in part";
     }
+}
+
+TEST_F(SoftwareFrameTest, BasePicturesPaintedAgainInPartDrawWhatTheRasteriserDraws) {
+    // Frame after frame while the first stage's clouds drift (a few pixels between two): the
+    // backdrop base's picture is painted again only where its changed layers lie, over the last
+    // one; the same game frame drawn without the base, the rasteriser drawing the layers, is the
+    // same. Also with the sky hidden, where the clear colour shows under the clouds.
+    LoadMenuAssets();
+    BuildHeroes();
+    Enter(GAMESTATE_PLAINS, 200, kFrameStep);
+    ASSERT_EQ(GAMESTATE_PLAINS, tbGameFlow::GetState());
+    StepFrames(30);
+    tbLayerManager* manager = World()->GetLayerManager(0);
+    ASSERT_NE(nullptr, manager);
+    tbLayerBatch* sky = manager->GetLayerFirstBatch(manager->GetLayerIndex("BG_SKY"));
+    ASSERT_NE(nullptr, sky);
+    for (const bool skyShown : {true, false}) {
+        sky->m_visible = skyShown ? 1 : 0;
+        size_t differ = 0;
+        uint64 inPart = 0;
+        for (int32 frame = 0; frame < 10; ++frame) {
+            StepFrames(8);
+            tbBackdropBase::SetEnabled(true);
+            tbBackdropBase::ResetStats();
+            RenderFrame();
+            EXPECT_EQ(1u, tbBackdropBase::GetStats().frames) << frame;
+            inPart += tbBackdropBase::GetStats().partPictures;
+            const std::vector<uint32> based = ReadTarget();
+            tbBackdropBase::SetEnabled(false);
+            RenderFrame();
+            const std::vector<uint32> drawn = ReadTarget();
+            ASSERT_EQ(drawn.size(), based.size());
+            for (size_t i = 0; i < drawn.size(); ++i) differ += drawn[i] != based[i] ? 1 : 0;
+        }
+        tbBackdropBase::SetEnabled(true);
+        EXPECT_EQ(0u, differ) << (skyShown ? "" : "without the sky: ") << "pixels that differ";
+        EXPECT_GE(inPart, 8u) << (skyShown ? "" : "without the sky: ") << "pictures painted again in part";
+    }
+    sky->m_visible = 1;
 }
 
 TEST_F(SoftwareFrameTest, PresentsOfWhatChangedShowTheWholeFrame) {
