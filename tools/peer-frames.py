@@ -237,21 +237,22 @@ class Counters:
 
 
 def start_xvfb(geo, cores):
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(['taskset', '-c', cores, 'Xvfb', '-displayfd', str(write_end), '-screen', '0',
-                               geo + 'x24', '-nolisten', 'tcp'], pass_fds=[write_end], stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL, start_new_session=True)
-    os.close(write_end)
-    number = b''
-    while not number.endswith(b'\n'):
-        c = os.read(read_end, 1)
-        if not c:
-            break
-        number += c
-    os.close(read_end)
-    if not number.strip():
-        sys.exit('Xvfb did not start')
-    return server, ':' + number.decode().strip()
+    """An X server of the screen size on a display no other server holds. The servers' own
+    choice (-displayfd) trusts their lock files, which a shared machine's clean-ups may have
+    removed; a display whose socket or lock file exists is left alone here."""
+    for number in range(200 + os.getpid() % 100, 600):
+        if os.path.exists(f'/tmp/.X11-unix/X{number}') or os.path.exists(f'/tmp/.X{number}-lock'):
+            continue
+        server = subprocess.Popen(['taskset', '-c', cores, 'Xvfb', f':{number}', '-screen', '0', geo + 'x24',
+                                   '-nolisten', 'tcp'], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  start_new_session=True)
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and server.poll() is None:
+            if os.path.exists(f'/tmp/.X11-unix/X{number}'):
+                return server, f':{number}'
+            time.sleep(0.05)
+        stop(server, signal.SIGTERM)
+    sys.exit('no display for Xvfb')
 
 
 def stop(process, signum):

@@ -101,13 +101,21 @@ void MarkWhole() {
     s_changes.sinceStartWhole = s_changes.sincePresentWhole = true;
 }
 
-/// The window rectangle a draw's vertices reach; false where it cannot be told.
-bool DrawReach(bool indexed, int32 first, int32 count, tbTargetChanges::Rect* out) {
+/// A draw of this many quads or fewer through the shared quad indices is followed quad by quad
+/// (a string of text, a handful of particles); more, as one rectangle round them.
+constexpr int32 kQuadsOneByOne = 32;
+
+/// The window rectangles a draw's vertices reach, cut to the scissor box; false where it cannot
+/// be told.
+bool DrawReach(bool indexed, int32 first, int32 count, tbTargetChanges::Rects* out) {
+    out->clear();
     const tbVertexBuffer* buffer = tbRenderDeviceGL::GetBoundVertexBuffer();
     const tbShader* shader = tbShader::GetCurrent();
     const f32* m = shader ? shader->GetLastMatrix() : nullptr;
     if (!buffer || !buffer->GetData() || !m || count <= 0) return false;
     int32 lo = first, hi = first + count - 1;
+    // Vertices per rectangle: one rectangle round them all unless a quad's own.
+    int32 group = 0;
     if (indexed) {
         const tbIndexBuffer* indices = tbRenderDeviceGL::GetBoundIndexBuffer();
         if (!indices || !indices->GetData() || indices->GetIndexSize() != 2 || first < 0 ||
@@ -118,6 +126,7 @@ bool DrawReach(bool indexed, int32 first, int32 count, tbTargetChanges::Rect* ou
             // The shared pattern: quad q's six indices name its four vertices from 4q.
             lo = first / 6 * 4;
             hi = (first + count - 1) / 6 * 4 + 3;
+            if (first % 6 == 0 && count % 6 == 0 && count / 6 <= kQuadsOneByOne) group = 4;
         } else {
             const uint16* data = indices->GetData();
             lo = 0x7fffffff;
@@ -129,28 +138,40 @@ bool DrawReach(bool indexed, int32 first, int32 count, tbTargetChanges::Rect* ou
         }
     }
     if (lo < 0 || hi >= buffer->GetVertexCount()) return false;
+    if (group == 0) group = hi - lo + 1;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
+    tbTargetChanges::Rect scissor = {-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+    if (glIsEnabled(GL_SCISSOR_TEST)) {
+        GLint box[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        scissor = {box[0], box[1], box[0] + box[2] - 1, box[1] + box[3] - 1};
+    }
     const uint8* data = (const uint8*)buffer->GetData();
     const int32 stride = buffer->GetStride();
-    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
-    for (int32 i = lo; i <= hi; ++i) {
-        const f32* v = (const f32*)(data + size_t(i) * size_t(stride));
-        // The vertex shader's row vector (x, y, z, 1) times the matrix.
-        const double w = double(v[0]) * m[12] + double(v[1]) * m[13] + double(v[2]) * m[14] + m[15];
-        if (!(w > 1e-6)) return false;
-        const double cx = (double(v[0]) * m[0] + double(v[1]) * m[1] + double(v[2]) * m[2] + m[3]) / w;
-        const double cy = (double(v[0]) * m[4] + double(v[1]) * m[5] + double(v[2]) * m[6] + m[7]) / w;
-        const double x = (cx + 1.0) * 0.5 * viewport[2] + viewport[0];
-        const double y = (cy + 1.0) * 0.5 * viewport[3] + viewport[1];
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
+    for (int32 start = lo; start <= hi; start += group) {
+        double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+        for (int32 i = start; i < start + group && i <= hi; ++i) {
+            const f32* v = (const f32*)(data + size_t(i) * size_t(stride));
+            // The vertex shader's row vector (x, y, z, 1) times the matrix.
+            const double w = double(v[0]) * m[12] + double(v[1]) * m[13] + double(v[2]) * m[14] + m[15];
+            if (!(w > 1e-6)) return false;
+            const double cx = (double(v[0]) * m[0] + double(v[1]) * m[1] + double(v[2]) * m[2] + m[3]) / w;
+            const double cy = (double(v[0]) * m[4] + double(v[1]) * m[5] + double(v[2]) * m[6] + m[7]) / w;
+            const double x = (cx + 1.0) * 0.5 * viewport[2] + viewport[0];
+            const double y = (cy + 1.0) * 0.5 * viewport[3] + viewport[1];
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+        if (!(x1 - x0 < 1e7) || !(y1 - y0 < 1e7)) return false;
+        const tbTargetChanges::Rect r = {std::max(scissor.x0, int32(std::floor(x0)) - kDrawMargin),
+                                         std::max(scissor.y0, int32(std::floor(y0)) - kDrawMargin),
+                                         std::min(scissor.x1, int32(std::ceil(x1)) + kDrawMargin),
+                                         std::min(scissor.y1, int32(std::ceil(y1)) + kDrawMargin)};
+        if (Area(r) > 0) out->push_back(r);
     }
-    if (!(x1 - x0 < 1e7) || !(y1 - y0 < 1e7)) return false;
-    *out = {int32(std::floor(x0)) - kDrawMargin, int32(std::floor(y0)) - kDrawMargin,
-            int32(std::ceil(x1)) + kDrawMargin, int32(std::ceil(y1)) + kDrawMargin};
     return true;
 }
 
@@ -189,19 +210,19 @@ void tbTargetChanges::AddDraw(bool indexed, int32 first, int32 count, uint32 mod
         GLuint(framebuffer) != tbRenderTarget::GetFramebuffer(tbRenderTarget::kTarget_Main)) {
         return;
     }
-    Rect reach;
+    static Rects s_reach;
     // Points take their size from the shader: no reach to tell.
-    if (mode == GL_POINTS || !DrawReach(indexed, first, count, &reach)) {
+    if (mode == GL_POINTS || !DrawReach(indexed, first, count, &s_reach)) {
         MarkWhole();
         return;
     }
+    int32 spread = 0;
     if (mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_LINE_LOOP) {
         GLfloat width = 1.0f;
         glGetFloatv(GL_LINE_WIDTH, &width);
-        const int32 spread = int32(std::ceil(width));
-        reach = {reach.x0 - spread, reach.y0 - spread, reach.x1 + spread, reach.y1 + spread};
+        spread = int32(std::ceil(width));
     }
-    AddEverywhere(reach);
+    for (const Rect& r : s_reach) AddEverywhere({r.x0 - spread, r.y0 - spread, r.x1 + spread, r.y1 + spread});
 }
 
 bool tbTargetChanges::BeginStart(Start kind, uint32 colour, const Rects* differs, bool canPart, Rects* colourRects,
