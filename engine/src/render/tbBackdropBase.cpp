@@ -55,6 +55,7 @@ struct Planned {
     std::vector<uint8> vertices;   ///< the layer's vertex range as planned
     std::vector<uint8> inBase;     ///< per quad: 1 when the base holds it
     std::vector<PixelRect> rects;  ///< per quad the base holds: the pixels it paints
+    PixelRect bounds;              ///< round the rects of the quads the base holds
     /// Per quad, once the layer has drawn: painted instead of drawn, its depth not written yet.
     std::vector<uint8> missing;
     int32 missingCount = 0;
@@ -206,19 +207,33 @@ void PaintQuadPart(const tbBackdropBase::Layer& layer, const std::vector<int32>&
 
 /// Paints the layer's quads that can be told exactly into the picture (rows from the bottom,
 /// as GL keeps them) and marks them; the others are left to the rasteriser. With `only`, the
-/// quads are marked as ever but painted only inside those rectangles (none: only marked).
-void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip, const tbTargetChanges::Rects* only) {
+/// quads are marked as ever but painted only inside those rectangles (none: only marked); with
+/// `marked` too, the quads' marks are those of the same layer's last plan, and only the marked
+/// quads that meet the rectangles are looked at again.
+void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip, const tbTargetChanges::Rects* only,
+                bool marked = false) {
     const tbBackdropBase::Layer& layer = planned->layer;
     const tbTexture* texture = layer.texture;
     const int32 tw = texture->GetWidth(), th = texture->GetHeight();
     const int32 quads = layer.vertexCount / 4;
-    planned->inBase.assign(size_t(quads), 0);
-    planned->rects.assign(size_t(quads), PixelRect());
+    if (!marked) {
+        planned->inBase.assign(size_t(quads), 0);
+        planned->rects.assign(size_t(quads), PixelRect());
+    }
     TexelMemo columnMemo, rowMemo;
     std::vector<uint32> expanded;  // one texel row, magnified to the quad's columns
     const std::vector<int32>* columnsOut = nullptr;
     const std::vector<int32>* rowsOut = nullptr;
     for (int32 q = 0; q < quads; ++q) {
+        if (marked) {
+            const PixelRect& r = planned->rects[size_t(q)];
+            bool meets = false;
+            for (size_t i = 0; i < only->size() && !meets && planned->inBase[size_t(q)] && r.x0 <= r.x1; ++i) {
+                const tbTargetChanges::Rect& o = (*only)[i];
+                meets = r.x0 <= o.x1 && o.x0 <= r.x1 && r.y0 <= o.y1 && o.y0 <= r.y1;
+            }
+            if (!meets) continue;
+        }
         const f32* v[4];
         for (int32 k = 0; k < 4; ++k) {
             v[k] = (const f32*)(planned->vertices.data() + size_t(q * 4 + k) * size_t(layer.stride));
@@ -602,10 +617,17 @@ bool DrawExtent(bool indexed, int32 first, int32 count, Extent* e) {
     if (pointer != nullptr || stride != buffer->GetStride()) return false;
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    const GLint location = program ? glGetUniformLocation(GLuint(program), "g_matWVP") : -1;
-    if (location < 0) return false;
     tbMatrix4 m;
-    glGetUniformfv(GLuint(program), location, m.m);
+    // The matrix the device last gave the program, where the program is the engine's current
+    // one; else asked of GL.
+    const tbShader* shader = tbShader::GetCurrent();
+    if (shader && shader->GetProgram() == GLuint(program) && shader->GetLastMatrix()) {
+        memcpy(m.m, shader->GetLastMatrix(), sizeof(m.m));
+    } else {
+        const GLint location = program ? glGetUniformLocation(GLuint(program), "g_matWVP") : -1;
+        if (location < 0) return false;
+        glGetUniformfv(GLuint(program), location, m.m);
+    }
     if (m.m[12] != 0.0f || m.m[13] != 0.0f || m.m[14] != 0.0f || m.m[15] != 1.0f) return false;
     GLfloat range[2] = {0.0f, 1.0f};
     glGetFloatv(GL_DEPTH_RANGE, range);
@@ -651,6 +673,7 @@ double PendingNearest() {
 bool CoversPending(const Extent& e) {
     for (size_t i = s_base.next; i < s_base.layers.size(); ++i) {
         const Planned& planned = s_base.layers[i];
+        if (!Overlaps(planned.bounds, e)) continue;
         for (size_t q = 0; q < planned.rects.size(); ++q) {
             if (planned.inBase[q] && Overlaps(planned.rects[q], e)) return true;
         }
@@ -945,9 +968,19 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
     }
     tbTargetChanges::Rects differs;
     if (inPart) {
+        // The layers that stand as last planned keep that plan; the others are planned anew.
         static const tbTargetChanges::Rects kNowhere;
+        std::vector<uint8> kept(order.size(), 0);
         for (size_t j = from; j < order.size(); ++j) {
-            PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, &kNowhere);
+            Planned& planned = layers[order[j]];
+            const Planned& before = s_base.imageLayers[order[j]];
+            if (SameLayer(planned, before)) {
+                planned.inBase = before.inBase;
+                planned.rects = before.rects;
+                kept[j] = 1;
+            } else {
+                PaintLayer(&planned, s_base.image.data(), s_base.width, clip, &kNowhere);
+            }
         }
         ChangedRects(layers, order, from, &differs);
         // Under the changed layers: the farthest ones that stand still, or the clear colour.
@@ -962,7 +995,7 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
             FillPicture(colour, &differs);
         }
         for (size_t j = from; j < order.size(); ++j) {
-            PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, &differs);
+            PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, &differs, kept[j] != 0);
         }
         ++s_baseStats.partPictures;
     } else {
@@ -1026,6 +1059,17 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
+    for (Planned& planned : layers) {
+        planned.bounds = PixelRect();
+        for (size_t q = 0; q < planned.rects.size(); ++q) {
+            const PixelRect& r = planned.rects[q];
+            if (!planned.inBase[q] || r.x0 > r.x1) continue;
+            PixelRect& b = planned.bounds;
+            b = b.x0 > b.x1
+                    ? r
+                    : PixelRect{std::min(b.x0, r.x0), std::min(b.y0, r.y0), std::max(b.x1, r.x1), std::max(b.y1, r.y1)};
+        }
+    }
     s_base.layers = std::move(layers);
     s_base.world = world;
     s_base.clearColour = colour;
