@@ -254,7 +254,6 @@ const std::set<std::string> kNotYetSplit = {
     "DaveravEruzarEXBoss::UpdateMoveState",
     "DevoveEssence::EnterSceneState",
     "DoderUvedirBoss::EnterScene",
-    "DoderUvedirBoss::UpdateFight",
     "DoderUvedirBoss::UpdateMounted",
     "DoderUvedirTurtle::EnterState",
     "DoderUvedirTurtle::Step",
