@@ -353,6 +353,17 @@ private:
     // The mounted fight.
     void EnterMounted(int32 state, int32 previous);
     bool UpdateMounted(int32 state, f32 dt, f32 t);
+    bool UpdateRide(f32 t, DoderUvedirTurtle* turtle);
+    bool UpdatePounce(f32 t, DoderUvedirTurtle* turtle);
+    bool UpdateMount(int32 s, f32 t, DoderUvedirTurtle* turtle);
+    bool UpdateTurtleStrike(DoderUvedirTurtle* turtle);
+    bool UpdateThrustJump(f32 t);
+    bool UpdateWaveJump45(f32 dt);
+    bool UpdateMountedChoice(DoderUvedirTurtle* turtle);
+    bool UpdateThrustFromMount(f32 t);
+    bool UpdateMountedSummon(f32 dt, f32 t, DoderUvedirTurtle* turtle);
+    bool UpdateMountedStomp(f32 dt, f32 t, DoderUvedirTurtle* turtle);
+    bool UpdateMountedWave(DoderUvedirTurtle* turtle);
     bool ChooseMount();
     bool ChooseTurtleJump();
     void EnterLaunch(f32 gravity, f32 minRise);
