@@ -1602,17 +1602,35 @@ void GorvinRuzezeBoss::Think() {
     m_holdMark = m_climbMark = m_wallMark = false;
     m_arrived = true;
     if (!m_fightStarted || (m_dead && !m_walkPointMode)) return;
-    const f32 dt = m_state.GetDeltaTime();
-    const int32 state = m_state.GetState();
-    const tbVector3 p = GetPosition();
-    const f32 health = HealthFraction();
+    ThinkFrame f;
+    f.dt = m_state.GetDeltaTime();
+    f.state = m_state.GetState();
+    f.p = GetPosition();
+    f.health = HealthFraction();
     const f32 width = m_arena.GetSize().x;
-    const f32 lo = m_arena.GetMin().x + 0.2f * width, hi = m_arena.GetMin().x + 0.8f * width;
-    gkEnvPlayer* target = GetTarget();
-    const tbVector3 targetPos = target ? target->GetActor()->GetPosition() : tbVector3();
+    f.lo = m_arena.GetMin().x + 0.2f * width;
+    f.hi = m_arena.GetMin().x + 0.8f * width;
+    f.target = GetTarget();
+    f.targetPos = f.target ? f.target->GetActor()->GetPosition() : tbVector3();
+
+    const tbVector3 destination = ChooseDestination(f);
+    ThinkClimb(f, destination);
+    ThinkAttackPattern(f);
+    ThinkAttacks(f);
+    ThinkEvasion(f);
+    ThinkJumpAndSteer(f, destination);
+}
+
+// The target's remembered place is refreshed twice a second, and a mode lapses back to the chase
+// when its clock runs out; the destination then follows the walk point, an explosion ahead, or the
+// mode.
+tbVector3 GorvinRuzezeBoss::ChooseDestination(const ThinkFrame& f) {
+    const f32 dt = f.dt;
+    const tbVector3 p = f.p;
+    gkEnvPlayer* target = f.target;
+    const tbVector3 targetPos = f.targetPos;
     tbVector3 destination = targetPos;
 
-    // 3, 4: memory and mode clocks.
     if (m_memoryTime > 0.0f) {
         m_memoryTime -= dt;
     } else {
@@ -1624,7 +1642,6 @@ void GorvinRuzezeBoss::Think() {
     else
         m_mode = kMode_Chase;
 
-    // Where to go.
     if (m_walkPointMode) {
         if (!m_scene && m_passive) {
             m_combat.SetAttackMask(0);
@@ -1637,55 +1654,70 @@ void GorvinRuzezeBoss::Think() {
         destination = p;
     } else {
         switch (m_mode) {
-            case kMode_Chase: {
-                destination = m_targetMemory;
-                if (state != kBoss_DigSlash && state != kBoss_DigSlashAir) m_chaseTime -= dt;
-                if (m_previousMode != kMode_Chase) {
-                    m_wandering = false;
-                    m_chaseTime = tbRandom::Range(2.0f, 2.5f);
-                }
-                const bool targetLeft = targetPos.x < p.x;
-                if (!m_wandering) {
-                    if (m_chaseTime <= 0.0f) {
-                        m_dwellTime = tbRandom::Range(0.5f, 1.0f);
-                        const f32 r = tbRandom::Range(6.0f, 10.0f) * kTile;
-                        f32 x = targetLeft ? targetPos.x + r : targetPos.x - r;
-                        while (x < lo) x += 0.8f;
-                        while (x > hi) x -= 0.8f;
-                        m_wanderX = x;
-                        m_chaseTime = tbRandom::Range(1.5f, 2.5f);
-                        m_wandering = true;
-                    }
-                } else {
-                    destination.x = m_wanderX;
-                    if (std::fabs(m_wanderX - p.x) <= kArrivedRange) {
-                        m_dwellTime -= dt;
-                        if (m_dwellTime <= 0.0f) {
-                            f32 x = targetLeft ? targetPos.x + tbRandom::Range(4.0f, 9.0f) * kTile
-                                               : targetPos.x - tbRandom::Range(4.0f, 9.0f) * kTile;
-                            if (x < lo)
-                                x = targetPos.x + tbRandom::Range(4.0f, 9.0f) * kTile;
-                            else if (x > hi)
-                                x = targetPos.x - tbRandom::Range(4.0f, 9.0f) * kTile;
-                            m_wanderX = x;
-                            m_dwellTime = tbRandom::Range(0.5f, 1.0f);
-                        }
-                    }
-                    if (m_chaseTime <= 0.0f || m_phaseOutTime > 0.0f) {
-                        m_wandering = false;
-                        m_chaseTime = tbRandom::Range(2.0f, 2.5f);
-                    }
-                }
-                break;
-            }
+            case kMode_Chase: destination = ChaseDestination(f); break;
             case kMode_Retreat: destination = m_retreatPoint; break;
             case kMode_Stand: destination = p; break;
             default: break;
         }
         m_previousMode = m_mode;
     }
+    return destination;
+}
 
-    // Arrival.
+// The chase runs at the remembered target for a while, then wanders to a point to one side of it
+// and dwells there before the next chase.
+tbVector3 GorvinRuzezeBoss::ChaseDestination(const ThinkFrame& f) {
+    const f32 dt = f.dt;
+    const tbVector3 p = f.p;
+    const f32 lo = f.lo, hi = f.hi;
+    const tbVector3 targetPos = f.targetPos;
+    tbVector3 destination = m_targetMemory;
+    if (f.state != kBoss_DigSlash && f.state != kBoss_DigSlashAir) m_chaseTime -= dt;
+    if (m_previousMode != kMode_Chase) {
+        m_wandering = false;
+        m_chaseTime = tbRandom::Range(2.0f, 2.5f);
+    }
+    const bool targetLeft = targetPos.x < p.x;
+    if (!m_wandering) {
+        if (m_chaseTime <= 0.0f) {
+            m_dwellTime = tbRandom::Range(0.5f, 1.0f);
+            const f32 r = tbRandom::Range(6.0f, 10.0f) * kTile;
+            f32 x = targetLeft ? targetPos.x + r : targetPos.x - r;
+            while (x < lo) x += 0.8f;
+            while (x > hi) x -= 0.8f;
+            m_wanderX = x;
+            m_chaseTime = tbRandom::Range(1.5f, 2.5f);
+            m_wandering = true;
+        }
+    } else {
+        destination.x = m_wanderX;
+        if (std::fabs(m_wanderX - p.x) <= kArrivedRange) {
+            m_dwellTime -= dt;
+            if (m_dwellTime <= 0.0f) {
+                f32 x = targetLeft ? targetPos.x + tbRandom::Range(4.0f, 9.0f) * kTile
+                                   : targetPos.x - tbRandom::Range(4.0f, 9.0f) * kTile;
+                if (x < lo)
+                    x = targetPos.x + tbRandom::Range(4.0f, 9.0f) * kTile;
+                else if (x > hi)
+                    x = targetPos.x - tbRandom::Range(4.0f, 9.0f) * kTile;
+                m_wanderX = x;
+                m_dwellTime = tbRandom::Range(0.5f, 1.0f);
+            }
+        }
+        if (m_chaseTime <= 0.0f || m_phaseOutTime > 0.0f) {
+            m_wandering = false;
+            m_chaseTime = tbRandom::Range(2.0f, 2.5f);
+        }
+    }
+    return destination;
+}
+
+// Arriving, pushing at a wall, climbing the block grid toward a higher destination, then turning
+// and running toward it.
+void GorvinRuzezeBoss::ThinkClimb(const ThinkFrame& f, const tbVector3& destination) {
+    const int32 state = f.state;
+    const tbVector3 p = f.p;
+    gkEnvPlayer* target = f.target;
     m_arrived = std::fabs(destination.x - p.x) <= kArrivedRange;
     if (m_walkPointMode && m_arrived) m_walkPoint = tbVector3();
     if (m_arrived && state == kBoss_Idle && !m_passive && !m_scene) FaceOpponent();
@@ -1698,7 +1730,7 @@ void GorvinRuzezeBoss::Think() {
         m_wallMark = m_holdMark = m_climbMark = true;
         if (HasMove(kMove_Jump)) m_state.SetState(kBoss_Jump);
     }
-    // 8, 9: climbing the grid.
+    // Climbing the block grid toward a destination above.
     if (state != kBoss_Jump) m_jumpTargetHeight = 0.0f;
     if (destination.y > p.y + kTile) {
         if (m_jumpTargetHeight == 0.0f) {
@@ -1725,14 +1757,18 @@ void GorvinRuzezeBoss::Think() {
             if (p.y > m_jumpTargetHeight) m_jumpTargetHeight = 0.0f;
         }
     }
-    // 10 to 12: turning and running.
+    // Turning and running.
     if (((wallLeft && destRight) || (wallRight && destLeft)) && HasMove(kMove_Skid)) m_state.SetState(kBoss_Skid);
     if (((IsFacingLeft() && destRight) || (IsFacingRight() && destLeft)) && HasMove(kMove_Skid)) {
         m_state.SetState(kBoss_Skid);
     }
     if (HasMove(kMove_Run) && !m_arrived) m_state.SetState(kBoss_Run);
+}
 
-    // The attack pattern.
+// A new attack pattern when the current one's time is up.
+void GorvinRuzezeBoss::ThinkAttackPattern(const ThinkFrame& f) {
+    const f32 dt = f.dt;
+    const f32 health = f.health;
     if (m_patternTime > 0.0f) {
         m_patternTime -= dt;
     } else {
@@ -1743,8 +1779,17 @@ void GorvinRuzezeBoss::Think() {
         m_patternTime = row.seconds;
         m_allowed = AllowedWord(row, health);
     }
+}
 
-    // The attacks.
+// The attacks the current pattern allows.
+void GorvinRuzezeBoss::ThinkAttacks(const ThinkFrame& f) {
+    const f32 dt = f.dt;
+    const int32 state = f.state;
+    const tbVector3 p = f.p;
+    const f32 lo = f.lo;
+    const f32 hi = f.hi;
+    gkEnvPlayer* target = f.target;
+    const tbVector3 targetPos = f.targetPos;
     if (HasMove(kMove_Attack) && target) {
         const bool onGround = IsOnGround();
         const bool targetLeft = targetPos.x < p.x;
@@ -1874,7 +1919,13 @@ void GorvinRuzezeBoss::Think() {
         }
         if (arrivedForSteer) m_arrived = true;
     }
+}
 
+// Deflecting bombs, dodging threats, escaping a corner and drinking into the second phase.
+void GorvinRuzezeBoss::ThinkEvasion(const ThinkFrame& f) {
+    const f32 dt = f.dt;
+    const f32 health = f.health;
+    gkEnvPlayer* target = f.target;
     // Deflection.
     f32 bombX = 0.0f;
     if (m_secondPhase && FindDeflectableBomb(&bombX)) {
@@ -1920,6 +1971,14 @@ void GorvinRuzezeBoss::Think() {
         m_secondPhase = true;
         m_state.SetState(kBoss_Drink);
     }
+}
+
+// The held jump, falling, the ceiling's horn and steering in the air.
+void GorvinRuzezeBoss::ThinkJumpAndSteer(const ThinkFrame& f, const tbVector3& destination) {
+    tbPhysicsComponentBox2D* body = m_pBody;
+    const f32 dt = f.dt;
+    const int32 state = f.state;
+    const f32 health = f.health;
     // The held jump.
     if (HasMove(kMove_JumpHeld)) {
         m_jumpHoldTime += dt;

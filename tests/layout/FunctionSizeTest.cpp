@@ -259,7 +259,6 @@ const std::set<std::string> kNotYetSplit = {
     "GigaMirrorBoss::UpdateAttackQueue",
     "GigaZovaBoss::EnterScene",
     "GorvinRuzezeBoss::EnterOwn",
-    "GorvinRuzezeBoss::Think",
     "HesmalinBoss::EnterAlchemistState",
     "HesmalinBoss::UpdateAlchemistState",
     "HesmalinBoss::UpdateKingState",
