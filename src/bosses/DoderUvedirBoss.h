@@ -273,6 +273,15 @@ private:
     // The scenes (states 16 to 49, 54 to 60 and 80 to 82).
     bool IsSceneState(int32 s) const;
     void EnterScene(int32 s, int32 previous);
+    void EnterIntro(int32 previous, gkWorld* world);
+    void EnterIntroLaugh();
+    void EnterFalkesWalkIn(gkWorld* world, tbGameCamera* camera);
+    void EnterMapCompanion();
+    void EnterEndingInjured();
+    void EnterFinalDoor();
+    void EnterTowerLeap(tbGameCamera* camera);
+    void EnterHubBurst();
+    void EnterHubAcolyte();
     void UpdateScene(int32 s, f32 dt, f32 t);
     void ExitScene(int32 s);
     void UpdateWait();

@@ -499,30 +499,8 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             Play("idle", -1);
             SetVelocityX(0.0f);
             break;
-        case kTurtle_Scuttle:
-            if (previous == kTurtle_WallHit) FaceScreenCenter();
-            Play("scuttle", -1, 1.0f, true);
-            m_scuttleBackward = false;
-            m_scuttleDir = Facing();
-            if (m_savedDir != 0.0f) {
-                m_scuttleDir = m_savedDir;
-                m_savedDir = 0.0f;
-            }
-            m_turnTimer = 0.0f;
-            SetOnGravity(true);
-            break;
-        case kTurtle_Fireball: {
-            FaceTarget(4.8f);
-            m_shotsLeft = 1;
-            if (previous == kTurtle_ShellThrown) SetVelocityX(0.0f);
-            const bool fromShell = previous == kTurtle_ShellSpin || previous == kTurtle_ShellThrown;
-            if (fromShell && (Playing("shell") || Playing("shellSpin"))) {
-                Play("shellHide", 1);
-            } else {
-                Play("fireBallShoot", 1);
-            }
-            break;
-        }
+        case kTurtle_Scuttle: EnterScuttle(previous); break;
+        case kTurtle_Fireball: EnterFireball(previous); break;
         case kTurtle_Deflect:
             Play("deflect", 1);
             SetAttack(kDeflectAttack);
@@ -554,63 +532,11 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             SetVelocityX(0.0f);
             SetOnGravity(true);
             break;
-        case kTurtle_ShellSpin:
-            m_recoilDir = Facing();
-            SetOnGravity(true);
-            if (Playing("shellHide")) {
-                Play("shellSpin", -1);
-            } else if (!Playing("shellSpin")) {
-                Play("shellHide", 1);
-            }
-            m_recoilTween.Start(kTweenCurve_OutSine, 3.0f);
-            Sound(kDoderUvedirTurtleSound_Liftoff);
-            Sound(kDoderUvedirTurtleSound_Charge);
-            break;
-        case kTurtle_ShellRide:
-            m_braking = false;
-            if (!IsShellState(previous) || previous == kTurtle_ShellRise) {
-                m_recoilTween.Start(kTweenCurve_InOutSine, 2.0f);
-                SetOnGravity(false);
-                SetVelocity(tbVector3());
-                m_rideDir = Facing();
-                m_riseTween.Start(kTweenCurve_OutCirc, 3.0f);
-                m_rideTime = 0.0f;
-            }
-            m_riseStart = GetPosition();
-            m_riseTarget = tbVector3(GetPosition().x, GetCameraPosition().y + 1.6f, GetPosition().z);
-            m_recoilTween.m_progress = 1.0f;
-            m_chargeCooldown = 1.0f;
-            if (Playing("shellSpin")) {
-                if (m_pAnim) m_pAnim->SetSpeed(1.0f);
-            } else {
-                Play("shellHide", 1);
-            }
-            break;
-        case kTurtle_ShellThrown:
-            SetOnGravity(false);
-            SetVelocityY(0.0f);
-            m_recoilTween.Start(kTweenCurve_OutSine, 1.0f);
-            Sound(kDoderUvedirTurtleSound_Spinup);
-            if (Playing("shellSpin")) {
-                if (m_pAnim) m_pAnim->SetSpeed(1.0f);
-            } else {
-                Play("shellHide", 1);
-            }
-            break;
+        case kTurtle_ShellSpin: EnterShellSpin(); break;
+        case kTurtle_ShellRide: EnterShellRide(previous); break;
+        case kTurtle_ShellThrown: EnterShellThrown(); break;
         case kTurtle_ShellLaunch:
-        case kTurtle_ShellSlam:
-            m_recoilTween.Start(kTweenCurve_InOutSine, 2.0f);
-            SetOnGravity(false);
-            SetVelocity(s == kTurtle_ShellSlam ? tbVector3(0.0f, -34.0f, 0.0f) : tbVector3());
-            m_shake.SetMagnitude(45.0f);
-            m_shake.SetDuration(1.0f / 15.0f);
-            Play("shellBack", -1, 0.0f, true);
-            SetAttack(kShellSlamAttack);
-            m_rideTime = s == kTurtle_ShellLaunch ? 1.0f : 0.0f;
-            if (s == kTurtle_ShellLaunch) m_fallTimer = -1.0f;
-            if (s == kTurtle_ShellSlam) m_braking = false;
-            m_wasOnGround = IsOnGround();
-            break;
+        case kTurtle_ShellSlam: EnterShellLaunch(s); break;
         case kTurtle_ShellHover:
             m_hoverFrom = previous;
             SetVelocity(tbVector3());
@@ -631,16 +557,7 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             m_moveTween.Start(kTweenCurve_OutSine, 0.6333333f);
             m_waitTime = 0.0f;
             break;
-        case kTurtle_ShellRise:
-            Play("shellHide", 1);
-            m_riseTween.Start(kTweenCurve_OutSine, 3.5f);
-            m_riseStart = GetPosition();
-            m_riseTarget = tbVector3(GetPosition().x, GetCameraPosition().y, GetPosition().z);
-            m_recoilTween.m_progress = 1.0f;
-            SetOnGravity(false);
-            m_rideTime = 0.0f;
-            m_rideDir = 0.0f;
-            break;
+        case kTurtle_ShellRise: EnterShellRise(); break;
         case kTurtle_ScuttleOut:
         case kTurtle_ExitScuttle:
             Play("scuttle", -1, 2.0f, true);
@@ -676,19 +593,117 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             Play("getHit", -1);
             SetVelocity(tbVector3());
             break;
-        case kTurtle_KnockedOut:
-            Play("jumpFWDRise", 1);
-            SetVelocity(tbVector3(0.0f, 21.0f, 0.0f));
-            SetFilter(0, 0);
-            SetCullMode(kCull_Never);
-            if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration = tbVector3(0.0f, -32.0f, 0.0f);
-            FlipFacing();
-            m_shake.SetMagnitude(30.0f);
-            m_shake.SetDuration(1.0f / 6.0f);
-            m_flipped = false;
-            break;
+        case kTurtle_KnockedOut: EnterKnockedOut(); break;
         default: EnemyEntity::OnEnterState(); break;
     }
+}
+
+void DoderUvedirTurtle::EnterScuttle(int32 previous) {
+    if (previous == kTurtle_WallHit) FaceScreenCenter();
+    Play("scuttle", -1, 1.0f, true);
+    m_scuttleBackward = false;
+    m_scuttleDir = Facing();
+    if (m_savedDir != 0.0f) {
+        m_scuttleDir = m_savedDir;
+        m_savedDir = 0.0f;
+    }
+    m_turnTimer = 0.0f;
+    SetOnGravity(true);
+}
+
+void DoderUvedirTurtle::EnterFireball(int32 previous) {
+    FaceTarget(4.8f);
+    m_shotsLeft = 1;
+    if (previous == kTurtle_ShellThrown) SetVelocityX(0.0f);
+    const bool fromShell = previous == kTurtle_ShellSpin || previous == kTurtle_ShellThrown;
+    if (fromShell && (Playing("shell") || Playing("shellSpin"))) {
+        Play("shellHide", 1);
+    } else {
+        Play("fireBallShoot", 1);
+    }
+}
+
+void DoderUvedirTurtle::EnterShellSpin() {
+    m_recoilDir = Facing();
+    SetOnGravity(true);
+    if (Playing("shellHide")) {
+        Play("shellSpin", -1);
+    } else if (!Playing("shellSpin")) {
+        Play("shellHide", 1);
+    }
+    m_recoilTween.Start(kTweenCurve_OutSine, 3.0f);
+    Sound(kDoderUvedirTurtleSound_Liftoff);
+    Sound(kDoderUvedirTurtleSound_Charge);
+}
+
+void DoderUvedirTurtle::EnterShellRide(int32 previous) {
+    m_braking = false;
+    if (!IsShellState(previous) || previous == kTurtle_ShellRise) {
+        m_recoilTween.Start(kTweenCurve_InOutSine, 2.0f);
+        SetOnGravity(false);
+        SetVelocity(tbVector3());
+        m_rideDir = Facing();
+        m_riseTween.Start(kTweenCurve_OutCirc, 3.0f);
+        m_rideTime = 0.0f;
+    }
+    m_riseStart = GetPosition();
+    m_riseTarget = tbVector3(GetPosition().x, GetCameraPosition().y + 1.6f, GetPosition().z);
+    m_recoilTween.m_progress = 1.0f;
+    m_chargeCooldown = 1.0f;
+    if (Playing("shellSpin")) {
+        if (m_pAnim) m_pAnim->SetSpeed(1.0f);
+    } else {
+        Play("shellHide", 1);
+    }
+}
+
+void DoderUvedirTurtle::EnterShellThrown() {
+    SetOnGravity(false);
+    SetVelocityY(0.0f);
+    m_recoilTween.Start(kTweenCurve_OutSine, 1.0f);
+    Sound(kDoderUvedirTurtleSound_Spinup);
+    if (Playing("shellSpin")) {
+        if (m_pAnim) m_pAnim->SetSpeed(1.0f);
+    } else {
+        Play("shellHide", 1);
+    }
+}
+
+void DoderUvedirTurtle::EnterShellLaunch(int32 s) {
+    m_recoilTween.Start(kTweenCurve_InOutSine, 2.0f);
+    SetOnGravity(false);
+    SetVelocity(s == kTurtle_ShellSlam ? tbVector3(0.0f, -34.0f, 0.0f) : tbVector3());
+    m_shake.SetMagnitude(45.0f);
+    m_shake.SetDuration(1.0f / 15.0f);
+    Play("shellBack", -1, 0.0f, true);
+    SetAttack(kShellSlamAttack);
+    m_rideTime = s == kTurtle_ShellLaunch ? 1.0f : 0.0f;
+    if (s == kTurtle_ShellLaunch) m_fallTimer = -1.0f;
+    if (s == kTurtle_ShellSlam) m_braking = false;
+    m_wasOnGround = IsOnGround();
+}
+
+void DoderUvedirTurtle::EnterShellRise() {
+    Play("shellHide", 1);
+    m_riseTween.Start(kTweenCurve_OutSine, 3.5f);
+    m_riseStart = GetPosition();
+    m_riseTarget = tbVector3(GetPosition().x, GetCameraPosition().y, GetPosition().z);
+    m_recoilTween.m_progress = 1.0f;
+    SetOnGravity(false);
+    m_rideTime = 0.0f;
+    m_rideDir = 0.0f;
+}
+
+void DoderUvedirTurtle::EnterKnockedOut() {
+    Play("jumpFWDRise", 1);
+    SetVelocity(tbVector3(0.0f, 21.0f, 0.0f));
+    SetFilter(0, 0);
+    SetCullMode(kCull_Never);
+    if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration = tbVector3(0.0f, -32.0f, 0.0f);
+    FlipFacing();
+    m_shake.SetMagnitude(30.0f);
+    m_shake.SetDuration(1.0f / 6.0f);
+    m_flipped = false;
 }
 
 void DoderUvedirTurtle::UpdateState() {

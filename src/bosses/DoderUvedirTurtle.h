@@ -142,6 +142,14 @@ private:
     f32 Backward() const { return ApplyFacing(-1.0f); }
     f32 Facing() const { return ApplyFacing(1.0f); }
     void EnterState(int32 state, int32 previous);
+    void EnterScuttle(int32 previous);
+    void EnterFireball(int32 previous);
+    void EnterShellSpin();
+    void EnterShellRide(int32 previous);
+    void EnterShellThrown();
+    void EnterShellLaunch(int32 s);
+    void EnterShellRise();
+    void EnterKnockedOut();
     void Step(int32 state, f32 dt, f32 t);
     void StepFireball(f32 dt);
     void StepDig(f32 dt, f32 t);

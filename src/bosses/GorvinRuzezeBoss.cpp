@@ -593,17 +593,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             Play("downThrust", -1, true);
             SetAttackDef(kAttack_DownThrust);
             break;
-        case kBoss_PhaseOut:
-            PlaySound(kGorvinRuzezeBossSound_PhaseOut);
-            Play("phaseOutIntro", 1, true);
-            if (m_phaseOutTime > 0.0f) SetSpritePalette(7);
-            m_phaseOutTime = 0.0f;
-            if (m_blinkTime > 0.0f) SetSpriteShown(true);
-            m_blinkTime = 0.0f;
-            m_healGuard = 0.0f;
-            SetVelocity(tbVector3());
-            SetGravity(0.0f);
-            break;
+        case kBoss_PhaseOut: EnterPhaseOut(); break;
         case kBoss_Wand:
             Play("wandShoot", 1, true);
             ShootWand();
@@ -616,40 +606,9 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             Play("itemThrow", 1, true);
             ThrowOrb();
             break;
-        case kBoss_Drink:
-            Play("drink", 1, true);
-            SetVelocity(tbVector3());
-            SetGravity(0.0f);
-            if (m_healGuard < 1.2f) m_healGuard = 1.2f;
-            m_combat.RefillHealth();
-            PlaySound(kGorvinRuzezeBossSound_Drink);
-            if (env) {
-                PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
-                DebrisEffect::SpawnSparkleDrop(env, GetPosition() + tbVector3(0.0f, 2.8f, 0.0f),
-                                               palettes ? palettes->GetPalette(kPalette_Drink, false) : nullptr, 0.0f,
-                                               0.0f);
-            }
-            break;
-        case kBoss_Horn:
-            m_combat.SetAttackMask(5);
-            SetAttackDef(kAttack_Horn);
-            Play("hornBlowIntro", 4, true);
-            m_spawnPosition = GetPosition();
-            m_noteCount = 0;
-            m_noteTime = 0.0f;
-            SetGravity(0.0f);
-            SetVelocity(tbVector3());
-            break;
-        case kBoss_Hurt:
-            m_blinkTime = 0.5f;
-            m_blinkStep = 1.0f / 30.0f;
-            m_blinkClock = 0.0f;
-            Play("getHit", 1, true);
-            if (m_knockback) m_knockback->Start(0.0f, 0.0f, 0.0f);
-            PlaySound(kGorvinRuzezeBossSound_Hurt);
-            break;
-
-        // The introduction.
+        case kBoss_Drink: EnterDrink(env); break;
+        case kBoss_Horn: EnterHorn(); break;
+        case kBoss_Hurt: EnterHurt(); break;
         case kBoss_WaitRoom:
             SetGravity(0.0f);
             SetPosition(m_spawnPosition);
@@ -664,35 +623,8 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             SetPosition(m_spawnPosition);
             m_landed = false;
             break;
-        case kBoss_DropIn:
-            m_introDialogue = false;
-            m_landed = false;
-            if (!IsChallenge()) {
-                if (auto* alchemist = player ? dynamic_cast<RidizoZedove*>(player->GetActor()) : nullptr) {
-                    alchemist->ScriptVanish();
-                }
-            } else {
-                SetSpriteShown(false);
-            }
-            if (player) player->SetInputEnabled(false);
-            break;
-        case kBoss_FaceOff: {
-            Play("idle", -1, true);
-            SetSpriteShown(true);
-            if (!player) break;
-            player->SetInputEnabled(false);
-            const f32 minX = m_arena.GetMin().x, maxX = m_arena.GetMax().x, centre = m_arena.GetCenterRef().x;
-            const tbVector3 at = player->GetActor()->GetPosition();
-            f32 x = GetPosition().x - 4.0f * Sign(IsFacingRight());
-            if (x < minX + 3.2f || x > maxX - 3.2f) x = at.x <= centre ? at.x : minX + maxX - at.x;
-            if (auto* alchemist = dynamic_cast<RidizoZedove*>(player->GetActor())) {
-                alchemist->ScriptReappearAt(tbVector3(x, at.y, at.z));
-                alchemist->FaceTowardX(GetPosition().x);
-            }
-            DialogueManager::GetInstance().StopVoice();
-            PlaySound(kGorvinRuzezeBossSound_FaceOff);
-            break;
-        }
+        case kBoss_DropIn: EnterDropIn(player); break;
+        case kBoss_FaceOff: EnterFaceOff(player); break;
         case kBoss_HealthBar:
             Play("idle", -1, false);
             BindHealthMeter();
@@ -703,48 +635,9 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             m_introDialogue = true;
             m_state.SetState(kBoss_JumpIn);
             break;
-        case kBoss_JumpIn: {
-            if (env && env->GetGameCamera()) FaceTowardX(env->GetGameCamera()->GetPosition().x);
-            Play("jumpRise", -1, false);
-            PlaySound(kGorvinRuzezeBossSound_Jump);
-            const tbVector3 home = GetPosition();
-            SetPosition(home + tbVector3(5.6f, 0.0f, 0.0f));
-            const bool near = IsAnyPlayerNear(2.4f);
-            SetPosition(home);
-            SetVelocity(near ? tbVector3(21.0f, 30.0f, 0.0f) : tbVector3(14.0f, 20.0f, 0.0f));
-            break;
-        }
+        case kBoss_JumpIn: EnterJumpIn(env); break;
         case kBoss_JumpInFall: Play("fall", -1, false); break;
-        case kBoss_FightStart: {
-            m_fightStarted = true;
-            g_sessionManager.SetBossFightFlags(false, false);
-            BossRetry::MarkFightStarted(GetSpawnPoint());
-            if (player) player->SetInputEnabled(true);
-            if (screen) screen->SetBossReward(GetMoneyValue(), true);
-            SetSpriteShown(true);
-            if (m_pAnim) m_pAnim->LockFrames();
-            FaceOpponent();
-            if (m_state.GetPreviousState() != kBoss_HealthBar) SetPosition(m_spawnPosition);
-            m_combat.SetMasks(2, 1);
-            m_state.SetState(kBoss_Idle);
-            if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
-                tbShape room;
-                camera->GetBoundsAtPoint(room, GetPosition(), true);
-                camera->SetBoundsOverride(room);
-                tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
-                if (!IsRoundTable() && world) {
-                    // A lid over the arena's left side keeps the fight in the room; the boss
-                    // keeps it as long as it stays.
-                    const tbVector3 lo(room.GetMin().x - 16.0f, room.GetMax().y + 9.6f, 0.0f);
-                    const tbVector3 hi(room.GetMin().x + 19.2f, room.GetMax().y + 2000.0f, 0.0f);
-                    const tbVector3 half = (hi - lo) * 0.5f;
-                    tbPhysicsComponentBox2D* lid =
-                        tbPhysicsUtils::CreateBoxBody((lo + hi) * 0.5f, half, world, nullptr, 0.0f, 1, 0xffff, true);
-                    if (lid) AddComponent(lid, true);
-                }
-            }
-            break;
-        }
+        case kBoss_FightStart: EnterFightStart(screen, env, player); break;
         case kBoss_OffScreen:
             m_passive = true;
             m_combat.SetMasks(0, 0);
@@ -785,35 +678,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             break;
 
         // The defeat.
-        case kBoss_Beaten: {
-            SpawnEssence();
-            Play("getHit", -1, false);
-            m_combat.SetDead(true);
-            m_dead = true;
-            m_combat.ClearAttackMask();
-            m_deathFlash.Trigger(true);
-            PlaySound(kGorvinRuzezeBossSound_Beaten);
-            PlaySound(kGorvinRuzezeBossSound_Hurt);
-            const bool cameraRight = GetCameraPosition().x >= GetPosition().x;
-            if (cameraRight)
-                FaceLeft();
-            else
-                FaceRight();
-            SetVelocity(tbVector3(cameraRight ? 20.0f : -20.0f, 27.0f, 0.0f));
-            m_landed = false;
-            if (env) {
-                const uint32 value = 500u + tbRandom::Next() % 500u;
-                auto* bag = new (std::nothrow) MoneyBagPickup(env, nullptr, GetPosition(), value, 0, 1, 1, -1);
-                if (bag) env->AddActor(bag, true);
-            }
-            if (!IsRoundTable() && DevoveBlockManager::Exists() && tbAchievements::Exists()) {
-                if (!DevoveBlockManager::GetInstance()->WasBlockDestroyed()) {
-                    tbAchievements::GetInstance()->Unlock(kAchievement_NoBlockBroken, 0.0f, false);
-                }
-            }
-            if (DevoveBlockManager::Exists()) DevoveBlockManager::GetInstance()->ClearAllBlocks();
-            break;
-        }
+        case kBoss_Beaten: EnterBeaten(env); break;
         case kBoss_PlayerCelebrates:
             CheerNpcs(true, false);
             m_deathFlash.Trigger(false);
@@ -837,17 +702,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             if (m_paletteFlash) m_paletteFlash->StopFlash(2, true);
             break;
         case kBoss_StrikeDown: StrikePlayerDown(); break;
-        case kBoss_Victory:
-            m_jingleTime = 0.0f;
-            m_celebrated = false;
-            m_deathFlash.Trigger(false);
-            if (IsRoundTable() && player) {
-                player->SetSpriteDepth(-2.0f);
-                tbVector3 offset = player->GetSpriteOffset();
-                offset.z = -7.5f;
-                player->SetSpriteOffset(offset);
-            }
-            break;
+        case kBoss_Victory: EnterVictory(player); break;
         case kBoss_StageEnd:
             if (screen) screen->RequestStageClear();
             break;
@@ -856,6 +711,164 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
         default:
             if (state < kState_FirstOwn) BossEntity::OnEnterState();
             break;
+    }
+}
+
+void GorvinRuzezeBoss::EnterPhaseOut() {
+    PlaySound(kGorvinRuzezeBossSound_PhaseOut);
+    Play("phaseOutIntro", 1, true);
+    if (m_phaseOutTime > 0.0f) SetSpritePalette(7);
+    m_phaseOutTime = 0.0f;
+    if (m_blinkTime > 0.0f) SetSpriteShown(true);
+    m_blinkTime = 0.0f;
+    m_healGuard = 0.0f;
+    SetVelocity(tbVector3());
+    SetGravity(0.0f);
+}
+
+void GorvinRuzezeBoss::EnterDrink(tbEnv* env) {
+    Play("drink", 1, true);
+    SetVelocity(tbVector3());
+    SetGravity(0.0f);
+    if (m_healGuard < 1.2f) m_healGuard = 1.2f;
+    m_combat.RefillHealth();
+    PlaySound(kGorvinRuzezeBossSound_Drink);
+    if (env) {
+        PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
+        DebrisEffect::SpawnSparkleDrop(env, GetPosition() + tbVector3(0.0f, 2.8f, 0.0f),
+                                       palettes ? palettes->GetPalette(kPalette_Drink, false) : nullptr, 0.0f, 0.0f);
+    }
+}
+
+void GorvinRuzezeBoss::EnterHorn() {
+    m_combat.SetAttackMask(5);
+    SetAttackDef(kAttack_Horn);
+    Play("hornBlowIntro", 4, true);
+    m_spawnPosition = GetPosition();
+    m_noteCount = 0;
+    m_noteTime = 0.0f;
+    SetGravity(0.0f);
+    SetVelocity(tbVector3());
+}
+
+void GorvinRuzezeBoss::EnterHurt() {
+    m_blinkTime = 0.5f;
+    m_blinkStep = 1.0f / 30.0f;
+    m_blinkClock = 0.0f;
+    Play("getHit", 1, true);
+    if (m_knockback) m_knockback->Start(0.0f, 0.0f, 0.0f);
+    PlaySound(kGorvinRuzezeBossSound_Hurt);
+}
+
+void GorvinRuzezeBoss::EnterDropIn(gkEnvPlayer* player) {
+    m_introDialogue = false;
+    m_landed = false;
+    if (!IsChallenge()) {
+        if (auto* alchemist = player ? dynamic_cast<RidizoZedove*>(player->GetActor()) : nullptr) {
+            alchemist->ScriptVanish();
+        }
+    } else {
+        SetSpriteShown(false);
+    }
+    if (player) player->SetInputEnabled(false);
+}
+
+void GorvinRuzezeBoss::EnterFaceOff(gkEnvPlayer* player) {
+    Play("idle", -1, true);
+    SetSpriteShown(true);
+    if (!player) return;
+    player->SetInputEnabled(false);
+    const f32 minX = m_arena.GetMin().x, maxX = m_arena.GetMax().x, centre = m_arena.GetCenterRef().x;
+    const tbVector3 at = player->GetActor()->GetPosition();
+    f32 x = GetPosition().x - 4.0f * Sign(IsFacingRight());
+    if (x < minX + 3.2f || x > maxX - 3.2f) x = at.x <= centre ? at.x : minX + maxX - at.x;
+    if (auto* alchemist = dynamic_cast<RidizoZedove*>(player->GetActor())) {
+        alchemist->ScriptReappearAt(tbVector3(x, at.y, at.z));
+        alchemist->FaceTowardX(GetPosition().x);
+    }
+    DialogueManager::GetInstance().StopVoice();
+    PlaySound(kGorvinRuzezeBossSound_FaceOff);
+}
+
+void GorvinRuzezeBoss::EnterJumpIn(tbEnv* env) {
+    if (env && env->GetGameCamera()) FaceTowardX(env->GetGameCamera()->GetPosition().x);
+    Play("jumpRise", -1, false);
+    PlaySound(kGorvinRuzezeBossSound_Jump);
+    const tbVector3 home = GetPosition();
+    SetPosition(home + tbVector3(5.6f, 0.0f, 0.0f));
+    const bool near = IsAnyPlayerNear(2.4f);
+    SetPosition(home);
+    SetVelocity(near ? tbVector3(21.0f, 30.0f, 0.0f) : tbVector3(14.0f, 20.0f, 0.0f));
+}
+
+void GorvinRuzezeBoss::EnterFightStart(gkEnv* screen, tbEnv* env, gkEnvPlayer* player) {
+    m_fightStarted = true;
+    g_sessionManager.SetBossFightFlags(false, false);
+    BossRetry::MarkFightStarted(GetSpawnPoint());
+    if (player) player->SetInputEnabled(true);
+    if (screen) screen->SetBossReward(GetMoneyValue(), true);
+    SetSpriteShown(true);
+    if (m_pAnim) m_pAnim->LockFrames();
+    FaceOpponent();
+    if (m_state.GetPreviousState() != kBoss_HealthBar) SetPosition(m_spawnPosition);
+    m_combat.SetMasks(2, 1);
+    m_state.SetState(kBoss_Idle);
+    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
+        tbShape room;
+        camera->GetBoundsAtPoint(room, GetPosition(), true);
+        camera->SetBoundsOverride(room);
+        tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
+        if (!IsRoundTable() && world) {
+            // A lid over the arena's left side keeps the fight in the room; the boss
+            // keeps it as long as it stays.
+            const tbVector3 lo(room.GetMin().x - 16.0f, room.GetMax().y + 9.6f, 0.0f);
+            const tbVector3 hi(room.GetMin().x + 19.2f, room.GetMax().y + 2000.0f, 0.0f);
+            const tbVector3 half = (hi - lo) * 0.5f;
+            tbPhysicsComponentBox2D* lid =
+                tbPhysicsUtils::CreateBoxBody((lo + hi) * 0.5f, half, world, nullptr, 0.0f, 1, 0xffff, true);
+            if (lid) AddComponent(lid, true);
+        }
+    }
+}
+
+void GorvinRuzezeBoss::EnterBeaten(tbEnv* env) {
+    SpawnEssence();
+    Play("getHit", -1, false);
+    m_combat.SetDead(true);
+    m_dead = true;
+    m_combat.ClearAttackMask();
+    m_deathFlash.Trigger(true);
+    PlaySound(kGorvinRuzezeBossSound_Beaten);
+    PlaySound(kGorvinRuzezeBossSound_Hurt);
+    const bool cameraRight = GetCameraPosition().x >= GetPosition().x;
+    if (cameraRight)
+        FaceLeft();
+    else
+        FaceRight();
+    SetVelocity(tbVector3(cameraRight ? 20.0f : -20.0f, 27.0f, 0.0f));
+    m_landed = false;
+    if (env) {
+        const uint32 value = 500u + tbRandom::Next() % 500u;
+        auto* bag = new (std::nothrow) MoneyBagPickup(env, nullptr, GetPosition(), value, 0, 1, 1, -1);
+        if (bag) env->AddActor(bag, true);
+    }
+    if (!IsRoundTable() && DevoveBlockManager::Exists() && tbAchievements::Exists()) {
+        if (!DevoveBlockManager::GetInstance()->WasBlockDestroyed()) {
+            tbAchievements::GetInstance()->Unlock(kAchievement_NoBlockBroken, 0.0f, false);
+        }
+    }
+    if (DevoveBlockManager::Exists()) DevoveBlockManager::GetInstance()->ClearAllBlocks();
+}
+
+void GorvinRuzezeBoss::EnterVictory(gkEnvPlayer* player) {
+    m_jingleTime = 0.0f;
+    m_celebrated = false;
+    m_deathFlash.Trigger(false);
+    if (IsRoundTable() && player) {
+        player->SetSpriteDepth(-2.0f);
+        tbVector3 offset = player->GetSpriteOffset();
+        offset.z = -7.5f;
+        player->SetSpriteOffset(offset);
     }
 }
 

@@ -229,6 +229,16 @@ private:
     void UpdateWindows(f32 dt);
     void TrackPlayer(f32 dt, gkEnvPlayer* player);
     void EnterOwn(int32 state);
+    void EnterPhaseOut();
+    void EnterDrink(tbEnv* env);
+    void EnterHorn();
+    void EnterHurt();
+    void EnterDropIn(gkEnvPlayer* player);
+    void EnterFaceOff(gkEnvPlayer* player);
+    void EnterJumpIn(tbEnv* env);
+    void EnterFightStart(gkEnv* screen, tbEnv* env, gkEnvPlayer* player);
+    void EnterBeaten(tbEnv* env);
+    void EnterVictory(gkEnvPlayer* player);
     void UpdateOwn(int32 state, f32 dt);
     void UpdateIntro(int32 state);
     void UpdateDefeat(int32 state);
