@@ -228,7 +228,6 @@ std::vector<Function> ScanTree(const fs::path& root, const std::vector<std::stri
 // Functions still waiting for their split; the list only shrinks, and a name on it whose function
 // keeps to the rule fails the test until it is taken off.
 const std::set<std::string> kNotYetSplit = {
-    "AirshipHubScene::UpdateState",
     "BattlePlayerMenu::OnEnterState",
     "CardGameAI::Evaluate",
     "CardGameCard::UpdateState",
@@ -242,12 +241,7 @@ const std::set<std::string> kNotYetSplit = {
     "HesmalinFloor::Update",
     "InventoryMenu::BuildCardsPage",
     "ItemPickup::GrantReward",
-    "NPCComponent::OnTriggerBegin",
     "Player::Player",
-    "VevavuzuZovaNPC::UpdateAlchemistMove",
-    "VevavuzuZovaNPC::UpdateState",
-    "VovaNPC::UpdateState",
-    "ZadorazirOdaderBoatProjectile::UpdateState",
     "btDarkRirir::UpdateState",
     "btPlayer::ApplyBattleItem",
     "btPlayer::UpdateBattleItems",
