@@ -475,18 +475,7 @@ bool ItemPickup::GrantReward(Player* collector) {
             return true;
         case kItem_PowerUpRisk: collector->AddUpgradeFlags(4u, false); return true;
         case kItem_SongScroll: return GrantSongScroll(collector);
-        case kItem_MealTicket: {
-            const int32 first = (GetSpawnPoint() || m_fromChest) ? 3 : 0;
-            for (int32 bit = first; bit < first + 3; ++bit) {
-                if (!(g_saveSlot.uMealTicketCollected & (1u << bit))) {
-                    g_saveSlot.uMealTicketCollected |= 1u << bit;
-                    break;
-                }
-            }
-            Found();
-            Prompt();
-            return true;
-        }
+        case kItem_MealTicket: return GrantMealTicket();
         case kItem_ZovaRose:
             if (GetSpawnPoint() || m_fromChest) g_saveSlot.uMealTicketCollected |= 0x1000u;
             Found();
@@ -628,6 +617,21 @@ bool ItemPickup::GrantReward(Player* collector) {
         // The fighter queues it: it applies a moment later where this pickup was.
         collector->ApplyBattleItem(this, id, false, tbVector3());
     }
+    return true;
+}
+
+// A placed or chest ticket takes the next of the last three bits, one dropped by a foe the next of
+// the first three.
+bool ItemPickup::GrantMealTicket() {
+    const int32 first = (GetSpawnPoint() || m_fromChest) ? 3 : 0;
+    for (int32 bit = first; bit < first + 3; ++bit) {
+        if (!(g_saveSlot.uMealTicketCollected & (1u << bit))) {
+            g_saveSlot.uMealTicketCollected |= 1u << bit;
+            break;
+        }
+    }
+    Found();
+    Prompt();
     return true;
 }
 

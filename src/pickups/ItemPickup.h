@@ -66,6 +66,7 @@ public:
 private:
     void LoadSprite();
     bool GrantReward(Player* collector);
+    bool GrantMealTicket();
     bool GrantHealthUpgrade(Player* collector, const int32 id);
     bool GrantMagicUpgrade(Player* collector, const int32 id);
     bool GrantSongScroll(Player* collector);

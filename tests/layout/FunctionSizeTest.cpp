@@ -240,7 +240,6 @@ const std::set<std::string> kNotYetSplit = {
     "GigaMirrorBoss::UpdateAttackQueue",
     "HesmalinFloor::Update",
     "InventoryMenu::BuildCardsPage",
-    "ItemPickup::GrantReward",
     "Player::Player",
     "btDarkRirir::UpdateState",
     "btPlayer::ApplyBattleItem",
