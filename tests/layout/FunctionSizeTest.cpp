@@ -238,7 +238,6 @@ const std::set<std::string> kNotYetSplit = {
     "GigaCardiaDissolve::Step",
     "GigaMirrorBoss::OnEnterState",
     "GigaMirrorBoss::UpdateAttackQueue",
-    "HesmalinFloor::Update",
     "InventoryMenu::BuildCardsPage",
     "Player::Player",
     "btDarkRirir::UpdateState",
