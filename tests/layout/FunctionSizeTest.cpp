@@ -235,7 +235,6 @@ const std::set<std::string> kNotYetSplit = {
     "CardGameManager::ExecuteMove",
     "DaveravEruzar::UpdateDashSlashTarget",
     "DaveravEruzarEXBoss::FindDashSlashTargets",
-    "GigaCardiaDissolve::Step",
     "GigaMirrorBoss::OnEnterState",
     "GigaMirrorBoss::UpdateAttackQueue",
     "InventoryMenu::BuildCardsPage",
