@@ -219,6 +219,8 @@ public:
 
     // The move set.
     void FindDashSlashTargets();
+    /// Whether a floor lies just below the boss; asked of the world once per search (`cached` starts at -1).
+    bool IsFloorUnderFeet(const tbVector3& at, const tbVector3& half, int32& cached);
     void ReturnToIdleOrFall();
     void Land();
     void FaceTargetClamped();

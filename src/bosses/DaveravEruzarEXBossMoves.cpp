@@ -1019,6 +1019,14 @@ void DaveravEruzarEXBoss::ShowMarkers(bool changed) {
     m_markersShown = true;
 }
 
+bool DaveravEruzarEXBoss::IsFloorUnderFeet(const tbVector3& at, const tbVector3& half, int32& cached) {
+    if (cached < 0) {
+        const tbVector3 feet = at - tbVector3(0.0f, 2.2f, 0.0f);
+        cached = QueryBox(feet, tbVector3(half.x * 0.5f, 1.6f, 0.5f), 5) ? 1 : 0;
+    }
+    return cached == 1;
+}
+
 void DaveravEruzarEXBoss::FindDashSlashTargets() {
     const int32 state = GetState();
     if (state == kState_DashSlash && !m_state.IsStatePending()) return;
@@ -1091,15 +1099,10 @@ void DaveravEruzarEXBoss::FindDashSlashTargets() {
                     if (core->TestHit(probe, uint8(slot)) == 0) continue;
                     const tbVector3 lo = box.GetMin(), hi = box.GetMax();
                     bool up = hi.y > at.y - 0.6f;
-                    if (up && rise < 10.0f) {
-                        if (groundBelow < 0) {
-                            const tbVector3 feet = at - tbVector3(0.0f, 2.2f, 0.0f);
-                            groundBelow = QueryBox(feet, tbVector3(half.x * 0.5f, 1.6f, 0.5f), 5) ? 1 : 0;
-                        }
-                        if (groundBelow == 1) {
-                            const f32 floorY = sightEnd(false).y;
-                            if (floorY < at.y + kMoveNearFloorHeight && hi.y < floorY + kMoveNearFloorTop) up = false;
-                        }
+                    // Near a floor below the boss a low target is reached on the down path.
+                    if (up && rise < 10.0f && IsFloorUnderFeet(at, half, groundBelow)) {
+                        const f32 floorY = sightEnd(false).y;
+                        if (floorY < at.y + kMoveNearFloorHeight && hi.y < floorY + kMoveNearFloorTop) up = false;
                     }
                     const f32 distance = MoveDistance(searchPoint, box.GetCenterRef());
                     if (haveBest) {
