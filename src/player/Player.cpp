@@ -225,6 +225,46 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     // The spawn record.
     const bool battle = m_screen && m_screen->IsModeBattle();
     const bool battleground = m_screen && m_screen->IsModePassBy();
+    if (!ReadSpawnRecord(spawnPoint, battle, battleground)) return;
+    if (facing < 0.0f) {
+        FaceLeft();
+    } else {
+        FaceRight();
+    }
+    m_hasControl = true;
+    m_relicOnButtonC = SaveData::UsesRelicInputForCampaign();
+
+    CreateSprite(animResource, paletteIndex);
+    CreateBody(env, position);
+    CreateOverlays();
+    EnterFirstState(battleground);
+    InitCombat(env, fighter, battleground);
+    AttachMovementHelpers(env);
+    InitResources(env, fighter, battle, battleground);
+
+    // The level start and the screen's player table.
+    m_levelStartPos = position;
+    m_prevSubWeaponType = -1;
+    if (m_screen && !battle && !IsDestroyPending()) m_screen->RegisterPlayer(this, false);
+
+    ChooseController();
+    ClearScriptedInput();
+    SpawnFairy(false);
+    SetNameTagText();
+    if (IsFlagSet(kFlag_KeepScriptFlag)) m_hitImmune = true;
+    if (IsFlagSet(kFlag_HardMode)) {
+        m_hardMode = true;
+        m_damageTakenFactor = kModifierHardModeDamage;
+    }
+    const tbVector3 at = GetPosition();
+    SetPosition(at);
+    m_lastGroundPos = m_lastSafeGroundPos = m_levelStartPos = m_lastPos = m_prevPos = at;
+    SetFlag(7);
+}
+
+// Reads the spawn point's player number and its street and cinema properties; false when the
+// player is not to exist at all.
+bool Player::ReadSpawnRecord(tbSpawnPoint* spawnPoint, bool battle, bool battleground) {
     if (spawnPoint) {
         if (!battle && spawnPoint->HasProperty("PLAYERNUM")) {
             const int32 number = spawnPoint->GetPropertyInt("PLAYERNUM", 0);
@@ -233,7 +273,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         }
         if (spawnPoint->HasProperty("killIfCinema") && m_screen && m_screen->IsModeCinematic()) {
             Destroy();
-            return;
+            return false;
         }
         if (battleground) {
             m_exchangePlayer = true;
@@ -252,15 +292,10 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_playerIndex = 0;
     }
 
-    if (facing < 0.0f) {
-        FaceLeft();
-    } else {
-        FaceRight();
-    }
-    m_hasControl = true;
-    m_relicOnButtonC = SaveData::UsesRelicInputForCampaign();
+    return true;
+}
 
-    // The sprite.
+void Player::CreateSprite(const char* animResource, int32 paletteIndex) {
     m_anim = new tbAnimComponent(&passWorld);
     const tbTexture* palette =
         PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(paletteIndex, true) : nullptr;
@@ -275,8 +310,9 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
                                                  tbTransformFollowerComponent::kFollow_Angle |
                                                  tbTransformFollowerComponent::kFollow_Scale);
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, kPlayerSpriteDepth));
+}
 
-    // The body and the feet sensor.
+void Player::CreateBody(tbEnv* env, const tbVector3& position) {
     tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
     tbPhysicsCharacterBox2D* character =
         world ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, &m_collisionOffset, 1.0f,
@@ -306,8 +342,10 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_crushDetector = new CrushDetector(env, m_body);
     m_crushDetector->m_depenetration = &m_depenetration;
     AddComponent(m_crushDetector, true);
+}
 
-    // The sprite joins, with the name tag and the co-op arrow.
+// The sprite joins, with the name tag and the co-op arrow.
+void Player::CreateOverlays() {
     AddComponent(m_anim, true);
     // The menu archive is unmounted once the boot screens are done; its tables stay cached.
     if (tbStringTableFormat::GetCache().Find(kMenuStringsPath) || tbFileReader::IsAvailable(kMenuStringsPath)) {
@@ -329,8 +367,9 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_coopArrow->SetOffset(tbVector3(0.0f, m_coopArrowHeight - m_collisionOffset.y, kOverlayDepth));
     m_coopArrow->SetVisible(false);
     AddComponent(m_coopArrow, true);
+}
 
-    // The first state.
+void Player::EnterFirstState(bool battleground) {
     if (battleground) {
         m_state.SetState(kPlayerState_PassByIntro);
     } else if (m_screen && ((m_screen->IsModeEvent() && !IsEventWithIntroPlayer()) || m_screen->IsModeEncounter())) {
@@ -346,8 +385,9 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_state.SetState(kPlayerState_EnterOffscreen);
     }
     AddComponent(&m_state, false);
+}
 
-    // Health and the combat core.
+void Player::InitCombat(tbEnv* env, bool fighter, bool battleground) {
     int32 health = fighter ? kFighterHealth : int32(HeroTypeDefs::GetStartMaxHealth());
     const f32 cap = HeroTypeDefs::GetMaxHealthCap();
     if (f32(health) > cap) health = int32(cap);
@@ -358,8 +398,10 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     ResetAttackMask();
     ResetTeamMask();
     AddComponent(&m_combat, false);
+}
 
-    // Knockback and the condition word.
+// Knockback, the condition word, the camera and the physics listeners.
+void Player::AttachMovementHelpers(tbEnv* env) {
     m_knockback.SetTargets(env, m_body);
     m_knockback.SetIceFactor(0.2f);
     if (IsFlagSet(kFlag_IceEverywhere)) {
@@ -389,8 +431,10 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_oxygen->m_waterCheck = 1;
     m_oxygen->SetEnabled(!IsFlagSet(kFlag_NoOxygen));
     AddComponent(m_oxygen, true);
+}
 
-    // Money, magic and equipment.
+// Money, magic and equipment, and the components that follow the body.
+void Player::InitResources(tbEnv* env, bool fighter, bool battle, bool battleground) {
     m_resources.TakeMoney(fighter ? 0 : int32(g_saveSlot.uPlayerMoney));
     m_maxMagic = kPlayerBaseMagic;
     if (!battleground && !battle)
@@ -414,25 +458,6 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     AddComponent(&m_cameraEdgeBlock, false);
     m_lightning.SetTargets(this, m_anim, nullptr);
     AddComponent(&m_lightning, false);
-
-    // The level start and the screen's player table.
-    m_levelStartPos = position;
-    m_prevSubWeaponType = -1;
-    if (m_screen && !battle && !IsDestroyPending()) m_screen->RegisterPlayer(this, false);
-
-    ChooseController();
-    ClearScriptedInput();
-    SpawnFairy(false);
-    SetNameTagText();
-    if (IsFlagSet(kFlag_KeepScriptFlag)) m_hitImmune = true;
-    if (IsFlagSet(kFlag_HardMode)) {
-        m_hardMode = true;
-        m_damageTakenFactor = kModifierHardModeDamage;
-    }
-    const tbVector3 at = GetPosition();
-    SetPosition(at);
-    m_lastGroundPos = m_lastSafeGroundPos = m_levelStartPos = m_lastPos = m_prevPos = at;
-    SetFlag(7);
 }
 
 Player::~Player() {

@@ -1528,6 +1528,15 @@ public:
     const tbVector3& GetCatapultLandPoint() const { return m_catapultLand; }
 
 private:
+    // The constructor's steps, in its order.
+    bool ReadSpawnRecord(tbSpawnPoint* spawnPoint, bool battle, bool battleground);
+    void CreateSprite(const char* animResource, int32 paletteIndex);
+    void CreateBody(tbEnv* env, const tbVector3& position);
+    void CreateOverlays();
+    void EnterFirstState(bool battleground);
+    void InitCombat(tbEnv* env, bool fighter, bool battleground);
+    void AttachMovementHelpers(tbEnv* env);
+    void InitResources(tbEnv* env, bool fighter, bool battle, bool battleground);
     void SetDisplacerSolid(bool solid);
     void HideSprite(bool hidden);
     void ShakeSpriteOnPresses();

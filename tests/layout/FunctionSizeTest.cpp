@@ -228,21 +228,14 @@ std::vector<Function> ScanTree(const fs::path& root, const std::vector<std::stri
 // Functions still waiting for their split; the list only shrinks, and a name on it whose function
 // keeps to the rule fails the test until it is taken off.
 const std::set<std::string> kNotYetSplit = {
-    "BattlePlayerMenu::OnEnterState",
-    "CardGameAI::Evaluate",
-    "CardGameCard::UpdateState",
-    "CardGameManager::DecideComputerMove",
-    "CardGameManager::ExecuteMove",
-    "GigaMirrorBoss::OnEnterState",
+    "BattlePlayerMenu::OnEnterState",    "CardGameAI::Evaluate",
+    "CardGameCard::UpdateState",         "CardGameManager::DecideComputerMove",
+    "CardGameManager::ExecuteMove",      "GigaMirrorBoss::OnEnterState",
     "GigaMirrorBoss::UpdateAttackQueue",
-    "InventoryMenu::BuildCardsPage",
-    "Player::Player",
-    "btDarkRirir::UpdateState",
-    "btPlayer::ApplyBattleItem",
-    "btPlayer::UpdateBattleItems",
-    "btTospel::OnEnterState",
-    "tbLayerManager::BuildLayer",
-    "tbTextFormatter::Format",
+
+    "btDarkRirir::UpdateState",          "btPlayer::ApplyBattleItem",
+    "btPlayer::UpdateBattleItems",       "btTospel::OnEnterState",
+    "tbLayerManager::BuildLayer",        "tbTextFormatter::Format",
     "tbTexture::CreateFromPixels",
 };
 
