@@ -235,8 +235,7 @@ const std::set<std::string> kNotYetSplit = {
 
     "btDarkRirir::UpdateState",          "btPlayer::ApplyBattleItem",
     "btPlayer::UpdateBattleItems",       "btTospel::OnEnterState",
-    "tbLayerManager::BuildLayer",        "tbTextFormatter::Format",
-    "tbTexture::CreateFromPixels",
+    "tbLayerManager::BuildLayer",        "tbTexture::CreateFromPixels",
 };
 
 bool Breaks(const Function& f) { return f.lines > kMaxLines || f.depth > kMaxDepth; }
