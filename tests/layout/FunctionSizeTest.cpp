@@ -235,7 +235,7 @@ const std::set<std::string> kNotYetSplit = {
 
     "btDarkRirir::UpdateState",          "btPlayer::ApplyBattleItem",
     "btPlayer::UpdateBattleItems",       "btTospel::OnEnterState",
-    "tbLayerManager::BuildLayer",        "tbTexture::CreateFromPixels",
+    "tbTexture::CreateFromPixels",
 };
 
 bool Breaks(const Function& f) { return f.lines > kMaxLines || f.depth > kMaxDepth; }
