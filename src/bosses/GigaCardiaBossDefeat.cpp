@@ -41,7 +41,8 @@ constexpr int32 kGigaCardiaDefeatLightPriority = 5;
 constexpr f32 kGigaCardiaDefeatShake = 8.0f, kGigaCardiaDefeatShakeTime = 0.3f;
 constexpr uint16 kGigaCardiaDefeatPalette = 677;
 constexpr const char* kGigaCardiaDefeatBattle = "cardia2";
-constexpr int32 kGigaCardiaDefeatFadeIn = 26, kGigaCardiaDefeatFadeOut = 27;
+constexpr int32 kGigaCardiaDefeatFadeIn = kTransition_DissolveOpen,
+                kGigaCardiaDefeatFadeOut = kTransition_DissolveClose;
 constexpr uint32 kGigaCardiaDefeatWhite = 0xFFFFFFFFu;
 constexpr uint32 kGigaCardiaDefeatKingCampaign = 3;
 

@@ -603,7 +603,8 @@ void ZadorazirOdaderBoss::EnterOwn(int32 s, int32 previous) {
                     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
                     if (camera) camera->ClearShakes();
                     g_saveSlot.uProgressSecretFlags |= kZadorazirKingBeatenFlag;
-                    tbGameFlow::ChangeState(tbGameFlow::GetState(), 6, 5, 1.0f, 1.0f, 0.0f);
+                    tbGameFlow::ChangeState(tbGameFlow::GetState(), kTransition_SidesOpen, kTransition_SidesClose, 1.0f,
+                                            1.0f, 0.0f);
                 } else if (gkEnv* screen = GetScreen()) {
                     screen->RestartLevel(false);
                 }

@@ -109,9 +109,9 @@ constexpr int32 kCameraControllerKingCampfireMusic = 11;
 constexpr f32 kCameraControllerCampfireMusicStop = -3.016f;
 
 // The sepia flashback's fades.
-constexpr int32 kCameraControllerSepiaOutKind = 20;
+constexpr int32 kCameraControllerSepiaOutKind = kTransition_RandomBlindsOpen;
 constexpr f32 kCameraControllerSepiaOutTime = 2.0f;
-constexpr int32 kCameraControllerSepiaInKind = 21;
+constexpr int32 kCameraControllerSepiaInKind = kTransition_RandomBlindsClose;
 constexpr f32 kCameraControllerSepiaInTime = 3.0f;
 constexpr f32 kCameraControllerSepiaInDelay = 1.0f;
 constexpr uint32 kCameraControllerSepiaColour = 0xFFB4E0FCu;

@@ -123,8 +123,8 @@ constexpr StorybookBossEnd kStorybookBossEnds[] = {
 };
 /// Music of the boss introductions, by state from 96.
 constexpr int32 kStorybookBossMusic[] = {11, 12, 12, 13};
-constexpr int32 kStorybookTalkFadeOut = 15;
-constexpr int32 kStorybookTalkFadeIn = 5;
+constexpr int32 kStorybookTalkFadeOut = kTransition_WipeTopOpen;
+constexpr int32 kStorybookTalkFadeIn = kTransition_SidesClose;
 
 const StorybookTalk* StorybookFindTalk(int32 state) {
     for (const StorybookTalk& talk : kStorybookTalks) {

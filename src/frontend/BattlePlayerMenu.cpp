@@ -541,7 +541,7 @@ void BattlePlayerMenu::Leave() {
         m_screen->ClearPlayerSlot(m_playerIndex);
         m_state.SetState(kState_Emptying);
     } else if (!tbGameFlow::IsChangingState()) {
-        tbGameFlow::ChangeState(GAMESTATE_BATTLE_TITLE, 4, 3);
+        tbGameFlow::ChangeState(GAMESTATE_BATTLE_TITLE, kTransition_BoxOpen, kTransition_BoxClose);
     }
 }
 

@@ -562,7 +562,7 @@ void BrakkleBikeManager::UpdateCourse() {
         if (m_exitTimer <= 0.0f) {
             g_sessionManager.GetPlayerRecord(0).m_deaths = 0;
             g_sessionManager.SetEncounterResult(2);
-            tbGameFlow::ChangeState(kGameState_GroundLevel, 4, 3);
+            tbGameFlow::ChangeState(kGameState_GroundLevel, kTransition_BoxOpen, kTransition_BoxClose);
         }
     }
     // 5. The guest's duel.

@@ -857,7 +857,7 @@ void LevelMapEnv::OnSelectAction(uint32 key) {
 
 void LevelMapEnv::EnterGameState(int32 gameState) {
     if (!Demo()) g_saveManager.Save(true);
-    tbGameFlow::ChangeState(gameState, 4, 3);
+    tbGameFlow::ChangeState(gameState, kTransition_BoxOpen, kTransition_BoxClose);
 }
 
 // ---- panel --------------------------------------------------------------------------------

@@ -99,10 +99,10 @@ constexpr int32 kWorldMusic[4] = {642, 661, 643, 660};
 constexpr int32 kTowerWorld = 3;
 // Fade kinds: into a level from the map, the long one of the balloon, and the reload through
 // an exit toward the right or the left.
-constexpr int32 kFade_StageOut = 4, kFade_StageIn = 3;
-constexpr int32 kFade_LongOut = 15, kFade_LongIn = 14;
-constexpr int32 kFade_ExitRightOut = 11, kFade_ExitRightIn = 10;
-constexpr int32 kFade_ExitLeftOut = 9, kFade_ExitLeftIn = 12;
+constexpr int32 kFade_StageOut = kTransition_BoxOpen, kFade_StageIn = kTransition_BoxClose;
+constexpr int32 kFade_LongOut = kTransition_WipeTopOpen, kFade_LongIn = kTransition_WipeBottomClose;
+constexpr int32 kFade_ExitRightOut = kTransition_WipeRightOpen, kFade_ExitRightIn = kTransition_WipeLeftClose;
+constexpr int32 kFade_ExitLeftOut = kTransition_WipeLeftOpen, kFade_ExitLeftIn = kTransition_WipeRightClose;
 constexpr uint32 kScreenEffect_Calm = 0x1u;
 constexpr uint32 kActorFlag_DestroyPending = 0x1u;
 constexpr const char* kBalloonAction = "select";

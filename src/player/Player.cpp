@@ -777,7 +777,7 @@ void Player::UpdateDemoMode(f32 dt) {
     m_demoIdleTime = idle ? m_demoIdleTime + dt : 0.0f;
     if (m_demoIdleTime >= kDemoIdleTime) {
         m_demoIdleTime = 0.0f;
-        tbGameFlow::ChangeState(kPlayerDemoEndState, 4, 3, 0.0f, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(kPlayerDemoEndState, kTransition_BoxOpen, kTransition_BoxClose, 0.0f, 0.0f, 0.0f);
     }
 }
 
