@@ -89,7 +89,6 @@ constexpr int32 kLevelMapEnvNotifyBattle = 1;
 const tbVector3 kLevelMapEnvNotifyOffset(0.0f, 2.9f, -10.0f);
 constexpr f32 kSaveHold = 0.5f;
 constexpr f32 kLevelMapEnvRevealPause = 0.1f;
-constexpr f32 kLevelMapEnvAlertAt = 0.4f, kLevelMapEnvStepsAt = 0.8f;
 constexpr f32 kLevelMapEnvClashTime = 1.0f, kLevelMapEnvLostTime = 1.0f;
 constexpr f32 kPanSoundTo = 0.25f, kPanSoundBack = 1.0f;
 constexpr f32 kLevelMapEnvSplineReach = 5.0f;
@@ -330,16 +329,6 @@ int32 LevelMapEnv::ChooseFirstState() {
     return state;
 }
 
-void LevelMapEnv::CreateCamera() {
-    m_camera = new tbGameCamera();
-    m_camera->Reset();
-    m_camera->SetFollowTargets(false);
-    m_camera->SetUseBoundsOverride(true);
-    for (tbRenderPass* pass : {&passWorld, &passWorldBlend, &passWorldBlend2, &passBackground, &passScreenOverlay})
-        pass->SetCamera(m_camera, 0);
-    SetGameCamera(m_camera);
-}
-
 void LevelMapEnv::CreatePanel() {
     // A layout item that is missing leaves its part of the panel out.
     if (tbMenuItem* title = m_menu->FindItemByName("levelName")) {
@@ -481,21 +470,6 @@ void LevelMapEnv::LoadMap() {
     const int32 special = m_layerManager->IsSetup() ? m_layerManager->GetLayerIndex("PATHS_SP") : -1;
     if (special >= 0) m_layerManager->SetLayerVisible(special, false);
     m_cloudLayer->Init(m_layerManager->IsSetup() ? m_layerManager : nullptr, "cloudcover");
-}
-
-MapEntity* LevelMapEnv::CreateMarker(int32 playerIndex) {
-    int32 hero = PlayerUtil::GetPlayerHero(playerIndex);
-    if (hero < 0 || hero >= HeroTypeDefs::kHeroTypeCount) hero = int32(g_saveSlot.uPlayerType);
-    const int32 palette = HeroTypeDefs::GetPaletteIndex(uint32(hero), g_saveSlot.uPlayerArmor, playerIndex, true, -1);
-    MapEntity* marker = new MapEntity(this, HeroTypeDefs::GetMapMarkerAnim(uint32(hero)), "idle",
-                                      HeroTypeDefs::GetBasePalette(uint32(hero)), palette);
-    marker->SetDepth(m_nodeDepth);
-    AddActor(marker);
-    uint32 light = kWhiteLight;
-    if (PaletteManager::Exists() && palette >= 0)
-        light = PaletteManager::GetInstance()->GetColor(palette, kLevelMapEnvLightColourEntry);
-    ControllerLight::SetColorAll(light, ControllerLight::kPriority_Normal);
-    return marker;
 }
 
 void LevelMapEnv::ReadLevelData(const char* path, std::vector<LevelPoint>& points,
@@ -703,6 +677,24 @@ void LevelMapEnv::SetupEncounters() {
 
 // ---- lookups ------------------------------------------------------------------------------
 
+MapEntity* LevelMapEnv::CreateMarker(int32 playerIndex) {
+    int32 palette = -1;
+    MapEntity* marker = NewHeroMarker(playerIndex, &palette);
+    marker->SetDepth(m_nodeDepth);
+    AddActor(marker);
+    LightControllers(palette, kWhiteLight, kLevelMapEnvLightColourEntry);
+    return marker;
+}
+
+tbVector3 LevelMapEnv::MarkerSpot(const tbVector3& centre, int32 i) const {
+    return MapNodeGraph::MarkerPlace(tbVector3(centre.x - kMarkerLead, centre.y, centre.z), i, m_playerCount);
+}
+
+// Every encounter takes its turn on these maps.
+bool LevelMapEnv::IsInEncounterTurn(const MapEncounterEntity*) const { return true; }
+
+int32 LevelMapEnv::GetAlertScene() const { return MenuSound::kScene_Interface; }
+
 MapNode* LevelMapEnv::FindNearestNode(const tbVector3& point, f32 radius) const {
     MapNode* best = nullptr;
     f32 bestDistance = 0.0f;
@@ -746,29 +738,6 @@ MapNode* LevelMapEnv::PickEncounterStep(MapNode* node, uint32 avoidHash) {
 }
 
 // ---- markers ------------------------------------------------------------------------------
-
-void LevelMapEnv::GetMarkerGroupPosition(tbVector3& out) const {
-    if (!m_markers[0]) {
-        out = tbVector3();
-        return;
-    }
-    out = m_markers[0]->GetPosition() + tbVector3(f32(m_playerCount - 1) * kMarkerLead, 0.0f, 0.0f);
-}
-
-void LevelMapEnv::PlaceMarkers(f32 x, f32 y, f32 z) {
-    for (int32 i = 0; i < m_playerCount; ++i) {
-        if (m_markers[i])
-            m_markers[i]->SetPosition(MapNodeGraph::MarkerPlace(tbVector3(x - kMarkerLead, y, z), i, m_playerCount));
-    }
-}
-
-void LevelMapEnv::WalkMarkersTo(f32 x, f32 y, f32 z) {
-    for (int32 i = 0; i < m_playerCount; ++i) {
-        if (!m_markers[i]) continue;
-        const tbVector3 p = MapNodeGraph::MarkerPlace(tbVector3(x - kMarkerLead, y, z), i, m_playerCount);
-        m_markers[i]->WalkTo(p.x, p.y, p.z);
-    }
-}
 
 void LevelMapEnv::RevealOtherMarkers() {
     for (int32 i = 1; i < m_playerCount; ++i) {
@@ -1043,29 +1012,6 @@ void LevelMapEnv::UpdatePan(f32 soundAt, int32 doneState) {
     m_camera->SetPosition(p);
     m_camera->SetDesiredPosition(p);
     if (m_cameraTween.IsDone()) m_stateMachine.SetState(doneState);
-}
-
-void LevelMapEnv::UpdateEncounterTurn() {
-    const f32 t = m_stateMachine.GetTimeInState();
-    if (m_stateMachine.PassedTime(kLevelMapEnvAlertAt)) {
-        m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
-            Play(kSound_Alert, MenuSound::kScene_Interface);
-            e->Alert();
-        });
-    }
-    if (m_stateMachine.PassedTime(kLevelMapEnvStepsAt)) {
-        if (!m_stepsSounded && !m_encounters.IsEmpty()) Play(kSound_Steps, MenuSound::kScene_Interface);
-        m_stepsSounded = true;
-        m_encounters.ForEach<MapEncounterEntity>([](MapEncounterEntity* e) { e->StartSteps(); });
-    }
-    if (!m_encounters.IsEmpty() && t <= kLevelMapEnvStepsAt) return;
-    bool idle = true;
-    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
-        if (e->GetState() != MapEntity::kState_Idle || e->GetStateComponent().IsStatePending()) idle = false;
-    });
-    if (!idle) return;
-    SaveEncounters();
-    m_stateMachine.SetState(kState_Save);
 }
 
 void LevelMapEnv::UpdateIdle(float dt) {

@@ -100,9 +100,6 @@ public:
     static const char* GetNodeTitleKey(int32 type);
     /// The same, named as the stage tables name it: stage n (from 1) is node row n.
     static const char* GetStageNameKey(int32 stage) { return GetNodeTitleKey(stage); }
-    void GetMarkerGroupPosition(tbVector3& out) const override;
-    void PlaceMarkers(f32 x, f32 y, f32 z);
-    void WalkMarkersTo(f32 x, f32 y, f32 z);
     void RevealOtherMarkers();
     /// A linked node an encounter may step onto, picked at random; null when none is free.
     MapNode* PickEncounterStep(MapNode* node, uint32 avoidHash);
@@ -143,7 +140,6 @@ private:
     void ApplyMilestones();
     void ApplyLoadFixes(int32 previousGameState);
     int32 ChooseFirstState();
-    void CreateCamera();
     void CreatePanel();
     void CreatePortraits();
     void CreateCounters();
@@ -151,6 +147,9 @@ private:
     void FlashTicketIcons();
     void LoadMap();
     MapEntity* CreateMarker(int32 playerIndex);
+    tbVector3 MarkerSpot(const tbVector3& centre, int32 i) const override;
+    bool IsInEncounterTurn(const MapEncounterEntity* encounter) const override;
+    int32 GetAlertScene() const override;
     void SetupNodes(const std::vector<LevelPoint>& points);
     void SetupPaths(const std::vector<uint32>& splineGroups);
     void SetupEncounters();
@@ -164,7 +163,6 @@ private:
     void PopHead();
     void UpdatePan(f32 soundAt, int32 doneState);
     void UpdateIdle(float dt);
-    void UpdateEncounterTurn();
     bool IsCloudEntry(const MapRevealEntry* entry) const;
 
     MapEncounterTypeRow m_encounterTypes[LevelMapTables::kEncounterTypeCount];
@@ -203,7 +201,6 @@ private:
     bool m_showTotals = false;
     bool m_pauseSeen = false;
     bool m_musicPaused = false;
-    bool m_stepsSounded = false;
     bool m_waitForDefeat = false;  ///< state 12 waits for the beaten encounter to leave
     f32 m_hintTimer = 0.0f;
     int32 m_language = 0;

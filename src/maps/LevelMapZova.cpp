@@ -113,7 +113,6 @@ constexpr f32 kFlashLength = 1.0f / 3.0f;
 constexpr f32 kFlashPeriod = 3.0f;
 constexpr f32 kFlashSwitch = 1.0f / 6.0f;
 constexpr f32 kLevelMapZovaRevealPause = 0.1f;
-constexpr f32 kLevelMapZovaAlertAt = 0.4f, kLevelMapZovaStepsAt = 0.8f;
 constexpr f32 kLevelMapZovaClashTime = 1.0f, kLevelMapZovaLostTime = 1.0f;
 constexpr f32 kPromptDelay = 2.0f;
 constexpr f32 kBalloonLeaveAt = 0.9f, kBalloonHopTime = 1.0f, kBalloonFlight = 0.8f;
@@ -418,17 +417,6 @@ void LevelMapZova::LogLoadState() const {
     tbLog("uCurrentMapNode:%i\n", int32(g_saveSlot.uCurrentMapNode));
 }
 
-void LevelMapZova::CreateCamera() {
-    m_camera = new tbGameCamera();
-    m_camera->Reset();
-    m_camera->SetFollowTargets(false);
-    m_camera->SetZoom(1.0f);
-    m_camera->SetUseBoundsOverride(true);
-    for (tbRenderPass* pass : {&passWorld, &passWorldBlend, &passWorldBlend2, &passBackground, &passScreenOverlay})
-        pass->SetCamera(m_camera, 0);
-    SetGameCamera(m_camera);
-}
-
 void LevelMapZova::CreatePanel() {
     // A layout item that is missing leaves its part of the panel out.
     const ZovaMapNodeRecord& row = ZovaMapNodes::kNodes[m_nodeRecord];
@@ -537,22 +525,6 @@ void LevelMapZova::LoadMap() {
     m_layerManager->SetCamera(m_camera);
     SetLayerManager(m_layerManager);
     for (int32 i = 0; i < m_playerCount; ++i) m_markers[i] = CreateMarker(i);
-}
-
-MapEntity* LevelMapZova::CreateMarker(int32 playerIndex) {
-    int32 hero = PlayerUtil::GetPlayerHero(playerIndex);
-    if (hero < 0 || hero >= HeroTypeDefs::kHeroTypeCount) hero = int32(g_saveSlot.uPlayerType);
-    const int32 palette = HeroTypeDefs::GetPaletteIndex(uint32(hero), g_saveSlot.uPlayerArmor, playerIndex, true, -1);
-    MapEntity* marker = new MapEntity(this, HeroTypeDefs::GetMapMarkerAnim(uint32(hero)), "idle",
-                                      HeroTypeDefs::GetBasePalette(uint32(hero)), palette);
-    marker->SetDepth(kDepth);
-    if (marker->GetAnim()) marker->GetAnim()->SetOffset(tbVector3(0.0f, kMarkerAnimOffset, 0.0f));
-    AddActor(marker);
-    uint32 light = kLightBright;
-    if (PaletteManager::Exists() && palette >= 0)
-        light = PaletteManager::GetInstance()->GetColor(palette, kLevelMapZovaLightColourEntry);
-    ControllerLight::SetColorAll(light, ControllerLight::kPriority_Normal);
-    return marker;
 }
 
 void LevelMapZova::ReadLevelData(std::vector<LevelPoint>& points, std::vector<uint32>& splineLayers) const {
@@ -887,6 +859,28 @@ int32 LevelMapZova::IndexOf(const MapNode* node) const {
     return -1;
 }
 
+MapEntity* LevelMapZova::CreateMarker(int32 playerIndex) {
+    int32 palette = -1;
+    MapEntity* marker = NewHeroMarker(playerIndex, &palette);
+    marker->SetDepth(kDepth);
+    if (marker->GetAnim()) marker->GetAnim()->SetOffset(tbVector3(0.0f, kMarkerAnimOffset, 0.0f));
+    AddActor(marker);
+    LightControllers(palette, kLightBright, kLevelMapZovaLightColourEntry);
+    return marker;
+}
+
+tbVector3 LevelMapZova::MarkerSpot(const tbVector3& centre, int32 i) const {
+    const f32 at = centre.x + kMarkerSpacing * f32(i) - kMarkerSpacing * f32(m_playerCount - 1) * 0.5f;
+    return tbVector3(at, centre.y, centre.z);
+}
+
+// Only the encounters in the king's view show their alert and steps.
+bool LevelMapZova::IsInEncounterTurn(const MapEncounterEntity* encounter) const {
+    return m_camera->IsPointInBoundsOverride(encounter->GetPosition());
+}
+
+int32 LevelMapZova::GetAlertScene() const { return MenuSound::kScene_Game; }
+
 MapNode* LevelMapZova::FindNearestNode(const tbVector3& point, f32 radius) const {
     const int32 i = m_graph ? m_graph->FindNearestNode(point, radius) : -1;
     return i >= 0 ? m_nodes[i] : nullptr;
@@ -939,28 +933,6 @@ MapNode* LevelMapZova::PickEncounterStep(MapNode* node, uint32 avoidHash) {
 }
 
 // ---- markers ------------------------------------------------------------------------------
-
-void LevelMapZova::GetMarkerGroupPosition(tbVector3& out) const {
-    if (!m_markers[0]) {
-        out = tbVector3();
-        return;
-    }
-    out = m_markers[0]->GetPosition() + tbVector3(kMarkerSpacing * f32(m_playerCount - 1) * 0.5f, 0.0f, 0.0f);
-}
-
-void LevelMapZova::PlaceMarkers(f32 x, f32 y, f32 z) {
-    for (int32 i = 0; i < m_playerCount; ++i) {
-        const f32 at = x + kMarkerSpacing * f32(i) - kMarkerSpacing * f32(m_playerCount - 1) * 0.5f;
-        if (m_markers[i]) m_markers[i]->SetPosition(tbVector3(at, y, z));
-    }
-}
-
-void LevelMapZova::WalkMarkersTo(f32 x, f32 y, f32 z) {
-    for (int32 i = 0; i < m_playerCount; ++i) {
-        const f32 at = x + kMarkerSpacing * f32(i) - kMarkerSpacing * f32(m_playerCount - 1) * 0.5f;
-        if (m_markers[i]) m_markers[i]->WalkTo(at, y, z);
-    }
-}
 
 bool LevelMapZova::CanUseBalloon() const {
     return (g_saveSlot.uDialogueFlags & kDialogue_AirshipOpen) != 0 || m_world > 0;
@@ -1303,36 +1275,6 @@ void LevelMapZova::OnExitState() {
         case kState_EncounterTurn: m_sound.Stop(kSound_Steps, true); break;
         default: break;
     }
-}
-
-void LevelMapZova::UpdateEncounterTurn() {
-    const f32 t = m_stateMachine.GetTimeInState();
-    int32 inView = 0;
-    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
-        if (m_camera->IsPointInBoundsOverride(e->GetPosition())) ++inView;
-    });
-    if (m_stateMachine.PassedTime(kLevelMapZovaAlertAt)) {
-        m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
-            if (!m_camera->IsPointInBoundsOverride(e->GetPosition())) return;
-            Play(kSound_Alert, MenuSound::kScene_Game);
-            e->Alert();
-        });
-    }
-    if (m_stateMachine.PassedTime(kLevelMapZovaStepsAt)) {
-        if (!m_stepsSounded && inView > 0) Play(kSound_Steps, MenuSound::kScene_Interface);
-        m_stepsSounded = true;
-        m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
-            if (m_camera->IsPointInBoundsOverride(e->GetPosition())) e->StartSteps();
-        });
-    }
-    if (!m_encounters.IsEmpty() && inView > 0 && t <= kLevelMapZovaStepsAt) return;
-    bool idle = true;
-    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
-        if (e->GetState() != MapEntity::kState_Idle || e->GetStateComponent().IsStatePending()) idle = false;
-    });
-    if (!idle) return;
-    SaveEncounters();
-    m_stateMachine.SetState(kState_Save);
 }
 
 void LevelMapZova::UpdateIdle(float dt) {

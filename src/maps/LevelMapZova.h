@@ -107,9 +107,6 @@ public:
     /// A free neighbour an encounter may step onto, drawn at random; null when none is free.
     MapNode* PickEncounterStep(MapNode* node, uint32 avoidHash);
     const ZovaMapEncounterRecord* GetEncounterRecord(int32 row) const;
-    void GetMarkerGroupPosition(tbVector3& out) const override;
-    void PlaceMarkers(f32 x, f32 y, f32 z);
-    void WalkMarkersTo(f32 x, f32 y, f32 z);
     bool CanUseBalloon() const;
     void EnterGameState(int32 gameState, bool longFade);
     void SetTowerFlash(int32 level);
@@ -148,11 +145,13 @@ private:
     };
     void ReadLevelData(std::vector<LevelPoint>& points, std::vector<uint32>& splineLayers) const;
     void LogLoadState() const;
-    void CreateCamera();
     void CreatePanel();
     void CreateHud();
     void LoadMap();
     MapEntity* CreateMarker(int32 playerIndex);
+    tbVector3 MarkerSpot(const tbVector3& centre, int32 i) const override;
+    bool IsInEncounterTurn(const MapEncounterEntity* encounter) const override;
+    int32 GetAlertScene() const override;
     void SetupNodes(const std::vector<LevelPoint>& points);
     void SetupPaths(const std::vector<uint32>& splineLayers);
     void UpdateProgress();
@@ -166,7 +165,6 @@ private:
     void StartEqualKeys(f32 key, bool removeStarted);
     void UpdateGroupedReveal();
     void UpdateIdle(float dt);
-    void UpdateEncounterTurn();
     void UpdateTowerLightning(float dt);
     void HandleOffscreenTriggers();
     void UpdateBossLight();
@@ -223,7 +221,6 @@ private:
     tbActor* m_towerActor = nullptr;
     int32 m_towerFlashLevel = 0;
     bool m_triggersHandled = false;
-    bool m_stepsSounded = false;
     bool m_constructed = false;
     f32 m_clock = 0.0f;
 };

@@ -3,6 +3,11 @@
 #include <cmath>
 
 #include "app/tbGameFlow.h"
+#include "world/tbGameCamera.h"
+#include "framework/PlayerUtil.h"
+#include "framework/HeroTypeDefs.h"
+#include "framework/PaletteManager.h"
+#include "framework/ControllerLight.h"
 #include "framework/MenuSound.h"
 #include "framework/SaveManager.h"
 #include "maps/MapEncounterEntity.h"
@@ -88,4 +93,80 @@ void MapScreen::CreateMenu(const char* layout, const char* strings) {
 void MapScreen::Play(int32 event, int32 scene) {
     m_soundLog.push_back(event);
     MenuSound::Play(m_sound, event, scene);
+}
+
+void MapScreen::GetMarkerGroupPosition(tbVector3& out) const {
+    if (!m_markers[0]) {
+        out = tbVector3();
+        return;
+    }
+    out = m_markers[0]->GetPosition() + tbVector3(f32(m_playerCount - 1) * (kMarkerSpacing * 0.5f), 0.0f, 0.0f);
+}
+
+void MapScreen::PlaceMarkers(f32 x, f32 y, f32 z) {
+    for (int32 i = 0; i < m_playerCount; ++i) {
+        if (m_markers[i]) m_markers[i]->SetPosition(MarkerSpot(tbVector3(x, y, z), i));
+    }
+}
+
+void MapScreen::WalkMarkersTo(f32 x, f32 y, f32 z) {
+    for (int32 i = 0; i < m_playerCount; ++i) {
+        if (!m_markers[i]) continue;
+        const tbVector3 p = MarkerSpot(tbVector3(x, y, z), i);
+        m_markers[i]->WalkTo(p.x, p.y, p.z);
+    }
+}
+
+void MapScreen::CreateCamera() {
+    m_camera = new tbGameCamera();
+    m_camera->Reset();
+    m_camera->SetFollowTargets(false);
+    m_camera->SetUseBoundsOverride(true);
+    for (tbRenderPass* pass : {&passWorld, &passWorldBlend, &passWorldBlend2, &passBackground, &passScreenOverlay})
+        pass->SetCamera(m_camera, 0);
+    SetGameCamera(m_camera);
+}
+
+MapEntity* MapScreen::NewHeroMarker(int32 playerIndex, int32* palette) {
+    int32 hero = PlayerUtil::GetPlayerHero(playerIndex);
+    if (hero < 0 || hero >= HeroTypeDefs::kHeroTypeCount) hero = int32(g_saveSlot.uPlayerType);
+    *palette = HeroTypeDefs::GetPaletteIndex(uint32(hero), g_saveSlot.uPlayerArmor, playerIndex, true, -1);
+    return new MapEntity(this, HeroTypeDefs::GetMapMarkerAnim(uint32(hero)), "idle",
+                         HeroTypeDefs::GetBasePalette(uint32(hero)), *palette);
+}
+
+void MapScreen::LightControllers(int32 palette, uint32 fallback, int32 entry) {
+    uint32 light = fallback;
+    if (PaletteManager::Exists() && palette >= 0) light = PaletteManager::GetInstance()->GetColor(palette, entry);
+    ControllerLight::SetColorAll(light, ControllerLight::kPriority_Normal);
+}
+
+void MapScreen::UpdateEncounterTurn() {
+    const f32 t = m_stateMachine.GetTimeInState();
+    int32 inTurn = 0;
+    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
+        if (IsInEncounterTurn(e)) ++inTurn;
+    });
+    if (m_stateMachine.PassedTime(kEncounterAlertAt)) {
+        m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
+            if (!IsInEncounterTurn(e)) return;
+            Play(kSharedSound_Alert, GetAlertScene());
+            e->Alert();
+        });
+    }
+    if (m_stateMachine.PassedTime(kEncounterStepsAt)) {
+        if (!m_stepsSounded && inTurn > 0) Play(kSharedSound_Steps, MenuSound::kScene_Interface);
+        m_stepsSounded = true;
+        m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
+            if (IsInEncounterTurn(e)) e->StartSteps();
+        });
+    }
+    if (!m_encounters.IsEmpty() && inTurn > 0 && t <= kEncounterStepsAt) return;
+    bool idle = true;
+    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
+        if (e->GetState() != MapEntity::kState_Idle || e->GetStateComponent().IsStatePending()) idle = false;
+    });
+    if (!idle) return;
+    SaveEncounters();
+    m_stateMachine.SetState(kShared_Save);
 }

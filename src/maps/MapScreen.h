@@ -31,12 +31,21 @@ public:
     enum SharedState : int32 {
         kShared_Idle = 0,
         kShared_Walk = 1,
+        kShared_EncounterTurn = 2,
+        kShared_Save = 3,
         kShared_Clash = 11,
+    };
+    /// The sound events both maps play for their encounters.
+    enum SharedSound : int32 {
+        kSharedSound_Alert = 198,
+        kSharedSound_Steps = 259,
     };
     static constexpr int32 kMaxMarkers = 8;
     static constexpr int32 kMaxEncounters = 12;
     static constexpr f32 kMarkerSpacing = 1.5f;
     static constexpr f32 kContactReach = 0.6f;
+    /// Seconds into the encounters' turn: their alert, then their steps.
+    static constexpr f32 kEncounterAlertAt = 0.4f, kEncounterStepsAt = 0.8f;
 
     MapScreen();
     ~MapScreen() override = default;
@@ -45,8 +54,11 @@ public:
     bool AcceptsSelectionInput() override;
     void OnUnboundDirection(int32 direction) override;
 
-    /// Where the markers stand as a group (the point encounters meet).
-    virtual void GetMarkerGroupPosition(tbVector3& out) const = 0;
+    /// Where the markers stand as a group (the point encounters meet): the middle of their row.
+    void GetMarkerGroupPosition(tbVector3& out) const;
+    /// Puts the markers at their places around a node at (x, y, z) at once, or walks them there.
+    void PlaceMarkers(f32 x, f32 y, f32 z);
+    void WalkMarkersTo(f32 x, f32 y, f32 z);
     /// An encounter within reach of the markers' group starts the clash (the last one found).
     void CheckEncounterContact();
     /// Writes the encounters on the map into the save slot's records, the rest cleared.
@@ -79,6 +91,20 @@ protected:
     static tbRenderPass* PanelPass();
     /// Plays a menu sound event and notes it in the sound log.
     void Play(int32 event, int32 scene);
+    /// The map's camera, drawn through by the world passes.
+    void CreateCamera();
+    /// A marker of the player's hero in its palette (written to `palette`), not yet added.
+    MapEntity* NewHeroMarker(int32 playerIndex, int32* palette);
+    /// The controllers take the palette's light entry, or `fallback` without a palette.
+    static void LightControllers(int32 palette, uint32 fallback, int32 entry);
+    /// Marker `i`'s place when the group stands at `centre`.
+    virtual tbVector3 MarkerSpot(const tbVector3& centre, int32 i) const = 0;
+    /// The encounters' turn: the alert, the steps, then the save once every encounter stands.
+    void UpdateEncounterTurn();
+    /// Whether an encounter shows its alert and steps in the turn.
+    virtual bool IsInEncounterTurn(const MapEncounterEntity* encounter) const = 0;
+    /// The sound scene of the encounters' alert.
+    virtual int32 GetAlertScene() const = 0;
 
     tbStateComponent m_stateMachine;
     tbSoundComponent m_sound;
@@ -94,4 +120,5 @@ protected:
     tbList m_encounters;
     MapEncounterEntity* m_touchedEncounter = nullptr;
     std::vector<int32> m_soundLog;
+    bool m_stepsSounded = false;
 };
