@@ -85,11 +85,9 @@ constexpr int32 kReplayStates[] = {GAMESTATE_RELIC_1, GAMESTATE_RELIC_2, GAMESTA
 constexpr int32 kEnterableEventStates[] = {115, 118, 119, 120, 132, 133, 134};
 constexpr int32 kBattleSetupState = 144;
 constexpr int32 kFortState = 143;
-constexpr int32 kLevelMapEnvNotifyBattle = 1;
-const tbVector3 kLevelMapEnvNotifyOffset(0.0f, 2.9f, -10.0f);
 constexpr f32 kSaveHold = 0.5f;
 constexpr f32 kLevelMapEnvRevealPause = 0.1f;
-constexpr f32 kLevelMapEnvClashTime = 1.0f, kLevelMapEnvLostTime = 1.0f;
+constexpr f32 kLevelMapEnvClashTime = 1.0f;
 constexpr f32 kPanSoundTo = 0.25f, kPanSoundBack = 1.0f;
 constexpr f32 kLevelMapEnvSplineReach = 5.0f;
 constexpr f32 kLevelMapEnvSavedReach = 1.5f;
@@ -952,29 +950,10 @@ void LevelMapEnv::OnEnterState() {
             m_cameraTween.Start(kPanCurve, kPanTime);
             break;
         }
-        case kState_Clash: {
-            if (!m_touchedEncounter) break;
-            tbVector3 group;
-            GetMarkerGroupPosition(group);
-            AddActor(new MapNotifyIcon(this, group + kLevelMapEnvNotifyOffset, kLevelMapEnvNotifyBattle));
-            m_touchedEncounter->SetStateClash();
-            for (int32 i = 0; i < m_playerCount; ++i) {
-                if (m_markers[i]) m_markers[i]->SetStateClash();
-            }
-            StageResultRecord& record = g_sessionManager.GetStageResult();
-            record.m_kind = StageResultRecord::kEncounterStarted;
-            record.m_mapNode = m_touchedEncounter->GetTypeIndex();
-            break;
-        }
+        case kState_Clash: EnterClash(); break;
         case kState_EncounterWon:
             m_waitForDefeat = m_touchedEncounter != nullptr;
-            if (m_touchedEncounter) {
-                m_touchedEncounter->SetStateDefeated();
-                m_revealQueue.PushBack(&m_touchedEncounter->GetRevealEntry().GetNode());
-                m_touchedEncounter->GetListNode().Unlink();
-            }
-            m_revealCountAtStart = m_revealQueue.GetSize();
-            m_touchedEncounter = nullptr;
+            EnterEncounterWon();
             break;
         case kState_EncounterLost:
             for (int32 i = 0; i < m_playerCount; ++i) {
@@ -1126,28 +1105,10 @@ void LevelMapEnv::UpdateState() {
             // encounter found nothing ever leaves, so the queue plays on at once.
             const int32 size = m_revealQueue.GetSize();
             if (m_waitForDefeat && size != 0 && size >= m_revealCountAtStart) break;
-            if (m_revealQueue.IsEmpty()) {
-                m_stateMachine.SetState(kState_EncounterTurn);
-            } else {
-                m_revealQueue.Sort(&MapRevealEntry::KeyLess);
-                m_stateMachine.SetState(kState_RevealPause);
-            }
+            RevealOrEncounterTurn();
             break;
         }
-        case kState_EncounterLost:
-            if (m_stateMachine.PassedTime(kLevelMapEnvLostTime)) {
-                if (m_previousNode && m_previousNode != g_saveSlot.uCurrentMapNode && FindNode(m_previousNode)) {
-                    m_menu->SetSelection(m_previousNode, false, false);
-                } else {
-                    for (int32 i = 0; i < m_playerCount; ++i) {
-                        if (m_markers[i]) m_markers[i]->SetStateIdle();
-                    }
-                }
-            } else if (t > kLevelMapEnvLostTime && !(m_markers[0] && m_markers[0]->IsMoving())) {
-                UpdateInfoPanel();
-                m_stateMachine.SetState(kState_EncounterTurn);
-            }
-            break;
+        case kState_EncounterLost: UpdateEncounterLost(false); break;
         default: break;
     }
 }

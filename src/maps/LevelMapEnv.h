@@ -95,7 +95,7 @@ public:
     void UpdateState() override;
     void OnExitState() override;
 
-    void UpdateInfoPanel();
+    void UpdateInfoPanel() override;
     /// The title text key of a node type; needs no screen (the credits and the shop ask too).
     static const char* GetNodeTitleKey(int32 type);
     /// The same, named as the stage tables name it: stage n (from 1) is node row n.
@@ -109,7 +109,6 @@ public:
 
     MapCloudLayer* GetCloudLayer() const { return m_cloudLayer; }
     const MapEncounterTypeRow* GetEncounterType(int32 type) const;
-    uint32 GetPreviousNode() const { return m_previousNode; }
     int32 GetSelectedType() const { return m_selectedType; }
     int32 GetSelectedNodeState() const { return m_selectedState; }
     bool IsInfoEnterable() const { return m_infoEnterable; }
@@ -170,13 +169,11 @@ private:
     uint32 m_progressLow = 0, m_progressHigh = 0;
     uint32 m_clearedLow = 0, m_clearedHigh = 0;
     int32 m_returnEncounter = 0;
-    uint32 m_previousNode = 0;
     int32 m_selectedType = 0;
     int32 m_selectedState = 0;
     tbVector3 m_coverPoints[LevelMapTables::kCoverPointCount];
     f32 m_nodeDepth = 0.0f;
     MapCloudLayer* m_cloudLayer = nullptr;
-    int32 m_revealCountAtStart = 0;
     tbVector3 m_cameraFrom, m_cameraTo;
     tbTween m_cameraTween;
     f32 m_clock = 0.0f;

@@ -84,7 +84,6 @@ constexpr int32 kKingHouseState = GAMESTATE_ZVK_HOUSE;
 /// The campaign flag that opens the king's house on the map.
 constexpr uint64 kHouseCampaignFlag = 0x1;
 constexpr int32 kHawfelBossState = 66;
-constexpr int32 kLevelMapZovaNotifyBattle = 1;
 constexpr int32 kLevelMapZovaPauseContextMap = 1;
 constexpr int32 kBalloonPromptKind = 13;
 constexpr int32 kLevelMapZovaMusicScene = 2;
@@ -113,7 +112,7 @@ constexpr f32 kFlashLength = 1.0f / 3.0f;
 constexpr f32 kFlashPeriod = 3.0f;
 constexpr f32 kFlashSwitch = 1.0f / 6.0f;
 constexpr f32 kLevelMapZovaRevealPause = 0.1f;
-constexpr f32 kLevelMapZovaClashTime = 1.0f, kLevelMapZovaLostTime = 1.0f;
+constexpr f32 kLevelMapZovaClashTime = 1.0f;
 constexpr f32 kPromptDelay = 2.0f;
 constexpr f32 kBalloonLeaveAt = 0.9f, kBalloonHopTime = 1.0f, kBalloonFlight = 0.8f;
 constexpr f32 kAirshipFlight = 1.25f, kAirshipDelay = 0.25f;
@@ -135,7 +134,6 @@ const tbVector3 kLevelMapZovaCoinTextPlace(-13.3f, -10.8f, 1.0f);
 const tbVector3 kLevelMapZovaCoinIconPlace(-13.7f, -11.1f, 0.0f);
 const tbVector3 kMultiplierIconPlace(-9.7f, -11.2f, 0.9f);
 const tbVector3 kMultiplierTextPlace(-9.0f, -10.8f, 1.0f);
-const tbVector3 kLevelMapZovaNotifyOffset(0.0f, 2.9f, -10.0f);
 const tbVector3 kAirshipLead(0.8f, 1.2f, 0.0f);
 const tbVector3 kAirshipFromMarker(0.2f, 2.0f, 0.0f);
 const tbVector3 kAirshipBoard(0.2f, 1.4f, 0.0f);
@@ -1226,29 +1224,8 @@ void LevelMapZova::OnEnterState() {
             break;
         }
         case kState_RevealOne: StartEntry(Head()); break;
-        case kState_Clash: {
-            if (!m_touchedEncounter) break;
-            tbVector3 group;
-            GetMarkerGroupPosition(group);
-            AddActor(new MapNotifyIcon(this, group + kLevelMapZovaNotifyOffset, kLevelMapZovaNotifyBattle));
-            m_touchedEncounter->SetStateClash();
-            for (int32 i = 0; i < m_playerCount; ++i) {
-                if (m_markers[i]) m_markers[i]->SetStateClash();
-            }
-            StageResultRecord& record = g_sessionManager.GetStageResult();
-            record.m_kind = StageResultRecord::kEncounterStarted;
-            record.m_mapNode = m_touchedEncounter->GetTypeIndex();
-            break;
-        }
-        case kState_EncounterWon:
-            if (m_touchedEncounter) {
-                m_touchedEncounter->SetStateDefeated();
-                m_revealQueue.PushBack(&m_touchedEncounter->GetRevealEntry().GetNode());
-                m_touchedEncounter->GetListNode().Unlink();
-            }
-            m_revealCountAtStart = m_revealQueue.GetSize();
-            m_touchedEncounter = nullptr;
-            break;
+        case kState_Clash: EnterClash(); break;
+        case kState_EncounterWon: EnterEncounterWon(); break;
         case kState_EncounterLost:
             for (int32 i = 0; i < m_playerCount; ++i) {
                 if (m_markers[i]) m_markers[i]->SetStateShake();
@@ -1383,28 +1360,10 @@ void LevelMapZova::UpdateState() {
         case kState_EncounterWon: {
             const int32 size = m_revealQueue.GetSize();
             if (m_revealCountAtStart != 0 && size >= m_revealCountAtStart) break;
-            if (m_revealQueue.IsEmpty()) {
-                m_stateMachine.SetState(kState_EncounterTurn);
-            } else {
-                m_revealQueue.Sort(&MapRevealEntry::KeyLess);
-                m_stateMachine.SetState(kState_RevealPause);
-            }
+            RevealOrEncounterTurn();
             break;
         }
-        case kState_EncounterLost:
-            if (m_stateMachine.PassedTime(kLevelMapZovaLostTime)) {
-                if (m_previousNode && m_previousNode != g_saveSlot.uCurrentMapNode && FindNode(m_previousNode)) {
-                    m_menu->SetSelection(m_previousNode, true, false);
-                } else {
-                    for (int32 i = 0; i < m_playerCount; ++i) {
-                        if (m_markers[i]) m_markers[i]->SetStateIdle();
-                    }
-                }
-            } else if (t > kLevelMapZovaLostTime && !(m_markers[0] && m_markers[0]->IsMoving())) {
-                UpdateInfoPanel();
-                m_stateMachine.SetState(kState_EncounterTurn);
-            }
-            break;
+        case kState_EncounterLost: UpdateEncounterLost(true); break;
         case kState_Balloon:
             if (m_stateMachine.PassedTime(kBalloonHopTime) && m_markers[0]) m_markers[0]->SetStateIdle();
             if (t >= kBalloonLeaveAt && !tbGameFlow::IsChangingState()) {

@@ -99,7 +99,7 @@ public:
     /// The coins of a stage the slot has collected, one bit each; none where the slot keeps
     /// no coins for the row.
     static uint32 CollectedCoinBits(const ZovaMapNodeRecord& row, const SaveData& slot);
-    void UpdateInfoPanel();
+    void UpdateInfoPanel() override;
     void ShowCoinIcons(const ZovaMapNodeRecord& row);
     bool IsNodeOpen(MapNode* node, bool throughSecretPath) const;
     MapNode* FindNearestNode(const tbVector3& point, f32 radius) const;
@@ -125,7 +125,6 @@ public:
     int32 GetNodeRecord() const { return m_nodeRecord; }
     int32 GetSelectedNodeState() const { return m_selectedState; }
     int32 GetSelectedLink() const { return m_selectedLink; }
-    uint32 GetPreviousNode() const { return m_previousNode; }
     tbTextComponent* GetTitleText() const { return m_titleText; }
     tbTextComponent* GetAreaText() const { return m_areaText; }
     MessagePrompt* GetBalloonPrompt() const { return m_balloonPrompt; }
@@ -182,7 +181,6 @@ private:
     bool m_cardWon = false;
     bool m_celebrationBarred = false;
     int32 m_returnEncounter = 0;
-    uint32 m_previousNode = 0;
     int32 m_previousGameState = 0;
     int32 m_world = 0;
     bool m_arrivalFlag = false;
@@ -190,7 +188,6 @@ private:
     bool m_newWorldOpened = false;
     bool m_worldBossBeaten = false;
     MapCloudLayer* m_covers[kCoverCount] = {};
-    int32 m_revealCountAtStart = 0;
     f32 m_revealKey = 0.0f;
     int32 m_nodeRecord = 0;
     uint32 m_selectedNode = 0;

@@ -1,4 +1,7 @@
 #include "maps/MapScreen.h"
+#include "maps/MapRevealEntry.h"
+#include "maps/MapNotifyIcon.h"
+#include "framework/SessionManager.h"
 
 #include <cmath>
 
@@ -15,6 +18,14 @@
 #include "maps/MapNode.h"
 #include "render/tbRenderPass.h"
 #include "ui/tbMenuManager.h"
+
+namespace {
+
+/// The battle icon over the markers' group when a clash starts.
+const tbVector3 kNotifyOffset(0.0f, 2.9f, -10.0f);
+constexpr int32 kNotify_Battle = 1;
+
+}  // namespace
 
 MapScreen::MapScreen() : m_stateMachine(this) {
     AddComponent(&m_stateMachine, false);
@@ -169,4 +180,53 @@ void MapScreen::UpdateEncounterTurn() {
     if (!idle) return;
     SaveEncounters();
     m_stateMachine.SetState(kShared_Save);
+}
+
+void MapScreen::EnterClash() {
+    if (!m_touchedEncounter) return;
+    tbVector3 group;
+    GetMarkerGroupPosition(group);
+    AddActor(new MapNotifyIcon(this, group + kNotifyOffset, kNotify_Battle));
+    m_touchedEncounter->SetStateClash();
+    for (int32 i = 0; i < m_playerCount; ++i) {
+        if (m_markers[i]) m_markers[i]->SetStateClash();
+    }
+    StageResultRecord& record = g_sessionManager.GetStageResult();
+    record.m_kind = StageResultRecord::kEncounterStarted;
+    record.m_mapNode = m_touchedEncounter->GetTypeIndex();
+}
+
+void MapScreen::EnterEncounterWon() {
+    if (m_touchedEncounter) {
+        m_touchedEncounter->SetStateDefeated();
+        m_revealQueue.PushBack(&m_touchedEncounter->GetRevealEntry().GetNode());
+        m_touchedEncounter->GetListNode().Unlink();
+    }
+    m_revealCountAtStart = m_revealQueue.GetSize();
+    m_touchedEncounter = nullptr;
+}
+
+void MapScreen::RevealOrEncounterTurn() {
+    if (m_revealQueue.IsEmpty()) {
+        m_stateMachine.SetState(kShared_EncounterTurn);
+    } else {
+        m_revealQueue.Sort(&MapRevealEntry::KeyLess);
+        m_stateMachine.SetState(kShared_RevealPause);
+    }
+}
+
+void MapScreen::UpdateEncounterLost(bool animate) {
+    const f32 t = m_stateMachine.GetTimeInState();
+    if (m_stateMachine.PassedTime(kEncounterLostTime)) {
+        if (m_previousNode && m_previousNode != g_saveSlot.uCurrentMapNode && FindNode(m_previousNode)) {
+            m_menu->SetSelection(m_previousNode, animate, false);
+        } else {
+            for (int32 i = 0; i < m_playerCount; ++i) {
+                if (m_markers[i]) m_markers[i]->SetStateIdle();
+            }
+        }
+    } else if (t > kEncounterLostTime && !(m_markers[0] && m_markers[0]->IsMoving())) {
+        UpdateInfoPanel();
+        m_stateMachine.SetState(kShared_EncounterTurn);
+    }
 }

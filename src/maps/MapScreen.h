@@ -33,7 +33,10 @@ public:
         kShared_Walk = 1,
         kShared_EncounterTurn = 2,
         kShared_Save = 3,
+        kShared_RevealPause = 6,
         kShared_Clash = 11,
+        kShared_EncounterWon = 12,
+        kShared_EncounterLost = 13,
     };
     /// The sound events both maps play for their encounters.
     enum SharedSound : int32 {
@@ -46,6 +49,7 @@ public:
     static constexpr f32 kContactReach = 0.6f;
     /// Seconds into the encounters' turn: their alert, then their steps.
     static constexpr f32 kEncounterAlertAt = 0.4f, kEncounterStepsAt = 0.8f;
+    static constexpr f32 kEncounterLostTime = 1.0f;
 
     MapScreen();
     ~MapScreen() override = default;
@@ -65,6 +69,10 @@ public:
     void SaveEncounters();
     MapNode* FindNode(uint32 key) const;
     MapNode* GetSelectedNode() const;
+    /// The node the markers stood on before the last move.
+    uint32 GetPreviousNode() const { return m_previousNode; }
+    /// The panel of the selected node.
+    virtual void UpdateInfoPanel() = 0;
 
     int32 GetState() const { return m_stateMachine.GetState(); }
     bool IsStatePending() const { return m_stateMachine.IsStatePending(); }
@@ -105,6 +113,16 @@ protected:
     virtual bool IsInEncounterTurn(const MapEncounterEntity* encounter) const = 0;
     /// The sound scene of the encounters' alert.
     virtual int32 GetAlertScene() const = 0;
+    /// The clash: the battle icon over the markers, both sides in their clash pose, and the
+    /// stage result's record of the encounter.
+    void EnterClash();
+    /// A beaten encounter's reveal entry joins the queue, and the encounter leaves the map's list.
+    void EnterEncounterWon();
+    /// The reveal queue plays on, sorted, or the encounters take their turn when it is empty.
+    void RevealOrEncounterTurn();
+    /// After a lost encounter the markers walk back to the node they came from (`animate` shows
+    /// the walk) and the encounters take their turn once they stand.
+    void UpdateEncounterLost(bool animate);
 
     tbStateComponent m_stateMachine;
     tbSoundComponent m_sound;
@@ -121,4 +139,6 @@ protected:
     MapEncounterEntity* m_touchedEncounter = nullptr;
     std::vector<int32> m_soundLog;
     bool m_stepsSounded = false;
+    uint32 m_previousNode = 0;
+    int32 m_revealCountAtStart = 0;
 };
