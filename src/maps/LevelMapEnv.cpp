@@ -693,6 +693,18 @@ bool LevelMapEnv::IsInEncounterTurn(const MapEncounterEntity*) const { return tr
 
 int32 LevelMapEnv::GetAlertScene() const { return MenuSound::kScene_Interface; }
 
+void LevelMapEnv::NoteSelectedRecord(const MapNode* node) { m_selectedType = node->GetTypeIndex(); }
+
+void LevelMapEnv::BlankInfoPanel() {
+    if (m_selectedType < kNodeTypeCount) {
+        if (m_titleText) m_titleText->SetText(" ");
+        if (m_subtitleText) m_subtitleText->SetText(" ");
+        if (m_hintPrompt) m_hintPrompt->SetVisible(false);
+        if (m_bossPortrait) m_bossPortrait->SetVisible(false);
+        if (m_itemTotals) m_itemTotals->SetVisible(false);
+    }
+}
+
 MapNode* LevelMapEnv::FindNearestNode(const tbVector3& point, f32 radius) const {
     MapNode* best = nullptr;
     f32 bestDistance = 0.0f;
@@ -759,41 +771,6 @@ bool LevelMapEnv::CanChangeSelection(uint32 currentKey, uint32 newKey) {
         }
     }
     return false;
-}
-
-void LevelMapEnv::OnSelectionChanged(uint32 key) {
-    const int32 s = m_stateMachine.GetState();
-    const bool beforeFirst = s < 0;
-    if (!(s == kState_Idle || s == kState_EncounterLost || beforeFirst || m_stateMachine.IsStatePending())) return;
-    MapNode* node = FindNode(key);
-    if (!node) return;
-    m_selectedState = node->GetState();
-    node->SetEncounterBlocked(true);
-    const tbVector3 target = node->GetPosition() + tbVector3(kMarkerLead, 0.0f, 0.0f);
-    if (beforeFirst) {
-        PlaceMarkers(target.x, target.y, target.z);
-    } else {
-        WalkMarkersTo(target.x, target.y, target.z);
-    }
-    if (s == kState_Idle) m_stateMachine.SetState(kState_Walk);
-    m_selectedType = node->GetTypeIndex();
-    g_saveSlot.uCurrentMapNode = key;
-    if (tbMenuAction* previous = m_menu->GetSelection()) {
-        if (previous->GetValue() != key) {
-            m_previousNode = previous->GetValue();
-            g_saveSlot.uPreviousMapNode = m_previousNode;
-            if (s != kState_EncounterLost) {
-                if (MapNode* left = FindNode(m_previousNode)) left->SetEncounterBlocked(false);
-            }
-        }
-    }
-    if (m_selectedType < kNodeTypeCount) {
-        if (m_titleText) m_titleText->SetText(" ");
-        if (m_subtitleText) m_subtitleText->SetText(" ");
-        if (m_hintPrompt) m_hintPrompt->SetVisible(false);
-        if (m_bossPortrait) m_bossPortrait->SetVisible(false);
-        if (m_itemTotals) m_itemTotals->SetVisible(false);
-    }
 }
 
 void LevelMapEnv::OnSelectAction(uint32 key) {

@@ -88,7 +88,6 @@ public:
     // tbMenuImplementor.
     bool CanChangeSelection(uint32 currentKey, uint32 newKey) override;
     void OnSelectAction(uint32 key) override;
-    void OnSelectionChanged(uint32 key) override;
 
     // tbStateListener.
     void OnEnterState() override;
@@ -110,7 +109,6 @@ public:
     MapCloudLayer* GetCloudLayer() const { return m_cloudLayer; }
     const MapEncounterTypeRow* GetEncounterType(int32 type) const;
     int32 GetSelectedType() const { return m_selectedType; }
-    int32 GetSelectedNodeState() const { return m_selectedState; }
     bool IsInfoEnterable() const { return m_infoEnterable; }
     bool IsShowingTotals() const { return m_showTotals; }
     const tbVector3& GetCoverPoint(int32 i) const { return m_coverPoints[i]; }
@@ -149,6 +147,8 @@ private:
     tbVector3 MarkerSpot(const tbVector3& centre, int32 i) const override;
     bool IsInEncounterTurn(const MapEncounterEntity* encounter) const override;
     int32 GetAlertScene() const override;
+    void NoteSelectedRecord(const MapNode* node) override;
+    void BlankInfoPanel() override;
     void SetupNodes(const std::vector<LevelPoint>& points);
     void SetupPaths(const std::vector<uint32>& splineGroups);
     void SetupEncounters();
@@ -170,7 +170,6 @@ private:
     uint32 m_clearedLow = 0, m_clearedHigh = 0;
     int32 m_returnEncounter = 0;
     int32 m_selectedType = 0;
-    int32 m_selectedState = 0;
     tbVector3 m_coverPoints[LevelMapTables::kCoverPointCount];
     f32 m_nodeDepth = 0.0f;
     MapCloudLayer* m_cloudLayer = nullptr;

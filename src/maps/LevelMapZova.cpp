@@ -879,6 +879,27 @@ bool LevelMapZova::IsInEncounterTurn(const MapEncounterEntity* encounter) const 
 
 int32 LevelMapZova::GetAlertScene() const { return MenuSound::kScene_Game; }
 
+void LevelMapZova::NoteSelection(const MapNode* node, uint32 key) {
+    m_selectedNode = key;
+    m_selectedLink = node->GetExitLink();
+}
+
+void LevelMapZova::NoteSelectedRecord(const MapNode* node) {
+    m_nodeRecord = node->GetAction() ? int32(node->GetAction()->m_data) : node->GetTypeIndex();
+}
+
+void LevelMapZova::BlankInfoPanel() {
+    if (m_nodeRecord >= 0 && m_nodeRecord < kRowCount) {
+        if (m_areaText) m_areaText->SetText(" ");
+        if (m_titleText) m_titleText->SetText(" ");
+        if (m_balloonPrompt) m_balloonPrompt->SetVisible(false);
+        if (m_nodePortrait) m_nodePortrait->SetVisible(false);
+        for (tbAnimComponent* icon : m_coinIcons) {
+            if (icon) icon->SetVisible(false);
+        }
+    }
+}
+
 MapNode* LevelMapZova::FindNearestNode(const tbVector3& point, f32 radius) const {
     const int32 i = m_graph ? m_graph->FindNearestNode(point, radius) : -1;
     return i >= 0 ? m_nodes[i] : nullptr;
@@ -971,45 +992,6 @@ bool LevelMapZova::CanChangeSelection(uint32 currentKey, uint32 newKey) {
         }
     }
     return false;
-}
-
-void LevelMapZova::OnSelectionChanged(uint32 key) {
-    const int32 s = m_stateMachine.GetState();
-    const bool beforeFirst = s < 0;
-    if (!(s == kState_Idle || s == kState_EncounterLost || beforeFirst || m_stateMachine.IsStatePending())) return;
-    MapNode* node = FindNode(key);
-    if (!node) return;
-    m_selectedNode = key;
-    m_selectedState = node->GetState();
-    m_selectedLink = node->GetExitLink();
-    node->SetEncounterBlocked(true);
-    const tbVector3 target = node->GetPosition() + kMarkerOffset;
-    if (beforeFirst) {
-        PlaceMarkers(target.x, target.y, target.z);
-    } else {
-        WalkMarkersTo(target.x, target.y, target.z);
-    }
-    if (s == kState_Idle) m_stateMachine.SetState(kState_Walk);
-    m_nodeRecord = node->GetAction() ? int32(node->GetAction()->m_data) : node->GetTypeIndex();
-    g_saveSlot.uCurrentMapNode = key;
-    if (tbMenuAction* previous = m_menu->GetSelection()) {
-        if (previous->GetValue() != key) {
-            m_previousNode = previous->GetValue();
-            g_saveSlot.uPreviousMapNode = m_previousNode;
-            if (s != kState_EncounterLost) {
-                if (MapNode* left = FindNode(m_previousNode)) left->SetEncounterBlocked(false);
-            }
-        }
-    }
-    if (m_nodeRecord >= 0 && m_nodeRecord < kRowCount) {
-        if (m_areaText) m_areaText->SetText(" ");
-        if (m_titleText) m_titleText->SetText(" ");
-        if (m_balloonPrompt) m_balloonPrompt->SetVisible(false);
-        if (m_nodePortrait) m_nodePortrait->SetVisible(false);
-        for (tbAnimComponent* icon : m_coinIcons) {
-            if (icon) icon->SetVisible(false);
-        }
-    }
 }
 
 void LevelMapZova::OnSelectAction(uint32 key) {

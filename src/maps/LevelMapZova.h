@@ -77,7 +77,6 @@ public:
     // tbMenuImplementor.
     bool CanChangeSelection(uint32 currentKey, uint32 newKey) override;
     void OnSelectAction(uint32 key) override;
-    void OnSelectionChanged(uint32 key) override;
     void OnTextsRefreshed() override;
 
     // tbStateListener.
@@ -123,7 +122,6 @@ public:
     bool IsNewWorldOpened() const { return m_newWorldOpened; }
     bool IsWorldBossBeaten() const { return m_worldBossBeaten; }
     int32 GetNodeRecord() const { return m_nodeRecord; }
-    int32 GetSelectedNodeState() const { return m_selectedState; }
     int32 GetSelectedLink() const { return m_selectedLink; }
     tbTextComponent* GetTitleText() const { return m_titleText; }
     tbTextComponent* GetAreaText() const { return m_areaText; }
@@ -151,6 +149,9 @@ private:
     tbVector3 MarkerSpot(const tbVector3& centre, int32 i) const override;
     bool IsInEncounterTurn(const MapEncounterEntity* encounter) const override;
     int32 GetAlertScene() const override;
+    void NoteSelection(const MapNode* node, uint32 key) override;
+    void NoteSelectedRecord(const MapNode* node) override;
+    void BlankInfoPanel() override;
     void SetupNodes(const std::vector<LevelPoint>& points);
     void SetupPaths(const std::vector<uint32>& splineLayers);
     void UpdateProgress();
@@ -191,7 +192,6 @@ private:
     f32 m_revealKey = 0.0f;
     int32 m_nodeRecord = 0;
     uint32 m_selectedNode = 0;
-    int32 m_selectedState = 0;
     int32 m_selectedLink = 0;
     tbTextComponent* m_titleText = nullptr;  ///< "bossName": the node's own title
     tbTextComponent* m_areaText = nullptr;   ///< "levelName": the area, or the title alone

@@ -230,3 +230,33 @@ void MapScreen::UpdateEncounterLost(bool animate) {
         m_stateMachine.SetState(kShared_EncounterTurn);
     }
 }
+
+void MapScreen::OnSelectionChanged(uint32 key) {
+    const int32 s = m_stateMachine.GetState();
+    const bool beforeFirst = s < 0;
+    if (!(s == kShared_Idle || s == kShared_EncounterLost || beforeFirst || m_stateMachine.IsStatePending())) return;
+    MapNode* node = FindNode(key);
+    if (!node) return;
+    NoteSelection(node, key);
+    m_selectedState = node->GetState();
+    node->SetEncounterBlocked(true);
+    const tbVector3 target = node->GetPosition() + tbVector3(kMarkerSpacing * 0.5f, 0.0f, 0.0f);
+    if (beforeFirst) {
+        PlaceMarkers(target.x, target.y, target.z);
+    } else {
+        WalkMarkersTo(target.x, target.y, target.z);
+    }
+    if (s == kShared_Idle) m_stateMachine.SetState(kShared_Walk);
+    NoteSelectedRecord(node);
+    g_saveSlot.uCurrentMapNode = key;
+    if (tbMenuAction* previous = m_menu->GetSelection()) {
+        if (previous->GetValue() != key) {
+            m_previousNode = previous->GetValue();
+            g_saveSlot.uPreviousMapNode = m_previousNode;
+            if (s != kShared_EncounterLost) {
+                if (MapNode* left = FindNode(m_previousNode)) left->SetEncounterBlocked(false);
+            }
+        }
+    }
+    BlankInfoPanel();
+}

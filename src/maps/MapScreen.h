@@ -56,6 +56,10 @@ public:
 
     // tbMenuImplementor.
     bool AcceptsSelectionInput() override;
+    /// A node chosen while the markers stand (or before the first state): the markers walk to it
+    /// (or are placed there), the save notes it and the one left behind, and the panel blanks
+    /// until the walk ends.
+    void OnSelectionChanged(uint32 key) override;
     void OnUnboundDirection(int32 direction) override;
 
     /// Where the markers stand as a group (the point encounters meet): the middle of their row.
@@ -69,6 +73,7 @@ public:
     void SaveEncounters();
     MapNode* FindNode(uint32 key) const;
     MapNode* GetSelectedNode() const;
+    int32 GetSelectedNodeState() const { return m_selectedState; }
     /// The node the markers stood on before the last move.
     uint32 GetPreviousNode() const { return m_previousNode; }
     /// The panel of the selected node.
@@ -123,6 +128,14 @@ protected:
     /// After a lost encounter the markers walk back to the node they came from (`animate` shows
     /// the walk) and the encounters take their turn once they stand.
     void UpdateEncounterLost(bool animate);
+    /// What a map notes of a newly selected node before its markers move, and once they do.
+    virtual void NoteSelection(const MapNode* node, uint32 key) {
+        (void)node;
+        (void)key;
+    }
+    virtual void NoteSelectedRecord(const MapNode* node) = 0;
+    /// Blanks the panel of the selected node while the markers walk.
+    virtual void BlankInfoPanel() = 0;
 
     tbStateComponent m_stateMachine;
     tbSoundComponent m_sound;
@@ -141,4 +154,5 @@ protected:
     bool m_stepsSounded = false;
     uint32 m_previousNode = 0;
     int32 m_revealCountAtStart = 0;
+    int32 m_selectedState = 0;
 };
