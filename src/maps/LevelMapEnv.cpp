@@ -212,15 +212,7 @@ LevelMapEnv::LevelMapEnv() {
     SetupEncounters();
 
     // A won encounter is found again; anything queued is revealed first.
-    if (m_stateMachine.GetPendingState() == kState_EncounterWon) {
-        m_touchedEncounter = nullptr;
-        m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
-            if (e->GetTypeIndex() == m_returnEncounter) m_touchedEncounter = e;
-        });
-    } else if (!m_revealQueue.IsEmpty()) {
-        m_revealQueue.Sort(&MapRevealEntry::KeyLess);
-        m_stateMachine.SetState(kState_RevealPause);
-    }
+    FindReturningEncounter();
 
     m_pauseMenu = new PauseMenu(kLevelMapEnvPauseContextMap, false);
     m_pauseMenu->SetFlag(false);
@@ -1132,12 +1124,6 @@ void LevelMapEnv::Update(float dt) {
         m_figlinkDisplay->SetInputEnabled(idle && m_stateMachine.GetTimeInState() > kFiglinkInputDelay);
         m_figlinkDisplay->Update(dt);
     }
-    if (s != kState_PanTo && s != kState_RevealAtTarget && s != kState_PanBack) {
-        tbVector3 at;
-        GetMarkerGroupPosition(at);
-        at.z = 0.0f;
-        m_camera->SetPosition(at);
-        m_camera->SetDesiredPosition(at);
-    }
+    if (s != kState_PanTo && s != kState_RevealAtTarget && s != kState_PanBack) CentreCameraOnMarkers();
     m_camera->Update(dt);
 }

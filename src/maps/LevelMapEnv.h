@@ -168,7 +168,6 @@ private:
     MapNodeGraph* m_graph = nullptr;
     uint32 m_progressLow = 0, m_progressHigh = 0;
     uint32 m_clearedLow = 0, m_clearedHigh = 0;
-    int32 m_returnEncounter = 0;
     int32 m_selectedType = 0;
     tbVector3 m_coverPoints[LevelMapTables::kCoverPointCount];
     f32 m_nodeDepth = 0.0f;

@@ -349,15 +349,7 @@ LevelMapZova::LevelMapZova() {
 
     SetupAirship();
     SetupEncounters();
-    if (m_stateMachine.GetPendingState() == kState_EncounterWon) {
-        m_touchedEncounter = nullptr;
-        m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
-            if (e->GetTypeIndex() == m_returnEncounter) m_touchedEncounter = e;
-        });
-    } else if (!m_revealQueue.IsEmpty()) {
-        m_revealQueue.Sort(&MapRevealEntry::KeyLess);
-        m_stateMachine.SetState(kState_RevealPause);
-    }
+    FindReturningEncounter();
 
     ZovaDefines::CheckMapAchievement();
     m_pauseMenu = new PauseMenu(kLevelMapZovaPauseContextMap, false);
@@ -1464,12 +1456,6 @@ void LevelMapZova::Update(float dt) {
     for (MapNode* node : m_nodes) node->Update(dt);
     tbEnv::Update(dt);
     // A reveal played one at a time keeps the camera where it stands.
-    if (m_stateMachine.GetState() != kState_RevealOne) {
-        tbVector3 at;
-        GetMarkerGroupPosition(at);
-        at.z = 0.0f;
-        m_camera->SetPosition(at);
-        m_camera->SetDesiredPosition(at);
-    }
+    if (m_stateMachine.GetState() != kState_RevealOne) CentreCameraOnMarkers();
     m_camera->Update(dt);
 }

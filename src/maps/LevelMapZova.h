@@ -181,7 +181,6 @@ private:
     uint64 m_freshProgress = 0, m_freshSecret = 0, m_freshEncounter = 0;
     bool m_cardWon = false;
     bool m_celebrationBarred = false;
-    int32 m_returnEncounter = 0;
     int32 m_previousGameState = 0;
     int32 m_world = 0;
     bool m_arrivalFlag = false;

@@ -260,3 +260,23 @@ void MapScreen::OnSelectionChanged(uint32 key) {
     }
     BlankInfoPanel();
 }
+
+void MapScreen::FindReturningEncounter() {
+    if (m_stateMachine.GetPendingState() == kShared_EncounterWon) {
+        m_touchedEncounter = nullptr;
+        m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
+            if (e->GetTypeIndex() == m_returnEncounter) m_touchedEncounter = e;
+        });
+    } else if (!m_revealQueue.IsEmpty()) {
+        m_revealQueue.Sort(&MapRevealEntry::KeyLess);
+        m_stateMachine.SetState(kShared_RevealPause);
+    }
+}
+
+void MapScreen::CentreCameraOnMarkers() {
+    tbVector3 at;
+    GetMarkerGroupPosition(at);
+    at.z = 0.0f;
+    m_camera->SetPosition(at);
+    m_camera->SetDesiredPosition(at);
+}

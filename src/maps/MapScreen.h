@@ -136,6 +136,11 @@ protected:
     virtual void NoteSelectedRecord(const MapNode* node) = 0;
     /// Blanks the panel of the selected node while the markers walk.
     virtual void BlankInfoPanel() = 0;
+    /// Back from a won encounter, the encounter that was fought is found again; otherwise
+    /// anything queued is revealed first.
+    void FindReturningEncounter();
+    /// The camera stands on the markers' group.
+    void CentreCameraOnMarkers();
 
     tbStateComponent m_stateMachine;
     tbSoundComponent m_sound;
@@ -155,4 +160,5 @@ protected:
     uint32 m_previousNode = 0;
     int32 m_revealCountAtStart = 0;
     int32 m_selectedState = 0;
+    int32 m_returnEncounter = 0;  ///< the type of the encounter the last clash was with
 };
