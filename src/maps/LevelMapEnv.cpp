@@ -464,11 +464,8 @@ void LevelMapEnv::LoadMap() {
 
 void LevelMapEnv::ReadLevelData(const char* path, std::vector<LevelPoint>& points,
                                 std::vector<uint32>& splineGroups) const {
-    tbLevelFormat* file = tbLevelFormat::GetCache().Acquire(path, nullptr);
-    if (!file || !file->IsLoaded()) {
-        if (file) tbLevelFormat::GetCache().Release(file);
-        return;
-    }
+    tbLevelFormat* file = AcquireLevel(path);
+    if (!file) return;
     // The map reads the words the engine's level leaves alone: each named point's group
     // (the milestone it belongs to) and each spline's group.
     const uint32 spawns = file->GetU32(tbLevelFormat::kSpawnPointCount);
@@ -476,19 +473,10 @@ void LevelMapEnv::ReadLevelData(const char* path, std::vector<LevelPoint>& point
     for (uint32 i = spawns; i < spawns + markers; ++i) {
         const uint8* e = file->GetEntry(tbLevelFormat::kSpawnTable, tbLevelFormat::kSpawnRecordSize, i);
         LevelPoint p;
-        p.nameHash = tbBytes::ReadU32(e);
-        p.groupHash = tbBytes::ReadU32(e + 4);
-        f32 xy[2];
-        std::memcpy(xy, e + 8, sizeof(xy));
-        p.x = xy[0] * 0.1f;
-        p.y = xy[1] * -0.1f;
+        ReadPointPlace(e, &p.nameHash, &p.groupHash, &p.x, &p.y);
         points.push_back(p);
     }
-    const uint32 splines = file->GetU32(tbLevelFormat::kSplineTableCount);
-    for (uint32 i = 0; i + 1 < splines; ++i) {
-        const uint8* e = file->GetEntry(tbLevelFormat::kSplineTable, tbLevelFormat::kSplineEntrySize, i);
-        splineGroups.push_back(tbBytes::ReadU32(e + 4));
-    }
+    ReadSplineGroups(*file, splineGroups);
     tbLevelFormat::GetCache().Release(file);
 }
 

@@ -518,11 +518,8 @@ void LevelMapZova::LoadMap() {
 }
 
 void LevelMapZova::ReadLevelData(std::vector<LevelPoint>& points, std::vector<uint32>& splineLayers) const {
-    tbLevelFormat* file = tbLevelFormat::GetCache().Acquire(kLevelFile, nullptr);
-    if (!file || !file->IsLoaded()) {
-        if (file) tbLevelFormat::GetCache().Release(file);
-        return;
-    }
+    tbLevelFormat* file = AcquireLevel(kLevelFile);
+    if (!file) return;
     // The map reads the word the engine's level leaves alone: the layer each point and each
     // spline was placed on, by its name hash.
     const uint32 pathThrough = Hash("PATH_THROUGH");
@@ -531,12 +528,7 @@ void LevelMapZova::ReadLevelData(std::vector<LevelPoint>& points, std::vector<ui
     for (uint32 i = 0; i < total; ++i) {
         const uint8* e = file->GetEntry(tbLevelFormat::kSpawnTable, tbLevelFormat::kSpawnRecordSize, i);
         LevelPoint p;
-        p.nameHash = tbBytes::ReadU32(e);
-        p.layerHash = tbBytes::ReadU32(e + 4);
-        f32 xy[2];
-        std::memcpy(xy, e + 8, sizeof(xy));
-        p.x = xy[0] * 0.1f;
-        p.y = xy[1] * -0.1f;
+        ReadPointPlace(e, &p.nameHash, &p.layerHash, &p.x, &p.y);
         p.type = int32(tbBytes::ReadU16(e + 0x1C));
         p.passThrough = false;
         p.marker = i >= spawnPoints;
@@ -549,11 +541,7 @@ void LevelMapZova::ReadLevelData(std::vector<LevelPoint>& points, std::vector<ui
         }
         points.push_back(p);
     }
-    const uint32 splines = file->GetU32(tbLevelFormat::kSplineTableCount);
-    for (uint32 i = 0; i + 1 < splines; ++i) {
-        const uint8* e = file->GetEntry(tbLevelFormat::kSplineTable, tbLevelFormat::kSplineEntrySize, i);
-        splineLayers.push_back(tbBytes::ReadU32(e + 4));
-    }
+    ReadSplineGroups(*file, splineLayers);
     tbLevelFormat::GetCache().Release(file);
 }
 

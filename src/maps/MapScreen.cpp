@@ -1,4 +1,7 @@
 #include "maps/MapScreen.h"
+#include <cstring>
+#include "core/tbBytes.h"
+#include "world/tbLevelFormat.h"
 #include "maps/MapRevealEntry.h"
 #include "maps/MapNotifyIcon.h"
 #include "framework/SessionManager.h"
@@ -279,4 +282,30 @@ void MapScreen::CentreCameraOnMarkers() {
     at.z = 0.0f;
     m_camera->SetPosition(at);
     m_camera->SetDesiredPosition(at);
+}
+
+tbLevelFormat* MapScreen::AcquireLevel(const char* path) {
+    tbLevelFormat* file = tbLevelFormat::GetCache().Acquire(path, nullptr);
+    if (file && !file->IsLoaded()) {
+        tbLevelFormat::GetCache().Release(file);
+        return nullptr;
+    }
+    return file;
+}
+
+void MapScreen::ReadPointPlace(const uint8* record, uint32* nameHash, uint32* group, f32* x, f32* y) {
+    *nameHash = tbBytes::ReadU32(record);
+    *group = tbBytes::ReadU32(record + 4);
+    f32 xy[2];
+    std::memcpy(xy, record + 8, sizeof(xy));
+    *x = xy[0] * 0.1f;
+    *y = xy[1] * -0.1f;
+}
+
+void MapScreen::ReadSplineGroups(const tbLevelFormat& file, std::vector<uint32>& groups) {
+    const uint32 splines = file.GetU32(tbLevelFormat::kSplineTableCount);
+    for (uint32 i = 0; i + 1 < splines; ++i) {
+        const uint8* e = file.GetEntry(tbLevelFormat::kSplineTable, tbLevelFormat::kSplineEntrySize, i);
+        groups.push_back(tbBytes::ReadU32(e + 4));
+    }
 }

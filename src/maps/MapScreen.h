@@ -17,6 +17,7 @@ class MapNode;
 class MapPath;
 class tbGameCamera;
 class tbLayerManager;
+class tbLevelFormat;
 class tbMenuManager;
 class tbRenderPass;
 class tbSpawnManager;
@@ -139,6 +140,13 @@ protected:
     /// Back from a won encounter, the encounter that was fought is found again; otherwise
     /// anything queued is revealed first.
     void FindReturningEncounter();
+    /// The map's level file from the cache, or null (released again) when it is not there.
+    static tbLevelFormat* AcquireLevel(const char* path);
+    /// A spawn or marker record's name hash, the group word the engine leaves alone, and its
+    /// place in world units.
+    static void ReadPointPlace(const uint8* record, uint32* nameHash, uint32* group, f32* x, f32* y);
+    /// Each spline's group word but the last spline's.
+    static void ReadSplineGroups(const tbLevelFormat& file, std::vector<uint32>& groups);
     /// The camera stands on the markers' group.
     void CentreCameraOnMarkers();
 
