@@ -912,21 +912,7 @@ void LevelMapEnv::OnEnterState() {
             m_waitForDefeat = m_touchedEncounter != nullptr;
             EnterEncounterWon();
             break;
-        case kState_EncounterLost:
-            for (int32 i = 0; i < m_playerCount; ++i) {
-                if (m_markers[i]) m_markers[i]->SetStateShake();
-            }
-            break;
-        default: break;
-    }
-}
-
-void LevelMapEnv::OnExitState() {
-    switch (m_stateMachine.GetPreviousState()) {
-        case kState_Idle:
-            if (m_pauseMenu) m_pauseMenu->SetFlag(false);
-            break;
-        case kState_EncounterTurn: m_sound.Stop(kSound_Steps, false); break;
+        case kState_EncounterLost: ShakeMarkers(); break;
         default: break;
     }
 }

@@ -92,7 +92,7 @@ public:
     // tbStateListener.
     void OnEnterState() override;
     void UpdateState() override;
-    void OnExitState() override;
+    bool FadesStepsOut() const override { return false; }
 
     void UpdateInfoPanel() override;
     /// The title text key of a node type; needs no screen (the credits and the shop ask too).
@@ -114,7 +114,6 @@ public:
     const tbVector3& GetCoverPoint(int32 i) const { return m_coverPoints[i]; }
     tbTextComponent* GetTitleText() const { return m_titleText; }
     tbTextComponent* GetSubtitleText() const { return m_subtitleText; }
-    PauseMenu* GetPauseMenu() const { return m_pauseMenu; }
     /// The co-op and figure corner hint of the first hero's map; none in demo mode.
     FiglinkDisplay* GetFiglinkDisplay() const { return m_figlinkDisplay; }
     HealthHUD* GetHealthRow() const { return m_healthRow; }
@@ -180,7 +179,6 @@ private:
     tbVector3 m_titlePosition;
     ItemTotalsDisplay* m_itemTotals = nullptr;
     MessagePrompt* m_hintPrompt = nullptr;
-    PauseMenu* m_pauseMenu = nullptr;
     FiglinkDisplay* m_figlinkDisplay = nullptr;
     tbAnimInstanced* m_hudIcons = nullptr;
     HealthHUD* m_healthRow = nullptr;

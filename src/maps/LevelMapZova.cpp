@@ -1188,11 +1188,7 @@ void LevelMapZova::OnEnterState() {
         case kState_RevealOne: StartEntry(Head()); break;
         case kState_Clash: EnterClash(); break;
         case kState_EncounterWon: EnterEncounterWon(); break;
-        case kState_EncounterLost:
-            for (int32 i = 0; i < m_playerCount; ++i) {
-                if (m_markers[i]) m_markers[i]->SetStateShake();
-            }
-            break;
+        case kState_EncounterLost: ShakeMarkers(); break;
         case kState_Balloon:
             Play(kSound_Balloon, MenuSound::kScene_Interface);
             if (m_markers[0]) m_markers[0]->SetStateHop();
@@ -1202,16 +1198,6 @@ void LevelMapZova::OnEnterState() {
                 m_airshipMarker->MoveTo(to.x, to.y, to.z, kBalloonFlight, kAirshipCurve, 0.0f);
             }
             break;
-        default: break;
-    }
-}
-
-void LevelMapZova::OnExitState() {
-    switch (m_stateMachine.GetPreviousState()) {
-        case kState_Idle:
-            if (m_pauseMenu) m_pauseMenu->SetFlag(false);
-            break;
-        case kState_EncounterTurn: m_sound.Stop(kSound_Steps, true); break;
         default: break;
     }
 }

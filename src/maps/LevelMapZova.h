@@ -82,7 +82,7 @@ public:
     // tbStateListener.
     void OnEnterState() override;
     void UpdateState() override;
-    void OnExitState() override;
+    bool FadesStepsOut() const override { return true; }
 
     /// The title key of the stage whose progress bit is exactly the mask; null when none.
     static const char* GetStageNameKey(uint32 maskLow, uint32 maskHigh);
@@ -126,7 +126,6 @@ public:
     tbTextComponent* GetTitleText() const { return m_titleText; }
     tbTextComponent* GetAreaText() const { return m_areaText; }
     MessagePrompt* GetBalloonPrompt() const { return m_balloonPrompt; }
-    PauseMenu* GetPauseMenu() const { return m_pauseMenu; }
     tbAnimComponent* GetCoinIcon(int32 i) const { return (i >= 0 && i < kCoinIconCount) ? m_coinIcons[i] : nullptr; }
     f32 GetRevealKey() const { return m_revealKey; }
     f32 GetFlashTime() const { return m_flashTime; }
@@ -198,7 +197,6 @@ private:
     tbVector3 m_areaPlace, m_titlePlace;  ///< the panel texts' places before any language raises them
     MessagePrompt* m_balloonPrompt = nullptr;
     f32 m_promptTimer = 0.0f;
-    PauseMenu* m_pauseMenu = nullptr;
     bool m_pauseSeen = false;
     bool m_musicPaused = false;
     int32 m_language = 0;

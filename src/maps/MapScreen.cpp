@@ -1,4 +1,5 @@
 #include "maps/MapScreen.h"
+#include "menus/PauseMenu.h"
 #include <cstring>
 #include "core/tbBytes.h"
 #include "world/tbLevelFormat.h"
@@ -307,5 +308,21 @@ void MapScreen::ReadSplineGroups(const tbLevelFormat& file, std::vector<uint32>&
     for (uint32 i = 0; i + 1 < splines; ++i) {
         const uint8* e = file.GetEntry(tbLevelFormat::kSplineTable, tbLevelFormat::kSplineEntrySize, i);
         groups.push_back(tbBytes::ReadU32(e + 4));
+    }
+}
+
+void MapScreen::OnExitState() {
+    switch (m_stateMachine.GetPreviousState()) {
+        case kShared_Idle:
+            if (m_pauseMenu) m_pauseMenu->SetFlag(false);
+            break;
+        case kShared_EncounterTurn: m_sound.Stop(kSharedSound_Steps, FadesStepsOut()); break;
+        default: break;
+    }
+}
+
+void MapScreen::ShakeMarkers() {
+    for (int32 i = 0; i < m_playerCount; ++i) {
+        if (m_markers[i]) m_markers[i]->SetStateShake();
     }
 }

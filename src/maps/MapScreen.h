@@ -15,6 +15,7 @@ class MapEncounterEntity;
 class MapEntity;
 class MapNode;
 class MapPath;
+class PauseMenu;
 class tbGameCamera;
 class tbLayerManager;
 class tbLevelFormat;
@@ -55,6 +56,9 @@ public:
     MapScreen();
     ~MapScreen() override = default;
 
+    // tbStateListener: the pause menu is offered only while the markers stand.
+    void OnExitState() override;
+
     // tbMenuImplementor.
     bool AcceptsSelectionInput() override;
     /// A node chosen while the markers stand (or before the first state): the markers walk to it
@@ -94,6 +98,7 @@ public:
     MapEncounterEntity* GetTouchedEncounter() const { return m_touchedEncounter; }
     tbLayerManager* GetLayers() const { return m_layerManager; }
     tbGameCamera* GetCamera() const { return m_camera; }
+    PauseMenu* GetPauseMenu() const { return m_pauseMenu; }
     const std::vector<int32>& GetSoundLog() const { return m_soundLog; }
 
 protected:
@@ -147,6 +152,10 @@ protected:
     static void ReadPointPlace(const uint8* record, uint32* nameHash, uint32* group, f32* x, f32* y);
     /// Each spline's group word but the last spline's.
     static void ReadSplineGroups(const tbLevelFormat& file, std::vector<uint32>& groups);
+    /// The markers shake at a lost encounter.
+    void ShakeMarkers();
+    /// Whether the encounters' steps fade out as their turn ends, rather than stopping at once.
+    virtual bool FadesStepsOut() const = 0;
     /// The camera stands on the markers' group.
     void CentreCameraOnMarkers();
 
@@ -168,5 +177,6 @@ protected:
     uint32 m_previousNode = 0;
     int32 m_revealCountAtStart = 0;
     int32 m_selectedState = 0;
-    int32 m_returnEncounter = 0;  ///< the type of the encounter the last clash was with
+    int32 m_returnEncounter = 0;
+    PauseMenu* m_pauseMenu = nullptr;  ///< the type of the encounter the last clash was with
 };
