@@ -16,6 +16,7 @@ class tbEnv;
 class tbParticleEffectComponent;
 class tbSpawnPoint;
 class tbTexture;
+class gkEnv;
 
 /// The machine boss that ends the versus story. A giant mirror framed by machinery and eight
 /// eyes fights first under the treasure rule and cannot be hurt; once the humans win that round
@@ -276,6 +277,13 @@ public:
         return true;
     }
     void OnEnterState() override;
+    void EnterArrival(gkEnv* screen);
+    void EnterFightStart(gkEnv* screen);
+    void EnterPhaseWon();
+    void EnterReveal();
+    void EnterSecondPhase();
+    void EnterMonsterFight();
+    void EnterDeath(gkEnv* screen);
     void UpdateState() override;
     void OnExitState() override {}
 

@@ -285,6 +285,13 @@ public:
     // --- Battle items -----------------------------------------------------------------------------
     /// A pickup's item waits kItemQueueDelay and follows its source; `immediate` applies it now.
     void ApplyBattleItem(tbActor* source, int32 id, bool immediate, const tbVector3& position) override;
+    void ApplyFairyRod();
+    void ApplyTimeSlow(const tbVector3& position);
+    void ApplyMirror(const tbVector3& position);
+    void ApplyBombBasket();
+    void ApplyCard(const tbVector3& position);
+    void ApplyGriffin(int32 id, const tbVector3& position);
+    void ApplyHawfel(const tbVector3& position);
     /// The bonus bubble bursts: a revived fighter flies on as a fairy, any other goes down.
     void ReleaseFromBubble(bool revived);
     /// Held in a bonus bubble, or knocked out where a free one catches it next.

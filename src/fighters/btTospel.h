@@ -95,6 +95,16 @@ public:
     f32 GetAITacticTimer() const { return m_aiTacticTimer; }
     bool IsAIHoldingAttack() const { return m_aiHoldAttack; }
     void OnEnterState() override;
+    void EnterKStateSlash();
+    void EnterKStateClawSpin(const int32 previous);
+    void EnterKStateBow(const int32 state);
+    void EnterKStateBowLeap();
+    void EnterKStateSwordToBlob(const int32 previous);
+    void EnterKStateBlobToSword();
+    void EnterKStateBlob();
+    void EnterKStateCling();
+    void EnterKStateRise(const int32 previous);
+    void EnterKStateDive(const int32 previous);
     void UpdateState() override;
     void OnExitState() override;
 
