@@ -228,10 +228,10 @@ std::vector<Function> ScanTree(const fs::path& root, const std::vector<std::stri
 // Functions still waiting for their split; the list only shrinks, and a name on it whose function
 // keeps to the rule fails the test until it is taken off.
 const std::set<std::string> kNotYetSplit = {
-    "BattlePlayerMenu::OnEnterState",      "CardGameAI::Evaluate",         "CardGameCard::UpdateState",
-    "CardGameManager::DecideComputerMove", "CardGameManager::ExecuteMove", "GigaMirrorBoss::UpdateAttackQueue",
+    "CardGameAI::Evaluate",         "CardGameCard::UpdateState",         "CardGameManager::DecideComputerMove",
+    "CardGameManager::ExecuteMove", "GigaMirrorBoss::UpdateAttackQueue",
 
-    "btPlayer::UpdateBattleItems",         "tbTexture::CreateFromPixels",
+    "btPlayer::UpdateBattleItems",  "tbTexture::CreateFromPixels",
 };
 
 bool Breaks(const Function& f) { return f.lines > kMaxLines || f.depth > kMaxDepth; }
