@@ -281,6 +281,12 @@ public:
     void RunMirrorShuffle();
     /// The battle items' frame, run by the pre-update.
     void UpdateBattleItems(f32 dt);
+    void UpdateDamageBoost(f32 dt);
+    void UpdateMagnet(f32 dt);
+    void UpdatePotion(f32 dt);
+    void UpdateFairyTime(f32 dt);
+    void UpdateTimeSlow(f32 dt);
+    void UpdateLightning(f32 dt);
 
     // --- Battle items -----------------------------------------------------------------------------
     /// A pickup's item waits kItemQueueDelay and follows its source; `immediate` applies it now.

@@ -612,7 +612,7 @@ void btPlayer::ResetBattleItems(bool battleOn, bool dead) {
 }
 
 void btPlayer::UpdateBattleItems(f32 dt) {
-    // 1. A live propeller pack counts as held: the jump limits apply.
+    // A live propeller pack counts as held: the jump limits apply.
     m_hasPropeller = m_propellerRef.Get() != nullptr && !m_propellerRef.Get()->IsDestroyPending();
     if (auto* pack = m_hasPropeller ? dynamic_cast<PropellerPack*>(m_propellerRef.Get()) : nullptr) {
         const bool spin = m_state.GetState() == kStateJump || m_propellerLifting;
@@ -620,7 +620,7 @@ void btPlayer::UpdateBattleItems(f32 dt) {
         pack->SetSpinning(spin);
     }
 
-    // 2. The broken mirror blinks until its crack has played, then goes.
+    // The broken mirror blinks until its crack has played, then goes.
     if (m_mirrorAnim && m_mirrorAnim->IsPlaying("cracked")) {
         if (m_mirrorAnim->HasFinished("cracked")) {
             m_mirrorAnim->PlaySequence("idle", -1, 1.0f);
@@ -632,10 +632,10 @@ void btPlayer::UpdateBattleItems(f32 dt) {
         if (m_mirrorTrail) m_mirrorTrail->SetEnabled(false);
     }
 
-    // 3. to 5. The walk, the trail of foot points and the followers on it.
+    // The walk, the trail of foot points and the followers on it.
     UpdateFollowers(dt);
 
-    // 6. Out of the rod's states the small form ends by itself. A requested state counts as
+    // Out of the rod's states the small form ends by itself. A requested state counts as
     // the one the fighter is in: a fairy on its way into a knock-out keeps floating.
     const int32 current = m_state.IsStatePending() ? m_state.GetPendingState() : m_state.GetState();
     if (m_fairyForm && !IsSpecialStateId(current) && current != kStateZapped && !IsDeathStateId(current) &&
@@ -643,7 +643,7 @@ void btPlayer::UpdateBattleItems(f32 dt) {
         LeaveFairyForm();
     }
 
-    // 7. A knock-out or the end of the battle clears what the fighter carries.
+    // A knock-out or the end of the battle clears what the fighter carries.
     const gkEnvBattle* battle = m_screen ? m_screen->GetBattleManager() : nullptr;
     const bool battleOn = !battle || !battle->IsSlotInactive(-1);
     const bool dead = IsInDeathState();
@@ -655,7 +655,67 @@ void btPlayer::UpdateBattleItems(f32 dt) {
         m_itemsReset = false;
     }
 
-    // 8. The damage booster.
+    UpdateDamageBoost(dt);
+
+    UpdateMagnet(dt);
+
+    UpdatePotion(dt);
+
+    UpdateFairyTime(dt);
+
+    // The mirror circles in to the view's centre and then shuffles everybody.
+    if (m_mirrorTime > 0.0f) {
+        UpdateItemMirror(dt);
+        m_mirrorTime -= dt;
+        if (m_mirrorTime <= kMirrorShuffleTime) {
+            m_mirrorTime = 0.0f;
+            if (m_screen) m_screen->QueueFighterStep(this);
+        }
+    }
+
+    if (m_mirrorTime <= 0.0f && m_sound.IsPlaying(kItemSound_Mirror[1])) m_sound.Stop(kItemSound_Mirror[1], true);
+
+    // The queued items follow their source and apply when their wait is over.
+    for (int32 i = 0; i < m_pendingItemCount;) {
+        PendingItem& item = m_pendingItems[i];
+        if (tbActor* source = item.source.Get()) item.position = source->GetPosition();
+        item.delay -= dt;
+        if (item.delay > 0.0f) {
+            ++i;
+            continue;
+        }
+        const int32 id = item.id;
+        const tbVector3 at = item.position;
+        for (int32 j = i + 1; j < m_pendingItemCount; ++j) {
+            m_pendingItems[j - 1].delay = m_pendingItems[j].delay;
+            m_pendingItems[j - 1].id = m_pendingItems[j].id;
+            m_pendingItems[j - 1].position = m_pendingItems[j].position;
+            m_pendingItems[j - 1].source.Assign(m_pendingItems[j].source);
+        }
+        m_pendingItems[--m_pendingItemCount].source.Set(nullptr);
+        ApplyBattleItem(nullptr, id, true, at);
+    }
+
+    UpdateTimeSlow(dt);
+
+    // The star field.
+    if (m_fairyStarsTime > 0.0f) {
+        UpdateStarField(dt);
+        m_fairyStarsTime -= dt;
+        if (m_fairyStarsTime <= 0.0f) {
+            m_fairyStarsTime = 0.0f;
+            DestroyStarField();
+        }
+    }
+
+    UpdateLightning(dt);
+
+    // The field items keep the screen dim.
+    if (AnyFieldItem() && !m_itemDimOn) SetItemDim(true);
+}
+
+// The damage booster.
+void btPlayer::UpdateDamageBoost(f32 dt) {
     if (m_damageBoostTime > 0.0f) {
         m_combat.GetAttackData().AddFlags(kBoostHitFlag);
         m_damageSparkTime -= dt;
@@ -674,8 +734,10 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             m_damageBoostTime = 0.0f;
         }
     }
+}
 
-    // 9. The magnet pushes others away on both sides of the body.
+// The magnet pushes others away on both sides of the body.
+void btPlayer::UpdateMagnet(f32 dt) {
     if (m_magnetTime > 0.0f) {
         tbShape box = GetFeetBox();
         box.SetHalfExtents(box.GetSize() * 0.5f + tbVector3(kMagnetWidening * 0.5f, 0.0f, 0.0f));
@@ -712,8 +774,10 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             }
         }
     }
+}
 
-    // 10. The potion: the body hurts others and the fighter takes no hits.
+// The potion: the body hurts others and the fighter takes no hits.
+void btPlayer::UpdatePotion(f32 dt) {
     if (m_invulnerableBlinkTime > 0.0f) {
         if (m_animTrail) m_animTrail->SetEnabled(true);
         if (m_bodyAttackShape) m_bodyAttackShape->SetMask(m_combat.GetAttackMask() | 14u);
@@ -743,8 +807,10 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(m_playerIndex), kItemLightPriority);
         }
     }
+}
 
-    // 11. The fairy time of a fighter the rod turned.
+// The fairy time of a fighter the rod turned.
+void btPlayer::UpdateFairyTime(f32 dt) {
     if (m_fairyTime > 0.0f || g_sessionManager.IsFlagSet(kSessionFlag_EveryoneSmall)) {
         // A fairy's body hurts whoever it flies into, except while it dashes or comes back.
         const int32 fairyState = m_state.GetState();
@@ -758,41 +824,10 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             }
         }
     }
+}
 
-    // 12. The mirror circles in to the view's centre and then shuffles everybody.
-    if (m_mirrorTime > 0.0f) {
-        UpdateItemMirror(dt);
-        m_mirrorTime -= dt;
-        if (m_mirrorTime <= kMirrorShuffleTime) {
-            m_mirrorTime = 0.0f;
-            if (m_screen) m_screen->QueueFighterStep(this);
-        }
-    }
-
-    if (m_mirrorTime <= 0.0f && m_sound.IsPlaying(kItemSound_Mirror[1])) m_sound.Stop(kItemSound_Mirror[1], true);
-
-    // 13. The queued items follow their source and apply when their wait is over.
-    for (int32 i = 0; i < m_pendingItemCount;) {
-        PendingItem& item = m_pendingItems[i];
-        if (tbActor* source = item.source.Get()) item.position = source->GetPosition();
-        item.delay -= dt;
-        if (item.delay > 0.0f) {
-            ++i;
-            continue;
-        }
-        const int32 id = item.id;
-        const tbVector3 at = item.position;
-        for (int32 j = i + 1; j < m_pendingItemCount; ++j) {
-            m_pendingItems[j - 1].delay = m_pendingItems[j].delay;
-            m_pendingItems[j - 1].id = m_pendingItems[j].id;
-            m_pendingItems[j - 1].position = m_pendingItems[j].position;
-            m_pendingItems[j - 1].source.Assign(m_pendingItems[j].source);
-        }
-        m_pendingItems[--m_pendingItemCount].source.Set(nullptr);
-        ApplyBattleItem(nullptr, id, true, at);
-    }
-
-    // 14. The time slow: the fighter's side runs on real time, the slowed side on the screen's.
+// The time slow: the fighter's side runs on real time, the slowed side on the screen's.
+void btPlayer::UpdateTimeSlow(f32 dt) {
     if (m_timeSlowTime > 0.0f) {
         if (m_screen && m_screen->GetSlowMotionTimer() <= 0.0f) {
             SetTimeSlow(true, m_timeSlowTime);
@@ -812,18 +847,10 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             if (!AnyFieldItem()) SetItemDim(false);
         }
     }
+}
 
-    // 15. The star field.
-    if (m_fairyStarsTime > 0.0f) {
-        UpdateStarField(dt);
-        m_fairyStarsTime -= dt;
-        if (m_fairyStarsTime <= 0.0f) {
-            m_fairyStarsTime = 0.0f;
-            DestroyStarField();
-        }
-    }
-
-    // 16. The lightning strikes the others once, a moment after it starts.
+// The lightning strikes the others once, a moment after it starts.
+void btPlayer::UpdateLightning(f32 dt) {
     if (m_lightningTime > 0.0f) {
         if (m_lightningStepTime == kLightningStep) UpdateLightningBolts();
         const f32 before = m_lightningTime;
@@ -846,9 +873,6 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             if (!AnyFieldItem()) SetItemDim(false);
         }
     }
-
-    // 17. The field items keep the screen dim.
-    if (AnyFieldItem() && !m_itemDimOn) SetItemDim(true);
 }
 
 void btPlayer::UpdateFollowers(f32 dt) {

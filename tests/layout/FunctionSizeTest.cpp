@@ -231,7 +231,7 @@ const std::set<std::string> kNotYetSplit = {
     "CardGameAI::Evaluate",         "CardGameManager::DecideComputerMove",
     "CardGameManager::ExecuteMove", "GigaMirrorBoss::UpdateAttackQueue",
 
-    "btPlayer::UpdateBattleItems",  "tbTexture::CreateFromPixels",
+    "tbTexture::CreateFromPixels",
 };
 
 bool Breaks(const Function& f) { return f.lines > kMaxLines || f.depth > kMaxDepth; }
