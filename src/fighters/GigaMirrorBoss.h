@@ -311,6 +311,8 @@ private:
     void UpdatePupil(f32 dt);
     void UpdateMaceBlob();
     void UpdateAttackQueue(f32 dt);
+    void StartQueuedAttack(GigaMirrorAttack* attack);
+    void UpdateMaceBlob(const GigaMirrorAttack& attack);
     void UpdateMirrorSchedule(f32 dt);
     void UpdateSequencer(f32 dt);
     void UpdateReveal(f32 t);
