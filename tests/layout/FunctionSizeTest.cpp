@@ -229,8 +229,6 @@ std::vector<Function> ScanTree(const fs::path& root, const std::vector<std::stri
 // keeps to the rule fails the test until it is taken off.
 const std::set<std::string> kNotYetSplit = {
     "CardGameAI::Evaluate",
-    "CardGameManager::DecideComputerMove",
-    "CardGameManager::ExecuteMove",
 
     "tbTexture::CreateFromPixels",
 };
