@@ -228,7 +228,6 @@ std::vector<Function> ScanTree(const fs::path& root, const std::vector<std::stri
 // Functions still waiting for their split; the list only shrinks, and a name on it whose function
 // keeps to the rule fails the test until it is taken off.
 const std::set<std::string> kNotYetSplit = {
-    "CardGameAI::Evaluate",
 
     "tbTexture::CreateFromPixels",
 };
