@@ -229,7 +229,6 @@ std::vector<Function> ScanTree(const fs::path& root, const std::vector<std::stri
 // keeps to the rule fails the test until it is taken off.
 const std::set<std::string> kNotYetSplit = {
 
-    "tbTexture::CreateFromPixels",
 };
 
 bool Breaks(const Function& f) { return f.lines > kMaxLines || f.depth > kMaxDepth; }
