@@ -373,8 +373,6 @@ public:
     static constexpr f32 kLedgeStepRise = 25.0f;
     static constexpr f32 kThrustBounceStrong = 37.0f, kThrustBounceMedium = 24.0f, kThrustBounceSmall = 12.0f;
     static constexpr f32 kThrustBouncePushScale = 0.9f;
-    /// The sequence has run its loops out (or there is no sprite).
-    bool AnimEnded() const;
     f32 VelocityY() const { return GetBodyVelocity().y; }
     /// Enters the stagger of state 94 (also the fighters' own staggers).
     void EnterStagger();
@@ -908,8 +906,6 @@ protected:
     BattleManager* GetBattle() const;
     /// The fighter's animation has `name` as its sequence (whether or not its loops ran out).
     bool IsAnimPlaying(const char* name) const;
-    /// The sequence's loops have run out (or there is no animation).
-    bool IsAnimDone() const;
     /// The parry counter plays its attack (on the ground or in the air): the moment its flare shows.
     bool IsPlayingParryAttack() const;
     /// The body's vertical velocity.

@@ -787,7 +787,7 @@ void btTospel::UpdateState() {
         case kStateSwordToBlob: UpdateSwordToBlob(); return;
         case kStateBlobToSword:
             MatchAnimToGround("blobToSword", "blobToSwordAir");
-            if (!IsAnimDone()) return;
+            if (!AnimEnded()) return;
             if (IsQueueableMove(m_moveAfterTransform)) {
                 RequestState(m_moveAfterTransform, true);
                 m_moveAfterTransform = 0;
@@ -806,7 +806,7 @@ void btTospel::UpdateState() {
             }
             return;
         case kStateClawDrop:
-            if (!IsAnimDone()) return;
+            if (!AnimEnded()) return;
             if (IsAnimPlaying("clawSpinReady")) {
                 RequestState(kStateClawSpin, true);
             } else if (m_anim) {
@@ -815,7 +815,7 @@ void btTospel::UpdateState() {
             return;
         case kStateRise: UpdateRise(); return;
         case kStateDive:
-            if (IsAnimPlaying("blobToCeilingIntro") && IsAnimDone() && m_anim) {
+            if (IsAnimPlaying("blobToCeilingIntro") && AnimEnded() && m_anim) {
                 m_anim->PlaySequence("blobToCeilingIdle", -1, 1.0f, false);
                 m_flags.SetFlags(0x90000);
                 m_unacceleratedRun = 1.3f;
@@ -868,7 +868,7 @@ void btTospel::UpdateSlash(f32 t, f32 dt) {
         m_flags.ClearFlags(0x2000008);
         m_flags.SetFlags(0x90000);
         m_speedX = 0.0f;
-        if (IsAnimDone()) RequestState(kStateAir);
+        if (AnimEnded()) RequestState(kStateAir);
         return;
     }
     if (IsLevelFreeAt(0.3f, 0.4f)) {
@@ -886,7 +886,7 @@ void btTospel::UpdateSlash(f32 t, f32 dt) {
     }
     m_flags.SetFlags(0x2000000);
     m_flags.ClearFlags(kRunBySpeedRule);
-    if (IsAnimDone()) {
+    if (AnimEnded()) {
         m_flags.SetFlags(kAllow_Run);
         RequestState(kStateIdle);
     }
@@ -895,7 +895,7 @@ void btTospel::UpdateSlash(f32 t, f32 dt) {
 void btTospel::UpdateClawSpin(f32 t, f32 dt) {
     if (IsAnimPlaying("clawSpinReady") || IsAnimPlaying("clawSpinReadyAir")) {
         SetVelocityY(0.0f);
-        if (IsAnimDone() && m_anim) {
+        if (AnimEnded() && m_anim) {
             m_anim->PlaySequence("clawSpin", -1, 1.0f, false);
             SetVelocityY(kClawSpinRise);
             m_flags.SetFlags(kRunBySpeedRule);
@@ -971,7 +971,7 @@ void btTospel::UpdateBow(bool air, f32 t, f32 dt) {
     } else if (m_anim && m_anim->HasNode("reload")) {
         m_arrowFired = false;
     }
-    if (IsAnimDone() && m_anim) {
+    if (AnimEnded() && m_anim) {
         if (IsAnimPlaying("swordToBow")) {
             m_anim->PlaySequence(air ? "bowFireAir" : "bowFire", 2, 1.0f, false);
         } else if (IsAnimPlaying("bowFire") || IsAnimPlaying("bowFireAir")) {
@@ -1064,7 +1064,7 @@ void btTospel::UpdateSwordToBlob() {
     } else if (IsFighterDownPressed()) {
         m_transformVertical = -1;
     }
-    if (!IsAnimDone()) return;
+    if (!AnimEnded()) return;
     SetBlobForm(true);
     const bool upward = IsFighterInputHeld0() || m_transformVertical == 1;
     if (upward && GetPosition().y <= ScreenTopMargin() && m_ceilingRiseCount == 0) {
@@ -1133,7 +1133,7 @@ void btTospel::UpdateCling(f32 t, f32 dt) {
 }
 
 void btTospel::UpdateRise() {
-    if (IsAnimPlaying("blobToCeilingIntro") && IsAnimDone() && m_anim)
+    if (IsAnimPlaying("blobToCeilingIntro") && AnimEnded() && m_anim)
         m_anim->PlaySequence("blobToCeilingIdle", -1, 1.0f, false);
     if (IsAnimPlaying("blobToCeilingIdle")) {
         SetVelocityY(kRiseSpeed);

@@ -152,7 +152,7 @@ private:
     void PlayBlobPose(int32 state);
     /// The view's top, where a rising blob stops.
     f32 ScreenTopMargin() const { return GetViewTopLimit(); }
-    bool AnimEndedOn(const char* name) const { return IsAnimPlaying(name) && IsAnimDone(); }
+    bool AnimEndedOn(const char* name) const { return IsAnimPlaying(name) && AnimEnded(); }
     /// The level is free at a point `up` above and `ahead` along the facing of his centre.
     bool IsLevelFreeAt(f32 up, f32 ahead) const;
     /// A ray from the top of his body ahead and up meets the level (the ceiling goes on).
