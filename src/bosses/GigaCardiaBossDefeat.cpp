@@ -401,6 +401,6 @@ void GigaCardiaBoss::UpdateTeleport(f32 t) {
         PlaySound(136);
         PlaySound(134);
     }
-    if (t > 2.0f && Playing("teleport") && SequenceDone() && m_pAnim) m_pAnim->SetVisible(false);
+    if (t > 2.0f && Playing("teleport") && AnimEnded() && m_pAnim) m_pAnim->SetVisible(false);
     if (t >= 6.0f) m_state.SetState(kState_Leave);
 }

@@ -203,8 +203,6 @@ void BrakkleBoss::Play(const char* name, int32 loops, bool restart, f32 speed) {
 
 bool BrakkleBoss::Playing(const char* name) const { return m_pAnim && m_pAnim->IsPlaying(name); }
 
-bool BrakkleBoss::AnimEnded() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void BrakkleBoss::SetAttack(const AttackDef& def) {
     AttackDef attack = def;
     attack.m_pAttacker = this;
