@@ -427,8 +427,8 @@ void LevelMapEnv::CreateCounters() {
     }
     if (!alchemist) return;
     m_coinText = new tbTextComponent();
-    m_coinText->Init(PanelPass(), kLevelMapEnvCoinFont, "", kCoinTextColour, false, 0.0f, 0.0f, nullptr,
-                     kLevelMapEnvMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_coinText->Init(
+        tbTextDef(PanelPass(), kLevelMapEnvCoinFont).Colour(kCoinTextColour).Align(kLevelMapEnvMoneyAlign));
     m_coinText->SetTextF("%u", g_saveSlot.uCoinCollectables);
     m_coinText->SetPosition(kLevelMapEnvCoinTextPlace);
     m_coinText->SetVisible(true);

@@ -484,8 +484,7 @@ void LevelMapZova::CreateHud() {
         }
     }
     m_coinText = new tbTextComponent();
-    m_coinText->Init(PanelPass(), kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr,
-                     kLevelMapZovaMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_coinText->Init(tbTextDef(PanelPass(), kLevelMapZovaCoinFont).Colour(kTextColour).Align(kLevelMapZovaMoneyAlign));
     m_coinText->SetTextF("%u", g_saveSlot.uCoinCollectables);
     m_coinText->SetPosition(kLevelMapZovaCoinTextPlace);
     m_coinText->SetVisible(true);
@@ -500,8 +499,7 @@ void LevelMapZova::CreateHud() {
         icon->SetVisible(true);
         AddComponent(icon, true);
         tbTextComponent* text = new tbTextComponent();
-        text->Init(PanelPass(), kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr,
-                   kLevelMapZovaMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        text->Init(tbTextDef(PanelPass(), kLevelMapZovaCoinFont).Colour(kTextColour).Align(kLevelMapZovaMoneyAlign));
         text->SetTextF("X%i", g_sessionManager.GetMoneyMultiplier());
         text->SetPosition(kMultiplierTextPlace);
         text->SetVisible(true);
