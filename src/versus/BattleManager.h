@@ -138,7 +138,7 @@ public:
     /// emptied again when the manager goes. The slot (-1 none: no line-up or no free slot).
     int32 BringOnStoryOpponent();
     /// A story fight's allies come on with the players, each a computer in the next free slot at
-    /// the opponent's level with the leading player's stock; while any does, teams play: the
+    /// the opponent's level, on the lives the players play on; while any does, teams play: the
     /// people and the allies on one side, the opponent on the other. The slots are the fight's
     /// own and the set-up's teams come back when the manager goes. How many came on.
     int32 BringOnStoryAllies();
@@ -250,18 +250,18 @@ public:
     /// Not decided, before the final blow and in a plain battle mode.
     bool IsMatchRunning() const override;
     bool IsQuickRespawn() const override { return m_quickRespawn; }
-    /// The lives: a slot that starts on a stock plays on limited lives, its life count the
-    /// stock plus what it took from team-mates less what it gave them.
-    bool AreLivesLimited(int32 slot) const { return IsSlot(slot) && m_livesLimited[slot]; }
-    int32 GetLifeCount(int32 slot) const { return IsSlot(slot) ? m_lifeCount[slot] : 0; }
-    /// The lives back to the set-up's stocks.
-    void ResetLives();
+    /// The lives, the match's own count kept in its results (BattleResults): a slot dealt a
+    /// stock plays on limited lives, its life count the stock plus what it took from team-mates
+    /// less what it gave them. Every screen that shows lives reads this count.
+    bool AreLivesLimited(int32 slot) const;
+    int32 GetLifeCount(int32 slot) const;
+    /// The lives the slot has not lost yet: its life count less its fighter's knock-outs (0
+    /// when its lives are not limited).
+    int32 GetLivesLeft(int32 slot) const;
+    /// The slot starts the match on `stock` lives (0 none, below 0 unlimited ones).
+    void DealLives(int32 slot, int32 stock);
     /// The slot plays on `count` lives from now on (its knock-outs so far included).
-    void SetLifeCount(int32 slot, int32 count) {
-        if (!IsSlot(slot)) return;
-        m_lifeCount[slot] = count;
-        m_livesLimited[slot] = true;
-    }
+    void SetLifeCount(int32 slot, int32 count);
     bool IsOutOfLives(int32 slot, int32 deaths) const override;
     /// Only with teams in play, in the versus and practice kinds: a playing team-mate with
     /// limited lives and a life to spare (two with `keepsOne`); the first in slot order.
@@ -384,8 +384,6 @@ private:
     tbActor* ReplaceFighter(int32 slot, int32 character, bool inPlace);
 
     static bool IsSlot(int32 slot) { return slot >= 0 && slot < kPlayerMax; }
-    /// The lives the slot has not lost yet (the life count less its fighter's deaths).
-    int32 GetLivesLeft(int32 slot) const;
     gkEnvPlayer* m_players[kPlayerMax] = {};
     tbActorRef m_captive;
     /// The slot CreateCaptive filled (-1 none), emptied again when the manager goes.
@@ -397,12 +395,10 @@ private:
     int32 m_allyCount = 0;
     bool m_keptTeamsOn = false;
     int32 m_keptTeams[kPlayerMax] = {};
-    bool m_livesLimited[kPlayerMax] = {};
     f32 m_timeLimit = 0.0f;
     f32 m_lineUpTime = 0.0f;
     bool m_gemKeeping = false;
     f32 m_elapsed = 0.0f;
-    int32 m_lifeCount[kPlayerMax] = {};
     int32 m_playerCount = 0;
     gkEnv* m_env = nullptr;
     tbSpawnManager* m_spawnManager = nullptr;

@@ -70,16 +70,26 @@ void BattleMatchFlow::Begin(BattleManager& manager, int32 gameState) {
         m_rule = deciding == BattleSettings::kGameMode_Survival ? kRule_Survival : kRule_Treasure;
     }
     if (m_rule == kRule_None) return;
+    // A roulette match plays on its rule's stock and time, else on no stock and the stage's
+    // time: the stock and time the set-up holds besides are the player's own, kept for the
+    // modes that use them.
+    int32 stock = options.stock;
+    f32 setting = options.timeLimit;
+    if (BattleSettings::IsRouletteActive()) {
+        const BattleRouletteEffects::SetupChange& change = BattleRouletteEffects::GetSetupChange(options.rouletteRule);
+        stock = change.stock >= 0 ? change.stock : 0;
+        setting = change.timeLimit;
+    }
     const int32 size = BattleStageTable::GetSizeClass(gameState);
-    f32 minutes = ResolveMinutes(options.timeLimit, size);
-    if (m_rule == kRule_Targets && options.timeLimit == 0.0f) minutes = kTargetMinutes;
+    f32 minutes = ResolveMinutes(setting, size);
+    if (m_rule == kRule_Targets && setting == 0.0f) minutes = kTargetMinutes;
     manager.SetTimeLimit(minutes);
     manager.SetTargetScore(m_rule == kRule_Treasure ? ResolveGemGoal(options.gems, size) : 0);
-    // The story run deals its own stocks; a versus match gives every playing slot the set-up's.
-    if (!story) {
-        const int32 stock = m_rule == kRule_Targets ? 0 : options.stock;
+    // The story run keeps its own lives; a versus match deals every playing slot the set-up's
+    // stock, and a target run none.
+    if (!story && m_rule != kRule_Targets) {
         for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
-            if (BattleSettings::IsPlayerActive(slot)) BattleSettings::GetSlot(slot)->stock = stock;
+            if (BattleSettings::IsPlayerActive(slot)) manager.DealLives(slot, stock);
         }
     }
     for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {

@@ -245,11 +245,13 @@ void BattleSettings::Reset() {
     }
     s_options = Options();
     s_savedTeamsValid = false;
+    // The last match's counts go with the set-up they were played on.
+    BattleResults::Reset();
 }
 
 int32 BattleSettings::GetStockCount(int32 index) {
-    const Slot* slot = GetSlot(index);
-    return slot ? slot->stock : 0;
+    const BattleResults::Record* record = BattleResults::Get(index);
+    return record ? record->lives : 0;
 }
 
 bool BattleSettings::HasSlotWon(int32 index) {
@@ -643,17 +645,7 @@ void BattleSettings::ShuffleTeams() {
 
 bool BattleSettings::IsRouletteActive() { return s_options.rouletteRule != 0 || s_battleMode == kGameMode_Roulette; }
 
-void BattleSettings::ResetForRoulette() {
-    BattleRouletteEffects::RestoreSetup();
-    if (s_savedTeamsValid) {
-        for (int32 i = 0; i < kSlotCount; ++i) s_slots[i].team = s_savedTeams[i];
-    }
-    s_battleMode = kGameMode_Roulette;
-    s_options.stock = 0;
-    s_options.timeLimit = 0.0f;
-    s_options.rouletteRule = 0;
-    for (Slot& slot : s_slots) slot.team = 0;
-}
+void BattleSettings::ResetForRoulette() { EnterRouletteMode(); }
 
 int32 BattleSettings::GetFirstHumanSlot() {
     for (int32 i = 0; i < kSlotCount; ++i) {

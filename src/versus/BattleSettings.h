@@ -4,7 +4,14 @@
 
 struct SaveRecord;
 
-/// The versus set-up that lives for the whole run; here the stage-hazards option.
+/// The versus set-up that lives for the whole run: the options a player picks on the set-up
+/// screen (`Options`, the ones the save keeps copied there by StoreOptionsInSave and back by
+/// LoadSavedOptions), the eight slots (`Slot`: who plays, with what look, on which team, and what
+/// each won), the practice options and the story's line-up. A match only reads it to set itself
+/// up and writes back its winners and places. What the running match counts (the lives each slot
+/// plays on, gems, knock-outs) is the match's own: the battle manager deals and moves it and keeps
+/// it in the match's results (BattleResults); the queries here that name such a count read it
+/// there, so that every plate, mark and tally shows one number.
 class BattleSettings {
 public:
     /// "battle_option_hazard": off, on, or one of the two picked when a match starts.
@@ -52,8 +59,6 @@ public:
         /// its hits knock back harder.
         bool adventureDoubleDamage = false;
         bool adventureStrongKnockback = false;
-        /// The lives the slot starts a stock match with (0: the match is not played on stock).
-        int32 stock = 0;
         /// Set for the slots that won the match.
         bool won = false;
         /// 0 a chosen fighter, 1 random (entry 20), 2 random from all (entry 21).
@@ -131,7 +136,8 @@ public:
     /// The set-up's display byte: the fighters' overhead displays may show.
     static bool IsDisplayOn() { return s_displayOn; }
     static void SetDisplayOn(bool on) { s_displayOn = on; }
-    /// The slot's stock of lives (0 for a bad slot).
+    /// The lives the slot plays the running (or the last) match on: the match's own count
+    /// (BattleManager::GetLifeCount); 0 without a stock and for a bad slot, below 0 unlimited.
     static int32 GetStockCount(int32 index);
     static bool HasSlotWon(int32 index);
     /// The second word of the set-up: 0 normal, 3 practice (set by the practice mode).
@@ -360,7 +366,8 @@ public:
     /// With team shuffle on and three or four fighters, deals random teams.
     static void ShuffleTeams();
     static bool IsRouletteActive();
-    /// The team words restored, mode roulette, stock 0 and time 0, the rule cleared.
+    /// Back in the roulette mode after a match: as `EnterRouletteMode`. The stock and time stay
+    /// the player's (the greyed rows show them); a roulette match plays its rule's own.
     static void ResetForRoulette();
     /// Saves the per-slot team words; `EnterRouletteMode` restores them, sets the roulette mode,
     /// clears the rule and every slot's team.
