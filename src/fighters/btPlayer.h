@@ -529,6 +529,10 @@ public:
     f32 GetKoCreditTime() const { return m_koCreditTime; }
     f32 GetDamageDealt() const { return m_damageDealt; }
     int32 GetKoCount() const { return m_koCount; }
+    /// A knock-out this fighter was credited with is taken back (its victim was revived).
+    void TakeBackKnockOut() {
+        if (m_koCount > 0) --m_koCount;
+    }
     int32 GetHitsTaken() const { return m_hitsTaken; }
     f32 GetDamageTaken() const { return m_damageTaken; }
     int32 GetFoodEaten() const { return m_foodEaten; }

@@ -997,8 +997,14 @@ void btPlayer::ReleaseFromBubble(bool revived) {
     m_fairyTime = BattleSettings::GetMode() == kLongReviveBattleKind ? kReviveFairyTimeLong : kReviveFairyTime;
     ItemSound(kItemSound_Revive[0]);
     ItemSound(kItemSound_Revive[1]);
-    // A bubble can hold a fighter whose knock-out was never counted: the count stays at 0.
-    if (m_deathCount > 0) --m_deathCount;
+    // A bubble can hold a fighter whose knock-out was never counted: the count stays at 0. The
+    // knock-out is taken back whole: the fighter credited with it loses it too, so that the
+    // tally's knock-outs still match the lives lost.
+    if (m_deathCount > 0) {
+        --m_deathCount;
+        if (btPlayer* killer = FindFighter(m_killer)) killer->TakeBackKnockOut();
+        m_killer = -1;
+    }
     SetHealth(uint8(GetMaxHealth()), true);
     Activate();
     if (m_brain) m_brain->Reset();

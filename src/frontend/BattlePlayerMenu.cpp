@@ -690,9 +690,9 @@ void BattlePlayerMenu::OnEnterState() {
             // order under "JOINED!".
             if (m_joinLabel && !m_computerSetup) m_joinLabel->SetText("");
             if (!m_autoJoined) Play(kSound_Joined);
+            // The wins stay: they are the player's since he took the box, which only emptying
+            // the box or a fresh visit to the set-up ends, not a pass through joining again.
             slot->computerLevel = 0;
-            slot->winCount = 0;
-            slot->autoBalanceLevel = 0;
             PlayFrame("characterBox", -1);
             if (m_deviceIcon) {
                 const bool keyboard =

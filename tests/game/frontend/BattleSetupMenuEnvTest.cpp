@@ -1161,14 +1161,15 @@ TEST_F(BattleSetupMenuEnvTest, OptionRowsGreyFollowTheModeAndKeepItemsAndCheatsC
         ASSERT_NE(setup->GetOptionRow(kind), nullptr) << kind;
     BattleOptionObject* mode = setup->GetOptionRow(O::kKind_Mode);
     BattleOptionObject* stock = setup->GetOptionRow(O::kKind_Stock);
-    // Survival: stock 3 and 3 minutes; its stock list has no "unlimited".
+    // Survival: 3 minutes, and the stock the player set; its stock list has no "unlimited".
+    BattleSettings::Options& options = BattleSettings::GetOptions();
+    options.stock = 4;
     mode->SetValue(1);
     Frames(2);
-    BattleSettings::Options& options = BattleSettings::GetOptions();
     EXPECT_EQ(BattleSettings::GetBattleMode(), BattleSettings::kGameMode_Survival);
-    EXPECT_EQ(options.stock, 3);
+    EXPECT_EQ(options.stock, 4) << "a mode change keeps the player's stock";
     EXPECT_FLOAT_EQ(options.timeLimit, 3.0f);
-    EXPECT_EQ(stock->GetValue(), 3);
+    EXPECT_EQ(stock->GetValue(), 4);
     stock->SetValue(0);
     EXPECT_EQ(options.stock, 1);
     EXPECT_FALSE(setup->GetOptionRow(O::kKind_Gems)->IsEnabled());
@@ -1184,7 +1185,14 @@ TEST_F(BattleSetupMenuEnvTest, OptionRowsGreyFollowTheModeAndKeepItemsAndCheatsC
     EXPECT_EQ(BattleSettings::GetBattleMode(), BattleSettings::kGameMode_Roulette);
     mode->SetValue(0);
     Frames(2);
-    EXPECT_EQ(options.stock, 5);
+    EXPECT_EQ(options.stock, 1) << "kept through the roulette and back";
+    // An unlimited stock has no place in survival's list: it takes survival's own 3.
+    options.stock = 0;
+    mode->SetValue(1);
+    Frames(2);
+    EXPECT_EQ(options.stock, 3);
+    mode->SetValue(0);
+    Frames(2);
 
     // The items page: frequency none disables every item; an enabled item brings it back to 2.
     BattleOptionObject* items = setup->GetOptionRow(O::kKind_Items);
