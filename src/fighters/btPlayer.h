@@ -316,6 +316,10 @@ public:
     f32 GetLightningTime() const { return m_lightningTime; }
     f32 GetFairyStarsTime() const { return m_fairyStarsTime; }
     f32 GetFairyTime() const { return m_fairyTime; }
+    /// How fast the main sprite's palette cycles (its phase per second; 0 holds it at rest).
+    f32 GetPaletteCycleSpeed() const { return m_paletteCycleSpeed; }
+    /// A cycle that stops puts the phase back at rest.
+    void SetPaletteCycleSpeed(f32 speed);
     bool IsItemDimOn() const { return m_itemDimOn; }
     int32 GetStarCount() const { return m_starCount; }
     tbActor* GetFollower(int32 k) const { return m_followers[k % kFollowerCount].Get(); }
@@ -1033,6 +1037,7 @@ protected:
     tbShape* m_fairyDefenceBox = nullptr;
     tbShape* m_fairyAttackBox = nullptr;
     f32 m_fairyTime = 0.0f;
+    f32 m_paletteCycleSpeed = 0.0f;
     f32 m_paletteShowTime = 0.0f;
     tbActorRef m_carried[2];
     int32 m_cachedTeamOrSlot = 0;

@@ -145,6 +145,10 @@ constexpr f32 kDamageSparkStep = 0.02f, kDamageSparkSpread = 0.05f;
 
 // The potion: the body hurts a little beyond its box.
 constexpr f32 kPotionBoxGrowth = 0.2f;
+/// The potion's colours run with its time left, faster again in its last seconds; the fairy's
+/// run down with its time in its last seconds only.
+constexpr f32 kPotionCycleRate = 0.5f, kPotionQuickCycleRate = 2.0f, kPotionQuickCycleLeft = 2.0f;
+constexpr f32 kFairyCycleRate = 0.5f, kFairyCycleLeft = 2.0f;
 
 // The lightning's bolts: five stacked columns at the camera's x, from below the view's bottom.
 constexpr const char* kBigLightningBundle = "effects/bigLightning.anb";
@@ -604,6 +608,11 @@ void btPlayer::ResetBattleItems(bool battleOn, bool dead) {
     m_combat.GetAttackData().RemoveFlags(kBoostHitFlag);
 }
 
+void btPlayer::SetPaletteCycleSpeed(f32 speed) {
+    if (speed == 0.0f && m_paletteCycleSpeed != 0.0f && m_anim) m_anim->GetRenderObject().m_paletteCyclePhase = 0.0f;
+    m_paletteCycleSpeed = speed;
+}
+
 void btPlayer::UpdateBattleItems(f32 dt) {
     // 1. A live propeller pack counts as held: the jump limits apply.
     m_hasPropeller = m_propellerRef.Get() != nullptr && !m_propellerRef.Get()->IsDestroyPending();
@@ -751,6 +760,18 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             }
         }
     }
+
+    // The potion's and the fairy's colour cycles follow their time left.
+    f32 cycle = 0.0f;
+    if (m_invulnerableBlinkTime > 0.0f) {
+        const f32 left = m_invulnerableBlinkTime;
+        cycle = left * (left <= kPotionQuickCycleLeft ? kPotionQuickCycleRate : kPotionCycleRate);
+    } else if (m_fairyTime > 0.0f && m_fairyTime <= kFairyCycleLeft) {
+        cycle = m_fairyTime * kFairyCycleRate;
+    }
+    SetPaletteCycleSpeed(cycle);
+    if (m_anim && m_paletteCycleSpeed != 0.0f)
+        m_anim->GetRenderObject().m_paletteCyclePhase += m_paletteCycleSpeed * dt;
 
     // 12. The mirror circles in to the view's centre and then shuffles everybody.
     if (m_mirrorTime > 0.0f) {

@@ -153,7 +153,8 @@ BattleSetupMenuEnv::BattleSetupMenuEnv() : m_state(this) {
         for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) {
             BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
             if (!BattleSettings::IsSlotPlaying(i, true)) continue;
-            if (slot->temporary >= 1 || (m_kind == BattleSettings::kKind_Story && slot->computerLevel > 0)) {
+            if (slot->temporary != BattleSettings::kSlotAttribute_Own ||
+                (m_kind == BattleSettings::kKind_Story && slot->computerLevel > 0)) {
                 BattleSettings::ClearSlot(i, false);
                 continue;
             }

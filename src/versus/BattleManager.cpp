@@ -251,7 +251,7 @@ int32 BattleManager::BringOnStoryOpponent() {
     BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
     setup->character = group->entries[entry].character;
     setup->computerLevel = kStoryOpponentLevels[difficulty < 0 ? 0 : (difficulty > 2 ? 2 : difficulty)];
-    setup->temporary = 1;
+    setup->temporary = BattleSettings::kSlotAttribute_Filled;
     // The index names the next opponent to come: the one brought on now is in the arena, and
     // its knock-out brings on whoever follows it (itself again only when the next entry is
     // its own character).
@@ -277,7 +277,7 @@ int32 BattleManager::BringOnStoryAllies() {
         BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
         setup->character = group->entries[entry].character;
         setup->computerLevel = kStoryOpponentLevels[difficulty < 0 ? 0 : (difficulty > 2 ? 2 : difficulty)];
-        setup->temporary = 1;
+        setup->temporary = BattleSettings::kSlotAttribute_Filled;
         m_allySlots[m_allyCount++] = slot;
     }
     if (m_allyCount == 0) return 0;

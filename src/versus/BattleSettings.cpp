@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
 #include "core/tbLogOnce.h"
@@ -85,8 +86,18 @@ int32 BattleSettings::GetTeamOrSlot(int32 index) {
 }
 
 int32 BattleSettings::GetTeamPalette(int32 index) { return kTeamPalettes[GetTeamOrSlot(index)]; }
-int32 BattleSettings::GetOverheadPalette(int32 index) { return kOverheadPalettes[GetTeamOrSlot(index)]; }
-int32 BattleSettings::GetWrapPalette(int32 index) { return kWrapPalettes[GetTeamOrSlot(index)]; }
+bool BattleSettings::IsMirrorSlot(int32 index) {
+    const Slot* slot = GetSlot(index);
+    return slot && slot->temporary == kSlotAttribute_Mirror && tbGameFlow::GetState() == GAMESTATE_BATTLE_GIGA_MIRROR;
+}
+
+int32 BattleSettings::GetOverheadPalette(int32 index) {
+    return IsMirrorSlot(index) ? kMirrorOverheadPalette : kOverheadPalettes[GetTeamOrSlot(index)];
+}
+
+int32 BattleSettings::GetWrapPalette(int32 index) {
+    return IsMirrorSlot(index) ? kMirrorWrapPalette : kWrapPalettes[GetTeamOrSlot(index)];
+}
 int32 BattleSettings::GetBombPalette(int32 index) { return kBombPalettes[GetTeamOrSlot(index)]; }
 BattleSettings::Slot BattleSettings::s_slots[kSlotCount] = {
     {kNoCharacter, 0, 0, 0}, {kNoCharacter, 0, 0, 1}, {kNoCharacter, 0, 0, 2}, {kNoCharacter, 0, 0, 3},

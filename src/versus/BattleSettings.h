@@ -46,6 +46,9 @@ public:
         int32 candidates[kRivalCandidates];
     };
 
+    /// Whose a slot is: a player's own, one the battle filled itself for a fight (a story
+    /// opponent or ally), or one the giant mirror took for its captive and its clones.
+    enum SlotAttribute : int32 { kSlotAttribute_Own = 0, kSlotAttribute_Filled = 1, kSlotAttribute_Mirror = 2 };
     /// A player slot of the set-up: fighter, computer level (0 human), team, colour index and the
     /// two handicaps (0 down to -3).
     struct Slot {
@@ -68,7 +71,7 @@ public:
         int32 paletteEntries[4] = {-1, -1, -1, -1};
         /// The saved input layout the slot plays with, -1 the standard bindings.
         int32 inputLayout = -1;
-        /// Set by the battle for a slot it filled itself; the setup screen clears such a slot.
+        /// Whose the slot is (SlotAttribute): the setup screen clears one the battle filled.
         int32 temporary = 0;
         int32 controllerFlag = 0;
         /// Placing of the last match: -1 none, 0 first...
@@ -195,8 +198,13 @@ public:
     /// The slot's palettes by team or slot (0 to 7): its fighter, its overhead displays, its
     /// screen-wrap streak and its bombs.
     static int32 GetTeamPalette(int32 index);
+    /// The overhead and wrap palettes of a slot the giant mirror holds on its stage are the
+    /// mirror's own.
     static int32 GetOverheadPalette(int32 index);
     static int32 GetWrapPalette(int32 index);
+    static constexpr int32 kMirrorOverheadPalette = 1359, kMirrorWrapPalette = 1088;
+    /// The slot is the giant mirror's (its captive or a clone) on the mirror's own stage.
+    static bool IsMirrorSlot(int32 index);
     static int32 GetBombPalette(int32 index);
     /// The team number when teams are in play, else the slot itself.
     static int32 GetTeamOrSlot(int32 index);
