@@ -674,7 +674,6 @@ public:
     void SetControllerBlue(f32 seconds) { m_controllerBlueTime = seconds; }
     void SetControllerRed(f32 seconds) { m_controllerRedTime = seconds; }
     void SetFairySparkle(f32 seconds) { m_fairySparkleTime = seconds; }
-    f32 GetLeadTime() const { return m_leadTime; }
     /// What the overhead display showed last frame.
     struct OverheadFlags {
         bool leaderMark = false, panel = false, score = false, lives = false, health = false, crown = false,
@@ -1074,7 +1073,6 @@ protected:
     int32 m_slowMotion = 0;
     int32 m_slowMotionFrames = 0;
     bool m_slowMotionArmed = false;
-    f32 m_leadTime = 0.0f;
     bool m_scriptedDummy = false;
     bool m_trailReenable = false;
     f32 m_overheadTime = 0.0f;

@@ -474,6 +474,8 @@ void BattleManager::RankPlayers() {
         m_trailing[i] = m_place[i] == last && m_place[i] != 0 && best - score(i) >= margin;
         m_matchPoint[i] = IsLeader(i) && m_targetScore > 1 && score(i) + 1 >= m_targetScore && IsMatchRunning();
     }
+    m_leaderDisplay = false;
+    for (bool point : m_matchPoint) m_leaderDisplay = m_leaderDisplay || point;
     for (gkEnvPlayer* player : m_players) {
         const int32 slot = player ? player->GetPlayerIndex() : -1;
         if (slot >= 0 && slot < kPlayerMax) player->SetMatchStanding(m_place[slot], m_matchPoint[slot]);
@@ -567,8 +569,7 @@ void BattleManager::OnPlayerRemoved(gkEnvPlayer* player) {
 
 void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel* level) {
     m_env = env;
-    m_spawnManager = spawnManager;
-    m_level = level;
+    (void)level;
     // The match starts here: a random hazards option picks its side now.
     BattleSettings::ResolveHazards();
     m_state = BattleMatchFlow::kState_Setup;
@@ -673,11 +674,6 @@ int32 BattleManager::GetCrushingLayerCount() const {
 }
 
 bool BattleManager::IsNoHazards() const { return m_noHazards || !BattleSettings::AreHazardsOn(); }
-
-void BattleManager::SetStageEvents(int32 mode) {
-    m_stageEvents = mode;
-    m_stageEventsOn = mode == kStageEvents_Random ? (tbRandom::Next() & 1u) != 0 : mode != kStageEvents_Off;
-}
 
 bool BattleManager::IsSlotInactive(int32 slot) const {
     if (slot < 0) return m_suddenDeath;

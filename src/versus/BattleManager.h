@@ -163,8 +163,6 @@ public:
     /// actors and the kind is versus or story (practice hands its items out from its menu, and
     /// the targets have their own platters).
     bool AreItemsDropping() const;
-    /// The roulette rule's changes to this match (none outside the roulette).
-    const BattleRouletteEffects& GetRouletteEffects() const { return m_roulette; }
     /// The wind modifier's room-wide wind, built as the arena is set up (entity type 181).
     static constexpr int32 kWindRoomType = 181;
     static constexpr int32 kNoPlatterLoot = 23;
@@ -215,13 +213,10 @@ public:
     static constexpr int32 kCaptiveFirstSlot = 2, kCaptiveLastSlot = 4;
     static constexpr int32 kCaptiveComputerLevel = 3;
     /// Spawners of the stage may add actors.
-    bool IsSpawnAllowed() const { return m_spawnAllowed; }
     void SetSpawnAllowed(bool allowed) { m_spawnAllowed = allowed; }
     /// The first phase of the mirror fight was won; kept until the manager goes.
     static bool IsMirrorPhaseWon() { return s_mirrorPhaseWon; }
     static void SetMirrorPhaseWon(bool won) { s_mirrorPhaseWon = won; }
-    /// The manager's own boss hand-off: the phase it last handed and the time since.
-    int32 GetBossPhase() const { return m_bossPhase; }
     /// Back to the set-up defaults (erasing the versus data).
     static void ResetSettings();
 
@@ -308,12 +303,10 @@ public:
     /// The gem-keeping byte: a fighter's dropped gems are not taken off its team.
     bool IsGemKeeping() const { return m_gemKeeping; }
     void SetGemKeeping(bool on) { m_gemKeeping = on; }
-    /// Every crown shows its trail, not only the match point's.
+    /// The treasure highlight: while a side of a treasure match stands a gem from its goal,
+    /// every crown shows its trail and the first place's plate cycles its colours (RankPlayers
+    /// sets it with the match points).
     bool IsLeaderDisplayOn() const { return m_leaderDisplay; }
-    void SetLeaderDisplay(bool on) { m_leaderDisplay = on; }
-    /// The leaders' time in the lead is counted.
-    bool IsLeadTimingOn() const { return m_leadTiming; }
-    void SetLeadTiming(bool on) { m_leadTiming = on; }
     /// The controller lights belong to one fighter at a time: its slot (-1 none) and the colour
     /// it lit them in.
     int32 GetLightSlot() const { return m_lightSlot; }
@@ -349,18 +342,11 @@ public:
     int32 GetSlotResult(int32 slot) const override {
         return (slot >= 0 && slot < kPlayerMax) ? m_slotResults[slot] : 0;
     }
-    /// The stage's own events (a card house's crowd): on, off, or drawn once per match.
-    enum StageEvents : int32 { kStageEvents_On = 0, kStageEvents_Off = 1, kStageEvents_Random = 2 };
-    /// Random draws the match's answer now.
-    void SetStageEvents(int32 mode);
-    int32 GetStageEvents() const { return m_stageEvents; }
-    bool AreStageEventsOn() const override { return m_stageEventsOn; }
     /// Set when a round's time runs out on a tie with sudden death switched on.
     void SetSuddenDeath(bool on) { m_suddenDeath = on; }
     bool IsSuddenDeath() const { return m_suddenDeath; }
     int32 GetPlayerCount() const { return m_playerCount; }
     gkEnv* GetArenaEnv() const { return m_env; }
-    tbLevel* GetArenaLevel() const { return m_level; }
     /// The arena's crushing layers (at most kCrushingLayerMax; more are logged and left out).
     static constexpr int32 kCrushingLayerMax = 16;
     void RegisterCrushingLayer(tbActor* layer) override;
@@ -401,8 +387,6 @@ private:
     f32 m_elapsed = 0.0f;
     int32 m_playerCount = 0;
     gkEnv* m_env = nullptr;
-    tbSpawnManager* m_spawnManager = nullptr;
-    tbLevel* m_level = nullptr;
     bool m_noHazards = false;
     BattleNavManager m_nav;
     BattleMatchFlow m_flow;
@@ -412,8 +396,6 @@ private:
     bool m_hasResult = false;
     int32 m_slotResults[kPlayerMax] = {};
     bool m_suddenDeath = false;
-    int32 m_stageEvents = kStageEvents_On;
-    bool m_stageEventsOn = true;
     bool m_fightOn = false;
     bool m_finalPhase = false;
     bool m_quickRespawn = false;
@@ -423,7 +405,6 @@ private:
     bool m_trailing[kPlayerMax] = {};
     bool m_matchPoint[kPlayerMax] = {};
     bool m_leaderDisplay = false;
-    bool m_leadTiming = false;
     int32 m_lightSlot = -1;
     uint32 m_lightColor = 0;
     tbVector3 m_respawners[kRespawnerMax];

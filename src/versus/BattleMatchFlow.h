@@ -51,8 +51,6 @@ public:
     void Update(BattleManager& manager, f32 dt);
 
     Rule GetRule() const { return m_rule; }
-    /// The team or slot keys that won (their count; none for a draw).
-    int32 GetWinnerCount() const { return m_winnerCount; }
 
     /// The treasure goal of `gemSetting` on a stage of `sizeClass` (-1 an arena outside the
     /// stage table, which plays as a small one).

@@ -317,7 +317,6 @@ BattleSettings::Options BattleSettings::s_options;
 int32 BattleSettings::s_availability[kCharacterEntryMax] = {};
 int32 BattleSettings::s_characterIds[kCharacterEntryMax] = {};
 int32 BattleSettings::s_entryCount = BattleSettings::kDefaultEntryCount;
-int32 BattleSettings::s_exceptionFighter = BattleSettings::kNoCharacter;
 int32 BattleSettings::s_savedTeams[kSlotCount] = {};
 bool BattleSettings::s_savedTeamsValid = false;
 
@@ -469,13 +468,6 @@ void BattleSettings::SetCharacterAvailability(int32 entry, int32 value) {
         s_availability[entry] = value;
 }
 
-bool BattleSettings::AreAllCharactersAvailable() {
-    for (int32 i = 0; i < s_entryCount; ++i) {
-        if (!IsRandomEntry(i) && s_availability[i] != kAvailable) return false;
-    }
-    return true;
-}
-
 void BattleSettings::ResolveRandomCharacter(int32 index, bool final) {
     Slot* slot = GetSlot(index);
     if (!slot) return;
@@ -501,7 +493,7 @@ bool BattleSettings::SetPlayerCharacterData(int32 index, const char** iconBundle
     const int32 c = slot->character;
     if (iconBundle) *iconBundle = BattleCharacterTable::GetEntryCell(c, BattleCharacterTable::kIconColumn);
     if (paletteIndex) *paletteIndex = GetSlotPaletteIndex(index);
-    const bool locked = GetCharacterAvailability(c) == kShownLocked && c != s_exceptionFighter;
+    const bool locked = GetCharacterAvailability(c) == kShownLocked;
     if (animSpeed) *animSpeed = locked ? 0.0f : 1.0f;
     return true;
 }

@@ -310,11 +310,6 @@ public:
     /// 1 selectable, -1 shown locked, 0 not shown (also for an index outside the table).
     static int32 GetCharacterAvailability(int32 entry);
     static void SetCharacterAvailability(int32 entry, int32 value);
-    /// The locked fighter that may still be shown in its colours (-1 none).
-    static int32 GetExceptionFighter() { return s_exceptionFighter; }
-    static void SetExceptionFighter(int32 character) { s_exceptionFighter = character; }
-    /// Whether every entry but the random ones is selectable.
-    static bool AreAllCharactersAvailable();
     /// Replaces a random choice (entries 20 and 21, or a kept random kind) by a real fighter:
     /// random picks among the selectable fighters, random from all among every shown one.
     /// With `final` the pick is also the slot's active character.
@@ -443,7 +438,6 @@ private:
     static int32 s_availability[kCharacterEntryMax];
     static int32 s_characterIds[kCharacterEntryMax];
     static int32 s_entryCount;
-    static int32 s_exceptionFighter;
     static int32 s_savedTeams[kSlotCount];
     static bool s_savedTeamsValid;
 
