@@ -306,7 +306,7 @@ public:
     /// The treasure highlight: while a side of a treasure match stands a gem from its goal,
     /// every crown shows its trail and the first place's plate cycles its colours (RankPlayers
     /// sets it with the match points).
-    bool IsLeaderDisplayOn() const { return m_leaderDisplay; }
+    bool IsLeaderDisplayOn() const { return m_leaderDisplay && IsMatchRunning(); }
     /// The controller lights belong to one fighter at a time: its slot (-1 none) and the colour
     /// it lit them in.
     int32 GetLightSlot() const { return m_lightSlot; }

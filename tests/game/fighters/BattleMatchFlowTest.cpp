@@ -78,9 +78,11 @@ TEST_F(BattleMatchFlowTest, ATreasureMatchEndsAtItsGemGoal) {
     StepFrames(1);
     EXPECT_EQ(State(), BattleMatchFlow::kState_Fighting) << "one gem short of the goal";
     EXPECT_TRUE(m_manager->IsMatchPoint(0));
+    EXPECT_TRUE(m_manager->IsLeaderDisplayOn()) << "the treasure highlight at match point";
     m_manager->OnGemCollected(0);
     StepFrames(1);
     EXPECT_EQ(State(), gkEnvBattle::kState_Result);
+    EXPECT_FALSE(m_manager->IsLeaderDisplayOn()) << "and off once the match is decided";
     m_manager->OnGemCollected(1);
     EXPECT_EQ(m_manager->GetScore(1), 1) << "a gem after the final blow counts for nobody";
     ASSERT_TRUE(RunWhile([this] { return State() == gkEnvBattle::kState_Result; }, 600));
