@@ -134,10 +134,12 @@ TEST_F(BattleAIMatchTest, ALevelNineComputerBeatsALevelOneInMostStockMatches) {
     int32 wins = 0;
     const uint32 seeds[] = {3u, 17u, 29u};
     for (uint32 seed : seeds) {
-        for (int32 slot = 0; slot < 2; ++slot) BattleSettings::GetSlot(slot)->stock = 2;
         // The strong one plays from the other side each time.
         const bool strongLeft = seed % 2u == 1u;
         StartMatch(0, strongLeft ? 9 : 1, strongLeft ? 1 : 9, seed);
+        auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager());
+        ASSERT_NE(manager, nullptr);
+        for (int32 slot = 0; slot < 2; ++slot) manager->DealLives(slot, 2);
         btPlayer* strong = Fighter(strongLeft ? 0 : 1);
         btPlayer* weak = Fighter(strongLeft ? 1 : 0);
         ASSERT_NE(strong, nullptr);
