@@ -45,7 +45,7 @@ constexpr Colours kMeadow = {0x6a4828, 0x58b040, 0x8a6838, 0xe03020, 0x102008, {
 constexpr Colours kCampfire = {
     0x4a3a2a, 0x6a8a40, 0x6a4a2a, 0xf08020, 0x100808, {0x080818, 0x101028, 0x181838, 0x202040}, 0xf0f0c0, 0x102018};
 constexpr Colours kTown = {0x786048, 0xa08868, 0x885838, 0xd03828, 0x181010, {0x70a0d0, 0x90b8e0, 0xb0d0e8, 0xd0e0f0},
-                           0x906050, 0x604838};
+                           0xf0f0f0, 0x806858};
 constexpr Colours kCards = {0x402020, 0x803838, 0xe8e0d0, 0xd02020, 0x100808, {0x301010, 0x401818, 0x502020, 0x602828},
                             0xc0a040, 0x802020};
 constexpr Colours kStorm = {0x484058, 0x686080, 0x8070c0, 0x80e0ff, 0x080810, {0x100820, 0x201040, 0x301858, 0x402070},
@@ -91,7 +91,7 @@ constexpr Colours kTowerHub = {
 constexpr Colours kTowerShaft = {
     0x504858, 0x787080, 0x908060, 0xe03030, 0x100810, {0x181420, 0x201c2c, 0x282438, 0x302c44}, 0x403850, 0x8090d0};
 constexpr Colours kMirrorRoom = {
-    0x505070, 0xa0a8d0, 0xc0c8f0, 0xe03030, 0x100820, {0x181838, 0x202048, 0x282858, 0x303068}, 0x8088c8, 0xe0e8ff};
+    0x505070, 0xa0a8d0, 0xc0c8f0, 0xe03030, 0x100820, {0x181838, 0x202048, 0x282858, 0x303068}, 0x404878, 0xc0c8f0};
 
 ArenaDef ColosseumFlat() {
     ArenaDef a;
@@ -175,7 +175,7 @@ ArenaDef ColosseumFlatSmall() {
 
 ArenaDef Village() {
     ArenaDef a;
-    a.backdrop = kBackdrop_Sky;
+    a.backdrop = kBackdrop_Town;
     a.colours = kTown;
     a.pieces = {Solid(-kMediumX, kMediumX, -10.4f, -kMediumY),
                 Solid(-24.0f, -18.4f, -4.8f, -10.4f),
@@ -270,7 +270,7 @@ ArenaDef VuvavaruvSprings() {
                 Ledge(19.2f, 27.2f, 2.4f)};
     AddWalls(&a, kLargeX, kLargeY, -12.8f);
     // Springs by the walls throw whoever lands on them up to the high decks.
-    a.springs = {{-24.0f, -12.8f, 2.0f}, {24.0f, -12.8f, 2.0f}, {0.0f, -12.8f, 1.0f}};
+    a.springs = {{-24.0f, -12.8f, 9.5f}, {24.0f, -12.8f, 9.5f}, {0.0f, -12.8f, 9.5f}};
     a.respawners[0] = {-12.0f, -12.8f};
     a.respawners[1] = {12.0f, -12.8f};
     a.respawners[2] = {-20.0f, -7.2f};
@@ -664,7 +664,7 @@ ArenaDef SkyGalleonSkiffs() {
 
 ArenaDef TowerHub() {
     ArenaDef a;
-    a.backdrop = kBackdrop_Hall;
+    a.backdrop = kBackdrop_Tower;
     a.colours = kTowerHub;
     a.pieces = {Solid(-kMediumX, kMediumX, -10.4f, -kMediumY),
                 Solid(-24.0f, -12.0f, -5.6f, -6.4f),
@@ -684,7 +684,7 @@ ArenaDef TowerHub() {
 
 ArenaDef Tower3() {
     ArenaDef a;
-    a.backdrop = kBackdrop_Hall;
+    a.backdrop = kBackdrop_Tower;
     a.colours = kTowerShaft;
     a.pieces = {Solid(-22.4f, -4.8f, -10.4f, -12.0f),
                 Solid(4.8f, 22.4f, -10.4f, -12.0f),

@@ -122,8 +122,34 @@ int32 BackdropAt(int32 style, f32 x, f32 y, f32 w, f32 h) {
         case kBackdrop_Night: {
             const f32 dx = x - w * 0.78f, dy = y - h * 0.2f;
             if (dx * dx + dy * dy < 5.76f) return kShade_Accent;
-            if (y < h * 0.7f && Hash(cx, cy) % 37u == 0) return kShade_Accent2;
-            if (y > h * 0.82f - 0.8f * std::fabs(std::sin(x * 0.4f))) return kShade_Accent;
+            if (y < h * 0.7f && Hash(cx, cy) % 61u == 0) return kShade_Accent2;
+            // Dark hills against the lower sky.
+            if (y > h * 0.82f - 0.8f * std::fabs(std::sin(x * 0.4f))) return 0;
+            return band;
+        }
+        case kBackdrop_Town: {
+            for (int32 k = 0; k < 3; ++k) {
+                const f32 dx = (x - w * (0.18f + 0.32f * f32(k))) / 3.6f,
+                          dy = (y - h * (0.14f + 0.08f * f32(k % 2))) / 1.2f;
+                if (dx * dx + dy * dy < 1.0f) return kShade_Accent;
+            }
+            // Houses along the street, each with a pointed roof and a lit window.
+            const int32 house = int32(std::floor(x / 5.6f));
+            const f32 p = Wrapped(x, 5.6f), wall = h * (0.55f + 0.05f * f32(Hash(house, 3) % 4u));
+            const f32 roof = wall - 2.4f + std::fabs(p - 2.8f);
+            if (p > 0.4f && y > roof) {
+                if (y > wall + 1.6f && y < wall + 3.2f && std::fabs(p - 2.8f) < 0.8f) return kShade_Accent;
+                return kShade_Accent2;
+            }
+            return band;
+        }
+        case kBackdrop_Tower: {
+            // Courses of stone, every other one set half a block over, and round windows.
+            const f32 course = std::floor(y / 1.6f);
+            const f32 joint = Wrapped(x + (Wrapped(course, 2.0f) > 0.5f ? 1.6f : 0.0f), 3.2f);
+            if (Wrapped(y, 1.6f) < 0.4f || joint < 0.4f) return kShade_Accent;
+            const f32 wx = Wrapped(x, 9.6f) - 4.8f, wy = Wrapped(y, 8.0f) - 4.0f;
+            if (wx * wx + wy * wy < 2.56f) return kShade_Accent2;
             return band;
         }
         case kBackdrop_Sea: {
@@ -133,7 +159,8 @@ int32 BackdropAt(int32 style, f32 x, f32 y, f32 w, f32 h) {
                 if (dx * dx + dy * dy < 4.0f) return kShade_Accent2;
                 return std::min(2, band);
             }
-            if (Wrapped(y - horizon + 0.4f * std::sin(x * 0.8f), 2.4f) < 0.5f) return kShade_Accent;
+            if (Wrapped(y - horizon + 0.4f * std::sin(x * 0.5f), 4.8f) < 0.4f && Hash(cx / 4, cy) % 3u != 0)
+                return kShade_Accent;
             return 3;
         }
         case kBackdrop_Works: {
@@ -146,9 +173,9 @@ int32 BackdropAt(int32 style, f32 x, f32 y, f32 w, f32 h) {
             return band;
         }
         case kBackdrop_Mirror: {
-            const f32 a = Wrapped(x + y, 4.8f), b = Wrapped(x - y, 4.8f);
+            const f32 a = Wrapped(x + y, 9.6f), b = Wrapped(x - y, 9.6f);
             if (a < 0.4f || b < 0.4f) return kShade_Accent;
-            if (Hash(cx, cy) % 29u == 0) return kShade_Accent2;
+            if (Hash(cx, cy) % 97u == 0) return kShade_Accent2;
             return band;
         }
         case kBackdrop_Forest: {

@@ -83,6 +83,8 @@ enum Backdrop : int32 {
     kBackdrop_Mirror,
     kBackdrop_Forest,
     kBackdrop_Castle,
+    kBackdrop_Town,
+    kBackdrop_Tower,
 };
 
 /// The arena's colours (0xRRGGBB): its ground and the ground's top edge, one-way platforms,

@@ -2,7 +2,8 @@
 // the navigation graph of a fighter standing at its first respawner. Each arena has at least four
 // surfaces to stand on in its room, the fighter's links lead to every one of them that holds still (and to at
 // least 90 % of all), and no two arenas read alike (their room, surfaces, kill boxes, hazards and
-// wraps). TB_ARENA_REPORT=1 prints what each arena reads as.
+// wraps). Every surface that holds still is drawn where it is stood on: an item or a fighter on
+// it never seems to sink into it. TB_ARENA_REPORT=1 prints what each arena reads as.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,11 +21,14 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "world/tbGameCamera.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleNavGraph.h"
 #include "versus/BattleNavManager.h"
 #include "versus/BattleStageTable.h"
+#include "world/tbLayerManager.h"
+#include "world/tbLevel.h"
 
 namespace BattleArenaSweepTests {
 
@@ -37,6 +41,9 @@ struct ArenaReading {
     int32 surfaces = 0, fixedSurfaces = 0, reached = 0, fixedReached = 0;
     int32 kills = 0, hazards = 0, portals = 0;
     std::vector<std::string> unreached;
+    /// Surfaces whose tiles are not drawn where they are stood on: a tile over the top, or
+    /// none under it.
+    std::vector<std::string> misdrawn;
 };
 
 std::string Tenths(f32 v) { return std::to_string(int32(std::lround(v * 10.0f))); }
@@ -46,6 +53,41 @@ protected:
     static btPlayer* Fighter(int32 slot) {
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
         return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
+    }
+    /// Whether the top of one of the level's own collision boxes is the surface (the arena's
+    /// objects, a switch's logs, draw themselves).
+    static bool IsLevelSurface(const BattleNavGraph::Surface& s) {
+        tbLevel* level = Screen()->GetLevel();
+        for (const char* name : {"ground", "oneway", "collision_hard_hazard"}) {
+            const int32 index = level ? level->FindLayerIndex(name) : -1;
+            tbPhysicsComponentBox2D** bodies = index >= 0 ? level->GetLayerBodies(index) : nullptr;
+            for (uint32 i = 0; bodies && i < level->GetLayerBodyCount(index); ++i) {
+                const tbVector3 at = bodies[i]->GetPosition(), half = bodies[i]->GetHalfExtents();
+                if (std::fabs(at.y + half.y - s.y) < 0.15f && at.x - half.x < s.right - 0.3f &&
+                    at.x + half.x > s.left + 0.3f)
+                    return true;
+            }
+        }
+        return false;
+    }
+    /// Whether the surface's tiles are drawn where a fighter stands on it: a tile of its layer
+    /// just under its top, none just over it.
+    static bool DrawnAt(const BattleNavGraph::Surface& s) {
+        tbLayerManager* layers = Screen()->GetLayerManager(0);
+        const int32 layer = layers ? layers->GetLayerIndex(s.hazard ? "PF_HAZARD" : "PF") : -1;
+        if (layer < 0) return false;
+        const auto tile = [&](f32 x, f32 y) {
+            uint16 value = 0;
+            layers->GetTileAtPoint(layer, x, y, 0.0f, &value, nullptr);
+            return value != 0;
+        };
+        // The arenas' layers put their origin on their first tile's middle.
+        layers->SetCentredTileLookup(true);
+        bool drawn = true;
+        for (f32 x : {s.left + 0.2f, s.Middle(), s.right - 0.2f})
+            drawn = drawn && tile(x, s.y - 0.2f) && !tile(x, s.y + 0.2f);
+        layers->SetCentredTileLookup(false);
+        return drawn;
     }
     /// Enters the stage with two held computers and reads its arena once its objects stand.
     ArenaReading Read(int32 state) {
@@ -120,6 +162,7 @@ protected:
                 r.layout += " " + name;
             }
             if (!reached[size_t(s)]) r.unreached.push_back(name);
+            if (!surface.moving && IsLevelSurface(surface) && !DrawnAt(surface)) r.misdrawn.push_back(name);
         }
         return r;
     }
@@ -138,7 +181,9 @@ TEST_F(BattleArenaSweepTest, EveryStageHasAnArenaOfItsOwnThatItsFightersReachAll
             std::printf("%-34s %2d surfaces (%2d reached), %d kill boxes, %d hazards, %d portals\n  %s\n",
                         stage.nameKey, r.surfaces, r.reached, r.kills, r.hazards, r.portals, r.layout.c_str());
             for (const std::string& u : r.unreached) std::printf("  unreached %s\n", u.c_str());
+            for (const std::string& m : r.misdrawn) std::printf("  misdrawn %s\n", m.c_str());
         }
+        EXPECT_EQ(r.misdrawn.size(), 0u) << "surfaces drawn off their place, the first " << r.layout;
         EXPECT_GE(r.surfaces, 4) << r.layout;
         EXPECT_EQ(r.fixedReached, r.fixedSurfaces) << "a surface no route reaches: " << r.layout;
         EXPECT_GE(r.reached * 10, r.surfaces * 9) << r.layout;
