@@ -282,16 +282,19 @@ TEST(BattleNavManagerTest, ReadsTheScreenAgainAfterTheStartAfterASwitchAndWhileP
     const BattleNavGraph* graph = nav.GetGraph(BattleNavMover());
     ASSERT_NE(graph, nullptr);
     EXPECT_GE(graph->FindStandingSurface(9.0f, kPlatformTop + 2.0f), 0);
+    nav.Update(BattleNavManager::kSwitchSettleDelay + 0.01f);
+    EXPECT_EQ(s_reads, 4) << "and once more when its blocks have surely settled";
 
     // A travelling platform has the arena read every little while; a still arena does not.
     for (int32 i = 0; i < 10; ++i) nav.Update(BattleNavManager::kMovingReadInterval);
-    EXPECT_EQ(s_reads, 3);
+    EXPECT_EQ(s_reads, 4);
     s_screenArena.boxes[3].moving = true;
     nav.ReportSwitch(6);
     nav.Update(0.2f);
-    ASSERT_EQ(s_reads, 4);
+    ASSERT_EQ(s_reads, 5);
+    // Four travelling reads, and the switch's second.
     for (int32 i = 0; i < 4; ++i) nav.Update(BattleNavManager::kMovingReadInterval);
-    EXPECT_EQ(s_reads, 8);
+    EXPECT_EQ(s_reads, 10);
     BattleNavManager::SetArenaReader(installed);
 }
 
