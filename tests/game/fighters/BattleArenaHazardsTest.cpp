@@ -5,11 +5,13 @@
 // its other raft, and the computers' navigation reads the change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "BattleGameTest.h"
 #include "combat/AttackData.h"
 #include "enemies/GuardEnemy.h"
+#include "enemies/VevavuzuFishEnemy.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/btPlayer.h"
 #include "framework/GameStateTable.h"
@@ -90,7 +92,12 @@ TEST_F(BattleArenaHazardsTest, ThePondKingTakesHisTurnsOnlyWithHazardsOn) {
     for (bool on : {true, false}) {
         SCOPED_TRACE(on);
         Start(GAMESTATE_BATTLE_VEVAVUZU_POND, on);
-        for (int32 i = 0; i < 22 * 60; ++i) StepFrames(1);
+        size_t fish = 0;
+        for (int32 i = 0; i < 22 * 60; ++i) {
+            StepFrames(1);
+            fish = std::max(fish, tbRootChildren::LiveOfClass<VevavuzuFishEnemy>(*Screen()).size());
+        }
+        EXPECT_EQ(fish > 0, on) << "his volleys' fish leap out of the pond";
         VevavuzuZovaBattle* king = VevavuzuZovaBattle::s_instance;
         ASSERT_NE(king, nullptr);
         EXPECT_EQ(king->GetSpitCount() >= 1 && king->GetVolleyCount() >= 1, on)
