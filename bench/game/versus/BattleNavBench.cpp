@@ -97,28 +97,10 @@ const BattleNavArena* ArenaOf(int32 stage, std::string* error) {
     *error = why.empty() ? "no such arena read" : why;
     return nullptr;
 }
-const BattleNavArena* GymArena(std::string* error) { return ArenaOf(GAMESTATE_BATTLE_GYM, error); }
-
-void BM_BuildGymGraph(benchmark::State& state) {
-    std::string error;
-    const BattleNavArena* arena = GymArena(&error);
-    if (!arena) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    BattleNavGraph graph;
-    for (auto _ : state) {
-        graph.Build(*arena, BattleNavMover());
-        benchmark::DoNotOptimize(graph.GetLinkCount());
-    }
-    state.counters["boxes"] = double(arena->boxes.size());
-    state.counters["surfaces"] = double(graph.GetSurfaceCount());
-    state.counters["links"] = double(graph.GetLinkCount());
-}
 
 void BM_GymRoute(benchmark::State& state) {
     std::string error;
-    const BattleNavArena* arena = GymArena(&error);
+    const BattleNavArena* arena = ArenaOf(GAMESTATE_BATTLE_GYM, &error);
     if (!arena) {
         state.SkipWithError(error.c_str());
         return;
@@ -142,8 +124,8 @@ void BM_GymRoute(benchmark::State& state) {
     state.counters["links"] = double(route.count);
 }
 
-/// A stage arena's graph: the largest spring deck, the pistons (rebuilt every quarter second
-/// while they travel) and the citadel.
+/// An arena's graph: the gym's, the spring deck's, the pistons' (rebuilt every quarter second
+/// while they travel) and the citadel's.
 void BM_BuildArenaGraph(benchmark::State& state) {
     std::string error;
     const BattleNavArena* arena = ArenaOf(int32(state.range(0)), &error);
@@ -161,8 +143,8 @@ void BM_BuildArenaGraph(benchmark::State& state) {
     state.counters["links"] = double(graph.GetLinkCount());
 }
 
-BENCHMARK(BM_BuildGymGraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildArenaGraph)
+    ->Arg(GAMESTATE_BATTLE_GYM)
     ->Arg(GAMESTATE_BATTLE_VUVAVARUV)
     ->Arg(GAMESTATE_BATTLE_GEARWORK_SPIRE2)
     ->Arg(GAMESTATE_BATTLE_CINDER_CITADEL)
