@@ -648,7 +648,8 @@ void gkWorld::UpdateDemo(f32 dt) {
             m_demoPrompt = nullptr;
         }
     }
-    if (g_saveSlot.fPlayTime >= limit && m_timeSinceStart > 1.0f) tbGameFlow::ChangeState(kgkWorldDemoEndState, 4, 3);
+    if (g_saveSlot.fPlayTime >= limit && m_timeSinceStart > 1.0f)
+        tbGameFlow::ChangeState(kgkWorldDemoEndState, kTransition_BoxOpen, kTransition_BoxClose);
 }
 
 bool gkWorld::CheckTransition(f32 dt) {

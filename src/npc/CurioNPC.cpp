@@ -68,7 +68,7 @@ constexpr int32 kCurioChallengeMusic = 759;
 constexpr int32 kCurioSkullChallenge = 3;
 constexpr int32 kCurioMirrorChallenge = 5;
 constexpr f32 kCurioWalkSpeed = 9.25f;
-constexpr int32 kCurioFadeOut = 16, kCurioFadeIn = 13;
+constexpr int32 kCurioFadeOut = kTransition_WipeTopClose, kCurioFadeIn = kTransition_WipeBottomOpen;
 constexpr f32 kCurioFadeTime = 0.8f;
 constexpr int32 kCurioWarpSound = 339, kCurioReturnSound = 822;
 constexpr int32 kCurioButtonJump = 6, kCurioButtonRight = 47;
@@ -79,7 +79,7 @@ constexpr f32 kCurioBrideJumpGravity = -96.0f;
 constexpr int32 kCurioArmorPickup = 168, kCurioArmorPose = 167, kCurioCaltrops = 160;
 constexpr int32 kCurioGiftSound = 384;
 constexpr int32 kCurioSkullArmor = 7;
-constexpr int32 kCurioReloadFadeIn = 5, kCurioReloadFadeOut = 6;
+constexpr int32 kCurioReloadFadeIn = kTransition_SidesClose, kCurioReloadFadeOut = kTransition_SidesOpen;
 
 }  // namespace
 
