@@ -2,6 +2,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbMenuLayoutWriter.h"
+#include "tbSampleBattleArenas.h"
 #include "tbSampleFrontend.h"
 #include "tbToolFiles.h"
 
@@ -175,15 +176,26 @@ std::vector<uint8> LevelBundle() {
     return w.Build();
 }
 
-/// Every stage's preview picture.
+/// Every stage's preview picture: a stage with an arena shows that arena, the others (the random
+/// stage and the story's) a plain frame.
 std::vector<uint8> PreviewBundle() {
     VersusWriter w;
     std::set<std::string> previews;
-    for (int32 i = 0; i < BattleStageTable::kStageCount; ++i)
-        previews.insert(BattleStageTable::GetStage(i).previewAnim);
+    for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) {
+        const BattleStage& stage = BattleStageTable::GetStage(i);
+        if (const tbSampleBattleArenas::ArenaDef* arena = tbSampleBattleArenas::Find(stage.state)) {
+            if (previews.insert(stage.previewAnim).second)
+                Sequence(w, stage.previewAnim, {Centred(w, tbSampleBattleArenas::PreviewPicture(*arena))}, 1.0f);
+        }
+    }
     uint32 shade = 0xff402020u;
-    for (const std::string& preview : previews) {
-        Sequence(w, preview, {Centred(w, Frame(120, 68, kVersusWhite, 2, shade))}, 1.0f);
+    for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) {
+        const char* preview = BattleStageTable::GetStage(i).previewAnim;
+        if (!previews.insert(preview).second) continue;
+        Sequence(w, preview,
+                 {Centred(w, Frame(tbSampleBattleArenas::kPreviewWidth, tbSampleBattleArenas::kPreviewHeight,
+                                   kVersusWhite, 2, shade))},
+                 1.0f);
         shade += 0x00040810u;
     }
     return w.Build();
