@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "CardKeyPlayer.h"
 #include "GameTextTagsScope.h"
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
@@ -349,9 +350,6 @@ TEST_F(CardMatchSample, ACardHeldOverAFreeCellUntilItsPreviewStandsThereIsPlaced
 TEST_F(CardMatchSample, EveryBattleIsPlayedToItsResult) {
     ASSERT_TRUE(LoadBootTexts());
     using M = CardGameManager;
-    constexpr int32 kWalk[] = {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_UP};
-    // The cursor presses of a hint path: 0 up, 1 left, 2 down, 3 right.
-    constexpr int32 kPathKeys[] = {SDL_SCANCODE_UP, SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT};
     for (int32 battle = 1; battle < tbSampleCards::kSampleBattleCount; ++battle) {
         Enter(GAMESTATE_CARDURR_1 + battle - 1, 20, kFrameStep);
         CardGameEnv* screen = CardScreen();
@@ -359,26 +357,9 @@ TEST_F(CardMatchSample, EveryBattleIsPlayedToItsResult) {
         CardGameManager* m = screen->GetManager();
         ASSERT_NE(m, nullptr) << battle;
         const std::string name = g_cardData.GetBattle(battle).GetName();
-        uint32 walk = 12345u;
-        int32 frames = 0, inCell = 0, previous = -1;
+        CardKeyPlayer player;
+        int32 frames = 0, previous = -1;
         std::string unreachable;
-        // The first legal move of the player, with the selected card when `slot` is 0 or more.
-        const auto legalMove = [&](int32 slot, CardAIMove* out) {
-            for (int32 s = 0; s < CardGameManager::kHandSlots; ++s) {
-                if ((slot >= 0 && s != slot) || !m->GetHand(0, s)) continue;
-                for (int32 cell = 0; cell < kCardBoardCells; ++cell) {
-                    for (int32 type = 0; type <= CardGameAI::kType_Place; ++type) {
-                        const CardAIMove move{s, cell % kCardBoardSize, cell / kCardBoardSize, type, false};
-                        if (!m->IsLegalMove(0, move)) continue;
-                        *out = move;
-                        return true;
-                    }
-                }
-            }
-            return false;
-        };
-        uint8 path[CardGameAI::kMaxPathSteps] = {};
-        int32 pathSteps = -1, pathIndex = 0;
         for (; frames < 60000 && m->GetState() < M::kMatchStateResult; ++frames) {
             if (m->GetState() == M::kMatchStateChooseCard && previous != M::kMatchStateChooseCard &&
                 unreachable.empty()) {
@@ -396,44 +377,8 @@ TEST_F(CardMatchSample, EveryBattleIsPlayedToItsResult) {
                     }
                 }
             }
-            if (m->GetState() == M::kMatchStateChooseCell && previous != M::kMatchStateChooseCell) pathSteps = -1;
             previous = m->GetState();
-            int32 key = 0;
-            inCell = m->GetState() == M::kMatchStateChooseCell ? inCell + 1 : 0;
-            if (frames % 10 == 0 && m->GetCurrentPlayer() == 0) {
-                // The player plays a legal move with the keys: in the hand he goes to a card
-                // that has one; on the board he walks the cursor the way the computer's hint
-                // path leads and confirms. Should that be refused, he walks at random.
-                key = kConfirmKey;
-                CardAIMove move{};
-                if (inCell > 1200) {
-                    key = SDL_SCANCODE_J;
-                } else if (m->GetState() == M::kMatchStateChooseCard) {
-                    if (legalMove(-1, &move) && move.handSlot != m->m_handCursor)
-                        key = move.handSlot < m->m_handCursor ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN;
-                    else if (!legalMove(-1, &move) && (frames / 10) % 2 == 1)
-                        key = SDL_SCANCODE_DOWN;
-                } else if (m->GetState() == M::kMatchStateChooseCell) {
-                    if (pathSteps < 0) {
-                        pathIndex = pathSteps = 0;
-                        if (!legalMove(m->m_handCursor, &move)) {
-                            key = SDL_SCANCODE_J;  // back to the hand for a card that can move
-                        } else {
-                            pathSteps = CardGameAI(m->GetBoardModel())
-                                            .FindHintPath(move.handSlot, move.x, move.y, move.type, m->GetStartColumn(),
-                                                          m->GetStartRow(), path, CardGameAI::kMaxPathSteps, 0);
-                        }
-                    }
-                    if (key == kConfirmKey && pathIndex < pathSteps) {
-                        key = kPathKeys[path[pathIndex++] % 4u];
-                    } else if (key == kConfirmKey && pathIndex > pathSteps && (frames / 10) % 2 == 1) {
-                        walk = walk * 1103515245u + 12345u;
-                        key = kWalk[(walk >> 16) % 4u];
-                    } else if (key == kConfirmKey) {
-                        ++pathIndex;
-                    }
-                }
-            }
+            const int32 key = player.NextKey(*m, frames);
             m_input.Key(SDL_SCANCODE_M, true);
             if (key) {
                 Press(key);
