@@ -71,10 +71,6 @@ constexpr int32 kSkyPixelsH = 480;
 constexpr uint32 kDeathPitCategory = 0x20;
 constexpr f32 kDeathPitTop = kFloorTop - 6.4f;
 
-/// The deck's floor alone: the boss of the attack opens it, the walls stay.
-std::vector<Shape> Deck() { return {Solids()[0]}; }
-std::vector<Shape> Walls() { return {Solids()[1], Solids()[2]}; }
-
 tbLayerWriter Layers() {
     const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
@@ -125,14 +121,15 @@ tbLevelWriter Level() {
         {"collision_hard_shop", 0x1, 0, {tbSamplePoints::Box(kShopLeft, kShopRight, kShopTop, kShopTop - 0.8f)}},
         {"ladder", 0x1, 0, {tbSamplePoints::Box(kDoorX + 1.6f, kDoorX + 2.4f, kTop - 2.4f, kFloorTop + 4.8f)}},
         {"collision_hard_attack", 0x1, 0, {tbSamplePoints::Box(-2.0f, 2.0f, kFloorTop + 6.4f, kFloorTop + 5.6f)}},
-        {"collision_hard_boss", 0x1, 0x2, Deck()},
+        // The deck and its rails are the attack's boss's own hard collision: his fight opens them.
+        {"collision_hard_boss", 0x1, 0x2, Solids()},
         {"death_pit",
          kDeathPitCategory,
          0x2,
          {tbSamplePoints::Box(kLeft - 8.0f, -kLeft + 8.0f, kDeathPitTop, kDeathPitTop - 0.8f)}},
     };
     tbLevelWriter w =
-        tbSampleArena::ArenaLevel(Walls(), colliders,
+        tbSampleArena::ArenaLevel({}, colliders,
                                   {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0},
                                    {kLeftPixels, kTopPixels + kRoomPixelsH, kRoomPixelsW, kSkyPixelsH, 0, 0}},
                                   kStartX, kFloorTop);
