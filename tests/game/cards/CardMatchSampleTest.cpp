@@ -29,6 +29,7 @@
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "tbSampleCards.h"
+#include "math/tbShape.h"
 #include "text/tbTextComponent.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -65,6 +66,9 @@ bool ShowsTileUnder(CardGameManager& m, const char* layer, int32 x, int32 y) {
 bool HasArt(const tbAnimComponent* anim) { return anim && anim->GetBundle() != nullptr; }
 
 /// A text's first line starts and ends inside the camera's view.
+/// One line of the match's texts, in world units.
+constexpr f32 kTextLineHeight = 0.8f;
+
 void ExpectFirstLineInView(const tbTextComponent& text, const tbGameCamera* camera) {
     ASSERT_NE(camera, nullptr);
     const tbVector3 at = text.GetPosition();
@@ -78,6 +82,8 @@ void ExpectFirstLineInView(const tbTextComponent& text, const tbGameCamera* came
 
 class CardMatchSample : public SampleGameTest {
 protected:
+    CardMatchSample() = default;
+    CardMatchSample(int32 width, int32 height) : SampleGameTest(width, height) {}
     /// The boot archives, which bring the speakers and texts as in the game.
     static bool LoadBootTexts() {
         AssetManager* assets = AssetManager::GetInstance();
@@ -391,6 +397,49 @@ TEST_F(CardMatchSample, EveryBattleIsPlayedToItsResult) {
             << m->GetCurrentPlayer() << " to move";
         EXPECT_EQ(unreachable, "") << name << ": a legal move off the cursor's cells";
     }
+}
+
+/// The game's own 16:9 view, which is shorter than the board's five rows.
+class CardMatchWideSample : public CardMatchSample {
+protected:
+    CardMatchWideSample() : CardMatchSample(800, 450) {}
+};
+
+TEST_F(CardMatchWideSample, TheWholeBoardStandsInTheViewAboveTheKeyLineWhereverTheCursorGoes) {
+    ASSERT_TRUE(LoadBootTexts());
+    using M = CardGameManager;
+    CardGameManager* m = EnterFirstBattle();
+    ASSERT_NE(m, nullptr);
+    for (int32 i = 0; i < 60 * 60 && !(m->GetState() == M::kMatchStateChooseCard && m->GetCurrentPlayer() == 0); ++i)
+        Frame();
+    ASSERT_EQ(m->GetState(), M::kMatchStateChooseCard);
+    StepFrames(30);
+    const tbGameCamera* camera = m->GetGameCamera();
+    const CardInfoPlate* plate = m->GetInfoPlate();
+    ASSERT_TRUE(camera && plate);
+    const auto expectBoardInView = [&](const char* when) {
+        tbShape view;
+        camera->GetViewBounds(view);
+        for (int32 cell = 0; cell < kCardBoardCells; ++cell) {
+            const tbVector3 at = m->CardCellToWorld(cell % kCardBoardSize, cell / kCardBoardSize, 1);
+            EXPECT_GE(at.y - 2.4f, view.GetMin().y - 0.01f) << when << ": cell " << cell << " below the view";
+            EXPECT_LE(at.y + 2.4f, view.GetMax().y + 0.01f) << when << ": cell " << cell << " above the view";
+        }
+        // The key line lies in the view under the bottom row, not over it.
+        const f32 rowBottom = m->CardCellToWorld(0, kCardBoardSize - 1, 1).y - 2.4f;
+        const tbTextComponent* keys = plate->GetCardInfoText();
+        ASSERT_NE(keys, nullptr);
+        EXPECT_LT(keys->GetPosition().y + kTextLineHeight, rowBottom) << when << ": \"" << keys->GetText() << "\"";
+        EXPECT_GT(keys->GetPosition().y, view.GetMin().y) << when << ": \"" << keys->GetText() << "\"";
+    };
+    expectBoardInView("choosing a card");
+    // On the board the cursor walks down as far as it goes: the camera stays where it shows all.
+    Press(kConfirmKey);
+    for (int32 i = 0; i < 60 && m->GetState() != M::kMatchStateChooseCell; ++i) Frame();
+    ASSERT_EQ(m->GetState(), M::kMatchStateChooseCell);
+    for (int32 i = 0; i < 6; ++i) Press(SDL_SCANCODE_DOWN);
+    StepFrames(30);
+    expectBoardInView("with the cursor low on the board");
 }
 
 }  // namespace CardMatchSampleTests

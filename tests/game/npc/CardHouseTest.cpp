@@ -49,6 +49,7 @@
 #include "npc/JuiceRoundBehavior.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "world/tbLayerManager.h"
 #include "player/Player.h"
 #include "npc/RopeRuzezeBehavior.h"
 #include "npc/RunningKidBehavior.h"
@@ -826,6 +827,13 @@ TEST_P(CardHouseChallengerTest, TalkedToWithUpHeStartsHisMatch) {
     ASSERT_NE(dialogue.GetCardMatch(), nullptr) << m_log.Text();
     for (int32 i = 0; i < 20 * 60 && gkWorld::GetInstance()->GetPauseState() != gkWorld::kPause_Card; ++i) Frame();
     ASSERT_EQ(gkWorld::GetInstance()->GetPauseState(), gkWorld::kPause_Card) << m_log.Text();
+    // The board is drawn where the hall stands: the hall's floor and figures are hidden under it.
+    tbLayerManager* layers = Screen()->GetLayerManager(0);
+    const int32 floor = layers ? layers->GetLayerIndex("PF") : -1;
+    ASSERT_GE(floor, 0);
+    EXPECT_FALSE(layers->IsLayerVisible(floor)) << "the hall's floor over the board";
+    ASSERT_NE(challenger->GetAnim(), nullptr);
+    EXPECT_FALSE(challenger->GetAnim()->IsVisible()) << "the challenger over the board";
 
     // The match is played by the keys to its result however the board fills: a turn the
     // player cannot move in ends it, and a lost one is left by the retry menu's give-up. The
@@ -858,6 +866,8 @@ TEST_P(CardHouseChallengerTest, TalkedToWithUpHeStartsHisMatch) {
     for (int32 i = 0; i < 30 * 60 && !dialogue.IsFinished(); ++i) IsLineTyped() ? Press(kConfirmKey) : Frame();
     StepFrames(30);
     EXPECT_EQ(gkWorld::GetInstance()->GetPauseState(), gkWorld::kPause_None);
+    EXPECT_TRUE(layers->IsLayerVisible(floor)) << "the hall comes back";
+    EXPECT_TRUE(challenger->GetAnim()->IsVisible());
     const f32 before = hero->GetPosition().x;
     m_input.Key(SDL_SCANCODE_LEFT, true);
     for (int32 i = 0; i < 40; ++i) Frame();
