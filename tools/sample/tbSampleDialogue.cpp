@@ -327,6 +327,33 @@ const DialogueRow kDialogueRows[] = {
     // after a payment leads to the bride's revival or the armor challenge), a challenge there and
     // back, the dance with his bride, and the armor challenge's gifts.
     {"DEF_skullReturn_intro_01", "Townsfolk", "", {"", "", ""}, "introOver", "A reaper! I sell trials for curios."},
+    // The tower hub's residents, each with a line when talked to with Up.
+    {"DEF_towerMinion_01", "Townsfolk", "", {"", "", ""}, "", "Master keeps the tower. I keep the floors."},
+    {"DEF_plainsMinion_00", "Townsfolk", "", {"", "", ""}, "", "The plains are ours again, thanks to you."},
+    {"DEF_plainsMinion_01", "Townsfolk", "", {"", "", ""}, "", "I came up from the plains to serve here."},
+    {"DEF_vuvavaruvMinion_01", "Townsfolk", "", {"", "", ""}, "", "The keep has fallen. I am free to work here."},
+    {"DEF_vuvavaruvMinion_02", "Townsfolk", "", {"", "", ""}, "", "The keep was cold. The tower is warmer."},
+    {"DEF_ossuaryMinion_01", "Townsfolk", "", {"", "", ""}, "", "The ossuary is quiet now. Too quiet."},
+    {"DEF_ossuaryMinion_02", "Townsfolk", "", {"", "", ""}, "", "I dust the bones here instead."},
+    {"DEF_KOD_1", "Townsfolk", "", {"", "", ""}, "", "A kiss for the reaper? Another time, perhaps."},
+    {"DEF_fireRuzeze_01", "Townsfolk", "", {"", "", ""}, "", "My lantern burns for every knight who fell."},
+    {"DEF_SuperSkeletonDevedid_01", "Townsfolk", "", {"", "", ""}, "", "None passes this door but by my leave."},
+    {"DEF_barHawfel_01", "Townsfolk", "", {"", "", ""}, "", "Caw! The barkeep pours, I only watch."},
+    {"DEF_NPC_dancer_ddvk_01", "Townsfolk", "", {"", "", ""}, "", "Dance with me some day, reaper."},
+    {"DEF_grandmaMirror_01", "Townsfolk", "", {"", "", ""}, "", "My mirror turns when it has something to show."},
+    {"DEF_towerPet_01", "Townsfolk", "", {"", "", ""}, "", "Zzz... (It sleeps. A tossed ball might wake it.)"},
+    // The relic merchant of the first relic course.
+    {"DEF_relicGuy_greet_01", "Townsfolk", "", {"", "", ""}, "", "Relics! Fine relics for sale!"},
+    {"DEF_relicGuy_off_01", "Townsfolk", "", {"", "", ""}, "", "My stall is closed for now."},
+    {"DEF_relicGuy_on_01", "Townsfolk", "", {"", "", ""}, "", "Open again! Come and look."},
+    {"DEF_relicGuy_ghost_01", "Townsfolk", "", {"", "", ""}, "", "Even ghosts must buy their relics."},
+    {"DEF_relicGuy_end_01", "Townsfolk", "", {"", "", ""}, "", "That was my last relic. Thank you!"},
+    {"DEF_relicGuy_bought_01", "Townsfolk", "", {"", "", ""}, "", "A fine choice. Use it well."},
+    {"DEF_relicGuy_noBuy_01", "Townsfolk", "", {"", "", ""}, "", "Come back when you have the gold."},
+    // The airship's crew at their posts.
+    {"DEF_NPC_healthShop_01", "Townsfolk", "", {"", "", ""}, "", "Eat up, your highness. A full belly fights better."},
+    {"DEF_NPC_armorShop_01", "Townsfolk", "", {"", "", ""}, "", "Bring me the gold and I'll mend your armor."},
+    {"DEF_ghostSalesman_01", "Townsfolk", "", {"", "", ""}, "", "Boo! Also, I sell things."},
     {"DEF_skullReturn_01", "Townsfolk", "", {"", "", ""}, "", "Buy a curio, and earn it in my skull pile."},
     {"DEF_skullReturn_out_01", "Townsfolk", "", {"", "", ""}, "", "Nothing more to sell until you climb higher."},
     {"DEF_skullReturn_curio_out_01", "Townsfolk", "", {"", "", ""}, "", "You hold every curio I ever had."},
