@@ -326,7 +326,12 @@ const DialogueRow kDialogueRows[] = {
     // The curio shop's keeper: his greeting and shop talk, the gold skulls he buys (the line
     // after a payment leads to the bride's revival or the armor challenge), a challenge there and
     // back, the dance with his bride, and the armor challenge's gifts.
-    {"DEF_skullReturn_intro_01", "Townsfolk", "", {"", "", ""}, "introOver", "A reaper! I sell trials for curios."},
+    {"DEF_skullReturn_intro_01",
+     "Townsfolk",
+     "",
+     {"", "", ""},
+     "introOver",
+     "A reaper! I sell trials for curios, paid in gold skulls. Some lie about this very tower."},
     // The tower hub's residents, each with a line when talked to with Up.
     {"DEF_towerMinion_01", "Townsfolk", "", {"", "", ""}, "", "Master keeps the tower. I keep the floors."},
     {"DEF_plainsMinion_00", "Townsfolk", "", {"", "", ""}, "", "The plains are ours again, thanks to you."},
@@ -354,7 +359,12 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_NPC_healthShop_01", "Townsfolk", "", {"", "", ""}, "", "Eat up, your highness. A full belly fights better."},
     {"DEF_NPC_armorShop_01", "Townsfolk", "", {"", "", ""}, "", "Bring me the gold and I'll mend your armor."},
     {"DEF_ghostSalesman_01", "Townsfolk", "", {"", "", ""}, "", "Boo! Also, I sell things."},
-    {"DEF_skullReturn_01", "Townsfolk", "", {"", "", ""}, "", "Buy a curio, and earn it in my skull pile."},
+    {"DEF_skullReturn_01",
+     "Townsfolk",
+     "",
+     {"", "", ""},
+     "",
+     "Buy a curio trial with gold skulls, and earn it in my skull pile."},
     {"DEF_skullReturn_out_01", "Townsfolk", "", {"", "", ""}, "", "Nothing more to sell until you climb higher."},
     {"DEF_skullReturn_curio_out_01", "Townsfolk", "", {"", "", ""}, "", "You hold every curio I ever had."},
     {"DEF_skullReturn_gold_01", "Townsfolk", "", {"", "", ""}, "skullGold", "A gold skull! I pay well for those."},

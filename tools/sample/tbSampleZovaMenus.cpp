@@ -218,6 +218,9 @@ constexpr uint16 kTypeCurio = 307, kTypeAnimTile = 46;
 constexpr float kRoomUnits = float(kRoomPixelsW) / 10.0f;
 constexpr uint32 kRoomsAcross = 1 + uint32(std::size(kCurioRooms));
 constexpr int32 kSkullLayer = 9;
+constexpr uint16 kTypeItemPickup = 31;
+constexpr int32 kHubGoldSkulls = 16;
+constexpr float kFirstSkullX = -7.0f, kSkullStep = 1.4f;
 
 using tbSamplePoints::Box;
 
@@ -355,6 +358,13 @@ void AddCurioShop(tbLevelWriter& w) {
                            {{"animResource", kSkullPilePath}, {"animSequence", "skullsIdle"}}, 0.0f));
     pile.layer = kSkullLayer;
     w.AddSpawnPoint(pile);
+    // The gold skulls a reaper new to the tower finds lying along its floor: enough for each of
+    // the keeper's three trials once (5, 8 and 3 skulls). Each is picked up once per file.
+    for (int32 i = 0; i < kHubGoldSkulls; ++i) {
+        const std::string name = "goldSkull" + std::to_string(i);
+        w.AddSpawnPoint(tbSamplePoints::At(name, kTypeItemPickup, kFirstSkullX + kSkullStep * float(i),
+                                           kFloorTop + 0.8f, {{"ITEM", "bloodSkull"}}, 0.0f));
+    }
     for (size_t i = 0; i < std::size(kCurioRooms); ++i) {
         const float left = kLeft + kRoomUnits * float(i + 1);
         const std::string prefix = std::string("cc_") + kCurioRooms[i];

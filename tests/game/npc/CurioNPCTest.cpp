@@ -652,10 +652,10 @@ TEST_F(CurioTowerHubTest, WithEveryCurioBackHisTalkRaisesTheBrideAndTakesEveryon
 }
 
 TEST_F(CurioTowerHubTest, FromTheKeysABoughtChallengeIsRunToItsEndAndTheHeroWalksTheHubAgain) {
-    // A reaper with the skulls for the sickle's challenge, played by the keys alone: Up at the
-    // keeper, Return to buy and Right and Return to say yes, K through his lines, Right along
-    // the course to him, then Left back in the hub.
-    g_saveSlot.uCoinCollectables = 16;
+    // A reaper new to the tower, played by the keys alone: along the hub's floor for its gold
+    // skulls, Up at the keeper, Return to buy and Right and Return to say yes, K through his
+    // lines, Right along the course to him, then Right again back in the hub.
+    ASSERT_EQ(g_saveSlot.uCoinCollectables, 0u);
     LoadMenuAssets();
     Enter(GAMESTATE_TOWER_HUB, 60, kFrameStep);
     ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_TOWER_HUB);
@@ -670,8 +670,12 @@ TEST_F(CurioTowerHubTest, FromTheKeysABoughtChallengeIsRunToItsEndAndTheHeroWalk
     // He starts sitting over his locket: a jump stands him up.
     for (int32 i = 0; i < 240 && (hero->GetPlayerState() != Player::kPlayerState_Idle || !hero->IsOnGround()); ++i)
         (i % 30 == 0) ? Press(SDL_SCANCODE_K) : Frame();
+    m_input.Key(SDL_SCANCODE_RIGHT, true);
+    for (int32 i = 0; i < 60 * 8 && hero->GetPosition().x < 15.0f; ++i) IsLineTyped() ? Press(kConfirmKey) : Frame();
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    EXPECT_GE(g_saveSlot.uCoinCollectables, 16u) << "the skulls along the floor; hero at " << hero->GetPosition().x;
     NPCComponent& talk = hub->GetNPCComponent();
-    for (int32 i = 0; i < 600 && !talk.m_shopOpen; ++i) {
+    for (int32 i = 0; i < 1200 && !talk.m_shopOpen; ++i) {
         const f32 off = hero->GetPosition().x - hub->GetPosition().x;
         m_input.Key(SDL_SCANCODE_LEFT, off > 1.6f);
         m_input.Key(SDL_SCANCODE_RIGHT, off < -1.6f);
@@ -707,7 +711,7 @@ TEST_F(CurioTowerHubTest, FromTheKeysABoughtChallengeIsRunToItsEndAndTheHeroWalk
         << "\"";
     EXPECT_EQ(C::CurioChallenge(), 0);
     EXPECT_TRUE(hero->IsVisible()) << "the hero dropped into the room in sight";
-    EXPECT_LT(g_saveSlot.uCoinCollectables, 16u) << "the challenge was paid for";
+    EXPECT_LE(g_saveSlot.uCoinCollectables, 11u) << "the sickle's trial was paid for";
     // Along the course to the keeper at its end: his talk's cue ends it.
     const auto backInHub = [&] {
         C* back = Keeper(true);
