@@ -69,12 +69,13 @@ std::vector<Page> TravelPages() {
 
 std::vector<Page> MirrorPages() {
     return {Page{"base",
-                 {Window("window1", -14.4f, 12.0f, 25, 5), Window("window2", -14.4f, 4.0f, 25, 4),
-                  Window("window3", -14.4f, -2.4f, 25, 2)}},
+                 // 22 tiles of 1.6 from 17.6 left of the centre: the frames end inside the view.
+                 {Window("window1", -17.6f, 12.0f, 22, 5), Window("window2", -17.6f, 4.0f, 22, 4),
+                  Window("window3", -17.6f, -2.4f, 22, 2)}},
             Page{"info",
                  {Text("stage_name", 0.0f, 6.0f), Text("collect_count", 8.0f, 10.4f), Text("gold_count", 8.0f, 9.2f),
-                  Text("info_exit", -8.0f, -3.2f, "mirror_exit"), Text("info_info", -1.6f, -3.2f, "mirror_stageinfo"),
-                  Text("info_play", 4.8f, -3.2f, "mirror_play")}}};
+                  Text("info_exit", -11.2f, -3.2f, "mirror_exit"), Text("info_info", -2.4f, -3.2f, "mirror_stageinfo"),
+                  Text("info_play", 5.6f, -3.2f, "mirror_play")}}};
 }
 
 bool WriteLayout(const std::string& path, const std::vector<Page>& pages, std::string* error) {
@@ -452,9 +453,11 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     std::vector<std::pair<std::string, std::string>> rows = {
         {"mapTravel_travel", "Travel"},
         {"mapTravel_exit", "Exit"},
-        {"mirror_exit", "Exit"},
-        {"mirror_stageinfo", "Info"},
-        {"mirror_play", "Enter"},
+        // The mirror's keys: back closes it, select (M) tells of the stage, the menu's select
+        // enters it.
+        {"mirror_exit", "<b menuaction=cancelMenu></b> Exit"},
+        {"mirror_stageinfo", "<b action=select></b> Info"},
+        {"mirror_play", "<b menuaction=selectMenu></b> Enter"},
         // The banner over a curio challenge's start.
         {"cchallenge_intro_ddvk", "Curio Challenge"},
     };
