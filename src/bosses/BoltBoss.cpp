@@ -700,42 +700,8 @@ void BoltBoss::OnEnterState() {
             SetBodyContactAttack(kBodyAttack.m_damage, kBodyAttack.m_damageTimeout);
             SetPosition(tbVector3(GetPosition().x, m_home.y, m_home.z));
             return;
-        case kBolt_Dying: {
-            SpawnEssence();
-            if (m_leaves) m_leaves->SetEmitting(false);
-            m_wind.SetActive(false);
-            Play("death", -1);
-            m_dialogue = false;
-            m_combat.SetDead(true);
-            m_combat.ClearAttackMask();
-            ProtectPlayers();
-            m_deathFlash.Trigger(true);
-            PlaySound(EnemyEntity::kSound_Death);
-            if (IsZovaCampaign()) g_saveSlot.uMapEncounterFlags |= kEncounterZovaSeen;
-            const bool cameraRight = CameraCentre().x >= GetPosition().x;
-            if (cameraRight)
-                FaceLeft();
-            else
-                FaceRight();
-            SetGravity(kBoltBossGravity);
-            SetVelocity(tbVector3(cameraRight ? 18.0f : -18.0f, 26.0f, 0.0f));
-            if (IsAltCampaign()) RemoveStormProjectiles();
-            return;
-        }
-        case kBolt_Waiting:
-            SetGravity(0.0f);
-            if (IsZovaCampaign()) {
-                SnapHome(0.0f);
-                LockPlayers(true);
-                SetShown(m_skipIntro);
-            } else if (GetCampaign() == kBoltBossCampaign_Reaper && m_skipIntro) {
-                SnapHome(0.0f);
-                SetShown(true);
-            } else {
-                SnapHome(kWaitLift);
-                SetShown(false);
-            }
-            return;
+        case kBolt_Dying: EnterDying(); break;
+        case kBolt_Waiting: EnterWaiting(); break;
         case kBolt_SkyDarkening: EnterIntroSetup(IsZovaCampaign()); return;
         case kBolt_IntroLightning:
             if (previous != kBolt_SkyDarkening) EnterIntroSetup(false);
@@ -749,66 +715,14 @@ void BoltBoss::OnEnterState() {
             if (gkWorld::Exists())
                 gkWorld::GetInstance()->PlayMusic(GetCampaign() == kBoltBossCampaign_Reaper ? 48 : 21);
             return;
-        case kBolt_FightStart: {
-            SetShown(true);
-            LockPlayers(false);
-            g_sessionManager.SetBossFightFlags(false, true);
-            if (gkEnv* screen = GetScreen()) {
-                screen->SetBossReward(GetMoneyValue(), false);
-                SetHealthMeterRate(kMeterFightRate);
-            }
-            g_saveSlot.uDialogueFlags |= kDialogueSkipIntro;
-            if (tbSpawnPoint* sp = GetSpawnPoint()) sp->SetKeptValue(0, 1.0f);
-            FaceTarget(0.0f);
-            SnapHome(0.0f);
-            SetGravity(kBoltBossGravity);
-            m_combat.SetMasks(2, 5);
-            if (tbGameCamera* camera = GetEnv()->GetGameCamera()) {
-                tbShape room;
-                camera->GetBoundsAtPoint(room, GetPosition(), true);
-                camera->SetBoundsOverride(room);
-                camera->SetUseBoundsOverride(true);
-                m_arenaCentre = room.GetCenterRef();
-            }
-            // The walls are level bodies: a screen with no level loaded has nowhere to add them.
-            const tbLevel* level = GetEnv()->GetLevel();
-            if (gkEnv* screen = GetScreen(); screen && level && level->GetSpawnPointCount() > 0) {
-                screen->AddScreenWallsAt(4, 0.0f, 0.0f, 0.0f, 0);
-            }
-            m_approachCooldown = 1.0f;
-            m_retreatTimer = 0.0f;
-            m_tonicAtStart = g_saveSlot.rStats[7];
-            m_patternIndex = 0;
-            m_teleportAfter = false;
-            m_walkDirection = ApplyFacing(1.0f);
-            m_attackCooldown = IsAltCampaign() ? 0.5f : 1.85f;
-            for (int32 i = 0; i < kPatternLength; ++i)
-                m_pattern[i] = IsAltCampaign() ? kPatternAlt[i] : kPatternMain[i];
-            m_state.SetState(kBolt_Walk);
-            return;
-        }
+        case kBolt_FightStart: EnterFightStart(); break;
         case kBolt_Defeated:
             m_deathFlash.Trigger(false);
             if (g_sessionManager.GetPlayerRecord(0).m_unknown2) {
                 BossAchievements::Unlock(BossAchievements::kAchievement_SparkKill);
             }
             return;
-        case kBolt_Vanished: {
-            SpawnTeleportExplosion(true);
-            SetShown(false);
-            if (!IsAltCampaign()) {
-                const bool good = IsGoodDefeat();
-                m_ringKind = good ? 5 : 0;
-                m_ringTotal = good ? 2000 : 10;
-                RirozudoPickup::SpawnGemRing(GetEnv(), GetPosition().x, GetPosition().y, GetPosition().z, m_ringKind,
-                                             uint32(m_ringTotal), 0x40);
-            }
-            if (GetCampaign() != kBoltBossCampaign_Alchemist) {
-                m_dialogue = false;
-                LockPlayers(false);
-            }
-            return;
-        }
+        case kBolt_Vanished: EnterVanished(); break;
         case kBolt_TeleportAway:
             Play("teleportOutIntro", 1);
             PlaySound(kBoltBossSound_DoorLand);
@@ -819,26 +733,7 @@ void BoltBoss::OnEnterState() {
             SetBodyContactAttack(kBodyAttack.m_damage, kBodyAttack.m_damageTimeout);
             if (IsAltCampaign() && previous == kBolt_Combo) m_walkDirection = ApplyFacing(1.0f);
             return;
-        case kBolt_Jump:
-            PlaySound(kBoltBossSound_Jump);
-            SetVelocityX(0.0f);
-            if (IsAltCampaign()) {
-                StopKnockback();
-                m_retreatTimer = 0.0f;
-                Play("jumpRise", 1);
-                SetVelocityY(26.0f);
-                tbShape bounds;
-                if (tbGameCamera* camera = GetEnv()->GetGameCamera()) bounds = camera->GetBoundsOverride();
-                const f32 bottom = bounds.GetMin().y;
-                m_jumpHold = GetPosition().y <= bottom + 4.8f
-                                 ? 0.1f
-                                 : (GetPosition().y < bottom + 9.6f ? 1.0f / 6.0f : 1.0f / 30.0f);
-            } else {
-                Play("jump", 1);
-                SetVelocityY(18.0f);
-                m_jumpHold = m_retreatTimer >= 0.0f ? 1.0f / 60.0f : 1.0f / 15.0f;
-            }
-            return;
+        case kBolt_Jump: EnterJump(); break;
         case kBolt_Fall: Play("fall", 1); return;
         case kBolt_Thrust:
         case kBolt_Parry: {
@@ -850,23 +745,7 @@ void BoltBoss::OnEnterState() {
             PlaySound(thrust ? kBoltBossSound_Thrust : kBoltBossSound_Parry);
             return;
         }
-        case kBolt_Strike:
-            FaceTarget(0.0f);
-            Play("lightningStrikeIdle", -1);
-            m_comboLength = 0;
-            PlaySound(kBoltBossSound_Strike);
-            if (m_teleportAfter) {
-                m_strikes = 1;
-                m_comboLength = 0;
-                m_teleports = 3;
-            } else {
-                if (IsAltCampaign())
-                    m_strikes = m_strikes == 2 ? 3 : 2;
-                else
-                    m_strikes = (tbRandom::Next() % 10) >= 7 ? 3 : 2;
-                m_comboLength = m_strikes;
-            }
-            return;
+        case kBolt_Strike: EnterStrike(); break;
         case kBolt_Combo:
             Play("combo1", 1);
             if (!IsAltCampaign()) {
@@ -885,28 +764,7 @@ void BoltBoss::OnEnterState() {
             }
             PlaySound(kBoltBossSound_TeleportIntro);
             return;
-        case kBolt_TeleportHop: {
-            SetGravity(0.0f);
-            if (IsAltCampaign()) SetVelocityY(0.0f);
-            if (m_teleports == 0) {
-                Play(IsZovaCampaign() ? "teleportInFlashZova" : "teleportInFlash", -1);
-            } else {
-                Play(IsZovaCampaign() ? "teleportOutFlashAirZova" : "teleportOutFlashAir", -1);
-                if (IsAltCampaign()) SetSpriteDepth(kBoltBossHopSpriteDepth);
-            }
-            SpawnTeleportExplosion(false);
-            // A hop with no player in play keeps its target rather than drawing one from none.
-            if (PlayerUtil::GetPlayerActiveCount() > 0) SetTarget(PlayerUtil::GetRandomActivePlayer());
-            if (!(IsZovaCampaign() && m_teleports >= 3)) {
-                tbVector3 d = GetTargetPosition() - GetPosition();
-                const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
-                d = length > 0.0f ? tbVector3(d.x / length, d.y / length, 0.0f) : tbVector3();
-                SpawnLightningBall(GetPosition(), d);
-            }
-            SetShown(false);
-            if (IsZovaCampaign()) m_combat.SetAttackMask(0);
-            return;
-        }
+        case kBolt_TeleportHop: EnterTeleportHop(); break;
         case kBolt_WindChange: Play("windChangeIntro", 1); return;
         case kBolt_BallSummon:
             Play("lightningBallSummon", 1);
@@ -924,6 +782,163 @@ void BoltBoss::OnEnterState() {
             return;
         default: BossEntity::OnEnterState(); return;
     }
+}
+
+void BoltBoss::EnterDying() {
+    SpawnEssence();
+    if (m_leaves) m_leaves->SetEmitting(false);
+    m_wind.SetActive(false);
+    Play("death", -1);
+    m_dialogue = false;
+    m_combat.SetDead(true);
+    m_combat.ClearAttackMask();
+    ProtectPlayers();
+    m_deathFlash.Trigger(true);
+    PlaySound(EnemyEntity::kSound_Death);
+    if (IsZovaCampaign()) g_saveSlot.uMapEncounterFlags |= kEncounterZovaSeen;
+    const bool cameraRight = CameraCentre().x >= GetPosition().x;
+    if (cameraRight)
+        FaceLeft();
+    else
+        FaceRight();
+    SetGravity(kBoltBossGravity);
+    SetVelocity(tbVector3(cameraRight ? 18.0f : -18.0f, 26.0f, 0.0f));
+    if (IsAltCampaign()) RemoveStormProjectiles();
+    return;
+}
+
+void BoltBoss::EnterWaiting() {
+    SetGravity(0.0f);
+    if (IsZovaCampaign()) {
+        SnapHome(0.0f);
+        LockPlayers(true);
+        SetShown(m_skipIntro);
+    } else if (GetCampaign() == kBoltBossCampaign_Reaper && m_skipIntro) {
+        SnapHome(0.0f);
+        SetShown(true);
+    } else {
+        SnapHome(kWaitLift);
+        SetShown(false);
+    }
+    return;
+}
+
+void BoltBoss::EnterFightStart() {
+    SetShown(true);
+    LockPlayers(false);
+    g_sessionManager.SetBossFightFlags(false, true);
+    if (gkEnv* screen = GetScreen()) {
+        screen->SetBossReward(GetMoneyValue(), false);
+        SetHealthMeterRate(kMeterFightRate);
+    }
+    g_saveSlot.uDialogueFlags |= kDialogueSkipIntro;
+    if (tbSpawnPoint* sp = GetSpawnPoint()) sp->SetKeptValue(0, 1.0f);
+    FaceTarget(0.0f);
+    SnapHome(0.0f);
+    SetGravity(kBoltBossGravity);
+    m_combat.SetMasks(2, 5);
+    if (tbGameCamera* camera = GetEnv()->GetGameCamera()) {
+        tbShape room;
+        camera->GetBoundsAtPoint(room, GetPosition(), true);
+        camera->SetBoundsOverride(room);
+        camera->SetUseBoundsOverride(true);
+        m_arenaCentre = room.GetCenterRef();
+    }
+    // The walls are level bodies: a screen with no level loaded has nowhere to add them.
+    const tbLevel* level = GetEnv()->GetLevel();
+    if (gkEnv* screen = GetScreen(); screen && level && level->GetSpawnPointCount() > 0) {
+        screen->AddScreenWallsAt(4, 0.0f, 0.0f, 0.0f, 0);
+    }
+    m_approachCooldown = 1.0f;
+    m_retreatTimer = 0.0f;
+    m_tonicAtStart = g_saveSlot.rStats[7];
+    m_patternIndex = 0;
+    m_teleportAfter = false;
+    m_walkDirection = ApplyFacing(1.0f);
+    m_attackCooldown = IsAltCampaign() ? 0.5f : 1.85f;
+    for (int32 i = 0; i < kPatternLength; ++i) m_pattern[i] = IsAltCampaign() ? kPatternAlt[i] : kPatternMain[i];
+    m_state.SetState(kBolt_Walk);
+    return;
+}
+
+void BoltBoss::EnterVanished() {
+    SpawnTeleportExplosion(true);
+    SetShown(false);
+    if (!IsAltCampaign()) {
+        const bool good = IsGoodDefeat();
+        m_ringKind = good ? 5 : 0;
+        m_ringTotal = good ? 2000 : 10;
+        RirozudoPickup::SpawnGemRing(GetEnv(), GetPosition().x, GetPosition().y, GetPosition().z, m_ringKind,
+                                     uint32(m_ringTotal), 0x40);
+    }
+    if (GetCampaign() != kBoltBossCampaign_Alchemist) {
+        m_dialogue = false;
+        LockPlayers(false);
+    }
+    return;
+}
+
+void BoltBoss::EnterJump() {
+    PlaySound(kBoltBossSound_Jump);
+    SetVelocityX(0.0f);
+    if (IsAltCampaign()) {
+        StopKnockback();
+        m_retreatTimer = 0.0f;
+        Play("jumpRise", 1);
+        SetVelocityY(26.0f);
+        tbShape bounds;
+        if (tbGameCamera* camera = GetEnv()->GetGameCamera()) bounds = camera->GetBoundsOverride();
+        const f32 bottom = bounds.GetMin().y;
+        m_jumpHold =
+            GetPosition().y <= bottom + 4.8f ? 0.1f : (GetPosition().y < bottom + 9.6f ? 1.0f / 6.0f : 1.0f / 30.0f);
+    } else {
+        Play("jump", 1);
+        SetVelocityY(18.0f);
+        m_jumpHold = m_retreatTimer >= 0.0f ? 1.0f / 60.0f : 1.0f / 15.0f;
+    }
+    return;
+}
+
+void BoltBoss::EnterStrike() {
+    FaceTarget(0.0f);
+    Play("lightningStrikeIdle", -1);
+    m_comboLength = 0;
+    PlaySound(kBoltBossSound_Strike);
+    if (m_teleportAfter) {
+        m_strikes = 1;
+        m_comboLength = 0;
+        m_teleports = 3;
+    } else {
+        if (IsAltCampaign())
+            m_strikes = m_strikes == 2 ? 3 : 2;
+        else
+            m_strikes = (tbRandom::Next() % 10) >= 7 ? 3 : 2;
+        m_comboLength = m_strikes;
+    }
+    return;
+}
+
+void BoltBoss::EnterTeleportHop() {
+    SetGravity(0.0f);
+    if (IsAltCampaign()) SetVelocityY(0.0f);
+    if (m_teleports == 0) {
+        Play(IsZovaCampaign() ? "teleportInFlashZova" : "teleportInFlash", -1);
+    } else {
+        Play(IsZovaCampaign() ? "teleportOutFlashAirZova" : "teleportOutFlashAir", -1);
+        if (IsAltCampaign()) SetSpriteDepth(kBoltBossHopSpriteDepth);
+    }
+    SpawnTeleportExplosion(false);
+    // A hop with no player in play keeps its target rather than drawing one from none.
+    if (PlayerUtil::GetPlayerActiveCount() > 0) SetTarget(PlayerUtil::GetRandomActivePlayer());
+    if (!(IsZovaCampaign() && m_teleports >= 3)) {
+        tbVector3 d = GetTargetPosition() - GetPosition();
+        const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
+        d = length > 0.0f ? tbVector3(d.x / length, d.y / length, 0.0f) : tbVector3();
+        SpawnLightningBall(GetPosition(), d);
+    }
+    SetShown(false);
+    if (IsZovaCampaign()) m_combat.SetAttackMask(0);
+    return;
 }
 
 void BoltBoss::OnExitState() {

@@ -70,6 +70,13 @@ public:
 
     // tbStateListener.
     void OnEnterState() override;
+    void EnterDying();
+    void EnterWaiting();
+    void EnterFightStart();
+    void EnterVanished();
+    void EnterJump();
+    void EnterStrike();
+    void EnterTeleportHop();
     void UpdateState() override;
     void OnExitState() override;
 

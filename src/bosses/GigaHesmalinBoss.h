@@ -93,6 +93,19 @@ public:
 
     // tbStateListener.
     void OnEnterState() override;
+    void EnterFadeIn();
+    void EnterAppear();
+    void EnterBattleStart(gkEnv* screen, tbGameCamera* camera, ReriruVovadeGiga* companion);
+    void EnterLower();
+    void EnterAimStomp();
+    void EnterFall();
+    void EnterRise(ReriruVovadeGiga* companion);
+    void EnterKnockedAway();
+    void EnterDeath(gkEnv* screen, ReriruVovadeGiga* companion);
+    void EnterShatter(gkEnv* screen);
+    void EnterRoarAgain(tbGameCamera* camera);
+    void EnterCarrierToHero();
+    void EnterCarry();
     void UpdateState() override;
     void OnExitState() override;
 

@@ -161,6 +161,12 @@ private:
     void EnterFrame(int32 state);
     void UpdateFrame(int32 state);
     void EnterAttack(int32 state);
+    void EnterIdle();
+    void EnterScoopCharge();
+    void EnterHitWall(const f32 facing);
+    void EnterTremble();
+    void EnterDownThrust();
+    void EnterLanding();
     void UpdateAttack(int32 state);
     void UpdateIdle();
     void UpdateWalk();

@@ -641,52 +641,8 @@ void ZadorazirOdaderBoss::UpdateOwn(int32 s, f32 dt) {
         case kState_Death: UpdateDeath(dt, false); return;
         case kState_AfterDeath: UpdateDeath(dt, true); return;
         case kState_SeatNPC: FaceTarget(0.0f); return;
-        case kState_Wait: {
-            gkEnv* spawnScreen = LevelObjectUtil::GetGameplayScreen(GetEnv());
-            tbSpawnManager* spawns = spawnScreen ? spawnScreen->GetSpawnManager() : nullptr;
-            if (spawns && !spawns->GetSpawnBox().ContainsPoint(m_home)) return;
-            if (IsAltCampaign() && !m_lowBodies[0]) {
-                tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-                tbPhysicsWorldComponent* physics = PickupUtil::GetPhysicsWorld(GetEnv());
-                if (camera && physics) {
-                    tbShape room;
-                    camera->GetBoundsAtPoint(room, m_home, true);
-                    const f32 drops[2] = {8.0f, 12.8f};
-                    const int32 count = g_sessionManager.IsFlagSet(kZadorazirNoSecondBodyFlag) ? 1 : 2;
-                    for (int32 i = 0; i < count; ++i) {
-                        const tbVector3 at(room.GetCenterRef().x, room.GetMin().y - drops[i], 0.0f);
-                        m_lowBodies[i] = tbPhysicsUtils::CreateBoxBody(at, tbVector3(400.0f, 4.0f, 1.0f), physics,
-                                                                       nullptr, 0.0f, 32, 0, true);
-                        if (m_lowBodies[i]) {
-                            m_lowBodies[i]->SetFriction(1.0f);
-                            AddComponent(m_lowBodies[i], true);
-                        }
-                    }
-                }
-            }
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            m_state.SetState(kState_Intro);
-            return;
-        }
-        case kState_Intro: {
-            UpdateBob(dt);
-            PlayerUtil::WalkActivePlayersToLine(!IsKing(), 7.2f);
-            if (m_state.PassedTime(1.0f)) {
-                if (m_skipIntro) {
-                    PlayerUtil::ReleaseAllButtonsAllActive();
-                    m_state.SetState(m_afterIntroState);
-                    return;
-                }
-                m_introTalkStarted = DialogueManager::GetInstance().ShowDialogue("BossIntro_01", true, false);
-            }
-            if (t < 1.0f) return;
-            const DialogueManager& talk = DialogueManager::GetInstance();
-            if (!m_introTalkStarted || talk.IsFinished() || talk.IsAtEnd()) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                m_state.SetState(m_afterIntroState);
-            }
-            return;
-        }
+        case kState_Wait: UpdateWait(); break;
+        case kState_Intro: UpdateIntro(dt, t); break;
         case kState_FlyIn: {
             m_introTween.Update(dt);
             const tbVector3 p = m_moveStart + (m_moveTarget - m_moveStart) * m_introTween.m_value;
@@ -726,6 +682,54 @@ void ZadorazirOdaderBoss::UpdateOwn(int32 s, f32 dt) {
             }
             return;
     }
+}
+
+void ZadorazirOdaderBoss::UpdateWait() {
+    gkEnv* spawnScreen = LevelObjectUtil::GetGameplayScreen(GetEnv());
+    tbSpawnManager* spawns = spawnScreen ? spawnScreen->GetSpawnManager() : nullptr;
+    if (spawns && !spawns->GetSpawnBox().ContainsPoint(m_home)) return;
+    if (IsAltCampaign() && !m_lowBodies[0]) {
+        tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        tbPhysicsWorldComponent* physics = PickupUtil::GetPhysicsWorld(GetEnv());
+        if (camera && physics) {
+            tbShape room;
+            camera->GetBoundsAtPoint(room, m_home, true);
+            const f32 drops[2] = {8.0f, 12.8f};
+            const int32 count = g_sessionManager.IsFlagSet(kZadorazirNoSecondBodyFlag) ? 1 : 2;
+            for (int32 i = 0; i < count; ++i) {
+                const tbVector3 at(room.GetCenterRef().x, room.GetMin().y - drops[i], 0.0f);
+                m_lowBodies[i] = tbPhysicsUtils::CreateBoxBody(at, tbVector3(400.0f, 4.0f, 1.0f), physics, nullptr,
+                                                               0.0f, 32, 0, true);
+                if (m_lowBodies[i]) {
+                    m_lowBodies[i]->SetFriction(1.0f);
+                    AddComponent(m_lowBodies[i], true);
+                }
+            }
+        }
+    }
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    m_state.SetState(kState_Intro);
+    return;
+}
+
+void ZadorazirOdaderBoss::UpdateIntro(f32 dt, const f32 t) {
+    UpdateBob(dt);
+    PlayerUtil::WalkActivePlayersToLine(!IsKing(), 7.2f);
+    if (m_state.PassedTime(1.0f)) {
+        if (m_skipIntro) {
+            PlayerUtil::ReleaseAllButtonsAllActive();
+            m_state.SetState(m_afterIntroState);
+            return;
+        }
+        m_introTalkStarted = DialogueManager::GetInstance().ShowDialogue("BossIntro_01", true, false);
+    }
+    if (t < 1.0f) return;
+    const DialogueManager& talk = DialogueManager::GetInstance();
+    if (!m_introTalkStarted || talk.IsFinished() || talk.IsAtEnd()) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        m_state.SetState(m_afterIntroState);
+    }
+    return;
 }
 
 void ZadorazirOdaderBoss::EnterHover() {

@@ -249,6 +249,8 @@ private:
     // The base fight.
     void EnterOwn(int32 s, int32 previous);
     void UpdateOwn(int32 s, f32 dt);
+    void UpdateWait();
+    void UpdateIntro(f32 dt, const f32 t);
     void EnterHover();
     void UpdateChoice();
     void EnterFightStart();

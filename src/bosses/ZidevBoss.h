@@ -87,6 +87,14 @@ public:
 
     // tbStateListener.
     void OnEnterState() override;
+    void EnterFightStart(gkEnv* screen);
+    void EnterIdle();
+    void EnterHop();
+    void EnterBombRow();
+    void EnterBlownUp();
+    void EnterKick();
+    void EnterCatapult();
+    void EnterDefeat();
     void UpdateState() override;
     void OnExitState() override;
 

@@ -1246,11 +1246,9 @@ void InventoryMenu::BuildCardsPage() {
                 } else {
                     picture->PlayLook("cheaterFrame", -1, 0.0f);
                     picture->SetLookFrame(cheat ? 0 : 1);
-                    if (cheat) {
-                        if (IconAnim* overlay = icon->CreateOverlay(&passMenu)) {
-                            overlay->SetLook(kCheaterBundle, -1);
-                            overlay->PlayLook(cheat, -1, 1.0f);
-                        }
+                    if (IconAnim* overlay = cheat ? icon->CreateOverlay(&passMenu) : nullptr) {
+                        overlay->SetLook(kCheaterBundle, -1);
+                        overlay->PlayLook(cheat, -1, 1.0f);
                     }
                 }
             }
