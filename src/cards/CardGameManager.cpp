@@ -63,6 +63,9 @@ constexpr f32 kPreviewPeriodFast = 3.0f;
 constexpr f32 kPreviewHoldFast = 1.5f;
 constexpr f32 kPreviewPushDelay = 0.4f;
 
+/// Half a board cell, the room kept over the top row and the height of the key plate along the
+/// view's bottom edge (world units).
+constexpr f32 kBoardCellHalf = 2.4f, kBoardViewMargin = 0.3f, kKeyPlateHeight = 4.7f;
 /// The passes of a level that the card table covers; the match switches them off and back on.
 tbRenderPass* const kHiddenPasses[] = {&passHud, &passWorldBlend, &passWorldBlend2, &passScreenOverlay};
 /// The passes the match's own camera draws.
@@ -128,6 +131,7 @@ CardGameManager::CardGameManager(const CardMatchParams& params) : m_stateMachine
 
     g_cardData.LoadBackgroundPak();
     SetUpMatch(params);
+    FitBoardInView();
     TakeScreen();
 }
 
@@ -1011,6 +1015,34 @@ f32 ScreenOffsetY() {
     return offset.y;
 }
 }  // namespace
+
+void CardGameManager::FitBoardInView() {
+    // The five rows and the key plate under them stand one above the other: a view too short for
+    // both (16:9 is 22.5 units high, the board alone 24) is zoomed out, and lowered so that the
+    // board's top row meets its top edge and the plate lies under the bottom row.
+    tbShape view;
+    m_gameCamera->GetViewBounds(view);
+    const f32 half = view.GetHalfExtentsRef().y / m_gameCamera->GetZoom();
+    const f32 top = CardCellToWorld(0, 0, 1).y + kBoardCellHalf + kBoardViewMargin;
+    const f32 bottom = CardCellToWorld(0, kCardBoardSize - 1, 1).y - kBoardCellHalf - kKeyPlateHeight;
+    m_cameraRest = tbVector3();
+    m_boardFitted = half > 0.0f && top - bottom > 2.0f * half;
+    if (m_boardFitted) {
+        const f32 zoom = (top - bottom) / (2.0f * half);
+        m_gameCamera->SetZoom(zoom);
+        m_cameraRest = tbVector3(0.0f, top - half * zoom, 0.0f);
+    }
+    m_gameCamera->SetPosition(m_cameraRest);
+    m_gameCamera->SetDesiredPosition(m_cameraRest);
+}
+
+f32 CardGameManager::ViewEdgeDrop(const tbGameCamera* camera) {
+    if (!camera || camera->GetZoom() <= 1.0f) return 0.0f;
+    tbShape view;
+    camera->GetViewBounds(view);
+    const f32 half = view.GetHalfExtentsRef().y;
+    return half - half / camera->GetZoom();
+}
 
 tbVector3 CardGameManager::CardHandToWorld(int32 slot, int32 side, int32 layer) {
     return tbVector3(side == 0 ? -14.9f : 14.9f, 4.25f - 5.0f * f32(slot) + ScreenOffsetY(),

@@ -204,6 +204,8 @@ gkEnvPlayer* GigaMirrorBoss::GetCaptiveFighter() const { return dynamic_cast<gkE
 
 static_assert(GigaMirrorBoss::kCaptiveComputerLevel == BattleManager::kCaptiveComputerLevel,
               "the captive keeps the level it was built with");
+static_assert(GigaMirrorBoss::kCaptiveAttribute == BattleSettings::kSlotAttribute_Mirror,
+              "the captive's slot is the mirror's");
 
 void GigaMirrorBoss::TakeCaptive() {
     gkEnv* screen = GetScreen();

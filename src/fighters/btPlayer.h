@@ -329,6 +329,10 @@ public:
     f32 GetLightningTime() const { return m_lightningTime; }
     f32 GetFairyStarsTime() const { return m_fairyStarsTime; }
     f32 GetFairyTime() const { return m_fairyTime; }
+    /// How fast the main sprite's palette cycles (its phase per second; 0 holds it at rest).
+    f32 GetPaletteCycleSpeed() const { return m_paletteCycleSpeed; }
+    /// A cycle that stops puts the phase back at rest.
+    void SetPaletteCycleSpeed(f32 speed);
     bool IsItemDimOn() const { return m_itemDimOn; }
     int32 GetStarCount() const { return m_starCount; }
     tbActor* GetFollower(int32 k) const { return m_followers[k % kFollowerCount].Get(); }
@@ -540,6 +544,10 @@ public:
     f32 GetKoCreditTime() const { return m_koCreditTime; }
     f32 GetDamageDealt() const { return m_damageDealt; }
     int32 GetKoCount() const { return m_koCount; }
+    /// A knock-out this fighter was credited with is taken back (its victim was revived).
+    void TakeBackKnockOut() {
+        if (m_koCount > 0) --m_koCount;
+    }
     int32 GetHitsTaken() const { return m_hitsTaken; }
     f32 GetDamageTaken() const { return m_damageTaken; }
     int32 GetFoodEaten() const { return m_foodEaten; }
@@ -677,7 +685,6 @@ public:
     void SetControllerBlue(f32 seconds) { m_controllerBlueTime = seconds; }
     void SetControllerRed(f32 seconds) { m_controllerRedTime = seconds; }
     void SetFairySparkle(f32 seconds) { m_fairySparkleTime = seconds; }
-    f32 GetLeadTime() const { return m_leadTime; }
     /// What the overhead display showed last frame.
     struct OverheadFlags {
         bool leaderMark = false, panel = false, score = false, lives = false, health = false, crown = false,
@@ -1038,6 +1045,7 @@ protected:
     tbShape* m_fairyDefenceBox = nullptr;
     tbShape* m_fairyAttackBox = nullptr;
     f32 m_fairyTime = 0.0f;
+    f32 m_paletteCycleSpeed = 0.0f;
     f32 m_paletteShowTime = 0.0f;
     tbActorRef m_carried[2];
     int32 m_cachedTeamOrSlot = 0;
@@ -1074,7 +1082,6 @@ protected:
     int32 m_slowMotion = 0;
     int32 m_slowMotionFrames = 0;
     bool m_slowMotionArmed = false;
-    f32 m_leadTime = 0.0f;
     bool m_scriptedDummy = false;
     bool m_trailReenable = false;
     f32 m_overheadTime = 0.0f;

@@ -145,6 +145,10 @@ constexpr f32 kDamageSparkStep = 0.02f, kDamageSparkSpread = 0.05f;
 
 // The potion: the body hurts a little beyond its box.
 constexpr f32 kPotionBoxGrowth = 0.2f;
+/// The potion's colours run with its time left, faster again in its last seconds; the fairy's
+/// run down with its time in its last seconds only.
+constexpr f32 kPotionCycleRate = 0.5f, kPotionQuickCycleRate = 2.0f, kPotionQuickCycleLeft = 2.0f;
+constexpr f32 kFairyCycleRate = 0.5f, kFairyCycleLeft = 2.0f;
 
 // The lightning's bolts: five stacked columns at the camera's x, from below the view's bottom.
 constexpr const char* kBigLightningBundle = "effects/bigLightning.anb";
@@ -610,6 +614,11 @@ void btPlayer::ResetBattleItems(bool battleOn, bool dead) {
     m_combat.GetAttackData().RemoveFlags(kBoostHitFlag);
 }
 
+void btPlayer::SetPaletteCycleSpeed(f32 speed) {
+    if (speed == 0.0f && m_paletteCycleSpeed != 0.0f && m_anim) m_anim->GetRenderObject().m_paletteCyclePhase = 0.0f;
+    m_paletteCycleSpeed = speed;
+}
+
 void btPlayer::UpdateBattleItems(f32 dt) {
     // A live propeller pack counts as held: the jump limits apply.
     m_hasPropeller = m_propellerRef.Get() != nullptr && !m_propellerRef.Get()->IsDestroyPending();
@@ -661,6 +670,18 @@ void btPlayer::UpdateBattleItems(f32 dt) {
     UpdatePotion(dt);
 
     UpdateFairyTime(dt);
+
+    // The potion's and the fairy's colour cycles follow their time left.
+    f32 cycle = 0.0f;
+    if (m_invulnerableBlinkTime > 0.0f) {
+        const f32 left = m_invulnerableBlinkTime;
+        cycle = left * (left <= kPotionQuickCycleLeft ? kPotionQuickCycleRate : kPotionCycleRate);
+    } else if (m_fairyTime > 0.0f && m_fairyTime <= kFairyCycleLeft) {
+        cycle = m_fairyTime * kFairyCycleRate;
+    }
+    SetPaletteCycleSpeed(cycle);
+    if (m_anim && m_paletteCycleSpeed != 0.0f)
+        m_anim->GetRenderObject().m_paletteCyclePhase += m_paletteCycleSpeed * dt;
 
     // The mirror circles in to the view's centre and then shuffles everybody.
     if (m_mirrorTime > 0.0f) {
@@ -1027,8 +1048,14 @@ void btPlayer::ReleaseFromBubble(bool revived) {
     m_fairyTime = BattleSettings::GetMode() == kLongReviveBattleKind ? kReviveFairyTimeLong : kReviveFairyTime;
     ItemSound(kItemSound_Revive[0]);
     ItemSound(kItemSound_Revive[1]);
-    // A bubble can hold a fighter whose knock-out was never counted: the count stays at 0.
-    if (m_deathCount > 0) --m_deathCount;
+    // A bubble can hold a fighter whose knock-out was never counted: the count stays at 0. The
+    // knock-out is taken back whole: the fighter credited with it loses it too, so that the
+    // tally's knock-outs still match the lives lost.
+    if (m_deathCount > 0) {
+        --m_deathCount;
+        if (btPlayer* killer = FindFighter(m_killer)) killer->TakeBackKnockOut();
+        m_killer = -1;
+    }
     SetHealth(uint8(GetMaxHealth()), true);
     Activate();
     if (m_brain) m_brain->Reset();

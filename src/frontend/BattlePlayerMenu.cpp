@@ -411,8 +411,7 @@ void BattlePlayerMenu::SetCharacterArt(int32 character, const char* iconBundle, 
                                        int32 palette, f32 speed) {
     m_shownCharacter = character;
     const bool random = character == BattleSettings::kRandomEntry || character == BattleSettings::kRandomAllEntry;
-    const bool locked = BattleSettings::GetCharacterAvailability(character) == BattleSettings::kShownLocked &&
-                        character != BattleSettings::GetExceptionFighter();
+    const bool locked = BattleSettings::GetCharacterAvailability(character) == BattleSettings::kShownLocked;
     if (random && !IsLeftColumn()) artBundle = kRandomArtRight;
     m_artBundle = artBundle;
     if (m_icon) {
@@ -441,8 +440,7 @@ void BattlePlayerMenu::SetCharacterArt(int32 character, const char* iconBundle, 
 bool BattlePlayerMenu::ConfirmCharacter() {
     if (GetMenuState() != kState_Choosing) return false;
     const int32 c = BattleSettings::GetSlot(m_playerIndex)->character;
-    const bool locked = BattleSettings::GetCharacterAvailability(c) == BattleSettings::kShownLocked &&
-                        c != BattleSettings::GetExceptionFighter();
+    const bool locked = BattleSettings::GetCharacterAvailability(c) == BattleSettings::kShownLocked;
     if (c < 0 || locked) {
         Play(kSound_Refuse);
         return false;
@@ -763,9 +761,9 @@ void BattlePlayerMenu::EnterJoined(BattleSettings::Slot* slot) {
     // order under "JOINED!".
     if (m_joinLabel && !m_computerSetup) m_joinLabel->SetText("");
     if (!m_autoJoined) Play(kSound_Joined);
+    // The wins stay: they are the player's since he took the box, which only emptying
+    // the box or a fresh visit to the set-up ends, not a pass through joining again.
     slot->computerLevel = 0;
-    slot->winCount = 0;
-    slot->autoBalanceLevel = 0;
     PlayFrame("characterBox", -1);
     if (m_deviceIcon) {
         const bool keyboard =

@@ -138,9 +138,9 @@ BattleSetupMenuEnv::BattleSetupMenuEnv() : m_state(this) {
     const int32 previous = tbGameFlow::GetPreviousState();
     if (previous == GAMESTATE_MENU_TITLE || previous == GAMESTATE_BATTLE_TITLE || previous == GAMESTATE_DEVINIT) {
         BattleSettings::ResetForVisit();
-        // A fresh visit starts with empty boxes: whoever joins picks again.
+        // A fresh visit starts with empty boxes: whoever joins picks again and wins from nothing.
         for (int32 i = 0; i < kBoxCount; ++i) {
-            if (!(m_kind == BattleSettings::kKind_Practice && i == 1)) BattleSettings::ClearSlot(i, true);
+            if (!(m_kind == BattleSettings::kKind_Practice && i == 1)) BattleSettings::ClearSlot(i, false);
         }
         BattleSettings::LoadSavedOptions();
         if (tbInput::Exists()) {
@@ -153,7 +153,8 @@ BattleSetupMenuEnv::BattleSetupMenuEnv() : m_state(this) {
         for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) {
             BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
             if (!BattleSettings::IsSlotPlaying(i, true)) continue;
-            if (slot->temporary >= 1 || (m_kind == BattleSettings::kKind_Story && slot->computerLevel > 0)) {
+            if (slot->temporary != BattleSettings::kSlotAttribute_Own ||
+                (m_kind == BattleSettings::kKind_Story && slot->computerLevel > 0)) {
                 BattleSettings::ClearSlot(i, false);
                 continue;
             }

@@ -562,9 +562,10 @@ void BattleTallyScreen::ComputeValues() {
     const bool treasure = BattleSettings::GetBattleMode() == BattleSettings::kGameMode_Treasure;
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         if (!IsPresent(slot)) continue;
-        // With a stock the lives left decide who is out of the treasure match.
-        m_out[slot] =
-            treasure && BattleSettings::GetOptions().stock != 0 && GetCategoryValue(slot, kCategory_Lives) <= 0;
+        // With a stock the lives left decide who is out of the treasure match: the match's own
+        // count, which a roulette rule may have dealt whatever the set-up's option says.
+        const BattleResults::Record* record = BattleResults::Get(slot);
+        m_out[slot] = treasure && record && record->livesLimited && GetCategoryValue(slot, kCategory_Lives) <= 0;
         m_anyOut = m_anyOut || m_out[slot];
     }
     for (int32& largest : m_largest) largest = 0;

@@ -245,8 +245,6 @@ const char* BattleUnlockShowEnv::GetStageLineKey(int32 entry) {
     return "battle_wiltop_ad";
 }
 
-bool BattleUnlockShowEnv::AreRaysVisible() const { return m_rays[0] && m_rays[0]->IsVisible(); }
-
 void BattleUnlockShowEnv::SetRayPalette(int32 palette) {
     m_rayPalette = palette;
     if (!PaletteManager::Exists()) return;

@@ -403,6 +403,9 @@ public:
     virtual void RefreshHeroGear() {}
     virtual bool ShowsNameTag() const { return !m_hideTag; }
     virtual bool AcceptsPush(f32 x, f32 y, f32 z) const { return (void)x, (void)y, (void)z, true; }
+    /// A hero's own test of a value (the first argument) against a limit of its own; no hero but
+    /// the ones that name one passes it.
+    virtual bool HeroQuery85(f32 value, f32 b, f32 c) const { return (void)value, (void)b, (void)c, false; }
     void ApplyImpulse(f32 x, f32 y, f32 z) override;
     virtual bool IsGrabbable() const;
     virtual void UpdateIdlePose();
