@@ -760,8 +760,8 @@ void BigGhost::OnEnterState() {
         case kState_Defeated: EnterDefeated(screen); break;
         case kState_FadeOut:
             DeleteFades();
-            m_fades[0] = new tbGameFlowTransitionFade(7, 1.0f, 0.5f);
-            m_fades[1] = new tbGameFlowTransitionFade(8, 1.0f, 0.0f);
+            m_fades[0] = new tbGameFlowTransitionFade(kTransition_BarsClose, 1.0f, 0.5f);
+            m_fades[1] = new tbGameFlowTransitionFade(kTransition_BarsOpen, 1.0f, 0.0f);
             m_fades[0]->Build();
             m_fades[1]->Build();
             m_fadeIndex = 0;

@@ -281,10 +281,23 @@ public:
     void RunMirrorShuffle();
     /// The battle items' frame, run by the pre-update.
     void UpdateBattleItems(f32 dt);
+    void UpdateDamageBoost(f32 dt);
+    void UpdateMagnet(f32 dt);
+    void UpdatePotion(f32 dt);
+    void UpdateFairyTime(f32 dt);
+    void UpdateTimeSlow(f32 dt);
+    void UpdateLightning(f32 dt);
 
     // --- Battle items -----------------------------------------------------------------------------
     /// A pickup's item waits kItemQueueDelay and follows its source; `immediate` applies it now.
     void ApplyBattleItem(tbActor* source, int32 id, bool immediate, const tbVector3& position) override;
+    void ApplyFairyRod();
+    void ApplyTimeSlow(const tbVector3& position);
+    void ApplyMirror(const tbVector3& position);
+    void ApplyBombBasket();
+    void ApplyCard(const tbVector3& position);
+    void ApplyGriffin(int32 id, const tbVector3& position);
+    void ApplyHawfel(const tbVector3& position);
     /// The bonus bubble bursts: a revived fighter flies on as a fairy, any other goes down.
     void ReleaseFromBubble(bool revived);
     /// Held in a bonus bubble, or knocked out where a free one catches it next.
@@ -364,8 +377,6 @@ public:
     static constexpr f32 kLedgeStepRise = 25.0f;
     static constexpr f32 kThrustBounceStrong = 37.0f, kThrustBounceMedium = 24.0f, kThrustBounceSmall = 12.0f;
     static constexpr f32 kThrustBouncePushScale = 0.9f;
-    /// The sequence has run its loops out (or there is no sprite).
-    bool AnimEnded() const;
     f32 VelocityY() const { return GetBodyVelocity().y; }
     /// Enters the stagger of state 94 (also the fighters' own staggers).
     void EnterStagger();
@@ -902,8 +913,6 @@ protected:
     BattleManager* GetBattle() const;
     /// The fighter's animation has `name` as its sequence (whether or not its loops ran out).
     bool IsAnimPlaying(const char* name) const;
-    /// The sequence's loops have run out (or there is no animation).
-    bool IsAnimDone() const;
     /// The parry counter plays its attack (on the ground or in the air): the moment its flare shows.
     bool IsPlayingParryAttack() const;
     /// The body's vertical velocity.

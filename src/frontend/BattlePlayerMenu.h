@@ -95,6 +95,16 @@ public:
 
     // tbStateListener
     void OnEnterState() override;
+    void EnterEmptying(BattleSettings::Slot* slot);
+    void EnterJoined(BattleSettings::Slot* slot);
+    void EnterLeavePrompt();
+    void EnterAddingComputer();
+    void EnterComputerLevel(BattleSettings::Slot* slot);
+    void EnterReady();
+    void EnterIntroArt(const int32 s);
+    void EnterBindQuestion();
+    void EnterConfirmLayout();
+    void EnterDeleted();
     void UpdateState() override;
     void OnExitState() override;
 

@@ -1315,7 +1315,7 @@ void BattleSetupMenuEnv::OnSecondaryAction(uint32) {
 void BattleSetupMenuEnv::Update(float dt) {
     m_runTime += dt;
     if (m_broken) {
-        ChangeTo(GAMESTATE_BATTLE_TITLE, 4, 3, -1.0f, -1.0f);
+        ChangeTo(GAMESTATE_BATTLE_TITLE, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f);
         tbEnv::Update(dt);
         return;
     }
@@ -1386,7 +1386,7 @@ void BattleSetupMenuEnv::UpdateHoldBack(f32 dt) {
         s == kState_Stage && BattleSettings::IsRouletteActive() && m_roulette && m_roulette->IsPastSpin();
     if (s <= kState_StageRevealDrop || s == kState_BackToCharacters || pastSpin) {
         Play(kSetupSound_Back);
-        ChangeTo(GAMESTATE_BATTLE_TITLE, 4, 3, -1.0f, -1.0f);
+        ChangeTo(GAMESTATE_BATTLE_TITLE, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f);
         return;
     }
     m_backCooldown = kBackCooldown;
@@ -1718,7 +1718,7 @@ void BattleSetupMenuEnv::UpdateState() {
                 Play(kSetupSound_Slide);
                 Play(kSetupSound_Go);
             }
-            if (t >= kMatchStartTime) ChangeTo(m_targetState, 2, 10, 0.01f, -1.0f);
+            if (t >= kMatchStartTime) ChangeTo(m_targetState, kTransition_Cut, kTransition_WipeLeftClose, 0.01f, -1.0f);
             break;
         case kState_Intro:
             if (t >= 0.7f && !m_introApplied) {
@@ -1736,7 +1736,7 @@ void BattleSetupMenuEnv::UpdateState() {
                     BattleSettings::ResolveHazards();
                 }
                 BattleSettings::GetOptions().leaderTurn = m_leader;
-                ChangeTo(m_targetState, 4, 2, 0.6f, 0.0f);
+                ChangeTo(m_targetState, kTransition_BoxOpen, kTransition_Cut, 0.6f, 0.0f);
             }
             break;
         default: break;
@@ -1806,7 +1806,7 @@ void BattleSetupMenuEnv::UpdateCharacterStep(f32 dt) {
         const bool asking = g_saveRecord.sBattleInputConfig == 1 ? box->IsBindPromptOpen() : box->IsChoosingCharacter();
         if (controller && asking && !box->IsComputer() && CountJoinedBoxes(true) < 2 &&
             Game::IsCancelPressed(controller, false, false) && !tbGameFlow::IsChangingState()) {
-            ChangeTo(GAMESTATE_BATTLE_TITLE, 4, 3, -1.0f, -1.0f);
+            ChangeTo(GAMESTATE_BATTLE_TITLE, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f);
             return;
         }
     }

@@ -1131,7 +1131,7 @@ void BattleTallyScreen::Leave() {
     ++m_leaveCount;
     if (g_sessionManager.IsFlagSet(kDemoFlag) && g_sessionManager.GetDemoTallyCount() >= kDemoTallies &&
         !g_sessionManager.IsDemoContinue()) {
-        tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOEND, 6, 5);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOEND, kTransition_SidesOpen, kTransition_SidesClose);
         return;
     }
     int32 next = tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_STORY_OUTRO ? GAMESTATE_BATTLE_TITLE
@@ -1143,7 +1143,7 @@ void BattleTallyScreen::Leave() {
         BattleSettings::SetUnlockShowReturnState(next);
         next = GAMESTATE_BATTLE_UNLOCKS_SHOW;
     }
-    tbGameFlow::ChangeState(next, 6, 5);
+    tbGameFlow::ChangeState(next, kTransition_SidesOpen, kTransition_SidesClose);
 }
 
 // --- Statistics panels -------------------------------------------------------------------------

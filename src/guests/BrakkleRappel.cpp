@@ -97,7 +97,8 @@ BrakkleRappel::BrakkleRappel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     const gkEnv* screen = GetScreen();
     m_section = ((spawnPoint && spawnPoint->GetKeptValue(0) >= 1.0f) || (screen && screen->IsModeChallenge())) ? 1 : 0;
     if (withRope && (m_rope = new (std::nothrow) PlayerRappelRope(env, this, m_pAnim, "rope"))) AddChild(m_rope);
-    if (s_instance) tbLog("BrakkleRappel: a second rappelling guest replaces the first as the reachable one\n");
+    // The guests' scenes bring several at once (the fort's drop, the poses); the newest is the
+    // one a hero deals with, and the earlier ones go on as the scene's.
     s_instance = this;
 }
 

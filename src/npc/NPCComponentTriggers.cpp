@@ -48,7 +48,7 @@ constexpr uint32 kTrigArenaEnabledBit = 0x80u;
 constexpr int32 kTrigAlchemist = kPlayerType_Devove;
 constexpr int32 kTrigKing = kPlayerType_Zova;
 constexpr int32 kTrigGuestBikeState = 145;
-constexpr int32 kTrigFadeOut = 4, kTrigFadeIn = 3;
+constexpr int32 kTrigFadeOut = kTransition_BoxOpen, kTrigFadeIn = kTransition_BoxClose;
 constexpr int32 kTrigCardItem = 170;
 constexpr int32 kTrigGauntletItem = 19;
 constexpr int32 kTrigPlainArmorItem = 12;

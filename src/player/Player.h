@@ -1478,6 +1478,8 @@ protected:
     /// (`AnimEnded`) instead of holding the hero in its state.
     void PlayOnce(const char* name, f32 rate = 1.0f);
     void PlayLoop(const char* name, f32 rate = 1.0f);
+    /// The sequence has run its loops out, a pose played once had no sequence to play, or there is
+    /// no sprite: the one test of an animation's end for heroes and fighters alike.
     bool AnimEnded() const;
     /// Turns to the direction held, if it is not the facing one.
     void TurnToHeld();

@@ -818,7 +818,7 @@ void BattleManager::FinishStoryStage() {
     if (next == GAMESTATE_BATTLE_STORY_OUTRO && BattleStoryRecord::IsRunning() &&
         tbGameFlow::GetState() == GAMESTATE_BATTLE_GIGA_MIRROR)
         next = GAMESTATE_MENU_CREDITS;
-    tbGameFlow::ChangeState(next, 4, 3, -1.0f, -1.0f);
+    tbGameFlow::ChangeState(next, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f);
 }
 
 void BattleManager::EndBossRound(bool retry) {

@@ -362,7 +362,7 @@ void BattleMatchFlow::Leave(BattleManager& manager) {
         manager.FinishStoryStage();
         return;
     }
-    tbGameFlow::ChangeState(GAMESTATE_BATTLE_TALLY, 4, 3, -1.0f, -1.0f);
+    tbGameFlow::ChangeState(GAMESTATE_BATTLE_TALLY, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f);
 }
 
 void BattleMatchFlow::DropGem(BattleManager& manager) {

@@ -12,8 +12,8 @@ using SetupChange = BattleRouletteEffects::SetupChange;
 using MatchChange = BattleRouletteEffects::MatchChange;
 
 // The items a rule keeps, by row of the battle item table.
-using Row = BattleItemTable::Row;
-constexpr uint32 RowBit(Row row) { return 1u << uint32(row); }
+using ItemRow = BattleItemTable::Row;
+constexpr uint32 RowBit(ItemRow row) { return 1u << uint32(row); }
 constexpr uint32 kBombRows = RowBit(BattleItemTable::kRow_BombPlatter) | RowBit(BattleItemTable::kRow_BombBubble) |
                              RowBit(BattleItemTable::kRow_Superbomb) | RowBit(BattleItemTable::kRow_BombBasket);
 constexpr uint32 kBubbleRows = RowBit(BattleItemTable::kRow_Bubble);

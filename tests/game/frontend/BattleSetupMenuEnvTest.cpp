@@ -50,6 +50,7 @@
 #include "versus/BattleItemTable.h"
 #include "versus/BattleRouletteRules.h"
 #include "versus/BattleUnlocks.h"
+#include "tbSampleBattleArenas.h"
 #include "tbTestFrame.h"
 #include "framework/MenuAnim.h"
 #include "framework/PaletteManager.h"
@@ -2037,6 +2038,59 @@ TEST_F(BattleSetupMenuEnvTest, ALockedPortraitsOwnPaletteIsRemappedToItsGreyStep
     tbAnimComponent plain(&passMenu);
     EXPECT_EQ(BattleSetupMenuEnv::DimLockedPortrait(&plain), nullptr);
     EXPECT_NE(plain.GetRenderObject().m_tint, 0xFFFFFFFFu);
+}
+
+// The stage grid's previews read back from the screen: every stage of the stage select shown in
+// the stage step draws the picture of its own arena (the sample arenas' table draws it: its
+// backdrop, pieces, platforms, springs and hazards), and no two stages draw alike.
+TEST_F(BattleSetupMenuEnvTest, EveryStageOfTheGridShowsThePictureOfItsOwnArena) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    JoinKeyboardAndComputer(setup);
+    StartToStageStep(setup);
+    // The preview's middle in the menus' units, and every how many of its pixels one is read.
+    constexpr f32 kPreviewX = 0.0f, kPreviewY = 4.0f;
+    constexpr int32 kSampleStep = 4;
+    std::vector<std::vector<uint32>> shown;
+    for (int32 index = 1; index < BattleStageTable::kStageCount; ++index) {
+        const BattleStage& stage = BattleStageTable::GetStage(index);
+        if (!stage.battleData) continue;
+        SCOPED_TRACE(testing::Message() << "stage " << stage.nameKey);
+        const tbSampleBattleArenas::ArenaDef* arena = tbSampleBattleArenas::Find(stage.state);
+        ASSERT_NE(arena, nullptr);
+        setup->ShowSelectedStage(index);
+        ASSERT_EQ(BattleSettings::GetOptions().selectedStage, index) << "the stage is in the grid";
+        Frames(2);
+        RenderFrame();
+        const tbAnbBundleWriter::Picture picture = tbSampleBattleArenas::PreviewPicture(*arena);
+        const auto at = [&picture](int32 px, int32 py) {
+            px = std::clamp(px, 0, picture.width - 1);
+            py = std::clamp(py, 0, picture.height - 1);
+            return picture.pixels[size_t(py * picture.width + px)] & 0xFFFFFFu;
+        };
+        // A sample matches where the picture shows its colour there or at a pixel beside, as the
+        // screen's pixels fall between the picture's.
+        std::vector<uint32> drawn;
+        int32 matching = 0;
+        for (int32 py = kSampleStep / 2; py < picture.height; py += kSampleStep) {
+            for (int32 px = kSampleStep / 2; px < picture.width; px += kSampleStep) {
+                const uint32 c = ScreenColour(kPreviewX + (f32(px) + 0.5f - picture.width * 0.5f) * 0.1f,
+                                              kPreviewY - (f32(py) + 0.5f - picture.height * 0.5f) * 0.1f);
+                drawn.push_back(c);
+                bool match = false;
+                for (int32 dy = -1; dy <= 1; ++dy) {
+                    for (int32 dx = -1; dx <= 1; ++dx) match = match || at(px + dx, py + dy) == c;
+                }
+                matching += match ? 1 : 0;
+            }
+        }
+        EXPECT_GE(matching * 10, int32(drawn.size()) * 9) << matching << " of " << drawn.size();
+        shown.push_back(drawn);
+    }
+    EXPECT_EQ(shown.size(), 29u);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_NE(shown[i], shown[j]) << i << " and " << j << " alike";
+    }
 }
 
 }  // namespace BattleSetupMenuEnvTests
