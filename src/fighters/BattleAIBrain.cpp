@@ -8,6 +8,7 @@
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAISteer.h"
 #include "fighters/btPlayer.h"
+#include "combat/AttackShape.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
@@ -33,7 +34,21 @@ constexpr f32 kParryBest = 0.9f;
 /// A threat this soon is parried now; the parry itself is pressed this long.
 constexpr f32 kParryWindow = 0.22f;
 constexpr f32 kParryPress = 0.05f;
-constexpr f32 kParryDecisionTime = 0.6f;
+/// How long a brain of no skill must have seen a threat before it may parry it.
+constexpr f32 kParrySightSlow = 0.3f;
+/// How long a parry's stance catches hits.
+constexpr f32 kParryStanceTime = 0.38333f;
+/// How long a parry that caught nothing keeps a fighter from acting.
+constexpr f32 kParryMissTime = 0.31667f;
+/// A row's startup before the brain has measured it: its time and this.
+constexpr f32 kDefaultStartup = 0.05f;
+constexpr f32 kStartupWatchLimit = 1.0f;
+/// A move's recovery is looked for this far ahead; a row is started only when the opponent's
+/// strikes come at least this much later than its own.
+constexpr f32 kRecoveryLook = 0.6f;
+constexpr f32 kTradeMargin = 0.05f;
+/// How long a brain of no skill takes to see an opening.
+constexpr f32 kPunishSightSlow = 0.35f;
 /// A row strikes when its arc score is at least this: a no-skill brain swings at near misses.
 constexpr f32 kReadyArcLow = 0.55f;
 /// A row stays pressed at least this long; between two rows the brain waits this long (less
@@ -41,8 +56,10 @@ constexpr f32 kReadyArcLow = 0.55f;
 constexpr f32 kMinPress = 0.06f;
 constexpr f32 kAttackPauseLow = 0.6f;
 constexpr f32 kAttackPauseHigh = 0.15f;
-/// An air row started from the ground waits this long after the jump.
+/// An air row started from the ground waits this long after the jump, and a row that turns
+/// the fighter round this long after the turn.
 constexpr f32 kAirStartDelay = 0.12f;
+constexpr f32 kTurnDelay = 1.0f / 60.0f;
 /// A target this much higher or lower is aimed at with up or down held.
 constexpr f32 kAimHeight = 1.5f;
 /// Where the brain stands for a row: this share of the row's reach from the target.
@@ -66,6 +83,8 @@ constexpr f32 kAttackerPull = 10.0f;
 constexpr f32 kItemReach = 8.0f;
 constexpr f32 kItemLook = 0.3f;
 constexpr uint32 kItemSearchMax = 32;
+/// A row never used yet is worth this share more than a worn one.
+constexpr f32 kRarityBonus = 0.5f;
 /// A no-skill brain's choice is this noisy (a share of each score).
 constexpr f32 kChoiceNoise = 0.8f;
 
@@ -85,6 +104,7 @@ bool IsFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathS
 }  // namespace
 
 BattleAIBrain::BattleAIBrain(int32 difficulty) : m_difficulty(difficulty) {
+    for (f32& t : m_rowStartup) t = -1.0f;
     const f32 skill = f32(difficulty) * 0.125f;
     m_skill = skill < 0.0f ? 0.0f : (skill > 1.0f ? 1.0f : skill);
 }
@@ -172,7 +192,6 @@ void BattleAIBrain::Update(f32 dt) {
         ++m_airborneCount;
     }
     m_attackCooldown = std::max(0.0f, m_attackCooldown - dt);
-    m_parryDecisionTime = std::max(0.0f, m_parryDecisionTime - dt);
     m_opportunityTime += dt;
 
     // The target may have gone since the last think.
@@ -183,8 +202,13 @@ void BattleAIBrain::Update(f32 dt) {
     }
     m_opportunity.target = m_opportunity.valid ? target : nullptr;
 
-    m_threats.Update(self);
+    m_threats.Update(self, dt);
+    WatchRowStartup(dt);
     if (TryParry()) return;
+    if (TryPunish()) {
+        UpdateRowPress(dt);
+        return;
+    }
 
     m_thinkTimer -= dt;
     if (m_thinkTimer <= 0.0f) {
@@ -271,7 +295,7 @@ int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
         // A row used again and again is worth less, one seldom tried a little more: a player
         // mixes their moves up.
         score /= 1.0f + f32(attacks.GetRepeatCount(row));
-        score *= 1.0f + 0.5f / f32(1 + m_calls.rowStarts[row]);
+        score *= RarityBonus(row);
         score *= 1.0f + kChoiceNoise * (1.0f - m_skill) * (Roll() - 0.5f) * 2.0f;
         // Variety: a little randomness even at full skill, so every row gets its turn.
         score *= 0.85f + 0.3f * Roll();
@@ -351,6 +375,7 @@ void BattleAIBrain::Think() {
     if (attacks.GetCurrentWord() != 0 && attacks.GetDirectionValue() != 0.0f)
         direction = SideSign(attacks.GetDirectionValue());
     // The fighter's own last words: whether now is the time, and its final test.
+    if (!IsRowSafe(row, TargetOpenTime(target))) return;
     if (!self->AIQuery134(m_opportunityTime)) return;
     if (m_opportunity.row != row) return;  // a hook switched the row: it goes next think
     if (!self->AIQuery131(m_opportunity)) return;
@@ -385,12 +410,17 @@ void BattleAIBrain::StartRow(int32 row, int32 direction) {
     const BattleAIAttackEntry* entry = attacks.GetRow(row);
     if (!entry) return;
     ++m_calls.attacks;
-    if (row < BattleAIAttacks::kMaxRows) ++m_calls.rowStarts[row];
+    if (row < BattleAIAttacks::kMaxRows) {
+        ++m_calls.rowStarts[row];
+        ++m_rowUses[row];
+    }
     attacks.QueueRow(row, direction);
     attacks.SetDirectionValue(f32(direction));
     attacks.SetHold(true);
     m_opportunity.moveKind = BattleAIOpportunity::kMove_Attack;
     m_pressRow = row;
+    m_startupRow = row;
+    m_startupWatch = 0.0f;
     m_pressDirection = direction;
     m_pressDelay = 0.0f;
     m_pressStarted = false;
@@ -400,13 +430,16 @@ void BattleAIBrain::StartRow(int32 row, int32 direction) {
         m_input->Release(direction < 0 ? BattleAICommandInput::kButton_Right : BattleAICommandInput::kButton_Left);
         m_input->Press(direction < 0 ? BattleAICommandInput::kButton_Left : BattleAICommandInput::kButton_Right,
                        kMinPress);
+        // The move's buttons come once the fighter has turned: pressed together, the move may
+        // start facing the old way.
+        m_pressDelay = kTurnDelay;
     }
     // An air move from the ground jumps first.
     const bool airOnly =
         (entry->m_flags & BattleAIAttacks::kRow_Air) && !(entry->m_flags & BattleAIAttacks::kRow_Ground);
     if (airOnly && self->IsOnGround()) {
         m_input->Press(BattleAICommandInput::kButton_Jump, kAirStartDelay * 2.0f);
-        m_pressDelay = kAirStartDelay;
+        m_pressDelay = std::max(m_pressDelay, kAirStartDelay);
     }
     // Moves that charge are held for the fighter's charge time; the others for the row's time.
     const bool charged = entry->m_class >= 5 && entry->m_class <= 9 && entry->m_class != 8;
@@ -487,10 +520,13 @@ void BattleAIBrain::UpdateRowPress(f32 dt) {
 bool BattleAIBrain::TryParry() {
     const BattleAIThreatObjects::Threat* first = m_threats.GetFirstImpact();
     if (!first || first->impact > kParryWindow) return false;
-    if (first->object == m_parryThreat && m_parryDecisionTime > 0.0f) return false;
-    m_parryThreat = first->object;
-    m_parryDecisionTime = kParryDecisionTime;
-    if (!m_fighter->IsCooldownOver() || Roll() >= GetParryRate()) return false;
+    // A threat is answered only once it has been seen for the reaction time of a parry, and
+    // the chance of a parry is drawn once for each threat.
+    if (first->age < kParrySightSlow * (1.0f - m_skill)) return false;
+    if (!m_fighter->IsCooldownOver()) return false;
+    if (first->id == m_parryThreat) return false;
+    m_parryThreat = first->id;
+    if (Roll() >= GetParryRate()) return false;
     ++m_calls.parries;
     m_input->ReleaseAll();
     m_input->Press(BattleAICommandInput::kButton_Parry, kParryPress);
@@ -628,6 +664,100 @@ void BattleAIBrain::Travel(f32 dt) {
         m_input->Press(B::kButton_Jump);
     else if (m_input->Get(B::kButton_Jump) == B::kHeld)
         m_input->Release(B::kButton_Jump);
+}
+
+f32 BattleAIBrain::RarityBonus(int32 row) const {
+    const int32 uses = row >= 0 && row < BattleAIAttacks::kMaxRows ? m_rowUses[row] : 0;
+    return 1.0f + kRarityBonus / f32(1 + uses);
+}
+
+// --- Timing ---------------------------------------------------------------------------------
+
+f32 BattleAIBrain::GetRowStartup(int32 row) const {
+    if (row >= 0 && row < BattleAIAttacks::kMaxRows && m_rowStartup[row] >= 0.0f) return m_rowStartup[row];
+    const BattleAIAttackEntry* entry = m_fighter ? m_fighter->GetAttacks().GetRow(row) : nullptr;
+    return (entry ? entry->m_time : 0.1f) + kDefaultStartup;
+}
+
+void BattleAIBrain::WatchRowStartup(f32 dt) {
+    if (m_startupWatch < 0.0f || m_startupRow < 0 || m_startupRow >= BattleAIAttacks::kMaxRows) return;
+    m_startupWatch += dt;
+    const BattleAIAttackEntry* entry = m_fighter->GetAttacks().GetRow(m_startupRow);
+    const AttackShape* shape = m_fighter->GetCombat().GetAttackShape();
+    if (entry && entry->HasState(m_fighter->GetState().GetState()) && shape && shape->GetBox(0)) {
+        f32& known = m_rowStartup[m_startupRow];
+        known = known < 0.0f ? m_startupWatch : 0.5f * (known + m_startupWatch);
+        m_startupWatch = -1.0f;
+    } else if (m_startupWatch > kStartupWatchLimit) {
+        m_startupWatch = -1.0f;
+    }
+}
+
+f32 BattleAIBrain::TargetOpenTime(const btPlayer* target) {
+    if (!target) return 0.0f;
+    const int32 state = target->GetState().GetState();
+    const f32 in = target->GetState().GetTimeInState();
+    switch (state) {
+        case btPlayer::kStateHurt:
+        case btPlayer::kStateHurtHeavy: return std::max(0.0f, target->GetHitStunTime() - in);
+        case btPlayer::kStateStunned: return std::max(0.0f, target->GetStunTime());
+        case btPlayer::kStateParryMiss: return std::max(0.0f, kParryMissTime - in);
+        default: break;
+    }
+    if (state < btPlayer::kStateFirstOwn) return 0.0f;
+    const f32 recovery = m_threats.GetNotes().RecoveryLeft(target);
+    if (recovery > 0.0f) return recovery;
+    BattleAIStrikeForecast& forecast = m_threats.GetForecast();
+    if (!forecast.HasStrikeFrames(target) || forecast.HasStrikeAhead(target, kRecoveryLook)) return 0.0f;
+    return forecast.TimeToEnd(target, kRecoveryLook);
+}
+
+bool BattleAIBrain::IsRowSafe(int32 row, f32 open) const {
+    const f32 startup = GetRowStartup(row);
+    if (open > startup) return true;
+    // A strike into a parry is caught and countered: it must come once the stance is over.
+    const auto* foe = dynamic_cast<const btPlayer*>(m_target.Get());
+    if (foe && foe->GetState().GetState() == btPlayer::kStateParry &&
+        startup < kParryStanceTime - foe->GetState().GetTimeInState() && Roll() < m_skill)
+        return false;
+    const BattleAIThreatObjects::Threat* first = m_threats.GetFirstImpact();
+    if (first && first->impact <= startup + kTradeMargin) return false;
+    return true;
+}
+
+bool BattleAIBrain::TryPunish() {
+    if (m_moveOnly || m_pressRow >= 0 || !m_opportunity.valid) return false;
+    auto* target = dynamic_cast<btPlayer*>(m_target.Get());
+    const f32 open = TargetOpenTime(target);
+    m_targetOpen = open;
+    m_openSeen = open > 0.0f ? m_openSeen + m_fighter->GetDeltaTime() : 0.0f;
+    if (open <= 0.0f || m_openSeen < kPunishSightSlow * (1.0f - m_skill)) return false;
+    BattleAIAttacks& attacks = m_fighter->GetAttacks();
+    const int32 toward = SideSign(target->GetPosition().x - m_fighter->GetPosition().x);
+    // Of the rows that land before the opening closes, the one least used lately (with a
+    // little chance): a punish that is always the same move is easy to read.
+    int32 best = -1;
+    f32 bestScore = 0.0f;
+    for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
+        if (!attacks.PassesRowTest(row, m_skill) || attacks.GetDistanceValue(row, target) >= 1.0e5f) continue;
+        BattleAIOpportunity o = m_opportunity;
+        o.row = row;
+        if (!m_fighter->AIQuery138(o) || !m_fighter->AIQuery140(o)) continue;
+        const f32 startup = GetRowStartup(row);
+        if (startup >= open || !attacks.PredictsHitAt(row, target, toward)) continue;
+        const f32 score = RarityBonus(row) * (0.85f + 0.3f * Roll()) / (1.0f + f32(attacks.GetRepeatCount(row)));
+        if (best < 0 || score > bestScore) {
+            best = row;
+            bestScore = score;
+        }
+    }
+    if (best < 0) return false;
+    m_opportunity.row = best;
+    attacks.SetCurrentAttack(best, target);
+    if (!m_fighter->AIQuery131(m_opportunity)) return false;
+    ++m_calls.punishes;
+    StartRow(best, toward);
+    return true;
 }
 
 // --- What the fighters tell the brain ---------------------------------------------------------

@@ -134,6 +134,8 @@ public:
         int32 thinks = 0;
         /// Battle items gone after.
         int32 itemTrips = 0;
+        /// Rows started on an opened opponent.
+        int32 punishes = 0;
         /// Starts of each row of the fighter's table.
         int32 rowStarts[64] = {};
     };
@@ -161,6 +163,20 @@ private:
     /// Whether the current row would strike its target now.
     bool IsRowReady(int32 row, btPlayer* target, int32 direction) const;
     void ClearPlan();
+    /// How long `target` stays open to a hit from now: hurt, stunned, in a parry's miss, or
+    /// in a move whose strikes are over; 0 when it may strike or parry at once.
+    f32 TargetOpenTime(const btPlayer* target);
+    /// Seconds from pressing `row` to its strike: measured once the brain has used it, else
+    /// the row's own time and a frame.
+    f32 GetRowStartup(int32 row) const;
+    /// Measures the startup of the row being pressed.
+    void WatchRowStartup(f32 dt);
+    /// Whether starting `row` now is safe: nothing of the opponents' strikes before it does.
+    bool IsRowSafe(int32 row, f32 open) const;
+    /// A row that lands on an opened target before it can answer, started at once.
+    bool TryPunish();
+    /// More than 1 for a row the brain has seldom started: a player mixes their moves up.
+    f32 RarityBonus(int32 row) const;
 
     int32 m_difficulty;
     f32 m_skill;
@@ -200,9 +216,8 @@ private:
     tbVector3 m_lastGround;
     bool m_hasGround = false;
     f32 m_jumpToggle = 0.0f;
-    /// The threat a parry was last decided for, and how long that decision stands.
-    const tbActor* m_parryThreat = nullptr;
-    f32 m_parryDecisionTime = 0.0f;
+    /// The threat a parry was last decided for.
+    uint32 m_parryThreat = 0;
     /// The stuck guard: where the fighter was, and how long it has stayed there.
     tbVector3 m_stillAt;
     f32 m_stillTime = 0.0f;
@@ -214,4 +229,14 @@ private:
     /// A think asks for the movement choices once the travel point is known.
     bool m_chooseMovement = true;
     int32 m_parryMode = kParry_BySkill;
+    /// The measured startup of each row (below 0 before its first use), and the watch on the
+    /// row being pressed.
+    f32 m_rowStartup[64];
+    /// How often the brain started each row.
+    int32 m_rowUses[64] = {};
+    f32 m_startupWatch = -1.0f;
+    int32 m_startupRow = -1;
+    /// How long the target has been open (a brain needs its reaction time to see it).
+    f32 m_openSeen = 0.0f;
+    f32 m_targetOpen = 0.0f;
 };

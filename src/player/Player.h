@@ -850,6 +850,7 @@ public:
     const tbStateComponent& GetState() const { return m_state; }
     FlagsComponent& GetFlags() { return m_flags; }
     CombatCore& GetCombat() { return m_combat; }
+    const CombatCore& GetCombat() const { return m_combat; }
     tbAnimComponent* GetAnim() const override { return m_anim; }
     CrushDetector* GetCrushDetector() const { return m_crushDetector; }
     DepenetrationResolver& GetDepenetration() { return m_depenetration; }
