@@ -95,6 +95,7 @@ public:
     tbPhysicsComponentBox2D* GetPhysics() const { return m_body; }
     tbAnimComponent* GetAnim() const { return m_pAnim; }
     CombatCore& GetCombat() { return m_combat; }
+    const CombatCore& GetCombat() const { return m_combat; }
     f32 GetLifetime() const { return m_lifetime; }
     /// Where it flies: its body's velocity, or the velocity it was given when it has none.
     tbVector3 GetVelocity() const;

@@ -84,6 +84,11 @@ bool BattleAIThreatObjects::ReadObject(const tbActor* object, Threat* out) {
     } else if (const auto* wrench = dynamic_cast<const btZidizoDovazuWrench*>(object)) {
         t.velocity = wrench->GetVelocity();
         t.time = wrench->GetThreatTime();
+        // Tossed and rained ones fall.
+        if (wrench->GetKind() == btZidizoDovazuWrench::kKind_Toss)
+            t.gravity = tbVector3(0.0f, btZidizoDovazuWrench::kTossGravity, 0.0f);
+        if (wrench->GetKind() == btZidizoDovazuWrench::kKind_Rain)
+            t.gravity = tbVector3(0.0f, btZidizoDovazuWrench::kRainGravity, 0.0f);
     } else if (const auto* anchor = dynamic_cast<const btRirozudoAnchor*>(object)) {
         t.position = t.position + anchor->GetThreatOffset();
         t.velocity = anchor->GetThreatVelocity();
@@ -138,6 +143,7 @@ void BattleAIThreatObjects::Update(const btPlayer* self, f32 dt) {
     for (int32 i = 0; i < m_count; ++i) m_previous[i] = m_threats[i];
     m_count = 0;
     m_self = self;
+    m_dt = dt;
     gkEnv* screen = self ? dynamic_cast<gkEnv*>(self->GetEnv()) : nullptr;
     if (!screen) return;
     tbVector3 centre, half;
@@ -150,7 +156,7 @@ void BattleAIThreatObjects::Update(const btPlayer* self, f32 dt) {
         // fighter's own or a team mate's that an opponent struck back.
         ReadObjects(other, slot, centre, half);
         if (other == self || other->GetTeam() == self->GetTeam()) continue;
-        m_notes.Watch(slot, other);
+        m_notes.Watch(slot, other, dt);
         if (!other->IsInDeathState()) ReadMove(other, slot, centre, half);
     }
     // How long each threat has been in sight: a brain answers one only once it has seen it.
@@ -179,6 +185,14 @@ void BattleAIThreatObjects::ReadObjects(const btPlayer* other, int32 slot, const
             if (const auto* shot = dynamic_cast<const Projectile*>(object)) t.owner = shot->GetAttackPlayerIndex();
             const btPlayer* owner = t.owner == slot ? other : ThreatFighter(other, t.owner);
             if (ally && (!owner || owner == m_self || owner->GetTeam() == m_self->GetTeam())) continue;
+            // How it has moved since the last reading beats what it says of itself: an object
+            // that steers (a wrench flying home, a shot tweened along) keeps no velocity.
+            for (int32 k = 0; k < m_previousCount && m_dt > 0.0f; ++k) {
+                const Threat& before = m_previous[k];
+                if (before.move || before.object != object) continue;
+                t.velocity = (t.position - before.position) * (1.0f / m_dt) - t.gravity * (0.5f * m_dt);
+                break;
+            }
             t.impact = PredictImpact(t, centre, half);
             Add(t);
         }
@@ -200,21 +214,31 @@ void BattleAIThreatObjects::ReadMove(const btPlayer* other, int32 slot, const tb
     t.position = other->GetPosition();
     t.velocity = BattleAIAttacks::GetTargetVelocity(other);
     t.time = kThreatMoveSoon;
-    if (m_forecast.HasStrikeFrames(other)) {
-        t.impact = m_forecast.TimeToStrike(other, centre, half, kHorizon);
-        t.time = t.impact >= 0.0f ? t.impact + kThreatMoveSoon : 0.0f;
-        if (t.impact >= 0.0f) Add(t);
-        return;
+    // The frames it plays, and what its state did before (a wind-up's strike, an object it
+    // threw where it appeared): the sooner of the two.
+    const bool framed = m_forecast.HasStrikeFrames(other);
+    f32 impact = framed ? m_forecast.TimeToStrike(other, centre, half, kHorizon) : -1.0f;
+    if (impact >= 0.0f && !other->GetCombat().IsAttackEnabled()) {
+        // Boxes in frames that strike nothing yet: the move's code switches its attack on
+        // later, when the notes say it struck before (or never, when it never did).
+        const BattleAIMoveNotes::Note* note = m_notes.Find(other, state);
+        const f32 elapsed = other->GetState().GetTimeInState();
+        if (note && note->duration >= 0.0f && note->strikeAt < 0.0f)
+            impact = -1.0f;
+        else if (note && note->strikeAt >= 0.0f)
+            impact = note->lastStrike < elapsed ? -1.0f : std::max(impact, note->strikeAt - elapsed);
     }
-    // A wind-up: the strike that followed it before, where it came.
-    const BattleAIMoveNotes::Strike next = m_notes.NextStrike(other);
-    if (next.time >= 0.0f) {
-        if (next.time > kHorizon || std::fabs(next.centre.x - centre.x) > next.half.x + half.x ||
-            std::fabs(next.centre.y - centre.y) > next.half.y + half.y)
-            return;
-        t.impact = next.time;
-        t.time = next.time + kThreatMoveSoon;
-        Add(t);
+    const BattleAIMoveNotes::Strike next = m_notes.NextStrike(slot, other, centre, half, kHorizon);
+    if (next.time >= 0.0f && (impact < 0.0f || next.time < impact)) {
+        impact = next.time;
+        t.unsure = !next.sure;
+    }
+    const BattleAIMoveNotes::Note* note = m_notes.Find(other, state);
+    if (framed || (note && note->duration >= 0.0f)) {
+        t.source = impact == next.time ? 2 : 1;
+        t.impact = impact;
+        t.time = impact + kThreatMoveSoon;
+        if (impact >= 0.0f) Add(t);
         return;
     }
     const BattleAIAttacks& rows = other->GetAttacks();
@@ -224,6 +248,7 @@ void BattleAIThreatObjects::ReadMove(const btPlayer* other, int32 slot, const tb
         if (!entry || !entry->HasState(state)) continue;
         known = true;
         if (rows.CanHitAt(row, m_self, 0)) {
+            t.source = 3;
             t.impact = std::max(0.0f, entry->m_time - other->GetState().GetTimeInState());
             break;
         }
@@ -231,8 +256,10 @@ void BattleAIThreatObjects::ReadMove(const btPlayer* other, int32 slot, const tb
     if (!known) {
         const f32 ahead = (centre.x - t.position.x) * (other->IsFacingLeft() ? -1.0f : 1.0f);
         if (ahead > -half.x && ahead < kThreatMoveReach + half.x &&
-            std::fabs(centre.y - t.position.y) < kThreatMoveHeight)
+            std::fabs(centre.y - t.position.y) < kThreatMoveHeight) {
             t.impact = kThreatMoveSoon;
+            t.source = 4;
+        }
     }
     if (t.impact >= 0.0f) Add(t);
 }

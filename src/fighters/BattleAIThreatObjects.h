@@ -38,6 +38,11 @@ public:
         bool move = false;
         /// Seconds it has been in sight.
         f32 age = 0.0f;
+        /// What foretold it (debug).
+        int32 source = 0;
+        /// Its time is a guess at the soonest (a move that may be held longer): a parry waits
+        /// for the strike itself.
+        bool unsure = false;
         /// For a move, the opponent's state and its time in it (a new swing is a new threat).
         int32 state = -1;
         f32 since = 0.0f;
@@ -76,6 +81,7 @@ private:
     void ReadMove(const btPlayer* other, int32 slot, const tbVector3& centre, const tbVector3& half);
 
     const btPlayer* m_self = nullptr;
+    f32 m_dt = 0.0f;
     Threat m_threats[kMaxThreats];
     int32 m_count = 0;
     Threat m_previous[kMaxThreats];
