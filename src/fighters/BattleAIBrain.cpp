@@ -35,7 +35,7 @@ constexpr f32 kParryBest = 0.98f;
 constexpr f32 kParryWindow = 0.22f;
 constexpr f32 kParryPress = 0.05f;
 /// How long a brain of no skill must have seen a threat before it may parry it.
-constexpr f32 kParrySightSlow = 0.3f;
+constexpr f32 kParrySightSlow = 0.12f;
 /// A shot faster than this along the ground may be jumped over (at full skill, this share of
 /// the time).
 constexpr f32 kDodgeSpeed = 8.0f;
@@ -59,7 +59,9 @@ constexpr f32 kCommitFar = 10.0f;
 constexpr f32 kRecoveryLook = 0.6f;
 constexpr f32 kTradeMargin = 0.05f;
 /// How long a brain of no skill takes to see an opening.
-constexpr f32 kPunishSightSlow = 0.35f;
+constexpr f32 kPunishSightSlow = 0.25f;
+/// The chance that a brain of no skill takes an opening at all (the skill blends it to 1).
+constexpr f32 kPunishBase = 0.15f;
 /// A row strikes when its arc score is at least this: a no-skill brain swings at near misses.
 constexpr f32 kReadyArcLow = 0.55f;
 /// A row stays pressed at least this long; between two rows the brain waits this long (less
@@ -146,7 +148,8 @@ f32 BattleAIBrain::DrawReactionTime() {
 f32 BattleAIBrain::GetParryRate() const {
     if (m_parryMode == kParry_Always) return 1.0f;
     if (m_parryMode == kParry_Never) return 0.0f;
-    return Blend(kParryBase) * kParryBest;
+    // Rising faster toward the top: the last steps are where a parry decides most.
+    return (kParryBase + (1.0f - kParryBase) * m_skill * std::sqrt(m_skill)) * kParryBest;
 }
 
 void BattleAIBrain::SetOpportunity(const BattleAIOpportunity& o) {
@@ -753,9 +756,12 @@ bool BattleAIBrain::TryPunish() {
     auto* target = dynamic_cast<btPlayer*>(m_target.Get());
     const f32 open = TargetOpenTime(target);
     m_targetOpen = open;
+    // Whether the brain takes an opening is drawn once, as it opens.
+    if (open > 0.0f && m_openSeen <= 0.0f) m_openTaken = Roll() < Blend(kPunishBase);
     m_openSeen = open > 0.0f ? m_openSeen + m_fighter->GetDeltaTime() : 0.0f;
     // A press while the fighter is still in its last move would be lost.
-    if (open <= 0.0f || m_openSeen < kPunishSightSlow * (1.0f - m_skill) || !m_fighter->CanAct()) return false;
+    if (open <= 0.0f || !m_openTaken || m_openSeen < kPunishSightSlow * (1.0f - m_skill) || !m_fighter->CanAct())
+        return false;
     BattleAIAttacks& attacks = m_fighter->GetAttacks();
     const int32 toward = SideSign(target->GetPosition().x - m_fighter->GetPosition().x);
     // Of the rows that land before the opening closes, the one least used lately (with a

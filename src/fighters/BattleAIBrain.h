@@ -261,5 +261,6 @@ private:
     f32 m_rowCommitment[64];
     /// How long the target has been open (a brain needs its reaction time to see it).
     f32 m_openSeen = 0.0f;
+    bool m_openTaken = false;
     f32 m_targetOpen = 0.0f;
 };
