@@ -57,13 +57,25 @@ constexpr uint32 kBoxPromptAlign = 0x04 | 0x10;
 /// frame's middle, a right-hand box's "Computer slot" ran to the screen's edge.
 constexpr uint32 kBoxTopLabelAlign = 0x04;
 constexpr uint32 kBoxLevelAlign = 0x04;
+constexpr uint32 kBoxLevelLabelAlign = 0x02;
 constexpr const char* kBoxCursorBundle = "menus/cursors.anb";
 /// How far the level's arrows stand from its value's middle: clear of a two-digit value.
 constexpr f32 kBoxLevelArrowX = 1.6f;
 /// Where the palette arrows stand from the fighter icon's middle.
 constexpr f32 kBoxPaletteArrowX = 3.0f, kBoxPaletteArrowY = 2.4f;
 constexpr f32 kBoxQuarterTurn = 1.5707964f;
-constexpr f32 kBoxPromptWidth = 11.0f;
+/// The prompts wrap inside the frame's 9.6 units, clear of its rim.
+constexpr f32 kBoxPromptWidth = 9.0f;
+/// The open frame and its closed tag, in screen units, for a frame with no picture yet.
+constexpr f32 kBoxFrameWidth = 9.6f, kBoxFrameHeight = 8.0f;
+/// A frame at least this tall holds its name and its label line inside; a shorter one (the
+/// closed tag) has its name in its middle and its label line under it.
+constexpr f32 kBoxRoomyHeight = 3.9f;
+/// The labels' inset from the frame's sides, their line under a closed tag and the room kept
+/// after the player's name on the label line.
+constexpr f32 kBoxLabelInset = 0.4f, kBoxLabelUnder = 0.3f, kBoxNameColumn = 2.2f;
+/// A text line's height, for stacking a label over the label line.
+constexpr f32 kBoxLineStep = 0.8f;
 /// The room left between the fighter icon's foot and a prompt moved under it.
 constexpr f32 kBoxPromptIconGap = 0.3f;
 /// Win badge frames by the lowest count each starts at.
@@ -118,8 +130,8 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     m_playerLabel = BoxMakeText(this, tbVector3(GetLabelLeft(), m_position.y - 3.6f, m_position.z - 1.0f), 0);
     // Under the player label, or above it in a bottom-row box, whose line below is the
     // screen's hint line ("Options", "Add a computer").
-    m_levelLabel = BoxMakeText(
-        this, tbVector3(GetLabelLeft(), m_position.y + (IsBottomRow() ? -2.6f : -4.6f), m_position.z - 1.0f), 0);
+    // At the label line's right end.
+    m_levelLabel = BoxMakeText(this, m_position, kBoxLevelLabelAlign);
     m_joinLabel = BoxMakeText(this, m_position + tbVector3(-2.6f, -3.6f, -1.0f), 0);
     m_teamLabel = BoxMakeText(this, m_position + tbVector3(-2.6f, -3.6f, -1.0f), 0);
     // The prompts are centred on the box and wrapped inside its frame: a long one (the call to
@@ -150,7 +162,7 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
         m_levelArrows[i]->SetVisible(false);
         AddComponent(m_levelArrows[i], true);
     }
-    m_winCount = BoxMakeText(this, m_position + tbVector3(5.0f, 2.0f, -0.7f), 1);
+    m_winCount = BoxMakeText(this, m_position, kBoxLevelAlign);
     m_winCount->SetVisible(false);
     if (tbRenderDevice::Exists()) {
         m_meter = new tbShapeDraw(&passMenu, 0, 4);
@@ -158,6 +170,7 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     }
 
     WritePlayerLabel();
+    PlaceWidgets();
     m_state.ForceState(kState_Waiting);
     // The player who chose the versus entry on the title joins box 0 at once.
     // The title maps player i to channel i, so the player it recorded names the channel.
@@ -319,6 +332,7 @@ void BattlePlayerMenu::ShowPrompt(const char* text, uint32 colour) {
 void BattlePlayerMenu::ShowPromptUnderIcon(const char* text, uint32 colour) {
     ShowPrompt(text, colour);
     if (!m_prompt || !m_icon) return;
+    m_promptUnderIcon = true;
     // The box keeps showing its own fighter while its player sets up a computer elsewhere:
     // the line goes under the picture, not across it.
     f32 top = m_promptHome.y;
@@ -551,7 +565,60 @@ void BattlePlayerMenu::Update(float dt) {
     ReadInputs(dt);
     UpdateComponents(dt);
     UpdateLabels();
+    PlaceWidgets();
     BindGlyphs();
+}
+
+void BattlePlayerMenu::GetFrameExtent(f32* width, f32* height) const {
+    *width = kBoxFrameWidth;
+    *height = kBoxFrameHeight;
+    if (!m_frame) return;
+    const tbVector3 size = m_frame->GetFrameSize() * 0.1f;
+    if (size.x > 0.0f && size.y > 0.0f) {
+        *width = size.x;
+        *height = size.y;
+    }
+}
+
+void BattlePlayerMenu::PlaceWidgets() {
+    // Everything written on the box goes where the frame stands now and as large as it is now:
+    // the open box holds its name at its top and its labels on its bottom line; the closed tag
+    // has its name in its middle and its labels under it. A box sliding to its small form for
+    // the stage step takes its texts along.
+    f32 w = 0.0f, h = 0.0f;
+    GetFrameExtent(&w, &h);
+    const tbVector3 p = m_position;
+    const bool roomy = h >= kBoxRoomyHeight;
+    const f32 z = p.z - 1.0f;
+    const f32 left = GetLabelLeft();
+    const f32 right = p.x + w * 0.5f - kBoxLabelInset;
+    const f32 nameY = roomy ? p.y + h * 0.5f - 0.5f : p.y + 0.35f;
+    const f32 lineY = roomy ? p.y - h * 0.5f + 0.9f : p.y - h * 0.5f - kBoxLabelUnder;
+    if (m_topLabel) m_topLabel->SetPosition(tbVector3(p.x, nameY, z));
+    // The closed tag holds the player's name at its left beside the slot's name, and its call
+    // to join under it; the open box has the player's name on its bottom line, the join label
+    // after it (on the line above when the line is too short for it) and the level at its end.
+    const f32 playerY = roomy ? lineY : nameY;
+    if (m_playerLabel) m_playerLabel->SetPosition(tbVector3(left, playerY, z));
+    if (m_levelLabel) m_levelLabel->SetPosition(tbVector3(right, playerY, z));
+    for (tbTextComponent* label : {m_joinLabel, m_teamLabel}) {
+        if (!label) continue;
+        const f32 after = left + kBoxNameColumn;
+        const bool fits = roomy && label->GetTextWidth() <= right - after;
+        const f32 y = fits ? lineY : (roomy ? lineY + kBoxLineStep : lineY);
+        label->SetPosition(tbVector3(fits ? after : left, y, z));
+    }
+    const tbVector3 corner(p.x + w * 0.5f - 0.9f, p.y + h * 0.5f - 0.9f, p.z - 0.6f);
+    if (m_winBadge) m_winBadge->SetPosition(corner);
+    if (m_winCount) m_winCount->SetPosition(corner + tbVector3(0.0f, -0.7f, -0.1f));
+    if (m_deviceIcon) m_deviceIcon->SetPosition(tbVector3(right - 0.6f, lineY + kBoxLineStep + 0.3f, p.z - 0.5f));
+    m_promptHome = p + tbVector3(0.0f, 0.4f, -1.0f);
+    if (m_prompt && !m_promptUnderIcon) m_prompt->SetPosition(m_promptHome);
+    if (m_levelValue) m_levelValue->SetPosition(p + tbVector3(0.0f, -0.6f, -1.0f));
+    for (int32 i = 0; i < 2; ++i) {
+        if (m_levelArrows[i])
+            m_levelArrows[i]->SetPosition(p + tbVector3(i == 0 ? -kBoxLevelArrowX : kBoxLevelArrowX, -1.0f, -1.0f));
+    }
 }
 
 void BattlePlayerMenu::BindGlyphs() {
@@ -563,10 +630,12 @@ void BattlePlayerMenu::BindGlyphs() {
 }
 
 f32 BattlePlayerMenu::GetLabelLeft() const {
-    // Beside the box's lower left corner; a box right of the character grid keeps its labels
-    // clear of the grid, which would cover their first letters ("CPU2", "LV1").
-    // A box at the screen's left side keeps them on the screen ("P3" stood past its edge).
-    f32 x = GetLargePosition().x - 6.2f;
+    // Inside the frame's left side; a box right of the character grid keeps its labels clear
+    // of the grid, which would cover their first letters ("CPU2", "LV1"), and a box at the
+    // screen's left side keeps them on the screen.
+    f32 frameWidth = 0.0f, frameHeight = 0.0f;
+    GetFrameExtent(&frameWidth, &frameHeight);
+    f32 x = m_position.x - frameWidth * 0.5f + kBoxLabelInset;
     if (!IsLeftColumn() && m_screen) x = std::max(x, m_screen->GetGridRight() + kLabelClearance);
     // The screen camera counts a tenth of a unit to a pixel of the game's resolution.
     int32 w = tbRenderDevice::kBaseWidth, h = tbRenderDevice::kBaseHeight;
@@ -577,14 +646,6 @@ f32 BattlePlayerMenu::GetLabelLeft() const {
 void BattlePlayerMenu::UpdateLabels() {
     const BattleSettings::Slot* slot = BattleSettings::GetSlot(m_playerIndex);
     const uint32 colour = SlotColor();
-    // The grid may be laid out anew (its random cell), wider or narrower.
-    const f32 left = GetLabelLeft();
-    for (tbTextComponent* label : {m_playerLabel, m_levelLabel}) {
-        if (!label) continue;
-        tbVector3 at = label->GetPosition();
-        at.x = left;
-        label->SetPosition(at);
-    }
     if (m_playerLabel) m_playerLabel->SetColor(colour);
     if (m_levelLabel) {
         const bool show = m_visible && m_isComputer && slot->computerLevel > 0;
@@ -786,6 +847,15 @@ void BattlePlayerMenu::OnEnterState() {
         case kState_ToLarge:
         case kState_SmallShown:
         case kState_Hidden:
+            // Only a ready fighter's box shrinks for the stage step; any other box keeps out of
+            // it: its call to join and its name would stand among the step's own texts.
+            if (s == kState_ToSmall && m_state.GetPreviousState() != kState_Ready &&
+                m_state.GetPreviousState() != kState_PracticeWait) {
+                m_state.SetState(kState_Hidden);
+                break;
+            }
+            if (s == kState_Hidden) SetBoxVisible(false);
+            if (s == kState_ToLarge && m_state.GetPreviousState() == kState_Hidden) SetBoxVisible(true);
             m_moveFrom = m_position;
             m_moveTo = s == kState_ToLarge ? GetLargePosition() : GetSmallPosition();
             m_moveTween.Start(26, 0.4f);
@@ -891,6 +961,7 @@ void BattlePlayerMenu::OnExitState() {
         m_prompt->SetText("");
         m_prompt->SetColor(kWhite);
         m_prompt->SetPosition(m_promptHome);
+        m_promptUnderIcon = false;
     }
     if (m_levelValue) m_levelValue->SetVisible(false);
     ShowLevelArrows(false);

@@ -234,6 +234,10 @@ private:
     void WritePlayerLabel();
     void RefreshCharacter();
     void UpdateLabels();
+    /// The frame's size now, in screen units (the open box's before it has a picture).
+    void GetFrameExtent(f32* width, f32* height) const;
+    /// Places every text and small picture of the box on its frame as the frame stands now.
+    void PlaceWidgets();
     void BindGlyphs();
     void UpdateChoosing(f32 dt);
     void UpdateComputerMove();
@@ -282,6 +286,8 @@ private:
     tbTextComponent* m_prompt = nullptr;
     /// Where the prompt stands unless a state moves it: centred on the box.
     tbVector3 m_promptHome;
+    /// The prompt stands under the fighter icon (ShowPromptUnderIcon) until its state ends.
+    bool m_promptUnderIcon = false;
     tbTextComponent* m_levelValue = nullptr;
     tbAnimComponent* m_levelArrows[2] = {};
     tbAnimComponent* m_paletteArrows[4] = {};

@@ -38,6 +38,7 @@
 #include "math/tbRandom.h"
 #include "menus/BlinkingCursor.h"
 #include "menus/ButtonHoldBox.h"
+#include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
@@ -63,9 +64,15 @@ constexpr uint32 kSetupLockedTint = 0xFF505050u;
 constexpr int32 kSetupPracticePartnerBehaviour = 6;
 constexpr f32 kSetupDropHeight = 26.0f;
 constexpr f32 kSetupRevealShake = 0.25f;
+/// The room inside a grid cell's border that its portrait may fill, in screen units.
+constexpr f32 kSetupPortraitRoom = 2.8f;
 constexpr uint32 kSetupTween_Drop = 5;
 constexpr uint32 kSetupTween_Shake = 25;
 constexpr f32 kSetupPressStartY = -20.0f;
+/// Where the start bar settles: over the screen's title, clear of the boxes' label lines and
+/// the grid's name tags.
+constexpr f32 kSetupPressStartRestY = 9.6f;
+constexpr f32 kSetupPressStartTextDrop = 0.2f;
 /// The leader's line stands level with the step's title at the screen's top left: below the
 /// title the rules' rows, the stage preview and the character grid (which the difficulty step
 /// keeps showing) leave it no room.
@@ -90,6 +97,9 @@ constexpr const char* kSetupStageBacks[4] = {"levelSelectBG", "levelSelectBGPrac
                                              "levelSelectBGStory"};
 constexpr const char* kSetupSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
 constexpr f32 kSetupDemoSelectHold = 6.0f;
+constexpr uint32 kSetupStageNameAlign = 0x04;
+constexpr f32 kSetupStageNameY = 0.0f;
+const tbVector3 kSetupStageSizeAt(4.9f, 1.5f, -2.0f);
 constexpr f32 kSetupLeaderLost = 0.5f;
 constexpr f32 kSetupScoreX = 13.0f;
 constexpr f32 kSetupScoreY[2] = {-0.4f, -6.8f};
@@ -224,7 +234,7 @@ void BattleSetupMenuEnv::Build() {
     // Dark on the bright start bar: white letters all but vanish on it.
     m_pressStartText->Init(&passMenu, kFont, GetText("battle_press_start_setup"), 0xFF202020u, false, 0.0f, 0.0f,
                            nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
-    m_pressStartText->SetPosition(tbVector3(0.0f, -0.2f, -7.0f));
+    m_pressStartText->SetPosition(tbVector3(0.0f, kSetupPressStartRestY - kSetupPressStartTextDrop, -7.0f));
     m_pressStartText->SetVisible(false);
     AddComponent(m_pressStartText, true);
 
@@ -316,13 +326,17 @@ void BattleSetupMenuEnv::Build() {
     BattleSettings::RefreshStageStatus();
 
     m_stageName = new tbTextComponent();
-    m_stageName->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
-    m_stageName->SetPosition(tbVector3(0.0f, -1.6f, -2.0f));
+    // Centred under the preview, above the stage icons: its two lines ("STAGE:" and the name)
+    // ran down into the icons' first row.
+    m_stageName->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, kSetupStageNameAlign, 1.0f, 1.0f, 1.0f,
+                      0, 0, false, 0);
+    m_stageName->SetPosition(tbVector3(0.0f, kSetupStageNameY, -2.0f));
     AddComponent(m_stageName, true);
     m_stagePreview =
         MenuAnim::Make(&passMenu, BattleStageTable::GetStage(0).previewBundle, nullptr, tbVector3(0.0f, 4.0f, -1.0f));
     AddComponent(m_stagePreview, true);
-    m_stageSize = MenuAnim::Make(&passMenu, kLevelBundle, kSetupSizeIndicators[0], tbVector3(8.0f, -1.6f, -2.0f));
+    // In the preview's lower right corner: beside the name it stood over the boxes' labels.
+    m_stageSize = MenuAnim::Make(&passMenu, kLevelBundle, kSetupSizeIndicators[0], kSetupStageSizeAt);
     AddComponent(m_stageSize, true);
     m_stageFrame = MenuAnim::Make(&passMenu, kLevelBundle, "levelSelectFrame", tbVector3());
     AddComponent(m_stageFrame, true);
@@ -722,6 +736,8 @@ void BattleSetupMenuEnv::BuildGrid() {
         MenuAnim::SetPalette(m_cellBacks[cell], GetThemePalette());
         const char* bundle = BattleCharacterTable::GetEntryCell(entry, BattleCharacterTable::kAnimColumn);
         m_cells[cell] = MenuAnim::Make(&passMenu, bundle ? bundle : "", "Default", at);
+        m_cellFit[cell] = FitPortrait(m_cells[cell]);
+        m_cells[cell]->SetPosition(at + m_cellFit[cell]);
         if (BattleSettings::GetCharacterAvailability(entry) == BattleSettings::kShownLocked)
             m_cellPalettes[cell] = DimLockedPortrait(m_cells[cell]);
         m_cellBorders[cell] = MenuAnim::Make(&passMenu, kSelectBundle, "characterBorder", at + tbVector3(0, 0, -0.1f));
@@ -738,6 +754,21 @@ void BattleSetupMenuEnv::BuildGrid() {
             if (art) AddComponent(art, true);
         }
     }
+}
+
+tbVector3 BattleSetupMenuEnv::FitPortrait(tbAnimComponent* art) {
+    if (!art) return tbVector3();
+    // The frame is known once the anim has chosen it.
+    art->Update(0.0f);
+    const tbVector3 size = art->GetFrameSize() * 0.1f;
+    const f32 larger = std::max(size.x, size.y);
+    if (larger <= 0.0f) return tbVector3();
+    // A fighter's own art is drawn for the boxes, several cells large and standing on its feet:
+    // in the grid it is shrunk to its cell and stood on the cell's middle.
+    const f32 scale = larger > kSetupPortraitRoom ? kSetupPortraitRoom / larger : 1.0f;
+    art->SetScale(tbVector3(scale, scale, 1.0f));
+    const tbVector3 centre = art->GetFrameCenter() * (0.1f * scale);
+    return tbVector3(-centre.x, -centre.y, 0.0f);
 }
 
 tbTexture* BattleSetupMenuEnv::DimLockedPortrait(tbAnimComponent* art) {
@@ -1490,7 +1521,8 @@ void BattleSetupMenuEnv::UpdatePressStart(bool ready) {
             anim->PlaySequence("pressStartFlash", 1, 1.0f, true);
         else if (anim->IsPlaying("pressStartFlash") && anim->GetLoopsRemaining() == 0)
             anim->PlaySequence("pressStartHold", -1, 1.0f, true);
-        anim->SetPosition(tbVector3(0.0f, f32(2 * t - 1) * ((1.0f - m_tween.m_value) * kSetupPressStartY), -6.0f));
+        anim->SetPosition(tbVector3(
+            0.0f, kSetupPressStartRestY + f32(2 * t - 1) * ((1.0f - m_tween.m_value) * kSetupPressStartY), -6.0f));
     }
     if (m_pressStartText) m_pressStartText->SetVisible(m_pressStart[0] && m_pressStart[0]->IsPlaying("pressStartHold"));
 }
@@ -1631,7 +1663,7 @@ void BattleSetupMenuEnv::UpdateState() {
                     if (!m_cells[cell]) continue;
                     const tbVector3 at =
                         m_grid.GetCellPosition(cell / BattleCharacterGrid::kDim, cell % BattleCharacterGrid::kDim);
-                    m_cells[cell]->SetPosition(at + shake);
+                    m_cells[cell]->SetPosition(at + m_cellFit[cell] + shake);
                 }
             } else {
                 m_state.SetState(kState_RevealDrop);
@@ -1648,7 +1680,8 @@ void BattleSetupMenuEnv::UpdateState() {
                 tbVector3 at = m_grid.GetCellPosition(column, row);
                 at.y += kSetupDropHeight * (1.0f - m_tween.m_value);
                 if (!m_tween.IsDone()) at.z = -10.0f;
-                for (tbAnimComponent* art : {m_cells[cell], m_cellBacks[cell], m_cellBorders[cell]}) {
+                if (m_cells[cell]) m_cells[cell]->SetPosition(at + m_cellFit[cell]);
+                for (tbAnimComponent* art : {m_cellBacks[cell], m_cellBorders[cell]}) {
                     if (art) art->SetPosition(at);
                 }
             }

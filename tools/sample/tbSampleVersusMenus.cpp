@@ -4,6 +4,7 @@
 #include "tbMenuLayoutWriter.h"
 #include "tbSampleFrontend.h"
 #include "tbToolFiles.h"
+#include "tbSampleVersusTexts.h"
 
 #include <set>
 
@@ -73,8 +74,9 @@ std::vector<uint8> BuildLayout(const std::vector<VersusPage>& pages) { return tb
 std::vector<uint8> SelectBundle() {
     VersusWriter w;
     // One cursor frame per player stacked on the same fighter, each with its own place for the
-    // player tag (10 rows tall): over the cell, under it, then a row further out each way.
-    const f32 tagPlaces[4] = {16.0f, -16.0f, 26.0f, -26.0f};
+    // player tag (10 rows tall): just over the frame, just under it, then a row further out
+    // each way, so that a tag's name never sits on the frame's edge.
+    const f32 tagPlaces[4] = {21.0f, -21.0f, 31.0f, -31.0f};
     std::vector<int32> cursorFrames;
     for (f32 y : tagPlaces) {
         const int32 frame = Centred(w, Frame(32, 32, kVersusWhite, 2, 0));
@@ -138,14 +140,19 @@ std::vector<uint8> BoxesBundle() {
     return w.Build();
 }
 
-/// The setup screen's background of each battle kind and the versus intro's flash.
+/// The backing of each stage icon (and the setup screen's background) of each battle kind and
+/// the versus intro's flash: as large as a stage icon, standing where the icons do (its middle
+/// 0.8 right of and 1.05 above its origin), so that neighbouring icons' backs do not overlap.
 std::vector<uint8> LevelBundle() {
     VersusWriter w;
     const char* const names[] = {"levelSelectBG", "levelSelectBGPractice", "levelSelectBGTarget", "levelSelectBGStory"};
     const uint32 colours[] = {0xff402010u, 0xff103040u, 0xff101040u, 0xff301030u};
+    auto backFrame = [&w](const VersusWriter::Picture& p) {
+        return w.AddFrame(p, 8.0f - p.width * 0.5f, -10.5f - p.height * 0.5f);
+    };
     for (size_t i = 0; i < 4; ++i)
-        Sequence(w, names[i], {Centred(w, VersusWriter::SolidPicture(40, 24, colours[i]))}, 1.0f);
-    Sequence(w, "BGIntro", {Centred(w, VersusWriter::SolidPicture(40, 24, kVersusWhite))}, 0.2f);
+        Sequence(w, names[i], {backFrame(VersusWriter::SolidPicture(22, 20, colours[i]))}, 1.0f);
+    Sequence(w, "BGIntro", {backFrame(VersusWriter::SolidPicture(22, 20, kVersusWhite))}, 0.2f);
     // The stage grid's icons (one sequence per icon anim of the stage table), its selection
     // frame and the stage size indicators.
     std::set<std::string> icons;
@@ -321,8 +328,11 @@ std::vector<std::pair<std::string, std::string>> UnlockStrings() {
 
 }  // namespace
 
-/// The text of a move table key: its buttons as inline glyphs, its name and description words.
-std::string MoveText(const std::string& key) {
+namespace {
+
+/// The text of a move table's button key: its buttons as inline glyphs ("" for a key it does
+/// not know).
+std::string ButtonText(const std::string& key) {
     static const std::pair<const char*, const char*> kButtons[] = {
         {"parry", "<b action=buttonL></b>"},
         {"jump", "<b action=buttonA></b>"},
@@ -345,24 +355,10 @@ std::string MoveText(const std::string& key) {
             if (button == b.first) return b.second;
         }
     }
-    static const std::pair<const char*, const char*> kShared[] = {
-        {"battle_moves_general_inair_description", "In the air."},
-        {"battle_moves_general_charge_description", "Hold to charge, release to strike."},
-        {"battle_moves_general_holdInAir_description", "Hold in the air."},
-        {"battle_moves_general_hold_description", "Hold the buttons."},
-    };
-    for (const auto& shared : kShared) {
-        if (key == shared.first) return shared.second;
-    }
-    // "battle_moves_gk_charge_description" reads "gk charge: what it does".
-    std::string words = key.substr(std::string("battle_moves_").size());
-    const std::string tail = "_description";
-    const bool description =
-        words.size() > tail.size() && words.compare(words.size() - tail.size(), tail.size(), tail) == 0;
-    if (description) words.resize(words.size() - tail.size());
-    for (char& c : words) c = c == '_' ? ' ' : c;
-    return description ? "What " + words + " does in a fight." : words;
+    return "";
 }
+
+}  // namespace
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {
     std::vector<std::pair<std::string, std::string>> rows = {
@@ -621,32 +617,24 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_practice_enemyParry_Default", "Sometimes"},
         {"battle_practice_enemyParry_Always", "Always"},
         {"battle_practice_enemyParry_Never", "Never"},
-        {"battle_item_bomb", "Bomb"},
-        {"battle_item_timeSlow", "Slow time"},
         {"battle_moves_title", "MOVES"},
     };
     for (const auto& row : pauseRows) rows.push_back({row.first, row.second});
-    // Every key of the move table, with a readable text made from the key.
+    // The move table's button keys show their buttons; its names and descriptions, the roulette
+    // rules and the battle items have texts of their own.
+    std::set<std::string> buttons;
     for (const BattleMoveTable::Record& record : BattleMoveTable::kMoveTable) {
         for (const BattleMoveTable::Move& move : record.moves) {
             if (!move.name) break;
-            for (const char* key : {move.name, move.buttons, move.description}) {
-                if (key && *key) rows.push_back({key, MoveText(key)});
-            }
+            if (move.buttons && *move.buttons && buttons.insert(move.buttons).second)
+                rows.push_back({move.buttons, ButtonText(move.buttons)});
         }
     }
-    // The roulette rules' names and descriptions, and the items' names.
-    for (int32 k = 1; k < BattleRouletteRules::kRuleCount; ++k) {
-        const std::string key = BattleRouletteRules::Get(k).key;
-        rows.push_back({key, "Rule " + std::to_string(k)});
-        rows.push_back({key + "_desc", "What rule " + std::to_string(k) + " does to the match."});
-    }
+    for (const auto& row : tbSampleVersusTexts::MoveRows()) rows.push_back(row);
+    for (const auto& row : tbSampleVersusTexts::RuleRows()) rows.push_back(row);
+    for (const auto& row : tbSampleVersusTexts::ItemRows()) rows.push_back(row);
     // The unlocks' names and the fighters' reveal lines.
     for (const auto& row : UnlockStrings()) rows.push_back(row);
-    for (int32 i = 0; i < BattleItemTable::kItemCount; ++i) {
-        const std::string key = BattleItemTable::Get(i)->nameKey;
-        if (key.compare(0, 12, "battle_item_") == 0) rows.push_back({key, "Item " + std::to_string(i)});
-    }
     return rows;
 }
 

@@ -1787,9 +1787,11 @@ TEST_F(BattleSetupMenuEnvTest, TheBoxesLabelsStandClearOfTheCharacterGrid) {
         ASSERT_NE(box, nullptr);
         for (tbTextComponent* label : {box->GetPlayerLabel(), box->GetLevelLabel()}) {
             ASSERT_NE(label, nullptr);
-            // Left-aligned labels: a label beside the grid begins right of it or ends left of it.
-            const f32 start = label->GetPosition().x;
+            // A label beside the grid begins right of it or ends left of it: the player's name
+            // runs right from the frame's left side, the level ends at its right side.
             const f32 width = std::max(label->GetTextWidth(), 3.2f);  // "CPU2" or "LV1" at the least
+            const bool toLeft = (label->GetAlignFlags() & 0x02) != 0;
+            const f32 start = toLeft ? label->GetPosition().x - width : label->GetPosition().x;
             EXPECT_TRUE(start >= right || start + width <= left) << "box " << i << " label at " << start;
             // and on the screen, a tenth of a unit to a pixel about the middle.
             EXPECT_GE(start, -half) << "box " << i << " at " << start;
