@@ -33,6 +33,7 @@
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleUnlocks.h"
 
 int32 BattlePlayerMenu::s_lastLevel = 0;
 
@@ -58,6 +59,8 @@ constexpr uint32 kBoxPromptAlign = 0x04 | 0x10;
 constexpr uint32 kBoxTopLabelAlign = 0x04;
 constexpr uint32 kBoxLevelAlign = 0x04;
 constexpr uint32 kBoxLevelLabelAlign = 0x02;
+/// Centred, its last line on its point: it grows upward from the label line.
+constexpr uint32 kBoxKeysAlign = 0x04 | 0x20;
 constexpr const char* kBoxCursorBundle = "menus/cursors.anb";
 /// How far the level's arrows stand from its value's middle: clear of a two-digit value.
 constexpr f32 kBoxLevelArrowX = 1.6f;
@@ -76,6 +79,8 @@ constexpr f32 kBoxRoomyHeight = 3.9f;
 constexpr f32 kBoxLabelInset = 0.4f, kBoxLabelUnder = 0.3f, kBoxNameColumn = 2.2f;
 /// A text line's height, for stacking a label over the label line.
 constexpr f32 kBoxLineStep = 0.8f;
+/// The keys line's foot over the label line's top, and its top under a tag's call to join.
+constexpr f32 kBoxKeysLift = 0.1f, kBoxKeysDrop = 0.1f, kBoxKeysSpacing = 0.4f;
 /// The room left between the fighter icon's foot and a prompt moved under it.
 constexpr f32 kBoxPromptIconGap = 0.3f;
 /// Win badge frames by the lowest count each starts at.
@@ -139,6 +144,9 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     m_promptHome = m_position + tbVector3(0.0f, 0.4f, -1.0f);
     m_prompt = BoxMakeText(this, m_promptHome, kBoxPromptAlign, kBoxPromptWidth);
     m_levelValue = BoxMakeText(this, m_position + tbVector3(0.0f, -0.6f, -1.0f), kBoxLevelAlign);
+    m_keysLine = BoxMakeText(this, m_position, kBoxKeysAlign, kBoxPromptWidth);
+    // Its key caps stand taller than its letters: its lines keep them apart.
+    m_keysLine->SetSpacing(kBoxKeysSpacing);
     // The palette arrows round the fighter icon: left, right, up, down.
     const tbVector3 iconAt = m_icon->GetPosition();
     const tbVector3 arrowPlaces[4] = {
@@ -356,7 +364,7 @@ void BattlePlayerMenu::SetBoxVisible(bool visible) {
     }
     if (m_frame) m_frame->SetVisible(visible);
     if (m_icon) m_icon->SetVisible(visible && m_shownCharacter >= 0 && GetMenuState() >= kState_Choosing);
-    for (tbTextComponent* text : {m_prompt, m_levelValue}) {
+    for (tbTextComponent* text : {m_prompt, m_levelValue, m_keysLine}) {
         if (text) text->SetVisible(false);
     }
     ShowLevelArrows(false);
@@ -460,6 +468,7 @@ bool BattlePlayerMenu::ConfirmCharacter() {
                         c != BattleSettings::GetExceptionFighter();
     if (c < 0 || locked) {
         Play(kSound_Refuse);
+        if (locked) ShowLockedReason(c);
         return false;
     }
     Play(kSound_Chosen);
@@ -473,6 +482,23 @@ bool BattlePlayerMenu::ConfirmCharacter() {
         m_state.SetState(kState_Ready);
     }
     return true;
+}
+
+void BattlePlayerMenu::ShowLockedReason(int32 character) {
+    // A refused fighter says why, and how it is won.
+    const char* how = Text("battle_unlock_desc_unknown");
+    char key[48] = "";
+    for (int32 i = 0; i < BattleUnlocks::kUnlockEntryCount; ++i) {
+        const BattleUnlocks::Entry* entry = BattleUnlocks::GetEntry(i);
+        if (!entry || entry->category != BattleUnlocks::kCategory_Character || entry->value != character) continue;
+        snprintf(key, sizeof(key), "battle_unlock_desc_%i", entry->descriptionNumber);
+        how = Text(key);
+        break;
+    }
+    char text[256];
+    TextFormat::Format(text, sizeof(text), Text("battle_locked_fighter"), {how});
+    ShowPromptUnderIcon(text, kWhite);
+    m_refusalTime = kRefusalTime;
 }
 
 // ---- input ---------------------------------------------------------------------------------
@@ -612,8 +638,19 @@ void BattlePlayerMenu::PlaceWidgets() {
     if (m_winBadge) m_winBadge->SetPosition(corner);
     if (m_winCount) m_winCount->SetPosition(corner + tbVector3(0.0f, -0.7f, -0.1f));
     if (m_deviceIcon) m_deviceIcon->SetPosition(tbVector3(right - 0.6f, lineY + kBoxLineStep + 0.3f, p.z - 0.5f));
+    if (m_keysLine) {
+        // Inside the open box just over its label line; under a closed tag's call to join.
+        const f32 keysY = roomy ? lineY + kBoxKeysLift : lineY - kBoxLineStep - kBoxKeysDrop;
+        m_keysLine->SetAlignFlags(roomy ? kBoxKeysAlign : kBoxPromptAlign);
+        m_keysLine->SetPosition(tbVector3(p.x, keysY, z));
+    }
     m_promptHome = p + tbVector3(0.0f, 0.4f, -1.0f);
-    if (m_prompt && !m_promptUnderIcon) m_prompt->SetPosition(m_promptHome);
+    // A question with its answers takes the box's upper part, under its name, so that the
+    // keys line under it keeps its room.
+    if (m_prompt && m_promptAtTop)
+        m_prompt->SetPosition(tbVector3(p.x, nameY - kBoxLineStep, p.z - 1.0f));
+    else if (m_prompt && !m_promptUnderIcon)
+        m_prompt->SetPosition(m_promptHome);
     if (m_levelValue) m_levelValue->SetPosition(p + tbVector3(0.0f, -0.6f, -1.0f));
     for (int32 i = 0; i < 2; ++i) {
         if (m_levelArrows[i])
@@ -625,7 +662,8 @@ void BattlePlayerMenu::BindGlyphs() {
     // A box's keys are those of the player it belongs to (the owner's while he sets up a
     // computer), not the first player's, which every glyph shows by default.
     const int32 player = GetControllingPlayer();
-    for (tbTextComponent* text : {m_topLabel, m_playerLabel, m_levelLabel, m_joinLabel, m_prompt, m_teamLabel})
+    for (tbTextComponent* text :
+         {m_topLabel, m_playerLabel, m_levelLabel, m_joinLabel, m_prompt, m_teamLabel, m_keysLine})
         ObjectUtil::BindTextButtonsToPlayer(text, player);
 }
 
@@ -643,7 +681,34 @@ f32 BattlePlayerMenu::GetLabelLeft() const {
     return std::max(x, -f32(w) * 0.05f + kLabelClearance);
 }
 
+const char* BattlePlayerMenu::GetKeysKey() const {
+    // What the box's player may press now, in the states that wait for a press.
+    switch (GetMenuState()) {
+        case kState_Choosing: return "battle_keys_fighter";
+        case kState_Ready: return m_isComputer ? nullptr : "battle_keys_ready";
+        case kState_LeavePrompt:
+        case kState_BindQuestion: return "battle_keys_choice";
+        case kState_ComputerJoin: return "battle_keys_computer_join";
+        case kState_ComputerEdit: return m_removeAsked ? "battle_keys_choice" : "battle_keys_computer_edit";
+        case kState_ComputerLevel: return m_levelConfirmed ? nullptr : "battle_keys_level";
+        default: return nullptr;
+    }
+}
+
+void BattlePlayerMenu::UpdateKeysLine() {
+    if (!m_keysLine) return;
+    const char* key = GetKeysKey();
+    if (key != m_keysKey) {
+        m_keysKey = key;
+        m_keysLine->SetText(key ? Text(key) : "");
+    }
+    // A ready box keeps its reminder quiet while the screen shows other steps.
+    const bool page = !m_screen || m_screen->GetState() == BattleSetupMenuEnv::kState_Characters;
+    m_keysLine->SetVisible(m_visible && key && page && m_refusalTime <= 0.0f);
+}
+
 void BattlePlayerMenu::UpdateLabels() {
+    UpdateKeysLine();
     const BattleSettings::Slot* slot = BattleSettings::GetSlot(m_playerIndex);
     const uint32 colour = SlotColor();
     if (m_playerLabel) m_playerLabel->SetColor(colour);
@@ -765,13 +830,7 @@ void BattlePlayerMenu::OnEnterState() {
             break;
         case kState_LeavePrompt: {
             m_promptCursor = 1;
-            const int32 language = tbPlatform::GetInstance().GetLanguage();
-            const bool tight = language == kLanguage_Korean || language == kLanguage_ChineseSimplified ||
-                               language == kLanguage_ChineseTraditional;
-            char text[256];
-            snprintf(text, sizeof(text), tight ? "%s\n%s\n%s" : "%s\n\n%s\n%s", Text("battle_exit"), Text("yes"),
-                     Text("no"));
-            ShowPrompt(text, kWhite);
+            ShowChoice(Text("battle_exit"), Text("yes"), Text("no"));
             if (m_deviceIcon) {
                 m_deviceIcon->PlaySequence(IsKeyboardInHand() ? "iconKeyboard" : "iconController", -1, 1.0f, true);
                 m_deviceIcon->SetVisible(m_visible);
@@ -809,12 +868,11 @@ void BattlePlayerMenu::OnEnterState() {
             Play(kSound_Joined);
             PlayFrame("characterBox", -1);
             break;
-        case kState_ComputerEdit: {
-            char text[128];
-            snprintf(text, sizeof(text), "%s\n%s", Text("battle_edit_ai_edit"), Text("battle_edit_ai_remove"));
-            ShowPrompt(text, kWhite);
+        case kState_ComputerEdit:
+            m_removeAsked = false;
+            m_promptCursor = 0;
+            ShowEditChoice();
             break;
-        }
         case kState_ComputerLevel:
             m_levelConfirmed = false;
             if (m_screen && m_screen->IsPractice()) {
@@ -822,7 +880,9 @@ void BattlePlayerMenu::OnEnterState() {
                 m_levelConfirmed = true;
                 break;
             }
-            m_levelCursor = s_lastLevel;
+            // Level 0 is a person's: a computer starts on a level it can play, the last one set
+            // in this run or else the lowest.
+            m_levelCursor = std::clamp(s_lastLevel, 1, kMaxLevel);
             ShowPrompt(Text("battle_cpu_level"), kWhite);
             if (m_levelValue) m_levelValue->SetVisible(m_visible);
             break;
@@ -890,12 +950,7 @@ void BattlePlayerMenu::OnEnterState() {
         }
         case kState_BindQuestion: {
             m_promptCursor = 1;
-            const int32 language = tbPlatform::GetInstance().GetLanguage();
-            const bool tight = language == kLanguage_JapaneseKanji || language == 9 || language == 10 || language == 11;
-            char text[256];
-            snprintf(text, sizeof(text), tight ? "%s\n%s\n%s" : "%s\n\n%s\n%s", Text("battle_bind"), Text("yes"),
-                     Text("no"));
-            ShowPrompt(text, kWhite);
+            ShowChoice(Text("battle_bind"), Text("yes"), Text("no"));
             if (m_deviceIcon) {
                 m_deviceIcon->PlaySequence(IsKeyboardInHand() ? "iconKeyboard" : "iconController", -1, 1.0f, true);
                 m_deviceIcon->SetVisible(m_visible);
@@ -962,6 +1017,9 @@ void BattlePlayerMenu::OnExitState() {
         m_prompt->SetColor(kWhite);
         m_prompt->SetPosition(m_promptHome);
         m_promptUnderIcon = false;
+        if (m_promptAtTop && m_icon)
+            m_icon->SetVisible(m_visible && m_shownCharacter >= 0 && m_state.GetState() >= kState_Choosing);
+        m_promptAtTop = false;
     }
     if (m_levelValue) m_levelValue->SetVisible(false);
     ShowLevelArrows(false);
@@ -969,6 +1027,7 @@ void BattlePlayerMenu::OnExitState() {
         if (arrow) arrow->SetVisible(false);
     }
     if (m_deviceIcon) m_deviceIcon->SetVisible(false);
+    m_refusalTime = 0.0f;
     const int32 next = m_state.GetState();
     if ((s == kState_PracticeWait || s == kState_Ready) && next != kState_PracticeWait && next != kState_Ready &&
         next != kState_ToSmall && next != kState_SmallShown) {
@@ -1093,8 +1152,11 @@ void BattlePlayerMenu::DrawMeter() {
 }
 
 void BattlePlayerMenu::UpdateChoosing(f32 dt) {
-    (void)dt;
     const int32 s = GetMenuState();
+    if (m_refusalTime > 0.0f) {
+        m_refusalTime -= dt;
+        if (m_refusalTime <= 0.0f) ShowPrompt("", kWhite);
+    }
     BattleSettings::Slot* slot = BattleSettings::GetSlot(m_playerIndex);
     if (s == kState_Choosing && tbInput::Exists())
         ControllerLight::SetColor(tbInput::GetControllerForPlayer(m_playerIndex), SlotColor(),
@@ -1178,13 +1240,20 @@ void BattlePlayerMenu::UpdateChoosing(f32 dt) {
 void BattlePlayerMenu::UpdateComputerMove() {
     const int32 s = GetMenuState();
     const int32 from = m_playerIndex;
+    // In the edit menu up and down choose its line: only left and right go to another box.
+    const bool menu = s == kState_ComputerEdit;
     const struct {
         int32 dir, step, mode;
     } kMoves[] = {
         {kBoxLeft, -1, kMove_Row}, {kBoxRight, 1, kMove_Row}, {kBoxUp, 1, kMove_Column}, {kBoxDown, -1, kMove_Column}};
     for (const auto& move : kMoves) {
         if (!m_in.dir[move.dir] || !m_screen) continue;
+        if (menu && move.mode == kMove_Column) continue;
         Play(m_screen->MoveToOtherBox(m_owner, from, move.step, move.mode) ? kSound_AddComputer : kSound_Refuse);
+        return;
+    }
+    if (menu) {
+        UpdateComputerEdit();
         return;
     }
     if (s == kState_ComputerJoin) {
@@ -1197,11 +1266,38 @@ void BattlePlayerMenu::UpdateComputerMove() {
         }
         return;
     }
-    if (m_in.addComputer) {
-        if (m_screen) m_screen->ReleaseBox(m_owner);
-        SetComputerPlayer(false, false, m_owner);
-        if (m_screen) m_screen->ClearPlayerSlot(m_playerIndex);
-        Play(kSound_Confirm);
+}
+
+void BattlePlayerMenu::UpdateComputerEdit() {
+    // The menu: edit or remove the computer, a cursor on the chosen line. Removing asks first
+    // (its cursor starts on "no"); the player's computer button asks at once.
+    const int32 before = m_promptCursor;
+    if (m_in.dir[kBoxUp]) m_promptCursor = 0;
+    if (m_in.dir[kBoxDown]) m_promptCursor = 1;
+    if (m_promptCursor != before) {
+        Play(kSound_Move);
+        ShowEditChoice();
+        return;
+    }
+    if (m_removeAsked) {
+        if (m_in.confirm && m_promptCursor == 0) {
+            if (m_screen) m_screen->ReleaseBox(m_owner);
+            SetComputerPlayer(false, false, m_owner);
+            if (m_screen) m_screen->ClearPlayerSlot(m_playerIndex);
+            Play(kSound_Confirm);
+        } else if (m_in.confirm || m_in.cancel) {
+            Play(kSound_Back);
+            m_removeAsked = false;
+            m_promptCursor = 1;
+            ShowEditChoice();
+        }
+        return;
+    }
+    if (m_in.addComputer || (m_in.confirm && m_promptCursor == 1)) {
+        Play(kSound_Move);
+        m_removeAsked = true;
+        m_promptCursor = 1;
+        ShowEditChoice();
     } else if (m_in.confirm) {
         const BattleSettings::Slot* slot = BattleSettings::GetSlot(m_playerIndex);
         m_savedCharacter = slot->character;
@@ -1213,6 +1309,42 @@ void BattlePlayerMenu::UpdateComputerMove() {
     } else if (m_in.cancel) {
         if (m_screen) m_screen->ReleaseBox(m_owner);
         SetComputerPlayer(true, false, m_owner);
+    }
+}
+
+void BattlePlayerMenu::ShowChoice(const char* question, const char* first, const char* second) {
+    // The chosen answer stands out: a pointer before it and the box's colour on it.
+    char line[2][128];
+    const char* answers[2] = {first, second};
+    for (int32 i = 0; i < 2; ++i) {
+        if (i == m_promptCursor) {
+            const uint32 c = SlotColor();
+            snprintf(line[i], sizeof(line[i]), "<f c=%02X%02X%02X>> %s</f>", c & 0xFF, (c >> 8) & 0xFF,
+                     (c >> 16) & 0xFF, answers[i] ? answers[i] : "");
+        } else {
+            snprintf(line[i], sizeof(line[i]), "%s", answers[i] ? answers[i] : "");
+        }
+    }
+    char text[384];
+    if (question && *question)
+        snprintf(text, sizeof(text), "%s\n%s\n%s", question, line[0], line[1]);
+    else
+        snprintf(text, sizeof(text), "%s\n%s", line[0], line[1]);
+    ShowPrompt(text, kWhite);
+    m_promptAtTop = true;
+    // The answers stand where the fighter's picture would.
+    if (m_icon) m_icon->SetVisible(false);
+}
+
+void BattlePlayerMenu::ShowEditChoice() {
+    char name[32];
+    TextFormat::Format(name, sizeof(name), Text("menu_ai_short"), {m_playerIndex + 1});
+    char question[96];
+    if (m_removeAsked) {
+        TextFormat::Format(question, sizeof(question), Text("battle_edit_ai_remove_ask"), {name});
+        ShowChoice(question, Text("yes"), Text("no"));
+    } else {
+        ShowChoice(nullptr, Text("battle_edit_ai_edit"), Text("battle_edit_ai_remove"));
     }
 }
 
@@ -1263,15 +1395,17 @@ void BattlePlayerMenu::UpdateLeavePrompt() {
     const int32 before = m_promptCursor;
     if (m_in.dir[kBoxUp]) m_promptCursor = 0;
     if (m_in.dir[kBoxDown]) m_promptCursor = 1;
-    if (m_promptCursor != before) Play(kSound_Move);
     bool confirm = m_in.confirm;
     if (m_in.cancel) {
         if (m_promptCursor == 1) {
             m_promptCursor = 0;
-            Play(kSound_Move);
         } else {
             confirm = true;
         }
+    }
+    if (m_promptCursor != before) {
+        Play(kSound_Move);
+        ShowChoice(Text("battle_exit"), Text("yes"), Text("no"));
     }
     if (!confirm) return;
     if (m_promptCursor == 1) {
@@ -1394,12 +1528,12 @@ void BattlePlayerMenu::RefreshLayoutText() {
 
 void BattlePlayerMenu::UpdateBindPrompt() {
     if (m_state.GetTimeInState() < 0.1f) return;
-    if (m_in.dir[0] && m_promptCursor != 0) {
-        m_promptCursor = 0;
+    const int32 before = m_promptCursor;
+    if (m_in.dir[0]) m_promptCursor = 0;
+    if (m_in.dir[1]) m_promptCursor = 1;
+    if (m_promptCursor != before) {
         Play(kSound_Move);
-    } else if (m_in.dir[1] && m_promptCursor != 1) {
-        m_promptCursor = 1;
-        Play(kSound_Move);
+        ShowChoice(Text("battle_bind"), Text("yes"), Text("no"));
     }
     if (m_in.cancel) {
         if (m_screen) m_screen->OnPlayerMenuInput(m_playerIndex, 6);

@@ -920,13 +920,13 @@ bool BattleSetupMenuEnv::MoveToOtherBox(int32 owner, int32 fromBox, int32 step, 
     };
     int32 found = -1;
     bool foundIsComputer = false;
-    // A direction keeps to its line: left and right stay in the row, up and down in the
-    // column, and with nothing there the move is refused rather than jumping across.
-    // Without a group there is nothing to keep to: only the pass over all boxes runs, which
-    // prefers an empty box, so adding a computer beside one fills a new box instead of
-    // reopening the computer already set up.
+    // A direction keeps to its line first: left and right stay in the row, up and down in the
+    // column; with nothing there it goes on to the next box that way, so that every computer
+    // can be reached from any box (a box across the diagonal was out of reach).
+    // Without a group only the pass over all boxes runs, which prefers an empty box, so adding
+    // a computer beside one fills a new box instead of reopening the computer already set up.
     const bool grouped = mode == BattlePlayerMenu::kMove_Row || mode == BattlePlayerMenu::kMove_Column;
-    for (int32 pass = grouped ? 0 : 1; pass < (grouped ? 1 : 2) && found < 0; ++pass) {
+    for (int32 pass = grouped ? 0 : 1; pass < 2 && found < 0; ++pass) {
         int32 computer = -1;
         for (int32 n = 1; n <= kBoxCount; ++n) {
             const int32 box = ((start + dir * n) % kBoxCount + kBoxCount) % kBoxCount;
@@ -935,7 +935,7 @@ bool BattleSetupMenuEnv::MoveToOtherBox(int32 owner, int32 fromBox, int32 step, 
             const bool free = !m_boxes[box]->IsJoined();
             const bool computerBox = m_boxes[box]->IsComputer();
             if (!free && !computerBox) continue;
-            if (pass == 0 || free) {
+            if (pass == 0 || free || grouped) {
                 found = box;
                 foundIsComputer = !free;
                 break;
@@ -1782,7 +1782,9 @@ void BattleSetupMenuEnv::ApplyIntroCharacters() {
         if (!BattleSettings::IsSlotPlaying(i, true)) continue;
         BattleSettings::ResolveRandomCharacter(i, true);
         BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
-        if (slot->activeCharacter < 0) slot->activeCharacter = slot->character;
+        // The match starts with the fighter chosen now: one kept from the last match (a
+        // rematch with another fighter) would name the old one in the moves list.
+        slot->activeCharacter = slot->character;
         const char* icon = nullptr;
         int32 palette = -1;
         f32 speed = 1.0f;

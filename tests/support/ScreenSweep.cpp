@@ -251,7 +251,13 @@ std::vector<std::string> Faults(const std::vector<Item>& items) {
                 // An outline drawn as copies of the text a step aside is the text itself.
                 const bool copy = other.label == text.label && std::fabs(other.rect.left - text.rect.left) <= 1.5f &&
                                   std::fabs(other.rect.top - text.rect.top) <= 1.5f;
-                if (j > i && !copy)
+                // A key cap's name is written inside the text whose glyph the cap is.
+                const auto keyName = [](const Item& t) {
+                    return t.label.size() <= 8 && t.label.find(' ') == std::string::npos;
+                };
+                const bool cap = (keyName(other) && Inside(other.rect, text.rect, kCapSlack)) ||
+                                 (keyName(text) && Inside(text.rect, other.rect, kCapSlack));
+                if (j > i && !copy && !cap)
                     faults.push_back("texts over each other: " + Describe(text) + " and " + Describe(other));
                 continue;
             }

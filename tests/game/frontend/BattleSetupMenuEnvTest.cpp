@@ -1940,20 +1940,18 @@ TEST_F(BattleSetupMenuEnvTest, AComputerBeingSetUpMovesAlongItsLineAndTheOwnersB
         << " .. " << iconHead;
     EXPECT_GT(promptFoot, owner->GetPlayerLabel()->GetPosition().y) << "above the player label";
 
-    // Left and right keep the set-up in its row: beside box 1 there is only the owner.
+    // A direction tries its line first and goes on to the next box that way when the line has
+    // none: beside box 1 there is only the owner, so right goes on to box 2; left from there
+    // keeps to its row (box 3) and up to its column (box 1).
     BattlePlayerMenu* computer = setup->GetBox(1);
     ASSERT_EQ(computer->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
-    for (const int32 key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT}) {
-        Press(key, 10);
-        EXPECT_TRUE(computer->IsComputerSetup()) << "key " << key;
-        for (int32 i = 2; i < BattleSetupMenuEnv::kBoxCount; ++i)
-            EXPECT_FALSE(setup->GetBox(i)->IsComputerSetup()) << "key " << key << " moved it to box " << i;
+    const struct { int32 key, box; } walk[] = {{SDL_SCANCODE_RIGHT, 2}, {SDL_SCANCODE_LEFT, 3}, {SDL_SCANCODE_UP, 1}};
+    for (const auto& step : walk) {
+        Press(step.key, 10);
+        for (int32 i = 1; i < BattleSetupMenuEnv::kBoxCount; ++i)
+            EXPECT_EQ(setup->GetBox(i)->IsComputerSetup(), i == step.box) << "key " << step.key << ", box " << i;
+        EXPECT_EQ(setup->GetBox(step.box)->GetOwner(), 0);
     }
-    // Down keeps to the column, where the box under it is free.
-    Press(SDL_SCANCODE_DOWN, 10);
-    EXPECT_FALSE(computer->IsComputerSetup());
-    EXPECT_TRUE(setup->GetBox(3)->IsComputerSetup());
-    EXPECT_EQ(setup->GetBox(3)->GetOwner(), 0);
 }
 
 TEST_F(BattleSetupMenuEnvTest, LockedFightersStandDimmedInTheGrid) {

@@ -16,6 +16,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
 #include "frontend/BattlePlayerMenu.h"
+#include "text/tbTextComponent.h"
 #include "frontend/BattleSetupMenuEnv.h"
 #include "frontend/TitleMenuBattle.h"
 #include "tbTestFrame.h"
@@ -56,6 +57,25 @@ protected:
         m_input.Key(scancode, false);
         Frames(after);
     }
+    /// The versus set-up entered from the versus title, its fighters' step open.
+    BattleSetupMenuEnv* OpenSetup(int32 kind = BattleSettings::kKind_Versus) {
+        Enter(GAMESTATE_BATTLE_TITLE, 60, kFrame);
+        BattleSettings::SetMode(kind);
+        Enter(GAMESTATE_BATTLE_SETUP, 120, kFrame);
+        BattleSetupMenuEnv* setup = CurrentScreen<BattleSetupMenuEnv>();
+        for (int32 i = 0; i < 120 && setup && setup->GetState() != BattleSetupMenuEnv::kState_Characters; ++i)
+            Frames(1);
+        Frames(40);
+        return setup;
+    }
+    /// The box names the keys it takes now: its keys line shows a key cap and a word.
+    static void ExpectKeysNamed(const BattlePlayerMenu* box, const char* when) {
+        const tbTextComponent* keys = box->GetKeysLine();
+        ASSERT_NE(keys, nullptr) << when;
+        EXPECT_TRUE(keys->IsVisible()) << when;
+        const std::string text = keys->GetText();
+        EXPECT_NE(text.find("<b menuaction="), std::string::npos) << when << ": " << text;
+    }
     /// The faults the sweep finds on the screen as it stands.
     static std::string Sweep(const char* where) {
         return ScreenSweep::Report(where, ScreenSweep::Faults(ScreenSweep::Collect()));
@@ -64,38 +84,87 @@ protected:
 
 }  // namespace
 
-TEST_F(VersusScreensTest, SetUpSweep) {
+TEST_F(VersusScreensTest, ComputersAreAddedEditedAndRemovedFromTheirOwnBoxesAndEveryStepNamesItsKeys) {
     GameTextTagsScope tags;
-    Enter(GAMESTATE_BATTLE_TITLE, 60, kFrame);
-    BattleSettings::SetMode(BattleSettings::kKind_Versus);
-    Enter(GAMESTATE_BATTLE_SETUP, 120, kFrame);
-    BattleSetupMenuEnv* setup = CurrentScreen<BattleSetupMenuEnv>();
+    BattleSetupMenuEnv* setup = OpenSetup();
     ASSERT_NE(setup, nullptr);
-    Frames(60);
     std::string faults = Sweep("open set-up");
+    BattlePlayerMenu* owner = setup->GetBox(0);
     Tap(kConfirmKey, 60);
+    ASSERT_EQ(owner->GetMenuState(), BattlePlayerMenu::kState_Choosing);
+    ExpectKeysNamed(owner, "picking a fighter");
     faults += Sweep("one joined");
-    Tap(SDL_SCANCODE_E, 60);
+
+    // A computer: its join prompt, then its level, which starts at one it can play and runs
+    // through every level it can take, both ways.
+    Tap(SDL_SCANCODE_E, 30);
+    BattlePlayerMenu* cpu2 = setup->GetBox(1);
+    ASSERT_EQ(cpu2->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
+    ExpectKeysNamed(cpu2, "a computer's join prompt");
     faults += Sweep("a computer's join prompt");
     Tap(kConfirmKey, 80);
+    ASSERT_EQ(cpu2->GetMenuState(), BattlePlayerMenu::kState_ComputerLevel);
+    EXPECT_EQ(cpu2->GetLevelCursor(), 1);
+    ExpectKeysNamed(cpu2, "a computer's level");
     faults += Sweep("a computer's level");
-    Tap(SDL_SCANCODE_RIGHT, 20);
+    for (int32 level = 2; level <= BattlePlayerMenu::kMaxLevel + 1; ++level) {
+        Tap(SDL_SCANCODE_RIGHT, 8);
+        EXPECT_EQ(cpu2->GetLevelCursor(), level > BattlePlayerMenu::kMaxLevel ? 1 : level);
+    }
+    Tap(SDL_SCANCODE_LEFT, 8);
+    EXPECT_EQ(cpu2->GetLevelCursor(), BattlePlayerMenu::kMaxLevel);
+    Tap(SDL_SCANCODE_RIGHT, 8);
+    Tap(SDL_SCANCODE_RIGHT, 8);
     Tap(kConfirmKey, 30);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->computerLevel, 2);
+    ASSERT_EQ(cpu2->GetMenuState(), BattlePlayerMenu::kState_Choosing);
     faults += Sweep("a computer's fighter");
     Tap(kConfirmKey, 60);
+    ASSERT_TRUE(cpu2->IsReady());
     faults += Sweep("a computer ready");
-    Tap(kConfirmKey, 60);
-    faults += Sweep("both ready");
-    ASSERT_TRUE(setup->GetBox(0)->IsReady());
-    ASSERT_TRUE(setup->GetBox(1)->IsReady());
-    Tap(SDL_SCANCODE_RETURN, 120);
-    ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Stage);
-    faults += Sweep("the stage step");
+
+    // With free boxes left, a second press sets up the next box, from where the keys walk to
+    // the ready computer's own box, which offers to edit or remove it with a cursor.
+    Tap(SDL_SCANCODE_E, 30);
+    BattlePlayerMenu* third = setup->GetBox(2);
+    ASSERT_EQ(third->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
     Tap(SDL_SCANCODE_RIGHT, 20);
-    faults += Sweep("a stage chosen");
-    Tap(SDL_SCANCODE_M, 120);
-    EXPECT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Options);
-    faults += Sweep("the rules");
+    ASSERT_TRUE(setup->GetBox(3)->IsComputerSetup()) << "box 3 beside box 2";
+    EXPECT_FALSE(third->IsComputerSetup());
+    Tap(SDL_SCANCODE_UP, 20);
+    ASSERT_EQ(cpu2->GetMenuState(), BattlePlayerMenu::kState_ComputerEdit) << "box 1 over box 3";
+    EXPECT_FALSE(setup->GetBox(3)->IsComputerSetup());
+    ExpectKeysNamed(cpu2, "a computer's edit menu");
+    EXPECT_NE(std::string(cpu2->GetPrompt()->GetText()).find("> "), std::string::npos) << "a cursor";
+    faults += Sweep("a computer's edit menu");
+    // Removing asks first; "no" keeps it.
+    Tap(SDL_SCANCODE_DOWN, 10);
+    Tap(kConfirmKey, 20);
+    ASSERT_TRUE(cpu2->IsRemoveAsked());
+    faults += Sweep("asking to remove a computer");
+    Tap(kConfirmKey, 20);
+    EXPECT_FALSE(cpu2->IsRemoveAsked());
+    EXPECT_EQ(cpu2->GetMenuState(), BattlePlayerMenu::kState_ComputerEdit);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->computerLevel, 2);
+    // Editing keeps its fighter and level until the new ones are set; backing out restores them.
+    const int32 fighter = BattleSettings::GetSlot(1)->character;
+    Tap(SDL_SCANCODE_UP, 10);
+    Tap(kConfirmKey, 20);
+    ASSERT_EQ(cpu2->GetMenuState(), BattlePlayerMenu::kState_ComputerLevel);
+    Tap(SDL_SCANCODE_ESCAPE, 20);
+    EXPECT_EQ(cpu2->GetMenuState(), BattlePlayerMenu::kState_ComputerEdit);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->character, fighter);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->computerLevel, 2);
+    // The computer button asks at once; "yes" removes it and frees the owner.
+    Tap(SDL_SCANCODE_E, 20);
+    ASSERT_TRUE(cpu2->IsRemoveAsked());
+    Tap(SDL_SCANCODE_UP, 10);
+    Tap(kConfirmKey, 30);
+    EXPECT_FALSE(cpu2->IsComputer());
+    EXPECT_FALSE(BattleSettings::IsSlotPlaying(1, true));
+    for (int32 i = 0; i < 60 && owner->GetMenuState() != BattlePlayerMenu::kState_Choosing; ++i) Frames(1);
+    EXPECT_EQ(owner->GetMenuState(), BattlePlayerMenu::kState_Choosing);
+    faults += Sweep("a computer removed");
     EXPECT_EQ(faults, "");
 }
 
