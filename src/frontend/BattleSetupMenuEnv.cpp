@@ -98,6 +98,7 @@ constexpr const char* kSetupStageBacks[4] = {"levelSelectBG", "levelSelectBGPrac
 constexpr const char* kSetupSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
 constexpr f32 kSetupDemoSelectHold = 6.0f;
 constexpr uint32 kSetupStageNameAlign = 0x04;
+constexpr uint32 kSetupTitleAlign = 0x04;
 constexpr f32 kSetupStageNameY = 0.0f;
 const tbVector3 kSetupStageSizeAt(4.9f, 1.5f, -2.0f);
 constexpr f32 kSetupLeaderLost = 0.5f;
@@ -221,7 +222,9 @@ void BattleSetupMenuEnv::Build() {
     AddComponent(m_menu, true);
 
     m_title = new tbTextComponent();
-    m_title->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    // A step's title stands over the middle of the screen.
+    m_title->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, kSetupTitleAlign, 1.0f, 1.0f, 1.0f, 0, 0,
+                  false, 0);
     m_title->SetPosition(tbVector3(0.0f, 10.2f, -2.0f));
     AddComponent(m_title, true);
 
@@ -641,6 +644,13 @@ BattleOptionObject* BattleSetupMenuEnv::GetOptionRow(int32 kind) const {
 void BattleSetupMenuEnv::SetOpenOptionRow(BattleOptionObject* row) {
     m_openOptionRow = row;
     if (m_menu) m_menu->SetEnabled(row == nullptr);
+    // A page the rules open stands alone: the rules' rows showed through it, over its own.
+    for (BattleOptionObject* option : m_optionRows) {
+        if (option) option->SetVisible(row == nullptr, false, false);
+    }
+    for (tbTextComponent* text : {m_title, m_leaderLine}) {
+        if (text) text->SetVisible(row == nullptr);
+    }
 }
 
 void BattleSetupMenuEnv::BuildOptionsPage() {
@@ -1375,7 +1385,7 @@ void BattleSetupMenuEnv::UpdateLeaderLine() {
     if (!m_leaderLine) return;
     const int32 s = GetState();
     const int32 leader = m_leader >= 0 ? m_leader : 0;
-    const bool shown = s == kState_Options || s == kState_Stage;
+    const bool shown = (s == kState_Options || s == kState_Stage) && !m_openOptionRow;
     if (shown) {
         char text[64];
         TextFormat::Format(text, sizeof(text), GetText("battle_leader"), {leader + 1});
@@ -1391,7 +1401,9 @@ void BattleSetupMenuEnv::SyncTitles() {
     tbMenuItem* title = m_menu ? m_menu->FindItemByName("title") : nullptr;
     if (!title) return;
     const bool stepTitle = m_title && m_title->IsVisible() && m_title->GetText() && m_title->GetText()[0];
-    if (title->IsVisible() == stepTitle) title->SetVisible(!stepTitle, true, true);
+    // A page the rules open has a title of its own.
+    const bool shown = !stepTitle && !m_openOptionRow;
+    if (title->IsVisible() != shown) title->SetVisible(shown, true, true);
 }
 
 void BattleSetupMenuEnv::UpdateHoldBack(f32 dt) {

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "FrontendScreens.h"
 #include "GameTextTagsScope.h"
@@ -15,7 +17,9 @@
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
+#include "frontend/BattleOptionObject.h"
 #include "frontend/BattlePlayerMenu.h"
+#include "ui/tbMenuManager.h"
 #include "text/tbTextComponent.h"
 #include "frontend/BattleSetupMenuEnv.h"
 #include "frontend/TitleMenuBattle.h"
@@ -76,10 +80,15 @@ protected:
         const std::string text = keys->GetText();
         EXPECT_NE(text.find("<b menuaction="), std::string::npos) << when << ": " << text;
     }
-    /// The faults the sweep finds on the screen as it stands.
-    static std::string Sweep(const char* where) {
-        return ScreenSweep::Report(where, ScreenSweep::Faults(ScreenSweep::Collect()));
+    /// The faults the sweep finds on the screen as it stands, each told once in a test.
+    std::string Sweep(const char* where) {
+        std::vector<std::string> fresh;
+        for (const std::string& fault : ScreenSweep::Faults(ScreenSweep::Collect())) {
+            if (m_told.insert(fault).second) fresh.push_back(fault);
+        }
+        return ScreenSweep::Report(where, fresh);
     }
+    std::set<std::string> m_told;
 };
 
 }  // namespace
@@ -165,6 +174,51 @@ TEST_F(VersusScreensTest, ComputersAreAddedEditedAndRemovedFromTheirOwnBoxesAndE
     for (int32 i = 0; i < 60 && owner->GetMenuState() != BattlePlayerMenu::kState_Choosing; ++i) Frames(1);
     EXPECT_EQ(owner->GetMenuState(), BattlePlayerMenu::kState_Choosing);
     faults += Sweep("a computer removed");
+    EXPECT_EQ(faults, "");
+}
+
+TEST_F(VersusScreensTest, EveryRulesPageNamesItsKeysAndShowsItsOwnTexts) {
+    GameTextTagsScope tags;
+    BattleSetupMenuEnv* setup = OpenSetup();
+    ASSERT_NE(setup, nullptr);
+    Tap(kConfirmKey, 60);
+    Tap(SDL_SCANCODE_M, 120);
+    ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Options);
+    const std::string keys = setup->GetRulesKeys()->GetText();
+    for (const char* key : {"Up]", "Down]", "Left]", "Right]"})
+        EXPECT_NE(keys.find(key), std::string::npos) << "the rules name " << key << ": " << keys;
+    std::string faults;
+    // Every row, as the cursor walks down them.
+    for (int32 row = 0; row < BattleSetupMenuEnv::kOptionRowCount; ++row) {
+        faults += Sweep(("rules row " + std::to_string(row)).c_str());
+        Tap(SDL_SCANCODE_DOWN, 8);
+    }
+    // The pages the rows open: the items, the cheats, the teams.
+    const struct {
+        int32 kind;
+        const char* name;
+    } pages[] = {{BattleOptionObject::kKind_Items, "the items page"},
+                 {BattleOptionObject::kKind_Cheats, "the cheats page"},
+                 {BattleOptionObject::kKind_Teams, "the teams page"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        BattleOptionObject* row = setup->GetOptionRow(page.kind);
+        ASSERT_NE(row, nullptr);
+        for (int32 i = 0; i < BattleSetupMenuEnv::kOptionRowCount && setup->GetMenu()->GetSelectedId() != row->GetId();
+             ++i)
+            Tap(SDL_SCANCODE_DOWN, 8);
+        ASSERT_EQ(setup->GetMenu()->GetSelectedId(), row->GetId());
+        for (int32 i = 0; i < 3 && !row->IsPopupOpen(); ++i) Tap(SDL_SCANCODE_RIGHT, 30);
+        ASSERT_TRUE(row->IsPopupOpen());
+        Frames(40);
+        faults += Sweep(page.name);
+        for (int32 i = 0; i < 12; ++i) {
+            Tap(SDL_SCANCODE_DOWN, 8);
+            faults += Sweep((std::string(page.name) + " row " + std::to_string(i + 1)).c_str());
+        }
+        Tap(SDL_SCANCODE_ESCAPE, 40);
+        EXPECT_FALSE(row->IsPopupOpen());
+    }
     EXPECT_EQ(faults, "");
 }
 
